@@ -1,0 +1,68 @@
+#pragma once
+// The one event loop of a program. Everything that the analyzer does on its main thread
+// (sweep data handling, remote servers, timers, automation) is a callback run by this loop;
+// worker threads reach the main thread only through post().
+//
+// Two implementations exist: a poll-based one (standard library only, with a manual clock for
+// tests; platform/poll_event_loop.h) and, in the GUI program, one over Qt's loop.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace orbel::platform {
+
+// The loop's clock. Production loops read std::chrono::steady_clock; tests drive a manual
+// clock so that waits and time-outs run without sleeping.
+using Clock = std::chrono::steady_clock;
+using TimePoint = Clock::time_point;
+using Duration = std::chrono::nanoseconds;
+
+using TimerId = std::uint64_t;
+using WatchId = std::uint64_t;
+
+enum class IoReady : unsigned { Read = 1, Write = 2 };
+
+class EventLoop {
+public:
+  virtual ~EventLoop() = default;
+
+  // Queues fn to run on the loop's thread. Safe from any thread; wakes a loop that waits.
+  virtual void post(std::function<void()> fn) = 0;
+
+  // Timers run on the loop's thread. A periodic timer keeps its period from its start, not
+  // from the end of its callback. Stopping an unknown or finished timer does nothing.
+  virtual TimerId startTimer(Duration delay, std::function<void()> fn) = 0;          // single shot
+  virtual TimerId startPeriodic(Duration period, std::function<void()> fn) = 0;
+  virtual void stopTimer(TimerId id) = 0;
+
+  // Watches a file descriptor; fn gets the readiness that occurred. Stays until unwatch().
+  virtual WatchId watchFd(int fd, IoReady what, std::function<void(IoReady)> fn) = 0;
+  virtual void unwatchFd(WatchId id) = 0;
+
+  // Runs posted callbacks, due timers and ready watches until maxWait has passed on the
+  // loop's clock or quit() was called; returns at once when maxWait is zero after one pass.
+  // This is the nested wait of message-pumping procedures as well as the main loop's body.
+  virtual void processEvents(Duration maxWait) = 0;
+
+  // Runs until quit().
+  virtual void run() = 0;
+  virtual void quit() = 0;
+  virtual bool quitRequested() const = 0;
+
+  // The loop's present time.
+  virtual TimePoint now() const = 0;
+
+  // Set once when the program shuts down; message-pumping waits then end with the
+  // "Finalized" abort.
+  virtual void setFinalizing() = 0;
+  virtual bool finalizing() const = 0;
+};
+
+// The program's loop. The program entry (or a test fixture) installs it before anything
+// waits or posts; the pointer stays owned by whoever installed it.
+EventLoop& mainLoop();
+void installMainLoop(EventLoop* loop);
+bool hasMainLoop();
+
+}  // namespace orbel::platform
