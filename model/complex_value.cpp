@@ -4,18 +4,18 @@
 #include <limits>
 
 namespace orbel {
-Complex Div(Complex n, Complex d) {
+Complex ComplexDiv(Complex n, Complex d) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  const double c = d.real(), e = d.imag();
+  const double c = d.re, e = d.im;
   if (std::isnan(c) || std::isnan(e)) return {nan, nan};
   if (std::fabs(e) < std::fabs(c)) {
     const double r = e / c, w = c + r * e;
     if (std::isnan(w) || w == 0.0) return {nan, nan};
-    return {(n.real() + n.imag() * r) / w, (n.imag() - n.real() * r) / w};
+    return {(n.re + n.im * r) / w, (n.im - n.re * r) / w};
   }
   if (e == 0.0) return {nan, nan};
   const double r = c / e, w = e + r * c;
   if (std::isnan(w) || w == 0.0) return {nan, nan};
-  return {(n.real() * r + n.imag()) / w, (n.imag() * r - n.real()) / w};
+  return {(n.re * r + n.im) / w, (n.im * r - n.re) / w};
 }
 }  // namespace orbel

@@ -22,8 +22,8 @@ Mat2 WorkedS() {
 }
 
 void ExpectNear(Complex got, Complex want, double tol, const char* what) {
-  EXPECT_NEAR(got.real(), want.real(), tol) << what;
-  EXPECT_NEAR(got.imag(), want.imag(), tol) << what;
+  EXPECT_NEAR(got.re, want.re, tol) << what;
+  EXPECT_NEAR(got.im, want.im, tol) << what;
 }
 
 void ExpectMat(const Mat2& got, const Complex (&want)[2][2], double tol, const char* what) {
@@ -37,7 +37,7 @@ struct TwelveTerm {
 };
 
 void Measure(const Mat2& s, const TwelveTerm& e, Complex m[2][2]) {
-  const Complex one(1, 0);
+  const Complex one{1, 0};
   const Complex ds = s.m[0][0] * s.m[1][1] - s.m[0][1] * s.m[1][0];
   // Forward: port a drives, port b terminated in the load match of (b, a).
   {
@@ -57,11 +57,11 @@ void Measure(const Mat2& s, const TwelveTerm& e, Complex m[2][2]) {
 TEST(NetworkMath, FullTwoPortRecoversDevice) {
   std::mt19937 rng(7);
   std::uniform_real_distribution<double> u(-0.4, 0.4);
-  auto c = [&] { return Complex(u(rng), u(rng)); };
+  auto c = [&] { return Complex{u(rng), u(rng)}; };
   for (int trial = 0; trial < 50; ++trial) {
     TwelveTerm e;
     for (ErrorTerms* t : {&e.ra, &e.rb, &e.tba, &e.tab}) {
-      t->tracking = Complex(0.8, 0.1) + c();
+      t->tracking = Complex{0.8, 0.1} + c();
       t->directivity = c() * 0.1;
       t->match = c() * 0.3;
     }
@@ -73,8 +73,8 @@ TEST(NetworkMath, FullTwoPortRecoversDevice) {
     const Mat2 got = FullTwoPortCorrect(m[0][0], m[1][0], m[0][1], m[1][1], e.ra, e.rb, e.tba, e.tab);
     for (int i = 0; i < 2; ++i)
       for (int j = 0; j < 2; ++j) {
-        EXPECT_NEAR(got.m[i][j].real(), dut.m[i][j].real(), 1e-12);
-        EXPECT_NEAR(got.m[i][j].imag(), dut.m[i][j].imag(), 1e-12);
+        EXPECT_NEAR(got.m[i][j].re, dut.m[i][j].re, 1e-12);
+        EXPECT_NEAR(got.m[i][j].im, dut.m[i][j].im, 1e-12);
       }
   }
 }
@@ -144,7 +144,7 @@ TEST(NetworkMath, MatrixConversionWorkedPoint) {
   ExpectMat(ConvertMatrix(s, z0, false, kConvH), h, 1e-4, "H");
   const Mat2 zero = ConvertMatrix(s, z0, false, 5);
   for (auto& row : zero.m)
-    for (auto& v : row) EXPECT_EQ(v, Complex(0, 0));
+    for (auto& v : row) EXPECT_EQ(v, (Complex{0, 0}));
 }
 
 // Renormalised to complex impedances, every parameter set must still describe the same device:
@@ -161,7 +161,7 @@ TEST(NetworkMath, ConversionAfterComplexRenormalisationDescribesTheDevice) {
       const Mat2 got = ConvertMatrix(renorm, zn, power, type);
       for (int i = 0; i < 2; ++i)
         for (int j = 0; j < 2; ++j)
-          EXPECT_NEAR(std::abs(got.m[i][j] - want.m[i][j]), 0.0, 1e-9 * (1 + std::abs(want.m[i][j])))
+          EXPECT_NEAR(Abs(got.m[i][j] - want.m[i][j]), 0.0, 1e-9 * (1 + Abs(want.m[i][j])))
               << "type " << type << " power " << power << " [" << i << "][" << j << "]";
     }
   }
@@ -175,7 +175,7 @@ std::string PyMatrix(const Mat2& s) {
   o << "np.array([[[";
   for (int i = 0; i < 2; ++i) {
     o << (i ? "],[" : "");
-    for (int j = 0; j < 2; ++j) o << (j ? "," : "") << "complex(" << s.m[i][j].real() << "," << s.m[i][j].imag() << ")";
+    for (int j = 0; j < 2; ++j) o << (j ? "," : "") << "complex(" << s.m[i][j].re << "," << s.m[i][j].im << ")";
   }
   o << "]]])";
   return o.str();
@@ -203,8 +203,8 @@ TEST(NetworkMath, ScikitRfAgreesOnRenormalisationAndConversions) {
       for (int i = 0; i < 2; ++i)
         for (int j = 0; j < 2; ++j) {
           const size_t at = k * 8 + (i * 2 + j) * 2;
-          const Complex want((*ref)[at], (*ref)[at + 1]);
-          EXPECT_NEAR(std::abs(mine[k].m[i][j] - want), 0.0, 1e-9 * (1 + std::abs(want)))
+          const Complex want{(*ref)[at], (*ref)[at + 1]};
+          EXPECT_NEAR(Abs(mine[k].m[i][j] - want), 0.0, 1e-9 * (1 + Abs(want)))
               << "set " << k << " power " << power << " [" << i << "][" << j << "]";
         }
   }
