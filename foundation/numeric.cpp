@@ -94,6 +94,8 @@ double Decade(double x) {
 double RoundToSignificant(int digits, double x) {
   if (IsSameDouble(0, x)) return 0.0;
   if (!std::isfinite(x)) return x;
+  // A double holds no more than 17 significant digits, and fewer than 1 is no rounding.
+  digits = std::clamp(digits, 1, 17);
   const double ax = std::fabs(x);
   const int n = (ax <= 1e-300 ? -300 : DecadeExponent(ax)) - digits + 1;
   // With a negative exponent divide by the exact 10^-n instead of multiplying by the inexact

@@ -31,7 +31,8 @@ double PowerOfTen(int n);
 // NaN stays NaN and +inf stays +inf.
 double Decade(double x);
 
-// x rounded to `digits` significant digits, halves toward +inf; 0 when IsSameDouble(0, x).
+// x rounded to `digits` significant digits (1 to 17; others are clamped), halves toward
+// +inf; 0 when IsSameDouble(0, x).
 double RoundToSignificant(int digits, double x);
 
 // 1, 1.5, 2, 3, 5, 7 or 10 times D(x); 1e-300 for x <= 1e-300.

@@ -67,6 +67,9 @@ TEST(Numeric, EdgeCases) {
       {"RoundToSignificant(1, -25)", RoundToSignificant(1, -25), -20},
       {"RoundToSignificant(3, 1000)", RoundToSignificant(3, 1000), 1000},
       {"RoundToSignificant(3, NaN)", RoundToSignificant(3, kNaN), kNaN},
+      {"RoundToSignificant(1000, 1.5e-10)", RoundToSignificant(1000, 1.5e-10), 1.5e-10},
+      {"RoundToSignificant(-1000, 1e300)", RoundToSignificant(-1000, 1.5e300), 2e300},
+      {"RoundToSignificant(30, 1.7e308)", RoundToSignificant(30, 1.7e308), 1.7e308},
       {"RoundToSignificant(3, inf)", RoundToSignificant(3, kInf), kInf},
       // nice scale, strict thresholds
       {"RoundToNiceScale(8)", RoundToNiceScale(8), 7},
