@@ -1,5 +1,6 @@
 #include "foundation/folder_history.h"
 
+#include "foundation/abort.h"
 #include "foundation/fast_ini.h"
 
 #include <filesystem>
@@ -21,7 +22,12 @@ std::string WithoutTrailingSlash(std::string folder) {
 
 std::string GetHistoryFolder(TDataFolderKind kind, bool create) {
   std::string defaultFolder = GetDataFolder(kind, false);
-  std::string folder = TFastIni(GetSetupFilePath(false)).ReadString(kHistorySection, std::to_string(kind), defaultFolder);
+  std::string folder = defaultFolder;
+  try {
+    folder = TFastIni(GetSetupFilePath(false)).ReadString(kHistorySection, std::to_string(kind), defaultFolder);
+  } catch (const EAbort&) {
+    // An unreadable "Setup.dat" remembers nothing.
+  }
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) return GetDataFolder(kind, create);
   return folder;

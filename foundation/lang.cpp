@@ -1,5 +1,6 @@
 #include "foundation/lang.h"
 
+#include "foundation/abort.h"
 #include "foundation/ascii_case.h"
 #include "foundation/data_folders.h"
 #include "foundation/locale_multiplier.h"
@@ -63,6 +64,15 @@ std::vector<fs::path> LanguageFiles() {
   return files;
 }
 
+// One value of a file that may be unreadable; such a file counts as missing.
+std::string ReadFileValue(const std::string& path, const char* section, const char* key, const std::string& defaultValue) {
+  try {
+    return TFastIni(path).ReadString(section, key, defaultValue);
+  } catch (const EAbort&) {
+    return defaultValue;
+  }
+}
+
 TLang*& InstalledLang() {
   static TLang* lang = nullptr;
   return lang;
@@ -78,7 +88,7 @@ std::string FindLanguageFile(const std::string& code) {
 }
 
 TLang::TLang() {
-  code_ = TFastIni(GetSetupFilePath(false)).ReadString(kLanguageSection, "Code", "en");
+  code_ = ReadFileValue(GetSetupFilePath(false), kLanguageSection, "Code", "en");
   LoadLanguage();
   SetTextTranslator([this](const std::string& text) { return Translate(text); });
   SetMultiplierNameHook([this](int exponent) { return GetMultiplierName(exponent); });
@@ -105,7 +115,11 @@ void TLang::LoadLanguage() {
   std::string file = FindLanguageFile(code_);
   TFastIni store;
   if (!file.empty()) {
-    store = TFastIni(file);
+    try {
+      store = TFastIni(file);
+    } catch (const EAbort&) {
+      // An unreadable language file leaves every text English.
+    }
   } else if (TResourceFile builtIn("Lang_" + code_); builtIn.Exists()) {
     std::vector<std::string> lines;
     std::string line;
@@ -146,7 +160,7 @@ std::string TLang::GetLanguageName(int index) const {
   const std::string& code = languages_[static_cast<std::size_t>(index)];
   std::string file = FindLanguageFile(code);
   if (file.empty()) return code;
-  return TFastIni(file).ReadString(kLanguageSection, "Name", code);
+  return ReadFileValue(file, kLanguageSection, "Name", code);
 }
 
 void TLang::SetLanguage(const std::string& code) {

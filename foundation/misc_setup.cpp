@@ -1,5 +1,6 @@
 #include "foundation/misc_setup.h"
 
+#include "foundation/abort.h"
 #include "foundation/data_folders.h"
 #include "foundation/fast_ini.h"
 #include "foundation/number_text.h"
@@ -44,7 +45,12 @@ void TMiscSetup::Load() {
   std::string path = GetSetupFilePath(false);
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return;
-  TFastIni ini(path);
+  TFastIni ini;
+  try {
+    ini = TFastIni(path);
+  } catch (const EAbort&) {
+    return;  // an unreadable file keeps the defaults, as a missing one does
+  }
   SetBeepCompleteEnable(ReadSwitch(ini, kMiscSection, "BeepCompleteEnable", true));
   SetBeepWarningEnable(ReadSwitch(ini, kMiscSection, "BeepWarningEnable", true));
   SetRcvDirectAccess(ReadSwitch(ini, kMiscSection, "RcvDirectAccessC3694", false));
