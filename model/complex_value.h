@@ -29,3 +29,7 @@ inline double Abs(Complex z) { return std::sqrt(z.re * z.re + z.im * z.im); }
 inline double Arg(Complex z) { return IsZero(z) ? 0.0 : std::atan2(z.im, z.re); }
 inline Complex Polar(double m, double p) { return {m * std::cos(p), m * std::sin(p)}; }
 }  // namespace orbel
+namespace orbel {
+// Magnitude and phase interpolation, phase the shorter way; t clamped to -1..2.
+Complex InterpolateComplex(Complex z0, Complex z1, double t);
+}  // namespace orbel
