@@ -1,6 +1,7 @@
 #pragma once
 // A connection on a scripted module behind a stand-in PXI transport: the boot and the uploads
 // succeed, every transfer goes to the module.
+#include "foundation/abort.h"
 #include "link/device.h"
 #include "link/pxi_transport.h"
 #include "link/scanner_threads.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <future>
 
 namespace orbel::test {

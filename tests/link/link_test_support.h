@@ -132,7 +132,7 @@ private:
   std::vector<std::uint8_t> serial_{'1', '2', '3', '4', '5', '6', '7', '8'};
 };
 
-class TScriptedTransport final : public TAbstractUsbIO {
+class TScriptedTransport : public TAbstractUsbIO {
 public:
   explicit TScriptedTransport(std::shared_ptr<TScriptedModule> module) : module_(std::move(module)) {}
   bool Open(int& handle, const std::string&, bool first) override;
