@@ -1,0 +1,108 @@
+#pragma once
+// The program's complex value and its arithmetic. Two doubles, real part first, so lists of
+// values can be copied bytewise and written to files and records as they are.
+//
+// Every quotient is formed by Smith's method: a divisor that is zero in both parts or has a
+// NaN part gives NaN in both parts, and that NaN travels on to whatever depends on it. The
+// library's complex types are not used for arithmetic, because their division and product
+// give infinities where this program wants NaN.
+#include <cmath>
+#include <limits>
+
+namespace orbel {
+
+struct Complex {
+  double re = 0.0;
+  double im = 0.0;
+
+  friend constexpr bool operator==(const Complex&, const Complex&) = default;
+};
+
+inline constexpr double kComplexNaNPart = std::numeric_limits<double>::quiet_NaN();
+inline constexpr Complex kComplexNaN{kComplexNaNPart, kComplexNaNPart};
+
+constexpr Complex operator+(Complex a, Complex b) { return {a.re + b.re, a.im + b.im}; }
+constexpr Complex operator-(Complex a, Complex b) { return {a.re - b.re, a.im - b.im}; }
+constexpr Complex operator-(Complex a) { return {-a.re, -a.im}; }
+constexpr Complex operator*(Complex a, Complex b) {
+  return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re};
+}
+constexpr Complex operator*(Complex a, double k) { return {a.re * k, a.im * k}; }
+constexpr Complex operator*(double k, Complex a) { return {k * a.re, k * a.im}; }
+
+// Smith's method. The cases with a zero or NaN scale w give NaN in both parts.
+constexpr Complex ComplexDiv(Complex p, Complex q) {
+  const double c = q.re;
+  const double d = q.im;
+  if (c != c || d != d) return kComplexNaN;
+  const double absC = c < 0 ? -c : c;
+  const double absD = d < 0 ? -d : d;
+  if (absD < absC) {
+    const double r = d / c;
+    const double w = c + r * d;
+    if (w != w || w == 0.0) return kComplexNaN;
+    return {(p.re + p.im * r) / w, (p.im - p.re * r) / w};
+  }
+  if (d == 0.0) return kComplexNaN;  // and so c == 0 as well
+  const double r = c / d;
+  const double w = d + r * c;
+  if (w != w || w == 0.0) return kComplexNaN;
+  return {(p.re * r + p.im) / w, (p.im * r - p.re) / w};
+}
+
+constexpr Complex operator/(Complex p, Complex q) { return ComplexDiv(p, q); }
+constexpr Complex operator/(Complex p, double k) { return ComplexDiv(p, Complex{k, 0.0}); }
+constexpr Complex operator/(double k, Complex q) { return ComplexDiv(Complex{k, 0.0}, q); }
+
+constexpr Complex& operator+=(Complex& a, Complex b) { return a = a + b; }
+constexpr Complex& operator-=(Complex& a, Complex b) { return a = a - b; }
+constexpr Complex& operator*=(Complex& a, Complex b) { return a = a * b; }
+constexpr Complex& operator*=(Complex& a, double k) { return a = a * k; }
+constexpr Complex& operator/=(Complex& a, Complex b) { return a = a / b; }
+
+constexpr Complex Conj(Complex z) { return {z.re, -z.im}; }
+// Both parts exactly zero (either sign).
+constexpr bool IsZero(Complex z) { return z.re == 0.0 && z.im == 0.0; }
+constexpr bool HasNaN(Complex z) { return z.re != z.re || z.im != z.im; }
+// Squared magnitude.
+constexpr double Norm(Complex z) { return z.re * z.re + z.im * z.im; }
+
+// Magnitude, formed directly without scaling.
+inline double Abs(Complex z) { return std::sqrt(z.re * z.re + z.im * z.im); }
+
+// Phase in (-pi, pi]; a value that is exactly zero (including -0 parts) has phase 0.
+inline double Arg(Complex z) { return IsZero(z) ? 0.0 : std::atan2(z.im, z.re); }
+
+// magnitude * (cos phase + j sin phase)
+inline Complex Polar(double magnitude, double phase) {
+  return {magnitude * std::cos(phase), magnitude * std::sin(phase)};
+}
+
+// Principal square root: the real part is never negative, the negative real axis gives
+// +j*sqrt|z|. The arguments are scaled by an even power of two so that neither huge nor
+// tiny values overflow or lose their digits.
+inline Complex Sqrt(Complex z) {
+  if (IsZero(z)) return {0.0, 0.0};
+  double re = z.re;
+  double im = z.im;
+  int halfExp = 0;
+  const double m = std::fmax(std::fabs(re), std::fabs(im));
+  if (std::isfinite(m)) {
+    const int e = std::ilogb(m) & ~1;
+    re = std::ldexp(re, -e);
+    im = std::ldexp(im, -e);
+    halfExp = e / 2;
+  }
+  const double rho = std::sqrt((std::sqrt(re * re + im * im) + std::fabs(re)) / 2.0);
+  const double other = im / (2.0 * rho);
+  Complex root;
+  if (re >= 0.0)
+    root = {rho, other};
+  else if (im < 0.0)
+    root = {-other, -rho};
+  else
+    root = {other, rho};
+  return {std::ldexp(root.re, halfExp), std::ldexp(root.im, halfExp)};
+}
+
+}  // namespace orbel

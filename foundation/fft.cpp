@@ -1,0 +1,244 @@
+#include "foundation/fft.h"
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <stdexcept>
+#include <utility>
+
+namespace orbel {
+namespace {
+
+// W[k] = exp(-i*pi / 2^k): every twiddle is a product of these, no trigonometric call per entry.
+const std::array<Complex, 32>& RootTable() {
+  static const std::array<Complex, 32> roots = [] {
+    std::array<Complex, 32> w{};
+    w[0] = {-1.0, 0.0};
+    w[1] = {0.0, -1.0};
+    for (int k = 2; k < 32; ++k) {
+      const double a = M_PI / std::ldexp(1.0, k);
+      w[k] = {std::cos(a), -std::sin(a)};
+    }
+    return w;
+  }();
+  return roots;
+}
+
+// w[m] = exp(-2*pi*i * m / n) for m < n/2, by repeated multiplication with the root table.
+std::vector<Complex> TwiddleTable(std::size_t n) {
+  const std::size_t half = n / 2;
+  std::vector<Complex> w(half);
+  if (half == 0) return w;
+  w[0] = {1.0, 0.0};
+  const auto& roots = RootTable();
+  int k = 1;
+  for (std::size_t step = half; step > 1; step /= 2, ++k)
+    for (std::size_t b = 0; b < half; b += step) w[b + step / 2] = w[b] * roots[k];
+  return w;
+}
+
+// The power-of-two transform runs as self-sorting (Stockham) radix-4 passes from the full
+// length down, with one radix-2 pass at the end for odd log2. Each pass reads four and writes
+// four contiguous streams, so large transforms stream through memory instead of jumping as a
+// bit-reversal does. The passes ping-pong between the data and a work buffer; the last pass
+// has no twiddles and runs in place when that ends in the data.
+struct Radix2Plan {
+  std::size_t n = 0;
+  // Per radix-4 pass with sub-length len: for p < len/4 the three twiddles W_len^p, ^2p, ^3p.
+  std::vector<Complex> twiddles;
+  std::vector<std::size_t> passOffsets;
+  std::vector<Complex> work;
+
+  void Prepare(std::size_t length) {
+    if (n == length) return;
+    n = 0;
+    twiddles.clear();
+    passOffsets.clear();
+    const std::vector<Complex> w = TwiddleTable(length);
+    const std::size_t half = length / 2;
+    auto wAt = [&](std::size_t index) {  // exp(-2*pi*i * index / length) for index < length
+      return index < half ? w[index] : -w[index - half];
+    };
+    for (std::size_t len = length; len > 4; len /= 4) {
+      passOffsets.push_back(twiddles.size());
+      const std::size_t stride = length / len;
+      for (std::size_t p = 0; p < len / 4; ++p)
+        for (std::size_t u = 1; u <= 3; ++u) twiddles.push_back(wAt(p * u * stride));
+    }
+    work.assign(length, Complex{});
+    n = length;
+  }
+};
+
+// i*z and -i*z
+inline Complex MulI(Complex z) { return {-z.im, z.re}; }
+inline Complex MulMinusI(Complex z) { return {z.im, -z.re}; }
+
+template <bool Inverse>
+inline Complex Twiddle(const Complex& w) {
+  return Inverse ? Conj(w) : w;
+}
+
+// One decimation-in-frequency radix-4 pass: sub-transforms of length len, stride s = n / len.
+template <bool Inverse>
+void Radix4Pass(const Complex* __restrict x, Complex* __restrict y, std::size_t len, std::size_t s, const Complex* tw) {
+  const std::size_t m = len / 4;
+  const std::size_t sm = s * m;
+  for (std::size_t p = 0; p < m; ++p) {
+    const Complex w1 = Twiddle<Inverse>(tw[3 * p]);
+    const Complex w2 = Twiddle<Inverse>(tw[3 * p + 1]);
+    const Complex w3 = Twiddle<Inverse>(tw[3 * p + 2]);
+    const Complex* in = x + s * p;
+    Complex* out = y + 4 * s * p;
+    for (std::size_t q = 0; q < s; ++q) {
+      const Complex a = in[q], b = in[q + sm], c = in[q + 2 * sm], d = in[q + 3 * sm];
+      const Complex apc = a + c, amc = a - c, bpd = b + d;
+      const Complex jbmd = Inverse ? MulMinusI(b - d) : MulI(b - d);
+      out[q] = apc + bpd;
+      out[q + s] = w1 * (amc - jbmd);
+      out[q + 2 * s] = w2 * (apc - bpd);
+      out[q + 3 * s] = w3 * (amc + jbmd);
+    }
+  }
+}
+
+// The last pass (len 4 or 2): no twiddles, and every output lands where its inputs were, so
+// x and y may be the same buffer.
+template <bool Inverse>
+void LastPass(const Complex* x, Complex* y, std::size_t len, std::size_t s) {
+  if (len == 2) {
+    for (std::size_t q = 0; q < s; ++q) {
+      const Complex a = x[q], b = x[q + s];
+      y[q] = a + b;
+      y[q + s] = a - b;
+    }
+    return;
+  }
+  for (std::size_t q = 0; q < s; ++q) {
+    const Complex a = x[q], b = x[q + s], c = x[q + 2 * s], d = x[q + 3 * s];
+    const Complex apc = a + c, amc = a - c, bpd = b + d;
+    const Complex jbmd = Inverse ? MulMinusI(b - d) : MulI(b - d);
+    y[q] = apc + bpd;
+    y[q + s] = amc - jbmd;
+    y[q + 2 * s] = apc - bpd;
+    y[q + 3 * s] = amc + jbmd;
+  }
+}
+
+template <bool Inverse>
+void RunPlan(Radix2Plan& plan, Complex* data) {
+  const std::size_t n = plan.n;
+  if (n < 2) return;
+  const Complex* src = data;
+  Complex* dst = plan.work.data();
+  std::size_t len = n;
+  for (std::size_t pass = 0; len > 4; ++pass, len /= 4) {
+    Radix4Pass<Inverse>(src, dst, len, n / len, plan.twiddles.data() + plan.passOffsets[pass]);
+    src = dst;
+    dst = (dst == data) ? plan.work.data() : data;
+  }
+  LastPass<Inverse>(src, data, len, n / len);
+}
+
+void Transform(Radix2Plan& plan, Complex* data, std::size_t n, bool inverse) {
+  plan.Prepare(n);
+  if (inverse)
+    RunPlan<true>(plan, data);
+  else
+    RunPlan<false>(plan, data);
+}
+
+// Chirp-z state: c[j] = exp(+i*pi * j^2 / n) for j < 2n, and the transformed kernels of both
+// directions, each with the n it was made for.
+struct ChirpState {
+  std::size_t n = 0;
+  std::vector<Complex> chirp;
+  std::vector<Complex> kernel[2];  // [0] forward, [1] inverse
+  std::size_t kernelN[2] = {0, 0};
+  std::vector<Complex> buffer;
+  Radix2Plan plan;
+};
+
+struct FftCache {
+  std::mutex lock;
+  Radix2Plan direct;
+  ChirpState chirp;
+};
+
+FftCache& Cache() {
+  static FftCache cache;
+  return cache;
+}
+
+void BuildChirp(ChirpState& st, std::size_t n) {
+  if (st.n == n && st.chirp.size() == 2 * n) return;
+  st.n = 0;
+  st.chirp.resize(2 * n);
+  // j^2 taken modulo 2n in integers keeps the angle small and exact for long transforms.
+  const std::uint64_t period = 2 * static_cast<std::uint64_t>(n);
+  for (std::size_t j = 0; j < 2 * n; ++j) {
+    const std::uint64_t k = (static_cast<std::uint64_t>(j) * j) % period;
+    const double theta = M_PI * static_cast<double>(k) / static_cast<double>(n);
+    st.chirp[j] = {std::cos(theta), std::sin(theta)};
+  }
+  st.n = n;
+}
+
+}  // namespace
+
+void Fft(std::vector<Complex>& data, int log2, bool inverse) {
+  if (log2 < 0 || log2 > 31) throw std::invalid_argument("Fft: log2 of the length out of range");
+  const std::size_t n = std::size_t{1} << log2;
+  if (data.size() < n) throw std::invalid_argument("Fft: data shorter than the transform");
+  if (n == 1) return;
+  FftCache& cache = Cache();
+  std::lock_guard<std::mutex> guard(cache.lock);
+  Transform(cache.direct, data.data(), n, inverse);
+}
+
+void FftAnyLength(std::vector<Complex>& data, int length, bool inverse) {
+  if (length < 1) return;
+  if (length > (1 << 30)) throw std::invalid_argument("FftAnyLength: length out of range");
+  const std::size_t n = static_cast<std::size_t>(length);
+  if (data.size() < n) throw std::invalid_argument("FftAnyLength: data shorter than the transform");
+  if (n == 1) return;
+  std::size_t d = 1;
+  while (d < 2 * n) d *= 2;
+
+  FftCache& cache = Cache();
+  std::lock_guard<std::mutex> guard(cache.lock);
+  ChirpState& st = cache.chirp;
+  BuildChirp(st, n);
+  const std::vector<Complex>& c = st.chirp;
+
+  std::vector<Complex>& a = st.buffer;
+  a.assign(d, Complex{});
+  for (std::size_t j = 0; j < n; ++j) a[j] = data[j] * (inverse ? Conj(c[j]) : c[j]);
+  Transform(st.plan, a.data(), d, false);
+
+  // The kernel is stored reversed, so output k of the convolution sits at 2n - 2 - k.
+  const int dir = inverse ? 1 : 0;
+  std::vector<Complex>& b = st.kernel[dir];
+  if (b.size() != d || st.kernelN[dir] != n) {
+    b.resize(d);
+    const std::ptrdiff_t top = static_cast<std::ptrdiff_t>(2 * n) - 2;
+    for (std::size_t m = 0; m < d; ++m) {
+      const std::ptrdiff_t diff = top - static_cast<std::ptrdiff_t>(m);
+      const Complex cm = c[static_cast<std::size_t>(diff < 0 ? -diff : diff)];
+      b[m] = inverse ? cm : Conj(cm);
+    }
+    Transform(st.plan, b.data(), d, false);
+    st.kernelN[dir] = n;
+  }
+
+  for (std::size_t m = 0; m < d; ++m) a[m] *= b[m];
+  Transform(st.plan, a.data(), d, true);
+
+  const double scale = 1.0 / static_cast<double>(d);  // d is a power of two: exact
+  for (std::size_t k = 0; k < n; ++k)
+    data[k] = a[2 * n - 2 - k] * (inverse ? Conj(c[k]) : c[k]) * scale;
+}
+
+}  // namespace orbel

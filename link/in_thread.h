@@ -1,0 +1,48 @@
+#pragma once
+// The thread that reads data records from the analyzer's data channel, brings them to the
+// 48-byte form, queues them and tells the main thread when the queue stops being empty. During
+// a resynchronisation it drops everything up to the marker reply with the current sequence
+// number, keeping only power-trip replies.
+#include "link/custom_thread.h"
+#include "link/link_environment.h"
+#include "link/link_records.h"
+
+#include <vector>
+
+namespace orbel {
+
+class TInThread final : public TCustomThread {
+public:
+  static constexpr std::size_t kReadLength = 0x3F00;  // 16128 bytes: 504 x 32 or 336 x 48
+  static constexpr std::size_t kReservedReplies = 4096;
+
+  TInThread(std::string resourceName, const TThreadsWindow& window, TTransportFactory factory,
+            std::size_t recordSize);
+  ~TInThread() override;
+
+  // With the lock held (the main thread between a true LockReplies and ConsumeReplies).
+  std::vector<TReply>& Replies() { return replies_; }
+
+  // Starts a resynchronisation: new sequence number, purge of all but power-trip replies.
+  std::uint16_t BeginResync();
+  bool Resyncing() const { return resyncing_.load(); }
+  std::uint16_t Sequence();
+  TLinkEvent& ResyncEvent() { return resyncEvent_; }
+
+  // Stores the records of one read (the lock held); public so that its rules can be tested
+  // without a transport.
+  void StoreRecords(const std::uint8_t* data, std::size_t count);
+
+protected:
+  void Execute(TAbstractUsbIO& transport) override;
+
+private:
+  std::size_t recordSize_;
+  std::vector<TReply> replies_;
+  std::uint16_t sequence_ = 0;
+  std::atomic<bool> resyncing_{false};
+  TLinkEvent resyncEvent_;
+  std::vector<std::uint8_t> readBuffer_;
+};
+
+}  // namespace orbel

@@ -1,0 +1,69 @@
+#include "link/link_environment.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace orbel {
+
+std::string RunningMutexName(TRunningMutexKind kind, std::string_view name) {
+  std::string n(name);
+  switch (kind) {
+    case TRunningMutexKind::Pxi:
+    case TRunningMutexKind::Demo:
+      std::transform(n.begin(), n.end(), n.begin(),
+                     [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+      return (kind == TRunningMutexKind::Pxi ? "PxiKivarRunningMutex-" : "DemoKivarRunningMutex-") + n;
+    case TRunningMutexKind::Device:
+      n.erase(std::remove(n.begin(), n.end(), '\\'), n.end());
+      return "KivarRunningMutex-" + n;
+  }
+  return n;
+}
+
+std::string SanitizedName(std::string_view name) {
+  std::string out;
+  out.reserve(name.size());
+  for (unsigned char c : name) {
+    const bool ok = std::isalnum(c) || c == '-' || c == '_' || (c == '.' && !out.empty());
+    out += ok ? static_cast<char>(c) : '_';
+  }
+  return out;
+}
+
+bool IsAcceptableResourceName(std::string_view name) {
+  if (name.empty() || name.size() > 255) return false;
+  if (name.find("..") != std::string_view::npos) return false;
+  return std::all_of(name.begin(), name.end(), [](unsigned char c) {
+    return c >= 0x20 && c < 0x7F && c != '/' && c != '\\';
+  });
+}
+
+void TLinkEvent::Set() {
+  {
+    std::lock_guard lock(mutex_);
+    set_ = true;
+  }
+  cv_.notify_all();
+}
+
+bool TLinkEvent::TryTake() {
+  std::lock_guard lock(mutex_);
+  const bool was = set_;
+  set_ = false;
+  return was;
+}
+
+bool TLinkEvent::WaitFor(std::chrono::milliseconds timeout) {
+  std::unique_lock lock(mutex_);
+  if (!cv_.wait_for(lock, timeout, [&] { return set_; })) return false;
+  set_ = false;
+  return true;
+}
+
+void TLinkEvent::Wait() {
+  std::unique_lock lock(mutex_);
+  cv_.wait(lock, [&] { return set_; });
+  set_ = false;
+}
+
+}  // namespace orbel

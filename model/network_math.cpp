@@ -1,0 +1,220 @@
+#include "model/network_math.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace orbel {
+
+Mat2 MatMul(const Mat2& a, const Mat2& b) {
+  Mat2 r;
+  for (int i = 0; i < 2; ++i)
+    for (int j = 0; j < 2; ++j) r.m[i][j] = a.m[i][0] * b.m[0][j] + a.m[i][1] * b.m[1][j];
+  return r;
+}
+
+Mat2 MatInv(const Mat2& a) {
+  const Complex inv = (Complex{1.0, 0.0}) / (a.m[0][0] * a.m[1][1] - a.m[0][1] * a.m[1][0]);
+  Mat2 r;
+  r.m[0][0] = a.m[1][1] * inv;
+  r.m[0][1] = -a.m[0][1] * inv;
+  r.m[1][0] = -a.m[1][0] * inv;
+  r.m[1][1] = a.m[0][0] * inv;
+  return r;
+}
+
+Mat2 MatIdentity() {
+  Mat2 r;
+  r.m[0][0] = r.m[1][1] = Complex{1.0, 0.0};
+  return r;
+}
+
+Mat2 FullTwoPortCorrect(Complex maa, Complex mba, Complex mab, Complex mbb, const ErrorTerms& ra,
+                        const ErrorTerms& rb, const ErrorTerms& tba, const ErrorTerms& tab) {
+  const Complex naa = (maa - ra.directivity) / (ra.tracking);
+  const Complex nba = (mba - tba.directivity) / (tba.tracking);
+  const Complex nab = (mab - tab.directivity) / (tab.tracking);
+  const Complex nbb = (mbb - rb.directivity) / (rb.tracking);
+  const Complex one{1.0, 0.0};
+  const Complex d = (one + naa * ra.match) * (one + nbb * rb.match) - nba * nab * tba.match * tab.match;
+  Mat2 s;
+  s.m[0][0] = (naa * (one + nbb * rb.match) - tba.match * nba * nab) / (d);
+  s.m[1][0] = (nba * (one + nbb * (rb.match - tba.match))) / (d);
+  s.m[0][1] = (nab * (one + naa * (ra.match - tab.match))) / (d);
+  s.m[1][1] = (nbb * (one + naa * ra.match) - tab.match * nba * nab) / (d);
+  return s;
+}
+
+Complex DelayPhasor(double frequency, double delay) {
+  const double phi = 2.0 * std::numbers::pi * frequency * delay;
+  return Complex{std::cos(phi), std::sin(phi)};
+}
+
+namespace {
+bool IsZero(double x) { return std::fabs(x) <= 1e-12; }
+
+// log10 with the floor the loss model uses for tiny arguments.
+double FlooredLog10(double x) { return x <= 1e-300 ? -300.0 : std::log10(x); }
+
+// (f / F)^n with the exponent clamps of the loss model.
+double ClampedRatioPower(double ratio, double n) {
+  if (n < -308.0) return 0.0;
+  if (n >= 308.0) n = 308.0;
+  return std::pow(ratio, n);
+}
+}  // namespace
+
+double ClampedPow10(double x) {
+  if (x < -308.0) return 0.0;
+  if (x >= 308.0) return 1e308;
+  return std::pow(10.0, x);
+}
+
+bool IsExtLossActive(const ExtLossSettings& s) {
+  return s.loss1Enabled && ((s.freq1 > 0.0 && !IsZero(s.loss1)) || !IsZero(s.lossAtDC));
+}
+
+double ExtLossModel(const ExtLossSettings& s, double f) {
+  const bool twoPoints = s.loss1Enabled && s.freq1 > 0.0 && !IsZero(s.loss1) && s.loss2Enabled &&
+                         s.freq2 > 0.0 && !IsZero(s.loss2) &&
+                         std::fabs(s.freq1 - s.freq2) > std::max(1e-12 * std::min(std::fabs(s.freq1), std::fabs(s.freq2)), 1e-18);
+  if (twoPoints) {
+    const double n = FlooredLog10(std::fabs(s.loss1 / s.loss2)) / FlooredLog10(s.freq1 / s.freq2);
+    return s.loss1 * ClampedRatioPower(f / s.freq1, n) + s.lossAtDC;
+  }
+  if (s.loss1Enabled && s.freq1 > 0.0) return s.loss1 * ClampedRatioPower(f / s.freq1, 0.5) + s.lossAtDC;
+  return s.lossAtDC;
+}
+
+std::optional<double> ExtLossFactor(const ExtLossSettings& s, double f) {
+  if (!IsExtLossActive(s)) return std::nullopt;
+  return ClampedPow10(ExtLossModel(s, f) / 20.0);
+}
+
+Mat2 Renormalize(const Mat2& s, const double zr[2], const Complex zn[2], const bool active[2],
+                 bool powerWaves) {
+  Complex g[2], a[2];
+  for (int p = 0; p < 2; ++p) {
+    if (!active[p]) {
+      g[p] = Complex{0.0, 0.0};
+      a[p] = Complex{1.0, 0.0};
+      continue;
+    }
+    const Complex r{zr[p], 0.0};
+    g[p] = (zn[p] - r) / (zn[p] + r);
+    if (powerWaves)
+      a[p] = std::sqrt(zn[p].re / zr[p]) * (Complex{1.0, 0.0} - Conj(g[p]));
+    else
+      a[p] = std::sqrt(zr[p] / zn[p].re) * Abs((zn[p]) / (r)) * (Complex{1.0, 0.0} - g[p]);
+  }
+  // I - G S, and S - G (or S - conj G).
+  Mat2 igs, smg;
+  for (int i = 0; i < 2; ++i)
+    for (int j = 0; j < 2; ++j) {
+      igs.m[i][j] = (i == j ? Complex{1.0, 0.0} : Complex{0.0, 0.0}) - g[i] * s.m[i][j];
+      smg.m[i][j] = s.m[i][j] - (i == j ? (powerWaves ? Conj(g[i]) : g[i]) : Complex{0.0, 0.0});
+    }
+  const Mat2 x = MatMul(smg, MatInv(igs));
+  Mat2 r;
+  for (int i = 0; i < 2; ++i)
+    for (int j = 0; j < 2; ++j)
+      r.m[i][j] = (x.m[i][j]) / (a[i]) * (powerWaves ? Conj(a[j]) : a[j]);
+  return r;
+}
+
+void SetFixtureCascade(FixtureCascade& c, int port, Complex n11, Complex n21, Complex n12, Complex n22) {
+  c.t11[port] = n12 - (n11 * n22) / (n21);
+  c.t12[port] = (n11) / (n21);
+  c.t21[port] = -(n22) / (n21);
+  c.t22[port] = (Complex{1.0, 0.0}) / (n21);
+}
+
+Mat2 Deembed(const Mat2& s, const FixtureCascade& c) {
+  // S T21 - T11 and T12 - S T22, with the T's diagonal.
+  Mat2 left, right;
+  for (int i = 0; i < 2; ++i)
+    for (int j = 0; j < 2; ++j) {
+      left.m[i][j] = s.m[i][j] * c.t21[j] - (i == j ? c.t11[i] : Complex{0.0, 0.0});
+      right.m[i][j] = (i == j ? c.t12[i] : Complex{0.0, 0.0}) - s.m[i][j] * c.t22[j];
+    }
+  return MatMul(MatInv(left), right);
+}
+
+Mat2 Embed(const Mat2& s, const FixtureCascade& c) {
+  Mat2 num, den;
+  for (int i = 0; i < 2; ++i)
+    for (int j = 0; j < 2; ++j) {
+      num.m[i][j] = c.t11[i] * s.m[i][j] + (i == j ? c.t12[i] : Complex{0.0, 0.0});
+      den.m[i][j] = c.t21[i] * s.m[i][j] + (i == j ? c.t22[i] : Complex{0.0, 0.0});
+    }
+  return MatMul(num, MatInv(den));
+}
+
+Mat2 ConvertMatrix(const Mat2& sm, const Complex z0[2], bool powerWaves, unsigned type) {
+  const Complex s11 = sm.m[0][0], s12 = sm.m[0][1], s21 = sm.m[1][0], s22 = sm.m[1][1];
+  const Complex one{1.0, 0.0}, two{2.0, 0.0};
+  // With real reference impedances both wave definitions give the same parameters; with
+  // complex ones the elements follow the definition in which the S block was formed: power
+  // waves (Kurokawa) or pseudo-waves (Marks and Williams).
+  const bool complexRef = z0[0].im != 0.0 || z0[1].im != 0.0;
+  const bool pseudo = complexRef && !powerWaves;
+  Complex p1, p2, r12, r21;
+  if (pseudo) {
+    const double k1 = Abs(z0[0]) / std::sqrt(z0[0].re);
+    const double k2 = Abs(z0[1]) / std::sqrt(z0[1].re);
+    p1 = z0[0] * (one + s11);
+    p2 = z0[1] * (one + s22);
+    r12 = z0[1] * (k1 / k2);
+    r21 = z0[0] * (k2 / k1);
+  } else {
+    p1 = Conj(z0[0]) + s11 * z0[0];
+    p2 = Conj(z0[1]) + s22 * z0[1];
+    r12 = r21 = Complex{std::sqrt(z0[0].re * z0[1].re), 0.0};
+  }
+  const Complex q1 = one - s11, q2 = one - s22, k = s12 * s21;
+  Mat2 r;
+  switch (type) {
+    case kConvZ: {
+      const Complex d = q1 * q2 - k;
+      r.m[0][0] = (p1 * q2 + k * z0[0]) / (d);
+      r.m[0][1] = (two * s12 * r12) / (d);
+      r.m[1][0] = (two * s21 * r21) / (d);
+      r.m[1][1] = (q1 * p2 + k * z0[1]) / (d);
+      break;
+    }
+    case kConvY: {
+      const Complex d = p1 * p2 - k * (pseudo ? r12 * r21 : z0[0] * z0[1]);
+      r.m[0][0] = (q1 * p2 + k * z0[1]) / (d);
+      r.m[0][1] = (-two * s12 * r12) / (d);
+      r.m[1][0] = (-two * s21 * r21) / (d);
+      r.m[1][1] = (p1 * q2 + k * z0[0]) / (d);
+      break;
+    }
+    case kConvT:
+      r.m[0][0] = (one) / (s21);
+      r.m[0][1] = -(s22) / (s21);
+      r.m[1][0] = (s11) / (s21);
+      r.m[1][1] = (k - s11 * s22) / (s21);
+      break;
+    case kConvH: {
+      const Complex d = q1 * p2 + k * z0[1];
+      r.m[0][0] = (p1 * p2 - k * (pseudo ? r12 * r21 : z0[0] * z0[1])) / (d);
+      r.m[0][1] = (two * s12 * r12) / (d);
+      r.m[1][0] = (-two * s21 * r21) / (d);
+      r.m[1][1] = (q1 * q2 - k) / (d);
+      break;
+    }
+    case kConvABCD: {
+      const Complex d = two * s21 * r21;
+      r.m[0][0] = (p1 * q2 + k * z0[0]) / (d);
+      r.m[0][1] = (p1 * p2 - k * (pseudo ? r12 * r21 : z0[0] * z0[1])) / (d);
+      r.m[1][0] = (q1 * q2 - k) / (d);
+      r.m[1][1] = (q1 * p2 + k * z0[1]) / (d);
+      break;
+    }
+    default:
+      break;  // an unknown type gives zeros
+  }
+  return r;
+}
+
+}  // namespace orbel

@@ -1,0 +1,88 @@
+#pragma once
+// Per-point network algebra of the corrected scan range: the twelve-term two-port correction,
+// port extension, port impedance renormalisation, de-embedding/embedding with cascade matrices
+// and the matrix conversions. Everything works on fixed 2 x 2 values on the stack, because it
+// runs once per point and source port while a sweep delivers data.
+#include <optional>
+
+#include "model/complex_value.h"
+
+namespace orbel {
+
+// A 2 x 2 complex matrix indexed [row][column]; as an S block [receiver][source].
+struct Mat2 {
+  Complex m[2][2]{};
+};
+
+Mat2 MatMul(const Mat2& a, const Mat2& b);
+// Inverse by the adjugate; a singular matrix gives NaN in every element.
+Mat2 MatInv(const Mat2& a);
+Mat2 MatIdentity();
+
+// Error terms of one table point: tracking, directivity (or isolation), match.
+struct ErrorTerms {
+  Complex tracking{1.0, 0.0};
+  Complex directivity{};
+  Complex match{};
+};
+
+// Twelve-term correction of ports a and b from the four measured ratios
+// (maa = T[a][a]/R[a][a], mba = T[b][a]/R[a][a], mab = T[a][b]/R[b][b], mbb = T[b][b]/R[b][b]).
+// refl_a/refl_b are the reflection tables of a and b, trans_ba the table of (b, a), trans_ab of
+// (a, b). Returns the corrected block indexed [0 = a, 1 = b][0 = a, 1 = b].
+Mat2 FullTwoPortCorrect(Complex maa, Complex mba, Complex mab, Complex mbb, const ErrorTerms& refl_a,
+                        const ErrorTerms& refl_b, const ErrorTerms& trans_ba,
+                        const ErrorTerms& trans_ab);
+
+// exp(j * 2 pi * f * delay).
+Complex DelayPhasor(double frequency, double delay);
+
+// One port's loss compensation settings (port extension).
+struct ExtLossSettings {
+  bool loss1Enabled = false;
+  double loss1 = 0.0;   // dB at freq1
+  double freq1 = 1e9;   // Hz
+  bool loss2Enabled = false;
+  double loss2 = 0.0;   // dB at freq2
+  double freq2 = 1e9;   // Hz
+  double lossAtDC = 0.0;  // dB
+};
+
+// Whether the settings compensate any loss at all.
+bool IsExtLossActive(const ExtLossSettings& s);
+// One-way loss in dB at frequency f by the one- or two-point model (DC part included).
+double ExtLossModel(const ExtLossSettings& s, double f);
+// Linear magnitude factor 10^(L/20) of the loss at f; empty when no loss is compensated.
+std::optional<double> ExtLossFactor(const ExtLossSettings& s, double f);
+// 10^(x), 0 below 10^-308, 10^308 at or above the top, without overflow.
+double ClampedPow10(double x);
+
+// Port renormalisation. zr: the system impedances (real), zn: the new impedances, active: the
+// ports the stage acts on. powerWaves selects the power-wave definition, otherwise pseudo-waves.
+Mat2 Renormalize(const Mat2& s, const double zr[2], const Complex zn[2], const bool active[2],
+                 bool powerWaves);
+
+// Cascade matrices of the fixture network of each port, as the de-embedding stage uses them
+// ([b1, a1] = T [a2, b2]); an inactive port gives the identity cascade.
+struct FixtureCascade {
+  Complex t11[2]{{1, 0}, {1, 0}};
+  Complex t12[2]{};
+  Complex t21[2]{};
+  Complex t22[2]{{1, 0}, {1, 0}};
+};
+// Network S11, S21, S12, S22 of one port into its cascade elements.
+void SetFixtureCascade(FixtureCascade& c, int port, Complex n11, Complex n21, Complex n12, Complex n22);
+// S_dut = (S T21 - T11)^-1 (T12 - S T22).
+Mat2 Deembed(const Mat2& s, const FixtureCascade& c);
+// S_meas = (T11 S + T12)(T21 S + T22)^-1.
+Mat2 Embed(const Mat2& s, const FixtureCascade& c);
+
+// Matrix conversion types.
+enum MatrixConvKind { kConvZ = 0, kConvY = 1, kConvT = 2, kConvH = 3, kConvABCD = 4 };
+// Converts an S block with reference impedances z0 into Z, Y, T, H or ABCD parameters; any
+// other type gives zeros. powerWaves tells which wave definition the S block follows (it
+// matters only for complex reference impedances); Y, H and ABCD derive from the same Z.
+// ABCD places A at [0][0], B at [0][1], C at [1][0], D at [1][1].
+Mat2 ConvertMatrix(const Mat2& s, const Complex z0[2], bool powerWaves, unsigned type);
+
+}  // namespace orbel

@@ -1,0 +1,197 @@
+#include "foundation/fft.h"
+
+#include "foundation/python_reference.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <random>
+
+namespace orbel {
+namespace {
+
+std::vector<Complex> RandomSignal(std::size_t n, unsigned seed) {
+  std::mt19937_64 rng(seed);
+  std::uniform_real_distribution<double> u(-1.0, 1.0);
+  std::vector<Complex> x(n);
+  for (auto& z : x) z = {u(rng), u(rng)};
+  return x;
+}
+
+// Direct DFT in long double, the angle reduced exactly through (j*k) mod n.
+std::vector<Complex> DirectDft(const std::vector<Complex>& x, bool inverse) {
+  const std::size_t n = x.size();
+  std::vector<long double> cosT(n), sinT(n);
+  for (std::size_t k = 0; k < n; ++k) {
+    const long double a = 2.0L * 3.141592653589793238462643383279502884L * k / n;
+    cosT[k] = std::cos(a);
+    sinT[k] = (inverse ? 1 : -1) * std::sin(a);
+  }
+  std::vector<Complex> out(n);
+  for (std::size_t k = 0; k < n; ++k) {
+    long double re = 0, im = 0;
+    for (std::size_t j = 0; j < n; ++j) {
+      const std::size_t t = (j * k) % n;
+      re += x[j].re * cosT[t] - x[j].im * sinT[t];
+      im += x[j].re * sinT[t] + x[j].im * cosT[t];
+    }
+    out[k] = {double(re), double(im)};
+  }
+  return out;
+}
+
+// Largest deviation relative to the largest magnitude of the reference.
+double RelativeError(const std::vector<Complex>& ref, const std::vector<Complex>& got) {
+  double maxRef = 0, maxErr = 0;
+  for (std::size_t i = 0; i < ref.size(); ++i) {
+    maxRef = std::max(maxRef, Abs(ref[i]));
+    maxErr = std::max(maxErr, Abs(ref[i] - got[i]));
+  }
+  return maxRef > 0 ? maxErr / maxRef : maxErr;
+}
+
+int Log2Of(std::size_t n) {
+  int l = 0;
+  while ((std::size_t{1} << l) < n) ++l;
+  return (std::size_t{1} << l) == n ? l : -1;
+}
+
+void Transform(std::vector<Complex>& x, bool inverse) {
+  const int l = Log2Of(x.size());
+  if (l > 0)
+    Fft(x, l, inverse);
+  else
+    FftAnyLength(x, int(x.size()), inverse);
+}
+
+TEST(Fft, SmallKnownTransforms) {
+  std::vector<Complex> two{{1, 0}, {2, 0}};
+  Fft(two, 1, false);
+  EXPECT_EQ((Complex{3, 0}), two[0]);
+  EXPECT_EQ((Complex{-1, 0}), two[1]);
+
+  std::vector<Complex> impulse(8);
+  impulse[0] = {1, 0};
+  Fft(impulse, 3, false);
+  for (const auto& z : impulse) EXPECT_EQ((Complex{1, 0}), z);
+
+  std::vector<Complex> shifted(8);
+  shifted[1] = {1, 0};
+  Fft(shifted, 3, false);
+  for (int k = 0; k < 8; ++k) {
+    EXPECT_NEAR(std::cos(-2 * M_PI * k / 8), shifted[k].re, 1e-15);
+    EXPECT_NEAR(std::sin(-2 * M_PI * k / 8), shifted[k].im, 1e-15);
+  }
+
+  std::vector<Complex> one{{0.25, -7}};
+  FftAnyLength(one, 1, false);
+  EXPECT_EQ((Complex{0.25, -7}), one[0]);
+  std::vector<Complex> single{{0.5, 2}, {9, 9}};
+  Fft(single, 0, true);
+  EXPECT_EQ((Complex{0.5, 2}), single[0]);
+
+  std::vector<Complex> three{{1, 0}, {0, 0}, {0, 0}};
+  FftAnyLength(three, 3, false);
+  for (const auto& z : three) {
+    EXPECT_NEAR(1.0, z.re, 1e-14);
+    EXPECT_NEAR(0.0, z.im, 1e-14);
+  }
+}
+
+TEST(Fft, AnyLengthOfPowerOfTwoMatchesRadixTwo) {
+  for (bool inverse : {false, true}) {
+    std::vector<Complex> a = RandomSignal(8, 3), b = a;
+    Fft(a, 3, inverse);
+    FftAnyLength(b, 8, inverse);
+    EXPECT_LT(RelativeError(a, b), 1e-14);
+  }
+}
+
+TEST(Fft, AgreesWithDirectDft) {
+  for (std::size_t n : {2u, 3u, 4u, 5u, 16u, 1000u, 1021u, 1024u}) {
+    for (bool inverse : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "n=" << n << " inverse=" << inverse);
+      const std::vector<Complex> x = RandomSignal(n, unsigned(n));
+      std::vector<Complex> y = x;
+      Transform(y, inverse);
+      EXPECT_LT(RelativeError(DirectDft(x, inverse), y), 1e-13);
+    }
+  }
+}
+
+TEST(Fft, ForwardThenInverseGivesInputTimesLength) {
+  for (std::size_t n : {2u, 3u, 64u, 97u, 1000u, 4096u}) {
+    SCOPED_TRACE(n);
+    const std::vector<Complex> x = RandomSignal(n, 11);
+    std::vector<Complex> y = x;
+    Transform(y, false);
+    Transform(y, true);
+    std::vector<Complex> scaled(x);
+    for (auto& z : scaled) z = z * double(n);
+    EXPECT_LT(RelativeError(scaled, y), 1e-13);
+  }
+}
+
+TEST(Fft, AlternatingLengthsRebuildTheCaches) {
+  const std::vector<Complex> a = RandomSignal(1000, 1), b = RandomSignal(1021, 2);
+  const std::vector<Complex> c = RandomSignal(256, 3);
+  auto once = [](std::vector<Complex> x, bool inverse) {
+    Transform(x, inverse);
+    return x;
+  };
+  const auto refA = once(a, false), refB = once(b, true), refC = once(c, false);
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_EQ(refA, once(a, false));
+    EXPECT_EQ(refB, once(b, true));
+    EXPECT_EQ(refC, once(c, false));
+  }
+}
+
+TEST(Fft, RejectsShortDataAndBadLengths) {
+  std::vector<Complex> x(7);
+  EXPECT_THROW(Fft(x, 3, false), std::invalid_argument);
+  EXPECT_THROW(Fft(x, 32, false), std::invalid_argument);
+  EXPECT_THROW(FftAnyLength(x, 8, false), std::invalid_argument);
+  FftAnyLength(x, 0, false);  // nothing to do
+}
+
+// Large transforms against numpy.fft: the power-of-two entry at 2^21 and a prime length, both
+// computed by one Python run.
+TEST(Fft, LargeLengthsAgreeWithNumpy) {
+  if (!test::PythonHasModule("numpy")) GTEST_SKIP() << "python3-numpy is not installed";
+  test::TempDir dir("orbel-fft");
+  const char* script =
+      "import sys, numpy\n"
+      "for i in range(1, len(sys.argv), 2):\n"
+      "    x = numpy.fromfile(sys.argv[i], dtype=numpy.complex128)\n"
+      "    numpy.fft.fft(x).astype(numpy.complex128).tofile(sys.argv[i + 1])\n";
+  const std::size_t lengths[] = {std::size_t{1} << 21, 200003};
+  std::vector<std::vector<Complex>> inputs;
+  std::vector<std::filesystem::path> files;
+  for (std::size_t n : lengths) {
+    inputs.push_back(RandomSignal(n, 99));
+    const auto& x = inputs.back();
+    const std::string name = std::to_string(n);
+    files.push_back(test::writeFile(
+        dir / (name + ".in"),
+        std::string(reinterpret_cast<const char*>(x.data()), x.size() * sizeof(Complex))));
+    files.push_back(dir / (name + ".out"));
+  }
+  ASSERT_EQ(0, test::RunPythonScript(script, files));
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    SCOPED_TRACE(testing::Message() << "n=" << inputs[i].size());
+    std::vector<Complex>& x = inputs[i];
+    const std::string result = test::readFile(files[2 * i + 1]);
+    ASSERT_EQ(x.size() * sizeof(Complex), result.size());
+    std::vector<Complex> ref(x.size());
+    std::memcpy(ref.data(), result.data(), result.size());
+    Transform(x, false);
+    EXPECT_LT(RelativeError(ref, x), 1e-12);
+  }
+}
+
+}  // namespace
+}  // namespace orbel
