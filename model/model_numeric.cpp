@@ -29,5 +29,4 @@ double RoundToNiceScale(double x) {
     if (m > mids[k] * (1 + 1e-12) && best == steps[k]) best = steps[k + 1];
   return best * d;
 }
-std::string TranslateText(const std::string& english) { return english; }
 }  // namespace orbel

@@ -3,9 +3,10 @@
 // follow the same rules and go once they land.
 #include <string>
 
+#include "foundation/translate_hook.h"
+
 namespace orbel {
 bool IsSameDouble(double a, double b);
 double RoundToSignificant(int digits, double x);
 double RoundToNiceScale(double x);
-std::string TranslateText(const std::string& english);
 }  // namespace orbel
