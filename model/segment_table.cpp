@@ -9,12 +9,6 @@
 namespace orbel {
 
 namespace {
-double R(double x, double q) { return q * std::floor(x / q + 0.5); }
-double ClampLoHi(double x, double lo, double hi) {
-  if (x < lo) x = lo;
-  if (x > hi) x = hi;
-  return x;
-}
 SweepSegment DefaultSegment() {
   const ModelLimits m = CurrentModelLimits();
   return SweepSegment{2, m.minFrequency, m.minFrequency, m.defaultPower, m.defaultIFBW, 0.0};
@@ -80,7 +74,7 @@ void TStimulusRange::SetSegmentPoints(int i, int n) {
 
 void TStimulusRange::SetSegmentStart(int i, double x) {
   const double fres = CurrentModelLimits().frequencyStep;
-  x = ClampLoHi(R(x, fres), GetSegmentLowerLimit(i), GetSegmentUpperLimit(i));
+  x = ClampLoHi(RoundHalfUp(x, fres), GetSegmentLowerLimit(i), GetSegmentUpperLimit(i));
   SweepSegment& s = segments_[static_cast<size_t>(i)];
   if (std::fabs(x - s.start) <= fres / 2) return;
   s.start = x;
@@ -90,7 +84,7 @@ void TStimulusRange::SetSegmentStart(int i, double x) {
 
 void TStimulusRange::SetSegmentStop(int i, double x) {
   const double fres = CurrentModelLimits().frequencyStep;
-  x = ClampLoHi(R(x, fres), GetSegmentLowerLimit(i), GetSegmentUpperLimit(i));
+  x = ClampLoHi(RoundHalfUp(x, fres), GetSegmentLowerLimit(i), GetSegmentUpperLimit(i));
   SweepSegment& s = segments_[static_cast<size_t>(i)];
   if (std::fabs(x - s.stop) <= fres / 2) return;
   s.stop = x;
@@ -101,12 +95,12 @@ void TStimulusRange::SetSegmentStop(int i, double x) {
 void TStimulusRange::SetSegmentCenter(int i, double c) {
   const double fres = CurrentModelLimits().frequencyStep;
   const double lo = GetSegmentLowerLimit(i), hi = GetSegmentUpperLimit(i);
-  c = ClampLoHi(R(c, fres / 2), lo, hi);
+  c = ClampLoHi(RoundHalfUp(c, fres / 2), lo, hi);
   SweepSegment& s = segments_[static_cast<size_t>(i)];
   if (std::fabs(c - GetSegmentCenter(i)) <= fres / 4) return;
   const double span = s.points == 1 ? 0.0 : std::min({GetSegmentSpan(i), 2 * (c - lo), 2 * (hi - c)});
-  s.start = R(c - span / 2, fres);
-  s.stop = R(c + span / 2, fres);
+  s.start = RoundHalfUp(c - span / 2, fres);
+  s.stop = RoundHalfUp(c + span / 2, fres);
   PlanChanged(SweepType == kSweepSegm);
 }
 
@@ -114,16 +108,16 @@ void TStimulusRange::SetSegmentSpan(int i, double span) {
   const double fres = CurrentModelLimits().frequencyStep;
   const double lo = GetSegmentLowerLimit(i), hi = GetSegmentUpperLimit(i);
   SweepSegment& s = segments_[static_cast<size_t>(i)];
-  span = s.points == 1 ? 0.0 : ClampLoHi(R(span, fres), 0, hi - lo);
+  span = s.points == 1 ? 0.0 : ClampLoHi(RoundHalfUp(span, fres), 0, hi - lo);
   if (std::fabs(span - GetSegmentSpan(i)) <= fres / 2) return;
   const double c = ClampLoHi(GetSegmentCenter(i), lo + span / 2, hi - span / 2);
-  s.start = R(c - span / 2, fres);
-  s.stop = R(c + span / 2, fres);
+  s.start = RoundHalfUp(c - span / 2, fres);
+  s.stop = RoundHalfUp(c + span / 2, fres);
   PlanChanged(SweepType == kSweepSegm);
 }
 
 void TStimulusRange::SetSegmentPower(int i, double p) {
-  p = ClampLoHi(R(p, CurrentModelLimits().powerStep), GetPowerMin(), GetPowerMax());
+  p = ClampLoHi(RoundHalfUp(p, CurrentModelLimits().powerStep), GetPowerMin(), GetPowerMax());
   SweepSegment& s = segments_[static_cast<size_t>(i)];
   if (p == s.power) return;
   s.power = p;
@@ -141,7 +135,7 @@ void TStimulusRange::SetSegmentIFBW(int i, double x) {
 
 void TStimulusRange::SetSegmentDelay(int i, double d) {
   const ModelLimits m = CurrentModelLimits();
-  d = ClampLoHi(R(d, m.delayStep), 0, m.maxPointDelay);
+  d = ClampLoHi(RoundHalfUp(d, m.delayStep), 0, m.maxPointDelay);
   SweepSegment& s = segments_[static_cast<size_t>(i)];
   if (IsSameDouble(d, s.delay)) return;
   s.delay = d;
