@@ -4,8 +4,10 @@
 #include "foundation/ascii_case.h"
 #include "foundation/data_folders.h"
 #include "foundation/locale_multiplier.h"
+#include "foundation/message_boxes.h"
 #include "foundation/resource_file.h"
 #include "foundation/resource_font.h"
+#include "foundation/restart.h"
 #include "foundation/text_format.h"
 #include "foundation/translate_hook.h"
 
@@ -169,7 +171,9 @@ void TLang::SetLanguage(const std::string& code) {
   setup.EraseSection(kLanguageSection);
   if (code != "en") setup.WriteString(kLanguageSection, "Code", code);
   setup.Save();
-  // TODO after the message boxes land: ask "Restart now?" and restart on Yes.
+  if (ShowMessageBoxT("Language will be switched after the program restart.\nRestart now?", "Warning",
+                      MB_YESNO | MB_ICONWARNING) == IDYES)
+    RestartApplication();
 }
 
 TLang& Lang() {

@@ -3,6 +3,7 @@
 #include "foundation/data_folders.h"
 #include "foundation/fast_ini.h"
 #include "foundation/locale_multiplier.h"
+#include "foundation/message_boxes.h"
 #include "foundation/text_format.h"
 #include "foundation/translate_hook.h"
 #include "clean_data_root.h"
@@ -17,8 +18,30 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Answers every box with No and remembers what it was asked.
+class NoPresenter : public MessageBoxPresenter {
+public:
+  int Show(const std::string& text, const std::string& caption, int flags) override {
+    asked.push_back(caption + "|" + text);
+    lastFlags = flags;
+    return IDNO;
+  }
+  std::vector<std::string> asked;
+  int lastFlags = 0;
+};
+
 class LangTest : public test::CleanDataRootTest {
 protected:
+  void SetUp() override {
+    CleanDataRootTest::SetUp();
+    SetMessageBoxPresenter(&presenter_);
+  }
+  void TearDown() override {
+    SetMessageBoxPresenter(nullptr);
+    CleanDataRootTest::TearDown();
+  }
+  NoPresenter presenter_;
+
   static void UseLanguage(const std::string& code) {
     test::writeFile(GetSetupFilePath(true), "[Language]\r\nCode=" + code + "\r\n");
   }
@@ -131,7 +154,12 @@ TEST_F(LangTest, SetLanguageStoresTheCodeForTheNextStart) {
   EXPECT_EQ(lang.Code(), "en");  // only after the restart
   EXPECT_EQ(TLang().Code(), "de");
 
-  lang.SetLanguage("en");  // same as in use: nothing changes
+  EXPECT_EQ(presenter_.asked,
+            std::vector<std::string>{"Warning|Language will be switched after the program restart.\nRestart now?"});
+  EXPECT_EQ(presenter_.lastFlags & 0xF, MB_YESNO);
+
+  lang.SetLanguage("en");  // same as in use: nothing changes, nothing asked
+  EXPECT_EQ(presenter_.asked.size(), 1u);
   EXPECT_EQ(TFastIni(GetSetupFilePath(false)).ReadString("Language", "Code", ""), "de");
 
   UseLanguage("de");
