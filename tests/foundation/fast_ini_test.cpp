@@ -263,6 +263,7 @@ TEST(FastIni, BadFilesLoadWithoutHarm) {
       {"zero bytes", std::string(1 << 16, '\0'), kAbsent},
       {"one long line", std::string(3 << 20, '['), kAbsent},
       {"invalid UTF-8 behind a byte-order mark", std::string(kBom) + "[S]\nK=a\xC0\xAF\xED\xA0\x80z\n", "a\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBDz"},
+      {"Windows-1252 byte beyond the first piece read", "[S]\n" + std::string(3 << 20, 'x') + "\nK=\xFC\n", "\xC3\xBC"},
       {"truncated UTF-8 sequence without a mark", "[S]\nK=a\xE2\x82", "a\xC3\xA2\xE2\x80\x9A"},
       {"UTF-16 with an odd last byte", Utf16(u"[S]\nK=v\n", false) + "X", "v"},
       {"UTF-16 with a lone surrogate", Utf16(u"[S]\nK=\xD800v\n", false), "\xEF\xBF\xBDv"},
