@@ -46,7 +46,7 @@ std::vector<Complex> TwiddleTable(std::size_t n) {
 // four contiguous streams, so large transforms stream through memory instead of jumping as a
 // bit-reversal does. The passes ping-pong between the data and a work buffer; the last pass
 // has no twiddles and runs in place when that ends in the data.
-struct Radix2Plan {
+struct PowerOfTwoPlan {
   std::size_t n = 0;
   // Per radix-4 pass with sub-length len: for p < len/4 the three twiddles W_len^p, ^2p, ^3p.
   std::vector<Complex> twiddles;
@@ -63,6 +63,9 @@ struct Radix2Plan {
     auto wAt = [&](std::size_t index) {  // exp(-2*pi*i * index / length) for index < length
       return index < half ? w[index] : -w[index - half];
     };
+    std::size_t total = 0;
+    for (std::size_t len = length; len > 4; len /= 4) total += 3 * (len / 4);
+    twiddles.reserve(total);
     for (std::size_t len = length; len > 4; len /= 4) {
       passOffsets.push_back(twiddles.size());
       const std::size_t stride = length / len;
@@ -156,7 +159,7 @@ void LastPass(const Complex* x, Complex* y, std::size_t len, std::size_t s) {
 }
 
 template <bool Inverse>
-void RunPlan(Radix2Plan& plan, Complex* data) {
+void RunPlan(PowerOfTwoPlan& plan, Complex* data) {
   const std::size_t n = plan.n;
   if (n < 2) return;
   const Complex* src = data;
@@ -170,7 +173,7 @@ void RunPlan(Radix2Plan& plan, Complex* data) {
   LastPass<Inverse>(src, data, len, n / len);
 }
 
-void Transform(Radix2Plan& plan, Complex* data, std::size_t n, bool inverse) {
+void Transform(PowerOfTwoPlan& plan, Complex* data, std::size_t n, bool inverse) {
   plan.Prepare(n);
   if (inverse)
     RunPlan<true>(plan, data);
@@ -186,12 +189,12 @@ struct ChirpState {
   std::vector<Complex> kernel[2];  // [0] forward, [1] inverse
   std::size_t kernelN[2] = {0, 0};
   std::vector<Complex> buffer;
-  Radix2Plan plan;
+  PowerOfTwoPlan plan;
 };
 
 struct FftCache {
   std::mutex lock;
-  Radix2Plan direct;
+  PowerOfTwoPlan direct;
   ChirpState chirp;
 };
 
