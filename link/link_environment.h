@@ -61,6 +61,9 @@ public:
   virtual std::string Resource(std::string_view name) = 0;
   // The System data folder (created when missing), ending with "/".
   virtual std::string SystemFolder() = 0;
+  // Writes a program resource to a file atomically; false (and no file) when the resource is
+  // missing or the file can't be written.
+  virtual bool SaveResourceToFile(std::string_view name, const std::string& path) = 0;
   // Takes the named running mutex; null when another holder already has it.
   virtual std::unique_ptr<TRunningMutex> CreateRunningMutex(TRunningMutexKind kind,
                                                             const std::string& name) = 0;

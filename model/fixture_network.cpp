@@ -3,9 +3,10 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <numbers>
 #include <sstream>
 
-#include "model/data_path.h"
+#include "foundation/data_folders.h"
 #include "model/model_numeric.h"
 
 namespace orbel {
@@ -45,7 +46,7 @@ bool ReadTouchstone2Port(const std::string& path, std::vector<double>& f, std::v
   auto take = [&](double a, double b) -> Complex {
     if (format == 0) return Complex{a, b};
     const double mag = format == 2 ? std::pow(10.0, a / 20) : a;
-    return Polar(mag, b * M_PI / 180);
+    return Polar(mag, b * std::numbers::pi / 180);
   };
   while (std::getline(in, line)) {
     if (const auto bang = line.find('!'); bang != std::string::npos) line.resize(bang);
@@ -66,6 +67,8 @@ bool ReadTouchstone2Port(const std::string& path, std::vector<double>& f, std::v
       }
       continue;
     }
+    // A 2-port data line holds exactly nine numbers: frequency and four complex values.
+    size_t onLine = 0;
     while (words >> w) {
       double x;
       if (!ParseNumber(w, x)) {
@@ -73,7 +76,9 @@ bool ReadTouchstone2Port(const std::string& path, std::vector<double>& f, std::v
         break;
       }
       nums.push_back(x);
+      ++onLine;
     }
+    if (onLine != 0 && onLine != 9) fail = true;
     if (fail) break;
   }
   if (!fail && (nums.empty() || nums.size() % 9 != 0)) fail = true;
@@ -106,7 +111,7 @@ void TFixtParam::Clear() {
 }
 
 void TFixtParam::LoadFromFile(const std::string& name) {
-  const auto path = ResolveDataFile(kFolderFixtureSim, name, ".s2p");
+  const auto path = ResolveOutsideFilePath(DataFolder::Fixture, name, ".s2p", false);
   if (!path) {
     Clear();
     return;

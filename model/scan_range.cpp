@@ -18,15 +18,6 @@ void AppendWithBlank(std::string& s, const std::string& t) {
   if (!s.empty()) s += ' ';
   s += t;
 }
-bool StartsWithNoCase(const std::string& s, const char* prefix) {
-  for (size_t i = 0; prefix[i]; ++i) {
-    if (i >= s.size()) return false;
-    char c = s[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != prefix[i]) return false;
-  }
-  return true;
-}
 }  // namespace
 
 double GetSystemZ0(int port) {

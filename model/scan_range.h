@@ -333,6 +333,14 @@ private:
   std::unique_ptr<TPowerCorrRange> PowerTables[2];
   ReadyList SParamReady[2][2], WaveReady[2][2], SensorReady[2], VoltReady[2];
   std::vector<int> emptyList_;
+
+  // Per-change constants of the stages, so that arrival does no set-up work per point.
+  struct StageCache {
+    bool fullSet[2][2] = {};   // the pair's table is part of a complete, usable two-port set
+    bool dmbOn[2] = {}, embOn[2] = {}, zOn[2] = {};
+    RenormFactors renorm;
+    Complex refZ[2] = {{50, 0}, {50, 0}};
+  } cache_;
 };
 
 }  // namespace orbel

@@ -15,15 +15,6 @@ void CheckPort(int p) {
 void CheckBalancedPort(int b) {
   if (b < 0 || b > 1) throw EAbort("Execution error", 200);
 }
-bool StartsWithNoCase(const std::string& s, const char* prefix) {
-  for (size_t i = 0; prefix[i]; ++i) {
-    if (i >= s.size()) return false;
-    char c = s[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != prefix[i]) return false;
-  }
-  return true;
-}
 // Index of the first specifier the text begins with, or -1.
 int MatchSpecifier(const std::string& text, std::initializer_list<const char*> specs) {
   int k = 0;

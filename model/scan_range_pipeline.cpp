@@ -121,7 +121,10 @@ void TScanRange::ProcessPoint(int s, int i) {
   const bool sim = DmbActive || ZConvActive || EmbActive || MatrixConvActive;
   Complex(&b)[2][2] = sim ? p->WorkData : p->Data;
   ApplyErrorCorrection(s, i, b);
-  if (PortExtensionsEnabled) {
+  bool completes = false;
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 2; ++c) completes |= CorrectionStep[r][c] == s;
+  if (PortExtensionsEnabled && completes) {
     // Each port's delay and loss, formed once for the paths this arrival completes.
     Complex k[2];
     bool any[2] = {false, false};
@@ -208,7 +211,7 @@ void TScanRange::ApplyErrorCorrection(int s, int i, Complex (&block)[2][2]) {
           done = true;
           break;
         case 5:
-          if (IsFullTwoPortSetUsable(*installed)) {
+          if (cache_.fullSet[s][s]) {
             ApplyFullTwoPortCorrection(k->CalPorts[0], k->CalPorts[1], i, block);
             done = true;
           }
@@ -247,7 +250,7 @@ void TScanRange::ApplyErrorCorrection(int s, int i, Complex (&block)[2][2]) {
         block[r][s] = IsZero(t.Tracking) ? m : (m - t.Directivity) / t.Tracking;
         break;
       case 5:
-        if (!IsFullTwoPortSetUsable(*installed)) block[r][s] = m;
+        if (!cache_.fullSet[r][s]) block[r][s] = m;
         break;  // a complete set wrote the whole column with the reflection
       case 6:
         break;
@@ -287,7 +290,7 @@ void TScanRange::ApplyFixtureStage(int i, bool deembed) {
   TScanPoint& p = *ScanPoint(i);
   FixtureCascade c;
   for (int q = 0; q < 2; ++q) {
-    if (!(deembed ? IsDmbActiveOnPort(q) : IsEmbActiveOnPort(q))) continue;
+    if (!(deembed ? cache_.dmbOn[q] : cache_.embOn[q])) continue;
     const TFixtRange* net = deembed ? GetDmbRange(q) : GetEmbRange(q);
     const TFixtPoint& n = net->Points[static_cast<size_t>(i)];
     SetFixtureCascade(c, q, n.S11, n.S21, n.S12, n.S22);
@@ -303,9 +306,7 @@ void TScanRange::ApplyEmbedding(int i) { ApplyFixtureStage(i, false); }
 
 void TScanRange::ApplyZConversion(int i) {
   TScanPoint& p = *ScanPoint(i);
-  const double zr[2] = {GetSystemZ0(0), GetSystemZ0(1)};
-  const bool active[2] = {IsZConvActiveOnPort(0), IsZConvActiveOnPort(1)};
-  const Mat2 out = Renormalize(WorkBlockForStage(p), zr, ZConvValue, active, RenormalizationTheory == 1);
+  const Mat2 out = Renormalize(WorkBlockForStage(p), cache_.renorm);
   for (int r = 0; r < 2; ++r)
     for (int k = 0; k < 2; ++k) p.WorkData[r][k] = out.m[r][k];
 }
@@ -315,8 +316,7 @@ void TScanRange::ApplyMatrixConversion(int i) {
   Mat2 s;
   for (int r = 0; r < 2; ++r)
     for (int k = 0; k < 2; ++k) s.m[r][k] = p.WorkData[r][k];
-  const Complex z0[2] = {GetPortRefImpedance(0), GetPortRefImpedance(1)};
-  const Mat2 out = ConvertMatrix(s, z0, RenormalizationTheory == 1, MatrixConvType);
+  const Mat2 out = ConvertMatrix(s, cache_.refZ, RenormalizationTheory == 1, MatrixConvType);
   for (int r = 0; r < 2; ++r)
     for (int k = 0; k < 2; ++k) p.WorkData[r][k] = out.m[r][k];
 }
@@ -416,6 +416,20 @@ void TScanRange::Changed(std::uint32_t flags) {
   ClearReadyPoints();
   if (flags & (kChangePointList | kChangePointPowers)) DropAllResampled();
   RecomputePaths();
+  for (int r = 0; r < 2; ++r)
+    for (int s = 0; s < 2; ++s) {
+      const TCorrRange* t = CorrTables[r][s].get();
+      cache_.fullSet[r][s] = t && t->Type == 5 && IsFullTwoPortSetUsable(*t);
+    }
+  double zr[2];
+  for (int q = 0; q < 2; ++q) {
+    cache_.dmbOn[q] = IsDmbActiveOnPort(q);
+    cache_.embOn[q] = IsEmbActiveOnPort(q);
+    cache_.zOn[q] = IsZConvActiveOnPort(q);
+    cache_.refZ[q] = GetPortRefImpedance(q);
+    zr[q] = GetSystemZ0(q);
+  }
+  cache_.renorm = MakeRenormFactors(zr, ZConvValue, cache_.zOn, RenormalizationTheory == 1);
   TRawScanRange::Changed(flags);
 }
 

@@ -10,23 +10,7 @@
 namespace orbel {
 
 namespace {
-double R(double x, double q) { return q * std::floor(x / q + 0.5); }
-// Raises to lo first, then cuts to hi, so hi wins when lo > hi.
-double ClampLoHi(double x, double lo, double hi) {
-  if (x < lo) x = lo;
-  if (x > hi) x = hi;
-  return x;
-}
 bool Within(double a, double b, double e) { return std::fabs(a - b) <= e; }
-bool StartsWithNoCase(const std::string& s, const char* prefix) {
-  for (size_t i = 0; prefix[i]; ++i) {
-    if (i >= s.size()) return false;
-    char c = s[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != prefix[i]) return false;
-  }
-  return true;
-}
 [[noreturn]] void InvalidPort() { throw EAbort("Invalid port index", 221); }
 }  // namespace
 
@@ -104,7 +88,7 @@ static bool IsFrequencySweep(int t) { return t == kSweepLin || t == kSweepLog; }
 
 void TStimulusRange::SetStartFrequency(double x, bool unclamped) {
   const ModelLimits m = CurrentModelLimits();
-  x = R(x, m.frequencyStep);
+  x = RoundHalfUp(x, m.frequencyStep);
   if (!unclamped) x = ClampLoHi(x, m.minFrequency, m.maxFrequency);
   if (Within(x, FrequencyStart, m.frequencyStep / 2)) return;
   FrequencyStart = x;
@@ -115,7 +99,7 @@ void TStimulusRange::SetStartFrequency(double x, bool unclamped) {
 
 void TStimulusRange::SetStopFrequency(double x, bool unclamped) {
   const ModelLimits m = CurrentModelLimits();
-  x = R(x, m.frequencyStep);
+  x = RoundHalfUp(x, m.frequencyStep);
   if (!unclamped) x = ClampLoHi(x, m.minFrequency, m.maxFrequency);
   if (Within(x, FrequencyStop, m.frequencyStep / 2)) return;
   FrequencyStop = x;
@@ -127,11 +111,11 @@ void TStimulusRange::SetStopFrequency(double x, bool unclamped) {
 void TStimulusRange::SetCenterFrequency(double c) {
   const ModelLimits m = CurrentModelLimits();
   const double fres = m.frequencyStep;
-  c = ClampLoHi(R(c, fres / 2), m.minFrequency, m.maxFrequency);
+  c = ClampLoHi(RoundHalfUp(c, fres / 2), m.minFrequency, m.maxFrequency);
   if (Within(c, GetCenterFrequency(), fres / 4)) return;
   const double s = std::min({GetSpanFrequency(), 2 * (c - m.minFrequency), 2 * (m.maxFrequency - c)});
-  FrequencyStart = R(c - s / 2, fres);
-  FrequencyStop = R(c + s / 2, fres);
+  FrequencyStart = RoundHalfUp(c - s / 2, fres);
+  FrequencyStop = RoundHalfUp(c + s / 2, fres);
   if (IsFrequencySweep(SweepType)) CenterPriority = true;
   PlanChanged(IsFrequencySweep(SweepType));
 }
@@ -139,18 +123,18 @@ void TStimulusRange::SetCenterFrequency(double c) {
 void TStimulusRange::SetSpanFrequency(double s) {
   const ModelLimits m = CurrentModelLimits();
   const double fres = m.frequencyStep;
-  s = ClampLoHi(R(s, fres), 0, m.maxFrequency - m.minFrequency);
+  s = ClampLoHi(RoundHalfUp(s, fres), 0, m.maxFrequency - m.minFrequency);
   if (Within(s, GetSpanFrequency(), fres / 2)) return;
   const double c = ClampLoHi(GetCenterFrequency(), m.minFrequency + s / 2, m.maxFrequency - s / 2);
-  FrequencyStart = R(c - s / 2, fres);
-  FrequencyStop = R(c + s / 2, fres);
+  FrequencyStart = RoundHalfUp(c - s / 2, fres);
+  FrequencyStop = RoundHalfUp(c + s / 2, fres);
   if (IsFrequencySweep(SweepType)) CenterPriority = true;
   PlanChanged(IsFrequencySweep(SweepType));
 }
 
 void TStimulusRange::SetFixedFrequency(double x) {
   const ModelLimits m = CurrentModelLimits();
-  x = ClampLoHi(R(x, m.frequencyStep), m.minFrequency, m.maxFrequency);
+  x = ClampLoHi(RoundHalfUp(x, m.frequencyStep), m.minFrequency, m.maxFrequency);
   if (Within(x, FixedFrequency, m.frequencyStep / 2)) return;
   FixedFrequency = x;
   PlanChanged(SweepType == kSweepPow);
@@ -160,7 +144,7 @@ void TStimulusRange::SetFixedFrequency(double x) {
 
 void TStimulusRange::SetPowerStart(double p) {
   const double pres = CurrentModelLimits().powerStep;
-  p = ClampLoHi(R(p, pres), GetPowerMin(), GetPowerMax());
+  p = ClampLoHi(RoundHalfUp(p, pres), GetPowerMin(), GetPowerMax());
   if (IsSameDouble(p, PowerStart)) return;
   PowerStart = p;
   PowerStop = std::min(std::max(PowerStop, p), GetPowerMax());
@@ -170,7 +154,7 @@ void TStimulusRange::SetPowerStart(double p) {
 
 void TStimulusRange::SetPowerStop(double p) {
   const double pres = CurrentModelLimits().powerStep;
-  p = ClampLoHi(R(p, pres), GetPowerMin(), GetPowerMax());
+  p = ClampLoHi(RoundHalfUp(p, pres), GetPowerMin(), GetPowerMax());
   if (IsSameDouble(p, PowerStop)) return;
   PowerStop = p;
   PowerStart = ClampLoHi(PowerStart, GetPowerMin(), p);
@@ -181,11 +165,11 @@ void TStimulusRange::SetPowerStop(double p) {
 void TStimulusRange::SetPowerCenter(double c) {
   const double pres = CurrentModelLimits().powerStep;
   const double lo = GetPowerMin(), hi = GetPowerMax();
-  c = ClampLoHi(R(c, pres / 2), lo, hi);
+  c = ClampLoHi(RoundHalfUp(c, pres / 2), lo, hi);
   if (IsSameDouble(c, GetPowerCenter())) return;
   const double s = std::min({GetPowerSpan(), 2 * (c - lo), 2 * (hi - c)});
-  PowerStart = R(c - s / 2, pres);
-  PowerStop = R(c + s / 2, pres);
+  PowerStart = RoundHalfUp(c - s / 2, pres);
+  PowerStop = RoundHalfUp(c + s / 2, pres);
   if (SweepType == kSweepPow) CenterPriority = true;
   PointPowersChanged(SweepType == kSweepPow);
 }
@@ -193,11 +177,11 @@ void TStimulusRange::SetPowerCenter(double c) {
 void TStimulusRange::SetPowerSpan(double s) {
   const double pres = CurrentModelLimits().powerStep;
   const double lo = GetPowerMin(), hi = GetPowerMax();
-  s = ClampLoHi(R(s, pres), 0, hi - lo);
+  s = ClampLoHi(RoundHalfUp(s, pres), 0, hi - lo);
   if (IsSameDouble(s, GetPowerSpan())) return;
   const double c = ClampLoHi(GetPowerCenter(), lo + s / 2, hi - s / 2);
-  PowerStart = R(c - s / 2, pres);
-  PowerStop = R(c + s / 2, pres);
+  PowerStart = RoundHalfUp(c - s / 2, pres);
+  PowerStop = RoundHalfUp(c + s / 2, pres);
   if (SweepType == kSweepPow) CenterPriority = true;
   PointPowersChanged(SweepType == kSweepPow);
 }
@@ -213,7 +197,7 @@ static bool FixedPowerApplies(const TStimulusRange& r) {
 
 void TStimulusRange::SetPortPower(int port, double p) {
   if (port < 0 || port > 1) InvalidPort();
-  p = ClampLoHi(R(p, CurrentModelLimits().powerStep), GetPowerMin(), GetPowerMax());
+  p = ClampLoHi(RoundHalfUp(p, CurrentModelLimits().powerStep), GetPowerMin(), GetPowerMax());
   if (IsSameDouble(p, FixedPower[port])) return;
   FixedPower[port] = p;
   if (PortCouple) FixedPower[0] = FixedPower[1] = p;
@@ -286,7 +270,7 @@ void TStimulusRange::SetIFBW(double x) {
 
 void TStimulusRange::SetPointDelay(double x) {
   const ModelLimits m = CurrentModelLimits();
-  x = ClampLoHi(R(x, m.delayStep), 0, m.maxPointDelay);
+  x = ClampLoHi(RoundHalfUp(x, m.delayStep), 0, m.maxPointDelay);
   if (IsSameDouble(x, Delay)) return;
   Delay = x;
   PointDelaysChanged(!(SweepType == kSweepSegm && ListDelay));
@@ -638,7 +622,7 @@ void TStimulusRange::SetSweepTime(double target) {
   double diff = target - CWSweepTime;
   double prevTime = CWSweepTime, prevDelay = CWSweepTime;
   for (int k = 0; k < 100; ++k) {
-    delay = ClampLoHi(R(delay + diff / (n - 1), m.delayStep), 0, m.maxPointDelay);
+    delay = ClampLoHi(RoundHalfUp(delay + diff / (n - 1), m.delayStep), 0, m.maxPointDelay);
     const double time = PointTimeModel().CWPointTime(delay, TimingIFBW) * (GetPointCount() - 1);
     if (IsSameDouble(time, prevTime) && IsSameDouble(delay, prevDelay)) break;
     diff = target - time;

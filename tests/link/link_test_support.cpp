@@ -1,0 +1,294 @@
+#include "link_test_support.h"
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+namespace orbel::test {
+namespace {
+
+// Upper bound of every wait for a thread in these tests: a hang fails instead of blocking.
+constexpr auto kBound = std::chrono::seconds(20);
+
+class TTestMutex final : public TRunningMutex {
+public:
+  TTestMutex(std::shared_ptr<std::set<std::string>> set, std::string name)
+      : set_(std::move(set)), name_(std::move(name)) {}
+  ~TTestMutex() override { set_->erase(name_); }
+
+private:
+  std::shared_ptr<std::set<std::string>> set_;
+  std::string name_;
+};
+
+}  // namespace
+
+void TTestLoop::Post(std::function<void()> fn) {
+  {
+    std::lock_guard lock(mutex_);
+    queue_.push_back(std::move(fn));
+  }
+  cv_.notify_all();
+}
+
+int TTestLoop::RunPending() {
+  std::deque<std::function<void()>> run;
+  {
+    std::lock_guard lock(mutex_);
+    run.swap(queue_);
+  }
+  for (auto& fn : run) fn();
+  return static_cast<int>(run.size());
+}
+
+bool TTestLoop::RunUntil(const std::function<bool()>& pred) {
+  const auto deadline = std::chrono::steady_clock::now() + kBound;
+  for (;;) {
+    RunPending();
+    if (pred()) return true;
+    std::unique_lock lock(mutex_);
+    if (!cv_.wait_until(lock, deadline, [&] { return !queue_.empty(); })) {
+      lock.unlock();
+      RunPending();
+      return pred();
+    }
+  }
+}
+
+std::function<void(std::function<void()>)> TTestLoop::Poster() {
+  return [this](std::function<void()> fn) { Post(std::move(fn)); };
+}
+
+TTestEnvironment::TTestEnvironment() {
+  markerWait = [](TLinkEvent& e) { return e.WaitFor(std::chrono::duration_cast<std::chrono::milliseconds>(kBound)); };
+}
+
+void TTestEnvironment::ShowErrorBox(const std::string& text) { errors.push_back(text); }
+void TTestEnvironment::WaitWithMessages(int ms) { waits.push_back(ms); }
+
+std::string TTestEnvironment::Resource(std::string_view name) {
+  auto it = resources.find(std::string(name));
+  return it == resources.end() ? std::string() : it->second;
+}
+
+std::string TTestEnvironment::SystemFolder() {
+  const auto dir = dataDir.path() / "System";
+  std::filesystem::create_directories(dir);
+  return dir.string() + "/";
+}
+
+bool TTestEnvironment::SaveResourceToFile(std::string_view name, const std::string& path) {
+  const std::string bytes = Resource(name);
+  if (bytes.empty()) return false;
+  writeFile(path, bytes);
+  return true;
+}
+
+std::unique_ptr<TRunningMutex> TTestEnvironment::CreateRunningMutex(TRunningMutexKind kind,
+                                                                    const std::string& name) {
+  const std::string full = SanitizedName(RunningMutexName(kind, name));
+  if (!mutexes_->insert(full).second) return nullptr;
+  return std::make_unique<TTestMutex>(mutexes_, full);
+}
+
+bool TTestEnvironment::MutexHeld(const std::string& fullName) const { return mutexes_->count(fullName) > 0; }
+
+void TTestEnvironment::RegisterAnalyzerInstance(const std::string& resource, const std::string& visa, bool simulation) {
+  instances[resource] = visa;
+  instanceLog.push_back("register " + resource + (simulation ? " sim" : ""));
+}
+
+void TTestEnvironment::UnregisterAnalyzerInstance(const std::string& resource) {
+  instances.erase(resource);
+  instanceLog.push_back("unregister " + resource);
+}
+
+bool TTestEnvironment::WaitForMarker(TLinkEvent& event, std::chrono::milliseconds timeout) {
+  markerTimeouts.push_back(timeout);
+  return markerWait(event);
+}
+
+// Scripted module.
+
+void TScriptedModule::InjectBytes(const std::vector<std::uint8_t>& bytes) {
+  {
+    std::lock_guard lock(mutex_);
+    pending_.insert(pending_.end(), bytes.begin(), bytes.end());
+  }
+  cv_.notify_all();
+}
+
+void TScriptedModule::InjectBeforeMarker(const std::vector<std::uint8_t>& bytes) {
+  std::lock_guard lock(mutex_);
+  beforeMarker_ = bytes;
+}
+
+void TScriptedModule::SetWriteScript(std::deque<TBulkWriteResult> results) {
+  std::lock_guard lock(mutex_);
+  writeScript_ = std::move(results);
+}
+
+void TScriptedModule::SetReadFails(bool fails) {
+  {
+    std::lock_guard lock(mutex_);
+    readFails_ = fails;
+  }
+  cv_.notify_all();
+}
+
+void TScriptedModule::SetControlFails(bool fails) {
+  std::lock_guard lock(mutex_);
+  controlFails_ = fails;
+}
+
+void TScriptedModule::SetAnswerMarkers(bool answer) {
+  std::lock_guard lock(mutex_);
+  answerMarkers_ = answer;
+}
+
+void TScriptedModule::SetAnswerCommands(bool answer) {
+  std::lock_guard lock(mutex_);
+  answerCommands_ = answer;
+}
+
+void TScriptedModule::StallWritesUntilResync() {
+  std::lock_guard lock(mutex_);
+  stalled_ = true;
+}
+
+std::vector<std::vector<std::uint8_t>> TScriptedModule::Writes() const {
+  std::lock_guard lock(mutex_);
+  return writes_;
+}
+
+std::vector<TCmdRequest> TScriptedModule::Commands() const {
+  std::lock_guard lock(mutex_);
+  return commands_;
+}
+
+std::vector<std::pair<int, int>> TScriptedModule::Controls() const {
+  std::lock_guard lock(mutex_);
+  return controls_;
+}
+
+int TScriptedModule::Aborts() const {
+  std::lock_guard lock(mutex_);
+  return aborts_;
+}
+
+bool TScriptedModule::WaitIdle() {
+  std::unique_lock lock(mutex_);
+  return cv_.wait_for(lock, kBound, [&] { return pending_.empty() && readerWaiting_; });
+}
+
+void TScriptedModule::AppendReply(const TCmdRequest& c) {
+  TReply r;
+  r.SetCode(c.Code());
+  r.SetU16(2, c.U16(30));
+  if (c.Code() == cmd::ResyncMarker) {
+    if (!answerMarkers_) return;
+    pending_.insert(pending_.end(), beforeMarker_.begin(), beforeMarker_.end());
+    beforeMarker_.clear();
+    r.SetU16(4, c.U16(2));
+  } else if (!answerCommands_) {
+    return;
+  }
+  pending_.insert(pending_.end(), r.Bytes.begin(), r.Bytes.begin() + static_cast<std::ptrdiff_t>(recordSize_));
+}
+
+TBulkWriteResult TScriptedModule::Write(const void* buffer, std::size_t count) {
+  {
+    std::lock_guard lock(mutex_);
+    const auto* p = static_cast<const std::uint8_t*>(buffer);
+    writes_.emplace_back(p, p + count);
+    TBulkWriteResult result = stalled_ ? TBulkWriteResult::Timeout : TBulkWriteResult::Done;
+    if (!stalled_ && !writeScript_.empty()) {
+      result = writeScript_.front();
+      writeScript_.pop_front();
+    }
+    if (result != TBulkWriteResult::Done) return result;
+    for (std::size_t off = 0; off + TCmdRequest::kSize <= count; off += TCmdRequest::kSize) {
+      TCmdRequest c;
+      std::memcpy(c.Bytes.data(), p + off, TCmdRequest::kSize);
+      commands_.push_back(c);
+      AppendReply(c);
+    }
+  }
+  cv_.notify_all();
+  return TBulkWriteResult::Done;
+}
+
+bool TScriptedModule::Read(void* buffer, std::size_t capacity, std::size_t& received) {
+  received = 0;
+  std::unique_lock lock(mutex_);
+  readerWaiting_ = true;
+  cv_.notify_all();
+  cv_.wait(lock, [&] { return !pending_.empty() || inReleased_ || readFails_; });
+  readerWaiting_ = false;
+  if (readFails_) return false;
+  if (pending_.empty()) return true;
+  const std::size_t n = std::min(capacity, pending_.size());
+  std::memcpy(buffer, pending_.data(), n);
+  pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(n));
+  received = n;
+  cv_.notify_all();
+  return true;
+}
+
+bool TScriptedModule::Control(std::uint8_t request, std::uint16_t value, std::uint8_t direction, void* buffer,
+                              std::uint16_t length, int* transferred) {
+  std::lock_guard lock(mutex_);
+  controls_.emplace_back(request, value);
+  if (controlFails_) return false;
+  if (request == request::StartResync) {
+    resyncValue_ = value;
+    stalled_ = false;
+  }
+  if (direction == 1 && request == request::ReadMemory && length == 8 && buffer) {
+    std::memcpy(buffer, serial_.data(), 8);
+    if (transferred) *transferred = 8;
+  }
+  return true;
+}
+
+void TScriptedModule::Abort(int pipe) {
+  {
+    std::lock_guard lock(mutex_);
+    ++aborts_;
+    if (pipe == 1) inReleased_ = true;
+  }
+  cv_.notify_all();
+}
+
+void TScriptedModule::Reopen() {
+  std::lock_guard lock(mutex_);
+  inReleased_ = false;
+}
+
+bool TScriptedTransport::failOpen = false;
+
+bool TScriptedTransport::Open(int& handle, const std::string&, bool first) {
+  handle = kClosedHandle;
+  if (failOpen) return false;
+  if (first) module_->Reopen();
+  handle = 7;
+  return true;
+}
+
+TCmdRequest PointCommand(std::uint32_t index) {
+  TCmdRequest c(static_cast<std::uint16_t>(index & 0xFF));
+  c.SetU16(2, static_cast<std::uint16_t>(index >> 8));
+  c.SetU16(30, static_cast<std::uint16_t>(index >> 8));
+  return c;
+}
+
+TCommandListPtr MakeList(std::initializer_list<TCmdRequest> records) {
+  return std::make_shared<const TCommandList>(records);
+}
+
+TCommandListPtr MakeList(std::vector<TCmdRequest> records) {
+  return std::make_shared<const TCommandList>(std::move(records));
+}
+
+}  // namespace orbel::test

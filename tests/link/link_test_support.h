@@ -1,0 +1,169 @@
+#pragma once
+// Fixtures of the link tests: an environment that records what the link asks of it, a main
+// loop stand-in that runs posted callbacks on the test thread, and a scripted module transport
+// whose replies, garbage and failures a test chooses.
+#include "link/link_environment.h"
+#include "link/link_records.h"
+#include "link/usb_io.h"
+#include "support/temp_dir.h"
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace orbel::test {
+
+// Posted callbacks wait here until the test runs them.
+class TTestLoop {
+public:
+  void Post(std::function<void()> fn);
+  // Runs what is pending; returns how many ran.
+  int RunPending();
+  // Runs posted callbacks until pred holds; false when it still fails after a generous bound
+  // (a hung link fails the test instead of hanging it).
+  bool RunUntil(const std::function<bool()>& pred);
+  std::function<void(std::function<void()>)> Poster();
+
+private:
+  std::mutex mutex_;
+  std::condition_variable cv_;
+  std::deque<std::function<void()>> queue_;
+};
+
+class TTestEnvironment : public TLinkEnvironment {
+public:
+  TTestEnvironment();
+
+  void ShowErrorBox(const std::string& text) override;
+  void WaitWithMessages(int ms) override;
+  std::string Resource(std::string_view name) override;
+  std::string SystemFolder() override;
+  bool SaveResourceToFile(std::string_view name, const std::string& path) override;
+  std::unique_ptr<TRunningMutex> CreateRunningMutex(TRunningMutexKind kind, const std::string& name) override;
+  bool RemoteUsbEnable() override { return remoteUsb; }
+  std::string PxiResourceName() override { return resourceName; }
+  void RegisterAnalyzerInstance(const std::string& resource, const std::string& visa, bool simulation) override;
+  void UnregisterAnalyzerInstance(const std::string& resource) override;
+  void RefreshCalibrationModules() override { ++refreshes; }
+  bool WaitForMarker(TLinkEvent& event, std::chrono::milliseconds timeout) override;
+
+  bool MutexHeld(const std::string& fullName) const;
+
+  std::string resourceName = "PXI1Slot2";
+  bool remoteUsb = false;
+  std::map<std::string, std::string> resources;
+  std::vector<std::string> errors;
+  std::vector<int> waits;
+  std::map<std::string, std::string> instances;  // resource -> visa
+  std::vector<std::string> instanceLog;
+  int refreshes = 0;
+  std::vector<std::chrono::milliseconds> markerTimeouts;
+  // How the marker wait ends; by default it waits (bounded) for the event.
+  std::function<bool(TLinkEvent&)> markerWait;
+  TempDir dataDir{"orbel-link"};
+
+private:
+  std::shared_ptr<std::set<std::string>> mutexes_ = std::make_shared<std::set<std::string>>();
+};
+
+// A module on the other end of a scripted transport: answers each command with one reply
+// record (the command's code, its word at +30; the marker with its sequence at +4), and lets a
+// test inject garbage and failures.
+class TScriptedModule {
+public:
+  explicit TScriptedModule(std::size_t recordSize = TReply::kSize) : recordSize_(recordSize) {}
+
+  std::size_t recordSize() const { return recordSize_; }
+  // Bytes that arrive before the next reply.
+  void InjectBytes(const std::vector<std::uint8_t>& bytes);
+  // Garbage bytes go out just before the reply to the next marker command.
+  void InjectBeforeMarker(const std::vector<std::uint8_t>& bytes);
+  void SetWriteScript(std::deque<TBulkWriteResult> results);
+  void SetReadFails(bool fails);
+  void SetControlFails(bool fails);
+  void SetAnswerMarkers(bool answer);
+  void SetAnswerCommands(bool answer);
+  // Writes time out until the next resynchronisation request reaches the module.
+  void StallWritesUntilResync();
+
+  // Every write the transport got, as sent.
+  std::vector<std::vector<std::uint8_t>> Writes() const;
+  std::vector<TCmdRequest> Commands() const;  // the records of successful writes, in order
+  std::vector<std::pair<int, int>> Controls() const;  // (request, value)
+  int Aborts() const;
+  // Waits until every queued byte was read and the reader is back in a read (bounded).
+  bool WaitIdle();
+
+  // Transport side.
+  TBulkWriteResult Write(const void* buffer, std::size_t count);
+  bool Read(void* buffer, std::size_t capacity, std::size_t& received);
+  bool Control(std::uint8_t request, std::uint16_t value, std::uint8_t direction, void* buffer,
+               std::uint16_t length, int* transferred);
+  void Abort(int pipe);
+  void Reopen();
+
+private:
+  void AppendReply(const TCmdRequest& c);
+
+  std::size_t recordSize_;
+  mutable std::mutex mutex_;
+  std::condition_variable cv_;
+  std::vector<std::uint8_t> pending_;
+  std::vector<std::uint8_t> beforeMarker_;
+  std::deque<TBulkWriteResult> writeScript_;
+  std::vector<std::vector<std::uint8_t>> writes_;
+  std::vector<TCmdRequest> commands_;
+  std::vector<std::pair<int, int>> controls_;
+  std::uint16_t resyncValue_ = 0;
+  bool readFails_ = false;
+  bool controlFails_ = false;
+  bool answerMarkers_ = true;
+  bool answerCommands_ = true;
+  bool stalled_ = false;
+  bool inReleased_ = false;
+  bool readerWaiting_ = false;
+  int aborts_ = 0;
+  std::vector<std::uint8_t> serial_{'1', '2', '3', '4', '5', '6', '7', '8'};
+};
+
+class TScriptedTransport : public TAbstractUsbIO {
+public:
+  explicit TScriptedTransport(std::shared_ptr<TScriptedModule> module) : module_(std::move(module)) {}
+  bool Open(int& handle, const std::string&, bool first) override;
+  void Close(int) override {}
+  bool IsDeviceReady(int) override { return true; }
+  TBulkWriteResult BulkWrite(int, const void* buffer, std::size_t count) override {
+    return module_->Write(buffer, count);
+  }
+  bool BulkRead(int, void* buffer, std::size_t capacity, std::size_t& received) override {
+    return module_->Read(buffer, capacity, received);
+  }
+  bool ControlTransfer(int, std::uint8_t request, std::uint16_t value, std::uint16_t, std::uint8_t direction,
+                       void* buffer, std::uint16_t length, int* transferred) override {
+    return module_->Control(request, value, direction, buffer, length, transferred);
+  }
+  bool AbortPipe(int, int pipe) override {
+    module_->Abort(pipe);
+    return true;
+  }
+  bool GetIds(int, std::uint16_t&, std::uint16_t&, std::uint16_t&) override { return false; }
+  bool WriteRam(int, const void*, std::size_t, std::uint16_t) override { return true; }
+
+  static bool failOpen;
+
+private:
+  std::shared_ptr<TScriptedModule> module_;
+};
+
+// A point command with an index carried in code low byte and the word at +2 and +30.
+TCmdRequest PointCommand(std::uint32_t index);
+TCommandListPtr MakeList(std::initializer_list<TCmdRequest> records);
+TCommandListPtr MakeList(std::vector<TCmdRequest> records);
+
+}  // namespace orbel::test

@@ -1,0 +1,230 @@
+#include "link_fixture.h"
+
+namespace orbel::test {
+namespace {
+
+using Threads = LinkFixture;
+
+std::vector<std::size_t> WriteSizes(const TScriptedModule& m) {
+  std::vector<std::size_t> sizes;
+  for (const auto& w : m.Writes()) sizes.push_back(w.size());
+  return sizes;
+}
+
+std::vector<TCmdRequest> Points(std::uint32_t first, std::uint32_t count) {
+  std::vector<TCmdRequest> v;
+  for (std::uint32_t i = 0; i < count; ++i) v.push_back(PointCommand(first + i));
+  return v;
+}
+
+TEST_F(Threads, StreamOfListsAndRepliesFlowsInOrderWithoutLoss) {
+  auto link = MakeLink();
+  ASSERT_TRUE(link->Open());
+  std::uint32_t next = 0;
+  std::vector<TCommandListPtr> keep;
+  for (std::uint32_t n : {1u, 3u, 17u, 600u, 1u, 1u, 1000u, 2u, 5u, 64u}) {
+    keep.push_back(MakeList(Points(next, n)));
+    link->PushCommands(keep.back());
+    next += n;
+  }
+  ASSERT_TRUE(loop.RunUntil([&] { return received.size() == next; }));
+  for (std::uint32_t i = 0; i < next; ++i) ASSERT_EQ(received[i].PointIndex(), i) << i;
+  const auto commands = module->Commands();
+  ASSERT_EQ(commands.size(), next);
+  EXPECT_LE(dataNotices, static_cast<int>(next));
+  EXPECT_TRUE(ClosesPromptly(*link));
+  EXPECT_EQ(disconnects, 0);
+}
+
+TEST_F(Threads, ShortListsAreGatheredAndLongOnesWrittenInPieces) {
+  struct Case {
+    std::vector<std::uint32_t> lists;
+    std::vector<std::size_t> writes;
+  };
+  const Case cases[] = {
+      {{1, 1, 1}, {96}},
+      {{100}, {3200}},
+      {{1000}, {16384, 15616}},
+      {{3, 10, 600}, {512, 16384, 2720}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lists.size());
+    module = std::make_shared<TScriptedModule>();
+    received.clear();
+    auto link = MakeLink();
+    ASSERT_TRUE(link->Open());
+    ASSERT_TRUE(link->LockOutQueue());
+    std::uint32_t next = 0;
+    for (std::uint32_t n : c.lists) {
+      link->QueueCommands(MakeList(Points(next, n)));
+      next += n;
+    }
+    link->UnlockOutQueue();
+    ASSERT_TRUE(loop.RunUntil([&] { return received.size() == next; }));
+    EXPECT_EQ(WriteSizes(*module), c.writes);
+    link->Close();
+  }
+}
+
+TEST_F(Threads, EmptyListQueuesNothingAndTimedOutWritesGoOutOnce) {
+  module->SetWriteScript({TBulkWriteResult::Timeout, TBulkWriteResult::Timeout, TBulkWriteResult::Timeout});
+  auto link = MakeLink();
+  ASSERT_TRUE(link->Open());
+  link->PushCommands(MakeList(std::vector<TCmdRequest>{}));
+  link->PushCommands(MakeList({PointCommand(5)}));
+  ASSERT_TRUE(loop.RunUntil([&] { return received.size() == 1; }));
+  EXPECT_EQ(module->Writes().size(), 4u);
+  EXPECT_EQ(module->Commands().size(), 1u);
+  EXPECT_EQ(disconnects, 0);
+}
+
+TEST_F(Threads, ListHeldBySharedOwnershipOutlivesItsBuilder) {
+  auto link = MakeLink();
+  ASSERT_TRUE(link->Open());
+  {
+    auto list = std::make_shared<TCommandList>(Points(0, 700));
+    link->PushCommands(list);
+  }  // the builder drops its list at once
+  ASSERT_TRUE(loop.RunUntil([&] { return received.size() == 700; }));
+  EXPECT_EQ(received.back().PointIndex(), 699u);
+}
+
+TEST_F(Threads, WriteErrorDisconnects) {
+  module->SetWriteScript({TBulkWriteResult::Error});
+  auto link = MakeLink();
+  ASSERT_TRUE(link->Open());
+  link->PushCommands(MakeList({PointCommand(1)}));
+  ASSERT_TRUE(loop.RunUntil([&] { return disconnects == 1; }));
+  EXPECT_FALSE(link->Connected());
+  EXPECT_EQ(closes, 1);
+  EXPECT_FALSE(link->LockOutQueue());
+  link->PushCommands(MakeList({PointCommand(2)}));  // dropped silently
+}
+
+TEST_F(Threads, ReadErrorDisconnectsAndLateFailureOnlyRepeatsTheEvent) {
+  auto link = MakeLink();
+  ASSERT_TRUE(link->Open());
+  module->SetReadFails(true);
+  ASSERT_TRUE(loop.RunUntil([&] { return disconnects == 1; }));
+  EXPECT_FALSE(link->Connected());
+  link->Disconnect();  // as a late WM_USER+1 would
+  EXPECT_EQ(disconnects, 2);
+  EXPECT_EQ(closes, 1);
+}
+
+TEST_F(Threads, CloseWhileRecordsAreInFlightEndsBothThreads) {
+  auto link = MakeLink();
+  ASSERT_TRUE(link->Open());
+  module->SetAnswerCommands(false);   // the in thread waits in its read
+  module->StallWritesUntilResync();   // the out thread retries its write
+  link->PushCommands(MakeList(Points(0, 2000)));
+  EXPECT_TRUE(ClosesPromptly(*link));
+  EXPECT_FALSE(link->Connected());
+  EXPECT_EQ(link->OutThread(), nullptr);
+  EXPECT_EQ(link->InThread(), nullptr);
+}
+
+TEST_F(Threads, TransportThatDoesNotOpenInAThreadClosesTheLink) {
+  auto link = MakeLink();
+  TScriptedTransport::failOpen = false;
+  ASSERT_TRUE(link->Open());
+  link->Close();
+  // Reopen with threads whose transports fail: the connection learns of it at once.
+  bool first = true;
+  TLinkContext ctx;
+  ctx.Device = &device;
+  ctx.Environment = &env;
+  ctx.Poster = loop.Poster();
+  auto m = module;
+  ctx.Transports = [m, &first]() -> std::unique_ptr<TAbstractUsbIO> {
+    if (first) {
+      first = false;
+      return std::make_unique<TFakePxi>(m);
+    }
+    return nullptr;
+  };
+  TScannerThreads broken(std::move(ctx));
+  int lost = 0;
+  broken.OnDisconnected = [&](TScannerThreads&) { ++lost; };
+  ASSERT_TRUE(broken.Open());
+  ASSERT_TRUE(loop.RunUntil([&] { return lost >= 1; }));  // each failed thread reports
+  EXPECT_FALSE(broken.Connected());
+}
+
+// The in thread's storing rules, on a thread whose transport never opened.
+class InThreadStore : public ::testing::Test {
+protected:
+  std::unique_ptr<TInThread> Make(std::size_t recordSize) {
+    auto t = std::make_unique<TInThread>("x", window, [] { return nullptr; }, recordSize);
+    t->WaitFor();
+    return t;
+  }
+  static std::vector<std::uint8_t> Records(const std::vector<TReply>& rs, std::size_t size) {
+    std::vector<std::uint8_t> bytes;
+    for (const auto& r : rs) bytes.insert(bytes.end(), r.Bytes.begin(), r.Bytes.begin() + static_cast<long>(size));
+    return bytes;
+  }
+  static TReply Rec(std::uint16_t code, std::uint16_t at4 = 0) {
+    TReply r;
+    r.SetCode(code);
+    r.SetU16(4, at4);
+    return r;
+  }
+  TTestLoop loop;
+  TThreadsWindow window{loop.Poster(), {}};
+};
+
+TEST_F(InThreadStore, ResyncDropsUpToTheMarkerKeepingPowerTrips) {
+  auto t = Make(48);
+  std::lock_guard lock(t->Lock());
+  t->Replies().push_back(Rec(0x0001));
+  t->Replies().push_back(Rec(reply::PowerTrip));
+  t->Lock().unlock();
+  const std::uint16_t seq = t->BeginResync();
+  t->Lock().lock();
+  ASSERT_EQ(t->Replies().size(), 1u);
+  EXPECT_EQ(t->Replies()[0].Code(), reply::PowerTrip);
+  t->Replies().clear();
+
+  const auto block = Records({Rec(1), Rec(reply::PowerTrip), Rec(reply::ResyncMarker, seq - 1),
+                              Rec(reply::ResyncMarker, seq), Rec(5), Rec(6), Rec(7), Rec(8), Rec(9), Rec(10)},
+                             48);
+  t->StoreRecords(block.data(), block.size() + 20);  // a partial tail is ignored
+  EXPECT_FALSE(t->Resyncing());
+  EXPECT_TRUE(t->ResyncEvent().TryTake());
+  ASSERT_EQ(t->Replies().size(), 7u);
+  EXPECT_EQ(t->Replies()[0].Code(), reply::PowerTrip);
+  EXPECT_EQ(t->Replies()[1].Code(), 5);
+  EXPECT_EQ(t->Replies()[6].Code(), 10);
+}
+
+TEST_F(InThreadStore, Family1RecordsAreWidenedAndPowerTripsNotKeptWhileResyncing) {
+  auto t = Make(32);
+  std::lock_guard lock(t->Lock());
+  TReply a = Rec(0x0102);
+  a.SetF32(20, 0.25f);
+  a.SetF32(24, -0.5f);
+  const auto two = Records({a, Rec(0x0103)}, 32);
+  t->StoreRecords(two.data(), 64);
+  ASSERT_EQ(t->Replies().size(), 2u);
+  EXPECT_FLOAT_EQ(t->Replies()[0].RefWaveRe(1), 0.25f);
+  EXPECT_FLOAT_EQ(t->Replies()[0].RefWaveIm(1), -0.5f);
+  t->Replies().clear();
+  t->Lock().unlock();
+  const std::uint16_t seq = t->BeginResync();
+  t->Lock().lock();
+  const auto block = Records({Rec(reply::PowerTrip), Rec(reply::ResyncMarker, seq), Rec(3)}, 32);
+  t->StoreRecords(block.data(), block.size());
+  ASSERT_EQ(t->Replies().size(), 1u);
+  EXPECT_EQ(t->Replies()[0].Code(), 3);
+}
+
+TEST_F(InThreadStore, SequenceWrapsAfterFFFF) {
+  auto t = Make(48);
+  std::uint16_t s = 0;
+  for (int i = 0; i < 0x10000; ++i) s = t->BeginResync();
+  EXPECT_EQ(s, 0x0000);
+}
+
+}  // namespace
+}  // namespace orbel::test
