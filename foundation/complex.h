@@ -8,6 +8,7 @@
 // give infinities where this program wants NaN.
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace orbel {
 
@@ -72,6 +73,12 @@ inline double Abs(Complex z) { return std::sqrt(z.re * z.re + z.im * z.im); }
 
 // Phase in (-pi, pi]; a value that is exactly zero (including -0 parts) has phase 0.
 inline double Arg(Complex z) { return IsZero(z) ? 0.0 : std::atan2(z.im, z.re); }
+
+// A phase (or phase difference) brought into [-pi, pi] by whole turns, in one step whatever
+// its size; non-finite values are returned as they are.
+inline double WrapPhase(double phase) {
+  return std::isfinite(phase) ? std::remainder(phase, 2.0 * std::numbers::pi) : phase;
+}
 
 // magnitude * (cos phase + j sin phase)
 inline Complex Polar(double magnitude, double phase) {

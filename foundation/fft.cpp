@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <numbers>
 #include <stdexcept>
 #include <utility>
 
@@ -18,7 +19,7 @@ const std::array<Complex, 32>& RootTable() {
     w[0] = {-1.0, 0.0};
     w[1] = {0.0, -1.0};
     for (int k = 2; k < 32; ++k) {
-      const double a = M_PI / std::ldexp(1.0, k);
+      const double a = std::numbers::pi / std::ldexp(1.0, k);
       w[k] = {std::cos(a), -std::sin(a)};
     }
     return w;
@@ -180,7 +181,7 @@ void BuildChirp(ChirpState& st, std::size_t n) {
   const std::uint64_t period = 2 * static_cast<std::uint64_t>(n);
   for (std::size_t j = 0; j < 2 * n; ++j) {
     const std::uint64_t k = (static_cast<std::uint64_t>(j) * j) % period;
-    const double theta = M_PI * static_cast<double>(k) / static_cast<double>(n);
+    const double theta = std::numbers::pi * static_cast<double>(k) / static_cast<double>(n);
     st.chirp[j] = {std::cos(theta), std::sin(theta)};
   }
   st.n = n;

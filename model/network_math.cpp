@@ -90,34 +90,38 @@ std::optional<double> ExtLossFactor(const ExtLossSettings& s, double f) {
   return ClampedPow10(ExtLossModel(s, f) / 20.0);
 }
 
-Mat2 Renormalize(const Mat2& s, const double zr[2], const Complex zn[2], const bool active[2],
-                 bool powerWaves) {
-  Complex g[2], a[2];
+RenormFactors MakeRenormFactors(const double zr[2], const Complex zn[2], const bool active[2], bool powerWaves) {
+  RenormFactors f;
+  f.powerWaves = powerWaves;
   for (int p = 0; p < 2; ++p) {
-    if (!active[p]) {
-      g[p] = Complex{0.0, 0.0};
-      a[p] = Complex{1.0, 0.0};
-      continue;
-    }
+    if (!active[p]) continue;
     const Complex r{zr[p], 0.0};
-    g[p] = (zn[p] - r) / (zn[p] + r);
+    f.g[p] = (zn[p] - r) / (zn[p] + r);
     if (powerWaves)
-      a[p] = std::sqrt(zn[p].re / zr[p]) * (Complex{1.0, 0.0} - Conj(g[p]));
+      f.a[p] = std::sqrt(zn[p].re / zr[p]) * (Complex{1.0, 0.0} - Conj(f.g[p]));
     else
-      a[p] = std::sqrt(zr[p] / zn[p].re) * Abs((zn[p]) / (r)) * (Complex{1.0, 0.0} - g[p]);
+      f.a[p] = std::sqrt(zr[p] / zn[p].re) * Abs(zn[p] / r) * (Complex{1.0, 0.0} - f.g[p]);
   }
+  return f;
+}
+
+Mat2 Renormalize(const Mat2& s, const double zr[2], const Complex zn[2], const bool active[2], bool powerWaves) {
+  return Renormalize(s, MakeRenormFactors(zr, zn, active, powerWaves));
+}
+
+Mat2 Renormalize(const Mat2& s, const RenormFactors& f) {
+  const bool pw = f.powerWaves;
   // I - G S, and S - G (or S - conj G).
   Mat2 igs, smg;
   for (int i = 0; i < 2; ++i)
     for (int j = 0; j < 2; ++j) {
-      igs.m[i][j] = (i == j ? Complex{1.0, 0.0} : Complex{0.0, 0.0}) - g[i] * s.m[i][j];
-      smg.m[i][j] = s.m[i][j] - (i == j ? (powerWaves ? Conj(g[i]) : g[i]) : Complex{0.0, 0.0});
+      igs.m[i][j] = (i == j ? Complex{1.0, 0.0} : Complex{0.0, 0.0}) - f.g[i] * s.m[i][j];
+      smg.m[i][j] = s.m[i][j] - (i == j ? (pw ? Conj(f.g[i]) : f.g[i]) : Complex{0.0, 0.0});
     }
   const Mat2 x = MatMul(smg, MatInv(igs));
   Mat2 r;
   for (int i = 0; i < 2; ++i)
-    for (int j = 0; j < 2; ++j)
-      r.m[i][j] = (x.m[i][j]) / (a[i]) * (powerWaves ? Conj(a[j]) : a[j]);
+    for (int j = 0; j < 2; ++j) r.m[i][j] = (x.m[i][j] / f.a[i]) * (pw ? Conj(f.a[j]) : f.a[j]);
   return r;
 }
 

@@ -61,6 +61,13 @@ double ClampedPow10(double x);
 // ports the stage acts on. powerWaves selects the power-wave definition, otherwise pseudo-waves.
 Mat2 Renormalize(const Mat2& s, const double zr[2], const Complex zn[2], const bool active[2],
                  bool powerWaves);
+// The per-port reflection and scale factors of a renormalisation, formed once per setting.
+struct RenormFactors {
+  Complex g[2]{}, a[2]{{1, 0}, {1, 0}};
+  bool powerWaves = false;
+};
+RenormFactors MakeRenormFactors(const double zr[2], const Complex zn[2], const bool active[2], bool powerWaves);
+Mat2 Renormalize(const Mat2& s, const RenormFactors& f);
 
 // Cascade matrices of the fixture network of each port, as the de-embedding stage uses them
 // ([b1, a1] = T [a2, b2]); an inactive port gives the identity cascade.

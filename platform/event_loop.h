@@ -51,7 +51,8 @@ public:
   virtual void unwatchFd(WatchId id) = 0;
 
   // Runs posted callbacks, due timers and ready watches until maxWait has passed on the
-  // loop's clock or quit() was called; returns at once when maxWait is zero after one pass.
+  // loop's clock or quit() was called; always makes one pass, so with maxWait zero (or a
+  // pending quit) it runs what is pending and returns.
   // This is the nested wait of message-pumping procedures as well as the main loop's body.
   // Callbacks may start nested processEvents; an exception from a callback leaves the loop
   // consistent and propagates to the caller.

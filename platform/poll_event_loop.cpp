@@ -222,9 +222,9 @@ void PollEventLoop::dispatch(const Readiness& ready) {
 
 void PollEventLoop::processEvents(Duration maxWait) {
   const TimePoint deadline = addSaturated(now(), maxWait);
+  // At least one pass even after quit(): waits during the shut-down still run their events.
   for (;;) {
-    if (quit_.load()) return;
-    dispatch(poll(deadline));
+    dispatch(poll(quit_.load() ? now() : deadline));
     if (now() >= deadline || quit_.load()) return;
   }
 }

@@ -19,8 +19,14 @@
 //   serial <8 digits> | revision <1|2>   what the information block tells
 //   log clear
 // Commands reach the module through OrbelFpgaEmu_Command (below), or through the file named by
-// $ORBEL_FPGA_EMU_CONTROL, read again whenever it changes (so another process, e.g. a test
-// driving a remote client, can change what is connected while a program runs).
+// $ORBEL_FPGA_EMU_CONTROL (set before the program starts), applied again in full whenever it
+// changes, so another process, e.g. a test driving a remote client, can change what is
+// connected while a program runs. A line "<resource>: <command>" addresses one module; other
+// lines address every module.
+// Refused requests: an in-request outside the memory (or unknown) is answered with one element
+// more than asked for, so the host's transfer fails at once; a refused out-request is
+// acknowledged with 0xFFFFFFFF and changes nothing. The boot loader ignores every request but
+// DSP image pieces (the host times out).
 #include <cstddef>
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 
 #include <sys/wait.h>
 
-#include <cstdio>
+#include <cstdlib>
 #include <map>
 
 namespace orbel::test {
@@ -20,22 +20,14 @@ std::string Quoted(const std::string& s) {
 
 }  // namespace
 
-int RunPythonScript(const std::string& script, const std::vector<std::filesystem::path>& args,
-                    std::string* output) {
+int RunPythonScript(const std::string& script, const std::vector<std::filesystem::path>& args) {
   if (!std::filesystem::exists(kPython)) return -1;
   TempDir dir("orbel-python");
   const auto scriptPath = writeFile(dir / "script.py", script);
   std::string command = std::string(kPython) + " " + Quoted(scriptPath.string());
   for (const auto& a : args) command += " " + Quoted(a.string());
-  command += " 2>/dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return -1;
-  char buf[4096];
-  std::string text;
-  size_t got;
-  while ((got = fread(buf, 1, sizeof buf, pipe)) > 0) text.append(buf, got);
-  const int status = pclose(pipe);
-  if (output) *output = text;
+  command += " >/dev/null 2>&1";
+  const int status = std::system(command.c_str());
   return (status != -1 && WIFEXITED(status)) ? WEXITSTATUS(status) : -1;
 }
 

@@ -11,8 +11,7 @@ namespace orbel::test {
 bool PythonHasModule(const std::string& module);
 
 // Runs `script` with /usr/bin/python3 and the given file arguments; returns the exit status
-// (0 on success) and collects what the script prints.
-int RunPythonScript(const std::string& script, const std::vector<std::filesystem::path>& args,
-                    std::string* output = nullptr);
+// (0 on success). Scripts write their results to files: some modules print notes of their own.
+int RunPythonScript(const std::string& script, const std::vector<std::filesystem::path>& args);
 
 }  // namespace orbel::test

@@ -85,6 +85,15 @@ TEST_F(WaitsTest, NestedWaitsKeepTheirOwnStart) {
                          {"timer-after-inner", 850}}));
 }
 
+TEST_F(WaitsTest, WaitsAfterTheLoopWasToldToQuitStillRunEvents) {
+  loop_.quit();  // as a restart does before the shut-down routine runs its waits
+  loop_.startTimer(milliseconds(300), note("t"));
+  loop_.post(note("p"));
+  WaitWithMessages(1000);
+  EXPECT_EQ(nowMs(), 1000);
+  EXPECT_EQ(seen_, (Seen{{"p", 0}, {"t", 300}}));
+}
+
 TEST_F(WaitsTest, FinalizingRaisesAfterTheArrivedEventsRan) {
   loop_.setFinalizing();
   loop_.startTimer(milliseconds(300), note("a"));

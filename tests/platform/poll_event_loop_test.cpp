@@ -200,8 +200,11 @@ TEST(PollEventLoop, QuitEndsProcessEventsAndRun) {
   loop.run();
   EXPECT_EQ(msOf(loop), 30);
   loop.quit();
+  int ran = 0;
+  loop.post([&] { ++ran; });
   loop.processEvents(ms(500));
   EXPECT_EQ(msOf(loop), 30) << "a pending quit ends the wait at once";
+  EXPECT_EQ(ran, 1) << "after running what was pending, as waits during the shut-down need";
 }
 
 TEST(PollEventLoop, FinalizingIsSetOnce) {

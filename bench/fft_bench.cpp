@@ -1,0 +1,121 @@
+// Speed of the FFT at 2^16 and 2^21 (power-of-two entry) and at the prime 200003 (any-length
+// entry), complex double, next to numpy.fft on the same machine in the same run. Prints ns per
+// transform, ns per N*log2(N) and the ratio to numpy (numpy is skipped when it is missing).
+#include "foundation/fft.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using orbel::Complex;
+
+std::vector<Complex> Signal(std::size_t n) {
+  std::mt19937_64 rng(1);
+  std::uniform_real_distribution<double> u(-1.0, 1.0);
+  std::vector<Complex> x(n);
+  for (auto& z : x) z = {u(rng), u(rng)};
+  return x;
+}
+
+void BM_Fft(benchmark::State& state) {
+  const int log2 = static_cast<int>(state.range(0));
+  std::vector<Complex> x = Signal(std::size_t{1} << log2);
+  orbel::Fft(x, log2, false);  // builds the tables
+  for (auto _ : state) {
+    orbel::Fft(x, log2, false);
+    benchmark::DoNotOptimize(x.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+void BM_FftAnyLength(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  std::vector<Complex> x = Signal(static_cast<std::size_t>(n));
+  orbel::FftAnyLength(x, n, false);
+  for (auto _ : state) {
+    orbel::FftAnyLength(x, n, false);
+    benchmark::DoNotOptimize(x.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+BENCHMARK(BM_Fft)->Arg(16)->Arg(21)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FftAnyLength)->Arg(200003)->Unit(benchmark::kMicrosecond);
+
+// Keeps the real time of every run next to the console output.
+class Collector : public benchmark::ConsoleReporter {
+public:
+  std::map<std::string, double> nanoseconds;
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs) {
+      if (r.run_type != Run::RT_Iteration) continue;
+      const double toNs = 1e9 / benchmark::GetTimeUnitMultiplier(r.time_unit);
+      nanoseconds[r.benchmark_name()] = r.GetAdjustedRealTime() * toNs;
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+// numpy's figures by length; empty when numpy is not there.
+std::map<long, double> NumpyTimes(const std::vector<long>& lengths) {
+  std::map<long, double> times;
+  // Large mmap and trim thresholds keep glibc from returning numpy's buffers to the system
+  // after every call, so page faults do not count against numpy.
+  std::string command =
+      "MALLOC_MMAP_THRESHOLD_=33554432 MALLOC_TRIM_THRESHOLD_=4294967296 /usr/bin/python3 '";
+  command += ORBEL_SOURCE_DIR;
+  command += "/bench/fft_bench_numpy.py'";
+  for (long n : lengths) {
+    command += ' ';
+    command += std::to_string(n);
+  }
+  command += " 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return times;
+  long n = 0;
+  double ns = 0;
+  while (std::fscanf(pipe, "%ld %lf", &n, &ns) == 2) times[n] = ns;
+  pclose(pipe);
+  return times;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  Collector collector;
+  benchmark::RunSpecifiedBenchmarks(&collector);
+  benchmark::Shutdown();
+
+  struct Row {
+    const char* name;
+    long n;
+  } rows[] = {{"BM_Fft/16", 1L << 16}, {"BM_Fft/21", 1L << 21}, {"BM_FftAnyLength/200003", 200003}};
+  std::vector<long> lengths;
+  for (const Row& r : rows) lengths.push_back(r.n);
+  const std::map<long, double> numpy = NumpyTimes(lengths);
+
+  std::printf("\n%-24s %10s %14s %14s %14s %8s\n", "transform", "N", "ns/transform",
+              "ns/(N log2 N)", "numpy ns", "ratio");
+  for (const Row& r : rows) {
+    const auto it = collector.nanoseconds.find(r.name);
+    if (it == collector.nanoseconds.end()) continue;
+    const double ns = it->second;
+    const double perPoint = ns / (static_cast<double>(r.n) * std::log2(static_cast<double>(r.n)));
+    const auto np = numpy.find(r.n);
+    if (np != numpy.end())
+      std::printf("%-24s %10ld %14.0f %14.3f %14.0f %8.2f\n", r.name, r.n, ns, perPoint,
+                  np->second, ns / np->second);
+    else
+      std::printf("%-24s %10ld %14.0f %14.3f %14s %8s\n", r.name, r.n, ns, perPoint, "-", "-");
+  }
+  return 0;
+}

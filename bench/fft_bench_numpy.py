@@ -1,0 +1,18 @@
+# Times numpy.fft.fft on complex double data of the lengths given on the command line and
+# prints one line per length: "<n> <nanoseconds per transform>". The figure is the best
+# mean of several timed loops, each loop at least 0.2 s long.
+import sys
+import timeit
+
+import numpy
+
+for arg in sys.argv[1:]:
+    n = int(arg)
+    rng = numpy.random.default_rng(1)
+    x = rng.uniform(-1, 1, n) + 1j * rng.uniform(-1, 1, n)
+    numpy.fft.fft(x)
+    timer = timeit.Timer(lambda: numpy.fft.fft(x))
+    loops, _ = timer.autorange()
+    loops = max(loops, 1)
+    best = min(timer.repeat(repeat=5, number=loops)) / loops
+    print(n, best * 1e9, flush=True)

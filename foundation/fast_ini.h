@@ -1,0 +1,103 @@
+#pragma once
+// The store through which every settings, state, calibration, kit and language file is read
+// and written whole: an ordered list of sections, each an ordered list of text lines.
+//
+// Lookups are exact (case-sensitive) and find the last section of a name and the last line of
+// a key. Writing appends and never replaces, so owners erase their section first and write only
+// what differs from their defaults. Files are saved as UTF-8 with a byte-order mark and CR LF
+// line ends, or encrypted while the security level is High; a store without sections deletes
+// its file.
+#include "foundation/hashed_string_list.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orbel {
+
+// Files above this size are not read: they load as an empty store and are set aside at the next
+// save. Large enough for a four-port calibration of 200001 points, even in the encrypted form.
+inline constexpr std::uint64_t kMaxSettingsFileBytes = std::uint64_t{2} << 30;
+static_assert(kMaxSettingsFileBytes >= (std::uint64_t{1} << 30));
+
+class TFastIni {
+public:
+  // Loads the file; an empty name makes a store that lives in memory only.
+  // Raises EAbort when the file exists but can't be opened.
+  explicit TFastIni(std::filesystem::path fileName = {});
+  // Never saves.
+  ~TFastIni() = default;
+  TFastIni(const TFastIni&) = delete;
+  TFastIni& operator=(const TFastIni&) = delete;
+  TFastIni(TFastIni&&) noexcept = default;
+  TFastIni& operator=(TFastIni&&) noexcept = default;
+
+  const std::filesystem::path& FileName() const { return fileName_; }
+
+  // Reads the file again. A missing file gives an empty store; a file that can't be opened or
+  // read raises EAbort and leaves the store as it was. A file that can't be decoded (encrypted
+  // with another key, damaged, too large) gives an empty store and is kept aside as
+  // "<name>.unreadable" at the next save instead of being overwritten.
+  void Load();
+  // Empties the store and rebuilds it from the lines of a file.
+  void Parse(std::span<const std::string> lines);
+  // Writes the whole store; raises EAbort when the file can't be written, leaving the old file
+  // and the store as they were.
+  void Save();
+  void Clear();
+
+  std::string ReadString(std::string_view section, std::string_view key, std::string_view defaultValue) const;
+  bool ReadBool(std::string_view section, std::string_view key, bool defaultValue) const;
+
+  void WriteString(std::string_view section, std::string_view key, std::string_view value);
+  void WriteBool(std::string_view section, std::string_view key, bool value);
+  // Appends a line as it is; sections of table rows are kept this way.
+  void AddLine(std::string_view section, std::string_view line);
+
+  // Removes the last line of the key, and the section when that was its last line.
+  void EraseKey(std::string_view section, std::string_view key);
+  void EraseSection(std::string_view section);
+
+  bool SectionExists(std::string_view section) const;
+  bool ValueExists(std::string_view section, std::string_view key) const;
+  // Replaces target with all lines of the section, key lines and raw lines, in order.
+  void ReadSectionValues(std::string_view section, std::vector<std::string>& target) const;
+
+private:
+  // Identity of a file on disk, to tell whether the file found unreadable is still in place.
+  struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modifiedNs = 0;
+    bool operator==(const FileIdentity&) const = default;
+  };
+
+  int FindSection(std::string_view section) const;
+  int FindOrAddSection(std::string_view section);
+  int AddSection(std::string_view name);
+  void RemoveSection(int index);
+  // Index of the key's last line in the section, or -1.
+  int FindKey(int sectionIndex, std::string_view key) const;
+  // One line of a file; current is the section that lines go to, -1 before the first header.
+  void ParseLine(std::string_view line, int& current);
+  void AddValueLine(int sectionIndex, std::string_view key, std::string_view value);
+
+  void ReadFile(int fd, const FileIdentity& identity);
+  void ParseText(std::string_view text);
+  void MarkUnreadable(const FileIdentity& identity, const char* reason);
+  void KeepUnreadableAside();
+  std::uint64_t PlainFileBytes() const;
+  std::string JoinedText() const;
+
+  std::filesystem::path fileName_;
+  CHashedStringList sections_;              // the section names, in file order
+  std::vector<CHashedStringList> lines_;    // the lines of section i
+  std::optional<FileIdentity> unreadable_;  // the file that loaded empty because it didn't decode
+};
+
+}  // namespace orbel

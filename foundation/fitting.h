@@ -1,0 +1,57 @@
+#pragma once
+// Interpolation, least-squares fits and smoothing shared by the measurement model and the
+// calibration code. Inputs are read, never changed (except the list GaussSmooth smooths).
+// Degenerate inputs give NaN or infinite results by the IEEE rules, not errors.
+#include "foundation/complex.h"
+
+#include <optional>
+#include <vector>
+
+namespace orbel {
+
+// The value at fraction t from z0 toward z1, t clamped to -1..2. Magnitude and phase are
+// interpolated (the phase the shorter way round); when either end is exactly zero, the real
+// and imaginary parts are.
+Complex InterpolateComplex(Complex z0, Complex z1, double t);
+
+// values are samples at equal steps from xStart to xStop; linear between them, held at the
+// ends. Empty gives 0, one value gives that value, NaN x gives NaN.
+double InterpolateUniform(const std::vector<double>& values, double xStart, double xStop,
+                          double x);
+
+struct LineFit {
+  double intercept = 0;
+  double slope = 0;
+};
+// Least-squares line y = slope * x + intercept over the size of x (y at least as long).
+LineFit LinearRegression(const std::vector<double>& x, const std::vector<double>& y);
+
+struct ParabolaFit {
+  double a = 0, b = 0, c = 0;
+};
+// y = a x^2 + b x + c: through three points, by least squares through more. Lists of
+// different sizes or fewer than three points give zeros.
+ParabolaFit FitParabola(const std::vector<double>& x, const std::vector<double>& y);
+
+struct Circle {
+  double x = 0, y = 0, radius = 0;
+};
+// Taubin's algebraic fit solved by Newton's method. No circle when the iteration diverges,
+// does not converge, ends on a negative root, or the centre's determinant is exactly zero
+// (collinear points); coincident points give their mean with radius 0.
+std::optional<Circle> FitCircleTaubin(const std::vector<double>& x, const std::vector<double>& y);
+// The algebraic least-squares fit (Kasa). Points whose normal-equation determinant is exactly
+// zero (collinear or coincident) give a circle of NaN.
+Circle FitCircleKasa(const std::vector<double>& x, const std::vector<double>& y);
+
+// Mean of magnitude and phase over the values within 45 degrees of the value nearest to the
+// plain mean; 0 for an empty list.
+Complex RobustComplexMean(const std::vector<Complex>& values);
+
+// Gaussian weight of distance d for half width w (sigma = w / 3).
+double GaussWeight(double w, double d);
+// Replaces each value by the Gaussian-weighted mean of its neighbours within w (the window is
+// cut at the ends and renormalised). A width of 0 or less leaves the list unchanged.
+void GaussSmooth(std::vector<double>& values, int w);
+
+}  // namespace orbel

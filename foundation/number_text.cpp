@@ -1,0 +1,235 @@
+#include "foundation/number_text.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <system_error>
+
+namespace orbel {
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsCSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool StartsWithNoCase(std::string_view text, std::string_view word) {
+  if (text.size() < word.size()) return false;
+  for (std::size_t i = 0; i < word.size(); ++i)
+    if (LowerAscii(text[i]) != word[i]) return false;
+  return true;
+}
+
+std::string ToChars(double x, std::chars_format format, int precision) {
+  // Fixed notation of 1e308 has 309 integer digits; the precision is capped by the callers.
+  char buf[400 + kMaxFormatDigits];
+  const auto r = std::to_chars(buf, buf + sizeof buf, x, format, precision);
+  return std::string(buf, r.ptr);
+}
+
+int CapDigits(int n, int lowest) { return std::clamp(n, lowest, kMaxFormatDigits); }
+
+// The syntax of one decimal number at text[pos]: sign, mantissa, exponent. Returns the end
+// of the number, or pos when none starts there.
+struct TDecimalSyntax {
+  bool negative = false;
+  std::size_t mantissaBegin = 0;  // after the sign
+  std::size_t end = 0;            // after the exponent (or the mantissa)
+  long long magnitude = 0;        // rough decimal exponent of the value, for range errors
+};
+
+std::optional<TDecimalSyntax> ScanDecimal(std::string_view text, std::size_t pos) {
+  TDecimalSyntax s;
+  std::size_t i = pos;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    s.negative = text[i] == '-';
+    ++i;
+  }
+  s.mantissaBegin = i;
+  long long intDigits = 0;   // significant integer digits (leading zeros skipped)
+  long long leadZeros = 0;   // zeros after the separator before the first significant digit
+  bool anyDigit = false, significant = false;
+  for (; i < text.size() && IsDigit(text[i]); ++i) {
+    anyDigit = true;
+    if (text[i] != '0') significant = true;
+    if (significant) ++intDigits;
+  }
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    for (; i < text.size() && IsDigit(text[i]); ++i) {
+      anyDigit = true;
+      if (text[i] != '0') significant = true;
+      if (!significant) ++leadZeros;
+    }
+  }
+  if (!anyDigit) return std::nullopt;
+  s.end = i;
+  long long exponent = 0;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    std::size_t j = i + 1;
+    bool negExp = false;
+    if (j < text.size() && (text[j] == '+' || text[j] == '-')) negExp = text[j++] == '-';
+    if (j < text.size() && IsDigit(text[j])) {
+      for (; j < text.size() && IsDigit(text[j]); ++j)
+        exponent = std::min(exponent * 10 + (text[j] - '0'), 1'000'000'000LL);
+      if (negExp) exponent = -exponent;
+      s.end = j;
+    }
+  }
+  s.magnitude = (intDigits > 0 ? intDigits - 1 : -(leadZeros + 1)) + exponent;
+  return s;
+}
+
+// Converts a scanned number; a value below the double range becomes a signed zero.
+std::optional<double> ConvertDecimal(std::string_view text, const TDecimalSyntax& s) {
+  double value = 0;
+  const char* first = text.data() + s.mantissaBegin;
+  const char* last = text.data() + s.end;
+  const auto r = std::from_chars(first, last, value, std::chars_format::general);
+  if (r.ec == std::errc::result_out_of_range) {
+    if (s.magnitude >= 0) return std::nullopt;
+    value = 0.0;
+  } else if (r.ec != std::errc() || r.ptr != last) {
+    return std::nullopt;
+  }
+  return s.negative ? -value : value;
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+}  // namespace
+
+std::string_view NonFiniteText(double x) {
+  if (std::isnan(x)) return "NaN";
+  if (std::isinf(x)) return x < 0 ? "-Inf" : "Inf";
+  return {};
+}
+
+std::string FormatInt(std::int64_t value) {
+  char buf[24];
+  const auto r = std::to_chars(buf, buf + sizeof buf, value);
+  return std::string(buf, r.ptr);
+}
+
+std::string FormatFixed(double x, int decimals) {
+  if (!std::isfinite(x)) return std::string(NonFiniteText(x));
+  return ToChars(x, std::chars_format::fixed, CapDigits(decimals, 0));
+}
+
+std::string FormatExponent(double x, int digits) {
+  if (!std::isfinite(x)) return std::string(NonFiniteText(x));
+  std::string text = ToChars(x, std::chars_format::scientific, CapDigits(digits, 1) - 1);
+  std::replace(text.begin(), text.end(), 'e', 'E');
+  return text;
+}
+
+std::string FormatGeneral(double x, int digits) {
+  if (!std::isfinite(x)) return std::string(NonFiniteText(x));
+  if (x == 0) return "0";
+  digits = CapDigits(digits, 1);
+  // Round once to the significant digits, then lay the digits out.
+  const std::string sci = ToChars(std::fabs(x), std::chars_format::scientific, digits - 1);
+  const std::size_t ePos = sci.find('e');
+  std::string mantissa;  // the significant digits without separator
+  for (std::size_t i = 0; i < ePos; ++i)
+    if (IsDigit(sci[i])) mantissa += sci[i];
+  int e = 0;
+  std::from_chars(sci.data() + ePos + (sci[ePos + 1] == '+' ? 2 : 1), sci.data() + sci.size(), e);
+  while (mantissa.size() > 1 && mantissa.back() == '0') mantissa.pop_back();
+
+  std::string text = x < 0 ? "-" : "";
+  if (e >= digits || e < -5) {
+    text += mantissa[0];
+    if (mantissa.size() > 1) {
+      text += kDecimalSeparator;
+      text.append(mantissa, 1);
+    }
+    text += 'E';
+    text += e < 0 ? '-' : '+';
+    const std::string expDigits = FormatInt(e < 0 ? -e : e);
+    if (expDigits.size() < 2) text += '0';
+    text += expDigits;
+  } else if (e >= 0) {
+    const std::size_t intCount = static_cast<std::size_t>(e) + 1;
+    if (mantissa.size() <= intCount) {
+      text += mantissa;
+      text.append(intCount - mantissa.size(), '0');
+    } else {
+      text.append(mantissa, 0, intCount);
+      text += kDecimalSeparator;
+      text.append(mantissa, intCount);
+    }
+  } else {
+    text += '0';
+    text += kDecimalSeparator;
+    text.append(static_cast<std::size_t>(-e - 1), '0');
+    text += mantissa;
+  }
+  return text;
+}
+
+std::optional<double> ParseDouble(std::string_view text) {
+  text = TrimBlanks(text);
+  const auto syntax = ScanDecimal(text, 0);
+  if (!syntax || syntax->end != text.size()) return std::nullopt;
+  return ConvertDecimal(text, *syntax);
+}
+
+std::optional<std::int64_t> ParseInt64(std::string_view text) {
+  text = TrimBlanks(text);
+  bool negative = false;
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  if (text.empty() || !IsDigit(text.front())) return std::nullopt;
+  // Read the magnitude unsigned so that the most negative value has room.
+  std::uint64_t magnitude = 0;
+  const auto r = std::from_chars(text.data(), text.data() + text.size(), magnitude);
+  if (r.ec != std::errc() || r.ptr != text.data() + text.size()) return std::nullopt;
+  constexpr std::uint64_t maxPositive = std::numeric_limits<std::int64_t>::max();
+  if (negative) {
+    if (magnitude > maxPositive + 1) return std::nullopt;
+    return magnitude == maxPositive + 1 ? std::numeric_limits<std::int64_t>::min()
+                                        : -static_cast<std::int64_t>(magnitude);
+  }
+  if (magnitude > maxPositive) return std::nullopt;
+  return static_cast<std::int64_t>(magnitude);
+}
+
+std::optional<int> ParseInt(std::string_view text) {
+  const auto value = ParseInt64(text);
+  if (!value || *value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max())
+    return std::nullopt;
+  return static_cast<int>(*value);
+}
+
+std::optional<TScannedNumber> ScanNumber(std::string_view text) {
+  std::size_t pos = 0;
+  while (pos < text.size() && IsCSpace(text[pos])) ++pos;
+  if (const auto syntax = ScanDecimal(text, pos)) {
+    const auto value = ConvertDecimal(text, *syntax);
+    if (!value) return std::nullopt;
+    return TScannedNumber{*value, syntax->end};
+  }
+  // The non-finite words, as the C library reads them.
+  std::size_t i = pos;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  const std::string_view rest = text.substr(i);
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  if (StartsWithNoCase(rest, "infinity")) return TScannedNumber{negative ? -inf : inf, i + 8};
+  if (StartsWithNoCase(rest, "inf")) return TScannedNumber{negative ? -inf : inf, i + 3};
+  if (StartsWithNoCase(rest, "nan"))
+    return TScannedNumber{std::numeric_limits<double>::quiet_NaN(), i + 3};
+  return std::nullopt;
+}
+
+}  // namespace orbel

@@ -1,0 +1,36 @@
+#pragma once
+// The one-port error model and the correction forms built on it. A measured ratio M and the
+// actual reflection G of a device are related by
+//   M = Ed + Er * G / (1 - Es * G)
+// with directivity Ed, reflection tracking Er and source match Es (identity: Er = 1, Ed = Es
+// = 0). A correction form whose divisor is exactly zero returns the measured value as it is,
+// so a point without valid terms passes through uncorrected.
+#include "foundation/complex.h"
+
+namespace orbel {
+
+struct OnePortErrorTerms {
+  Complex ed;  // directivity
+  Complex er;  // reflection tracking
+  Complex es;  // source match
+};
+
+// G = (m - Ed) / (Es * (m - Ed) + Er)
+Complex BilinearCorrect(Complex m, Complex ed, Complex er, Complex es);
+// (m - Ed) / Er; also the transmission response correction with Et and Ex in their places.
+Complex ResponseCorrect(Complex m, Complex er, Complex ed);
+// ((m - Ex) / Et) * (1 - Es * gamma), gamma the corrected reflection of the driven port and Es
+// that port's source match.
+Complex OnePathTransmissionCorrect(Complex m, Complex gamma, Complex es, Complex et, Complex ex);
+// m / k scaled by the two mismatch factors |(1 - e1*gamma1) * (1 - e2*gamma2)|; m keeps its
+// phase. |k| <= 1e-12 returns m.
+Complex ScalarMismatchCorrect(Complex m, Complex gamma1, Complex gamma2, Complex e1, double k,
+                              Complex e2);
+
+// The terms that reproduce the three measurements m1..m3 of standards with actual reflections
+// g1..g3 exactly (load first, then open, then short; g1 may be zero, g2 and g3 must not be).
+// Standards that cannot be told apart give NaN terms.
+OnePortErrorTerms SolveOnePortErrorTerms(Complex m1, Complex m2, Complex m3, Complex g1,
+                                         Complex g2, Complex g3);
+
+}  // namespace orbel

@@ -1,0 +1,172 @@
+#pragma once
+// Correction tables: per-stimulus data that correct what the analyzer measures (calibration
+// error terms, frequency-offset terms, receiver factors, source power corrections, fixture
+// networks resampled onto a sweep). Each kind is a list of points in the order they were made.
+#include <string>
+#include <vector>
+
+#include "model/complex_value.h"
+
+namespace orbel {
+
+class TFastIni;
+class TStimulusRange;
+class TRawScanRange;
+
+// Interpolation grades of a resampled table.
+enum InterpolationGrade { kOnPoints = 0, kInterpolated = 1, kExtrapolated = 3 };
+
+// Grades one fraction t as the resampling does: on a table point, between, or outside.
+int GradeFraction(double t);
+
+class TSRange {
+public:
+  virtual ~TSRange() = default;
+
+  virtual int Count() const = 0;
+  virtual double StimulusAt(int i) const = 0;
+
+  // Sets the order flags from the present points.
+  void DetectOrder();
+  // At least two points and a stimulus that runs one way.
+  bool IsUsable() const { return Count() >= 2 && (Ascending != Descending); }
+  // Finds the interval [r - 1, r] for x and turns x into the fraction t within it (clamped to
+  // -1..2). The table must be usable.
+  int LocateStimulus(double& x) const;
+
+  void SaveStampsToIni(TFastIni& store, const std::string& section) const;
+  // Frees the points first, then reads the stamps.
+  void LoadStampsFromIni(TFastIni& store, const std::string& section);
+
+  bool Descending = false;
+  bool Ascending = false;
+  int InterpolationState = kOnPoints;
+  std::string DateText, TimeText, TemperatureText;
+  bool FrequencyFlag = true;
+
+protected:
+  // Stamps the present date, time and analyzer temperature.
+  void Stamp();
+  virtual void ClearPoints() = 0;
+  // Stimulus values of a table made on a sweep plan: frequencies, or port-1 powers of a
+  // power sweep.
+  static std::vector<double> PlanStimuli(const TStimulusRange& plan, bool* frequencyFlag);
+};
+
+struct TCorrPoint {
+  double Stimulus = 0;
+  Complex Tracking{1, 0}, Directivity{}, Match{};
+  bool IsEqual(const TCorrPoint& o) const {
+    return Stimulus == o.Stimulus && Tracking == o.Tracking && Directivity == o.Directivity && Match == o.Match;
+  }
+};
+
+struct TFOMCorrPoint {
+  double Stimulus = 0;
+  Complex Tracking{1, 0}, Directivity{}, Match{};
+  double Factor = 1.0;
+  bool IsEqual(const TFOMCorrPoint& o) const {
+    return Stimulus == o.Stimulus && Tracking == o.Tracking && Directivity == o.Directivity &&
+           Match == o.Match && Factor == o.Factor;
+  }
+};
+
+struct TRcvCorrPoint {
+  double Stimulus = 0;
+  double Factor = 1.0;
+  bool IsEqual(const TRcvCorrPoint& o) const { return Stimulus == o.Stimulus && Factor == o.Factor; }
+};
+
+struct TPowerCorrPoint {
+  double Stimulus = 0;
+  double Correction = 0.0;
+  bool IsEqual(const TPowerCorrPoint& o) const { return Stimulus == o.Stimulus && Correction == o.Correction; }
+};
+
+struct TFixtPoint {
+  double Stimulus = 0;
+  Complex S11{}, S21{}, S12{}, S22{};
+};
+
+// Tables whose points are plain values of one kind.
+template <class P>
+class TSRangeOf : public TSRange {
+public:
+  int Count() const override { return static_cast<int>(Points.size()); }
+  double StimulusAt(int i) const override { return Points[static_cast<size_t>(i)].Stimulus; }
+  P& CreatePoint(double stimulus) {
+    Points.push_back(P{});
+    Points.back().Stimulus = stimulus;
+    return Points.back();
+  }
+  std::vector<P> Points;
+
+protected:
+  void ClearPoints() override { Points.clear(); }
+};
+
+class TCorrRange : public TSRangeOf<TCorrPoint> {
+public:
+  TCorrRange() = default;
+  // On a sweep plan: one point per sweep point, stamped now.
+  TCorrRange(int type, const int ports[2], const TStimulusRange& plan);
+  TCorrRange(TFastIni& store, const std::string& section) { LoadFromIni(store, section); }
+
+  // Writes its outputs and turns x into the fraction used; writes nothing (x unchanged) when
+  // the table can't be interpolated.
+  void InterpolateAt(double& x, Complex& tracking, Complex& directivity, Complex& match) const;
+  std::string GetTypeLabel() const;
+  std::string GetDescriptionText() const;
+  void SaveToIni(TFastIni& store, const std::string& section) const;
+  void LoadFromIni(TFastIni& store, const std::string& section);
+
+  int Type = 0;
+  int CalPorts[2] = {0, 0};
+  bool Isol = false;
+  std::string CalTypeEx, KitLabel, KitDescription, CalIFBW, CalPower;
+};
+
+class TFOMCorrRange : public TSRangeOf<TFOMCorrPoint> {
+public:
+  TFOMCorrRange() = default;
+  // One point per sweep point at the port frequency of port k (index 1 in offset type 1).
+  TFOMCorrRange(const TRawScanRange& range, int port, const int ports[2]);
+  TFOMCorrRange(TFastIni& store, const std::string& section) { LoadFromIni(store, section); }
+
+  void InterpolateAt(double& x, Complex& tracking, Complex& directivity, Complex& match, double& factor) const;
+  void SaveToIni(TFastIni& store, const std::string& section) const;
+  void LoadFromIni(TFastIni& store, const std::string& section);
+
+  int CalPorts[2] = {0, 0};
+};
+
+class TRcvCorrRange : public TSRangeOf<TRcvCorrPoint> {
+public:
+  TRcvCorrRange() = default;
+  explicit TRcvCorrRange(const TStimulusRange& plan);
+  TRcvCorrRange(TFastIni& store, const std::string& section) { LoadFromIni(store, section); }
+
+  void InterpolateAt(double& x, double& value) const;
+  void SaveToIni(TFastIni& store, const std::string& section) const;
+  void LoadFromIni(TFastIni& store, const std::string& section);
+};
+
+class TPowerCorrRange : public TSRangeOf<TPowerCorrPoint> {
+public:
+  TPowerCorrRange() = default;
+  TPowerCorrRange(const TRawScanRange& range, int port);
+  // Pairs of frequency and correction; lists of different length give an empty table.
+  TPowerCorrRange(const std::vector<double>& frequencies, const std::vector<double>& corrections);
+  TPowerCorrRange(TFastIni& store, const std::string& section) { LoadFromIni(store, section); }
+
+  void InterpolateAt(double& x, double& value) const;
+  void SaveToIni(TFastIni& store, const std::string& section) const;
+  void LoadFromIni(TFastIni& store, const std::string& section);
+};
+
+class TFixtRange : public TSRangeOf<TFixtPoint> {
+public:
+  explicit TFixtRange(const TStimulusRange& plan);
+};
+
+}  // namespace orbel

@@ -1,0 +1,138 @@
+#include "model/fixture_network.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <numbers>
+#include <sstream>
+
+#include "foundation/data_folders.h"
+#include "model/model_numeric.h"
+
+namespace orbel {
+
+namespace {
+
+std::string Upper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+bool ParseNumber(const std::string& w, double& x) {
+  const char* b = w.data();
+  const char* e = b + w.size();
+  if (b != e && *b == '+') ++b;
+  auto [p, ec] = std::from_chars(b, e, x);
+  return ec == std::errc() && p == e && std::isfinite(x);
+}
+
+}  // namespace
+
+bool ReadTouchstone2Port(const std::string& path, std::vector<double>& f, std::vector<Complex>& s11,
+                         std::vector<Complex>& s21, std::vector<Complex>& s12, std::vector<Complex>& s22) {
+  f.clear();
+  s11.clear();
+  s21.clear();
+  s12.clear();
+  s22.clear();
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  double unit = 1e9;
+  int format = 1;  // 0 RI, 1 MA, 2 DB
+  bool fail = false;
+  std::vector<double> nums;
+  std::string line;
+  auto take = [&](double a, double b) -> Complex {
+    if (format == 0) return Complex{a, b};
+    const double mag = format == 2 ? std::pow(10.0, a / 20) : a;
+    return Polar(mag, b * std::numbers::pi / 180);
+  };
+  while (std::getline(in, line)) {
+    if (const auto bang = line.find('!'); bang != std::string::npos) line.resize(bang);
+    std::istringstream words(line);
+    std::string w;
+    if (line.find('#') != std::string::npos) {
+      std::istringstream opt(line.substr(line.find('#') + 1));
+      while (opt >> w) {
+        const std::string u = Upper(w);
+        if (u == "HZ") unit = 1;
+        else if (u == "KHZ") unit = 1e3;
+        else if (u == "MHZ") unit = 1e6;
+        else if (u == "GHZ") unit = 1e9;
+        else if (u == "RI") format = 0;
+        else if (u == "MA") format = 1;
+        else if (u == "DB") format = 2;
+        else if (u == "Y" || u == "Z" || u == "H" || u == "G") fail = true;  // only S-parameters
+      }
+      continue;
+    }
+    // A 2-port data line holds exactly nine numbers: frequency and four complex values.
+    size_t onLine = 0;
+    while (words >> w) {
+      double x;
+      if (!ParseNumber(w, x)) {
+        fail = true;
+        break;
+      }
+      nums.push_back(x);
+      ++onLine;
+    }
+    if (onLine != 0 && onLine != 9) fail = true;
+    if (fail) break;
+  }
+  if (!fail && (nums.empty() || nums.size() % 9 != 0)) fail = true;
+  for (size_t k = 0; !fail && k + 9 <= nums.size(); k += 9) {
+    const double freq = nums[k] * unit;
+    if (!f.empty() && !(freq > f.back())) fail = true;  // unsorted or duplicate
+    f.push_back(freq);
+    s11.push_back(take(nums[k + 1], nums[k + 2]));
+    s21.push_back(take(nums[k + 3], nums[k + 4]));
+    s12.push_back(take(nums[k + 5], nums[k + 6]));
+    s22.push_back(take(nums[k + 7], nums[k + 8]));
+  }
+  if (fail) {
+    f.clear();
+    s11.clear();
+    s21.clear();
+    s12.clear();
+    s22.clear();
+    return false;
+  }
+  return true;
+}
+
+void TFixtParam::Clear() {
+  Frequencies.clear();
+  S11.clear();
+  S21.clear();
+  S12.clear();
+  S22.clear();
+}
+
+void TFixtParam::LoadFromFile(const std::string& name) {
+  const auto path = ResolveOutsideFilePath(DataFolder::Fixture, name, ".s2p", false);
+  if (!path) {
+    Clear();
+    return;
+  }
+  ReadTouchstone2Port(*path, Frequencies, S11, S21, S12, S22);
+}
+
+void TFixtParam::Interpolate(double f, Complex& s11, Complex& s21, Complex& s12, Complex& s22) const {
+  const size_t n = Frequencies.size();
+  if (n < 2) {
+    s11 = s21 = s12 = s22 = Complex{};
+    return;
+  }
+  size_t i = 1;
+  while (i < n - 1 && !(f < Frequencies[i])) ++i;
+  const double a = Frequencies[i - 1], b = Frequencies[i];
+  const double t = IsSameDouble(a, b) ? 0.0 : (f - a) / (b - a);
+  s11 = InterpolateComplex(S11[i - 1], S11[i], t);
+  s21 = InterpolateComplex(S21[i - 1], S21[i], t);
+  s12 = InterpolateComplex(S12[i - 1], S12[i], t);
+  s22 = InterpolateComplex(S22[i - 1], S22[i], t);
+}
+
+}  // namespace orbel

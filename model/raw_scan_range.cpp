@@ -1,0 +1,177 @@
+#include "model/raw_scan_range.h"
+
+#include <cmath>
+
+namespace orbel {
+
+TRawScanPoint::TRawScanPoint(const double portFrequencies[2], double stimulus) : TStimulusPoint(stimulus) {
+  PortFrequency[0] = portFrequencies[0];
+  PortFrequency[1] = portFrequencies[1];
+  for (auto& row : R)
+    for (auto& v : row) v = Complex{1, 0};
+  ResetSystemTerms();
+}
+
+void TRawScanPoint::ResetSystemTerms() {
+  for (int p = 0; p < 2; ++p) {
+    SysTracking[p] = Complex{1, 0};
+    SysDirectivity[p] = Complex{};
+    SysMatch[p] = Complex{};
+  }
+}
+
+Complex TRawScanPoint::ApplySystemCorrection(int r, int s, Complex value) const {
+  if (r != s) return value;
+  const Complex d = value - SysDirectivity[s];
+  const Complex q = SysMatch[s] * d + SysTracking[s];
+  return IsZero(q) ? value : d / q;
+}
+
+TRawScanRange::TRawScanRange() = default;
+
+void TRawScanRange::SetMeasurementRequests(const int requests[2][2]) {
+  bool changed = false;
+  for (int r = 0; r < 2; ++r)
+    for (int s = 0; s < 2; ++s)
+      if (MeasRequests[r][s] != requests[r][s]) {
+        MeasRequests[r][s] = requests[r][s];
+        changed = true;
+      }
+  if (changed) Notify(kChangeMeasRequests);
+}
+
+void TRawScanRange::SetAveragingEnabled(bool on) {
+  if (on == AveragingEnabled) return;
+  AveragingEnabled = on;
+  Notify(kChangeAveraging);
+}
+
+void TRawScanRange::SetAveragingFactor(int n) {
+  if (n < 1) n = 1;
+  if (n == AveragingFactor) return;
+  AveragingFactor = n;
+  Notify(kChangeAveraging);
+}
+
+void TRawScanRange::SetTriggerMode(int mode) {
+  if (mode == TriggerMode) return;
+  TriggerMode = mode;
+  Notify(kChangeSetting);
+}
+
+void TRawScanRange::SetFomState(bool on) {
+  if (on == FomState) return;
+  FomState = on;
+  PlanChanged(true);
+}
+
+void TRawScanRange::SetOffsetType(int type) {
+  if (type == OffsetType) return;
+  OffsetType = type;
+  Notify(kChangeSetting);
+}
+
+void TRawScanRange::SetImdRejection(bool on) {
+  if (on == ImdRejection) return;
+  ImdRejection = on;
+  Notify(kChangeSetting);
+}
+
+void TRawScanRange::SetSystemCorrection(bool on) {
+  if (on == SystemCorrection) return;
+  SystemCorrection = on;
+  PowerPlanChanged(true);
+}
+
+void TRawScanRange::RebuildPoints() {
+  const int n = GetPointCount();
+  const double fstep = CurrentModelLimits().frequencyStep;
+  points_.clear();
+  points_.reserve(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    const double f = GetPointFrequency(i);
+    const double rounded = fstep > 0 ? fstep * std::floor(f / fstep + 0.5) : f;
+    const double pf[2] = {rounded, rounded};
+    points_.emplace_back(CreatePoint(pf, f));
+  }
+  RecalcPointPowers();
+  RecalcPointIFBW();
+  RecalcPointDelays();
+  RecalcPowerPlan();
+}
+
+void TRawScanRange::RecalcPointPowers() {
+  TStimulusRange::RecalcPointPowers();
+  ReapplyPowerLimits();
+}
+
+void TRawScanRange::RecalcPowerPlan() {
+  ResetPowerCorrectionState();
+  for (int i = 0; i < Count(); ++i) {
+    TRawScanPoint* p = RawPoint(i);
+    p->ResetSystemTerms();
+    for (int port = 0; port < 2; ++port) {
+      double power = p->SourcePower[port];
+      if (PowerSlopeEnable) power += PowerSlope * p->Stimulus / 1e9;
+      p->ProgrammedPower[port] = power + GetPointPowerCorrection(port, i);
+    }
+  }
+}
+
+void TRawScanRange::Changed(std::uint32_t flags) {
+  if (flags & 0x13E) AveragingCount = 0;
+  TStimulusRange::Changed(flags);
+}
+
+void TRawScanRange::StorePointWaves(int s, int i, const TRawPointData& record) {
+  TRawScanPoint* p = RawPoint(i);
+  for (int r = 0; r < 2; ++r) {
+    p->R[r][s] = record.ref[r];
+    p->T[r][s] = record.test[r];
+  }
+  // The ratio of every path of source s divides by the source port's own reference.
+  p->R[s][s] = record.ref[s];
+}
+
+void TRawScanRange::StorePathWaves(int r, int s, int i, const TRawPointData& record) {
+  TRawScanPoint* p = RawPoint(i);
+  p->R[r][s] = record.ref[r];
+  p->T[r][s] = record.test[r];
+  p->R[s][s] = record.ref[s];
+}
+
+void TRawScanRange::StoreVcoCalValue(int s, int i, std::uint16_t value) {
+  TRawScanPoint* p = RawPoint(i);
+  for (int r = 0; r < 2; ++r) {
+    p->T[r][s] = Complex{static_cast<double>(value), 0};
+    p->R[r][s] = Complex{1, 0};
+  }
+}
+
+void TRawScanRange::StoreVcoCalBytes(int s, int i, const TRawPointData& record) {
+  TRawScanPoint* p = RawPoint(i);
+  p->T[0][s] = Complex{static_cast<double>(record.vcoByte), 0};
+  p->T[1][s] = Complex{static_cast<double>(record.vcoWord), 0};
+  p->R[0][s] = p->R[1][s] = Complex{1, 0};
+}
+
+void TRawScanRange::CombineImdPass(int s, int i, const TRawPointData& record) {
+  TRawScanPoint* p = RawPoint(i);
+  for (int r = 0; r < 2; ++r) {
+    if (r == s) continue;
+    const double mag = Abs(record.test[r]);
+    p->T[r][s] = Polar(mag, Arg(p->T[r][s]));
+  }
+}
+
+void TRawScanRange::StoreVoltmeterValues(int s, int i, const TRawPointData& record) {
+  TRawScanPoint* p = RawPoint(i);
+  p->Volt[0] = record.volt[0];
+  p->Volt[1] = record.volt[1];
+}
+
+void TRawScanRange::FinishRange() {
+  if (AveragingEnabled && AveragingCount < AveragingFactor) ++AveragingCount;
+}
+
+}  // namespace orbel

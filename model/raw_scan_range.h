@@ -1,0 +1,89 @@
+#pragma once
+// The least of the raw scan range that the corrected scan range stands on: raw waves per
+// point, the measurement requests of the traces, the frequency-offset and intermodulation
+// switches, the power plan, and the arrival handlers that store raw data.
+#include <cstdint>
+
+#include "model/complex_value.h"
+#include "model/stimulus_range.h"
+
+namespace orbel {
+
+// What one point record of a source port carries, as the raw scan range stores it: the
+// reference and test waves of both receivers, the voltmeter words and the raw VCO
+// calibration fields. The sweep engine decodes link records into this form.
+struct TRawPointData {
+  Complex ref[2]{};
+  Complex test[2]{};
+  std::uint16_t volt[2]{};
+  std::uint8_t vcoByte = 0;
+  std::uint16_t vcoWord = 0;
+};
+
+class TRawScanPoint : public TStimulusPoint {
+public:
+  TRawScanPoint(const double portFrequencies[2], double stimulus);
+  Complex R[2][2];  // reference waves [receiver][source]
+  Complex T[2][2];  // test waves [receiver][source]
+  double PortFrequency[2];
+  Complex SysTracking[2], SysDirectivity[2], SysMatch[2];  // factory terms per port
+  double Volt[2] = {0, 0};
+  double ProgrammedPower[2] = {0, 0};  // dBm the power plan programs per port
+
+  // Bilinear system correction of a reflection; a transmission passes unchanged.
+  Complex ApplySystemCorrection(int r, int s, Complex value) const;
+  void ResetSystemTerms();
+};
+
+class TRawScanRange : public TStimulusRange {
+public:
+  TRawScanRange();
+
+  void SetMeasurementRequests(const int requests[2][2]);
+  int MeasurementRequest(int r, int s) const { return MeasRequests[r][s]; }
+  void SetAveragingEnabled(bool on);
+  void SetAveragingFactor(int n);
+  void SetTriggerMode(int mode);
+  void SetFomState(bool on);
+  void SetOffsetType(int type);
+  void SetImdRejection(bool on);
+  void SetSystemCorrection(bool on);
+
+  // Arrival handlers of the raw data (averaging belongs to the full raw range).
+  void StorePointWaves(int s, int i, const TRawPointData& record);
+  void StorePathWaves(int r, int s, int i, const TRawPointData& record);
+  void StoreVcoCalValue(int s, int i, std::uint16_t value);
+  void StoreVcoCalBytes(int s, int i, const TRawPointData& record);
+  void CombineImdPass(int s, int i, const TRawPointData& record);
+  void StoreVoltmeterValues(int s, int i, const TRawPointData& record);
+  void FinishRange();
+
+  TRawScanPoint* RawPoint(int i) const { return static_cast<TRawScanPoint*>(Point(i)); }
+
+  int MeasRequests[2][2] = {{0, 0}, {0, 0}};
+  bool AveragingEnabled = false;
+  int AveragingFactor = 1;
+  int AveragingCount = 0;
+  int TriggerMode = 2;
+  bool FomState = false;
+  int OffsetType = 0;
+  bool ImdRejection = false;
+  bool StoreBlocking = false;
+  bool SystemCorrection = false;
+
+  void Changed(std::uint32_t flags) override;
+
+  // The three power correction lookups of the corrected scan range.
+  virtual double GetPointPowerCorrection(int port, int i) = 0;
+  virtual double GetPowerCorrection(int port, double frequency) const = 0;
+  virtual void ResetPowerCorrectionState() = 0;
+  virtual void RequestOffsetAdjust() = 0;
+
+protected:
+  void RebuildPoints() override;
+  void RecalcPointPowers() override;
+  void RecalcPowerPlan() override;
+  virtual TRawScanPoint* CreatePoint(const double portFrequencies[2], double stimulus) = 0;
+};
+
+}  // namespace orbel

@@ -1,0 +1,346 @@
+#pragma once
+// The corrected scan range of a channel: a raw scan range plus the correction tables, their
+// switches, port extension, the fixture simulator, the path bookkeeping of what is measured
+// and when each path is final, and the ready lists through which the traces take new points.
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/correction_tables.h"
+#include "model/fixture_network.h"
+#include "model/network_math.h"
+#include "model/raw_scan_range.h"
+
+namespace orbel {
+
+class TScanPoint : public TRawScanPoint {
+public:
+  TScanPoint(const double portFrequencies[2], double stimulus) : TRawScanPoint(portFrequencies, stimulus) {}
+  Complex Data[2][2]{};
+  Complex WorkData[2][2]{};
+  Complex BalancedData[2][2]{};
+  double PowerSensorReading[2] = {1e-23, 1e-23};
+};
+
+// The system reference impedance per port, kept by the kit library; installed by calkit.
+using SystemZ0Getter = double (*)(int port);
+double GetSystemZ0(int port);
+void InstallSystemZ0(SystemZ0Getter getter);
+
+// Ready list of point indexes; appends skip an index equal to the last one.
+class ReadyList {
+public:
+  ReadyList() { items_.reserve(4096); }
+  void Append(int i) {
+    if (items_.empty() || items_.back() != i) items_.push_back(i);
+  }
+  void Clear() { items_.clear(); }
+  const std::vector<int>& Items() const { return items_; }
+
+private:
+  std::vector<int> items_;
+};
+
+class TScanRange : public TRawScanRange {
+public:
+  TScanRange();
+  ~TScanRange() override;
+
+  // ---- raw waves
+  Complex GetRefWave(int r, int s, int i);
+  Complex GetTestWave(int r, int s, int i);
+  TScanPoint* ScanPoint(int i) const { return static_cast<TScanPoint*>(Point(i)); }
+
+  // ---- switches
+  void SetCorrectionEnabled(bool on);
+  void SetSimulatorEnabled(bool on);
+  bool GetPowerCorrEnabled(int port) const;
+  void SetPowerCorrEnabled(int port, bool on);
+  bool GetRcvCorrEnabled(int port) const;
+  void SetRcvCorrEnabled(int port, bool on);
+
+  // ---- what is applied
+  bool IsSystemCorrectionActive(int r, int s) const;
+  bool IsFomCorrectionActive(int r, int s) const;
+  bool IsCorrectionActive(int r, int s) const;
+  bool IsRcvCorrActive(int kind, int port) const;
+  bool IsPowerCorrActive(int port) const;
+  bool IsPortExtensionActive(int port) const;
+  bool IsExtLossActive(int port) const;
+  bool HasPortReflectionCal(int port) const;
+  bool IsFullSoltCorrection(int r, int s) const;
+  bool IsPathNeeded(int r, int s) const;
+  bool IsZConvActiveOnPort(int port) const;
+  bool IsDmbActiveOnPort(int port) const;
+  bool IsEmbActiveOnPort(int port) const;
+  bool IsAnySimulatorFunctionActive() const { return ZConvActive || DmbActive || EmbActive || MatrixConvActive; }
+
+  // ---- interpolation states
+  int GetCorrectionState(int r, int s);
+  int GetRcvCorrState(int kind, int port);
+  int GetPowerCorrState(int port) const;
+  std::string GetPowerCorrStatusText(int port) const;
+
+  // ---- power correction lookups
+  double GetPointPowerCorrection(int port, int i) override;
+  double GetPowerCorrection(int port, double frequency) const override;
+  void ResetPowerCorrectionState() override;
+  double GetPowerMin() const override;
+  double GetPowerMax() const override;
+  void RequestOffsetAdjust() override;
+
+  // ---- port extension
+  double GetPortExtension(int port) const;
+  void SetPortExtension(int port, double delay);
+  void SetPortExtensionsEnabled(bool on);
+  void SetExtSelectPort(int port);
+  bool GetExtLoss1Enabled() const { return ExtLoss[ExtSelectPort].loss1Enabled; }
+  double GetExtLoss1() const { return ExtLoss[ExtSelectPort].loss1; }
+  double GetExtFreq1() const { return ExtLoss[ExtSelectPort].freq1; }
+  bool GetExtLoss2Enabled() const { return ExtLoss[ExtSelectPort].loss2Enabled; }
+  double GetExtLoss2() const { return ExtLoss[ExtSelectPort].loss2; }
+  double GetExtFreq2() const { return ExtLoss[ExtSelectPort].freq2; }
+  double GetExtLossAtDC() const { return ExtLoss[ExtSelectPort].lossAtDC; }
+  void SetExtLoss1Enabled(bool on);
+  void SetExtLoss1(double db);
+  void SetExtFreq1(double hz);
+  void SetExtLoss2Enabled(bool on);
+  void SetExtLoss2(double db);
+  void SetExtFreq2(double hz);
+  void SetExtLossAtDC(double db);
+  bool GetAutoExtPort(int port) const;
+  void SetAutoExtPort(int port, bool on);
+  void SetAutoExtMethod(int method);
+  void SetAutoExtMethodText(const std::string& text);
+  std::string GetAutoExtMethodText() const;
+  void SetAutoExtUserStart(double hz);
+  void SetAutoExtUserStop(double hz);
+  void SetAutoExtIncludeLoss(bool on);
+  void SetAutoExtAdjustMismatch(bool on);
+  bool GetExtLossFactor(int port, int i, double& factor) const;
+  void ApplyPortExtension(int r, int s, Complex (&block)[2][2], int i) const;
+
+  // ---- correction tables
+  void SetCorrection(int r, int s, std::unique_ptr<TCorrRange> table);
+  void SetReferenceCorrection(int r, int s, std::unique_ptr<TCorrRange> table);
+  void SetFomCorrection(int r, int s, std::unique_ptr<TFOMCorrRange> table);
+  void SetTestRcvCorrection(int port, std::unique_ptr<TRcvCorrRange> table);
+  void SetRefRcvCorrection(int port, std::unique_ptr<TRcvCorrRange> table);
+  void SetPowerCorrRange(int port, std::unique_ptr<TPowerCorrRange> table);
+  void RemoveCorrRange(int r, int s);
+  void RemoveReferenceCorrRange(int r, int s);
+  void RemoveFomCorrRange(int r, int s);
+  void RemoveTestRcvCorrRange(int port);
+  void RemoveRefRcvCorrRange(int port);
+  void RemoveCalibrationOf(int r, int s);
+  void RemoveReferenceCalibrationOf(int r, int s);
+  void RemoveFomCalibrationOf(int r, int s);
+  void ClearCorrections();
+  void ClearFomCorrections();
+  void DropResampledCorrection(int r, int s);
+  void DropResampledFomCorrection(int r, int s);
+  void DropResampledTestRcvCorrection(int port);
+  void DropResampledRefRcvCorrection(int port);
+  const TCorrRange* GetCorrRange(int r, int s) const { return CorrTables[r][s].get(); }
+  const TCorrRange* GetReferenceCorrRange(int r, int s) const { return ReferenceTables[r][s].get(); }
+  const TFOMCorrRange* GetFomCorrRange(int r, int s) const { return FomTables[r][s].get(); }
+  const TRcvCorrRange* GetTestRcvCorrRange(int p) const { return TestRcvTables[p].get(); }
+  const TRcvCorrRange* GetRefRcvCorrRange(int p) const { return RefRcvTables[p].get(); }
+  TCorrRange* GetInterpolatedCorrection(int r, int s);
+  TFOMCorrRange* GetInterpolatedFomCorrection(int r, int s);
+  TRcvCorrRange* GetInterpolatedTestRcvCorrection(int port);
+  TRcvCorrRange* GetInterpolatedRefRcvCorrection(int port);
+  TPowerCorrRange* GetPowerCorrRange(int port) const;
+
+  // ---- ready points and events
+  const std::vector<int>& GetReadyPoints(int kind, int r, int s) const;
+  void ClearReadyPoints();
+  void ProcessReadyPoints();
+  void FinishSweep();
+  void SetPowerSensorReading(int port, int i, double watts);
+  double GetPowerSensorValue(int port, int i) const;
+  void SetFixedPoint(int port, int i);
+  void ClearFixedPoint();
+
+  // ---- labels
+  std::string GetCorrectionLabel(int kind, int r, int s) const;
+  std::string GetMatrixParamName(int r, int s) const;
+
+  // ---- data arrival and the pipeline
+  void PointArrived(int s, int i, const TRawPointData& record);
+  void OffsetPointArrived(int s, int i, const TRawPointData& record);
+  void OffsetPathPointArrived(int r, int s, const TRawPointData& record, int i);
+  void VcoCalPointArrived(int s, int i, std::uint16_t value);
+  void VcoCalBytePointArrived(int s, int i, const TRawPointData& record);
+  void ImdPointArrived(bool secondPass, int s, const TRawPointData& record, int i);
+  void ProcessPoint(int s, int i);
+  void ProcessOffsetPoint(int r, int s, int i);
+  void StoreVoltmeterPoint(int s, int i, const TRawPointData& record);
+  void ApplyErrorCorrection(int s, int i, Complex (&block)[2][2]);
+  void ApplyFullTwoPortCorrection(int a, int b, int i, Complex (&block)[2][2]);
+  void Changed(std::uint32_t flags) override;
+
+  // ---- fixture simulator settings
+  void SetZConvEnabled(bool on);
+  void SetRenormalizationTheory(int theory);
+  void SetRenormalizationTheoryText(const std::string& text);
+  std::string GetRenormalizationTheoryText() const;
+  void SetZConvValueRe(int port, double re);
+  void SetZConvValueIm(int port, double im);
+  void SetDmbEnabled(bool on);
+  void SetDmbEnabledPort(int port, bool on);
+  void SetEmbEnabled(bool on);
+  void SetEmbEnabledPort(int port, bool on);
+  void SetDmbS4pEnabled(bool on);
+  void SetDifMatchEnabled(bool on);
+  void SetDMCType(int bport, int type);
+  void SetDMCTypeText(int bport, const std::string& text);
+  std::string GetDMCTypeText(int bport) const;
+  void SetDmcR(int bport, double v);
+  void SetDmcL(int bport, double v);
+  void SetDmcC(int bport, double v);
+  void SetDmcG(int bport, double v);
+  void SetDifZConvEnabled(bool on);
+  void SetCmnZConvEnabled(bool on);
+  void SetDifConvZ(int bport, double z);
+  void SetCmnConvZ(int bport, double z);
+  void SetDmbTopology(int t);
+  void SetDmbTopologyText(const std::string& text);
+  std::string GetDmbTopologyText() const;
+  void SetDmbPortsA(int v);
+  void SetDmbPortsB(int v);
+  void SetDmbPortsC(int v);
+  void SetDmbNtwkType(int network, int type);
+  void SetDmbNtwkTypeText(int network, const std::string& text);
+  std::string GetDmbNtwkTypeText(int network) const;
+  void SetMatrixConvEnabled(bool on);
+  void SetMatrixConvType(unsigned type);
+  void SetBalTopology(int) {}
+  void SetBalTopologyText(const std::string& text);
+  std::string GetBalTopologyText() const;
+  void ClearDmcNetwork(int bport);
+  void ClearDmbNtwkCache(int network);
+  Complex GetPortRefImpedance(int port) const;
+
+  // ---- fixture networks
+  void LoadDmbFile(int port, const std::string& name);
+  void LoadEmbFile(int port, const std::string& name);
+  void LoadDifMatchFile(int bport, const std::string& name);
+  void LoadDmbNtwkFile(int network, const std::string& name);
+  const TFixtRange* GetDmbRange(int port);
+  const TFixtRange* GetEmbRange(int port);
+  void ClearDmbRange(int port);
+  void ClearEmbRange(int port);
+  std::unique_ptr<TFixtRange> ResampleFixtParam(const TFixtParam& network) const;
+  void ApplyDeembedding(int i);
+  void ApplyZConversion(int i);
+  void ApplyEmbedding(int i);
+  void ApplyMatrixConversion(int i);
+  void ApplyBalancedConversion() {}
+
+  // ---- data from outside
+  void SetMeasuredData(int r, int s, const std::vector<double>& values);
+  bool SetDataFromTouchstone(const std::vector<double>& frequencies, const std::vector<std::vector<Complex>>& params,
+                             int port, int portCount);
+  bool SetParamFromTouchstone(const std::vector<double>& frequencies, const std::vector<Complex>& values, int source,
+                              int receiver);
+
+  // ---- state files
+  void SaveToIni(TFastIni& store, const std::string& section, int saveType) const;
+  void LoadFromIni(TFastIni& store, const std::string& section, int saveType);
+  void SaveCorrectionToIni(TFastIni& store, const std::string& section) const;
+  void LoadCorrectionFromIni(TFastIni& store, const std::string& section);
+  static bool IsCorrectionSectionValid(TFastIni& store, const std::string& section);
+
+  // ---- Touchstone export
+  void SaveTouchstone2Port(const std::string& name, const int ports[2], int separator, int format);
+  void SaveTouchstoneNPort(const std::string& name, int n, int separator, int format, const std::vector<int>& ports);
+
+  // ---- fields
+  bool CorrectionEnabled = false;
+  bool ReferenceCorrection = false;
+  bool RcvCorrEnabled[2] = {false, false};
+  bool PathNeeded[2][2] = {};
+  int CorrectionStep[2][2] = {};
+  bool PortNeeded[2] = {};
+  int SimulatorStep = 0;
+  int FinalStep[2][2] = {};
+  std::function<void(bool&)> OnPointsReady;
+  std::function<void(bool&)> OnSweepEnd;
+  std::function<void(TScanRange&)> OnRepaintRequest;
+  std::function<bool()> OnNeedBalancedCopy;
+  std::function<void()> OnOffsetAdjustRequest;
+
+  bool ZConvEnabled = false;
+  Complex ZConvValue[2] = {{50, 0}, {50, 0}};
+  int RenormalizationTheory = 0;
+  bool DmbEnabled = false, DmbEnabledPort[2] = {}, EmbEnabled = false, EmbEnabledPort[2] = {};
+  std::string DmbFile[2], EmbFile[2];
+  TFixtParam DmbNetwork[2], EmbNetwork[2], DifMatchNetwork[2];
+  TS4pParam S4pNetwork[2];
+  bool FixedPointMode = false;
+  int FixedPointPort = 0, FixedPointIndex = 0;
+  bool PowerCorrEnabled[2] = {false, false};
+  bool PortExtensionsEnabled = false;
+  double Extension[2] = {0, 0};
+  ExtLossSettings ExtLoss[2];
+  int ExtSelectPort = 0;
+  bool AutoExtPort[2] = {true, true};
+  int AutoExtMethod = 0;
+  double AutoExtUserStart, AutoExtUserStop;
+  bool AutoExtIncludeLoss = false, AutoExtAdjustMismatch = false;
+  bool Simulator = false;
+  bool ZConvActive = false, DmbActive = false, EmbActive = false;
+  bool DmbS4pEnabled = false;
+  int DmbTopology = 0, DmbPortsA = 0, DmbPortsB = 0, DmbPortsC = 0, DmbNtwkType[2] = {0, 0};
+  std::string DmbNtwkFile[2];
+  bool MatrixConvEnabled = false, MatrixConvActive = false;
+  unsigned MatrixConvType = 0;
+  bool VoltmeterNeeded = false;
+  bool DifMatchEnabled = false;
+  int DMCType[2] = {0, 0};
+  std::string DifMatchFile[2];
+  double DMC_R[2] = {}, DMC_L[2] = {}, DMC_C[2] = {}, DMC_G[2] = {};
+  int LastPointIndex = -1;
+  bool PointsProcessed = false;
+  double PowerCorrMargin = 0;
+  bool DifZConvEnabled = false, CmnZConvEnabled = false;
+  double DifConvZ[2] = {100, 100}, CmnConvZ[2] = {25, 25};
+  int BalTopology = 1, SBalMap1 = 0, SBalMap2 = 4, BBalMap1 = 0, BBalMap2 = 8, SSBalMap1 = 0, SSBalMap2 = 1,
+      SSBalMap3 = 8, BalMap1 = 0;
+
+protected:
+  TRawScanPoint* CreatePoint(const double portFrequencies[2], double stimulus) override;
+
+private:
+  // A multi-table method applies only when every table of the set is installed and usable.
+  bool IsFullTwoPortSetUsable(const TCorrRange& k);
+  bool UsableCalPorts(const TCorrRange& k) const;
+  std::unique_ptr<TCorrRange> BuildInterpolatedCorrection(const TCorrRange& table, int r, int s) const;
+  std::unique_ptr<TFOMCorrRange> BuildInterpolatedFomCorrection(const TFOMCorrRange& table, int r) const;
+  std::unique_ptr<TRcvCorrRange> BuildInterpolatedRcvCorrection(const TRcvCorrRange& table, int port) const;
+  void DropAllResampled();
+  void RecomputePaths();
+  void ApplyFixtureStage(int i, bool deembed);
+  Mat2 WorkBlockForStage(const TScanPoint& p) const;
+
+  std::unique_ptr<TCorrRange> CorrTables[2][2], CorrCopies[2][2], ReferenceTables[2][2];
+  std::unique_ptr<TFOMCorrRange> FomTables[2][2], FomCopies[2][2];
+  std::unique_ptr<TRcvCorrRange> RefRcvTables[2], RefRcvCopies[2], TestRcvTables[2], TestRcvCopies[2];
+  std::unique_ptr<TFixtRange> DmbRanges[2], EmbRanges[2];
+  std::unique_ptr<TPowerCorrRange> PowerTables[2];
+  ReadyList SParamReady[2][2], WaveReady[2][2], SensorReady[2], VoltReady[2];
+  std::vector<int> emptyList_;
+
+  // Per-change constants of the stages, so that arrival does no set-up work per point.
+  struct StageCache {
+    bool fullSet[2][2] = {};   // the pair's table is part of a complete, usable two-port set
+    bool dmbOn[2] = {}, embOn[2] = {}, zOn[2] = {};
+    RenormFactors renorm;
+    Complex refZ[2] = {{50, 0}, {50, 0}};
+  } cache_;
+};
+
+}  // namespace orbel

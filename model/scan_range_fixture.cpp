@@ -1,0 +1,323 @@
+// Fixture simulator settings of the scan range, its network files and resampled networks,
+// and the operations that put measured data into the range from outside a sweep.
+#include <algorithm>
+
+#include "foundation/abort.h"
+#include "model/model_numeric.h"
+#include "model/scan_range.h"
+
+namespace orbel {
+
+namespace {
+void CheckPort(int p) {
+  if (p < 0 || p > 1) throw EAbort("Invalid port index", 221);
+}
+void CheckBalancedPort(int b) {
+  if (b < 0 || b > 1) throw EAbort("Execution error", 200);
+}
+// Index of the first specifier the text begins with, or -1.
+int MatchSpecifier(const std::string& text, std::initializer_list<const char*> specs) {
+  int k = 0;
+  for (const char* s : specs) {
+    if (StartsWithNoCase(text, s)) return k;
+    ++k;
+  }
+  return -1;
+}
+}  // namespace
+
+#define ORBEL_FLAG_SETTER(name, field)  \
+  void TScanRange::name(bool on) {      \
+    if (on == field) return;            \
+    field = on;                         \
+    Notify(kChangeSetting);             \
+  }
+ORBEL_FLAG_SETTER(SetZConvEnabled, ZConvEnabled)
+ORBEL_FLAG_SETTER(SetDmbEnabled, DmbEnabled)
+ORBEL_FLAG_SETTER(SetEmbEnabled, EmbEnabled)
+ORBEL_FLAG_SETTER(SetDmbS4pEnabled, DmbS4pEnabled)
+ORBEL_FLAG_SETTER(SetDifMatchEnabled, DifMatchEnabled)
+ORBEL_FLAG_SETTER(SetDifZConvEnabled, DifZConvEnabled)
+ORBEL_FLAG_SETTER(SetCmnZConvEnabled, CmnZConvEnabled)
+ORBEL_FLAG_SETTER(SetMatrixConvEnabled, MatrixConvEnabled)
+#undef ORBEL_FLAG_SETTER
+
+#define ORBEL_INT_SETTER(name, field) \
+  void TScanRange::name(int v) {      \
+    if (v == field) return;           \
+    field = v;                        \
+    Notify(kChangeSetting);           \
+  }
+ORBEL_INT_SETTER(SetRenormalizationTheory, RenormalizationTheory)
+ORBEL_INT_SETTER(SetDmbPortsA, DmbPortsA)
+ORBEL_INT_SETTER(SetDmbPortsB, DmbPortsB)
+ORBEL_INT_SETTER(SetDmbPortsC, DmbPortsC)
+#undef ORBEL_INT_SETTER
+
+void TScanRange::SetMatrixConvType(unsigned type) {
+  if (type == MatrixConvType) return;
+  MatrixConvType = type;
+  Notify(kChangeSetting);
+}
+
+void TScanRange::SetRenormalizationTheoryText(const std::string& text) {
+  const int k = MatchSpecifier(text, {"TRAV", "POW"});
+  if (k < 0) throw EAbort("Illegal parameter value", 224);
+  SetRenormalizationTheory(k);
+}
+
+std::string TScanRange::GetRenormalizationTheoryText() const {
+  return RenormalizationTheory == 0 ? "TRAV" : RenormalizationTheory == 1 ? "POW" : "";
+}
+
+void TScanRange::SetZConvValueRe(int port, double re) {
+  CheckPort(port);
+  re = std::clamp(re, 0.001, 1e10);
+  if (IsSameDouble(re, ZConvValue[port].re)) return;
+  ZConvValue[port].re = re;
+  Notify(kChangeSetting);
+}
+
+void TScanRange::SetZConvValueIm(int port, double im) {
+  CheckPort(port);
+  if (IsSameDouble(im, ZConvValue[port].im)) return;
+  ZConvValue[port].im = im;
+  Notify(kChangeSetting);
+}
+
+void TScanRange::SetDmbEnabledPort(int port, bool on) {
+  CheckPort(port);
+  if (!DmbNetwork[port].IsLoaded()) on = false;
+  if (on == DmbEnabledPort[port]) return;
+  DmbEnabledPort[port] = on;
+  Notify(kChangeSetting);
+}
+
+void TScanRange::SetEmbEnabledPort(int port, bool on) {
+  CheckPort(port);
+  if (!EmbNetwork[port].IsLoaded()) on = false;
+  if (on == EmbEnabledPort[port]) return;
+  EmbEnabledPort[port] = on;
+  Notify(kChangeSetting);
+}
+
+void TScanRange::SetDMCType(int bport, int type) {
+  CheckBalancedPort(bport);
+  if (type == 2 && !DifMatchNetwork[bport].IsLoaded()) type = 0;
+  if (type == DMCType[bport]) return;
+  DMCType[bport] = type;
+  ClearDmcNetwork(bport);
+  Notify(kChangeSetting);
+}
+
+void TScanRange::SetDMCTypeText(int bport, const std::string& text) {
+  const int k = MatchSpecifier(text, {"NONE", "PLPC", "USER"});
+  if (k < 0) throw EAbort("Illegal parameter value", 224);
+  SetDMCType(bport, k);
+}
+
+std::string TScanRange::GetDMCTypeText(int bport) const {
+  CheckBalancedPort(bport);
+  static const char* t[] = {"NONE", "PLPC", "USER"};
+  return DMCType[bport] >= 0 && DMCType[bport] <= 2 ? t[DMCType[bport]] : "";
+}
+
+#define ORBEL_DMC_SETTER(name, field, lo, hi, clear) \
+  void TScanRange::name(int b, double v) {           \
+    CheckBalancedPort(b);                            \
+    v = std::clamp(v, lo, hi);                       \
+    if (IsSameDouble(v, field[b])) return;           \
+    field[b] = v;                                    \
+    if (clear) ClearDmcNetwork(b);                   \
+    Notify(kChangeSetting);                          \
+  }
+ORBEL_DMC_SETTER(SetDmcR, DMC_R, -1e18, 1e18, true)
+ORBEL_DMC_SETTER(SetDmcL, DMC_L, -1e18, 1e18, true)
+ORBEL_DMC_SETTER(SetDmcC, DMC_C, -1e18, 1e18, true)
+ORBEL_DMC_SETTER(SetDmcG, DMC_G, -1e18, 1e18, true)
+ORBEL_DMC_SETTER(SetDifConvZ, DifConvZ, 0.001, 1e7, false)
+ORBEL_DMC_SETTER(SetCmnConvZ, CmnConvZ, 0.001, 1e7, false)
+#undef ORBEL_DMC_SETTER
+
+void TScanRange::SetDmbTopology(int t) {
+  if (t == DmbTopology) return;
+  DmbTopology = t;
+  if (t == 0 || t == 1) DmbNtwkType[1] = 0;
+  Notify(kChangeSetting);
+}
+
+void TScanRange::SetDmbTopologyText(const std::string& text) {
+  const int k = MatchSpecifier(text, {"A", "B", "C"});
+  if (k < 0) throw EAbort("Illegal parameter value", 224);
+  SetDmbTopology(k);
+}
+
+std::string TScanRange::GetDmbTopologyText() const {
+  static const char* t[] = {"A", "B", "C"};
+  return DmbTopology >= 0 && DmbTopology <= 2 ? t[DmbTopology] : "";
+}
+
+void TScanRange::SetDmbNtwkType(int network, int type) {
+  network = std::clamp(network, 0, 1);
+  if (!S4pNetwork[network].IsLoaded()) type = 0;
+  if (network == 1 && (DmbTopology == 0 || DmbTopology == 1)) type = 0;
+  if (type == DmbNtwkType[network]) return;
+  DmbNtwkType[network] = type;
+  ClearDmbNtwkCache(network);
+  Notify(kChangeSetting);
+}
+
+void TScanRange::SetDmbNtwkTypeText(int network, const std::string& text) {
+  const int k = MatchSpecifier(text, {"EMB", "DEEM", "NONE"});
+  if (k < 0) throw EAbort("Illegal parameter value", 224);
+  SetDmbNtwkType(network, k == 0 ? 1 : k == 1 ? 2 : 0);
+}
+
+std::string TScanRange::GetDmbNtwkTypeText(int network) const {
+  const int t = DmbNtwkType[std::clamp(network, 0, 1)];
+  return t == 1 ? "EMB" : t == 2 ? "DEEM" : "NONE";
+}
+
+void TScanRange::SetBalTopologyText(const std::string& text) {
+  const int k = MatchSpecifier(text, {"SBAL", "BBAL", "SSB", "BAL"});
+  if (k >= 0) SetBalTopology(k);
+}
+
+std::string TScanRange::GetBalTopologyText() const {
+  static const char* t[] = {"SBAL", "BBAL", "SSB", "BAL"};
+  return BalTopology >= 0 && BalTopology <= 3 ? t[BalTopology] : "";
+}
+
+void TScanRange::ClearDmcNetwork(int bport) { CheckBalancedPort(bport); }
+void TScanRange::ClearDmbNtwkCache(int) {}
+
+// ---- network files
+
+void TScanRange::LoadDmbFile(int port, const std::string& name) {
+  CheckPort(port);
+  ClearDmbRange(port);
+  const bool before = DmbNetwork[port].IsLoaded();
+  DmbNetwork[port].LoadFromFile(name);
+  const bool now = DmbNetwork[port].IsLoaded();
+  if (!before && !now) return;
+  DmbEnabledPort[port] = now;
+  DmbFile[port] = now ? name : std::string();
+  Notify(kChangeSetting);
+}
+
+void TScanRange::LoadEmbFile(int port, const std::string& name) {
+  CheckPort(port);
+  ClearEmbRange(port);
+  const bool before = EmbNetwork[port].IsLoaded();
+  EmbNetwork[port].LoadFromFile(name);
+  const bool now = EmbNetwork[port].IsLoaded();
+  if (!before && !now) return;
+  EmbEnabledPort[port] = now;
+  EmbFile[port] = now ? name : std::string();
+  Notify(kChangeSetting);
+}
+
+void TScanRange::LoadDifMatchFile(int bport, const std::string& name) {
+  CheckBalancedPort(bport);
+  ClearDmcNetwork(bport);
+  const bool before = DifMatchNetwork[bport].IsLoaded();
+  DifMatchNetwork[bport].LoadFromFile(name);
+  const bool now = DifMatchNetwork[bport].IsLoaded();
+  if (!before && !now) return;
+  if (now) {
+    DMCType[bport] = 2;
+    DifMatchFile[bport] = name;
+  } else {
+    if (DMCType[bport] == 2) DMCType[bport] = 0;
+    DifMatchFile[bport].clear();
+  }
+  Notify(kChangeSetting);
+}
+
+void TScanRange::LoadDmbNtwkFile(int network, const std::string& name) {
+  network = std::clamp(network, 0, 1);
+  ClearDmbNtwkCache(network);
+  S4pNetwork[network].LoadFromFile(name);
+}
+
+std::unique_ptr<TFixtRange> TScanRange::ResampleFixtParam(const TFixtParam& network) const {
+  auto r = std::make_unique<TFixtRange>(*this);
+  for (int i = 0; i < Count(); ++i) {
+    TFixtPoint& p = r->Points[static_cast<size_t>(i)];
+    network.Interpolate(Point(i)->Stimulus, p.S11, p.S21, p.S12, p.S22);
+  }
+  return r;
+}
+
+const TFixtRange* TScanRange::GetDmbRange(int port) {
+  CheckPort(port);
+  if (!DmbRanges[port] && DmbNetwork[port].IsLoaded()) DmbRanges[port] = ResampleFixtParam(DmbNetwork[port]);
+  return DmbNetwork[port].IsLoaded() ? DmbRanges[port].get() : nullptr;
+}
+
+const TFixtRange* TScanRange::GetEmbRange(int port) {
+  CheckPort(port);
+  if (!EmbRanges[port] && EmbNetwork[port].IsLoaded()) EmbRanges[port] = ResampleFixtParam(EmbNetwork[port]);
+  return EmbNetwork[port].IsLoaded() ? EmbRanges[port].get() : nullptr;
+}
+
+void TScanRange::ClearDmbRange(int port) {
+  CheckPort(port);
+  DmbRanges[port].reset();
+}
+
+void TScanRange::ClearEmbRange(int port) {
+  CheckPort(port);
+  EmbRanges[port].reset();
+}
+
+// ---- data from outside
+
+void TScanRange::SetMeasuredData(int r, int s, const std::vector<double>& values) {
+  CheckPort(r);
+  CheckPort(s);
+  if (values.size() != 2 * static_cast<size_t>(Count())) throw EAbort("Execution error", 200);
+  for (int i = 0; i < Count(); ++i)
+    ScanPoint(i)->Data[r][s] = Complex{values[2 * static_cast<size_t>(i)], values[2 * static_cast<size_t>(i) + 1]};
+}
+
+bool TScanRange::SetParamFromTouchstone(const std::vector<double>& f, const std::vector<Complex>& v, int source,
+                                        int receiver) {
+  if (f.size() != v.size() || f.empty()) return false;
+  const bool balanced = OnNeedBalancedCopy && OnNeedBalancedCopy();
+  const size_t n = f.size();
+  for (int k = 0; k < Count(); ++k) {
+    const double x = Point(k)->Stimulus;
+    Complex value;
+    if (x <= f.front()) value = v.front();
+    else if (x >= f.back()) value = v.back();
+    else {
+      size_t i = 1;
+      while (i < n - 1 && !(x < f[i])) ++i;
+      const double t = IsSameDouble(f[i - 1], f[i]) ? 0.0 : (x - f[i - 1]) / (f[i] - f[i - 1]);
+      value = InterpolateComplex(v[i - 1], v[i], t);
+    }
+    ScanPoint(k)->Data[receiver][source] = value;
+    if (balanced) ScanPoint(k)->BalancedData[receiver][source] = value;
+  }
+  return true;
+}
+
+bool TScanRange::SetDataFromTouchstone(const std::vector<double>& frequencies,
+                                       const std::vector<std::vector<Complex>>& params, int port, int portCount) {
+  if (portCount != 1 && portCount != 2) return false;
+  const int map1[1] = {port};
+  const int map2[2] = {0, 1};
+  const int* map = portCount == 1 ? map1 : map2;
+  if (portCount == 1) CheckPort(port);
+  for (int r = 0; r < portCount; ++r)
+    for (int c = 0; c < portCount; ++c) {
+      const size_t list = static_cast<size_t>(r * portCount + c);
+      if (list >= params.size() || !SetParamFromTouchstone(frequencies, params[list], map[c], map[r])) return false;
+    }
+  SetTriggerMode(0);
+  Notify(kChangePointList);
+  return true;
+}
+
+}  // namespace orbel

@@ -1,0 +1,436 @@
+// Data arrival and the per-point pipeline: ratios, system error correction, port extension,
+// the fixture simulator stages and the ready lists; and the path bookkeeping that every
+// change notification recomputes.
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/abort.h"
+#include "model/scan_range.h"
+
+namespace orbel {
+
+namespace {
+void CheckPort(int p) {
+  if (p < 0 || p > 1) throw EAbort("Invalid port index", 221);
+}
+inline ErrorTerms TermsOf(const TCorrPoint& p) { return ErrorTerms{p.Tracking, p.Directivity, p.Match}; }
+inline Complex Ratio(const TRawScanPoint& p, int r, int s) { return p.T[r][s] / p.R[s][s]; }
+inline Complex Bilinear(Complex m, Complex ed, Complex er, Complex es) {
+  const Complex d = m - ed;
+  const Complex q = es * d + er;
+  return IsZero(q) ? m : d / q;
+}
+}  // namespace
+
+bool TScanRange::IsFullTwoPortSetUsable(const TCorrRange& k) {
+  if (!UsableCalPorts(k)) return false;
+  for (int a : {k.CalPorts[0], k.CalPorts[1]})
+    for (int b : {k.CalPorts[0], k.CalPorts[1]}) {
+      const TCorrRange* t = CorrTables[a][b].get();
+      if (!t || t->Type != 5 || !t->IsUsable()) return false;
+    }
+  return true;
+}
+
+// ---- arrival
+
+void TScanRange::PointArrived(int s, int i, const TRawPointData& record) {
+  CheckPort(s);
+  StorePointWaves(s, i, record);
+  WaveReady[0][s].Append(i);
+  WaveReady[1][s].Append(i);
+  ProcessPoint(s, i);
+  if (VoltmeterNeeded) StoreVoltmeterPoint(s, i, record);
+  LastPointIndex = i;
+}
+
+void TScanRange::OffsetPointArrived(int s, int i, const TRawPointData& record) {
+  CheckPort(s);
+  StorePointWaves(s, i, record);
+  WaveReady[0][s].Append(i);
+  WaveReady[1][s].Append(i);
+  TScanPoint* p = ScanPoint(i);
+  for (int r = 0; r < 2; ++r) {
+    p->Data[r][s] = Ratio(*p, r, s);
+    SParamReady[r][s].Append(i);
+  }
+  LastPointIndex = i;
+}
+
+void TScanRange::OffsetPathPointArrived(int r, int s, const TRawPointData& record, int i) {
+  CheckPort(r);
+  CheckPort(s);
+  StorePathWaves(r, s, i, record);
+  WaveReady[r][s].Append(i);
+  ProcessOffsetPoint(r, s, i);
+  if (VoltmeterNeeded) StoreVoltmeterPoint(s, i, record);
+  LastPointIndex = i;
+}
+
+void TScanRange::VcoCalPointArrived(int s, int i, std::uint16_t value) {
+  CheckPort(s);
+  StoreVcoCalValue(s, i, value);
+  WaveReady[0][s].Append(i);
+  WaveReady[1][s].Append(i);
+  TScanPoint* p = ScanPoint(i);
+  for (int r = 0; r < 2; ++r) {
+    p->Data[r][s] = Ratio(*p, r, s);
+    SParamReady[r][s].Append(i);
+  }
+  LastPointIndex = i;
+}
+
+void TScanRange::VcoCalBytePointArrived(int s, int i, const TRawPointData& record) {
+  CheckPort(s);
+  StorePointWaves(s, i, record);
+  TScanPoint* p = ScanPoint(i);
+  for (int r = 0; r < 2; ++r) {
+    p->Data[r][s] = Ratio(*p, r, s);
+    SParamReady[r][s].Append(i);
+  }
+  StoreVcoCalBytes(s, i, record);
+  WaveReady[0][s].Append(i);
+  WaveReady[1][s].Append(i);
+  LastPointIndex = i;
+}
+
+void TScanRange::ImdPointArrived(bool secondPass, int s, const TRawPointData& record, int i) {
+  CheckPort(s);
+  if (!secondPass) {
+    StorePointWaves(s, i, record);
+    WaveReady[s][s].Append(i);
+    return;
+  }
+  CombineImdPass(s, i, record);
+  WaveReady[1 - s][s].Append(i);
+  ProcessPoint(s, i);
+  if (VoltmeterNeeded) StoreVoltmeterPoint(s, i, record);
+  LastPointIndex = i;
+}
+
+void TScanRange::StoreVoltmeterPoint(int s, int i, const TRawPointData& record) {
+  StoreVoltmeterValues(s, i, record);
+  VoltReady[s].Append(i);
+}
+
+// ---- the pipeline
+
+void TScanRange::ProcessPoint(int s, int i) {
+  CheckPort(s);
+  TScanPoint* p = ScanPoint(i);
+  const bool sim = DmbActive || ZConvActive || EmbActive || MatrixConvActive;
+  Complex(&b)[2][2] = sim ? p->WorkData : p->Data;
+  ApplyErrorCorrection(s, i, b);
+  bool completes = false;
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 2; ++c) completes |= CorrectionStep[r][c] == s;
+  if (PortExtensionsEnabled && completes) {
+    // Each port's delay and loss, formed once for the paths this arrival completes.
+    Complex k[2];
+    bool any[2] = {false, false};
+    for (int q = 0; q < 2; ++q) {
+      k[q] = Complex{1, 0};
+      if (std::fabs(Extension[q]) > 1e-15) {
+        k[q] = DelayPhasor(p->Stimulus, Extension[q]);
+        any[q] = true;
+      }
+      double f;
+      if (GetExtLossFactor(q, i, f)) {
+        k[q] = k[q] * f;
+        any[q] = true;
+      }
+    }
+    if (any[0] || any[1])
+      for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 2; ++c)
+          if (CorrectionStep[r][c] == s) b[r][c] = b[r][c] * k[c] * k[r];
+  }
+  if (DmbActive && s == SimulatorStep) ApplyDeembedding(i);
+  if (ZConvActive && s == SimulatorStep) ApplyZConversion(i);
+  if (EmbActive && s == SimulatorStep) ApplyEmbedding(i);
+  if (MatrixConvActive && s == 1) ApplyMatrixConversion(i);
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 2; ++c)
+      if (FinalStep[r][c] == s) {
+        if (sim) p->Data[r][c] = p->WorkData[r][c];
+        SParamReady[r][c].Append(i);
+      }
+}
+
+void TScanRange::ProcessOffsetPoint(int r, int s, int i) {
+  CheckPort(r);
+  CheckPort(s);
+  TScanPoint* p = ScanPoint(i);
+  const Complex m = Ratio(*p, r, s);
+  const TFOMCorrRange* own = CorrectionEnabled && FomTables[r][s] && FomTables[r][s]->IsUsable()
+                                 ? GetInterpolatedFomCorrection(r, s) : nullptr;
+  if (own && r == s) {
+    const TFOMCorrPoint& k = own->Points[static_cast<size_t>(i)];
+    p->Data[s][s] = Bilinear(m, k.Directivity, k.Tracking, k.Match);
+  } else if (own) {
+    const TFOMCorrRange* refl = FomTables[s][s] && FomTables[s][s]->IsUsable() ? GetInterpolatedFomCorrection(s, s) : nullptr;
+    if (!refl) {
+      p->Data[r][s] = m;  // the reflection partner is missing: the raw ratio
+    } else {
+      const TFOMCorrPoint& k = refl->Points[static_cast<size_t>(i)];
+      const TFOMCorrPoint& l = own->Points[static_cast<size_t>(i)];
+      const double x = k.Factor * l.Factor;
+      if (std::fabs(x) <= 1e-12) {
+        p->Data[r][s] = m;
+      } else {
+        const Complex one{1, 0};
+        const double f = Abs((one - k.Match * p->Data[s][s]) * (one - l.Match * p->Data[r][r]));
+        p->Data[r][s] = m * (f / x);
+      }
+    }
+  } else {
+    p->Data[r][s] = p->ApplySystemCorrection(r, s, m);
+  }
+  if (PortExtensionsEnabled) ApplyPortExtension(r, s, p->Data, i);
+  SParamReady[r][s].Append(i);
+}
+
+void TScanRange::ApplyErrorCorrection(int s, int i, Complex (&block)[2][2]) {
+  CheckPort(s);
+  const TScanPoint& p = *ScanPoint(i);
+  const size_t at = static_cast<size_t>(i);
+  if (CorrectionStep[s][s] == s) {
+    const TCorrRange* installed = CorrTables[s][s].get();
+    const TCorrRange* k = CorrectionEnabled && installed && installed->IsUsable() ? GetInterpolatedCorrection(s, s) : nullptr;
+    const Complex m = Ratio(p, s, s);
+    bool done = false;
+    if (k) {
+      const TCorrPoint& t = k->Points[at];
+      switch (k->Type) {
+        case 1: case 2:
+          block[s][s] = Bilinear(p.ApplySystemCorrection(s, s, m), t.Directivity, t.Tracking, t.Match);
+          done = true;
+          break;
+        case 3: case 4:
+          block[s][s] = Bilinear(m, t.Directivity, t.Tracking, t.Match);
+          done = true;
+          break;
+        case 5:
+          if (cache_.fullSet[s][s]) {
+            ApplyFullTwoPortCorrection(k->CalPorts[0], k->CalPorts[1], i, block);
+            done = true;
+          }
+          break;
+        case 0: case 6:
+          done = true;  // these codes don't write the reflection
+          break;
+        default:
+          break;  // three- and four-port sets can't be complete on two ports
+      }
+    }
+    if (!done) block[s][s] = p.ApplySystemCorrection(s, s, m);
+  }
+  for (int r = 0; r < 2; ++r) {
+    if (r == s || CorrectionStep[r][s] != s) continue;
+    const TCorrRange* installed = CorrTables[r][s].get();
+    const TCorrRange* k = CorrectionEnabled && installed && installed->IsUsable() ? GetInterpolatedCorrection(r, s) : nullptr;
+    const Complex m = Ratio(p, r, s);
+    if (!k) {
+      block[r][s] = m;
+      continue;
+    }
+    const TCorrPoint& t = k->Points[at];
+    switch (k->Type) {
+      case 4: {
+        const TCorrRange* reflInstalled = CorrTables[s][s].get();
+        if (!reflInstalled || !reflInstalled->IsUsable()) {
+          block[r][s] = m;  // without its reflection partner the one-path form has no match
+          break;
+        }
+        const Complex es = GetInterpolatedCorrection(s, s)->Points[at].Match;
+        block[r][s] = IsZero(t.Tracking) ? m : ((m - t.Directivity) / t.Tracking) * (Complex{1, 0} - es * block[s][s]);
+        break;
+      }
+      case 0:
+        block[r][s] = IsZero(t.Tracking) ? m : (m - t.Directivity) / t.Tracking;
+        break;
+      case 5:
+        if (!cache_.fullSet[r][s]) block[r][s] = m;
+        break;  // a complete set wrote the whole column with the reflection
+      case 6:
+        break;
+      default:
+        if (k->Type == 7 || k->Type == 8 || k->Type > 8 || k->Type < 0) block[r][s] = m;
+        break;
+    }
+  }
+}
+
+void TScanRange::ApplyFullTwoPortCorrection(int a, int b, int i, Complex (&block)[2][2]) {
+  CheckPort(a);
+  CheckPort(b);
+  const TScanPoint& p = *ScanPoint(i);
+  const size_t at = static_cast<size_t>(i);
+  const Mat2 s = FullTwoPortCorrect(Ratio(p, a, a), Ratio(p, b, a), Ratio(p, a, b), Ratio(p, b, b),
+                                    TermsOf(GetInterpolatedCorrection(a, a)->Points[at]),
+                                    TermsOf(GetInterpolatedCorrection(b, b)->Points[at]),
+                                    TermsOf(GetInterpolatedCorrection(b, a)->Points[at]),
+                                    TermsOf(GetInterpolatedCorrection(a, b)->Points[at]));
+  block[a][a] = s.m[0][0];
+  block[b][a] = s.m[1][0];
+  block[a][b] = s.m[0][1];
+  block[b][b] = s.m[1][1];
+}
+
+// ---- simulator stages
+
+Mat2 TScanRange::WorkBlockForStage(const TScanPoint& p) const {
+  Mat2 s;
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 2; ++c) s.m[r][c] = PortNeeded[c] ? p.WorkData[r][c] : Complex{};
+  return s;
+}
+
+void TScanRange::ApplyFixtureStage(int i, bool deembed) {
+  TScanPoint& p = *ScanPoint(i);
+  FixtureCascade c;
+  for (int q = 0; q < 2; ++q) {
+    if (!(deembed ? cache_.dmbOn[q] : cache_.embOn[q])) continue;
+    const TFixtRange* net = deembed ? GetDmbRange(q) : GetEmbRange(q);
+    const TFixtPoint& n = net->Points[static_cast<size_t>(i)];
+    SetFixtureCascade(c, q, n.S11, n.S21, n.S12, n.S22);
+  }
+  const Mat2 s = WorkBlockForStage(p);
+  const Mat2 out = deembed ? Deembed(s, c) : Embed(s, c);
+  for (int r = 0; r < 2; ++r)
+    for (int k = 0; k < 2; ++k) p.WorkData[r][k] = out.m[r][k];
+}
+
+void TScanRange::ApplyDeembedding(int i) { ApplyFixtureStage(i, true); }
+void TScanRange::ApplyEmbedding(int i) { ApplyFixtureStage(i, false); }
+
+void TScanRange::ApplyZConversion(int i) {
+  TScanPoint& p = *ScanPoint(i);
+  const Mat2 out = Renormalize(WorkBlockForStage(p), cache_.renorm);
+  for (int r = 0; r < 2; ++r)
+    for (int k = 0; k < 2; ++k) p.WorkData[r][k] = out.m[r][k];
+}
+
+void TScanRange::ApplyMatrixConversion(int i) {
+  TScanPoint& p = *ScanPoint(i);
+  Mat2 s;
+  for (int r = 0; r < 2; ++r)
+    for (int k = 0; k < 2; ++k) s.m[r][k] = p.WorkData[r][k];
+  const Mat2 out = ConvertMatrix(s, cache_.refZ, RenormalizationTheory == 1, MatrixConvType);
+  for (int r = 0; r < 2; ++r)
+    for (int k = 0; k < 2; ++k) p.WorkData[r][k] = out.m[r][k];
+}
+
+Complex TScanRange::GetPortRefImpedance(int port) const {
+  if (IsZConvActiveOnPort(port)) return ZConvValue[port];
+  return Complex{GetSystemZ0(port), 0.0};
+}
+
+// ---- bookkeeping on every change
+
+void TScanRange::RecomputePaths() {
+  const auto& L = MeasRequests;
+  const bool offsetMode0 = FomState && OffsetType == 0;
+  static const int offsetOrder[2][2] = {{0, 3}, {1, 2}};  // (0,0) 0, (1,0) 1, (1,1) 2, (0,1) 3
+  for (int p = 0; p < 2; ++p) PortNeeded[p] = false;
+  for (int r = 0; r < 2; ++r)
+    for (int s = 0; s < 2; ++s) {
+      PathNeeded[r][s] = false;
+      CorrectionStep[r][s] = offsetMode0 ? offsetOrder[r][s] : s;
+    }
+  for (int r = 0; r < 2; ++r)
+    for (int s = 0; s < 2; ++s) {
+      if (L[r][s] & 1) {
+        PathNeeded[s][s] = true;
+        if (offsetMode0) PathNeeded[r][s] = true;
+        PortNeeded[r] = PortNeeded[s] = true;
+      }
+      if (L[r][s] & (2 | 4)) {
+        if (offsetMode0) PathNeeded[r][s] = true;
+        else PathNeeded[s][s] = true;
+      }
+    }
+  if (FomState) {
+    if (offsetMode0)
+      for (int r = 0; r < 2; ++r)
+        for (int s = 0; s < 2; ++s)
+          if (r != s && (L[r][s] & 1) && CorrectionEnabled && FomTables[r][s]) {
+            PathNeeded[r][r] = true;
+            if (s < r) CorrectionStep[r][s] = CorrectionStep[r][r];
+          }
+  } else {
+    for (int s = 0; s < 2; ++s)
+      for (int r = 0; r < 2; ++r) {
+        const TCorrRange* t = CorrTables[r][s].get();
+        if (!CorrectionEnabled || !t || t->Type != 5 || !IsFullTwoPortSetUsable(*t)) continue;
+        const int maxP = std::max(t->CalPorts[0], t->CalPorts[1]);
+        for (int c : {t->CalPorts[0], t->CalPorts[1]}) {
+          if (L[r][s] & 1) {
+            PathNeeded[c][c] = true;
+            PortNeeded[c] = true;
+          }
+          for (int q : {t->CalPorts[0], t->CalPorts[1]}) CorrectionStep[c][q] = maxP;
+        }
+      }
+  }
+  for (int r = 0; r < 2; ++r)
+    for (int s = 0; s < 2; ++s) FinalStep[r][s] = CorrectionStep[r][s];
+  SimulatorStep = 0;
+  if (!FomState) {
+    if (PortNeeded[0] || PortNeeded[1]) {
+      ZConvActive = IsZConvActiveOnPort(0) || IsZConvActiveOnPort(1);
+      DmbActive = IsDmbActiveOnPort(0) || IsDmbActiveOnPort(1);
+      EmbActive = IsEmbActiveOnPort(0) || IsEmbActiveOnPort(1);
+      if (ZConvActive || DmbActive || EmbActive) {
+        for (int p = 0; p < 2; ++p) {
+          if (IsZConvActiveOnPort(p) || IsDmbActiveOnPort(p) || IsEmbActiveOnPort(p)) PortNeeded[p] = true;
+          if (PortNeeded[p]) {
+            PathNeeded[p][p] = true;
+            SimulatorStep = std::max(SimulatorStep, FinalStep[p][p]);
+          }
+        }
+        for (int r = 0; r < 2; ++r)
+          for (int c = 0; c < 2; ++c)
+            if (PortNeeded[r] && PortNeeded[c]) FinalStep[r][c] = std::max(FinalStep[r][c], SimulatorStep);
+      }
+    }
+    bool anyS = false;
+    for (auto& row : L)
+      for (int v : row) anyS |= (v & 1) != 0;
+    if (MatrixConvEnabled && anyS) {
+      MatrixConvActive = true;
+      PathNeeded[0][0] = PathNeeded[1][1] = true;
+      for (auto& row : FinalStep)
+        for (int& v : row) v = 1;
+    }
+  }
+  for (int p = 0; p < 2; ++p)
+    if (L[p][p] & (16 | 32)) {
+      VoltmeterNeeded = true;
+      if (!PathNeeded[0][p] && !PathNeeded[1][p]) PathNeeded[p][p] = true;
+    }
+}
+
+void TScanRange::Changed(std::uint32_t flags) {
+  ZConvActive = DmbActive = EmbActive = MatrixConvActive = VoltmeterNeeded = false;
+  ClearReadyPoints();
+  if (flags & (kChangePointList | kChangePointPowers)) DropAllResampled();
+  RecomputePaths();
+  for (int r = 0; r < 2; ++r)
+    for (int s = 0; s < 2; ++s) {
+      const TCorrRange* t = CorrTables[r][s].get();
+      cache_.fullSet[r][s] = t && t->Type == 5 && IsFullTwoPortSetUsable(*t);
+    }
+  double zr[2];
+  for (int q = 0; q < 2; ++q) {
+    cache_.dmbOn[q] = IsDmbActiveOnPort(q);
+    cache_.embOn[q] = IsEmbActiveOnPort(q);
+    cache_.zOn[q] = IsZConvActiveOnPort(q);
+    cache_.refZ[q] = GetPortRefImpedance(q);
+    zr[q] = GetSystemZ0(q);
+  }
+  cache_.renorm = MakeRenormFactors(zr, ZConvValue, cache_.zOn, RenormalizationTheory == 1);
+  TRawScanRange::Changed(flags);
+}
+
+}  // namespace orbel

@@ -1,0 +1,235 @@
+#pragma once
+// The sweep plan of one channel: what is swept, over how many points, with which power,
+// IFBW and delay per point, the segment table of segment sweeps, and the change machinery
+// that tells the listeners what changed, once per update bracket.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/model_limits.h"
+
+namespace orbel {
+
+class TFastIni;
+
+// Change flags passed to Changed and to OnStimulusChange.
+enum StimulusChangeFlags : std::uint32_t {
+  kChangeSetting = 0x1,
+  kChangeAveraging = 0x2,
+  kChangeMeasRequests = 0x4,
+  kChangePointList = 0x8,
+  kChangePointPowers = 0x10,
+  kChangeTiming = 0x20,
+  kChangePowerPlan = 0x100,
+  kChangeAutoExtension = 0x200,
+  kChangeSimulator = 0x400,
+};
+
+enum SweepTypes { kSweepLin = 0, kSweepLog = 1, kSweepSegm = 2, kSweepPow = 3 };
+
+// One sweep point.
+class TStimulusPoint {
+public:
+  explicit TStimulusPoint(double stimulus) : Stimulus(stimulus) {}
+  virtual ~TStimulusPoint() = default;
+  double Stimulus;
+  double SourcePower[2] = {0, 0};
+  double Delay = 0;
+  double IFBW = 0;
+};
+
+// One row of the segment table.
+struct SweepSegment {
+  int points;
+  double start, stop, power, ifbw, delay;
+  friend bool operator==(const SweepSegment&, const SweepSegment&) = default;
+};
+
+class TStimulusRange {
+public:
+  TStimulusRange();
+  virtual ~TStimulusRange();
+  TStimulusRange(const TStimulusRange&) = delete;
+  TStimulusRange& operator=(const TStimulusRange&) = delete;
+
+  // Builds the first point list; the most derived constructor calls it once.
+  void FinishConstruction();
+
+  // ---- sweep type and points
+  void SetSweepType(int type);
+  void SetSweepTypeText(const std::string& text);
+  std::string GetSweepTypeText() const;
+  static std::string GetSweepTypeName(int type);
+  void SetPoints(int n);
+  int GetPointCount() const;
+
+  // ---- frequency
+  void SetStartFrequency(double x, bool unclamped = false);
+  void SetStopFrequency(double x, bool unclamped = false);
+  double GetCenterFrequency() const { return (FrequencyStart + FrequencyStop) / 2; }
+  void SetCenterFrequency(double c);
+  double GetSpanFrequency() const { return FrequencyStop - FrequencyStart; }
+  void SetSpanFrequency(double s);
+  void SetFixedFrequency(double x);
+  double ClampFrequency(double x) const;
+  bool IsFrequencyInRange(double x) const;
+
+  // ---- power
+  void SetPowerStart(double p);
+  void SetPowerStop(double p);
+  double GetPowerCenter() const { return (PowerStart + PowerStop) / 2; }
+  void SetPowerCenter(double c);
+  double GetPowerSpan() const { return PowerStop - PowerStart; }
+  void SetPowerSpan(double s);
+  double GetPortPower(int port) const;
+  void SetPortPower(int port, double p);
+  void SetPowerSlope(double x);
+  void SetPowerSlopeEnable(bool b);
+  void SetPortCouple(bool b);
+  void ReapplyPowerLimits();
+
+  // ---- lists, hints, IFBW, delay
+  void SetListPower(bool b);
+  void SetListIFBW(bool b);
+  void SetListDelay(bool b);
+  void SetCenterPriority(bool b);
+  void SetSegmCenterPriority(bool b);
+  void SetIFBW(double x);
+  void SetPointDelay(double x);
+
+  // ---- by sweep type
+  double GetStimulusMin() const;
+  double GetStimulusMax() const;
+  double GetSweepStart() const;
+  double GetSweepStop() const;
+  double GetSweepCenter() const { return (GetSweepStart() + GetSweepStop()) / 2; }
+  double GetSweepSpan() const { return GetSweepStop() - GetSweepStart(); }
+  void SetSweepStart(double x);
+  void SetSweepStop(double x);
+  void SetSweepCenter(double x);
+  void SetSweepSpan(double x);
+  double GetFirstFrequency() const;
+  double GetLastFrequency() const;
+  bool IsLinearSpan() const;
+
+  // The range's own power limits (dBm).
+  virtual double GetPowerMin() const = 0;
+  virtual double GetPowerMax() const = 0;
+
+  // ---- per point
+  double GetPointFrequency(int i) const;
+  double GetPointPower(int port, int i) const;
+  double GetPointIFBW(int i) const;
+  double GetPointDelay(int i) const;
+  virtual void RecalcPointPowers();
+  void RecalcPointIFBW();
+  void RecalcPointDelays();
+  int FindPointIndex(double x) const;
+  int LocateStimulus(double& x) const;
+  bool MatchesFrequencies(const std::vector<double>& list) const;
+
+  // ---- point list
+  int Count() const { return static_cast<int>(points_.size()); }
+  TStimulusPoint* Point(int i) const { return points_[static_cast<size_t>(i)].get(); }
+
+  // ---- change machinery
+  void BeginUpdate() { ++UpdateCount; }
+  void EndUpdate();
+  void ApplyPendingChanges();
+  void PlanChanged(bool rebuild);
+  void PointPowersChanged(bool recalc);
+  void PointIFBWChanged(bool recalc);
+  void PointDelaysChanged(bool recalc);
+  void PowerPlanChanged(bool recalc);
+  void Notify(std::uint32_t flags);
+  virtual void Changed(std::uint32_t flags);
+
+  // ---- segment table
+  void SetDefaultSegments();
+  bool IsDefaultSegmentTable() const;
+  void ResetSegments();
+  bool InsertSegment(int index);
+  void DeleteSegment(int index);
+  int GetSegmentCount() const { return static_cast<int>(segments_.size()); }
+  int GetSegmentPointTotal() const;
+  int GetSegmentMinPoints() const { return segments_.size() == 1 ? 2 : 1; }
+  int GetSegmentMaxPoints(int index) const;
+  const SweepSegment& Segment(int i) const { return segments_[static_cast<size_t>(i)]; }
+  int GetSegmentPoints(int i) const { return Segment(i).points; }
+  double GetSegmentStart(int i) const { return Segment(i).start; }
+  double GetSegmentStop(int i) const { return Segment(i).stop; }
+  double GetSegmentPower(int i) const { return Segment(i).power; }
+  double GetSegmentIFBW(int i) const { return Segment(i).ifbw; }
+  double GetSegmentDelay(int i) const { return Segment(i).delay; }
+  double GetSegmentCenter(int i) const { return (Segment(i).start + Segment(i).stop) / 2; }
+  double GetSegmentSpan(int i) const { return Segment(i).stop - Segment(i).start; }
+  double GetSegmentLowerLimit(int i) const;
+  double GetSegmentUpperLimit(int i) const;
+  void SetSegmentPoints(int i, int n);
+  void SetSegmentStart(int i, double x);
+  void SetSegmentStop(int i, double x);
+  void SetSegmentCenter(int i, double c);
+  void SetSegmentSpan(int i, double s);
+  void SetSegmentPower(int i, double p);
+  void SetSegmentIFBW(int i, double x);
+  void SetSegmentDelay(int i, double d);
+
+  // ---- settings and files
+  void SaveSegmentsToIni(TFastIni& store, const std::string& section) const;
+  void LoadSegmentsFromIni(TFastIni& store, const std::string& section);
+  void SaveSegmentFile(const std::string& name) const;
+  void LoadSegmentFile(const std::string& name);
+  void SaveToIni(TFastIni& store, const std::string& section) const;
+  void LoadFromIni(TFastIni& store, const std::string& section);
+
+  // ---- sweep time
+  double GetSweepTime() const;
+  void SetSweepTime(double seconds);
+  void RecalcSweepTime();
+  void UpdateSweepTime() { RecalcSweepTime(); }
+  void SetActualTiming(double ifbw, double delay);
+  bool IsZeroSpanSweep() const;
+
+  // ---- fields
+  int SweepType = kSweepLin;
+  int Points = 201;
+  double FrequencyStart, FrequencyStop, FixedFrequency;
+  double PowerStart, PowerStop;
+  double FixedPower[2];
+  double PowerSlope = 0;
+  double IFBW;
+  double Delay = 0;
+  bool ListPower = false, ListIFBW = false, ListDelay = false;
+  bool CenterPriority = false, SegmCenterPriority = false;
+  bool PowerSlopeEnable = false;
+  bool PortCouple = true;
+  std::function<void(TStimulusRange&)> OnChange;
+  std::function<void(TStimulusRange&, std::uint32_t)> OnStimulusChange;
+  double SweepDuration = 0;
+  double CWSweepTime = 1.0;
+  double TimingIFBW = 0;
+  double TimingDelay = 0;
+  std::uint32_t ChangeFlags = 0;
+  std::uint32_t PendingRebuilds = 0;
+  int UpdateCount = 0;
+  std::uint32_t ExtraChangeFlags = 0;
+  int ChannelIndex = 0;
+
+protected:
+  // The point list, the power plan and the power limits belong to the scan ranges.
+  virtual void RebuildPoints() = 0;
+  virtual void RecalcPowerPlan() = 0;
+
+  std::vector<std::unique_ptr<TStimulusPoint>> points_;
+
+private:
+  // Index of the segment that holds point i and the offset within it; -1 beyond the table.
+  int SegmentOfPoint(int i, int* offset) const;
+  double PointValue(int k) const;  // stimulus, or port-1 power for power sweeps
+
+  std::vector<SweepSegment> segments_;
+};
+
+}  // namespace orbel

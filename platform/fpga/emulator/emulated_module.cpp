@@ -1,0 +1,617 @@
+#include "platform/fpga/emulator/emulated_module.h"
+
+#include "platform/fpga/emulator/firmware_image.h"
+#include "platform/fpga/emulator/module_memory.h"
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <sstream>
+
+namespace orbel::platform::fpga::emu {
+
+namespace {
+
+constexpr std::size_t kLogLimit = 20000;
+constexpr std::size_t kImageLimit = 1 << 20;
+constexpr std::uint32_t kSeed = 0x0DB17E57;
+constexpr std::size_t kCommandsPerPass = 64;
+
+std::uint16_t get16(const std::uint8_t* p) { return std::uint16_t(p[0] | p[1] << 8); }
+void put16(std::uint8_t* p, std::uint16_t v) { p[0] = std::uint8_t(v); p[1] = std::uint8_t(v >> 8); }
+void put32(std::uint8_t* p, std::uint32_t v) { put16(p, std::uint16_t(v)); put16(p + 2, std::uint16_t(v >> 16)); }
+void putFloat(std::uint8_t* p, double v) {
+  float f = float(v);
+  std::uint32_t u;
+  std::memcpy(&u, &f, 4);
+  put32(p, u);
+}
+// Signed 8.8 fixed point, most significant byte first (the temperature form of the replies).
+void putTemperature(std::uint8_t* p, double celsius) {
+  auto v = std::uint16_t(std::int16_t(std::lround(celsius * 256)));
+  p[0] = std::uint8_t(v >> 8);
+  p[1] = std::uint8_t(v);
+}
+
+std::vector<std::uint32_t> toElements(const std::uint8_t* bytes, std::size_t n) {
+  std::vector<std::uint32_t> e((n + 3) / 4, 0);
+  std::memcpy(e.data(), bytes, n);  // little-endian host
+  return e;
+}
+
+// IF bandwidth of a step record's code: high byte a signed decimal exponent, low byte a mantissa.
+double ifBandwidthOf(std::uint16_t code) {
+  double mantissa = code & 0xFF;
+  int exponent = std::int8_t(code >> 8);
+  if (mantissa == 0 || exponent < -6 || exponent > 8) return 1e3;
+  return mantissa * std::pow(10.0, exponent);
+}
+
+const char* stateName(DspState s) {
+  switch (s) {
+    case DspState::Off: return "off";
+    case DspState::BootLoader: return "boot loader";
+    case DspState::BootFirmware: return "boot firmware";
+    case DspState::MainFirmware: return "main firmware";
+    case DspState::Running: return "running";
+  }
+  return "?";
+}
+
+std::string hex(std::uint32_t v) {
+  char buf[16];
+  auto r = std::to_chars(buf, buf + sizeof buf, v, 16);
+  return "0x" + std::string(buf, r.ptr);
+}
+
+template <typename T>
+bool parseNumber(const std::string& text, T& out) {
+  auto r = std::from_chars(text.data(), text.data() + text.size(), out);
+  return r.ec == std::errc() && r.ptr == text.data() + text.size();
+}
+
+}  // namespace
+
+EmulatedModule::EmulatedModule(std::string resource)
+    : resource_(std::move(resource)), rng_(kSeed) {
+  fifos_[kCommandFifo].depth = kCommandFifoDepth;
+  fifos_[kDataFifo].depth = kDataFifoDepth;
+  fifos_[kControlOutFifo].depth = kControlOutFifoDepth;
+  fifos_[kControlInFifo].depth = kControlInFifoDepth;
+  memory_ = BuildFactoryMemory(kModuleMemorySize, serial_, infoRevision_);
+  thread_ = std::thread([this] { moduleLoop(); });
+}
+
+EmulatedModule::~EmulatedModule() {
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  moduleCv_.notify_all();
+  hostCv_.notify_all();
+  thread_.join();
+}
+
+void EmulatedModule::log(std::string line) {
+  log_.push_back(std::move(line));
+  if (log_.size() > kLogLimit) log_.pop_front();
+}
+
+std::string EmulatedModule::callLog() const {
+  std::lock_guard lock(mutex_);
+  std::string text;
+  for (const auto& l : log_) text += l + "\n";
+  return text;
+}
+
+bool EmulatedModule::faultActive(const std::string& name) const {
+  auto it = faults_.find(name);
+  return it != faults_.end() && it->second != 0;
+}
+
+bool EmulatedModule::takeFault(const std::string& name) {
+  auto it = faults_.find(name);
+  if (it == faults_.end() || it->second == 0) return false;
+  if (it->second > 0) --it->second;
+  log("fault " + name);
+  return true;
+}
+
+void EmulatedModule::setDecoder(OrbelFpgaEmuDecoderFn decoder, void* context) {
+  std::lock_guard lock(mutex_);
+  decoder_ = decoder;
+  decoderContext_ = context;
+}
+
+// ---- FPGA session calls -------------------------------------------------------------------
+
+Status EmulatedModule::open(const BitfileInfo& bitfile, std::uint32_t attribute, std::uint64_t& generation) {
+  std::lock_guard lock(mutex_);
+  if (takeFault("wrong-signature")) return kStatusSignatureMismatch;
+  std::string name = bitfile.design + (bitfile.design == "main" ? " rev " + std::to_string(bitfile.revision) : "");
+  if (design_ && design_->signature == bitfile.signature) {
+    log("open " + name + " (attached)");
+    generation = generation_;
+    return kStatusSuccess;
+  }
+  design_ = bitfile;
+  ++generation_;
+  resetLocked();
+  fifos_[kCommandFifo].depth = kCommandFifoDepth;
+  log("open " + name);
+  if (!(attribute & kOpenNoRun)) {
+    fpgaRunning_ = true;
+    log("run");
+  }
+  generation = generation_;
+  moduleCv_.notify_all();
+  return kStatusSuccess;
+}
+
+Status EmulatedModule::close(std::uint64_t generation, bool lastSession, std::uint32_t attribute) {
+  std::lock_guard lock(mutex_);
+  if (!validGeneration(generation)) return kStatusSuccess;  // the design was replaced meanwhile
+  log(lastSession && !(attribute & kCloseNoResetIfLastSession) ? "close (reset)" : "close");
+  if (lastSession && !(attribute & kCloseNoResetIfLastSession)) resetLocked();
+  hostCv_.notify_all();
+  return kStatusSuccess;
+}
+
+// Reset: the design stays loaded but stops; FIFOs empty; registers at their defaults, so the
+// power enable is off and the DSP loses its firmware.
+void EmulatedModule::resetLocked() {
+  fpgaRunning_ = false;
+  for (auto& f : fifos_) f.data.clear();
+  registers_.clear();
+  setPower(false);
+}
+
+void EmulatedModule::setPower(bool on) {
+  bool was = powered();
+  powerEnable_ = on;
+  powerChanged(was);
+}
+
+// Power coming on starts the DSP's boot loader; power going away loses every firmware.
+void EmulatedModule::powerChanged(bool was) {
+  if (was == powered()) return;
+  dsp_ = powered() ? DspState::BootLoader : DspState::Off;
+  if (!powered()) {
+    fifos_[kControlOutFifo].data.clear();
+    fifos_[kControlInFifo].data.clear();
+  }
+  dspImage_.clear();
+  fpgaImage_.clear();
+  fpgaImageLoaded_ = false;
+  writeUnlocked_ = false;
+}
+
+Status EmulatedModule::reset(std::uint64_t generation) {
+  std::lock_guard lock(mutex_);
+  if (!validGeneration(generation)) return kStatusInvalidSession;
+  resetLocked();
+  log("reset");
+  hostCv_.notify_all();
+  return kStatusSuccess;
+}
+
+Status EmulatedModule::run(std::uint64_t generation, std::uint32_t) {
+  std::lock_guard lock(mutex_);
+  if (!validGeneration(generation)) return kStatusInvalidSession;
+  if (fpgaRunning_) return kStatusFpgaAlreadyRunning;
+  fpgaRunning_ = true;
+  log("run");
+  moduleCv_.notify_all();
+  return kStatusSuccess;
+}
+
+Status EmulatedModule::writeBool(std::uint64_t generation, std::uint32_t control, std::uint8_t value) {
+  std::lock_guard lock(mutex_);
+  if (!validGeneration(generation)) return kStatusInvalidSession;
+  if (control != kPowerEnableControl && control != 2) return kStatusResourceNotFound;
+  registers_[control] = value ? 1 : 0;
+  if (control == kPowerEnableControl) {
+    log(value ? "power on" : "power off");
+    setPower(value != 0);
+    moduleCv_.notify_all();
+  }
+  return kStatusSuccess;
+}
+
+Status EmulatedModule::readBool(std::uint64_t generation, std::uint32_t indicator, std::uint8_t* value) {
+  std::lock_guard lock(mutex_);
+  if (!validGeneration(generation)) return kStatusInvalidSession;
+  if (indicator != kPowerEnableControl && indicator != 2) return kStatusResourceNotFound;
+  if (!value) return kStatusInvalidParameter;
+  *value = registers_.count(indicator) ? std::uint8_t(registers_[indicator]) : 0;
+  return kStatusSuccess;
+}
+
+Status EmulatedModule::writeU32(std::uint64_t generation, std::uint32_t control, std::uint32_t value) {
+  std::lock_guard lock(mutex_);
+  if (!validGeneration(generation)) return kStatusInvalidSession;
+  if (control != kInputTriggerControl && control != kOutputTriggerControl) return kStatusResourceNotFound;
+  registers_[control] = value;
+  log("control " + std::to_string(control) + " = " + std::to_string(value));
+  return kStatusSuccess;
+}
+
+Status EmulatedModule::readU32(std::uint64_t generation, std::uint32_t indicator, std::uint32_t* value) {
+  std::lock_guard lock(mutex_);
+  if (!validGeneration(generation)) return kStatusInvalidSession;
+  if (indicator != kInputTriggerControl && indicator != kOutputTriggerControl) return kStatusResourceNotFound;
+  if (!value) return kStatusInvalidParameter;
+  *value = registers_.count(indicator) ? registers_[indicator] : 0;
+  return kStatusSuccess;
+}
+
+Status EmulatedModule::configureFifo(std::uint64_t generation, std::uint32_t fifo, std::size_t depth,
+                                     std::size_t* actual) {
+  std::lock_guard lock(mutex_);
+  if (!validGeneration(generation)) return kStatusInvalidSession;
+  if (fifo > 3) return kStatusResourceNotFound;
+  if (depth == 0 || depth > (1u << 24)) return kStatusInvalidParameter;
+  fifos_[fifo].depth = std::max(depth, fifos_[fifo].data.size());
+  if (actual) *actual = fifos_[fifo].depth;
+  log("configure fifo " + std::to_string(fifo) + " " + std::to_string(fifos_[fifo].depth));
+  hostCv_.notify_all();
+  return kStatusSuccess;
+}
+
+Status EmulatedModule::waitHost(std::unique_lock<std::mutex>& lock, std::uint32_t timeoutMs,
+                                const std::function<bool()>& ready) {
+  if (ready()) return kStatusSuccess;
+  if (timeoutMs == 0 || takeFault("instant-timeout")) return kStatusFifoTimeout;
+  auto done = [&] { return stop_ || ready(); };
+  if (timeoutMs == kInfiniteTimeout) {
+    hostCv_.wait(lock, done);
+  } else if (!hostCv_.wait_for(lock, std::chrono::milliseconds(timeoutMs), done)) {
+    return kStatusFifoTimeout;
+  }
+  return ready() ? kStatusSuccess : kStatusFifoTimeout;
+}
+
+Status EmulatedModule::writeFifo(std::uint64_t generation, std::uint32_t fifo, const std::uint32_t* data,
+                                 std::size_t count, std::uint32_t timeoutMs, std::size_t* emptyRemaining) {
+  std::unique_lock lock(mutex_);
+  if (!validGeneration(generation)) return kStatusInvalidSession;
+  if (fifo != kCommandFifo && fifo != kControlOutFifo) return kStatusResourceNotFound;
+  Fifo& f = fifos_[fifo];
+  if (count > f.depth || (count && !data)) return kStatusInvalidParameter;
+  const std::uint64_t gen = generation_;
+  Status s = waitHost(lock, timeoutMs, [&] { return f.room() >= count; });
+  if (gen != generation_) return kStatusInvalidSession;
+  if (s == kStatusSuccess) {
+    f.data.insert(f.data.end(), data, data + count);
+    moduleCv_.notify_all();
+  }
+  if (emptyRemaining) *emptyRemaining = f.room();
+  return s;
+}
+
+Status EmulatedModule::readFifo(std::uint64_t generation, std::uint32_t fifo, std::uint32_t* data,
+                                std::size_t count, std::uint32_t timeoutMs, std::size_t* remaining) {
+  std::unique_lock lock(mutex_);
+  if (!validGeneration(generation)) return kStatusInvalidSession;
+  if (fifo != kDataFifo && fifo != kControlInFifo) return kStatusResourceNotFound;
+  Fifo& f = fifos_[fifo];
+  if (count > f.depth || (count && !data)) return kStatusInvalidParameter;
+  const std::uint64_t gen = generation_;
+  Status s = waitHost(lock, timeoutMs, [&] { return f.data.size() >= count; });
+  if (gen != generation_) return kStatusInvalidSession;
+  if (s == kStatusSuccess && count) {
+    std::copy_n(f.data.begin(), count, data);
+    f.data.erase(f.data.begin(), f.data.begin() + std::ptrdiff_t(count));
+    moduleCv_.notify_all();
+  }
+  if (remaining) *remaining = f.data.size();
+  return s;
+}
+
+// ---- the module's own thread --------------------------------------------------------------
+
+void EmulatedModule::moduleLoop() {
+  std::unique_lock lock(mutex_);
+  while (!stop_) {
+    bool worked = false;
+    if (design_ && fpgaRunning_ && powered() && !faultActive("stall")) {
+      worked = serviceControlRequest();
+      worked = serviceCommands() || worked;
+    }
+    if (worked) {
+      hostCv_.notify_all();
+      continue;
+    }
+    moduleCv_.wait_for(lock, std::chrono::milliseconds(100));
+  }
+}
+
+bool EmulatedModule::serviceControlRequest() {
+  Fifo& in = fifos_[kControlOutFifo];
+  if (in.data.size() < 2) return false;
+  ControlHeader h = UnpackControlHeader(in.data[0], in.data[1]);
+  const bool deviceToHost = h.direction != 0;
+  const std::size_t payloadElements = deviceToHost ? 0 : (std::size_t(h.length) + 3) / 4;
+  if (in.data.size() < 2 + payloadElements) return false;  // the data stage is still coming
+  const std::size_t worstAnswer = deviceToHost ? (std::size_t(h.length) + 3) / 4 + 1 : 1;
+  if (fifos_[kControlInFifo].room() < worstAnswer) return false;
+  std::vector<std::uint8_t> payload(payloadElements * 4);
+  for (std::size_t i = 0; i < payloadElements; ++i) put32(payload.data() + 4 * i, in.data[2 + i]);
+  payload.resize(deviceToHost ? 0 : h.length);
+  in.data.erase(in.data.begin(), in.data.begin() + std::ptrdiff_t(2 + payloadElements));
+  std::vector<std::uint32_t> answer;
+  if (handleRequest(h, payload, answer)) {
+    auto& out = fifos_[kControlInFifo].data;
+    out.insert(out.end(), answer.begin(), answer.end());
+  }
+  return true;
+}
+
+bool EmulatedModule::handleRequest(const ControlHeader& h, const std::vector<std::uint8_t>& payload,
+                                   std::vector<std::uint32_t>& answer) {
+  const bool deviceToHost = h.direction != 0;
+  const std::size_t elements = (std::size_t(h.length) + 3) / 4;
+  const std::string what = "request " + std::to_string(h.request) + (deviceToHost ? " in" : " out");
+  // A refused in-request answers one element more than the host asked for: its transfer fails
+  // at once on the element left in the FIFO instead of running into a time-out. A refused
+  // out-request is acknowledged with 0xFFFFFFFF (hosts check writes by reading them back).
+  auto refuse = [&](const std::string& why) {
+    log(what + " refused: " + why);
+    answer.assign(deviceToHost ? elements + 1 : 1, 0xFFFFFFFFu);
+    return true;
+  };
+  auto acknowledge = [&] {
+    answer.assign(1, 0);
+    return true;
+  };
+
+  if (dsp_ == DspState::BootLoader) {
+    // The DSP's loader knows one request: a piece of the image to start.
+    if (h.request == kRequestDspImage && !deviceToHost) {
+      dspImagePiece(h.value, payload);
+      return acknowledge();
+    }
+    log(what + " ignored by the boot loader");
+    return false;
+  }
+
+  const std::uint32_t address = std::uint32_t(h.value) | std::uint32_t(h.index) << 16;
+  if (h.request == kRequestReadMemory && deviceToHost) {
+    if (address > memory_.size() || h.length > memory_.size() - address) return refuse("outside the memory");
+    if (address == kInfoBlockAddress && h.length == 64) log("read information block");
+    else log("read memory " + hex(address) + " " + std::to_string(h.length));
+    answer = toElements(memory_.data() + address, h.length);
+    return true;
+  }
+  if (deviceToHost) return refuse("unknown");
+
+  switch (h.request) {
+    case kRequestUnlockWrite:
+      writeUnlocked_ = h.value == kUnlockWriteValue && h.index == kUnlockWriteIndex;
+      return acknowledge();
+    case kRequestWriteMemory:
+      if (!writeUnlocked_) return refuse("not unlocked");
+      writeUnlocked_ = false;
+      if (address > memory_.size() || payload.size() > memory_.size() - address) return refuse("outside the memory");
+      std::copy(payload.begin(), payload.end(), memory_.begin() + address);
+      log("write memory " + hex(address) + " " + std::to_string(payload.size()));
+      return acknowledge();
+    case kRequestResync:
+      resyncSequence_ = h.value;
+      log("resync " + std::to_string(h.value));
+      return acknowledge();
+    default: break;
+  }
+  if (h.request >= kRequestFpgaImage && h.request < kRequestFpgaImage + 8 && dsp_ == DspState::MainFirmware) {
+    fpgaImagePiece(h.value != 0, h.index != 0, payload);
+    return acknowledge();
+  }
+  log(what + " ignored in state " + stateName(dsp_));
+  return acknowledge();
+}
+
+void EmulatedModule::dspImagePiece(std::uint16_t offset, const std::vector<std::uint8_t>& bytes) {
+  if (offset == 0) dspImage_.clear();
+  if (offset != dspImage_.size() || dspImage_.size() + bytes.size() > kImageLimit) {
+    log("dsp image piece out of order");
+    dspImage_.clear();
+    return;
+  }
+  dspImage_.insert(dspImage_.end(), bytes.begin(), bytes.end());
+  // Offsets are 16-bit: the loader counts whole images, so the announced length ends them.
+  auto length = AnnouncedImageLength(dspImage_);
+  if (!length || dspImage_.size() < *length) return;
+  auto image = CheckImage(dspImage_);
+  dspImage_.clear();
+  const bool bootDesign = design_->design == "boot";
+  if (image && bootDesign && image->kind == ImageKind::DspBoot) {
+    dsp_ = DspState::BootFirmware;
+    log("dsp boot image started");
+  } else if (image && !bootDesign && image->kind == ImageKind::Dsp && image->revision == design_->revision) {
+    dsp_ = DspState::MainFirmware;
+    log("dsp image started");
+  } else {
+    log("dsp image rejected");
+  }
+}
+
+void EmulatedModule::fpgaImagePiece(bool first, bool last, const std::vector<std::uint8_t>& bytes) {
+  if (first) fpgaImage_.clear();
+  if (fpgaImage_.size() + bytes.size() > kImageLimit) {
+    fpgaImage_.clear();
+    log("fpga image too long");
+    return;
+  }
+  fpgaImage_.insert(fpgaImage_.end(), bytes.begin(), bytes.end());
+  if (!last) return;
+  auto image = CheckImage(fpgaImage_);
+  fpgaImage_.clear();
+  if (image && image->kind == ImageKind::Fpga && image->revision == design_->revision) {
+    fpgaImageLoaded_ = true;
+    dsp_ = DspState::Running;
+    log("fpga image loaded");
+  } else {
+    log("fpga image rejected");
+  }
+}
+
+bool EmulatedModule::serviceCommands() {
+  if (dsp_ != DspState::Running) return false;
+  Fifo& in = fifos_[kCommandFifo];
+  Fifo& out = fifos_[kDataFifo];
+  bool worked = false;
+  for (std::size_t n = 0; n < kCommandsPerPass && in.data.size() >= 8 && out.room() >= 12; ++n) {
+    std::array<std::uint8_t, 32> cmd;
+    for (int i = 0; i < 8; ++i) put32(cmd.data() + 4 * i, in.data[i]);
+    in.data.erase(in.data.begin(), in.data.begin() + 8);
+    std::array<std::uint8_t, 48> reply{};
+    if (interpret(cmd, reply)) pushRecord(reply, get16(cmd.data()) < 0xFF00);
+    worked = true;
+  }
+  if (worked) hostCv_.notify_all();
+  return worked;
+}
+
+void EmulatedModule::pushRecord(const std::array<std::uint8_t, 48>& record, bool isPoint) {
+  auto& out = fifos_[kDataFifo].data;
+  auto elements = toElements(record.data(), record.size());
+  if (isPoint && takeFault("drop-record")) return;
+  if (isPoint && takeFault("garbage-record")) {
+    for (auto& e : elements) e = std::uint32_t(rng_());
+  } else if (isPoint && takeFault("partial-record")) {
+    elements.resize(6);  // half a record: the stream loses its alignment
+  }
+  out.insert(out.end(), elements.begin(), elements.end());
+}
+
+bool EmulatedModule::interpret(const std::array<std::uint8_t, 32>& cmd, std::array<std::uint8_t, 48>& reply) {
+  const std::uint16_t code = get16(cmd.data());
+  put16(reply.data(), code);
+  if (code < 0xFF00) {
+    pointRecord(cmd, reply);
+    return true;
+  }
+  switch (code) {
+    case 0xFFFC:  // step record: settling delay, source port, timing flag, IFBW code
+      stepSourcePort_ = cmd[6] & 1;
+      ifBandwidth_ = ifBandwidthOf(get16(cmd.data() + 8));
+      return false;
+    case 0xFFFB:  // resynchronisation marker: its sequence number comes back
+      put16(reply.data() + 4, get16(cmd.data() + 2));
+      log("marker " + std::to_string(get16(cmd.data() + 2)));
+      return true;
+    case 0xFFFF:  // end of the range's programme
+      return true;
+    case 0xFFF4:  // measured values: two temperatures and the supply current
+      putTemperature(reply.data() + 4, 41.5);
+      putTemperature(reply.data() + 8, 38.25);
+      put16(reply.data() + 12, 1520);
+      return true;
+    case 0xFFED:  // extender temperatures
+      putTemperature(reply.data() + 4, 30.0);
+      putTemperature(reply.data() + 6, 31.5);
+      return true;
+    default:
+      return false;  // set-up commands answer nothing
+  }
+}
+
+double EmulatedModule::pointFrequency(const std::array<std::uint8_t, 32>& cmd, std::uint32_t index) const {
+  if (decoder_) return decoder_(cmd.data(), decoderContext_);
+  if (sweepPoints_ < 2) return sweepStart_;
+  index = std::min(index, sweepPoints_ - 1);
+  return sweepStart_ + (sweepStop_ - sweepStart_) * double(index) / double(sweepPoints_ - 1);
+}
+
+void EmulatedModule::pointRecord(const std::array<std::uint8_t, 32>& cmd, std::array<std::uint8_t, 48>& reply) {
+  const std::uint16_t code = get16(cmd.data());
+  const std::uint16_t high = get16(cmd.data() + 30);
+  put16(reply.data() + 2, high);
+  const std::uint32_t index = std::uint32_t(high) << 8 | (code & 0xFF);
+  const int source = (code >> 8) & 0x0F;
+  const double f = pointFrequency(cmd, index);
+  RawWaves w = ComputeWaves(ConnectedTwoPort(connection_, f), source & 1, f);
+  const double sigma = noiseFactor_ * std::sqrt(std::max(ifBandwidth_, 0.0));
+  std::normal_distribution<double> noise(0.0, sigma > 0 ? sigma : 1.0);
+  auto noisy = [&](Complex c) { return sigma > 0 ? c + Complex(noise(rng_), noise(rng_)) : c; };
+  const std::array<Complex, 4> waves{noisy(w.test[0]), noisy(w.test[1]), noisy(w.reference[0]), noisy(w.reference[1])};
+  for (int i = 0; i < 4; ++i) {
+    putFloat(reply.data() + 4 + 8 * i, waves[i].real());
+    putFloat(reply.data() + 8 + 8 * i, waves[i].imag());
+  }
+  put32(reply.data() + 36, std::uint32_t(std::int32_t(1.25 * 65536)));   // voltmeter inputs, 16 fraction bits
+  put32(reply.data() + 40, std::uint32_t(std::int32_t(-0.5 * 65536)));
+  // Weak waves are measured in the second (more sensitive) gain range.
+  const std::array<int, 4> flagOf{0, 2, 1, 3};  // flags: test 0, reference 0, test 1, reference 1
+  for (int i = 0; i < 4; ++i) reply[44 + flagOf[i]] = std::abs(waves[i]) < 0.01 ? 1 : 0;
+}
+
+// ---- steering commands --------------------------------------------------------------------
+
+bool EmulatedModule::command(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> w;
+  for (std::string word; in >> word;) w.push_back(word);
+  if (w.empty()) return true;
+  std::lock_guard lock(mutex_);
+  auto standardOf = [](const std::string& s, Standard& out) {
+    if (s == "open") out = Standard::Open;
+    else if (s == "short") out = Standard::Short;
+    else if (s == "load") out = Standard::Load;
+    else return false;
+    return true;
+  };
+  if (w[0] == "connect" && w.size() == 2 && (w[1] == "dut" || w[1] == "thru")) {
+    connection_.mode = w[1] == "dut" ? Connection::Mode::Dut : Connection::Mode::Thru;
+  } else if (w[0] == "connect" && w.size() == 3 && w[1].rfind("port1=", 0) == 0 && w[2].rfind("port2=", 0) == 0) {
+    Connection c;
+    c.mode = Connection::Mode::Standards;
+    if (!standardOf(w[1].substr(6), c.standards[0]) || !standardOf(w[2].substr(6), c.standards[1])) return false;
+    connection_ = c;
+  } else if (w[0] == "fault" && w.size() == 2 && w[1] == "clear") {
+    bool was = powered();
+    faults_.clear();
+    powerChanged(was);
+  } else if (w[0] == "fault" && (w.size() == 2 || w.size() == 3)) {
+    static const char* const kFaults[] = {"drop-record", "garbage-record", "partial-record", "instant-timeout",
+                                          "stall", "power-off", "wrong-signature"};
+    if (std::find(std::begin(kFaults), std::end(kFaults), w[1]) == std::end(kFaults)) return false;
+    long count = -1;
+    if (w.size() == 3 && w[2] == "off") count = 0;
+    else if (w.size() == 3 && w[2] != "on" && (!parseNumber(w[2], count) || count < 0)) return false;
+    const bool was = powered();
+    faults_[w[1]] = count;
+    if (was != powered()) log(powered() ? "power restored" : "power lost");
+    powerChanged(was);
+  } else if (w[0] == "sweep" && w.size() == 4) {
+    double start, stop;
+    std::uint32_t points;
+    if (!parseNumber(w[1], start) || !parseNumber(w[2], stop) || !parseNumber(w[3], points) || points == 0 ||
+        !std::isfinite(start) || !std::isfinite(stop))
+      return false;
+    sweepStart_ = start;
+    sweepStop_ = stop;
+    sweepPoints_ = points;
+  } else if (w[0] == "noise" && w.size() == 2) {
+    double factor;
+    if (!parseNumber(w[1], factor) || !std::isfinite(factor) || factor < 0) return false;
+    noiseFactor_ = factor;
+  } else if (w[0] == "serial" && w.size() == 2 && w[1].size() == 8 &&
+             w[1].find_first_not_of("0123456789") == std::string::npos) {
+    serial_ = w[1];
+    WriteInformationBlock(memory_, serial_, infoRevision_);
+  } else if (w[0] == "revision" && w.size() == 2 && (w[1] == "1" || w[1] == "2")) {
+    infoRevision_ = w[1][0] - '0';
+    WriteInformationBlock(memory_, serial_, infoRevision_);
+  } else if (w[0] == "log" && w.size() == 2 && w[1] == "clear") {
+    log_.clear();
+  } else {
+    return false;
+  }
+  moduleCv_.notify_all();
+  hostCv_.notify_all();
+  return true;
+}
+
+}  // namespace orbel::platform::fpga::emu

@@ -1,0 +1,130 @@
+#pragma once
+// One emulated PXI analyzer module: its FPGA design and registers, the four DMA FIFOs with their
+// host-side depths, the DSP with its boot loader, boot firmware and main firmware, the module
+// memory and the command interpreter that answers command records with data records. The
+// module works on a thread of its own; host calls of several threads may block in the FIFOs at
+// the same time. All state is guarded by one mutex; waits release it.
+#include "platform/fpga/emulator/bitfile.h"
+#include "platform/fpga/emulator/wave_model.h"
+#include "platform/fpga/emulator_control.h"
+#include "platform/fpga/analyzer_module.h"
+#include "platform/fpga/nifpga.h"
+
+#include <array>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <map>
+#include <mutex>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace orbel::platform::fpga::emu {
+
+enum class DspState { Off, BootLoader, BootFirmware, MainFirmware, Running };
+
+class EmulatedModule {
+public:
+  explicit EmulatedModule(std::string resource);
+  ~EmulatedModule();
+  EmulatedModule(const EmulatedModule&) = delete;
+  EmulatedModule& operator=(const EmulatedModule&) = delete;
+
+  // Loads the design unless it is loaded already (then the open attaches and the state stays).
+  // Returns the design generation that the new session belongs to.
+  Status open(const BitfileInfo& bitfile, std::uint32_t attribute, std::uint64_t& generation);
+  // The last session of the design closes: without kCloseNoResetIfLastSession the FPGA resets.
+  Status close(std::uint64_t generation, bool lastSession, std::uint32_t attribute);
+  Status reset(std::uint64_t generation);
+  Status run(std::uint64_t generation, std::uint32_t attribute);
+  Status writeBool(std::uint64_t generation, std::uint32_t control, std::uint8_t value);
+  Status readBool(std::uint64_t generation, std::uint32_t indicator, std::uint8_t* value);
+  Status writeU32(std::uint64_t generation, std::uint32_t control, std::uint32_t value);
+  Status readU32(std::uint64_t generation, std::uint32_t indicator, std::uint32_t* value);
+  Status configureFifo(std::uint64_t generation, std::uint32_t fifo, std::size_t depth, std::size_t* actual);
+  Status writeFifo(std::uint64_t generation, std::uint32_t fifo, const std::uint32_t* data, std::size_t count,
+                   std::uint32_t timeoutMs, std::size_t* emptyRemaining);
+  Status readFifo(std::uint64_t generation, std::uint32_t fifo, std::uint32_t* data, std::size_t count,
+                  std::uint32_t timeoutMs, std::size_t* remaining);
+
+  // A steering command (emulator_control.h); false when not understood.
+  bool command(const std::string& line);
+  std::string callLog() const;
+  void setDecoder(OrbelFpgaEmuDecoderFn decoder, void* context);
+
+private:
+  struct Fifo {
+    std::deque<std::uint32_t> data;
+    std::size_t depth = 0;
+    std::size_t room() const { return depth > data.size() ? depth - data.size() : 0; }
+  };
+
+  void log(std::string line);
+  bool takeFault(const std::string& name);
+  bool faultActive(const std::string& name) const;
+  bool validGeneration(std::uint64_t generation) const { return generation == generation_ && design_; }
+  void resetLocked();
+  void setPower(bool on);
+  void powerChanged(bool wasPowered);
+  bool powered() const { return powerEnable_ && !faultActive("power-off"); }
+  Status waitHost(std::unique_lock<std::mutex>& lock, std::uint32_t timeoutMs, const std::function<bool()>& ready);
+
+  void moduleLoop();
+  bool serviceControlRequest();
+  bool serviceCommands();
+  // Answers one request; false when the module gives no answer at all.
+  bool handleRequest(const ControlHeader& h, const std::vector<std::uint8_t>& payload, std::vector<std::uint32_t>& answer);
+  void dspImagePiece(std::uint16_t offset, const std::vector<std::uint8_t>& bytes);
+  void fpgaImagePiece(bool first, bool last, const std::vector<std::uint8_t>& bytes);
+  bool interpret(const std::array<std::uint8_t, 32>& cmd, std::array<std::uint8_t, 48>& reply);
+  void pointRecord(const std::array<std::uint8_t, 32>& cmd, std::array<std::uint8_t, 48>& reply);
+  double pointFrequency(const std::array<std::uint8_t, 32>& cmd, std::uint32_t index) const;
+  void pushRecord(const std::array<std::uint8_t, 48>& record, bool isPoint);
+
+  const std::string resource_;
+  mutable std::mutex mutex_;
+  std::condition_variable hostCv_;    // data or room for host callers
+  std::condition_variable moduleCv_;  // work for the module thread
+  bool stop_ = false;
+
+  // FPGA
+  std::optional<BitfileInfo> design_;
+  std::uint64_t generation_ = 0;
+  bool fpgaRunning_ = false;
+  std::array<Fifo, 4> fifos_;
+  bool powerEnable_ = false;
+  std::map<std::uint32_t, std::uint32_t> registers_;
+
+  // DSP and memory
+  DspState dsp_ = DspState::Off;
+  std::vector<std::uint8_t> dspImage_;
+  std::vector<std::uint8_t> fpgaImage_;
+  bool fpgaImageLoaded_ = false;
+  std::vector<std::uint8_t> memory_;
+  bool writeUnlocked_ = false;
+  std::uint16_t resyncSequence_ = 0;
+  std::string serial_ = "20240117";
+  int infoRevision_ = 1;
+
+  // Interpreter
+  double ifBandwidth_ = 10e3;
+  int stepSourcePort_ = 0;
+  Connection connection_;
+  double sweepStart_ = 300e3, sweepStop_ = 9e9;
+  std::uint32_t sweepPoints_ = 201;
+  double noiseFactor_ = 1e-6;
+  std::mt19937 rng_;
+  OrbelFpgaEmuDecoderFn decoder_ = nullptr;
+  void* decoderContext_ = nullptr;
+
+  std::map<std::string, long> faults_;  // remaining occurrences; -1 until cleared
+  std::deque<std::string> log_;
+
+  std::thread thread_;  // last: starts after everything above exists
+};
+
+}  // namespace orbel::platform::fpga::emu

@@ -1,0 +1,29 @@
+#pragma once
+// The module's non-volatile memory as the factory leaves it: erased (0xFF) except for the
+// reference adjustment, the ADC linearity tables and their bounds, the calibration date and the
+// information block with hardware revision and serial number. Every table is a protected block:
+// data followed by its CRC-32 as 4 little-endian bytes.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace orbel::platform::fpga::emu {
+
+inline constexpr std::uint32_t kReferenceAdjustAddress = 14;  // 2 bytes, protected
+inline constexpr std::uint32_t kLinearityBoundsAddress = 20;  // 8 bytes, protected
+inline constexpr std::uint32_t kLinearityPairsCrcAddress = 32;  // 6 bytes, protected
+inline constexpr std::uint32_t kCalibrationDateAddress = 42;  // 14 bytes, protected
+inline constexpr std::uint16_t kLinearitySignature = 0x9547;
+inline constexpr int kLinearityEntries = 8;
+
+// Address of ADC linearity table k (0..3) in a memory of the given size.
+constexpr std::uint32_t LinearityTableAddress(std::uint32_t memorySize, int k) {
+  return memorySize - 2048 - 1024 * std::uint32_t(k);
+}
+
+// serial: 8 decimal digits; revision 1 or 2.
+std::vector<std::uint8_t> BuildFactoryMemory(std::uint32_t size, const std::string& serial, int revision);
+// Writes the serial number and revision into the information block at size - 64.
+void WriteInformationBlock(std::vector<std::uint8_t>& memory, const std::string& serial, int revision);
+
+}  // namespace orbel::platform::fpga::emu

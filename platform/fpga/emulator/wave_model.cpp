@@ -1,0 +1,108 @@
+#include "platform/fpga/emulator/wave_model.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace orbel::platform::fpga::emu {
+
+namespace {
+
+constexpr double kZ0 = 50.0;
+
+Complex delay(double frequency, double seconds) {
+  return std::polar(1.0, -2 * std::numbers::pi * frequency * seconds);
+}
+
+struct Abcd {
+  Complex a, b, c, d;
+};
+
+Abcd operator*(const Abcd& x, const Abcd& y) {
+  return {x.a * y.a + x.b * y.c, x.a * y.b + x.b * y.d, x.c * y.a + x.d * y.c, x.c * y.b + x.d * y.d};
+}
+
+}  // namespace
+
+TwoPort BandPassFilter(double frequency) {
+  // Third-order maximally flat prototype (1, 2, 1) as series, shunt, series resonators.
+  const double f0 = 2e9, fbw = 0.25, w0 = 2 * std::numbers::pi * f0;
+  const double w = 2 * std::numbers::pi * std::max(frequency, 1.0);
+  const Complex jw(0, w);
+  auto series = [&](double g) {
+    double l = g * kZ0 / (fbw * w0), c = fbw / (w0 * g * kZ0);
+    Complex z = jw * l + 1.0 / (jw * c) + 0.4;  // 0.4 ohm of loss
+    return Abcd{1.0, z, 0.0, 1.0};
+  };
+  auto shunt = [&](double g) {
+    double c = g / (fbw * w0 * kZ0), l = fbw * kZ0 / (w0 * g);
+    Complex y = jw * c + 1.0 / (jw * l) + 2e-4;
+    return Abcd{1.0, 0.0, y, 1.0};
+  };
+  Abcd m = series(1.0) * shunt(2.0) * series(1.0);
+  Complex den = m.a + m.b / kZ0 + m.c * kZ0 + m.d;
+  TwoPort s;
+  s[0][0] = (m.a + m.b / kZ0 - m.c * kZ0 - m.d) / den;
+  s[0][1] = 2.0 * (m.a * m.d - m.b * m.c) / den;
+  s[1][0] = 2.0 / den;
+  s[1][1] = (-m.a + m.b / kZ0 - m.c * kZ0 + m.d) / den;
+  return s;
+}
+
+TwoPort ConnectedTwoPort(const Connection& c, double frequency) {
+  switch (c.mode) {
+    case Connection::Mode::Dut: return BandPassFilter(frequency);
+    case Connection::Mode::Thru: return TwoPort{{{Complex(0), Complex(1)}, {Complex(1), Complex(0)}}};
+    case Connection::Mode::Standards: break;
+  }
+  auto gamma = [](Standard s) { return s == Standard::Open ? Complex(1) : s == Standard::Short ? Complex(-1) : Complex(0); };
+  return TwoPort{{{gamma(c.standards[0]), Complex(0)}, {Complex(0), gamma(c.standards[1])}}};
+}
+
+ErrorBox PortErrors(int port, double frequency) {
+  // Mild raw errors: about -34 dB directivity, -26 dB source match, 1 dB of cable loss and a
+  // few hundred picoseconds of cable on each port.
+  double k = port == 0 ? 1.0 : 1.3;
+  ErrorBox e;
+  e.e00 = 0.02 * k * delay(frequency, 0.21e-9 * k);
+  e.e11 = 0.05 * k * delay(frequency, 0.37e-9 * k);
+  Complex track = 0.944 * delay(frequency, 0.45e-9 * k);
+  e.e10 = track;
+  e.e01 = track * (port == 0 ? 0.98 : 1.02);
+  return e;
+}
+
+Complex SwitchTerm(int port, double frequency) {
+  return 0.03 * (port == 0 ? 1.0 : 0.8) * delay(frequency, 0.6e-9);
+}
+
+RawWaves ComputeWaves(const TwoPort& s, int sourcePort, double frequency) {
+  const int src = sourcePort & 1, other = 1 - src;
+  std::array<ErrorBox, 2> e{PortErrors(0, frequency), PortErrors(1, frequency)};
+  // a = (I - E11 S)^-1 E10 am, with the measured incident waves am.
+  Complex m00 = 1.0 - e[0].e11 * s[0][0], m01 = -e[0].e11 * s[0][1];
+  Complex m10 = -e[1].e11 * s[1][0], m11 = 1.0 - e[1].e11 * s[1][1];
+  Complex det = m00 * m11 - m01 * m10;
+  TwoPort g;  // G = M^-1 E10
+  g[0][0] = m11 / det * e[0].e10;
+  g[0][1] = -m01 / det * e[1].e10;
+  g[1][0] = -m10 / det * e[0].e10;
+  g[1][1] = m00 / det * e[1].e10;
+  auto sg = [&](int r, int col) { return s[r][0] * g[0][col] + s[r][1] * g[1][col]; };
+  // The idle port: am = gamma (e00 am + e01 b).
+  Complex gamma = SwitchTerm(other, frequency);
+  Complex lhs = (1.0 - gamma * e[other].e00) - gamma * e[other].e01 * sg(other, other);
+  Complex amOther = gamma * e[other].e01 * sg(other, src) / lhs;
+  std::array<Complex, 2> am;
+  am[src] = 1.0;
+  am[other] = amOther;
+  std::array<Complex, 2> b;
+  for (int r = 0; r < 2; ++r) b[r] = sg(r, src) * am[src] + sg(r, other) * am[other];
+  RawWaves w;
+  for (int p = 0; p < 2; ++p) {
+    w.reference[p] = am[p];
+    w.test[p] = e[p].e00 * am[p] + e[p].e01 * b[p];
+  }
+  return w;
+}
+
+}  // namespace orbel::platform::fpga::emu

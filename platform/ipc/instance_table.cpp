@@ -1,0 +1,176 @@
+#include "platform/ipc/instance_table.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+
+namespace orbel::platform {
+
+namespace {
+
+constexpr std::chrono::milliseconds kLockWait{1000};
+constexpr std::size_t kNameLimit = 200;
+
+std::string upper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  return s;
+}
+
+// A field holds a name when the name's bytes and then a terminating zero fit in it.
+bool fieldHolds(const std::uint8_t* field, const std::string& name) {
+  return name.size() < kInstanceTextSize && std::memcmp(field, name.data(), name.size()) == 0 &&
+         field[name.size()] == 0;
+}
+
+void writeField(std::uint8_t* field, const std::string& text) {
+  std::size_t n = std::min(text.size() + 1, kInstanceTextSize);  // the zero when it fits
+  std::memcpy(field, text.c_str(), n);
+}
+
+std::string readField(const std::uint8_t* field) {
+  return std::string(reinterpret_cast<const char*>(field), strnlen(reinterpret_cast<const char*>(field), kInstanceTextSize));
+}
+
+}  // namespace
+
+std::string SharedMemoryName(const std::string& name) {
+  static const char* const kHex = "0123456789ABCDEF";
+  std::string safe;
+  for (unsigned char c : name) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_') {
+      safe += char(c);
+    } else {
+      safe += '%';
+      safe += kHex[c >> 4];
+      safe += kHex[c & 15];
+    }
+  }
+  if (safe.size() > kNameLimit) {
+    char hash[17];
+    std::snprintf(hash, sizeof hash, "%016zx", std::hash<std::string>{}(name));
+    safe = safe.substr(0, kNameLimit - 17) + "~" + hash;
+  }
+  return "/orbel-" + std::to_string(getuid()) + "-" + safe;
+}
+
+std::string RunningLockName(const std::string& resource, bool simulation) {
+  return (simulation ? "DemoKivarRunningMutex-" : "PxiKivarRunningMutex-") + upper(resource);
+}
+
+AnalyzerInstanceTable::AnalyzerInstanceTable(Hooks hooks, std::string tableName, std::string mutexName)
+    : hooks_(std::move(hooks)), shmName_(SharedMemoryName(tableName)), mutexName_(std::move(mutexName)) {}
+
+AnalyzerInstanceTable::~AnalyzerInstanceTable() { unmap(); }
+
+AnalyzerInstanceTable::LockHolder AnalyzerInstanceTable::lock() {
+  return hooks_.acquire ? hooks_.acquire(mutexName_, kLockWait) : nullptr;
+}
+
+// Opens or creates the block under the lock. A new block is zero-filled by ftruncate; an
+// existing one of another owner, mode or size is not used.
+bool AnalyzerInstanceTable::map() {
+  if (view_) return true;
+  int fd = shm_open(shmName_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  bool created = fd >= 0;
+  if (!created && errno == EEXIST) fd = shm_open(shmName_.c_str(), O_RDWR | O_CLOEXEC, 0);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool ok = fstat(fd, &st) == 0 && st.st_uid == getuid() && (st.st_mode & 077) == 0;
+  // A creator that ended before sizing the block leaves it empty; size it now.
+  if (ok && st.st_size == 0) ok = ftruncate(fd, off_t(kInstanceTableSize)) == 0;
+  else if (ok) ok = st.st_size == off_t(kInstanceTableSize);
+  void* p = ok ? mmap(nullptr, kInstanceTableSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0) : MAP_FAILED;
+  close(fd);
+  if (p == MAP_FAILED) return false;
+  view_ = static_cast<std::uint8_t*>(p);
+  return true;
+}
+
+void AnalyzerInstanceTable::unmap() {
+  if (view_) munmap(view_, kInstanceTableSize);
+  view_ = nullptr;
+}
+
+int AnalyzerInstanceTable::findLocked(const std::string& resource) const {
+  for (int i = 0; i < kInstanceSlots; ++i)
+    if (view_[kInstanceInUseOffset + i] && fieldHolds(view_ + kInstanceNamesOffset + kInstanceTextSize * i, resource))
+      return i;
+  return -1;
+}
+
+InstanceSlot AnalyzerInstanceTable::slotLocked(int i) const {
+  return {i, readField(view_ + kInstanceNamesOffset + kInstanceTextSize * i),
+          readField(view_ + kInstanceVisaOffset + kInstanceTextSize * i), view_[kInstanceSimulationOffset + i] != 0};
+}
+
+// Clears what marks the slot; the rest of its texts and the driver's bytes stay.
+void AnalyzerInstanceTable::clearSlotLocked(int i) {
+  view_[kInstanceNamesOffset + kInstanceTextSize * i] = 0;
+  view_[kInstanceVisaOffset + kInstanceTextSize * i] = 0;
+  view_[kInstanceInUseOffset + i] = 0;
+  view_[kInstanceSimulationOffset + i] = 0;
+}
+
+bool AnalyzerInstanceTable::RegisterAnalyzerInstance(const std::string& resource, const std::string& visaResource,
+                                                     bool simulation) {
+  auto held = lock();
+  if (!held || !map()) {
+    unmap();
+    return false;
+  }
+  // Slots of programs that ended without unregistering: their running lock is free.
+  for (int i = 0; i < kInstanceSlots; ++i) {
+    if (!view_[kInstanceInUseOffset + i]) continue;
+    InstanceSlot s = slotLocked(i);
+    if (s.resourceName != resource && hooks_.isHeld && !hooks_.isHeld(RunningLockName(s.resourceName, s.simulation)))
+      clearSlotLocked(i);
+  }
+  int slot = findLocked(resource);
+  for (int i = 0; slot < 0 && i < kInstanceSlots; ++i)
+    if (!view_[kInstanceInUseOffset + i]) slot = i;
+  if (slot < 0) {  // full: nothing changes
+    unmap();
+    return false;
+  }
+  writeField(view_ + kInstanceNamesOffset + kInstanceTextSize * slot, resource);
+  writeField(view_ + kInstanceVisaOffset + kInstanceTextSize * slot, visaResource);
+  view_[kInstanceInUseOffset + slot] = 1;
+  view_[kInstanceSimulationOffset + slot] = simulation ? 1 : 0;
+  return true;
+}
+
+void AnalyzerInstanceTable::UnregisterAnalyzerInstance(const std::string& resource) {
+  if (view_) {
+    if (auto held = lock()) {
+      int slot = findLocked(resource);
+      if (slot >= 0) clearSlotLocked(slot);
+    }
+  }
+  unmap();
+}
+
+std::optional<InstanceSlot> AnalyzerInstanceTable::Find(const std::string& resource) {
+  auto held = lock();
+  if (!held || !map()) return std::nullopt;
+  int slot = findLocked(resource);
+  if (slot < 0) return std::nullopt;
+  return slotLocked(slot);
+}
+
+std::vector<InstanceSlot> AnalyzerInstanceTable::Slots() {
+  std::vector<InstanceSlot> slots;
+  auto held = lock();
+  if (!held || !map()) return slots;
+  for (int i = 0; i < kInstanceSlots; ++i)
+    if (view_[kInstanceInUseOffset + i]) slots.push_back(slotLocked(i));
+  return slots;
+}
+
+}  // namespace orbel::platform

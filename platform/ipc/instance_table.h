@@ -1,0 +1,85 @@
+#pragma once
+// The cross-process table of running analyzer programs, shared with the driver library: a
+// block of POSIX shared memory (mode 0600) of 32 slots, each with the program's module name and
+// the VISA resource string of its HiSLIP server, guarded by a named mutex. Byte layout:
+//   0..127        the driver library's area (open counts, started flags, thread ids): untouched
+//   128 + 256 i   module name of slot i (zero-terminated when shorter than 256 bytes)
+//   8320 + 256 i  VISA resource string of slot i
+//   16512 + i     in-use byte; 16544 + i simulation byte
+// Shared memory outlives a program that crashed, so registering clears the slots of programs
+// whose running lock is free.
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orbel::platform {
+
+inline constexpr std::size_t kInstanceTableSize = 16576;
+inline constexpr int kInstanceSlots = 32;
+inline constexpr std::size_t kInstanceTextSize = 256;
+inline constexpr std::size_t kInstanceNamesOffset = 128;
+inline constexpr std::size_t kInstanceVisaOffset = 8320;
+inline constexpr std::size_t kInstanceInUseOffset = 16512;
+inline constexpr std::size_t kInstanceSimulationOffset = 16544;
+inline constexpr const char* kInstanceTableName = "E88146DA-2FAD-4F22-9099-959FBF2F5E6B";
+inline constexpr const char* kInstanceTableMutex = "80ADF97F-1B72-48D1-95DB-CD295BF6EEA5";
+
+// The POSIX shared-memory name of a table name: "/orbel-<uid>-" and the name with every byte
+// but letters, digits, "-" and "_" written as %XX; over-long names keep a prefix and a hash.
+std::string SharedMemoryName(const std::string& name);
+// The running lock of a module (or of a simulated instrument) that the link holds while open.
+std::string RunningLockName(const std::string& resource, bool simulation);
+
+struct InstanceSlot {
+  int index = 0;
+  std::string resourceName;
+  std::string visaResource;
+  bool simulation = false;
+};
+
+class AnalyzerInstanceTable {
+public:
+  // Holds a named mutex while alive; null when it could not be taken in time.
+  using LockHolder = std::shared_ptr<void>;
+  struct Hooks {
+    std::function<LockHolder(const std::string& name, std::chrono::milliseconds timeout)> acquire;
+    // Whether the running lock of that name is held by some program.
+    std::function<bool(const std::string& lockName)> isHeld;
+  };
+
+  explicit AnalyzerInstanceTable(Hooks hooks, std::string tableName = kInstanceTableName,
+                                 std::string mutexName = kInstanceTableMutex);
+  ~AnalyzerInstanceTable();
+  AnalyzerInstanceTable(const AnalyzerInstanceTable&) = delete;
+  AnalyzerInstanceTable& operator=(const AnalyzerInstanceTable&) = delete;
+
+  // Enters this program: the slot that carries the name, else the first free one. False when
+  // the table can't be reached or is full; the table then stays as it was.
+  bool RegisterAnalyzerInstance(const std::string& resource, const std::string& visaResource, bool simulation);
+  // Clears this program's slot and releases the table.
+  void UnregisterAnalyzerInstance(const std::string& resource);
+
+  // Readers (the driver library's side): the in-use slot of that name, and all in-use slots.
+  std::optional<InstanceSlot> Find(const std::string& resource);
+  std::vector<InstanceSlot> Slots();
+
+private:
+  LockHolder lock();
+  bool map();
+  void unmap();
+  int findLocked(const std::string& resource) const;
+  InstanceSlot slotLocked(int i) const;
+  void clearSlotLocked(int i);
+
+  Hooks hooks_;
+  std::string shmName_;
+  std::string mutexName_;
+  std::uint8_t* view_ = nullptr;
+};
+
+}  // namespace orbel::platform

@@ -1,0 +1,103 @@
+#include "platform/ipc/named_mutex.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace orbel::platform {
+namespace {
+
+constexpr std::size_t kMaxEncoded = 200;  // well below NAME_MAX with the suffix and hash
+
+// A folder of ours: created 0700 if missing; refused when it is a link, someone else's, or
+// open to others.
+bool ensurePrivateFolder(const std::filesystem::path& dir) {
+  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  struct stat st;
+  if (::lstat(dir.c_str(), &st) != 0) return false;
+  return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
+}
+
+std::uint64_t fnv1a(const std::string& s) {
+  std::uint64_t h = 0xcbf29ce484222325ULL;
+  for (unsigned char c : s) {
+    h ^= c;
+    h *= 0x100000001b3ULL;
+  }
+  return h;
+}
+
+int lockFd(int fd, bool wait) {
+  int rc;
+  do {
+    rc = ::flock(fd, LOCK_EX | (wait ? 0 : LOCK_NB));
+  } while (rc != 0 && errno == EINTR);
+  return rc;
+}
+
+UniqueFd openLockFile(const std::string& name) {
+  auto dir = lockFolder();
+  if (!dir) return {};
+  return openFd((*dir / lockFileName(name)).string(), O_RDWR | O_CREAT | O_NOFOLLOW, 0600);
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> lockFolder() {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  std::filesystem::path dir;
+  if (runtime != nullptr && runtime[0] == '/') {
+    dir = std::filesystem::path(runtime) / "orbel";
+  } else {
+    dir = "/tmp/orbel-" + std::to_string(::geteuid());
+  }
+  if (!ensurePrivateFolder(dir)) return std::nullopt;
+  return dir;
+}
+
+std::string lockFileName(const std::string& name) {
+  static const char hex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : name) {
+    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                       c == '-' || c == '_';
+    if (plain) {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 0xF];
+    }
+  }
+  if (out.size() > kMaxEncoded) {
+    // "~" never appears in an encoded name, so hashed names can't meet plain ones.
+    const std::uint64_t h = fnv1a(name);
+    out.resize(kMaxEncoded - 17);
+    out += '~';
+    for (int shift = 60; shift >= 0; shift -= 4) out += hex[(h >> shift) & 0xF];
+  }
+  return out + ".lock";
+}
+
+std::optional<NamedMutex> NamedMutex::take(const std::string& name, bool wait) {
+  UniqueFd fd = openLockFile(name);
+  if (!fd || lockFd(fd.get(), wait) != 0) return std::nullopt;
+  return NamedMutex(name, std::move(fd));
+}
+
+std::optional<NamedMutex> NamedMutex::tryCreate(const std::string& name) { return take(name, false); }
+
+std::optional<NamedMutex> NamedMutex::acquire(const std::string& name) { return take(name, true); }
+
+bool NamedMutex::isHeld(const std::string& name) {
+  // Our own descriptor: taking and dropping its lock leaves any other holder's lock alone.
+  UniqueFd fd = openLockFile(name);
+  if (!fd) return true;
+  return lockFd(fd.get(), false) != 0;
+}
+
+}  // namespace orbel::platform

@@ -1,0 +1,295 @@
+#include "foundation/fast_ini.h"
+
+#include "foundation/abort.h"
+#include "foundation/security_level.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace orbel {
+namespace {
+
+using test::readFile;
+using test::TempDir;
+using test::writeFile;
+
+// The whole file in one read (the stream-iterator reader is slow for large files under ASan).
+std::string ReadLarge(const std::filesystem::path& path) {
+  std::string bytes(std::filesystem::file_size(path), '\0');
+  std::ifstream(path, std::ios::binary).read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return bytes;
+}
+
+constexpr const char* kBom = "\xEF\xBB\xBF";
+constexpr const char* kAbsent = "<default>";
+
+std::string Utf16(const std::u16string& text, bool bigEndian, bool bom = true) {
+  std::string out;
+  std::u16string all = bom ? u"\uFEFF" + text : text;
+  for (char16_t u : all) {
+    const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+    out += bigEndian ? std::string{hi, lo} : std::string{lo, hi};
+  }
+  return out;
+}
+
+// One table for the reading and saving rules of the store. A case loads `file` (no file when
+// empty), applies `change` and then saves and loads again (when there is a change), and checks
+// one key and, when `saved` is set, the exact bytes of the saved file ("" for a deleted file).
+struct IniCase {
+  const char* rule;
+  std::string file;
+  std::function<void(TFastIni&)> change;
+  const char* section;
+  const char* key;
+  std::string value;  // kAbsent: the key doesn't exist and reads as the default
+  std::optional<std::string> saved = std::nullopt;
+};
+
+std::function<void(TFastIni&)> Write(const char* section, const char* key, std::string value) {
+  return [=](TFastIni& ini) { ini.WriteString(section, key, value); };
+}
+const auto kJustSave = [](TFastIni&) {};
+
+TEST(FastIni, ReadingAndSavingRules) {
+  const IniCase cases[] = {
+      {"plain key", "[S]\nK=v\n", {}, "S", "K", "v"},
+      {"key and value trimmed", "[S]\n \t K  =  v w \t\n", {}, "S", "K", "v w"},
+      {"keys are case-sensitive", "[S]\nk=v\n", {}, "S", "K", kAbsent},
+      {"sections are case-sensitive", "[s]\nK=v\n", {}, "S", "K", kAbsent},
+      {"last section of a name wins", "[S]\nK=1\n[T]\nK=3\n[S]\nK=2\n", {}, "S", "K", "2"},
+      {"only the last section is searched", "[S]\nK=1\n[S]\nJ=2\n", {}, "S", "K", kAbsent},
+      {"last line of a key wins", "[S]\nK=1\nK=2\nJ=3\n", {}, "S", "K", "2"},
+      {"quoted value keeps semicolons and blanks", "[S]\nK=\" a;b \"\n", {}, "S", "K", " a;b "},
+      {"text after the closing quote dropped", "[S]\nK=\"a\" ; remark\n", {}, "S", "K", "a"},
+      {"unclosed quoted value runs to the end", "[S]\nK=\"a;b\n", {}, "S", "K", "a;b"},
+      {"empty quoted value exists", "[S]\nK=\"\"\n", {}, "S", "K", ""},
+      {"quoted key keeps its blanks", "[S]\n\" K \" = v\n", {}, "S", " K ", "v"},
+      {"quoted key with a quoted value", "[S]\n\"K\"=\"v;w\"\n", {}, "S", "K", "v;w"},
+      {"quoted key without = is a raw line", "[S]\n\"K\" x\n", {}, "S", "K", kAbsent},
+      {"semicolon cuts an unquoted value", "[S]\nK=v  ; remark\n", {}, "S", "K", "v"},
+      {"empty unquoted value drops the key", "[S]\nK=\n", {}, "S", "K", kAbsent},
+      {"only a remark drops the key", "[S]\nK= ; remark\n", {}, "S", "K", kAbsent},
+      {"comment line skipped", "[S]\n;K=v\n", {}, "S", "K", kAbsent},
+      {"lines before the first section skipped", "K=v\n[S]\n", {}, "S", "K", kAbsent},
+      {"commented header is no section", ";[S]\nK=v\n", {}, "S", "K", kAbsent},
+      {"header trimmed inside its brackets", "[  S  ]\nK=v\n", {}, "S", "K", "v"},
+      {"header without closing bracket is a line", "[S]\n[T\nK=v\n", {}, "S", "K", "v"},
+      {"value after the first =", "[S]\nK=a=b\n", {}, "S", "K", "a=b"},
+      {"empty key", "[S]\n=v\n", {}, "S", "", "v"},
+      {"CR, LF and CR LF end lines", "[S]\rJ=1\r\nK=v\nL=2", {}, "S", "K", "v"},
+      {"UTF-8 with byte-order mark", std::string(kBom) + "[S]\r\nK=\xC3\xBC\r\n", {}, "S", "K", "\xC3\xBC"},
+      {"UTF-8 without byte-order mark", "[S]\nK=\xE2\x82\xAC\n", {}, "S", "K", "\xE2\x82\xAC"},
+      {"Windows-1252 when not UTF-8", "[S]\nK=\xFC\x80\n", {}, "S", "K", "\xC3\xBC\xE2\x82\xAC"},
+      {"UTF-16 little-endian", Utf16(u"[S]\r\nK=\u00FC\U0001F600\r\n", false), {}, "S", "K", "\xC3\xBC\xF0\x9F\x98\x80"},
+      {"UTF-16 big-endian", Utf16(u"[S]\r\nK=\u00FC\r\n", true), {}, "S", "K", "\xC3\xBC"},
+      // Values that a save and a reload give back changed.
+      {"written semicolon cuts the value", "", Write("S", "K", "a;b"), "S", "K", "a"},
+      {"written blanks trimmed", "", Write("S", "K", "  a b  "), "S", "K", "a b"},
+      {"written leading quote unquotes", "", Write("S", "K", "\"a\" b"), "S", "K", "a"},
+      {"written empty value is dropped", "", Write("S", "K", ""), "S", "K", kAbsent},
+      {"written = in a value survives", "", Write("S", "K", "a=b"), "S", "K", "a=b"},
+      // Saving.
+      {"saved with byte-order mark and CR LF", "", Write("S", "K", "v"), "S", "K", "v",
+       std::string(kBom) + "[S]\r\nK=v\r\n\r\n"},
+      {"saving keeps order and duplicates", "[S]\nK=1\n[T]\nraw line\n[S]\nK=2\n", kJustSave, "S", "K", "2",
+       std::string(kBom) + "[S]\r\nK=1\r\n\r\n[T]\r\nraw line\r\n\r\n[S]\r\nK=2\r\n\r\n"},
+      {"section without keys stays", "[E]\n[S]\nK=v\n", kJustSave, "S", "K", "v",
+       std::string(kBom) + "[E]\r\n\r\n[S]\r\nK=v\r\n\r\n"},
+      {"erasing the later section shows the earlier", "[S]\nK=1\n[S]\nK=2\n",
+       [](TFastIni& ini) { ini.EraseSection("S"); }, "S", "K", "1"},
+      {"erasing a key removes its last line", "",
+       [](TFastIni& ini) {
+         ini.WriteString("S", "K", "1");
+         ini.WriteString("S", "K", "2");
+         ini.EraseKey("S", "K");
+       },
+       "S", "K", "1"},
+      {"erasing the last key removes the section", "[S]\nK=v\n[T]\nJ=1\n",
+       [](TFastIni& ini) { ini.EraseKey("S", "K"); }, "S", "K", kAbsent,
+       std::string(kBom) + "[T]\r\nJ=1\r\n\r\n"},
+      {"store without sections deletes its file", "[S]\nK=v\n", [](TFastIni& ini) { ini.EraseKey("S", "K"); },
+       "S", "K", kAbsent, ""},
+  };
+  TempDir dir;
+  int index = 0;
+  for (const IniCase& c : cases) {
+    SCOPED_TRACE(c.rule);
+    const std::filesystem::path path = dir / ("case" + std::to_string(index++) + ".ini");
+    if (!c.file.empty()) writeFile(path, c.file);
+    TFastIni ini(path);
+    if (c.change) {
+      c.change(ini);
+      ini.Save();
+      ini.Load();
+    }
+    EXPECT_EQ(ini.ReadString(c.section, c.key, kAbsent), c.value);
+    EXPECT_EQ(ini.ValueExists(c.section, c.key), c.value != kAbsent);
+    if (c.saved) {
+      EXPECT_EQ(std::filesystem::exists(path), !c.saved->empty());
+      EXPECT_EQ(readFile(path), *c.saved);
+    }
+  }
+}
+
+TEST(FastIni, InMemoryWritesKeepTheirTextUntilSaved) {
+  TFastIni ini;
+  ini.WriteString("S", "K", "");
+  EXPECT_TRUE(ini.ValueExists("S", "K"));
+  EXPECT_EQ(ini.ReadString("S", "K", "d"), "");
+  ini.WriteString("S", "J", "  a;b  ");
+  EXPECT_EQ(ini.ReadString("S", "J", "d"), "  a;b  ");
+  ini.WriteString("S", "K", "2");
+  EXPECT_EQ(ini.ReadString("S", "K", "d"), "2");
+  EXPECT_FALSE(ini.SectionExists("s"));
+}
+
+TEST(FastIni, ReadSectionValuesCopiesKeyAndRawLinesInOrder) {
+  TFastIni ini;
+  ini.WriteString("T", "A", "1");
+  ini.AddLine("T", "1 2 3");
+  ini.WriteString("T", "B", "x=y");
+  std::vector<std::string> lines{"stale"};
+  ini.ReadSectionValues("T", lines);
+  EXPECT_EQ(lines, (std::vector<std::string>{"A=1", "1 2 3", "B=x=y"}));
+  ini.ReadSectionValues("missing", lines);
+  EXPECT_TRUE(lines.empty());
+}
+
+TEST(FastIni, ParseRebuildsTheStoreFromLines) {
+  TFastIni ini;
+  ini.WriteString("Old", "K", "1");
+  const std::vector<std::string> lines{"[S]", "K = \"v\"", "raw"};
+  ini.Parse(lines);
+  EXPECT_FALSE(ini.SectionExists("Old"));
+  EXPECT_EQ(ini.ReadString("S", "K", ""), "v");
+}
+
+TEST(FastIni, EraseOfMissingSectionOrKeyDoesNothing) {
+  TFastIni ini;
+  ini.EraseKey("S", "K");
+  ini.EraseSection("S");
+  ini.WriteString("S", "K", "v");
+  ini.EraseKey("S", "J");
+  EXPECT_TRUE(ini.SectionExists("S"));
+}
+
+TEST(FastIni, MissingFileGivesAnEmptyStoreAndSavingItCreatesNothing) {
+  TempDir dir;
+  TFastIni ini(dir / "missing.dat");
+  EXPECT_FALSE(ini.SectionExists(""));
+  ini.Save();
+  EXPECT_FALSE(std::filesystem::exists(dir / "missing.dat"));
+}
+
+TEST(FastIni, FileErrorsRaiseAndKeepWhatWasThere) {
+  TempDir dir;
+  EXPECT_THROW(TFastIni{dir.path()}, EAbort);  // a folder can't be opened as a file
+
+  const std::filesystem::path path = dir / "Setup.dat";
+  writeFile(path, "[S]\nK=v\n");
+  TFastIni ini(path);
+  std::filesystem::remove(path);
+  std::filesystem::create_directory(path);  // the file's place is taken by a folder
+  ini.WriteString("S", "J", "w");
+  EXPECT_THROW(ini.Save(), EAbort);
+  EXPECT_THROW(ini.Load(), EAbort);
+  EXPECT_EQ(ini.ReadString("S", "J", ""), "w");
+  EXPECT_TRUE(std::filesystem::is_directory(path));
+
+  TFastIni nowhere(dir / "no folder" / "Setup.dat");
+  nowhere.WriteString("S", "K", "v");
+  EXPECT_THROW(nowhere.Save(), EAbort);
+  EXPECT_EQ(nowhere.ReadString("S", "K", ""), "v");
+}
+
+// Bad files never crash and never take memory beyond their size: each loads as what parses.
+TEST(FastIni, BadFilesLoadWithoutHarm) {
+  std::mt19937 random(7);
+  std::string binary(1 << 16, '\0');
+  for (char& c : binary) c = static_cast<char>(random());
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string value;  // of [S] K
+  };
+  const Case cases[] = {
+      {"random bytes", binary, kAbsent},
+      {"random bytes after a good section", "[S]\nK=v\n" + binary, "v"},
+      {"zero bytes", std::string(1 << 16, '\0'), kAbsent},
+      {"one long line", std::string(3 << 20, '['), kAbsent},
+      {"invalid UTF-8 behind a byte-order mark", std::string(kBom) + "[S]\nK=a\xC0\xAF\xED\xA0\x80z\n", "a\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBDz"},
+      {"truncated UTF-8 sequence without a mark", "[S]\nK=a\xE2\x82", "a\xC3\xA2\xE2\x80\x9A"},
+      {"UTF-16 with an odd last byte", Utf16(u"[S]\nK=v\n", false) + "X", "v"},
+      {"UTF-16 with a lone surrogate", Utf16(u"[S]\nK=\xD800v\n", false), "\xEF\xBF\xBDv"},
+      {"byte-order mark only", kBom, kAbsent},
+      {"half a UTF-16 mark", "\xFF", kAbsent},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path path = writeFile(dir / "bad.dat", c.bytes);
+    TFastIni ini(path);
+    EXPECT_EQ(ini.ReadString("S", "K", kAbsent), c.value);
+  }
+}
+
+// A file beyond the size bound is not read: it loads empty and is kept aside at the next
+// save instead of being replaced. The sparse file takes no room on the disk.
+TEST(FastIni, FileBeyondTheSizeBoundLoadsEmptyAndIsKeptAside) {
+  TempDir dir;
+  const std::filesystem::path path = writeFile(dir / "Huge.dat", "[S]\nK=v\n");
+  std::filesystem::resize_file(path, kMaxSettingsFileBytes + 1);
+  TFastIni ini(path);
+  EXPECT_FALSE(ini.SectionExists("S"));
+  ini.WriteString("Mine", "K", "1");
+  ini.Save();
+  EXPECT_EQ(std::filesystem::file_size(dir / "Huge.dat.unreadable"), kMaxSettingsFileBytes + 1);
+  EXPECT_EQ(TFastIni(path).ReadString("Mine", "K", ""), "1");
+}
+
+// A four-port calibration in the shape the correction tables write: per port pair a key
+// section and a data section of one raw line per point. The full size (200001 points, some
+// 400 MB) is measured in bench/ini_bench.cpp; this runs the same path on fewer points.
+TEST(FastIni, LoadsAndSavesACalibrationOfRealisticShape) {
+  constexpr int kPorts = 4;
+  constexpr int kPoints = 4001;
+  TempDir dir;
+  const std::filesystem::path path = dir / "FourPort.cal";
+  {
+    TFastIni ini(path);
+    for (int r = 1; r <= kPorts; ++r) {
+      for (int s = 1; s <= kPorts; ++s) {
+        const std::string section = "Channel1\\Cal\\S" + std::to_string(r) + std::to_string(s);
+        ini.WriteString(section, "CalPorts[0]", std::to_string(r - 1));
+        ini.WriteString(section, "CalPorts[1]", std::to_string(s - 1));
+        for (int p = 0; p < kPoints; ++p) {
+          ini.AddLine(section + "\\Data", "1.00000000000E+0" + std::to_string(p % 10) +
+                                              " +1.234567890E-01 -2.345678901E-02 +9.876543210E-01"
+                                              " -1.000000000E-03 +5.555555555E-02 -6.666666666E-04");
+        }
+      }
+    }
+    ini.Save();
+  }
+  const std::string saved = ReadLarge(path);
+  TFastIni ini(path);
+  std::vector<std::string> lines;
+  ini.ReadSectionValues("Channel1\\Cal\\S43\\Data", lines);
+  ASSERT_EQ(lines.size(), static_cast<std::size_t>(kPoints));
+  EXPECT_EQ(lines.back().substr(0, 17), "1.00000000000E+00");
+  EXPECT_EQ(ini.ReadString("Channel1\\Cal\\S43", "CalPorts[0]", ""), "3");
+  ini.Save();
+  EXPECT_TRUE(ReadLarge(path) == saved);
+}
+
+}  // namespace
+}  // namespace orbel

@@ -1,0 +1,403 @@
+// Raw points fed in arrival order come out corrected: every correction form from its own
+// error model, port extension, de-embedding of a fixture file, and the change flow.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <random>
+
+#include "foundation/abort.h"
+#include "foundation/data_folders.h"
+#include "model/scan_range.h"
+
+namespace orbel {
+namespace {
+
+constexpr int kPoints = 21;
+
+struct Model12 {
+  ErrorTerms ra, rb, tba, tab;  // reflection of 0 and 1, transmission (1,0) and (0,1)
+};
+
+Complex Rnd(std::mt19937& g, double scale) {
+  std::uniform_real_distribution<double> u(-scale, scale);
+  return Complex{u(g), u(g)};
+}
+
+std::unique_ptr<TScanRange> MakeRange(int requestKinds = 1) {
+  auto r = std::make_unique<TScanRange>();
+  r->BeginUpdate();
+  r->SetPoints(kPoints);
+  r->SetStartFrequency(1e9);
+  r->SetStopFrequency(3e9);
+  r->EndUpdate();
+  const int req[2][2] = {{requestKinds, requestKinds}, {requestKinds, requestKinds}};
+  r->SetMeasurementRequests(req);
+  return r;
+}
+
+Mat2 Dut(int i) {
+  const double x = 0.05 * i;
+  Mat2 s;
+  s.m[0][0] = Complex{0.3 - x * 0.2, -0.2 + x * 0.1};
+  s.m[0][1] = Complex{0.1 + x * 0.1, 0.05};
+  s.m[1][0] = Complex{0.7, 0.4 - x * 0.3};
+  s.m[1][1] = Complex{-0.25, 0.15 + x * 0.05};
+  return s;
+}
+
+// Feeds source 0 for every point, then source 1, with reference waves that differ per point.
+void Feed(TScanRange& r, const std::vector<std::array<Complex, 4>>& ratios) {
+  for (int s = 0; s < 2; ++s)
+    for (int i = 0; i < r.Count(); ++i) {
+      TRawPointData rec;
+      const Complex ref{0.8 + 0.01 * i, 0.1 * s - 0.05};
+      rec.ref[0] = rec.ref[1] = ref;
+      // ratios: m00, m10, m01, m11
+      rec.test[0] = (s == 0 ? ratios[static_cast<size_t>(i)][0] : ratios[static_cast<size_t>(i)][2]) * ref;
+      rec.test[1] = (s == 0 ? ratios[static_cast<size_t>(i)][1] : ratios[static_cast<size_t>(i)][3]) * ref;
+      r.PointArrived(s, i, rec);
+    }
+}
+
+void ExpectBlock(const TScanRange& r, int i, const Mat2& want, double tol, int only = -1) {
+  for (int a = 0; a < 2; ++a)
+    for (int b = 0; b < 2; ++b) {
+      if (only >= 0 && only != a * 2 + b) continue;
+      const Complex got = r.ScanPoint(i)->Data[a][b];
+      EXPECT_NEAR(got.re, want.m[a][b].re, tol) << "point " << i << " [" << a << "][" << b << "]";
+      EXPECT_NEAR(got.im, want.m[a][b].im, tol) << "point " << i << " [" << a << "][" << b << "]";
+    }
+}
+
+std::unique_ptr<TCorrRange> Table(const TScanRange& r, int type, int p0, int p1,
+                                  const std::vector<ErrorTerms>& terms) {
+  const int ports[2] = {p0, p1};
+  auto t = std::make_unique<TCorrRange>(type, ports, r);
+  for (size_t i = 0; i < terms.size(); ++i) {
+    t->Points[i].Tracking = terms[i].tracking;
+    t->Points[i].Directivity = terms[i].directivity;
+    t->Points[i].Match = terms[i].match;
+  }
+  return t;
+}
+
+std::vector<Model12> RandomModels(int n, unsigned seed) {
+  std::mt19937 g(seed);
+  std::vector<Model12> v(static_cast<size_t>(n));
+  for (Model12& m : v)
+    for (ErrorTerms* t : {&m.ra, &m.rb, &m.tba, &m.tab}) {
+      t->tracking = Complex{0.85, 0.05} + Rnd(g, 0.1);
+      t->directivity = Rnd(g, 0.05);
+      t->match = Rnd(g, 0.2);
+    }
+  return v;
+}
+
+std::vector<ErrorTerms> Column(const std::vector<Model12>& v, ErrorTerms Model12::*f) {
+  std::vector<ErrorTerms> out;
+  for (const Model12& m : v) out.push_back(m.*f);
+  return out;
+}
+
+TEST(ScanRangePipeline, FullTwoPortGivesBackTheDevice) {
+  auto r = MakeRange();
+  const auto models = RandomModels(kPoints, 11);
+  r->SetCorrection(0, 0, Table(*r, 5, 0, 1, Column(models, &Model12::ra)));
+  r->SetCorrection(1, 1, Table(*r, 5, 0, 1, Column(models, &Model12::rb)));
+  r->SetCorrection(1, 0, Table(*r, 5, 0, 1, Column(models, &Model12::tba)));
+  r->SetCorrection(0, 1, Table(*r, 5, 0, 1, Column(models, &Model12::tab)));
+  EXPECT_TRUE(r->CorrectionEnabled);
+  EXPECT_EQ(r->CorrectionStep[0][0], 1);
+  EXPECT_TRUE(r->IsPathNeeded(0, 0) && r->IsPathNeeded(1, 1));
+  std::vector<std::array<Complex, 4>> ratios;
+  for (int i = 0; i < kPoints; ++i) {
+    const Mat2 s = Dut(i);
+    const Model12& e = models[static_cast<size_t>(i)];
+    const Complex one{1, 0};
+    const Complex ds = s.m[0][0] * s.m[1][1] - s.m[0][1] * s.m[1][0];
+    const Complex df = one - e.ra.match * s.m[0][0] - e.tba.match * s.m[1][1] + e.ra.match * e.tba.match * ds;
+    const Complex dr = one - e.rb.match * s.m[1][1] - e.tab.match * s.m[0][0] + e.rb.match * e.tab.match * ds;
+    ratios.push_back({e.ra.directivity + e.ra.tracking * (s.m[0][0] - e.tba.match * ds) / df,
+                      e.tba.directivity + e.tba.tracking * s.m[1][0] / df,
+                      e.tab.directivity + e.tab.tracking * s.m[0][1] / dr,
+                      e.rb.directivity + e.rb.tracking * (s.m[1][1] - e.tab.match * ds) / dr});
+  }
+  // Isolation is part of the twelve-term model only through the transmission terms' directivity.
+  Feed(*r, ratios);
+  for (int i = 0; i < kPoints; ++i) ExpectBlock(*r, i, Dut(i), 1e-12);
+  EXPECT_EQ(r->GetReadyPoints(1, 0, 0).size(), static_cast<size_t>(kPoints));  // final after source 1
+  EXPECT_EQ(r->GetCorrectionState(0, 0), kOnPoints);
+}
+
+TEST(ScanRangePipeline, ReducedFormsFromTheirOwnModels) {
+  const auto models = RandomModels(kPoints, 5);
+  // Full one-port at port 0.
+  {
+    auto r = MakeRange();
+    r->SetCorrection(0, 0, Table(*r, 3, 0, 0, Column(models, &Model12::ra)));
+    std::vector<std::array<Complex, 4>> ratios;
+    for (int i = 0; i < kPoints; ++i) {
+      const ErrorTerms& e = models[static_cast<size_t>(i)].ra;
+      const Complex g = Dut(i).m[0][0];
+      ratios.push_back({e.directivity + e.tracking * g / (Complex{1, 0} - e.match * g), Dut(i).m[1][0],
+                        Dut(i).m[0][1], Dut(i).m[1][1]});
+    }
+    Feed(*r, ratios);
+    for (int i = 0; i < kPoints; ++i) ExpectBlock(*r, i, Dut(i), 1e-12);
+  }
+  // Response: open response at port 0 (with identity factory terms), transmission response (1, 0).
+  {
+    auto r = MakeRange();
+    auto refl = Column(models, &Model12::ra);
+    for (auto& t : refl) t.directivity = t.match = Complex{};
+    r->SetCorrection(0, 0, Table(*r, 1, 0, 0, refl));
+    r->SetCorrection(1, 0, Table(*r, 0, 0, 1, Column(models, &Model12::tba)));
+    std::vector<std::array<Complex, 4>> ratios;
+    for (int i = 0; i < kPoints; ++i) {
+      const Model12& e = models[static_cast<size_t>(i)];
+      ratios.push_back({e.ra.tracking * Dut(i).m[0][0], e.tba.directivity + e.tba.tracking * Dut(i).m[1][0],
+                        Dut(i).m[0][1], Dut(i).m[1][1]});
+    }
+    Feed(*r, ratios);
+    for (int i = 0; i < kPoints; ++i) ExpectBlock(*r, i, Dut(i), 1e-12);
+  }
+  // Enhanced response: one-port at 0 and one-path transmission (1, 0) with a matched load.
+  {
+    auto r = MakeRange();
+    r->SetCorrection(0, 0, Table(*r, 4, 0, 1, Column(models, &Model12::ra)));
+    r->SetCorrection(1, 0, Table(*r, 4, 0, 1, Column(models, &Model12::tba)));
+    std::vector<std::array<Complex, 4>> ratios;
+    for (int i = 0; i < kPoints; ++i) {
+      const Model12& e = models[static_cast<size_t>(i)];
+      Mat2 s = Dut(i);
+      s.m[1][1] = Complex{};  // the one-path model assumes a matched port 2
+      const Complex den = Complex{1, 0} - e.ra.match * s.m[0][0];
+      ratios.push_back({e.ra.directivity + e.ra.tracking * s.m[0][0] / den,
+                        e.tba.directivity + e.tba.tracking * s.m[1][0] / den, s.m[0][1], s.m[1][1]});
+    }
+    Feed(*r, ratios);
+    for (int i = 0; i < kPoints; ++i) {
+      Mat2 want = Dut(i);
+      want.m[1][1] = Complex{};
+      ExpectBlock(*r, i, want, 1e-12);
+    }
+  }
+}
+
+// Incomplete or ill-formed table sets fall back to the system-corrected ratio instead of
+// reading tables that aren't there.
+TEST(ScanRangePipeline, UnusableTableSetsFallBack) {
+  const auto models = RandomModels(kPoints, 3);
+  struct Case {
+    const char* what;
+    int type, p0, p1, r, s;
+  } cases[] = {
+      {"one-path without its reflection table", 4, 0, 1, 1, 0},
+      {"full two-port without partners", 5, 0, 1, 0, 0},
+      {"full two-port with equal ports", 5, 0, 0, 0, 0},
+      {"full two-port with a port from a bad file", 5, 0, 7, 0, 0},
+      {"three-port set on two ports", 7, 0, 1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    auto r = MakeRange();
+    r->SetCorrection(c.r, c.s, Table(*r, c.type, c.p0, c.p1, Column(models, &Model12::ra)));
+    std::vector<std::array<Complex, 4>> ratios;
+    for (int i = 0; i < kPoints; ++i) ratios.push_back({Dut(i).m[0][0], Dut(i).m[1][0], Dut(i).m[0][1], Dut(i).m[1][1]});
+    Feed(*r, ratios);
+    for (int i = 0; i < kPoints; ++i) ExpectBlock(*r, i, Dut(i), 1e-12, c.r * 2 + c.s);
+    EXPECT_EQ(r->CorrectionStep[c.r][c.s], c.s) << c.what;
+  }
+  // A one-point table is stored but switches nothing on; the ratio passes unchanged.
+  auto r = MakeRange();
+  auto t = std::make_unique<TCorrRange>();
+  t->Type = 3;
+  t->CreatePoint(1e9).Tracking = Complex{2, 0};
+  t->DetectOrder();
+  r->SetCorrection(0, 0, std::move(t));
+  EXPECT_FALSE(r->CorrectionEnabled);
+  EXPECT_THROW(r->SetCorrection(2, 0, nullptr), EAbort);
+  EXPECT_THROW(r->DropResampledTestRcvCorrection(-1), EAbort);
+}
+
+TEST(ScanRangePipeline, PortExtensionTurnsThePhase) {
+  auto r = MakeRange();
+  r->SetPortExtensionsEnabled(true);
+  r->SetPortExtension(0, 100e-12);
+  std::vector<std::array<Complex, 4>> ratios(kPoints, {Complex{0.5, 0}, Complex{0.5, 0}, Complex{0.5, 0}, Complex{0.5, 0}});
+  Feed(*r, ratios);
+  // Point 0 is at 1 GHz: S11 turns by 0.4 pi, S21 and S12 by 0.2 pi, S22 stays.
+  const TScanPoint& p = *r->ScanPoint(0);
+  EXPECT_NEAR(Arg(p.Data[0][0]), 0.4 * std::numbers::pi, 1e-12);
+  EXPECT_NEAR(Arg(p.Data[1][0]), 0.2 * std::numbers::pi, 1e-12);
+  EXPECT_NEAR(Arg(p.Data[0][1]), 0.2 * std::numbers::pi, 1e-12);
+  EXPECT_NEAR(Arg(p.Data[1][1]), 0.0, 1e-12);
+  // A 1 dB loss at 1 GHz on port 0 compensates 2 dB at 4 GHz one way; at 1 GHz S11 gains 2 dB.
+  r->SetExtLoss1Enabled(true);
+  r->SetExtLoss1(1.0);
+  Feed(*r, ratios);
+  EXPECT_NEAR(Abs(r->ScanPoint(0)->Data[0][0]), 0.5 * std::pow(10.0, 2.0 / 20), 1e-12);
+}
+
+std::string WriteFixture(const std::string& name, const std::string& text) {
+  const std::string dir = GetDataFolder(DataFolder::Fixture, true);
+  std::ofstream(dir + name + ".s2p") << text;
+  return name;
+}
+
+TEST(ScanRangePipeline, DeembeddingAFixtureFileGivesBackTheDevice) {
+  auto r = std::make_unique<TScanRange>();
+  r->BeginUpdate();
+  r->SetPoints(3);
+  r->SetStartFrequency(1e9);
+  r->SetStopFrequency(3e9);
+  r->EndUpdate();
+  const int req[2][2] = {{1, 1}, {1, 1}};
+  r->SetMeasurementRequests(req);
+  // A lossy, slightly mismatched fixture at port 1, given at the sweep frequencies.
+  const Complex n11[3] = {{0.1, 0.02}, {0.12, -0.03}, {0.08, 0.05}};
+  const Complex n21[3] = {{0.9, -0.1}, {0.7, -0.5}, {0.3, -0.8}};
+  const Complex n22[3] = {{0.05, 0.03}, {0.04, -0.02}, {-0.03, 0.06}};
+  std::string text = "! fixture\n# GHz S RI R 50\n";
+  for (int k = 0; k < 3; ++k) {
+    char line[256];
+    std::snprintf(line, sizeof line, "%d %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g\n", k + 1, n11[k].re, n11[k].im,
+                  n21[k].re, n21[k].im, n21[k].re, n21[k].im, n22[k].re, n22[k].im);
+    text += line;
+  }
+  r->SetSimulatorEnabled(true);
+  r->SetDmbEnabled(true);
+  r->LoadDmbFile(0, WriteFixture("fixture_a", text));
+  ASSERT_TRUE(r->DmbEnabledPort[0]);
+  EXPECT_EQ(r->DmbFile[0], "fixture_a");
+  EXPECT_TRUE(r->DmbActive);
+  std::vector<std::array<Complex, 4>> ratios;
+  for (int k = 0; k < 3; ++k) {
+    FixtureCascade c;
+    SetFixtureCascade(c, 0, n11[k], n21[k], n21[k], n22[k]);
+    const Mat2 meas = Embed(Dut(k), c);
+    ratios.push_back({meas.m[0][0], meas.m[1][0], meas.m[0][1], meas.m[1][1]});
+  }
+  Feed(*r, ratios);
+  for (int k = 0; k < 3; ++k) ExpectBlock(*r, k, Dut(k), 1e-12);
+
+  // Embedding the same network gives the measured values back.
+  r->SetEmbEnabled(true);
+  r->LoadEmbFile(0, "fixture_a");
+  r->SetDmbEnabled(false);
+  std::vector<std::array<Complex, 4>> dutRatios;
+  for (int k = 0; k < 3; ++k) dutRatios.push_back({Dut(k).m[0][0], Dut(k).m[1][0], Dut(k).m[0][1], Dut(k).m[1][1]});
+  Feed(*r, dutRatios);
+  for (int k = 0; k < 3; ++k) {
+    Mat2 want;
+    want.m[0][0] = ratios[static_cast<size_t>(k)][0];
+    want.m[1][0] = ratios[static_cast<size_t>(k)][1];
+    want.m[0][1] = ratios[static_cast<size_t>(k)][2];
+    want.m[1][1] = ratios[static_cast<size_t>(k)][3];
+    ExpectBlock(*r, k, want, 1e-12);
+  }
+}
+
+TEST(ScanRangePipeline, BadFixtureFilesLoadAsEmpty) {
+  struct Case {
+    const char* what;
+    const char* text;
+  } cases[] = {
+      {"damaged number", "# GHz S RI R 50\n1 0.1 x 0.9 0 0.9 0 0.1 0\n2 0.1 0 0.9 0 0.9 0 0.1 0\n"},
+      {"one-port lines", "# GHz S RI R 50\n1 0.1 0\n2 0.1 0\n3 0.1 0\n"},
+      {"unsorted frequencies", "# GHz S RI R 50\n2 0.1 0 0.9 0 0.9 0 0.1 0\n1 0.1 0 0.9 0 0.9 0 0.1 0\n"},
+      {"duplicate frequencies", "# GHz S RI R 50\n1 0.1 0 0.9 0 0.9 0 0.1 0\n1 0.1 0 0.9 0 0.9 0 0.1 0\n"},
+      {"empty", "# GHz S RI R 50\n"},
+  };
+  auto r = MakeRange();
+  r->LoadDmbFile(1, WriteFixture("good", "# GHz S RI R 50\n1 0.1 0 0.9 0 0.9 0 0.1 0\n2 0.1 0 0.9 0 0.9 0 0.1 0\n"));
+  for (const Case& c : cases) {
+    r->LoadDmbFile(1, "good");
+    ASSERT_TRUE(r->DmbEnabledPort[1]);
+    r->LoadDmbFile(1, WriteFixture("bad", c.text));
+    EXPECT_FALSE(r->DmbNetwork[1].IsLoaded()) << c.what;
+    EXPECT_FALSE(r->DmbEnabledPort[1]) << c.what;
+    EXPECT_TRUE(r->DmbFile[1].empty()) << c.what;
+  }
+  // Names that leave the data root are refused like a missing file.
+  r->LoadDmbFile(1, "good");
+  r->LoadDmbFile(1, "../../../../etc/passwd");
+  EXPECT_FALSE(r->DmbEnabledPort[1]);
+  EXPECT_THROW(r->LoadDmbFile(2, "good"), EAbort);
+}
+
+TEST(ScanRangePipeline, FixtureNetworkExtrapolatesThenHolds) {
+  TFixtParam n;
+  n.Frequencies = {1e9, 2e9, 3e9};
+  n.S11 = {{0.1, 0}, {0.2, 0}, {0.3, 0}};
+  n.S21 = {{0, 1}, {-1, 0}, {0, -1}};
+  n.S12 = n.S21;
+  n.S22 = n.S11;
+  Complex a, b, c, d;
+  n.Interpolate(1.5e9, a, b, c, d);
+  EXPECT_NEAR(a.re, 0.15, 1e-12);
+  EXPECT_NEAR(b.re, -std::sqrt(0.5), 1e-6);
+  EXPECT_NEAR(b.im, std::sqrt(0.5), 1e-6);
+  n.Interpolate(0.5e9, a, b, c, d);
+  EXPECT_NEAR(a.re, 0.05, 1e-12);
+  for (double f : {4e9, 9e9}) {
+    n.Interpolate(f, a, b, c, d);
+    EXPECT_NEAR(a.re, 0.4, 1e-12);
+    EXPECT_NEAR(b.re, 1, 1e-12);
+  }
+  n.Interpolate(0, a, b, c, d);
+  EXPECT_NEAR(a.re, 0.0, 1e-12);
+}
+
+TEST(ScanRangePipeline, ChangeFlowUnionOncePerBracket) {
+  auto r = MakeRange();
+  int calls = 0;
+  std::uint32_t flags = 0;
+  r->OnStimulusChange = [&](TStimulusRange&, std::uint32_t f) {
+    ++calls;
+    flags = f;
+  };
+  r->BeginUpdate();
+  r->SetIFBW(1000);
+  r->BeginUpdate();
+  r->SetPoints(51);
+  r->SetCenterPriority(true);
+  r->SetPortPower(0, -10);
+  r->EndUpdate();
+  EXPECT_EQ(calls, 0);
+  r->SetPointDelay(1e-6);
+  r->EndUpdate();
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(flags & kChangePointList);
+  EXPECT_TRUE(flags & kChangeSetting);
+  EXPECT_FALSE(flags & (kChangePointPowers | kChangeTiming));
+  EXPECT_EQ(r->Count(), 51);
+  EXPECT_EQ(r->Point(50)->Delay, 1e-6);
+  EXPECT_EQ(r->Point(0)->SourcePower[1], -10);  // port couple on
+  // A value set to what it already is calls nobody.
+  r->SetPoints(51);
+  EXPECT_EQ(calls, 1);
+  // A change empties the ready lists; point data arrive again afterwards.
+  TRawPointData rec;
+  rec.ref[0] = rec.ref[1] = Complex{1, 0};
+  r->PointArrived(0, 3, rec);
+  EXPECT_EQ(r->GetReadyPoints(1, 1, 0).size(), 1u);
+  r->SetCorrectionEnabled(true);
+  EXPECT_TRUE(r->GetReadyPoints(1, 1, 0).empty());
+}
+
+TEST(ScanRangePipeline, ResamplingGradesInterpolationState) {
+  auto r = MakeRange();
+  r->SetCorrection(0, 0, Table(*r, 3, 0, 0, std::vector<ErrorTerms>(kPoints)));
+  EXPECT_EQ(r->GetCorrectionState(0, 0), kOnPoints);
+  r->SetStartFrequency(1.05e9);  // inside, between table points
+  EXPECT_EQ(r->GetCorrectionState(0, 0), kInterpolated);
+  r->SetStartFrequency(0.5e9);  // below the table
+  EXPECT_EQ(r->GetCorrectionState(0, 0), kExtrapolated);
+  EXPECT_EQ(r->GetInterpolatedCorrection(0, 0)->Count(), kPoints);
+}
+
+}  // namespace
+}  // namespace orbel

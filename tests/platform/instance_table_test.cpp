@@ -1,0 +1,139 @@
+#include "platform/ipc/instance_table.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <mutex>
+#include <set>
+
+namespace orbel::test {
+namespace {
+
+using platform::AnalyzerInstanceTable;
+
+// Each test has its own shared-memory block, removed afterwards; the mutex is an in-process
+// stand-in and the running locks a set of names.
+class InstanceTableTest : public testing::Test {
+protected:
+  std::string name = "orbel-test-" + std::to_string(getpid()) + "-" +
+                     testing::UnitTest::GetInstance()->current_test_info()->name();
+  std::timed_mutex guard;
+  std::set<std::string> running;
+  bool lockFails = false;
+
+  AnalyzerInstanceTable::Hooks hooks() {
+    return {[this](const std::string&, std::chrono::milliseconds timeout) -> AnalyzerInstanceTable::LockHolder {
+              if (lockFails || !guard.try_lock_for(timeout)) return nullptr;
+              return std::shared_ptr<void>(&guard, [](void* m) { static_cast<std::timed_mutex*>(m)->unlock(); });
+            },
+            [this](const std::string& lock) { return running.count(lock) > 0; }};
+  }
+  static std::string lockOf(const std::string& n, bool sim = false) { return platform::RunningLockName(n, sim); }
+  std::unique_ptr<AnalyzerInstanceTable> table() { return std::make_unique<AnalyzerInstanceTable>(hooks(), name); }
+  ~InstanceTableTest() override { shm_unlink(platform::SharedMemoryName(name).c_str()); }
+};
+
+TEST_F(InstanceTableTest, RegisterLookupAndClear) {
+  auto a = table(), b = table();
+  running = {lockOf("PXI1Slot2"), lockOf("Simulator3", true)};
+  ASSERT_TRUE(a->RegisterAnalyzerInstance("PXI1Slot2", "TCPIP0::127.0.0.1::hislip0::INSTR", false));
+  ASSERT_TRUE(b->RegisterAnalyzerInstance("Simulator3", "TCPIP0::127.0.0.1::hislip0,4881::INSTR", true));
+  auto found = table()->Find("Simulator3");
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->index, 1);
+  EXPECT_EQ(found->visaResource, "TCPIP0::127.0.0.1::hislip0,4881::INSTR");
+  EXPECT_TRUE(found->simulation);
+  EXPECT_FALSE(table()->Find("pxi1slot2"));  // names compare exactly
+  // Registering again under the same name reuses the slot.
+  ASSERT_TRUE(a->RegisterAnalyzerInstance("PXI1Slot2", "X", false));
+  EXPECT_EQ(table()->Find("PXI1Slot2")->index, 0);
+  EXPECT_EQ(table()->Slots().size(), 2u);
+  a->UnregisterAnalyzerInstance("PXI1Slot2");
+  EXPECT_FALSE(table()->Find("PXI1Slot2"));
+  // A shorter name in the freed slot carries its own terminating zero.
+  running.insert(lockOf("P2"));
+  ASSERT_TRUE(a->RegisterAnalyzerInstance("P2", "Y", false));
+  EXPECT_EQ(table()->Find("P2")->index, 0);
+  EXPECT_EQ(table()->Find("P2")->resourceName, "P2");
+}
+
+TEST_F(InstanceTableTest, BlockLayoutModeAndDriverArea) {
+  running = {lockOf("ABC")};
+  auto t = table();
+  ASSERT_TRUE(t->RegisterAnalyzerInstance("ABC", "V", true));
+  int fd = shm_open(platform::SharedMemoryName(name).c_str(), O_RDWR, 0);
+  ASSERT_GE(fd, 0);
+  struct stat st {};
+  ASSERT_EQ(fstat(fd, &st), 0);
+  EXPECT_EQ(st.st_size, 16576);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  auto* p = static_cast<std::uint8_t*>(mmap(nullptr, 16576, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0));
+  close(fd);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(p + 128)), "ABC");
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(p + 8320)), "V");
+  EXPECT_EQ(p[16512], 1);
+  EXPECT_EQ(p[16544], 1);
+  p[0] = 3;  // the driver's open count of slot 0
+  t->UnregisterAnalyzerInstance("ABC");
+  EXPECT_EQ(p[0], 3);
+  EXPECT_EQ(p[128], 0);
+  EXPECT_EQ(p[129], 'B');  // only the first byte is cleared
+  munmap(p, 16576);
+}
+
+TEST_F(InstanceTableTest, StaleSlotsOfEndedProgramsAreCleared) {
+  running = {lockOf("Crashed"), lockOf("Alive"), lockOf("New")};
+  ASSERT_TRUE(table()->RegisterAnalyzerInstance("Crashed", "A", false));  // never unregistered
+  ASSERT_TRUE(table()->RegisterAnalyzerInstance("Alive", "B", false));
+  running.erase(lockOf("Crashed"));
+  ASSERT_TRUE(table()->RegisterAnalyzerInstance("New", "C", false));
+  EXPECT_FALSE(table()->Find("Crashed"));
+  EXPECT_TRUE(table()->Find("Alive"));
+  EXPECT_EQ(table()->Find("New")->index, 0);
+}
+
+TEST_F(InstanceTableTest, FullTableAndNameBounds) {
+  std::vector<std::unique_ptr<AnalyzerInstanceTable>> programs;
+  for (int i = 0; i < 32; ++i) {
+    std::string n = "M" + std::to_string(i);
+    running.insert(lockOf(n));
+    programs.push_back(table());
+    ASSERT_TRUE(programs.back()->RegisterAnalyzerInstance(n, "V", false));
+  }
+  EXPECT_FALSE(table()->RegisterAnalyzerInstance("Another", "V", false));
+  EXPECT_EQ(table()->Slots().size(), 32u);
+  programs[5]->UnregisterAnalyzerInstance("M5");
+  // A name of 256 bytes fills its field without a zero and is never found again.
+  std::string longName(256, 'x'), fits(255, 'y');
+  running.insert(platform::RunningLockName(longName, false));
+  running.insert(platform::RunningLockName(fits, false));
+  ASSERT_TRUE(table()->RegisterAnalyzerInstance(longName, std::string(300, 'v'), false));
+  EXPECT_FALSE(table()->Find(longName));
+  programs[6]->UnregisterAnalyzerInstance("M6");
+  ASSERT_TRUE(table()->RegisterAnalyzerInstance(fits, "V", false));
+  auto f = table()->Find(fits);
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->resourceName, fits);
+}
+
+TEST_F(InstanceTableTest, LockFailureEntersNothing) {
+  lockFails = true;
+  EXPECT_FALSE(table()->RegisterAnalyzerInstance("A", "V", false));
+  lockFails = false;
+  EXPECT_FALSE(table()->Find("A"));
+}
+
+TEST(SharedMemoryName, IsSanitised) {
+  std::string n = platform::SharedMemoryName("../a b/c");
+  EXPECT_EQ(n.rfind('/'), 0u);
+  EXPECT_NE(n.find("%2E%2E%2Fa%20b%2Fc"), std::string::npos);
+  EXPECT_LT(platform::SharedMemoryName(std::string(1000, '/')).size(), 255u);
+  EXPECT_EQ(platform::RunningLockName("pxi1Slot2", false), "PxiKivarRunningMutex-PXI1SLOT2");
+}
+
+}  // namespace
+}  // namespace orbel::test
