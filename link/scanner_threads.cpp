@@ -343,7 +343,7 @@ int TScannerThreads::MatchModel(std::uint16_t vendor, std::uint16_t product, std
 void TScannerThreads::SearchDevices(std::vector<TDevInfo>& running, std::vector<TDevInfo>& booting) {
   const std::string name = env_.PxiResourceName();
   if (!AcceptResourceName(name)) return;
-  std::unique_ptr<TRunningMutex> mutex;
+  std::unique_ptr<THeldMutex> mutex;
   if (!env_.RemoteUsbEnable()) {
     mutex = env_.CreateRunningMutex(TRunningMutexKind::Demo, name);
     if (!mutex) {
