@@ -14,9 +14,7 @@ std::string EncryptSettingsText(std::string_view text) {
   RC5Simple cipher(SettingsKey());
   std::string encrypted;
   cipher.Encrypt(Utf8ToUtf16LeBytes(text), encrypted);
-  std::string file(kEncryptedSettingsSignature);
-  file += encrypted;
-  return file;
+  return encrypted;
 }
 
 std::optional<std::string> DecryptSettingsText(const std::string& cipherData) {

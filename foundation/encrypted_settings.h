@@ -11,7 +11,7 @@ inline constexpr std::string_view kEncryptedSettingsSignature{"\x53\x54\x35\x01"
 
 bool HasEncryptedSettingsSignature(std::string_view fileStart);
 
-// The whole file for a UTF-8 text, encrypted with SettingsKey().
+// The encrypted data that follow the signature, for a UTF-8 text, under SettingsKey().
 std::string EncryptSettingsText(std::string_view text);
 
 // The UTF-8 text of the encrypted data that follow the signature, or nothing when they don't

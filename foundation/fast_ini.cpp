@@ -3,8 +3,10 @@
 #include "foundation/abort.h"
 #include "foundation/atomic_file.h"
 #include "foundation/encrypted_settings.h"
+#include "foundation/number_text.h"
 #include "foundation/security_level.h"
 #include "foundation/text_encoding.h"
+#include "foundation/text_format.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -204,8 +206,28 @@ void TFastIni::WriteString(std::string_view section, std::string_view key, std::
   lines_[static_cast<std::size_t>(FindOrAddSection(section))].Add(std::move(line));
 }
 
+std::int32_t TFastIni::ReadInteger(std::string_view section, std::string_view key, std::int32_t defaultValue) const {
+  return ParseInt(ReadString(section, key, "")).value_or(defaultValue);
+}
+
+bool TFastIni::ReadBool(std::string_view section, std::string_view key, bool defaultValue) const {
+  return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+double TFastIni::ReadFloat(std::string_view section, std::string_view key, double defaultValue) const {
+  return StrToFloatTolerant(ReadString(section, key, ""), defaultValue);
+}
+
+void TFastIni::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
+  WriteString(section, key, FormatInt(value));
+}
+
 void TFastIni::WriteBool(std::string_view section, std::string_view key, bool value) {
   WriteString(section, key, value ? "1" : "0");
+}
+
+void TFastIni::WriteFloat(std::string_view section, std::string_view key, double value) {
+  WriteString(section, key, FormatGeneral(value, 15));
 }
 
 void TFastIni::AddLine(std::string_view section, std::string_view line) {
@@ -450,7 +472,11 @@ void TFastIni::Save() {
   }
   std::error_code error;
   if (encrypted) {
-    error = WriteFileAtomic(fileName_, EncryptSettingsText(JoinedText()));
+    const std::string cipher = EncryptSettingsText(JoinedText());
+    error = WriteFileAtomic(fileName_, [&cipher](const ByteSink& sink) {
+      sink(kEncryptedSettingsSignature);
+      sink(cipher);
+    });
   } else {
     error = WriteFileAtomic(fileName_, [this](const ByteSink& sink) {
       std::string buffer(kUtf8Bom);

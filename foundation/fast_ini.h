@@ -50,11 +50,23 @@ public:
   void Save();
   void Clear();
 
+  // The text after "key=" of the key's last line, as loaded or written; defaultValue when the
+  // section or the key doesn't exist. The typed reads give their default for unreadable text.
   std::string ReadString(std::string_view section, std::string_view key, std::string_view defaultValue) const;
+  std::int32_t ReadInteger(std::string_view section, std::string_view key, std::int32_t defaultValue) const;
+  // Any integer other than 0 is true; text that is no integer gives the default.
   bool ReadBool(std::string_view section, std::string_view key, bool defaultValue) const;
+  // Takes "." or "," as the separator and ignores trailing characters that aren't digits.
+  double ReadFloat(std::string_view section, std::string_view key, double defaultValue) const;
 
+  // Appends the line key + "=" + value to the section, creating the section at the end when
+  // it doesn't exist. Nothing is quoted and no earlier line of the key is replaced.
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
+  void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
+  // "1" or "0".
   void WriteBool(std::string_view section, std::string_view key, bool value);
+  // General notation with at most 15 significant digits ("0.3", "1E-12").
+  void WriteFloat(std::string_view section, std::string_view key, double value);
   // Appends a line as it is; sections of table rows are kept this way.
   void AddLine(std::string_view section, std::string_view line);
 

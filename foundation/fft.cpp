@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <numbers>
 #include <stdexcept>
@@ -45,7 +46,7 @@ std::vector<Complex> TwiddleTable(std::size_t n) {
 // four contiguous streams, so large transforms stream through memory instead of jumping as a
 // bit-reversal does. The passes ping-pong between the data and a work buffer; the last pass
 // has no twiddles and runs in place when that ends in the data.
-struct Radix2Plan {
+struct PowerOfTwoPlan {
   std::size_t n = 0;
   // Per radix-4 pass with sub-length len: for p < len/4 the three twiddles W_len^p, ^2p, ^3p.
   std::vector<Complex> twiddles;
@@ -62,6 +63,9 @@ struct Radix2Plan {
     auto wAt = [&](std::size_t index) {  // exp(-2*pi*i * index / length) for index < length
       return index < half ? w[index] : -w[index - half];
     };
+    std::size_t total = 0;
+    for (std::size_t len = length; len > 4; len /= 4) total += 3 * (len / 4);
+    twiddles.reserve(total);
     for (std::size_t len = length; len > 4; len /= 4) {
       passOffsets.push_back(twiddles.size());
       const std::size_t stride = length / len;
@@ -73,34 +77,60 @@ struct Radix2Plan {
   }
 };
 
-// i*z and -i*z
-inline Complex MulI(Complex z) { return {-z.im, z.re}; }
-inline Complex MulMinusI(Complex z) { return {z.im, -z.re}; }
+// The butterflies work on one complex value per two-lane vector (GCC and Clang vector
+// extensions). Every lane does the same operations in the same order as the scalar complex
+// product and sums, so the results are those of the plain formulas to the last bit.
+typedef double V2 __attribute__((vector_size(16)));
+
+inline V2 Load(const Complex* p) {
+  V2 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+inline void Store(Complex* p, V2 v) { std::memcpy(static_cast<void*>(p), &v, sizeof v); }
+inline V2 Swap(V2 v) { return __builtin_shufflevector(v, v, 1, 0); }
+
+// i*z = (-im, re) forward, -i*z = (im, -re) inverse.
+template <bool Inverse>
+inline V2 RotateQuarter(V2 z) {
+  constexpr V2 sign = Inverse ? V2{1.0, -1.0} : V2{-1.0, 1.0};
+  return Swap(z) * sign;
+}
+
+// A twiddle w (conjugated for the inverse) split for w * z = re(w) * z + im(w) * (-im z, re z).
+struct Rotor {
+  V2 re, im;
+};
 
 template <bool Inverse>
-inline Complex Twiddle(const Complex& w) {
-  return Inverse ? Conj(w) : w;
+inline Rotor MakeRotor(const Complex& w) {
+  const double wi = Inverse ? -w.im : w.im;
+  return {V2{w.re, w.re}, V2{-wi, wi}};
 }
+
+inline V2 Rotate(const Rotor& w, V2 z) { return w.re * z + w.im * Swap(z); }
 
 // One decimation-in-frequency radix-4 pass: sub-transforms of length len, stride s = n / len.
 template <bool Inverse>
-void Radix4Pass(const Complex* __restrict x, Complex* __restrict y, std::size_t len, std::size_t s, const Complex* tw) {
+void Radix4Pass(const Complex* __restrict x, Complex* __restrict y, std::size_t len,
+                std::size_t s, const Complex* tw) {
   const std::size_t m = len / 4;
   const std::size_t sm = s * m;
   for (std::size_t p = 0; p < m; ++p) {
-    const Complex w1 = Twiddle<Inverse>(tw[3 * p]);
-    const Complex w2 = Twiddle<Inverse>(tw[3 * p + 1]);
-    const Complex w3 = Twiddle<Inverse>(tw[3 * p + 2]);
+    const Rotor w1 = MakeRotor<Inverse>(tw[3 * p]);
+    const Rotor w2 = MakeRotor<Inverse>(tw[3 * p + 1]);
+    const Rotor w3 = MakeRotor<Inverse>(tw[3 * p + 2]);
     const Complex* in = x + s * p;
     Complex* out = y + 4 * s * p;
     for (std::size_t q = 0; q < s; ++q) {
-      const Complex a = in[q], b = in[q + sm], c = in[q + 2 * sm], d = in[q + 3 * sm];
-      const Complex apc = a + c, amc = a - c, bpd = b + d;
-      const Complex jbmd = Inverse ? MulMinusI(b - d) : MulI(b - d);
-      out[q] = apc + bpd;
-      out[q + s] = w1 * (amc - jbmd);
-      out[q + 2 * s] = w2 * (apc - bpd);
-      out[q + 3 * s] = w3 * (amc + jbmd);
+      const V2 a = Load(in + q), b = Load(in + q + sm), c = Load(in + q + 2 * sm),
+               d = Load(in + q + 3 * sm);
+      const V2 apc = a + c, amc = a - c, bpd = b + d;
+      const V2 jbmd = RotateQuarter<Inverse>(b - d);
+      Store(out + q, apc + bpd);
+      Store(out + q + s, Rotate(w1, amc - jbmd));
+      Store(out + q + 2 * s, Rotate(w2, apc - bpd));
+      Store(out + q + 3 * s, Rotate(w3, amc + jbmd));
     }
   }
 }
@@ -111,25 +141,25 @@ template <bool Inverse>
 void LastPass(const Complex* x, Complex* y, std::size_t len, std::size_t s) {
   if (len == 2) {
     for (std::size_t q = 0; q < s; ++q) {
-      const Complex a = x[q], b = x[q + s];
-      y[q] = a + b;
-      y[q + s] = a - b;
+      const V2 a = Load(x + q), b = Load(x + q + s);
+      Store(y + q, a + b);
+      Store(y + q + s, a - b);
     }
     return;
   }
   for (std::size_t q = 0; q < s; ++q) {
-    const Complex a = x[q], b = x[q + s], c = x[q + 2 * s], d = x[q + 3 * s];
-    const Complex apc = a + c, amc = a - c, bpd = b + d;
-    const Complex jbmd = Inverse ? MulMinusI(b - d) : MulI(b - d);
-    y[q] = apc + bpd;
-    y[q + s] = amc - jbmd;
-    y[q + 2 * s] = apc - bpd;
-    y[q + 3 * s] = amc + jbmd;
+    const V2 a = Load(x + q), b = Load(x + q + s), c = Load(x + q + 2 * s), d = Load(x + q + 3 * s);
+    const V2 apc = a + c, amc = a - c, bpd = b + d;
+    const V2 jbmd = RotateQuarter<Inverse>(b - d);
+    Store(y + q, apc + bpd);
+    Store(y + q + s, amc - jbmd);
+    Store(y + q + 2 * s, apc - bpd);
+    Store(y + q + 3 * s, amc + jbmd);
   }
 }
 
 template <bool Inverse>
-void RunPlan(Radix2Plan& plan, Complex* data) {
+void RunPlan(PowerOfTwoPlan& plan, Complex* data) {
   const std::size_t n = plan.n;
   if (n < 2) return;
   const Complex* src = data;
@@ -143,7 +173,7 @@ void RunPlan(Radix2Plan& plan, Complex* data) {
   LastPass<Inverse>(src, data, len, n / len);
 }
 
-void Transform(Radix2Plan& plan, Complex* data, std::size_t n, bool inverse) {
+void Transform(PowerOfTwoPlan& plan, Complex* data, std::size_t n, bool inverse) {
   plan.Prepare(n);
   if (inverse)
     RunPlan<true>(plan, data);
@@ -159,12 +189,12 @@ struct ChirpState {
   std::vector<Complex> kernel[2];  // [0] forward, [1] inverse
   std::size_t kernelN[2] = {0, 0};
   std::vector<Complex> buffer;
-  Radix2Plan plan;
+  PowerOfTwoPlan plan;
 };
 
 struct FftCache {
   std::mutex lock;
-  Radix2Plan direct;
+  PowerOfTwoPlan direct;
   ChirpState chirp;
 };
 

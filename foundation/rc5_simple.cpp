@@ -76,16 +76,17 @@ void RC5Simple::Encrypt(const std::string& plain, std::string& cipher) {
     for (std::size_t i = length % kBlockBytes; i < kBlockBytes; ++i) framed.push_back(static_cast<char>(RandomByte()));
   }
 
-  cipher.reserve(framed.size());
+  // Encrypted in place: each cipher block replaces its plain block and chains the next one.
   for (std::size_t pos = 0; pos < framed.size(); pos += kBlockBytes) {
     for (std::size_t i = 0; i < kBlockBytes; ++i) framed[pos + i] ^= chain[i];
     std::uint32_t a = LoadWord(&framed[pos]);
     std::uint32_t b = LoadWord(&framed[pos + 4]);
     EncryptBlock(a, b);
-    AppendWord(cipher, a);
-    AppendWord(cipher, b);
-    cipher.copy(chain, kBlockBytes, pos);
+    StoreWord(&framed[pos], a);
+    StoreWord(&framed[pos + 4], b);
+    framed.copy(chain, kBlockBytes, pos);
   }
+  cipher = std::move(framed);
 }
 
 void RC5Simple::Decrypt(const std::string& cipher, std::string& plain) const {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace orbel {
 
@@ -49,6 +50,15 @@ void AppendUtf16Le(std::string& out, char16_t unit) {
 bool IsValidUtf8(std::string_view text) {
   std::size_t pos = 0;
   while (pos < text.size()) {
+    // Settings files are mostly ASCII: skip eight such bytes at a time.
+    if (pos + 8 <= text.size()) {
+      std::uint64_t word;
+      std::memcpy(&word, text.data() + pos, 8);
+      if ((word & 0x8080808080808080ull) == 0) {
+        pos += 8;
+        continue;
+      }
+    }
     if (static_cast<unsigned char>(text[pos]) < 0x80) {
       ++pos;
       continue;
@@ -149,6 +159,11 @@ std::string Utf8ToUtf16LeBytes(std::string_view text) {
   out.reserve(2 * text.size());
   std::size_t pos = 0;
   while (pos < text.size()) {
+    if (static_cast<unsigned char>(text[pos]) < 0x80) {
+      out.push_back(text[pos++]);
+      out.push_back('\0');
+      continue;
+    }
     const char32_t cp = DecodeUtf8(text, pos);
     if (cp >= 0x10000) {
       AppendUtf16Le(out, static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));

@@ -1,5 +1,7 @@
 #include "platform/ipc/named_mutex.h"
 
+#include <thread>
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -92,6 +94,16 @@ std::optional<NamedMutex> NamedMutex::take(const std::string& name, bool wait) {
 std::optional<NamedMutex> NamedMutex::tryCreate(const std::string& name) { return take(name, false); }
 
 std::optional<NamedMutex> NamedMutex::acquire(const std::string& name) { return take(name, true); }
+
+std::optional<NamedMutex> NamedMutex::acquireFor(const std::string& name, std::chrono::milliseconds timeout) {
+  // flock has no timed form: poll the non-blocking lock in short steps until the deadline.
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    if (auto held = take(name, false)) return held;
+    if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
 
 bool NamedMutex::isHeld(const std::string& name) {
   // Our own descriptor: taking and dropping its lock leaves any other holder's lock alone.

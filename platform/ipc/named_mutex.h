@@ -6,6 +6,7 @@
 // while another program opens it would let two holders lock two different files.
 #include "platform/unique_fd.h"
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -28,6 +29,8 @@ public:
   static std::optional<NamedMutex> tryCreate(const std::string& name);
   // Waits until the mutex is free and takes it; empty only when the lock file can't be opened.
   static std::optional<NamedMutex> acquire(const std::string& name);
+  // Waits at most `timeout` for the mutex; empty when it stayed taken or can't be opened.
+  static std::optional<NamedMutex> acquireFor(const std::string& name, std::chrono::milliseconds timeout);
   // True when a holder has the mutex, also this process itself, or when it can't be probed.
   static bool isHeld(const std::string& name);
 

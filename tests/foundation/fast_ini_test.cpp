@@ -97,6 +97,10 @@ TEST(FastIni, ReadingAndSavingRules) {
       {"written leading quote unquotes", "", Write("S", "K", "\"a\" b"), "S", "K", "a"},
       {"written empty value is dropped", "", Write("S", "K", ""), "S", "K", kAbsent},
       {"written = in a value survives", "", Write("S", "K", "a=b"), "S", "K", "a=b"},
+      {"float beyond 15 digits is rounded", "", [](TFastIni& ini) { ini.WriteFloat("S", "K", 0.1 + 0.2); }, "S", "K",
+       "0.3"},
+      {"17-digit float keeps 15", "", [](TFastIni& ini) { ini.WriteFloat("S", "K", 1.2345678901234567e9); }, "S",
+       "K", "1234567890.12346"},
       // Saving.
       {"saved with byte-order mark and CR LF", "", Write("S", "K", "v"), "S", "K", "v",
        std::string(kBom) + "[S]\r\nK=v\r\n\r\n"},
@@ -138,6 +142,38 @@ TEST(FastIni, ReadingAndSavingRules) {
       EXPECT_EQ(readFile(path), *c.saved);
     }
   }
+}
+
+TEST(FastIni, TypedReadsAndWrites) {
+  const struct {
+    const char* text;
+    std::int32_t integer;  // default 99
+    bool boolean;          // default true
+    double real;           // default 0.5
+  } cases[] = {
+      {"1", 1, true, 1.0},          {"7", 7, true, 7.0},       {"-1", -1, true, -1.0},
+      {"0", 0, false, 0.0},         {"true", 99, true, 0.5},   {"+12", 12, true, 12.0},
+      {"2147483648", 99, true, 2147483648.0},                  {"1,5", 99, true, 1.5},
+      {"2.5 GHz", 99, true, 2.5},   {"-3E-3", 99, true, -0.003},
+  };
+  TFastIni ini;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    ini.WriteString("S", "K", c.text);
+    EXPECT_EQ(ini.ReadInteger("S", "K", 99), c.integer);
+    EXPECT_EQ(ini.ReadBool("S", "K", true), c.boolean);
+    EXPECT_DOUBLE_EQ(ini.ReadFloat("S", "K", 0.5), c.real);
+  }
+  EXPECT_FALSE(ini.ReadBool("S", "missing", false));
+  EXPECT_EQ(ini.ReadFloat("S", "missing", 0.25), 0.25);
+
+  ini.WriteInteger("T", "I", -2147483647 - 1);
+  ini.WriteBool("T", "B", true);
+  ini.WriteFloat("T", "F", 1e-12);
+  ini.WriteFloat("T", "G", -2.5e21);
+  std::vector<std::string> lines;
+  ini.ReadSectionValues("T", lines);
+  EXPECT_EQ(lines, (std::vector<std::string>{"I=-2147483648", "B=1", "F=1E-12", "G=-2.5E+21"}));
 }
 
 TEST(FastIni, InMemoryWritesKeepTheirTextUntilSaved) {
@@ -227,6 +263,7 @@ TEST(FastIni, BadFilesLoadWithoutHarm) {
       {"zero bytes", std::string(1 << 16, '\0'), kAbsent},
       {"one long line", std::string(3 << 20, '['), kAbsent},
       {"invalid UTF-8 behind a byte-order mark", std::string(kBom) + "[S]\nK=a\xC0\xAF\xED\xA0\x80z\n", "a\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBDz"},
+      {"Windows-1252 byte beyond the first piece read", "[S]\n" + std::string(3 << 20, 'x') + "\nK=\xFC\n", "\xC3\xBC"},
       {"truncated UTF-8 sequence without a mark", "[S]\nK=a\xE2\x82", "a\xC3\xA2\xE2\x80\x9A"},
       {"UTF-16 with an odd last byte", Utf16(u"[S]\nK=v\n", false) + "X", "v"},
       {"UTF-16 with a lone surrogate", Utf16(u"[S]\nK=\xD800v\n", false), "\xEF\xBF\xBDv"},

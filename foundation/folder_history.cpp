@@ -1,0 +1,49 @@
+#include "foundation/folder_history.h"
+
+#include "foundation/abort.h"
+#include "foundation/fast_ini.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace orbel {
+namespace {
+
+constexpr const char* kHistorySection = "FolderHistory";
+
+std::string WithoutTrailingSlash(std::string folder) {
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
+}
+
+}  // namespace
+
+std::string GetHistoryFolder(TDataFolderKind kind, bool create) {
+  std::string defaultFolder = GetDataFolder(kind, false);
+  std::string folder = defaultFolder;
+  try {
+    folder = TFastIni(GetSetupFilePath(false)).ReadString(kHistorySection, std::to_string(kind), defaultFolder);
+  } catch (const EAbort&) {
+    // An unreadable "Setup.dat" remembers nothing.
+  }
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) return GetDataFolder(kind, create);
+  return folder;
+}
+
+void SaveHistoryFolder(TDataFolderKind kind, const std::string& filePath) {
+  try {
+    TFastIni setup(GetSetupFilePath(true));
+    const std::string key = std::to_string(kind);
+    while (setup.ValueExists(kHistorySection, key)) setup.EraseKey(kHistorySection, key);
+    std::string folder = WithoutTrailingSlash(fs::path(filePath).parent_path().string());
+    if (folder != WithoutTrailingSlash(GetDataFolder(kind, false))) setup.WriteString(kHistorySection, key, folder);
+    setup.Save();
+  } catch (...) {
+    // A folder that is not remembered costs the user one click in the next dialog.
+  }
+}
+
+}  // namespace orbel

@@ -1,0 +1,141 @@
+#include "foundation/misc_setup.h"
+
+#include "foundation/abort.h"
+#include "foundation/data_folders.h"
+#include "foundation/fast_ini.h"
+#include "foundation/number_text.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+#include <utility>
+
+namespace orbel {
+namespace {
+
+constexpr const char* kMiscSection = "MiscSetup";
+constexpr const char* kRemoteUsbSection = "RemoteUSB";
+
+std::function<bool()>& DirectAccessQuery() {
+  static std::function<bool()> query;
+  return query;
+}
+
+// "1" and any other non-zero integer are on, "0" is off, anything else the default.
+bool ReadSwitch(const TFastIni& ini, const char* section, const char* key, bool defaultValue) {
+  auto value = ParseInt(ini.ReadString(section, key, ""));
+  return value ? *value != 0 : defaultValue;
+}
+
+TMiscSetup*& InstalledSetup() {
+  static TMiscSetup* setup = nullptr;
+  return setup;
+}
+
+}  // namespace
+
+TMiscSetup::TMiscSetup(std::shared_ptr<Beeper> beeper)
+    : channel_(std::make_shared<BeepChannel>(std::move(beeper))) {
+  Load();
+}
+
+TMiscSetup::~TMiscSetup() { WaitForTones(); }
+
+void TMiscSetup::Load() {
+  std::string path = GetSetupFilePath(false);
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return;
+  TFastIni ini;
+  try {
+    ini = TFastIni(path);
+  } catch (const EAbort&) {
+    return;  // an unreadable file keeps the defaults, as a missing one does
+  }
+  SetBeepCompleteEnable(ReadSwitch(ini, kMiscSection, "BeepCompleteEnable", true));
+  SetBeepWarningEnable(ReadSwitch(ini, kMiscSection, "BeepWarningEnable", true));
+  SetRcvDirectAccess(ReadSwitch(ini, kMiscSection, "RcvDirectAccessC3694", false));
+  // The remote-USB values are read for their setters, which keep the defaults.
+  SetRemoteUsbServerAddress(ini.ReadString(kRemoteUsbSection, "RemoteUSBServerAddres", kRemoteUsbDefaultAddress));
+  SetRemoteUsbEnable(ReadSwitch(ini, kRemoteUsbSection, "RemoteUSBEnable", false));
+}
+
+void TMiscSetup::Save() {
+  try {
+    TFastIni ini(GetSetupFilePath(true));
+    ini.EraseSection(kMiscSection);
+    // Only values that differ from their defaults are written.
+    if (!beepCompleteEnable_) ini.WriteBool(kMiscSection, "BeepCompleteEnable", false);
+    if (!beepWarningEnable_) ini.WriteBool(kMiscSection, "BeepWarningEnable", false);
+    if (rcvDirectAccess_) ini.WriteBool(kMiscSection, "RcvDirectAccessC3694", true);
+    // The remote-USB values never leave their defaults, so their section is left empty.
+    ini.EraseSection(kRemoteUsbSection);
+    ini.Save();
+  } catch (...) {
+    // The settings of this run are lost; there is nobody left to tell at shut-down.
+  }
+}
+
+void TMiscSetup::SetSwitch(bool& field, bool value) {
+  if (field == value) return;
+  field = value;
+  if (OnChange) OnChange(*this);
+}
+
+void TMiscSetup::SetBeepCompleteEnable(bool value) { SetSwitch(beepCompleteEnable_, value); }
+void TMiscSetup::SetBeepWarningEnable(bool value) { SetSwitch(beepWarningEnable_, value); }
+void TMiscSetup::SetRcvDirectAccess(bool value) { SetSwitch(rcvDirectAccess_, value); }
+
+bool TMiscSetup::RcvDirectAccessInEffect() const { return rcvDirectAccess_ && DirectReceiverAccessOffered(); }
+
+void TMiscSetup::BeepComplete() {
+  if (beepCompleteEnable_) PlayCompleteBeep();
+}
+
+void TMiscSetup::BeepWarning() {
+  if (beepWarningEnable_) PlayWarningBeep();
+}
+
+void TMiscSetup::PlayCompleteBeep() {
+  int silent = 0;
+  if (channel_->state.compare_exchange_strong(silent, 1)) StartTone(kCompleteBeepHz, kCompleteBeepMs);
+}
+
+void TMiscSetup::PlayWarningBeep() {
+  int state = channel_->state.load();
+  while (state < 2) {
+    if (channel_->state.compare_exchange_weak(state, 2)) {
+      StartTone(kWarningBeepHz, kWarningBeepMs);
+      return;
+    }
+  }
+}
+
+void TMiscSetup::StartTone(int frequencyHz, int durationMs) {
+  // Threads of tones that have ended are joined here, so the list stays as short as the tones.
+  std::erase_if(tones_, [](const std::unique_ptr<TBeepThread>& t) { return t->Finished(); });
+  tones_.push_back(std::make_unique<TBeepThread>(channel_, frequencyHz, durationMs));
+}
+
+void TMiscSetup::WaitForTones() { tones_.clear(); }
+
+void SetDirectReceiverAccessQuery(std::function<bool()> query) { DirectAccessQuery() = std::move(query); }
+
+bool DirectReceiverAccessOffered() {
+  const auto& query = DirectAccessQuery();
+  return query ? query() : false;
+}
+
+TMiscSetup& MiscSetup() {
+  if (InstalledSetup() == nullptr) throw std::logic_error("MiscSetup() before the setup was installed");
+  return *InstalledSetup();
+}
+void InstallMiscSetup(TMiscSetup* setup) { InstalledSetup() = setup; }
+bool HasMiscSetup() { return InstalledSetup() != nullptr; }
+
+void ShutDownMiscSetup() {
+  if (!HasMiscSetup()) return;
+  MiscSetup().Save();
+  MiscSetup().WaitForTones();
+}
+
+}  // namespace orbel
