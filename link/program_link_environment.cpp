@@ -7,9 +7,7 @@
 #include "foundation/running_mutex.h"
 #include "foundation/waits.h"
 #include "platform/ipc/instance_table.h"
-#include "platform/ipc/named_mutex.h"
-
-#include <thread>
+#include "platform/ipc/instance_table_hooks.h"
 
 namespace orbel {
 namespace {
@@ -21,23 +19,6 @@ public:
 private:
   TRunningMutex mutex_;
 };
-
-platform::AnalyzerInstanceTable::Hooks TableHooks() {
-  platform::AnalyzerInstanceTable::Hooks hooks;
-  // The table's mutex is held only for a moment by any program: poll for it up to the time-out
-  // instead of blocking the main thread without limit.
-  hooks.acquire = [](const std::string& name,
-                     std::chrono::milliseconds timeout) -> platform::AnalyzerInstanceTable::LockHolder {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-      if (auto m = platform::NamedMutex::tryCreate(name)) return std::make_shared<platform::NamedMutex>(std::move(*m));
-      if (std::chrono::steady_clock::now() >= deadline) return nullptr;
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-  };
-  hooks.isHeld = [](const std::string& lockName) { return platform::NamedMutex::isHeld(lockName); };
-  return hooks;
-}
 
 }  // namespace
 
@@ -73,7 +54,7 @@ std::string TProgramLinkEnvironment::PxiResourceName() { return orbel::PxiResour
 
 void TProgramLinkEnvironment::RegisterAnalyzerInstance(const std::string& resource, const std::string& visa,
                                                        bool simulation) {
-  if (!table_) table_ = std::make_unique<platform::AnalyzerInstanceTable>(TableHooks());
+  if (!table_) table_ = std::make_unique<platform::AnalyzerInstanceTable>(platform::SystemInstanceTableHooks());
   table_->RegisterAnalyzerInstance(resource, visa, simulation);  // the link relies on no result
 }
 
