@@ -123,6 +123,7 @@ TEST_F(PxiEmulated, BootsAndOpensInTheModulesOrder) {
   EXPECT_EQ(TPxiSessionState::Instance().UseCount(), 0);
   EXPECT_FALSE(TPxiSessionState::Instance().LibraryLoaded());
   EXPECT_TRUE(env.instances.empty());
+  EXPECT_FALSE(env.MutexHeld(SanitizedName(RunningMutexName(TRunningMutexKind::Pxi, env.resourceName))));
   EXPECT_EQ(disconnects, 0);
   // A second open of the same link works.
   EXPECT_TRUE(l.Open());
