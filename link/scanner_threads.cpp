@@ -50,6 +50,7 @@ TScannerThreads::TScannerThreads(TLinkContext context)
 
 TScannerThreads::~TScannerThreads() {
   Close();
+  StopThreads();  // threads of a connection that never completed its open
   CloseDevice();
   window_.reset();
 }
