@@ -1,14 +1,11 @@
 #pragma once
-// Temporary: the foundation's numeric helpers and translation are not on main yet. These
-// follow the same rules and go once they land.
+// Small numeric and text helpers of the data model that the foundation does not offer.
 #include <string>
 
+#include "foundation/numeric.h"
 #include "foundation/translate_hook.h"
 
 namespace orbel {
-bool IsSameDouble(double a, double b);
-double RoundToSignificant(int digits, double x);
-double RoundToNiceScale(double x);
 // x rounded to a multiple of q, halves going up.
 double RoundHalfUp(double x, double q);
 // Raises x to lo first, then cuts it to hi, so hi wins when lo > hi.
