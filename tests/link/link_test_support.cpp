@@ -112,6 +112,12 @@ bool TTestEnvironment::WaitForMarker(TLinkEvent& event, std::chrono::millisecond
   return markerWait(event);
 }
 
+std::chrono::steady_clock::time_point TTestEnvironment::TransferClock() {
+  if (transferClockMs.load() < 0) return std::chrono::steady_clock::now();
+  const std::int64_t reading = transferClockMs.fetch_add(transferClockStepMs.load());
+  return std::chrono::steady_clock::time_point(std::chrono::milliseconds(reading));
+}
+
 // Scripted module.
 
 void TScriptedModule::InjectBytes(const std::vector<std::uint8_t>& bytes) {

@@ -7,6 +7,7 @@
 #include "link/usb_io.h"
 #include "support/temp_dir.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -52,6 +53,7 @@ public:
   void UnregisterAnalyzerInstance(const std::string& resource) override;
   void RefreshCalibrationModules() override { ++refreshes; }
   bool WaitForMarker(TLinkEvent& event, std::chrono::milliseconds timeout) override;
+  std::chrono::steady_clock::time_point TransferClock() override;
 
   bool MutexHeld(const std::string& fullName) const;
 
@@ -68,6 +70,12 @@ public:
   std::vector<std::chrono::milliseconds> markerTimeouts;
   // How the marker wait ends; by default it waits (bounded) for the event.
   std::function<bool(TLinkEvent&)> markerWait;
+  // The transfer clock: the real one while negative, else stopped at this many milliseconds
+  // (the transfer threads read it, the test sets it).
+  std::atomic<std::int64_t> transferClockMs{-1};
+  // Added to the stopped clock at every reading: 1000 makes every transfer that has to wait
+  // time out after one slice.
+  std::atomic<std::int64_t> transferClockStepMs{0};
   TempDir dataDir{"orbel-link"};
 
 private:
