@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace orbel::test {
 namespace {
@@ -54,6 +55,15 @@ bool TTestLoop::RunUntil(const std::function<bool()>& pred) {
     std::unique_lock lock(mutex_);
     cv_.wait_for(lock, std::chrono::milliseconds(1), [&] { return !queue_.empty(); });
   }
+}
+
+bool PollUntil(const std::function<bool()>& pred) {
+  const auto deadline = std::chrono::steady_clock::now() + kBound;
+  while (!pred()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::yield();
+  }
+  return true;
 }
 
 std::function<void(std::function<void()>)> TTestLoop::Poster() {

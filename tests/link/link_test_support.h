@@ -171,6 +171,10 @@ private:
   std::shared_ptr<TScriptedModule> module_;
 };
 
+// Polls pred without running posted callbacks (for waits where the main thread would process
+// no messages); false when it still fails after a generous bound.
+bool PollUntil(const std::function<bool()>& pred);
+
 // A point command with an index carried in code low byte and the word at +2 and +30.
 TCmdRequest PointCommand(std::uint32_t index);
 TCommandListPtr MakeList(std::initializer_list<TCmdRequest> records);

@@ -77,16 +77,6 @@ std::vector<TCmdRequest> Points(std::uint32_t first, std::uint32_t count) {
   return v;
 }
 
-// Polls pred without running posted callbacks (for waits inside a resynchronisation, which
-// processes no messages); false when it still fails after a generous bound.
-bool PollUntil(const std::function<bool()>& pred) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!pred()) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::yield();
-  }
-  return true;
-}
 
 class PxiEmulated : public ::testing::Test {
 protected:
@@ -309,11 +299,20 @@ TEST_F(PxiEmulated, CloseEndsTransfersThatWaitOnTheModule) {
   EXPECT_EQ(l.InThread(), nullptr);
   EXPECT_EQ(TPxiSessionState::Instance().UseCount(), 0);
   EXPECT_EQ(disconnects, 0);
-  // An abort left over from this close does not reach the next connection's threads.
+
+  // Again while records stream: the in thread ends up waiting for data that no longer comes.
   Command("fault clear");
+  env.transferClockMs = -1;
   ASSERT_TRUE(l.Open());
-  l.PushCommands(std::make_shared<const TCommandList>(Points(0, 10)));
-  ASSERT_TRUE(loop.RunUntil([&] { return received.size() >= 10; }));
+  env.transferClockMs = 0;
+  l.PushCommands(std::make_shared<const TCommandList>(Points(0, 20000)));
+  ASSERT_TRUE(loop.RunUntil([&] { return !received.empty(); }));
+  auto again = std::async(std::launch::async, [&] { l.Close(); });
+  const bool promptAgain = again.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+  env.transferClockMs = -1;
+  again.wait();
+  EXPECT_TRUE(promptAgain);
+  EXPECT_EQ(TPxiSessionState::Instance().UseCount(), 0);
 }
 
 TEST_F(PxiEmulated, DataFifoTimeoutsAreRetriedOrReadAsNoData) {
