@@ -123,9 +123,17 @@ bool TTestEnvironment::WaitForMarker(TLinkEvent& event, std::chrono::millisecond
 }
 
 std::chrono::steady_clock::time_point TTestEnvironment::TransferClock() {
-  if (transferClockMs.load() < 0) return std::chrono::steady_clock::now();
-  const std::int64_t reading = transferClockMs.fetch_add(transferClockStepMs.load());
+  if (transferClockMs_.load() < 0) return std::chrono::steady_clock::now();
+  const std::int64_t reading = transferClockMs_.fetch_add(transferClockStepMs_.load());
   return std::chrono::steady_clock::time_point(std::chrono::milliseconds(reading));
+}
+
+void TTestEnvironment::StopTransferClock(std::int64_t stepMs) {
+  // From the real reading on, so that transfers already waiting keep their deadlines.
+  const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now().time_since_epoch());
+  transferClockStepMs_ = stepMs;
+  transferClockMs_ = now.count();
 }
 
 // Scripted module.

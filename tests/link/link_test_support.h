@@ -70,15 +70,17 @@ public:
   std::vector<std::chrono::milliseconds> markerTimeouts;
   // How the marker wait ends; by default it waits (bounded) for the event.
   std::function<bool(TLinkEvent&)> markerWait;
-  // The transfer clock: the real one while negative, else stopped at this many milliseconds
-  // (the transfer threads read it, the test sets it).
-  std::atomic<std::int64_t> transferClockMs{-1};
-  // Added to the stopped clock at every reading: 1000 makes every transfer that has to wait
-  // time out after one slice.
-  std::atomic<std::int64_t> transferClockStepMs{0};
+  // Stops the transfer clock at its present reading; each later reading adds stepMs (with the
+  // transfer time-out every transfer that has to wait times out after one slice).
+  void StopTransferClock(std::int64_t stepMs = 0);
+  // The real clock again.
+  void RunTransferClock() { transferClockMs_ = -1; }
   TempDir dataDir{"orbel-link"};
 
 private:
+  // Read by the transfer threads: the stopped clock's reading in milliseconds, -1 while real.
+  std::atomic<std::int64_t> transferClockMs_{-1};
+  std::atomic<std::int64_t> transferClockStepMs_{0};
   std::shared_ptr<std::set<std::string>> mutexes_ = std::make_shared<std::set<std::string>>();
 };
 

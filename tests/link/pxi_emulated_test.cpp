@@ -93,7 +93,7 @@ protected:
     env.programResources = true;
   }
   void TearDown() override {
-    env.transferClockMs = -1;  // a link that failed to stop ends by its time-outs
+    env.RunTransferClock();  // a link that failed to stop ends by its time-outs
     link.reset();
     if (command_) command_(env.resourceName.c_str(), "fault clear");
   }
@@ -285,14 +285,14 @@ TEST_F(PxiEmulated, CloseEndsTransfersThatWaitOnTheModule) {
   auto& l = MakeLink();
   ASSERT_TRUE(l.Open());
   // The transfer clock stands still: nothing but an abort ends a transfer that waits.
-  env.transferClockMs = 0;
+  env.StopTransferClock();
   Command("fault stall");
   l.PushCommands(std::make_shared<const TCommandList>(Points(0, 2000)));  // more than the command FIFO holds
   // Two pieces of 16384 bytes fill the FIFO; the third waits for room, the in thread for data.
   ASSERT_TRUE(loop.RunUntil([&] { return counts.writesStarted >= 3 && counts.readsStarted >= 1; }));
   auto done = std::async(std::launch::async, [&] { l.Close(); });
   const bool prompt = done.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
-  env.transferClockMs = -1;  // a close that hangs ends by the time-outs now
+  env.RunTransferClock();  // a close that hangs ends by the time-outs now
   done.wait();
   EXPECT_TRUE(prompt);
   EXPECT_EQ(l.OutThread(), nullptr);
@@ -302,14 +302,14 @@ TEST_F(PxiEmulated, CloseEndsTransfersThatWaitOnTheModule) {
 
   // Again while records stream: the in thread ends up waiting for data that no longer comes.
   Command("fault clear");
-  env.transferClockMs = -1;
+  env.RunTransferClock();
   ASSERT_TRUE(l.Open());
-  env.transferClockMs = 0;
+  env.StopTransferClock();
   l.PushCommands(std::make_shared<const TCommandList>(Points(0, 20000)));
   ASSERT_TRUE(loop.RunUntil([&] { return !received.empty(); }));
   auto again = std::async(std::launch::async, [&] { l.Close(); });
   const bool promptAgain = again.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
-  env.transferClockMs = -1;
+  env.RunTransferClock();
   again.wait();
   EXPECT_TRUE(promptAgain);
   EXPECT_EQ(TPxiSessionState::Instance().UseCount(), 0);
@@ -319,8 +319,7 @@ TEST_F(PxiEmulated, DataFifoTimeoutsAreRetriedOrReadAsNoData) {
   auto& l = MakeLink();
   ASSERT_TRUE(l.Open());
   Command("fault stall");
-  env.transferClockStepMs = TPxiIO::kTransferTimeoutMs;  // each transfer that waits times out
-  env.transferClockMs = 0;
+  env.StopTransferClock(TPxiIO::kTransferTimeoutMs);  // each transfer that waits times out
   l.PushCommands(std::make_shared<const TCommandList>(Points(0, 2000)));
   ASSERT_TRUE(loop.RunUntil([&] { return counts.writeTimeouts >= 2 && counts.emptyReads >= 2; }));
   EXPECT_TRUE(l.Connected());
@@ -382,8 +381,7 @@ TEST_F(PxiEmulated, PartialRecordDisconnectsAfterTheResyncTimeout) {
   // The marker wait on a stopped clock: once the module has answered the marker and the
   // reader has taken and stored every whole record, the 5000 ms pass without the marker.
   // The reader's waits for the rest of a record end after one slice each.
-  env.transferClockStepMs = TPxiIO::kTransferTimeoutMs;
-  env.transferClockMs = 0;
+  env.StopTransferClock(TPxiIO::kTransferTimeoutMs);
   std::size_t leftOver = 0;
   env.markerWait = [&](TLinkEvent& e) {
     if (!PollUntil([&] { return Logged("marker 1") && (leftOver = DataFifoRemaining()) < 12; })) return false;
@@ -411,8 +409,7 @@ TEST_F(PxiEmulated, BadInputToTheTransportFailsCleanly) {
   std::size_t got = 9;
   EXPECT_FALSE(io.BulkRead(h, small, 47, got));  // no room for one record
   EXPECT_EQ(got, 0u);
-  env.transferClockStepMs = TPxiIO::kTransferTimeoutMs;
-  env.transferClockMs = 0;
+  env.StopTransferClock(TPxiIO::kTransferTimeoutMs);
   EXPECT_TRUE(io.BulkRead(h, small, 95, got));  // nothing waits: no data
   EXPECT_EQ(got, 0u);
   EXPECT_FALSE(io.ControlTransfer(h, 3, 0, 0, 1, nullptr, 8, nullptr));  // no buffer
