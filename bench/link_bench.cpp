@@ -113,10 +113,12 @@ public:
   bool RunUntil(const std::function<bool()>& pred) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!pred()) {
+      if (std::chrono::steady_clock::now() >= deadline) return false;
       std::deque<std::function<void()>> run;
       {
+        // Some conditions change without a post (a thread opening its transport): look again soon.
         std::unique_lock lock(mutex_);
-        if (queue_.empty() && !cv_.wait_until(lock, deadline, [&] { return !queue_.empty(); })) return pred();
+        cv_.wait_for(lock, std::chrono::milliseconds(1), [&] { return !queue_.empty(); });
         run.swap(queue_);
       }
       for (auto& fn : run) fn();
@@ -230,6 +232,34 @@ void LinkRecordsThroughEmulatedModule(benchmark::State& state) {
   StreamThroughLink(state, link, loop);
 }
 BENCHMARK(LinkRecordsThroughEmulatedModule)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Closing an idle link on the emulated module: both threads wait in their transfers, which
+// the close ends through the pipes' aborts instead of their 1000 ms time-outs.
+void LinkCloseOnEmulatedModule(benchmark::State& state) {
+  UseEmulatedModule();
+  ProgramResourcesEnvironment env("PXI1Slot10");
+  TDevice device;
+  BenchLoop loop;
+  TLinkContext ctx;
+  ctx.Device = &device;
+  ctx.Environment = &env;
+  ctx.Poster = loop.Poster();
+  ctx.Transports = [&] { return std::make_unique<TPxiIO>(device, env); };
+  TScannerThreads link(std::move(ctx));
+  for (auto _ : state) {
+    state.PauseTiming();
+    const bool opened = link.Open();
+    // Both threads hold their share of the session, so both are in their transfers.
+    loop.RunUntil([] { return TPxiSessionState::Instance().UseCount() == 3; });
+    state.ResumeTiming();
+    if (!opened) {
+      state.SkipWithError(env.errors.empty() ? "the emulated module did not open" : env.errors.front().c_str());
+      break;
+    }
+    link.Close();
+  }
+}
+BENCHMARK(LinkCloseOnEmulatedModule)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void LinkRecordsThroughSimulation(benchmark::State& state) {
   ProgramResourcesEnvironment env("Sim112");
