@@ -214,49 +214,52 @@ void StreamThroughLink(benchmark::State& state, TScannerThreads& link, BenchLoop
   link.Close();
 }
 
-void LinkRecordsThroughEmulatedModule(benchmark::State& state) {
-  UseEmulatedModule();
-  ProgramResourcesEnvironment env("PXI1Slot9");
+// A link on the emulated module of that resource name, with everything it refers to.
+struct EmulatedLink {
+  explicit EmulatedLink(const std::string& resource) : env(resource) {
+    UseEmulatedModule();
+    TLinkContext ctx;
+    ctx.Device = &device;
+    ctx.Environment = &env;
+    ctx.Poster = loop.Poster();
+    ctx.Transports = [this] { return std::make_unique<TPxiIO>(device, env); };
+    link = std::make_unique<TScannerThreads>(std::move(ctx));
+  }
+  const char* OpenError() const {
+    return env.errors.empty() ? "the emulated module did not open" : env.errors.front().c_str();
+  }
+
+  ProgramResourcesEnvironment env;
   TDevice device;
   BenchLoop loop;
-  TLinkContext ctx;
-  ctx.Device = &device;
-  ctx.Environment = &env;
-  ctx.Poster = loop.Poster();
-  ctx.Transports = [&] { return std::make_unique<TPxiIO>(device, env); };
-  TScannerThreads link(std::move(ctx));
-  if (!link.Open()) {
-    state.SkipWithError(env.errors.empty() ? "the emulated module did not open" : env.errors.front().c_str());
+  std::unique_ptr<TScannerThreads> link;
+};
+
+void LinkRecordsThroughEmulatedModule(benchmark::State& state) {
+  EmulatedLink e("PXI1Slot9");
+  if (!e.link->Open()) {
+    state.SkipWithError(e.OpenError());
     return;
   }
-  StreamThroughLink(state, link, loop);
+  StreamThroughLink(state, *e.link, e.loop);
 }
 BENCHMARK(LinkRecordsThroughEmulatedModule)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Closing an idle link on the emulated module: both threads wait in their transfers, which
 // the close ends through the pipes' aborts instead of their 1000 ms time-outs.
 void LinkCloseOnEmulatedModule(benchmark::State& state) {
-  UseEmulatedModule();
-  ProgramResourcesEnvironment env("PXI1Slot10");
-  TDevice device;
-  BenchLoop loop;
-  TLinkContext ctx;
-  ctx.Device = &device;
-  ctx.Environment = &env;
-  ctx.Poster = loop.Poster();
-  ctx.Transports = [&] { return std::make_unique<TPxiIO>(device, env); };
-  TScannerThreads link(std::move(ctx));
+  EmulatedLink e("PXI1Slot10");
   for (auto _ : state) {
     state.PauseTiming();
-    const bool opened = link.Open();
+    const bool opened = e.link->Open();
     // Both threads hold their share of the session, so both are in their transfers.
-    loop.RunUntil([] { return TPxiSessionState::Instance().UseCount() == 3; });
+    e.loop.RunUntil([] { return TPxiSessionState::Instance().UseCount() == 3; });
     state.ResumeTiming();
     if (!opened) {
-      state.SkipWithError(env.errors.empty() ? "the emulated module did not open" : env.errors.front().c_str());
+      state.SkipWithError(e.OpenError());
       break;
     }
-    link.Close();
+    e.link->Close();
   }
 }
 BENCHMARK(LinkCloseOnEmulatedModule)->Unit(benchmark::kMillisecond)->UseRealTime();
