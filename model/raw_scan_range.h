@@ -73,6 +73,18 @@ public:
 
   void Changed(std::uint32_t flags) override;
 
+  // ---- requested sweeps (calibration, automatic port extension, adjustments): the sweep
+  // engine starts the sweep through OnSweepRequest and reports its end through the Notify
+  // calls. Mode 1 sweeps with CalTrigSource (0 free run, 1 the trigger system).
+  void RequestSweep(int triggerMode, std::function<void()> onDone = {}, std::function<void()> onAborted = {});
+  void ClearSweepCallbacks();
+  void NotifySweepDone();
+  void NotifySweepAborted();
+  std::function<void(TRawScanRange&, int)> OnSweepRequest;
+  std::function<void()> OnSweepDone, OnSweepAborted;
+  bool SweepDone = false, SweepAborted = false;
+  int CalTrigSource = 0;
+
   // The three power correction lookups of the corrected scan range.
   virtual double GetPointPowerCorrection(int port, int i) = 0;
   virtual double GetPowerCorrection(int port, double frequency) const = 0;
