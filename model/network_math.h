@@ -5,7 +5,7 @@
 // runs once per point and source port while a sweep delivers data.
 #include <optional>
 
-#include "model/complex_value.h"
+#include "foundation/complex.h"
 
 namespace orbel {
 
