@@ -252,6 +252,7 @@ public:
   // state, 4 calibration-module state. Correction keys and tables are written always and read
   // for 1, 3 and 4; point data are written and read for 2 and 3. The section must be empty.
   void SaveToIni(TFastIni& store, const std::string& section, int saveType) const;
+  // A store without the section raises an error (200) and changes nothing.
   // Reads into a fresh range and takes the result over only when the whole section was read:
   // an exception part-way (a setter's, such as "Invalid port index" for a stored selected
   // port outside 0..1) leaves this range as it was. Listeners hear one change at the end.

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "foundation/abort.h"
 #include "foundation/fast_ini.h"
 #include "foundation/text_format.h"
 #include "foundation/write_ini.h"
@@ -106,6 +107,9 @@ void TScanRange::SaveToIni(TFastIni& store, const std::string& s, int saveType) 
   WriteIniInteger(store, s, "BalMap1", 0, BalMap1);
   SaveCorrectionToIni(store, s);
   if (HasPointData(saveType)) SavePointData(store, s);
+  // The section exists even when every value is its default (without a key line), so that a
+  // load can tell a default range from a store that lost it.
+  if (!store.SectionExists(s)) store.AddLine(s, "");
 }
 
 void TScanRange::SaveCorrectionToIni(TFastIni& store, const std::string& s) const {
@@ -166,6 +170,9 @@ void TScanRange::SavePointData(TFastIni& store, const std::string& s) const {
 // ---- loading
 
 void TScanRange::LoadFromIni(TFastIni& store, const std::string& section, int saveType) {
+  // A store without the section (a file that could not be decoded reads as an empty store)
+  // holds nothing of this range; loading it would reset every setting.
+  if (!store.SectionExists(section)) throw EAbort("No settings of the channel in the file", 200);
   // Read into a fresh range first: a load that raises part-way leaves this one as it was.
   TScanRange fresh;
   fresh.LoadSettings(store, section, saveType);
