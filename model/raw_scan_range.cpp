@@ -104,22 +104,24 @@ void TRawScanRange::RebuildPoints() {
   RecalcPowerPlan();
 }
 
+// The programmed powers follow every change of the point powers (a power correction switched
+// on included), not only a new power plan; the limits then take the largest correction in use.
 void TRawScanRange::RecalcPointPowers() {
   TStimulusRange::RecalcPointPowers();
-  ReapplyPowerLimits();
-}
-
-void TRawScanRange::RecalcPowerPlan() {
   ResetPowerCorrectionState();
   for (int i = 0; i < Count(); ++i) {
     TRawScanPoint* p = RawPoint(i);
-    p->ResetSystemTerms();
     for (int port = 0; port < 2; ++port) {
       double power = p->SourcePower[port];
       if (PowerSlopeEnable) power += PowerSlope * p->Stimulus / 1e9;
       p->ProgrammedPower[port] = power + GetPointPowerCorrection(port, i);
     }
   }
+  ReapplyPowerLimits();
+}
+
+void TRawScanRange::RecalcPowerPlan() {
+  for (int i = 0; i < Count(); ++i) RawPoint(i)->ResetSystemTerms();
 }
 
 void TRawScanRange::Changed(std::uint32_t flags) {
