@@ -180,6 +180,10 @@ public:
   void StoreVoltmeterPoint(int s, int i, const TRawPointData& record);
   void ApplyErrorCorrection(int s, int i, Complex (&block)[2][2]);
   void ApplyFullTwoPortCorrection(int a, int b, int i, Complex (&block)[2][2]);
+  // n = 2 forwards to the twelve-term form; any other n solves the N-port model from the
+  // tables of every pair of the listed ports (221 for a port outside 0..1). The block is left
+  // as it was when a table of the set is missing or unusable.
+  void ApplyNPortCorrection(const int* ports, int n, int i, Complex (&block)[2][2]);
   void Changed(std::uint32_t flags) override;
 
   // ---- fixture simulator settings
