@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,19 +50,27 @@ void BM_FftAnyLength(benchmark::State& state) {
 BENCHMARK(BM_Fft)->Arg(16)->Arg(21)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FftAnyLength)->Arg(200003)->Unit(benchmark::kMicrosecond);
 
-// Keeps the real time of every run next to the console output.
+// Keeps the real time of every benchmark next to the console output: the median when
+// repetitions were asked for (--benchmark_repetitions), else the one run.
 class Collector : public benchmark::ConsoleReporter {
 public:
   std::map<std::string, double> nanoseconds;
 
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs) {
-      if (r.run_type != Run::RT_Iteration) continue;
+      const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+      if (r.run_type != Run::RT_Iteration && !median) continue;
+      const std::string name = r.run_name.str();
+      if (!median && medians_.count(name)) continue;
+      if (median) medians_.insert(name);
       const double toNs = 1e9 / benchmark::GetTimeUnitMultiplier(r.time_unit);
-      nanoseconds[r.benchmark_name()] = r.GetAdjustedRealTime() * toNs;
+      nanoseconds[name] = r.GetAdjustedRealTime() * toNs;
     }
     ConsoleReporter::ReportRuns(runs);
   }
+
+private:
+  std::set<std::string> medians_;
 };
 
 // numpy's figures by length; empty when numpy is not there.

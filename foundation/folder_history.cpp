@@ -2,6 +2,7 @@
 
 #include "foundation/abort.h"
 #include "foundation/fast_ini.h"
+#include "foundation/write_ini.h"
 
 #include <filesystem>
 #include <system_error>
@@ -39,7 +40,7 @@ void SaveHistoryFolder(TDataFolderKind kind, const std::string& filePath) {
     const std::string key = std::to_string(kind);
     while (setup.ValueExists(kHistorySection, key)) setup.EraseKey(kHistorySection, key);
     std::string folder = WithoutTrailingSlash(fs::path(filePath).parent_path().string());
-    if (folder != WithoutTrailingSlash(GetDataFolder(kind, false))) setup.WriteString(kHistorySection, key, folder);
+    WriteIniString(setup, kHistorySection, key, WithoutTrailingSlash(GetDataFolder(kind, false)), folder);
     setup.Save();
   } catch (...) {
     // A folder that is not remembered costs the user one click in the next dialog.

@@ -3,7 +3,8 @@
 // "Language", key "Code", default "en") and its file "lang_<code>.txt" in System/Lang is
 // loaded: translations of the English texts, the unit symbols and the SI prefixes. English is
 // built in; a text without translation stays English. A language built into the program as the
-// resource "Lang_<code>" is used unless the user put a file of that name in place.
+// resource "Lang_<code>" (INI text in UTF-8 or Windows-1252) is used unless the user put a file
+// of that name in place.
 //
 // Forms translate themselves when created: the GUI walks its widgets' texts through
 // Translate(); fonts carried as resources reach the GUI through resource_font.h.

@@ -3,7 +3,7 @@
 #include "foundation/abort.h"
 #include "foundation/data_folders.h"
 #include "foundation/fast_ini.h"
-#include "foundation/number_text.h"
+#include "foundation/write_ini.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -19,12 +19,6 @@ constexpr const char* kRemoteUsbSection = "RemoteUSB";
 std::function<bool()>& DirectAccessQuery() {
   static std::function<bool()> query;
   return query;
-}
-
-// "1" and any other non-zero integer are on, "0" is off, anything else the default.
-bool ReadSwitch(const TFastIni& ini, const char* section, const char* key, bool defaultValue) {
-  auto value = ParseInt(ini.ReadString(section, key, ""));
-  return value ? *value != 0 : defaultValue;
 }
 
 TMiscSetup*& InstalledSetup() {
@@ -51,24 +45,29 @@ void TMiscSetup::Load() {
   } catch (const EAbort&) {
     return;  // an unreadable file keeps the defaults, as a missing one does
   }
-  SetBeepCompleteEnable(ReadSwitch(ini, kMiscSection, "BeepCompleteEnable", true));
-  SetBeepWarningEnable(ReadSwitch(ini, kMiscSection, "BeepWarningEnable", true));
-  SetRcvDirectAccess(ReadSwitch(ini, kMiscSection, "RcvDirectAccessC3694", false));
+  SetBeepCompleteEnable(ini.ReadBool(kMiscSection, "BeepCompleteEnable", true));
+  SetBeepWarningEnable(ini.ReadBool(kMiscSection, "BeepWarningEnable", true));
+  SetRcvDirectAccess(ini.ReadBool(kMiscSection, "RcvDirectAccessC3694", false));
   // The remote-USB values are read for their setters, which keep the defaults.
   SetRemoteUsbServerAddress(ini.ReadString(kRemoteUsbSection, "RemoteUSBServerAddres", kRemoteUsbDefaultAddress));
-  SetRemoteUsbEnable(ReadSwitch(ini, kRemoteUsbSection, "RemoteUSBEnable", false));
+  SetRemoteUsbServerPort(static_cast<std::uint16_t>(
+      ini.ReadInteger(kRemoteUsbSection, "RemoteUSBServerPort", kRemoteUsbDefaultPort) & 0xFFFF));
+  SetRemoteUsbEnable(ini.ReadBool(kRemoteUsbSection, "RemoteUSBEnable", false));
 }
 
 void TMiscSetup::Save() {
   try {
     TFastIni ini(GetSetupFilePath(true));
     ini.EraseSection(kMiscSection);
-    // Only values that differ from their defaults are written.
-    if (!beepCompleteEnable_) ini.WriteBool(kMiscSection, "BeepCompleteEnable", false);
-    if (!beepWarningEnable_) ini.WriteBool(kMiscSection, "BeepWarningEnable", false);
-    if (rcvDirectAccess_) ini.WriteBool(kMiscSection, "RcvDirectAccessC3694", true);
-    // The remote-USB values never leave their defaults, so their section is left empty.
+    WriteIniBool(ini, kMiscSection, "BeepCompleteEnable", true, beepCompleteEnable_);
+    WriteIniBool(ini, kMiscSection, "BeepWarningEnable", true, beepWarningEnable_);
+    WriteIniBool(ini, kMiscSection, "RcvDirectAccessC3694", false, rcvDirectAccess_);
+    // The remote-USB values never leave their defaults, so this section ends up empty.
     ini.EraseSection(kRemoteUsbSection);
+    WriteIniBool(ini, kRemoteUsbSection, "RemoteUSBEnable", false, RemoteUSBEnable());
+    WriteIniString(ini, kRemoteUsbSection, "RemoteUSBServerAddres", kRemoteUsbDefaultAddress, RemoteUSBServerAddres());
+    WriteIniInteger(ini, kRemoteUsbSection, "RemoteUSBServerPort", std::int32_t{kRemoteUsbDefaultPort},
+                    std::int32_t{RemoteUSBServerPort()});
     ini.Save();
   } catch (...) {
     // The settings of this run are lost; there is nobody left to tell at shut-down.

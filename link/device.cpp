@@ -1,6 +1,7 @@
 #include "link/device.h"
 
 #include "build_info.h"
+#include "foundation/numeric.h"
 
 #include <algorithm>
 #include <array>
@@ -15,11 +16,6 @@ TDevice* g_device = nullptr;
 
 bool InList(int v, std::initializer_list<int> list) {
   return std::find(list.begin(), list.end(), v) != list.end();
-}
-
-// Same rule as the foundation's IsSameDouble.
-bool SameDouble(double a, double b) {
-  return std::fabs(a - b) <= std::max(1e-14 * std::min(std::fabs(a), std::fabs(b)), 1e-18);
 }
 
 }  // namespace
@@ -133,12 +129,12 @@ std::optional<THardwareSettings> TDevice::SettingsToSave(
       now.AnalyzerSerial == old.AnalyzerSerial && now.DemoMode == old.DemoMode &&
       now.FreqExtType == old.FreqExtType && now.CustomFreqExtLO_N == old.CustomFreqExtLO_N &&
       now.CustomFreqExtRF_N == old.CustomFreqExtRF_N && now.VXT3267Version == old.VXT3267Version &&
-      SameDouble(now.FreqExtLOPower, old.FreqExtLOPower) &&
-      SameDouble(now.FreqExtRFPower, old.FreqExtRFPower) &&
-      SameDouble(now.FreqExtLOSlope, old.FreqExtLOSlope) &&
-      SameDouble(now.FreqExtRFSlope, old.FreqExtRFSlope) &&
-      SameDouble(now.CustomFreqExtStart, old.CustomFreqExtStart) &&
-      SameDouble(now.CustomFreqExtStop, old.CustomFreqExtStop);
+      IsSameDouble(now.FreqExtLOPower, old.FreqExtLOPower) &&
+      IsSameDouble(now.FreqExtRFPower, old.FreqExtRFPower) &&
+      IsSameDouble(now.FreqExtLOSlope, old.FreqExtLOSlope) &&
+      IsSameDouble(now.FreqExtRFSlope, old.FreqExtRFSlope) &&
+      IsSameDouble(now.CustomFreqExtStart, old.CustomFreqExtStart) &&
+      IsSameDouble(now.CustomFreqExtStop, old.CustomFreqExtStop);
   if (unchanged) return std::nullopt;
   return now;
 }

@@ -1,21 +1,18 @@
 #include "link/link_environment.h"
 
+#include "foundation/running_mutex.h"
+
 #include <algorithm>
 #include <cctype>
 
 namespace orbel {
 
 std::string RunningMutexName(TRunningMutexKind kind, std::string_view name) {
-  std::string n(name);
+  const std::string n(name);
   switch (kind) {
-    case TRunningMutexKind::Pxi:
-    case TRunningMutexKind::Demo:
-      std::transform(n.begin(), n.end(), n.begin(),
-                     [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-      return (kind == TRunningMutexKind::Pxi ? "PxiKivarRunningMutex-" : "DemoKivarRunningMutex-") + n;
-    case TRunningMutexKind::Device:
-      n.erase(std::remove(n.begin(), n.end(), '\\'), n.end());
-      return "KivarRunningMutex-" + n;
+    case TRunningMutexKind::Pxi: return PxiRunningMutexName(n);
+    case TRunningMutexKind::Demo: return DemoRunningMutexName(n);
+    case TRunningMutexKind::Device: return DeviceRunningMutexName(n);
   }
   return n;
 }

@@ -13,10 +13,10 @@
 
 namespace orbel {
 
-// A held running-module mutex; released with the object.
-class TRunningMutex {
+// A held running-module mutex (or a stand-in of one); released with the object.
+class THeldMutex {
 public:
-  virtual ~TRunningMutex() = default;
+  virtual ~THeldMutex() = default;
 };
 
 enum class TRunningMutexKind { Pxi, Demo, Device };
@@ -65,7 +65,7 @@ public:
   // missing or the file can't be written.
   virtual bool SaveResourceToFile(std::string_view name, const std::string& path) = 0;
   // Takes the named running mutex; null when another holder already has it.
-  virtual std::unique_ptr<TRunningMutex> CreateRunningMutex(TRunningMutexKind kind,
+  virtual std::unique_ptr<THeldMutex> CreateRunningMutex(TRunningMutexKind kind,
                                                             const std::string& name) = 0;
   // Miscellaneous setting "RemoteUSBEnable".
   virtual bool RemoteUsbEnable() { return false; }

@@ -50,6 +50,7 @@ TScannerThreads::TScannerThreads(TLinkContext context)
 
 TScannerThreads::~TScannerThreads() {
   Close();
+  StopThreads();  // threads of a connection that never completed its open
   CloseDevice();
   window_.reset();
 }
@@ -343,7 +344,7 @@ int TScannerThreads::MatchModel(std::uint16_t vendor, std::uint16_t product, std
 void TScannerThreads::SearchDevices(std::vector<TDevInfo>& running, std::vector<TDevInfo>& booting) {
   const std::string name = env_.PxiResourceName();
   if (!AcceptResourceName(name)) return;
-  std::unique_ptr<TRunningMutex> mutex;
+  std::unique_ptr<THeldMutex> mutex;
   if (!env_.RemoteUsbEnable()) {
     mutex = env_.CreateRunningMutex(TRunningMutexKind::Demo, name);
     if (!mutex) {

@@ -34,7 +34,7 @@ struct TLinkContext {
 struct TDevInfo {
   std::string Name;
   int DeviceHandle = kClosedHandle;
-  std::unique_ptr<TRunningMutex> RunningMutex;
+  std::unique_ptr<THeldMutex> RunningMutex;
   int ModelType = 0;
   bool IsUsb = false;
 };
@@ -117,7 +117,7 @@ private:
   TLinkEnvironment& env_;
   std::string resourceName_;
   int deviceHandle_ = kClosedHandle;
-  std::unique_ptr<TRunningMutex> runningMutex_;
+  std::unique_ptr<THeldMutex> runningMutex_;
   std::unique_ptr<TThreadsWindow> window_;
   bool connected_ = false;
   std::unique_ptr<TInThread> inThread_;

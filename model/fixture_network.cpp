@@ -1,5 +1,6 @@
 #include "model/fixture_network.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -125,8 +126,10 @@ void TFixtParam::Interpolate(double f, Complex& s11, Complex& s21, Complex& s12,
     s11 = s21 = s12 = s22 = Complex{};
     return;
   }
-  size_t i = 1;
-  while (i < n - 1 && !(f < Frequencies[i])) ++i;
+  // The interval of f: the first frequency above it, kept within 1..n-1 (a binary search, so
+  // resampling a long file onto a long sweep stays fast).
+  const auto above = std::upper_bound(Frequencies.begin() + 1, Frequencies.end() - 1, f);
+  const size_t i = static_cast<size_t>(above - Frequencies.begin());
   const double a = Frequencies[i - 1], b = Frequencies[i];
   const double t = IsSameDouble(a, b) ? 0.0 : (f - a) / (b - a);
   s11 = InterpolateComplex(S11[i - 1], S11[i], t);

@@ -157,7 +157,7 @@ TEST_F(MiscSetupTest, ShutDownSavesTheInstalledSetup) {
   InstallMiscSetup(setup.get());
   ShutDownMiscSetup();
   InstallMiscSetup(nullptr);
-  EXPECT_EQ(TFastIni(GetSetupFilePath(false)).ReadString("MiscSetup", "RcvDirectAccessC3694", ""), "1");
+  EXPECT_TRUE(TFastIni(GetSetupFilePath(false)).ReadBool("MiscSetup", "RcvDirectAccessC3694", false));
   EXPECT_NO_THROW(ShutDownMiscSetup());  // nothing installed: nothing to do
 }
 

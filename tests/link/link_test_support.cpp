@@ -1,5 +1,7 @@
 #include "link_test_support.h"
 
+#include "foundation/resource_file.h"
+
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -11,7 +13,7 @@ namespace {
 // Upper bound of every wait for a thread in these tests: a hang fails instead of blocking.
 constexpr auto kBound = std::chrono::seconds(20);
 
-class TTestMutex final : public TRunningMutex {
+class TTestMutex final : public THeldMutex {
 public:
   TTestMutex(std::shared_ptr<std::set<std::string>> set, std::string name)
       : set_(std::move(set)), name_(std::move(name)) {}
@@ -47,12 +49,10 @@ bool TTestLoop::RunUntil(const std::function<bool()>& pred) {
   for (;;) {
     RunPending();
     if (pred()) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return pred();
+    // Some conditions change without a post (a thread opening its transport): look again soon.
     std::unique_lock lock(mutex_);
-    if (!cv_.wait_until(lock, deadline, [&] { return !queue_.empty(); })) {
-      lock.unlock();
-      RunPending();
-      return pred();
-    }
+    cv_.wait_for(lock, std::chrono::milliseconds(1), [&] { return !queue_.empty(); });
   }
 }
 
@@ -69,7 +69,10 @@ void TTestEnvironment::WaitWithMessages(int ms) { waits.push_back(ms); }
 
 std::string TTestEnvironment::Resource(std::string_view name) {
   auto it = resources.find(std::string(name));
-  return it == resources.end() ? std::string() : it->second;
+  if (it != resources.end()) return it->second;
+  if (!programResources) return {};
+  TResourceFile file(name);
+  return file.Size() ? std::string(reinterpret_cast<const char*>(file.Data()), file.Size()) : std::string();
 }
 
 std::string TTestEnvironment::SystemFolder() {
@@ -85,7 +88,7 @@ bool TTestEnvironment::SaveResourceToFile(std::string_view name, const std::stri
   return true;
 }
 
-std::unique_ptr<TRunningMutex> TTestEnvironment::CreateRunningMutex(TRunningMutexKind kind,
+std::unique_ptr<THeldMutex> TTestEnvironment::CreateRunningMutex(TRunningMutexKind kind,
                                                                     const std::string& name) {
   const std::string full = SanitizedName(RunningMutexName(kind, name));
   if (!mutexes_->insert(full).second) return nullptr;

@@ -45,7 +45,7 @@ public:
   std::string Resource(std::string_view name) override;
   std::string SystemFolder() override;
   bool SaveResourceToFile(std::string_view name, const std::string& path) override;
-  std::unique_ptr<TRunningMutex> CreateRunningMutex(TRunningMutexKind kind, const std::string& name) override;
+  std::unique_ptr<THeldMutex> CreateRunningMutex(TRunningMutexKind kind, const std::string& name) override;
   bool RemoteUsbEnable() override { return remoteUsb; }
   std::string PxiResourceName() override { return resourceName; }
   void RegisterAnalyzerInstance(const std::string& resource, const std::string& visa, bool simulation) override;
@@ -56,6 +56,8 @@ public:
   bool MutexHeld(const std::string& fullName) const;
 
   std::string resourceName = "PXI1Slot2";
+  // Resources missing from the map come from the program's own resources.
+  bool programResources = false;
   bool remoteUsb = false;
   std::map<std::string, std::string> resources;
   std::vector<std::string> errors;
