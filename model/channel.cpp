@@ -450,6 +450,7 @@ std::string TChannel::TraceSection(const std::string& section, int index) {
 }
 
 void TChannel::SaveToIni(TFastIni& store, const std::string& section, int saveType) const {
+  ScanRange->SaveToIni(store, section, saveType);
   CalData->SaveSetup(store, section);
   WriteIniInteger(store, section, "ActiveTraceIndex", 0, ActiveTraceIndex);
   WriteIniBool(store, section, "MarkersCoupled", true, MarkersCoupled);
@@ -483,6 +484,7 @@ void TChannel::LoadFromIni(TFastIni& store, const std::string& section, int save
 
 void TChannel::LoadFromIniUnchecked(TFastIni& store, const std::string& section, int saveType) {
   BeginUpdate();
+  ScanRange->LoadFromIni(store, section, saveType);
   CalData->LoadSetup(store, section);
   SetTraceCount(store.ReadInteger(section, "TraceCount", 1));
   SetActiveTrace(store.ReadInteger(section, "ActiveTraceIndex", 0));

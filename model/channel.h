@@ -96,8 +96,9 @@ public:
 
   // ---- settings: into a section the caller has emptied, with sub-sections per trace.
   void SaveToIni(TFastIni& store, const std::string& section, int saveType) const;
-  // A load that fails part-way (a setter refusing a stored value) puts back the state the
-  // channel had before and passes the error on.
+  // A store without the section (an undecodable file reads as an empty store) is refused
+  // with error 200 before anything changes; a load that fails part-way (a setter refusing a
+  // stored value) puts back the state the channel had before. Both pass the error on.
   void LoadFromIni(TFastIni& store, const std::string& section, int saveType);
   static std::string TraceSection(const std::string& section, int index);
 

@@ -97,6 +97,7 @@ void PlainTrace::SetMeasParameter(int kind, int receiver, int source) {
   receiver_ = receiver;
   source_ = source;
   RecalculateAll();
+  if (TChannel* c = Channel()) c->ObjectChanged(*this);
 }
 
 bool PlainTrace::ProcessSweepPoints() {

@@ -317,7 +317,11 @@ TEST(Channel, SavingANewChannelWritesNoKeysAndLoadingNothingGivesANewChannel) {
   ChannelFixture f;
   TFastIni store;
   f.channel->SaveToIni(store, "Channel0", kSaveState);
-  EXPECT_FALSE(store.SectionExists("Channel0"));
+  for (const char* key : {"ActiveTraceIndex", "MarkersCoupled", "MarkersSearchRangeCoupled", "MarkerActiveOnly",
+                          "MarkerAlign", "FunctionDomainCouple", "VelocityFactor", "CoaxLoss", "LossFrequency",
+                          "CableCorrection", "SelectedCable", "TraceCount", "BalProperty"})
+    EXPECT_FALSE(store.ValueExists("Channel0", key)) << key;
+  EXPECT_TRUE(store.SectionExists("Channel0")) << "the scan range marks its section even at defaults";
 
   TChannel& c = *f.channel;
   c.SetTraceCount(3);
