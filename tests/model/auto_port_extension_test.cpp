@@ -232,6 +232,7 @@ TEST_F(AutoExtension, AnAbortedOrImpossibleSweepRestoresTheChannelAndWarns) {
   TChannel& c = *f.channel;
   c.SetTraceCount(2);
   Range().SetPortExtension(0, 5e-12);
+  Range().SetPortExtensionsEnabled(true);
   abortSweep = true;
   EXPECT_FALSE(c.MeasureAutoPortExtension(1, kStandardShort));
   setup.WaitForTones();  // a warning doesn't start while another sounds
@@ -243,6 +244,7 @@ TEST_F(AutoExtension, AnAbortedOrImpossibleSweepRestoresTheChannelAndWarns) {
   EXPECT_FALSE(c.IsAutoPortExtensionMeasured(1, kStandardShort));
   EXPECT_EQ(Range().GetPortExtension(1), 0.0);
   EXPECT_EQ(Range().GetPortExtension(0), 5e-12);
+  EXPECT_TRUE(Range().PortExtensionsEnabled) << "switched off for the sweep, on again";
   EXPECT_EQ(c.AutoExtension->SavedState, nullptr);
   setup.WaitForTones();
   const auto tones = beeper->Tones();
