@@ -1,34 +1,17 @@
 #include "model/fixture_network.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <numbers>
 #include <sstream>
 
+#include "foundation/ascii_case.h"
 #include "foundation/data_folders.h"
+#include "foundation/number_text.h"
 #include "model/model_numeric.h"
 
 namespace orbel {
-
-namespace {
-
-std::string Upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
-
-bool ParseNumber(const std::string& w, double& x) {
-  const char* b = w.data();
-  const char* e = b + w.size();
-  if (b != e && *b == '+') ++b;
-  auto [p, ec] = std::from_chars(b, e, x);
-  return ec == std::errc() && p == e && std::isfinite(x);
-}
-
-}  // namespace
 
 bool ReadTouchstone2Port(const std::string& path, std::vector<double>& f, std::vector<Complex>& s11,
                          std::vector<Complex>& s21, std::vector<Complex>& s12, std::vector<Complex>& s22) {
@@ -56,27 +39,27 @@ bool ReadTouchstone2Port(const std::string& path, std::vector<double>& f, std::v
     if (line.find('#') != std::string::npos) {
       std::istringstream opt(line.substr(line.find('#') + 1));
       while (opt >> w) {
-        const std::string u = Upper(w);
-        if (u == "HZ") unit = 1;
-        else if (u == "KHZ") unit = 1e3;
-        else if (u == "MHZ") unit = 1e6;
-        else if (u == "GHZ") unit = 1e9;
-        else if (u == "RI") format = 0;
-        else if (u == "MA") format = 1;
-        else if (u == "DB") format = 2;
-        else if (u == "Y" || u == "Z" || u == "H" || u == "G") fail = true;  // only S-parameters
+        const std::string u = AsciiLowerCopy(w);
+        if (u == "hz") unit = 1;
+        else if (u == "khz") unit = 1e3;
+        else if (u == "mhz") unit = 1e6;
+        else if (u == "ghz") unit = 1e9;
+        else if (u == "ri") format = 0;
+        else if (u == "ma") format = 1;
+        else if (u == "db") format = 2;
+        else if (u == "y" || u == "z" || u == "h" || u == "g") fail = true;  // only S-parameters
       }
       continue;
     }
     // A 2-port data line holds exactly nine numbers: frequency and four complex values.
     size_t onLine = 0;
     while (words >> w) {
-      double x;
-      if (!ParseNumber(w, x)) {
+      const std::optional<double> x = ParseDouble(w);
+      if (!x || !std::isfinite(*x)) {
         fail = true;
         break;
       }
-      nums.push_back(x);
+      nums.push_back(*x);
       ++onLine;
     }
     if (onLine != 0 && onLine != 9) fail = true;
