@@ -1,13 +1,25 @@
 // Throughput of the link's record handling: the in thread storing a full read block, the flush
-// filter over a long command list, and one command's round trip through the simulation.
+// filter over a long command list, one command's round trip through the simulation, and the
+// records per second of the whole link on the emulated PXI module and on the simulation.
 #include "link/demo_usb_io.h"
 #include "link/device.h"
 #include "link/in_thread.h"
 #include "link/link_environment.h"
 #include "link/link_records.h"
+#include "link/pxi_io.h"
+#include "link/scanner_threads.h"
+#include "foundation/resource_file.h"
+#include "platform/fpga/nifpga_library.h"
 
 #include <benchmark/benchmark.h>
 
+#include <condition_variable>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <mutex>
 #include <vector>
 
 namespace orbel {
@@ -80,6 +92,171 @@ void SimulationRoundTrip(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
 }
 BENCHMARK(SimulationRoundTrip);
+
+// Records per second through both transfer threads, with the whole link running: commands
+// queued on the main thread, written by the out thread, answered by the emulated PXI module
+// (or the simulation), read back by the in thread and handed to the main thread. The
+// analyzer itself measures about 120,000 points per second; the link must keep up with that.
+constexpr double kAnalyzerPointsPerSecond = 120000;
+constexpr std::uint32_t kBatch = 4096;
+
+// The main thread's side of the link in the benchmark: posted callbacks run in RunUntil.
+class BenchLoop {
+public:
+  void Post(std::function<void()> fn) {
+    {
+      std::lock_guard lock(mutex_);
+      queue_.push_back(std::move(fn));
+    }
+    cv_.notify_all();
+  }
+  bool RunUntil(const std::function<bool()>& pred) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!pred()) {
+      std::deque<std::function<void()>> run;
+      {
+        std::unique_lock lock(mutex_);
+        if (queue_.empty() && !cv_.wait_until(lock, deadline, [&] { return !queue_.empty(); })) return pred();
+        run.swap(queue_);
+      }
+      for (auto& fn : run) fn();
+    }
+    return true;
+  }
+  TThreadsWindow::TPoster Poster() {
+    return [this](std::function<void()> fn) { Post(std::move(fn)); };
+  }
+
+private:
+  std::mutex mutex_;
+  std::condition_variable cv_;
+  std::deque<std::function<void()>> queue_;
+};
+
+// The program's resources, a System folder of its own and running mutexes that always succeed.
+class ProgramResourcesEnvironment final : public TLinkEnvironment {
+public:
+  explicit ProgramResourcesEnvironment(std::string resourceName) : resourceName_(std::move(resourceName)) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "orbel-link-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data())) folder_ = pattern + "/";
+  }
+  ~ProgramResourcesEnvironment() override {
+    std::error_code ec;
+    if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
+  }
+  void ShowErrorBox(const std::string& text) override { errors.push_back(text); }
+  void WaitWithMessages(int) override {}
+  std::string Resource(std::string_view name) override {
+    TResourceFile file(name);
+    return file.Size() ? std::string(reinterpret_cast<const char*>(file.Data()), file.Size()) : std::string();
+  }
+  std::string SystemFolder() override { return folder_; }
+  bool SaveResourceToFile(std::string_view name, const std::string& path) override {
+    const std::string bytes = Resource(name);
+    std::ofstream out(path, std::ios::binary);
+    return !bytes.empty() && out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())).good();
+  }
+  std::unique_ptr<THeldMutex> CreateRunningMutex(TRunningMutexKind, const std::string&) override {
+    return std::make_unique<THeldMutex>();
+  }
+  std::string PxiResourceName() override { return resourceName_; }
+  void RegisterAnalyzerInstance(const std::string&, const std::string&, bool) override {}
+  void UnregisterAnalyzerInstance(const std::string&) override {}
+
+  std::vector<std::string> errors;
+
+private:
+  std::string resourceName_;
+  std::string folder_;
+};
+
+// The emulated module next to this program: <build>/lib, beside <build>/bench.
+void UseEmulatedModule() {
+  const char* set = std::getenv(platform::fpga::kNiFpgaLibraryEnv);
+  if (set && *set) return;
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  const auto lib = exe.parent_path().parent_path() / "lib" / "liborbel_nifpga_emu.so";
+  setenv(platform::fpga::kNiFpgaLibraryEnv, lib.c_str(), 1);
+}
+
+// Pushes batches of point commands through an open link and counts the records that return.
+void StreamThroughLink(benchmark::State& state, TScannerThreads& link, BenchLoop& loop) {
+  std::size_t received = 0;
+  link.OnData = [&] {
+    if (link.LockReplies()) {
+      received += link.Replies().size();
+      link.ConsumeReplies();
+    }
+  };
+  TCommandList commands;
+  for (std::uint32_t i = 0; i < kBatch; ++i) {
+    TCmdRequest c(static_cast<std::uint16_t>(i & 0xFF));
+    c.SetU16(30, static_cast<std::uint16_t>(i >> 8));
+    commands.push_back(c);
+  }
+  const auto list = std::make_shared<const TCommandList>(std::move(commands));
+  for (auto _ : state) {
+    received = 0;
+    link.PushCommands(list);
+    if (!loop.RunUntil([&] { return received >= kBatch || !link.Connected(); }) || !link.Connected()) {
+      state.SkipWithError("the link lost records or its connection");
+      break;
+    }
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kBatch));
+  state.counters["records_per_s"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * kBatch), benchmark::Counter::kIsRate);
+  state.counters["analyzer_points_per_s"] = kAnalyzerPointsPerSecond;
+  link.OnData = nullptr;
+  link.Close();
+}
+
+void LinkRecordsThroughEmulatedModule(benchmark::State& state) {
+  UseEmulatedModule();
+  ProgramResourcesEnvironment env("PXI1Slot9");
+  TDevice device;
+  BenchLoop loop;
+  TLinkContext ctx;
+  ctx.Device = &device;
+  ctx.Environment = &env;
+  ctx.Poster = loop.Poster();
+  ctx.Transports = [&] { return std::make_unique<TPxiIO>(device, env); };
+  TScannerThreads link(std::move(ctx));
+  if (!link.Open()) {
+    state.SkipWithError(env.errors.empty() ? "the emulated module did not open" : env.errors.front().c_str());
+    return;
+  }
+  StreamThroughLink(state, link, loop);
+}
+BENCHMARK(LinkRecordsThroughEmulatedModule)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void LinkRecordsThroughSimulation(benchmark::State& state) {
+  ProgramResourcesEnvironment env("Sim112");
+  TDevice device;
+  device.DemoMode = true;
+  device.ModelType = 44;
+  device.LoadModelRow();
+  BenchLoop loop;
+  TDemoSimulation::TConfig config;
+  config.Device = &device;
+  config.Environment = &env;
+  config.Sleep = [](std::chrono::milliseconds) {};  // the link's own speed, not the measuring time
+  auto simulation = std::make_shared<TDemoSimulation>(config);
+  TLinkContext ctx;
+  ctx.Device = &device;
+  ctx.Environment = &env;
+  ctx.Poster = loop.Poster();
+  ctx.Transports = [simulation] { return std::make_unique<TDemoUsbIO>(simulation); };
+  TScannerThreads link(std::move(ctx));
+  if (!link.Open() || !link.Connected()) {
+    state.SkipWithError("the simulation did not connect");
+    return;
+  }
+  StreamThroughLink(state, link, loop);
+}
+BENCHMARK(LinkRecordsThroughSimulation)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 
 }  // namespace
 }  // namespace orbel

@@ -83,6 +83,10 @@ public:
   virtual bool WaitForMarker(TLinkEvent& event, std::chrono::milliseconds timeout) {
     return event.WaitFor(timeout);
   }
+
+  // The clock against which the PXI transport's data transfers time out; read on the transfer
+  // threads. Tests stop it so that only data or an abort ends a waiting transfer.
+  virtual std::chrono::steady_clock::time_point TransferClock() { return std::chrono::steady_clock::now(); }
 };
 
 }  // namespace orbel

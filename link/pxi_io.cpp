@@ -65,6 +65,7 @@ void TPxiSessionState::AdoptSession(fpga::Session session) {
   std::lock_guard lock(mutex_);
   session_ = session;
   ++useCount_;
+  aborts_ = {};  // an abort meant for the threads of an earlier connection
 }
 
 bool TPxiSessionState::ShareSession(fpga::NiFpgaEntryPoints& api, fpga::Session& session) {
@@ -86,6 +87,26 @@ void TPxiSessionState::ReleaseSession(bool closeSession) {
     session_ = 0;
   }
   if (libraryHolders_ > 0 && --libraryHolders_ == 0) library_.reset();
+}
+
+void TPxiSessionState::RequestAbort(int pipe) {
+  if (pipe < 0 || pipe > 1) return;
+  {
+    std::lock_guard lock(mutex_);
+    aborts_[static_cast<std::size_t>(pipe)] = true;
+  }
+  abortCv_.notify_all();
+}
+
+bool TPxiSessionState::TakeAbort(int pipe, std::chrono::steady_clock::duration wait) {
+  if (pipe < 0 || pipe > 1) return false;
+  auto& flag = aborts_[static_cast<std::size_t>(pipe)];
+  std::unique_lock lock(mutex_);
+  if (!flag && wait > std::chrono::steady_clock::duration::zero())
+    abortCv_.wait_for(lock, wait, [&] { return flag; });
+  const bool taken = flag;
+  flag = false;
+  return taken;
 }
 
 int TPxiSessionState::UseCount() const {
@@ -184,12 +205,37 @@ void TPxiIO::Close(int) {
   TPxiSessionState::Instance().ReleaseSession(closeSession_);
 }
 
+bool TPxiIO::AbortPipe(int, int pipe) {
+  TPxiSessionState::Instance().RequestAbort(pipe);
+  return true;
+}
+
+fpga::Status TPxiIO::SlicedTransfer(int pipe, const std::function<fpga::Status(std::uint32_t)>& call) {
+  using Steady = std::chrono::steady_clock;
+  auto& state = TPxiSessionState::Instance();
+  const auto deadline = env_.TransferClock() + std::chrono::milliseconds(kTransferTimeoutMs);
+  const auto slice = std::chrono::milliseconds(kTransferSliceMs);
+  for (;;) {
+    if (state.TakeAbort(pipe)) return fpga::kStatusFifoTimeout;
+    const auto sliceStart = Steady::now();
+    const fpga::Status s = call(kTransferSliceMs);
+    if (s != fpga::kStatusFifoTimeout) return s;
+    if (env_.TransferClock() >= deadline) return s;
+    // A library that reports the time-out before the slice has passed must not make this a
+    // busy loop: the rest of the slice is waited out, and an abort ends that wait too.
+    const auto rest = sliceStart + slice - Steady::now();
+    if (rest > Steady::duration::zero() && state.TakeAbort(pipe, rest)) return fpga::kStatusFifoTimeout;
+  }
+}
+
 TBulkWriteResult TPxiIO::BulkWrite(int handle, const void* buffer, std::size_t count) {
   if (!open_ || !buffer) return TBulkWriteResult::Error;
   std::vector<std::uint32_t> elements;
   ToElements(static_cast<const std::uint8_t*>(buffer), count / 4 * 4, elements);
-  const fpga::Status s = api_.writeFifoU32(SessionOf(handle), fpga::kCommandFifo, elements.data(),
-                                           elements.size(), kTransferTimeoutMs, nullptr);
+  const fpga::Status s = SlicedTransfer(0, [&](std::uint32_t timeoutMs) {
+    return api_.writeFifoU32(SessionOf(handle), fpga::kCommandFifo, elements.data(), elements.size(), timeoutMs,
+                             nullptr);
+  });
   if (s == fpga::kStatusFifoTimeout) return TBulkWriteResult::Timeout;
   return fpga::IsError(s) ? TBulkWriteResult::Error : TBulkWriteResult::Done;
 }
@@ -200,8 +246,9 @@ bool TPxiIO::BulkRead(int handle, void* buffer, std::size_t capacity, std::size_
   auto* out = static_cast<std::uint8_t*>(buffer);
   std::uint32_t record[kRecordElements];
   std::size_t remaining = 0;
-  fpga::Status s = api_.readFifoU32(SessionOf(handle), fpga::kDataFifo, record, kRecordElements,
-                                    kTransferTimeoutMs, &remaining);
+  fpga::Status s = SlicedTransfer(1, [&](std::uint32_t timeoutMs) {
+    return api_.readFifoU32(SessionOf(handle), fpga::kDataFifo, record, kRecordElements, timeoutMs, &remaining);
+  });
   if (s == fpga::kStatusFifoTimeout) return true;
   if (fpga::IsError(s)) return false;
   FromElements(record, TReply::kSize, out);

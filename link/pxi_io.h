@@ -7,6 +7,10 @@
 #include "platform/fpga/nifpga.h"
 #include "platform/fpga/nifpga_library.h"
 
+#include <array>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -34,6 +38,12 @@ public:
   // releases the library.
   void ReleaseSession(bool closeSession);
 
+  // Abort requests of the data pipes (0 out, 1 in): a request stays until a data transfer on
+  // that pipe takes it, or until the next first open.
+  void RequestAbort(int pipe);
+  // Takes the pipe's abort request, waiting up to wait for one; false when none came.
+  bool TakeAbort(int pipe, std::chrono::steady_clock::duration wait = {});
+
   int UseCount() const;
   platform::fpga::Session SharedSession() const;
   bool LibraryLoaded() const;
@@ -44,11 +54,16 @@ private:
   int libraryHolders_ = 0;
   platform::fpga::Session session_ = 0;
   int useCount_ = 0;
+  std::condition_variable abortCv_;
+  std::array<bool, 2> aborts_{};
 };
 
 class TPxiIO final : public TPxiTransport {
 public:
   static constexpr std::uint32_t kTransferTimeoutMs = 1000;
+  // A waiting data transfer asks the FIFO in slices of this length and looks for an abort of
+  // its pipe in between, so that closing the link does not wait for the time-out.
+  static constexpr std::uint32_t kTransferSliceMs = 5;
 
   TPxiIO(TDevice& device, TLinkEnvironment& environment);
   ~TPxiIO() override;
@@ -61,7 +76,8 @@ public:
   bool ControlTransfer(int handle, std::uint8_t request, std::uint16_t value, std::uint16_t index,
                        std::uint8_t direction, void* buffer, std::uint16_t length,
                        int* transferred) override;
-  bool AbortPipe(int, int) override { return true; }
+  // Ends a data transfer that waits on the pipe (0 out, 1 in) as if it had timed out.
+  bool AbortPipe(int handle, int pipe) override;
   bool GetIds(int, std::uint16_t&, std::uint16_t&, std::uint16_t&) override { return false; }
   bool WriteRam(int, const void*, std::size_t, std::uint16_t) override { return false; }
 
@@ -76,6 +92,9 @@ private:
   platform::fpga::Status OpenBitfile(const char* resource, const char* fileName, const char* signature,
                                      const std::string& moduleName, platform::fpga::Session& session);
   platform::fpga::Status PowerCycle(platform::fpga::Session session);
+  // One FIFO call of a data pipe, made in slices until it does not time out, the pipe is
+  // aborted or the transfer clock has passed kTransferTimeoutMs (both give the time-out).
+  platform::fpga::Status SlicedTransfer(int pipe, const std::function<platform::fpga::Status(std::uint32_t)>& call);
 
   TDevice& device_;
   TLinkEnvironment& env_;

@@ -16,7 +16,8 @@
 //       A count arms a fault for that many occurrences; "on" without end.
 //   sweep <start Hz> <stop Hz> <points>   frequencies of point indices when no decoder is set
 //   noise <factor>                 noise per sqrt(Hz) of IF bandwidth (default 1e-6; 0 none)
-//   serial <8 digits> | revision <1|2>   what the information block tells
+//   serial <8 digits> | revision <0..15>   what the information block tells (the main
+//       bitfiles exist for revisions 1 and 2; a host takes revision 1's for any other)
 //   log clear
 // Commands reach the module through OrbelFpgaEmu_Command (below), or through the file named by
 // $ORBEL_FPGA_EMU_CONTROL (set before the program starts), applied again in full whenever it

@@ -69,6 +69,37 @@ TEST(LinkRecords, ReplyFieldsDecodeFromTheirOffsets) {
   EXPECT_EQ(r.Bytes[7], 0x3F);  // 1.5f = 0x3FC00000
 }
 
+// Each wave field of a data record read back from raw bytes that carry a value at its
+// offset alone: the accessor finds it there and no other accessor sees it.
+TEST(LinkRecords, WaveFieldsSitAtTheirOffsets) {
+  struct TWaveCase {
+    const char* name;
+    std::size_t offset;
+    float (*read)(const TReply&);
+  };
+  const TWaveCase cases[] = {
+      {"test wave 0 re", 4, [](const TReply& r) { return r.TestWaveRe(0); }},
+      {"test wave 0 im", 8, [](const TReply& r) { return r.TestWaveIm(0); }},
+      {"test wave 1 re", 12, [](const TReply& r) { return r.TestWaveRe(1); }},
+      {"test wave 1 im", 16, [](const TReply& r) { return r.TestWaveIm(1); }},
+      {"reference wave 0 re", 20, [](const TReply& r) { return r.RefWaveRe(0); }},
+      {"reference wave 0 im", 24, [](const TReply& r) { return r.RefWaveIm(0); }},
+      {"reference wave 1 re", 28, [](const TReply& r) { return r.RefWaveRe(1); }},
+      {"reference wave 1 im", 32, [](const TReply& r) { return r.RefWaveIm(1); }},
+  };
+  const std::uint8_t minusPi[4] = {0xDB, 0x0F, 0x49, 0xC0};  // -3.14159274f, little-endian
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::uint8_t raw[TReply::kSize] = {};
+    std::memcpy(raw + c.offset, minusPi, 4);
+    const TReply r = ReplyFromBytes(std::span<const std::uint8_t, TReply::kSize>(raw));
+    for (const auto& other : cases) EXPECT_EQ(other.read(r), &other == &c ? -3.14159274f : 0.0f) << other.name;
+    EXPECT_EQ(r.VoltReading(0), 0);
+    EXPECT_EQ(r.VoltReading(1), 0);
+    EXPECT_EQ(r.PointIndex(), 0u);
+  }
+}
+
 TEST(LinkRecords, TemperatureReadingsAreBigEndianWithEightFractionBits) {
   TReply r;
   r.SetCode(reply::MeasuredValues);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace orbel::test {
 namespace {
@@ -54,6 +55,15 @@ bool TTestLoop::RunUntil(const std::function<bool()>& pred) {
     std::unique_lock lock(mutex_);
     cv_.wait_for(lock, std::chrono::milliseconds(1), [&] { return !queue_.empty(); });
   }
+}
+
+bool PollUntil(const std::function<bool()>& pred) {
+  const auto deadline = std::chrono::steady_clock::now() + kBound;
+  while (!pred()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::yield();
+  }
+  return true;
 }
 
 std::function<void(std::function<void()>)> TTestLoop::Poster() {
@@ -110,6 +120,20 @@ void TTestEnvironment::UnregisterAnalyzerInstance(const std::string& resource) {
 bool TTestEnvironment::WaitForMarker(TLinkEvent& event, std::chrono::milliseconds timeout) {
   markerTimeouts.push_back(timeout);
   return markerWait(event);
+}
+
+std::chrono::steady_clock::time_point TTestEnvironment::TransferClock() {
+  if (transferClockMs_.load() < 0) return std::chrono::steady_clock::now();
+  const std::int64_t reading = transferClockMs_.fetch_add(transferClockStepMs_.load());
+  return std::chrono::steady_clock::time_point(std::chrono::milliseconds(reading));
+}
+
+void TTestEnvironment::StopTransferClock(std::int64_t stepMs) {
+  // From the real reading on, so that transfers already waiting keep their deadlines.
+  const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now().time_since_epoch());
+  transferClockStepMs_ = stepMs;
+  transferClockMs_ = now.count();
 }
 
 // Scripted module.

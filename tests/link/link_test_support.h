@@ -7,6 +7,7 @@
 #include "link/usb_io.h"
 #include "support/temp_dir.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -52,6 +53,7 @@ public:
   void UnregisterAnalyzerInstance(const std::string& resource) override;
   void RefreshCalibrationModules() override { ++refreshes; }
   bool WaitForMarker(TLinkEvent& event, std::chrono::milliseconds timeout) override;
+  std::chrono::steady_clock::time_point TransferClock() override;
 
   bool MutexHeld(const std::string& fullName) const;
 
@@ -68,9 +70,17 @@ public:
   std::vector<std::chrono::milliseconds> markerTimeouts;
   // How the marker wait ends; by default it waits (bounded) for the event.
   std::function<bool(TLinkEvent&)> markerWait;
+  // Stops the transfer clock at its present reading; each later reading adds stepMs (with the
+  // transfer time-out every transfer that has to wait times out after one slice).
+  void StopTransferClock(std::int64_t stepMs = 0);
+  // The real clock again.
+  void RunTransferClock() { transferClockMs_ = -1; }
   TempDir dataDir{"orbel-link"};
 
 private:
+  // Read by the transfer threads: the stopped clock's reading in milliseconds, -1 while real.
+  std::atomic<std::int64_t> transferClockMs_{-1};
+  std::atomic<std::int64_t> transferClockStepMs_{0};
   std::shared_ptr<std::set<std::string>> mutexes_ = std::make_shared<std::set<std::string>>();
 };
 
@@ -162,6 +172,10 @@ public:
 private:
   std::shared_ptr<TScriptedModule> module_;
 };
+
+// Polls pred without running posted callbacks (for waits where the main thread would process
+// no messages); false when it still fails after a generous bound.
+bool PollUntil(const std::function<bool()>& pred);
 
 // A point command with an index carried in code low byte and the word at +2 and +30.
 TCmdRequest PointCommand(std::uint32_t index);

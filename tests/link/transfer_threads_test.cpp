@@ -36,6 +36,25 @@ TEST_F(Threads, StreamOfListsAndRepliesFlowsInOrderWithoutLoss) {
   EXPECT_EQ(disconnects, 0);
 }
 
+TEST_F(Threads, BlocksStoredBeforeTheMainThreadTakesThemGiveOneNotice) {
+  auto link = MakeLink();
+  ASSERT_TRUE(link->Open());
+  for (std::uint32_t i = 0; i < 2; ++i) {
+    link->PushCommands(MakeList({PointCommand(i)}));
+    // Each reply is read and stored on its own before the next command goes out.
+    ASSERT_TRUE(PollUntil([&] { return module->Commands().size() == i + 1; }));
+    ASSERT_TRUE(module->WaitIdle());
+  }
+  EXPECT_EQ(loop.RunPending(), 1);
+  EXPECT_EQ(dataNotices, 1);
+  ASSERT_EQ(received.size(), 2u);
+  EXPECT_EQ(received[1].PointIndex(), 1u);
+  // The queue was emptied: the next block gives a notice of its own.
+  link->PushCommands(MakeList({PointCommand(2)}));
+  ASSERT_TRUE(loop.RunUntil([&] { return received.size() == 3; }));
+  EXPECT_EQ(dataNotices, 2);
+}
+
 TEST_F(Threads, ShortListsAreGatheredAndLongOnesWrittenInPieces) {
   struct Case {
     std::vector<std::uint32_t> lists;
@@ -217,6 +236,20 @@ TEST_F(InThreadStore, Family1RecordsAreWidenedAndPowerTripsNotKeptWhileResyncing
   t->StoreRecords(block.data(), block.size());
   ASSERT_EQ(t->Replies().size(), 1u);
   EXPECT_EQ(t->Replies()[0].Code(), 3);
+}
+
+TEST_F(InThreadStore, AnyCodeOutsideAResyncIsQueuedAsItCame) {
+  // Judging codes and indices is the consumer's work; stray and old markers are queued too.
+  auto t = Make(48);
+  std::lock_guard lock(t->Lock());
+  TReply odd = Rec(0x1305);
+  odd.SetU16(2, 0xFFFF);
+  const std::vector<TReply> in = {odd, Rec(0x2000), Rec(0xFF00), Rec(reply::ResyncMarker, 7), Rec(reply::EndOfRange)};
+  const auto block = Records(in, 48);
+  t->StoreRecords(block.data(), block.size());
+  EXPECT_EQ(t->Replies(), in);
+  t->StoreRecords(block.data(), 47);  // less than one record: nothing
+  EXPECT_EQ(t->Replies().size(), in.size());
 }
 
 TEST_F(InThreadStore, SequenceWrapsAfterFFFF) {

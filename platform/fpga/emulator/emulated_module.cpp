@@ -601,8 +601,9 @@ bool EmulatedModule::command(const std::string& line) {
              w[1].find_first_not_of("0123456789") == std::string::npos) {
     serial_ = w[1];
     WriteInformationBlock(memory_, serial_, infoRevision_);
-  } else if (w[0] == "revision" && w.size() == 2 && (w[1] == "1" || w[1] == "2")) {
-    infoRevision_ = w[1][0] - '0';
+  } else if (int revision = 0; w[0] == "revision" && w.size() == 2 && parseNumber(w[1], revision) &&
+                                 revision >= 0 && revision <= 15) {
+    infoRevision_ = revision;
     WriteInformationBlock(memory_, serial_, infoRevision_);
   } else if (w[0] == "log" && w.size() == 2 && w[1] == "clear") {
     log_.clear();
