@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <memory>
 
@@ -123,28 +124,36 @@ BENCHMARK(BM_PlusPortExtension)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlusDeembedding)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AllStages)->Unit(benchmark::kMillisecond);
 
-// Prints each stage's share and the ratio of every run to the copy floor.
+// Prints each stage's share and the ratio of every run to the copy floor. With repetitions,
+// the mean and median rows are compared with the rows of the same kind; spreads are skipped.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
+      const std::string kind = r.run_type == Run::RT_Aggregate ? r.aggregate_name : "";
+      if (kind != "" && kind != "mean" && kind != "median") continue;
       const double ns = r.iterations ? r.cpu_accumulated_time / static_cast<double>(r.iterations) / kPoints * 1e9 : 0;
       const std::string name = r.benchmark_name();
-      if (name.find("CopyFloor") != std::string::npos) floor_ = ns;
-      std::printf("  %-24s %8.1f ns/point", name.c_str(), ns);
-      if (floor_ > 0) std::printf("  (%.1f x floor)", ns / floor_);
-      if (prev_ > 0 && name.find("CopyFloor") == std::string::npos && name.find("FullTwoPort") == std::string::npos)
-        std::printf("  stage +%.1f ns", ns - prev_);
+      const bool floor = name.find("CopyFloor") != std::string::npos;
+      Figures& f = figures_[kind];
+      if (floor) f.floor = ns;
+      std::printf("  %-30s %8.1f ns/point", name.c_str(), ns);
+      if (f.floor > 0) std::printf("  (%.1f x floor)", ns / f.floor);
+      if (f.prev > 0 && !floor && name.find("FullTwoPort") == std::string::npos)
+        std::printf("  stage +%.1f ns", ns - f.prev);
       std::printf("%s\n", name.find("AllStages") != std::string::npos
                               ? (ns < 250 ? "  [target < 250 met]" : ns <= 500 ? "  [over 250 target]" : "  [OVER 500 LIMIT]")
                               : "");
-      if (name.find("CopyFloor") == std::string::npos) prev_ = ns;
+      if (!floor) f.prev = ns;
     }
   }
 
 private:
-  double floor_ = 0, prev_ = 0;
+  struct Figures {
+    double floor = 0, prev = 0;
+  };
+  std::map<std::string, Figures> figures_;
 };
 
 }  // namespace

@@ -1,11 +1,15 @@
 #include "model/correction_tables.h"
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <ctime>
 
+#include "foundation/fast_ini.h"
+#include "foundation/number_text.h"
+#include "foundation/temperature_units.h"
+#include "foundation/text_format.h"
+#include "foundation/write_ini.h"
 #include "model/raw_scan_range.h"
 #include "model/sweep_services.h"
 
@@ -60,10 +64,8 @@ void TSRange::Stamp() {
   DateText = buf;
   std::strftime(buf, sizeof buf, "%H:%M:%S", &tm);
   TimeText = buf;
-  const double t = std::floor(AnalyzerTemperature() * 10 + 0.5) * 0.1;
-  char num[32];
-  auto res = std::to_chars(num, num + sizeof num, t);
-  TemperatureText = std::string(num, res.ptr) + " \xC2\xB0" "C";
+  const double t = std::floor(ToDisplayTemperature(AnalyzerTemperature()) * 10 + 0.5) * 0.1;
+  TemperatureText = FormatGeneral(t, 15) + " " + GetTemperatureUnitText();
 }
 
 std::vector<double> TSRange::PlanStimuli(const TStimulusRange& plan, bool* frequencyFlag) {
@@ -181,6 +183,156 @@ TFixtRange::TFixtRange(const TStimulusRange& plan) {
   for (double v : stimuli) CreatePoint(v);
   DetectOrder();
   Stamp();
+}
+
+}  // namespace orbel
+
+// ---- file form
+
+namespace orbel {
+
+namespace {
+std::string DataSection(const std::string& section) { return section + "\\Data"; }
+
+// The stimulus with 12 significant digits, every value with 10.
+std::string DataLine(double stimulus, std::initializer_list<double> values) {
+  std::string line;
+  AppendExpNumber(line, stimulus);
+  for (double v : values) AppendSignedExpNumber(line, v);
+  return line;
+}
+
+// Calls take(numbers) for each data line in order while it holds exactly `count` numbers;
+// the first line of another count ends the list.
+template <class Take>
+void ReadDataLines(TFastIni& store, const std::string& section, size_t count, Take take) {
+  std::vector<std::string> lines;
+  store.ReadSectionValues(DataSection(section), lines);
+  for (const std::string& line : lines) {
+    const std::vector<double> v = ParseDoubleList(line);
+    if (v.size() != count) break;
+    take(v);
+  }
+}
+
+int PortOrZero(int p) { return p == 0 || p == 1 ? p : 0; }
+
+void SaveCalPorts(TFastIni& store, const std::string& section, const int ports[2]) {
+  for (int k = 0; k < 2; ++k) store.WriteInteger(section, IndexedKey("CalPorts", k), PortOrZero(ports[k]));
+}
+
+void LoadCalPorts(TFastIni& store, const std::string& section, int ports[2]) {
+  for (int k = 0; k < 2; ++k) ports[k] = store.ReadInteger(section, IndexedKey("CalPorts", k), 0);
+}
+}  // namespace
+
+void TSRange::SaveStampsToIni(TFastIni& store, const std::string& section) const {
+  WriteIniString(store, section, "Calyyyymmdd", "", DateText);
+  WriteIniString(store, section, "Calhhmmss", "", TimeText);
+  WriteIniString(store, section, "VNATemperature", "", TemperatureText);
+}
+
+void TSRange::LoadStampsFromIni(TFastIni& store, const std::string& section) {
+  ClearPoints();
+  Ascending = Descending = false;
+  DateText = store.ReadString(section, "Calyyyymmdd", "");
+  TimeText = store.ReadString(section, "Calhhmmss", "");
+  TemperatureText = store.ReadString(section, "VNATemperature", "");
+}
+
+void TCorrRange::SaveToIni(TFastIni& store, const std::string& section) const {
+  SaveStampsToIni(store, section);
+  store.WriteInteger(section, "Type", Type);
+  WriteIniBool(store, section, "FrequencyFlag", true, FrequencyFlag);
+  WriteIniBool(store, section, "Isol", false, Isol);
+  WriteIniString(store, section, "CalTypeEx", "", CalTypeEx);
+  WriteIniString(store, section, "KitLabel", "", KitLabel);
+  WriteIniString(store, section, "KitDescription", "", KitDescription);
+  WriteIniString(store, section, "CalIFBW", "", CalIFBW);
+  WriteIniString(store, section, "CalPower", "", CalPower);
+  SaveCalPorts(store, section, CalPorts);
+  const std::string data = DataSection(section);
+  for (const TCorrPoint& p : Points)
+    store.AddLine(data, DataLine(p.Stimulus, {p.Tracking.re, p.Tracking.im, p.Directivity.re, p.Directivity.im,
+                                              p.Match.re, p.Match.im}));
+}
+
+void TCorrRange::LoadFromIni(TFastIni& store, const std::string& section) {
+  LoadStampsFromIni(store, section);
+  Type = store.ReadInteger(section, "Type", -1);
+  if (Type < 0 || Type > 8) return;  // no method of ours: an empty table that corrects nothing
+  FrequencyFlag = store.ReadBool(section, "FrequencyFlag", true);
+  Isol = store.ReadInteger(section, "Isol", 0) != 0;
+  CalTypeEx = store.ReadString(section, "CalTypeEx", "");
+  KitLabel = store.ReadString(section, "KitLabel", "");
+  KitDescription = store.ReadString(section, "KitDescription", "");
+  CalIFBW = store.ReadString(section, "CalIFBW", "");
+  CalPower = store.ReadString(section, "CalPower", "");
+  LoadCalPorts(store, section, CalPorts);
+  ReadDataLines(store, section, 7, [this](const std::vector<double>& v) {
+    TCorrPoint& p = CreatePoint(v[0]);
+    p.Tracking = {v[1], v[2]};
+    p.Directivity = {v[3], v[4]};
+    p.Match = {v[5], v[6]};
+  });
+  DetectOrder();
+}
+
+void TFOMCorrRange::SaveToIni(TFastIni& store, const std::string& section) const {
+  SaveStampsToIni(store, section);
+  WriteIniBool(store, section, "FrequencyFlag", true, FrequencyFlag);
+  SaveCalPorts(store, section, CalPorts);
+  const std::string data = DataSection(section);
+  // The match and the factor stand twice: the line keeps the width older files have.
+  for (const TFOMCorrPoint& p : Points)
+    store.AddLine(data, DataLine(p.Stimulus, {p.Tracking.re, p.Tracking.im, p.Directivity.re, p.Directivity.im,
+                                              p.Match.re, p.Match.im, p.Match.re, p.Match.im, p.Factor, p.Factor}));
+}
+
+void TFOMCorrRange::LoadFromIni(TFastIni& store, const std::string& section) {
+  LoadStampsFromIni(store, section);
+  FrequencyFlag = store.ReadBool(section, "FrequencyFlag", true);
+  LoadCalPorts(store, section, CalPorts);
+  ReadDataLines(store, section, 11, [this](const std::vector<double>& v) {
+    TFOMCorrPoint& p = CreatePoint(v[0]);
+    p.Tracking = {v[1], v[2]};
+    p.Directivity = {v[3], v[4]};
+    p.Match = {v[7], v[8]};
+    p.Factor = v[10];
+  });
+  DetectOrder();
+}
+
+namespace {
+// Receiver and power tables: stamps, the flag and pairs of stimulus and value.
+template <class Table, class Field>
+void SaveValueTable(const Table& t, Field field, TFastIni& store, const std::string& section) {
+  t.SaveStampsToIni(store, section);
+  WriteIniBool(store, section, "FrequencyFlag", true, t.FrequencyFlag);
+  const std::string data = DataSection(section);
+  for (const auto& p : t.Points) store.AddLine(data, DataLine(p.Stimulus, {p.*field}));
+}
+
+template <class Table, class Field>
+void LoadValueTable(Table& t, Field field, TFastIni& store, const std::string& section) {
+  t.LoadStampsFromIni(store, section);
+  t.FrequencyFlag = store.ReadBool(section, "FrequencyFlag", true);
+  ReadDataLines(store, section, 2, [&](const std::vector<double>& v) { t.CreatePoint(v[0]).*field = v[1]; });
+  t.DetectOrder();
+}
+}  // namespace
+
+void TRcvCorrRange::SaveToIni(TFastIni& store, const std::string& section) const {
+  SaveValueTable(*this, &TRcvCorrPoint::Factor, store, section);
+}
+void TRcvCorrRange::LoadFromIni(TFastIni& store, const std::string& section) {
+  LoadValueTable(*this, &TRcvCorrPoint::Factor, store, section);
+}
+void TPowerCorrRange::SaveToIni(TFastIni& store, const std::string& section) const {
+  SaveValueTable(*this, &TPowerCorrPoint::Correction, store, section);
+}
+void TPowerCorrRange::LoadFromIni(TFastIni& store, const std::string& section) {
+  LoadValueTable(*this, &TPowerCorrPoint::Correction, store, section);
 }
 
 }  // namespace orbel

@@ -1,33 +1,17 @@
 #include "model/fixture_network.h"
 
-#include <charconv>
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <numbers>
 #include <sstream>
 
+#include "foundation/ascii_case.h"
 #include "foundation/data_folders.h"
+#include "foundation/number_text.h"
 #include "model/model_numeric.h"
 
 namespace orbel {
-
-namespace {
-
-std::string Upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
-
-bool ParseNumber(const std::string& w, double& x) {
-  const char* b = w.data();
-  const char* e = b + w.size();
-  if (b != e && *b == '+') ++b;
-  auto [p, ec] = std::from_chars(b, e, x);
-  return ec == std::errc() && p == e && std::isfinite(x);
-}
-
-}  // namespace
 
 bool ReadTouchstone2Port(const std::string& path, std::vector<double>& f, std::vector<Complex>& s11,
                          std::vector<Complex>& s21, std::vector<Complex>& s12, std::vector<Complex>& s22) {
@@ -55,27 +39,27 @@ bool ReadTouchstone2Port(const std::string& path, std::vector<double>& f, std::v
     if (line.find('#') != std::string::npos) {
       std::istringstream opt(line.substr(line.find('#') + 1));
       while (opt >> w) {
-        const std::string u = Upper(w);
-        if (u == "HZ") unit = 1;
-        else if (u == "KHZ") unit = 1e3;
-        else if (u == "MHZ") unit = 1e6;
-        else if (u == "GHZ") unit = 1e9;
-        else if (u == "RI") format = 0;
-        else if (u == "MA") format = 1;
-        else if (u == "DB") format = 2;
-        else if (u == "Y" || u == "Z" || u == "H" || u == "G") fail = true;  // only S-parameters
+        const std::string u = AsciiLowerCopy(w);
+        if (u == "hz") unit = 1;
+        else if (u == "khz") unit = 1e3;
+        else if (u == "mhz") unit = 1e6;
+        else if (u == "ghz") unit = 1e9;
+        else if (u == "ri") format = 0;
+        else if (u == "ma") format = 1;
+        else if (u == "db") format = 2;
+        else if (u == "y" || u == "z" || u == "h" || u == "g") fail = true;  // only S-parameters
       }
       continue;
     }
     // A 2-port data line holds exactly nine numbers: frequency and four complex values.
     size_t onLine = 0;
     while (words >> w) {
-      double x;
-      if (!ParseNumber(w, x)) {
+      const std::optional<double> x = ParseDouble(w);
+      if (!x || !std::isfinite(*x)) {
         fail = true;
         break;
       }
-      nums.push_back(x);
+      nums.push_back(*x);
       ++onLine;
     }
     if (onLine != 0 && onLine != 9) fail = true;
@@ -125,8 +109,10 @@ void TFixtParam::Interpolate(double f, Complex& s11, Complex& s21, Complex& s12,
     s11 = s21 = s12 = s22 = Complex{};
     return;
   }
-  size_t i = 1;
-  while (i < n - 1 && !(f < Frequencies[i])) ++i;
+  // The interval of f: the first frequency above it, kept within 1..n-1 (a binary search, so
+  // resampling a long file onto a long sweep stays fast).
+  const auto above = std::upper_bound(Frequencies.begin() + 1, Frequencies.end() - 1, f);
+  const size_t i = static_cast<size_t>(above - Frequencies.begin());
   const double a = Frequencies[i - 1], b = Frequencies[i];
   const double t = IsSameDouble(a, b) ? 0.0 : (f - a) / (b - a);
   s11 = InterpolateComplex(S11[i - 1], S11[i], t);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "model/complex_value.h"
+#include "foundation/fitting.h"
 
 namespace orbel {
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <stdexcept>
 
 namespace orbel {
 
@@ -42,6 +43,27 @@ Mat2 FullTwoPortCorrect(Complex maa, Complex mba, Complex mab, Complex mbb, cons
   s.m[0][1] = (nab * (one + naa * (ra.match - tab.match))) / (d);
   s.m[1][1] = (nbb * (one + naa * ra.match) - tab.match * nba * nab) / (d);
   return s;
+}
+
+ComplexMatrix NPortCorrect(const ComplexMatrix& test, const std::vector<Complex>& ref,
+                           const std::vector<ErrorTerms>& terms) {
+  const int n = test.rows();
+  const size_t count = static_cast<size_t>(n);
+  if (test.cols() != n || ref.size() != count || terms.size() != count * count)
+    throw std::invalid_argument("NPortCorrect: sizes do not agree");
+  ComplexMatrix a(n, n), b(n, n);
+  for (int j = 0; j < n; ++j)
+    for (int k = 0; k < n; ++k) {
+      const ErrorTerms& e = terms[static_cast<size_t>(j) * count + static_cast<size_t>(k)];
+      if (j == k) {
+        b[k][k] = (test[k][k] - e.directivity * ref[static_cast<size_t>(k)]) / e.tracking;
+        a[k][k] = ref[static_cast<size_t>(k)] + e.match * b[k][k];
+      } else {
+        b[j][k] = test[j][k] / e.tracking;
+        a[j][k] = e.match * b[j][k];
+      }
+    }
+  return MulComplexMatrix(b, InvertComplexMatrix(a));
 }
 
 Complex DelayPhasor(double frequency, double delay) {

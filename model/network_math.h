@@ -4,8 +4,11 @@
 // and the matrix conversions. Everything works on fixed 2 x 2 values on the stack, because it
 // runs once per point and source port while a sweep delivers data.
 #include <optional>
+#include <vector>
 
-#include "model/complex_value.h"
+#include "foundation/complex_matrix.h"
+
+#include "foundation/complex.h"
 
 namespace orbel {
 
@@ -33,6 +36,14 @@ struct ErrorTerms {
 Mat2 FullTwoPortCorrect(Complex maa, Complex mba, Complex mab, Complex mbb, const ErrorTerms& refl_a,
                         const ErrorTerms& refl_b, const ErrorTerms& trans_ba,
                         const ErrorTerms& trans_ab);
+
+// The N-port solution of a full N-port calibration from the waves of one point: test(j, k)
+// is the test wave at port j while port k drives, ref[k] the reference wave of port k in its
+// own sweep, terms[j * n + k] the error terms of the pair (j, k) (reflection terms on the
+// diagonal, transmission tracking and load match elsewhere; isolation is not used). Returns
+// S = B A^-1 (NaN for a singular A); sizes must agree (std::invalid_argument otherwise).
+ComplexMatrix NPortCorrect(const ComplexMatrix& test, const std::vector<Complex>& ref,
+                           const std::vector<ErrorTerms>& terms);
 
 // exp(j * 2 pi * f * delay).
 Complex DelayPhasor(double frequency, double delay);

@@ -1,6 +1,10 @@
 #include "model/raw_scan_range.h"
 
 #include <cmath>
+#include <utility>
+
+#include "foundation/fast_ini.h"
+#include "foundation/write_ini.h"
 
 namespace orbel {
 
@@ -100,27 +104,63 @@ void TRawScanRange::RebuildPoints() {
   RecalcPowerPlan();
 }
 
+// The programmed powers follow every change of the point powers (a power correction switched
+// on included), not only a new power plan; the limits then take the largest correction in use.
 void TRawScanRange::RecalcPointPowers() {
   TStimulusRange::RecalcPointPowers();
-  ReapplyPowerLimits();
-}
-
-void TRawScanRange::RecalcPowerPlan() {
   ResetPowerCorrectionState();
   for (int i = 0; i < Count(); ++i) {
     TRawScanPoint* p = RawPoint(i);
-    p->ResetSystemTerms();
     for (int port = 0; port < 2; ++port) {
       double power = p->SourcePower[port];
       if (PowerSlopeEnable) power += PowerSlope * p->Stimulus / 1e9;
       p->ProgrammedPower[port] = power + GetPointPowerCorrection(port, i);
     }
   }
+  ReapplyPowerLimits();
+}
+
+void TRawScanRange::RecalcPowerPlan() {
+  for (int i = 0; i < Count(); ++i) RawPoint(i)->ResetSystemTerms();
 }
 
 void TRawScanRange::Changed(std::uint32_t flags) {
   if (flags & 0x13E) AveragingCount = 0;
   TStimulusRange::Changed(flags);
+}
+
+void TRawScanRange::SaveToIni(TFastIni& store, const std::string& section) const {
+  TStimulusRange::SaveToIni(store, section);
+  WriteIniBool(store, section, "AverageEnabled", false, AveragingEnabled);
+  WriteIniInteger(store, section, "AverageFactor", 10, AveragingFactor);
+  WriteIniInteger(store, section, "TriggerMode", 2, TriggerMode);
+  WriteIniBool(store, section, "FOMStateEnable", false, FomState);
+  WriteIniBool(store, section, "SystemCorrection", true, SystemCorrection);
+  WriteIniInteger(store, section, "OffsetType", 0, OffsetType);
+}
+
+void TRawScanRange::LoadFromIni(TFastIni& store, const std::string& section) {
+  BeginUpdate();
+  TStimulusRange::LoadFromIni(store, section);
+  SetAveragingEnabled(store.ReadBool(section, "AverageEnabled", false));
+  SetAveragingFactor(store.ReadInteger(section, "AverageFactor", 10));
+  SetTriggerMode(store.ReadInteger(section, "TriggerMode", 2));
+  SetFomState(store.ReadBool(section, "FOMStateEnable", false));
+  SetSystemCorrection(store.ReadBool(section, "SystemCorrection", true));
+  // Only PORT (0) and SRCR (1) name an offset type; other codes read as the default.
+  const int offsetType = store.ReadInteger(section, "OffsetType", 0);
+  SetOffsetType(offsetType == 1 ? 1 : 0);
+  EndUpdate();
+}
+
+void TRawScanRange::SwapRawSettings(TRawScanRange& o) {
+  SwapPlanSettings(o);
+  std::swap(AveragingEnabled, o.AveragingEnabled);
+  std::swap(AveragingFactor, o.AveragingFactor);
+  std::swap(TriggerMode, o.TriggerMode);
+  std::swap(FomState, o.FomState);
+  std::swap(SystemCorrection, o.SystemCorrection);
+  std::swap(OffsetType, o.OffsetType);
 }
 
 void TRawScanRange::StorePointWaves(int s, int i, const TRawPointData& record) {

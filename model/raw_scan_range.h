@@ -4,7 +4,7 @@
 // switches, the power plan, and the arrival handlers that store raw data.
 #include <cstdint>
 
-#include "model/complex_value.h"
+#include "foundation/complex.h"
 #include "model/stimulus_range.h"
 
 namespace orbel {
@@ -62,16 +62,33 @@ public:
 
   int MeasRequests[2][2] = {{0, 0}, {0, 0}};
   bool AveragingEnabled = false;
-  int AveragingFactor = 1;
+  int AveragingFactor = 10;
   int AveragingCount = 0;
   int TriggerMode = 2;
   bool FomState = false;
   int OffsetType = 0;
   bool ImdRejection = false;
   bool StoreBlocking = false;
-  bool SystemCorrection = false;
+  bool SystemCorrection = true;
+
+  // The plan's keys, then the raw range's own: averaging, trigger mode, the frequency-offset
+  // switch and type, and the factory system correction switch.
+  void SaveToIni(TFastIni& store, const std::string& section) const;
+  void LoadFromIni(TFastIni& store, const std::string& section);
 
   void Changed(std::uint32_t flags) override;
+
+  // ---- requested sweeps (calibration, automatic port extension, adjustments): the sweep
+  // engine starts the sweep through OnSweepRequest and reports its end through the Notify
+  // calls. Mode 1 sweeps with CalTrigSource (0 free run, 1 the trigger system).
+  void RequestSweep(int triggerMode, std::function<void()> onDone = {}, std::function<void()> onAborted = {});
+  void ClearSweepCallbacks();
+  void NotifySweepDone();
+  void NotifySweepAborted();
+  std::function<void(TRawScanRange&, int)> OnSweepRequest;
+  std::function<void()> OnSweepDone, OnSweepAborted;
+  bool SweepDone = false, SweepAborted = false;
+  int CalTrigSource = 0;
 
   // The three power correction lookups of the corrected scan range.
   virtual double GetPointPowerCorrection(int port, int i) = 0;
@@ -80,6 +97,8 @@ public:
   virtual void RequestOffsetAdjust() = 0;
 
 protected:
+  // The raw range's share of taking over a freshly loaded range (see SwapPlanSettings).
+  void SwapRawSettings(TRawScanRange& other);
   void RebuildPoints() override;
   void RecalcPointPowers() override;
   void RecalcPowerPlan() override;

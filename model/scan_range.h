@@ -180,6 +180,10 @@ public:
   void StoreVoltmeterPoint(int s, int i, const TRawPointData& record);
   void ApplyErrorCorrection(int s, int i, Complex (&block)[2][2]);
   void ApplyFullTwoPortCorrection(int a, int b, int i, Complex (&block)[2][2]);
+  // n = 2 forwards to the twelve-term form; any other n solves the N-port model from the
+  // tables of every pair of the listed ports (221 for a port outside 0..1). The block is left
+  // as it was when a table of the set is missing or unusable.
+  void ApplyNPortCorrection(const int* ports, int n, int i, Complex (&block)[2][2]);
   void Changed(std::uint32_t flags) override;
 
   // ---- fixture simulator settings
@@ -248,7 +252,14 @@ public:
                               int receiver);
 
   // ---- state files
+  // Save types: 0 state, 1 calibration and state, 2 data and state, 3 calibration, data and
+  // state, 4 calibration-module state. Correction keys and tables are written always and read
+  // for 1, 3 and 4; point data are written and read for 2 and 3. The section must be empty.
   void SaveToIni(TFastIni& store, const std::string& section, int saveType) const;
+  // A store without the section raises an error (200) and changes nothing.
+  // Reads into a fresh range and takes the result over only when the whole section was read:
+  // an exception part-way (a setter's, such as "Invalid port index" for a stored selected
+  // port outside 0..1) leaves this range as it was. Listeners hear one change at the end.
   void LoadFromIni(TFastIni& store, const std::string& section, int saveType);
   void SaveCorrectionToIni(TFastIni& store, const std::string& section) const;
   void LoadCorrectionFromIni(TFastIni& store, const std::string& section);
@@ -322,6 +333,15 @@ private:
   std::unique_ptr<TFOMCorrRange> BuildInterpolatedFomCorrection(const TFOMCorrRange& table, int r) const;
   std::unique_ptr<TRcvCorrRange> BuildInterpolatedRcvCorrection(const TRcvCorrRange& table, int port) const;
   void DropAllResampled();
+  // State files: the steps of the load on a fresh range, and taking the loaded state over.
+  void LoadSettings(TFastIni& store, const std::string& section, int saveType);
+  void LoadCorrectionSettings(TFastIni& store, const std::string& section);
+  void LoadPointData(TFastIni& store, const std::string& section);
+  void SavePointData(TFastIni& store, const std::string& section) const;
+  void SwapCorrectionState(TScanRange& other);
+  void SwapSimulatorState(TScanRange& other);
+  bool SamePointList(const TScanRange& other) const;
+  void TakeLoadedState(TScanRange& fresh, bool withCorrection, bool withData);
   void RecomputePaths();
   void ApplyFixtureStage(int i, bool deembed);
   Mat2 WorkBlockForStage(const TScanPoint& p) const;

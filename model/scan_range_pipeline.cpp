@@ -212,7 +212,7 @@ void TScanRange::ApplyErrorCorrection(int s, int i, Complex (&block)[2][2]) {
           break;
         case 5:
           if (cache_.fullSet[s][s]) {
-            ApplyFullTwoPortCorrection(k->CalPorts[0], k->CalPorts[1], i, block);
+            ApplyNPortCorrection(k->CalPorts, 2, i, block);
             done = true;
           }
           break;
@@ -275,6 +275,31 @@ void TScanRange::ApplyFullTwoPortCorrection(int a, int b, int i, Complex (&block
   block[b][a] = s.m[1][0];
   block[a][b] = s.m[0][1];
   block[b][b] = s.m[1][1];
+}
+
+void TScanRange::ApplyNPortCorrection(const int* ports, int n, int i, Complex (&block)[2][2]) {
+  if (n == 2) return ApplyFullTwoPortCorrection(ports[0], ports[1], i, block);
+  if (n < 1) return;
+  for (int j = 0; j < n; ++j) CheckPort(ports[j]);
+  const TRawScanPoint& p = *RawPoint(i);
+  const size_t at = static_cast<size_t>(i);
+  const size_t count = static_cast<size_t>(n);
+  ComplexMatrix test(n, n);
+  std::vector<Complex> ref(count);
+  std::vector<ErrorTerms> terms(count * count);
+  for (int j = 0; j < n; ++j) {
+    ref[static_cast<size_t>(j)] = p.R[ports[j]][ports[j]];
+    for (int k = 0; k < n; ++k) {
+      const TCorrRange* installed = CorrTables[ports[j]][ports[k]].get();
+      if (!installed || !installed->IsUsable()) return;
+      terms[static_cast<size_t>(j) * count + static_cast<size_t>(k)] =
+          TermsOf(GetInterpolatedCorrection(ports[j], ports[k])->Points[at]);
+      test[j][k] = p.T[ports[j]][ports[k]];
+    }
+  }
+  const ComplexMatrix s = NPortCorrect(test, ref, terms);
+  for (int j = 0; j < n; ++j)
+    for (int k = 0; k < n; ++k) block[ports[j]][ports[k]] = s[j][k];
 }
 
 // ---- simulator stages

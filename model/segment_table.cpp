@@ -3,6 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include <filesystem>
+
+#include "foundation/abort.h"
+#include "foundation/data_folders.h"
+#include "foundation/fast_ini.h"
+#include "foundation/text_format.h"
+#include "foundation/write_ini.h"
 #include "model/model_numeric.h"
 #include "model/stimulus_range.h"
 
@@ -15,7 +22,10 @@ SweepSegment DefaultSegment() {
 }
 }  // namespace
 
-void TStimulusRange::SetDefaultSegments() { segments_.assign(1, DefaultSegment()); }
+void TStimulusRange::SetDefaultSegments() {
+  segments_.assign(1, DefaultSegment());
+  segmentPointTotal_ = segments_[0].points;
+}
 
 bool TStimulusRange::IsDefaultSegmentTable() const {
   return segments_.size() == 1 && segments_[0] == DefaultSegment();
@@ -27,11 +37,6 @@ void TStimulusRange::ResetSegments() {
   PlanChanged(SweepType == kSweepSegm);
 }
 
-int TStimulusRange::GetSegmentPointTotal() const {
-  int n = 0;
-  for (const SweepSegment& s : segments_) n += s.points;
-  return n;
-}
 
 int TStimulusRange::GetSegmentMaxPoints(int index) const {
   return CurrentModelLimits().maxPoints - GetSegmentPointTotal() + Segment(index).points;
@@ -44,14 +49,19 @@ bool TStimulusRange::InsertSegment(int a) {
   if (n <= 0) return false;
   const SweepSegment add{n, row.stop, row.stop, row.power, row.ifbw, row.delay};
   segments_.insert(segments_.begin() + a + 1, add);
+  segmentPointTotal_ += n;
   PlanChanged(SweepType == kSweepSegm);
   return true;
 }
 
 void TStimulusRange::DeleteSegment(int a) {
   if (segments_.size() <= 1) return;
+  segmentPointTotal_ -= segments_[static_cast<size_t>(a)].points;
   segments_.erase(segments_.begin() + a);
-  if (segments_.size() == 1) segments_[0].points = std::max(segments_[0].points, 2);
+  if (segments_.size() == 1) {
+    segments_[0].points = std::max(segments_[0].points, 2);
+    segmentPointTotal_ = segments_[0].points;
+  }
   PlanChanged(SweepType == kSweepSegm);
 }
 
@@ -67,6 +77,7 @@ void TStimulusRange::SetSegmentPoints(int i, int n) {
   n = std::min(std::max(n, GetSegmentMinPoints()), GetSegmentMaxPoints(i));
   SweepSegment& s = segments_[static_cast<size_t>(i)];
   if (n == s.points) return;
+  segmentPointTotal_ += n - s.points;
   s.points = n;
   if (n == 1) s.stop = s.start;
   PlanChanged(SweepType == kSweepSegm);
@@ -141,5 +152,85 @@ void TStimulusRange::SetSegmentDelay(int i, double d) {
   s.delay = d;
   PointDelaysChanged(SweepType == kSweepSegm && ListDelay);
 }
+
+}  // namespace orbel
+
+// ---- settings and segment files
+
+namespace orbel {
+
+namespace {
+constexpr const char* kSegmentSection = "Segment Sweep Data";
+
+std::filesystem::path ConfinedSegmentPath(std::string_view name, bool create) {
+  const auto path = ResolveOutsideFilePath(DataFolder::Segment, name, ".seg", create);
+  if (!path) throw EAbort("File name error", 257);
+  return *path;
+}
+}  // namespace
+
+void TStimulusRange::SaveSegmentsToIni(TFastIni& store, const std::string& section) const {
+  WriteIniBool(store, section, "ListPower", false, ListPower);
+  WriteIniBool(store, section, "ListIFBW", false, ListIFBW);
+  WriteIniBool(store, section, "ListDelay", false, ListDelay);
+  WriteIniBool(store, section, "SegmCenterPriority", false, SegmCenterPriority);
+  if (IsDefaultSegmentTable()) return;
+  const ModelLimits m = CurrentModelLimits();
+  store.WriteInteger(section, "SegmentCount", GetSegmentCount());
+  for (int i = 0; i < GetSegmentCount(); ++i) {
+    const SweepSegment& s = Segment(i);
+    store.WriteInteger(section, IndexedKey("SegmentPoints", i), s.points);
+    store.WriteFloat(section, IndexedKey("SegmentStart", i), s.start);
+    store.WriteFloat(section, IndexedKey("SegmentStop", i), s.stop);
+    WriteIniDouble(store, section, IndexedKey("SegmentPower", i), m.defaultPower, s.power);
+    WriteIniDouble(store, section, IndexedKey("SegmentIFBW", i), m.defaultIFBW, s.ifbw);
+    WriteIniDouble(store, section, IndexedKey("SegmentDelay", i), 0.0, s.delay);
+  }
+}
+
+void TStimulusRange::LoadSegmentsFromIni(TFastIni& store, const std::string& section) {
+  const ModelLimits m = CurrentModelLimits();
+  BeginUpdate();
+  SetListPower(store.ReadBool(section, "ListPower", false));
+  SetListIFBW(store.ReadBool(section, "ListIFBW", false));
+  SetListDelay(store.ReadBool(section, "ListDelay", false));
+  SetSegmCenterPriority(store.ReadBool(section, "SegmCenterPriority", false));
+  const int count = store.ReadInteger(section, "SegmentCount", 0);
+  ResetSegments();
+  // Rows are appended one by one; the model's point limit ends the loop long before a huge
+  // count could, since every row holds at least one point.
+  for (int i = 0; i < count; ++i) {
+    if (GetSegmentCount() < i + 1 && !InsertSegment(GetSegmentCount() - 1)) break;
+    if (i == 1) SetSegmentPoints(0, store.ReadInteger(section, IndexedKey("SegmentPoints", 0), GetSegmentPoints(0)));
+    SetSegmentPoints(i, store.ReadInteger(section, IndexedKey("SegmentPoints", i), GetSegmentPoints(i)));
+    SetSegmentStart(i, store.ReadFloat(section, IndexedKey("SegmentStart", i), GetSegmentStart(i)));
+    SetSegmentStop(i, store.ReadFloat(section, IndexedKey("SegmentStop", i), GetSegmentStop(i)));
+    SetSegmentPower(i, store.ReadFloat(section, IndexedKey("SegmentPower", i), m.defaultPower));
+    SetSegmentIFBW(i, store.ReadFloat(section, IndexedKey("SegmentIFBW", i), m.defaultIFBW));
+    SetSegmentDelay(i, store.ReadFloat(section, IndexedKey("SegmentDelay", i), 0.0));
+  }
+  EndUpdate();
+}
+
+void TStimulusRange::SaveSegmentsToFile(const std::filesystem::path& path) const {
+  TFastIni store(path);
+  store.Clear();
+  SaveSegmentsToIni(store, kSegmentSection);
+  // A store without sections would delete the file: a default table keeps its header.
+  if (!store.SectionExists(kSegmentSection)) store.AddLine(kSegmentSection, "");
+  store.Save();
+}
+
+void TStimulusRange::LoadSegmentsFromFile(const std::filesystem::path& path) {
+  TFastIni store(path);
+  // A missing file loads as the default table; a file of another kind changes nothing.
+  if (std::filesystem::exists(path) && !store.SectionExists(kSegmentSection))
+    throw EAbort("Not a segment file: " + path.string(), 200);
+  LoadSegmentsFromIni(store, kSegmentSection);
+}
+
+void TStimulusRange::SaveSegmentFile(const std::string& name) const { SaveSegmentsToFile(ConfinedSegmentPath(name, true)); }
+
+void TStimulusRange::LoadSegmentFile(const std::string& name) { LoadSegmentsFromFile(ConfinedSegmentPath(name, false)); }
 
 }  // namespace orbel

@@ -3,6 +3,7 @@
 // IFBW and delay per point, the segment table of segment sweeps, and the change machinery
 // that tells the listeners what changed, once per update bracket.
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -153,7 +154,7 @@ public:
   bool InsertSegment(int index);
   void DeleteSegment(int index);
   int GetSegmentCount() const { return static_cast<int>(segments_.size()); }
-  int GetSegmentPointTotal() const;
+  int GetSegmentPointTotal() const { return segmentPointTotal_; }
   int GetSegmentMinPoints() const { return segments_.size() == 1 ? 2 : 1; }
   int GetSegmentMaxPoints(int index) const;
   const SweepSegment& Segment(int i) const { return segments_[static_cast<size_t>(i)]; }
@@ -179,8 +180,15 @@ public:
   // ---- settings and files
   void SaveSegmentsToIni(TFastIni& store, const std::string& section) const;
   void LoadSegmentsFromIni(TFastIni& store, const std::string& section);
+  // Segment files by name, as remote commands and state files give them: a relative name
+  // goes to the Segment folder, and a name that leaves the data root raises "File name
+  // error" (257). A missing file loads the default table; a file without the segment
+  // section raises an error and changes nothing.
   void SaveSegmentFile(const std::string& name) const;
   void LoadSegmentFile(const std::string& name);
+  // The same for a path the local user chose in a file dialog.
+  void SaveSegmentsToFile(const std::filesystem::path& path) const;
+  void LoadSegmentsFromFile(const std::filesystem::path& path);
   void SaveToIni(TFastIni& store, const std::string& section) const;
   void LoadFromIni(TFastIni& store, const std::string& section);
 
@@ -224,12 +232,21 @@ protected:
 
   std::vector<std::unique_ptr<TStimulusPoint>> points_;
 
+  // Exchange what a state file holds of the plan (settings, segment table, sweep time) with
+  // another plan, so that a load can be read into a fresh range and taken over whole. The
+  // point lists, listeners, change bookkeeping and channel index stay where they are.
+  void SwapPlanSettings(TStimulusRange& other);
+  void SwapPointList(TStimulusRange& other) { points_.swap(other.points_); }
+
 private:
   // Index of the segment that holds point i and the offset within it; -1 beyond the table.
   int SegmentOfPoint(int i, int* offset) const;
   double PointValue(int k) const;  // stimulus, or port-1 power for power sweeps
 
   std::vector<SweepSegment> segments_;
+  // Kept with every row change: the loaders and setters ask for it per row, and a file may
+  // hold as many rows as the model has points.
+  int segmentPointTotal_ = 0;
 };
 
 }  // namespace orbel

@@ -79,6 +79,27 @@ TEST(NetworkMath, FullTwoPortRecoversDevice) {
   }
 }
 
+// The N-port solution on two ports gives the device back from the waves of each column,
+// whatever the reference waves; it needs no isolation terms.
+TEST(NetworkMath, NPortSolutionOnTwoPortsRecoversDevice) {
+  TwelveTerm e;
+  e.ra = {{0.9, 0.1}, {0.02, -0.01}, {0.1, 0.05}};
+  e.rb = {{0.85, -0.05}, {-0.03, 0.02}, {-0.08, 0.04}};
+  e.tba = {{0.95, -0.2}, {}, {0.06, -0.02}};
+  e.tab = {{0.8, 0.3}, {}, {-0.05, 0.07}};
+  Complex m[2][2];
+  const Mat2 dut = WorkedS();
+  Measure(dut, e, m);
+  const std::vector<Complex> ref{{0.7, -0.3}, {1.4, 0.2}};
+  ComplexMatrix test(2, 2);
+  for (int j = 0; j < 2; ++j)
+    for (int k = 0; k < 2; ++k) test[j][k] = m[j][k] * ref[static_cast<size_t>(k)];
+  const ComplexMatrix s = NPortCorrect(test, ref, {e.ra, e.tab, e.tba, e.rb});
+  for (int j = 0; j < 2; ++j)
+    for (int k = 0; k < 2; ++k) ExpectNear(s[j][k], dut.m[j][k], 1e-12, "N-port");
+  EXPECT_THROW(NPortCorrect(test, {ref[0]}, {e.ra, e.tab, e.tba, e.rb}), std::invalid_argument);
+}
+
 TEST(NetworkMath, FullTwoPortIdentityTermsPassRatios) {
   const ErrorTerms id;
   const Mat2 s = WorkedS();

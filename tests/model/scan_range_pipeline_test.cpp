@@ -399,5 +399,36 @@ TEST(ScanRangePipeline, ResamplingGradesInterpolationState) {
   EXPECT_EQ(r->GetInterpolatedCorrection(0, 0)->Count(), kPoints);
 }
 
+// The N-port path over one port is the one-port correction; over two ports the twelve-term
+// form. Ports outside the analyzer's two are refused.
+TEST(ScanRangePipeline, NPortCorrectionOverTheRangesPorts) {
+  auto r = MakeRange();
+  const auto models = RandomModels(kPoints, 5);
+  r->SetCorrection(0, 0, Table(*r, 5, 0, 1, Column(models, &Model12::ra)));
+  r->SetCorrection(1, 1, Table(*r, 5, 0, 1, Column(models, &Model12::rb)));
+  r->SetCorrection(1, 0, Table(*r, 5, 0, 1, Column(models, &Model12::tba)));
+  r->SetCorrection(0, 1, Table(*r, 5, 0, 1, Column(models, &Model12::tab)));
+  std::vector<std::array<Complex, 4>> ratios;
+  for (int i = 0; i < kPoints; ++i)
+    ratios.push_back({Complex{0.3, 0.1 * i}, Complex{0.6, -0.2}, Complex{0.1, 0.3}, Complex{-0.2, 0.05 * i}});
+  Feed(*r, ratios);
+  const int one[1] = {0};
+  Complex block[2][2]{};
+  const int i = 7;
+  r->ApplyNPortCorrection(one, 1, i, block);
+  const ErrorTerms& e = models[static_cast<size_t>(i)].ra;
+  const Complex m = ratios[static_cast<size_t>(i)][0];
+  const Complex want = (m - e.directivity) / (e.tracking + e.match * (m - e.directivity));
+  EXPECT_NEAR(block[0][0].re, want.re, 1e-12);
+  EXPECT_NEAR(block[0][0].im, want.im, 1e-12);
+  const int two[2] = {0, 1};
+  Complex full[2][2]{};
+  r->ApplyNPortCorrection(two, 2, i, full);
+  for (int a = 0; a < 2; ++a)
+    for (int b = 0; b < 2; ++b) EXPECT_EQ(full[a][b], r->ScanPoint(i)->Data[a][b]);
+  const int bad[1] = {2};
+  EXPECT_THROW(r->ApplyNPortCorrection(bad, 1, i, block), EAbort);
+}
+
 }  // namespace
 }  // namespace orbel

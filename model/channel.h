@@ -1,0 +1,146 @@
+#pragma once
+// One measurement channel: it owns the corrected scan range, the calibration data, the
+// automatic port extension and frequency-offset adjustment, and its 1 to 16 traces (its
+// children, the trace index being the position). It passes the range's change flags and
+// sweep events on to the traces and the window, keeps the marker couplings between its
+// traces and the cable correction they use, and saves and loads its whole state as one
+// section of a state file with one sub-section per trace.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "foundation/fobject.h"
+#include "model/channel_services.h"
+#include "model/channel_trace.h"
+#include "model/scan_range.h"
+
+namespace orbel {
+
+class TAutoExtensionExecutor;
+
+// Status summaries: all relevant traces have it, some, none, no trace is relevant.
+enum ChannelStatus { kStatusAll = 0, kStatusSome = 1, kStatusNone = 2, kStatusIrrelevant = 4 };
+
+// Save types of state files: settings; with calibration; with data; with both; with memory.
+enum StateSaveType { kSaveState = 0, kSaveCalState = 1, kSaveDataState = 2, kSaveCalDataState = 3, kSaveCalMemState = 4 };
+
+inline constexpr int kMaxTraces = 16;
+
+class TChannel : public TFContainer {
+public:
+  // The window owns the channel (as its owner object) and gets its change requests; either
+  // may be null (snapshots, tools, tests).
+  TChannel(TObject* owner, ChannelWindow* window);
+  ~TChannel() override;
+
+  ChannelWindow* Window() const { return window_; }
+  int TraceCount() const { return static_cast<int>(Count()); }
+  ChannelTrace& Trace(int index) const { return *static_cast<ChannelTrace*>(Child(static_cast<size_t>(index))); }
+  ChannelTrace& ActiveTrace() const { return Trace(ActiveTraceIndex); }
+
+  // Accepted and without effect: loaders and test procedures bracket their changes.
+  void BeginUpdate() {}
+  void EndUpdate() {}
+
+  // ---- traces
+  ChannelTrace& AddTrace(int kind, int receiver, int source);
+  void SetTraceCount(int n);
+  void SetTraceMeasurement(int index, int kind, int receiver, int source);
+  void SetActiveTrace(int index);
+  void SelectTraceObject(const ChannelTrace& trace);
+  void RefreshTraceAxes();
+
+  // ---- markers and functions
+  void SetMarkersCoupled(bool on);
+  void SetMarkerSearchRangeCoupled(bool on);
+  void SetMarkerActiveOnly(bool on);
+  void SetMarkerAlign(int align);
+  std::string GetMarkerAlignText() const;
+  void SetMarkerAlignText(const std::string& text);
+  void SetFunctionDomainCouple(bool on);
+  void CoupleFunctionDomain();
+  // The traces report changes of their markers, marker sets and themselves.
+  void ObjectChanged(ChannelMarker& marker);
+  void ObjectChanged(ChannelMarkerSet& markers);
+  void ObjectChanged(ChannelTrace& trace);
+  void MarkerMoved(ChannelMarker& marker);
+
+  // ---- cable correction
+  void SetCableCorrection(bool on);
+  void SetVelocityFactor(double x);
+  void SetCoaxLoss(double x);
+  void SetLossFrequency(double x);
+  void SelectCable(int index);
+  void ApplyCable();
+
+  // ---- other settings and actions
+  void SetEnabled(bool on);
+  void SetBalProperty(bool on);
+  // standard: 0 short, 1 open.
+  bool MeasureAutoPortExtension(int port, int standard);
+  bool IsAutoPortExtensionMeasured(int port, int standard) const;
+  void ResetAutoPortExtension();
+  void ExecuteOffsetAdjust();
+  void UpdateMeasurementRequests();
+  void Changed();
+
+  // ---- status summaries for the window's status cells
+  int GetCorrectionState() const;
+  int GetRcvCorrectionState() const;
+  int GetPowerCorrectionState() const;
+  int GetPortExtensionState() const;
+  int GetSimulatorState() const;
+  int GetCorrectionInterpolation() const;
+  int GetRcvCorrectionInterpolation() const;
+  int GetPowerCorrectionInterpolation() const;
+
+  // ---- settings: into a section the caller has emptied, with sub-sections per trace.
+  void SaveToIni(TFastIni& store, const std::string& section, int saveType) const;
+  // A store without the section (an undecodable file reads as an empty store) is refused
+  // with error 200 before anything changes; a load that fails part-way (a setter refusing a
+  // stored value) puts back the state the channel had before. Both pass the error on.
+  void LoadFromIni(TFastIni& store, const std::string& section, int saveType);
+  static std::string TraceSection(const std::string& section, int index);
+
+  // ---- fields
+  std::unique_ptr<TScanRange> ScanRange;
+  int ActiveTraceIndex = 0;
+  bool MarkersCoupled = true;
+  bool MarkersSearchRangeCoupled = true;
+  bool MarkerActiveOnly = true;
+  int MarkerAlign = 2;  // 0 "VERT", 1 "HOR" (coupled markers only), 2 "NONE"
+  bool Enabled = false;
+  std::unique_ptr<ChannelCalData> CalData;
+  bool FunctionDomainCouple = false;
+  std::unique_ptr<TAutoExtensionExecutor> AutoExtension;
+  std::unique_ptr<OffsetAdjustRunner> OffsetAdjust;
+  double VelocityFactor = 1.0;
+  double CoaxLoss = 0.0;
+  double LossFrequency = 1e9;
+  std::string CableName;
+  int SelectedCable = -1;
+  bool CableCorrection = false;
+  bool BalProperty = false;
+
+private:
+  // Handlers of the scan range's events.
+  void StimulusChanged(std::uint32_t flags);
+  void ProcessPoints(bool& processed);
+  void ProcessSweepEnd(bool& changed);
+  void RequestRepaint();
+  bool HasBalancedTraces() const;
+
+  void LoadFromIniUnchecked(TFastIni& store, const std::string& section, int saveType);
+  void SetCableValue(double& field, double x, double lo, double hi);
+  void ForEachTrace(void (ChannelTrace::*reaction)());
+  // The same marker of every other trace takes the marker's state, while markers are coupled.
+  void CopyToCoupledMarkers(const ChannelMarker& marker, void (ChannelMarker::*copy)(const ChannelMarker&));
+  // Counts items (i) and those with the property (j) over the S-parameter items of the
+  // traces: non-balanced traces of the kinds in kindMask and the port pairs of balanced ones.
+  template <class Test>
+  int Summarize(int kindMask, bool balancedPairs, Test&& has) const;
+
+  ChannelWindow* window_;
+};
+
+}  // namespace orbel

@@ -1,0 +1,101 @@
+#pragma once
+// What a channel uses of the folders above the data model: its window, its calibration data,
+// its frequency-offset adjustment, the program's cable table and the sweep engine that owns
+// every scan range. The upper folders implement these and install them at start-up; until
+// then plain stand-ins answer (no window, empty calibration data, no cables).
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace orbel {
+
+class TFastIni;
+class TChannel;
+class TScanRange;
+class ChannelMarker;
+class ChannelTrace;
+
+// The channel window that owns a channel (display/).
+class ChannelWindow {
+public:
+  virtual ~ChannelWindow() = default;
+  virtual bool IsMaximized() const = 0;
+  virtual void SetMaximize(bool on) = 0;
+  // The diagrams take the traces again and repaint soon, the status cells refresh and the
+  // window's change event fires.
+  virtual void ChannelChanged() = 0;
+  // A repaint of the diagrams 3 refresh ticks later, unless one is pending.
+  virtual void RequestRepaint() = 0;
+  // TChannel::ExecuteOffsetAdjust 2 refresh ticks later; a new request restarts the count.
+  virtual void ScheduleOffsetAdjust() = 0;
+  // Closes the in-place value editor of the active diagram when it edits this marker.
+  virtual void CloseMarkerEditor(const ChannelMarker& marker) = 0;
+};
+
+// The measured standards and calibration settings of a channel (calkit/).
+class ChannelCalData {
+public:
+  virtual ~ChannelCalData() = default;
+  // The measured standards no longer fit the sweep.
+  virtual void ClearMeasurements() = 0;
+  // The calibration setup keys, in the channel's own section.
+  virtual void SaveSetup(TFastIni& store, const std::string& section) const = 0;
+  virtual void LoadSetup(TFastIni& store, const std::string& section) = 0;
+  // Set by the channel to its change handling.
+  std::function<void()> OnChange;
+};
+
+// One frequency-offset adjustment run for a channel (sweep/).
+class OffsetAdjustRunner {
+public:
+  virtual ~OffsetAdjustRunner() = default;
+  virtual void Execute() = 0;
+};
+
+// One cable of the program's cable table.
+struct CableEntry {
+  std::string name;
+  double velocityFactor = 1.0;
+  double loss = 0.0;
+  double lossFrequency = 1e9;
+};
+
+// The program's cable table (owned by the application).
+class CableTable {
+public:
+  virtual ~CableTable() = default;
+  virtual int Count() const = 0;
+  // index in 0 .. Count() - 1.
+  virtual CableEntry Entry(int index) const = 0;
+};
+
+// The sweep engine's scanner, the owner of every channel's scan range: it installs the
+// range's restart handler and sweep-request handler when a range joins it.
+class ScanRangeHost {
+public:
+  virtual ~ScanRangeHost() = default;
+  virtual void AddRange(TScanRange& range) = 0;
+  virtual void RemoveRange(TScanRange& range) = 0;
+};
+
+// What the upper folders make for every channel.
+class ChannelParts {
+public:
+  virtual ~ChannelParts() = default;
+  // A trace owned by the channel (it enters the channel's list); ports are taken modulo 2.
+  virtual ChannelTrace& CreateTrace(TChannel& channel, int kind, int receiver, int source) const = 0;
+  virtual std::unique_ptr<ChannelCalData> CreateCalData(TChannel& channel) const = 0;
+  virtual std::unique_ptr<OffsetAdjustRunner> CreateOffsetAdjust(TChannel& channel) const = 0;
+};
+
+// The installed services, never null: stand-ins when nothing is installed. The installers
+// keep ownership; install nullptr before destroying an installed object.
+const ChannelParts& InstalledChannelParts();
+void InstallChannelParts(const ChannelParts* parts);
+const CableTable& InstalledCableTable();
+void InstallCableTable(const CableTable* table);
+// Null while no sweep engine runs.
+ScanRangeHost* InstalledScanRangeHost();
+void InstallScanRangeHost(ScanRangeHost* host);
+
+}  // namespace orbel

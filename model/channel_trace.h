@@ -1,0 +1,94 @@
+#pragma once
+// What a channel uses of its traces and their markers. The trace folder's TTrace derives from
+// ChannelTrace; until it exists, PlainTrace (plain_trace.h) stands in. Traces report their
+// changes back through TChannel::ObjectChanged and TChannel::MarkerMoved.
+#include <string>
+
+#include "foundation/fobject.h"
+
+namespace orbel {
+
+class TFastIni;
+
+// Measurement kinds: a trace has one; the channel passes their union per path to its range.
+enum MeasurementKind {
+  kMeasSParameter = 1,
+  kMeasRefWave = 2,
+  kMeasTestWave = 4,
+  kMeasPowerSensor = 8,
+  kMeasVoltmeter1 = 16,
+  kMeasVoltmeter2 = 32,
+};
+constexpr bool IsMeasurementKind(int kind) {
+  return kind == 1 || kind == 2 || kind == 4 || kind == 8 || kind == 16 || kind == 32;
+}
+
+class ChannelMarker {
+public:
+  virtual ~ChannelMarker() = default;
+  virtual bool IsEnabled() const = 0;
+  virtual int IndexInSet() const = 0;
+  // Switches the marker on or off and selects the set's active marker again.
+  virtual void SetEnabled(bool on) = 0;
+  // Takes the enabled state and the position of another marker.
+  virtual void CopyPosition(const ChannelMarker& from) = 0;
+  // Takes only the position: the light form while a marker is dragged.
+  virtual void CopyStimulus(const ChannelMarker& from) = 0;
+  // The stimulus; relative to the reference marker while that is on (and this is not it).
+  virtual double GetRelativeStimulus() const = 0;
+};
+
+class ChannelMarkerSet {
+public:
+  virtual ~ChannelMarkerSet() = default;
+  virtual int ActiveMarkerIndex() const = 0;
+  virtual int MarkerCount() const = 0;
+  virtual ChannelMarker& Marker(int index) = 0;
+  virtual void CopyActiveAndDiscrete(const ChannelMarkerSet& from) = 0;
+  virtual void CopySearchRange(const ChannelMarkerSet& from) = 0;
+};
+
+class ChannelTrace : public TFObject {
+public:
+  explicit ChannelTrace(TObject* owner) : TFObject(owner) {}
+
+  int Index() const { return index_; }
+  void SetIndex(int index) { index_ = index; }
+
+  virtual int Kind() const = 0;
+  virtual int Receiver() const = 0;
+  virtual int Source() const = 0;
+  // Raises "Invalid measurement parameter specifier" (208) for a kind or port it refuses.
+  virtual void SetMeasParameter(int kind, int receiver, int source) = 0;
+  virtual ChannelMarkerSet& Markers() = 0;
+
+  // Sweep data: the scan range's ready points, and the end of a sweep; true when processed
+  // anything or the data changed.
+  virtual bool ProcessSweepPoints() = 0;
+  virtual bool ProcessSweepEnd() = 0;
+  virtual void PointCountChanged() = 0;
+  virtual void RefreshAxis() = 0;
+  virtual void RestartHold() = 0;
+  // The stimulus axis or the channel's cable correction changed.
+  virtual void StimulusChanged() = 0;
+  virtual void RecalculateAll() = 0;
+
+  // The reference position its present display format holds, and its setter (which clamps
+  // it to the window's divisions).
+  virtual double GetRefPosition() const = 0;
+  virtual void SetRefPosition(double value) = 0;
+  virtual void CopyFuncRange(const ChannelTrace& from) = 0;
+
+  // A balanced parameter, and the iteration over its enabled balanced port pairs.
+  virtual bool IsBalanced() const = 0;
+  virtual void ResetBalancedIteration() = 0;
+  virtual bool NextBalancedPair(int& receiver, int& source) = 0;
+
+  virtual void SaveState(TFastIni& store, const std::string& section, int saveType) const = 0;
+  virtual void LoadState(TFastIni& store, const std::string& section, int saveType) = 0;
+
+private:
+  int index_ = 0;
+};
+
+}  // namespace orbel

@@ -1,0 +1,33 @@
+// Requested sweeps of a range: what calibration, automatic port extension and adjustments
+// ask of the sweep engine, and how the engine reports back.
+#include "model/raw_scan_range.h"
+
+namespace orbel {
+
+void TRawScanRange::RequestSweep(int triggerMode, std::function<void()> onDone, std::function<void()> onAborted) {
+  AveragingCount = 0;
+  if (triggerMode == 1) triggerMode = CalTrigSource;
+  // The engine first ends a request still running, which reports to the old handlers.
+  if (OnSweepRequest) OnSweepRequest(*this, triggerMode);
+  SweepDone = false;
+  SweepAborted = false;
+  OnSweepDone = std::move(onDone);
+  OnSweepAborted = std::move(onAborted);
+}
+
+void TRawScanRange::ClearSweepCallbacks() {
+  OnSweepDone = nullptr;
+  OnSweepAborted = nullptr;
+}
+
+void TRawScanRange::NotifySweepDone() {
+  SweepDone = true;
+  if (OnSweepDone) OnSweepDone();
+}
+
+void TRawScanRange::NotifySweepAborted() {
+  SweepAborted = true;
+  if (OnSweepAborted) OnSweepAborted();
+}
+
+}  // namespace orbel

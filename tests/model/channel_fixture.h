@@ -1,0 +1,67 @@
+#pragma once
+// A channel with recording stand-ins for its window, its calibration data and the program's
+// cable table, as the channel, automatic port extension and state tests use it.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/channel.h"
+#include "model/plain_trace.h"
+
+namespace orbel::test {
+
+class RecordingWindow : public ChannelWindow {
+public:
+  bool IsMaximized() const override { return maximized; }
+  void SetMaximize(bool on) override {
+    maximized = on;
+    ++maximizeCalls;
+  }
+  void ChannelChanged() override { ++changed; }
+  void RequestRepaint() override { ++repaints; }
+  void ScheduleOffsetAdjust() override { ++offsetAdjusts; }
+  void CloseMarkerEditor(const ChannelMarker& marker) override { closedEditors.push_back(&marker); }
+
+  bool maximized = false;
+  int maximizeCalls = 0, changed = 0, repaints = 0, offsetAdjusts = 0;
+  std::vector<const ChannelMarker*> closedEditors;
+};
+
+class RecordingCalData : public ChannelCalData {
+public:
+  void ClearMeasurements() override { ++clears; }
+  void SaveSetup(TFastIni& store, const std::string& section) const override;
+  void LoadSetup(TFastIni& store, const std::string& section) override;
+  int clears = 0;
+  int rcvPowerOffset = 0;  // one setup key, so that the round trip shows the channel passes it on
+};
+
+class FixedCables : public CableTable {
+public:
+  int Count() const override { return static_cast<int>(cables.size()); }
+  CableEntry Entry(int index) const override { return cables[static_cast<size_t>(index)]; }
+  std::vector<CableEntry> cables;
+};
+
+// Installs recording calibration data for every channel made while it lives.
+class RecordingParts : public PlainChannelParts {
+public:
+  RecordingParts();
+  ~RecordingParts() override;
+  std::unique_ptr<ChannelCalData> CreateCalData(TChannel& channel) const override;
+  mutable std::vector<RecordingCalData*> made;
+};
+
+struct ChannelFixture {
+  ChannelFixture();
+  ~ChannelFixture();
+  PlainTrace& Trace(int i) const { return static_cast<PlainTrace&>(channel->Trace(i)); }
+  RecordingCalData& CalData() const { return static_cast<RecordingCalData&>(*channel->CalData); }
+
+  RecordingParts parts;
+  FixedCables cables;
+  RecordingWindow window;
+  FObjectPtr<TChannel> channel;
+};
+
+}  // namespace orbel::test

@@ -1,0 +1,225 @@
+// The sweep plan and the raw range in state sections, and the segment table in segment files:
+// what is written, what reads back, and how impossible values load.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "foundation/abort.h"
+#include "foundation/data_folders.h"
+#include "foundation/fast_ini.h"
+#include "model/scan_range.h"
+#include "support/temp_dir.h"
+
+namespace orbel {
+namespace {
+
+const char* kSection = "Channel1";
+
+std::vector<std::string> Lines(const TFastIni& store, const std::string& section) {
+  std::vector<std::string> lines;
+  store.ReadSectionValues(section, lines);
+  return lines;
+}
+
+TFastIni StoreOf(const std::vector<std::string>& lines) {
+  TFastIni store;
+  std::vector<std::string> text{std::string("[") + kSection + "]"};
+  text.insert(text.end(), lines.begin(), lines.end());
+  store.Parse(text);
+  return store;
+}
+
+void MakeSegments(TScanRange& r) {
+  r.BeginUpdate();
+  r.SetSweepType(kSweepSegm);
+  r.SetSegmentPoints(0, 11);
+  r.SetSegmentStart(0, 1e9);
+  r.SetSegmentStop(0, 2e9);
+  r.InsertSegment(0);
+  r.SetSegmentPoints(1, 1);
+  r.SetSegmentStart(1, 2.5e9);
+  r.SetSegmentIFBW(1, 1000);
+  r.InsertSegment(1);
+  r.SetSegmentPoints(2, 21);
+  r.SetSegmentStop(2, 4e9);
+  r.SetSegmentPower(2, -12.5);
+  r.SetSegmentDelay(2, 1e-6);
+  r.SetListIFBW(true);
+  r.SetListPower(true);
+  r.EndUpdate();
+}
+
+bool SameTable(const TStimulusRange& a, const TStimulusRange& b) {
+  if (a.GetSegmentCount() != b.GetSegmentCount()) return false;
+  for (int i = 0; i < a.GetSegmentCount(); ++i)
+    if (!(a.Segment(i) == b.Segment(i))) return false;
+  return a.ListPower == b.ListPower && a.ListIFBW == b.ListIFBW && a.ListDelay == b.ListDelay;
+}
+
+TEST(SweepPlanSettings, DefaultPlanWritesNothingAndEmptySectionRestoresDefaults) {
+  TScanRange plain;
+  TFastIni store;
+  plain.TRawScanRange::SaveToIni(store, kSection);
+  EXPECT_FALSE(store.SectionExists(kSection));
+
+  TScanRange r;
+  MakeSegments(r);
+  r.SetPortCouple(false);
+  r.SetPortPower(1, -7);
+  r.SetAveragingFactor(3);
+  r.SetTriggerMode(0);
+  r.TRawScanRange::LoadFromIni(store, kSection);
+  TFastIni again;
+  r.TRawScanRange::SaveToIni(again, kSection);
+  EXPECT_TRUE(Lines(again, kSection).empty());
+  EXPECT_EQ(r.SweepType, kSweepLin);
+  EXPECT_TRUE(r.IsDefaultSegmentTable());
+  EXPECT_EQ(r.Count(), 201);
+}
+
+TEST(SweepPlanSettings, PlanAndSegmentsRoundTrip) {
+  TScanRange r;
+  MakeSegments(r);
+  r.SetPortCouple(false);
+  r.SetPortPower(1, -7);
+  r.SetPowerSlopeEnable(true);
+  r.SetPowerSlope(0.4);
+  r.SetIFBW(3000);
+  r.SetAveragingEnabled(true);
+  r.SetFomState(true);
+  TFastIni store;
+  r.TRawScanRange::SaveToIni(store, kSection);
+  // The segment keys follow the plan keys, each row's keys carrying its index.
+  const auto lines = Lines(store, kSection);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "SegmentCount=3"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "SegmentIFBW[1]=1000"), lines.end());
+
+  TScanRange back;
+  back.TRawScanRange::LoadFromIni(store, kSection);
+  EXPECT_TRUE(SameTable(r, back));
+  EXPECT_EQ(back.Count(), 33);
+  EXPECT_EQ(back.FixedPower[1], -7);
+  EXPECT_FALSE(back.PortCouple);
+  EXPECT_EQ(back.PowerSlope, 0.4);
+  EXPECT_EQ(back.IFBW, 3000);
+  EXPECT_TRUE(back.AveragingEnabled && back.FomState);
+  EXPECT_EQ(back.GetSegmentPower(0), CurrentModelLimits().defaultPower);  // key not written
+}
+
+// Keys that are not in range or not numbers load through their setters: clamped, rounded
+// or read as the default, never stored as they stand.
+TEST(SweepPlanSettings, ImpossibleValuesLoadClampedOrAsDefaults) {
+  const ModelLimits m = CurrentModelLimits();
+  struct Case {
+    const char* line;
+    double (*get)(const TScanRange&);
+    double want;
+  } cases[] = {
+      {"Points=-5", [](const TScanRange& r) { return double(r.Points); }, 2},
+      {"Points=1000000000", [](const TScanRange& r) { return double(r.Points); }, double(m.maxPoints)},
+      {"Points=many", [](const TScanRange& r) { return double(r.Points); }, 201},
+      {"SweepType=9", [](const TScanRange& r) { return double(r.SweepType); }, kSweepLin},
+      {"FrequencyStart=1e30", [](const TScanRange& r) { return r.FrequencyStop; }, m.maxFrequency},
+      {"FrequencyStart=1e999", [](const TScanRange& r) { return r.FrequencyStart; }, m.minFrequency},
+      {"FrequencyStop=nan", [](const TScanRange& r) { return r.FrequencyStop; }, m.maxFrequency},
+      {"IFBW=-3", [](const TScanRange& r) { return r.IFBW; }, m.minIFBW},
+      {"Delay=1e9", [](const TScanRange& r) { return r.Delay; }, m.maxPointDelay},
+      {"PowerSlope=9", [](const TScanRange& r) { return r.PowerSlope; }, 2},
+      {"AverageFactor=0", [](const TScanRange& r) { return double(r.AveragingFactor); }, 1},
+      {"OffsetType=5", [](const TScanRange& r) { return double(r.OffsetType); }, 0},
+      {"FixedPower=-10\r", [](const TScanRange& r) { return r.FixedPower[1]; }, -10},
+  };
+  for (const Case& c : cases) {
+    TFastIni store = StoreOf({"PortCouple=0", c.line});
+    TScanRange r;
+    r.TRawScanRange::LoadFromIni(store, kSection);
+    EXPECT_EQ(c.get(r), c.want) << c.line;
+  }
+}
+
+TEST(SegmentFile, RoundTripDefaultTableAndOtherFiles) {
+  TScanRange r;
+  MakeSegments(r);
+  r.SaveSegmentFile("three");
+  const std::string path = GetDataFolder(DataFolder::Segment, false) + "three.seg";
+  ASSERT_TRUE(std::filesystem::exists(path));
+  TFastIni file(path);
+  EXPECT_EQ(file.ReadInteger("Segment Sweep Data", "SegmentCount", 0), 3);
+
+  TScanRange back;
+  back.LoadSegmentFile("three");
+  EXPECT_TRUE(SameTable(r, back));
+
+  // The default table keeps a file of its own, without a row count, and loads as default.
+  TScanRange plain;
+  plain.SaveSegmentFile("plain.seg");
+  EXPECT_FALSE(TFastIni(GetDataFolder(DataFolder::Segment, false) + "plain.seg")
+                   .ValueExists("Segment Sweep Data", "SegmentCount"));
+  back.LoadSegmentFile("plain");
+  EXPECT_TRUE(back.IsDefaultSegmentTable());
+
+  // A missing file loads the default table; a file of another kind changes nothing; a name
+  // that leaves the data root is refused.
+  back.LoadSegmentFile("three");
+  back.LoadSegmentFile("missing");
+  EXPECT_TRUE(back.IsDefaultSegmentTable());
+  back.LoadSegmentFile("three");
+  test::writeFile(GetDataFolder(DataFolder::Segment, false) + "state.seg", "[Channel1]\r\nPoints=3\r\n");
+  EXPECT_THROW(back.LoadSegmentFile("state"), EAbort);
+  EXPECT_TRUE(SameTable(r, back));
+  for (const char* name : {"../../../../outside", "/etc/hostname"}) {
+    try {
+      back.LoadSegmentFile(name);
+      ADD_FAILURE() << name;
+    } catch (const EAbort& e) {
+      EXPECT_EQ(e.HelpContext(), 257) << name;
+    }
+    EXPECT_THROW(r.SaveSegmentFile(name), EAbort) << name;
+  }
+  EXPECT_TRUE(SameTable(r, back));
+}
+
+// Rows with impossible values load ordered, clamped and within the model's points; a huge
+// row count ends where the points run out.
+TEST(SegmentFile, ImpossibleRowsLoadInsideTheInvariants) {
+  const ModelLimits m = CurrentModelLimits();
+  const std::string section = "Segment Sweep Data";
+  auto load = [&](const std::vector<std::string>& lines) {
+    TFastIni store;
+    std::vector<std::string> text{"[" + section + "]"};
+    text.insert(text.end(), lines.begin(), lines.end());
+    store.Parse(text);
+    auto r = std::make_unique<TScanRange>();
+    r->LoadSegmentsFromIni(store, section);
+    return r;
+  };
+  auto r = load({"SegmentCount=3", "SegmentPoints[0]=-4", "SegmentStart[0]=5e9", "SegmentStop[0]=1e9",
+                 "SegmentPoints[1]=x", "SegmentStart[1]=-1e12", "SegmentStop[1]=nan", "SegmentIFBW[1]=1e12",
+                 "SegmentDelay[1]=-1", "SegmentPoints[2]=2147483647", "SegmentStart[2]=1e99",
+                 "SegmentPower[2]=400"});
+  ASSERT_EQ(r->GetSegmentCount(), 3);
+  EXPECT_LE(r->GetSegmentPointTotal(), m.maxPoints);
+  for (int i = 0; i < r->GetSegmentCount(); ++i) {
+    EXPECT_GE(r->GetSegmentPoints(i), 1);
+    EXPECT_LE(r->GetSegmentStart(i), r->GetSegmentStop(i)) << i;
+    EXPECT_GE(r->GetSegmentStart(i), r->GetSegmentLowerLimit(i)) << i;
+    EXPECT_LE(r->GetSegmentStop(i), r->GetSegmentUpperLimit(i)) << i;
+    EXPECT_GE(r->GetSegmentDelay(i), 0);
+    EXPECT_LE(r->GetSegmentIFBW(i), m.maxIFBW);
+    EXPECT_LE(r->GetSegmentPower(i), r->GetPowerMax());
+  }
+  EXPECT_EQ(r->GetSegmentPoints(0), 1);
+  EXPECT_EQ(r->GetSegmentPoints(2), m.maxPoints - r->GetSegmentPoints(0) - r->GetSegmentPoints(1));
+
+  // Far more rows than points: reading stops at the first row for which no point is left.
+  r = load({"SegmentCount=2147483647", "SegmentPoints[0]=1", "SegmentPoints[1]=1"});
+  EXPECT_EQ(r->GetSegmentPointTotal(), m.maxPoints);
+  r = load({"SegmentCount=-3"});
+  EXPECT_TRUE(r->IsDefaultSegmentTable());
+}
+
+}  // namespace
+}  // namespace orbel
