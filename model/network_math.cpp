@@ -147,11 +147,24 @@ Mat2 Renormalize(const Mat2& s, const RenormFactors& f) {
   return r;
 }
 
+PortCascade MakePortCascade(Complex n11, Complex n21, Complex n12, Complex n22) {
+  PortCascade k;
+  k.t11 = n12 - (n11 * n22) / (n21);
+  k.t12 = (n11) / (n21);
+  k.t21 = -(n22) / (n21);
+  k.t22 = (Complex{1.0, 0.0}) / (n21);
+  return k;
+}
+
+void SetFixtureCascade(FixtureCascade& c, int port, const PortCascade& k) {
+  c.t11[port] = k.t11;
+  c.t12[port] = k.t12;
+  c.t21[port] = k.t21;
+  c.t22[port] = k.t22;
+}
+
 void SetFixtureCascade(FixtureCascade& c, int port, Complex n11, Complex n21, Complex n12, Complex n22) {
-  c.t11[port] = n12 - (n11 * n22) / (n21);
-  c.t12[port] = (n11) / (n21);
-  c.t21[port] = -(n22) / (n21);
-  c.t22[port] = (Complex{1.0, 0.0}) / (n21);
+  SetFixtureCascade(c, port, MakePortCascade(n11, n21, n12, n22));
 }
 
 Mat2 Deembed(const Mat2& s, const FixtureCascade& c) {

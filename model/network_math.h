@@ -88,7 +88,13 @@ struct FixtureCascade {
   Complex t21[2]{};
   Complex t22[2]{{1, 0}, {1, 0}};
 };
+// The cascade elements of one port's network.
+struct PortCascade {
+  Complex t11{1, 0}, t12{}, t21{}, t22{1, 0};
+};
 // Network S11, S21, S12, S22 of one port into its cascade elements.
+PortCascade MakePortCascade(Complex n11, Complex n21, Complex n12, Complex n22);
+void SetFixtureCascade(FixtureCascade& c, int port, const PortCascade& k);
 void SetFixtureCascade(FixtureCascade& c, int port, Complex n11, Complex n21, Complex n12, Complex n22);
 // S_dut = (S T21 - T11)^-1 (T12 - S T22).
 Mat2 Deembed(const Mat2& s, const FixtureCascade& c);
