@@ -255,7 +255,9 @@ void TScanRange::ApplyFullTwoPortCorrection(int a, int b, int i, Complex (&block
   CheckPort(b);
   const TScanPoint& p = *ScanPoint(i);
   const size_t at = static_cast<size_t>(i);
-  const Mat2 s = FullTwoPortCorrect(Ratio(p, a, a), Ratio(p, b, a), Ratio(p, a, b), Ratio(p, b, b),
+  // Both ratios of a source share its reference wave: one quotient per source.
+  const Complex ra = Complex{1, 0} / p.R[a][a], rb = Complex{1, 0} / p.R[b][b];
+  const Mat2 s = FullTwoPortCorrect(p.T[a][a] * ra, p.T[b][a] * ra, p.T[a][b] * rb, p.T[b][b] * rb,
                                     TermsOf(Resampled(a, a)->Points[at]), TermsOf(Resampled(b, b)->Points[at]),
                                     TermsOf(Resampled(b, a)->Points[at]), TermsOf(Resampled(a, b)->Points[at]));
   block[a][a] = s.m[0][0];
