@@ -339,6 +339,31 @@ TEST(ScanRangePipeline, ChangesAfterASweepReachTheNextSweep) {
   }
 }
 
+// Measured data from a file's parameter list: held below and above it, interpolated inside,
+// from short and long lists (uneven steps); a list out of order or of the wrong size is
+// refused and leaves the data.
+TEST(ScanRangePipeline, ParameterFromTouchstoneInterpolatesTheList) {
+  auto r = MakeRange();  // kPoints from 1 to 3 GHz
+  const int last = kPoints - 1;
+  ASSERT_TRUE(r->SetParamFromTouchstone({0.5e9, 1.5e9, 2e9, 2.8e9}, {{1, 0}, {2, 0}, {4, 0}, {8, 0}}, 0, 1));
+  EXPECT_NEAR(r->ScanPoint(0)->Data[1][0].re, 1.5, 1e-12);
+  EXPECT_NEAR(r->ScanPoint(last / 2)->Data[1][0].re, 4, 1e-12);  // on a list frequency
+  EXPECT_NEAR(r->ScanPoint(last)->Data[1][0].re, 8, 1e-12);      // above the list
+  // A value that follows the frequency comes back at every point from a long, uneven list.
+  std::vector<double> f;
+  std::vector<Complex> v;
+  for (int k = 1; k <= 4000; ++k) {
+    f.push_back(1e6 * std::pow(k, 1.3));
+    v.push_back(Complex{f.back() / 1e9, 0});
+  }
+  ASSERT_TRUE(r->SetParamFromTouchstone(f, v, 1, 0));
+  for (int i = 0; i < kPoints; ++i) EXPECT_NEAR(r->ScanPoint(i)->Data[0][1].re, r->ScanPoint(i)->Stimulus / 1e9, 1e-12) << i;
+  EXPECT_FALSE(r->SetParamFromTouchstone({1e9, 3e9, 2e9}, {{5, 0}, {5, 0}, {5, 0}}, 0, 1));
+  EXPECT_FALSE(r->SetParamFromTouchstone({1e9, 2e9}, {{5, 0}}, 0, 1));
+  EXPECT_FALSE(r->SetParamFromTouchstone({}, {}, 0, 1));
+  EXPECT_NEAR(r->ScanPoint(0)->Data[1][0].re, 1.5, 1e-12);
+}
+
 TEST(ScanRangePipeline, BadFixtureFilesLoadAsEmpty) {
   struct Case {
     const char* what;
