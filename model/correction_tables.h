@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/fitting.h"
+#include "model/network_math.h"
 
 namespace orbel {
 
@@ -167,6 +168,9 @@ public:
 class TFixtRange : public TSRangeOf<TFixtPoint> {
 public:
   explicit TFixtRange(const TStimulusRange& plan);
+  // The cascade elements of every point, formed with the points so that the simulator stages
+  // don't convert the network at every arrival.
+  std::vector<PortCascade> Cascades;
 };
 
 }  // namespace orbel

@@ -6,23 +6,6 @@
 
 namespace orbel {
 
-Mat2 MatMul(const Mat2& a, const Mat2& b) {
-  Mat2 r;
-  for (int i = 0; i < 2; ++i)
-    for (int j = 0; j < 2; ++j) r.m[i][j] = a.m[i][0] * b.m[0][j] + a.m[i][1] * b.m[1][j];
-  return r;
-}
-
-Mat2 MatInv(const Mat2& a) {
-  const Complex inv = (Complex{1.0, 0.0}) / (a.m[0][0] * a.m[1][1] - a.m[0][1] * a.m[1][0]);
-  Mat2 r;
-  r.m[0][0] = a.m[1][1] * inv;
-  r.m[0][1] = -a.m[0][1] * inv;
-  r.m[1][0] = -a.m[1][0] * inv;
-  r.m[1][1] = a.m[0][0] * inv;
-  return r;
-}
-
 Mat2 MatIdentity() {
   Mat2 r;
   r.m[0][0] = r.m[1][1] = Complex{1.0, 0.0};
@@ -37,11 +20,13 @@ Mat2 FullTwoPortCorrect(Complex maa, Complex mba, Complex mab, Complex mbb, cons
   const Complex nbb = (mbb - rb.directivity) / (rb.tracking);
   const Complex one{1.0, 0.0};
   const Complex d = (one + naa * ra.match) * (one + nbb * rb.match) - nba * nab * tba.match * tab.match;
+  // One quotient for the common denominator; a zero or NaN d makes every element NaN.
+  const Complex id = one / d;
   Mat2 s;
-  s.m[0][0] = (naa * (one + nbb * rb.match) - tba.match * nba * nab) / (d);
-  s.m[1][0] = (nba * (one + nbb * (rb.match - tba.match))) / (d);
-  s.m[0][1] = (nab * (one + naa * (ra.match - tab.match))) / (d);
-  s.m[1][1] = (nbb * (one + naa * ra.match) - tab.match * nba * nab) / (d);
+  s.m[0][0] = (naa * (one + nbb * rb.match) - tba.match * nba * nab) * id;
+  s.m[1][0] = (nba * (one + nbb * (rb.match - tba.match))) * id;
+  s.m[0][1] = (nab * (one + naa * (ra.match - tab.match))) * id;
+  s.m[1][1] = (nbb * (one + naa * ra.match) - tab.match * nba * nab) * id;
   return s;
 }
 
@@ -124,6 +109,8 @@ RenormFactors MakeRenormFactors(const double zr[2], const Complex zn[2], const b
     else
       f.a[p] = std::sqrt(zr[p] / zn[p].re) * Abs(zn[p] / r) * (Complex{1.0, 0.0} - f.g[p]);
   }
+  for (int i = 0; i < 2; ++i)
+    for (int j = 0; j < 2; ++j) f.scale[i][j] = (powerWaves ? Conj(f.a[j]) : f.a[j]) / f.a[i];
   return f;
 }
 
@@ -143,15 +130,28 @@ Mat2 Renormalize(const Mat2& s, const RenormFactors& f) {
   const Mat2 x = MatMul(smg, MatInv(igs));
   Mat2 r;
   for (int i = 0; i < 2; ++i)
-    for (int j = 0; j < 2; ++j) r.m[i][j] = (x.m[i][j] / f.a[i]) * (pw ? Conj(f.a[j]) : f.a[j]);
+    for (int j = 0; j < 2; ++j) r.m[i][j] = x.m[i][j] * f.scale[i][j];
   return r;
 }
 
+PortCascade MakePortCascade(Complex n11, Complex n21, Complex n12, Complex n22) {
+  PortCascade k;
+  k.t11 = n12 - (n11 * n22) / (n21);
+  k.t12 = (n11) / (n21);
+  k.t21 = -(n22) / (n21);
+  k.t22 = (Complex{1.0, 0.0}) / (n21);
+  return k;
+}
+
+void SetFixtureCascade(FixtureCascade& c, int port, const PortCascade& k) {
+  c.t11[port] = k.t11;
+  c.t12[port] = k.t12;
+  c.t21[port] = k.t21;
+  c.t22[port] = k.t22;
+}
+
 void SetFixtureCascade(FixtureCascade& c, int port, Complex n11, Complex n21, Complex n12, Complex n22) {
-  c.t11[port] = n12 - (n11 * n22) / (n21);
-  c.t12[port] = (n11) / (n21);
-  c.t21[port] = -(n22) / (n21);
-  c.t22[port] = (Complex{1.0, 0.0}) / (n21);
+  SetFixtureCascade(c, port, MakePortCascade(n11, n21, n12, n22));
 }
 
 Mat2 Deembed(const Mat2& s, const FixtureCascade& c) {

@@ -17,9 +17,23 @@ struct Mat2 {
   Complex m[2][2]{};
 };
 
-Mat2 MatMul(const Mat2& a, const Mat2& b);
+// Inline: the simulator stages use these at every point.
+inline Mat2 MatMul(const Mat2& a, const Mat2& b) {
+  Mat2 r;
+  for (int i = 0; i < 2; ++i)
+    for (int j = 0; j < 2; ++j) r.m[i][j] = a.m[i][0] * b.m[0][j] + a.m[i][1] * b.m[1][j];
+  return r;
+}
 // Inverse by the adjugate; a singular matrix gives NaN in every element.
-Mat2 MatInv(const Mat2& a);
+inline Mat2 MatInv(const Mat2& a) {
+  const Complex inv = (Complex{1.0, 0.0}) / (a.m[0][0] * a.m[1][1] - a.m[0][1] * a.m[1][0]);
+  Mat2 r;
+  r.m[0][0] = a.m[1][1] * inv;
+  r.m[0][1] = -a.m[0][1] * inv;
+  r.m[1][0] = -a.m[1][0] * inv;
+  r.m[1][1] = a.m[0][0] * inv;
+  return r;
+}
 Mat2 MatIdentity();
 
 // Error terms of one table point: tracking, directivity (or isolation), match.
@@ -75,6 +89,8 @@ Mat2 Renormalize(const Mat2& s, const double zr[2], const Complex zn[2], const b
 // The per-port reflection and scale factors of a renormalisation, formed once per setting.
 struct RenormFactors {
   Complex g[2]{}, a[2]{{1, 0}, {1, 0}};
+  // scale[i][j] = a[j] / a[i] (conj a[j] for power waves): the element factors of the result.
+  Complex scale[2][2]{{{1, 0}, {1, 0}}, {{1, 0}, {1, 0}}};
   bool powerWaves = false;
 };
 RenormFactors MakeRenormFactors(const double zr[2], const Complex zn[2], const bool active[2], bool powerWaves);
@@ -88,7 +104,13 @@ struct FixtureCascade {
   Complex t21[2]{};
   Complex t22[2]{{1, 0}, {1, 0}};
 };
+// The cascade elements of one port's network.
+struct PortCascade {
+  Complex t11{1, 0}, t12{}, t21{}, t22{1, 0};
+};
 // Network S11, S21, S12, S22 of one port into its cascade elements.
+PortCascade MakePortCascade(Complex n11, Complex n21, Complex n12, Complex n22);
+void SetFixtureCascade(FixtureCascade& c, int port, const PortCascade& k);
 void SetFixtureCascade(FixtureCascade& c, int port, Complex n11, Complex n21, Complex n12, Complex n22);
 // S_dut = (S T21 - T11)^-1 (T12 - S T22).
 Mat2 Deembed(const Mat2& s, const FixtureCascade& c);

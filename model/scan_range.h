@@ -361,6 +361,19 @@ private:
     RenormFactors renorm;
     Complex refZ[2] = {{50, 0}, {50, 0}};
   } cache_;
+  // Port extension factors (delay phasor times loss) of each port and point, formed on the
+  // first arrival after a change; extActive says which ports change the data at all.
+  struct ExtensionCache {
+    bool valid = false;
+    bool active[2] = {};
+    std::vector<Complex> factor[2];
+  } ext_;
+  void BuildExtensionCache();
+  // The resampled table of a pair, built on first use.
+  const TCorrRange* Resampled(int r, int s) {
+    const TCorrRange* t = CorrCopies[r][s].get();
+    return t ? t : GetInterpolatedCorrection(r, s);
+  }
 };
 
 }  // namespace orbel

@@ -242,9 +242,11 @@ void TScanRange::LoadDmbNtwkFile(int network, const std::string& name) {
 
 std::unique_ptr<TFixtRange> TScanRange::ResampleFixtParam(const TFixtParam& network) const {
   auto r = std::make_unique<TFixtRange>(*this);
+  r->Cascades.resize(r->Points.size());
   for (int i = 0; i < Count(); ++i) {
     TFixtPoint& p = r->Points[static_cast<size_t>(i)];
     network.Interpolate(Point(i)->Stimulus, p.S11, p.S21, p.S12, p.S22);
+    r->Cascades[static_cast<size_t>(i)] = MakePortCascade(p.S11, p.S21, p.S12, p.S22);
   }
   return r;
 }
@@ -283,17 +285,18 @@ void TScanRange::SetMeasuredData(int r, int s, const std::vector<double>& values
 
 bool TScanRange::SetParamFromTouchstone(const std::vector<double>& f, const std::vector<Complex>& v, int source,
                                         int receiver) {
-  if (f.size() != v.size() || f.empty()) return false;
+  // The interval search needs ascending frequencies; a list out of order is a damaged file.
+  if (f.size() != v.size() || f.empty() || !std::is_sorted(f.begin(), f.end())) return false;
   const bool balanced = OnNeedBalancedCopy && OnNeedBalancedCopy();
-  const size_t n = f.size();
   for (int k = 0; k < Count(); ++k) {
     const double x = Point(k)->Stimulus;
     Complex value;
     if (x <= f.front()) value = v.front();
     else if (x >= f.back()) value = v.back();
     else {
-      size_t i = 1;
-      while (i < n - 1 && !(x < f[i])) ++i;
+      // The first frequency above x, kept within 1..n-1, by binary search as the fixture
+      // networks find theirs.
+      const size_t i = static_cast<size_t>(std::upper_bound(f.begin() + 1, f.end() - 1, x) - f.begin());
       const double t = IsSameDouble(f[i - 1], f[i]) ? 0.0 : (x - f[i - 1]) / (f[i] - f[i - 1]);
       value = InterpolateComplex(v[i - 1], v[i], t);
     }

@@ -125,25 +125,14 @@ void TScanRange::ProcessPoint(int s, int i) {
   for (int r = 0; r < 2; ++r)
     for (int c = 0; c < 2; ++c) completes |= CorrectionStep[r][c] == s;
   if (PortExtensionsEnabled && completes) {
-    // Each port's delay and loss, formed once for the paths this arrival completes.
-    Complex k[2];
-    bool any[2] = {false, false};
-    for (int q = 0; q < 2; ++q) {
-      k[q] = Complex{1, 0};
-      if (std::fabs(Extension[q]) > 1e-15) {
-        k[q] = DelayPhasor(p->Stimulus, Extension[q]);
-        any[q] = true;
-      }
-      double f;
-      if (GetExtLossFactor(q, i, f)) {
-        k[q] = k[q] * f;
-        any[q] = true;
-      }
-    }
-    if (any[0] || any[1])
+    if (!ext_.valid || ext_.factor[0].size() != static_cast<size_t>(Count())) BuildExtensionCache();
+    if (ext_.active[0] || ext_.active[1]) {
+      const size_t at = static_cast<size_t>(i);
+      const Complex k[2] = {ext_.factor[0][at], ext_.factor[1][at]};
       for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 2; ++c)
           if (CorrectionStep[r][c] == s) b[r][c] = b[r][c] * k[c] * k[r];
+    }
   }
   if (DmbActive && s == SimulatorStep) ApplyDeembedding(i);
   if (ZConvActive && s == SimulatorStep) ApplyZConversion(i);
@@ -196,7 +185,7 @@ void TScanRange::ApplyErrorCorrection(int s, int i, Complex (&block)[2][2]) {
   const size_t at = static_cast<size_t>(i);
   if (CorrectionStep[s][s] == s) {
     const TCorrRange* installed = CorrTables[s][s].get();
-    const TCorrRange* k = CorrectionEnabled && installed && installed->IsUsable() ? GetInterpolatedCorrection(s, s) : nullptr;
+    const TCorrRange* k = CorrectionEnabled && installed && installed->IsUsable() ? Resampled(s, s) : nullptr;
     const Complex m = Ratio(p, s, s);
     bool done = false;
     if (k) {
@@ -228,7 +217,7 @@ void TScanRange::ApplyErrorCorrection(int s, int i, Complex (&block)[2][2]) {
   for (int r = 0; r < 2; ++r) {
     if (r == s || CorrectionStep[r][s] != s) continue;
     const TCorrRange* installed = CorrTables[r][s].get();
-    const TCorrRange* k = CorrectionEnabled && installed && installed->IsUsable() ? GetInterpolatedCorrection(r, s) : nullptr;
+    const TCorrRange* k = CorrectionEnabled && installed && installed->IsUsable() ? Resampled(r, s) : nullptr;
     const Complex m = Ratio(p, r, s);
     if (!k) {
       block[r][s] = m;
@@ -242,7 +231,7 @@ void TScanRange::ApplyErrorCorrection(int s, int i, Complex (&block)[2][2]) {
           block[r][s] = m;  // without its reflection partner the one-path form has no match
           break;
         }
-        const Complex es = GetInterpolatedCorrection(s, s)->Points[at].Match;
+        const Complex es = Resampled(s, s)->Points[at].Match;
         block[r][s] = IsZero(t.Tracking) ? m : ((m - t.Directivity) / t.Tracking) * (Complex{1, 0} - es * block[s][s]);
         break;
       }
@@ -266,11 +255,11 @@ void TScanRange::ApplyFullTwoPortCorrection(int a, int b, int i, Complex (&block
   CheckPort(b);
   const TScanPoint& p = *ScanPoint(i);
   const size_t at = static_cast<size_t>(i);
-  const Mat2 s = FullTwoPortCorrect(Ratio(p, a, a), Ratio(p, b, a), Ratio(p, a, b), Ratio(p, b, b),
-                                    TermsOf(GetInterpolatedCorrection(a, a)->Points[at]),
-                                    TermsOf(GetInterpolatedCorrection(b, b)->Points[at]),
-                                    TermsOf(GetInterpolatedCorrection(b, a)->Points[at]),
-                                    TermsOf(GetInterpolatedCorrection(a, b)->Points[at]));
+  // Both ratios of a source share its reference wave: one quotient per source.
+  const Complex ra = Complex{1, 0} / p.R[a][a], rb = Complex{1, 0} / p.R[b][b];
+  const Mat2 s = FullTwoPortCorrect(p.T[a][a] * ra, p.T[b][a] * ra, p.T[a][b] * rb, p.T[b][b] * rb,
+                                    TermsOf(Resampled(a, a)->Points[at]), TermsOf(Resampled(b, b)->Points[at]),
+                                    TermsOf(Resampled(b, a)->Points[at]), TermsOf(Resampled(a, b)->Points[at]));
   block[a][a] = s.m[0][0];
   block[b][a] = s.m[1][0];
   block[a][b] = s.m[0][1];
@@ -302,6 +291,27 @@ void TScanRange::ApplyNPortCorrection(const int* ports, int n, int i, Complex (&
     for (int k = 0; k < n; ++k) block[ports[j]][ports[k]] = s[j][k];
 }
 
+// Each port's delay and loss per point, as the arrivals apply them: the phasor, then the
+// loss factor; a port with neither keeps 1.
+void TScanRange::BuildExtensionCache() {
+  const size_t n = static_cast<size_t>(Count());
+  for (int q = 0; q < 2; ++q) {
+    const bool delay = std::fabs(Extension[q]) > 1e-15;
+    const bool loss = IsExtLossActive(q);
+    ext_.active[q] = delay || loss;
+    std::vector<Complex>& k = ext_.factor[q];
+    k.assign(n, Complex{1, 0});
+    if (!ext_.active[q]) continue;
+    for (size_t i = 0; i < n; ++i) {
+      const int at = static_cast<int>(i);
+      if (delay) k[i] = DelayPhasor(Point(at)->Stimulus, Extension[q]);
+      double f;
+      if (loss && GetExtLossFactor(q, at, f)) k[i] = k[i] * f;
+    }
+  }
+  ext_.valid = true;
+}
+
 // ---- simulator stages
 
 Mat2 TScanRange::WorkBlockForStage(const TScanPoint& p) const {
@@ -317,8 +327,7 @@ void TScanRange::ApplyFixtureStage(int i, bool deembed) {
   for (int q = 0; q < 2; ++q) {
     if (!(deembed ? cache_.dmbOn[q] : cache_.embOn[q])) continue;
     const TFixtRange* net = deembed ? GetDmbRange(q) : GetEmbRange(q);
-    const TFixtPoint& n = net->Points[static_cast<size_t>(i)];
-    SetFixtureCascade(c, q, n.S11, n.S21, n.S12, n.S22);
+    SetFixtureCascade(c, q, net->Cascades[static_cast<size_t>(i)]);
   }
   const Mat2 s = WorkBlockForStage(p);
   const Mat2 out = deembed ? Deembed(s, c) : Embed(s, c);
@@ -438,6 +447,7 @@ void TScanRange::RecomputePaths() {
 
 void TScanRange::Changed(std::uint32_t flags) {
   ZConvActive = DmbActive = EmbActive = MatrixConvActive = VoltmeterNeeded = false;
+  ext_.valid = false;
   ClearReadyPoints();
   if (flags & (kChangePointList | kChangePointPowers)) DropAllResampled();
   RecomputePaths();

@@ -43,6 +43,7 @@ int TStimulusRange::GetSegmentMaxPoints(int index) const {
 }
 
 bool TStimulusRange::InsertSegment(int a) {
+  if (a < 0 || a >= GetSegmentCount()) return false;  // the new row copies row a
   const int freePoints = CurrentModelLimits().maxPoints - GetSegmentPointTotal();
   const SweepSegment& row = Segment(a);
   const int n = std::min(row.points, freePoints);
@@ -55,7 +56,7 @@ bool TStimulusRange::InsertSegment(int a) {
 }
 
 void TStimulusRange::DeleteSegment(int a) {
-  if (segments_.size() <= 1) return;
+  if (segments_.size() <= 1 || a < 0 || a >= GetSegmentCount()) return;
   segmentPointTotal_ -= segments_[static_cast<size_t>(a)].points;
   segments_.erase(segments_.begin() + a);
   if (segments_.size() == 1) {

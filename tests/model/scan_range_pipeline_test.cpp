@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <numbers>
 #include <random>
 
@@ -298,6 +299,69 @@ TEST(ScanRangePipeline, DeembeddingAFixtureFileGivesBackTheDevice) {
     want.m[1][1] = ratios[static_cast<size_t>(k)][3];
     ExpectBlock(*r, k, want, 1e-12);
   }
+}
+
+// The per-point factors that the arrivals keep follow every change: a new delay, a new point
+// list and a fixture file loaded again with other values all show in the next sweep.
+TEST(ScanRangePipeline, ChangesAfterASweepReachTheNextSweep) {
+  auto r = MakeRange();
+  const size_t last = static_cast<size_t>(kPoints - 1);
+  std::vector<std::array<Complex, 4>> ratios(kPoints, {Complex{0.5, 0}, Complex{0.5, 0}, Complex{0.5, 0}, Complex{0.5, 0}});
+  r->SetPortExtensionsEnabled(true);
+  // Two-way phase of S11 at the last point: 2 * 2 pi f delay, wrapped.
+  auto s11Phase = [&](double f, double delay) { return WrapPhase(4 * std::numbers::pi * f * delay); };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    double stop, delay;
+  } steps[] = {
+      {"first delay", [&] { r->SetPortExtension(0, 30e-12); }, 3e9, 30e-12},
+      {"new delay", [&] { r->SetPortExtension(0, 20e-12); }, 3e9, 20e-12},
+      {"new point list", [&] { r->SetStopFrequency(4e9); }, 4e9, 20e-12},
+  };
+  for (const Step& k : steps) {
+    k.change();
+    Feed(*r, ratios);
+    EXPECT_NEAR(Arg(r->ScanPoint(static_cast<int>(last))->Data[0][0]), s11Phase(k.stop, k.delay), 1e-12) << k.what;
+  }
+  r->SetPortExtensionsEnabled(false);
+  // A matched thru fixture of gain g at port 1: the device's S11 is the measured one over g^2.
+  r->SetSimulatorEnabled(true);
+  r->SetDmbEnabled(true);
+  for (double g : {0.5, 0.25}) {
+    char line[128];
+    std::snprintf(line, sizeof line, "# GHz S RI R 50\n0.5 0 0 %.17g 0 %.17g 0 0 0\n5 0 0 %.17g 0 %.17g 0 0 0\n", g, g, g, g);
+    r->LoadDmbFile(0, WriteFixture("thru", line));
+    ASSERT_TRUE(r->DmbEnabledPort[0]);
+    Feed(*r, ratios);
+    EXPECT_NEAR(r->ScanPoint(0)->Data[0][0].re, 0.5 / (g * g), 1e-12) << "gain " << g;
+    EXPECT_NEAR(r->ScanPoint(0)->Data[1][0].re, 0.5 / g, 1e-12) << "gain " << g;
+  }
+}
+
+// Measured data from a file's parameter list: held below and above it, interpolated inside,
+// from short and long lists (uneven steps); a list out of order or of the wrong size is
+// refused and leaves the data.
+TEST(ScanRangePipeline, ParameterFromTouchstoneInterpolatesTheList) {
+  auto r = MakeRange();  // kPoints from 1 to 3 GHz
+  const int last = kPoints - 1;
+  ASSERT_TRUE(r->SetParamFromTouchstone({0.5e9, 1.5e9, 2e9, 2.8e9}, {{1, 0}, {2, 0}, {4, 0}, {8, 0}}, 0, 1));
+  EXPECT_NEAR(r->ScanPoint(0)->Data[1][0].re, 1.5, 1e-12);
+  EXPECT_NEAR(r->ScanPoint(last / 2)->Data[1][0].re, 4, 1e-12);  // on a list frequency
+  EXPECT_NEAR(r->ScanPoint(last)->Data[1][0].re, 8, 1e-12);      // above the list
+  // A value that follows the frequency comes back at every point from a long, uneven list.
+  std::vector<double> f;
+  std::vector<Complex> v;
+  for (int k = 1; k <= 4000; ++k) {
+    f.push_back(1e6 * std::pow(k, 1.3));
+    v.push_back(Complex{f.back() / 1e9, 0});
+  }
+  ASSERT_TRUE(r->SetParamFromTouchstone(f, v, 1, 0));
+  for (int i = 0; i < kPoints; ++i) EXPECT_NEAR(r->ScanPoint(i)->Data[0][1].re, r->ScanPoint(i)->Stimulus / 1e9, 1e-12) << i;
+  EXPECT_FALSE(r->SetParamFromTouchstone({1e9, 3e9, 2e9}, {{5, 0}, {5, 0}, {5, 0}}, 0, 1));
+  EXPECT_FALSE(r->SetParamFromTouchstone({1e9, 2e9}, {{5, 0}}, 0, 1));
+  EXPECT_FALSE(r->SetParamFromTouchstone({}, {}, 0, 1));
+  EXPECT_NEAR(r->ScanPoint(0)->Data[1][0].re, 1.5, 1e-12);
 }
 
 TEST(ScanRangePipeline, BadFixtureFilesLoadAsEmpty) {

@@ -221,5 +221,24 @@ TEST(SegmentFile, ImpossibleRowsLoadInsideTheInvariants) {
   EXPECT_TRUE(r->IsDefaultSegmentTable());
 }
 
+// Row indexes outside the table insert or delete nothing (the last row is a valid place to
+// insert after; one past it is not).
+TEST(SegmentTable, OutOfRangeRowsChangeNothing) {
+  TScanRange r;
+  MakeSegments(r);
+  ASSERT_EQ(r.GetSegmentCount(), 3);
+  TScanRange before;
+  MakeSegments(before);
+  for (int index : {-1, 3, 4, 1 << 30, -(1 << 30)}) {
+    EXPECT_FALSE(r.InsertSegment(index)) << index;
+    r.DeleteSegment(index);
+    EXPECT_TRUE(SameTable(r, before)) << index;
+    EXPECT_EQ(r.GetSegmentPointTotal(), before.GetSegmentPointTotal()) << index;
+  }
+  EXPECT_TRUE(r.InsertSegment(2));
+  EXPECT_EQ(r.GetSegmentCount(), 4);
+  EXPECT_EQ(r.Segment(3).start, r.Segment(2).stop);
+}
+
 }  // namespace
 }  // namespace orbel
