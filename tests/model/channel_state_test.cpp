@@ -123,7 +123,7 @@ TEST(ChannelState, AStateFileGivesAFreshChannelTheSameCorrectedOutput) {
   ASSERT_EQ(rb.Count(), ra.Count());
   ASSERT_TRUE(rb.DmbActive && rb.ZConvActive && rb.IsPortExtensionActive(1));
 
-  // Error terms are stored with 12 significant digits, so the outputs agree to about 1e-11.
+  // Table terms are stored with 10 significant digits (the stimulus with 12), so the outputs agree to about 1e-9.
   Feed(*b.channel->ScanRange);
   for (int i = 0; i < ra.Count(); ++i) {
     EXPECT_EQ(rb.Point(i)->Stimulus, ra.Point(i)->Stimulus);
