@@ -24,7 +24,13 @@ void TSRange::DetectOrder() {
   Ascending = Descending = false;
   const int n = Count();
   if (n == 0) return;
-  for (int i = 1; i < n; ++i) {
+  for (int i = 0; i < n; ++i) {
+    // A stimulus that is not finite (from a file) has no place in either order.
+    if (!std::isfinite(StimulusAt(i))) {
+      Ascending = Descending = true;
+      return;
+    }
+    if (i == 0) continue;
     if (StimulusAt(i) < StimulusAt(i - 1)) Descending = true;
     if (StimulusAt(i) > StimulusAt(i - 1)) Ascending = true;
   }

@@ -74,6 +74,10 @@ bool ReadTouchstone2Port(const std::string& path, std::vector<double>& f, std::v
     s21.push_back(take(nums[k + 3], nums[k + 4]));
     s12.push_back(take(nums[k + 5], nums[k + 6]));
     s22.push_back(take(nums[k + 7], nums[k + 8]));
+    // Finite numbers can still overflow once scaled to hertz or raised from dB.
+    if (!std::isfinite(freq)) fail = true;
+    for (const Complex& z : {s11.back(), s21.back(), s12.back(), s22.back()})
+      if (!std::isfinite(z.re) || !std::isfinite(z.im)) fail = true;
   }
   if (fail) {
     f.clear();

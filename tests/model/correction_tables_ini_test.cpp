@@ -125,6 +125,9 @@ TEST(CorrectionTableIni, DamagedSectionsLoadWhatIsSound) {
       {"type not a number", {"Type=F2"}, {"1e9 1 0 0 0 0 0", "2e9 1 0 0 0 0 0"}, 0, false},
       {"up and down", {"Type=3"}, {"1e9 1 0 0 0 0 0", "2e9 1 0 0 0 0 0", "1.5e9 1 0 0 0 0 0"}, 3, false},
       {"nan values travel", {"Type=3"}, {"1e9 nan 0 0 0 0 0", "2e9 1 0 0 0 0 inf"}, 2, true},
+      // A stimulus without a place in the order breaks the interval search.
+      {"nan stimulus", {"Type=3"}, {"1e9 1 0 0 0 0 0", "nan 1 0 0 0 0 0", "2e9 1 0 0 0 0 0"}, 3, false},
+      {"infinite stimulus", {"Type=3"}, {"1e9 1 0 0 0 0 0", "2e9 1 0 0 0 0 0", "inf 1 0 0 0 0 0"}, 3, false},
   };
   for (const Case& c : cases) {
     std::vector<std::string> text{"[" + kTable + "]"};
