@@ -275,11 +275,14 @@ void TPxiIO::FlushInput(int handle) {
   std::size_t remaining = 0;
   fpga::Status s = api_.readFifoU32(SessionOf(handle), fpga::kDataFifo, &first, 1, 10, &remaining);
   if (s == fpga::kStatusFifoTimeout || fpga::IsError(s)) return;
+  // Only what was waiting when the flush began: a module that keeps streaming must not keep
+  // the caller here.
   std::vector<std::uint32_t> scratch(4096);
-  while (remaining > 0) {
-    const std::size_t n = std::min<std::size_t>(remaining, scratch.size());
+  for (std::size_t left = remaining; left > 0;) {
+    const std::size_t n = std::min<std::size_t>(left, scratch.size());
     s = api_.readFifoU32(SessionOf(handle), fpga::kDataFifo, scratch.data(), n, 10, &remaining);
-    if (fpga::IsError(s)) return;
+    if (s == fpga::kStatusFifoTimeout || fpga::IsError(s)) return;
+    left -= n;
   }
 }
 
@@ -294,11 +297,13 @@ bool TPxiIO::ControlTransfer(int handle, std::uint8_t request, std::uint16_t val
   std::vector<std::uint32_t> bounce(elements);
   std::size_t remaining = 0;
   auto discard = [&] {
+    // Drops what was left over when the answer ended, not what arrives meanwhile.
     std::vector<std::uint32_t> scratch(4096);
-    while (remaining > 0) {
-      const std::size_t n = std::min<std::size_t>(remaining, scratch.size());
+    for (std::size_t left = remaining; left > 0;) {
+      const std::size_t n = std::min<std::size_t>(left, scratch.size());
       if (fpga::IsError(api_.readFifoU32(session, fpga::kControlInFifo, scratch.data(), n, 0, &remaining)))
         return;
+      left -= n;
     }
   };
   if (direction != 0) {
