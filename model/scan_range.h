@@ -176,6 +176,7 @@ public:
   void VcoCalBytePointArrived(int s, int i, const TRawPointData& record);
   void ImdPointArrived(bool secondPass, int s, const TRawPointData& record, int i);
   void ProcessPoint(int s, int i);
+  void PublishUncorrectedRatios(int s, int i);
   void ProcessOffsetPoint(int r, int s, int i);
   void StoreVoltmeterPoint(int s, int i, const TRawPointData& record);
   void ApplyErrorCorrection(int s, int i, Complex (&block)[2][2]);

@@ -44,16 +44,21 @@ void TScanRange::PointArrived(int s, int i, const TRawPointData& record) {
   LastPointIndex = i;
 }
 
-void TScanRange::OffsetPointArrived(int s, int i, const TRawPointData& record) {
-  CheckPort(s);
-  StorePointWaves(s, i, record);
-  WaveReady[0][s].Append(i);
-  WaveReady[1][s].Append(i);
+// The plain ratios of source port s at point i become its S-parameters and are announced.
+void TScanRange::PublishUncorrectedRatios(int s, int i) {
   TScanPoint* p = ScanPoint(i);
   for (int r = 0; r < 2; ++r) {
     p->Data[r][s] = Ratio(*p, r, s);
     SParamReady[r][s].Append(i);
   }
+}
+
+void TScanRange::OffsetPointArrived(int s, int i, const TRawPointData& record) {
+  CheckPort(s);
+  StorePointWaves(s, i, record);
+  WaveReady[0][s].Append(i);
+  WaveReady[1][s].Append(i);
+  PublishUncorrectedRatios(s, i);
   LastPointIndex = i;
 }
 
@@ -72,22 +77,14 @@ void TScanRange::VcoCalPointArrived(int s, int i, std::uint16_t value) {
   StoreVcoCalValue(s, i, value);
   WaveReady[0][s].Append(i);
   WaveReady[1][s].Append(i);
-  TScanPoint* p = ScanPoint(i);
-  for (int r = 0; r < 2; ++r) {
-    p->Data[r][s] = Ratio(*p, r, s);
-    SParamReady[r][s].Append(i);
-  }
+  PublishUncorrectedRatios(s, i);
   LastPointIndex = i;
 }
 
 void TScanRange::VcoCalBytePointArrived(int s, int i, const TRawPointData& record) {
   CheckPort(s);
   StorePointWaves(s, i, record);
-  TScanPoint* p = ScanPoint(i);
-  for (int r = 0; r < 2; ++r) {
-    p->Data[r][s] = Ratio(*p, r, s);
-    SParamReady[r][s].Append(i);
-  }
+  PublishUncorrectedRatios(s, i);
   StoreVcoCalBytes(s, i, record);
   WaveReady[0][s].Append(i);
   WaveReady[1][s].Append(i);
