@@ -12,7 +12,9 @@
 // The module is steered by text commands, one per line:
 //   connect dut | connect thru | connect port1=<std> port2=<std>   (std: open, short, load)
 //   fault <name> [on|off|<count>]   names: drop-record, garbage-record, partial-record,
-//       instant-timeout, stall, power-off, wrong-signature; "fault clear" ends them all.
+//       instant-timeout, stall, power-off, wrong-signature, flood (the data FIFO refills itself
+//       with zero words after every read, as a module that never stops streaming);
+//       "fault clear" ends them all.
 //       A count arms a fault for that many occurrences; "on" without end.
 //   sweep <start Hz> <stop Hz> <points>   frequencies of point indices when no decoder is set
 //   noise <factor>                 noise per sqrt(Hz) of IF bandwidth (default 1e-6; 0 none)

@@ -421,5 +421,21 @@ TEST_F(PxiEmulated, BadInputToTheTransportFailsCleanly) {
   EXPECT_EQ(TPxiSessionState::Instance().UseCount(), 3);
 }
 
+// A module that never stops streaming: flushing takes what waited when it began and returns.
+TEST_F(PxiEmulated, FlushingAStreamingModuleEnds) {
+  auto& l = MakeLink();
+  ASSERT_TRUE(l.Open());
+  TPxiIO io(device, env);
+  int h = -1;
+  ASSERT_TRUE(io.Open(h, env.resourceName, false));
+  Command("fault flood on");
+  auto flushed = std::async(std::launch::async, [&] { io.FlushInput(h); });
+  const bool ended = flushed.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+  Command("fault flood off");
+  EXPECT_TRUE(ended);
+  flushed.wait();
+  io.Close(h);
+}
+
 }  // namespace
 }  // namespace orbel::test

@@ -297,6 +297,7 @@ Status EmulatedModule::readFifo(std::uint64_t generation, std::uint32_t fifo, st
   if (fifo != kDataFifo && fifo != kControlInFifo) return kStatusResourceNotFound;
   Fifo& f = fifos_[fifo];
   if (count > f.depth || (count && !data)) return kStatusInvalidParameter;
+  if (fifo == kDataFifo && faultActive("flood")) f.data.resize(f.depth, 0);
   const std::uint64_t gen = generation_;
   Status s = waitHost(lock, timeoutMs, [&] { return f.data.size() >= count; });
   if (gen != generation_) return kStatusInvalidSession;
@@ -575,7 +576,7 @@ bool EmulatedModule::command(const std::string& line) {
     powerChanged(was);
   } else if (w[0] == "fault" && (w.size() == 2 || w.size() == 3)) {
     static const char* const kFaults[] = {"drop-record", "garbage-record", "partial-record", "instant-timeout",
-                                          "stall", "power-off", "wrong-signature"};
+                                          "stall", "power-off", "wrong-signature", "flood"};
     if (std::find(std::begin(kFaults), std::end(kFaults), w[1]) == std::end(kFaults)) return false;
     long count = -1;
     if (w.size() == 3 && w[2] == "off") count = 0;
