@@ -11,6 +11,8 @@
 #include <span>
 #include <vector>
 
+#include "platform/fpga/analyzer_module.h"
+
 namespace orbel {
 
 namespace wire {
@@ -71,19 +73,20 @@ inline constexpr std::uint16_t ExtenderStatus = 0xFFEB;
 inline constexpr std::uint16_t ResyncMarker = 0xFFFB;
 }  // namespace reply
 
-// Control request numbers of the control channel.
+// Control request numbers of the control channel. Those the PXI module's design answers come
+// from its interface description, which the emulated module shares.
 namespace request {
-inline constexpr std::uint8_t ReadMemory = 3;
-inline constexpr std::uint8_t WriteMemory = 5;
-inline constexpr std::uint8_t StartResync = 6;
+inline constexpr std::uint8_t ReadMemory = platform::fpga::kRequestReadMemory;
+inline constexpr std::uint8_t WriteMemory = platform::fpga::kRequestWriteMemory;
+inline constexpr std::uint8_t StartResync = platform::fpga::kRequestResync;
 inline constexpr std::uint8_t DspBegin = 7;
-inline constexpr std::uint8_t DspBlock = 8;
+inline constexpr std::uint8_t DspBlock = platform::fpga::kRequestDspImage;
 inline constexpr std::uint8_t DspEnd = 10;
-inline constexpr std::uint8_t EnableMemoryWrite = 11;
+inline constexpr std::uint8_t EnableMemoryWrite = platform::fpga::kRequestUnlockWrite;
 inline constexpr std::uint8_t ReadMemory2 = 13;
 inline constexpr std::uint8_t WriteMemory2 = 14;
 inline constexpr std::uint8_t ReadStatus = 15;
-inline constexpr std::uint8_t FpgaImageBase = 16;  // + image number
+inline constexpr std::uint8_t FpgaImageBase = platform::fpga::kRequestFpgaImage;  // + image number
 inline constexpr std::uint8_t ReadPaged = 18;
 inline constexpr std::uint8_t WritePaged = 19;
 inline constexpr std::uint8_t ReadNumber = 20;
