@@ -1,5 +1,6 @@
 #include "foundation/running_mutex.h"
 
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -13,16 +14,8 @@ namespace {
 
 class RunningMutexTest : public testing::Test {
 protected:
-  RunningMutexTest() {
-    if (const char* old = std::getenv("XDG_RUNTIME_DIR")) saved_ = old;
-    setenv("XDG_RUNTIME_DIR", runtime_.path().c_str(), 1);
-  }
-  ~RunningMutexTest() override {
-    if (saved_) setenv("XDG_RUNTIME_DIR", saved_->c_str(), 1);
-    else unsetenv("XDG_RUNTIME_DIR");
-  }
   test::TempDir runtime_{"orbel-runtime"};
-  std::optional<std::string> saved_;
+  test::ScopedEnv lockFolder_{"XDG_RUNTIME_DIR", runtime_.path().string()};
 };
 
 TEST(RunningMutexNames, PrefixesAndCase) {

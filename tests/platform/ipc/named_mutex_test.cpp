@@ -1,5 +1,6 @@
 #include "platform/ipc/named_mutex.h"
 
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -17,14 +18,6 @@ namespace {
 // Points the lock folder at a fresh private runtime folder.
 class NamedMutexTest : public testing::Test {
 protected:
-  NamedMutexTest() {
-    if (const char* old = std::getenv("XDG_RUNTIME_DIR")) saved_ = old;
-    setenv("XDG_RUNTIME_DIR", runtime_.path().c_str(), 1);
-  }
-  ~NamedMutexTest() override {
-    if (saved_) setenv("XDG_RUNTIME_DIR", saved_->c_str(), 1);
-    else unsetenv("XDG_RUNTIME_DIR");
-  }
 
   // Runs fn in a forked child; its exit code.
   static int inChild(int (*fn)(const char*), const char* name) {
@@ -38,7 +31,7 @@ protected:
   static int childProbes(const char* name) { return NamedMutex::isHeld(name) ? 4 : 0; }
 
   test::TempDir runtime_{"orbel-runtime"};
-  std::optional<std::string> saved_;
+  test::ScopedEnv lockFolder_{"XDG_RUNTIME_DIR", runtime_.path().string()};
 };
 
 TEST_F(NamedMutexTest, SecondHolderInTheSameProcessIsRefusedUntilTheFirstGoes) {
