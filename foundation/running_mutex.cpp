@@ -1,25 +1,19 @@
 #include "foundation/running_mutex.h"
 
+#include "platform/ipc/instance_table.h"
+
 #include <algorithm>
 
 namespace orbel {
-namespace {
 
-std::string upperAscii(std::string s) {
-  for (char& c : s) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return s;
-}
-
-}  // namespace
+// The instance table judges slots stale by these same names, so both come from one place.
 
 std::string PxiRunningMutexName(const std::string& resource) {
-  return "PxiKivarRunningMutex-" + upperAscii(resource);
+  return platform::RunningLockName(resource, false);
 }
 
 std::string DemoRunningMutexName(const std::string& name) {
-  return "DemoKivarRunningMutex-" + upperAscii(name);
+  return platform::RunningLockName(name, true);
 }
 
 std::string DeviceRunningMutexName(const std::string& device) {
