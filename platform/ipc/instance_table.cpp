@@ -1,12 +1,13 @@
 #include "platform/ipc/instance_table.h"
 
+#include "platform/ipc/encoded_name.h"
+
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <functional>
 
@@ -15,7 +16,6 @@ namespace orbel::platform {
 namespace {
 
 constexpr std::chrono::milliseconds kLockWait{1000};
-constexpr std::size_t kNameLimit = 200;
 
 std::string upper(std::string s) {
   for (char& c : s)
@@ -41,23 +41,7 @@ std::string readField(const std::uint8_t* field) {
 }  // namespace
 
 std::string SharedMemoryName(const std::string& name) {
-  static const char* const kHex = "0123456789ABCDEF";
-  std::string safe;
-  for (unsigned char c : name) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_') {
-      safe += char(c);
-    } else {
-      safe += '%';
-      safe += kHex[c >> 4];
-      safe += kHex[c & 15];
-    }
-  }
-  if (safe.size() > kNameLimit) {
-    char hash[17];
-    std::snprintf(hash, sizeof hash, "%016zx", std::hash<std::string>{}(name));
-    safe = safe.substr(0, kNameLimit - 17) + "~" + hash;
-  }
-  return "/orbel-" + std::to_string(getuid()) + "-" + safe;
+  return "/orbel-" + std::to_string(getuid()) + "-" + EncodedName(name);
 }
 
 std::string RunningLockName(const std::string& resource, bool simulation) {

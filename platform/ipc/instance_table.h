@@ -29,8 +29,8 @@ inline constexpr std::size_t kInstanceSimulationOffset = 16544;
 inline constexpr const char* kInstanceTableName = "E88146DA-2FAD-4F22-9099-959FBF2F5E6B";
 inline constexpr const char* kInstanceTableMutex = "80ADF97F-1B72-48D1-95DB-CD295BF6EEA5";
 
-// The POSIX shared-memory name of a table name: "/orbel-<uid>-" and the name with every byte
-// but letters, digits, "-" and "_" written as %XX; over-long names keep a prefix and a hash.
+// The POSIX shared-memory name of a table name: "/orbel-<uid>-" and its EncodedName
+// (platform/ipc/encoded_name.h).
 std::string SharedMemoryName(const std::string& name);
 // The running lock of a module (or of a simulated instrument) that the link holds while open.
 std::string RunningLockName(const std::string& resource, bool simulation);

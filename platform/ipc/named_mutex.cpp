@@ -1,5 +1,7 @@
 #include "platform/ipc/named_mutex.h"
 
+#include "platform/ipc/encoded_name.h"
+
 #include <thread>
 
 #include <cerrno>
@@ -13,8 +15,6 @@
 namespace orbel::platform {
 namespace {
 
-constexpr std::size_t kMaxEncoded = 200;  // well below NAME_MAX with the suffix and hash
-
 // A folder of ours: created 0700 if missing; refused when it is a link, someone else's, or
 // open to others.
 bool ensurePrivateFolder(const std::filesystem::path& dir) {
@@ -24,14 +24,6 @@ bool ensurePrivateFolder(const std::filesystem::path& dir) {
   return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
 }
 
-std::uint64_t fnv1a(const std::string& s) {
-  std::uint64_t h = 0xcbf29ce484222325ULL;
-  for (unsigned char c : s) {
-    h ^= c;
-    h *= 0x100000001b3ULL;
-  }
-  return h;
-}
 
 int lockFd(int fd, bool wait) {
   int rc;
@@ -61,29 +53,7 @@ std::optional<std::filesystem::path> lockFolder() {
   return dir;
 }
 
-std::string lockFileName(const std::string& name) {
-  static const char hex[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : name) {
-    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                       c == '-' || c == '_';
-    if (plain) {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 0xF];
-    }
-  }
-  if (out.size() > kMaxEncoded) {
-    // "~" never appears in an encoded name, so hashed names can't meet plain ones.
-    const std::uint64_t h = fnv1a(name);
-    out.resize(kMaxEncoded - 17);
-    out += '~';
-    for (int shift = 60; shift >= 0; shift -= 4) out += hex[(h >> shift) & 0xF];
-  }
-  return out + ".lock";
-}
+std::string lockFileName(const std::string& name) { return EncodedName(name) + ".lock"; }
 
 std::optional<NamedMutex> NamedMutex::take(const std::string& name, bool wait) {
   UniqueFd fd = openLockFile(name);

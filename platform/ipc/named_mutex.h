@@ -17,9 +17,7 @@ namespace orbel::platform {
 // mode 0700. Empty when it can't be created or is not a private folder of this user.
 std::optional<std::filesystem::path> lockFolder();
 
-// The lock file's name for a mutex name: letters, digits, "-" and "_" stay, every other byte
-// becomes %XX, so "/" and ".." never leave the folder. Over-long names keep a prefix and a
-// hash of the whole name.
+// The lock file's name for a mutex name: its EncodedName (encoded_name.h) and ".lock".
 std::string lockFileName(const std::string& name);
 
 class NamedMutex {
