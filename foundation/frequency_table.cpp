@@ -10,7 +10,7 @@ namespace orbel {
 
 namespace {
 
-// lo and hi with f[lo] <= x < f[hi], for x strictly inside the table.
+// lo and hi with f[lo] <= x < f[hi], for x strictly inside a table of two entries or more.
 template <typename Entry>
 std::size_t Bracket(std::span<const Entry> table, double x) {
   std::size_t lo = 0, hi = table.size() - 1;
@@ -36,7 +36,8 @@ bool LoadLines(const std::filesystem::path& fileName, std::size_t columns, MakeE
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const std::vector<double> numbers = ParseDoubleListA(line);
-    if (numbers.size() == columns) entries.push_back(make(numbers));
+    // A frequency that is no finite number can't be ordered: the line counts as malformed.
+    if (numbers.size() == columns && std::isfinite(numbers[0])) entries.push_back(make(numbers));
   }
   return !in.bad();
 }
@@ -46,7 +47,8 @@ bool LoadLines(const std::filesystem::path& fileName, std::size_t columns, MakeE
 double InterpolateFreqTable(std::span<const TFrequencyCode> table, double x) {
   const std::size_t n = table.size();
   if (n == 0) return 0.0;
-  if (x <= table[0].Frequency) return table[0].Code;
+  // A NaN query passes neither end test; one entry has nothing to bracket it with.
+  if (n == 1 || x <= table[0].Frequency) return table[0].Code;
   if (x >= table[n - 1].Frequency) return table[n - 1].Code;
   const std::size_t lo = Bracket(table, x);
   const TFrequencyCode& a = table[lo];
@@ -62,7 +64,7 @@ double InterpolateFreqTableEx(std::span<const TFrequencyCodeEx> table, double& v
                               double x) {
   const std::size_t n = table.size();
   if (n == 0) return 0.0;
-  if (x <= table[0].Frequency) {
+  if (n == 1 || x <= table[0].Frequency) {
     value2 = table[0].Value2;
     return table[0].Value1;
   }

@@ -27,7 +27,7 @@ struct TFrequencyCodeEx {
 using TFrequencyTableEx = std::vector<TFrequencyCodeEx>;
 
 // Linear between entries, the first value below the table and the last above it; 0 for an
-// empty table.
+// empty table, the entry's value for every frequency (NaN too) of a one-entry table.
 double InterpolateFreqTable(std::span<const TFrequencyCode> table, double frequency);
 double InterpolateFreqValueTable(const TFrequencyTable& table, double frequency);
 // Value1 as the result and Value2 through value2, both at the same place; an empty table
@@ -43,7 +43,7 @@ void AssignFreqTable(TFrequencyTable& table, std::span<const TFrequencyCode> ent
 void AssignFreqTableEx(TFrequencyTableEx& table, std::span<const TFrequencyCodeEx> entries);
 
 // Text files with one entry per line: a line of exactly two (three) numbers is an entry, any
-// other line is skipped. A file that is missing or can't be read leaves the table as it was.
+// other line is skipped, and so is a line whose frequency is not finite. A file that is missing or can't be read leaves the table as it was.
 void LoadFreqCodeTable(TFrequencyTable& table, const std::filesystem::path& fileName);
 void LoadFreqCodeExTable(TFrequencyTableEx& table, const std::filesystem::path& fileName);
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace orbel {
@@ -61,6 +62,48 @@ TEST(FrequencyTable, StepLookupRoundsAndGuards) {
     EXPECT_EQ(c.expected, LookupFreqCode(TFrequencyTable{{1e9, c.code}}, 1e9)) << c.code;
   EXPECT_EQ(0, LookupFreqCode(TFrequencyTable{}, 1e9));
   EXPECT_EQ(20, LookupFreqCode(kTable, kNaN));  // no entry lies above NaN
+}
+
+// A NaN query passes neither end test; a one-entry table must still answer with its entry
+// instead of interpolating towards an entry that isn't there.
+TEST(FrequencyTable, OneEntryTableAnswersEveryQueryWithItsEntry) {
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  const TFrequencyTable one{{3e9, 7}};
+  const TFrequencyTableEx oneEx{{3e9, 7, -7}};
+  for (double x : {kNaN, -kNaN, kInf, -kInf, 0.0, 3e9, 1e12}) {
+    EXPECT_EQ(7.0, InterpolateFreqTable(one, x)) << x;
+    EXPECT_EQ(7.0, InterpolateFreqValueTable(one, x)) << x;
+    double v2 = 99;
+    EXPECT_EQ(7.0, InterpolateFreqTableEx(oneEx, v2, x)) << x;
+    EXPECT_EQ(-7.0, v2) << x;
+    EXPECT_EQ(7, LookupFreqCode(one, x)) << x;
+  }
+  // Longer tables stay inside too; a NaN query interpolates to NaN.
+  EXPECT_TRUE(std::isnan(InterpolateFreqTable(kTable, kNaN)));
+  double v2 = 0;
+  EXPECT_TRUE(std::isnan(InterpolateFreqTableEx(TFrequencyTableEx{{1, 1, 1}, {2, 2, 2}}, v2, kNaN)));
+}
+
+TEST(FrequencyTable, LinesWithANonFiniteFrequencyAreSkipped) {
+  test::TempDir dir;
+  for (const char* text : {"nan 5\n", "NaN 5\n", "inf 5\n", "-inf 5\n", "1e400 5\n"}) {
+    SCOPED_TRACE(text);
+    const auto file = test::writeFile(dir / "table.txt", std::string(text) + "2e9 20\n");
+    TFrequencyTable t;
+    LoadFreqCodeTable(t, file);
+    EXPECT_EQ((TFrequencyTable{{2e9, 20}}), t);
+    const auto exFile = test::writeFile(dir / "tableEx.txt", std::string(text, std::strlen(text) - 1) + " 6\n");
+    TFrequencyTableEx ex{{1, 1, 1}};
+    LoadFreqCodeExTable(ex, exFile);
+    EXPECT_TRUE(ex.empty());  // the file was read; it just holds no entry
+  }
+  // A NaN value is no reason to skip: the lookups already guard against it.
+  const auto file = test::writeFile(dir / "codes.txt", "1e9 nan\n");
+  TFrequencyTable t;
+  LoadFreqCodeTable(t, file);
+  ASSERT_EQ(t.size(), 1u);
+  EXPECT_TRUE(std::isnan(t[0].Code));
 }
 
 TEST(FrequencyTable, AssignReplacesTheEntries) {
