@@ -6,6 +6,7 @@ namespace orbel::platform {
 namespace {
 
 constexpr std::size_t kMaxEncoded = 200;  // well below NAME_MAX with a suffix
+constexpr char kHex[] = "0123456789ABCDEF";
 
 std::uint64_t fnv1a(const std::string& s) {
   std::uint64_t h = 0xcbf29ce484222325ULL;
@@ -18,8 +19,14 @@ std::uint64_t fnv1a(const std::string& s) {
 
 }  // namespace
 
+std::string NameHash(const std::string& text) {
+  const std::uint64_t h = fnv1a(text);
+  std::string out;
+  for (int shift = 60; shift >= 0; shift -= 4) out += kHex[(h >> shift) & 0xF];
+  return out;
+}
+
 std::string EncodedName(const std::string& name) {
-  static const char hex[] = "0123456789ABCDEF";
   std::string out;
   for (unsigned char c : name) {
     const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
@@ -28,15 +35,14 @@ std::string EncodedName(const std::string& name) {
       out += static_cast<char>(c);
     } else {
       out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 0xF];
+      out += kHex[c >> 4];
+      out += kHex[c & 0xF];
     }
   }
   if (out.size() > kMaxEncoded) {
-    const std::uint64_t h = fnv1a(name);
     out.resize(kMaxEncoded - 17);
     out += '~';
-    for (int shift = 60; shift >= 0; shift -= 4) out += hex[(h >> shift) & 0xF];
+    out += NameHash(name);
   }
   return out;
 }

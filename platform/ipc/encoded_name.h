@@ -10,4 +10,7 @@ namespace orbel::platform {
 // encoded name) and a hash of the whole name.
 std::string EncodedName(const std::string& name);
 
+// The 64-bit FNV-1a hash of the bytes as 16 upper-case hexadecimal digits.
+std::string NameHash(const std::string& text);
+
 }  // namespace orbel::platform

@@ -1,6 +1,7 @@
 #include "platform/ipc/instance_table.h"
 
 #include "platform/ipc/encoded_name.h"
+#include "platform/ipc/named_mutex.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -23,16 +24,17 @@ std::string upper(std::string s) {
   return s;
 }
 
-// A field holds a name when the name's bytes and then a terminating zero fit in it.
-bool fieldHolds(const std::uint8_t* field, const std::string& name) {
-  return name.size() < kInstanceTextSize && std::memcmp(field, name.data(), name.size()) == 0 &&
-         field[name.size()] == 0;
+// A text fits a field when its bytes and then its terminating zero do, and it holds no zero
+// that would end it early; anything else would be stored as another name than it is.
+bool fitsField(const std::string& text) {
+  return text.size() < kInstanceTextSize && text.find('\0') == std::string::npos;
 }
 
-void writeField(std::uint8_t* field, const std::string& text) {
-  std::size_t n = std::min(text.size() + 1, kInstanceTextSize);  // the zero when it fits
-  std::memcpy(field, text.c_str(), n);
+bool fieldHolds(const std::uint8_t* field, const std::string& name) {
+  return fitsField(name) && std::memcmp(field, name.data(), name.size()) == 0 && field[name.size()] == 0;
 }
+
+void writeField(std::uint8_t* field, const std::string& text) { std::memcpy(field, text.c_str(), text.size() + 1); }
 
 std::string readField(const std::uint8_t* field) {
   return std::string(reinterpret_cast<const char*>(field), strnlen(reinterpret_cast<const char*>(field), kInstanceTextSize));
@@ -40,8 +42,11 @@ std::string readField(const std::uint8_t* field) {
 
 }  // namespace
 
-std::string SharedMemoryName(const std::string& name) {
-  return "/orbel-" + std::to_string(getuid()) + "-" + EncodedName(name);
+std::string SharedMemoryName(const std::string& name, const std::filesystem::path& lockFolder) {
+  std::error_code ec;
+  std::filesystem::path folder = std::filesystem::weakly_canonical(lockFolder, ec);
+  if (ec) folder = lockFolder.lexically_normal();
+  return "/orbel-" + std::to_string(getuid()) + "-" + NameHash(folder.string()) + "-" + EncodedName(name);
 }
 
 std::string RunningLockName(const std::string& resource, bool simulation) {
@@ -49,7 +54,7 @@ std::string RunningLockName(const std::string& resource, bool simulation) {
 }
 
 AnalyzerInstanceTable::AnalyzerInstanceTable(Hooks hooks, std::string tableName, std::string mutexName)
-    : hooks_(std::move(hooks)), shmName_(SharedMemoryName(tableName)), mutexName_(std::move(mutexName)) {}
+    : hooks_(std::move(hooks)), tableName_(std::move(tableName)), mutexName_(std::move(mutexName)) {}
 
 AnalyzerInstanceTable::~AnalyzerInstanceTable() { unmap(); }
 
@@ -57,13 +62,17 @@ AnalyzerInstanceTable::LockHolder AnalyzerInstanceTable::lock() {
   return hooks_.acquire ? hooks_.acquire(mutexName_, kLockWait) : nullptr;
 }
 
-// Opens or creates the block under the lock. A new block is zero-filled by ftruncate; an
-// existing one of another owner, mode or size is not used.
+// Opens or creates the block under the lock: the block of the lock folder that the mutex was
+// just taken in. A new block is zero-filled by ftruncate; an existing one of another owner,
+// mode or size is not used.
 bool AnalyzerInstanceTable::map() {
   if (view_) return true;
-  int fd = shm_open(shmName_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  const auto folder = lockFolder();
+  if (!folder) return false;
+  const std::string shmName = SharedMemoryName(tableName_, *folder);
+  int fd = shm_open(shmName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   bool created = fd >= 0;
-  if (!created && errno == EEXIST) fd = shm_open(shmName_.c_str(), O_RDWR | O_CLOEXEC, 0);
+  if (!created && errno == EEXIST) fd = shm_open(shmName.c_str(), O_RDWR | O_CLOEXEC, 0);
   if (fd < 0) return false;
   struct stat st {};
   bool ok = fstat(fd, &st) == 0 && st.st_uid == getuid() && (st.st_mode & 077) == 0;
@@ -104,6 +113,7 @@ void AnalyzerInstanceTable::clearSlotLocked(int i) {
 
 bool AnalyzerInstanceTable::RegisterAnalyzerInstance(const std::string& resource, const std::string& visaResource,
                                                      bool simulation) {
+  if (!fitsField(resource) || !fitsField(visaResource)) return false;
   auto held = lock();
   if (!held || !map()) {
     unmap();

@@ -3,14 +3,15 @@
 // block of POSIX shared memory (mode 0600) of 32 slots, each with the program's module name and
 // the VISA resource string of its HiSLIP server, guarded by a named mutex. Byte layout:
 //   0..127        the driver library's area (open counts, started flags, thread ids): untouched
-//   128 + 256 i   module name of slot i (zero-terminated when shorter than 256 bytes)
-//   8320 + 256 i  VISA resource string of slot i
+//   128 + 256 i   module name of slot i, zero-terminated (texts that don't fit are refused)
+//   8320 + 256 i  VISA resource string of slot i, the same way
 //   16512 + i     in-use byte; 16544 + i simulation byte
 // Shared memory outlives a program that crashed, so registering clears the slots of programs
 // whose running lock is free.
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -29,9 +30,11 @@ inline constexpr std::size_t kInstanceSimulationOffset = 16544;
 inline constexpr const char* kInstanceTableName = "E88146DA-2FAD-4F22-9099-959FBF2F5E6B";
 inline constexpr const char* kInstanceTableMutex = "80ADF97F-1B72-48D1-95DB-CD295BF6EEA5";
 
-// The POSIX shared-memory name of a table name: "/orbel-<uid>-" and its EncodedName
-// (platform/ipc/encoded_name.h).
-std::string SharedMemoryName(const std::string& name);
+// The POSIX shared-memory name of a table whose mutex and running locks live in lockFolder:
+// "/orbel-<uid>-", the NameHash of the folder's canonical path, "-" and the table name's
+// EncodedName (platform/ipc/encoded_name.h); at most 235 bytes. Programs with different lock
+// folders thus never share a block without sharing its mutex.
+std::string SharedMemoryName(const std::string& name, const std::filesystem::path& lockFolder);
 // The running lock of a module (or of a simulated instrument) that the link holds while open.
 std::string RunningLockName(const std::string& resource, bool simulation);
 
@@ -59,7 +62,8 @@ public:
   AnalyzerInstanceTable& operator=(const AnalyzerInstanceTable&) = delete;
 
   // Enters this program: the slot that carries the name, else the first free one. False when
-  // the table can't be reached or is full; the table then stays as it was.
+  // the table can't be reached or is full, or when a text does not fit its field (256 bytes or
+  // more, or a zero byte inside): the table then stays as it was.
   bool RegisterAnalyzerInstance(const std::string& resource, const std::string& visaResource, bool simulation);
   // Clears this program's slot and releases the table.
   void UnregisterAnalyzerInstance(const std::string& resource);
@@ -77,7 +81,7 @@ private:
   void clearSlotLocked(int i);
 
   Hooks hooks_;
-  std::string shmName_;
+  std::string tableName_;
   std::string mutexName_;
   std::uint8_t* view_ = nullptr;
 };

@@ -55,7 +55,7 @@ TEST(SystemInstanceTableHooks, StaleSlotOfAnEndedProcessIsCleared) {
   ASSERT_TRUE(t.Find("PXI1Slot3"));
   EXPECT_EQ(t.Find("PXI1Slot3")->visaResource, "TCPIP::localhost::hislip1::INSTR");
   t.UnregisterAnalyzerInstance("PXI1Slot3");
-  shm_unlink(platform::SharedMemoryName(table).c_str());
+  shm_unlink(platform::SharedMemoryName(table, *platform::lockFolder()).c_str());
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include "platform/ipc/instance_table.h"
 
+#include "platform/ipc/named_mutex.h"
+#include "support/scoped_env.h"
+#include "support/temp_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -34,7 +38,8 @@ protected:
   }
   static std::string lockOf(const std::string& n, bool sim = false) { return platform::RunningLockName(n, sim); }
   std::unique_ptr<AnalyzerInstanceTable> table() { return std::make_unique<AnalyzerInstanceTable>(hooks(), name); }
-  ~InstanceTableTest() override { shm_unlink(platform::SharedMemoryName(name).c_str()); }
+  std::string shmName() const { return platform::SharedMemoryName(name, *platform::lockFolder()); }
+  ~InstanceTableTest() override { shm_unlink(shmName().c_str()); }
 };
 
 TEST_F(InstanceTableTest, RegisterLookupAndClear) {
@@ -65,7 +70,7 @@ TEST_F(InstanceTableTest, BlockLayoutModeAndDriverArea) {
   running = {lockOf("ABC")};
   auto t = table();
   ASSERT_TRUE(t->RegisterAnalyzerInstance("ABC", "V", true));
-  int fd = shm_open(platform::SharedMemoryName(name).c_str(), O_RDWR, 0);
+  int fd = shm_open(shmName().c_str(), O_RDWR, 0);
   ASSERT_GE(fd, 0);
   struct stat st {};
   ASSERT_EQ(fstat(fd, &st), 0);
@@ -107,17 +112,38 @@ TEST_F(InstanceTableTest, FullTableAndNameBounds) {
   EXPECT_FALSE(table()->RegisterAnalyzerInstance("Another", "V", false));
   EXPECT_EQ(table()->Slots().size(), 32u);
   programs[5]->UnregisterAnalyzerInstance("M5");
-  // A name of 256 bytes fills its field without a zero and is never found again.
-  std::string longName(256, 'x'), fits(255, 'y');
-  running.insert(platform::RunningLockName(longName, false));
+  // A text that does not fit its field with its terminating zero would be stored as another
+  // name, never found again, and its slot taken for stale while its program runs: refused.
+  const std::string fits(255, 'y');
+  const struct {
+    const char* what;
+    std::string resource, visa;
+  } refused[] = {{"name of 256 bytes", std::string(256, 'x'), "V"},
+                 {"name of 1000 bytes", std::string(1000, 'x'), "V"},
+                 {"name with a zero inside", std::string("PXI1\0Slot2", 10), "V"},
+                 {"resource string of 256 bytes", "PXI1Slot9", std::string(256, 'v')},
+                 {"resource string with a zero inside", "PXI1Slot9", std::string("TCPIP0\0x", 8)}};
+  for (const auto& r : refused) {
+    SCOPED_TRACE(r.what);
+    running.insert(platform::RunningLockName(r.resource, false));
+    EXPECT_FALSE(table()->RegisterAnalyzerInstance(r.resource, r.visa, false));
+    EXPECT_EQ(table()->Slots().size(), 31u);
+    EXPECT_FALSE(table()->Find(r.resource));
+  }
   running.insert(platform::RunningLockName(fits, false));
-  ASSERT_TRUE(table()->RegisterAnalyzerInstance(longName, std::string(300, 'v'), false));
-  EXPECT_FALSE(table()->Find(longName));
-  programs[6]->UnregisterAnalyzerInstance("M6");
-  ASSERT_TRUE(table()->RegisterAnalyzerInstance(fits, "V", false));
+  auto longest = table();
+  ASSERT_TRUE(longest->RegisterAnalyzerInstance(fits, std::string(255, 'v'), false));
   auto f = table()->Find(fits);
   ASSERT_TRUE(f);
+  EXPECT_EQ(f->index, 5);
   EXPECT_EQ(f->resourceName, fits);
+  EXPECT_EQ(f->visaResource, std::string(255, 'v'));
+  // Its running lock is found by its whole name, so the next registration keeps its slot.
+  programs[6]->UnregisterAnalyzerInstance("M6");
+  ASSERT_TRUE(table()->RegisterAnalyzerInstance("M6", "V", false));
+  EXPECT_TRUE(table()->Find(fits));
+  longest->UnregisterAnalyzerInstance(fits);
+  EXPECT_FALSE(table()->Find(fits));
 }
 
 TEST_F(InstanceTableTest, LockFailureEntersNothing) {
@@ -127,12 +153,64 @@ TEST_F(InstanceTableTest, LockFailureEntersNothing) {
   EXPECT_FALSE(table()->Find("A"));
 }
 
-TEST(SharedMemoryName, IsSanitised) {
-  std::string n = platform::SharedMemoryName("../a b/c");
+TEST(SharedMemoryName, IsSanitisedAndBoundedAndNamesTheLockFolder) {
+  TempDir dir;
+  const std::string n = platform::SharedMemoryName("../a b/c", dir.path());
   EXPECT_EQ(n.rfind('/'), 0u);
-  EXPECT_NE(n.find("%2E%2E%2Fa%20b%2Fc"), std::string::npos);
-  EXPECT_LT(platform::SharedMemoryName(std::string(1000, '/')).size(), 255u);
+  EXPECT_EQ(n.find("/orbel-" + std::to_string(getuid()) + "-"), 0u);
+  EXPECT_NE(n.find("-%2E%2E%2Fa%20b%2Fc"), std::string::npos);
+  const std::filesystem::path deep = dir / std::string(200, 'd') / std::string(200, 'e');
+  EXPECT_LE(platform::SharedMemoryName(std::string(1000, '/'), deep).size(), 235u);
   EXPECT_EQ(platform::RunningLockName("pxi1Slot2", false), "PxiKivarRunningMutex-PXI1SLOT2");
+
+  // One folder, however it is spelt, gives one name; another folder another name.
+  std::filesystem::create_directory(dir / "orbel");
+  std::filesystem::create_directory_symlink(dir.path(), dir / "link");
+  const std::string block = platform::SharedMemoryName("T", dir / "orbel");
+  EXPECT_EQ(platform::SharedMemoryName("T", dir.path().string() + "//orbel/"), block);
+  EXPECT_EQ(platform::SharedMemoryName("T", dir / "link" / "orbel"), block);
+  EXPECT_EQ(platform::SharedMemoryName("T", dir / "orbel" / ".." / "orbel"), block);
+  TempDir other;
+  EXPECT_NE(platform::SharedMemoryName("T", other / "orbel"), block);
+}
+
+// Programs with different lock folders have different mutexes and running locks, so they
+// must not share a block either: each would take the other's slots for stale.
+TEST(SharedMemoryName, ProgramsOfDifferentLockFoldersKeepApart) {
+  const std::string name = "orbel-test-" + std::to_string(getpid()) + "-folders";
+  std::set<std::string> running = {platform::RunningLockName("A", false), platform::RunningLockName("B", false)};
+  AnalyzerInstanceTable::Hooks hooks{
+      [](const std::string&, std::chrono::milliseconds) -> AnalyzerInstanceTable::LockHolder {
+        return std::make_shared<int>(0);
+      },
+      [&running](const std::string& lock) { return running.count(lock) > 0; }};
+  TempDir first, second;
+  std::vector<std::string> blocks;
+  std::unique_ptr<AnalyzerInstanceTable> a, b;
+  {
+    ScopedEnv env("XDG_RUNTIME_DIR", first.path().string());
+    blocks.push_back(platform::SharedMemoryName(name, *platform::lockFolder()));
+    a = std::make_unique<AnalyzerInstanceTable>(hooks, name);
+    ASSERT_TRUE(a->RegisterAnalyzerInstance("A", "VA", false));
+  }
+  {
+    ScopedEnv env("XDG_RUNTIME_DIR", second.path().string());
+    blocks.push_back(platform::SharedMemoryName(name, *platform::lockFolder()));
+    EXPECT_FALSE(AnalyzerInstanceTable(hooks, name).Find("A"));
+    running.clear();  // A's running lock is in the first folder: the second doesn't see it held
+    b = std::make_unique<AnalyzerInstanceTable>(hooks, name);
+    ASSERT_TRUE(b->RegisterAnalyzerInstance("B", "VB", false));
+    EXPECT_EQ(b->Find("B")->index, 0);
+  }
+  {
+    ScopedEnv env("XDG_RUNTIME_DIR", first.path().string());
+    const auto found = AnalyzerInstanceTable(hooks, name).Find("A");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->visaResource, "VA");
+    EXPECT_FALSE(AnalyzerInstanceTable(hooks, name).Find("B"));
+  }
+  EXPECT_NE(blocks[0], blocks[1]);
+  for (const auto& block : blocks) shm_unlink(block.c_str());
 }
 
 }  // namespace
