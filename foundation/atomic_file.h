@@ -15,7 +15,9 @@ using ByteSink = std::function<void(std::string_view bytes)>;
 // Saves the bytes that `produce` hands to its sink, in order, as the file at `path`.
 // Returns an empty error code on success. On failure the temporary file is removed and the
 // old file is untouched; an exception from `produce` does the same and then propagates.
-// An existing file keeps its permission bits; a new one gets 0666 less the umask.
+// An existing file keeps its permission bits; a new one gets 0666 less the umask. The
+// temporary is ".<name>.tmp<pid>-<n>", locked while it is written; temporaries of the same
+// name left unlocked by a writer that was killed midway are removed first.
 std::error_code WriteFileAtomic(const std::filesystem::path& path,
                                 const std::function<void(const ByteSink& sink)>& produce);
 

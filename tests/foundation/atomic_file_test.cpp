@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <set>
 #include <stdexcept>
 
 namespace orbel {
@@ -15,6 +20,12 @@ namespace {
 using test::readFile;
 using test::TempDir;
 using test::writeFile;
+
+std::set<std::string> FileNames(const TempDir& dir) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) names.insert(entry.path().filename());
+  return names;
+}
 
 int ModeOf(const std::filesystem::path& path) {
   struct stat info {};
@@ -73,6 +84,52 @@ TEST(AtomicFile, FailedSaveLeavesTheOldFileWhole) {
   EXPECT_TRUE(WriteFileAtomic(other / "taken", "new"));
   EXPECT_TRUE(std::filesystem::is_directory(other / "taken"));
   ExpectOnlyFile(other, "taken");
+}
+
+// A save killed midway leaves its temporary; the next save of that file removes it, but only
+// temporaries of its own name that no live writer holds (the pid in the name proves nothing:
+// it may have been reused, even by this very process).
+TEST(AtomicFile, NextSaveRemovesTemporariesOfKilledWriters) {
+  TempDir dir;
+  const std::filesystem::path path = writeFile(dir / "Setup.dat", "old");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    WriteFileAtomic(path, [](const ByteSink& sink) {
+      sink("half of the new");
+      _exit(0);  // killed midway
+    });
+    _exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  std::set<std::string> left = FileNames(dir);
+  ASSERT_EQ(left.size(), 2u);
+  ASSERT_EQ(left.erase("Setup.dat"), 1u);
+  const std::string killed = *left.begin();
+  EXPECT_EQ(killed.rfind(".Setup.dat.tmp" + std::to_string(child) + "-", 0), 0u) << killed;
+  EXPECT_EQ(readFile(dir / killed), "half of the new");
+
+  const std::string reusedPid = ".Setup.dat.tmp" + std::to_string(getpid()) + "-99999";
+  const std::string alive = ".Setup.dat.tmp1-7";
+  const std::set<std::string> kept = {".Other.dat.tmp1-0", ".Setup.dat.tmp1-x", ".Setup.dat.tmp-1",
+                                      "Setup.dat.tmp1-0", ".Setup.dat.tmp12", alive};
+  writeFile(dir / reusedPid, "left by an earlier process of this pid");
+  for (const auto& name : kept) writeFile(dir / name, "not ours to remove");
+  const int writer = open((dir / alive).c_str(), O_RDONLY | O_CLOEXEC);  // a writer still at work
+  ASSERT_GE(writer, 0);
+  ASSERT_EQ(flock(writer, LOCK_EX), 0);
+
+  EXPECT_FALSE(WriteFileAtomic(path, "new"));
+  EXPECT_EQ(readFile(path), "new");
+  std::set<std::string> expected = kept;
+  expected.insert("Setup.dat");
+  EXPECT_EQ(FileNames(dir), expected);
+  close(writer);
+  EXPECT_FALSE(WriteFileAtomic(path, "newer"));  // the writer has gone now
+  expected.erase(alive);
+  EXPECT_EQ(FileNames(dir), expected);
 }
 
 }  // namespace
