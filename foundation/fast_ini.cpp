@@ -54,6 +54,15 @@ void SplitLines(std::string_view text, OnLine&& onLine) {
   if (start < text.size()) onLine(text.substr(start));
 }
 
+// Copies of files that didn't decode: "<name>.unreadable", then "<name>.unreadable.1", … .
+constexpr unsigned kMaxKeptAside = 9999;
+
+std::string KeptAsideName(const std::filesystem::path& fileName, unsigned n) {
+  std::string name = fileName.string() + ".unreadable";
+  if (n > 0) name += "." + std::to_string(n);
+  return name;
+}
+
 [[noreturn]] void RaiseFileError(const char* what, const std::filesystem::path& path, int error) {
   throw EAbort(std::string(what) + " \"" + path.string() + "\". " + std::strerror(error));
 }
@@ -416,7 +425,9 @@ void TFastIni::ReadFile(int fd, const FileIdentity& identity) {
 
 void TFastIni::MarkUnreadable(const FileIdentity& identity, const char* reason) {
   unreadable_ = identity;
-  std::fprintf(stderr, "orbel: settings file \"%s\" %s; it loads empty and is kept as \"%s.unreadable\" before it is next saved\n",
+  std::fprintf(stderr,
+               "orbel: settings file \"%s\" %s; it loads empty and is kept aside as \"%s.unreadable\" (or the first "
+               "free \".unreadable.<n>\") before it is next saved\n",
                fileName_.c_str(), reason, fileName_.c_str());
 }
 
@@ -425,13 +436,39 @@ void TFastIni::MarkUnreadable(const FileIdentity& identity, const char* reason) 
 void TFastIni::KeepUnreadableAside() {
   if (!unreadable_) return;
   struct stat info {};
-  if (stat(fileName_.c_str(), &info) == 0) {
-    // Someone may have saved a readable file there since; that one is replaced as usual.
-    if (IdentityOf<FileIdentity>(info) == *unreadable_) {
-      const std::string aside = fileName_.string() + ".unreadable";
-      if (rename(fileName_.c_str(), aside.c_str()) != 0) RaiseFileError("Cannot create file", aside, errno);
+  // Someone may have saved a readable file there since; that one is replaced as usual.
+  if (stat(fileName_.c_str(), &info) != 0 || IdentityOf<FileIdentity>(info) != *unreadable_) {
+    unreadable_.reset();
+    return;
+  }
+  for (unsigned n = 0;; ++n) {
+    const std::string aside = KeptAsideName(fileName_, n);
+    // A second link keeps the file under its own name until the save replaces it atomically;
+    // linking never replaces an existing name.
+    if (linkat(AT_FDCWD, fileName_.c_str(), AT_FDCWD, aside.c_str(), AT_SYMLINK_FOLLOW) == 0) {
       std::fprintf(stderr, "orbel: settings file \"%s\" kept as \"%s\"\n", fileName_.c_str(), aside.c_str());
+      break;
     }
+    if (errno == EEXIST) {
+      struct stat kept {};
+      // Kept already, by a store that loaded the same file and whose save then failed.
+      if (stat(aside.c_str(), &kept) == 0 && kept.st_dev == info.st_dev && kept.st_ino == info.st_ino) break;
+      if (n < kMaxKeptAside) continue;
+      RaiseFileError("Cannot create file", aside, EEXIST);
+    }
+    if (errno != EPERM && errno != EMLINK && errno != EOPNOTSUPP) RaiseFileError("Cannot create file", aside, errno);
+    // A folder without hard links gets a copy; copy_file never replaces an existing name.
+    std::error_code error;
+    std::filesystem::copy_file(fileName_, aside, std::filesystem::copy_options::none, error);
+    if (!error) {
+      std::fprintf(stderr, "orbel: settings file \"%s\" copied to \"%s\"\n", fileName_.c_str(), aside.c_str());
+      break;
+    }
+    const bool taken = error == std::errc::file_exists;
+    if (taken && n < kMaxKeptAside) continue;
+    const int reason = error.value();
+    if (!taken) std::filesystem::remove(aside, error);  // the partial copy is ours
+    RaiseFileError("Cannot create file", aside, reason);
   }
   unreadable_.reset();
 }

@@ -40,8 +40,10 @@ public:
 
   // Reads the file again. A missing file gives an empty store; a file that can't be opened or
   // read raises EAbort and leaves the store as it was. A file that can't be decoded (encrypted
-  // with another key, damaged, too large) gives an empty store and is kept aside as
-  // "<name>.unreadable" at the next save instead of being overwritten.
+  // with another key, damaged, too large) gives an empty store and is kept aside at the next
+  // save instead of being overwritten: under the first free name of "<name>.unreadable",
+  // "<name>.unreadable.1", "<name>.unreadable.2", …, so an earlier copy is never replaced, and
+  // it stays under its own name too until the new file replaces it.
   void Load();
   // Empties the store and rebuilds it from the lines of a file.
   void Parse(std::span<const std::string> lines);

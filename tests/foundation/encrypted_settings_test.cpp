@@ -1,8 +1,10 @@
 #include "foundation/encrypted_settings.h"
 
+#include "foundation/abort.h"
 #include "foundation/fast_ini.h"
 #include "foundation/security_level.h"
 #include "foundation/settings_key.h"
+#include "refused_file_writes.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace orbel {
 namespace {
@@ -150,6 +153,49 @@ TEST_F(EncryptedSettings, OnlyTheFileThatFailedIsKeptAside) {
   second.Save();
   EXPECT_EQ(readFile(dir_ / "Setup.dat.unreadable"), kFileWithBuiltInKey.substr(0, 60));
   EXPECT_EQ(TFastIni(path).ReadString("B", "K", ""), "2");
+}
+
+// Each undecodable file that turns up under the name gets a copy of its own: an earlier copy
+// is never replaced.
+TEST_F(EncryptedSettings, EveryUndecodableFileIsKeptUnderTheNextFreeName) {
+  const std::filesystem::path path = dir_ / "Setup.dat";
+  std::vector<std::string> damaged;
+  for (int i = 0; i < 3; ++i) {
+    damaged.push_back(kFileWithBuiltInKey.substr(0, 60) + std::string(static_cast<std::size_t>(i), '\x7F'));
+    writeFile(path, damaged.back());
+    TFastIni ini(path);
+    ASSERT_FALSE(ini.SectionExists("Language"));
+    ini.WriteString("Language", "Code", "fr");
+    ini.Save();
+    EXPECT_EQ(TFastIni(path).ReadString("Language", "Code", ""), "fr");
+  }
+  EXPECT_EQ(readFile(dir_ / "Setup.dat.unreadable"), damaged[0]);
+  EXPECT_EQ(readFile(dir_ / "Setup.dat.unreadable.1"), damaged[1]);
+  EXPECT_EQ(readFile(dir_ / "Setup.dat.unreadable.2"), damaged[2]);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "Setup.dat.unreadable.3"));
+}
+
+// The copy is made before the save, but the file stays under its own name until the new one
+// replaces it: a save that fails leaves it there. A store that loaded the same file finds it
+// kept already and makes no second copy.
+TEST_F(EncryptedSettings, FailedSaveLeavesTheUndecodableFileInPlace) {
+  const std::string damaged = kFileWithBuiltInKey.substr(0, 60);
+  const std::filesystem::path path = writeFile(dir_ / "Setup.dat", damaged);
+  TFastIni first(path);
+  TFastIni second(path);
+  first.WriteString("A", "K", "1");
+  {
+    test::RefusedFileWrites refused;
+    EXPECT_THROW(first.Save(), EAbort);
+  }
+  EXPECT_EQ(readFile(path), damaged);
+  EXPECT_EQ(readFile(dir_ / "Setup.dat.unreadable"), damaged);
+
+  second.WriteString("B", "K", "2");
+  second.Save();
+  EXPECT_EQ(TFastIni(path).ReadString("B", "K", ""), "2");
+  EXPECT_EQ(readFile(dir_ / "Setup.dat.unreadable"), damaged);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "Setup.dat.unreadable.1"));
 }
 
 }  // namespace
