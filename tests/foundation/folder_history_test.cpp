@@ -2,6 +2,7 @@
 
 #include "foundation/fast_ini.h"
 #include "clean_data_root.h"
+#include "refused_file_writes.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -53,9 +54,23 @@ TEST_F(FolderHistoryTest, VanishedFolderFallsBackToTheDefault) {
   EXPECT_EQ(GetHistoryFolder(DataFolder::Csv, false), GetDataFolder(DataFolder::Csv, false));
 }
 
+// A failed save is swallowed, and what was there stays whole.
 TEST_F(FolderHistoryTest, SaveNeverReportsAFailure) {
-  test::writeFile(GetDataRoot() + "System", "a file where the folder should be");
-  EXPECT_NO_THROW(SaveHistoryFolder(DataFolder::State, "/tmp/x.sta"));
+  test::TempDir mine;
+  SaveHistoryFolder(DataFolder::Limit, (mine / "b.lim").string());
+  const std::string before = test::readFile(GetSetupFilePath(false));
+  ASSERT_FALSE(before.empty());
+  {
+    test::RefusedFileWrites refused;  // the disk takes no new file
+    EXPECT_NO_THROW(SaveHistoryFolder(DataFolder::State, (mine / "a.sta").string()));
+  }
+  EXPECT_EQ(test::readFile(GetSetupFilePath(false)), before);
+
+  fs::remove_all(GetDataRoot());
+  const std::string blocker = GetDataRoot() + "System";
+  test::writeFile(blocker, "a file where the folder should be");
+  EXPECT_NO_THROW(SaveHistoryFolder(DataFolder::State, (mine / "a.sta").string()));
+  EXPECT_EQ(test::readFile(blocker), "a file where the folder should be");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "foundation/fast_ini.h"
 #include "support/recording_beeper.h"
 #include "clean_data_root.h"
+#include "refused_file_writes.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -161,11 +162,27 @@ TEST_F(MiscSetupTest, ShutDownSavesTheInstalledSetup) {
   EXPECT_NO_THROW(ShutDownMiscSetup());  // nothing installed: nothing to do
 }
 
+// A failed save is swallowed, and what was there stays whole.
 TEST_F(MiscSetupTest, FailedSaveIsSilent) {
-  test::writeFile(GetDataRoot() + "System", "a file where the folder should be");
+  {
+    TFastIni other(GetSetupFilePath(true));
+    other.WriteString("Language", "Code", "de");
+    other.Save();
+  }
+  const std::string before = SetupText();
   auto setup = MakeSetup();
   setup->SetBeepWarningEnable(false);
+  {
+    test::RefusedFileWrites refused;  // the disk takes no new file
+    EXPECT_NO_THROW(setup->Save());
+  }
+  EXPECT_EQ(SetupText(), before);
+
+  fs::remove_all(GetDataRoot());
+  const std::string blocker = GetDataRoot() + "System";
+  test::writeFile(blocker, "a file where the folder should be");
   EXPECT_NO_THROW(setup->Save());
+  EXPECT_EQ(test::readFile(blocker), "a file where the folder should be");
 }
 
 }  // namespace
