@@ -27,6 +27,14 @@ std::uint16_t TInThread::BeginResync() {
   return sequence_;
 }
 
+std::vector<TReply> TInThread::TakeReplies() {
+  std::vector<TReply> taken;
+  taken.reserve(kReservedReplies);
+  std::lock_guard lock(lock_);
+  taken.swap(replies_);
+  return taken;
+}
+
 std::uint16_t TInThread::Sequence() {
   std::lock_guard lock(lock_);
   return sequence_;

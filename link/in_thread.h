@@ -22,6 +22,8 @@ public:
 
   // With the lock held (the main thread between a true LockReplies and ConsumeReplies).
   std::vector<TReply>& Replies() { return replies_; }
+  // Takes the lock and every queued reply, leaving the queue empty.
+  std::vector<TReply> TakeReplies();
 
   // Starts a resynchronisation: new sequence number, purge of all but power-trip replies.
   std::uint16_t BeginResync();

@@ -183,6 +183,17 @@ protected:
     for (const auto& r : rs) bytes.insert(bytes.end(), r.Bytes.begin(), r.Bytes.begin() + static_cast<long>(size));
     return bytes;
   }
+  // What one read hands over: stored with the lock held, as the thread does.
+  static void Store(TInThread& t, const std::vector<std::uint8_t>& bytes, std::size_t count) {
+    std::lock_guard lock(t.Lock());
+    t.StoreRecords(bytes.data(), count);
+  }
+  static void Store(TInThread& t, const std::vector<std::uint8_t>& bytes) { Store(t, bytes, bytes.size()); }
+  static std::vector<std::uint16_t> Codes(const std::vector<TReply>& replies) {
+    std::vector<std::uint16_t> codes;
+    for (const auto& r : replies) codes.push_back(r.Code());
+    return codes;
+  }
   static TReply Rec(std::uint16_t code, std::uint16_t at4 = 0) {
     TReply r;
     r.SetCode(code);
@@ -195,61 +206,45 @@ protected:
 
 TEST_F(InThreadStore, ResyncDropsUpToTheMarkerKeepingPowerTrips) {
   auto t = Make(48);
-  std::lock_guard lock(t->Lock());
-  t->Replies().push_back(Rec(0x0001));
-  t->Replies().push_back(Rec(reply::PowerTrip));
-  t->Lock().unlock();
+  Store(*t, Records({Rec(0x0001), Rec(reply::PowerTrip)}, 48));
   const std::uint16_t seq = t->BeginResync();
-  t->Lock().lock();
-  ASSERT_EQ(t->Replies().size(), 1u);
-  EXPECT_EQ(t->Replies()[0].Code(), reply::PowerTrip);
-  t->Replies().clear();
+  EXPECT_EQ(Codes(t->TakeReplies()), std::vector<std::uint16_t>{reply::PowerTrip});
 
   const auto block = Records({Rec(1), Rec(reply::PowerTrip), Rec(reply::ResyncMarker, seq - 1),
                               Rec(reply::ResyncMarker, seq), Rec(5), Rec(6), Rec(7), Rec(8), Rec(9), Rec(10)},
                              48);
-  t->StoreRecords(block.data(), block.size() + 20);  // a partial tail is ignored
+  Store(*t, block, block.size() + 20);  // a partial tail is ignored
   EXPECT_FALSE(t->Resyncing());
   EXPECT_TRUE(t->ResyncEvent().TryTake());
-  ASSERT_EQ(t->Replies().size(), 7u);
-  EXPECT_EQ(t->Replies()[0].Code(), reply::PowerTrip);
-  EXPECT_EQ(t->Replies()[1].Code(), 5);
-  EXPECT_EQ(t->Replies()[6].Code(), 10);
+  EXPECT_EQ(Codes(t->TakeReplies()), (std::vector<std::uint16_t>{reply::PowerTrip, 5, 6, 7, 8, 9, 10}));
 }
 
 TEST_F(InThreadStore, Family1RecordsAreWidenedAndPowerTripsNotKeptWhileResyncing) {
   auto t = Make(32);
-  std::lock_guard lock(t->Lock());
   TReply a = Rec(0x0102);
   a.SetF32(20, 0.25f);
   a.SetF32(24, -0.5f);
-  const auto two = Records({a, Rec(0x0103)}, 32);
-  t->StoreRecords(two.data(), 64);
-  ASSERT_EQ(t->Replies().size(), 2u);
-  EXPECT_FLOAT_EQ(t->Replies()[0].RefWaveRe(1), 0.25f);
-  EXPECT_FLOAT_EQ(t->Replies()[0].RefWaveIm(1), -0.5f);
-  t->Replies().clear();
-  t->Lock().unlock();
+  Store(*t, Records({a, Rec(0x0103)}, 32), 64);
+  const auto widened = t->TakeReplies();
+  ASSERT_EQ(widened.size(), 2u);
+  EXPECT_FLOAT_EQ(widened[0].RefWaveRe(1), 0.25f);
+  EXPECT_FLOAT_EQ(widened[0].RefWaveIm(1), -0.5f);
   const std::uint16_t seq = t->BeginResync();
-  t->Lock().lock();
-  const auto block = Records({Rec(reply::PowerTrip), Rec(reply::ResyncMarker, seq), Rec(3)}, 32);
-  t->StoreRecords(block.data(), block.size());
-  ASSERT_EQ(t->Replies().size(), 1u);
-  EXPECT_EQ(t->Replies()[0].Code(), 3);
+  Store(*t, Records({Rec(reply::PowerTrip), Rec(reply::ResyncMarker, seq), Rec(3)}, 32));
+  EXPECT_EQ(Codes(t->TakeReplies()), std::vector<std::uint16_t>{3});
 }
 
 TEST_F(InThreadStore, AnyCodeOutsideAResyncIsQueuedAsItCame) {
   // Judging codes and indices is the consumer's work; stray and old markers are queued too.
   auto t = Make(48);
-  std::lock_guard lock(t->Lock());
   TReply odd = Rec(0x1305);
   odd.SetU16(2, 0xFFFF);
   const std::vector<TReply> in = {odd, Rec(0x2000), Rec(0xFF00), Rec(reply::ResyncMarker, 7), Rec(reply::EndOfRange)};
   const auto block = Records(in, 48);
-  t->StoreRecords(block.data(), block.size());
-  EXPECT_EQ(t->Replies(), in);
-  t->StoreRecords(block.data(), 47);  // less than one record: nothing
-  EXPECT_EQ(t->Replies().size(), in.size());
+  Store(*t, block);
+  Store(*t, block, 47);  // less than one record: nothing
+  EXPECT_EQ(t->TakeReplies(), in);
+  EXPECT_TRUE(t->TakeReplies().empty());
 }
 
 TEST_F(InThreadStore, SequenceWrapsAfterFFFF) {
