@@ -48,16 +48,7 @@ std::string TwoDigits(int slot) {
 // The store of a built-in kit text; empty when the resource is missing.
 TFastIni BuiltInStore(const std::string& name) {
   TFastIni store;
-  TResourceFile resource(name);
-  if (!resource.Exists()) return store;
-  std::vector<std::string> lines;
-  std::string line;
-  while (resource.Remaining() > 0) {
-    resource.ReadLine(line);
-    lines.push_back(line);
-  }
-  if (!lines.empty() && lines.front().starts_with("\xEF\xBB\xBF")) lines.front().erase(0, 3);
-  store.Parse(lines);
+  store.Parse(TResourceFile(name).ReadLines());
   return store;
 }
 

@@ -156,6 +156,10 @@ public:
 
 private:
   void Notify();
+  // The reflection of a one-port model: its own termination behind its offset line when the
+  // standard is of that kind, else the ideal termination.
+  Complex OneGamma(int port, std::int32_t kind, Complex ownTermination, Complex idealTermination,
+                   double frequency) const;
   template <class T>
   void Store(T& field, const T& value);
   bool IsTwoPortTable() const;

@@ -24,32 +24,34 @@ TOffsetLine LineOf(const TCalStd& s) {
   return {s.StdMedia, s.Fmin, s.HWRatio, s.OffsetLoss, std::clamp(s.OffsetZ0, kOffsetZ0Min, kOffsetZ0Max), s.OffsetDelay};
 }
 
-// A standard of another kind is ideal: no offset line.
 TOffsetLine NoLine(double zr) { return {kMediaCoax, 0, 0.5, 0, zr, 0}; }
 
 }  // namespace
 
-Complex TCalStd::OpenGamma(int port, double frequency) const {
+// A standard of another kind is ideal: zero coefficients and no offset line.
+Complex TCalStd::OneGamma(int port, std::int32_t kind, Complex ownTermination, Complex idealTermination,
+                          double frequency) const {
   CheckPort(port);
   const double zr = GetSystemZ0(port);
-  if (StdType != kStdOpen) return OffsetLineGamma(NoLine(zr), zr, OpenTermination(0, zr, frequency), frequency);
-  const double c = Polynomial(C0, C1, C2, C3, frequency);
-  return OffsetLineGamma(LineOf(*this), zr, OpenTermination(c, zr, frequency), frequency);
+  if (StdType != kind) return OffsetLineGamma(NoLine(zr), zr, idealTermination, frequency);
+  return OffsetLineGamma(LineOf(*this), zr, ownTermination, frequency);
+}
+
+Complex TCalStd::OpenGamma(int port, double frequency) const {
+  const double zr = GetSystemZ0(port);
+  return OneGamma(port, kStdOpen, OpenTermination(Polynomial(C0, C1, C2, C3, frequency), zr, frequency),
+                  OpenTermination(0, zr, frequency), frequency);
 }
 
 Complex TCalStd::ShortGamma(int port, double frequency) const {
-  CheckPort(port);
   const double zr = GetSystemZ0(port);
-  if (StdType != kStdShort) return OffsetLineGamma(NoLine(zr), zr, ShortTermination(0, zr, frequency), frequency);
-  const double l = Polynomial(L0, L1, L2, L3, frequency);
-  return OffsetLineGamma(LineOf(*this), zr, ShortTermination(l, zr, frequency), frequency);
+  return OneGamma(port, kStdShort, ShortTermination(Polynomial(L0, L1, L2, L3, frequency), zr, frequency),
+                  ShortTermination(0, zr, frequency), frequency);
 }
 
 Complex TCalStd::LoadGamma(int port, double frequency) const {
-  CheckPort(port);
   const double zr = GetSystemZ0(port);
-  if (StdType != kStdLoad) return OffsetLineGamma(NoLine(zr), zr, LoadTermination(zr, zr), frequency);
-  return OffsetLineGamma(LineOf(*this), zr, LoadTermination(ArbImpedance, zr), frequency);
+  return OneGamma(port, kStdLoad, LoadTermination(ArbImpedance, zr), LoadTermination(zr, zr), frequency);
 }
 
 TLineSParams TCalStd::ThruSParameters(int port1, int port2, double frequency) const {
