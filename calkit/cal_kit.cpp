@@ -201,26 +201,16 @@ std::int32_t* TCalKit::ClassRowEntry(int row, int subclass) {
   }
 }
 
-int TCalKit::GetOpenStd(int port, int subclass) const {
+int TCalKit::PortEntry(const PortClassTable& table, int port, int subclass) const {
   CheckPort(port);
   CheckSubclass(subclass);
-  return ValidOrNone(Open[At(port)][At(subclass)]);
+  return ValidOrNone(table[At(port)][At(subclass)]);
 }
-int TCalKit::GetShortStd(int port, int subclass) const {
-  CheckPort(port);
-  CheckSubclass(subclass);
-  return ValidOrNone(Short[At(port)][At(subclass)]);
-}
-int TCalKit::GetLoadStd(int port, int subclass) const {
-  CheckPort(port);
-  CheckSubclass(subclass);
-  return ValidOrNone(Load[At(port)][At(subclass)]);
-}
-int TCalKit::GetTRLReflStd(int port, int subclass) const {
-  CheckPort(port);
-  CheckSubclass(subclass);
-  return ValidOrNone(TRLRefl[At(port)][At(subclass)]);
-}
+
+int TCalKit::GetOpenStd(int port, int subclass) const { return PortEntry(Open, port, subclass); }
+int TCalKit::GetShortStd(int port, int subclass) const { return PortEntry(Short, port, subclass); }
+int TCalKit::GetLoadStd(int port, int subclass) const { return PortEntry(Load, port, subclass); }
+int TCalKit::GetTRLReflStd(int port, int subclass) const { return PortEntry(TRLRefl, port, subclass); }
 
 namespace {
 // Pair getters test the second port first; equal ports name pair 0.

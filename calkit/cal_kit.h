@@ -142,6 +142,7 @@ private:
   TCalStd& CreateStd();
   int ValidOrNone(std::int32_t entry) const;
   std::int32_t* ClassRowEntry(int row, int subclass);
+  int PortEntry(const PortClassTable& table, int port, int subclass) const;
   void SetPortEntry(PortClassTable& table, int port, int subclass, int index);
   void SetPairEntry(PairClassTable& table, int port1, int port2, int subclass, int index);
   int CountPort(const PortClassTable& table, int port) const;
