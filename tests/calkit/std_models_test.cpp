@@ -186,5 +186,27 @@ TEST_F(StdModels, OffsetCascadeMatchesScikitRf) {
   }
 }
 
+// At the rows of its table a data-based standard gives what scikit-rf's interpolation of the
+// same network gives there (it interpolates real and imaginary parts, the standard magnitude
+// and phase: between rows they differ, at the rows they must not).
+TEST_F(StdModels, DataBasedRowsMatchScikitRf) {
+  if (!HaveScikitRf()) GTEST_SKIP() << "python3-scikit-rf is not installed";
+  TCalStd& data = Add(kStdDataBased);
+  data.SetDataArray({1, 1e9, 0.5, -0.2, 2e9, -0.3, 0.6, 3.5e9, 0.05, 0.01, 5e9, -0.7, -0.1});
+  std::string script = "f = np.array([1e9, 2e9, 3.5e9, 5e9])\n"
+                       "s = np.array([0.5-0.2j, -0.3+0.6j, 0.05+0.01j, -0.7-0.1j]).reshape(4, 1, 1)\n"
+                       "n = rf.Network(frequency=rf.Frequency.from_f(f, unit='hz'), s=s)\n"
+                       "m = n.interpolate(rf.Frequency.from_f(f, unit='hz'))\n"
+                       "print(' '.join('%.17g %.17g' % (z.real, z.imag) for z in m.s[:, 0, 0]))\n";
+  const auto reference = RunPythonNumbers(script);
+  ASSERT_TRUE(reference);
+  ASSERT_EQ(reference->size(), 8u);
+  for (int row = 0; row < 4; ++row) {
+    const Complex z = kit->CalcOnePortStdGamma(0, 0, data.GetFrequency(row));
+    EXPECT_NEAR(z.re, (*reference)[2 * row], 1e-12) << row;
+    EXPECT_NEAR(z.im, (*reference)[2 * row + 1], 1e-12) << row;
+  }
+}
+
 }  // namespace
 }  // namespace orbel::test
