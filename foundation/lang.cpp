@@ -123,14 +123,7 @@ void TLang::LoadLanguage() {
       // An unreadable language file leaves every text English.
     }
   } else if (TResourceFile builtIn("Lang_" + code_); builtIn.Exists()) {
-    std::vector<std::string> lines;
-    std::string line;
-    while (builtIn.Remaining() > 0) {
-      builtIn.ReadLine(line);
-      lines.push_back(line);
-    }
-    if (!lines.empty() && lines.front().starts_with("\xEF\xBB\xBF")) lines.front().erase(0, 3);
-    store.Parse(lines);
+    store.Parse(builtIn.ReadLines());
   }
   store_ = std::move(store);
   for (std::size_t i = 0; i < kUnits.size(); ++i)

@@ -55,6 +55,17 @@ std::size_t TResourceFile::ReadLine(std::string& text) {
   return count;
 }
 
+std::vector<std::string> TResourceFile::ReadLines() {
+  std::vector<std::string> lines;
+  std::string line;
+  while (remaining_ > 0) {
+    ReadLine(line);
+    lines.push_back(line);
+  }
+  if (!lines.empty() && lines.front().starts_with("\xEF\xBB\xBF")) lines.front().erase(0, 3);
+  return lines;
+}
+
 std::size_t TResourceFile::Read(void* buffer, std::size_t n) {
   if (data_ == nullptr || remaining_ == 0 || n == 0) return 0;
   std::size_t count = std::min(n, remaining_);

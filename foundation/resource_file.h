@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orbel {
 
@@ -31,6 +32,10 @@ public:
   // with text left unchanged. Any run of CR and LF ends a line, so blank lines in the middle are
   // skipped. Text that is not valid UTF-8 is taken as Windows-1252.
   std::size_t ReadLine(std::string& text);
+
+  // Reads the remaining lines as ReadLine does; a UTF-8 byte-order mark before the first line
+  // is dropped. Texts kept as resources (settings forms) are read this way.
+  std::vector<std::string> ReadLines();
 
   // Copies up to n bytes from the read position and returns how many were copied.
   std::size_t Read(void* buffer, std::size_t n);

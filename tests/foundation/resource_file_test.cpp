@@ -20,11 +20,13 @@ using resources::ResourceEntry;
 constexpr unsigned char kLines[] = "alpha\r\nbeta\n\n\rgamma\r\rdelta";
 constexpr unsigned char kLeadingBreak[] = "\nafter";
 constexpr unsigned char kLatin1[] = "caf\xe9";
+constexpr unsigned char kMarked[] = "\xEF\xBB\xBF[A]\r\nk=\xE2\x84\xA6\r\n";
 const ResourceEntry kTable[] = {
     {"Empty", "empty", kLines, kLines},
     {"Latin1", "latin1", kLatin1, kLatin1 + sizeof kLatin1 - 1},
     {"Leading", "leading", kLeadingBreak, kLeadingBreak + sizeof kLeadingBreak - 1},
     {"Lines", "lines", kLines, kLines + sizeof kLines - 1},
+    {"Marked", "marked", kMarked, kMarked + sizeof kMarked - 1},
 };
 
 std::vector<std::string> AllLines(TResourceFile& f) {
@@ -59,6 +61,14 @@ TEST(ResourceFile, TextThatIsNotUtf8ReadsAsWindows1252) {
   std::string text;
   EXPECT_EQ(f.ReadLine(text), 4u);
   EXPECT_EQ(text, "caf\xc3\xa9");
+}
+
+TEST(ResourceFile, ReadLinesDropsTheByteOrderMark) {
+  TResourceFile marked("marked", kTable);
+  EXPECT_EQ(marked.ReadLines(), (std::vector<std::string>{"[A]", "k=\xE2\x84\xA6"}));
+  EXPECT_TRUE(marked.ReadLines().empty());
+  TResourceFile lines("lines", kTable);
+  EXPECT_EQ(lines.ReadLines(), (std::vector<std::string>{"alpha", "beta", "gamma", "delta"}));
 }
 
 TEST(ResourceFile, ReadStopsAtTheEndAndResetRewinds) {

@@ -1,0 +1,157 @@
+#include "calkit/loss_compen.h"
+
+#include "foundation/abort.h"
+#include "foundation/data_folders.h"
+#include "foundation/fast_ini.h"
+#include "foundation/numeric.h"
+#include "foundation/text_format.h"
+#include "model/model_limits.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <utility>
+
+namespace orbel {
+
+namespace {
+constexpr const char* kFileSection = "Loss Compensation";
+
+// Values within max(1e-12 x the smaller magnitude, 1e-12) count as unchanged.
+bool Unchanged(double a, double b) { return IsSameWithTolerance(a, b, 1e-12); }
+}  // namespace
+
+void TLossCompen::Notify() {
+  if (OnChange) OnChange(*this);
+}
+
+void TLossCompen::SetFrequency(int i, double f) {
+  if (std::isnan(f)) return;  // no frequency at all: the point keeps its own
+  const auto at = static_cast<std::size_t>(i);
+  if (i > 0 && !(f > Frequencies[at - 1])) f = Frequencies[at - 1];
+  if (at + 1 < Frequencies.size() && !(f < Frequencies[at + 1])) f = Frequencies[at + 1];
+  const ModelLimits limits = CurrentModelLimits();
+  f = std::clamp(f, limits.minFrequency, limits.maxFrequency);
+  if (Unchanged(Frequencies[at], f)) return;
+  Frequencies[at] = f;
+  Notify();
+}
+
+void TLossCompen::SetLoss(int i, double loss) {
+  double& stored = Losses[static_cast<std::size_t>(i)];
+  if (Unchanged(stored, loss)) return;
+  stored = loss;
+  Notify();
+}
+
+void TLossCompen::SetEnabled(bool on) {
+  if (Enabled == on) return;
+  Enabled = on;
+  Notify();
+}
+
+void TLossCompen::AddPoint(int i) {
+  if (Losses.empty()) {
+    Frequencies.assign(1, CurrentModelLimits().minFrequency);
+    Losses.assign(1, 0.0);
+  } else {
+    const auto at = static_cast<std::size_t>(std::clamp(i, 0, Count() - 1));
+    Frequencies.insert(Frequencies.begin() + static_cast<std::ptrdiff_t>(at + 1), Frequencies[at]);
+    Losses.insert(Losses.begin() + static_cast<std::ptrdiff_t>(at + 1), 0.0);
+  }
+  Notify();
+}
+
+void TLossCompen::DeletePoint(int i) {
+  if (i < 0 || i >= Count()) return;
+  Frequencies.erase(Frequencies.begin() + i);
+  Losses.erase(Losses.begin() + i);
+  Notify();
+}
+
+void TLossCompen::Clear() {
+  Frequencies.clear();
+  Losses.clear();
+  Notify();
+}
+
+double TLossCompen::GetLossAt(double f) const {
+  const int n = Count();
+  if (n == 0) return 0.0;
+  if (f < Frequencies.front()) return Losses.front();
+  if (f >= Frequencies.back()) return Losses.back();
+  for (std::size_t i = 1; i < Losses.size(); ++i)
+    if (f < Frequencies[i])
+      return Losses[i - 1] + (Losses[i] - Losses[i - 1]) * (f - Frequencies[i - 1]) / (Frequencies[i] - Frequencies[i - 1]);
+  return 0.0;  // f is not a number
+}
+
+void TLossCompen::Save(TFastIni& store, const std::string& section) const {
+  if (IsEmpty()) return;
+  store.WriteInteger(section, "Count", Count());
+  for (int i = 0; i < Count(); ++i) {
+    store.WriteFloat(section, IndexedKey("Frequency", i), GetFrequency(i));
+    store.WriteFloat(section, IndexedKey("Loss", i), GetLoss(i));
+  }
+}
+
+void TLossCompen::Load(const TFastIni& store, const std::string& section) {
+  const int n = store.ReadInteger(section, "Count", 0);
+  if (n < 0 || n > kMaxLossCompenPoints) throw EAbort("Invalid loss table point count " + std::to_string(n), 200);
+  auto handler = std::exchange(OnChange, nullptr);
+  Frequencies.clear();
+  Losses.clear();
+  Frequencies.reserve(static_cast<std::size_t>(n));
+  Losses.reserve(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    AddPoint(i);
+    SetFrequency(i, store.ReadFloat(section, IndexedKey("Frequency", i), GetFrequency(i)));
+    SetLoss(i, store.ReadFloat(section, IndexedKey("Loss", i), GetLoss(i)));
+  }
+  OnChange = std::move(handler);
+  Notify();
+}
+
+void TLossCompen::SaveToFile(const std::string& fileName) const {
+  const std::string path = GetDataFilePath(DataFolder::LossCompensation, fileName, ".lct", true);
+  TFastIni store(path);
+  store.Clear();  // the file holds this table alone
+  Save(store, kFileSection);
+  store.Save();
+}
+
+void TLossCompen::LoadFromFile(const std::string& fileName) {
+  const std::string path = GetDataFilePath(DataFolder::LossCompensation, fileName, ".lct", false);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) throw EAbort("File not found: " + path, 256);
+  const TFastIni store(path);
+  if (!store.SectionExists(kFileSection)) throw EAbort("Not a loss compensation file: " + path, 200);
+  Load(store, kFileSection);
+}
+
+std::vector<double> TLossCompen::GetDataList() const {
+  std::vector<double> out;
+  out.reserve(1 + 2 * Losses.size());
+  out.push_back(Count());
+  for (int i = 0; i < Count(); ++i) out.insert(out.end(), {GetFrequency(i), GetLoss(i)});
+  return out;
+}
+
+void TLossCompen::SetDataList(const std::vector<double>& values) {
+  auto fail = [] { throw EAbort("Execution error", 200); };
+  if (values.empty() || !std::isfinite(values[0])) fail();
+  const double count = std::trunc(values[0]);
+  // The count must fit the list before it becomes an integer.
+  if (count < 0 || count > static_cast<double>(values.size())) fail();
+  const auto n = static_cast<std::size_t>(count);
+  if (values.size() != 2 * n + 1) fail();
+  Clear();
+  for (std::size_t i = 0; i < n; ++i) {
+    const int point = static_cast<int>(i);
+    AddPoint(point);
+    SetFrequency(point, values[1 + 2 * i]);
+    SetLoss(point, values[2 + 2 * i]);
+  }
+}
+
+}  // namespace orbel
