@@ -1,20 +1,24 @@
 // Loading and saving a four-port calibration of 200001 points through the settings store:
 // 16 correction tables, each a key section and a data section of one line of seven numbers
-// per point (some 390 MB). Prints the time per load and save, the file size and the process's
-// peak resident memory. The same at 20001 points in the encrypted form.
+// per point (some 390 MB). Prints the real time per load and save (a save includes its sync to
+// disk) with the throughput from it, the file size, and the peak resident memory of the loads
+// or saves alone (the file is written by a child process, so its generation does not count).
+// The same at 20001 points in the encrypted form.
 #include "foundation/fast_ini.h"
 #include "foundation/security_level.h"
 #include "foundation/text_format.h"
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
+#include <malloc.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -30,11 +34,7 @@ std::filesystem::path BenchFolder() {
   return folder;
 }
 
-// Writes the calibration file once per point count and form.
-std::filesystem::path CalibrationFile(int points, bool encrypted) {
-  const std::filesystem::path path =
-      BenchFolder() / ("FourPort" + std::to_string(points) + (encrypted ? "e" : "") + ".cal");
-  if (std::filesystem::exists(path)) return path;
+void WriteCalibration(const std::filesystem::path& path, int points, bool encrypted) {
   orbel::TFastIni ini(path);
   for (int r = 1; r <= kPorts; ++r) {
     for (int s = 1; s <= kPorts; ++s) {
@@ -53,41 +53,92 @@ std::filesystem::path CalibrationFile(int points, bool encrypted) {
   }
   orbel::SetSecurityLevel(encrypted ? orbel::Security::High : orbel::Security::None);
   ini.Save();
-  orbel::SetSecurityLevel(orbel::Security::None);
+}
+
+// Writes the calibration file once per point count and form, in a child process: the
+// generator's memory stays out of this process's peak.
+std::filesystem::path CalibrationFile(int points, bool encrypted) {
+  const std::filesystem::path path =
+      BenchFolder() / ("FourPort" + std::to_string(points) + (encrypted ? "e" : "") + ".cal");
+  if (std::filesystem::exists(path)) return path;
+  const pid_t child = fork();
+  if (child == 0) {
+    WriteCalibration(path, points, encrypted);
+    _exit(0);
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
+      !std::filesystem::exists(path)) {
+    std::fprintf(stderr, "ini_bench: cannot write %s\n", path.c_str());
+    std::abort();
+  }
   return path;
 }
 
-void Report(benchmark::State& state, const std::filesystem::path& path) {
+// A line "<key>: <n> kB" of /proc/self/status, in MB (0 when absent).
+double StatusMegabytes(const char* key) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  const std::string prefix = std::string(key) + ":";
+  while (std::getline(status, line))
+    if (line.rfind(prefix, 0) == 0) return std::strtod(line.c_str() + prefix.size(), nullptr) / 1e3;
+  return 0;
+}
+
+// Peak resident memory from here on: the kernel's high-water mark, reset to the current size
+// once the memory that earlier benchmarks freed went back to the system. Reports the resident
+// size at the start, the peak over the benchmark's loop and their difference.
+class PeakMemory {
+public:
+  PeakMemory() {
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+    start_ = StatusMegabytes("VmRSS");
+  }
+  void Report(benchmark::State& state) const {
+    const double peak = StatusMegabytes("VmHWM");
+    state.counters["start_RSS_MB"] = start_;
+    state.counters["peak_RSS_MB"] = peak;
+    state.counters["added_MB"] = peak - start_;
+  }
+
+private:
+  double start_ = 0;
+};
+
+void Report(benchmark::State& state, const std::filesystem::path& path, const PeakMemory& peak) {
   const auto bytes = static_cast<double>(std::filesystem::file_size(path));
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes) * state.iterations());
   state.counters["file_MB"] = bytes / 1e6;
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  state.counters["peak_RSS_MB"] = static_cast<double>(usage.ru_maxrss) / 1e3;
+  peak.Report(state);
 }
 
 void BM_Load(benchmark::State& state) {
   const auto path = CalibrationFile(static_cast<int>(state.range(0)), state.range(1) != 0);
+  const PeakMemory peak;
   for (auto _ : state) {
     orbel::TFastIni ini(path);
     benchmark::DoNotOptimize(ini.SectionExists("Channel1\\Correction\\S44\\Data"));
   }
-  Report(state, path);
+  Report(state, path, peak);
 }
 
+// The loaded store is part of what a save holds: the peak counts it, the start does too.
 void BM_Save(benchmark::State& state) {
   const auto path = CalibrationFile(static_cast<int>(state.range(0)), state.range(1) != 0);
   orbel::TFastIni ini(path);
   orbel::SetSecurityLevel(state.range(1) != 0 ? orbel::Security::High : orbel::Security::None);
+  const PeakMemory peak;
   for (auto _ : state) ini.Save();
   orbel::SetSecurityLevel(orbel::Security::None);
-  Report(state, path);
+  Report(state, path, peak);
 }
 
+// Real time: a save's sync to disk is spent waiting, not on the CPU.
 BENCHMARK(BM_Load)->ArgNames({"points", "encrypted"})->Args({200001, 0})->Args({20001, 1})
-    ->Unit(benchmark::kMillisecond)->Iterations(3);
+    ->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_Save)->ArgNames({"points", "encrypted"})->Args({200001, 0})->Args({20001, 1})
-    ->Unit(benchmark::kMillisecond)->Iterations(3);
+    ->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
 
