@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/default_repetitions.h"
 #include "foundation/data_folders.h"
 #include "model/scan_range.h"
 
@@ -270,15 +271,7 @@ int main(int argc, char** argv) {
   const auto dir = std::filesystem::temp_directory_path() / "orbel-bench-data";
   std::filesystem::create_directories(dir);
   setenv("ORBEL_DATA_DIR", dir.c_str(), 1);
-  // Five repetitions and their aggregates unless the command line asks otherwise.
-  std::vector<char*> args(argv, argv + argc);
-  std::string repetitions = "--benchmark_repetitions=5", aggregates = "--benchmark_display_aggregates_only=true";
-  auto given = [&](const char* flag) {
-    return std::any_of(argv + 1, argv + argc, [&](const char* a) { return std::strncmp(a, flag, std::strlen(flag)) == 0; });
-  };
-  if (!given("--benchmark_repetitions")) args.push_back(repetitions.data());
-  if (!given("--benchmark_display_aggregates_only") && !given("--benchmark_report_aggregates_only"))
-    args.push_back(aggregates.data());
+  std::vector<char*> args = orbel::bench::WithDefaultRepetitions(argc, argv, "5");
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
   orbel::SummaryReporter reporter;
