@@ -3,23 +3,28 @@
 // per point (some 390 MB). Prints the real time per load and save (a save includes its sync to
 // disk) with the throughput from it, the file size, and the peak resident memory of the loads
 // or saves alone (the file is written by a child process, so its generation does not count).
-// The same at 20001 points in the encrypted form.
+// The same at 20001 points in the encrypted form. Next to each, its floor: reading the file's
+// bytes, and writing them synced and renamed.
+#include "bench/default_repetitions.h"
 #include "foundation/fast_ini.h"
 #include "foundation/security_level.h"
 #include "foundation/text_format.h"
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -134,16 +139,66 @@ void BM_Save(benchmark::State& state) {
   Report(state, path, peak);
 }
 
-// Real time: a save's sync to disk is spent waiting, not on the CPU.
-BENCHMARK(BM_Load)->ArgNames({"points", "encrypted"})->Args({200001, 0})->Args({20001, 1})
-    ->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_Save)->ArgNames({"points", "encrypted"})->Args({200001, 0})->Args({20001, 1})
-    ->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+// The floor of both: the file's bytes read into memory, and written to a new file that is
+// synced and renamed over the old one, as an atomic save does.
+void BM_ReadFloor(benchmark::State& state) {
+  const auto path = CalibrationFile(static_cast<int>(state.range(0)), state.range(1) != 0);
+  const PeakMemory peak;
+  for (auto _ : state) {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes(std::filesystem::file_size(path), '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    benchmark::DoNotOptimize(bytes.data());
+  }
+  Report(state, path, peak);
+}
+
+constexpr std::size_t kFloorChunk = 1 << 16;
+
+void BM_WriteFloor(benchmark::State& state) {
+  const auto path = CalibrationFile(static_cast<int>(state.range(0)), state.range(1) != 0);
+  std::string bytes(std::filesystem::file_size(path), '\0');
+  std::ifstream(path, std::ios::binary).read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  const std::filesystem::path copy = path.string() + ".floor", temporary = path.string() + ".floor.tmp";
+  const PeakMemory peak;
+  for (auto _ : state) {
+    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    bool written = fd >= 0;
+    for (std::size_t at = 0; written && at < bytes.size(); at += kFloorChunk)
+      written = write(fd, bytes.data() + at, std::min(kFloorChunk, bytes.size() - at)) > 0;
+    written = written && fsync(fd) == 0;
+    if (fd >= 0) close(fd);
+    if (!written) {
+      state.SkipWithError("cannot write the floor's copy");
+      break;
+    }
+    std::filesystem::rename(temporary, copy);
+    const int folder = open(BenchFolder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+      fsync(folder);
+      close(folder);
+    }
+  }
+  Report(state, path, peak);
+  std::filesystem::remove(copy);
+}
+
+// Real time: a save's sync to disk is spent waiting, not on the CPU. One load or save per run,
+// repeated (five times unless the command line says otherwise) for the medians.
+#define ORBEL_INI_BENCH(fn)                                                                        \
+  BENCHMARK(fn)->ArgNames({"points", "encrypted"})->Args({200001, 0})->Args({20001, 1})           \
+      ->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime()
+ORBEL_INI_BENCH(BM_ReadFloor);
+ORBEL_INI_BENCH(BM_Load);
+ORBEL_INI_BENCH(BM_WriteFloor);
+ORBEL_INI_BENCH(BM_Save);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
+  std::vector<char*> args = orbel::bench::WithDefaultRepetitions(argc, argv, "5");
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   std::filesystem::remove_all(BenchFolder());
