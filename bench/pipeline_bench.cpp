@@ -25,6 +25,7 @@
 
 #include "bench/default_repetitions.h"
 #include "foundation/data_folders.h"
+#include "foundation/fast_ini.h"
 #include "model/scan_range.h"
 
 namespace orbel {
@@ -33,6 +34,8 @@ namespace {
 constexpr int kPoints = 200001;
 constexpr double kTargetNsPerPoint = 150;  // full chain, quiet machine
 constexpr double kTargetFloorRatio = 8;    // full chain against the streaming floor
+constexpr double kBandStart = 0.3e9, kBandStop = 9e9;  // the sweep, inside the fixture's band
+constexpr const char* kStateSection = "Bench";
 
 enum Stage { kArrival, kFullTwoPort, kPortExtension, kDeembedding, kFullChain, kStageCount };
 const char* const kStageNames[kStageCount] = {"Arrival", "FullTwoPort", "PortExtension", "Deembedding",
@@ -57,23 +60,37 @@ std::string FixtureFile() {
   return "bench_fixture";
 }
 
+// The four tables of a full two-port calibration (both ports, method code 5) as a state file
+// holds them, 11 points over the band; the first sweep resamples them to the sweep's points.
+TFastIni CalibrationState() {
+  TFastIni ini;
+  ini.WriteBool(kStateSection, "CorrectionEnabled", true);
+  for (int a = 1; a <= 2; ++a)
+    for (int b = 1; b <= 2; ++b) {
+      const std::string section = std::string(kStateSection) + "\\Correction\\" + std::to_string(a) + std::to_string(b);
+      ini.WriteInteger(section, "Type", 5);
+      ini.WriteInteger(section, "CalPorts[0]", 0);
+      ini.WriteInteger(section, "CalPorts[1]", 1);
+      for (int k = 0; k <= 10; ++k) {
+        char line[160];
+        std::snprintf(line, sizeof line, "%.12e %+.10e %+.10e %+.10e %+.10e %+.10e %+.10e",
+                      kBandStart + k * (kBandStop - kBandStart) / 10, 0.9 - 0.001 * k, 0.05, 0.01, -0.02, 0.05, 0.03);
+        ini.AddLine(section + "\\Data", line);
+      }
+    }
+  return ini;
+}
+
 std::unique_ptr<TScanRange> MakeChannelRange(int stage) {
   auto r = std::make_unique<TScanRange>();
+  r->SetStopFrequency(kBandStop);
+  r->SetStartFrequency(kBandStart);
   r->SetPoints(kPoints);
   const int req[2][2] = {{1, 1}, {1, 1}};
   r->SetMeasurementRequests(req);
   if (stage >= kFullTwoPort) {
-    const int ports[2] = {0, 1};
-    for (int a = 0; a < 2; ++a)
-      for (int b = 0; b < 2; ++b) {
-        auto t = std::make_unique<TCorrRange>(5, ports, *r);
-        for (auto& p : t->Points) {
-          p.Tracking = Complex{0.9, 0.05};
-          p.Directivity = Complex{0.01, -0.02};
-          p.Match = Complex{0.05, 0.03};
-        }
-        r->SetCorrection(a, b, std::move(t));
-      }
+    TFastIni state = CalibrationState();
+    r->LoadCorrectionFromIni(state, kStateSection);
   }
   if (stage >= kPortExtension) {
     r->SetPortExtensionsEnabled(true);
@@ -122,9 +139,22 @@ void PerPoint(benchmark::State& state) {
 }
 
 // Steady state: the first sweep (untimed) builds the resampled tables, networks and caches.
+// Each stage must change the corrected data, or the row would time a stage that is off.
+bool StageChangesTheData(int stage, const TScanRange& r) {
+  static Complex previous[kStageCount];
+  const Complex now = r.ScanPoint(kPoints / 2)->Data[1][0];
+  previous[stage] = now;
+  return stage == kArrival || !(now == previous[stage - 1]);
+}
+
 void BM_Steady(benchmark::State& state) {
-  auto r = MakeChannelRange(static_cast<int>(state.range(0)));
+  const int stage = static_cast<int>(state.range(0));
+  auto r = MakeChannelRange(stage);
   Sweep(*r, nullptr);
+  if (!StageChangesTheData(stage, *r)) {
+    state.SkipWithError("the stage leaves the corrected data as they were: it is not active");
+    return;
+  }
   for (auto _ : state) Sweep(*r, &state);
   PerPoint(state);
 }
@@ -190,7 +220,7 @@ public:
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
       const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
-      if (r.run_type != Run::RT_Iteration && !median) continue;
+      if (r.error_occurred || (r.run_type != Run::RT_Iteration && !median)) continue;
       const std::string name = r.run_name.str();
       if (!median && medians_.count(name)) continue;
       Figures& f = figures_[name];
