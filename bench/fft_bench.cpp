@@ -1,10 +1,13 @@
 // Speed of the FFT at 2^16 and 2^21 (power-of-two entry) and at the prime 200003 (any-length
 // entry), complex double, next to numpy.fft on the same machine in the same run. Prints ns per
-// transform, ns per N*log2(N) and the ratio to numpy (numpy is skipped when it is missing).
+// transform (the median of five repetitions unless --benchmark_repetitions says otherwise), ns per N*log2(N) and the ratio to numpy's
+// median (numpy is skipped when it is missing).
+#include "bench/default_repetitions.h"
 #include "foundation/fft.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -25,26 +28,33 @@ std::vector<Complex> Signal(std::size_t n) {
   return x;
 }
 
-void BM_Fft(benchmark::State& state) {
-  const int log2 = static_cast<int>(state.range(0));
-  std::vector<Complex> x = Signal(std::size_t{1} << log2);
-  orbel::Fft(x, log2, false);  // builds the tables
+// Neither direction scales, so transforming the output again would grow it by sqrt(N) per
+// pass until it overflows: every pass starts from the same input, restored outside the timing.
+template <typename Transform>
+void TimeTransform(benchmark::State& state, std::size_t n, Transform transform) {
+  const std::vector<Complex> input = Signal(n);
+  std::vector<Complex> x = input;
+  transform(x);  // builds the tables
   for (auto _ : state) {
-    orbel::Fft(x, log2, false);
+    state.PauseTiming();
+    std::copy(input.begin(), input.end(), x.begin());
+    state.ResumeTiming();
+    transform(x);
     benchmark::DoNotOptimize(x.data());
     benchmark::ClobberMemory();
   }
+  if (!std::all_of(x.begin(), x.end(), [](const Complex& z) { return std::isfinite(z.re) && std::isfinite(z.im); }))
+    state.SkipWithError("the transform's output is not finite");
+}
+
+void BM_Fft(benchmark::State& state) {
+  const int log2 = static_cast<int>(state.range(0));
+  TimeTransform(state, std::size_t{1} << log2, [&](std::vector<Complex>& x) { orbel::Fft(x, log2, false); });
 }
 
 void BM_FftAnyLength(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  std::vector<Complex> x = Signal(static_cast<std::size_t>(n));
-  orbel::FftAnyLength(x, n, false);
-  for (auto _ : state) {
-    orbel::FftAnyLength(x, n, false);
-    benchmark::DoNotOptimize(x.data());
-    benchmark::ClobberMemory();
-  }
+  TimeTransform(state, static_cast<std::size_t>(n), [&](std::vector<Complex>& x) { orbel::FftAnyLength(x, n, false); });
 }
 
 BENCHMARK(BM_Fft)->Arg(16)->Arg(21)->Unit(benchmark::kMicrosecond);
@@ -99,7 +109,9 @@ std::map<long, double> NumpyTimes(const std::vector<long>& lengths) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
+  std::vector<char*> args = orbel::bench::WithDefaultRepetitions(argc, argv, "5");
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
   Collector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
   benchmark::Shutdown();

@@ -1,6 +1,7 @@
 # Times numpy.fft.fft on complex double data of the lengths given on the command line and
-# prints one line per length: "<n> <nanoseconds per transform>". The figure is the best
-# mean of several timed loops, each loop at least 0.2 s long.
+# prints one line per length: "<n> <nanoseconds per transform>". The figure is the median of
+# nine timed loops, each loop at least 0.2 s long (the same statistic the C++ side reports).
+import statistics
 import sys
 import timeit
 
@@ -14,5 +15,5 @@ for arg in sys.argv[1:]:
     timer = timeit.Timer(lambda: numpy.fft.fft(x))
     loops, _ = timer.autorange()
     loops = max(loops, 1)
-    best = min(timer.repeat(repeat=5, number=loops)) / loops
-    print(n, best * 1e9, flush=True)
+    median = statistics.median(timer.repeat(repeat=9, number=loops)) / loops
+    print(n, median * 1e9, flush=True)

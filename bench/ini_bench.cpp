@@ -1,21 +1,30 @@
 // Loading and saving a four-port calibration of 200001 points through the settings store:
 // 16 correction tables, each a key section and a data section of one line of seven numbers
-// per point (some 390 MB). Prints the time per load and save, the file size and the process's
-// peak resident memory. The same at 20001 points in the encrypted form.
+// per point (some 390 MB). Prints the real time per load and save (a save includes its sync to
+// disk) with the throughput from it, the file size, and the peak resident memory of the loads
+// or saves alone (the file is written by a child process, so its generation does not count).
+// The same at 20001 points in the encrypted form. Next to each, its floor: reading the file's
+// bytes, and writing them synced and renamed.
+#include "bench/default_repetitions.h"
 #include "foundation/fast_ini.h"
 #include "foundation/security_level.h"
 #include "foundation/text_format.h"
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
+#include <fcntl.h>
+#include <malloc.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -30,11 +39,7 @@ std::filesystem::path BenchFolder() {
   return folder;
 }
 
-// Writes the calibration file once per point count and form.
-std::filesystem::path CalibrationFile(int points, bool encrypted) {
-  const std::filesystem::path path =
-      BenchFolder() / ("FourPort" + std::to_string(points) + (encrypted ? "e" : "") + ".cal");
-  if (std::filesystem::exists(path)) return path;
+void WriteCalibration(const std::filesystem::path& path, int points, bool encrypted) {
   orbel::TFastIni ini(path);
   for (int r = 1; r <= kPorts; ++r) {
     for (int s = 1; s <= kPorts; ++s) {
@@ -53,46 +58,147 @@ std::filesystem::path CalibrationFile(int points, bool encrypted) {
   }
   orbel::SetSecurityLevel(encrypted ? orbel::Security::High : orbel::Security::None);
   ini.Save();
-  orbel::SetSecurityLevel(orbel::Security::None);
+}
+
+// Writes the calibration file once per point count and form, in a child process: the
+// generator's memory stays out of this process's peak.
+std::filesystem::path CalibrationFile(int points, bool encrypted) {
+  const std::filesystem::path path =
+      BenchFolder() / ("FourPort" + std::to_string(points) + (encrypted ? "e" : "") + ".cal");
+  if (std::filesystem::exists(path)) return path;
+  const pid_t child = fork();
+  if (child == 0) {
+    WriteCalibration(path, points, encrypted);
+    _exit(0);
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
+      !std::filesystem::exists(path)) {
+    std::fprintf(stderr, "ini_bench: cannot write %s\n", path.c_str());
+    std::abort();
+  }
   return path;
 }
 
-void Report(benchmark::State& state, const std::filesystem::path& path) {
+// A line "<key>: <n> kB" of /proc/self/status, in MB (0 when absent).
+double StatusMegabytes(const char* key) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  const std::string prefix = std::string(key) + ":";
+  while (std::getline(status, line))
+    if (line.rfind(prefix, 0) == 0) return std::strtod(line.c_str() + prefix.size(), nullptr) / 1e3;
+  return 0;
+}
+
+// Peak resident memory from here on: the kernel's high-water mark, reset to the current size
+// once the memory that earlier benchmarks freed went back to the system. Reports the resident
+// size at the start, the peak over the benchmark's loop and their difference.
+class PeakMemory {
+public:
+  PeakMemory() {
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+    start_ = StatusMegabytes("VmRSS");
+  }
+  void Report(benchmark::State& state) const {
+    const double peak = StatusMegabytes("VmHWM");
+    state.counters["start_RSS_MB"] = start_;
+    state.counters["peak_RSS_MB"] = peak;
+    state.counters["added_MB"] = peak - start_;
+  }
+
+private:
+  double start_ = 0;
+};
+
+void Report(benchmark::State& state, const std::filesystem::path& path, const PeakMemory& peak) {
   const auto bytes = static_cast<double>(std::filesystem::file_size(path));
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes) * state.iterations());
   state.counters["file_MB"] = bytes / 1e6;
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  state.counters["peak_RSS_MB"] = static_cast<double>(usage.ru_maxrss) / 1e3;
+  peak.Report(state);
 }
 
 void BM_Load(benchmark::State& state) {
   const auto path = CalibrationFile(static_cast<int>(state.range(0)), state.range(1) != 0);
+  const PeakMemory peak;
   for (auto _ : state) {
     orbel::TFastIni ini(path);
     benchmark::DoNotOptimize(ini.SectionExists("Channel1\\Correction\\S44\\Data"));
   }
-  Report(state, path);
+  Report(state, path, peak);
 }
 
+// The loaded store is part of what a save holds: the peak counts it, the start does too.
 void BM_Save(benchmark::State& state) {
   const auto path = CalibrationFile(static_cast<int>(state.range(0)), state.range(1) != 0);
   orbel::TFastIni ini(path);
   orbel::SetSecurityLevel(state.range(1) != 0 ? orbel::Security::High : orbel::Security::None);
+  const PeakMemory peak;
   for (auto _ : state) ini.Save();
   orbel::SetSecurityLevel(orbel::Security::None);
-  Report(state, path);
+  Report(state, path, peak);
 }
 
-BENCHMARK(BM_Load)->ArgNames({"points", "encrypted"})->Args({200001, 0})->Args({20001, 1})
-    ->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Save)->ArgNames({"points", "encrypted"})->Args({200001, 0})->Args({20001, 1})
-    ->Unit(benchmark::kMillisecond)->Iterations(3);
+// The floor of both: the file's bytes read into memory, and written to a new file that is
+// synced and renamed over the old one, as an atomic save does.
+void BM_ReadFloor(benchmark::State& state) {
+  const auto path = CalibrationFile(static_cast<int>(state.range(0)), state.range(1) != 0);
+  const PeakMemory peak;
+  for (auto _ : state) {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes(std::filesystem::file_size(path), '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    benchmark::DoNotOptimize(bytes.data());
+  }
+  Report(state, path, peak);
+}
+
+constexpr std::size_t kFloorChunk = 1 << 16;
+
+void BM_WriteFloor(benchmark::State& state) {
+  const auto path = CalibrationFile(static_cast<int>(state.range(0)), state.range(1) != 0);
+  std::string bytes(std::filesystem::file_size(path), '\0');
+  std::ifstream(path, std::ios::binary).read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  const std::filesystem::path copy = path.string() + ".floor", temporary = path.string() + ".floor.tmp";
+  const PeakMemory peak;
+  for (auto _ : state) {
+    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    bool written = fd >= 0;
+    for (std::size_t at = 0; written && at < bytes.size(); at += kFloorChunk)
+      written = write(fd, bytes.data() + at, std::min(kFloorChunk, bytes.size() - at)) > 0;
+    written = written && fsync(fd) == 0;
+    if (fd >= 0) close(fd);
+    if (!written) {
+      state.SkipWithError("cannot write the floor's copy");
+      break;
+    }
+    std::filesystem::rename(temporary, copy);
+    const int folder = open(BenchFolder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+      fsync(folder);
+      close(folder);
+    }
+  }
+  Report(state, path, peak);
+  std::filesystem::remove(copy);
+}
+
+// Real time: a save's sync to disk is spent waiting, not on the CPU. One load or save per run,
+// repeated (five times unless the command line says otherwise) for the medians.
+#define ORBEL_INI_BENCH(fn)                                                                        \
+  BENCHMARK(fn)->ArgNames({"points", "encrypted"})->Args({200001, 0})->Args({20001, 1})           \
+      ->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime()
+ORBEL_INI_BENCH(BM_ReadFloor);
+ORBEL_INI_BENCH(BM_Load);
+ORBEL_INI_BENCH(BM_WriteFloor);
+ORBEL_INI_BENCH(BM_Save);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
+  std::vector<char*> args = orbel::bench::WithDefaultRepetitions(argc, argv, "5");
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   std::filesystem::remove_all(BenchFolder());

@@ -1,21 +1,45 @@
-// Per-point pipeline of a two-port channel over 200001 points: full two-port correction, then
-// port extension, de-embedding and impedance conversion added stage by stage, next to a plain
-// copy of the same raw data (the memory floor). Prints ns per point and the ratio to the floor.
+// Per-point pipeline of a two-port channel over 200001 points, both source ports arriving:
+//   StreamFloor     a plain loop streaming the bytes the full chain must read and write per
+//                   point (raw waves in; error terms, port-extension factors and fixture
+//                   networks read; stored waves and the corrected block out): the memory floor
+//   Arrival         the range's own arrival with every stage off (storing the waves and
+//                   ratios in the range's point layout)
+//   FullTwoPort     + full two-port error correction
+//   PortExtension   + port extension on both ports
+//   Deembedding     + de-embedding on both ports
+//   FullChain       + port impedance conversion
+// Steady sweeps (tables built) and first sweeps (tables built during the sweep) are timed
+// apart. Each row runs with repetitions; the summary gives medians of CPU and wall time per
+// point, each stage's increment and the full chain against its target and the floor.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <map>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "bench/default_repetitions.h"
 #include "foundation/data_folders.h"
+#include "foundation/fast_ini.h"
 #include "model/scan_range.h"
 
 namespace orbel {
 namespace {
 
 constexpr int kPoints = 200001;
+constexpr double kTargetNsPerPoint = 150;  // full chain, quiet machine
+constexpr double kTargetFloorRatio = 8;    // full chain against the streaming floor
+constexpr double kBandStart = 0.3e9, kBandStop = 9e9;  // the sweep, inside the fixture's band
+constexpr const char* kStateSection = "Bench";
+
+enum Stage { kArrival, kFullTwoPort, kPortExtension, kDeembedding, kFullChain, kStageCount };
+const char* const kStageNames[kStageCount] = {"Arrival", "FullTwoPort", "PortExtension", "Deembedding",
+                                              "FullChain"};
 
 std::vector<TRawPointData> MakeRecords(int source) {
   std::vector<TRawPointData> v(kPoints);
@@ -32,128 +56,242 @@ std::string FixtureFile() {
   const std::string dir = GetDataFolder(DataFolder::Fixture, true);
   std::ofstream out(dir + "bench_fixture.s2p");
   out << "# GHz S RI R 50\n";
-  for (int k = 0; k <= 10; ++k)
-    out << 0.3 + 0.87 * k << " 0.05 0.01 0.9 -0.1 0.9 -0.1 0.03 0.02\n";
+  for (int k = 0; k <= 10; ++k) out << 0.3 + 0.87 * k << " 0.05 0.01 0.9 -0.1 0.9 -0.1 0.03 0.02\n";
   return "bench_fixture";
 }
 
-std::unique_ptr<TScanRange> MakeChannelRange(int stages) {
+// The four tables of a full two-port calibration (both ports, method code 5) as a state file
+// holds them, 11 points over the band; the first sweep resamples them to the sweep's points.
+TFastIni CalibrationState() {
+  TFastIni ini;
+  ini.WriteBool(kStateSection, "CorrectionEnabled", true);
+  for (int a = 1; a <= 2; ++a)
+    for (int b = 1; b <= 2; ++b) {
+      const std::string section = std::string(kStateSection) + "\\Correction\\" + std::to_string(a) + std::to_string(b);
+      ini.WriteInteger(section, "Type", 5);
+      ini.WriteInteger(section, "CalPorts[0]", 0);
+      ini.WriteInteger(section, "CalPorts[1]", 1);
+      for (int k = 0; k <= 10; ++k) {
+        char line[160];
+        std::snprintf(line, sizeof line, "%.12e %+.10e %+.10e %+.10e %+.10e %+.10e %+.10e",
+                      kBandStart + k * (kBandStop - kBandStart) / 10, 0.9 - 0.001 * k, 0.05, 0.01, -0.02, 0.05, 0.03);
+        ini.AddLine(section + "\\Data", line);
+      }
+    }
+  return ini;
+}
+
+std::unique_ptr<TScanRange> MakeChannelRange(int stage) {
   auto r = std::make_unique<TScanRange>();
+  r->SetStopFrequency(kBandStop);
+  r->SetStartFrequency(kBandStart);
   r->SetPoints(kPoints);
   const int req[2][2] = {{1, 1}, {1, 1}};
   r->SetMeasurementRequests(req);
-  const int ports[2] = {0, 1};
-  for (int a = 0; a < 2; ++a)
-    for (int b = 0; b < 2; ++b) {
-      auto t = std::make_unique<TCorrRange>(5, ports, *r);
-      for (auto& p : t->Points) {
-        p.Tracking = Complex{0.9, 0.05};
-        p.Directivity = Complex{0.01, -0.02};
-        p.Match = Complex{0.05, 0.03};
-      }
-      r->SetCorrection(a, b, std::move(t));
-    }
-  if (stages >= 2) {
+  if (stage >= kFullTwoPort) {
+    TFastIni state = CalibrationState();
+    r->LoadCorrectionFromIni(state, kStateSection);
+  }
+  if (stage >= kPortExtension) {
     r->SetPortExtensionsEnabled(true);
     r->SetPortExtension(0, 50e-12);
     r->SetPortExtension(1, 70e-12);
   }
-  if (stages >= 3) {
+  if (stage >= kDeembedding) {
     r->SetSimulatorEnabled(true);
     r->SetDmbEnabled(true);
-    r->LoadDmbFile(0, FixtureFile());
+    const std::string fixture = FixtureFile();
+    r->LoadDmbFile(0, fixture);
+    r->LoadDmbFile(1, fixture);
+    r->SetDmbEnabledPort(0, true);
+    r->SetDmbEnabledPort(1, true);
   }
-  if (stages >= 4) {
+  if (stage >= kFullChain) {
     r->SetZConvEnabled(true);
     r->SetZConvValueRe(1, 75);
   }
   return r;
 }
 
-void RunSweep(benchmark::State& state, int stages) {
-  auto r = MakeChannelRange(stages);
-  const auto rec0 = MakeRecords(0), rec1 = MakeRecords(1);
-  // First sweep builds the resampled tables and networks, as the first sweep after a change does.
-  for (int i = 0; i < kPoints; ++i) r->PointArrived(0, i, rec0[static_cast<size_t>(i)]);
-  for (int i = 0; i < kPoints; ++i) r->PointArrived(1, i, rec1[static_cast<size_t>(i)]);
-  r->ClearReadyPoints();
+struct Records {
+  std::vector<TRawPointData> source[2] = {MakeRecords(0), MakeRecords(1)};
+};
+const Records& SweepRecords() {
+  static const Records records;
+  return records;
+}
+
+// One sweep: both source ports' records arrive, then the sweep engine empties the ready list
+// (untimed when a timed loop runs).
+void Sweep(TScanRange& r, benchmark::State* timed) {
+  const Records& rec = SweepRecords();
+  for (int s = 0; s < 2; ++s)
+    for (int i = 0; i < kPoints; ++i) r.PointArrived(s, i, rec.source[s][static_cast<size_t>(i)]);
+  if (timed) timed->PauseTiming();
+  r.ClearReadyPoints();
+  benchmark::DoNotOptimize(r.ScanPoint(kPoints / 2)->Data[1][0]);
+  if (timed) timed->ResumeTiming();
+}
+
+void PerPoint(benchmark::State& state) {
+  state.counters["ns/point"] = benchmark::Counter(
+      static_cast<double>(kPoints), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// Steady state: the first sweep (untimed) builds the resampled tables, networks and caches.
+// Each stage must change the corrected data, or the row would time a stage that is off.
+bool StageChangesTheData(int stage, const TScanRange& r) {
+  static Complex previous[kStageCount];
+  const Complex now = r.ScanPoint(kPoints / 2)->Data[1][0];
+  previous[stage] = now;
+  return stage == kArrival || !(now == previous[stage - 1]);
+}
+
+void BM_Steady(benchmark::State& state) {
+  const int stage = static_cast<int>(state.range(0));
+  auto r = MakeChannelRange(stage);
+  Sweep(*r, nullptr);
+  if (!StageChangesTheData(stage, *r)) {
+    state.SkipWithError("the stage leaves the corrected data as they were: it is not active");
+    return;
+  }
+  for (auto _ : state) Sweep(*r, &state);
+  PerPoint(state);
+}
+
+// The first sweep after the set-up, which builds the tables on the way.
+void BM_FirstSweep(benchmark::State& state) {
   for (auto _ : state) {
-    for (int i = 0; i < kPoints; ++i) r->PointArrived(0, i, rec0[static_cast<size_t>(i)]);
-    for (int i = 0; i < kPoints; ++i) r->PointArrived(1, i, rec1[static_cast<size_t>(i)]);
     state.PauseTiming();
-    r->ClearReadyPoints();  // the sweep engine empties the lists once per batch
+    auto r = MakeChannelRange(static_cast<int>(state.range(0)));
     state.ResumeTiming();
-    benchmark::DoNotOptimize(r->ScanPoint(kPoints / 2)->Data[1][0]);
+    Sweep(*r, &state);
+    state.PauseTiming();
+    r.reset();
+    state.ResumeTiming();
   }
-  state.counters["ns/point"] =
-      benchmark::Counter(static_cast<double>(kPoints), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  PerPoint(state);
 }
 
-void BM_CopyFloor(benchmark::State& state) {
-  const auto rec0 = MakeRecords(0), rec1 = MakeRecords(1);
-  std::vector<std::unique_ptr<TScanPoint>> points;
-  const double pf[2] = {1e9, 1e9};
-  for (int i = 0; i < kPoints; ++i) points.push_back(std::make_unique<TScanPoint>(pf, 1e9));
+// What the full chain must move per point, as separate streams the way the chain keeps them.
+constexpr int kRawIn = 8;     // reference and test waves of both receivers, both sources
+constexpr int kTerms = 12;    // the twelve error terms
+constexpr int kFactors = 2;   // one port-extension factor per port
+constexpr int kNetworks = 8;  // the fixture network of each port (2 x 2)
+constexpr int kWavesOut = 8;  // the stored waves
+constexpr int kDataOut = 4;   // the corrected 2 x 2 block
+constexpr int kFloorBytes = (kRawIn + kTerms + kFactors + kNetworks + kWavesOut + kDataOut) * 16;
+
+void BM_StreamFloor(benchmark::State& state) {
+  auto stream = [](int perPoint, double seed) {
+    std::vector<Complex> v(static_cast<size_t>(kPoints) * perPoint);
+    for (size_t k = 0; k < v.size(); ++k) v[k] = Complex{seed + 1e-9 * static_cast<double>(k), seed};
+    return v;
+  };
+  const auto raw = stream(kRawIn, 0.5), terms = stream(kTerms, 0.1), factors = stream(kFactors, 0.9),
+             networks = stream(kNetworks, 0.2);
+  auto waves = stream(kWavesOut, 0), data = stream(kDataOut, 0);
   for (auto _ : state) {
-    for (const auto* rec : {&rec0, &rec1})
-      for (int i = 0; i < kPoints; ++i) {
-        TScanPoint& p = *points[static_cast<size_t>(i)];
-        const TRawPointData& d = (*rec)[static_cast<size_t>(i)];
-        const int s = rec == &rec0 ? 0 : 1;
-        p.R[0][s] = d.ref[0];
-        p.R[1][s] = d.ref[1];
-        p.T[0][s] = d.test[0];
-        p.T[1][s] = d.test[1];
-        p.Data[0][s] = d.test[0];
-        p.Data[1][s] = d.test[1];
-      }
-    benchmark::DoNotOptimize(points[kPoints / 2]->Data[1][0]);
+    for (size_t i = 0; i < static_cast<size_t>(kPoints); ++i) {
+      const Complex* in = &raw[i * kRawIn];
+      Complex sum{};
+      for (int k = 0; k < kTerms; ++k) sum = sum + terms[i * kTerms + k];
+      for (int k = 0; k < kFactors; ++k) sum = sum + factors[i * kFactors + k];
+      for (int k = 0; k < kNetworks; ++k) sum = sum + networks[i * kNetworks + k];
+      for (int k = 0; k < kWavesOut; ++k) waves[i * kWavesOut + k] = in[k];
+      for (int k = 0; k < kDataOut; ++k) data[i * kDataOut + k] = in[k] + sum;
+    }
+    benchmark::DoNotOptimize(waves.data());
+    benchmark::DoNotOptimize(data.data());
+    benchmark::ClobberMemory();
   }
-  state.counters["ns/point"] =
-      benchmark::Counter(static_cast<double>(kPoints), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  PerPoint(state);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kPoints * kFloorBytes);
 }
 
-void BM_FullTwoPort(benchmark::State& s) { RunSweep(s, 1); }
-void BM_PlusPortExtension(benchmark::State& s) { RunSweep(s, 2); }
-void BM_PlusDeembedding(benchmark::State& s) { RunSweep(s, 3); }
-void BM_AllStages(benchmark::State& s) { RunSweep(s, 4); }
+BENCHMARK(BM_StreamFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Steady)->DenseRange(kArrival, kFullChain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstSweep)->DenseRange(kArrival, kFullChain)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-BENCHMARK(BM_CopyFloor)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FullTwoPort)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlusPortExtension)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlusDeembedding)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AllStages)->Unit(benchmark::kMillisecond);
-
-// Prints each stage's share and the ratio of every run to the copy floor. With repetitions,
-// the mean and median rows are compared with the rows of the same kind; spreads are skipped.
-class RatioReporter : public benchmark::ConsoleReporter {
+// Keeps the medians (or the single runs without repetitions) and prints the summary at the end.
+class SummaryReporter : public benchmark::ConsoleReporter {
 public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
-      const std::string kind = r.run_type == Run::RT_Aggregate ? r.aggregate_name : "";
-      if (kind != "" && kind != "mean" && kind != "median") continue;
-      const double ns = r.iterations ? r.cpu_accumulated_time / static_cast<double>(r.iterations) / kPoints * 1e9 : 0;
-      const std::string name = r.benchmark_name();
-      const bool floor = name.find("CopyFloor") != std::string::npos;
-      Figures& f = figures_[kind];
-      if (floor) f.floor = ns;
-      std::printf("  %-30s %8.1f ns/point", name.c_str(), ns);
-      if (f.floor > 0) std::printf("  (%.1f x floor)", ns / f.floor);
-      if (f.prev > 0 && !floor && name.find("FullTwoPort") == std::string::npos)
-        std::printf("  stage +%.1f ns", ns - f.prev);
-      std::printf("%s\n", name.find("AllStages") != std::string::npos
-                              ? (ns < 250 ? "  [target < 250 met]" : ns <= 500 ? "  [over 250 target]" : "  [OVER 500 LIMIT]")
-                              : "");
-      if (!floor) f.prev = ns;
+      const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+      if (r.error_occurred || (r.run_type != Run::RT_Iteration && !median)) continue;
+      const std::string name = r.run_name.str();
+      if (!median && medians_.count(name)) continue;
+      Figures& f = figures_[name];
+      if (median) {
+        medians_[name] = true;
+        f.repetitions = static_cast<int>(r.repetitions);
+      } else {
+        f.repetitions = std::max(f.repetitions, 1);
+      }
+      const double toSeconds = 1.0 / benchmark::GetTimeUnitMultiplier(r.time_unit);
+      f.cpu = r.GetAdjustedCPUTime() * toSeconds;
+      f.real = r.GetAdjustedRealTime() * toSeconds;
+    }
+  }
+
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    const Figures* floor = Find("BM_StreamFloor");
+    std::printf("\nPipeline over %d points, two source ports (medians of the repetitions)\n", kPoints);
+    std::printf("%-34s %12s %12s %10s %10s %12s\n", "row", "cpu ns/pt", "wall ns/pt", "x floor", "stage +ns",
+                "wall ms/sweep");
+    if (floor) Row("StreamFloor (" + std::to_string(kFloorBytes) + " B/pt)", *floor, floor, nullptr);
+    for (const char* kind : {"BM_Steady", "BM_FirstSweep"}) {
+      std::printf("%s\n", std::strcmp(kind, "BM_Steady") == 0 ? "steady sweeps (tables built):"
+                                                                : "first sweeps (building the tables):");
+      const Figures* prev = nullptr;
+      for (int s = 0; s < kStageCount; ++s) {
+        const Figures* f = Find(std::string(kind) + "/" + std::to_string(s));
+        if (!f) continue;
+        Row(std::string("  ") + (s > kArrival ? "+ " : "") + kStageNames[s], *f, floor, prev);
+        prev = f;
+      }
+    }
+    const Figures* full = Find("BM_Steady/" + std::to_string(kFullChain));
+    if (full) {
+      const double ns = PerPointNs(full->cpu);
+      std::printf("target: full chain median <= %.0f ns/pt on a quiet machine and <= %.0fx the floor: %.1f ns/pt",
+                  kTargetNsPerPoint, kTargetFloorRatio, ns);
+      if (floor) std::printf(", %.2fx the floor", ns / PerPointNs(floor->cpu));
+      const bool met = ns <= kTargetNsPerPoint && (!floor || ns / PerPointNs(floor->cpu) <= kTargetFloorRatio);
+      std::printf(" [%s]\n", met ? "met" : "not met");
     }
   }
 
 private:
   struct Figures {
-    double floor = 0, prev = 0;
+    double cpu = 0, real = 0;  // seconds per sweep
+    int repetitions = 0;
   };
+
+  static double PerPointNs(double seconds) { return seconds / kPoints * 1e9; }
+
+  const Figures* Find(const std::string& prefix) const {
+    for (const auto& [name, f] : figures_)
+      if (name.rfind(prefix, 0) == 0 &&
+          (name.size() == prefix.size() || name[prefix.size()] == '/' || name[prefix.size()] == '_'))
+        return &f;
+    return nullptr;
+  }
+
+  static void Row(const std::string& label, const Figures& f, const Figures* floor, const Figures* prev) {
+    std::printf("%-34s %12.1f %12.1f", label.c_str(), PerPointNs(f.cpu), PerPointNs(f.real));
+    if (floor) std::printf(" %9.2fx", f.cpu / floor->cpu);
+    else std::printf(" %10s", "-");
+    if (prev) std::printf(" %10.1f", PerPointNs(f.cpu - prev->cpu));
+    else std::printf(" %10s", "");
+    std::printf(" %12.1f   (%d runs)\n", f.real * 1e3, f.repetitions);
+  }
+
   std::map<std::string, Figures> figures_;
+  std::map<std::string, bool> medians_;
 };
 
 }  // namespace
@@ -163,9 +301,12 @@ int main(int argc, char** argv) {
   const auto dir = std::filesystem::temp_directory_path() / "orbel-bench-data";
   std::filesystem::create_directories(dir);
   setenv("ORBEL_DATA_DIR", dir.c_str(), 1);
-  benchmark::Initialize(&argc, argv);
-  orbel::RatioReporter reporter;
+  std::vector<char*> args = orbel::bench::WithDefaultRepetitions(argc, argv, "5");
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  orbel::SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
   std::filesystem::remove_all(dir);
   return 0;
 }

@@ -1,0 +1,2 @@
+// Allowed by its own row.
+#include "scpi/server.h"

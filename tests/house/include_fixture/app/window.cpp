@@ -1,0 +1,2 @@
+// Refused: no row lets app/ reach upward.
+#include "scpi/server.h"
