@@ -6,10 +6,12 @@
 
 namespace orbel {
 
-inline void PrintTo(const TRect& r, std::ostream* os) {
-  *os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
+inline std::ostream& operator<<(std::ostream& os, const TRect& r) {
+  return os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
 }
 
-inline void PrintTo(const TPoint& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
+inline std::ostream& operator<<(std::ostream& os, const TPoint& p) {
+  return os << "(" << p.x << ", " << p.y << ")";
+}
 
 }  // namespace orbel
