@@ -3,6 +3,7 @@
 #include "controls/soft_key_bar.h"
 
 #include "controls/key_codes.h"
+#include "controls/recording_canvas.h"
 
 #include <gtest/gtest.h>
 
@@ -433,6 +434,42 @@ TEST_F(SoftKeyBarTest, ALinkCycleEndsGoHomeReturnAndRadioClimbing) {
   Key(a, 1).SetChecked(true);  // would pass "X" round the cycle for ever
   EXPECT_EQ(a.TopButton().SubCaption(), "X");
   EXPECT_TRUE(Key(a, 1).Checked());
+}
+
+}  // namespace
+}  // namespace orbel
+
+namespace orbel {
+namespace {
+
+TEST(TitleButtonTest, PaintsInItsFocusColourWithABackMarkAndNoMargin) {
+  TControlContainer panel;
+  TKivButtonBar parent, bar;
+  bar.SetParent(&panel);
+  TKivButton& title = bar.TopButton();
+  title.SetCaption("Sweep");
+  title.SetLink(&parent);
+  const auto paint = [&] {
+    TRecordingCanvas canvas;
+    title.Paint(canvas);
+    return canvas;
+  };
+  TRecordingCanvas unfocused = paint();
+  EXPECT_EQ(unfocused.OpsOf(TCanvasOpKind::RoundRect)[0].pen.color,
+            ColorProcent(RGB(130, 127, 120), 40));
+  title.SetFocus();
+  ASSERT_TRUE(title.Focused());
+  TRecordingCanvas focused = paint();
+  EXPECT_EQ(focused.OpsOf(TCanvasOpKind::RoundRect)[0].pen.color,
+            ColorProcent(RGB(96, 112, 160), 40));
+  const auto triangles = focused.OpsOf(TCanvasOpKind::Polygon);
+  ASSERT_EQ(triangles.size(), 1u);
+  EXPECT_EQ(triangles[0].points[0], (TPoint{3, 11})) << "back mark at M + 3 with margin 0";
+
+  title.SetGlyph(TPicture(60, 20, std::vector<TColor>(1200, clBlack)));
+  EXPECT_EQ(title.NumGlyphs(), 3);
+  title.SetGlyph(TPicture());
+  EXPECT_EQ(title.NumGlyphs(), 0);
 }
 
 }  // namespace
