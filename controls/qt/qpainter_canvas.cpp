@@ -155,8 +155,11 @@ void TQPainterCanvas::RoundRect(const TRect& r, int ellipseWidth, int ellipseHei
 }
 
 const QFontMetrics& TQPainterCanvas::Metrics() {
-  if (!metricsFont_ || *metricsFont_ != Font()) {
-    metricsFont_ = Font();
+  // The colour does not change the metrics; painters change it often.
+  TFont shape = Font();
+  shape.color = clBlack;
+  if (!metricsFont_ || *metricsFont_ != shape) {
+    metricsFont_ = shape;
     qfont_ = ToQFont(Font());
     metrics_.emplace(qfont_);
   }
