@@ -12,6 +12,7 @@ class TWindowlessHost::Peer : public TControlPeer {
 public:
   Peer(TWindowlessHost& host, TControl& control) : host_(host), control_(control) {}
   void Invalidate() override { host_.ControlChanged(control_); }
+  TWindowlessHost& Host() const { return host_; }
 
 private:
   TWindowlessHost& host_;
@@ -55,6 +56,15 @@ TControl* TWindowlessHost::ControlAt(QPoint pos) const {
       return it->control;
   }
   return nullptr;
+}
+
+TWindowlessHost* TWindowlessHost::HostOf(const TControl& control) {
+  auto* peer = dynamic_cast<const Peer*>(control.Peer());
+  return peer ? &peer->Host() : nullptr;
+}
+
+QPoint TWindowlessHost::PositionOf(const TControl& control) const {
+  return QPoint(control.Left(), control.Top()) - origin_;
 }
 
 QPoint TWindowlessHost::Local(const TControl& c, QPoint pos) const {

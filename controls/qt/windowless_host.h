@@ -30,6 +30,11 @@ public:
   // The visible control under a point of this widget, front-most first.
   TControl* ControlAt(QPoint pos) const;
 
+  // The host that shows a control, or none; where the control's top-left corner lies in it
+  // (for widgets opened over a control, such as an in-place editor over a key's second line).
+  static TWindowlessHost* HostOf(const TControl& control);
+  QPoint PositionOf(const TControl& control) const;
+
 protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;

@@ -78,6 +78,10 @@ TEST_F(BarWidgetTest, KeysAnswerTheMouseAtTheirBounds) {
   EXPECT_TRUE(bar.GetButton(1)->Selected());
   Click(widget, QPoint(50, 190));  // below the keys: the bar's own area
   EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(TWindowlessHost::HostOf(*bar.GetButton(1)), &widget);
+  EXPECT_EQ(widget.PositionOf(*bar.GetButton(1)), QPoint(0, 46));
+  TKivSpeedButton stranger;
+  EXPECT_EQ(TWindowlessHost::HostOf(stranger), nullptr);
 
   const QImage image = widget.grab().toImage();
   const QRgb p = image.pixel(50, 47);  // inner top edge of key 1: a bevel shade, not the panel
