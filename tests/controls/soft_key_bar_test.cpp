@@ -434,6 +434,14 @@ TEST_F(SoftKeyBarTest, ALinkCycleEndsGoHomeReturnAndRadioClimbing) {
   Key(a, 1).SetChecked(true);  // would pass "X" round the cycle for ever
   EXPECT_EQ(a.TopButton().SubCaption(), "X");
   EXPECT_TRUE(Key(a, 1).Checked());
+
+  // Keys that open each other's bars: unchecking runs round the loop once and ends.
+  Key(b, 0).SetChecked(true);
+  Key(c, 0).SetChecked(true);
+  Key(a, 0).SetChecked(true);
+  Key(a, 0).SetChecked(false);
+  for (TKivButtonBar* bar : {&a, &b, &c})
+    for (int i = 0; i < 2; ++i) EXPECT_FALSE(Key(*bar, i).Checked());
 }
 
 }  // namespace
