@@ -43,7 +43,7 @@ TEST_F(SoftKeyBarTest, LayoutAndPaging) {
   struct Case {
     const char* what;
     int keys, height;
-    std::string clicks;  // d: down key, u: up key, in order
+    std::string clicks;  // d: down key, u: up key, a digit: ScrollInView of that key; in order
     int scrollTop, scrollFit;
     bool up, down;
   };
@@ -58,11 +58,21 @@ TEST_F(SoftKeyBarTest, LayoutAndPaging) {
       {"up to a first key of 1 jumps to 0", 10, 6 * K - 1, "dddu" "uu", 0, 3, false, true},
       {"up on the first page stays", 10, 6 * K - 1, "u", 0, 3, false, true},
       {"no room for a key", 10, 2 * K, "", 0, 0, false, true},
+      {"ScrollInView just below, up key hidden: i - fit + 2", 10, 6 * K - 1, "3", 2, 2, true, true},
+      // 9 - 2 + 1 = 8, then pulled back to end at the last key.
+      {"ScrollInView with the up key shown: i - fit + 1", 10, 6 * K - 1, "39", 7, 3, true, false},
+      {"ScrollInView of key 1 scrolls to the top", 10, 6 * K - 1, "d1", 0, 3, false, true},
   };
   for (const Case& c : cases) {
     TKivButtonBar& bar = MakeBar(c.keys, c.height);
-    for (char click : c.clicks)
-      click == 'd' ? bar.DownNavigationClick(bar) : bar.UpNavigationClick(bar);
+    for (char click : c.clicks) {
+      if (click == 'd')
+        bar.DownNavigationClick(bar);
+      else if (click == 'u')
+        bar.UpNavigationClick(bar);
+      else
+        bar.ScrollInView(Key(bar, click - '0'));
+    }
     EXPECT_EQ(bar.ScrollTop(), c.scrollTop) << c.what;
     EXPECT_EQ(bar.ScrollFit(), c.scrollFit) << c.what;
     EXPECT_EQ(bar.UpNavigation().Visible(), c.up) << c.what;
@@ -92,17 +102,8 @@ TEST_F(SoftKeyBarTest, DownOnTheLastPageSelectsItsLastKey) {
   EXPECT_TRUE(bar.TopButton().Focused()) << "the focus returns to the title";
 }
 
-TEST_F(SoftKeyBarTest, ScrollInViewTakesThePlaceOfAHiddenUpKey) {
-  TKivButtonBar& bar = MakeBar(10, 6 * K - 1);  // window 0 ... 2
-  bar.ScrollInView(Key(bar, 3));
-  EXPECT_EQ(bar.ScrollTop(), 2) << "i - fit + 2";
-  EXPECT_TRUE(Key(bar, 3).Visible());
-  bar.ScrollInView(Key(bar, 8));  // up key shown: i - fit + 1
-  EXPECT_EQ(bar.ScrollTop(), 7);
-  bar.ScrollInView(Key(bar, 1));
-  EXPECT_EQ(bar.ScrollTop(), 0) << "index 1 scrolls to the top";
-  bar.ScrollInView(Key(bar, 1));
-  EXPECT_EQ(bar.ScrollTop(), 0);
+TEST_F(SoftKeyBarTest, ScrollInViewOfAKeyOutsideTheBarDoesNothing) {
+  TKivButtonBar& bar = MakeBar(10, 6 * K - 1);
   TKivSpeedButton stranger;
   bar.ScrollInView(stranger);
   EXPECT_EQ(bar.ScrollTop(), 0);
