@@ -79,8 +79,8 @@ void TInplacedListBox::MouseDown(int x, int y) {
   if (index >= 0) SetItemIndex(index);
 }
 
-void TInplacedListBox::MouseUp(TMouseButton button) {
-  if (button == TMouseButton::Left) Select();
+void TInplacedListBox::MouseUp(bool leftButton) {
+  if (leftButton) Select();
   view_->RestoreFocus();
 }
 

@@ -28,8 +28,6 @@ public:
   virtual void Changed() = 0;
 };
 
-enum class TMouseButton { Left, Right, Middle };
-
 class TInplacedListBox {
 public:
   TInplacedListBox(std::unique_ptr<TInplacedListBoxView> view, int aLeft, int aTop, int minWidth, int aColumns,
@@ -44,7 +42,8 @@ public:
   bool KeyDown(TEditKey key);
   // The pointer went down over the list (list coordinates): the item there is selected.
   void MouseDown(int x, int y);
-  void MouseUp(TMouseButton button);
+  // A mouse button came up over the list; only the left one chooses.
+  void MouseUp(bool leftButton);
   void FocusLost();
 
   // ---- state the view shows ----

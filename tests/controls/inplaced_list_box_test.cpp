@@ -78,7 +78,7 @@ TEST_F(InplacedListBoxTest, KeysAndClicksReportTheChoiceAndClose) {
     }
     if (c.how >= 2) {
       list.MouseDown(5, 30);  // the third item
-      list.MouseUp(c.how == 2 ? TMouseButton::Left : TMouseButton::Right);
+      list.MouseUp(c.how == 2);
     }
     EXPECT_EQ(selected, c.selected) << c.how;
     list.KeyDown(TEditKey::Enter);  // a closing list reports nothing more
