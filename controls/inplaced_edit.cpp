@@ -256,6 +256,10 @@ void TInplacedEdit::Paste(std::string_view text) {
   if (text_.Insert(text)) TextChanged();
 }
 
+void TInplacedEdit::PasteKey(std::string_view clipboardText) {
+  if (!onSetValue_) Paste(clipboardText);
+}
+
 void TInplacedEdit::SetSelection(int start, int length) { text_.SetSelection(start, length); }
 
 void TInplacedEdit::TextChanged() {

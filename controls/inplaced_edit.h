@@ -95,8 +95,11 @@ public:
   void KeyUp(TEditKey key);
   // A typed character after translation.
   void KeyPress(char32_t c);
-  // Text pasted by the platform's clipboard command.
+  // Text pasted by the platform's clipboard command (a context menu or program call).
   void Paste(std::string_view text);
+  // The paste key (Ctrl+V) with the clipboard's text: a numeric editor drops it as it drops
+  // every control character; a text editor pastes.
+  void PasteKey(std::string_view clipboardText);
   // The view's selection changed by the pointer.
   void SetSelection(int start, int length);
   void FocusEntered();

@@ -1,0 +1,87 @@
+#pragma once
+// The Qt side of the in-place editor and list: an edit box (QLineEdit) with its caption label
+// and spin button, and a list (QListWidget), placed in the parent widget. Both deliver their
+// window's events to the plain editor or list and show its state. The window that had the
+// focus is held as a guarded pointer, so a window that has gone is never focused.
+#include "controls/inplaced_edit.h"
+#include "controls/inplaced_list_box.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+
+namespace orbel {
+
+namespace qt_detail {
+class TEditBox;
+class TSpinButtonWidget;
+class TListWidget;
+class TParentResizeFilter;
+}  // namespace qt_detail
+
+class TInplacedEditWidget final : public TInplacedEditView {
+public:
+  explicit TInplacedEditWidget(QWidget* parent);
+  ~TInplacedEditWidget() override;
+
+  void Bind(TInplacedEdit& editor) override;
+  void TakeFocus() override;
+  void RestoreFocus() override;
+  int TextWidth(std::string_view text) override;
+  int ParentWidth() override;
+  void Changed() override;
+
+  QLineEdit* EditBox() const;
+  QWidget* SpinButton() const;
+  QLabel* Label() const;
+
+private:
+  friend class qt_detail::TEditBox;
+  void ReportFocusEntered();
+  void ReportFocusLost();
+
+  TInplacedEdit* editor_ = nullptr;
+  QPointer<QWidget> parent_;
+  QPointer<QWidget> prevFocus_;
+  QPointer<qt_detail::TEditBox> box_;
+  QPointer<QLabel> label_;
+  QPointer<qt_detail::TSpinButtonWidget> spin_;
+  std::unique_ptr<qt_detail::TParentResizeFilter> resizeFilter_;
+  bool focusEntered_ = false;
+  bool focusLost_ = false;
+  bool syncing_ = false;
+};
+
+class TInplacedListBoxWidget final : public TInplacedListBoxView {
+public:
+  explicit TInplacedListBoxWidget(QWidget* parent);
+  ~TInplacedListBoxWidget() override;
+
+  void Bind(TInplacedListBox& list) override;
+  void TakeFocus() override;
+  void RestoreFocus() override;
+  int TextWidth(std::string_view text) override;
+  int ItemHeight() override;
+  void Changed() override;
+
+  QListWidget* List() const;
+
+private:
+  friend class qt_detail::TListWidget;
+  void ReportFocusLost();
+
+  TInplacedListBox* list_ = nullptr;
+  QPointer<QWidget> prevFocus_;
+  QPointer<qt_detail::TListWidget> widget_;
+  bool focusLost_ = false;
+};
+
+// The editor's key for a Qt key code, TEditKey::Other for the rest.
+TEditKey EditKeyOfQtKey(int key);
+
+}  // namespace orbel
