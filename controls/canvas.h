@@ -9,8 +9,10 @@
 #include "controls/colors.h"
 #include "controls/picture.h"
 
+#include <optional>
 #include <span>
 #include <string>
+#include <vector>
 #include <string_view>
 
 namespace orbel {
@@ -108,18 +110,44 @@ public:
   // The text in the font's colour on a transparent background, clipped to the rectangle.
   virtual void DrawText(const TRect& r, std::string_view text, const TTextFormat& format) = 0;
 
-  // Later drawing is limited to the rectangle, until ResetClip.
-  virtual void SetClipRect(const TRect& r) = 0;
-  virtual void ResetClip() = 0;
+  // Geometry: coordinates are relative to the origin; the clip limits later drawing.
+  // Rectangles given here are in the present coordinates; Save and Restore bracket changes of
+  // pen, brush, font, origin and clip.
+  void Translate(int dx, int dy);
+  void SetClipRect(const TRect& r);
+  void IntersectClipRect(const TRect& r);
+  void ResetClip();
+  void Save();
+  void Restore();  // nothing without a matching Save
+  TPoint Origin() const { return origin_; }
+  // The clip in the surface's own pixels (origin applied), none when drawing is unlimited.
+  const std::optional<TRect>& DeviceClip() const { return clip_; }
 
   // The picture with its top-left corner at (x, y); pixels of its transparent colour (the
   // bottom-left pixel's) are left out.
   virtual void DrawPicture(int x, int y, const TPicture& picture) = 0;
 
+protected:
+  // Called after the origin or the clip changed.
+  virtual void GeometryChanged() {}
+
 private:
+  struct State {
+    TPen pen;
+    TBrush brush;
+    TFont font;
+    TPoint origin;
+    std::optional<TRect> clip;
+  };
   TPen pen_;
   TBrush brush_;
   TFont font_;
+  TPoint origin_;
+  std::optional<TRect> clip_;
+  std::vector<State> saved_;
 };
+
+// The overlap of two rectangles; an empty rectangle at a's corner when they do not meet.
+TRect IntersectRect(const TRect& a, const TRect& b);
 
 }  // namespace orbel

@@ -21,25 +21,37 @@ TCanvasOp& TRecordingCanvas::Record(TCanvasOpKind kind) {
   op.kind = kind;
   op.pen = Pen();
   op.brush = Brush();
-  op.clip = clip_;
+  op.clip = DeviceClip();
   return op;
 }
 
+std::vector<TPoint> TRecordingCanvas::Shifted(std::span<const TPoint> points) const {
+  std::vector<TPoint> out;
+  for (const TPoint& p : points) out.push_back({p.x + Origin().x, p.y + Origin().y});
+  return out;
+}
+
+TRect TRecordingCanvas::Shifted(const TRect& r) const { return r.Offset(Origin().x, Origin().y); }
+
 void TRecordingCanvas::Polyline(std::span<const TPoint> points) {
-  Record(TCanvasOpKind::Polyline).points.assign(points.begin(), points.end());
+  Record(TCanvasOpKind::Polyline).points = Shifted(points);
 }
 
 void TRecordingCanvas::Polygon(std::span<const TPoint> points) {
-  Record(TCanvasOpKind::Polygon).points.assign(points.begin(), points.end());
+  Record(TCanvasOpKind::Polygon).points = Shifted(points);
 }
 
-void TRecordingCanvas::FillRect(const TRect& r) { Record(TCanvasOpKind::FillRect).rect = r; }
+void TRecordingCanvas::FillRect(const TRect& r) {
+  Record(TCanvasOpKind::FillRect).rect = Shifted(r);
+}
 
-void TRecordingCanvas::Rectangle(const TRect& r) { Record(TCanvasOpKind::Rectangle).rect = r; }
+void TRecordingCanvas::Rectangle(const TRect& r) {
+  Record(TCanvasOpKind::Rectangle).rect = Shifted(r);
+}
 
 void TRecordingCanvas::RoundRect(const TRect& r, int ellipseWidth, int ellipseHeight) {
   TCanvasOp& op = Record(TCanvasOpKind::RoundRect);
-  op.rect = r;
+  op.rect = Shifted(r);
   op.ellipse = {ellipseWidth, ellipseHeight};
 }
 
@@ -51,7 +63,7 @@ int TRecordingCanvas::LineHeight() { return RecordedLineHeight(Font()); }
 
 void TRecordingCanvas::DrawText(const TRect& r, std::string_view text, const TTextFormat& format) {
   TCanvasOp& op = Record(TCanvasOpKind::Text);
-  op.rect = r;
+  op.rect = Shifted(r);
   op.font = Font();
   op.text = std::string(text);
   op.format = format;
@@ -61,7 +73,7 @@ void TRecordingCanvas::DrawText(const TRect& r, std::string_view text, const TTe
 
 void TRecordingCanvas::DrawPicture(int x, int y, const TPicture& picture) {
   TCanvasOp& op = Record(TCanvasOpKind::Picture);
-  op.points = {{x, y}};
+  op.points = {{x + Origin().x, y + Origin().y}};
   op.picture = picture;
 }
 

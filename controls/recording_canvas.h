@@ -1,5 +1,6 @@
 #pragma once
-// A canvas that draws nothing and records every operation with the state it used, so tests
+// A canvas that draws nothing and records every operation with the state it used, in the
+// surface's own pixels (the origin applied), so tests
 // check what a painting routine drew without pixels. Text metrics follow a fixed rule, so
 // layouts do not depend on the host's fonts: with P = FontPixelHeight(font), every character
 // is RecordedCharWidth = round(0.6 P) pixels wide (at least 1) and a line is
@@ -29,7 +30,7 @@ struct TCanvasOp {
   std::vector<std::string> lines; // Text: the lines as laid out
   TPoint ellipse;                 // RoundRect: the corner ellipse
   TPicture picture;               // Picture
-  std::optional<TRect> clip;      // the clip rectangle in force
+  std::optional<TRect> clip;      // the clip in force (DeviceClip)
 };
 
 class TRecordingCanvas : public TCanvas {
@@ -42,8 +43,6 @@ public:
   int TextWidth(std::string_view line) override;
   int LineHeight() override;
   void DrawText(const TRect& r, std::string_view text, const TTextFormat& format) override;
-  void SetClipRect(const TRect& r) override { clip_ = r; }
-  void ResetClip() override { clip_.reset(); }
   void DrawPicture(int x, int y, const TPicture& picture) override;
 
   const std::vector<TCanvasOp>& Ops() const { return ops_; }
@@ -53,9 +52,10 @@ public:
 
 private:
   TCanvasOp& Record(TCanvasOpKind kind);
+  std::vector<TPoint> Shifted(std::span<const TPoint> points) const;
+  TRect Shifted(const TRect& r) const;
 
   std::vector<TCanvasOp> ops_;
-  std::optional<TRect> clip_;
 };
 
 }  // namespace orbel

@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QPolygon>
+#include <QTransform>
 
 #include <algorithm>
 #include <cstdlib>
@@ -194,9 +195,13 @@ void TQPainterCanvas::DrawText(const TRect& r, std::string_view text, const TTex
   painter_.restore();
 }
 
-void TQPainterCanvas::SetClipRect(const TRect& r) { painter_.setClipRect(ToQRect(r)); }
-
-void TQPainterCanvas::ResetClip() { painter_.setClipping(false); }
+void TQPainterCanvas::GeometryChanged() {
+  painter_.setTransform(QTransform::fromTranslate(Origin().x, Origin().y));
+  if (DeviceClip())
+    painter_.setClipRect(ToQRect(DeviceClip()->Offset(-Origin().x, -Origin().y)));
+  else
+    painter_.setClipping(false);
+}
 
 void TQPainterCanvas::DrawPicture(int x, int y, const TPicture& picture) {
   if (picture.Empty()) return;

@@ -36,9 +36,10 @@ public:
   int TextWidth(std::string_view line) override;
   int LineHeight() override;
   void DrawText(const TRect& r, std::string_view text, const TTextFormat& format) override;
-  void SetClipRect(const TRect& r) override;
-  void ResetClip() override;
   void DrawPicture(int x, int y, const TPicture& picture) override;
+
+protected:
+  void GeometryChanged() override;
 
 private:
   const QFontMetrics& Metrics();

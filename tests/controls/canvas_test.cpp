@@ -58,6 +58,27 @@ TEST(RecordingCanvasTest, RecordsEachOperationWithThePenBrushAndClipInUse) {
   EXPECT_FALSE(canvas.Ops()[2].clip);
 }
 
+TEST(RecordingCanvasTest, OriginAndClipApplyUntilRestored) {
+  TRecordingCanvas canvas;
+  canvas.Save();
+  canvas.Translate(0, 2);
+  canvas.IntersectClipRect({0, 0, 50, 10});
+  canvas.Translate(5, 0);
+  canvas.IntersectClipRect({0, 0, 100, 4});
+  canvas.FillRect({0, 0, 10, 10});
+  canvas.DrawPicture(1, 1, TPicture());
+  canvas.Restore();
+  canvas.FillRect({0, 0, 10, 10});
+  canvas.Restore();  // unmatched: nothing
+  ASSERT_EQ(canvas.Ops().size(), 3u);
+  EXPECT_EQ(canvas.Ops()[0].rect, (TRect{5, 2, 15, 12}));
+  EXPECT_EQ(canvas.Ops()[0].clip, (TRect{5, 2, 50, 6}));
+  EXPECT_EQ(canvas.Ops()[1].points[0], (TPoint{6, 3}));
+  EXPECT_EQ(canvas.Ops()[2].rect, (TRect{0, 0, 10, 10}));
+  EXPECT_FALSE(canvas.Ops()[2].clip);
+  EXPECT_EQ(canvas.MeasureText("&", 100, {}), (TPoint{0, 0})) << "nothing shown, no height";
+}
+
 TEST(TextLayoutTest, LinesOfATextForAWidth) {
   const auto width = [](std::string_view s) { return static_cast<int>(s.size()) * 10; };
   struct Case {

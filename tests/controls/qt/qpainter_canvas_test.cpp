@@ -56,6 +56,20 @@ TEST_F(QPainterCanvasTest, PolylinesLeaveOutTheirLastPoint) {
   EXPECT_EQ(At(3, 5), clWhite);
 }
 
+TEST_F(QPainterCanvasTest, OriginAndClipMoveAndLimitDrawing) {
+  {
+    QPainter painter(&image_);
+    TQPainterCanvas canvas(painter);
+    canvas.SetBrush({clBlack});
+    canvas.Translate(0, -2);
+    canvas.IntersectClipRect({0, 2, 20, 4});  // rows 0 and 1 of the image
+    canvas.FillRect({0, 0, 20, 12});
+  }
+  EXPECT_EQ(At(3, 0), clBlack);
+  EXPECT_EQ(At(3, 1), clBlack);
+  EXPECT_EQ(At(3, 2), clWhite);
+}
+
 TEST_F(QPainterCanvasTest, PicturesLeaveTheirBottomLeftColourOut) {
   const TColor key = RGB(255, 0, 255);
   const TPicture picture(2, 2, {RGB(1, 1, 1), RGB(2, 2, 2), key, key});
