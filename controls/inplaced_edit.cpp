@@ -4,6 +4,7 @@
 #include "controls/prefix_keys.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace orbel {
 namespace {
@@ -211,7 +212,8 @@ void TInplacedEdit::KeyUp(TEditKey key) {
 bool TInplacedEdit::TypeNumeric(char32_t c) {
   const double multiplier = PrefixMultiplier(c, bigValue_);
   if (multiplier != 1) {
-    if (const std::optional<double> value = Decode()) onSetValue_(*value * multiplier);
+    const std::optional<double> value = Decode();
+    if (value && std::isfinite(*value * multiplier)) onSetValue_(*value * multiplier);
     discardData_ = true;
     view_->RestoreFocus();
     return true;

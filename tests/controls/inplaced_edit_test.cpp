@@ -110,6 +110,7 @@ TEST_F(InplacedEditTest, KeySequencesGiveTextAppliedValueAndClosing) {
       {1.5e9, false, "1.2.3", U"\n", "1.2.3", {}, true},
       {1.5e9, false, "1e999", U"\n", "1e999", {}, true},
       {1.5e9, false, nullptr, U"3\x1b", "3", {}, true},
+      {1.5e9, false, "1e300", U"E", "1e300", {}, true},  // beyond the double range: nothing
   };
   for (const Case& c : cases) {
     Setting s;
