@@ -42,7 +42,26 @@ bool ClosesEditor(const QFocusEvent* e) { return e->reason() != Qt::PopupFocusRe
 
 std::string Utf8Of(const QString& s) { return s.toStdString(); }
 
+int PixelWidth(const QFont& font, std::string_view text) {
+  return QFontMetrics(font).horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
 }  // namespace
+
+TFocusReturn::TFocusReturn() : previous_(QApplication::focusWidget()) {}
+
+void TFocusReturn::Restore(QWidget* own) {
+  if (previous_ && previous_ != own)
+    previous_->setFocus(Qt::OtherFocusReason);
+  else if (own)
+    own->clearFocus();
+}
+
+bool TFocusReturn::FirstLoss() {
+  if (lost_) return false;
+  lost_ = true;
+  return true;
+}
 
 // The edit box: every key goes to the editor, which keeps the text; mouse selections are
 // reported back to it.
@@ -207,8 +226,7 @@ private:
 
 // ---- editor ---------------------------------------------------------------------------
 
-TInplacedEditWidget::TInplacedEditWidget(QWidget* parent)
-    : parent_(parent), prevFocus_(QApplication::focusWidget()) {
+TInplacedEditWidget::TInplacedEditWidget(QWidget* parent) : parent_(parent) {
   box_ = new qt_detail::TEditBox(*this, parent);
   label_ = new QLabel(parent);
   label_->setAutoFillBackground(true);  // opaque
@@ -249,23 +267,17 @@ void TInplacedEditWidget::ReportFocusEntered() {
 }
 
 void TInplacedEditWidget::RestoreFocus() {
-  if (prevFocus_ && prevFocus_ != box_)
-    prevFocus_->setFocus(Qt::OtherFocusReason);
-  else if (box_)
-    box_->clearFocus();
+  focusReturn_.Restore(box_);
   // Without an active window the platform reports no focus change; the editor closes anyway.
   ReportFocusLost();
 }
 
 void TInplacedEditWidget::ReportFocusLost() {
-  if (focusLost_ || !editor_) return;
-  focusLost_ = true;
-  editor_->FocusLost();
+  if (editor_ && focusReturn_.FirstLoss()) editor_->FocusLost();
 }
 
 int TInplacedEditWidget::TextWidth(std::string_view text) {
-  const QFont font = label_ ? label_->font() : QFont();
-  return QFontMetrics(font).horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  return qt_detail::PixelWidth(label_ ? label_->font() : QFont(), text);
 }
 
 int TInplacedEditWidget::ParentWidth() { return parent_ ? parent_->width() : 0; }
@@ -303,7 +315,7 @@ void TInplacedEditWidget::Changed() {
 
 // ---- list -----------------------------------------------------------------------------
 
-TInplacedListBoxWidget::TInplacedListBoxWidget(QWidget* parent) : prevFocus_(QApplication::focusWidget()) {
+TInplacedListBoxWidget::TInplacedListBoxWidget(QWidget* parent) {
   widget_ = new qt_detail::TListWidget(*this, parent);
 }
 
@@ -320,22 +332,16 @@ void TInplacedListBoxWidget::TakeFocus() {
 }
 
 void TInplacedListBoxWidget::RestoreFocus() {
-  if (prevFocus_ && prevFocus_ != widget_)
-    prevFocus_->setFocus(Qt::OtherFocusReason);
-  else if (widget_)
-    widget_->clearFocus();
+  focusReturn_.Restore(widget_);
   ReportFocusLost();
 }
 
 void TInplacedListBoxWidget::ReportFocusLost() {
-  if (focusLost_ || !list_) return;
-  focusLost_ = true;
-  list_->FocusLost();
+  if (list_ && focusReturn_.FirstLoss()) list_->FocusLost();
 }
 
 int TInplacedListBoxWidget::TextWidth(std::string_view text) {
-  const QFont font = widget_ ? widget_->font() : QFont();
-  return QFontMetrics(font).horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  return qt_detail::PixelWidth(widget_ ? widget_->font() : QFont(), text);
 }
 
 int TInplacedListBoxWidget::ItemHeight() {

@@ -22,6 +22,21 @@ class TEditBox;
 class TSpinButtonWidget;
 class TListWidget;
 class TParentResizeFilter;
+
+// The window that had the focus when a short-lived control opened, held guarded, and the one
+// report of the control's focus loss.
+class TFocusReturn {
+public:
+  TFocusReturn();
+  // Gives the focus back to that window, or takes it from `own` when the window has gone.
+  void Restore(QWidget* own);
+  // True the first time only, whether the platform or Restore saw the loss first.
+  bool FirstLoss();
+
+private:
+  QPointer<QWidget> previous_;
+  bool lost_ = false;
+};
 }  // namespace qt_detail
 
 class TInplacedEditWidget final : public TInplacedEditView {
@@ -47,13 +62,12 @@ private:
 
   TInplacedEdit* editor_ = nullptr;
   QPointer<QWidget> parent_;
-  QPointer<QWidget> prevFocus_;
+  qt_detail::TFocusReturn focusReturn_;
   QPointer<qt_detail::TEditBox> box_;
   QPointer<QLabel> label_;
   QPointer<qt_detail::TSpinButtonWidget> spin_;
   std::unique_ptr<qt_detail::TParentResizeFilter> resizeFilter_;
   bool focusEntered_ = false;
-  bool focusLost_ = false;
   bool syncing_ = false;
 };
 
@@ -76,9 +90,8 @@ private:
   void ReportFocusLost();
 
   TInplacedListBox* list_ = nullptr;
-  QPointer<QWidget> prevFocus_;
+  qt_detail::TFocusReturn focusReturn_;
   QPointer<qt_detail::TListWidget> widget_;
-  bool focusLost_ = false;
 };
 
 // The editor's key for a Qt key code, TEditKey::Other for the rest.
