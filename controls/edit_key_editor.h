@@ -13,9 +13,6 @@
 
 namespace orbel {
 
-// Makes the window-system side of a new editor (the key's widget, or a test's fake).
-using TInplacedViewFactory = std::function<std::unique_ptr<TInplacedEditView>()>;
-
 // Where an edit key's editor opens, from the key's bounds and its sub-caption box (in key
 // coordinates): the numeric editor 2 pixels around the box, the text editor 2 pixels inside.
 TRect NumericEditorBounds(const TRect& key, const TRect& subCaption);
