@@ -1,5 +1,6 @@
 // The Qt side of the in-place editor and list: placement in the parent, keys reaching the
 // editor, focus given back, and the widgets gone once the editor is freed.
+#include "controls/qt/edit_key_host.h"
 #include "controls/qt/inplaced_edit_widget.h"
 #include "controls/short_lived.h"
 #include "platform/poll_event_loop.h"
@@ -128,6 +129,34 @@ TEST_F(InplacedEditWidgetTest, TheListShowsItsItemsAndReportsTheChoice) {
   EXPECT_EQ(chosen, std::vector<int>{1});
   Pump();
   EXPECT_TRUE(widget.isNull());
+}
+
+TEST_F(InplacedEditWidgetTest, AnEditKeyOpensItsEditBoxOverItsSecondLineInTheBarWidget) {
+  TEditKeyQtHost host(&parent);
+  TKivEditButton key;
+  key.SetBounds(10, 40, 140, 40);
+  key.SetCaption("Center");
+  key.SetSubCaption("2.4 GHz");
+  key.SetEditorHost(&host);
+  double value = 2.4e9;
+  key.OnGetValue = [&] { return value; };
+  key.OnSetValue = [&](double v) { value = v; };
+  key.PlatformMouseDown(TMouseButton::Left, {}, 3, 3);
+  key.PlatformMouseUp(TMouseButton::Left, {}, 3, 3);
+  ASSERT_NE(key.InplacedEdit(), nullptr);
+  const TRect sub = key.SubCaptRect();
+  ASSERT_GT(sub.Width(), 0);
+  const QList<QLineEdit*> boxes = parent.findChildren<QLineEdit*>();
+  ASSERT_EQ(boxes.size(), 2);  // the previous focus window and the editor
+  QLineEdit* box = boxes[0] == previous ? boxes[1] : boxes[0];
+  EXPECT_EQ(box->geometry(), QRect(10 + sub.left - 2, 40 + sub.top - 2, sub.Width() + 2, sub.Height() + 2));
+  EXPECT_EQ(box->text(), "2.4G");
+  Key(box, Qt::Key_5, "5");
+  Key(box, Qt::Key_M, "M");
+  EXPECT_EQ(value, 5e6);
+  Pump();
+  EXPECT_EQ(key.InplacedEdit(), nullptr);
+  EXPECT_EQ(parent.findChildren<QLineEdit*>().size(), 1);
 }
 
 }  // namespace
