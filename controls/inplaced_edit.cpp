@@ -10,18 +10,20 @@ namespace orbel {
 namespace {
 
 constexpr int kNumericMaxLength = 15;
+constexpr TColor kSpinFace = 0xC8D4D8;
+constexpr TColor kSpinLight = 0xF4FEFF;
 constexpr TColor kSpinShadow = 0x787F82;
 constexpr TColor kCompactSpinShadow = 0x383F32;
 
 // The spin button's width in the compact and rectangle forms: 11/15 of the height less one.
 int CompactButtonWidth(int height) { return (height - 1) * 11 / 15; }
 
-int RateOf(TEditKey key) {
+int RateOf(int key) {
   switch (key) {
-    case TEditKey::Up: return 1;
-    case TEditKey::Down: return -1;
-    case TEditKey::PageUp: return 10;
-    case TEditKey::PageDown: return -10;
+    case kKeyUp: return 1;
+    case kKeyDown: return -1;
+    case kKeyPageUp: return 10;
+    case kKeyPageDown: return -10;
     default: return 0;
   }
 }
@@ -38,11 +40,12 @@ TInplacedEdit::TInplacedEdit(std::unique_ptr<TInplacedEditView> view, int left, 
       color_(color),
       expDirection_(direction),
       spin_({[this](int rate) { Increment(rate); }, [this] { EndIncrement(); },
-             [this] { view_->Changed(); }}) {
+             [this] { ShowSpinPicture(); }}) {
   view_->Bind(*this);
 }
 
-TInplacedEdit::~TInplacedEdit() = default;
+// The window-system side goes first: its widgets refer to the spin button.
+TInplacedEdit::~TInplacedEdit() { view_.reset(); }
 
 void TInplacedEdit::BindNumeric(TNumericBinding binding, TRect spinBounds, TColor spinShadow) {
   numeric_ = true;
@@ -52,9 +55,23 @@ void TInplacedEdit::BindNumeric(TNumericBinding binding, TRect spinBounds, TColo
   onIncrement_ = std::move(binding.OnIncrement);
   delayedIncrement_ = binding.DelayedIncrement;
   useSuffixes_ = binding.UseSuffixes;
-  spinBounds_ = spinBounds;
-  spinShadow_ = spinShadow;
+  TLbSpeedButton& b = scrollButton_;
+  b.SetBounds(spinBounds.left, spinBounds.top, spinBounds.Width(), spinBounds.Height());
+  b.SetColor(kSpinFace);
+  b.SetLightColor(kSpinLight);
+  b.SetShadowColor(spinShadow);
+  b.SetSpacing(0);
+  b.OnMouseEnter = [this](TControl&) { spin_.PointerEnter(); };
+  b.OnMouseExit = [this](TControl&) { spin_.PointerLeave(); };
+  b.OnMouseMove = [this](TControl&, TShiftState, int, int y) { spin_.PointerMove(y); };
+  b.OnMouseDown = [this](TControl&, TMouseButton button, TShiftState, int, int) {
+    if (button == TMouseButton::Left) spin_.Press();
+  };
+  b.OnMouseUp = [this](TControl&, TMouseButton button, TShiftState, int, int) {
+    if (button == TMouseButton::Left) spin_.Release();
+  };
   spin_.SetSize(spinBounds.Width(), spinBounds.Height());
+  ShowSpinPicture();
   if (onGetValue_) ShowValue(onGetValue_());
   bigValue_ = binding.BigValue;
 }
@@ -66,6 +83,12 @@ void TInplacedEdit::BindText(std::string text, TOnSetText onSetText, TOnFocusCha
   onSetText_ = std::move(onSetText);
   onEnter_ = std::move(onEnter);
   onExit_ = std::move(onExit);
+}
+
+void TInplacedEdit::ShowSpinPicture() {
+  scrollButton_.SetGlyph(TPicture::FromResource(spin_.PictureName()));
+  scrollButton_.SetNumGlyphs(1);
+  view_->Changed();
 }
 
 void TInplacedEdit::Open() {
@@ -178,24 +201,24 @@ void TInplacedEdit::EndIncrement() {
   ShowValue(value);
 }
 
-bool TInplacedEdit::KeyDown(TEditKey key) {
+bool TInplacedEdit::KeyDown(int key) {
   if (numeric_ && onIncrement_ && RateOf(key) != 0) {
     Increment(RateOf(key));
     return true;
   }
   switch (key) {
-    case TEditKey::Enter:
+    case kKeyReturn:
       view_->RestoreFocus();
       return true;
-    case TEditKey::Escape:
+    case kKeyEscape:
       discardData_ = true;
       view_->RestoreFocus();
       return true;
-    case TEditKey::Left: text_.CaretKey(TLineText::TCaretKey::Left); break;
-    case TEditKey::Right: text_.CaretKey(TLineText::TCaretKey::Right); break;
-    case TEditKey::Home: text_.CaretKey(TLineText::TCaretKey::Home); break;
-    case TEditKey::End: text_.CaretKey(TLineText::TCaretKey::End); break;
-    case TEditKey::Delete:
+    case kKeyLeft: text_.CaretKey(TLineText::TCaretKey::Left); break;
+    case kKeyRight: text_.CaretKey(TLineText::TCaretKey::Right); break;
+    case kKeyHome: text_.CaretKey(TLineText::TCaretKey::Home); break;
+    case kKeyEnd: text_.CaretKey(TLineText::TCaretKey::End); break;
+    case kKeyDelete:
       if (text_.CaretKey(TLineText::TCaretKey::Delete)) TextChanged();
       break;
     default: return false;
@@ -204,7 +227,7 @@ bool TInplacedEdit::KeyDown(TEditKey key) {
   return true;
 }
 
-void TInplacedEdit::KeyUp(TEditKey key) {
+void TInplacedEdit::KeyUp(int key) {
   if (numeric_ && onIncrement_ && RateOf(key) != 0) EndIncrement();
 }
 
@@ -265,12 +288,12 @@ void TInplacedEdit::PasteKey(std::string_view clipboardText) {
 void TInplacedEdit::SetSelection(int start, int length) { text_.SetSelection(start, length); }
 
 void TInplacedEdit::TextChanged() {
-  const TEditorSpan span = WidenEditor(expDirection_, {left_, width_, spinBounds_.left},
+  const TEditorSpan span = WidenEditor(expDirection_, {left_, width_, scrollButton_.Left()},
                                        view_->TextWidth(text_.Text() + "0"), view_->ParentWidth(),
-                                       numeric_, spinBounds_.Width());
+                                       numeric_, scrollButton_.Width());
   left_ = span.left;
   width_ = span.width;
-  if (numeric_) spinBounds_ = spinBounds_.Offset(span.buttonLeft - spinBounds_.left, 0);
+  if (numeric_) scrollButton_.SetLeft(span.buttonLeft);
   view_->Changed();
 }
 

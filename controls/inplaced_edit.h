@@ -9,6 +9,8 @@
 #include "controls/canvas.h"
 #include "controls/colors.h"
 #include "controls/editor_widening.h"
+#include "controls/flat_button.h"
+#include "controls/key_codes.h"
 #include "controls/line_text.h"
 #include "controls/spin_repeat.h"
 
@@ -26,9 +28,6 @@ using TOnIncrement = std::function<void(double& Value, int Rate)>;
 using TOnSetText = std::function<void(const std::string& Value)>;
 using TOnSelect = std::function<void(int Value)>;
 using TOnFocusChange = std::function<void()>;
-
-// The keys that editors take before character translation.
-enum class TEditKey { Up, Down, PageUp, PageDown, Enter, Escape, Left, Right, Home, End, Delete, Other };
 
 class TInplacedEdit;
 
@@ -90,9 +89,10 @@ public:
   void Close(bool PreserveInput);
 
   // ---- events from the view ----
-  // True when the key was taken (it then arrives as no character).
-  bool KeyDown(TEditKey key);
-  void KeyUp(TEditKey key);
+  // A key before character translation (controls/key_codes.h); true when the editor took it
+  // (it then arrives as no character).
+  bool KeyDown(int key);
+  void KeyUp(int key);
   // A typed character after translation.
   void KeyPress(char32_t c);
   // Text pasted by the platform's clipboard command (a context menu or program call).
@@ -105,7 +105,10 @@ public:
   void FocusEntered();
   void FocusLost();
   void ParentResized();
-  TSpinRepeat& SpinButton() { return spin_; }
+  // The spin button: a flat button whose pointer events the editor hears (its widget passes
+  // them on); zero wide without OnIncrement, absent in text editors.
+  TLbSpeedButton& ScrollButton() { return scrollButton_; }
+  const TSpinRepeat& SpinState() const { return spin_; }
 
   // ---- state the view shows ----
   std::string Text() const { return text_.Text(); }
@@ -121,9 +124,7 @@ public:
   TEditorBevel Bevel() const { return bevel_; }
   bool IsNumeric() const { return numeric_; }
   bool HasSpinButton() const { return numeric_; }  // numeric editors have one, maybe 0 wide
-  TRect SpinButtonBounds() const { return spinBounds_; }
-  // The spin button's shadow colour (the face and light colours are the same for every form).
-  TColor SpinShadowColor() const { return spinShadow_; }
+  TRect SpinButtonBounds() const { return numeric_ ? scrollButton_.BoundsRect() : TRect{}; }
   std::string SpinPicture() const { return spin_.PictureName(); }
   bool Closed() const { return closed_; }
   bool DiscardData() const { return discardData_; }
@@ -135,6 +136,7 @@ private:
   TInplacedEdit(std::unique_ptr<TInplacedEditView> view, int left, int top, int width, int height, TColor color,
                 TExpDirection direction);
   void BindNumeric(TNumericBinding binding, TRect spinBounds, TColor spinShadow);
+  void ShowSpinPicture();
   void BindText(std::string text, TOnSetText onSetText, TOnFocusChange onEnter, TOnFocusChange onExit);
   void Open();
 
@@ -154,8 +156,7 @@ private:
   TEditorBevel bevel_ = TEditorBevel::None;
 
   bool numeric_ = false;
-  TRect spinBounds_;
-  TColor spinShadow_ = 0;
+  TLbSpeedButton scrollButton_;
   TSpinRepeat spin_;
 
   bool delayedIncrement_ = false;

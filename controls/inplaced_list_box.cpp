@@ -56,20 +56,20 @@ void TInplacedListBox::Select() {
   if (onSelect_) onSelect_(itemIndex_);
 }
 
-bool TInplacedListBox::KeyDown(TEditKey key) {
+bool TInplacedListBox::KeyDown(int key) {
   const int last = static_cast<int>(items_.size()) - 1;
   switch (key) {
-    case TEditKey::Enter:
+    case kKeyReturn:
       Select();
       view_->RestoreFocus();
       return true;
-    case TEditKey::Escape:
+    case kKeyEscape:
       view_->RestoreFocus();
       return true;
-    case TEditKey::Up: SetItemIndex(std::max(0, itemIndex_ - 1)); return true;
-    case TEditKey::Down: SetItemIndex(std::min(last, itemIndex_ + 1)); return true;
-    case TEditKey::Home: SetItemIndex(0); return true;
-    case TEditKey::End: SetItemIndex(last); return true;
+    case kKeyUp: SetItemIndex(std::max(0, itemIndex_ - 1)); return true;
+    case kKeyDown: SetItemIndex(std::min(last, itemIndex_ + 1)); return true;
+    case kKeyHome: SetItemIndex(0); return true;
+    case kKeyEnd: SetItemIndex(last); return true;
     default: return false;
   }
 }

@@ -4,6 +4,7 @@
 // TInplacedListBoxView, as for the editor.
 #include "controls/colors.h"
 #include "controls/inplaced_edit.h"
+#include "controls/key_codes.h"
 
 #include <functional>
 #include <memory>
@@ -39,7 +40,8 @@ public:
   void AddString(std::string Str);
 
   // ---- events from the view ----
-  bool KeyDown(TEditKey key);
+  // A key before character translation (controls/key_codes.h); true when the list took it.
+  bool KeyDown(int key);
   // The pointer went down over the list (list coordinates): the item there is selected.
   void MouseDown(int x, int y);
   // A mouse button came up over the list; only the left one chooses.

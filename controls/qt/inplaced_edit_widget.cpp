@@ -14,23 +14,32 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace orbel {
 
-TEditKey EditKeyOfQtKey(int key) {
+int KeyCodeOfQtKey(int key) {
   switch (key) {
-    case Qt::Key_Up: return TEditKey::Up;
-    case Qt::Key_Down: return TEditKey::Down;
-    case Qt::Key_PageUp: return TEditKey::PageUp;
-    case Qt::Key_PageDown: return TEditKey::PageDown;
+    case Qt::Key_Up: return kKeyUp;
+    case Qt::Key_Down: return kKeyDown;
+    case Qt::Key_PageUp: return kKeyPageUp;
+    case Qt::Key_PageDown: return kKeyPageDown;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return TEditKey::Enter;
-    case Qt::Key_Escape: return TEditKey::Escape;
-    case Qt::Key_Left: return TEditKey::Left;
-    case Qt::Key_Right: return TEditKey::Right;
-    case Qt::Key_Home: return TEditKey::Home;
-    case Qt::Key_End: return TEditKey::End;
-    case Qt::Key_Delete: return TEditKey::Delete;
-    default: return TEditKey::Other;
+    case Qt::Key_Enter: return kKeyReturn;
+    case Qt::Key_Escape: return kKeyEscape;
+    case Qt::Key_Left: return kKeyLeft;
+    case Qt::Key_Right: return kKeyRight;
+    case Qt::Key_Home: return kKeyHome;
+    case Qt::Key_End: return kKeyEnd;
+    case Qt::Key_Delete: return kKeyDelete;
+    case Qt::Key_Insert: return kKeyInsert;
+    case Qt::Key_Backspace: return kKeyBack;
+    case Qt::Key_Tab: return kKeyTab;
+    case Qt::Key_Space: return kKeySpace;
+    case Qt::Key_F1: return kKeyF1;
+    default:
+      if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z)) return key;
+      return kKeyNone;
   }
 }
 
@@ -89,7 +98,7 @@ protected:
       view_.Changed();
       return;
     }
-    if (editor->KeyDown(EditKeyOfQtKey(e->key()))) return;
+    if (editor->KeyDown(KeyCodeOfQtKey(e->key()))) return;
     if (e->key() == Qt::Key_Backspace) {
       editor->KeyPress(8);
       return;
@@ -100,7 +109,7 @@ protected:
     }
   }
   void keyReleaseEvent(QKeyEvent* e) override {
-    if (view_.editor_ && !e->isAutoRepeat()) view_.editor_->KeyUp(EditKeyOfQtKey(e->key()));
+    if (view_.editor_ && !e->isAutoRepeat()) view_.editor_->KeyUp(KeyCodeOfQtKey(e->key()));
   }
   void focusInEvent(QFocusEvent* e) override {
     QLineEdit::focusInEvent(e);
@@ -130,56 +139,71 @@ private:
   TInplacedEditWidget& view_;
 };
 
-// The spin button: its face and the picture of the half under the pointer; the pointer's
-// moves, presses and releases go to the editor's spin logic.
-class TSpinButtonWidget final : public QWidget {
+// The spin button's window: paints the flat button and passes the pointer's events to it.
+class TSpinButtonWidget final : public QWidget, public TControlPeer {
 public:
   explicit TSpinButtonWidget(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
     setCursor(Qt::ArrowCursor);
   }
-  TInplacedEdit* editor_ = nullptr;
+  ~TSpinButtonWidget() override {
+    if (button_) button_->SetPeer(nullptr);
+  }
+  void Attach(TLbSpeedButton& button) {
+    button_ = &button;
+    button.SetPeer(this);
+  }
+  void Invalidate() override { update(); }
 
 protected:
   void paintEvent(QPaintEvent*) override {
-    if (!editor_) return;
-    QPainter painter(this);
-    TQPainterCanvas canvas(painter);
-    constexpr TColor kFace = 0xC8D4D8, kLight = 0xF4FEFF;
-    const int w = width(), h = height();
-    canvas.SetBrush({kFace});
-    canvas.FillRect({0, 0, w, h});
-    canvas.SetPen({kLight});
-    const TPoint light[] = {{0, h - 1}, {0, 0}, {w, 0}};
-    canvas.Polyline(light);
-    canvas.SetPen({editor_->SpinShadowColor()});
-    const TPoint shadow[] = {{w - 1, 0}, {w - 1, h - 1}, {-1, h - 1}};
-    canvas.Polyline(shadow);
-    const TPicture picture = TPicture::FromResource(editor_->SpinPicture());
-    const int down = editor_->SpinButton().ButtonDown() ? 1 : 0;
-    canvas.DrawPicture((w - picture.Width()) / 2 + down, (h - picture.Height()) / 2 + down, picture);
+    if (!button_) return;
+    QImage image(std::max(1, width()), std::max(1, height()), QImage::Format_RGB32);
+    {
+      QPainter painter(&image);
+      TQPainterCanvas canvas(painter);
+      button_->Paint(canvas);
+    }
+    QPainter(this).drawImage(0, 0, image);  // off-screen, then one copy
   }
   void enterEvent(QEnterEvent*) override {
-    if (editor_) editor_->SpinButton().PointerEnter();
+    if (button_) button_->PlatformMouseEnter();
   }
   void leaveEvent(QEvent*) override {
-    if (editor_) editor_->SpinButton().PointerLeave();
+    if (button_) button_->PlatformMouseLeave();
   }
   void mouseMoveEvent(QMouseEvent* e) override {
-    if (!editor_) return;
-    TSpinRepeat& spin = editor_->SpinButton();
-    const bool inside = rect().contains(e->position().toPoint());
-    if (inside != spin.PointerOnButton()) inside ? spin.PointerEnter() : spin.PointerLeave();
-    spin.PointerMove(e->position().toPoint().y());
+    if (!button_) return;
+    const QPoint p = e->position().toPoint();
+    if (rect().contains(p)) button_->PlatformMouseEnter(); else button_->PlatformMouseLeave();
+    button_->PlatformMouseMove(Shift(e), p.x(), p.y());
   }
   void mousePressEvent(QMouseEvent* e) override {
-    if (editor_ && e->button() == Qt::LeftButton) editor_->SpinButton().Press();
-    update();
+    const QPoint p = e->position().toPoint();
+    if (button_) button_->PlatformMouseDown(Button(e), Shift(e), p.x(), p.y());
   }
   void mouseReleaseEvent(QMouseEvent* e) override {
-    if (editor_ && e->button() == Qt::LeftButton) editor_->SpinButton().Release();
-    update();
+    const QPoint p = e->position().toPoint();
+    if (button_) button_->PlatformMouseUp(Button(e), Shift(e), p.x(), p.y());
   }
+
+private:
+  static TMouseButton Button(const QMouseEvent* e) {
+    return e->button() == Qt::RightButton ? TMouseButton::Right
+           : e->button() == Qt::MiddleButton ? TMouseButton::Middle
+                                             : TMouseButton::Left;
+  }
+  static TShiftState Shift(const QMouseEvent* e) {
+    TShiftState s;
+    s.shift = e->modifiers() & Qt::ShiftModifier;
+    s.ctrl = e->modifiers() & Qt::ControlModifier;
+    s.alt = e->modifiers() & Qt::AltModifier;
+    s.left = e->buttons() & Qt::LeftButton;
+    s.right = e->buttons() & Qt::RightButton;
+    s.middle = e->buttons() & Qt::MiddleButton;
+    return s;
+  }
+  TLbSpeedButton* button_ = nullptr;
 };
 
 // A resize of the parent gives the focus back, which closes the editor.
@@ -204,7 +228,7 @@ public:
 protected:
   void keyPressEvent(QKeyEvent* e) override {
     TInplacedListBox* list = view_.list_;
-    if (list && list->KeyDown(EditKeyOfQtKey(e->key()))) return;
+    if (list && list->KeyDown(KeyCodeOfQtKey(e->key()))) return;
     QListWidget::keyPressEvent(e);
   }
   void mousePressEvent(QMouseEvent* e) override {
@@ -244,7 +268,7 @@ TInplacedEditWidget::~TInplacedEditWidget() {
 
 void TInplacedEditWidget::Bind(TInplacedEdit& editor) {
   editor_ = &editor;
-  if (spin_) spin_->editor_ = &editor;
+  if (spin_) spin_->Attach(editor.ScrollButton());
   resizeFilter_->editor_ = &editor;
 }
 

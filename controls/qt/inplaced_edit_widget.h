@@ -94,7 +94,7 @@ private:
   QPointer<qt_detail::TListWidget> widget_;
 };
 
-// The editor's key for a Qt key code, TEditKey::Other for the rest.
-TEditKey EditKeyOfQtKey(int key);
+// The controls' key code (controls/key_codes.h) of a Qt key; kKeyNone for keys without one.
+int KeyCodeOfQtKey(int key);
 
 }  // namespace orbel

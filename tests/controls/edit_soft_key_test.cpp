@@ -159,9 +159,9 @@ TEST(EditTextKey, OpensATextEditorInsideTheSecondLineAndReportsItsFocusWithTheKe
   EXPECT_EQ(editor->Color(), clWhite);
   EXPECT_FALSE(editor->HasSpinButton());
   EXPECT_EQ(editor->Text(), "192.168.0.1");
-  editor->KeyDown(TEditKey::End);
+  editor->KeyDown(kKeyEnd);
   for (const char32_t c : std::u32string(U"0 x")) editor->KeyPress(c);
-  editor->KeyDown(TEditKey::Enter);
+  editor->KeyDown(kKeyReturn);
   EXPECT_EQ(text, "192.168.0.10 x");
   EXPECT_EQ(focusEvents, (std::vector<std::string>{"enter key", "exit key"}));
 }

@@ -65,12 +65,12 @@ protected:
 void Type(TInplacedEdit& e, std::u32string keys) {
   for (const char32_t c : keys) {
     switch (c) {
-      case U'\n': e.KeyDown(TEditKey::Enter); break;
-      case U'\x1b': e.KeyDown(TEditKey::Escape); break;
-      case U'\x05': e.KeyDown(TEditKey::End); break;
-      case U'\x01': e.KeyDown(TEditKey::Home); break;
-      case U'\x02': e.KeyDown(TEditKey::Left); break;
-      case U'\x7f': e.KeyDown(TEditKey::Delete); break;
+      case U'\n': e.KeyDown(kKeyReturn); break;
+      case U'\x1b': e.KeyDown(kKeyEscape); break;
+      case U'\x05': e.KeyDown(kKeyEnd); break;
+      case U'\x01': e.KeyDown(kKeyHome); break;
+      case U'\x02': e.KeyDown(kKeyLeft); break;
+      case U'\x7f': e.KeyDown(kKeyDelete); break;
       default: e.KeyPress(c);
     }
   }
@@ -162,7 +162,7 @@ TEST_F(InplacedEditTest, AHolderThatGoesFirstTakesItsEditorAndTheLateRequestDoes
   {
     TShortLived<TInplacedEdit> local;
     TInplacedEdit& e = local.Hold(TInplacedEdit::CompactNumeric(View(), 0, 0, 80, 16, s.Binding()));
-    e.KeyDown(TEditKey::Enter);
+    e.KeyDown(kKeyReturn);
   }
   loop.Pump();  // the posted free finds its holder gone
   EXPECT_EQ(s.applied.size(), 1u);
@@ -171,22 +171,22 @@ TEST_F(InplacedEditTest, AHolderThatGoesFirstTakesItsEditorAndTheLateRequestDoes
 TEST_F(InplacedEditTest, ArrowAndPageKeysStepWithAndWithoutDelayedIncrement) {
   struct Case {
     bool delayed;
-    std::vector<TEditKey> keys;
+    std::vector<int> keys;
     const char* text;
     std::vector<double> appliedBeforeRelease;
     std::vector<double> appliedAfterRelease;
   };
   const Case cases[] = {
-      {false, {TEditKey::Up}, "11", {11}, {11}},
-      {false, {TEditKey::PageDown, TEditKey::Down}, "-1", {0, -1}, {0, -1}},
-      {true, {TEditKey::Up, TEditKey::Up, TEditKey::PageUp}, "22", {}, {22}},
-      {true, {TEditKey::Down}, "9", {}, {9}},
+      {false, {kKeyUp}, "11", {11}, {11}},
+      {false, {kKeyPageDown, kKeyDown}, "-1", {0, -1}, {0, -1}},
+      {true, {kKeyUp, kKeyUp, kKeyPageUp}, "22", {}, {22}},
+      {true, {kKeyDown}, "9", {}, {9}},
   };
   for (const Case& c : cases) {
     Setting s;
     s.value = 10;
     TInplacedEdit& e = Numeric(s.Binding(false, c.delayed));
-    for (const TEditKey key : c.keys) EXPECT_TRUE(e.KeyDown(key));
+    for (const int key : c.keys) EXPECT_TRUE(e.KeyDown(key));
     EXPECT_EQ(e.Text(), c.text);
     EXPECT_EQ(s.applied, c.appliedBeforeRelease);
     e.KeyUp(c.keys.back());
@@ -200,9 +200,9 @@ TEST_F(InplacedEditTest, WithoutOnIncrementArrowsMoveTheCaretAndThereIsNoSpinBut
   s.value = 123;
   TInplacedEdit& e = Numeric(s.Binding(false, false, false));
   EXPECT_EQ(e.SpinButtonBounds().Width(), 0);
-  e.KeyDown(TEditKey::End);
-  EXPECT_TRUE(e.KeyDown(TEditKey::Left));
-  EXPECT_FALSE(e.KeyDown(TEditKey::Up));
+  e.KeyDown(kKeyEnd);
+  EXPECT_TRUE(e.KeyDown(kKeyLeft));
+  EXPECT_FALSE(e.KeyDown(kKeyUp));
   Type(e, U"9");
   EXPECT_EQ(e.Text(), "1293");
   EXPECT_TRUE(s.rates.empty());
@@ -212,8 +212,8 @@ TEST_F(InplacedEditTest, StepsThatDoNotDecodeDoNothing) {
   Setting s;
   TInplacedEdit& e = Numeric(s.Binding());
   e.Paste("x");
-  e.KeyDown(TEditKey::Up);
-  e.KeyUp(TEditKey::Up);
+  e.KeyDown(kKeyUp);
+  e.KeyUp(kKeyUp);
   EXPECT_TRUE(s.rates.empty());
   EXPECT_EQ(e.Text(), "x");
 }
@@ -222,14 +222,17 @@ TEST_F(InplacedEditTest, SpinButtonRepeatsOnTheManualClock) {
   Setting s;
   s.clock = &loop;
   TInplacedEdit& e = Numeric(s.Binding());
-  TSpinRepeat& spin = e.SpinButton();
+  TLbSpeedButton& spin = e.ScrollButton();
   EXPECT_EQ(e.SpinPicture(), "UpDownTriangles2");  // 16 pixels wide
-  spin.PointerEnter();
-  spin.PointerMove(3);  // upper half
-  EXPECT_EQ(e.SpinPicture(), "UpOnlyTriangle2");
+  EXPECT_EQ(spin.Glyph().Name(), "UpDownTriangles2");
+  spin.PlatformMouseEnter();
+  spin.PlatformMouseMove({}, 5, 3);  // upper half
+  EXPECT_EQ(spin.Glyph().Name(), "UpOnlyTriangle2");
   const long long t0 = loop.NowMs();
-  spin.Press();
+  spin.PlatformMouseDown(TMouseButton::Left, {}, 5, 3);
+  EXPECT_TRUE(spin.Down());
   EXPECT_EQ(s.rates, std::vector<int>{1});  // one step at once
+  spin.PlatformMouseMove({}, 5, 12);        // moves while held change nothing
   loop.Wait(999ms);
   EXPECT_EQ(s.rates.size(), 1u);
   loop.Wait(1ms);
@@ -240,16 +243,17 @@ TEST_F(InplacedEditTest, SpinButtonRepeatsOnTheManualClock) {
     EXPECT_EQ(s.rateTimes[i] - t0, 900 + 100 * static_cast<long long>(i)) << i;
     EXPECT_EQ(s.rates[i], i >= 16 ? 10 : 1) << i;  // steps of 10 from the 16th repeat
   }
-  spin.PointerLeave();  // pauses the repeats and restarts the count
+  spin.PlatformMouseLeave();  // pauses the repeats and restarts the count
   loop.Wait(500ms);
   EXPECT_EQ(s.rates.size(), 17u);
   EXPECT_EQ(e.SpinPicture(), "UpOnlyTriangle2");  // held: the picture stays
-  spin.PointerEnter();
+  spin.PlatformMouseEnter();
   loop.Wait(100ms);
   EXPECT_EQ(s.rates.back(), 1);
-  spin.PointerLeave();
-  spin.Release();
-  EXPECT_EQ(e.SpinPicture(), "UpDownTriangles2");
+  spin.PlatformMouseLeave();
+  spin.PlatformMouseUp(TMouseButton::Left, {}, 5, 30);
+  EXPECT_FALSE(spin.Down());
+  EXPECT_EQ(spin.Glyph().Name(), "UpDownTriangles2");
   const std::size_t steps = s.rates.size();
   loop.Wait(2000ms);
   EXPECT_EQ(s.rates.size(), steps);  // the timer stopped
@@ -261,14 +265,14 @@ TEST_F(InplacedEditTest, SpinButtonRepeatsOnTheManualClock) {
 TEST_F(InplacedEditTest, DelayedSpinAppliesOnRelease) {
   Setting s;
   TInplacedEdit& e = Numeric(s.Binding(false, true));
-  TSpinRepeat& spin = e.SpinButton();
-  spin.PointerEnter();
-  spin.PointerMove(12);  // lower half
-  spin.Press();
+  TLbSpeedButton& spin = e.ScrollButton();
+  spin.PlatformMouseEnter();
+  spin.PlatformMouseMove({}, 5, 12);  // lower half
+  spin.PlatformMouseDown(TMouseButton::Left, {}, 5, 12);
   loop.Wait(1000ms);
   EXPECT_TRUE(s.applied.empty());
   EXPECT_EQ(e.Text(), "-2");
-  spin.Release();
+  spin.PlatformMouseUp(TMouseButton::Left, {}, 5, 12);
   EXPECT_EQ(s.applied, std::vector<double>{-2});
   EXPECT_EQ(e.SpinPicture(), "DownOnlyTriangle2");  // the pointer is still on it
 }
@@ -315,7 +319,8 @@ TEST_F(InplacedEditTest, FormsPlaceTheirSpinButtonAndColours) {
   auto compact = TInplacedEdit::CompactNumeric(View(), 10, 20, 100, 16, s.Binding());
   EXPECT_EQ(compact->Width(), 89);
   EXPECT_EQ(compact->SpinButtonBounds(), (TRect{99, 21, 110, 36}));
-  EXPECT_EQ(compact->SpinShadowColor(), 0x383F32u);
+  EXPECT_EQ(compact->ScrollButton().ShadowColor(), 0x383F32u);
+  EXPECT_EQ(compact->ScrollButton().Color(), 0xC8D4D8u);
   EXPECT_EQ(compact->Bevel(), TEditorBevel::Tile);
   EXPECT_EQ(compact->Line().MaxLength(), 15);
 
@@ -327,6 +332,7 @@ TEST_F(InplacedEditTest, FormsPlaceTheirSpinButtonAndColours) {
   EXPECT_EQ(cell->Width(), 67);
   EXPECT_EQ(cell->SpinButtonBounds(), (TRect{67, 0, 80, 20}));
   EXPECT_EQ(cell->Bevel(), TEditorBevel::Flat);
+  EXPECT_EQ(cell->ScrollButton().ShadowColor(), 0x787F82u);
   EXPECT_EQ(cell->SpinPicture(), "UpDownTriangles1");
 
   auto labelled = TInplacedEdit::NumericWithLabel(View(), 5, 6, 50, 18, RGB(100, 100, 100), "F", edNone,

@@ -68,20 +68,20 @@ TEST_F(InplacedListBoxTest, KeysAndClicksReportTheChoiceAndClose) {
     selected.clear();
     TInplacedListBox& list = Open(40, 0);
     for (const char* item : {"a", "b", "c"}) list.AddString(item);
-    list.KeyDown(TEditKey::Down);
-    list.KeyDown(TEditKey::Down);
+    list.KeyDown(kKeyDown);
+    list.KeyDown(kKeyDown);
     EXPECT_EQ(list.ItemIndex(), 1);
     if (c.how == 0) {
-      EXPECT_TRUE(list.KeyDown(TEditKey::Enter));
+      EXPECT_TRUE(list.KeyDown(kKeyReturn));
     } else if (c.how == 1) {
-      EXPECT_TRUE(list.KeyDown(TEditKey::Escape));
+      EXPECT_TRUE(list.KeyDown(kKeyEscape));
     }
     if (c.how >= 2) {
       list.MouseDown(5, 30);  // the third item
       list.MouseUp(c.how == 2);
     }
     EXPECT_EQ(selected, c.selected) << c.how;
-    list.KeyDown(TEditKey::Enter);  // a closing list reports nothing more
+    list.KeyDown(kKeyReturn);  // a closing list reports nothing more
     EXPECT_EQ(selected, c.selected) << c.how;
     loop.Pump();
     EXPECT_EQ(holder.get(), nullptr);
