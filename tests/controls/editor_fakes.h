@@ -3,8 +3,8 @@
 // clock for their deferred freeing and the spin button's repeat timer.
 #include "controls/inplaced_edit.h"
 #include "controls/inplaced_list_box.h"
-#include "foundation/locale_multiplier.h"
 #include "platform/poll_event_loop.h"
+#include "support/scoped_locale_multiplier.h"
 
 #include <functional>
 #include <string>
@@ -86,15 +86,6 @@ public:
     return std::chrono::duration_cast<std::chrono::milliseconds>(loop.now().time_since_epoch()).count();
   }
   platform::PollEventLoop loop{platform::PollEventLoop::ClockKind::Manual};
-};
-
-// Localised prefixes for one test.
-class ScopedLocaleMultiplier {
-public:
-  explicit ScopedLocaleMultiplier(TGetLocaleMultiplier source) { SetLocaleMultiplier(std::move(source)); }
-  ~ScopedLocaleMultiplier() { SetLocaleMultiplier({}); }
-  ScopedLocaleMultiplier(const ScopedLocaleMultiplier&) = delete;
-  ScopedLocaleMultiplier& operator=(const ScopedLocaleMultiplier&) = delete;
 };
 
 }  // namespace orbel::test

@@ -1,6 +1,6 @@
 #include "foundation/str_mult.h"
 
-#include "foundation/locale_multiplier.h"
+#include "support/scoped_locale_multiplier.h"
 
 #include <gtest/gtest.h>
 
@@ -12,13 +12,6 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
-
-// Installs localised prefixes for one test and takes them away again.
-class ScopedLocaleMultiplier {
-public:
-  explicit ScopedLocaleMultiplier(TGetLocaleMultiplier source) { SetLocaleMultiplier(std::move(source)); }
-  ~ScopedLocaleMultiplier() { SetLocaleMultiplier({}); }
-};
 
 std::string EditorText(double value) {
   const TPrefixedValue v = ValueWithPrefix(value, 13, false);
@@ -68,7 +61,7 @@ TEST(StrMult, WritesNumberSpaceAndPrefix) {
 }
 
 TEST(StrMult, LocalisedPrefixesShowWholeAndEnglishOnlyKeepsTheLetters) {
-  ScopedLocaleMultiplier localised([](int exponent) { return "<" + std::to_string(exponent) + ">"; });
+  test::ScopedLocaleMultiplier localised([](int exponent) { return "<" + std::to_string(exponent) + ">"; });
   struct Case {
     double value;
     const char* localised;
