@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -78,7 +79,10 @@ class TEditBox final : public QLineEdit {
 public:
   TEditBox(TInplacedEditWidget& view, QWidget* parent) : QLineEdit(parent), view_(view) {
     setFrame(false);
-    setContextMenuPolicy(Qt::NoContextMenu);  // edits go through the editor only
+    // Edits go through the editor only: no context menu, no dropped text.
+    setContextMenuPolicy(Qt::NoContextMenu);
+    setAcceptDrops(false);
+    setDragEnabled(false);
   }
 
 protected:
@@ -107,6 +111,14 @@ protected:
       if (!view_.editor_ || view_.editor_->Closed()) break;
       view_.editor_->KeyPress(c);
     }
+  }
+  // Text composed by an input method arrives as typed characters.
+  void inputMethodEvent(QInputMethodEvent* e) override {
+    for (const char32_t c : e->commitString().toStdU32String()) {
+      if (!view_.editor_ || view_.editor_->Closed()) break;
+      view_.editor_->KeyPress(c);
+    }
+    e->accept();
   }
   void keyReleaseEvent(QKeyEvent* e) override {
     if (view_.editor_ && !e->isAutoRepeat()) view_.editor_->KeyUp(KeyCodeOfQtKey(e->key()));
@@ -230,6 +242,7 @@ protected:
     TInplacedListBox* list = view_.list_;
     if (list && list->KeyDown(KeyCodeOfQtKey(e->key()))) return;
     QListWidget::keyPressEvent(e);
+    if (view_.list_ && currentRow() != view_.list_->ItemIndex()) view_.list_->SetItemIndex(currentRow());
   }
   void mousePressEvent(QMouseEvent* e) override {
     if (view_.list_) view_.list_->MouseDown(e->position().toPoint().x(), e->position().toPoint().y());
