@@ -82,6 +82,32 @@ TEST_F(InplacedEditWidgetTest, TypedKeysReachTheEditorAndItsWidgetsGoWithIt) {
   EXPECT_TRUE(label.isNull());
 }
 
+TEST_F(InplacedEditWidgetTest, TheSpinButtonShowsItsFaceAndTheTriangleOfTheHalfUnderThePointer) {
+  TNumericBinding b;
+  b.OnGetValue = [] { return 1.0; };
+  b.OnIncrement = [](double& v, int rate) { v += rate; };
+  auto view = std::make_unique<TInplacedEditWidget>(&parent);
+  QPointer<QWidget> spin = view->SpinButton();
+  auto editor = TInplacedEdit::NumericWithLabel(std::move(view), 100, 20, 80, 18, clWhite, "", edNone, b);
+  const auto differentPixels = [&] {
+    const QImage up = spin->grab().toImage();
+    int face = 0, other = 0;
+    for (int y = 2; y < up.height() - 2; ++y)
+      for (int x = 2; x < up.width() - 2; ++x)
+        (RGB(qRed(up.pixel(x, y)), qGreen(up.pixel(x, y)), qBlue(up.pixel(x, y))) == 0xC8D4D8 ? face : other)++;
+    return std::pair{face, other};
+  };
+  const auto [face, both] = differentPixels();
+  EXPECT_GT(face, 0);
+  EXPECT_GT(both, 0);  // the two triangles
+  editor->ScrollButton().PlatformMouseEnter();
+  editor->ScrollButton().PlatformMouseMove({}, 9, 2);
+  EXPECT_EQ(editor->SpinPicture(), "UpOnlyTriangle3");
+  const auto [faceUp, upOnly] = differentPixels();
+  EXPECT_GT(faceUp, face);  // one triangle fewer
+  EXPECT_GT(upOnly, 0);
+}
+
 TEST_F(InplacedEditWidgetTest, AWindowThatHasGoneIsNotFocusedAndTheEditorStillCloses) {
   std::string applied;
   TShortLived<TInplacedEdit> holder;
