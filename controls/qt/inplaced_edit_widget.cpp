@@ -1,6 +1,7 @@
 #include "controls/qt/inplaced_edit_widget.h"
 
-#include "controls/picture.h"
+#include "controls/qt/flat_button_widget.h"
+#include "controls/qt/input_mapping.h"
 #include "controls/qt/qpainter_canvas.h"
 
 #include <QApplication>
@@ -15,34 +16,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include <algorithm>
-
 namespace orbel {
-
-int KeyCodeOfQtKey(int key) {
-  switch (key) {
-    case Qt::Key_Up: return kKeyUp;
-    case Qt::Key_Down: return kKeyDown;
-    case Qt::Key_PageUp: return kKeyPageUp;
-    case Qt::Key_PageDown: return kKeyPageDown;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return kKeyReturn;
-    case Qt::Key_Escape: return kKeyEscape;
-    case Qt::Key_Left: return kKeyLeft;
-    case Qt::Key_Right: return kKeyRight;
-    case Qt::Key_Home: return kKeyHome;
-    case Qt::Key_End: return kKeyEnd;
-    case Qt::Key_Delete: return kKeyDelete;
-    case Qt::Key_Insert: return kKeyInsert;
-    case Qt::Key_Backspace: return kKeyBack;
-    case Qt::Key_Tab: return kKeyTab;
-    case Qt::Key_Space: return kKeySpace;
-    case Qt::Key_F1: return kKeyF1;
-    default:
-      if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z)) return key;
-      return kKeyNone;
-  }
-}
 
 namespace qt_detail {
 namespace {
@@ -102,7 +76,7 @@ protected:
       view_.Changed();
       return;
     }
-    if (editor->KeyDown(KeyCodeOfQtKey(e->key()))) return;
+    if (editor->KeyDown(ToKeyCode(e->key()))) return;
     if (e->key() == Qt::Key_Backspace) {
       editor->KeyPress(8);
       return;
@@ -121,7 +95,7 @@ protected:
     e->accept();
   }
   void keyReleaseEvent(QKeyEvent* e) override {
-    if (view_.editor_ && !e->isAutoRepeat()) view_.editor_->KeyUp(KeyCodeOfQtKey(e->key()));
+    if (view_.editor_ && !e->isAutoRepeat()) view_.editor_->KeyUp(ToKeyCode(e->key()));
   }
   void focusInEvent(QFocusEvent* e) override {
     QLineEdit::focusInEvent(e);
@@ -151,73 +125,6 @@ private:
   TInplacedEditWidget& view_;
 };
 
-// The spin button's window: paints the flat button and passes the pointer's events to it.
-class TSpinButtonWidget final : public QWidget, public TControlPeer {
-public:
-  explicit TSpinButtonWidget(QWidget* parent) : QWidget(parent) {
-    setMouseTracking(true);
-    setCursor(Qt::ArrowCursor);
-  }
-  ~TSpinButtonWidget() override {
-    if (button_) button_->SetPeer(nullptr);
-  }
-  void Attach(TLbSpeedButton& button) {
-    button_ = &button;
-    button.SetPeer(this);
-  }
-  void Invalidate() override { update(); }
-
-protected:
-  void paintEvent(QPaintEvent*) override {
-    if (!button_) return;
-    QImage image(std::max(1, width()), std::max(1, height()), QImage::Format_RGB32);
-    {
-      QPainter painter(&image);
-      TQPainterCanvas canvas(painter);
-      button_->Paint(canvas);
-    }
-    QPainter(this).drawImage(0, 0, image);  // off-screen, then one copy
-  }
-  void enterEvent(QEnterEvent*) override {
-    if (button_) button_->PlatformMouseEnter();
-  }
-  void leaveEvent(QEvent*) override {
-    if (button_) button_->PlatformMouseLeave();
-  }
-  void mouseMoveEvent(QMouseEvent* e) override {
-    if (!button_) return;
-    const QPoint p = e->position().toPoint();
-    if (rect().contains(p)) button_->PlatformMouseEnter(); else button_->PlatformMouseLeave();
-    button_->PlatformMouseMove(Shift(e), p.x(), p.y());
-  }
-  void mousePressEvent(QMouseEvent* e) override {
-    const QPoint p = e->position().toPoint();
-    if (button_) button_->PlatformMouseDown(Button(e), Shift(e), p.x(), p.y());
-  }
-  void mouseReleaseEvent(QMouseEvent* e) override {
-    const QPoint p = e->position().toPoint();
-    if (button_) button_->PlatformMouseUp(Button(e), Shift(e), p.x(), p.y());
-  }
-
-private:
-  static TMouseButton Button(const QMouseEvent* e) {
-    return e->button() == Qt::RightButton ? TMouseButton::Right
-           : e->button() == Qt::MiddleButton ? TMouseButton::Middle
-                                             : TMouseButton::Left;
-  }
-  static TShiftState Shift(const QMouseEvent* e) {
-    TShiftState s;
-    s.shift = e->modifiers() & Qt::ShiftModifier;
-    s.ctrl = e->modifiers() & Qt::ControlModifier;
-    s.alt = e->modifiers() & Qt::AltModifier;
-    s.left = e->buttons() & Qt::LeftButton;
-    s.right = e->buttons() & Qt::RightButton;
-    s.middle = e->buttons() & Qt::MiddleButton;
-    return s;
-  }
-  TLbSpeedButton* button_ = nullptr;
-};
-
 // A resize of the parent gives the focus back, which closes the editor.
 class TParentResizeFilter final : public QObject {
 public:
@@ -240,7 +147,7 @@ public:
 protected:
   void keyPressEvent(QKeyEvent* e) override {
     TInplacedListBox* list = view_.list_;
-    if (list && list->KeyDown(KeyCodeOfQtKey(e->key()))) return;
+    if (list && list->KeyDown(ToKeyCode(e->key()))) return;
     QListWidget::keyPressEvent(e);
     if (view_.list_ && currentRow() != view_.list_->ItemIndex()) view_.list_->SetItemIndex(currentRow());
   }
@@ -267,7 +174,6 @@ TInplacedEditWidget::TInplacedEditWidget(QWidget* parent) : parent_(parent) {
   box_ = new qt_detail::TEditBox(*this, parent);
   label_ = new QLabel(parent);
   label_->setAutoFillBackground(true);  // opaque
-  spin_ = new qt_detail::TSpinButtonWidget(parent);
   resizeFilter_ = std::make_unique<qt_detail::TParentResizeFilter>();
   if (parent) parent->installEventFilter(resizeFilter_.get());
 }
@@ -281,7 +187,6 @@ TInplacedEditWidget::~TInplacedEditWidget() {
 
 void TInplacedEditWidget::Bind(TInplacedEdit& editor) {
   editor_ = &editor;
-  if (spin_) spin_->Attach(editor.ScrollButton());
   resizeFilter_->editor_ = &editor;
 }
 
@@ -341,11 +246,14 @@ void TInplacedEditWidget::Changed() {
     label_->setGeometry(editor_->Left() - width, editor_->Top(), width, editor_->Height());
     label_->setVisible(width > 0);
   }
-  if (spin_) {
-    const TRect r = editor_->SpinButtonBounds();
-    spin_->setGeometry(r.left, r.top, r.Width(), r.Height());
-    spin_->setVisible(editor_->HasSpinButton() && !r.Empty());
-    spin_->update();
+  if (editor_->HasSpinButton()) {
+    if (!spin_ && parent_) spin_ = new TLbSpeedButtonWidget(editor_->ScrollButton(), clBtnFace, parent_);
+    if (spin_) {
+      const TRect r = editor_->SpinButtonBounds();
+      spin_->setGeometry(r.left, r.top, r.Width(), r.Height());
+      spin_->setVisible(!r.Empty());
+      spin_->update();
+    }
   }
   syncing_ = false;
 }

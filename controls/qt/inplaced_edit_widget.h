@@ -17,9 +17,10 @@ class QListWidget;
 
 namespace orbel {
 
+class TLbSpeedButtonWidget;
+
 namespace qt_detail {
 class TEditBox;
-class TSpinButtonWidget;
 class TListWidget;
 class TParentResizeFilter;
 
@@ -65,7 +66,7 @@ private:
   qt_detail::TFocusReturn focusReturn_;
   QPointer<qt_detail::TEditBox> box_;
   QPointer<QLabel> label_;
-  QPointer<qt_detail::TSpinButtonWidget> spin_;
+  QPointer<TLbSpeedButtonWidget> spin_;
   std::unique_ptr<qt_detail::TParentResizeFilter> resizeFilter_;
   bool focusEntered_ = false;
   bool syncing_ = false;
@@ -93,8 +94,5 @@ private:
   qt_detail::TFocusReturn focusReturn_;
   QPointer<qt_detail::TListWidget> widget_;
 };
-
-// The controls' key code (controls/key_codes.h) of a Qt key; kKeyNone for keys without one.
-int KeyCodeOfQtKey(int key);
 
 }  // namespace orbel

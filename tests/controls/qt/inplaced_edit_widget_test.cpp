@@ -87,8 +87,10 @@ TEST_F(InplacedEditWidgetTest, TheSpinButtonShowsItsFaceAndTheTriangleOfTheHalfU
   b.OnGetValue = [] { return 1.0; };
   b.OnIncrement = [](double& v, int rate) { v += rate; };
   auto view = std::make_unique<TInplacedEditWidget>(&parent);
-  QPointer<QWidget> spin = view->SpinButton();
+  TInplacedEditWidget& widgets = *view;
   auto editor = TInplacedEdit::NumericWithLabel(std::move(view), 100, 20, 80, 18, clWhite, "", edNone, b);
+  QPointer<QWidget> spin = widgets.SpinButton();
+  ASSERT_FALSE(spin.isNull());
   const auto differentPixels = [&] {
     const QImage up = spin->grab().toImage();
     int face = 0, other = 0;
