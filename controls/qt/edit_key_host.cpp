@@ -1,12 +1,7 @@
 #include "controls/qt/edit_key_host.h"
 
 #include "controls/qt/inplaced_edit_widget.h"
-#include "controls/qt/qpainter_canvas.h"
-
-#include <QImage>
-#include <QPainter>
-
-#include <algorithm>
+#include "controls/qt/offscreen_paint.h"
 
 namespace orbel {
 
@@ -15,10 +10,7 @@ std::unique_ptr<TInplacedEditView> TEditKeyQtHost::NewEditorView() {
 }
 
 void TEditKeyQtHost::PaintNow(TKivSpeedButton& key) {
-  QImage image(std::max(1, key.Width()), std::max(1, key.Height()), QImage::Format_RGB32);
-  QPainter painter(&image);
-  TQPainterCanvas canvas(painter);
-  key.Paint(canvas);
+  PaintOffscreen(key.Width(), key.Height(), clBtnFace, [&key](TCanvas& canvas) { key.Paint(canvas); });
 }
 
 }  // namespace orbel
