@@ -125,6 +125,14 @@ public:
 
 protected:
   void SetColorQuiet(TColor c) { color_ = c; }
+  // The writers' rule: a changed value is stored and repainted; true when it changed.
+  template <class T>
+  bool Store(T& field, const T& v) {
+    if (field == v) return false;
+    field = v;
+    Invalidate();
+    return true;
+  }
   virtual bool AcceptsMouse() const { return enabled_; }
   virtual bool ClicksItself() const { return false; }
   // The width or height changed.

@@ -23,13 +23,6 @@ char Accelerator(const std::string& caption) {
 
 TLbSpeedButton::TLbSpeedButton() { SetBounds(0, 0, 100, 23); }
 
-template <class T>
-void TLbSpeedButton::Store(T& field, const T& v) {
-  if (field == v) return;
-  field = v;
-  Invalidate();
-}
-
 void TLbSpeedButton::SetCaption(const std::string& v) { Store(caption_, v); }
 void TLbSpeedButton::SetAlignment(TLbAlignment v) { Store(alignment_, v); }
 void TLbSpeedButton::SetLayout(TLbButtonLayout v) { Store(layout_, v); }

@@ -80,8 +80,6 @@ public:
   TNotifyEvent OnRepaintLater;
 
 private:
-  template <class T>
-  void Store(T& field, const T& v);
   void MouseOverChanged(bool over);
 
   std::string caption_;

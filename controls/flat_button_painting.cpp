@@ -29,16 +29,6 @@ const std::array<Preset, 10> kPresets{{
     {lcsAqua, {RGB(148, 206, 236), RGB(212, 230, 252), RGB(0, 0, 0), clNone, clNone, false, true}},
 }};
 
-void Edge(TCanvas& canvas, int w, int h, int inset, TColor topLeft, TColor bottomRight) {
-  const int r = w - 1 - inset, b = h - 1 - inset;
-  const std::array<TPoint, 3> tl{{{inset, b}, {inset, inset}, {r, inset}}};
-  const std::array<TPoint, 3> br{{{r, inset}, {r, b}, {inset, b}}};
-  canvas.SetPen({topLeft});
-  canvas.Polyline(tl);
-  canvas.SetPen({bottomRight});
-  canvas.Polyline(br);
-}
-
 }  // namespace
 
 bool GetPreDefinedColors(TLbColorStyle preset, TLbColors& colors) {
@@ -95,12 +85,12 @@ void LbPaintButton(TCanvas& canvas, const TLbFace& f) {
   if (f.style == TLbButtonStyle::bsModern) {
     const TColor mid = RGB((RedOf(shadow) + RedOf(face)) / 2, (GreenOf(shadow) + GreenOf(face)) / 2,
                            (BlueOf(shadow) + BlueOf(face)) / 2);
-    Edge(canvas, W, H, 1, down ? mid : light, down ? light : mid);
+    DrawBevel(canvas, W, H, 1, down ? mid : light, down ? light : mid);
     canvas.SetPen({shadow});
     canvas.SetBrush({clNone, TBrushStyle::Clear});
     canvas.RoundRect({0, 0, W, H}, 6, 6);
   } else if (!f.flat || f.hot || down) {
-    Edge(canvas, W, H, 0, down ? shadow : light, down ? light : shadow);
+    DrawBevel(canvas, W, H, 0, down ? shadow : light, down ? light : shadow);
   }
 
   TFont font = f.font;

@@ -20,37 +20,20 @@ TKivSpeedButton::TKivSpeedButton() : selectColor_(ColorProcent(kKeyColor, 60)) {
   SetColor(kKeyColor);
 }
 
-template <class T>
-void TKivSpeedButton::Store(T& field, const T& v) {
-  if (field == v) return;
-  field = v;
-  Invalidate();
-}
-
 void TKivSpeedButton::Changed() {
   if (OnChange) OnChange(*this);
 }
 
-void TKivSpeedButton::SetCaption(const std::string& v) {
-  if (v == caption_) return;
-  caption_ = v;
+void TKivSpeedButton::SetText(std::string& field, const std::string& v) {
+  if (v == field) return;
+  field = v;
   Changed();
   Invalidate();
 }
 
-void TKivSpeedButton::SetSubCaption(const std::string& v) {
-  if (v == subCaption_) return;
-  subCaption_ = v;
-  Changed();
-  Invalidate();
-}
-
-void TKivSpeedButton::SetShortSubCaption(const std::string& v) {
-  if (v == shortSubCaption_) return;
-  shortSubCaption_ = v;
-  Changed();
-  Invalidate();
-}
+void TKivSpeedButton::SetCaption(const std::string& v) { SetText(caption_, v); }
+void TKivSpeedButton::SetSubCaption(const std::string& v) { SetText(subCaption_, v); }
+void TKivSpeedButton::SetShortSubCaption(const std::string& v) { SetText(shortSubCaption_, v); }
 
 void TKivSpeedButton::SetExportSubCaption(bool v) { Store(exportSubCaption_, v); }
 void TKivSpeedButton::SetSelectColor(TColor v) { Store(selectColor_, v); }

@@ -89,8 +89,8 @@ protected:
   TKivFace Face(int faceHeight) const;
 
 private:
-  template <class T>
-  void Store(T& field, const T& v);
+  // Store, fire OnChange and repaint, when the text changed.
+  void SetText(std::string& field, const std::string& v);
 
   std::string caption_, subCaption_, shortSubCaption_;
   bool exportSubCaption_ = true;

@@ -19,7 +19,9 @@ int Blend(int a, int b, int i) {
   return static_cast<int>(a + i * (b - a) / 31.0);
 }
 
-void Bevel(TCanvas& canvas, int w, int h, int inset, TColor topLeft, TColor bottomRight) {
+}  // namespace
+
+void DrawBevel(TCanvas& canvas, int w, int h, int inset, TColor topLeft, TColor bottomRight) {
   const int r = w - 1 - inset, b = h - 1 - inset;
   const std::array<TPoint, 3> tl{{{inset, b}, {inset, inset}, {r, inset}}};
   const std::array<TPoint, 3> br{{{r, inset}, {r, b}, {inset, b}}};
@@ -28,8 +30,6 @@ void Bevel(TCanvas& canvas, int w, int h, int inset, TColor topLeft, TColor bott
   canvas.SetPen({bottomRight});
   canvas.Polyline(br);
 }
-
-}  // namespace
 
 TColor ColorProcent(TColor color, int percent) {
   const TColor c = ColorToRGB(color);
@@ -153,15 +153,15 @@ TRect KivPaintButton(TCanvas& canvas, const TKivFace& f) {
   const auto L = [&](int up, int down) { return CP(f.down ? down : up); };
   switch (f.style) {
     case bsNormal:
-      Bevel(canvas, W, H, 0, L(150, 30), L(30, 150));
-      Bevel(canvas, W, H, 1, L(110, 75), L(75, 110));
+      DrawBevel(canvas, W, H, 0, L(150, 30), L(30, 150));
+      DrawBevel(canvas, W, H, 1, L(110, 75), L(75, 110));
       break;
     case bsEncarta:
-      Bevel(canvas, W, H, 0, L(100, 30), L(30, 100));
-      Bevel(canvas, W, H, 1, L(150, 80), L(80, 150));
+      DrawBevel(canvas, W, H, 0, L(100, 30), L(30, 100));
+      DrawBevel(canvas, W, H, 1, L(150, 80), L(80, 150));
       break;
     case bsModern:
-      Bevel(canvas, W, H, 1, L(125, 70), L(70, 125));
+      DrawBevel(canvas, W, H, 1, L(125, 70), L(70, 125));
       canvas.SetPen({CP(40)});
       canvas.SetBrush({clNone, TBrushStyle::Clear});
       canvas.RoundRect({0, 0, W, H}, 6, 6);

@@ -52,6 +52,11 @@ TRect KivPaintButton(TCanvas& canvas, const TKivFace& face);
 void FillGradientBand(TCanvas& canvas, int left, int right, int top, int bottom, TColor a,
                       TColor b);
 
+// The two halves of a bevel `inset` pixels inside (0, 0, w, h): the top-left polyline
+// (inset, h - 1 - inset) -> (inset, inset) -> (w - 1 - inset, inset) with one pen, then on to
+// the bottom-left corner along the right and bottom edges with the other.
+void DrawBevel(TCanvas& canvas, int w, int h, int inset, TColor topLeft, TColor bottomRight);
+
 // The pictures of the check marks and radio bullets, loaded once from the resources.
 struct TKeyMarkPictures {
   TPicture markDark, markBright, bulletDark, bulletBright;
