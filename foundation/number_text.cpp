@@ -130,7 +130,7 @@ std::string FormatExponent(double x, int digits) {
   return text;
 }
 
-std::string FormatGeneral(double x, int digits) {
+std::string FormatGeneral(double x, int digits, TGeneralForm form) {
   if (!std::isfinite(x)) return std::string(NonFiniteText(x));
   if (x == 0) return "0";
   digits = CapDigits(digits, 1);
@@ -145,14 +145,18 @@ std::string FormatGeneral(double x, int digits) {
   while (mantissa.size() > 1 && mantissa.back() == '0') mantissa.pop_back();
 
   std::string text = x < 0 ? "-" : "";
-  if (e >= digits || e < -5) {
+  const bool compact = form == TGeneralForm::Compact;
+  if (e >= digits || e < (compact ? -4 : -5)) {
     text += mantissa[0];
     if (mantissa.size() > 1) {
       text += kDecimalSeparator;
       text.append(mantissa, 1);
     }
     text += 'E';
-    text += e < 0 ? '-' : '+';
+    if (e < 0)
+      text += '-';
+    else if (!compact)
+      text += '+';
     const std::string expDigits = FormatInt(e < 0 ? -e : e);
     if (expDigits.size() < 2) text += '0';
     text += expDigits;

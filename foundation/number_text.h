@@ -31,12 +31,21 @@ std::string FormatFixed(double x, int decimals);
 // 1.50000000000E+00 for 1.5 and 12 digits.
 std::string FormatExponent(double x, int digits);
 
+// The two layouts of the general notation.
+enum class TGeneralForm {
+  // Settings files and lists: "1.5E-07", "5E+21"; fixed notation down to 0.00001.
+  Signed,
+  // The display controls' values and editors: "1.5E-07", "5E21" (a sign only on a negative
+  // exponent); fixed notation down to 0.0001.
+  Compact,
+};
+
 // General notation with at most `digits` significant digits: fixed notation without trailing
-// zeros (and without a trailing separator), or "1.5E-07" / "5E+21" (mantissa without trailing
-// zeros, exponent sign and at least two digits) when the value has more than `digits`
-// integer digits or is below 0.00001. Zero is "0". FormatGeneral(x, 15) is the shortest
+// zeros (and without a trailing separator), or the exponent form (mantissa without trailing
+// zeros, at least two exponent digits) when the value has more than `digits` integer digits
+// or is below the form's fixed range. Zero is "0". FormatGeneral(x, 15) is the shortest
 // general text that the settings files use.
-std::string FormatGeneral(double x, int digits);
+std::string FormatGeneral(double x, int digits, TGeneralForm form = TGeneralForm::Signed);
 
 // Reads a whole text as a decimal number: blanks around it, an optional sign, digits with at
 // most one ".", an optional exponent ("E" or "e", optional sign, digits). Anything else, and

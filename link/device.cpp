@@ -2,11 +2,10 @@
 
 #include "build_info.h"
 #include "foundation/numeric.h"
+#include "foundation/str_mult.h"
 
 #include <algorithm>
 #include <array>
-#include <charconv>
-#include <cmath>
 #include <cstdio>
 
 namespace orbel {
@@ -19,25 +18,6 @@ bool InList(int v, std::initializer_list<int> list) {
 }
 
 }  // namespace
-
-std::string FormatMultPlain(double value) {
-  static constexpr std::array<const char*, 9> kPrefixes{"p", "n", "u", "m", "", "k", "M", "G", "T"};
-  int exp3 = 0;
-  double a = std::fabs(value);
-  if (std::isfinite(a) && a != 0) {
-    while (a >= 1000 && exp3 < 4) { a /= 1000; ++exp3; }
-    while (a < 1 && exp3 > -4) { a *= 1000; --exp3; }
-  }
-  const double scaled = value / std::pow(1000.0, exp3);
-  char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, scaled, std::chars_format::general, 11);
-  std::string text(buf, res.ptr);
-  text += ' ';
-  text += kPrefixes[static_cast<std::size_t>(exp3 + 4)];
-  return text;
-}
-
-std::string TDeviceHost::FormatMult(double value) const { return FormatMultPlain(value); }
 
 TDevice::TDevice()
     : host_(std::make_shared<TDeviceHost>()), rules_(std::make_shared<TExtenderRules>()) {
@@ -270,8 +250,8 @@ std::string TDevice::GetCaption() const {
   const std::string gap = "     ";
   const std::string unit = host_->Translate("Hz");
   std::string c = GetMakerName() + gap + GetModelName() + (AnalyzerModel != 0 ? "*" : "") + gap +
-                  AnalyzerWord() + gap + host_->FormatMult(MinFrequency) + unit + " - " +
-                  host_->FormatMult(MaxFrequency) + unit + gap + host_->PxiResourceName();
+                  AnalyzerWord() + gap + Str_Mult(MinFrequency) + unit + " - " +
+                  Str_Mult(MaxFrequency) + unit + gap + host_->PxiResourceName();
   const std::string serial = host_->ConnectedSerialNumber();
   if (AnalyzerSerial != 0) {
     char buf[32];

@@ -57,6 +57,15 @@ TEST(NumberText, Formats) {
       {FormatGeneral(50, 6), "50"},
       {FormatGeneral(kNaN, 15), "NaN"},
       {FormatGeneral(kInf, 15), "Inf"},
+      // The display controls' form: no "+" in the exponent, fixed down to 0.0001.
+      {FormatGeneral(2.5e21, 11, TGeneralForm::Compact), "2.5E21"},
+      {FormatGeneral(1.5e9, 8, TGeneralForm::Compact), "1.5E09"},
+      {FormatGeneral(12345678, 8, TGeneralForm::Compact), "12345678"},
+      {FormatGeneral(1.5e-7, 8, TGeneralForm::Compact), "1.5E-07"},
+      {FormatGeneral(0.0001, 8, TGeneralForm::Compact), "0.0001"},
+      {FormatGeneral(0.00005, 8, TGeneralForm::Compact), "5E-05"},
+      {FormatGeneral(-1e100, 3, TGeneralForm::Compact), "-1E100"},
+      {FormatGeneral(kNaN, 8, TGeneralForm::Compact), "NaN"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected);
 }
