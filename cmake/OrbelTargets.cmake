@@ -81,8 +81,10 @@ function(orbel_qt_test_suite name dir)
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} orbel_test_support_qt orbel_test_support
                         GTest::gtest GTest::gmock)
-  set(supp ${PROJECT_SOURCE_DIR}/tests/support/qt/lsan.supp)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT
-      "ORBEL_SOURCE_DIR=${PROJECT_SOURCE_DIR};ORBEL_BINARY_DIR=${PROJECT_BINARY_DIR};QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${supp}")
+  # gtest_discover_tests keeps only the first entry of an ENVIRONMENT list, so the suites find
+  # their LeakSanitizer suppressions through its default-options hook (tests/support/qt).
+  target_compile_definitions(${name} PRIVATE
+    ORBEL_LSAN_SUPPRESSIONS="${PROJECT_SOURCE_DIR}/tests/support/qt/lsan.supp")
+  target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/qt/lsan_default_options.cpp)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
