@@ -1,0 +1,66 @@
+#pragma once
+// A report table grid on a window that records what the grid asks of it.
+#include "controls/table_grid.h"
+#include "controls/text_clipboard.h"
+
+#include <string>
+#include <vector>
+
+namespace orbel::test {
+
+class RecordingGridView : public TTableGridView {
+public:
+  int width = 400;
+  int height = 300;
+  bool focused = true;
+  int invalidateAllCount = 0;
+  std::vector<TPixelRect> invalidated;
+  TMemoryClipboard clipboard;
+  TGridCursor cursor = TGridCursor::Default;
+
+  int ClientWidth() const override { return width; }
+  int ClientHeight() const override { return height; }
+  void Invalidate(const TPixelRect& r) override { invalidated.push_back(r); }
+  void InvalidateAll() override { ++invalidateAllCount; }
+  bool HasFocus() const override { return focused; }
+  void SetCursor(TGridCursor c) override { cursor = c; }
+  // Text metrics of the fixed rule: 6 pixels a byte.
+  int TextWidth(const TGridFont&, const std::string& text) override { return 6 * static_cast<int>(text.size()); }
+  TTextClipboard* Clipboard() override { return &clipboard; }
+};
+
+// A grid of `cols` columns of 80 pixels and `rows` rows, its cells named "c<col>r<row>"
+// when `named` is set.
+struct GridFixture {
+  RecordingGridView view;
+  TTableGrid grid{&view};
+
+  GridFixture(int cols, int rows, bool named = false) {
+    grid.SetColCount(cols);
+    grid.SetRowCount(rows);
+    if (named) {
+      for (int c = 0; c < cols; ++c) {
+        for (int r = 0; r < rows; ++r) grid.SetCell(c, r, Name(c, r));
+      }
+    }
+  }
+  static std::string Name(int c, int r) { return "c" + std::to_string(c) + "r" + std::to_string(r); }
+
+  // The texts of one column, rows first to last.
+  std::vector<std::string> ColumnTexts(int col) const {
+    std::vector<std::string> texts;
+    for (int r = 0; r < grid.RowCount(); ++r) texts.push_back(grid.SafeGetCell(col, r));
+    return texts;
+  }
+  void Type(const std::string& keys) {
+    for (char ch : keys) grid.KeyPress(static_cast<unsigned char>(ch));
+  }
+  void Key(TGridKey key, bool shift = false, bool ctrl = false) {
+    TShiftState state;
+    state.Shift = shift;
+    state.Ctrl = ctrl;
+    grid.KeyDown(key, state);
+  }
+};
+
+}  // namespace orbel::test
