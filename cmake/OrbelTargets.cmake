@@ -25,6 +25,7 @@ endfunction()
 function(orbel_test_suite name dir)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+  list(FILTER srcs EXCLUDE REGEX "/qt/")  # GUI suites: orbel_qt_test_suite
   if(NOT srcs)
     return()
   endif()
@@ -32,4 +33,48 @@ function(orbel_test_suite name dir)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} orbel_test_support GTest::gtest GTest::gmock)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "ORBEL_SOURCE_DIR=${PROJECT_SOURCE_DIR};ORBEL_BINARY_DIR=${PROJECT_BINARY_DIR}")
+endfunction()
+
+# orbel_qt_library(NAME CORE [DIRS d1 d2 ...] [DEPS lib ...])
+# The GUI library of a folder: its Qt files (every *.cpp under its qt/ subfolder, and the
+# *_widget.cpp and *_form.cpp files directly in the folder and in the listed subfolders), which
+# orbel_library leaves out of the core library CORE. It links CORE, Qt6 Widgets and DEPS
+# (other <folder>_qt libraries below it); moc runs on its Q_OBJECT classes.
+function(orbel_qt_library name core)
+  cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/qt/*.cpp)
+  foreach(d . ${ARG_DIRS})
+    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${d}/*_widget.cpp
+                                      ${CMAKE_CURRENT_SOURCE_DIR}/${d}/*_form.cpp)
+    list(APPEND srcs ${found})
+  endforeach()
+  if(NOT srcs)
+    return()
+  endif()
+  if(NOT TARGET Qt6::Widgets)
+    message(FATAL_ERROR "${name}: Qt6 Widgets not found (scripts/setup installs qt6-base-dev)")
+  endif()
+  add_library(${name} STATIC ${srcs})
+  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  target_link_libraries(${name} PUBLIC ${core} ${ARG_DEPS} Qt6::Widgets)
+endfunction()
+
+# orbel_qt_test_suite(NAME DIR [DEPS lib ...])
+# One GoogleTest program of GUI tests: every *.cpp below tests/DIR (a qt/ subfolder), linked
+# with the GUI test support (one QApplication on the offscreen platform). LeakSanitizer skips
+# the leaks listed in tests/support/qt/lsan.supp, which are all inside system libraries.
+function(orbel_qt_test_suite name dir)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name} ${srcs})
+  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} orbel_test_support_qt orbel_test_support
+                        GTest::gtest GTest::gmock)
+  set(supp ${PROJECT_SOURCE_DIR}/tests/support/qt/lsan.supp)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT
+      "ORBEL_SOURCE_DIR=${PROJECT_SOURCE_DIR};ORBEL_BINARY_DIR=${PROJECT_BINARY_DIR};QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${supp}")
 endfunction()

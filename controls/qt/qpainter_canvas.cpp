@@ -1,0 +1,211 @@
+#include "controls/qt/qpainter_canvas.h"
+
+#include "controls/text_layout.h"
+
+#include <QPainter>
+#include <QPolygon>
+#include <QTransform>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+namespace orbel {
+
+namespace {
+
+QRect ToQRect(const TRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+
+Qt::PenStyle ToQtPenStyle(TPenStyle style) {
+  switch (style) {
+    case TPenStyle::Solid: return Qt::SolidLine;
+    case TPenStyle::Dash: return Qt::DashLine;
+    case TPenStyle::Dot: return Qt::DotLine;
+    case TPenStyle::DashDot: return Qt::DashDotLine;
+    case TPenStyle::Clear: return Qt::NoPen;
+  }
+  return Qt::SolidLine;
+}
+
+int Sign(int v) { return (v > 0) - (v < 0); }
+
+}  // namespace
+
+QColor ToQColor(TColor c) {
+  if (c == clNone) return QColor(0, 0, 0, 0);
+  const TColor rgb = ColorToRGB(c);
+  return QColor(RedOf(rgb), GreenOf(rgb), BlueOf(rgb));
+}
+
+QFont ToQFont(const TFont& font) {
+  QFont f(QString::fromStdString(font.name));
+  f.setPixelSize(FontPixelHeight(font));
+  f.setBold(font.bold);
+  f.setItalic(font.italic);
+  f.setUnderline(font.underline);
+  return f;
+}
+
+QImage ToTransparentImage(const TPicture& picture) {
+  if (picture.Empty()) return {};
+  QImage image(picture.Width(), picture.Height(), QImage::Format_ARGB32);
+  const TColor transparent = picture.TransparentColor();
+  const auto pixels = picture.Pixels();
+  for (int y = 0; y < picture.Height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < picture.Width(); ++x) {
+      const TColor c = pixels[static_cast<std::size_t>(y) * picture.Width() + x];
+      line[x] = c == transparent ? qRgba(0, 0, 0, 0) : qRgb(RedOf(c), GreenOf(c), BlueOf(c));
+    }
+  }
+  return image;
+}
+
+TQPainterCanvas::TQPainterCanvas(QPainter& painter) : painter_(painter) {
+  painter_.setRenderHint(QPainter::Antialiasing, false);
+  painter_.setRenderHint(QPainter::TextAntialiasing, true);
+}
+
+void TQPainterCanvas::ApplyPen() {
+  const TPen& pen = Pen();
+  if (pen.style == TPenStyle::Clear || pen.color == clNone) {
+    painter_.setPen(Qt::NoPen);
+    return;
+  }
+  QPen qpen(ToQColor(pen.color));
+  qpen.setWidth(std::max(1, pen.width));
+  qpen.setStyle(ToQtPenStyle(pen.style));
+  painter_.setPen(qpen);
+}
+
+void TQPainterCanvas::ApplyBrush() {
+  const TBrush& brush = Brush();
+  if (brush.style == TBrushStyle::Clear || brush.color == clNone)
+    painter_.setBrush(Qt::NoBrush);
+  else
+    painter_.setBrush(ToQColor(brush.color));
+}
+
+void TQPainterCanvas::FillSolid(const TRect& r, TColor color) {
+  if (r.Empty() || color == clNone) return;
+  painter_.fillRect(ToQRect(r), ToQColor(color));
+}
+
+void TQPainterCanvas::Polyline(std::span<const TPoint> points) {
+  if (points.size() < 2 || Pen().style == TPenStyle::Clear || Pen().color == clNone) return;
+  ApplyPen();
+  // Each segment stops one pixel short of its end, as the canvas's line rule says; the next
+  // segment starts there.
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    const TPoint a = points[i - 1], b = points[i];
+    const int dx = b.x - a.x, dy = b.y - a.y;
+    const int steps = std::max(std::abs(dx), std::abs(dy));
+    if (steps == 0) continue;
+    if (steps == 1) {
+      painter_.drawPoint(a.x, a.y);
+      continue;
+    }
+    // The last pixel before b along the segment.
+    const int ex = b.x - (std::abs(dx) == steps ? Sign(dx) : 0);
+    const int ey = b.y - (std::abs(dy) == steps ? Sign(dy) : 0);
+    painter_.drawLine(a.x, a.y, ex, ey);
+  }
+}
+
+void TQPainterCanvas::Polygon(std::span<const TPoint> points) {
+  if (points.empty()) return;
+  QPolygon polygon;
+  for (const TPoint& p : points) polygon << QPoint(p.x, p.y);
+  ApplyPen();
+  ApplyBrush();
+  painter_.drawPolygon(polygon);
+}
+
+void TQPainterCanvas::FillRect(const TRect& r) {
+  if (Brush().style == TBrushStyle::Clear) return;
+  FillSolid(r, Brush().color);
+}
+
+void TQPainterCanvas::Rectangle(const TRect& r) {
+  if (r.Empty()) return;
+  const TPen& pen = Pen();
+  const bool framed = pen.style != TPenStyle::Clear && pen.color != clNone;
+  const int w = framed ? std::max(1, pen.width) : 0;
+  if (Brush().style != TBrushStyle::Clear)
+    FillSolid({r.left + w, r.top + w, r.right - w, r.bottom - w}, Brush().color);
+  if (!framed) return;
+  if (pen.style == TPenStyle::Solid) {
+    FillSolid({r.left, r.top, r.right, r.top + w}, pen.color);
+    FillSolid({r.left, r.bottom - w, r.right, r.bottom}, pen.color);
+    FillSolid({r.left, r.top + w, r.left + w, r.bottom - w}, pen.color);
+    FillSolid({r.right - w, r.top + w, r.right, r.bottom - w}, pen.color);
+    return;
+  }
+  ApplyPen();
+  painter_.setBrush(Qt::NoBrush);
+  painter_.drawRect(r.left, r.top, r.Width() - 1, r.Height() - 1);
+}
+
+void TQPainterCanvas::RoundRect(const TRect& r, int ellipseWidth, int ellipseHeight) {
+  if (r.Empty()) return;
+  ApplyPen();
+  ApplyBrush();
+  painter_.drawRoundedRect(QRect(r.left, r.top, r.Width() - 1, r.Height() - 1),
+                           ellipseWidth / 2.0, ellipseHeight / 2.0);
+}
+
+const QFontMetrics& TQPainterCanvas::Metrics() {
+  if (!metricsFont_ || *metricsFont_ != Font()) {
+    metricsFont_ = Font();
+    qfont_ = ToQFont(Font());
+    metrics_.emplace(qfont_);
+  }
+  return *metrics_;
+}
+
+int TQPainterCanvas::TextWidth(std::string_view line) {
+  return Metrics().horizontalAdvance(
+      QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+}
+
+int TQPainterCanvas::LineHeight() { return Metrics().height(); }
+
+void TQPainterCanvas::DrawText(const TRect& r, std::string_view text, const TTextFormat& format) {
+  const QFontMetrics& fm = Metrics();
+  const auto lines = LayoutTextLines(text, r.Width(), format,
+                                     [this](std::string_view l) { return TextWidth(l); });
+  const int lineHeight = fm.height();
+  const int total = lineHeight * static_cast<int>(lines.size());
+  int y = r.top;
+  if (format.vertical == TVertAlign::Center) y = r.top + (r.Height() - total) / 2;
+  if (format.vertical == TVertAlign::Bottom) y = r.bottom - total;
+  painter_.save();
+  painter_.setClipRect(ToQRect(r), painter_.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+  painter_.setFont(qfont_);
+  painter_.setPen(ToQColor(Font().color));
+  for (const std::string& line : lines) {
+    const QString s = QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+    const int width = fm.horizontalAdvance(s);
+    int x = r.left;
+    if (format.align == THorzAlign::Center) x = r.left + (r.Width() - width) / 2;
+    if (format.align == THorzAlign::Right) x = r.right - width;
+    painter_.drawText(x, y + fm.ascent(), s);
+    y += lineHeight;
+  }
+  painter_.restore();
+}
+
+void TQPainterCanvas::GeometryChanged() {
+  painter_.setTransform(QTransform::fromTranslate(Origin().x, Origin().y));
+  if (DeviceClip())
+    painter_.setClipRect(ToQRect(DeviceClip()->Offset(-Origin().x, -Origin().y)));
+  else
+    painter_.setClipping(false);
+}
+
+void TQPainterCanvas::DrawPicture(int x, int y, const TPicture& picture) {
+  if (picture.Empty()) return;
+  painter_.drawImage(x, y, ToTransparentImage(picture));
+}
+
+}  // namespace orbel

@@ -1,0 +1,57 @@
+#pragma once
+// The canvas over a QPainter, with the pixel rules of TCanvas: rectangles exclude their right
+// and bottom edge, polylines their last end point, no antialiasing. Text is laid out by the
+// shared line breaker (text_layout.h) with Qt's font metrics.
+#include "controls/canvas.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+
+#include <optional>
+
+class QPainter;
+
+namespace orbel {
+
+// The QColor of a canvas colour (system colours resolved; clNone is transparent).
+QColor ToQColor(TColor c);
+
+// The QFont of a canvas font: its family, pixel height FontPixelHeight, weight and style.
+QFont ToQFont(const TFont& font);
+
+// A picture as an image whose transparent pixels have alpha 0.
+QImage ToTransparentImage(const TPicture& picture);
+
+class TQPainterCanvas : public TCanvas {
+public:
+  // The painter stays the caller's and must outlive the canvas.
+  explicit TQPainterCanvas(QPainter& painter);
+
+  void Polyline(std::span<const TPoint> points) override;
+  void Polygon(std::span<const TPoint> points) override;
+  void FillRect(const TRect& r) override;
+  void Rectangle(const TRect& r) override;
+  void RoundRect(const TRect& r, int ellipseWidth, int ellipseHeight) override;
+  int TextWidth(std::string_view line) override;
+  int LineHeight() override;
+  void DrawText(const TRect& r, std::string_view text, const TTextFormat& format) override;
+  void DrawPicture(int x, int y, const TPicture& picture) override;
+
+protected:
+  void GeometryChanged() override;
+
+private:
+  const QFontMetrics& Metrics();
+  void ApplyPen();
+  void ApplyBrush();
+  // Fills r with a colour, keeping the painter's pen and brush.
+  void FillSolid(const TRect& r, TColor color);
+
+  QPainter& painter_;
+  std::optional<TFont> metricsFont_;
+  std::optional<QFontMetrics> metrics_;
+  QFont qfont_;
+};
+
+}  // namespace orbel

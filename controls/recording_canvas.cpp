@@ -1,0 +1,87 @@
+#include "controls/recording_canvas.h"
+
+#include "controls/text_layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+namespace orbel {
+
+int RecordedCharWidth(const TFont& font) {
+  return std::max(1, static_cast<int>(std::lround(0.6 * FontPixelHeight(font))));
+}
+
+int RecordedLineHeight(const TFont& font) {
+  return static_cast<int>(std::lround(1.2 * FontPixelHeight(font)));
+}
+
+TCanvasOp& TRecordingCanvas::Record(TCanvasOpKind kind) {
+  TCanvasOp& op = ops_.emplace_back();
+  op.kind = kind;
+  op.pen = Pen();
+  op.brush = Brush();
+  op.clip = DeviceClip();
+  return op;
+}
+
+std::vector<TPoint> TRecordingCanvas::Shifted(std::span<const TPoint> points) const {
+  std::vector<TPoint> out;
+  for (const TPoint& p : points) out.push_back({p.x + Origin().x, p.y + Origin().y});
+  return out;
+}
+
+TRect TRecordingCanvas::Shifted(const TRect& r) const { return r.Offset(Origin().x, Origin().y); }
+
+void TRecordingCanvas::Polyline(std::span<const TPoint> points) {
+  Record(TCanvasOpKind::Polyline).points = Shifted(points);
+}
+
+void TRecordingCanvas::Polygon(std::span<const TPoint> points) {
+  Record(TCanvasOpKind::Polygon).points = Shifted(points);
+}
+
+void TRecordingCanvas::FillRect(const TRect& r) {
+  Record(TCanvasOpKind::FillRect).rect = Shifted(r);
+}
+
+void TRecordingCanvas::Rectangle(const TRect& r) {
+  Record(TCanvasOpKind::Rectangle).rect = Shifted(r);
+}
+
+void TRecordingCanvas::RoundRect(const TRect& r, int ellipseWidth, int ellipseHeight) {
+  TCanvasOp& op = Record(TCanvasOpKind::RoundRect);
+  op.rect = Shifted(r);
+  op.ellipse = {ellipseWidth, ellipseHeight};
+}
+
+int TRecordingCanvas::TextWidth(std::string_view line) {
+  return CharacterCount(line) * RecordedCharWidth(Font());
+}
+
+int TRecordingCanvas::LineHeight() { return RecordedLineHeight(Font()); }
+
+void TRecordingCanvas::DrawText(const TRect& r, std::string_view text, const TTextFormat& format) {
+  TCanvasOp& op = Record(TCanvasOpKind::Text);
+  op.rect = Shifted(r);
+  op.font = Font();
+  op.text = std::string(text);
+  op.format = format;
+  op.lines = LayoutTextLines(text, r.Width(), format,
+                             [this](std::string_view l) { return TextWidth(l); });
+}
+
+void TRecordingCanvas::DrawPicture(int x, int y, const TPicture& picture) {
+  TCanvasOp& op = Record(TCanvasOpKind::Picture);
+  op.points = {{x + Origin().x, y + Origin().y}};
+  op.picture = picture;
+}
+
+std::vector<TCanvasOp> TRecordingCanvas::OpsOf(TCanvasOpKind kind) const {
+  std::vector<TCanvasOp> out;
+  std::copy_if(ops_.begin(), ops_.end(), std::back_inserter(out),
+               [kind](const TCanvasOp& op) { return op.kind == kind; });
+  return out;
+}
+
+}  // namespace orbel

@@ -1,0 +1,107 @@
+// The QPainter canvas keeps the canvas's pixel rules on a real image.
+#include "controls/qt/qpainter_canvas.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace orbel {
+namespace {
+
+class QPainterCanvasTest : public testing::Test {
+protected:
+  QPainterCanvasTest() : image_(20, 12, QImage::Format_RGB32) { image_.fill(Qt::white); }
+  TColor At(int x, int y) const {
+    const QRgb p = image_.pixel(x, y);
+    return RGB(qRed(p), qGreen(p), qBlue(p));
+  }
+  QImage image_;
+};
+
+TEST_F(QPainterCanvasTest, RectanglesExcludeTheirRightAndBottomEdge) {
+  {
+    QPainter painter(&image_);
+    TQPainterCanvas canvas(painter);
+    canvas.SetBrush({RGB(10, 20, 30)});
+    canvas.FillRect({2, 2, 6, 5});
+    canvas.SetPen({RGB(200, 0, 0)});
+    canvas.SetBrush({RGB(0, 200, 0)});
+    canvas.Rectangle({10, 2, 15, 7});
+  }
+  EXPECT_EQ(At(2, 2), RGB(10, 20, 30));
+  EXPECT_EQ(At(5, 4), RGB(10, 20, 30));
+  EXPECT_EQ(At(6, 4), clWhite);
+  EXPECT_EQ(At(5, 5), clWhite);
+  EXPECT_EQ(At(10, 2), RGB(200, 0, 0));
+  EXPECT_EQ(At(14, 6), RGB(200, 0, 0));
+  EXPECT_EQ(At(12, 4), RGB(0, 200, 0));
+  EXPECT_EQ(At(15, 4), clWhite);
+}
+
+TEST_F(QPainterCanvasTest, PolylinesLeaveOutTheirLastPoint) {
+  {
+    QPainter painter(&image_);
+    TQPainterCanvas canvas(painter);
+    canvas.SetPen({clBlack});
+    const TPoint points[] = {{1, 10}, {1, 1}, {8, 1}};
+    canvas.Polyline(points);
+    canvas.Line(3, 5, 3, 5);  // no length: nothing
+  }
+  EXPECT_EQ(At(1, 10), clBlack);
+  EXPECT_EQ(At(1, 1), clBlack);
+  EXPECT_EQ(At(7, 1), clBlack);
+  EXPECT_EQ(At(8, 1), clWhite);
+  EXPECT_EQ(At(1, 11), clWhite);
+  EXPECT_EQ(At(3, 5), clWhite);
+}
+
+TEST_F(QPainterCanvasTest, OriginAndClipMoveAndLimitDrawing) {
+  {
+    QPainter painter(&image_);
+    TQPainterCanvas canvas(painter);
+    canvas.SetBrush({clBlack});
+    canvas.Translate(0, -2);
+    canvas.IntersectClipRect({0, 2, 20, 4});  // rows 0 and 1 of the image
+    canvas.FillRect({0, 0, 20, 12});
+  }
+  EXPECT_EQ(At(3, 0), clBlack);
+  EXPECT_EQ(At(3, 1), clBlack);
+  EXPECT_EQ(At(3, 2), clWhite);
+}
+
+TEST_F(QPainterCanvasTest, PicturesLeaveTheirBottomLeftColourOut) {
+  const TColor key = RGB(255, 0, 255);
+  const TPicture picture(2, 2, {RGB(1, 1, 1), RGB(2, 2, 2), key, key});
+  {
+    QPainter painter(&image_);
+    TQPainterCanvas canvas(painter);
+    canvas.DrawPicture(4, 4, picture);
+  }
+  EXPECT_EQ(At(4, 4), RGB(1, 1, 1));
+  EXPECT_EQ(At(5, 4), RGB(2, 2, 2));
+  EXPECT_EQ(At(4, 5), clWhite);
+  EXPECT_EQ(At(5, 5), clWhite);
+}
+
+TEST_F(QPainterCanvasTest, TextIsDrawnInTheFontColourAndClippedToItsRectangle) {
+  {
+    QPainter painter(&image_);
+    TQPainterCanvas canvas(painter);
+    TFont font;
+    font.color = RGB(0, 0, 255);
+    font.size = 9;
+    canvas.SetFont(font);
+    EXPECT_GT(canvas.TextWidth("WW"), canvas.TextWidth("W"));
+    EXPECT_GT(canvas.LineHeight(), 8);
+    canvas.DrawText({0, 0, 10, 12}, "WWWW", {});
+  }
+  int inside = 0, outside = 0;
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 20; ++x) (x < 10 ? inside : outside) += At(x, y) != clWhite;
+  EXPECT_GT(inside, 0);
+  EXPECT_EQ(outside, 0);
+}
+
+}  // namespace
+}  // namespace orbel

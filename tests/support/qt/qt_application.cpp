@@ -1,0 +1,32 @@
+// The one QApplication of a GUI test program, on the offscreen platform so that the suites
+// run without a display. It exists from before the first test to after the last one.
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+class QtApplicationEnvironment : public testing::Environment {
+public:
+  void SetUp() override {
+    // Set before the application exists: Qt reads it once, when it picks its platform.
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    app_ = std::make_unique<QApplication>(argc_, argv_);
+  }
+  void TearDown() override { app_.reset(); }
+
+private:
+  int argc_ = 1;
+  char name_[16] = "orbel-gui-test";
+  char* argv_[2] = {name_, nullptr};
+  std::unique_ptr<QApplication> app_;
+};
+
+// Registered before main runs; gtest owns the environment.
+[[maybe_unused]] const testing::Environment* const registered =
+    testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
+
+}  // namespace
