@@ -9,10 +9,10 @@ namespace orbel {
 struct TMergeCell {
   std::string Caption;
   TCellRange Rc;  // first column, first row, last column, last row, inclusive
-  TColor Color = kGridWindowColor;
-  TGridFont Font;
-  THorzAlign HorzAlign = THorzAlign::haCenter;
-  TVertAlign VertAlign = TVertAlign::vaCenter;
+  TColor Color = clWindow;
+  TFont Font;
+  THorzAlign HorzAlign = THorzAlign::Center;
+  TVertAlign VertAlign = TVertAlign::Center;
 };
 
 }  // namespace orbel

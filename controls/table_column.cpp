@@ -86,7 +86,7 @@ void TTableColumn::SetVisible(bool value) {
   Changed(true);
 }
 
-void TTableColumn::SetFont(const TGridFont& value) {
+void TTableColumn::SetFont(const TFont& value) {
   font_ = value;
   Changed(false);
 }

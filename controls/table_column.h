@@ -24,8 +24,8 @@ struct TCellEntry {
 // The defaults a new column takes from its grid.
 struct TColumnDefaults {
   int Width = 80;
-  TColor Color = kGridWindowColor;
-  TGridFont Font;
+  TColor Color = clWindow;
+  TFont Font;
 };
 
 class TTableColumn {
@@ -51,8 +51,8 @@ public:
   void SetVertAlign(TVertAlign value);
   bool Visible() const { return visible_; }
   void SetVisible(bool value);
-  const TGridFont& Font() const { return font_; }
-  void SetFont(const TGridFont& value);
+  const TFont& Font() const { return font_; }
+  void SetFont(const TFont& value);
   int Tag() const { return tag_; }
   void SetTag(int value) { tag_ = value; }
   const std::string& Hint() const { return hint_; }
@@ -89,12 +89,12 @@ private:
   std::string title_;
   std::string footer_;
   int width_ = 80;
-  TColor color_ = kGridWindowColor;
-  THorzAlign horzAlign_ = THorzAlign::haLeft;
-  TVertAlign vertAlign_ = TVertAlign::vaCenter;
+  TColor color_ = clWindow;
+  THorzAlign horzAlign_ = THorzAlign::Left;
+  TVertAlign vertAlign_ = TVertAlign::Center;
   bool visible_ = true;
   std::vector<TCellEntry> strings_;
-  TGridFont font_;
+  TFont font_;
   std::vector<std::string> format_;
   int tag_ = 0;
   std::string hint_;
@@ -107,7 +107,7 @@ class TTableColumnsOwner {
 public:
   virtual ~TTableColumnsOwner() = default;
   virtual TColumnDefaults NewColumnDefaults() const = 0;
-  virtual TGridFont OwnerFont() const = 0;
+  virtual TFont OwnerFont() const = 0;
   // Columns were added, removed or moved, or a title, width or visibility changed.
   virtual void ColumnsChanged() = 0;
   // One column's colour, font, alignment, footer or lists changed.

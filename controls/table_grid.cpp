@@ -458,23 +458,23 @@ void TTableGrid::SetSelectionColor(TColor value) {
   InvalidateCells();
 }
 
-void TTableGrid::SetFont(const TGridFont& value) {
+void TTableGrid::SetFont(const TFont& value) {
   font_ = value;
   for (int c = 0; c < ColCount(); ++c) columns_[c].SetFont(value);
   InvalidateAll();
 }
 
-void TTableGrid::SetHeaderFont(const TGridFont& value) {
+void TTableGrid::SetHeaderFont(const TFont& value) {
   headerFont_ = value;
   InvalidateHeader();
 }
 
-void TTableGrid::SetGutterFont(const TGridFont& value) {
+void TTableGrid::SetGutterFont(const TFont& value) {
   gutterFont_ = value;
   InvalidateGutter();
 }
 
-void TTableGrid::SetFooterFont(const TGridFont& value) {
+void TTableGrid::SetFooterFont(const TFont& value) {
   footerFont_ = value;
   InvalidateAll();
 }

@@ -30,17 +30,10 @@ inline constexpr int kMaxRowHeight = 1000;
 inline constexpr int kMaxHeaderLines = 100;
 inline constexpr int kMaxGutterWidth = 100000;
 
-// The caret position after a cell's text; (-1, -1) when the cell is not in view.
-struct TCaretPoint {
-  int X = -1;
-  int Y = -1;
-  bool operator==(const TCaretPoint&) const = default;
-};
-
 class TTableGrid;
 using TOnDrawCellEvent =
-    std::function<void(TTableGrid& sender, TCanvas& canvas, int x, int y, const TPixelRect& rc, bool& handled)>;
-using TOnDrawHeaderEvent = std::function<void(TTableGrid& sender, TCanvas& canvas, const TPixelRect& rc,
+    std::function<void(TTableGrid& sender, TCanvas& canvas, int x, int y, const TRect& rc, bool& handled)>;
+using TOnDrawHeaderEvent = std::function<void(TTableGrid& sender, TCanvas& canvas, const TRect& rc,
                                               const std::string& str, bool& handled)>;
 using TOnFilterChar = std::function<void(TTableGrid& sender, int col, int row, char32_t chr, bool& allowed)>;
 using TOnHeaderClick = std::function<void(TTableGrid& sender, int col, TMouseButton button, TShiftState shift)>;
@@ -115,9 +108,9 @@ public:
   void Recalculate();
   const TTableGridLayout& Layout() const { return layout_; }
   int GetColCoord(int n) const { return TTableGridLayout::GetColCoord(columns_, n); }
-  TPixelRect GetCellRect(int col, int row) const { return layout_.GetCellRect(columns_, col, row); }
-  TPixelRect CellRectToClient(const TPixelRect& r) const { return layout_.CellRectToClient(r); }
-  TPixelRect ClientCellRect(int col, int row) const { return CellRectToClient(GetCellRect(col, row)); }
+  TRect GetCellRect(int col, int row) const { return layout_.GetCellRect(columns_, col, row); }
+  TRect CellRectToClient(const TRect& r) const { return layout_.CellRectToClient(r); }
+  TRect ClientCellRect(int col, int row) const { return CellRectToClient(GetCellRect(col, row)); }
   void GetCellAtPos(int x, int y, int& col, int& row) const { layout_.GetCellAtPos(columns_, x, y, col, row); }
   int GetColFromX(int x) const { return layout_.GetColFromX(columns_, x); }
   int GetRowFromY(int y) const { return layout_.GetRowFromY(y); }
@@ -151,11 +144,12 @@ public:
 
   // ---- painting ----
   void Paint(TCanvas& canvas);
-  // Redraws the inside of one cell at once; where a caret after its text belongs.
-  TCaretPoint FastDrawCell(int col, int row, bool fit);
+  // Redraws the inside of one cell at once; where a caret after its text belongs, (-1, -1)
+  // when the cell is not in view.
+  TPoint FastDrawCell(int col, int row, bool fit);
   TColor GetCellColor(int col, int row) const;
   // The fill handle's rectangle as it was drawn last.
-  const TPixelRect& SmallBox() const { return smallBox_; }
+  const TRect& SmallBox() const { return smallBox_; }
   int SmallBoxPos() const { return smallBoxPos_; }
   const TCellRange& SmallBoxArea() const { return smallBoxArea_; }
 
@@ -209,14 +203,14 @@ public:
   void SetHeaderColor(TColor value);
   TColor SelectionColor() const { return selectionColor_; }
   void SetSelectionColor(TColor value);
-  const TGridFont& Font() const { return font_; }
-  void SetFont(const TGridFont& value);
-  const TGridFont& HeaderFont() const { return headerFont_; }
-  void SetHeaderFont(const TGridFont& value);
-  const TGridFont& GutterFont() const { return gutterFont_; }
-  void SetGutterFont(const TGridFont& value);
-  const TGridFont& FooterFont() const { return footerFont_; }
-  void SetFooterFont(const TGridFont& value);
+  const TFont& Font() const { return font_; }
+  void SetFont(const TFont& value);
+  const TFont& HeaderFont() const { return headerFont_; }
+  void SetHeaderFont(const TFont& value);
+  const TFont& GutterFont() const { return gutterFont_; }
+  void SetGutterFont(const TFont& value);
+  const TFont& FooterFont() const { return footerFont_; }
+  void SetFooterFont(const TFont& value);
   TSetFormat GetSetFormat() const { return setFormat_; }
   void SetSetFormat(TSetFormat value);
   bool FitToWidth() const { return fitToWidth_; }
@@ -252,7 +246,7 @@ private:
 
   // TTableColumnsOwner
   TColumnDefaults NewColumnDefaults() const override;
-  TGridFont OwnerFont() const override { return font_; }
+  TFont OwnerFont() const override { return font_; }
   void ColumnsChanged() override;
   void ColumnChanged(int index) override;
   void ColumnVisibilityChanged(int index) override { layout_.ForcedColumn = index; }
@@ -269,7 +263,7 @@ private:
   void DeleteSelection();
   void TypeIntoCell(const std::string& text);
   void BeginEditing(bool keepText);
-  void ShowCaretAfter(TCaretPoint p);
+  void ShowCaretAfter(TPoint p);
   void SizeColumn(int x);
   void FinishFill();
   void SetCursor(TGridCursor cursor);
@@ -286,16 +280,16 @@ private:
   int headerLine_ = 1;
   std::vector<THeaderInfo> headerInfos_;
   bool updating_ = false;
-  TColor color_ = kGridWindowColor;
-  TColor alternateColor_ = kGridWindowColor;
-  TColor gridColor_ = kGridBlack;
+  TColor color_ = clWindow;
+  TColor alternateColor_ = clWindow;
+  TColor gridColor_ = clBlack;
   bool showGrid_ = true;
-  TColor headerColor_ = kGridWindowColor;
+  TColor headerColor_ = clWindow;
   TColor selectionColor_ = kGridSelectionColor;
-  TGridFont font_;
-  TGridFont headerFont_;
-  TGridFont gutterFont_;
-  TGridFont footerFont_;
+  TFont font_;
+  TFont headerFont_;
+  TFont gutterFont_;
+  TFont footerFont_;
   TSetFormat setFormat_ = TSetFormat::sfClearAll;
   TGutterKind gutterKind_ = TGutterKind::gkNone;
   int gutterWidth_ = 20;
@@ -307,7 +301,7 @@ private:
   int col2_ = 0;
   int row2_ = 0;
   TCellRange selectArea_{0, 0, 0, 0};
-  TPixelRect smallBox_{-1, -1, -1, -1};
+  TRect smallBox_{-1, -1, -1, -1};
   TCellRange smallBoxArea_{-1, -1, -1, -1};
   int smallBoxPos_ = 0;
   int sizingCol_ = -1;

@@ -1,5 +1,6 @@
 // The active cell, the selection, keyboard navigation, in-cell editing and the mouse.
 #include "controls/table_grid.h"
+#include "controls/text_layout.h"
 
 #include <algorithm>
 
@@ -14,12 +15,6 @@ void AppendLatin1(std::string& text, char32_t chr) {
     text += static_cast<char>(0xC0 | (chr >> 6));
     text += static_cast<char>(0x80 | (chr & 0x3F));
   }
-}
-
-// Drops the last character (a whole UTF-8 sequence).
-void DropLastCharacter(std::string& text) {
-  while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) text.pop_back();
-  if (!text.empty()) text.pop_back();
 }
 
 TGridCursor CursorFor(TGridHittest hit) {
@@ -66,9 +61,9 @@ void TTableGrid::AdjustSelection(const TCellRange& r, bool force) {
   selectArea_ = r;
   const TCellRange both{std::min(old.Left, r.Left), std::min(old.Top, r.Top), std::max(old.Right, r.Right),
                         std::max(old.Bottom, r.Bottom)};
-  const TPixelRect first = ClientCellRect(both.Left, both.Top);
-  const TPixelRect last = ClientCellRect(both.Right, both.Bottom);
-  view_->Invalidate({first.Left - 3, first.Top - 3, last.Right + 3, last.Bottom + 3});
+  const TRect first = ClientCellRect(both.Left, both.Top);
+  const TRect last = ClientCellRect(both.Right, both.Bottom);
+  view_->Invalidate({first.left - 3, first.top - 3, last.right + 3, last.bottom + 3});
   if (gutterKind_ == TGutterKind::gkPointer) InvalidateGutter();
 }
 
@@ -251,7 +246,7 @@ void TTableGrid::KeyPress(char32_t chr) {
   }
   view_->HideCaret();
   if (chr == kBackspaceChar) {
-    DropLastCharacter(working);
+    if (!working.empty()) DropLastCharacter(working);
   } else {
     AppendLatin1(working, chr);
   }
@@ -268,9 +263,9 @@ void TTableGrid::BeginEditing(bool keepText) {
   ShowCaretAfter(FastDrawCell(col_, row_, true));
 }
 
-void TTableGrid::ShowCaretAfter(TCaretPoint p) {
+void TTableGrid::ShowCaretAfter(TPoint p) {
   caretVisible_ = true;
-  if (p.X >= 0) view_->ShowCaretAt(p.X, p.Y);
+  if (p.x >= 0) view_->ShowCaretAt(p.x, p.y);
 }
 
 void TTableGrid::FocusGained() {

@@ -161,7 +161,7 @@ void TTableGridLayout::StretchToWidth(TTableColumns& columns, int spaceWidth) {
   ForcedColumn = -1;
 }
 
-TPixelRect TTableGridLayout::GetCellRect(const TTableColumns& columns, int col, int row) const {
+TRect TTableGridLayout::GetCellRect(const TTableColumns& columns, int col, int row) const {
   if (col == -1 || row == -1) return {};
   const int h = In.RowHeight;
   const int left = GetColCoord(columns, col);
@@ -170,10 +170,10 @@ TPixelRect TTableGridLayout::GetCellRect(const TTableColumns& columns, int col, 
           ClampToInt(top + h + 1)};
 }
 
-TPixelRect TTableGridLayout::CellRectToClient(TPixelRect r) const {
+TRect TTableGridLayout::CellRectToClient(TRect r) const {
   const int dx = FixedWidth - HorzOffset;
   const int dy = FixedHeight - VertOffset;
-  return {r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy};
+  return r.Offset(dx, dy);
 }
 
 int TTableGridLayout::ColumnScan(const TTableColumns& columns, int x) const {
@@ -245,7 +245,7 @@ TEnsureVisibleResult TTableGridLayout::EnsureVisible(const TTableColumns& column
   return result;
 }
 
-TGridHittest TTableGridLayout::HitTest(const TTableColumns& columns, int x, int y, const TPixelRect& smallBox,
+TGridHittest TTableGridLayout::HitTest(const TTableColumns& columns, int x, int y, const TRect& smallBox,
                                        int& sizingCol) const {
   const long long bx = static_cast<long long>(x) + HorzOffset - FixedWidth;
   const long long by = static_cast<long long>(y) + VertOffset - FixedHeight;
@@ -262,7 +262,7 @@ TGridHittest TTableGridLayout::HitTest(const TTableColumns& columns, int x, int 
       }
     }
   }
-  if (smallBox.Contains(x, y)) return TGridHittest::gtSmallBox;
+  if (RectHolds(smallBox, x, y)) return TGridHittest::gtSmallBox;
   if (sizingBorder) return TGridHittest::gtColSizing;
   if (x < FixedWidth && y < FixedHeight) return TGridHittest::gtLeftTop;
   if (x < FixedWidth && y > FixedHeight && by < BodyHeight) return TGridHittest::gtLeft;

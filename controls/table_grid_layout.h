@@ -54,7 +54,7 @@ public:
   int AllWidth = 200;
   int AllHeight = 200;
   int FooterTop = 0;
-  TPixelRect CellBox;
+  TRect CellBox;
   int HorzOffset = 0;
   int VertOffset = 0;
   int MaxHScroll = 0;
@@ -80,8 +80,8 @@ public:
   static int GetPrevVisible(const TTableColumns& columns, int col);
 
   // Body rectangle of a cell (one pixel into its right and lower neighbours); empty for -1.
-  TPixelRect GetCellRect(const TTableColumns& columns, int col, int row) const;
-  TPixelRect CellRectToClient(TPixelRect r) const;
+  TRect GetCellRect(const TTableColumns& columns, int col, int row) const;
+  TRect CellRectToClient(TRect r) const;
   // The cell under a client point, always one of the grid (0 when the grid is empty).
   void GetCellAtPos(const TTableColumns& columns, int x, int y, int& col, int& row) const;
   int GetColFromX(const TTableColumns& columns, int x) const;
@@ -94,7 +94,7 @@ public:
 
   // The hit test of a client point. `sizingCol` receives the column whose right border is
   // near the point (-1 when none).
-  TGridHittest HitTest(const TTableColumns& columns, int x, int y, const TPixelRect& smallBox,
+  TGridHittest HitTest(const TTableColumns& columns, int x, int y, const TRect& smallBox,
                        int& sizingCol) const;
 
 private:

@@ -5,9 +5,9 @@ namespace orbel {
 
 void TTableGrid::Paint(TCanvas& canvas) {}
 
-TCaretPoint TTableGrid::FastDrawCell(int col, int row, bool fit) {
-  const TPixelRect r = ClientCellRect(col, row);
-  if (!r.Intersects(layout_.CellBox)) return {};
+TPoint TTableGrid::FastDrawCell(int col, int row, bool fit) {
+  const TRect r = ClientCellRect(col, row);
+  if (!RectsMeet(r, layout_.CellBox)) return {-1, -1};
   view_->Invalidate(r);
   return {};
 }

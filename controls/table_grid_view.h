@@ -29,7 +29,7 @@ public:
   virtual int ClientWidth() const { return 200; }
   virtual int ClientHeight() const { return 200; }
   // Requests a repaint of a client rectangle (the background is not erased first).
-  virtual void Invalidate(const TPixelRect& r) {}
+  virtual void Invalidate(const TRect& r) {}
   virtual void InvalidateAll() {}
   // Bar 0 horizontal, 1 vertical; mask 5 sets range and position, 4 the position only.
   virtual void SetScrollBar(int bar, int max, int mask, int pos) {}
@@ -39,16 +39,16 @@ public:
   virtual void CaptureMouse(bool capture) {}
   virtual void SetCursor(TGridCursor cursor) {}
   // A caret one pixel wide, as high as "gM" in the font plus 2 pixels, hidden.
-  virtual void CreateCaret(const TGridFont& font) {}
+  virtual void CreateCaret(const TFont& font) {}
   virtual void DestroyCaret() {}
   virtual void ShowCaretAt(int x, int y) {}
   virtual void HideCaret() {}
   // Width of a text in a font; 0 when nothing can be measured.
-  virtual int TextWidth(const TGridFont& font, const std::string& text) { return 0; }
+  virtual int TextWidth(const TFont& font, const std::string& text) { return 0; }
   // The canvas on which one cell is redrawn at once, none when the window cannot draw now;
   // CellDrawn tells the window which part changed.
   virtual TCanvas* ImmediateCanvas() { return nullptr; }
-  virtual void CellDrawn(const TPixelRect& r) {}
+  virtual void CellDrawn(const TRect& r) {}
   virtual TTextClipboard* Clipboard() { return nullptr; }
 };
 

@@ -14,18 +14,18 @@ public:
   int height = 300;
   bool focused = true;
   int invalidateAllCount = 0;
-  std::vector<TPixelRect> invalidated;
+  std::vector<TRect> invalidated;
   TMemoryClipboard clipboard;
   TGridCursor cursor = TGridCursor::Default;
 
   int ClientWidth() const override { return width; }
   int ClientHeight() const override { return height; }
-  void Invalidate(const TPixelRect& r) override { invalidated.push_back(r); }
+  void Invalidate(const TRect& r) override { invalidated.push_back(r); }
   void InvalidateAll() override { ++invalidateAllCount; }
   bool HasFocus() const override { return focused; }
   void SetCursor(TGridCursor c) override { cursor = c; }
   // Text metrics of the fixed rule: 6 pixels a byte.
-  int TextWidth(const TGridFont&, const std::string& text) override { return 6 * static_cast<int>(text.size()); }
+  int TextWidth(const TFont&, const std::string& text) override { return 6 * static_cast<int>(text.size()); }
   TTextClipboard* Clipboard() override { return &clipboard; }
 };
 

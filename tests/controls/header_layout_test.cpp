@@ -56,8 +56,8 @@ TEST(MergedCells, RangesCoverTheirCellsInsideTheGrid) {
   GridFixture f(4, 3, true);
   TMergeCell& m = f.grid.MergeCells(3, 1, 1, 0, "joined");
   EXPECT_EQ(m.Rc, (TCellRange{1, 0, 3, 1}));
-  EXPECT_EQ(m.HorzAlign, THorzAlign::haCenter);
-  EXPECT_EQ(m.VertAlign, TVertAlign::vaCenter);
+  EXPECT_EQ(m.HorzAlign, THorzAlign::Center);
+  EXPECT_EQ(m.VertAlign, TVertAlign::Center);
   for (int c = 1; c <= 3; ++c) {
     for (int r = 0; r <= 1; ++r) {
       EXPECT_EQ(f.grid.GetCell(c, r), "");

@@ -16,8 +16,8 @@ TEST(TableGridLayout, InvisibleColumnsTakeNoWidth) {
   EXPECT_EQ(f.grid.GetColCoord(3), 161);
   EXPECT_EQ(f.grid.GetColFromX(100), 2);
   EXPECT_EQ(f.grid.GetColFromX(50), 0);
-  EXPECT_EQ(f.grid.GetCellRect(0, 1), (TPixelRect{0, 18, 81, 37}));
-  EXPECT_EQ(f.grid.GetCellRect(-1, 1), (TPixelRect{}));
+  EXPECT_EQ(f.grid.GetCellRect(0, 1), (TRect{0, 18, 81, 37}));
+  EXPECT_EQ(f.grid.GetCellRect(-1, 1), (TRect{}));
   EXPECT_EQ(f.grid.GetNextVisible(0), 2);
   EXPECT_EQ(f.grid.GetPrevVisible(2), 0);
   EXPECT_EQ(f.grid.GetNextVisible(2), 2);

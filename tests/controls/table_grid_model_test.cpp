@@ -215,7 +215,7 @@ TEST(TableGridModel, ColumnsTakeTheGridsDefaultsAndReportChanges) {
   f.view.invalidated.clear();
   c.SetFooter("f");
   ASSERT_EQ(f.view.invalidated.size(), 1u);  // the column's strip
-  EXPECT_EQ(f.view.invalidated[0], (TPixelRect{-3, 0, 54, 300}));
+  EXPECT_EQ(f.view.invalidated[0], (TRect{-3, 0, 54, 300}));
   TTableColumn& copy = f.grid.Columns().Insert(0);
   copy.Assign(c);
   EXPECT_EQ(copy.Title(), "A\\B");
