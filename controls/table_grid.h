@@ -143,7 +143,17 @@ public:
   void UpdateColumns();
 
   // ---- painting ----
+  // The whole client; nothing while the update bracket is set.
   void Paint(TCanvas& canvas);
+  void DrawCell(TCanvas& canvas, int col, int row);
+  void DrawMergedCell(TCanvas& canvas, int index);
+  // The selection frame and the fill handle.
+  void DrawSelection(TCanvas& canvas);
+  void RenderGutter(TCanvas& canvas);
+  void RenderHeader(TCanvas& canvas);
+  void RenderFooter(TCanvas& canvas);
+  void DrawFixCell(TCanvas& canvas, const TRect& rc, const std::string& str, const TFont& font,
+                   const TOnDrawHeaderEvent& event);
   // Redraws the inside of one cell at once; where a caret after its text belongs, (-1, -1)
   // when the cell is not in view.
   TPoint FastDrawCell(int col, int row, bool fit);
@@ -242,8 +252,6 @@ public:
   TOnCellChange OnCellAssignment;
 
 private:
-  friend class TTableGridPainter;
-
   // TTableColumnsOwner
   TColumnDefaults NewColumnDefaults() const override;
   TFont OwnerFont() const override { return font_; }
@@ -269,6 +277,9 @@ private:
   void SetCursor(TGridCursor cursor);
   std::string SelectionText(bool clear);
   void PasteBlock(const std::string& text);
+  // The rows that can meet the cell area at the present offset.
+  void VisibleRows(int& first, int& last) const;
+  TRect ClientRect() const { return {0, 0, view_->ClientWidth(), view_->ClientHeight()}; }
 
   TTableGridView detachedView_;
   TTableGridView* view_ = &detachedView_;

@@ -1,6 +1,8 @@
 #pragma once
 // A report table grid on a window that records what the grid asks of it.
+#include "controls/recording_canvas.h"
 #include "controls/table_grid.h"
+#include "controls/text_layout.h"
 #include "controls/text_clipboard.h"
 
 #include <string>
@@ -17,6 +19,11 @@ public:
   std::vector<TRect> invalidated;
   TMemoryClipboard clipboard;
   TGridCursor cursor = TGridCursor::Default;
+  TRecordingCanvas immediate;  // where single cells are redrawn at once
+  std::vector<TRect> drawnCells;
+  int caretX = -1;
+  int caretY = -1;
+  bool caretShown = false;
 
   int ClientWidth() const override { return width; }
   int ClientHeight() const override { return height; }
@@ -24,8 +31,18 @@ public:
   void InvalidateAll() override { ++invalidateAllCount; }
   bool HasFocus() const override { return focused; }
   void SetCursor(TGridCursor c) override { cursor = c; }
-  // Text metrics of the fixed rule: 6 pixels a byte.
-  int TextWidth(const TFont&, const std::string& text) override { return 6 * static_cast<int>(text.size()); }
+  // The recording canvas's text metrics.
+  int TextWidth(const TFont& font, const std::string& text) override {
+    return CharacterCount(text) * RecordedCharWidth(font);
+  }
+  TCanvas* ImmediateCanvas() override { return &immediate; }
+  void CellDrawn(const TRect& r) override { drawnCells.push_back(r); }
+  void ShowCaretAt(int x, int y) override {
+    caretX = x;
+    caretY = y;
+    caretShown = true;
+  }
+  void HideCaret() override { caretShown = false; }
   TTextClipboard* Clipboard() override { return &clipboard; }
 };
 

@@ -130,7 +130,7 @@ TEST(TableGridLayout, AutomaticWidthsAndZeroWidths) {
   f.grid.Column(2).SetWidth(0);
   f.grid.SetAutoColWidth(true);
   EXPECT_EQ(f.grid.GetColWidths(0), 80);
-  EXPECT_EQ(f.grid.GetColWidths(1), 187);
+  EXPECT_EQ(f.grid.GetColWidths(1), 217);  // 30 characters of 7 pixels, + 7
   f.grid.SetAutoColWidth(false);
   f.grid.Column(1).SetWidth(0);
   f.grid.Column(2).SetWidth(-4);

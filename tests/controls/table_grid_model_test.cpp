@@ -169,19 +169,22 @@ TEST(TableGridModel, RowCountClampsTheActiveCellAndBadCountsStayBounded) {
 
 TEST(TableGridModel, UpdateBracketHoldsPaintingUntilItEnds) {
   GridFixture f(2, 3);
-  int cellDraws = 0;
   f.view.invalidated.clear();
   f.view.invalidateAllCount = 0;
   f.grid.BeginUpdate();
   for (int r = 0; r < 3; ++r) f.grid.SetCell(1, r, "x");
+  TRecordingCanvas canvas;
+  f.grid.Paint(canvas);
+  EXPECT_TRUE(canvas.Ops().empty());
+  EXPECT_TRUE(f.view.drawnCells.empty());
   EXPECT_TRUE(f.view.invalidated.empty());
   f.grid.EndUpdate();
   f.grid.EndUpdate();  // a flag, not a counter
   EXPECT_EQ(f.view.invalidateAllCount, 2);
-  (void)cellDraws;
-  // Outside the bracket a write redraws its cell at once.
+  // Outside the bracket a write redraws its cell at once; the same text again does not.
   f.grid.SetCell(0, 0, "y");
-  EXPECT_EQ(f.view.invalidated.size(), 1u);
+  f.grid.SetCell(0, 0, "y");
+  EXPECT_EQ(f.view.drawnCells, std::vector<TRect>{f.grid.ClientCellRect(0, 0)});
 }
 
 TEST(TableGridModel, FormatMarksAndClear) {
