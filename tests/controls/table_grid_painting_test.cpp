@@ -1,4 +1,6 @@
+#include "controls/grid_cursors.h"
 #include "controls/grid_text.h"
+#include "controls/picture.h"
 #include "controls/recording_canvas.h"
 #include "grid_fixture.h"
 
@@ -48,7 +50,9 @@ TEST(TableGridPainting, MarksChooseTheHorizontalLines) {
     EXPECT_EQ(Lines(canvas), c.lines) << '"' << c.mark << '"';
     const auto frames = canvas.OpsOf(TCanvasOpKind::Rectangle);
     ASSERT_EQ(frames.size(), c.frame ? 1u : 0u) << c.mark;
-    if (c.frame) EXPECT_EQ(frames[0].rect, (TRect{0, 36, 81, 55}));
+    if (c.frame) {
+      EXPECT_EQ(frames[0].rect, (TRect{0, 36, 81, 55}));
+    }
     const auto fills = canvas.OpsOf(TCanvasOpKind::FillRect);
     ASSERT_EQ(fills.size(), 1u);
     EXPECT_EQ(fills[0].rect, (TRect{1, 37, 80, 54}));
@@ -265,6 +269,16 @@ TEST(TableGridPainting, HugeTablesPaintOnlyWhatShows) {
   EXPECT_LT(canvas.Ops().size(), 200u);
   const std::vector<std::string> texts = Texts(canvas);
   EXPECT_EQ(std::count(texts.begin(), texts.end(), "long"), 1);
+}
+
+TEST(TableGridPainting, CursorPicturesHaveTheirHotSpotsOnTheShape) {
+  for (const TGridCursorImage& image : kGridCursorImages) {
+    const TPicture picture = TPicture::FromResource(image.resource);
+    ASSERT_EQ(picture.Width(), 32) << image.resource;
+    ASSERT_EQ(picture.Height(), 32) << image.resource;
+    EXPECT_NE(picture.Pixel(image.hotX, image.hotY), picture.TransparentColor()) << image.resource;
+  }
+  EXPECT_FALSE(GridCursorImage(TGridCursor::Default).has_value());
 }
 
 }  // namespace

@@ -1,0 +1,227 @@
+#include "controls/qt/table_grid_widget.h"
+
+#include "controls/grid_cursors.h"
+
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPixmap>
+#include <QScrollBar>
+#include <QTimer>
+#include <QWheelEvent>
+
+namespace orbel {
+
+namespace {
+
+TGridKey GridKey(int key) {
+  switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return TGridKey::Enter;
+    case Qt::Key_PageUp: return TGridKey::PageUp;
+    case Qt::Key_PageDown: return TGridKey::PageDown;
+    case Qt::Key_End: return TGridKey::End;
+    case Qt::Key_Home: return TGridKey::Home;
+    case Qt::Key_Left: return TGridKey::Left;
+    case Qt::Key_Up: return TGridKey::Up;
+    case Qt::Key_Right: return TGridKey::Right;
+    case Qt::Key_Down: return TGridKey::Down;
+    case Qt::Key_Delete: return TGridKey::Delete;
+    case Qt::Key_C: return TGridKey::C;
+    case Qt::Key_V: return TGridKey::V;
+    case Qt::Key_X: return TGridKey::X;
+    default: return TGridKey::Other;
+  }
+}
+
+TShiftState ShiftOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
+  TShiftState state;
+  state.Shift = modifiers.testFlag(Qt::ShiftModifier);
+  state.Ctrl = modifiers.testFlag(Qt::ControlModifier);
+  state.Alt = modifiers.testFlag(Qt::AltModifier);
+  state.Left = buttons.testFlag(Qt::LeftButton);
+  return state;
+}
+
+TMouseButton ButtonOf(Qt::MouseButton button) {
+  if (button == Qt::RightButton) return TMouseButton::mbRight;
+  if (button == Qt::MiddleButton) return TMouseButton::mbMiddle;
+  return TMouseButton::mbLeft;
+}
+
+QRect ToQRect(const TRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+
+}  // namespace
+
+TTableGridWidget::TTableGridWidget(QWidget* parent) : QAbstractScrollArea(parent) {
+  setFocusPolicy(Qt::StrongFocus);
+  setFrameShape(QFrame::NoFrame);
+  viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+  viewport()->setMouseTracking(true);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  for (const TGridCursorImage& image : kGridCursorImages) {
+    const TPicture picture = TPicture::FromResource(image.resource);
+    if (picture.Empty()) continue;
+    cursors_.emplace(image.id, QCursor(QPixmap::fromImage(ToTransparentImage(picture)), image.hotX, image.hotY));
+  }
+  connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) { ScrollBarMoved(0, v); });
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) { ScrollBarMoved(1, v); });
+  grid_.SetView(this);
+  resize(200, 200);
+  grid_.WindowCreated();
+  SetCursor(grid_.Cursor());
+}
+
+TTableGridWidget::~TTableGridWidget() {
+  immediateCanvas_.reset();
+  immediatePainter_.reset();
+  grid_.SetView(nullptr);
+}
+
+int TTableGridWidget::ClientWidth() const { return viewport()->width(); }
+int TTableGridWidget::ClientHeight() const { return viewport()->height(); }
+
+void TTableGridWidget::Invalidate(const TRect& r) { viewport()->update(ToQRect(r)); }
+void TTableGridWidget::InvalidateAll() { viewport()->update(); }
+
+void TTableGridWidget::SetScrollBar(int bar, int max, int mask, int pos) {
+  QScrollBar* scrollBar = bar == 0 ? horizontalScrollBar() : verticalScrollBar();
+  const bool wasChanging = changingBars_;
+  changingBars_ = true;
+  if (mask == 5) {
+    scrollBar->setRange(0, max);
+    scrollBar->setSingleStep(grid_.DefRowHeight());
+    scrollBar->setPageStep(5 * grid_.DefRowHeight());
+  }
+  scrollBar->setValue(pos);
+  changingBars_ = wasChanging;
+}
+
+void TTableGridWidget::ShowHideScrollBar(bool horz, bool vert) {
+  const Qt::ScrollBarPolicy policy = horz ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+  if (horizontalScrollBarPolicy() == policy) return;
+  // The viewport's size changes with the bar: lay out again once this pass has ended.
+  QTimer::singleShot(0, this, [this, policy] {
+    setHorizontalScrollBarPolicy(policy);
+    grid_.Resized();
+    viewport()->update();
+  });
+}
+
+void TTableGridWidget::ScrollBarMoved(int bar, int value) {
+  if (changingBars_) return;
+  grid_.ScrollMessage(bar, TTableGrid::TScrollCode::ThumbPosition, value);
+}
+
+void TTableGridWidget::SetCursor(TGridCursor cursor) {
+  if (cursor == TGridCursor::HorzSplit) {
+    viewport()->setCursor(Qt::SplitHCursor);
+    return;
+  }
+  const auto found = cursors_.find(cursor);
+  if (found == cursors_.end()) {
+    viewport()->setCursor(Qt::ArrowCursor);
+  } else {
+    viewport()->setCursor(found->second);
+  }
+}
+
+void TTableGridWidget::CreateCaret(const TFont& font) {
+  caretHeight_ = QFontMetrics(ToQFont(font)).height() + 2;
+}
+
+QRect TTableGridWidget::CaretRect() const { return QRect(caretPos_.x(), caretPos_.y(), 1, caretHeight_); }
+
+void TTableGridWidget::ShowCaretAt(int x, int y) {
+  viewport()->update(CaretRect());
+  caretPos_ = QPoint(x, y);
+  caretShown_ = true;
+  viewport()->update(CaretRect());
+}
+
+void TTableGridWidget::HideCaret() {
+  if (!caretShown_) return;
+  caretShown_ = false;
+  viewport()->update(CaretRect());
+}
+
+int TTableGridWidget::TextWidth(const TFont& font, const std::string& text) {
+  return QFontMetrics(ToQFont(font)).horizontalAdvance(QString::fromStdString(text));
+}
+
+TCanvas* TTableGridWidget::ImmediateCanvas() {
+  if (backing_.isNull() || backing_.size() != viewport()->size() || immediatePainter_) return nullptr;
+  immediatePainter_.emplace(&backing_);
+  immediateCanvas_.emplace(*immediatePainter_);
+  return &*immediateCanvas_;
+}
+
+void TTableGridWidget::CellDrawn(const TRect& r) {
+  immediateCanvas_.reset();
+  immediatePainter_.reset();
+  viewport()->update(ToQRect(r));
+}
+
+void TTableGridWidget::paintEvent(QPaintEvent* event) {
+  if (backing_.size() != viewport()->size()) {
+    backing_ = QImage(viewport()->size(), QImage::Format_RGB32);
+    backing_.fill(Qt::white);
+  }
+  {
+    QPainter painter(&backing_);
+    TQPainterCanvas canvas(painter);
+    const QRect dirty = event->rect();
+    canvas.SetClipRect({dirty.left(), dirty.top(), dirty.right() + 1, dirty.bottom() + 1});
+    grid_.Paint(canvas);
+  }
+  QPainter screen(viewport());
+  screen.drawImage(event->rect(), backing_, event->rect());
+  if (caretShown_) screen.fillRect(CaretRect(), Qt::black);
+}
+
+void TTableGridWidget::resizeEvent(QResizeEvent* event) {
+  QAbstractScrollArea::resizeEvent(event);
+  grid_.Resized();
+}
+
+void TTableGridWidget::keyPressEvent(QKeyEvent* event) {
+  grid_.KeyDown(GridKey(event->key()), ShiftOf(event->modifiers(), Qt::NoButton));
+  if (!event->modifiers().testFlag(Qt::ControlModifier)) {
+    for (char32_t ch : event->text().toUcs4()) grid_.KeyPress(ch);
+  }
+  event->accept();
+}
+
+void TTableGridWidget::mousePressEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  grid_.MouseDown(ButtonOf(event->button()), ShiftOf(event->modifiers(), event->buttons()), p.x(), p.y());
+}
+
+void TTableGridWidget::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  grid_.MouseMove(ShiftOf(event->modifiers(), event->buttons()), p.x(), p.y());
+}
+
+void TTableGridWidget::mouseReleaseEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  grid_.MouseUp(ButtonOf(event->button()), ShiftOf(event->modifiers(), event->buttons()), p.x(), p.y());
+}
+
+void TTableGridWidget::wheelEvent(QWheelEvent* event) {
+  grid_.MouseWheel(event->angleDelta().y());
+  event->accept();
+}
+
+void TTableGridWidget::focusInEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusInEvent(event);
+  grid_.FocusGained();
+}
+
+void TTableGridWidget::focusOutEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusOutEvent(event);
+  grid_.FocusLost();
+}
+
+}  // namespace orbel
