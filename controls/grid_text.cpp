@@ -38,12 +38,14 @@ TPoint DrawString(TCanvas& canvas, std::string_view str, const TRect& rc, THorzA
                   bool fit) {
   const int tw = canvas.TextWidth(str);
   const int th = canvas.LineHeight();
-  int x = AlignX(rc, tw, ha);
-  if (ha == THorzAlign::Left && fit && tw > rc.Width()) x = rc.right - tw;
+  // A left-aligned text that overflows with `fit` is placed as a right-aligned one.
+  const THorzAlign placed = ha == THorzAlign::Left && fit && tw > rc.Width() ? THorzAlign::Right : ha;
+  const int x = AlignX(rc, tw, placed);
   int y = rc.top;
   if (va == TVertAlign::Center) y = rc.top + (rc.Height() - th) / 2;
   if (va == TVertAlign::Bottom) y = rc.bottom - th;
-  DrawClipped(canvas, str, x, y, tw, th, rc);
+  // The canvas places one line by the same rules and clips it to the rectangle.
+  if (!str.empty() && !rc.Empty()) canvas.DrawText(rc, str, {placed, va, false, true, true});
   return {std::min(x + tw + 1, rc.right), y - 1};
 }
 

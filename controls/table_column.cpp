@@ -12,6 +12,8 @@ namespace {
 const std::string kEmptyText;
 }
 
+void RaiseListIndexError(int index) { throw EAbort("List index out of bounds (" + FormatInt(index) + ")"); }
+
 TTableColumn::TTableColumn(TTableColumns& collection) : collection_(collection) {
   const TColumnDefaults defaults = collection.owner_.NewColumnDefaults();
   width_ = defaults.Width;
@@ -150,7 +152,7 @@ void TTableColumns::Delete(int index) {
 }
 
 TTableColumn& TTableColumns::GetItem(int index) {
-  if (index < 0 || index >= Count()) throw EAbort("List index out of bounds (" + FormatInt(index) + ")");
+  if (index < 0 || index >= Count()) RaiseListIndexError(index);
   return *items_[static_cast<std::size_t>(index)];
 }
 

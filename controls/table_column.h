@@ -14,6 +14,9 @@ namespace orbel {
 class TTableColumns;
 class TTableGrid;
 
+// "List index out of bounds (<index>)": a column or header cell that does not exist.
+[[noreturn]] void RaiseListIndexError(int index);
+
 // Text and object of one body cell.
 struct TCellEntry {
   std::string Text;

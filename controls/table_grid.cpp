@@ -199,6 +199,11 @@ void TTableGrid::UpdateHeader() {
   Recalculate();
 }
 
+THeaderInfo TTableGrid::HeaderCells(int i) const {
+  if (i < 0 || i >= HeaderCellsCount()) RaiseListIndexError(i);
+  return headerInfos_[static_cast<std::size_t>(i)];
+}
+
 TMergeCell& TTableGrid::MergeCells(int x1, int y1, int x2, int y2, const std::string& caption) {
   auto merge = std::make_unique<TMergeCell>();
   merge->Rc = SpanCells(x1, y1, x2, y2);

@@ -96,7 +96,8 @@ public:
   // ---- header and merged cells ----
   void UpdateHeader();
   int HeaderCellsCount() const { return static_cast<int>(headerInfos_.size()); }
-  THeaderInfo HeaderCells(int i) const { return headerInfos_.at(static_cast<std::size_t>(i)); }
+  // A copy of header cell i; "List index out of bounds (i)" when there is none.
+  THeaderInfo HeaderCells(int i) const;
   const std::vector<THeaderInfo>& GetHeaderInfo() const { return headerInfos_; }
   void ClearHeaderInfos() { headerInfos_.clear(); }
   TMergeCell& MergeCells(int x1, int y1, int x2, int y2, const std::string& caption);

@@ -1,4 +1,5 @@
 #include "controls/header_layout.h"
+#include "foundation/abort.h"
 #include "grid_fixture.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,7 @@ TEST(HeaderLayout, GridRebuildsItsHeaderOnEveryTitleOrVisibilityChange) {
   f.grid.Column(1).SetVisible(false);
   EXPECT_EQ(f.grid.HeaderCellsCount(), 3);  // the hidden column takes none
   EXPECT_EQ(f.grid.Layout().FixedHeight, 36);
+  EXPECT_THROW((void)f.grid.HeaderCells(3), EAbort);
   f.grid.SetHeaderLine(-3);
   EXPECT_EQ(f.grid.HeaderCellsCount(), 0);
 }

@@ -169,6 +169,7 @@ TEST(TableGridPainting, HeaderGutterAndFooterCells) {
   EXPECT_EQ(texts[1].text, "1");
   const TRect inner{22, 2, 178, 16};
   EXPECT_EQ(texts[0].rect.left, inner.left + (inner.Width() - 4 * 7) / 2);
+  EXPECT_EQ(texts[0].clip, inner);
   EXPECT_EQ(texts[1].rect.top - texts[0].rect.top, 13);
   canvas.Clear();
   f.grid.RenderGutter(canvas);
@@ -203,32 +204,36 @@ TEST(TableGridPainting, DrawStringPlacesClipsAndFits) {
     TVertAlign va;
     bool fit;
     const char* text;
-    TPoint at;
+    THorzAlign placed;  // as the canvas is asked to place it within the rectangle
     TPoint caret;
   };
   const TRect rc{10, 20, 60, 50};  // 50 x 30
   const Case cases[] = {
-      {THorzAlign::Left, TVertAlign::Top, false, "abc", {10, 20}, {32, 19}},
-      {THorzAlign::Center, TVertAlign::Center, false, "abc", {24, 28}, {46, 27}},
-      {THorzAlign::Right, TVertAlign::Bottom, false, "abc", {39, 37}, {60, 36}},
-      {THorzAlign::Left, TVertAlign::Top, false, "abcdefghij", {10, 20}, {60, 19}},
-      {THorzAlign::Left, TVertAlign::Top, true, "abcdefghij", {-10, 20}, {60, 19}},  // its end shows
+      {THorzAlign::Left, TVertAlign::Top, false, "abc", THorzAlign::Left, {32, 19}},
+      {THorzAlign::Center, TVertAlign::Center, false, "abc", THorzAlign::Center, {46, 27}},
+      {THorzAlign::Right, TVertAlign::Bottom, false, "abc", THorzAlign::Right, {60, 36}},
+      {THorzAlign::Left, TVertAlign::Top, false, "abcdefghij", THorzAlign::Left, {60, 19}},
+      {THorzAlign::Left, TVertAlign::Top, true, "abcdefghij", THorzAlign::Right, {60, 19}},  // its end shows
+      {THorzAlign::Left, TVertAlign::Top, true, "abc", THorzAlign::Left, {32, 19}},
   };
   for (const Case& c : cases) {
     canvas.Clear();
     EXPECT_EQ(DrawString(canvas, c.text, rc, c.ha, c.va, c.fit), c.caret) << c.text;
     const auto texts = canvas.OpsOf(TCanvasOpKind::Text);
     ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ((TPoint{texts[0].rect.left, texts[0].rect.top}), c.at) << c.text;
-    EXPECT_EQ(texts[0].clip, rc);
+    EXPECT_EQ(texts[0].rect, rc) << c.text;  // the canvas clips to it
+    EXPECT_EQ(texts[0].format.align, c.placed) << c.text;
+    EXPECT_EQ(texts[0].format.vertical, c.va) << c.text;
+    EXPECT_EQ(texts[0].lines, std::vector<std::string>{c.text});
   }
-  EXPECT_FALSE(canvas.DeviceClip().has_value());
   canvas.Clear();
   DrawStringMulti(canvas, "A;BB;", rc, THorzAlign::Right, TVertAlign::Bottom);
   const auto lines = canvas.OpsOf(TCanvasOpKind::Text);
   ASSERT_EQ(lines.size(), 2u);  // a trailing ";" adds no line
   EXPECT_EQ((TPoint{lines[0].rect.left, lines[0].rect.top}), (TPoint{53, 24}));
   EXPECT_EQ((TPoint{lines[1].rect.left, lines[1].rect.top}), (TPoint{46, 37}));
+  EXPECT_EQ(lines[1].clip, rc);
+  EXPECT_FALSE(canvas.DeviceClip().has_value());
 }
 
 TEST(TableGridPainting, OwnerDrawnCellsAreLeftToTheirHandler) {
