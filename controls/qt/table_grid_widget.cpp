@@ -164,6 +164,18 @@ void TTableGridWidget::CellDrawn(const TRect& r) {
   viewport()->update(ToQRect(r));
 }
 
+bool TTableGridWidget::event(QEvent* event) {
+  // Typed characters and the navigation keys reach the grid before any shortcut of the form.
+  if (event->type() == QEvent::ShortcutOverride) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (GridKey(key->key()) != TGridKey::Other || !key->text().isEmpty()) {
+      event->accept();
+      return true;
+    }
+  }
+  return QAbstractScrollArea::event(event);
+}
+
 void TTableGridWidget::paintEvent(QPaintEvent* event) {
   if (backing_.size() != viewport()->size()) {
     backing_ = QImage(viewport()->size(), QImage::Format_RGB32);

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 
 #include <gtest/gtest.h>
 
@@ -72,12 +73,23 @@ TEST(TableGridWidget, TypingRedrawsTheCellInTheShownImage) {
   widget.Grid().SetColCount(2);
   widget.show();
   QApplication::processEvents();
-  widget.Grid().KeyPress('8');
-  widget.Grid().KeyPress('8');
+  auto key = [&](int code, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
+    QApplication::sendEvent(&widget, &press);
+  };
+  key(Qt::Key_8, "8");
+  key(Qt::Key_8, "8");
   QApplication::processEvents();
   EXPECT_EQ(widget.Grid().GetCell(0, 0), "88");
   const QImage image = widget.viewport()->grab().toImage();
   EXPECT_TRUE(HasInk(image, QRect(4, 21, 60, 12)));
+  // Enter ends the entry and moves down; Escape after typing restores the old text.
+  key(Qt::Key_Return, "\r");
+  EXPECT_EQ(widget.Grid().Row(), 1);
+  key(Qt::Key_1, "1");
+  key(Qt::Key_Escape, QString(QChar(27)));
+  EXPECT_EQ(widget.Grid().GetCell(0, 1), "");
+  EXPECT_FALSE(widget.Grid().Editing());
 }
 
 }  // namespace
