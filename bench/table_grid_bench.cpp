@@ -110,7 +110,7 @@ void BM_FastDrawCellTyped(benchmark::State& state) {
   ReportTable& t = Table();
   bool digit = true;
   for (auto _ : state) {
-    t.grid.KeyPress(digit ? U'5' : kBackspaceChar);
+    t.grid.KeyPress(digit ? U'5' : kKeyBack);
     digit = !digit;
   }
   t.grid.ForceEditEnd();

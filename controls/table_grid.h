@@ -8,7 +8,8 @@
 #include "controls/header_layout.h"
 #include "controls/merge_cell.h"
 #include "controls/table_column.h"
-#include "controls/table_grid_input.h"
+#include "controls/control.h"
+#include "controls/key_codes.h"
 #include "controls/table_grid_layout.h"
 #include "controls/table_grid_types.h"
 #include "controls/table_grid_view.h"
@@ -41,6 +42,13 @@ using TOnGutterClick = std::function<void(TTableGrid& sender, int row, TMouseBut
 using TOnCellChanging = std::function<void(TTableGrid& sender, int col, int row, bool& canChange)>;
 using TOnCellChange = std::function<void(TTableGrid& sender, int col, int row, std::string& str)>;
 using TOnColRowChanged = std::function<void(TTableGrid& sender, int col, int row)>;
+// The window's own key and mouse events, fired after the grid's handling (a key press before
+// it, so that the handler may change the character or drop it by setting 0).
+using TGridKeyEvent = std::function<void(TTableGrid& sender, int& key, TShiftState shift)>;
+using TGridKeyPressEvent = std::function<void(TTableGrid& sender, char32_t& key)>;
+using TGridMouseEvent =
+    std::function<void(TTableGrid& sender, TMouseButton button, TShiftState shift, int x, int y)>;
+using TGridMouseMoveEvent = std::function<void(TTableGrid& sender, TShiftState shift, int x, int y)>;
 
 class TTableGrid : private TTableColumnsOwner {
 public:
@@ -178,8 +186,8 @@ public:
   bool Editing() const { return caretVisible_; }
   void ForceEditEnd();
   TGridHittest GetHitTestInfo(int x, int y);
-  // Window input. KeyDown answers whether the key was taken.
-  void KeyDown(TGridKey key, TShiftState shift);
+  // Window input: key codes of key_codes.h; KeyPress takes the typed character.
+  void KeyDown(int key, TShiftState shift);
   void KeyPress(char32_t chr);
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
   void MouseMove(TShiftState shift, int x, int y);
@@ -251,6 +259,11 @@ public:
   TOnCellChanging OnCellChanging;
   TOnColRowChanged OnColRowChanged;
   TOnCellChange OnCellAssignment;
+  TGridKeyEvent OnKeyDown;
+  TGridKeyPressEvent OnKeyPress;
+  TGridMouseEvent OnMouseDown;
+  TGridMouseMoveEvent OnMouseMove;
+  TGridMouseEvent OnMouseUp;
 
 private:
   // TTableColumnsOwner
@@ -266,6 +279,10 @@ private:
   void ClampActiveCell();
   void ApplyEnsureVisible(const TEnsureVisibleResult& r);
   void ApplyScrollBars(const TScrollBarState& bars);
+  void HandleKey(int key, TShiftState shift);
+  void TypeCharacter(char32_t chr);
+  void PressMouse(TMouseButton button, TShiftState shift, int x, int y);
+  void MoveMouse(TShiftState shift, int x, int y);
   void MoveToActiveCell();
   void StepEnter(bool forwards);
   void ExtendSelection();

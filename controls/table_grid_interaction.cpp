@@ -93,8 +93,13 @@ void TTableGrid::SetCursor(TGridCursor cursor) {
 
 // ---- keyboard ----
 
-void TTableGrid::KeyDown(TGridKey key, TShiftState shift) {
+void TTableGrid::KeyDown(int key, TShiftState shift) {
   if (!enabled_ || ColCount() == 0 || rowCount_ == 0) return;
+  HandleKey(key, shift);
+  if (OnKeyDown) OnKeyDown(*this, key, shift);
+}
+
+void TTableGrid::HandleKey(int key, TShiftState shift) {
   const int firstCol = GetFirstVisible();
   const int lastCol = GetLastVisible();
   auto navigate = [this](auto&& move) {
@@ -102,54 +107,54 @@ void TTableGrid::KeyDown(TGridKey key, TShiftState shift) {
     move();
     MoveToActiveCell();
   };
-  if (shift.Ctrl) {
+  if (shift.ctrl) {
     switch (key) {
-      case TGridKey::End: navigate([&] { col_ = lastCol; row_ = rowCount_ - 1; }); break;
-      case TGridKey::Home: navigate([&] { col_ = firstCol; row_ = 0; }); break;
-      case TGridKey::C: CopyToClipboard(); break;
-      case TGridKey::V:
+      case kKeyEnd: navigate([&] { col_ = lastCol; row_ = rowCount_ - 1; }); break;
+      case kKeyHome: navigate([&] { col_ = firstCol; row_ = 0; }); break;
+      case 'C': CopyToClipboard(); break;
+      case 'V':
         if (!readOnly_) PasteFromClipboard();
         break;
-      case TGridKey::X:
+      case 'X':
         if (!readOnly_) CutToClipboard();
         break;
       default: break;
     }
     return;
   }
-  if (shift.Shift) {
+  if (shift.shift) {
     auto extend = [this](auto&& move) {
       ForceEditEnd();
       move();
       ExtendSelection();
     };
     switch (key) {
-      case TGridKey::Enter:
+      case kKeyReturn:
         ForceEditEnd();
         StepEnter(false);
         break;
-      case TGridKey::Left: extend([&] { col2_ = std::max(GetPrevVisible(col2_), firstCol); }); break;
-      case TGridKey::Right: extend([&] { col2_ = std::min(GetNextVisible(col2_), lastCol); }); break;
-      case TGridKey::Up: extend([&] { row2_ = std::max(row2_ - 1, 0); }); break;
-      case TGridKey::Down: extend([&] { row2_ = std::min(row2_ + 1, rowCount_ - 1); }); break;
+      case kKeyLeft: extend([&] { col2_ = std::max(GetPrevVisible(col2_), firstCol); }); break;
+      case kKeyRight: extend([&] { col2_ = std::min(GetNextVisible(col2_), lastCol); }); break;
+      case kKeyUp: extend([&] { row2_ = std::max(row2_ - 1, 0); }); break;
+      case kKeyDown: extend([&] { row2_ = std::min(row2_ + 1, rowCount_ - 1); }); break;
       default: break;
     }
     return;
   }
   switch (key) {
-    case TGridKey::Enter:
+    case kKeyReturn:
       ForceEditEnd();
       StepEnter(true);
       break;
-    case TGridKey::PageUp: navigate([&] { row_ = 0; }); break;
-    case TGridKey::PageDown: navigate([&] { row_ = rowCount_ - 1; }); break;
-    case TGridKey::Home: navigate([&] { col_ = firstCol; }); break;
-    case TGridKey::End: navigate([&] { col_ = lastCol; }); break;
-    case TGridKey::Left: navigate([&] { col_ = std::max(GetPrevVisible(col_), firstCol); }); break;
-    case TGridKey::Right: navigate([&] { col_ = std::min(GetNextVisible(col_), lastCol); }); break;
-    case TGridKey::Up: navigate([&] { row_ = std::max(row_ - 1, 0); }); break;
-    case TGridKey::Down: navigate([&] { row_ = std::min(row_ + 1, rowCount_ - 1); }); break;
-    case TGridKey::Delete:
+    case kKeyPageUp: navigate([&] { row_ = 0; }); break;
+    case kKeyPageDown: navigate([&] { row_ = rowCount_ - 1; }); break;
+    case kKeyHome: navigate([&] { col_ = firstCol; }); break;
+    case kKeyEnd: navigate([&] { col_ = lastCol; }); break;
+    case kKeyLeft: navigate([&] { col_ = std::max(GetPrevVisible(col_), firstCol); }); break;
+    case kKeyRight: navigate([&] { col_ = std::min(GetNextVisible(col_), lastCol); }); break;
+    case kKeyUp: navigate([&] { row_ = std::max(row_ - 1, 0); }); break;
+    case kKeyDown: navigate([&] { row_ = std::min(row_ + 1, rowCount_ - 1); }); break;
+    case kKeyDelete:
       if (!caretVisible_ && !readOnly_) DeleteSelection();
       break;
     default: break;
@@ -221,8 +226,14 @@ void TTableGrid::DeleteSelection() {
 // ---- in-cell editing ----
 
 void TTableGrid::KeyPress(char32_t chr) {
+  if (OnKeyPress) OnKeyPress(*this, chr);
+  if (chr == 0) return;
+  TypeCharacter(chr);
+}
+
+void TTableGrid::TypeCharacter(char32_t chr) {
   if (!enabled_ || readOnly_ || !HasActiveCell() || columns_[col_].ReadOnly()) return;
-  if (chr == kEscapeChar) {
+  if (chr == kKeyEscape) {
     if (!caretVisible_) return;
     caretVisible_ = false;
     view_->HideCaret();
@@ -232,7 +243,7 @@ void TTableGrid::KeyPress(char32_t chr) {
     return;
   }
   const bool printable = chr >= 32 && chr <= 255;
-  if (chr != kBackspaceChar && !printable) return;
+  if (chr != kKeyBack && !printable) return;
   if (printable) {
     bool allowed = true;
     if (OnFilterChar) OnFilterChar(*this, col_, row_, chr, allowed);
@@ -245,7 +256,7 @@ void TTableGrid::KeyPress(char32_t chr) {
     saveInput_ = SafeGetCell(col_, row_);
   }
   view_->HideCaret();
-  if (chr == kBackspaceChar) {
+  if (chr == kKeyBack) {
     if (!working.empty()) DropLastCharacter(working);
   } else {
     AppendLatin1(working, chr);
@@ -282,7 +293,11 @@ void TTableGrid::FocusLost() {
 // ---- mouse ----
 
 void TTableGrid::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-  if (!enabled_) return;
+  if (enabled_) PressMouse(button, shift, x, y);
+  if (OnMouseDown) OnMouseDown(*this, button, shift, x, y);
+}
+
+void TTableGrid::PressMouse(TMouseButton button, TShiftState shift, int x, int y) {
   const bool hasCells = ColCount() > 0 && rowCount_ > 0;
   int c = 0;
   int r = 0;
@@ -350,11 +365,16 @@ void TTableGrid::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
 }
 
 void TTableGrid::MouseMove(TShiftState shift, int x, int y) {
+  MoveMouse(shift, x, y);
+  if (OnMouseMove) OnMouseMove(*this, shift, x, y);
+}
+
+void TTableGrid::MoveMouse(TShiftState shift, int x, int y) {
   if (!enabled_) {
     SetCursor(TGridCursor::Default);
     return;
   }
-  if (!shift.Left) {
+  if (!shift.left) {
     SetCursor(CursorFor(GetHitTestInfo(x, y)));
     return;
   }
@@ -405,6 +425,7 @@ void TTableGrid::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   SetCursor(enabled_ ? CursorFor(GetHitTestInfo(x, y)) : TGridCursor::Default);
   view_->CaptureMouse(false);
   lastHover_ = -1;
+  if (OnMouseUp) OnMouseUp(*this, button, shift, x, y);
 }
 
 void TTableGrid::SizeColumn(int x) {

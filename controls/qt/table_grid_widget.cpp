@@ -1,6 +1,7 @@
 #include "controls/qt/table_grid_widget.h"
 
 #include "controls/grid_cursors.h"
+#include "controls/qt/input_mapping.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -14,41 +15,6 @@
 namespace orbel {
 
 namespace {
-
-TGridKey GridKey(int key) {
-  switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return TGridKey::Enter;
-    case Qt::Key_PageUp: return TGridKey::PageUp;
-    case Qt::Key_PageDown: return TGridKey::PageDown;
-    case Qt::Key_End: return TGridKey::End;
-    case Qt::Key_Home: return TGridKey::Home;
-    case Qt::Key_Left: return TGridKey::Left;
-    case Qt::Key_Up: return TGridKey::Up;
-    case Qt::Key_Right: return TGridKey::Right;
-    case Qt::Key_Down: return TGridKey::Down;
-    case Qt::Key_Delete: return TGridKey::Delete;
-    case Qt::Key_C: return TGridKey::C;
-    case Qt::Key_V: return TGridKey::V;
-    case Qt::Key_X: return TGridKey::X;
-    default: return TGridKey::Other;
-  }
-}
-
-TShiftState ShiftOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
-  TShiftState state;
-  state.Shift = modifiers.testFlag(Qt::ShiftModifier);
-  state.Ctrl = modifiers.testFlag(Qt::ControlModifier);
-  state.Alt = modifiers.testFlag(Qt::AltModifier);
-  state.Left = buttons.testFlag(Qt::LeftButton);
-  return state;
-}
-
-TMouseButton ButtonOf(Qt::MouseButton button) {
-  if (button == Qt::RightButton) return TMouseButton::mbRight;
-  if (button == Qt::MiddleButton) return TMouseButton::mbMiddle;
-  return TMouseButton::mbLeft;
-}
 
 QRect ToQRect(const TRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
 
@@ -168,7 +134,7 @@ bool TTableGridWidget::event(QEvent* event) {
   // Typed characters and the navigation keys reach the grid before any shortcut of the form.
   if (event->type() == QEvent::ShortcutOverride) {
     auto* key = static_cast<QKeyEvent*>(event);
-    if (GridKey(key->key()) != TGridKey::Other || !key->text().isEmpty()) {
+    if (ToKeyCode(key->key()) != kKeyNone || !key->text().isEmpty()) {
       event->accept();
       return true;
     }
@@ -199,7 +165,7 @@ void TTableGridWidget::resizeEvent(QResizeEvent* event) {
 }
 
 void TTableGridWidget::keyPressEvent(QKeyEvent* event) {
-  grid_.KeyDown(GridKey(event->key()), ShiftOf(event->modifiers(), Qt::NoButton));
+  grid_.KeyDown(ToKeyCode(event->key()), ToShiftState(event->modifiers(), Qt::NoButton));
   if (!event->modifiers().testFlag(Qt::ControlModifier)) {
     for (char32_t ch : event->text().toUcs4()) grid_.KeyPress(ch);
   }
@@ -207,18 +173,22 @@ void TTableGridWidget::keyPressEvent(QKeyEvent* event) {
 }
 
 void TTableGridWidget::mousePressEvent(QMouseEvent* event) {
+  const std::optional<TMouseButton> button = ToMouseButton(event->button());
+  if (!button) return;
   const QPoint p = event->position().toPoint();
-  grid_.MouseDown(ButtonOf(event->button()), ShiftOf(event->modifiers(), event->buttons()), p.x(), p.y());
+  grid_.MouseDown(*button, ToShiftState(event->modifiers(), event->buttons()), p.x(), p.y());
 }
 
 void TTableGridWidget::mouseMoveEvent(QMouseEvent* event) {
   const QPoint p = event->position().toPoint();
-  grid_.MouseMove(ShiftOf(event->modifiers(), event->buttons()), p.x(), p.y());
+  grid_.MouseMove(ToShiftState(event->modifiers(), event->buttons()), p.x(), p.y());
 }
 
 void TTableGridWidget::mouseReleaseEvent(QMouseEvent* event) {
+  const std::optional<TMouseButton> button = ToMouseButton(event->button());
+  if (!button) return;
   const QPoint p = event->position().toPoint();
-  grid_.MouseUp(ButtonOf(event->button()), ShiftOf(event->modifiers(), event->buttons()), p.x(), p.y());
+  grid_.MouseUp(*button, ToShiftState(event->modifiers(), event->buttons()), p.x(), p.y());
 }
 
 void TTableGridWidget::wheelEvent(QWheelEvent* event) {

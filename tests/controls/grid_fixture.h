@@ -72,10 +72,10 @@ struct GridFixture {
   void Type(const std::string& keys) {
     for (char ch : keys) grid.KeyPress(static_cast<unsigned char>(ch));
   }
-  void Key(TGridKey key, bool shift = false, bool ctrl = false) {
+  void Key(int key, bool shift = false, bool ctrl = false) {
     TShiftState state;
-    state.Shift = shift;
-    state.Ctrl = ctrl;
+    state.shift = shift;
+    state.ctrl = ctrl;
     grid.KeyDown(key, state);
   }
 };

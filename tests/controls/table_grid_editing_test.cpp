@@ -18,7 +18,7 @@ Cell Active(const TTableGrid& g) { return {g.Col(), g.Row()}; }
 
 TEST(TableGridKeys, NavigationStaysInsideAndSkipsInvisibleColumns) {
   struct Step {
-    TGridKey key;
+    int key;
     bool shift;
     bool ctrl;
     Cell to;
@@ -26,13 +26,13 @@ TEST(TableGridKeys, NavigationStaysInsideAndSkipsInvisibleColumns) {
   GridFixture f(4, 6);
   f.grid.Column(2).SetVisible(false);
   const Step steps[] = {
-      {TGridKey::Left, false, false, {0, 0}},  {TGridKey::Up, false, false, {0, 0}},
-      {TGridKey::Right, false, false, {1, 0}}, {TGridKey::Right, false, false, {3, 0}},
-      {TGridKey::Right, false, false, {3, 0}}, {TGridKey::Left, false, false, {1, 0}},
-      {TGridKey::PageDown, false, false, {1, 5}}, {TGridKey::Down, false, false, {1, 5}},
-      {TGridKey::PageUp, false, false, {1, 0}}, {TGridKey::End, false, false, {3, 0}},
-      {TGridKey::Home, false, false, {0, 0}},  {TGridKey::End, false, true, {3, 5}},
-      {TGridKey::Home, true, true, {0, 0}},
+      {kKeyLeft, false, false, {0, 0}},  {kKeyUp, false, false, {0, 0}},
+      {kKeyRight, false, false, {1, 0}}, {kKeyRight, false, false, {3, 0}},
+      {kKeyRight, false, false, {3, 0}}, {kKeyLeft, false, false, {1, 0}},
+      {kKeyPageDown, false, false, {1, 5}}, {kKeyDown, false, false, {1, 5}},
+      {kKeyPageUp, false, false, {1, 0}}, {kKeyEnd, false, false, {3, 0}},
+      {kKeyHome, false, false, {0, 0}},  {kKeyEnd, false, true, {3, 5}},
+      {kKeyHome, true, true, {0, 0}},
   };
   int moves = 0;
   f.grid.OnColRowChanged = [&](TTableGrid&, int, int) { ++moves; };
@@ -48,11 +48,11 @@ TEST(TableGridKeys, ShiftExtendsWithoutMovingTheActiveCell) {
   GridFixture f(3, 6);
   int moves = 0;
   f.grid.OnColRowChanged = [&](TTableGrid&, int, int) { ++moves; };
-  for (int i = 0; i < 3; ++i) f.Key(TGridKey::Down, true);
+  for (int i = 0; i < 3; ++i) f.Key(kKeyDown, true);
   EXPECT_EQ(f.grid.SelectArea(), (TCellRange{0, 0, 0, 3}));
   EXPECT_EQ(Active(f.grid), (Cell{0, 0}));
   EXPECT_EQ(moves, 0);
-  f.Key(TGridKey::Right, true);
+  f.Key(kKeyRight, true);
   EXPECT_EQ(f.grid.SelectArea(), (TCellRange{0, 0, 1, 3}));
 }
 
@@ -60,22 +60,22 @@ TEST(TableGridKeys, EnterWalksTheSelectionColumnByColumn) {
   GridFixture f(4, 6);
   f.grid.SetCol(1);
   f.grid.SetRow(3);
-  f.Key(TGridKey::Right, true);
-  f.Key(TGridKey::Down, true);
+  f.Key(kKeyRight, true);
+  f.Key(kKeyDown, true);
   ASSERT_EQ(f.grid.SelectArea(), (TCellRange{1, 3, 2, 4}));
   const Cell forwards[] = {{1, 4}, {2, 3}, {2, 4}, {1, 3}};
   for (const Cell& c : forwards) {
-    f.Key(TGridKey::Enter);
+    f.Key(kKeyReturn);
     EXPECT_EQ(Active(f.grid), c);
   }
-  f.Key(TGridKey::Enter, true);
+  f.Key(kKeyReturn, true);
   EXPECT_EQ(Active(f.grid), (Cell{2, 4}));
   EXPECT_EQ(f.grid.SelectArea(), (TCellRange{1, 3, 2, 4}));
   // A one-cell selection: Enter moves down and the selection follows.
   f.grid.SetCol(0);
-  f.Key(TGridKey::Enter);
+  f.Key(kKeyReturn);
   EXPECT_EQ(Active(f.grid), (Cell{0, 5}));
-  f.Key(TGridKey::Enter);
+  f.Key(kKeyReturn);
   EXPECT_EQ(Active(f.grid), (Cell{0, 5}));
 }
 
@@ -94,12 +94,12 @@ TEST(TableGridEditing, TypingReplacesAndEscapeOrEnterEndsIt) {
     EXPECT_TRUE(f.grid.Editing());
     EXPECT_TRUE(f.view.caretShown);
     if (escape) {
-      f.grid.KeyPress(kEscapeChar);
+      f.grid.KeyPress(kKeyEscape);
       EXPECT_EQ(f.grid.GetCell(0, 0), "7");
       EXPECT_TRUE(assigned.empty());
       EXPECT_EQ(Active(f.grid), (Cell{0, 0}));
     } else {
-      f.Key(TGridKey::Enter);
+      f.Key(kKeyReturn);
       EXPECT_EQ(f.grid.GetCell(0, 0), "15");
       EXPECT_EQ(assigned, std::vector<std::string>{"15"});
       EXPECT_EQ(Active(f.grid), (Cell{0, 1}));
@@ -121,17 +121,17 @@ TEST(TableGridEditing, ClickingTheActiveCellKeepsItsText) {
   GridFixture f(2, 3);
   f.grid.SetCell(0, 0, "7");
   TShiftState left;
-  left.Left = true;
+  left.left = true;
   f.grid.MouseMove({}, 30, 25);  // over cell (0, 0): the plus cursor
   ASSERT_EQ(f.view.cursor, TGridCursor::Plus);
-  f.grid.MouseDown(TMouseButton::mbLeft, left, 30, 25);
-  f.grid.MouseUp(TMouseButton::mbLeft, {}, 30, 25);
+  f.grid.MouseDown(TMouseButton::Left, left, 30, 25);
+  f.grid.MouseUp(TMouseButton::Left, {}, 30, 25);
   EXPECT_TRUE(f.grid.Editing());
   f.Type("5");
   EXPECT_EQ(f.grid.GetCell(0, 0), "75");
   // A click on another cell ends the editing and moves there.
   f.grid.MouseMove({}, 120, 45);
-  f.grid.MouseDown(TMouseButton::mbLeft, left, 120, 45);
+  f.grid.MouseDown(TMouseButton::Left, left, 120, 45);
   EXPECT_FALSE(f.grid.Editing());
   EXPECT_EQ(Active(f.grid), (Cell{1, 1}));
 }
@@ -145,10 +145,18 @@ TEST(TableGridEditing, RefusedAndIgnoredInput) {
   f.grid.KeyPress(1);       // a control character
   EXPECT_EQ(f.grid.GetCell(0, 0), "a");
   EXPECT_FALSE(f.grid.Editing());
+  f.grid.OnKeyPress = [](TTableGrid&, char32_t& ch) {
+    if (ch == 'd') ch = 0;  // dropped
+    if (ch == 'u') ch = 'U';
+  };
+  f.Type("du");
+  EXPECT_EQ(f.grid.GetCell(0, 0), "U");
+  f.grid.KeyPress(kKeyEscape);
+  f.grid.OnKeyPress = nullptr;
   f.grid.KeyPress(0xE9);  // Latin-1 letters are stored as UTF-8
   EXPECT_EQ(f.grid.GetCell(0, 0), "\xC3\xA9");
-  f.grid.KeyPress(kBackspaceChar);
-  f.grid.KeyPress(kBackspaceChar);
+  f.grid.KeyPress(kKeyBack);
+  f.grid.KeyPress(kKeyBack);
   EXPECT_EQ(f.grid.GetCell(0, 0), "");
   f.grid.ForceEditEnd();
   // Read-only column, read-only grid, disabled grid.
@@ -158,14 +166,19 @@ TEST(TableGridEditing, RefusedAndIgnoredInput) {
   f.grid.SetCol(1);
   f.grid.SetReadOnly(true);
   f.Type("1");
-  f.Key(TGridKey::Delete);
+  f.Key(kKeyDelete);
   f.grid.SetReadOnly(false);
+  int keyDowns = 0;
+  f.grid.OnKeyDown = [&](TTableGrid&, int&, TShiftState) { ++keyDowns; };
+  f.Key(kKeyUp);
+  EXPECT_EQ(keyDowns, 1);
   f.grid.SetEnabled(false);
   f.Type("1");
   int moves = 0;
   f.grid.OnColRowChanged = [&](TTableGrid&, int, int) { ++moves; };
-  f.Key(TGridKey::Down);
+  f.Key(kKeyDown);
   EXPECT_EQ(moves, 0);
+  EXPECT_EQ(keyDowns, 1);  // a disabled grid does not even pass the key on
   EXPECT_EQ(f.grid.GetCell(1, 0), "");
   f.grid.MouseMove({}, 30, 25);
   EXPECT_EQ(f.view.cursor, TGridCursor::Default);
@@ -177,7 +190,7 @@ TEST(TableGridEditing, DeleteClearsTheWritableCellsOfTheSelection) {
   int assignments = 0;
   f.grid.OnCellAssignment = [&](TTableGrid&, int, int, std::string&) { ++assignments; };
   f.grid.SetSelectArea({0, 0, 2, 1});
-  f.Key(TGridKey::Delete);
+  f.Key(kKeyDelete);
   EXPECT_EQ(f.ColumnTexts(0), (std::vector<std::string>{"", "", "c0r2"}));
   EXPECT_EQ(f.ColumnTexts(1), (std::vector<std::string>{"c1r0", "c1r1", "c1r2"}));
   EXPECT_EQ(f.ColumnTexts(2), (std::vector<std::string>{"", "", "c2r2"}));
@@ -190,10 +203,10 @@ TEST(TableGridEditing, WithoutAnActiveCellNothingIsWritten) {
   f.grid.SetRow(-1);
   f.grid.SetCol(-1);
   f.Type("12");
-  f.grid.KeyPress(kBackspaceChar);
-  f.Key(TGridKey::Delete);
-  f.Key(TGridKey::V, false, true);
-  f.Key(TGridKey::X, false, true);
+  f.grid.KeyPress(kKeyBack);
+  f.Key(kKeyDelete);
+  f.Key('V', false, true);
+  f.Key('X', false, true);
   f.grid.PasteFromClipboard();
   for (int c = 0; c < 3; ++c) {
     for (int r = 0; r < 3; ++r) EXPECT_EQ(f.grid.GetCell(c, r), GridFixture::Name(c, r));
@@ -211,32 +224,32 @@ TEST(TableGridMouse, GutterHeaderAndCornerSelectRowsColumnsAndAll) {
   GridFixture f(3, 4);
   f.grid.SetGutterKind(TGutterKind::gkNumber);  // gutter 20, header 18
   TShiftState left;
-  left.Left = true;
+  left.left = true;
   std::vector<int> gutterClicks;
   std::vector<int> headerClicks;
   f.grid.OnGutterClick = [&](TTableGrid&, int row, TMouseButton, TShiftState) { gutterClicks.push_back(row); };
   f.grid.OnHeaderClick = [&](TTableGrid&, int col, TMouseButton, TShiftState) { headerClicks.push_back(col); };
   auto press = [&](int x, int y) {
     f.grid.MouseMove({}, x, y);
-    f.grid.MouseDown(TMouseButton::mbLeft, left, x, y);
+    f.grid.MouseDown(TMouseButton::Left, left, x, y);
   };
   press(5, 45);  // row 1
   EXPECT_EQ(f.grid.SelectArea(), (TCellRange{0, 1, 2, 1}));
   f.grid.MouseMove(left, 5, 80);  // drag to row 3
   EXPECT_EQ(f.grid.SelectArea(), (TCellRange{0, 1, 2, 3}));
-  f.grid.MouseUp(TMouseButton::mbLeft, {}, 5, 80);
+  f.grid.MouseUp(TMouseButton::Left, {}, 5, 80);
   press(130, 5);  // column 1
   EXPECT_EQ(f.grid.SelectArea(), (TCellRange{1, 0, 1, 3}));
   EXPECT_EQ(Active(f.grid), (Cell{1, 0}));
   f.grid.MouseMove(left, 30, 5);
   EXPECT_EQ(f.grid.SelectArea(), (TCellRange{0, 0, 1, 3}));
-  f.grid.MouseUp(TMouseButton::mbLeft, {}, 30, 5);
+  f.grid.MouseUp(TMouseButton::Left, {}, 30, 5);
   press(5, 5);
   EXPECT_EQ(f.grid.SelectArea(), (TCellRange{0, 0, 2, 3}));
   EXPECT_EQ(gutterClicks, std::vector<int>{1});
   EXPECT_EQ(headerClicks, std::vector<int>{1});
   // Dragging over cells spans the rectangle from the active cell.
-  f.grid.MouseUp(TMouseButton::mbLeft, {}, 5, 5);
+  f.grid.MouseUp(TMouseButton::Left, {}, 5, 5);
   press(110, 60);
   f.grid.MouseMove(left, 30, 25);
   EXPECT_EQ(f.grid.SelectArea(), (TCellRange{0, 0, 1, 2}));
@@ -250,13 +263,13 @@ TEST(TableGridMouse, DraggingABorderSizesColumns) {
     for (int c = 0; c < 3; ++c) f.grid.Column(c).SetCanResize(true);
     f.grid.SetFitToWidth(fit);
     TShiftState left;
-    left.Left = true;
+    left.left = true;
     f.grid.MouseMove({}, 81, 30);  // column 0's right border
     ASSERT_EQ(f.view.cursor, TGridCursor::HorzSplit);
-    f.grid.MouseDown(TMouseButton::mbLeft, left, 81, 30);
+    f.grid.MouseDown(TMouseButton::Left, left, 81, 30);
     f.grid.MouseMove(left, 100, 30);
     f.grid.MouseMove(left, -50, 30);  // left of the column's edge: 5 pixels remain
-    f.grid.MouseUp(TMouseButton::mbLeft, {}, -50, 30);
+    f.grid.MouseUp(TMouseButton::Left, {}, -50, 30);
     EXPECT_EQ(f.grid.GetColWidths(0), 5) << fit;
     // With FitToWidth (column 0 first grew to 81) the pair keeps its 161 pixels.
     EXPECT_EQ(f.grid.GetColWidths(1), fit ? 156 : 80) << fit;

@@ -44,7 +44,7 @@ TEST(TableGridClipboard, CopyWritesVisibleColumnsAsTabbedLines) {
     GridFixture f(3, 3, true);
     if (c.hidden >= 0) f.grid.Column(c.hidden).SetVisible(false);
     Select(f.grid, c.area.Left, c.area.Top, c.area);
-    f.Key(TGridKey::C, false, true);
+    f.Key('C', false, true);
     EXPECT_EQ(f.view.clipboard.GetText(), c.text) << c.name;
   }
 }
@@ -55,16 +55,16 @@ TEST(TableGridClipboard, CutClearsOnlyWritableCells) {
   int assignments = 0;
   f.grid.OnCellAssignment = [&](TTableGrid&, int, int, std::string&) { ++assignments; };
   Select(f.grid, 0, 0, {0, 0, 2, 0});
-  f.Key(TGridKey::X, false, true);
+  f.Key('X', false, true);
   EXPECT_EQ(f.view.clipboard.GetText(), "c0r0\tc1r0\tc2r0\r\n");
   EXPECT_EQ(Rows(f), (Texts{"|c1r0|", "c0r1|c1r1|c2r1"}));
   EXPECT_EQ(assignments, 2);
   // A read-only grid copies but neither cuts nor pastes from the keys.
   f.grid.SetReadOnly(true);
   Select(f.grid, 0, 1, {0, 1, 2, 1});
-  f.Key(TGridKey::X, false, true);
-  f.Key(TGridKey::V, false, true);
-  f.Key(TGridKey::C, false, true);
+  f.Key('X', false, true);
+  f.Key('V', false, true);
+  f.Key('C', false, true);
   EXPECT_EQ(f.view.clipboard.GetText(), "c0r1\tc1r1\tc2r1\r\n");
   EXPECT_EQ(Rows(f)[1], "c0r1|c1r1|c2r1");
 }
@@ -96,7 +96,7 @@ TEST(TableGridClipboard, PasteWritesTheBlockAtTheSelection) {
     if (c.readOnly >= 0) f.grid.Column(c.readOnly).SetReadOnly(true);
     f.view.clipboard.SetText(c.text);
     Select(f.grid, c.area.Left, c.area.Top, c.area);
-    f.Key(TGridKey::V, false, true);
+    f.Key('V', false, true);
     EXPECT_EQ(Rows(f), c.rows) << c.name;
   }
 }
@@ -141,10 +141,10 @@ void DragFillHandle(GridFixture& f, int toCol, int toRow) {
   f.grid.Paint(canvas);  // places the handle
   const TRect box = f.grid.SmallBox();
   TShiftState left;
-  left.Left = true;
+  left.left = true;
   f.grid.MouseMove({}, box.left + 3, box.top + 3);
   ASSERT_EQ(f.view.cursor, TGridCursor::Cross);
-  f.grid.MouseDown(TMouseButton::mbLeft, left, box.left + 3, box.top + 3);
+  f.grid.MouseDown(TMouseButton::Left, left, box.left + 3, box.top + 3);
   const TRect target = f.grid.ClientCellRect(toCol, toRow);
   f.grid.MouseMove(left, target.left + 10, target.top + 5);
   canvas.Clear();
@@ -152,7 +152,7 @@ void DragFillHandle(GridFixture& f, int toCol, int toRow) {
   bool dotted = false;
   for (const TCanvasOp& op : canvas.OpsOf(TCanvasOpKind::Rectangle)) dotted |= op.pen.style == TPenStyle::Dot;
   EXPECT_TRUE(dotted) << "the source block is outlined while dragging";
-  f.grid.MouseUp(TMouseButton::mbLeft, {}, target.left + 10, target.top + 5);
+  f.grid.MouseUp(TMouseButton::Left, {}, target.left + 10, target.top + 5);
 }
 
 TEST(TableGridFill, TheSourceBlockRepeatsOverTheDraggedArea) {
