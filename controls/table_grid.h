@@ -287,8 +287,8 @@ private:
   void StepEnter(bool forwards);
   void ExtendSelection();
   void DeleteSelection();
-  void TypeIntoCell(const std::string& text);
-  void BeginEditing(bool keepText);
+  // Editing that keeps the cell's text: typing appends to it.
+  void BeginEditing();
   void ShowCaretAfter(TPoint p);
   void SizeColumn(int x);
   void FinishFill();

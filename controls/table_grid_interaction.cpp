@@ -268,7 +268,7 @@ void TTableGrid::TypeCharacter(char32_t chr) {
   ShowCaretAfter(FastDrawCell(col_, row_, true));
 }
 
-void TTableGrid::BeginEditing(bool keepText) {
+void TTableGrid::BeginEditing() {
   saveInput_ = SafeGetCell(col_, row_);
   caretVisible_ = true;
   ShowCaretAfter(FastDrawCell(col_, row_, true));
@@ -308,7 +308,7 @@ void TTableGrid::PressMouse(TMouseButton button, TShiftState shift, int x, int y
       if (!hasCells) break;
       if (c == col_ && r == row_) {
         EnsureVisible(c, r);
-        if (!readOnly_ && !columns_[c].ReadOnly() && !caretVisible_) BeginEditing(true);
+        if (!readOnly_ && !columns_[c].ReadOnly() && !caretVisible_) BeginEditing();
       } else {
         EnsureVisible(c, r);
         col_ = col2_ = c;
