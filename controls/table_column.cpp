@@ -55,13 +55,13 @@ void TTableColumn::SetFooter(const std::string& value) {
 }
 
 void TTableColumn::SetWidth(int value) {
-  value = std::max(value, 0);
+  value = std::clamp(value, 0, kMaxColumnWidth);
   if (value == width_) return;
   width_ = value;
   Changed(true);
 }
 
-void TTableColumn::SetWidthQuiet(int value) { width_ = std::max(value, 0); }
+void TTableColumn::SetWidthQuiet(int value) { width_ = std::clamp(value, 0, kMaxColumnWidth); }
 
 void TTableColumn::SetColor(TColor value) {
   if (value == color_) return;

@@ -17,6 +17,9 @@ class TTableGrid;
 // "List index out of bounds (<index>)": a column or header cell that does not exist.
 [[noreturn]] void RaiseListIndexError(int index);
 
+// The widest a column can be; wider widths are cut to it, negative ones to 0.
+inline constexpr int kMaxColumnWidth = 100000;
+
 // Text and object of one body cell.
 struct TCellEntry {
   std::string Text;

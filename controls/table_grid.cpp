@@ -411,7 +411,7 @@ void TTableGrid::SetDefRowHeight(int value) {
 }
 
 void TTableGrid::SetDefColWidth(int value) {
-  value = std::clamp(value, 0, kMaxGutterWidth);
+  value = std::clamp(value, 0, kMaxColumnWidth);
   if (value == defColWidth_) return;
   defColWidth_ = value;
   if (autoColWidth_) return;

@@ -33,6 +33,8 @@ TGridCursor CursorFor(TGridHittest hit) {
 }  // namespace
 
 void TTableGrid::SetCol(int c) {
+  // Any value is kept, within bounds that keep the navigation arithmetic defined.
+  c = std::clamp(c, -1, kMaxGridColumns);
   if (c == col_) return;
   ForceEditEnd();
   col_ = c;
@@ -44,6 +46,7 @@ void TTableGrid::SetCol(int c) {
 }
 
 void TTableGrid::SetRow(int r) {
+  r = std::clamp(r, -1, kMaxGridRows);
   if (r == row_) return;
   ForceEditEnd();
   row_ = r;

@@ -7,9 +7,10 @@ namespace orbel {
 
 namespace {
 
-int ClampToInt(long long v) {
-  return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
-}
+// Pixel coordinates stay well inside int, so that moving them to the client cannot overflow.
+constexpr long long kPixelLimit = 1000000000;
+
+int ClampToInt(long long v) { return static_cast<int>(std::clamp(v, -kPixelLimit, kPixelLimit)); }
 
 bool CanStretch(const TTableColumn& c) { return c.Visible() && c.CanResize(); }
 
@@ -74,11 +75,11 @@ TScrollBarState TTableGridLayout::Recalculate(TTableColumns& columns, const TLay
   if (In.AutoColWidth) {
     for (int i = 0; i < columns.Count(); ++i) {
       TTableColumn& c = columns[i];
-      int width = std::max(In.DefColWidth, 20);
+      long long width = std::max(In.DefColWidth, 20);
       if (textWidth) {
-        for (const TCellEntry& e : c.Strings()) width = std::max(width, textWidth(e.Text) + 7);
+        for (const TCellEntry& e : c.Strings()) width = std::max<long long>(width, textWidth(e.Text) + 7LL);
       }
-      c.SetWidthQuiet(width);
+      c.SetWidthQuiet(static_cast<int>(std::min<long long>(width, kMaxColumnWidth)));
     }
   }
   FixedWidth = In.GutterWidth;

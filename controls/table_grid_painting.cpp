@@ -21,7 +21,7 @@ TFont Resolved(TFont font) {
 
 TRect Shrunk(const TRect& r, int dx, int dy) { return {r.left + dx, r.top + dy, r.right - dx, r.bottom - dy}; }
 
-int ClampPixel(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN / 2, INT_MAX / 2)); }
+int ClampPixel(long long v) { return static_cast<int>(std::clamp<long long>(v, -1000000000, 1000000000)); }
 
 }  // namespace
 
@@ -118,7 +118,8 @@ void TTableGrid::DrawMergedCell(TCanvas& canvas, int index) {
   if (index < 0 || static_cast<std::size_t>(index) >= mergeds_.size()) return;
   const TMergeCell& m = *mergeds_[static_cast<std::size_t>(index)];
   const long long h = defRowHeight_;
-  TRect r = CellRectToClient({GetColCoord(m.Rc.Left) - 1, ClampPixel(m.Rc.Top * h - 1), GetColCoord(m.Rc.Right + 1),
+  const int afterLast = m.Rc.Right >= ColCount() ? ColCount() : m.Rc.Right + 1;
+  TRect r = CellRectToClient({GetColCoord(m.Rc.Left) - 1, ClampPixel(m.Rc.Top * h - 1), GetColCoord(afterLast),
                               ClampPixel((m.Rc.Bottom + 1LL) * h)});
   if (!RectsMeet(r, layout_.CellBox)) return;
   TFont font = m.Font;

@@ -1,4 +1,5 @@
 #include "controls/header_layout.h"
+#include "controls/recording_canvas.h"
 #include "foundation/abort.h"
 #include "grid_fixture.h"
 
@@ -69,7 +70,9 @@ TEST(MergedCells, RangesCoverTheirCellsInsideTheGrid) {
   EXPECT_EQ(f.grid.GetCell(0, 0), "c0r0");
   EXPECT_EQ(f.grid.GetCell(1, 2), "c1r2");
   // Far beyond the grid: only the cells inside are marked, nothing is padded past it.
-  f.grid.MergeCells(-1000000, 2, 2000000000, 2000000000, "huge");
+  f.grid.MergeCells(INT32_MIN, 2, INT32_MAX, INT32_MAX, "huge");
+  TRecordingCanvas canvas;
+  f.grid.Paint(canvas);
   EXPECT_EQ(f.grid.GetObject(3, 2), kMergedCellObject);
   for (int c = 0; c < 4; ++c) EXPECT_LE(f.grid.Columns()[c].Strings().size(), 3u);
   f.grid.SetObject(0, 0, 9);

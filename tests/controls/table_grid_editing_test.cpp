@@ -212,12 +212,21 @@ TEST(TableGridEditing, WithoutAnActiveCellNothingIsWritten) {
     for (int r = 0; r < 3; ++r) EXPECT_EQ(f.grid.GetCell(c, r), GridFixture::Name(c, r));
   }
   EXPECT_THROW((void)f.grid.GetActiveCell(), EAbort);
-  // An active cell left outside the grid by the program writes nothing either.
+  // An active cell left outside the grid by the program writes nothing either, and the keys
+  // still move within bounds.
   f.grid.SetCol(7);
   f.grid.SetRow(1);
   f.Type("9");
   f.grid.PasteFromClipboard();
   EXPECT_EQ(f.grid.GetCell(2, 1), "c2r1");
+  f.grid.SetCol(INT32_MAX);
+  f.grid.SetRow(INT32_MAX);
+  f.Key(kKeyDown);
+  f.Key(kKeyRight, true);
+  f.Key(kKeyReturn);
+  EXPECT_EQ(f.grid.Row(), 2);
+  f.Key(kKeyRight);
+  EXPECT_EQ(f.grid.Col(), 2);
 }
 
 TEST(TableGridMouse, GutterHeaderAndCornerSelectRowsColumnsAndAll) {
