@@ -60,6 +60,11 @@ void TTableGrid::Paint(TCanvas& canvas) {
 void TTableGrid::DrawCell(TCanvas& canvas, int col, int row) {
   TRect r = ClientCellRect(col, row);
   if (!RectsMeet(r, layout_.CellBox)) return;
+  // A repaint of part of the client skips the cells outside it.
+  if (const auto& clip = canvas.DeviceClip();
+      clip && !RectsMeet(r, clip->Offset(-canvas.Origin().x, -canvas.Origin().y))) {
+    return;
+  }
   const TTableColumn& column = columns_[col];
   TFont font = column.Font();
   if (!enabled_) font.color = gridColor_;

@@ -49,8 +49,15 @@ TTableGridWidget::~TTableGridWidget() {
 int TTableGridWidget::ClientWidth() const { return viewport()->width(); }
 int TTableGridWidget::ClientHeight() const { return viewport()->height(); }
 
-void TTableGridWidget::Invalidate(const TRect& r) { viewport()->update(ToQRect(r)); }
-void TTableGridWidget::InvalidateAll() { viewport()->update(); }
+void TTableGridWidget::Invalidate(const TRect& r) {
+  stale_ += ToQRect(r);
+  viewport()->update(ToQRect(r));
+}
+
+void TTableGridWidget::InvalidateAll() {
+  stale_ += viewport()->rect();
+  viewport()->update();
+}
 
 void TTableGridWidget::SetScrollBar(int bar, int max, int mask, int pos) {
   QScrollBar* scrollBar = bar == 0 ? horizontalScrollBar() : verticalScrollBar();
@@ -146,13 +153,15 @@ void TTableGridWidget::paintEvent(QPaintEvent* event) {
   if (backing_.size() != viewport()->size()) {
     backing_ = QImage(viewport()->size(), QImage::Format_RGB32);
     backing_.fill(Qt::white);
+    stale_ = viewport()->rect();
   }
-  {
+  const QRect dirty = (stale_ & event->region()).boundingRect();
+  if (!dirty.isEmpty() && !grid_.Updating()) {
     QPainter painter(&backing_);
     TQPainterCanvas canvas(painter);
-    const QRect dirty = event->rect();
     canvas.SetClipRect({dirty.left(), dirty.top(), dirty.right() + 1, dirty.bottom() + 1});
     grid_.Paint(canvas);
+    stale_ -= dirty;
   }
   QPainter screen(viewport());
   screen.drawImage(event->rect(), backing_, event->rect());

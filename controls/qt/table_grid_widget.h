@@ -11,6 +11,7 @@
 #include <QCursor>
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
 
 #include <map>
 #include <optional>
@@ -64,6 +65,8 @@ private:
 
   TTableGrid grid_;
   QImage backing_;
+  // The parts of the image the grid must paint again; a cell redrawn at once is up to date.
+  QRegion stale_;
   std::optional<QPainter> immediatePainter_;
   std::optional<TQPainterCanvas> immediateCanvas_;
   std::map<TGridCursor, QCursor> cursors_;

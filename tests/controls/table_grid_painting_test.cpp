@@ -276,6 +276,20 @@ TEST(TableGridPainting, HugeTablesPaintOnlyWhatShows) {
   EXPECT_EQ(std::count(texts.begin(), texts.end(), "long"), 1);
 }
 
+TEST(TableGridPainting, PartialRepaintDrawsOnlyTheCellsItMeets) {
+  GridFixture f(5, 6, true);
+  TRecordingCanvas canvas;
+  canvas.SetClipRect(f.grid.ClientCellRect(2, 3));
+  f.grid.Paint(canvas);
+  std::vector<std::string> bodyTexts;
+  for (const TCanvasOp& op : canvas.OpsOf(TCanvasOpKind::Text)) {
+    if (op.text.rfind("c", 0) == 0) bodyTexts.push_back(op.text);
+  }
+  // The cell and its eight neighbours, which share its border pixels.
+  EXPECT_EQ(bodyTexts, (std::vector<std::string>{"c1r2", "c1r3", "c1r4", "c2r2", "c2r3", "c2r4", "c3r2", "c3r3",
+                                                 "c3r4"}));
+}
+
 TEST(TableGridPainting, CursorPicturesHaveTheirHotSpotsOnTheShape) {
   for (const TGridCursorImage& image : kGridCursorImages) {
     const TPicture picture = TPicture::FromResource(image.resource);
