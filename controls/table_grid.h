@@ -279,6 +279,8 @@ private:
   void ClampActiveCell();
   void ApplyEnsureVisible(const TEnsureVisibleResult& r);
   void ApplyScrollBars(const TScrollBarState& bars);
+  // The program's move of the active cell: the selection and the moving corner follow it.
+  void PlaceActiveCell(int c, int r, const TRect& repaint);
   void HandleKey(int key, TShiftState shift);
   void TypeCharacter(char32_t chr);
   void PressMouse(TMouseButton button, TShiftState shift, int x, int y);

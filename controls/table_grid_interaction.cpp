@@ -36,24 +36,21 @@ void TTableGrid::SetCol(int c) {
   // Any value is kept, within bounds that keep the navigation arithmetic defined.
   c = std::clamp(c, -1, kMaxGridColumns);
   if (c == col_) return;
-  ForceEditEnd();
-  col_ = c;
-  col2_ = col_;
-  row2_ = row_;
-  selectArea_ = {col_, row_, col_, row_};
-  view_->Invalidate({layout_.FixedWidth, 0, view_->ClientWidth(), view_->ClientHeight()});
-  ColRowChanged();
+  PlaceActiveCell(c, row_, {layout_.FixedWidth, 0, view_->ClientWidth(), view_->ClientHeight()});
 }
 
 void TTableGrid::SetRow(int r) {
   r = std::clamp(r, -1, kMaxGridRows);
   if (r == row_) return;
+  PlaceActiveCell(col_, r, {0, layout_.FixedHeight, view_->ClientWidth(), view_->ClientHeight()});
+}
+
+void TTableGrid::PlaceActiveCell(int c, int r, const TRect& repaint) {
   ForceEditEnd();
-  row_ = r;
-  col2_ = col_;
-  row2_ = row_;
+  col_ = col2_ = c;
+  row_ = row2_ = r;
   selectArea_ = {col_, row_, col_, row_};
-  view_->Invalidate({0, layout_.FixedHeight, view_->ClientWidth(), view_->ClientHeight()});
+  view_->Invalidate(repaint);
   ColRowChanged();
 }
 
