@@ -38,11 +38,13 @@ std::uint64_t NextIdentity() {
 
 }  // namespace
 
-CScpiParser::CScpiParser(std::size_t responseCapacity)
+CScpiParser::CScpiParser() : CScpiParser(CommandHandlers()) {}
+
+CScpiParser::CScpiParser(const CommandHandlerTable& handlers, std::size_t responseCapacity)
     : response_([this](int number) { status_.PushError(number, {}); }, responseCapacity),
+      handlers_(handlers),
       identity_(NextIdentity()) {
   TheCommandHash();
-  CommandHandlers();
 }
 
 void CScpiParser::ProcessMessage(std::string_view message) {
@@ -104,7 +106,7 @@ bool CScpiParser::ExecuteGuarded(const ParsedUnit& unit) {
 }
 
 void CScpiParser::Execute(const ParsedUnit& unit) {
-  if (CommandHandler handler = CommandHandlers().Get(unit.id)) {
+  if (CommandHandler handler = handlers_.Get(unit.id)) {
     handler(*this, unit.parameters, unit.suffixes);
     return;
   }

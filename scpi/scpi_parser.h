@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "scpi/command_handlers.h"
 #include "scpi/program_unit.h"
 #include "scpi/response_buffer.h"
 #include "scpi/status_reporting.h"
@@ -24,7 +25,10 @@ class CScpiParser {
 public:
   using OutputCallback = std::function<void(std::string_view response)>;
 
-  explicit CScpiParser(std::size_t responseCapacity = ScpiResponseBuffer::kCapacity);
+  CScpiParser();
+  // With other handlers (tests) or another response bound.
+  explicit CScpiParser(const CommandHandlerTable& handlers,
+                       std::size_t responseCapacity = ScpiResponseBuffer::kCapacity);
   CScpiParser(const CScpiParser&) = delete;
   CScpiParser& operator=(const CScpiParser&) = delete;
 
@@ -87,6 +91,7 @@ private:
   bool alwaysTerminate_ = false;
   bool aborted_ = false;
   int processing_ = 0;
+  const CommandHandlerTable& handlers_;
   std::string_view headerPath_;
   std::uint64_t identity_;
 };
