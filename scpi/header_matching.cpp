@@ -3,14 +3,12 @@
 #include <algorithm>
 
 #include "foundation/ascii_case.h"
+#include "scpi/scpi_text.h"
 
 namespace orbel {
 
 namespace {
 
-bool IsLowerLetter(char c) { return c >= 'a' && c <= 'z'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsBlank(char c) { return static_cast<unsigned char>(c) >= 1 && static_cast<unsigned char>(c) <= 32; }
 
 std::uint32_t HashOf(std::string_view pattern, unsigned variant) {
   return HashHeader(HeaderText{{}, pattern}, variant);
@@ -26,7 +24,7 @@ std::uint32_t HashHeader(const HeaderText& text, unsigned variant) {
   unsigned bit = 1;
   for (std::size_t k = 0; k < text.size(); ++k) {
     const char c = text[k];
-    if (c == 0 || IsBlank(c)) break;
+    if (c == 0 || IsScpiBlank(c)) break;
     switch (c) {
       case '*':
         h = 0;
@@ -47,7 +45,7 @@ std::uint32_t HashHeader(const HeaderText& text, unsigned variant) {
         break;
       default: {
         const char lower = AsciiLower(c);
-        if (p < 3 && IsLowerLetter(lower) && (!optional || (variant & bit) != 0))
+        if (p < 3 && IsScpiLower(lower) && (!optional || (variant & bit) != 0))
           h = h * 7u + static_cast<unsigned char>(lower) + 189u;
         ++p;
       }
@@ -112,7 +110,7 @@ bool MatchHeader(std::string_view pattern, const HeaderText& received, HeaderSuf
     if (pc == '#') {
       if (suffixCount == 3) return false;
       const char hc = at(k);
-      if (IsDigit(hc)) {
+      if (IsScpiDigit(hc)) {
         value = value * 10 + static_cast<unsigned>(hc - '0');
         if (value > 0xFFFFFFFFull) return false;
         digits = true;
@@ -131,12 +129,12 @@ bool MatchHeader(std::string_view pattern, const HeaderText& received, HeaderSuf
     if (hc != '\0' && AsciiLower(pc) == AsciiLower(hc)) {
       ++i;
       ++k;
-      if (IsLowerLetter(pc)) longForm = true;
+      if (IsScpiLower(pc)) longForm = true;
       continue;
     }
-    if (IsLowerLetter(pc) && !longForm) {
+    if (IsScpiLower(pc) && !longForm) {
       // The header gave the node's short form: skip the rest of the long form.
-      while (i < pattern.size() && IsLowerLetter(pattern[i])) ++i;
+      while (i < pattern.size() && IsScpiLower(pattern[i])) ++i;
       continue;
     }
     if (optional) {

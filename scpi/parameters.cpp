@@ -5,17 +5,16 @@
 
 #include "foundation/abort.h"
 #include "foundation/ascii_case.h"
+#include "scpi/scpi_text.h"
 
 namespace orbel {
 
 namespace {
 
-bool IsBlank(char c) { return static_cast<unsigned char>(c) >= 1 && static_cast<unsigned char>(c) <= 32; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  while (!s.empty() && IsScpiBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsScpiBlank(s.back())) s.remove_suffix(1);
   return s;
 }
 
@@ -73,7 +72,7 @@ const UnitSuffix* MatchUnitSuffix(std::string_view suffix) {
     std::size_t j = 0;
     bool ok = true;
     for (char c : suffix) {
-      if (IsBlank(c)) continue;
+      if (IsScpiBlank(c)) continue;
       if (j >= want.size() || AsciiLower(c) != AsciiLower(want[j])) {
         ok = false;
         break;
@@ -96,7 +95,7 @@ struct ScannedNumber {
 int ScanScpiNumber(std::string_view text, ScannedNumber& out) {
   std::size_t k = 0;
   const std::size_t n = text.size();
-  while (k < n && IsBlank(text[k])) ++k;
+  while (k < n && IsScpiBlank(text[k])) ++k;
   out = {};
   if (k < n && text[k] == '#') {
     ++k;
@@ -114,7 +113,7 @@ int ScanScpiNumber(std::string_view text, ScannedNumber& out) {
     while (k < n) {
       const char c = AsciiLower(text[k]);
       unsigned d = 99;
-      if (IsDigit(c)) d = static_cast<unsigned>(c - '0');
+      if (IsScpiDigit(c)) d = static_cast<unsigned>(c - '0');
       else if (c >= 'a' && c <= 'f') d = static_cast<unsigned>(c - 'a' + 10);
       if (d >= base) break;
       if (v > (std::numeric_limits<std::uint64_t>::max() - d) / base) return kErrNumericOverflow;
@@ -123,7 +122,7 @@ int ScanScpiNumber(std::string_view text, ScannedNumber& out) {
       ++k;
     }
     if (!any) return kErrDataType;
-    while (k < n && IsBlank(text[k])) ++k;
+    while (k < n && IsScpiBlank(text[k])) ++k;
     out.mantissa = v;
     out.length = k;
     return 0;
@@ -143,13 +142,13 @@ int ScanScpiNumber(std::string_view text, ScannedNumber& out) {
       ++dropped;  // an integer digit that no longer fits still counts
     }
   };
-  while (k < n && IsDigit(text[k])) {
+  while (k < n && IsScpiDigit(text[k])) {
     addDigit(text[k++], false);
     anyDigit = true;
   }
   if (k < n && text[k] == '.') {
     ++k;
-    while (k < n && IsDigit(text[k])) {
+    while (k < n && IsScpiDigit(text[k])) {
       addDigit(text[k++], true);
       anyDigit = true;
     }
@@ -157,7 +156,7 @@ int ScanScpiNumber(std::string_view text, ScannedNumber& out) {
   if (!anyDigit) return kErrDataType;
   std::size_t afterMantissa = k;
   std::size_t e = k;
-  while (e < n && IsBlank(text[e])) ++e;
+  while (e < n && IsScpiBlank(text[e])) ++e;
   std::int64_t written = 0;
   if (e < n && (text[e] == 'E' || text[e] == 'e')) {
     ++e;
@@ -167,7 +166,7 @@ int ScanScpiNumber(std::string_view text, ScannedNumber& out) {
       ++e;
     }
     bool expDigit = false;
-    while (e < n && IsDigit(text[e])) {
+    while (e < n && IsScpiDigit(text[e])) {
       written = written * 10 + (text[e] - '0');
       if (written > 0x7FFFFFFF) return kErrNumericOverflow;
       expDigit = true;
@@ -178,7 +177,7 @@ int ScanScpiNumber(std::string_view text, ScannedNumber& out) {
     afterMantissa = e;
   }
   k = afterMantissa;
-  while (k < n && IsBlank(text[k])) ++k;
+  while (k < n && IsScpiBlank(text[k])) ++k;
   out.exponent = static_cast<long>(written) + dropped - fractionKept;
   if (out.mantissa != 0) {
     while (out.mantissa % 10 == 0) {
@@ -338,7 +337,7 @@ bool UnsignedValue(const ParsedNumber& n, std::uint32_t& out) {
 
 int CountParameters(std::string_view text) {
   std::size_t k = 0;
-  while (k < text.size() && IsBlank(text[k])) ++k;
+  while (k < text.size() && IsScpiBlank(text[k])) ++k;
   if (k == text.size()) return 0;
   int count = 1;
   char quote = 0;
@@ -378,7 +377,7 @@ int ParseParameters(const ParameterSpec& spec, std::string_view text, ParsedPara
   for (std::size_t i = 0; i < spec.entries.size(); ++i) {
     const ParameterEntry& entry = spec.entries[i];
     if (entry.kind == ParamKind::None) break;
-    while (pos < text.size() && IsBlank(text[pos])) ++pos;
+    while (pos < text.size() && IsScpiBlank(text[pos])) ++pos;
     std::string_view rest = text.substr(pos);
     std::size_t end = 0;
     if (const int err = CutParameter(rest, end)) return err;

@@ -2,13 +2,9 @@
 
 #include <algorithm>
 
+#include "scpi/scpi_text.h"
+
 namespace orbel {
-
-namespace {
-
-bool IsBlank(char c) { return static_cast<unsigned char>(c) >= 1 && static_cast<unsigned char>(c) <= 32; }
-
-}  // namespace
 
 int ParseProgramUnit(std::string_view unit, bool absolute, std::string_view& headerPath, ParsedUnit& out) {
   if (!unit.empty() && unit[0] == ':') {
@@ -17,7 +13,7 @@ int ParseProgramUnit(std::string_view unit, bool absolute, std::string_view& hea
   }
   if (absolute) headerPath = {};
   std::size_t headerEnd = 0;
-  while (headerEnd < unit.size() && !IsBlank(unit[headerEnd])) ++headerEnd;
+  while (headerEnd < unit.size() && !IsScpiBlank(unit[headerEnd])) ++headerEnd;
   const std::string_view header = unit.substr(0, headerEnd);
   const std::string_view parameterText = unit.substr(headerEnd);
   const HeaderText text{headerPath, header};

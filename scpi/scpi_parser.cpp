@@ -7,13 +7,14 @@
 #include "foundation/waits.h"
 #include "scpi/command_handlers.h"
 #include "scpi/engine_hooks.h"
+#include "scpi/scpi_text.h"
 
 namespace orbel {
 
 namespace {
 
 bool IsSkipped(char c) {
-  return c == ';' || (static_cast<unsigned char>(c) >= 1 && static_cast<unsigned char>(c) <= 32);
+  return c == ';' || IsScpiBlank(c);
 }
 
 // The unit starting at text[pos]: up to the next ";" outside quotes, or the end.
