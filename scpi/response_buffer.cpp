@@ -100,14 +100,16 @@ void ScpiResponseBuffer::WriteBool(bool value) { Scalar(value ? "1" : "0", 0); }
 void ScpiResponseBuffer::WriteInt(std::int32_t value) { Scalar(std::to_string(value), 10); }
 void ScpiResponseBuffer::WriteReal(double value) { Scalar(FormatScpiReal(value), 17); }
 
-void ScpiResponseBuffer::ListOfTexts(const std::vector<std::string>& texts, std::size_t needBefore) {
+void ScpiResponseBuffer::List(std::size_t count, std::size_t needBefore,
+                              const std::function<std::string(std::size_t)>& text) {
   WriteSeparator();
   blockFlag_ = false;
-  if (texts.empty()) {
+  if (count == 0) {
     errorSink_(kErrQueryNoData);
     return;
   }
-  for (const std::string& t : texts) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string t = text(i);
     const std::size_t room = Remaining();
     if (room < needBefore || t.size() + 1 > room || !Append(t) || !Append(",")) {
       errorSink_(kErrQueryTruncated);
@@ -118,27 +120,18 @@ void ScpiResponseBuffer::ListOfTexts(const std::vector<std::string>& texts, std:
 }
 
 void ScpiResponseBuffer::WriteRealList(const std::vector<double>& values) {
-  std::vector<std::string> texts;
-  texts.reserve(values.size());
-  for (double v : values) texts.push_back(FormatScpiReal(v));
-  ListOfTexts(texts, 19);
+  List(values.size(), 19, [&](std::size_t i) { return FormatScpiReal(values[i]); });
 }
 
 void ScpiResponseBuffer::WriteComplexList(const std::vector<Complex>& values) {
-  std::vector<std::string> texts;
-  texts.reserve(values.size() * 2);
-  for (const Complex& v : values) {
-    texts.push_back(FormatScpiReal(v.re));
-    texts.push_back(FormatScpiReal(v.im));
-  }
-  ListOfTexts(texts, 19);
+  List(values.size() * 2, 19, [&](std::size_t i) {
+    const Complex& v = values[i / 2];
+    return FormatScpiReal(i % 2 == 0 ? v.re : v.im);
+  });
 }
 
 void ScpiResponseBuffer::WriteIntList(const std::vector<std::int32_t>& values) {
-  std::vector<std::string> texts;
-  texts.reserve(values.size());
-  for (std::int32_t v : values) texts.push_back(std::to_string(v));
-  ListOfTexts(texts, 11);
+  List(values.size(), 11, [&](std::size_t i) { return std::to_string(values[i]); });
 }
 
 void ScpiResponseBuffer::Block(const double* values, std::size_t count, std::size_t valuesPerItem) {

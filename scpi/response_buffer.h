@@ -68,7 +68,8 @@ public:
 private:
   bool Append(std::string_view bytes);
   void Scalar(std::string_view text, std::size_t needMoreThan);
-  void ListOfTexts(const std::vector<std::string>& texts, std::size_t needBefore);
+  // Writes count elements, element i as text(i), separated by ",".
+  void List(std::size_t count, std::size_t needBefore, const std::function<std::string(std::size_t)>& text);
   void Block(const double* values, std::size_t count, std::size_t valuesPerItem);
 
   std::function<void(int)> errorSink_;
