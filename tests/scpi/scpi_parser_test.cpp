@@ -152,3 +152,58 @@ TEST(ScpiParser, IdentitiesDiffer) {
 
 }  // namespace
 }  // namespace orbel
+
+namespace orbel {
+namespace {
+
+bool gHandlerRan = false;
+
+void RecordCommand(CScpiParser&, const ParsedParameters&, const HeaderSuffixes&) { gHandlerRan = true; }
+
+// Parameters that fit a description: the first item, a number, ON, a string, a list.
+std::string SampleParameters(const ParameterSpec& spec) {
+  std::string text;
+  for (const ParameterEntry& e : spec.entries) {
+    if (e.kind == ParamKind::None) break;
+    if (!text.empty()) text += ",";
+    switch (e.kind) {
+      case ParamKind::Numeric: text += "1"; break;
+      case ParamKind::Boolean: text += "ON"; break;
+      case ParamKind::CharData: text += std::string(e.items).substr(0, std::string(e.items).find('|')); break;
+      case ParamKind::String: case ParamKind::Text: text += "'x'"; break;
+      case ParamKind::List: text += "1,2"; break;
+      case ParamKind::None: break;
+    }
+  }
+  return text;
+}
+
+// The long form in upper case, every optional part given.
+std::string LongForm(std::string_view pattern) {
+  std::string out;
+  for (char c : pattern)
+    if (c != '[' && c != ']' && c != '#') out += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  return out;
+}
+
+TEST(ScpiParser, EveryRowIsReachedWithParametersOfItsDescription) {
+  CommandHandlerTable recording;
+  for (std::size_t i = 0; i < kCommandCount; ++i) recording.Set(static_cast<CommandId>(i), &RecordCommand);
+  CScpiParser parser(recording);
+  for (std::size_t i = 0; i < kCommandCount; ++i) {
+    const CommandRow& row = kCommandRows[i];
+    const std::string message = LongForm(row.pattern) + " " + SampleParameters(row.parameters);
+    SCOPED_TRACE(message);
+    gHandlerRan = false;
+    ParsedUnit unit;
+    std::string_view path;
+    ASSERT_EQ(ParseProgramUnit(message, true, path, unit), 0);
+    EXPECT_EQ(static_cast<std::size_t>(unit.id), i);
+    parser.ProcessMessage(message);
+    EXPECT_TRUE(gHandlerRan);
+    EXPECT_TRUE(parser.Status().Errors().Empty());
+  }
+}
+
+}  // namespace
+}  // namespace orbel
