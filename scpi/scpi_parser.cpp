@@ -1,6 +1,7 @@
 #include "scpi/scpi_parser.h"
 
 #include <atomic>
+#include <cassert>
 
 #include "foundation/abort.h"
 #include "foundation/text_encoding.h"
@@ -49,6 +50,9 @@ CScpiParser::CScpiParser(const CommandHandlerTable& handlers, std::size_t respon
 }
 
 void CScpiParser::ProcessMessage(std::string_view message) {
+  // The connection queues what arrives while a message runs: a nested message would rewrite
+  // the response that the running one is still assembling.
+  assert(processing_ == 0);
   const std::size_t nul = message.find('\0');
   if (nul != std::string_view::npos) message = message.substr(0, nul);
   ++processing_;

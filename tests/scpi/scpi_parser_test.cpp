@@ -207,3 +207,38 @@ TEST(ScpiParser, EveryRowIsReachedWithParametersOfItsDescription) {
 
 }  // namespace
 }  // namespace orbel
+
+namespace orbel {
+namespace {
+
+// Random program text built from the pieces that trouble a parser (quotes, brackets,
+// separators, suffixes, based numbers, units, real headers) must only ever queue errors.
+TEST(ScpiParser, HostileTextOnlyQueuesErrors) {
+  const char* pieces[] = {"'", "\"", "(", ")", ";", ":", ",", "#", "#H", "#B1", "?", "*", " ", "\t",
+                          "1", "99", "100", "0", "E", "E-", "9999999999999999999999", "GHZ", "MA",
+                          "SENS", "FREQ", "STAR", "CALC", "SEL", "TRAC", "MARK", "X", "FORM", "DATA",
+                          "REAL", "*ESE", "SYST:ERR?", "[", "]", "\x01", "\xff", "\xc3", "ON", "MIN"};
+  std::uint32_t seed = 12345;
+  auto next = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+  };
+  CScpiParser parser;
+  std::size_t responses = 0;
+  parser.SetOutputCallback([&](std::string_view r) {
+    ++responses;
+    EXPECT_LE(r.size(), ScpiResponseBuffer::kCapacity);
+  });
+  for (int m = 0; m < 3000; ++m) {
+    std::string message;
+    const unsigned count = next() % 40;
+    for (unsigned i = 0; i < count; ++i) message += pieces[next() % std::size(pieces)];
+    parser.ProcessMessage(message);
+    EXPECT_LE(parser.Status().Errors().Size(), ScpiErrorQueue::kCapacity + 1);
+    if (m % 100 == 0) parser.Status().ClearErrorQueue();
+  }
+  EXPECT_GT(responses, 0u);
+}
+
+}  // namespace
+}  // namespace orbel
