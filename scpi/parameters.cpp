@@ -131,16 +131,19 @@ int ScanScpiNumber(std::string_view text, ScannedNumber& out) {
     out.negative = text[k] == '-';
     ++k;
   }
-  bool anyDigit = false;
+  bool anyDigit = false, full = false;
   long dropped = 0, fractionKept = 0;
   auto addDigit = [&](char c, bool fraction) {
     const unsigned d = static_cast<unsigned>(c - '0');
-    if (out.mantissa <= (std::numeric_limits<std::uint64_t>::max() - d) / 10) {
+    // Once a digit did not fit, every later one is dropped too: keeping a smaller digit
+    // after a dropped one would shift the value.
+    if (!full && out.mantissa <= (std::numeric_limits<std::uint64_t>::max() - d) / 10) {
       out.mantissa = out.mantissa * 10 + d;
       if (fraction) ++fractionKept;
-    } else if (!fraction) {
-      ++dropped;  // an integer digit that no longer fits still counts
+      return;
     }
+    full = true;
+    if (!fraction) ++dropped;  // an integer digit that no longer fits still counts
   };
   while (k < n && IsScpiDigit(text[k])) {
     addDigit(text[k++], false);
