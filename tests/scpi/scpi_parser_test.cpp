@@ -242,3 +242,31 @@ TEST(ScpiParser, HostileTextOnlyQueuesErrors) {
 
 }  // namespace
 }  // namespace orbel
+
+namespace orbel {
+namespace {
+
+TEST(ScpiParser, AnErrorWhileTheProgramClosesDropsTheResponse) {
+  platform::PollEventLoop loop(platform::PollEventLoop::ClockKind::Manual);
+  platform::installMainLoop(&loop);
+  CommandHandlerTable handlers = CommandHandlers();
+  handlers.Set(CommandId::CommonWai, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes&) {
+    throw EAbort(kFinalizedMessage);
+  });
+  CScpiParser parser(handlers);
+  std::vector<std::string> responses;
+  parser.SetOutputCallback([&](std::string_view r) { responses.emplace_back(r); });
+  parser.ProcessMessage("*ESE?;*WAI;*ESE?");
+  EXPECT_EQ(responses, std::vector<std::string>{"0;0\n"});  // not closing: an error, and on
+  EXPECT_EQ(parser.Status().Errors().Size(), 1u);
+  loop.setFinalizing();  // this loop's flag only, not the process's
+  responses.clear();
+  parser.ProcessMessage("*ESE?;*WAI;*ESE?");
+  EXPECT_TRUE(responses.empty());
+  EXPECT_TRUE(parser.Aborted());
+  EXPECT_EQ(parser.Status().Errors().Size(), 1u);
+  platform::installMainLoop(nullptr);
+}
+
+}  // namespace
+}  // namespace orbel
