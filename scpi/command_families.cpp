@@ -1,0 +1,22 @@
+#include "scpi/command_handlers.h"
+
+namespace orbel {
+
+namespace {
+
+// The one list of families. A family added later adds its registration call here.
+CommandHandlerTable BuildHandlers() {
+  CommandHandlerTable table;
+  RegisterFormatCommands(table);
+  RegisterStatusCommands(table);
+  return table;
+}
+
+}  // namespace
+
+const CommandHandlerTable& CommandHandlers() {
+  static const CommandHandlerTable table = BuildHandlers();
+  return table;
+}
+
+}  // namespace orbel

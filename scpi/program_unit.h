@@ -1,0 +1,22 @@
+#pragma once
+// Parsing one program message unit: its header is looked up through the hash, matched against
+// the candidate patterns and its parameters parsed against the first candidate that matches.
+#include <string_view>
+
+#include "scpi/header_matching.h"
+#include "scpi/parameters.h"
+
+namespace orbel {
+
+struct ParsedUnit {
+  CommandId id{};
+  ParsedParameters parameters{};
+  HeaderSuffixes suffixes{1, 1, 1};
+};
+
+// 0 with the unit's command, or the error number (110 for an unknown header, the smallest
+// parameter error of the candidates that matched). headerPath is the path of compound headers
+// (a view into the message): emptied for an absolute unit, set from an absolute header.
+int ParseProgramUnit(std::string_view unit, bool absolute, std::string_view& headerPath, ParsedUnit& out);
+
+}  // namespace orbel

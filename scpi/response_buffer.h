@@ -1,0 +1,86 @@
+#pragma once
+// The response of one program message and its writers: answers joined by ";", list elements
+// by ",", reals as "%+.10E", and definite-length blocks of IEEE values selected by the data
+// format and byte order. Answers that do not fit are cut and report 404, empty ones 403.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/complex.h"
+
+namespace orbel {
+
+enum class DataFormat : std::uint8_t { Ascii = 0, Real = 1, Real32 = 2 };
+enum class ByteOrder : std::uint8_t { Normal = 0, Swapped = 1 };
+
+inline constexpr int kErrQueryNoData = 403;
+inline constexpr int kErrQueryTruncated = 404;
+
+// "%+.10E"; a non-finite value as SCPI's convention has it (NaN 9.91E+37, +Inf 9.9E+37,
+// -Inf -9.9E+37), which scripts written for bench instruments expect.
+std::string FormatScpiReal(double x);
+// A quoted string as IEEE 488.2 writes it: double quotes around, inner ones doubled.
+std::string QuoteScpiString(std::string_view text);
+
+class ScpiResponseBuffer {
+public:
+  static constexpr std::size_t kCapacity = 20'000'000;
+
+  // errorSink queues 403 and 404; capacity is the whole buffer, one byte of it kept for the
+  // final line feed. The buffer grows as used; a failed allocation counts as full.
+  ScpiResponseBuffer(std::function<void(int)> errorSink, std::size_t capacity = kCapacity);
+
+  void Begin();  // empties the response at the start of a message
+  std::string_view Text() const { return text_; }
+  bool Empty() const { return text_.empty(); }
+  bool EndsWithBlock() const { return blockFlag_; }
+  void AppendLineFeed();  // the final terminator: always fits
+  std::size_t Remaining() const;
+
+  void WriteSeparator();
+  void WriteText(std::string_view text);
+  void WriteString(std::string_view text);
+  void WriteQuotedString(std::string_view text);
+  void WriteUInt8(std::uint8_t value);
+  void WriteUInt16(std::uint16_t value);
+  void WriteBool(bool value);
+  void WriteInt(std::int32_t value);
+  void WriteReal(double value);
+  void WriteRealList(const std::vector<double>& values);
+  void WriteComplexList(const std::vector<Complex>& values);
+  void WriteIntList(const std::vector<std::int32_t>& values);
+  void WriteRealBlock(const std::vector<double>& values);
+  void WriteComplexBlock(const std::vector<Complex>& values);
+  void WriteDataFormat();
+  void WriteByteOrder();
+
+  DataFormat Format() const { return format_; }
+  ByteOrder Order() const { return order_; }
+  void SetFormat(DataFormat f) { format_ = f; }
+  void SetOrder(ByteOrder o) { order_ = o; }
+  // FORMat:PUSH keeps one level; FORMat:POP without a push restores ASCii and NORMal.
+  void PushFormat(DataFormat f, ByteOrder o);
+  void PopFormat();
+
+private:
+  bool Append(std::string_view bytes);
+  void Scalar(std::string_view text, std::size_t needMoreThan);
+  // Writes count elements, element i as text(i), separated by ",".
+  void List(std::size_t count, std::size_t needBefore, const std::function<std::string(std::size_t)>& text);
+  void Block(const double* values, std::size_t count, std::size_t valuesPerItem);
+
+  std::function<void(int)> errorSink_;
+  std::size_t capacity_;
+  std::string text_;
+  bool full_ = false;
+  bool blockFlag_ = false;
+  DataFormat format_ = DataFormat::Ascii;
+  ByteOrder order_ = ByteOrder::Normal;
+  DataFormat savedFormat_ = DataFormat::Ascii;
+  ByteOrder savedOrder_ = ByteOrder::Normal;
+};
+
+}  // namespace orbel

@@ -1,0 +1,99 @@
+#pragma once
+// CScpiParser: the SCPI engine of one remote connection. The connection owns one, feeds it
+// one complete program message at a time (a line without its terminator) and takes the
+// finished response through the output callback. Between messages the parser keeps the error
+// queue, the status bytes and the FORMat settings.
+//
+// The engine runs on the main thread. A command that waits pumps the event loop, so other
+// connections' messages run meanwhile; the owning connection must not feed this parser
+// again before ProcessMessage has returned (it queues what arrives), and destroys it only
+// after that (Processing() tells).
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "scpi/command_handlers.h"
+#include "scpi/program_unit.h"
+#include "scpi/response_buffer.h"
+#include "scpi/status_reporting.h"
+
+namespace orbel {
+
+class CScpiParser {
+public:
+  using OutputCallback = std::function<void(std::string_view response)>;
+
+  CScpiParser();
+  // With other handlers (tests) or another response bound.
+  explicit CScpiParser(const CommandHandlerTable& handlers,
+                       std::size_t responseCapacity = ScpiResponseBuffer::kCapacity);
+  CScpiParser(const CScpiParser&) = delete;
+  CScpiParser& operator=(const CScpiParser&) = delete;
+
+  // Installed by the connection right after construction.
+  void SetOutputCallback(OutputCallback callback) { output_ = std::move(callback); }
+  void SetServiceRequestCallback(std::function<void()> callback) {
+    status_.SetServiceRequestCallback(std::move(callback));
+  }
+  // The final line feed also after a block (the raw socket wants it, HiSLIP does not).
+  void SetAlwaysTerminate(bool on) { alwaysTerminate_ = on; }
+
+  // Runs one program message. Text that is not valid UTF-8 is read as Windows-1252; a NUL
+  // byte ends the message.
+  void ProcessMessage(std::string_view message);
+  bool Processing() const { return processing_ != 0; }
+
+  // Ends the running command and its message without a response: the connection closes or
+  // is cleared. Also ends a running standard measurement.
+  void Abort();
+  bool Aborted() const { return aborted_; }
+  // The one wait of the commands: pumps the event loop while pending() holds and the parser
+  // is not aborted. Raises "Finalized" when the program closes meanwhile.
+  void WaitWhile(const std::function<bool()>& pending);
+  // Identifies this connection, e.g. as the owner of a measurement it started.
+  std::uint64_t Identity() const { return identity_; }
+
+  // Status reporting.
+  void PushError(int number, std::string_view message) { status_.PushError(number, message); }
+  void PopError() { response_.WriteString(status_.PopError()); }
+  void ClearErrorQueue() { status_.ClearErrorQueue(); }
+  // *CLS: the queue, the global registers' events, the event status and the status byte.
+  void ClearStatus();
+  ScpiStatusReporting& Status() { return status_; }
+  const ScpiStatusReporting& Status() const { return status_; }
+
+  // The response and its writers.
+  ScpiResponseBuffer& Response() { return response_; }
+  void WriteText(std::string_view text) { response_.WriteText(text); }
+  void WriteString(std::string_view text) { response_.WriteString(text); }
+  void WriteQuotedString(std::string_view text) { response_.WriteQuotedString(text); }
+  void WriteUInt8(std::uint8_t v) { response_.WriteUInt8(v); }
+  void WriteUInt16(std::uint16_t v) { response_.WriteUInt16(v); }
+  void WriteBool(bool v) { response_.WriteBool(v); }
+  void WriteInt(std::int32_t v) { response_.WriteInt(v); }
+  void WriteReal(double v) { response_.WriteReal(v); }
+  void WriteRealList(const std::vector<double>& v) { response_.WriteRealList(v); }
+  void WriteComplexList(const std::vector<Complex>& v) { response_.WriteComplexList(v); }
+  void WriteIntList(const std::vector<std::int32_t>& v) { response_.WriteIntList(v); }
+  void WriteRealBlock(const std::vector<double>& v) { response_.WriteRealBlock(v); }
+  void WriteComplexBlock(const std::vector<Complex>& v) { response_.WriteComplexBlock(v); }
+
+private:
+  void RunMessage(std::string_view message);
+  void Execute(const ParsedUnit& unit);
+  bool ExecuteGuarded(const ParsedUnit& unit);
+
+  ScpiStatusReporting status_;
+  ScpiResponseBuffer response_;
+  OutputCallback output_;
+  bool alwaysTerminate_ = false;
+  bool aborted_ = false;
+  int processing_ = 0;
+  const CommandHandlerTable& handlers_;
+  std::string_view headerPath_;
+  std::uint64_t identity_;
+};
+
+}  // namespace orbel
