@@ -25,8 +25,8 @@ ORBEL_FUZZ_TARGET(data, size) {
   try {
     channel->LoadFromIni(store, fuzz::kChannelSection, kSaveCalDataState);
   } catch (const EAbort&) {
-    fuzz::Check(fuzz::SavedText(folder / "after.sta", save(*channel)) == before,
-                "a refused channel state leaves the channel as it was");
+    fuzz::CheckSameText(before, fuzz::SavedText(folder / "after.sta", save(*channel)),
+                        "a refused channel state leaves the channel as it was");
     return;
   }
   fuzz::CheckSegmentTable(*channel->ScanRange);

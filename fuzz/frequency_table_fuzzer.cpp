@@ -32,12 +32,12 @@ std::vector<double> Queries(const Table& table) {
   return q;
 }
 
-// Between two finite neighbours of a sorted table, the interpolation stays between their values.
+// In a sorted table of finite entries, the interpolation stays within the table's values.
 template <typename Table, typename Value>
 void CheckBounded(const Table& table, double x, double result, Value value) {
   if (table.size() < 2 || !std::isfinite(x)) return;
   for (std::size_t i = 0; i < table.size(); ++i) {
-    if (!std::isfinite(table[i].Frequency) || std::fabs(value(table[i])) > 1e100) return;
+    if (!std::isfinite(table[i].Frequency) || !(std::fabs(value(table[i])) <= 1e100)) return;
     if (i && !(table[i - 1].Frequency < table[i].Frequency)) return;
   }
   auto [lo, hi] = std::minmax_element(table.begin(), table.end(),

@@ -1,6 +1,7 @@
 // The state section of a scan range in a state file (sweep plan, correction switches and
 // tables, port extension, fixture simulator, point data), loaded with everything it may hold.
-// A section that loads saves back to a section that loads to the same state.
+// A refused section changes nothing; one that loads saves back to a section that loads to the
+// same state.
 #include <filesystem>
 
 #include "foundation/abort.h"
@@ -18,16 +19,19 @@ ORBEL_FUZZ_TARGET(data, size) {
   TFastIni store(fuzz::WriteInput(folder / "input.sta", {data, size}));
   if (fuzz::OpenFindingManySegments(store, fuzz::kChannelSection)) return;
 
-  TScanRange range;
-  try {
-    range.LoadFromIni(store, fuzz::kChannelSection, kSaveCalDataState);
-  } catch (const EAbort&) {
-    return;
-  }
-  fuzz::CheckSegmentTable(range);
   const auto save = [](const TScanRange& r) {
     return [&r](TFastIni& s) { r.SaveToIni(s, fuzz::kChannelSection, kSaveCalDataState); };
   };
+  TScanRange range;
+  const std::string before = fuzz::SavedText(folder / "before.sta", save(range));
+  try {
+    range.LoadFromIni(store, fuzz::kChannelSection, kSaveCalDataState);
+  } catch (const EAbort&) {
+    fuzz::CheckSameText(before, fuzz::SavedText(folder / "after.sta", save(range)),
+                        "a refused scan range state leaves the range as it was");
+    return;
+  }
+  fuzz::CheckSegmentTable(range);
   // The first load may leave out what a damaged section held (an open finding: a correction
   // table whose data don't read is kept empty, and its save then loads without it); from then
   // on a save loads back to itself.

@@ -170,6 +170,33 @@ void WriteStateSeeds() {
        }));
 }
 
+// A small plan with a response calibration and port extension: quick to load, so the fuzzer
+// gets through many variants of it.
+void WriteSmallStateSeeds() {
+  FObjectPtr<TChannel> channel = CreateFObject<TChannel>(nullptr, nullptr);
+  TScanRange& r = *channel->ScanRange;
+  r.BeginUpdate();
+  r.SetPoints(5);
+  r.SetStartFrequency(1e9);
+  r.SetStopFrequency(2e9);
+  r.EndUpdate();
+  const int ports[2] = {0, 0};
+  r.SetCorrection(0, 0, std::make_unique<TCorrRange>(1, ports, r));
+  r.SetCorrectionEnabled(true);
+  r.SetPortExtensionsEnabled(true);
+  r.SetPortExtension(1, -2e-11);
+  const auto save = [&](TFastIni& s) { channel->SaveToIni(s, fuzz::kChannelSection, kSaveCalState); };
+  Emit("channel_state", "small.sta", Saved("c.sta", Security::None, save));
+  Emit("scan_range_state", "small.sta", Saved("r.sta", Security::None, [&](TFastIni& s) {
+         r.SaveToIni(s, fuzz::kChannelSection, kSaveCalState);
+       }));
+  Emit("correction_tables", "small.cal", Saved("k.cal", Security::None, [&](TFastIni& s) {
+         r.SaveCorrectionToIni(s, fuzz::kChannelSection);
+       }));
+  Emit("settings_store", "small.sta", Saved("s.sta", Security::None, save));
+  Emit("settings_store", "small-encrypted.sta", Saved("e.sta", Security::High, save));
+}
+
 void WriteSegmentSeeds() {
   TScanRange r;
   const auto path = fuzz::DataRoot() / "seeds" / "s.seg";
@@ -260,6 +287,7 @@ int main(int argc, char** argv) {
   gCorpus = argv[1];
   fuzz::PrepareProcess();
   WriteStateSeeds();
+  WriteSmallStateSeeds();
   WriteSegmentSeeds();
   WriteTouchstoneSeeds();
   WriteFrequencyTableSeeds();
