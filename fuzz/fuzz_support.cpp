@@ -93,8 +93,18 @@ void CheckSameText(const std::string& expected, const std::string& actual, const
     const std::size_t from = start == std::string::npos || at == 0 ? 0 : start + 1;
     return text.substr(from, text.find('\n', from) - from);
   };
-  std::fprintf(stderr, "orbel fuzz: line %zu was \"%s\", is \"%s\"\n", line, lineAt(expected).c_str(),
-               lineAt(actual).c_str());
+  const auto bytesAt = [at](const std::string& text) {
+    std::string hex;
+    for (std::size_t i = at; i < text.size() && i < at + 12; ++i) {
+      char b[4];
+      std::snprintf(b, sizeof b, "%02X ", static_cast<unsigned char>(text[i]));
+      hex += b;
+    }
+    return hex;
+  };
+  std::fprintf(stderr, "orbel fuzz: line %zu was \"%s\", is \"%s\"; from byte %zu was %s, is %s\n", line,
+               lineAt(expected).c_str(), lineAt(actual).c_str(), at, bytesAt(expected).c_str(),
+               bytesAt(actual).c_str());
   Check(false, what);
 }
 

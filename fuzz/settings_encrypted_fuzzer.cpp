@@ -34,7 +34,7 @@ ORBEL_FUZZ_TARGET(data, size) {
   // Plain files may carry a byte-order mark of their own; the comparison needs a single one.
   if (IsValidUtf8(input) && !input.starts_with("\xEF\xBB\xBF")) {
     TFastIni plain(fuzz::WriteInput(folder / "plain.ini", "\xEF\xBB\xBF" + std::string(input)));
-    fuzz::Check(fuzz::SavedPlainText(encrypted) == fuzz::SavedPlainText(plain),
-                "a text loads the same encrypted and plain");
+    fuzz::CheckSameText(fuzz::SavedPlainText(plain), fuzz::SavedPlainText(encrypted),
+                        "a text loads the same encrypted and plain");
   }
 }

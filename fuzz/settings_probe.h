@@ -20,8 +20,8 @@ void ReadNamedValues(const TFastIni& store, std::string_view text);
 // sections gives an empty text (its file is deleted).
 std::string SavedPlainText(TFastIni& store);
 
-// Saves the store plain, loads the file into a new store and saves that: both saves must be
-// the same bytes, and an encrypted save of it must load back to the same store too.
+// Saves the store plain, loads the file into a new store and saves that, and again: from the
+// second save on the bytes stay the same, and an encrypted save loads back to them too.
 void CheckSaveRoundTrip(TFastIni& store);
 
 // The plain file that write puts into an empty store saved at path.
