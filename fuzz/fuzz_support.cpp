@@ -36,7 +36,10 @@ void PrepareProcess() {
   gBase = pattern;
   // ORBEL_FUZZ_KEEP=1 keeps the files of the last input for a look after a failure.
   const char* keep = std::getenv("ORBEL_FUZZ_KEEP");
-  if (!keep || std::string_view(keep) != "1") std::atexit(RemoveBase);
+  if (!keep || std::string_view(keep) != "1")
+    std::atexit(RemoveBase);
+  else
+    std::fprintf(stderr, "orbel fuzz: the files of the inputs stay in %s\n", gBase.c_str());
   gDataRoot = gBase / "data";
   const std::filesystem::path runtime = gBase / "run";
   std::filesystem::create_directories(gDataRoot);
