@@ -1,5 +1,7 @@
 #include "platform/fpga/emulator/module_registry.h"
 
+#include "platform/fpga/emulator/control_lines.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -9,8 +11,6 @@
 namespace orbel::platform::fpga::emu {
 
 namespace {
-
-constexpr std::size_t kControlFileLimit = 64 * 1024;
 
 std::string upper(std::string s) {
   for (char& c : s)
@@ -136,23 +136,17 @@ void ModuleRegistry::watchControlFile(std::string path) {
     std::error_code ec;
     auto time = std::filesystem::last_write_time(path, ec);
     auto size = ec ? 0 : std::filesystem::file_size(path, ec);
-    std::vector<std::string> lines;
+    std::string text;
     if (!ec && (time != lastTime || size != lastSize) && size <= kControlFileLimit) {
       lastTime = time;
       lastSize = size;
-      std::ifstream in(path);
-      for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-      }
+      std::ifstream in(path, std::ios::binary);
+      text.resize(kControlFileLimit + 1);
+      in.read(text.data(), static_cast<std::streamsize>(text.size()));
+      text.resize(static_cast<std::size_t>(in.gcount()));
+      if (text.size() > kControlFileLimit) text.clear();  // grown since its size was taken
     }
-    for (const auto& line : lines) {
-      auto colon = line.find(':');
-      if (colon != std::string::npos && line.find('=') > colon)
-        command(line.substr(0, colon), line.substr(colon + 1));
-      else
-        command("", line);
-    }
+    for (const auto& line : SplitControlText(text)) command(line.resource, line.command);
     lock.lock();
     stopCv_.wait_for(lock, std::chrono::milliseconds(100), [this] { return stop_; });
   }

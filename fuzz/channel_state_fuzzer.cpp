@@ -1,0 +1,47 @@
+// The state section of a channel with its trace sub-sections, as a state file recalls it. A
+// load that fails leaves the channel's state; one that succeeds saves back to a section that
+// loads to the same state.
+#include <filesystem>
+
+#include "foundation/abort.h"
+#include "foundation/fast_ini.h"
+#include "fuzz_support.h"
+#include "model/channel.h"
+#include "model_probe.h"
+#include "settings_probe.h"
+
+ORBEL_FUZZ_TARGET(data, size) {
+  using namespace orbel;
+  const std::filesystem::path folder = fuzz::DataRoot() / "channel";
+  std::filesystem::remove_all(folder);
+  TFastIni store(fuzz::WriteInput(folder / "input.sta", {data, size}));
+  if (fuzz::OpenFindingManySegments(store, fuzz::kChannelSection)) return;
+
+  const auto save = [](const TChannel& c) {
+    return [&c](TFastIni& s) { c.SaveToIni(s, fuzz::kChannelSection, kSaveCalDataState); };
+  };
+  FObjectPtr<TChannel> channel = CreateFObject<TChannel>(nullptr, nullptr);
+  const std::string before = fuzz::SavedText(folder / "before.sta", save(*channel));
+  try {
+    channel->LoadFromIni(store, fuzz::kChannelSection, kSaveCalDataState);
+  } catch (const EAbort&) {
+    fuzz::CheckSameText(before, fuzz::SavedText(folder / "after.sta", save(*channel)),
+                        "a refused channel state leaves the channel as it was");
+    return;
+  }
+  fuzz::CheckSegmentTable(*channel->ScanRange);
+  // The first load may leave out what a damaged section held (an open finding: a correction
+  // table whose data don't read is kept empty, and its save then loads without it); from then
+  // on a save loads back to itself.
+  const std::string first = fuzz::SavedText(folder / "saved.sta", save(*channel));
+  TFastIni saved(folder / "saved.sta");
+  FObjectPtr<TChannel> second = CreateFObject<TChannel>(nullptr, nullptr);
+  second->LoadFromIni(saved, fuzz::kChannelSection, kSaveCalDataState);
+  const std::string text = fuzz::SavedText(folder / "saved.sta", save(*second));
+  if (!fuzz::SkipOpenFindings()) fuzz::CheckSameText(first, text, "a saved state loads to the same state");
+  TFastIni resaved(folder / "saved.sta");
+  FObjectPtr<TChannel> third = CreateFObject<TChannel>(nullptr, nullptr);
+  third->LoadFromIni(resaved, fuzz::kChannelSection, kSaveCalDataState);
+  fuzz::CheckSameText(text, fuzz::SavedText(folder / "resaved.sta", save(*third)),
+                      "a saved channel loads to the same state");
+}

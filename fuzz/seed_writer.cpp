@@ -1,0 +1,297 @@
+// Writes the seed corpus of every fuzz target with our own savers:
+//   fuzz_seed_writer <corpus folder>
+// Each target's seeds go to <corpus folder>/<target>/seed-*. Readers without a saver of their
+// own (frequency tables, control lines, module records) get files built by the formatters and
+// record encoders that the program uses.
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "foundation/data_folders.h"
+#include "foundation/fast_ini.h"
+#include "foundation/number_text.h"
+#include "foundation/security_level.h"
+#include "fuzz_support.h"
+#include "link/link_records.h"
+#include "model/channel.h"
+#include "model/correction_tables.h"
+#include "model/scan_range.h"
+#include "model_probe.h"
+
+namespace {
+
+using namespace orbel;
+
+std::filesystem::path gCorpus;
+
+void Emit(const std::string& target, const std::string& name, const std::string& bytes) {
+  fuzz::WriteInput(gCorpus / target / ("seed-" + name), bytes);
+}
+
+std::string Saved(const std::string& file, Security level, const std::function<void(TFastIni&)>& write) {
+  const auto path = fuzz::DataRoot() / "seeds" / file;
+  std::filesystem::create_directories(path.parent_path());
+  std::filesystem::remove(path);
+  TFastIni store(path);
+  write(store);
+  SetSecurityLevel(level);
+  store.Save();
+  SetSecurityLevel(Security::None);
+  return fuzz::ReadWhole(path);
+}
+
+// A lossy, slightly mismatched line from 0.5 to 3.5 GHz, as the simulator's fixture network.
+void WriteLineNetwork(const std::string& name) {
+  std::string text = "# GHz S RI R 50\n";
+  for (int k = 0; k <= 6; ++k) {
+    const double f = 0.5 + 0.5 * k, ph = -0.9 * f;
+    text += FormatGeneral(f, 15) + " " + FormatGeneral(0.05 + 0.01 * k, 15) + " 0.02 " +
+            FormatGeneral(0.9 * std::cos(ph), 15) + " " + FormatGeneral(0.9 * std::sin(ph), 15) + " " +
+            FormatGeneral(0.9 * std::cos(ph), 15) + " " + FormatGeneral(0.9 * std::sin(ph), 15) + " -0.03 " +
+            FormatGeneral(0.01 * k, 15) + "\n";
+  }
+  fuzz::WriteInput(std::filesystem::path(GetDataFolder(DataFolder::Fixture, true)) / (name + ".s2p"), text);
+}
+
+// Two segments, every correction table kind, port extension with loss, de-embedding and a
+// port impedance conversion, with measured points.
+void SetUpFullRange(TScanRange& r) {
+  r.BeginUpdate();
+  r.SetSweepType(kSweepSegm);
+  r.SetSegmentPoints(0, 9);
+  r.SetSegmentStart(0, 1.1e9);
+  r.SetSegmentStop(0, 1.9e9);
+  r.InsertSegment(0);
+  r.SetSegmentPoints(1, 5);
+  r.SetSegmentStart(1, 2.2e9);
+  r.SetSegmentStop(1, 2.6e9);
+  r.SetSegmentPower(1, -5);
+  r.EndUpdate();
+  const int req[2][2] = {{1 | 4, 1 | 4}, {1 | 4, 1 | 4}};
+  r.SetMeasurementRequests(req);
+  std::mt19937 g(11);
+  std::uniform_real_distribution<double> u(-1, 1);
+  const int ports[2] = {0, 1};
+  for (int a = 0; a < 2; ++a)
+    for (int b = 0; b < 2; ++b) {
+      auto t = std::make_unique<TCorrRange>(5, ports, r);
+      for (TCorrPoint& p : t->Points) {
+        p.Tracking = {0.85 + 0.1 * u(g), 0.1 * u(g)};
+        p.Directivity = {0.02 * u(g), 0.02 * u(g)};
+        p.Match = {0.08 * u(g), 0.08 * u(g)};
+      }
+      t->CalTypeEx = "SOLT";
+      r.SetCorrection(a, b, std::move(t));
+    }
+  r.SetCorrectionEnabled(true);
+  auto rcv = std::make_unique<TRcvCorrRange>(r);
+  for (TRcvCorrPoint& p : rcv->Points) p.Factor = 1.1 + 0.01 * u(g);
+  r.SetTestRcvCorrection(1, std::move(rcv));
+  r.SetPowerCorrRange(0, std::make_unique<TPowerCorrRange>(std::vector<double>{0.5e9, 4e9}, std::vector<double>{0.5, 1.5}));
+  r.SetPortExtensionsEnabled(true);
+  r.SetPortExtension(0, 3.3e-11);
+  r.SetExtLoss1Enabled(true);
+  r.SetExtLoss1(0.4);
+  r.SetExtFreq1(1.5e9);
+  WriteLineNetwork("cable");
+  r.SetSimulatorEnabled(true);
+  r.SetDmbEnabled(true);
+  r.LoadDmbFile(1, "cable");
+  r.SetDmbEnabledPort(1, true);
+  r.SetZConvEnabled(true);
+  r.SetZConvValueRe(0, 75);
+  for (int s = 0; s < 2; ++s)
+    for (int i = 0; i < r.Count(); ++i) {
+      TRawPointData rec;
+      rec.ref[0] = rec.ref[1] = Complex{0.8 + 0.01 * i, 0.1 * s - 0.05};
+      rec.test[0] = Complex{0.3 - 0.01 * i, 0.2 * s};
+      rec.test[1] = Complex{0.5, -0.1 - 0.02 * i};
+      r.PointArrived(s, i, rec);
+    }
+}
+
+void WriteStateSeeds() {
+  FObjectPtr<TChannel> channel = CreateFObject<TChannel>(nullptr, nullptr);
+  SetUpFullRange(*channel->ScanRange);
+  channel->SetTraceCount(3);
+  channel->SetTraceMeasurement(2, 4, 1, 1);
+  channel->SetActiveTrace(1);
+  channel->SetMarkersCoupled(false);
+  channel->SetCoaxLoss(0.3);
+  const int req[2][2] = {{1 | 4, 1 | 4}, {1 | 4, 1 | 4}};  // the traces asked for less
+  channel->ScanRange->SetMeasurementRequests(req);
+  const TScanRange& range = *channel->ScanRange;
+  FObjectPtr<TChannel> plain = CreateFObject<TChannel>(nullptr, nullptr);
+
+  for (int type : {kSaveState, kSaveCalDataState}) {
+    const std::string tag = "type" + std::to_string(type);
+    const auto saveChannel = [&](TFastIni& s) { channel->SaveToIni(s, fuzz::kChannelSection, type); };
+    Emit("channel_state", tag + ".sta", Saved("c.sta", Security::None, saveChannel));
+    Emit("scan_range_state", tag + ".sta", Saved("r.sta", Security::None, [&](TFastIni& s) {
+           range.SaveToIni(s, fuzz::kChannelSection, type);
+         }));
+  }
+  const auto saveFull = [&](TFastIni& s) { channel->SaveToIni(s, fuzz::kChannelSection, kSaveCalDataState); };
+  Emit("channel_state", "default.sta", Saved("d.sta", Security::None, [&](TFastIni& s) {
+         plain->SaveToIni(s, fuzz::kChannelSection, kSaveCalDataState);
+       }));
+  Emit("settings_store", "state.sta", Saved("s.sta", Security::None, saveFull));
+  Emit("settings_store", "state-encrypted.sta", Saved("e.sta", Security::High, saveFull));
+  Emit("settings_encrypted", "state-encrypted.sta", Saved("e.sta", Security::High, saveFull));
+  // The text form of the encrypted target: what a save encrypts.
+  const std::string text = Saved("t.sta", Security::None, [&](TFastIni& s) {
+    range.SaveToIni(s, fuzz::kChannelSection, kSaveState);
+  });
+  Emit("settings_encrypted", "state.txt", text.substr(3));
+  Emit("settings_encrypted", "short.txt", "[A]\r\nKey=1\r\n");
+
+  Emit("correction_tables", "range.cal", Saved("k.cal", Security::None, [&](TFastIni& s) {
+         range.SaveCorrectionToIni(s, fuzz::kChannelSection);
+       }));
+  const int ports[2] = {0, 1};
+  TFOMCorrRange fom;
+  for (int i = 0; i < 4; ++i) {
+    TFOMCorrPoint& p = fom.CreatePoint(1e9 + 2.5e8 * i);
+    p.Tracking = {0.9, 0.01 * i};
+    p.Factor = 1.0 + 0.1 * i;
+  }
+  fom.CalPorts[1] = 1;
+  fom.DetectOrder();
+  TCorrRange response(1, ports, range);
+  TPowerCorrRange power({1e9, 2e9, 3e9}, {0.25, -0.5, 1.0});
+  Emit("correction_tables", "tables.cal", Saved("t.cal", Security::None, [&](TFastIni& s) {
+         fom.SaveToIni(s, "FOM");
+         response.SaveToIni(s, "Response");
+         power.SaveToIni(s, "Power");
+       }));
+}
+
+// A small plan with a response calibration and port extension: quick to load, so the fuzzer
+// gets through many variants of it.
+void WriteSmallStateSeeds() {
+  FObjectPtr<TChannel> channel = CreateFObject<TChannel>(nullptr, nullptr);
+  TScanRange& r = *channel->ScanRange;
+  r.BeginUpdate();
+  r.SetPoints(5);
+  r.SetStartFrequency(1e9);
+  r.SetStopFrequency(2e9);
+  r.EndUpdate();
+  const int ports[2] = {0, 0};
+  r.SetCorrection(0, 0, std::make_unique<TCorrRange>(1, ports, r));
+  r.SetCorrectionEnabled(true);
+  r.SetPortExtensionsEnabled(true);
+  r.SetPortExtension(1, -2e-11);
+  const auto save = [&](TFastIni& s) { channel->SaveToIni(s, fuzz::kChannelSection, kSaveCalState); };
+  Emit("channel_state", "small.sta", Saved("c.sta", Security::None, save));
+  Emit("scan_range_state", "small.sta", Saved("r.sta", Security::None, [&](TFastIni& s) {
+         r.SaveToIni(s, fuzz::kChannelSection, kSaveCalState);
+       }));
+  Emit("correction_tables", "small.cal", Saved("k.cal", Security::None, [&](TFastIni& s) {
+         r.SaveCorrectionToIni(s, fuzz::kChannelSection);
+       }));
+  Emit("settings_store", "small.sta", Saved("s.sta", Security::None, save));
+  Emit("settings_store", "small-encrypted.sta", Saved("e.sta", Security::High, save));
+}
+
+void WriteSegmentSeeds() {
+  TScanRange r;
+  const auto path = fuzz::DataRoot() / "seeds" / "s.seg";
+  std::filesystem::create_directories(path.parent_path());
+  r.SaveSegmentsToFile(path);
+  Emit("segment_file", "default.seg", fuzz::ReadWhole(path));
+  SetUpFullRange(r);
+  r.SetListPower(true);
+  r.SetListIFBW(true);
+  r.SetSegmentIFBW(0, 1e3);
+  r.SetSegmentDelay(1, 1e-3);
+  r.SaveSegmentsToFile(path);
+  Emit("segment_file", "two-rows.seg", fuzz::ReadWhole(path));
+}
+
+void WriteTouchstoneSeeds() {
+  TScanRange r;
+  SetUpFullRange(r);
+  const int ports[2] = {0, 1};
+  const char* const formats[] = {"ri", "ma", "db"};
+  for (int format = 0; format < 3; ++format)
+    for (int separator = 0; separator < 2; ++separator) {
+      const std::string name = std::string("seed-") + formats[format] + (separator ? "-blank" : "-tab");
+      r.SaveTouchstone2Port(name, ports, separator, format);
+      Emit("touchstone", name.substr(5) + ".s2p",
+           fuzz::ReadWhole(std::filesystem::path(GetDataFolder(DataFolder::Touchstone, false)) / (name + ".s2p")));
+    }
+}
+
+void WriteFrequencyTableSeeds() {
+  std::string plain, ex;
+  for (int i = 0; i < 8; ++i) {
+    const double f = 300e3 * std::pow(2.0, 3 * i);
+    plain += FormatGeneral(f, 15) + " " + FormatGeneral(1200 + 37 * i, 15) + "\r\n";
+    ex += FormatGeneral(f, 15) + "\t" + FormatGeneral(-10 + 0.75 * i, 15) + "\t" + FormatGeneral(0.5 * i, 15) + "\n";
+  }
+  Emit("frequency_table", "codes.txt", plain);
+  Emit("frequency_table", "values.txt", ex);
+  Emit("frequency_table", "one-entry.txt", "1000000000 5\n");
+}
+
+std::string Bytes(const auto& record) { return std::string(record.Bytes.begin(), record.Bytes.end()); }
+
+void WriteRecordSeeds() {
+  std::string family2(1, '\0'), family1(1, '\1');
+  for (std::uint32_t i = 0; i < 4; ++i) {
+    TReply r;
+    r.SetCode(static_cast<std::uint16_t>(0x1000 * (i & 1) + 0x100 * (i >> 1) + i));
+    r.SetU16(2, static_cast<std::uint16_t>(i));
+    for (unsigned k = 0; k < 8; ++k) r.SetF32(4 + 4 * k, 0.125f * static_cast<float>(k + i));
+    r.SetI32(36, 81920);
+    r.SetU8(44, 1);
+    family2 += Bytes(r);
+    family1 += Bytes(r).substr(0, TReply::kFamily1Size);
+  }
+  TReply temps;
+  temps.SetCode(reply::MeasuredValues);
+  temps.SetU8(4, 0x19);
+  temps.SetU8(5, 0x80);
+  family2 += Bytes(temps);
+  TReply marker;
+  marker.SetCode(reply::ResyncMarker);
+  marker.SetU16(4, 7);
+  family2 += Bytes(marker);
+  Emit("link_records", "replies", family2);
+  Emit("link_records", "family1-replies", family1);
+
+  std::string commands(1, '\0');
+  for (std::uint16_t code : {cmd::Step, cmd::Voltmeter, cmd::ArmTrigger, std::uint16_t{0x0012}, cmd::End})
+    commands += Bytes(TCmdRequest(code));
+  commands += Bytes(MakeResyncMarker(9));
+  Emit("link_records", "commands", commands);
+}
+
+void WriteControlSeeds() {
+  Emit("emulator_control", "connect", "connect dut\nPXI1Slot2: connect port1=open port2=short\nconnect thru\r\n");
+  Emit("emulator_control", "faults", "fault drop-record 3\nfault stall on\nfault power-off off\nfault clear\n");
+  Emit("emulator_control", "module", "sweep 300000 9000000000 201\nnoise 0\nserial 20240117\nrevision 2\nlog clear\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: fuzz_seed_writer <corpus folder>\n");
+    return 2;
+  }
+  gCorpus = argv[1];
+  fuzz::PrepareProcess();
+  WriteStateSeeds();
+  WriteSmallStateSeeds();
+  WriteSegmentSeeds();
+  WriteTouchstoneSeeds();
+  WriteFrequencyTableSeeds();
+  WriteRecordSeeds();
+  WriteControlSeeds();
+  return 0;
+}

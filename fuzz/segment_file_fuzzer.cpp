@@ -1,0 +1,39 @@
+// Segment files, as remote commands, state files and the file dialog load them into the sweep
+// plan of a channel in segment sweep. A file that loads saves back as a file that loads to the
+// same table.
+#include <filesystem>
+
+#include "foundation/abort.h"
+#include "foundation/fast_ini.h"
+#include "fuzz_support.h"
+#include "model/scan_range.h"
+#include "model_probe.h"
+#include "settings_probe.h"
+
+ORBEL_FUZZ_TARGET(data, size) {
+  using namespace orbel;
+  const std::filesystem::path folder = fuzz::DataRoot() / "segments";
+  std::filesystem::remove_all(folder);
+  const auto path = fuzz::WriteInput(folder / "input.seg", {data, size});
+  if (fuzz::OpenFindingManySegments(TFastIni(path), fuzz::kSegmentSection)) return;
+
+  TScanRange range;
+  range.SetSweepType(kSweepSegm);
+  try {
+    range.LoadSegmentsFromFile(path);
+  } catch (const EAbort&) {
+    fuzz::CheckSegmentTable(range);
+    return;
+  }
+  fuzz::CheckSegmentTable(range);
+  fuzz::Check(range.Count() == range.GetSegmentPointTotal(), "a segment sweep has the points of its rows");
+
+  const auto saved = folder / "saved.seg";
+  range.SaveSegmentsToFile(saved);
+  TScanRange again;
+  again.SetSweepType(kSweepSegm);
+  again.LoadSegmentsFromFile(saved);
+  const auto resaved = folder / "resaved.seg";
+  again.SaveSegmentsToFile(resaved);
+  fuzz::Check(fuzz::ReadWhole(saved) == fuzz::ReadWhole(resaved), "a saved segment file loads to the same table");
+}
