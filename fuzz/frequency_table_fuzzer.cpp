@@ -11,12 +11,6 @@
 
 namespace {
 
-// Open finding (fuzz/findings/frequency_table): a one-entry table asked at NaN, or holding a
-// NaN frequency, is read past its end. Drop this once such tables answer with their entry.
-bool OpenFindingOneEntryNaN(std::size_t entries, double tableFrequency, double query) {
-  return orbel::fuzz::SkipOpenFindings() && entries == 1 && (std::isnan(tableFrequency) || std::isnan(query));
-}
-
 template <typename Table>
 std::vector<double> Queries(const Table& table) {
   std::vector<double> q = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
@@ -56,7 +50,6 @@ ORBEL_FUZZ_TARGET(data, size) {
   TFrequencyTable table;
   LoadFreqCodeTable(table, path);
   for (double x : Queries(table)) {
-    if (OpenFindingOneEntryNaN(table.size(), table.empty() ? 0 : table[0].Frequency, x)) continue;
     const double v = InterpolateFreqTable(table, x);
     CheckBounded(table, x, v, [](const TFrequencyCode& e) { return e.Code; });
     InterpolateFreqValueTable(table, x);
@@ -66,7 +59,6 @@ ORBEL_FUZZ_TARGET(data, size) {
   TFrequencyTableEx ex;
   LoadFreqCodeExTable(ex, path);
   for (double x : Queries(ex)) {
-    if (OpenFindingOneEntryNaN(ex.size(), ex.empty() ? 0 : ex[0].Frequency, x)) continue;
     double value2 = 0;
     const double v = InterpolateFreqTableEx(ex, value2, x);
     CheckBounded(ex, x, v, [](const TFrequencyCodeEx& e) { return e.Value1; });
