@@ -690,15 +690,17 @@ void EmulatedModule::pointRecord(const std::array<std::uint8_t, 32>& cmd, std::a
   std::normal_distribution<double> noise(0.0, sigma > 0 ? sigma : 1.0);
   const double offset = offsetStep_ * double(programmesSinceOffset_ + 1);
   const std::array<int, 4> flagOf{0, 2, 1, 3};  // flag bytes: test 0, reference 0, test 1, reference 1
+  // Per port the factors of the first and the second gain range.
+  std::array<std::array<Complex, 2>, 2> factors{{{Complex(1), Complex(1)}, {Complex(1), Complex(1)}}};
+  if (hasWords)
+    for (int port = 0; port < 2; ++port) {
+      const Complex k = tables_.amplitudeFactor(port, f) * (ifRange >= 0 ? tables_.ifSwitchTerm(port, ifRange) : 1.0);
+      factors[port] = {k, k * tables_.gainTerm(port)};
+    }
   for (int i = 0; i < 4; ++i) {
     const int port = i & 1;
-    auto factor = [&](bool secondRange) {
-      if (!hasWords) return Complex(1);
-      Complex k = tables_.amplitudeFactor(port, f) * (secondRange ? tables_.gainTerm(port) : Complex(1));
-      return ifRange >= 0 ? k * tables_.ifSwitchTerm(port, ifRange) : k;
-    };
     const Complex v = truth[i] * amplitude;
-    const Complex first = v / factor(false), second = v / factor(true);
+    const Complex first = v / factors[port][0], second = v / factors[port][1];
     bool& flag = gainFlags_[i];
     if (!extendedDynamic_) flag = false;
     else if (!flag) flag = std::abs(first) < gainOnLevel_[i];
