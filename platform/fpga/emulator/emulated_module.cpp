@@ -646,8 +646,7 @@ bool EmulatedModule::interpret(const std::array<std::uint8_t, 32>& cmd, std::arr
   }
 }
 
-double EmulatedModule::pointFrequency(const std::array<std::uint8_t, 32>& cmd, std::uint32_t index) const {
-  if (decoder_) return decoder_(cmd.data(), decoderContext_);
+double EmulatedModule::sweepTableFrequency(std::uint32_t index) const {
   if (sweepPoints_ < 2) return sweepStart_;
   index = std::min(index, sweepPoints_ - 1);
   return sweepStart_ + (sweepStop_ - sweepStart_) * double(index) / double(sweepPoints_ - 1);
@@ -672,7 +671,7 @@ void EmulatedModule::pointRecord(const std::array<std::uint8_t, 32>& cmd, std::a
   if (decoder_) {
     f = decoder_(cmd.data(), decoderContext_);
   } else if (!hasWords) {
-    f = pointFrequency(cmd, index);
+    f = sweepTableFrequency(index);
   } else {
     f = SynthWordFrequency(UnpackSynthWord(cmd.data() + 12));
     const double intermediate = SynthWordFrequency(lo) - f;

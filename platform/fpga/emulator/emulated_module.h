@@ -92,7 +92,7 @@ private:
   void logControl(const std::array<std::uint8_t, 32>& cmd);
   void rewriteTables() { tables_.write(memory_, ports_); }
   void pointRecord(const std::array<std::uint8_t, 32>& cmd, std::array<std::uint8_t, 48>& reply);
-  double pointFrequency(const std::array<std::uint8_t, 32>& cmd, std::uint32_t index) const;
+  double sweepTableFrequency(std::uint32_t index) const;
   void pushRecord(const std::array<std::uint8_t, 48>& record, bool isPoint);
 
   const std::string resource_;
