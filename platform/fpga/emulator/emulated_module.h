@@ -1,8 +1,11 @@
 #pragma once
 // One emulated PXI analyzer module: its FPGA design and registers, the four DMA FIFOs with their
 // host-side depths, the DSP with its boot loader, boot firmware and main firmware, the module
-// memory and the command interpreter that answers command records with data records. The
-// module works on a thread of its own; host calls of several threads may block in the FIFOs at
+// memory with its factory tables (factory_tables.h) and selector memories, and the command
+// interpreter that answers command records with data records: it decodes the point words itself
+// (point_words.h), holds armed programmes for their trigger edge and switches receiver gain
+// ranges. The steering commands are in steering_commands.cpp. The module works on a thread of
+// its own; host calls of several threads may block in the FIFOs at
 // the same time. All state is guarded by one mutex; waits release it.
 #include "platform/fpga/emulator/bitfile.h"
 #include "platform/fpga/emulator/factory_tables.h"

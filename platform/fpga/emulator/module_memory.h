@@ -1,7 +1,8 @@
 #pragma once
 // The module's non-volatile memory as the factory leaves it: erased (0xFF) except for the
 // reference adjustment, the ADC linearity tables and their bounds, the calibration date and the
-// information block with hardware revision and serial number. Every table is a protected block:
+// information block with hardware revision and serial number (the calibration tables are
+// factory_tables.h's). Every table is a protected block:
 // data followed by its CRC-32 as 4 little-endian bytes.
 #include <cstddef>
 #include <cstdint>
