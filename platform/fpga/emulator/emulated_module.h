@@ -5,8 +5,8 @@
 // interpreter that answers command records with data records: it decodes the point words itself
 // (point_words.h), holds armed programmes for their trigger edge and switches receiver gain
 // ranges. The steering commands are in steering_commands.cpp. The module works on a thread of
-// its own; host calls of several threads may block in the FIFOs at
-// the same time. All state is guarded by one mutex; waits release it.
+// its own; host calls of several threads may block in the FIFOs at the same time. All state is
+// guarded by one mutex; waits release it.
 #include "platform/fpga/emulator/bitfile.h"
 #include "platform/fpga/emulator/factory_tables.h"
 #include "platform/fpga/emulator/module_memory.h"
