@@ -318,6 +318,15 @@ TEST_F(EmulatedSweepTest, RawWavesAreExactWithIdentityErrorsAndNeutralTables) {
     EXPECT_LT(std::abs(w[c.wave] / w[2 + c.source] - c.expected), 1e-6);
     EXPECT_EQ(std::abs(w[2 + (1 - c.source)]), 0.0);  // no switch term
   }
+  // Constant switch terms: the idle port reflects its received wave.
+  ASSERT_TRUE(m.command("switch 0.1,0.05 -0.2"));
+  ASSERT_TRUE(m.command("connect thru"));
+  for (int source = 0; source < 2; ++source) {
+    auto w = wavesOf(measure(wordCommand(0, source, {3e9})));
+    const int idle = 1 - source;
+    EXPECT_LT(std::abs(w[2 + idle] / w[idle] - (idle ? Complex(-0.2) : Complex(0.1, 0.05))), 1e-6) << source;
+  }
+  EXPECT_FALSE(m.command("switch 0.1"));
 }
 
 TEST_F(EmulatedSweepTest, FactoryFactorsAndTermsCorrectBackToTheStandard) {
