@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <random>
 
@@ -148,6 +149,75 @@ TEST(Fft, AlternatingLengthsRebuildTheCaches) {
     EXPECT_EQ(refB, once(b, true));
     EXPECT_EQ(refC, once(c, false));
   }
+}
+
+// Inputs from a fixed congruential generator, so the bits are the same on every library.
+std::vector<Complex> FixedSignal(std::size_t n, std::uint64_t seed) {
+  std::vector<Complex> x(n);
+  std::uint64_t s = seed;
+  auto next = [&] {
+    s = s * 6364136223846793005ULL + 1442695040888963407ULL;
+    return double(s >> 11) / 9007199254740992.0 - 0.5;
+  };
+  for (auto& z : x) z = {next(), next()};
+  return x;
+}
+
+std::uint64_t BitHash(const std::vector<Complex>& x) {
+  std::uint64_t h = 1469598103934665603ULL;
+  std::vector<unsigned char> bytes(x.size() * sizeof(Complex));
+  std::memcpy(bytes.data(), x.data(), bytes.size());
+  for (unsigned char b : bytes) h = (h ^ b) * 1099511628211ULL;
+  return h;
+}
+
+// The bits each transform gave before plans were split out of the shared cache; every form
+// (shared or owned, with other lengths run in between) must keep giving them.
+TEST(Fft, EveryFormKeepsTheSameBits) {
+  struct Case {
+    bool anyLength;
+    int size;  // log2 for the power-of-two form, the length otherwise
+    bool inverse;
+    std::uint64_t hash;
+  };
+  const Case cases[] = {
+      {false, 2, false, 0x13b22e67e0448752ULL},  {false, 2, true, 0xf49571210e889c8aULL},
+      {false, 3, false, 0xc9e0b869ddb3096dULL},  {false, 3, true, 0x01e68c0699657e2cULL},
+      {false, 5, false, 0xb6c503dde97c6351ULL},  {false, 5, true, 0x41d00437f0152362ULL},
+      {false, 10, false, 0xa7ca3963683b54bfULL}, {false, 10, true, 0x3ee39300d6918f7eULL},
+      {false, 13, false, 0x72d9cc2d58df1eabULL}, {false, 13, true, 0xd001af0f4b0b1837ULL},
+      {true, 3, false, 0xabeec30b292571efULL},   {true, 3, true, 0x67f103f18ad820f9ULL},
+      {true, 7, false, 0xbfb0212913cbe633ULL},   {true, 7, true, 0xbdb39b6df12cfa99ULL},
+      {true, 100, false, 0x31ed6e2a36c05c2bULL}, {true, 100, true, 0x4498e127dfdb8a0aULL},
+      {true, 1601, false, 0x21da7943a03c1df3ULL}, {true, 1601, true, 0x4d22623bdab32337ULL},
+      {true, 4001, false, 0x833799bc7e847337ULL}, {true, 4001, true, 0x182694649fe076c5ULL},
+  };
+  FftPlan plan;
+  AnyLengthFftPlan anyPlan;
+  for (int round = 0; round < 2; ++round) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << "size=" << c.size << " inverse=" << c.inverse
+                                      << " anyLength=" << c.anyLength);
+      const std::size_t n = c.anyLength ? std::size_t(c.size) : std::size_t{1} << c.size;
+      const std::vector<Complex> input = FixedSignal(n, c.anyLength ? 11 + n : 7 + c.size);
+      std::vector<Complex> shared = input, owned = input;
+      if (c.anyLength) {
+        FftAnyLength(shared, c.size, c.inverse);
+        anyPlan.Run(owned, c.size, c.inverse);
+      } else {
+        Fft(shared, c.size, c.inverse);
+        plan.Run(owned, c.size, c.inverse);
+      }
+      EXPECT_EQ(c.hash, BitHash(shared));
+      EXPECT_EQ(c.hash, BitHash(owned));
+    }
+  }
+  // A moved plan keeps working, and rejects what the shared forms reject.
+  FftPlan moved = std::move(plan);
+  std::vector<Complex> x(7);
+  EXPECT_THROW(moved.Run(x, 3, false), std::invalid_argument);
+  EXPECT_THROW(anyPlan.Run(x, 8, false), std::invalid_argument);
+  anyPlan.Run(x, 0, false);
 }
 
 TEST(Fft, RejectsShortDataAndBadLengths) {
