@@ -128,7 +128,7 @@ TEST(ChirpZ, LongTransformAgreesWithNumpy) {
     scale = std::max(scale, Abs(want));
     worst = std::max(worst, Abs(out[picks[i]] - want));
   }
-  EXPECT_LT(worst / scale, 1e-11);
+  EXPECT_LT(worst / scale, 1e-12);
 }
 
 }  // namespace
