@@ -89,6 +89,42 @@ TEST(ChirpZ, ReuseGivesTheSameBits) {
   for (const auto& z : none) EXPECT_EQ(Complex{}, z);
 }
 
+// scipy's chirp-z evaluates sum x_n z_l^-n at z_l = a w^-l: with a = 1/A and w = 1/W it is the
+// kernel without the start factor exp(+j 2 pi h0 (start + l step)). scipy forms its powers of
+// w with an error that grows with the length (4e-10 at 10001 points), hence the tolerance.
+TEST(ChirpZ, AgreesWithScipyCzt) {
+  if (!test::HaveNumpy()) GTEST_SKIP() << "python3-scipy is not installed";
+  for (std::size_t n : {1601u, 10001u}) {
+    SCOPED_TRACE(n);
+    const double start = 0.23, step = 0.6 / double(n - 1), h0 = 123.25;
+    const std::vector<Complex> x = RandomValues(n, 3);
+    std::vector<Complex> out(n);
+    ChirpZ chirp;
+    chirp.Transform(x, out, start, step, h0);
+    std::vector<double> input = {start, step};
+    std::vector<double> values(2 * n);
+    std::memcpy(values.data(), x.data(), values.size() * sizeof(double));
+    input.insert(input.end(), values.begin(), values.end());
+    const auto ref = test::RunNumpy(
+        "import sys, numpy as np, scipy.signal\n"
+        "a = np.fromfile(sys.argv[1])\n"
+        "x = a[2:].view(np.complex128)\n"
+        "A = np.exp(2j * np.pi * a[0]); W = np.exp(-2j * np.pi * a[1])\n"
+        "scipy.signal.czt(x, len(x), 1 / W, 1 / A).astype(np.complex128).tofile(sys.argv[2])\n",
+        input);
+    ASSERT_TRUE(ref);
+    ASSERT_EQ(2 * n, ref->size());
+    double scale = 0, worst = 0;
+    for (std::size_t l = 0; l < n; ++l) {
+      const Complex factor = TurnPhasor(h0 * (start + double(l) * step));
+      const Complex want = Complex{(*ref)[2 * l], (*ref)[2 * l + 1]} * factor;
+      scale = std::max(scale, Abs(want));
+      worst = std::max(worst, Abs(out[l] - want));
+    }
+    EXPECT_LT(worst / scale, 1e-9);
+  }
+}
+
 // 100001 points against numpy's direct sum at output points spread over the whole range: the
 // error stays at rounding level, no drift along the points.
 TEST(ChirpZ, LongTransformAgreesWithNumpy) {

@@ -148,6 +148,21 @@ TEST(TimeTransform, StepOfVeryFewPointsIsFinite) {
   }
 }
 
+// A window beyond half the alias-free range, on a sweep that does not start at a multiple of
+// the step: the reflection keeps its magnitude and phase (no turn of the start offset lost).
+TEST(TimeTransform, BandPassWindowPastHalfTheRange) {
+  const auto f = Sweep(201, 1.2345e9, 3.2345e9);  // step 10 MHz, alias-free range 100 ns
+  const double delay = 72.5e-9;
+  const auto s21 = Reflections(f, {{0.5, delay}});
+  TransformWorkspace work;
+  auto s = Settings(TransformType::BandPass, f, 62.5e-9, 82.5e-9);  // 0.1 ns steps
+  s.kaiserBeta = 3;
+  std::vector<Complex> out;
+  ApplyTransform(s, f, work, s21, out);
+  EXPECT_NEAR(0.5, out[100].re, 1e-12);
+  EXPECT_NEAR(0.0, out[100].im, 1e-12);
+}
+
 TEST(TimeTransform, OneWayEvaluatesTwiceTheDelay) {
   const auto f = Sweep(101, 1e9, 2e9);
   const auto s21 = Reflections(f, {{1.0, 1.3e-9}, {0.2, 3e-9}});
