@@ -1,6 +1,7 @@
 #include "foundation/fft.h"
 
 #include "foundation/python_reference.h"
+#include "support/random_values.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -9,18 +10,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <random>
 
 namespace orbel {
 namespace {
-
-std::vector<Complex> RandomSignal(std::size_t n, unsigned seed) {
-  std::mt19937_64 rng(seed);
-  std::uniform_real_distribution<double> u(-1.0, 1.0);
-  std::vector<Complex> x(n);
-  for (auto& z : x) z = {u(rng), u(rng)};
-  return x;
-}
 
 // Direct DFT in long double, the angle reduced exactly through (j*k) mod n.
 std::vector<Complex> DirectDft(const std::vector<Complex>& x, bool inverse) {
@@ -104,7 +96,7 @@ TEST(Fft, SmallKnownTransforms) {
 
 TEST(Fft, AnyLengthOfPowerOfTwoMatchesRadixTwo) {
   for (bool inverse : {false, true}) {
-    std::vector<Complex> a = RandomSignal(8, 3), b = a;
+    std::vector<Complex> a = test::RandomComplexValues(8, 3), b = a;
     Fft(a, 3, inverse);
     FftAnyLength(b, 8, inverse);
     EXPECT_LT(RelativeError(a, b), 1e-14);
@@ -115,7 +107,7 @@ TEST(Fft, AgreesWithDirectDft) {
   for (std::size_t n : {2u, 3u, 4u, 5u, 16u, 1000u, 1021u, 1024u}) {
     for (bool inverse : {false, true}) {
       SCOPED_TRACE(testing::Message() << "n=" << n << " inverse=" << inverse);
-      const std::vector<Complex> x = RandomSignal(n, unsigned(n));
+      const std::vector<Complex> x = test::RandomComplexValues(n, unsigned(n));
       std::vector<Complex> y = x;
       Transform(y, inverse);
       EXPECT_LT(RelativeError(DirectDft(x, inverse), y), 1e-13);
@@ -126,7 +118,7 @@ TEST(Fft, AgreesWithDirectDft) {
 TEST(Fft, ForwardThenInverseGivesInputTimesLength) {
   for (std::size_t n : {2u, 3u, 64u, 97u, 1000u, 4096u}) {
     SCOPED_TRACE(n);
-    const std::vector<Complex> x = RandomSignal(n, 11);
+    const std::vector<Complex> x = test::RandomComplexValues(n, 11);
     std::vector<Complex> y = x;
     Transform(y, false);
     Transform(y, true);
@@ -137,8 +129,8 @@ TEST(Fft, ForwardThenInverseGivesInputTimesLength) {
 }
 
 TEST(Fft, AlternatingLengthsRebuildTheCaches) {
-  const std::vector<Complex> a = RandomSignal(1000, 1), b = RandomSignal(1021, 2);
-  const std::vector<Complex> c = RandomSignal(256, 3);
+  const std::vector<Complex> a = test::RandomComplexValues(1000, 1), b = test::RandomComplexValues(1021, 2);
+  const std::vector<Complex> c = test::RandomComplexValues(256, 3);
   auto once = [](std::vector<Complex> x, bool inverse) {
     Transform(x, inverse);
     return x;
@@ -242,7 +234,7 @@ TEST(Fft, LargeLengthsAgreeWithNumpy) {
   std::vector<std::vector<Complex>> inputs;
   std::vector<std::filesystem::path> files;
   for (std::size_t n : lengths) {
-    inputs.push_back(RandomSignal(n, 99));
+    inputs.push_back(test::RandomComplexValues(n, 99));
     const auto& x = inputs.back();
     const std::string name = std::to_string(n);
     files.push_back(test::writeFile(

@@ -1,23 +1,14 @@
 #include "trace/chirp_z.h"
 
 #include "numpy_runner.h"
+#include "support/random_values.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
-#include <random>
 
 namespace orbel {
 namespace {
-
-std::vector<Complex> RandomValues(std::size_t n, unsigned seed) {
-  std::mt19937_64 rng(seed);
-  std::uniform_real_distribution<double> u(-1.0, 1.0);
-  std::vector<Complex> x(n);
-  for (auto& z : x) z = {u(rng), u(rng)};
-  return x;
-}
 
 // The sum itself in long double, each phase reduced to one turn before the angle is formed.
 Complex DirectSum(const std::vector<Complex>& x, std::size_t l, double start, double step, double h0) {
@@ -31,6 +22,11 @@ Complex DirectSum(const std::vector<Complex>& x, std::size_t l, double start, do
     im += x[n].re * s + x[n].im * c;
   }
   return {double(re), double(im)};
+}
+
+// The values' parts in order, as numpy reads complex128 from a list of doubles.
+void AppendParts(std::vector<double>& out, const std::vector<Complex>& x) {
+  for (const Complex& z : x) out.insert(out.end(), {z.re, z.im});
 }
 
 double MaxMagnitude(const std::vector<Complex>& v) {
@@ -62,7 +58,7 @@ TEST(ChirpZ, MatchesTheDirectSum) {
                         {1601, 1601, 0.25, 1.0 / 1600, 1.0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "n=" << c.n << " m=" << c.m);
-    const std::vector<Complex> x = RandomValues(c.n, unsigned(c.n));
+    const std::vector<Complex> x = test::RandomComplexValues(c.n, unsigned(c.n));
     std::vector<Complex> out(c.m);
     ChirpZ chirp;
     chirp.Transform(x, out, c.start, c.step, c.h0);
@@ -75,7 +71,7 @@ TEST(ChirpZ, MatchesTheDirectSum) {
 }
 
 TEST(ChirpZ, ReuseGivesTheSameBits) {
-  const std::vector<Complex> x = RandomValues(300, 5), y = RandomValues(50, 6);
+  const std::vector<Complex> x = test::RandomComplexValues(300, 5), y = test::RandomComplexValues(50, 6);
   ChirpZ chirp;
   std::vector<Complex> first(300), again(300), other(80);
   chirp.Transform(x, first, 0.1, 0.003, 7.0);
@@ -97,14 +93,12 @@ TEST(ChirpZ, AgreesWithScipyCzt) {
   for (std::size_t n : {1601u, 10001u}) {
     SCOPED_TRACE(n);
     const double start = 0.23, step = 0.6 / double(n - 1), h0 = 123.25;
-    const std::vector<Complex> x = RandomValues(n, 3);
+    const std::vector<Complex> x = test::RandomComplexValues(n, 3);
     std::vector<Complex> out(n);
     ChirpZ chirp;
     chirp.Transform(x, out, start, step, h0);
     std::vector<double> input = {start, step};
-    std::vector<double> values(2 * n);
-    std::memcpy(values.data(), x.data(), values.size() * sizeof(double));
-    input.insert(input.end(), values.begin(), values.end());
+    AppendParts(input, x);
     const auto ref = test::RunNumpy(
         "import sys, numpy as np, scipy.signal\n"
         "a = np.fromfile(sys.argv[1])\n"
@@ -131,7 +125,7 @@ TEST(ChirpZ, LongTransformAgreesWithNumpy) {
   if (!test::HaveNumpy()) GTEST_SKIP() << "python3-numpy is not installed";
   const std::size_t n = 100001;
   const double start = -0.37, step = 0.71 / double(n - 1), h0 = 1234.0 / 7.0;
-  const std::vector<Complex> x = RandomValues(n, 9);
+  const std::vector<Complex> x = test::RandomComplexValues(n, 9);
   std::vector<Complex> out(n);
   ChirpZ chirp;
   chirp.Transform(x, out, start, step, h0);
@@ -139,9 +133,7 @@ TEST(ChirpZ, LongTransformAgreesWithNumpy) {
   const std::vector<std::size_t> picks = {0, 1, 2, 777, 33333, 50000, 77777, 99998, 99999, 100000};
   std::vector<double> input = {start, step, h0};
   for (std::size_t l : picks) input.push_back(double(l));
-  std::vector<double> values(2 * n);
-  std::memcpy(values.data(), x.data(), values.size() * sizeof(double));
-  input.insert(input.end(), values.begin(), values.end());
+  AppendParts(input, x);
   const auto ref = test::RunNumpy(
       "import sys, numpy as np\n"
       "a = np.fromfile(sys.argv[1])\n"

@@ -1,5 +1,7 @@
 #include "trace/time_gating.h"
 
+#include "sweep_signals.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,19 +10,10 @@
 namespace orbel {
 namespace {
 
-std::vector<double> Sweep(std::size_t n, double f0, double f1) {
-  std::vector<double> f(n);
-  for (std::size_t i = 0; i < n; ++i) f[i] = f0 + (f1 - f0) * double(i) / double(n - 1);
-  return f;
-}
+using test::LinearSweep;
 
 std::vector<Complex> Echo(const std::vector<double>& f, double gain, double delay) {
-  std::vector<Complex> s(f.size());
-  for (std::size_t i = 0; i < f.size(); ++i) {
-    const double a = -2 * std::numbers::pi * std::remainder(f[i] * delay, 1.0);
-    s[i] = {gain * std::cos(a), gain * std::sin(a)};
-  }
-  return s;
+  return test::Reflections(f, {{gain, delay}});
 }
 
 std::vector<Complex> Sum(std::vector<Complex> a, const std::vector<Complex>& b) {
@@ -52,7 +45,7 @@ const GatingShape kShapes[] = {GatingShape::Minimum, GatingShape::Normal, Gating
 const TransformType kData[] = {TransformType::BandPass, TransformType::LowPassImpulse};
 
 TEST(TimeGating, ConstantDataPassUnchanged) {
-  const auto f = Sweep(101, 10e6, 1.01e9);
+  const auto f = LinearSweep(101, 10e6, 1.01e9);
   const std::vector<Complex> constant(f.size(), Complex{0.3, -0.2});
   for (GatingShape shape : kShapes) {
     GatingWorkspace work;
@@ -65,7 +58,7 @@ TEST(TimeGating, ConstantDataPassUnchanged) {
 
 // A gate of the whole alias-free period, and a notch of no width, leave the data as they are.
 TEST(TimeGating, FullPeriodGateAndEmptyNotchAreTheIdentity) {
-  const auto f = Sweep(64, 10e6, 640e6);  // period 100 ns
+  const auto f = LinearSweep(64, 10e6, 640e6);  // period 100 ns
   const double period = 63.0 / (f.back() - f.front());
   const auto data = Sum(Echo(f, 0.7, 3e-9), Echo(f, 0.2, 31e-9));
   for (TransformType type : kData)
@@ -88,7 +81,7 @@ TEST(TimeGating, FullPeriodGateAndEmptyNotchAreTheIdentity) {
 // leaves the other: what remains of the removed one (its spread over the finite band
 // included) is under a tenth of it.
 TEST(TimeGating, GatingOneOfTwoReflectionsRemovesTheOther) {
-  const auto f = Sweep(401, 10e6, 4.01e9);  // period 100 ns
+  const auto f = LinearSweep(401, 10e6, 4.01e9);  // period 100 ns
   const auto near = Echo(f, 0.5, 5e-9), far = Echo(f, 0.3, 25e-9);
   const auto both = Sum(near, far);
   for (TransformType type : kData) {
@@ -119,7 +112,7 @@ TEST(TimeGating, HalfLengthsOfFewPoints) {
   for (std::size_t n : {2u, 3u, 4u, 10u})
     for (TransformType type : kData) {
       SCOPED_TRACE(testing::Message() << "n=" << n << " type=" << int(type));
-      const auto f = Sweep(n, 1e8, 1e8 * double(n));
+      const auto f = LinearSweep(n, 1e8, 1e8 * double(n));
       const auto data = Echo(f, 0.5, 1e-9);
       GatingWorkspace work;
       std::vector<Complex> out;

@@ -2,6 +2,8 @@
 
 #include "trace/impulse_width.h"
 
+#include "sweep_signals.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,24 +12,8 @@
 namespace orbel {
 namespace {
 
-// A linear sweep of n points from f0 to f1.
-std::vector<double> Sweep(std::size_t n, double f0, double f1) {
-  std::vector<double> f(n);
-  for (std::size_t i = 0; i < n; ++i) f[i] = f0 + (f1 - f0) * double(i) / double(n - 1);
-  return f;
-}
-
-// Reflections of the given gains at the given round-trip delays (seconds).
-std::vector<Complex> Reflections(const std::vector<double>& f,
-                                 std::initializer_list<std::pair<double, double>> echoes) {
-  std::vector<Complex> s(f.size());
-  for (std::size_t i = 0; i < f.size(); ++i)
-    for (auto [gain, delay] : echoes) {
-      const double a = -2 * std::numbers::pi * std::remainder(f[i] * delay, 1.0);
-      s[i] += Complex{gain * std::cos(a), gain * std::sin(a)};
-    }
-  return s;
-}
+using test::LinearSweep;
+using test::Reflections;
 
 TransformSettings Settings(TransformType type, const std::vector<double>& f, double start, double stop) {
   TransformSettings s;
@@ -47,7 +33,7 @@ std::size_t PeakIndex(const std::vector<Complex>& v) {
 }
 
 TEST(TimeTransform, BandPassOfConstantIsOneAtZeroForEveryBeta) {
-  const auto f = Sweep(201, 1e9, 3e9);
+  const auto f = LinearSweep(201, 1e9, 3e9);
   const std::vector<Complex> ones(f.size(), Complex{1, 0});
   for (double beta : {0.0, 6.0, 13.0}) {
     TransformWorkspace work;
@@ -64,7 +50,7 @@ TEST(TimeTransform, BandPassOfConstantIsOneAtZeroForEveryBeta) {
 // A reflection 4 ns away shows at 4 ns round trip in seconds, at 2 ns on a one-way axis, and
 // at its distance in meters with the cable's velocity.
 TEST(TimeTransform, ReflectionShowsAtItsDelay) {
-  const auto f = Sweep(401, 10e6, 4.01e9);  // starts at the step; alias-free range 100 ns
+  const auto f = LinearSweep(401, 10e6, 4.01e9);  // starts at the step; alias-free range 100 ns
   const auto s21 = Reflections(f, {{0.5, 4e-9}});
   struct Case {
     TransformUnit unit;
@@ -99,7 +85,7 @@ TEST(TimeTransform, ReflectionShowsAtItsDelay) {
 // Low-pass data are the harmonics of the step; the results are real.
 TEST(TimeTransform, LowPassImpulseAndStepOfOneReflection) {
   const std::size_t n = 300;
-  const auto f = Sweep(n, 10e6, 3e9);  // starts at the step
+  const auto f = LinearSweep(n, 10e6, 3e9);  // starts at the step
   const double gain = 0.4, delay = 20e-9;
   const auto s11 = Reflections(f, {{gain, delay}});
   for (bool extrapolate : {false, true}) {
@@ -135,7 +121,7 @@ TEST(TimeTransform, LowPassImpulseAndStepOfOneReflection) {
 TEST(TimeTransform, StepOfVeryFewPointsIsFinite) {
   for (std::size_t n : {2u, 3u, 4u, 5u, 25u, 26u}) {
     SCOPED_TRACE(n);
-    const auto f = Sweep(n, 1e8, 1e8 * double(n));
+    const auto f = LinearSweep(n, 1e8, 1e8 * double(n));
     const auto s11 = Reflections(f, {{0.3, 1e-9}});
     TransformWorkspace work;
     auto s = Settings(TransformType::LowPassStep, f, -2e-9, 3e-9);
@@ -151,7 +137,7 @@ TEST(TimeTransform, StepOfVeryFewPointsIsFinite) {
 // A window beyond half the alias-free range, on a sweep that does not start at a multiple of
 // the step: the reflection keeps its magnitude and phase (no turn of the start offset lost).
 TEST(TimeTransform, BandPassWindowPastHalfTheRange) {
-  const auto f = Sweep(201, 1.2345e9, 3.2345e9);  // step 10 MHz, alias-free range 100 ns
+  const auto f = LinearSweep(201, 1.2345e9, 3.2345e9);  // step 10 MHz, alias-free range 100 ns
   const double delay = 72.5e-9;
   const auto s21 = Reflections(f, {{0.5, delay}});
   TransformWorkspace work;
@@ -164,7 +150,7 @@ TEST(TimeTransform, BandPassWindowPastHalfTheRange) {
 }
 
 TEST(TimeTransform, OneWayEvaluatesTwiceTheDelay) {
-  const auto f = Sweep(101, 1e9, 2e9);
+  const auto f = LinearSweep(101, 1e9, 2e9);
   const auto s21 = Reflections(f, {{1.0, 1.3e-9}, {0.2, 3e-9}});
   TransformWorkspace work;
   auto oneWay = Settings(TransformType::BandPass, f, -1e-9, 1e-9);
@@ -177,7 +163,7 @@ TEST(TimeTransform, OneWayEvaluatesTwiceTheDelay) {
 }
 
 TEST(TimeTransform, CableLossGrowsWithDistance) {
-  const auto f = Sweep(51, 1e9, 2e9);
+  const auto f = LinearSweep(51, 1e9, 2e9);
   const auto s21 = Reflections(f, {{1.0, 2e-9}});
   TransformWorkspace work;
   auto plain = Settings(TransformType::BandPass, f, 0.0, 10e-9);
@@ -208,7 +194,7 @@ TEST(TimeTransform, CableLossGrowsWithDistance) {
 }
 
 TEST(TimeTransform, EstimateDCValue) {
-  const std::vector<double> f100 = Sweep(100, 1e7, 1e9);
+  const std::vector<double> f100 = LinearSweep(100, 1e7, 1e9);
   std::vector<Complex> rising(100);
   for (std::size_t i = 0; i < 100; ++i) rising[i] = {-(0.5 + f100[i] * 1e-10), 0.0};  // 0.5 at DC
   struct Case {
