@@ -76,7 +76,7 @@ void ApplyGating(const GatingSettings& s, const std::vector<double>& frequencies
   }
 
   // Low-pass data are harmonics 1..N of the step: gate their Hermitian extension with DC.
-  const double dc = EstimateDCValue(input, frequencies, s.dc);
+  const double dc = EstimateDCValue(input, frequencies, s.dc, work.fitX, work.fitY);
   const int length = 2 * n + 1;
   work.lowPassGate.Build(work.anyLengthPlan, n, length, half, g.span, g.center, beta);
   buffer.resize(static_cast<std::size_t>(length));

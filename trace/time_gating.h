@@ -41,6 +41,7 @@ struct GatingWorkspace {
   TBandPassGate bandPassGate;
   TLowPassGate lowPassGate;
   std::vector<Complex> buffer;
+  std::vector<double> fitX, fitY;  // the DC estimate's scratch
   FftPlan plan;
   AnyLengthFftPlan anyLengthPlan;
 };

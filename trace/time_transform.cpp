@@ -165,6 +165,12 @@ double StepOffset(const TransformSettings& s, TransformWorkspace& work, double d
 
 double EstimateDCValue(const std::vector<Complex>& input, const std::vector<double>& frequencies,
                        const DCSource& dc) {
+  std::vector<double> x, y;
+  return EstimateDCValue(input, frequencies, dc, x, y);
+}
+
+double EstimateDCValue(const std::vector<Complex>& input, const std::vector<double>& frequencies,
+                       const DCSource& dc, std::vector<double>& x, std::vector<double>& y) {
   if (!dc.extrapolate) return dc.value;
   if (input.empty()) return 0.0;
   const double sign = input[0].re < 0.0 ? -1.0 : 1.0;
@@ -172,8 +178,8 @@ double EstimateDCValue(const std::vector<Complex>& input, const std::vector<doub
   const std::size_t fitted = static_cast<std::size_t>(
       std::min<std::ptrdiff_t>(15, RoundedCount(std::sqrt(static_cast<double>(input.size())) * 0.25, 15)));
   if (fitted <= 2 || frequencies.size() < fitted || input.size() < fitted) return sign * r;
-  std::vector<double> x(frequencies.begin(), frequencies.begin() + static_cast<std::ptrdiff_t>(fitted));
-  std::vector<double> y(fitted);
+  x.assign(frequencies.begin(), frequencies.begin() + static_cast<std::ptrdiff_t>(fitted));
+  y.resize(fitted);
   for (std::size_t i = 0; i < fitted; ++i) y[i] = Abs(input[i]);
   const double e = fitted < 5 ? LinearRegression(x, y).intercept : FitParabola(x, y).c;
   r = std::max(r, e);
@@ -210,7 +216,7 @@ void ApplyTransform(const TransformSettings& s, const std::vector<double>& frequ
   const double t1 = AxisUnitToSeconds(s.start, s.axis) * path;
   const double t2 = AxisUnitToSeconds(s.stop, s.axis) * path;
   const double df = s.span / static_cast<double>(n - 1);
-  double dc = EstimateDCValue(input, frequencies, s.dc);
+  double dc = EstimateDCValue(input, frequencies, s.dc, work.fitX, work.fitY);
   const double dt = (t2 - t1) / static_cast<double>(n - 1);
   const double start = df * t1;  // turns per harmonic at the first time
   const double step = df * dt;

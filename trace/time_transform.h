@@ -47,6 +47,9 @@ struct TransformWorkspace {
 // the input points (at least as many as are fitted). No point estimates 0.
 double EstimateDCValue(const std::vector<Complex>& input, const std::vector<double>& frequencies,
                        const DCSource& dc);
+// The same with the caller's scratch for the fit, so a steady sweep allocates nothing.
+double EstimateDCValue(const std::vector<Complex>& input, const std::vector<double>& frequencies,
+                       const DCSource& dc, std::vector<double>& fitX, std::vector<double>& fitY);
 
 // The mean cable loss in dB per meter over the points' frequencies (exponent 0.6).
 double MeanCableLoss(const std::vector<double>& frequencies, const CableLoss& cable);
