@@ -1,9 +1,33 @@
 #include "trace/display_formats.h"
 
+#include "foundation/ascii_case.h"
+
+#include <array>
 #include <cmath>
 #include <numbers>
 
 namespace orbel {
+namespace {
+
+constexpr std::array<std::string_view, kFormatCount> kSpecifiers = {
+    "MLOG", "SWR",  "PHAS", "UPH",  "GDEL", "MLIN", "REAL", "IMAG",
+    "SLOG", "SLIN", "SCOM", "SMIT", "SADM", "PLOG", "PLIN", "POL"};
+
+}  // namespace
+
+std::string_view GetFormatSpecifier(FormatType format) {
+  const int i = static_cast<int>(format);
+  return i >= 0 && i < kFormatCount ? kSpecifiers[static_cast<std::size_t>(i)] : std::string_view{};
+}
+
+std::optional<FormatType> FindFormatBySpecifier(std::string_view text) {
+  for (int i = 0; i < kFormatCount; ++i) {
+    const std::string_view spec = kSpecifiers[static_cast<std::size_t>(i)];
+    if (text.size() >= spec.size() && SameTextAscii(text.substr(0, spec.size()), spec))
+      return static_cast<FormatType>(i);
+  }
+  return std::nullopt;
+}
 
 ChartKind GetChartKind(FormatType format) {
   const int i = static_cast<int>(format);

@@ -5,6 +5,9 @@
 #include "foundation/complex.h"
 #include "trace/value_pair.h"
 
+#include <optional>
+#include <string_view>
+
 namespace orbel {
 
 enum class FormatType {
@@ -29,6 +32,12 @@ inline constexpr int kFormatCount = 16;
 
 enum class ChartKind { Rectangular = 0, Smith = 1, Polar = 2 };
 ChartKind GetChartKind(FormatType format);
+
+// The remote-command text of a format ("MLOG" ... "POL").
+std::string_view GetFormatSpecifier(FormatType format);
+// The first format, in index order, whose specifier the text begins with (ASCII case
+// ignored): "POLAR" is "POL", "smith" is "SMIT"; nothing when none matches.
+std::optional<FormatType> FindFormatBySpecifier(std::string_view text);
 
 // How LinMag shows a value: its magnitude, or for absolute measurements its power |z|^2
 // (data traces under DIV or MULT data math) or |z|^2 x 0.001.

@@ -60,6 +60,21 @@ TEST(DisplayFormats, ValuesOfKnownPoints) {
   }
 }
 
+TEST(DisplayFormats, Specifiers) {
+  struct Case {
+    const char* text;
+    std::optional<FormatType> want;
+  };
+  const Case cases[] = {{"PLOT", std::nullopt},          {"POLAR", FormatType::PolarCpx},
+                        {"mlog", FormatType::LogMag},    {"SMITH", FormatType::SmithRjX},
+                        {"gdel", FormatType::GDelay},    {"UPHase", FormatType::ExpPhase},
+                        {"", std::nullopt},              {"PO", std::nullopt}};
+  for (const Case& c : cases) EXPECT_EQ(c.want, FindFormatBySpecifier(c.text)) << c.text;
+  for (int f = 0; f < kFormatCount; ++f)
+    EXPECT_EQ(FormatType(f), FindFormatBySpecifier(GetFormatSpecifier(FormatType(f))));
+  EXPECT_EQ("", GetFormatSpecifier(FormatType(16)));
+}
+
 // Absolute receivers show power: |z|^2 under DIV or MULT, else |z|^2 / 1000 (memories too).
 TEST(DisplayFormats, LinMagOfAbsoluteMeasurements) {
   const Complex z{10, 0};
