@@ -28,6 +28,15 @@ TFactoryImageConfig PxiImage() {
   return c;
 }
 
+// Writes a 16-bit field of the RF header and its CRC again: a header that reads well but
+// names impossible sizes.
+void PatchRfHeader(std::vector<std::uint8_t>& image, std::size_t offset, std::uint16_t value) {
+  image[64 + offset] = static_cast<std::uint8_t>(value);
+  image[64 + offset + 1] = static_cast<std::uint8_t>(value >> 8);
+  const std::uint32_t crc = test::ImageCrc32(&image[64], 68);
+  for (int i = 0; i < 4; ++i) image[64 + 68 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(crc >> (8 * i));
+}
+
 TFactoryContext PxiContext() { return {21, true, false, 1015808}; }
 
 struct TLoaded {
@@ -142,9 +151,8 @@ TEST(FactoryTables, DamagedImagesGiveNeutralDefaults) {
   const Case cases[] = {
       {"bad RF header CRC", nullptr, [](TImage& img) { img[64 + 6] ^= 1; }},
       {"plan 0", [](TFactoryImageConfig& c) { c.PowerPlan = 0; }, nullptr, false},
-      {"oversized step count", [](TFactoryImageConfig& c) { c.StepCount = 65535; }, nullptr, false},
-      {"oversized calibrated steps",
-       [](TFactoryImageConfig& c) { c.CalibratedSteps.assign(30000, 1); }, nullptr, false},
+      {"oversized step count", nullptr, [](TImage& img) { PatchRfHeader(img, 12, 65535); }, false},
+      {"oversized calibrated steps", nullptr, [](TImage& img) { PatchRfHeader(img, 14, 65535); }, false},
       {"image cut short", nullptr, [](TImage& img) { img.resize(100); }},
       {"empty image", nullptr, [](TImage& img) { img.clear(); }},
       {"bad directory", nullptr, [](TImage& img) { img[2] ^= 0xFF; }},
