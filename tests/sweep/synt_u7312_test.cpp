@@ -220,6 +220,40 @@ TEST(SyntU7312, DelayTicksAndSettlingOfAPoint) {
   EXPECT_EQ(model.PointSettlingTicks(q), 500);
 }
 
+TEST(SyntU7312, EachChangeBetweenPointsTakesItsDelay) {
+  TSyntU7312 model(kPxiIf);
+  model.Settings.CommonDelay = 0.0001;  // 1 tick, below every other delay
+  TSynthFieldsU7312 base;
+  base.Band = 1, base.RefEntry = 1, base.DividerEntry = 2, base.Core = 3;
+  const TSynthWord before = PackSynthWordU7312(base);
+  struct Case {
+    const char* what;
+    TSynthFieldsU7312 rf;
+    double source;
+    std::int32_t ticks;
+  };
+  auto with = [&](auto change) {
+    TSynthFieldsU7312 f = base;
+    change(f);
+    return f;
+  };
+  const Case cases[] = {
+      {"nothing", base, 1e9, 1},
+      {"reference 1 to 2", with([](auto& f) { f.RefEntry = 2; }), 1e9, 40},
+      {"reference into 5", with([](auto& f) { f.RefEntry = 5; }), 1e9, 60},
+      {"divider above 350 MHz", with([](auto& f) { f.DividerEntry = 3; }), 1e9, 1},
+      {"divider below 350 MHz", with([](auto& f) { f.DividerEntry = 3; }), 300e6, 100},
+      {"core", with([](auto& f) { f.Core = 4; }), 1e9, 100},
+      {"band 1 to 2", with([](auto& f) { f.Band = 2; }), 1e9, 1},
+      {"low frequency", with([](auto& f) { f.LowFrequency = 1; }), 1e9, 200},
+  };
+  for (const Case& c : cases) {
+    const TSynthWord rf = PackSynthWordU7312(c.rf);
+    TU7312PointWords p{&rf, &before, &before, &before, c.source, 1e9, false};
+    EXPECT_EQ(model.PointSettlingTicks(p), c.ticks) << c.what;
+  }
+}
+
 TEST(SynthModelTable, EveryFamilyHasOneModel) {
   struct Case {
     int family;
