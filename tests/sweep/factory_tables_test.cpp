@@ -253,6 +253,41 @@ TEST(FactoryTables, VoltmeterAndLoPowerTablesOfTheSubModules) {
     EXPECT_TRUE(m.LoGrid.empty());
   }
   EXPECT_EQ(m.GetLoDriveDac(0, 1e9), 32767);
+
+  // Kind 2: rows at codes 0, FS / 3 and 3 FS / 4; kind 3: seven rows on fixed shares of FS.
+  const auto loTable = [](int kind, const std::vector<double>& rowPowers) {
+    std::vector<std::uint8_t> lop(4096, 0);
+    std::size_t at = 2560;
+    const auto put16 = [&](std::uint32_t v) {
+      lop[at++] = static_cast<std::uint8_t>(v), lop[at++] = static_cast<std::uint8_t>(v >> 8);
+    };
+    const auto crc = [&](std::size_t start) {
+      const std::uint32_t c = test::ImageCrc32(&lop[start], static_cast<std::uint32_t>(at - start));
+      for (int i = 0; i < 4; ++i) lop[at++] = static_cast<std::uint8_t>(c >> (8 * i));
+    };
+    put16(static_cast<std::uint32_t>(kind)), put16(3);
+    const float first = 1e9f, last = 3e9f;
+    std::memcpy(&lop[at], &first, 4), std::memcpy(&lop[at + 4], &last, 4);
+    at += 8;
+    crc(2560);
+    for (double p : rowPowers) {
+      const std::size_t start = at;
+      for (std::int16_t v : test::CompressRow({p, p, p})) put16(static_cast<std::uint16_t>(v));
+      crc(start);
+    }
+    return lop;
+  };
+  memory.SetModule(0, loTable(2, {-10, 0, 3}));
+  ASSERT_TRUE(m.ReadLoPowerTable(memory, 14));
+  EXPECT_EQ(m.LoGrid, (std::vector<double>{1e9, 2e9, 3e9}));
+  EXPECT_NEAR(~m.GetLoDriveDac(0, 1.5e9), 65535 / 3, 2);
+  EXPECT_NEAR(~m.GetLoDriveDac(3, 1.5e9), 3 * 65535 / 4, 2);
+  memory.SetModule(0, loTable(3, {-20, -10, -5, 0, 3, 5, 6}));
+  EXPECT_FALSE(m.ReadLoPowerTable(memory, 9));  // families 9 and 15 keep it at 2048
+  EXPECT_TRUE(m.LoGrid.empty());
+  ASSERT_TRUE(m.ReadLoPowerTable(memory, 17));
+  EXPECT_NEAR(~m.GetLoDriveDac(0, 2e9), 16383, 2);
+  EXPECT_NEAR(~m.GetLoDriveDac(6, 2e9), 65535, 2);
   TPowerModule small(5);  // full scale 4095
   EXPECT_EQ(small.GetLoDriveDac(0, 1e9), 2047);
 }

@@ -61,6 +61,13 @@ TEST(SyntU7312, BandsDividersAndFlagsAtTheEdges) {
     EXPECT_EQ(U7312DividerEntry(rf), c.divider) << c.f;
     EXPECT_EQ(U7312LowFrequency(rf), c.lowFrequency) << c.f;
   }
+  // Frequencies outside every range still give a word, without undefined conversions.
+  for (double f : {std::nan(""), HUGE_VAL, -1e9, 0.0, 1e15}) {
+    TSynthWord rf, w;
+    model.ComputeRfWord(rf, f);
+    model.ComputeLoWord(w, f, TSyntU7312::WordFrequency(rf));
+    EXPECT_LE(U7312Band(w), 5u);
+  }
   // An RF far off its request: the LO's own frequency decides.
   TSynthWord lo;
   model.ComputeLoWord(lo, 5.49e9, 5.499e9);
