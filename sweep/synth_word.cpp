@@ -36,6 +36,27 @@ std::uint32_t Log2(std::uint32_t v) {
   return n;
 }
 
+// FRAC at 0, INT at 4, then core, capacitor code and power in bytes 7 to 9: the frame that
+// the family 16, 27 and down-mixer words share; bytes 5 and 6 are each layout's own.
+struct TCommonFrame {
+  std::uint32_t Frac, Int, Core, CapCode, Power;
+};
+void PutFrame(TSynthWord& w, const TCommonFrame& c) {
+  Put32(w, 0, c.Frac);
+  w[4] = static_cast<std::uint8_t>(c.Int);
+  w[7] = static_cast<std::uint8_t>(c.Core);
+  w[8] = static_cast<std::uint8_t>(c.CapCode);
+  w[9] = static_cast<std::uint8_t>(c.Power);
+}
+template <class F>
+void ReadFrame(const TSynthWord& w, F& f) {
+  f.Frac = Get32(w, 0);
+  f.Int = w[4];
+  f.Core = w[7];
+  f.CapCode = w[8];
+  f.Power = w[9];
+}
+
 }  // namespace
 
 void ClearSynthWord(TSynthWord& word) { word.fill(0); }
@@ -59,30 +80,22 @@ TSynthFieldsU7312 ReadSynthWordU7312(const TSynthWord& w) {
 
 TSynthWord PackSynthWord7312(const TSynthFields7312& f) {
   TSynthWord w{};
-  Put32(w, 0, f.Frac);
-  w[4] = static_cast<std::uint8_t>(f.Int);
   w[5] = static_cast<std::uint8_t>(f.Band | (f.RefEntry << 2) | (Flag(f.Doubler) << 4) |
                                    (Flag(f.DividerOn) << 5) | (Flag(f.IfShift) << 7));
   w[6] = static_cast<std::uint8_t>(f.DividerEntry);
-  w[7] = static_cast<std::uint8_t>(f.Core);
-  w[8] = static_cast<std::uint8_t>(f.CapCode);
-  w[9] = static_cast<std::uint8_t>(f.Power);
+  PutFrame(w, {f.Frac, f.Int, f.Core, f.CapCode, f.Power});
   return w;
 }
 
 TSynthFields7312 ReadSynthWord7312(const TSynthWord& w) {
   TSynthFields7312 f;
-  f.Frac = Get32(w, 0);
-  f.Int = w[4];
+  ReadFrame(w, f);
   f.Band = Bits(w[5], 0, 2);
   f.RefEntry = Bits(w[5], 2, 2);
   f.Doubler = Bits(w[5], 4, 1);
   f.DividerOn = Bits(w[5], 5, 1);
   f.IfShift = Bits(w[5], 7, 1);
   f.DividerEntry = Bits(w[6], 0, 4);
-  f.Core = w[7];
-  f.CapCode = w[8];
-  f.Power = w[9];
   return f;
 }
 
@@ -90,8 +103,6 @@ namespace {
 
 TSynthWord PackDownMixer(const TSynthFields7426& f, bool hasDoubler) {
   TSynthWord w{};
-  Put32(w, 0, f.Frac);
-  w[4] = static_cast<std::uint8_t>(f.Int);
   std::uint32_t b5 = f.Band | (f.RefEntry << 3) | (Flag(f.DividerOn) << 6) | (Flag(f.AltIf) << 7);
   if (hasDoubler) b5 |= Flag(f.Doubler) << 5;
   w[5] = static_cast<std::uint8_t>(b5);
@@ -99,16 +110,13 @@ TSynthWord PackDownMixer(const TSynthFields7426& f, bool hasDoubler) {
       f.DividerEntry | (Flag(f.LoAbove999G) << 2) |
       ((Flag(f.LoThirdAbove8G5) | Flag(f.RfHalfAbove8G5)) << 3) | (Flag(f.BelowLowLimit) << 4) |
       (Flag(f.Below10M) << 5) | (Flag(f.SecondLoSelect) << 6) | (Flag(f.LowBandPath) << 7));
-  w[7] = static_cast<std::uint8_t>(f.Core);
-  w[8] = static_cast<std::uint8_t>(f.CapCode);
-  w[9] = static_cast<std::uint8_t>(f.Power);
+  PutFrame(w, {f.Frac, f.Int, f.Core, f.CapCode, f.Power});
   return w;
 }
 
 TSynthFields7426 ReadDownMixer(const TSynthWord& w, bool hasDoubler) {
   TSynthFields7426 f;
-  f.Frac = Get32(w, 0);
-  f.Int = w[4];
+  ReadFrame(w, f);
   f.Band = Bits(w[5], 0, 3);
   f.RefEntry = Bits(w[5], 3, hasDoubler ? 2 : 3);
   f.Doubler = hasDoubler ? Bits(w[5], 5, 1) : 0;
@@ -121,9 +129,6 @@ TSynthFields7426 ReadDownMixer(const TSynthWord& w, bool hasDoubler) {
   f.Below10M = Bits(w[6], 5, 1);
   f.SecondLoSelect = Bits(w[6], 6, 1);
   f.LowBandPath = Bits(w[6], 7, 1);
-  f.Core = w[7];
-  f.CapCode = w[8];
-  f.Power = w[9];
   return f;
 }
 
@@ -136,21 +141,16 @@ TSynthFields7426 ReadSynthWord8156(const TSynthWord& w) { return ReadDownMixer(w
 
 TSynthWord PackSynthWordX7312(const TSynthFieldsX7312& f) {
   TSynthWord w{};
-  Put32(w, 0, f.Frac);
-  w[4] = static_cast<std::uint8_t>(f.Int);
   w[5] = static_cast<std::uint8_t>(f.Band | (f.RefEntry << 3) | (Flag(f.AltIf) << 7));
   w[6] = static_cast<std::uint8_t>(f.DividerEntry | (Flag(f.Below10M) << 5) |
                                    (Flag(f.SecondLoSelect) << 6) | (Flag(f.LowBandPath) << 7));
-  w[7] = static_cast<std::uint8_t>(f.Core);
-  w[8] = static_cast<std::uint8_t>(f.CapCode);
-  w[9] = static_cast<std::uint8_t>(f.Power);
+  PutFrame(w, {f.Frac, f.Int, f.Core, f.CapCode, f.Power});
   return w;
 }
 
 TSynthFieldsX7312 ReadSynthWordX7312(const TSynthWord& w) {
   TSynthFieldsX7312 f;
-  f.Frac = Get32(w, 0);
-  f.Int = w[4];
+  ReadFrame(w, f);
   f.Band = Bits(w[5], 0, 3);
   f.RefEntry = Bits(w[5], 3, 3);
   f.AltIf = Bits(w[5], 7, 1);
@@ -158,9 +158,6 @@ TSynthFieldsX7312 ReadSynthWordX7312(const TSynthWord& w) {
   f.Below10M = Bits(w[6], 5, 1);
   f.SecondLoSelect = Bits(w[6], 6, 1);
   f.LowBandPath = Bits(w[6], 7, 1);
-  f.Core = w[7];
-  f.CapCode = w[8];
-  f.Power = w[9];
   return f;
 }
 
