@@ -25,6 +25,7 @@ SweepSegment DefaultSegment() {
 void TStimulusRange::SetDefaultSegments() {
   segments_.assign(1, DefaultSegment());
   segmentPointTotal_ = segments_[0].points;
+  SegmentRowsChanged();
 }
 
 bool TStimulusRange::IsDefaultSegmentTable() const {
@@ -51,6 +52,7 @@ bool TStimulusRange::InsertSegment(int a) {
   const SweepSegment add{n, row.stop, row.stop, row.power, row.ifbw, row.delay};
   segments_.insert(segments_.begin() + a + 1, add);
   segmentPointTotal_ += n;
+  SegmentRowsChanged();
   PlanChanged(SweepType == kSweepSegm);
   return true;
 }
@@ -63,6 +65,7 @@ void TStimulusRange::DeleteSegment(int a) {
     segments_[0].points = std::max(segments_[0].points, 2);
     segmentPointTotal_ = segments_[0].points;
   }
+  SegmentRowsChanged();
   PlanChanged(SweepType == kSweepSegm);
 }
 
@@ -80,6 +83,7 @@ void TStimulusRange::SetSegmentPoints(int i, int n) {
   if (n == s.points) return;
   segmentPointTotal_ += n - s.points;
   s.points = n;
+  SegmentRowsChanged();
   if (n == 1) s.stop = s.start;
   PlanChanged(SweepType == kSweepSegm);
 }

@@ -341,15 +341,18 @@ bool TStimulusRange::IsLinearSpan() const {
 // ---- per point
 
 int TStimulusRange::SegmentOfPoint(int i, int* offset) const {
-  int j = i;
-  for (size_t k = 0; k < segments_.size(); ++k) {
-    if (j < segments_[k].points) {
-      *offset = j;
-      return static_cast<int>(k);
+  if (segmentFirstPoint_.size() != segments_.size()) {
+    segmentFirstPoint_.resize(segments_.size());
+    int first = 0;
+    for (size_t k = 0; k < segments_.size(); ++k) {
+      segmentFirstPoint_[k] = first;
+      first += segments_[k].points;
     }
-    j -= segments_[k].points;
   }
-  return -1;
+  if (i < 0 || i >= segmentPointTotal_ || segments_.empty()) return -1;
+  const auto at = std::upper_bound(segmentFirstPoint_.begin(), segmentFirstPoint_.end(), i) - 1;
+  *offset = i - *at;
+  return static_cast<int>(at - segmentFirstPoint_.begin());
 }
 
 double TStimulusRange::GetPointFrequency(int i) const {

@@ -240,13 +240,19 @@ protected:
 
 private:
   // Index of the segment that holds point i and the offset within it; -1 beyond the table.
+  // A binary search over the rows' first point indexes, so rebuilding a plan of many rows
+  // stays linear in its points.
   int SegmentOfPoint(int i, int* offset) const;
+  // Every change of the rows or of their point counts calls it.
+  void SegmentRowsChanged() { segmentFirstPoint_.clear(); }
   double PointValue(int k) const;  // stimulus, or port-1 power for power sweeps
 
   std::vector<SweepSegment> segments_;
   // Kept with every row change: the loaders and setters ask for it per row, and a file may
   // hold as many rows as the model has points.
   int segmentPointTotal_ = 0;
+  // The first point index of each row, built on first use after SegmentRowsChanged.
+  mutable std::vector<int> segmentFirstPoint_;
 };
 
 }  // namespace orbel

@@ -80,6 +80,8 @@ void TStimulusRange::SwapPlanSettings(TStimulusRange& o) {
   swap(TimingDelay, o.TimingDelay);
   swap(segments_, o.segments_);
   swap(segmentPointTotal_, o.segmentPointTotal_);
+  SegmentRowsChanged();
+  o.SegmentRowsChanged();
 }
 
 }  // namespace orbel
