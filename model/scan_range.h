@@ -230,6 +230,9 @@ public:
   Complex GetPortRefImpedance(int port) const;
 
   // ---- fixture networks
+  // An empty name removes the port's network and switches it off. A file that can't be read
+  // raises its error (a name outside the data root "File name error", 257) and keeps the
+  // network, its switch and its file name as they were.
   void LoadDmbFile(int port, const std::string& name);
   void LoadEmbFile(int port, const std::string& name);
   void LoadDifMatchFile(int bport, const std::string& name);
@@ -334,6 +337,8 @@ private:
   std::unique_ptr<TFOMCorrRange> BuildInterpolatedFomCorrection(const TFOMCorrRange& table, int r) const;
   std::unique_ptr<TRcvCorrRange> BuildInterpolatedRcvCorrection(const TRcvCorrRange& table, int port) const;
   void DropAllResampled();
+  void LoadPortNetwork(TFixtParam& network, bool& enabled, std::string& file, std::unique_ptr<TFixtRange>& resampled,
+                       const std::string& name);
   // State files: the steps of the load on a fresh range, and taking the loaded state over.
   void LoadSettings(TFastIni& store, const std::string& section, int saveType);
   void LoadCorrectionSettings(TFastIni& store, const std::string& section);

@@ -193,35 +193,35 @@ void TScanRange::ClearDmbNtwkCache(int) {}
 
 // ---- network files
 
+// One loader for both directions. The network, its switch and its file name change only once
+// the file was read; a refused file raises its error and leaves all three as they were.
+void TScanRange::LoadPortNetwork(TFixtParam& network, bool& enabled, std::string& file,
+                                 std::unique_ptr<TFixtRange>& resampled, const std::string& name) {
+  const bool before = network.IsLoaded();
+  network.LoadFromFile(name);
+  resampled.reset();
+  const bool now = network.IsLoaded();
+  if (!before && !now) return;
+  enabled = now;
+  file = now ? name : std::string();
+  Notify(kChangeSetting);
+}
+
 void TScanRange::LoadDmbFile(int port, const std::string& name) {
   CheckPort(port);
-  ClearDmbRange(port);
-  const bool before = DmbNetwork[port].IsLoaded();
-  DmbNetwork[port].LoadFromFile(name);
-  const bool now = DmbNetwork[port].IsLoaded();
-  if (!before && !now) return;
-  DmbEnabledPort[port] = now;
-  DmbFile[port] = now ? name : std::string();
-  Notify(kChangeSetting);
+  LoadPortNetwork(DmbNetwork[port], DmbEnabledPort[port], DmbFile[port], DmbRanges[port], name);
 }
 
 void TScanRange::LoadEmbFile(int port, const std::string& name) {
   CheckPort(port);
-  ClearEmbRange(port);
-  const bool before = EmbNetwork[port].IsLoaded();
-  EmbNetwork[port].LoadFromFile(name);
-  const bool now = EmbNetwork[port].IsLoaded();
-  if (!before && !now) return;
-  EmbEnabledPort[port] = now;
-  EmbFile[port] = now ? name : std::string();
-  Notify(kChangeSetting);
+  LoadPortNetwork(EmbNetwork[port], EmbEnabledPort[port], EmbFile[port], EmbRanges[port], name);
 }
 
 void TScanRange::LoadDifMatchFile(int bport, const std::string& name) {
   CheckBalancedPort(bport);
-  ClearDmcNetwork(bport);
   const bool before = DifMatchNetwork[bport].IsLoaded();
   DifMatchNetwork[bport].LoadFromFile(name);
+  ClearDmcNetwork(bport);
   const bool now = DifMatchNetwork[bport].IsLoaded();
   if (!before && !now) return;
   if (now) {

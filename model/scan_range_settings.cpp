@@ -49,6 +49,16 @@ bool NoneZero(const std::vector<double>& v, size_t from) {
   return true;
 }
 
+// A state file whose network file is gone or damaged still loads, with that network off (the
+// fresh range it is read into has none).
+template <class Load>
+void LoadNamedNetwork(Load&& load, const std::string& name) {
+  try {
+    load(name);
+  } catch (const EAbort&) {
+  }
+}
+
 }  // namespace
 
 bool TScanRange::IsCorrectionSectionValid(TFastIni& store, const std::string& section) {
@@ -206,13 +216,14 @@ void TScanRange::LoadSettings(TFastIni& store, const std::string& s, int saveTyp
       SetZConvValueIm(i, 0.0);
     }
     // A network is loaded before its switch: the switch stays off without a network.
-    LoadDmbFile(i, store.ReadString(s, IndexedKey("DmbFile", i), ""));
+    LoadNamedNetwork([&](const std::string& name) { LoadDmbFile(i, name); }, store.ReadString(s, IndexedKey("DmbFile", i), ""));
     SetDmbEnabledPort(i, store.ReadBool(s, IndexedKey("DmbEnabledPort", i), false));
-    LoadEmbFile(i, store.ReadString(s, IndexedKey("EmbFile", i), ""));
+    LoadNamedNetwork([&](const std::string& name) { LoadEmbFile(i, name); }, store.ReadString(s, IndexedKey("EmbFile", i), ""));
     SetEmbEnabledPort(i, store.ReadBool(s, IndexedKey("EmbEnabledPort", i), false));
   }
   for (int i = 0; i < 2; ++i) {
-    LoadDifMatchFile(i, store.ReadString(s, IndexedKey("DifMatchFile", i), ""));
+    LoadNamedNetwork([&](const std::string& name) { LoadDifMatchFile(i, name); },
+                     store.ReadString(s, IndexedKey("DifMatchFile", i), ""));
     SetDMCType(i, store.ReadInteger(s, IndexedKey("DMCType", i), 0));
     SetDmcR(i, store.ReadFloat(s, IndexedKey("DMC_R", i), 0.0));
     SetDmcL(i, store.ReadFloat(s, IndexedKey("DMC_L", i), 0.0));

@@ -364,31 +364,58 @@ TEST(ScanRangePipeline, ParameterFromTouchstoneInterpolatesTheList) {
   EXPECT_NEAR(r->ScanPoint(0)->Data[1][0].re, 1.5, 1e-12);
 }
 
-TEST(ScanRangePipeline, BadFixtureFilesLoadAsEmpty) {
+// A refused network file raises its error and keeps the network, its switch and its file
+// name, for de-embedding and embedding alike; an empty name removes the network.
+TEST(ScanRangePipeline, BadFixtureFilesKeepThePreviousNetwork) {
   struct Case {
     const char* what;
-    const char* text;
+    const char* text;  // nullptr: no such file
+    const char* error;
   } cases[] = {
-      {"damaged number", "# GHz S RI R 50\n1 0.1 x 0.9 0 0.9 0 0.1 0\n2 0.1 0 0.9 0 0.9 0 0.1 0\n"},
-      {"one-port lines", "# GHz S RI R 50\n1 0.1 0\n2 0.1 0\n3 0.1 0\n"},
-      {"unsorted frequencies", "# GHz S RI R 50\n2 0.1 0 0.9 0 0.9 0 0.1 0\n1 0.1 0 0.9 0 0.9 0 0.1 0\n"},
-      {"duplicate frequencies", "# GHz S RI R 50\n1 0.1 0 0.9 0 0.9 0 0.1 0\n1 0.1 0 0.9 0 0.9 0 0.1 0\n"},
-      {"empty", "# GHz S RI R 50\n"},
+      {"damaged number", "# GHz S RI R 50\n1 0.1 x 0.9 0 0.9 0 0.1 0\n2 0.1 0 0.9 0 0.9 0 0.1 0\n", "Damaged number"},
+      {"one-port lines", "# GHz S RI R 50\n1 0.1 0\n2 0.1 0\n3 0.1 0\n", "Not a 2-port Touchstone file"},
+      {"unsorted frequencies", "# GHz S RI R 50\n2 0.1 0 0.9 0 0.9 0 0.1 0\n1 0.1 0 0.9 0 0.9 0 0.1 0\n",
+       "Frequencies do not increase"},
+      {"duplicate frequencies", "# GHz S RI R 50\n1 0.1 0 0.9 0 0.9 0 0.1 0\n1 0.1 0 0.9 0 0.9 0 0.1 0\n",
+       "Frequencies do not increase"},
+      {"overflowing", "# GHz S DB R 50\n1 9000 0 0 0 0 0 0 0\n2 0 0 0 0 0 0 0 0\n", "Number out of range"},
+      {"empty", "# GHz S RI R 50\n", "No network data"},
+      {"missing", nullptr, "Cannot open file"},
   };
   auto r = MakeRange();
-  r->LoadDmbFile(1, WriteFixture("good", "# GHz S RI R 50\n1 0.1 0 0.9 0 0.9 0 0.1 0\n2 0.1 0 0.9 0 0.9 0 0.1 0\n"));
-  for (const Case& c : cases) {
-    r->LoadDmbFile(1, "good");
-    ASSERT_TRUE(r->DmbEnabledPort[1]);
-    r->LoadDmbFile(1, WriteFixture("bad", c.text));
-    EXPECT_FALSE(r->DmbNetwork[1].IsLoaded()) << c.what;
-    EXPECT_FALSE(r->DmbEnabledPort[1]) << c.what;
-    EXPECT_TRUE(r->DmbFile[1].empty()) << c.what;
+  const std::string good = WriteFixture("good", "# GHz S RI R 50\n1 0.1 0 0.9 0 0.9 0 0.1 0\n2 0.1 0 0.9 0 0.9 0 0.1 0\n");
+  for (const bool deembed : {true, false}) {
+    const auto load = [&](const std::string& name) { deembed ? r->LoadDmbFile(1, name) : r->LoadEmbFile(1, name); };
+    const TFixtParam& network = deembed ? r->DmbNetwork[1] : r->EmbNetwork[1];
+    const bool& on = deembed ? r->DmbEnabledPort[1] : r->EmbEnabledPort[1];
+    const std::string& file = deembed ? r->DmbFile[1] : r->EmbFile[1];
+    load(good);
+    ASSERT_TRUE(on);
+    for (const Case& c : cases) {
+      const std::string bad = c.text ? WriteFixture("bad", c.text) : std::string("no_such_network");
+      try {
+        load(bad);
+        ADD_FAILURE() << c.what << " loaded";
+      } catch (const EAbort& e) {
+        EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << c.what << ": " << e.what();
+      }
+      EXPECT_EQ(network.Frequencies, (std::vector<double>{1e9, 2e9})) << c.what;
+      EXPECT_TRUE(on) << c.what;
+      EXPECT_EQ(file, good) << c.what;
+    }
+    // Names that leave the data root are refused with the file name error.
+    try {
+      load("../../../../etc/passwd");
+      ADD_FAILURE() << "a name outside the data root loaded";
+    } catch (const EAbort& e) {
+      EXPECT_EQ(e.HelpContext(), 257);
+    }
+    EXPECT_TRUE(on);
+    load("");
+    EXPECT_FALSE(network.IsLoaded());
+    EXPECT_FALSE(on);
+    EXPECT_TRUE(file.empty());
   }
-  // Names that leave the data root are refused like a missing file.
-  r->LoadDmbFile(1, "good");
-  r->LoadDmbFile(1, "../../../../etc/passwd");
-  EXPECT_FALSE(r->DmbEnabledPort[1]);
   EXPECT_THROW(r->LoadDmbFile(2, "good"), EAbort);
 }
 
