@@ -142,8 +142,8 @@ void TChannel::SetMarkersCoupled(bool on) {
       for (int i = 0; i < n; ++i) t.Markers().Marker(i).CopyPosition(a.Markers().Marker(i));
       t.Markers().CopyActiveAndDiscrete(a.Markers());
     }
-  } else if (MarkerAlign == 1) {
-    MarkerAlign = 2;
+  } else if (MarkerAlign == kMarkerAlignHorizontal) {
+    MarkerAlign = kMarkerAlignNone;
   }
   Changed();
 }
@@ -166,23 +166,23 @@ void TChannel::SetMarkerActiveOnly(bool on) {
 }
 
 void TChannel::SetMarkerAlign(int align) {
-  if (align == MarkerAlign || (!MarkersCoupled && align == 1)) return;
+  if (align == MarkerAlign || (!MarkersCoupled && align == kMarkerAlignHorizontal)) return;
   MarkerAlign = align;
   Changed();
 }
 
 std::string TChannel::GetMarkerAlignText() const {
   switch (MarkerAlign) {
-    case 0: return "VERT";
-    case 1: return "HOR";
+    case kMarkerAlignVertical: return "VERT";
+    case kMarkerAlignHorizontal: return "HOR";
     default: return "NONE";
   }
 }
 
 void TChannel::SetMarkerAlignText(const std::string& text) {
-  if (StartsWithText(text, "VERT")) SetMarkerAlign(0);
-  if (StartsWithText(text, "HOR")) SetMarkerAlign(1);
-  if (StartsWithText(text, "NONE")) SetMarkerAlign(2);
+  if (StartsWithText(text, "VERT")) SetMarkerAlign(kMarkerAlignVertical);
+  if (StartsWithText(text, "HOR")) SetMarkerAlign(kMarkerAlignHorizontal);
+  if (StartsWithText(text, "NONE")) SetMarkerAlign(kMarkerAlignNone);
 }
 
 void TChannel::SetFunctionDomainCouple(bool on) {
@@ -456,7 +456,7 @@ void TChannel::SaveToIni(TFastIni& store, const std::string& section, int saveTy
   WriteIniBool(store, section, "MarkersCoupled", true, MarkersCoupled);
   WriteIniBool(store, section, "MarkersSearchRangeCoupled", true, MarkersSearchRangeCoupled);
   WriteIniBool(store, section, "MarkerActiveOnly", true, MarkerActiveOnly);
-  WriteIniInteger(store, section, "MarkerAlign", 2, MarkerAlign);
+  WriteIniInteger(store, section, "MarkerAlign", kMarkerAlignNone, MarkerAlign);
   WriteIniBool(store, section, "FunctionDomainCouple", false, FunctionDomainCouple);
   WriteIniDouble(store, section, "VelocityFactor", 1.0, VelocityFactor);
   WriteIniDouble(store, section, "CoaxLoss", 0.0, CoaxLoss);
@@ -491,7 +491,7 @@ void TChannel::LoadFromIniUnchecked(TFastIni& store, const std::string& section,
   SetMarkersCoupled(store.ReadBool(section, "MarkersCoupled", true));
   SetMarkerSearchRangeCoupled(store.ReadBool(section, "MarkersSearchRangeCoupled", true));
   SetMarkerActiveOnly(store.ReadBool(section, "MarkerActiveOnly", true));
-  SetMarkerAlign(store.ReadInteger(section, "MarkerAlign", 2));
+  SetMarkerAlign(store.ReadInteger(section, "MarkerAlign", kMarkerAlignNone));
   SetBalProperty(store.ReadBool(section, "BalProperty", false));
   SetVelocityFactor(store.ReadFloat(section, "VelocityFactor", 1.0));
   SetCoaxLoss(store.ReadFloat(section, "CoaxLoss", 0.0));

@@ -125,7 +125,7 @@ void TRawScanRange::RecalcPowerPlan() {
 }
 
 void TRawScanRange::Changed(std::uint32_t flags) {
-  if (flags & 0x13E) AveragingCount = 0;
+  if (flags & kAveragingRestartMask) AveragingCount = 0;
   TStimulusRange::Changed(flags);
 }
 
@@ -133,10 +133,10 @@ void TRawScanRange::SaveToIni(TFastIni& store, const std::string& section) const
   TStimulusRange::SaveToIni(store, section);
   WriteIniBool(store, section, "AverageEnabled", false, AveragingEnabled);
   WriteIniInteger(store, section, "AverageFactor", 10, AveragingFactor);
-  WriteIniInteger(store, section, "TriggerMode", 2, TriggerMode);
+  WriteIniInteger(store, section, "TriggerMode", kDefaultTriggerMode, TriggerMode);
   WriteIniBool(store, section, "FOMStateEnable", false, FomState);
   WriteIniBool(store, section, "SystemCorrection", true, SystemCorrection);
-  WriteIniInteger(store, section, "OffsetType", 0, OffsetType);
+  WriteIniInteger(store, section, "OffsetType", kOffsetPort, OffsetType);
 }
 
 void TRawScanRange::LoadFromIni(TFastIni& store, const std::string& section) {
@@ -144,12 +144,12 @@ void TRawScanRange::LoadFromIni(TFastIni& store, const std::string& section) {
   TStimulusRange::LoadFromIni(store, section);
   SetAveragingEnabled(store.ReadBool(section, "AverageEnabled", false));
   SetAveragingFactor(store.ReadInteger(section, "AverageFactor", 10));
-  SetTriggerMode(store.ReadInteger(section, "TriggerMode", 2));
+  SetTriggerMode(store.ReadInteger(section, "TriggerMode", kDefaultTriggerMode));
   SetFomState(store.ReadBool(section, "FOMStateEnable", false));
   SetSystemCorrection(store.ReadBool(section, "SystemCorrection", true));
-  // Only PORT (0) and SRCR (1) name an offset type; other codes read as the default.
-  const int offsetType = store.ReadInteger(section, "OffsetType", 0);
-  SetOffsetType(offsetType == 1 ? 1 : 0);
+  // Only PORT and SRCR name an offset type; other codes read as the default.
+  const int offsetType = store.ReadInteger(section, "OffsetType", kOffsetPort);
+  SetOffsetType(offsetType == kOffsetSrcR ? kOffsetSrcR : kOffsetPort);
   EndUpdate();
 }
 

@@ -5,9 +5,22 @@
 #include <cstdint>
 
 #include "foundation/complex.h"
+#include "model/measurement_kind.h"
 #include "model/stimulus_range.h"
 
 namespace orbel {
+
+// Frequency-offset types ("OffsetType"): each port at its own offset frequency, or index 0 of
+// the port frequencies serving as the source and index 1 as the receiver frequency.
+enum OffsetTypes { kOffsetPort = 0, kOffsetSrcR = 1 };
+
+// The trigger mode that holds the channel; a new range starts at kDefaultTriggerMode.
+inline constexpr int kTriggerHold = 0;
+inline constexpr int kDefaultTriggerMode = 2;
+
+// The changes after which averaging starts again.
+inline constexpr std::uint32_t kAveragingRestartMask =
+    kChangeAveraging | kChangeMeasRequests | kChangePointList | kChangePointPowers | kChangeTiming | kChangePowerPlan;
 
 // What one point record of a source port carries, as the raw scan range stores it: the
 // reference and test waves of both receivers, the voltmeter words and the raw VCO
@@ -60,13 +73,13 @@ public:
 
   TRawScanPoint* RawPoint(int i) const { return static_cast<TRawScanPoint*>(Point(i)); }
 
-  int MeasRequests[2][2] = {{0, 0}, {0, 0}};
+  int MeasRequests[2][2] = {{0, 0}, {0, 0}};  // MeasurementKind bits [receiver][source]
   bool AveragingEnabled = false;
   int AveragingFactor = 10;
   int AveragingCount = 0;
-  int TriggerMode = 2;
+  int TriggerMode = kDefaultTriggerMode;
   bool FomState = false;
-  int OffsetType = 0;
+  int OffsetType = kOffsetPort;
   bool ImdRejection = false;
   bool StoreBlocking = false;
   bool SystemCorrection = true;

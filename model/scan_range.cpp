@@ -104,10 +104,10 @@ bool TScanRange::IsSystemCorrectionActive(int r, int s) const {
   return CorrectionEnabled && !FomState && CorrTables[r][s] != nullptr;
 }
 bool TScanRange::IsFomCorrectionActive(int r, int s) const {
-  return CorrectionEnabled && FomState && OffsetType == 0 && FomTables[r][s] != nullptr;
+  return CorrectionEnabled && FomState && OffsetType == kOffsetPort && FomTables[r][s] != nullptr;
 }
 bool TScanRange::IsCorrectionActive(int r, int s) const {
-  return FomState && OffsetType == 0 ? IsFomCorrectionActive(r, s) : IsSystemCorrectionActive(r, s);
+  return FomState && OffsetType == kOffsetPort ? IsFomCorrectionActive(r, s) : IsSystemCorrectionActive(r, s);
 }
 // An unusable table corrects nothing, so it counts as not installed.
 bool TScanRange::IsRcvCorrActive(int kind, int port) const {
@@ -132,19 +132,19 @@ bool TScanRange::HasPortReflectionCal(int port) const {
   CheckPort(port);
   const TCorrRange* t = CorrTables[port][port].get();
   if (!CorrectionEnabled || FomState || !t || !t->IsUsable()) return false;
-  return t->Type == 3 || t->Type == 4 || t->Type == 5 || t->Type == 7 || t->Type == 8;
+  return t->HasReflectionTerms();
 }
 bool TScanRange::IsFullSoltCorrection(int r, int s) const {
   CheckPort(r);
   CheckPort(s);
   const TCorrRange* t = CorrTables[r][s].get();
   if (!CorrectionEnabled || FomState || !t || !t->IsUsable()) return false;
-  return t->Type == 5 || t->Type == 7 || t->Type == 8;
+  return t->IsMultiPortSet();
 }
 bool TScanRange::IsPathNeeded(int r, int s) const {
   CheckPort(r);
   CheckPort(s);
-  return PathNeeded[r][s];
+  return paths_.measured[r][s];
 }
 bool TScanRange::IsZConvActiveOnPort(int port) const {
   CheckPort(port);
@@ -166,7 +166,7 @@ int TScanRange::GetCorrectionState(int r, int s) {
   CheckPort(r);
   CheckPort(s);
   if (FomState) {
-    if (OffsetType != 0 || !FomTables[r][s]) return 0;
+    if (OffsetType != kOffsetPort || !FomTables[r][s]) return 0;
     const TFOMCorrRange* c = GetInterpolatedFomCorrection(r, s);
     return c ? c->InterpolationState : 0;
   }
@@ -201,7 +201,7 @@ double TScanRange::GetPointPowerCorrection(int port, int i) {
   if (port < 0 || port > 1 || !IsPowerCorrActive(port)) return 0.0;
   TPowerCorrRange& table = *PowerTables[port];
   const TRawScanPoint* p = RawPoint(i);
-  double x = table.FrequencyFlag ? p->PortFrequency[OffsetType == 1 ? 0 : port] : p->SourcePower[port];
+  double x = table.FrequencyFlag ? p->PortFrequency[OffsetType == kOffsetSrcR ? 0 : port] : p->SourcePower[port];
   double c = 0.0;  // preset: an active table is usable, so the lookup always writes
   table.InterpolateAt(x, c);
   PowerCorrMargin = std::floor(std::max(PowerCorrMargin, c) + 0.5);
@@ -332,7 +332,7 @@ void TScanRange::SetAutoExtAdjustMismatch(bool on) {
 
 bool TScanRange::GetExtLossFactor(int port, int i, double& factor) const {
   CheckPort(port);
-  const double f = RawPoint(i)->PortFrequency[OffsetType == 1 && FomState ? 0 : port];
+  const double f = RawPoint(i)->PortFrequency[OffsetType == kOffsetSrcR && FomState ? 0 : port];
   const auto k = ExtLossFactor(ExtLoss[port], f);
   if (!k) return false;
   factor = *k;
@@ -419,7 +419,7 @@ std::string TScanRange::GetCorrectionLabel(int kind, int r, int s) const {
   CheckPort(s);
   if (kind == 1 || kind == 2 || kind == 4) CheckPort(r);
   if (kind == 1) {
-    if (FomState && OffsetType == 0) {
+    if (FomState && OffsetType == kOffsetPort) {
       if (IsFomCorrectionActive(r, s)) l = "SMC";
     } else if (IsSystemCorrectionActive(r, s)) {
       l = CorrTables[r][s]->GetTypeLabel();

@@ -15,6 +15,10 @@
 
 namespace orbel {
 
+// Save types of state files: settings; with calibration; with data; with both; the
+// calibration-module state.
+enum StateSaveType { kSaveState = 0, kSaveCalState = 1, kSaveDataState = 2, kSaveCalDataState = 3, kSaveCalMemState = 4 };
+
 class TScanPoint : public TRawScanPoint {
 public:
   TScanPoint(const double portFrequencies[2], double stimulus) : TRawScanPoint(portFrequencies, stimulus) {}
@@ -24,10 +28,28 @@ public:
   double PowerSensorReading[2] = {1e-23, 1e-23};
 };
 
+// Codes of the fixture simulator settings, as the state files store them; each list is in the
+// order of its remote specifiers.
+enum RenormalizationTheories { kRenormTravellingWaves = 0, kRenormPowerWaves = 1 };  // "TRAV", "POW"
+enum DifMatchTypes { kDmcNone = 0, kDmcPlpc = 1, kDmcUser = 2 };           // "NONE", "PLPC", "USER"
+enum DmbTopologies { kDmbTopologyA = 0, kDmbTopologyB = 1, kDmbTopologyC = 2 };      // "A", "B", "C"
+enum DmbNetworkTypes { kDmbNetworkNone = 0, kDmbNetworkEmbed = 1, kDmbNetworkDeembed = 2 };  // "NONE", "EMB", "DEEM"
+enum BalTopologies { kBalTopologySbal = 0, kBalTopologyBbal = 1, kBalTopologySsb = 2, kBalTopologyBal = 3 };  // "SBAL", "BBAL", "SSB", "BAL"
+
 // The system reference impedance per port, kept by the kit library; installed by calkit.
 using SystemZ0Getter = double (*)(int port);
 double GetSystemZ0(int port);
 void InstallSystemZ0(SystemZ0Getter getter);
+
+// What the present needs ask of each path [receiver][source], recomputed on every change. A
+// "after" entry is the source port whose arrival completes that step for the path.
+struct PathPlan {
+  bool measured[2][2] = {};        // the sweep engine measures the path
+  int correctedAfter[2][2] = {};   // error correction and port extension
+  bool portUsed[2] = {};           // the port takes part in a needed S-parameter or simulator stage
+  int simulatedAfter = 0;          // de-embedding, impedance conversion and embedding
+  int finalAfter[2][2] = {};       // the path's corrected value is final
+};
 
 // Ready list of point indexes; appends skip an index equal to the last one.
 class ReadyList {
@@ -75,6 +97,7 @@ public:
   bool IsZConvActiveOnPort(int port) const;
   bool IsDmbActiveOnPort(int port) const;
   bool IsEmbActiveOnPort(int port) const;
+  const PathPlan& Paths() const { return paths_; }
   bool IsAnySimulatorFunctionActive() const { return ZConvActive || DmbActive || EmbActive || MatrixConvActive; }
 
   // ---- interpolation states
@@ -277,11 +300,6 @@ public:
   bool CorrectionEnabled = false;
   bool ReferenceCorrection = false;
   bool RcvCorrEnabled[2] = {false, false};
-  bool PathNeeded[2][2] = {};
-  int CorrectionStep[2][2] = {};
-  bool PortNeeded[2] = {};
-  int SimulatorStep = 0;
-  int FinalStep[2][2] = {};
   std::function<void(bool&)> OnPointsReady;
   std::function<void(bool&)> OnSweepEnd;
   std::function<void(TScanRange&)> OnRepaintRequest;
@@ -290,7 +308,7 @@ public:
 
   bool ZConvEnabled = false;
   Complex ZConvValue[2] = {{50, 0}, {50, 0}};
-  int RenormalizationTheory = 0;
+  int RenormalizationTheory = kRenormTravellingWaves;
   bool DmbEnabled = false, DmbEnabledPort[2] = {}, EmbEnabled = false, EmbEnabledPort[2] = {};
   std::string DmbFile[2], EmbFile[2];
   TFixtParam DmbNetwork[2], EmbNetwork[2], DifMatchNetwork[2];
@@ -315,15 +333,17 @@ public:
   unsigned MatrixConvType = 0;
   bool VoltmeterNeeded = false;
   bool DifMatchEnabled = false;
-  int DMCType[2] = {0, 0};
+  int DMCType[2] = {kDmcNone, kDmcNone};
   std::string DifMatchFile[2];
+  // Heritage names (stored keys "DMC_R" …): the matching circuit's R, L, C and G per balanced port.
   double DMC_R[2] = {}, DMC_L[2] = {}, DMC_C[2] = {}, DMC_G[2] = {};
   int LastPointIndex = -1;
   bool PointsProcessed = false;
   double PowerCorrMargin = 0;
   bool DifZConvEnabled = false, CmnZConvEnabled = false;
   double DifConvZ[2] = {100, 100}, CmnConvZ[2] = {25, 25};
-  int BalTopology = 1, SBalMap1 = 0, SBalMap2 = 4, BBalMap1 = 0, BBalMap2 = 8, SSBalMap1 = 0, SSBalMap2 = 1,
+  // Heritage names (stored keys): the balanced topology and the port maps of each topology.
+  int BalTopology = kBalTopologyBbal, SBalMap1 = 0, SBalMap2 = 4, BBalMap1 = 0, BBalMap2 = 8, SSBalMap1 = 0, SSBalMap2 = 1,
       SSBalMap3 = 8, BalMap1 = 0;
 
 protected:
@@ -352,6 +372,7 @@ private:
   void ApplyFixtureStage(int i, bool deembed);
   Mat2 WorkBlockForStage(const TScanPoint& p) const;
 
+  PathPlan paths_;
   std::unique_ptr<TCorrRange> CorrTables[2][2], CorrCopies[2][2], ReferenceTables[2][2];
   std::unique_ptr<TFOMCorrRange> FomTables[2][2], FomCopies[2][2];
   std::unique_ptr<TRcvCorrRange> RefRcvTables[2], RefRcvCopies[2], TestRcvTables[2], TestRcvCopies[2];

@@ -27,7 +27,7 @@ bool TScanRange::IsFullTwoPortSetUsable(const TCorrRange& k) {
   for (int a : {k.CalPorts[0], k.CalPorts[1]})
     for (int b : {k.CalPorts[0], k.CalPorts[1]}) {
       const TCorrRange* t = CorrTables[a][b].get();
-      if (!t || t->Type != 5 || !t->IsUsable()) return false;
+      if (!t || t->Method() != CalMethod::TwoPort || !t->IsUsable()) return false;
     }
   return true;
 }
@@ -120,7 +120,7 @@ void TScanRange::ProcessPoint(int s, int i) {
   ApplyErrorCorrection(s, i, b);
   bool completes = false;
   for (int r = 0; r < 2; ++r)
-    for (int c = 0; c < 2; ++c) completes |= CorrectionStep[r][c] == s;
+    for (int c = 0; c < 2; ++c) completes |= paths_.correctedAfter[r][c] == s;
   if (PortExtensionsEnabled && completes) {
     if (!ext_.valid || ext_.factor[0].size() != static_cast<size_t>(Count())) BuildExtensionCache();
     if (ext_.active[0] || ext_.active[1]) {
@@ -128,16 +128,16 @@ void TScanRange::ProcessPoint(int s, int i) {
       const Complex k[2] = {ext_.factor[0][at], ext_.factor[1][at]};
       for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 2; ++c)
-          if (CorrectionStep[r][c] == s) b[r][c] = b[r][c] * k[c] * k[r];
+          if (paths_.correctedAfter[r][c] == s) b[r][c] = b[r][c] * k[c] * k[r];
     }
   }
-  if (DmbActive && s == SimulatorStep) ApplyDeembedding(i);
-  if (ZConvActive && s == SimulatorStep) ApplyZConversion(i);
-  if (EmbActive && s == SimulatorStep) ApplyEmbedding(i);
+  if (DmbActive && s == paths_.simulatedAfter) ApplyDeembedding(i);
+  if (ZConvActive && s == paths_.simulatedAfter) ApplyZConversion(i);
+  if (EmbActive && s == paths_.simulatedAfter) ApplyEmbedding(i);
   if (MatrixConvActive && s == 1) ApplyMatrixConversion(i);
   for (int r = 0; r < 2; ++r)
     for (int c = 0; c < 2; ++c)
-      if (FinalStep[r][c] == s) {
+      if (paths_.finalAfter[r][c] == s) {
         if (sim) p->Data[r][c] = p->WorkData[r][c];
         SParamReady[r][c].Append(i);
       }
@@ -180,30 +180,33 @@ void TScanRange::ApplyErrorCorrection(int s, int i, Complex (&block)[2][2]) {
   CheckPort(s);
   const TScanPoint& p = *ScanPoint(i);
   const size_t at = static_cast<size_t>(i);
-  if (CorrectionStep[s][s] == s) {
+  if (paths_.correctedAfter[s][s] == s) {
     const TCorrRange* installed = CorrTables[s][s].get();
     const TCorrRange* k = CorrectionEnabled && installed && installed->IsUsable() ? Resampled(s, s) : nullptr;
     const Complex m = Ratio(p, s, s);
     bool done = false;
     if (k) {
       const TCorrPoint& t = k->Points[at];
-      switch (k->Type) {
-        case 1: case 2:
+      switch (k->Method()) {
+        case CalMethod::ResponseOpen:
+        case CalMethod::ResponseShort:
           block[s][s] = Bilinear(p.ApplySystemCorrection(s, s, m), t.Directivity, t.Tracking, t.Match);
           done = true;
           break;
-        case 3: case 4:
+        case CalMethod::OnePort:
+        case CalMethod::OnePath:
           block[s][s] = Bilinear(m, t.Directivity, t.Tracking, t.Match);
           done = true;
           break;
-        case 5:
+        case CalMethod::TwoPort:
           if (cache_.fullSet[s][s]) {
             ApplyNPortCorrection(k->CalPorts, 2, i, block);
             done = true;
           }
           break;
-        case 0: case 6:
-          done = true;  // these codes don't write the reflection
+        case CalMethod::ResponseThru:
+        case CalMethod::Trl:
+          done = true;  // these methods don't write the reflection
           break;
         default:
           break;  // three- and four-port sets can't be complete on two ports
@@ -212,7 +215,7 @@ void TScanRange::ApplyErrorCorrection(int s, int i, Complex (&block)[2][2]) {
     if (!done) block[s][s] = p.ApplySystemCorrection(s, s, m);
   }
   for (int r = 0; r < 2; ++r) {
-    if (r == s || CorrectionStep[r][s] != s) continue;
+    if (r == s || paths_.correctedAfter[r][s] != s) continue;
     const TCorrRange* installed = CorrTables[r][s].get();
     const TCorrRange* k = CorrectionEnabled && installed && installed->IsUsable() ? Resampled(r, s) : nullptr;
     const Complex m = Ratio(p, r, s);
@@ -221,8 +224,8 @@ void TScanRange::ApplyErrorCorrection(int s, int i, Complex (&block)[2][2]) {
       continue;
     }
     const TCorrPoint& t = k->Points[at];
-    switch (k->Type) {
-      case 4: {
+    switch (k->Method()) {
+      case CalMethod::OnePath: {
         const TCorrRange* reflInstalled = CorrTables[s][s].get();
         if (!reflInstalled || !reflInstalled->IsUsable()) {
           block[r][s] = m;  // without its reflection partner the one-path form has no match
@@ -232,16 +235,20 @@ void TScanRange::ApplyErrorCorrection(int s, int i, Complex (&block)[2][2]) {
         block[r][s] = IsZero(t.Tracking) ? m : ((m - t.Directivity) / t.Tracking) * (Complex{1, 0} - es * block[s][s]);
         break;
       }
-      case 0:
+      case CalMethod::ResponseThru:
         block[r][s] = IsZero(t.Tracking) ? m : (m - t.Directivity) / t.Tracking;
         break;
-      case 5:
+      case CalMethod::TwoPort:
         if (!cache_.fullSet[r][s]) block[r][s] = m;
         break;  // a complete set wrote the whole column with the reflection
-      case 6:
+      case CalMethod::Trl:
         break;
+      case CalMethod::ResponseOpen:
+      case CalMethod::ResponseShort:
+      case CalMethod::OnePort:
+        break;  // reflection methods leave the transmission as it was
       default:
-        if (k->Type == 7 || k->Type == 8 || k->Type > 8 || k->Type < 0) block[r][s] = m;
+        block[r][s] = m;  // three- and four-port sets and codes of no method: the raw ratio
         break;
     }
   }
@@ -314,7 +321,7 @@ void TScanRange::BuildExtensionCache() {
 Mat2 TScanRange::WorkBlockForStage(const TScanPoint& p) const {
   Mat2 s;
   for (int r = 0; r < 2; ++r)
-    for (int c = 0; c < 2; ++c) s.m[r][c] = PortNeeded[c] ? p.WorkData[r][c] : Complex{};
+    for (int c = 0; c < 2; ++c) s.m[r][c] = paths_.portUsed[c] ? p.WorkData[r][c] : Complex{};
   return s;
 }
 
@@ -347,7 +354,7 @@ void TScanRange::ApplyMatrixConversion(int i) {
   Mat2 s;
   for (int r = 0; r < 2; ++r)
     for (int k = 0; k < 2; ++k) s.m[r][k] = p.WorkData[r][k];
-  const Mat2 out = ConvertMatrix(s, cache_.refZ, RenormalizationTheory == 1, MatrixConvType);
+  const Mat2 out = ConvertMatrix(s, cache_.refZ, RenormalizationTheory == kRenormPowerWaves, MatrixConvType);
   for (int r = 0; r < 2; ++r)
     for (int k = 0; k < 2; ++k) p.WorkData[r][k] = out.m[r][k];
 }
@@ -361,84 +368,84 @@ Complex TScanRange::GetPortRefImpedance(int port) const {
 
 void TScanRange::RecomputePaths() {
   const auto& L = MeasRequests;
-  const bool offsetMode0 = FomState && OffsetType == 0;
+  const bool offsetMode0 = FomState && OffsetType == kOffsetPort;
   static const int offsetOrder[2][2] = {{0, 3}, {1, 2}};  // (0,0) 0, (1,0) 1, (1,1) 2, (0,1) 3
-  for (int p = 0; p < 2; ++p) PortNeeded[p] = false;
+  for (int p = 0; p < 2; ++p) paths_.portUsed[p] = false;
   for (int r = 0; r < 2; ++r)
     for (int s = 0; s < 2; ++s) {
-      PathNeeded[r][s] = false;
-      CorrectionStep[r][s] = offsetMode0 ? offsetOrder[r][s] : s;
+      paths_.measured[r][s] = false;
+      paths_.correctedAfter[r][s] = offsetMode0 ? offsetOrder[r][s] : s;
     }
   for (int r = 0; r < 2; ++r)
     for (int s = 0; s < 2; ++s) {
-      if (L[r][s] & 1) {
-        PathNeeded[s][s] = true;
-        if (offsetMode0) PathNeeded[r][s] = true;
-        PortNeeded[r] = PortNeeded[s] = true;
+      if (L[r][s] & kMeasSParameter) {
+        paths_.measured[s][s] = true;
+        if (offsetMode0) paths_.measured[r][s] = true;
+        paths_.portUsed[r] = paths_.portUsed[s] = true;
       }
-      if (L[r][s] & (2 | 4)) {
-        if (offsetMode0) PathNeeded[r][s] = true;
-        else PathNeeded[s][s] = true;
+      if (L[r][s] & kMeasWaves) {
+        if (offsetMode0) paths_.measured[r][s] = true;
+        else paths_.measured[s][s] = true;
       }
     }
   if (FomState) {
     if (offsetMode0)
       for (int r = 0; r < 2; ++r)
         for (int s = 0; s < 2; ++s)
-          if (r != s && (L[r][s] & 1) && CorrectionEnabled && FomTables[r][s]) {
-            PathNeeded[r][r] = true;
-            if (s < r) CorrectionStep[r][s] = CorrectionStep[r][r];
+          if (r != s && (L[r][s] & kMeasSParameter) && CorrectionEnabled && FomTables[r][s]) {
+            paths_.measured[r][r] = true;
+            if (s < r) paths_.correctedAfter[r][s] = paths_.correctedAfter[r][r];
           }
   } else {
     for (int s = 0; s < 2; ++s)
       for (int r = 0; r < 2; ++r) {
         const TCorrRange* t = CorrTables[r][s].get();
-        if (!CorrectionEnabled || !t || t->Type != 5 || !IsFullTwoPortSetUsable(*t)) continue;
+        if (!CorrectionEnabled || !t || t->Method() != CalMethod::TwoPort || !IsFullTwoPortSetUsable(*t)) continue;
         const int maxP = std::max(t->CalPorts[0], t->CalPorts[1]);
         for (int c : {t->CalPorts[0], t->CalPorts[1]}) {
-          if (L[r][s] & 1) {
-            PathNeeded[c][c] = true;
-            PortNeeded[c] = true;
+          if (L[r][s] & kMeasSParameter) {
+            paths_.measured[c][c] = true;
+            paths_.portUsed[c] = true;
           }
-          for (int q : {t->CalPorts[0], t->CalPorts[1]}) CorrectionStep[c][q] = maxP;
+          for (int q : {t->CalPorts[0], t->CalPorts[1]}) paths_.correctedAfter[c][q] = maxP;
         }
       }
   }
   for (int r = 0; r < 2; ++r)
-    for (int s = 0; s < 2; ++s) FinalStep[r][s] = CorrectionStep[r][s];
-  SimulatorStep = 0;
+    for (int s = 0; s < 2; ++s) paths_.finalAfter[r][s] = paths_.correctedAfter[r][s];
+  paths_.simulatedAfter = 0;
   if (!FomState) {
-    if (PortNeeded[0] || PortNeeded[1]) {
+    if (paths_.portUsed[0] || paths_.portUsed[1]) {
       ZConvActive = IsZConvActiveOnPort(0) || IsZConvActiveOnPort(1);
       DmbActive = IsDmbActiveOnPort(0) || IsDmbActiveOnPort(1);
       EmbActive = IsEmbActiveOnPort(0) || IsEmbActiveOnPort(1);
       if (ZConvActive || DmbActive || EmbActive) {
         for (int p = 0; p < 2; ++p) {
-          if (IsZConvActiveOnPort(p) || IsDmbActiveOnPort(p) || IsEmbActiveOnPort(p)) PortNeeded[p] = true;
-          if (PortNeeded[p]) {
-            PathNeeded[p][p] = true;
-            SimulatorStep = std::max(SimulatorStep, FinalStep[p][p]);
+          if (IsZConvActiveOnPort(p) || IsDmbActiveOnPort(p) || IsEmbActiveOnPort(p)) paths_.portUsed[p] = true;
+          if (paths_.portUsed[p]) {
+            paths_.measured[p][p] = true;
+            paths_.simulatedAfter = std::max(paths_.simulatedAfter, paths_.finalAfter[p][p]);
           }
         }
         for (int r = 0; r < 2; ++r)
           for (int c = 0; c < 2; ++c)
-            if (PortNeeded[r] && PortNeeded[c]) FinalStep[r][c] = std::max(FinalStep[r][c], SimulatorStep);
+            if (paths_.portUsed[r] && paths_.portUsed[c]) paths_.finalAfter[r][c] = std::max(paths_.finalAfter[r][c], paths_.simulatedAfter);
       }
     }
     bool anyS = false;
     for (auto& row : L)
-      for (int v : row) anyS |= (v & 1) != 0;
+      for (int v : row) anyS |= (v & kMeasSParameter) != 0;
     if (MatrixConvEnabled && anyS) {
       MatrixConvActive = true;
-      PathNeeded[0][0] = PathNeeded[1][1] = true;
-      for (auto& row : FinalStep)
+      paths_.measured[0][0] = paths_.measured[1][1] = true;
+      for (auto& row : paths_.finalAfter)
         for (int& v : row) v = 1;
     }
   }
   for (int p = 0; p < 2; ++p)
-    if (L[p][p] & (16 | 32)) {
+    if (L[p][p] & kMeasVoltmeters) {
       VoltmeterNeeded = true;
-      if (!PathNeeded[0][p] && !PathNeeded[1][p]) PathNeeded[p][p] = true;
+      if (!paths_.measured[0][p] && !paths_.measured[1][p]) paths_.measured[p][p] = true;
     }
 }
 
@@ -451,7 +458,7 @@ void TScanRange::Changed(std::uint32_t flags) {
   for (int r = 0; r < 2; ++r)
     for (int s = 0; s < 2; ++s) {
       const TCorrRange* t = CorrTables[r][s].get();
-      cache_.fullSet[r][s] = t && t->Type == 5 && IsFullTwoPortSetUsable(*t);
+      cache_.fullSet[r][s] = t && t->Method() == CalMethod::TwoPort && IsFullTwoPortSetUsable(*t);
     }
   double zr[2];
   for (int q = 0; q < 2; ++q) {
@@ -461,7 +468,7 @@ void TScanRange::Changed(std::uint32_t flags) {
     cache_.refZ[q] = GetPortRefImpedance(q);
     zr[q] = GetSystemZ0(q);
   }
-  cache_.renorm = MakeRenormFactors(zr, ZConvValue, cache_.zOn, RenormalizationTheory == 1);
+  cache_.renorm = MakeRenormFactors(zr, ZConvValue, cache_.zOn, RenormalizationTheory == kRenormPowerWaves);
   TRawScanRange::Changed(flags);
 }
 

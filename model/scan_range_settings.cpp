@@ -13,10 +13,10 @@ namespace orbel {
 
 namespace {
 
-// Save types of the main window: state, calibration and state, data and state, calibration,
-// data and state, and the calibration-module state.
-bool LoadsCorrection(int saveType) { return saveType == 1 || saveType == 3 || saveType == 4; }
-bool HasPointData(int saveType) { return saveType == 2 || saveType == 3; }
+bool LoadsCorrection(int saveType) {
+  return saveType == kSaveCalState || saveType == kSaveCalDataState || saveType == kSaveCalMemState;
+}
+bool HasPointData(int saveType) { return saveType == kSaveDataState || saveType == kSaveCalDataState; }
 
 std::string Digits(int a) { return std::to_string(a + 1); }
 std::string Digits(int a, int b) { return std::to_string(a + 1) + std::to_string(b + 1); }
@@ -154,8 +154,8 @@ void TScanRange::SavePointData(TFastIni& store, const std::string& s) const {
   bool sParams = false, waves = false;
   for (const auto& row : MeasRequests)
     for (int kinds : row) {
-      sParams |= (kinds & 1) != 0;
-      waves |= (kinds & (2 | 4)) != 0;
+      sParams |= (kinds & kMeasSParameter) != 0;
+      waves |= (kinds & kMeasWaves) != 0;
     }
   for (int i = 0; i < Count(); ++i) {
     const TScanPoint& p = *ScanPoint(i);
@@ -233,7 +233,7 @@ void TScanRange::LoadSettings(TFastIni& store, const std::string& s, int saveTyp
     SetCmnConvZ(i, store.ReadFloat(s, IndexedKey("CmnConvZ", i), 25.0));
   }
   SetZConvEnabled(store.ReadBool(s, "ZConvEnabled", false));
-  SetRenormalizationTheory(store.ReadBool(s, "RenormalizationTheory", false) ? 1 : 0);
+  SetRenormalizationTheory(store.ReadBool(s, "RenormalizationTheory", false) ? kRenormPowerWaves : kRenormTravellingWaves);
   SetDmbEnabled(store.ReadBool(s, "DmbEnabled", false));
   SetEmbEnabled(store.ReadBool(s, "EmbEnabled", false));
   SetSimulatorEnabled(store.ReadBool(s, "Simulator", false));
@@ -256,7 +256,7 @@ void TScanRange::LoadSettings(TFastIni& store, const std::string& s, int saveTyp
     ApplyPendingChanges();
     LoadPointData(store, s);
     const std::string file = store.FileName().filename().string();
-    if (!store.FileName().empty() && file != "Autorecall.sta") SetTriggerMode(0);
+    if (!store.FileName().empty() && file != "Autorecall.sta") SetTriggerMode(kTriggerHold);
   }
   BalTopology = store.ReadInteger(s, "BalTopology", 1);
   SBalMap1 = store.ReadInteger(s, "SBalMap1", 0);

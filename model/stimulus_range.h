@@ -28,6 +28,16 @@ enum StimulusChangeFlags : std::uint32_t {
   kChangeSimulator = 0x400,
 };
 
+// What a change left to redo, in PendingRebuilds, while an update bracket is open.
+enum PendingRebuildFlags : std::uint32_t {
+  kRebuildPointList = 0x1,
+  kRecalcPointPowers = 0x2,
+  kRecalcPointIFBW = 0x4,
+  kRecalcPointDelays = 0x8,
+  kRecalcPowerPlan = 0x10,
+};
+
+// Sweep types, as "SweepType" stores them.
 enum SweepTypes { kSweepLin = 0, kSweepLog = 1, kSweepSegm = 2, kSweepPow = 3 };
 
 // One sweep point.

@@ -111,7 +111,7 @@ TEST(ScanRangePipeline, FullTwoPortGivesBackTheDevice) {
   r->SetCorrection(1, 0, Table(*r, 5, 0, 1, Column(models, &Model12::tba)));
   r->SetCorrection(0, 1, Table(*r, 5, 0, 1, Column(models, &Model12::tab)));
   EXPECT_TRUE(r->CorrectionEnabled);
-  EXPECT_EQ(r->CorrectionStep[0][0], 1);
+  EXPECT_EQ(r->Paths().correctedAfter[0][0], 1);
   EXPECT_TRUE(r->IsPathNeeded(0, 0) && r->IsPathNeeded(1, 1));
   std::vector<std::array<Complex, 4>> ratios;
   for (int i = 0; i < kPoints; ++i) {
@@ -209,7 +209,7 @@ TEST(ScanRangePipeline, UnusableTableSetsFallBack) {
     for (int i = 0; i < kPoints; ++i) ratios.push_back({Dut(i).m[0][0], Dut(i).m[1][0], Dut(i).m[0][1], Dut(i).m[1][1]});
     Feed(*r, ratios);
     for (int i = 0; i < kPoints; ++i) ExpectBlock(*r, i, Dut(i), 1e-12, c.r * 2 + c.s);
-    EXPECT_EQ(r->CorrectionStep[c.r][c.s], c.s) << c.what;
+    EXPECT_EQ(r->Paths().correctedAfter[c.r][c.s], c.s) << c.what;
   }
   // A one-point table is stored but switches nothing on; the ratio passes unchanged.
   auto r = MakeRange();
