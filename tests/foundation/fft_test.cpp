@@ -1,6 +1,6 @@
 #include "foundation/fft.h"
 
-#include "foundation/python_reference.h"
+#include "support/python_reference.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -12,15 +12,14 @@
 #include "foundation/abort.h"
 #include "foundation/data_folders.h"
 #include "model/scan_range.h"
+#include "support/twelve_term_model.h"
 
 namespace orbel {
 namespace {
 
 constexpr int kPoints = 21;
 
-struct Model12 {
-  ErrorTerms ra, rb, tba, tab;  // reflection of 0 and 1, transmission (1,0) and (0,1)
-};
+using Model12 = test::TwelveTermModel;
 
 Complex Rnd(std::mt19937& g, double scale) {
   std::uniform_real_distribution<double> u(-scale, scale);
@@ -116,15 +115,8 @@ TEST(ScanRangePipeline, FullTwoPortGivesBackTheDevice) {
   std::vector<std::array<Complex, 4>> ratios;
   for (int i = 0; i < kPoints; ++i) {
     const Mat2 s = Dut(i);
-    const Model12& e = models[static_cast<size_t>(i)];
-    const Complex one{1, 0};
-    const Complex ds = s.m[0][0] * s.m[1][1] - s.m[0][1] * s.m[1][0];
-    const Complex df = one - e.ra.match * s.m[0][0] - e.tba.match * s.m[1][1] + e.ra.match * e.tba.match * ds;
-    const Complex dr = one - e.rb.match * s.m[1][1] - e.tab.match * s.m[0][0] + e.rb.match * e.tab.match * ds;
-    ratios.push_back({e.ra.directivity + e.ra.tracking * (s.m[0][0] - e.tba.match * ds) / df,
-                      e.tba.directivity + e.tba.tracking * s.m[1][0] / df,
-                      e.tab.directivity + e.tab.tracking * s.m[0][1] / dr,
-                      e.rb.directivity + e.rb.tracking * (s.m[1][1] - e.tab.match * ds) / dr});
+    const Mat2 m = test::MeasureThroughModel(s, models[static_cast<size_t>(i)]);
+    ratios.push_back({m.m[0][0], m.m[1][0], m.m[0][1], m.m[1][1]});
   }
   // Isolation is part of the twelve-term model only through the transmission terms' directivity.
   Feed(*r, ratios);

@@ -10,7 +10,7 @@
 #include "foundation/data_folders.h"
 #include "foundation/number_text.h"
 #include "model/scan_range.h"
-#include "python_ref.h"
+#include "support/python_reference.h"
 #include "support/temp_dir.h"
 
 namespace orbel {
