@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "foundation/fast_ini.h"
+#include "foundation/one_port.h"
 #include "foundation/write_ini.h"
 
 namespace orbel {
@@ -25,10 +26,7 @@ void TRawScanPoint::ResetSystemTerms() {
 }
 
 Complex TRawScanPoint::ApplySystemCorrection(int r, int s, Complex value) const {
-  if (r != s) return value;
-  const Complex d = value - SysDirectivity[s];
-  const Complex q = SysMatch[s] * d + SysTracking[s];
-  return IsZero(q) ? value : d / q;
+  return r == s ? BilinearCorrect(value, SysDirectivity[s], SysTracking[s], SysMatch[s]) : value;
 }
 
 TRawScanRange::TRawScanRange() = default;

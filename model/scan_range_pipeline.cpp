@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "foundation/abort.h"
+#include "foundation/one_port.h"
 #include "model/scan_range.h"
 
 namespace orbel {
@@ -15,11 +16,6 @@ void CheckPort(int p) {
 }
 inline ErrorTerms TermsOf(const TCorrPoint& p) { return ErrorTerms{p.Tracking, p.Directivity, p.Match}; }
 inline Complex Ratio(const TRawScanPoint& p, int r, int s) { return p.T[r][s] / p.R[s][s]; }
-inline Complex Bilinear(Complex m, Complex ed, Complex er, Complex es) {
-  const Complex d = m - ed;
-  const Complex q = es * d + er;
-  return IsZero(q) ? m : d / q;
-}
 }  // namespace
 
 bool TScanRange::IsFullTwoPortSetUsable(const TCorrRange& k) {
@@ -152,7 +148,7 @@ void TScanRange::ProcessOffsetPoint(int r, int s, int i) {
                                  ? GetInterpolatedFomCorrection(r, s) : nullptr;
   if (own && r == s) {
     const TFOMCorrPoint& k = own->Points[static_cast<size_t>(i)];
-    p->Data[s][s] = Bilinear(m, k.Directivity, k.Tracking, k.Match);
+    p->Data[s][s] = BilinearCorrect(m, k.Directivity, k.Tracking, k.Match);
   } else if (own) {
     const TFOMCorrRange* refl = FomTables[s][s] && FomTables[s][s]->IsUsable() ? GetInterpolatedFomCorrection(s, s) : nullptr;
     if (!refl) {
@@ -160,14 +156,7 @@ void TScanRange::ProcessOffsetPoint(int r, int s, int i) {
     } else {
       const TFOMCorrPoint& k = refl->Points[static_cast<size_t>(i)];
       const TFOMCorrPoint& l = own->Points[static_cast<size_t>(i)];
-      const double x = k.Factor * l.Factor;
-      if (std::fabs(x) <= 1e-12) {
-        p->Data[r][s] = m;
-      } else {
-        const Complex one{1, 0};
-        const double f = Abs((one - k.Match * p->Data[s][s]) * (one - l.Match * p->Data[r][r]));
-        p->Data[r][s] = m * (f / x);
-      }
+      p->Data[r][s] = ScalarMismatchCorrect(m, p->Data[s][s], p->Data[r][r], k.Match, k.Factor * l.Factor, l.Match);
     }
   } else {
     p->Data[r][s] = p->ApplySystemCorrection(r, s, m);
@@ -190,12 +179,12 @@ void TScanRange::ApplyErrorCorrection(int s, int i, Complex (&block)[2][2]) {
       switch (k->Method()) {
         case CalMethod::ResponseOpen:
         case CalMethod::ResponseShort:
-          block[s][s] = Bilinear(p.ApplySystemCorrection(s, s, m), t.Directivity, t.Tracking, t.Match);
+          block[s][s] = BilinearCorrect(p.ApplySystemCorrection(s, s, m), t.Directivity, t.Tracking, t.Match);
           done = true;
           break;
         case CalMethod::OnePort:
         case CalMethod::OnePath:
-          block[s][s] = Bilinear(m, t.Directivity, t.Tracking, t.Match);
+          block[s][s] = BilinearCorrect(m, t.Directivity, t.Tracking, t.Match);
           done = true;
           break;
         case CalMethod::TwoPort:
@@ -232,11 +221,11 @@ void TScanRange::ApplyErrorCorrection(int s, int i, Complex (&block)[2][2]) {
           break;
         }
         const Complex es = Resampled(s, s)->Points[at].Match;
-        block[r][s] = IsZero(t.Tracking) ? m : ((m - t.Directivity) / t.Tracking) * (Complex{1, 0} - es * block[s][s]);
+        block[r][s] = OnePathTransmissionCorrect(m, block[s][s], es, t.Tracking, t.Directivity);
         break;
       }
       case CalMethod::ResponseThru:
-        block[r][s] = IsZero(t.Tracking) ? m : (m - t.Directivity) / t.Tracking;
+        block[r][s] = ResponseCorrect(m, t.Tracking, t.Directivity);
         break;
       case CalMethod::TwoPort:
         if (!cache_.fullSet[r][s]) block[r][s] = m;
