@@ -122,7 +122,7 @@ bool TScanRange::IsPowerCorrActive(int port) const {
 }
 bool TScanRange::IsPortExtensionActive(int port) const {
   CheckPort(port);
-  return PortExtensionsEnabled && (std::fabs(Extension[port]) > 1e-15 || IsExtLossActive(port));
+  return PortExtensionsEnabled && (HasExtensionDelay(port) || IsExtLossActive(port));
 }
 bool TScanRange::IsExtLossActive(int port) const {
   CheckPort(port);
@@ -339,15 +339,19 @@ bool TScanRange::GetExtLossFactor(int port, int i, double& factor) const {
   return true;
 }
 
+bool TScanRange::HasExtensionDelay(int port) const { return std::fabs(Extension[port]) > 1e-15; }
+
+// The one form of port extension, for the cached per-point path and the offset arrivals.
+Complex TScanRange::PortExtensionFactor(int port, int i) const {
+  Complex k{1, 0};
+  if (HasExtensionDelay(port)) k = DelayPhasor(Point(i)->Stimulus, Extension[port]);
+  double loss;
+  if (GetExtLossFactor(port, i, loss)) k = k * loss;
+  return k;
+}
+
 void TScanRange::ApplyPortExtension(int r, int s, Complex (&block)[2][2], int i) const {
-  const double f = Point(i)->Stimulus;
-  Complex v = block[r][s];
-  if (std::fabs(Extension[s]) > 1e-15) v = v * DelayPhasor(f, Extension[s]);
-  if (std::fabs(Extension[r]) > 1e-15) v = v * DelayPhasor(f, Extension[r]);
-  double k;
-  if (GetExtLossFactor(s, i, k)) v = v * k;
-  if (GetExtLossFactor(r, i, k)) v = v * k;
-  block[r][s] = v;
+  block[r][s] = block[r][s] * PortExtensionFactor(s, i) * PortExtensionFactor(r, i);
 }
 
 // ---- ready points and events

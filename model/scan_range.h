@@ -357,6 +357,7 @@ private:
   std::unique_ptr<TFOMCorrRange> BuildInterpolatedFomCorrection(const TFOMCorrRange& table, int r) const;
   std::unique_ptr<TRcvCorrRange> BuildInterpolatedRcvCorrection(const TRcvCorrRange& table, int port) const;
   void DropAllResampled();
+  void FinishArrival(int r, int s, int i, const TRawPointData* voltmeter);
   void LoadPortNetwork(TFixtParam& network, bool& enabled, std::string& file, std::unique_ptr<TFixtRange>& resampled,
                        const std::string& name);
   // State files: the steps of the load on a fresh range, and taking the loaded state over.
@@ -396,6 +397,8 @@ private:
     std::vector<Complex> factor[2];
   } ext_;
   void BuildExtensionCache();
+  bool HasExtensionDelay(int port) const;
+  Complex PortExtensionFactor(int port, int i) const;
   // The resampled table of a pair, built on first use.
   const TCorrRange* Resampled(int r, int s) {
     const TCorrRange* t = CorrCopies[r][s].get();

@@ -30,14 +30,25 @@ bool TScanRange::IsFullTwoPortSetUsable(const TCorrRange& k) {
 
 // ---- arrival
 
+// The end every arrival form shares: the new waves are announced (of path (r, s), or of both
+// receivers for r < 0), the voltmeter values stored when a trace needs them and a record
+// carries them, and the point becomes the sweep position.
+void TScanRange::FinishArrival(int r, int s, int i, const TRawPointData* voltmeter) {
+  if (r < 0) {
+    WaveReady[0][s].Append(i);
+    WaveReady[1][s].Append(i);
+  } else {
+    WaveReady[r][s].Append(i);
+  }
+  if (voltmeter && VoltmeterNeeded) StoreVoltmeterPoint(s, i, *voltmeter);
+  LastPointIndex = i;
+}
+
 void TScanRange::PointArrived(int s, int i, const TRawPointData& record) {
   CheckPort(s);
   StorePointWaves(s, i, record);
-  WaveReady[0][s].Append(i);
-  WaveReady[1][s].Append(i);
   ProcessPoint(s, i);
-  if (VoltmeterNeeded) StoreVoltmeterPoint(s, i, record);
-  LastPointIndex = i;
+  FinishArrival(-1, s, i, &record);
 }
 
 // The plain ratios of source port s at point i become its S-parameters and are announced.
@@ -52,39 +63,31 @@ void TScanRange::PublishUncorrectedRatios(int s, int i) {
 void TScanRange::OffsetPointArrived(int s, int i, const TRawPointData& record) {
   CheckPort(s);
   StorePointWaves(s, i, record);
-  WaveReady[0][s].Append(i);
-  WaveReady[1][s].Append(i);
   PublishUncorrectedRatios(s, i);
-  LastPointIndex = i;
+  FinishArrival(-1, s, i, nullptr);
 }
 
 void TScanRange::OffsetPathPointArrived(int r, int s, const TRawPointData& record, int i) {
   CheckPort(r);
   CheckPort(s);
   StorePathWaves(r, s, i, record);
-  WaveReady[r][s].Append(i);
   ProcessOffsetPoint(r, s, i);
-  if (VoltmeterNeeded) StoreVoltmeterPoint(s, i, record);
-  LastPointIndex = i;
+  FinishArrival(r, s, i, &record);
 }
 
 void TScanRange::VcoCalPointArrived(int s, int i, std::uint16_t value) {
   CheckPort(s);
   StoreVcoCalValue(s, i, value);
-  WaveReady[0][s].Append(i);
-  WaveReady[1][s].Append(i);
   PublishUncorrectedRatios(s, i);
-  LastPointIndex = i;
+  FinishArrival(-1, s, i, nullptr);
 }
 
 void TScanRange::VcoCalBytePointArrived(int s, int i, const TRawPointData& record) {
   CheckPort(s);
   StorePointWaves(s, i, record);
-  PublishUncorrectedRatios(s, i);
+  PublishUncorrectedRatios(s, i);  // the ratios of the waves, before the VCO fields replace them
   StoreVcoCalBytes(s, i, record);
-  WaveReady[0][s].Append(i);
-  WaveReady[1][s].Append(i);
-  LastPointIndex = i;
+  FinishArrival(-1, s, i, nullptr);
 }
 
 void TScanRange::ImdPointArrived(bool secondPass, int s, const TRawPointData& record, int i) {
@@ -95,10 +98,8 @@ void TScanRange::ImdPointArrived(bool secondPass, int s, const TRawPointData& re
     return;
   }
   CombineImdPass(s, i, record);
-  WaveReady[1 - s][s].Append(i);
   ProcessPoint(s, i);
-  if (VoltmeterNeeded) StoreVoltmeterPoint(s, i, record);
-  LastPointIndex = i;
+  FinishArrival(1 - s, s, i, &record);
 }
 
 void TScanRange::StoreVoltmeterPoint(int s, int i, const TRawPointData& record) {
@@ -284,23 +285,15 @@ void TScanRange::ApplyNPortCorrection(const int* ports, int n, int i, Complex (&
     for (int k = 0; k < n; ++k) block[ports[j]][ports[k]] = s[j][k];
 }
 
-// Each port's delay and loss per point, as the arrivals apply them: the phasor, then the
-// loss factor; a port with neither keeps 1.
+// Each port's extension factor per point; a port with neither delay nor loss keeps 1.
 void TScanRange::BuildExtensionCache() {
   const size_t n = static_cast<size_t>(Count());
   for (int q = 0; q < 2; ++q) {
-    const bool delay = std::fabs(Extension[q]) > 1e-15;
-    const bool loss = IsExtLossActive(q);
-    ext_.active[q] = delay || loss;
+    ext_.active[q] = HasExtensionDelay(q) || IsExtLossActive(q);
     std::vector<Complex>& k = ext_.factor[q];
     k.assign(n, Complex{1, 0});
     if (!ext_.active[q]) continue;
-    for (size_t i = 0; i < n; ++i) {
-      const int at = static_cast<int>(i);
-      if (delay) k[i] = DelayPhasor(Point(at)->Stimulus, Extension[q]);
-      double f;
-      if (loss && GetExtLossFactor(q, at, f)) k[i] = k[i] * f;
-    }
+    for (size_t i = 0; i < n; ++i) k[i] = PortExtensionFactor(q, static_cast<int>(i));
   }
   ext_.valid = true;
 }

@@ -321,7 +321,7 @@ TEST(ScanRangePipeline, ChangesAfterASweepReachTheNextSweep) {
   r->SetSimulatorEnabled(true);
   r->SetDmbEnabled(true);
   for (double g : {0.5, 0.25}) {
-    char line[128];
+    char line[256];
     std::snprintf(line, sizeof line, "# GHz S RI R 50\n0.5 0 0 %.17g 0 %.17g 0 0 0\n5 0 0 %.17g 0 %.17g 0 0 0\n", g, g, g, g);
     r->LoadDmbFile(0, WriteFixture("thru", line));
     ASSERT_TRUE(r->DmbEnabledPort[0]);
