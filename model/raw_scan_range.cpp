@@ -1,10 +1,12 @@
 #include "model/raw_scan_range.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
 #include "foundation/fast_ini.h"
 #include "foundation/one_port.h"
+#include "foundation/settings_table.h"
 #include "foundation/write_ini.h"
 
 namespace orbel {
@@ -127,38 +129,54 @@ void TRawScanRange::Changed(std::uint32_t flags) {
   TStimulusRange::Changed(flags);
 }
 
+namespace {
+const SettingsTable<RawRangeSettings>& RawRangeKeys() {
+  using S = RawRangeSettings;
+  static const SettingsTable<S> table = SettingsTable<S>()
+                                            .Add("AverageEnabled", &S::AveragingEnabled, false)
+                                            .Add("AverageFactor", &S::AveragingFactor, 10)
+                                            .Add("TriggerMode", &S::TriggerMode, kDefaultTriggerMode)
+                                            .Add("FOMStateEnable", &S::FomState, false)
+                                            .Add("SystemCorrection", &S::SystemCorrection, true)
+                                            .Add("OffsetType", &S::OffsetType, kOffsetPort);
+  return table;
+}
+}  // namespace
+
 void TRawScanRange::SaveToIni(TFastIni& store, const std::string& section) const {
   TStimulusRange::SaveToIni(store, section);
-  WriteIniBool(store, section, "AverageEnabled", false, AveragingEnabled);
-  WriteIniInteger(store, section, "AverageFactor", 10, AveragingFactor);
-  WriteIniInteger(store, section, "TriggerMode", kDefaultTriggerMode, TriggerMode);
-  WriteIniBool(store, section, "FOMStateEnable", false, FomState);
-  WriteIniBool(store, section, "SystemCorrection", true, SystemCorrection);
-  WriteIniInteger(store, section, "OffsetType", kOffsetPort, OffsetType);
+  RawRangeKeys().Save(store, section, *this);
 }
 
 void TRawScanRange::LoadFromIni(TFastIni& store, const std::string& section) {
   BeginUpdate();
   TStimulusRange::LoadFromIni(store, section);
-  SetAveragingEnabled(store.ReadBool(section, "AverageEnabled", false));
-  SetAveragingFactor(store.ReadInteger(section, "AverageFactor", 10));
-  SetTriggerMode(store.ReadInteger(section, "TriggerMode", kDefaultTriggerMode));
-  SetFomState(store.ReadBool(section, "FOMStateEnable", false));
-  SetSystemCorrection(store.ReadBool(section, "SystemCorrection", true));
+  RawRangeSettings s = RawRangeKeys().Load(store, section);
+  s.AveragingFactor = std::max(s.AveragingFactor, 1);
   // Only PORT and SRCR name an offset type; other codes read as the default.
-  const int offsetType = store.ReadInteger(section, "OffsetType", kOffsetPort);
-  SetOffsetType(offsetType == kOffsetSrcR ? kOffsetSrcR : kOffsetPort);
+  if (s.OffsetType != kOffsetSrcR) s.OffsetType = kOffsetPort;
+  TakeRawSettings(s);
+  EndUpdate();
+}
+
+void TRawScanRange::TakeRawSettings(const RawRangeSettings& s) {
+  const RawRangeSettings& now = *this;
+  const bool averaging = s.AveragingEnabled != now.AveragingEnabled || s.AveragingFactor != now.AveragingFactor;
+  const bool setting = s.TriggerMode != now.TriggerMode || s.OffsetType != now.OffsetType;
+  const bool plan = s.FomState != now.FomState;
+  const bool powerPlan = s.SystemCorrection != now.SystemCorrection;
+  static_cast<RawRangeSettings&>(*this) = s;
+  BeginUpdate();
+  if (averaging) Notify(kChangeAveraging);
+  if (setting) Notify(kChangeSetting);
+  if (plan) PlanChanged(true);
+  if (powerPlan) PowerPlanChanged(true);
   EndUpdate();
 }
 
 void TRawScanRange::SwapRawSettings(TRawScanRange& o) {
   SwapPlanSettings(o);
-  std::swap(AveragingEnabled, o.AveragingEnabled);
-  std::swap(AveragingFactor, o.AveragingFactor);
-  std::swap(TriggerMode, o.TriggerMode);
-  std::swap(FomState, o.FomState);
-  std::swap(SystemCorrection, o.SystemCorrection);
-  std::swap(OffsetType, o.OffsetType);
+  std::swap(static_cast<RawRangeSettings&>(*this), static_cast<RawRangeSettings&>(o));
 }
 
 void TRawScanRange::StorePointWaves(int s, int i, const TRawPointData& record) {

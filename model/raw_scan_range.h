@@ -48,7 +48,18 @@ public:
   void ResetSystemTerms();
 };
 
-class TRawScanRange : public TStimulusRange {
+// The raw range's own state-file keys as one value. The range derives from it, so its fields
+// keep the names the Parts give; a load builds a whole value and takes it over in one step.
+struct RawRangeSettings {
+  bool AveragingEnabled = false;
+  int AveragingFactor = 10;
+  int TriggerMode = kDefaultTriggerMode;
+  bool FomState = false;
+  int OffsetType = kOffsetPort;
+  bool SystemCorrection = true;
+};
+
+class TRawScanRange : public TStimulusRange, public RawRangeSettings {
 public:
   TRawScanRange();
 
@@ -74,15 +85,9 @@ public:
   TRawScanPoint* RawPoint(int i) const { return static_cast<TRawScanPoint*>(Point(i)); }
 
   int MeasRequests[2][2] = {{0, 0}, {0, 0}};  // MeasurementKind bits [receiver][source]
-  bool AveragingEnabled = false;
-  int AveragingFactor = 10;
   int AveragingCount = 0;
-  int TriggerMode = kDefaultTriggerMode;
-  bool FomState = false;
-  int OffsetType = kOffsetPort;
   bool ImdRejection = false;
   bool StoreBlocking = false;
-  bool SystemCorrection = true;
 
   // The plan's keys, then the raw range's own: averaging, trigger mode, the frequency-offset
   // switch and type, and the factory system correction switch.
@@ -112,6 +117,8 @@ public:
 protected:
   // The raw range's share of taking over a freshly loaded range (see SwapPlanSettings).
   void SwapRawSettings(TRawScanRange& other);
+  // Takes a whole value over, with the notifications its setters give.
+  void TakeRawSettings(const RawRangeSettings& s);
   void RebuildPoints() override;
   void RecalcPointPowers() override;
   void RecalcPowerPlan() override;

@@ -8,6 +8,7 @@
 #include "foundation/abort.h"
 #include "foundation/data_folders.h"
 #include "foundation/fast_ini.h"
+#include "foundation/settings_table.h"
 #include "foundation/text_format.h"
 #include "foundation/write_ini.h"
 #include "model/model_numeric.h"
@@ -174,11 +175,21 @@ std::filesystem::path ConfinedSegmentPath(std::string_view name, bool create) {
 }
 }  // namespace
 
+namespace {
+// The switches of the segment table; the rows follow them.
+const SettingsTable<PlanSettings>& SegmentSwitchKeys() {
+  using S = PlanSettings;
+  static const SettingsTable<S> table = SettingsTable<S>()
+                                            .Add("ListPower", &S::ListPower, false)
+                                            .Add("ListIFBW", &S::ListIFBW, false)
+                                            .Add("ListDelay", &S::ListDelay, false)
+                                            .Add("SegmCenterPriority", &S::SegmCenterPriority, false);
+  return table;
+}
+}  // namespace
+
 void TStimulusRange::SaveSegmentsToIni(TFastIni& store, const std::string& section) const {
-  WriteIniBool(store, section, "ListPower", false, ListPower);
-  WriteIniBool(store, section, "ListIFBW", false, ListIFBW);
-  WriteIniBool(store, section, "ListDelay", false, ListDelay);
-  WriteIniBool(store, section, "SegmCenterPriority", false, SegmCenterPriority);
+  SegmentSwitchKeys().Save(store, section, *this);
   if (IsDefaultSegmentTable()) return;
   const ModelLimits m = CurrentModelLimits();
   store.WriteInteger(section, "SegmentCount", GetSegmentCount());
@@ -196,10 +207,11 @@ void TStimulusRange::SaveSegmentsToIni(TFastIni& store, const std::string& secti
 void TStimulusRange::LoadSegmentsFromIni(TFastIni& store, const std::string& section) {
   const ModelLimits m = CurrentModelLimits();
   BeginUpdate();
-  SetListPower(store.ReadBool(section, "ListPower", false));
-  SetListIFBW(store.ReadBool(section, "ListIFBW", false));
-  SetListDelay(store.ReadBool(section, "ListDelay", false));
-  SetSegmCenterPriority(store.ReadBool(section, "SegmCenterPriority", false));
+  const PlanSettings switches = SegmentSwitchKeys().Load(store, section, *this);
+  SetListPower(switches.ListPower);
+  SetListIFBW(switches.ListIFBW);
+  SetListDelay(switches.ListDelay);
+  SetSegmCenterPriority(switches.SegmCenterPriority);
   const int count = store.ReadInteger(section, "SegmentCount", 0);
   ResetSegments();
   // Rows are appended one by one; the model's point limit ends the loop long before a huge

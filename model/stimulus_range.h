@@ -58,7 +58,29 @@ struct SweepSegment {
   friend bool operator==(const SweepSegment&, const SweepSegment&) = default;
 };
 
-class TStimulusRange {
+// What a state file holds of the plan, as one value: its keys and the sweep time it keeps.
+// The plan derives from it, so the fields keep the names the Parts give; a load into a fresh
+// range takes the whole value over in one step.
+struct PlanSettings {
+  int SweepType = kSweepLin;
+  int Points = 201;
+  double FrequencyStart = 0, FrequencyStop = 0, FixedFrequency = 0;  // the model's limits at construction
+  double PowerStart = 0, PowerStop = 0;
+  double FixedPower[2] = {0, 0};
+  double PowerSlope = 0;
+  double IFBW = 0;
+  double Delay = 0;
+  bool ListPower = false, ListIFBW = false, ListDelay = false;
+  bool CenterPriority = false, SegmCenterPriority = false;
+  bool PowerSlopeEnable = false;
+  bool PortCouple = true;
+  double SweepDuration = 0;
+  double CWSweepTime = 1.0;
+  double TimingIFBW = 0;
+  double TimingDelay = 0;
+};
+
+class TStimulusRange : public PlanSettings {
 public:
   TStimulusRange();
   virtual ~TStimulusRange();
@@ -210,25 +232,9 @@ public:
   void SetActualTiming(double ifbw, double delay);
   bool IsZeroSpanSweep() const;
 
-  // ---- fields
-  int SweepType = kSweepLin;
-  int Points = 201;
-  double FrequencyStart, FrequencyStop, FixedFrequency;
-  double PowerStart, PowerStop;
-  double FixedPower[2];
-  double PowerSlope = 0;
-  double IFBW;
-  double Delay = 0;
-  bool ListPower = false, ListIFBW = false, ListDelay = false;
-  bool CenterPriority = false, SegmCenterPriority = false;
-  bool PowerSlopeEnable = false;
-  bool PortCouple = true;
+  // ---- fields (the settings are PlanSettings)
   std::function<void(TStimulusRange&)> OnChange;
   std::function<void(TStimulusRange&, std::uint32_t)> OnStimulusChange;
-  double SweepDuration = 0;
-  double CWSweepTime = 1.0;
-  double TimingIFBW = 0;
-  double TimingDelay = 0;
   std::uint32_t ChangeFlags = 0;
   std::uint32_t PendingRebuilds = 0;
   int UpdateCount = 0;
