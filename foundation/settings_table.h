@@ -88,29 +88,34 @@ public:
 
   // A member with a fixed default.
   template <class T, class D>
-  SettingsTable&& Add(std::string key, T Value::*member, D def) && {
-    return std::move(*this).Bind(std::move(key), Fixed<T>(def), [member](auto& v) -> auto& { return v.*member; });
+  SettingsTable& Add(std::string key, T Value::*member, D def) {
+    return Bind(std::move(key), Fixed<T>(def), [member](auto& v) -> auto& { return v.*member; });
   }
   // A member whose default is known only at use (the analyzer model's limits, for instance).
   template <class T>
-  SettingsTable&& AddWithDefault(std::string key, T Value::*member, std::function<T()> def) && {
-    return std::move(*this).Bind(std::move(key), std::move(def), [member](auto& v) -> auto& { return v.*member; });
+  SettingsTable& AddWithDefault(std::string key, T Value::*member, std::function<T()> def) {
+    return Bind(std::move(key), std::move(def), [member](auto& v) -> auto& { return v.*member; });
   }
   // Element i of an array member, under the key "key[i]".
   template <class T, std::size_t N, class D>
-  SettingsTable&& AddElement(const std::string& key, T (Value::*member)[N], std::size_t i, D def) && {
-    return std::move(*this).Bind(IndexedKey(key, static_cast<int>(i)), Fixed<T>(def),
+  SettingsTable& AddElement(const std::string& key, T (Value::*member)[N], std::size_t i, D def) {
+    return Bind(IndexedKey(key, static_cast<int>(i)), Fixed<T>(def),
                                  [member, i](auto& v) -> auto& { return (v.*member)[i]; });
   }
   template <class T, std::size_t N>
-  SettingsTable&& AddElementWithDefault(const std::string& key, T (Value::*member)[N], std::size_t i,
-                                        std::function<T()> def) && {
-    return std::move(*this).Bind(IndexedKey(key, static_cast<int>(i)), std::move(def),
+  SettingsTable& AddElementWithDefault(const std::string& key, T (Value::*member)[N], std::size_t i,
+                                        std::function<T()> def) {
+    return Bind(IndexedKey(key, static_cast<int>(i)), std::move(def),
                                  [member, i](auto& v) -> auto& { return (v.*member)[i]; });
   }
-  // Any part of the value that `at` reaches (a member of a nested value).
+  // Any part of the value that `at` reaches (a member of a nested value), with a fixed default.
   template <class T, class At>
-  SettingsTable&& Bind(std::string key, std::function<T()> def, At at) && {
+  SettingsTable& AddAt(std::string key, T def, At at) {
+    return this->template Bind<T>(std::move(key), Fixed<T>(def), at);
+  }
+  // The same with a default known only at use.
+  template <class T, class At>
+  SettingsTable& Bind(std::string key, std::function<T()> def, At at) {
     Entry e;
     e.key = key;
     e.save = [key, def, at](TFastIni& s, std::string_view sec, const Value& v) {
@@ -122,7 +127,7 @@ public:
     e.isDefault = [def, at](const Value& v) { return SettingsCodec<T>::Same(at(v), def()); };
     e.reset = [def, at](Value& v) { at(v) = def(); };
     entries_.push_back(std::move(e));
-    return std::move(*this);
+    return *this;
   }
 
   // The keys in table order; keys equal to their default are erased.

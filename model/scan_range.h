@@ -36,6 +36,46 @@ enum DmbTopologies { kDmbTopologyA = 0, kDmbTopologyB = 1, kDmbTopologyC = 2 }; 
 enum DmbNetworkTypes { kDmbNetworkNone = 0, kDmbNetworkEmbed = 1, kDmbNetworkDeembed = 2 };  // "NONE", "EMB", "DEEM"
 enum BalTopologies { kBalTopologySbal = 0, kBalTopologyBbal = 1, kBalTopologySsb = 2, kBalTopologyBal = 3 };  // "SBAL", "BBAL", "SSB", "BAL"
 
+// The switches of the corrections and port extension, as one value (their keys and tables
+// go with the calibration: they load for the save types that carry it).
+struct CorrectionSettings {
+  bool CorrectionEnabled = false;
+  bool ReferenceCorrection = false;
+  bool RcvCorrEnabled[2] = {false, false};
+  bool PowerCorrEnabled[2] = {false, false};
+  bool PortExtensionsEnabled = false;
+  double Extension[2] = {0, 0};  // s
+  ExtLossSettings ExtLoss[2];
+};
+
+// The fixture simulator's settings with the port whose extension loss the loss setters
+// address, as one value; the networks they name are kept beside it.
+struct SimulatorSettings {
+  int ExtSelectPort = 0;
+  bool ZConvEnabled = false;
+  Complex ZConvValue[2] = {{50, 0}, {50, 0}};
+  int RenormalizationTheory = kRenormTravellingWaves;
+  bool DmbEnabled = false, DmbEnabledPort[2] = {}, EmbEnabled = false, EmbEnabledPort[2] = {};
+  std::string DmbFile[2], EmbFile[2];
+  bool Simulator = false;
+  bool DmbS4pEnabled = false;
+  int DmbTopology = kDmbTopologyA, DmbPortsA = 0, DmbPortsB = 0, DmbPortsC = 0;
+  int DmbNtwkType[2] = {kDmbNetworkNone, kDmbNetworkNone};
+  std::string DmbNtwkFile[2];
+  bool MatrixConvEnabled = false;
+  unsigned MatrixConvType = 0;
+  bool DifMatchEnabled = false;
+  int DMCType[2] = {kDmcNone, kDmcNone};
+  std::string DifMatchFile[2];
+  // Heritage names (stored keys "DMC_R" …): the matching circuit's R, L, C and G per balanced port.
+  double DMC_R[2] = {}, DMC_L[2] = {}, DMC_C[2] = {}, DMC_G[2] = {};
+  bool DifZConvEnabled = false, CmnZConvEnabled = false;
+  double DifConvZ[2] = {100, 100}, CmnConvZ[2] = {25, 25};
+  // Heritage names (stored keys): the balanced topology and the port maps of each topology.
+  int BalTopology = kBalTopologyBbal, SBalMap1 = 0, SBalMap2 = 4, BBalMap1 = 0, BBalMap2 = 8, SSBalMap1 = 0,
+      SSBalMap2 = 1, SSBalMap3 = 8, BalMap1 = 0;
+};
+
 // The system reference impedance per port, kept by the kit library; installed by calkit.
 using SystemZ0Getter = double (*)(int port);
 double GetSystemZ0(int port);
@@ -65,7 +105,7 @@ private:
   std::vector<int> items_;
 };
 
-class TScanRange : public TRawScanRange {
+class TScanRange : public TRawScanRange, public CorrectionSettings, public SimulatorSettings {
 public:
   TScanRange();
   ~TScanRange() override;
@@ -297,54 +337,27 @@ public:
   void SaveTouchstoneNPort(const std::string& name, int n, int separator, int format, const std::vector<int>& ports);
 
   // ---- fields
-  bool CorrectionEnabled = false;
-  bool ReferenceCorrection = false;
-  bool RcvCorrEnabled[2] = {false, false};
+  // (the settings are CorrectionSettings and SimulatorSettings)
   std::function<void(bool&)> OnPointsReady;
   std::function<void(bool&)> OnSweepEnd;
   std::function<void(TScanRange&)> OnRepaintRequest;
   std::function<bool()> OnNeedBalancedCopy;
   std::function<void()> OnOffsetAdjustRequest;
 
-  bool ZConvEnabled = false;
-  Complex ZConvValue[2] = {{50, 0}, {50, 0}};
-  int RenormalizationTheory = kRenormTravellingWaves;
-  bool DmbEnabled = false, DmbEnabledPort[2] = {}, EmbEnabled = false, EmbEnabledPort[2] = {};
-  std::string DmbFile[2], EmbFile[2];
   TFixtParam DmbNetwork[2], EmbNetwork[2], DifMatchNetwork[2];
   TS4pParam S4pNetwork[2];
   bool FixedPointMode = false;
   int FixedPointPort = 0, FixedPointIndex = 0;
-  bool PowerCorrEnabled[2] = {false, false};
-  bool PortExtensionsEnabled = false;
-  double Extension[2] = {0, 0};
-  ExtLossSettings ExtLoss[2];
-  int ExtSelectPort = 0;
   bool AutoExtPort[2] = {true, true};
   int AutoExtMethod = 0;
   double AutoExtUserStart, AutoExtUserStop;
   bool AutoExtIncludeLoss = false, AutoExtAdjustMismatch = false;
-  bool Simulator = false;
   bool ZConvActive = false, DmbActive = false, EmbActive = false;
-  bool DmbS4pEnabled = false;
-  int DmbTopology = 0, DmbPortsA = 0, DmbPortsB = 0, DmbPortsC = 0, DmbNtwkType[2] = {0, 0};
-  std::string DmbNtwkFile[2];
-  bool MatrixConvEnabled = false, MatrixConvActive = false;
-  unsigned MatrixConvType = 0;
+  bool MatrixConvActive = false;
   bool VoltmeterNeeded = false;
-  bool DifMatchEnabled = false;
-  int DMCType[2] = {kDmcNone, kDmcNone};
-  std::string DifMatchFile[2];
-  // Heritage names (stored keys "DMC_R" …): the matching circuit's R, L, C and G per balanced port.
-  double DMC_R[2] = {}, DMC_L[2] = {}, DMC_C[2] = {}, DMC_G[2] = {};
   int LastPointIndex = -1;
   bool PointsProcessed = false;
   double PowerCorrMargin = 0;
-  bool DifZConvEnabled = false, CmnZConvEnabled = false;
-  double DifConvZ[2] = {100, 100}, CmnConvZ[2] = {25, 25};
-  // Heritage names (stored keys): the balanced topology and the port maps of each topology.
-  int BalTopology = kBalTopologyBbal, SBalMap1 = 0, SBalMap2 = 4, BBalMap1 = 0, BBalMap2 = 8, SSBalMap1 = 0, SSBalMap2 = 1,
-      SSBalMap3 = 8, BalMap1 = 0;
 
 protected:
   TRawScanPoint* CreatePoint(const double portFrequencies[2], double stimulus) override;
