@@ -222,72 +222,75 @@ void TScanRange::LoadCorrectionFromIni(TFastIni& store, const std::string& secti
   EndUpdate();
 }
 
+// The stored values come whole from the key table; the setters then apply them in the order
+// their checks need (a network before its switch, the switches after the tables).
 void TScanRange::LoadSettings(TFastIni& store, const std::string& s, int saveType) {
   BeginUpdate();
   TRawScanRange::LoadFromIni(store, s);
   if (LoadsCorrection(saveType)) LoadCorrectionSettings(store, s);
-  SetExtSelectPort(store.ReadInteger(s, "ExtSelectPort", 0));
+  const SimulatorSettings v = SimulatorKeys().Load(store, s);
+  SetExtSelectPort(v.ExtSelectPort);
   for (int i = 0; i < 2; ++i) {
     const std::string re = IndexedKey("ZConvValueRe", i), im = IndexedKey("ZConvValueIm", i);
     if (store.ValueExists(s, re) || store.ValueExists(s, im)) {
-      SetZConvValueRe(i, store.ReadFloat(s, re, 50.0));
-      SetZConvValueIm(i, store.ReadFloat(s, im, 0.0));
-    } else {
+      SetZConvValueRe(i, v.ZConvValue[i].re);
+      SetZConvValueIm(i, v.ZConvValue[i].im);
+    } else {  // the older key of the real part alone
       SetZConvValueRe(i, store.ReadFloat(s, IndexedKey("ZConvValue", i), 50.0));
       SetZConvValueIm(i, 0.0);
     }
     // A network is loaded before its switch: the switch stays off without a network.
-    LoadNamedNetwork([&](const std::string& name) { LoadDmbFile(i, name); }, store.ReadString(s, IndexedKey("DmbFile", i), ""));
-    SetDmbEnabledPort(i, store.ReadBool(s, IndexedKey("DmbEnabledPort", i), false));
-    LoadNamedNetwork([&](const std::string& name) { LoadEmbFile(i, name); }, store.ReadString(s, IndexedKey("EmbFile", i), ""));
-    SetEmbEnabledPort(i, store.ReadBool(s, IndexedKey("EmbEnabledPort", i), false));
+    LoadNamedNetwork([&](const std::string& name) { LoadDmbFile(i, name); }, v.DmbFile[i]);
+    SetDmbEnabledPort(i, v.DmbEnabledPort[i]);
+    LoadNamedNetwork([&](const std::string& name) { LoadEmbFile(i, name); }, v.EmbFile[i]);
+    SetEmbEnabledPort(i, v.EmbEnabledPort[i]);
   }
   for (int i = 0; i < 2; ++i) {
-    LoadNamedNetwork([&](const std::string& name) { LoadDifMatchFile(i, name); },
-                     store.ReadString(s, IndexedKey("DifMatchFile", i), ""));
-    SetDMCType(i, store.ReadInteger(s, IndexedKey("DMCType", i), 0));
-    SetDmcR(i, store.ReadFloat(s, IndexedKey("DMC_R", i), 0.0));
-    SetDmcL(i, store.ReadFloat(s, IndexedKey("DMC_L", i), 0.0));
-    SetDmcC(i, store.ReadFloat(s, IndexedKey("DMC_C", i), 0.0));
-    SetDmcG(i, store.ReadFloat(s, IndexedKey("DMC_G", i), 0.0));
-    SetDifConvZ(i, store.ReadFloat(s, IndexedKey("DifConvZ", i), 100.0));
-    SetCmnConvZ(i, store.ReadFloat(s, IndexedKey("CmnConvZ", i), 25.0));
+    LoadNamedNetwork([&](const std::string& name) { LoadDifMatchFile(i, name); }, v.DifMatchFile[i]);
+    SetDMCType(i, v.DMCType[i]);
+    SetDmcR(i, v.DMC_R[i]);
+    SetDmcL(i, v.DMC_L[i]);
+    SetDmcC(i, v.DMC_C[i]);
+    SetDmcG(i, v.DMC_G[i]);
+    SetDifConvZ(i, v.DifConvZ[i]);
+    SetCmnConvZ(i, v.CmnConvZ[i]);
   }
-  SetZConvEnabled(store.ReadBool(s, "ZConvEnabled", false));
-  SetRenormalizationTheory(store.ReadBool(s, "RenormalizationTheory", false) ? kRenormPowerWaves : kRenormTravellingWaves);
-  SetDmbEnabled(store.ReadBool(s, "DmbEnabled", false));
-  SetEmbEnabled(store.ReadBool(s, "EmbEnabled", false));
-  SetSimulatorEnabled(store.ReadBool(s, "Simulator", false));
-  SetDmbTopology(store.ReadInteger(s, "DmbTopology", 0));
-  SetDmbPortsA(store.ReadInteger(s, "DmbPortsA", 0));
-  SetDmbPortsB(store.ReadInteger(s, "DmbPortsB", 0));
-  SetDmbPortsC(store.ReadInteger(s, "DmbPortsC", 0));
+  SetZConvEnabled(v.ZConvEnabled);
+  // Any code other than 0 reads as power waves.
+  SetRenormalizationTheory(v.RenormalizationTheory != kRenormTravellingWaves ? kRenormPowerWaves : kRenormTravellingWaves);
+  SetDmbEnabled(v.DmbEnabled);
+  SetEmbEnabled(v.EmbEnabled);
+  SetSimulatorEnabled(v.Simulator);
+  SetDmbTopology(v.DmbTopology);
+  SetDmbPortsA(v.DmbPortsA);
+  SetDmbPortsB(v.DmbPortsB);
+  SetDmbPortsC(v.DmbPortsC);
   for (int k = 0; k < 2; ++k) {
-    DmbNtwkFile[k] = store.ReadString(s, IndexedKey("DmbNtwkFile", k), "");
+    DmbNtwkFile[k] = v.DmbNtwkFile[k];
     LoadDmbNtwkFile(k, DmbNtwkFile[k]);
   }
-  for (int k = 0; k < 2; ++k) SetDmbNtwkType(k, store.ReadInteger(s, IndexedKey("DmbNtwkType", k), 0));
-  SetDmbS4pEnabled(store.ReadBool(s, "DmbS4pEnabled", false));
-  SetMatrixConvEnabled(store.ReadBool(s, "MatrixConvEnabled", false));
-  SetMatrixConvType(static_cast<unsigned>(store.ReadInteger(s, "MatrixConvType", 0)));
-  SetDifMatchEnabled(store.ReadBool(s, "DifMatchEnabled", false));
-  SetDifZConvEnabled(store.ReadBool(s, "DifZConvEnabled", false));
-  SetCmnZConvEnabled(store.ReadBool(s, "CmnZConvEnabled", false));
+  for (int k = 0; k < 2; ++k) SetDmbNtwkType(k, v.DmbNtwkType[k]);
+  SetDmbS4pEnabled(v.DmbS4pEnabled);
+  SetMatrixConvEnabled(v.MatrixConvEnabled);
+  SetMatrixConvType(v.MatrixConvType);
+  SetDifMatchEnabled(v.DifMatchEnabled);
+  SetDifZConvEnabled(v.DifZConvEnabled);
+  SetCmnZConvEnabled(v.CmnZConvEnabled);
   if (HasPointData(saveType) && (store.SectionExists(s + "\\SData") || store.SectionExists(s + "\\RcvData"))) {
     ApplyPendingChanges();
     LoadPointData(store, s);
     const std::string file = store.FileName().filename().string();
     if (!store.FileName().empty() && file != "Autorecall.sta") SetTriggerMode(kTriggerHold);
   }
-  BalTopology = store.ReadInteger(s, "BalTopology", 1);
-  SBalMap1 = store.ReadInteger(s, "SBalMap1", 0);
-  SBalMap2 = store.ReadInteger(s, "SBalMap2", 4);
-  BBalMap1 = store.ReadInteger(s, "BBalMap1", 0);
-  BBalMap2 = store.ReadInteger(s, "BBalMap2", 8);
-  SSBalMap1 = store.ReadInteger(s, "SSBalMap1", 0);
-  SSBalMap2 = store.ReadInteger(s, "SSBalMap2", 1);
-  SSBalMap3 = store.ReadInteger(s, "SSBalMap3", 8);
-  BalMap1 = store.ReadInteger(s, "BalMap1", 0);
+  BalTopology = v.BalTopology;
+  SBalMap1 = v.SBalMap1;
+  SBalMap2 = v.SBalMap2;
+  BBalMap1 = v.BBalMap1;
+  BBalMap2 = v.BBalMap2;
+  SSBalMap1 = v.SSBalMap1;
+  SSBalMap2 = v.SSBalMap2;
+  SSBalMap3 = v.SSBalMap3;
+  BalMap1 = v.BalMap1;
   EndUpdate();
 }
 
@@ -309,24 +312,26 @@ void TScanRange::LoadCorrectionSettings(TFastIni& store, const std::string& s) {
     SetRefRcvCorrection(i, LoadTableIf<TRcvCorrRange>(HasDataSection(store, r), store, r));
     SetPowerCorrRange(i, LoadTableIf<TPowerCorrRange>(HasDataSection(store, p), store, p));
   }
+  const CorrectionSettings v = CorrectionKeys().Load(store, s);
   const int selected = ExtSelectPort;
   for (int j = 0; j < 2; ++j) {
-    SetPowerCorrEnabled(j, store.ReadBool(s, IndexedKey("PowerCorrEnabled", j), false));
-    SetRcvCorrEnabled(j, store.ReadBool(s, IndexedKey("RcvCorrEnabled", j), false));
-    SetPortExtension(j, store.ReadFloat(s, IndexedKey("Extension", j), 0.0));
+    SetPowerCorrEnabled(j, v.PowerCorrEnabled[j]);
+    SetRcvCorrEnabled(j, v.RcvCorrEnabled[j]);
+    SetPortExtension(j, v.Extension[j]);
     ExtSelectPort = j;
-    SetExtLoss1Enabled(store.ReadBool(s, IndexedKey("ExtLoss1Enabled", j), false));
-    SetExtLoss1(store.ReadFloat(s, IndexedKey("ExtLoss1", j), 0.0));
-    SetExtFreq1(store.ReadFloat(s, IndexedKey("ExtFreq1", j), 1e9));
-    SetExtLoss2Enabled(store.ReadBool(s, IndexedKey("ExtLoss2Enabled", j), false));
-    SetExtLoss2(store.ReadFloat(s, IndexedKey("ExtLoss2", j), 0.0));
-    SetExtFreq2(store.ReadFloat(s, IndexedKey("ExtFreq2", j), 1e9));
-    SetExtLossAtDC(store.ReadFloat(s, IndexedKey("ExtLossAtDC", j), 0.0));
+    const ExtLossSettings& l = v.ExtLoss[j];
+    SetExtLoss1Enabled(l.loss1Enabled);
+    SetExtLoss1(l.loss1);
+    SetExtFreq1(l.freq1);
+    SetExtLoss2Enabled(l.loss2Enabled);
+    SetExtLoss2(l.loss2);
+    SetExtFreq2(l.freq2);
+    SetExtLossAtDC(l.lossAtDC);
   }
   ExtSelectPort = selected;
   // The stored switches decide over what installing the tables switched on.
-  SetCorrectionEnabled(store.ReadBool(s, "CorrectionEnabled", false));
-  SetPortExtensionsEnabled(store.ReadBool(s, "PortExtensionsEnabled", false));
+  SetCorrectionEnabled(v.CorrectionEnabled);
+  SetPortExtensionsEnabled(v.PortExtensionsEnabled);
   EndUpdate();
 }
 
