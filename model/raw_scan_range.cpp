@@ -7,7 +7,6 @@
 #include "foundation/fast_ini.h"
 #include "foundation/one_port.h"
 #include "foundation/settings_table.h"
-#include "foundation/write_ini.h"
 
 namespace orbel {
 

@@ -7,7 +7,6 @@
 #include "foundation/fast_ini.h"
 #include "foundation/settings_table.h"
 #include "foundation/text_format.h"
-#include "foundation/write_ini.h"
 #include "model/scan_range.h"
 
 namespace orbel {

@@ -4,7 +4,6 @@
 #include "foundation/fast_ini.h"
 #include "foundation/settings_table.h"
 #include "foundation/text_format.h"
-#include "foundation/write_ini.h"
 #include "model/stimulus_range.h"
 
 namespace orbel {
