@@ -122,7 +122,7 @@ bool TScanRange::IsPowerCorrActive(int port) const {
 }
 bool TScanRange::IsPortExtensionActive(int port) const {
   CheckPort(port);
-  return PortExtensionsEnabled && (HasExtensionDelay(port) || IsExtLossActive(port));
+  return PortExtensionsEnabled && (PortExtensionStage::HasDelay(Extension[port]) || IsExtLossActive(port));
 }
 bool TScanRange::IsExtLossActive(int port) const {
   CheckPort(port);
@@ -339,19 +339,9 @@ bool TScanRange::GetExtLossFactor(int port, int i, double& factor) const {
   return true;
 }
 
-bool TScanRange::HasExtensionDelay(int port) const { return std::fabs(Extension[port]) > 1e-15; }
-
-// The one form of port extension, for the cached per-point path and the offset arrivals.
-Complex TScanRange::PortExtensionFactor(int port, int i) const {
-  Complex k{1, 0};
-  if (HasExtensionDelay(port)) k = DelayPhasor(Point(i)->Stimulus, Extension[port]);
-  double loss;
-  if (GetExtLossFactor(port, i, loss)) k = k * loss;
-  return k;
-}
-
+// The offset arrivals' form, path by path, with the stage's one factor.
 void TScanRange::ApplyPortExtension(int r, int s, Complex (&block)[2][2], int i) const {
-  block[r][s] = block[r][s] * PortExtensionFactor(s, i) * PortExtensionFactor(r, i);
+  block[r][s] = block[r][s] * PortExtensionStage::PointFactor(*this, s, i) * PortExtensionStage::PointFactor(*this, r, i);
 }
 
 // ---- ready points and events

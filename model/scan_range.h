@@ -11,6 +11,7 @@
 #include "model/correction_tables.h"
 #include "model/fixture_network.h"
 #include "model/network_math.h"
+#include "model/port_extension_stage.h"
 #include "model/raw_scan_range.h"
 
 namespace orbel {
@@ -402,16 +403,7 @@ private:
     RenormFactors renorm;
     Complex refZ[2] = {{50, 0}, {50, 0}};
   } cache_;
-  // Port extension factors (delay phasor times loss) of each port and point, formed on the
-  // first arrival after a change; extActive says which ports change the data at all.
-  struct ExtensionCache {
-    bool valid = false;
-    bool active[2] = {};
-    std::vector<Complex> factor[2];
-  } ext_;
-  void BuildExtensionCache();
-  bool HasExtensionDelay(int port) const;
-  Complex PortExtensionFactor(int port, int i) const;
+  PortExtensionStage extension_;
   // The resampled table of a pair, built on first use.
   const TCorrRange* Resampled(int r, int s) {
     const TCorrRange* t = CorrCopies[r][s].get();

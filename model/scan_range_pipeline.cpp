@@ -119,10 +119,9 @@ void TScanRange::ProcessPoint(int s, int i) {
   for (int r = 0; r < 2; ++r)
     for (int c = 0; c < 2; ++c) completes |= paths_.correctedAfter[r][c] == s;
   if (PortExtensionsEnabled && completes) {
-    if (!ext_.valid || ext_.factor[0].size() != static_cast<size_t>(Count())) BuildExtensionCache();
-    if (ext_.active[0] || ext_.active[1]) {
-      const size_t at = static_cast<size_t>(i);
-      const Complex k[2] = {ext_.factor[0][at], ext_.factor[1][at]};
+    extension_.Prepare(*this);
+    if (extension_.AnyActive()) {
+      const Complex k[2] = {extension_.Factor(0, i), extension_.Factor(1, i)};
       for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 2; ++c)
           if (paths_.correctedAfter[r][c] == s) b[r][c] = b[r][c] * k[c] * k[r];
@@ -285,19 +284,6 @@ void TScanRange::ApplyNPortCorrection(const int* ports, int n, int i, Complex (&
     for (int k = 0; k < n; ++k) block[ports[j]][ports[k]] = s[j][k];
 }
 
-// Each port's extension factor per point; a port with neither delay nor loss keeps 1.
-void TScanRange::BuildExtensionCache() {
-  const size_t n = static_cast<size_t>(Count());
-  for (int q = 0; q < 2; ++q) {
-    ext_.active[q] = HasExtensionDelay(q) || IsExtLossActive(q);
-    std::vector<Complex>& k = ext_.factor[q];
-    k.assign(n, Complex{1, 0});
-    if (!ext_.active[q]) continue;
-    for (size_t i = 0; i < n; ++i) k[i] = PortExtensionFactor(q, static_cast<int>(i));
-  }
-  ext_.valid = true;
-}
-
 // ---- simulator stages
 
 Mat2 TScanRange::WorkBlockForStage(const TScanPoint& p) const {
@@ -433,7 +419,7 @@ void TScanRange::RecomputePaths() {
 
 void TScanRange::Changed(std::uint32_t flags) {
   ZConvActive = DmbActive = EmbActive = MatrixConvActive = VoltmeterNeeded = false;
-  ext_.valid = false;
+  extension_.Invalidate();
   ClearReadyPoints();
   if (flags & (kChangePointList | kChangePointPowers)) DropAllResampled();
   RecomputePaths();
