@@ -10,6 +10,7 @@
 
 #include "model/correction_tables.h"
 #include "model/fixture_network.h"
+#include "model/fixture_simulator_stage.h"
 #include "model/network_math.h"
 #include "model/port_extension_stage.h"
 #include "model/raw_scan_range.h"
@@ -384,8 +385,6 @@ private:
   bool SamePointList(const TScanRange& other) const;
   void TakeLoadedState(TScanRange& fresh, bool withCorrection, bool withData);
   void RecomputePaths();
-  void ApplyFixtureStage(int i, bool deembed);
-  Mat2 WorkBlockForStage(const TScanPoint& p) const;
 
   PathPlan paths_;
   std::unique_ptr<TCorrRange> CorrTables[2][2], CorrCopies[2][2], ReferenceTables[2][2];
@@ -396,14 +395,10 @@ private:
   ReadyList SParamReady[2][2], WaveReady[2][2], SensorReady[2], VoltReady[2];
   std::vector<int> emptyList_;
 
-  // Per-change constants of the stages, so that arrival does no set-up work per point.
-  struct StageCache {
-    bool fullSet[2][2] = {};   // the pair's table is part of a complete, usable two-port set
-    bool dmbOn[2] = {}, embOn[2] = {}, zOn[2] = {};
-    RenormFactors renorm;
-    Complex refZ[2] = {{50, 0}, {50, 0}};
-  } cache_;
+  // Per change: whether the pair's table is part of a complete, usable two-port set.
+  bool fullSet_[2][2] = {};
   PortExtensionStage extension_;
+  FixtureSimulatorStage simulator_;
   // The resampled table of a pair, built on first use.
   const TCorrRange* Resampled(int r, int s) {
     const TCorrRange* t = CorrCopies[r][s].get();

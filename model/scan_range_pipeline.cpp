@@ -188,7 +188,7 @@ void TScanRange::ApplyErrorCorrection(int s, int i, Complex (&block)[2][2]) {
           done = true;
           break;
         case CalMethod::TwoPort:
-          if (cache_.fullSet[s][s]) {
+          if (fullSet_[s][s]) {
             ApplyNPortCorrection(k->CalPorts, 2, i, block);
             done = true;
           }
@@ -228,7 +228,7 @@ void TScanRange::ApplyErrorCorrection(int s, int i, Complex (&block)[2][2]) {
         block[r][s] = ResponseCorrect(m, t.Tracking, t.Directivity);
         break;
       case CalMethod::TwoPort:
-        if (!cache_.fullSet[r][s]) block[r][s] = m;
+        if (!fullSet_[r][s]) block[r][s] = m;
         break;  // a complete set wrote the whole column with the reflection
       case CalMethod::Trl:
         break;
@@ -286,46 +286,10 @@ void TScanRange::ApplyNPortCorrection(const int* ports, int n, int i, Complex (&
 
 // ---- simulator stages
 
-Mat2 TScanRange::WorkBlockForStage(const TScanPoint& p) const {
-  Mat2 s;
-  for (int r = 0; r < 2; ++r)
-    for (int c = 0; c < 2; ++c) s.m[r][c] = paths_.portUsed[c] ? p.WorkData[r][c] : Complex{};
-  return s;
-}
-
-void TScanRange::ApplyFixtureStage(int i, bool deembed) {
-  TScanPoint& p = *ScanPoint(i);
-  FixtureCascade c;
-  for (int q = 0; q < 2; ++q) {
-    if (!(deembed ? cache_.dmbOn[q] : cache_.embOn[q])) continue;
-    const TFixtRange* net = deembed ? GetDmbRange(q) : GetEmbRange(q);
-    SetFixtureCascade(c, q, net->Cascades[static_cast<size_t>(i)]);
-  }
-  const Mat2 s = WorkBlockForStage(p);
-  const Mat2 out = deembed ? Deembed(s, c) : Embed(s, c);
-  for (int r = 0; r < 2; ++r)
-    for (int k = 0; k < 2; ++k) p.WorkData[r][k] = out.m[r][k];
-}
-
-void TScanRange::ApplyDeembedding(int i) { ApplyFixtureStage(i, true); }
-void TScanRange::ApplyEmbedding(int i) { ApplyFixtureStage(i, false); }
-
-void TScanRange::ApplyZConversion(int i) {
-  TScanPoint& p = *ScanPoint(i);
-  const Mat2 out = Renormalize(WorkBlockForStage(p), cache_.renorm);
-  for (int r = 0; r < 2; ++r)
-    for (int k = 0; k < 2; ++k) p.WorkData[r][k] = out.m[r][k];
-}
-
-void TScanRange::ApplyMatrixConversion(int i) {
-  TScanPoint& p = *ScanPoint(i);
-  Mat2 s;
-  for (int r = 0; r < 2; ++r)
-    for (int k = 0; k < 2; ++k) s.m[r][k] = p.WorkData[r][k];
-  const Mat2 out = ConvertMatrix(s, cache_.refZ, RenormalizationTheory == kRenormPowerWaves, MatrixConvType);
-  for (int r = 0; r < 2; ++r)
-    for (int k = 0; k < 2; ++k) p.WorkData[r][k] = out.m[r][k];
-}
+void TScanRange::ApplyDeembedding(int i) { simulator_.Deembed(*this, i); }
+void TScanRange::ApplyEmbedding(int i) { simulator_.Embed(*this, i); }
+void TScanRange::ApplyZConversion(int i) { simulator_.ConvertImpedance(*this, i); }
+void TScanRange::ApplyMatrixConversion(int i) { simulator_.ConvertMatrix(*this, i); }
 
 Complex TScanRange::GetPortRefImpedance(int port) const {
   if (IsZConvActiveOnPort(port)) return ZConvValue[port];
@@ -426,17 +390,9 @@ void TScanRange::Changed(std::uint32_t flags) {
   for (int r = 0; r < 2; ++r)
     for (int s = 0; s < 2; ++s) {
       const TCorrRange* t = CorrTables[r][s].get();
-      cache_.fullSet[r][s] = t && t->Method() == CalMethod::TwoPort && IsFullTwoPortSetUsable(*t);
+      fullSet_[r][s] = t && t->Method() == CalMethod::TwoPort && IsFullTwoPortSetUsable(*t);
     }
-  double zr[2];
-  for (int q = 0; q < 2; ++q) {
-    cache_.dmbOn[q] = IsDmbActiveOnPort(q);
-    cache_.embOn[q] = IsEmbActiveOnPort(q);
-    cache_.zOn[q] = IsZConvActiveOnPort(q);
-    cache_.refZ[q] = GetPortRefImpedance(q);
-    zr[q] = GetSystemZ0(q);
-  }
-  cache_.renorm = MakeRenormFactors(zr, ZConvValue, cache_.zOn, RenormalizationTheory == kRenormPowerWaves);
+  simulator_.Prepare(*this);
   TRawScanRange::Changed(flags);
 }
 
