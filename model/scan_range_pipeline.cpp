@@ -1,6 +1,7 @@
-// Data arrival and the per-point pipeline: ratios, system error correction, port extension,
-// the fixture simulator stages and the ready lists; and the path bookkeeping that every
-// change notification recomputes.
+// Data arrival and the road of one point through the stages: error correction
+// (model/error_correction.cpp), port extension (PortExtensionStage), the fixture simulator
+// (FixtureSimulatorStage) and the ready lists; and the path plan that every change
+// notification recomputes.
 #include <algorithm>
 #include <cmath>
 
@@ -14,19 +15,8 @@ namespace {
 void CheckPort(int p) {
   if (p < 0 || p > 1) throw EAbort("Invalid port index", 221);
 }
-inline ErrorTerms TermsOf(const TCorrPoint& p) { return ErrorTerms{p.Tracking, p.Directivity, p.Match}; }
 inline Complex Ratio(const TRawScanPoint& p, int r, int s) { return p.T[r][s] / p.R[s][s]; }
 }  // namespace
-
-bool TScanRange::IsFullTwoPortSetUsable(const TCorrRange& k) {
-  if (!UsableCalPorts(k)) return false;
-  for (int a : {k.CalPorts[0], k.CalPorts[1]})
-    for (int b : {k.CalPorts[0], k.CalPorts[1]}) {
-      const TCorrRange* t = CorrTables[a][b].get();
-      if (!t || t->Method() != CalMethod::TwoPort || !t->IsUsable()) return false;
-    }
-  return true;
-}
 
 // ---- arrival
 
@@ -164,127 +154,6 @@ void TScanRange::ProcessOffsetPoint(int r, int s, int i) {
   if (PortExtensionsEnabled) ApplyPortExtension(r, s, p->Data, i);
   SParamReady[r][s].Append(i);
 }
-
-void TScanRange::ApplyErrorCorrection(int s, int i, Complex (&block)[2][2]) {
-  CheckPort(s);
-  const TScanPoint& p = *ScanPoint(i);
-  const size_t at = static_cast<size_t>(i);
-  if (paths_.correctedAfter[s][s] == s) {
-    const TCorrRange* installed = CorrTables[s][s].get();
-    const TCorrRange* k = CorrectionEnabled && installed && installed->IsUsable() ? Resampled(s, s) : nullptr;
-    const Complex m = Ratio(p, s, s);
-    bool done = false;
-    if (k) {
-      const TCorrPoint& t = k->Points[at];
-      switch (k->Method()) {
-        case CalMethod::ResponseOpen:
-        case CalMethod::ResponseShort:
-          block[s][s] = BilinearCorrect(p.ApplySystemCorrection(s, s, m), t.Directivity, t.Tracking, t.Match);
-          done = true;
-          break;
-        case CalMethod::OnePort:
-        case CalMethod::OnePath:
-          block[s][s] = BilinearCorrect(m, t.Directivity, t.Tracking, t.Match);
-          done = true;
-          break;
-        case CalMethod::TwoPort:
-          if (fullSet_[s][s]) {
-            ApplyNPortCorrection(k->CalPorts, 2, i, block);
-            done = true;
-          }
-          break;
-        case CalMethod::ResponseThru:
-        case CalMethod::Trl:
-          done = true;  // these methods don't write the reflection
-          break;
-        default:
-          break;  // three- and four-port sets can't be complete on two ports
-      }
-    }
-    if (!done) block[s][s] = p.ApplySystemCorrection(s, s, m);
-  }
-  for (int r = 0; r < 2; ++r) {
-    if (r == s || paths_.correctedAfter[r][s] != s) continue;
-    const TCorrRange* installed = CorrTables[r][s].get();
-    const TCorrRange* k = CorrectionEnabled && installed && installed->IsUsable() ? Resampled(r, s) : nullptr;
-    const Complex m = Ratio(p, r, s);
-    if (!k) {
-      block[r][s] = m;
-      continue;
-    }
-    const TCorrPoint& t = k->Points[at];
-    switch (k->Method()) {
-      case CalMethod::OnePath: {
-        const TCorrRange* reflInstalled = CorrTables[s][s].get();
-        if (!reflInstalled || !reflInstalled->IsUsable()) {
-          block[r][s] = m;  // without its reflection partner the one-path form has no match
-          break;
-        }
-        const Complex es = Resampled(s, s)->Points[at].Match;
-        block[r][s] = OnePathTransmissionCorrect(m, block[s][s], es, t.Tracking, t.Directivity);
-        break;
-      }
-      case CalMethod::ResponseThru:
-        block[r][s] = ResponseCorrect(m, t.Tracking, t.Directivity);
-        break;
-      case CalMethod::TwoPort:
-        if (!fullSet_[r][s]) block[r][s] = m;
-        break;  // a complete set wrote the whole column with the reflection
-      case CalMethod::Trl:
-        break;
-      case CalMethod::ResponseOpen:
-      case CalMethod::ResponseShort:
-      case CalMethod::OnePort:
-        break;  // reflection methods leave the transmission as it was
-      default:
-        block[r][s] = m;  // three- and four-port sets and codes of no method: the raw ratio
-        break;
-    }
-  }
-}
-
-void TScanRange::ApplyFullTwoPortCorrection(int a, int b, int i, Complex (&block)[2][2]) {
-  CheckPort(a);
-  CheckPort(b);
-  const TScanPoint& p = *ScanPoint(i);
-  const size_t at = static_cast<size_t>(i);
-  // Both ratios of a source share its reference wave: one quotient per source.
-  const Complex ra = Complex{1, 0} / p.R[a][a], rb = Complex{1, 0} / p.R[b][b];
-  const Mat2 s = FullTwoPortCorrect(p.T[a][a] * ra, p.T[b][a] * ra, p.T[a][b] * rb, p.T[b][b] * rb,
-                                    TermsOf(Resampled(a, a)->Points[at]), TermsOf(Resampled(b, b)->Points[at]),
-                                    TermsOf(Resampled(b, a)->Points[at]), TermsOf(Resampled(a, b)->Points[at]));
-  block[a][a] = s.m[0][0];
-  block[b][a] = s.m[1][0];
-  block[a][b] = s.m[0][1];
-  block[b][b] = s.m[1][1];
-}
-
-void TScanRange::ApplyNPortCorrection(const int* ports, int n, int i, Complex (&block)[2][2]) {
-  if (n == 2) return ApplyFullTwoPortCorrection(ports[0], ports[1], i, block);
-  if (n < 1) return;
-  for (int j = 0; j < n; ++j) CheckPort(ports[j]);
-  const TRawScanPoint& p = *RawPoint(i);
-  const size_t at = static_cast<size_t>(i);
-  const size_t count = static_cast<size_t>(n);
-  ComplexMatrix test(n, n);
-  std::vector<Complex> ref(count);
-  std::vector<ErrorTerms> terms(count * count);
-  for (int j = 0; j < n; ++j) {
-    ref[static_cast<size_t>(j)] = p.R[ports[j]][ports[j]];
-    for (int k = 0; k < n; ++k) {
-      const TCorrRange* installed = CorrTables[ports[j]][ports[k]].get();
-      if (!installed || !installed->IsUsable()) return;
-      terms[static_cast<size_t>(j) * count + static_cast<size_t>(k)] =
-          TermsOf(GetInterpolatedCorrection(ports[j], ports[k])->Points[at]);
-      test[j][k] = p.T[ports[j]][ports[k]];
-    }
-  }
-  const ComplexMatrix s = NPortCorrect(test, ref, terms);
-  for (int j = 0; j < n; ++j)
-    for (int k = 0; k < n; ++k) block[ports[j]][ports[k]] = s[j][k];
-}
-
-// ---- simulator stages
 
 void TScanRange::ApplyDeembedding(int i) { simulator_.Deembed(*this, i); }
 void TScanRange::ApplyEmbedding(int i) { simulator_.Embed(*this, i); }
