@@ -2,6 +2,8 @@
 
 #include <random>
 
+#include <gtest/gtest.h>
+
 #include "foundation/data_folders.h"
 #include "foundation/fast_ini.h"
 #include "foundation/write_ini.h"
@@ -114,6 +116,20 @@ void AddReceiverAndPowerTables(TScanRange& r) {
   r.SetPowerCorrRange(0, std::move(power));
   r.SetRcvCorrEnabled(1, true);
   r.SetPowerCorrEnabled(0, true);
+}
+
+void ExpectSameCorrectedData(const TScanRange& want, const TScanRange& got, double tol) {
+  ASSERT_EQ(got.Count(), want.Count());
+  for (int i = 0; i < want.Count(); ++i) {
+    ASSERT_EQ(got.Point(i)->Stimulus, want.Point(i)->Stimulus) << i;
+    for (int r = 0; r < 2; ++r)
+      for (int s = 0; s < 2; ++s) {
+        const Complex x = want.ScanPoint(i)->Data[r][s], y = got.ScanPoint(i)->Data[r][s];
+        ASSERT_FALSE(HasNaN(x));
+        EXPECT_NEAR(y.re, x.re, tol * (1 + Abs(x))) << i << " S" << r + 1 << s + 1;
+        EXPECT_NEAR(y.im, x.im, tol * (1 + Abs(x))) << i << " S" << r + 1 << s + 1;
+      }
+  }
 }
 
 ChannelFixture::ChannelFixture() {

@@ -74,5 +74,7 @@ void SetUpFullChannel(TChannel& c);
 void AddReceiverAndPowerTables(TScanRange& r);
 // Raw waves of both source ports for every point, the same for every call.
 void FeedChannel(TScanRange& r);
+// The same stimuli and corrected data, within tol relative to 1 + |want|.
+void ExpectSameCorrectedData(const TScanRange& want, const TScanRange& got, double tol);
 
 }  // namespace orbel::test

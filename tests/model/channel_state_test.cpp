@@ -54,16 +54,7 @@ TEST(ChannelState, AStateFileGivesAFreshChannelTheSameCorrectedOutput) {
 
   // Table terms are stored with 10 significant digits (the stimulus with 12), so the outputs agree to about 1e-9.
   test::FeedChannel(*b.channel->ScanRange);
-  for (int i = 0; i < ra.Count(); ++i) {
-    EXPECT_EQ(rb.Point(i)->Stimulus, ra.Point(i)->Stimulus);
-    for (int r = 0; r < 2; ++r)
-      for (int s = 0; s < 2; ++s) {
-        const Complex x = ra.ScanPoint(i)->Data[r][s], y = rb.ScanPoint(i)->Data[r][s];
-        ASSERT_FALSE(HasNaN(x));
-        EXPECT_NEAR(y.re, x.re, 1e-9 * (1 + Abs(x))) << i << " S" << r + 1 << s + 1;
-        EXPECT_NEAR(y.im, x.im, 1e-9 * (1 + Abs(x))) << i << " S" << r + 1 << s + 1;
-      }
-  }
+  test::ExpectSameCorrectedData(ra, rb, 1e-9);
 }
 
 TEST(ChannelState, AFileThatCantBeUsedLeavesTheChannelAsItWas) {

@@ -68,17 +68,9 @@ TEST(StateFileFixture, LoadsToTheSameCorrectedOutputAndSavesBackByteForByte) {
   }
   // The stored points first, then the same raw waves measured again.
   for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass == 0 ? "stored points" : "measured again");
     if (pass == 1) test::FeedChannel(*b.channel->ScanRange);
-    for (int i = 0; i < ra.Count(); ++i) {
-      ASSERT_EQ(rb.Point(i)->Stimulus, ra.Point(i)->Stimulus);
-      for (int r = 0; r < 2; ++r)
-        for (int s = 0; s < 2; ++s) {
-          const Complex x = ra.ScanPoint(i)->Data[r][s], y = rb.ScanPoint(i)->Data[r][s];
-          ASSERT_FALSE(HasNaN(x));
-          EXPECT_NEAR(y.re, x.re, 1e-8 * (1 + Abs(x))) << pass << " " << i << " S" << r + 1 << s + 1;
-          EXPECT_NEAR(y.im, x.im, 1e-8 * (1 + Abs(x))) << pass << " " << i << " S" << r + 1 << s + 1;
-        }
-    }
+    test::ExpectSameCorrectedData(ra, rb, 1e-8);
   }
 }
 
