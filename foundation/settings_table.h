@@ -2,12 +2,11 @@
 // Settings declared once. A table lists, per settings value, each key with its default and
 // the member it binds, in the order the keys go into a file; the table then drives saving
 // (each key written unless it equals its default, foundation/write_ini.h), loading (every key
-// read with its default into a whole value, which the owner assigns in one statement) and the
-// comparison with the defaults.
+// read with its default into a whole value, which the owner takes over at once).
 //
-//   const SettingsTable<PlanKeys> kTable = SettingsTable<PlanKeys>()
-//       .Add("Points", &PlanKeys::Points, 201)
-//       .AddElement("FixedPower", &PlanKeys::FixedPower, 0, [] { return Limits().defaultPower; });
+//   static const SettingsTable<PlanSettings> table = SettingsTable<PlanSettings>()
+//       .Add("Points", &PlanSettings::Points, 201)
+//       .AddElement("FixedPower", &PlanSettings::FixedPower, 0, 0.0);
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -17,13 +16,12 @@
 #include <vector>
 
 #include "foundation/fast_ini.h"
-#include "foundation/numeric.h"
 #include "foundation/text_format.h"
 #include "foundation/write_ini.h"
 
 namespace orbel {
 
-// How one type of value is written, read and compared.
+// How one type of value is written (unless equal to its default) and read.
 template <class T>
 struct SettingsCodec;
 
@@ -31,7 +29,6 @@ template <>
 struct SettingsCodec<bool> {
   static void Write(TFastIni& s, std::string_view sec, std::string_view key, bool def, bool v) { WriteIniBool(s, sec, key, def, v); }
   static bool Read(const TFastIni& s, std::string_view sec, std::string_view key, bool def) { return s.ReadBool(sec, key, def); }
-  static bool Same(bool a, bool b) { return a == b; }
 };
 
 template <>
@@ -42,7 +39,6 @@ struct SettingsCodec<std::int32_t> {
   static std::int32_t Read(const TFastIni& s, std::string_view sec, std::string_view key, std::int32_t def) {
     return s.ReadInteger(sec, key, def);
   }
-  static bool Same(std::int32_t a, std::int32_t b) { return a == b; }
 };
 
 // The same 32 bits as the signed form, so values from 2^31 up round-trip.
@@ -54,14 +50,12 @@ struct SettingsCodec<std::uint32_t> {
   static std::uint32_t Read(const TFastIni& s, std::string_view sec, std::string_view key, std::uint32_t def) {
     return static_cast<std::uint32_t>(s.ReadInteger(sec, key, static_cast<std::int32_t>(def)));
   }
-  static bool Same(std::uint32_t a, std::uint32_t b) { return a == b; }
 };
 
 template <>
 struct SettingsCodec<double> {
   static void Write(TFastIni& s, std::string_view sec, std::string_view key, double def, double v) { WriteIniDouble(s, sec, key, def, v); }
   static double Read(const TFastIni& s, std::string_view sec, std::string_view key, double def) { return s.ReadFloat(sec, key, def); }
-  static bool Same(double a, double b) { return IsSameDouble(a, b); }
 };
 
 template <>
@@ -72,7 +66,6 @@ struct SettingsCodec<std::string> {
   static std::string Read(const TFastIni& s, std::string_view sec, std::string_view key, const std::string& def) {
     return s.ReadString(sec, key, def);
   }
-  static bool Same(const std::string& a, const std::string& b) { return a == b; }
 };
 
 template <class Value>
@@ -82,8 +75,6 @@ public:
     std::string key;
     std::function<void(TFastIni&, std::string_view, const Value&)> save;
     std::function<void(const TFastIni&, std::string_view, Value&)> load;
-    std::function<bool(const Value&)> isDefault;
-    std::function<void(Value&)> reset;
   };
 
   // A member with a fixed default.
@@ -124,8 +115,6 @@ public:
     e.load = [key, def, at](const TFastIni& s, std::string_view sec, Value& v) {
       at(v) = SettingsCodec<T>::Read(s, sec, key, def());
     };
-    e.isDefault = [def, at](const Value& v) { return SettingsCodec<T>::Same(at(v), def()); };
-    e.reset = [def, at](Value& v) { at(v) = def(); };
     entries_.push_back(std::move(e));
     return *this;
   }
@@ -138,16 +127,6 @@ public:
   // members the table does not name keep what `start` holds.
   Value Load(const TFastIni& store, std::string_view section, Value start = Value{}) const {
     for (const Entry& e : entries_) e.load(store, section, start);
-    return start;
-  }
-  bool IsDefault(const Value& v) const {
-    for (const Entry& e : entries_)
-      if (!e.isDefault(v)) return false;
-    return true;
-  }
-  // Every member the table names at its default.
-  Value Defaults(Value start = Value{}) const {
-    for (const Entry& e : entries_) e.reset(start);
     return start;
   }
   const std::vector<Entry>& Entries() const { return entries_; }

@@ -188,9 +188,9 @@ int TScanRange::GetPowerCorrState(int port) const {
 std::string TScanRange::GetPowerCorrStatusText(int port) const {
   if (!IsPowerCorrActive(port)) return "NONE";
   switch (GetPowerCorrState(port)) {
-    case 0: return "PC";
-    case 1: return "PC?";
-    case 3: return "PC!";
+    case kOnPoints: return "PC";
+    case kInterpolated: return "PC?";
+    case kExtrapolated: return "PC!";
     default: return "NONE";
   }
 }
@@ -291,15 +291,15 @@ void TScanRange::SetAutoExtMethod(int method) {
 }
 
 void TScanRange::SetAutoExtMethodText(const std::string& text) {
-  if (StartsWithNoCase(text, "CSPN")) SetAutoExtMethod(0);
-  else if (StartsWithNoCase(text, "AMKR")) SetAutoExtMethod(1);
-  else if (StartsWithNoCase(text, "USPN")) SetAutoExtMethod(2);
+  if (StartsWithNoCase(text, "CSPN")) SetAutoExtMethod(kAutoExtCurrentSpan);
+  else if (StartsWithNoCase(text, "AMKR")) SetAutoExtMethod(kAutoExtActiveMarker);
+  else if (StartsWithNoCase(text, "USPN")) SetAutoExtMethod(kAutoExtUserSpan);
   else throw EAbort("Illegal parameter value", 224);
 }
 
 std::string TScanRange::GetAutoExtMethodText() const {
   static const char* t[] = {"CSPN", "AMKR", "USPN"};
-  return AutoExtMethod >= 0 && AutoExtMethod <= 2 ? t[AutoExtMethod] : "";
+  return AutoExtMethod >= kAutoExtCurrentSpan && AutoExtMethod <= kAutoExtUserSpan ? t[AutoExtMethod] : "";
 }
 
 void TScanRange::SetAutoExtUserStart(double hz) {
@@ -348,10 +348,10 @@ void TScanRange::ApplyPortExtension(int r, int s, Complex (&block)[2][2], int i)
 
 const std::vector<int>& TScanRange::GetReadyPoints(int kind, int r, int s) const {
   switch (kind) {
-    case 1: CheckPort(r); CheckPort(s); return SParamReady[r][s].Items();
-    case 2: case 4: CheckPort(r); CheckPort(s); return WaveReady[r][s].Items();
-    case 8: CheckPort(s); return SensorReady[s].Items();
-    case 16: case 32: CheckPort(s); return VoltReady[s].Items();
+    case kMeasSParameter: CheckPort(r); CheckPort(s); return SParamReady[r][s].Items();
+    case kMeasRefWave: case kMeasTestWave: CheckPort(r); CheckPort(s); return WaveReady[r][s].Items();
+    case kMeasPowerSensor: CheckPort(s); return SensorReady[s].Items();
+    case kMeasVoltmeter1: case kMeasVoltmeter2: CheckPort(s); return VoltReady[s].Items();
     default: return emptyList_;
   }
 }

@@ -78,6 +78,9 @@ struct SimulatorSettings {
       SSBalMap2 = 1, SSBalMap3 = 8, BalMap1 = 0;
 };
 
+// How automatic port extension chooses its span ("CSPN", "AMKR", "USPN").
+enum AutoExtMethods { kAutoExtCurrentSpan = 0, kAutoExtActiveMarker = 1, kAutoExtUserSpan = 2 };
+
 // The system reference impedance per port, kept by the kit library; installed by calkit.
 using SystemZ0Getter = double (*)(int port);
 double GetSystemZ0(int port);
@@ -351,7 +354,7 @@ public:
   bool FixedPointMode = false;
   int FixedPointPort = 0, FixedPointIndex = 0;
   bool AutoExtPort[2] = {true, true};
-  int AutoExtMethod = 0;
+  int AutoExtMethod = kAutoExtCurrentSpan;
   double AutoExtUserStart, AutoExtUserStop;
   bool AutoExtIncludeLoss = false, AutoExtAdjustMismatch = false;
   bool ZConvActive = false, DmbActive = false, EmbActive = false;
