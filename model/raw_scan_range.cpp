@@ -91,6 +91,7 @@ void TRawScanRange::RebuildPoints() {
   const double fstep = CurrentModelLimits().frequencyStep;
   points_.clear();
   points_.reserve(static_cast<size_t>(n));
+  ResetPointStorage(n);
   for (int i = 0; i < n; ++i) {
     const double f = GetPointFrequency(i);
     const double rounded = fstep > 0 ? fstep * std::floor(f / fstep + 0.5) : f;

@@ -122,6 +122,9 @@ protected:
   void RebuildPoints() override;
   void RecalcPointPowers() override;
   void RecalcPowerPlan() override;
+  // Empties the point storage and makes room for n points, which CreatePoint then adds in
+  // order; the points stay where they are until the next call.
+  virtual void ResetPointStorage(int n) = 0;
   virtual TRawScanPoint* CreatePoint(const double portFrequencies[2], double stimulus) = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "foundation/abort.h"
 #include "model/model_numeric.h"
@@ -36,8 +37,16 @@ TScanRange::TScanRange() {
 
 TScanRange::~TScanRange() = default;
 
+void TScanRange::ResetPointStorage(int n) {
+  pointStore_.clear();
+  pointStore_.reserve(static_cast<size_t>(std::max(n, 0)));
+}
+
 TRawScanPoint* TScanRange::CreatePoint(const double portFrequencies[2], double stimulus) {
-  return new TScanPoint(portFrequencies, stimulus);
+  // Growing past the room made would move the points the list holds.
+  if (pointStore_.size() == pointStore_.capacity()) throw std::logic_error("point storage full");
+  pointStore_.emplace_back(portFrequencies, stimulus);
+  return &pointStore_.back();
 }
 
 // ---- raw waves

@@ -365,6 +365,7 @@ public:
   double PowerCorrMargin = 0;
 
 protected:
+  void ResetPointStorage(int n) override;
   TRawScanPoint* CreatePoint(const double portFrequencies[2], double stimulus) override;
 
 private:
@@ -390,6 +391,8 @@ private:
   void RecomputePaths();
 
   PathPlan paths_;
+  // Every point of the range, contiguous; points_ of the plan points into it.
+  std::vector<TScanPoint> pointStore_;
   std::unique_ptr<TCorrRange> CorrTables[2][2], CorrCopies[2][2], ReferenceTables[2][2];
   std::unique_ptr<TFOMCorrRange> FomTables[2][2], FomCopies[2][2];
   std::unique_ptr<TRcvCorrRange> RefRcvTables[2], RefRcvCopies[2], TestRcvTables[2], TestRcvCopies[2];

@@ -418,7 +418,10 @@ void TScanRange::TakeLoadedState(TScanRange& fresh, bool withCorrection, bool wi
   SwapRawSettings(fresh);
   SwapSimulatorState(fresh);
   if (withCorrection) SwapCorrectionState(fresh);
-  if (takePoints) SwapPointList(fresh);
+  if (takePoints) {
+    SwapPointList(fresh);
+    pointStore_.swap(fresh.pointStore_);  // the arrays change hands, the points stay in place
+  }
   BeginUpdate();
   // The point powers and the power plan depend on the power tables this range keeps.
   PointPowersChanged(true);

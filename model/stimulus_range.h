@@ -165,7 +165,7 @@ public:
 
   // ---- point list
   int Count() const { return static_cast<int>(points_.size()); }
-  TStimulusPoint* Point(int i) const { return points_[static_cast<size_t>(i)].get(); }
+  TStimulusPoint* Point(int i) const { return points_[static_cast<size_t>(i)]; }
 
   // ---- change machinery
   void BeginUpdate() { ++UpdateCount; }
@@ -246,12 +246,15 @@ protected:
   virtual void RebuildPoints() = 0;
   virtual void RecalcPowerPlan() = 0;
 
-  std::vector<std::unique_ptr<TStimulusPoint>> points_;
+  // The point list in sweep order. The points themselves are stored by the most derived
+  // range, in one array of its point type; the list points into it.
+  std::vector<TStimulusPoint*> points_;
 
   // Exchange what a state file holds of the plan (settings, segment table, sweep time) with
   // another plan, so that a load can be read into a fresh range and taken over whole. The
   // point lists, listeners, change bookkeeping and channel index stay where they are.
   void SwapPlanSettings(TStimulusRange& other);
+  // The lists only: the derived range exchanges the storage with them.
   void SwapPointList(TStimulusRange& other) { points_.swap(other.points_); }
 
 private:
