@@ -2,6 +2,11 @@
 // The corrected scan range of a channel: a raw scan range plus the correction tables, their
 // switches, port extension, the fixture simulator, the path bookkeeping of what is measured
 // and when each path is final, and the ready lists through which the traces take new points.
+// Its face is the Parts' methods; inside, the settings are values with key tables
+// (scan_range_settings.cpp), the tables' slots live in scan_range_tables.cpp, and a point
+// goes through the stages in order: error correction (ErrorCorrectionStage), port extension
+// (PortExtensionStage) and the fixture simulator (FixtureSimulatorStage), driven by
+// scan_range_pipeline.cpp.
 #include <array>
 #include <functional>
 #include <memory>
@@ -9,6 +14,7 @@
 #include <vector>
 
 #include "model/correction_tables.h"
+#include "model/error_correction_stage.h"
 #include "model/fixture_network.h"
 #include "model/fixture_simulator_stage.h"
 #include "model/network_math.h"
@@ -369,8 +375,7 @@ protected:
   TRawScanPoint* CreatePoint(const double portFrequencies[2], double stimulus) override;
 
 private:
-  // A multi-table method applies only when every table of the set is installed and usable.
-  bool IsFullTwoPortSetUsable(const TCorrRange& k);
+  friend class ErrorCorrectionStage;  // reads the table slots and their resampled copies per point
   bool UsableCalPorts(const TCorrRange& k) const;
   std::unique_ptr<TCorrRange> BuildInterpolatedCorrection(const TCorrRange& table, int r, int s) const;
   std::unique_ptr<TFOMCorrRange> BuildInterpolatedFomCorrection(const TFOMCorrRange& table, int r) const;
@@ -401,8 +406,7 @@ private:
   ReadyList SParamReady[2][2], WaveReady[2][2], SensorReady[2], VoltReady[2];
   std::vector<int> emptyList_;
 
-  // Per change: whether the pair's table is part of a complete, usable two-port set.
-  bool fullSet_[2][2] = {};
+  ErrorCorrectionStage correction_;
   PortExtensionStage extension_;
   FixtureSimulatorStage simulator_;
   // The resampled table of a pair, built on first use.

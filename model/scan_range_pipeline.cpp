@@ -1,5 +1,5 @@
 // Data arrival and the road of one point through the stages: error correction
-// (model/error_correction.cpp), port extension (PortExtensionStage), the fixture simulator
+// (ErrorCorrectionStage), port extension (PortExtensionStage), the fixture simulator
 // (FixtureSimulatorStage) and the ready lists; and the path plan that every change
 // notification recomputes.
 #include <algorithm>
@@ -155,6 +155,13 @@ void TScanRange::ProcessOffsetPoint(int r, int s, int i) {
   SParamReady[r][s].Append(i);
 }
 
+void TScanRange::ApplyErrorCorrection(int s, int i, Complex (&block)[2][2]) { correction_.CorrectColumn(*this, s, i, block); }
+void TScanRange::ApplyFullTwoPortCorrection(int a, int b, int i, Complex (&block)[2][2]) {
+  correction_.CorrectFullTwoPort(*this, a, b, i, block);
+}
+void TScanRange::ApplyNPortCorrection(const int* ports, int n, int i, Complex (&block)[2][2]) {
+  correction_.CorrectNPort(*this, ports, n, i, block);
+}
 void TScanRange::ApplyDeembedding(int i) { simulator_.Deembed(*this, i); }
 void TScanRange::ApplyEmbedding(int i) { simulator_.Embed(*this, i); }
 void TScanRange::ApplyZConversion(int i) { simulator_.ConvertImpedance(*this, i); }
@@ -201,7 +208,9 @@ void TScanRange::RecomputePaths() {
     for (int s = 0; s < 2; ++s)
       for (int r = 0; r < 2; ++r) {
         const TCorrRange* t = CorrTables[r][s].get();
-        if (!CorrectionEnabled || !t || t->Method() != CalMethod::TwoPort || !IsFullTwoPortSetUsable(*t)) continue;
+        if (!CorrectionEnabled || !t || t->Method() != CalMethod::TwoPort ||
+            !ErrorCorrectionStage::IsFullTwoPortSetUsable(*this, *t))
+          continue;
         const int maxP = std::max(t->CalPorts[0], t->CalPorts[1]);
         for (int c : {t->CalPorts[0], t->CalPorts[1]}) {
           if (L[r][s] & kMeasSParameter) {
@@ -256,11 +265,7 @@ void TScanRange::Changed(std::uint32_t flags) {
   ClearReadyPoints();
   if (flags & (kChangePointList | kChangePointPowers)) DropAllResampled();
   RecomputePaths();
-  for (int r = 0; r < 2; ++r)
-    for (int s = 0; s < 2; ++s) {
-      const TCorrRange* t = CorrTables[r][s].get();
-      fullSet_[r][s] = t && t->Method() == CalMethod::TwoPort && IsFullTwoPortSetUsable(*t);
-    }
+  correction_.Prepare(*this);
   simulator_.Prepare(*this);
   TRawScanRange::Changed(flags);
 }
