@@ -17,9 +17,8 @@ Complex PortExtensionStage::PointFactor(const TScanRange& range, int port, int i
   return k;
 }
 
-void PortExtensionStage::Prepare(const TScanRange& range) {
+void PortExtensionStage::Build(const TScanRange& range) {
   const std::size_t n = static_cast<std::size_t>(range.Count());
-  if (valid_ && factor_[0].size() == n) return;
   for (int q = 0; q < 2; ++q) {
     active_[q] = HasDelay(range.Extension[q]) || range.IsExtLossActive(q);
     std::vector<Complex>& k = factor_[q];

@@ -17,8 +17,11 @@ class PortExtensionStage {
 public:
   // Forgets the factors; the next Prepare forms them again.
   void Invalidate() { valid_ = false; }
-  // Forms the factors of every point when they are stale or the point count changed.
-  void Prepare(const TScanRange& range);
+  // Forms the factors of every point when they are stale or the range's point count (n)
+  // changed; inline, since every arriving point asks.
+  void Prepare(const TScanRange& range, int n) {
+    if (!valid_ || factor_[0].size() != static_cast<std::size_t>(n)) Build(range);
+  }
   // After Prepare: whether the port changes the data at all, and its factor at point i.
   bool Active(int port) const { return active_[port]; }
   bool AnyActive() const { return active_[0] || active_[1]; }
@@ -31,6 +34,8 @@ public:
   static bool HasDelay(double delay);
 
 private:
+  void Build(const TScanRange& range);
+
   bool valid_ = false;
   bool active_[2] = {};
   std::vector<Complex> factor_[2];

@@ -109,7 +109,7 @@ void TScanRange::ProcessPoint(int s, int i) {
   for (int r = 0; r < 2; ++r)
     for (int c = 0; c < 2; ++c) completes |= paths_.correctedAfter[r][c] == s;
   if (PortExtensionsEnabled && completes) {
-    extension_.Prepare(*this);
+    extension_.Prepare(*this, Count());
     if (extension_.AnyActive()) {
       const Complex k[2] = {extension_.Factor(0, i), extension_.Factor(1, i)};
       for (int r = 0; r < 2; ++r)
