@@ -8,23 +8,6 @@ namespace {
 constexpr Complex kOne{1.0, 0.0};
 }
 
-Complex BilinearCorrect(Complex m, Complex ed, Complex er, Complex es) {
-  const Complex d = m - ed;
-  const Complex q = es * d + er;
-  if (IsZero(q)) return m;
-  return d / q;
-}
-
-Complex ResponseCorrect(Complex m, Complex er, Complex ed) {
-  if (IsZero(er)) return m;
-  return (m - ed) / er;
-}
-
-Complex OnePathTransmissionCorrect(Complex m, Complex gamma, Complex es, Complex et, Complex ex) {
-  if (IsZero(et)) return m;
-  return ((m - ex) / et) * (kOne - es * gamma);
-}
-
 Complex ScalarMismatchCorrect(Complex m, Complex gamma1, Complex gamma2, Complex e1, double k,
                               Complex e2) {
   if (std::fabs(k) <= 1e-12) return m;

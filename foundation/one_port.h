@@ -15,13 +15,21 @@ struct OnePortErrorTerms {
   Complex es;  // source match
 };
 
+// Inline: the scan range applies them at every point.
+
 // G = (m - Ed) / (Es * (m - Ed) + Er)
-Complex BilinearCorrect(Complex m, Complex ed, Complex er, Complex es);
+inline Complex BilinearCorrect(Complex m, Complex ed, Complex er, Complex es) {
+  const Complex d = m - ed;
+  const Complex q = es * d + er;
+  return IsZero(q) ? m : d / q;
+}
 // (m - Ed) / Er; also the transmission response correction with Et and Ex in their places.
-Complex ResponseCorrect(Complex m, Complex er, Complex ed);
+inline Complex ResponseCorrect(Complex m, Complex er, Complex ed) { return IsZero(er) ? m : (m - ed) / er; }
 // ((m - Ex) / Et) * (1 - Es * gamma), gamma the corrected reflection of the driven port and Es
 // that port's source match.
-Complex OnePathTransmissionCorrect(Complex m, Complex gamma, Complex es, Complex et, Complex ex);
+inline Complex OnePathTransmissionCorrect(Complex m, Complex gamma, Complex es, Complex et, Complex ex) {
+  return IsZero(et) ? m : ((m - ex) / et) * (Complex{1.0, 0.0} - es * gamma);
+}
 // m / k scaled by the two mismatch factors |(1 - e1*gamma1) * (1 - e2*gamma2)|; m keeps its
 // phase. |k| <= 1e-12 returns m.
 Complex ScalarMismatchCorrect(Complex m, Complex gamma1, Complex gamma2, Complex e1, double k,

@@ -110,11 +110,11 @@ bool TAutoExtensionExecutor::Measure(int port, int standard) {
   // The span.
   const int method = range.AutoExtMethod;
   double fa, fb;
-  if (method == 1) {
+  if (method == kAutoExtActiveMarker) {
     ChannelMarkerSet& markers = OwnerChannel.ActiveTrace().Markers();
     if (!markers.Marker(markers.ActiveMarkerIndex()).IsEnabled()) markers.Marker(0).SetEnabled(true);
     fa = fb = markers.Marker(markers.ActiveMarkerIndex()).GetRelativeStimulus();
-  } else if (method == 2) {
+  } else if (method == kAutoExtUserSpan) {
     fa = range.AutoExtUserStart;
     fb = range.AutoExtUserStop;
   } else {  // the current span, also for methods the setter stored without knowing them
@@ -224,7 +224,7 @@ bool TAutoExtensionExecutor::Measure(int port, int standard) {
     range.SetExtLoss1(RoundToSignificant(6, loss1));
     range.SetExtFreq1(f1);
     range.SetExtLoss1Enabled(true);
-    if (method == 1) {
+    if (method == kAutoExtActiveMarker) {
       range.SetExtLoss2Enabled(false);
     } else {
       range.SetExtLoss2(RoundToSignificant(6, loss2));

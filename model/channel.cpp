@@ -6,8 +6,8 @@
 #include "foundation/abort.h"
 #include "foundation/ascii_case.h"
 #include "foundation/fast_ini.h"
+#include "foundation/settings_table.h"
 #include "foundation/translate_hook.h"
-#include "foundation/write_ini.h"
 #include "model/auto_port_extension.h"
 
 namespace orbel {
@@ -29,6 +29,42 @@ int StatusOf(int items, int having) {
 }
 
 std::string NotDefined() { return TranslateText("Not Def"); }
+
+// The channel's own keys as one value, in the order of the file.
+struct ChannelKeys {
+  int ActiveTraceIndex = 0;
+  bool MarkersCoupled = true;
+  bool MarkersSearchRangeCoupled = true;
+  bool MarkerActiveOnly = true;
+  int MarkerAlign = kMarkerAlignNone;
+  bool FunctionDomainCouple = false;
+  double VelocityFactor = 1.0;
+  double CoaxLoss = 0.0;
+  double LossFrequency = 1e9;
+  bool CableCorrection = false;
+  int SelectedCable = -1;
+  int TraceCount = 1;
+  bool BalProperty = false;
+};
+
+const SettingsTable<ChannelKeys>& ChannelKeyTable() {
+  using S = ChannelKeys;
+  static const SettingsTable<S> table = SettingsTable<S>()
+                                            .Add("ActiveTraceIndex", &S::ActiveTraceIndex, 0)
+                                            .Add("MarkersCoupled", &S::MarkersCoupled, true)
+                                            .Add("MarkersSearchRangeCoupled", &S::MarkersSearchRangeCoupled, true)
+                                            .Add("MarkerActiveOnly", &S::MarkerActiveOnly, true)
+                                            .Add("MarkerAlign", &S::MarkerAlign, kMarkerAlignNone)
+                                            .Add("FunctionDomainCouple", &S::FunctionDomainCouple, false)
+                                            .Add("VelocityFactor", &S::VelocityFactor, 1.0)
+                                            .Add("CoaxLoss", &S::CoaxLoss, 0.0)
+                                            .Add("LossFrequency", &S::LossFrequency, 1e9)
+                                            .Add("CableCorrection", &S::CableCorrection, false)
+                                            .Add("SelectedCable", &S::SelectedCable, -1)
+                                            .Add("TraceCount", &S::TraceCount, 1)
+                                            .Add("BalProperty", &S::BalProperty, false);
+  return table;
+}
 }  // namespace
 
 TChannel::TChannel(TObject* owner, ChannelWindow* window) : TFContainer(owner), window_(window) {
@@ -142,8 +178,8 @@ void TChannel::SetMarkersCoupled(bool on) {
       for (int i = 0; i < n; ++i) t.Markers().Marker(i).CopyPosition(a.Markers().Marker(i));
       t.Markers().CopyActiveAndDiscrete(a.Markers());
     }
-  } else if (MarkerAlign == 1) {
-    MarkerAlign = 2;
+  } else if (MarkerAlign == kMarkerAlignHorizontal) {
+    MarkerAlign = kMarkerAlignNone;
   }
   Changed();
 }
@@ -166,23 +202,23 @@ void TChannel::SetMarkerActiveOnly(bool on) {
 }
 
 void TChannel::SetMarkerAlign(int align) {
-  if (align == MarkerAlign || (!MarkersCoupled && align == 1)) return;
+  if (align == MarkerAlign || (!MarkersCoupled && align == kMarkerAlignHorizontal)) return;
   MarkerAlign = align;
   Changed();
 }
 
 std::string TChannel::GetMarkerAlignText() const {
   switch (MarkerAlign) {
-    case 0: return "VERT";
-    case 1: return "HOR";
+    case kMarkerAlignVertical: return "VERT";
+    case kMarkerAlignHorizontal: return "HOR";
     default: return "NONE";
   }
 }
 
 void TChannel::SetMarkerAlignText(const std::string& text) {
-  if (StartsWithText(text, "VERT")) SetMarkerAlign(0);
-  if (StartsWithText(text, "HOR")) SetMarkerAlign(1);
-  if (StartsWithText(text, "NONE")) SetMarkerAlign(2);
+  if (StartsWithText(text, "VERT")) SetMarkerAlign(kMarkerAlignVertical);
+  if (StartsWithText(text, "HOR")) SetMarkerAlign(kMarkerAlignHorizontal);
+  if (StartsWithText(text, "NONE")) SetMarkerAlign(kMarkerAlignNone);
 }
 
 void TChannel::SetFunctionDomainCouple(bool on) {
@@ -452,19 +488,10 @@ std::string TChannel::TraceSection(const std::string& section, int index) {
 void TChannel::SaveToIni(TFastIni& store, const std::string& section, int saveType) const {
   ScanRange->SaveToIni(store, section, saveType);
   CalData->SaveSetup(store, section);
-  WriteIniInteger(store, section, "ActiveTraceIndex", 0, ActiveTraceIndex);
-  WriteIniBool(store, section, "MarkersCoupled", true, MarkersCoupled);
-  WriteIniBool(store, section, "MarkersSearchRangeCoupled", true, MarkersSearchRangeCoupled);
-  WriteIniBool(store, section, "MarkerActiveOnly", true, MarkerActiveOnly);
-  WriteIniInteger(store, section, "MarkerAlign", 2, MarkerAlign);
-  WriteIniBool(store, section, "FunctionDomainCouple", false, FunctionDomainCouple);
-  WriteIniDouble(store, section, "VelocityFactor", 1.0, VelocityFactor);
-  WriteIniDouble(store, section, "CoaxLoss", 0.0, CoaxLoss);
-  WriteIniDouble(store, section, "LossFrequency", 1e9, LossFrequency);
-  WriteIniBool(store, section, "CableCorrection", false, CableCorrection);
-  WriteIniInteger(store, section, "SelectedCable", -1, SelectedCable);
-  WriteIniInteger(store, section, "TraceCount", 1, TraceCount());
-  WriteIniBool(store, section, "BalProperty", false, BalProperty);
+  const ChannelKeys keys{ActiveTraceIndex, MarkersCoupled, MarkersSearchRangeCoupled, MarkerActiveOnly, MarkerAlign,
+                         FunctionDomainCouple, VelocityFactor, CoaxLoss, LossFrequency, CableCorrection, SelectedCable,
+                         TraceCount(), BalProperty};
+  ChannelKeyTable().Save(store, section, keys);
   for (int i = 0; i < TraceCount(); ++i) Trace(i).SaveState(store, TraceSection(section, i), saveType);
 }
 
@@ -486,20 +513,23 @@ void TChannel::LoadFromIniUnchecked(TFastIni& store, const std::string& section,
   BeginUpdate();
   ScanRange->LoadFromIni(store, section, saveType);
   CalData->LoadSetup(store, section);
-  SetTraceCount(store.ReadInteger(section, "TraceCount", 1));
-  SetActiveTrace(store.ReadInteger(section, "ActiveTraceIndex", 0));
-  SetMarkersCoupled(store.ReadBool(section, "MarkersCoupled", true));
-  SetMarkerSearchRangeCoupled(store.ReadBool(section, "MarkersSearchRangeCoupled", true));
-  SetMarkerActiveOnly(store.ReadBool(section, "MarkerActiveOnly", true));
-  SetMarkerAlign(store.ReadInteger(section, "MarkerAlign", 2));
-  SetBalProperty(store.ReadBool(section, "BalProperty", false));
-  SetVelocityFactor(store.ReadFloat(section, "VelocityFactor", 1.0));
-  SetCoaxLoss(store.ReadFloat(section, "CoaxLoss", 0.0));
-  SetLossFrequency(store.ReadFloat(section, "LossFrequency", 1e9));
-  SetCableCorrection(store.ReadBool(section, "CableCorrection", false));
-  SelectCable(store.ReadInteger(section, "SelectedCable", -1));
+  // The values come whole from the key table; the setters apply them in the order their
+  // couplings need (the traces first, the couplings after the active trace).
+  const ChannelKeys v = ChannelKeyTable().Load(store, section);
+  SetTraceCount(v.TraceCount);
+  SetActiveTrace(v.ActiveTraceIndex);
+  SetMarkersCoupled(v.MarkersCoupled);
+  SetMarkerSearchRangeCoupled(v.MarkersSearchRangeCoupled);
+  SetMarkerActiveOnly(v.MarkerActiveOnly);
+  SetMarkerAlign(v.MarkerAlign);
+  SetBalProperty(v.BalProperty);
+  SetVelocityFactor(v.VelocityFactor);
+  SetCoaxLoss(v.CoaxLoss);
+  SetLossFrequency(v.LossFrequency);
+  SetCableCorrection(v.CableCorrection);
+  SelectCable(v.SelectedCable);
   for (int i = 0; i < TraceCount(); ++i) Trace(i).LoadState(store, TraceSection(section, i), saveType);
-  SetFunctionDomainCouple(store.ReadBool(section, "FunctionDomainCouple", false));
+  SetFunctionDomainCouple(v.FunctionDomainCouple);
   if (saveType == kSaveDataState || saveType == kSaveCalDataState) ForEachTrace(&ChannelTrace::RecalculateAll);
   EndUpdate();
 }

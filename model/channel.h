@@ -21,10 +21,11 @@ class TAutoExtensionExecutor;
 // Status summaries: all relevant traces have it, some, none, no trace is relevant.
 enum ChannelStatus { kStatusAll = 0, kStatusSome = 1, kStatusNone = 2, kStatusIrrelevant = 4 };
 
-// Save types of state files: settings; with calibration; with data; with both; with memory.
-enum StateSaveType { kSaveState = 0, kSaveCalState = 1, kSaveDataState = 2, kSaveCalDataState = 3, kSaveCalMemState = 4 };
 
 inline constexpr int kMaxTraces = 16;
+
+// How coupled markers line up ("MarkerAlign"); horizontal only while markers are coupled.
+enum MarkerAlignments { kMarkerAlignVertical = 0, kMarkerAlignHorizontal = 1, kMarkerAlignNone = 2 };  // "VERT", "HOR", "NONE"
 
 class TChannel : public TFContainer {
 public:
@@ -108,7 +109,7 @@ public:
   bool MarkersCoupled = true;
   bool MarkersSearchRangeCoupled = true;
   bool MarkerActiveOnly = true;
-  int MarkerAlign = 2;  // 0 "VERT", 1 "HOR" (coupled markers only), 2 "NONE"
+  int MarkerAlign = kMarkerAlignNone;  // a MarkerAlignments code
   bool Enabled = false;
   std::unique_ptr<ChannelCalData> CalData;
   bool FunctionDomainCouple = false;

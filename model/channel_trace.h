@@ -5,23 +5,12 @@
 #include <string>
 
 #include "foundation/fobject.h"
+#include "model/measurement_kind.h"
 
 namespace orbel {
 
 class TFastIni;
 
-// Measurement kinds: a trace has one; the channel passes their union per path to its range.
-enum MeasurementKind {
-  kMeasSParameter = 1,
-  kMeasRefWave = 2,
-  kMeasTestWave = 4,
-  kMeasPowerSensor = 8,
-  kMeasVoltmeter1 = 16,
-  kMeasVoltmeter2 = 32,
-};
-constexpr bool IsMeasurementKind(int kind) {
-  return kind == 1 || kind == 2 || kind == 4 || kind == 8 || kind == 16 || kind == 32;
-}
 
 class ChannelMarker {
 public:

@@ -122,7 +122,7 @@ TFOMCorrRange::TFOMCorrRange(const TRawScanRange& range, int port, const int por
   CalPorts[0] = ports[0];
   CalPorts[1] = ports[1];
   FrequencyFlag = range.SweepType != kSweepPow;
-  const int k = range.OffsetType == 1 ? 1 : port;
+  const int k = range.OffsetType == kOffsetSrcR ? 1 : port;
   Points.reserve(static_cast<size_t>(range.Count()));
   for (int i = 0; i < range.Count(); ++i) CreatePoint(range.RawPoint(i)->PortFrequency[k]);
   DetectOrder();
@@ -161,7 +161,7 @@ void TRcvCorrRange::InterpolateAt(double& x, double& value) const {
 
 TPowerCorrRange::TPowerCorrRange(const TRawScanRange& range, int port) {
   FrequencyFlag = range.SweepType != kSweepPow;
-  const int k = range.OffsetType == 1 ? 0 : port;
+  const int k = range.OffsetType == kOffsetSrcR ? 0 : port;
   Points.reserve(static_cast<size_t>(range.Count()));
   for (int i = 0; i < range.Count(); ++i)
     CreatePoint(FrequencyFlag ? range.RawPoint(i)->PortFrequency[k] : range.Point(i)->SourcePower[port]);
@@ -266,7 +266,8 @@ void TCorrRange::SaveToIni(TFastIni& store, const std::string& section) const {
 void TCorrRange::LoadFromIni(TFastIni& store, const std::string& section) {
   LoadStampsFromIni(store, section);
   Type = store.ReadInteger(section, "Type", -1);
-  if (Type < 0 || Type > 8) return;  // no method of ours: an empty table that corrects nothing
+  if (Type < static_cast<int>(CalMethod::ResponseThru) || Type > static_cast<int>(CalMethod::FourPort))
+    return;  // no method of ours: an empty table that corrects nothing
   FrequencyFlag = store.ReadBool(section, "FrequencyFlag", true);
   Isol = store.ReadInteger(section, "Isol", 0) != 0;
   CalTypeEx = store.ReadString(section, "CalTypeEx", "");

@@ -106,6 +106,20 @@ protected:
   void ClearPoints() override { Points.clear(); }
 };
 
+// The calibration method that made an error-correction table: the codes "Type=" stores.
+// Codes beyond these (thru additions and other methods a file may hold) correct nothing.
+enum class CalMethod : int {
+  ResponseThru = 0,   // "RESPT": transmission response
+  ResponseOpen = 1,   // "RESPO"
+  ResponseShort = 2,  // "RESPS"
+  OnePort = 3,        // "SOLT1"
+  OnePath = 4,        // "1PATH": one-path two-port (enhanced response)
+  TwoPort = 5,        // "SOLT2": full two-port, twelve terms
+  Trl = 6,            // TRL2 terms, stored but not applied
+  ThreePort = 7,      // "SOLT3"
+  FourPort = 8,       // "SOLT4"
+};
+
 class TCorrRange : public TSRangeOf<TCorrPoint> {
 public:
   TCorrRange() = default;
@@ -121,7 +135,17 @@ public:
   void SaveToIni(TFastIni& store, const std::string& section) const;
   void LoadFromIni(TFastIni& store, const std::string& section);
 
-  int Type = 0;
+  CalMethod Method() const { return static_cast<CalMethod>(Type); }
+  // Full two-, three- and four-port sets: every table of the set corrects the whole block.
+  bool IsMultiPortSet() const {
+    return Method() == CalMethod::TwoPort || Method() == CalMethod::ThreePort || Method() == CalMethod::FourPort;
+  }
+  // Methods whose reflection table carries source match and directivity of the port.
+  bool HasReflectionTerms() const {
+    return Method() == CalMethod::OnePort || Method() == CalMethod::OnePath || IsMultiPortSet();
+  }
+
+  int Type = 0;  // a CalMethod code
   int CalPorts[2] = {0, 0};
   bool Isol = false;
   std::string CalTypeEx, KitLabel, KitDescription, CalIFBW, CalPower;

@@ -1,11 +1,14 @@
 #include "model/fixture_network.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <numbers>
 #include <sstream>
 
+#include "foundation/abort.h"
 #include "foundation/ascii_case.h"
 #include "foundation/data_folders.h"
 #include "foundation/number_text.h"
@@ -14,17 +17,26 @@
 namespace orbel {
 
 bool ReadTouchstone2Port(const std::string& path, std::vector<double>& f, std::vector<Complex>& s11,
-                         std::vector<Complex>& s21, std::vector<Complex>& s12, std::vector<Complex>& s22) {
+                         std::vector<Complex>& s21, std::vector<Complex>& s12, std::vector<Complex>& s22,
+                         std::string* error) {
   f.clear();
   s11.clear();
   s21.clear();
   s12.clear();
   s22.clear();
   std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
+  if (!in) {
+    if (error) *error = "Cannot open file \"" + path + "\". " + std::strerror(errno);
+    return false;
+  }
   double unit = 1e9;
   int format = 1;  // 0 RI, 1 MA, 2 DB
   bool fail = false;
+  const char* why = "Not a 2-port Touchstone file";
+  const auto refuse = [&](const char* reason) {
+    if (!fail) why = reason;
+    fail = true;
+  };
   std::vector<double> nums;
   std::string line;
   auto take = [&](double a, double b) -> Complex {
@@ -47,7 +59,7 @@ bool ReadTouchstone2Port(const std::string& path, std::vector<double>& f, std::v
         else if (u == "ri") format = 0;
         else if (u == "ma") format = 1;
         else if (u == "db") format = 2;
-        else if (u == "y" || u == "z" || u == "h" || u == "g") fail = true;  // only S-parameters
+        else if (u == "y" || u == "z" || u == "h" || u == "g") refuse("Only S-parameters can be read");
       }
       continue;
     }
@@ -56,30 +68,31 @@ bool ReadTouchstone2Port(const std::string& path, std::vector<double>& f, std::v
     while (words >> w) {
       const std::optional<double> x = ParseDouble(w);
       if (!x || !std::isfinite(*x)) {
-        fail = true;
+        refuse("Damaged number");
         break;
       }
       nums.push_back(*x);
       ++onLine;
     }
-    if (onLine != 0 && onLine != 9) fail = true;
+    if (onLine != 0 && onLine != 9) refuse("Not a 2-port Touchstone file");
     if (fail) break;
   }
-  if (!fail && (nums.empty() || nums.size() % 9 != 0)) fail = true;
+  if (!fail && (nums.empty() || nums.size() % 9 != 0)) refuse("No network data");
   for (size_t k = 0; !fail && k + 9 <= nums.size(); k += 9) {
     const double freq = nums[k] * unit;
-    if (!f.empty() && !(freq > f.back())) fail = true;  // unsorted or duplicate
+    if (!f.empty() && !(freq > f.back())) refuse("Frequencies do not increase");  // unsorted or duplicate
     f.push_back(freq);
     s11.push_back(take(nums[k + 1], nums[k + 2]));
     s21.push_back(take(nums[k + 3], nums[k + 4]));
     s12.push_back(take(nums[k + 5], nums[k + 6]));
     s22.push_back(take(nums[k + 7], nums[k + 8]));
     // Finite numbers can still overflow once scaled to hertz or raised from dB.
-    if (!std::isfinite(freq)) fail = true;
+    if (!std::isfinite(freq)) refuse("Number out of range");
     for (const Complex& z : {s11.back(), s21.back(), s12.back(), s22.back()})
-      if (!std::isfinite(z.re) || !std::isfinite(z.im)) fail = true;
+      if (!std::isfinite(z.re) || !std::isfinite(z.im)) refuse("Number out of range");
   }
   if (fail) {
+    if (error) *error = "Cannot read file \"" + path + "\". " + why;
     f.clear();
     s11.clear();
     s21.clear();
@@ -99,12 +112,13 @@ void TFixtParam::Clear() {
 }
 
 void TFixtParam::LoadFromFile(const std::string& name) {
+  if (name.empty()) return Clear();
   const auto path = ResolveOutsideFilePath(DataFolder::Fixture, name, ".s2p", false);
-  if (!path) {
-    Clear();
-    return;
-  }
-  ReadTouchstone2Port(*path, Frequencies, S11, S21, S12, S22);
+  if (!path) throw EAbort("File name error", 257);
+  TFixtParam read;
+  std::string error;
+  if (!ReadTouchstone2Port(*path, read.Frequencies, read.S11, read.S21, read.S12, read.S22, &error)) throw EAbort(error);
+  *this = std::move(read);
 }
 
 void TFixtParam::Interpolate(double f, Complex& s11, Complex& s21, Complex& s12, Complex& s22) const {

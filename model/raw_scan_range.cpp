@@ -1,10 +1,12 @@
 #include "model/raw_scan_range.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
 #include "foundation/fast_ini.h"
-#include "foundation/write_ini.h"
+#include "foundation/one_port.h"
+#include "foundation/settings_table.h"
 
 namespace orbel {
 
@@ -25,10 +27,7 @@ void TRawScanPoint::ResetSystemTerms() {
 }
 
 Complex TRawScanPoint::ApplySystemCorrection(int r, int s, Complex value) const {
-  if (r != s) return value;
-  const Complex d = value - SysDirectivity[s];
-  const Complex q = SysMatch[s] * d + SysTracking[s];
-  return IsZero(q) ? value : d / q;
+  return r == s ? BilinearCorrect(value, SysDirectivity[s], SysTracking[s], SysMatch[s]) : value;
 }
 
 TRawScanRange::TRawScanRange() = default;
@@ -92,6 +91,7 @@ void TRawScanRange::RebuildPoints() {
   const double fstep = CurrentModelLimits().frequencyStep;
   points_.clear();
   points_.reserve(static_cast<size_t>(n));
+  ResetPointStorage(n);
   for (int i = 0; i < n; ++i) {
     const double f = GetPointFrequency(i);
     const double rounded = fstep > 0 ? fstep * std::floor(f / fstep + 0.5) : f;
@@ -125,42 +125,58 @@ void TRawScanRange::RecalcPowerPlan() {
 }
 
 void TRawScanRange::Changed(std::uint32_t flags) {
-  if (flags & 0x13E) AveragingCount = 0;
+  if (flags & kAveragingRestartMask) AveragingCount = 0;
   TStimulusRange::Changed(flags);
 }
 
+namespace {
+const SettingsTable<RawRangeSettings>& RawRangeKeys() {
+  using S = RawRangeSettings;
+  static const SettingsTable<S> table = SettingsTable<S>()
+                                            .Add("AverageEnabled", &S::AveragingEnabled, false)
+                                            .Add("AverageFactor", &S::AveragingFactor, 10)
+                                            .Add("TriggerMode", &S::TriggerMode, kDefaultTriggerMode)
+                                            .Add("FOMStateEnable", &S::FomState, false)
+                                            .Add("SystemCorrection", &S::SystemCorrection, true)
+                                            .Add("OffsetType", &S::OffsetType, kOffsetPort);
+  return table;
+}
+}  // namespace
+
 void TRawScanRange::SaveToIni(TFastIni& store, const std::string& section) const {
   TStimulusRange::SaveToIni(store, section);
-  WriteIniBool(store, section, "AverageEnabled", false, AveragingEnabled);
-  WriteIniInteger(store, section, "AverageFactor", 10, AveragingFactor);
-  WriteIniInteger(store, section, "TriggerMode", 2, TriggerMode);
-  WriteIniBool(store, section, "FOMStateEnable", false, FomState);
-  WriteIniBool(store, section, "SystemCorrection", true, SystemCorrection);
-  WriteIniInteger(store, section, "OffsetType", 0, OffsetType);
+  RawRangeKeys().Save(store, section, *this);
 }
 
 void TRawScanRange::LoadFromIni(TFastIni& store, const std::string& section) {
   BeginUpdate();
   TStimulusRange::LoadFromIni(store, section);
-  SetAveragingEnabled(store.ReadBool(section, "AverageEnabled", false));
-  SetAveragingFactor(store.ReadInteger(section, "AverageFactor", 10));
-  SetTriggerMode(store.ReadInteger(section, "TriggerMode", 2));
-  SetFomState(store.ReadBool(section, "FOMStateEnable", false));
-  SetSystemCorrection(store.ReadBool(section, "SystemCorrection", true));
-  // Only PORT (0) and SRCR (1) name an offset type; other codes read as the default.
-  const int offsetType = store.ReadInteger(section, "OffsetType", 0);
-  SetOffsetType(offsetType == 1 ? 1 : 0);
+  RawRangeSettings s = RawRangeKeys().Load(store, section);
+  s.AveragingFactor = std::max(s.AveragingFactor, 1);
+  // Only PORT and SRCR name an offset type; other codes read as the default.
+  if (s.OffsetType != kOffsetSrcR) s.OffsetType = kOffsetPort;
+  TakeRawSettings(s);
+  EndUpdate();
+}
+
+void TRawScanRange::TakeRawSettings(const RawRangeSettings& s) {
+  const RawRangeSettings& now = *this;
+  const bool averaging = s.AveragingEnabled != now.AveragingEnabled || s.AveragingFactor != now.AveragingFactor;
+  const bool setting = s.TriggerMode != now.TriggerMode || s.OffsetType != now.OffsetType;
+  const bool plan = s.FomState != now.FomState;
+  const bool powerPlan = s.SystemCorrection != now.SystemCorrection;
+  static_cast<RawRangeSettings&>(*this) = s;
+  BeginUpdate();
+  if (averaging) Notify(kChangeAveraging);
+  if (setting) Notify(kChangeSetting);
+  if (plan) PlanChanged(true);
+  if (powerPlan) PowerPlanChanged(true);
   EndUpdate();
 }
 
 void TRawScanRange::SwapRawSettings(TRawScanRange& o) {
   SwapPlanSettings(o);
-  std::swap(AveragingEnabled, o.AveragingEnabled);
-  std::swap(AveragingFactor, o.AveragingFactor);
-  std::swap(TriggerMode, o.TriggerMode);
-  std::swap(FomState, o.FomState);
-  std::swap(SystemCorrection, o.SystemCorrection);
-  std::swap(OffsetType, o.OffsetType);
+  std::swap(static_cast<RawRangeSettings&>(*this), static_cast<RawRangeSettings&>(o));
 }
 
 void TRawScanRange::StorePointWaves(int s, int i, const TRawPointData& record) {

@@ -5,9 +5,22 @@
 #include <cstdint>
 
 #include "foundation/complex.h"
+#include "model/measurement_kind.h"
 #include "model/stimulus_range.h"
 
 namespace orbel {
+
+// Frequency-offset types ("OffsetType"): each port at its own offset frequency, or index 0 of
+// the port frequencies serving as the source and index 1 as the receiver frequency.
+enum OffsetTypes { kOffsetPort = 0, kOffsetSrcR = 1 };
+
+// The trigger mode that holds the channel; a new range starts at kDefaultTriggerMode.
+inline constexpr int kTriggerHold = 0;
+inline constexpr int kDefaultTriggerMode = 2;
+
+// The changes after which averaging starts again.
+inline constexpr std::uint32_t kAveragingRestartMask =
+    kChangeAveraging | kChangeMeasRequests | kChangePointList | kChangePointPowers | kChangeTiming | kChangePowerPlan;
 
 // What one point record of a source port carries, as the raw scan range stores it: the
 // reference and test waves of both receivers, the voltmeter words and the raw VCO
@@ -35,7 +48,18 @@ public:
   void ResetSystemTerms();
 };
 
-class TRawScanRange : public TStimulusRange {
+// The raw range's own state-file keys as one value. The range derives from it, so its fields
+// keep the names the Parts give; a load builds a whole value and takes it over in one step.
+struct RawRangeSettings {
+  bool AveragingEnabled = false;
+  int AveragingFactor = 10;
+  int TriggerMode = kDefaultTriggerMode;
+  bool FomState = false;
+  int OffsetType = kOffsetPort;
+  bool SystemCorrection = true;
+};
+
+class TRawScanRange : public TStimulusRange, public RawRangeSettings {
 public:
   TRawScanRange();
 
@@ -60,16 +84,10 @@ public:
 
   TRawScanPoint* RawPoint(int i) const { return static_cast<TRawScanPoint*>(Point(i)); }
 
-  int MeasRequests[2][2] = {{0, 0}, {0, 0}};
-  bool AveragingEnabled = false;
-  int AveragingFactor = 10;
+  int MeasRequests[2][2] = {{0, 0}, {0, 0}};  // MeasurementKind bits [receiver][source]
   int AveragingCount = 0;
-  int TriggerMode = 2;
-  bool FomState = false;
-  int OffsetType = 0;
   bool ImdRejection = false;
   bool StoreBlocking = false;
-  bool SystemCorrection = true;
 
   // The plan's keys, then the raw range's own: averaging, trigger mode, the frequency-offset
   // switch and type, and the factory system correction switch.
@@ -99,9 +117,14 @@ public:
 protected:
   // The raw range's share of taking over a freshly loaded range (see SwapPlanSettings).
   void SwapRawSettings(TRawScanRange& other);
+  // Takes a whole value over, with the notifications its setters give.
+  void TakeRawSettings(const RawRangeSettings& s);
   void RebuildPoints() override;
   void RecalcPointPowers() override;
   void RecalcPowerPlan() override;
+  // Empties the point storage and makes room for n points, which CreatePoint then adds in
+  // order; the points stay where they are until the next call.
+  virtual void ResetPointStorage(int n) = 0;
   virtual TRawScanPoint* CreatePoint(const double portFrequencies[2], double stimulus) = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "foundation/abort.h"
 #include "model/model_numeric.h"
@@ -36,8 +37,16 @@ TScanRange::TScanRange() {
 
 TScanRange::~TScanRange() = default;
 
+void TScanRange::ResetPointStorage(int n) {
+  pointStore_.clear();
+  pointStore_.reserve(static_cast<size_t>(std::max(n, 0)));
+}
+
 TRawScanPoint* TScanRange::CreatePoint(const double portFrequencies[2], double stimulus) {
-  return new TScanPoint(portFrequencies, stimulus);
+  // Growing past the room made would move the points the list holds.
+  if (pointStore_.size() == pointStore_.capacity()) throw std::logic_error("point storage full");
+  pointStore_.emplace_back(portFrequencies, stimulus);
+  return &pointStore_.back();
 }
 
 // ---- raw waves
@@ -104,10 +113,10 @@ bool TScanRange::IsSystemCorrectionActive(int r, int s) const {
   return CorrectionEnabled && !FomState && CorrTables[r][s] != nullptr;
 }
 bool TScanRange::IsFomCorrectionActive(int r, int s) const {
-  return CorrectionEnabled && FomState && OffsetType == 0 && FomTables[r][s] != nullptr;
+  return CorrectionEnabled && FomState && OffsetType == kOffsetPort && FomTables[r][s] != nullptr;
 }
 bool TScanRange::IsCorrectionActive(int r, int s) const {
-  return FomState && OffsetType == 0 ? IsFomCorrectionActive(r, s) : IsSystemCorrectionActive(r, s);
+  return FomState && OffsetType == kOffsetPort ? IsFomCorrectionActive(r, s) : IsSystemCorrectionActive(r, s);
 }
 // An unusable table corrects nothing, so it counts as not installed.
 bool TScanRange::IsRcvCorrActive(int kind, int port) const {
@@ -122,7 +131,7 @@ bool TScanRange::IsPowerCorrActive(int port) const {
 }
 bool TScanRange::IsPortExtensionActive(int port) const {
   CheckPort(port);
-  return PortExtensionsEnabled && (std::fabs(Extension[port]) > 1e-15 || IsExtLossActive(port));
+  return PortExtensionsEnabled && (PortExtensionStage::HasDelay(Extension[port]) || IsExtLossActive(port));
 }
 bool TScanRange::IsExtLossActive(int port) const {
   CheckPort(port);
@@ -132,19 +141,19 @@ bool TScanRange::HasPortReflectionCal(int port) const {
   CheckPort(port);
   const TCorrRange* t = CorrTables[port][port].get();
   if (!CorrectionEnabled || FomState || !t || !t->IsUsable()) return false;
-  return t->Type == 3 || t->Type == 4 || t->Type == 5 || t->Type == 7 || t->Type == 8;
+  return t->HasReflectionTerms();
 }
 bool TScanRange::IsFullSoltCorrection(int r, int s) const {
   CheckPort(r);
   CheckPort(s);
   const TCorrRange* t = CorrTables[r][s].get();
   if (!CorrectionEnabled || FomState || !t || !t->IsUsable()) return false;
-  return t->Type == 5 || t->Type == 7 || t->Type == 8;
+  return t->IsMultiPortSet();
 }
 bool TScanRange::IsPathNeeded(int r, int s) const {
   CheckPort(r);
   CheckPort(s);
-  return PathNeeded[r][s];
+  return paths_.measured[r][s];
 }
 bool TScanRange::IsZConvActiveOnPort(int port) const {
   CheckPort(port);
@@ -166,7 +175,7 @@ int TScanRange::GetCorrectionState(int r, int s) {
   CheckPort(r);
   CheckPort(s);
   if (FomState) {
-    if (OffsetType != 0 || !FomTables[r][s]) return 0;
+    if (OffsetType != kOffsetPort || !FomTables[r][s]) return 0;
     const TFOMCorrRange* c = GetInterpolatedFomCorrection(r, s);
     return c ? c->InterpolationState : 0;
   }
@@ -188,9 +197,9 @@ int TScanRange::GetPowerCorrState(int port) const {
 std::string TScanRange::GetPowerCorrStatusText(int port) const {
   if (!IsPowerCorrActive(port)) return "NONE";
   switch (GetPowerCorrState(port)) {
-    case 0: return "PC";
-    case 1: return "PC?";
-    case 3: return "PC!";
+    case kOnPoints: return "PC";
+    case kInterpolated: return "PC?";
+    case kExtrapolated: return "PC!";
     default: return "NONE";
   }
 }
@@ -201,7 +210,7 @@ double TScanRange::GetPointPowerCorrection(int port, int i) {
   if (port < 0 || port > 1 || !IsPowerCorrActive(port)) return 0.0;
   TPowerCorrRange& table = *PowerTables[port];
   const TRawScanPoint* p = RawPoint(i);
-  double x = table.FrequencyFlag ? p->PortFrequency[OffsetType == 1 ? 0 : port] : p->SourcePower[port];
+  double x = table.FrequencyFlag ? p->PortFrequency[OffsetType == kOffsetSrcR ? 0 : port] : p->SourcePower[port];
   double c = 0.0;  // preset: an active table is usable, so the lookup always writes
   table.InterpolateAt(x, c);
   PowerCorrMargin = std::floor(std::max(PowerCorrMargin, c) + 0.5);
@@ -291,15 +300,15 @@ void TScanRange::SetAutoExtMethod(int method) {
 }
 
 void TScanRange::SetAutoExtMethodText(const std::string& text) {
-  if (StartsWithNoCase(text, "CSPN")) SetAutoExtMethod(0);
-  else if (StartsWithNoCase(text, "AMKR")) SetAutoExtMethod(1);
-  else if (StartsWithNoCase(text, "USPN")) SetAutoExtMethod(2);
+  if (StartsWithNoCase(text, "CSPN")) SetAutoExtMethod(kAutoExtCurrentSpan);
+  else if (StartsWithNoCase(text, "AMKR")) SetAutoExtMethod(kAutoExtActiveMarker);
+  else if (StartsWithNoCase(text, "USPN")) SetAutoExtMethod(kAutoExtUserSpan);
   else throw EAbort("Illegal parameter value", 224);
 }
 
 std::string TScanRange::GetAutoExtMethodText() const {
   static const char* t[] = {"CSPN", "AMKR", "USPN"};
-  return AutoExtMethod >= 0 && AutoExtMethod <= 2 ? t[AutoExtMethod] : "";
+  return AutoExtMethod >= kAutoExtCurrentSpan && AutoExtMethod <= kAutoExtUserSpan ? t[AutoExtMethod] : "";
 }
 
 void TScanRange::SetAutoExtUserStart(double hz) {
@@ -332,32 +341,26 @@ void TScanRange::SetAutoExtAdjustMismatch(bool on) {
 
 bool TScanRange::GetExtLossFactor(int port, int i, double& factor) const {
   CheckPort(port);
-  const double f = RawPoint(i)->PortFrequency[OffsetType == 1 && FomState ? 0 : port];
+  const double f = RawPoint(i)->PortFrequency[OffsetType == kOffsetSrcR && FomState ? 0 : port];
   const auto k = ExtLossFactor(ExtLoss[port], f);
   if (!k) return false;
   factor = *k;
   return true;
 }
 
+// The offset arrivals' form, path by path, with the stage's one factor.
 void TScanRange::ApplyPortExtension(int r, int s, Complex (&block)[2][2], int i) const {
-  const double f = Point(i)->Stimulus;
-  Complex v = block[r][s];
-  if (std::fabs(Extension[s]) > 1e-15) v = v * DelayPhasor(f, Extension[s]);
-  if (std::fabs(Extension[r]) > 1e-15) v = v * DelayPhasor(f, Extension[r]);
-  double k;
-  if (GetExtLossFactor(s, i, k)) v = v * k;
-  if (GetExtLossFactor(r, i, k)) v = v * k;
-  block[r][s] = v;
+  block[r][s] = block[r][s] * PortExtensionStage::PointFactor(*this, s, i) * PortExtensionStage::PointFactor(*this, r, i);
 }
 
 // ---- ready points and events
 
 const std::vector<int>& TScanRange::GetReadyPoints(int kind, int r, int s) const {
   switch (kind) {
-    case 1: CheckPort(r); CheckPort(s); return SParamReady[r][s].Items();
-    case 2: case 4: CheckPort(r); CheckPort(s); return WaveReady[r][s].Items();
-    case 8: CheckPort(s); return SensorReady[s].Items();
-    case 16: case 32: CheckPort(s); return VoltReady[s].Items();
+    case kMeasSParameter: CheckPort(r); CheckPort(s); return SParamReady[r][s].Items();
+    case kMeasRefWave: case kMeasTestWave: CheckPort(r); CheckPort(s); return WaveReady[r][s].Items();
+    case kMeasPowerSensor: CheckPort(s); return SensorReady[s].Items();
+    case kMeasVoltmeter1: case kMeasVoltmeter2: CheckPort(s); return VoltReady[s].Items();
     default: return emptyList_;
   }
 }
@@ -419,7 +422,7 @@ std::string TScanRange::GetCorrectionLabel(int kind, int r, int s) const {
   CheckPort(s);
   if (kind == 1 || kind == 2 || kind == 4) CheckPort(r);
   if (kind == 1) {
-    if (FomState && OffsetType == 0) {
+    if (FomState && OffsetType == kOffsetPort) {
       if (IsFomCorrectionActive(r, s)) l = "SMC";
     } else if (IsSystemCorrectionActive(r, s)) {
       l = CorrTables[r][s]->GetTypeLabel();

@@ -2,6 +2,11 @@
 // The corrected scan range of a channel: a raw scan range plus the correction tables, their
 // switches, port extension, the fixture simulator, the path bookkeeping of what is measured
 // and when each path is final, and the ready lists through which the traces take new points.
+// Its face is the Parts' methods; inside, the settings are values with key tables
+// (scan_range_settings.cpp), the tables' slots live in scan_range_tables.cpp, and a point
+// goes through the stages in order: error correction (ErrorCorrectionStage), port extension
+// (PortExtensionStage) and the fixture simulator (FixtureSimulatorStage), driven by
+// scan_range_pipeline.cpp.
 #include <array>
 #include <functional>
 #include <memory>
@@ -9,11 +14,18 @@
 #include <vector>
 
 #include "model/correction_tables.h"
+#include "model/error_correction_stage.h"
 #include "model/fixture_network.h"
+#include "model/fixture_simulator_stage.h"
 #include "model/network_math.h"
+#include "model/port_extension_stage.h"
 #include "model/raw_scan_range.h"
 
 namespace orbel {
+
+// Save types of state files: settings; with calibration; with data; with both; the
+// calibration-module state.
+enum StateSaveType { kSaveState = 0, kSaveCalState = 1, kSaveDataState = 2, kSaveCalDataState = 3, kSaveCalMemState = 4 };
 
 class TScanPoint : public TRawScanPoint {
 public:
@@ -24,10 +36,71 @@ public:
   double PowerSensorReading[2] = {1e-23, 1e-23};
 };
 
+// Codes of the fixture simulator settings, as the state files store them; each list is in the
+// order of its remote specifiers.
+enum RenormalizationTheories { kRenormTravellingWaves = 0, kRenormPowerWaves = 1 };  // "TRAV", "POW"
+enum DifMatchTypes { kDmcNone = 0, kDmcPlpc = 1, kDmcUser = 2 };           // "NONE", "PLPC", "USER"
+enum DmbTopologies { kDmbTopologyA = 0, kDmbTopologyB = 1, kDmbTopologyC = 2 };      // "A", "B", "C"
+enum DmbNetworkTypes { kDmbNetworkNone = 0, kDmbNetworkEmbed = 1, kDmbNetworkDeembed = 2 };  // "NONE", "EMB", "DEEM"
+enum BalTopologies { kBalTopologySbal = 0, kBalTopologyBbal = 1, kBalTopologySsb = 2, kBalTopologyBal = 3 };  // "SBAL", "BBAL", "SSB", "BAL"
+
+// The switches of the corrections and port extension, as one value (their keys and tables
+// go with the calibration: they load for the save types that carry it).
+struct CorrectionSettings {
+  bool CorrectionEnabled = false;
+  bool ReferenceCorrection = false;
+  bool RcvCorrEnabled[2] = {false, false};
+  bool PowerCorrEnabled[2] = {false, false};
+  bool PortExtensionsEnabled = false;
+  double Extension[2] = {0, 0};  // s
+  ExtLossSettings ExtLoss[2];
+};
+
+// The fixture simulator's settings with the port whose extension loss the loss setters
+// address, as one value; the networks they name are kept beside it.
+struct SimulatorSettings {
+  int ExtSelectPort = 0;
+  bool ZConvEnabled = false;
+  Complex ZConvValue[2] = {{50, 0}, {50, 0}};
+  int RenormalizationTheory = kRenormTravellingWaves;
+  bool DmbEnabled = false, DmbEnabledPort[2] = {}, EmbEnabled = false, EmbEnabledPort[2] = {};
+  std::string DmbFile[2], EmbFile[2];
+  bool Simulator = false;
+  bool DmbS4pEnabled = false;
+  int DmbTopology = kDmbTopologyA, DmbPortsA = 0, DmbPortsB = 0, DmbPortsC = 0;
+  int DmbNtwkType[2] = {kDmbNetworkNone, kDmbNetworkNone};
+  std::string DmbNtwkFile[2];
+  bool MatrixConvEnabled = false;
+  unsigned MatrixConvType = 0;
+  bool DifMatchEnabled = false;
+  int DMCType[2] = {kDmcNone, kDmcNone};
+  std::string DifMatchFile[2];
+  // Heritage names (stored keys "DMC_R" …): the matching circuit's R, L, C and G per balanced port.
+  double DMC_R[2] = {}, DMC_L[2] = {}, DMC_C[2] = {}, DMC_G[2] = {};
+  bool DifZConvEnabled = false, CmnZConvEnabled = false;
+  double DifConvZ[2] = {100, 100}, CmnConvZ[2] = {25, 25};
+  // Heritage names (stored keys): the balanced topology and the port maps of each topology.
+  int BalTopology = kBalTopologyBbal, SBalMap1 = 0, SBalMap2 = 4, BBalMap1 = 0, BBalMap2 = 8, SSBalMap1 = 0,
+      SSBalMap2 = 1, SSBalMap3 = 8, BalMap1 = 0;
+};
+
+// How automatic port extension chooses its span ("CSPN", "AMKR", "USPN").
+enum AutoExtMethods { kAutoExtCurrentSpan = 0, kAutoExtActiveMarker = 1, kAutoExtUserSpan = 2 };
+
 // The system reference impedance per port, kept by the kit library; installed by calkit.
 using SystemZ0Getter = double (*)(int port);
 double GetSystemZ0(int port);
 void InstallSystemZ0(SystemZ0Getter getter);
+
+// What the present needs ask of each path [receiver][source], recomputed on every change. A
+// "after" entry is the source port whose arrival completes that step for the path.
+struct PathPlan {
+  bool measured[2][2] = {};        // the sweep engine measures the path
+  int correctedAfter[2][2] = {};   // error correction and port extension
+  bool portUsed[2] = {};           // the port takes part in a needed S-parameter or simulator stage
+  int simulatedAfter = 0;          // de-embedding, impedance conversion and embedding
+  int finalAfter[2][2] = {};       // the path's corrected value is final
+};
 
 // Ready list of point indexes; appends skip an index equal to the last one.
 class ReadyList {
@@ -43,7 +116,7 @@ private:
   std::vector<int> items_;
 };
 
-class TScanRange : public TRawScanRange {
+class TScanRange : public TRawScanRange, public CorrectionSettings, public SimulatorSettings {
 public:
   TScanRange();
   ~TScanRange() override;
@@ -75,6 +148,7 @@ public:
   bool IsZConvActiveOnPort(int port) const;
   bool IsDmbActiveOnPort(int port) const;
   bool IsEmbActiveOnPort(int port) const;
+  const PathPlan& Paths() const { return paths_; }
   bool IsAnySimulatorFunctionActive() const { return ZConvActive || DmbActive || EmbActive || MatrixConvActive; }
 
   // ---- interpolation states
@@ -230,6 +304,9 @@ public:
   Complex GetPortRefImpedance(int port) const;
 
   // ---- fixture networks
+  // An empty name removes the port's network and switches it off. A file that can't be read
+  // raises its error (a name outside the data root "File name error", 257) and keeps the
+  // network, its switch and its file name as they were.
   void LoadDmbFile(int port, const std::string& name);
   void LoadEmbFile(int port, const std::string& name);
   void LoadDifMatchFile(int bport, const std::string& name);
@@ -271,69 +348,42 @@ public:
   void SaveTouchstoneNPort(const std::string& name, int n, int separator, int format, const std::vector<int>& ports);
 
   // ---- fields
-  bool CorrectionEnabled = false;
-  bool ReferenceCorrection = false;
-  bool RcvCorrEnabled[2] = {false, false};
-  bool PathNeeded[2][2] = {};
-  int CorrectionStep[2][2] = {};
-  bool PortNeeded[2] = {};
-  int SimulatorStep = 0;
-  int FinalStep[2][2] = {};
+  // (the settings are CorrectionSettings and SimulatorSettings)
   std::function<void(bool&)> OnPointsReady;
   std::function<void(bool&)> OnSweepEnd;
   std::function<void(TScanRange&)> OnRepaintRequest;
   std::function<bool()> OnNeedBalancedCopy;
   std::function<void()> OnOffsetAdjustRequest;
 
-  bool ZConvEnabled = false;
-  Complex ZConvValue[2] = {{50, 0}, {50, 0}};
-  int RenormalizationTheory = 0;
-  bool DmbEnabled = false, DmbEnabledPort[2] = {}, EmbEnabled = false, EmbEnabledPort[2] = {};
-  std::string DmbFile[2], EmbFile[2];
   TFixtParam DmbNetwork[2], EmbNetwork[2], DifMatchNetwork[2];
   TS4pParam S4pNetwork[2];
   bool FixedPointMode = false;
   int FixedPointPort = 0, FixedPointIndex = 0;
-  bool PowerCorrEnabled[2] = {false, false};
-  bool PortExtensionsEnabled = false;
-  double Extension[2] = {0, 0};
-  ExtLossSettings ExtLoss[2];
-  int ExtSelectPort = 0;
   bool AutoExtPort[2] = {true, true};
-  int AutoExtMethod = 0;
+  int AutoExtMethod = kAutoExtCurrentSpan;
   double AutoExtUserStart, AutoExtUserStop;
   bool AutoExtIncludeLoss = false, AutoExtAdjustMismatch = false;
-  bool Simulator = false;
   bool ZConvActive = false, DmbActive = false, EmbActive = false;
-  bool DmbS4pEnabled = false;
-  int DmbTopology = 0, DmbPortsA = 0, DmbPortsB = 0, DmbPortsC = 0, DmbNtwkType[2] = {0, 0};
-  std::string DmbNtwkFile[2];
-  bool MatrixConvEnabled = false, MatrixConvActive = false;
-  unsigned MatrixConvType = 0;
+  bool MatrixConvActive = false;
   bool VoltmeterNeeded = false;
-  bool DifMatchEnabled = false;
-  int DMCType[2] = {0, 0};
-  std::string DifMatchFile[2];
-  double DMC_R[2] = {}, DMC_L[2] = {}, DMC_C[2] = {}, DMC_G[2] = {};
   int LastPointIndex = -1;
   bool PointsProcessed = false;
   double PowerCorrMargin = 0;
-  bool DifZConvEnabled = false, CmnZConvEnabled = false;
-  double DifConvZ[2] = {100, 100}, CmnConvZ[2] = {25, 25};
-  int BalTopology = 1, SBalMap1 = 0, SBalMap2 = 4, BBalMap1 = 0, BBalMap2 = 8, SSBalMap1 = 0, SSBalMap2 = 1,
-      SSBalMap3 = 8, BalMap1 = 0;
 
 protected:
+  void ResetPointStorage(int n) override;
   TRawScanPoint* CreatePoint(const double portFrequencies[2], double stimulus) override;
 
 private:
-  // A multi-table method applies only when every table of the set is installed and usable.
-  bool IsFullTwoPortSetUsable(const TCorrRange& k);
+  friend class ErrorCorrectionStage;  // reads the table slots and their resampled copies per point
   bool UsableCalPorts(const TCorrRange& k) const;
   std::unique_ptr<TCorrRange> BuildInterpolatedCorrection(const TCorrRange& table, int r, int s) const;
   std::unique_ptr<TFOMCorrRange> BuildInterpolatedFomCorrection(const TFOMCorrRange& table, int r) const;
   std::unique_ptr<TRcvCorrRange> BuildInterpolatedRcvCorrection(const TRcvCorrRange& table, int port) const;
   void DropAllResampled();
+  void FinishArrival(int r, int s, int i, const TRawPointData* voltmeter);
+  void LoadPortNetwork(TFixtParam& network, bool& enabled, std::string& file, std::unique_ptr<TFixtRange>& resampled,
+                       const std::string& name);
   // State files: the steps of the load on a fresh range, and taking the loaded state over.
   void LoadSettings(TFastIni& store, const std::string& section, int saveType);
   void LoadCorrectionSettings(TFastIni& store, const std::string& section);
@@ -344,9 +394,10 @@ private:
   bool SamePointList(const TScanRange& other) const;
   void TakeLoadedState(TScanRange& fresh, bool withCorrection, bool withData);
   void RecomputePaths();
-  void ApplyFixtureStage(int i, bool deembed);
-  Mat2 WorkBlockForStage(const TScanPoint& p) const;
 
+  PathPlan paths_;
+  // Every point of the range, contiguous; points_ of the plan points into it.
+  std::vector<TScanPoint> pointStore_;
   std::unique_ptr<TCorrRange> CorrTables[2][2], CorrCopies[2][2], ReferenceTables[2][2];
   std::unique_ptr<TFOMCorrRange> FomTables[2][2], FomCopies[2][2];
   std::unique_ptr<TRcvCorrRange> RefRcvTables[2], RefRcvCopies[2], TestRcvTables[2], TestRcvCopies[2];
@@ -355,21 +406,9 @@ private:
   ReadyList SParamReady[2][2], WaveReady[2][2], SensorReady[2], VoltReady[2];
   std::vector<int> emptyList_;
 
-  // Per-change constants of the stages, so that arrival does no set-up work per point.
-  struct StageCache {
-    bool fullSet[2][2] = {};   // the pair's table is part of a complete, usable two-port set
-    bool dmbOn[2] = {}, embOn[2] = {}, zOn[2] = {};
-    RenormFactors renorm;
-    Complex refZ[2] = {{50, 0}, {50, 0}};
-  } cache_;
-  // Port extension factors (delay phasor times loss) of each port and point, formed on the
-  // first arrival after a change; extActive says which ports change the data at all.
-  struct ExtensionCache {
-    bool valid = false;
-    bool active[2] = {};
-    std::vector<Complex> factor[2];
-  } ext_;
-  void BuildExtensionCache();
+  ErrorCorrectionStage correction_;
+  PortExtensionStage extension_;
+  FixtureSimulatorStage simulator_;
   // The resampled table of a pair, built on first use.
   const TCorrRange* Resampled(int r, int s) {
     const TCorrRange* t = CorrCopies[r][s].get();

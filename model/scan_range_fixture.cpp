@@ -67,7 +67,7 @@ void TScanRange::SetRenormalizationTheoryText(const std::string& text) {
 }
 
 std::string TScanRange::GetRenormalizationTheoryText() const {
-  return RenormalizationTheory == 0 ? "TRAV" : RenormalizationTheory == 1 ? "POW" : "";
+  return RenormalizationTheory == kRenormTravellingWaves ? "TRAV" : RenormalizationTheory == kRenormPowerWaves ? "POW" : "";
 }
 
 void TScanRange::SetZConvValueRe(int port, double re) {
@@ -103,7 +103,7 @@ void TScanRange::SetEmbEnabledPort(int port, bool on) {
 
 void TScanRange::SetDMCType(int bport, int type) {
   CheckBalancedPort(bport);
-  if (type == 2 && !DifMatchNetwork[bport].IsLoaded()) type = 0;
+  if (type == kDmcUser && !DifMatchNetwork[bport].IsLoaded()) type = kDmcNone;
   if (type == DMCType[bport]) return;
   DMCType[bport] = type;
   ClearDmcNetwork(bport);
@@ -119,7 +119,7 @@ void TScanRange::SetDMCTypeText(int bport, const std::string& text) {
 std::string TScanRange::GetDMCTypeText(int bport) const {
   CheckBalancedPort(bport);
   static const char* t[] = {"NONE", "PLPC", "USER"};
-  return DMCType[bport] >= 0 && DMCType[bport] <= 2 ? t[DMCType[bport]] : "";
+  return DMCType[bport] >= kDmcNone && DMCType[bport] <= kDmcUser ? t[DMCType[bport]] : "";
 }
 
 #define ORBEL_DMC_SETTER(name, field, lo, hi, clear) \
@@ -142,7 +142,7 @@ ORBEL_DMC_SETTER(SetCmnConvZ, CmnConvZ, 0.001, 1e7, false)
 void TScanRange::SetDmbTopology(int t) {
   if (t == DmbTopology) return;
   DmbTopology = t;
-  if (t == 0 || t == 1) DmbNtwkType[1] = 0;
+  if (t == kDmbTopologyA || t == kDmbTopologyB) DmbNtwkType[1] = kDmbNetworkNone;
   Notify(kChangeSetting);
 }
 
@@ -154,13 +154,13 @@ void TScanRange::SetDmbTopologyText(const std::string& text) {
 
 std::string TScanRange::GetDmbTopologyText() const {
   static const char* t[] = {"A", "B", "C"};
-  return DmbTopology >= 0 && DmbTopology <= 2 ? t[DmbTopology] : "";
+  return DmbTopology >= kDmbTopologyA && DmbTopology <= kDmbTopologyC ? t[DmbTopology] : "";
 }
 
 void TScanRange::SetDmbNtwkType(int network, int type) {
   network = std::clamp(network, 0, 1);
-  if (!S4pNetwork[network].IsLoaded()) type = 0;
-  if (network == 1 && (DmbTopology == 0 || DmbTopology == 1)) type = 0;
+  if (!S4pNetwork[network].IsLoaded()) type = kDmbNetworkNone;
+  if (network == 1 && (DmbTopology == kDmbTopologyA || DmbTopology == kDmbTopologyB)) type = kDmbNetworkNone;
   if (type == DmbNtwkType[network]) return;
   DmbNtwkType[network] = type;
   ClearDmbNtwkCache(network);
@@ -170,12 +170,12 @@ void TScanRange::SetDmbNtwkType(int network, int type) {
 void TScanRange::SetDmbNtwkTypeText(int network, const std::string& text) {
   const int k = MatchSpecifier(text, {"EMB", "DEEM", "NONE"});
   if (k < 0) throw EAbort("Illegal parameter value", 224);
-  SetDmbNtwkType(network, k == 0 ? 1 : k == 1 ? 2 : 0);
+  SetDmbNtwkType(network, k == 0 ? kDmbNetworkEmbed : k == 1 ? kDmbNetworkDeembed : kDmbNetworkNone);
 }
 
 std::string TScanRange::GetDmbNtwkTypeText(int network) const {
   const int t = DmbNtwkType[std::clamp(network, 0, 1)];
-  return t == 1 ? "EMB" : t == 2 ? "DEEM" : "NONE";
+  return t == kDmbNetworkEmbed ? "EMB" : t == kDmbNetworkDeembed ? "DEEM" : "NONE";
 }
 
 void TScanRange::SetBalTopologyText(const std::string& text) {
@@ -185,7 +185,7 @@ void TScanRange::SetBalTopologyText(const std::string& text) {
 
 std::string TScanRange::GetBalTopologyText() const {
   static const char* t[] = {"SBAL", "BBAL", "SSB", "BAL"};
-  return BalTopology >= 0 && BalTopology <= 3 ? t[BalTopology] : "";
+  return BalTopology >= kBalTopologySbal && BalTopology <= kBalTopologyBal ? t[BalTopology] : "";
 }
 
 void TScanRange::ClearDmcNetwork(int bport) { CheckBalancedPort(bport); }
@@ -193,42 +193,42 @@ void TScanRange::ClearDmbNtwkCache(int) {}
 
 // ---- network files
 
+// One loader for both directions. The network, its switch and its file name change only once
+// the file was read; a refused file raises its error and leaves all three as they were.
+void TScanRange::LoadPortNetwork(TFixtParam& network, bool& enabled, std::string& file,
+                                 std::unique_ptr<TFixtRange>& resampled, const std::string& name) {
+  const bool before = network.IsLoaded();
+  network.LoadFromFile(name);
+  resampled.reset();
+  const bool now = network.IsLoaded();
+  if (!before && !now) return;
+  enabled = now;
+  file = now ? name : std::string();
+  Notify(kChangeSetting);
+}
+
 void TScanRange::LoadDmbFile(int port, const std::string& name) {
   CheckPort(port);
-  ClearDmbRange(port);
-  const bool before = DmbNetwork[port].IsLoaded();
-  DmbNetwork[port].LoadFromFile(name);
-  const bool now = DmbNetwork[port].IsLoaded();
-  if (!before && !now) return;
-  DmbEnabledPort[port] = now;
-  DmbFile[port] = now ? name : std::string();
-  Notify(kChangeSetting);
+  LoadPortNetwork(DmbNetwork[port], DmbEnabledPort[port], DmbFile[port], DmbRanges[port], name);
 }
 
 void TScanRange::LoadEmbFile(int port, const std::string& name) {
   CheckPort(port);
-  ClearEmbRange(port);
-  const bool before = EmbNetwork[port].IsLoaded();
-  EmbNetwork[port].LoadFromFile(name);
-  const bool now = EmbNetwork[port].IsLoaded();
-  if (!before && !now) return;
-  EmbEnabledPort[port] = now;
-  EmbFile[port] = now ? name : std::string();
-  Notify(kChangeSetting);
+  LoadPortNetwork(EmbNetwork[port], EmbEnabledPort[port], EmbFile[port], EmbRanges[port], name);
 }
 
 void TScanRange::LoadDifMatchFile(int bport, const std::string& name) {
   CheckBalancedPort(bport);
-  ClearDmcNetwork(bport);
   const bool before = DifMatchNetwork[bport].IsLoaded();
   DifMatchNetwork[bport].LoadFromFile(name);
+  ClearDmcNetwork(bport);
   const bool now = DifMatchNetwork[bport].IsLoaded();
   if (!before && !now) return;
   if (now) {
-    DMCType[bport] = 2;
+    DMCType[bport] = kDmcUser;
     DifMatchFile[bport] = name;
   } else {
-    if (DMCType[bport] == 2) DMCType[bport] = 0;
+    if (DMCType[bport] == kDmcUser) DMCType[bport] = kDmcNone;
     DifMatchFile[bport].clear();
   }
   Notify(kChangeSetting);
@@ -318,7 +318,7 @@ bool TScanRange::SetDataFromTouchstone(const std::vector<double>& frequencies,
       const size_t list = static_cast<size_t>(r * portCount + c);
       if (list >= params.size() || !SetParamFromTouchstone(frequencies, params[list], map[c], map[r])) return false;
     }
-  SetTriggerMode(0);
+  SetTriggerMode(kTriggerHold);
   Notify(kChangePointList);
   return true;
 }

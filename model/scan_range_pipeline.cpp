@@ -1,10 +1,12 @@
-// Data arrival and the per-point pipeline: ratios, system error correction, port extension,
-// the fixture simulator stages and the ready lists; and the path bookkeeping that every
-// change notification recomputes.
+// Data arrival and the road of one point through the stages: error correction
+// (ErrorCorrectionStage), port extension (PortExtensionStage), the fixture simulator
+// (FixtureSimulatorStage) and the ready lists; and the path plan that every change
+// notification recomputes.
 #include <algorithm>
 #include <cmath>
 
 #include "foundation/abort.h"
+#include "foundation/one_port.h"
 #include "model/scan_range.h"
 
 namespace orbel {
@@ -13,35 +15,30 @@ namespace {
 void CheckPort(int p) {
   if (p < 0 || p > 1) throw EAbort("Invalid port index", 221);
 }
-inline ErrorTerms TermsOf(const TCorrPoint& p) { return ErrorTerms{p.Tracking, p.Directivity, p.Match}; }
 inline Complex Ratio(const TRawScanPoint& p, int r, int s) { return p.T[r][s] / p.R[s][s]; }
-inline Complex Bilinear(Complex m, Complex ed, Complex er, Complex es) {
-  const Complex d = m - ed;
-  const Complex q = es * d + er;
-  return IsZero(q) ? m : d / q;
-}
 }  // namespace
 
-bool TScanRange::IsFullTwoPortSetUsable(const TCorrRange& k) {
-  if (!UsableCalPorts(k)) return false;
-  for (int a : {k.CalPorts[0], k.CalPorts[1]})
-    for (int b : {k.CalPorts[0], k.CalPorts[1]}) {
-      const TCorrRange* t = CorrTables[a][b].get();
-      if (!t || t->Type != 5 || !t->IsUsable()) return false;
-    }
-  return true;
-}
-
 // ---- arrival
+
+// The end every arrival form shares: the new waves are announced (of path (r, s), or of both
+// receivers for r < 0), the voltmeter values stored when a trace needs them and a record
+// carries them, and the point becomes the sweep position.
+void TScanRange::FinishArrival(int r, int s, int i, const TRawPointData* voltmeter) {
+  if (r < 0) {
+    WaveReady[0][s].Append(i);
+    WaveReady[1][s].Append(i);
+  } else {
+    WaveReady[r][s].Append(i);
+  }
+  if (voltmeter && VoltmeterNeeded) StoreVoltmeterPoint(s, i, *voltmeter);
+  LastPointIndex = i;
+}
 
 void TScanRange::PointArrived(int s, int i, const TRawPointData& record) {
   CheckPort(s);
   StorePointWaves(s, i, record);
-  WaveReady[0][s].Append(i);
-  WaveReady[1][s].Append(i);
   ProcessPoint(s, i);
-  if (VoltmeterNeeded) StoreVoltmeterPoint(s, i, record);
-  LastPointIndex = i;
+  FinishArrival(-1, s, i, &record);
 }
 
 // The plain ratios of source port s at point i become its S-parameters and are announced.
@@ -56,39 +53,31 @@ void TScanRange::PublishUncorrectedRatios(int s, int i) {
 void TScanRange::OffsetPointArrived(int s, int i, const TRawPointData& record) {
   CheckPort(s);
   StorePointWaves(s, i, record);
-  WaveReady[0][s].Append(i);
-  WaveReady[1][s].Append(i);
   PublishUncorrectedRatios(s, i);
-  LastPointIndex = i;
+  FinishArrival(-1, s, i, nullptr);
 }
 
 void TScanRange::OffsetPathPointArrived(int r, int s, const TRawPointData& record, int i) {
   CheckPort(r);
   CheckPort(s);
   StorePathWaves(r, s, i, record);
-  WaveReady[r][s].Append(i);
   ProcessOffsetPoint(r, s, i);
-  if (VoltmeterNeeded) StoreVoltmeterPoint(s, i, record);
-  LastPointIndex = i;
+  FinishArrival(r, s, i, &record);
 }
 
 void TScanRange::VcoCalPointArrived(int s, int i, std::uint16_t value) {
   CheckPort(s);
   StoreVcoCalValue(s, i, value);
-  WaveReady[0][s].Append(i);
-  WaveReady[1][s].Append(i);
   PublishUncorrectedRatios(s, i);
-  LastPointIndex = i;
+  FinishArrival(-1, s, i, nullptr);
 }
 
 void TScanRange::VcoCalBytePointArrived(int s, int i, const TRawPointData& record) {
   CheckPort(s);
   StorePointWaves(s, i, record);
-  PublishUncorrectedRatios(s, i);
+  PublishUncorrectedRatios(s, i);  // the ratios of the waves, before the VCO fields replace them
   StoreVcoCalBytes(s, i, record);
-  WaveReady[0][s].Append(i);
-  WaveReady[1][s].Append(i);
-  LastPointIndex = i;
+  FinishArrival(-1, s, i, nullptr);
 }
 
 void TScanRange::ImdPointArrived(bool secondPass, int s, const TRawPointData& record, int i) {
@@ -99,10 +88,8 @@ void TScanRange::ImdPointArrived(bool secondPass, int s, const TRawPointData& re
     return;
   }
   CombineImdPass(s, i, record);
-  WaveReady[1 - s][s].Append(i);
   ProcessPoint(s, i);
-  if (VoltmeterNeeded) StoreVoltmeterPoint(s, i, record);
-  LastPointIndex = i;
+  FinishArrival(1 - s, s, i, &record);
 }
 
 void TScanRange::StoreVoltmeterPoint(int s, int i, const TRawPointData& record) {
@@ -120,24 +107,23 @@ void TScanRange::ProcessPoint(int s, int i) {
   ApplyErrorCorrection(s, i, b);
   bool completes = false;
   for (int r = 0; r < 2; ++r)
-    for (int c = 0; c < 2; ++c) completes |= CorrectionStep[r][c] == s;
+    for (int c = 0; c < 2; ++c) completes |= paths_.correctedAfter[r][c] == s;
   if (PortExtensionsEnabled && completes) {
-    if (!ext_.valid || ext_.factor[0].size() != static_cast<size_t>(Count())) BuildExtensionCache();
-    if (ext_.active[0] || ext_.active[1]) {
-      const size_t at = static_cast<size_t>(i);
-      const Complex k[2] = {ext_.factor[0][at], ext_.factor[1][at]};
+    extension_.Prepare(*this, Count());
+    if (extension_.AnyActive()) {
+      const Complex k[2] = {extension_.Factor(0, i), extension_.Factor(1, i)};
       for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 2; ++c)
-          if (CorrectionStep[r][c] == s) b[r][c] = b[r][c] * k[c] * k[r];
+          if (paths_.correctedAfter[r][c] == s) b[r][c] = b[r][c] * k[c] * k[r];
     }
   }
-  if (DmbActive && s == SimulatorStep) ApplyDeembedding(i);
-  if (ZConvActive && s == SimulatorStep) ApplyZConversion(i);
-  if (EmbActive && s == SimulatorStep) ApplyEmbedding(i);
+  if (DmbActive && s == paths_.simulatedAfter) ApplyDeembedding(i);
+  if (ZConvActive && s == paths_.simulatedAfter) ApplyZConversion(i);
+  if (EmbActive && s == paths_.simulatedAfter) ApplyEmbedding(i);
   if (MatrixConvActive && s == 1) ApplyMatrixConversion(i);
   for (int r = 0; r < 2; ++r)
     for (int c = 0; c < 2; ++c)
-      if (FinalStep[r][c] == s) {
+      if (paths_.finalAfter[r][c] == s) {
         if (sim) p->Data[r][c] = p->WorkData[r][c];
         SParamReady[r][c].Append(i);
       }
@@ -152,7 +138,7 @@ void TScanRange::ProcessOffsetPoint(int r, int s, int i) {
                                  ? GetInterpolatedFomCorrection(r, s) : nullptr;
   if (own && r == s) {
     const TFOMCorrPoint& k = own->Points[static_cast<size_t>(i)];
-    p->Data[s][s] = Bilinear(m, k.Directivity, k.Tracking, k.Match);
+    p->Data[s][s] = BilinearCorrect(m, k.Directivity, k.Tracking, k.Match);
   } else if (own) {
     const TFOMCorrRange* refl = FomTables[s][s] && FomTables[s][s]->IsUsable() ? GetInterpolatedFomCorrection(s, s) : nullptr;
     if (!refl) {
@@ -160,14 +146,7 @@ void TScanRange::ProcessOffsetPoint(int r, int s, int i) {
     } else {
       const TFOMCorrPoint& k = refl->Points[static_cast<size_t>(i)];
       const TFOMCorrPoint& l = own->Points[static_cast<size_t>(i)];
-      const double x = k.Factor * l.Factor;
-      if (std::fabs(x) <= 1e-12) {
-        p->Data[r][s] = m;
-      } else {
-        const Complex one{1, 0};
-        const double f = Abs((one - k.Match * p->Data[s][s]) * (one - l.Match * p->Data[r][r]));
-        p->Data[r][s] = m * (f / x);
-      }
+      p->Data[r][s] = ScalarMismatchCorrect(m, p->Data[s][s], p->Data[r][r], k.Match, k.Factor * l.Factor, l.Match);
     }
   } else {
     p->Data[r][s] = p->ApplySystemCorrection(r, s, m);
@@ -176,181 +155,17 @@ void TScanRange::ProcessOffsetPoint(int r, int s, int i) {
   SParamReady[r][s].Append(i);
 }
 
-void TScanRange::ApplyErrorCorrection(int s, int i, Complex (&block)[2][2]) {
-  CheckPort(s);
-  const TScanPoint& p = *ScanPoint(i);
-  const size_t at = static_cast<size_t>(i);
-  if (CorrectionStep[s][s] == s) {
-    const TCorrRange* installed = CorrTables[s][s].get();
-    const TCorrRange* k = CorrectionEnabled && installed && installed->IsUsable() ? Resampled(s, s) : nullptr;
-    const Complex m = Ratio(p, s, s);
-    bool done = false;
-    if (k) {
-      const TCorrPoint& t = k->Points[at];
-      switch (k->Type) {
-        case 1: case 2:
-          block[s][s] = Bilinear(p.ApplySystemCorrection(s, s, m), t.Directivity, t.Tracking, t.Match);
-          done = true;
-          break;
-        case 3: case 4:
-          block[s][s] = Bilinear(m, t.Directivity, t.Tracking, t.Match);
-          done = true;
-          break;
-        case 5:
-          if (cache_.fullSet[s][s]) {
-            ApplyNPortCorrection(k->CalPorts, 2, i, block);
-            done = true;
-          }
-          break;
-        case 0: case 6:
-          done = true;  // these codes don't write the reflection
-          break;
-        default:
-          break;  // three- and four-port sets can't be complete on two ports
-      }
-    }
-    if (!done) block[s][s] = p.ApplySystemCorrection(s, s, m);
-  }
-  for (int r = 0; r < 2; ++r) {
-    if (r == s || CorrectionStep[r][s] != s) continue;
-    const TCorrRange* installed = CorrTables[r][s].get();
-    const TCorrRange* k = CorrectionEnabled && installed && installed->IsUsable() ? Resampled(r, s) : nullptr;
-    const Complex m = Ratio(p, r, s);
-    if (!k) {
-      block[r][s] = m;
-      continue;
-    }
-    const TCorrPoint& t = k->Points[at];
-    switch (k->Type) {
-      case 4: {
-        const TCorrRange* reflInstalled = CorrTables[s][s].get();
-        if (!reflInstalled || !reflInstalled->IsUsable()) {
-          block[r][s] = m;  // without its reflection partner the one-path form has no match
-          break;
-        }
-        const Complex es = Resampled(s, s)->Points[at].Match;
-        block[r][s] = IsZero(t.Tracking) ? m : ((m - t.Directivity) / t.Tracking) * (Complex{1, 0} - es * block[s][s]);
-        break;
-      }
-      case 0:
-        block[r][s] = IsZero(t.Tracking) ? m : (m - t.Directivity) / t.Tracking;
-        break;
-      case 5:
-        if (!cache_.fullSet[r][s]) block[r][s] = m;
-        break;  // a complete set wrote the whole column with the reflection
-      case 6:
-        break;
-      default:
-        if (k->Type == 7 || k->Type == 8 || k->Type > 8 || k->Type < 0) block[r][s] = m;
-        break;
-    }
-  }
-}
-
+void TScanRange::ApplyErrorCorrection(int s, int i, Complex (&block)[2][2]) { correction_.CorrectColumn(*this, s, i, block); }
 void TScanRange::ApplyFullTwoPortCorrection(int a, int b, int i, Complex (&block)[2][2]) {
-  CheckPort(a);
-  CheckPort(b);
-  const TScanPoint& p = *ScanPoint(i);
-  const size_t at = static_cast<size_t>(i);
-  // Both ratios of a source share its reference wave: one quotient per source.
-  const Complex ra = Complex{1, 0} / p.R[a][a], rb = Complex{1, 0} / p.R[b][b];
-  const Mat2 s = FullTwoPortCorrect(p.T[a][a] * ra, p.T[b][a] * ra, p.T[a][b] * rb, p.T[b][b] * rb,
-                                    TermsOf(Resampled(a, a)->Points[at]), TermsOf(Resampled(b, b)->Points[at]),
-                                    TermsOf(Resampled(b, a)->Points[at]), TermsOf(Resampled(a, b)->Points[at]));
-  block[a][a] = s.m[0][0];
-  block[b][a] = s.m[1][0];
-  block[a][b] = s.m[0][1];
-  block[b][b] = s.m[1][1];
+  correction_.CorrectFullTwoPort(*this, a, b, i, block);
 }
-
 void TScanRange::ApplyNPortCorrection(const int* ports, int n, int i, Complex (&block)[2][2]) {
-  if (n == 2) return ApplyFullTwoPortCorrection(ports[0], ports[1], i, block);
-  if (n < 1) return;
-  for (int j = 0; j < n; ++j) CheckPort(ports[j]);
-  const TRawScanPoint& p = *RawPoint(i);
-  const size_t at = static_cast<size_t>(i);
-  const size_t count = static_cast<size_t>(n);
-  ComplexMatrix test(n, n);
-  std::vector<Complex> ref(count);
-  std::vector<ErrorTerms> terms(count * count);
-  for (int j = 0; j < n; ++j) {
-    ref[static_cast<size_t>(j)] = p.R[ports[j]][ports[j]];
-    for (int k = 0; k < n; ++k) {
-      const TCorrRange* installed = CorrTables[ports[j]][ports[k]].get();
-      if (!installed || !installed->IsUsable()) return;
-      terms[static_cast<size_t>(j) * count + static_cast<size_t>(k)] =
-          TermsOf(GetInterpolatedCorrection(ports[j], ports[k])->Points[at]);
-      test[j][k] = p.T[ports[j]][ports[k]];
-    }
-  }
-  const ComplexMatrix s = NPortCorrect(test, ref, terms);
-  for (int j = 0; j < n; ++j)
-    for (int k = 0; k < n; ++k) block[ports[j]][ports[k]] = s[j][k];
+  correction_.CorrectNPort(*this, ports, n, i, block);
 }
-
-// Each port's delay and loss per point, as the arrivals apply them: the phasor, then the
-// loss factor; a port with neither keeps 1.
-void TScanRange::BuildExtensionCache() {
-  const size_t n = static_cast<size_t>(Count());
-  for (int q = 0; q < 2; ++q) {
-    const bool delay = std::fabs(Extension[q]) > 1e-15;
-    const bool loss = IsExtLossActive(q);
-    ext_.active[q] = delay || loss;
-    std::vector<Complex>& k = ext_.factor[q];
-    k.assign(n, Complex{1, 0});
-    if (!ext_.active[q]) continue;
-    for (size_t i = 0; i < n; ++i) {
-      const int at = static_cast<int>(i);
-      if (delay) k[i] = DelayPhasor(Point(at)->Stimulus, Extension[q]);
-      double f;
-      if (loss && GetExtLossFactor(q, at, f)) k[i] = k[i] * f;
-    }
-  }
-  ext_.valid = true;
-}
-
-// ---- simulator stages
-
-Mat2 TScanRange::WorkBlockForStage(const TScanPoint& p) const {
-  Mat2 s;
-  for (int r = 0; r < 2; ++r)
-    for (int c = 0; c < 2; ++c) s.m[r][c] = PortNeeded[c] ? p.WorkData[r][c] : Complex{};
-  return s;
-}
-
-void TScanRange::ApplyFixtureStage(int i, bool deembed) {
-  TScanPoint& p = *ScanPoint(i);
-  FixtureCascade c;
-  for (int q = 0; q < 2; ++q) {
-    if (!(deembed ? cache_.dmbOn[q] : cache_.embOn[q])) continue;
-    const TFixtRange* net = deembed ? GetDmbRange(q) : GetEmbRange(q);
-    SetFixtureCascade(c, q, net->Cascades[static_cast<size_t>(i)]);
-  }
-  const Mat2 s = WorkBlockForStage(p);
-  const Mat2 out = deembed ? Deembed(s, c) : Embed(s, c);
-  for (int r = 0; r < 2; ++r)
-    for (int k = 0; k < 2; ++k) p.WorkData[r][k] = out.m[r][k];
-}
-
-void TScanRange::ApplyDeembedding(int i) { ApplyFixtureStage(i, true); }
-void TScanRange::ApplyEmbedding(int i) { ApplyFixtureStage(i, false); }
-
-void TScanRange::ApplyZConversion(int i) {
-  TScanPoint& p = *ScanPoint(i);
-  const Mat2 out = Renormalize(WorkBlockForStage(p), cache_.renorm);
-  for (int r = 0; r < 2; ++r)
-    for (int k = 0; k < 2; ++k) p.WorkData[r][k] = out.m[r][k];
-}
-
-void TScanRange::ApplyMatrixConversion(int i) {
-  TScanPoint& p = *ScanPoint(i);
-  Mat2 s;
-  for (int r = 0; r < 2; ++r)
-    for (int k = 0; k < 2; ++k) s.m[r][k] = p.WorkData[r][k];
-  const Mat2 out = ConvertMatrix(s, cache_.refZ, RenormalizationTheory == 1, MatrixConvType);
-  for (int r = 0; r < 2; ++r)
-    for (int k = 0; k < 2; ++k) p.WorkData[r][k] = out.m[r][k];
-}
+void TScanRange::ApplyDeembedding(int i) { simulator_.Deembed(*this, i); }
+void TScanRange::ApplyEmbedding(int i) { simulator_.Embed(*this, i); }
+void TScanRange::ApplyZConversion(int i) { simulator_.ConvertImpedance(*this, i); }
+void TScanRange::ApplyMatrixConversion(int i) { simulator_.ConvertMatrix(*this, i); }
 
 Complex TScanRange::GetPortRefImpedance(int port) const {
   if (IsZConvActiveOnPort(port)) return ZConvValue[port];
@@ -361,107 +176,97 @@ Complex TScanRange::GetPortRefImpedance(int port) const {
 
 void TScanRange::RecomputePaths() {
   const auto& L = MeasRequests;
-  const bool offsetMode0 = FomState && OffsetType == 0;
+  const bool offsetMode0 = FomState && OffsetType == kOffsetPort;
   static const int offsetOrder[2][2] = {{0, 3}, {1, 2}};  // (0,0) 0, (1,0) 1, (1,1) 2, (0,1) 3
-  for (int p = 0; p < 2; ++p) PortNeeded[p] = false;
+  for (int p = 0; p < 2; ++p) paths_.portUsed[p] = false;
   for (int r = 0; r < 2; ++r)
     for (int s = 0; s < 2; ++s) {
-      PathNeeded[r][s] = false;
-      CorrectionStep[r][s] = offsetMode0 ? offsetOrder[r][s] : s;
+      paths_.measured[r][s] = false;
+      paths_.correctedAfter[r][s] = offsetMode0 ? offsetOrder[r][s] : s;
     }
   for (int r = 0; r < 2; ++r)
     for (int s = 0; s < 2; ++s) {
-      if (L[r][s] & 1) {
-        PathNeeded[s][s] = true;
-        if (offsetMode0) PathNeeded[r][s] = true;
-        PortNeeded[r] = PortNeeded[s] = true;
+      if (L[r][s] & kMeasSParameter) {
+        paths_.measured[s][s] = true;
+        if (offsetMode0) paths_.measured[r][s] = true;
+        paths_.portUsed[r] = paths_.portUsed[s] = true;
       }
-      if (L[r][s] & (2 | 4)) {
-        if (offsetMode0) PathNeeded[r][s] = true;
-        else PathNeeded[s][s] = true;
+      if (L[r][s] & kMeasWaves) {
+        if (offsetMode0) paths_.measured[r][s] = true;
+        else paths_.measured[s][s] = true;
       }
     }
   if (FomState) {
     if (offsetMode0)
       for (int r = 0; r < 2; ++r)
         for (int s = 0; s < 2; ++s)
-          if (r != s && (L[r][s] & 1) && CorrectionEnabled && FomTables[r][s]) {
-            PathNeeded[r][r] = true;
-            if (s < r) CorrectionStep[r][s] = CorrectionStep[r][r];
+          if (r != s && (L[r][s] & kMeasSParameter) && CorrectionEnabled && FomTables[r][s]) {
+            paths_.measured[r][r] = true;
+            if (s < r) paths_.correctedAfter[r][s] = paths_.correctedAfter[r][r];
           }
   } else {
     for (int s = 0; s < 2; ++s)
       for (int r = 0; r < 2; ++r) {
         const TCorrRange* t = CorrTables[r][s].get();
-        if (!CorrectionEnabled || !t || t->Type != 5 || !IsFullTwoPortSetUsable(*t)) continue;
+        if (!CorrectionEnabled || !t || t->Method() != CalMethod::TwoPort ||
+            !ErrorCorrectionStage::IsFullTwoPortSetUsable(*this, *t))
+          continue;
         const int maxP = std::max(t->CalPorts[0], t->CalPorts[1]);
         for (int c : {t->CalPorts[0], t->CalPorts[1]}) {
-          if (L[r][s] & 1) {
-            PathNeeded[c][c] = true;
-            PortNeeded[c] = true;
+          if (L[r][s] & kMeasSParameter) {
+            paths_.measured[c][c] = true;
+            paths_.portUsed[c] = true;
           }
-          for (int q : {t->CalPorts[0], t->CalPorts[1]}) CorrectionStep[c][q] = maxP;
+          for (int q : {t->CalPorts[0], t->CalPorts[1]}) paths_.correctedAfter[c][q] = maxP;
         }
       }
   }
   for (int r = 0; r < 2; ++r)
-    for (int s = 0; s < 2; ++s) FinalStep[r][s] = CorrectionStep[r][s];
-  SimulatorStep = 0;
+    for (int s = 0; s < 2; ++s) paths_.finalAfter[r][s] = paths_.correctedAfter[r][s];
+  paths_.simulatedAfter = 0;
   if (!FomState) {
-    if (PortNeeded[0] || PortNeeded[1]) {
+    if (paths_.portUsed[0] || paths_.portUsed[1]) {
       ZConvActive = IsZConvActiveOnPort(0) || IsZConvActiveOnPort(1);
       DmbActive = IsDmbActiveOnPort(0) || IsDmbActiveOnPort(1);
       EmbActive = IsEmbActiveOnPort(0) || IsEmbActiveOnPort(1);
       if (ZConvActive || DmbActive || EmbActive) {
         for (int p = 0; p < 2; ++p) {
-          if (IsZConvActiveOnPort(p) || IsDmbActiveOnPort(p) || IsEmbActiveOnPort(p)) PortNeeded[p] = true;
-          if (PortNeeded[p]) {
-            PathNeeded[p][p] = true;
-            SimulatorStep = std::max(SimulatorStep, FinalStep[p][p]);
+          if (IsZConvActiveOnPort(p) || IsDmbActiveOnPort(p) || IsEmbActiveOnPort(p)) paths_.portUsed[p] = true;
+          if (paths_.portUsed[p]) {
+            paths_.measured[p][p] = true;
+            paths_.simulatedAfter = std::max(paths_.simulatedAfter, paths_.finalAfter[p][p]);
           }
         }
         for (int r = 0; r < 2; ++r)
           for (int c = 0; c < 2; ++c)
-            if (PortNeeded[r] && PortNeeded[c]) FinalStep[r][c] = std::max(FinalStep[r][c], SimulatorStep);
+            if (paths_.portUsed[r] && paths_.portUsed[c]) paths_.finalAfter[r][c] = std::max(paths_.finalAfter[r][c], paths_.simulatedAfter);
       }
     }
     bool anyS = false;
     for (auto& row : L)
-      for (int v : row) anyS |= (v & 1) != 0;
+      for (int v : row) anyS |= (v & kMeasSParameter) != 0;
     if (MatrixConvEnabled && anyS) {
       MatrixConvActive = true;
-      PathNeeded[0][0] = PathNeeded[1][1] = true;
-      for (auto& row : FinalStep)
+      paths_.measured[0][0] = paths_.measured[1][1] = true;
+      for (auto& row : paths_.finalAfter)
         for (int& v : row) v = 1;
     }
   }
   for (int p = 0; p < 2; ++p)
-    if (L[p][p] & (16 | 32)) {
+    if (L[p][p] & kMeasVoltmeters) {
       VoltmeterNeeded = true;
-      if (!PathNeeded[0][p] && !PathNeeded[1][p]) PathNeeded[p][p] = true;
+      if (!paths_.measured[0][p] && !paths_.measured[1][p]) paths_.measured[p][p] = true;
     }
 }
 
 void TScanRange::Changed(std::uint32_t flags) {
   ZConvActive = DmbActive = EmbActive = MatrixConvActive = VoltmeterNeeded = false;
-  ext_.valid = false;
+  extension_.Invalidate();
   ClearReadyPoints();
   if (flags & (kChangePointList | kChangePointPowers)) DropAllResampled();
   RecomputePaths();
-  for (int r = 0; r < 2; ++r)
-    for (int s = 0; s < 2; ++s) {
-      const TCorrRange* t = CorrTables[r][s].get();
-      cache_.fullSet[r][s] = t && t->Type == 5 && IsFullTwoPortSetUsable(*t);
-    }
-  double zr[2];
-  for (int q = 0; q < 2; ++q) {
-    cache_.dmbOn[q] = IsDmbActiveOnPort(q);
-    cache_.embOn[q] = IsEmbActiveOnPort(q);
-    cache_.zOn[q] = IsZConvActiveOnPort(q);
-    cache_.refZ[q] = GetPortRefImpedance(q);
-    zr[q] = GetSystemZ0(q);
-  }
-  cache_.renorm = MakeRenormFactors(zr, ZConvValue, cache_.zOn, RenormalizationTheory == 1);
+  correction_.Prepare(*this);
+  simulator_.Prepare(*this);
   TRawScanRange::Changed(flags);
 }
 

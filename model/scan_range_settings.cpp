@@ -5,18 +5,18 @@
 
 #include "foundation/abort.h"
 #include "foundation/fast_ini.h"
+#include "foundation/settings_table.h"
 #include "foundation/text_format.h"
-#include "foundation/write_ini.h"
 #include "model/scan_range.h"
 
 namespace orbel {
 
 namespace {
 
-// Save types of the main window: state, calibration and state, data and state, calibration,
-// data and state, and the calibration-module state.
-bool LoadsCorrection(int saveType) { return saveType == 1 || saveType == 3 || saveType == 4; }
-bool HasPointData(int saveType) { return saveType == 2 || saveType == 3; }
+bool LoadsCorrection(int saveType) {
+  return saveType == kSaveCalState || saveType == kSaveCalDataState || saveType == kSaveCalMemState;
+}
+bool HasPointData(int saveType) { return saveType == kSaveDataState || saveType == kSaveCalDataState; }
 
 std::string Digits(int a) { return std::to_string(a + 1); }
 std::string Digits(int a, int b) { return std::to_string(a + 1) + std::to_string(b + 1); }
@@ -49,6 +49,94 @@ bool NoneZero(const std::vector<double>& v, size_t from) {
   return true;
 }
 
+// A state file whose network file is gone or damaged still loads, with that network off (the
+// fresh range it is read into has none).
+template <class Load>
+void LoadNamedNetwork(Load&& load, const std::string& name) {
+  try {
+    load(name);
+  } catch (const EAbort&) {
+  }
+}
+
+const SettingsTable<SimulatorSettings>& SimulatorKeys() {
+  using S = SimulatorSettings;
+  static const SettingsTable<S> table = [] {
+    auto t = SettingsTable<S>()
+                 .Add("ZConvEnabled", &S::ZConvEnabled, false)
+                 .Add("RenormalizationTheory", &S::RenormalizationTheory, kRenormTravellingWaves)
+                 .Add("ExtSelectPort", &S::ExtSelectPort, 0)
+                 .Add("DmbEnabled", &S::DmbEnabled, false)
+                 .Add("EmbEnabled", &S::EmbEnabled, false)
+                 .Add("Simulator", &S::Simulator, false)
+                 .Add("DmbS4pEnabled", &S::DmbS4pEnabled, false)
+                 .Add("DifMatchEnabled", &S::DifMatchEnabled, false)
+                 .Add("DifZConvEnabled", &S::DifZConvEnabled, false)
+                 .Add("CmnZConvEnabled", &S::CmnZConvEnabled, false)
+                 .Add("DmbTopology", &S::DmbTopology, kDmbTopologyA)
+                 .Add("DmbPortsA", &S::DmbPortsA, 0)
+                 .Add("DmbPortsB", &S::DmbPortsB, 0)
+                 .Add("DmbPortsC", &S::DmbPortsC, 0);
+    for (size_t k = 0; k < 2; ++k) t.AddElement("DmbNtwkType", &S::DmbNtwkType, k, kDmbNetworkNone);
+    for (size_t k = 0; k < 2; ++k) t.AddElement("DmbNtwkFile", &S::DmbNtwkFile, k, std::string());
+    t.Add("MatrixConvEnabled", &S::MatrixConvEnabled, false).Add("MatrixConvType", &S::MatrixConvType, 0u);
+    for (size_t i = 0; i < 2; ++i) {
+      const int at = static_cast<int>(i);
+      t.AddAt(IndexedKey("ZConvValueRe", at), 50.0, [i](auto& v) -> auto& { return v.ZConvValue[i].re; })
+              .AddAt(IndexedKey("ZConvValueIm", at), 0.0, [i](auto& v) -> auto& { return v.ZConvValue[i].im; })
+              .AddElement("DmbEnabledPort", &S::DmbEnabledPort, i, false)
+              .AddElement("DmbFile", &S::DmbFile, i, std::string())
+              .AddElement("EmbEnabledPort", &S::EmbEnabledPort, i, false)
+              .AddElement("EmbFile", &S::EmbFile, i, std::string());
+    }
+    for (size_t i = 0; i < 2; ++i)
+      t.AddElement("DMCType", &S::DMCType, i, kDmcNone)
+              .AddElement("DMC_R", &S::DMC_R, i, 0.0)
+              .AddElement("DMC_L", &S::DMC_L, i, 0.0)
+              .AddElement("DMC_C", &S::DMC_C, i, 0.0)
+              .AddElement("DMC_G", &S::DMC_G, i, 0.0)
+              .AddElement("DifMatchFile", &S::DifMatchFile, i, std::string())
+              .AddElement("DifConvZ", &S::DifConvZ, i, 100.0)
+              .AddElement("CmnConvZ", &S::CmnConvZ, i, 25.0);
+    t.Add("BalTopology", &S::BalTopology, kBalTopologyBbal)
+        .Add("SBalMap1", &S::SBalMap1, 0)
+        .Add("SBalMap2", &S::SBalMap2, 4)
+        .Add("BBalMap1", &S::BBalMap1, 0)
+        .Add("BBalMap2", &S::BBalMap2, 8)
+        .Add("SSBalMap1", &S::SSBalMap1, 0)
+        .Add("SSBalMap2", &S::SSBalMap2, 1)
+        .Add("SSBalMap3", &S::SSBalMap3, 8)
+        .Add("BalMap1", &S::BalMap1, 0);
+    return t;
+  }();
+  return table;
+}
+
+const SettingsTable<CorrectionSettings>& CorrectionKeys() {
+  using S = CorrectionSettings;
+  static const SettingsTable<S> table = [] {
+    auto t = SettingsTable<S>()
+                 .Add("CorrectionEnabled", &S::CorrectionEnabled, false)
+                 .Add("PortExtensionsEnabled", &S::PortExtensionsEnabled, false);
+    for (size_t i = 0; i < 2; ++i) {
+      const int at = static_cast<int>(i);
+      const auto loss = [i](auto member) { return [i, member](auto& v) -> auto& { return v.ExtLoss[i].*member; }; };
+      t.AddElement("PowerCorrEnabled", &S::PowerCorrEnabled, i, false)
+              .AddElement("RcvCorrEnabled", &S::RcvCorrEnabled, i, false)
+              .AddElement("Extension", &S::Extension, i, 0.0)
+              .AddAt(IndexedKey("ExtLoss1Enabled", at), false, loss(&ExtLossSettings::loss1Enabled))
+              .AddAt(IndexedKey("ExtLoss1", at), 0.0, loss(&ExtLossSettings::loss1))
+              .AddAt(IndexedKey("ExtFreq1", at), 1e9, loss(&ExtLossSettings::freq1))
+              .AddAt(IndexedKey("ExtLoss2Enabled", at), false, loss(&ExtLossSettings::loss2Enabled))
+              .AddAt(IndexedKey("ExtLoss2", at), 0.0, loss(&ExtLossSettings::loss2))
+              .AddAt(IndexedKey("ExtFreq2", at), 1e9, loss(&ExtLossSettings::freq2))
+              .AddAt(IndexedKey("ExtLossAtDC", at), 0.0, loss(&ExtLossSettings::lossAtDC));
+    }
+    return t;
+  }();
+  return table;
+}
+
 }  // namespace
 
 bool TScanRange::IsCorrectionSectionValid(TFastIni& store, const std::string& section) {
@@ -60,51 +148,7 @@ bool TScanRange::IsCorrectionSectionValid(TFastIni& store, const std::string& se
 
 void TScanRange::SaveToIni(TFastIni& store, const std::string& s, int saveType) const {
   TRawScanRange::SaveToIni(store, s);
-  WriteIniBool(store, s, "ZConvEnabled", false, ZConvEnabled);
-  WriteIniInteger(store, s, "RenormalizationTheory", 0, RenormalizationTheory);
-  WriteIniInteger(store, s, "ExtSelectPort", 0, ExtSelectPort);
-  WriteIniBool(store, s, "DmbEnabled", false, DmbEnabled);
-  WriteIniBool(store, s, "EmbEnabled", false, EmbEnabled);
-  WriteIniBool(store, s, "Simulator", false, Simulator);
-  WriteIniBool(store, s, "DmbS4pEnabled", false, DmbS4pEnabled);
-  WriteIniBool(store, s, "DifMatchEnabled", false, DifMatchEnabled);
-  WriteIniBool(store, s, "DifZConvEnabled", false, DifZConvEnabled);
-  WriteIniBool(store, s, "CmnZConvEnabled", false, CmnZConvEnabled);
-  WriteIniInteger(store, s, "DmbTopology", 0, DmbTopology);
-  WriteIniInteger(store, s, "DmbPortsA", 0, DmbPortsA);
-  WriteIniInteger(store, s, "DmbPortsB", 0, DmbPortsB);
-  WriteIniInteger(store, s, "DmbPortsC", 0, DmbPortsC);
-  for (int k = 0; k < 2; ++k) WriteIniInteger(store, s, IndexedKey("DmbNtwkType", k), 0, DmbNtwkType[k]);
-  for (int k = 0; k < 2; ++k) WriteIniString(store, s, IndexedKey("DmbNtwkFile", k), "", DmbNtwkFile[k]);
-  WriteIniBool(store, s, "MatrixConvEnabled", false, MatrixConvEnabled);
-  WriteIniInteger(store, s, "MatrixConvType", 0u, MatrixConvType);
-  for (int i = 0; i < 2; ++i) {
-    WriteIniDouble(store, s, IndexedKey("ZConvValueRe", i), 50.0, ZConvValue[i].re);
-    WriteIniDouble(store, s, IndexedKey("ZConvValueIm", i), 0.0, ZConvValue[i].im);
-    WriteIniBool(store, s, IndexedKey("DmbEnabledPort", i), false, DmbEnabledPort[i]);
-    WriteIniString(store, s, IndexedKey("DmbFile", i), "", DmbFile[i]);
-    WriteIniBool(store, s, IndexedKey("EmbEnabledPort", i), false, EmbEnabledPort[i]);
-    WriteIniString(store, s, IndexedKey("EmbFile", i), "", EmbFile[i]);
-  }
-  for (int i = 0; i < 2; ++i) {
-    WriteIniInteger(store, s, IndexedKey("DMCType", i), 0, DMCType[i]);
-    WriteIniDouble(store, s, IndexedKey("DMC_R", i), 0.0, DMC_R[i]);
-    WriteIniDouble(store, s, IndexedKey("DMC_L", i), 0.0, DMC_L[i]);
-    WriteIniDouble(store, s, IndexedKey("DMC_C", i), 0.0, DMC_C[i]);
-    WriteIniDouble(store, s, IndexedKey("DMC_G", i), 0.0, DMC_G[i]);
-    WriteIniString(store, s, IndexedKey("DifMatchFile", i), "", DifMatchFile[i]);
-    WriteIniDouble(store, s, IndexedKey("DifConvZ", i), 100.0, DifConvZ[i]);
-    WriteIniDouble(store, s, IndexedKey("CmnConvZ", i), 25.0, CmnConvZ[i]);
-  }
-  WriteIniInteger(store, s, "BalTopology", 1, BalTopology);
-  WriteIniInteger(store, s, "SBalMap1", 0, SBalMap1);
-  WriteIniInteger(store, s, "SBalMap2", 4, SBalMap2);
-  WriteIniInteger(store, s, "BBalMap1", 0, BBalMap1);
-  WriteIniInteger(store, s, "BBalMap2", 8, BBalMap2);
-  WriteIniInteger(store, s, "SSBalMap1", 0, SSBalMap1);
-  WriteIniInteger(store, s, "SSBalMap2", 1, SSBalMap2);
-  WriteIniInteger(store, s, "SSBalMap3", 8, SSBalMap3);
-  WriteIniInteger(store, s, "BalMap1", 0, BalMap1);
+  SimulatorKeys().Save(store, s, *this);
   SaveCorrectionToIni(store, s);
   if (HasPointData(saveType)) SavePointData(store, s);
   // The section exists even when every value is its default (without a key line), so that a
@@ -113,21 +157,7 @@ void TScanRange::SaveToIni(TFastIni& store, const std::string& s, int saveType) 
 }
 
 void TScanRange::SaveCorrectionToIni(TFastIni& store, const std::string& s) const {
-  WriteIniBool(store, s, "CorrectionEnabled", false, CorrectionEnabled);
-  WriteIniBool(store, s, "PortExtensionsEnabled", false, PortExtensionsEnabled);
-  for (int i = 0; i < 2; ++i) {
-    const ExtLossSettings& l = ExtLoss[i];
-    WriteIniBool(store, s, IndexedKey("PowerCorrEnabled", i), false, PowerCorrEnabled[i]);
-    WriteIniBool(store, s, IndexedKey("RcvCorrEnabled", i), false, RcvCorrEnabled[i]);
-    WriteIniDouble(store, s, IndexedKey("Extension", i), 0.0, Extension[i]);
-    WriteIniBool(store, s, IndexedKey("ExtLoss1Enabled", i), false, l.loss1Enabled);
-    WriteIniDouble(store, s, IndexedKey("ExtLoss1", i), 0.0, l.loss1);
-    WriteIniDouble(store, s, IndexedKey("ExtFreq1", i), 1e9, l.freq1);
-    WriteIniBool(store, s, IndexedKey("ExtLoss2Enabled", i), false, l.loss2Enabled);
-    WriteIniDouble(store, s, IndexedKey("ExtLoss2", i), 0.0, l.loss2);
-    WriteIniDouble(store, s, IndexedKey("ExtFreq2", i), 1e9, l.freq2);
-    WriteIniDouble(store, s, IndexedKey("ExtLossAtDC", i), 0.0, l.lossAtDC);
-  }
+  CorrectionKeys().Save(store, s, *this);
   for (int r = 0; r < 2; ++r) {
     for (int c = 0; c < 2; ++c) {
       if (const auto& t = CorrTables[r][c]) t->SaveToIni(store, CorrSection(s, "", Digits(r, c)));
@@ -144,8 +174,8 @@ void TScanRange::SavePointData(TFastIni& store, const std::string& s) const {
   bool sParams = false, waves = false;
   for (const auto& row : MeasRequests)
     for (int kinds : row) {
-      sParams |= (kinds & 1) != 0;
-      waves |= (kinds & (2 | 4)) != 0;
+      sParams |= (kinds & kMeasSParameter) != 0;
+      waves |= (kinds & kMeasWaves) != 0;
     }
   for (int i = 0; i < Count(); ++i) {
     const TScanPoint& p = *ScanPoint(i);
@@ -191,71 +221,75 @@ void TScanRange::LoadCorrectionFromIni(TFastIni& store, const std::string& secti
   EndUpdate();
 }
 
+// The stored values come whole from the key table; the setters then apply them in the order
+// their checks need (a network before its switch, the switches after the tables).
 void TScanRange::LoadSettings(TFastIni& store, const std::string& s, int saveType) {
   BeginUpdate();
   TRawScanRange::LoadFromIni(store, s);
   if (LoadsCorrection(saveType)) LoadCorrectionSettings(store, s);
-  SetExtSelectPort(store.ReadInteger(s, "ExtSelectPort", 0));
+  const SimulatorSettings v = SimulatorKeys().Load(store, s);
+  SetExtSelectPort(v.ExtSelectPort);
   for (int i = 0; i < 2; ++i) {
     const std::string re = IndexedKey("ZConvValueRe", i), im = IndexedKey("ZConvValueIm", i);
     if (store.ValueExists(s, re) || store.ValueExists(s, im)) {
-      SetZConvValueRe(i, store.ReadFloat(s, re, 50.0));
-      SetZConvValueIm(i, store.ReadFloat(s, im, 0.0));
-    } else {
+      SetZConvValueRe(i, v.ZConvValue[i].re);
+      SetZConvValueIm(i, v.ZConvValue[i].im);
+    } else {  // the older key of the real part alone
       SetZConvValueRe(i, store.ReadFloat(s, IndexedKey("ZConvValue", i), 50.0));
       SetZConvValueIm(i, 0.0);
     }
     // A network is loaded before its switch: the switch stays off without a network.
-    LoadDmbFile(i, store.ReadString(s, IndexedKey("DmbFile", i), ""));
-    SetDmbEnabledPort(i, store.ReadBool(s, IndexedKey("DmbEnabledPort", i), false));
-    LoadEmbFile(i, store.ReadString(s, IndexedKey("EmbFile", i), ""));
-    SetEmbEnabledPort(i, store.ReadBool(s, IndexedKey("EmbEnabledPort", i), false));
+    LoadNamedNetwork([&](const std::string& name) { LoadDmbFile(i, name); }, v.DmbFile[i]);
+    SetDmbEnabledPort(i, v.DmbEnabledPort[i]);
+    LoadNamedNetwork([&](const std::string& name) { LoadEmbFile(i, name); }, v.EmbFile[i]);
+    SetEmbEnabledPort(i, v.EmbEnabledPort[i]);
   }
   for (int i = 0; i < 2; ++i) {
-    LoadDifMatchFile(i, store.ReadString(s, IndexedKey("DifMatchFile", i), ""));
-    SetDMCType(i, store.ReadInteger(s, IndexedKey("DMCType", i), 0));
-    SetDmcR(i, store.ReadFloat(s, IndexedKey("DMC_R", i), 0.0));
-    SetDmcL(i, store.ReadFloat(s, IndexedKey("DMC_L", i), 0.0));
-    SetDmcC(i, store.ReadFloat(s, IndexedKey("DMC_C", i), 0.0));
-    SetDmcG(i, store.ReadFloat(s, IndexedKey("DMC_G", i), 0.0));
-    SetDifConvZ(i, store.ReadFloat(s, IndexedKey("DifConvZ", i), 100.0));
-    SetCmnConvZ(i, store.ReadFloat(s, IndexedKey("CmnConvZ", i), 25.0));
+    LoadNamedNetwork([&](const std::string& name) { LoadDifMatchFile(i, name); }, v.DifMatchFile[i]);
+    SetDMCType(i, v.DMCType[i]);
+    SetDmcR(i, v.DMC_R[i]);
+    SetDmcL(i, v.DMC_L[i]);
+    SetDmcC(i, v.DMC_C[i]);
+    SetDmcG(i, v.DMC_G[i]);
+    SetDifConvZ(i, v.DifConvZ[i]);
+    SetCmnConvZ(i, v.CmnConvZ[i]);
   }
-  SetZConvEnabled(store.ReadBool(s, "ZConvEnabled", false));
-  SetRenormalizationTheory(store.ReadBool(s, "RenormalizationTheory", false) ? 1 : 0);
-  SetDmbEnabled(store.ReadBool(s, "DmbEnabled", false));
-  SetEmbEnabled(store.ReadBool(s, "EmbEnabled", false));
-  SetSimulatorEnabled(store.ReadBool(s, "Simulator", false));
-  SetDmbTopology(store.ReadInteger(s, "DmbTopology", 0));
-  SetDmbPortsA(store.ReadInteger(s, "DmbPortsA", 0));
-  SetDmbPortsB(store.ReadInteger(s, "DmbPortsB", 0));
-  SetDmbPortsC(store.ReadInteger(s, "DmbPortsC", 0));
+  SetZConvEnabled(v.ZConvEnabled);
+  // Any code other than 0 reads as power waves.
+  SetRenormalizationTheory(v.RenormalizationTheory != kRenormTravellingWaves ? kRenormPowerWaves : kRenormTravellingWaves);
+  SetDmbEnabled(v.DmbEnabled);
+  SetEmbEnabled(v.EmbEnabled);
+  SetSimulatorEnabled(v.Simulator);
+  SetDmbTopology(v.DmbTopology);
+  SetDmbPortsA(v.DmbPortsA);
+  SetDmbPortsB(v.DmbPortsB);
+  SetDmbPortsC(v.DmbPortsC);
   for (int k = 0; k < 2; ++k) {
-    DmbNtwkFile[k] = store.ReadString(s, IndexedKey("DmbNtwkFile", k), "");
+    DmbNtwkFile[k] = v.DmbNtwkFile[k];
     LoadDmbNtwkFile(k, DmbNtwkFile[k]);
   }
-  for (int k = 0; k < 2; ++k) SetDmbNtwkType(k, store.ReadInteger(s, IndexedKey("DmbNtwkType", k), 0));
-  SetDmbS4pEnabled(store.ReadBool(s, "DmbS4pEnabled", false));
-  SetMatrixConvEnabled(store.ReadBool(s, "MatrixConvEnabled", false));
-  SetMatrixConvType(static_cast<unsigned>(store.ReadInteger(s, "MatrixConvType", 0)));
-  SetDifMatchEnabled(store.ReadBool(s, "DifMatchEnabled", false));
-  SetDifZConvEnabled(store.ReadBool(s, "DifZConvEnabled", false));
-  SetCmnZConvEnabled(store.ReadBool(s, "CmnZConvEnabled", false));
+  for (int k = 0; k < 2; ++k) SetDmbNtwkType(k, v.DmbNtwkType[k]);
+  SetDmbS4pEnabled(v.DmbS4pEnabled);
+  SetMatrixConvEnabled(v.MatrixConvEnabled);
+  SetMatrixConvType(v.MatrixConvType);
+  SetDifMatchEnabled(v.DifMatchEnabled);
+  SetDifZConvEnabled(v.DifZConvEnabled);
+  SetCmnZConvEnabled(v.CmnZConvEnabled);
   if (HasPointData(saveType) && (store.SectionExists(s + "\\SData") || store.SectionExists(s + "\\RcvData"))) {
     ApplyPendingChanges();
     LoadPointData(store, s);
     const std::string file = store.FileName().filename().string();
-    if (!store.FileName().empty() && file != "Autorecall.sta") SetTriggerMode(0);
+    if (!store.FileName().empty() && file != "Autorecall.sta") SetTriggerMode(kTriggerHold);
   }
-  BalTopology = store.ReadInteger(s, "BalTopology", 1);
-  SBalMap1 = store.ReadInteger(s, "SBalMap1", 0);
-  SBalMap2 = store.ReadInteger(s, "SBalMap2", 4);
-  BBalMap1 = store.ReadInteger(s, "BBalMap1", 0);
-  BBalMap2 = store.ReadInteger(s, "BBalMap2", 8);
-  SSBalMap1 = store.ReadInteger(s, "SSBalMap1", 0);
-  SSBalMap2 = store.ReadInteger(s, "SSBalMap2", 1);
-  SSBalMap3 = store.ReadInteger(s, "SSBalMap3", 8);
-  BalMap1 = store.ReadInteger(s, "BalMap1", 0);
+  BalTopology = v.BalTopology;
+  SBalMap1 = v.SBalMap1;
+  SBalMap2 = v.SBalMap2;
+  BBalMap1 = v.BBalMap1;
+  BBalMap2 = v.BBalMap2;
+  SSBalMap1 = v.SSBalMap1;
+  SSBalMap2 = v.SSBalMap2;
+  SSBalMap3 = v.SSBalMap3;
+  BalMap1 = v.BalMap1;
   EndUpdate();
 }
 
@@ -277,24 +311,26 @@ void TScanRange::LoadCorrectionSettings(TFastIni& store, const std::string& s) {
     SetRefRcvCorrection(i, LoadTableIf<TRcvCorrRange>(HasDataSection(store, r), store, r));
     SetPowerCorrRange(i, LoadTableIf<TPowerCorrRange>(HasDataSection(store, p), store, p));
   }
+  const CorrectionSettings v = CorrectionKeys().Load(store, s);
   const int selected = ExtSelectPort;
   for (int j = 0; j < 2; ++j) {
-    SetPowerCorrEnabled(j, store.ReadBool(s, IndexedKey("PowerCorrEnabled", j), false));
-    SetRcvCorrEnabled(j, store.ReadBool(s, IndexedKey("RcvCorrEnabled", j), false));
-    SetPortExtension(j, store.ReadFloat(s, IndexedKey("Extension", j), 0.0));
+    SetPowerCorrEnabled(j, v.PowerCorrEnabled[j]);
+    SetRcvCorrEnabled(j, v.RcvCorrEnabled[j]);
+    SetPortExtension(j, v.Extension[j]);
     ExtSelectPort = j;
-    SetExtLoss1Enabled(store.ReadBool(s, IndexedKey("ExtLoss1Enabled", j), false));
-    SetExtLoss1(store.ReadFloat(s, IndexedKey("ExtLoss1", j), 0.0));
-    SetExtFreq1(store.ReadFloat(s, IndexedKey("ExtFreq1", j), 1e9));
-    SetExtLoss2Enabled(store.ReadBool(s, IndexedKey("ExtLoss2Enabled", j), false));
-    SetExtLoss2(store.ReadFloat(s, IndexedKey("ExtLoss2", j), 0.0));
-    SetExtFreq2(store.ReadFloat(s, IndexedKey("ExtFreq2", j), 1e9));
-    SetExtLossAtDC(store.ReadFloat(s, IndexedKey("ExtLossAtDC", j), 0.0));
+    const ExtLossSettings& l = v.ExtLoss[j];
+    SetExtLoss1Enabled(l.loss1Enabled);
+    SetExtLoss1(l.loss1);
+    SetExtFreq1(l.freq1);
+    SetExtLoss2Enabled(l.loss2Enabled);
+    SetExtLoss2(l.loss2);
+    SetExtFreq2(l.freq2);
+    SetExtLossAtDC(l.lossAtDC);
   }
   ExtSelectPort = selected;
   // The stored switches decide over what installing the tables switched on.
-  SetCorrectionEnabled(store.ReadBool(s, "CorrectionEnabled", false));
-  SetPortExtensionsEnabled(store.ReadBool(s, "PortExtensionsEnabled", false));
+  SetCorrectionEnabled(v.CorrectionEnabled);
+  SetPortExtensionsEnabled(v.PortExtensionsEnabled);
   EndUpdate();
 }
 
@@ -334,13 +370,7 @@ void TScanRange::LoadPointData(TFastIni& store, const std::string& s) {
 
 void TScanRange::SwapCorrectionState(TScanRange& o) {
   using std::swap;
-  swap(CorrectionEnabled, o.CorrectionEnabled);
-  swap(ReferenceCorrection, o.ReferenceCorrection);
-  swap(RcvCorrEnabled, o.RcvCorrEnabled);
-  swap(PowerCorrEnabled, o.PowerCorrEnabled);
-  swap(PortExtensionsEnabled, o.PortExtensionsEnabled);
-  swap(Extension, o.Extension);
-  swap(ExtLoss, o.ExtLoss);
+  swap(static_cast<CorrectionSettings&>(*this), static_cast<CorrectionSettings&>(o));
   swap(CorrTables, o.CorrTables);
   swap(ReferenceTables, o.ReferenceTables);
   swap(FomTables, o.FomTables);
@@ -360,50 +390,11 @@ void TScanRange::SwapCorrectionState(TScanRange& o) {
 
 void TScanRange::SwapSimulatorState(TScanRange& o) {
   using std::swap;
-  swap(ExtSelectPort, o.ExtSelectPort);
-  swap(ZConvEnabled, o.ZConvEnabled);
-  swap(ZConvValue, o.ZConvValue);
-  swap(RenormalizationTheory, o.RenormalizationTheory);
-  swap(DmbEnabled, o.DmbEnabled);
-  swap(DmbEnabledPort, o.DmbEnabledPort);
-  swap(EmbEnabled, o.EmbEnabled);
-  swap(EmbEnabledPort, o.EmbEnabledPort);
-  swap(DmbFile, o.DmbFile);
-  swap(EmbFile, o.EmbFile);
+  swap(static_cast<SimulatorSettings&>(*this), static_cast<SimulatorSettings&>(o));
   swap(DmbNetwork, o.DmbNetwork);
   swap(EmbNetwork, o.EmbNetwork);
   swap(DifMatchNetwork, o.DifMatchNetwork);
   swap(S4pNetwork, o.S4pNetwork);
-  swap(Simulator, o.Simulator);
-  swap(DmbS4pEnabled, o.DmbS4pEnabled);
-  swap(DmbTopology, o.DmbTopology);
-  swap(DmbPortsA, o.DmbPortsA);
-  swap(DmbPortsB, o.DmbPortsB);
-  swap(DmbPortsC, o.DmbPortsC);
-  swap(DmbNtwkType, o.DmbNtwkType);
-  swap(DmbNtwkFile, o.DmbNtwkFile);
-  swap(MatrixConvEnabled, o.MatrixConvEnabled);
-  swap(MatrixConvType, o.MatrixConvType);
-  swap(DifMatchEnabled, o.DifMatchEnabled);
-  swap(DMCType, o.DMCType);
-  swap(DifMatchFile, o.DifMatchFile);
-  swap(DMC_R, o.DMC_R);
-  swap(DMC_L, o.DMC_L);
-  swap(DMC_C, o.DMC_C);
-  swap(DMC_G, o.DMC_G);
-  swap(DifZConvEnabled, o.DifZConvEnabled);
-  swap(CmnZConvEnabled, o.CmnZConvEnabled);
-  swap(DifConvZ, o.DifConvZ);
-  swap(CmnConvZ, o.CmnConvZ);
-  swap(BalTopology, o.BalTopology);
-  swap(SBalMap1, o.SBalMap1);
-  swap(SBalMap2, o.SBalMap2);
-  swap(BBalMap1, o.BBalMap1);
-  swap(BBalMap2, o.BBalMap2);
-  swap(SSBalMap1, o.SSBalMap1);
-  swap(SSBalMap2, o.SSBalMap2);
-  swap(SSBalMap3, o.SSBalMap3);
-  swap(BalMap1, o.BalMap1);
   for (int q = 0; q < 2; ++q) {
     DmbRanges[q].reset();
     EmbRanges[q].reset();
@@ -427,7 +418,10 @@ void TScanRange::TakeLoadedState(TScanRange& fresh, bool withCorrection, bool wi
   SwapRawSettings(fresh);
   SwapSimulatorState(fresh);
   if (withCorrection) SwapCorrectionState(fresh);
-  if (takePoints) SwapPointList(fresh);
+  if (takePoints) {
+    SwapPointList(fresh);
+    pointStore_.swap(fresh.pointStore_);  // the arrays change hands, the points stay in place
+  }
   BeginUpdate();
   // The point powers and the power plan depend on the power tables this range keeps.
   PointPowersChanged(true);

@@ -108,8 +108,8 @@ void TScanRange::RemoveCalibrationOf(int r, int s) {
   if (!t) return;
   const int p0 = t->CalPorts[0], p1 = t->CalPorts[1];
   // Ports from a file that are no valid pair can't name other tables: remove this one only.
-  if ((t->Type == 4 || t->Type == 5 || t->Type == 7 || t->Type == 8) && ValidPair(t->CalPorts)) {
-    if (t->Type == 4) {
+  if ((t->Method() == CalMethod::OnePath || t->IsMultiPortSet()) && ValidPair(t->CalPorts)) {
+    if (t->Method() == CalMethod::OnePath) {
       RemoveCorrRange(p0, p1);
       RemoveCorrRange(p1, p1);
       RemoveCorrRange(r, s);
@@ -126,7 +126,7 @@ void TScanRange::RemoveCalibrationOf(int r, int s) {
 void TScanRange::RemoveReferenceCalibrationOf(int r, int s) {
   const TCorrRange* t = ReferenceTables[r][s].get();
   if (!t) return;
-  if ((t->Type == 5 || t->Type == 7 || t->Type == 8) && ValidPair(t->CalPorts)) {
+  if (t->IsMultiPortSet() && ValidPair(t->CalPorts)) {
     const int p0 = t->CalPorts[0], p1 = t->CalPorts[1];
     for (int a : {p0, p1})
       for (int b : {p0, p1}) RemoveReferenceCorrRange(a, b);

@@ -8,6 +8,7 @@
 #include "foundation/abort.h"
 #include "foundation/data_folders.h"
 #include "foundation/fast_ini.h"
+#include "foundation/settings_table.h"
 #include "foundation/text_format.h"
 #include "foundation/write_ini.h"
 #include "model/model_numeric.h"
@@ -25,6 +26,7 @@ SweepSegment DefaultSegment() {
 void TStimulusRange::SetDefaultSegments() {
   segments_.assign(1, DefaultSegment());
   segmentPointTotal_ = segments_[0].points;
+  SegmentRowsChanged();
 }
 
 bool TStimulusRange::IsDefaultSegmentTable() const {
@@ -51,6 +53,7 @@ bool TStimulusRange::InsertSegment(int a) {
   const SweepSegment add{n, row.stop, row.stop, row.power, row.ifbw, row.delay};
   segments_.insert(segments_.begin() + a + 1, add);
   segmentPointTotal_ += n;
+  SegmentRowsChanged();
   PlanChanged(SweepType == kSweepSegm);
   return true;
 }
@@ -63,6 +66,7 @@ void TStimulusRange::DeleteSegment(int a) {
     segments_[0].points = std::max(segments_[0].points, 2);
     segmentPointTotal_ = segments_[0].points;
   }
+  SegmentRowsChanged();
   PlanChanged(SweepType == kSweepSegm);
 }
 
@@ -80,6 +84,7 @@ void TStimulusRange::SetSegmentPoints(int i, int n) {
   if (n == s.points) return;
   segmentPointTotal_ += n - s.points;
   s.points = n;
+  SegmentRowsChanged();
   if (n == 1) s.stop = s.start;
   PlanChanged(SweepType == kSweepSegm);
 }
@@ -170,11 +175,21 @@ std::filesystem::path ConfinedSegmentPath(std::string_view name, bool create) {
 }
 }  // namespace
 
+namespace {
+// The switches of the segment table; the rows follow them.
+const SettingsTable<PlanSettings>& SegmentSwitchKeys() {
+  using S = PlanSettings;
+  static const SettingsTable<S> table = SettingsTable<S>()
+                                            .Add("ListPower", &S::ListPower, false)
+                                            .Add("ListIFBW", &S::ListIFBW, false)
+                                            .Add("ListDelay", &S::ListDelay, false)
+                                            .Add("SegmCenterPriority", &S::SegmCenterPriority, false);
+  return table;
+}
+}  // namespace
+
 void TStimulusRange::SaveSegmentsToIni(TFastIni& store, const std::string& section) const {
-  WriteIniBool(store, section, "ListPower", false, ListPower);
-  WriteIniBool(store, section, "ListIFBW", false, ListIFBW);
-  WriteIniBool(store, section, "ListDelay", false, ListDelay);
-  WriteIniBool(store, section, "SegmCenterPriority", false, SegmCenterPriority);
+  SegmentSwitchKeys().Save(store, section, *this);
   if (IsDefaultSegmentTable()) return;
   const ModelLimits m = CurrentModelLimits();
   store.WriteInteger(section, "SegmentCount", GetSegmentCount());
@@ -192,10 +207,11 @@ void TStimulusRange::SaveSegmentsToIni(TFastIni& store, const std::string& secti
 void TStimulusRange::LoadSegmentsFromIni(TFastIni& store, const std::string& section) {
   const ModelLimits m = CurrentModelLimits();
   BeginUpdate();
-  SetListPower(store.ReadBool(section, "ListPower", false));
-  SetListIFBW(store.ReadBool(section, "ListIFBW", false));
-  SetListDelay(store.ReadBool(section, "ListDelay", false));
-  SetSegmCenterPriority(store.ReadBool(section, "SegmCenterPriority", false));
+  const PlanSettings switches = SegmentSwitchKeys().Load(store, section, *this);
+  SetListPower(switches.ListPower);
+  SetListIFBW(switches.ListIFBW);
+  SetListDelay(switches.ListDelay);
+  SetSegmCenterPriority(switches.SegmCenterPriority);
   const int count = store.ReadInteger(section, "SegmentCount", 0);
   ResetSegments();
   // Rows are appended one by one; the model's point limit ends the loop long before a huge

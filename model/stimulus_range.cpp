@@ -341,15 +341,18 @@ bool TStimulusRange::IsLinearSpan() const {
 // ---- per point
 
 int TStimulusRange::SegmentOfPoint(int i, int* offset) const {
-  int j = i;
-  for (size_t k = 0; k < segments_.size(); ++k) {
-    if (j < segments_[k].points) {
-      *offset = j;
-      return static_cast<int>(k);
+  if (segmentFirstPoint_.size() != segments_.size()) {
+    segmentFirstPoint_.resize(segments_.size());
+    int first = 0;
+    for (size_t k = 0; k < segments_.size(); ++k) {
+      segmentFirstPoint_[k] = first;
+      first += segments_[k].points;
     }
-    j -= segments_[k].points;
   }
-  return -1;
+  if (i < 0 || i >= segmentPointTotal_ || segments_.empty()) return -1;
+  const auto at = std::upper_bound(segmentFirstPoint_.begin(), segmentFirstPoint_.end(), i) - 1;
+  *offset = i - *at;
+  return static_cast<int>(at - segmentFirstPoint_.begin());
 }
 
 double TStimulusRange::GetPointFrequency(int i) const {
@@ -471,7 +474,7 @@ bool TStimulusRange::MatchesFrequencies(const std::vector<double>& list) const {
 
 void TStimulusRange::PlanChanged(bool rebuild) {
   if (!rebuild) return Notify(kChangeSetting);
-  PendingRebuilds |= 0x1;
+  PendingRebuilds |= kRebuildPointList;
   if (UpdateCount == 0) {
     RebuildPoints();
     PendingRebuilds = 0;
@@ -481,40 +484,40 @@ void TStimulusRange::PlanChanged(bool rebuild) {
 
 void TStimulusRange::PointPowersChanged(bool recalc) {
   if (!recalc) return Notify(kChangeSetting);
-  PendingRebuilds |= 0x2;
+  PendingRebuilds |= kRecalcPointPowers;
   if (UpdateCount == 0) {
     RecalcPointPowers();
-    PendingRebuilds &= ~0x2u;
+    PendingRebuilds &= ~std::uint32_t{kRecalcPointPowers};
     Notify(kChangePointPowers);
   }
 }
 
 void TStimulusRange::PointIFBWChanged(bool recalc) {
   if (!recalc) return Notify(kChangeSetting);
-  PendingRebuilds |= 0x4;
+  PendingRebuilds |= kRecalcPointIFBW;
   if (UpdateCount == 0) {
     RecalcPointIFBW();
-    PendingRebuilds &= ~0x4u;
+    PendingRebuilds &= ~std::uint32_t{kRecalcPointIFBW};
     Notify(kChangeTiming);
   }
 }
 
 void TStimulusRange::PointDelaysChanged(bool recalc) {
   if (!recalc) return Notify(kChangeSetting);
-  PendingRebuilds |= 0x8;
+  PendingRebuilds |= kRecalcPointDelays;
   if (UpdateCount == 0) {
     RecalcPointDelays();
-    PendingRebuilds &= ~0x8u;
+    PendingRebuilds &= ~std::uint32_t{kRecalcPointDelays};
     Notify(kChangeTiming);
   }
 }
 
 void TStimulusRange::PowerPlanChanged(bool recalc) {
   if (!recalc) return Notify(kChangeSetting);
-  PendingRebuilds |= 0x10;
+  PendingRebuilds |= kRecalcPowerPlan;
   if (UpdateCount == 0) {
     RecalcPowerPlan();
-    PendingRebuilds &= ~0x10u;
+    PendingRebuilds &= ~std::uint32_t{kRecalcPowerPlan};
     Notify(kChangePowerPlan);
   }
 }
@@ -525,23 +528,23 @@ void TStimulusRange::Notify(std::uint32_t flags) {
 }
 
 void TStimulusRange::ApplyPendingChanges() {
-  if (PendingRebuilds & 0x1) {
+  if (PendingRebuilds & kRebuildPointList) {
     RebuildPoints();
     ChangeFlags |= kChangePointList;
   } else {
-    if (PendingRebuilds & 0x2) {
+    if (PendingRebuilds & kRecalcPointPowers) {
       RecalcPointPowers();
       ChangeFlags |= kChangePointPowers;
     }
-    if (PendingRebuilds & 0x4) {
+    if (PendingRebuilds & kRecalcPointIFBW) {
       RecalcPointIFBW();
       ChangeFlags |= kChangeTiming;
     }
-    if (PendingRebuilds & 0x8) {
+    if (PendingRebuilds & kRecalcPointDelays) {
       RecalcPointDelays();
       ChangeFlags |= kChangeTiming;
     }
-    if (PendingRebuilds & 0x10) {
+    if (PendingRebuilds & kRecalcPowerPlan) {
       RecalcPowerPlan();
       ChangeFlags |= kChangePowerPlan;
     }

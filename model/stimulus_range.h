@@ -28,6 +28,16 @@ enum StimulusChangeFlags : std::uint32_t {
   kChangeSimulator = 0x400,
 };
 
+// What a change left to redo, in PendingRebuilds, while an update bracket is open.
+enum PendingRebuildFlags : std::uint32_t {
+  kRebuildPointList = 0x1,
+  kRecalcPointPowers = 0x2,
+  kRecalcPointIFBW = 0x4,
+  kRecalcPointDelays = 0x8,
+  kRecalcPowerPlan = 0x10,
+};
+
+// Sweep types, as "SweepType" stores them.
 enum SweepTypes { kSweepLin = 0, kSweepLog = 1, kSweepSegm = 2, kSweepPow = 3 };
 
 // One sweep point.
@@ -48,7 +58,29 @@ struct SweepSegment {
   friend bool operator==(const SweepSegment&, const SweepSegment&) = default;
 };
 
-class TStimulusRange {
+// What a state file holds of the plan, as one value: its keys and the sweep time it keeps.
+// The plan derives from it, so the fields keep the names the Parts give; a load into a fresh
+// range takes the whole value over in one step.
+struct PlanSettings {
+  int SweepType = kSweepLin;
+  int Points = 201;
+  double FrequencyStart = 0, FrequencyStop = 0, FixedFrequency = 0;  // the model's limits at construction
+  double PowerStart = 0, PowerStop = 0;
+  double FixedPower[2] = {0, 0};
+  double PowerSlope = 0;
+  double IFBW = 0;
+  double Delay = 0;
+  bool ListPower = false, ListIFBW = false, ListDelay = false;
+  bool CenterPriority = false, SegmCenterPriority = false;
+  bool PowerSlopeEnable = false;
+  bool PortCouple = true;
+  double SweepDuration = 0;
+  double CWSweepTime = 1.0;
+  double TimingIFBW = 0;
+  double TimingDelay = 0;
+};
+
+class TStimulusRange : public PlanSettings {
 public:
   TStimulusRange();
   virtual ~TStimulusRange();
@@ -133,7 +165,7 @@ public:
 
   // ---- point list
   int Count() const { return static_cast<int>(points_.size()); }
-  TStimulusPoint* Point(int i) const { return points_[static_cast<size_t>(i)].get(); }
+  TStimulusPoint* Point(int i) const { return points_[static_cast<size_t>(i)]; }
 
   // ---- change machinery
   void BeginUpdate() { ++UpdateCount; }
@@ -200,25 +232,9 @@ public:
   void SetActualTiming(double ifbw, double delay);
   bool IsZeroSpanSweep() const;
 
-  // ---- fields
-  int SweepType = kSweepLin;
-  int Points = 201;
-  double FrequencyStart, FrequencyStop, FixedFrequency;
-  double PowerStart, PowerStop;
-  double FixedPower[2];
-  double PowerSlope = 0;
-  double IFBW;
-  double Delay = 0;
-  bool ListPower = false, ListIFBW = false, ListDelay = false;
-  bool CenterPriority = false, SegmCenterPriority = false;
-  bool PowerSlopeEnable = false;
-  bool PortCouple = true;
+  // ---- fields (the settings are PlanSettings)
   std::function<void(TStimulusRange&)> OnChange;
   std::function<void(TStimulusRange&, std::uint32_t)> OnStimulusChange;
-  double SweepDuration = 0;
-  double CWSweepTime = 1.0;
-  double TimingIFBW = 0;
-  double TimingDelay = 0;
   std::uint32_t ChangeFlags = 0;
   std::uint32_t PendingRebuilds = 0;
   int UpdateCount = 0;
@@ -230,23 +246,32 @@ protected:
   virtual void RebuildPoints() = 0;
   virtual void RecalcPowerPlan() = 0;
 
-  std::vector<std::unique_ptr<TStimulusPoint>> points_;
+  // The point list in sweep order. The points themselves are stored by the most derived
+  // range, in one array of its point type; the list points into it.
+  std::vector<TStimulusPoint*> points_;
 
   // Exchange what a state file holds of the plan (settings, segment table, sweep time) with
   // another plan, so that a load can be read into a fresh range and taken over whole. The
   // point lists, listeners, change bookkeeping and channel index stay where they are.
   void SwapPlanSettings(TStimulusRange& other);
+  // The lists only: the derived range exchanges the storage with them.
   void SwapPointList(TStimulusRange& other) { points_.swap(other.points_); }
 
 private:
   // Index of the segment that holds point i and the offset within it; -1 beyond the table.
+  // A binary search over the rows' first point indexes, so rebuilding a plan of many rows
+  // stays linear in its points.
   int SegmentOfPoint(int i, int* offset) const;
+  // Every change of the rows or of their point counts calls it.
+  void SegmentRowsChanged() { segmentFirstPoint_.clear(); }
   double PointValue(int k) const;  // stimulus, or port-1 power for power sweeps
 
   std::vector<SweepSegment> segments_;
   // Kept with every row change: the loaders and setters ask for it per row, and a file may
   // hold as many rows as the model has points.
   int segmentPointTotal_ = 0;
+  // The first point index of each row, built on first use after SegmentRowsChanged.
+  mutable std::vector<int> segmentFirstPoint_;
 };
 
 }  // namespace orbel

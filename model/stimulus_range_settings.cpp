@@ -2,28 +2,40 @@
 #include <utility>
 
 #include "foundation/fast_ini.h"
+#include "foundation/settings_table.h"
 #include "foundation/text_format.h"
-#include "foundation/write_ini.h"
 #include "model/stimulus_range.h"
 
 namespace orbel {
 
+namespace {
+// The plan's keys in a channel's section; the defaults are the analyzer model's at use.
+const SettingsTable<PlanSettings>& PlanKeys() {
+  using S = PlanSettings;
+  using Limit = std::function<double()>;
+  const auto limit = [](double ModelLimits::*field) -> Limit { return [field] { return CurrentModelLimits().*field; }; };
+  static const SettingsTable<S> table = SettingsTable<S>()
+                                            .Add("SweepType", &S::SweepType, kSweepLin)
+                                            .Add("Points", &S::Points, 201)
+                                            .Add("CenterPriority", &S::CenterPriority, false)
+                                            .AddWithDefault("FrequencyStart", &S::FrequencyStart, limit(&ModelLimits::minFrequency))
+                                            .AddWithDefault("FrequencyStop", &S::FrequencyStop, limit(&ModelLimits::maxFrequency))
+                                            .AddWithDefault("FixedFrequency", &S::FixedFrequency, limit(&ModelLimits::minFrequency))
+                                            .AddWithDefault("PowerStart", &S::PowerStart, limit(&ModelLimits::minPower))
+                                            .AddWithDefault("PowerStop", &S::PowerStop, limit(&ModelLimits::maxPower))
+                                            .AddElementWithDefault("FixedPower", &S::FixedPower, 0, limit(&ModelLimits::defaultPower))
+                                            .AddElementWithDefault("FixedPower", &S::FixedPower, 1, limit(&ModelLimits::defaultPower))
+                                            .Add("PowerSlope", &S::PowerSlope, 0.0)
+                                            .Add("PowerSlopeEnable", &S::PowerSlopeEnable, false)
+                                            .Add("PortCouple", &S::PortCouple, true)
+                                            .AddWithDefault("IFBW", &S::IFBW, limit(&ModelLimits::defaultIFBW))
+                                            .Add("Delay", &S::Delay, 0.0);
+  return table;
+}
+}  // namespace
+
 void TStimulusRange::SaveToIni(TFastIni& store, const std::string& section) const {
-  const ModelLimits m = CurrentModelLimits();
-  WriteIniInteger(store, section, "SweepType", 0, SweepType);
-  WriteIniInteger(store, section, "Points", 201, Points);
-  WriteIniBool(store, section, "CenterPriority", false, CenterPriority);
-  WriteIniDouble(store, section, "FrequencyStart", m.minFrequency, FrequencyStart);
-  WriteIniDouble(store, section, "FrequencyStop", m.maxFrequency, FrequencyStop);
-  WriteIniDouble(store, section, "FixedFrequency", m.minFrequency, FixedFrequency);
-  WriteIniDouble(store, section, "PowerStart", m.minPower, PowerStart);
-  WriteIniDouble(store, section, "PowerStop", m.maxPower, PowerStop);
-  for (int p = 0; p < 2; ++p) WriteIniDouble(store, section, IndexedKey("FixedPower", p), m.defaultPower, FixedPower[p]);
-  WriteIniDouble(store, section, "PowerSlope", 0.0, PowerSlope);
-  WriteIniBool(store, section, "PowerSlopeEnable", false, PowerSlopeEnable);
-  WriteIniBool(store, section, "PortCouple", true, PortCouple);
-  WriteIniDouble(store, section, "IFBW", m.defaultIFBW, IFBW);
-  WriteIniDouble(store, section, "Delay", 0.0, Delay);
+  PlanKeys().Save(store, section, *this);
   SaveSegmentsToIni(store, section);
 }
 
@@ -56,30 +68,11 @@ void TStimulusRange::LoadFromIni(TFastIni& store, const std::string& section) {
 
 void TStimulusRange::SwapPlanSettings(TStimulusRange& o) {
   using std::swap;
-  swap(SweepType, o.SweepType);
-  swap(Points, o.Points);
-  swap(FrequencyStart, o.FrequencyStart);
-  swap(FrequencyStop, o.FrequencyStop);
-  swap(FixedFrequency, o.FixedFrequency);
-  swap(PowerStart, o.PowerStart);
-  swap(PowerStop, o.PowerStop);
-  swap(FixedPower, o.FixedPower);
-  swap(PowerSlope, o.PowerSlope);
-  swap(IFBW, o.IFBW);
-  swap(Delay, o.Delay);
-  swap(ListPower, o.ListPower);
-  swap(ListIFBW, o.ListIFBW);
-  swap(ListDelay, o.ListDelay);
-  swap(CenterPriority, o.CenterPriority);
-  swap(SegmCenterPriority, o.SegmCenterPriority);
-  swap(PowerSlopeEnable, o.PowerSlopeEnable);
-  swap(PortCouple, o.PortCouple);
-  swap(SweepDuration, o.SweepDuration);
-  swap(CWSweepTime, o.CWSweepTime);
-  swap(TimingIFBW, o.TimingIFBW);
-  swap(TimingDelay, o.TimingDelay);
+  swap(static_cast<PlanSettings&>(*this), static_cast<PlanSettings&>(o));
   swap(segments_, o.segments_);
   swap(segmentPointTotal_, o.segmentPointTotal_);
+  SegmentRowsChanged();
+  o.SegmentRowsChanged();
 }
 
 }  // namespace orbel

@@ -124,6 +124,9 @@ void TScanRange::SaveTouchstoneNPort(const std::string& name, int n, int separat
                                      const std::vector<int>& ports) {
   if (n < 1 || ports.size() < static_cast<size_t>(n)) throw EAbort("Invalid port index", 221);
   CheckPorts(ports.data(), n);
+  // Two ports are one line per point in the order S11 S21 S12 S22, as every reader of ".s2p"
+  // files expects; the row-by-row lines are the form of three ports and more.
+  if (n == 2) return SaveTouchstone2Port(name, ports.data(), separator, format);
   std::vector<std::vector<std::pair<int, int>>> rows(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < n; ++j) rows[static_cast<size_t>(i)].emplace_back(ports[static_cast<size_t>(i)], ports[static_cast<size_t>(j)]);

@@ -3,7 +3,7 @@
 #include "calkit/cal_kit.h"
 #include "calkit/std_models.h"
 #include "calkit_fixture.h"
-#include "model/python_ref.h"
+#include "support/python_reference.h"
 #include "model/scan_range.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "foundation/fft.h"
 
-#include "foundation/python_reference.h"
+#include "support/python_reference.h"
 #include "support/random_values.h"
 #include "support/temp_dir.h"
 

@@ -1,6 +1,6 @@
 #include "foundation/one_port.h"
 
-#include "foundation/python_reference.h"
+#include "support/python_reference.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

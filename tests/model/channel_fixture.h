@@ -64,4 +64,17 @@ struct ChannelFixture {
   FObjectPtr<TChannel> channel;
 };
 
+// Writes the two-port network "<name>.s2p" (a lossy, slightly mismatched line from 0.5 to
+// 4 GHz) into the fixture folder.
+void WriteLineNetwork(const std::string& name);
+// Two segments, a full two-port calibration, port extension with loss, de-embedding at port
+// 2 and a 75-ohm port 1, four traces with their own parameters and the channel's settings.
+void SetUpFullChannel(TChannel& c);
+// A receiver correction of the test wave at port 2 and a power correction at port 1.
+void AddReceiverAndPowerTables(TScanRange& r);
+// Raw waves of both source ports for every point, the same for every call.
+void FeedChannel(TScanRange& r);
+// The same stimuli and corrected data, within tol relative to 1 + |want|.
+void ExpectSameCorrectedData(const TScanRange& want, const TScanRange& got, double tol);
+
 }  // namespace orbel::test

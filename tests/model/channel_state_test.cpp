@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <random>
 
 #include "channel_fixture.h"
 #include "foundation/abort.h"
@@ -21,82 +20,12 @@ namespace {
 
 const std::string kSection = "Channel2";
 
-void WriteLineNetwork(const std::string& name) {
-  std::string text = "# MHz S MA R 50\n";
-  for (int f = 500; f <= 4000; f += 500)
-    text += std::to_string(f) + " 0.04 10 0.95 " + std::to_string(-0.2 * f) + " 0.95 " + std::to_string(-0.2 * f) +
-            " 0.05 -30\n";
-  test::writeFile(GetDataFolder(DataFolder::Fixture, true) + name + ".s2p", text);
-}
-
-// Two segments, a full two-port calibration, port extension with loss, de-embedding at port
-// 2 and a 75-ohm port 1, four traces with their own parameters and the channel's settings.
-void SetUpFullChannel(TChannel& c) {
-  TScanRange& r = *c.ScanRange;
-  r.BeginUpdate();
-  r.SetSweepType(kSweepSegm);
-  r.SetSegmentPoints(0, 9);
-  r.SetSegmentStart(0, 1.1e9);
-  r.SetSegmentStop(0, 1.9e9);
-  r.InsertSegment(0);
-  r.SetSegmentPoints(1, 5);
-  r.SetSegmentStart(1, 2.2e9);
-  r.SetSegmentStop(1, 2.6e9);
-  r.EndUpdate();
-  std::mt19937 g(11);
-  std::uniform_real_distribution<double> u(-1, 1);
-  const int ports[2] = {0, 1};
-  for (int a = 0; a < 2; ++a)
-    for (int b = 0; b < 2; ++b) {
-      auto t = std::make_unique<TCorrRange>(5, ports, r);
-      for (TCorrPoint& p : t->Points) {
-        p.Tracking = {0.85 + 0.1 * u(g), 0.1 * u(g)};
-        p.Directivity = {0.02 * u(g), 0.02 * u(g)};
-        p.Match = {0.08 * u(g), 0.08 * u(g)};
-      }
-      r.SetCorrection(a, b, std::move(t));
-    }
-  r.SetCorrectionEnabled(true);
-  r.SetPortExtensionsEnabled(true);
-  r.SetPortExtension(0, 3.3e-11);
-  r.SetExtSelectPort(1);
-  r.SetExtLoss1Enabled(true);
-  r.SetExtLoss1(0.4);
-  r.SetExtFreq1(1.5e9);
-  WriteLineNetwork("cable");
-  r.SetSimulatorEnabled(true);
-  r.SetDmbEnabled(true);
-  r.LoadDmbFile(1, "cable");
-  r.SetDmbEnabledPort(1, true);
-  r.SetZConvEnabled(true);
-  r.SetZConvValueRe(0, 75);
-
-  c.SetTraceCount(4);
-  c.SetTraceMeasurement(3, 4, 1, 1);
-  c.SetActiveTrace(2);
-  c.SetMarkersCoupled(false);
-  c.SetCoaxLoss(0.3);
-  c.SetCableCorrection(true);
-  c.SetEnabled(true);
-}
-
-void Feed(TScanRange& r) {
-  for (int s = 0; s < 2; ++s)
-    for (int i = 0; i < r.Count(); ++i) {
-      TRawPointData rec;
-      rec.ref[0] = rec.ref[1] = Complex{0.9 - 0.02 * i, 0.05 + 0.1 * s};
-      rec.test[0] = Complex{0.25 + 0.01 * i, -0.3 + 0.2 * s};
-      rec.test[1] = Complex{0.6 - 0.03 * s, 0.1 - 0.01 * i};
-      r.PointArrived(s, i, rec);
-    }
-}
-
 TEST(ChannelState, AStateFileGivesAFreshChannelTheSameCorrectedOutput) {
   test::ChannelFixture a;
-  SetUpFullChannel(*a.channel);
+  test::SetUpFullChannel(*a.channel);
   const TScanRange& ra = *a.channel->ScanRange;
   ASSERT_TRUE(ra.DmbActive && ra.ZConvActive && ra.IsPortExtensionActive(1));
-  Feed(*a.channel->ScanRange);
+  test::FeedChannel(*a.channel->ScanRange);
   const std::string path = GetDataFolder(DataFolder::State, true) + "round.sta";
   {
     TFastIni file(path);
@@ -124,23 +53,14 @@ TEST(ChannelState, AStateFileGivesAFreshChannelTheSameCorrectedOutput) {
   ASSERT_TRUE(rb.DmbActive && rb.ZConvActive && rb.IsPortExtensionActive(1));
 
   // Table terms are stored with 10 significant digits (the stimulus with 12), so the outputs agree to about 1e-9.
-  Feed(*b.channel->ScanRange);
-  for (int i = 0; i < ra.Count(); ++i) {
-    EXPECT_EQ(rb.Point(i)->Stimulus, ra.Point(i)->Stimulus);
-    for (int r = 0; r < 2; ++r)
-      for (int s = 0; s < 2; ++s) {
-        const Complex x = ra.ScanPoint(i)->Data[r][s], y = rb.ScanPoint(i)->Data[r][s];
-        ASSERT_FALSE(HasNaN(x));
-        EXPECT_NEAR(y.re, x.re, 1e-9 * (1 + Abs(x))) << i << " S" << r + 1 << s + 1;
-        EXPECT_NEAR(y.im, x.im, 1e-9 * (1 + Abs(x))) << i << " S" << r + 1 << s + 1;
-      }
-  }
+  test::FeedChannel(*b.channel->ScanRange);
+  test::ExpectSameCorrectedData(ra, rb, 1e-9);
 }
 
 TEST(ChannelState, AFileThatCantBeUsedLeavesTheChannelAsItWas) {
   test::ChannelFixture f;
-  SetUpFullChannel(*f.channel);
-  Feed(*f.channel->ScanRange);
+  test::SetUpFullChannel(*f.channel);
+  test::FeedChannel(*f.channel->ScanRange);
   const Complex before = f.channel->ScanRange->ScanPoint(4)->Data[1][0];
   test::TempDir dir;
   // An encrypted file that doesn't decrypt reads as an empty store; a file of another channel

@@ -7,7 +7,8 @@
 #include <random>
 #include <sstream>
 
-#include "python_ref.h"
+#include "support/python_reference.h"
+#include "support/twelve_term_model.h"
 
 namespace orbel {
 namespace {
@@ -31,35 +32,13 @@ void ExpectMat(const Mat2& got, const Complex (&want)[2][2], double tol, const c
     for (int j = 0; j < 2; ++j) ExpectNear(got.m[i][j], want[i][j], tol, what);
 }
 
-// Raw ratios of a DUT seen through the twelve-term model.
-struct TwelveTerm {
-  ErrorTerms ra, rb, tba, tab;
-};
-
-void Measure(const Mat2& s, const TwelveTerm& e, Complex m[2][2]) {
-  const Complex one{1, 0};
-  const Complex ds = s.m[0][0] * s.m[1][1] - s.m[0][1] * s.m[1][0];
-  // Forward: port a drives, port b terminated in the load match of (b, a).
-  {
-    const Complex es = e.ra.match, el = e.tba.match;
-    const Complex den = one - es * s.m[0][0] - el * s.m[1][1] + es * el * ds;
-    m[0][0] = e.ra.directivity + e.ra.tracking * (s.m[0][0] - el * ds) / den;
-    m[1][0] = e.tba.directivity + e.tba.tracking * s.m[1][0] / den;
-  }
-  {
-    const Complex es = e.rb.match, el = e.tab.match;
-    const Complex den = one - es * s.m[1][1] - el * s.m[0][0] + es * el * ds;
-    m[1][1] = e.rb.directivity + e.rb.tracking * (s.m[1][1] - el * ds) / den;
-    m[0][1] = e.tab.directivity + e.tab.tracking * s.m[0][1] / den;
-  }
-}
 
 TEST(NetworkMath, FullTwoPortRecoversDevice) {
   std::mt19937 rng(7);
   std::uniform_real_distribution<double> u(-0.4, 0.4);
   auto c = [&] { return Complex{u(rng), u(rng)}; };
   for (int trial = 0; trial < 50; ++trial) {
-    TwelveTerm e;
+    test::TwelveTermModel e;
     for (ErrorTerms* t : {&e.ra, &e.rb, &e.tba, &e.tab}) {
       t->tracking = Complex{0.8, 0.1} + c();
       t->directivity = c() * 0.1;
@@ -68,8 +47,8 @@ TEST(NetworkMath, FullTwoPortRecoversDevice) {
     Mat2 dut;
     for (auto& row : dut.m)
       for (auto& v : row) v = c();
-    Complex m[2][2];
-    Measure(dut, e, m);
+    const Mat2 raw = test::MeasureThroughModel(dut, e);
+    const auto& m = raw.m;
     const Mat2 got = FullTwoPortCorrect(m[0][0], m[1][0], m[0][1], m[1][1], e.ra, e.rb, e.tba, e.tab);
     for (int i = 0; i < 2; ++i)
       for (int j = 0; j < 2; ++j) {
@@ -82,14 +61,14 @@ TEST(NetworkMath, FullTwoPortRecoversDevice) {
 // The N-port solution on two ports gives the device back from the waves of each column,
 // whatever the reference waves; it needs no isolation terms.
 TEST(NetworkMath, NPortSolutionOnTwoPortsRecoversDevice) {
-  TwelveTerm e;
+  test::TwelveTermModel e;
   e.ra = {{0.9, 0.1}, {0.02, -0.01}, {0.1, 0.05}};
   e.rb = {{0.85, -0.05}, {-0.03, 0.02}, {-0.08, 0.04}};
   e.tba = {{0.95, -0.2}, {}, {0.06, -0.02}};
   e.tab = {{0.8, 0.3}, {}, {-0.05, 0.07}};
-  Complex m[2][2];
   const Mat2 dut = WorkedS();
-  Measure(dut, e, m);
+  const Mat2 raw = test::MeasureThroughModel(dut, e);
+  const auto& m = raw.m;
   const std::vector<Complex> ref{{0.7, -0.3}, {1.4, 0.2}};
   ComplexMatrix test(2, 2);
   for (int j = 0; j < 2; ++j)

@@ -12,15 +12,14 @@
 #include "foundation/abort.h"
 #include "foundation/data_folders.h"
 #include "model/scan_range.h"
+#include "support/twelve_term_model.h"
 
 namespace orbel {
 namespace {
 
 constexpr int kPoints = 21;
 
-struct Model12 {
-  ErrorTerms ra, rb, tba, tab;  // reflection of 0 and 1, transmission (1,0) and (0,1)
-};
+using Model12 = test::TwelveTermModel;
 
 Complex Rnd(std::mt19937& g, double scale) {
   std::uniform_real_distribution<double> u(-scale, scale);
@@ -111,20 +110,13 @@ TEST(ScanRangePipeline, FullTwoPortGivesBackTheDevice) {
   r->SetCorrection(1, 0, Table(*r, 5, 0, 1, Column(models, &Model12::tba)));
   r->SetCorrection(0, 1, Table(*r, 5, 0, 1, Column(models, &Model12::tab)));
   EXPECT_TRUE(r->CorrectionEnabled);
-  EXPECT_EQ(r->CorrectionStep[0][0], 1);
+  EXPECT_EQ(r->Paths().correctedAfter[0][0], 1);
   EXPECT_TRUE(r->IsPathNeeded(0, 0) && r->IsPathNeeded(1, 1));
   std::vector<std::array<Complex, 4>> ratios;
   for (int i = 0; i < kPoints; ++i) {
     const Mat2 s = Dut(i);
-    const Model12& e = models[static_cast<size_t>(i)];
-    const Complex one{1, 0};
-    const Complex ds = s.m[0][0] * s.m[1][1] - s.m[0][1] * s.m[1][0];
-    const Complex df = one - e.ra.match * s.m[0][0] - e.tba.match * s.m[1][1] + e.ra.match * e.tba.match * ds;
-    const Complex dr = one - e.rb.match * s.m[1][1] - e.tab.match * s.m[0][0] + e.rb.match * e.tab.match * ds;
-    ratios.push_back({e.ra.directivity + e.ra.tracking * (s.m[0][0] - e.tba.match * ds) / df,
-                      e.tba.directivity + e.tba.tracking * s.m[1][0] / df,
-                      e.tab.directivity + e.tab.tracking * s.m[0][1] / dr,
-                      e.rb.directivity + e.rb.tracking * (s.m[1][1] - e.tab.match * ds) / dr});
+    const Mat2 m = test::MeasureThroughModel(s, models[static_cast<size_t>(i)]);
+    ratios.push_back({m.m[0][0], m.m[1][0], m.m[0][1], m.m[1][1]});
   }
   // Isolation is part of the twelve-term model only through the transmission terms' directivity.
   Feed(*r, ratios);
@@ -209,7 +201,7 @@ TEST(ScanRangePipeline, UnusableTableSetsFallBack) {
     for (int i = 0; i < kPoints; ++i) ratios.push_back({Dut(i).m[0][0], Dut(i).m[1][0], Dut(i).m[0][1], Dut(i).m[1][1]});
     Feed(*r, ratios);
     for (int i = 0; i < kPoints; ++i) ExpectBlock(*r, i, Dut(i), 1e-12, c.r * 2 + c.s);
-    EXPECT_EQ(r->CorrectionStep[c.r][c.s], c.s) << c.what;
+    EXPECT_EQ(r->Paths().correctedAfter[c.r][c.s], c.s) << c.what;
   }
   // A one-point table is stored but switches nothing on; the ratio passes unchanged.
   auto r = MakeRange();
@@ -329,7 +321,7 @@ TEST(ScanRangePipeline, ChangesAfterASweepReachTheNextSweep) {
   r->SetSimulatorEnabled(true);
   r->SetDmbEnabled(true);
   for (double g : {0.5, 0.25}) {
-    char line[128];
+    char line[256];
     std::snprintf(line, sizeof line, "# GHz S RI R 50\n0.5 0 0 %.17g 0 %.17g 0 0 0\n5 0 0 %.17g 0 %.17g 0 0 0\n", g, g, g, g);
     r->LoadDmbFile(0, WriteFixture("thru", line));
     ASSERT_TRUE(r->DmbEnabledPort[0]);
@@ -364,31 +356,58 @@ TEST(ScanRangePipeline, ParameterFromTouchstoneInterpolatesTheList) {
   EXPECT_NEAR(r->ScanPoint(0)->Data[1][0].re, 1.5, 1e-12);
 }
 
-TEST(ScanRangePipeline, BadFixtureFilesLoadAsEmpty) {
+// A refused network file raises its error and keeps the network, its switch and its file
+// name, for de-embedding and embedding alike; an empty name removes the network.
+TEST(ScanRangePipeline, BadFixtureFilesKeepThePreviousNetwork) {
   struct Case {
     const char* what;
-    const char* text;
+    const char* text;  // nullptr: no such file
+    const char* error;
   } cases[] = {
-      {"damaged number", "# GHz S RI R 50\n1 0.1 x 0.9 0 0.9 0 0.1 0\n2 0.1 0 0.9 0 0.9 0 0.1 0\n"},
-      {"one-port lines", "# GHz S RI R 50\n1 0.1 0\n2 0.1 0\n3 0.1 0\n"},
-      {"unsorted frequencies", "# GHz S RI R 50\n2 0.1 0 0.9 0 0.9 0 0.1 0\n1 0.1 0 0.9 0 0.9 0 0.1 0\n"},
-      {"duplicate frequencies", "# GHz S RI R 50\n1 0.1 0 0.9 0 0.9 0 0.1 0\n1 0.1 0 0.9 0 0.9 0 0.1 0\n"},
-      {"empty", "# GHz S RI R 50\n"},
+      {"damaged number", "# GHz S RI R 50\n1 0.1 x 0.9 0 0.9 0 0.1 0\n2 0.1 0 0.9 0 0.9 0 0.1 0\n", "Damaged number"},
+      {"one-port lines", "# GHz S RI R 50\n1 0.1 0\n2 0.1 0\n3 0.1 0\n", "Not a 2-port Touchstone file"},
+      {"unsorted frequencies", "# GHz S RI R 50\n2 0.1 0 0.9 0 0.9 0 0.1 0\n1 0.1 0 0.9 0 0.9 0 0.1 0\n",
+       "Frequencies do not increase"},
+      {"duplicate frequencies", "# GHz S RI R 50\n1 0.1 0 0.9 0 0.9 0 0.1 0\n1 0.1 0 0.9 0 0.9 0 0.1 0\n",
+       "Frequencies do not increase"},
+      {"overflowing", "# GHz S DB R 50\n1 9000 0 0 0 0 0 0 0\n2 0 0 0 0 0 0 0 0\n", "Number out of range"},
+      {"empty", "# GHz S RI R 50\n", "No network data"},
+      {"missing", nullptr, "Cannot open file"},
   };
   auto r = MakeRange();
-  r->LoadDmbFile(1, WriteFixture("good", "# GHz S RI R 50\n1 0.1 0 0.9 0 0.9 0 0.1 0\n2 0.1 0 0.9 0 0.9 0 0.1 0\n"));
-  for (const Case& c : cases) {
-    r->LoadDmbFile(1, "good");
-    ASSERT_TRUE(r->DmbEnabledPort[1]);
-    r->LoadDmbFile(1, WriteFixture("bad", c.text));
-    EXPECT_FALSE(r->DmbNetwork[1].IsLoaded()) << c.what;
-    EXPECT_FALSE(r->DmbEnabledPort[1]) << c.what;
-    EXPECT_TRUE(r->DmbFile[1].empty()) << c.what;
+  const std::string good = WriteFixture("good", "# GHz S RI R 50\n1 0.1 0 0.9 0 0.9 0 0.1 0\n2 0.1 0 0.9 0 0.9 0 0.1 0\n");
+  for (const bool deembed : {true, false}) {
+    const auto load = [&](const std::string& name) { deembed ? r->LoadDmbFile(1, name) : r->LoadEmbFile(1, name); };
+    const TFixtParam& network = deembed ? r->DmbNetwork[1] : r->EmbNetwork[1];
+    const bool& on = deembed ? r->DmbEnabledPort[1] : r->EmbEnabledPort[1];
+    const std::string& file = deembed ? r->DmbFile[1] : r->EmbFile[1];
+    load(good);
+    ASSERT_TRUE(on);
+    for (const Case& c : cases) {
+      const std::string bad = c.text ? WriteFixture("bad", c.text) : std::string("no_such_network");
+      try {
+        load(bad);
+        ADD_FAILURE() << c.what << " loaded";
+      } catch (const EAbort& e) {
+        EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << c.what << ": " << e.what();
+      }
+      EXPECT_EQ(network.Frequencies, (std::vector<double>{1e9, 2e9})) << c.what;
+      EXPECT_TRUE(on) << c.what;
+      EXPECT_EQ(file, good) << c.what;
+    }
+    // Names that leave the data root are refused with the file name error.
+    try {
+      load("../../../../etc/passwd");
+      ADD_FAILURE() << "a name outside the data root loaded";
+    } catch (const EAbort& e) {
+      EXPECT_EQ(e.HelpContext(), 257);
+    }
+    EXPECT_TRUE(on);
+    load("");
+    EXPECT_FALSE(network.IsLoaded());
+    EXPECT_FALSE(on);
+    EXPECT_TRUE(file.empty());
   }
-  // Names that leave the data root are refused like a missing file.
-  r->LoadDmbFile(1, "good");
-  r->LoadDmbFile(1, "../../../../etc/passwd");
-  EXPECT_FALSE(r->DmbEnabledPort[1]);
   EXPECT_THROW(r->LoadDmbFile(2, "good"), EAbort);
 }
 

@@ -239,6 +239,8 @@ TEST(ScanRangeState, BadSectionsLoadSafelyOrNotAtAll) {
       {"RenormalizationTheory=7", [](const TScanRange& r) { return r.RenormalizationTheory == 1; }},
       {"DmbFile[0]=../../../../../etc/passwd", [](const TScanRange& r) { return !r.DmbEnabledPort[0] && r.DmbFile[0].empty(); }},
       {"DmbEnabledPort[1]=1", [](const TScanRange& r) { return !r.DmbEnabledPort[1]; }},
+      // A network file that is gone leaves that network off; the rest of the state loads.
+      {"EmbFile[1]=no_such_network", [](const TScanRange& r) { return !r.EmbEnabledPort[1] && r.EmbFile[1].empty(); }},
       {"DMCType[1]=2", [](const TScanRange& r) { return r.DMCType[1] == 0; }},
       {"Points=1e3", [](const TScanRange& r) { return r.Points == 201; }},
       {"Extension[1]=x", [](const TScanRange& r) { return r.Extension[1] == 0; }},

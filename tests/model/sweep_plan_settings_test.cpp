@@ -223,6 +223,65 @@ TEST(SegmentFile, ImpossibleRowsLoadInsideTheInvariants) {
 
 // Row indexes outside the table insert or delete nothing (the last row is a valid place to
 // insert after; one past it is not).
+// A count of rows far beyond what the model holds loads as many two-point rows as fit, and
+// the point list is rebuilt from them in one pass: from a segment file and from the key in a
+// range's state section alike.
+TEST(SegmentFile, AHugeRowCountLoadsTheRowsThatFit) {
+  test::TempDir dir;
+  const std::string file = test::writeFile(dir / "huge.seg", "[Segment Sweep Data]\r\nSegmentCount=200000\r\n");
+  const ModelLimits m = CurrentModelLimits();
+  for (const bool fromState : {false, true}) {
+    TScanRange r;
+    r.SetSweepType(kSweepSegm);
+    if (fromState) {
+      TFastIni store = StoreOf({"SweepType=2", "SegmentCount=200000"});
+      r.LoadFromIni(store, kSection, 0);
+    } else {
+      r.LoadSegmentsFromFile(file);
+    }
+    ASSERT_EQ(r.GetSegmentPointTotal(), m.maxPoints) << fromState;
+    EXPECT_EQ(r.GetSegmentCount(), (m.maxPoints + 1) / 2);  // the last row takes the one point left
+    ASSERT_EQ(r.Count(), r.GetSegmentPointTotal());
+    EXPECT_EQ(r.GetPointFrequency(r.Count() - 1), m.minFrequency);
+    for (int i = 0; i < r.Count(); i += 997) EXPECT_EQ(r.Point(i)->Stimulus, m.minFrequency) << i;
+  }
+}
+
+// Points find their rows by index: first, inner and last points of rows of different sizes.
+TEST(SegmentTable, PointsTakeTheirOwnRowsValues) {
+  TScanRange r;
+  r.BeginUpdate();
+  r.SetSweepType(kSweepSegm);
+  r.SetListIFBW(true);
+  r.SetSegmentPoints(0, 3);
+  r.SetSegmentStart(0, 1e9);
+  r.SetSegmentStop(0, 2e9);
+  r.SetSegmentIFBW(0, 100);
+  r.InsertSegment(0);
+  r.SetSegmentPoints(1, 1);
+  r.SetSegmentStart(1, 2.5e9);
+  r.SetSegmentIFBW(1, 200);
+  r.InsertSegment(1);
+  r.SetSegmentPoints(2, 2);
+  r.SetSegmentStart(2, 3e9);
+  r.SetSegmentStop(2, 4e9);
+  r.SetSegmentIFBW(2, 300);
+  r.EndUpdate();
+  const std::vector<std::pair<double, double>> want{{1e9, 100}, {1.5e9, 100}, {2e9, 100}, {2.5e9, 200}, {3e9, 300}, {4e9, 300}};
+  ASSERT_EQ(r.Count(), 6);
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(r.Point(i)->Stimulus, want[static_cast<size_t>(i)].first) << i;
+    EXPECT_EQ(r.Point(i)->IFBW, want[static_cast<size_t>(i)].second) << i;
+  }
+  r.SetSegmentPoints(0, 2);  // the rows after it move one point down
+  ASSERT_EQ(r.Count(), 5);
+  EXPECT_EQ(r.Point(2)->Stimulus, 2.5e9);
+  EXPECT_EQ(r.Point(2)->IFBW, 200);
+  r.DeleteSegment(1);
+  ASSERT_EQ(r.Count(), 4);
+  EXPECT_EQ(r.Point(2)->IFBW, 300);
+}
+
 TEST(SegmentTable, OutOfRangeRowsChangeNothing) {
   TScanRange r;
   MakeSegments(r);

@@ -8,8 +8,9 @@
 
 #include "foundation/abort.h"
 #include "foundation/data_folders.h"
+#include "foundation/number_text.h"
 #include "model/scan_range.h"
-#include "python_ref.h"
+#include "support/python_reference.h"
 #include "support/temp_dir.h"
 
 namespace orbel {
@@ -115,14 +116,24 @@ TEST(TouchstoneExport, NPortFilesOfOneAndTwoPorts) {
   EXPECT_EQ(one[4].find("S11"), std::string::npos);
   EXPECT_EQ(Words(one[7], ' ').size(), 3u);
 
+  // Two ports: the two-port form, one line per point in the order S11 S21 S12 S22, for the
+  // ports in the order given.
+  r->ScanPoint(0)->Data[1][0] = Complex{0.25, 0};
+  r->ScanPoint(0)->Data[0][1] = Complex{-0.5, 0};
   r->SaveTouchstoneNPort("two", 2, kTab, kRI, {0, 1});
-  const auto two = Lines(test::readFile(GetDataFolder(DataFolder::Touchstone, false) + "two.s2p"));
-  ASSERT_EQ(two.size(), 4u + 2u + 2u * 11u);
-  EXPECT_EQ(two[4], "! Freq\tS11:Re/Im(--)\tS12:Re/Im(--)");
-  EXPECT_EQ(two[5], "!\t\tS21:Re/Im(--)\tS22:Re/Im(--)");
-  EXPECT_EQ(Words(two[6], '\t').size(), 5u);
-  EXPECT_TRUE(two[7].starts_with("\t\t")) << "the second line of a point leaves the frequency out";
-  EXPECT_EQ(Words(two[7], '\t').size(), 4u);
+  const std::string two = test::readFile(GetDataFolder(DataFolder::Touchstone, false) + "two.s2p");
+  EXPECT_EQ(two, Saved2Port(*r, kTab, kRI, "same_two"));
+  const auto lines = Lines(two);
+  ASSERT_EQ(lines.size(), 5u + 11u);
+  EXPECT_EQ(lines[4], "! Freq\tS11:Re/Im(--)\tS21:Re/Im(--)\tS12:Re/Im(--)\tS22:Re/Im(--)");
+  const auto w = Words(lines[5], '\t');
+  ASSERT_EQ(w.size(), 9u);
+  EXPECT_EQ(ParseDouble(w[3]), 0.25);
+  EXPECT_EQ(ParseDouble(w[5]), -0.5);
+  r->SaveTouchstoneNPort("swapped", 2, kTab, kRI, {1, 0});
+  const auto swapped = Lines(test::readFile(GetDataFolder(DataFolder::Touchstone, false) + "swapped.s2p"));
+  ASSERT_EQ(swapped.size(), 5u + 11u);
+  EXPECT_EQ(ParseDouble(Words(swapped[5], '\t')[3]), -0.5) << "port 2 first: S12 of the range is the file's S21";
 }
 
 // scikit-rf reads what was written: the same frequencies and values, in every format.

@@ -1,6 +1,6 @@
 #include "trace/chirp_z.h"
 
-#include "numpy_runner.h"
+#include "support/python_reference.h"
 #include "support/random_values.h"
 
 #include <gtest/gtest.h>
@@ -89,7 +89,7 @@ TEST(ChirpZ, ReuseGivesTheSameBits) {
 // kernel without the start factor exp(+j 2 pi h0 (start + l step)). scipy forms its powers of
 // w with an error that grows with the length (4e-10 at 10001 points), hence the tolerance.
 TEST(ChirpZ, AgreesWithScipyCzt) {
-  if (!test::HaveNumpy()) GTEST_SKIP() << "python3-scipy is not installed";
+  if (!(test::PythonHasModule("numpy") && test::PythonHasModule("scipy.special"))) GTEST_SKIP() << "python3-scipy is not installed";
   for (std::size_t n : {1601u, 10001u}) {
     SCOPED_TRACE(n);
     const double start = 0.23, step = 0.6 / double(n - 1), h0 = 123.25;
@@ -99,7 +99,7 @@ TEST(ChirpZ, AgreesWithScipyCzt) {
     chirp.Transform(x, out, start, step, h0);
     std::vector<double> input = {start, step};
     AppendParts(input, x);
-    const auto ref = test::RunNumpy(
+    const auto ref = test::RunPythonOnDoubles(
         "import sys, numpy as np, scipy.signal\n"
         "a = np.fromfile(sys.argv[1])\n"
         "x = a[2:].view(np.complex128)\n"
@@ -122,7 +122,7 @@ TEST(ChirpZ, AgreesWithScipyCzt) {
 // 100001 points against numpy's direct sum at output points spread over the whole range: the
 // error stays at rounding level, no drift along the points.
 TEST(ChirpZ, LongTransformAgreesWithNumpy) {
-  if (!test::HaveNumpy()) GTEST_SKIP() << "python3-numpy is not installed";
+  if (!(test::PythonHasModule("numpy") && test::PythonHasModule("scipy.special"))) GTEST_SKIP() << "python3-numpy is not installed";
   const std::size_t n = 100001;
   const double start = -0.37, step = 0.71 / double(n - 1), h0 = 1234.0 / 7.0;
   const std::vector<Complex> x = test::RandomComplexValues(n, 9);
@@ -134,7 +134,7 @@ TEST(ChirpZ, LongTransformAgreesWithNumpy) {
   std::vector<double> input = {start, step, h0};
   for (std::size_t l : picks) input.push_back(double(l));
   AppendParts(input, x);
-  const auto ref = test::RunNumpy(
+  const auto ref = test::RunPythonOnDoubles(
       "import sys, numpy as np\n"
       "a = np.fromfile(sys.argv[1])\n"
       "start, step, h0 = a[0], a[1], a[2]\n"

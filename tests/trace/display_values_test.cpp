@@ -4,7 +4,7 @@
 #include "trace/smoothing.h"
 #include "trace/value_conversion.h"
 
-#include "numpy_runner.h"
+#include "support/python_reference.h"
 
 #include <gtest/gtest.h>
 
@@ -125,7 +125,7 @@ TEST(PhaseSteps, ExpandedPhaseForwardReversedAndNaN) {
 }
 
 TEST(PhaseSteps, ExpandedPhaseAgreesWithNumpyUnwrap) {
-  if (!test::HaveNumpy()) GTEST_SKIP() << "python3-numpy is not installed";
+  if (!(test::PythonHasModule("numpy") && test::PythonHasModule("scipy.special"))) GTEST_SKIP() << "python3-numpy is not installed";
   std::mt19937_64 rng(4);
   std::uniform_real_distribution<double> step(-170, 170);
   std::vector<double> phases(2000);
@@ -134,7 +134,7 @@ TEST(PhaseSteps, ExpandedPhaseAgreesWithNumpyUnwrap) {
     p += step(rng);
     x = std::remainder(p, 360.0);
   }
-  const auto ref = test::RunNumpy(
+  const auto ref = test::RunPythonOnDoubles(
       "import sys, numpy\n"
       "a = numpy.fromfile(sys.argv[1])\n"
       "numpy.degrees(numpy.unwrap(numpy.radians(a))).tofile(sys.argv[2])\n",

@@ -1,6 +1,6 @@
 #include "trace/kaiser_window.h"
 
-#include "numpy_runner.h"
+#include "support/python_reference.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +60,7 @@ TEST(KaiserWindow, OneAndNoPoint) {
 }
 
 TEST(KaiserWindow, AgreesWithNumpy) {
-  if (!test::HaveNumpy()) GTEST_SKIP() << "python3-numpy is not installed";
+  if (!(test::PythonHasModule("numpy") && test::PythonHasModule("scipy.special"))) GTEST_SKIP() << "python3-numpy is not installed";
   struct Case {
     std::size_t n;
     double beta;
@@ -68,7 +68,7 @@ TEST(KaiserWindow, AgreesWithNumpy) {
   const Case cases[] = {{2, 0.0}, {5, 6.0}, {64, 5.0}, {101, 13.0}, {1601, 7.0}, {4001, 2.5}};
   std::vector<double> input;
   for (const Case& c : cases) input.insert(input.end(), {double(c.n), c.beta});
-  const auto ref = test::RunNumpy(
+  const auto ref = test::RunPythonOnDoubles(
       "import sys, numpy\n"
       "a = numpy.fromfile(sys.argv[1])\n"
       "out = [numpy.kaiser(int(a[i]), a[i + 1]) for i in range(0, len(a), 2)]\n"

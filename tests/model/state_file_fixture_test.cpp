@@ -1,0 +1,78 @@
+// A channel state file written by an earlier build of this program (fixtures/channel_state.sta):
+// a segment sweep, a full two-port calibration, receiver and power corrections, port extension
+// with loss, de-embedding and a port impedance conversion, with calibration and data. Today's
+// code must load it to the same corrected output and save it back to the same bytes, so the
+// keys, their order, the number formats and the defaults stay what stored files hold.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "channel_fixture.h"
+#include "foundation/data_folders.h"
+#include "foundation/fast_ini.h"
+#include "support/temp_dir.h"
+
+namespace orbel {
+namespace {
+
+const std::string kSection = "Channel2";
+const std::string kFixture = std::string(ORBEL_SOURCE_DIR) + "/tests/model/fixtures/channel_state.sta";
+
+void SetUpFixtureChannel(TChannel& c) {
+  test::SetUpFullChannel(c);
+  test::AddReceiverAndPowerTables(*c.ScanRange);
+  test::FeedChannel(*c.ScanRange);
+  c.ScanRange->SetTriggerMode(0);  // a load with data holds the channel, so the file is saved held
+}
+
+std::string SavedText(const TChannel& c, const std::string& name) {
+  const std::string path = GetDataFolder(DataFolder::State, true) + name;
+  TFastIni file(path);
+  c.SaveToIni(file, kSection, kSaveCalDataState);
+  file.Save();
+  return test::readFile(path);
+}
+
+TEST(StateFileFixture, TheSameChannelSavesTheStoredText) {
+  const std::string stored = test::readFile(kFixture);
+  ASSERT_FALSE(stored.empty()) << kFixture;
+  test::ChannelFixture a;
+  SetUpFixtureChannel(*a.channel);
+  EXPECT_EQ(SavedText(*a.channel, "built.sta"), stored);
+}
+
+TEST(StateFileFixture, LoadsToTheSameCorrectedOutputAndSavesBackByteForByte) {
+  const std::string stored = test::readFile(kFixture);
+  ASSERT_FALSE(stored.empty()) << kFixture;
+  test::WriteLineNetwork("cable");  // the de-embedding network the file names
+  test::ChannelFixture b;
+  b.channel->SetEnabled(true);  // the window's switch
+  {
+    TFastIni file(kFixture);
+    b.channel->LoadFromIni(file, kSection, kSaveCalDataState);
+  }
+  EXPECT_EQ(SavedText(*b.channel, "again.sta"), stored);
+
+  test::ChannelFixture a;
+  SetUpFixtureChannel(*a.channel);
+  const TScanRange& ra = *a.channel->ScanRange;
+  const TScanRange& rb = *b.channel->ScanRange;
+  ASSERT_EQ(rb.Count(), ra.Count());
+  for (int port = 0; port < 2; ++port) {
+    EXPECT_EQ(rb.IsPowerCorrActive(port), ra.IsPowerCorrActive(port));
+    EXPECT_EQ(rb.IsRcvCorrActive(kMeasTestWave, port), ra.IsRcvCorrActive(kMeasTestWave, port));
+    for (int i = 0; i < ra.Count(); ++i)
+      EXPECT_NEAR(b.channel->ScanRange->GetPointPowerCorrection(port, i),
+                  a.channel->ScanRange->GetPointPowerCorrection(port, i), 1e-9);
+  }
+  // The stored points first, then the same raw waves measured again.
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass == 0 ? "stored points" : "measured again");
+    if (pass == 1) test::FeedChannel(*b.channel->ScanRange);
+    test::ExpectSameCorrectedData(ra, rb, 1e-8);
+  }
+}
+
+}  // namespace
+}  // namespace orbel
