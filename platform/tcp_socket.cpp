@@ -48,7 +48,7 @@ UniqueFd acceptTcp(int listenFd) {
   return UniqueFd(fd);
 }
 
-UniqueFd connectTcp(const std::string& address, std::uint16_t port, bool nonBlocking) {
+UniqueFd connectTcp(const std::string& address, std::uint16_t port, bool nonBlocking, const std::string& fromAddress) {
   sockaddr_in addr;
   if (!fillAddress(address, port, addr)) {
     errno = EINVAL;
@@ -56,6 +56,12 @@ UniqueFd connectTcp(const std::string& address, std::uint16_t port, bool nonBloc
   }
   UniqueFd fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | (nonBlocking ? SOCK_NONBLOCK : 0), 0));
   if (!fd) return {};
+  if (!fromAddress.empty()) {
+    sockaddr_in local;
+    if (!fillAddress(fromAddress, 0, local) ||
+        ::bind(fd.get(), reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0)
+      return {};
+  }
   int rc;
   do {
     rc = ::connect(fd.get(), reinterpret_cast<const sockaddr*>(&addr), sizeof addr);

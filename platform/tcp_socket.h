@@ -20,8 +20,9 @@ UniqueFd listenTcp(const std::string& address, std::uint16_t port, int backlog =
 UniqueFd acceptTcp(int listenFd);
 
 // A connection to address:port; blocking unless asked. A non-blocking connect may still be in
-// progress on return.
-UniqueFd connectTcp(const std::string& address, std::uint16_t port, bool nonBlocking = false);
+// progress on return. fromAddress, when given, is the local address to connect from.
+UniqueFd connectTcp(const std::string& address, std::uint16_t port, bool nonBlocking = false,
+                    const std::string& fromAddress = {});
 
 // Outcome of one send or receive on a non-blocking socket.
 struct IoResult {

@@ -39,7 +39,7 @@ THislipSvr::THislipSvr(platform::EventLoop& loop, std::vector<std::uint16_t> fal
     : loop_(loop),
       handlers_(handlers),
       fallbackPorts_(std::move(fallbackPorts)),
-      listener_(loop, [this] { return channels_.size() < kMaxRawConnections; },
+      listener_(loop, [this] { return channels_.size() < kMaxHislipConnections; },
                 [this](platform::UniqueFd fd) { Accept(std::move(fd)); }) {}
 
 THislipSvr::~THislipSvr() {

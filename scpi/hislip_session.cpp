@@ -361,8 +361,9 @@ void THislipClient::HandleAsyncMessage(const Received& m) {
         if (!vendorFlag_) responseDelivered_ = false;
         parser_.Status().ClearStatusBits(status_bits::kMessageAvailable);
       }
+      // Bit 6 is the engine's summary of the status byte and its enable: it stays while the
+      // summary holds.
       SendAsync(HislipType::AsyncStatusResponse, parser_.Status().StatusByte(), 0);
-      parser_.Status().ClearStatusBits(status_bits::kRequestService);
       return;
     }
     case HislipType::AsyncLockInfo: {

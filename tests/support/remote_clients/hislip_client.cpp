@@ -10,23 +10,30 @@ bool HislipClient::OpenSync(std::uint16_t port, const char* address) {
   return sync_.valid();
 }
 
-bool HislipClient::OpenAsync(std::uint16_t port, const char* address) {
-  async_ = platform::connectTcp(address, port, true);
+bool HislipClient::OpenAsync(std::uint16_t port, const char* address, const char* fromAddress) {
+  async_ = platform::connectTcp(address, port, true, fromAddress);
   asyncIn_.clear();
   return async_.valid();
 }
 
 bool HislipClient::Connect(std::uint16_t port, const char vendor[2], const char* address) {
-  if (!OpenSync(port, address)) return false;
+  return OpenSync(port, address) && Initialize(vendor) && OpenAsync(port, address) && PairAsync();
+}
+
+bool HislipClient::Initialize(const char vendor[2]) {
   const std::uint32_t initParam = (0x0100u << 16) | (std::uint32_t(std::uint8_t(vendor[0])) << 8) | std::uint8_t(vendor[1]);
   if (!Send(Channel::Sync, HislipType::Initialize, 0, initParam, "hislip0")) return false;
   HislipHeader reply;
   if (!ReadHeaderAnswer(Channel::Sync, HislipType::InitializeResponse, reply)) return false;
   sessionId_ = static_cast<std::uint16_t>(reply.parameter[2] | (reply.parameter[3] << 8));
-  if (!OpenAsync(port, address)) return false;
-  if (!Send(Channel::Async, HislipType::AsyncInitialize, 0, (std::uint32_t(reply.parameter[2]) << 8) | reply.parameter[3]))
-    return false;
-  return ReadHeaderAnswer(Channel::Async, HislipType::AsyncInitializeResponse, reply);
+  pairParameter_ = (std::uint32_t(reply.parameter[2]) << 8) | reply.parameter[3];
+  return true;
+}
+
+bool HislipClient::PairAsync(int maxWaits) {
+  if (!Send(Channel::Async, HislipType::AsyncInitialize, 0, pairParameter_)) return false;
+  const auto m = Read(Channel::Async, maxWaits);
+  return m && m->Type() == HislipType::AsyncInitializeResponse;
 }
 
 bool HislipClient::ReadHeaderAnswer(Channel c, HislipType expected, HislipHeader& out) {
@@ -56,6 +63,7 @@ bool HislipClient::Send(Channel c, HislipType type, std::uint8_t control, std::u
 
 bool HislipClient::Write(std::string_view text, bool rmtDelivered) {
   messageId_ += 2;
+  responseRead_ = false;
   return Send(Channel::Sync, HislipType::DataEnd, rmtDelivered ? 1 : 0, messageId_, text);
 }
 
@@ -73,7 +81,10 @@ std::optional<std::string> HislipClient::ReadResponse(int maxWaits) {
     text += m->payload;
     const bool end = m->Type() == HislipType::DataEnd;
     parts_.push_back(std::move(*m));
-    if (end) return text;
+    if (end) {
+      responseRead_ = true;
+      return text;
+    }
   }
 }
 

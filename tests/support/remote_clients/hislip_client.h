@@ -31,15 +31,21 @@ public:
   bool Connect(std::uint16_t port, const char vendor[2] = "ZZ", const char* address = "127.0.0.1");
   // Each step alone (hostile cases).
   bool OpenSync(std::uint16_t port, const char* address = "127.0.0.1");
-  bool OpenAsync(std::uint16_t port, const char* address = "127.0.0.1");
+  bool OpenAsync(std::uint16_t port, const char* address = "127.0.0.1", const char* fromAddress = "");
+  bool Initialize(const char vendor[2] = "ZZ");
+  bool PairAsync(int maxWaits = 20000);
   std::uint16_t SessionId() const { return sessionId_; }
+  // The AsyncInitialize parameter that pairs this session.
+  std::uint32_t PairParameter() const { return pairParameter_; }
   int Fd(Channel c) const { return c == Channel::Sync ? sync_.get() : async_.get(); }
   void Close(Channel c) { (c == Channel::Sync ? sync_ : async_).reset(); }
 
   bool SendRaw(Channel c, std::string_view bytes);
   bool Send(Channel c, HislipType type, std::uint8_t control, std::uint32_t parameter, std::string_view payload = {});
-  // A program message as one DataEnd with the next message ID (RMT-delivered when asked).
-  bool Write(std::string_view text, bool rmtDelivered = false);
+  // A program message as one DataEnd with the next message ID, RMT-delivered when the last
+  // response was read whole since the last message (or as asked).
+  bool Write(std::string_view text) { return Write(text, responseRead_); }
+  bool Write(std::string_view text, bool rmtDelivered);
   // Data and DataEnd up to the DataEnd; their payloads joined. Nothing on failure or time-out.
   std::optional<std::string> ReadResponse(int maxWaits = 20000);
   std::optional<std::string> Query(std::string_view text, int maxWaits = 20000);
@@ -65,6 +71,8 @@ private:
   platform::UniqueFd sync_, async_;
   std::string syncIn_, asyncIn_;
   std::uint16_t sessionId_ = 0;
+  std::uint32_t pairParameter_ = 0;
+  bool responseRead_ = false;
   std::uint32_t messageId_ = 0xFFFFFF00;
   std::vector<HislipMessage> parts_;
   std::vector<LogEntry> log_;
