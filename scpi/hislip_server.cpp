@@ -150,27 +150,35 @@ void THislipSvr::OnChannelReady(HislipChannel& channel, platform::IoReady ready)
 // Before a connection belongs to a session it may only send Initialize or AsyncInitialize;
 // the message is assembled over as many reads as it takes.
 void THislipSvr::ReadInitialization(HislipChannel& channel) {
-  std::string& in = channel.initInput;
-  char buffer[kHislipHeaderBytes + kMaxInitPayload];
-  const std::size_t want = in.size() < kHislipHeaderBytes ? kHislipHeaderBytes - in.size() : sizeof buffer - in.size();
-  const platform::IoResult r = platform::receiveSome(channel.socket.fd(), buffer, want);
-  if (r.kind == platform::IoResult::Kind::WouldBlock) return;
-  if (r.kind != platform::IoResult::Kind::Done) {
-    EndChannel(channel);
-    return;
+  // A few reads per event: junk is consumed quickly without starving the other watches. Reads
+  // never go past the message: what follows belongs to the session.
+  for (int i = 0; i < 16 && channel.socket.isOpen() && !channel.session; ++i) {
+    std::string& in = channel.initInput;
+    std::size_t want = kHislipHeaderBytes - std::min(in.size(), kHislipHeaderBytes);
+    std::optional<HislipHeader> header;
+    if (in.size() >= kHislipHeaderBytes) {
+      header = DecodeHislipHeader(in.data());
+      if (!header || header->type > kLastHislipType || header->payloadLength > kMaxInitPayload) {
+        in.clear();  // not a message: consumed without answer
+        continue;
+      }
+      want = kHislipHeaderBytes + header->payloadLength - in.size();
+    }
+    if (header && want == 0) {
+      in.clear();
+      if (header->type == static_cast<std::uint8_t>(HislipType::Initialize)) HandleInitialize(channel, *header);
+      else if (header->type == static_cast<std::uint8_t>(HislipType::AsyncInitialize)) HandleAsyncInitialize(channel, *header);
+      continue;
+    }
+    char buffer[kHislipHeaderBytes + kMaxInitPayload];
+    const platform::IoResult r = platform::receiveSome(channel.socket.fd(), buffer, want);
+    if (r.kind == platform::IoResult::Kind::WouldBlock) return;
+    if (r.kind != platform::IoResult::Kind::Done) {
+      EndChannel(channel);
+      return;
+    }
+    in.append(buffer, r.bytes);
   }
-  in.append(buffer, r.bytes);
-  if (in.size() < kHislipHeaderBytes) return;
-  const auto header = DecodeHislipHeader(in.data());
-  if (!header || header->type > kLastHislipType || header->payloadLength > kMaxInitPayload) {
-    in.clear();  // not a message: consumed without answer
-    return;
-  }
-  if (in.size() < kHislipHeaderBytes + header->payloadLength) return;
-  // Bytes after the message are not ours to take before the session exists.
-  in.clear();
-  if (header->type == static_cast<std::uint8_t>(HislipType::Initialize)) HandleInitialize(channel, *header);
-  else if (header->type == static_cast<std::uint8_t>(HislipType::AsyncInitialize)) HandleAsyncInitialize(channel, *header);
 }
 
 void THislipSvr::HandleInitialize(HislipChannel& channel, const HislipHeader& header) {
