@@ -184,7 +184,13 @@ void THislipClient::CheckResponseRead(bool rmtDelivered) {
   responseDelivered_ = false;
 }
 
+bool THislipClient::HasWaitingMessage() const {
+  return std::any_of(queue_.begin(), queue_.end(), [](const Message& m) { return m.complete; });
+}
+
 void THislipClient::ProcessQueue() {
+  // A response still going out when a new message is waiting is interrupted.
+  if (ResponseInFlight() && HasWaitingMessage()) Interrupt();
   if (executing_) return;
   executing_ = true;
   while (!ended_ && !queue_.empty() && queue_.front().complete && syncOut_.size() - syncSent_ <= kSyncBacklogBytes) {
@@ -204,6 +210,7 @@ void THislipClient::OnResponse(std::string_view response) {
   currentId_ = runningId_;
   KeepOnlyStartedMessage();
   remaining_ = response;
+  responseOpen_ = true;
   FlushOutput();
 }
 
@@ -212,13 +219,11 @@ void THislipClient::OnServiceRequest() {
 }
 
 bool THislipClient::ResponseInFlight() const {
-  if (!remaining_.empty()) return true;
-  return std::any_of(syncMarks_.begin(), syncMarks_.end(), [](const auto& mark) {
-    return mark.second == HislipType::Data || mark.second == HislipType::DataEnd;
-  });
+  return responseOpen_;
 }
 
 void THislipClient::Interrupt() {
+  responseOpen_ = false;
   parser_.PushError(410, {});
   SendAsync(HislipType::AsyncInterrupted, 0, currentId_);
   remaining_ = {};
@@ -226,15 +231,16 @@ void THislipClient::Interrupt() {
   SendSyncMessage(HislipType::Interrupted, 0, currentId_);
 }
 
-// Built messages not yet begun are dropped; one whose first byte is out goes out whole.
+// A response chunk not yet begun is dropped; one whose first byte is out goes out whole.
+// Control messages queued behind it (Interrupted, acknowledgements) always go out. A chunk is
+// built only into empty output, so it can only be the first message.
 void THislipClient::KeepOnlyStartedMessage() {
-  if (syncSent_ == 0) {
-    syncOut_.clear();
-    syncMarks_.clear();
-    return;
-  }
-  while (syncMarks_.size() > 1 && syncMarks_[syncMarks_.size() - 2].first >= syncSent_) syncMarks_.pop_back();
-  if (!syncMarks_.empty()) syncOut_.resize(syncMarks_.back().first);
+  if (syncSent_ != 0 || syncMarks_.empty()) return;
+  const auto [end, type] = syncMarks_.front();
+  if (type != HislipType::Data && type != HislipType::DataEnd) return;
+  syncOut_.erase(0, end);
+  syncMarks_.pop_front();
+  for (auto& mark : syncMarks_) mark.first -= end;
 }
 
 void THislipClient::FlushOutput() {
@@ -254,7 +260,10 @@ void THislipClient::FlushOutput() {
       while (!syncMarks_.empty() && syncMarks_.front().first <= syncSent_) {
         const HislipType t = syncMarks_.front().second;
         syncMarks_.pop_front();
-        if (t == HislipType::DataEnd) responseDelivered_ = true;
+        if (t == HislipType::DataEnd) {
+          responseDelivered_ = true;
+          responseOpen_ = false;
+        }
         if (t == HislipType::Data || t == HislipType::DataEnd)
           parser_.Status().SetStatusBits(status_bits::kMessageAvailable);
         if (ended_) return;
@@ -263,6 +272,10 @@ void THislipClient::FlushOutput() {
     syncOut_.clear();
     syncSent_ = 0;
     if (remaining_.empty()) break;
+    if (HasWaitingMessage()) {
+      Interrupt();
+      continue;
+    }
     const std::size_t chunk = static_cast<std::size_t>(std::min<std::uint64_t>(remaining_.size(), maxMessage_ - kHislipHeaderBytes));
     const HislipType type = chunk == remaining_.size() ? HislipType::DataEnd : HislipType::Data;
     syncOut_ = EncodeHislipMessage(type, 0, currentId_, remaining_.substr(0, chunk));
@@ -276,6 +289,7 @@ void THislipClient::SendSyncMessage(HislipType type, std::uint8_t control, std::
                                     std::string_view payload) {
   parser_.Status().ClearStatusBits(status_bits::kMessageAvailable);
   remaining_ = {};
+  responseOpen_ = false;
   KeepOnlyStartedMessage();
   syncOut_ += EncodeHislipMessage(type, control, parameter, payload);
   syncMarks_.emplace_back(syncOut_.size(), type);
@@ -347,6 +361,7 @@ void THislipClient::HandleAsyncMessage(const Received& m) {
       if (executing_) parser_.Abort();
       parser_.Status().ClearStatusBits(status_bits::kMessageAvailable);
       remaining_ = {};
+      responseOpen_ = false;
       KeepOnlyStartedMessage();
       responseDelivered_ = false;
       // The message running now belongs to the queue runner, which drops it when it returns.

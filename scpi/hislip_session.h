@@ -100,6 +100,7 @@ private:
   void OnResponse(std::string_view response);
   void OnServiceRequest();
   bool ResponseInFlight() const;
+  bool HasWaitingMessage() const;
   void Interrupt();
   void KeepOnlyStartedMessage();
   void FlushOutput();
@@ -118,6 +119,7 @@ private:
   const bool vendorFlag_;
   bool executing_ = false, ended_ = false, endReported_ = false;
   bool responseDelivered_ = false, deviceClear_ = false, assembling_ = false;
+  bool responseOpen_ = false;  // a response is being packed or sent and was not interrupted
   std::uint64_t maxMessage_ = kOutputMessageBytes;
   Input syncIn_, asyncIn_;
   std::deque<Message> queue_;

@@ -271,3 +271,42 @@ TEST_F(HislipServerTest, DeviceClearCompleteOutsideADeviceClearIsFatal) {
 
 }  // namespace
 }  // namespace orbel::test
+
+namespace orbel::test {
+namespace {
+
+// A message that starts while a response is being sent interrupts it: the message already
+// begun goes out whole, then Interrupted, and the new message's response follows.
+TEST_F(HislipServerTest, MessageDuringAResponseInterruptsItAfterTheMessageInFlight) {
+  TestCommands().idnBytes = 19'000'000;
+  auto c = Client();
+  ASSERT_TRUE(c->Write("*IDN?"));
+  const std::uint32_t first = c->LastMessageId() + 2;
+  Pump();  // the first Data message fills the socket
+  TestCommands().idnBytes = 0;
+  ASSERT_TRUE(c->Write("*IDN?", false));
+  Pump();
+  // What the socket had taken goes out as whole Data messages, then Interrupted.
+  int dataMessages = 0;
+  auto m = c->Read(Ch::Sync);
+  for (; m && m->Type() == HislipType::Data; m = c->Read(Ch::Sync)) {
+    ++dataMessages;
+    EXPECT_EQ(m->payload.size(), THislipClient::kOutputMessageBytes - kHislipHeaderBytes);
+  }
+  EXPECT_GE(dataMessages, 1);
+  EXPECT_LT(dataMessages, 18);  // the socket never holds all of it
+  ASSERT_TRUE(m);
+  EXPECT_EQ(m->Type(), HislipType::Interrupted);
+  EXPECT_EQ(m->Parameter(), first);
+  const auto async = c->Read(Ch::Async);
+  ASSERT_TRUE(async);
+  EXPECT_EQ(async->Type(), HislipType::AsyncInterrupted);
+  EXPECT_EQ(async->Parameter(), first);
+  EXPECT_EQ(c->ReadResponse(), "ORBEL\n");
+  const auto err = c->Query("SYST:ERR?");
+  ASSERT_TRUE(err);
+  EXPECT_EQ(err->rfind("-410,", 0), 0u) << *err;
+}
+
+}  // namespace
+}  // namespace orbel::test
