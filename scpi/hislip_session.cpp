@@ -9,7 +9,7 @@ namespace orbel {
 
 namespace {
 
-constexpr std::size_t kReadChunk = 64 * 1024;
+constexpr std::size_t kReadChunk = 16 * 1024;
 // Built synchronous output beyond which no further message runs until the client reads.
 constexpr std::size_t kSyncBacklogBytes = 64 * 1024;
 constexpr std::uint64_t kMinMessageSize = kHislipHeaderBytes + 1;
@@ -40,10 +40,9 @@ bool THislipClient::ReadChannel(HislipChannel& channel, Input& input) {
     input.bytes.clear();
     input.pos = 0;
   }
-  const std::size_t old = input.bytes.size();
-  input.bytes.resize(old + kReadChunk);
-  const platform::IoResult r = platform::receiveSome(channel.socket.fd(), input.bytes.data() + old, kReadChunk);
-  input.bytes.resize(old + (r.kind == platform::IoResult::Kind::Done ? r.bytes : 0));
+  char chunk[kReadChunk];
+  const platform::IoResult r = platform::receiveSome(channel.socket.fd(), chunk, sizeof chunk);
+  if (r.kind == platform::IoResult::Kind::Done) input.bytes.append(chunk, r.bytes);
   if (r.kind == platform::IoResult::Kind::Closed || r.kind == platform::IoResult::Kind::Failed) {
     Close();
     return false;
