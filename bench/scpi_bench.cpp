@@ -5,14 +5,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "default_repetitions.h"
+#include "bench/default_repetitions.h"
+#include "bench/median_collector.h"
 #include "platform/poll_event_loop.h"
 #include "platform/tcp_socket.h"
 #include "platform/watched_socket.h"
@@ -131,27 +130,6 @@ BENCHMARK(BM_TcpEcho)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawSocket)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Hislip)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
-// Keeps the real time of every benchmark (the median when repeated) next to the console output.
-class Collector : public benchmark::ConsoleReporter {
-public:
-  std::map<std::string, double> seconds;
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
-      if (r.run_type != Run::RT_Iteration && !median) continue;
-      const std::string name = r.run_name.str();
-      if (!median && medians_.count(name)) continue;
-      if (median) medians_.insert(name);
-      seconds[name] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-
-private:
-  std::set<std::string> medians_;
-};
-
 }  // namespace
 }  // namespace orbel
 
@@ -159,17 +137,17 @@ int main(int argc, char** argv) {
   std::vector<char*> args = orbel::bench::WithDefaultRepetitions(argc, argv, "5");
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
-  orbel::Collector collector;
+  orbel::bench::MedianCollector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
   benchmark::Shutdown();
 
-  const auto echo = collector.seconds.find("BM_TcpEcho/real_time");
+  const auto echo = collector.nanoseconds.find("BM_TcpEcho/real_time");
   std::printf("\n%-14s %16s %10s\n", "path", "round trips/s", "vs echo");
   for (const char* name : {"BM_TcpEcho/real_time", "BM_RawSocket/real_time", "BM_Hislip/real_time"}) {
-    const auto it = collector.seconds.find(name);
-    if (it == collector.seconds.end() || it->second <= 0) continue;
-    const double perSecond = 1.0 / it->second;
-    if (echo != collector.seconds.end())
+    const auto it = collector.nanoseconds.find(name);
+    if (it == collector.nanoseconds.end() || it->second <= 0) continue;
+    const double perSecond = 1e9 / it->second;
+    if (echo != collector.nanoseconds.end())
       std::printf("%-14s %16.0f %10.2f\n", name, perSecond, echo->second / it->second);
     else
       std::printf("%-14s %16.0f %10s\n", name, perSecond, "-");

@@ -60,12 +60,12 @@ void THislipSvr::DataModuleCreate(const StartupOptions& options) {
 }
 
 void THislipSvr::Start() {
-  enabled_ = true;
+  switch_.Store(true, Port());
   if (!Open()) {
     for (std::uint16_t p : fallbackPorts_) {
-      if (p == port_) continue;
+      if (p == Port()) continue;
       if (listener_.open(listenAddress_, p)) {
-        port_ = p;
+        switch_.Store(true, p);
         break;
       }
     }
@@ -73,27 +73,9 @@ void THislipSvr::Start() {
   Changed();
 }
 
-void THislipSvr::SetEnabled(bool on) {
-  if (on == enabled_) return;
-  enabled_ = on;
-  if (on) Open();
-  else Close();
-  Changed();
-}
-
-void THislipSvr::SetPort(std::uint16_t port) {
-  if (port < 1024 || port == port_) return;
-  port_ = port;
-  if (enabled_) {
-    Close();
-    Open();
-  }
-  Changed();
-}
-
 bool THislipSvr::Open() {
   if (listener_.isOpen()) return true;
-  return listener_.open(listenAddress_, port_);
+  return listener_.open(listenAddress_, Port());
 }
 
 void THislipSvr::Close() {
@@ -110,7 +92,7 @@ void THislipSvr::Close() {
 
 void THislipSvr::SaveSettings() {
   ServerSettingValues values = LoadServerSettings(kSection, HislipSettingKeys());
-  if (!options_.hislipPortGiven) values.numbers[kPortKey] = port_;
+  if (!options_.hislipPortGiven) values.numbers[kPortKey] = Port();
   values.texts[kAddressKey] = listenAddressText_;
   SaveServerSettings(kSection, HislipSettingKeys(), values);
   Close();
@@ -278,17 +260,18 @@ std::size_t THislipSvr::SessionCount() const {
   return static_cast<std::size_t>(std::count_if(sessions_.begin(), sessions_.end(), [](const auto& s) { return !s->Ended(); }));
 }
 
+// ",port" when the port is not the default, then "::INSTR".
+std::string THislipSvr::PortSuffix() const {
+  return (Port() != kDefaultPort ? "," + std::to_string(Port()) : std::string()) + "::INSTR";
+}
+
 std::string THislipSvr::GetVisaResource() const {
   const std::string address = listenAddress_ == "0.0.0.0" ? kLoopbackAddress : listenAddress_;
-  std::string suffix;
-  if (port_ != kDefaultPort) suffix = "," + std::to_string(port_);
-  return "TCPIP0::" + address + "::hislip0" + suffix + "::INSTR";
+  return "TCPIP0::" + address + "::hislip0" + PortSuffix();
 }
 
 std::string THislipSvr::InfoText() const {
-  std::string suffix;
-  if (port_ != kDefaultPort) suffix = "," + std::to_string(port_);
-  suffix += "::INSTR";
+  const std::string suffix = PortSuffix();
   return TranslateText("VISA address:") + "\n\nTCPIP[board]::<host name or IP address>::hislip0" + suffix + "\n\n" +
          TranslateText("Examples:") + "\n\nTCPIP0::localhost::hislip0" + suffix + "\n\nTCPIP0::192.168.1.100::hislip0" +
          suffix;

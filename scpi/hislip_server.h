@@ -12,6 +12,7 @@
 #include "app/startup_options.h"
 #include "platform/watched_socket.h"
 #include "scpi/hislip_session.h"
+#include "scpi/server_switch.h"
 
 namespace orbel {
 
@@ -31,10 +32,11 @@ public:
   void DataModuleCreate(const StartupOptions& options);
   // Opens on the configured port, else on the first free fallback port.
   void Start();
-  void SetEnabled(bool on);
-  void SetPort(std::uint16_t port);
-  bool Enabled() const { return enabled_; }
-  std::uint16_t Port() const { return port_; }
+  // Switching on or changing the port opens on the configured port only, without fallback.
+  void SetEnabled(bool on) { switch_.SetEnabled(on); }
+  void SetPort(std::uint16_t port) { switch_.SetPort(port); }
+  bool Enabled() const { return switch_.Enabled(); }
+  std::uint16_t Port() const { return switch_.Port(); }
   bool Active() const { return listener_.isOpen(); }
   const std::string& ListenAddress() const { return listenAddress_; }
   void SaveSettings();
@@ -57,6 +59,7 @@ private:
   void Changed() {
     if (OnChange) OnChange();
   }
+  std::string PortSuffix() const;
   void Accept(platform::UniqueFd fd);
   void OnChannelReady(HislipChannel& channel, platform::IoReady ready);
   void ReadInitialization(HislipChannel& channel);
@@ -82,8 +85,7 @@ private:
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   const THislipClient* lockOwner_ = nullptr;
   std::uint16_t sessionCounter_ = 0;
-  std::uint16_t port_ = kDefaultPort;
-  bool enabled_ = false;
+  ServerSwitch switch_{kDefaultPort, [this] { Open(); }, [this] { Close(); }, [this] { Changed(); }};
   std::string listenAddress_ = "127.0.0.1";
   std::string listenAddressText_ = "127.0.0.1";
   StartupOptions options_;

@@ -46,27 +46,9 @@ void TSocketSvr::DataModuleCreate(const StartupOptions& options) {
   SetEnabled(options.socketServerGiven ? options.socketServerOn : stored.numbers[kEnabledKey] != 0);
 }
 
-void TSocketSvr::SetEnabled(bool on) {
-  if (on == enabled_) return;
-  enabled_ = on;
-  if (on) Open();
-  else Close();
-  Changed();
-}
-
-void TSocketSvr::SetPort(std::uint16_t port) {
-  if (port < 1024 || port == port_) return;
-  port_ = port;
-  if (enabled_) {
-    Close();
-    Open();
-  }
-  Changed();
-}
-
 void TSocketSvr::Open() {
   if (listener_.isOpen()) return;
-  listener_.open(listenAddress_, port_);  // a busy port leaves the server closed, silently
+  listener_.open(listenAddress_, Port());  // a busy port leaves the server closed, silently
 }
 
 void TSocketSvr::Close() {
@@ -82,8 +64,8 @@ void TSocketSvr::Close() {
 
 void TSocketSvr::SaveSettings() {
   ServerSettingValues values = LoadServerSettings(kSection, SocketSettingKeys());
-  if (!options_.socketServerGiven) values.numbers[kEnabledKey] = enabled_ ? 1 : 0;
-  if (!options_.socketPortGiven) values.numbers[kPortKey] = port_;
+  if (!options_.socketServerGiven) values.numbers[kEnabledKey] = Enabled() ? 1 : 0;
+  if (!options_.socketPortGiven) values.numbers[kPortKey] = Port();
   values.texts[kAddressKey] = listenAddressText_;
   SaveServerSettings(kSection, SocketSettingKeys(), values);
   Close();
@@ -113,7 +95,7 @@ std::size_t TSocketSvr::ConnectionCount() const {
 }
 
 std::string TSocketSvr::InfoText() const {
-  const std::string port = std::to_string(port_);
+  const std::string port = std::to_string(Port());
   return TranslateText("VISA address:") + "\n\nTCPIP[board]::<host name or IP address>::" + port + "::SOCKET\n\n" +
          TranslateText("Examples:") + "\n\nTCPIP0::localhost::" + port + "::SOCKET\n\nTCPIP0::192.168.1.100::" + port +
          "::SOCKET";

@@ -9,6 +9,7 @@
 
 #include "app/startup_options.h"
 #include "platform/watched_socket.h"
+#include "scpi/server_switch.h"
 #include "scpi/socket_client.h"
 
 namespace orbel {
@@ -25,11 +26,11 @@ public:
 
   // Reads "Setup.dat", applies the command line's port and switch over it and opens when on.
   void DataModuleCreate(const StartupOptions& options);
-  void SetEnabled(bool on);
+  void SetEnabled(bool on) { switch_.SetEnabled(on); }
   // Ports below 1024 are ignored; a change while on reopens.
-  void SetPort(std::uint16_t port);
-  bool Enabled() const { return enabled_; }
-  std::uint16_t Port() const { return port_; }
+  void SetPort(std::uint16_t port) { switch_.SetPort(port); }
+  bool Enabled() const { return switch_.Enabled(); }
+  std::uint16_t Port() const { return switch_.Port(); }
   bool Active() const { return listener_.isOpen(); }
   const std::string& ListenAddress() const { return listenAddress_; }
   // Stores what was not given for this run only, then closes.
@@ -46,9 +47,6 @@ public:
 
 private:
   void Open();
-  void Changed() {
-    if (OnChange) OnChange();
-  }
   void Accept(platform::UniqueFd fd);
   void Ended(CSocketClient& client);
 
@@ -57,8 +55,9 @@ private:
   platform::TcpListener listener_;
   std::vector<std::unique_ptr<CSocketClient>> clients_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-  std::uint16_t port_ = kDefaultPort;
-  bool enabled_ = false;
+  ServerSwitch switch_{kDefaultPort, [this] { Open(); }, [this] { Close(); }, [this] {
+                         if (OnChange) OnChange();
+                       }};
   std::string listenAddress_ = "127.0.0.1";
   std::string listenAddressText_ = "127.0.0.1";  // as stored, written back by the save
   StartupOptions options_;
