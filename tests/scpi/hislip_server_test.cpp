@@ -310,3 +310,30 @@ TEST_F(HislipServerTest, MessageDuringAResponseInterruptsItAfterTheMessageInFlig
 
 }  // namespace
 }  // namespace orbel::test
+
+namespace orbel::test {
+namespace {
+
+// A status query with RMT-delivered counts as reading the response, except for clients whose
+// Initialize carried the vendor flag.
+TEST_F(HislipServerTest, StatusQueryClearsTheDeliveredResponseUnlessTheVendorFlagIsSet) {
+  struct Case {
+    const char* vendor;
+    bool expect410;
+  };
+  for (const Case& k : {Case{"ZZ", false}, Case{"KT", true}, Case{"AG", true}}) {
+    SCOPED_TRACE(k.vendor);
+    auto c = Client(k.vendor);
+    EXPECT_EQ(c->Query("*ESE?"), "0\n");
+    ASSERT_TRUE(c->Send(Ch::Async, HislipType::AsyncStatusQuery, 1, 0));
+    ASSERT_TRUE(c->Read(Ch::Async));
+    ASSERT_TRUE(c->Write("*ESE?", false));
+    EXPECT_EQ(c->ReadResponse(), "0\n");
+    const auto err = c->Query("SYST:ERR?");
+    ASSERT_TRUE(err);
+    EXPECT_EQ(err->rfind("-410,", 0) == 0, k.expect410) << *err;
+  }
+}
+
+}  // namespace
+}  // namespace orbel::test
