@@ -1,6 +1,7 @@
 #include "scpi/hislip_session.h"
 
 #include <algorithm>
+#include <new>
 
 #include "platform/tcp_socket.h"
 #include "scpi/server_bounds.h"
@@ -42,7 +43,14 @@ bool THislipClient::ReadChannel(HislipChannel& channel, Input& input) {
   }
   char chunk[kReadChunk];
   const platform::IoResult r = platform::receiveSome(channel.socket.fd(), chunk, sizeof chunk);
-  if (r.kind == platform::IoResult::Kind::Done) input.bytes.append(chunk, r.bytes);
+  if (r.kind == platform::IoResult::Kind::Done) {
+    try {
+      input.bytes.append(chunk, r.bytes);
+    } catch (const std::bad_alloc&) {
+      SendFatalError(HislipFatal::Unidentified, "Out of memory");
+      return false;
+    }
+  }
   if (r.kind == platform::IoResult::Kind::Closed || r.kind == platform::IoResult::Kind::Failed) {
     Close();
     return false;
@@ -161,8 +169,15 @@ void THislipClient::AppendData(const Received& m, bool end) {
     msg.tooLarge = true;
   }
   if (!msg.tooLarge) {
-    msg.bytes += m.payload;
-    queuedBytes_ += m.payload.size();
+    try {
+      msg.bytes += m.payload;
+      queuedBytes_ += m.payload.size();
+    } catch (const std::bad_alloc&) {
+      // No memory for it counts as too large.
+      queuedBytes_ -= msg.bytes.size();
+      std::string().swap(msg.bytes);
+      msg.tooLarge = true;
+    }
   }
   if (!end) return;
   assembling_ = false;
