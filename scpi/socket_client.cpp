@@ -106,7 +106,12 @@ void CSocketClient::ProcessQueue() {
   while (!ended_ && pending_.empty() && !lineEnds_.empty()) {
     const std::size_t end = lineEnds_.front();
     lineEnds_.pop_front();
-    running_.assign(input_.data() + begin_, end - begin_);
+    bool copied = true;
+    try {
+      running_.assign(input_.data() + begin_, end - begin_);
+    } catch (const std::bad_alloc&) {
+      copied = false;  // no memory for the line: it is lost as if the buffer were full
+    }
     begin_ = end + 1;
     // CR, blanks and empty lines between messages.
     while (begin_ < filled_ && static_cast<unsigned char>(input_[begin_]) < 33) {
@@ -115,7 +120,8 @@ void CSocketClient::ProcessQueue() {
     }
     if (begin_ == filled_ && !discarding_) begin_ = filled_ = 0;
     allocationFailed_ = false;
-    parser_.ProcessMessage(running_);
+    if (copied) parser_.ProcessMessage(running_);
+    else parser_.PushError(115, {});
   }
   processing_ = false;
 }
