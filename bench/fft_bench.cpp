@@ -3,6 +3,7 @@
 // transform (the median of five repetitions unless --benchmark_repetitions says otherwise), ns per N*log2(N) and the ratio to numpy's
 // median (numpy is skipped when it is missing).
 #include "bench/default_repetitions.h"
+#include "bench/median_collector.h"
 #include "foundation/fft.h"
 
 #include <benchmark/benchmark.h>
@@ -12,7 +13,6 @@
 #include <cstdio>
 #include <map>
 #include <random>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -60,29 +60,6 @@ void BM_FftAnyLength(benchmark::State& state) {
 BENCHMARK(BM_Fft)->Arg(16)->Arg(21)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FftAnyLength)->Arg(200003)->Unit(benchmark::kMicrosecond);
 
-// Keeps the real time of every benchmark next to the console output: the median when
-// repetitions were asked for (--benchmark_repetitions), else the one run.
-class Collector : public benchmark::ConsoleReporter {
-public:
-  std::map<std::string, double> nanoseconds;
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
-      if (r.run_type != Run::RT_Iteration && !median) continue;
-      const std::string name = r.run_name.str();
-      if (!median && medians_.count(name)) continue;
-      if (median) medians_.insert(name);
-      const double toNs = 1e9 / benchmark::GetTimeUnitMultiplier(r.time_unit);
-      nanoseconds[name] = r.GetAdjustedRealTime() * toNs;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-
-private:
-  std::set<std::string> medians_;
-};
-
 // numpy's figures by length; empty when numpy is not there.
 std::map<long, double> NumpyTimes(const std::vector<long>& lengths) {
   std::map<long, double> times;
@@ -112,7 +89,7 @@ int main(int argc, char** argv) {
   std::vector<char*> args = orbel::bench::WithDefaultRepetitions(argc, argv, "5");
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
-  Collector collector;
+  orbel::bench::MedianCollector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
   benchmark::Shutdown();
 

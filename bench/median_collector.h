@@ -1,0 +1,35 @@
+// A console reporter that also keeps the real time of every benchmark: the median when
+// repetitions were asked for (--benchmark_repetitions), else the one run.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace orbel::bench {
+
+class MedianCollector : public benchmark::ConsoleReporter {
+public:
+  std::map<std::string, double> nanoseconds;
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs) {
+      const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+      if (r.run_type != Run::RT_Iteration && !median) continue;
+      const std::string name = r.run_name.str();
+      if (!median && medians_.count(name)) continue;
+      if (median) medians_.insert(name);
+      const double toNs = 1e9 / benchmark::GetTimeUnitMultiplier(r.time_unit);
+      nanoseconds[name] = r.GetAdjustedRealTime() * toNs;
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+private:
+  std::set<std::string> medians_;
+};
+
+}  // namespace orbel::bench

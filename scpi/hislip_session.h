@@ -1,0 +1,137 @@
+#pragma once
+// THislipClient: one HiSLIP session (synchronized mode only): the synchronous and the
+// asynchronous channel, the parser that runs the program messages, the queue of assembled
+// messages and the response going out as Data/DataEnd messages.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "platform/watched_socket.h"
+#include "scpi/hislip_messages.h"
+#include "scpi/scpi_parser.h"
+
+namespace orbel {
+
+class THislipClient;
+
+// One accepted connection of the HiSLIP server: before its Initialize or AsyncInitialize it
+// belongs to no session.
+struct HislipChannel {
+  HislipChannel(platform::EventLoop& loop, platform::UniqueFd fd,
+                std::function<void(HislipChannel&, platform::IoReady)> onReady)
+      : socket(loop, std::move(fd), [this, fn = std::move(onReady)](platform::IoReady r) { fn(*this, r); }) {}
+  HislipChannel(const HislipChannel&) = delete;
+  HislipChannel& operator=(const HislipChannel&) = delete;
+  platform::WatchedSocket socket;
+  std::string peer;
+  THislipClient* session = nullptr;
+  bool isAsync = false;
+  std::string initInput;  // the initialisation message being assembled
+  platform::TimerId unpairedTimer = 0;
+};
+
+// What a session asks of its server.
+class HislipSessionHost {
+public:
+  virtual ~HislipSessionHost() = default;
+  // The one lock of the server.
+  virtual bool Lock(THislipClient& session) = 0;
+  virtual bool Unlock(THislipClient& session) = 0;
+  virtual bool LockHeld() const = 0;
+  virtual void RemoteState(int state) = 0;  // 0 local, 1 remote, 2 remote with local lockout
+  // The session has ended and nothing of it is on the call stack any more.
+  virtual void SessionEnded(THislipClient& session) = 0;
+};
+
+class THislipClient {
+public:
+  static constexpr std::size_t kSyncMaxPayload = 65536 / 2 - 16;  // 32,752
+  static constexpr std::size_t kAsyncMaxPayload = 4096 / 2 - 16;  // 2,032
+  static constexpr std::uint64_t kOutputMessageBytes = 1'048'576;
+
+  THislipClient(HislipSessionHost& host, HislipChannel& sync, std::uint16_t sessionId, bool vendorFlag,
+                const CommandHandlerTable& handlers = CommandHandlers());
+  THislipClient(const THislipClient&) = delete;
+  THislipClient& operator=(const THislipClient&) = delete;
+
+  void SetAsyncSocket(HislipChannel& async);
+  void OnSyncReady(platform::IoReady ready);
+  void OnAsyncReady(platform::IoReady ready);
+  // Either channel went away: the running message is aborted; the session reports its end
+  // once nothing of it is on the call stack.
+  void Close();
+
+  CScpiParser& Parser() { return parser_; }
+  std::uint16_t SessionId() const { return sessionId_; }
+  bool Paired() const { return async_ != nullptr; }
+  bool Ended() const { return ended_; }
+  HislipChannel& SyncChannel() { return sync_; }
+  HislipChannel* AsyncChannel() { return async_; }
+  std::uint64_t MaximumMessageSize() const { return maxMessage_; }
+
+private:
+  struct Message {
+    std::string bytes;
+    std::uint32_t id = 0xFFFFFFFF;
+    bool complete = false;
+    bool tooLarge = false;
+  };
+  struct Input {
+    std::string bytes;
+    std::size_t pos = 0;
+  };
+  struct Received {
+    HislipHeader header;
+    std::string payload;
+  };
+
+  // Reads what the channel has; false when the session ended meanwhile.
+  bool ReadChannel(HislipChannel& channel, Input& input);
+  // The next complete message of the input, or nothing; ends the session on a bad header.
+  std::optional<Received> NextMessage(Input& input, bool isAsync);
+  void HandleSyncMessage(const Received& m);
+  void HandleAsyncMessage(const Received& m);
+  void AppendData(const Received& m, bool end);
+  void CheckResponseRead(bool rmtDelivered);
+  void ProcessQueue();
+  void OnResponse(std::string_view response);
+  void OnServiceRequest();
+  bool ResponseInFlight() const;
+  bool HasWaitingMessage() const;
+  void Interrupt();
+  void KeepOnlyStartedMessage();
+  void FlushOutput();
+  void SendSyncMessage(HislipType type, std::uint8_t control, std::uint32_t parameter, std::string_view payload = {});
+  bool SendAsync(HislipType type, std::uint8_t control, std::uint32_t parameter, std::string_view payload = {});
+  void FlushAsync();
+  void SendFatalError(HislipFatal code, std::string_view text);
+  void UpdateInterest();
+  void FinishIfEnded();
+
+  HislipSessionHost& host_;
+  HislipChannel& sync_;
+  HislipChannel* async_ = nullptr;
+  CScpiParser parser_;
+  const std::uint16_t sessionId_;
+  const bool vendorFlag_;
+  bool executing_ = false, ended_ = false, endReported_ = false;
+  bool responseDelivered_ = false, deviceClear_ = false, assembling_ = false;
+  bool responseOpen_ = false;  // a response is being packed or sent and was not interrupted
+  std::uint64_t maxMessage_ = kOutputMessageBytes;
+  Input syncIn_, asyncIn_;
+  std::deque<Message> queue_;
+  std::size_t queuedBytes_ = 0;
+  std::uint32_t runningId_ = 0xFFFFFFFF, currentId_ = 0xFFFFFFFF;
+  std::string_view remaining_;  // response not yet packed, in the parser's buffer
+  // Built synchronous messages not yet sent; marks hold each message's end and type.
+  std::string syncOut_;
+  std::size_t syncSent_ = 0;
+  std::deque<std::pair<std::size_t, HislipType>> syncMarks_;
+  std::string asyncOut_;
+  std::size_t asyncSent_ = 0;
+};
+
+}  // namespace orbel

@@ -1,0 +1,37 @@
+#include "scpi/remote_startup.h"
+
+#include "link/program_link_environment.h"
+
+namespace orbel {
+
+RemoteStartup::RemoteStartup(platform::EventLoop& loop, const StartupOptions& options,
+                             std::vector<std::uint16_t> hislipFallbackPorts, TProgramLinkEnvironment* linkEnvironment)
+    : socket_(std::make_unique<TSocketSvr>(loop)),
+      hislip_(std::make_unique<THislipSvr>(loop, std::move(hislipFallbackPorts))),
+      link_(linkEnvironment) {
+  socket_->DataModuleCreate(options);
+  hislip_->DataModuleCreate(options);
+  if (link_) link_->HislipVisaResourceHook = [this] { return hislip_->GetVisaResource(); };
+}
+
+RemoteStartup::~RemoteStartup() {
+  if (link_) link_->HislipVisaResourceHook = nullptr;
+  socket_->Close();
+  hislip_->Close();
+}
+
+void RemoteStartup::ForEachParser(const std::function<void(CScpiParser&)>& fn) {
+  socket_->ForEachParser(fn);
+  hislip_->ForEachParser(fn);
+}
+
+void RemoteStartup::SaveAndClose() {
+  if (saved_) return;
+  saved_ = true;
+  socket_->OnChange = nullptr;
+  hislip_->OnChange = nullptr;
+  socket_->SaveSettings();
+  hislip_->SaveSettings();
+}
+
+}  // namespace orbel

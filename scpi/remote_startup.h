@@ -1,0 +1,41 @@
+#pragma once
+// The remote servers of the program: created in order from the command line and "Setup.dat",
+// the HiSLIP resource hook set for the instrument link, saved and closed in order at shut-down.
+// (The global status registers come first in that order once they exist.)
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/startup_options.h"
+#include "scpi/hislip_server.h"
+#include "scpi/socket_server.h"
+
+namespace orbel {
+
+class TProgramLinkEnvironment;
+
+class RemoteStartup {
+public:
+  // The link environment (optional) answers the HiSLIP resource through this object's server.
+  RemoteStartup(platform::EventLoop& loop, const StartupOptions& options,
+                std::vector<std::uint16_t> hislipFallbackPorts = THislipSvr::DefaultFallbackPorts(),
+                TProgramLinkEnvironment* linkEnvironment = nullptr);
+  ~RemoteStartup();
+  RemoteStartup(const RemoteStartup&) = delete;
+  RemoteStartup& operator=(const RemoteStartup&) = delete;
+
+  TSocketSvr& SocketServer() { return *socket_; }
+  THislipSvr& HislipServer() { return *hislip_; }
+  // The global status notifications go to the parsers of both servers.
+  void ForEachParser(const std::function<void(CScpiParser&)>& fn);
+  // The shut-down's save: raw socket, then HiSLIP; each closes its server. Runs once.
+  void SaveAndClose();
+
+private:
+  std::unique_ptr<TSocketSvr> socket_;
+  std::unique_ptr<THislipSvr> hislip_;
+  TProgramLinkEnvironment* link_;
+  bool saved_ = false;
+};
+
+}  // namespace orbel

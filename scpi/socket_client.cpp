@@ -1,0 +1,171 @@
+#include "scpi/socket_client.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "platform/tcp_socket.h"
+#include "scpi/server_bounds.h"
+
+namespace orbel {
+
+namespace {
+constexpr std::size_t kFirstBufferBytes = 4096;
+}
+
+CSocketClient::CSocketClient(platform::EventLoop& loop, platform::UniqueFd fd, const CommandHandlerTable& handlers,
+                             std::function<void(CSocketClient&)> onEnded)
+    : socket_(loop, std::move(fd), [this](platform::IoReady ready) { OnReady(ready); }),
+      parser_(handlers),
+      onEnded_(std::move(onEnded)) {
+  parser_.SetAlwaysTerminate(true);
+  parser_.SetOutputCallback([this](std::string_view response) { OnResponse(response); });
+  UpdateInterest();
+}
+
+void CSocketClient::OnReady(platform::IoReady ready) {
+  if (platform::hasReady(ready, platform::IoReady::Write)) SendPending();
+  if (!ended_ && platform::hasReady(ready, platform::IoReady::Read)) OnReceive();
+  if (!ended_ && !processing_) ProcessQueue();
+  UpdateInterest();
+  FinishIfEnded();
+}
+
+// Room after filled_: compacts, then grows; false when the bound or the memory is reached.
+bool CSocketClient::MakeRoom() {
+  if (filled_ < input_.size()) return true;
+  if (begin_ > 0) {
+    std::memmove(input_.data(), input_.data() + begin_, filled_ - begin_);
+    for (auto& end : lineEnds_) end -= begin_;
+    filled_ -= begin_;
+    begin_ = 0;
+    if (filled_ < input_.size()) return true;
+  }
+  if (input_.size() >= kMaxProgramMessageBytes || allocationFailed_) return false;
+  try {
+    input_.resize(std::min(kMaxProgramMessageBytes, std::max(kFirstBufferBytes, input_.size() * 2)));
+  } catch (const std::bad_alloc&) {
+    allocationFailed_ = true;
+    return false;
+  }
+  return true;
+}
+
+void CSocketClient::OnReceive() {
+  // A few reads per event keep one busy client from starving the others.
+  for (int i = 0; i < 4 && !ended_; ++i) {
+    if (!MakeRoom()) return;  // complete lines wait; the watch pauses
+    const std::size_t from = filled_;
+    const platform::IoResult r = platform::receiveSome(socket_.fd(), input_.data() + filled_, input_.size() - filled_);
+    if (r.kind == platform::IoResult::Kind::WouldBlock) return;
+    if (r.kind != platform::IoResult::Kind::Done) {
+      Close();
+      return;
+    }
+    filled_ += r.bytes;
+    ScanReceived(from);
+  }
+}
+
+void CSocketClient::ScanReceived(std::size_t from) {
+  std::size_t pos = from;
+  while (pos < filled_) {
+    char* const start = input_.data() + pos;
+    char* const lf = static_cast<char*>(std::memchr(start, '\n', filled_ - pos));
+    if (discarding_) {
+      if (!lf) {
+        filled_ = pos;
+        break;
+      }
+      const std::size_t after = static_cast<std::size_t>(lf - input_.data()) + 1;
+      std::memmove(start, input_.data() + after, filled_ - after);
+      filled_ -= after - pos;
+      discarding_ = false;
+      continue;
+    }
+    if (!lf) break;
+    const std::size_t end = static_cast<std::size_t>(lf - input_.data());
+    lineEnds_.push_back(end);
+    pos = end + 1;
+  }
+  // A partial line that fills everything can never end: report it once and drop it up to its
+  // line feed, so the connection goes on with the next line.
+  const std::size_t partialStart = lineEnds_.empty() ? begin_ : lineEnds_.back() + 1;
+  const bool full = filled_ - begin_ >= kMaxProgramMessageBytes || (allocationFailed_ && filled_ == input_.size());
+  if (!discarding_ && full && filled_ > partialStart) {
+    parser_.PushError(115, {});
+    filled_ = partialStart;
+    discarding_ = true;
+    allocationFailed_ = false;
+  }
+}
+
+void CSocketClient::ProcessQueue() {
+  if (processing_) return;
+  processing_ = true;
+  while (!ended_ && pending_.empty() && !lineEnds_.empty()) {
+    const std::size_t end = lineEnds_.front();
+    lineEnds_.pop_front();
+    bool copied = true;
+    try {
+      running_.assign(input_.data() + begin_, end - begin_);
+    } catch (const std::bad_alloc&) {
+      copied = false;  // no memory for the line: it is lost as if the buffer were full
+    }
+    begin_ = end + 1;
+    // CR, blanks and empty lines between messages.
+    while (begin_ < filled_ && static_cast<unsigned char>(input_[begin_]) < 33) {
+      if (!lineEnds_.empty() && lineEnds_.front() == begin_) lineEnds_.pop_front();
+      ++begin_;
+    }
+    if (begin_ == filled_ && !discarding_) begin_ = filled_ = 0;
+    allocationFailed_ = false;
+    if (copied) parser_.ProcessMessage(running_);
+    else parser_.PushError(115, {});
+  }
+  processing_ = false;
+}
+
+void CSocketClient::OnResponse(std::string_view response) {
+  // No line runs while a response is unsent, so nothing is interrupted here; the text stays in
+  // the parser's buffer until the next message.
+  pending_ = response;
+  SendPending();
+}
+
+void CSocketClient::SendPending() {
+  while (!pending_.empty() && !ended_) {
+    const platform::IoResult r = platform::sendSome(socket_.fd(), pending_.data(), pending_.size());
+    if (r.kind == platform::IoResult::Kind::WouldBlock) break;
+    if (r.kind != platform::IoResult::Kind::Done) {
+      Close();
+      return;
+    }
+    pending_.remove_prefix(r.bytes);
+  }
+  if (!processing_) UpdateInterest();
+}
+
+void CSocketClient::UpdateInterest() {
+  if (ended_) return;
+  const bool canTake = filled_ - begin_ < kMaxProgramMessageBytes && !(allocationFailed_ && filled_ == input_.size() && begin_ == 0);
+  socket_.setInterest(canTake, !pending_.empty());
+}
+
+void CSocketClient::Close() {
+  if (ended_) return;
+  ended_ = true;
+  pending_ = {};
+  socket_.close();
+  if (processing_) parser_.Abort();
+  // From outside any of our callbacks (the server closing) the end is reported now.
+  FinishIfEnded();
+}
+
+void CSocketClient::FinishIfEnded() {
+  if (!ended_ || processing_ || endReported_) return;
+  endReported_ = true;
+  onEnded_(*this);
+}
+
+}  // namespace orbel

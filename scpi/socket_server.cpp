@@ -1,0 +1,108 @@
+#include "scpi/socket_server.h"
+
+#include <algorithm>
+
+#include "foundation/message_boxes.h"
+#include "foundation/translate_hook.h"
+#include "platform/tcp_socket.h"
+#include "scpi/server_bounds.h"
+#include "scpi/server_settings.h"
+
+namespace orbel {
+
+namespace {
+
+constexpr const char* kSection = "SocketSvrSetup";
+enum SocketSetting { kEnabledKey, kPortKey, kAddressKey };
+const std::vector<ServerSettingKey>& SocketSettingKeys() {
+  static const std::vector<ServerSettingKey> keys = {
+      {"SocketSvrEnabled", ServerSettingKey::Kind::Bool, 0, nullptr},
+      {"SocketSvrPort", ServerSettingKey::Kind::Integer, TSocketSvr::kDefaultPort, nullptr},
+      {kListenAddressKey, ServerSettingKey::Kind::Text, 0, kLoopbackAddress},
+  };
+  return keys;
+}
+
+}  // namespace
+
+TSocketSvr::TSocketSvr(platform::EventLoop& loop, const CommandHandlerTable& handlers)
+    : loop_(loop),
+      handlers_(handlers),
+      listener_(loop, [this] { return clients_.size() < kMaxRawConnections; },
+                [this](platform::UniqueFd fd) { Accept(std::move(fd)); }) {}
+
+TSocketSvr::~TSocketSvr() {
+  *alive_ = false;
+  Close();
+}
+
+void TSocketSvr::DataModuleCreate(const StartupOptions& options) {
+  options_ = options;
+  const ServerSettingValues stored = LoadServerSettings(kSection, SocketSettingKeys());
+  listenAddressText_ = stored.texts[kAddressKey];
+  listenAddress_ = UsableListenAddress(listenAddressText_);
+  const int port = options.socketPortGiven ? options.socketPort : stored.numbers[kPortKey];
+  if (port >= 0 && port <= 65535) SetPort(static_cast<std::uint16_t>(port));
+  SetEnabled(options.socketServerGiven ? options.socketServerOn : stored.numbers[kEnabledKey] != 0);
+}
+
+void TSocketSvr::Open() {
+  if (listener_.isOpen()) return;
+  listener_.open(listenAddress_, Port());  // a busy port leaves the server closed, silently
+}
+
+void TSocketSvr::Close() {
+  listener_.close();
+  // Closing the listener ends no accepted connection: each is ended here.
+  const auto clients = [this] {
+    std::vector<CSocketClient*> list;
+    for (auto& c : clients_) list.push_back(c.get());
+    return list;
+  }();
+  for (CSocketClient* c : clients) c->Close();
+}
+
+void TSocketSvr::SaveSettings() {
+  ServerSettingValues values = LoadServerSettings(kSection, SocketSettingKeys());
+  if (!options_.socketServerGiven) values.numbers[kEnabledKey] = Enabled() ? 1 : 0;
+  if (!options_.socketPortGiven) values.numbers[kPortKey] = Port();
+  values.texts[kAddressKey] = listenAddressText_;
+  SaveServerSettings(kSection, SocketSettingKeys(), values);
+  Close();
+}
+
+void TSocketSvr::Accept(platform::UniqueFd fd) {
+  platform::setNoDelay(fd.get());
+  clients_.push_back(std::make_unique<CSocketClient>(loop_, std::move(fd), handlers_, [this](CSocketClient& c) { Ended(c); }));
+}
+
+void TSocketSvr::Ended(CSocketClient& client) {
+  // Destroyed from the loop, never inside one of the client's own calls.
+  loop_.post([this, alive = std::weak_ptr<bool>(alive_), target = &client] {
+    if (alive.expired()) return;
+    std::erase_if(clients_, [target](const auto& c) { return c.get() == target; });
+  });
+}
+
+void TSocketSvr::ForEachParser(const std::function<void(CScpiParser&)>& fn) {
+  if (!listener_.isOpen()) return;
+  for (auto& c : clients_)
+    if (!c->Ended()) fn(c->Parser());
+}
+
+std::size_t TSocketSvr::ConnectionCount() const {
+  return static_cast<std::size_t>(std::count_if(clients_.begin(), clients_.end(), [](const auto& c) { return !c->Ended(); }));
+}
+
+std::string TSocketSvr::InfoText() const {
+  const std::string port = std::to_string(Port());
+  return TranslateText("VISA address:") + "\n\nTCPIP[board]::<host name or IP address>::" + port + "::SOCKET\n\n" +
+         TranslateText("Examples:") + "\n\nTCPIP0::localhost::" + port + "::SOCKET\n\nTCPIP0::192.168.1.100::" + port +
+         "::SOCKET";
+}
+
+void TSocketSvr::ShowInfo() const {
+  ShowMessageBoxT(InfoText(), "Socket info", MB_OK | MB_ICONINFORMATION);
+}
+
+}  // namespace orbel

@@ -1,0 +1,56 @@
+// pyvisa-py (Debian's python3) against both servers while the loop runs; skipped when the
+// packages are missing.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "platform/ipc/process.h"
+#include "platform/poll_event_loop.h"
+#include "scpi/hislip_server.h"
+#include "scpi/socket_server.h"
+#include "server_fixture.h"
+#include "support/temp_dir.h"
+
+namespace orbel::test {
+namespace {
+
+bool PyvisaInstalled() {
+  auto p = platform::ChildProcess::spawn("/usr/bin/python3", {"python3", "-c", "import pyvisa, pyvisa_py"}, false);
+  return p && p->wait() == 0;
+}
+
+TEST(PyvisaTest, SocketAndHislipResourcesAnswer) {
+  if (!PyvisaInstalled()) GTEST_SKIP() << "python3-pyvisa or python3-pyvisa-py is not installed";
+  platform::PollEventLoop loop;
+  platform::installMainLoop(&loop);
+  const std::uint16_t rawPort = FreeLoopbackPort(), hislipPort = FreeLoopbackPort();
+  {
+    TSocketSvr raw(loop);
+    raw.SetPort(rawPort);
+    raw.SetEnabled(true);
+    THislipSvr hislip(loop, {});
+    hislip.SetPort(hislipPort);
+    hislip.Start();
+    TempDir dir;
+    const std::string out = (dir / "answers").string();
+    const std::string script =
+        "import sys, pyvisa\n"
+        "rm = pyvisa.ResourceManager('@py')\n"
+        "s = rm.open_resource('TCPIP::127.0.0.1::" + std::to_string(rawPort) + "::SOCKET', read_termination='\\n', write_termination='\\n', timeout=5000)\n"
+        "a = s.query('*ESE 5;*ESE?').strip()\n"
+        "h = rm.open_resource('TCPIP::127.0.0.1::hislip0," + std::to_string(hislipPort) + "::INSTR', timeout=5000)\n"
+        "b = h.query('*ESE 6;*ESE?').strip()\n"
+        "open(sys.argv[1], 'w').write(a + ' ' + b)\n";
+    auto child = platform::ChildProcess::spawn("/usr/bin/python3", {"python3", "-c", script, out}, false);
+    ASSERT_TRUE(child);
+    const auto deadline = loop.now() + std::chrono::seconds(60);
+    while (child->running() && loop.now() < deadline) loop.processEvents(std::chrono::milliseconds(10));
+    if (child->running()) child->terminate();
+    EXPECT_EQ(readFile(out), "5 6");
+  }
+  platform::installMainLoop(nullptr);
+}
+
+}  // namespace
+}  // namespace orbel::test

@@ -1,0 +1,163 @@
+#include "scpi/socket_server.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "server_fixture.h"
+#include "support/remote_clients/line_client.h"
+#include "test_commands.h"
+
+namespace orbel::test {
+namespace {
+
+class SocketServerTest : public ServerFixture {
+protected:
+  SocketServerTest() {
+    TestCommands() = {};
+    server.SetPort(port);
+    server.SetEnabled(true);
+  }
+  std::unique_ptr<LineClient> Client() {
+    auto c = std::make_unique<LineClient>(Idle());
+    EXPECT_TRUE(c->Connect(port));
+    return c;
+  }
+
+  std::uint16_t port = FreeLoopbackPort();
+  TSocketSvr server{loop, TestHandlers()};
+};
+
+TEST_F(SocketServerTest, LinesAreCutAcrossAndWithinReads) {
+  ASSERT_TRUE(server.Active());
+  auto c = Client();
+  EXPECT_EQ(c->Query("*IDN?"), "ORBEL");
+  // Two lines in one write, CR LF and blank lines between them: two answers in order.
+  ASSERT_TRUE(c->Send("*ESE 4;*ESE?\r\n\r\n  \n*ESE 8;*ESE?\n"));
+  EXPECT_EQ(c->ReadLine(), "4");
+  EXPECT_EQ(c->ReadLine(), "8");
+  // A line split over writes runs when its line feed arrives; a line with the start of the
+  // next runs at once.
+  ASSERT_TRUE(c->Send("FORM:BO"));
+  Pump();
+  ASSERT_TRUE(c->Send("RD SWAP;BORD?\n*ESE"));
+  EXPECT_EQ(c->ReadLine(), "SWAP");
+  ASSERT_TRUE(c->Send("?\n"));
+  EXPECT_EQ(c->ReadLine(), "8");
+}
+
+TEST_F(SocketServerTest, ResponseBeyondTheSocketBufferArrivesWholeWhenReadSlowly) {
+  TestCommands().idnBytes = 5'000'000;
+  auto c = Client();
+  ASSERT_TRUE(c->Send("*IDN?\n*ESE 1;*ESE?\n"));
+  Pump(200);  // the server fills the socket and waits for the reader
+  const auto big = c->ReadLine();
+  ASSERT_TRUE(big);
+  EXPECT_EQ(big->size(), 5'000'000u);
+  EXPECT_EQ(big->find_first_not_of('x'), std::string::npos);
+  // The next line ran only after the response was handed over, and nothing was interrupted.
+  EXPECT_EQ(c->ReadLine(), "1");
+  EXPECT_EQ(c->Query("SYST:ERR?"), "0,\"No error\"");
+}
+
+TEST_F(SocketServerTest, OverLongLineQueues115AndTheConnectionGoesOn) {
+  auto c = Client();
+  std::string line(21'000'000, 'A');
+  line += "\n*ESE 2;*ESE?\n";
+  ASSERT_TRUE(c->Send(line));
+  EXPECT_EQ(c->ReadLine(), "2");
+  EXPECT_EQ(c->Query("SYST:ERR?"), "-115,\"Input buffer is full\"");
+  EXPECT_EQ(c->Query("SYST:ERR?"), "0,\"No error\"");
+}
+
+// A wait pumps the loop on the test's thread, so the test's later steps are timers that run
+// inside it (the waits move the manual clock in slices).
+TEST_F(SocketServerTest, CloseDuringAWaitEndsItAndTheClientGoesAfterwards) {
+  TestCommands().holds = {true};
+  auto a = Client();
+  auto b = Client();
+  std::optional<std::string> bAnswer;
+  std::size_t connectionsDuringWait = 0;
+  loop.startTimer(std::chrono::seconds(2), [&] {
+    bAnswer = b->Query("*ESE 16;*ESE?");  // B is served while A's wait runs
+    a->Disconnect();
+  });
+  loop.startTimer(std::chrono::seconds(4), [&] { connectionsDuringWait = server.ConnectionCount(); });
+  ASSERT_TRUE(a->Send("*WAI;*ESE?\n"));
+  Pump();
+  EXPECT_EQ(bAnswer, "16");
+  EXPECT_EQ(TestCommands().finished, std::vector<int>{0});
+  Pump();
+  EXPECT_EQ(server.ConnectionCount(), 1u);
+  EXPECT_EQ(b->Query("*ESE?"), "16");
+}
+
+TEST_F(SocketServerTest, WaitsNestAndUnwindLastInFirstOut) {
+  TestCommands().holds = {true, true};
+  auto a = Client();
+  auto b = Client();
+  std::vector<int> finishedBeforeB;
+  loop.startTimer(std::chrono::seconds(2), [&] { TestCommands().holds[0] = false; });
+  loop.startTimer(std::chrono::seconds(4), [&] {
+    // A's condition ended, but its wait sits below B's on the stack.
+    finishedBeforeB = TestCommands().finished;
+    TestCommands().holds[1] = false;
+  });
+  ASSERT_TRUE(a->Send("*WAI;*ESE 1;*ESE?\n"));
+  ASSERT_TRUE(b->Send("*WAI;*ESE 2;*ESE?\n"));
+  Pump();
+  EXPECT_EQ(TestCommands().started, 2);
+  EXPECT_TRUE(finishedBeforeB.empty());
+  EXPECT_EQ(TestCommands().finished, (std::vector<int>{1, 0}));
+  EXPECT_EQ(b->ReadLine(), "2");
+  EXPECT_EQ(a->ReadLine(), "1");
+}
+
+TEST_F(SocketServerTest, FinalizingEndsAWaitWithoutAnswer) {
+  TestCommands().holds = {true};
+  auto a = Client();
+  loop.startTimer(std::chrono::seconds(2), [&] { loop.setFinalizing(); });
+  ASSERT_TRUE(a->Send("*WAI;*ESE?\n"));
+  Pump();
+  EXPECT_EQ(TestCommands().started, 1);
+  EXPECT_FALSE(a->ReadLine(50));
+}
+
+TEST_F(SocketServerTest, ServerCloseEndsEveryConnectionAndPortChangesReopen) {
+  auto a = Client();
+  EXPECT_EQ(a->Query("*ESE?"), "0");
+  server.SetPort(80);  // below 1024: ignored
+  EXPECT_EQ(server.Port(), port);
+  const std::uint16_t other = FreeLoopbackPort();
+  int changes = 0;
+  server.OnChange = [&] { ++changes; };
+  server.SetPort(other);
+  EXPECT_EQ(changes, 1);
+  EXPECT_TRUE(a->WaitClosed());
+  LineClient b(Idle());
+  ASSERT_TRUE(b.Connect(other));
+  EXPECT_EQ(b.Query("*ESE?"), "0");
+  server.SetEnabled(false);
+  EXPECT_FALSE(server.Active());
+  EXPECT_TRUE(b.WaitClosed());
+}
+
+TEST_F(SocketServerTest, SecondServerOnTheSamePortFindsItBusy) {
+  TSocketSvr second(loop);
+  second.SetPort(port);
+  second.SetEnabled(true);
+  EXPECT_TRUE(second.Enabled());
+  EXPECT_FALSE(second.Active());
+}
+
+TEST_F(SocketServerTest, InfoTextNamesThePort) {
+  const std::string text = server.InfoText();
+  EXPECT_EQ(text.rfind("VISA address:\n\nTCPIP[board]::<host name or IP address>::" + std::to_string(port) + "::SOCKET\n\nExamples:\n\nTCPIP0::", 0), 0u);
+  EXPECT_NE(text.find("::" + std::to_string(port) + "::SOCKET"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace orbel::test

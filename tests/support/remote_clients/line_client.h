@@ -1,0 +1,37 @@
+#pragma once
+// A client of the raw-socket server: lines out, lines in. Its socket is non-blocking; every
+// wait goes through the idle callback, so it runs on the server's thread as well as on its own.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/unique_fd.h"
+#include "support/remote_clients/client_wait.h"
+
+namespace orbel::test {
+
+class LineClient {
+public:
+  explicit LineClient(ClientIdle idle = PollIdle) : idle_(std::move(idle)) {}
+  bool Connect(std::uint16_t port, const char* address = "127.0.0.1");
+  void Disconnect() { fd_.reset(); }
+  bool Connected() const { return fd_.valid(); }
+  int Fd() const { return fd_.get(); }
+
+  // Sends all bytes, waiting as needed; false when the connection failed.
+  bool Send(std::string_view bytes);
+  // The next line without its line feed; nothing when the connection ended or after
+  // maxWaits idle calls.
+  std::optional<std::string> ReadLine(int maxWaits = 20000);
+  std::optional<std::string> Query(std::string_view line, int maxWaits = 20000);
+  // True once the server has closed the connection (reads what is there meanwhile).
+  bool WaitClosed(int maxWaits = 20000);
+
+private:
+  platform::UniqueFd fd_;
+  ClientIdle idle_;
+  std::string input_;
+};
+
+}  // namespace orbel::test
