@@ -1,5 +1,7 @@
 #include "calibration_scenario.h"
 
+#include "foundation/abort.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -66,6 +68,21 @@ std::vector<TwoPortErrorTerms> CalibrationScenario::Expected() const {
   std::vector<TwoPortErrorTerms> t;
   for (const ErrorBoxes& e : boxes) t.push_back(TwelveTerms(e));
   return t;
+}
+
+std::vector<OnePortErrorTerms> CalibrationScenario::ExpectedOnePort(bool portB) const {
+  std::vector<OnePortErrorTerms> t;
+  for (const ErrorBoxes& e : boxes) t.push_back(portB ? TwelveTerms(e).b : TwelveTerms(e).a);
+  return t;
+}
+
+int AbortCode(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const EAbort& e) {
+    return e.HelpContext();
+  }
+  return 0;
 }
 
 }  // namespace orbel::test

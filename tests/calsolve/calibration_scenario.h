@@ -30,7 +30,12 @@ struct CalibrationScenario {
   std::vector<RawTwoPort> TwoPort(const std::function<TComplexMatrix2x2(std::size_t k)>& device) const;
   ThruMeasurement Thru(const std::vector<RawTwoPort>& raw) const;
   std::vector<TwoPortErrorTerms> Expected() const;
+  // The one-port terms of port a or b, as an installed calibration holds them.
+  std::vector<OnePortErrorTerms> ExpectedOnePort(bool portB) const;
 };
+
+// The help context of the EAbort that f raises, 0 when it raises none.
+int AbortCode(const std::function<void()>& f);
 
 // The kit's standard models used by the scenarios.
 Complex OffsetShort(double f);

@@ -3,7 +3,6 @@
 #include "calibration_scenario.h"
 #include "calsolve/adapter_removal.h"
 #include "calsolve/user_coefficients.h"
-#include "foundation/abort.h"
 
 #include <gtest/gtest.h>
 
@@ -12,15 +11,6 @@
 
 namespace orbel::test {
 namespace {
-
-int ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const EAbort& e) {
-    return e.HelpContext();
-  }
-  return 0;
-}
 
 std::vector<Complex> Ramp(std::size_t n, Complex start) {
   std::vector<Complex> v;
@@ -80,7 +70,7 @@ TEST(UserCoefficients, EveryVectorIsCheckedBeforeAnyTable) {
   for (const Case& k : cases) {
     UserCoefficients c = FullTwoPort(5);
     k.spoil(c);
-    EXPECT_EQ(ErrorOf([&] { BuildCoefficientTables(k.method, k.ports, 5, c); }), k.error) << k.what;
+    EXPECT_EQ(AbortCode([&] { BuildCoefficientTables(k.method, k.ports, 5, c); }), k.error) << k.what;
   }
 }
 
@@ -136,9 +126,9 @@ TEST(AdapterRemoval, ReproducesAKnownAdapter) {
 
   // A partner without its reverse table is refused before anything changes.
   std::vector<OnePortErrorTerms> untouched = own;
-  EXPECT_EQ(ErrorOf([&] { RemoveAdapterTerms(untouched, {{&forward, nullptr}}, false, adapter); }), 200);
+  EXPECT_EQ(AbortCode([&] { RemoveAdapterTerms(untouched, {{&forward, nullptr}}, false, adapter); }), 200);
   std::vector<TransmissionErrorTerms> shortReverse(reverse.begin(), reverse.end() - 1);
-  EXPECT_EQ(ErrorOf([&] { RemoveAdapterTerms(untouched, {{&forward, &shortReverse}}, false, adapter); }), 200);
+  EXPECT_EQ(AbortCode([&] { RemoveAdapterTerms(untouched, {{&forward, &shortReverse}}, false, adapter); }), 200);
   EXPECT_EQ(untouched[0].ed, own[0].ed);
   EXPECT_EQ(forward[0].et, installed[0].forward.et);
 

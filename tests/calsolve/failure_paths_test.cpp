@@ -1,21 +1,11 @@
 // Missing, short and degenerate standards: refused before anything is solved, reported as a
 // failed solve when no point is finite, and flagged at the first non-finite point otherwise.
 #include "calibration_scenario.h"
-#include "foundation/abort.h"
 
 #include <gtest/gtest.h>
 
 namespace orbel::test {
 namespace {
-
-int ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const EAbort& e) {
-    return e.HelpContext();
-  }
-  return 0;
-}
 
 struct Fixture : ::testing::Test {
   CalibrationScenario sc{8, false};
@@ -55,24 +45,24 @@ struct Fixture : ::testing::Test {
 
 TEST_F(Fixture, StandardsShorterThanTheSweepAreRefusedBeforeSolving) {
   MeasuredStandard missing;
-  EXPECT_EQ(ErrorOf([&] { SolveOnePortExact(shortA, openA, missing, sc.points); }), 223);
+  EXPECT_EQ(AbortCode([&] { SolveOnePortExact(shortA, openA, missing, sc.points); }), 223);
   // A frequency list longer than the measured data.
   const std::vector<MeasuredStandard> four{shortA, openA, loadA, loadA};
-  EXPECT_EQ(ErrorOf([&] { SolveOnePortLeastSquares(four, sc.points + 1); }), 223);
+  EXPECT_EQ(AbortCode([&] { SolveOnePortLeastSquares(four, sc.points + 1); }), 223);
   const std::vector<OnePortErrorTerms> shortFirstLevel(sc.points - 1);
-  EXPECT_EQ(ErrorOf([&] { SolveOnePortLeastSquares(four, sc.points, &shortFirstLevel); }), 223);
+  EXPECT_EQ(AbortCode([&] { SolveOnePortLeastSquares(four, sc.points, &shortFirstLevel); }), 223);
 
   ThruMeasurement noCorrected = thru;
   noCorrected.correctedFromB.transmission.pop_back();
-  EXPECT_EQ(ErrorOf([&] { SolveSoltPair(false, sc.frequencies, portA, portB, noCorrected, Unknown()); }), 238);
+  EXPECT_EQ(AbortCode([&] { SolveSoltPair(false, sc.frequencies, portA, portB, noCorrected, Unknown()); }), 238);
   ThruMeasurement noThru = thru;
   noThru.fromA.match.clear();
   std::vector<ThruStandardAt> flush(sc.points);
-  EXPECT_EQ(ErrorOf([&] { SolveSoltPair(false, sc.frequencies, portA, portB, noThru, flush); }), 238);
+  EXPECT_EQ(AbortCode([&] { SolveSoltPair(false, sc.frequencies, portA, portB, noThru, flush); }), 238);
 
   TrlPairData trl = Trl();
   trl.reflect2.pop_back();
-  EXPECT_EQ(ErrorOf([&] { SolveTrlTwoPort(trl, sc.points); }), 223);
+  EXPECT_EQ(AbortCode([&] { SolveTrlTwoPort(trl, sc.points); }), 223);
 }
 
 TEST_F(Fixture, LeastSquaresNeedsFourStandards) {
@@ -159,7 +149,7 @@ TEST_F(Fixture, MultilineStandardShorterThanTheSweepIsRefused) {
   }
   d.candidates[2].data.switchFromB.pop_back();
   d.reflectA = d.reflectB = d.reflectModelA = std::vector<Complex>(sc.points);
-  EXPECT_EQ(ErrorOf([&] { SolveMultilineTrl(d); }), 223);
+  EXPECT_EQ(AbortCode([&] { SolveMultilineTrl(d); }), 223);
 }
 
 }  // namespace

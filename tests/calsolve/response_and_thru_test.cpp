@@ -84,11 +84,7 @@ TEST(ThruTerms, ThruAdditionWithAnAsymmetricThru) {
     return TComplexMatrix2x2{{0.2, -0.1}, t, t, {-0.05, 0.15}};
   });
   const auto want = sc.Expected();
-  std::vector<OnePortErrorTerms> a, b;
-  for (const TwoPortErrorTerms& t : want) {
-    a.push_back(t.a);
-    b.push_back(t.b);
-  }
+  const auto a = sc.ExpectedOnePort(false), b = sc.ExpectedOnePort(true);
   const UnknownThruTerms u =
       SolveUnknownThru(false, 0, sc.points, sc.points, sc.Thru(raw), {delay, false, 0}, sc.frequencies, a, b);
   ASSERT_EQ(u.forward.size(), sc.points);
@@ -116,11 +112,7 @@ TEST(ThruTerms, SecondTierDerivesTheThruFromThePlainRatios) {
   for (auto* d : {&data.correctedFromA, &data.correctedFromB})
     std::fill(d->transmission.begin(), d->transmission.end(), Complex{5, 5});  // not to be read
   const auto want = sc.Expected();
-  std::vector<OnePortErrorTerms> a, b;
-  for (const TwoPortErrorTerms& t : want) {
-    a.push_back(t.a);
-    b.push_back(t.b);
-  }
+  const auto a = sc.ExpectedOnePort(false), b = sc.ExpectedOnePort(true);
   const UnknownThruTerms u =
       SolveUnknownThru(true, 0, sc.points, sc.points, data, {}, sc.frequencies, a, b);
   for (std::size_t k = 0; k < sc.points; ++k) ExpectNear(u.forward[k].et, want[k].forward.et, 1e-9);
