@@ -192,17 +192,6 @@ struct ChirpState {
   PowerOfTwoPlan plan;
 };
 
-struct FftCache {
-  std::mutex lock;
-  PowerOfTwoPlan direct;
-  ChirpState chirp;
-};
-
-FftCache& Cache() {
-  static FftCache cache;
-  return cache;
-}
-
 void BuildChirp(ChirpState& st, std::size_t n) {
   if (st.n == n && st.chirp.size() == 2 * n) return;
   st.n = 0;
@@ -217,30 +206,9 @@ void BuildChirp(ChirpState& st, std::size_t n) {
   st.n = n;
 }
 
-}  // namespace
-
-void Fft(std::vector<Complex>& data, int log2, bool inverse) {
-  if (log2 < 0 || log2 > 31) throw std::invalid_argument("Fft: log2 of the length out of range");
-  const std::size_t n = std::size_t{1} << log2;
-  if (data.size() < n) throw std::invalid_argument("Fft: data shorter than the transform");
-  if (n == 1) return;
-  FftCache& cache = Cache();
-  std::lock_guard<std::mutex> guard(cache.lock);
-  Transform(cache.direct, data.data(), n, inverse);
-}
-
-void FftAnyLength(std::vector<Complex>& data, int length, bool inverse) {
-  if (length < 1) return;
-  if (length > (1 << 30)) throw std::invalid_argument("FftAnyLength: length out of range");
-  const std::size_t n = static_cast<std::size_t>(length);
-  if (data.size() < n) throw std::invalid_argument("FftAnyLength: data shorter than the transform");
-  if (n == 1) return;
+void RunAnyLength(ChirpState& st, std::vector<Complex>& data, std::size_t n, bool inverse) {
   std::size_t d = 1;
   while (d < 2 * n) d *= 2;
-
-  FftCache& cache = Cache();
-  std::lock_guard<std::mutex> guard(cache.lock);
-  ChirpState& st = cache.chirp;
   BuildChirp(st, n);
   const std::vector<Complex>& c = st.chirp;
 
@@ -270,6 +238,75 @@ void FftAnyLength(std::vector<Complex>& data, int length, bool inverse) {
   const double scale = 1.0 / static_cast<double>(d);  // d is a power of two: exact
   for (std::size_t k = 0; k < n; ++k)
     data[k] = a[2 * n - 2 - k] * (inverse ? Conj(c[k]) : c[k]) * scale;
+}
+
+// The process-wide plans behind Fft and FftAnyLength.
+struct FftCache {
+  std::mutex lock;
+  FftPlan direct;
+  AnyLengthFftPlan chirp;
+};
+
+FftCache& Cache() {
+  static FftCache cache;
+  return cache;
+}
+
+std::size_t CheckedPowerOfTwo(const std::vector<Complex>& data, int log2) {
+  if (log2 < 0 || log2 > 31) throw std::invalid_argument("Fft: log2 of the length out of range");
+  const std::size_t n = std::size_t{1} << log2;
+  if (data.size() < n) throw std::invalid_argument("Fft: data shorter than the transform");
+  return n;
+}
+
+void CheckAnyLength(const std::vector<Complex>& data, int length) {
+  if (length > (1 << 30)) throw std::invalid_argument("FftAnyLength: length out of range");
+  if (length >= 1 && data.size() < static_cast<std::size_t>(length))
+    throw std::invalid_argument("FftAnyLength: data shorter than the transform");
+}
+
+}  // namespace
+
+struct FftPlan::State : PowerOfTwoPlan {};
+struct AnyLengthFftPlan::State : ChirpState {};
+
+FftPlan::FftPlan() = default;
+FftPlan::~FftPlan() = default;
+FftPlan::FftPlan(FftPlan&&) noexcept = default;
+FftPlan& FftPlan::operator=(FftPlan&&) noexcept = default;
+
+void FftPlan::Run(std::vector<Complex>& data, int log2, bool inverse) {
+  const std::size_t n = CheckedPowerOfTwo(data, log2);
+  if (n == 1) return;
+  if (!state_) state_ = std::make_unique<State>();
+  Transform(*state_, data.data(), n, inverse);
+}
+
+AnyLengthFftPlan::AnyLengthFftPlan() = default;
+AnyLengthFftPlan::~AnyLengthFftPlan() = default;
+AnyLengthFftPlan::AnyLengthFftPlan(AnyLengthFftPlan&&) noexcept = default;
+AnyLengthFftPlan& AnyLengthFftPlan::operator=(AnyLengthFftPlan&&) noexcept = default;
+
+void AnyLengthFftPlan::Run(std::vector<Complex>& data, int length, bool inverse) {
+  CheckAnyLength(data, length);
+  if (length <= 1) return;
+  if (!state_) state_ = std::make_unique<State>();
+  RunAnyLength(*state_, data, static_cast<std::size_t>(length), inverse);
+}
+
+void Fft(std::vector<Complex>& data, int log2, bool inverse) {
+  if (CheckedPowerOfTwo(data, log2) == 1) return;
+  FftCache& cache = Cache();
+  std::lock_guard<std::mutex> guard(cache.lock);
+  cache.direct.Run(data, log2, inverse);
+}
+
+void FftAnyLength(std::vector<Complex>& data, int length, bool inverse) {
+  CheckAnyLength(data, length);
+  if (length <= 1) return;
+  FftCache& cache = Cache();
+  std::lock_guard<std::mutex> guard(cache.lock);
+  cache.chirp.Run(data, length, inverse);
 }
 
 }  // namespace orbel

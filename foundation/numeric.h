@@ -3,6 +3,7 @@
 // digits and nice scales, the steps of numeric entry fields, range clipping, bit helpers,
 // small vector helpers, checked double-to-integer conversion and the math-error policy.
 // Everything here is pure (or changes only the caller's value) and raises nothing.
+#include <algorithm>
 #include <cmath>
 #include <concepts>
 #include <cstdint>
@@ -108,6 +109,15 @@ I TruncSaturated(double x) {
 template <std::integral I>
 I FloorSaturated(double x) {
   return TruncSaturated<I>(std::floor(x));
+}
+
+// x rounded half away from zero into a 32-bit integer after saturation at +-2147483647 (the
+// rounding of hardware words); NaN gives 0.
+inline std::int32_t RoundSaturated(double x) {
+  if (std::isnan(x)) return 0;
+  constexpr double kLimit = 2147483647.0;
+  return x < 0 ? static_cast<std::int32_t>(std::max(x - 0.5, -kLimit))
+               : static_cast<std::int32_t>(std::min(x + 0.5, kLimit));
 }
 
 // ---- math-error policy ------------------------------------------------------------------

@@ -16,16 +16,57 @@
 //       with zero words after every read, as a module that never stops streaming);
 //       "fault clear" ends them all.
 //       A count arms a fault for that many occurrences; "on" without end.
-//   sweep <start Hz> <stop Hz> <points>   frequencies of point indices when no decoder is set
+//   sweep <start Hz> <stop Hz> <points>   frequencies of point indices for commands without
+//       synthesizer words (an all-zero RF word) when no decoder is set
 //   noise <factor>                 noise per sqrt(Hz) of IF bandwidth (default 1e-6; 0 none)
 //   serial <8 digits> | revision <0..15>   what the information block tells (the main
 //       bitfiles exist for revisions 1 and 2; a host takes revision 1's for any other)
+//   tables factory|neutral|bad-crc|plan-0|low-top|oversized   the factory tables image
+//       (default factory; neutral: amplitude rows 0 dB, system terms 1, 0, 0, gain and IF
+//       switching terms 1; the faults are the factory image with a bad RF header CRC, plan 0,
+//       top 100 MHz below the last band, or 65535 steps and calibrated steps). Rewriting the
+//       image overwrites the tables' blocks in the memory.
+//   errors identity | errors default | errors port1|port2 <D> <M> <T>   the ports' error boxes
+//       (directivity e00, source match e11, tracking e10 e01 with e01 = 1; complex numbers as
+//       re,im or re); identity also clears the switch terms; "default" is the built-in
+//       frequency-dependent set. The image's system terms follow.
+//   switch <G1> <G2>               constant switch terms of the idle ports 1 and 2
+//   edge <line> pos|neg            an edge on a trigger line; it releases an armed programme
+//       (0xFFF3) when the line is the one input trigger register 38 selects and the edge is the
+//       armed polarity (0 neg, 1 pos). Commands the host has written are taken up to the wait
+//       first. On sweep one edge releases the programme up to its end record; on point each
+//       edge releases one point command. Request 6 drops the wait. The delay is only logged.
+//   offset <d>                     the n-th programme after this command (counted by its 0xFFFF
+//       records, the running one being the first) adds n * d to both test waves; 0 ends it
 //   log clear
+// Physics of a point command with synthesizer words (platform/fpga/emulator/factory_tables.h
+// gives the tables' values): the RF word's frequency f; the receivers see the signal only when
+// the LO word's frequency minus f is the IF of its IF code (0 and 3: 6.04 MHz, 1: 5.08, 2: 5.56)
+// within half the IF bandwidth of the last step record, and while the source is on (0xFFF2);
+// the source amplitude k = 10^(P/20) with P the power the RF table's model gives the point's
+// attenuator word (DAC type 12) and DAC word (complemented code). With a, b the incident and
+// outgoing waves of the error-box model, receiver port J sends reference a_J k / F_J and test
+// b_J k / F_J, F_J = 10^(amplitude row / 20) x (receiver gain term when its gain flag is set)
+// x (IF switching term [J][code - 1] for IF codes 1..3). A host multiplying in the amplitude
+// factor (reference) and amplitude / tracking (test) and the gain and IF terms therefore sees
+// b / (a x tracking), which its stored terms scaled by 1 / tracking correct exactly. Gain flags
+// (0xFFEF): a receiver enters the second range when its first-range reading is below W1 (test)
+// or W3 (reference) of full scale and leaves it when its second-range reading exceeds W2 or W4;
+// without 0xFFEF both levels are 0.01; with +2 = 0 no flag is set. Commands without words keep
+// unit power, unscaled waves and the sweep table's frequency.
+// Every control record is logged ("control 0x.... <bytes 2..21>"), as are the trigger's arm,
+// wait, edges and end, and output trigger pulses (0xFFF7: when enabled, at the function's event:
+// before setup, before sampling, after sampling, ready for trigger, sweep end, measurement).
 // Commands reach the module through OrbelFpgaEmu_Command (below), or through the file named by
 // $ORBEL_FPGA_EMU_CONTROL (set before the program starts), applied again in full whenever it
 // changes, so another process, e.g. a test driving a remote client, can change what is
 // connected while a program runs. A line "<resource>: <command>" addresses one module; other
 // lines address every module.
+// Memory requests: 3 in and 5 out (after 11) over the module memory; 13 in / 14 out (value the
+// 16-bit address, index the selector) and 18 in / 19 out (value address bits 0-15, index
+// selector x 256 + bits 16-23) over four 64 KiB selector memories (selectors 0..3), which the
+// paged and selected forms share. A transfer that does not fit its memory is refused, never
+// wrapped or run into the next selector.
 // Refused requests: an in-request outside the memory (or unknown) is answered with one element
 // more than asked for, so the host's transfer fails at once; a refused out-request is
 // acknowledged with 0xFFFFFFFF and changes nothing. The boot loader ignores every request but
@@ -45,8 +86,8 @@ using OrbelFpgaEmuCommandFn = int (*)(const char* resource, const char* command)
 // Copies the named module's call log (one line per event, "\n" separated) into buffer (cut to
 // capacity, zero-terminated); returns the full length.
 using OrbelFpgaEmuCallLogFn = std::size_t (*)(const char* resource, char* buffer, std::size_t capacity);
-// Installs the point frequency decoder: frequency in Hz of a 32-byte point command (null restores
-// the sweep table). The sweep engine installs one that reads the synthesizer words.
+// Installs a point frequency decoder, a test override: frequency in Hz of a 32-byte point command,
+// which then also skips the IF check (null restores the module's own decoding of the words).
 using OrbelFpgaEmuDecoderFn = double (*)(const std::uint8_t* command, void* context);
 using OrbelFpgaEmuSetDecoderFn = void (*)(OrbelFpgaEmuDecoderFn decoder, void* context);
 }

@@ -1,25 +1,18 @@
 #include "foundation/fft.h"
 
 #include "foundation/python_reference.h"
+#include "support/random_values.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
-#include <random>
 
 namespace orbel {
 namespace {
-
-std::vector<Complex> RandomSignal(std::size_t n, unsigned seed) {
-  std::mt19937_64 rng(seed);
-  std::uniform_real_distribution<double> u(-1.0, 1.0);
-  std::vector<Complex> x(n);
-  for (auto& z : x) z = {u(rng), u(rng)};
-  return x;
-}
 
 // Direct DFT in long double, the angle reduced exactly through (j*k) mod n.
 std::vector<Complex> DirectDft(const std::vector<Complex>& x, bool inverse) {
@@ -103,7 +96,7 @@ TEST(Fft, SmallKnownTransforms) {
 
 TEST(Fft, AnyLengthOfPowerOfTwoMatchesRadixTwo) {
   for (bool inverse : {false, true}) {
-    std::vector<Complex> a = RandomSignal(8, 3), b = a;
+    std::vector<Complex> a = test::RandomComplexValues(8, 3), b = a;
     Fft(a, 3, inverse);
     FftAnyLength(b, 8, inverse);
     EXPECT_LT(RelativeError(a, b), 1e-14);
@@ -114,7 +107,7 @@ TEST(Fft, AgreesWithDirectDft) {
   for (std::size_t n : {2u, 3u, 4u, 5u, 16u, 1000u, 1021u, 1024u}) {
     for (bool inverse : {false, true}) {
       SCOPED_TRACE(testing::Message() << "n=" << n << " inverse=" << inverse);
-      const std::vector<Complex> x = RandomSignal(n, unsigned(n));
+      const std::vector<Complex> x = test::RandomComplexValues(n, unsigned(n));
       std::vector<Complex> y = x;
       Transform(y, inverse);
       EXPECT_LT(RelativeError(DirectDft(x, inverse), y), 1e-13);
@@ -125,7 +118,7 @@ TEST(Fft, AgreesWithDirectDft) {
 TEST(Fft, ForwardThenInverseGivesInputTimesLength) {
   for (std::size_t n : {2u, 3u, 64u, 97u, 1000u, 4096u}) {
     SCOPED_TRACE(n);
-    const std::vector<Complex> x = RandomSignal(n, 11);
+    const std::vector<Complex> x = test::RandomComplexValues(n, 11);
     std::vector<Complex> y = x;
     Transform(y, false);
     Transform(y, true);
@@ -136,8 +129,8 @@ TEST(Fft, ForwardThenInverseGivesInputTimesLength) {
 }
 
 TEST(Fft, AlternatingLengthsRebuildTheCaches) {
-  const std::vector<Complex> a = RandomSignal(1000, 1), b = RandomSignal(1021, 2);
-  const std::vector<Complex> c = RandomSignal(256, 3);
+  const std::vector<Complex> a = test::RandomComplexValues(1000, 1), b = test::RandomComplexValues(1021, 2);
+  const std::vector<Complex> c = test::RandomComplexValues(256, 3);
   auto once = [](std::vector<Complex> x, bool inverse) {
     Transform(x, inverse);
     return x;
@@ -148,6 +141,75 @@ TEST(Fft, AlternatingLengthsRebuildTheCaches) {
     EXPECT_EQ(refB, once(b, true));
     EXPECT_EQ(refC, once(c, false));
   }
+}
+
+// Inputs from a fixed congruential generator, so the bits are the same on every library.
+std::vector<Complex> FixedSignal(std::size_t n, std::uint64_t seed) {
+  std::vector<Complex> x(n);
+  std::uint64_t s = seed;
+  auto next = [&] {
+    s = s * 6364136223846793005ULL + 1442695040888963407ULL;
+    return double(s >> 11) / 9007199254740992.0 - 0.5;
+  };
+  for (auto& z : x) z = {next(), next()};
+  return x;
+}
+
+std::uint64_t BitHash(const std::vector<Complex>& x) {
+  std::uint64_t h = 1469598103934665603ULL;
+  std::vector<unsigned char> bytes(x.size() * sizeof(Complex));
+  std::memcpy(bytes.data(), x.data(), bytes.size());
+  for (unsigned char b : bytes) h = (h ^ b) * 1099511628211ULL;
+  return h;
+}
+
+// The bits each transform gave before plans were split out of the shared cache; every form
+// (shared or owned, with other lengths run in between) must keep giving them.
+TEST(Fft, EveryFormKeepsTheSameBits) {
+  struct Case {
+    bool anyLength;
+    int size;  // log2 for the power-of-two form, the length otherwise
+    bool inverse;
+    std::uint64_t hash;
+  };
+  const Case cases[] = {
+      {false, 2, false, 0x13b22e67e0448752ULL},  {false, 2, true, 0xf49571210e889c8aULL},
+      {false, 3, false, 0xc9e0b869ddb3096dULL},  {false, 3, true, 0x01e68c0699657e2cULL},
+      {false, 5, false, 0xb6c503dde97c6351ULL},  {false, 5, true, 0x41d00437f0152362ULL},
+      {false, 10, false, 0xa7ca3963683b54bfULL}, {false, 10, true, 0x3ee39300d6918f7eULL},
+      {false, 13, false, 0x72d9cc2d58df1eabULL}, {false, 13, true, 0xd001af0f4b0b1837ULL},
+      {true, 3, false, 0xabeec30b292571efULL},   {true, 3, true, 0x67f103f18ad820f9ULL},
+      {true, 7, false, 0xbfb0212913cbe633ULL},   {true, 7, true, 0xbdb39b6df12cfa99ULL},
+      {true, 100, false, 0x31ed6e2a36c05c2bULL}, {true, 100, true, 0x4498e127dfdb8a0aULL},
+      {true, 1601, false, 0x21da7943a03c1df3ULL}, {true, 1601, true, 0x4d22623bdab32337ULL},
+      {true, 4001, false, 0x833799bc7e847337ULL}, {true, 4001, true, 0x182694649fe076c5ULL},
+  };
+  FftPlan plan;
+  AnyLengthFftPlan anyPlan;
+  for (int round = 0; round < 2; ++round) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << "size=" << c.size << " inverse=" << c.inverse
+                                      << " anyLength=" << c.anyLength);
+      const std::size_t n = c.anyLength ? std::size_t(c.size) : std::size_t{1} << c.size;
+      const std::vector<Complex> input = FixedSignal(n, c.anyLength ? 11 + n : 7 + c.size);
+      std::vector<Complex> shared = input, owned = input;
+      if (c.anyLength) {
+        FftAnyLength(shared, c.size, c.inverse);
+        anyPlan.Run(owned, c.size, c.inverse);
+      } else {
+        Fft(shared, c.size, c.inverse);
+        plan.Run(owned, c.size, c.inverse);
+      }
+      EXPECT_EQ(c.hash, BitHash(shared));
+      EXPECT_EQ(c.hash, BitHash(owned));
+    }
+  }
+  // A moved plan keeps working, and rejects what the shared forms reject.
+  FftPlan moved = std::move(plan);
+  std::vector<Complex> x(7);
+  EXPECT_THROW(moved.Run(x, 3, false), std::invalid_argument);
+  EXPECT_THROW(anyPlan.Run(x, 8, false), std::invalid_argument);
+  anyPlan.Run(x, 0, false);
 }
 
 TEST(Fft, RejectsShortDataAndBadLengths) {
@@ -172,7 +234,7 @@ TEST(Fft, LargeLengthsAgreeWithNumpy) {
   std::vector<std::vector<Complex>> inputs;
   std::vector<std::filesystem::path> files;
   for (std::size_t n : lengths) {
-    inputs.push_back(RandomSignal(n, 99));
+    inputs.push_back(test::RandomComplexValues(n, 99));
     const auto& x = inputs.back();
     const std::string name = std::to_string(n);
     files.push_back(test::writeFile(

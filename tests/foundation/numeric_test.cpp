@@ -231,6 +231,15 @@ TEST(Numeric, SaturatingConversionsNeverOverflow) {
   EXPECT_EQ(TruncSaturated<std::uint32_t>(5e9), UINT32_MAX);
   EXPECT_EQ(TruncSaturated<std::int64_t>(1e19), INT64_MAX);
   EXPECT_EQ(TruncSaturated<std::int64_t>(-9.3e18), INT64_MIN);
+  // Rounding of hardware words: halves away from zero, within +-2147483647.
+  EXPECT_EQ(RoundSaturated(2.5), 3);
+  EXPECT_EQ(RoundSaturated(-2.5), -3);
+  EXPECT_EQ(RoundSaturated(-2.49), -2);
+  EXPECT_EQ(RoundSaturated(159.99999999999991), 160);
+  EXPECT_EQ(RoundSaturated(kNaN), 0);
+  EXPECT_EQ(RoundSaturated(kInf), 2147483647);
+  EXPECT_EQ(RoundSaturated(-kInf), -2147483647);
+  EXPECT_EQ(RoundSaturated(2147483647.4), 2147483647);
 }
 
 TEST(Numeric, PowerOfTenIsTheNearestDouble) {

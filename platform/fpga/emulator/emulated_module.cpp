@@ -2,12 +2,13 @@
 
 #include "platform/fpga/emulator/firmware_image.h"
 #include "platform/fpga/emulator/module_memory.h"
+#include "platform/fpga/emulator/point_words.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <sstream>
 
 namespace orbel::platform::fpga::emu {
 
@@ -65,11 +66,7 @@ std::string hex(std::uint32_t v) {
   return "0x" + std::string(buf, r.ptr);
 }
 
-template <typename T>
-bool parseNumber(const std::string& text, T& out) {
-  auto r = std::from_chars(text.data(), text.data() + text.size(), out);
-  return r.ec == std::errc() && r.ptr == text.data() + text.size();
-}
+std::uint32_t get32(const std::uint8_t* p) { return get16(p) | std::uint32_t(get16(p + 2)) << 16; }
 
 }  // namespace
 
@@ -80,6 +77,8 @@ EmulatedModule::EmulatedModule(std::string resource)
   fifos_[kControlOutFifo].depth = kControlOutFifoDepth;
   fifos_[kControlInFifo].depth = kControlInFifoDepth;
   memory_ = BuildFactoryMemory(kModuleMemorySize, serial_, infoRevision_);
+  rewriteTables();
+  for (auto& m : selectorMemory_) m.assign(kSelectorMemorySize, 0xFF);
   thread_ = std::thread([this] { moduleLoop(); });
 }
 
@@ -385,6 +384,9 @@ bool EmulatedModule::handleRequest(const ControlHeader& h, const std::vector<std
     answer = toElements(memory_.data() + address, h.length);
     return true;
   }
+  if (h.request == kRequestReadPaged || h.request == kRequestWritePaged || h.request == kRequestReadSelected ||
+      h.request == kRequestWriteSelected)
+    return selectorRequest(h, payload, answer);
   if (deviceToHost) return refuse("unknown");
 
   switch (h.request) {
@@ -400,7 +402,8 @@ bool EmulatedModule::handleRequest(const ControlHeader& h, const std::vector<std
       return acknowledge();
     case kRequestResync:
       resyncSequence_ = h.value;
-      log("resync " + std::to_string(h.value));
+      log("resync " + std::to_string(h.value) + (trigger_.armed ? " (trigger wait dropped)" : ""));
+      trigger_.armed = false;
       return acknowledge();
     default: break;
   }
@@ -410,6 +413,38 @@ bool EmulatedModule::handleRequest(const ControlHeader& h, const std::vector<std
   }
   log(what + " ignored in state " + stateName(dsp_));
   return acknowledge();
+}
+
+// Paged and selected requests over the selector memories. A transfer that does not fit its
+// memory (it would wrap or run into the next selector) is refused like any other request.
+bool EmulatedModule::selectorRequest(const ControlHeader& h, const std::vector<std::uint8_t>& payload,
+                                     std::vector<std::uint32_t>& answer) {
+  const bool deviceToHost = h.direction != 0;
+  const bool paged = h.request == kRequestReadPaged || h.request == kRequestWritePaged;
+  const bool wantsIn = h.request == kRequestReadPaged || h.request == kRequestReadSelected;
+  const std::string what = "request " + std::to_string(h.request) + (deviceToHost ? " in" : " out");
+  const std::size_t elements = (std::size_t(h.length) + 3) / 4;
+  auto refuse = [&](const std::string& why) {
+    log(what + " refused: " + why);
+    answer.assign(deviceToHost ? elements + 1 : 1, 0xFFFFFFFFu);
+    return true;
+  };
+  if (deviceToHost != wantsIn) return refuse("wrong direction");
+  const std::size_t selector = paged ? h.index : h.index >> 8;
+  const std::uint32_t address = paged ? h.value : std::uint32_t(h.value) | std::uint32_t(h.index & 0xFF) << 16;
+  if (selector >= selectorMemory_.size()) return refuse("no memory " + std::to_string(selector));
+  auto& m = selectorMemory_[selector];
+  const std::size_t length = deviceToHost ? h.length : payload.size();
+  if (address > m.size() || length > m.size() - address) return refuse("outside memory " + std::to_string(selector));
+  log(std::string(deviceToHost ? "read " : "write ") + (paged ? "paged " : "selected ") + std::to_string(selector) +
+      " " + hex(address) + " " + std::to_string(length));
+  if (deviceToHost) {
+    answer = toElements(m.data() + address, length);
+  } else {
+    std::copy(payload.begin(), payload.end(), m.begin() + std::ptrdiff_t(address));
+    answer.assign(1, 0);
+  }
+  return true;
 }
 
 void EmulatedModule::dspImagePiece(std::uint16_t offset, const std::vector<std::uint8_t>& bytes) {
@@ -463,6 +498,7 @@ bool EmulatedModule::serviceCommands() {
   Fifo& out = fifos_[kDataFifo];
   bool worked = false;
   for (std::size_t n = 0; n < kCommandsPerPass && in.data.size() >= 8 && out.room() >= 12; ++n) {
+    if (heldByTrigger(std::uint16_t(in.data[0] & 0xFFFF))) break;
     std::array<std::uint8_t, 32> cmd;
     for (int i = 0; i < 8; ++i) put32(cmd.data() + 4 * i, in.data[i]);
     in.data.erase(in.data.begin(), in.data.begin() + 8);
@@ -486,13 +522,59 @@ void EmulatedModule::pushRecord(const std::array<std::uint8_t, 48>& record, bool
   out.insert(out.end(), elements.begin(), elements.end());
 }
 
+// The next command waits while an armed trigger has not come: on sweep every command of the
+// programme, on point every point command.
+bool EmulatedModule::heldByTrigger(std::uint16_t code) {
+  if (!trigger_.armed || trigger_.released || (trigger_.event != 0 && code >= 0xFF00)) return false;
+  if (!trigger_.waitLogged) {
+    trigger_.waitLogged = true;
+    log("waiting for trigger");
+    outputPulse(3, "ready for trigger");
+  }
+  return true;
+}
+
+void EmulatedModule::injectEdge(std::uint32_t line, bool positive) {
+  // Whatever the host has written is taken up to the wait first, as the module would have.
+  if (dsp_ == DspState::Running && interpreterRuns())
+    while (serviceCommands()) {
+    }
+  const std::string what = "edge " + std::to_string(line) + (positive ? " pos" : " neg");
+  const std::uint32_t selected = registers_.count(kInputTriggerControl) ? registers_[kInputTriggerControl] : 0;
+  if (!trigger_.armed || trigger_.released) {
+    log(what + " ignored: not waiting");
+  } else if (line != selected || positive != (trigger_.polarity != 0)) {
+    log(what + " ignored: line " + std::to_string(selected) + (trigger_.polarity ? " pos" : " neg") + " selected");
+  } else {
+    trigger_.released = true;
+    trigger_.waitLogged = false;
+    log(what + (trigger_.event == 0 ? " starts the programme" : " starts a point"));
+  }
+}
+
+void EmulatedModule::outputPulse(int function, const char* what) {
+  if (outputTrigger_.enabled && outputTrigger_.function == function)
+    log(std::string("output pulse ") + (outputTrigger_.polarity ? "pos " : "neg ") + what);
+}
+
+void EmulatedModule::logControl(const std::array<std::uint8_t, 32>& cmd) {
+  std::string text = "control " + hex(get16(cmd.data()));
+  for (int i = 2; i < 22; ++i) text += (i == 2 ? " " : (i % 4 == 2 ? "  " : " ")) + std::to_string(cmd[i]);
+  log(text);
+}
+
 bool EmulatedModule::interpret(const std::array<std::uint8_t, 32>& cmd, std::array<std::uint8_t, 48>& reply) {
   const std::uint16_t code = get16(cmd.data());
   put16(reply.data(), code);
   if (code < 0xFF00) {
+    if (trigger_.armed && trigger_.event != 0) trigger_.released = false;  // one edge, one point
+    outputPulse(0, "before setup");
+    outputPulse(1, "before sampling");
     pointRecord(cmd, reply);
+    outputPulse(2, "after sampling");
     return true;
   }
+  if (code != 0xFFFB) logControl(cmd);
   switch (code) {
     case 0xFFFC:  // step record: settling delay, source port, timing flag, IFBW code
       stepSourcePort_ = cmd[6] & 1;
@@ -503,7 +585,34 @@ bool EmulatedModule::interpret(const std::array<std::uint8_t, 32>& cmd, std::arr
       log("marker " + std::to_string(get16(cmd.data() + 2)));
       return true;
     case 0xFFFF:  // end of the range's programme
+      ++programmeCount_;
+      ++programmesSinceOffset_;
+      if (trigger_.armed) log("trigger disarmed");
+      trigger_.armed = false;
+      outputPulse(4, "sweep end");
       return true;
+    case 0xFFF3:  // arm the external trigger; the delay is only noted
+      trigger_ = Trigger{true, cmd[2], cmd[3], false, false};
+      log("armed: event " + std::to_string(cmd[2]) + " polarity " + std::to_string(cmd[3]) + " position " +
+          std::to_string(cmd[4]) + " delay " + std::to_string(std::int32_t(get32(cmd.data() + 6))) + " quanta");
+      outputPulse(5, "measurement");
+      return false;
+    case 0xFFF2:
+      rfOn_ = cmd[2] != 0;
+      return false;
+    case 0xFFF7:
+      outputTrigger_ = OutputTrigger{cmd[2] != 0, cmd[3], cmd[4]};
+      return false;
+    case 0xFFEF:  // gain switching: on, and the four threshold words of full scale
+      extendedDynamic_ = cmd[2] != 0;
+      for (int r = 0; r < 2; ++r) {  // test receivers: words 1, 2; reference receivers: 3, 4
+        gainOnLevel_[r] = get32(cmd.data() + 4) / 4294967295.0;
+        gainOffLevel_[r] = get32(cmd.data() + 8) / 4294967295.0;
+        gainOnLevel_[2 + r] = get32(cmd.data() + 12) / 4294967295.0;
+        gainOffLevel_[2 + r] = get32(cmd.data() + 16) / 4294967295.0;
+      }
+      gainFlags_ = {};
+      return false;
     case 0xFFF4:  // measured values: two temperatures and the supply current
       putTemperature(reply.data() + 4, 41.5);
       putTemperature(reply.data() + 8, 38.25);
@@ -518,102 +627,73 @@ bool EmulatedModule::interpret(const std::array<std::uint8_t, 32>& cmd, std::arr
   }
 }
 
-double EmulatedModule::pointFrequency(const std::array<std::uint8_t, 32>& cmd, std::uint32_t index) const {
-  if (decoder_) return decoder_(cmd.data(), decoderContext_);
+double EmulatedModule::sweepTableFrequency(std::uint32_t index) const {
   if (sweepPoints_ < 2) return sweepStart_;
   index = std::min(index, sweepPoints_ - 1);
   return sweepStart_ + (sweepStop_ - sweepStart_) * double(index) / double(sweepPoints_ - 1);
 }
 
+// A point command with synthesizer words is measured as the words tune the module: at the RF
+// word's frequency, with the signal in the receivers only when the LO lies the IF code's IF
+// above it (within half the IF bandwidth), at the power the power words give. The waves are
+// divided by the factors the image gives a host to multiply in. A command without words (all
+// zero RF word, as bare test commands are) takes its frequency from the sweep table and its
+// waves unscaled at unit power. An installed decoder overrides the frequency and the IF check.
 void EmulatedModule::pointRecord(const std::array<std::uint8_t, 32>& cmd, std::array<std::uint8_t, 48>& reply) {
   const std::uint16_t code = get16(cmd.data());
   const std::uint16_t high = get16(cmd.data() + 30);
   put16(reply.data() + 2, high);
   const std::uint32_t index = std::uint32_t(high) << 8 | (code & 0xFF);
-  const int source = (code >> 8) & 0x0F;
-  const double f = pointFrequency(cmd, index);
-  RawWaves w = ComputeWaves(ConnectedTwoPort(connection_, f), source & 1, f);
+  const int source = (code >> 8) & 0x01;
+  const bool hasWords = std::any_of(cmd.begin() + 12, cmd.begin() + 22, [](std::uint8_t b) { return b != 0; });
+  const SynthWordFields lo = UnpackSynthWord(cmd.data() + 2);
+  double f = 0;
+  bool signal = rfOn_;
+  if (decoder_) {
+    f = decoder_(cmd.data(), decoderContext_);
+  } else if (!hasWords) {
+    f = sweepTableFrequency(index);
+  } else {
+    f = SynthWordFrequency(UnpackSynthWord(cmd.data() + 12));
+    const double intermediate = SynthWordFrequency(lo) - f;
+    if (!(std::abs(intermediate - IfOfCode(lo.ifCode)) <= ifBandwidth_ / 2)) signal = false;
+  }
+  double amplitude = signal ? 1.0 : 0.0;
+  if (hasWords && signal)
+    amplitude = std::pow(10.0, SourcePowerDbm(source, AttenuatorStepOfWord(get16(cmd.data() + 24)),
+                                              DacCodeOfWord(get16(cmd.data() + 22)), f) / 20);
+  const RawWaves w = ComputeWaves(ConnectedTwoPort(connection_, f), source, f, ports_);
+  // Receivers in record order: test 0, test 1, reference 0, reference 1.
+  const std::array<Complex, 4> truth{w.test[0], w.test[1], w.reference[0], w.reference[1]};
+  const int ifRange = hasWords && lo.ifCode > 0 ? lo.ifCode - 1 : -1;
   const double sigma = noiseFactor_ * std::sqrt(std::max(ifBandwidth_, 0.0));
   std::normal_distribution<double> noise(0.0, sigma > 0 ? sigma : 1.0);
-  auto noisy = [&](Complex c) { return sigma > 0 ? c + Complex(noise(rng_), noise(rng_)) : c; };
-  const std::array<Complex, 4> waves{noisy(w.test[0]), noisy(w.test[1]), noisy(w.reference[0]), noisy(w.reference[1])};
+  const double offset = offsetStep_ * double(programmesSinceOffset_ + 1);
+  const std::array<int, 4> flagOf{0, 2, 1, 3};  // flag bytes: test 0, reference 0, test 1, reference 1
+  // Per port the factors of the first and the second gain range.
+  std::array<std::array<Complex, 2>, 2> factors{{{Complex(1), Complex(1)}, {Complex(1), Complex(1)}}};
+  if (hasWords)
+    for (int port = 0; port < 2; ++port) {
+      const Complex k = tables_.amplitudeFactor(port, f) * (ifRange >= 0 ? tables_.ifSwitchTerm(port, ifRange) : 1.0);
+      factors[port] = {k, k * tables_.gainTerm(port)};
+    }
   for (int i = 0; i < 4; ++i) {
-    putFloat(reply.data() + 4 + 8 * i, waves[i].real());
-    putFloat(reply.data() + 8 + 8 * i, waves[i].imag());
+    const int port = i & 1;
+    const Complex v = truth[i] * amplitude;
+    const Complex first = v / factors[port][0], second = v / factors[port][1];
+    bool& flag = gainFlags_[i];
+    if (!extendedDynamic_) flag = false;
+    else if (!flag) flag = std::abs(first) < gainOnLevel_[i];
+    else flag = !(std::abs(second) > gainOffLevel_[i]);
+    Complex sent = flag ? second : first;
+    if (i < 2) sent += offset;
+    if (sigma > 0) sent += Complex(noise(rng_), noise(rng_));
+    putFloat(reply.data() + 4 + 8 * i, sent.real());
+    putFloat(reply.data() + 8 + 8 * i, sent.imag());
+    reply[44 + flagOf[i]] = flag ? 1 : 0;
   }
   put32(reply.data() + 36, std::uint32_t(std::int32_t(1.25 * 65536)));   // voltmeter inputs, 16 fraction bits
   put32(reply.data() + 40, std::uint32_t(std::int32_t(-0.5 * 65536)));
-  // Weak waves are measured in the second (more sensitive) gain range.
-  const std::array<int, 4> flagOf{0, 2, 1, 3};  // flags: test 0, reference 0, test 1, reference 1
-  for (int i = 0; i < 4; ++i) reply[44 + flagOf[i]] = std::abs(waves[i]) < 0.01 ? 1 : 0;
-}
-
-// ---- steering commands --------------------------------------------------------------------
-
-bool EmulatedModule::command(const std::string& line) {
-  std::istringstream in(line);
-  std::vector<std::string> w;
-  for (std::string word; in >> word;) w.push_back(word);
-  if (w.empty()) return true;
-  std::lock_guard lock(mutex_);
-  auto standardOf = [](const std::string& s, Standard& out) {
-    if (s == "open") out = Standard::Open;
-    else if (s == "short") out = Standard::Short;
-    else if (s == "load") out = Standard::Load;
-    else return false;
-    return true;
-  };
-  if (w[0] == "connect" && w.size() == 2 && (w[1] == "dut" || w[1] == "thru")) {
-    connection_.mode = w[1] == "dut" ? Connection::Mode::Dut : Connection::Mode::Thru;
-  } else if (w[0] == "connect" && w.size() == 3 && w[1].rfind("port1=", 0) == 0 && w[2].rfind("port2=", 0) == 0) {
-    Connection c;
-    c.mode = Connection::Mode::Standards;
-    if (!standardOf(w[1].substr(6), c.standards[0]) || !standardOf(w[2].substr(6), c.standards[1])) return false;
-    connection_ = c;
-  } else if (w[0] == "fault" && w.size() == 2 && w[1] == "clear") {
-    bool was = powered();
-    faults_.clear();
-    powerChanged(was);
-  } else if (w[0] == "fault" && (w.size() == 2 || w.size() == 3)) {
-    static const char* const kFaults[] = {"drop-record", "garbage-record", "partial-record", "instant-timeout",
-                                          "stall", "power-off", "wrong-signature", "flood"};
-    if (std::find(std::begin(kFaults), std::end(kFaults), w[1]) == std::end(kFaults)) return false;
-    long count = -1;
-    if (w.size() == 3 && w[2] == "off") count = 0;
-    else if (w.size() == 3 && w[2] != "on" && (!parseNumber(w[2], count) || count < 0)) return false;
-    const bool was = powered();
-    faults_[w[1]] = count;
-    if (was != powered()) log(powered() ? "power restored" : "power lost");
-    powerChanged(was);
-  } else if (w[0] == "sweep" && w.size() == 4) {
-    double start, stop;
-    std::uint32_t points;
-    if (!parseNumber(w[1], start) || !parseNumber(w[2], stop) || !parseNumber(w[3], points) || points == 0 ||
-        !std::isfinite(start) || !std::isfinite(stop))
-      return false;
-    sweepStart_ = start;
-    sweepStop_ = stop;
-    sweepPoints_ = points;
-  } else if (w[0] == "noise" && w.size() == 2) {
-    double factor;
-    if (!parseNumber(w[1], factor) || !std::isfinite(factor) || factor < 0) return false;
-    noiseFactor_ = factor;
-  } else if (w[0] == "serial" && w.size() == 2 && w[1].size() == 8 &&
-             w[1].find_first_not_of("0123456789") == std::string::npos) {
-    serial_ = w[1];
-    WriteInformationBlock(memory_, serial_, infoRevision_);
-  } else if (int revision = 0; w[0] == "revision" && w.size() == 2 && parseNumber(w[1], revision) &&
-                                 revision >= 0 && revision <= 15) {
-    infoRevision_ = revision;
-    WriteInformationBlock(memory_, serial_, infoRevision_);
-  } else if (w[0] == "log" && w.size() == 2 && w[1] == "clear") {
-    log_.clear();
-  } else {
-    return false;
-  }
-  moduleCv_.notify_all();
-  hostCv_.notify_all();
-  return true;
 }
 
 }  // namespace orbel::platform::fpga::emu

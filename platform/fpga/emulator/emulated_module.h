@@ -1,10 +1,15 @@
 #pragma once
 // One emulated PXI analyzer module: its FPGA design and registers, the four DMA FIFOs with their
 // host-side depths, the DSP with its boot loader, boot firmware and main firmware, the module
-// memory and the command interpreter that answers command records with data records. The
-// module works on a thread of its own; host calls of several threads may block in the FIFOs at
-// the same time. All state is guarded by one mutex; waits release it.
+// memory with its factory tables (factory_tables.h) and selector memories, and the command
+// interpreter that answers command records with data records: it decodes the point words itself
+// (point_words.h), holds armed programmes for their trigger edge and switches receiver gain
+// ranges. The steering commands are in steering_commands.cpp. The module works on a thread of
+// its own; host calls of several threads may block in the FIFOs at the same time. All state is
+// guarded by one mutex; waits release it.
 #include "platform/fpga/emulator/bitfile.h"
+#include "platform/fpga/emulator/factory_tables.h"
+#include "platform/fpga/emulator/module_memory.h"
 #include "platform/fpga/emulator/wave_model.h"
 #include "platform/fpga/emulator_control.h"
 #include "platform/fpga/analyzer_module.h"
@@ -71,6 +76,7 @@ private:
   void setPower(bool on);
   void powerChanged(bool wasPowered);
   bool powered() const { return powerEnable_ && !faultActive("power-off"); }
+  bool interpreterRuns() const { return design_ && fpgaRunning_ && powered() && !faultActive("stall"); }
   Status waitHost(std::unique_lock<std::mutex>& lock, std::uint32_t timeoutMs, const std::function<bool()>& ready);
 
   void moduleLoop();
@@ -80,9 +86,16 @@ private:
   bool handleRequest(const ControlHeader& h, const std::vector<std::uint8_t>& payload, std::vector<std::uint32_t>& answer);
   void dspImagePiece(std::uint16_t offset, const std::vector<std::uint8_t>& bytes);
   void fpgaImagePiece(bool first, bool last, const std::vector<std::uint8_t>& bytes);
+  bool selectorRequest(const ControlHeader& h, const std::vector<std::uint8_t>& payload,
+                       std::vector<std::uint32_t>& answer);
+  bool heldByTrigger(std::uint16_t code);
+  void injectEdge(std::uint32_t line, bool positive);
+  void outputPulse(int function, const char* what);
   bool interpret(const std::array<std::uint8_t, 32>& cmd, std::array<std::uint8_t, 48>& reply);
+  void logControl(const std::array<std::uint8_t, 32>& cmd);
+  void rewriteTables() { tables_.write(memory_, ports_); }
   void pointRecord(const std::array<std::uint8_t, 32>& cmd, std::array<std::uint8_t, 48>& reply);
-  double pointFrequency(const std::array<std::uint8_t, 32>& cmd, std::uint32_t index) const;
+  double sweepTableFrequency(std::uint32_t index) const;
   void pushRecord(const std::array<std::uint8_t, 48>& record, bool isPoint);
 
   const std::string resource_;
@@ -105,6 +118,8 @@ private:
   std::vector<std::uint8_t> fpgaImage_;
   bool fpgaImageLoaded_ = false;
   std::vector<std::uint8_t> memory_;
+  std::array<std::vector<std::uint8_t>, kSelectorMemories> selectorMemory_;
+  FactoryTables tables_;
   bool writeUnlocked_ = false;
   std::uint16_t resyncSequence_ = 0;
   std::string serial_ = "20240117";
@@ -114,6 +129,30 @@ private:
   double ifBandwidth_ = 10e3;
   int stepSourcePort_ = 0;
   Connection connection_;
+  PortModel ports_;
+  bool rfOn_ = true;
+  // Gain switching (0xFFEF): on, and per receiver (test 0, test 1, reference 0, reference 1) the
+  // levels that switch into the second gain range and back out of it, as fractions of full scale.
+  bool extendedDynamic_ = true;
+  std::array<double, 4> gainOnLevel_{0.01, 0.01, 0.01, 0.01};
+  std::array<double, 4> gainOffLevel_{0.01, 0.01, 0.01, 0.01};
+  std::array<bool, 4> gainFlags_{};
+  // External trigger (0xFFF3): armed until the programme's end record.
+  struct Trigger {
+    bool armed = false;
+    int event = 0;        // 0 on sweep, 1 on point
+    int polarity = 0;     // 0 negative, 1 positive edge
+    bool released = false;  // on sweep: the edge came; on point: one point may run
+    bool waitLogged = false;
+  } trigger_;
+  struct OutputTrigger {
+    bool enabled = false;
+    int polarity = 0, function = 3;
+  } outputTrigger_;
+  // Per-sweep offset: the n-th programme after the command adds n * offsetStep_ to test waves.
+  double offsetStep_ = 0;
+  long programmesSinceOffset_ = 0;
+  long programmeCount_ = 0;
   double sweepStart_ = 300e3, sweepStop_ = 9e9;
   std::uint32_t sweepPoints_ = 201;
   double noiseFactor_ = 1e-6;

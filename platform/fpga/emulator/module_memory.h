@@ -1,8 +1,10 @@
 #pragma once
 // The module's non-volatile memory as the factory leaves it: erased (0xFF) except for the
 // reference adjustment, the ADC linearity tables and their bounds, the calibration date and the
-// information block with hardware revision and serial number. Every table is a protected block:
+// information block with hardware revision and serial number (the calibration tables are
+// factory_tables.h's). Every table is a protected block:
 // data followed by its CRC-32 as 4 little-endian bytes.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,6 +17,16 @@ inline constexpr std::uint32_t kLinearityPairsCrcAddress = 32;  // 6 bytes, prot
 inline constexpr std::uint32_t kCalibrationDateAddress = 42;  // 14 bytes, protected
 inline constexpr std::uint16_t kLinearitySignature = 0x9547;
 inline constexpr int kLinearityEntries = 8;
+
+// The memories behind the selector requests: paged (13 in, 14 out: value the 16-bit address,
+// index the selector) and selected (18 in, 19 out: value address bits 0-15, index selector x 256
+// + address bits 16-23) requests reach the same small memory of each selector.
+inline constexpr std::uint8_t kRequestReadPaged = 13;
+inline constexpr std::uint8_t kRequestWritePaged = 14;
+inline constexpr std::uint8_t kRequestReadSelected = 18;
+inline constexpr std::uint8_t kRequestWriteSelected = 19;
+inline constexpr std::size_t kSelectorMemories = 4;
+inline constexpr std::uint32_t kSelectorMemorySize = 65536;
 
 // Address of ADC linearity table k (0..3) in a memory of the given size.
 constexpr std::uint32_t LinearityTableAddress(std::uint32_t memorySize, int k) {

@@ -75,9 +75,16 @@ Complex SwitchTerm(int port, double frequency) {
   return 0.03 * (port == 0 ? 1.0 : 0.8) * delay(frequency, 0.6e-9);
 }
 
-RawWaves ComputeWaves(const TwoPort& s, int sourcePort, double frequency) {
+PortModel PortModel::Identity() {
+  PortModel m;
+  m.constant = true;
+  for (auto& b : m.boxes) b = ErrorBox{Complex(0), Complex(1), Complex(1), Complex(0)};
+  return m;
+}
+
+RawWaves ComputeWaves(const TwoPort& s, int sourcePort, double frequency, const PortModel& ports) {
   const int src = sourcePort & 1, other = 1 - src;
-  std::array<ErrorBox, 2> e{PortErrors(0, frequency), PortErrors(1, frequency)};
+  std::array<ErrorBox, 2> e{ports.box(0, frequency), ports.box(1, frequency)};
   // a = (I - E11 S)^-1 E10 am, with the measured incident waves am.
   Complex m00 = 1.0 - e[0].e11 * s[0][0], m01 = -e[0].e11 * s[0][1];
   Complex m10 = -e[1].e11 * s[1][0], m11 = 1.0 - e[1].e11 * s[1][1];
@@ -89,7 +96,7 @@ RawWaves ComputeWaves(const TwoPort& s, int sourcePort, double frequency) {
   g[1][1] = m00 / det * e[1].e10;
   auto sg = [&](int r, int col) { return s[r][0] * g[0][col] + s[r][1] * g[1][col]; };
   // The idle port: am = gamma (e00 am + e01 b).
-  Complex gamma = SwitchTerm(other, frequency);
+  Complex gamma = ports.switchTerm(other, frequency);
   Complex lhs = (1.0 - gamma * e[other].e00) - gamma * e[other].e01 * sg(other, other);
   Complex amOther = gamma * e[other].e01 * sg(other, src) / lhs;
   std::array<Complex, 2> am;

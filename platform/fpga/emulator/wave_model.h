@@ -34,7 +34,21 @@ TwoPort BandPassFilter(double frequency);
 TwoPort ConnectedTwoPort(const Connection& c, double frequency);
 ErrorBox PortErrors(int port, double frequency);
 Complex SwitchTerm(int port, double frequency);
+
+// The ports' error boxes and switch terms: the built-in frequency-dependent ones, or constants
+// (identity: no errors at all) that a steering command sets.
+struct PortModel {
+  bool constant = false;
+  std::array<ErrorBox, 2> boxes{};
+  std::array<Complex, 2> switchTerms{};
+  static PortModel Identity();
+  ErrorBox box(int port, double frequency) const { return constant ? boxes[port & 1] : PortErrors(port, frequency); }
+  Complex switchTerm(int port, double frequency) const {
+    return constant ? switchTerms[port & 1] : SwitchTerm(port, frequency);
+  }
+};
+
 // Waves with port sourcePort (0 or 1) driving with a unit wave.
-RawWaves ComputeWaves(const TwoPort& s, int sourcePort, double frequency);
+RawWaves ComputeWaves(const TwoPort& s, int sourcePort, double frequency, const PortModel& ports = PortModel{});
 
 }  // namespace orbel::platform::fpga::emu

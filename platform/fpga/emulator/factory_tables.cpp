@@ -1,0 +1,212 @@
+#include "platform/fpga/emulator/factory_tables.h"
+
+#include "platform/fpga/emulator/crc32.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace orbel::platform::fpga::emu {
+
+namespace {
+
+constexpr int kCalibratedSteps[] = {0, 20};
+constexpr int kCalibratedCount = 2;
+constexpr int kDacLowLimit = 655;
+constexpr int kDacPointA = 20000, kDacPointB = 50000;  // relative to the offset
+constexpr double kTopHz = 9000e6;
+constexpr int kSystemTerms = 3;
+const char kDate[] = "2024/03/15";
+
+double dacGain(double relativeCode) { return 1e-10 * relativeCode * relativeCode + 2e-5 * relativeCode; }
+double dacGainDb(double relativeCode) { return 10 * std::log10(1 + dacGain(relativeCode)); }
+double stepPowerDbm(int port, int step, double f) { return 5.0 - 2.0 * step - 0.5 * f / 9e9 - 0.2 * port; }
+
+class Writer {
+public:
+  explicit Writer(std::vector<std::uint8_t>& m) : m_(m) {}
+  void u16(std::uint32_t at, std::uint16_t v) { bytes(at, &v, 2); }
+  void u32(std::uint32_t at, std::uint32_t v) { bytes(at, &v, 4); }
+  void f32(std::uint32_t at, double v) {
+    float f = float(v);
+    bytes(at, &f, 4);
+  }
+  void f64(std::uint32_t at, double v) { bytes(at, &v, 8); }
+  void text(std::uint32_t at, const char* t) { bytes(at, t, std::strlen(t) + 1); }
+  void zero(std::uint32_t at, std::uint32_t n) { std::fill_n(m_.begin() + at, n, std::uint8_t(0)); }
+  // Appends the CRC-32 of the n bytes at `at`; returns the address behind it.
+  std::uint32_t protect(std::uint32_t at, std::uint32_t n) {
+    u32(at + n, Crc32(m_.data() + at, n));
+    return at + n + 4;
+  }
+  // A compressed row: bounds 1 dB outside the values, in 0.01 dB, then the scaled values.
+  std::uint32_t row(std::uint32_t at, const std::vector<double>& values) {
+    auto [lo, hi] = std::minmax_element(values.begin(), values.end());
+    auto low = std::int16_t(std::floor(*lo * 100 - 100)), high = std::int16_t(std::ceil(*hi * 100 + 100));
+    const double loDb = low * 0.01, hiDb = high * 0.01, mid = (loDb + hiDb) * 0.5;
+    u16(at, std::uint16_t(low));
+    u16(at + 2, std::uint16_t(high));
+    for (std::size_t i = 0; i < values.size(); ++i)
+      u16(at + 4 + 2 * std::uint32_t(i), std::uint16_t(std::int16_t(std::lround((values[i] - mid) / ((hiDb - loDb) * 1.5625e-5)))));
+    return protect(at, 2 * std::uint32_t(values.size() + 2));
+  }
+
+private:
+  void bytes(std::uint32_t at, const void* p, std::size_t n) { std::memcpy(m_.data() + at, p, n); }
+  std::vector<std::uint8_t>& m_;
+};
+
+template <typename F>
+std::vector<double> overGrid(const std::vector<double>& grid, F value) {
+  std::vector<double> v;
+  v.reserve(grid.size());
+  for (double f : grid) v.push_back(value(f));
+  return v;
+}
+
+}  // namespace
+
+bool ParseTablesImage(const std::string& name, TablesImage& out) {
+  static const std::pair<const char*, TablesImage> kNames[] = {
+      {"factory", TablesImage::Factory}, {"neutral", TablesImage::Neutral}, {"bad-crc", TablesImage::BadCrc},
+      {"plan-0", TablesImage::PlanZero}, {"low-top", TablesImage::LowTop},   {"oversized", TablesImage::Oversized}};
+  for (const auto& [n, image] : kNames)
+    if (name == n) {
+      out = image;
+      return true;
+    }
+  return false;
+}
+
+double SourcePowerDbm(int port, int step, int dacCode, double frequency) {
+  const double gain = 1 + dacGain(double(dacCode - kDacOffset));
+  if (!(gain > 0)) return -200;
+  return stepPowerDbm(port, step, frequency) + 10 * std::log10(gain);
+}
+
+std::vector<double> TablesGrid() {
+  // Plan 1: six bands without seams, the last ending at the top frequency.
+  struct Band { double first, last; int points; };
+  const Band bands[] = {{0.3e6, 0.9e6, 7},   {1e6, 2.8e6, 7},     {3.1e6, 9.1e6, 7},
+                        {10.1e6, 28.1e6, 7}, {31.1e6, 91.1e6, 7}, {101.1e6, kTopHz, 165}};
+  std::vector<double> grid;
+  for (const auto& b : bands)
+    for (int i = 0; i < b.points; ++i) grid.push_back(b.first + i * (b.last - b.first) / (b.points - 1));
+  return grid;
+}
+
+double FactoryTables::amplitudeFactor(int port, double frequency) const {
+  if (neutral()) return 1;
+  return std::pow(10.0, (0.3 + 0.1 * port + 0.4 * frequency / 9e9) / 20);
+}
+
+Complex FactoryTables::gainTerm(int port) const { return neutral() ? Complex(1) : std::polar(0.1, 0.2 + 0.1 * port); }
+
+Complex FactoryTables::ifSwitchTerm(int port, int range) const {
+  if (neutral()) return 1;
+  return std::polar(1 + 0.02 * (range + 1) + 0.01 * port, 0.01 * (range + 1));
+}
+
+void FactoryTables::write(std::vector<std::uint8_t>& memory, const PortModel& ports) const {
+  Writer w(memory);
+  const auto grid = TablesGrid();
+  const auto n = std::uint32_t(grid.size());
+
+  w.zero(kDirectoryAddress, 8);
+  w.u32(kDirectoryAddress + 4, kSystemCalibrationAddress);
+  w.protect(kDirectoryAddress, 8);
+
+  // RF power calibration: header, calibrated steps, two port blocks.
+  const std::uint32_t h = kRfPowerAddress;
+  w.zero(h, 68);
+  w.u16(h, 12);
+  w.u16(h + 2, image_ == TablesImage::PlanZero ? 0 : 1);
+  w.u32(h + 4, image_ == TablesImage::LowTop ? 100 : std::uint32_t(kTopHz / 1e6));
+  const bool oversized = image_ == TablesImage::Oversized;
+  w.u16(h + 12, oversized ? 0xFFFF : kAttenuatorSteps);
+  w.u16(h + 14, oversized ? 0xFFFF : kCalibratedCount);
+  w.u16(h + 16, kDacOffset);
+  memory[h + 18] = memory[h + 19] = 1;
+  w.text(h + 20, kDate);
+  w.text(h + 32, kDate);
+  w.u16(h + 64, 25);
+  w.u16(h + 66, 25);
+  std::uint32_t at = w.protect(h, 68);
+  if (image_ == TablesImage::BadCrc) memory[at - 1] ^= 0x5A;
+  for (int k = 0; k < kCalibratedCount; ++k) w.u16(at + 2 * k, std::uint16_t(kCalibratedSteps[k]));
+  at = w.protect(at, 2 * kCalibratedCount);
+  const double lowLimitDb = dacGainDb(kDacLowLimit - kDacOffset);
+  for (int p = 0; p < 2; ++p) {
+    for (int k = 0; k < 2; ++k) {
+      w.u16(at + 4 * k, kDacPointA);
+      w.u16(at + 4 * k + 2, kDacPointB);
+    }
+    at = w.protect(at, 8);
+    for (int s = 0; s < kAttenuatorSteps; ++s)
+      at = w.row(at, overGrid(grid, [&](double f) { return stepPowerDbm(p, s, f); }));
+    for (double db : {dacGainDb(kDacPointA), dacGainDb(kDacPointB)})
+      for (int k = 0; k < kCalibratedCount; ++k) at = w.row(at, std::vector<double>(n, db));
+    at = w.row(at, overGrid(grid, [&](double f) { return 20 * std::log10(amplitudeFactor(p, f)); }));
+    for (int k = 0; k < kCalibratedCount; ++k) at = w.row(at, std::vector<double>(n, lowLimitDb));
+  }
+
+  // System calibration: header, three terms per frequency and port, receiver gain block.
+  const std::uint32_t s = kSystemCalibrationAddress;
+  w.zero(s, 58);
+  w.u16(s, 2);
+  w.u16(s + 2, 1);
+  memory[s + 8] = memory[s + 9] = 1;
+  w.text(s + 10, kDate);
+  w.text(s + 22, kDate);
+  w.u16(s + 54, 25);
+  w.u16(s + 56, 25);
+  at = w.protect(s, 58);
+  for (int p = 0; p < 2; ++p) {
+    const std::uint32_t start = at;
+    for (double f : grid) {
+      const ErrorBox e = ports.box(p, f);
+      const Complex terms[kSystemTerms] = {neutral() ? Complex(1) : e.e10 * e.e01, neutral() ? Complex(0) : e.e00,
+                                           neutral() ? Complex(0) : e.e11};
+      for (const Complex& t : terms) {
+        w.f32(at, t.real());
+        w.f32(at + 4, t.imag());
+        at += 8;
+      }
+    }
+    at = w.protect(start, at - start);
+  }
+  w.zero(at, 26);
+  w.text(at + 2, kDate);
+  w.u16(at + 24, 25);
+  at = w.protect(at, 26);
+  for (int p = 0; p < 2; ++p) {
+    const std::uint32_t start = at;
+    const Complex g = gainTerm(p);
+    for (std::uint32_t i = 0; i < n; ++i, at += 16) {
+      w.f32(at, g.real());  // term B
+      w.f32(at + 4, g.imag());
+      w.f32(at + 8, g.real());  // term A
+      w.f32(at + 12, g.imag());
+    }
+    at = w.protect(start, at - start);
+  }
+
+  // IF switching: record, then [port][range][item] complex doubles.
+  at = IfSwitchingAddress(std::uint32_t(memory.size()));
+  w.zero(at, 28);
+  w.u16(at + 2, 1);
+  w.text(at + 4, kDate);
+  w.u16(at + 26, 25);
+  at = w.protect(at, 28);
+  for (int p = 0; p < 2; ++p)
+    for (int r = 0; r < 3; ++r)
+      for (int item = 0; item < 4; ++item) {
+        const Complex t = ifSwitchTerm(p, r);
+        const std::uint32_t e = at + 16 * std::uint32_t((p * 3 + r) * 4 + item);
+        w.f64(e, t.real());
+        w.f64(e + 8, t.imag());
+      }
+  w.protect(at, 384);
+}
+
+}  // namespace orbel::platform::fpga::emu

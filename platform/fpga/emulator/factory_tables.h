@@ -1,0 +1,61 @@
+#pragma once
+// The factory tables in the module memory, as a host reads them at start-up: the directory
+// (address 0), the RF power calibration (64: DAC type 12, frequency plan 1, top 9000 MHz,
+// compressed rows), the system calibration (version 2, three terms per frequency) at the
+// directory's address with the receiver gain block behind it, and the IF switching block
+// (memory size - 6144). Every block carries its CRC-32. The same values drive the module's
+// physics, so what a host reads is what the receivers do:
+//   - the source of port p at attenuator step s and DAC code c (absolute) delivers
+//     StepPower(p, s, f) + 10 log10(1 + y(c - 6554)) dBm with y(x) = 1e-10 x^2 + 2e-5 x (any
+//     image: it is the source itself);
+//   - the amplitude row is 0.3 + 0.1 p + 0.4 f / 9 GHz dB (neutral: 0), the receiver gain terms
+//     A and B are both 0.1 e^(j(0.2 + 0.1 p)) (neutral: 1), the IF switching terms of port p and
+//     range r (all four items alike) (1 + 0.02 (r + 1) + 0.01 p) e^(j 0.01 (r + 1)) (neutral: 1);
+//   - the system terms (tracking, directivity, source match) are the ports' error boxes
+//     (e10 e01, e00, e11) on the grid (neutral: 1, 0, 0).
+// The fault images are the factory image with one defect.
+#include "platform/fpga/emulator/wave_model.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace orbel::platform::fpga::emu {
+
+enum class TablesImage { Factory, Neutral, BadCrc, PlanZero, LowTop, Oversized };
+
+// "factory", "neutral", "bad-crc", "plan-0", "low-top", "oversized".
+bool ParseTablesImage(const std::string& name, TablesImage& out);
+
+inline constexpr std::uint32_t kDirectoryAddress = 0;
+inline constexpr std::uint32_t kRfPowerAddress = 64;
+inline constexpr std::uint32_t kSystemCalibrationAddress = 0x10000;
+constexpr std::uint32_t IfSwitchingAddress(std::uint32_t memorySize) { return memorySize - 6144; }
+
+inline constexpr int kAttenuatorSteps = 40;
+inline constexpr int kDacOffset = 6554;
+
+// Power in dBm of port's source; -200 where the DAC curve gives no power.
+double SourcePowerDbm(int port, int step, int dacCode, double frequency);
+// The frequencies of the tables' grid (plan 1 up to 9000 MHz).
+std::vector<double> TablesGrid();
+
+class FactoryTables {
+public:
+  void select(TablesImage image) { image_ = image; }
+  TablesImage image() const { return image_; }
+
+  // 10^(amplitude row / 20) of the port.
+  double amplitudeFactor(int port, double frequency) const;
+  Complex gainTerm(int port) const;
+  Complex ifSwitchTerm(int port, int range) const;
+
+  // Writes every block of the image into memory (the module memory's size).
+  void write(std::vector<std::uint8_t>& memory, const PortModel& ports) const;
+
+private:
+  bool neutral() const { return image_ == TablesImage::Neutral; }
+  TablesImage image_ = TablesImage::Factory;
+};
+
+}  // namespace orbel::platform::fpga::emu

@@ -1,0 +1,126 @@
+// The steering commands of emulator_control.h: one line, parsed and applied to the module.
+#include "platform/fpga/emulator/emulated_module.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+namespace orbel::platform::fpga::emu {
+
+namespace {
+
+template <typename T>
+bool parseNumber(const std::string& text, T& out) {
+  auto r = std::from_chars(text.data(), text.data() + text.size(), out);
+  return r.ec == std::errc() && r.ptr == text.data() + text.size();
+}
+
+// A complex number as "re,im" or a real one as "re".
+bool parseComplex(const std::string& text, Complex& out) {
+  const auto comma = text.find(',');
+  double re = 0, im = 0;
+  if (!parseNumber(text.substr(0, comma), re) ||
+      (comma != std::string::npos && !parseNumber(text.substr(comma + 1), im)) || !std::isfinite(re) ||
+      !std::isfinite(im))
+    return false;
+  out = Complex(re, im);
+  return true;
+}
+
+}  // namespace
+
+bool EmulatedModule::command(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> w;
+  for (std::string word; in >> word;) w.push_back(word);
+  if (w.empty()) return true;
+  std::lock_guard lock(mutex_);
+  auto standardOf = [](const std::string& s, Standard& out) {
+    if (s == "open") out = Standard::Open;
+    else if (s == "short") out = Standard::Short;
+    else if (s == "load") out = Standard::Load;
+    else return false;
+    return true;
+  };
+  if (w[0] == "connect" && w.size() == 2 && (w[1] == "dut" || w[1] == "thru")) {
+    connection_.mode = w[1] == "dut" ? Connection::Mode::Dut : Connection::Mode::Thru;
+  } else if (w[0] == "connect" && w.size() == 3 && w[1].rfind("port1=", 0) == 0 && w[2].rfind("port2=", 0) == 0) {
+    Connection c;
+    c.mode = Connection::Mode::Standards;
+    if (!standardOf(w[1].substr(6), c.standards[0]) || !standardOf(w[2].substr(6), c.standards[1])) return false;
+    connection_ = c;
+  } else if (w[0] == "fault" && w.size() == 2 && w[1] == "clear") {
+    bool was = powered();
+    faults_.clear();
+    powerChanged(was);
+  } else if (w[0] == "fault" && (w.size() == 2 || w.size() == 3)) {
+    static const char* const kFaults[] = {"drop-record", "garbage-record", "partial-record", "instant-timeout",
+                                          "stall", "power-off", "wrong-signature", "flood"};
+    if (std::find(std::begin(kFaults), std::end(kFaults), w[1]) == std::end(kFaults)) return false;
+    long count = -1;
+    if (w.size() == 3 && w[2] == "off") count = 0;
+    else if (w.size() == 3 && w[2] != "on" && (!parseNumber(w[2], count) || count < 0)) return false;
+    const bool was = powered();
+    faults_[w[1]] = count;
+    if (was != powered()) log(powered() ? "power restored" : "power lost");
+    powerChanged(was);
+  } else if (w[0] == "sweep" && w.size() == 4) {
+    double start, stop;
+    std::uint32_t points;
+    if (!parseNumber(w[1], start) || !parseNumber(w[2], stop) || !parseNumber(w[3], points) || points == 0 ||
+        !std::isfinite(start) || !std::isfinite(stop))
+      return false;
+    sweepStart_ = start;
+    sweepStop_ = stop;
+    sweepPoints_ = points;
+  } else if (w[0] == "noise" && w.size() == 2) {
+    double factor;
+    if (!parseNumber(w[1], factor) || !std::isfinite(factor) || factor < 0) return false;
+    noiseFactor_ = factor;
+  } else if (w[0] == "serial" && w.size() == 2 && w[1].size() == 8 &&
+             w[1].find_first_not_of("0123456789") == std::string::npos) {
+    serial_ = w[1];
+    WriteInformationBlock(memory_, serial_, infoRevision_);
+  } else if (int revision = 0; w[0] == "revision" && w.size() == 2 && parseNumber(w[1], revision) &&
+                                 revision >= 0 && revision <= 15) {
+    infoRevision_ = revision;
+    WriteInformationBlock(memory_, serial_, infoRevision_);
+  } else if (TablesImage image; w[0] == "tables" && w.size() == 2 && ParseTablesImage(w[1], image)) {
+    tables_.select(image);
+    rewriteTables();
+    log("tables " + w[1]);
+  } else if (w[0] == "errors" && w.size() == 2 && (w[1] == "identity" || w[1] == "default")) {
+    ports_ = w[1] == "identity" ? PortModel::Identity() : PortModel{};
+    rewriteTables();
+  } else if (w[0] == "errors" && w.size() == 5 && (w[1] == "port1" || w[1] == "port2")) {
+    ErrorBox e;
+    Complex tracking;
+    if (!parseComplex(w[2], e.e00) || !parseComplex(w[3], e.e11) || !parseComplex(w[4], tracking)) return false;
+    e.e10 = tracking;
+    e.e01 = 1;
+    if (!ports_.constant) ports_ = PortModel::Identity();
+    ports_.boxes[w[1] == "port1" ? 0 : 1] = e;
+    rewriteTables();
+  } else if (w[0] == "switch" && w.size() == 3) {
+    Complex g1, g2;
+    if (!parseComplex(w[1], g1) || !parseComplex(w[2], g2)) return false;
+    if (!ports_.constant) ports_ = PortModel::Identity();
+    ports_.switchTerms = {g1, g2};
+  } else if (std::uint32_t line = 0;
+             w[0] == "edge" && w.size() == 3 && parseNumber(w[1], line) && (w[2] == "pos" || w[2] == "neg")) {
+    injectEdge(line, w[2] == "pos");
+  } else if (double d = 0; w[0] == "offset" && w.size() == 2 && parseNumber(w[1], d) && std::isfinite(d)) {
+    offsetStep_ = d;
+    programmesSinceOffset_ = 0;
+  } else if (w[0] == "log" && w.size() == 2 && w[1] == "clear") {
+    log_.clear();
+  } else {
+    return false;
+  }
+  moduleCv_.notify_all();
+  hostCv_.notify_all();
+  return true;
+}
+
+}  // namespace orbel::platform::fpga::emu

@@ -1,0 +1,105 @@
+#include "sweep/power_table_utils.h"
+
+#include "foundation/fitting.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace orbel {
+
+namespace {
+
+constexpr double kSeamSpan = 2.001;  // Hz: closer neighbours are a seam pair
+
+double Finite(double x) { return std::isfinite(x) ? x : 0; }
+
+}  // namespace
+
+TFrequencyPosition LocateFrequency(std::span<const double> grid, double f) {
+  const int n = static_cast<int>(grid.size());
+  if (n < 2) return {};
+  // Binary search for the first point above f among 1 .. n - 1 (same result as walking up).
+  const auto it = std::upper_bound(grid.begin() + 1, grid.end() - 1, f);
+  int i1 = static_cast<int>(it - grid.begin());
+  int i0 = i1 - 1;
+  const double g0 = grid[static_cast<std::size_t>(i0)];
+  const double g1 = grid[static_cast<std::size_t>(i1)];
+  double t;
+  if (g1 - g0 >= kSeamSpan) {
+    t = (f - g0) / (g1 - g0);
+    t = std::isnan(t) ? 0 : std::clamp(t, -1.0, 2.0);
+  } else {
+    t = g1 - f <= f - g0 ? 1 : 0;
+  }
+  return {i0, i1, t};
+}
+
+std::size_t DecodeCompressedRow(std::span<const std::int16_t> row, std::span<double> out) {
+  std::fill(out.begin(), out.end(), 0.0);
+  if (row.size() < 2) return row.size();
+  const double lo = row[0] * 0.01;
+  const double hi = row[1] * 0.01;
+  const double mid = (lo + hi) * 0.5;
+  const std::size_t count = std::min(out.size(), row.size() - 2);
+  for (std::size_t i = 0; i < count; ++i) out[i] = row[2 + i] * (hi - lo) * 1.5625e-5 + mid;
+  return 2 + count;
+}
+
+double PowerOfTenLimited(double exponent) {
+  if (exponent < -308) return 0;
+  if (exponent >= 308) return 1e308;
+  return std::pow(10.0, exponent);
+}
+
+double DacFromTwoPoints(int a, int b, double c, double d, double e) {
+  const double u = PowerOfTenLimited(0.1 * e) - 1;
+  const double o = PowerOfTenLimited(0.1 * d) - 1;
+  const double l = PowerOfTenLimited(0.1 * c) - 1;
+  // The straight line from the origin through the first point (0 when it is flat).
+  const auto throughFirst = [&] { return o != 0 ? Finite(a * u / o) : 0.0; };
+  if (a == b || a == 0 || b == 0) return throughFirst();
+  const double tau = (o / a - l / b) / (a - b);
+  const double mu = l / b - b * tau;
+  const double disc = 4 * tau * u + mu * mu;
+  double x;
+  if (!(disc >= 0)) {
+    if (o <= u && l != o)
+      x = a + (u - o) * (b - a) / (l - o);
+    else
+      x = throughFirst();
+  } else if (tau == 0) {
+    x = mu != 0 ? u / mu : throughFirst();
+  } else {
+    x = (-mu + std::sqrt(disc)) / (2 * tau);
+  }
+  return Finite(x);
+}
+
+double DacFromFit(std::span<const double> xs, std::span<double> ys, double target) {
+  const std::size_t n = ys.size();
+  if (n < 2 || xs.size() != n) return 0;
+  const double u = PowerOfTenLimited(0.1 * target) - 1;
+  for (double& y : ys) y = PowerOfTenLimited(0.1 * y) - 1;
+  const ParabolaFit fit = FitParabola(std::vector<double>(xs.begin(), xs.end()),
+                                      std::vector<double>(ys.begin(), ys.end()));
+  const double disc = 4 * fit.a * u + fit.b * fit.b;
+  double x;
+  if (!(disc > 0) || fit.a == 0) {
+    if (disc > 0 && fit.b != 0) return Finite(u / fit.b);  // the fit is a straight line
+    std::size_t j = 1;
+    while (j < n - 1 && u > ys[j]) ++j;
+    const double dy = ys[j] - ys[j - 1];
+    x = dy != 0 ? xs[j - 1] + (u - ys[j - 1]) * (xs[j] - xs[j - 1]) / dy : xs[j - 1];
+  } else {
+    x = (-fit.b + std::sqrt(disc)) / (2 * fit.a);
+  }
+  return Finite(x);
+}
+
+double InterpolateStepValue(int s, int x0, int x1, double y1, double y0) {
+  if (x1 == x0) return y0;
+  return y0 + (y1 - y0) * ((static_cast<double>(s) - x0) + 0.25) / (static_cast<double>(x1) - x0);
+}
+
+}  // namespace orbel

@@ -1,0 +1,182 @@
+// The source power setting: the attenuator step and DAC code that give a requested power,
+// from the RF power calibration, and the DAC word of the extender LO drive.
+#include "foundation/numeric.h"
+#include "sweep/dac_types.h"
+#include "sweep/power_module.h"
+#include "sweep/power_table_utils.h"
+
+#include <array>
+#include <cmath>
+
+namespace orbel {
+
+namespace {
+
+constexpr int kFallbackStep = 10;
+constexpr double kReach = 200;  // dB: farther steps don't count
+
+std::uint16_t Code16(std::int64_t code) {
+  return static_cast<std::uint16_t>(std::clamp<std::int64_t>(code, 0, 65535));
+}
+
+double DacFromSevenPoints(const std::array<double, 7>& x, const std::array<double, 7>& powers, double p) {
+  std::array<double, 7> y{};
+  for (std::size_t k = 0; k < 7; ++k) y[k] = PowerOfTenLimited(powers[k] / 15);
+  const double t = PowerOfTenLimited(p / 15);
+  std::size_t j = 1;
+  while (j < 6 && t > y[j]) ++j;
+  const double dy = y[j] - y[j - 1];
+  if (dy == 0) return x[j - 1];
+  const double r = x[j - 1] + (x[j] - x[j - 1]) * (t - y[j - 1]) / dy;
+  return std::isfinite(r) ? r : x[j - 1];
+}
+
+}  // namespace
+
+double TPowerModule::RelativeDacCode(int port, int j, int g, int step, double difference) const {
+  const TRfPowerPort& rp = RfPorts[static_cast<std::size_t>(port)];
+  const auto ju = static_cast<std::size_t>(j), gu = static_cast<std::size_t>(g);
+  const bool zeroStep = CalibratedSteps[ju] == 0;
+  const int a = zeroStep ? rp.DacPoints[0] : rp.DacPoints[2];
+  const int b = zeroStep ? rp.DacPoints[1] : rp.DacPoints[3];
+  const double powerA = rp.DacPowerA[ju][gu];
+  const double powerB = rp.DacPowerB[ju][gu];
+  const double lowLimit = rp.LowLimitPower[ju][gu];
+  if (DacType >= 5) {
+    const std::array<double, 4> xs = {static_cast<double>(DacLowLimitOfType(DacType) - DacOffset), 0,
+                                      static_cast<double>(a), static_cast<double>(b)};
+    std::array<double, 4> ys = {lowLimit, 0, powerA, powerB};
+    return DacFromFit(xs, ys, difference);
+  }
+  if (DacType == 4 && difference < 0 && step >= CalibratedSteps.back()) {
+    const int k = DacOffset - DacLowLimitOfType(DacType);
+    const int a2 = (step == 0 ? rp.DacPoints[0] : rp.DacPoints[2]) + k;
+    const double c = -lowLimit;
+    return DacFromTwoPoints(k, a2, c + powerA, c, difference + c) - k;
+  }
+  return DacFromTwoPoints(a, b, powerB, powerA, difference);
+}
+
+int TPowerModule::DacForStep(int port, int i0, int i1, double t, int step, double difference) const {
+  const std::vector<int>& cs = CalibratedSteps;
+  const int m = static_cast<int>(cs.size());
+  if (m == 0 || !ValidPort(port)) return DacOffset;
+  // The calibrated step k, and k2 to interpolate towards when the step lies between two.
+  int k = 0, k2 = -1;
+  if (step < cs[0]) {
+    if (m > 1) k2 = 1;  // one calibrated step: the step is taken as that one
+  } else if (step >= cs[static_cast<std::size_t>(m - 1)]) {
+    k = m - 1;
+  } else {
+    for (int i = 0; i < m; ++i) {
+      const int c = cs[static_cast<std::size_t>(i)];
+      if (c == step) {
+        k = i;
+        break;
+      }
+      if (c > step) {
+        k = i - 1;
+        k2 = i;
+        break;
+      }
+    }
+  }
+  std::array<double, 2> v{};
+  const std::array<int, 2> grid = {i0, i1};
+  for (std::size_t n = 0; n < 2; ++n) {
+    v[n] = RelativeDacCode(port, k, grid[n], step, difference);
+    if (k2 >= 0) {
+      const double w = RelativeDacCode(port, k2, grid[n], step, difference);
+      v[n] = InterpolateStepValue(step, cs[static_cast<std::size_t>(k)], cs[static_cast<std::size_t>(k2)], w, v[n]);
+    }
+  }
+  const double r = v[0] + (v[1] - v[0]) * t;
+  return static_cast<int>(std::clamp<std::int64_t>(std::int64_t(RoundSaturated(r)) + DacOffset,
+                                                    -2147483647, 2147483647));
+}
+
+std::pair<std::uint16_t, std::uint16_t> TPowerModule::GetSourcePowerSetting(int port, double power,
+                                                                              double frequency) const {
+  const std::pair<std::uint16_t, std::uint16_t> fallback{kFallbackStep, Code16(DefaultDac())};
+  if (PowerGrid.size() < 2 || !RfPowerLoaded(port)) return fallback;
+  const TRfPowerPort& rp = RfPorts[static_cast<std::size_t>(port)];
+  const double target = LimitSourcePower ? LimitSourcePower(power, frequency) : power;
+  const TFrequencyPosition at = LocateFrequency(PowerGrid, frequency);
+  const auto i0 = static_cast<std::size_t>(at.I0), i1 = static_cast<std::size_t>(at.I1);
+
+  int up = -1, down = -1;
+  double dUp = kReach, dDown = -kReach;
+  for (int i = 0; i < static_cast<int>(rp.StepPower.size()); ++i) {
+    const TTableRow& row = rp.StepPower[static_cast<std::size_t>(i)];
+    const double p = row[i0] + (row[i1] - row[i0]) * at.T;
+    const double d = target - p;
+    if (d >= 0 && d < dUp) {
+      up = i;
+      dUp = d;
+    } else if (d < 0 && d > dDown) {
+      down = i;
+      dDown = d;
+    }
+  }
+  // Nothing within reach: the nominal setting.
+  if (up < 0 && down < 0) return fallback;
+
+  const int limit = (up == 0 ? rp.DacPoints[1] : rp.DacPoints[3]) + DacOffset;
+  const auto result = [](int step, std::int64_t code) {
+    return std::pair<std::uint16_t, std::uint16_t>{static_cast<std::uint16_t>(step), Code16(code)};
+  };
+  if (CalibratedSteps.empty()) return std::abs(dUp) <= std::abs(dDown) && up >= 0 ? result(up, 0) : result(down, 0);
+
+  const int lowLimit = DacLowLimitOfType(DacType);
+  const int fullScale = DacFullScale();
+  const auto dacFor = [&](int step, double d) { return DacForStep(port, at.I0, at.I1, at.T, step, d); };
+  if (down >= 0 && DacType >= 5 && std::abs(dDown) < std::abs(dUp)) {
+    const int c = dacFor(down, dDown);
+    if (c >= lowLimit) return result(down, c);
+  }
+  int cUp = 0;
+  if (up >= 0) {
+    cUp = dacFor(up, dUp);
+    if (cUp <= limit) return result(up, cUp);
+  }
+  if (up >= 0 && down >= 0) {
+    const int cDown = dacFor(down, dDown);
+    if (cDown >= 0 && cUp <= MaxDacOfType(DacType, fullScale))
+      return std::abs(std::int64_t(cDown) - lowLimit) < std::abs(std::int64_t(cUp) - limit) ? result(down, cDown)
+                                                                                           : result(up, cUp);
+  }
+  if (down >= 0) {
+    const int c = dacFor(down, dDown);
+    if (c >= 0) return result(down, c);
+  }
+  if (up >= 0 && cUp <= fullScale) return result(up, cUp);
+  if (down < 0) return result(up, fullScale);
+  return result(down, 0);
+}
+
+std::int32_t TPowerModule::GetLoDriveDac(double loPower, double frequency) const {
+  const int fs = DacFullScale();
+  if (LoGrid.size() < 2) return fs / 2;
+  const TFrequencyPosition at = LocateFrequency(LoGrid, frequency);
+  std::array<double, 2> e{};
+  const std::array<int, 2> grid = {at.I0, at.I1};
+  for (std::size_t n = 0; n < 2; ++n) {
+    const auto g = static_cast<std::size_t>(grid[n]);
+    if (LoPowerKind == 2) {
+      e[n] = DacFromTwoPoints(fs / 3, (3 * fs) / 4, LoRows[2][g] - LoRows[0][g], LoRows[1][g] - LoRows[0][g],
+                              loPower - LoRows[0][g]);
+    } else {
+      std::array<double, 7> x{};
+      constexpr std::array<double, 7> share = {0, 0.05, 0.12, 0.25, 0.45, 0.7, 1};
+      std::array<double, 7> powers{};
+      for (std::size_t k = 0; k < 7; ++k) {
+        x[k] = std::trunc(share[k] * fs);
+        powers[k] = LoRows[k][g];
+      }
+      e[n] = DacFromSevenPoints(x, powers, loPower);
+    }
+  }
+  return DacWord(TruncSaturated<std::int32_t>(e[0] + (e[1] - e[0]) * at.T));
+}
+
+}  // namespace orbel

@@ -1,0 +1,31 @@
+#include "sweep/synth_model.h"
+
+#include <array>
+
+namespace orbel {
+
+namespace {
+
+// Families 0..28 in order.
+constexpr std::array<TSynthModelKind, 29> kModelByFamily = {
+    TSynthModelKind::Synt617,   TSynthModelKind::Synt617,   TSynthModelKind::Synt617,    // 0-2
+    TSynthModelKind::Synt7368,  TSynthModelKind::Synt7368,  TSynthModelKind::Synt2683,   // 3-5
+    TSynthModelKind::Synt2694,  TSynthModelKind::Synt617,   TSynthModelKind::Synt7397,   // 6-8
+    TSynthModelKind::Synt2683,  TSynthModelKind::Synt7397,  TSynthModelKind::Synt2683,   // 9-11
+    TSynthModelKind::Synt7426,  TSynthModelKind::Synt2694,  TSynthModelKind::Synt2694,   // 12-14
+    TSynthModelKind::Synt2683,  TSynthModelKind::Synt7312,  TSynthModelKind::Synt2694,   // 15-17
+    TSynthModelKind::Synt7397,  TSynthModelKind::Synt7397,  TSynthModelKind::Synt7426,   // 18-20
+    TSynthModelKind::SyntU7312, TSynthModelKind::SyntU7312, TSynthModelKind::Synt7614,   // 21-23
+    TSynthModelKind::Synt7397,  TSynthModelKind::Synt7397,  TSynthModelKind::Synt8156,   // 24-26
+    TSynthModelKind::SyntX7312, TSynthModelKind::SyntX7312,                              // 27-28
+};
+
+}  // namespace
+
+TSynthModelKind SynthModelOfFamily(int hardwareFamily) {
+  if (hardwareFamily < 0 || hardwareFamily >= static_cast<int>(kModelByFamily.size()))
+    return TSynthModelKind::Synt7397;
+  return kModelByFamily[static_cast<std::size_t>(hardwareFamily)];
+}
+
+}  // namespace orbel

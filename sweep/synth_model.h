@@ -1,0 +1,43 @@
+#pragma once
+// The synthesizer-model contract: the one family-to-model table that every dispatch reads
+// (creation at start-up, the point-list builder, the service soft keys), and the operations
+// that the point-list builder calls on whichever model serves the analyzer.
+#include "sweep/synth_word.h"
+
+namespace orbel {
+
+// The synthesizer model classes; one object of the class that serves the family exists.
+enum class TSynthModelKind {
+  Synt617,
+  Synt7368,
+  Synt2683,
+  Synt2694,
+  Synt7397,
+  Synt7426,
+  Synt7312,
+  SyntU7312,
+  Synt7614,
+  Synt8156,
+  SyntX7312,
+};
+
+// Family 28 reads its words field by field in the down-mixer layout, so it takes the
+// down-mixer model of that layout; -1 (no model row) and every other unknown family take
+// the model that start-up creates for them.
+TSynthModelKind SynthModelOfFamily(int hardwareFamily);
+
+// What the point-list builder asks of every model. Word computations never fail.
+class TSynthModel {
+public:
+  virtual ~TSynthModel() = default;
+  // The RF word for f (requested and synthesized frequency both f).
+  virtual bool CalcSourceWords(TSynthWord& word, double f) = 0;
+  // The LO word for the point requested at f whose RF word produces fSource.
+  virtual bool CalcLoWords(TSynthWord& word, double f, double fSource) = 0;
+  // The output frequency an RF word produces.
+  virtual double SourceFrequency(const TSynthWord& word) const = 0;
+  // The next alternative setting; only models with alternatives offer one.
+  virtual bool NextSourceWords(TSynthWord& /*word*/, double /*f*/) { return false; }
+};
+
+}  // namespace orbel
