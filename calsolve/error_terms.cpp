@@ -1,0 +1,22 @@
+#include "calsolve/error_terms.h"
+
+#include "foundation/abort.h"
+
+#include <cmath>
+
+namespace orbel {
+
+bool IsFinite(Complex z) { return std::isfinite(z.re) && std::isfinite(z.im); }
+bool IsFinite(const OnePortErrorTerms& t) { return IsFinite(t.ed) && IsFinite(t.er) && IsFinite(t.es); }
+bool IsFinite(const TransmissionErrorTerms& t) {
+  return IsFinite(t.et) && IsFinite(t.ex) && IsFinite(t.el);
+}
+bool IsFinite(const TwoPortErrorTerms& t) {
+  return IsFinite(t.a) && IsFinite(t.b) && IsFinite(t.forward) && IsFinite(t.reverse);
+}
+
+void RequirePoints(std::size_t have, std::size_t points, const char* message, int helpContext) {
+  if (have < points) throw EAbort(message, helpContext);
+}
+
+}  // namespace orbel

@@ -1,0 +1,76 @@
+#pragma once
+// The error terms that the calibration solvers produce, one record per sweep point, and the
+// verdict on a solved set: a set whose terms are non-finite at every point is a failed solve;
+// one with some non-finite points is installed with a warning naming the first of them.
+#include "foundation/complex.h"
+#include "foundation/one_port.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orbel {
+
+// Terms of a transmission table (receiver r, source s): tracking, isolation, load match, in
+// the table's term order. A fresh point holds (1, 0), (0, 0), (0, 0).
+struct TransmissionErrorTerms {
+  Complex et{1.0, 0.0};  // transmission tracking
+  Complex ex;            // isolation
+  Complex el;            // load match
+};
+
+// The four tables of a port pair (a, b) at one point.
+struct TwoPortErrorTerms {
+  OnePortErrorTerms a{{}, {1.0, 0.0}, {}};  // table [a][a]
+  OnePortErrorTerms b{{}, {1.0, 0.0}, {}};  // table [b][b]
+  TransmissionErrorTerms forward;           // table [b][a]: source a
+  TransmissionErrorTerms reverse;           // table [a][b]: source b
+};
+
+enum class SolveOutcome {
+  Solved,
+  Degenerate,             // the terms are non-finite at every point
+  NotEnoughStandards,     // fewer standards than the method needs
+  ForwardReverseThruDiffer,  // an unknown thru recorded with different standards per direction
+  NotEnoughLines,         // multiline TRL: fewer than three distinct lengths
+};
+
+template <class Terms>
+struct SolvedTerms {
+  SolveOutcome outcome = SolveOutcome::Solved;
+  std::vector<Terms> points;
+  // The first point with a non-finite term; set on a solved set that is still installed.
+  std::optional<std::size_t> firstNonFinitePoint;
+
+  bool ok() const { return outcome == SolveOutcome::Solved; }
+};
+
+bool IsFinite(Complex z);
+bool IsFinite(const OnePortErrorTerms& t);
+bool IsFinite(const TransmissionErrorTerms& t);
+bool IsFinite(const TwoPortErrorTerms& t);
+
+// Sets firstNonFinitePoint, and the outcome to Degenerate when no point is finite (a set of
+// zero points stays solved).
+template <class Terms>
+void RateFiniteness(SolvedTerms<Terms>& solved) {
+  std::size_t bad = 0;
+  for (std::size_t i = 0; i < solved.points.size(); ++i) {
+    if (IsFinite(solved.points[i])) continue;
+    if (!solved.firstNonFinitePoint) solved.firstNonFinitePoint = i;
+    ++bad;
+  }
+  if (bad != 0 && bad == solved.points.size()) solved.outcome = SolveOutcome::Degenerate;
+}
+
+// Refuses input that holds fewer values than the sweep has points, before anything is solved:
+// EAbort with the message and help context given.
+void RequirePoints(std::size_t have, std::size_t points, const char* message, int helpContext);
+
+inline constexpr const char* kNoMeasurementDataMessage = "No Calibration Measurement Data";
+inline constexpr int kNoMeasurementDataError = 223;
+inline constexpr const char* kInvalidThruDataMessage = "Invalid Thru measurement data";
+inline constexpr int kInvalidThruDataError = 238;
+
+}  // namespace orbel

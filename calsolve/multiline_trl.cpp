@@ -1,0 +1,308 @@
+#include "calsolve/multiline_trl.h"
+
+#include "foundation/numeric.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace orbel {
+
+namespace {
+constexpr Complex kOne{1.0, 0.0};
+constexpr double kPi = std::numbers::pi;
+constexpr double kLightSpeed = 299792458.0;
+
+Complex Exp(Complex z) { return Polar(std::exp(z.re), z.im); }
+Complex Log(Complex z) { return {std::log(Abs(z)), Arg(z)}; }
+int Sign(double x) { return (x > 0) - (x < 0); }
+
+// The lossless start estimate of a medium of the kit's permittivity.
+Complex LosslessGamma(double f, double epsilon) {
+  return {0.0, 2.0 * kPi * f * std::sqrt(epsilon) / kLightSpeed};
+}
+
+// -ln(w) moved by the whole turn that brings it nearest to s * estimate.
+Complex Unwrapped(Complex w, double s, Complex estimate) {
+  const Complex y = -Log(w);
+  const double n = std::floor(((s * estimate).im - y.im) / (2 * kPi) + 0.5);
+  return {y.re, y.im + 2 * kPi * n};
+}
+
+
+class MultilineSolver {
+public:
+  MultilineSolver(const MultilineTrlData& data, const TrlEntryList& list)
+      : data_(data), list_(list), commonLine_(list.shortest) {}
+
+  Complex EstimateGamma(std::size_t k, Complex gamma0) {
+    ChooseCommonLine(gamma0);
+    const auto& e = list_.entries;
+    const std::size_t s0 = list_.shortest;
+    const double l0 = e[s0].length;
+    std::vector<Complex> x;
+    std::vector<double> dl;
+    for (std::size_t g = 0; g < list_.lengthCount; ++g) {
+      if (g == s0) continue;
+      const double d = e[g].length - l0;
+      const TrlPairMatrix m = MakeTrlPairMatrix(e[g].data.s[k], e[s0].data.s[k]);
+      const Complex root = Sqrt((m.m11 - m.m22) * (m.m11 - m.m22) + 4.0 * m.m12 * m.m21);
+      const Complex lp = (m.m11 + m.m22 + root) / (2.0 * m.p);
+      const Complex lm = (m.m11 + m.m22 - root) / (2.0 * m.p);
+      const Complex e1 = (lp + kOne / lm) * 0.5;
+      const Complex e2 = (lm + kOne / lp) * 0.5;
+      const Complex big = gamma0 * d;
+      const double gAbs = Abs(big);
+      const Complex x1 = Unwrapped(e1, 1, gamma0 * d), x2 = Unwrapped(e2, -1, gamma0 * d);
+      const Complex x3 = Unwrapped(e2, 1, gamma0 * d), x4 = Unwrapped(e1, -1, gamma0 * d);
+      const double d1 = Abs(x1 - big) / gAbs, d2 = Abs(x2 + big) / gAbs;
+      const double d3 = Abs(x3 - big) / gAbs, d4 = Abs(x4 + big) / gAbs;
+      const Complex g1 = x1 / d, g2 = x2 / d, g3 = x3 / d, g4 = x4 / d;
+      bool swap = false;
+      if (d1 + d2 < 0.1 * (d3 + d4))
+        swap = false;
+      else if (d3 + d4 < 0.1 * (d1 + d2))
+        swap = true;
+      else if (Sign(g1.re) != Sign(g2.re))
+        swap = d3 + d4 < d1 + d2;
+      else if (std::fabs((g1 - g2).re) < 0.1 * std::fabs((g3 + g4).re) &&
+               std::fabs(g1.re / g1.im) > 0.001 && g1.re > 0)
+        swap = d3 + d4 < 0.2;
+      else
+        swap = d3 + d4 < d1 + d2;
+      x.push_back(swap ? x3 : x1);
+      dl.push_back(d);
+    }
+    // Generalized least squares with the covariance of the shared reference line.
+    const double n = static_cast<double>(x.size());
+    Complex num{};
+    double den = 0;
+    for (std::size_t q = 0; q < x.size(); ++q) {
+      double c = 0;
+      for (std::size_t p = 0; p < x.size(); ++p)
+        c += (p == q ? 1.0 - 1.0 / (n + 1) : -1.0 / (n + 1)) * dl[p];
+      num += c * x[q];
+      den += c * dl[q];
+    }
+    return num / den;
+  }
+
+  TwoPortErrorTerms Terms(std::size_t k, Complex gamma) const {
+    const auto& e = list_.entries;
+    const std::size_t c = commonLine_;
+    const double lc = e[c].length;
+    std::vector<Complex> da, ka, db, kb;
+    for (std::size_t v = 0; v < e.size(); ++v) {
+      if (v == c) continue;
+      for (int side = 0; side < 2; ++side) {
+        const TComplexMatrix2x2& sv = e[v].data.s[k];
+        const TComplexMatrix2x2& sc = e[c].data.s[k];
+        const TrlPairMatrix m = side == 0 ? MakeTrlPairMatrix(sv, sc)
+                                          : MakeTrlPairMatrix(SwapPortsMatrix2x2(sv),
+                                                              SwapPortsMatrix2x2(sc));
+        const Complex root = Sqrt((m.m11 - m.m22) * (m.m11 - m.m22) + 4.0 * m.m12 * m.m21);
+        const Complex mu1 = (m.m11 + m.m22 + root) * 0.5;
+        const Complex mu2 = (m.m11 + m.m22 - root) * 0.5;
+        const Complex dir1 = m.m12 / (mu1 - m.m11), dir2 = m.m12 / (mu2 - m.m11);
+        const Complex rat1 = m.m21 / (mu1 - m.m22), rat2 = m.m21 / (mu2 - m.m22);
+        Complex dir, rat;
+        if (e[v].kind == TrlEntryKind::Match) {
+          dir = Abs(dir2) > Abs(dir1) ? dir1 : dir2;
+          rat = Abs(rat2) > Abs(rat1) ? rat1 : rat2;
+        } else {
+          const double d = e[v].length - lc;
+          const Complex pd = m.m12 / (m.p * Exp(gamma * d) - m.m11);
+          const Complex pk = m.m21 / (m.p * Exp(-(gamma * d)) - m.m22);
+          dir = Abs(dir1 - pd) / Abs(pd) < Abs(dir2 - pd) / Abs(pd) ? dir1 : dir2;
+          rat = Abs(rat1 - pk) / Abs(pk) < Abs(rat2 - pk) / Abs(pk) ? rat1 : rat2;
+        }
+        (side == 0 ? da : db).push_back(dir);
+        (side == 0 ? ka : kb).push_back(rat);
+      }
+    }
+
+    // Covariance of the length entries' estimates, and the weights from its inverse.
+    std::vector<std::size_t> lengths;
+    for (std::size_t v = 0; v < list_.lengthCount; ++v)
+      if (v != c) lengths.push_back(v);
+    const int n = static_cast<int>(lengths.size());
+    ComplexMatrix o(n, n), kk(n, n);
+    const Complex ec = Exp(-(gamma * lc));
+    const double ec2 = Norm(ec);
+    std::vector<Complex> ei(n), big(n), di(n);
+    for (int i = 0; i < n; ++i) {
+      const double li = e[lengths[i]].length;
+      ei[i] = Exp(-(gamma * li));
+      big[i] = Exp(-(gamma * (li - lc)));
+      di[i] = big[i] - kOne / big[i];
+    }
+    for (int i = 0; i < n; ++i) {
+      const double bi2 = Norm(big[i]), di2 = Norm(di[i]), ei2 = Norm(ei[i]);
+      o[i][i] = {(bi2 + 1.0 / bi2 + 2.0 * ei2 * ec2) / di2, 0.0};
+      kk[i][i] = {(bi2 + 1.0 / bi2 + 2.0 / (ei2 * ec2)) / di2, 0.0};
+      for (int j = i + 1; j < n; ++j) {
+        const Complex dd = di[i] * Conj(di[j]);
+        o[i][j] = (big[i] * Conj(big[j]) + ec2 * (ei[i] * Conj(ei[j]))) / dd;
+        kk[i][j] = (kOne / (big[i] * Conj(big[j])) + kOne / (ec2 * (ei[i] * Conj(ei[j])))) / dd;
+        o[j][i] = Conj(o[i][j]);
+        kk[j][i] = Conj(kk[i][j]);
+      }
+    }
+    const ComplexMatrix oi = InvertComplexMatrix(o);
+    const ComplexMatrix ki = InvertComplexMatrix(kk);
+    auto average = [n](const std::vector<Complex>& values, const ComplexMatrix& inv) {
+      Complex sum{}, weights{};
+      for (int i = 0; i < n; ++i) {
+        Complex w{};
+        for (int j = 0; j < n; ++j) w += inv[j][i];
+        sum += w * values[i];
+        weights += w;
+      }
+      return sum / weights;
+    };
+    Complex dA = average(da, oi), dB = average(db, oi);
+    Complex kA = average(ka, ki), kB = average(kb, ki);
+
+    const std::size_t matches = e.size() - list_.lengthCount;
+    if (matches > 0) {
+      const double t =
+          std::min(gamma.im * (list_.maxLength - list_.minLength) * 2.8647889756541162, 1.0);
+      const double w = (1.0 - std::cos(kPi * t)) / 2.0;
+      const double mcount = static_cast<double>(matches);
+      auto blend = [&](Complex x, const std::vector<Complex>& values) {
+        Complex sum{};
+        for (std::size_t i = static_cast<std::size_t>(n); i < values.size(); ++i) sum += values[i];
+        return (w * x + (1.0 - w) * sum) / (w + mcount * (1.0 - w));
+      };
+      dA = blend(dA, da);
+      dB = blend(dB, db);
+      kA = blend(kA, ka);
+      kB = blend(kB, kb);
+    }
+
+    // The remaining root from the reflects, its sign from a's reflect model.
+    const TrlLineEntry& s0 = e[list_.shortest];
+    const TComplexMatrix2x2& s = s0.data.s[k];
+    const Complex s11 = s.m00, s12 = s.m01, s21 = s.m10, s22 = s.m11;
+    const Complex delta = s11 * s22 - s21 * s12;
+    const Complex cf = s0.data.switchFromA[k], cr = s0.data.switchFromB[k];
+    const Complex ga = data_.reflectA[k], gb = data_.reflectB[k];
+    const Complex n1 = kOne - kA * s11 - kB * s22 + kA * kB * delta;
+    const Complex q = ((ga - dA) / (kOne - ga * kA)) * ((kOne - gb * kB) / (gb - dB));
+    const Complex z = -((dA * dB - dA * s22 - dB * s11 + delta) / n1) * q;
+    Complex r = Sqrt(z);
+    const Complex shift = Exp(gamma * s0.length);
+    const Complex modelTurn = data_.reflectModelA[k] * shift;
+    const Complex u1 = modelTurn / Abs(modelTurn);
+    const Complex w = (ga - dA) / (r * (kOne - ga * kA));
+    const Complex u2 = w / Abs(w);
+    if (Abs(u1 - u2) > std::sqrt(2.0)) r = -r;
+
+    const Complex a = r * shift;
+    const Complex b = (r / q) * shift;
+    TwoPortErrorTerms p;
+    p.a = {dA, a * (kOne - dA * kA), -(kA * a)};
+    p.b = {dB, b * (kOne - dB * kB), -(kB * b)};
+    p.forward.et = a * b / ((s12 / n1) * shift * (kOne - dB * cf));
+    p.forward.el = b * (cf - kB) / (kOne - dB * cf);
+    p.reverse.et = a * b / ((s21 / n1) * shift * (kOne - dA * cr));
+    p.reverse.el = a * (cr - kA) / (kOne - dA * cr);
+    return p;
+  }
+
+private:
+  // The length entry farthest from 90 degrees to its nearest neighbour; the previous point's
+  // choice stays when none beats 0.
+  void ChooseCommonLine(Complex gamma0) {
+    const auto& e = list_.entries;
+    double best = 0.0;
+    for (std::size_t i = 0; i < list_.lengthCount; ++i) {
+      double m = kPi / 2;
+      for (std::size_t j = 0; j < list_.lengthCount; ++j) {
+        if (j == i) continue;
+        const Complex d = gamma0 * (e[j].length - e[i].length);
+        const double v = Abs(Exp(d) - Exp(-d)) / 2.0;
+        const double phi = v < 1.0 ? std::asin(v) : 0.0;
+        if (phi < m) m = phi;
+      }
+      if (m > best) {
+        best = m;
+        commonLine_ = i;
+      }
+    }
+  }
+
+  const MultilineTrlData& data_;
+  const TrlEntryList& list_;
+  std::size_t commonLine_;
+};
+}  // namespace
+
+TrlEntryList BuildTrlEntryList(std::vector<TrlLineEntry> candidates) {
+  TrlEntryList list;
+  std::vector<TrlLineEntry> matches;
+  for (TrlLineEntry& c : candidates) {
+    if (c.kind == TrlEntryKind::Match) {
+      matches.push_back(std::move(c));
+      continue;
+    }
+    const bool duplicate = std::any_of(list.entries.begin(), list.entries.end(),
+                                       [&](const TrlLineEntry& e) { return IsSameDouble(e.length, c.length); });
+    if (duplicate) continue;
+    if (list.entries.empty()) {
+      list.minLength = list.maxLength = c.length;
+    } else if (c.length < list.minLength) {
+      list.minLength = c.length;
+      list.shortest = list.entries.size();
+    } else if (c.length > list.maxLength) {
+      list.maxLength = c.length;
+    }
+    list.entries.push_back(std::move(c));
+  }
+  list.lengthCount = list.entries.size();
+  for (TrlLineEntry& m : matches) list.entries.push_back(std::move(m));
+  return list;
+}
+
+TrlPairMatrix MakeTrlPairMatrix(const TComplexMatrix2x2& x, const TComplexMatrix2x2& y) {
+  const Complex dx = x.m00 * x.m11 - x.m10 * x.m01;
+  const Complex dy = y.m00 * y.m11 - y.m10 * y.m01;
+  return {x.m00 * y.m11 - dx, dx * y.m00 - x.m00 * dy, y.m11 - x.m11, x.m11 * y.m00 - dy,
+          x.m10 * y.m01};
+}
+
+SolvedTerms<TwoPortErrorTerms> SolveMultilineTrl(const MultilineTrlData& data,
+                                                 std::vector<Complex>* propagation) {
+  const std::size_t points = data.frequencies.size();
+  SolvedTerms<TwoPortErrorTerms> solved;
+  const TrlEntryList list = BuildTrlEntryList(data.candidates);
+  if (list.lengthCount < 3) {
+    solved.outcome = SolveOutcome::NotEnoughLines;
+    return solved;
+  }
+  for (const TrlLineEntry& e : list.entries)
+    for (std::size_t have : {e.data.s.size(), e.data.switchFromA.size(), e.data.switchFromB.size()})
+      RequirePoints(have, points, kNoMeasurementDataMessage, kNoMeasurementDataError);
+  for (std::size_t have : {data.reflectA.size(), data.reflectB.size(), data.reflectModelA.size()})
+    RequirePoints(have, points, kNoMeasurementDataMessage, kNoMeasurementDataError);
+
+  MultilineSolver solver(data, list);
+  if (propagation) propagation->clear();
+  solved.points.reserve(points);
+  Complex gamma0 = points ? LosslessGamma(data.frequencies[0], data.offsetEpsilon) : Complex{};
+  for (std::size_t k = 0; k < points; ++k) {
+    const Complex gamma = solver.EstimateGamma(k, gamma0);
+    if (k + 1 < points) {
+      const double f = data.frequencies[k], next = data.frequencies[k + 1];
+      gamma0 = gamma.im * (list.maxLength - list.minLength) >= 0.17453292519943295
+                   ? Complex{gamma.re, gamma.im * next / f}
+                   : LosslessGamma(next, data.offsetEpsilon);
+    }
+    solved.points.push_back(solver.Terms(k, gamma));
+    if (propagation) propagation->push_back(gamma);
+  }
+  RateFiniteness(solved);
+  return solved;
+}
+
+}  // namespace orbel

@@ -1,0 +1,63 @@
+#pragma once
+// Multiline TRL (also LRL and LRM) of a port pair (a, b): every line and thru of the pair at
+// every point, the propagation constant from all line pairs by weighted least squares, the
+// error boxes averaged over all standards against the point's common line with their
+// covariance, matches blended in at low electrical length, the root sign from the reflect.
+#include "calsolve/error_terms.h"
+#include "foundation/complex_matrix.h"
+
+#include <vector>
+
+namespace orbel {
+
+enum class TrlEntryKind { Line = 0, Thru = 1, Match = 2 };
+
+// One measured standard of the pair, per point: its two-port (row order S11, S12, S21, S22,
+// port 1 = a) and the switch terms stored with source a and with source b.
+struct TrlStandardData {
+  std::vector<TComplexMatrix2x2> s;
+  std::vector<Complex> switchFromA, switchFromB;
+};
+
+struct TrlLineEntry {
+  TrlEntryKind kind = TrlEntryKind::Line;
+  double length = 0;  // m (the offset delay's length); none for a match
+  int standard = -1;  // kit index
+  int subclass = 0;
+  TrlStandardData data;
+};
+
+struct MultilineTrlData {
+  std::vector<double> frequencies;  // Hz, one per sweep point
+  // The measured standards in the order they were collected: lines and thrus (a thru with
+  // length: kit type thru) subclass by subclass, and matches (kit type load in the thru
+  // class). A length equal to an earlier one is dropped.
+  std::vector<TrlLineEntry> candidates;
+  std::vector<Complex> reflectA, reflectB;  // reflects measured at a and at b
+  std::vector<Complex> reflectModelA;       // model of a's reflect standard
+  double offsetEpsilon = 1.000649;          // the kit's effective permittivity
+};
+
+// The entry list: length entries first (in order, without equal lengths), then matches.
+struct TrlEntryList {
+  std::vector<TrlLineEntry> entries;
+  std::size_t lengthCount = 0;  // L
+  std::size_t shortest = 0;     // s0
+  double minLength = 0, maxLength = 0;
+};
+TrlEntryList BuildTrlEntryList(std::vector<TrlLineEntry> candidates);
+
+// Pair matrix of entries x and y at point k with port 1 the first port of the pair (swap for
+// the other side): P times the cascade matrix of x times the inverse cascade matrix of y.
+struct TrlPairMatrix {
+  Complex m11, m12, m21, m22, p;
+};
+TrlPairMatrix MakeTrlPairMatrix(const TComplexMatrix2x2& x, const TComplexMatrix2x2& y);
+
+// NotEnoughLines with fewer than three distinct lengths (matches do not count). Lists shorter
+// than the sweep are refused ("No Calibration Measurement Data", 223) before anything is
+// solved. propagation, when given, receives the propagation constant of every point.
+SolvedTerms<TwoPortErrorTerms> SolveMultilineTrl(const MultilineTrlData& data,
+                                                 std::vector<Complex>* propagation = nullptr);
+
+}  // namespace orbel

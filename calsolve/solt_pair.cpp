@@ -1,0 +1,61 @@
+#include "calsolve/solt_pair.h"
+
+namespace orbel {
+
+SoltPairResult SolveSoltPair(bool secondTier, const std::vector<double>& frequencies,
+                             const std::vector<OnePortErrorTerms>& portA,
+                             const std::vector<OnePortErrorTerms>& portB,
+                             const ThruMeasurement& thru,
+                             const std::vector<ThruStandardAt>& standards) {
+  const std::size_t n = frequencies.size();
+  for (std::size_t have : {portA.size(), portB.size(), standards.size(), thru.fromA.match.size(),
+                           thru.fromA.transmission.size(), thru.fromB.match.size(),
+                           thru.fromB.transmission.size()})
+    RequirePoints(have, n, kInvalidThruDataMessage, kInvalidThruDataError);
+
+  SoltPairResult result;
+  result.isolation = thru.isolationFromA.size() == n && thru.isolationFromB.size() == n;
+  for (const ThruStandardAt& s : standards) {
+    if (!s.unknown) continue;
+    result.unknownThru = true;
+    if (s.reverseStandard != s.standard) {
+      result.terms.outcome = SolveOutcome::ForwardReverseThruDiffer;
+      return result;
+    }
+  }
+
+  std::vector<TwoPortErrorTerms>& points = result.terms.points;
+  points.resize(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    points[i].a = portA[i];
+    points[i].b = portB[i];
+  }
+  for (std::size_t first = 0; first < n;) {
+    std::size_t end = first + 1;
+    while (end < n && standards[end].standard == standards[first].standard) ++end;
+    const ThruStandardAt& run = standards[first];
+    if (run.unknown) {
+      const UnknownThruTerms u =
+          SolveUnknownThru(secondTier, first, end, n, thru, run.root, frequencies, portA, portB);
+      for (std::size_t i = first; i < end; ++i) {
+        points[i].forward = u.forward[i - first];
+        points[i].reverse = u.reverse[i - first];
+      }
+    } else {
+      for (std::size_t i = first; i < end; ++i) {
+        const TComplexMatrix2x2& s = standards[i].model;
+        points[i].forward = SolveThruTerms(thru.fromA.match[i], thru.fromA.transmission[i],
+                                           result.isolation ? thru.isolationFromA[i] : Complex{},
+                                           s, portA[i]);
+        points[i].reverse = SolveThruTerms(thru.fromB.match[i], thru.fromB.transmission[i],
+                                           result.isolation ? thru.isolationFromB[i] : Complex{},
+                                           SwapPortsMatrix2x2(s), portB[i]);
+      }
+    }
+    first = end;
+  }
+  RateFiniteness(result.terms);
+  return result;
+}
+
+}  // namespace orbel

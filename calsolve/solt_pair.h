@@ -1,0 +1,34 @@
+#pragma once
+// Two-port SOLT and SOLR of a port pair (a, b) from both ports' one-port terms and the thru:
+// defined thrus (the kit's model, flush included) are reduced directly, runs of unknown-thru
+// points are solved as reciprocal unknown thrus.
+#include "calsolve/thru_terms.h"
+
+#include <vector>
+
+namespace orbel {
+
+// The thru standard recorded at one sweep point.
+struct ThruStandardAt {
+  int standard = -1;         // kit index, direction into a from b (cuts the runs)
+  int reverseStandard = -1;  // kit index, direction into b from a
+  bool unknown = false;      // an unknown thru (solved from the data)
+  TComplexMatrix2x2 model{{}, {1.0, 0.0}, {1.0, 0.0}, {}};  // defined thru, port 1 = a
+  ThruRootChoice root;       // unknown thru: its offset delay, medium and cut-off
+};
+
+struct SoltPairResult {
+  SolvedTerms<TwoPortErrorTerms> terms;
+  bool unknownThru = false;  // some point's thru is unknown: the pair is "SOLR"
+  bool isolation = false;    // both isolation lists were used
+};
+
+// portA, portB: the ports' one-port terms, one record per point (from the one-port solve).
+// Lists shorter than the sweep are refused: "Invalid Thru measurement data" (238).
+SoltPairResult SolveSoltPair(bool secondTier, const std::vector<double>& frequencies,
+                             const std::vector<OnePortErrorTerms>& portA,
+                             const std::vector<OnePortErrorTerms>& portB,
+                             const ThruMeasurement& thru,
+                             const std::vector<ThruStandardAt>& standards);
+
+}  // namespace orbel

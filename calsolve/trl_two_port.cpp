@@ -1,0 +1,72 @@
+#include "calsolve/trl_two_port.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace orbel {
+
+namespace {
+constexpr Complex kOne{1.0, 0.0};
+
+// The two roots of a z^2 + b z + c = 0, larger magnitude first.
+struct RootPair {
+  Complex larger, smaller;
+};
+RootPair QuadraticRoots(Complex a, Complex b, Complex c) {
+  const Complex w = Sqrt(b * b - 4.0 * a * c);
+  const Complex plus = (-b + w) / (2.0 * a);
+  const Complex minus = (-b - w) / (2.0 * a);
+  if (Abs(plus) > Abs(minus)) return {plus, minus};
+  return {minus, plus};
+}
+
+TwoPortErrorTerms SolvePoint(const TrlPairData& d, std::size_t i) {
+  const Complex t = d.thruModel[i];
+  const Complex t2 = t * t;
+  const Complex it = kOne / t;
+  const Complex it2 = kOne / t2;
+  const Complex t11 = d.thru[i].m00, t12 = d.thru[i].m01, t21 = d.thru[i].m10, t22 = d.thru[i].m11;
+  const Complex l11 = d.line[i].m00, l12 = d.line[i].m01, l21 = d.line[i].m10, l22 = d.line[i].m11;
+  const Complex dT = t11 * t22 - t12 * t21;
+  const Complex dL = l11 * l22 - l12 * l21;
+
+  const RootPair r1 = QuadraticRoots(t22 - l22, dL - dT + l22 * t11 - t22 * l11, l11 * dT - t11 * dL);
+  const Complex k1 = r1.larger, ed1 = r1.smaller;
+  const RootPair r2 = QuadraticRoots(l11 - t11, dL - dT + l11 * t22 - t11 * l22, t22 * dL - l22 * dT);
+  const Complex k2 = -r2.larger, ed2 = -r2.smaller;
+
+  const Complex u = (t11 - ed1) / (t11 - k1);
+  const Complex g1 = d.reflect1[i], g2 = d.reflect2[i];
+  const Complex rho1 = (g1 - ed1) / (g1 - k1);
+  const Complex ratio = rho1 * (g2 - k2) / (g2 - ed2);
+  Complex es1 = Sqrt(ratio * u) * it;
+  const Complex w = (rho1 / es1) / d.reflectModel1[i];
+  if (std::fabs(Arg(w)) > std::numbers::pi / 2) es1 = -es1;
+  const Complex es2 = u * (it2 / es1);
+
+  TwoPortErrorTerms p;
+  p.a = {ed1, es1 * (ed1 - k1), es1};
+  p.b = {ed2, es2 * (ed2 - k2), es2};
+  const Complex s11f = d.thruOneWay[i].m00, s21f = d.thruOneWay[i].m10;
+  const Complex s12r = d.thruOneWay[i].m01, s22r = d.thruOneWay[i].m11;
+  p.forward.el = ((s11f - ed1) / (s11f - k1)) * (it2 / es1);
+  p.forward.et = s21f * (kOne - es1 * p.forward.el * t2) * it;
+  p.reverse.el = ((s22r - ed2) / (s22r - k2)) * (it2 / es2);
+  p.reverse.et = s12r * (kOne - es2 * p.reverse.el * t2) * it;
+  return p;
+}
+}  // namespace
+
+SolvedTerms<TwoPortErrorTerms> SolveTrlTwoPort(const TrlPairData& data, std::size_t points) {
+  for (std::size_t have : {data.thru.size(), data.thruOneWay.size(), data.line.size(),
+                           data.reflect1.size(), data.reflect2.size(), data.thruModel.size(),
+                           data.reflectModel1.size()})
+    RequirePoints(have, points, kNoMeasurementDataMessage, kNoMeasurementDataError);
+  SolvedTerms<TwoPortErrorTerms> solved;
+  solved.points.reserve(points);
+  for (std::size_t i = 0; i < points; ++i) solved.points.push_back(SolvePoint(data, i));
+  RateFiniteness(solved);
+  return solved;
+}
+
+}  // namespace orbel
