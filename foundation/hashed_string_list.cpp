@@ -3,8 +3,22 @@
 namespace orbel {
 
 void CHashedStringList::Add(std::string line) {
+  const std::size_t capacity = lines_.capacity();
   lines_.push_back(std::move(line));
-  Changed();
+  // The hashes view the lines' text: while the lines stay where they are, the new line joins
+  // them; once the list has moved its lines, they are built afresh at the next lookup. Adding
+  // a key and looking up the next one, as every save does, so costs no rebuild per line.
+  if (lines_.capacity() != capacity) {
+    Changed();
+    return;
+  }
+  const std::string_view added = lines_.back();
+  const auto index = static_cast<std::int32_t>(lines_.size() - 1);
+  if (lineHashValid_) lineHash_->Add(added, index);
+  if (nameHashValid_) {
+    const std::size_t eq = added.find('=');
+    if (eq != std::string_view::npos) nameHash_->Add(added.substr(0, eq), index);
+  }
 }
 
 void CHashedStringList::Delete(int index) {

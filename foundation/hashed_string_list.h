@@ -1,6 +1,7 @@
 #pragma once
 // An ordered list of text lines with hashed lookups of whole lines and of "name=" parts.
-// Both hashes are built on the first lookup after a change and find the last equal entry.
+// Both hashes are built on the first lookup after a change (an added line joins them) and find
+// the last equal entry.
 #include "foundation/string_hash.h"
 
 #include <memory>

@@ -41,9 +41,21 @@ std::uint32_t CStringHash::Hash(std::string_view key) {
 }
 
 void CStringHash::Add(std::string_view key, std::int32_t value) {
-  std::int32_t& head = buckets_[Hash(key) % buckets_.size()];
-  items_.push_back(CHashItem{head, key, value});
+  const std::uint32_t hash = Hash(key);
+  std::int32_t& head = buckets_[hash % buckets_.size()];
+  items_.push_back(CHashItem{head, key, value, hash});
   head = static_cast<std::int32_t>(items_.size() - 1);
+  if (items_.size() > kMeanChainLimit * buckets_.size()) Grow();
+}
+
+// Relinks every item in the order it was added, so each chain still finds its last one first.
+void CStringHash::Grow() {
+  buckets_.assign(buckets_.size() * 4, -1);
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    std::int32_t& head = buckets_[items_[i].hash % buckets_.size()];
+    items_[i].next = head;
+    head = static_cast<std::int32_t>(i);
+  }
 }
 
 std::int32_t CStringHash::ValueOf(std::string_view key) const {

@@ -13,11 +13,15 @@ struct CHashItem {
   std::int32_t next;  // index of the next item of the chain, -1 at its end
   std::string_view key;
   std::int32_t value;
+  std::uint32_t hash;  // Hash(key), kept for growing the bucket array
 };
 
 class CStringHash {
 public:
   static constexpr std::size_t kBucketCount = 1024;
+  // Chains longer than this on average make the bucket array grow, so that a list of a million
+  // keys is searched as fast as one of a thousand.
+  static constexpr std::size_t kMeanChainLimit = 2;
 
   explicit CStringHash(std::size_t bucketCount = kBucketCount);
 
@@ -31,6 +35,8 @@ public:
   static std::uint32_t Hash(std::string_view key);
 
 private:
+  void Grow();
+
   std::vector<std::int32_t> buckets_;
   std::vector<CHashItem> items_;
 };

@@ -15,7 +15,7 @@ ORBEL_FUZZ_TARGET(data, size) {
   const std::filesystem::path folder = fuzz::DataRoot() / "channel";
   std::filesystem::remove_all(folder);
   TFastIni store(fuzz::WriteInput(folder / "input.sta", {data, size}));
-  if (fuzz::OpenFindingManySegments(store, fuzz::kChannelSection)) return;
+  if (fuzz::TooManySegmentsToFuzz(store, fuzz::kChannelSection)) return;
 
   const auto save = [](const TChannel& c) {
     return [&c](TFastIni& s) { c.SaveToIni(s, fuzz::kChannelSection, kSaveCalDataState); };

@@ -83,7 +83,7 @@ ORBEL_FUZZ_TARGET(data, size) {
     });
   }
 
-  if (fuzz::OpenFindingManySegments(store, fuzz::kChannelSection)) return;
+  if (fuzz::TooManySegmentsToFuzz(store, fuzz::kChannelSection)) return;
   TScanRange::IsCorrectionSectionValid(store, fuzz::kChannelSection);
   TScanRange range;
   try {

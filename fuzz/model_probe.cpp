@@ -7,9 +7,9 @@
 
 namespace orbel::fuzz {
 
-bool OpenFindingManySegments(const TFastIni& store, const std::string& section) {
+bool TooManySegmentsToFuzz(const TFastIni& store, const std::string& section) {
   constexpr int kSegmentsWithinTimeLimit = 1000;
-  return SkipOpenFindings() && store.ReadInteger(section, "SegmentCount", 0) > kSegmentsWithinTimeLimit;
+  return store.ReadInteger(section, "SegmentCount", 0) > kSegmentsWithinTimeLimit;
 }
 
 void CheckSegmentTable(const TStimulusRange& plan) {

@@ -17,7 +17,7 @@ ORBEL_FUZZ_TARGET(data, size) {
   const std::filesystem::path folder = fuzz::DataRoot() / "scan_range";
   std::filesystem::remove_all(folder);
   TFastIni store(fuzz::WriteInput(folder / "input.sta", {data, size}));
-  if (fuzz::OpenFindingManySegments(store, fuzz::kChannelSection)) return;
+  if (fuzz::TooManySegmentsToFuzz(store, fuzz::kChannelSection)) return;
 
   const auto save = [](const TScanRange& r) {
     return [&r](TFastIni& s) { r.SaveToIni(s, fuzz::kChannelSection, kSaveCalDataState); };

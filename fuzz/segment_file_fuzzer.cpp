@@ -15,7 +15,7 @@ ORBEL_FUZZ_TARGET(data, size) {
   const std::filesystem::path folder = fuzz::DataRoot() / "segments";
   std::filesystem::remove_all(folder);
   const auto path = fuzz::WriteInput(folder / "input.seg", {data, size});
-  if (fuzz::OpenFindingManySegments(TFastIni(path), fuzz::kSegmentSection)) return;
+  if (fuzz::TooManySegmentsToFuzz(TFastIni(path), fuzz::kSegmentSection)) return;
 
   TScanRange range;
   range.SetSweepType(kSweepSegm);

@@ -43,5 +43,23 @@ TEST(CHashedStringList, LookupsFindTheLastEqualEntryAndFollowChanges) {
   EXPECT_EQ(list.IndexOfName("A"), -1);
 }
 
+// A save adds a key and looks up the next one, line after line: the lookups stay right while
+// the list grows (the lines move when it reallocates) and the hash's buckets grow, short
+// (in-place) and long (heap) texts alike, with later equal names found first.
+TEST(CHashedStringList, LookupsBetweenAddsOfALongListStayRight) {
+  CHashedStringList list;
+  const std::string tail(40, 't');
+  constexpr int kLines = 20000;
+  for (int i = 0; i < kLines; ++i) {
+    const std::string name = (i % 2 ? "K" : "Key" + tail) + std::to_string(i % 7000);
+    ASSERT_EQ(list.IndexOfName(name), i >= 7000 ? i - 7000 : -1) << name;
+    list.Add(name + "=" + std::to_string(i));
+    ASSERT_EQ(list.IndexOfName(name), i) << name;
+    ASSERT_EQ(list.IndexOf(name + "=" + std::to_string(i)), i);
+  }
+  for (int i = kLines - 7000; i < kLines; ++i)
+    EXPECT_EQ(list.IndexOfName((i % 2 ? "K" : "Key" + tail) + std::to_string(i % 7000)), i);
+}
+
 }  // namespace
 }  // namespace orbel
