@@ -47,17 +47,31 @@ TEST_F(CycleTest, SingleRangeGoesToHoldAfterOneSweep) {
 
 TEST_F(CycleTest, ContinuousRangeCyclesAndTimesItsCycles) {
   AddRange(2);
+  const std::vector<int> cycleMs = {100, 104, 200, 300, 150};
+  std::vector<double> times;
   int done = 0;
   auto& s = MakeScanner();
   s.Add(range);
   s.OnCycleDone = [&] {
+    if (done < static_cast<int>(cycleMs.size())) nowMs += cycleMs[static_cast<std::size_t>(done)];
     ++done;
-    nowMs += 100;  // each cycle takes 0.1 s on the manual clock
+  };
+  // The cycle time is measured before the next cycle is armed.
+  s.OnSweepReset = [&] {
+    if (done > static_cast<int>(times.size())) times.push_back(s.CycleTime);
+    if (done == 3) s.SetCycleTimeMethod(1);
   };
   ASSERT_TRUE(s.Connect());
-  ASSERT_TRUE(loop.RunUntil([&] { return s.CycleCount >= 3; }));
+  ASSERT_TRUE(loop.RunUntil([&] { return s.CycleCount >= 5; }));
   EXPECT_EQ(done, s.CycleCount);
-  EXPECT_NEAR(s.CycleTime, 0.1, 1e-9);
+  ASSERT_GE(times.size(), 5u);
+  // Averaged: the first sample as it is, a close one smoothed, a far one replacing; then
+  // maximum hold restarts with its first sample and keeps the largest.
+  EXPECT_NEAR(times[0], 0.100, 1e-12);
+  EXPECT_NEAR(times[1], 0.101248, 1e-12);
+  EXPECT_NEAR(times[2], 0.2, 1e-12);
+  EXPECT_NEAR(times[3], 0.3, 1e-12);
+  EXPECT_NEAR(times[4], 0.3, 1e-12);
   // Every point of a pass is stored in order.
   for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(range.Stored[i].second, i);
 }
@@ -145,6 +159,34 @@ TEST_F(CycleTest, ThePointBoardFollowsTheEntryAndTheEngine) {
   s.Disconnect();
   EXPECT_FALSE(s.PointBoard->Started());
   EXPECT_FALSE(s.PointBoard->GetPointInfo(2, 0, info));
+}
+
+}  // namespace
+}  // namespace orbel::test
+
+namespace orbel::test {
+namespace {
+
+TEST_F(CycleTest, MeasuredValuesAndExtenderTemperaturesArrive) {
+  AddRange(0);  // nothing sweeps
+  auto& s = Start();
+  int measured = 0, ext = 0;
+  s.OnMeasuredValues = [&] { ++measured; };
+  s.OnExtTemperatures = [&] { ++ext; };
+  s.RequestMeasuredValues();
+  ASSERT_TRUE(loop.RunUntil([&] { return measured == 1; }));
+  EXPECT_DOUBLE_EQ(s.Temperature, 41.5);  // the first reply after start-up gives its own value
+  EXPECT_DOUBLE_EQ(s.Temperatures[0], 38.25);
+  EXPECT_NEAR(s.SupplyCurrent, 1520 * 2.81 / 65535, 1e-12);
+  s.Temperature = 40;  // the next reply enters the mean with weight 1/2
+  s.RequestMeasuredValues();
+  ASSERT_TRUE(loop.RunUntil([&] { return measured == 2; }));
+  EXPECT_DOUBLE_EQ(s.Temperature, (41.5 + 40) / 2);
+  s.RequestExtenderTemperatures();
+  ASSERT_TRUE(loop.RunUntil([&] { return ext == 1; }));
+  EXPECT_TRUE(s.ExtTemperaturesValid);
+  EXPECT_DOUBLE_EQ(s.Temperatures[2], 31.5);
+  EXPECT_EQ(s.SweepState(), TSweepState::Hold);
 }
 
 }  // namespace
