@@ -177,6 +177,11 @@ public:
 
   // ---- data receipt and the sweep cycle ----
   void OnDataReceived();
+  // Measures one range on its own (calibration standards): mode 0 starts at once, any other
+  // mode arms the trigger first. The range hears NotifySweepDone or NotifySweepAborted.
+  void RequestSweep(TSweepRange& range, int mode);
+  // The range of the entry being measured, or null.
+  TSweepRange* GetMeasuringRange() const;
   void SetSweepState(TSweepState state);
   TSweepState SweepState() const { return sweepState_; }
 

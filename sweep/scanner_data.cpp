@@ -19,6 +19,28 @@ void TScanner::EndRequest(bool /*aborted*/) {
   if (RequestRange) RequestRange->NotifySweepAborted();
 }
 
+void TScanner::RequestSweep(TSweepRange& range, int mode) {
+  EndRequest(true);
+  if (!Started && !Aligning) return;
+  RequestActive = true;
+  RequestRange = &range;
+  RequestMode = mode;
+  AbortSweep();
+  BuildRequestList(range);
+  if (mode == 0) {
+    SetSweepState(TSweepState::Wait);
+    StartItem(0);
+  } else {
+    ArmTrigger();
+  }
+}
+
+TSweepRange* TScanner::GetMeasuringRange() const {
+  const bool measuring = sweepState_ == TSweepState::Meas ||
+                         (sweepState_ == TSweepState::Wait && TriggerSource == 1 && TriggerEvent == 1);
+  return measuring && CurrentItem < sweepList_.size() ? sweepList_[CurrentItem].Range : nullptr;
+}
+
 void TScanner::MeasureCycleTime() {
   const double t = timing_.NowSeconds() - CycleStart;
   if (CycleTimeReset) {

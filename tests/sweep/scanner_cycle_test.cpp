@@ -191,3 +191,39 @@ TEST_F(CycleTest, MeasuredValuesAndExtenderTemperaturesArrive) {
 
 }  // namespace
 }  // namespace orbel::test
+
+namespace orbel::test {
+namespace {
+
+TEST_F(CycleTest, ARequestedRangeSweepsAloneThenNormalSweepingResumes) {
+  AddRange(2);
+  TFixedSweepRange standard;
+  standard.Mode = 0;  // a hold range still answers a request
+  standard.Points.resize(3);
+  standard.Factor = 2;
+  auto& s = Start();
+  s.Add(standard);
+  ASSERT_TRUE(loop.RunUntil([&] { return range.SweepEnds >= 1; }));
+  int requestsLeft = 1;
+  s.RequestSweep(standard, 0);
+  EXPECT_EQ(s.SweepList().size(), 1u);
+  EXPECT_EQ(s.GetMeasuringRange(), &standard);
+  // The done-handler asks for one more sweep of the standard: normal sweeping waits for it.
+  const int before = range.SweepEnds;
+  ASSERT_TRUE(loop.RunUntil([&] {
+    if (standard.Done == 1 && requestsLeft-- > 0) s.RequestSweep(standard, 0);
+    return standard.Done == 2;
+  }));
+  // Two passes until the averaging is complete, then one: the stand-in keeps its count.
+  EXPECT_EQ(standard.SweepEnds, 3);
+  EXPECT_EQ(standard.Aborted, 0);
+  ASSERT_TRUE(loop.RunUntil([&] { return range.SweepEnds > before; }));
+  EXPECT_FALSE(s.RequestActive);
+  // A request cut short by a restart reports as aborted.
+  s.RequestSweep(standard, 0);
+  s.Restart();
+  EXPECT_EQ(standard.Aborted, 1);
+}
+
+}  // namespace
+}  // namespace orbel::test
