@@ -55,48 +55,61 @@ std::uint32_t MemoryPieceLength(std::uint32_t address, std::uint32_t left, std::
   return static_cast<std::uint32_t>(std::min<std::uint64_t>(boundary - address, left));
 }
 
-std::uint32_t TInstrumentMemory::ReadPieces(TFamily family, std::uint16_t selector, std::uint32_t address,
-                                            std::span<std::uint8_t> buffer, bool checkFinalizing) {
-  const std::uint8_t request = family == TFamily::Main ? kReadMain : family == TFamily::Paged ? kReadPaged : kReadSelected;
-  const std::uint32_t page = family == TFamily::Paged ? kSmallPage : kPage;
+namespace {
+
+// The request value and index of a piece at address a.
+std::pair<std::uint16_t, std::uint16_t> PieceAddress(bool paged, bool selected, std::uint16_t selector,
+                                                     std::uint32_t a) {
+  const auto value = static_cast<std::uint16_t>(a);
+  if (paged) return {value, selector};
+  if (selected) return {value, static_cast<std::uint16_t>(selector << 8 | ((a >> 16) & 0xFF))};
+  return {value, static_cast<std::uint16_t>(a >> 16)};
+}
+
+// Calls piece(value, index, offset, length) for every piece of `total` bytes from address
+// until it returns false; gives the bytes of the pieces that returned true.
+template <class F>
+std::uint32_t ForEachPiece(std::uint32_t address, std::uint32_t total, std::uint32_t page, bool paged,
+                           bool selected, std::uint16_t selector, F piece) {
   std::uint32_t done = 0;
-  const auto total = static_cast<std::uint32_t>(buffer.size());
   while (done < total) {
     const std::uint32_t a = address + done;
-    const std::uint32_t piece = MemoryPieceLength(a, total - done, page);
-    const auto value = static_cast<std::uint16_t>(a);
-    const auto index = family == TFamily::Main    ? static_cast<std::uint16_t>(a >> 16)
-                       : family == TFamily::Paged ? selector
-                                                  : static_cast<std::uint16_t>(selector << 8 | ((a >> 16) & 0xFF));
-    if (channel_.ControlIn(request, value, index, buffer.subspan(done, piece)) != static_cast<int>(piece)) break;
-    done += piece;
-    if (checkFinalizing) channel_.CheckFinalizing();
+    const std::uint32_t n = MemoryPieceLength(a, total - done, page);
+    const auto [value, index] = PieceAddress(paged, selected, selector, a);
+    if (!piece(value, index, done, n)) break;
+    done += n;
   }
   return done;
 }
 
+}  // namespace
+
+std::uint32_t TInstrumentMemory::ReadPieces(TFamily family, std::uint16_t selector, std::uint32_t address,
+                                            std::span<std::uint8_t> buffer, bool checkFinalizing) {
+  const bool paged = family == TFamily::Paged, selected = family == TFamily::Selected;
+  const std::uint8_t request = paged ? kReadPaged : selected ? kReadSelected : kReadMain;
+  return ForEachPiece(address, static_cast<std::uint32_t>(buffer.size()), paged ? kSmallPage : kPage, paged,
+                      selected, selector, [&](std::uint16_t value, std::uint16_t index, std::uint32_t at, std::uint32_t n) {
+                        if (channel_.ControlIn(request, value, index, buffer.subspan(at, n)) != static_cast<int>(n))
+                          return false;
+                        if (checkFinalizing) channel_.CheckFinalizing();
+                        return true;
+                      });
+}
+
 void TInstrumentMemory::WritePieces(TFamily family, std::uint16_t selector, std::uint32_t address,
                                     std::span<const std::uint8_t> buffer) {
-  const std::uint32_t page = family == TFamily::Paged ? kSmallPage : kPage;
-  std::uint32_t done = 0;
-  const auto total = static_cast<std::uint32_t>(buffer.size());
-  while (done < total) {
-    const std::uint32_t a = address + done;
-    const std::uint32_t piece = MemoryPieceLength(a, total - done, page);
-    const auto value = static_cast<std::uint16_t>(a);
-    const auto data = buffer.subspan(done, piece);
-    switch (family) {
-      case TFamily::Main:
-        channel_.ControlOut(kUnlockWrite, platform::fpga::kUnlockWriteValue, platform::fpga::kUnlockWriteIndex, {});
-        channel_.ControlOut(kWriteMain, value, static_cast<std::uint16_t>(a >> 16), data);
-        break;
-      case TFamily::Paged: channel_.ControlOut(kWritePaged, value, selector, data); break;
-      case TFamily::Selected:
-        channel_.ControlOut(kWriteSelected, value, static_cast<std::uint16_t>(selector << 8 | ((a >> 16) & 0xFF)), data);
-        break;
-    }
-    done += piece;
-  }
+  const bool paged = family == TFamily::Paged, selected = family == TFamily::Selected;
+  const std::uint8_t request = paged ? kWritePaged : selected ? kWriteSelected : kWriteMain;
+  ForEachPiece(address, static_cast<std::uint32_t>(buffer.size()), paged ? kSmallPage : kPage, paged, selected,
+               selector, [&](std::uint16_t value, std::uint16_t index, std::uint32_t at, std::uint32_t n) {
+                 // The instrument takes a write of its main memory only right after the unlock.
+                 if (family == TFamily::Main)
+                   channel_.ControlOut(kUnlockWrite, platform::fpga::kUnlockWriteValue,
+                                       platform::fpga::kUnlockWriteIndex, {});
+                 channel_.ControlOut(request, value, index, buffer.subspan(at, n));
+                 return true;
+               });
 }
 
 int TInstrumentMemory::ReadMemoryBlock(std::uint32_t address, std::span<std::uint8_t> buffer) {

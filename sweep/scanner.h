@@ -274,6 +274,9 @@ private:
   // The first half of a re-arm. Setters store their new value only after it, so the flush
   // decision sees the settings the running cycle was started with.
   void Interrupt(bool family1Rule);
+  // A trigger setting's change: when `rearm`, the sweep is interrupted before `store` and
+  // resumed after it (the list rebuilt first when `rebuild`); then the change is announced.
+  void StoreAndRearm(bool rearm, bool family1Rule, const std::function<void()>& store, bool rebuild = false);
   void ClearSweepList();
   void PublishEntry(const TScanItem& item);
   void EndRequest(bool aborted);

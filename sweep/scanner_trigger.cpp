@@ -72,29 +72,26 @@ void TScanner::Rearm(const std::function<void()>& step, bool family1Rule) {
   ResumeSweep();
 }
 
-void TScanner::SetTriggerSource(int source) {
-  if (source == TriggerSource) return;
-  Interrupt(true);
-  TriggerSource = source;
-  ResumeSweep();
+void TScanner::StoreAndRearm(bool rearm, bool family1Rule, const std::function<void()>& store, bool rebuild) {
+  if (rearm) Interrupt(family1Rule);
+  store();
+  if (rearm) {
+    if (rebuild) BuildSweepList();
+    ResumeSweep();
+  }
   FireSettingsChanged();
+}
+
+void TScanner::SetTriggerSource(int source) {
+  if (source != TriggerSource) StoreAndRearm(true, true, [&] { TriggerSource = source; });
 }
 
 void TScanner::SetAvgTrigger(bool on) {
-  if (on == AvgTrigger) return;
-  Interrupt(true);
-  AvgTrigger = on;
-  ResumeSweep();
-  FireSettingsChanged();
+  if (on != AvgTrigger) StoreAndRearm(true, true, [&] { AvgTrigger = on; });
 }
 
 void TScanner::SetTriggerScope(int scope) {
-  if (scope == TriggerScope) return;
-  Interrupt(true);
-  TriggerScope = scope;
-  BuildSweepList();
-  ResumeSweep();
-  FireSettingsChanged();
+  if (scope != TriggerScope) StoreAndRearm(true, true, [&] { TriggerScope = scope; }, true);
 }
 
 void TScanner::SetActiveChannel(int channel) {
@@ -110,42 +107,22 @@ void TScanner::SetActiveChannel(int channel) {
 }
 
 void TScanner::SetTriggerEvent(int event) {
-  if (event == TriggerEvent) return;
-  const bool external = TriggerSource == 1;
-  if (external) Interrupt(true);
-  TriggerEvent = event;
-  if (external) ResumeSweep();
-  FireSettingsChanged();
+  if (event != TriggerEvent) StoreAndRearm(TriggerSource == 1, true, [&] { TriggerEvent = event; });
 }
 
 void TScanner::SetTriggerPolarity(int polarity) {
-  if (polarity == TriggerPolarity) return;
-  const bool external = TriggerSource == 1;
-  if (external) Interrupt(true);
-  TriggerPolarity = polarity;
-  if (external) ResumeSweep();
-  FireSettingsChanged();
+  if (polarity != TriggerPolarity) StoreAndRearm(TriggerSource == 1, true, [&] { TriggerPolarity = polarity; });
 }
 
 void TScanner::SetTriggerPosition(int position) {
-  if (position == TriggerPosition) return;
-  const bool external = TriggerSource == 1;
-  if (external) Interrupt(false);
-  TriggerPosition = position;
-  if (external) ResumeSweep();
-  FireSettingsChanged();
+  if (position != TriggerPosition) StoreAndRearm(TriggerSource == 1, false, [&] { TriggerPosition = position; });
 }
 
 void TScanner::SetTriggerDelay(double seconds) {
   double v = std::clamp(std::isnan(seconds) ? 0.0 : seconds, 0.0, 100.0);
   const double q = Device.TriggerTimeQuantum;
   if (q > 0) v = q * std::floor(v / q + 0.5);
-  if (v == TriggerDelay) return;
-  const bool external = TriggerSource == 1;
-  if (external) Interrupt(false);
-  TriggerDelay = v;
-  if (external) ResumeSweep();
-  FireSettingsChanged();
+  if (v != TriggerDelay) StoreAndRearm(TriggerSource == 1, false, [&] { TriggerDelay = v; });
 }
 
 void TScanner::SetPortSwitchDelayEnable(bool on) {

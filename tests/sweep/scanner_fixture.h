@@ -1,12 +1,13 @@
 #pragma once
 // A sweep engine on the emulated PXI module: the link's PXI transport over the FPGA interface
 // library named by ORBEL_NIFPGA_LIBRARY (the build's emulated module when unset), a manual
-// millisecond clock for the engine's waits, and the module's command and log entry points.
+// millisecond clock for the engine's waits, and the module's commands and call log.
 #include "link/device.h"
 #include "link/pxi_io.h"
 #include "platform/fpga/emulator_control.h"
 #include "platform/fpga/nifpga_library.h"
 #include "support/link/link_test_support.h"
+#include "support/platform/emulated_module_client.h"
 #include "sweep/fixed_sweep_range.h"
 #include "sweep/scanner.h"
 
@@ -23,29 +24,29 @@ protected:
   void SetUp() override {
     namespace fpga = platform::fpga;
     const char* set = std::getenv(fpga::kNiFpgaLibraryEnv);
-    if (!set || !*set)
-      setenv(fpga::kNiFpgaLibraryEnv, (std::string(ORBEL_BINARY_DIR) + "/lib/liborbel_nifpga_emu.so").c_str(), 1);
-    library_ = fpga::NiFpgaLibrary::Load().library;
-    if (!library_) GTEST_SKIP() << "emulated module not built";
-    command_ = reinterpret_cast<fpga::OrbelFpgaEmuCommandFn>(library_->FindSymbol(fpga::kEmuCommandName));
-    callLog_ = reinterpret_cast<fpga::OrbelFpgaEmuCallLogFn>(library_->FindSymbol(fpga::kEmuCallLogName));
-    ASSERT_TRUE(command_ && callLog_);
+    if (!set || !*set) setenv(fpga::kNiFpgaLibraryEnv, EmulatorLibraryPath().c_str(), 1);
     static int counter = 0;
     env.resourceName = "PXI7Slot" + std::to_string(++counter);
     env.programResources = true;
+    module = std::make_unique<EmulatedModuleClient>(env.resourceName);
   }
   void TearDown() override {
     env.RunTransferClock();
     scanner.reset();
-    if (command_) command_(env.resourceName.c_str(), "fault clear");
+    if (module) module->command("fault clear");
   }
 
-  TScanner& MakeScanner() {
+  // The connection to the module, over the link's PXI transport.
+  TLinkContext Context() {
     TLinkContext ctx;
     ctx.Device = &device;
     ctx.Environment = &env;
     ctx.Poster = loop.Poster();
     ctx.Transports = [this] { return std::make_unique<TPxiIO>(device, env); };
+    return ctx;
+  }
+
+  TScanner& MakeScanner() {
     TScannerTiming timing;
     timing.NowMs = [this] { return nowMs; };
     timing.Sleep = [this](int ms) {
@@ -58,16 +59,14 @@ protected:
       loop.RunPending();
     };
     timing.NowSeconds = [this] { return nowMs / 1000.0; };
-    scanner = std::make_unique<TScanner>(device, std::move(ctx), std::move(timing), std::move(seams));
+    scanner = std::make_unique<TScanner>(device, Context(), std::move(timing), std::move(seams));
     return *scanner;
   }
 
-  void Command(const std::string& c) { ASSERT_EQ(command_(env.resourceName.c_str(), c.c_str()), 0) << c; }
+  void Command(const std::string& c) { ASSERT_TRUE(module->command(c)) << c; }
   std::vector<std::string> Log() {
-    std::vector<char> buf(1 << 20);
-    callLog_(env.resourceName.c_str(), buf.data(), buf.size());
     std::vector<std::string> lines;
-    std::istringstream in(buf.data());
+    std::istringstream in(module->callLog());
     for (std::string l; std::getline(in, l);) lines.push_back(l);
     return lines;
   }
@@ -86,9 +85,7 @@ protected:
   std::int64_t nowMs = 1000000;
   std::vector<int> sleeps, waits;
   std::unique_ptr<TScanner> scanner;
-  std::unique_ptr<platform::fpga::NiFpgaLibrary> library_;
-  platform::fpga::OrbelFpgaEmuCommandFn command_ = nullptr;
-  platform::fpga::OrbelFpgaEmuCallLogFn callLog_ = nullptr;
+  std::unique_ptr<EmulatedModuleClient> module;
 };
 
 }  // namespace orbel::test

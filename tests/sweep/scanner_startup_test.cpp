@@ -94,11 +94,6 @@ TEST_F(ScannerOnEmulator, NeutralDefaultsWhenTheTablesAreDamaged) {
 
 TEST_F(ScannerOnEmulator, ALinkLostDuringTheWaitsEndsTheStartUpSilently) {
   // The first long wait sees the connection close.
-  TLinkContext ctx;
-  ctx.Device = &device;
-  ctx.Environment = &env;
-  ctx.Poster = loop.Poster();
-  ctx.Transports = [this] { return std::make_unique<TPxiIO>(device, env); };
   TScannerTiming timing;
   TScanner* raw = nullptr;
   timing.NowMs = [this] { return nowMs; };
@@ -107,7 +102,7 @@ TEST_F(ScannerOnEmulator, ALinkLostDuringTheWaitsEndsTheStartUpSilently) {
     nowMs += ms;
     if (ms > 0 && raw->Threads) raw->Threads->Close();
   };
-  scanner = std::make_unique<TScanner>(device, std::move(ctx), std::move(timing));
+  scanner = std::make_unique<TScanner>(device, Context(), std::move(timing));
   raw = scanner.get();
   int started = 0;
   raw->OnStarted = [&] { ++started; };
