@@ -180,6 +180,8 @@ public:
   // Measures one range on its own (calibration standards): mode 0 starts at once, any other
   // mode arms the trigger first. The range hears NotifySweepDone or NotifySweepAborted.
   void RequestSweep(TSweepRange& range, int mode);
+  // A range's settings changed: the engine restarts when it is up (or aligning).
+  void OnRangeChanged();
   // The range of the entry being measured, or null.
   TSweepRange* GetMeasuringRange() const;
   void SetSweepState(TSweepState state);

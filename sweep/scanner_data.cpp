@@ -35,6 +35,10 @@ void TScanner::RequestSweep(TSweepRange& range, int mode) {
   }
 }
 
+void TScanner::OnRangeChanged() {
+  if (Started || Aligning) Restart();
+}
+
 TSweepRange* TScanner::GetMeasuringRange() const {
   const bool measuring = sweepState_ == TSweepState::Meas ||
                          (sweepState_ == TSweepState::Wait && TriggerSource == 1 && TriggerEvent == 1);

@@ -219,10 +219,12 @@ TEST_F(CycleTest, ARequestedRangeSweepsAloneThenNormalSweepingResumes) {
   EXPECT_EQ(standard.Aborted, 0);
   ASSERT_TRUE(loop.RunUntil([&] { return range.SweepEnds > before; }));
   EXPECT_FALSE(s.RequestActive);
-  // A request cut short by a restart reports as aborted.
+  // A request cut short by a range's change reports as aborted.
   s.RequestSweep(standard, 0);
-  s.Restart();
+  s.OnRangeChanged();
   EXPECT_EQ(standard.Aborted, 1);
+  EXPECT_EQ(s.SweepList().size(), 1u);
+  EXPECT_EQ(s.SweepList()[0].Range, &range);
 }
 
 }  // namespace
