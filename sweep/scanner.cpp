@@ -153,6 +153,7 @@ void TScanner::OnConnected() {
 
 void TScanner::StartUp() {
   const TDevice& d = Device;
+  if (d.NeedsStartupRequest && Threads) Threads->ControlOut(request::StartupRequest, 0, 0, nullptr, 0);
   SendRFOut(false);
   const std::int64_t t0 = timing_.NowMs();
   timing_.Sleep(10);
@@ -161,12 +162,16 @@ void TScanner::StartUp() {
   // Block detection.
   const std::uint16_t blocks = d.HasSlopeCal ? ReadBlockWord() : 0;
   VoltmeterBlock = (blocks & 1) != 0;
-  // The extender blocks' versions matter only to the extender kind that the device does not
-  // configure yet; they are read as the instrument expects.
+  // The first extender block's version counts; a change of it relaunches the program when
+  // that extender kind is in use, and the next link check ends this sequence.
+  int version = -1;
   for (int p = 0; p < 2; ++p) {
     ExtenderBlock[static_cast<std::size_t>(p)] = (blocks >> (p + 1) & 1) != 0;
-    if (ExtenderBlock[static_cast<std::size_t>(p)]) ReadBlockVersion(static_cast<std::uint16_t>(2 << p));
+    if (!ExtenderBlock[static_cast<std::size_t>(p)]) continue;
+    const int v = ReadBlockVersion(static_cast<std::uint16_t>(2 << p));
+    if (version < 0) version = v;
   }
+  if (version >= 0) Device.SetVXT3267Version(version);
   if (!LinkUp()) return;
 
   // Factory tables, then their checks.
