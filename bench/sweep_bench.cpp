@@ -1,6 +1,11 @@
 // Word building per point of a 200001-point PXI sweep (both words of one source port, as the
 // point-list builder makes them: RF word, its frequency, LO word), against the floor of a plain
 // loop over the same points that writes 32 bytes per point. Judged against 0.2 us per point.
+// Programme building of the same sweep (the step and point records of one port), against the
+// floor of a plain loop writing one 32-byte record per point; judged against 0.2 us per point.
+#include "link/device.h"
+#include "sweep/fixed_sweep_range.h"
+#include "sweep/scanner.h"
 #include "sweep/synt_u7312.h"
 
 #include "default_repetitions.h"
@@ -57,6 +62,48 @@ void PlainLoopFloor(benchmark::State& state) {
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(PlainLoopFloor)->Unit(benchmark::kMillisecond);
+
+void ProgrammeBuildingPerPoint(benchmark::State& state) {
+  const std::vector<double> f = SweepFrequencies();
+  TDevice device;
+  TScanner scanner(device, TLinkContext{&device, nullptr, {}, {}, nullptr});
+  TFixedSweepRange range;
+  range.Points.resize(f.size());
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    TProgrammePoint& p = range.Points[i];
+    scanner.Synth.ComputeRfWord(p.RfWords[0], f[i]);
+    scanner.Synth.ComputeLoWord(p.LoWords[0], f[i], TSyntU7312::WordFrequency(p.RfWords[0]));
+    p.PortFrequency = {f[i], f[i]};
+    p.IFBW = 1e4;
+    p.Stimulus = f[i];
+  }
+  scanner.Add(range);
+  for (auto _ : state) {
+    scanner.BuildSweepList();
+    benchmark::DoNotOptimize(scanner.SweepList().front().Commands->data());
+  }
+  state.counters["s_per_point"] = benchmark::Counter(static_cast<double>(kPoints),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(ProgrammeBuildingPerPoint)->Unit(benchmark::kMillisecond);
+
+// The floor: one 32-byte record per point appended to a fresh list.
+void RecordAppendFloor(benchmark::State& state) {
+  const std::vector<double> f = SweepFrequencies();
+  for (auto _ : state) {
+    TCommandList list;
+    list.reserve(2 * f.size());
+    for (std::size_t i = 0; i < f.size(); ++i) {
+      TCmdRequest r(static_cast<std::uint16_t>(i & 0xFF));
+      std::memcpy(r.Bytes.data() + 2, &f[i], sizeof(double));
+      list.push_back(r);
+    }
+    benchmark::DoNotOptimize(list.data());
+  }
+  state.counters["s_per_point"] = benchmark::Counter(static_cast<double>(kPoints),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(RecordAppendFloor)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace orbel

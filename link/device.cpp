@@ -1,4 +1,5 @@
 #include "link/device.h"
+#include "link/freq_extender.h"
 
 #include "build_info.h"
 #include "foundation/numeric.h"
@@ -20,7 +21,7 @@ bool InList(int v, std::initializer_list<int> list) {
 }  // namespace
 
 TDevice::TDevice()
-    : host_(std::make_shared<TDeviceHost>()), rules_(std::make_shared<TExtenderRules>()) {
+    : host_(std::make_shared<TDeviceHost>()), rules_(std::make_shared<TFreqExtenderRules>()) {
   LoadModelRow();
 }
 
@@ -42,7 +43,7 @@ void TDevice::SetHost(std::shared_ptr<TDeviceHost> host) {
   host_ = host ? std::move(host) : std::make_shared<TDeviceHost>();
 }
 void TDevice::SetExtenderRules(std::shared_ptr<TExtenderRules> rules) {
-  rules_ = rules ? std::move(rules) : std::make_shared<TExtenderRules>();
+  rules_ = rules ? std::move(rules) : std::make_shared<TFreqExtenderRules>();
 }
 
 void TDevice::ApplyStoredSettings(const THardwareSettings& s) {

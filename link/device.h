@@ -97,6 +97,22 @@ public:
 
   double LimitSourcePower(double power, double frequency) const;
 
+  // Frequency extender configuration.
+  int GetExtRFHarmonic(double frequency) const;
+  int GetExtLOHarmonic(double frequency) const;
+  void SetFreqExtLOPower(double dBm);
+  void SetFreqExtRFPower(double dBm);
+  void SetFreqExtLOSlope(double dBPerGHz);
+  void SetFreqExtRFSlope(double dBPerGHz);
+  void ResetExtenderPowers();
+  void SetFreqExtType(int kind);
+  void SetVXT3267Version(int version);
+  bool RunCustomExtenderSetup();
+  std::string GetFreqExtTypeName() const;
+  void SetFreqExtTypeByName(std::string_view text);
+  static double GetMinExtLOPower() { return -6; }
+  double GetMaxExtLOPower() const;
+
   // Current model.
   int ModelType = 41;
   bool DemoMode = false;
@@ -138,6 +154,11 @@ public:
 private:
   void DeriveCapabilities();
   void FireChange();
+  // Stores a clamped drive value that differs from the stored one, then lets the channels and
+  // the sweep follow.
+  void SetDriveValue(double& field, double value, double low, double high);
+  // Disconnects, saves section "Hardware" and relaunches: a kind takes effect at the next start.
+  void RestartForExtender();
   std::string AnalyzerWord() const;
 
   std::shared_ptr<TDeviceHost> host_;

@@ -22,6 +22,18 @@ public:
   virtual void DisconnectScanner() {}
   // Terminates the program and starts it again with the same command line.
   virtual void RelaunchProgram() {}
+  // Extender configuration: the channels recompute their points' source power words, the
+  // sweep restarts, section "Hardware" is saved; the custom extender's set-up dialog (false
+  // when it is not confirmed).
+  virtual void RecalcAllPowerWords() {}
+  virtual void RestartSweep() {}
+  virtual void SaveHardwareSettings() {}
+  struct TCustomExtenderValues {
+    double RFPower = 0, RFSlope = 0, LOPower = 0, LOSlope = 0;
+    double Start = 50e9, Stop = 75e9;
+    int RF_N = 6, LO_N = 6;
+  };
+  virtual bool RunCustomExtenderSetup(TCustomExtenderValues& /*values*/) { return false; }
 };
 
 }  // namespace orbel

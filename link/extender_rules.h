@@ -1,8 +1,8 @@
 #pragma once
 // The frequency extender's fixed data as the device data module uses it when it loads a model
 // row and the hardware settings: the default drive settings of a kind and the limits a kind
-// puts on the model. The full extender configuration installs its rules; the stand-in knows
-// no extender kinds, so every kind behaves as "none".
+// puts on the model. TFreqExtenderRules (link/freq_extender.h) is the device's rules; this
+// base, which knows no kinds, is what a test installs to see a model row unchanged.
 namespace orbel {
 
 class TDevice;
@@ -18,9 +18,9 @@ class TExtenderRules {
 public:
   virtual ~TExtenderRules() = default;
   // Default drive settings of an extender kind.
-  virtual TExtenderDrive DefaultDrive(int kind) const { return {}; }
+  virtual TExtenderDrive DefaultDrive(int /*kind*/) const { return {}; }
   // Applies the configured kind to a freshly loaded model row (only for extender-capable models).
-  virtual void ApplyKind(TDevice& device) const {}
+  virtual void ApplyKind(TDevice& /*device*/) const {}
 };
 
 }  // namespace orbel

@@ -172,7 +172,12 @@ void TScannerThreads::StopThreads() {
 }
 
 void TScannerThreads::Close() {
-  if (!connected_) return;
+  // Threads left from a failed start are joined too: their owners free what they read only
+  // after Close.
+  if (!connected_) {
+    StopThreads();
+    return;
+  }
   env_.UnregisterAnalyzerInstance(resourceName_);
   connected_ = false;
   StopThreads();
@@ -234,6 +239,14 @@ bool TScannerThreads::LockReplies() {
 const std::vector<TReply>& TScannerThreads::Replies() {
   static const std::vector<TReply> kNone;
   return repliesLocked_ && inThread_ ? inThread_->Replies() : kNone;
+}
+
+bool TScannerThreads::TakeReplies(std::vector<TReply>& into) {
+  into.clear();
+  if (!connected_ || !inThread_ || inThread_->Finished() || repliesLocked_) return false;
+  std::lock_guard lock(inThread_->Lock());
+  into.swap(inThread_->Replies());
+  return !into.empty();
 }
 
 void TScannerThreads::ConsumeReplies() {

@@ -74,6 +74,10 @@ public:
   bool LockReplies();
   const std::vector<TReply>& Replies();
   void ConsumeReplies();
+  // Swaps every queued reply into `into` (emptied first) under the queue's lock, so that the
+  // caller handles them with the lock released: a handler that pumps messages can neither
+  // deadlock with the in thread nor see a record twice. False when none is waiting.
+  bool TakeReplies(std::vector<TReply>& into);
 
   // Resynchronisation and control transfers.
   void Resync();

@@ -2,7 +2,7 @@
 #include "link/device.h"
 #include "link/point_info.h"
 #include "link/scanner_threads.h"
-#include "link_test_support.h"
+#include "support/link/link_test_support.h"
 
 #include <gtest/gtest.h>
 

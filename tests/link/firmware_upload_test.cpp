@@ -1,6 +1,6 @@
 #include "link/firmware_upload.h"
 #include "link/in_thread.h"
-#include "link_test_support.h"
+#include "support/link/link_test_support.h"
 
 #include <gtest/gtest.h>
 

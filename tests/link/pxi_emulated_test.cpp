@@ -4,7 +4,7 @@
 #include "link/device.h"
 #include "link/pxi_io.h"
 #include "link/scanner_threads.h"
-#include "link_test_support.h"
+#include "support/link/link_test_support.h"
 #include "platform/fpga/analyzer_module.h"
 #include "platform/fpga/emulator_control.h"
 #include "platform/fpga/nifpga_library.h"

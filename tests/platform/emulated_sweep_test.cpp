@@ -1,7 +1,7 @@
 // The emulated module as a sweep engine meets it: factory tables in its memory, memory requests,
 // synthesizer and power words, physics matching the tables, gain switching, external trigger and
 // the per-sweep offset. Driven through the FPGA entry points as the host drives them.
-#include "platform/emulated_module_client.h"
+#include "support/platform/emulated_module_client.h"
 
 #include <gtest/gtest.h>
 

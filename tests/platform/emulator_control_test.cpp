@@ -1,7 +1,7 @@
 // The emulated analyzer module, driven through its library as the PXI transport drives it.
 #include "platform/fpga/emulator_control.h"
 
-#include "platform/emulated_module_client.h"
+#include "support/platform/emulated_module_client.h"
 
 #include <gtest/gtest.h>
 

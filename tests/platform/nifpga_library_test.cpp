@@ -1,6 +1,6 @@
 #include "platform/fpga/nifpga_library.h"
 
-#include "platform/emulated_module_client.h"
+#include "support/platform/emulated_module_client.h"
 
 #include <gtest/gtest.h>
 

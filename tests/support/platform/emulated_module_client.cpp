@@ -1,4 +1,4 @@
-#include "platform/emulated_module_client.h"
+#include "support/platform/emulated_module_client.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "link_test_support.h"
+#include "support/link/link_test_support.h"
 
 #include "foundation/resource_file.h"
 

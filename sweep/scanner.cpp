@@ -1,0 +1,262 @@
+// The engine object, its connection and the start-up sequence.
+#include "sweep/scanner.h"
+
+#include "link/pxi_transport.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace orbel {
+
+namespace {
+
+TScannerTiming CompleteTiming(TScannerTiming t, TLinkEnvironment* env) {
+  if (!t.NowMs)
+    t.NowMs = [] {
+      return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+          .count();
+    };
+  if (!t.Sleep) t.Sleep = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+  if (!t.WaitWithMessages) t.WaitWithMessages = [env](int ms) {
+      if (env) env->WaitWithMessages(ms);
+    };
+  if (!t.NowSeconds)
+    t.NowSeconds = [] {
+      return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    };
+  return t;
+}
+
+}  // namespace
+
+// The memory operations' control requests over the link.
+class TScanner::TLinkChannel final : public TControlChannel {
+public:
+  explicit TLinkChannel(TScanner& scanner) : scanner_(scanner) {}
+  bool Available() const override { return scanner_.Threads != nullptr; }
+  int ControlIn(std::uint8_t request, std::uint16_t value, std::uint16_t index, std::span<std::uint8_t> data) override {
+    int received = 0;
+    scanner_.Threads->ControlIn(request, value, index, data.data(), static_cast<std::uint16_t>(data.size()),
+                                &received);
+    return received;
+  }
+  void ControlOut(std::uint8_t request, std::uint16_t value, std::uint16_t index,
+                  std::span<const std::uint8_t> data) override {
+    scanner_.Threads->ControlOut(request, value, index, data.data(), static_cast<std::uint16_t>(data.size()));
+  }
+  void CheckFinalizing() override { scanner_.timing_.WaitWithMessages(0); }
+
+private:
+  TScanner& scanner_;
+};
+
+// The factory tables' reads: the main memory, and the sub-modules' tables in the paged memory
+// under their number as selector.
+class TScanner::TLinkFactoryMemory final : public TFactoryMemory {
+public:
+  explicit TLinkFactoryMemory(TScanner& scanner) : scanner_(scanner) {}
+  bool ReadDeviceMemory(std::uint32_t& address, std::span<std::uint8_t> buffer) override {
+    return scanner_.memory_.ReadDeviceMemory(address, buffer);
+  }
+  bool ReadModuleMemory(int module, std::uint16_t& address, std::span<std::uint8_t> buffer) override {
+    if (module < 0 || module > 0xFFFF) return false;
+    return scanner_.memory_.ReadPagedMemory(static_cast<std::uint16_t>(module), address, buffer);
+  }
+  void SendFreqAdjust(std::uint8_t value) override { scanner_.SendFreqAdjust(static_cast<std::int8_t>(value)); }
+
+private:
+  TScanner& scanner_;
+};
+
+TScanner::TScanner(TDevice& device, TLinkContext context, TScannerTiming timing, TScannerSeams seams)
+    : Device(device),
+      Power(device.ModelType),
+      Synth(device.IfFrequency),
+      context_(std::move(context)),
+      timing_(CompleteTiming(std::move(timing), context_.Environment)),
+      seams_(std::move(seams)),
+      channel_(std::make_unique<TLinkChannel>(*this)),
+      memory_(*channel_) {
+  const int family = device.HardwareFamily;
+  TemperatureDepth = family == 1 ? 0 : 24;
+  if (family == 12 || family == 20 || family == 26) {
+    GainThreshold1 = -24;
+    GainThreshold2 = -21;
+  } else if (family == 23) {
+    GainThreshold1 = -25;
+    GainThreshold2 = -20;
+  }
+  CycleStart = timing_.NowSeconds();
+  Power.LimitSourcePower = [this](double power, double frequency) { return Device.LimitSourcePower(power, frequency); };
+}
+
+TScanner::~TScanner() {
+  // The link's threads read the entries' programmes: join them before the entries go.
+  if (Threads) Threads->Close();
+  Threads.reset();
+  ClearSweepList();
+}
+
+void TScanner::Add(TSweepRange& range) {
+  if (std::find(ranges_.begin(), ranges_.end(), &range) == ranges_.end()) ranges_.push_back(&range);
+}
+
+void TScanner::Remove(TSweepRange& range) {
+  BeginUpdate();
+  if (RequestRange == &range) EndRequest(true);
+  std::erase(ranges_, &range);
+  EndUpdate();
+}
+
+bool TScanner::Connect() {
+  if (!Threads) {
+    Threads = std::make_unique<TScannerThreads>(context_);
+    Threads->OnConnected = [this](TScannerThreads&) { OnConnected(); };
+    Threads->OnDeviceFound = [this](TScannerThreads&) {
+      if (OnDeviceFound) OnDeviceFound(*this, Device);
+    };
+  }
+  return Threads->Open();
+}
+
+void TScanner::Disconnect() {
+  if (!Threads) return;
+  Started = false;
+  PointBoard->SetStarted(false);
+  if (!Device.DemoMode) {
+    SendRFOut(false);
+    Threads->Resync();
+  }
+  // Close first: the threads are joined before the entries their queues point into are freed.
+  Threads->OnClosed = nullptr;
+  Threads->Close();
+  Threads.reset();
+  ClearSweepList();
+  sweepState_ = TSweepState::Hold;
+}
+
+void TScanner::OnConnected() {
+  CycleTime = 0;
+  CycleTimeReset = true;
+  CycleStart = timing_.NowSeconds();
+  RequestActive = false;
+  UpdateCount = 0;
+  VcoCalMode = 0;
+  Threads->OnClosed = [this](TScannerThreads&) { OnClosed(); };
+  Threads->Resync();
+  SendReference(false, ExtRefRoute);
+  ADCAlignOk = true;
+  StartUp();
+}
+
+void TScanner::StartUp() {
+  const TDevice& d = Device;
+  if (d.NeedsStartupRequest && Threads) Threads->ControlOut(request::StartupRequest, 0, 0, nullptr, 0);
+  SendRFOut(false);
+  const std::int64_t t0 = timing_.NowMs();
+  timing_.Sleep(10);
+  if (!LinkUp()) return;
+
+  // Block detection.
+  const std::uint16_t blocks = d.HasSlopeCal ? ReadBlockWord() : 0;
+  VoltmeterBlock = (blocks & 1) != 0;
+  // The first extender block's version counts; a change of it relaunches the program when
+  // that extender kind is in use, and the next link check ends this sequence.
+  int version = -1;
+  for (int p = 0; p < 2; ++p) {
+    ExtenderBlock[static_cast<std::size_t>(p)] = (blocks >> (p + 1) & 1) != 0;
+    if (!ExtenderBlock[static_cast<std::size_t>(p)]) continue;
+    const int v = ReadBlockVersion(static_cast<std::uint16_t>(2 << p));
+    if (version < 0) version = v;
+  }
+  if (version >= 0) Device.SetVXT3267Version(version);
+  if (!LinkUp()) return;
+
+  // Factory tables, then their checks.
+  TLinkFactoryMemory factory(*this);
+  TFactoryContext fc;
+  fc.HardwareFamily = d.HardwareFamily;
+  fc.VariableRcvGain = d.HasVariableRcvGain;
+  fc.VoltmeterPresent = VoltmeterBlock;
+  fc.MemorySize = static_cast<std::uint32_t>(std::max(d.MemorySize, 0));
+  Power.LoadFactoryTables(factory, fc);
+  if (seams_.CheckFactoryData) seams_.CheckFactoryData(*this);
+  if (seams_.LoadADCLinearity) seams_.LoadADCLinearity(*this);
+  if (!LinkUp()) return;
+
+  for (TSweepRange* r : ranges_) r->RebuildPoints();
+  const std::int64_t left = t0 + 5000 - timing_.NowMs();
+  if (left > 0) timing_.WaitWithMessages(static_cast<int>(left));
+  if (!LinkUp()) return;
+
+  SendReset();
+  timing_.WaitWithMessages(1200);
+  if (!LinkUp()) return;
+
+  TemperatureCount = 0;
+  Threads->OnData = [this] { OnDataReceived(); };
+
+  FreqAlignOk = true;
+  const bool hardwareAlignment = d.HasVcoCal && !d.DemoMode;
+  if (hardwareAlignment) {
+    Aligning = true;
+    FreqAlignOk = seams_.RunFrequencyAlignment();
+    Aligning = false;
+    if (!LinkUp()) return;
+  }
+
+  SendRFOut(RFOut);
+  SendOutTrigger(OutTrigEnable, OutTrigPolarity, OutTrigFunction);
+  if (d.HasOverloadDetect) SendPowerTripAtOverload();
+  SendGainThresholds();
+  Threads->SetPxiTriggerLines(InTrigRoute, OutTrigRoute);
+  if (ReferenceSource) SendReference(ReferenceSource, ExtRefRoute);
+
+  Started = true;
+  PointBoard->SetStarted(true);
+  if (hardwareAlignment) {
+    Restart();
+  } else {
+    BuildSweepList();
+    ResumeSweep();
+  }
+  if (OnStarted) OnStarted();
+}
+
+void TScanner::OnClosed() {
+  if (Threads) Threads->OnData = nullptr;
+  Started = false;
+  Aligning = false;
+  ADCLinearityOn = false;
+  PointBoard->SetStarted(false);
+  PointBoard->Clear();
+  if (OnSweepReset) OnSweepReset();
+  if (RequestActive) EndRequest(true);
+  if (OnStopped) OnStopped();
+  SetSweepState(TSweepState::Hold);
+}
+
+std::string TScanner::GetSerialNumber() const { return Threads ? Threads->SerialNumber() : "00000000"; }
+
+bool TScanner::HasSerialNumber() const {
+  if (!Threads || !Threads->Connected()) return false;
+  const std::string& s = Threads->SerialNumber();
+  char* end = nullptr;
+  const long v = std::strtol(s.c_str(), &end, 10);
+  return end && *end == '\0' && !s.empty() && v != 0;
+}
+
+void TScanner::SetResetOnClose(bool reset) {
+  if (!Threads) return;
+  if (auto* pxi = dynamic_cast<TPxiTransport*>(&Threads->Transport())) pxi->SetCloseSession(reset);
+}
+
+std::pair<bool, int> TScanner::FindExtenderBlock() const {
+  for (int p = 0; p < 2; ++p)
+    if (ExtenderBlock[static_cast<std::size_t>(p)]) return {true, p};
+  return {false, 0};
+}
+
+}  // namespace orbel

@@ -1,0 +1,158 @@
+// The command programme of a sweep entry and the PXI module's point records.
+#include "foundation/abort.h"
+#include "foundation/numeric.h"
+#include "sweep/pxi_point_commands.h"
+#include "sweep/scanner.h"
+
+#include <algorithm>
+
+namespace orbel {
+
+namespace {
+
+constexpr double kDefaultDelayStep = 1e-7;
+
+void AppendLOControl(TCommandList& list, std::uint8_t port1, std::uint8_t port2) {
+  TCmdRequest r(cmd::ExtenderLo);
+  r.SetU8(2, port1);
+  r.SetU8(3, port2);
+  list.push_back(r);
+}
+
+void AppendEndOfList(TCommandList& list) {
+  TCmdRequest end = list.empty() ? TCmdRequest() : list.back();
+  end.SetCode(cmd::End);
+  list.push_back(end);
+}
+
+}  // namespace
+
+void TScanner::BuildItemProgramme(TScanItem& item) {
+  TSweepRange& range = *item.Range;
+  auto list = std::make_shared<TCommandList>();
+  const std::size_t n = range.PointCount();
+  list->reserve(2 * n + 4);
+
+  LastDelayTicks = -1;
+  LastIFBWCode = 0;
+  LastSourcePort = 0;
+  LastRFSwitchBits = 0;
+  LastLOSwitchBits = 0;
+
+  if (VoltmeterBlock) {
+    TCmdRequest vm(cmd::Voltmeter);
+    vm.SetU8(2, range.NeedsVoltmeter() ? 1 : 0);
+    vm.SetU8(3, range.VoltRange(0) == 0 ? 1 : 0);
+    vm.SetU8(4, range.VoltRange(1) == 0 ? 1 : 0);
+    list->push_back(vm);
+  }
+
+  const bool reverse = range.ReverseSweep();
+  auto pointAt = [&](std::size_t k) { return reverse ? n - 1 - k : k; };
+  bool firstPort = true;
+  // One pass over the points; after the second point of the first swept port the range
+  // learns the timing its points got.
+  auto pass = [&](int s, int lo, int rf, bool reportTiming) {
+    for (std::size_t k = 0; k < n; ++k) {
+      AppendSegmentCommands(*list, range, s, pointAt(k), lo, rf);
+      if (reportTiming && firstPort && k == 1) {
+        const double step = Device.DelayStep > 0 ? Device.DelayStep : kDefaultDelayStep;
+        range.SetActualPointTiming(IFBWOfCode(LastIFBWCode), LastDelayTicks * step);
+      }
+    }
+    if (reportTiming) firstPort = false;
+  };
+
+  if (range.SinglePointMode()) {
+    const int p = range.SinglePointPort();
+    AppendSegmentCommands(*list, range, p, range.SinglePointIndex(), p, p);
+  } else if (range.FomEnabled() && range.OffsetType() == 0) {
+    for (int s = 0; s < 2; ++s) {
+      if (!range.IsPathNeeded(s, s)) continue;
+      pass(s, s, s, true);
+      for (int r = 0; r < 2; ++r)
+        if (r != s && range.IsPathNeeded(r, s)) pass(s, r, s, false);
+    }
+  } else if (range.FomEnabled() && range.OffsetType() == 1) {
+    for (int s = 0; s < 2; ++s)
+      if (range.IsPathNeeded(s, s)) pass(s, 1, 0, true);
+  } else {
+    // The service switch "LO Control" is not built: it reads off.
+    if (Device.RejectImdCapable) AppendLOControl(*list, 1, 1);
+    for (int s = 0; s < 2; ++s)
+      if (range.IsPathNeeded(s, s)) pass(s, s, s, true);
+    if (range.RejectIMD())
+      for (int s = 0; s < 2; ++s) {
+        if (!range.IsPathNeeded(s, s)) continue;
+        AppendLOControl(*list, s == 0 ? 0 : 1, s == 1 ? 0 : 1);
+        pass(s, s, s, false);
+      }
+  }
+  AppendEndOfList(*list);
+  item.Commands = std::move(list);
+
+  // What the simulated analyzer reads of the entry's points.
+  auto snapshot = std::make_shared<TSweepEntrySnapshot>();
+  snapshot->Points.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const TProgrammePoint& p = range.Point(i);
+    snapshot->Points.push_back({p.Delay, p.IFBW, p.Stimulus});
+  }
+  const auto at = static_cast<std::size_t>(&item - sweepList_.data());
+  if (at < sweepList_.size()) {
+    if (snapshots_.size() <= at) snapshots_.resize(at + 1);
+    snapshots_[at] = std::move(snapshot);
+  }
+}
+
+void TScanner::AppendSegmentCommands(TCommandList& list, const TSweepRange& range, int s, std::size_t i, int loPort,
+                                     int rfPort) {
+  if (s != 0 && s != 1) throw EAbort("Invalid port index", 221);
+  const auto lo = static_cast<std::size_t>(loPort & 1);
+  const auto rf = static_cast<std::size_t>(rfPort & 1);
+  const TProgrammePoint& p = range.Point(i);
+  const TSynthWord& loWord = p.LoWords[lo];
+  const TSynthWord& rfWord = p.RfWords[rf];
+  const bool srcr = range.OffsetType() == 1;
+  const double fLO = srcr ? p.PortFrequency[1] : p.PortFrequency[lo];
+  const double fRF = srcr ? p.PortFrequency[0] : p.PortFrequency[rf];
+
+  double b = p.IFBW;
+  if (fLO < 3e6) b = std::min(b, 0.1 * fLO);
+  if (fLO < 10e6) b = std::min(b, 300e3);
+  const std::uint16_t code = IFBWCode(b);
+
+  const bool timed = range.CwSweepTime() != 0;
+  const bool first = LastDelayTicks == -1;
+  TU7312PointWords words;
+  words.Rf = &rfWord;
+  words.Lo = &loWord;
+  words.PreviousRf = first ? nullptr : &LastRFWord;
+  words.PreviousLo = first ? nullptr : &LastLOWord;
+  words.SourceFrequency = fRF;
+  words.ReceiveFrequency = fLO;
+  words.CwAfterFirst = timed && !first;
+  std::int64_t d = Synth.PointSettlingTicks(words);
+  LastRFSwitchBits = rfWord[5] << 8 | rfWord[6];
+  LastLOSwitchBits = loWord[5] << 8 | loWord[6];
+  const double step = Device.DelayStep > 0 ? Device.DelayStep : kDefaultDelayStep;
+  d = std::clamp<std::int64_t>(d + RoundSaturated(p.Delay / step), 0, 2147483647);
+
+  const std::uint16_t power0 = p.PowerWord[static_cast<std::size_t>(s)][0];
+  const std::uint16_t power1 = p.PowerWord[static_cast<std::size_t>(s)][1];
+  if (LastIFBWCode != code || LastDelayTicks != d || LastSourcePort != s) {
+    LastIFBWCode = code;
+    LastDelayTicks = static_cast<int>(d);
+    LastSourcePort = static_cast<std::uint8_t>(s);
+    const std::uint32_t portSwitch =
+        PortSwitchDelayEnable ? static_cast<std::uint32_t>(std::max(Synth.GetPortSwitchDelayTicks(), 0)) : 0;
+    list.push_back(PxiStepRecord(static_cast<std::uint32_t>(d), s, timed, code, portSwitch));
+  }
+  list.push_back(PxiPointCommand(static_cast<std::uint32_t>(i), s, loPort, loWord, rfWord,
+                                 static_cast<std::uint16_t>(~power1), Power.AttenuatorWord(power0)));
+  LastLOWord = loWord;
+  LastRFWord = rfWord;
+  LastPowerWords = {power0, power1};
+}
+
+}  // namespace orbel

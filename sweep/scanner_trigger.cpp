@@ -1,0 +1,281 @@
+// Trigger system, reference and RF output, and their text forms.
+#include "foundation/abort.h"
+#include "foundation/ascii_case.h"
+#include "foundation/numeric.h"
+#include "sweep/scanner.h"
+
+#include <algorithm>
+#include <array>
+#include <span>
+#include <cmath>
+#include <optional>
+#include <string_view>
+
+namespace orbel {
+
+namespace {
+
+struct TSpecifier {
+  std::string_view Text;
+  int Value;
+};
+
+// The first specifier the text begins with, ignoring case.
+std::optional<int> MatchSpecifier(std::string_view text, std::span<const TSpecifier> specifiers) {
+  for (const TSpecifier& s : specifiers)
+    if (text.size() >= s.Text.size() && SameTextAscii(text.substr(0, s.Text.size()), s.Text)) return s.Value;
+  return std::nullopt;
+}
+
+int Specified(std::string_view text, std::span<const TSpecifier> specifiers, const char* message, int number) {
+  const auto v = MatchSpecifier(text, specifiers);
+  if (!v) throw EAbort(message, number);
+  return *v;
+}
+
+int Specified(std::string_view text, std::initializer_list<TSpecifier> specifiers, const char* message, int number) {
+  return Specified(text, std::span(specifiers.begin(), specifiers.size()), message, number);
+}
+
+constexpr std::array<TSpecifier, 10> kRoutes = {{{"SMB", 0},
+                                                 {"STAR", 1},
+                                                 {"TRIG0", 2},
+                                                 {"TRIG1", 3},
+                                                 {"TRIG2", 4},
+                                                 {"TRIG3", 5},
+                                                 {"TRIG4", 6},
+                                                 {"TRIG5", 7},
+                                                 {"TRIG6", 8},
+                                                 {"TRIG7", 9}}};
+
+std::string TextOf(int value, std::initializer_list<std::string_view> texts) {
+  if (value < 0 || static_cast<std::size_t>(value) >= texts.size()) return {};
+  return std::string(texts.begin()[value]);
+}
+
+std::string RouteText(int route) {
+  return TextOf(route, {"SMB", "STAR", "TRIG0", "TRIG1", "TRIG2", "TRIG3", "TRIG4", "TRIG5", "TRIG6", "TRIG7"});
+}
+
+}  // namespace
+
+void TScanner::Interrupt(bool family1Rule) {
+  if (family1Rule && TriggerSource == 1 && Device.HardwareFamily == 1)
+    ReinitTrigger();
+  else
+    AbortSweep();
+}
+
+void TScanner::Rearm(const std::function<void()>& step, bool family1Rule) {
+  Interrupt(family1Rule);
+  if (step) step();
+  ResumeSweep();
+}
+
+void TScanner::StoreAndRearm(bool rearm, bool family1Rule, const std::function<void()>& store, bool rebuild) {
+  if (rearm) Interrupt(family1Rule);
+  store();
+  if (rearm) {
+    if (rebuild) BuildSweepList();
+    ResumeSweep();
+  }
+  FireSettingsChanged();
+}
+
+void TScanner::SetTriggerSource(int source) {
+  if (source != TriggerSource) StoreAndRearm(true, true, [&] { TriggerSource = source; });
+}
+
+void TScanner::SetAvgTrigger(bool on) {
+  if (on != AvgTrigger) StoreAndRearm(true, true, [&] { AvgTrigger = on; });
+}
+
+void TScanner::SetTriggerScope(int scope) {
+  if (scope != TriggerScope) StoreAndRearm(true, true, [&] { TriggerScope = scope; }, true);
+}
+
+void TScanner::SetActiveChannel(int channel) {
+  if (channel == ActiveChannel) return;
+  if (TriggerScope != 1) {
+    ActiveChannel = channel;
+    return;
+  }
+  Interrupt(true);
+  ActiveChannel = channel;
+  BuildSweepList();
+  ResumeSweep();
+}
+
+void TScanner::SetTriggerEvent(int event) {
+  if (event != TriggerEvent) StoreAndRearm(TriggerSource == 1, true, [&] { TriggerEvent = event; });
+}
+
+void TScanner::SetTriggerPolarity(int polarity) {
+  if (polarity != TriggerPolarity) StoreAndRearm(TriggerSource == 1, true, [&] { TriggerPolarity = polarity; });
+}
+
+void TScanner::SetTriggerPosition(int position) {
+  if (position != TriggerPosition) StoreAndRearm(TriggerSource == 1, false, [&] { TriggerPosition = position; });
+}
+
+void TScanner::SetTriggerDelay(double seconds) {
+  double v = std::clamp(std::isnan(seconds) ? 0.0 : seconds, 0.0, 100.0);
+  const double q = Device.TriggerTimeQuantum;
+  if (q > 0) v = q * std::floor(v / q + 0.5);
+  if (v != TriggerDelay) StoreAndRearm(TriggerSource == 1, false, [&] { TriggerDelay = v; });
+}
+
+void TScanner::SetPortSwitchDelayEnable(bool on) {
+  if (on == PortSwitchDelayEnable) return;
+  PortSwitchDelayEnable = on;
+  Restart();
+  FireSettingsChanged();
+}
+
+void TScanner::SetOutTrigEnable(bool on) {
+  if (on == OutTrigEnable) return;
+  OutTrigEnable = on;
+  if (Device.HasExtTrigOutput) Rearm([this] { SendOutTrigger(OutTrigEnable, OutTrigPolarity, OutTrigFunction); }, false);
+  FireSettingsChanged();
+}
+
+void TScanner::SetOutTrigPolarity(int polarity) {
+  if (polarity == OutTrigPolarity) return;
+  OutTrigPolarity = polarity;
+  if (OutTrigEnable && Device.HasExtTrigOutput)
+    Rearm([this] { SendOutTrigger(OutTrigEnable, OutTrigPolarity, OutTrigFunction); }, false);
+  FireSettingsChanged();
+}
+
+void TScanner::SetOutTrigFunction(int function) {
+  if (function == OutTrigFunction) return;
+  OutTrigFunction = function;
+  if (OutTrigEnable && Device.HasExtTrigOutput)
+    Rearm([this] { SendOutTrigger(OutTrigEnable, OutTrigPolarity, OutTrigFunction); }, false);
+  FireSettingsChanged();
+}
+
+void TScanner::SetOutTrigRoute(int route) {
+  if (route < 0 || route > 9 || route == 1) throw EAbort("Invalid trigger route", 220);
+  if (route == OutTrigRoute) return;
+  OutTrigRoute = route;
+  if (route != 0 && route == InTrigRoute) InTrigRoute = 0;
+  if (Threads) Threads->SetPxiTriggerLines(InTrigRoute, OutTrigRoute);
+  FireSettingsChanged();
+}
+
+void TScanner::SetInTrigRoute(int route) {
+  if (route < 0 || route > 9) throw EAbort("Invalid trigger route", 220);
+  if (route == InTrigRoute) return;
+  InTrigRoute = route;
+  if (route != 0 && route == OutTrigRoute) OutTrigRoute = 0;
+  if (Threads) Threads->SetPxiTriggerLines(InTrigRoute, OutTrigRoute);
+  FireSettingsChanged();
+}
+
+void TScanner::SetReferenceSource(bool external) {
+  if (DeferredStart || external == ReferenceSource) return;
+  if (TriggerSource == 1 && Device.HardwareFamily == 1) {
+    ReferenceSource = external;
+    SetTriggerSource(0);
+    SendReference(ReferenceSource, ExtRefRoute);
+    SetTriggerSource(1);
+    return;
+  }
+  AbortSweep();
+  ReferenceSource = external;
+  SendReference(ReferenceSource, ExtRefRoute);
+  // The ADC alignment that models 5 and 6 need after a reference change is not built here.
+  ResumeSweep();
+  FireSettingsChanged();
+}
+
+void TScanner::SetExtRefRoute(int route) {
+  if (!Device.HasExtRefRoute || route == ExtRefRoute) return;
+  ExtRefRoute = route;
+  Rearm([this] { SendReference(ReferenceSource, ExtRefRoute); }, false);
+  FireSettingsChanged();
+}
+
+void TScanner::SetRfOut(bool on) {
+  if (on == RFOut) return;
+  RFOut = on;
+  if (TriggerSource == 1 && Device.HardwareFamily == 1) {
+    SetTriggerSource(0);
+    SendRFOut(RFOut);
+    SetTriggerSource(1);
+  } else {
+    Rearm([this] { SendRFOut(RFOut); }, false);
+  }
+  FireSettingsChanged();
+  if (RFOut && OnRFOn) OnRFOn();
+}
+
+void TScanner::FireTrigger() {
+  if (Started && sweepState_ == TSweepState::Wait && TriggerSource != 1) StartItem(0);
+}
+
+void TScanner::ReinitTrigger() {
+  if (Started && Threads) Threads->UploadDspFirmware();
+  AbortSweep();
+  SendRFOut(false);
+  timing_.Sleep(10);
+  SendReset();
+  SendReference(ReferenceSource, ExtRefRoute);
+  SendRFOut(RFOut);
+}
+
+std::string TScanner::GetTriggerSourceStr() const { return TextOf(TriggerSource, {"INT", "EXT", "MAN", "BUS"}); }
+std::string TScanner::GetTriggerScopeStr() const { return TextOf(TriggerScope, {"ALL", "ACT"}); }
+std::string TScanner::GetTriggerPolarityStr() const { return TextOf(TriggerPolarity, {"NEG", "POS"}); }
+std::string TScanner::GetTriggerPositionStr() const { return TextOf(TriggerPosition, {"BSAM", "BSET"}); }
+std::string TScanner::GetOutTrigPolarityStr() const { return TextOf(OutTrigPolarity, {"NEG", "POS"}); }
+std::string TScanner::GetOutTrigFunctionStr() const {
+  return TextOf(OutTrigFunction, {"BSET", "BSAM", "ASAM", "RTRG", "ESWP", "MEAS"});
+}
+std::string TScanner::GetOutTrigRouteStr() const { return RouteText(OutTrigRoute); }
+std::string TScanner::GetInTrigRouteStr() const { return RouteText(InTrigRoute); }
+std::string TScanner::GetReferenceSourceStr() const { return ReferenceSource ? "EXT" : "INT"; }
+std::string TScanner::GetExtRefRouteStr() const { return TextOf(ExtRefRoute, {"REAR", "FRON"}); }
+std::string TScanner::GetSweepStateStr() const { return TextOf(static_cast<int>(sweepState_), {"HOLD", "WAIT", "MEAS"}); }
+std::string TScanner::GetCycleTimeMethodStr() const { return TextOf(CycleTimeMethod, {"AVER", "MAXH"}); }
+
+void TScanner::SetTriggerSourceStr(std::string_view t) {
+  SetTriggerSource(Specified(t, {{"INT", 0}, {"EXT", 1}, {"MAN", 2}, {"BUS", 3}}, "Invalid trigger source specifier", 207));
+}
+void TScanner::SetTriggerScopeStr(std::string_view t) {
+  SetTriggerScope(Specified(t, {{"ALL", 0}, {"ACT", 1}}, "Invalid trigger scope specifier", 251));
+}
+void TScanner::SetTriggerPolarityStr(std::string_view t) {
+  SetTriggerPolarity(Specified(t, {{"NEG", 0}, {"POS", 1}}, "Invalid trigger polarity specifier", 252));
+}
+void TScanner::SetOutTrigPolarityStr(std::string_view t) {
+  SetOutTrigPolarity(Specified(t, {{"NEG", 0}, {"POS", 1}}, "Invalid trigger polarity specifier", 252));
+}
+void TScanner::SetTriggerPositionStr(std::string_view t) {
+  SetTriggerPosition(Specified(t, {{"BSAM", 0}, {"BSET", 1}}, "Invalid trigger position specifier", 253));
+}
+void TScanner::SetOutTrigFunctionStr(std::string_view t) {
+  SetOutTrigFunction(Specified(
+      t, {{"ASAM", 2}, {"BSAM", 1}, {"BSET", 0}, {"RTRG", 3}, {"ESWP", 4}, {"MEAS", 5}},
+      "Invalid trigger position specifier", 253));
+}
+void TScanner::SetOutTrigRouteStr(std::string_view t) {
+  const int route = Specified(t, kRoutes, "Invalid trigger route specifier", 220);
+  if (route == 1) throw EAbort("Invalid trigger route specifier", 220);
+  SetOutTrigRoute(route);
+}
+void TScanner::SetInTrigRouteStr(std::string_view t) {
+  SetInTrigRoute(Specified(t, kRoutes, "Invalid trigger route specifier", 220));
+}
+void TScanner::SetReferenceSourceStr(std::string_view t) {
+  SetReferenceSource(Specified(t, {{"INT", 0}, {"EXT", 1}}, "Illegal parameter value", 224) != 0);
+}
+void TScanner::SetExtRefRouteStr(std::string_view t) {
+  SetExtRefRoute(Specified(t, {{"REAR", 0}, {"FRON", 1}}, "Illegal parameter value", 224));
+}
+void TScanner::SetCycleTimeMethodStr(std::string_view t) {
+  SetCycleTimeMethod(Specified(t, {{"AVER", 0}, {"MAXH", 1}}, "Invalid cycle time method specifier", 254));
+}
+
+}  // namespace orbel
