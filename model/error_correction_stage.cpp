@@ -16,7 +16,7 @@ void CheckPort(int p) {
   if (p < 0 || p > 1) throw EAbort("Invalid port index", 221);
 }
 inline ErrorTerms TermsOf(const TCorrPoint& p) { return ErrorTerms{p.Tracking, p.Directivity, p.Match}; }
-inline Complex Ratio(const TRawScanPoint& p, int r, int s) { return p.T[r][s] / p.R[s][s]; }
+inline Complex Ratio(const TRawScanPoint& p, int r, int s) { return p.TestWave[r][s] / p.RefWave[s][s]; }
 }  // namespace
 
 void ErrorCorrectionStage::Prepare(const TScanRange& range) {
@@ -121,8 +121,8 @@ void ErrorCorrectionStage::CorrectFullTwoPort(TScanRange& range, int a, int b, i
   const TScanPoint& p = *range.ScanPoint(i);
   const size_t at = static_cast<size_t>(i);
   // Both ratios of a source share its reference wave: one quotient per source.
-  const Complex ra = Complex{1, 0} / p.R[a][a], rb = Complex{1, 0} / p.R[b][b];
-  const Mat2 s = FullTwoPortCorrect(p.T[a][a] * ra, p.T[b][a] * ra, p.T[a][b] * rb, p.T[b][b] * rb,
+  const Complex ra = Complex{1, 0} / p.RefWave[a][a], rb = Complex{1, 0} / p.RefWave[b][b];
+  const Mat2 s = FullTwoPortCorrect(p.TestWave[a][a] * ra, p.TestWave[b][a] * ra, p.TestWave[a][b] * rb, p.TestWave[b][b] * rb,
                                     TermsOf(range.Resampled(a, a)->Points[at]), TermsOf(range.Resampled(b, b)->Points[at]),
                                     TermsOf(range.Resampled(b, a)->Points[at]), TermsOf(range.Resampled(a, b)->Points[at]));
   block[a][a] = s.m[0][0];
@@ -142,13 +142,13 @@ void ErrorCorrectionStage::CorrectNPort(TScanRange& range, const int* ports, int
   std::vector<Complex> ref(count);
   std::vector<ErrorTerms> terms(count * count);
   for (int j = 0; j < n; ++j) {
-    ref[static_cast<size_t>(j)] = p.R[ports[j]][ports[j]];
+    ref[static_cast<size_t>(j)] = p.RefWave[ports[j]][ports[j]];
     for (int k = 0; k < n; ++k) {
       const TCorrRange* installed = range.CorrTables[ports[j]][ports[k]].get();
       if (!installed || !installed->IsUsable()) return;
       terms[static_cast<size_t>(j) * count + static_cast<size_t>(k)] =
           TermsOf(range.GetInterpolatedCorrection(ports[j], ports[k])->Points[at]);
-      test[j][k] = p.T[ports[j]][ports[k]];
+      test[j][k] = p.TestWave[ports[j]][ports[k]];
     }
   }
   const ComplexMatrix s = NPortCorrect(test, ref, terms);

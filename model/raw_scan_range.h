@@ -36,8 +36,8 @@ struct TRawPointData {
 class TRawScanPoint : public TStimulusPoint {
 public:
   TRawScanPoint(const double portFrequencies[2], double stimulus);
-  Complex R[2][2];  // reference waves [receiver][source]
-  Complex T[2][2];  // test waves [receiver][source]
+  Complex RefWave[2][2];  // reference waves [receiver][source]
+  Complex TestWave[2][2];  // test waves [receiver][source]
   double PortFrequency[2];
   Complex SysTracking[2], SysDirectivity[2], SysMatch[2];  // factory terms per port
   double Volt[2] = {0, 0};

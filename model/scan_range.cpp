@@ -54,7 +54,7 @@ TRawScanPoint* TScanRange::CreatePoint(const double portFrequencies[2], double s
 Complex TScanRange::GetRefWave(int r, int s, int i) {
   CheckPort(r);
   CheckPort(s);
-  Complex w = RawPoint(i)->R[r][s];
+  Complex w = RawPoint(i)->RefWave[r][s];
   if (IsRcvCorrActive(2, r))
     if (const TRcvCorrRange* c = GetInterpolatedRefRcvCorrection(r)) w = w * (1.0 / c->Points[static_cast<size_t>(i)].Factor);
   return w;
@@ -63,7 +63,7 @@ Complex TScanRange::GetRefWave(int r, int s, int i) {
 Complex TScanRange::GetTestWave(int r, int s, int i) {
   CheckPort(r);
   CheckPort(s);
-  Complex w = RawPoint(i)->T[r][s];
+  Complex w = RawPoint(i)->TestWave[r][s];
   if (IsRcvCorrActive(4, r))
     if (const TRcvCorrRange* c = GetInterpolatedTestRcvCorrection(r)) w = w * (1.0 / c->Points[static_cast<size_t>(i)].Factor);
   return w;

@@ -15,7 +15,7 @@ namespace {
 void CheckPort(int p) {
   if (p < 0 || p > 1) throw EAbort("Invalid port index", 221);
 }
-inline Complex Ratio(const TRawScanPoint& p, int r, int s) { return p.T[r][s] / p.R[s][s]; }
+inline Complex Ratio(const TRawScanPoint& p, int r, int s) { return p.TestWave[r][s] / p.RefWave[s][s]; }
 }  // namespace
 
 // ---- arrival

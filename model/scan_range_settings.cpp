@@ -189,8 +189,8 @@ void TScanRange::SavePointData(TFastIni& store, const std::string& s) const {
       std::string line;
       for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 2; ++c) {
-          AppendComplex(line, p.T[r][c]);
-          AppendComplex(line, p.R[r][c]);
+          AppendComplex(line, p.TestWave[r][c]);
+          AppendComplex(line, p.RefWave[r][c]);
         }
       store.AddLine(s + "\\RcvData", line);
     }
@@ -360,8 +360,8 @@ void TScanRange::LoadPointData(TFastIni& store, const std::string& s) {
     for (int r = 0; r < 2; ++r)
       for (int c = 0; c < 2; ++c) {
         const size_t at = 8 * static_cast<size_t>(r) + 4 * static_cast<size_t>(c);
-        p.T[r][c] = Complex{v[at], v[at + 1]};
-        p.R[r][c] = Complex{v[at + 2], v[at + 3]};
+        p.TestWave[r][c] = Complex{v[at], v[at + 1]};
+        p.RefWave[r][c] = Complex{v[at + 2], v[at + 3]};
       }
   }
 }

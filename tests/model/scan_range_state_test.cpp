@@ -212,9 +212,9 @@ TEST(ScanRangeState, PointDataSectionsAndOlderForms) {
   EXPECT_EQ(r.ZConvValue[0], (Complex{75, 0}));
   EXPECT_EQ(r.ScanPoint(1)->Data[0][1], (Complex{3, 3}));  // was [1][0]
   EXPECT_EQ(r.ScanPoint(1)->Data[1][0], (Complex{2, 2}));
-  EXPECT_EQ(r.ScanPoint(0)->T[1][1], (Complex{13, 14}));
-  EXPECT_EQ(r.ScanPoint(0)->R[1][1], (Complex{15, 16}));
-  EXPECT_EQ(r.ScanPoint(1)->R[0][0], (Complex{1, 0})) << "a short line ends the reading";
+  EXPECT_EQ(r.ScanPoint(0)->TestWave[1][1], (Complex{13, 14}));
+  EXPECT_EQ(r.ScanPoint(0)->RefWave[1][1], (Complex{15, 16}));
+  EXPECT_EQ(r.ScanPoint(1)->RefWave[0][0], (Complex{1, 0})) << "a short line ends the reading";
   EXPECT_EQ(r.TriggerMode, 0);
   TScanRange recalled;
   TFastIni autoStore(autoPath);
