@@ -48,6 +48,9 @@ public:
   void ResetSystemTerms();
 };
 
+// The measured ratio of path (r, s): the test wave over the source port's reference wave.
+inline Complex MeasuredRatio(const TRawScanPoint& p, int r, int s) { return p.TestWave[r][s] / p.RefWave[s][s]; }
+
 // The raw range's own state-file keys as one value. The range derives from it, so its fields
 // keep the names the Parts give; a load builds a whole value and takes it over in one step.
 struct RawRangeSettings {

@@ -3,8 +3,8 @@
 // switches, port extension, the fixture simulator, the path bookkeeping of what is measured
 // and when each path is final, and the ready lists through which the traces take new points.
 // Its face is the Parts' methods; inside, the settings are values with key tables
-// (scan_range_settings.cpp), the tables' slots live in scan_range_tables.cpp, and a point
-// goes through the stages in order: error correction (ErrorCorrectionStage), port extension
+// (scan_range_settings.cpp), and a point goes through the stages in order: error correction
+// (ErrorCorrectionStage, which also owns the correction tables), port extension
 // (PortExtensionStage) and the fixture simulator (FixtureSimulatorStage), driven by
 // scan_range_pipeline.cpp.
 #include <array>
@@ -217,11 +217,11 @@ public:
   void DropResampledFomCorrection(int r, int s);
   void DropResampledTestRcvCorrection(int port);
   void DropResampledRefRcvCorrection(int port);
-  const TCorrRange* GetCorrRange(int r, int s) const { return CorrTables[r][s].get(); }
-  const TCorrRange* GetReferenceCorrRange(int r, int s) const { return ReferenceTables[r][s].get(); }
-  const TFOMCorrRange* GetFomCorrRange(int r, int s) const { return FomTables[r][s].get(); }
-  const TRcvCorrRange* GetTestRcvCorrRange(int p) const { return TestRcvTables[p].get(); }
-  const TRcvCorrRange* GetRefRcvCorrRange(int p) const { return RefRcvTables[p].get(); }
+  const TCorrRange* GetCorrRange(int r, int s) const { return correction_.GetCorrRange(r, s); }
+  const TCorrRange* GetReferenceCorrRange(int r, int s) const { return correction_.GetReferenceCorrRange(r, s); }
+  const TFOMCorrRange* GetFomCorrRange(int r, int s) const { return correction_.GetFomCorrRange(r, s); }
+  const TRcvCorrRange* GetTestRcvCorrRange(int p) const { return correction_.GetTestRcvCorrRange(p); }
+  const TRcvCorrRange* GetRefRcvCorrRange(int p) const { return correction_.GetRefRcvCorrRange(p); }
   TCorrRange* GetInterpolatedCorrection(int r, int s);
   TFOMCorrRange* GetInterpolatedFomCorrection(int r, int s);
   TRcvCorrRange* GetInterpolatedTestRcvCorrection(int port);
@@ -368,18 +368,12 @@ public:
   bool VoltmeterNeeded = false;
   int LastPointIndex = -1;
   bool PointsProcessed = false;
-  double PowerCorrMargin = 0;
 
 protected:
   void ResetPointStorage(int n) override;
   TRawScanPoint* CreatePoint(const double portFrequencies[2], double stimulus) override;
 
 private:
-  friend class ErrorCorrectionStage;  // reads the table slots and their resampled copies per point
-  bool UsableCalPorts(const TCorrRange& k) const;
-  std::unique_ptr<TCorrRange> BuildInterpolatedCorrection(const TCorrRange& table, int r, int s) const;
-  std::unique_ptr<TFOMCorrRange> BuildInterpolatedFomCorrection(const TFOMCorrRange& table, int r) const;
-  std::unique_ptr<TRcvCorrRange> BuildInterpolatedRcvCorrection(const TRcvCorrRange& table, int port) const;
   void DropAllResampled();
   void FinishArrival(int r, int s, int i, const TRawPointData* voltmeter);
   void LoadPortNetwork(TFixtParam& network, bool& enabled, std::string& file, std::unique_ptr<TFixtRange>& resampled,
@@ -398,22 +392,13 @@ private:
   PathPlan paths_;
   // Every point of the range, contiguous; points_ of the plan points into it.
   std::vector<TScanPoint> pointStore_;
-  std::unique_ptr<TCorrRange> CorrTables[2][2], CorrCopies[2][2], ReferenceTables[2][2];
-  std::unique_ptr<TFOMCorrRange> FomTables[2][2], FomCopies[2][2];
-  std::unique_ptr<TRcvCorrRange> RefRcvTables[2], RefRcvCopies[2], TestRcvTables[2], TestRcvCopies[2];
   std::unique_ptr<TFixtRange> DmbRanges[2], EmbRanges[2];
-  std::unique_ptr<TPowerCorrRange> PowerTables[2];
   ReadyList SParamReady[2][2], WaveReady[2][2], SensorReady[2], VoltReady[2];
   std::vector<int> emptyList_;
 
   ErrorCorrectionStage correction_;
   PortExtensionStage extension_;
   FixtureSimulatorStage simulator_;
-  // The resampled table of a pair, built on first use.
-  const TCorrRange* Resampled(int r, int s) {
-    const TCorrRange* t = CorrCopies[r][s].get();
-    return t ? t : GetInterpolatedCorrection(r, s);
-  }
 };
 
 }  // namespace orbel
