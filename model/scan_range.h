@@ -150,6 +150,9 @@ public:
   bool IsEmbActiveOnPort(int port) const;
   const PathPlan& Paths() const { return paths_; }
   bool IsAnySimulatorFunctionActive() const { return ZConvActive || DmbActive || EmbActive || MatrixConvActive; }
+  // Whether impedance conversion or de-embedding runs on some port, as the last change decided.
+  bool IsZConvActive() const { return ZConvActive; }
+  bool IsDmbActive() const { return DmbActive; }
 
   // ---- interpolation states
   int GetCorrectionState(int r, int s);
@@ -357,17 +360,10 @@ public:
 
   TFixtParam DmbNetwork[2], EmbNetwork[2], DifMatchNetwork[2];
   TS4pParam S4pNetwork[2];
-  bool FixedPointMode = false;
-  int FixedPointPort = 0, FixedPointIndex = 0;
   bool AutoExtPort[2] = {true, true};
   int AutoExtMethod = kAutoExtCurrentSpan;
   double AutoExtUserStart, AutoExtUserStop;
   bool AutoExtIncludeLoss = false, AutoExtAdjustMismatch = false;
-  bool ZConvActive = false, DmbActive = false, EmbActive = false;
-  bool MatrixConvActive = false;
-  bool VoltmeterNeeded = false;
-  int LastPointIndex = -1;
-  bool PointsProcessed = false;
 
 protected:
   void ResetPointStorage(int n) override;
@@ -389,6 +385,15 @@ private:
   void TakeLoadedState(TScanRange& fresh, bool withCorrection, bool withData);
   void RecomputePaths();
 
+  // What the last change decided and where the sweep stands; the ready lists and the
+  // pipeline read them, no caller sets them.
+  bool ZConvActive = false, DmbActive = false, EmbActive = false;
+  bool MatrixConvActive = false;
+  bool VoltmeterNeeded = false;
+  int LastPointIndex = -1;
+  bool PointsProcessed = false;
+  bool FixedPointMode = false;
+  int FixedPointPort = 0, FixedPointIndex = 0;
   PathPlan paths_;
   // Every point of the range, contiguous; points_ of the plan points into it.
   std::vector<TScanPoint> pointStore_;

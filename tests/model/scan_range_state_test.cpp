@@ -119,7 +119,7 @@ std::vector<std::string> SavedText(const TScanRange& r, int saveType) {
 TEST(ScanRangeState, RoundTripGivesTheSameCorrectedOutput) {
   TScanRange a;
   SetUpFullRange(a);
-  ASSERT_TRUE(a.DmbActive && a.ZConvActive);
+  ASSERT_TRUE(a.IsDmbActive() && a.IsZConvActive());
   FeedSame(a);
   TFastIni store;
   a.SaveToIni(store, kSection, kCdst);
@@ -133,7 +133,7 @@ TEST(ScanRangeState, RoundTripGivesTheSameCorrectedOutput) {
   EXPECT_EQ(b.SweepType, kSweepSegm);
   ASSERT_EQ(b.Count(), a.Count());
   EXPECT_TRUE(b.CorrectionEnabled && b.PortExtensionsEnabled && b.IsPowerCorrActive(0));
-  EXPECT_TRUE(b.DmbActive && b.ZConvActive);
+  EXPECT_TRUE(b.IsDmbActive() && b.IsZConvActive());
   EXPECT_EQ(b.DmbFile[1], "line");
   EXPECT_EQ(b.GetCorrRange(1, 0)->CalTypeEx, "SOLT");
   // The data of the file are on the points, and the channel goes to hold.
