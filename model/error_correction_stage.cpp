@@ -66,20 +66,21 @@ void ErrorCorrectionStage::SetFomCorrection(TScanRange& range, int r, int s, std
 
 void ErrorCorrectionStage::SetTestRcvCorrection(TScanRange& range, int port, std::unique_ptr<TRcvCorrRange> table) {
   CheckPort(port);
-  if (!testRcvTables_[port] && !table) return;
-  RemoveTestRcvCorrRange(port);
-  const bool usable = table && table->IsUsable();
-  testRcvTables_[port] = std::move(table);
-  if (usable) range.RcvCorrEnabled[port] = true;
-  range.Notify(kChangeSetting);
+  InstallRcvTable(range, port, testRcvTables_[port], testRcvCopies_[port], std::move(table));
 }
 
 void ErrorCorrectionStage::SetRefRcvCorrection(TScanRange& range, int port, std::unique_ptr<TRcvCorrRange> table) {
   CheckPort(port);
-  if (!refRcvTables_[port] && !table) return;
-  RemoveRefRcvCorrRange(port);
+  InstallRcvTable(range, port, refRcvTables_[port], refRcvCopies_[port], std::move(table));
+}
+
+void ErrorCorrectionStage::InstallRcvTable(TScanRange& range, int port, std::unique_ptr<TRcvCorrRange>& slot,
+                                           std::unique_ptr<TRcvCorrRange>& copy, std::unique_ptr<TRcvCorrRange> table) {
+  if (!slot && !table) return;
+  slot.reset();
+  copy.reset();
   const bool usable = table && table->IsUsable();
-  refRcvTables_[port] = std::move(table);
+  slot = std::move(table);
   if (usable) range.RcvCorrEnabled[port] = true;
   range.Notify(kChangeSetting);
 }

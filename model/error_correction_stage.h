@@ -102,6 +102,10 @@ private:
                                                                 int r) const;
   std::unique_ptr<TRcvCorrRange> BuildInterpolatedRcvCorrection(const TScanRange& range, const TRcvCorrRange& table,
                                                                 int port) const;
+  // Installs a receiver table of a port in its slot (a usable one switches the port's
+  // receiver correction on); the slot's resampled copy goes.
+  void InstallRcvTable(TScanRange& range, int port, std::unique_ptr<TRcvCorrRange>& slot,
+                       std::unique_ptr<TRcvCorrRange>& copy, std::unique_ptr<TRcvCorrRange> table);
   // The resampled table of a pair, built on first use.
   const TCorrRange* Resampled(const TScanRange& range, int r, int s) {
     const TCorrRange* t = corrCopies_[r][s].get();
