@@ -1,7 +1,10 @@
-// Error correction, the first stage of a point: the correction tables' terms applied to the
-// measured ratios of a source port's column, by the method code of each pair's table.
+// Error correction, the first stage of a point: the installed tables and their resampled
+// copies, what applies, the receiver and power correction, and the tables' terms applied to
+// the measured ratios of a source port's column by the method code of each pair's table.
 #include "model/error_correction_stage.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "foundation/abort.h"
@@ -15,36 +18,414 @@ namespace {
 void CheckPort(int p) {
   if (p < 0 || p > 1) throw EAbort("Invalid port index", 221);
 }
+// Calibration ports from a file are indexes only when they are two distinct ports 0..1.
+bool ValidPair(const int ports[2]) {
+  return static_cast<unsigned>(ports[0]) < 2 && static_cast<unsigned>(ports[1]) < 2 && ports[0] != ports[1];
+}
 inline ErrorTerms TermsOf(const TCorrPoint& p) { return ErrorTerms{p.Tracking, p.Directivity, p.Match}; }
-inline Complex Ratio(const TRawScanPoint& p, int r, int s) { return p.T[r][s] / p.R[s][s]; }
 }  // namespace
+
+// ---- installing and removing tables
+
+void ErrorCorrectionStage::SetCorrection(TScanRange& range, int r, int s, std::unique_ptr<TCorrRange> table) {
+  CheckPort(r);
+  CheckPort(s);
+  if (!corrTables_[r][s] && !table) return;
+  RemoveCalibrationOf(r, s);
+  corrCopies_[r][s].reset();
+  const bool usable = table && table->IsUsable();
+  corrTables_[r][s] = std::move(table);
+  if (usable) range.CorrectionEnabled = true;
+  range.Notify(kChangeSetting);
+}
+
+void ErrorCorrectionStage::SetReferenceCorrection(TScanRange& range, int r, int s, std::unique_ptr<TCorrRange> table) {
+  CheckPort(r);
+  CheckPort(s);
+  if (!referenceTables_[r][s] && !table) return;
+  RemoveReferenceCalibrationOf(r, s);
+  referenceTables_[r][s] = std::move(table);
+  range.ReferenceCorrection = false;
+  for (auto& row : referenceTables_)
+    for (auto& t : row)
+      if (t) range.ReferenceCorrection = true;
+  range.Notify(kChangeSetting);
+}
+
+void ErrorCorrectionStage::SetFomCorrection(TScanRange& range, int r, int s, std::unique_ptr<TFOMCorrRange> table) {
+  CheckPort(r);
+  CheckPort(s);
+  if (!fomTables_[r][s] && !table) return;
+  RemoveFomCalibrationOf(r, s);
+  fomCopies_[r][s].reset();
+  const bool usable = table && table->IsUsable();
+  fomTables_[r][s] = std::move(table);
+  if (usable) range.CorrectionEnabled = true;
+  range.Notify(kChangeSetting);
+}
+
+void ErrorCorrectionStage::SetTestRcvCorrection(TScanRange& range, int port, std::unique_ptr<TRcvCorrRange> table) {
+  CheckPort(port);
+  InstallRcvTable(range, port, testRcvTables_[port], testRcvCopies_[port], std::move(table));
+}
+
+void ErrorCorrectionStage::SetRefRcvCorrection(TScanRange& range, int port, std::unique_ptr<TRcvCorrRange> table) {
+  CheckPort(port);
+  InstallRcvTable(range, port, refRcvTables_[port], refRcvCopies_[port], std::move(table));
+}
+
+void ErrorCorrectionStage::InstallRcvTable(TScanRange& range, int port, std::unique_ptr<TRcvCorrRange>& slot,
+                                           std::unique_ptr<TRcvCorrRange>& copy, std::unique_ptr<TRcvCorrRange> table) {
+  if (!slot && !table) return;
+  slot.reset();
+  copy.reset();
+  const bool usable = table && table->IsUsable();
+  slot = std::move(table);
+  if (usable) range.RcvCorrEnabled[port] = true;
+  range.Notify(kChangeSetting);
+}
+
+void ErrorCorrectionStage::SetPowerCorrRange(TScanRange& range, int port, std::unique_ptr<TPowerCorrRange> table) {
+  CheckPort(port);
+  if (!powerTables_[port] && !table) return;
+  const bool usable = table && table->IsUsable();
+  powerTables_[port] = std::move(table);
+  if (usable && !range.PowerCorrEnabled[port]) range.SetPowerCorrEnabled(port, true);
+  else range.PointPowersChanged(true);
+}
+
+void ErrorCorrectionStage::RemoveCorrRange(int r, int s) {
+  corrTables_[r][s].reset();
+  corrCopies_[r][s].reset();
+}
+void ErrorCorrectionStage::RemoveFomCorrRange(int r, int s) {
+  fomTables_[r][s].reset();
+  fomCopies_[r][s].reset();
+}
+void ErrorCorrectionStage::RemoveTestRcvCorrRange(int port) {
+  testRcvTables_[port].reset();
+  testRcvCopies_[port].reset();
+}
+void ErrorCorrectionStage::RemoveRefRcvCorrRange(int port) {
+  refRcvTables_[port].reset();
+  refRcvCopies_[port].reset();
+}
+
+void ErrorCorrectionStage::RemoveCalibrationOf(int r, int s) {
+  const TCorrRange* t = corrTables_[r][s].get();
+  if (!t) return;
+  const int p0 = t->CalPorts[0], p1 = t->CalPorts[1];
+  // Ports from a file that are no valid pair can't name other tables: remove this one only.
+  if ((t->Method() == CalMethod::OnePath || t->IsMultiPortSet()) && ValidPair(t->CalPorts)) {
+    if (t->Method() == CalMethod::OnePath) {
+      RemoveCorrRange(p0, p1);
+      RemoveCorrRange(p1, p1);
+      RemoveCorrRange(r, s);
+    } else {
+      for (int a : {p0, p1})
+        for (int b : {p0, p1}) RemoveCorrRange(a, b);
+      RemoveCorrRange(r, s);
+    }
+    return;
+  }
+  RemoveCorrRange(r, s);
+}
+
+void ErrorCorrectionStage::RemoveReferenceCalibrationOf(int r, int s) {
+  const TCorrRange* t = referenceTables_[r][s].get();
+  if (!t) return;
+  if (t->IsMultiPortSet() && ValidPair(t->CalPorts)) {
+    const int p0 = t->CalPorts[0], p1 = t->CalPorts[1];
+    for (int a : {p0, p1})
+      for (int b : {p0, p1}) RemoveReferenceCorrRange(a, b);
+  }
+  RemoveReferenceCorrRange(r, s);
+}
+
+void ErrorCorrectionStage::RemoveFomCalibrationOf(int r, int s) {
+  const TFOMCorrRange* t = fomTables_[r][s].get();
+  if (!t) return;
+  if (ValidPair(t->CalPorts)) {
+    const int p0 = t->CalPorts[0], p1 = t->CalPorts[1];
+    RemoveFomCorrRange(p0, p0);
+    RemoveFomCorrRange(p1, p1);
+    RemoveFomCorrRange(p0, p1);
+    RemoveFomCorrRange(p1, p0);
+  }
+  RemoveFomCorrRange(r, s);
+}
+
+void ErrorCorrectionStage::ClearCorrections() {
+  for (int r = 0; r < 2; ++r)
+    for (int s = 0; s < 2; ++s) RemoveCorrRange(r, s);
+}
+
+void ErrorCorrectionStage::ClearFomCorrections() {
+  for (int r = 0; r < 2; ++r)
+    for (int s = 0; s < 2; ++s) RemoveFomCorrRange(r, s);
+}
+
+// The drop operations check their ports: they index slots.
+void ErrorCorrectionStage::DropResampledCorrection(int r, int s) {
+  CheckPort(r);
+  CheckPort(s);
+  corrCopies_[r][s].reset();
+}
+void ErrorCorrectionStage::DropResampledFomCorrection(int r, int s) {
+  CheckPort(r);
+  CheckPort(s);
+  fomCopies_[r][s].reset();
+}
+void ErrorCorrectionStage::DropResampledTestRcvCorrection(int port) {
+  CheckPort(port);
+  testRcvCopies_[port].reset();
+}
+void ErrorCorrectionStage::DropResampledRefRcvCorrection(int port) {
+  CheckPort(port);
+  refRcvCopies_[port].reset();
+}
+
+std::unique_ptr<TCorrRange> ErrorCorrectionStage::BuildInterpolatedCorrection(const TScanRange& range,
+                                                                         const TCorrRange& table, int s) const {
+  auto copy = std::make_unique<TCorrRange>(table.Type, table.CalPorts, range);
+  int state = 0;
+  for (int i = 0; i < range.Count(); ++i) {
+    TCorrPoint& p = copy->Points[static_cast<size_t>(i)];
+    p.Tracking = p.Directivity = p.Match = Complex{};
+    double x = table.FrequencyFlag ? range.Point(i)->Stimulus : range.Point(i)->SourcePower[s];
+    table.InterpolateAt(x, p.Tracking, p.Directivity, p.Match);
+    state |= GradeFraction(x);
+  }
+  copy->InterpolationState = table.IsUsable() ? state : kExtrapolated;
+  return copy;
+}
+
+std::unique_ptr<TFOMCorrRange> ErrorCorrectionStage::BuildInterpolatedFomCorrection(const TScanRange& range,
+                                                                               const TFOMCorrRange& table, int r) const {
+  auto copy = std::make_unique<TFOMCorrRange>(range, r, table.CalPorts);
+  int state = 0;
+  for (int i = 0; i < range.Count(); ++i) {
+    TFOMCorrPoint& p = copy->Points[static_cast<size_t>(i)];
+    p.Tracking = p.Directivity = p.Match = Complex{};
+    p.Factor = 0;
+    double x = range.RawPoint(i)->PortFrequency[range.OffsetType == 1 ? 1 : r];
+    table.InterpolateAt(x, p.Tracking, p.Directivity, p.Match, p.Factor);
+    state |= GradeFraction(x);
+  }
+  copy->InterpolationState = table.IsUsable() ? state : kExtrapolated;
+  return copy;
+}
+
+std::unique_ptr<TRcvCorrRange> ErrorCorrectionStage::BuildInterpolatedRcvCorrection(const TScanRange& range,
+                                                                               const TRcvCorrRange& table,
+                                                                               int port) const {
+  auto copy = std::make_unique<TRcvCorrRange>(range);
+  int state = 0;
+  for (int i = 0; i < range.Count(); ++i) {
+    TRcvCorrPoint& p = copy->Points[static_cast<size_t>(i)];
+    p.Factor = 0;
+    double x = table.FrequencyFlag ? range.RawPoint(i)->PortFrequency[range.OffsetType == 1 ? 1 : port]
+                                   : range.Point(i)->SourcePower[port];
+    table.InterpolateAt(x, p.Factor);
+    state |= GradeFraction(x);
+  }
+  copy->InterpolationState = table.IsUsable() ? state : kExtrapolated;
+  return copy;
+}
+
+TCorrRange* ErrorCorrectionStage::GetInterpolatedCorrection(const TScanRange& range, int r, int s) {
+  CheckPort(r);
+  CheckPort(s);
+  if (!corrTables_[r][s]) return nullptr;
+  if (!corrCopies_[r][s]) corrCopies_[r][s] = BuildInterpolatedCorrection(range, *corrTables_[r][s], s);
+  return corrCopies_[r][s].get();
+}
+
+TFOMCorrRange* ErrorCorrectionStage::GetInterpolatedFomCorrection(const TScanRange& range, int r, int s) {
+  CheckPort(r);
+  CheckPort(s);
+  if (!fomTables_[r][s]) return nullptr;
+  if (!fomCopies_[r][s]) fomCopies_[r][s] = BuildInterpolatedFomCorrection(range, *fomTables_[r][s], r);
+  return fomCopies_[r][s].get();
+}
+
+TRcvCorrRange* ErrorCorrectionStage::GetInterpolatedTestRcvCorrection(const TScanRange& range, int port) {
+  CheckPort(port);
+  if (!testRcvTables_[port]) return nullptr;
+  if (!testRcvCopies_[port]) testRcvCopies_[port] = BuildInterpolatedRcvCorrection(range, *testRcvTables_[port], port);
+  return testRcvCopies_[port].get();
+}
+
+TRcvCorrRange* ErrorCorrectionStage::GetInterpolatedRefRcvCorrection(const TScanRange& range, int port) {
+  CheckPort(port);
+  if (!refRcvTables_[port]) return nullptr;
+  if (!refRcvCopies_[port]) refRcvCopies_[port] = BuildInterpolatedRcvCorrection(range, *refRcvTables_[port], port);
+  return refRcvCopies_[port].get();
+}
+
+TPowerCorrRange* ErrorCorrectionStage::GetPowerCorrRange(int port) const {
+  CheckPort(port);
+  return powerTables_[port].get();
+}
+
+void ErrorCorrectionStage::DropAllResampled() {
+  for (int r = 0; r < 2; ++r) {
+    for (int s = 0; s < 2; ++s) {
+      corrCopies_[r][s].reset();
+      fomCopies_[r][s].reset();
+    }
+    testRcvCopies_[r].reset();
+    refRcvCopies_[r].reset();
+  }
+}
+
+void ErrorCorrectionStage::SwapTables(ErrorCorrectionStage& o) {
+  using std::swap;
+  swap(corrTables_, o.corrTables_);
+  swap(referenceTables_, o.referenceTables_);
+  swap(fomTables_, o.fomTables_);
+  swap(refRcvTables_, o.refRcvTables_);
+  swap(testRcvTables_, o.testRcvTables_);
+  swap(powerTables_, o.powerTables_);
+  DropAllResampled();
+  o.DropAllResampled();
+}
+
+// ---- what is applied
+
+bool ErrorCorrectionStage::IsSystemCorrectionActive(const TScanRange& range, int r, int s) const {
+  return range.CorrectionEnabled && !range.FomState && corrTables_[r][s] != nullptr;
+}
+bool ErrorCorrectionStage::IsFomCorrectionActive(const TScanRange& range, int r, int s) const {
+  return range.CorrectionEnabled && range.FomState && range.OffsetType == kOffsetPort && fomTables_[r][s] != nullptr;
+}
+bool ErrorCorrectionStage::IsCorrectionActive(const TScanRange& range, int r, int s) const {
+  return range.FomState && range.OffsetType == kOffsetPort ? IsFomCorrectionActive(range, r, s)
+                                                           : IsSystemCorrectionActive(range, r, s);
+}
+// An unusable table corrects nothing, so it counts as not installed.
+bool ErrorCorrectionStage::IsRcvCorrActive(const TScanRange& range, int kind, int port) const {
+  if (kind != 2 && kind != 4) return false;
+  CheckPort(port);
+  const auto& t = kind == 4 ? testRcvTables_[port] : refRcvTables_[port];
+  return range.RcvCorrEnabled[port] && t && t->IsUsable();
+}
+bool ErrorCorrectionStage::IsPowerCorrActive(const TScanRange& range, int port) const {
+  CheckPort(port);
+  return range.PowerCorrEnabled[port] && powerTables_[port] && powerTables_[port]->IsUsable();
+}
+bool ErrorCorrectionStage::HasPortReflectionCal(const TScanRange& range, int port) const {
+  CheckPort(port);
+  const TCorrRange* t = corrTables_[port][port].get();
+  if (!range.CorrectionEnabled || range.FomState || !t || !t->IsUsable()) return false;
+  return t->HasReflectionTerms();
+}
+bool ErrorCorrectionStage::IsFullSoltCorrection(const TScanRange& range, int r, int s) const {
+  CheckPort(r);
+  CheckPort(s);
+  const TCorrRange* t = corrTables_[r][s].get();
+  if (!range.CorrectionEnabled || range.FomState || !t || !t->IsUsable()) return false;
+  return t->IsMultiPortSet();
+}
+
+// ---- interpolation states
+
+int ErrorCorrectionStage::GetCorrectionState(const TScanRange& range, int r, int s) {
+  CheckPort(r);
+  CheckPort(s);
+  if (range.FomState) {
+    if (range.OffsetType != kOffsetPort || !fomTables_[r][s]) return 0;
+    const TFOMCorrRange* c = GetInterpolatedFomCorrection(range, r, s);
+    return c ? c->InterpolationState : 0;
+  }
+  const TCorrRange* c = GetInterpolatedCorrection(range, r, s);
+  return c ? c->InterpolationState : 0;
+}
+
+int ErrorCorrectionStage::GetRcvCorrState(const TScanRange& range, int kind, int port) {
+  if (kind != 2 && kind != 4) return 0;
+  const TRcvCorrRange* c =
+      kind == 4 ? GetInterpolatedTestRcvCorrection(range, port) : GetInterpolatedRefRcvCorrection(range, port);
+  return c ? c->InterpolationState : 0;
+}
+
+int ErrorCorrectionStage::GetPowerCorrState(int port) const {
+  CheckPort(port);
+  return powerTables_[port] ? powerTables_[port]->InterpolationState : 0;
+}
+
+std::string ErrorCorrectionStage::GetPowerCorrStatusText(const TScanRange& range, int port) const {
+  if (!IsPowerCorrActive(range, port)) return "NONE";
+  switch (GetPowerCorrState(port)) {
+    case kOnPoints: return "PC";
+    case kInterpolated: return "PC?";
+    case kExtrapolated: return "PC!";
+    default: return "NONE";
+  }
+}
+
+// ---- receiver and power correction
+
+Complex ErrorCorrectionStage::CorrectReceiverWave(const TScanRange& range, int kind, int r, int i, Complex wave) {
+  if (!IsRcvCorrActive(range, kind, r)) return wave;
+  const TRcvCorrRange* c =
+      kind == 4 ? GetInterpolatedTestRcvCorrection(range, r) : GetInterpolatedRefRcvCorrection(range, r);
+  return c ? wave * (1.0 / c->Points[static_cast<size_t>(i)].Factor) : wave;
+}
+
+double ErrorCorrectionStage::GetPointPowerCorrection(const TScanRange& range, int port, int i) {
+  if (port < 0 || port > 1 || !IsPowerCorrActive(range, port)) return 0.0;
+  TPowerCorrRange& table = *powerTables_[port];
+  const TRawScanPoint* p = range.RawPoint(i);
+  double x = table.FrequencyFlag ? p->PortFrequency[range.OffsetType == kOffsetSrcR ? 0 : port] : p->SourcePower[port];
+  double c = 0.0;  // preset: an active table is usable, so the lookup always writes
+  table.InterpolateAt(x, c);
+  powerCorrMargin_ = std::floor(std::max(powerCorrMargin_, c) + 0.5);
+  table.InterpolationState |= GradeFraction(x);
+  return c;
+}
+
+double ErrorCorrectionStage::GetPowerCorrection(const TScanRange& range, int port, double frequency) const {
+  if (!IsPowerCorrActive(range, port) || !powerTables_[port]->FrequencyFlag) return 0.0;
+  double c = 0.0;
+  powerTables_[port]->InterpolateAt(frequency, c);
+  return c;
+}
+
+void ErrorCorrectionStage::ResetPowerCorrectionState() {
+  powerCorrMargin_ = 0;
+  for (auto& t : powerTables_)
+    if (t) t->InterpolationState = 0;
+}
+
+// ---- the per-point steps
 
 void ErrorCorrectionStage::Prepare(const TScanRange& range) {
   for (int r = 0; r < 2; ++r)
     for (int s = 0; s < 2; ++s) {
-      const TCorrRange* t = range.CorrTables[r][s].get();
-      fullSet_[r][s] = t && t->Method() == CalMethod::TwoPort && IsFullTwoPortSetUsable(range, *t);
+      const TCorrRange* t = corrTables_[r][s].get();
+      fullSet_[r][s] = t && t->Method() == CalMethod::TwoPort && IsFullTwoPortSetUsable(*t);
     }
 }
 
-bool ErrorCorrectionStage::IsFullTwoPortSetUsable(const TScanRange& range, const TCorrRange& k) {
-  if (!range.UsableCalPorts(k)) return false;
+bool ErrorCorrectionStage::IsFullTwoPortSetUsable(const TCorrRange& k) const {
+  if (!ValidPair(k.CalPorts)) return false;
   for (int a : {k.CalPorts[0], k.CalPorts[1]})
     for (int b : {k.CalPorts[0], k.CalPorts[1]}) {
-      const TCorrRange* t = range.CorrTables[a][b].get();
+      const TCorrRange* t = corrTables_[a][b].get();
       if (!t || t->Method() != CalMethod::TwoPort || !t->IsUsable()) return false;
     }
   return true;
 }
 
-void ErrorCorrectionStage::CorrectColumn(TScanRange& range, int s, int i, Complex (&block)[2][2]) const {
+void ErrorCorrectionStage::CorrectColumn(TScanRange& range, int s, int i, Complex (&block)[2][2]) {
   CheckPort(s);
   const TScanPoint& p = *range.ScanPoint(i);
   const size_t at = static_cast<size_t>(i);
-  if (range.paths_.correctedAfter[s][s] == s) {
-    const TCorrRange* installed = range.CorrTables[s][s].get();
-    const TCorrRange* k = range.CorrectionEnabled && installed && installed->IsUsable() ? range.Resampled(s, s) : nullptr;
-    const Complex m = Ratio(p, s, s);
+  if (range.Paths().correctedAfter[s][s] == s) {
+    const TCorrRange* installed = corrTables_[s][s].get();
+    const TCorrRange* k = range.CorrectionEnabled && installed && installed->IsUsable() ? Resampled(range, s, s) : nullptr;
+    const Complex m = MeasuredRatio(p, s, s);
     bool done = false;
     if (k) {
       const TCorrPoint& t = k->Points[at];
@@ -76,10 +457,10 @@ void ErrorCorrectionStage::CorrectColumn(TScanRange& range, int s, int i, Comple
     if (!done) block[s][s] = p.ApplySystemCorrection(s, s, m);
   }
   for (int r = 0; r < 2; ++r) {
-    if (r == s || range.paths_.correctedAfter[r][s] != s) continue;
-    const TCorrRange* installed = range.CorrTables[r][s].get();
-    const TCorrRange* k = range.CorrectionEnabled && installed && installed->IsUsable() ? range.Resampled(r, s) : nullptr;
-    const Complex m = Ratio(p, r, s);
+    if (r == s || range.Paths().correctedAfter[r][s] != s) continue;
+    const TCorrRange* installed = corrTables_[r][s].get();
+    const TCorrRange* k = range.CorrectionEnabled && installed && installed->IsUsable() ? Resampled(range, r, s) : nullptr;
+    const Complex m = MeasuredRatio(p, r, s);
     if (!k) {
       block[r][s] = m;
       continue;
@@ -87,12 +468,12 @@ void ErrorCorrectionStage::CorrectColumn(TScanRange& range, int s, int i, Comple
     const TCorrPoint& t = k->Points[at];
     switch (k->Method()) {
       case CalMethod::OnePath: {
-        const TCorrRange* reflInstalled = range.CorrTables[s][s].get();
+        const TCorrRange* reflInstalled = corrTables_[s][s].get();
         if (!reflInstalled || !reflInstalled->IsUsable()) {
           block[r][s] = m;  // without its reflection partner the one-path form has no match
           break;
         }
-        const Complex es = range.Resampled(s, s)->Points[at].Match;
+        const Complex es = Resampled(range, s, s)->Points[at].Match;
         block[r][s] = OnePathTransmissionCorrect(m, block[s][s], es, t.Tracking, t.Directivity);
         break;
       }
@@ -115,23 +496,23 @@ void ErrorCorrectionStage::CorrectColumn(TScanRange& range, int s, int i, Comple
   }
 }
 
-void ErrorCorrectionStage::CorrectFullTwoPort(TScanRange& range, int a, int b, int i, Complex (&block)[2][2]) const {
+void ErrorCorrectionStage::CorrectFullTwoPort(TScanRange& range, int a, int b, int i, Complex (&block)[2][2]) {
   CheckPort(a);
   CheckPort(b);
   const TScanPoint& p = *range.ScanPoint(i);
   const size_t at = static_cast<size_t>(i);
   // Both ratios of a source share its reference wave: one quotient per source.
-  const Complex ra = Complex{1, 0} / p.R[a][a], rb = Complex{1, 0} / p.R[b][b];
-  const Mat2 s = FullTwoPortCorrect(p.T[a][a] * ra, p.T[b][a] * ra, p.T[a][b] * rb, p.T[b][b] * rb,
-                                    TermsOf(range.Resampled(a, a)->Points[at]), TermsOf(range.Resampled(b, b)->Points[at]),
-                                    TermsOf(range.Resampled(b, a)->Points[at]), TermsOf(range.Resampled(a, b)->Points[at]));
+  const Complex ra = Complex{1, 0} / p.RefWave[a][a], rb = Complex{1, 0} / p.RefWave[b][b];
+  const Mat2 s = FullTwoPortCorrect(p.TestWave[a][a] * ra, p.TestWave[b][a] * ra, p.TestWave[a][b] * rb, p.TestWave[b][b] * rb,
+                                    TermsOf(Resampled(range, a, a)->Points[at]), TermsOf(Resampled(range, b, b)->Points[at]),
+                                    TermsOf(Resampled(range, b, a)->Points[at]), TermsOf(Resampled(range, a, b)->Points[at]));
   block[a][a] = s.m[0][0];
   block[b][a] = s.m[1][0];
   block[a][b] = s.m[0][1];
   block[b][b] = s.m[1][1];
 }
 
-void ErrorCorrectionStage::CorrectNPort(TScanRange& range, const int* ports, int n, int i, Complex (&block)[2][2]) const {
+void ErrorCorrectionStage::CorrectNPort(TScanRange& range, const int* ports, int n, int i, Complex (&block)[2][2]) {
   if (n == 2) return CorrectFullTwoPort(range, ports[0], ports[1], i, block);
   if (n < 1) return;
   for (int j = 0; j < n; ++j) CheckPort(ports[j]);
@@ -142,18 +523,41 @@ void ErrorCorrectionStage::CorrectNPort(TScanRange& range, const int* ports, int
   std::vector<Complex> ref(count);
   std::vector<ErrorTerms> terms(count * count);
   for (int j = 0; j < n; ++j) {
-    ref[static_cast<size_t>(j)] = p.R[ports[j]][ports[j]];
+    ref[static_cast<size_t>(j)] = p.RefWave[ports[j]][ports[j]];
     for (int k = 0; k < n; ++k) {
-      const TCorrRange* installed = range.CorrTables[ports[j]][ports[k]].get();
+      const TCorrRange* installed = corrTables_[ports[j]][ports[k]].get();
       if (!installed || !installed->IsUsable()) return;
       terms[static_cast<size_t>(j) * count + static_cast<size_t>(k)] =
-          TermsOf(range.GetInterpolatedCorrection(ports[j], ports[k])->Points[at]);
-      test[j][k] = p.T[ports[j]][ports[k]];
+          TermsOf(GetInterpolatedCorrection(range, ports[j], ports[k])->Points[at]);
+      test[j][k] = p.TestWave[ports[j]][ports[k]];
     }
   }
   const ComplexMatrix s = NPortCorrect(test, ref, terms);
   for (int j = 0; j < n; ++j)
     for (int k = 0; k < n; ++k) block[ports[j]][ports[k]] = s[j][k];
+}
+
+void ErrorCorrectionStage::CorrectOffsetPath(TScanRange& range, int r, int s, int i) {
+  TScanPoint* p = range.ScanPoint(i);
+  const Complex m = MeasuredRatio(*p, r, s);
+  const TFOMCorrRange* own = range.CorrectionEnabled && fomTables_[r][s] && fomTables_[r][s]->IsUsable()
+                                 ? GetInterpolatedFomCorrection(range, r, s) : nullptr;
+  if (own && r == s) {
+    const TFOMCorrPoint& k = own->Points[static_cast<size_t>(i)];
+    p->Data[s][s] = BilinearCorrect(m, k.Directivity, k.Tracking, k.Match);
+  } else if (own) {
+    const TFOMCorrRange* refl =
+        fomTables_[s][s] && fomTables_[s][s]->IsUsable() ? GetInterpolatedFomCorrection(range, s, s) : nullptr;
+    if (!refl) {
+      p->Data[r][s] = m;  // the reflection partner is missing: the raw ratio
+    } else {
+      const TFOMCorrPoint& k = refl->Points[static_cast<size_t>(i)];
+      const TFOMCorrPoint& l = own->Points[static_cast<size_t>(i)];
+      p->Data[r][s] = ScalarMismatchCorrect(m, p->Data[s][s], p->Data[r][r], k.Match, k.Factor * l.Factor, l.Match);
+    }
+  } else {
+    p->Data[r][s] = p->ApplySystemCorrection(r, s, m);
+  }
 }
 
 }  // namespace orbel

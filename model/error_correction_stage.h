@@ -1,29 +1,122 @@
 #pragma once
-// Error correction, the first stage of a point: the column of the source port that just
-// arrived, corrected by the method code (CalMethod) of each pair's resampled table; the
-// factory system correction where no table applies. Holds what each change decides once:
-// which pairs belong to a complete, usable two-port set. The tables stay in the range's slots.
+// Error correction, the first stage of a point. Owns the installed correction tables of every
+// kind (system, reference, offset-mode, receiver and power), their copies resampled onto the
+// present points with their interpolation states, and answers which correction applies. Per
+// point it corrects the column of the source port that just arrived by the method code
+// (CalMethod) of each pair's resampled table, the factory system correction where no table
+// applies, and the offset paths by their offset-mode tables. Holds what each change decides
+// once: which pairs belong to a complete, usable two-port set. The range's methods of the
+// same names are its face; the switches stay in the range's CorrectionSettings.
+#include <memory>
+#include <string>
+
 #include "foundation/complex.h"
+#include "model/correction_tables.h"
 
 namespace orbel {
 
-class TCorrRange;
 class TScanRange;
 
 class ErrorCorrectionStage {
 public:
   void Prepare(const TScanRange& range);
 
-  // The Parts' ApplyErrorCorrection, ApplyFullTwoPortCorrection and ApplyNPortCorrection.
-  void CorrectColumn(TScanRange& range, int s, int i, Complex (&block)[2][2]) const;
-  void CorrectFullTwoPort(TScanRange& range, int a, int b, int i, Complex (&block)[2][2]) const;
-  void CorrectNPort(TScanRange& range, const int* ports, int n, int i, Complex (&block)[2][2]) const;
+  // ---- installing and removing tables (the range's methods of the same names)
+  void SetCorrection(TScanRange& range, int r, int s, std::unique_ptr<TCorrRange> table);
+  void SetReferenceCorrection(TScanRange& range, int r, int s, std::unique_ptr<TCorrRange> table);
+  void SetFomCorrection(TScanRange& range, int r, int s, std::unique_ptr<TFOMCorrRange> table);
+  void SetTestRcvCorrection(TScanRange& range, int port, std::unique_ptr<TRcvCorrRange> table);
+  void SetRefRcvCorrection(TScanRange& range, int port, std::unique_ptr<TRcvCorrRange> table);
+  void SetPowerCorrRange(TScanRange& range, int port, std::unique_ptr<TPowerCorrRange> table);
+  void RemoveCorrRange(int r, int s);
+  void RemoveReferenceCorrRange(int r, int s) { referenceTables_[r][s].reset(); }
+  void RemoveFomCorrRange(int r, int s);
+  void RemoveTestRcvCorrRange(int port);
+  void RemoveRefRcvCorrRange(int port);
+  void RemoveCalibrationOf(int r, int s);
+  void RemoveReferenceCalibrationOf(int r, int s);
+  void RemoveFomCalibrationOf(int r, int s);
+  void ClearCorrections();
+  void ClearFomCorrections();
+  void DropResampledCorrection(int r, int s);
+  void DropResampledFomCorrection(int r, int s);
+  void DropResampledTestRcvCorrection(int port);
+  void DropResampledRefRcvCorrection(int port);
+  // Every resampled copy goes; each is built again on first use.
+  void DropAllResampled();
+  // Exchanges the installed tables with another range's (the take-over of a loaded range);
+  // the copies of both are resampled again on first use.
+  void SwapTables(ErrorCorrectionStage& other);
 
+  // ---- the installed tables and their resampled copies
+  const TCorrRange* GetCorrRange(int r, int s) const { return corrTables_[r][s].get(); }
+  const TCorrRange* GetReferenceCorrRange(int r, int s) const { return referenceTables_[r][s].get(); }
+  const TFOMCorrRange* GetFomCorrRange(int r, int s) const { return fomTables_[r][s].get(); }
+  const TRcvCorrRange* GetTestRcvCorrRange(int p) const { return testRcvTables_[p].get(); }
+  const TRcvCorrRange* GetRefRcvCorrRange(int p) const { return refRcvTables_[p].get(); }
+  TPowerCorrRange* GetPowerCorrRange(int port) const;
+  TCorrRange* GetInterpolatedCorrection(const TScanRange& range, int r, int s);
+  TFOMCorrRange* GetInterpolatedFomCorrection(const TScanRange& range, int r, int s);
+  TRcvCorrRange* GetInterpolatedTestRcvCorrection(const TScanRange& range, int port);
+  TRcvCorrRange* GetInterpolatedRefRcvCorrection(const TScanRange& range, int port);
+
+  // ---- what is applied
+  bool IsSystemCorrectionActive(const TScanRange& range, int r, int s) const;
+  bool IsFomCorrectionActive(const TScanRange& range, int r, int s) const;
+  bool IsCorrectionActive(const TScanRange& range, int r, int s) const;
+  bool IsRcvCorrActive(const TScanRange& range, int kind, int port) const;
+  bool IsPowerCorrActive(const TScanRange& range, int port) const;
+  bool HasPortReflectionCal(const TScanRange& range, int port) const;
+  bool IsFullSoltCorrection(const TScanRange& range, int r, int s) const;
   // A full two-port table applies only when all four tables of its pair are installed,
   // usable and of that method.
-  static bool IsFullTwoPortSetUsable(const TScanRange& range, const TCorrRange& k);
+  bool IsFullTwoPortSetUsable(const TCorrRange& k) const;
+
+  // ---- interpolation states
+  int GetCorrectionState(const TScanRange& range, int r, int s);
+  int GetRcvCorrState(const TScanRange& range, int kind, int port);
+  int GetPowerCorrState(int port) const;
+  std::string GetPowerCorrStatusText(const TScanRange& range, int port) const;
+
+  // ---- receiver and power correction
+  // A wave of receiver r (kind 4 test, 2 reference) at point i divided by its receiver
+  // correction factor when that correction is active.
+  Complex CorrectReceiverWave(const TScanRange& range, int kind, int r, int i, Complex wave);
+  double GetPointPowerCorrection(const TScanRange& range, int port, int i);
+  double GetPowerCorrection(const TScanRange& range, int port, double frequency) const;
+  void ResetPowerCorrectionState();
+  // The largest power correction looked up since the last reset, rounded: it widens the
+  // lower power limit.
+  double PowerCorrMargin() const { return powerCorrMargin_; }
+
+  // ---- the per-point steps: the Parts' ApplyErrorCorrection, ApplyFullTwoPortCorrection
+  // and ApplyNPortCorrection, and the offset path's correction into the point's data.
+  void CorrectColumn(TScanRange& range, int s, int i, Complex (&block)[2][2]);
+  void CorrectFullTwoPort(TScanRange& range, int a, int b, int i, Complex (&block)[2][2]);
+  void CorrectNPort(TScanRange& range, const int* ports, int n, int i, Complex (&block)[2][2]);
+  void CorrectOffsetPath(TScanRange& range, int r, int s, int i);
 
 private:
+  std::unique_ptr<TCorrRange> BuildInterpolatedCorrection(const TScanRange& range, const TCorrRange& table, int s) const;
+  std::unique_ptr<TFOMCorrRange> BuildInterpolatedFomCorrection(const TScanRange& range, const TFOMCorrRange& table,
+                                                                int r) const;
+  std::unique_ptr<TRcvCorrRange> BuildInterpolatedRcvCorrection(const TScanRange& range, const TRcvCorrRange& table,
+                                                                int port) const;
+  // Installs a receiver table of a port in its slot (a usable one switches the port's
+  // receiver correction on); the slot's resampled copy goes.
+  void InstallRcvTable(TScanRange& range, int port, std::unique_ptr<TRcvCorrRange>& slot,
+                       std::unique_ptr<TRcvCorrRange>& copy, std::unique_ptr<TRcvCorrRange> table);
+  // The resampled table of a pair, built on first use.
+  const TCorrRange* Resampled(const TScanRange& range, int r, int s) {
+    const TCorrRange* t = corrCopies_[r][s].get();
+    return t ? t : GetInterpolatedCorrection(range, r, s);
+  }
+
+  std::unique_ptr<TCorrRange> corrTables_[2][2], corrCopies_[2][2], referenceTables_[2][2];
+  std::unique_ptr<TFOMCorrRange> fomTables_[2][2], fomCopies_[2][2];
+  std::unique_ptr<TRcvCorrRange> refRcvTables_[2], refRcvCopies_[2], testRcvTables_[2], testRcvCopies_[2];
+  std::unique_ptr<TPowerCorrRange> powerTables_[2];
+  double powerCorrMargin_ = 0;
   bool fullSet_[2][2] = {};
 };
 

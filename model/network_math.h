@@ -44,7 +44,8 @@ struct ErrorTerms {
 };
 
 // Twelve-term correction of ports a and b from the four measured ratios
-// (maa = T[a][a]/R[a][a], mba = T[b][a]/R[a][a], mab = T[a][b]/R[b][b], mbb = T[b][b]/R[b][b]).
+// (maa = TestWave[a][a]/RefWave[a][a], mba = TestWave[b][a]/RefWave[a][a],
+//  mab = TestWave[a][b]/RefWave[b][b], mbb = TestWave[b][b]/RefWave[b][b]).
 // refl_a/refl_b are the reflection tables of a and b, trans_ba the table of (b, a), trans_ab of
 // (a, b). Returns the corrected block indexed [0 = a, 1 = b][0 = a, 1 = b].
 Mat2 FullTwoPortCorrect(Complex maa, Complex mba, Complex mab, Complex mbb, const ErrorTerms& refl_a,

@@ -13,7 +13,7 @@ namespace orbel {
 TRawScanPoint::TRawScanPoint(const double portFrequencies[2], double stimulus) : TStimulusPoint(stimulus) {
   PortFrequency[0] = portFrequencies[0];
   PortFrequency[1] = portFrequencies[1];
-  for (auto& row : R)
+  for (auto& row : RefWave)
     for (auto& v : row) v = Complex{1, 0};
   ResetSystemTerms();
 }
@@ -182,33 +182,33 @@ void TRawScanRange::SwapRawSettings(TRawScanRange& o) {
 void TRawScanRange::StorePointWaves(int s, int i, const TRawPointData& record) {
   TRawScanPoint* p = RawPoint(i);
   for (int r = 0; r < 2; ++r) {
-    p->R[r][s] = record.ref[r];
-    p->T[r][s] = record.test[r];
+    p->RefWave[r][s] = record.ref[r];
+    p->TestWave[r][s] = record.test[r];
   }
   // The ratio of every path of source s divides by the source port's own reference.
-  p->R[s][s] = record.ref[s];
+  p->RefWave[s][s] = record.ref[s];
 }
 
 void TRawScanRange::StorePathWaves(int r, int s, int i, const TRawPointData& record) {
   TRawScanPoint* p = RawPoint(i);
-  p->R[r][s] = record.ref[r];
-  p->T[r][s] = record.test[r];
-  p->R[s][s] = record.ref[s];
+  p->RefWave[r][s] = record.ref[r];
+  p->TestWave[r][s] = record.test[r];
+  p->RefWave[s][s] = record.ref[s];
 }
 
 void TRawScanRange::StoreVcoCalValue(int s, int i, std::uint16_t value) {
   TRawScanPoint* p = RawPoint(i);
   for (int r = 0; r < 2; ++r) {
-    p->T[r][s] = Complex{static_cast<double>(value), 0};
-    p->R[r][s] = Complex{1, 0};
+    p->TestWave[r][s] = Complex{static_cast<double>(value), 0};
+    p->RefWave[r][s] = Complex{1, 0};
   }
 }
 
 void TRawScanRange::StoreVcoCalBytes(int s, int i, const TRawPointData& record) {
   TRawScanPoint* p = RawPoint(i);
-  p->T[0][s] = Complex{static_cast<double>(record.vcoByte), 0};
-  p->T[1][s] = Complex{static_cast<double>(record.vcoWord), 0};
-  p->R[0][s] = p->R[1][s] = Complex{1, 0};
+  p->TestWave[0][s] = Complex{static_cast<double>(record.vcoByte), 0};
+  p->TestWave[1][s] = Complex{static_cast<double>(record.vcoWord), 0};
+  p->RefWave[0][s] = p->RefWave[1][s] = Complex{1, 0};
 }
 
 void TRawScanRange::CombineImdPass(int s, int i, const TRawPointData& record) {
@@ -216,7 +216,7 @@ void TRawScanRange::CombineImdPass(int s, int i, const TRawPointData& record) {
   for (int r = 0; r < 2; ++r) {
     if (r == s) continue;
     const double mag = Abs(record.test[r]);
-    p->T[r][s] = Polar(mag, Arg(p->T[r][s]));
+    p->TestWave[r][s] = Polar(mag, Arg(p->TestWave[r][s]));
   }
 }
 

@@ -36,8 +36,8 @@ struct TRawPointData {
 class TRawScanPoint : public TStimulusPoint {
 public:
   TRawScanPoint(const double portFrequencies[2], double stimulus);
-  Complex R[2][2];  // reference waves [receiver][source]
-  Complex T[2][2];  // test waves [receiver][source]
+  Complex RefWave[2][2];  // reference waves [receiver][source]
+  Complex TestWave[2][2];  // test waves [receiver][source]
   double PortFrequency[2];
   Complex SysTracking[2], SysDirectivity[2], SysMatch[2];  // factory terms per port
   double Volt[2] = {0, 0};
@@ -47,6 +47,9 @@ public:
   Complex ApplySystemCorrection(int r, int s, Complex value) const;
   void ResetSystemTerms();
 };
+
+// The measured ratio of path (r, s): the test wave over the source port's reference wave.
+inline Complex MeasuredRatio(const TRawScanPoint& p, int r, int s) { return p.TestWave[r][s] / p.RefWave[s][s]; }
 
 // The raw range's own state-file keys as one value. The range derives from it, so its fields
 // keep the names the Parts give; a load builds a whole value and takes it over in one step.

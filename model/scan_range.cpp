@@ -54,19 +54,13 @@ TRawScanPoint* TScanRange::CreatePoint(const double portFrequencies[2], double s
 Complex TScanRange::GetRefWave(int r, int s, int i) {
   CheckPort(r);
   CheckPort(s);
-  Complex w = RawPoint(i)->R[r][s];
-  if (IsRcvCorrActive(2, r))
-    if (const TRcvCorrRange* c = GetInterpolatedRefRcvCorrection(r)) w = w * (1.0 / c->Points[static_cast<size_t>(i)].Factor);
-  return w;
+  return correction_.CorrectReceiverWave(*this, 2, r, i, RawPoint(i)->RefWave[r][s]);
 }
 
 Complex TScanRange::GetTestWave(int r, int s, int i) {
   CheckPort(r);
   CheckPort(s);
-  Complex w = RawPoint(i)->T[r][s];
-  if (IsRcvCorrActive(4, r))
-    if (const TRcvCorrRange* c = GetInterpolatedTestRcvCorrection(r)) w = w * (1.0 / c->Points[static_cast<size_t>(i)].Factor);
-  return w;
+  return correction_.CorrectReceiverWave(*this, 4, r, i, RawPoint(i)->TestWave[r][s]);
 }
 
 // ---- switches
@@ -109,26 +103,11 @@ void TScanRange::SetRcvCorrEnabled(int port, bool on) {
 
 // ---- what is applied
 
-bool TScanRange::IsSystemCorrectionActive(int r, int s) const {
-  return CorrectionEnabled && !FomState && CorrTables[r][s] != nullptr;
-}
-bool TScanRange::IsFomCorrectionActive(int r, int s) const {
-  return CorrectionEnabled && FomState && OffsetType == kOffsetPort && FomTables[r][s] != nullptr;
-}
-bool TScanRange::IsCorrectionActive(int r, int s) const {
-  return FomState && OffsetType == kOffsetPort ? IsFomCorrectionActive(r, s) : IsSystemCorrectionActive(r, s);
-}
-// An unusable table corrects nothing, so it counts as not installed.
-bool TScanRange::IsRcvCorrActive(int kind, int port) const {
-  if (kind != 2 && kind != 4) return false;
-  CheckPort(port);
-  const auto& t = kind == 4 ? TestRcvTables[port] : RefRcvTables[port];
-  return RcvCorrEnabled[port] && t && t->IsUsable();
-}
-bool TScanRange::IsPowerCorrActive(int port) const {
-  CheckPort(port);
-  return PowerCorrEnabled[port] && PowerTables[port] && PowerTables[port]->IsUsable();
-}
+bool TScanRange::IsSystemCorrectionActive(int r, int s) const { return correction_.IsSystemCorrectionActive(*this, r, s); }
+bool TScanRange::IsFomCorrectionActive(int r, int s) const { return correction_.IsFomCorrectionActive(*this, r, s); }
+bool TScanRange::IsCorrectionActive(int r, int s) const { return correction_.IsCorrectionActive(*this, r, s); }
+bool TScanRange::IsRcvCorrActive(int kind, int port) const { return correction_.IsRcvCorrActive(*this, kind, port); }
+bool TScanRange::IsPowerCorrActive(int port) const { return correction_.IsPowerCorrActive(*this, port); }
 bool TScanRange::IsPortExtensionActive(int port) const {
   CheckPort(port);
   return PortExtensionsEnabled && (PortExtensionStage::HasDelay(Extension[port]) || IsExtLossActive(port));
@@ -137,19 +116,8 @@ bool TScanRange::IsExtLossActive(int port) const {
   CheckPort(port);
   return orbel::IsExtLossActive(ExtLoss[port]);
 }
-bool TScanRange::HasPortReflectionCal(int port) const {
-  CheckPort(port);
-  const TCorrRange* t = CorrTables[port][port].get();
-  if (!CorrectionEnabled || FomState || !t || !t->IsUsable()) return false;
-  return t->HasReflectionTerms();
-}
-bool TScanRange::IsFullSoltCorrection(int r, int s) const {
-  CheckPort(r);
-  CheckPort(s);
-  const TCorrRange* t = CorrTables[r][s].get();
-  if (!CorrectionEnabled || FomState || !t || !t->IsUsable()) return false;
-  return t->IsMultiPortSet();
-}
+bool TScanRange::HasPortReflectionCal(int port) const { return correction_.HasPortReflectionCal(*this, port); }
+bool TScanRange::IsFullSoltCorrection(int r, int s) const { return correction_.IsFullSoltCorrection(*this, r, s); }
 bool TScanRange::IsPathNeeded(int r, int s) const {
   CheckPort(r);
   CheckPort(s);
@@ -171,67 +139,20 @@ bool TScanRange::IsEmbActiveOnPort(int port) const {
 
 // ---- interpolation states
 
-int TScanRange::GetCorrectionState(int r, int s) {
-  CheckPort(r);
-  CheckPort(s);
-  if (FomState) {
-    if (OffsetType != kOffsetPort || !FomTables[r][s]) return 0;
-    const TFOMCorrRange* c = GetInterpolatedFomCorrection(r, s);
-    return c ? c->InterpolationState : 0;
-  }
-  const TCorrRange* c = GetInterpolatedCorrection(r, s);
-  return c ? c->InterpolationState : 0;
-}
-
-int TScanRange::GetRcvCorrState(int kind, int port) {
-  if (kind != 2 && kind != 4) return 0;
-  const TRcvCorrRange* c = kind == 4 ? GetInterpolatedTestRcvCorrection(port) : GetInterpolatedRefRcvCorrection(port);
-  return c ? c->InterpolationState : 0;
-}
-
-int TScanRange::GetPowerCorrState(int port) const {
-  CheckPort(port);
-  return PowerTables[port] ? PowerTables[port]->InterpolationState : 0;
-}
-
-std::string TScanRange::GetPowerCorrStatusText(int port) const {
-  if (!IsPowerCorrActive(port)) return "NONE";
-  switch (GetPowerCorrState(port)) {
-    case kOnPoints: return "PC";
-    case kInterpolated: return "PC?";
-    case kExtrapolated: return "PC!";
-    default: return "NONE";
-  }
-}
+int TScanRange::GetCorrectionState(int r, int s) { return correction_.GetCorrectionState(*this, r, s); }
+int TScanRange::GetRcvCorrState(int kind, int port) { return correction_.GetRcvCorrState(*this, kind, port); }
+int TScanRange::GetPowerCorrState(int port) const { return correction_.GetPowerCorrState(port); }
+std::string TScanRange::GetPowerCorrStatusText(int port) const { return correction_.GetPowerCorrStatusText(*this, port); }
 
 // ---- power correction lookups
 
-double TScanRange::GetPointPowerCorrection(int port, int i) {
-  if (port < 0 || port > 1 || !IsPowerCorrActive(port)) return 0.0;
-  TPowerCorrRange& table = *PowerTables[port];
-  const TRawScanPoint* p = RawPoint(i);
-  double x = table.FrequencyFlag ? p->PortFrequency[OffsetType == kOffsetSrcR ? 0 : port] : p->SourcePower[port];
-  double c = 0.0;  // preset: an active table is usable, so the lookup always writes
-  table.InterpolateAt(x, c);
-  PowerCorrMargin = std::floor(std::max(PowerCorrMargin, c) + 0.5);
-  table.InterpolationState |= GradeFraction(x);
-  return c;
-}
-
+double TScanRange::GetPointPowerCorrection(int port, int i) { return correction_.GetPointPowerCorrection(*this, port, i); }
 double TScanRange::GetPowerCorrection(int port, double frequency) const {
-  if (!IsPowerCorrActive(port) || !PowerTables[port]->FrequencyFlag) return 0.0;
-  double c = 0.0;
-  PowerTables[port]->InterpolateAt(frequency, c);
-  return c;
+  return correction_.GetPowerCorrection(*this, port, frequency);
 }
+void TScanRange::ResetPowerCorrectionState() { correction_.ResetPowerCorrectionState(); }
 
-void TScanRange::ResetPowerCorrectionState() {
-  PowerCorrMargin = 0;
-  for (auto& t : PowerTables)
-    if (t) t->InterpolationState = 0;
-}
-
-double TScanRange::GetPowerMin() const { return CurrentModelLimits().minPower - PowerCorrMargin; }
+double TScanRange::GetPowerMin() const { return CurrentModelLimits().minPower - correction_.PowerCorrMargin(); }
 double TScanRange::GetPowerMax() const { return CurrentModelLimits().maxPower; }
 
 void TScanRange::RequestOffsetAdjust() {
@@ -415,6 +336,62 @@ void TScanRange::ClearFixedPoint() {
   Notify(kChangeSetting);
 }
 
+// ---- correction tables: the error correction stage owns them
+
+void TScanRange::SetCorrection(int r, int s, std::unique_ptr<TCorrRange> table) {
+  correction_.SetCorrection(*this, r, s, std::move(table));
+}
+void TScanRange::SetReferenceCorrection(int r, int s, std::unique_ptr<TCorrRange> table) {
+  correction_.SetReferenceCorrection(*this, r, s, std::move(table));
+}
+void TScanRange::SetFomCorrection(int r, int s, std::unique_ptr<TFOMCorrRange> table) {
+  correction_.SetFomCorrection(*this, r, s, std::move(table));
+}
+void TScanRange::SetTestRcvCorrection(int port, std::unique_ptr<TRcvCorrRange> table) {
+  correction_.SetTestRcvCorrection(*this, port, std::move(table));
+}
+void TScanRange::SetRefRcvCorrection(int port, std::unique_ptr<TRcvCorrRange> table) {
+  correction_.SetRefRcvCorrection(*this, port, std::move(table));
+}
+void TScanRange::SetPowerCorrRange(int port, std::unique_ptr<TPowerCorrRange> table) {
+  correction_.SetPowerCorrRange(*this, port, std::move(table));
+}
+void TScanRange::RemoveCorrRange(int r, int s) { correction_.RemoveCorrRange(r, s); }
+void TScanRange::RemoveReferenceCorrRange(int r, int s) { correction_.RemoveReferenceCorrRange(r, s); }
+void TScanRange::RemoveFomCorrRange(int r, int s) { correction_.RemoveFomCorrRange(r, s); }
+void TScanRange::RemoveTestRcvCorrRange(int port) { correction_.RemoveTestRcvCorrRange(port); }
+void TScanRange::RemoveRefRcvCorrRange(int port) { correction_.RemoveRefRcvCorrRange(port); }
+void TScanRange::RemoveCalibrationOf(int r, int s) { correction_.RemoveCalibrationOf(r, s); }
+void TScanRange::RemoveReferenceCalibrationOf(int r, int s) { correction_.RemoveReferenceCalibrationOf(r, s); }
+void TScanRange::RemoveFomCalibrationOf(int r, int s) { correction_.RemoveFomCalibrationOf(r, s); }
+void TScanRange::ClearCorrections() { correction_.ClearCorrections(); }
+void TScanRange::ClearFomCorrections() { correction_.ClearFomCorrections(); }
+void TScanRange::DropResampledCorrection(int r, int s) { correction_.DropResampledCorrection(r, s); }
+void TScanRange::DropResampledFomCorrection(int r, int s) { correction_.DropResampledFomCorrection(r, s); }
+void TScanRange::DropResampledTestRcvCorrection(int port) { correction_.DropResampledTestRcvCorrection(port); }
+void TScanRange::DropResampledRefRcvCorrection(int port) { correction_.DropResampledRefRcvCorrection(port); }
+TCorrRange* TScanRange::GetInterpolatedCorrection(int r, int s) { return correction_.GetInterpolatedCorrection(*this, r, s); }
+TFOMCorrRange* TScanRange::GetInterpolatedFomCorrection(int r, int s) {
+  return correction_.GetInterpolatedFomCorrection(*this, r, s);
+}
+TRcvCorrRange* TScanRange::GetInterpolatedTestRcvCorrection(int port) {
+  return correction_.GetInterpolatedTestRcvCorrection(*this, port);
+}
+TRcvCorrRange* TScanRange::GetInterpolatedRefRcvCorrection(int port) {
+  return correction_.GetInterpolatedRefRcvCorrection(*this, port);
+}
+TPowerCorrRange* TScanRange::GetPowerCorrRange(int port) const { return correction_.GetPowerCorrRange(port); }
+
+void TScanRange::DropAllResampled() {
+  correction_.DropAllResampled();
+  for (int r = 0; r < 2; ++r) {
+    DmbRanges[r].reset();
+    EmbRanges[r].reset();
+  }
+  ClearDmcNetwork(0);
+  ClearDmcNetwork(1);
+}
+
 // ---- labels
 
 std::string TScanRange::GetCorrectionLabel(int kind, int r, int s) const {
@@ -425,7 +402,7 @@ std::string TScanRange::GetCorrectionLabel(int kind, int r, int s) const {
     if (FomState && OffsetType == kOffsetPort) {
       if (IsFomCorrectionActive(r, s)) l = "SMC";
     } else if (IsSystemCorrectionActive(r, s)) {
-      l = CorrTables[r][s]->GetTypeLabel();
+      l = GetCorrRange(r, s)->GetTypeLabel();
     }
   }
   if ((kind == 4 || kind == 2) && IsRcvCorrActive(kind, r)) AppendWithBlank(l, TranslateText("RC"));

@@ -3,8 +3,8 @@
 // switches, port extension, the fixture simulator, the path bookkeeping of what is measured
 // and when each path is final, and the ready lists through which the traces take new points.
 // Its face is the Parts' methods; inside, the settings are values with key tables
-// (scan_range_settings.cpp), the tables' slots live in scan_range_tables.cpp, and a point
-// goes through the stages in order: error correction (ErrorCorrectionStage), port extension
+// (scan_range_settings.cpp), and a point goes through the stages in order: error correction
+// (ErrorCorrectionStage, which also owns the correction tables), port extension
 // (PortExtensionStage) and the fixture simulator (FixtureSimulatorStage), driven by
 // scan_range_pipeline.cpp.
 #include <array>
@@ -150,6 +150,9 @@ public:
   bool IsEmbActiveOnPort(int port) const;
   const PathPlan& Paths() const { return paths_; }
   bool IsAnySimulatorFunctionActive() const { return ZConvActive || DmbActive || EmbActive || MatrixConvActive; }
+  // Whether impedance conversion or de-embedding runs on some port, as the last change decided.
+  bool IsZConvActive() const { return ZConvActive; }
+  bool IsDmbActive() const { return DmbActive; }
 
   // ---- interpolation states
   int GetCorrectionState(int r, int s);
@@ -217,11 +220,11 @@ public:
   void DropResampledFomCorrection(int r, int s);
   void DropResampledTestRcvCorrection(int port);
   void DropResampledRefRcvCorrection(int port);
-  const TCorrRange* GetCorrRange(int r, int s) const { return CorrTables[r][s].get(); }
-  const TCorrRange* GetReferenceCorrRange(int r, int s) const { return ReferenceTables[r][s].get(); }
-  const TFOMCorrRange* GetFomCorrRange(int r, int s) const { return FomTables[r][s].get(); }
-  const TRcvCorrRange* GetTestRcvCorrRange(int p) const { return TestRcvTables[p].get(); }
-  const TRcvCorrRange* GetRefRcvCorrRange(int p) const { return RefRcvTables[p].get(); }
+  const TCorrRange* GetCorrRange(int r, int s) const { return correction_.GetCorrRange(r, s); }
+  const TCorrRange* GetReferenceCorrRange(int r, int s) const { return correction_.GetReferenceCorrRange(r, s); }
+  const TFOMCorrRange* GetFomCorrRange(int r, int s) const { return correction_.GetFomCorrRange(r, s); }
+  const TRcvCorrRange* GetTestRcvCorrRange(int p) const { return correction_.GetTestRcvCorrRange(p); }
+  const TRcvCorrRange* GetRefRcvCorrRange(int p) const { return correction_.GetRefRcvCorrRange(p); }
   TCorrRange* GetInterpolatedCorrection(int r, int s);
   TFOMCorrRange* GetInterpolatedFomCorrection(int r, int s);
   TRcvCorrRange* GetInterpolatedTestRcvCorrection(int port);
@@ -357,29 +360,16 @@ public:
 
   TFixtParam DmbNetwork[2], EmbNetwork[2], DifMatchNetwork[2];
   TS4pParam S4pNetwork[2];
-  bool FixedPointMode = false;
-  int FixedPointPort = 0, FixedPointIndex = 0;
   bool AutoExtPort[2] = {true, true};
   int AutoExtMethod = kAutoExtCurrentSpan;
   double AutoExtUserStart, AutoExtUserStop;
   bool AutoExtIncludeLoss = false, AutoExtAdjustMismatch = false;
-  bool ZConvActive = false, DmbActive = false, EmbActive = false;
-  bool MatrixConvActive = false;
-  bool VoltmeterNeeded = false;
-  int LastPointIndex = -1;
-  bool PointsProcessed = false;
-  double PowerCorrMargin = 0;
 
 protected:
   void ResetPointStorage(int n) override;
   TRawScanPoint* CreatePoint(const double portFrequencies[2], double stimulus) override;
 
 private:
-  friend class ErrorCorrectionStage;  // reads the table slots and their resampled copies per point
-  bool UsableCalPorts(const TCorrRange& k) const;
-  std::unique_ptr<TCorrRange> BuildInterpolatedCorrection(const TCorrRange& table, int r, int s) const;
-  std::unique_ptr<TFOMCorrRange> BuildInterpolatedFomCorrection(const TFOMCorrRange& table, int r) const;
-  std::unique_ptr<TRcvCorrRange> BuildInterpolatedRcvCorrection(const TRcvCorrRange& table, int port) const;
   void DropAllResampled();
   void FinishArrival(int r, int s, int i, const TRawPointData* voltmeter);
   void LoadPortNetwork(TFixtParam& network, bool& enabled, std::string& file, std::unique_ptr<TFixtRange>& resampled,
@@ -395,25 +385,25 @@ private:
   void TakeLoadedState(TScanRange& fresh, bool withCorrection, bool withData);
   void RecomputePaths();
 
+  // What the last change decided and where the sweep stands; the ready lists and the
+  // pipeline read them, no caller sets them.
+  bool ZConvActive = false, DmbActive = false, EmbActive = false;
+  bool MatrixConvActive = false;
+  bool VoltmeterNeeded = false;
+  int LastPointIndex = -1;
+  bool PointsProcessed = false;
+  bool FixedPointMode = false;
+  int FixedPointPort = 0, FixedPointIndex = 0;
   PathPlan paths_;
   // Every point of the range, contiguous; points_ of the plan points into it.
   std::vector<TScanPoint> pointStore_;
-  std::unique_ptr<TCorrRange> CorrTables[2][2], CorrCopies[2][2], ReferenceTables[2][2];
-  std::unique_ptr<TFOMCorrRange> FomTables[2][2], FomCopies[2][2];
-  std::unique_ptr<TRcvCorrRange> RefRcvTables[2], RefRcvCopies[2], TestRcvTables[2], TestRcvCopies[2];
   std::unique_ptr<TFixtRange> DmbRanges[2], EmbRanges[2];
-  std::unique_ptr<TPowerCorrRange> PowerTables[2];
   ReadyList SParamReady[2][2], WaveReady[2][2], SensorReady[2], VoltReady[2];
   std::vector<int> emptyList_;
 
   ErrorCorrectionStage correction_;
   PortExtensionStage extension_;
   FixtureSimulatorStage simulator_;
-  // The resampled table of a pair, built on first use.
-  const TCorrRange* Resampled(int r, int s) {
-    const TCorrRange* t = CorrCopies[r][s].get();
-    return t ? t : GetInterpolatedCorrection(r, s);
-  }
 };
 
 }  // namespace orbel

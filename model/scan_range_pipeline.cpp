@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "foundation/abort.h"
-#include "foundation/one_port.h"
 #include "model/scan_range.h"
 
 namespace orbel {
@@ -15,7 +14,6 @@ namespace {
 void CheckPort(int p) {
   if (p < 0 || p > 1) throw EAbort("Invalid port index", 221);
 }
-inline Complex Ratio(const TRawScanPoint& p, int r, int s) { return p.T[r][s] / p.R[s][s]; }
 }  // namespace
 
 // ---- arrival
@@ -45,7 +43,7 @@ void TScanRange::PointArrived(int s, int i, const TRawPointData& record) {
 void TScanRange::PublishUncorrectedRatios(int s, int i) {
   TScanPoint* p = ScanPoint(i);
   for (int r = 0; r < 2; ++r) {
-    p->Data[r][s] = Ratio(*p, r, s);
+    p->Data[r][s] = MeasuredRatio(*p, r, s);
     SParamReady[r][s].Append(i);
   }
 }
@@ -132,25 +130,8 @@ void TScanRange::ProcessPoint(int s, int i) {
 void TScanRange::ProcessOffsetPoint(int r, int s, int i) {
   CheckPort(r);
   CheckPort(s);
+  correction_.CorrectOffsetPath(*this, r, s, i);
   TScanPoint* p = ScanPoint(i);
-  const Complex m = Ratio(*p, r, s);
-  const TFOMCorrRange* own = CorrectionEnabled && FomTables[r][s] && FomTables[r][s]->IsUsable()
-                                 ? GetInterpolatedFomCorrection(r, s) : nullptr;
-  if (own && r == s) {
-    const TFOMCorrPoint& k = own->Points[static_cast<size_t>(i)];
-    p->Data[s][s] = BilinearCorrect(m, k.Directivity, k.Tracking, k.Match);
-  } else if (own) {
-    const TFOMCorrRange* refl = FomTables[s][s] && FomTables[s][s]->IsUsable() ? GetInterpolatedFomCorrection(s, s) : nullptr;
-    if (!refl) {
-      p->Data[r][s] = m;  // the reflection partner is missing: the raw ratio
-    } else {
-      const TFOMCorrPoint& k = refl->Points[static_cast<size_t>(i)];
-      const TFOMCorrPoint& l = own->Points[static_cast<size_t>(i)];
-      p->Data[r][s] = ScalarMismatchCorrect(m, p->Data[s][s], p->Data[r][r], k.Match, k.Factor * l.Factor, l.Match);
-    }
-  } else {
-    p->Data[r][s] = p->ApplySystemCorrection(r, s, m);
-  }
   if (PortExtensionsEnabled) ApplyPortExtension(r, s, p->Data, i);
   SParamReady[r][s].Append(i);
 }
@@ -200,16 +181,15 @@ void TScanRange::RecomputePaths() {
     if (offsetMode0)
       for (int r = 0; r < 2; ++r)
         for (int s = 0; s < 2; ++s)
-          if (r != s && (L[r][s] & kMeasSParameter) && CorrectionEnabled && FomTables[r][s]) {
+          if (r != s && (L[r][s] & kMeasSParameter) && CorrectionEnabled && GetFomCorrRange(r, s)) {
             paths_.measured[r][r] = true;
             if (s < r) paths_.correctedAfter[r][s] = paths_.correctedAfter[r][r];
           }
   } else {
     for (int s = 0; s < 2; ++s)
       for (int r = 0; r < 2; ++r) {
-        const TCorrRange* t = CorrTables[r][s].get();
-        if (!CorrectionEnabled || !t || t->Method() != CalMethod::TwoPort ||
-            !ErrorCorrectionStage::IsFullTwoPortSetUsable(*this, *t))
+        const TCorrRange* t = GetCorrRange(r, s);
+        if (!CorrectionEnabled || !t || t->Method() != CalMethod::TwoPort || !correction_.IsFullTwoPortSetUsable(*t))
           continue;
         const int maxP = std::max(t->CalPorts[0], t->CalPorts[1]);
         for (int c : {t->CalPorts[0], t->CalPorts[1]}) {

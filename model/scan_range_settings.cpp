@@ -160,13 +160,13 @@ void TScanRange::SaveCorrectionToIni(TFastIni& store, const std::string& s) cons
   CorrectionKeys().Save(store, s, *this);
   for (int r = 0; r < 2; ++r) {
     for (int c = 0; c < 2; ++c) {
-      if (const auto& t = CorrTables[r][c]) t->SaveToIni(store, CorrSection(s, "", Digits(r, c)));
-      if (const auto& t = ReferenceTables[r][c]) t->SaveToIni(store, CorrSection(s, "Reference", Digits(r, c)));
-      if (const auto& t = FomTables[r][c]) t->SaveToIni(store, CorrSection(s, "FOM", Digits(r, c)));
+      if (const auto* t = GetCorrRange(r, c)) t->SaveToIni(store, CorrSection(s, "", Digits(r, c)));
+      if (const auto* t = GetReferenceCorrRange(r, c)) t->SaveToIni(store, CorrSection(s, "Reference", Digits(r, c)));
+      if (const auto* t = GetFomCorrRange(r, c)) t->SaveToIni(store, CorrSection(s, "FOM", Digits(r, c)));
     }
-    if (const auto& t = TestRcvTables[r]) t->SaveToIni(store, CorrSection(s, "T", Digits(r)));
-    if (const auto& t = RefRcvTables[r]) t->SaveToIni(store, CorrSection(s, "R", Digits(r)));
-    if (const auto& t = PowerTables[r]) t->SaveToIni(store, CorrSection(s, "P", Digits(r)));
+    if (const auto* t = GetTestRcvCorrRange(r)) t->SaveToIni(store, CorrSection(s, "T", Digits(r)));
+    if (const auto* t = GetRefRcvCorrRange(r)) t->SaveToIni(store, CorrSection(s, "R", Digits(r)));
+    if (const auto* t = GetPowerCorrRange(r)) t->SaveToIni(store, CorrSection(s, "P", Digits(r)));
   }
 }
 
@@ -189,8 +189,8 @@ void TScanRange::SavePointData(TFastIni& store, const std::string& s) const {
       std::string line;
       for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 2; ++c) {
-          AppendComplex(line, p.T[r][c]);
-          AppendComplex(line, p.R[r][c]);
+          AppendComplex(line, p.TestWave[r][c]);
+          AppendComplex(line, p.RefWave[r][c]);
         }
       store.AddLine(s + "\\RcvData", line);
     }
@@ -360,8 +360,8 @@ void TScanRange::LoadPointData(TFastIni& store, const std::string& s) {
     for (int r = 0; r < 2; ++r)
       for (int c = 0; c < 2; ++c) {
         const size_t at = 8 * static_cast<size_t>(r) + 4 * static_cast<size_t>(c);
-        p.T[r][c] = Complex{v[at], v[at + 1]};
-        p.R[r][c] = Complex{v[at + 2], v[at + 3]};
+        p.TestWave[r][c] = Complex{v[at], v[at + 1]};
+        p.RefWave[r][c] = Complex{v[at + 2], v[at + 3]};
       }
   }
 }
@@ -371,21 +371,7 @@ void TScanRange::LoadPointData(TFastIni& store, const std::string& s) {
 void TScanRange::SwapCorrectionState(TScanRange& o) {
   using std::swap;
   swap(static_cast<CorrectionSettings&>(*this), static_cast<CorrectionSettings&>(o));
-  swap(CorrTables, o.CorrTables);
-  swap(ReferenceTables, o.ReferenceTables);
-  swap(FomTables, o.FomTables);
-  swap(RefRcvTables, o.RefRcvTables);
-  swap(TestRcvTables, o.TestRcvTables);
-  swap(PowerTables, o.PowerTables);
-  // Copies are resampled again on first use.
-  for (int r = 0; r < 2; ++r) {
-    for (int c = 0; c < 2; ++c) {
-      CorrCopies[r][c].reset();
-      FomCopies[r][c].reset();
-    }
-    RefRcvCopies[r].reset();
-    TestRcvCopies[r].reset();
-  }
+  correction_.SwapTables(o.correction_);
 }
 
 void TScanRange::SwapSimulatorState(TScanRange& o) {

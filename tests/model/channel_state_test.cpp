@@ -24,7 +24,7 @@ TEST(ChannelState, AStateFileGivesAFreshChannelTheSameCorrectedOutput) {
   test::ChannelFixture a;
   test::SetUpFullChannel(*a.channel);
   const TScanRange& ra = *a.channel->ScanRange;
-  ASSERT_TRUE(ra.DmbActive && ra.ZConvActive && ra.IsPortExtensionActive(1));
+  ASSERT_TRUE(ra.IsDmbActive() && ra.IsZConvActive() && ra.IsPortExtensionActive(1));
   test::FeedChannel(*a.channel->ScanRange);
   const std::string path = GetDataFolder(DataFolder::State, true) + "round.sta";
   {
@@ -50,7 +50,7 @@ TEST(ChannelState, AStateFileGivesAFreshChannelTheSameCorrectedOutput) {
   for (int r = 0; r < 2; ++r)
     for (int s = 0; s < 2; ++s) EXPECT_EQ(rb.MeasurementRequest(r, s), ra.MeasurementRequest(r, s));
   ASSERT_EQ(rb.Count(), ra.Count());
-  ASSERT_TRUE(rb.DmbActive && rb.ZConvActive && rb.IsPortExtensionActive(1));
+  ASSERT_TRUE(rb.IsDmbActive() && rb.IsZConvActive() && rb.IsPortExtensionActive(1));
 
   // Table terms are stored with 10 significant digits (the stimulus with 12), so the outputs agree to about 1e-9.
   test::FeedChannel(*b.channel->ScanRange);
@@ -85,7 +85,7 @@ TEST(ChannelState, AFileThatCantBeUsedLeavesTheChannelAsItWas) {
     EXPECT_EQ(c.ActiveTraceIndex, 2);
     EXPECT_EQ(c.CoaxLoss, 0.3);
     EXPECT_EQ(c.ScanRange->SweepType, kSweepSegm);
-    EXPECT_TRUE(c.ScanRange->CorrectionEnabled && c.ScanRange->DmbActive);
+    EXPECT_TRUE(c.ScanRange->CorrectionEnabled && c.ScanRange->IsDmbActive());
     EXPECT_EQ(c.ScanRange->ScanPoint(4)->Data[1][0], before);
   }
 }

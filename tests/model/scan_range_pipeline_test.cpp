@@ -265,7 +265,7 @@ TEST(ScanRangePipeline, DeembeddingAFixtureFileGivesBackTheDevice) {
   r->LoadDmbFile(0, WriteFixture("fixture_a", text));
   ASSERT_TRUE(r->DmbEnabledPort[0]);
   EXPECT_EQ(r->DmbFile[0], "fixture_a");
-  EXPECT_TRUE(r->DmbActive);
+  EXPECT_TRUE(r->IsDmbActive());
   std::vector<std::array<Complex, 4>> ratios;
   for (int k = 0; k < 3; ++k) {
     FixtureCascade c;

@@ -119,7 +119,7 @@ std::vector<std::string> SavedText(const TScanRange& r, int saveType) {
 TEST(ScanRangeState, RoundTripGivesTheSameCorrectedOutput) {
   TScanRange a;
   SetUpFullRange(a);
-  ASSERT_TRUE(a.DmbActive && a.ZConvActive);
+  ASSERT_TRUE(a.IsDmbActive() && a.IsZConvActive());
   FeedSame(a);
   TFastIni store;
   a.SaveToIni(store, kSection, kCdst);
@@ -133,7 +133,7 @@ TEST(ScanRangeState, RoundTripGivesTheSameCorrectedOutput) {
   EXPECT_EQ(b.SweepType, kSweepSegm);
   ASSERT_EQ(b.Count(), a.Count());
   EXPECT_TRUE(b.CorrectionEnabled && b.PortExtensionsEnabled && b.IsPowerCorrActive(0));
-  EXPECT_TRUE(b.DmbActive && b.ZConvActive);
+  EXPECT_TRUE(b.IsDmbActive() && b.IsZConvActive());
   EXPECT_EQ(b.DmbFile[1], "line");
   EXPECT_EQ(b.GetCorrRange(1, 0)->CalTypeEx, "SOLT");
   // The data of the file are on the points, and the channel goes to hold.
@@ -212,9 +212,9 @@ TEST(ScanRangeState, PointDataSectionsAndOlderForms) {
   EXPECT_EQ(r.ZConvValue[0], (Complex{75, 0}));
   EXPECT_EQ(r.ScanPoint(1)->Data[0][1], (Complex{3, 3}));  // was [1][0]
   EXPECT_EQ(r.ScanPoint(1)->Data[1][0], (Complex{2, 2}));
-  EXPECT_EQ(r.ScanPoint(0)->T[1][1], (Complex{13, 14}));
-  EXPECT_EQ(r.ScanPoint(0)->R[1][1], (Complex{15, 16}));
-  EXPECT_EQ(r.ScanPoint(1)->R[0][0], (Complex{1, 0})) << "a short line ends the reading";
+  EXPECT_EQ(r.ScanPoint(0)->TestWave[1][1], (Complex{13, 14}));
+  EXPECT_EQ(r.ScanPoint(0)->RefWave[1][1], (Complex{15, 16}));
+  EXPECT_EQ(r.ScanPoint(1)->RefWave[0][0], (Complex{1, 0})) << "a short line ends the reading";
   EXPECT_EQ(r.TriggerMode, 0);
   TScanRange recalled;
   TFastIni autoStore(autoPath);
