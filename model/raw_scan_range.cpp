@@ -26,10 +26,6 @@ void TRawScanPoint::ResetSystemTerms() {
   }
 }
 
-Complex TRawScanPoint::ApplySystemCorrection(int r, int s, Complex value) const {
-  return r == s ? BilinearCorrect(value, SysDirectivity[s], SysTracking[s], SysMatch[s]) : value;
-}
-
 TRawScanRange::TRawScanRange() = default;
 
 void TRawScanRange::SetMeasurementRequests(const int requests[2][2]) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "foundation/complex.h"
+#include "foundation/one_port.h"
 #include "model/measurement_kind.h"
 #include "model/stimulus_range.h"
 
@@ -44,7 +45,11 @@ public:
   double ProgrammedPower[2] = {0, 0};  // dBm the power plan programs per port
 
   // Bilinear system correction of a reflection; a transmission passes unchanged.
-  Complex ApplySystemCorrection(int r, int s, Complex value) const;
+  // Inline: every arrival calls it for each wave ratio, and an out-of-line call passes the
+  // complex values through memory.
+  Complex ApplySystemCorrection(int r, int s, Complex value) const {
+    return r == s ? BilinearCorrect(value, SysDirectivity[s], SysTracking[s], SysMatch[s]) : value;
+  }
   void ResetSystemTerms();
 };
 
