@@ -89,7 +89,7 @@ public:
   // lower power limit.
   double PowerCorrMargin() const { return powerCorrMargin_; }
 
-  // ---- the per-point steps: the Parts' ApplyErrorCorrection, ApplyFullTwoPortCorrection
+  // ---- the per-point steps: ApplyErrorCorrection, ApplyFullTwoPortCorrection
   // and ApplyNPortCorrection, and the offset path's correction into the point's data.
   void CorrectColumn(TScanRange& range, int s, int i, Complex (&block)[2][2]);
   void CorrectFullTwoPort(TScanRange& range, int a, int b, int i, Complex (&block)[2][2]);

@@ -57,7 +57,7 @@ public:
 inline Complex MeasuredRatio(const TRawScanPoint& p, int r, int s) { return p.TestWave[r][s] / p.RefWave[s][s]; }
 
 // The raw range's own state-file keys as one value. The range derives from it, so its fields
-// keep the names the Parts give; a load builds a whole value and takes it over in one step.
+// keep their design names; a load builds a whole value and takes it over in one step.
 struct RawRangeSettings {
   bool AveragingEnabled = false;
   int AveragingFactor = 10;

@@ -2,7 +2,7 @@
 // The corrected scan range of a channel: a raw scan range plus the correction tables, their
 // switches, port extension, the fixture simulator, the path bookkeeping of what is measured
 // and when each path is final, and the ready lists through which the traces take new points.
-// Its face is the Parts' methods; inside, the settings are values with key tables
+// Its face is the methods of the design; inside, the settings are values with key tables
 // (scan_range_settings.cpp), and a point goes through the stages in order: error correction
 // (ErrorCorrectionStage, which also owns the correction tables), port extension
 // (PortExtensionStage) and the fixture simulator (FixtureSimulatorStage), driven by

@@ -59,7 +59,7 @@ struct SweepSegment {
 };
 
 // What a state file holds of the plan, as one value: its keys and the sweep time it keeps.
-// The plan derives from it, so the fields keep the names the Parts give; a load into a fresh
+// The plan derives from it, so the fields keep their design names; a load into a fresh
 // range takes the whole value over in one step.
 struct PlanSettings {
   int SweepType = kSweepLin;
