@@ -15,10 +15,13 @@
 namespace orbel::test {
 namespace {
 
-bool PyvisaInstalled() {
-  auto p = platform::ChildProcess::spawn("/usr/bin/python3", {"python3", "-c", "import pyvisa, pyvisa_py"}, false);
+bool PythonRuns(const std::string& code) {
+  auto p = platform::ChildProcess::spawn("/usr/bin/python3", {"python3", "-c", code}, false);
   return p && p->wait() == 0;
 }
+bool PyvisaInstalled() { return PythonRuns("import pyvisa, pyvisa_py"); }
+// pyvisa-py speaks HiSLIP from its version 0.6 on (Debian 12 ships 0.5.1).
+bool PyvisaSpeaksHislip() { return PythonRuns("import pyvisa_py.protocols.hislip"); }
 
 TEST(PyvisaTest, SocketAndHislipResourcesAnswer) {
   if (!PyvisaInstalled()) GTEST_SKIP() << "python3-pyvisa or python3-pyvisa-py is not installed";
@@ -39,15 +42,20 @@ TEST(PyvisaTest, SocketAndHislipResourcesAnswer) {
         "rm = pyvisa.ResourceManager('@py')\n"
         "s = rm.open_resource('TCPIP::127.0.0.1::" + std::to_string(rawPort) + "::SOCKET', read_termination='\\n', write_termination='\\n', timeout=5000)\n"
         "a = s.query('*ESE 5;*ESE?').strip()\n"
-        "h = rm.open_resource('TCPIP::127.0.0.1::hislip0," + std::to_string(hislipPort) + "::INSTR', timeout=5000)\n"
-        "b = h.query('*ESE 6;*ESE?').strip()\n"
+        "b = '-'\n"
+        "if len(sys.argv) > 2:\n"
+        "    h = rm.open_resource('TCPIP::127.0.0.1::hislip0," + std::to_string(hislipPort) + "::INSTR', timeout=5000)\n"
+        "    b = h.query('*ESE 6;*ESE?').strip()\n"
         "open(sys.argv[1], 'w').write(a + ' ' + b)\n";
-    auto child = platform::ChildProcess::spawn("/usr/bin/python3", {"python3", "-c", script, out}, false);
+    const bool viaHislip = PyvisaSpeaksHislip();
+    std::vector<std::string> args = {"python3", "-c", script, out};
+    if (viaHislip) args.push_back("hislip");
+    auto child = platform::ChildProcess::spawn("/usr/bin/python3", args, false);
     ASSERT_TRUE(child);
     const auto deadline = loop.now() + std::chrono::seconds(60);
     while (child->running() && loop.now() < deadline) loop.processEvents(std::chrono::milliseconds(10));
     if (child->running()) child->terminate();
-    EXPECT_EQ(readFile(out), "5 6");
+    EXPECT_EQ(readFile(out), viaHislip ? "5 6" : "5 -");
   }
   platform::installMainLoop(nullptr);
 }
