@@ -9,6 +9,7 @@ CommandHandlerTable BuildHandlers() {
   CommandHandlerTable table;
   RegisterFormatCommands(table);
   RegisterStatusCommands(table);
+  RegisterStatusRegisterCommands(table);
   return table;
 }
 

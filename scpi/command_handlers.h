@@ -29,5 +29,6 @@ const CommandHandlerTable& CommandHandlers();
 // The registration functions of the families built so far.
 void RegisterFormatCommands(CommandHandlerTable& table);
 void RegisterStatusCommands(CommandHandlerTable& table);
+void RegisterStatusRegisterCommands(CommandHandlerTable& table);
 
 }  // namespace orbel

@@ -5,9 +5,14 @@
 
 namespace orbel {
 
+class TGPIB;
+
 struct ScpiEngineHooks {
   // *CLS: clear the events of the global status registers.
   std::function<void()> clearGlobalEvents;
+  // The global status registers while they exist: the STATus commands and the status byte a
+  // new connection starts with.
+  TGPIB* globalRegisters = nullptr;
   // A connection that closes or is cleared ends the running standard measurement.
   std::function<void()> abortCalMeasurement;
 };

@@ -5,10 +5,19 @@
 namespace orbel {
 
 RemoteStartup::RemoteStartup(platform::EventLoop& loop, const StartupOptions& options,
-                             std::vector<std::uint16_t> hislipFallbackPorts, TProgramLinkEnvironment* linkEnvironment)
-    : socket_(std::make_unique<TSocketSvr>(loop)),
+                             std::vector<std::uint16_t> hislipFallbackPorts, TProgramLinkEnvironment* linkEnvironment,
+                             GlobalStatusSources statusSources)
+    : gpib_(std::make_unique<TGPIB>(std::move(statusSources))),
+      socket_(std::make_unique<TSocketSvr>(loop)),
       hislip_(std::make_unique<THislipSvr>(loop, std::move(hislipFallbackPorts))),
       link_(linkEnvironment) {
+  GlobalStatusRelay& relay = gpib_->Relay();
+  relay.statusBitsSet = [this](std::uint8_t mask) {
+    ForEachParser([mask](CScpiParser& parser) { parser.Status().SetStatusBits(mask); });
+  };
+  relay.statusBitsCleared = [this](std::uint8_t mask) {
+    ForEachParser([mask](CScpiParser& parser) { parser.Status().ClearStatusBits(mask); });
+  };
   socket_->DataModuleCreate(options);
   hislip_->DataModuleCreate(options);
   if (link_) link_->HislipVisaResourceHook = [this] { return hislip_->GetVisaResource(); };
@@ -16,6 +25,7 @@ RemoteStartup::RemoteStartup(platform::EventLoop& loop, const StartupOptions& op
 
 RemoteStartup::~RemoteStartup() {
   if (link_) link_->HislipVisaResourceHook = nullptr;
+  gpib_->Relay() = {};
   socket_->Close();
   hislip_->Close();
 }
@@ -30,6 +40,7 @@ void RemoteStartup::SaveAndClose() {
   saved_ = true;
   socket_->OnChange = nullptr;
   hislip_->OnChange = nullptr;
+  gpib_->SaveSettings();
   socket_->SaveSettings();
   hislip_->SaveSettings();
 }

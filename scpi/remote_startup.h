@@ -1,12 +1,14 @@
 #pragma once
-// The remote servers of the program: created in order from the command line and "Setup.dat",
-// the HiSLIP resource hook set for the instrument link, saved and closed in order at shut-down.
-// (The global status registers come first in that order once they exist.)
+// The global status registers and the remote servers of the program: created in that order
+// from the command line and "Setup.dat", the HiSLIP resource hook set for the instrument link,
+// saved and closed in order at shut-down. The registers' notifications reach every connection
+// of both servers.
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "app/startup_options.h"
+#include "scpi/gpib.h"
 #include "scpi/hislip_server.h"
 #include "scpi/socket_server.h"
 
@@ -19,19 +21,21 @@ public:
   // The link environment (optional) answers the HiSLIP resource through this object's server.
   RemoteStartup(platform::EventLoop& loop, const StartupOptions& options,
                 std::vector<std::uint16_t> hislipFallbackPorts = THislipSvr::DefaultFallbackPorts(),
-                TProgramLinkEnvironment* linkEnvironment = nullptr);
+                TProgramLinkEnvironment* linkEnvironment = nullptr, GlobalStatusSources statusSources = {});
   ~RemoteStartup();
   RemoteStartup(const RemoteStartup&) = delete;
   RemoteStartup& operator=(const RemoteStartup&) = delete;
 
+  TGPIB& GlobalRegisters() { return *gpib_; }
   TSocketSvr& SocketServer() { return *socket_; }
   THislipSvr& HislipServer() { return *hislip_; }
   // The global status notifications go to the parsers of both servers.
   void ForEachParser(const std::function<void(CScpiParser&)>& fn);
-  // The shut-down's save: raw socket, then HiSLIP; each closes its server. Runs once.
+  // The shut-down's save: registers, raw socket, then HiSLIP; each closes its server. Runs once.
   void SaveAndClose();
 
 private:
+  std::unique_ptr<TGPIB> gpib_;
   std::unique_ptr<TSocketSvr> socket_;
   std::unique_ptr<THislipSvr> hislip_;
   TProgramLinkEnvironment* link_;

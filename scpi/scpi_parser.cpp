@@ -8,6 +8,7 @@
 #include "foundation/waits.h"
 #include "scpi/command_handlers.h"
 #include "scpi/engine_hooks.h"
+#include "scpi/gpib.h"
 #include "scpi/scpi_text.h"
 
 namespace orbel {
@@ -47,6 +48,8 @@ CScpiParser::CScpiParser(const CommandHandlerTable& handlers, std::size_t respon
       handlers_(handlers),
       identity_(NextIdentity()) {
   TheCommandHash();
+  // A connection opened now starts with the present global summaries.
+  if (const TGPIB* registers = EngineHooks().globalRegisters) status_.SetStatusByte(registers->SummaryBits());
 }
 
 void CScpiParser::ProcessMessage(std::string_view message) {
