@@ -11,16 +11,25 @@
 #include <string>
 #include <vector>
 
+#include "calkit/cal_kit.h"
+#include "calkit/cal_kits_dm.h"
+#include "calkit/loss_compen.h"
 #include "foundation/data_folders.h"
 #include "foundation/fast_ini.h"
 #include "foundation/number_text.h"
 #include "foundation/security_level.h"
 #include "fuzz_support.h"
+#include "link/device.h"
 #include "link/link_records.h"
 #include "model/channel.h"
 #include "model/correction_tables.h"
 #include "model/scan_range.h"
 #include "model_probe.h"
+#include "scpi/hislip_messages.h"
+#include "support/factory_image.h"
+#include "sweep/factory_memory.h"
+#include "sweep/frequency_plan.h"
+#include "sweep/power_module.h"
 
 namespace {
 
@@ -277,6 +286,85 @@ void WriteControlSeeds() {
   Emit("emulator_control", "module", "sweep 300000 9000000000 201\nnoise 0\nserial 20240117\nrevision 2\nlog clear\n");
 }
 
+// Program messages as clients send them, one per line.
+void WriteScpiSeeds() {
+  Emit("scpi_program", "status", "*CLS;*ESE 4;*ESE?\n*SRE 32;*ESE 1\n*STB?;*SRE?;*ESE?\n*ESR?\nSYST:ERR?;:SYST:ERR?\n");
+  Emit("scpi_program", "format",
+       "FORM:DATA REAL;:FORM:DATA?;DATA ASC;DATA?\nFORM:PUSH REAL32,SWAP;DATA?;BORD?;POP;DATA?;BORD?\n"
+       "FORM:DATA REAL;*ESE?;BORD SWAP;BORD?\n");
+  Emit("scpi_program", "errors", "BOGUS;*ESE?\n*ESE 1,2;*ESE?\n*ESE 1E44\nFORM:DATA 'REAL;X'\nFORM:DATA \"REAL\n*IDN?;*ESE?\n");
+  Emit("scpi_program", "rows", "CALC2:FSIM:EMB:TOP:A:PORT 1,2;:CALC:FSIM:EMB:TOP:A:PORT?\nHCOP:ABOR;*ESE?\n");
+}
+
+// A session's opening and a few messages of each channel, as one stream.
+void WriteHislipSeeds() {
+  Emit("hislip_framing", "sync",
+       EncodeHislipMessage(HislipType::Initialize, 0, 0x01000000, "hislip0") +
+           EncodeHislipMessage(HislipType::DataEnd, 1, 0xFFFFFF00, "*IDN?\n") +
+           EncodeHislipMessage(HislipType::Data, 0, 0xFFFFFF02, "SYST:") +
+           EncodeHislipMessage(HislipType::DataEnd, 0, 0xFFFFFF02, "ERR?\n") +
+           EncodeHislipMessage(HislipType::Trigger, 1, 0xFFFFFF04));
+  Emit("hislip_framing", "async",
+       EncodeHislipMessage(HislipType::AsyncInitialize, 0, 0x00010000) +
+           EncodeHislipMessage(HislipType::AsyncMaximumMessageSize, 0, 0, std::string("\0\0\0\0\0\x10\0\0", 8)) +
+           EncodeHislipMessage(HislipType::AsyncLock, 1, 3000, "") +
+           EncodeHislipMessage(HislipType::AsyncStatusQuery, 1, 0xFFFFFF00) +
+           EncodeHislipMessage(HislipType::AsyncDeviceClear, 0, 0));
+}
+
+// Factory images from the generator of the parser's tests, kept small: the first byte chooses
+// the analyzer (family 21 or 14, variable receiver gain, voltmeter).
+void WriteFactorySeeds() {
+  test::TFactoryImageConfig c;
+  c.MemorySize = 0x30000;
+  BuildFrequencyPlan(c.PowerPlan, c.PowerGrid, c.TopMHz * 1e6);
+  BuildFrequencyPlan(c.SystemPlan, c.SystemGrid, c.TopMHz * 1e6);
+  c.Amplitude = [](int port, double f) { return port == 0 ? -1.0 : f / 1e9; };
+  c.SystemTerm = [](int port, int term, double f) {
+    return std::complex<double>(term == 0 ? 0.5 + port : 0.01 * term, f / 1e10);
+  };
+  const auto image = test::BuildFactoryImage(c);
+  TMemoryImage memory(image);
+  TPowerModule loaded(41);
+  loaded.LoadFactoryTables(memory, {21, true, false, c.MemorySize});
+  fuzz::Check(loaded.AllRfPowerLoaded() && loaded.AllSystemCalLoaded() && loaded.RcvGainLoaded && loaded.IfSwitchLoaded,
+              "the factory seed holds every table");
+  const std::string bytes(image.begin(), image.end());
+  Emit("factory_memory", "pxi", std::string(1, '\x04') + bytes);
+  Emit("factory_memory", "family14-voltmeter", std::string(1, '\x0a') + bytes);
+}
+
+// The built-in kit of the first slot and a kit of our own, saved by the kit; a loss table.
+void WriteCalKitSeeds() {
+  TDevice device;
+  TDevice::Install(&device);
+  {
+    TCalKitsDM library;
+    library.LoadBuiltInKit(0);
+    const auto saveKit = [](const TCalKit& kit, const std::string& name) {
+      kit.SaveToFile(name);
+      Emit("cal_kit_file", name + ".ckd", fuzz::ReadWhole(GetDataFilePath(DataFolder::CalKit, name, ".ckd", false)));
+    };
+    saveKit(library.GetKit(0), "builtin");
+    auto kit = CreateFObject<TCalKit>(nullptr);
+    kit->SetLabel("Three");
+    kit->SetOffsetUnit(kOffsetMeters);
+    for (int i = 0; i < 3; ++i) kit->AddStd(i);
+    kit->SetOpenStd(0, 0, 1);
+    kit->SetShortStd(1, 0, 2);
+    kit->SetThruStd(0, 1, 0, 3);
+    saveKit(*kit, "three");
+  }
+  TDevice::Install(nullptr);
+
+  TLossCompen table;
+  table.Frequencies = {1e8, 1e9, 4.5e9};
+  table.Losses = {0.1, 0.75, 2.5};
+  table.Enabled = true;
+  table.SaveToFile("table");
+  Emit("loss_table", "table.lct", fuzz::ReadWhole(GetDataFilePath(DataFolder::LossCompensation, "table", ".lct", false)));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -293,5 +381,9 @@ int main(int argc, char** argv) {
   WriteFrequencyTableSeeds();
   WriteRecordSeeds();
   WriteControlSeeds();
+  WriteScpiSeeds();
+  WriteHislipSeeds();
+  WriteFactorySeeds();
+  WriteCalKitSeeds();
   return 0;
 }
