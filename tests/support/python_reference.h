@@ -13,6 +13,7 @@ namespace orbel::test {
 // first, which scikit-rf 0.15 still uses).
 bool PythonHasModule(const std::string& module);
 inline bool HaveScikitRf() { return PythonHasModule("skrf"); }
+inline bool HaveNumpyAndScipy() { return PythonHasModule("numpy") && PythonHasModule("scipy.special"); }
 
 // Runs `script` with /usr/bin/python3 and the given file arguments; returns the exit status
 // (0 on success).

@@ -125,7 +125,7 @@ TEST(PhaseSteps, ExpandedPhaseForwardReversedAndNaN) {
 }
 
 TEST(PhaseSteps, ExpandedPhaseAgreesWithNumpyUnwrap) {
-  if (!(test::PythonHasModule("numpy") && test::PythonHasModule("scipy.special"))) GTEST_SKIP() << "python3-numpy is not installed";
+  if (!test::HaveNumpyAndScipy()) GTEST_SKIP() << "python3-numpy is not installed";
   std::mt19937_64 rng(4);
   std::uniform_real_distribution<double> step(-170, 170);
   std::vector<double> phases(2000);

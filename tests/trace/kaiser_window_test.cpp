@@ -60,7 +60,7 @@ TEST(KaiserWindow, OneAndNoPoint) {
 }
 
 TEST(KaiserWindow, AgreesWithNumpy) {
-  if (!(test::PythonHasModule("numpy") && test::PythonHasModule("scipy.special"))) GTEST_SKIP() << "python3-numpy is not installed";
+  if (!test::HaveNumpyAndScipy()) GTEST_SKIP() << "python3-numpy is not installed";
   struct Case {
     std::size_t n;
     double beta;
