@@ -18,6 +18,11 @@ RemoteStartup::RemoteStartup(platform::EventLoop& loop, const StartupOptions& op
   relay.statusBitsCleared = [this](std::uint8_t mask) {
     ForEachParser([mask](CScpiParser& parser) { parser.Status().ClearStatusBits(mask); });
   };
+  relay.sweepComplete = [this] { ForEachParser([](CScpiParser& parser) { parser.SweepComplete(); }); };
+  relay.triggerState = [this](TriggerState state) {
+    ForEachParser([state](CScpiParser& parser) { parser.TriggerStateChanged(state); });
+  };
+  relay.sweepInterrupted = [this] { ForEachParser([](CScpiParser& parser) { parser.SweepInterrupted(); }); };
   socket_->DataModuleCreate(options);
   hislip_->DataModuleCreate(options);
   if (link_) link_->HislipVisaResourceHook = [this] { return hislip_->GetVisaResource(); };

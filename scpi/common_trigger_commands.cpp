@@ -1,0 +1,125 @@
+// The common commands that act on the instrument (*IDN?, *RST, *TST?, *TRG, *OPC, *OPC?,
+// *WAI), SYSTem:VERSion?, and the ABORt, INITiate and TRIGger subsystems.
+#include "app/main_window_services.h"
+#include "foundation/abort.h"
+#include "link/device.h"
+#include "scpi/command_handlers.h"
+#include "scpi/scpi_parser.h"
+#include "scpi/sweep_engine_access.h"
+
+namespace orbel {
+
+namespace {
+
+constexpr int kTriggerSourceExternal = 1;
+constexpr int kTriggerSourceBus = 3;
+
+// The checks that TRIGger:IMMediate and TRIGger:SINGle share, then the trigger.
+void FireCheckedTrigger(TScanner& scanner) {
+  if (!SweepEngineReady(scanner)) throw EAbort("Analyzer not ready", 240);
+  if (scanner.SweepState() != TSweepState::Wait)
+    throw EAbort("Trigger system is not in the trigger wait state", 211);
+  if (scanner.TriggerSource == kTriggerSourceExternal) throw EAbort("Invalid trigger source", 212);
+  scanner.FireTrigger();
+}
+
+void TriggerBus() {
+  TScanner& scanner = SweepEngine();
+  if (scanner.TriggerSource != kTriggerSourceBus) return;
+  if (!SweepEngineReady(scanner)) throw EAbort("Analyzer not ready", 240);
+  if (scanner.SweepState() != TSweepState::Wait) throw EAbort("Trigger ignored", 211);
+  scanner.FireTrigger();
+}
+
+// A setter by text and its query, on the sweep engine.
+using TextSetter = void (TScanner::*)(std::string_view);
+using TextGetter = std::string (TScanner::*)() const;
+
+template <TextSetter set>
+void SetByText(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
+  (SweepEngine().*set)(ReadCharData(p[0]));
+}
+
+template <TextGetter get>
+void WriteTextOf(CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
+  parser.WriteText((SweepEngine().*get)());
+}
+
+}  // namespace
+
+void RegisterCommonTriggerCommands(CommandHandlerTable& table) {
+  table.Set(CommandId::CommonIdnQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
+    parser.WriteString(TDevice::Instance().GetIdentification());
+  });
+  table.Set(CommandId::CommonTstQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
+    parser.WriteText(HasHardwareWarnings() ? "1" : "0");
+  });
+  table.Set(CommandId::CommonTrg, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes&) { TriggerBus(); });
+  table.Set(CommandId::CommonOpc, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
+    parser.OperationComplete();
+  });
+  table.Set(CommandId::CommonOpcQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
+    parser.QueryOperationComplete();
+  });
+  table.Set(CommandId::CommonWai, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
+    parser.WaitPending();
+  });
+  table.Set(CommandId::SystemVersionQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
+    parser.WriteInt(1);
+  });
+
+  table.Set(CommandId::TriggerSequenceImmediate, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes&) {
+    FireCheckedTrigger(SweepEngine());
+  });
+  table.Set(CommandId::TriggerSequenceSingle, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
+    FireCheckedTrigger(SweepEngine());
+    parser.SetSinglePending();
+  });
+  table.Set(CommandId::TriggerSequenceSource, SetByText<&TScanner::SetTriggerSourceStr>);
+  table.Set(CommandId::TriggerSequenceSourceQuery, WriteTextOf<&TScanner::GetTriggerSourceStr>);
+  table.Set(CommandId::TriggerSequenceScope, SetByText<&TScanner::SetTriggerScopeStr>);
+  table.Set(CommandId::TriggerSequenceScopeQuery, WriteTextOf<&TScanner::GetTriggerScopeStr>);
+  table.Set(CommandId::TriggerSequencePoint, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
+    SweepEngine().SetTriggerEvent(ReadBool(p[0]) ? 1 : 0);
+  });
+  table.Set(CommandId::TriggerSequencePointQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
+    parser.WriteBool(SweepEngine().TriggerEvent == 1);
+  });
+  table.Set(CommandId::TriggerSequenceExternalSlope, SetByText<&TScanner::SetTriggerPolarityStr>);
+  table.Set(CommandId::TriggerSequenceExternalSlopeQuery, WriteTextOf<&TScanner::GetTriggerPolarityStr>);
+  table.Set(CommandId::TriggerSequenceExternalDelay, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
+    SweepEngine().SetTriggerDelay(ReadReal(p[0]));
+  });
+  table.Set(CommandId::TriggerSequenceExternalDelayQuery,
+            [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
+              parser.WriteReal(SweepEngine().TriggerDelay);
+            });
+  table.Set(CommandId::TriggerSequenceExternalPosition, SetByText<&TScanner::SetTriggerPositionStr>);
+  table.Set(CommandId::TriggerSequenceExternalPositionQuery, WriteTextOf<&TScanner::GetTriggerPositionStr>);
+  table.Set(CommandId::TriggerSequenceExternalRoute, SetByText<&TScanner::SetInTrigRouteStr>);
+  table.Set(CommandId::TriggerSequenceExternalRouteQuery, WriteTextOf<&TScanner::GetInTrigRouteStr>);
+  table.Set(CommandId::TriggerOutputState, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
+    SweepEngine().SetOutTrigEnable(ReadBool(p[0]));
+  });
+  table.Set(CommandId::TriggerOutputStateQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
+    parser.WriteBool(SweepEngine().OutTrigEnable);
+  });
+  table.Set(CommandId::TriggerOutputPolarity, SetByText<&TScanner::SetOutTrigPolarityStr>);
+  table.Set(CommandId::TriggerOutputPolarityQuery, WriteTextOf<&TScanner::GetOutTrigPolarityStr>);
+  table.Set(CommandId::TriggerOutputFunction, SetByText<&TScanner::SetOutTrigFunctionStr>);
+  table.Set(CommandId::TriggerOutputFunctionQuery, WriteTextOf<&TScanner::GetOutTrigFunctionStr>);
+  table.Set(CommandId::TriggerOutputRoute, SetByText<&TScanner::SetOutTrigRouteStr>);
+  table.Set(CommandId::TriggerOutputRouteQuery, WriteTextOf<&TScanner::GetOutTrigRouteStr>);
+  table.Set(CommandId::TriggerSequenceAverage, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
+    SweepEngine().SetAvgTrigger(ReadBool(p[0]));
+  });
+  table.Set(CommandId::TriggerSequenceAverageQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
+    parser.WriteBool(SweepEngine().AvgTrigger);
+  });
+  table.Set(CommandId::TriggerSequenceStatusQuery, WriteTextOf<&TScanner::GetSweepStateStr>);
+  table.Set(CommandId::TriggerSequenceWait, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
+    parser.TriggerWait(ReadCharData(p[0]), [] { return TriggerStateOf(SweepEngine().SweepState()); });
+  });
+}
+
+}  // namespace orbel

@@ -1,0 +1,24 @@
+#include "scpi/sweep_status_sources.h"
+
+#include "scpi/sweep_engine_access.h"
+
+namespace orbel {
+
+GlobalStatusSources SweepEngineStatusSources(
+    TScanner& scanner, std::function<std::vector<std::vector<TraceLimitResult>>()> windowsInUse) {
+  GlobalStatusSources sources;
+  sources.sweepState = [&scanner] { return TriggerStateOf(scanner.SweepState()); };
+  sources.windowsInUse = std::move(windowsInUse);
+  sources.connectSweepEvents = [&scanner](const SweepEventHandlers& handlers) {
+    TScannerStatusHooks hooks;
+    if (handlers.sweepStateChanged)
+      hooks.SweepStateChanged = [changed = handlers.sweepStateChanged](TSweepState s) { changed(TriggerStateOf(s)); };
+    if (handlers.sweepCycleComplete)
+      hooks.SweepCycleComplete = [complete = handlers.sweepCycleComplete](std::size_t) { complete(); };
+    hooks.SweepInterrupted = handlers.sweepInterrupted;
+    scanner.StatusHooks = std::move(hooks);
+  };
+  return sources;
+}
+
+}  // namespace orbel
