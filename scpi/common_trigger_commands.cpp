@@ -23,6 +23,8 @@ void FireCheckedTrigger(TScanner& scanner) {
   scanner.FireTrigger();
 }
 
+void ResetAnalyzer() { PresetAnalyzer(); }
+
 void TriggerBus() {
   TScanner& scanner = SweepEngine();
   if (scanner.TriggerSource != kTriggerSourceBus) return;
@@ -51,6 +53,7 @@ void RegisterCommonTriggerCommands(CommandHandlerTable& table) {
   table.Set(CommandId::CommonIdnQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
     parser.WriteString(TDevice::Instance().GetIdentification());
   });
+  table.Set(CommandId::CommonRst, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes&) { ResetAnalyzer(); });
   table.Set(CommandId::CommonTstQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
     parser.WriteText(HasHardwareWarnings() ? "1" : "0");
   });

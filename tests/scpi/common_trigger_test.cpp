@@ -1,0 +1,118 @@
+// The common, synchronisation and trigger commands on the sweep engine of the emulated module,
+// over the raw socket.
+#include <sys/socket.h>
+
+#include "app/main_window_services.h"
+#include "link/device.h"
+#include "sweep_host.h"
+
+namespace orbel::test {
+namespace {
+
+struct Case {
+  const char* message;
+  const char* reply;  // "" for none
+  const char* error;  // the first queued error, "" for none
+};
+
+class CommonTriggerTest : public SweepHost {
+protected:
+  void RunCases(LineClient& c, std::initializer_list<Case> cases) {
+    for (const Case& k : cases) {
+      SCOPED_TRACE(k.message);
+      if (*k.reply) {
+        EXPECT_EQ(c.Query(k.message), k.reply);
+      } else {
+        ASSERT_TRUE(c.Send(std::string(k.message) + "\n"));
+      }
+      const std::string error = *k.error ? k.error : "0,\"No error\"";
+      EXPECT_EQ(c.Query("SYST:ERR?"), error);
+      EXPECT_EQ(c.Query("SYST:ERR?"), "0,\"No error\"");
+    }
+  }
+};
+
+class Warnings final : public MainWindowServices {
+public:
+  explicit Warnings(int& presets) : presets_(presets) {}
+  void PresetAnalyzer() override { ++presets_; }
+  bool HasHardwareWarnings() const override { return true; }
+  void GoToLocal() override {}
+  void GoToRemote() override {}
+  void GoToRemoteLockout() override {}
+
+private:
+  int& presets_;
+};
+
+TEST_F(CommonTriggerTest, RepliesAndErrorsBeforeAndAfterTheAnalyzerIsConnected) {
+  auto c = Client();
+  EXPECT_EQ(c->Query("*IDN?"), TDevice::Instance().GetIdentification());
+  // Not connected: the trigger commands that act refuse, the settings are kept.
+  RunCases(*c, {
+                   {"SYST:VERS?", "1", ""},
+                   {"*TST?", "0", ""},
+                   {"TRIG:SOUR BUS;SOUR?", "BUS", ""},
+                   {"TRIG:SING", "", "-240,\"Analyzer not ready\""},
+                   {"TRIG", "", "-240,\"Analyzer not ready\""},
+                   {"*TRG", "", "-240,\"Analyzer not ready\""},
+                   {"TRIG:STAT?", "HOLD", ""},
+               });
+  Connect();
+  RunCases(*c, {
+                   // The header path: a relative header after TRIG:SOUR stays below TRIGger.
+                   {"TRIG:SOUR BUS;SOUR?", "BUS", ""},
+                   {"TRIG:SOUR BUS;:TRIG:SOUR?", "BUS", ""},
+                   {"TRIG:SOUR BUS;TRIG:SOUR?", "", "-110,\"Command header error\""},
+                   {"TRIG:SEQ:SOUR MAN;:TRIG:SOUR?", "MAN", ""},
+                   {"TRIG:WAIT WTRG;STAT?", "WAIT", ""},
+                   {"TRIG:SOUR INT;:*TRG", "", ""},  // not BUS: nothing happens
+                   {"TRIG:SOUR EXT;:TRIG:IMM", "", "-212,\"Invalid trigger source\""},
+                   {"TRIG:SCOP ACT;SCOP?", "ACT", ""},
+                   {"TRIG:SCOP ALL;SCOP?", "ALL", ""},
+                   {"TRIG:POIN ON;POIN?", "1", ""},
+                   {"TRIG:POIN OFF;POIN?", "0", ""},
+                   {"TRIG:EXT:SLOP NEG;SLOP?", "NEG", ""},
+                   {"TRIG:EXT:SLOP POS;SLOP?", "POS", ""},
+                   {"TRIG:EXT:DEL 0.25;DEL?", "+2.5000000000E-01", ""},
+                   {"TRIG:EXT:DEL 500;DEL?", "+1.0000000000E+02", ""},  // the engine clamps
+                   {"TRIG:EXT:DEL 0;DEL?", "+0.0000000000E+00", ""},
+                   {"TRIG:EXT:POS BSET;POS?", "BSET", ""},
+                   {"TRIG:EXT:ROUT STAR;ROUT?", "STAR", ""},
+                   {"TRIG:EXT:ROUT TRIG3;ROUT?", "TRIG3", ""},
+                   {"TRIG:EXT:ROUT SMB;ROUT?", "SMB", ""},
+                   {"TRIG:OUTP:STAT ON;STAT?", "1", ""},
+                   {"TRIG:OUTP:POL POS;POL?", "POS", ""},
+                   {"TRIG:OUTP:FUNC ESWP;FUNC?", "ESWP", ""},
+                   {"TRIG:OUTP:ROUT TRIG7;ROUT?", "TRIG7", ""},
+                   {"TRIG:OUTP:ROUT STAR;ROUT?", "TRIG7", "-220,\"Invalid trigger route specifier\""},
+                   {"TRIG:OUTP:STAT OFF;STAT?", "0", ""},
+                   {"TRIG:AVER ON;AVER?", "1", ""},
+                   {"TRIG:AVER OFF;AVER?", "0", ""},
+                   {"TRIG:SOUR BUS;:TRIG:WAIT WTRG;:*TRG;*OPC?", "1", ""},
+               });
+  // Hold: nothing is armed.
+  range.Mode = 0;
+  scanner->Restart();
+  RunCases(*c, {
+                   {"TRIG:STAT?", "HOLD", ""},
+                   {"TRIG:WAIT HOLD;STAT?", "HOLD", ""},
+                   {"TRIG:SING", "", "-211,\"Trigger system is not in the trigger wait state\""},
+                   {"*TRG", "", "-211,\"Trigger ignored\""},
+                   {"TRIG:SING;*OPC?", "1", "-211,\"Trigger system is not in the trigger wait state\""},
+               });
+}
+
+TEST_F(CommonTriggerTest, SelfTestAndResetAskTheMainWindow) {
+  int presets = 0;
+  InstallMainWindowServices(std::make_unique<Warnings>(presets));
+  auto c = Client();
+  EXPECT_EQ(c->Query("*TST?;*RST;*TST?"), "1;1");
+  EXPECT_EQ(presets, 1);
+  InstallMainWindowServices(nullptr);
+  EXPECT_EQ(c->Query("*TST?;*RST"), "0");
+  EXPECT_EQ(presets, 1);
+}
+
+}  // namespace
+}  // namespace orbel::test
