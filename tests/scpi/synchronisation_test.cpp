@@ -1,0 +1,125 @@
+// *OPC, *OPC?, *WAI and TRIGger:WAIT against sweeps of the emulated module: a triggered sweep
+// completes the wait, a restart interrupts it, and waits of several connections nest.
+#include <sys/socket.h>
+
+#include "sweep_host.h"
+
+namespace orbel::test {
+namespace {
+
+class SynchronisationTest : public SweepHost {
+protected:
+  void SetUp() override {
+    Connect();
+    a = Client();
+    b = Client();
+    // Armed for the bus trigger and waiting for it.
+    ASSERT_EQ(a->Query("TRIG:SOUR BUS;:TRIG:WAIT WTRG;:TRIG:STAT?"), "WAIT");
+  }
+  // Nothing has arrived for the client (its socket is not read by the loop).
+  static bool NothingFor(LineClient& c) {
+    char byte;
+    return ::recv(c.Fd(), &byte, 1, MSG_PEEK | MSG_DONTWAIT) < 0;
+  }
+  std::string NextError(LineClient& c) { return c.Query("SYST:ERR?").value_or("<none>"); }
+
+  std::unique_ptr<LineClient> a, b;
+};
+
+TEST_F(SynchronisationTest, TriggeredSweepCompletesTheWaitAndInitiateAloneDoesNot) {
+  const int ends = range.SweepEnds;
+  EXPECT_EQ(a->Query("*OPC?"), "1");  // nothing pending: at once
+  EXPECT_EQ(range.SweepEnds, ends);
+  // Held while the triggered sweep stalls, answered once it has completed.
+  Command("fault stall on");
+  ASSERT_TRUE(a->Send("TRIG:SOUR BUS;:TRIG:WAIT WTRG;:TRIG:SING;*OPC?\n"));
+  bool held = false;
+  When([this] { return Waiting() == 1; }, [&] {
+    held = NothingFor(*a);
+    Command("fault clear");
+  });
+  EXPECT_EQ(a->ReadLine(), "1");
+  EXPECT_TRUE(held);
+  EXPECT_EQ(range.SweepEnds, ends + 1);
+  EXPECT_EQ(NextError(*a), "0,\"No error\"");
+  EXPECT_EQ(a->Query("TRIG:STAT?"), "WAIT");
+
+  // *OPC with a pending sweep sets event bit 0 only when it completes; *WAI waits for it.
+  EXPECT_EQ(a->Query("*ESR?"), "0");
+  EXPECT_EQ(a->Query("TRIG:SING;*OPC;*ESR?"), "0");
+  EXPECT_EQ(a->Query("*WAI;*ESR?"), "1");
+  EXPECT_EQ(range.SweepEnds, ends + 2);
+  EXPECT_EQ(a->Query("*OPC;*ESR?"), "1");  // nothing pending: at once
+}
+
+TEST_F(SynchronisationTest, RestartedSweepQueues239AndReleasesTheWait) {
+  Command("fault stall on");
+  // The stalled sweep is restarted by a setting: the single trigger is interrupted.
+  EXPECT_EQ(a->Query("TRIG:SING;:TRIG:STAT?"), "MEAS");
+  Command("fault clear");
+  EXPECT_EQ(a->Query("TRIG:AVER ON;*OPC?"), "1");
+  EXPECT_EQ(NextError(*a), "-239,\"TRIG:SING interrupted\"");
+  EXPECT_EQ(NextError(*a), "0,\"No error\"");
+  EXPECT_EQ(NextError(*b), "0,\"No error\"");  // only the connection that triggered
+}
+
+TEST_F(SynchronisationTest, WaitingConnectionLetsOthersRunAndItsCloseEndsTheWait) {
+  Command("fault stall on");
+  ASSERT_TRUE(a->Send("TRIG:SING;*OPC?\n"));
+  std::optional<std::string> served;
+  bool closed = false;
+  When([this] { return Waiting() == 1; }, [&] {
+    served = b->Query("TRIG:STAT?;*ESE?");
+    a->Disconnect();
+    closed = true;
+  });
+  ASSERT_TRUE(RunUntil([&] { return closed && remote->SocketServer().ConnectionCount() == 1; }));
+  EXPECT_EQ(served, "MEAS;0");
+  EXPECT_EQ(Waiting(), 0);
+  EXPECT_EQ(b->Query("*OPC?"), "1");
+}
+
+TEST_F(SynchronisationTest, NestedWaitsUnwindLastInFirstOut) {
+  Command("fault stall on");
+  ASSERT_TRUE(a->Send("TRIG:SING;*OPC?\n"));
+  bool heldWhileInnerWaits = false, innerClosed = false;
+  // B's endless wait for HOLD starts inside A's wait; the sweep then completes, but A's
+  // finished *OPC? answers only once B's wait has ended.
+  When([this] { return Waiting() == 1; }, [&] { ASSERT_TRUE(b->Send("TRIG:WAIT HOLD\n")); });
+  When([this] { return Waiting() == 2; }, [&] {
+    Command("fault clear");
+    When([&] { return range.SweepEnds > 0 && scanner->SweepState() == TSweepState::Wait; }, [&] {
+      heldWhileInnerWaits = NothingFor(*a);
+      b->Disconnect();
+      innerClosed = true;
+    });
+  });
+  EXPECT_EQ(a->ReadLine(), "1");
+  EXPECT_TRUE(innerClosed);
+  EXPECT_TRUE(heldWhileInnerWaits);
+}
+
+TEST_F(SynchronisationTest, TriggerWaitEndOfMeasurementAndImmediateStates) {
+  // HOLD, WAIT and MEAS return at once when the engine is in that state.
+  EXPECT_EQ(a->Query("TRIG:WAIT WAIT;:TRIG:STAT?"), "WAIT");
+  Command("fault stall on");
+  ASSERT_TRUE(a->Send("TRIG:SING;:TRIG:WAIT MEAS;:TRIG:WAIT ENDM;:TRIG:STAT?\n"));
+  When([this] { return Waiting() == 1 && scanner->SweepState() == TSweepState::Meas; }, [&] { Command("fault clear"); });
+  EXPECT_EQ(a->ReadLine(), "WAIT");  // ENDM returned once the measurement ended
+  EXPECT_GE(range.SweepEnds, 1);
+}
+
+TEST_F(SynchronisationTest, FinalizingEndsAWaitUnanswered) {
+  Command("fault stall on");
+  ASSERT_TRUE(a->Send("TRIG:SING;*OPC?\n"));
+  bool finalized = false;
+  When([this] { return Waiting() == 1; }, [&] {
+    loop.setFinalizing();
+    finalized = true;
+  });
+  ASSERT_TRUE(RunUntil([&] { return finalized && Waiting() == 0; }));
+  EXPECT_EQ(a->ReadLine(50), std::nullopt);
+}
+
+}  // namespace
+}  // namespace orbel::test
