@@ -66,6 +66,8 @@ TEST_F(CommonTriggerTest, RepliesAndErrorsBeforeAndAfterTheAnalyzerIsConnected) 
                    {"TRIG:SOUR BUS;TRIG:SOUR?", "", "-110,\"Command header error\""},
                    {"TRIG:SEQ:SOUR MAN;:TRIG:SOUR?", "MAN", ""},
                    {"TRIG:WAIT WTRG;STAT?", "WAIT", ""},
+                   // The global registers follow the engine: waiting for a trigger is bit 5.
+                   {"STAT:OPER:COND?", "32", ""},
                    {"TRIG:SOUR INT;:*TRG", "", ""},  // not BUS: nothing happens
                    {"TRIG:SOUR EXT;:TRIG:IMM", "", "-212,\"Invalid trigger source\""},
                    {"TRIG:SCOP ACT;SCOP?", "ACT", ""},
@@ -96,6 +98,7 @@ TEST_F(CommonTriggerTest, RepliesAndErrorsBeforeAndAfterTheAnalyzerIsConnected) 
   scanner->Restart();
   RunCases(*c, {
                    {"TRIG:STAT?", "HOLD", ""},
+                   {"STAT:OPER:COND?", "0", ""},
                    {"TRIG:WAIT HOLD;STAT?", "HOLD", ""},
                    {"TRIG:SING", "", "-211,\"Trigger system is not in the trigger wait state\""},
                    {"*TRG", "", "-211,\"Trigger ignored\""},

@@ -2,6 +2,7 @@
 // completes the wait, a restart interrupts it, and waits of several connections nest.
 #include <sys/socket.h>
 
+#include "support/remote_clients/hislip_client.h"
 #include "sweep_host.h"
 
 namespace orbel::test {
@@ -50,6 +51,17 @@ TEST_F(SynchronisationTest, TriggeredSweepCompletesTheWaitAndInitiateAloneDoesNo
   EXPECT_EQ(a->Query("*WAI;*ESR?"), "1");
   EXPECT_EQ(range.SweepEnds, ends + 2);
   EXPECT_EQ(a->Query("*OPC;*ESR?"), "1");  // nothing pending: at once
+}
+
+TEST_F(SynchronisationTest, SweepEventsReachTheSessionsOfBothServers) {
+  HislipClient h(Idle());
+  ASSERT_TRUE(h.Connect(remote->HislipServer().Port()));
+  auto late = Client();  // the raw socket connected last
+  const int ends = range.SweepEnds;
+  EXPECT_EQ(h.Query("TRIG:SING;*OPC?"), "1\n");
+  EXPECT_EQ(range.SweepEnds, ends + 1);
+  EXPECT_EQ(late->Query("TRIG:SING;*OPC?"), "1");
+  EXPECT_EQ(h.Query("SYST:ERR?"), "0,\"No error\"\n");
 }
 
 TEST_F(SynchronisationTest, RestartedSweepQueues239AndReleasesTheWait) {
