@@ -47,6 +47,19 @@ void WriteTextOf(CScpiParser& parser, const ParsedParameters&, const HeaderSuffi
   parser.WriteText((SweepEngine().*get)());
 }
 
+using BoolSetter = void (TScanner::*)(bool);
+using BoolField = bool TScanner::*;
+
+template <BoolSetter set>
+void SetBool(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
+  (SweepEngine().*set)(ReadBool(p[0]));
+}
+
+template <BoolField field>
+void WriteBoolOf(CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
+  parser.WriteBool(SweepEngine().*field);
+}
+
 }  // namespace
 
 void RegisterCommonTriggerCommands(CommandHandlerTable& table) {
@@ -101,24 +114,16 @@ void RegisterCommonTriggerCommands(CommandHandlerTable& table) {
   table.Set(CommandId::TriggerSequenceExternalPositionQuery, WriteTextOf<&TScanner::GetTriggerPositionStr>);
   table.Set(CommandId::TriggerSequenceExternalRoute, SetByText<&TScanner::SetInTrigRouteStr>);
   table.Set(CommandId::TriggerSequenceExternalRouteQuery, WriteTextOf<&TScanner::GetInTrigRouteStr>);
-  table.Set(CommandId::TriggerOutputState, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
-    SweepEngine().SetOutTrigEnable(ReadBool(p[0]));
-  });
-  table.Set(CommandId::TriggerOutputStateQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
-    parser.WriteBool(SweepEngine().OutTrigEnable);
-  });
+  table.Set(CommandId::TriggerOutputState, SetBool<&TScanner::SetOutTrigEnable>);
+  table.Set(CommandId::TriggerOutputStateQuery, WriteBoolOf<&TScanner::OutTrigEnable>);
   table.Set(CommandId::TriggerOutputPolarity, SetByText<&TScanner::SetOutTrigPolarityStr>);
   table.Set(CommandId::TriggerOutputPolarityQuery, WriteTextOf<&TScanner::GetOutTrigPolarityStr>);
   table.Set(CommandId::TriggerOutputFunction, SetByText<&TScanner::SetOutTrigFunctionStr>);
   table.Set(CommandId::TriggerOutputFunctionQuery, WriteTextOf<&TScanner::GetOutTrigFunctionStr>);
   table.Set(CommandId::TriggerOutputRoute, SetByText<&TScanner::SetOutTrigRouteStr>);
   table.Set(CommandId::TriggerOutputRouteQuery, WriteTextOf<&TScanner::GetOutTrigRouteStr>);
-  table.Set(CommandId::TriggerSequenceAverage, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
-    SweepEngine().SetAvgTrigger(ReadBool(p[0]));
-  });
-  table.Set(CommandId::TriggerSequenceAverageQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
-    parser.WriteBool(SweepEngine().AvgTrigger);
-  });
+  table.Set(CommandId::TriggerSequenceAverage, SetBool<&TScanner::SetAvgTrigger>);
+  table.Set(CommandId::TriggerSequenceAverageQuery, WriteBoolOf<&TScanner::AvgTrigger>);
   table.Set(CommandId::TriggerSequenceStatusQuery, WriteTextOf<&TScanner::GetSweepStateStr>);
   table.Set(CommandId::TriggerSequenceWait, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
     parser.TriggerWait(ReadCharData(p[0]), [] { return TriggerStateOf(SweepEngine().SweepState()); });
