@@ -3,7 +3,9 @@
 #include "app/main_window_services.h"
 #include "foundation/abort.h"
 #include "link/device.h"
+#include "model/channel_accessors.h"
 #include "scpi/command_handlers.h"
+#include "scpi/engine_hooks.h"
 #include "scpi/scpi_parser.h"
 #include "scpi/sweep_engine_access.h"
 
@@ -23,7 +25,34 @@ void FireCheckedTrigger(TScanner& scanner) {
   scanner.FireTrigger();
 }
 
-void ResetAnalyzer() { PresetAnalyzer(); }
+// Initiate modes of a channel's scan range.
+constexpr int kHold = 0;
+constexpr int kSingle = 1;
+constexpr int kContinuous = 2;
+
+int ChannelOf(const HeaderSuffixes& suffixes) { return static_cast<int>(suffixes[0]) - 1; }
+
+void ResetAnalyzer() {
+  PresetAnalyzer();
+  for (int i = 0; i < GetChannelCount(); ++i) GetScanRange(i).SetTriggerMode(kHold);
+}
+
+// ABORt: the single sweeps end, continuous channels keep running; the engine's update bracket
+// rebuilds the sweep list once and arms the trigger again.
+void AbortSweeps() {
+  TScanner* scanner = EngineHooks().sweepEngine;
+  struct Bracket {
+    TScanner* scanner;
+    ~Bracket() {
+      if (scanner) scanner->EndUpdate();
+    }
+  } bracket{scanner};
+  if (scanner) scanner->BeginUpdate();
+  for (int i = 0; i < GetChannelCount(); ++i) {
+    TScanRange& range = GetScanRange(i);
+    if (range.TriggerMode == kSingle) range.SetTriggerMode(kHold);
+  }
+}
 
 void TriggerBus() {
   TScanner& scanner = SweepEngine();
@@ -82,6 +111,23 @@ void RegisterCommonTriggerCommands(CommandHandlerTable& table) {
   });
   table.Set(CommandId::SystemVersionQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
     parser.WriteInt(1);
+  });
+
+  table.Set(CommandId::Abort, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes&) { AbortSweeps(); });
+  table.Set(CommandId::InitiateContinuous, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+    GetScanRange(ChannelOf(s)).SetTriggerMode(ReadBool(p[0]) ? kContinuous : kHold);
+  });
+  table.Set(CommandId::InitiateContinuousQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
+    parser.WriteBool(GetScanRange(ChannelOf(s)).TriggerMode == kContinuous);
+  });
+  table.Set(CommandId::InitiateImmediate, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes& s) {
+    TScanRange& range = GetScanRange(ChannelOf(s));
+    if (range.TriggerMode != kHold) throw EAbort("Init ignored", 213);
+    range.SetTriggerMode(kSingle);
+  });
+  table.Set(CommandId::InitiateContinuousAll, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
+    const int mode = ReadBool(p[0]) ? kContinuous : kHold;
+    for (int i = 0; i < GetMaxChannelCount(); ++i) GetRawScanRange(i).SetTriggerMode(mode);
   });
 
   table.Set(CommandId::TriggerSequenceImmediate, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes&) {

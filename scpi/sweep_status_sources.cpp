@@ -1,8 +1,16 @@
 #include "scpi/sweep_status_sources.h"
 
+#include "model/channel_accessors.h"
 #include "scpi/sweep_engine_access.h"
 
 namespace orbel {
+
+std::vector<std::vector<TraceLimitResult>> ChannelsInUseLimitResults() {
+  std::vector<std::vector<TraceLimitResult>> windows;
+  for (int i = 0; i < GetChannelCount(); ++i)
+    windows.emplace_back(static_cast<std::size_t>(GetChannel(i).TraceCount()));
+  return windows;
+}
 
 GlobalStatusSources SweepEngineStatusSources(
     TScanner& scanner, std::function<std::vector<std::vector<TraceLimitResult>>()> windowsInUse) {

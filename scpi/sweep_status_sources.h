@@ -6,9 +6,13 @@
 
 namespace orbel {
 
-// The engine must outlive the registers made from these sources. The windows in use come
-// from the caller (none when empty).
+// The windows in use as the registers see them: until the channel windows exist, the channels
+// in use, each with its traces. The traces report no limit test yet, so none has failed.
+std::vector<std::vector<TraceLimitResult>> ChannelsInUseLimitResults();
+
+// The engine must outlive the registers made from these sources.
 GlobalStatusSources SweepEngineStatusSources(
-    TScanner& scanner, std::function<std::vector<std::vector<TraceLimitResult>>()> windowsInUse = {});
+    TScanner& scanner,
+    std::function<std::vector<std::vector<TraceLimitResult>>()> windowsInUse = ChannelsInUseLimitResults);
 
 }  // namespace orbel

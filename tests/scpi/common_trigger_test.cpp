@@ -106,6 +106,33 @@ TEST_F(CommonTriggerTest, RepliesAndErrorsBeforeAndAfterTheAnalyzerIsConnected) 
                });
 }
 
+TEST_F(CommonTriggerTest, InitiateModesOfTheChannels) {
+  auto c = Client();
+  RunCases(*c, {
+                   {"INIT:CONT?", "1", ""},  // a new channel sweeps continuously
+                   {"INIT", "", "-213,\"Init ignored\""},
+                   {"INIT2:CONT OFF;:INIT2:CONT?", "0", ""},
+                   {"INIT2;:INIT2:CONT?", "0", ""},
+                   {"INIT2", "", "-213,\"Init ignored\""},
+                   {"INIT3:CONT ON", "", "-201,\"Channel index out of range\""},  // two channels in use
+                   {"INIT3", "", "-201,\"Channel index out of range\""},
+                   {"INIT3:CONT?", "", "-201,\"Channel index out of range\""},
+               });
+  EXPECT_EQ(windows.Range(1).TriggerMode, 1);
+  // ABORt ends the single sweeps; continuous channels keep running.
+  RunCases(*c, {{"ABOR", "", ""}});
+  EXPECT_EQ(windows.Range(0).TriggerMode, 2);
+  EXPECT_EQ(windows.Range(1).TriggerMode, 0);
+  // INITiate:CONTinuous:ALL reaches every window, also those not in use.
+  RunCases(*c, {{"INIT:CONT:ALL OFF", "", ""}});
+  for (int i = 0; i < kMaxChannelCount; ++i) EXPECT_EQ(windows.Range(i).TriggerMode, 0) << i;
+  RunCases(*c, {{"INIT:CONT:ALL ON", "", ""}});
+  for (int i = 0; i < kMaxChannelCount; ++i) EXPECT_EQ(windows.Range(i).TriggerMode, 2) << i;
+  // *RST holds the channels in use.
+  RunCases(*c, {{"*RST;:INIT1:CONT?;:INIT2:CONT?", "0;0", ""}});
+  EXPECT_EQ(windows.Range(2).TriggerMode, 2);
+}
+
 TEST_F(CommonTriggerTest, SelfTestAndResetAskTheMainWindow) {
   int presets = 0;
   InstallMainWindowServices(std::make_unique<Warnings>(presets));

@@ -12,7 +12,10 @@
 #include <memory>
 #include <string>
 
+#include "foundation/data_folders.h"
+#include "foundation/fast_ini.h"
 #include "link/pxi_io.h"
+#include "model/channel_accessors.h"
 #include "platform/fpga/nifpga_library.h"
 #include "platform/poll_event_loop.h"
 #include "scpi/remote_startup.h"
@@ -25,6 +28,36 @@
 #include "sweep/fixed_sweep_range.h"
 
 namespace orbel::test {
+
+// A channel window that shows nothing.
+class NoWindow final : public ChannelWindow {
+public:
+  bool IsMaximized() const override { return false; }
+  void SetMaximize(bool) override {}
+  void ChannelChanged() override {}
+  void RequestRepaint() override {}
+  void ScheduleOffsetAdjust() override {}
+  void CloseMarkerEditor(const ChannelMarker&) override {}
+};
+
+// The sixteen channel windows, the first `inUse` of them in use, installed while they live.
+struct ChannelWindows {
+  explicit ChannelWindows(int inUse) {
+    std::vector<TChannel*> list;
+    for (int i = 0; i < kMaxChannelCount; ++i) {
+      channels.push_back(CreateFObject<TChannel>(nullptr, &window));
+      list.push_back(channels.back().get());
+    }
+    views = std::make_unique<ChannelsInUse>(list, inUse);
+    InstallChannelViews(views.get());
+  }
+  ~ChannelWindows() { InstallChannelViews(nullptr); }
+  TScanRange& Range(int i) { return *channels[static_cast<std::size_t>(i)]->ScanRange; }
+
+  NoWindow window;
+  std::vector<FObjectPtr<TChannel>> channels;
+  std::unique_ptr<ChannelsInUse> views;
+};
 
 class SweepHost : public ::testing::Test {
 protected:
@@ -48,6 +81,11 @@ protected:
     scanner->Add(range);
     InstallSweepEngine(scanner.get());
 
+    // The servers' own settings as other tests of this process left them are not ours.
+    TFastIni setup(GetSetupFilePath(true));
+    setup.EraseSection("SocketSvrSetup");
+    setup.EraseSection("HislipSvrSetup");
+    setup.Save();
     StartupOptions options;
     options.socketServerGiven = options.socketServerOn = true;
     options.socketPortGiven = true;
@@ -104,6 +142,7 @@ protected:
   }
 
   platform::PollEventLoop loop{platform::PollEventLoop::ClockKind::Steady};
+  ChannelWindows windows{2};
   TDevice device;
   TTestEnvironment env;
   TFixedSweepRange range;

@@ -65,11 +65,9 @@ TEST_F(SynchronisationTest, SweepEventsReachTheSessionsOfBothServers) {
 }
 
 TEST_F(SynchronisationTest, RestartedSweepQueues239AndReleasesTheWait) {
-  Command("fault stall on");
-  // The stalled sweep is restarted by a setting: the single trigger is interrupted.
-  EXPECT_EQ(a->Query("TRIG:SING;:TRIG:STAT?"), "MEAS");
-  Command("fault clear");
-  EXPECT_EQ(a->Query("TRIG:AVER ON;*OPC?"), "1");
+  // The triggered sweep is restarted by a setting before it can complete (no event runs
+  // between the units of one message): the single trigger is interrupted.
+  EXPECT_EQ(a->Query("TRIG:SING;:TRIG:STAT?;:TRIG:AVER ON;*OPC?"), "MEAS;1");
   EXPECT_EQ(NextError(*a), "-239,\"TRIG:SING interrupted\"");
   EXPECT_EQ(NextError(*a), "0,\"No error\"");
   EXPECT_EQ(NextError(*b), "0,\"No error\"");  // only the connection that triggered
