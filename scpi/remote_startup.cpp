@@ -1,5 +1,6 @@
 #include "scpi/remote_startup.h"
 
+#include "app/main_window_services.h"
 #include "link/program_link_environment.h"
 
 namespace orbel {
@@ -23,6 +24,12 @@ RemoteStartup::RemoteStartup(platform::EventLoop& loop, const StartupOptions& op
     ForEachParser([state](CScpiParser& parser) { parser.TriggerStateChanged(state); });
   };
   relay.sweepInterrupted = [this] { ForEachParser([](CScpiParser& parser) { parser.SweepInterrupted(); }); };
+  // A HiSLIP client's remote and local control reaches the main window.
+  hislip_->OnRemoteState = [](int state) {
+    if (state == 0) GoToLocal();
+    else if (state == 1) GoToRemote();
+    else GoToRemoteLockout();
+  };
   socket_->DataModuleCreate(options);
   hislip_->DataModuleCreate(options);
   if (link_) link_->HislipVisaResourceHook = [this] { return hislip_->GetVisaResource(); };

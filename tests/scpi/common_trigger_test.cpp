@@ -4,6 +4,7 @@
 
 #include "app/main_window_services.h"
 #include "link/device.h"
+#include "support/remote_clients/hislip_client.h"
 #include "sweep_host.h"
 
 namespace orbel::test {
@@ -32,17 +33,18 @@ protected:
   }
 };
 
-class Warnings final : public MainWindowServices {
+// A main window with warnings that records its presets and remote states.
+class RecordingMainWindow final : public MainWindowServices {
 public:
-  explicit Warnings(int& presets) : presets_(presets) {}
-  void PresetAnalyzer() override { ++presets_; }
+  explicit RecordingMainWindow(std::string& calls) : calls_(calls) {}
+  void PresetAnalyzer() override { calls_ += "preset "; }
   bool HasHardwareWarnings() const override { return true; }
-  void GoToLocal() override {}
-  void GoToRemote() override {}
-  void GoToRemoteLockout() override {}
+  void GoToLocal() override { calls_ += "local "; }
+  void GoToRemote() override { calls_ += "remote "; }
+  void GoToRemoteLockout() override { calls_ += "lockout "; }
 
 private:
-  int& presets_;
+  std::string& calls_;
 };
 
 TEST_F(CommonTriggerTest, RepliesAndErrorsBeforeAndAfterTheAnalyzerIsConnected) {
@@ -133,15 +135,21 @@ TEST_F(CommonTriggerTest, InitiateModesOfTheChannels) {
   EXPECT_EQ(windows.Range(2).TriggerMode, 2);
 }
 
-TEST_F(CommonTriggerTest, SelfTestAndResetAskTheMainWindow) {
-  int presets = 0;
-  InstallMainWindowServices(std::make_unique<Warnings>(presets));
+TEST_F(CommonTriggerTest, SelfTestResetAndRemoteStatesReachTheMainWindow) {
+  std::string calls;
+  InstallMainWindowServices(std::make_unique<RecordingMainWindow>(calls));
   auto c = Client();
   EXPECT_EQ(c->Query("*TST?;*RST;*TST?"), "1;1");
-  EXPECT_EQ(presets, 1);
+  HislipClient h(Idle());
+  ASSERT_TRUE(h.Connect(remote->HislipServer().Port()));
+  for (std::uint8_t code : {3, 5, 0}) {
+    ASSERT_TRUE(h.Send(HislipClient::Channel::Async, HislipType::AsyncRemoteLocalControl, code, 0));
+    ASSERT_TRUE(h.Read(HislipClient::Channel::Async));
+  }
+  EXPECT_EQ(calls, "preset remote lockout local ");
   InstallMainWindowServices(nullptr);
   EXPECT_EQ(c->Query("*TST?;*RST"), "0");
-  EXPECT_EQ(presets, 1);
+  EXPECT_EQ(calls, "preset remote lockout local ");
 }
 
 }  // namespace

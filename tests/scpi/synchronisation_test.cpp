@@ -71,6 +71,10 @@ TEST_F(SynchronisationTest, RestartedSweepQueues239AndReleasesTheWait) {
   EXPECT_EQ(NextError(*a), "-239,\"TRIG:SING interrupted\"");
   EXPECT_EQ(NextError(*a), "0,\"No error\"");
   EXPECT_EQ(NextError(*b), "0,\"No error\"");  // only the connection that triggered
+  // An armed *OPC completes with the interruption.
+  EXPECT_EQ(a->Query("*ESR?;:TRIG:WAIT WTRG;:TRIG:SING;*OPC;*ESR?;:TRIG:AVER OFF;*ESR?"),
+            "16;0;17");  // the 239s are execution errors (bit 4)
+  EXPECT_EQ(NextError(*a), "-239,\"TRIG:SING interrupted\"");
 }
 
 TEST_F(SynchronisationTest, WaitingConnectionLetsOthersRunAndItsCloseEndsTheWait) {
