@@ -41,17 +41,13 @@ void ResetAnalyzer() {
 // rebuilds the sweep list once and arms the trigger again.
 void AbortSweeps() {
   TScanner* scanner = EngineHooks().sweepEngine;
-  struct Bracket {
-    TScanner* scanner;
-    ~Bracket() {
-      if (scanner) scanner->EndUpdate();
-    }
-  } bracket{scanner};
   if (scanner) scanner->BeginUpdate();
+  // Only channels in use are visited, so no index check fails between the bracket's ends.
   for (int i = 0; i < GetChannelCount(); ++i) {
     TScanRange& range = GetScanRange(i);
     if (range.TriggerMode == kSingle) range.SetTriggerMode(kHold);
   }
+  if (scanner) scanner->EndUpdate();
 }
 
 void TriggerBus() {
