@@ -38,6 +38,7 @@ void ScannerRangeHost::RemoveRange(TScanRange& range) {
 
 void ScannerRangeHost::BeginUpdate() { scanner_.BeginUpdate(); }
 void ScannerRangeHost::EndUpdate() { scanner_.EndUpdate(); }
+void ScannerRangeHost::SetActiveChannel(int channel) { scanner_.SetActiveChannel(channel); }
 
 TSweepRange* ScannerRangeHost::ViewOf(const TScanRange& range) const {
   for (const Joined& j : joined_)

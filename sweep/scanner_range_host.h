@@ -28,6 +28,7 @@ public:
   void RemoveRange(TScanRange& range) override;
   void BeginUpdate() override;
   void EndUpdate() override;
+  void SetActiveChannel(int channel) override;
 
   // The engine's view of a joined range, or null.
   TSweepRange* ViewOf(const TScanRange& range) const;

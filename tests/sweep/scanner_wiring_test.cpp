@@ -70,6 +70,10 @@ TEST(ScannerWiring, ChannelsJoinTheEngineAndTheirRequestsAndChangesReachIt) {
   EXPECT_EQ(s.scanner->UpdateCount, 0);
   ASSERT_TRUE(s.RunUntil([&] { return Fixed(s.View(0)).SweepEnds > ends; }));
 
+  // The active channel reaches the engine (its trigger scope follows it).
+  ActivateChannel(1);
+  EXPECT_EQ(s.scanner->ActiveChannel, 1);
+
   // A requested sweep measures the range on its own.
   s.Range(1).RequestSweep(0);
   EXPECT_TRUE(s.scanner->RequestActive);
