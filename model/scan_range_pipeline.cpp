@@ -78,16 +78,15 @@ void TScanRange::VcoCalBytePointArrived(int s, int i, const TRawPointData& recor
   FinishArrival(-1, s, i, nullptr);
 }
 
-void TScanRange::ImdPointArrived(bool secondPass, int s, const TRawPointData& record, int i) {
+// Intermodulation rejection: the record is stored whole, or while the engine reports an
+// extender fault only the magnitudes of the undriven port's test waves follow it; the point
+// goes through the pipeline either way.
+void TScanRange::ImdPointArrived(bool extenderFault, int s, const TRawPointData& record, int i) {
   CheckPort(s);
-  if (!secondPass) {
-    StoreWaves(s, i, record);
-    WaveReady[s][s].Append(i);
-    return;
-  }
-  UpdateTestMagnitudes(s, i, record);
+  if (extenderFault) UpdateTestMagnitudes(s, i, record);
+  else StoreWaves(s, i, record);
   ProcessPoint(s, i);
-  FinishArrival(1 - s, s, i, &record);
+  FinishArrival(-1, s, i, &record);
 }
 
 void TScanRange::StoreVoltmeterPoint(int s, int i, const TRawPointData& record) {
