@@ -1,5 +1,6 @@
 #include "sweep/synth_model.h"
 
+#include "sweep/synt_2694.h"
 #include "sweep/synt_7397.h"
 #include "sweep/synt_7426.h"
 #include "sweep/synt_8156.h"
@@ -36,6 +37,7 @@ TSynthModelKind SynthModelOfFamily(int hardwareFamily) {
 
 std::unique_ptr<TSynthModel> CreateSynthModel(int hardwareFamily, const TSynthHardware& hardware) {
   switch (SynthModelOfFamily(hardwareFamily)) {
+    case TSynthModelKind::Synt2694: return std::make_unique<TSynt2694>(hardware);
     case TSynthModelKind::Synt7397: return std::make_unique<TSynt7397>(hardware);
     case TSynthModelKind::Synt7426: return std::make_unique<TSynt7426>(hardware);
     case TSynthModelKind::Synt8156: return std::make_unique<TSynt8156>(hardware);
