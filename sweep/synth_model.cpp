@@ -1,5 +1,6 @@
 #include "sweep/synth_model.h"
 
+#include "link/device.h"
 #include "sweep/synt_2694.h"
 #include "sweep/synt_7397.h"
 #include "sweep/synt_7426.h"
@@ -33,6 +34,19 @@ TSynthModelKind SynthModelOfFamily(int hardwareFamily) {
   if (hardwareFamily < 0 || hardwareFamily >= static_cast<int>(kModelByFamily.size()))
     return TSynthModelKind::Synt7397;
   return kModelByFamily[static_cast<std::size_t>(hardwareFamily)];
+}
+
+TSynthHardware SynthHardwareOfDevice(const TDevice& device) {
+  TSynthHardware h;
+  h.IfFrequency = device.IfFrequency;
+  h.HardwareRevision = device.GetHardwareRevision();
+  h.DelayStep = device.DelayStep;
+  h.ModelType = device.ModelType;
+  if (device.FreqExtCapable && device.FreqExtType != 0) {
+    h.ExtRfHarmonic = [&device](double f) { return device.GetExtRFHarmonic(f); };
+    h.ExtLoHarmonic = [&device](double f) { return device.GetExtLOHarmonic(f); };
+  }
+  return h;
 }
 
 std::unique_ptr<TSynthModel> CreateSynthModel(int hardwareFamily, const TSynthHardware& hardware) {

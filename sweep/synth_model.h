@@ -9,6 +9,8 @@
 
 namespace orbel {
 
+class TDevice;
+
 // The synthesizer model classes; one object of the class that serves the family exists.
 enum class TSynthModelKind {
   Synt617,
@@ -53,6 +55,10 @@ struct TSynthHardware {
   // extender in use.
   std::function<int(double)> ExtRfHarmonic, ExtLoHarmonic;
 };
+
+// What the models read of the device module's current model; the extender's harmonics only
+// while an extender is configured on a model that takes one.
+TSynthHardware SynthHardwareOfDevice(const TDevice& device);
 
 // The model object of the family's class; empty for the classes this program does not
 // build yet.
