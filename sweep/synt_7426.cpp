@@ -124,9 +124,9 @@ TSynthWord TSynt7426::CalcWords(const TDownMixerChannel& channel, double fw, dou
   // Revision 1 keeps the index in two bits, the third being the doubler: its entries 3 to 5
   // are all 70 MHz, so 4 and 5 go out as 0.
   if (rev1 && w.RefEntry > 3) w.RefEntry = 0;
-  const double r = fvco / Reference(w.RefEntry) * 0.5;
-  w.Int = TruncSaturated<std::uint32_t>(r);
-  w.Frac = TruncSaturated<std::uint32_t>((r - w.Int) * kFracMax);
+  const TFractionalSetting setting = FractionalSetting(fvco, Reference(w.RefEntry));
+  w.Int = setting.Int;
+  w.Frac = setting.Frac;
 
   if ((rev1 && fband >= 5.5e9) || (!rev1 && w.Doubler != 0))
     w.Band = 4;
@@ -152,7 +152,7 @@ TSynthFields7426 TSynt7426::ReadWord(const TSynthWord& word) const {
 
 double TSynt7426::VcoFrequency(const TSynthWord& word) const {
   const TSynthFields7426 w = ReadWord(word);
-  return (w.Int + w.Frac / kFracMax) * 2 * Reference(w.RefEntry);
+  return FractionalVco(w.Int, w.Frac, Reference(w.RefEntry));
 }
 
 double TSynt7426::SourceFrequency(const TSynthWord& word) const {

@@ -99,9 +99,9 @@ TSynthWord TSynt8156::CalcWords(const TDownMixerChannel& channel, double fw, dou
   if (fband < kLowestVco && autoVco && LiftByDivider(fvco, w.DividerEntry)) w.DividerOn = 1;
 
   w.RefEntry = ChosenReference(!autoVco || OffsetMode ? 5 : DownMixerReferenceOfFrequency(fw));
-  const double r = fvco / kReference[w.RefEntry] * 0.5;
-  w.Int = TruncSaturated<std::uint32_t>(r);
-  w.Frac = TruncSaturated<std::uint32_t>((r - w.Int) * kFracMax);
+  const TFractionalSetting setting = FractionalSetting(fvco, kReference[w.RefEntry]);
+  w.Int = setting.Int;
+  w.Frac = setting.Frac;
   w.Band = fband >= 2.2e9 ? 2 : fband >= 1.2e9 ? 1 : 0;
 
   const TVcoBandSetting vco = VcoBandCode(channel, fvco);
@@ -112,7 +112,7 @@ TSynthWord TSynt8156::CalcWords(const TDownMixerChannel& channel, double fw, dou
 
 double TSynt8156::VcoFrequency(const TSynthWord& word) const {
   const TSynthFields7426 w = ReadSynthWord8156(word);
-  return (w.Int + w.Frac / kFracMax) * 2 * kReference[std::min<std::uint32_t>(w.RefEntry, kMaxReferenceIndex)];
+  return FractionalVco(w.Int, w.Frac, kReference[std::min<std::uint32_t>(w.RefEntry, kMaxReferenceIndex)]);
 }
 
 double TSynt8156::SourceFrequency(const TSynthWord& word) const {

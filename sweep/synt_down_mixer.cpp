@@ -52,6 +52,18 @@ bool IsLo2SpurOffB(double f, double ifFrequency) {
          std::abs(f - (kOffB - 2 * ifFrequency) / n) < 150000 / n;
 }
 
+TFractionalSetting FractionalSetting(double fvco, double fref) {
+  const double r = fvco / fref * 0.5;
+  const auto n = TruncSaturated<std::uint32_t>(r);
+  return {n, TruncSaturated<std::uint32_t>((r - n) * downmixer::kFracMax)};
+}
+
+double FractionalVco(std::uint32_t intPart, std::uint32_t frac, double fref) {
+  return (intPart + frac / downmixer::kFracMax) * 2 * fref;
+}
+
+std::span<const TFrequencyCode> DefaultVcoBandTable() { return kDefaultBandTable; }
+
 bool LiftByDivider(double& fvco, std::uint32_t& dividerEntry) {
   for (std::size_t i = 0; i < downmixer::kDivider.size(); ++i) {
     if (downmixer::kDivider[i] * fvco >= downmixer::kLowestVco) {

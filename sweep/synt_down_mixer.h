@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 
 namespace orbel {
 
@@ -53,6 +54,17 @@ struct TDownMixerChannel {
 std::uint32_t DownMixerReferenceOfFrequency(double f);
 // Whether an LO of f mixed with the 1.3 GHz second LO puts a product near the IF.
 bool IsLo2SpurOffB(double f, double ifFrequency);
+// The integer and fractional parts of fvco in units of twice the reference, as the words
+// hold them (fraction of kFracMax), and the VCO frequency they give back.
+struct TFractionalSetting {
+  std::uint32_t Int = 0;
+  std::uint32_t Frac = 0;
+};
+TFractionalSetting FractionalSetting(double fvco, double fref);
+double FractionalVco(std::uint32_t intPart, std::uint32_t frac, double fref);
+// The band table's defaults (14 rows, a pair at each band edge).
+std::span<const TFrequencyCode> DefaultVcoBandTable();
+
 // The first divider of kDivider that lifts fvco to the VCO range: fvco multiplied and its
 // index stored; false (fvco unchanged) when none does.
 bool LiftByDivider(double& fvco, std::uint32_t& dividerEntry);

@@ -87,9 +87,9 @@ TSynthWord TSyntX7312::CalcWords(const TDownMixerChannel& channel, double fw, do
   }
 
   w.RefEntry = ChosenReference(!autoVco || OffsetMode ? 5 : DownMixerReferenceOfFrequency(fw));
-  const double r = fvco / kReference[w.RefEntry] * 0.5;
-  w.Int = TruncSaturated<std::uint32_t>(r);
-  w.Frac = TruncSaturated<std::uint32_t>((r - w.Int) * kFracMax);
+  const TFractionalSetting setting = FractionalSetting(fvco, kReference[w.RefEntry]);
+  w.Int = setting.Int;
+  w.Frac = setting.Frac;
 
   if (fband >= kDoublerFrom && autoVco)
     w.Band = 5;
@@ -104,7 +104,7 @@ TSynthWord TSyntX7312::CalcWords(const TDownMixerChannel& channel, double fw, do
 
 double TSyntX7312::VcoFrequency(const TSynthWord& word) const {
   const TSynthFieldsX7312 w = ReadSynthWordX7312(word);
-  return (w.Int + w.Frac / kFracMax) * 2 * kReference[std::min<std::uint32_t>(w.RefEntry, kMaxReferenceIndex)];
+  return FractionalVco(w.Int, w.Frac, kReference[std::min<std::uint32_t>(w.RefEntry, kMaxReferenceIndex)]);
 }
 
 double TSyntX7312::SourceFrequency(const TSynthWord& word) const {
