@@ -1,0 +1,253 @@
+// Measured standards into their class blocks: the kit's standard of the same class, port or
+// pair and subclass, and the S-parameter element of the class.
+#include "calkit/cal_data.h"
+
+#include "calkit/cal_kit.h"
+#include "foundation/abort.h"
+#include "model/scan_range.h"
+
+namespace orbel {
+
+namespace {
+
+std::size_t Index(int i) { return static_cast<std::size_t>(i); }
+
+// The switch-corrected S[a][a], S[b][a], S[a][b], S[b][b] of every point, as four vectors.
+std::array<DataVector, 4> CorrectedPair(const RawPairTerms& terms, const TScanRange& range, int a, int b) {
+  std::array<DataVector, 4> out;
+  for (DataVector& v : out) v.resize(Index(range.Count()));
+  for (int i = 0; i < range.Count(); ++i) {
+    const std::array<Complex, 4> s = terms.SwitchCorrectedPair(range, a, b, i);
+    for (std::size_t e = 0; e < 4; ++e) out[e][Index(i)] = s[e];
+  }
+  return out;
+}
+
+}  // namespace
+
+// ---- one port
+
+void TCalData::StoreOpen(int port, const TScanRange& range, int subclass) {
+  CheckCalPort(port);
+  CheckCalSubclass(subclass);
+  const TCalKit& kit = Kit();
+  Open[Index(port)].StoreMeasured(subclass, range, 0, kit.GetOpenStd(port, subclass), kit, port, port);
+}
+
+void TCalData::StoreShort(int port, const TScanRange& range, int subclass) {
+  CheckCalPort(port);
+  CheckCalSubclass(subclass);
+  const TCalKit& kit = Kit();
+  Short[Index(port)].StoreMeasured(subclass, range, 0, kit.GetShortStd(port, subclass), kit, port, port);
+}
+
+void TCalData::StoreLoad(int port, const TScanRange& range, int sliding, int subclass) {
+  CheckCalPort(port);
+  CheckCalSubclass(subclass);
+  const TCalKit& kit = Kit();
+  Load[Index(port)].StoreMeasured(subclass, range, sliding, kit.GetLoadStd(port, subclass), kit, port, port);
+}
+
+void TCalData::StoreVmcOpen(const TScanRange& range, int subclass) {
+  CheckCalSubclass(subclass);
+  const TCalKit& kit = Kit();
+  const int p = VMCPort;
+  Open[Index(p)].StoreMeasuredConverted(subclass, range, 0, kit.GetOpenStd(p, subclass), kit, p, p, VMCLOFrequency,
+                                        VMCIFFrequency);
+}
+
+void TCalData::StoreVmcShort(const TScanRange& range, int subclass) {
+  CheckCalSubclass(subclass);
+  const TCalKit& kit = Kit();
+  const int p = VMCPort;
+  Short[Index(p)].StoreMeasuredConverted(subclass, range, 0, kit.GetShortStd(p, subclass), kit, p, p, VMCLOFrequency,
+                                         VMCIFFrequency);
+}
+
+void TCalData::StoreVmcLoad(const TScanRange& range, int sliding, int subclass) {
+  CheckCalSubclass(subclass);
+  const TCalKit& kit = Kit();
+  const int p = VMCPort;
+  Load[Index(p)].StoreMeasuredConverted(subclass, range, sliding, kit.GetLoadStd(p, subclass), kit, p, p,
+                                        VMCLOFrequency, VMCIFFrequency);
+}
+
+void TCalData::StoreTRLRefl(int port, const TScanRange& range, int subclass) {
+  CheckCalPort(port);
+  CheckCalSubclass(subclass);
+  const TCalKit& kit = Kit();
+  TRLRefl[Index(port)].StoreMeasured(subclass, range, 0, kit.GetTRLReflStd(port, subclass), kit, port, port);
+}
+
+// ---- thrus
+
+void TCalData::StoreThru(int r, int s, int subclass, const TScanRange& range) {
+  CheckCalPair(r, s);
+  CheckCalSubclass(subclass);
+  const TCalKit& kit = Kit();
+  const int standard = kit.GetThruStd(r, s, subclass);
+  ThruTrans[Index(r)][Index(s)].StoreMeasured(subclass, range, 0, standard, kit, r, s);
+  ThruMatch[Index(r)][Index(s)].StoreMeasured(subclass, range, 0, standard, kit, s, s);
+}
+
+void TCalData::StoreThruCorrected(int r, int s, int subclass, const TScanRange& range) {
+  CheckCalPair(r, s);
+  CheckCalSubclass(subclass);
+  const TCalKit& kit = Kit();
+  const int standard = kit.GetThruStd(r, s, subclass);
+  if (standard != kit.GetThruStd(s, r, subclass)) throw EAbort("Differ Forward and Reverse Thru", 226);
+  const std::array<DataVector, 4> c = CorrectedPair(RawPairs, range, r, s);  // rr, sr, rs, ss
+  ThruMatchCorrected[Index(r)][Index(s)].StoreVector(subclass, range, 0, c[3], standard, kit);
+  ThruTransCorrected[Index(r)][Index(s)].StoreVector(subclass, range, 0, c[2], standard, kit);
+  ThruTransCorrected[Index(s)][Index(r)].StoreVector(subclass, range, 0, c[1], standard, kit);
+  ThruMatchCorrected[Index(s)][Index(r)].StoreVector(subclass, range, 0, c[0], standard, kit);
+}
+
+void TCalData::StoreTwoDirections(PairArray<TClassData>& trans, PairArray<TClassData>& match,
+                                  PairArray<TClassData>& sw, int r, int s, bool raw, int subclass,
+                                  const TScanRange& range, int standard) {
+  const TCalKit& kit = Kit();
+  const std::size_t n = Index(range.Count());
+  TClassData &transRS = trans[Index(r)][Index(s)], &transSR = trans[Index(s)][Index(r)];
+  TClassData &matchRS = match[Index(r)][Index(s)], &matchSR = match[Index(s)][Index(r)];
+  TClassData &swRS = sw[Index(r)][Index(s)], &swSR = sw[Index(s)][Index(r)];
+  if (raw) {
+    transRS.StoreMeasured(subclass, range, 0, standard, kit, r, s);
+    transSR.StoreMeasured(subclass, range, 0, standard, kit, s, r);
+    matchRS.StoreMeasured(subclass, range, 0, standard, kit, s, s);
+    matchSR.StoreMeasured(subclass, range, 0, standard, kit, r, r);
+    const DataVector zeros(n);
+    swRS.StoreVector(subclass, range, 0, zeros, standard, kit);
+    swSR.StoreVector(subclass, range, 0, zeros, standard, kit);
+    return;
+  }
+  const std::array<DataVector, 4> c = CorrectedPair(RawPairs, range, r, s);  // rr, sr, rs, ss
+  transRS.StoreVector(subclass, range, 0, c[2], standard, kit);
+  transSR.StoreVector(subclass, range, 0, c[1], standard, kit);
+  matchRS.StoreVector(subclass, range, 0, c[3], standard, kit);
+  matchSR.StoreVector(subclass, range, 0, c[0], standard, kit);
+  DataVector termRS(n), termSR(n);
+  for (int i = 0; i < range.Count(); ++i) {
+    const std::array<Complex, 2> t = RawPairs.SwitchTerms(range, r, s, i);
+    termSR[Index(i)] = t[0];  // R[r][s] / T[r][s]
+    termRS[Index(i)] = t[1];  // R[s][r] / T[s][r]
+  }
+  swRS.StoreVector(subclass, range, 0, termRS, standard, kit);
+  swSR.StoreVector(subclass, range, 0, termSR, standard, kit);
+}
+
+void TCalData::StoreTRLThru(int r, int s, bool raw, int subclass, const TScanRange& range) {
+  CheckCalPair(r, s);
+  CheckCalSubclass(subclass);
+  const TCalKit& kit = Kit();
+  const int standard = kit.GetTRLThruStd(r, s, subclass);
+  if (standard != kit.GetTRLThruStd(s, r, subclass)) throw EAbort("Differ Forward and Reverse TRL Thru", 227);
+  StoreTwoDirections(TRLThruTrans, TRLThruMatch, TRLThruSwitch, r, s, raw, subclass, range, standard);
+}
+
+void TCalData::StoreTRLThruRaw(int r, int s, int subclass, const TScanRange& range) {
+  CheckCalPair(r, s);
+  CheckCalSubclass(subclass);
+  const TCalKit& kit = Kit();
+  const int standard = kit.GetTRLThruStd(r, s, subclass);
+  TRLThruRawTrans[Index(r)][Index(s)].StoreMeasured(subclass, range, 0, standard, kit, r, s);
+  TRLThruRawMatch[Index(r)][Index(s)].StoreMeasured(subclass, range, 0, standard, kit, s, s);
+}
+
+void TCalData::StoreTRLLine(int r, int s, bool raw, int subclass, const TScanRange& range) {
+  CheckCalPair(r, s);
+  CheckCalSubclass(subclass);
+  const TCalKit& kit = Kit();
+  const int standard = kit.GetTRLLineStd(r, s, subclass);
+  if (standard != kit.GetTRLLineStd(s, r, subclass)) throw EAbort("Differ Forward and Reverse Line", 228);
+  StoreTwoDirections(TRLLineTrans, TRLLineMatch, TRLLineSwitch, r, s, raw, subclass, range, standard);
+}
+
+void TCalData::StoreTRLMatch(int r, int s, int sliding, int subclass, const TScanRange& range) {
+  CheckCalPair(r, s);
+  CheckCalSubclass(subclass);
+  const TCalKit& kit = Kit();
+  const int standard = kit.GetTRLLineStd(r, s, subclass);
+  if (standard < 0 || standard >= kit.StdCount()) throw EAbort("Standard does not exist", 261);
+  const int type = kit.GetStd(standard).StdType;
+  if (type != kStdLoad && type != kStdSlidingLoad) throw EAbort("TRL Match Standard is not Load Type Standard", 229);
+  const DataVector zeros(Index(range.Count()));
+  for (int i = 0; i < 2; ++i) {
+    if (i == s) continue;
+    for (int j = 0; j < kCalSubclasses; ++j) {
+      if (kit.GetTRLLineStd(i, s, j) != standard) continue;
+      TRLLineMatch[Index(i)][Index(s)].StoreMeasured(j, range, sliding, standard, kit, s, s);
+      TRLLineTrans[Index(i)][Index(s)].StoreVector(j, range, sliding, zeros, standard, kit);
+      TRLLineSwitch[Index(i)][Index(s)].StoreVector(j, range, sliding, zeros, standard, kit);
+    }
+  }
+}
+
+// ---- remote data
+
+void TCalData::PutOpenData(int port, const TScanRange& range, const DataVector& data, int subclass) {
+  CheckCalPort(port);
+  CheckCalSubclass(subclass);
+  const TCalKit& kit = Kit();
+  Open[Index(port)].StoreVector(subclass, range, 0, data, kit.GetOpenStd(port, subclass), kit);
+}
+
+void TCalData::PutShortData(int port, const TScanRange& range, const DataVector& data, int subclass) {
+  CheckCalPort(port);
+  CheckCalSubclass(subclass);
+  const TCalKit& kit = Kit();
+  Short[Index(port)].StoreVector(subclass, range, 0, data, kit.GetShortStd(port, subclass), kit);
+}
+
+void TCalData::PutLoadData(int port, const TScanRange& range, int sliding, const DataVector& data, int subclass) {
+  CheckCalPort(port);
+  CheckCalSubclass(subclass);
+  const TCalKit& kit = Kit();
+  Load[Index(port)].StoreVector(subclass, range, sliding, data, kit.GetLoadStd(port, subclass), kit);
+}
+
+void TCalData::PutThruData(PairArray<TClassData>& block, int r, int s, const DataVector& data, int subclass,
+                           const TScanRange& range) {
+  CheckCalPair(r, s);
+  CheckCalSubclass(subclass);
+  const TCalKit& kit = Kit();
+  const int standard = kit.GetThruStd(r, s, subclass);
+  if (standard < 0 || standard >= kit.StdCount()) throw EAbort("Standard does not exist", 261);
+  if (kit.GetStd(standard).StdType != kStdThru) throw EAbort("Invalid standard type", 261);
+  block[Index(r)][Index(s)].StoreVector(subclass, range, 0, data, standard, kit);
+}
+
+void TCalData::PutThruTransData(int r, int s, const DataVector& data, int subclass, const TScanRange& range) {
+  PutThruData(ThruTrans, r, s, data, subclass, range);
+}
+
+void TCalData::PutThruMatchData(int r, int s, const DataVector& data, int subclass, const TScanRange& range) {
+  PutThruData(ThruMatch, r, s, data, subclass, range);
+}
+
+const DataVector& TCalData::GetOpenSubclass(int port, int subclass) const {
+  CheckCalPort(port);
+  return Open[Index(port)].Subclass(subclass).Data;
+}
+
+const DataVector& TCalData::GetShortSubclass(int port, int subclass) const {
+  CheckCalPort(port);
+  return Short[Index(port)].Subclass(subclass).Data;
+}
+
+const DataVector& TCalData::GetLoadSubclass(int port, int subclass) const {
+  CheckCalPort(port);
+  return Load[Index(port)].Subclass(subclass).Data;
+}
+
+const DataVector& TCalData::GetThruTransSubclass(int r, int s, int subclass) const {
+  CheckCalPair(r, s);
+  return ThruTrans[Index(r)][Index(s)].Subclass(subclass).Data;
+}
+
+const DataVector& TCalData::GetThruMatchSubclass(int r, int s, int subclass) const {
+  CheckCalPair(r, s);
+  return ThruMatch[Index(r)][Index(s)].Subclass(subclass).Data;
+}
+
+}  // namespace orbel
