@@ -56,8 +56,9 @@ void TCalData::StoreAdditionThruCorrected(int a, int b, const TScanRange& range)
 
 void TCalData::StoreMixerReflection(PairArray<TClassData>& block, int p, int f, int sliding, int subclass,
                                     int stdIndex, const TScanRange& range) {
-  ClearMixerTerms();
+  // New standards make the terms obsolete; a refused store keeps them.
   block[Index(p)][Index(f)].StoreWaveRatio(subclass, range, sliding, stdIndex, Kit(), p, p);
+  ClearMixerTerms();
 }
 
 void TCalData::StoreMixerLoad(int p, int f, int sliding, int subclass, const TScanRange& range) {
@@ -87,9 +88,9 @@ void TCalData::StoreMixerThru(int r, int s, int subclass, const TScanRange& rang
   CheckCalSubclass(subclass);
   const TCalKit& kit = Kit();
   const int standard = kit.GetThruStd(r, s, subclass);
-  ClearMixerTerms();
   MixerThruTrans[Index(r)][Index(s)][Index(f)].StoreWaveRatio(subclass, range, 0, standard, kit, r, s);
   MixerThruMatch[Index(r)][Index(s)][Index(f)].StoreWaveRatio(subclass, range, 0, standard, kit, s, s);
+  ClearMixerTerms();
 }
 
 void TCalData::StoreMixerThruCorrected(int a, int b, int subclass, const TScanRange& range, int f) {
