@@ -1,5 +1,7 @@
 #include "model/channel_services.h"
 
+#include <algorithm>
+
 #include "model/plain_trace.h"
 
 namespace orbel {
@@ -16,8 +18,18 @@ const NoCables kNoCables;
 const ChannelParts* gParts = nullptr;
 const CableTable* gCables = nullptr;
 ScanRangeHost* gHost = nullptr;
+ChannelViews* gViews = nullptr;
 
 }  // namespace
+
+ChannelsInUse::ChannelsInUse(std::vector<TChannel*> channels, int inUse) : channels_(std::move(channels)) {
+  const int n = static_cast<int>(channels_.size());
+  inUse_ = inUse < 0 ? n : std::min(inUse, n);
+}
+
+void ChannelsInUse::SetActiveChannel(int channel) {
+  active_ = std::clamp(channel, 0, std::max(inUse_ - 1, 0));
+}
 
 const ChannelParts& InstalledChannelParts() { return gParts ? *gParts : kPlainParts; }
 void InstallChannelParts(const ChannelParts* parts) { gParts = parts; }
@@ -25,5 +37,11 @@ const CableTable& InstalledCableTable() { return gCables ? *gCables : kNoCables;
 void InstallCableTable(const CableTable* table) { gCables = table; }
 ScanRangeHost* InstalledScanRangeHost() { return gHost; }
 void InstallScanRangeHost(ScanRangeHost* host) { gHost = host; }
+
+ChannelViews& InstalledChannelViews() {
+  static ChannelsInUse none;
+  return gViews ? *gViews : none;
+}
+void InstallChannelViews(ChannelViews* views) { gViews = views; }
 
 }  // namespace orbel

@@ -5,7 +5,9 @@
 // then plain stand-ins answer (no window, empty calibration data, no cables).
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace orbel {
 
@@ -76,6 +78,44 @@ public:
   virtual ~ScanRangeHost() = default;
   virtual void AddRange(TScanRange& range) = 0;
   virtual void RemoveRange(TScanRange& range) = 0;
+  // The engine's update bracket: its end rebuilds the sweep list and restarts sweeping once.
+  virtual void BeginUpdate() {}
+  virtual void EndUpdate() {}
+};
+
+// The main window's channel windows as the data model reaches them (app/): the channel of
+// each window in window order (16 in the program), how many are in use, which is active, and
+// the channel layout.
+class ChannelViews {
+public:
+  virtual ~ChannelViews() = default;
+  virtual std::span<TChannel* const> Views() const = 0;
+  virtual int ViewCount() const = 0;
+  virtual int ActiveView() const = 0;
+  // Clamps to the channels in use and does nothing when unchanged; otherwise the main window
+  // refreshes and tells the sweep engine the new active channel.
+  virtual void SetActiveChannel(int channel) = 0;
+  virtual int ChannelLayout() const = 0;
+  virtual void ChangeChannelLayout(int layout) = 0;
+};
+
+// The stand-in: the channels a tool or test installs, the first `inUse` of them in use (all
+// by default). The channels stay the caller's.
+class ChannelsInUse final : public ChannelViews {
+public:
+  explicit ChannelsInUse(std::vector<TChannel*> channels = {}, int inUse = -1);
+  std::span<TChannel* const> Views() const override { return channels_; }
+  int ViewCount() const override { return inUse_; }
+  int ActiveView() const override { return active_; }
+  void SetActiveChannel(int channel) override;
+  int ChannelLayout() const override { return layout_; }
+  void ChangeChannelLayout(int layout) override { layout_ = layout; }
+
+private:
+  std::vector<TChannel*> channels_;
+  int inUse_;
+  int active_ = 0;
+  int layout_ = 0;
 };
 
 // What the upper folders make for every channel.
@@ -97,5 +137,8 @@ void InstallCableTable(const CableTable* table);
 // Null while no sweep engine runs.
 ScanRangeHost* InstalledScanRangeHost();
 void InstallScanRangeHost(ScanRangeHost* host);
+// Without an installed list: no channels.
+ChannelViews& InstalledChannelViews();
+void InstallChannelViews(ChannelViews* views);
 
 }  // namespace orbel
