@@ -10,7 +10,6 @@
 // cal_data_access.cpp.
 #include "calkit/class_data.h"
 #include "calkit/loss_compen.h"
-#include "calkit/raw_pair_terms.h"
 #include "model/channel_services.h"
 
 #include <array>
@@ -283,8 +282,6 @@ public:
   PortArray<DataVector> CoefES, CoefER, CoefED;
   PairArray<DataVector> CoefET, CoefEL, CoefEX;
   std::int32_t ActiveSubclass = 0;
-  // Where the thru stores take the switch-corrected pair and the switch terms.
-  RawPairTerms RawPairs;
 
 private:
   void FireChange() const;

@@ -5,6 +5,7 @@
 #include "calkit/cal_kit.h"
 #include "foundation/abort.h"
 #include "model/correction_tables.h"
+#include "calkit/switch_corrected.h"
 #include "model/scan_range.h"
 
 #include <algorithm>
@@ -41,17 +42,11 @@ void TCalData::StoreAdditionThru(int a, int b, const TScanRange& range) {
 
 void TCalData::StoreAdditionThruCorrected(int a, int b, const TScanRange& range) {
   StoreAdditionThru(a, b, range);
-  const std::size_t n = Index(range.Count());
-  DataVector &mba = AdditionThruMatchCorrected[Index(b)][Index(a)], &tba = AdditionThruTransCorrected[Index(b)][Index(a)];
-  DataVector &tab = AdditionThruTransCorrected[Index(a)][Index(b)], &mab = AdditionThruMatchCorrected[Index(a)][Index(b)];
-  for (DataVector* v : {&mba, &tba, &tab, &mab}) v->resize(n);
-  for (int i = 0; i < range.Count(); ++i) {
-    const std::array<Complex, 4> s = RawPairs.SwitchCorrectedPair(range, a, b, i);  // aa, ba, ab, bb
-    mba[Index(i)] = s[0];
-    tba[Index(i)] = s[1];
-    tab[Index(i)] = s[2];
-    mab[Index(i)] = s[3];
-  }
+  std::array<DataVector, 4> c = SwitchCorrectedVectors(range, a, b);  // aa, ba, ab, bb
+  AdditionThruMatchCorrected[Index(b)][Index(a)] = std::move(c[0]);
+  AdditionThruTransCorrected[Index(b)][Index(a)] = std::move(c[1]);
+  AdditionThruTransCorrected[Index(a)][Index(b)] = std::move(c[2]);
+  AdditionThruMatchCorrected[Index(a)][Index(b)] = std::move(c[3]);
 }
 
 void TCalData::StoreMixerReflection(PairArray<TClassData>& block, int p, int f, int sliding, int subclass,
@@ -97,13 +92,7 @@ void TCalData::StoreMixerThruCorrected(int a, int b, int subclass, const TScanRa
   CheckCalPair(a, b);
   CheckSet(f);
   CheckCalSubclass(subclass);
-  const std::size_t n = Index(range.Count());
-  std::array<DataVector, 4> c;  // aa, ba, ab, bb
-  for (DataVector& v : c) v.resize(n);
-  for (int i = 0; i < range.Count(); ++i) {
-    const std::array<Complex, 4> s = RawPairs.SwitchCorrectedPair(range, a, b, i);
-    for (std::size_t e = 0; e < 4; ++e) c[e][Index(i)] = s[e];
-  }
+  const std::array<DataVector, 4> c = SwitchCorrectedVectors(range, a, b);  // aa, ba, ab, bb
   const TCalKit& kit = Kit();
   const int standard = kit.GetThruStd(a, b, subclass);
   if (standard != kit.GetThruStd(b, a, subclass)) throw EAbort("Differ Forward and Reverse Thru", 226);

@@ -1,7 +1,7 @@
 #include "calkit/cal_data_parts.h"
 
 #include "foundation/abort.h"
-#include "model/channel.h"
+#include "model/channel_accessors.h"
 
 namespace orbel {
 
@@ -9,10 +9,12 @@ std::unique_ptr<ChannelCalData> CalDataChannelParts::CreateCalData(TChannel&) co
   return std::make_unique<TCalData>();
 }
 
-TCalData& GetCalData(TChannel& channel) {
+TCalData& GetTCalData(TChannel& channel) {
   auto* data = dynamic_cast<TCalData*>(channel.CalData.get());
   if (!data) throw EAbort("Execution error", 200);
   return *data;
 }
+
+TCalData& GetTCalData(int channel) { return GetTCalData(GetChannel(channel)); }
 
 }  // namespace orbel

@@ -13,6 +13,8 @@ public:
 };
 
 // The channel's calibration data; EAbort "Execution error" (200) when it is not a TCalData.
-TCalData& GetCalData(TChannel& channel);
+TCalData& GetTCalData(TChannel& channel);
+// The same by channel index, checked as GetChannel checks it.
+TCalData& GetTCalData(int channel);
 
 }  // namespace orbel

@@ -4,6 +4,8 @@
 
 #include "calkit/cal_kit.h"
 #include "foundation/abort.h"
+#include "calkit/switch_corrected.h"
+#include "model/raw_sparameters.h"
 #include "model/scan_range.h"
 
 namespace orbel {
@@ -11,17 +13,6 @@ namespace orbel {
 namespace {
 
 std::size_t Index(int i) { return static_cast<std::size_t>(i); }
-
-// The switch-corrected S[a][a], S[b][a], S[a][b], S[b][b] of every point, as four vectors.
-std::array<DataVector, 4> CorrectedPair(const RawPairTerms& terms, const TScanRange& range, int a, int b) {
-  std::array<DataVector, 4> out;
-  for (DataVector& v : out) v.resize(Index(range.Count()));
-  for (int i = 0; i < range.Count(); ++i) {
-    const std::array<Complex, 4> s = terms.SwitchCorrectedPair(range, a, b, i);
-    for (std::size_t e = 0; e < 4; ++e) out[e][Index(i)] = s[e];
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -96,7 +87,7 @@ void TCalData::StoreThruCorrected(int r, int s, int subclass, const TScanRange& 
   const TCalKit& kit = Kit();
   const int standard = kit.GetThruStd(r, s, subclass);
   if (standard != kit.GetThruStd(s, r, subclass)) throw EAbort("Differ Forward and Reverse Thru", 226);
-  const std::array<DataVector, 4> c = CorrectedPair(RawPairs, range, r, s);  // rr, sr, rs, ss
+  const std::array<DataVector, 4> c = SwitchCorrectedVectors(range, r, s);  // rr, sr, rs, ss
   ThruMatchCorrected[Index(r)][Index(s)].StoreVector(subclass, range, 0, c[3], standard, kit);
   ThruTransCorrected[Index(r)][Index(s)].StoreVector(subclass, range, 0, c[2], standard, kit);
   ThruTransCorrected[Index(s)][Index(r)].StoreVector(subclass, range, 0, c[1], standard, kit);
@@ -121,16 +112,16 @@ void TCalData::StoreTwoDirections(PairArray<TClassData>& trans, PairArray<TClass
     swSR.StoreVector(subclass, range, 0, zeros, standard, kit);
     return;
   }
-  const std::array<DataVector, 4> c = CorrectedPair(RawPairs, range, r, s);  // rr, sr, rs, ss
+  const std::array<DataVector, 4> c = SwitchCorrectedVectors(range, r, s);  // rr, sr, rs, ss
   transRS.StoreVector(subclass, range, 0, c[2], standard, kit);
   transSR.StoreVector(subclass, range, 0, c[1], standard, kit);
   matchRS.StoreVector(subclass, range, 0, c[3], standard, kit);
   matchSR.StoreVector(subclass, range, 0, c[0], standard, kit);
   DataVector termRS(n), termSR(n);
   for (int i = 0; i < range.Count(); ++i) {
-    const std::array<Complex, 2> t = RawPairs.SwitchTerms(range, r, s, i);
-    termSR[Index(i)] = t[0];  // R[r][s] / T[r][s]
-    termRS[Index(i)] = t[1];  // R[s][r] / T[s][r]
+    const SwitchTerms t = GetSwitchTerms(*range.RawPoint(i), s, r);
+    termSR[Index(i)] = t.Forward;  // R[r][s] / T[r][s]
+    termRS[Index(i)] = t.Reverse;  // R[s][r] / T[s][r]
   }
   swRS.StoreVector(subclass, range, 0, termRS, standard, kit);
   swSR.StoreVector(subclass, range, 0, termSR, standard, kit);

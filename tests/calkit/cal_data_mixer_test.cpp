@@ -3,6 +3,7 @@
 // correction tables, and complete only when all twenty term vectors agree.
 #include "cal_data_fixture.h"
 #include "model/correction_tables.h"
+#include "model/raw_sparameters.h"
 
 namespace orbel::test {
 namespace {
@@ -60,10 +61,10 @@ TEST_F(MixerTest, AdditionThruKeepsBothDirectionsAtTheSweepsLength) {
     const auto& s = range->ScanPoint(i)->Data;
     EXPECT_EQ(data.AdditionThruTrans[1][0][static_cast<size_t>(i)], s[1][0]);
     EXPECT_EQ(data.AdditionThruMatch[1][0][static_cast<size_t>(i)], s[0][0]);
-    const std::array<Complex, 4> c = ComputeSwitchCorrectedPair(*range, 0, 1, i);
-    EXPECT_EQ(data.AdditionThruMatchCorrected[1][0][static_cast<size_t>(i)], c[0]);
-    EXPECT_EQ(data.AdditionThruTransCorrected[0][1][static_cast<size_t>(i)], c[2]);
-    EXPECT_EQ(data.AdditionThruMatchCorrected[0][1][static_cast<size_t>(i)], c[3]);
+    const RawSParameters c = GetRawSParameters(*range->RawPoint(i), 1, 0);
+    EXPECT_EQ(data.AdditionThruMatchCorrected[1][0][static_cast<size_t>(i)], c.AA);
+    EXPECT_EQ(data.AdditionThruTransCorrected[0][1][static_cast<size_t>(i)], c.AB);
+    EXPECT_EQ(data.AdditionThruMatchCorrected[0][1][static_cast<size_t>(i)], c.BB);
   }
   // A shorter sweep shortens the raw thru and drops the corrected one.
   auto shorter = MakeRange(3, 1e9, 4e9);
@@ -151,7 +152,7 @@ TEST_F(MixerTest, MixerThruStoresWaveRatiosOfItsSet) {
   EXPECT_EQ(data.GetMeasuredMixerThruStd(1, 0, 2, 1), thru);
   EXPECT_EQ(data.MixerThruTrans[1][0][1].GetMergedValue(2), p.TestWave[1][0] / p.RefWave[0][0]);
   EXPECT_EQ(data.MixerThruMatch[1][0][1].GetMergedValue(2), p.TestWave[0][0] / p.RefWave[0][0]);
-  EXPECT_EQ(data.MixerThruTransCorrected[1][0][1].GetMergedValue(2), ComputeSwitchCorrectedPair(*range, 0, 1, 2)[1]);
+  EXPECT_EQ(data.MixerThruTransCorrected[1][0][1].GetMergedValue(2), GetRawSParameters(*range->RawPoint(2), 1, 0).BA);
   EXPECT_TRUE(data.IsMixerThruMeasured(0, 1, 1));
   EXPECT_TRUE(data.IsMixerThruSubclassUsed(0, 1, 3, 1));
   EXPECT_FALSE(data.IsMixerThruMeasured(0, 1, 0));

@@ -52,7 +52,7 @@ TEST_F(SetupTest, DefaultsWriteOnlyTheAdapterKeys) {
 TEST_F(SetupTest, SetupRoundTripsThroughTheChannelsStateSection) {
   auto a = CreateFObject<TChannel>(nullptr, nullptr);
   auto b = CreateFObject<TChannel>(nullptr, nullptr);
-  TCalData& from = GetCalData(*a);
+  TCalData& from = GetTCalData(*a);
   from.SetF1Port(1);
   from.SetRTPair(1);
   from.SetMultilineTRL(true);
@@ -75,7 +75,7 @@ TEST_F(SetupTest, SetupRoundTripsThroughTheChannelsStateSection) {
   }
   a->SaveToIni(store, kSection, kSaveCalDataState);
 
-  TCalData& to = GetCalData(*b);
+  TCalData& to = GetTCalData(*b);
   b->LoadFromIni(store, kSection, kSaveCalDataState);
 
   const CalSetupSettings& want = from;
@@ -170,7 +170,7 @@ TEST_F(SetupTest, ADamagedLossTableIsRefusedBeforeAnythingChanges) {
 
 TEST_F(SetupTest, TheChannelClearsItsStoreWhenThePointsChangeUnlessLocked) {
   auto channel = CreateFObject<TChannel>(nullptr, nullptr);
-  TCalData& cal = GetCalData(*channel);
+  TCalData& cal = GetTCalData(*channel);
   int events = 0;
   const auto forward = cal.OnChange;
   cal.OnChange = [&] {
@@ -192,7 +192,8 @@ TEST_F(SetupTest, TheChannelClearsItsStoreWhenThePointsChangeUnlessLocked) {
 TEST_F(SetupTest, TheAccessorRefusesAnotherKindOfCalibrationData) {
   InstallChannelParts(nullptr);
   auto plain = CreateFObject<TChannel>(nullptr, nullptr);
-  EXPECT_EQ(ErrorOf([&] { GetCalData(*plain); }), 200);
+  EXPECT_EQ(ErrorOf([&] { GetTCalData(*plain); }), 200);
+  EXPECT_EQ(ErrorOf([&] { GetTCalData(16); }), 201);  // no such channel
 }
 
 }  // namespace
