@@ -31,6 +31,29 @@ using PairArray = std::array<std::array<T, 2>, 2>;          // [receiver][source
 template <class T>
 using PairSetArray = std::array<std::array<std::array<T, 2>, 2>, 2>;  // [receiver][source][set]
 
+// Checked element access: a port (or frequency set) outside 0..1, or a pair of one port,
+// raises "Invalid port index" (221).
+template <class T>
+const T& AtPort(const PortArray<T>& a, int port) {
+  CheckCalPort(port);
+  return a[static_cast<std::size_t>(port)];
+}
+template <class T>
+T& AtPort(PortArray<T>& a, int port) {
+  CheckCalPort(port);
+  return a[static_cast<std::size_t>(port)];
+}
+template <class T>
+const T& AtPair(const PairArray<T>& a, int r, int s) {
+  CheckCalPair(r, s);
+  return a[static_cast<std::size_t>(r)][static_cast<std::size_t>(s)];
+}
+template <class T>
+T& AtPair(PairArray<T>& a, int r, int s) {
+  CheckCalPair(r, s);
+  return a[static_cast<std::size_t>(r)][static_cast<std::size_t>(s)];
+}
+
 // The calibration set-up that state files keep, with their defaults; the store derives from
 // it so the fields keep their names.
 struct CalSetupSettings {

@@ -15,134 +15,90 @@ void CheckSet(int f) { CheckCalPort(f); }
 }  // namespace
 
 Complex TCalData::GetMeasuredLoadData(int port, int point) const {
-  CheckCalPort(port);
-  return Load[Index(port)].GetMergedValue(point);
+  return AtPort(Load, port).GetMergedValue(point);
 }
 Complex TCalData::GetMeasuredShortData(int port, int point) const {
-  CheckCalPort(port);
-  return Short[Index(port)].GetMergedValue(point);
+  return AtPort(Short, port).GetMergedValue(point);
 }
 Complex TCalData::GetMeasuredOpenData(int port, int point) const {
-  CheckCalPort(port);
-  return Open[Index(port)].GetMergedValue(point);
+  return AtPort(Open, port).GetMergedValue(point);
 }
 Complex TCalData::GetMeasuredThruTransData(int r, int s, int point) const {
-  CheckCalPair(r, s);
-  return ThruTrans[Index(r)][Index(s)].GetMergedValue(point);
+  return AtPair(ThruTrans, r, s).GetMergedValue(point);
 }
 Complex TCalData::GetMeasuredThruMatchData(int r, int s, int point) const {
-  CheckCalPair(r, s);
-  return ThruMatch[Index(r)][Index(s)].GetMergedValue(point);
+  return AtPair(ThruMatch, r, s).GetMergedValue(point);
 }
 Complex TCalData::GetMeasuredTRLThruTransData(int r, int s, int point) const {
-  CheckCalPair(r, s);
-  return TRLThruTrans[Index(r)][Index(s)].GetMergedValue(point);
+  return AtPair(TRLThruTrans, r, s).GetMergedValue(point);
 }
 Complex TCalData::GetMeasuredTRLThruMatchData(int r, int s, int point) const {
-  CheckCalPair(r, s);
-  return TRLThruMatch[Index(r)][Index(s)].GetMergedValue(point);
+  return AtPair(TRLThruMatch, r, s).GetMergedValue(point);
 }
 Complex TCalData::GetMeasuredTRLThruRawTransData(int r, int s, int point) const {
-  CheckCalPair(r, s);
-  return TRLThruRawTrans[Index(r)][Index(s)].GetMergedValue(point);
+  return AtPair(TRLThruRawTrans, r, s).GetMergedValue(point);
 }
 Complex TCalData::GetMeasuredTRLThruRawMatchData(int r, int s, int point) const {
-  CheckCalPair(r, s);
-  return TRLThruRawMatch[Index(r)][Index(s)].GetMergedValue(point);
+  return AtPair(TRLThruRawMatch, r, s).GetMergedValue(point);
 }
 Complex TCalData::GetMeasuredTRLReflData(int port, int point) const {
-  CheckCalPort(port);
-  return TRLRefl[Index(port)].GetMergedValue(point);
+  return AtPort(TRLRefl, port).GetMergedValue(point);
 }
 Complex TCalData::GetMeasuredTRLLineTransData(int r, int s, int point) const {
-  CheckCalPair(r, s);
-  return TRLLineTrans[Index(r)][Index(s)].GetMergedValue(point);
+  return AtPair(TRLLineTrans, r, s).GetMergedValue(point);
 }
 Complex TCalData::GetMeasuredTRLLineMatchData(int r, int s, int point) const {
-  CheckCalPair(r, s);
-  return TRLLineMatch[Index(r)][Index(s)].GetMergedValue(point);
+  return AtPair(TRLLineMatch, r, s).GetMergedValue(point);
 }
 Complex TCalData::GetMeasuredMixerLoadData(int port, int f, int point) const {
-  CheckCalPort(port);
-  CheckSet(f);
-  return MixerLoad[Index(port)][Index(f)].GetMergedValue(point);
+  return AtPort(AtPort(MixerLoad, port), f).GetMergedValue(point);
 }
 Complex TCalData::GetMeasuredMixerOpenData(int port, int f, int point) const {
-  CheckCalPort(port);
-  CheckSet(f);
-  return MixerOpen[Index(port)][Index(f)].GetMergedValue(point);
+  return AtPort(AtPort(MixerOpen, port), f).GetMergedValue(point);
 }
 Complex TCalData::GetMeasuredMixerShortData(int port, int f, int point) const {
-  CheckCalPort(port);
-  CheckSet(f);
-  return MixerShort[Index(port)][Index(f)].GetMergedValue(point);
+  return AtPort(AtPort(MixerShort, port), f).GetMergedValue(point);
 }
 
 int TCalData::GetMeasuredMixerLoadStd(int port, int f, int point) const {
-  CheckCalPort(port);
-  CheckSet(f);
-  return Kit().GetLoadStd(port, MixerLoad[Index(port)][Index(f)].GetPointSubclass(point));
+  return Kit().GetLoadStd(port, AtPort(AtPort(MixerLoad, port), f).GetPointSubclass(point));
 }
 int TCalData::GetMeasuredMixerOpenStd(int port, int f, int point) const {
-  CheckCalPort(port);
-  CheckSet(f);
-  return Kit().GetOpenStd(port, MixerOpen[Index(port)][Index(f)].GetPointSubclass(point));
+  return Kit().GetOpenStd(port, AtPort(AtPort(MixerOpen, port), f).GetPointSubclass(point));
 }
 int TCalData::GetMeasuredMixerShortStd(int port, int f, int point) const {
-  CheckCalPort(port);
-  CheckSet(f);
-  return Kit().GetShortStd(port, MixerShort[Index(port)][Index(f)].GetPointSubclass(point));
+  return Kit().GetShortStd(port, AtPort(AtPort(MixerShort, port), f).GetPointSubclass(point));
 }
 int TCalData::GetMeasuredMixerThruStd(int r, int s, int point, int f) const {
-  CheckCalPair(r, s);
-  CheckSet(f);
-  return Kit().GetThruStd(r, s, MixerThruTrans[Index(r)][Index(s)][Index(f)].GetPointSubclass(point));
+  return Kit().GetThruStd(r, s, AtPort(AtPair(MixerThruTrans, r, s), f).GetPointSubclass(point));
 }
 
 bool TCalData::IsMixerLoadMeasured(int port, int f) const {
-  CheckCalPort(port);
-  CheckSet(f);
-  return MixerLoad[Index(port)][Index(f)].Complete;
+  return AtPort(AtPort(MixerLoad, port), f).Complete;
 }
 bool TCalData::IsMixerOpenMeasured(int port, int f) const {
-  CheckCalPort(port);
-  CheckSet(f);
-  return MixerOpen[Index(port)][Index(f)].Complete;
+  return AtPort(AtPort(MixerOpen, port), f).Complete;
 }
 bool TCalData::IsMixerShortMeasured(int port, int f) const {
-  CheckCalPort(port);
-  CheckSet(f);
-  return MixerShort[Index(port)][Index(f)].Complete;
+  return AtPort(AtPort(MixerShort, port), f).Complete;
 }
 bool TCalData::IsMixerThruMeasured(int r, int s, int f) const {
-  CheckCalPair(r, s);
-  CheckSet(f);
-  return MixerThruTrans[Index(r)][Index(s)][Index(f)].Complete;
+  return AtPort(AtPair(MixerThruTrans, r, s), f).Complete;
 }
 bool TCalData::IsMixerLoadSubclassUsed(int port, int f, int k) const {
-  CheckCalPort(port);
-  CheckSet(f);
-  return MixerLoad[Index(port)][Index(f)].IsSubclassUsed(k);
+  return AtPort(AtPort(MixerLoad, port), f).IsSubclassUsed(k);
 }
 bool TCalData::IsMixerOpenSubclassUsed(int port, int f, int k) const {
-  CheckCalPort(port);
-  CheckSet(f);
-  return MixerOpen[Index(port)][Index(f)].IsSubclassUsed(k);
+  return AtPort(AtPort(MixerOpen, port), f).IsSubclassUsed(k);
 }
 bool TCalData::IsMixerShortSubclassUsed(int port, int f, int k) const {
-  CheckCalPort(port);
-  CheckSet(f);
-  return MixerShort[Index(port)][Index(f)].IsSubclassUsed(k);
+  return AtPort(AtPort(MixerShort, port), f).IsSubclassUsed(k);
 }
 bool TCalData::IsMixerThruSubclassUsed(int r, int s, int k, int f) const {
-  CheckCalPair(r, s);
-  CheckSet(f);
-  return MixerThruTrans[Index(r)][Index(s)][Index(f)].IsSubclassUsed(k);
+  return AtPort(AtPair(MixerThruTrans, r, s), f).IsSubclassUsed(k);
 }
 bool TCalData::IsMixerLoadSlidingMeasured(int port, int f, int k, int position) const {
-  CheckCalPort(port);
-  CheckSet(f);
-  return MixerLoad[Index(port)][Index(f)].IsSlidingMeasured(k, position);
+  return AtPort(AtPort(MixerLoad, port), f).IsSlidingMeasured(k, position);
 }
 
 bool TCalData::IsAdditionThruMeasured(int a, int b) const {
@@ -159,47 +115,34 @@ bool TCalData::IsAdditionThruCorrected(int a, int b) const {
 }
 
 DataVector& TCalData::GetIsolationVector(int r, int s) {
-  CheckCalPair(r, s);
-  return Isolation[Index(r)][Index(s)];
+  return AtPair(Isolation, r, s);
 }
 std::vector<double>& TCalData::GetMixerPowerReadings(int p, int f) {
-  CheckCalPort(p);
-  CheckSet(f);
-  return MixerPowerReadings[Index(p)][Index(f)];
+  return AtPort(AtPort(MixerPowerReadings, p), f);
 }
 DataVector& TCalData::GetMixerReceiverReadings(int p, int f) {
-  CheckCalPort(p);
-  CheckSet(f);
-  return MixerReceiverReadings[Index(p)][Index(f)];
+  return AtPort(AtPort(MixerReceiverReadings, p), f);
 }
 std::vector<double>& TCalData::GetMixerPowerOffsets(int p, int f) {
-  CheckCalPort(p);
-  CheckSet(f);
-  return MixerPowerOffsets[Index(p)][Index(f)];
+  return AtPort(AtPort(MixerPowerOffsets, p), f);
 }
 DataVector& TCalData::GetCoefES(int port) {
-  CheckCalPort(port);
-  return CoefES[Index(port)];
+  return AtPort(CoefES, port);
 }
 DataVector& TCalData::GetCoefER(int port) {
-  CheckCalPort(port);
-  return CoefER[Index(port)];
+  return AtPort(CoefER, port);
 }
 DataVector& TCalData::GetCoefED(int port) {
-  CheckCalPort(port);
-  return CoefED[Index(port)];
+  return AtPort(CoefED, port);
 }
 DataVector& TCalData::GetCoefET(int i, int j) {
-  CheckCalPair(i, j);
-  return CoefET[Index(i)][Index(j)];
+  return AtPair(CoefET, i, j);
 }
 DataVector& TCalData::GetCoefEL(int i, int j) {
-  CheckCalPair(i, j);
-  return CoefEL[Index(i)][Index(j)];
+  return AtPair(CoefEL, i, j);
 }
 DataVector& TCalData::GetCoefEX(int i, int j) {
-  CheckCalPair(i, j);
-  return CoefEX[Index(i)][Index(j)];
+  return AtPair(CoefEX, i, j);
 }
 
 }  // namespace orbel

@@ -128,47 +128,37 @@ std::string TCalData::GetSMCDirectionToken() const { return TokenOf(SMCDirection
 // ---- kit standard used at a point
 
 int TCalData::GetMeasuredOpenStd(int port, int point) const {
-  CheckCalPort(port);
-  return Kit().GetOpenStd(port, Open[Index(port)].GetPointSubclass(point));
+  return Kit().GetOpenStd(port, AtPort(Open, port).GetPointSubclass(point));
 }
 int TCalData::GetMeasuredShortStd(int port, int point) const {
-  CheckCalPort(port);
-  return Kit().GetShortStd(port, Short[Index(port)].GetPointSubclass(point));
+  return Kit().GetShortStd(port, AtPort(Short, port).GetPointSubclass(point));
 }
 int TCalData::GetMeasuredLoadStd(int port, int point) const {
-  CheckCalPort(port);
-  return Kit().GetLoadStd(port, Load[Index(port)].GetPointSubclass(point));
+  return Kit().GetLoadStd(port, AtPort(Load, port).GetPointSubclass(point));
 }
 int TCalData::GetMeasuredThruStd(int r, int s, int point) const {
-  CheckCalPair(r, s);
-  return Kit().GetThruStd(r, s, ThruTrans[Index(r)][Index(s)].GetPointSubclass(point));
+  return Kit().GetThruStd(r, s, AtPair(ThruTrans, r, s).GetPointSubclass(point));
 }
 int TCalData::GetMeasuredTRLThruStd(int r, int s, int point) const {
-  CheckCalPair(r, s);
-  return Kit().GetTRLThruStd(r, s, TRLThruTrans[Index(r)][Index(s)].GetPointSubclass(point));
+  return Kit().GetTRLThruStd(r, s, AtPair(TRLThruTrans, r, s).GetPointSubclass(point));
 }
 int TCalData::GetMeasuredTRLReflStd(int port, int point) const {
-  CheckCalPort(port);
-  return Kit().GetTRLReflStd(port, TRLRefl[Index(port)].GetPointSubclass(point));
+  return Kit().GetTRLReflStd(port, AtPort(TRLRefl, port).GetPointSubclass(point));
 }
 
 // ---- subclass queries
 
 bool TCalData::IsOpenSubclassUsed(int port, int k) const {
-  CheckCalPort(port);
-  return Open[Index(port)].IsSubclassUsed(k);
+  return AtPort(Open, port).IsSubclassUsed(k);
 }
 bool TCalData::IsShortSubclassUsed(int port, int k) const {
-  CheckCalPort(port);
-  return Short[Index(port)].IsSubclassUsed(k);
+  return AtPort(Short, port).IsSubclassUsed(k);
 }
 bool TCalData::IsLoadSubclassUsed(int port, int k) const {
-  CheckCalPort(port);
-  return Load[Index(port)].IsSubclassUsed(k);
+  return AtPort(Load, port).IsSubclassUsed(k);
 }
 bool TCalData::IsThruSubclassUsed(int r, int s, int k) const {
-  CheckCalPair(r, s);
-  return ThruTrans[Index(r)][Index(s)].IsSubclassUsed(k);
+  return AtPair(ThruTrans, r, s).IsSubclassUsed(k);
 }
 bool TCalData::IsTRLThruSubclassUsed(int r, int s, int k) const {
   CheckCalPair(r, s);
@@ -187,47 +177,37 @@ bool TCalData::IsTRLLineSubclassUsed(int r, int s, int k) const {
   return MultilineTRL ? a.IsSubclassDefined(k) : a.IsSubclassUsed(k);
 }
 bool TCalData::IsLoadSlidingMeasured(int port, int k, int position) const {
-  CheckCalPort(port);
-  return Load[Index(port)].IsSlidingMeasured(k, position);
+  return AtPort(Load, port).IsSlidingMeasured(k, position);
 }
 bool TCalData::IsTRLMatchSlidingMeasured(int r, int s, int k, int position) const {
-  CheckCalPair(r, s);
-  return TRLLineMatch[Index(r)][Index(s)].IsSlidingMeasured(k, position);
+  return AtPair(TRLLineMatch, r, s).IsSlidingMeasured(k, position);
 }
 
 // ---- frequency span of a subclass
 
 double TCalData::GetOpenMinFrequency(int port, int k) const {
-  CheckCalPort(port);
-  return Open[Index(port)].GetMinUsedFrequency(k);
+  return AtPort(Open, port).GetMinUsedFrequency(k);
 }
 double TCalData::GetOpenMaxFrequency(int port, int k) const {
-  CheckCalPort(port);
-  return Open[Index(port)].GetMaxUsedFrequency(k);
+  return AtPort(Open, port).GetMaxUsedFrequency(k);
 }
 double TCalData::GetShortMinFrequency(int port, int k) const {
-  CheckCalPort(port);
-  return Short[Index(port)].GetMinUsedFrequency(k);
+  return AtPort(Short, port).GetMinUsedFrequency(k);
 }
 double TCalData::GetShortMaxFrequency(int port, int k) const {
-  CheckCalPort(port);
-  return Short[Index(port)].GetMaxUsedFrequency(k);
+  return AtPort(Short, port).GetMaxUsedFrequency(k);
 }
 double TCalData::GetLoadMinFrequency(int port, int k) const {
-  CheckCalPort(port);
-  return Load[Index(port)].GetMinUsedFrequency(k);
+  return AtPort(Load, port).GetMinUsedFrequency(k);
 }
 double TCalData::GetLoadMaxFrequency(int port, int k) const {
-  CheckCalPort(port);
-  return Load[Index(port)].GetMaxUsedFrequency(k);
+  return AtPort(Load, port).GetMaxUsedFrequency(k);
 }
 double TCalData::GetThruMinFrequency(int r, int s, int k) const {
-  CheckCalPair(r, s);
-  return ThruTrans[Index(r)][Index(s)].GetMinUsedFrequency(k);
+  return AtPair(ThruTrans, r, s).GetMinUsedFrequency(k);
 }
 double TCalData::GetThruMaxFrequency(int r, int s, int k) const {
-  CheckCalPair(r, s);
-  return ThruTrans[Index(r)][Index(s)].GetMaxUsedFrequency(k);
+  return AtPair(ThruTrans, r, s).GetMaxUsedFrequency(k);
 }
 double TCalData::GetTRLThruMinFrequency(int r, int s, int k) const {
   CheckCalPair(r, s);
@@ -263,20 +243,16 @@ double TCalData::GetTRLLineMaxFrequency(int r, int s, int k) const {
 // ---- class queries
 
 bool TCalData::IsOpenMeasured(int port) const {
-  CheckCalPort(port);
-  return Open[Index(port)].Complete;
+  return AtPort(Open, port).Complete;
 }
 bool TCalData::IsShortMeasured(int port) const {
-  CheckCalPort(port);
-  return Short[Index(port)].Complete;
+  return AtPort(Short, port).Complete;
 }
 bool TCalData::IsLoadMeasured(int port) const {
-  CheckCalPort(port);
-  return Load[Index(port)].Complete;
+  return AtPort(Load, port).Complete;
 }
 bool TCalData::IsThruMeasured(int r, int s) const {
-  CheckCalPair(r, s);
-  return ThruTrans[Index(r)][Index(s)].Complete;
+  return AtPair(ThruTrans, r, s).Complete;
 }
 bool TCalData::HasIsolationData(int r, int s) const {
   CheckCalPair(r, s);

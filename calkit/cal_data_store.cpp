@@ -72,13 +72,23 @@ void TCalData::StoreTRLRefl(int port, const TScanRange& range, int subclass) {
 
 // ---- thrus
 
+namespace {
+
+// One direction of a thru: S[r][s] into the transmission block, S[s][s] into the match block.
+void StoreOneDirection(TClassData& trans, TClassData& match, int r, int s, int subclass, const TScanRange& range,
+                       int standard, const TCalKit& kit) {
+  trans.StoreMeasured(subclass, range, 0, standard, kit, r, s);
+  match.StoreMeasured(subclass, range, 0, standard, kit, s, s);
+}
+
+}  // namespace
+
 void TCalData::StoreThru(int r, int s, int subclass, const TScanRange& range) {
   CheckCalPair(r, s);
   CheckCalSubclass(subclass);
   const TCalKit& kit = Kit();
-  const int standard = kit.GetThruStd(r, s, subclass);
-  ThruTrans[Index(r)][Index(s)].StoreMeasured(subclass, range, 0, standard, kit, r, s);
-  ThruMatch[Index(r)][Index(s)].StoreMeasured(subclass, range, 0, standard, kit, s, s);
+  StoreOneDirection(ThruTrans[Index(r)][Index(s)], ThruMatch[Index(r)][Index(s)], r, s, subclass, range,
+                    kit.GetThruStd(r, s, subclass), kit);
 }
 
 void TCalData::StoreThruCorrected(int r, int s, int subclass, const TScanRange& range) {
@@ -103,10 +113,8 @@ void TCalData::StoreTwoDirections(PairArray<TClassData>& trans, PairArray<TClass
   TClassData &matchRS = match[Index(r)][Index(s)], &matchSR = match[Index(s)][Index(r)];
   TClassData &swRS = sw[Index(r)][Index(s)], &swSR = sw[Index(s)][Index(r)];
   if (raw) {
-    transRS.StoreMeasured(subclass, range, 0, standard, kit, r, s);
-    transSR.StoreMeasured(subclass, range, 0, standard, kit, s, r);
-    matchRS.StoreMeasured(subclass, range, 0, standard, kit, s, s);
-    matchSR.StoreMeasured(subclass, range, 0, standard, kit, r, r);
+    StoreOneDirection(transRS, matchRS, r, s, subclass, range, standard, kit);
+    StoreOneDirection(transSR, matchSR, s, r, subclass, range, standard, kit);
     const DataVector zeros(n);
     swRS.StoreVector(subclass, range, 0, zeros, standard, kit);
     swSR.StoreVector(subclass, range, 0, zeros, standard, kit);
@@ -140,9 +148,8 @@ void TCalData::StoreTRLThruRaw(int r, int s, int subclass, const TScanRange& ran
   CheckCalPair(r, s);
   CheckCalSubclass(subclass);
   const TCalKit& kit = Kit();
-  const int standard = kit.GetTRLThruStd(r, s, subclass);
-  TRLThruRawTrans[Index(r)][Index(s)].StoreMeasured(subclass, range, 0, standard, kit, r, s);
-  TRLThruRawMatch[Index(r)][Index(s)].StoreMeasured(subclass, range, 0, standard, kit, s, s);
+  StoreOneDirection(TRLThruRawTrans[Index(r)][Index(s)], TRLThruRawMatch[Index(r)][Index(s)], r, s, subclass, range,
+                    kit.GetTRLThruStd(r, s, subclass), kit);
 }
 
 void TCalData::StoreTRLLine(int r, int s, bool raw, int subclass, const TScanRange& range) {
@@ -217,28 +224,23 @@ void TCalData::PutThruMatchData(int r, int s, const DataVector& data, int subcla
 }
 
 const DataVector& TCalData::GetOpenSubclass(int port, int subclass) const {
-  CheckCalPort(port);
-  return Open[Index(port)].Subclass(subclass).Data;
+  return AtPort(Open, port).Subclass(subclass).Data;
 }
 
 const DataVector& TCalData::GetShortSubclass(int port, int subclass) const {
-  CheckCalPort(port);
-  return Short[Index(port)].Subclass(subclass).Data;
+  return AtPort(Short, port).Subclass(subclass).Data;
 }
 
 const DataVector& TCalData::GetLoadSubclass(int port, int subclass) const {
-  CheckCalPort(port);
-  return Load[Index(port)].Subclass(subclass).Data;
+  return AtPort(Load, port).Subclass(subclass).Data;
 }
 
 const DataVector& TCalData::GetThruTransSubclass(int r, int s, int subclass) const {
-  CheckCalPair(r, s);
-  return ThruTrans[Index(r)][Index(s)].Subclass(subclass).Data;
+  return AtPair(ThruTrans, r, s).Subclass(subclass).Data;
 }
 
 const DataVector& TCalData::GetThruMatchSubclass(int r, int s, int subclass) const {
-  CheckCalPair(r, s);
-  return ThruMatch[Index(r)][Index(s)].Subclass(subclass).Data;
+  return AtPair(ThruMatch, r, s).Subclass(subclass).Data;
 }
 
 }  // namespace orbel
