@@ -2,14 +2,14 @@
 
 #include "calkit/cal_kits_dm.h"
 #include "model/channel.h"
-
-#include <utility>
+#include "model/channel_services.h"
 
 namespace orbel {
 
-void ConnectSystemZ0(TCalKitsDM& kits, ChannelListFn channels) {
-  kits.OnSystemZ0Change = [channels = std::move(channels)] {
-    for (TChannel* c : channels()) c->ScanRange->Notify(kChangeSetting);
+void ConnectSystemZ0(TCalKitsDM& kits) {
+  kits.OnSystemZ0Change = [] {
+    for (TChannel* c : InstalledChannelViews().Views())
+      if (c) c->ScanRange->Notify(kChangeSetting);
   };
 }
 
