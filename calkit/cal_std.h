@@ -117,9 +117,9 @@ public:
   // Replaces the table from the remote array form; a bad array raises EAbort (200) and leaves
   // the table as it was.
   void SetDataArray(const std::vector<double>& values);
-  // Replaces the table from a ".s1p" or ".s2p" file through the installed Touchstone reader
+  // Replaces the table from a ".s1p" or ".s2p" file through the Touchstone reader
   // (calkit/std_touchstone.h) and takes its reference impedance as OffsetZ0. A file that
-  // cannot be read raises EAbort (200) and changes nothing.
+  // is missing or holds no row raises EAbort (200) and changes nothing.
   void ImportTouchstone(const std::string& fileName);
   Complex InterpolateS11(double frequency) const;
   TStdSParams InterpolateS(double frequency) const;

@@ -18,11 +18,6 @@ namespace orbel {
 
 namespace {
 
-StdTouchstoneReader& InstalledReader() {
-  static StdTouchstoneReader reader;
-  return reader;
-}
-
 Complex ElementOr0(const std::vector<Complex>& v, int row) {
   return row >= 0 && static_cast<std::size_t>(row) < v.size() ? v[static_cast<std::size_t>(row)] : Complex{};
 }
@@ -35,9 +30,6 @@ void StoreElement(std::vector<Complex>& v, int row, Complex value) {
 std::size_t RowsOf(int rows) { return rows > 0 ? static_cast<std::size_t>(rows) : 0; }
 
 }  // namespace
-
-void InstallStdTouchstoneReader(StdTouchstoneReader reader) { InstalledReader() = std::move(reader); }
-const StdTouchstoneReader& GetStdTouchstoneReader() { return InstalledReader(); }
 
 bool TCalStd::IsTwoPortTable() const {
   const std::size_t n = DataFreq.size();
@@ -201,9 +193,7 @@ void TCalStd::ImportTouchstone(const std::string& fileName) {
   const std::string extension = std::filesystem::path(path).extension().string();
   const int ports = SameTextAscii(extension, ".s2p") ? 2 : SameTextAscii(extension, ".s1p") ? 1 : 0;
   if (ports == 0) throw EAbort("Not a one-port or two-port Touchstone file: " + path, 200);
-  const StdTouchstoneReader& reader = GetStdTouchstoneReader();
-  if (!reader) throw EAbort("Touchstone import is not available", 200);
-  std::optional<TStdTouchstoneTable> table = reader(path, ports);
+  std::optional<TStdTouchstoneTable> table = ReadStdTouchstone(path, ports);
   const std::size_t n = table ? table->Frequencies.size() : 0;
   const bool complete = table && table->S11.size() == n &&
                         (ports == 1 || (table->S21.size() == n && table->S12.size() == n && table->S22.size() == n));

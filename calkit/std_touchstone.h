@@ -1,17 +1,15 @@
 #pragma once
-// The seam through which a data-based standard imports a Touchstone file. The one- and
-// two-port readers with their reference impedance belong to the trace processing, which
-// installs them here; until then no reader is installed and an import fails with its error.
+// A data-based standard's Touchstone import: the model's one- and two-port reader, with the
+// reference impedance that the standard takes as its offset impedance.
 #include "foundation/complex.h"
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace orbel {
 
-// What a reader gives for a file: frequencies in Hz, S11 (and for two ports S21, S12, S22, all
+// What a file gives a standard: frequencies in Hz, S11 (and for two ports S21, S12, S22, all
 // of the frequencies' length) and the reference impedance of the option line.
 struct TStdTouchstoneTable {
   std::vector<double> Frequencies;
@@ -20,11 +18,7 @@ struct TStdTouchstoneTable {
 };
 
 // Reads the file at path as a one-port (ports 1) or two-port (ports 2) Touchstone file;
-// nothing when the file is missing or cannot be read.
-using StdTouchstoneReader = std::function<std::optional<TStdTouchstoneTable>(const std::string& path, int ports)>;
-
-// Installs the reader; an empty function removes it.
-void InstallStdTouchstoneReader(StdTouchstoneReader reader);
-const StdTouchstoneReader& GetStdTouchstoneReader();
+// nothing when the file is missing, cannot be opened or holds no row of that port count.
+std::optional<TStdTouchstoneTable> ReadStdTouchstone(const std::string& path, int ports);
 
 }  // namespace orbel

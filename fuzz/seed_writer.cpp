@@ -30,6 +30,7 @@
 #include "sweep/factory_memory.h"
 #include "sweep/frequency_plan.h"
 #include "sweep/power_module.h"
+#include "trace/touchstone_write.h"
 
 namespace {
 
@@ -233,6 +234,11 @@ void WriteTouchstoneSeeds() {
       Emit("touchstone", name.substr(5) + ".s2p",
            fuzz::ReadWhole(std::filesystem::path(GetDataFolder(DataFolder::Touchstone, false)) / (name + ".s2p")));
     }
+  // The trace's dB writer, with an exact zero and a reference impedance of its own.
+  const std::string path = GetDataFolder(DataFolder::Touchstone, true) + "seed-trace.s2p";
+  WriteTouchstone2Port(path, 75, {1e9, 2e9, 3e9}, {{0, 0}, {0.5, 0.5}, {-1, 0}}, {{0.9, -0.1}, {0.7, -0.5}, {0.3, -0.8}},
+                       {{0.9, -0.1}, {0.7, -0.5}, {0.3, -0.8}}, {{1e-6, 0}, {0, 1e-3}, {0.1, 0}});
+  Emit("touchstone", "trace-db.s2p", fuzz::ReadWhole(path));
 }
 
 void WriteFrequencyTableSeeds() {

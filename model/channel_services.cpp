@@ -28,7 +28,10 @@ ChannelsInUse::ChannelsInUse(std::vector<TChannel*> channels, int inUse) : chann
 }
 
 void ChannelsInUse::SetActiveChannel(int channel) {
-  active_ = std::clamp(channel, 0, std::max(inUse_ - 1, 0));
+  channel = std::clamp(channel, 0, std::max(inUse_ - 1, 0));
+  if (channel == active_) return;
+  active_ = channel;
+  if (ScanRangeHost* host = InstalledScanRangeHost()) host->SetActiveChannel(channel);
 }
 
 const ChannelParts& InstalledChannelParts() { return gParts ? *gParts : kPlainParts; }

@@ -81,6 +81,8 @@ public:
   // The engine's update bracket: its end rebuilds the sweep list and restarts sweeping once.
   virtual void BeginUpdate() {}
   virtual void EndUpdate() {}
+  // The main window's active channel changed (the engine's trigger scope follows it).
+  virtual void SetActiveChannel(int /*channel*/) {}
 };
 
 // The main window's channel windows as the data model reaches them (app/): the channel of
@@ -100,7 +102,8 @@ public:
 };
 
 // The stand-in: the channels a tool or test installs, the first `inUse` of them in use (all
-// by default). The channels stay the caller's.
+// by default); a new active channel goes to the installed scan-range host. The channels stay
+// the caller's.
 class ChannelsInUse final : public ChannelViews {
 public:
   explicit ChannelsInUse(std::vector<TChannel*> channels = {}, int inUse = -1);

@@ -11,8 +11,10 @@ namespace orbel {
 class TFixtParam {
 public:
   // Reads the file (FixtureSim folder, ".s2p" added to a bare name); an empty name empties
-  // the network. A name that leaves the data root raises "File name error" (257), a missing,
-  // damaged or unsorted file raises the file error; both leave the network as it was.
+  // the network. Rows the Touchstone reader skips (noise parameters, damaged rows, repeated
+  // frequencies) are skipped here too. A name that leaves the data root raises "File name
+  // error" (257); a missing file, one without rows, with frequencies out of order or values
+  // that overflow raises the file error; both leave the network as it was.
   void LoadFromFile(const std::string& name);
   bool IsLoaded() const { return !Frequencies.empty(); }
   void Clear();
@@ -31,13 +33,5 @@ public:
   bool IsLoaded() const { return !Frequencies.empty(); }
   std::vector<double> Frequencies;
 };
-
-// Reads a 2-port Touchstone file: the option line and data lines of nine numbers. Returns
-// false (lists empty) for a missing file, a damaged line, a wrong port count, or frequencies
-// that do not strictly increase; error then says why, as the file errors of the settings
-// store do ("Cannot open file \"<path>\". <reason>").
-bool ReadTouchstone2Port(const std::string& path, std::vector<double>& frequencies, std::vector<Complex>& s11,
-                         std::vector<Complex>& s21, std::vector<Complex>& s12, std::vector<Complex>& s22,
-                         std::string* error = nullptr);
 
 }  // namespace orbel

@@ -1,11 +1,12 @@
 #include "model/raw_scan_range.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <utility>
 
+#include "foundation/abort.h"
 #include "foundation/fast_ini.h"
-#include "foundation/one_port.h"
 #include "foundation/settings_table.h"
 
 namespace orbel {
@@ -15,6 +16,7 @@ TRawScanPoint::TRawScanPoint(const double portFrequencies[2], double stimulus) :
   PortFrequency[1] = portFrequencies[1];
   for (auto& row : RefWave)
     for (auto& v : row) v = Complex{1, 0};
+  ResetReceiverFactors();
   ResetSystemTerms();
 }
 
@@ -26,7 +28,21 @@ void TRawScanPoint::ResetSystemTerms() {
   }
 }
 
-TRawScanRange::TRawScanRange() = default;
+void TRawScanPoint::ResetReceiverFactors() {
+  for (int p = 0; p < 2; ++p) {
+    RcvMagFactor[p] = 1;
+    RcvFactorA[p] = RcvFactorB[p] = RcvFactorC[p] = Complex{1, 0};
+  }
+}
+
+namespace {
+std::uint32_t SteadyMilliseconds() {
+  using namespace std::chrono;
+  return static_cast<std::uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+}  // namespace
+
+TRawScanRange::TRawScanRange() : MillisecondTick(SteadyMilliseconds) { RestartFomAdjTimer(); }
 
 void TRawScanRange::SetMeasurementRequests(const int requests[2][2]) {
   bool changed = false;
@@ -46,7 +62,7 @@ void TRawScanRange::SetAveragingEnabled(bool on) {
 }
 
 void TRawScanRange::SetAveragingFactor(int n) {
-  if (n < 1) n = 1;
+  n = std::clamp(n, 1, kMaxAverageFactor);
   if (n == AveragingFactor) return;
   AveragingFactor = n;
   Notify(kChangeAveraging);
@@ -58,15 +74,15 @@ void TRawScanRange::SetTriggerMode(int mode) {
   Notify(kChangeSetting);
 }
 
-void TRawScanRange::SetFomState(bool on) {
-  if (on == FomState) return;
-  FomState = on;
-  PlanChanged(true);
+void TRawScanRange::SetCalTrigSource(int source) {
+  if (source == CalTrigSource) return;
+  CalTrigSource = source;
+  Notify(kChangeSetting);
 }
 
-void TRawScanRange::SetOffsetType(int type) {
-  if (type == OffsetType) return;
-  OffsetType = type;
+void TRawScanRange::SetReverseSweep(bool on) {
+  if (on == ReverseSweep) return;
+  ReverseSweep = on;
   Notify(kChangeSetting);
 }
 
@@ -82,42 +98,27 @@ void TRawScanRange::SetSystemCorrection(bool on) {
   PowerPlanChanged(true);
 }
 
-void TRawScanRange::RebuildPoints() {
-  const int n = GetPointCount();
-  const double fstep = CurrentModelLimits().frequencyStep;
-  points_.clear();
-  points_.reserve(static_cast<size_t>(n));
-  ResetPointStorage(n);
-  for (int i = 0; i < n; ++i) {
-    const double f = GetPointFrequency(i);
-    const double rounded = fstep > 0 ? fstep * std::floor(f / fstep + 0.5) : f;
-    const double pf[2] = {rounded, rounded};
-    points_.emplace_back(CreatePoint(pf, f));
-  }
-  RecalcPointPowers();
-  RecalcPointIFBW();
-  RecalcPointDelays();
-  RecalcPowerPlan();
+void TRawScanRange::SetVoltRange(int input, int range) {
+  if (input != 0 && input != 1) throw EAbort("Invalid channel index", 220);
+  if (VoltRange[input] == range) return;
+  VoltRange[input] = range;
+  Notify(kChangeSetting);
 }
 
-// The programmed powers follow every change of the point powers (a power correction switched
-// on included), not only a new power plan; the limits then take the largest correction in use.
-void TRawScanRange::RecalcPointPowers() {
-  TStimulusRange::RecalcPointPowers();
-  ResetPowerCorrectionState();
-  for (int i = 0; i < Count(); ++i) {
-    TRawScanPoint* p = RawPoint(i);
-    for (int port = 0; port < 2; ++port) {
-      double power = p->SourcePower[port];
-      if (PowerSlopeEnable) power += PowerSlope * p->Stimulus / 1e9;
-      p->ProgrammedPower[port] = power + GetPointPowerCorrection(port, i);
-    }
-  }
-  ReapplyPowerLimits();
+int TRawScanRange::GetVoltRange(int input) const {
+  if (input != 0 && input != 1) throw EAbort("Invalid channel index", 220);
+  return VoltRange[input];
 }
 
-void TRawScanRange::RecalcPowerPlan() {
-  for (int i = 0; i < Count(); ++i) RawPoint(i)->ResetSystemTerms();
+void TRawScanRange::RestartAveraging() {
+  if (!AveragingEnabled || AveragingCount == 0) return;
+  AveragingCount = 0;
+  Notify(kChangeSetting);
+}
+
+void TRawScanRange::SweepCompleted() {
+  if (AveragingEnabled && AveragingCount < AveragingFactor) ++AveragingCount;
+  CheckFomAdjTimer();
 }
 
 void TRawScanRange::Changed(std::uint32_t flags) {
@@ -128,16 +129,74 @@ void TRawScanRange::Changed(std::uint32_t flags) {
 namespace {
 const SettingsTable<RawRangeSettings>& RawRangeKeys() {
   using S = RawRangeSettings;
-  static const SettingsTable<S> table = SettingsTable<S>()
-                                            .Add("AverageEnabled", &S::AveragingEnabled, false)
-                                            .Add("AverageFactor", &S::AveragingFactor, 10)
-                                            .Add("TriggerMode", &S::TriggerMode, kDefaultTriggerMode)
-                                            .Add("FOMStateEnable", &S::FomState, false)
-                                            .Add("SystemCorrection", &S::SystemCorrection, true)
-                                            .Add("OffsetType", &S::OffsetType, kOffsetPort);
+  static const SettingsTable<S> table = [] {
+    SettingsTable<S> t;
+    t.Add("AverageEnabled", &S::AveragingEnabled, false)
+        .Add("AverageFactor", &S::AveragingFactor, 10)
+        .Add("TriggerMode", &S::TriggerMode, kDefaultTriggerMode)
+        .Add("CalTrigSource", &S::CalTrigSource, kCalTrigFreeRun)
+        .Add("FOMStateEnable", &S::FomState, false)
+        .Add("FOMAdjEnable", &S::FomAdjEnabled, false)
+        .Add("FOMAdjPeriod", &S::FomAdjPeriod, 0)
+        .Add("FOMAdjRcvSrcSelector", &S::FomAdjRcvSrcSelector, kFomAdjReceiver)
+        .Add("FOMAdjValue", &S::FomAdjValue, 0.0)
+        .Add("FOMAdjPath", &S::FomAdjPath, 0)
+        .Add("SystemCorrection", &S::SystemCorrection, true)
+        .Add("RcvCorrection", &S::RcvCorrection, true)
+        .Add("IfswCorrection", &S::IfswCorrection, true)
+        .Add("OffsetType", &S::OffsetType, kOffsetPort)
+        .Add("ReverseSweep", &S::ReverseSweep, false);
+    for (std::size_t i = 0; i < 2; ++i)
+      t.AddElement("FOMOffset", &S::FomOffset, i, 0.0)
+          .AddElement("FOMMultiplier", &S::FomMultiplier, i, 1.0)
+          .AddElement("FOMDivider", &S::FomDivider, i, 1)
+          .AddElement("FOMAdjPorts", &S::FomAdjPorts, i, i == 1);
+    for (std::size_t i = 0; i < 2; ++i) t.AddElement("VoltRange", &S::VoltRange, i, 1);
+    return t;
+  }();
   return table;
 }
+
+// A stored value that is not a number reads as the default; a finite one rounds to the
+// resolution.
+double RoundedOr(double x, double fallback, double res) {
+  if (!std::isfinite(x)) return fallback;
+  return res > 0 ? std::floor(x / res + 0.5) * res : x;
+}
 }  // namespace
+
+RawRangeSettings SanitizedRawSettings(RawRangeSettings s, double res) {
+  const RawRangeSettings d;
+  s.AveragingFactor = std::clamp(s.AveragingFactor, 1, kMaxAverageFactor);
+  // Only PORT and SRCR name an offset type, only free run and the trigger system a
+  // calibration trigger; other codes read as the default.
+  if (s.OffsetType != kOffsetSrcR) s.OffsetType = kOffsetPort;
+  if (s.CalTrigSource != kCalTrigSystem) s.CalTrigSource = kCalTrigFreeRun;
+  if (s.FomAdjRcvSrcSelector != kFomAdjSource) s.FomAdjRcvSrcSelector = kFomAdjReceiver;
+  s.FomAdjPath = std::clamp(s.FomAdjPath, 0, kMaxFomAdjPath);
+  s.FomAdjPeriod = std::clamp(s.FomAdjPeriod, 0, kMaxFomAdjPeriod);
+  if (s.FomAdjPeriod > 0 && s.FomAdjPeriod < kMinFomAdjPeriod) s.FomAdjPeriod = kMinFomAdjPeriod;
+  s.FomAdjValue = std::clamp(RoundedOr(s.FomAdjValue, d.FomAdjValue, res), -kMaxFomAdjValue, kMaxFomAdjValue);
+  s.RcvCorrection = s.IfswCorrection = true;
+  for (int i = 0; i < 2; ++i) {
+    s.FomOffset[i] = RoundedOr(s.FomOffset[i], d.FomOffset[i], res);
+    const double m = std::isfinite(s.FomMultiplier[i]) ? s.FomMultiplier[i] : d.FomMultiplier[i];
+    s.FomMultiplier[i] = std::clamp(m, -kMaxFomMultiplier, kMaxFomMultiplier);
+    s.FomDivider[i] = std::clamp(s.FomDivider[i], 1, kMaxFomDivider);
+  }
+  // The ports load one after the other through the rule that keeps exactly one selected.
+  const bool stored[2] = {s.FomAdjPorts[0], s.FomAdjPorts[1]};
+  s.FomAdjPorts[0] = d.FomAdjPorts[0];
+  s.FomAdjPorts[1] = d.FomAdjPorts[1];
+  for (int i = 0; i < 2; ++i) {
+    if (s.FomAdjPorts[i] == stored[i]) continue;
+    s.FomAdjPorts[i] = stored[i];
+    bool& other = s.FomAdjPorts[1 - i];
+    if (!s.FomAdjPorts[0] && !s.FomAdjPorts[1]) other = true;
+    else if (s.FomAdjPorts[0] && s.FomAdjPorts[1]) other = false;
+  }
+  return s;
+}
 
 void TRawScanRange::SaveToIni(TFastIni& store, const std::string& section) const {
   TStimulusRange::SaveToIni(store, section);
@@ -147,83 +206,39 @@ void TRawScanRange::SaveToIni(TFastIni& store, const std::string& section) const
 void TRawScanRange::LoadFromIni(TFastIni& store, const std::string& section) {
   BeginUpdate();
   TStimulusRange::LoadFromIni(store, section);
-  RawRangeSettings s = RawRangeKeys().Load(store, section);
-  s.AveragingFactor = std::max(s.AveragingFactor, 1);
-  // Only PORT and SRCR name an offset type; other codes read as the default.
-  if (s.OffsetType != kOffsetSrcR) s.OffsetType = kOffsetPort;
-  TakeRawSettings(s);
+  TakeRawSettings(SanitizedRawSettings(RawRangeKeys().Load(store, section), CurrentModelLimits().frequencyStep));
   EndUpdate();
 }
 
 void TRawScanRange::TakeRawSettings(const RawRangeSettings& s) {
   const RawRangeSettings& now = *this;
+  auto same2 = [](const auto& a, const auto& b) { return a[0] == b[0] && a[1] == b[1]; };
   const bool averaging = s.AveragingEnabled != now.AveragingEnabled || s.AveragingFactor != now.AveragingFactor;
-  const bool setting = s.TriggerMode != now.TriggerMode || s.OffsetType != now.OffsetType;
-  const bool plan = s.FomState != now.FomState;
+  const bool setting = s.TriggerMode != now.TriggerMode || s.CalTrigSource != now.CalTrigSource ||
+                       s.ReverseSweep != now.ReverseSweep || s.FomAdjPath != now.FomAdjPath ||
+                       s.FomAdjPeriod != now.FomAdjPeriod || !same2(s.VoltRange, now.VoltRange);
+  const bool mapping = s.OffsetType != now.OffsetType || !same2(s.FomOffset, now.FomOffset) ||
+                       !same2(s.FomMultiplier, now.FomMultiplier) || !same2(s.FomDivider, now.FomDivider) ||
+                       s.FomAdjEnabled != now.FomAdjEnabled;
+  const bool adjustment = s.FomAdjValue != now.FomAdjValue || !same2(s.FomAdjPorts, now.FomAdjPorts) ||
+                          s.FomAdjRcvSrcSelector != now.FomAdjRcvSrcSelector;
+  const bool rebuild = s.FomState != now.FomState || (s.FomState && (mapping || (s.FomAdjEnabled && adjustment)));
+  const bool timer = s.FomState != now.FomState || s.FomAdjEnabled != now.FomAdjEnabled ||
+                     s.FomAdjPeriod != now.FomAdjPeriod;
   const bool powerPlan = s.SystemCorrection != now.SystemCorrection;
   static_cast<RawRangeSettings&>(*this) = s;
   BeginUpdate();
   if (averaging) Notify(kChangeAveraging);
-  if (setting) Notify(kChangeSetting);
-  if (plan) PlanChanged(true);
+  if (setting || mapping || adjustment) Notify(kChangeSetting);
+  if (rebuild) PlanChanged(true);
   if (powerPlan) PowerPlanChanged(true);
   EndUpdate();
+  if (timer) RestartFomAdjTimer();
 }
 
 void TRawScanRange::SwapRawSettings(TRawScanRange& o) {
   SwapPlanSettings(o);
   std::swap(static_cast<RawRangeSettings&>(*this), static_cast<RawRangeSettings&>(o));
-}
-
-void TRawScanRange::StorePointWaves(int s, int i, const TRawPointData& record) {
-  TRawScanPoint* p = RawPoint(i);
-  for (int r = 0; r < 2; ++r) {
-    p->RefWave[r][s] = record.ref[r];
-    p->TestWave[r][s] = record.test[r];
-  }
-  // The ratio of every path of source s divides by the source port's own reference.
-  p->RefWave[s][s] = record.ref[s];
-}
-
-void TRawScanRange::StorePathWaves(int r, int s, int i, const TRawPointData& record) {
-  TRawScanPoint* p = RawPoint(i);
-  p->RefWave[r][s] = record.ref[r];
-  p->TestWave[r][s] = record.test[r];
-  p->RefWave[s][s] = record.ref[s];
-}
-
-void TRawScanRange::StoreVcoCalValue(int s, int i, std::uint16_t value) {
-  TRawScanPoint* p = RawPoint(i);
-  for (int r = 0; r < 2; ++r) {
-    p->TestWave[r][s] = Complex{static_cast<double>(value), 0};
-    p->RefWave[r][s] = Complex{1, 0};
-  }
-}
-
-void TRawScanRange::StoreVcoCalBytes(int s, int i, const TRawPointData& record) {
-  TRawScanPoint* p = RawPoint(i);
-  p->TestWave[0][s] = Complex{static_cast<double>(record.vcoByte), 0};
-  p->TestWave[1][s] = Complex{static_cast<double>(record.vcoWord), 0};
-  p->RefWave[0][s] = p->RefWave[1][s] = Complex{1, 0};
-}
-
-void TRawScanRange::CombineImdPass(int s, int i, const TRawPointData& record) {
-  TRawScanPoint* p = RawPoint(i);
-  for (int r = 0; r < 2; ++r) {
-    if (r == s) continue;
-    const double mag = Abs(record.test[r]);
-    p->TestWave[r][s] = Polar(mag, Arg(p->TestWave[r][s]));
-  }
-}
-
-void TRawScanRange::StoreVoltmeterValues(int s, int i, const TRawPointData& record) {
-  TRawScanPoint* p = RawPoint(i);
-  p->Volt[0] = record.volt[0];
-  p->Volt[1] = record.volt[1];
-}
-
-void TRawScanRange::FinishRange() {
-  if (AveragingEnabled && AveragingCount < AveragingFactor) ++AveragingCount;
 }
 
 }  // namespace orbel

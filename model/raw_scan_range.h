@@ -1,13 +1,23 @@
 #pragma once
-// The least of the raw scan range that the corrected scan range stands on: raw waves per
-// point, the measurement requests of the traces, the frequency-offset and intermodulation
-// switches, the power plan, and the arrival handlers that store raw data.
+// The raw scan range: the middle layer of a channel's scan range. Over the sweep plan it keeps
+// the point list with each point's synthesizer words, power settings and factory data, the
+// raw waves of the last (or averaged) sweeps, the averaging, trigger, frequency-offset,
+// factory-correction, reverse-sweep and voltmeter settings, what the traces need measured,
+// and the requested sweeps of calibration and adjustment procedures.
+// Files: raw_scan_range.cpp (settings), raw_point_list.cpp (point list, words, factory
+// data), frequency_offset.cpp (offset settings and port frequencies), raw_averaging.cpp
+// (arrival and averaging), sweep_request.cpp (requested sweeps).
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "foundation/complex.h"
 #include "foundation/one_port.h"
 #include "model/measurement_kind.h"
+#include "model/raw_point_data.h"
 #include "model/stimulus_range.h"
+#include "model/sweep_services.h"
 
 namespace orbel {
 
@@ -15,34 +25,51 @@ namespace orbel {
 // the port frequencies serving as the source and index 1 as the receiver frequency.
 enum OffsetTypes { kOffsetPort = 0, kOffsetSrcR = 1 };
 
+// Where the adjustment value goes with offset type SRCR ("FOMAdjRcvSrcSelector").
+enum FomAdjSelectors { kFomAdjSource = 0, kFomAdjReceiver = 1 };
+
+// The trigger of sweeps that calibration requests ("CalTrigSource").
+enum CalTrigSources { kCalTrigFreeRun = 0, kCalTrigSystem = 1 };
+
 // The trigger mode that holds the channel; a new range starts at kDefaultTriggerMode.
 inline constexpr int kTriggerHold = 0;
+inline constexpr int kTriggerSingle = 1;
 inline constexpr int kDefaultTriggerMode = 2;
+
+// Limits of the settings.
+inline constexpr int kMaxAverageFactor = 999;
+inline constexpr double kMaxFomMultiplier = 1000;
+inline constexpr int kMaxFomDivider = 1000;
+inline constexpr double kMaxFomAdjValue = 500000;  // Hz
+inline constexpr int kMaxFomAdjPath = 2;
+inline constexpr int kMaxFomAdjPeriod = 10000;  // s
+inline constexpr int kMinFomAdjPeriod = 5;      // s, for a period that is on
 
 // The changes after which averaging starts again.
 inline constexpr std::uint32_t kAveragingRestartMask =
     kChangeAveraging | kChangeMeasRequests | kChangePointList | kChangePointPowers | kChangeTiming | kChangePowerPlan;
 
-// What one point record of a source port carries, as the raw scan range stores it: the
-// reference and test waves of both receivers, the voltmeter words and the raw VCO
-// calibration fields. The sweep engine decodes link records into this form.
-struct TRawPointData {
-  Complex ref[2]{};
-  Complex test[2]{};
-  std::uint16_t volt[2]{};
-  std::uint8_t vcoByte = 0;
-  std::uint16_t vcoWord = 0;
+// The words a point hands the sweep engine's programme builder, in a plain form it reads in
+// place: per port acting as source, the LO and source synthesizer words and the source power
+// setting.
+struct TRawPointWords {
+  TPointSynthWord LoWords[2]{};
+  TPointSynthWord RfWords[2]{};
+  TPointPowerWord PowerWord[2]{};
 };
 
-class TRawScanPoint : public TStimulusPoint {
+class TRawScanPoint : public TStimulusPoint, public TRawPointWords {
 public:
   TRawScanPoint(const double portFrequencies[2], double stimulus);
-  Complex RefWave[2][2];  // reference waves [receiver][source]
-  Complex TestWave[2][2];  // test waves [receiver][source]
   double PortFrequency[2];
+  double RcvMagFactor[2] = {1, 1};       // multiplies the reference wave of receiver port p
+  Complex RefWave[2][2];                 // reference waves [receiver][source]
+  Complex TestWave[2][2];                // test waves [receiver][source]
+  Complex RcvFactorA[2];                 // multiplies the test wave of receiver port p
+  Complex RcvFactorB[2], RcvFactorC[2];  // gain-range factors of the test, reference receiver
   Complex SysTracking[2], SysDirectivity[2], SysMatch[2];  // factory terms per port
-  double Volt[2] = {0, 0};
-  double ProgrammedPower[2] = {0, 0};  // dBm the power plan programs per port
+  double VoltReading[2][2] = {};  // [voltmeter input][source]
+  double ProgrammedPower[2] = {0, 0};  // dBm the power words are looked up for, per port
 
   // Bilinear system correction of a reflection; a transmission passes unchanged.
   // Inline: every arrival calls it for each wave ratio, and an out-of-line call passes the
@@ -51,6 +78,7 @@ public:
     return r == s ? BilinearCorrect(value, SysDirectivity[s], SysTracking[s], SysMatch[s]) : value;
   }
   void ResetSystemTerms();
+  void ResetReceiverFactors();
 };
 
 // The measured ratio of path (r, s): the test wave over the source port's reference wave.
@@ -62,43 +90,126 @@ struct RawRangeSettings {
   bool AveragingEnabled = false;
   int AveragingFactor = 10;
   int TriggerMode = kDefaultTriggerMode;
+  int CalTrigSource = kCalTrigFreeRun;
   bool FomState = false;
-  int OffsetType = kOffsetPort;
+  bool FomAdjEnabled = false;
+  int FomAdjPeriod = 0;  // s
+  int FomAdjRcvSrcSelector = kFomAdjReceiver;
+  double FomAdjValue = 0;  // Hz
+  int FomAdjPath = 0;
   bool SystemCorrection = true;
+  bool RcvCorrection = true;   // always on: its setter does nothing
+  bool IfswCorrection = true;  // always on: its setter does nothing
+  int OffsetType = kOffsetPort;
+  bool ReverseSweep = false;
+  double FomOffset[2] = {0, 0};  // Hz
+  double FomMultiplier[2] = {1, 1};
+  int FomDivider[2] = {1, 1};
+  bool FomAdjPorts[2] = {false, true};  // exactly one is set
+  int VoltRange[2] = {1, 1};
 };
+
+// The settings as a load takes them: counts and factors clamped as their setters clamp, codes
+// that name nothing read as their defaults, the adjustment ports kept to exactly one.
+RawRangeSettings SanitizedRawSettings(RawRangeSettings s, double frequencyResolution);
 
 class TRawScanRange : public TStimulusRange, public RawRangeSettings {
 public:
   TRawScanRange();
 
+  // ---- settings
   void SetMeasurementRequests(const int requests[2][2]);
   int MeasurementRequest(int r, int s) const { return MeasRequests[r][s]; }
   void SetAveragingEnabled(bool on);
   void SetAveragingFactor(int n);
   void SetTriggerMode(int mode);
-  void SetFomState(bool on);
-  void SetOffsetType(int type);
+  void SetCalTrigSource(int source);
+  void SetReverseSweep(bool on);
   void SetImdRejection(bool on);
   void SetSystemCorrection(bool on);
+  void SetRcvCorrection(bool) {}
+  void SetIfswCorrection(bool) {}
+  // Input 0 or 1, else "Invalid channel index" (220).
+  void SetVoltRange(int input, int range);
+  int GetVoltRange(int input) const;
 
-  // Arrival handlers of the raw data (averaging belongs to the full raw range).
-  void StorePointWaves(int s, int i, const TRawPointData& record);
-  void StorePathWaves(int r, int s, int i, const TRawPointData& record);
-  void StoreVcoCalValue(int s, int i, std::uint16_t value);
-  void StoreVcoCalBytes(int s, int i, const TRawPointData& record);
-  void CombineImdPass(int s, int i, const TRawPointData& record);
-  void StoreVoltmeterValues(int s, int i, const TRawPointData& record);
-  void FinishRange();
+  // ---- averaging
+  void RestartAveraging();
+  void ResetAverageCount() { AveragingCount = 0; }
+  // The end of one pass of the range: the count advances up to the factor, then the offset
+  // adjustment timer is checked.
+  void SweepCompleted();
+
+  // ---- frequency offset (frequency_offset.cpp); an index of 2 or more raises
+  // "Invalid port index" (221) and changes nothing.
+  void SetFomState(bool on);
+  void SetOffsetType(int type);
+  void SetOffsetTypeText(const std::string& text);
+  std::string GetOffsetTypeText() const;
+  void SetFomOffset(int index, double hz);
+  void SetFomMultiplier(int index, double value);
+  void SetFomDivider(int index, int value);
+  void SetFomPortStart(int index, double hz);
+  void SetFomPortStop(int index, double hz);
+  void SetFomAdjEnable(bool on);
+  void SetFomAdjValue(double hz);
+  void SetFomAdjPort(int index, bool on);
+  void SetFomAdjRcvSrcSelector(int selector);
+  void SetFomAdjPath(int path);
+  void SetFomAdjPeriod(int seconds);
+  double GetFomOffset(int index) const;
+  double GetFomMultiplier(int index) const;
+  int GetFomDivider(int index) const;
+  bool GetFomAdjPort(int index) const;
+  double GetFomPortFrequency(int index, double f) const;
+  double GetFomAdjValueFor(int index) const;
+  double GetFomPointFrequency(int index, int i) const;
+  double GetFomPointFrequencyAdjusted(int index, int i) const;
+  double GetFomPortStart(int index) const;
+  double GetFomPortStartAdjusted(int index) const;
+  bool IsFomPortStartValid(int index) const;
+  double GetFomPortStop(int index) const;
+  double GetFomPortStopAdjusted(int index) const;
+  bool IsFomPortStopValid(int index) const;
+  bool IsFomAdjApplicable() const;
+  void CheckFomAdjTimer();
+  // The millisecond tick of the adjustment timer; tests install a manual one.
+  std::function<std::uint32_t()> MillisecondTick;
+  std::uint32_t FomAdjTime = 0;
+
+  // ---- the point list (raw_point_list.cpp)
+  // The source and receiver frequency of port p at point i (offset type SRCR: index 0 and 1).
+  double SourceFrequency(int port, int i) const;
+  double ReceiverFrequency(int port, int i) const;
+  double GetPointSourcePower(int port, int i);
+  // Port 2 or more raises "Invalid port index" (221).
+  TPointSynthWord GetLoWords(int port, int i) const;
+  TPointSynthWord GetRfWords(int port, int i) const;
+  Complex ApplySystemCorrection(int r, int s, int i, Complex value) const {
+    return RawPoint(i)->ApplySystemCorrection(r, s, value);
+  }
+
+  // ---- arrival (raw_averaging.cpp). The caller passes ports 0 or 1 and an existing point.
+  void StoreWaves(int s, int i, const TRawPointData& record);
+  void StorePortWaves(int r, int s, const TRawPointData& record, int i);
+  void StoreTestWord(int s, int i, std::uint16_t value);
+  void StoreTestBytes(int s, int i, const TRawPointData& record);
+  void UpdateTestMagnitudes(int s, int i, const TRawPointData& record);
+  void StoreVoltReadings(int s, int i, const std::int32_t raw[2]);
+  // Raw data loaded from a ".raw" file play back in place of the measured waves while the
+  // rows match the points; the first record that finds them differing ends the playback.
+  bool HasRawData() const { return !RawDataRows.empty(); }
+  std::vector<std::vector<double>> RawDataRows;
+  std::string RawDataFileName;
 
   TRawScanPoint* RawPoint(int i) const { return static_cast<TRawScanPoint*>(Point(i)); }
 
   int MeasRequests[2][2] = {{0, 0}, {0, 0}};  // MeasurementKind bits [receiver][source]
   int AveragingCount = 0;
   bool ImdRejection = false;
-  bool StoreBlocking = false;
+  bool DataHold = false;  // the engine drops every record of the range while set
 
-  // The plan's keys, then the raw range's own: averaging, trigger mode, the frequency-offset
-  // switch and type, and the factory system correction switch.
+  // The plan's keys, then the raw range's own in their order.
   void SaveToIni(TFastIni& store, const std::string& section) const;
   void LoadFromIni(TFastIni& store, const std::string& section);
 
@@ -114,7 +225,6 @@ public:
   std::function<void(TRawScanRange&, int)> OnSweepRequest;
   std::function<void()> OnSweepDone, OnSweepAborted;
   bool SweepDone = false, SweepAborted = false;
-  int CalTrigSource = 0;
 
   // The three power correction lookups of the corrected scan range.
   virtual double GetPointPowerCorrection(int port, int i) = 0;
@@ -130,10 +240,27 @@ protected:
   void RebuildPoints() override;
   void RecalcPointPowers() override;
   void RecalcPowerPlan() override;
+  void BuildPointList();
+  void RecalcPowerWords();
+  void CalcPointPowerWord(int i);
+  void CalcPointFactoryData(int i);
   // Empties the point storage and makes room for n points, which CreatePoint then adds in
   // order; the points stay where they are until the next call.
   virtual void ResetPointStorage(int n) = 0;
   virtual TRawScanPoint* CreatePoint(const double portFrequencies[2], double stimulus) = 0;
+
+private:
+  void CheckIndex(int index) const;
+  void FomPlanChanged() { PlanChanged(FomState); }
+  void FomAdjPlanChanged() { PlanChanged(FomState && FomAdjEnabled); }
+  void RestartFomAdjTimer() { FomAdjTime = MillisecondTick ? MillisecondTick() : 0; }
+  double ClampToModel(double f) const;
+  bool PlayBack(int s, int i);
+  // The gain factors of receiver port j for a record: test (GT) and reference (GR).
+  Complex TestGainFactor(const TRawScanPoint& p, const TRawPointData& record, int j, int ifPosition) const;
+  Complex RefGainFactor(const TRawScanPoint& p, const TRawPointData& record, int j, int ifPosition) const;
+  template <class V>
+  void Average(V& stored, V value) const;
 };
 
 }  // namespace orbel

@@ -305,7 +305,7 @@ void TScanRange::ProcessReadyPoints() {
 }
 
 void TScanRange::FinishSweep() {
-  FinishRange();
+  SweepCompleted();
   bool changed = false;
   if (OnSweepEnd) OnSweepEnd(changed);
   if (changed && OnRepaintRequest) OnRepaintRequest(*this);

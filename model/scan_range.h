@@ -240,6 +240,10 @@ public:
   double GetPowerSensorValue(int port, int i) const;
   void SetFixedPoint(int port, int i);
   void ClearFixedPoint();
+  bool IsFixedPointMode() const { return FixedPointMode; }
+  int GetFixedPointPort() const { return FixedPointPort; }
+  int GetFixedPointIndex() const { return FixedPointIndex; }
+  bool IsVoltmeterNeeded() const { return VoltmeterNeeded; }
 
   // ---- labels
   std::string GetCorrectionLabel(int kind, int r, int s) const;
@@ -251,7 +255,7 @@ public:
   void OffsetPathPointArrived(int r, int s, const TRawPointData& record, int i);
   void VcoCalPointArrived(int s, int i, std::uint16_t value);
   void VcoCalBytePointArrived(int s, int i, const TRawPointData& record);
-  void ImdPointArrived(bool secondPass, int s, const TRawPointData& record, int i);
+  void ImdPointArrived(bool extenderFault, int s, const TRawPointData& record, int i);
   void ProcessPoint(int s, int i);
   void PublishUncorrectedRatios(int s, int i);
   void ProcessOffsetPoint(int r, int s, int i);

@@ -34,7 +34,7 @@ void TScanRange::FinishArrival(int r, int s, int i, const TRawPointData* voltmet
 
 void TScanRange::PointArrived(int s, int i, const TRawPointData& record) {
   CheckPort(s);
-  StorePointWaves(s, i, record);
+  StoreWaves(s, i, record);
   ProcessPoint(s, i);
   FinishArrival(-1, s, i, &record);
 }
@@ -50,7 +50,7 @@ void TScanRange::PublishUncorrectedRatios(int s, int i) {
 
 void TScanRange::OffsetPointArrived(int s, int i, const TRawPointData& record) {
   CheckPort(s);
-  StorePointWaves(s, i, record);
+  StoreWaves(s, i, record);
   PublishUncorrectedRatios(s, i);
   FinishArrival(-1, s, i, nullptr);
 }
@@ -58,40 +58,39 @@ void TScanRange::OffsetPointArrived(int s, int i, const TRawPointData& record) {
 void TScanRange::OffsetPathPointArrived(int r, int s, const TRawPointData& record, int i) {
   CheckPort(r);
   CheckPort(s);
-  StorePathWaves(r, s, i, record);
+  StorePortWaves(r, s, record, i);
   ProcessOffsetPoint(r, s, i);
   FinishArrival(r, s, i, &record);
 }
 
 void TScanRange::VcoCalPointArrived(int s, int i, std::uint16_t value) {
   CheckPort(s);
-  StoreVcoCalValue(s, i, value);
+  StoreTestWord(s, i, value);
   PublishUncorrectedRatios(s, i);
   FinishArrival(-1, s, i, nullptr);
 }
 
 void TScanRange::VcoCalBytePointArrived(int s, int i, const TRawPointData& record) {
   CheckPort(s);
-  StorePointWaves(s, i, record);
+  StoreWaves(s, i, record);
   PublishUncorrectedRatios(s, i);  // the ratios of the waves, before the VCO fields replace them
-  StoreVcoCalBytes(s, i, record);
+  StoreTestBytes(s, i, record);
   FinishArrival(-1, s, i, nullptr);
 }
 
-void TScanRange::ImdPointArrived(bool secondPass, int s, const TRawPointData& record, int i) {
+// Intermodulation rejection: the record is stored whole, or while the engine reports an
+// extender fault only the magnitudes of the undriven port's test waves follow it; the point
+// goes through the pipeline either way.
+void TScanRange::ImdPointArrived(bool extenderFault, int s, const TRawPointData& record, int i) {
   CheckPort(s);
-  if (!secondPass) {
-    StorePointWaves(s, i, record);
-    WaveReady[s][s].Append(i);
-    return;
-  }
-  CombineImdPass(s, i, record);
+  if (extenderFault) UpdateTestMagnitudes(s, i, record);
+  else StoreWaves(s, i, record);
   ProcessPoint(s, i);
-  FinishArrival(1 - s, s, i, &record);
+  FinishArrival(-1, s, i, &record);
 }
 
 void TScanRange::StoreVoltmeterPoint(int s, int i, const TRawPointData& record) {
-  StoreVoltmeterValues(s, i, record);
+  StoreVoltReadings(s, i, record.volt);
   VoltReady[s].Append(i);
 }
 

@@ -1,7 +1,6 @@
 #pragma once
-// A scan range of fixed points for the engine until the raw scan range implements
-// TSweepRange: its points and settings are plain members, and it counts what the engine
-// hands it. The simulated sweeps of the tests run on it.
+// A scan range of fixed points for the engine's tests: its points and settings are plain
+// members, and it counts what the engine hands it. The simulated sweeps of the tests run on it.
 #include "sweep/sweep_range.h"
 
 #include <vector>
@@ -36,7 +35,7 @@ public:
   std::size_t SinglePointIndex() const override { return SingleIndex; }
   void RebuildPoints() override {}
   std::size_t PointCount() const override { return Points.size(); }
-  const TProgrammePoint& Point(std::size_t i) const override { return Points.at(i); }
+  TProgrammePointView Point(std::size_t i) const override { return ViewOf(Points.at(i)); }
   bool ReverseSweep() const override { return Reverse; }
   bool FomEnabled() const override { return Fom; }
   int OffsetType() const override { return Offset; }

@@ -187,6 +187,8 @@ public:
 
   // ---- data receipt and the sweep cycle ----
   void OnDataReceived();
+  // The handler's work on one batch taken from the link, in arrival order.
+  void HandleReplies(std::span<const TReply> replies);
   // Measures one range on its own (calibration standards): mode 0 starts at once, any other
   // mode arms the trigger first. The range hears NotifySweepDone or NotifySweepAborted.
   void RequestSweep(TSweepRange& range, int mode);

@@ -66,11 +66,24 @@ void TScanner::MeasureCycleTime() {
 }
 
 void TScanner::OnDataReceived() {
-  // The batch is taken out of the link first: handlers below may pump messages.
-  if (!Threads || !Threads->TakeReplies(replies_)) return;
+  // The batch is taken out of the link first: handlers below may pump messages. It is held
+  // here, not in the member, so a nested call (a handler that pumps) cannot swap it away
+  // mid-pass; the member only keeps the buffer's capacity between batches.
+  std::vector<TReply> batch = std::move(replies_);
+  replies_.clear();
+  if (!Threads || !Threads->TakeReplies(batch)) {
+    replies_ = std::move(batch);
+    return;
+  }
+  HandleReplies(batch);
+  batch.clear();
+  replies_ = std::move(batch);
+}
+
+void TScanner::HandleReplies(std::span<const TReply> replies) {
   TSweepRange* range = CurrentItem < sweepList_.size() ? sweepList_[CurrentItem].Range : nullptr;
   bool stored = false, ended = false;
-  for (const TReply& r : replies_) {
+  for (const TReply& r : replies) {
     const std::uint16_t code = r.Code();
     if (code < cmd::kFirstControl) {
       if (!range) continue;

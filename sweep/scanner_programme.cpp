@@ -95,7 +95,7 @@ void TScanner::BuildItemProgramme(TScanItem& item) {
   auto snapshot = std::make_shared<TSweepEntrySnapshot>();
   snapshot->Points.reserve(n);
   for (std::size_t i = 0; i < n; ++i) {
-    const TProgrammePoint& p = range.Point(i);
+    const TProgrammePointView p = range.Point(i);
     snapshot->Points.push_back({p.Delay, p.IFBW, p.Stimulus});
   }
   const auto at = static_cast<std::size_t>(&item - sweepList_.data());
@@ -110,7 +110,7 @@ void TScanner::AppendSegmentCommands(TCommandList& list, const TSweepRange& rang
   if (s != 0 && s != 1) throw EAbort("Invalid port index", 221);
   const auto lo = static_cast<std::size_t>(loPort & 1);
   const auto rf = static_cast<std::size_t>(rfPort & 1);
-  const TProgrammePoint& p = range.Point(i);
+  const TProgrammePointView p = range.Point(i);
   const TSynthWord& loWord = p.LoWords[lo];
   const TSynthWord& rfWord = p.RfWords[rf];
   const bool srcr = range.OffsetType() == 1;

@@ -1,6 +1,7 @@
 #pragma once
-// What the sweep engine reads of and hands to a scan range. The raw scan range implements it;
-// until it does, tests and the simulated sweep use TFixedSweepRange (sweep/fixed_sweep_range.h).
+// What the sweep engine reads of and hands to a scan range. TRawSweepRange
+// (sweep/raw_sweep_range.h) implements it over a channel's scan range; tests and the
+// simulated sweep also use TFixedSweepRange (sweep/fixed_sweep_range.h).
 #include "link/link_records.h"
 #include "sweep/synth_word.h"
 
@@ -10,7 +11,7 @@
 
 namespace orbel {
 
-// The per-point words and settings the programme builder reads.
+// The per-point words and settings of a point held as plain values (TFixedSweepRange's).
 struct TProgrammePoint {
   std::array<TSynthWord, 2> LoWords{};   // [receiver port]
   std::array<TSynthWord, 2> RfWords{};   // [source port]
@@ -21,6 +22,22 @@ struct TProgrammePoint {
   double IFBW = 0;                        // Hz
   double Delay = 0;                       // s
 };
+
+// What the programme builder reads of one point, in place where the range keeps it: each
+// pointer addresses the range's two entries [port].
+struct TProgrammePointView {
+  const TSynthWord* LoWords = nullptr;
+  const TSynthWord* RfWords = nullptr;
+  const std::array<std::uint16_t, 2>* PowerWord = nullptr;
+  const double* PortFrequency = nullptr;
+  double Stimulus = 0;
+  double IFBW = 0;
+  double Delay = 0;
+};
+
+inline TProgrammePointView ViewOf(const TProgrammePoint& p) {
+  return {p.LoWords.data(), p.RfWords.data(), p.PowerWord.data(), p.PortFrequency.data(), p.Stimulus, p.IFBW, p.Delay};
+}
 
 class TSweepRange {
 public:
@@ -36,7 +53,7 @@ public:
 
   // ---- the programme ----
   virtual std::size_t PointCount() const = 0;
-  virtual const TProgrammePoint& Point(std::size_t index) const = 0;
+  virtual TProgrammePointView Point(std::size_t index) const = 0;
   virtual bool ReverseSweep() const = 0;
   virtual bool FomEnabled() const = 0;
   virtual int OffsetType() const = 0;  // 0 PORT, 1 SRCR

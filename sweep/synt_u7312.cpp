@@ -4,6 +4,7 @@
 #include "foundation/numeric.h"
 #include "sweep/pxi_spur_tables.h"
 #include "sweep/pxi_synth_constants.h"
+#include "sweep/synt_down_mixer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,13 +13,6 @@
 namespace orbel {
 
 namespace {
-
-// VCO frequency -> core + capacitor code / 1000, a pair of rows per core.
-constexpr TFrequencyCode kDefaultVcoTable[] = {
-    {3.55e9, 1.160}, {3.98e9, 1.008}, {3.98e9, 2.168}, {4.48e9, 2.011}, {4.48e9, 3.160},
-    {5.00e9, 3.004}, {5.00e9, 4.156}, {5.55e9, 4.007}, {5.55e9, 5.174}, {6.05e9, 5.011},
-    {6.05e9, 6.173}, {6.60e9, 6.006}, {6.60e9, 7.178}, {7.22e9, 7.004},
-};
 
 constexpr double kMaxDelayMs = 100000;
 constexpr double kDecisionTolerance = 100;  // Hz: the RF hit its request
@@ -30,7 +24,8 @@ std::int32_t Ticks(double ms) { return TruncSaturated<std::int32_t>(ms * 10000);
 
 TSyntU7312::TSynthChannel::TSynthChannel(const TSyntU7312& owner, bool isLo)
     : IsLo(isLo), owner_(owner) {
-  AssignFreqTable(VcoCalTable, kDefaultVcoTable);
+  // The PXI module starts from the same VCO band table as the down-mixer models.
+  AssignFreqTable(VcoCalTable, DefaultVcoBandTable());
 }
 
 TSynthWord TSyntU7312::TSynthChannel::ComputeWord(double a, double b) const {

@@ -1,5 +1,13 @@
 #include "sweep/synth_model.h"
 
+#include "link/device.h"
+#include "sweep/synt_2694.h"
+#include "sweep/synt_7397.h"
+#include "sweep/synt_7426.h"
+#include "sweep/synt_8156.h"
+#include "sweep/synt_u7312.h"
+#include "sweep/synt_x7312.h"
+
 #include <array>
 
 namespace orbel {
@@ -26,6 +34,31 @@ TSynthModelKind SynthModelOfFamily(int hardwareFamily) {
   if (hardwareFamily < 0 || hardwareFamily >= static_cast<int>(kModelByFamily.size()))
     return TSynthModelKind::Synt7397;
   return kModelByFamily[static_cast<std::size_t>(hardwareFamily)];
+}
+
+TSynthHardware SynthHardwareOfDevice(const TDevice& device) {
+  TSynthHardware h;
+  h.IfFrequency = device.IfFrequency;
+  h.HardwareRevision = device.GetHardwareRevision();
+  h.DelayStep = device.DelayStep;
+  h.ModelType = device.ModelType;
+  if (device.FreqExtCapable && device.FreqExtType != 0) {
+    h.ExtRfHarmonic = [&device](double f) { return device.GetExtRFHarmonic(f); };
+    h.ExtLoHarmonic = [&device](double f) { return device.GetExtLOHarmonic(f); };
+  }
+  return h;
+}
+
+std::unique_ptr<TSynthModel> CreateSynthModel(int hardwareFamily, const TSynthHardware& hardware) {
+  switch (SynthModelOfFamily(hardwareFamily)) {
+    case TSynthModelKind::Synt2694: return std::make_unique<TSynt2694>(hardware);
+    case TSynthModelKind::Synt7397: return std::make_unique<TSynt7397>(hardware);
+    case TSynthModelKind::Synt7426: return std::make_unique<TSynt7426>(hardware);
+    case TSynthModelKind::Synt8156: return std::make_unique<TSynt8156>(hardware);
+    case TSynthModelKind::SyntX7312: return std::make_unique<TSyntX7312>(hardware);
+    case TSynthModelKind::SyntU7312: return std::make_unique<TSyntU7312>(hardware.IfFrequency);
+    default: return nullptr;
+  }
 }
 
 }  // namespace orbel

@@ -4,7 +4,12 @@
 // that the point-list builder calls on whichever model serves the analyzer.
 #include "sweep/synth_word.h"
 
+#include <functional>
+#include <memory>
+
 namespace orbel {
+
+class TDevice;
 
 // The synthesizer model classes; one object of the class that serves the family exists.
 enum class TSynthModelKind {
@@ -39,5 +44,24 @@ public:
   // The next alternative setting; only models with alternatives offer one.
   virtual bool NextSourceWords(TSynthWord& /*word*/, double /*f*/) { return false; }
 };
+
+// What a model reads of the analyzer it serves (the device module's current model row).
+struct TSynthHardware {
+  double IfFrequency = 0;
+  int HardwareRevision = 0;
+  double DelayStep = 0;  // seconds per delay tick of the model row
+  int ModelType = 0;
+  // Harmonic numbers of the frequency extender by requested frequency; empty without an
+  // extender in use.
+  std::function<int(double)> ExtRfHarmonic, ExtLoHarmonic;
+};
+
+// What the models read of the device module's current model; the extender's harmonics only
+// while an extender is configured on a model that takes one.
+TSynthHardware SynthHardwareOfDevice(const TDevice& device);
+
+// The model object of the family's class; empty for the classes this program does not
+// build yet.
+std::unique_ptr<TSynthModel> CreateSynthModel(int hardwareFamily, const TSynthHardware& hardware);
 
 }  // namespace orbel

@@ -1,7 +1,7 @@
 // A standard's fields, setters, kind tokens and its data table.
 #include "calkit/cal_std.h"
-#include "calkit/std_touchstone.h"
 #include "calkit_fixture.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -190,51 +190,60 @@ TEST(StdDataTable, InsertAndDeleteRows) {
 
 class StdTouchstoneImport : public KitTest {
 protected:
-  void TearDown() override {
-    InstallStdTouchstoneReader({});
-    KitTest::TearDown();
+  std::string Write(const std::string& name, const std::string& text) {
+    test::writeFile(GetDataFolder(DataFolder::StandardData, true) + name, text);
+    return name;
   }
 };
 
-TEST_F(StdTouchstoneImport, FailuresChangeNothing) {
+TEST_F(StdTouchstoneImport, FailuresKeepTheTableAndItsImpedance) {
   auto s = CreateFObject<TCalStd>(nullptr);
   s->SetDataArray({1, 1e9, 0.5, 0});
   s->SetOffsetZ0(60);
-  std::string message;
-  EXPECT_EQ(ErrorOf([&] { s->ImportTouchstone("thru.s2p"); }, &message), 200);  // no reader installed
-  EXPECT_EQ(message, "Touchstone import is not available");
-
-  InstallStdTouchstoneReader([](const std::string&, int) { return std::optional<TStdTouchstoneTable>(); });
-  EXPECT_EQ(ErrorOf([&] { s->ImportTouchstone("missing.s1p"); }), 200);
-  EXPECT_EQ(ErrorOf([&] { s->ImportTouchstone("thru.txt"); }), 200);
-  EXPECT_EQ(s->GetDataArray(), (std::vector<double>{1, 1e9, 0.5, 0}));
-  EXPECT_EQ(s->OffsetZ0, 60);
+  int events = 0;
+  s->OnChange = [&](TCalStd&) { ++events; };
+  const struct Case {
+    const char* what;
+    std::string name;
+  } cases[] = {
+      {"missing file", "missing.s1p"},
+      {"neither one nor two ports", Write("thru.txt", "# Hz S RI R 75\n1 1 0\n")},
+      {"noise rows only", Write("noise.s2p", "# GHz S RI R 75\n1 0.5 0 134.27 0.1159\n")},
+      {"one-port rows in a two-port file", Write("short.s2p", "# GHz S RI R 75\n1 -1 0\n2 -1 0\n")},
+      {"version 2 without network data", Write("v2.s1p", "[Version] 2.0\n# GHz S RI R 75\n1 -1 0\n")},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ErrorOf([&] { s->ImportTouchstone(c.name); }), 200) << c.what;
+    EXPECT_EQ(s->GetDataArray(), (std::vector<double>{1, 1e9, 0.5, 0})) << c.what;
+    EXPECT_EQ(s->OffsetZ0, 60) << c.what;
+  }
+  EXPECT_EQ(events, 0);
 }
 
 TEST_F(StdTouchstoneImport, ReplacesTableAndTakesTheReferenceImpedance) {
-  std::string seenPath;
-  int seenPorts = 0;
-  InstallStdTouchstoneReader([&](const std::string& path, int ports) {
-    seenPath = path;
-    seenPorts = ports;
-    TStdTouchstoneTable t;
-    t.Frequencies = {1e9, 2e9};
-    t.S11 = {{0.1, 0}, {0.2, 0}};
-    t.S21 = t.S12 = {{0.9, 0}, {0.8, 0}};
-    t.S22 = {{0.3, 0}, {0.4, 0}};
-    t.ReferenceZ0 = 75;
-    return std::optional<TStdTouchstoneTable>(t);
-  });
   auto s = CreateFObject<TCalStd>(nullptr);
+  s->SetDataArray({1, 5e9, 0.5, 0});
   int events = 0;
   s->OnChange = [&](TCalStd&) { ++events; };
-  s->ImportTouchstone("adapter");
-  EXPECT_EQ(seenPorts, 2);
-  EXPECT_EQ(seenPath, GetDataFolder(DataFolder::StandardData, false) + "adapter.s2p");
-  EXPECT_EQ(s->RowCount(), 2);
+  // A measured adapter: noise rows and a damaged row are skipped.
+  Write("adapter.s2p",
+        "! adapter\n# MHz S RI R 75\n1000 0.1 0 0.9 0 0.8 0 0.3 0\n1500 0.1 x\n2000 0.2 0 0.7 0 0.6 0 0.4 0\n"
+        "! noise\n1000 0.5 0 134.27 0.1159\n");
+  s->ImportTouchstone("adapter");  // a bare name: the standards' folder and ".s2p"
+  EXPECT_EQ(s->DataFreq, (std::vector<double>{1e9, 2e9}));
+  EXPECT_EQ(s->DataS21[1], (Complex{0.7, 0}));
+  EXPECT_EQ(s->DataS12[1], (Complex{0.6, 0}));
   EXPECT_EQ(s->DataS22[1], (Complex{0.4, 0}));
   EXPECT_EQ(s->OffsetZ0, 75);
   EXPECT_EQ(events, 2);  // the impedance, then the table
+
+  // A one-port file empties the two-port columns; a file without an impedance gives 50.
+  Write("load.S1P", "# GHz S MA\n1 0.1 90\n");
+  s->ImportTouchstone("load.S1P");
+  ASSERT_EQ(s->RowCount(), 1);
+  EXPECT_NEAR(s->DataS11[0].im, 0.1, 1e-15);
+  EXPECT_TRUE(s->DataS21.empty() && s->DataS12.empty() && s->DataS22.empty());
+  EXPECT_EQ(s->OffsetZ0, 50);
 }
 
 }  // namespace

@@ -95,14 +95,31 @@ void SetUpFullChannel(TChannel& c) {
   c.SetEnabled(true);
 }
 
+namespace {
+TRawPointData FedRecord(int s, int i) {
+  TRawPointData rec;
+  rec.ref[0] = rec.ref[1] = Complex{0.9 - 0.02 * i, 0.05 + 0.1 * s};
+  rec.test[0] = Complex{0.25 + 0.01 * i, -0.3 + 0.2 * s};
+  rec.test[1] = Complex{0.6 - 0.03 * s, 0.1 - 0.01 * i};
+  return rec;
+}
+}  // namespace
+
 void FeedChannel(TScanRange& r) {
   for (int s = 0; s < 2; ++s)
+    for (int i = 0; i < r.Count(); ++i) r.PointArrived(s, i, FedRecord(s, i));
+}
+
+void PlaceWaves(TScanRange& r) {
+  for (int s = 0; s < 2; ++s)
     for (int i = 0; i < r.Count(); ++i) {
-      TRawPointData rec;
-      rec.ref[0] = rec.ref[1] = Complex{0.9 - 0.02 * i, 0.05 + 0.1 * s};
-      rec.test[0] = Complex{0.25 + 0.01 * i, -0.3 + 0.2 * s};
-      rec.test[1] = Complex{0.6 - 0.03 * s, 0.1 - 0.01 * i};
-      r.PointArrived(s, i, rec);
+      const TRawPointData rec = FedRecord(s, i);
+      TScanPoint* p = r.ScanPoint(i);
+      for (int j = 0; j < 2; ++j) {
+        p->TestWave[j][s] = rec.test[j];
+        p->RefWave[j][s] = rec.ref[j];
+      }
+      r.ProcessPoint(s, i);
     }
 }
 

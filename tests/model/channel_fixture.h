@@ -74,6 +74,9 @@ void SetUpFullChannel(TChannel& c);
 void AddReceiverAndPowerTables(TScanRange& r);
 // Raw waves of both source ports for every point, the same for every call.
 void FeedChannel(TScanRange& r);
+// The waves FeedChannel's records carry, placed in the points as they stand (no phase
+// reference) and taken through the pipeline: the raw data of the stored state file.
+void PlaceWaves(TScanRange& r);
 // The same stimuli and corrected data, within tol relative to 1 + |want|.
 void ExpectSameCorrectedData(const TScanRange& want, const TScanRange& got, double tol);
 

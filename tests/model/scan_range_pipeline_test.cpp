@@ -357,20 +357,21 @@ TEST(ScanRangePipeline, ParameterFromTouchstoneInterpolatesTheList) {
 }
 
 // A refused network file raises its error and keeps the network, its switch and its file
-// name, for de-embedding and embedding alike; an empty name removes the network.
+// name, for de-embedding and embedding alike; an empty name removes the network. Rows the
+// reader skips don't refuse a file: a measured fixture with noise parameters, a damaged row
+// and a repeated frequency loads its S-parameter rows.
 TEST(ScanRangePipeline, BadFixtureFilesKeepThePreviousNetwork) {
   struct Case {
     const char* what;
     const char* text;  // nullptr: no such file
     const char* error;
   } cases[] = {
-      {"damaged number", "# GHz S RI R 50\n1 0.1 x 0.9 0 0.9 0 0.1 0\n2 0.1 0 0.9 0 0.9 0 0.1 0\n", "Damaged number"},
-      {"one-port lines", "# GHz S RI R 50\n1 0.1 0\n2 0.1 0\n3 0.1 0\n", "Not a 2-port Touchstone file"},
+      {"one-port lines", "# GHz S RI R 50\n1 0.1 0\n2 0.1 0\n3 0.1 0\n", "No network data"},
       {"unsorted frequencies", "# GHz S RI R 50\n2 0.1 0 0.9 0 0.9 0 0.1 0\n1 0.1 0 0.9 0 0.9 0 0.1 0\n",
        "Frequencies do not increase"},
-      {"duplicate frequencies", "# GHz S RI R 50\n1 0.1 0 0.9 0 0.9 0 0.1 0\n1 0.1 0 0.9 0 0.9 0 0.1 0\n",
-       "Frequencies do not increase"},
       {"overflowing", "# GHz S DB R 50\n1 9000 0 0 0 0 0 0 0\n2 0 0 0 0 0 0 0 0\n", "Number out of range"},
+      {"frequency overflowing in hertz", "# GHz S RI R 50\n1 0 0 1 0 1 0 0 0\n1e300 0 0 1 0 1 0 0 0\n",
+       "Number out of range"},
       {"empty", "# GHz S RI R 50\n", "No network data"},
       {"missing", nullptr, "Cannot open file"},
   };
@@ -403,6 +404,12 @@ TEST(ScanRangePipeline, BadFixtureFilesKeepThePreviousNetwork) {
       EXPECT_EQ(e.HelpContext(), 257);
     }
     EXPECT_TRUE(on);
+    load(WriteFixture("measured", "# GHz S RI R 50\n1 0.1 0 0.9 0 0.9 0 0.1 0\n1.5 0.1 x 0.9 0 0.9 0 0.1 0\n"
+                                  "1 0.2 0 0.8 0 0.8 0 0.2 0\n3 0.3 0 0.7 0 0.7 0 0.3 0\n"
+                                  "! noise parameters\n1 0.5 0 134.27 0.1159\n3 1.0 0 134.27 0.1159\n"));
+    EXPECT_EQ(network.Frequencies, (std::vector<double>{1e9, 3e9}));
+    EXPECT_EQ(network.S21[1], (Complex{0.7, 0}));
+    EXPECT_EQ(file, "measured");
     load("");
     EXPECT_FALSE(network.IsLoaded());
     EXPECT_FALSE(on);

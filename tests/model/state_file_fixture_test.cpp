@@ -22,7 +22,7 @@ const std::string kFixture = std::string(ORBEL_SOURCE_DIR) + "/tests/model/fixtu
 void SetUpFixtureChannel(TChannel& c) {
   test::SetUpFullChannel(c);
   test::AddReceiverAndPowerTables(*c.ScanRange);
-  test::FeedChannel(*c.ScanRange);
+  test::PlaceWaves(*c.ScanRange);  // the file's raw waves predate the phase reference of arrivals
   c.ScanRange->SetTriggerMode(0);  // a load with data holds the channel, so the file is saved held
 }
 

@@ -1,0 +1,27 @@
+#include "calkit/cal_data.h"
+
+#include "calkit/cal_kits_dm.h"
+#include "foundation/abort.h"
+
+namespace orbel {
+
+TCalData::TCalData() {
+  for (auto& table : LossCompen) {
+    table = std::make_unique<TLossCompen>();
+    table->OnChange = [this](TLossCompen& t) { LossCompenChanged(t); };
+  }
+}
+
+TCalData::~TCalData() = default;
+
+void TCalData::FireChange() const {
+  if (OnChange) OnChange();
+}
+
+const TCalKit& TCalData::Kit() const {
+  const TCalKitsDM* kits = TCalKitsDM::Current();
+  if (!kits) throw EAbort("Standard does not exist", 261);
+  return kits->SelectedKit();
+}
+
+}  // namespace orbel

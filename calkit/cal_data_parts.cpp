@@ -1,0 +1,20 @@
+#include "calkit/cal_data_parts.h"
+
+#include "foundation/abort.h"
+#include "model/channel_accessors.h"
+
+namespace orbel {
+
+std::unique_ptr<ChannelCalData> CalDataChannelParts::CreateCalData(TChannel&) const {
+  return std::make_unique<TCalData>();
+}
+
+TCalData& GetTCalData(TChannel& channel) {
+  auto* data = dynamic_cast<TCalData*>(channel.CalData.get());
+  if (!data) throw EAbort("Execution error", 200);
+  return *data;
+}
+
+TCalData& GetTCalData(int channel) { return GetTCalData(GetChannel(channel)); }
+
+}  // namespace orbel

@@ -1,0 +1,277 @@
+// The calibration settings with their clamps and the questions about what is measured.
+#include "calkit/cal_data.h"
+
+#include "calkit/cal_kit.h"
+#include "foundation/abort.h"
+#include "foundation/ascii_case.h"
+#include "foundation/numeric.h"
+
+#include <algorithm>
+#include <string_view>
+#include <type_traits>
+
+namespace orbel {
+
+namespace {
+
+std::size_t Index(int i) { return static_cast<std::size_t>(i); }
+
+// The number of the unordered pair of two of four ports (a port with itself: 0).
+int PortPairNumber(int receiver, int source) {
+  static constexpr int kPairs[4][4] = {{0, 0, 1, 2}, {0, 0, 3, 4}, {1, 3, 0, 5}, {2, 4, 5, 0}};
+  return kPairs[receiver][source];
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && SameTextAscii(text.substr(0, prefix.size()), prefix);
+}
+
+// The code of the first specifier the text begins with, or -1.
+int MatchToken(const std::string& text, std::initializer_list<std::string_view> tokens) {
+  int code = 0;
+  for (std::string_view t : tokens) {
+    if (StartsWithNoCase(text, t)) return code;
+    ++code;
+  }
+  return -1;
+}
+
+std::string TokenOf(int code, std::initializer_list<const char*> tokens) {
+  if (code < 0 || Index(code) >= tokens.size()) return {};
+  return *(tokens.begin() + code);
+}
+
+}  // namespace
+
+template <class T, class V>
+void TCalData::SetField(T& field, V value) {
+  const T v = static_cast<T>(value);
+  if constexpr (std::is_floating_point_v<T>) {
+    if (IsSameDouble(field, v)) return;
+  } else {
+    if (field == v) return;
+  }
+  field = v;
+  FireChange();
+}
+
+void TCalData::SetF1Port(int port) { SetField(F1Port, std::clamp(port, 0, 1)); }
+void TCalData::SetRTPair(int pair) { SetField(RTPair, std::clamp(pair, 0, 1)); }
+
+void TCalData::SetRTPairPorts(int receiver, int source) {
+  receiver = std::clamp(receiver, 0, 1);
+  source = std::clamp(source, 0, 1);
+  SetRTPair(2 * PortPairNumber(receiver, source) + (source > receiver ? 1 : 0));
+}
+
+void TCalData::SetF2Pair(int pair) { SetField(F2Pair, std::clamp(pair, 0, 0)); }
+void TCalData::SetSMCPair(int pair) { SetField(SMCPair, std::clamp(pair, 0, 0)); }
+void TCalData::SetSMCDirection(int direction) { SetField(SMCDirection, std::clamp(direction, 0, 2)); }
+void TCalData::SetVMCPort(int port) { SetField(VMCPort, std::clamp(port, 0, 1)); }
+void TCalData::SetVMCLOFrequency(double hz) { SetField(VMCLOFrequency, hz); }
+void TCalData::SetVMCIFFrequency(int rule) { SetField(VMCIFFrequency, rule); }
+void TCalData::SetVMCSetupOption(bool on) { SetField(VMCSetupOption, on); }
+void TCalData::SetMultilineTRL(bool on) { SetField(MultilineTRL, on); }
+void TCalData::SetAdapterMedia(int media) { SetField(AdapterMedia, media); }
+void TCalData::SetAdapterDelay(double seconds) { SetField(AdapterDelay, seconds); }
+void TCalData::SetAdapterUnit(int unit) { SetField(AdapterUnit, unit); }
+void TCalData::SetAdapterCutoff(double hz) { SetField(AdapterCutoff, hz); }
+void TCalData::SetAdapterEpsilon(double epsilon) { SetField(AdapterEpsilon, std::clamp(epsilon, 1.0, 1e6)); }
+
+void TCalData::SetActiveSubclass(int subclass) {
+  if (subclass < 0 || subclass >= kCalSubclasses) throw EAbort("Data out of range", 222);
+  ActiveSubclass = subclass;
+}
+
+void TCalData::SetPowerCalPort(int port) { SetField(PowerCalPort, std::clamp(port, 0, 1)); }
+void TCalData::SetRcvCalPort(int port) { SetField(RcvCalPort, std::clamp(port, 0, 1)); }
+void TCalData::SetRcvSourcePort(int port) { SetField(RcvSourcePort, std::clamp(port, 0, 1)); }
+
+void TCalData::SetRcvPowerOffset(double db) {
+  // A plain comparison: a change in the last bit is a change.
+  const double v = std::clamp(db, -100.0, 100.0);
+  if (v == RcvPowerOffset) return;
+  RcvPowerOffset = v;
+  FireChange();
+}
+
+// ---- remote specifiers
+
+void TCalData::SetAdapterUnitToken(const std::string& text) {
+  const int code = MatchToken(text, {"SEC", "MET"});
+  if (code < 0) throw EAbort("Illegal parameter value", 224);
+  SetAdapterUnit(code);
+}
+std::string TCalData::GetAdapterUnitToken() const { return TokenOf(AdapterUnit, {"SEC", "MET"}); }
+
+void TCalData::SetAdapterMediaToken(const std::string& text) {
+  const int code = MatchToken(text, {"COAX", "WAV"});
+  if (code < 0) throw EAbort("Illegal parameter value", 224);
+  SetAdapterMedia(code);
+}
+std::string TCalData::GetAdapterMediaToken() const { return TokenOf(AdapterMedia, {"COAX", "WAV"}); }
+
+void TCalData::SetVMCIFToken(const std::string& text) {
+  const int code = MatchToken(text, {"RFPLO", "RFMLO", "LOMRF"});
+  if (code < 0) throw EAbort("Illegal VMC IF value", 220);
+  SetVMCIFFrequency(code);
+}
+std::string TCalData::GetVMCIFToken() const { return TokenOf(VMCIFFrequency, {"RFPLO", "RFMLO", "LOMRF"}); }
+
+void TCalData::SetSMCDirectionToken(const std::string& text) {
+  const int code = MatchToken(text, {"FORW", "REV", "BOTH"});
+  if (code < 0) throw EAbort("Illegal parameter value", 224);
+  SetSMCDirection(code);
+}
+std::string TCalData::GetSMCDirectionToken() const { return TokenOf(SMCDirection, {"FORW", "REV", "BOTH"}); }
+
+// ---- kit standard used at a point
+
+int TCalData::GetMeasuredOpenStd(int port, int point) const {
+  return Kit().GetOpenStd(port, AtPort(Open, port).GetPointSubclass(point));
+}
+int TCalData::GetMeasuredShortStd(int port, int point) const {
+  return Kit().GetShortStd(port, AtPort(Short, port).GetPointSubclass(point));
+}
+int TCalData::GetMeasuredLoadStd(int port, int point) const {
+  return Kit().GetLoadStd(port, AtPort(Load, port).GetPointSubclass(point));
+}
+int TCalData::GetMeasuredThruStd(int r, int s, int point) const {
+  return Kit().GetThruStd(r, s, AtPair(ThruTrans, r, s).GetPointSubclass(point));
+}
+int TCalData::GetMeasuredTRLThruStd(int r, int s, int point) const {
+  return Kit().GetTRLThruStd(r, s, AtPair(TRLThruTrans, r, s).GetPointSubclass(point));
+}
+int TCalData::GetMeasuredTRLReflStd(int port, int point) const {
+  return Kit().GetTRLReflStd(port, AtPort(TRLRefl, port).GetPointSubclass(point));
+}
+
+// ---- subclass queries
+
+bool TCalData::IsOpenSubclassUsed(int port, int k) const {
+  return AtPort(Open, port).IsSubclassUsed(k);
+}
+bool TCalData::IsShortSubclassUsed(int port, int k) const {
+  return AtPort(Short, port).IsSubclassUsed(k);
+}
+bool TCalData::IsLoadSubclassUsed(int port, int k) const {
+  return AtPort(Load, port).IsSubclassUsed(k);
+}
+bool TCalData::IsThruSubclassUsed(int r, int s, int k) const {
+  return AtPair(ThruTrans, r, s).IsSubclassUsed(k);
+}
+bool TCalData::IsTRLThruSubclassUsed(int r, int s, int k) const {
+  CheckCalPair(r, s);
+  const TClassData &a = TRLThruTrans[Index(r)][Index(s)], &b = TRLThruRawTrans[Index(r)][Index(s)];
+  if (MultilineTRL) return a.IsSubclassDefined(k) && b.IsSubclassDefined(k);
+  return a.IsSubclassUsed(k) && b.IsSubclassUsed(k);
+}
+bool TCalData::IsTRLReflSubclassUsed(int port, int k) const {
+  CheckCalPort(port);
+  const TClassData& a = TRLRefl[Index(port)];
+  return MultilineTRL ? a.IsSubclassDefined(k) : a.IsSubclassUsed(k);
+}
+bool TCalData::IsTRLLineSubclassUsed(int r, int s, int k) const {
+  CheckCalPair(r, s);
+  const TClassData& a = TRLLineTrans[Index(r)][Index(s)];
+  return MultilineTRL ? a.IsSubclassDefined(k) : a.IsSubclassUsed(k);
+}
+bool TCalData::IsLoadSlidingMeasured(int port, int k, int position) const {
+  return AtPort(Load, port).IsSlidingMeasured(k, position);
+}
+bool TCalData::IsTRLMatchSlidingMeasured(int r, int s, int k, int position) const {
+  return AtPair(TRLLineMatch, r, s).IsSlidingMeasured(k, position);
+}
+
+// ---- frequency span of a subclass
+
+double TCalData::GetOpenMinFrequency(int port, int k) const {
+  return AtPort(Open, port).GetMinUsedFrequency(k);
+}
+double TCalData::GetOpenMaxFrequency(int port, int k) const {
+  return AtPort(Open, port).GetMaxUsedFrequency(k);
+}
+double TCalData::GetShortMinFrequency(int port, int k) const {
+  return AtPort(Short, port).GetMinUsedFrequency(k);
+}
+double TCalData::GetShortMaxFrequency(int port, int k) const {
+  return AtPort(Short, port).GetMaxUsedFrequency(k);
+}
+double TCalData::GetLoadMinFrequency(int port, int k) const {
+  return AtPort(Load, port).GetMinUsedFrequency(k);
+}
+double TCalData::GetLoadMaxFrequency(int port, int k) const {
+  return AtPort(Load, port).GetMaxUsedFrequency(k);
+}
+double TCalData::GetThruMinFrequency(int r, int s, int k) const {
+  return AtPair(ThruTrans, r, s).GetMinUsedFrequency(k);
+}
+double TCalData::GetThruMaxFrequency(int r, int s, int k) const {
+  return AtPair(ThruTrans, r, s).GetMaxUsedFrequency(k);
+}
+double TCalData::GetTRLThruMinFrequency(int r, int s, int k) const {
+  CheckCalPair(r, s);
+  const TClassData& a = TRLThruTrans[Index(r)][Index(s)];
+  return MultilineTRL ? a.GetStartFrequency(k) : a.GetMinUsedFrequency(k);
+}
+double TCalData::GetTRLThruMaxFrequency(int r, int s, int k) const {
+  CheckCalPair(r, s);
+  const TClassData& a = TRLThruTrans[Index(r)][Index(s)];
+  return MultilineTRL ? a.GetStopFrequency(k) : a.GetMaxUsedFrequency(k);
+}
+double TCalData::GetTRLReflMinFrequency(int port, int k) const {
+  CheckCalPort(port);
+  const TClassData& a = TRLRefl[Index(port)];
+  return MultilineTRL ? a.GetStartFrequency(k) : a.GetMinUsedFrequency(k);
+}
+double TCalData::GetTRLReflMaxFrequency(int port, int k) const {
+  CheckCalPort(port);
+  const TClassData& a = TRLRefl[Index(port)];
+  return MultilineTRL ? a.GetStopFrequency(k) : a.GetMaxUsedFrequency(k);
+}
+double TCalData::GetTRLLineMinFrequency(int r, int s, int k) const {
+  CheckCalPair(r, s);
+  const TClassData& a = TRLLineTrans[Index(r)][Index(s)];
+  return MultilineTRL ? a.GetStartFrequency(k) : a.GetMinUsedFrequency(k);
+}
+double TCalData::GetTRLLineMaxFrequency(int r, int s, int k) const {
+  CheckCalPair(r, s);
+  const TClassData& a = TRLLineTrans[Index(r)][Index(s)];
+  return MultilineTRL ? a.GetStopFrequency(k) : a.GetMaxUsedFrequency(k);
+}
+
+// ---- class queries
+
+bool TCalData::IsOpenMeasured(int port) const {
+  return AtPort(Open, port).Complete;
+}
+bool TCalData::IsShortMeasured(int port) const {
+  return AtPort(Short, port).Complete;
+}
+bool TCalData::IsLoadMeasured(int port) const {
+  return AtPort(Load, port).Complete;
+}
+bool TCalData::IsThruMeasured(int r, int s) const {
+  return AtPair(ThruTrans, r, s).Complete;
+}
+bool TCalData::HasIsolationData(int r, int s) const {
+  CheckCalPair(r, s);
+  return !Isolation[Index(r)][Index(s)].empty();
+}
+bool TCalData::IsTRLThruMeasured(int r, int s) const {
+  CheckCalPair(r, s);
+  const TClassData &a = TRLThruTrans[Index(r)][Index(s)], &b = TRLThruRawTrans[Index(r)][Index(s)];
+  return MultilineTRL ? a.Measured && b.Measured : a.Complete && b.Complete;
+}
+bool TCalData::IsTRLReflMeasured(int port) const {
+  CheckCalPort(port);
+  const TClassData& a = TRLRefl[Index(port)];
+  return MultilineTRL ? a.Measured : a.Complete;
+}
+bool TCalData::IsTRLLineMeasured(int r, int s) const {
+  CheckCalPair(r, s);
+  const TClassData& a = TRLLineTrans[Index(r)][Index(s)];
+  return MultilineTRL ? a.Measured : a.Complete;
+}
+
+}  // namespace orbel

@@ -1,0 +1,141 @@
+// The calibration set-up keys in a channel's state section, and the two loss tables in its
+// sub-sections.
+#include "calkit/cal_data.h"
+
+#include "calkit/cal_kits_dm.h"
+#include "foundation/fast_ini.h"
+#include "foundation/settings_table.h"
+#include "foundation/text_format.h"
+
+#include <limits>
+
+namespace orbel {
+
+// A key written whatever its value: its default on reading depends on the selected kit, so
+// omitting it would let another kit change what the file says.
+template <class T>
+struct AlwaysWritten {
+  AlwaysWritten(T v) : value(v) {}  // NOLINT: converts from and to the member's type
+  operator T() const { return value; }
+  T value;
+};
+
+template <>
+struct SettingsCodec<AlwaysWritten<std::int32_t>> {
+  static void Write(TFastIni& s, std::string_view sec, std::string_view key, AlwaysWritten<std::int32_t>,
+                    AlwaysWritten<std::int32_t> v) {
+    WriteIniInteger(s, sec, key, ~v.value, v.value);
+  }
+  static AlwaysWritten<std::int32_t> Read(const TFastIni& s, std::string_view sec, std::string_view key,
+                                          AlwaysWritten<std::int32_t> def) {
+    return s.ReadInteger(sec, key, def.value);
+  }
+};
+
+template <>
+struct SettingsCodec<AlwaysWritten<double>> {
+  static void Write(TFastIni& s, std::string_view sec, std::string_view key, AlwaysWritten<double>,
+                    AlwaysWritten<double> v) {
+    WriteIniDouble(s, sec, key, std::numeric_limits<double>::quiet_NaN(), v.value);
+  }
+  static AlwaysWritten<double> Read(const TFastIni& s, std::string_view sec, std::string_view key,
+                                    AlwaysWritten<double> def) {
+    return s.ReadFloat(sec, key, def.value);
+  }
+};
+
+namespace {
+
+// The adapter defaults on reading: those of a waveguide kit when every standard of the
+// selected kit is waveguide.
+struct AdapterDefaults {
+  std::int32_t media = kMediaCoax, unit = kOffsetSeconds;
+  double cutoff = 1e9;
+};
+
+AdapterDefaults SelectedKitAdapterDefaults() {
+  AdapterDefaults d;
+  const TCalKitsDM* kits = TCalKitsDM::Current();
+  if (!kits) return d;
+  const TCalKit& kit = kits->SelectedKit();
+  if (kit.StdCount() == 0) return d;
+  for (int i = 0; i < kit.StdCount(); ++i)
+    if (kit.GetStd(i).StdMedia != kMediaWaveguide) return d;
+  return {kMediaWaveguide, kOffsetMeters, kit.GetStd(0).Fmin};
+}
+
+const SettingsTable<CalSetupSettings>& SetupTable() {
+  using S = CalSetupSettings;
+  using AlwaysInt = AlwaysWritten<std::int32_t>;
+  using AlwaysDouble = AlwaysWritten<double>;
+  static const SettingsTable<S> table =
+      SettingsTable<S>()
+          .Add("F1Port", &S::F1Port, 0)
+          .Add("RTPair", &S::RTPair, 0)
+          .Add("F2Pair", &S::F2Pair, 0)
+          .Add("F3Triplet", &S::F3Triplet, 0)
+          .Add("MultilineTRL", &S::MultilineTRL, false)
+          .Add("VMCPort", &S::VMCPort, 0)
+          .Add("VMCLOFrequency", &S::VMCLOFrequency, 0.0)
+          .Add("VMCIFFrequency", &S::VMCIFFrequency, 0)
+          .Add("VMCSetupOption", &S::VMCSetupOption, true)
+          .Add("PowerCalPort", &S::PowerCalPort, 0)
+          .Add("RcvCalPort", &S::RcvCalPort, 0)
+          .Add("RcvSourcePort", &S::RcvSourcePort, 1)
+          .Add("RcvPowerOffset", &S::RcvPowerOffset, 0.0)
+          .Bind<AlwaysInt>("AdapterMedia", [] { return AlwaysInt(SelectedKitAdapterDefaults().media); },
+                           [](auto& v) -> auto& { return v.AdapterMedia; })
+          .Add("AdapterDelay", &S::AdapterDelay, 0.0)
+          .Bind<AlwaysInt>("AdapterUnit", [] { return AlwaysInt(SelectedKitAdapterDefaults().unit); },
+                           [](auto& v) -> auto& { return v.AdapterUnit; })
+          .Bind<AlwaysDouble>("AdapterCutoff", [] { return AlwaysDouble(SelectedKitAdapterDefaults().cutoff); },
+                              [](auto& v) -> auto& { return v.AdapterCutoff; })
+          .Add("AdapterEpsilon", &S::AdapterEpsilon, 1.000649);
+  return table;
+}
+
+}  // namespace
+
+std::string TCalData::LossCompenSection(const std::string& section, int port) {
+  return section + IndexedKey("\\LossCompen", port);
+}
+
+void TCalData::SaveToIni(TFastIni& store, const std::string& section) const {
+  SetupTable().Save(store, section, *this);
+  for (int i = 0; i < 2; ++i) {
+    const std::string sub = LossCompenSection(section, i);
+    store.EraseSection(sub);
+    LossCompen[static_cast<std::size_t>(i)]->Save(store, sub);
+  }
+}
+
+void TCalData::LoadFromIni(TFastIni& store, const std::string& section) {
+  const CalSetupSettings v = SetupTable().Load(store, section);
+  // The loss tables first into scratch tables: a damaged one is refused before anything of
+  // the set-up changes.
+  for (int i = 0; i < 2; ++i) {
+    TLossCompen scratch;
+    scratch.Load(store, LossCompenSection(section, i));
+  }
+  SetF1Port(v.F1Port);
+  SetRTPair(v.RTPair);
+  SetF2Pair(v.F2Pair);
+  SetF3Triplet(v.F3Triplet);
+  SetMultilineTRL(v.MultilineTRL);
+  SetVMCPort(v.VMCPort);
+  SetVMCLOFrequency(v.VMCLOFrequency);
+  SetVMCIFFrequency(v.VMCIFFrequency);
+  SetVMCSetupOption(v.VMCSetupOption);
+  SetPowerCalPort(v.PowerCalPort);
+  SetRcvCalPort(v.RcvCalPort);
+  SetRcvSourcePort(v.RcvSourcePort);
+  SetRcvPowerOffset(v.RcvPowerOffset);
+  for (int i = 0; i < 2; ++i) LossCompen[static_cast<std::size_t>(i)]->Load(store, LossCompenSection(section, i));
+  SetAdapterMedia(v.AdapterMedia);
+  SetAdapterUnit(v.AdapterUnit);
+  SetAdapterCutoff(v.AdapterCutoff);
+  SetAdapterDelay(v.AdapterDelay);
+  SetAdapterEpsilon(v.AdapterEpsilon);
+}
+
+}  // namespace orbel

@@ -1,0 +1,228 @@
+// Frequency-offset settings of the raw scan range: the mapping of each port's (or the source's
+// and the receiver's) frequency from the sweep frequency, its setting by a port's start or
+// stop, and the offset adjustment value with its repeat timer.
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/abort.h"
+#include "foundation/ascii_case.h"
+#include "foundation/numeric.h"
+#include "model/raw_scan_range.h"
+
+namespace orbel {
+
+namespace {
+double Resolution() {
+  const double res = CurrentModelLimits().frequencyStep;
+  return res > 0 ? res : 1.0;
+}
+double RoundToResolution(double x, double res) { return std::floor(x / res + 0.5) * res; }
+}  // namespace
+
+void TRawScanRange::CheckIndex(int index) const {
+  if (index < 0 || index > 1) throw EAbort("Invalid port index", 221);
+}
+
+double TRawScanRange::ClampToModel(double f) const {
+  const ModelLimits m = CurrentModelLimits();
+  return std::clamp(f, m.minFrequency, m.maxFrequency);
+}
+
+void TRawScanRange::SetFomState(bool on) {
+  if (on == FomState) return;
+  FomState = on;
+  PlanChanged(true);
+  RestartFomAdjTimer();
+}
+
+void TRawScanRange::SetOffsetType(int type) {
+  if (type == OffsetType) return;
+  OffsetType = type;
+  FomPlanChanged();
+}
+
+void TRawScanRange::SetOffsetTypeText(const std::string& text) {
+  const std::string head = AsciiLowerCopy(std::string_view(text).substr(0, 4));
+  if (head == "port") SetOffsetType(kOffsetPort);
+  else if (head == "srcr") SetOffsetType(kOffsetSrcR);
+  else throw EAbort("Illegal parameter value", 224);
+}
+
+std::string TRawScanRange::GetOffsetTypeText() const {
+  return OffsetType == kOffsetPort ? "PORT" : OffsetType == kOffsetSrcR ? "SRCR" : "";
+}
+
+void TRawScanRange::SetFomOffset(int index, double hz) {
+  CheckIndex(index);
+  const double res = Resolution();
+  if (!std::isfinite(hz)) return;
+  hz = RoundToResolution(hz, res);
+  if (std::fabs(hz - FomOffset[index]) < res / 2) return;
+  FomOffset[index] = hz;
+  FomPlanChanged();
+}
+
+void TRawScanRange::SetFomMultiplier(int index, double value) {
+  CheckIndex(index);
+  if (std::isnan(value)) return;
+  value = std::clamp(value, -kMaxFomMultiplier, kMaxFomMultiplier);
+  if (value == FomMultiplier[index]) return;
+  FomMultiplier[index] = value;
+  FomPlanChanged();
+}
+
+void TRawScanRange::SetFomDivider(int index, int value) {
+  CheckIndex(index);
+  value = std::clamp(value, 1, kMaxFomDivider);
+  if (value == FomDivider[index]) return;
+  FomDivider[index] = value;
+  FomPlanChanged();
+}
+
+// The port's stop stays where it is and its start moves to x (zero span: only the offset).
+void TRawScanRange::SetFomPortStart(int index, double x) {
+  CheckIndex(index);
+  const double res = Resolution();
+  if (!std::isfinite(x)) return;
+  x = ClampToModel(RoundToResolution(x, res));
+  const double f1 = GetFirstFrequency(), f2 = GetLastFrequency();
+  if (std::fabs(x - GetFomPortFrequency(index, f1)) < res / 2) return;
+  const double p2 = GetFomPortFrequency(index, f2);
+  if (!IsSameDouble(f2, f1)) FomMultiplier[index] = FomDivider[index] * (p2 - x) / (f2 - f1);
+  FomOffset[index] = x - f1 * FomMultiplier[index] / FomDivider[index];
+  FomPlanChanged();
+}
+
+void TRawScanRange::SetFomPortStop(int index, double x) {
+  CheckIndex(index);
+  const double res = Resolution();
+  if (!std::isfinite(x)) return;
+  x = ClampToModel(RoundToResolution(x, res));
+  const double f1 = GetFirstFrequency(), f2 = GetLastFrequency();
+  if (std::fabs(x - GetFomPortFrequency(index, f2)) < res / 2) return;
+  const double p1 = GetFomPortFrequency(index, f1);
+  if (!IsSameDouble(f2, f1)) FomMultiplier[index] = FomDivider[index] * (x - p1) / (f2 - f1);
+  FomOffset[index] = x - f2 * FomMultiplier[index] / FomDivider[index];
+  FomPlanChanged();
+}
+
+void TRawScanRange::SetFomAdjEnable(bool on) {
+  if (on == FomAdjEnabled) return;
+  FomAdjEnabled = on;
+  FomPlanChanged();
+  RestartFomAdjTimer();
+}
+
+void TRawScanRange::SetFomAdjValue(double hz) {
+  const double res = Resolution();
+  if (!std::isfinite(hz)) return;
+  hz = std::clamp(RoundToResolution(hz, res), -kMaxFomAdjValue, kMaxFomAdjValue);
+  if (std::fabs(hz - FomAdjValue) < res / 2) return;
+  FomAdjValue = hz;
+  FomAdjPlanChanged();
+}
+
+void TRawScanRange::SetFomAdjPort(int index, bool on) {
+  CheckIndex(index);
+  if (on == FomAdjPorts[index]) return;
+  FomAdjPorts[index] = on;
+  bool& other = FomAdjPorts[1 - index];
+  if (!FomAdjPorts[0] && !FomAdjPorts[1]) other = true;
+  else if (FomAdjPorts[0] && FomAdjPorts[1]) other = false;
+  FomAdjPlanChanged();
+}
+
+void TRawScanRange::SetFomAdjRcvSrcSelector(int selector) {
+  if (selector == FomAdjRcvSrcSelector) return;
+  FomAdjRcvSrcSelector = selector;
+  FomAdjPlanChanged();
+}
+
+void TRawScanRange::SetFomAdjPath(int path) {
+  path = std::clamp(path, 0, kMaxFomAdjPath);
+  if (path == FomAdjPath) return;
+  FomAdjPath = path;
+  Notify(kChangeSetting);
+}
+
+void TRawScanRange::SetFomAdjPeriod(int seconds) {
+  seconds = std::clamp(seconds, 0, kMaxFomAdjPeriod);
+  if (seconds > 0 && seconds < kMinFomAdjPeriod) seconds = kMinFomAdjPeriod;
+  if (seconds == FomAdjPeriod) return;
+  FomAdjPeriod = seconds;
+  Notify(kChangeSetting);
+  RestartFomAdjTimer();
+}
+
+double TRawScanRange::GetFomOffset(int index) const {
+  CheckIndex(index);
+  return FomOffset[index];
+}
+double TRawScanRange::GetFomMultiplier(int index) const {
+  CheckIndex(index);
+  return FomMultiplier[index];
+}
+int TRawScanRange::GetFomDivider(int index) const {
+  CheckIndex(index);
+  return FomDivider[index];
+}
+bool TRawScanRange::GetFomAdjPort(int index) const {
+  CheckIndex(index);
+  return FomAdjPorts[index];
+}
+
+double TRawScanRange::GetFomPortFrequency(int index, double f) const {
+  CheckIndex(index);
+  const long double x = static_cast<long double>(f) * FomMultiplier[index] / FomDivider[index] + FomOffset[index];
+  return static_cast<double>(x);
+}
+
+double TRawScanRange::GetFomAdjValueFor(int index) const {
+  CheckIndex(index);
+  if (!FomAdjEnabled) return 0;
+  const bool applies = OffsetType == kOffsetPort ? FomAdjPorts[index] : index == FomAdjRcvSrcSelector;
+  return applies ? FomAdjValue : 0;
+}
+
+double TRawScanRange::GetFomPointFrequency(int index, int i) const {
+  return ClampToModel(GetFomPortFrequency(index, GetPointFrequency(i)));
+}
+double TRawScanRange::GetFomPointFrequencyAdjusted(int index, int i) const {
+  return ClampToModel(GetFomPortFrequency(index, GetPointFrequency(i)) + GetFomAdjValueFor(index));
+}
+double TRawScanRange::GetFomPortStart(int index) const { return ClampToModel(GetFomPortFrequency(index, GetFirstFrequency())); }
+double TRawScanRange::GetFomPortStartAdjusted(int index) const {
+  return ClampToModel(GetFomPortFrequency(index, GetFirstFrequency()) + GetFomAdjValueFor(index));
+}
+bool TRawScanRange::IsFomPortStartValid(int index) const {
+  const double x = GetFomPortFrequency(index, GetFirstFrequency()) + GetFomAdjValueFor(index);
+  const ModelLimits m = CurrentModelLimits();
+  return x >= m.minFrequency && x <= m.maxFrequency;
+}
+double TRawScanRange::GetFomPortStop(int index) const { return ClampToModel(GetFomPortFrequency(index, GetLastFrequency())); }
+double TRawScanRange::GetFomPortStopAdjusted(int index) const {
+  return ClampToModel(GetFomPortFrequency(index, GetLastFrequency()) + GetFomAdjValueFor(index));
+}
+bool TRawScanRange::IsFomPortStopValid(int index) const {
+  const double x = GetFomPortFrequency(index, GetLastFrequency()) + GetFomAdjValueFor(index);
+  const ModelLimits m = CurrentModelLimits();
+  return x >= m.minFrequency && x <= m.maxFrequency;
+}
+
+bool TRawScanRange::IsFomAdjApplicable() const {
+  if (!FomState || !FomAdjEnabled) return false;
+  return OffsetType != kOffsetPort || FomAdjPorts[0] != FomAdjPorts[1];
+}
+
+// The time since the last adjustment, taken modulo 2^32, so a tick count below the period and
+// the wrap of the tick both leave the period running.
+void TRawScanRange::CheckFomAdjTimer() {
+  if (FomAdjPeriod == 0 || !IsFomAdjApplicable()) return;
+  const std::uint32_t now = MillisecondTick ? MillisecondTick() : 0;
+  const std::uint32_t period = static_cast<std::uint32_t>(FomAdjPeriod) * 1000u;
+  if (static_cast<std::uint32_t>(now - FomAdjTime) < period) return;
+  RequestOffsetAdjust();
+  RestartFomAdjTimer();
+}
+
+}  // namespace orbel

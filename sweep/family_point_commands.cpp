@@ -1,0 +1,345 @@
+#include "sweep/family_point_commands.h"
+
+#include "foundation/numeric.h"
+#include "sweep/pxi_point_commands.h"
+#include "sweep/synt_2694.h"
+#include "sweep/synt_7397.h"
+#include "sweep/synt_7426.h"
+#include "sweep/synt_8156.h"
+#include "sweep/synt_x7312.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace orbel {
+
+namespace {
+
+enum class TGroup { None, Dds2694, Frac7397, Dmx7426, Dmx8156, DmxX7312, NoSynthDelay };
+
+TGroup GroupOf(int family) {
+  switch (family) {
+    case 6: case 13: case 14: case 17: return TGroup::Dds2694;
+    case 8: case 10: case 18: case 19: case 24: case 25: return TGroup::Frac7397;
+    case 12: case 20: return TGroup::Dmx7426;
+    case 26: return TGroup::Dmx8156;
+    case 27: return TGroup::DmxX7312;
+    case 28: return TGroup::NoSynthDelay;
+    default: return TGroup::None;
+  }
+}
+
+constexpr double kDefaultDelayStep = 1e-7;
+constexpr std::int64_t kMaxTicks = 2147483647;
+constexpr std::int64_t kMaxShortTicks = 65535;
+
+template <class M>
+const M& ModelAs(const TSynthModel& model) {
+  const auto* m = dynamic_cast<const M*>(&model);
+  if (m == nullptr) throw std::invalid_argument("the synthesizer model does not serve the family");
+  return *m;
+}
+
+// For each spur c in turn: b = min(b, max(floor, k |fLo - c|)).
+double AvoidSpurs(double b, double fLo, std::initializer_list<double> spurs, double floor, double k) {
+  for (double c : spurs) b = std::min(b, std::max(floor, k * std::abs(fLo - c)));
+  return b;
+}
+
+// The bits of a word that the family's switch delays compare from point to point.
+std::uint32_t SwitchBits(TGroup group, const TSynthWord& w) {
+  switch (group) {
+    case TGroup::Dds2694: return std::uint32_t{w[7]} << 16 | std::uint32_t{w[8]} << 8 | w[9];
+    case TGroup::Frac7397: return std::uint32_t{w[9]} << 16 | std::uint32_t{w[10]} << 8 | w[11];
+    default: return std::uint32_t{w[5]} << 8 | w[6];
+  }
+}
+
+// One point's view for the delay rules.
+struct TDelayContext {
+  const TFamilyPoint& Point;
+  const TFamilyProgrammeState& State;
+  bool First, NotTimedLater;
+  std::uint32_t A, B;
+  double Bandwidth, Step;
+
+  bool Changed(std::uint32_t mask) const {
+    return First || ((A ^ State.LastRFSwitchBits) & mask) != 0 || ((B ^ State.LastLOSwitchBits) & mask) != 0;
+  }
+  bool ChangedA(std::uint32_t mask) const { return First || ((A ^ State.LastRFSwitchBits) & mask) != 0; }
+  bool ChangedB(std::uint32_t mask) const { return First || ((B ^ State.LastLOSwitchBits) & mask) != 0; }
+  bool EitherHas(std::size_t byte, std::uint8_t mask) const {
+    return ((Point.Rf[byte] | Point.Lo[byte]) & mask) != 0;
+  }
+};
+
+class TDelay {
+public:
+  void Max(std::int64_t x) { d_ = std::max(d_, x); }
+  void Set(std::int64_t x) { d_ = x; }
+  std::int64_t Value() const { return d_; }
+
+private:
+  std::int64_t d_ = 0;
+};
+
+template <class M>
+std::int64_t VcoJump(const M& m, const TDelayContext& c) {
+  return c.First ? m.VCOBSDelayTicks()
+                 : m.VcoJumpDelay(c.Point.Rf, c.Point.Lo, c.State.LastRFWord, c.State.LastLOWord);
+}
+
+std::int64_t Delay2694(const TSynt2694& m, const TDelayContext& c) {
+  const TSynt2694Settings& s = m.Settings;
+  TDelay d;
+  if (s.EnableSDelay && c.NotTimedLater)
+    d.Set(c.EitherHas(9, 0x20) ? m.Delay1Ticks() : c.EitherHas(9, 0x10) ? m.Delay2Ticks() : m.Delay3Ticks());
+  if (s.EnableHDelay) {
+    const double t = c.First ? m.FirstSwitchTime(c.Bandwidth)
+                             : m.SwitchTime(c.Point.Rf, c.Point.Lo, c.State.LastRFWord, c.State.LastLOWord, c.Bandwidth);
+    d.Max(RoundSaturated(t / c.Step));
+  }
+  if (s.EnableSDelay) {
+    if (c.ChangedA(0x6060CF) || c.ChangedB(0x60C0CF)) d.Max(m.SyntSwitchDelayTicks());
+    if (c.Changed(0x30)) d.Max(m.AGCSwitchDelayTicks());
+  }
+  return d.Value();
+}
+
+std::int64_t Delay7397(const TSynt7397& m, const TDelayContext& c, int revision) {
+  const TSynthWord& rf = c.Point.Rf;
+  const TSynthWord& lo = c.Point.Lo;
+  TDelay d;
+  if (c.NotTimedLater) {
+    if ((rf[11] & 0x80) != 0)
+      d.Set(m.Delay1Ticks());
+    else if (c.EitherHas(10, 0x10))
+      d.Set(m.Delay2Ticks());
+    else if (revision < 2)
+      d.Set(m.Delay3Ticks());
+    else
+      d.Set((lo[9] & 3) == 3 || (rf[9] & 3) == 3 ? m.Delay4Ticks() : m.Delay3Ticks());
+  }
+  d.Max(VcoJump(m, c));
+  if (c.Changed(0xC0000)) d.Max(c.EitherHas(9, 0x0C) ? m.REFTuneDelay2Ticks() : m.REFTuneDelay1Ticks());
+  if (c.ChangedA(0x80)) d.Max(m.Delay1Ticks());
+  if (c.Changed(0x1000)) d.Max(m.Delay2Ticks());
+  return d.Value();
+}
+
+// The start of the 7426 and 8156 rules: the common delay and the Tagc delays.
+template <class M>
+void TagcDelays(const M& m, const TDelayContext& c, TDelay& d) {
+  if (!c.NotTimedLater) return;
+  d.Set(m.CommonDelayTicks());
+  if ((c.Point.Rf[6] & 0x10) != 0)
+    d.Max(m.Delay1Ticks());
+  else if (c.EitherHas(6, 0x20))
+    d.Max(m.Delay2Ticks());
+}
+
+std::int64_t Delay7426(const TSynt7426& m, const TDelayContext& c, int revision) {
+  TDelay d;
+  TagcDelays(m, c, d);
+  d.Max(VcoJump(m, c));
+  if (c.Changed(revision <= 1 ? 0x1800 : 0x3800)) d.Max(m.REFTuneDelayTicks());
+  if (c.Changed(0x40)) d.Max(m.DmxLoSelDelayTicks());
+  if (c.ChangedB(0x08)) d.Max(m.RcvSwitchDelayTicks());
+  if (c.Changed(0x0400)) d.Max(m.Mul2swDelayTicks());
+  if (c.Changed(0x4003)) d.Max(m.DivswDelayTicks());
+  return d.Value();
+}
+
+std::int64_t Delay8156(const TSynt8156& m, const TDelayContext& c) {
+  TDelay d;
+  TagcDelays(m, c, d);
+  d.Max(VcoJump(m, c));
+  if (c.Changed(0x3800)) d.Max(m.REFTuneDelayTicks());
+  if (c.Changed(0x4003)) d.Max(m.DivswDelayTicks());
+  if (c.Changed(0x80)) d.Max(m.DmxDelayTicks());
+  return d.Value();
+}
+
+std::int64_t DelayX7312(const TSyntX7312& m, const TDelayContext& c) {
+  TDelay d;
+  if (c.NotTimedLater) {
+    d.Set(m.CommonDelayTicks());
+    if ((c.Point.Rf[6] & 0x20) != 0) d.Max(m.ARMDelayTicks());
+  }
+  d.Max(VcoJump(m, c));
+  if (c.ChangedA(0x3800)) d.Max(m.REFTuneDelayTicks());
+  if (c.Changed(0x07)) d.Max(m.DivswDelayTicks());
+  // Into or out of the doubler band (band code 5).
+  auto doublerSwitch = [&](std::uint32_t now, std::uint32_t before) {
+    const std::uint32_t n = (now >> 8) & 7, o = (before >> 8) & 7;
+    return (c.First || n != o) && (n == 5 || o == 5);
+  };
+  if (doublerSwitch(c.A, c.State.LastRFSwitchBits) || doublerSwitch(c.B, c.State.LastLOSwitchBits))
+    d.Max(m.Mul2swDelayTicks());
+  if (c.Changed(0x80)) d.Max(m.DmxDelayTicks());
+  return d.Value();
+}
+
+std::uint32_t PortSwitchTicks(TGroup group, const TSynthModel& model) {
+  switch (group) {
+    case TGroup::Dds2694: {
+      const auto& m = ModelAs<TSynt2694>(model);
+      return m.Settings.EnableSDelay ? m.PortSwitchDelayTicks() : 0;
+    }
+    case TGroup::Frac7397: return ModelAs<TSynt7397>(model).PortSwitchDelayTicks();
+    case TGroup::Dmx7426: return ModelAs<TSynt7426>(model).PortSwitchDelayTicks();
+    case TGroup::Dmx8156: return ModelAs<TSynt8156>(model).PortSwitchDelayTicks();
+    case TGroup::DmxX7312: return ModelAs<TSyntX7312>(model).PortSwitchDelayTicks();
+    default: return 0;
+  }
+}
+
+void CopyBytes(TCmdRequest& r, std::size_t at, const TSynthWord& w, std::size_t count) {
+  for (std::size_t b = 0; b < count; ++b) r.SetU8(at + b, w[b]);
+}
+
+TCmdRequest PointCommand(TGroup group, const TFamilyProgrammeSetup& setup, const TFamilyPoint& p) {
+  TCmdRequest r(static_cast<std::uint16_t>((p.Index & 0xFF) | (p.SourcePort & 0xF) << 8 | (p.LoPort & 0xF) << 12));
+  const std::uint16_t step = setup.EncodeStep ? setup.EncodeStep(p.Power0) : 0;
+  const std::uint16_t level = EncodeLevelWord(p.Power1, setup.LevelMax);
+  switch (group) {
+    case TGroup::Dds2694:
+      CopyBytes(r, 2, p.Lo, 10);
+      r.SetU16(12, EncodeLevelWord(static_cast<std::uint16_t>(p.Lo[10] | p.Lo[11] << 8), setup.LevelMax));
+      CopyBytes(r, 14, p.Rf, 10);
+      r.SetU16(24, level);
+      r.SetU16(26, step);
+      r.SetU16(28, static_cast<std::uint16_t>(p.Rf[10] | p.Rf[11] << 8));
+      break;
+    case TGroup::Frac7397:
+      CopyBytes(r, 2, p.Lo, 12);
+      CopyBytes(r, 14, p.Rf, 12);
+      r.SetU16(26, level);
+      r.SetU16(28, step);
+      break;
+    default:
+      CopyBytes(r, 2, p.Lo, 10);
+      CopyBytes(r, 12, p.Rf, 10);
+      if (group != TGroup::NoSynthDelay) {
+        r.SetU16(22, level);
+        r.SetU16(24, step);
+      }
+      break;
+  }
+  r.SetU16(30, static_cast<std::uint16_t>(p.Index >> 8));
+  return r;
+}
+
+}  // namespace
+
+bool HasFamilyPointCommands(int family) { return GroupOf(family) != TGroup::None; }
+
+std::uint16_t LevelMaxOfModel(int modelType) {
+  switch (modelType) {
+    case 11: case 13: case 16: case 17: case 18: case 19: case 21: case 22: case 23: case 24: case 25:
+    case 27: case 28: case 31: case 32: case 33: case 35: case 36: case 37: case 41: case 43: case 44:
+    case 45: case 46: case 52: case 53: case 56: case 58:
+      return 65535;
+    case 34: case 42: return 0;
+    default: return 4095;
+  }
+}
+
+std::uint16_t EncodeLevelWord(std::uint16_t value, std::uint16_t levelMax) {
+  return static_cast<std::uint16_t>(~std::min(value, levelMax));
+}
+
+double FamilyPointBandwidth(const TFamilyProgrammeSetup& setup, const TSynthModel& model, double fLo, double b) {
+  const int rev = setup.HardwareRevision;
+  const double fIf = setup.IfFrequency;
+  switch (GroupOf(setup.Family)) {
+    case TGroup::Dds2694: {
+      if (!ModelAs<TSynt2694>(model).Settings.EnableSDelay) return b;
+      const bool above = rev > 2;
+      b = above ? std::min(b, fLo / 3) : std::min(b, (fLo + 1e5) / 6);
+      const double nearIf = above ? 1.5e6 : 7.5e5, near2If = above ? 2e6 : 1e6;
+      if (std::abs(fLo - fIf) <= nearIf || std::abs(fLo - 2 * fIf) <= near2If) b = std::min(b, above ? 7e5 : 3e5);
+      return b;
+    }
+    case TGroup::Frac7397:
+      return AvoidSpurs(std::min(b, fLo / 3), fLo, {665e3, 1.22e6, 1.32e6, 2.5e6}, 3e3, 2);
+    case TGroup::Dmx7426:
+      if (rev <= 1) return AvoidSpurs(std::min(b, fLo / 3), fLo, {600e3, 665e3, 1.22e6, 1.32e6, 2.44e6, 2.64e6}, 30e3, 2);
+      return AvoidSpurs(std::min(b, fLo / 6), fLo, {1.175e6, 1.325e6, 1.5e6, 1.74e6, 2.35e6, 2.65e6}, 30e3, 1);
+    case TGroup::Dmx8156:
+      if (fLo < 3e5) return std::min(b, 10e3);
+      if (fLo < 7.5e5) return std::min(b, 30e3);
+      if (fLo < 3e6) return std::min(b, 50e3);
+      if (fLo < 5e6) return std::min(b, 100e3);
+      return b;
+    case TGroup::DmxX7312:
+      b = std::min(b, fLo / 6);
+      if (fLo < 7.5e6) b = std::min(b, 300e3);
+      if (fLo < 15e6) b = std::min(b, 1e6);
+      return b;
+    case TGroup::NoSynthDelay: return std::min(b, fLo / 6);
+    case TGroup::None: break;
+  }
+  return b;
+}
+
+void AppendFamilyPointCommands(TCommandList& list, TFamilyProgrammeState& state, const TFamilyProgrammeSetup& setup,
+                               const TSynthModel& model, const TFamilyPoint& p) {
+  const TGroup group = GroupOf(setup.Family);
+  if (group == TGroup::None) throw std::invalid_argument("no point commands for this family");
+  const double step = setup.DelayStep > 0 ? setup.DelayStep : kDefaultDelayStep;
+  const double b = FamilyPointBandwidth(setup, model, p.FLo, p.Ifbw);
+  const std::uint16_t code = IFBWCode(b);
+  const bool first = state.LastDelayTicks == -1;
+  const TDelayContext context{p, state, first, !p.Timed || first, SwitchBits(group, p.Rf), SwitchBits(group, p.Lo), b, step};
+
+  std::int64_t d = 0;
+  switch (group) {
+    case TGroup::Dds2694: d = Delay2694(ModelAs<TSynt2694>(model), context); break;
+    case TGroup::Frac7397: d = Delay7397(ModelAs<TSynt7397>(model), context, setup.HardwareRevision); break;
+    case TGroup::Dmx7426: d = Delay7426(ModelAs<TSynt7426>(model), context, setup.HardwareRevision); break;
+    case TGroup::Dmx8156: d = Delay8156(ModelAs<TSynt8156>(model), context); break;
+    case TGroup::DmxX7312: d = DelayX7312(ModelAs<TSyntX7312>(model), context); break;
+    default: break;
+  }
+  state.LastRFSwitchBits = context.A;
+  state.LastLOSwitchBits = context.B;
+  if (setup.UltimateDelay) d = RoundSaturated(*setup.UltimateDelay / step);
+  d = std::clamp<std::int64_t>(d + RoundSaturated(p.Delay / step), 0, kMaxTicks);
+
+  // The short step record has 16 bits for the delay: a longer one saturates.
+  const bool shortForm = group == TGroup::Frac7397;
+  if (shortForm) d = std::min(d, kMaxShortTicks);
+  const std::uint8_t timedFlag = p.Timed ? 1 : 0;
+  const auto s = static_cast<std::uint8_t>(p.SourcePort);
+  if (state.LastIFBWCode != code || state.LastDelayTicks != d || state.LastSourcePort != s ||
+      (!shortForm && state.LastTimedFlag != timedFlag)) {
+    state.LastIFBWCode = code;
+    state.LastDelayTicks = static_cast<int>(d);
+    state.LastSourcePort = s;
+    const std::uint32_t portSwitch = setup.PortSwitchDelayEnable ? PortSwitchTicks(group, model) : 0;
+    TCmdRequest r(cmd::Step);
+    if (shortForm) {
+      r.SetU16(2, static_cast<std::uint16_t>(d));
+      r.SetU8(4, s);
+      r.SetU16(6, code);
+      r.SetU16(8, static_cast<std::uint16_t>(std::min<std::uint32_t>(portSwitch, 65535)));
+    } else {
+      state.LastTimedFlag = timedFlag;
+      r.SetU32(2, static_cast<std::uint32_t>(d));
+      r.SetU8(6, s);
+      r.SetU8(7, timedFlag);
+      r.SetU16(8, code);
+      r.SetU32(10, portSwitch);
+      if (group == TGroup::Dmx7426) r.SetU32(14, p.PulsePoints);
+    }
+    list.push_back(r);
+  }
+  list.push_back(PointCommand(group, setup, p));
+  state.LastLOWord = p.Lo;
+  state.LastRFWord = p.Rf;
+  state.LastPowerWords = {p.Power0, p.Power1};
+}
+
+}  // namespace orbel

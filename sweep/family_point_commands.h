@@ -1,0 +1,69 @@
+#pragma once
+// The records of one programme point for the hardware families whose synthesizer models are
+// built here besides the PXI module: families 6, 13, 14, 17 (without a configured extender),
+// 8, 10, 18, 19, 24, 25, 12, 20, 26, 27 and 28. Each family limits the IF bandwidth, picks a
+// settling delay from its model's delays and the words' switch bits, and lays out its step
+// record (a short or a long form) and its point command.
+#include "link/link_records.h"
+#include "sweep/synth_model.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace orbel {
+
+// The programme builder's memory of the previous point (reset at the start of an entry).
+struct TFamilyProgrammeState {
+  int LastDelayTicks = -1;  // -1: the next point is the entry's first
+  std::uint16_t LastIFBWCode = 0;
+  std::uint8_t LastSourcePort = 0;
+  std::uint8_t LastTimedFlag = 255;
+  std::uint32_t LastRFSwitchBits = 0, LastLOSwitchBits = 0;
+  TSynthWord LastLOWord{}, LastRFWord{};
+  std::array<std::uint16_t, 2> LastPowerWords{};
+};
+
+// What the family's records depend on besides the point.
+struct TFamilyProgrammeSetup {
+  int Family = 0;
+  int HardwareRevision = 0;
+  double IfFrequency = 0;             // Hz
+  double DelayStep = 1e-7;            // seconds per delay tick of the model row
+  bool PortSwitchDelayEnable = true;
+  std::optional<double> UltimateDelay;  // seconds; replaces the computed settling delay
+  // The attenuator bits of a first power value; empty: an attenuator type without bits.
+  std::function<std::uint16_t(std::uint16_t)> EncodeStep;
+  std::uint16_t LevelMax = 4095;      // the model type's range of second power values
+};
+
+struct TFamilyPoint {
+  std::uint32_t Index = 0;
+  int SourcePort = 0;
+  int LoPort = 0;
+  TSynthWord Lo{}, Rf{};
+  std::uint16_t Power0 = 0, Power1 = 0;
+  double FLo = 0, FRf = 0;  // Hz
+  double Ifbw = 0;          // Hz
+  double Delay = 0;         // the point's own delay, s
+  bool Timed = false;       // the range's sweep is timed
+  // Families 12 and 20: the range's point count while pulse measurement runs in mode 1.
+  std::uint32_t PulsePoints = 0;
+};
+
+// Whether the family's point records are built here.
+bool HasFamilyPointCommands(int family);
+// The upper end of a model type's second power values.
+std::uint16_t LevelMaxOfModel(int modelType);
+// The second power value as sent: its ones' complement after clamping to 0..levelMax.
+std::uint16_t EncodeLevelWord(std::uint16_t value, std::uint16_t levelMax);
+
+// The IF bandwidth a point gets (before coding).
+double FamilyPointBandwidth(const TFamilyProgrammeSetup& setup, const TSynthModel& model, double fLo, double ifbw);
+
+// Appends the point's step record when one is due and its point command, and updates the
+// state. The model must be the family's (CreateSynthModel); family 28 reads none of it.
+void AppendFamilyPointCommands(TCommandList& list, TFamilyProgrammeState& state, const TFamilyProgrammeSetup& setup,
+                               const TSynthModel& model, const TFamilyPoint& point);
+
+}  // namespace orbel

@@ -1,0 +1,14 @@
+#include "sweep/scanner_device_host.h"
+
+#include "model/channel_accessors.h"
+#include "sweep/scanner.h"
+
+namespace orbel {
+
+bool ScannerDeviceHost::ScannerStarted() const { return scanner_.Started; }
+void ScannerDeviceHost::ConnectScanner() { scanner_.Connect(); }
+void ScannerDeviceHost::DisconnectScanner() { scanner_.Disconnect(); }
+void ScannerDeviceHost::RecalcAllPowerWords() { orbel::RecalcAllPowerWords(); }
+void ScannerDeviceHost::RestartSweep() { scanner_.Restart(); }
+
+}  // namespace orbel

@@ -1,0 +1,117 @@
+#include "sweep/synt_x7312.h"
+
+#include "foundation/numeric.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace orbel {
+
+namespace {
+
+using namespace downmixer;
+
+constexpr std::array<double, 8> kOutputDivider = {1, 2, 3, 4, 6, 8, 12, 16};
+constexpr std::uint32_t kTripledEntry = 2;  // the second-LO path multiplies by three
+constexpr double kLo2Below = 3e8;
+constexpr double kDoublerFrom = 5.5e9;
+constexpr double kDecisionTolerance = 100;  // Hz: the RF hit its request
+constexpr std::int32_t kMaxPowerCode = 255;
+
+bool InWindow(double f, double low, double high) { return f >= low && f < high; }
+
+}  // namespace
+
+TSyntX7312::TSyntX7312(const TSynthHardware& hardware) : TDownMixerModel(hardware) { SetDefaults(); }
+
+void TSyntX7312::SetDefaults() {
+  Settings = TSyntX7312Settings{};
+  RefNum = 1;
+  SetChannelDefaults();
+  Switches.RefAuto = Switches.DmxLo2Auto = Switches.IfAuto = false;
+}
+
+void TSyntX7312::ClampSettings() {
+  for (double* delay : {&Settings.CommonDelay, &Settings.ARMDelay, &Settings.REFTuneDelay, &Settings.DivswDelay,
+                        &Settings.Mul2swDelay, &Settings.PortSwitchDelay, &Settings.VCOBSDelay, &Settings.DmxDelay})
+    ClampDelay(*delay);
+  // The power code is one byte of the word.
+  for (std::int32_t* code : {&Settings.RfLmxPwr, &Settings.LoLmxPwr}) *code = std::clamp(*code, 0, kMaxPowerCode);
+}
+
+TSynthWord TSyntX7312::CalcWords(const TDownMixerChannel& channel, double fw, double fa) const {
+  const double fIf = hardware_.IfFrequency;
+  const bool lo = channel.IsLo;
+  const bool autoVco = SelectedVco == 0;
+  if (lo) fa += fIf;
+  double fvco = fa, fband = fa;
+  TSynthFieldsX7312 w;
+  w.Power = 31;
+  if (lo && std::abs(fa - fw - fIf) < kDecisionTolerance) fband = fw;
+
+  w.Below10M = fband < 1e7 ? 1 : 0;
+  if (!LmxPwrAuto) w.Power = static_cast<std::uint32_t>(std::clamp(lo ? Settings.LoLmxPwr : Settings.RfLmxPwr, 0, kMaxPowerCode));
+
+  if (lo) {
+    w.AltIf = ChosenAltIf(InWindow(fw, 5.4e6, 7.3e6) || InWindow(fw, 11.08e6, 13.16e6)) ? 1 : 0;
+    if (w.AltIf != 0) fvco -= 960000;
+  }
+
+  if (fband < kLo2Below) {
+    w.LowBandPath = 1;
+    bool offA = false;
+    if (!lo) offA = !(std::abs(3 * fa - kOffA) < 3e5 || std::abs(4 * fa - kOffA) < 2e5);
+    if (lo) offA = IsLo2Spur(fa);
+    w.SecondLoSelect = ChosenLo2(channel, offA) ? 1 : 0;
+    fvco = 3 * (fvco + (w.SecondLoSelect != 0 ? kOffA : kOffB));
+    fband += kOffB;
+    w.DividerEntry = kTripledEntry;
+  } else if (autoVco) {
+    if (fband < kLowestVco) {
+      for (std::size_t i = 0; i < kOutputDivider.size(); ++i) {
+        if (kOutputDivider[i] * fvco >= kLowestVco) {
+          fvco *= kOutputDivider[i];
+          w.DividerEntry = static_cast<std::uint32_t>(i);
+          break;
+        }
+      }
+    }
+    if (fband >= kDoublerFrom) {
+      // Up to 7.1 GHz the VCO runs at the output, doubled and divided by 2; above it at half.
+      if (fband < 7.1e9)
+        w.DividerEntry = 1;
+      else
+        fvco *= 0.5;
+    }
+  }
+
+  w.RefEntry = ChosenReference(!autoVco || OffsetMode ? 5 : DownMixerReferenceOfFrequency(fw));
+  const TFractionalSetting setting = FractionalSetting(fvco, kReference[w.RefEntry]);
+  w.Int = setting.Int;
+  w.Frac = setting.Frac;
+
+  if (fband >= kDoublerFrom && autoVco)
+    w.Band = 5;
+  else
+    w.Band = fband >= 3.4e9 ? 4 : fband >= 2e9 ? 3 : fband >= 1e9 ? 2 : fband >= 6e8 ? 1 : 0;
+
+  const TVcoBandSetting vco = VcoBandCode(channel, fvco);
+  w.Core = vco.Band;
+  w.CapCode = vco.Fine;
+  return PackSynthWordX7312(w);
+}
+
+double TSyntX7312::VcoFrequency(const TSynthWord& word) const {
+  const TSynthFieldsX7312 w = ReadSynthWordX7312(word);
+  return FractionalVco(w.Int, w.Frac, kReference[std::min<std::uint32_t>(w.RefEntry, kMaxReferenceIndex)]);
+}
+
+double TSyntX7312::SourceFrequency(const TSynthWord& word) const {
+  const TSynthFieldsX7312 w = ReadSynthWordX7312(word);
+  double f = VcoFrequency(word) * (w.Band == 5 ? 2 : 1) / kOutputDivider[w.DividerEntry];
+  if (w.LowBandPath != 0) f -= w.SecondLoSelect != 0 ? kOffA : kOffB;
+  return f;
+}
+
+}  // namespace orbel

@@ -1,0 +1,136 @@
+#pragma once
+// Channels swept by the engine, wired as the program wires them: the engine's services
+// installed (point time model, temperature, scan-range host, the simulated analyzer over the
+// engine's point board), a device host built from the engine's part, and the channel windows
+// in use installed for the checked accessors. The engine runs on the emulated PXI module or
+// on the simulated analyzer, with a manual millisecond clock for its waits.
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "link/demo_usb_io.h"
+#include "link/device.h"
+#include "link/pxi_io.h"
+#include "model/channel.h"
+#include "model/channel_services.h"
+#include "platform/fpga/nifpga_library.h"
+#include "support/link/link_test_support.h"
+#include "support/platform/emulated_module_client.h"
+#include "sweep/scanner.h"
+#include "sweep/scanner_device_host.h"
+#include "sweep/scanner_services.h"
+
+namespace orbel::test {
+
+enum class SweepBackend { EmulatedModule, Simulation };
+
+class SweptChannels {
+public:
+  // The device is the PXI module (model type 44); `makeView` gives the engine its view of
+  // each channel's scan range.
+  SweptChannels(SweepBackend backend, ScannerRangeHost::ViewFactory makeView) : backend_(backend) {
+    static int counter = 0;
+    ++counter;
+    env.programResources = true;
+    device.ModelType = 44;
+    device.LoadModelRow();
+    if (backend == SweepBackend::EmulatedModule) {
+      namespace fpga = platform::fpga;
+      const char* set = std::getenv(fpga::kNiFpgaLibraryEnv);
+      if (!set || !*set) setenv(fpga::kNiFpgaLibraryEnv, EmulatorLibraryPath().c_str(), 1);
+      env.resourceName = "PXI9Slot" + std::to_string(counter);
+      module = std::make_unique<EmulatedModuleClient>(env.resourceName);
+    } else {
+      env.resourceName = "Sim" + std::to_string(counter);
+      device.DemoMode = true;
+    }
+    TLinkContext ctx;
+    ctx.Device = &device;
+    ctx.Environment = &env;
+    ctx.Poster = loop.Poster();
+    ctx.Transports = [this]() -> std::unique_ptr<TAbstractUsbIO> {
+      if (device.DemoMode) return std::make_unique<TDemoUsbIO>();  // the installed simulation
+      return std::make_unique<TPxiIO>(device, env);
+    };
+    TScannerTiming timing;
+    timing.NowMs = [this] { return nowMs; };
+    timing.Sleep = [this](int ms) { nowMs += ms; };
+    timing.WaitWithMessages = [this](int ms) {
+      nowMs += ms;
+      loop.RunPending();
+    };
+    timing.NowSeconds = [this] { return static_cast<double>(nowMs) / 1000.0; };
+    scanner = std::make_unique<TScanner>(device, std::move(ctx), std::move(timing), seams);
+    ScannerServices::TConfig config;
+    config.MakeView = std::move(makeView);
+    config.SimulationSleep = [](std::chrono::milliseconds) {};
+    services = InstallScannerServices(*scanner, env, std::move(config));
+    device.SetHost(std::make_shared<TDeviceHost>(std::make_shared<ScannerDeviceHost>(*scanner)));
+  }
+
+  ~SweptChannels() {
+    InstallChannelViews(nullptr);
+    views.reset();
+    channels.clear();  // the ranges leave the engine
+    env.RunTransferClock();
+    if (scanner) scanner->Disconnect();
+    device.SetHost(nullptr);
+    services.reset();
+    scanner.reset();
+    if (module) module->command("fault clear");
+  }
+
+  // Adds n channels (windows in use), each joining the engine.
+  void AddChannels(int n) {
+    for (int i = 0; i < n; ++i) {
+      channels.push_back(CreateFObject<TChannel>(nullptr, nullptr));
+      channels.back()->ScanRange->ChannelIndex = static_cast<int>(channels.size()) - 1;
+    }
+    std::vector<TChannel*> list;
+    for (auto& c : channels) list.push_back(c.get());
+    views = std::make_unique<ChannelsInUse>(list);
+    InstallChannelViews(views.get());
+  }
+
+  TScanRange& Range(int channel) { return *channels.at(static_cast<std::size_t>(channel))->ScanRange; }
+  TSweepRange& View(int channel) { return *services->RangeHost().ViewOf(Range(channel)); }
+
+  // Connects through the device host, as the device's own connect does.
+  bool Connect() {
+    device.Host().ConnectScanner();
+    return scanner->Started;
+  }
+
+  // Runs the loop until pred holds (bounded).
+  bool RunUntil(const std::function<bool()>& pred) { return loop.RunUntil(pred); }
+
+  bool Command(const std::string& c) { return module && module->command(c); }
+  std::vector<std::string> Logged(const std::string& prefix) {
+    std::vector<std::string> out;
+    if (!module) return out;
+    std::istringstream in(module->callLog());
+    for (std::string l; std::getline(in, l);)
+      if (l.rfind(prefix, 0) == 0) out.push_back(l);
+    return out;
+  }
+
+  SweepBackend Backend() const { return backend_; }
+
+  TDevice device;
+  TTestEnvironment env;
+  TTestLoop loop;
+  TScannerSeams seams;
+  std::int64_t nowMs = 1000000;
+  std::unique_ptr<EmulatedModuleClient> module;
+  std::unique_ptr<TScanner> scanner;
+  std::unique_ptr<ScannerServices> services;
+  std::vector<FObjectPtr<TChannel>> channels;
+  std::unique_ptr<ChannelsInUse> views;
+
+private:
+  SweepBackend backend_;
+};
+
+}  // namespace orbel::test

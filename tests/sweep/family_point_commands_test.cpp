@@ -1,0 +1,228 @@
+#include "sweep/family_point_commands.h"
+
+#include "sweep/pxi_point_commands.h"
+#include "sweep/synt_2694.h"
+#include "sweep/synth_model.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace orbel {
+namespace {
+
+// A family's model and the programme of a small sweep built with it.
+struct TFamilyRig {
+  TFamilyRig(int family, int revision, double ifFrequency, double delayStep) {
+    TSynthHardware h;
+    h.IfFrequency = ifFrequency;
+    h.HardwareRevision = revision;
+    h.DelayStep = delayStep;
+    model = CreateSynthModel(family, h);
+    setup.Family = family;
+    setup.HardwareRevision = revision;
+    setup.IfFrequency = ifFrequency;
+    setup.DelayStep = delayStep;
+    setup.EncodeStep = [](std::uint16_t v) { return static_cast<std::uint16_t>(v ^ 0x5000); };
+    setup.LevelMax = 4095;
+  }
+
+  TFamilyPoint Point(std::uint32_t index, double f, double ifbw = 1e3) const {
+    TFamilyPoint p;
+    p.Index = index;
+    model->CalcSourceWords(p.Rf, f);
+    model->CalcLoWords(p.Lo, f, model->SourceFrequency(p.Rf));
+    p.Power0 = 7;
+    p.Power1 = 100;
+    p.FLo = p.FRf = f;
+    p.Ifbw = ifbw;
+    return p;
+  }
+
+  TCommandList Sweep(std::initializer_list<double> frequencies, double pointDelay = 0, bool timed = false) {
+    TCommandList list;
+    std::uint32_t i = 0;
+    for (double f : frequencies) {
+      TFamilyPoint p = Point(i++, f);
+      p.Delay = pointDelay;
+      p.Timed = timed;
+      AppendFamilyPointCommands(list, state, setup, *model, p);
+    }
+    return list;
+  }
+
+  std::unique_ptr<TSynthModel> model;
+  TFamilyProgrammeSetup setup;
+  TFamilyProgrammeState state;
+};
+
+// The sequence as step delays (the record's D) and points ('P').
+std::vector<std::int64_t> Shape(const TCommandList& list, bool shortForm) {
+  std::vector<std::int64_t> shape;
+  for (const TCmdRequest& r : list)
+    shape.push_back(r.Code() != cmd::Step ? -1 : shortForm ? std::int64_t{r.U16(2)} : std::int64_t{r.U32(2)});
+  return shape;
+}
+
+constexpr std::int64_t P = -1;
+
+TEST(FamilyPointCommands, SmallSweepsGiveTheRecordSequence) {
+  struct Case {
+    int family, revision;
+    double ifFrequency, delayStep;
+    std::initializer_list<double> frequencies;
+    bool shortForm;
+    std::vector<std::int64_t> shape;
+  };
+  const Case cases[] = {
+      // 7397 (5-us ticks): Delay1 (1 ms) at the first point, where every switch counts; then
+      // the Tagc delay 3 (0.01 ms); a VCO drop of 1.96 GHz adds the back-scan delay (0.4 ms).
+      {8, 2, 4.6e6, 5e-6, {700e6, 800e6, 900e6}, true, {200, P, 2, P, P}},
+      {8, 2, 4.6e6, 5e-6, {1.19e9, 700e6}, true, {200, P, 80, P}},
+      // X7312 (100-ns steps): the down-mixer delay (0.05 ms) at the first point, then the
+      // common delay (0.001 ms).
+      {27, 1, 6.04e6, 1e-7, {1e9, 1.1e9, 1.2e9}, false, {500, P, 10, P, P}},
+      // 8156: the first point as X7312; the common delay is 0 afterwards.
+      {26, 1, 4.6e6, 1e-7, {1e9, 1.05e9, 1.1e9}, false, {500, P, 0, P, P}},
+      // 7426 revision 2: the back-scan and divider delays (0.05 ms) first, the common one then.
+      {12, 2, 4.6e6, 1e-7, {4e9, 4.1e9, 4.2e9}, false, {500, P, 10, P, P}},
+      // No synthesizer delay: one step record for the sweep.
+      {28, 1, 6.04e6, 1e-7, {1e9, 2e9, 3e9}, false, {0, P, P, P}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.family);
+    TFamilyRig rig(c.family, c.revision, c.ifFrequency, c.delayStep);
+    const TCommandList list = rig.Sweep(c.frequencies);
+    EXPECT_EQ(Shape(list, c.shortForm), c.shape);
+    const TCmdRequest& step = list.front();
+    EXPECT_EQ(step.U8(c.shortForm ? 4 : 6), 0);                    // source port
+    EXPECT_EQ(step.U16(c.shortForm ? 6 : 8), IFBWCode(1e3));       // IFBW code
+    if (!c.shortForm) EXPECT_EQ(step.U8(7), 0);                    // timed flag
+  }
+}
+
+TEST(FamilyPointCommands, DdsFamilyAddsTheSwitchingTime) {
+  TFamilyRig rig(6, 1, 3.6e6, 1e-7);
+  const TCommandList list = rig.Sweep({1e9, 1.01e9});
+  ASSERT_EQ(list.size(), 4u);
+  // The first point: the synthesizer switching delay (0.1 ms) outweighs the PLL's first time.
+  EXPECT_EQ(list[0].U32(2), 1000u);
+  const auto& m = dynamic_cast<const TSynt2694&>(*rig.model);
+  const TFamilyPoint a = rig.Point(0, 1e9), b = rig.Point(1, 1.01e9);
+  EXPECT_EQ(list[2].U32(2), static_cast<std::uint32_t>(std::lround(m.SwitchTime(b.Rf, b.Lo, a.Rf, a.Lo, 1e3) / 1e-7)));
+  EXPECT_EQ(list[2].U32(10), 0u);  // the model's port switching delay is 0
+}
+
+TEST(FamilyPointCommands, PointCommandLayouts) {
+  struct Case {
+    int family;
+    double ifFrequency;
+    std::size_t loAt, loBytes, rfAt, rfBytes;
+    int levelAt, stepAt;  // -1: none
+  };
+  for (const Case& c : {Case{6, 3.6e6, 2, 10, 14, 10, 24, 26}, Case{8, 4.6e6, 2, 12, 14, 12, 26, 28},
+                        Case{12, 4.6e6, 2, 10, 12, 10, 22, 24}, Case{26, 4.6e6, 2, 10, 12, 10, 22, 24},
+                        Case{27, 6.04e6, 2, 10, 12, 10, 22, 24}, Case{28, 6.04e6, 2, 10, 12, 10, -1, -1}}) {
+    SCOPED_TRACE(c.family);
+    TFamilyRig rig(c.family, 2, c.ifFrequency, 1e-7);
+    TFamilyPoint p = rig.Point(300, 13e9);
+    p.SourcePort = 1;
+    p.LoPort = 1;
+    p.Power1 = 5000;  // above the level range: sent as the complement of 4095
+    TCommandList list;
+    AppendFamilyPointCommands(list, rig.state, rig.setup, *rig.model, p);
+    const TCmdRequest& r = list.back();
+    EXPECT_EQ(r.Code(), 0x112C);  // index 300: 0x2C, source port 1, LO port 1
+    EXPECT_EQ(r.U16(30), 1);
+    for (std::size_t b = 0; b < c.loBytes; ++b) EXPECT_EQ(r.U8(c.loAt + b), p.Lo[b]) << b;
+    for (std::size_t b = 0; b < c.rfBytes; ++b) EXPECT_EQ(r.U8(c.rfAt + b), p.Rf[b]) << b;
+    if (c.levelAt >= 0) {
+      EXPECT_EQ(r.U16(static_cast<std::size_t>(c.levelAt)), static_cast<std::uint16_t>(~4095u));
+      EXPECT_EQ(r.U16(static_cast<std::size_t>(c.stepAt)), 7 ^ 0x5000);
+    } else {
+      for (std::size_t b = 22; b < 30; ++b) EXPECT_EQ(r.U8(b), 0) << b;
+    }
+    if (c.family == 6) {
+      EXPECT_EQ(r.U16(12), EncodeLevelWord(static_cast<std::uint16_t>(p.Lo[10] | p.Lo[11] << 8), 4095));
+      EXPECT_EQ(r.U16(28), p.Rf[10] | p.Rf[11] << 8);
+    }
+  }
+}
+
+TEST(FamilyPointCommands, BandwidthLimits) {
+  struct Case {
+    int family, revision;
+    double fLo, ifbw, expected;
+  };
+  for (const Case& c : {Case{8, 2, 1.2201e6, 10e3, 3e3}, Case{8, 2, 30e3, 1e6, 10e3}, Case{26, 1, 200e3, 30e3, 10e3},
+                        Case{26, 1, 4e6, 1e3, 1e3}, Case{26, 1, 4e6, 1e6, 100e3}, Case{27, 1, 10e6, 10e6, 1e6},
+                        Case{27, 1, 5e6, 10e6, 300e3}, Case{28, 1, 60e6, 30e6, 10e6},
+                        Case{12, 2, 1.2e6, 100e3, 30e3}, Case{12, 1, 1.5e6, 1e6, 360e3},
+                        Case{6, 1, 7e6, 1e6, 3e5}, Case{6, 1, 5.8e6, 1e6, 5.9e6 / 6}, Case{6, 3, 3.2e6, 1e6, 7e5}, Case{6, 3, 30e6, 1e6, 1e6}}) {
+    TFamilyRig rig(c.family, c.revision, 3.6e6, 1e-7);
+    EXPECT_NEAR(FamilyPointBandwidth(rig.setup, *rig.model, c.fLo, c.ifbw), c.expected, 1e-6)
+        << c.family << " " << c.fLo;
+  }
+}
+
+TEST(FamilyPointCommands, StepRecordForms) {
+  // The short form's 16-bit delay saturates instead of wrapping.
+  TFamilyRig frac(8, 2, 4.6e6, 5e-6);
+  frac.setup.UltimateDelay = 1.0;
+  TCommandList list = frac.Sweep({1e9});
+  EXPECT_EQ(list.front().U16(2), 65535);
+  EXPECT_EQ(list.front().U16(8), 40);  // port switching 0.2 ms
+  frac.setup.PortSwitchDelayEnable = false;
+  frac.state = {};
+  list = frac.Sweep({1e9});
+  EXPECT_EQ(list.front().U16(8), 0);
+
+  // The long form: a timed sweep only carries the point delay after its first point, the
+  // flag is set, and families 12 and 20 carry the pulse point count.
+  TFamilyRig dmx(12, 2, 4.6e6, 1e-7);
+  TFamilyPoint p = dmx.Point(0, 2e9);
+  p.Timed = true;
+  p.PulsePoints = 33;
+  p.Delay = 1e-4;
+  list.clear();
+  AppendFamilyPointCommands(list, dmx.state, dmx.setup, *dmx.model, p);
+  p = dmx.Point(1, 2e9);
+  p.Timed = true;
+  p.Delay = 1e-4;
+  AppendFamilyPointCommands(list, dmx.state, dmx.setup, *dmx.model, p);
+  ASSERT_EQ(list.size(), 4u);
+  EXPECT_EQ(list[0].U8(7), 1);
+  EXPECT_EQ(list[0].U32(14), 33u);
+  EXPECT_EQ(list[0].U32(10), 2000u);  // port switching 0.2 ms
+  EXPECT_EQ(list[2].U32(2), 1000u);   // the point delay alone
+  // The same point untimed: the timed flag changed, so a step record is due although
+  // nothing else did.
+  TFamilyRig plain(28, 1, 6.04e6, 1e-7);
+  list = plain.Sweep({1e9});
+  list.clear();
+  p = plain.Point(1, 1e9);
+  p.Timed = true;
+  AppendFamilyPointCommands(list, plain.state, plain.setup, *plain.model, p);
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0].U8(7), 1);
+  EXPECT_EQ(list[0].U32(10), 0u);
+}
+
+TEST(FamilyPointCommands, LevelRangesByModelType) {
+  struct Case {
+    int modelType;
+    std::uint16_t max;
+  };
+  for (const Case& c : {Case{11, 65535}, Case{41, 65535}, Case{58, 65535}, Case{34, 0}, Case{42, 0}, Case{12, 4095},
+                        Case{57, 4095}})
+    EXPECT_EQ(LevelMaxOfModel(c.modelType), c.max) << c.modelType;
+  EXPECT_EQ(EncodeLevelWord(0, 0), 0xFFFF);
+  EXPECT_EQ(EncodeLevelWord(1000, 4095), static_cast<std::uint16_t>(~1000u));
+  EXPECT_FALSE(HasFamilyPointCommands(21));
+  EXPECT_FALSE(HasFamilyPointCommands(16));
+  EXPECT_TRUE(HasFamilyPointCommands(28));
+}
+
+}  // namespace
+}  // namespace orbel
