@@ -28,12 +28,12 @@ protected:
 };
 
 TEST_F(SynchronisationTest, TriggeredSweepCompletesTheWaitAndInitiateAloneDoesNot) {
-  const int ends = range.SweepEnds;
-  EXPECT_EQ(a->Query("*OPC?"), "1");  // nothing pending: at once
-  EXPECT_EQ(range.SweepEnds, ends);
+  const int ends = scanner->CycleCount;
+  EXPECT_EQ(a->Query("INIT:CONT OFF;:INIT;*OPC?"), "1");  // INITiate alone: at once
+  EXPECT_EQ(scanner->CycleCount, ends);
   // Held while the triggered sweep stalls, answered once it has completed.
   Command("fault stall on");
-  ASSERT_TRUE(a->Send("TRIG:SOUR BUS;:TRIG:WAIT WTRG;:TRIG:SING;*OPC?\n"));
+  ASSERT_TRUE(a->Send("INIT:CONT OFF;:TRIG:SOUR BUS;:INIT;:TRIG:WAIT WTRG;:TRIG:SING;*OPC?\n"));
   bool held = false;
   When([this] { return Waiting() == 1; }, [&] {
     held = NothingFor(*a);
@@ -41,7 +41,9 @@ TEST_F(SynchronisationTest, TriggeredSweepCompletesTheWaitAndInitiateAloneDoesNo
   });
   EXPECT_EQ(a->ReadLine(), "1");
   EXPECT_TRUE(held);
-  EXPECT_EQ(range.SweepEnds, ends + 1);
+  EXPECT_EQ(scanner->CycleCount, ends + 1);
+  EXPECT_EQ(Range(0).TriggerMode, 0);  // the single sweep of channel 1 was measured
+  EXPECT_EQ(Range(1).TriggerMode, 2);
   EXPECT_EQ(NextError(*a), "0,\"No error\"");
   EXPECT_EQ(a->Query("TRIG:STAT?"), "WAIT");
 
@@ -49,7 +51,7 @@ TEST_F(SynchronisationTest, TriggeredSweepCompletesTheWaitAndInitiateAloneDoesNo
   EXPECT_EQ(a->Query("*ESR?"), "0");
   EXPECT_EQ(a->Query("TRIG:SING;*OPC;*ESR?"), "0");
   EXPECT_EQ(a->Query("*WAI;*ESR?"), "1");
-  EXPECT_EQ(range.SweepEnds, ends + 2);
+  EXPECT_EQ(scanner->CycleCount, ends + 2);
   EXPECT_EQ(a->Query("*OPC;*ESR?"), "1");  // nothing pending: at once
 }
 
@@ -57,9 +59,9 @@ TEST_F(SynchronisationTest, SweepEventsReachTheSessionsOfBothServers) {
   HislipClient h(Idle());
   ASSERT_TRUE(h.Connect(remote->HislipServer().Port()));
   auto late = Client();  // the raw socket connected last
-  const int ends = range.SweepEnds;
+  const int ends = scanner->CycleCount;
   EXPECT_EQ(h.Query("TRIG:SING;*OPC?"), "1\n");
-  EXPECT_EQ(range.SweepEnds, ends + 1);
+  EXPECT_EQ(scanner->CycleCount, ends + 1);
   EXPECT_EQ(late->Query("TRIG:SING;*OPC?"), "1");
   EXPECT_EQ(h.Query("SYST:ERR?"), "0,\"No error\"\n");
 }
@@ -102,7 +104,7 @@ TEST_F(SynchronisationTest, NestedWaitsUnwindLastInFirstOut) {
   When([this] { return Waiting() == 1; }, [&] { ASSERT_TRUE(b->Send("TRIG:WAIT HOLD\n")); });
   When([this] { return Waiting() == 2; }, [&] {
     Command("fault clear");
-    When([&] { return range.SweepEnds > 0 && scanner->SweepState() == TSweepState::Wait; }, [&] {
+    When([&] { return scanner->CycleCount > 0 && scanner->SweepState() == TSweepState::Wait; }, [&] {
       heldWhileInnerWaits = NothingFor(*a);
       b->Disconnect();
       innerClosed = true;
@@ -120,7 +122,7 @@ TEST_F(SynchronisationTest, TriggerWaitEndOfMeasurementAndImmediateStates) {
   ASSERT_TRUE(a->Send("TRIG:SING;:TRIG:WAIT MEAS;:TRIG:WAIT ENDM;:TRIG:STAT?\n"));
   When([this] { return Waiting() == 1 && scanner->SweepState() == TSweepState::Meas; }, [&] { Command("fault clear"); });
   EXPECT_EQ(a->ReadLine(), "WAIT");  // ENDM returned once the measurement ended
-  EXPECT_GE(range.SweepEnds, 1);
+  EXPECT_GE(scanner->CycleCount, 1);
 }
 
 TEST_F(SynchronisationTest, FinalizingEndsAWaitUnanswered) {
