@@ -170,6 +170,9 @@ void CScpiParser::TriggerWait(std::string_view item, const std::function<Trigger
     waitTarget_ = TriggerState::Measuring;
   } else if (StartsWithNoCase(item, "ENDM")) {
     waitForEndOfMeasurement_ = true;
+    // A connection opened during a measurement has seen no state yet: start from the
+    // engine's, so the measurement in progress counts.
+    lastTriggerState_ = currentState();
   } else {
     throw EAbort("Parameter error", 220);
   }

@@ -123,6 +123,15 @@ TEST_F(SynchronisationTest, TriggerWaitEndOfMeasurementAndImmediateStates) {
   When([this] { return Waiting() == 1 && scanner->SweepState() == TSweepState::Meas; }, [&] { Command("fault clear"); });
   EXPECT_EQ(a->ReadLine(), "WAIT");  // ENDM returned once the measurement ended
   EXPECT_GE(scanner->CycleCount, 1);
+
+  // A connection opened while the engine measures sees that measurement end too.
+  EXPECT_EQ(a->Query("TRIG:WAIT WTRG;:TRIG:STAT?"), "WAIT");
+  Command("fault stall on");
+  EXPECT_EQ(a->Query("TRIG:SING;:TRIG:STAT?"), "MEAS");
+  auto late = Client();
+  ASSERT_TRUE(late->Send("TRIG:WAIT ENDM;:TRIG:STAT?\n"));
+  When([this] { return Waiting() == 1; }, [&] { Command("fault clear"); });
+  EXPECT_EQ(late->ReadLine(), "WAIT");
 }
 
 TEST_F(SynchronisationTest, FinalizingEndsAWaitUnanswered) {
