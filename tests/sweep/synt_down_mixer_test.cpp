@@ -3,7 +3,7 @@
 #include "sweep/synt_x7312.h"
 
 #include "foundation/abort.h"
-#include "tests/sweep/synt_test_support.h"
+#include "synt_test_support.h"
 
 #include <gtest/gtest.h>
 
