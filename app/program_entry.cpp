@@ -9,6 +9,7 @@
 #include "link/link_environment.h"
 
 #include <cfenv>
+#include <cstdlib>
 
 namespace orbel {
 
@@ -20,6 +21,14 @@ void SetFloatingPointEnvironment() {
   fedisableexcept(FE_ALL_EXCEPT);
 #endif
   std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+bool UseOffscreenPlatformWithoutDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return false;
+  }
+  return setenv("QT_QPA_PLATFORM", "offscreen", 1) == 0;
 }
 
 bool StartAutomationServer(std::string_view commandLine) {

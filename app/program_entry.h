@@ -28,6 +28,11 @@ inline constexpr int kStartupFailedExitCode = 1;
 // and never trap.
 void SetFloatingPointEnvironment();
 
+// Without DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM, sets QT_QPA_PLATFORM to "offscreen", so
+// the program runs its one GUI path on a machine without a display; true when it did. Call it
+// before the Qt application exists: Qt picks its platform once.
+bool UseOffscreenPlatformWithoutDisplay();
+
 // The automation server's start-up step: false when the words ask it to register or remove
 // itself ("/regserver", "-unregserver", …), which ends the program; true otherwise. Until the
 // automation server exists there is nothing to register.

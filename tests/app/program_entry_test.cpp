@@ -7,6 +7,7 @@
 #include <cfenv>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace orbel::test {
 namespace {
@@ -71,6 +72,47 @@ TEST(ProgramEntry, FloatingPointFaultsNeverTrap) {
 #if defined(__GLIBC__)
   EXPECT_EQ(fegetexcept(), 0);
 #endif
+}
+
+// Sets or removes a variable for the object's life.
+class EnvValue {
+public:
+  EnvValue(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) saved_ = old;
+    if (value) setenv(name, value, 1);
+    else unsetenv(name);
+  }
+  ~EnvValue() {
+    if (saved_) setenv(name_, saved_->c_str(), 1);
+    else unsetenv(name_);
+  }
+
+private:
+  const char* name_;
+  std::optional<std::string> saved_;
+};
+
+TEST(ProgramEntry, OffscreenOnlyWithoutAnyDisplay) {
+  struct Case {
+    const char* display;
+    const char* wayland;
+    const char* platform;
+    bool picked;
+    const char* platformAfter;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, nullptr, true, "offscreen"},
+      {"", "", "", true, "offscreen"},  // empty values name no display
+      {":0", nullptr, nullptr, false, nullptr},
+      {nullptr, "wayland-0", nullptr, false, nullptr},
+      {nullptr, nullptr, "xcb", false, "xcb"},
+  };
+  for (const Case& c : cases) {
+    EnvValue d("DISPLAY", c.display), w("WAYLAND_DISPLAY", c.wayland), p("QT_QPA_PLATFORM", c.platform);
+    EXPECT_EQ(UseOffscreenPlatformWithoutDisplay(), c.picked);
+    const char* after = std::getenv("QT_QPA_PLATFORM");
+    EXPECT_EQ(after ? std::string(after) : std::string("(none)"), c.platformAfter ? c.platformAfter : "(none)");
+  }
 }
 
 }  // namespace
