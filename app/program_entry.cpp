@@ -10,6 +10,7 @@
 
 #include <cfenv>
 #include <cstdlib>
+#include <exception>
 
 namespace orbel {
 
@@ -42,9 +43,15 @@ bool StartAutomationServer(std::string_view commandLine) {
 
 std::string RefusedResourceText(const std::string& resourceName) { return "Error open PXI resource: " + resourceName; }
 
-EntryGate PassEntryGate(std::string_view commandLine, const EntryHooks& hooks) {
+namespace {
+
+void ShowStartupError(const EntryHooks& hooks, const std::string& text) {
+  if (hooks.showError) hooks.showError(text);
+  else ShowErrorBox(text);
+}
+
+EntryGate RunEntrySteps(std::string_view commandLine, const EntryHooks& hooks) {
   EntryGate gate;
-  SetFloatingPointEnvironment();
   if (!StartAutomationServer(commandLine)) {
     gate.outcome = EntryOutcome::AutomationEnd;
     return gate;
@@ -61,15 +68,28 @@ EntryGate PassEntryGate(std::string_view commandLine, const EntryHooks& hooks) {
   // A name that is no plain name would reach file and lock names; the link refuses it too, but
   // only after the program had started on the "Common" data root.
   if (!IsAcceptableResourceName(gate.options.resourceName)) {
-    const std::string text = RefusedResourceText(gate.options.resourceName);
-    if (hooks.showError) hooks.showError(text);
-    else ShowErrorBox(text);
+    ShowStartupError(hooks, RefusedResourceText(gate.options.resourceName));
     gate.outcome = EntryOutcome::Failed;
     return gate;
   }
   SetPxiResourceName(gate.options.resourceName);
   gate.outcome = EntryOutcome::Run;
   return gate;
+}
+
+}  // namespace
+
+EntryGate PassEntryGate(std::string_view commandLine, const EntryHooks& hooks) {
+  SetFloatingPointEnvironment();
+  // What a step throws ends the start-up with its message, as the entry does for the modules.
+  try {
+    return RunEntrySteps(commandLine, hooks);
+  } catch (const std::exception& e) {
+    ShowStartupError(hooks, e.what());
+  } catch (...) {
+    ShowStartupError(hooks, "");
+  }
+  return EntryGate{};
 }
 
 }  // namespace orbel

@@ -56,7 +56,8 @@ struct EntryGate {
 };
 
 // Runs the steps in order on the command-line text. On Run the chosen module's name is the
-// process's resource name (SetPxiResourceName), so the data folders follow it.
+// process's resource name (SetPxiResourceName), so the data folders follow it. An exception of
+// a step is shown as a start-up error (its message) and gives Failed.
 EntryGate PassEntryGate(std::string_view commandLine, const EntryHooks& hooks);
 
 }  // namespace orbel

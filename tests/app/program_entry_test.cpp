@@ -1,5 +1,6 @@
 #include "app/program_entry.h"
 
+#include "foundation/abort.h"
 #include "foundation/pxi_resource_name.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <vector>
 
 namespace orbel::test {
 namespace {
@@ -60,6 +62,17 @@ TEST(ProgramEntry, GateOutcomesAndExitCodes) {
     }
   }
   SetPxiResourceName("");
+}
+
+TEST(ProgramEntry, AThrowingStepFailsTheStartUpWithItsMessage) {
+  std::vector<std::string> errors;
+  EntryHooks hooks;
+  hooks.showError = [&](const std::string& text) { errors.push_back(text); };
+  hooks.selectModule = [](StartupOptions&) -> bool { throw EAbort("Cannot create file x"); };
+  EXPECT_EQ(PassEntryGate("", hooks).outcome, EntryOutcome::Failed);
+  hooks.selectModule = [](StartupOptions&) -> bool { throw 42; };
+  EXPECT_EQ(PassEntryGate("", hooks).outcome, EntryOutcome::Failed);
+  EXPECT_EQ(errors, (std::vector<std::string>{"Cannot create file x", ""}));
 }
 
 TEST(ProgramEntry, FloatingPointFaultsNeverTrap) {
