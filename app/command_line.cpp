@@ -48,10 +48,6 @@ constexpr std::array<OptionRow, 13> kOptions{{
 // The words with which the automation system starts the program as its server; they set nothing.
 constexpr std::array<std::string_view, 2> kAutomationWords{"/Automation", "-Embedding"};
 
-bool BeginsWith(std::string_view word, std::string_view prefix) {
-  return word.size() >= prefix.size() && SameTextAscii(word.substr(0, prefix.size()), prefix);
-}
-
 bool IsOptionWord(std::string_view word) { return !word.empty() && (word.front() == '/' || word.front() == '-'); }
 
 void Apply(const OptionRow& row, std::string_view word, CommandLine& line) {
@@ -122,7 +118,7 @@ CommandLine ReadCommandLine(std::string_view text, StartupOptions start) {
     if (automation) continue;
     const OptionRow* row = nullptr;
     for (const OptionRow& r : kOptions)
-      if (!row && BeginsWith(word, r.text)) row = &r;
+      if (!row && StartsWithTextAscii(word, r.text)) row = &r;
     if (row) {
       Apply(*row, word, line);
     } else if (!IsOptionWord(word) && !resourceTaken) {

@@ -15,10 +15,6 @@ namespace {
 
 constexpr int kParameterError = 220;
 
-bool BeginsWithToken(std::string_view text, std::string_view token) {
-  return text.size() >= token.size() && SameTextAscii(text.substr(0, token.size()), token);
-}
-
 struct Token {
   std::string_view text;
   DisplayElement element;
@@ -37,7 +33,7 @@ constexpr std::array<Token, 8> kTokens{{
 
 std::optional<DisplayElement> ElementOf(std::string_view text) {
   for (const Token& t : kTokens)
-    if (BeginsWithToken(text, t.text)) return t.element;
+    if (StartsWithTextAscii(text, t.text)) return t.element;
   return std::nullopt;
 }
 
@@ -266,16 +262,16 @@ int TDisplayProperties::GetElementFontSizeByToken(std::string_view text) const {
 }
 
 void TDisplayProperties::SetColorModeText(std::string_view text) {
-  if (BeginsWithToken(text, "NORM")) SetInvertColor(false);
-  else if (BeginsWithToken(text, "INV")) SetInvertColor(true);
+  if (StartsWithTextAscii(text, "NORM")) SetInvertColor(false);
+  else if (StartsWithTextAscii(text, "INV")) SetInvertColor(true);
 }
 
 std::string TDisplayProperties::GetColorModeText() const { return settings_.InvertColor ? "INV" : "NORM"; }
 
 void TDisplayProperties::SetGraticuleLabelText(std::string_view text) {
-  if (BeginsWithToken(text, "OFF")) SetGraticuleStyle(int(GraticuleLabels::Off));
-  else if (BeginsWithToken(text, "ACT")) SetGraticuleStyle(int(GraticuleLabels::ActiveTrace));
-  else if (BeginsWithToken(text, "ALL")) SetGraticuleStyle(int(GraticuleLabels::AllTraces));
+  if (StartsWithTextAscii(text, "OFF")) SetGraticuleStyle(int(GraticuleLabels::Off));
+  else if (StartsWithTextAscii(text, "ACT")) SetGraticuleStyle(int(GraticuleLabels::ActiveTrace));
+  else if (StartsWithTextAscii(text, "ALL")) SetGraticuleStyle(int(GraticuleLabels::AllTraces));
 }
 
 std::string TDisplayProperties::GetGraticuleLabelText() const {
