@@ -80,29 +80,21 @@ void TRawScanRange::SetFomDivider(int index, int value) {
 }
 
 // The port's stop stays where it is and its start moves to x (zero span: only the offset).
-void TRawScanRange::SetFomPortStart(int index, double x) {
-  CheckIndex(index);
-  const double res = Resolution();
-  if (!std::isfinite(x)) return;
-  x = ClampToModel(RoundToResolution(x, res));
-  const double f1 = GetFirstFrequency(), f2 = GetLastFrequency();
-  if (std::fabs(x - GetFomPortFrequency(index, f1)) < res / 2) return;
-  const double p2 = GetFomPortFrequency(index, f2);
-  if (!IsSameDouble(f2, f1)) FomMultiplier[index] = FomDivider[index] * (p2 - x) / (f2 - f1);
-  FomOffset[index] = x - f1 * FomMultiplier[index] / FomDivider[index];
-  FomPlanChanged();
-}
+void TRawScanRange::SetFomPortStart(int index, double x) { SetFomPortEnd(index, x, true); }
+// The mirror image: the start stays, the stop moves.
+void TRawScanRange::SetFomPortStop(int index, double x) { SetFomPortEnd(index, x, false); }
 
-void TRawScanRange::SetFomPortStop(int index, double x) {
+void TRawScanRange::SetFomPortEnd(int index, double x, bool start) {
   CheckIndex(index);
   const double res = Resolution();
   if (!std::isfinite(x)) return;
   x = ClampToModel(RoundToResolution(x, res));
   const double f1 = GetFirstFrequency(), f2 = GetLastFrequency();
-  if (std::fabs(x - GetFomPortFrequency(index, f2)) < res / 2) return;
-  const double p1 = GetFomPortFrequency(index, f1);
-  if (!IsSameDouble(f2, f1)) FomMultiplier[index] = FomDivider[index] * (x - p1) / (f2 - f1);
-  FomOffset[index] = x - f2 * FomMultiplier[index] / FomDivider[index];
+  const double moved = start ? f1 : f2, kept = start ? f2 : f1;
+  if (std::fabs(x - GetFomPortFrequency(index, moved)) < res / 2) return;
+  const double keptPort = GetFomPortFrequency(index, kept);
+  if (!IsSameDouble(f2, f1)) FomMultiplier[index] = FomDivider[index] * (keptPort - x) / (kept - moved);
+  FomOffset[index] = x - moved * FomMultiplier[index] / FomDivider[index];
   FomPlanChanged();
 }
 

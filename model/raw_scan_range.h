@@ -255,10 +255,11 @@ private:
   void FomAdjPlanChanged() { PlanChanged(FomState && FomAdjEnabled); }
   void RestartFomAdjTimer() { FomAdjTime = MillisecondTick ? MillisecondTick() : 0; }
   double ClampToModel(double f) const;
+  void SetFomPortEnd(int index, double x, bool start);
   bool PlayBack(int s, int i);
-  // The gain factors of receiver port j for a record: test (GT) and reference (GR).
-  Complex TestGainFactor(const TRawScanPoint& p, const TRawPointData& record, int j, int ifPosition) const;
-  Complex RefGainFactor(const TRawScanPoint& p, const TRawPointData& record, int j, int ifPosition) const;
+  // The gain factor of receiver port j for a record: of the test (receiver 0) or the
+  // reference receiver (1).
+  Complex GainFactor(const TRawScanPoint& p, const TRawPointData& record, int j, int receiver, int ifPosition) const;
   template <class V>
   void Average(V& stored, V value) const;
 };

@@ -2,6 +2,7 @@
 // the setters' limits and reports, and the frequency-offset mapping and adjustment timer.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,15 @@ TEST(RawRangeSettings, SettersClampAndReportOnlyChanges) {
   }
   r.SetFomAdjPath(9);
   EXPECT_EQ(r.FomAdjPath, 2);
+  // Values that are not numbers change nothing.
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  r.SetFomMultiplier(0, nan);
+  r.SetFomOffset(1, nan);
+  r.SetFomAdjValue(nan);
+  r.SetFomPortStart(0, nan);
+  EXPECT_EQ(r.FomMultiplier[0], 1000);
+  EXPECT_EQ(r.FomOffset[1], 0);
+  EXPECT_EQ(r.FomAdjValue, 500000);
   // Offset mode off: mapping changes report a setting change and rebuild nothing.
   heard.clear();
   r.SetFomOffset(0, 5e6);
