@@ -33,8 +33,8 @@ enum CalTrigSources { kCalTrigFreeRun = 0, kCalTrigSystem = 1 };
 
 // The trigger mode that holds the channel; a new range starts at kDefaultTriggerMode.
 inline constexpr int kTriggerHold = 0;
-inline constexpr int kTriggerSingle = 1;
-inline constexpr int kDefaultTriggerMode = 2;
+inline constexpr int kTriggerContinuous = 2;
+inline constexpr int kDefaultTriggerMode = kTriggerContinuous;
 
 // Limits of the settings.
 inline constexpr int kMaxAverageFactor = 999;
