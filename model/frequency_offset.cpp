@@ -176,29 +176,33 @@ double TRawScanRange::GetFomAdjValueFor(int index) const {
   return applies ? FomAdjValue : 0;
 }
 
+double TRawScanRange::AdjustedPortFrequency(int index, double f) const {
+  return GetFomPortFrequency(index, f) + GetFomAdjValueFor(index);
+}
+bool TRawScanRange::IsInModelRange(double x) const {
+  const ModelLimits m = CurrentModelLimits();
+  return x >= m.minFrequency && x <= m.maxFrequency;
+}
+
 double TRawScanRange::GetFomPointFrequency(int index, int i) const {
   return ClampToModel(GetFomPortFrequency(index, GetPointFrequency(i)));
 }
 double TRawScanRange::GetFomPointFrequencyAdjusted(int index, int i) const {
-  return ClampToModel(GetFomPortFrequency(index, GetPointFrequency(i)) + GetFomAdjValueFor(index));
+  return ClampToModel(AdjustedPortFrequency(index, GetPointFrequency(i)));
 }
 double TRawScanRange::GetFomPortStart(int index) const { return ClampToModel(GetFomPortFrequency(index, GetFirstFrequency())); }
 double TRawScanRange::GetFomPortStartAdjusted(int index) const {
-  return ClampToModel(GetFomPortFrequency(index, GetFirstFrequency()) + GetFomAdjValueFor(index));
+  return ClampToModel(AdjustedPortFrequency(index, GetFirstFrequency()));
 }
 bool TRawScanRange::IsFomPortStartValid(int index) const {
-  const double x = GetFomPortFrequency(index, GetFirstFrequency()) + GetFomAdjValueFor(index);
-  const ModelLimits m = CurrentModelLimits();
-  return x >= m.minFrequency && x <= m.maxFrequency;
+  return IsInModelRange(AdjustedPortFrequency(index, GetFirstFrequency()));
 }
 double TRawScanRange::GetFomPortStop(int index) const { return ClampToModel(GetFomPortFrequency(index, GetLastFrequency())); }
 double TRawScanRange::GetFomPortStopAdjusted(int index) const {
-  return ClampToModel(GetFomPortFrequency(index, GetLastFrequency()) + GetFomAdjValueFor(index));
+  return ClampToModel(AdjustedPortFrequency(index, GetLastFrequency()));
 }
 bool TRawScanRange::IsFomPortStopValid(int index) const {
-  const double x = GetFomPortFrequency(index, GetLastFrequency()) + GetFomAdjValueFor(index);
-  const ModelLimits m = CurrentModelLimits();
-  return x >= m.minFrequency && x <= m.maxFrequency;
+  return IsInModelRange(AdjustedPortFrequency(index, GetLastFrequency()));
 }
 
 bool TRawScanRange::IsFomAdjApplicable() const {

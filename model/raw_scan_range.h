@@ -255,6 +255,9 @@ private:
   void FomAdjPlanChanged() { PlanChanged(FomState && FomAdjEnabled); }
   void RestartFomAdjTimer() { FomAdjTime = MillisecondTick ? MillisecondTick() : 0; }
   double ClampToModel(double f) const;
+  bool IsInModelRange(double f) const;
+  // The port frequency of sweep frequency f with the adjustment value added.
+  double AdjustedPortFrequency(int index, double f) const;
   void SetFomPortEnd(int index, double x, bool start);
   bool PlayBack(int s, int i);
   // The gain factor of receiver port j for a record: of the test (receiver 0) or the

@@ -9,25 +9,16 @@
 #include "foundation/abort.h"
 #include "foundation/fast_ini.h"
 #include "model/scan_range.h"
+#include "section_store.h"
 
 namespace orbel {
 namespace {
 
 const char* kSection = "Channel1";
 
-std::vector<std::string> Lines(const TFastIni& store) {
-  std::vector<std::string> lines;
-  store.ReadSectionValues(kSection, lines);
-  return lines;
-}
+std::vector<std::string> Lines(const TFastIni& store) { return test::SectionLines(store, kSection); }
 
-TFastIni StoreOf(const std::vector<std::string>& lines) {
-  TFastIni store;
-  std::vector<std::string> text{std::string("[") + kSection + "]"};
-  text.insert(text.end(), lines.begin(), lines.end());
-  store.Parse(text);
-  return store;
-}
+TFastIni StoreOf(const std::vector<std::string>& lines) { return test::StoreOfSection(kSection, lines); }
 
 TEST(RawRangeSettings, EveryKeyInItsOrderAndBackAgain) {
   TScanRange r;
