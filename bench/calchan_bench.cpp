@@ -21,11 +21,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "bench/default_repetitions.h"
 #include "bench/median_collector.h"
 #include "calkit/cal_data_parts.h"
 #include "foundation/fast_ini.h"
@@ -177,15 +177,10 @@ BENCHMARK(BM_PointFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace orbel
 
 int main(int argc, char** argv) {
-  std::vector<char*> args = orbel::bench::WithDefaultRepetitions(argc, argv, "5");
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
-  orbel::bench::MedianCollector collector;
-  benchmark::RunSpecifiedBenchmarks(&collector);
-  benchmark::Shutdown();
+  const std::map<std::string, double> medians = orbel::bench::RunForMedians(argc, argv, "5");
   const auto ms = [&](const char* name) {
-    const auto it = collector.nanoseconds.find(name);
-    return it == collector.nanoseconds.end() ? 0.0 : it->second / 1e6;
+    const auto it = medians.find(name);
+    return it == medians.end() ? 0.0 : it->second / 1e6;
   };
   const double formatFloor = ms("BM_FormatFloor/real_time");
   const double restoreFloor = ms("BM_ParseFloor/real_time") + ms("BM_PointFloor/real_time");
