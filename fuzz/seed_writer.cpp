@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "calkit/cal_data.h"
 #include "calkit/cal_kit.h"
 #include "calkit/cal_kits_dm.h"
 #include "calkit/loss_compen.h"
+#include "display/display_properties.h"
 #include "foundation/data_folders.h"
 #include "foundation/fast_ini.h"
 #include "foundation/number_text.h"
@@ -371,6 +373,43 @@ void WriteCalKitSeeds() {
   Emit("loss_table", "table.lct", fuzz::ReadWhole(GetDataFilePath(DataFolder::LossCompensation, "table", ".lct", false)));
 }
 
+// The program's own command line (scripts/start's words and the usage's example), and a
+// display settings file with some values away from their defaults.
+void WriteEntrySeeds() {
+  Emit("command_line", "start.txt", "/simulate:on /socketserver:on /hislipserver:on /socketport:5026 /hislipport:4890");
+  Emit("command_line", "usage.txt", "PXI1Slot5 /? /serialnumber:-12 /visible:off -CONF=x");
+  Emit("interface_settings", "interface.dat", Saved("Interface.dat", Security::None, [](TFastIni& store) {
+         TMarkerProperties markers;
+         TDisplayProperties display(markers);
+         display.SetInvertColor(true);
+         display.SetChanFontSize(18);
+         display.SetTraceWidth(2);
+         display.SetGraticuleStyle(2);
+         display.SetMemColor(4, 0x123456);
+         display.SaveToIni(store, kInterfaceSection);
+       }));
+}
+
+// A channel's calibration set-up with both loss tables, as its state section holds it.
+void WriteCalSetupSeeds() {
+  TCalData cal;
+  cal.SetRTPair(1);
+  cal.SetMultilineTRL(true);
+  cal.SetVMCLOFrequency(1.5e9);
+  cal.SetVMCIFFrequency(2);
+  cal.SetRcvSourcePort(0);
+  cal.SetRcvPowerOffset(-12.5);
+  cal.SetAdapterMedia(1);
+  cal.SetAdapterDelay(1e-10);
+  cal.SetAdapterEpsilon(2.2);
+  for (auto& table : cal.LossCompen) {
+    table->Frequencies = {1e8, 1e9};
+    table->Losses = {0.25, 1.5};
+  }
+  Emit("cal_setup", "setup.sta",
+       Saved("s.sta", Security::None, [&](TFastIni& s) { cal.SaveToIni(s, fuzz::kChannelSection); }));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -391,5 +430,7 @@ int main(int argc, char** argv) {
   WriteHislipSeeds();
   WriteFactorySeeds();
   WriteCalKitSeeds();
+  WriteEntrySeeds();
+  WriteCalSetupSeeds();
   return 0;
 }
