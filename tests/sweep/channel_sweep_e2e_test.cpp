@@ -154,6 +154,21 @@ TEST_F(EmulatedChannel, AnInjectedEdgeStartsTheArmedSweep) {
   EXPECT_GT(s.Trace(0, 0).Calls.points, 0);
 }
 
+TEST_F(EmulatedChannel, RestartsWhileArmedKeepTheLinkAndAnEdgeStillStartsTheSweep) {
+  s.AddMeasuringChannel();
+  s.scanner->SetTriggerSource(1);
+  Connect();
+  // Each restart flushes while the previous arm may still be on its way: the kept arm
+  // reaches the module again ahead of the marker, which must come back all the same.
+  for (int i = 0; i < 4; ++i) s.scanner->Restart();
+  EXPECT_TRUE(s.scanner->LinkUp());
+  EXPECT_EQ(s.scanner->SweepState(), TSweepState::Wait);
+  ASSERT_TRUE(PollUntil([&] { return !s.Logged("control 0xfff3").empty(); }));
+  ASSERT_TRUE(s.Command("edge 0 neg"));
+  ASSERT_TRUE(s.RunSweeps(1));
+  EXPECT_TRUE(s.scanner->LinkUp());
+}
+
 TEST_F(EmulatedChannel, AfterAnAbortMidwayTheNextSweepRuns) {
   s.AddMeasuringChannel(2001, 1e5);
   Connect();
