@@ -4,9 +4,14 @@
 #pragma once
 
 #include "foundation/resource_file.h"
+#include "link/device.h"
 #include "link/link_environment.h"
+#include "link/pxi_io.h"
+#include "link/scanner_threads.h"
 #include "link/threads_window.h"
 #include "platform/fpga/nifpga_library.h"
+
+#include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -110,6 +115,51 @@ inline void UseEmulatedModule() {
   const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   const auto lib = exe.parent_path().parent_path() / "lib" / "liborbel_nifpga_emu.so";
   setenv(platform::fpga::kNiFpgaLibraryEnv, lib.c_str(), 1);
+}
+
+// A connection to the emulated module of the environment's resource name, posting to loop.
+inline TLinkContext EmulatedModuleContext(TDevice& device, TLinkEnvironment& env, BenchLoop& loop) {
+  UseEmulatedModule();
+  TLinkContext ctx;
+  ctx.Device = &device;
+  ctx.Environment = &env;
+  ctx.Poster = loop.Poster();
+  ctx.Transports = [&device, &env] { return std::make_unique<TPxiIO>(device, env); };
+  return ctx;
+}
+
+// Pushes batches of `batch` point commands (indices modulo `points`) through an open link and
+// counts the records that return; records_per_s is the rate.
+inline void StreamPointCommands(benchmark::State& state, TScannerThreads& link, BenchLoop& loop, std::uint32_t batch,
+                                std::uint32_t points) {
+  std::size_t received = 0;
+  link.OnData = [&] {
+    if (link.LockReplies()) {
+      received += link.Replies().size();
+      link.ConsumeReplies();
+    }
+  };
+  TCommandList commands;
+  for (std::uint32_t i = 0; i < batch; ++i) {
+    const std::uint32_t index = i % points;
+    TCmdRequest c(static_cast<std::uint16_t>(index & 0xFF));
+    c.SetU16(30, static_cast<std::uint16_t>(index >> 8));
+    commands.push_back(c);
+  }
+  const auto list = std::make_shared<const TCommandList>(std::move(commands));
+  for (auto _ : state) {
+    received = 0;
+    link.PushCommands(list);
+    if (!loop.RunUntil([&] { return received >= batch || !link.Connected(); }) || !link.Connected()) {
+      state.SkipWithError("the link lost records or its connection");
+      break;
+    }
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * batch));
+  state.counters["records_per_s"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * batch), benchmark::Counter::kIsRate);
+  link.OnData = nullptr;
+  link.Close();
 }
 
 }  // namespace orbel

@@ -104,46 +104,14 @@ constexpr std::uint32_t kBatch = 4096;
 
 // Pushes batches of point commands through an open link and counts the records that return.
 void StreamThroughLink(benchmark::State& state, TScannerThreads& link, BenchLoop& loop) {
-  std::size_t received = 0;
-  link.OnData = [&] {
-    if (link.LockReplies()) {
-      received += link.Replies().size();
-      link.ConsumeReplies();
-    }
-  };
-  TCommandList commands;
-  for (std::uint32_t i = 0; i < kBatch; ++i) {
-    TCmdRequest c(static_cast<std::uint16_t>(i & 0xFF));
-    c.SetU16(30, static_cast<std::uint16_t>(i >> 8));
-    commands.push_back(c);
-  }
-  const auto list = std::make_shared<const TCommandList>(std::move(commands));
-  for (auto _ : state) {
-    received = 0;
-    link.PushCommands(list);
-    if (!loop.RunUntil([&] { return received >= kBatch || !link.Connected(); }) || !link.Connected()) {
-      state.SkipWithError("the link lost records or its connection");
-      break;
-    }
-  }
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kBatch));
-  state.counters["records_per_s"] =
-      benchmark::Counter(static_cast<double>(state.iterations() * kBatch), benchmark::Counter::kIsRate);
+  StreamPointCommands(state, link, loop, kBatch, kBatch);
   state.counters["analyzer_points_per_s"] = kAnalyzerPointsPerSecond;
-  link.OnData = nullptr;
-  link.Close();
 }
 
 // A link on the emulated module of that resource name, with everything it refers to.
 struct EmulatedLink {
   explicit EmulatedLink(const std::string& resource) : env(resource) {
-    UseEmulatedModule();
-    TLinkContext ctx;
-    ctx.Device = &device;
-    ctx.Environment = &env;
-    ctx.Poster = loop.Poster();
-    ctx.Transports = [this] { return std::make_unique<TPxiIO>(device, env); };
-    link = std::make_unique<TScannerThreads>(std::move(ctx));
+    link = std::make_unique<TScannerThreads>(EmulatedModuleContext(device, env, loop));
   }
   const char* OpenError() const {
     return env.errors.empty() ? "the emulated module did not open" : env.errors.front().c_str();

@@ -12,7 +12,6 @@
 //       commands through the same module.
 #include <benchmark/benchmark.h>
 
-#include <dirent.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -37,6 +36,7 @@
 #include "sweep/scanner.h"
 #include "sweep/scanner_services.h"
 #include "sweep/sweep_services_impl.h"
+#include "tests/support/sweep/measuring_channel.h"
 
 namespace orbel {
 namespace {
@@ -56,15 +56,7 @@ void ConfigureDevice(TDevice& device) {
 // A channel of n points from 1 to 3 GHz whose four traces measure every path.
 FObjectPtr<TChannel> MeasuringChannel(int points, double ifbw) {
   auto c = CreateFObject<TChannel>(nullptr, nullptr);
-  c->SetTraceCount(4);
-  c->SetEnabled(true);
-  TScanRange& r = *c->ScanRange;
-  r.BeginUpdate();
-  r.SetStartFrequency(1e9);
-  r.SetStopFrequency(3e9);
-  r.SetPoints(points);
-  r.SetIFBW(ifbw);
-  r.EndUpdate();
+  test::SetUpMeasuringChannel(*c, points, ifbw);
   return c;
 }
 
@@ -195,17 +187,11 @@ std::map<int, double> ThreadCpuSeconds() {
 
 // The engine on the emulated module: start-up on a manual clock, then continuous sweeps.
 void SustainedOnEmulatedModule(benchmark::State& state) {
-  UseEmulatedModule();
   static int counter = 0;
   ProgramResourcesEnvironment env("PXI5Slot" + std::to_string(++counter));
   TDevice device;
   ConfigureDevice(device);
   BenchLoop loop;
-  TLinkContext ctx;
-  ctx.Device = &device;
-  ctx.Environment = &env;
-  ctx.Poster = loop.Poster();
-  ctx.Transports = [&] { return std::make_unique<TPxiIO>(device, env); };
   std::int64_t nowMs = 0;
   TScannerTiming timing;
   timing.NowMs = [&] { return nowMs; };
@@ -214,7 +200,7 @@ void SustainedOnEmulatedModule(benchmark::State& state) {
     nowMs += ms;
     loop.RunPending();
   };
-  TScanner scanner(device, std::move(ctx), timing);
+  TScanner scanner(device, EmulatedModuleContext(device, env, loop), timing);
   auto services = InstallScannerServices(scanner, env);
   auto channel = MeasuringChannel(kSustainedPoints, 1e6);
   auto& trace = static_cast<PlainTrace&>(channel->Trace(0));
@@ -269,48 +255,16 @@ BENCHMARK(SustainedOnEmulatedModule)->Unit(benchmark::kMillisecond)->UseRealTime
 // The floor of the sustained figure: the link alone streaming point commands through the
 // same module and handing the records to the main thread.
 void LinkAloneOnEmulatedModule(benchmark::State& state) {
-  UseEmulatedModule();
   static int counter = 0;
   ProgramResourcesEnvironment env("PXI6Slot" + std::to_string(++counter));
   TDevice device;
   BenchLoop loop;
-  TLinkContext ctx;
-  ctx.Device = &device;
-  ctx.Environment = &env;
-  ctx.Poster = loop.Poster();
-  ctx.Transports = [&] { return std::make_unique<TPxiIO>(device, env); };
-  TScannerThreads link(std::move(ctx));
+  TScannerThreads link(EmulatedModuleContext(device, env, loop));
   if (!link.Open()) {
     state.SkipWithError("the emulated module did not open");
     return;
   }
-  constexpr std::uint32_t kBatch = 2 * kSustainedPoints;
-  std::size_t received = 0;
-  link.OnData = [&] {
-    if (link.LockReplies()) {
-      received += link.Replies().size();
-      link.ConsumeReplies();
-    }
-  };
-  TCommandList commands;
-  for (std::uint32_t i = 0; i < kBatch; ++i) {
-    TCmdRequest c(static_cast<std::uint16_t>(i & 0xFF));
-    c.SetU16(30, static_cast<std::uint16_t>((i % kSustainedPoints) >> 8));
-    commands.push_back(c);
-  }
-  const auto list = std::make_shared<const TCommandList>(std::move(commands));
-  for (auto _ : state) {
-    received = 0;
-    link.PushCommands(list);
-    if (!loop.RunUntil([&] { return received >= kBatch || !link.Connected(); }) || !link.Connected()) {
-      state.SkipWithError("the link lost records or its connection");
-      break;
-    }
-  }
-  state.counters["records_per_s"] =
-      benchmark::Counter(static_cast<double>(state.iterations() * kBatch), benchmark::Counter::kIsRate);
-  link.OnData = nullptr;
-  link.Close();
+  StreamPointCommands(state, link, loop, 2 * kSustainedPoints, kSustainedPoints);
 }
 BENCHMARK(LinkAloneOnEmulatedModule)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 

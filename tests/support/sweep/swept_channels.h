@@ -19,6 +19,7 @@
 #include "platform/fpga/nifpga_library.h"
 #include "support/link/link_test_support.h"
 #include "support/platform/emulated_module_client.h"
+#include "support/sweep/measuring_channel.h"
 #include "sweep/scanner.h"
 #include "sweep/scanner_device_host.h"
 #include "sweep/scanner_services.h"
@@ -96,16 +97,7 @@ public:
   // Adds one channel of `points` points from 1 to 3 GHz whose four traces measure every path.
   void AddMeasuringChannel(int points = 5, double ifbw = 1e4) {
     AddChannels(1);
-    TChannel& c = *channels.back();
-    c.SetTraceCount(4);
-    c.SetEnabled(true);
-    TScanRange& r = *c.ScanRange;
-    r.BeginUpdate();
-    r.SetStartFrequency(1e9);
-    r.SetStopFrequency(3e9);
-    r.SetPoints(points);
-    r.SetIFBW(ifbw);
-    r.EndUpdate();
+    SetUpMeasuringChannel(*channels.back(), points, ifbw);
   }
 
   TScanRange& Range(int channel) { return *channels.at(static_cast<std::size_t>(channel))->ScanRange; }
