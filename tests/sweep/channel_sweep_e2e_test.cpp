@@ -109,6 +109,22 @@ TEST_F(EmulatedChannel, SingleRangeGoesToHoldAfterOneSweepAndContinuousCycles) {
   EXPECT_EQ(s.Range(0).TriggerMode, kDefaultTriggerMode);
 }
 
+TEST_F(EmulatedChannel, TwoSingleRangesLeaveTheListAndTheContinuousOneGoesOn) {
+  for (int mode : {kTriggerSingle, kTriggerSingle, kDefaultTriggerMode}) {
+    s.AddMeasuringChannel(3);
+    s.channels.back()->ScanRange->SetTriggerMode(mode);
+  }
+  Connect();
+  ASSERT_TRUE(s.RunUntil([&] { return s.scanner->CycleCount >= 3; }));
+  EXPECT_EQ(s.SweepEnds(0), 1);
+  EXPECT_EQ(s.SweepEnds(1), 1);
+  EXPECT_GE(s.SweepEnds(2), 3);
+  EXPECT_EQ(s.Range(0).TriggerMode, kTriggerHold);
+  EXPECT_EQ(s.Range(1).TriggerMode, kTriggerHold);
+  ASSERT_EQ(s.scanner->SweepList().size(), 1u);
+  EXPECT_EQ(s.scanner->SweepList()[0].Range, &s.View(2));
+}
+
 TEST_F(EmulatedChannel, OneTriggerRunsEveryAveragingSweepAndAveragesExactly) {
   ASSERT_TRUE(s.Command("tables neutral"));
   ASSERT_TRUE(s.Command("errors identity"));
