@@ -14,6 +14,7 @@
 #include "calkit/cal_kit.h"
 #include "calkit/cal_kits_dm.h"
 #include "calkit/loss_compen.h"
+#include "display/display_properties.h"
 #include "foundation/data_folders.h"
 #include "foundation/fast_ini.h"
 #include "foundation/number_text.h"
@@ -371,6 +372,23 @@ void WriteCalKitSeeds() {
   Emit("loss_table", "table.lct", fuzz::ReadWhole(GetDataFilePath(DataFolder::LossCompensation, "table", ".lct", false)));
 }
 
+// The program's own command line (scripts/start's words and the usage's example), and a
+// display settings file with some values away from their defaults.
+void WriteEntrySeeds() {
+  Emit("command_line", "start.txt", "/simulate:on /socketserver:on /hislipserver:on /socketport:5026 /hislipport:4890");
+  Emit("command_line", "usage.txt", "PXI1Slot5 /? /serialnumber:-12 /visible:off -CONF=x");
+  Emit("interface_settings", "interface.dat", Saved("Interface.dat", Security::None, [](TFastIni& store) {
+         TMarkerProperties markers;
+         TDisplayProperties display(markers);
+         display.SetInvertColor(true);
+         display.SetChanFontSize(18);
+         display.SetTraceWidth(2);
+         display.SetGraticuleStyle(2);
+         display.SetMemColor(4, 0x123456);
+         display.SaveToIni(store, kInterfaceSection);
+       }));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -391,5 +409,6 @@ int main(int argc, char** argv) {
   WriteHislipSeeds();
   WriteFactorySeeds();
   WriteCalKitSeeds();
+  WriteEntrySeeds();
   return 0;
 }

@@ -60,8 +60,8 @@ void TProgramLinkEnvironment::RegisterAnalyzerInstance(const std::string& resour
 
 void TProgramLinkEnvironment::UnregisterAnalyzerInstance(const std::string& resource) {
   if (!table_) return;
+  // The table object stays: it remembers the slot this program held, kept on reopening.
   table_->UnregisterAnalyzerInstance(resource);
-  table_.reset();
 }
 
 std::string TProgramLinkEnvironment::HislipVisaResource() {

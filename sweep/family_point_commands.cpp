@@ -233,7 +233,11 @@ TCmdRequest PointCommand(TGroup group, const TFamilyProgrammeSetup& setup, const
 
 }  // namespace
 
-bool HasFamilyPointCommands(int family) { return GroupOf(family) != TGroup::None; }
+bool HasFamilyPointCommands(int family, bool extenderConfigured) {
+  const TGroup group = GroupOf(family);
+  // Only the DDS families take an extender; its rows need the extender's drive word.
+  return group != TGroup::None && !(extenderConfigured && group == TGroup::Dds2694);
+}
 
 std::uint16_t LevelMaxOfModel(int modelType) {
   switch (modelType) {
@@ -287,7 +291,8 @@ double FamilyPointBandwidth(const TFamilyProgrammeSetup& setup, const TSynthMode
 void AppendFamilyPointCommands(TCommandList& list, TFamilyProgrammeState& state, const TFamilyProgrammeSetup& setup,
                                const TSynthModel& model, const TFamilyPoint& p) {
   const TGroup group = GroupOf(setup.Family);
-  if (group == TGroup::None) throw std::invalid_argument("no point commands for this family");
+  if (!HasFamilyPointCommands(setup.Family, setup.ExtenderConfigured))
+    throw std::invalid_argument("no point commands for this family");
   const double step = setup.DelayStep > 0 ? setup.DelayStep : kDefaultDelayStep;
   const double b = FamilyPointBandwidth(setup, model, p.FLo, p.Ifbw);
   const std::uint16_t code = IFBWCode(b);

@@ -31,6 +31,8 @@ struct TFamilyProgrammeSetup {
   double IfFrequency = 0;             // Hz
   double DelayStep = 1e-7;            // seconds per delay tick of the model row
   bool PortSwitchDelayEnable = true;
+  // A frequency extender is configured (its drive word and band records are not built here).
+  bool ExtenderConfigured = false;
   std::optional<double> UltimateDelay;  // seconds; replaces the computed settling delay
   // The attenuator bits of a first power value; empty: an attenuator type without bits.
   std::function<std::uint16_t(std::uint16_t)> EncodeStep;
@@ -51,8 +53,8 @@ struct TFamilyPoint {
   std::uint32_t PulsePoints = 0;
 };
 
-// Whether the family's point records are built here.
-bool HasFamilyPointCommands(int family);
+// Whether the family's point records are built here (with an extender configured or not).
+bool HasFamilyPointCommands(int family, bool extenderConfigured = false);
 // The upper end of a model type's second power values.
 std::uint16_t LevelMaxOfModel(int modelType);
 // The second power value as sent: its ones' complement after clamping to 0..levelMax.
@@ -62,7 +64,8 @@ std::uint16_t EncodeLevelWord(std::uint16_t value, std::uint16_t levelMax);
 double FamilyPointBandwidth(const TFamilyProgrammeSetup& setup, const TSynthModel& model, double fLo, double ifbw);
 
 // Appends the point's step record when one is due and its point command, and updates the
-// state. The model must be the family's (CreateSynthModel); family 28 reads none of it.
+// state. The model must be the family's (CreateSynthModel); family 28 reads none of it. A
+// family without records here raises std::invalid_argument.
 void AppendFamilyPointCommands(TCommandList& list, TFamilyProgrammeState& state, const TFamilyProgrammeSetup& setup,
                                const TSynthModel& model, const TFamilyPoint& point);
 

@@ -111,6 +111,12 @@ void AnalyzerInstanceTable::clearSlotLocked(int i) {
   view_[kInstanceSimulationOffset + i] = 0;
 }
 
+void AnalyzerInstanceTable::clearDriverAreaLocked(int i) {
+  view_[i] = 0;       // open count
+  view_[32 + i] = 0;  // started by the driver library
+  if (i < 16) std::memset(view_ + 64 + 4 * i, 0, 4);
+}
+
 bool AnalyzerInstanceTable::RegisterAnalyzerInstance(const std::string& resource, const std::string& visaResource,
                                                      bool simulation) {
   if (!fitsField(resource) || !fitsField(visaResource)) return false;
@@ -133,6 +139,8 @@ bool AnalyzerInstanceTable::RegisterAnalyzerInstance(const std::string& resource
     unmap();
     return false;
   }
+  if (entered_[slot] != resource) clearDriverAreaLocked(slot);
+  entered_[slot] = resource;
   writeField(view_ + kInstanceNamesOffset + kInstanceTextSize * slot, resource);
   writeField(view_ + kInstanceVisaOffset + kInstanceTextSize * slot, visaResource);
   view_[kInstanceInUseOffset + slot] = 1;

@@ -2,7 +2,9 @@
 // The cross-process table of running analyzer programs, shared with the driver library: a
 // block of POSIX shared memory (mode 0600) of 32 slots, each with the program's module name and
 // the VISA resource string of its HiSLIP server, guarded by a named mutex. Byte layout:
-//   0..127        the driver library's area (open counts, started flags, thread ids): untouched
+//   0..127        the driver library's area: open count i, started flag 32 + i, the started
+//                 program's id at 64 + 4 i (slots 0..15); cleared when this table object enters a
+//                 slot it has not held before, kept when it enters its own slot again
 //   128 + 256 i   module name of slot i, zero-terminated (texts that don't fit are refused)
 //   8320 + 256 i  VISA resource string of slot i, the same way
 //   16512 + i     in-use byte; 16544 + i simulation byte
@@ -13,6 +15,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,7 +66,10 @@ public:
 
   // Enters this program: the slot that carries the name, else the first free one. False when
   // the table can't be reached or is full, or when a text does not fit its field (256 bytes or
-  // more, or a zero byte inside): the table then stays as it was.
+  // more, or a zero byte inside): the table then stays as it was. A slot that this object did
+  // not hold before under that name gets its driver bytes cleared, so the driver library's
+  // counts and started mark of an earlier occupant never apply to this program; entering the
+  // own slot again (the link reopened) keeps them.
   bool RegisterAnalyzerInstance(const std::string& resource, const std::string& visaResource, bool simulation);
   // Clears this program's slot and releases the table.
   void UnregisterAnalyzerInstance(const std::string& resource);
@@ -79,11 +85,14 @@ private:
   int findLocked(const std::string& resource) const;
   InstanceSlot slotLocked(int i) const;
   void clearSlotLocked(int i);
+  void clearDriverAreaLocked(int i);
 
   Hooks hooks_;
   std::string tableName_;
   std::string mutexName_;
   std::uint8_t* view_ = nullptr;
+  // The name under which this object entered each slot, for as long as it lives.
+  std::array<std::string, kInstanceSlots> entered_;
 };
 
 }  // namespace orbel::platform

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 #include <vector>
 
 namespace orbel {
@@ -222,6 +223,15 @@ TEST(FamilyPointCommands, LevelRangesByModelType) {
   EXPECT_FALSE(HasFamilyPointCommands(21));
   EXPECT_FALSE(HasFamilyPointCommands(16));
   EXPECT_TRUE(HasFamilyPointCommands(28));
+  EXPECT_TRUE(HasFamilyPointCommands(27, true));
+  EXPECT_FALSE(HasFamilyPointCommands(17, true));
+  TFamilyRig rig(17, 1, 3.6e6, 1e-7);
+  rig.setup.ExtenderConfigured = true;
+  TCommandList list;
+  EXPECT_THROW(AppendFamilyPointCommands(list, rig.state, rig.setup, *rig.model, rig.Point(0, 1e9)),
+               std::invalid_argument);
+  EXPECT_TRUE(list.empty());
+  EXPECT_EQ(rig.state.LastDelayTicks, -1);
 }
 
 }  // namespace

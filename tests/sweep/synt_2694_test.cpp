@@ -2,7 +2,7 @@
 
 #include "foundation/abort.h"
 #include "sweep/synt_2694_tables.h"
-#include "tests/sweep/synt_test_support.h"
+#include "synt_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "sweep/synt_7397.h"
 
-#include "tests/sweep/synt_test_support.h"
+#include "synt_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "sweep/synt_x7312.h"
 
 #include "foundation/abort.h"
-#include "tests/sweep/synt_test_support.h"
+#include "synt_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +88,21 @@ TEST(Synt7426, PathsAtTheTop) {
   EXPECT_EQ(ReadSynthWord7426(rf).Doubler, 1u);
   EXPECT_EQ(ReadSynthWord7426(rf).Band, 4u);
   EXPECT_NEAR(rev1.VcoFrequency(rf), 3.75e9, 1);
+}
+
+TEST(Synt7426, FirstRevisionReferenceKeepsHarmonicsOutOfTheIf) {
+  constexpr double kIf = 4.6e6;
+  TSynt7426 model(Hardware(kIf, 1));
+  struct Case {
+    double s;  // the frequency less half the IF
+    std::uint32_t reference;
+  };
+  // 7.7 GHz is a 70-MHz harmonic, 20 MHz from an 80-MHz one; 11.2 GHz is a harmonic of both;
+  // 3.85 GHz is taken doubled; 1.8205 GHz doubled to 3.641 GHz has a 70-MHz harmonic inside
+  // its IF window and the nearest 80-MHz one well outside.
+  for (const Case& c : {Case{7.7e9, 1}, Case{7.12e9, 0}, Case{11.2e9, 2}, Case{3.85e9, 1}, Case{1.8205e9, 1},
+                        Case{1.91e9, 0}, Case{500e6, 0}})
+    EXPECT_EQ(model.SelectReferenceRev1(c.s + kIf / 2), c.reference) << c.s;
 }
 
 TEST(Synt7426, SelectedVcoFixesBandAndReference) {

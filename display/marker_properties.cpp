@@ -1,0 +1,55 @@
+#include "display/marker_properties.h"
+
+#include "foundation/settings_table.h"
+
+#include <algorithm>
+
+namespace orbel {
+namespace {
+
+const SettingsTable<MarkerSettings>& MarkerSettingsTable() {
+  static const SettingsTable<MarkerSettings> table = SettingsTable<MarkerSettings>()
+                                                         .Add("StimulusPrecision", &MarkerSettings::StimulusPrecision, 8)
+                                                         .Add("ResponsePrecision", &MarkerSettings::ResponsePrecision, 5)
+                                                         .Add("MarkerTable", &MarkerSettings::MarkerTable, false);
+  return table;
+}
+
+}  // namespace
+
+void TMarkerProperties::Changed() {
+  if (OnChange) OnChange(*this);
+}
+
+void TMarkerProperties::SetStimulusPrecision(int digits) {
+  digits = std::clamp(digits, 5, 13);
+  if (digits == settings_.StimulusPrecision) return;
+  settings_.StimulusPrecision = digits;
+  Changed();
+}
+
+void TMarkerProperties::SetResponsePrecision(int digits) {
+  digits = std::clamp(digits, 3, 8);
+  if (digits == settings_.ResponsePrecision) return;
+  settings_.ResponsePrecision = digits;
+  Changed();
+}
+
+void TMarkerProperties::SetMarkerTable(bool on) {
+  if (on == settings_.MarkerTable) return;
+  settings_.MarkerTable = on;
+  Changed();
+}
+
+void TMarkerProperties::SaveToIni(TFastIni& store, std::string_view section) const {
+  MarkerSettingsTable().Save(store, section, settings_);
+}
+
+void TMarkerProperties::LoadFromIni(const TFastIni& store, std::string_view section) {
+  const MarkerSettings loaded = MarkerSettingsTable().Load(store, section);
+  SetStimulusPrecision(loaded.StimulusPrecision);
+  SetResponsePrecision(loaded.ResponsePrecision);
+  SetMarkerTable(loaded.MarkerTable);
+}
+
+}  // namespace orbel
