@@ -161,7 +161,7 @@ TEST_F(EmulatedChannel, AnInjectedEdgeStartsTheArmedSweep) {
   s.AddMeasuringChannel();
   s.scanner->SetTriggerSource(1);
   Connect();
-  ASSERT_TRUE(PollUntil([&] { return !s.Logged("control 0xfff3").empty(); }));
+  ASSERT_TRUE(s.WaitArmedAfterLastResync());
   s.loop.RunPending();
   EXPECT_EQ(s.scanner->SweepState(), TSweepState::Wait);
   EXPECT_EQ(s.SweepEnds(), 0);
@@ -179,7 +179,7 @@ TEST_F(EmulatedChannel, RestartsWhileArmedKeepTheLinkAndAnEdgeStillStartsTheSwee
   for (int i = 0; i < 4; ++i) s.scanner->Restart();
   EXPECT_TRUE(s.scanner->LinkUp());
   EXPECT_EQ(s.scanner->SweepState(), TSweepState::Wait);
-  ASSERT_TRUE(PollUntil([&] { return !s.Logged("control 0xfff3").empty(); }));
+  ASSERT_TRUE(s.WaitArmedAfterLastResync());
   ASSERT_TRUE(s.Command("edge 0 neg"));
   ASSERT_TRUE(s.RunSweeps(1));
   EXPECT_TRUE(s.scanner->LinkUp());

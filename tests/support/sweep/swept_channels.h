@@ -124,13 +124,30 @@ public:
   bool RunUntil(const std::function<bool()>& pred) { return loop.RunUntil(pred); }
 
   bool Command(const std::string& c) { return module && module->command(c); }
-  std::vector<std::string> Logged(const std::string& prefix) {
+  // The module's call log, one line an event.
+  std::vector<std::string> LogLines() {
     std::vector<std::string> out;
     if (!module) return out;
     std::istringstream in(module->callLog());
-    for (std::string l; std::getline(in, l);)
-      if (l.rfind(prefix, 0) == 0) out.push_back(l);
+    for (std::string l; std::getline(in, l);) out.push_back(l);
     return out;
+  }
+  std::vector<std::string> Logged(const std::string& prefix) {
+    std::vector<std::string> out;
+    for (std::string& l : LogLines())
+      if (l.rfind(prefix, 0) == 0) out.push_back(std::move(l));
+    return out;
+  }
+  // Waits until the module is armed by an arm that came after the last resynchronisation.
+  bool WaitArmedAfterLastResync() {
+    return PollUntil([&] {
+      bool armed = false;
+      for (const std::string& l : LogLines()) {
+        if (l.rfind("resync", 0) == 0) armed = false;
+        if (l.rfind("armed:", 0) == 0) armed = true;
+      }
+      return armed;
+    });
   }
 
   SweepBackend Backend() const { return backend_; }
