@@ -157,6 +157,30 @@ TEST_F(EmulatedChannel, OneTriggerRunsEveryAveragingSweepAndAveragesExactly) {
   ForEachPoint([&](const TRawScanPoint&, const RawSParameters& m) { ExpectNear(m.AA, {-1, 0}, 1e-6, "short"); });
 }
 
+TEST_F(EmulatedChannel, ContinuousAveragingTakesTheMeanUpToTheFactorThenWeighsEachPassOneInFPlusOne) {
+  ASSERT_TRUE(s.Command("tables neutral"));
+  ASSERT_TRUE(s.Command("errors identity"));
+  ASSERT_TRUE(s.Command("connect port1=short port2=open"));
+  s.AddMeasuringChannel(3);
+  s.Range(0).SetAveragingFactor(2);
+  s.Range(0).SetAveragingEnabled(true);
+  // Pass n adds n d to the test waves; the stored short after each pass, as the cycle ends.
+  const double d = 0.01;
+  ASSERT_TRUE(s.Command("offset 0.01"));
+  std::vector<Complex> after;
+  s.scanner->OnCycleDone = [&] {
+    const TRawScanPoint& p = *s.Range(0).RawPoint(1);
+    after.push_back((GetRawSParameters(p, 1, 0).AA - Complex{-1, 0}) * p.RefWave[0][0] / d);
+  };
+  Connect();
+  ASSERT_TRUE(s.RunUntil([&] { return after.size() >= 4; }));
+  s.scanner->OnCycleDone = nullptr;
+  ASSERT_TRUE(s.Command("offset 0"));
+  // 1; (1 + 2) / 2; then with the count at the factor 2: (2 x 1.5 + 3) / 3 and (2 x 2 + 4) / 3.
+  const double want[4] = {1, 1.5, 2, 8.0 / 3};
+  for (std::size_t k = 0; k < 4; ++k) ExpectNear(after[k], {want[k], 0}, 1e-4, "pass " + std::to_string(k + 1));
+}
+
 TEST_F(EmulatedChannel, AnInjectedEdgeStartsTheArmedSweep) {
   s.AddMeasuringChannel();
   s.scanner->SetTriggerSource(1);
