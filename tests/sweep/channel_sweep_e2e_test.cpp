@@ -181,6 +181,40 @@ TEST_F(EmulatedChannel, ContinuousAveragingTakesTheMeanUpToTheFactorThenWeighsEa
   for (std::size_t k = 0; k < 4; ++k) ExpectNear(after[k], {want[k], 0}, 1e-4, "pass " + std::to_string(k + 1));
 }
 
+// The spread of the short's raw reflection over the points, about its mean.
+double Spread(const TScanRange& r) {
+  Complex mean{0, 0};
+  for (int i = 0; i < r.Count(); ++i) mean += GetRawSParameters(*r.RawPoint(i), 1, 0).AA;
+  mean = mean / static_cast<double>(r.Count());
+  double sum = 0;
+  for (int i = 0; i < r.Count(); ++i) {
+    const Complex e = GetRawSParameters(*r.RawPoint(i), 1, 0).AA - mean;
+    sum += e.re * e.re + e.im * e.im;
+  }
+  return std::sqrt(sum / r.Count());
+}
+
+TEST_F(EmulatedChannel, AveragingSixteenPassesQuartersTheNoise) {
+  ASSERT_TRUE(s.Command("tables neutral"));
+  ASSERT_TRUE(s.Command("errors identity"));
+  ASSERT_TRUE(s.Command("connect port1=short port2=open"));
+  s.AddMeasuringChannel(201);
+  s.Range(0).SetAveragingFactor(16);
+  s.scanner->SetTriggerSource(2);
+  s.scanner->SetAvgTrigger(true);
+  ASSERT_TRUE(s.Connect());  // with the module's seeded noise
+  s.scanner->FireTrigger();
+  ASSERT_TRUE(s.RunUntil([&] { return s.scanner->CycleCount == 1; }));
+  const double single = Spread(s.Range(0));
+  s.Range(0).SetAveragingEnabled(true);
+  s.scanner->FireTrigger();
+  ASSERT_TRUE(s.RunUntil([&] { return s.scanner->CycleCount == 2; }));
+  EXPECT_EQ(s.Range(0).AveragingCount, 16);
+  const double averaged = Spread(s.Range(0));
+  ASSERT_GT(single, 0);
+  EXPECT_NEAR(single / averaged, 4.0, 0.8) << single << " " << averaged;
+}
+
 TEST_F(EmulatedChannel, AnInjectedEdgeStartsTheArmedSweep) {
   s.AddMeasuringChannel();
   s.scanner->SetTriggerSource(1);
