@@ -20,6 +20,9 @@ void ExpectNear(Complex got, Complex want, double tol, const std::string& what) 
   EXPECT_NEAR(got.im, want.im, tol) << what;
 }
 
+// The range's trigger mode Single: one sweep, then Hold.
+constexpr int kSingle = 1;
+
 class EmulatedChannel : public ::testing::Test {
 protected:
   void Connect() {
@@ -96,21 +99,21 @@ TEST_F(EmulatedChannel, ConstantErrorBoxesGiveTheBoxedStandardsAndSystemCorrecti
 
 TEST_F(EmulatedChannel, SingleRangeGoesToHoldAfterOneSweepAndContinuousCycles) {
   s.AddMeasuringChannel();
-  s.Range(0).SetTriggerMode(kTriggerSingle);
+  s.Range(0).SetTriggerMode(kSingle);
   Connect();
   ASSERT_TRUE(s.RunUntil([&] { return s.scanner->SweepState() == TSweepState::Hold; }));
   EXPECT_EQ(s.SweepEnds(), 1);
   EXPECT_EQ(s.Range(0).TriggerMode, kTriggerHold);
   EXPECT_TRUE(s.scanner->SweepList().empty());
   // Continuous again: the engine restarts and cycles on its own.
-  s.Range(0).SetTriggerMode(kDefaultTriggerMode);
+  s.Range(0).SetTriggerMode(kTriggerContinuous);
   ASSERT_TRUE(s.RunUntil([&] { return s.scanner->CycleCount >= 4; }));
   EXPECT_GE(s.SweepEnds(), 4);
-  EXPECT_EQ(s.Range(0).TriggerMode, kDefaultTriggerMode);
+  EXPECT_EQ(s.Range(0).TriggerMode, kTriggerContinuous);
 }
 
 TEST_F(EmulatedChannel, TwoSingleRangesLeaveTheListAndTheContinuousOneGoesOn) {
-  for (int mode : {kTriggerSingle, kTriggerSingle, kDefaultTriggerMode}) {
+  for (int mode : {kSingle, kSingle, kTriggerContinuous}) {
     s.AddMeasuringChannel(3);
     s.channels.back()->ScanRange->SetTriggerMode(mode);
   }
