@@ -25,6 +25,12 @@ constexpr int kSingle = 1;
 
 class EmulatedChannel : public ::testing::Test {
 protected:
+  // The neutral image, identity error boxes, a short at port 1 and an open at port 2.
+  void NeutralModuleWithShortAndOpen() {
+    ASSERT_TRUE(s.Command("tables neutral"));
+    ASSERT_TRUE(s.Command("errors identity"));
+    ASSERT_TRUE(s.Command("connect port1=short port2=open"));
+  }
   void Connect() {
     ASSERT_TRUE(s.Command("noise 0"));
     ASSERT_TRUE(s.Connect()) << (s.env.errors.empty() ? "" : s.env.errors[0]);
@@ -44,9 +50,7 @@ protected:
 };
 
 TEST_F(EmulatedChannel, StandardsGiveExactRawSParametersWithIdentityBoxesAndTheNeutralImage) {
-  ASSERT_TRUE(s.Command("tables neutral"));
-  ASSERT_TRUE(s.Command("errors identity"));
-  ASSERT_TRUE(s.Command("connect port1=short port2=open"));
+  NeutralModuleWithShortAndOpen();
   s.AddMeasuringChannel();
   Connect();
   ASSERT_TRUE(s.RunSweeps(2));
@@ -129,9 +133,7 @@ TEST_F(EmulatedChannel, TwoSingleRangesLeaveTheListAndTheContinuousOneGoesOn) {
 }
 
 TEST_F(EmulatedChannel, OneTriggerRunsEveryAveragingSweepAndAveragesExactly) {
-  ASSERT_TRUE(s.Command("tables neutral"));
-  ASSERT_TRUE(s.Command("errors identity"));
-  ASSERT_TRUE(s.Command("connect port1=short port2=open"));
+  NeutralModuleWithShortAndOpen();
   s.AddMeasuringChannel();
   s.Range(0).SetAveragingFactor(3);
   s.Range(0).SetAveragingEnabled(true);
@@ -161,9 +163,7 @@ TEST_F(EmulatedChannel, OneTriggerRunsEveryAveragingSweepAndAveragesExactly) {
 }
 
 TEST_F(EmulatedChannel, ContinuousAveragingTakesTheMeanUpToTheFactorThenWeighsEachPassOneInFPlusOne) {
-  ASSERT_TRUE(s.Command("tables neutral"));
-  ASSERT_TRUE(s.Command("errors identity"));
-  ASSERT_TRUE(s.Command("connect port1=short port2=open"));
+  NeutralModuleWithShortAndOpen();
   s.AddMeasuringChannel(3);
   s.Range(0).SetAveragingFactor(2);
   s.Range(0).SetAveragingEnabled(true);
@@ -198,9 +198,7 @@ double Spread(const TScanRange& r) {
 }
 
 TEST_F(EmulatedChannel, AveragingSixteenPassesQuartersTheNoise) {
-  ASSERT_TRUE(s.Command("tables neutral"));
-  ASSERT_TRUE(s.Command("errors identity"));
-  ASSERT_TRUE(s.Command("connect port1=short port2=open"));
+  NeutralModuleWithShortAndOpen();
   s.AddMeasuringChannel(201);
   s.Range(0).SetAveragingFactor(16);
   s.scanner->SetTriggerSource(2);
