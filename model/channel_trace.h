@@ -38,6 +38,19 @@ public:
   virtual void CopySearchRange(const ChannelMarkerSet& from) = 0;
 };
 
+// The active marker of a set after a marker was switched: the switched one when it came on,
+// else the active one while still on, else the first one on (0 when none is).
+int SelectActiveMarker(ChannelMarkerSet& set, int active, int switched);
+
+// The measurement parameter TChannel::SetTraceCount gives the trace at this index, which a
+// trace's state section leaves out; and the section's "MeasType", "RPort" and "SPort" keys.
+struct TraceParameter {
+  int kind, receiver, source;
+};
+TraceParameter PresetParameterOf(int index);
+void SaveTraceParameter(TFastIni& store, const std::string& section, int index, const TraceParameter& p);
+TraceParameter LoadTraceParameter(TFastIni& store, const std::string& section, int index);
+
 class ChannelTrace : public TFContainer {
 public:
   explicit ChannelTrace(TObject* owner) : TFContainer(owner) {}

@@ -23,14 +23,6 @@ namespace {
 
 int PortModulo2(int p) { return ((p % 2) + 2) % 2; }
 
-// The parameter TChannel::SetTraceCount gives the trace at this index: what a state file
-// leaves out.
-void PresetOf(int index, int& kind, int& receiver, int& source) {
-  kind = kMeasSParameter;
-  receiver = PortModulo2(index);
-  source = PortModulo2(index / 2);
-}
-
 bool StartsWithText(const std::string& text, std::string_view prefix) {
   return text.size() >= prefix.size() && SameTextAscii(std::string_view(text).substr(0, prefix.size()), prefix);
 }
@@ -521,18 +513,12 @@ std::string TTrace::GetDataMathText() const { return orbel::GetDataMathText(Data
 // ---- state: the measurement parameter (the other trace keys come with the trace's state)
 
 void TTrace::SaveState(TFastIni& store, const std::string& section, int) const {
-  int kind, receiver, source;
-  PresetOf(Index(), kind, receiver, source);
-  WriteIniInteger(store, section, "MeasType", kind, MeasType);
-  WriteIniInteger(store, section, "RPort", receiver, RPort);
-  WriteIniInteger(store, section, "SPort", source, SPort);
+  SaveTraceParameter(store, section, Index(), {MeasType, RPort, SPort});
 }
 
 void TTrace::LoadState(TFastIni& store, const std::string& section, int) {
-  int kind, receiver, source;
-  PresetOf(Index(), kind, receiver, source);
-  SetMeasParameter(store.ReadInteger(section, "MeasType", kind), store.ReadInteger(section, "RPort", receiver),
-                   store.ReadInteger(section, "SPort", source));
+  const TraceParameter p = LoadTraceParameter(store, section, Index());
+  SetMeasParameter(p.kind, p.receiver, p.source);
 }
 
 }  // namespace orbel

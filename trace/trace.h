@@ -287,6 +287,7 @@ private:
   void RunTests() {}
   void AfterNewValues();
   void ResizeArrays();
+  bool PrepareMemoryWrite(const std::vector<double>& values);
   const std::vector<int>& NewPoints() const;
   void FillFrequencies();
   bool IsAbsoluteUnitTrace() const;

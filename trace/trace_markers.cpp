@@ -73,18 +73,6 @@ void TMarkers::CopySearchRange(const ChannelMarkerSet& from) {
   }
 }
 
-void TMarkers::SelectActive(int switched) {
-  if (Marker(switched).Enabled) {
-    ActiveMarker = switched;
-    return;
-  }
-  if (Marker(ActiveMarker).Enabled) return;
-  ActiveMarker = 0;
-  for (int i = 0; i < kMarkerCount; ++i)
-    if (Marker(i).Enabled) {
-      ActiveMarker = i;
-      return;
-    }
-}
+void TMarkers::SelectActive(int switched) { ActiveMarker = SelectActiveMarker(*this, ActiveMarker, switched); }
 
 }  // namespace orbel

@@ -32,12 +32,17 @@ void TTrace::Memorize() {
   Changed();
 }
 
-void TTrace::SetDataMemory(const std::vector<double>& values) {
-  const size_t n = static_cast<size_t>(PointCount());
-  if (values.size() != 2 * n) throw EAbort("Execution error", 200);
+// The count check and the slot of a remote memory write; whether a memory existed before.
+bool TTrace::PrepareMemoryWrite(const std::vector<double>& values) {
+  if (values.size() != 2 * static_cast<size_t>(PointCount())) throw EAbort("Execution error", 200);
   const bool had = !RawMemories.empty();
   PrepareMemorySlot(StackMemory);
-  for (size_t i = 0; i < n; ++i) RawMemories.front()[i] = {values[2 * i], values[2 * i + 1]};
+  return had;
+}
+
+void TTrace::SetDataMemory(const std::vector<double>& values) {
+  const bool had = PrepareMemoryWrite(values);
+  for (size_t i = 0; i < RawMemories.front().size(); ++i) RawMemories.front()[i] = {values[2 * i], values[2 * i + 1]};
   if (TraceDisplay == kDisplayData && !had) TraceDisplay = kDisplayDataAndMemory;
   RecalculateMemories();
   if (DataMath != kMathOff) Recalculate();
@@ -45,11 +50,8 @@ void TTrace::SetDataMemory(const std::vector<double>& values) {
 }
 
 void TTrace::SetFormattedMemory(const std::vector<double>& values) {
-  const size_t n = static_cast<size_t>(PointCount());
-  if (values.size() != 2 * n) throw EAbort("Execution error", 200);
-  const bool had = !RawMemories.empty();
-  PrepareMemorySlot(StackMemory);
-  for (size_t i = 0; i < n; ++i) {
+  const bool had = PrepareMemoryWrite(values);
+  for (size_t i = 0; i < RawMemories.front().size(); ++i) {
     RawMemories.front()[i] = {};
     const Complex v = ValuePairToData({values[2 * i], values[2 * i + 1]});
     FormattedMemories.front()[i] = {v.re, v.im};

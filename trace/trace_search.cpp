@@ -294,14 +294,22 @@ bool TTrace::SearchMarkerPeakLeft(const TMarker& marker, double& position, doubl
   return true;
 }
 
+namespace {
+// The nearer of what a left and a right search found (the right one unless the left is
+// strictly nearer); false when neither found anything.
+bool TakeNearer(bool foundLeft, double left, bool foundRight, double right, double& position) {
+  if (!foundLeft && !foundRight) return false;
+  const bool takeLeft = foundLeft && (!foundRight || std::fabs(left - position) < std::fabs(right - position));
+  position = takeLeft ? left : right;
+  return true;
+}
+}  // namespace
+
 bool TTrace::SearchPeakNearest(const TMarker& marker, double& position, double start, double stop) const {
   double left = position, right = position;
   const bool l = SearchMarkerPeakLeft(marker, left, start, stop);
   const bool r = SearchMarkerPeakRight(marker, right, start, stop);
-  if (!l && !r) return false;
-  if (l && (!r || std::fabs(left - position) < std::fabs(right - position))) position = left;
-  else position = right;
-  return true;
+  return TakeNearer(l, left, r, right, position);
 }
 
 // Walks the peaks from the left end, each search resuming at the point after the last peak, so
@@ -352,10 +360,7 @@ bool TTrace::SearchTargetNearest(const TMarker& marker, double& position, double
   double left = position, right = position;
   const bool l = SearchMarkerTargetLeft(marker, left, start, stop);
   const bool r = SearchMarkerTargetRight(marker, right, start, stop);
-  if (!l && !r) return false;
-  if (l && (!r || std::fabs(left - position) < std::fabs(right - position))) position = left;
-  else position = right;
-  return true;
+  return TakeNearer(l, left, r, right, position);
 }
 
 bool TTrace::RunMarkerSearch(TMarker& marker, double start, double stop) {

@@ -157,7 +157,9 @@ TEST(TraceChain, SmoothingInBatchesEqualsSmoothingTheWholeTrace) {
     }
     f.Arrive(points, {batches[0], batches[1], batches[2], batches[3]});
     const int h = t.GetSmoothingHalfWidth();
-    if (39 - h >= 0) EXPECT_EQ(t.LastUpdatedPoint, 39 - h);
+    if (39 - h >= 0) {
+      EXPECT_EQ(t.LastUpdatedPoint, 39 - h);
+    }
     f.Arrive(points, std::vector<std::vector<int>>(batches.begin() + 4, batches.end()));
     EXPECT_EQ(t.LastUpdatedPoint, n - 1);
     const std::vector<double> perBatch = f.Firsts();

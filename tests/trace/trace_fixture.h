@@ -67,6 +67,14 @@ struct TraceFixture {
       Range().ProcessReadyPoints();
     }
   }
+  // A Real-format trace of the given S11 values.
+  TTrace& RealValues(const std::vector<double>& y) {
+    Trace().SetFormat(6);
+    std::vector<Complex> v;
+    for (double d : y) v.push_back({d, 0});
+    SetS(0, 0, v);
+    return Trace();
+  }
   std::vector<double> Firsts() const {
     std::vector<double> v;
     for (const ValuePair& p : Trace().DisplayData) v.push_back(p.first);

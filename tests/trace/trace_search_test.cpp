@@ -96,18 +96,10 @@ TEST(TraceSearch, RippleOfKnownFlatnessAndSpread) {
   EXPECT_NEAR(deviation, spread / std::sqrt(2.0), 1e-12);
 }
 
-// A Real trace of the given values on points 1 GHz apart.
-TTrace& Values(TraceFixture& f, const std::vector<double>& y) {
-  f.Trace().SetFormat(6);
-  std::vector<Complex> v;
-  for (double d : y) v.push_back({d, 0});
-  f.SetS(0, 0, v);
-  return f.Trace();
-}
 
 TEST(TraceSearch, PeaksNeedMoreThanTheirExcursion) {
   TraceFixture f(9, 1e9, 9e9);
-  TTrace& t = Values(f, {0, 0, 3, 0, 0, 5, 1, 7, 0});
+  TTrace& t = f.RealValues({0, 0, 3, 0, 0, 5, 1, 7, 0});
   double p = 0;
   EXPECT_FALSE(t.SearchPeakRight(true, 1e9, 3.5e9, p, 3)) << "exactly the excursion above its valleys";
   p = 0;
@@ -135,7 +127,7 @@ TEST(TraceSearch, PeaksNeedMoreThanTheirExcursion) {
 
 TEST(TraceSearch, TargetsAreCrossingsInTheirDirection) {
   TraceFixture f(5, 1e9, 5e9);
-  TTrace& t = Values(f, {0, 2, 0, 2, 0});
+  TTrace& t = f.RealValues({0, 2, 0, 2, 0});
   double x = 5e9;
   ASSERT_TRUE(t.SearchTargetLeft(kTransitionPositive, x, 1e9, 5e9, 1));
   EXPECT_NEAR(x, 3.5e9, 1);
@@ -162,7 +154,7 @@ TEST(TraceSearch, TargetsAreCrossingsInTheirDirection) {
 TEST(TraceSearch, PointsThatAreNoNumbersWinNoSearch) {
   TraceFixture f(5, 1e9, 5e9);
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  TTrace& t = Values(f, {nan, 1, 4, 2, 3});
+  TTrace& t = f.RealValues({nan, 1, 4, 2, 3});
   double x, v;
   ASSERT_TRUE(t.SearchMaxMin(true, 1e9, 5e9, x, v));
   EXPECT_EQ(v, 4);
@@ -173,7 +165,7 @@ TEST(TraceSearch, PointsThatAreNoNumbersWinNoSearch) {
 
 TEST(TraceSearch, TrackingRepeatsTheSearchAfterEveryBatch) {
   TraceFixture f(5, 1e9, 5e9);
-  TTrace& t = Values(f, {0, 1, 4, 2, 3});
+  TTrace& t = f.RealValues({0, 1, 4, 2, 3});
   TMarker& m = t.Markers().Marker(0);
   m.Enabled = true;
   m.Tracking = true;

@@ -12,27 +12,20 @@ namespace {
 
 using test::TraceFixture;
 
-TTrace& RealValues(TraceFixture& f, const std::vector<double>& y) {
-  f.Trace().SetFormat(6);
-  std::vector<Complex> v;
-  for (double d : y) v.push_back({d, 0});
-  f.SetS(0, 0, v);
-  return f.Trace();
-}
 
 TEST(TraceTracking, AutoScaleCoversTheValuesAndCentresThem) {
   TraceFixture f(4);
-  TTrace& t = RealValues(f, {-0.2, 0.17, 0, 0.1});
+  TTrace& t = f.RealValues({-0.2, 0.17, 0, 0.1});
   t.AutoScale();
   EXPECT_NEAR(t.CurrentFormat().ScaleDiv, 0.05, 1e-15);
   TraceFixture g(2);
-  TTrace& u = RealValues(g, {3.2, -1.1});
+  TTrace& u = g.RealValues({3.2, -1.1});
   u.SetScaleDiv(1);
   u.AutoReference();
   EXPECT_NEAR(u.CurrentFormat().ReferenceValue, 1, 1e-12);
   // All values equal: the scale stays, the reference is centred.
   TraceFixture h(2);
-  TTrace& w = RealValues(h, {0.4, 0.4});
+  TTrace& w = h.RealValues({0.4, 0.4});
   const double scale = w.CurrentFormat().ScaleDiv;
   w.AutoScale();
   EXPECT_EQ(w.CurrentFormat().ScaleDiv, scale);
@@ -45,7 +38,7 @@ TEST(TraceTracking, ReferenceLevelFollowsTheChosenValue) {
   };
   for (const Case& c : {Case{0, 3.142}, Case{1, 1.071}, Case{2, -1}}) {
     TraceFixture f(3);
-    TTrace& t = RealValues(f, {-1, 3.14159, 0});
+    TTrace& t = f.RealValues({-1, 3.14159, 0});
     t.SetRefTrackMethod(c.method);
     t.SetRefLevelTrack(true);
     EXPECT_NEAR(t.CurrentFormat().ReferenceValue, c.want, 1e-12) << c.method;

@@ -1,0 +1,139 @@
+// The trace's whole chain over a measured trace (data math DIV with a memory, phase offset,
+// electrical delay, format, smoothing), as every recompute and a sweep's points run it:
+//   Chain/<points>/<format>   TTrace::Recalculate on a channel's trace
+//   Floor/<points>            a plain loop reading the measured values and memory and writing
+//                             the chain's four arrays: the memory floor of the same bytes
+// 200001 and 500001 points with a 1 % aperture (the running mean), 4474 points with 20 %
+// (the widest weighted mean). Medians of the repetitions; the summary judges each row
+// against its target per point (50 ns, 80 ns for the phase formats) and prints the floor.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench/default_repetitions.h"
+#include "bench/median_collector.h"
+#include "model/channel.h"
+#include "trace/parameter_names.h"
+#include "trace/trace.h"
+#include "trace/trace_parts.h"
+
+namespace orbel {
+namespace {
+
+struct Size {
+  int points;
+  double aperture;
+};
+constexpr Size kSizes[] = {{4474, 20.0}, {200001, 1.0}, {500001, 1.0}};
+struct FormatRow {
+  int index;
+  const char* name;
+  double targetNs;
+};
+constexpr FormatRow kFormats[] = {{0, "LogMag", 50}, {5, "LinMag", 50}, {2, "Phase", 80}, {3, "ExpPhase", 80},
+                                  {4, "GDelay", 80}};
+
+struct Bench {
+  TraceChannelParts parts;
+  FObjectPtr<TChannel> channel;
+  TTrace* trace = nullptr;
+
+  explicit Bench(const Size& size) {
+    InstallChannelParts(&parts);
+    channel = CreateFObject<TChannel>(nullptr, nullptr);
+    TScanRange& r = *channel->ScanRange;
+    r.SetStartFrequency(1e9, true);
+    r.SetStopFrequency(2e9, true);
+    r.SetPoints(size.points);
+    std::vector<double> values;
+    for (int i = 0; i < r.Count(); ++i) {
+      values.push_back(0.5 + 1e-6 * i);
+      values.push_back(0.3 - 2e-6 * i);
+    }
+    r.SetMeasuredData(0, 0, values);
+    trace = static_cast<TTrace*>(&channel->Trace(0));
+    trace->Memorize();
+    r.SetMeasuredData(0, 0, std::vector<double>(values.rbegin(), values.rend()));
+    trace->SetDataMath(kMathDivide);
+    trace->SetPhaseOffset(12.5);
+    trace->SetElectricalDelay(1.3e-9);
+    trace->SetSmoothAperture(size.aperture);
+    trace->SetSmoothing(true);
+  }
+  ~Bench() {
+    channel.reset();
+    InstallChannelParts(nullptr);
+  }
+};
+
+void BM_Chain(benchmark::State& state) {
+  const Size& size = kSizes[state.range(0)];
+  Bench b(size);
+  b.trace->SetFormat(kFormats[state.range(1)].index);
+  for (auto _ : state) {
+    b.trace->Recalculate();
+    benchmark::DoNotOptimize(b.trace->DisplayData.data());
+  }
+}
+
+void BM_Floor(benchmark::State& state) {
+  const size_t n = static_cast<size_t>(kSizes[state.range(0)].points);
+  std::vector<Complex> measured(n, Complex{0.5, 0.3}), memory(n, Complex{0.4, 0.1}), points(n), domain(n);
+  std::vector<ValuePair> formatted(n), display(n);
+  for (auto _ : state) {
+    for (size_t i = 0; i < n; ++i) points[i] = measured[i] + memory[i];
+    for (size_t i = 0; i < n; ++i) domain[i] = points[i];
+    for (size_t i = 0; i < n; ++i) formatted[i] = {domain[i].re, domain[i].im};
+    for (size_t i = 0; i < n; ++i) display[i] = formatted[i];
+    benchmark::DoNotOptimize(display.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+std::string ChainName(int s, int f) {
+  return "Chain/" + std::to_string(kSizes[s].points) + "/" + kFormats[f].name;
+}
+std::string FloorName(int s) { return "Floor/" + std::to_string(kSizes[s].points); }
+
+void Register() {
+  for (int s = 0; s < 3; ++s) {
+    benchmark::RegisterBenchmark(FloorName(s).c_str(), BM_Floor)->Args({s})->Unit(benchmark::kMillisecond)->UseRealTime();
+    for (int f = 0; f < 5; ++f)
+      benchmark::RegisterBenchmark(ChainName(s, f).c_str(), BM_Chain)
+          ->Args({s, f})
+          ->Unit(benchmark::kMillisecond)
+          ->UseRealTime();
+  }
+}
+
+}  // namespace
+}  // namespace orbel
+
+int main(int argc, char** argv) {
+  std::vector<char*> args = orbel::bench::WithDefaultRepetitions(argc, argv, "5");
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  orbel::Register();
+  orbel::bench::MedianCollector reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  using namespace orbel;
+  std::printf("\nTrace chain, medians of wall time per point (ns)\n%-28s %10s %10s %8s %8s\n", "row", "ns/pt",
+              "floor", "target", "");
+  for (int s = 0; s < 3; ++s) {
+    const double n = kSizes[s].points;
+    const auto floor = reporter.nanoseconds.find(FloorName(s));
+    const double floorNs = floor == reporter.nanoseconds.end() ? 0 : floor->second / n;
+    for (int f = 0; f < 5; ++f) {
+      const auto it = reporter.nanoseconds.find(ChainName(s, f));
+      if (it == reporter.nanoseconds.end()) continue;
+      const double ns = it->second / n;
+      std::printf("%-28s %10.1f %10.2f %8.0f %8s\n", ChainName(s, f).c_str(), ns, floorNs, kFormats[f].targetNs,
+                  ns <= kFormats[f].targetNs ? "met" : "not met");
+    }
+  }
+  return 0;
+}
