@@ -69,18 +69,18 @@ struct Bench {
   }
 };
 
-void BM_Chain(benchmark::State& state) {
-  const Size& size = kSizes[state.range(0)];
+void BM_Chain(benchmark::State& state, int s, int f) {
+  const Size& size = kSizes[s];
   Bench b(size);
-  b.trace->SetFormat(kFormats[state.range(1)].index);
+  b.trace->SetFormat(kFormats[f].index);
   for (auto _ : state) {
     b.trace->Recalculate();
     benchmark::DoNotOptimize(b.trace->DisplayData.data());
   }
 }
 
-void BM_Floor(benchmark::State& state) {
-  const size_t n = static_cast<size_t>(kSizes[state.range(0)].points);
+void BM_Floor(benchmark::State& state, int s) {
+  const size_t n = static_cast<size_t>(kSizes[s].points);
   std::vector<Complex> measured(n, Complex{0.5, 0.3}), memory(n, Complex{0.4, 0.1}), points(n), domain(n);
   std::vector<ValuePair> formatted(n), display(n);
   for (auto _ : state) {
@@ -100,12 +100,9 @@ std::string FloorName(int s) { return "Floor/" + std::to_string(kSizes[s].points
 
 void Register() {
   for (int s = 0; s < 3; ++s) {
-    benchmark::RegisterBenchmark(FloorName(s).c_str(), BM_Floor)->Args({s})->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark(FloorName(s).c_str(), BM_Floor, s)->Unit(benchmark::kMillisecond)->UseRealTime();
     for (int f = 0; f < 5; ++f)
-      benchmark::RegisterBenchmark(ChainName(s, f).c_str(), BM_Chain)
-          ->Args({s, f})
-          ->Unit(benchmark::kMillisecond)
-          ->UseRealTime();
+      benchmark::RegisterBenchmark(ChainName(s, f).c_str(), BM_Chain, s, f)->Unit(benchmark::kMillisecond)->UseRealTime();
   }
 }
 

@@ -74,6 +74,14 @@ TEST(TraceChain, ExpandedPhaseContinuesOverWholeTurnsAndEqualsNumpyUnwrap) {
   for (int i = 0; i < 201; ++i) EXPECT_NEAR((*unwrapped)[static_cast<size_t>(i)], f.Trace().DisplayData[static_cast<size_t>(i)].first, 1e-9) << i;
 }
 
+TEST(TraceChain, ANaNPointLeavesTheExpandedPhaseOfTheOthers) {
+  TraceFixture f(6);
+  f.Trace().SetFormat(3);
+  f.SetS(0, 0, {AtDegrees(1, 170), AtDegrees(1, -170), {kNaN, 0}, AtDegrees(1, -150), AtDegrees(1, -130), AtDegrees(1, 170)});
+  const std::vector<double> want = {170, 190, kNaN, 210, 230, 170};
+  for (size_t i = 0; i < want.size(); ++i) ExpectSame(want[i], f.Trace().DisplayData[i].first, 1e-9, "ExpPhase");
+}
+
 TEST(TraceChain, GroupDelayOfALinearPhaseIsItsSlopeAtTheLaterPoint) {
   TraceFixture f(11, 1e9, 1.01e9);  // 1 MHz steps
   std::vector<Complex> points;
