@@ -61,6 +61,10 @@ TTrace::TTrace(TObject* channel, int kind, int rport, int sport)
     XAxisKind = kAxisSeconds;
   }
   ResizeArrays();
+  LimitLine.OnChange = [this] { LimitLineChanged(); };
+  BandLimit.OnChange = [this] { BandLimitChanged(); };
+  RippleLimit.OnChange = [this] { RippleLimitChanged(); };
+  PeakLimits.OnChange = [this] { PeakLimitsChanged(); };
   for (const TraceFormatRow& row : TraceFormatTable) CreateChild<TFormat>(*this, row);
   RecalculateAll();
 }
@@ -205,18 +209,44 @@ bool StoreSwitch(bool& field, bool on) {
 }
 }  // namespace
 
-// The tests themselves come with the limit tables; a switch only stores and notifies here.
+// A test switched on runs at once.
 void TTrace::SetLimitTest(bool on) {
-  if (StoreSwitch(LimitTest, on)) Changed();
+  if (!StoreSwitch(LimitTest, on)) return;
+  if (on) RunLimitTest();
+  Changed();
 }
 void TTrace::SetBandLimitTest(bool on) {
-  if (StoreSwitch(BandLimitTest, on)) Changed();
+  if (!StoreSwitch(BandLimitTest, on)) return;
+  if (on) RunBandLimitTest();
+  Changed();
 }
 void TTrace::SetRippleLimitTest(bool on) {
-  if (StoreSwitch(RippleLimitTest, on)) Changed();
+  if (!StoreSwitch(RippleLimitTest, on)) return;
+  if (on) RunRippleLimitTest();
+  Changed();
 }
 void TTrace::SetPeakLimitsTest(bool on) {
-  if (StoreSwitch(PeakLimitsTest, on)) Changed();
+  if (!StoreSwitch(PeakLimitsTest, on)) return;
+  if (on) RunPeakLimitsTest();
+  Changed();
+}
+
+// A table's change reruns its test while on, then the channel hears of it.
+void TTrace::LimitLineChanged() {
+  if (LimitTest) RunLimitTest();
+  channel_.Changed();
+}
+void TTrace::BandLimitChanged() {
+  if (BandLimitTest) RunBandLimitTest();
+  channel_.Changed();
+}
+void TTrace::RippleLimitChanged() {
+  if (RippleLimitTest) RunRippleLimitTest();
+  channel_.Changed();
+}
+void TTrace::PeakLimitsChanged() {
+  if (PeakLimitsTest) RunPeakLimitsTest();
+  channel_.Changed();
 }
 
 void TTrace::SetMarkerXPos(double x) {

@@ -19,6 +19,7 @@
 #include "trace/smoothing.h"
 #include "trace/time_domain.h"
 #include "trace/trace_format.h"
+#include "trace/trace_limits.h"
 #include "trace/trace_markers.h"
 #include "trace/value_pair.h"
 
@@ -63,8 +64,8 @@ public:
   bool IsBalanced() const override;
   void ResetBalancedIteration() override {}
   bool NextBalancedPair(int&, int&) override { return false; }
-  bool LimitFailed() const override { return false; }
-  bool RippleLimitFailed() const override { return false; }
+  bool LimitFailed() const override { return LimitTest && LimitLine.Failed(); }
+  bool RippleLimitFailed() const override { return RippleLimitTest && RippleLimit.Failed(); }
   void SaveState(TFastIni& store, const std::string& section, int saveType) const override;
   void LoadState(TFastIni& store, const std::string& section, int saveType) override;
 
@@ -82,6 +83,10 @@ public:
   void ObjectChanged(TMarker& marker);
   void ObjectChanged(TMarkers& markers);
   void MarkerMoved(TMarker& marker);
+  void LimitLineChanged();
+  void BandLimitChanged();
+  void RippleLimitChanged();
+  void PeakLimitsChanged();
   void SetLimitTest(bool on);
   void SetBandLimitTest(bool on);
   void SetRippleLimitTest(bool on);
@@ -215,6 +220,12 @@ public:
   bool SearchTargetNearest(const TMarker& marker, double& position, double start, double stop) const;
   bool RunMarkerSearch(TMarker& marker, double start, double stop);
 
+  // ---- test runs over the displayed values
+  void RunLimitTest();
+  void RunBandLimitTest();
+  void RunRippleLimitTest();
+  void RunPeakLimitsTest();
+
   // ---- tracking, scaling, x-axis
   void TrackMarkers();
   void TrackReferenceLevel();
@@ -260,6 +271,10 @@ public:
   int GatingShape = 1;
   double XAxisStart = 0.0, XAxisStop = 0.0;
   int XAxisKind = 0;
+  TLimitLine LimitLine;
+  TBandLimit BandLimit;
+  TRippleLimit RippleLimit;
+  TPeakLimits PeakLimits;
   bool LimitTest = false, BandLimitTest = false, RippleLimitTest = false, PeakLimitsTest = false;
   double MarkerXPos = 0.0, MarkerYPos = 0.0;
   bool ChangePending = true, RecalcPending = true, MemoryRecalcPending = true;
@@ -284,7 +299,12 @@ private:
                  std::vector<ValuePair>& target);
   Complex ComputeValue(int i, bool data, int m) const;
   void RunTransformAndGate(const std::vector<Complex>& input, std::vector<Complex>& output);
-  void RunTests() {}
+  // The enabled tests in the order limit line, band, ripple, peak.
+  void RunTests();
+  // The points whose stimulus lies in begin .. end (a point at end included).
+  void TestedPoints(double begin, double end, int& first, int& last) const;
+  // The first points of the largest and smallest finite values.
+  void ExtremePoints(int& max, int& min) const;
   void AfterNewValues();
   void ResizeArrays();
   bool PrepareMemoryWrite(const std::vector<double>& values);
