@@ -97,6 +97,8 @@ std::string ChainName(int s, int f) {
   return "Chain/" + std::to_string(kSizes[s].points) + "/" + kFormats[f].name;
 }
 std::string FloorName(int s) { return "Floor/" + std::to_string(kSizes[s].points); }
+// How the reporter names a row timed in real time.
+std::string Reported(const std::string& name) { return name + "/real_time"; }
 
 void Register() {
   for (int s = 0; s < 3; ++s) {
@@ -122,10 +124,10 @@ int main(int argc, char** argv) {
               "floor", "target", "");
   for (int s = 0; s < 3; ++s) {
     const double n = kSizes[s].points;
-    const auto floor = reporter.nanoseconds.find(FloorName(s));
+    const auto floor = reporter.nanoseconds.find(Reported(FloorName(s)));
     const double floorNs = floor == reporter.nanoseconds.end() ? 0 : floor->second / n;
     for (int f = 0; f < 5; ++f) {
-      const auto it = reporter.nanoseconds.find(ChainName(s, f));
+      const auto it = reporter.nanoseconds.find(Reported(ChainName(s, f)));
       if (it == reporter.nanoseconds.end()) continue;
       const double ns = it->second / n;
       std::printf("%-28s %10.1f %10.2f %8.0f %8s\n", ChainName(s, f).c_str(), ns, floorNs, kFormats[f].targetNs,

@@ -16,6 +16,7 @@
 #include "model/channel_trace.h"
 #include "trace/display_formats.h"
 #include "trace/phase_steps.h"
+#include "trace/sliding_weighted_mean.h"
 #include "trace/smoothing.h"
 #include "trace/time_domain.h"
 #include "trace/trace_format.h"
@@ -328,6 +329,9 @@ private:
   TMarkers markers_;
   TimeDomainWorkspace timeDomain_;
   std::vector<double> frequencies_;  // of the scan range's points, for the chain
+  // The phase offset's rotation, formed once per offset rather than per point.
+  mutable double rotatedOffset_ = 0.0;
+  mutable Complex offsetRotation_{1.0, 0.0};
   // Pass state of the format step: the expanded phase and the running mean keep their own
   // accumulators, so held values never feed back; the data's and the memories' apart, so a
   // memory recomputed mid-sweep leaves the sweep's pass alone.
@@ -336,6 +340,7 @@ private:
     bool valid = false;  // lastPhase and lastExpanded hold a finite point's values
     double lastPhase = 0.0, lastExpanded = 0.0;
     RunningMean mean;
+    SlidingWeightedMean weighted;
   };
   PassState& Pass() { return formattingMemory_ ? memoryPass_ : dataPass_; }
   double ExpandPhase(int i, double phase, const std::vector<Complex>& source, const std::vector<ValuePair>& target);

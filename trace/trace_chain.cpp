@@ -47,7 +47,13 @@ Complex TTrace::ComputeValue(int i, bool data, int m) const {
       default: break;
     }
   }
-  if (std::fabs(PhaseOffset) > 1e-12) z = z * Polar(1.0, -PhaseOffset * std::numbers::pi / 180.0);
+  if (std::fabs(PhaseOffset) > 1e-12) {
+    if (PhaseOffset != rotatedOffset_) {
+      rotatedOffset_ = PhaseOffset;
+      offsetRotation_ = Polar(1.0, -PhaseOffset * std::numbers::pi / 180.0);
+    }
+    z = z * offsetRotation_;
+  }
   if (ElectricalDelay != 0) {
     const double f = frequencies_[At(i)];
     double k = 1.0;
@@ -126,7 +132,11 @@ void TTrace::FormatPoint(int i, const std::vector<Complex>& source, bool data, s
 void TTrace::SmoothPoint(int i, const std::vector<ValuePair>& input, std::vector<ValuePair>& target) {
   const ValuePair prev = target[At(i)];
   const int h = GetSmoothingHalfWidth();
-  target[At(i)] = UsesWeightedMean(h, target.size()) ? WeightedMean(input, At(i), h) : Pass().mean.At(input, At(i), h);
+  // Narrow weighted windows are summed directly; wide ones slide their sums.
+  constexpr int kSlidingFrom = 16;
+  if (!UsesWeightedMean(h, target.size())) target[At(i)] = Pass().mean.At(input, At(i), h);
+  else if (h < kSlidingFrom) target[At(i)] = WeightedMean(input, At(i), h);
+  else target[At(i)] = Pass().weighted.At(input, At(i), h);
   if (&target == &DisplayData) ApplyHold(i, prev);
 }
 
@@ -143,10 +153,12 @@ void TTrace::FormatAll(const std::vector<Complex>& source, bool data, std::vecto
   PassState& p = Pass();
   p.lastIndex = -2;
   p.mean.Restart();
+  p.weighted.Restart();
   std::vector<ValuePair>& out = Smoothing ? formatted : target;
   for (int k = 0; k < n; ++k) FormatPoint(reversed ? n - 1 - k : k, source, data, out);
   if (!Smoothing) return;
   p.mean.Restart();
+  p.weighted.Restart();
   for (int k = 0; k < n; ++k) SmoothPoint(reversed ? n - 1 - k : k, formatted, target);
 }
 
