@@ -3,6 +3,8 @@
 //   Chain/<points>/<format>   TTrace::Recalculate on a channel's trace
 //   Floor/<points>            a plain loop reading the measured values and memory and writing
 //                             the chain's four arrays: the memory floor of the same bytes
+//   RangeFloor/<points>       the same loop reading the measured values where the scan range
+//                             keeps them (one value per scan point, several cache lines apart)
 // 200001 and 500001 points with a 1 % aperture (the running mean), 4474 points with 20 %
 // (the widest weighted mean). Medians of the repetitions; the summary judges each row
 // against its target per point (50 ns, 80 ns for the phase formats) and prints the floor.
@@ -93,16 +95,34 @@ void BM_Floor(benchmark::State& state, int s) {
   }
 }
 
+void BM_RangeFloor(benchmark::State& state, int s) {
+  Bench b(kSizes[s]);
+  const TScanRange& r = *b.channel->ScanRange;
+  const size_t n = static_cast<size_t>(r.Count());
+  std::vector<Complex> memory(n, Complex{0.4, 0.1}), points(n), domain(n);
+  std::vector<ValuePair> formatted(n), display(n);
+  for (auto _ : state) {
+    for (size_t i = 0; i < n; ++i) points[i] = r.ScanPoint(static_cast<int>(i))->Data[0][0] + memory[i];
+    for (size_t i = 0; i < n; ++i) domain[i] = points[i];
+    for (size_t i = 0; i < n; ++i) formatted[i] = {domain[i].re, domain[i].im};
+    for (size_t i = 0; i < n; ++i) display[i] = formatted[i];
+    benchmark::DoNotOptimize(display.data());
+    benchmark::ClobberMemory();
+  }
+}
+
 std::string ChainName(int s, int f) {
   return "Chain/" + std::to_string(kSizes[s].points) + "/" + kFormats[f].name;
 }
 std::string FloorName(int s) { return "Floor/" + std::to_string(kSizes[s].points); }
+std::string RangeFloorName(int s) { return "RangeFloor/" + std::to_string(kSizes[s].points); }
 // How the reporter names a row timed in real time.
 std::string Reported(const std::string& name) { return name + "/real_time"; }
 
 void Register() {
   for (int s = 0; s < 3; ++s) {
     benchmark::RegisterBenchmark(FloorName(s).c_str(), BM_Floor, s)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark(RangeFloorName(s).c_str(), BM_RangeFloor, s)->Unit(benchmark::kMillisecond)->UseRealTime();
     for (int f = 0; f < 5; ++f)
       benchmark::RegisterBenchmark(ChainName(s, f).c_str(), BM_Chain, s, f)->Unit(benchmark::kMillisecond)->UseRealTime();
   }
@@ -120,18 +140,20 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   using namespace orbel;
-  std::printf("\nTrace chain, medians of wall time per point (ns)\n%-28s %10s %10s %8s %8s\n", "row", "ns/pt",
-              "floor", "target", "");
+  std::printf("\nTrace chain, medians of wall time per point (ns)\n%-28s %10s %10s %11s %8s %8s\n", "row", "ns/pt",
+              "floor", "range floor", "target", "");
   for (int s = 0; s < 3; ++s) {
     const double n = kSizes[s].points;
     const auto floor = reporter.nanoseconds.find(Reported(FloorName(s)));
     const double floorNs = floor == reporter.nanoseconds.end() ? 0 : floor->second / n;
+    const auto rangeFloor = reporter.nanoseconds.find(Reported(RangeFloorName(s)));
+    const double rangeFloorNs = rangeFloor == reporter.nanoseconds.end() ? 0 : rangeFloor->second / n;
     for (int f = 0; f < 5; ++f) {
       const auto it = reporter.nanoseconds.find(Reported(ChainName(s, f)));
       if (it == reporter.nanoseconds.end()) continue;
       const double ns = it->second / n;
-      std::printf("%-28s %10.1f %10.2f %8.0f %8s\n", ChainName(s, f).c_str(), ns, floorNs, kFormats[f].targetNs,
-                  ns <= kFormats[f].targetNs ? "met" : "not met");
+      std::printf("%-28s %10.1f %10.2f %11.2f %8.0f %8s\n", ChainName(s, f).c_str(), ns, floorNs, rangeFloorNs,
+                  kFormats[f].targetNs, ns <= kFormats[f].targetNs ? "met" : "not met");
     }
   }
   return 0;

@@ -14,12 +14,12 @@ bool IsFinitePair(const ValuePair& v) { return std::isfinite(v.first) && std::is
 
 void SlidingWeightedMean::Add(const std::vector<ValuePair>& data, std::size_t j) {
   const ValuePair& v = data[j];
-  entered_[j % entered_.size()] = v;
+  entered_[j] = v;
   if (!IsFinitePair(v)) {
     ++nonFinite_;
     return;
   }
-  const Complex& p = Phasor(j);
+  const Complex& p = phasors_[j];
   sums_.count += 1;
   sums_.first += v.first;
   sums_.second += v.second;
@@ -29,12 +29,12 @@ void SlidingWeightedMean::Add(const std::vector<ValuePair>& data, std::size_t j)
 }
 
 void SlidingWeightedMean::Remove(std::size_t j) {
-  const ValuePair& v = entered_[j % entered_.size()];
+  const ValuePair& v = entered_[j];
   if (!IsFinitePair(v)) {
     --nonFinite_;
     return;
   }
-  const Complex& p = Phasor(j);
+  const Complex& p = phasors_[j];
   sums_.count -= 1;
   sums_.first -= v.first;
   sums_.second -= v.second;
@@ -46,8 +46,6 @@ void SlidingWeightedMean::Remove(std::size_t j) {
 void SlidingWeightedMean::Reset(const std::vector<ValuePair>& data) {
   sums_ = Sums{};
   nonFinite_ = 0;
-  const std::size_t widest = std::min(2 * static_cast<std::size_t>(h_) + 1, data.size());
-  entered_.assign(widest + 1, ValuePair{});
   for (std::size_t j = lo_; j <= hi_; ++j) Add(data, j);
 }
 
@@ -55,19 +53,22 @@ ValuePair SlidingWeightedMean::At(const std::vector<ValuePair>& data, std::size_
   const std::size_t n = data.size();
   if (i >= n) return {};
   if (h <= 0) return data[i];
-  if (h != h_) {
+  if (h != h_ || n != n_) {
     h_ = h;
+    n_ = n;
     valid_ = false;
-    // The turn is reduced to whole points of the period 2h + 2, so long passes don't drift.
-    phasors_.resize(2 * static_cast<std::size_t>(h) + 2);
-    for (std::size_t m = 0; m < phasors_.size(); ++m)
-      phasors_[m] = Polar(1.0, std::numbers::pi * static_cast<double>(m) / (h + 1.0));
+    const std::size_t period = 2 * static_cast<std::size_t>(h) + 2;
+    std::vector<Complex> turn(period);
+    for (std::size_t m = 0; m < period; ++m) turn[m] = Polar(1.0, std::numbers::pi * static_cast<double>(m) / (h + 1.0));
+    phasors_.resize(n);
+    for (std::size_t j = 0, m = 0; j < n; ++j, m = m + 1 == period ? 0 : m + 1) phasors_[j] = turn[m];
+    entered_.assign(n, ValuePair{});
   }
   const std::size_t half = static_cast<std::size_t>(h);
   const std::size_t lo = i > half ? i - half : 0;
   const std::size_t hi = std::min(n - 1, i + std::min(half, n));
   const auto near = [](std::size_t a, std::size_t b) { return (a > b ? a - b : b - a) <= 1; };
-  if (valid_ && hi_ < n && near(lo, lo_) && near(hi, hi_) && hi - lo + 2 <= entered_.size()) {
+  if (valid_ && hi_ < n && near(lo, lo_) && near(hi, hi_)) {
     if (hi < hi_) Remove(hi_);
     if (lo > lo_) Remove(lo_);
     if (hi > hi_) Add(data, hi);
@@ -81,7 +82,7 @@ ValuePair SlidingWeightedMean::At(const std::vector<ValuePair>& data, std::size_
     valid_ = true;
   }
   if (nonFinite_ > 0) return WeightedMean(data, i, h);
-  const Complex back = Conj(Phasor(i));
+  const Complex back = Conj(phasors_[i]);
   const double weights = sums_.count + (back * sums_.phasors).re;
   if (weights <= 1e-12) return data[i];
   return {(sums_.first + (back * sums_.firstPhasors).re) / weights,

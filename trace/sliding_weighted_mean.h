@@ -26,12 +26,12 @@ class SlidingWeightedMean {
   void Add(const std::vector<ValuePair>& data, std::size_t j);
   void Remove(std::size_t j);
   void Reset(const std::vector<ValuePair>& data);
-  const Complex& Phasor(std::size_t j) const { return phasors_[j % phasors_.size()]; }
-
-  std::vector<Complex> phasors_;    // e^(j theta m), m = 0 .. 2h + 1
-  std::vector<ValuePair> entered_;  // the value each window point entered with, by j mod size
+  // Per point of the data, so that no point costs a division.
+  std::vector<Complex> phasors_;    // e^(j theta j), the turn reduced to whole points of 2h + 2
+  std::vector<ValuePair> entered_;  // the value each window point entered with
   bool valid_ = false;
   int h_ = -1;
+  std::size_t n_ = 0;
   std::size_t lo_ = 0, hi_ = 0;
   std::size_t nonFinite_ = 0;
   Sums sums_;

@@ -88,6 +88,7 @@ void TTrace::FillFrequencies() {
   const int n = PointCount();
   frequencies_.resize(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) frequencies_[static_cast<size_t>(i)] = range_.GetPointFrequency(i);
+  rotationMedia_ = -1;  // the delay's rotations follow the new frequencies
 }
 
 // ---- time axis units and the alias-free range

@@ -329,6 +329,10 @@ private:
   TMarkers markers_;
   TimeDomainWorkspace timeDomain_;
   std::vector<double> frequencies_;  // of the scan range's points, for the chain
+  const Complex& DelayRotation(int i) const;
+  mutable std::vector<Complex> delayRotation_;
+  mutable double rotationDelay_ = 0.0, rotationCutoff_ = 0.0;
+  mutable int rotationMedia_ = -1;
   // The phase offset's rotation, formed once per offset rather than per point.
   mutable double rotatedOffset_ = 0.0;
   mutable Complex offsetRotation_{1.0, 0.0};

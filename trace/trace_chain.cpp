@@ -54,13 +54,28 @@ Complex TTrace::ComputeValue(int i, bool data, int m) const {
     }
     z = z * offsetRotation_;
   }
-  if (ElectricalDelay != 0) {
-    const double f = frequencies_[At(i)];
-    double k = 1.0;
-    if (EDMedia == kMediaWaveguide) k = std::sqrt(1.0 - (EDCutoff / f) * (EDCutoff / f));
-    z = z * Polar(1.0, k * 2.0 * std::numbers::pi * f * ElectricalDelay);
-  }
+  if (ElectricalDelay != 0) z = z * DelayRotation(i);
   return z;
+}
+
+// e^(j k 2 pi f tau) per point, built once per delay, media, cut-off and point list: the chain
+// then multiplies instead of evaluating a sine and cosine per point. The turn is reduced to
+// one before the angle is formed, so long delays at high frequencies keep their digits.
+const Complex& TTrace::DelayRotation(int i) const {
+  if (rotationDelay_ != ElectricalDelay || rotationMedia_ != EDMedia || rotationCutoff_ != EDCutoff ||
+      delayRotation_.size() != frequencies_.size()) {
+    rotationDelay_ = ElectricalDelay;
+    rotationMedia_ = EDMedia;
+    rotationCutoff_ = EDCutoff;
+    delayRotation_.resize(frequencies_.size());
+    for (size_t j = 0; j < frequencies_.size(); ++j) {
+      const double f = frequencies_[j];
+      double k = 1.0;
+      if (EDMedia == kMediaWaveguide) k = std::sqrt(1.0 - (EDCutoff / f) * (EDCutoff / f));
+      delayRotation_[j] = Polar(1.0, 2.0 * std::numbers::pi * std::remainder(k * f * ElectricalDelay, 1.0));
+    }
+  }
+  return delayRotation_[At(i)];
 }
 
 void TTrace::ComputePoint(int i, bool data, int m) { PointData[At(i)] = ComputeValue(i, data, m); }
