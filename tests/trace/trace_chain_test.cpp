@@ -215,3 +215,48 @@ TEST(TraceChain, RemoteFormattedDataGoesThroughTheInverseReadout) {
 
 }  // namespace
 }  // namespace orbel
+
+namespace orbel {
+namespace {
+
+TEST(TraceChain, ReceiverTracesShowPowerInLinMag) {
+  test::TraceFixture f(3);
+  TTrace& t = f.Trace();
+  t.SetMeasParameter(kMeasTestWave, 1, 0);  // B(1)
+  EXPECT_TRUE(f.Range().MeasurementRequest(1, 0) & kMeasTestWave) << "the channel asks for the path";
+  t.SetFormat(5);
+  const auto sweep = [&](double magnitude) {
+    for (int i = 0; i < 3; ++i) {
+      TRawPointData rec;
+      rec.ref[0] = rec.ref[1] = Complex{1, 0};
+      rec.test[1] = Complex{magnitude, 0};
+      f.Range().PointArrived(0, i, rec);
+    }
+    f.Range().ProcessReadyPoints();
+  };
+  sweep(10);
+  EXPECT_NEAR(t.DisplayData[0].first, 0.1, 1e-12) << "|z|^2 x 0.001 without data math";
+  t.Memorize();
+  EXPECT_NEAR(t.FormattedMemories[0][0].first, 0.1, 1e-12) << "a memory always takes the factor";
+  t.SetDataMath(kMathDivide);
+  sweep(100);
+  EXPECT_NEAR(t.DisplayData[0].first, 100, 1e-9) << "|z / m|^2 after DIV";
+}
+
+TEST(TraceChain, WithTheTransformOnTheDisplayFollowsAtTheSweepEnd) {
+  test::TraceFixture f(11);
+  TTrace& t = f.Trace();
+  t.SetTransform(true);
+  ASSERT_TRUE(t.Transform);
+  const std::vector<Complex> points(11, Complex{0.5, 0});
+  f.Arrive(points, {{0, 1, 2}, {3, 4, 5, 6, 7, 8, 9, 10}});
+  EXPECT_FALSE(t.NewPointsShown);
+  EXPECT_EQ(t.LastUpdatedPoint, 10);
+  const int repaints = f.window.repaints;
+  f.Range().FinishSweep();
+  EXPECT_EQ(f.window.repaints, repaints + 1) << "the trace recomputed its display";
+  EXPECT_TRUE(std::isfinite(t.DisplayData[5].first)) << "time-domain values";
+}
+
+}  // namespace
+}  // namespace orbel
