@@ -14,7 +14,7 @@
 #include "foundation/write_ini.h"
 #include "model/channel.h"
 #include "trace/parameter_names.h"
-#include "trace/sweep_direction.h"
+#include "trace/scan_range_reads.h"
 #include "trace/time_axis.h"
 
 namespace orbel {

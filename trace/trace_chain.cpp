@@ -8,6 +8,7 @@
 #include "model/channel.h"
 #include "trace/hold.h"
 #include "trace/parameter_names.h"
+#include "trace/scan_range_reads.h"
 #include "trace/trace.h"
 #include "trace/value_conversion.h"
 
@@ -29,8 +30,8 @@ Complex TTrace::GetMeasuredValue(int i) const {
     case kMeasRefWave: return range_.GetRefWave(r, s, i);
     case kMeasTestWave: return range_.GetTestWave(r, s, i);
     case kMeasPowerSensor: return {range_.GetPowerSensorValue(s, i), 0.0};
-    case kMeasVoltmeter1: return {range_.RawPoint(i)->Volt[0], 0.0};
-    case kMeasVoltmeter2: return {range_.RawPoint(i)->Volt[1], 0.0};
+    case kMeasVoltmeter1: return {AuxReading(*range_.RawPoint(i), 0, s), 0.0};
+    case kMeasVoltmeter2: return {AuxReading(*range_.RawPoint(i), 1, s), 0.0};
     default: return {};
   }
 }
