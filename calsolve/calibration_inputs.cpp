@@ -1,0 +1,107 @@
+#include "calsolve/calibration_inputs.h"
+
+#include "calkit/cal_data.h"
+#include "calkit/cal_kit.h"
+#include "calkit/cal_std.h"
+#include "model/scan_range.h"
+
+namespace orbel {
+
+namespace {
+
+std::size_t Index(int i) { return static_cast<std::size_t>(i); }
+
+// The merged values of a class block, or an empty list when it holds none per point.
+DataVector MergedOrEmpty(const TClassData& block, std::size_t points) {
+  if (!block.Measured || block.MergedData.size() != points) return {};
+  return block.MergedData;
+}
+
+TComplexMatrix2x2 ThruModel(const TCalKit& kit, int a, int b, double f, int standard) {
+  const TStdSParams s = kit.CalcTwoPortStdSParams(a, b, f, standard);
+  return {s.S11, s.S12, s.S21, s.S22};
+}
+
+}  // namespace
+
+std::vector<double> SweepFrequencies(const TScanRange& range) {
+  std::vector<double> f(Index(range.Count()));
+  for (int i = 0; i < range.Count(); ++i) f[Index(i)] = range.GetPointFrequency(i);
+  return f;
+}
+
+MeasuredStandard ReadOnePortStandard(const TCalData& data, const TCalKit& kit, int port, OnePortClass cls,
+                                     const std::vector<double>& frequencies) {
+  MeasuredStandard s;
+  s.measured.reserve(frequencies.size());
+  s.model.reserve(frequencies.size());
+  for (std::size_t k = 0; k < frequencies.size(); ++k) {
+    const int i = static_cast<int>(k);
+    int standard = -1;
+    switch (cls) {
+      case OnePortClass::Open:
+        s.measured.push_back(data.GetMeasuredOpenData(port, i));
+        standard = data.GetMeasuredOpenStd(port, i);
+        break;
+      case OnePortClass::Short:
+        s.measured.push_back(data.GetMeasuredShortData(port, i));
+        standard = data.GetMeasuredShortStd(port, i);
+        break;
+      case OnePortClass::Load:
+        s.measured.push_back(data.GetMeasuredLoadData(port, i));
+        standard = data.GetMeasuredLoadStd(port, i);
+        break;
+    }
+    s.model.push_back(kit.CalcOnePortStdGamma(port, standard, frequencies[k]));
+  }
+  return s;
+}
+
+ThruMeasurement ReadThruMeasurement(const TCalData& data, int a, int b, std::size_t points) {
+  CheckCalPair(a, b);
+  const std::size_t ia = Index(a), ib = Index(b);
+  ThruMeasurement m;
+  m.fromA = {MergedOrEmpty(data.ThruMatch[ib][ia], points), MergedOrEmpty(data.ThruTrans[ib][ia], points)};
+  m.fromB = {MergedOrEmpty(data.ThruMatch[ia][ib], points), MergedOrEmpty(data.ThruTrans[ia][ib], points)};
+  // The switch-corrected two-port in the same places: [b][a] holds S11 and S21, [a][b] S22
+  // and S12.
+  m.correctedFromA = {MergedOrEmpty(data.ThruMatchCorrected[ib][ia], points),
+                      MergedOrEmpty(data.ThruTransCorrected[ib][ia], points)};
+  m.correctedFromB = {MergedOrEmpty(data.ThruMatchCorrected[ia][ib], points),
+                      MergedOrEmpty(data.ThruTransCorrected[ia][ib], points)};
+  if (data.HasIsolationData(b, a)) m.isolationFromA = data.Isolation[ib][ia];
+  if (data.HasIsolationData(a, b)) m.isolationFromB = data.Isolation[ia][ib];
+  return m;
+}
+
+std::vector<ThruStandardAt> ReadThruStandards(const TCalData& data, const TCalKit& kit, int a, int b,
+                                              const std::vector<double>& frequencies) {
+  std::vector<ThruStandardAt> list(frequencies.size());
+  for (std::size_t k = 0; k < frequencies.size(); ++k) {
+    const int i = static_cast<int>(k);
+    ThruStandardAt& at = list[k];
+    at.standard = data.GetMeasuredThruStd(a, b, i);
+    at.reverseStandard = data.GetMeasuredThruStd(b, a, i);
+    const TCalStd& std = kit.GetStd(at.standard);
+    at.unknown = std.StdType == kStdUnknownThru;
+    if (at.unknown) {
+      at.root = {std.OffsetDelay, std.StdMedia == kMediaWaveguide, std.Fmin};
+    } else {
+      at.model = ThruModel(kit, a, b, frequencies[k], at.standard);
+    }
+  }
+  return list;
+}
+
+std::vector<Complex> ReadThruTransmissionModel(const TCalData& data, const TCalKit& kit, int r, int s,
+                                               const std::vector<double>& frequencies) {
+  std::vector<Complex> t(frequencies.size());
+  for (std::size_t k = 0; k < frequencies.size(); ++k) {
+    const int standard = data.GetMeasuredThruStd(r, s, static_cast<int>(k));
+    const TStdSParams p = kit.CalcTwoPortStdSParams(r, s, frequencies[k], standard);
+    t[k] = s < r ? p.S21 : p.S12;
+  }
+  return t;
+}
+
+}  // namespace orbel
