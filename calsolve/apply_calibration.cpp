@@ -5,10 +5,10 @@
 #include "calkit/cal_kit.h"
 #include "calkit/cal_kits_dm.h"
 #include "calsolve/calibration_inputs.h"
+#include "calsolve/calibration_messages.h"
 #include "calsolve/calibration_tables.h"
 #include "foundation/abort.h"
 #include "foundation/message_boxes.h"
-#include "foundation/str_mult.h"
 #include "foundation/translate_hook.h"
 #include "model/channel.h"
 #include "model/scan_range.h"
@@ -85,21 +85,6 @@ void CheckPortList(int method, const std::vector<int>& ports) {
   if (needed > 2) throw EAbort("Invalid port index", kInvalidPortError);
 }
 
-// Replaces each "%d" of a translated format by the next number.
-std::string FormatPorts(const std::string& format, std::initializer_list<int> numbers) {
-  std::string out;
-  auto next = numbers.begin();
-  for (std::size_t i = 0; i < format.size(); ++i) {
-    if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 'd' && next != numbers.end()) {
-      out += std::to_string(*next++);
-      ++i;
-    } else {
-      out += format[i];
-    }
-  }
-  return out;
-}
-
 struct Failure {
   std::string caption;
 };
@@ -140,8 +125,7 @@ public:
   // The warning of a set installed with some non-finite points, or an empty text.
   std::string Warning() const {
     if (!firstNonFinite_) return {};
-    return FormatFrequency(TranslateText("Error terms are not finite from %s on; the calibration is installed\n"),
-                           frequencies_[*firstNonFinite_]);
+    return NonFiniteWarning(frequencies_[*firstNonFinite_]);
   }
 
 private:
@@ -149,11 +133,6 @@ private:
     const TCalKitsDM* kits = TCalKitsDM::Current();
     if (!kits) throw EAbort("Standard does not exist", 261);
     return kits->SelectedKit();
-  }
-  static std::string FormatFrequency(const std::string& format, double f) {
-    const std::size_t at = format.find("%s");
-    if (at == std::string::npos) return format;
-    return format.substr(0, at) + Str_Mult(f) + "Hz" + format.substr(at + 2);
   }
   std::size_t Points() const { return frequencies_.size(); }
 
@@ -168,13 +147,6 @@ private:
       firstNonFinite_ = std::min(firstNonFinite_.value_or(*solved.firstNonFinitePoint), *solved.firstNonFinitePoint);
     return true;
   }
-  std::string DegenerateAtPort(int p) const {
-    return FormatPorts(TranslateText("Degenerate Standard Measurements at Port %d\n"), {p + 1});
-  }
-  std::string DegenerateBetween(int a, int b) const {
-    return FormatPorts(TranslateText("Degenerate Standard Measurements between Ports %d and %d\n"), {a + 1, b + 1});
-  }
-
   void Label(TCorrRange& t, const std::string& calTypeEx, int port) const {
     if (record_.LabelTable) record_.LabelTable(t, calTypeEx, port);
   }
@@ -205,7 +177,7 @@ private:
         SolveOnePortExact(ReadOnePortStandard(data_, kit_, p, OnePortClass::Short, frequencies_),
                           ReadOnePortStandard(data_, kit_, p, OnePortClass::Open, frequencies_),
                           ReadOnePortStandard(data_, kit_, p, OnePortClass::Load, frequencies_), Points());
-    if (!Accept(solved, DegenerateAtPort(p))) return std::nullopt;
+    if (!Accept(solved, DegenerateAtPortLine(p))) return std::nullopt;
     return std::move(solved.points);
   }
 
@@ -224,7 +196,7 @@ private:
       solved.points[i] = ResponseReflectionTerms(m, standard.model[i], ml, withLoad ? load.model[i] : Complex{});
     }
     RateFiniteness(solved);
-    if (!Accept(solved, DegenerateAtPort(p)))
+    if (!Accept(solved, DegenerateAtPortLine(p)))
       return Failure{method_ == kResponseShort ? "Response Short Cal" : "Response Open Cal"};
     auto table = MakeReflectionTable(method_, ports_, range_, solved.points);
     table->Isol = withLoad;
@@ -257,7 +229,7 @@ private:
     RequireIsolationLength(r, s);
     const SolvedTerms<TransmissionErrorTerms> solved =
         ThruTerms(r, s, [](std::size_t, Complex tm, Complex x, Complex t) { return ResponseThruTerms(tm, x, t); });
-    if (!Accept(solved, DegenerateBetween(s, r))) return Failure{"Response Thru Cal"};
+    if (!Accept(solved, DegenerateBetweenPortsLine(s, r))) return Failure{"Response Thru Cal"};
     auto table = MakeTransmissionTable(kResponseThru, ports_, range_, solved.points, data_.HasIsolationData(r, s));
     Label(*table, "", s);
     Install(r, s, std::move(table));
@@ -289,7 +261,7 @@ private:
           const Complex mm = data_.GetMeasuredThruMatchData(r, s, static_cast<int>(i));
           return EnhancedResponseTerms(tm, mm, x, t, (*source)[i]);
         });
-    if (!Accept(solved, DegenerateBetween(s, r))) return failure;
+    if (!Accept(solved, DegenerateBetweenPortsLine(s, r))) return failure;
     auto table =
         MakeTransmissionTable(kEnhancedResponse, ports_, range_, solved.points, data_.HasIsolationData(r, s));
     Label(*table, "", s);
@@ -344,7 +316,7 @@ private:
     if (!portB) return failure;
     const SoltPairResult pair = SolveSoltPair(record_.SecondTier, frequencies_, *portA, *portB,
                                               ReadThruMeasurement(data_, a, b, Points()), standards);
-    if (!Accept(pair.terms, DegenerateBetween(a, b))) return failure;
+    if (!Accept(pair.terms, DegenerateBetweenPortsLine(a, b))) return failure;
     InstallPair(a, b, pair.terms.points, pair.isolation, pair.unknownThru ? "SOLR" : "SOLT");
     data_.ClearTwoPortData(a, b);
     return std::nullopt;

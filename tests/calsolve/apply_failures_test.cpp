@@ -28,6 +28,7 @@ protected:
   // the open cannot be told apart at any point.
   void MeasureOpenAsShort() {
     for (int p = 0; p < 2; ++p) Kit().SetShortStd(p, 0, openStd);
+    Range().SetCorrectionEnabled(false);
     FeedReflections([&](int i) { return Model(openStd, 0, i); }, [&](int i) { return Model(openStd, 1, i); });
     for (int p = 0; p < 2; ++p) Store().StoreShort(p, Range(), 0);
   }

@@ -116,6 +116,7 @@ void ChannelCalibrationTest::FeedTwoPort(const std::function<TComplexMatrix2x2(i
 }
 
 void ChannelCalibrationTest::MeasureOnePortStandards() {
+  Range().SetCorrectionEnabled(false);  // as the calibration sweep measures
   const struct {
     int standard;
     void (TCalData::*store)(int, const TScanRange&, int);
@@ -129,6 +130,7 @@ void ChannelCalibrationTest::MeasureOnePortStandards() {
 }
 
 void ChannelCalibrationTest::MeasureThru() {
+  Range().SetCorrectionEnabled(false);
   FeedTwoPort([&](int i) { return ThruModel(i); });
   Store().StoreThru(1, 0, 0, Range());
   Store().StoreThru(0, 1, 0, Range());
