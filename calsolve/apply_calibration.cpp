@@ -116,6 +116,8 @@ public:
         return EnhancedResponse(ports_[0], ports_[1]);
       case kFullTwoPort:
         return FullTwoPort(ports_[0], ports_[1]);
+      case kTwoPortTrl:
+        return TwoPortTrl(ports_[0], ports_[1]);
       default:
         return std::nullopt;
     }
@@ -319,6 +321,23 @@ private:
     if (!Accept(pair.terms, DegenerateBetweenPortsLine(a, b))) return failure;
     InstallPair(a, b, pair.terms.points, pair.isolation, pair.unknownThru ? "SOLR" : "SOLT");
     data_.ClearTwoPortData(a, b);
+    return std::nullopt;
+  }
+
+  std::optional<Failure> TwoPortTrl(int a, int b) {
+    const Failure failure{"2-Port TRL"};
+    if (!data_.IsTRLThruMeasured(a, b) || !data_.IsTRLThruMeasured(b, a) || !data_.IsTRLLineMeasured(a, b) ||
+        !data_.IsTRLLineMeasured(b, a) || !data_.IsTRLReflMeasured(a) || !data_.IsTRLReflMeasured(b)) {
+      message_ += FormatPorts(
+          TranslateText("TRL Cal: not complete set of the standard measurements between ports %d and %d\n"),
+          {a + 1, b + 1});
+      return failure;
+    }
+    const SolvedTerms<TwoPortErrorTerms> solved =
+        SolveTrlTwoPort(ReadTrlPair(data_, kit_, a, b, frequencies_), Points());
+    if (!Accept(solved, DegenerateBetweenPortsLine(a, b))) return failure;
+    InstallPair(a, b, solved.points, false, "TRL/LRL");
+    data_.ClearTrlData(a, b);
     return std::nullopt;
   }
 

@@ -104,4 +104,32 @@ std::vector<Complex> ReadThruTransmissionModel(const TCalData& data, const TCalK
   return t;
 }
 
+TrlPairData ReadTrlPair(const TCalData& data, const TCalKit& kit, int p1, int p2,
+                        const std::vector<double>& frequencies) {
+  CheckCalPair(p1, p2);
+  const std::size_t n = frequencies.size();
+  TrlPairData d;
+  d.thru.resize(n);
+  d.thruOneWay.resize(n);
+  d.line.resize(n);
+  d.reflect1.resize(n);
+  d.reflect2.resize(n);
+  d.thruModel.resize(n);
+  d.reflectModel1.resize(n);
+  for (std::size_t k = 0; k < n; ++k) {
+    const int i = static_cast<int>(k);
+    d.thru[k] = {data.GetMeasuredTRLThruMatchData(p2, p1, i), data.GetMeasuredTRLThruTransData(p1, p2, i),
+                 data.GetMeasuredTRLThruTransData(p2, p1, i), data.GetMeasuredTRLThruMatchData(p1, p2, i)};
+    d.thruOneWay[k] = {data.GetMeasuredTRLThruRawMatchData(p2, p1, i), data.GetMeasuredTRLThruRawTransData(p1, p2, i),
+                       data.GetMeasuredTRLThruRawTransData(p2, p1, i), data.GetMeasuredTRLThruRawMatchData(p1, p2, i)};
+    d.line[k] = {data.GetMeasuredTRLLineMatchData(p2, p1, i), data.GetMeasuredTRLLineTransData(p1, p2, i),
+                 data.GetMeasuredTRLLineTransData(p2, p1, i), data.GetMeasuredTRLLineMatchData(p1, p2, i)};
+    d.reflect1[k] = data.GetMeasuredTRLReflData(p1, i);
+    d.reflect2[k] = data.GetMeasuredTRLReflData(p2, i);
+    d.thruModel[k] = kit.CalcTwoPortStdSParams(p1, p2, frequencies[k], data.GetMeasuredTRLThruStd(p1, p2, i)).S21;
+    d.reflectModel1[k] = kit.CalcOnePortStdGamma(p1, data.GetMeasuredTRLReflStd(p1, i), frequencies[k]);
+  }
+  return d;
+}
+
 }  // namespace orbel

@@ -5,6 +5,7 @@
 #include "calsolve/one_port_solve.h"
 #include "calsolve/solt_pair.h"
 #include "calsolve/thru_terms.h"
+#include "calsolve/trl_two_port.h"
 
 #include <vector>
 
@@ -36,5 +37,11 @@ std::vector<ThruStandardAt> ReadThruStandards(const TCalData& data, const TCalKi
 // The kit thru's transmission into r from s at every point (S21 when s < r, else S12).
 std::vector<Complex> ReadThruTransmissionModel(const TCalData& data, const TCalKit& kit, int r, int s,
                                                const std::vector<double>& frequencies);
+
+// The TRL standards of the pair (p1, p2) at every point, port 1 = p1: the thru combined from
+// both directions and one-way, the line (or match), both reflects, the kit thru's transmission
+// and p1's reflect model.
+TrlPairData ReadTrlPair(const TCalData& data, const TCalKit& kit, int p1, int p2,
+                        const std::vector<double>& frequencies);
 
 }  // namespace orbel

@@ -50,30 +50,39 @@ TEST_F(ApplyCalibrationTest, FullOnePortAtEitherPortCorrectsItsReflection) {
 TEST_F(ApplyCalibrationTest, TwoPortMethodsGiveBackTheDevice) {
   const struct Row {
     const char* name;
+    int method;
     int thruType;
     double delay;
     bool isolation;
     std::vector<int> ports;
     const char* calTypeEx;
   } rows[] = {
-      {"SOLT flush thru, isolation", kStdThru, 0, true, {0, 1}, "SOLT"},
-      {"SOLT thru with delay, isolation", kStdThru, 35e-12, true, {0, 1}, "SOLT"},
-      {"SOLT ports reversed", kStdThru, 35e-12, true, {1, 0}, "SOLT"},
-      {"SOLR unknown thru", kStdUnknownThru, 40e-12, false, {0, 1}, "SOLR"},
+      {"SOLT flush thru, isolation", 5, kStdThru, 0, true, {0, 1}, "SOLT"},
+      {"SOLT thru with delay, isolation", 5, kStdThru, 35e-12, true, {0, 1}, "SOLT"},
+      {"SOLT ports reversed", 5, kStdThru, 35e-12, true, {1, 0}, "SOLT"},
+      {"SOLR unknown thru", 5, kStdUnknownThru, 40e-12, false, {0, 1}, "SOLR"},
+      {"TRL flush thru", 6, kStdThru, 0, false, {0, 1}, "TRL/LRL"},
+      {"LRL thru with delay", 6, kStdThru, 30e-12, false, {0, 1}, "TRL/LRL"},
+      {"TRL ports reversed", 6, kStdThru, 0, false, {1, 0}, "TRL/LRL"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     Kit().Reset();
     Prepare(21, row.isolation, row.thruType, row.delay);
     std::vector<std::string> labels;
-    MeasureOnePortStandards();
-    MeasureThru();
-    if (row.isolation) MeasureIsolation();
+    if (row.method == 5) {
+      MeasureOnePortStandards();
+      MeasureThru();
+      if (row.isolation) MeasureIsolation();
+    } else {
+      PrepareTrl(row.delay);
+      MeasureTrlStandards([&](int i) { return ExampleLine(i); });
+    }
     CalibrationRecord record;
     record.LabelTable = [&](TCorrRange&, const std::string& text, int port) {
       labels.push_back(text + "@" + std::to_string(port));
     };
-    EXPECT_EQ(ApplyCalibration(record, *channel, 5, row.ports, false), "");
+    EXPECT_EQ(ApplyCalibration(record, *channel, row.method, row.ports, false), "");
     const int a = row.ports[0], b = row.ports[1];
     const std::string ex = row.calTypeEx;
     EXPECT_EQ(labels, (std::vector<std::string>{"@" + std::to_string(a), ex + "@" + std::to_string(a),
@@ -89,6 +98,7 @@ TEST_F(ApplyCalibrationTest, TwoPortMethodsGiveBackTheDevice) {
       ExpectNear(got[static_cast<std::size_t>(i)], ExampleDevice(i), kTolerance, "point " + std::to_string(i));
     EXPECT_FALSE(Store().IsThruMeasured(0, 1));
     EXPECT_FALSE(Store().IsLoadMeasured(0));
+    EXPECT_FALSE(Store().IsTRLLineMeasured(1, 0));
     Range().ClearCorrections();
   }
 }

@@ -136,6 +136,33 @@ TEST_F(ApplyFailureTest, ErrorsOnTheWayReachTheCallerOrTheErrorBox) {
   EXPECT_EQ(Range().GetCorrRange(0, 0), previous);
 }
 
+TEST_F(ApplyFailureTest, ATrlLineEqualToTheThru) {
+  const TCorrRange* previous = InstallPrevious();
+  PrepareTrl(0);
+  // At point 5 the line measures as the thru: that point alone has no terms.
+  MeasureTrlStandards([&](int i) { return i == 5 ? TrlThruModel(i) : ExampleLine(i); });
+  const std::string warning = Apply(6, {0, 1});
+  EXPECT_NE(warning.find(Str_Mult(Frequency(5)) + "Hz"), std::string::npos) << warning;
+  EXPECT_NE(Range().GetCorrRange(0, 0), previous);
+  EXPECT_EQ(Range().GetCorrRange(1, 0)->Type, 5);
+
+  // Equal at every point: a failed solve; the set installed before stays, the standards too.
+  previous = Range().GetCorrRange(0, 0);
+  MeasureTrlStandards([&](int i) { return TrlThruModel(i); });
+  std::string message;
+  EXPECT_EQ(ErrorOf([&] { Apply(6, {0, 1}); }, &message), 238);
+  EXPECT_EQ(message, "Degenerate Standard Measurements between Ports 1 and 2\n");
+  EXPECT_EQ(Range().GetCorrRange(0, 0), previous);
+  EXPECT_TRUE(Store().IsTRLLineMeasured(1, 0));
+
+  Store().TRLRefl[1].Clear();
+  EXPECT_EQ(Apply(6, {0, 1}, true), "");
+  ASSERT_EQ(boxes_shown.size(), 1u);
+  EXPECT_EQ(boxes_shown[0].caption, "2-Port TRL");
+  EXPECT_EQ(boxes_shown[0].text, "TRL Cal: not complete set of the standard measurements between ports 1 and 2\n");
+  EXPECT_EQ(Range().GetCorrRange(0, 0), previous);
+}
+
 // Methods over three or four ports and lists the two-port tables cannot hold: 221 before
 // any table exists, nothing cleared; method 11 and unknown codes change nothing.
 TEST_F(ApplyFailureTest, PortListsBeyondTheTablesAreRefused) {

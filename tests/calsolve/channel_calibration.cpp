@@ -137,6 +137,37 @@ void ChannelCalibrationTest::MeasureThru() {
   Store().StoreThruCorrected(1, 0, 0, Range());
 }
 
+void ChannelCalibrationTest::PrepareTrl(double thruDelay) {
+  trlThruStd = AddStd(kStdThru);
+  Kit().GetStd(trlThruStd).SetOffsetDelay(thruDelay);
+  trlLineStd = AddStd(kStdThru);
+  Kit().GetStd(trlLineStd).SetOffsetDelay(thruDelay + 20e-12);
+  Kit().SetTRLThruStd(0, 1, 0, trlThruStd);
+  Kit().SetTRLLineStd(0, 1, 0, trlLineStd);
+  for (int p = 0; p < 2; ++p) Kit().SetTRLReflStd(p, 0, shortStd);
+}
+
+TComplexMatrix2x2 ChannelCalibrationTest::TrlThruModel(int i) const {
+  const TStdSParams s = Kit().CalcTwoPortStdSParams(0, 1, Frequency(i), trlThruStd);
+  return {s.S11, s.S12, s.S21, s.S22};
+}
+
+TComplexMatrix2x2 ChannelCalibrationTest::ExampleLine(int i) const {
+  return MatchedLine(TrlThruModel(i).m10 * Polar(0.98, -2 * 3.141592653589793 * Frequency(i) * 20e-12));
+}
+
+void ChannelCalibrationTest::MeasureTrlStandards(const std::function<TComplexMatrix2x2(int)>& line) {
+  Range().SetCorrectionEnabled(false);
+  FeedTwoPort([&](int i) { return TrlThruModel(i); });
+  Store().StoreTRLThru(1, 0, false, 0, Range());
+  Store().StoreTRLThruRaw(1, 0, 0, Range());
+  Store().StoreTRLThruRaw(0, 1, 0, Range());
+  FeedReflections([&](int i) { return Model(shortStd, 0, i); }, [&](int i) { return Model(shortStd, 1, i); });
+  for (int p = 0; p < 2; ++p) Store().StoreTRLRefl(p, Range(), 0);
+  FeedTwoPort(line);
+  Store().StoreTRLLine(1, 0, false, 0, Range());
+}
+
 void ChannelCalibrationTest::MeasureIsolation() {
   DataVector fromA, fromB;
   for (const ErrorBoxes& e : boxes) {

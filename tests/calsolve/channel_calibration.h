@@ -42,6 +42,15 @@ protected:
   void MeasureOnePortStandards();
   // The thru measured in both directions and stored plainly and switch-corrected.
   void MeasureThru();
+  // The TRL classes of the kit: a thru of the delay, the short as reflect and a line standard
+  // (whose model the solve does not use).
+  void PrepareTrl(double thruDelay);
+  TComplexMatrix2x2 TrlThruModel(int i) const;
+  // The TRL thru (both directions and one-way), the reflect at both ports and the line.
+  void MeasureTrlStandards(const std::function<TComplexMatrix2x2(int)>& line);
+  // A matched line 20 ps longer than the thru.
+  TComplexMatrix2x2 ExampleLine(int i) const;
+
   // The crosstalk of both directions stored as isolation.
   void MeasureIsolation();
 
@@ -62,7 +71,7 @@ protected:
   CalDataChannelParts parts;
   FObjectPtr<TChannel> channel;
   std::vector<ErrorBoxes> boxes;
-  int shortStd = -1, openStd = -1, loadStd = -1, thruStd = -1;
+  int shortStd = -1, openStd = -1, loadStd = -1, thruStd = -1, trlThruStd = -1, trlLineStd = -1;
 
 private:
   class RecordingPresenter;
