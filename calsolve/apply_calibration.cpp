@@ -326,6 +326,7 @@ private:
 
   std::optional<Failure> TwoPortTrl(int a, int b) {
     const Failure failure{"2-Port TRL"};
+    if (data_.MultilineTRL) return MultilineTrl(a, b, failure);
     if (!data_.IsTRLThruMeasured(a, b) || !data_.IsTRLThruMeasured(b, a) || !data_.IsTRLLineMeasured(a, b) ||
         !data_.IsTRLLineMeasured(b, a) || !data_.IsTRLReflMeasured(a) || !data_.IsTRLReflMeasured(b)) {
       message_ += FormatPorts(
@@ -335,6 +336,25 @@ private:
     }
     const SolvedTerms<TwoPortErrorTerms> solved =
         SolveTrlTwoPort(ReadTrlPair(data_, kit_, a, b, frequencies_), Points());
+    if (!Accept(solved, DegenerateBetweenPortsLine(a, b))) return failure;
+    InstallPair(a, b, solved.points, false, "TRL/LRL");
+    data_.ClearTrlData(a, b);
+    return std::nullopt;
+  }
+
+  std::optional<Failure> MultilineTrl(int a, int b, const Failure& failure) {
+    for (int p : {a, b})
+      if (!data_.IsTRLReflMeasured(p)) {
+        message_ += FormatPorts(TranslateText("Multiline TRL: missed reflection measurement at the port %d\n"), {p + 1});
+        return failure;
+      }
+    const SolvedTerms<TwoPortErrorTerms> solved =
+        SolveMultilineTrl(ReadMultilineTrl(data_, kit_, a, b, frequencies_));
+    if (solved.outcome == SolveOutcome::NotEnoughLines) {
+      message_ += FormatPorts(
+          TranslateText("Multiline TRL: not enough LINE measurements between ports %d and %d\n"), {a + 1, b + 1});
+      return failure;
+    }
     if (!Accept(solved, DegenerateBetweenPortsLine(a, b))) return failure;
     InstallPair(a, b, solved.points, false, "TRL/LRL");
     data_.ClearTrlData(a, b);

@@ -3,7 +3,10 @@
 #include "calkit/cal_data.h"
 #include "calkit/cal_kit.h"
 #include "calkit/cal_std.h"
+
+#include <algorithm>
 #include "model/scan_range.h"
+#include "trace/delay_length.h"
 
 namespace orbel {
 
@@ -128,6 +131,73 @@ TrlPairData ReadTrlPair(const TCalData& data, const TCalKit& kit, int p1, int p2
     d.reflect2[k] = data.GetMeasuredTRLReflData(p2, i);
     d.thruModel[k] = kit.CalcTwoPortStdSParams(p1, p2, frequencies[k], data.GetMeasuredTRLThruStd(p1, p2, i)).S21;
     d.reflectModel1[k] = kit.CalcOnePortStdGamma(p1, data.GetMeasuredTRLReflStd(p1, i), frequencies[k]);
+  }
+  return d;
+}
+
+namespace {
+
+// One subclass of a two-direction TRL class, port 1 = a; empty lists where it holds no data.
+TrlStandardData SubclassData(const PairArray<TClassData>& trans, const PairArray<TClassData>& match,
+                             const PairArray<TClassData>& sw, int a, int b, int k) {
+  const std::size_t ia = Index(a), ib = Index(b);
+  const DataVector& s11 = match[ib][ia].Subclass(k).Data;
+  const DataVector& s21 = trans[ib][ia].Subclass(k).Data;
+  const DataVector& s12 = trans[ia][ib].Subclass(k).Data;
+  const DataVector& s22 = match[ia][ib].Subclass(k).Data;
+  TrlStandardData d;
+  const std::size_t n = std::min({s11.size(), s21.size(), s12.size(), s22.size()});
+  d.s.resize(n);
+  for (std::size_t i = 0; i < n; ++i) d.s[i] = {s11[i], s12[i], s21[i], s22[i]};
+  // The switch terms are stored under [source][other port].
+  d.switchFromA = sw[ia][ib].Subclass(k).Data;
+  d.switchFromB = sw[ib][ia].Subclass(k).Data;
+  return d;
+}
+
+bool IsLoadType(int type) { return type == kStdLoad || type == kStdSlidingLoad; }
+
+}  // namespace
+
+MultilineTrlData ReadMultilineTrl(const TCalData& data, const TCalKit& kit, int a, int b,
+                                  const std::vector<double>& frequencies) {
+  CheckCalPair(a, b);
+  const std::size_t ia = Index(a), ib = Index(b);
+  MultilineTrlData d;
+  d.frequencies = frequencies;
+  d.offsetEpsilon = kit.OffsetEpsilon;
+  const auto add = [&](const TClassData& block, TrlEntryKind lengthKind, const PairArray<TClassData>& trans,
+                       const PairArray<TClassData>& match, const PairArray<TClassData>& sw, int k) {
+    const TSubclassData& sub = block.Subclass(k);
+    if (sub.StdIndex < 0 || sub.Data.empty()) return;  // not measured
+    const TCalStd& std = kit.GetStd(sub.StdIndex);
+    TrlLineEntry e;
+    if (IsLoadType(std.StdType)) {
+      e.kind = TrlEntryKind::Match;
+    } else if (lengthKind == TrlEntryKind::Line || std.StdType == kStdThru) {
+      e.kind = lengthKind;
+      e.length = DelayToLength(std.OffsetDelay, kit.OffsetEpsilon);
+    } else {
+      return;
+    }
+    e.standard = sub.StdIndex;
+    e.subclass = k;
+    e.data = SubclassData(trans, match, sw, a, b, k);
+    d.candidates.push_back(std::move(e));
+  };
+  for (int k = 0; k < kCalSubclasses; ++k) {
+    add(data.TRLLineTrans[ib][ia], TrlEntryKind::Line, data.TRLLineTrans, data.TRLLineMatch, data.TRLLineSwitch, k);
+    add(data.TRLThruTrans[ib][ia], TrlEntryKind::Thru, data.TRLThruTrans, data.TRLThruMatch, data.TRLThruSwitch, k);
+  }
+  const std::size_t n = frequencies.size();
+  d.reflectA.resize(n);
+  d.reflectB.resize(n);
+  d.reflectModelA.resize(n);
+  for (std::size_t k = 0; k < n; ++k) {
+    const int i = static_cast<int>(k);
+    d.reflectA[k] = data.GetMeasuredTRLReflData(a, i);
+    d.reflectB[k] = data.GetMeasuredTRLReflData(b, i);
+    d.reflectModelA[k] = kit.CalcOnePortStdGamma(a, data.GetMeasuredTRLReflStd(a, i), frequencies[k]);
   }
   return d;
 }

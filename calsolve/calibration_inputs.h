@@ -5,6 +5,7 @@
 #include "calsolve/one_port_solve.h"
 #include "calsolve/solt_pair.h"
 #include "calsolve/thru_terms.h"
+#include "calsolve/multiline_trl.h"
 #include "calsolve/trl_two_port.h"
 
 #include <vector>
@@ -43,5 +44,12 @@ std::vector<Complex> ReadThruTransmissionModel(const TCalData& data, const TCalK
 // and p1's reflect model.
 TrlPairData ReadTrlPair(const TCalData& data, const TCalKit& kit, int p1, int p2,
                         const std::vector<double>& frequencies);
+
+// Every measured TRL line and thru subclass of the pair (a, b) as multiline candidates, in
+// subclass order: a line subclass whose standard is a load (a match stored in the line
+// class) and a load in the thru class are matches; an unknown thru in the thru class is not
+// used. Lengths from the standards' delays in the kit's permittivity.
+MultilineTrlData ReadMultilineTrl(const TCalData& data, const TCalKit& kit, int a, int b,
+                                  const std::vector<double>& frequencies);
 
 }  // namespace orbel

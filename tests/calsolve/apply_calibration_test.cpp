@@ -56,6 +56,7 @@ TEST_F(ApplyCalibrationTest, TwoPortMethodsGiveBackTheDevice) {
     bool isolation;
     std::vector<int> ports;
     const char* calTypeEx;
+    std::vector<double> moreLines = {};  // multiline TRL
   } rows[] = {
       {"SOLT flush thru, isolation", 5, kStdThru, 0, true, {0, 1}, "SOLT"},
       {"SOLT thru with delay, isolation", 5, kStdThru, 35e-12, true, {0, 1}, "SOLT"},
@@ -64,6 +65,8 @@ TEST_F(ApplyCalibrationTest, TwoPortMethodsGiveBackTheDevice) {
       {"TRL flush thru", 6, kStdThru, 0, false, {0, 1}, "TRL/LRL"},
       {"LRL thru with delay", 6, kStdThru, 30e-12, false, {0, 1}, "TRL/LRL"},
       {"TRL ports reversed", 6, kStdThru, 0, false, {1, 0}, "TRL/LRL"},
+      {"multiline TRL, thru and three lines", 6, kStdThru, 0, false, {0, 1}, "TRL/LRL", {45e-12, 90e-12}},
+      {"multiline TRL, thru and four lines", 6, kStdThru, 0, false, {0, 1}, "TRL/LRL", {45e-12, 90e-12, 140e-12}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -77,6 +80,7 @@ TEST_F(ApplyCalibrationTest, TwoPortMethodsGiveBackTheDevice) {
     } else {
       PrepareTrl(row.delay);
       MeasureTrlStandards([&](int i) { return ExampleLine(i); });
+      if (!row.moreLines.empty()) MeasureMoreLines(row.moreLines);
     }
     CalibrationRecord record;
     record.LabelTable = [&](TCorrRange&, const std::string& text, int port) {

@@ -163,6 +163,21 @@ TEST_F(ApplyFailureTest, ATrlLineEqualToTheThru) {
   EXPECT_EQ(Range().GetCorrRange(0, 0), previous);
 }
 
+TEST_F(ApplyFailureTest, MultilineTrlNeedsThreeLengthsAndBothReflects) {
+  const TCorrRange* previous = InstallPrevious();
+  PrepareTrl(0);
+  MeasureTrlStandards([&](int i) { return ExampleLine(i); });
+  MeasureMoreLines({20e-12});  // the same length as the first line: dropped
+  std::string message;
+  EXPECT_EQ(ErrorOf([&] { Apply(6, {0, 1}); }, &message), 238);
+  EXPECT_EQ(message, "Multiline TRL: not enough LINE measurements between ports 1 and 2\n");
+  Store().TRLRefl[1].Clear();
+  EXPECT_EQ(ErrorOf([&] { Apply(6, {0, 1}); }, &message), 238);
+  EXPECT_EQ(message, "Multiline TRL: missed reflection measurement at the port 2\n");
+  EXPECT_EQ(Range().GetCorrRange(0, 0), previous);
+  EXPECT_EQ(Range().GetCorrRange(1, 0), nullptr);
+}
+
 // Methods over three or four ports and lists the two-port tables cannot hold: 221 before
 // any table exists, nothing cleared; method 11 and unknown codes change nothing.
 TEST_F(ApplyFailureTest, PortListsBeyondTheTablesAreRefused) {

@@ -153,7 +153,7 @@ TComplexMatrix2x2 ChannelCalibrationTest::TrlThruModel(int i) const {
 }
 
 TComplexMatrix2x2 ChannelCalibrationTest::ExampleLine(int i) const {
-  return MatchedLine(TrlThruModel(i).m10 * Polar(0.98, -2 * 3.141592653589793 * Frequency(i) * 20e-12));
+  return MatchedLine(TrlThruModel(i).m10 * Polar(1.0, -2 * 3.141592653589793 * Frequency(i) * 20e-12));
 }
 
 void ChannelCalibrationTest::MeasureTrlStandards(const std::function<TComplexMatrix2x2(int)>& line) {
@@ -166,6 +166,21 @@ void ChannelCalibrationTest::MeasureTrlStandards(const std::function<TComplexMat
   for (int p = 0; p < 2; ++p) Store().StoreTRLRefl(p, Range(), 0);
   FeedTwoPort(line);
   Store().StoreTRLLine(1, 0, false, 0, Range());
+}
+
+void ChannelCalibrationTest::MeasureMoreLines(const std::vector<double>& delays) {
+  Range().SetCorrectionEnabled(false);
+  Store().SetMultilineTRL(true);
+  int subclass = 1;
+  for (double delay : delays) {
+    const int line = AddStd(kStdThru);
+    Kit().GetStd(line).SetOffsetDelay(delay);
+    Kit().SetTRLLineStd(0, 1, subclass, line);
+    FeedTwoPort([&](int i) {
+      return MatchedLine(TrlThruModel(i).m10 * Polar(1.0, -2 * 3.141592653589793 * Frequency(i) * delay));
+    });
+    Store().StoreTRLLine(1, 0, false, subclass++, Range());
+  }
 }
 
 void ChannelCalibrationTest::MeasureIsolation() {

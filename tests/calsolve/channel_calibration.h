@@ -48,6 +48,9 @@ protected:
   TComplexMatrix2x2 TrlThruModel(int i) const;
   // The TRL thru (both directions and one-way), the reflect at both ports and the line.
   void MeasureTrlStandards(const std::function<TComplexMatrix2x2(int)>& line);
+  // More lines of the delays (s) in the next subclasses of the TRL line class, measured as
+  // lossless matched lines; the multiline setting on.
+  void MeasureMoreLines(const std::vector<double>& delays);
   // A matched line 20 ps longer than the thru.
   TComplexMatrix2x2 ExampleLine(int i) const;
 
