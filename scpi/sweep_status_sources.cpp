@@ -7,8 +7,14 @@ namespace orbel {
 
 std::vector<std::vector<TraceLimitResult>> ChannelsInUseLimitResults() {
   std::vector<std::vector<TraceLimitResult>> windows;
-  for (int i = 0; i < GetChannelCount(); ++i)
-    windows.emplace_back(static_cast<std::size_t>(GetChannel(i).TraceCount()));
+  for (int i = 0; i < GetChannelCount(); ++i) {
+    TChannel& channel = GetChannel(i);
+    std::vector<TraceLimitResult>& traces = windows.emplace_back();
+    for (int t = 0; t < channel.TraceCount(); ++t) {
+      const ChannelTrace& trace = channel.Trace(t);
+      traces.push_back({trace.LimitFailed(), trace.RippleLimitFailed()});
+    }
+  }
   return windows;
 }
 

@@ -7,7 +7,7 @@
 namespace orbel {
 
 // The windows in use as the registers see them: until the channel windows exist, the channels
-// in use, each with its traces. The traces report no limit test yet, so none has failed.
+// in use, each with its traces' limit and ripple limit results.
 std::vector<std::vector<TraceLimitResult>> ChannelsInUseLimitResults();
 
 // The engine must outlive the registers made from these sources.

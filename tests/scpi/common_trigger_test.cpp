@@ -4,6 +4,7 @@
 
 #include "app/main_window_services.h"
 #include "link/device.h"
+#include "model/plain_trace.h"
 #include "support/remote_clients/hislip_client.h"
 #include "sweep_host.h"
 
@@ -131,6 +132,26 @@ TEST_F(CommonTriggerTest, InitiateModesOfTheChannels) {
   // *RST holds the channels in use.
   RunCases(*c, {{"*RST;:INIT1:CONT?;:INIT2:CONT?", "0;0", ""}});
   EXPECT_EQ(Range(2).TriggerMode, 2);
+}
+
+// A trace whose limit test has failed.
+class FailedLimitTrace final : public PlainTrace {
+public:
+  using PlainTrace::PlainTrace;
+  bool LimitFailed() const override { return true; }
+};
+
+TEST_F(CommonTriggerTest, LimitResultsOfTheChannelsInUseReachQuestionableAfterASweep) {
+  Connect();
+  auto c = Client();
+  CreateChild<FailedLimitTrace>(*swept.channels[1], 0, 0, kMeasSParameter);  // channel 2, trace 2
+  RunCases(*c, {
+                   {"STAT:QUES:LIM:CHAN2:ENAB 4;:TRIG:SOUR BUS;:TRIG:WAIT WTRG;:TRIG:SING;*OPC?", "1", ""},
+                   {"STAT:QUES:LIM:CHAN2:COND?", "4", ""},
+                   {"STAT:QUES:LIM:COND?", "4", ""},  // its summary, enabled
+                   {"STAT:QUES:LIM:CHAN1:COND?", "0", ""},
+                   {"STAT:QUES:RLIM:CHAN2:COND?", "0", ""},
+               });
 }
 
 TEST_F(CommonTriggerTest, SelfTestResetAndRemoteStatesReachTheMainWindow) {

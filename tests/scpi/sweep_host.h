@@ -23,7 +23,6 @@
 #include "server_fixture.h"
 #include "support/remote_clients/line_client.h"
 #include "support/sweep/swept_channels.h"
-#include "sweep/raw_sweep_range.h"
 
 namespace orbel::test {
 
@@ -114,8 +113,7 @@ protected:
   }
 
   platform::PollEventLoop loop{platform::PollEventLoop::ClockKind::Steady};
-  SweptChannels swept{SweepBackend::EmulatedModule,
-                      [this](TScanRange& r) { return std::make_unique<TRawSweepRange>(r, *swept.scanner); }};
+  SweptChannels swept{SweepBackend::EmulatedModule};
   TScanner* scanner = nullptr;
   std::unique_ptr<RemoteStartup> remote;
 
