@@ -80,29 +80,21 @@ void TRawScanRange::SetFomDivider(int index, int value) {
 }
 
 // The port's stop stays where it is and its start moves to x (zero span: only the offset).
-void TRawScanRange::SetFomPortStart(int index, double x) {
-  CheckIndex(index);
-  const double res = Resolution();
-  if (!std::isfinite(x)) return;
-  x = ClampToModel(RoundToResolution(x, res));
-  const double f1 = GetFirstFrequency(), f2 = GetLastFrequency();
-  if (std::fabs(x - GetFomPortFrequency(index, f1)) < res / 2) return;
-  const double p2 = GetFomPortFrequency(index, f2);
-  if (!IsSameDouble(f2, f1)) FomMultiplier[index] = FomDivider[index] * (p2 - x) / (f2 - f1);
-  FomOffset[index] = x - f1 * FomMultiplier[index] / FomDivider[index];
-  FomPlanChanged();
-}
+void TRawScanRange::SetFomPortStart(int index, double x) { SetFomPortEnd(index, x, true); }
+// The mirror image: the start stays, the stop moves.
+void TRawScanRange::SetFomPortStop(int index, double x) { SetFomPortEnd(index, x, false); }
 
-void TRawScanRange::SetFomPortStop(int index, double x) {
+void TRawScanRange::SetFomPortEnd(int index, double x, bool start) {
   CheckIndex(index);
   const double res = Resolution();
   if (!std::isfinite(x)) return;
   x = ClampToModel(RoundToResolution(x, res));
   const double f1 = GetFirstFrequency(), f2 = GetLastFrequency();
-  if (std::fabs(x - GetFomPortFrequency(index, f2)) < res / 2) return;
-  const double p1 = GetFomPortFrequency(index, f1);
-  if (!IsSameDouble(f2, f1)) FomMultiplier[index] = FomDivider[index] * (x - p1) / (f2 - f1);
-  FomOffset[index] = x - f2 * FomMultiplier[index] / FomDivider[index];
+  const double moved = start ? f1 : f2, kept = start ? f2 : f1;
+  if (std::fabs(x - GetFomPortFrequency(index, moved)) < res / 2) return;
+  const double keptPort = GetFomPortFrequency(index, kept);
+  if (!IsSameDouble(f2, f1)) FomMultiplier[index] = FomDivider[index] * (keptPort - x) / (kept - moved);
+  FomOffset[index] = x - moved * FomMultiplier[index] / FomDivider[index];
   FomPlanChanged();
 }
 
@@ -184,29 +176,33 @@ double TRawScanRange::GetFomAdjValueFor(int index) const {
   return applies ? FomAdjValue : 0;
 }
 
+double TRawScanRange::AdjustedPortFrequency(int index, double f) const {
+  return GetFomPortFrequency(index, f) + GetFomAdjValueFor(index);
+}
+bool TRawScanRange::IsInModelRange(double x) const {
+  const ModelLimits m = CurrentModelLimits();
+  return x >= m.minFrequency && x <= m.maxFrequency;
+}
+
 double TRawScanRange::GetFomPointFrequency(int index, int i) const {
   return ClampToModel(GetFomPortFrequency(index, GetPointFrequency(i)));
 }
 double TRawScanRange::GetFomPointFrequencyAdjusted(int index, int i) const {
-  return ClampToModel(GetFomPortFrequency(index, GetPointFrequency(i)) + GetFomAdjValueFor(index));
+  return ClampToModel(AdjustedPortFrequency(index, GetPointFrequency(i)));
 }
 double TRawScanRange::GetFomPortStart(int index) const { return ClampToModel(GetFomPortFrequency(index, GetFirstFrequency())); }
 double TRawScanRange::GetFomPortStartAdjusted(int index) const {
-  return ClampToModel(GetFomPortFrequency(index, GetFirstFrequency()) + GetFomAdjValueFor(index));
+  return ClampToModel(AdjustedPortFrequency(index, GetFirstFrequency()));
 }
 bool TRawScanRange::IsFomPortStartValid(int index) const {
-  const double x = GetFomPortFrequency(index, GetFirstFrequency()) + GetFomAdjValueFor(index);
-  const ModelLimits m = CurrentModelLimits();
-  return x >= m.minFrequency && x <= m.maxFrequency;
+  return IsInModelRange(AdjustedPortFrequency(index, GetFirstFrequency()));
 }
 double TRawScanRange::GetFomPortStop(int index) const { return ClampToModel(GetFomPortFrequency(index, GetLastFrequency())); }
 double TRawScanRange::GetFomPortStopAdjusted(int index) const {
-  return ClampToModel(GetFomPortFrequency(index, GetLastFrequency()) + GetFomAdjValueFor(index));
+  return ClampToModel(AdjustedPortFrequency(index, GetLastFrequency()));
 }
 bool TRawScanRange::IsFomPortStopValid(int index) const {
-  const double x = GetFomPortFrequency(index, GetLastFrequency()) + GetFomAdjValueFor(index);
-  const ModelLimits m = CurrentModelLimits();
-  return x >= m.minFrequency && x <= m.maxFrequency;
+  return IsInModelRange(AdjustedPortFrequency(index, GetLastFrequency()));
 }
 
 bool TRawScanRange::IsFomAdjApplicable() const {

@@ -37,19 +37,13 @@ void TRawScanRange::Average(V& stored, V value) const {
   stored = (stored * k + value) / (k + 1);
 }
 
-Complex TRawScanRange::TestGainFactor(const TRawScanPoint& p, const TRawPointData& record, int j, int pos) const {
+Complex TRawScanRange::GainFactor(const TRawScanPoint& p, const TRawPointData& record, int j, int receiver,
+                                 int pos) const {
   const ISweepServices& dev = SweepServices();
-  const bool gain = record.testGain[j] && dev.HasVariableRcvGain();
-  Complex g = gain ? p.RcvFactorB[j] : Complex{1, 0};
-  if (pos >= 1 && pos <= 3 && IfswCorrection && dev.HasIfSwitchingCal()) g = g * dev.GetIfSwitchFactor(gain, pos, j, 0);
-  return g;
-}
-
-Complex TRawScanRange::RefGainFactor(const TRawScanPoint& p, const TRawPointData& record, int j, int pos) const {
-  const ISweepServices& dev = SweepServices();
-  const bool gain = record.refGain[j] && dev.HasVariableRcvGain();
-  Complex g = gain ? p.RcvFactorC[j] : Complex{1, 0};
-  if (pos >= 1 && pos <= 3 && IfswCorrection && dev.HasIfSwitchingCal()) g = g * dev.GetIfSwitchFactor(gain, pos, j, 1);
+  const bool flag = receiver == 0 ? record.testGain[j] : record.refGain[j];
+  const bool gain = flag && dev.HasVariableRcvGain();
+  Complex g = gain ? (receiver == 0 ? p.RcvFactorB[j] : p.RcvFactorC[j]) : Complex{1, 0};
+  if (pos >= 1 && pos <= 3 && IfswCorrection && dev.HasIfSwitchingCal()) g = g * dev.GetIfSwitchFactor(gain, pos, j, receiver);
   return g;
 }
 
@@ -76,10 +70,10 @@ void TRawScanRange::StoreWaves(int s, int i, const TRawPointData& record) {
   if (PlayBack(s, i)) return;
   TRawScanPoint* p = RawPoint(i);
   const int pos = IfSwitchPosition(*p);
-  const Complex phi = PhaseReference(record.ref[s] * RefGainFactor(*p, record, s, pos));
+  const Complex phi = PhaseReference(record.ref[s] * GainFactor(*p, record, s, 1, pos));
   for (int j = 0; j < 2; ++j) {
-    const Complex x = record.test[j] * TestGainFactor(*p, record, j, pos) * phi * p->RcvFactorA[j];
-    const Complex y = record.ref[j] * RefGainFactor(*p, record, j, pos) * phi * Complex{p->RcvMagFactor[j], 0};
+    const Complex x = record.test[j] * GainFactor(*p, record, j, 0, pos) * phi * p->RcvFactorA[j];
+    const Complex y = record.ref[j] * GainFactor(*p, record, j, 1, pos) * phi * Complex{p->RcvMagFactor[j], 0};
     Average(p->TestWave[j][s], x);
     Average(p->RefWave[j][s], y);
   }
@@ -90,8 +84,8 @@ void TRawScanRange::StoreWaves(int s, int i, const TRawPointData& record) {
 void TRawScanRange::StorePortWaves(int r, int s, const TRawPointData& record, int i) {
   TRawScanPoint* p = RawPoint(i);
   constexpr int kNoSwitch = 0;
-  const Complex gt = TestGainFactor(*p, record, r, kNoSwitch);
-  const Complex gr = RefGainFactor(*p, record, r, kNoSwitch);
+  const Complex gt = GainFactor(*p, record, r, 0, kNoSwitch);
+  const Complex gr = GainFactor(*p, record, r, 1, kNoSwitch);
   Complex x = record.test[r] * gt * p->RcvFactorA[r];
   Complex y = record.ref[r] * gr * Complex{p->RcvMagFactor[r], 0};
   if (r == s) {

@@ -101,13 +101,19 @@ void TRawScanRange::RecalcPowerWords() {
   ReapplyPowerLimits();
 }
 
+// With an extender in use the analyzer's source drives it as the extender settings say; the
+// channel's port power and power calibration play no part.
 void TRawScanRange::CalcPointPowerWord(int i) {
   const ISweepServices& tables = SweepServices();
+  const bool extender = tables.ExtenderType() != 0;
   TRawScanPoint* p = RawPoint(i);
   for (int port = 0; port < 2; ++port) {
-    const double power = GetPointSourcePower(port, i);
-    p->ProgrammedPower[port] = power;
-    p->PowerWord[port] = tables.GetPowerWord(port, power, SourceFrequency(port, i));
+    const double f = SourceFrequency(port, i);
+    TSourceDrive drive{0, f};
+    if (extender) drive = tables.ExtenderSourceDrive(f);
+    else drive.Power = GetPointSourcePower(port, i);
+    p->ProgrammedPower[port] = drive.Power;
+    p->PowerWord[port] = tables.GetPowerWord(port, drive.Power, drive.Frequency);
   }
 }
 

@@ -169,10 +169,12 @@ RawRangeSettings SanitizedRawSettings(RawRangeSettings s, double res) {
   const RawRangeSettings d;
   s.AveragingFactor = std::clamp(s.AveragingFactor, 1, kMaxAverageFactor);
   // Only PORT and SRCR name an offset type, only free run and the trigger system a
-  // calibration trigger; other codes read as the default.
+  // calibration trigger, hold, single and continuous a trigger mode; other codes read as the
+  // default. A voltmeter input has ranges 0 and 1.
   if (s.OffsetType != kOffsetSrcR) s.OffsetType = kOffsetPort;
   if (s.CalTrigSource != kCalTrigSystem) s.CalTrigSource = kCalTrigFreeRun;
   if (s.FomAdjRcvSrcSelector != kFomAdjSource) s.FomAdjRcvSrcSelector = kFomAdjReceiver;
+  if (s.TriggerMode < kTriggerHold || s.TriggerMode > kTriggerContinuous) s.TriggerMode = kDefaultTriggerMode;
   s.FomAdjPath = std::clamp(s.FomAdjPath, 0, kMaxFomAdjPath);
   s.FomAdjPeriod = std::clamp(s.FomAdjPeriod, 0, kMaxFomAdjPeriod);
   if (s.FomAdjPeriod > 0 && s.FomAdjPeriod < kMinFomAdjPeriod) s.FomAdjPeriod = kMinFomAdjPeriod;
@@ -183,6 +185,7 @@ RawRangeSettings SanitizedRawSettings(RawRangeSettings s, double res) {
     const double m = std::isfinite(s.FomMultiplier[i]) ? s.FomMultiplier[i] : d.FomMultiplier[i];
     s.FomMultiplier[i] = std::clamp(m, -kMaxFomMultiplier, kMaxFomMultiplier);
     s.FomDivider[i] = std::clamp(s.FomDivider[i], 1, kMaxFomDivider);
+    s.VoltRange[i] = std::clamp(s.VoltRange[i], 0, 1);
   }
   // The ports load one after the other through the rule that keeps exactly one selected.
   const bool stored[2] = {s.FomAdjPorts[0], s.FomAdjPorts[1]};

@@ -33,8 +33,8 @@ enum CalTrigSources { kCalTrigFreeRun = 0, kCalTrigSystem = 1 };
 
 // The trigger mode that holds the channel; a new range starts at kDefaultTriggerMode.
 inline constexpr int kTriggerHold = 0;
-inline constexpr int kTriggerSingle = 1;
-inline constexpr int kDefaultTriggerMode = 2;
+inline constexpr int kTriggerContinuous = 2;
+inline constexpr int kDefaultTriggerMode = kTriggerContinuous;
 
 // Limits of the settings.
 inline constexpr int kMaxAverageFactor = 999;
@@ -255,10 +255,14 @@ private:
   void FomAdjPlanChanged() { PlanChanged(FomState && FomAdjEnabled); }
   void RestartFomAdjTimer() { FomAdjTime = MillisecondTick ? MillisecondTick() : 0; }
   double ClampToModel(double f) const;
+  bool IsInModelRange(double f) const;
+  // The port frequency of sweep frequency f with the adjustment value added.
+  double AdjustedPortFrequency(int index, double f) const;
+  void SetFomPortEnd(int index, double x, bool start);
   bool PlayBack(int s, int i);
-  // The gain factors of receiver port j for a record: test (GT) and reference (GR).
-  Complex TestGainFactor(const TRawScanPoint& p, const TRawPointData& record, int j, int ifPosition) const;
-  Complex RefGainFactor(const TRawScanPoint& p, const TRawPointData& record, int j, int ifPosition) const;
+  // The gain factor of receiver port j for a record: of the test (receiver 0) or the
+  // reference receiver (1).
+  Complex GainFactor(const TRawScanPoint& p, const TRawPointData& record, int j, int receiver, int ifPosition) const;
   template <class V>
   void Average(V& stored, V value) const;
 };

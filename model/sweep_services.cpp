@@ -50,6 +50,7 @@ public:
   bool HasVariableRcvGain() const override { return true; }
   bool HasIfSwitchingCal() const override { return true; }
   int ExtenderType() const override { return 0; }
+  TSourceDrive ExtenderSourceDrive(double f) const override { return {0, f}; }
 };
 
 const StandInPointTime kStandInTime;

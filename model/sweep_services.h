@@ -47,6 +47,11 @@ struct TSysCorrTerms {
   Complex SourceMatch{};
 };
 
+struct TSourceDrive {
+  double Power = 0;      // dBm
+  double Frequency = 0;  // Hz
+};
+
 // What the point-list builder and the data arrival of the raw scan range use of the engine:
 // the synthesizer model of the analyzer, the factory tables and two capabilities of the
 // device. The stand-in is neutral: every frequency gets zero words, factors are 1, the
@@ -86,6 +91,9 @@ public:
   virtual bool HasIfSwitchingCal() const = 0;
   // The frequency extender kind in use (0 none).
   virtual int ExtenderType() const = 0;
+  // With an extender in use: the power (dBm) and the frequency at which the analyzer's own
+  // source drives it for the extender frequency f.
+  virtual TSourceDrive ExtenderSourceDrive(double f) const = 0;
 };
 
 // The neutral services, for tests that want them explicitly.

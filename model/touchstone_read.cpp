@@ -97,7 +97,10 @@ bool SkipVersion2Keywords(std::istream& in, std::string& line, TTouchstoneHeader
   }
 }
 
+// A bare name goes into the Touchstone folder with the default extension; a name with a
+// folder is the caller's path and is used as it is.
 std::string ResolvedName(const std::string& fileName, std::string_view extension) {
+  if (std::filesystem::path(fileName).has_parent_path()) return fileName;
   return GetDataFilePath(DataFolder::Touchstone, fileName, extension, false);
 }
 

@@ -55,9 +55,9 @@ bool ParseTouchstoneHeader(std::istream& in, std::string& line, TTouchstoneHeade
 // numbers.
 TTouchstoneData ReadTouchstoneText(std::istream& in, int ports);
 
-// Read a file: a name without an extension gets ".s1p" or ".s2p", a name without a folder
-// goes into the Touchstone folder. A missing or unopenable file gives no rows and sets
-// OpenError.
+// Read a file: a name without a folder goes into the Touchstone folder and gets ".s1p" or
+// ".s2p" when it has no extension; a name with a folder is used as it is. A missing or
+// unopenable file gives no rows and sets OpenError.
 TTouchstoneData ReadTouchstone1Port(const std::string& fileName);
 TTouchstoneData ReadTouchstone2Port(const std::string& fileName);
 

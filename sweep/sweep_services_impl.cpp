@@ -1,5 +1,7 @@
 #include "sweep/sweep_services_impl.h"
 
+#include <algorithm>
+
 #include "link/device.h"
 #include "sweep/power_module.h"
 #include "sweep/scanner.h"
@@ -74,6 +76,16 @@ double TEngineSweepServices::GetVoltOffset(int range, int input) const {
 bool TEngineSweepServices::HasVariableRcvGain() const { return device_.HasVariableRcvGain; }
 bool TEngineSweepServices::HasIfSwitchingCal() const { return device_.HasIfSwitchingCal; }
 int TEngineSweepServices::ExtenderType() const { return device_.FreqExtCapable ? device_.FreqExtType : 0; }
+
+// The source runs at f over the harmonic the extender multiplies by, at the RF drive power
+// plus its slope over the source frequency above the lowest one. A harmonic below 1 (no band)
+// counts as 1.
+TSourceDrive TEngineSweepServices::ExtenderSourceDrive(double f) const {
+  const int h = std::max(device_.GetExtRFHarmonic(f), 1);
+  const int h0 = std::max(device_.GetExtRFHarmonic(device_.MinFrequency), 1);
+  const double source = f / h;
+  return {device_.FreqExtRFPower + (source - device_.MinFrequency / h0) * device_.FreqExtRFSlope * 1e-9, source};
+}
 
 std::unique_ptr<TEngineSweepServices> InstallScannerSweepServices(TScanner& scanner) {
   auto services = std::make_unique<TEngineSweepServices>(scanner.Synth, scanner.Power, scanner.Device);

@@ -46,6 +46,7 @@ public:
   bool HasVariableRcvGain() const override;
   bool HasIfSwitchingCal() const override;
   int ExtenderType() const override;
+  TSourceDrive ExtenderSourceDrive(double f) const override;
 
 private:
   TSyntU7312& synth_;

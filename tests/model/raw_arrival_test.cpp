@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include "foundation/abort.h"
 #include "link/link_records.h"
@@ -59,6 +60,29 @@ TEST_F(ArrivalTest, AveragingIsTheMeanUntilTheFactorThenWeighsEachPassOneOverFac
   range.AveragingCount = 0;
   Pass({5, 5});
   ExpectNear(range.RawPoint(1)->TestWave[1][0], {5, 5});  // the first pass after a restart replaces
+}
+
+// Past the factor each pass enters with the weight w = 1/(F + 1): a noisy wave's stored value
+// then scatters with the variance w / (2 - w) of the noise's.
+TEST_F(ArrivalTest, SteadyAveragingNarrowsTheNoiseAsItsWeightSays) {
+  range.SetAveragingEnabled(true);
+  range.SetAveragingFactor(10);
+  std::mt19937 random(20261216);
+  std::normal_distribution<double> noise(0, 1);
+  double sum = 0, sum2 = 0;
+  int n = 0;
+  for (int pass = 0; pass < 6000; ++pass) {
+    Pass({1 + noise(random), 0});
+    if (pass < 100) continue;
+    const double v = range.RawPoint(1)->TestWave[1][0].re;
+    sum += v;
+    sum2 += v * v;
+    ++n;
+  }
+  const double mean = sum / n, variance = sum2 / n - mean * mean;
+  const double w = 1.0 / 11;
+  EXPECT_NEAR(mean, 1, 0.05);
+  EXPECT_NEAR(variance, w / (2 - w), 0.2 * w / (2 - w));
 }
 
 TEST_F(ArrivalTest, WithAveragingOffEachRecordOverwritesAndTheCountStays) {

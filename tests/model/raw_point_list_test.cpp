@@ -191,11 +191,17 @@ TEST_F(PointListTest, FactoryTermsApplyToTheScaledWavesOrStayNeutral) {
   }
   EXPECT_EQ(range.ApplySystemCorrection(0, 0, 2, {0.3, 0.4}), (Complex{0.3, 0.4}));
   EXPECT_EQ(range.RawPoint(2)->RcvMagFactor[0], 2);  // the receiver factors stay
-  // An extender whose tables are not read: everything neutral.
+  // An extender whose tables are not read: everything neutral, and the power words follow
+  // the extender's drive of the analyzer's source.
   services.extender = 2;
-  range.SetSystemCorrection(true);
+  services.powerAsked.clear();
+  range.PlanChanged(true);
   EXPECT_EQ(range.RawPoint(2)->RcvMagFactor[0], 1);
   EXPECT_EQ(range.RawPoint(2)->SysTracking[0], (Complex{1, 0}));
+  const double f = range.RawPoint(2)->PortFrequency[1];
+  EXPECT_TRUE(std::any_of(services.powerAsked.begin(), services.powerAsked.end(), [&](const auto& a) {
+    return a.port == 1 && a.f == f / 3 && a.power == f * 1e-9;
+  }));
 }
 
 TEST_F(PointListTest, AReflectionWhoseDenominatorVanishesPassesUnchanged) {

@@ -79,6 +79,7 @@ public:
   bool HasVariableRcvGain() const override { return variableGain; }
   bool HasIfSwitchingCal() const override { return ifSwitchingCal; }
   int ExtenderType() const override { return extender; }
+  TSourceDrive ExtenderSourceDrive(double f) const override { return {f * 1e-9, f / 3}; }
 
   struct Asked {
     int port;

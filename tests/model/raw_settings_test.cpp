@@ -2,31 +2,23 @@
 // the setters' limits and reports, and the frequency-offset mapping and adjustment timer.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "foundation/abort.h"
 #include "foundation/fast_ini.h"
 #include "model/scan_range.h"
+#include "section_store.h"
 
 namespace orbel {
 namespace {
 
 const char* kSection = "Channel1";
 
-std::vector<std::string> Lines(const TFastIni& store) {
-  std::vector<std::string> lines;
-  store.ReadSectionValues(kSection, lines);
-  return lines;
-}
+std::vector<std::string> Lines(const TFastIni& store) { return test::SectionLines(store, kSection); }
 
-TFastIni StoreOf(const std::vector<std::string>& lines) {
-  TFastIni store;
-  std::vector<std::string> text{std::string("[") + kSection + "]"};
-  text.insert(text.end(), lines.begin(), lines.end());
-  store.Parse(text);
-  return store;
-}
+TFastIni StoreOf(const std::vector<std::string>& lines) { return test::StoreOfSection(kSection, lines); }
 
 TEST(RawRangeSettings, EveryKeyInItsOrderAndBackAgain) {
   TScanRange r;
@@ -85,6 +77,10 @@ TEST(RawRangeSettings, ImpossibleValuesLoadAsTheSettersWouldStoreThem) {
       {"AverageFactor=5000", [](const TScanRange& r) { return double(r.AveragingFactor); }, 999},
       {"AverageFactor=-1", [](const TScanRange& r) { return double(r.AveragingFactor); }, 1},
       {"CalTrigSource=9", [](const TScanRange& r) { return double(r.CalTrigSource); }, 0},
+      {"TriggerMode=7", [](const TScanRange& r) { return double(r.TriggerMode); }, 2},
+      {"TriggerMode=-1", [](const TScanRange& r) { return double(r.TriggerMode); }, 2},
+      {"VoltRange[0]=5", [](const TScanRange& r) { return double(r.VoltRange[0]); }, 1},
+      {"VoltRange[1]=-2", [](const TScanRange& r) { return double(r.VoltRange[1]); }, 0},
       {"FOMAdjPeriod=3", [](const TScanRange& r) { return double(r.FomAdjPeriod); }, 5},
       {"FOMAdjPeriod=20000", [](const TScanRange& r) { return double(r.FomAdjPeriod); }, 10000},
       {"FOMAdjPeriod=-7", [](const TScanRange& r) { return double(r.FomAdjPeriod); }, 0},
@@ -143,6 +139,15 @@ TEST(RawRangeSettings, SettersClampAndReportOnlyChanges) {
   }
   r.SetFomAdjPath(9);
   EXPECT_EQ(r.FomAdjPath, 2);
+  // Values that are not numbers change nothing.
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  r.SetFomMultiplier(0, nan);
+  r.SetFomOffset(1, nan);
+  r.SetFomAdjValue(nan);
+  r.SetFomPortStart(0, nan);
+  EXPECT_EQ(r.FomMultiplier[0], 1000);
+  EXPECT_EQ(r.FomOffset[1], 0);
+  EXPECT_EQ(r.FomAdjValue, 500000);
   // Offset mode off: mapping changes report a setting change and rebuild nothing.
   heard.clear();
   r.SetFomOffset(0, 5e6);

@@ -10,6 +10,7 @@
 #include "foundation/data_folders.h"
 #include "foundation/fast_ini.h"
 #include "model/scan_range.h"
+#include "section_store.h"
 #include "support/temp_dir.h"
 
 namespace orbel {
@@ -18,18 +19,10 @@ namespace {
 const char* kSection = "Channel1";
 
 std::vector<std::string> Lines(const TFastIni& store, const std::string& section) {
-  std::vector<std::string> lines;
-  store.ReadSectionValues(section, lines);
-  return lines;
+  return test::SectionLines(store, section);
 }
 
-TFastIni StoreOf(const std::vector<std::string>& lines) {
-  TFastIni store;
-  std::vector<std::string> text{std::string("[") + kSection + "]"};
-  text.insert(text.end(), lines.begin(), lines.end());
-  store.Parse(text);
-  return store;
-}
+TFastIni StoreOf(const std::vector<std::string>& lines) { return test::StoreOfSection(kSection, lines); }
 
 void MakeSegments(TScanRange& r) {
   r.BeginUpdate();

@@ -259,6 +259,9 @@ TEST(TouchstoneRead, FilesByNameAndExtension) {
   EXPECT_EQ(two.ReferenceImpedance, 75);
   EXPECT_EQ(two.S12[0].re, 3);
   EXPECT_EQ(ReadTouchstone1Port(folder + "one.S1P").Ports, 1);
+  test::writeFile(folder + "plain", "# Hz S RI\n1 1 0 2 0 3 0 4 0\n");
+  EXPECT_EQ(ReadTouchstone2Port(folder + "plain").Ports, 2);  // a path is used as it is
+  EXPECT_EQ(ReadTouchstone2Port("plain").Ports, 0);          // a bare name gets ".s2p"
   EXPECT_EQ(ReadTouchstoneFile("net.s2p").Ports, 2);
   EXPECT_EQ(ReadTouchstoneFile("one.S1P").Ports, 1);
   EXPECT_EQ(ReadTouchstoneFile(folder + "one.S1P").Parameter(1, 0).size(), 0u);
