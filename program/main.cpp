@@ -10,11 +10,13 @@
 #include <thread>
 
 #include "app/command_line.h"
+#include "app/intro.h"
 #include "app/main_window.h"
 #include "app/module_selection.h"
 #include "app/program_entry.h"
 #include "app/qt/main_window_form.h"
 #include "app/qt/pxi_launcher_form.h"
+#include "app/waiting_for.h"
 #include "calkit/cal_data_parts.h"
 #include "calkit/cal_kits_dm.h"
 #include "display/display_properties.h"
@@ -120,11 +122,15 @@ int RunProgram(int argc, char** argv) {
   CalDataChannelParts channelParts;
   InstallChannelParts(&channelParts);
 
+  // The splash has no logo picture yet, so it closes at its first tick.
+  TIntro intro(loop, options.hideMainWindow, false, {});
+
   const int screenWidth = QApplication::primaryScreen() ? QApplication::primaryScreen()->size().width() : 1024;
   SetDefaultFontSize(DefaultFontSizeForScreenWidth(screenWidth));
   TMarkerProperties markers;
   TDisplayProperties display(markers);
   display.DataModuleCreate();
+  TWaitingFor waitingFor(loop);
 
   RemoteStartup remote(loop, options, THislipSvr::DefaultFallbackPorts(), &environment);
   RemoteServers servers(remote);
