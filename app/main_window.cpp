@@ -1,12 +1,15 @@
 #include "app/main_window.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <system_error>
 
 #include "calkit/cal_kits_dm.h"
 #include "foundation/abort.h"
+#include "display/channel_window.h"
 #include "display/display_properties.h"
+#include "display/display_update.h"
 #include "display/layout_cells.h"
 #include "foundation/data_folders.h"
 #include "foundation/message_boxes.h"
@@ -34,7 +37,9 @@ void RemoveFolderWhenEmpty(TDataFolderKind kind) {
 }  // namespace
 
 TMain::TMain(MainWindowModules modules, bool hideMainWindow)
-    : modules_(std::move(modules)), hideMainWindow_(hideMainWindow) {}
+    : modules_(std::move(modules)), hideMainWindow_(hideMainWindow) {
+  SetDisplayUpdate(true);
+}
 
 TMain::~TMain() {
   Shutdown();
@@ -51,19 +56,19 @@ void TMain::Report(const std::string& step, const std::string& what) const {
 
 void TMain::CreateChannels() {
   for (int i = 0; i < kChannelWindowCount; ++i) {
-    auto& slot = channels_[static_cast<std::size_t>(i)];
+    auto& slot = views_[static_cast<std::size_t>(i)];
     if (slot) continue;
-    slot = CreateFObject<TChannel>(nullptr, nullptr);
-    slot->ScanRange->ChannelIndex = i;
-    channelList_[static_cast<std::size_t>(i)] = slot.get();
+    slot = std::make_unique<TView>(i);
+    slot->Channel().ScanRange->ChannelIndex = i;
+    channelList_[static_cast<std::size_t>(i)] = &slot->Channel();
   }
 }
 
 void TMain::FreeChannels() {
   if (&InstalledChannelViews() == this) InstallChannelViews(nullptr);
-  for (std::size_t i = channels_.size(); i-- > 0;) {
+  for (std::size_t i = views_.size(); i-- > 0;) {
     channelList_[i] = nullptr;
-    channels_[i].reset();
+    views_[i].reset();
   }
   viewCount_ = 0;
 }
@@ -83,7 +88,10 @@ int TMain::DelayedStartup() {
       {"synthesizer", {}},  // the sweep engine made its synthesizer of the model's family
       {"channel windows", [this] { CreateChannels(); InstallChannelViews(this); }},
       {"channel layout", [this] { SetChannelLayout(0); SetActiveView(0); }},
-      {"view clock", {}},
+      {"view clock", [this] {
+         if (platform::hasMainLoop())
+           viewClock_ = platform::mainLoop().startPeriodic(std::chrono::milliseconds(15), [this] { TickViews(); });
+       }},
       {"calibration records", {}},
       {"start-up guard", [this] { startupGuard_ = false; }},
       {"display settings", {}},
@@ -114,6 +122,10 @@ void TMain::Shutdown() {
   const StepFailureReport report = [this](const std::string& s, const std::string& w) { Report(s, w); };
   auto* sweep = modules_.sweep;
   const LifeCycleStep steps[] = {
+      {"view clock", [this] {
+         if (viewClock_ && platform::hasMainLoop()) platform::mainLoop().stopTimer(viewClock_);
+         viewClock_ = 0;
+       }},
       {"stop sweep", [sweep] { if (sweep) sweep->StopSweep(); }},
       {"restore selected kit", [this] { if (modules_.calKits) modules_.calKits->RestoreSelectedKit(); }},
       {"save autorecall state", [this] { RunIfSet(SaveAutorecallState); }},
@@ -141,6 +153,32 @@ void TMain::Shutdown() {
   if (platform::hasMainLoop()) platform::mainLoop().setFinalizing();
 }
 
+void TMain::TickViews() {
+  for (int i = 0; i < viewCount_; ++i)
+    if (auto& v = views_[static_cast<std::size_t>(i)]; v && v->Enabled()) v->Tick();
+}
+
+void TMain::SetGraphArea(const TRect& area) {
+  graphArea_ = area;
+  ArrangeChannelWindows();
+}
+
+void TMain::ArrangeChannelWindows() {
+  if (viewCount_ <= 0) return;
+  const TRect client{0, 0, graphArea_.Width(), graphArea_.Height()};
+  const auto cells = LayoutCells(channelLayout_, client);
+  for (int i = 0; i < viewCount_; ++i) {
+    const auto at = static_cast<std::size_t>(i);
+    if (maximizeChannel_) viewBounds_[at] = i == activeView_ ? client : TRect{};
+    else if (at < cells.size()) viewBounds_[at] = cells[at];
+  }
+}
+
+void TMain::UpdateHighlight() {
+  for (int i = 0; i < viewCount_; ++i)
+    if (auto& v = views_[static_cast<std::size_t>(i)]) v->SetHighlighted(i == activeView_);
+}
+
 void TMain::ChangeChannelLayout(int layout) {
   if (layout != channelLayout_ || maximizeChannel_) SetChannelLayout(layout);
 }
@@ -149,7 +187,11 @@ void TMain::SetChannelLayout(int layout) {
   channelLayout_ = std::clamp(layout, 0, kLayoutCount - 1);
   maximizeChannel_ = false;
   viewCount_ = LayoutCellCount(channelLayout_);
+  for (int i = 0; i < kChannelWindowCount; ++i)
+    if (auto& v = views_[static_cast<std::size_t>(i)]) v->SetEnabled(i < viewCount_);
+  ArrangeChannelWindows();
   SetActiveView(activeView_);
+  UpdateHighlight();
 }
 
 void TMain::SetActiveView(int index) {
@@ -157,12 +199,15 @@ void TMain::SetActiveView(int index) {
   const int i = std::clamp(index, 0, viewCount_ - 1);
   if (i == activeView_) return;
   activeView_ = i;
+  ArrangeChannelWindows();
+  UpdateHighlight();
   if (ScanRangeHost* host = InstalledScanRangeHost()) host->SetActiveChannel(i);
 }
 
 void TMain::SetChannelMaximize(bool on) {
   if (on == maximizeChannel_) return;
   maximizeChannel_ = on;
+  ArrangeChannelWindows();
 }
 
 }  // namespace orbel

@@ -6,6 +6,7 @@
 // the link is closed in any case. The main window holds the sixteen channels behind the
 // checked channel accessors.
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
@@ -14,12 +15,13 @@
 #include "app/life_cycle_steps.h"
 #include "app/main_window_links.h"
 #include "app/main_window_sections.h"
-#include "foundation/fobject.h"
+#include "controls/canvas.h"
 #include "model/channel_services.h"
 
 namespace orbel {
 
 class TChannel;
+class TView;
 class TCalKitsDM;
 class TDevice;
 class TDisplayProperties;
@@ -64,6 +66,13 @@ public:
   int ChannelLayout() const override { return channelLayout_; }
   void ChangeChannelLayout(int layout) override;
 
+  TView& View(int index) const { return *views_.at(static_cast<std::size_t>(index)); }
+  // The view clock: one tick for every shown channel window.
+  void TickViews();
+  // The graph area's client rectangle; the windows are placed in it.
+  void SetGraphArea(const TRect& area);
+  TRect ViewBounds(int index) const { return viewBounds_.at(static_cast<std::size_t>(index)); }
+
   void SetChannelLayout(int layout);
   void SetActiveView(int index);
   void SetChannelMaximize(bool on);
@@ -78,6 +87,8 @@ public:
 private:
   void CreateChannels();
   void FreeChannels();
+  void ArrangeChannelWindows();
+  void UpdateHighlight();
   void Report(const std::string& step, const std::string& what) const;
 
   MainWindowModules modules_;
@@ -90,7 +101,10 @@ private:
   int viewCount_ = 0;
   int activeView_ = -1;
   bool maximizeChannel_ = false;
-  std::array<FObjectPtr<TChannel>, kChannelWindowCount> channels_;
+  std::array<std::unique_ptr<TView>, kChannelWindowCount> views_;
+  std::array<TRect, kChannelWindowCount> viewBounds_{};
+  TRect graphArea_{};
+  std::uint64_t viewClock_ = 0;
   std::array<TChannel*, kChannelWindowCount> channelList_{};
 };
 

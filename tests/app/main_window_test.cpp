@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "calkit/cal_kits_dm.h"
+#include "display/channel_window.h"
 #include "display/display_properties.h"
 #include "display/marker_properties.h"
 #include "foundation/abort.h"
@@ -158,6 +159,29 @@ TEST_F(MainWindowLifeCycle, LayoutAndActiveViewAreClampedIntoRange) {
   EXPECT_TRUE(main->GetChannelMaximize());
   main->ChangeChannelLayout(15);  // the same layout while maximised clears the maximisation
   EXPECT_FALSE(main->GetChannelMaximize());
+}
+
+TEST_F(MainWindowLifeCycle, WindowsTakeTheirLayoutCellsAndTheActiveOneIsFramedAndCanFillTheArea) {
+  auto main = Make();
+  main->DelayedStartup();
+  main->SetGraphArea({0, 0, 800, 600});
+  main->SetChannelLayout(7);
+  main->SetActiveView(2);
+  const TRect cells[] = {{0, 0, 400, 300}, {400, 0, 800, 300}, {0, 300, 400, 600}, {400, 300, 800, 600}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(main->ViewBounds(i), cells[i]) << i;
+    EXPECT_TRUE(main->View(i).Enabled());
+    EXPECT_EQ(main->View(i).Highlighted(), i == 2) << i;
+  }
+  EXPECT_FALSE(main->View(4).Enabled());
+  EXPECT_EQ(GetView(2), &main->View(2));
+
+  main->SetActiveView(1);  // activating another window moves the frame
+  EXPECT_TRUE(main->View(1).Highlighted());
+  EXPECT_FALSE(main->View(2).Highlighted());
+  main->SetChannelMaximize(true);
+  EXPECT_EQ(main->ViewBounds(1), (TRect{0, 0, 800, 600}));
+  EXPECT_TRUE(main->ViewBounds(0).Empty());
 }
 
 }  // namespace
