@@ -59,6 +59,7 @@ void TMain::CreateChannels() {
     auto& slot = views_[static_cast<std::size_t>(i)];
     if (slot) continue;
     slot = std::make_unique<TView>(i);
+    slot->OnInvalidate = modules_.repaintWindow;
     slot->Channel().ScanRange->ChannelIndex = i;
     channelList_[static_cast<std::size_t>(i)] = &slot->Channel();
   }

@@ -38,6 +38,8 @@ struct MainWindowModules {
   // Shows the window (unless it stays hidden) and tells where it is.
   std::function<void()> showWindow;
   std::function<MainWindowPlacement()> placement;
+  // A channel window's diagrams are to be painted again.
+  std::function<void()> repaintWindow;
   // Reports a failed step; the default shows an error box naming the step.
   StepFailureReport reportFailure;
 };

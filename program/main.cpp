@@ -14,11 +14,13 @@
 #include "app/main_window.h"
 #include "app/module_selection.h"
 #include "app/program_entry.h"
+#include "app/qt/graph_area_painting.h"
 #include "app/qt/main_window_form.h"
 #include "app/qt/pxi_launcher_form.h"
 #include "app/waiting_for.h"
 #include "calkit/cal_data_parts.h"
 #include "calkit/cal_kits_dm.h"
+#include "display/channel_window.h"
 #include "display/display_properties.h"
 #include "display/display_settings.h"
 #include "display/marker_properties.h"
@@ -145,6 +147,7 @@ int RunProgram(int argc, char** argv) {
   modules.sweep = connection.get();
   modules.servers = &servers;
   modules.showWindow = [&form] { form->show(); };
+  modules.repaintWindow = [&form] { form->update(); };
   modules.placement = [&form] {
     MainWindowPlacement p;
     p.width = form->width();
@@ -158,11 +161,18 @@ int RunProgram(int argc, char** argv) {
     main->Shutdown();
     loop.quit();
   };
-  form = std::make_unique<TMainForm>(endProgram);
+  TMainForm::Hooks formHooks;
+  formHooks.onClose = endProgram;
+  formHooks.paint = [&](QPainter& painter) { PaintGraphArea(painter, *main, display.Settings().BkgndColor); };
+  formHooks.resized = [&](int w, int h) { main->SetGraphArea({0, 0, w, h}); };
+  form = std::make_unique<TMainForm>(std::move(formHooks));
   ShutdownSignals shutdownSignals(loop, endProgram);
   int startupFailures = 0;
   const platform::TimerId delayInit =
-      loop.startTimer(std::chrono::milliseconds(20), [&] { startupFailures = main->DelayedStartup(); });
+      loop.startTimer(std::chrono::milliseconds(20), [&] {
+        main->SetGraphArea({0, 0, form->width(), form->height()});
+        startupFailures = main->DelayedStartup();
+      });
 
   loop.run();
   loop.stopTimer(delayInit);
