@@ -10,7 +10,10 @@
 
 namespace orbel {
 
-TView::TView(int tag) : tag_(tag), channel_(CreateFObject<TChannel>(nullptr, this)) {
+TView::TView(int tag) : tag_(tag) {
+  // The channel's construction already reports its first traces to this window, which then
+  // has no channel to read yet.
+  channel_ = CreateFObject<TChannel>(nullptr, this);
   for (int i = 0; i < kSubViewCount; ++i) subViews_[static_cast<std::size_t>(i)].SetTag(i);
   traceLayout_ = -1;  // the first layout always applies
   SetTraceLayout(0);
@@ -52,7 +55,7 @@ void TView::SetDivisions(int divisions) {
   const int d = std::clamp(divisions / 2 * 2, 4, 30);
   if (d == divisions_) return;
   divisions_ = d;
-  for (int i = 0; i < channel_->TraceCount(); ++i) {
+  for (int i = 0; channel_ && i < channel_->TraceCount(); ++i) {
     ChannelTrace& t = channel_->Trace(i);
     t.SetRefPosition(std::clamp(t.GetRefPosition(), 0.0, static_cast<double>(divisions_)));
   }
@@ -107,10 +110,11 @@ void TView::SetHighlighted(bool on) {
 
 void TView::SetEnabled(bool on) {
   enabled_ = on;
-  channel_->SetEnabled(on);
+  if (channel_) channel_->SetEnabled(on);
 }
 
 void TView::ChannelChanged() {
+  if (!channel_) return;
   AssignTraces();
   InvalidateDiagrams();
   footerCountdown_ = 4;
@@ -133,7 +137,7 @@ void TView::InvalidateTrace(const ChannelTrace& trace) {
 void TView::Tick() {
   if (repaintCountdown_ != 0 && GetDisplayUpdate() && --repaintCountdown_ == 0) RefreshNow();
   if (footerCountdown_ != 0 && --footerCountdown_ == 0) UpdateFooter();
-  if (offsetAdjustCountdown_ != 0 && --offsetAdjustCountdown_ == 0) channel_->ExecuteOffsetAdjust();
+  if (offsetAdjustCountdown_ != 0 && --offsetAdjustCountdown_ == 0 && channel_) channel_->ExecuteOffsetAdjust();
 }
 
 void TView::RefreshNow() {
@@ -153,6 +157,7 @@ void TView::PlaceDiagrams(const TRect& paintArea) {
 }
 
 void TView::AssignTraces() {
+  if (!channel_) return;
   for (int i = 0; i < subViewCount_; ++i) subViews_[static_cast<std::size_t>(i)].ClearTraces();
   const int traces = channel_->TraceCount();
   const int active = channel_->ActiveTraceIndex;

@@ -68,6 +68,8 @@ public:
   void RequestRepaint() override;
   void ScheduleOffsetAdjust() override { offsetAdjustCountdown_ = 2; }
   void CloseMarkerEditor(const ChannelMarker&) override {}
+  int GetDivisions() const override { return divisions_; }
+  bool IsSegmentSpacing() const override { return segmBaseOrder_; }
 
   // ---- repaint scheduling
   void InvalidateDiagrams();

@@ -38,11 +38,10 @@
 #include "platform/poll_event_loop.h"
 #include "scpi/remote_startup.h"
 #include "shutdown_signals.h"
-#include "sweep/raw_sweep_range.h"
+#include "trace/trace_parts.h"
 #include "sweep/scanner.h"
 #include "sweep/scanner_device_host.h"
 #include "sweep/scanner_services.h"
-#include "sweep/sweep_services_impl.h"
 
 namespace orbel {
 namespace {
@@ -116,12 +115,10 @@ int RunProgram(int argc, char** argv) {
     return std::make_unique<TPxiIO>(device, environment);
   };
   TScanner scanner(device, std::move(context), ProgramTiming(loop));
-  ScannerServices::TConfig servicesConfig;
-  servicesConfig.MakeView = [&scanner](TScanRange& r) { return std::make_unique<TRawSweepRange>(r, scanner); };
-  auto services = InstallScannerServices(scanner, environment, std::move(servicesConfig));
-  auto sweepServices = InstallScannerSweepServices(scanner);
+  auto services = InstallScannerServices(scanner, environment, {});
   device.SetHost(std::make_shared<TDeviceHost>(std::make_shared<ScannerDeviceHost>(scanner)));
-  CalDataChannelParts channelParts;
+  CalDataChannelParts calDataParts;
+  TraceChannelParts channelParts(&calDataParts);
   InstallChannelParts(&channelParts);
 
   // The splash has no logo picture yet, so it closes at its first tick.
@@ -182,7 +179,6 @@ int RunProgram(int argc, char** argv) {
   main.reset();
   InstallChannelParts(nullptr);
   device.SetHost(nullptr);
-  sweepServices.reset();
   services.reset();
   ShutDownMiscSetup();
   InstallMiscSetup(nullptr);

@@ -5,6 +5,7 @@
 #include "display/display_update.h"
 #include "model/channel.h"
 #include "model/channel_trace.h"
+#include "trace/trace_parts.h"
 
 namespace orbel {
 namespace {
@@ -39,6 +40,10 @@ TEST(ChannelWindow, SettersClampAndRaiseTheirChangeOnce) {
 
   view.SetXSpacingText("obasic");
   EXPECT_EQ(view.GetXSpacingText(), "OBAS");
+  // The traces read both through the channel's window.
+  const ChannelWindow& asWindow = view;
+  EXPECT_TRUE(asWindow.IsSegmentSpacing());
+  EXPECT_EQ(asWindow.GetDivisions(), 30);
   view.SetXSpacingText("LOG");
   EXPECT_EQ(view.GetXSpacingText(), "OBAS");
   view.SetXSpacingText("Lin");
@@ -109,6 +114,17 @@ TEST(ChannelWindow, HighlightColoursTheFrameAndRequestsARepaint) {
   view.SetHighlighted(true);
   EXPECT_EQ(view.FrameColor(), kHighlightFrameColor);
   EXPECT_EQ(view.RepaintCountdown(), 3);
+}
+
+TEST(ChannelWindow, AChannelWhoseTracesReportWhileItIsMadeGivesAWindowWithThemAssigned) {
+  TraceChannelParts parts;
+  InstallChannelParts(&parts);
+  {
+    TView view(0);
+    ASSERT_GE(view.Channel().TraceCount(), 1);
+    EXPECT_EQ(view.SubView(0).Rows().size(), static_cast<std::size_t>(view.Channel().TraceCount()));
+  }
+  InstallChannelParts(nullptr);
 }
 
 }  // namespace
