@@ -134,7 +134,7 @@ void TMain::Shutdown() {
       {"save display settings", [this] {
          if (modules_.display && !modules_.display->SaveInterfaceFile()) throw EAbort("\"Interface.dat\" not saved");
        }},
-      {"save miscellaneous setup", [] { if (HasMiscSetup()) MiscSetup().Save(); }},
+      {"save miscellaneous setup", [] { if (HasMiscSetup()) ShutDownMiscSetup(); }},
       {"save hardware settings", [this] { if (modules_.device) SaveDeviceSettings(*modules_.device); }},
       {"save servers", [this] { if (modules_.servers) modules_.servers->SaveAndClose(); }},
       {"save interface sections", [this] {

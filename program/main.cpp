@@ -180,7 +180,6 @@ int RunProgram(int argc, char** argv) {
   InstallChannelParts(nullptr);
   device.SetHost(nullptr);
   services.reset();
-  ShutDownMiscSetup();
   InstallMiscSetup(nullptr);
   TDevice::Install(nullptr);
   InstallLang(nullptr);
