@@ -275,27 +275,15 @@ private:
   // The four tables of a pair in the order they are installed: (a, a), (b, a), (a, b), (b, b).
   void InstallPair(int a, int b, const std::vector<TwoPortErrorTerms>& points, bool isolation,
                    const std::string& calTypeEx) {
-    const std::size_t n = points.size();
-    std::vector<OnePortErrorTerms> ta(n), tb(n);
-    std::vector<TransmissionErrorTerms> forward(n), reverse(n);
-    for (std::size_t i = 0; i < n; ++i) {
-      ta[i] = points[i].a;
-      tb[i] = points[i].b;
-      forward[i] = points[i].forward;
-      reverse[i] = points[i].reverse;
-    }
-    auto taa = MakeReflectionTable(kFullTwoPort, ports_, range_, ta);
-    auto tba = MakeTransmissionTable(kFullTwoPort, ports_, range_, forward, isolation);
-    auto tab = MakeTransmissionTable(kFullTwoPort, ports_, range_, reverse, isolation);
-    auto tbb = MakeReflectionTable(kFullTwoPort, ports_, range_, tb);
-    Label(*taa, "", a);
-    Label(*tba, calTypeEx, a);
-    Label(*tab, calTypeEx, b);
-    Label(*tbb, "", b);
-    Install(a, a, std::move(taa));
-    Install(b, a, std::move(tba));
-    Install(a, b, std::move(tab));
-    Install(b, b, std::move(tbb));
+    auto t = MakePairTables(kFullTwoPort, ports_, range_, points, isolation);
+    Label(*t[0], "", a);
+    Label(*t[1], calTypeEx, a);
+    Label(*t[2], calTypeEx, b);
+    Label(*t[3], "", b);
+    Install(a, a, std::move(t[0]));
+    Install(b, a, std::move(t[1]));
+    Install(a, b, std::move(t[2]));
+    Install(b, b, std::move(t[3]));
   }
 
   std::optional<Failure> FullTwoPort(int a, int b) {

@@ -95,7 +95,9 @@ TEST_F(ApplyCalibrationTest, TwoPortMethodsGiveBackTheDevice) {
       for (int s = 0; s < 2; ++s) {
         ASSERT_NE(Range().GetCorrRange(r, s), nullptr);
         EXPECT_EQ(Range().GetCorrRange(r, s)->Type, 5);
-        if (r != s) EXPECT_EQ(Range().GetCorrRange(r, s)->Isol, row.isolation);
+        if (r != s) {
+          EXPECT_EQ(Range().GetCorrRange(r, s)->Isol, row.isolation);
+        }
       }
     const auto got = MeasureCorrected(ExampleDevice);
     for (int i = 0; i < Points(); ++i)
