@@ -24,12 +24,6 @@ bool BuildsOn(int type) { return type == 3 || type == 4 || type == 5 || type == 
 
 std::unique_ptr<TCorrRange> Copy(const TCorrRange* t) { return t ? std::make_unique<TCorrRange>(*t) : nullptr; }
 
-const TCalKit& SelectedKit() {
-  const TCalKitsDM* kits = TCalKitsDM::Current();
-  if (!kits) throw EAbort("Standard does not exist", 261);
-  return kits->SelectedKit();
-}
-
 }  // namespace
 
 void ApplyAdapterRemoval(TChannel& channel, int port) {
@@ -53,7 +47,7 @@ void ApplyAdapterRemoval(TChannel& channel, int port) {
   std::unique_ptr<TCorrRange> reverse = hasPartner ? Copy(range.GetCorrRange(port, q)) : nullptr;
   std::unique_ptr<TCorrRange> other = hasPartner && !onePath ? Copy(range.GetCorrRange(q, q)) : nullptr;
 
-  const TCalKit& kit = SelectedKit();
+  const TCalKit& kit = CurrentKitLibrary().SelectedKit();
   const std::vector<double> frequencies = SweepFrequencies(range);
   std::vector<OnePortErrorTerms> ownTerms = ReflectionTermsOf(*own);
   const auto corrected = [&](OnePortClass cls) {

@@ -97,7 +97,7 @@ public:
       : record_(record),
         range_(*channel.ScanRange),
         data_(GetTCalData(channel)),
-        kit_(SelectedKit()),
+        kit_(CurrentKitLibrary().SelectedKit()),
         method_(method),
         ports_{ports.size() > 0 ? ports[0] : 0, ports.size() > 1 ? ports[1] : 0},
         frequencies_(SweepFrequencies(range_)) {}
@@ -131,11 +131,6 @@ public:
   }
 
 private:
-  static const TCalKit& SelectedKit() {
-    const TCalKitsDM* kits = TCalKitsDM::Current();
-    if (!kits) throw EAbort("Standard does not exist", 261);
-    return kits->SelectedKit();
-  }
   std::size_t Points() const { return frequencies_.size(); }
 
   // A degenerate set appends its line and fails; a partly non-finite one is noted.

@@ -2,6 +2,8 @@
 
 #include "calkit/cal_data.h"
 #include "calkit/cal_kit.h"
+#include "calkit/cal_kits_dm.h"
+#include "foundation/abort.h"
 #include "calkit/cal_std.h"
 
 #include <algorithm>
@@ -26,6 +28,12 @@ TComplexMatrix2x2 ThruModel(const TCalKit& kit, int a, int b, double f, int stan
 }
 
 }  // namespace
+
+TCalKitsDM& CurrentKitLibrary() {
+  TCalKitsDM* kits = TCalKitsDM::Current();
+  if (!kits) throw EAbort("Standard does not exist", 261);
+  return *kits;
+}
 
 std::vector<double> SweepFrequencies(const TScanRange& range) {
   std::vector<double> f(Index(range.Count()));

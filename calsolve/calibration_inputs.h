@@ -16,6 +16,11 @@ class TCalData;
 class TCalKit;
 class TScanRange;
 
+class TCalKitsDM;
+
+// The kit library while the program runs; none: "Standard does not exist" (261).
+TCalKitsDM& CurrentKitLibrary();
+
 // The frequency of every sweep point, in point order.
 std::vector<double> SweepFrequencies(const TScanRange& range);
 

@@ -5,6 +5,7 @@
 #include "calkit/cal_kit.h"
 #include "calkit/cal_kits_dm.h"
 #include "calsolve/apply_adapter_removal.h"
+#include "calsolve/calibration_inputs.h"
 #include "foundation/abort.h"
 #include "model/channel.h"
 
@@ -15,12 +16,6 @@ namespace orbel {
 namespace {
 
 [[noreturn]] void NoPort() { throw EAbort("Invalid port index", 221); }
-
-TCalKitsDM& Kits() {
-  TCalKitsDM* kits = TCalKitsDM::Current();
-  if (!kits) throw EAbort("Standard does not exist", 261);
-  return *kits;
-}
 
 }  // namespace
 
@@ -55,7 +50,7 @@ void CollectAcquire(TChannel& channel, CollectClass cls, int portA, int portB, c
 }
 
 int GetCkitOrderStd(KitClassNode node, int port1, int port2) {
-  const TCalKitsDM& kits = Kits();
+  const TCalKitsDM& kits = CurrentKitLibrary();
   const TCalKit& kit = kits.SelectedKit();
   const int order = kits.SelectedOrder;
   int index = -1;
@@ -72,7 +67,7 @@ int GetCkitOrderStd(KitClassNode node, int port1, int port2) {
 }
 
 void SetCkitOrderStd(KitClassNode node, int port1, int port2, int number) {
-  TCalKitsDM& kits = Kits();
+  TCalKitsDM& kits = CurrentKitLibrary();
   TCalKit& kit = kits.SelectedKit();
   const int order = kits.SelectedOrder;
   const int index = number - 1;
