@@ -34,9 +34,11 @@ void ApplyAdapterRemoval(TChannel& channel, int port) {
   if (!installed) throw EAbort("Calibration is missed", 200);
   if (!BuildsOn(installed->Type)) throw EAbort("Calibration type is invalid", 200);
   if (range.GetCorrectionState(port, port) != 0) throw EAbort("Calibration is interpolated", 200);
-  if (!data.IsShortMeasured(port)) throw EAbort("Short is missed", 200);
-  if (!data.IsOpenMeasured(port)) throw EAbort("Open is missed", 200);
-  if (!data.IsLoadMeasured(port)) throw EAbort("Load is missed", 200);
+  if (!data.ModuleMeasured) {
+    if (!data.IsShortMeasured(port)) throw EAbort("Short is missed", 200);
+    if (!data.IsOpenMeasured(port)) throw EAbort("Open is missed", 200);
+    if (!data.IsLoadMeasured(port)) throw EAbort("Load is missed", 200);
+  }
 
   // The calibration's tables, rewritten as copies and installed again as one set.
   const bool onePath = installed->Type == 4;
@@ -53,9 +55,16 @@ void ApplyAdapterRemoval(TChannel& channel, int port) {
   const auto corrected = [&](OnePortClass cls) {
     return CorrectStandard(ReadOnePortStandard(data, kit, port, cls, frequencies), ownTerms);
   };
-  const SolvedTerms<OnePortErrorTerms> adapter =
-      SolveOnePortExact(corrected(OnePortClass::Short), corrected(OnePortClass::Open),
-                        corrected(OnePortClass::Load), frequencies.size());
+  SolvedTerms<OnePortErrorTerms> adapter;
+  if (data.ModuleMeasured) {
+    // Every subclass the module measured, corrected by the installed terms.
+    adapter = SolveOnePortLeastSquares(ReadSubclassStandards(data, kit, port, frequencies), frequencies.size(),
+                                       &ownTerms);
+    if (adapter.outcome == SolveOutcome::NotEnoughStandards) throw EAbort("ACM measurement error", 200);
+  } else {
+    adapter = SolveOnePortExact(corrected(OnePortClass::Short), corrected(OnePortClass::Open),
+                                corrected(OnePortClass::Load), frequencies.size());
+  }
   if (adapter.outcome == SolveOutcome::Degenerate) throw EAbort(DegenerateAtPortLine(port), 238);
   const ThruRootChoice root{data.AdapterDelay, data.AdapterMedia == kMediaWaveguide, data.AdapterCutoff};
   const AdapterTerms terms = AdapterFromOnePortTerms(adapter.points, frequencies, root);

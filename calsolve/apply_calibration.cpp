@@ -165,6 +165,17 @@ private:
   // The one-port terms of the port from its short, open and load, or nothing after a line.
   std::optional<std::vector<OnePortErrorTerms>> SolveOnePortCal(int p) {
     RequireNoFrequencyOffset();
+    if (data_.ModuleMeasured) {
+      SolvedTerms<OnePortErrorTerms> solved =
+          SolveOnePortLeastSquares(ReadSubclassStandards(data_, kit_, p, frequencies_), Points());
+      if (solved.outcome == SolveOutcome::NotEnoughStandards) {
+        message_ += FormatPorts(
+            TranslateText("Overdetermined SOL: Not Complete Set of the Standard Measurements at Port %d\n"), {p + 1});
+        return std::nullopt;
+      }
+      if (!Accept(solved, DegenerateAtPortLine(p))) return std::nullopt;
+      return std::move(solved.points);
+    }
     if (!data_.IsShortMeasured(p) || !data_.IsOpenMeasured(p) || !data_.IsLoadMeasured(p)) {
       message_ += FormatPorts(TranslateText("SOL Cal: Not Complete Set of the Standard Measurements at Port %d\n"),
                               {p + 1});

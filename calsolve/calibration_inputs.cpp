@@ -68,6 +68,24 @@ MeasuredStandard ReadOnePortStandard(const TCalData& data, const TCalKit& kit, i
   return s;
 }
 
+std::vector<MeasuredStandard> ReadSubclassStandards(const TCalData& data, const TCalKit& kit, int port,
+                                                    const std::vector<double>& frequencies) {
+  CheckCalPort(port);
+  const std::size_t p = Index(port);
+  std::vector<MeasuredStandard> list;
+  for (int k = 0; k < kCalSubclasses; ++k)
+    for (const TClassData* block : {&data.Short[p], &data.Open[p], &data.Load[p]}) {
+      const TSubclassData& sub = block->Subclass(k);
+      if (sub.StdIndex < 0 || sub.Data.empty()) continue;  // not measured
+      MeasuredStandard s;
+      s.measured = sub.Data;
+      s.model.reserve(frequencies.size());
+      for (double f : frequencies) s.model.push_back(kit.CalcOnePortStdGamma(port, sub.StdIndex, f));
+      list.push_back(std::move(s));
+    }
+  return list;
+}
+
 ThruMeasurement ReadThruMeasurement(const TCalData& data, int a, int b, std::size_t points) {
   CheckCalPair(a, b);
   const std::size_t ia = Index(a), ib = Index(b);

@@ -31,6 +31,12 @@ enum class OnePortClass { Open, Short, Load };
 MeasuredStandard ReadOnePortStandard(const TCalData& data, const TCalKit& kit, int port, OnePortClass cls,
                                      const std::vector<double>& frequencies);
 
+// Every measured subclass of the port's short, open and load (subclass by subclass, within
+// each the short, open and load) with its own values and its standard's model, for the
+// least-squares solve.
+std::vector<MeasuredStandard> ReadSubclassStandards(const TCalData& data, const TCalKit& kit, int port,
+                                                    const std::vector<double>& frequencies);
+
 // The thru of the pair (a, b) as the solvers take it; isolation only where the store holds
 // it; the switch-corrected lists only where both directions were stored that way.
 ThruMeasurement ReadThruMeasurement(const TCalData& data, int a, int b, std::size_t points);
