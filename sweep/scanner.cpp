@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <stdexcept>
 #include <cstdlib>
 #include <thread>
 
@@ -73,12 +74,12 @@ private:
 TScanner::TScanner(TDevice& device, TLinkContext context, TScannerTiming timing, TScannerSeams seams)
     : Device(device),
       Power(device.ModelType),
-      Synth(device.IfFrequency),
       context_(std::move(context)),
       timing_(CompleteTiming(std::move(timing), context_.Environment)),
       seams_(std::move(seams)),
       channel_(std::make_unique<TLinkChannel>(*this)),
       memory_(*channel_) {
+  MakeModelForFamily();
   const int family = device.HardwareFamily;
   TemperatureDepth = family == 1 ? 0 : 24;
   if (family == 12 || family == 20 || family == 26) {
@@ -148,7 +149,25 @@ void TScanner::OnConnected() {
   Threads->Resync();
   SendReference(false, ExtRefRoute);
   ADCAlignOk = true;
+  MakeModelForFamily();
   StartUp();
+}
+
+void TScanner::MakeModelForFamily() {
+  const int family = Device.HardwareFamily;
+  if (Model && modelFamily_ == family) return;
+  Model = CreateSynthModel(family, SynthHardwareOfDevice(Device));
+  if (!Model || (UsesFamilyRecords() && !HasFamilyPointCommands(family)))
+    Model = std::make_unique<TSyntU7312>(Device.IfFrequency);
+  modelFamily_ = family;
+}
+
+bool TScanner::UsesFamilyRecords() const { return dynamic_cast<const TSyntU7312*>(Model.get()) == nullptr; }
+
+TSyntU7312& TScanner::Synth() {
+  auto* pxi = dynamic_cast<TSyntU7312*>(Model.get());
+  if (pxi == nullptr) throw std::logic_error("the analyzer's family runs its own synthesizer model");
+  return *pxi;
 }
 
 void TScanner::StartUp() {

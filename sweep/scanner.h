@@ -14,8 +14,10 @@
 #include "link/scanner_threads.h"
 #include "sweep/instrument_memory.h"
 #include "sweep/power_module.h"
+#include "sweep/family_point_commands.h"
 #include "sweep/sweep_range.h"
 #include "sweep/synt_u7312.h"
+#include "sweep/synth_model.h"
 #include "sweep/synth_word.h"
 
 #include <array>
@@ -193,7 +195,13 @@ public:
   TDevice& Device;
   std::unique_ptr<TScannerThreads> Threads;
   TPowerModule Power;
-  TSyntU7312 Synth;
+  // The synthesizer model of the connected family, made by the family table. A family whose
+  // model or point records are not built runs the PXI module's model and records.
+  std::unique_ptr<TSynthModel> Model;
+  // The model as the PXI module's; a logic error when the family runs another.
+  TSyntU7312& Synth();
+  // Whether the programmes take the family's own point records (else the PXI module's).
+  bool UsesFamilyRecords() const;
   // The points the simulation transport reads; the program hands it to the simulated analyzer.
   std::shared_ptr<TPointInfoBoard> PointBoard = std::make_shared<TPointInfoBoard>();
 
@@ -257,6 +265,7 @@ public:
   std::uint8_t LastSourcePort = 0;
   int LastRFSwitchBits = 0;
   int LastLOSwitchBits = 0;
+  std::uint8_t LastTimedFlag = 255;
 
   // Events (each called only when set).
   std::function<void()> OnSettingsChanged, OnStarted, OnStopped, OnMeasuredValues, OnExtTemperatures,
@@ -287,6 +296,10 @@ private:
   void NextCycle();
   void HandleRecord(const TReply& record);
   void MeasureCycleTime();
+  // Makes the family's model when the device's family changed since it was made.
+  void MakeModelForFamily();
+  void AppendFamilySegment(TCommandList& list, const TSweepRange& range, int sourcePort, std::size_t index,
+                           int loPort, int rfPort);
 
   TLinkContext context_;
   TScannerTiming timing_;
@@ -297,6 +310,7 @@ private:
   std::vector<TScanItem> sweepList_;
   std::vector<std::shared_ptr<const TSweepEntrySnapshot>> snapshots_;  // one per entry
   TSweepState sweepState_ = TSweepState::Hold;
+  int modelFamily_ = -2;  // the family the model was made for
   std::vector<TReply> replies_;  // taken from the link, processed unlocked
 };
 
