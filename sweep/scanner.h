@@ -7,7 +7,8 @@
 // Parts of the class live in their own files: scanner.cpp (connection and start-up),
 // scanner_controls.cpp (one-record controls and their setters), scanner_trigger.cpp (trigger
 // system, reference, RF output, text forms), scanner_sweep.cpp (sweep list and its start),
-// scanner_programme.cpp (programmes), scanner_data.cpp (data receipt and the sweep cycle).
+// scanner_programme.cpp (programmes), scanner_data.cpp (data receipt and the sweep cycle),
+// scanner_settings.cpp (persistent settings).
 #include "link/device.h"
 #include "link/link_records.h"
 #include "link/point_info.h"
@@ -28,6 +29,8 @@
 #include <vector>
 
 namespace orbel {
+
+class TFastIni;
 
 // One entry of the sweep list.
 struct TScanItem {
@@ -115,6 +118,15 @@ public:
   void SetCycleTimeMethodStr(std::string_view text);
   std::string GetCycleTimeMethodStr() const;
   void RestartCycleTime() { CycleTimeReset = true; }
+
+  // ---- persistent settings (sweep/scanner_settings.cpp) ----
+  // The trigger, reference and output settings of a state, keys equal to their default left out.
+  void SaveSettings(TFastIni& store, std::string_view section) const;
+  // Applies a state's settings through their setters; an invalid trigger route is refused
+  // (the engine keeps its route) and the other settings still apply.
+  void LoadSettings(const TFastIni& store, std::string_view section);
+  void SavePowerTrip(TFastIni& store, std::string_view section) const;
+  void LoadPowerTrip(const TFastIni& store, std::string_view section);
 
   // ---- trigger system, reference, RF output ----
   void SetTriggerSource(int source);
