@@ -65,6 +65,9 @@ public:
     if (module < 0 || module > 0xFFFF) return false;
     return scanner_.memory_.ReadPagedMemory(static_cast<std::uint16_t>(module), address, buffer);
   }
+  int ReadMemoryBlock(std::uint32_t address, std::span<std::uint8_t> buffer) override {
+    return scanner_.memory_.ReadMemoryBlock(address, buffer);
+  }
   void SendFreqAdjust(std::uint8_t value) override { scanner_.SendFreqAdjust(static_cast<std::int8_t>(value)); }
 
 private:
@@ -79,6 +82,8 @@ TScanner::TScanner(TDevice& device, TLinkContext context, TScannerTiming timing,
       seams_(std::move(seams)),
       channel_(std::make_unique<TLinkChannel>(*this)),
       memory_(*channel_) {
+  factory_ = std::make_unique<TLinkFactoryMemory>(*this);
+  Linearity.SetDefaultBounds(device.IfThresholdGroupA, device.IfThresholdGroupB);
   MakeModelForFamily();
   const int family = device.HardwareFamily;
   TemperatureDepth = family == 1 ? 0 : 24;
@@ -153,6 +158,8 @@ void TScanner::OnConnected() {
   StartUp();
 }
 
+TFactoryMemory& TScanner::FactoryMemory() { return *factory_; }
+
 void TScanner::MakeModelForFamily() {
   const int family = Device.HardwareFamily;
   if (Model && modelFamily_ == family) return;
@@ -194,15 +201,17 @@ void TScanner::StartUp() {
   if (!LinkUp()) return;
 
   // Factory tables, then their checks.
-  TLinkFactoryMemory factory(*this);
   TFactoryContext fc;
   fc.HardwareFamily = d.HardwareFamily;
   fc.VariableRcvGain = d.HasVariableRcvGain;
   fc.VoltmeterPresent = VoltmeterBlock;
   fc.MemorySize = static_cast<std::uint32_t>(std::max(d.MemorySize, 0));
-  Power.LoadFactoryTables(factory, fc);
-  if (seams_.CheckFactoryData) seams_.CheckFactoryData(*this);
-  if (seams_.LoadADCLinearity) seams_.LoadADCLinearity(*this);
+  Power.LoadFactoryTables(*factory_, fc);
+  CheckSlopeCal();
+  CheckLOPowerCal();
+  CheckALCCal();
+  CheckLMXPowerCal();
+  LoadADCLinearity();
   if (!LinkUp()) return;
 
   for (TSweepRange* r : ranges_) r->RebuildPoints();

@@ -13,6 +13,7 @@
 #include "link/link_records.h"
 #include "link/point_info.h"
 #include "link/scanner_threads.h"
+#include "sweep/adc_linearity.h"
 #include "sweep/instrument_memory.h"
 #include "sweep/power_module.h"
 #include "sweep/family_point_commands.h"
@@ -53,10 +54,6 @@ struct TScannerTiming {
 struct TScannerSeams {
   // The start-up frequency alignment of the main window: its result.
   std::function<bool()> RunFrequencyAlignment = [] { return true; };
-  // The checks of the factory data at start-up: they set the scanner's flags.
-  std::function<void(class TScanner&)> CheckFactoryData;
-  // The ADC linearity tables; off until they exist.
-  std::function<void(class TScanner&)> LoadADCLinearity;
 };
 
 class TScanner {
@@ -127,6 +124,22 @@ public:
   void LoadSettings(const TFastIni& store, std::string_view section);
   void SavePowerTrip(TFastIni& store, std::string_view section) const;
   void LoadPowerTrip(const TFastIni& store, std::string_view section);
+
+  // ---- factory data checks and ADC linearity (sweep/scanner_factory_data.cpp) ----
+  void CheckSlopeCal();
+  void CheckLOPowerCal();
+  void CheckALCCal();
+  void CheckLMXPowerCal();
+  // Reads the linearity tables; the correction is on when all four were read.
+  void LoadADCLinearity();
+  // Corrects the waves of a point record measured at `frequency`.
+  void ApplyADCLinearity(TReply& record, double frequency) const { Linearity.Apply(record, frequency); }
+  void SetLinLow(int k, double value);
+  void SetLinHigh(int k, double value);
+  // Measuring new tables and reading them remotely are not available: "Execution error".
+  [[noreturn]] void StartAdcLinearization();
+  [[noreturn]] void GetReceiverLinearity();
+  void StoreLinearityFrequencies() {}
 
   // ---- trigger system, reference, RF output ----
   void SetTriggerSource(int source);
@@ -260,6 +273,7 @@ public:
   std::array<bool, 2> ExtenderBlock{};
   bool ExtenderFault = false;
   bool ADCLinearityOn = false, ADCLinearityLoaded = false;
+  TAdcLinearity Linearity;
   bool ExtendedDynamic = true;
   double GainThreshold1 = -29;
   double GainThreshold2 = -26;
@@ -308,12 +322,14 @@ private:
   void NextCycle();
   void HandleRecord(const TReply& record);
   void MeasureCycleTime();
+  class TFactoryMemory& FactoryMemory();
   // Makes the family's model when the device's family changed since it was made.
   void MakeModelForFamily();
   void AppendFamilySegment(TCommandList& list, const TSweepRange& range, int sourcePort, std::size_t index,
                            int loPort, int rfPort);
 
   TLinkContext context_;
+  std::unique_ptr<TLinkFactoryMemory> factory_;
   TScannerTiming timing_;
   TScannerSeams seams_;
   std::unique_ptr<TLinkChannel> channel_;

@@ -47,32 +47,6 @@ std::vector<std::uint8_t> BuildFactoryMemory(std::uint32_t size, const std::stri
   m[kReferenceAdjustAddress] = 0x80;
   m[kReferenceAdjustAddress + 1] = 0;
   protect(m, kReferenceAdjustAddress, 2);
-  // Common linearity bounds (Hz).
-  putFloat(m, kLinearityBoundsAddress, 4e6f);
-  putFloat(m, kLinearityBoundsAddress + 4, 7e6f);
-  protect(m, kLinearityBoundsAddress, 8);
-  // Four linearity tables: amplitudes falling, factors close to one; each with its bound pair.
-  std::uint32_t pairsCrc = 0;
-  for (int k = 0; k < 4; ++k) {
-    std::uint32_t at = LinearityTableAddress(size, k);
-    put16(m, at, kLinearitySignature);
-    put16(m, at + 2, 1);
-    put16(m, at + 4, kLinearityEntries);
-    std::uint32_t entries = protect(m, at, 6);
-    for (int i = 0; i < kLinearityEntries; ++i) {
-      float amplitude = 1.0f / float(1 << (2 * i));
-      putFloat(m, entries + 8 * i, amplitude);
-      putFloat(m, entries + 8 * i + 4, 1.0f + 0.002f * float(i) * float(k + 1));
-    }
-    protect(m, entries, 8 * kLinearityEntries);
-    std::uint32_t pair = at + 1016;
-    putFloat(m, pair, 4e6f + 1e5f * float(k));
-    putFloat(m, pair + 4, 7e6f + 1e5f * float(k));
-    pairsCrc = Crc32(m.data() + pair, 8, pairsCrc);
-  }
-  put16(m, kLinearityPairsCrcAddress, 1);
-  put32(m, kLinearityPairsCrcAddress + 2, pairsCrc);
-  protect(m, kLinearityPairsCrcAddress, 6);
   // Calibration date: "yyyy/mm/dd", verification and calibration intervals (months).
   std::memcpy(m.data() + kCalibrationDateAddress, "2024/03/15", 10);
   put16(m, kCalibrationDateAddress + 10, 12);
