@@ -2,6 +2,7 @@
 #include "sweep/scanner.h"
 
 #include "link/pxi_transport.h"
+#include "sweep/adc_alignment.h"
 
 #include <algorithm>
 #include <chrono>
@@ -155,6 +156,12 @@ void TScanner::OnConnected() {
   SendReference(false, ExtRefRoute);
   ADCAlignOk = true;
   MakeModelForFamily();
+  if (NeedsAdcAlignment(Device.ModelType) && !Device.DemoMode) {
+    DeferredStart = [this] { StartUp(); };
+    AlignPasses = 0;
+    RunADCAlignment();
+    return;
+  }
   StartUp();
 }
 

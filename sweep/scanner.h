@@ -141,6 +141,15 @@ public:
   [[noreturn]] void GetReceiverLinearity();
   void StoreLinearityFrequencies() {}
 
+  // ---- ADC alignment (sweep/scanner_alignment.cpp) ----
+  // One pass: the programme pushed with the source on, its replies routed to OnADCAlignData.
+  // Nothing without a link.
+  void RunADCAlignment();
+  void OnADCAlignData();
+  // A batch of a pass's replies: levels, range ends, and at the end of the pass the next pass
+  // or the deferred start.
+  void HandleAlignReplies(std::span<const TReply> replies);
+
   // ---- trigger system, reference, RF output ----
   void SetTriggerSource(int source);
   void SetAvgTrigger(bool on);
@@ -256,6 +265,10 @@ public:
   std::array<std::uint16_t, 2> LastPowerWords{};
   bool PortSwitchDelayEnable = true;
   std::function<void()> DeferredStart;
+  TCommandList AlignProgramme;
+  int AlignRangesDone = 0;
+  int AlignPasses = 0;
+  std::array<double, 4> AlignLevels{};  // dB: receiver 0 state 1, state 0, receiver 1 state 1, state 0
   std::array<bool, 2> PowerTripped{};
   int ActiveChannel = 0;
   bool PowerTripAtOverload = false;
