@@ -1,8 +1,7 @@
 // Programmes of the families besides the PXI module, built by the engine with the model the
 // family table makes, and one sweep of each on the simulated analyzer.
-#include "link/demo_usb_io.h"
 #include "link/device.h"
-#include "support/link/link_test_support.h"
+#include "simulated_analyzer.h"
 #include "sweep/fixed_sweep_range.h"
 #include "sweep/pxi_point_commands.h"
 #include "sweep/scanner.h"
@@ -114,41 +113,17 @@ TEST(FamilyProgramme, OneSweepOfEachFamilyOnTheSimulatedAnalyzer) {
     TDevice device;
     SetModelType(device, 44);
     device.DemoMode = true;
-    test::TTestEnvironment env;
-    env.resourceName = "SimFamily" + std::to_string(c.ModelType);
-    env.programResources = true;
-    test::TTestLoop loop;
-    std::shared_ptr<TDemoSimulation> sim;
-    TLinkContext ctx;
-    ctx.Device = &device;
-    ctx.Environment = &env;
-    ctx.Poster = loop.Poster();
-    ctx.Transports = [&sim] { return std::make_unique<TDemoUsbIO>(sim); };
-    std::int64_t now = 0;
-    TScannerTiming timing;
-    timing.NowMs = [&] { return now; };
-    timing.Sleep = [&](int ms) { now += ms; };
-    timing.WaitWithMessages = [&](int ms) {
-      now += ms;
-      loop.RunPending();
-    };
-    TScanner scanner(device, std::move(ctx), timing);
-    TDemoSimulation::TConfig config;
-    config.Device = &device;
-    config.Environment = &env;
-    config.Points = scanner.PointBoard.get();
-    config.Sleep = [](std::chrono::milliseconds) {};
-    sim = std::make_shared<TDemoSimulation>(config);
-
+    test::SimulatedAnalyzer analyzer(device, "SimFamily" + std::to_string(c.ModelType));
+    TScanner& scanner = *analyzer.scanner;
     SetModelType(device, c.ModelType);
     const auto model = CreateSynthModel(c.Family, SynthHardwareOfDevice(device));
     TFixedSweepRange range;
     for (int i = 0; i < 3; ++i) range.Points.push_back(PointAt(*model, 1e9 * (i + 1), 1e3));
     scanner.Add(range);
-    ASSERT_TRUE(scanner.Connect()) << (env.errors.empty() ? "" : env.errors[0]);
+    ASSERT_TRUE(scanner.Connect()) << (analyzer.env.errors.empty() ? "" : analyzer.env.errors[0]);
     ASSERT_EQ(device.ModelType, c.ModelType);
     ASSERT_TRUE(scanner.UsesFamilyRecords());
-    ASSERT_TRUE(loop.RunUntil([&] { return range.SweepEnds >= 1; }));
+    ASSERT_TRUE(analyzer.loop.RunUntil([&] { return range.SweepEnds >= 1; }));
     ASSERT_GE(range.Stored.size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(range.Stored[i].second, i);
     EXPECT_NE(range.Records[0].TestWaveRe(0), range.Records[2].TestWaveRe(0));

@@ -1,6 +1,7 @@
 #include "platform/fpga/emulator/adc_linearity.h"
 
 #include "platform/fpga/emulator/crc32.h"
+#include "platform/fpga/emulator/memory_bytes.h"
 
 #include <cmath>
 #include <cstring>
@@ -12,26 +13,6 @@ namespace {
 
 constexpr std::uint32_t kBoundsAddress = 20;
 constexpr std::uint32_t kPairsCrcAddress = 32;
-
-void put16(std::vector<std::uint8_t>& m, std::uint32_t at, std::uint16_t v) {
-  m[at] = std::uint8_t(v);
-  m[at + 1] = std::uint8_t(v >> 8);
-}
-
-void put32(std::vector<std::uint8_t>& m, std::uint32_t at, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) m[at + i] = std::uint8_t(v >> (8 * i));
-}
-
-void putFloat(std::vector<std::uint8_t>& m, std::uint32_t at, float f) {
-  std::uint32_t v;
-  std::memcpy(&v, &f, 4);
-  put32(m, at, v);
-}
-
-std::uint32_t protect(std::vector<std::uint8_t>& m, std::uint32_t at, std::uint32_t n) {
-  put32(m, at + n, Crc32(m.data() + at, n));
-  return at + n + 4;
-}
 
 // The correction a host applies to amplitude m: interpolated between the entries that
 // bracket it, 1 above the first, the last factor below the last; faded in over the bounds.

@@ -1,36 +1,12 @@
 #include "platform/fpga/emulator/module_memory.h"
 
 #include "platform/fpga/emulator/crc32.h"
+#include "platform/fpga/emulator/memory_bytes.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace orbel::platform::fpga::emu {
-
-namespace {
-
-void put16(std::vector<std::uint8_t>& m, std::uint32_t at, std::uint16_t v) {
-  m[at] = std::uint8_t(v);
-  m[at + 1] = std::uint8_t(v >> 8);
-}
-
-void put32(std::vector<std::uint8_t>& m, std::uint32_t at, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) m[at + i] = std::uint8_t(v >> (8 * i));
-}
-
-void putFloat(std::vector<std::uint8_t>& m, std::uint32_t at, float f) {
-  std::uint32_t v;
-  std::memcpy(&v, &f, 4);
-  put32(m, at, v);
-}
-
-// Appends the CRC-32 of the n bytes at `at`; returns the address behind it.
-std::uint32_t protect(std::vector<std::uint8_t>& m, std::uint32_t at, std::uint32_t n) {
-  put32(m, at + n, Crc32(m.data() + at, n));
-  return at + n + 4;
-}
-
-}  // namespace
 
 void WriteInformationBlock(std::vector<std::uint8_t>& memory, const std::string& serial, int revision) {
   const std::uint32_t at = std::uint32_t(memory.size()) - 64;
