@@ -3,6 +3,7 @@
 #include "link/device.h"
 #include "sweep/synt_2694.h"
 #include "sweep/synt_7312.h"
+#include "sweep/synt_7368.h"
 #include "sweep/synt_7397.h"
 #include "sweep/synt_7426.h"
 #include "sweep/synt_8156.h"
@@ -57,6 +58,7 @@ std::unique_ptr<TSynthModel> CreateSynthModel(int hardwareFamily, const TSynthHa
     case TSynthModelKind::Synt7426: return std::make_unique<TSynt7426>(hardware);
     case TSynthModelKind::Synt8156: return std::make_unique<TSynt8156>(hardware);
     case TSynthModelKind::SyntX7312: return std::make_unique<TSyntX7312>(hardware);
+    case TSynthModelKind::Synt7368: return std::make_unique<TSynt7368>(hardware);
     case TSynthModelKind::Synt7312: return std::make_unique<TSynt7312>(hardware);
     case TSynthModelKind::SyntU7312: return std::make_unique<TSyntU7312>(hardware.IfFrequency);
     default: return nullptr;
