@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/default_repetitions.h"
+
 #include <map>
 #include <set>
 #include <string>
@@ -31,5 +33,17 @@ public:
 private:
   std::set<std::string> medians_;
 };
+
+// Runs the benchmarks the command line names, with the default repetitions where it gives
+// none, and returns each one's real time in nanoseconds (the median of its repetitions).
+inline std::map<std::string, double> RunForMedians(int argc, char** argv, const char* repetitions) {
+  std::vector<char*> args = WithDefaultRepetitions(argc, argv, repetitions);
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  MedianCollector collector;
+  benchmark::RunSpecifiedBenchmarks(&collector);
+  benchmark::Shutdown();
+  return collector.nanoseconds;
+}
 
 }  // namespace orbel::bench

@@ -7,6 +7,7 @@
 #include "foundation/numeric.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 #include <type_traits>
 
@@ -76,7 +77,10 @@ void TCalData::SetAdapterMedia(int media) { SetField(AdapterMedia, media); }
 void TCalData::SetAdapterDelay(double seconds) { SetField(AdapterDelay, seconds); }
 void TCalData::SetAdapterUnit(int unit) { SetField(AdapterUnit, unit); }
 void TCalData::SetAdapterCutoff(double hz) { SetField(AdapterCutoff, hz); }
-void TCalData::SetAdapterEpsilon(double epsilon) { SetField(AdapterEpsilon, std::clamp(epsilon, 1.0, 1e6)); }
+// A NaN passes no clamp; it would turn every length into NaN, so it changes nothing.
+void TCalData::SetAdapterEpsilon(double epsilon) {
+  if (!std::isnan(epsilon)) SetField(AdapterEpsilon, std::clamp(epsilon, 1.0, 1e6));
+}
 
 void TCalData::SetActiveSubclass(int subclass) {
   if (subclass < 0 || subclass >= kCalSubclasses) throw EAbort("Data out of range", 222);
@@ -89,6 +93,7 @@ void TCalData::SetRcvSourcePort(int port) { SetField(RcvSourcePort, std::clamp(p
 
 void TCalData::SetRcvPowerOffset(double db) {
   // A plain comparison: a change in the last bit is a change.
+  if (std::isnan(db)) return;
   const double v = std::clamp(db, -100.0, 100.0);
   if (v == RcvPowerOffset) return;
   RcvPowerOffset = v;

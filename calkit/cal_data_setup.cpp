@@ -7,6 +7,7 @@
 #include "foundation/settings_table.h"
 #include "foundation/text_format.h"
 
+#include <array>
 #include <limits>
 
 namespace orbel {
@@ -113,10 +114,8 @@ void TCalData::LoadFromIni(TFastIni& store, const std::string& section) {
   const CalSetupSettings v = SetupTable().Load(store, section);
   // The loss tables first into scratch tables: a damaged one is refused before anything of
   // the set-up changes.
-  for (int i = 0; i < 2; ++i) {
-    TLossCompen scratch;
-    scratch.Load(store, LossCompenSection(section, i));
-  }
+  std::array<TLossCompen, 2> loaded;
+  for (int i = 0; i < 2; ++i) loaded[static_cast<std::size_t>(i)].Load(store, LossCompenSection(section, i));
   SetF1Port(v.F1Port);
   SetRTPair(v.RTPair);
   SetF2Pair(v.F2Pair);
@@ -130,7 +129,7 @@ void TCalData::LoadFromIni(TFastIni& store, const std::string& section) {
   SetRcvCalPort(v.RcvCalPort);
   SetRcvSourcePort(v.RcvSourcePort);
   SetRcvPowerOffset(v.RcvPowerOffset);
-  for (int i = 0; i < 2; ++i) LossCompen[static_cast<std::size_t>(i)]->Load(store, LossCompenSection(section, i));
+  for (std::size_t i = 0; i < 2; ++i) LossCompen[i]->TakePoints(loaded[i]);
   SetAdapterMedia(v.AdapterMedia);
   SetAdapterUnit(v.AdapterUnit);
   SetAdapterCutoff(v.AdapterCutoff);

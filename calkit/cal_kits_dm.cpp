@@ -5,6 +5,7 @@
 #include "foundation/fast_ini.h"
 #include "foundation/numeric.h"
 #include "foundation/resource_file.h"
+#include "foundation/settings_table.h"
 #include "foundation/text_format.h"
 #include "foundation/write_ini.h"
 #include "link/device.h"
@@ -27,9 +28,30 @@ constexpr int kFamilyNoUnknownThru = 1;  // analyzers of this family have no unk
 
 TCalKitsDM* gCurrent = nullptr;
 
+int HardwareFamily() { return TDevice::Instance().HardwareFamily; }
+int FamilyDefaultKit() { return HardwareFamily() == kFamily75Ohm ? 14 : 0; }
+double FamilyDefaultZ0() { return HardwareFamily() == kFamily75Ohm ? 75.0 : 50.0; }
+
+// The library's own keys in "CalKits.dat".
+struct LibrarySettings {
+  std::int32_t SelectedKitIndex = 0;
+  bool AutoSelectZ0 = true;
+  double SystemZ0[2] = {50, 50};
+};
+
+const SettingsTable<LibrarySettings>& LibraryTable() {
+  using S = LibrarySettings;
+  static const SettingsTable<S> table =
+      SettingsTable<S>()
+          .AddWithDefault("SelectedKitIndex", &S::SelectedKitIndex, std::function<std::int32_t()>(FamilyDefaultKit))
+          .Add("AutoSelectZ0", &S::AutoSelectZ0, true)
+          .AddElementWithDefault("SystemZ0", &S::SystemZ0, 0, std::function<double()>(FamilyDefaultZ0))
+          .AddElementWithDefault("SystemZ0", &S::SystemZ0, 1, std::function<double()>(FamilyDefaultZ0));
+  return table;
+}
+
 double InstalledSystemZ0(int port) { return gCurrent ? gCurrent->GetSystemZ0(port) : 50.0; }
 
-int HardwareFamily() { return TDevice::Instance().HardwareFamily; }
 
 void CheckSlot(int slot) {
   if (slot < 0 || slot >= kKitSlots) throw EAbort("Data out of range", 222);
@@ -56,8 +78,8 @@ TFastIni BuiltInStore(const std::string& name) {
 
 TCalKitsDM* TCalKitsDM::Current() { return gCurrent; }
 
-int TCalKitsDM::DefaultSelectedKit() const { return HardwareFamily() == kFamily75Ohm ? 14 : 0; }
-double TCalKitsDM::DefaultSystemZ0() const { return HardwareFamily() == kFamily75Ohm ? 75.0 : 50.0; }
+int TCalKitsDM::DefaultSelectedKit() const { return FamilyDefaultKit(); }
+double TCalKitsDM::DefaultSystemZ0() const { return FamilyDefaultZ0(); }
 
 std::string TCalKitsDM::KitFilePath(int slot, bool forWriting) {
   return GetDataFolder(DataFolder::CalKit, forWriting) + "CalKit" + TwoDigits(slot) + ".ckd";
@@ -226,27 +248,26 @@ void TCalKitsDM::PasteStds(int targetSlot, int position) {
 }
 
 void TCalKitsDM::LoadFromIni(const TFastIni& store, const std::string& section) {
-  std::int32_t index = store.ReadInteger(section, "SelectedKitIndex", DefaultSelectedKit());
-  if (index < 0 || index >= kKitSlots) index = SelectedKitIndex;  // a slot that does not exist is ignored
-  const bool autoZ0 = store.ReadBool(section, "AutoSelectZ0", true);
+  LibrarySettings v = LibraryTable().Load(store, section);
+  // Files of before the per-port impedance hold one "SystemZ0" for both ports.
   const double plain = store.ReadFloat(section, "SystemZ0", DefaultSystemZ0());
-  const double z0 = store.ReadFloat(section, IndexedKey("SystemZ0", 0), plain);
-  const double z1 = store.ReadFloat(section, IndexedKey("SystemZ0", 1), plain);
-  const bool z0Changed = !IsSameWithTolerance(SystemZ0[0], z0, 1e-12) || !IsSameWithTolerance(SystemZ0[1], z1, 1e-12);
-  const bool indexChanged = index != SelectedKitIndex;
-  if (!z0Changed && !indexChanged && autoZ0 == AutoSelectZ0) return;
-  SelectedKitIndex = index;
-  AutoSelectZ0 = autoZ0;
-  SystemZ0 = {z0, z1};
-  FireChange(indexChanged ? &GetKit(index) : nullptr);
+  for (int i = 0; i < 2; ++i)
+    if (!store.ValueExists(section, IndexedKey("SystemZ0", i))) v.SystemZ0[i] = plain;
+  // A slot that does not exist is ignored.
+  if (v.SelectedKitIndex < 0 || v.SelectedKitIndex >= kKitSlots) v.SelectedKitIndex = SelectedKitIndex;
+  const bool z0Changed = !IsSameWithTolerance(SystemZ0[0], v.SystemZ0[0], 1e-12) ||
+                         !IsSameWithTolerance(SystemZ0[1], v.SystemZ0[1], 1e-12);
+  const bool indexChanged = v.SelectedKitIndex != SelectedKitIndex;
+  if (!z0Changed && !indexChanged && v.AutoSelectZ0 == AutoSelectZ0) return;
+  SelectedKitIndex = v.SelectedKitIndex;
+  AutoSelectZ0 = v.AutoSelectZ0;
+  SystemZ0 = {v.SystemZ0[0], v.SystemZ0[1]};
+  FireChange(indexChanged ? &GetKit(SelectedKitIndex) : nullptr);
   if (z0Changed && OnSystemZ0Change) OnSystemZ0Change();
 }
 
 void TCalKitsDM::SaveToIni(TFastIni& store, const std::string& section) const {
-  WriteIniInteger(store, section, "SelectedKitIndex", DefaultSelectedKit(), SelectedKitIndex);
-  WriteIniBool(store, section, "AutoSelectZ0", true, AutoSelectZ0);
-  WriteIniDouble(store, section, IndexedKey("SystemZ0", 0), DefaultSystemZ0(), SystemZ0[0]);
-  WriteIniDouble(store, section, IndexedKey("SystemZ0", 1), DefaultSystemZ0(), SystemZ0[1]);
+  LibraryTable().Save(store, section, {SelectedKitIndex, AutoSelectZ0, {SystemZ0[0], SystemZ0[1]}});
 }
 
 void TCalKitsDM::SaveAll() {

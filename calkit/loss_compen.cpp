@@ -112,6 +112,12 @@ void TLossCompen::Load(const TFastIni& store, const std::string& section) {
   Notify();
 }
 
+void TLossCompen::TakePoints(TLossCompen& from) {
+  Frequencies.swap(from.Frequencies);
+  Losses.swap(from.Losses);
+  Notify();
+}
+
 void TLossCompen::SaveToFile(const std::string& fileName) const {
   const std::string path = GetDataFilePath(DataFolder::LossCompensation, fileName, ".lct", true);
   TFastIni store(path);

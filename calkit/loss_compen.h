@@ -39,6 +39,8 @@ public:
   // Replaces the points by the section's; a count outside 0..kMaxLossCompenPoints raises EAbort
   // (200) and leaves the table as it was. Fires OnChange once.
   void Load(const TFastIni& store, const std::string& section);
+  // Takes the points of another table (which keeps this one's); fires OnChange once.
+  void TakePoints(TLossCompen& from);
   // ".lct" files in the loss compensation folder. A failed save raises EAbort; an empty table
   // removes the file.
   void SaveToFile(const std::string& fileName) const;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "calkit/cal_data.h"
 #include "calkit/cal_kit.h"
 #include "calkit/cal_kits_dm.h"
 #include "calkit/loss_compen.h"
@@ -389,6 +390,26 @@ void WriteEntrySeeds() {
        }));
 }
 
+// A channel's calibration set-up with both loss tables, as its state section holds it.
+void WriteCalSetupSeeds() {
+  TCalData cal;
+  cal.SetRTPair(1);
+  cal.SetMultilineTRL(true);
+  cal.SetVMCLOFrequency(1.5e9);
+  cal.SetVMCIFFrequency(2);
+  cal.SetRcvSourcePort(0);
+  cal.SetRcvPowerOffset(-12.5);
+  cal.SetAdapterMedia(1);
+  cal.SetAdapterDelay(1e-10);
+  cal.SetAdapterEpsilon(2.2);
+  for (auto& table : cal.LossCompen) {
+    table->Frequencies = {1e8, 1e9};
+    table->Losses = {0.25, 1.5};
+  }
+  Emit("cal_setup", "setup.sta",
+       Saved("s.sta", Security::None, [&](TFastIni& s) { cal.SaveToIni(s, fuzz::kChannelSection); }));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -410,5 +431,6 @@ int main(int argc, char** argv) {
   WriteFactorySeeds();
   WriteCalKitSeeds();
   WriteEntrySeeds();
+  WriteCalSetupSeeds();
   return 0;
 }

@@ -50,6 +50,8 @@ TEST_F(SettingsTest, SettersClampAndFireOnlyOnARealChange) {
       {"RcvSourcePort 0", [&] { data.SetRcvSourcePort(0); }, [&] { return data.RcvSourcePort; }, 0, 1},
       {"AdapterDelay 1e-9 then 16th digit", [&] { data.SetAdapterDelay(1e-9); data.SetAdapterDelay(1e-9 * (1 + 4e-16)); },
        [&] { return data.AdapterDelay; }, 1e-9, 1},
+      {"AdapterEpsilon NaN", [&] { data.SetAdapterEpsilon(std::nan("")); }, [&] { return data.AdapterEpsilon; }, 1e6, 0},
+      {"RcvPowerOffset NaN", [&] { data.SetRcvPowerOffset(std::nan("")); }, [&] { return data.RcvPowerOffset; }, 100, 0},
       {"ActiveSubclass 7 fires nothing", [&] { data.SetActiveSubclass(7); }, [&] { return data.ActiveSubclass; }, 7, 0},
   };
   for (const Case& c : cases) {

@@ -113,6 +113,23 @@ TEST_F(StoreTest, AStandardCoversOneHertzBeyondItsLimitsAndNoMore) {
   EXPECT_EQ(ErrorOf([&] { data.GetMeasuredLoadStd(0, 2); }), 222);
 }
 
+// A clear held off by the lock leaves a subclass of the old point count beside a new one: it
+// supplies no point rather than being read past its end.
+TEST_F(StoreTest, ASubclassOfAnotherPointCountSuppliesNoPoint) {
+  const int low = AddStd(kStdOpen, 0, 3e9), high = AddStd(kStdOpen, 2e9, 6e9);
+  Kit().SetOpenStd(0, 0, low);
+  Kit().SetOpenStd(0, 1, high);
+  data.StoreOpen(0, *range, 0);
+  auto longer = MakeRange(2 * kN, 1e9, 6e9);
+  FeedS(*longer, Tag);
+  data.StoreOpen(0, *longer, 1);
+  for (int i = 0; i < longer->Count(); ++i)
+    EXPECT_EQ(data.Open[0].GetPointSubclass(i), longer->GetPointFrequency(i) >= 2e9 ? 1 : -1) << i;
+  EXPECT_FALSE(data.IsOpenMeasured(0));
+  EXPECT_FALSE(data.IsOpenSubclassUsed(0, 0));
+  EXPECT_EQ(data.Open[0].Subclass(0).Rank, 1);
+}
+
 TEST_F(StoreTest, PartialCoverageLeavesTheClassUnmeasured) {
   const int half = AddStd(kStdShort, 0, 3e9);
   Kit().SetShortStd(0, 0, half);
@@ -341,6 +358,17 @@ TEST_F(ThruStoreTest, ATrlMatchFillsEveryLineSlotOfItsStandard) {
   }
   EXPECT_FALSE(data.TRLLineMatch[0][1].IsSubclassDefined(0));
   EXPECT_FALSE(data.TRLLineMatch[1][0].Measured);
+
+  // A sliding match goes in as a sliding position of every such slot.
+  const int slide = AddStd(kStdSlidingLoad);
+  Kit().SetTRLLineStd(0, 1, 3, slide);
+  Kit().SetTRLLineStd(0, 1, 6, slide);
+  data.StoreTRLMatch(0, 1, 2, 6, *range);
+  for (int k : {3, 6}) {
+    EXPECT_TRUE(data.IsTRLMatchSlidingMeasured(0, 1, k, 2)) << k;
+    EXPECT_FALSE(data.IsTRLMatchSlidingMeasured(0, 1, k, 0)) << k;
+    EXPECT_FALSE(data.TRLLineMatch[0][1].IsSubclassDefined(k)) << k;  // five positions make it
+  }
 }
 
 }  // namespace

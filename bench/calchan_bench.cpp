@@ -1,0 +1,195 @@
+// The snapshot that every standard measurement takes of its channel before the calibration
+// sweep and puts back afterwards: TChannel::SaveToIni and LoadFromIni of the in-memory section
+// "CalChan" with the measured data (save type 3), at 200001 points with both source ports'
+// waves, the calibration set-up and both loss tables of the channel's calibration data.
+//   Save, Restore   the two steps, real time, medians of repetitions
+//   FormatFloor     the floor of a save: the snapshot's numbers (24 per point: four
+//                   S-parameters and eight waves, complex) written as shortest text with
+//                   std::to_chars into one string, nothing else
+//   ParseFloor      the floor of a restore's reading: the same text read back with
+//                   std::from_chars
+//   PointFloor      the rest of a restore's floor, which rebuilds the point list: making and
+//                   freeing 200001 points of the range's point type
+// Save gives the snapshot's size as text; each row gives the process's peak resident memory so
+// far (the rows run in this order).
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/median_collector.h"
+#include "calkit/cal_data_parts.h"
+#include "foundation/fast_ini.h"
+#include "model/channel.h"
+#include "model/measurement_kind.h"
+
+namespace orbel {
+namespace {
+
+constexpr int kPoints = 200001;
+constexpr const char* kSection = "CalChan";
+
+double PeakMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1e3;  // kB on Linux
+}
+
+struct Setup {
+  Setup() {
+    InstallChannelParts(&parts);
+    channel = CreateFObject<TChannel>(nullptr, nullptr);
+    TScanRange& r = *channel->ScanRange;
+    r.BeginUpdate();
+    r.SetStopFrequency(9e9);
+    r.SetStartFrequency(0.3e9);
+    r.SetPoints(kPoints);
+    r.EndUpdate();
+    // Every path as S-parameters and waves, so the snapshot holds both.
+    const int requests[2][2] = {{kMeasSParameter | kMeasWaves, kMeasSParameter | kMeasWaves},
+                                {kMeasSParameter | kMeasWaves, kMeasSParameter | kMeasWaves}};
+    r.SetMeasurementRequests(requests);
+    for (int s = 0; s < 2; ++s)
+      for (int i = 0; i < r.Count(); ++i) {
+        TRawPointData rec;
+        const double x = 1e-6 * i;
+        rec.ref[0] = rec.ref[1] = Complex{0.9 + x, 0.1 * s};
+        rec.test[0] = Complex{0.3 - x, 0.2};
+        rec.test[1] = Complex{0.6, -0.3 + x};
+        r.PointArrived(s, i, rec);
+      }
+    TCalData& cal = GetTCalData(*channel);
+    cal.SetRcvPowerOffset(-3);
+    cal.SetAdapterDelay(1e-10);
+    for (auto& table : cal.LossCompen)
+      for (int i = 0; i < 20; ++i) table->AddPoint(i - 1);
+    channel->SaveToIni(snapshot, kSection, kSaveCalDataState);
+  }
+  ~Setup() {
+    channel.reset();
+    InstallChannelParts(nullptr);
+  }
+  // The snapshot's size as text: what a save writes and a restore reads.
+  std::size_t SnapshotBytes() const {
+    const auto path = std::filesystem::temp_directory_path() / ("orbel-calchan-" + std::to_string(getpid()) + ".ini");
+    std::size_t bytes = 0;
+    {
+      TFastIni file(path);
+      channel->SaveToIni(file, kSection, kSaveCalDataState);
+      file.Save();
+      bytes = static_cast<std::size_t>(std::filesystem::file_size(path));
+    }
+    std::filesystem::remove(path);
+    return bytes;
+  }
+
+  CalDataChannelParts parts;
+  FObjectPtr<TChannel> channel;
+  TFastIni snapshot;
+};
+
+Setup& Shared() {
+  static Setup setup;
+  return setup;
+}
+
+void BM_Save(benchmark::State& state) {
+  Setup& s = Shared();
+  for (auto _ : state) {
+    TFastIni snapshot;
+    s.channel->SaveToIni(snapshot, kSection, kSaveCalDataState);
+    benchmark::DoNotOptimize(snapshot.SectionExists(kSection));
+  }
+  state.counters["peak_RSS_MB"] = PeakMegabytes();
+  state.counters["snapshot_kB"] = static_cast<double>(s.SnapshotBytes()) / 1e3;
+}
+
+void BM_Restore(benchmark::State& state) {
+  Setup& s = Shared();
+  for (auto _ : state) s.channel->LoadFromIni(s.snapshot, kSection, kSaveCalDataState);
+  state.counters["peak_RSS_MB"] = PeakMegabytes();
+}
+
+constexpr int kNumbersPerPoint = 24;
+
+std::string NumbersText() {
+  std::string text;
+  text.reserve(static_cast<std::size_t>(kPoints) * kNumbersPerPoint * 24);
+  char buffer[32];
+  for (int i = 0; i < kPoints; ++i)
+    for (int k = 0; k < kNumbersPerPoint; ++k) {
+      const double x = 0.3 + 1e-6 * i - 0.01 * k;
+      const auto end = std::to_chars(buffer, buffer + sizeof buffer, x).ptr;
+      text.append(buffer, end);
+      text.push_back(' ');
+    }
+  return text;
+}
+
+void BM_FormatFloor(benchmark::State& state) {
+  for (auto _ : state) {
+    std::string text = NumbersText();
+    benchmark::DoNotOptimize(text.data());
+  }
+}
+
+void BM_ParseFloor(benchmark::State& state) {
+  const std::string text = NumbersText();
+  for (auto _ : state) {
+    double sum = 0;
+    for (const char *p = text.data(), *end = p + text.size(); p < end;) {
+      double x = 0;
+      p = std::from_chars(p, end, x).ptr + 1;
+      sum += x;
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+}
+
+void BM_PointFloor(benchmark::State& state) {
+  const double frequencies[2] = {1e9, 1e9};
+  std::vector<std::unique_ptr<TScanPoint>> points(kPoints);
+  for (auto _ : state) {
+    for (auto& p : points) p = std::make_unique<TScanPoint>(frequencies, 1e9);
+    benchmark::DoNotOptimize(points.data());
+    for (auto& p : points) p.reset();
+    benchmark::ClobberMemory();
+  }
+  state.counters["peak_RSS_MB"] = PeakMegabytes();
+}
+
+BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Restore)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FormatFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ParseFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PointFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace orbel
+
+int main(int argc, char** argv) {
+  const std::map<std::string, double> medians = orbel::bench::RunForMedians(argc, argv, "5");
+  const auto ms = [&](const char* name) {
+    const auto it = medians.find(name);
+    return it == medians.end() ? 0.0 : it->second / 1e6;
+  };
+  const double formatFloor = ms("BM_FormatFloor/real_time");
+  const double restoreFloor = ms("BM_ParseFloor/real_time") + ms("BM_PointFloor/real_time");
+  std::printf("\n%-10s %12s %12s %12s\n", "step", "median ms", "floor ms", "x floor");
+  const auto row = [](const char* label, double value, double floor) {
+    std::printf("%-10s %12.1f %12.1f %12.1f\n", label, value, floor, floor > 0 ? value / floor : 0.0);
+  };
+  row("Save", ms("BM_Save/real_time"), formatFloor);
+  row("Restore", ms("BM_Restore/real_time"), restoreFloor);
+  std::printf("peak resident memory %.0f MB\n", orbel::PeakMegabytes());
+  return 0;
+}
