@@ -1,6 +1,7 @@
 #include "sweep/synth_model.h"
 
 #include "link/device.h"
+#include "sweep/synt_2683.h"
 #include "sweep/synt_2694.h"
 #include "sweep/synt_7312.h"
 #include "sweep/synt_7368.h"
@@ -53,6 +54,7 @@ TSynthHardware SynthHardwareOfDevice(const TDevice& device) {
 
 std::unique_ptr<TSynthModel> CreateSynthModel(int hardwareFamily, const TSynthHardware& hardware) {
   switch (SynthModelOfFamily(hardwareFamily)) {
+    case TSynthModelKind::Synt2683: return std::make_unique<TSynt2683>(hardware);
     case TSynthModelKind::Synt2694: return std::make_unique<TSynt2694>(hardware);
     case TSynthModelKind::Synt7397: return std::make_unique<TSynt7397>(hardware);
     case TSynthModelKind::Synt7426: return std::make_unique<TSynt7426>(hardware);
