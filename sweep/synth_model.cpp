@@ -7,6 +7,7 @@
 #include "sweep/synt_7368.h"
 #include "sweep/synt_7397.h"
 #include "sweep/synt_7426.h"
+#include "sweep/synt_7614.h"
 #include "sweep/synt_8156.h"
 #include "sweep/synt_u7312.h"
 #include "sweep/synt_x7312.h"
@@ -61,6 +62,7 @@ std::unique_ptr<TSynthModel> CreateSynthModel(int hardwareFamily, const TSynthHa
     case TSynthModelKind::Synt8156: return std::make_unique<TSynt8156>(hardware);
     case TSynthModelKind::SyntX7312: return std::make_unique<TSyntX7312>(hardware);
     case TSynthModelKind::Synt7368: return std::make_unique<TSynt7368>(hardware);
+    case TSynthModelKind::Synt7614: return std::make_unique<TSynt7614>(hardware);
     case TSynthModelKind::Synt7312: return std::make_unique<TSynt7312>(hardware);
     case TSynthModelKind::SyntU7312: return std::make_unique<TSyntU7312>(hardware.IfFrequency);
     default: return nullptr;
