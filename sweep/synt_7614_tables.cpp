@@ -39,8 +39,8 @@ std::vector<TSpurWindow> BuildSpurList() {
 }
 
 // Ours between the quoted rows: the down mixer's products fall near the fractions n/m of
-// its 1.3 GHz oscillator; each generated row is one such crossing, its width and channel
-// from m. `quoted` holds the lowest row first and the highest last; rows within 1 MHz of
+// its 1.3 GHz oscillator; each generated row is one such crossing, with widths and channels
+// taken in turn. `quoted` holds the lowest row first and the highest last; rows within 1 MHz of
 // a quoted row are left to the quoted one.
 std::vector<TDmxSpurRow> BuildDmxTable(std::vector<TDmxSpurRow> quoted, std::size_t rows) {
   // Between the quoted first and last rows.
