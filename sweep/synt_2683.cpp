@@ -20,8 +20,6 @@ constexpr std::uint32_t kLoField15 = 0x7FFF;
 
 std::int32_t Ticks(double ms) { return TruncSaturated<std::int32_t>(ms * 10000); }
 bool InWindow(double f, double low, double high) { return f >= low && f < high; }
-// The extender's harmonic as a divisor: anything but a positive count leaves f as it is.
-double Harmonic(int n) { return n > 0 ? n : 1; }
 
 }  // namespace
 
@@ -49,14 +47,9 @@ TSynt2683::TSynthChannel::TSynthChannel(const TSynt2683& owner, bool isLo) : IsL
 TSynthWord TSynt2683::TSynthChannel::ComputeWord(double a, double b) const {
   const TSynthHardware& hw = owner_.hardware_;
   const double fIf = hw.IfFrequency;
-  if (hw.ExtRfHarmonic && hw.ExtLoHarmonic) {
-    const double u = Harmonic(hw.ExtRfHarmonic(a));
-    const double w = Harmonic(hw.ExtLoHarmonic(a));
-    a /= u;
-    b = IsLo ? (u * b + fIf) / w : b / u;
-  } else if (IsLo) {
-    b += fIf;
-  }
+  const TSynthTargets targets = ExtenderTargets(hw, IsLo, a, b);
+  a = targets.Requested;
+  b = targets.Synthesized;
   const double r = std::abs(b - a) - 100 < fIf ? a : b;
 
   TSynthFields2683 word;

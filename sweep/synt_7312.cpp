@@ -173,10 +173,9 @@ void TSynt7312::CoreAndCap(const TFrequencyTable& table, double vco, std::uint32
     capCode = 0;
     return;
   }
-  const double v = InterpolateFreqValueTable(table, vco);
-  const double whole = std::trunc(v);
-  core = static_cast<std::uint32_t>(TruncSaturated<std::int32_t>(whole)) & 0xFF;
-  capCode = static_cast<std::uint32_t>(RoundSaturated((v - whole) * 1000) + Settings.VCO_CAP_error) & 0xFF;
+  const TVcoSetting s = VcoSettingOfTableValue(InterpolateFreqValueTable(table, vco), Settings.VCO_CAP_error);
+  core = s.Core;
+  capCode = s.CapCode;
 }
 
 void TSynt7312::VcoCoreAndCapAt(int tableIndex, std::uint8_t& core, std::uint8_t& capCode, double vcoFrequency) const {

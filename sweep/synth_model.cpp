@@ -1,5 +1,6 @@
 #include "sweep/synth_model.h"
 
+#include "foundation/numeric.h"
 #include "link/device.h"
 #include "sweep/synt_2683.h"
 #include "sweep/synt_2694.h"
@@ -12,7 +13,9 @@
 #include "sweep/synt_u7312.h"
 #include "sweep/synt_x7312.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace orbel {
 
@@ -51,6 +54,24 @@ TSynthHardware SynthHardwareOfDevice(const TDevice& device) {
     h.ExtLoHarmonic = [&device](double f) { return device.GetExtLOHarmonic(f); };
   }
   return h;
+}
+
+TSynthTargets ExtenderTargets(const TSynthHardware& hardware, bool lo, double a, double b) {
+  const double fIf = hardware.IfFrequency;
+  if (hardware.ExtRfHarmonic && hardware.ExtLoHarmonic) {
+    const double u = std::max(hardware.ExtRfHarmonic(a), 1);
+    const double w = std::max(hardware.ExtLoHarmonic(a), 1);
+    return {a / u, lo ? (u * b + fIf) / w : b / u};
+  }
+  return {a, lo ? b + fIf : b};
+}
+
+TVcoSetting VcoSettingOfTableValue(double v, std::int32_t capError) {
+  const double whole = std::trunc(v);
+  TVcoSetting s;
+  s.Core = static_cast<std::uint32_t>(TruncSaturated<std::int32_t>(whole)) & 0xFF;
+  s.CapCode = static_cast<std::uint32_t>(RoundSaturated((v - whole) * 1000) + capError) & 0xFF;
+  return s;
 }
 
 std::unique_ptr<TSynthModel> CreateSynthModel(int hardwareFamily, const TSynthHardware& hardware) {
