@@ -82,6 +82,11 @@ public:
     return ComputeLoWord(word, f, fSource);
   }
   double SourceFrequency(const TSynthWord& word) const override { return WordFrequency(word); }
+  void SetSearchWindow(double above, double below) override {
+    RfChannel.UpperTolerance = above;
+    RfChannel.LowerTolerance = below;
+  }
+  void SetOffsetMode(bool on) override { SetRelaxMode(on); }
 
   TSynt7368Channel RfChannel;
   TSynt7368Channel LoChannel;

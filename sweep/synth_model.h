@@ -44,6 +44,11 @@ public:
   virtual double SourceFrequency(const TSynthWord& word) const = 0;
   // The next alternative setting; only models with alternatives offer one.
   virtual bool NextSourceWords(TSynthWord& /*word*/, double /*f*/) { return false; }
+  // The window around the request (Hz above and below) in which a searching model's RF word
+  // may land; the point-list builder sets it per range. Models that do not search ignore it.
+  virtual void SetSearchWindow(double /*above*/, double /*below*/) {}
+  // On while the words of a frequency-offset range are computed.
+  virtual void SetOffsetMode(bool /*on*/) {}
 };
 
 // What a model reads of the analyzer it serves (the device module's current model row).

@@ -103,6 +103,17 @@ TEST(Synt7368, SearchTakesCloserThenFartherThenTheNextDivider) {
     }
     EXPECT_EQ(expectedR, 15u);
   }
+  // The point-list builder's window reaches the search through the contract.
+  {
+    TSynt7368 model = ModelWithRfWindow(7, 0, 0);
+    TSynthModel& contract = model;
+    contract.SetSearchWindow(1e6, 0);
+    EXPECT_EQ(model.RfChannel.UpperTolerance, 1e6);
+    EXPECT_EQ(model.RfChannel.LowerTolerance, 0);
+    TSynthWord rf{};
+    EXPECT_TRUE(contract.CalcSourceWords(rf, f));
+    EXPECT_GE(model.WordFrequency(rf), f);
+  }
   // No candidate within a zero window: false, word unchanged.
   TSynt7368 model = ModelWithRfWindow(7, 0, 0);
   TSynthWord rf{};
