@@ -2,7 +2,9 @@
 
 #include "foundation/numeric.h"
 #include "sweep/pxi_point_commands.h"
+#include "sweep/synt_2683.h"
 #include "sweep/synt_2694.h"
+#include "sweep/synt_7368.h"
 #include "sweep/synt_7397.h"
 #include "sweep/synt_7426.h"
 #include "sweep/synt_8156.h"
@@ -16,10 +18,12 @@ namespace orbel {
 
 namespace {
 
-enum class TGroup { None, Dds2694, Frac7397, Dmx7426, Dmx8156, DmxX7312, NoSynthDelay };
+enum class TGroup { None, Search7368, Dds2683, Dds2694, Frac7397, Dmx7426, Dmx8156, DmxX7312, NoSynthDelay };
 
 TGroup GroupOf(int family) {
   switch (family) {
+    case 3: case 4: return TGroup::Search7368;
+    case 5: case 9: case 11: case 15: return TGroup::Dds2683;
     case 6: case 13: case 14: case 17: return TGroup::Dds2694;
     case 8: case 10: case 18: case 19: case 24: case 25: return TGroup::Frac7397;
     case 12: case 20: return TGroup::Dmx7426;
@@ -50,7 +54,9 @@ double AvoidSpurs(double b, double fLo, std::initializer_list<double> spurs, dou
 // The bits of a word that the family's switch delays compare from point to point.
 std::uint32_t SwitchBits(TGroup group, const TSynthWord& w) {
   switch (group) {
+    case TGroup::Dds2683:
     case TGroup::Dds2694: return std::uint32_t{w[7]} << 16 | std::uint32_t{w[8]} << 8 | w[9];
+    case TGroup::Search7368: return w[10];
     case TGroup::Frac7397: return std::uint32_t{w[9]} << 16 | std::uint32_t{w[10]} << 8 | w[11];
     default: return std::uint32_t{w[5]} << 8 | w[6];
   }
@@ -104,6 +110,44 @@ std::int64_t Delay2694(const TSynt2694& m, const TDelayContext& c) {
     if (c.ChangedA(0x6060CF) || c.ChangedB(0x60C0CF)) d.Max(m.SyntSwitchDelayTicks());
     if (c.Changed(0x30)) d.Max(m.AGCSwitchDelayTicks());
   }
+  return d.Value();
+}
+
+std::int64_t Delay2683(const TSynt2683& m, const TDelayContext& c) {
+  const TSynt2683Settings& s = m.Settings;
+  TDelay d;
+  if (s.EnableSDelay && c.NotTimedLater)
+    d.Set((c.Point.Rf[9] & 0x20) != 0 ? m.GetDelay1Ticks() : c.EitherHas(9, 0x10) ? m.GetDelay2Ticks() : m.GetDelay3Ticks());
+  if (s.EnableHDelay) {
+    const double t = c.First ? m.GetFirstHDelay(c.Bandwidth)
+                             : m.GetHDelay(c.Point.Rf, c.Point.Lo, c.State.LastLOWord, c.State.LastRFWord, c.Bandwidth);
+    d.Max(RoundSaturated(t / c.Step));
+  }
+  if (s.EnableSDelay) {
+    if (c.Changed(0x606087)) d.Max(m.GetSyntSwitchDelayTicks());
+    if (c.ChangedA(0x8030) || c.ChangedB(0x8010)) d.Max(m.GetAGCSwitchDelayTicks());
+  }
+  return d.Value();
+}
+
+// The delay and which of the three it is (3: below 282.5 kHz, 1: below 10 MHz, 0: above);
+// a timed sweep after its first point keeps the last mode.
+std::int64_t Delay7368(const TSynt7368& m, const TDelayContext& c, std::uint8_t& mode) {
+  TDelay d;
+  if (c.NotTimedLater) {
+    if (c.EitherHas(10, 0x04)) {
+      d.Set(m.GetDelay1Ticks());
+      mode = 3;
+    } else if (c.EitherHas(10, 0x08)) {
+      d.Set(m.GetDelay2Ticks());
+      mode = 1;
+    } else {
+      d.Set(m.GetDelay3Ticks());
+      mode = 0;
+    }
+  }
+  // A change of offset oscillator needs at least 40 ticks.
+  if (c.Changed(0x10)) d.Max(40);
   return d.Value();
 }
 
@@ -187,6 +231,11 @@ std::uint32_t PortSwitchTicks(TGroup group, const TSynthModel& model) {
       const auto& m = ModelAs<TSynt2694>(model);
       return m.Settings.EnableSDelay ? m.PortSwitchDelayTicks() : 0;
     }
+    case TGroup::Dds2683: {
+      const auto& m = ModelAs<TSynt2683>(model);
+      return m.Settings.EnableSDelay ? static_cast<std::uint32_t>(m.GetPortSwitchDelayTicks()) : 0;
+    }
+    case TGroup::Search7368: return static_cast<std::uint32_t>(ModelAs<TSynt7368>(model).GetPortSwitchDelayTicks());
     case TGroup::Frac7397: return ModelAs<TSynt7397>(model).PortSwitchDelayTicks();
     case TGroup::Dmx7426: return ModelAs<TSynt7426>(model).PortSwitchDelayTicks();
     case TGroup::Dmx8156: return ModelAs<TSynt8156>(model).PortSwitchDelayTicks();
@@ -204,13 +253,20 @@ TCmdRequest PointCommand(TGroup group, const TFamilyProgrammeSetup& setup, const
   const std::uint16_t step = setup.EncodeStep ? setup.EncodeStep(p.Power0) : 0;
   const std::uint16_t level = EncodeLevelWord(p.Power1, setup.LevelMax);
   switch (group) {
+    case TGroup::Dds2683:
     case TGroup::Dds2694:
       CopyBytes(r, 2, p.Lo, 10);
       r.SetU16(12, EncodeLevelWord(static_cast<std::uint16_t>(p.Lo[10] | p.Lo[11] << 8), setup.LevelMax));
       CopyBytes(r, 14, p.Rf, 10);
       r.SetU16(24, level);
       r.SetU16(26, step);
-      r.SetU16(28, static_cast<std::uint16_t>(p.Rf[10] | p.Rf[11] << 8));
+      if (group == TGroup::Dds2694) r.SetU16(28, static_cast<std::uint16_t>(p.Rf[10] | p.Rf[11] << 8));
+      break;
+    case TGroup::Search7368:
+      CopyBytes(r, 2, p.Rf, 11);
+      CopyBytes(r, 14, p.Lo, 11);
+      r.SetU16(26, step);
+      r.SetU16(28, level);
       break;
     case TGroup::Frac7397:
       CopyBytes(r, 2, p.Lo, 12);
@@ -236,7 +292,7 @@ TCmdRequest PointCommand(TGroup group, const TFamilyProgrammeSetup& setup, const
 bool HasFamilyPointCommands(int family, bool extenderConfigured) {
   const TGroup group = GroupOf(family);
   // Only the DDS families take an extender; its rows need the extender's drive word.
-  return group != TGroup::None && !(extenderConfigured && group == TGroup::Dds2694);
+  return group != TGroup::None && !(extenderConfigured && (group == TGroup::Dds2694 || group == TGroup::Dds2683));
 }
 
 std::uint16_t LevelMaxOfModel(int modelType) {
@@ -258,9 +314,14 @@ double FamilyPointBandwidth(const TFamilyProgrammeSetup& setup, const TSynthMode
   const int rev = setup.HardwareRevision;
   const double fIf = setup.IfFrequency;
   switch (GroupOf(setup.Family)) {
+    case TGroup::Search7368: return std::min(b, fLo / 3);
+    case TGroup::Dds2683:
     case TGroup::Dds2694: {
-      if (!ModelAs<TSynt2694>(model).Settings.EnableSDelay) return b;
-      const bool above = rev > 2;
+      const bool dds2683 = GroupOf(setup.Family) == TGroup::Dds2683;
+      const bool switching = dds2683 ? ModelAs<TSynt2683>(model).Settings.EnableSDelay
+                                     : ModelAs<TSynt2694>(model).Settings.EnableSDelay;
+      if (!switching) return b;
+      const bool above = rev > (dds2683 ? 1 : 2);
       b = above ? std::min(b, fLo / 3) : std::min(b, (fLo + 1e5) / 6);
       const double nearIf = above ? 1.5e6 : 7.5e5, near2If = above ? 2e6 : 1e6;
       if (std::abs(fLo - fIf) <= nearIf || std::abs(fLo - 2 * fIf) <= near2If) b = std::min(b, above ? 7e5 : 3e5);
@@ -300,7 +361,10 @@ void AppendFamilyPointCommands(TCommandList& list, TFamilyProgrammeState& state,
   const TDelayContext context{p, state, first, !p.Timed || first, SwitchBits(group, p.Rf), SwitchBits(group, p.Lo), b, step};
 
   std::int64_t d = 0;
+  std::uint8_t mode = state.LastDelayMode;
   switch (group) {
+    case TGroup::Search7368: d = Delay7368(ModelAs<TSynt7368>(model), context, mode); break;
+    case TGroup::Dds2683: d = Delay2683(ModelAs<TSynt2683>(model), context); break;
     case TGroup::Dds2694: d = Delay2694(ModelAs<TSynt2694>(model), context); break;
     case TGroup::Frac7397: d = Delay7397(ModelAs<TSynt7397>(model), context, setup.HardwareRevision); break;
     case TGroup::Dmx7426: d = Delay7426(ModelAs<TSynt7426>(model), context, setup.HardwareRevision); break;
@@ -314,12 +378,13 @@ void AppendFamilyPointCommands(TCommandList& list, TFamilyProgrammeState& state,
   d = std::clamp<std::int64_t>(d + RoundSaturated(p.Delay / step), 0, kMaxTicks);
 
   // The short step record has 16 bits for the delay: a longer one saturates.
-  const bool shortForm = group == TGroup::Frac7397;
+  const bool shortForm = group == TGroup::Frac7397 || group == TGroup::Search7368;
   if (shortForm) d = std::min(d, kMaxShortTicks);
   const std::uint8_t timedFlag = p.Timed ? 1 : 0;
   const auto s = static_cast<std::uint8_t>(p.SourcePort);
   if (state.LastIFBWCode != code || state.LastDelayTicks != d || state.LastSourcePort != s ||
-      (!shortForm && state.LastTimedFlag != timedFlag)) {
+      (!shortForm && state.LastTimedFlag != timedFlag) || state.LastDelayMode != mode) {
+    state.LastDelayMode = mode;
     state.LastIFBWCode = code;
     state.LastDelayTicks = static_cast<int>(d);
     state.LastSourcePort = s;
@@ -330,6 +395,7 @@ void AppendFamilyPointCommands(TCommandList& list, TFamilyProgrammeState& state,
       r.SetU8(4, s);
       r.SetU16(6, code);
       r.SetU16(8, static_cast<std::uint16_t>(std::min<std::uint32_t>(portSwitch, 65535)));
+      if (group == TGroup::Search7368) r.SetU8(10, mode);
     } else {
       state.LastTimedFlag = timedFlag;
       r.SetU32(2, static_cast<std::uint32_t>(d));

@@ -1,7 +1,7 @@
 #pragma once
 // The records of one programme point for the hardware families whose synthesizer models are
-// built here besides the PXI module: families 6, 13, 14, 17 (without a configured extender),
-// 8, 10, 18, 19, 24, 25, 12, 20, 26, 27 and 28. Each family limits the IF bandwidth, picks a
+// built here besides the PXI module: families 3, 4, 5, 9, 11, 15 and 6, 13, 14, 17 (without a
+// configured extender), 8, 10, 18, 19, 24, 25, 12, 20, 26, 27 and 28. Each family limits the IF bandwidth, picks a
 // settling delay from its model's delays and the words' switch bits, and lays out its step
 // record (a short or a long form) and its point command.
 #include "link/link_records.h"
@@ -19,6 +19,7 @@ struct TFamilyProgrammeState {
   std::uint16_t LastIFBWCode = 0;
   std::uint8_t LastSourcePort = 0;
   std::uint8_t LastTimedFlag = 255;
+  std::uint8_t LastDelayMode = 0;  // families 3, 4: which of the three delays applies
   std::uint32_t LastRFSwitchBits = 0, LastLOSwitchBits = 0;
   TSynthWord LastLOWord{}, LastRFWord{};
   std::array<std::uint16_t, 2> LastPowerWords{};

@@ -25,8 +25,6 @@ bool InWindow(double f, double low, double high) { return f >= low && f < high; 
 double Clamped(double v, double low, double high) { return std::isnan(v) ? low : std::clamp(v, low, high); }
 
 // A harmonic number as the extender reports it; below 1 it would divide by zero.
-double Harmonic(const std::function<int(double)>& of, double f) { return std::max(of(f), 1); }
-
 }  // namespace
 
 TSynt2694::TSynthChannel::TSynthChannel(bool isLo) : IsLo(isLo) {
@@ -110,13 +108,9 @@ TSynthWord TSynt2694::CalcWords(const TSynthChannel& channel, double fw, double 
   const double fIf = hardware_.IfFrequency;
   const int rev = hardware_.HardwareRevision;
   const bool lo = channel.IsLo;
-  if (hardware_.ExtRfHarmonic && hardware_.ExtLoHarmonic) {
-    const double hr = Harmonic(hardware_.ExtRfHarmonic, fw), hl = Harmonic(hardware_.ExtLoHarmonic, fw);
-    fw /= hr;
-    fa = lo ? (hr * fa + fIf) / hl : fa / hr;
-  } else if (lo) {
-    fa += fIf;
-  }
+  const TSynthTargets targets = ExtenderTargets(hardware_, lo, fw, fa);
+  fw = targets.Requested;
+  fa = targets.Synthesized;
   const double fsel = std::abs(fa - fw) - 100 < fIf ? fw : fa;
 
   TSynthFields2694 w;

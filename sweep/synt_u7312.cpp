@@ -65,11 +65,9 @@ TSynthWord TSyntU7312::TSynthChannel::ComputeWord(double a, double b) const {
   if (forced) {
     core = owner_.ForcedVcoCore;
   } else {
-    const double v = InterpolateFreqValueTable(VcoCalTable, r);
-    const double whole = std::trunc(v);
-    core = static_cast<std::uint32_t>(TruncSaturated<std::int32_t>(whole)) & 0xFF;
-    const double c = (v - whole) * 1000;
-    capCode = static_cast<std::uint32_t>(RoundSaturated(c) + s.VCO_CAP_error) & 0xFF;
+    const TVcoSetting vco = VcoSettingOfTableValue(InterpolateFreqValueTable(VcoCalTable, r), s.VCO_CAP_error);
+    core = vco.Core;
+    capCode = vco.CapCode;
   }
 
   TSynthFieldsU7312 f;

@@ -105,6 +105,11 @@ public:
     return ComputeLoWord(word, f, fSource);
   }
   double SourceFrequency(const TSynthWord& word) const override { return WordFrequency(word); }
+  void SetSearchWindow(double above, double below) override {
+    RfChannel.SearchAbove = above;
+    RfChannel.SearchBelow = below;
+  }
+  void SetOffsetMode(bool on) override { FixedReference = on; }
 
   double IfFrequency() const { return ifFrequency_; }
   TSynthChannel RfChannel;

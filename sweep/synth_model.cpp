@@ -1,14 +1,21 @@
 #include "sweep/synth_model.h"
 
+#include "foundation/numeric.h"
 #include "link/device.h"
+#include "sweep/synt_2683.h"
 #include "sweep/synt_2694.h"
+#include "sweep/synt_7312.h"
+#include "sweep/synt_7368.h"
 #include "sweep/synt_7397.h"
 #include "sweep/synt_7426.h"
+#include "sweep/synt_7614.h"
 #include "sweep/synt_8156.h"
 #include "sweep/synt_u7312.h"
 #include "sweep/synt_x7312.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace orbel {
 
@@ -49,13 +56,35 @@ TSynthHardware SynthHardwareOfDevice(const TDevice& device) {
   return h;
 }
 
+TSynthTargets ExtenderTargets(const TSynthHardware& hardware, bool lo, double a, double b) {
+  const double fIf = hardware.IfFrequency;
+  if (hardware.ExtRfHarmonic && hardware.ExtLoHarmonic) {
+    const double u = std::max(hardware.ExtRfHarmonic(a), 1);
+    const double w = std::max(hardware.ExtLoHarmonic(a), 1);
+    return {a / u, lo ? (u * b + fIf) / w : b / u};
+  }
+  return {a, lo ? b + fIf : b};
+}
+
+TVcoSetting VcoSettingOfTableValue(double v, std::int32_t capError) {
+  const double whole = std::trunc(v);
+  TVcoSetting s;
+  s.Core = static_cast<std::uint32_t>(TruncSaturated<std::int32_t>(whole)) & 0xFF;
+  s.CapCode = static_cast<std::uint32_t>(RoundSaturated((v - whole) * 1000) + capError) & 0xFF;
+  return s;
+}
+
 std::unique_ptr<TSynthModel> CreateSynthModel(int hardwareFamily, const TSynthHardware& hardware) {
   switch (SynthModelOfFamily(hardwareFamily)) {
+    case TSynthModelKind::Synt2683: return std::make_unique<TSynt2683>(hardware);
     case TSynthModelKind::Synt2694: return std::make_unique<TSynt2694>(hardware);
     case TSynthModelKind::Synt7397: return std::make_unique<TSynt7397>(hardware);
     case TSynthModelKind::Synt7426: return std::make_unique<TSynt7426>(hardware);
     case TSynthModelKind::Synt8156: return std::make_unique<TSynt8156>(hardware);
     case TSynthModelKind::SyntX7312: return std::make_unique<TSyntX7312>(hardware);
+    case TSynthModelKind::Synt7368: return std::make_unique<TSynt7368>(hardware);
+    case TSynthModelKind::Synt7614: return std::make_unique<TSynt7614>(hardware);
+    case TSynthModelKind::Synt7312: return std::make_unique<TSynt7312>(hardware);
     case TSynthModelKind::SyntU7312: return std::make_unique<TSyntU7312>(hardware.IfFrequency);
     default: return nullptr;
   }

@@ -4,6 +4,7 @@
 // that the point-list builder calls on whichever model serves the analyzer.
 #include "sweep/synth_word.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -43,6 +44,11 @@ public:
   virtual double SourceFrequency(const TSynthWord& word) const = 0;
   // The next alternative setting; only models with alternatives offer one.
   virtual bool NextSourceWords(TSynthWord& /*word*/, double /*f*/) { return false; }
+  // The window around the request (Hz above and below) in which a searching model's RF word
+  // may land; the point-list builder sets it per range. Models that do not search ignore it.
+  virtual void SetSearchWindow(double /*above*/, double /*below*/) {}
+  // On while the words of a frequency-offset range are computed.
+  virtual void SetOffsetMode(bool /*on*/) {}
 };
 
 // What a model reads of the analyzer it serves (the device module's current model row).
@@ -59,6 +65,23 @@ struct TSynthHardware {
 // What the models read of the device module's current model; the extender's harmonics only
 // while an extender is configured on a model that takes one.
 TSynthHardware SynthHardwareOfDevice(const TDevice& device);
+
+// The frequencies a DDS-referenced model synthesizes for a point requested at a with b to
+// make: with an extender both are divided down by its harmonics (the LO's one IF above
+// u x b), without one the LO lies one IF above b. Harmonic counts below 1 count as 1.
+struct TSynthTargets {
+  double Requested = 0;  // a
+  double Synthesized = 0;  // b
+};
+TSynthTargets ExtenderTargets(const TSynthHardware& hardware, bool lo, double a, double b);
+
+// A VCO table value (core + capacitor code / 1000) as core and capacitor code: the
+// capacitor code rounded, with the service correction added and wrapped into a byte.
+struct TVcoSetting {
+  std::uint32_t Core = 0;
+  std::uint32_t CapCode = 0;
+};
+TVcoSetting VcoSettingOfTableValue(double v, std::int32_t capError);
 
 // The model object of the family's class; empty for the classes this program does not
 // build yet.

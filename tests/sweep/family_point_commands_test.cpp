@@ -1,7 +1,9 @@
 #include "sweep/family_point_commands.h"
 
 #include "sweep/pxi_point_commands.h"
+#include "sweep/synt_2683.h"
 #include "sweep/synt_2694.h"
+#include "sweep/synt_7368.h"
 #include "sweep/synth_model.h"
 
 #include <gtest/gtest.h>
@@ -160,7 +162,8 @@ TEST(FamilyPointCommands, BandwidthLimits) {
                         Case{26, 1, 4e6, 1e3, 1e3}, Case{26, 1, 4e6, 1e6, 100e3}, Case{27, 1, 10e6, 10e6, 1e6},
                         Case{27, 1, 5e6, 10e6, 300e3}, Case{28, 1, 60e6, 30e6, 10e6},
                         Case{12, 2, 1.2e6, 100e3, 30e3}, Case{12, 1, 1.5e6, 1e6, 360e3},
-                        Case{6, 1, 7e6, 1e6, 3e5}, Case{6, 1, 5.8e6, 1e6, 5.9e6 / 6}, Case{6, 3, 3.2e6, 1e6, 7e5}, Case{6, 3, 30e6, 1e6, 1e6}}) {
+                        Case{6, 1, 7e6, 1e6, 3e5}, Case{6, 1, 5.8e6, 1e6, 5.9e6 / 6}, Case{6, 3, 3.2e6, 1e6, 7e5}, Case{6, 3, 30e6, 1e6, 1e6},
+                        Case{5, 1, 7e6, 1e6, 3e5}, Case{5, 2, 3.2e6, 1e6, 7e5}}) {
     TFamilyRig rig(c.family, c.revision, 3.6e6, 1e-7);
     EXPECT_NEAR(FamilyPointBandwidth(rig.setup, *rig.model, c.fLo, c.ifbw), c.expected, 1e-6)
         << c.family << " " << c.fLo;
@@ -232,6 +235,70 @@ TEST(FamilyPointCommands, LevelRangesByModelType) {
                std::invalid_argument);
   EXPECT_TRUE(list.empty());
   EXPECT_EQ(rig.state.LastDelayTicks, -1);
+}
+
+}  // namespace
+}  // namespace orbel
+
+namespace orbel {
+namespace {
+
+TEST(FamilyPointCommands, Family5TakesSwitchingAndJumpDelays) {
+  TFamilyRig rig(5, 2, 15.45e6, 1e-7);
+  const TCommandList list = rig.Sweep({1e9, 1.01e9});
+  ASSERT_EQ(list.size(), 4u);
+  // The first point: every switch counts, and the AGC switching delay (0.05 ms) is longest.
+  EXPECT_EQ(list[0].U32(2), 500u);
+  EXPECT_EQ(list[0].U32(10), 2000u);  // port switching 0.2 ms
+  const auto& m = dynamic_cast<const TSynt2683&>(*rig.model);
+  const TFamilyPoint a = rig.Point(0, 1e9), b = rig.Point(1, 1.01e9);
+  EXPECT_EQ(list[2].U32(2), static_cast<std::uint32_t>(std::lround(m.GetHDelay(b.Rf, b.Lo, a.Lo, a.Rf, 1e3) / 1e-7)));
+  // The LO word's level field goes out encoded; there is no RF field at +28.
+  const TCmdRequest& r = list[1];
+  for (std::size_t i = 0; i < 10; ++i) {
+    EXPECT_EQ(r.U8(2 + i), a.Lo[i]) << i;
+    EXPECT_EQ(r.U8(14 + i), a.Rf[i]) << i;
+  }
+  EXPECT_EQ(r.U16(12), EncodeLevelWord(0x7FFF, 4095));
+  EXPECT_EQ(r.U16(24), EncodeLevelWord(100, 4095));
+  EXPECT_EQ(r.U16(26), 7 ^ 0x5000);
+  EXPECT_EQ(r.U16(28), 0);
+  // A configured extender needs records not built here.
+  EXPECT_FALSE(HasFamilyPointCommands(9, true));
+  EXPECT_TRUE(HasFamilyPointCommands(11, false));
+}
+
+TEST(FamilyPointCommands, Families3And4CarryTheirDelayMode) {
+  TFamilyRig rig(3, 1, 300e3, 5e-6);
+  auto& m = dynamic_cast<TSynt7368&>(*rig.model);
+  m.RfChannel.LowerTolerance = m.RfChannel.UpperTolerance = 1e3;
+  m.LoChannel.LowerTolerance = m.LoChannel.UpperTolerance = 10;
+  const TCommandList list = rig.Sweep({100e3, 5e6, 50e6});
+  ASSERT_EQ(list.size(), 6u);  // the mode changes at every point: a step record each
+  struct Expect {
+    std::uint8_t mode;
+    std::uint16_t ticks;
+  };
+  const TFamilyPoint second = rig.Point(1, 5e6), third = rig.Point(2, 50e6);
+  const bool offsetChanged = ((third.Rf[10] ^ second.Rf[10]) & 0x10) != 0 || ((third.Lo[10] ^ second.Lo[10]) & 0x10) != 0;
+  // Below 282.5 kHz Delay1 (1 ms), below 10 MHz Delay2 (1 ms), above Delay3 (0.07 ms), at
+  // least 40 ticks when the offset oscillator changes.
+  const Expect expected[] = {{3, 200}, {1, 200}, {0, static_cast<std::uint16_t>(offsetChanged ? 40 : 14)}};
+  for (std::size_t i = 0; i < 3; ++i) {
+    const TCmdRequest& step = list[2 * i];
+    ASSERT_EQ(step.Code(), cmd::Step) << i;
+    EXPECT_EQ(step.U8(10), expected[i].mode) << i;
+    EXPECT_EQ(step.U16(2), expected[i].ticks) << i;
+    EXPECT_EQ(step.U16(8), 2000) << i;  // port switching 10 ms
+  }
+  const TCmdRequest& r = list[5];
+  for (std::size_t i = 0; i < 11; ++i) {
+    EXPECT_EQ(r.U8(2 + i), third.Rf[i]) << i;
+    EXPECT_EQ(r.U8(14 + i), third.Lo[i]) << i;
+  }
+  EXPECT_EQ(r.U16(26), 7 ^ 0x5000);
+  EXPECT_EQ(r.U16(28), EncodeLevelWord(100, 4095));
+  EXPECT_NEAR(FamilyPointBandwidth(rig.setup, *rig.model, 300e3, 1e6), 100e3, 1e-6);
 }
 
 }  // namespace

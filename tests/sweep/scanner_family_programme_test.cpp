@@ -22,7 +22,7 @@ struct TFamilyCase {
 };
 
 const TFamilyCase kFamilies[] = {
-    {11, 6, 14, false},  {27, 13, 14, false}, {31, 14, 14, false}, {36, 17, 14, false}, {20, 8, 14, true},
+    {13, 5, 14, false},  {11, 6, 14, false},  {27, 13, 14, false}, {31, 14, 14, false}, {36, 17, 14, false}, {20, 8, 14, true},
     {15, 10, 14, true},  {38, 18, 14, true},  {39, 19, 14, true},  {50, 24, 14, true},  {51, 25, 14, true},
     {26, 12, 12, false}, {40, 20, 12, false}, {55, 26, 12, false}, {57, 27, 12, false}, {58, 28, 12, false},
 };
@@ -93,8 +93,8 @@ TEST(FamilyProgramme, EachFamilyRunsItsOwnModelAndRecords) {
 }
 
 TEST(FamilyProgramme, FamiliesWithoutTheirRecordsRunThePxiModel) {
-  // The PXI module itself, a family whose model is not built and the row-less type.
-  for (int type : {44, 13, 46, 0}) {
+  // The PXI module itself, families whose records are not built (16, 23) and the row-less type.
+  for (int type : {44, 34, 46, 0}) {
     SCOPED_TRACE(type);
     TDevice device;
     SetModelType(device, type);

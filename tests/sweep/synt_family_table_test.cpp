@@ -1,6 +1,10 @@
+#include "sweep/synt_2683.h"
 #include "sweep/synt_2694.h"
+#include "sweep/synt_7312.h"
+#include "sweep/synt_7368.h"
 #include "sweep/synt_7397.h"
 #include "sweep/synt_7426.h"
+#include "sweep/synt_7614.h"
 #include "sweep/synt_8156.h"
 #include "sweep/synt_u7312.h"
 #include "sweep/synt_x7312.h"
@@ -26,14 +30,15 @@ TEST(SynthModelFactory, EachFamilyGetsTheObjectOfItsModel) {
     std::type_index type;  // typeid(void): a model this program does not build
   };
   const std::type_index none = typeid(void);
-  for (const Case& c : {Case{0, none}, Case{7, none}, Case{3, none}, Case{9, none}, Case{16, none}, Case{23, none},
+  for (const Case& c : {Case{0, none}, Case{7, none},
                         Case{6, typeid(TSynt2694)}, Case{13, typeid(TSynt2694)}, Case{14, typeid(TSynt2694)},
                         Case{17, typeid(TSynt2694)}, Case{8, typeid(TSynt7397)}, Case{10, typeid(TSynt7397)},
                         Case{18, typeid(TSynt7397)}, Case{19, typeid(TSynt7397)}, Case{24, typeid(TSynt7397)},
                         Case{25, typeid(TSynt7397)}, Case{-1, typeid(TSynt7397)}, Case{29, typeid(TSynt7397)},
                         Case{12, typeid(TSynt7426)}, Case{20, typeid(TSynt7426)}, Case{26, typeid(TSynt8156)},
                         Case{27, typeid(TSyntX7312)}, Case{28, typeid(TSyntX7312)}, Case{21, typeid(TSyntU7312)},
-                        Case{22, typeid(TSyntU7312)}}) {
+                        Case{22, typeid(TSyntU7312)}, Case{16, typeid(TSynt7312)}, Case{3, typeid(TSynt7368)}, Case{4, typeid(TSynt7368)}, Case{5, typeid(TSynt2683)}, Case{9, typeid(TSynt2683)},
+                        Case{11, typeid(TSynt2683)}, Case{15, typeid(TSynt2683)}, Case{23, typeid(TSynt7614)}}) {
     const std::unique_ptr<TSynthModel> model = CreateSynthModel(c.family, h);
     if (c.type == none) {
       EXPECT_EQ(model, nullptr) << c.family;
@@ -41,6 +46,7 @@ TEST(SynthModelFactory, EachFamilyGetsTheObjectOfItsModel) {
     }
     ASSERT_NE(model, nullptr) << c.family;
     EXPECT_EQ(std::type_index(typeid(*model)), c.type) << c.family;
+    if (c.type == std::type_index(typeid(TSynt7368))) continue;  // a search: alternatives of its own
     // These models offer no alternative settings: the word is left as it was.
     TSynthWord word{};
     word[3] = 0x5A;
