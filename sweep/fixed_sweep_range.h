@@ -3,6 +3,7 @@
 // members, and it counts what the engine hands it. The simulated sweeps of the tests run on it.
 #include "sweep/sweep_range.h"
 
+#include <string>
 #include <vector>
 
 namespace orbel {
@@ -25,6 +26,7 @@ public:
   // What arrived.
   std::vector<std::pair<int, std::size_t>> Stored;  // (source port, index)
   std::vector<TReply> Records;
+  std::vector<std::string> Forms;  // the arrival form each record went to, in order
   int Refreshes = 0, SweepEnds = 0, Done = 0, Aborted = 0;
   double ActualIFBW = 0, ActualSettling = 0;
 
@@ -48,12 +50,22 @@ public:
     ActualSettling = settling;
   }
   bool DataHold() const override { return Hold; }
-  void StoreWaves(int s, std::size_t i, const TReply& r) override { Store(s, i, r); }
-  void StorePortWaves(int, int s, const TReply& r, std::size_t i) override { Store(s, i, r); }
-  void StoreSrcrWaves(int s, std::size_t i, const TReply& r) override { Store(s, i, r); }
-  void StoreImdWaves(bool, int s, const TReply& r, std::size_t i) override { Store(s, i, r); }
-  void StoreTestWord(int s, std::size_t i, std::uint16_t) override { Stored.emplace_back(s, i); }
-  void StoreTestBytes(int s, std::size_t i, const TReply&) override { Stored.emplace_back(s, i); }
+  void StoreWaves(int s, std::size_t i, const TReply& r) override { Store("waves", s, i, r); }
+  void StorePortWaves(int receiver, int s, const TReply& r, std::size_t i) override {
+    Store("port waves " + std::to_string(receiver), s, i, r);
+  }
+  void StoreSrcrWaves(int s, std::size_t i, const TReply& r) override { Store("srcr waves", s, i, r); }
+  void StoreImdWaves(bool fault, int s, const TReply& r, std::size_t i) override {
+    Store(fault ? "imd waves, fault" : "imd waves", s, i, r);
+  }
+  void StoreTestWord(int s, std::size_t i, std::uint16_t word) override {
+    Stored.emplace_back(s, i);
+    Forms.push_back("test word " + std::to_string(word));
+  }
+  void StoreTestBytes(int s, std::size_t i, const TReply&) override {
+    Stored.emplace_back(s, i);
+    Forms.push_back("test bytes");
+  }
   void RefreshTraceRequests() override { ++Refreshes; }
   void NotifySweepEnd() override {
     ++SweepEnds;
@@ -68,9 +80,10 @@ public:
   void NotifySweepAborted() override { ++Aborted; }
 
 private:
-  void Store(int s, std::size_t i, const TReply& r) {
+  void Store(std::string form, int s, std::size_t i, const TReply& r) {
     Stored.emplace_back(s, i);
     Records.push_back(r);
+    Forms.push_back(std::move(form));
   }
 };
 

@@ -2,6 +2,11 @@
 // and an abort while armed.
 #include "scanner_fixture.h"
 
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
 namespace orbel::test {
 namespace {
 
@@ -130,6 +135,47 @@ TEST_F(CycleTest, ChangingTheSourceWhileArmedFlushesTheModuleAndTheNextSweepRuns
   Command("edge 0 neg");
   loop.RunPending();
   EXPECT_EQ(range.SweepEnds, 1);
+}
+
+// A point record goes to the arrival form the engine's and the range's modes name: the VCO
+// calibration's test word (its bytes on family 23), the two frequency-offset forms, the
+// intermodulation-rejecting form, else the plain waves; a held range stores nothing.
+TEST_F(CycleTest, PointRecordsGoToTheArrivalFormOfTheirMode) {
+  AddRange(2);
+  auto& s = Start();
+  ASSERT_TRUE(loop.RunUntil([&] { return !range.Stored.empty(); }));
+  TReply record;
+  record.SetU16(0, static_cast<std::uint16_t>((0u << 12) | (1u << 8) | 3u));  // receiver 0, source 1, point 3
+  record.SetU16(2, 0);
+  record.SetU16(4, 40000);
+  const int family = device.HardwareFamily;
+  struct Case {
+    const char* mode;
+    std::function<void()> set;
+    std::vector<std::string> forms;
+  };
+  const Case cases[] = {
+      {"plain", [] {}, {"waves"}},
+      {"VCO calibration", [&] { s.VcoCalMode = 1; }, {"test word 40000"}},
+      {"VCO calibration, family 23", [&] { s.VcoCalMode = 1; device.HardwareFamily = 23; }, {"test bytes"}},
+      {"offset, port type", [&] { range.Fom = true; range.Offset = 0; }, {"port waves 0"}},
+      {"offset, source and receiver", [&] { range.Fom = true; range.Offset = 1; }, {"srcr waves"}},
+      {"intermodulation rejection", [&] { range.Imd = true; }, {"imd waves"}},
+      {"held data", [&] { range.Hold = true; }, {}},
+  };
+  for (const Case& c : cases) {
+    c.set();
+    range.Forms.clear();
+    s.HandleReplies(std::span<const TReply>(&record, 1));
+    EXPECT_EQ(range.Forms, c.forms) << c.mode;
+    if (!c.forms.empty() && !range.Stored.empty()) {
+      EXPECT_EQ(range.Stored.back(), (std::pair<int, std::size_t>{1, 3})) << c.mode;
+    }
+    s.VcoCalMode = 0;
+    device.HardwareFamily = family;
+    range.Fom = range.Imd = range.Hold = false;
+    range.Offset = 0;
+  }
 }
 
 TEST_F(CycleTest, AbortMidwayLeavesAConsistentStateAndTheNextSweepRuns) {
