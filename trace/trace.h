@@ -69,6 +69,7 @@ public:
   bool RippleLimitFailed() const override { return RippleLimitTest && RippleLimit.Failed(); }
   void SaveState(TFastIni& store, const std::string& section, int saveType) const override;
   void LoadState(TFastIni& store, const std::string& section, int saveType) override;
+  void CheckState(const TFastIni& store, const std::string& section) const override;
 
   // ---- object, notifications
   TChannel& Channel() const { return channel_; }
@@ -135,6 +136,53 @@ public:
   void SetSmoothing(bool on);
   void SetSmoothAperture(double percent);
   void SetTraceDisplay(int display);
+
+  // ---- transform and gating settings (window positions in the x-axis unit)
+  void SetTransformType(int type);
+  void SetLowPass(bool on);
+  bool IsLowPass() const { return TransformType == 1 || TransformType == 2; }
+  void SetKaiserBeta(double beta);
+  double GetImpulseWidth() const;
+  void SetImpulseWidth(double seconds);
+  double GetImpulseWidthMin() const;
+  double GetImpulseWidthMax() const;
+  void SetTransformStart(double x);
+  void SetTransformStop(double x);
+  void SetTransformCenter(double x);
+  void SetTransformSpan(double x);
+  double GetTransformCenter() const { return (TransformStart + TransformStop) / 2; }
+  double GetTransformSpan() const { return TransformStop - TransformStart; }
+  void SetExtrapolateDC(bool on);
+  void SetDCValue(double value);
+  void SetGatingType(int type);
+  void SetGatingShape(int shape);
+  void SetGatingStart(double x);
+  void SetGatingStop(double x);
+  void SetGatingCenter(double x);
+  void SetGatingSpan(double x);
+  double GetGatingCenter() const { return (GatingStart + GatingStop) / 2; }
+  double GetGatingSpan() const { return GatingStop - GatingStart; }
+  void SetTransformUnit(int unit);
+  std::string GetTransformUnitName() const;
+  void SetReflectionType(int type);
+  void SetTransformTypeText(const std::string& text);
+  std::string GetTransformTypeText() const;
+  void SetTransformStimulusText(const std::string& text);
+  std::string GetTransformStimulusText() const;
+  void SetTransformUnitText(const std::string& text);
+  std::string GetTransformUnitText() const;
+  void SetReflectionTypeText(const std::string& text);
+  std::string GetReflectionTypeText() const;
+  void SetGatingShapeText(const std::string& text);
+  std::string GetGatingShapeText() const;
+  void SetGatingTypeText(const std::string& text);
+  std::string GetGatingTypeText() const;
+  void SetHoldTypeText(const std::string& text);
+  std::string GetHoldTypeText() const;
+  void SetEDMediaText(const std::string& text);
+  std::string GetEDMediaText() const;
+  void SetEDDistUnitsText(const std::string& text);
+  std::string GetEDDistUnitsText() const;
 
   // ---- parameter names
   std::string GetMeasParameterName() const;
@@ -291,6 +339,14 @@ public:
   double DCValue = 1.0;
 
 private:
+  // The window setters over either window (start, stop); true when the window changed.
+  enum class WindowEdit { Start, Stop, Center, Span };
+  bool EditWindow(double& start, double& stop, WindowEdit edit, double x) const;
+  void TransformWindowChanged();
+  void GateWindowChanged();
+  // The memories of a state section (save types 2..4), and how many were read.
+  int LoadMemories(TFastIni& store, const std::string& section);
+
   // The chain's steps over the point arrays.
   void FormatPoint(int i, const std::vector<Complex>& source, bool data, std::vector<ValuePair>& target);
   void SmoothPoint(int i, const std::vector<ValuePair>& input, std::vector<ValuePair>& target);
