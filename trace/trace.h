@@ -14,6 +14,8 @@
 
 #include "foundation/complex.h"
 #include "model/channel_trace.h"
+#include "model/touchstone_read.h"
+#include "trace/analysis_functions.h"
 #include "trace/display_formats.h"
 #include "trace/phase_steps.h"
 #include "trace/sliding_weighted_mean.h"
@@ -269,6 +271,22 @@ public:
   bool SearchTargetNearest(const TMarker& marker, double& position, double start, double stop) const;
   bool RunMarkerSearch(TMarker& marker, double start, double stop);
 
+  // ---- analysis function (not stored in state files)
+  void SetFuncStart(double x);
+  void SetFuncStop(double x);
+  void SetFuncDomain(bool on);
+  void SetFuncPeakExcursion(double excursion);
+  void SetFuncPeakPolarity(int polarity);
+  void SetFuncTarget(double target);
+  void SetFuncTargetTransition(int transition);
+  void SetFuncTypeText(const std::string& text);
+  const std::string& GetFuncTypeText() const { return FuncType; }
+  void ExecuteFunction();
+
+  // ---- external data into the newest memory; false (nothing changed) when refused
+  bool LoadMemoryData(const std::vector<double>& frequencies, const std::vector<Complex>& values);
+  bool LoadTouchstoneIntoMemory(const TTouchstoneData& file, int onePortIndex);
+
   // ---- test runs over the displayed values
   void RunLimitTest();
   void RunBandLimitTest();
@@ -329,6 +347,12 @@ public:
   bool ChangePending = true, RecalcPending = true, MemoryRecalcPending = true;
   double FuncStart = 0.0, FuncStop = 0.0;
   bool FuncUserRange = false;
+  double FuncPeakExcursion = 3.0;
+  int FuncPeakPolarity = 0;     // TPeakPolarity
+  double FuncTarget = 0.0;
+  int FuncTargetTransition = 2;  // TTargetTransition
+  std::string FuncType = "PTP";
+  std::vector<TFuncResult> FuncResults;
   bool Balun = false;
   int BalMeas[4] = {0, 0, 0, 0};
   int HoldType = 0;
