@@ -65,8 +65,8 @@ public:
   void SetRefPosition(double division) override;
   void CopyFuncRange(const ChannelTrace& from) override;
   bool IsBalanced() const override;
-  void ResetBalancedIteration() override {}
-  bool NextBalancedPair(int&, int&) override { return false; }
+  void ResetBalancedIteration() override;
+  bool NextBalancedPair(int& receive, int& source) override;
   bool LimitFailed() const override { return LimitTest && LimitLine.Failed(); }
   bool RippleLimitFailed() const override { return RippleLimitTest && RippleLimit.Failed(); }
   void SaveState(TFastIni& store, const std::string& section, int saveType) const override;
@@ -185,6 +185,12 @@ public:
   std::string GetEDMediaText() const;
   void SetEDDistUnitsText(const std::string& text);
   std::string GetEDDistUnitsText() const;
+
+  // ---- balanced hooks: the balanced computation is an empty stage (a balanced trace's value is
+  // 0 and it depends on no single-ended pair)
+  const std::vector<int>& GetBalancedUpdatedPoints() const;
+  Complex GetBalancedValue(int) const { return {}; }
+  void SelectBalancedTerm(int, int, int) {}
 
   // ---- parameter names
   std::string GetMeasParameterName() const;
@@ -403,6 +409,11 @@ private:
   int FindPeakRight(bool positive, double start, double stop, double from, double excursion) const;
   int FindPeakLeft(bool positive, double start, double stop, double from, double excursion) const;
   int FindMarkerPeak(const TMarker& marker, bool right, double start, double stop, double from) const;
+
+  // The pair iteration of the balanced hooks: the flags of the single-ended pairs (receive
+  // port, source port) a balanced parameter needs, and the next pair to look at.
+  bool balancedPairs_[2][2] = {{false, false}, {false, false}};
+  int balancedNext_ = 0;  // receive + 2 * source
 
   TChannel& channel_;
   TScanRange& range_;
