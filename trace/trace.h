@@ -167,6 +167,17 @@ public:
   void SetTransformUnit(int unit);
   std::string GetTransformUnitName() const;
   void SetReflectionType(int type);
+  // The x-axis: the transform window while transformed, nothing on a CW time axis, else the
+  // channel's sweep.
+  double GetStimulusMin() const;
+  double GetStimulusMax() const;
+  void SetAxisStart(double x);
+  void SetAxisStop(double x);
+  void SetAxisCenter(double x);
+  void SetAxisSpan(double x);
+  double GetAxisCenter() const { return (XAxisStart + XAxisStop) / 2; }
+  double GetAxisSpan() const { return XAxisStop - XAxisStart; }
+  bool IsAxisFrequencyLike() const;
   void SetTransformTypeText(const std::string& text);
   std::string GetTransformTypeText() const;
   void SetTransformStimulusText(const std::string& text);

@@ -226,6 +226,42 @@ void TTrace::SetReflectionType(int type) {
   Changed();
 }
 
+// ---- the x-axis
+
+double TTrace::GetStimulusMin() const {
+  if (Transform) return -GetAliasFreeRange();
+  return XAxisKind == kAxisSeconds ? 0.0 : range_.GetStimulusMin();
+}
+
+double TTrace::GetStimulusMax() const {
+  if (Transform) return GetAliasFreeRange();
+  return XAxisKind == kAxisSeconds ? range_.GetSweepTime() : range_.GetStimulusMax();
+}
+
+void TTrace::SetAxisStart(double x) {
+  if (Transform) SetTransformStart(x);
+  else if (XAxisKind != kAxisSeconds) range_.SetSweepStart(x);
+}
+
+void TTrace::SetAxisStop(double x) {
+  if (Transform) SetTransformStop(x);
+  else if (XAxisKind != kAxisSeconds) range_.SetSweepStop(x);
+}
+
+void TTrace::SetAxisCenter(double x) {
+  if (Transform) SetTransformCenter(x);
+  else if (XAxisKind != kAxisSeconds) range_.SetSweepCenter(x);
+}
+
+void TTrace::SetAxisSpan(double x) {
+  if (Transform) SetTransformSpan(x);
+  else if (XAxisKind != kAxisSeconds) range_.SetSweepSpan(x);
+}
+
+bool TTrace::IsAxisFrequencyLike() const {
+  return XAxisKind == kAxisSeconds || XAxisKind == kAxisMeters || XAxisKind == kAxisFeet || range_.SweepType != kSweepPow;
+}
+
 // ---- text forms
 
 void TTrace::SetTransformTypeText(const std::string& text) {

@@ -101,6 +101,23 @@ TEST(TraceTimeSettings, UnitAndReflectionType) {
   EXPECT_EQ(t.TransformUnit, 0) << "a unit outside the table changes nothing";
 }
 
+TEST(TraceTimeSettings, AxisOperationsFollowTheTransform) {
+  TraceFixture f(201, 1e9, 2e9);
+  TTrace& t = f.Trace();
+  t.SetAxisStop(1.5e9);
+  EXPECT_DOUBLE_EQ(f.Range().GetSweepStop(), 1.5e9) << "untransformed: the channel's sweep";
+  EXPECT_TRUE(t.IsAxisFrequencyLike());
+  t.SetTransform(true);
+  const double af = t.GetAliasFreeRange();
+  EXPECT_DOUBLE_EQ(t.GetStimulusMax(), af);
+  EXPECT_DOUBLE_EQ(t.GetStimulusMin(), -af);
+  t.SetAxisStart(2e-8);
+  EXPECT_DOUBLE_EQ(t.TransformStart, 2e-8);
+  EXPECT_DOUBLE_EQ(t.TransformStop, 2e-8) << "the stop follows";
+  EXPECT_DOUBLE_EQ(t.XAxisStart, 2e-8);
+  EXPECT_DOUBLE_EQ(f.Range().GetSweepStop(), 1.5e9);
+}
+
 TEST(TraceTimeSettings, TextForms) {
   TraceFixture f(11);
   TTrace& t = f.Trace();
