@@ -1,0 +1,7 @@
+#include "calkit/cal_abort.h"
+
+namespace orbel {
+
+void AbortCalMeasurement() {}
+
+}  // namespace orbel
