@@ -4,6 +4,7 @@
 // median (numpy is skipped when it is missing).
 #include "bench/default_repetitions.h"
 #include "bench/median_collector.h"
+#include "bench/python_times.h"
 #include "foundation/fft.h"
 
 #include <benchmark/benchmark.h>
@@ -60,29 +61,6 @@ void BM_FftAnyLength(benchmark::State& state) {
 BENCHMARK(BM_Fft)->Arg(16)->Arg(21)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FftAnyLength)->Arg(200003)->Unit(benchmark::kMicrosecond);
 
-// numpy's figures by length; empty when numpy is not there.
-std::map<long, double> NumpyTimes(const std::vector<long>& lengths) {
-  std::map<long, double> times;
-  // Large mmap and trim thresholds keep glibc from returning numpy's buffers to the system
-  // after every call, so page faults do not count against numpy.
-  std::string command =
-      "MALLOC_MMAP_THRESHOLD_=33554432 MALLOC_TRIM_THRESHOLD_=4294967296 /usr/bin/python3 '";
-  command += ORBEL_SOURCE_DIR;
-  command += "/bench/fft_bench_numpy.py'";
-  for (long n : lengths) {
-    command += ' ';
-    command += std::to_string(n);
-  }
-  command += " 2>/dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return times;
-  long n = 0;
-  double ns = 0;
-  while (std::fscanf(pipe, "%ld %lf", &n, &ns) == 2) times[n] = ns;
-  pclose(pipe);
-  return times;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -99,7 +77,7 @@ int main(int argc, char** argv) {
   } rows[] = {{"BM_Fft/16", 1L << 16}, {"BM_Fft/21", 1L << 21}, {"BM_FftAnyLength/200003", 200003}};
   std::vector<long> lengths;
   for (const Row& r : rows) lengths.push_back(r.n);
-  const std::map<long, double> numpy = NumpyTimes(lengths);
+  const std::map<long, double> numpy = orbel::bench::PythonTimes("fft_bench_numpy.py", lengths);
 
   std::printf("\n%-24s %10s %14s %14s %14s %8s\n", "transform", "N", "ns/transform",
               "ns/(N log2 N)", "numpy ns", "ratio");

@@ -496,6 +496,9 @@ void TChannel::SaveToIni(TFastIni& store, const std::string& section, int saveTy
 }
 
 void TChannel::LoadFromIni(TFastIni& store, const std::string& section, int saveType) {
+  // A trace section refused as a whole fails the load before anything changes: the roll-back
+  // of a settings-only type would keep no memories.
+  for (int i = 0; i < TraceCount(); ++i) Trace(i).CheckState(store, TraceSection(section, i));
   // What the load can change is what this save type carries, so a snapshot of the same type
   // puts the channel back when a stored value is refused part-way.
   TFastIni before;

@@ -93,6 +93,8 @@ public:
 
   virtual void SaveState(TFastIni& store, const std::string& section, int saveType) const = 0;
   virtual void LoadState(TFastIni& store, const std::string& section, int saveType) = 0;
+  // Raises what LoadState would raise for a section it refuses, before anything is loaded.
+  virtual void CheckState(const TFastIni&, const std::string&) const {}
 
 private:
   int index_ = 0;

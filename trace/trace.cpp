@@ -15,6 +15,7 @@
 #include "model/channel.h"
 #include "trace/parameter_names.h"
 #include "trace/scan_range_reads.h"
+#include "trace/setting_store.h"
 #include "trace/time_axis.h"
 
 namespace orbel {
@@ -202,14 +203,6 @@ bool TTrace::IsBalanced() const { return Balun && range_.IsBalancedMode(); }
 
 // ---- test switches and the readout position
 
-namespace {
-bool StoreSwitch(bool& field, bool on) {
-  if (field == on) return false;
-  field = on;
-  return true;
-}
-}  // namespace
-
 // A test switched on runs at once.
 void TTrace::SetLimitTest(bool on) {
   if (!StoreSwitch(LimitTest, on)) return;
@@ -363,22 +356,6 @@ std::string TTrace::GetStimulusUnits() const {
 }
 
 // ---- settings
-
-namespace {
-// Stores a clamped double; false when it is the same (a NaN changes nothing).
-bool StoreDouble(double& field, double value, double lo, double hi) {
-  if (std::isnan(value)) return false;
-  value = std::clamp(value, lo, hi);
-  if (IsSameDouble(value, field)) return false;
-  field = value;
-  return true;
-}
-bool StoreInt(int& field, int value) {
-  if (value == field) return false;
-  field = value;
-  return true;
-}
-}  // namespace
 
 void TTrace::SetElectricalDelay(double seconds) {
   if (!StoreDouble(ElectricalDelay, seconds, -10, 10)) return;
@@ -540,16 +517,5 @@ void TTrace::SetDataMathText(const std::string& text) {
 }
 
 std::string TTrace::GetDataMathText() const { return orbel::GetDataMathText(DataMath); }
-
-// ---- state: the measurement parameter (the other trace keys come with the trace's state)
-
-void TTrace::SaveState(TFastIni& store, const std::string& section, int) const {
-  SaveTraceParameter(store, section, Index(), {MeasType, RPort, SPort});
-}
-
-void TTrace::LoadState(TFastIni& store, const std::string& section, int) {
-  const TraceParameter p = LoadTraceParameter(store, section, Index());
-  SetMeasParameter(p.kind, p.receiver, p.source);
-}
 
 }  // namespace orbel

@@ -14,6 +14,8 @@
 
 #include "foundation/complex.h"
 #include "model/channel_trace.h"
+#include "model/touchstone_read.h"
+#include "trace/analysis_functions.h"
 #include "trace/display_formats.h"
 #include "trace/phase_steps.h"
 #include "trace/sliding_weighted_mean.h"
@@ -63,12 +65,13 @@ public:
   void SetRefPosition(double division) override;
   void CopyFuncRange(const ChannelTrace& from) override;
   bool IsBalanced() const override;
-  void ResetBalancedIteration() override {}
-  bool NextBalancedPair(int&, int&) override { return false; }
+  void ResetBalancedIteration() override;
+  bool NextBalancedPair(int& receive, int& source) override;
   bool LimitFailed() const override { return LimitTest && LimitLine.Failed(); }
   bool RippleLimitFailed() const override { return RippleLimitTest && RippleLimit.Failed(); }
   void SaveState(TFastIni& store, const std::string& section, int saveType) const override;
   void LoadState(TFastIni& store, const std::string& section, int saveType) override;
+  void CheckState(const TFastIni& store, const std::string& section) const override;
 
   // ---- object, notifications
   TChannel& Channel() const { return channel_; }
@@ -135,6 +138,70 @@ public:
   void SetSmoothing(bool on);
   void SetSmoothAperture(double percent);
   void SetTraceDisplay(int display);
+
+  // ---- transform and gating settings (window positions in the x-axis unit)
+  void SetTransformType(int type);
+  void SetLowPass(bool on);
+  bool IsLowPass() const { return TransformType == 1 || TransformType == 2; }
+  void SetKaiserBeta(double beta);
+  double GetImpulseWidth() const;
+  void SetImpulseWidth(double seconds);
+  double GetImpulseWidthMin() const;
+  double GetImpulseWidthMax() const;
+  void SetTransformStart(double x);
+  void SetTransformStop(double x);
+  void SetTransformCenter(double x);
+  void SetTransformSpan(double x);
+  double GetTransformCenter() const { return (TransformStart + TransformStop) / 2; }
+  double GetTransformSpan() const { return TransformStop - TransformStart; }
+  void SetExtrapolateDC(bool on);
+  void SetDCValue(double value);
+  void SetGatingType(int type);
+  void SetGatingShape(int shape);
+  void SetGatingStart(double x);
+  void SetGatingStop(double x);
+  void SetGatingCenter(double x);
+  void SetGatingSpan(double x);
+  double GetGatingCenter() const { return (GatingStart + GatingStop) / 2; }
+  double GetGatingSpan() const { return GatingStop - GatingStart; }
+  void SetTransformUnit(int unit);
+  std::string GetTransformUnitName() const;
+  void SetReflectionType(int type);
+  // The x-axis: the transform window while transformed, nothing on a CW time axis, else the
+  // channel's sweep.
+  double GetStimulusMin() const;
+  double GetStimulusMax() const;
+  void SetAxisStart(double x);
+  void SetAxisStop(double x);
+  void SetAxisCenter(double x);
+  void SetAxisSpan(double x);
+  double GetAxisCenter() const { return (XAxisStart + XAxisStop) / 2; }
+  double GetAxisSpan() const { return XAxisStop - XAxisStart; }
+  bool IsAxisFrequencyLike() const;
+  void SetTransformTypeText(const std::string& text);
+  std::string GetTransformTypeText() const;
+  void SetTransformStimulusText(const std::string& text);
+  std::string GetTransformStimulusText() const;
+  void SetTransformUnitText(const std::string& text);
+  std::string GetTransformUnitText() const;
+  void SetReflectionTypeText(const std::string& text);
+  std::string GetReflectionTypeText() const;
+  void SetGatingShapeText(const std::string& text);
+  std::string GetGatingShapeText() const;
+  void SetGatingTypeText(const std::string& text);
+  std::string GetGatingTypeText() const;
+  void SetHoldTypeText(const std::string& text);
+  std::string GetHoldTypeText() const;
+  void SetEDMediaText(const std::string& text);
+  std::string GetEDMediaText() const;
+  void SetEDDistUnitsText(const std::string& text);
+  std::string GetEDDistUnitsText() const;
+
+  // ---- balanced hooks: the balanced computation is an empty stage (a balanced trace's value is
+  // 0 and it depends on no single-ended pair)
+  const std::vector<int>& GetBalancedUpdatedPoints() const;
+  Complex GetBalancedValue(int) const { return {}; }
+  void SelectBalancedTerm(int, int, int) {}
 
   // ---- parameter names
   std::string GetMeasParameterName() const;
@@ -221,6 +288,22 @@ public:
   bool SearchTargetNearest(const TMarker& marker, double& position, double start, double stop) const;
   bool RunMarkerSearch(TMarker& marker, double start, double stop);
 
+  // ---- analysis function (not stored in state files)
+  void SetFuncStart(double x);
+  void SetFuncStop(double x);
+  void SetFuncDomain(bool on);
+  void SetFuncPeakExcursion(double excursion);
+  void SetFuncPeakPolarity(int polarity);
+  void SetFuncTarget(double target);
+  void SetFuncTargetTransition(int transition);
+  void SetFuncTypeText(const std::string& text);
+  const std::string& GetFuncTypeText() const { return FuncType; }
+  void ExecuteFunction();
+
+  // ---- external data into the newest memory; false (nothing changed) when refused
+  bool LoadMemoryData(const std::vector<double>& frequencies, const std::vector<Complex>& values);
+  bool LoadTouchstoneIntoMemory(const TTouchstoneData& file, int onePortIndex);
+
   // ---- test runs over the displayed values
   void RunLimitTest();
   void RunBandLimitTest();
@@ -281,6 +364,12 @@ public:
   bool ChangePending = true, RecalcPending = true, MemoryRecalcPending = true;
   double FuncStart = 0.0, FuncStop = 0.0;
   bool FuncUserRange = false;
+  double FuncPeakExcursion = 3.0;
+  int FuncPeakPolarity = 0;     // TPeakPolarity
+  double FuncTarget = 0.0;
+  int FuncTargetTransition = 2;  // TTargetTransition
+  std::string FuncType = "PTP";
+  std::vector<TFuncResult> FuncResults;
   bool Balun = false;
   int BalMeas[4] = {0, 0, 0, 0};
   int HoldType = 0;
@@ -291,6 +380,14 @@ public:
   double DCValue = 1.0;
 
 private:
+  // The window setters over either window (start, stop); true when the window changed.
+  enum class WindowEdit { Start, Stop, Center, Span };
+  bool EditWindow(double& start, double& stop, WindowEdit edit, double x) const;
+  void TransformWindowChanged();
+  void GateWindowChanged();
+  // The memories of a state section (save types 2..4), and how many were read.
+  int LoadMemories(TFastIni& store, const std::string& section);
+
   // The chain's steps over the point arrays.
   void FormatPoint(int i, const std::vector<Complex>& source, bool data, std::vector<ValuePair>& target);
   void SmoothPoint(int i, const std::vector<ValuePair>& input, std::vector<ValuePair>& target);
@@ -323,6 +420,11 @@ private:
   int FindPeakRight(bool positive, double start, double stop, double from, double excursion) const;
   int FindPeakLeft(bool positive, double start, double stop, double from, double excursion) const;
   int FindMarkerPeak(const TMarker& marker, bool right, double start, double stop, double from) const;
+
+  // The pair iteration of the balanced hooks: the flags of the single-ended pairs (receive
+  // port, source port) a balanced parameter needs, and the next pair to look at.
+  bool balancedPairs_[2][2] = {{false, false}, {false, false}};
+  int balancedNext_ = 0;  // receive + 2 * source
 
   TChannel& channel_;
   TScanRange& range_;

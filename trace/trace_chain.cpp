@@ -21,7 +21,7 @@ size_t At(int i) { return static_cast<size_t>(i); }
 // ---- one point
 
 Complex TTrace::GetMeasuredValue(int i) const {
-  if (IsBalanced()) return {};
+  if (IsBalanced()) return GetBalancedValue(i);
   const int r = RPort, s = SPort;
   switch (MeasType) {
     case kMeasSParameter:
@@ -210,12 +210,7 @@ void TTrace::RunTransformAndGate(const std::vector<Complex>& input, std::vector<
 // ---- per batch
 
 const std::vector<int>& TTrace::NewPoints() const {
-  if (IsBalanced()) {
-    static const std::vector<int> none;
-    const int p = range_.GetBalancedPortIndex();
-    return p < 0 ? none : range_.GetReadyPoints(kMeasSParameter, p, p);
-  }
-  return range_.GetReadyPoints(MeasType, RPort, SPort);
+  return IsBalanced() ? GetBalancedUpdatedPoints() : range_.GetReadyPoints(MeasType, RPort, SPort);
 }
 
 void TTrace::AfterNewValues() {

@@ -1,0 +1,119 @@
+// The trace's analysis function over its displayed values, and external data loaded into its
+// memory.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "trace_fixture.h"
+
+namespace orbel {
+namespace {
+
+using test::TraceFixture;
+
+TEST(TraceAnalysis, TypeTextsSettingsAndExecution) {
+  TraceFixture f(81, 1e9, 2e9);
+  TTrace& t = f.Trace();
+  std::vector<double> y;
+  for (int i = 0; i < 81; ++i) y.push_back(std::sin(2 * std::numbers::pi * i / 40.0));  // two periods
+  f.RealValues(y);
+
+  t.ExecuteFunction();  // the initial type
+  ASSERT_EQ(t.FuncResults.size(), 1u);
+  EXPECT_NEAR(t.FuncResults[0].Value, 2, 1e-12);
+
+  t.SetFuncTypeText("maxim");
+  EXPECT_EQ(t.GetFuncTypeText(), "MAX");
+  t.ExecuteFunction();
+  ASSERT_EQ(t.FuncResults.size(), 1u);
+  EXPECT_NEAR(t.FuncResults[0].Value, 1, 1e-9);
+  EXPECT_NEAR(t.FuncResults[0].Stimulus, 1.125e9, 1);
+
+  t.SetFuncTypeText("SPLINE");
+  EXPECT_EQ(t.GetFuncTypeText(), "SPLINE");
+  t.ExecuteFunction();
+  EXPECT_EQ(t.FuncResults.size(), 1u) << "an unknown type keeps the results";
+
+  t.SetFuncTypeText("ATAR");
+  t.SetFuncTarget(0.5);
+  t.ExecuteFunction();
+  EXPECT_EQ(t.FuncResults.size(), 4u) << "two periods cross 0.5 twice each";
+  t.SetFuncTargetTransition(0);
+  t.ExecuteFunction();
+  EXPECT_EQ(t.FuncResults.size(), 2u);
+
+  t.SetFuncTypeText("APE");
+  t.SetFuncPeakExcursion(0.5);
+  t.SetFuncPeakPolarity(2);
+  t.ExecuteFunction();
+  ASSERT_EQ(t.FuncResults.size(), 4u);
+  for (size_t k = 0; k < 4; ++k) EXPECT_NEAR(t.FuncResults[k].Value, k % 2 == 0 ? 1 : -1, 1e-9) << k;
+
+  t.SetFuncTypeText("PEAK");
+  t.SetFuncPeakPolarity(1);
+  t.ExecuteFunction();
+  ASSERT_EQ(t.FuncResults.size(), 1u);
+  EXPECT_NEAR(t.FuncResults[0].Value, -1, 1e-9);
+
+  // The user range 0..0 lies below the sweep: nothing.
+  t.SetFuncTypeText("MEAN");
+  t.SetFuncDomain(true);
+  t.ExecuteFunction();
+  EXPECT_TRUE(t.FuncResults.empty());
+}
+
+TEST(TraceAnalysis, CoupledFunctionRangeFollowsTheActiveTrace) {
+  TraceFixture f(11);
+  f.channel->SetTraceCount(2);
+  f.channel->SetFunctionDomainCouple(true);
+  f.Trace(0).SetFuncStart(1.2e9);
+  EXPECT_EQ(f.Trace(1).FuncStart, 1.2e9);
+}
+
+TEST(TraceExternalData, MemoryFromAFrequencyList) {
+  TraceFixture f(6, 0.5e9, 3e9);  // 0.5, 1, 1.5, 2, 2.5, 3 GHz
+  TTrace& t = f.Trace();
+  const std::vector<double> freqs = {1e9, 2e9};
+  const std::vector<Complex> values = {{1, 0}, {3, 0}};
+  ASSERT_TRUE(t.LoadMemoryData(freqs, values));
+  ASSERT_EQ(t.MemoryCount(), 1);
+  const double expected[] = {1, 1, 2, 3, 3, 3};
+  for (size_t i = 0; i < 6; ++i) EXPECT_NEAR(t.RawMemories[0][i].re, expected[i], 1e-12) << i;
+
+  const std::vector<Complex> shorter = {{1, 0}};
+  EXPECT_FALSE(t.LoadMemoryData(freqs, shorter));
+  EXPECT_FALSE(t.LoadMemoryData({2e9, 1e9}, values)) << "unsorted frequencies";
+  EXPECT_FALSE(t.LoadMemoryData({}, {}));
+  t.SetMeasParameter(2, 0, 0);
+  EXPECT_FALSE(t.LoadMemoryData(freqs, values)) << "a receiver trace";
+  EXPECT_EQ(t.MemoryCount(), 1);
+}
+
+TEST(TraceExternalData, TouchstoneParameterOfTheTrace) {
+  TraceFixture f(3, 1e9, 2e9);
+  TTouchstoneData two;
+  two.Ports = 2;
+  two.Frequencies = {1e9, 2e9};
+  two.S11 = {{1, 0}, {1, 0}};
+  two.S21 = {{2, 0}, {2, 0}};
+  two.S12 = {{3, 0}, {3, 0}};
+  two.S22 = {{4, 0}, {4, 0}};
+  TTrace& t = f.Trace();
+  t.SetMeasParameter(1, 1, 0);
+  ASSERT_TRUE(t.LoadTouchstoneIntoMemory(two, 0));
+  EXPECT_EQ(t.RawMemories[0][1].re, 2);
+
+  TTouchstoneData one;
+  one.Ports = 1;
+  one.Frequencies = two.Frequencies;
+  one.S11 = two.S11;
+  EXPECT_FALSE(t.LoadTouchstoneIntoMemory(one, 0)) << "a one-port file into S21";
+  t.SetMeasParameter(1, 0, 0);
+  EXPECT_TRUE(t.LoadTouchstoneIntoMemory(one, 0));
+  t.SetMeasParameter(2, 0, 0);
+  EXPECT_FALSE(t.LoadTouchstoneIntoMemory(two, 0));
+}
+
+}  // namespace
+}  // namespace orbel

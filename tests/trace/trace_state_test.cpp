@@ -1,0 +1,275 @@
+// The trace's state section through the channel's state operations: a round trip per save
+// type, memories only where the type carries data, the older parameter key, and refused or
+// clamped stored values.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "foundation/abort.h"
+#include "foundation/fast_ini.h"
+#include "foundation/text_format.h"
+#include "model/scan_range.h"
+#include "trace_fixture.h"
+
+namespace orbel {
+namespace {
+
+using test::TraceFixture;
+
+const std::string kChannel = "Channel0";
+const std::string kTrace = "Channel0\\Trace0";
+
+// Memories whose S11 at point p is (k + p / 7, -k / 3), so 10 digits show in every value.
+void StoreMemories(TraceFixture& f, int count) {
+  f.Trace().SetStackMemory(true);
+  for (int k = 1; k <= count; ++k) {
+    std::vector<Complex> v;
+    for (int p = 0; p < f.Count(); ++p) v.push_back({k + p / 7.0, -k / 3.0});
+    f.SetS(0, 0, v);
+    f.Trace().Memorize();
+  }
+}
+
+void ChangeSettings(TTrace& t) {
+  t.SetMeasParameter(1, 1, 0);
+  t.SetPhaseOffset(12.5);
+  t.SetElectricalDelay(1.5e-9);
+  t.SetEDMedia(kMediaWaveguide);
+  t.SetEDCutoff(3e8);
+  t.SetConvFunction(3);
+  t.SetConversion(true);
+  t.SetFormat(2);
+  t.SetScaleDiv(7.5);
+  t.SetSmoothAperture(5);
+  t.SetSmoothing(true);
+  t.SetTransformUnit(1);
+  t.SetTransformStart(-0.5);
+  t.SetTransformStop(1.25);
+  t.SetKaiserBeta(9);
+  t.SetTransformType(1);
+  t.SetExtrapolateDC(false);
+  t.SetDCValue(0.25);
+  t.SetTransform(true);
+  t.SetGatingStart(0.1);
+  t.SetGatingStop(0.3);
+  t.SetGatingShape(3);
+  t.SetGatingType(1);
+  t.SetGating(true);
+  t.SetHoldType(1);
+  t.SetMarkerXPos(0.25);
+}
+
+void ExpectChanged(const TTrace& t) {
+  EXPECT_EQ(t.MeasType, 1);
+  EXPECT_EQ(t.RPort, 1);
+  EXPECT_DOUBLE_EQ(t.PhaseOffset, 12.5);
+  EXPECT_DOUBLE_EQ(t.ElectricalDelay, 1.5e-9);
+  EXPECT_EQ(t.EDMedia, kMediaWaveguide);
+  EXPECT_DOUBLE_EQ(t.EDCutoff, 3e8);
+  EXPECT_TRUE(t.Conversion);
+  EXPECT_EQ(t.ConvFunction, 3);
+  EXPECT_EQ(t.FormatType, 2);
+  EXPECT_DOUBLE_EQ(t.Format(2).ScaleDiv, 7.5);
+  EXPECT_TRUE(t.Smoothing);
+  EXPECT_DOUBLE_EQ(t.SmoAperture, 5);
+  EXPECT_EQ(t.TransformUnit, 1);
+  EXPECT_DOUBLE_EQ(t.TransformStart, -0.5);
+  EXPECT_DOUBLE_EQ(t.TransformStop, 1.25);
+  EXPECT_DOUBLE_EQ(t.TransformKiser, 9);
+  EXPECT_EQ(t.TransformType, 1);
+  EXPECT_FALSE(t.ExtrapolateDC);
+  EXPECT_DOUBLE_EQ(t.DCValue, 0.25);
+  EXPECT_TRUE(t.Transform);
+  EXPECT_DOUBLE_EQ(t.GatingStart, 0.1);
+  EXPECT_DOUBLE_EQ(t.GatingStop, 0.3);
+  EXPECT_EQ(t.GatingShape, 3);
+  EXPECT_EQ(t.GatingType, 1);
+  EXPECT_TRUE(t.Gating);
+  EXPECT_EQ(t.HoldType, 1);
+  EXPECT_DOUBLE_EQ(t.MarkerXPos, 0.25);
+}
+
+TEST(TraceState, DefaultsWriteNoKeyAndLoadBackAsDefaults) {
+  TraceFixture f(11);
+  TFastIni store;
+  f.channel->SaveToIni(store, kChannel, kSaveDataState);
+  std::vector<std::string> lines;
+  store.ReadSectionValues(kTrace, lines);
+  EXPECT_TRUE(lines.empty()) << lines.front();
+  EXPECT_FALSE(store.SectionExists(kTrace + "\\Memory"));
+
+  ChangeSettings(f.Trace());
+  f.channel->LoadFromIni(store, kChannel, kSaveDataState);
+  const TTrace& t = f.Trace();
+  EXPECT_EQ(t.MeasType, 1);
+  EXPECT_EQ(t.RPort, 0);
+  EXPECT_EQ(t.FormatType, 0);
+  EXPECT_FALSE(t.Transform);
+  EXPECT_FALSE(t.Gating);
+  EXPECT_EQ(t.TransformUnit, 0);
+  EXPECT_DOUBLE_EQ(t.TransformStart, -1e-8);
+  EXPECT_DOUBLE_EQ(t.Format(2).ScaleDiv, TraceFormatTable[2].scaleDiv);
+  EXPECT_EQ(t.HoldType, 0);
+}
+
+// Every save type carries the settings; only 2, 3 and 4 the memories, to 10 digits.
+TEST(TraceState, RoundTripPerSaveType) {
+  for (int type = kSaveState; type <= kSaveCalMemState; ++type) {
+    SCOPED_TRACE(type);
+    TraceFixture f(11);
+    StoreMemories(f, 3);
+    ChangeSettings(f.Trace());
+    const std::deque<std::vector<Complex>> memories = f.Trace().RawMemories;
+    TFastIni store;
+    f.channel->SaveToIni(store, kChannel, type);
+
+    TraceFixture g(11);
+    StoreMemories(g, 1);
+    g.channel->LoadFromIni(store, kChannel, type);
+    const TTrace& t = g.Trace();
+    ExpectChanged(t);
+    const bool carries = type >= kSaveDataState;
+    EXPECT_EQ(store.SectionExists(kTrace + "\\Memory\\2"), carries);
+    if (!carries) {
+      EXPECT_EQ(t.MemoryCount(), 0) << "a state without data leaves no memory behind";
+      EXPECT_EQ(t.DataMath, 4);
+      continue;
+    }
+    ASSERT_EQ(t.MemoryCount(), 3);
+    EXPECT_TRUE(t.StackMemory) << "more than one memory switches the stack on";
+    for (size_t k = 0; k < 3; ++k)
+      for (size_t p = 0; p < memories[k].size(); ++p) {
+        EXPECT_NEAR(t.RawMemories[k][p].re, memories[k][p].re, 1e-9 * std::abs(memories[k][p].re));
+        EXPECT_NEAR(t.RawMemories[k][p].im, memories[k][p].im, 1e-9 * std::abs(memories[k][p].im));
+      }
+  }
+}
+
+TEST(TraceState, MemoryLinesAreSignedExponentPairs) {
+  TraceFixture f(2);
+  f.SetS(0, 0, {{0.5, -0.25}, {1, 0}});
+  f.Trace().Memorize();
+  TFastIni store;
+  f.channel->SaveToIni(store, kChannel, kSaveDataState);
+  std::vector<std::string> lines;
+  store.ReadSectionValues(kTrace + "\\Memory", lines);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "+5.000000000E-01 -2.500000000E-01");
+  EXPECT_EQ(lines[1], "1 0");
+}
+
+// Short, long and damaged memory sections: the points beyond what was read stay zero.
+TEST(TraceState, MemorySectionsFitThePresentPoints) {
+  struct Case {
+    std::vector<std::string> lines;
+    int points;
+    int readPoints;
+  };
+  const Case cases[] = {
+      {{"1 2", "3 4", "5 6"}, 2, 2},
+      {{"1 2", "3 4"}, 4, 2},
+      {{"1 2", "3 x", "5 6"}, 3, 1},
+      {{"1 2", "3 4 5", "5 6"}, 3, 1},
+      {{"1,5 2", "3 4"}, 2, 2},
+  };
+  for (const Case& c : cases) {
+    TraceFixture f(c.points);
+    TFastIni store;
+    for (const std::string& l : c.lines) store.AddLine(kTrace + "\\Memory", l);
+    f.Trace().LoadState(store, kTrace, kSaveCalMemState);
+    ASSERT_EQ(f.Trace().MemoryCount(), 1);
+    const auto& m = f.Trace().RawMemories[0];
+    ASSERT_EQ(m.size(), static_cast<size_t>(c.points));
+    for (int p = 0; p < c.points; ++p) {
+      const bool read = p < c.readPoints;
+      EXPECT_EQ(m[static_cast<size_t>(p)].re == 0, !read) << c.lines[0] << " point " << p;
+    }
+  }
+}
+
+TEST(TraceState, OlderParameterKeyDecidesAlone) {
+  struct Case {
+    int parameter;
+    int kind, receiver, source;
+  };
+  const Case cases[] = {{0, 1, 0, 0}, {1, 1, 1, 0}, {2, 1, 0, 1}, {3, 1, 1, 1}, {257, 2, 1, 1}, {258, 4, 0, 1}};
+  for (const Case& c : cases) {
+    TraceFixture f(3);
+    TFastIni store;
+    store.WriteInteger(kTrace, "Parameter", c.parameter);
+    store.WriteInteger(kTrace, "MeasType", 4);
+    store.WriteInteger(kTrace, "RPort", 1);
+    store.WriteInteger(kTrace, "SPort", 1);
+    f.Trace().LoadState(store, kTrace, kSaveState);
+    EXPECT_EQ(f.Trace().MeasType, c.kind) << c.parameter;
+    EXPECT_EQ(f.Trace().RPort, c.receiver) << c.parameter;
+    EXPECT_EQ(f.Trace().SPort, c.source) << c.parameter;
+  }
+}
+
+// A refused parameter fails before the memories go, for the settings-only types too.
+TEST(TraceState, RefusedParameterKeepsTheTraceAndItsMemories) {
+  const std::pair<const char*, int> refused[] = {{"Parameter", 4}, {"Parameter", 260}, {"MeasType", 3}, {"RPort", 2}};
+  for (const auto& [key, value] : refused) {
+    for (int type : {kSaveState, kSaveDataState}) {
+      TraceFixture f(5);
+      StoreMemories(f, 2);
+      f.Trace().SetPhaseOffset(30);
+      TFastIni store;
+      f.channel->SaveToIni(store, kChannel, type);
+      store.WriteInteger(kTrace, key, value);
+      store.WriteFloat(kTrace, "PhaseOffset", 45);
+      f.Trace().EraseMemory(0);  // what the file holds differs from the trace
+      try {
+        f.channel->LoadFromIni(store, kChannel, type);
+        ADD_FAILURE() << key << " " << value;
+      } catch (const EAbort& e) {
+        EXPECT_EQ(e.HelpContext(), 208);
+      }
+      EXPECT_EQ(f.Trace().MemoryCount(), 1) << key << " " << value << " type " << type;
+      EXPECT_DOUBLE_EQ(f.Trace().PhaseOffset, 30);
+    }
+  }
+}
+
+// Codes outside their tables keep the present value; scales are clamped as their setters do.
+TEST(TraceState, StoredValuesOutsideTheirTablesAreRefusedOrClamped) {
+  TraceFixture f(5);
+  TFastIni store;
+  store.WriteInteger(kTrace, "GatingShape", 7);
+  store.WriteInteger(kTrace, "FormatType", 16);
+  store.WriteInteger(kTrace, "ConvFunction", -1);
+  store.WriteInteger(kTrace, "TransformType", 3);
+  store.WriteInteger(kTrace, "EDMedia", 2);
+  store.WriteInteger(kTrace, IndexedKey("BalMeas", 0), 1000);
+  store.WriteInteger(kTrace, IndexedKey("BalMeas", 1), 1);
+  store.WriteFloat(kTrace, IndexedKey("ScaleDiv", 3), 1e30);
+  store.WriteFloat(kTrace, IndexedKey("ScaleDiv", 4), -5);
+  store.WriteInteger(kTrace, IndexedKey("ReferencePosition", 5), 99);
+  store.WriteInteger(kTrace, IndexedKey("ReferencePosition", 6), -3);
+  f.Trace().LoadState(store, kTrace, kSaveState);
+  const TTrace& t = f.Trace();
+  EXPECT_EQ(t.GatingShape, 1);
+  EXPECT_EQ(t.FormatType, 0);
+  EXPECT_EQ(t.ConvFunction, 0);
+  EXPECT_EQ(t.TransformType, 0);
+  EXPECT_EQ(t.EDMedia, kMediaCoaxial);
+  EXPECT_EQ(t.BalMeas[0], 0);
+  EXPECT_EQ(t.BalMeas[1], 1);
+  EXPECT_DOUBLE_EQ(t.Format(3).ScaleDiv, 1e20);
+  EXPECT_DOUBLE_EQ(t.Format(4).ScaleDiv, 1e-17);
+  EXPECT_EQ(t.Format(5).ReferencePosition, f.window.divisions);
+  EXPECT_EQ(t.Format(6).ReferencePosition, 0);
+  EXPECT_DOUBLE_EQ(t.Format(2).ScaleDiv, TraceFormatTable[2].scaleDiv) << "only the named format changes";
+}
+
+TEST(TraceState, BalunKeyLeavesTheTraceUnbalanced) {
+  TraceFixture f(3);
+  TFastIni store;
+  store.WriteBool(kTrace, "Balun", true);
+  f.Trace().LoadState(store, kTrace, kSaveState);
+  EXPECT_FALSE(f.Trace().Balun);
+}
+
+}  // namespace
+}  // namespace orbel

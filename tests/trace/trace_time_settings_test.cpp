@@ -1,0 +1,257 @@
+// The trace's transform and gating settings (windows within the alias-free range, unit and
+// reflection type, texts) and the time domain of whole traces: where a reflection shows, the
+// low-pass forms, and a gate that keeps one of two reflections.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "foundation/abort.h"
+#include "foundation/numeric.h"
+#include "trace/time_axis.h"
+#include "trace_fixture.h"
+
+namespace orbel {
+namespace {
+
+using test::TraceFixture;
+
+constexpr int kLinMag = 5;
+constexpr int kReal = 6;
+
+// S11 of reflections (amplitude, round-trip delay) at every point of the sweep.
+std::vector<Complex> Reflections(const TraceFixture& f, std::initializer_list<std::pair<double, double>> echoes) {
+  std::vector<Complex> v;
+  for (int i = 0; i < f.Count(); ++i) {
+    const double freq = f.Range().GetPointFrequency(i);
+    Complex z{0, 0};
+    for (const auto& [a, tau] : echoes) {
+      const double ph = -2 * std::numbers::pi * freq * tau;
+      z = z + Complex{a * std::cos(ph), a * std::sin(ph)};
+    }
+    v.push_back(z);
+  }
+  return v;
+}
+
+// The x-axis position of the largest displayed value.
+double PeakPosition(const TTrace& t) {
+  size_t best = 0;
+  for (size_t i = 1; i < t.DisplayData.size(); ++i)
+    if (t.DisplayData[i].first > t.DisplayData[best].first) best = i;
+  return t.GetStimulus(static_cast<int>(best));
+}
+
+TEST(TraceTimeSettings, WindowSettersStayInsideTheAliasFreeRange) {
+  TraceFixture f(201, 1e9, 2e9);  // alias-free range 2e-7 s
+  TTrace& t = f.Trace();
+  ASSERT_DOUBLE_EQ(t.GetAliasFreeRange(), 2e-7);
+
+  t.SetTransformStart(1);
+  EXPECT_DOUBLE_EQ(t.TransformStart, 2e-7);
+  EXPECT_DOUBLE_EQ(t.TransformStop, 2e-7) << "the stop follows a start above it";
+
+  t.SetTransformStart(-1e-8);
+  t.SetTransformStop(3e-8);
+  t.SetTransformSpan(0);
+  EXPECT_DOUBLE_EQ(t.TransformStart, 1e-8);
+  EXPECT_DOUBLE_EQ(t.TransformStop, 1e-8);
+
+  t.SetGatingCenter(1.95e-7);  // a gate of 2e-8 shrinks to fit
+  EXPECT_NEAR(t.GatingStart, 1.9e-7, 1e-20);
+  EXPECT_NEAR(t.GatingStop, 2e-7, 1e-20);
+  EXPECT_DOUBLE_EQ(t.GetGatingSpan(), t.GatingStop - t.GatingStart);
+
+  t.SetKaiserBeta(20);
+  EXPECT_EQ(t.TransformKiser, 13);
+  t.SetKaiserBeta(-1);
+  EXPECT_EQ(t.TransformKiser, 0);
+}
+
+// A range that 6 digits round upwards: the rounded ends are clamped again.
+TEST(TraceTimeSettings, RoundedEndsNeverLeaveTheRange) {
+  TraceFixture f(201, 1e9, 4e9);  // 6.666...e-8 s
+  TTrace& t = f.Trace();
+  const double af = t.GetAliasFreeRange();
+  t.SetTransformSpan(1);
+  EXPECT_EQ(t.TransformStart, -af);
+  EXPECT_EQ(t.TransformStop, af);
+  t.SetGatingStop(1);
+  t.SetGatingStart(1);
+  EXPECT_EQ(t.GatingStart, af);
+  EXPECT_EQ(t.GatingStop, af);
+  t.SetGatingCenter(-1);
+  EXPECT_LE(t.GatingStart, t.GatingStop);
+  EXPECT_GE(t.GatingStart, -af);
+}
+
+TEST(TraceTimeSettings, UnitAndReflectionType) {
+  TraceFixture f(201, 1e9, 2e9);
+  TTrace& t = f.Trace();
+  t.SetTransformUnit(1);
+  EXPECT_NEAR(t.TransformStart, -2.99792458, 1e-12);
+  EXPECT_NEAR(t.GatingStop, 2.99792458, 1e-12);
+  EXPECT_EQ(t.GetTransformUnitText(), "MET");
+  t.SetTransformUnit(0);
+  t.SetTransformSpan(1);
+  t.SetReflectionType(1);
+  EXPECT_DOUBLE_EQ(t.TransformStart, -1e-7);
+  EXPECT_DOUBLE_EQ(t.TransformStop, 1e-7);
+  t.SetTransformUnit(5);
+  EXPECT_EQ(t.TransformUnit, 0) << "a unit outside the table changes nothing";
+}
+
+TEST(TraceTimeSettings, AxisOperationsFollowTheTransform) {
+  TraceFixture f(201, 1e9, 2e9);
+  TTrace& t = f.Trace();
+  t.SetAxisStop(1.5e9);
+  EXPECT_DOUBLE_EQ(f.Range().GetSweepStop(), 1.5e9) << "untransformed: the channel's sweep";
+  EXPECT_TRUE(t.IsAxisFrequencyLike());
+  t.SetTransform(true);
+  const double af = t.GetAliasFreeRange();
+  EXPECT_DOUBLE_EQ(t.GetStimulusMax(), af);
+  EXPECT_DOUBLE_EQ(t.GetStimulusMin(), -af);
+  t.SetAxisStart(2e-8);
+  EXPECT_DOUBLE_EQ(t.TransformStart, 2e-8);
+  EXPECT_DOUBLE_EQ(t.TransformStop, 2e-8) << "the stop follows";
+  EXPECT_DOUBLE_EQ(t.XAxisStart, 2e-8);
+  EXPECT_DOUBLE_EQ(f.Range().GetSweepStop(), 1.5e9);
+}
+
+TEST(TraceTimeSettings, TextForms) {
+  TraceFixture f(11);
+  TTrace& t = f.Trace();
+  // Transform type and stimulus.
+  t.SetTransformStimulusText("IMP");
+  EXPECT_EQ(t.TransformType, 0) << "IMP from band-pass changes nothing";
+  t.SetTransformTypeText("LPAS");
+  EXPECT_EQ(t.TransformType, 2);
+  t.SetTransformStimulusText("step");
+  EXPECT_EQ(t.TransformType, 1);
+  t.SetTransformTypeText("LPASS");
+  EXPECT_EQ(t.TransformType, 1) << "LPAS keeps the low-pass type";
+  EXPECT_EQ(t.GetTransformTypeText(), "LPAS");
+  t.SetTransformTypeText("BPAS");
+  t.SetLowPass(true);
+  EXPECT_EQ(t.TransformType, 1) << "the last stimulus chosen";
+  t.SetTransformTypeText("BPAS");
+  t.SetTransformTypeText("LPAS");
+  EXPECT_EQ(t.TransformType, 2) << "LPAS from band-pass is the impulse";
+  EXPECT_EQ(t.GetTransformStimulusText(), "IMP");
+
+  struct Case {
+    void (TTrace::*set)(const std::string&);
+    const char* text;
+    const int TTrace::*field;
+    int value;
+  };
+  const Case cases[] = {
+      {&TTrace::SetGatingShapeText, "MAXIMUM", &TTrace::GatingShape, 3},
+      {&TTrace::SetGatingShapeText, "minimum", &TTrace::GatingShape, 0},
+      {&TTrace::SetGatingShapeText, "NORMAL", &TTrace::GatingShape, 1},
+      {&TTrace::SetGatingTypeText, "NOTCH", &TTrace::GatingType, 1},
+      {&TTrace::SetHoldTypeText, "MAXIMUM", &TTrace::HoldType, 1},
+      {&TTrace::SetEDMediaText, "WAVEGUIDE", &TTrace::EDMedia, 1},
+      {&TTrace::SetEDDistUnitsText, "INCHES", &TTrace::EDDistUnits, 2},
+      {&TTrace::SetReflectionTypeText, "OWAY", &TTrace::ReflectionType, 1},
+      {&TTrace::SetTransformUnitText, "FEET", &TTrace::TransformUnit, 2},
+  };
+  for (const Case& c : cases) {
+    (t.*c.set)(c.text);
+    EXPECT_EQ(t.*c.field, c.value) << c.text;
+  }
+  EXPECT_EQ(t.GetGatingShapeText(), "NORM");
+  EXPECT_EQ(t.GetEDDistUnitsText(), "INCH");
+
+  struct Refused {
+    void (TTrace::*set)(const std::string&);
+    const char* text;
+    int error;
+  };
+  const Refused refused[] = {{&TTrace::SetGatingShapeText, "BROAD", 218},
+                             {&TTrace::SetGatingTypeText, "BANDPASS", 219},
+                             {&TTrace::SetHoldTypeText, "ON", 220},
+                             {&TTrace::SetEDMediaText, "FIBRE", 220},
+                             {&TTrace::SetEDDistUnitsText, "YARD", 220}};
+  for (const Refused& r : refused) {
+    try {
+      (t.*r.set)(r.text);
+      ADD_FAILURE() << r.text;
+    } catch (const EAbort& e) {
+      EXPECT_EQ(e.HelpContext(), r.error) << r.text;
+    }
+  }
+  EXPECT_EQ(t.GatingType, 1) << "a refused text changes nothing";
+  t.SetTransformUnitText("YARD");
+  EXPECT_EQ(t.TransformUnit, 2) << "an unknown unit is ignored";
+}
+
+// A reflection 1.5 m away (1e-8 s round trip) through the band-pass transform: N time points,
+// at 1e-8 s or 3 m round trip, 5e-9 s or 1.5 m one way; the velocity factor only with cable
+// correction.
+TEST(TraceTimeDomain, ReflectionShowsAtItsDistance) {
+  struct Case {
+    int unit, reflection;
+    bool cable;
+    double expected;
+  };
+  const Case cases[] = {{0, 0, false, 1e-8}, {0, 1, false, 5e-9}, {1, 0, false, 2.99792458},
+                        {1, 1, false, 1.49896229}, {1, 1, true, 0.5 * 1.49896229}, {0, 1, true, 5e-9}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.unit << " " << c.reflection << " " << c.cable);
+    TraceFixture f(401, 1e9, 3e9);
+    f.channel->SetVelocityFactor(0.5);
+    f.channel->SetCableCorrection(c.cable);
+    TTrace& t = f.Trace();
+    t.SetFormat(kLinMag);
+    t.SetTransformUnit(c.unit);
+    t.SetReflectionType(c.reflection);
+    t.SetTransformStart(0);
+    t.SetTransformStop(2 * c.expected);
+    t.SetTransform(true);
+    f.SetS(0, 0, Reflections(f, {{0.5, 1e-8}}));
+    ASSERT_EQ(t.DisplayData.size(), 401u);
+    const double step = (t.TransformStop - t.TransformStart) / 400;
+    EXPECT_NEAR(PeakPosition(t), c.expected, 1.01 * step);
+    EXPECT_NEAR(t.DisplayData[200].first, 0.5, 0.02);
+  }
+}
+
+// Low-pass on a sweep starting at df: the impulse of a reflection peaks at its delay with its
+// amplitude; the step rises from 0 to that amplitude there.
+TEST(TraceTimeDomain, LowPassOnAHarmonicSweep) {
+  TraceFixture f(201, 10e6, 2010e6);
+  TTrace& t = f.Trace();
+  t.SetFormat(kReal);
+  t.SetTransformStart(0);
+  t.SetTransformStop(4e-8);
+  t.SetTransformType(2);
+  t.SetTransform(true);
+  f.SetS(0, 0, Reflections(f, {{0.5, 2e-8}}));
+  EXPECT_NEAR(PeakPosition(t), 2e-8, 2.1e-10);
+  EXPECT_NEAR(t.DisplayData[100].first, 0.5, 0.03);
+  EXPECT_NEAR(t.DisplayData[20].first, 0, 0.03);
+
+  t.SetTransformType(1);
+  EXPECT_NEAR(t.DisplayData[20].first, 0, 0.03) << "before the reflection";
+  EXPECT_NEAR(t.DisplayData[180].first, 0.5, 0.03) << "after it";
+}
+
+// A gate around the first of two reflections leaves the frequency data of that one alone.
+TEST(TraceTimeDomain, GatingKeepsOneOfTwoReflections) {
+  TraceFixture f(401, 1e9, 3e9);
+  TTrace& t = f.Trace();
+  t.SetFormat(kReal);
+  t.SetGatingStart(0.5e-8);
+  t.SetGatingStop(1.5e-8);
+  t.SetGating(true);
+  f.SetS(0, 0, Reflections(f, {{0.5, 1e-8}, {0.3, 4e-8}}));
+  const std::vector<Complex> one = Reflections(f, {{0.5, 1e-8}});
+  double worst = 0;
+  for (int i = 100; i < 300; ++i)
+    worst = std::max(worst, std::abs(t.DisplayData[static_cast<size_t>(i)].first - one[static_cast<size_t>(i)].re));
+  EXPECT_LT(worst, 0.02);
+}
+
+}  // namespace
+}  // namespace orbel

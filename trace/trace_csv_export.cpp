@@ -1,0 +1,66 @@
+#include "trace/trace_csv_export.h"
+
+#include <vector>
+
+#include "foundation/abort.h"
+#include "link/device.h"
+#include "model/channel.h"
+#include "trace/csv_export.h"
+#include "trace/local_date_time.h"
+#include "trace/trace.h"
+
+namespace orbel {
+
+void ExportTracesCsv(const TChannel& channel, const std::string& fileName, int source, int form, bool header,
+                     bool stimulus, bool localeSeparators) {
+  if (source < 0 || source > 1 || form < 0 || form > 2 || channel.TraceCount() == 0)
+    throw EAbort("Execution error", 200);
+  const auto valueForm = static_cast<TCsvValueForm>(form);
+  std::vector<const TTrace*> traces;
+  if (static_cast<TCsvSource>(source) == TCsvSource::All)
+    for (int i = 0; i < channel.TraceCount(); ++i) traces.push_back(&static_cast<const TTrace&>(channel.Trace(i)));
+  else
+    traces.push_back(&static_cast<const TTrace&>(channel.ActiveTrace()));
+  const TTrace& active = static_cast<const TTrace&>(channel.ActiveTrace());
+  const bool displayed = valueForm == TCsvValueForm::Displayed;
+  if (displayed && stimulus)
+    for (const TTrace* t : traces)
+      if (t->XAxisKind != traces.front()->XAxisKind) throw EAbort("The trace stimuli differ", 200);
+
+  TCsvTable table;
+  table.Header = header;
+  if (header) {
+    table.Identification = TDevice::Instance().GetIdentification();
+    table.Date = LocalDateTimeText();
+  }
+  const size_t points = active.DisplayData.size();
+  if (stimulus) {
+    table.Titles.push_back(CsvStimulusTitle(displayed ? active.GetStimulusUnits() : "Hz"));
+    for (size_t k = 0; k < points; ++k) {
+      const int i = static_cast<int>(k);
+      table.Stimulus.push_back(displayed ? active.GetStimulus(i) : channel.ScanRange->GetPointFrequency(i));
+    }
+  }
+  for (const TTrace* t : traces) {
+    const std::string name = t->GetMeasParameterName();
+    const std::string traceUnit = t->GetTraceUnits(), formatName = t->GetFormatName();
+    const std::string firstUnit = t->GetMarkerUnitsRe(), secondUnit = t->GetMarkerUnitsIm();
+    const auto format = static_cast<FormatType>(t->FormatType);
+    for (std::string& title : CsvTraceTitles(valueForm, name, format, {traceUnit, formatName, firstUnit, secondUnit}))
+      table.Titles.push_back(std::move(title));
+    const bool two = !displayed || t->GetChartKind() != 0;
+    std::vector<double> first(points), second(two ? points : 0);
+    for (size_t k = 0; k < points && k < t->DisplayData.size(); ++k) {
+      const int i = static_cast<int>(k);
+      const ValuePair v = displayed ? (two ? t->GetFormattedValue(i) : t->DisplayData[k])
+                                    : CsvMeasuredValues(valueForm, t->GetMeasuredValue(i));
+      first[k] = v.first;
+      if (two) second[k] = v.second;
+    }
+    table.Columns.push_back(std::move(first));
+    if (two) table.Columns.push_back(std::move(second));
+  }
+  SaveCsv(fileName, table, localeSeparators ? LocaleCsvSeparators() : TCsvSeparators{});
+}
+
+}  // namespace orbel

@@ -1,0 +1,162 @@
+#include "trace/trace_touchstone_export.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "foundation/abort.h"
+#include "foundation/atomic_file.h"
+#include "foundation/data_folders.h"
+#include "foundation/number_text.h"
+#include "link/device.h"
+#include "model/channel.h"
+#include "model/measurement_kind.h"
+#include "model/scan_range.h"
+#include "trace/local_date_time.h"
+#include "trace/parameter_names.h"
+#include "trace/trace.h"
+
+namespace orbel {
+
+namespace {
+
+constexpr const char* kLineEnd = "\r\n";
+constexpr int kBlankSeparator = 1;
+
+const char* OptionText(int format) { return format == 1 ? "MA" : format == 2 ? "DB" : "RI"; }
+const char* ColumnText(int format) { return format == 1 ? "Mag/Ang" : format == 2 ? "dB/Ang" : "Re/Im"; }
+
+bool ExportsComplexValues(const TTrace& trace) {
+  const int f = trace.FormatType;
+  return f == 0 || f == 5 || f == 6 || trace.GetChartKind() == 1 || trace.GetChartKind() == 2;
+}
+
+std::string Trimmed(const std::string& text) {
+  const auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return {};
+  const auto last = text.find_last_not_of(" \t\r\n");
+  return text.substr(first, last - first + 1);
+}
+
+
+// The trace's processing as the comment of each exported parameter.
+std::string ProcessingNotes(const TTrace& t) {
+  const std::string label = t.ScanRange().GetCorrectionLabel(t.MeasType, t.RPort, t.SPort);
+  std::string notes = "Correction: " + (label.empty() ? std::string("None") : label) + " ";
+  static const char* const kMath[] = {"D/M ", "D*M ", "D-M ", "D+M "};
+  if (t.DataMath >= 0 && t.DataMath < 4) notes += kMath[t.DataMath];
+  if (t.ElectricalDelay != 0) notes += "Dly ";
+  if (t.Smoothing) notes += "Smo ";
+  if (t.Gating) notes += "Gat ";
+  if (t.Transform) notes += "TD ";
+  static const char* const kConversion[] = {"Zr ", "Zt ", "Yr ", "Yt ", "1/S ", "Ztsh ", "Ytsh ", "Conj "};
+  if (t.Conversion && t.ConvFunction >= 0 && t.ConvFunction < 8) notes += kConversion[t.ConvFunction];
+  return notes;
+}
+
+// The complex value of point k as the trace's present format shows it.
+Complex ShownValue(const TTrace& t, size_t k) {
+  const ValuePair& shown = t.DisplayData[k];
+  if (t.GetChartKind() != 0) return {shown.first, shown.second};
+  const Complex converted = t.Convert(t.DomainData[k]);
+  if (t.FormatType == 6) return {shown.first, converted.im};
+  double magnitude = shown.first;
+  if (t.FormatType == 0) {
+    const double exponent = shown.first * 0.05;
+    magnitude = exponent < -308 ? 0.0 : exponent >= 308 ? 1e308 : std::pow(10.0, exponent);
+  }
+  const double a = Arg(converted);
+  return {magnitude * std::cos(a), magnitude * std::sin(a)};
+}
+
+// Puts the trace back at its own parameter however the export ends.
+class PortGuard {
+public:
+  explicit PortGuard(TTrace& t) : t_(t), r_(t.RPort), s_(t.SPort) {}
+  ~PortGuard() {
+    t_.RPort = r_;
+    t_.SPort = s_;
+    try {
+      t_.Recalculate();
+    } catch (...) {
+      // The ports are back; the next sweep recomputes what a failed recompute left.
+    }
+  }
+  PortGuard(const PortGuard&) = delete;
+  PortGuard& operator=(const PortGuard&) = delete;
+
+private:
+  TTrace& t_;
+  int r_, s_;
+};
+
+}  // namespace
+
+void WriteTouchstoneTrace(TTrace& trace, const std::string& fileName, int portCount, int separator, int format,
+                          const std::vector<int>& ports) {
+  if (portCount < 1 || portCount > 2 || ports.size() < static_cast<size_t>(portCount) ||
+      std::any_of(ports.begin(), ports.begin() + portCount, [](int p) { return p < 0 || p > 1; }) ||
+      trace.MeasType != kMeasSParameter || !ExportsComplexValues(trace))
+    throw EAbort("Execution error", 200);
+  const bool blank = separator == kBlankSeparator;
+  const std::string titleSeparator = blank ? "  " : "\t";
+  const char dataSeparator = blank ? ' ' : '\t';
+  const TScanRange& range = trace.ScanRange();
+  const size_t points = static_cast<size_t>(range.Count());
+
+  std::string text;
+  const auto line = [&text](const std::string& l) {
+    text += l;
+    text += kLineEnd;
+  };
+  line("! " + TDevice::Instance().GetIdentification());
+  line("! Date: " + LocalDateTimeText());
+  std::string title = "! Frequency " + titleSeparator;
+  // S11, S21, S12, S22: the receive port varies fastest.
+  std::vector<std::vector<Complex>> columns;
+  {
+    PortGuard guard(trace);
+    for (int s = 0; s < portCount; ++s)
+      for (int r = 0; r < portCount; ++r) {
+        trace.RPort = ports[static_cast<size_t>(r)];
+        trace.SPort = ports[static_cast<size_t>(s)];
+        trace.Recalculate();
+        std::vector<Complex>& values = columns.emplace_back(points);
+        for (size_t k = 0; k < points && k < trace.DisplayData.size(); ++k) values[k] = ShownValue(trace, k);
+        const std::string name = trace.GetMeasParameterName();
+        line("! " + name + "(" + Trimmed(ProcessingNotes(trace)) + ")");
+        title += name + " " + ColumnText(format) + titleSeparator;
+      }
+  }
+  line(Trimmed(title));
+  line(std::string("# Hz S ") + OptionText(format) + " R " + FormatGeneral(GetSystemZ0(ports[0]), 6));
+  std::string row;
+  for (size_t k = 0; k < points; ++k) {
+    row = FormatExponent(range.GetPointFrequency(static_cast<int>(k)), 12);
+    for (const std::vector<Complex>& column : columns) {
+      const Complex v = column[k];
+      double a = v.re, b = v.im;
+      if (format == 1 || format == 2) {
+        const double power = v.re * v.re + v.im * v.im;
+        a = format == 1 ? std::sqrt(power) : (power == 0 ? -200.0 : 10.0 * std::log10(power));
+        b = Arg(v) * 180.0 / std::numbers::pi;
+      }
+      row += dataSeparator;
+      row += FormatExponent(a, 12);
+      row += dataSeparator;
+      row += FormatExponent(b, 12);
+    }
+    line(row);
+  }
+  const std::string path = GetDataFilePath(DataFolder::Touchstone, fileName, ".s" + std::to_string(portCount) + "p", true);
+  if (const std::error_code ec = WriteFileAtomic(path, text))
+    throw EAbort("Cannot create file \"" + path + "\". " + ec.message());
+}
+
+void SaveTraceTouchstone(TTrace& trace, bool includeTransform, const std::string& fileName, int portCount,
+                         int separator, int format, const std::vector<int>& ports) {
+  if (includeTransform) return WriteTouchstoneTrace(trace, fileName, portCount, separator, format, ports);
+  trace.ScanRange().SaveTouchstoneNPort(fileName, portCount, separator, format, ports);
+}
+
+}  // namespace orbel
