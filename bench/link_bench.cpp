@@ -11,6 +11,8 @@
 #include "foundation/resource_file.h"
 #include "platform/fpga/nifpga_library.h"
 
+#include "bench/bench_link_support.h"
+
 #include <benchmark/benchmark.h>
 
 #include <condition_variable>
@@ -100,130 +102,16 @@ BENCHMARK(SimulationRoundTrip);
 constexpr double kAnalyzerPointsPerSecond = 120000;
 constexpr std::uint32_t kBatch = 4096;
 
-// The main thread's side of the link in the benchmark: posted callbacks run in RunUntil.
-class BenchLoop {
-public:
-  void Post(std::function<void()> fn) {
-    {
-      std::lock_guard lock(mutex_);
-      queue_.push_back(std::move(fn));
-    }
-    cv_.notify_all();
-  }
-  bool RunUntil(const std::function<bool()>& pred) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!pred()) {
-      if (std::chrono::steady_clock::now() >= deadline) return false;
-      std::deque<std::function<void()>> run;
-      {
-        // Some conditions change without a post (a thread opening its transport): look again soon.
-        std::unique_lock lock(mutex_);
-        cv_.wait_for(lock, std::chrono::milliseconds(1), [&] { return !queue_.empty(); });
-        run.swap(queue_);
-      }
-      for (auto& fn : run) fn();
-    }
-    return true;
-  }
-  TThreadsWindow::TPoster Poster() {
-    return [this](std::function<void()> fn) { Post(std::move(fn)); };
-  }
-
-private:
-  std::mutex mutex_;
-  std::condition_variable cv_;
-  std::deque<std::function<void()>> queue_;
-};
-
-// The program's resources, a System folder of its own and running mutexes that always succeed.
-class ProgramResourcesEnvironment final : public TLinkEnvironment {
-public:
-  explicit ProgramResourcesEnvironment(std::string resourceName) : resourceName_(std::move(resourceName)) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orbel-link-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data())) folder_ = pattern + "/";
-  }
-  ~ProgramResourcesEnvironment() override {
-    std::error_code ec;
-    if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
-  }
-  void ShowErrorBox(const std::string& text) override { errors.push_back(text); }
-  void WaitWithMessages(int) override {}
-  std::string Resource(std::string_view name) override {
-    TResourceFile file(name);
-    return file.Size() ? std::string(reinterpret_cast<const char*>(file.Data()), file.Size()) : std::string();
-  }
-  std::string SystemFolder() override { return folder_; }
-  bool SaveResourceToFile(std::string_view name, const std::string& path) override {
-    const std::string bytes = Resource(name);
-    std::ofstream out(path, std::ios::binary);
-    return !bytes.empty() && out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())).good();
-  }
-  std::unique_ptr<THeldMutex> CreateRunningMutex(TRunningMutexKind, const std::string&) override {
-    return std::make_unique<THeldMutex>();
-  }
-  std::string PxiResourceName() override { return resourceName_; }
-  void RegisterAnalyzerInstance(const std::string&, const std::string&, bool) override {}
-  void UnregisterAnalyzerInstance(const std::string&) override {}
-
-  std::vector<std::string> errors;
-
-private:
-  std::string resourceName_;
-  std::string folder_;
-};
-
-// The emulated module next to this program: <build>/lib, beside <build>/bench.
-void UseEmulatedModule() {
-  const char* set = std::getenv(platform::fpga::kNiFpgaLibraryEnv);
-  if (set && *set) return;
-  std::error_code ec;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  const auto lib = exe.parent_path().parent_path() / "lib" / "liborbel_nifpga_emu.so";
-  setenv(platform::fpga::kNiFpgaLibraryEnv, lib.c_str(), 1);
-}
-
 // Pushes batches of point commands through an open link and counts the records that return.
 void StreamThroughLink(benchmark::State& state, TScannerThreads& link, BenchLoop& loop) {
-  std::size_t received = 0;
-  link.OnData = [&] {
-    if (link.LockReplies()) {
-      received += link.Replies().size();
-      link.ConsumeReplies();
-    }
-  };
-  TCommandList commands;
-  for (std::uint32_t i = 0; i < kBatch; ++i) {
-    TCmdRequest c(static_cast<std::uint16_t>(i & 0xFF));
-    c.SetU16(30, static_cast<std::uint16_t>(i >> 8));
-    commands.push_back(c);
-  }
-  const auto list = std::make_shared<const TCommandList>(std::move(commands));
-  for (auto _ : state) {
-    received = 0;
-    link.PushCommands(list);
-    if (!loop.RunUntil([&] { return received >= kBatch || !link.Connected(); }) || !link.Connected()) {
-      state.SkipWithError("the link lost records or its connection");
-      break;
-    }
-  }
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kBatch));
-  state.counters["records_per_s"] =
-      benchmark::Counter(static_cast<double>(state.iterations() * kBatch), benchmark::Counter::kIsRate);
+  StreamPointCommands(state, link, loop, kBatch, kBatch);
   state.counters["analyzer_points_per_s"] = kAnalyzerPointsPerSecond;
-  link.OnData = nullptr;
-  link.Close();
 }
 
 // A link on the emulated module of that resource name, with everything it refers to.
 struct EmulatedLink {
   explicit EmulatedLink(const std::string& resource) : env(resource) {
-    UseEmulatedModule();
-    TLinkContext ctx;
-    ctx.Device = &device;
-    ctx.Environment = &env;
-    ctx.Poster = loop.Poster();
-    ctx.Transports = [this] { return std::make_unique<TPxiIO>(device, env); };
-    link = std::make_unique<TScannerThreads>(std::move(ctx));
+    link = std::make_unique<TScannerThreads>(EmulatedModuleContext(device, env, loop));
   }
   const char* OpenError() const {
     return env.errors.empty() ? "the emulated module did not open" : env.errors.front().c_str();

@@ -176,4 +176,9 @@ TLang& Lang() {
 void InstallLang(TLang* lang) { InstalledLang() = lang; }
 bool HasLang() { return InstalledLang() != nullptr; }
 
+std::string UnitSymbol(int kind) {
+  if (HasLang()) return Lang().GetUnitName(kind);
+  return (kind >= 0 && kind < kUnitKindCount) ? kUnits[static_cast<std::size_t>(kind)].symbol : std::string();
+}
+
 }  // namespace orbel

@@ -67,5 +67,8 @@ std::string FindLanguageFile(const std::string& code);
 TLang& Lang();
 void InstallLang(TLang* lang);
 bool HasLang();
+// The symbol of a unit kind from the installed language, or the built-in one while none is
+// installed (tools, tests); empty outside 0..20.
+std::string UnitSymbol(int kind);
 
 }  // namespace orbel

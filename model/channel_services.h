@@ -32,6 +32,10 @@ public:
   virtual void ScheduleOffsetAdjust() = 0;
   // Closes the in-place value editor of the active diagram when it edits this marker.
   virtual void CloseMarkerEditor(const ChannelMarker& marker) = 0;
+  // The diagrams' vertical divisions (even, 4..30) and whether a segment sweep is shown in
+  // segment order (points evenly spaced) rather than on a linear frequency axis.
+  virtual int GetDivisions() const { return 10; }
+  virtual bool IsSegmentSpacing() const { return false; }
 };
 
 // The measured standards and calibration settings of a channel (calkit/).

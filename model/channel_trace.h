@@ -1,6 +1,7 @@
 #pragma once
 // What a channel uses of its traces and their markers. The trace folder's TTrace derives from
-// ChannelTrace; until it exists, PlainTrace (plain_trace.h) stands in. Traces report their
+// ChannelTrace (a container: its display formats are its children); PlainTrace (plain_trace.h)
+// stands in for it in the model's own tests. Traces report their
 // changes back through TChannel::ObjectChanged and TChannel::MarkerMoved.
 #include <string>
 
@@ -37,9 +38,22 @@ public:
   virtual void CopySearchRange(const ChannelMarkerSet& from) = 0;
 };
 
-class ChannelTrace : public TFObject {
+// The active marker of a set after a marker was switched: the switched one when it came on,
+// else the active one while still on, else the first one on (0 when none is).
+int SelectActiveMarker(ChannelMarkerSet& set, int active, int switched);
+
+// The measurement parameter TChannel::SetTraceCount gives the trace at this index, which a
+// trace's state section leaves out; and the section's "MeasType", "RPort" and "SPort" keys.
+struct TraceParameter {
+  int kind, receiver, source;
+};
+TraceParameter PresetParameterOf(int index);
+void SaveTraceParameter(TFastIni& store, const std::string& section, int index, const TraceParameter& p);
+TraceParameter LoadTraceParameter(TFastIni& store, const std::string& section, int index);
+
+class ChannelTrace : public TFContainer {
 public:
-  explicit ChannelTrace(TObject* owner) : TFObject(owner) {}
+  explicit ChannelTrace(TObject* owner) : TFContainer(owner) {}
 
   int Index() const { return index_; }
   void SetIndex(int index) { index_ = index; }
@@ -72,6 +86,10 @@ public:
   virtual bool IsBalanced() const = 0;
   virtual void ResetBalancedIteration() = 0;
   virtual bool NextBalancedPair(int& receiver, int& source) = 0;
+
+  // The results of the last limit-line and ripple tests (false while none ran).
+  virtual bool LimitFailed() const = 0;
+  virtual bool RippleLimitFailed() const = 0;
 
   virtual void SaveState(TFastIni& store, const std::string& section, int saveType) const = 0;
   virtual void LoadState(TFastIni& store, const std::string& section, int saveType) = 0;

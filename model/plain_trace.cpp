@@ -10,13 +10,6 @@ namespace orbel {
 namespace {
 int PortModulo2(int p) { return ((p % 2) + 2) % 2; }
 
-// The parameter TChannel::SetTraceCount gives the trace at this index.
-void PresetOf(int index, int& kind, int& receiver, int& source) {
-  kind = kMeasSParameter;
-  receiver = PortModulo2(index);
-  source = PortModulo2(index / 2);
-}
-
 class PlainCalData final : public ChannelCalData {
 public:
   void ClearMeasurements() override {}
@@ -68,19 +61,7 @@ void PlainMarkerSet::CopySearchRange(const ChannelMarkerSet& from) {
   }
 }
 
-void PlainMarkerSet::SelectActive(int switched) {
-  if (Marker(switched).Enabled) {
-    ActiveMarker = switched;
-    return;
-  }
-  if (Marker(ActiveMarker).Enabled) return;
-  ActiveMarker = 0;
-  for (int i = 0; i < kMarkerCount; ++i)
-    if (Marker(i).Enabled) {
-      ActiveMarker = i;
-      return;
-    }
-}
+void PlainMarkerSet::SelectActive(int switched) { ActiveMarker = SelectActiveMarker(*this, ActiveMarker, switched); }
 
 // ---- trace
 
@@ -125,18 +106,12 @@ void PlainTrace::CopyFuncRange(const ChannelTrace& from) {
 }
 
 void PlainTrace::SaveState(TFastIni& store, const std::string& section, int) const {
-  int kind, receiver, source;
-  PresetOf(Index(), kind, receiver, source);
-  WriteIniInteger(store, section, "MeasType", kind, kind_);
-  WriteIniInteger(store, section, "RPort", receiver, receiver_);
-  WriteIniInteger(store, section, "SPort", source, source_);
+  SaveTraceParameter(store, section, Index(), {kind_, receiver_, source_});
 }
 
 void PlainTrace::LoadState(TFastIni& store, const std::string& section, int) {
-  int kind, receiver, source;
-  PresetOf(Index(), kind, receiver, source);
-  SetMeasParameter(store.ReadInteger(section, "MeasType", kind), store.ReadInteger(section, "RPort", receiver),
-                   store.ReadInteger(section, "SPort", source));
+  const TraceParameter p = LoadTraceParameter(store, section, Index());
+  SetMeasParameter(p.kind, p.receiver, p.source);
 }
 
 // ---- the stand-in parts

@@ -82,6 +82,8 @@ public:
   bool IsBalanced() const override { return false; }
   void ResetBalancedIteration() override {}
   bool NextBalancedPair(int&, int&) override { return false; }
+  bool LimitFailed() const override { return false; }
+  bool RippleLimitFailed() const override { return false; }
 
   // "MeasType", "RPort" and "SPort", each unless it is the preset of the trace's index (the
   // parameter that TChannel::SetTraceCount gives a trace there).

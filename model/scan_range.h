@@ -328,6 +328,10 @@ public:
   void ApplyEmbedding(int i);
   void ApplyMatrixConversion(int i);
   void ApplyBalancedConversion() {}
+  // Balanced conversion acts on nothing yet: the mode is off and no port completes a
+  // balanced topology.
+  bool IsBalancedMode() const { return false; }
+  int GetBalancedPortIndex() const { return -1; }
 
   // ---- data from outside
   void SetMeasuredData(int r, int s, const std::vector<double>& values);

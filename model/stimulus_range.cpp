@@ -1,5 +1,7 @@
 #include "model/stimulus_range.h"
 
+#include "foundation/lang.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -337,6 +339,8 @@ double TStimulusRange::GetLastFrequency() const {
 bool TStimulusRange::IsLinearSpan() const {
   return SweepType == kSweepLin && !IsSameDouble(FrequencyStart, FrequencyStop);
 }
+
+std::string TStimulusRange::GetStimulusUnitText() const { return UnitSymbol(SweepType == kSweepPow ? ukDBm : ukHz); }
 
 // ---- per point
 

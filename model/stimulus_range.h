@@ -146,6 +146,8 @@ public:
   double GetFirstFrequency() const;
   double GetLastFrequency() const;
   bool IsLinearSpan() const;
+  // The unit of the stimulus: "dBm" for a power sweep, else "Hz" (localised).
+  std::string GetStimulusUnitText() const;
 
   // The range's own power limits (dBm).
   virtual double GetPowerMin() const = 0;

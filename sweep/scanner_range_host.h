@@ -1,14 +1,13 @@
 #pragma once
-// The engine as the host of the channels' scan ranges: a range that joins gets its engine
-// view (a TSweepRange over it) in the engine's list, a change handler that restarts the
-// engine and a sweep-request handler that measures it on its own; a range that leaves gives
-// all three back.
-#include <functional>
+// The engine as the host of the channels' scan ranges: a range that joins gets the engine's
+// view of it (TRawSweepRange, which enters the engine's list and takes the range's sweep
+// requests) and a change handler that restarts the engine; a range that leaves gives both
+// back.
 #include <memory>
 #include <vector>
 
 #include "model/channel_services.h"
-#include "sweep/sweep_range.h"
+#include "sweep/raw_sweep_range.h"
 
 namespace orbel {
 
@@ -16,10 +15,8 @@ class TScanner;
 
 class ScannerRangeHost final : public ScanRangeHost {
 public:
-  // Makes the engine's view of a scan range.
-  using ViewFactory = std::function<std::unique_ptr<TSweepRange>(TScanRange&)>;
-
-  ScannerRangeHost(TScanner& scanner, ViewFactory makeView);
+  // The engine outlives the host.
+  explicit ScannerRangeHost(TScanner& scanner) : scanner_(scanner) {}
   ~ScannerRangeHost() override;
   ScannerRangeHost(const ScannerRangeHost&) = delete;
   ScannerRangeHost& operator=(const ScannerRangeHost&) = delete;
@@ -31,17 +28,11 @@ public:
   void SetActiveChannel(int channel) override;
 
   // The engine's view of a joined range, or null.
-  TSweepRange* ViewOf(const TScanRange& range) const;
+  TRawSweepRange* ViewOf(const TScanRange& range) const;
 
 private:
-  struct Joined {
-    TScanRange* range;
-    std::unique_ptr<TSweepRange> view;
-  };
-
   TScanner& scanner_;
-  ViewFactory makeView_;
-  std::vector<Joined> joined_;
+  std::vector<std::unique_ptr<TRawSweepRange>> joined_;
 };
 
 }  // namespace orbel

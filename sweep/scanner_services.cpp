@@ -13,7 +13,9 @@ double InstalledScannerTemperature() { return gTemperatureSource ? gTemperatureS
 }  // namespace
 
 ScannerServices::ScannerServices(TScanner& scanner, TLinkEnvironment& environment, TConfig config)
-    : pointTime_(scanner.Device.TimingId), rangeHost_(scanner, std::move(config.MakeView)) {
+    : rangeServices_(InstallScannerSweepServices(scanner)),
+      pointTime_(scanner.Device.TimingId),
+      rangeHost_(scanner) {
   InstallPointTimeModel(&pointTime_);
   gTemperatureSource = &scanner;
   InstallAnalyzerTemperature(&InstalledScannerTemperature);

@@ -1,8 +1,9 @@
 #pragma once
 // What the sweep engine installs for the layers below it, for as long as the returned object
-// lives: the point time model of the analyzer's time class, the engine's running average of
-// the analyzer temperature, the host of the channels' scan ranges, and the process's
-// simulated analyzer reading the engine's point board. The program and the tests install
+// lives: the raw scan range's services (synthesizer search, factory tables), the point time
+// model of the analyzer's time class, the engine's running average of the analyzer
+// temperature, the host of the channels' scan ranges, and the process's simulated analyzer
+// reading the engine's point board. The program and the tests install
 // them with InstallScannerServices; destroying the object takes every install back.
 #include <chrono>
 #include <functional>
@@ -11,6 +12,7 @@
 #include "model/sweep_services.h"
 #include "sweep/point_time_model.h"
 #include "sweep/scanner_range_host.h"
+#include "sweep/sweep_services_impl.h"
 
 namespace orbel {
 
@@ -31,8 +33,6 @@ private:
 class ScannerServices {
 public:
   struct TConfig {
-    // The engine's view of a channel's scan range.
-    ScannerRangeHost::ViewFactory MakeView;
     // The simulated analyzer's wait for its measurement time (null: a real sleep).
     std::function<void(std::chrono::milliseconds)> SimulationSleep;
   };
@@ -45,6 +45,7 @@ public:
   ScannerRangeHost& RangeHost() { return rangeHost_; }
 
 private:
+  std::unique_ptr<TEngineSweepServices> rangeServices_;
   ScannerPointTime pointTime_;
   ScannerRangeHost rangeHost_;
 };
@@ -52,6 +53,6 @@ private:
 // Installs the engine's services (one set per process: a second install replaces the first's
 // until either goes).
 std::unique_ptr<ScannerServices> InstallScannerServices(TScanner& scanner, TLinkEnvironment& environment,
-                                                        ScannerServices::TConfig config);
+                                                        ScannerServices::TConfig config = {});
 
 }  // namespace orbel

@@ -87,17 +87,8 @@ ValuePair RunningMean::At(const std::vector<ValuePair>& data, std::size_t i, int
   const std::size_t half = static_cast<std::size_t>(std::max(h, 0));
   const std::size_t lo = i > half ? i - half : 0;
   const std::size_t hi = std::min(n - 1, i + std::min(half, n));
-  const auto near = [](std::size_t a, std::size_t b) { return (a > b ? a - b : b - a) <= 1; };
-  if (valid_ && h_ == h && hi_ < n && near(lo, lo_) && near(hi, hi_) &&
-      hi - lo + 2 <= entered_.size()) {
-    // Move each end by one point at most: grow, slide or shrink. Leaving first, so a slot
-    // is free before a point takes it.
-    if (hi < hi_) Remove(hi_);
-    if (lo > lo_) Remove(lo_);
-    if (hi > hi_) Add(data, hi);
-    if (lo < lo_) Add(data, lo);
-    lo_ = lo;
-    hi_ = hi;
+  if (valid_ && h_ == h && hi_ < n && WindowMovesByOne(lo_, hi_, lo, hi) && hi - lo + 2 <= entered_.size()) {
+    MoveWindowByOne(lo_, hi_, lo, hi, [&](std::size_t j) { Remove(j); }, [&](std::size_t j) { Add(data, j); });
   } else {
     lo_ = lo;
     hi_ = hi;

@@ -19,6 +19,25 @@ bool UsesWeightedMean(int h, std::size_t n);
 // 1 + cos(pi k / (h + 1)); data[i] itself when the weights vanish.
 ValuePair WeightedMean(const std::vector<ValuePair>& data, std::size_t i, int h);
 
+// Whether a summed window [lo, hi] can move to [newLo, newHi] by one point at most at each end
+// (grow, slide or shrink) instead of being summed afresh.
+inline bool WindowMovesByOne(std::size_t lo, std::size_t hi, std::size_t newLo, std::size_t newHi) {
+  const auto near = [](std::size_t a, std::size_t b) { return (a > b ? a - b : b - a) <= 1; };
+  return near(lo, newLo) && near(hi, newHi);
+}
+
+// Moves it so: the leaving points first, so a slot is free before a point takes it.
+template <class Remove, class Add>
+void MoveWindowByOne(std::size_t& lo, std::size_t& hi, std::size_t newLo, std::size_t newHi, Remove&& remove,
+                     Add&& add) {
+  if (newHi < hi) remove(hi);
+  if (newLo > lo) remove(lo);
+  if (newHi > hi) add(newHi);
+  if (newLo < lo) add(newLo);
+  lo = newLo;
+  hi = newHi;
+}
+
 // The running mean over [i - h, i + h] cut at the ends. It keeps its own window sums, so the
 // values a caller shows (held ones among them) never enter it, and moving to a neighbour of
 // the last point in either direction costs a constant number of operations. A value leaves

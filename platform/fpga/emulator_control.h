@@ -35,7 +35,9 @@
 //       (0xFFF3) when the line is the one input trigger register 38 selects and the edge is the
 //       armed polarity (0 neg, 1 pos). Commands the host has written are taken up to the wait
 //       first. On sweep one edge releases the programme up to its end record; on point each
-//       edge releases one point command. Request 6 drops the wait. The delay is only logged.
+//       edge releases one point command. Request 6 drops the wait, and an arm that arrives
+//       after it and before the marker of its sequence number is dropped with the flushed
+//       work ("arm dropped by resync"). The delay is only logged.
 //   offset <d>                     the n-th programme after this command (counted by its 0xFFFF
 //       records, the running one being the first) adds n * d to both test waves; 0 ends it
 //   log clear

@@ -211,7 +211,9 @@ TEST(Smoothing, RunningMean) {
       const ValuePair got = mean.At(data, i, h), want = plain(i, h);
       const bool holdsNaN = i + h >= 150 && i <= 150 + std::size_t(h);
       ASSERT_EQ(holdsNaN, std::isnan(got.first)) << i;
-      if (!holdsNaN) ASSERT_NEAR(want.first, got.first, 1e-13) << i;
+      if (!holdsNaN) {
+        ASSERT_NEAR(want.first, got.first, 1e-13) << i;
+      }
       ASSERT_NEAR(want.second, got.second, 1e-13) << i;
     }
   }

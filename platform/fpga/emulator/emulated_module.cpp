@@ -402,6 +402,7 @@ bool EmulatedModule::handleRequest(const ControlHeader& h, const std::vector<std
       return acknowledge();
     case kRequestResync:
       resyncSequence_ = h.value;
+      resyncPending_ = true;
       log("resync " + std::to_string(h.value) + (trigger_.armed ? " (trigger wait dropped)" : ""));
       trigger_.armed = false;
       return acknowledge();
@@ -581,6 +582,7 @@ bool EmulatedModule::interpret(const std::array<std::uint8_t, 32>& cmd, std::arr
       ifBandwidth_ = ifBandwidthOf(get16(cmd.data() + 8));
       return false;
     case 0xFFFB:  // resynchronisation marker: its sequence number comes back
+      if (get16(cmd.data() + 2) == resyncSequence_) resyncPending_ = false;
       put16(reply.data() + 4, get16(cmd.data() + 2));
       log("marker " + std::to_string(get16(cmd.data() + 2)));
       return true;
@@ -592,6 +594,13 @@ bool EmulatedModule::interpret(const std::array<std::uint8_t, 32>& cmd, std::arr
       outputPulse(4, "sweep end");
       return true;
     case 0xFFF3:  // arm the external trigger; the delay is only noted
+      // An arm between a resynchronisation request and its marker belongs to the work the
+      // host flushed (a kept arm whose programme was dropped): armed, it would hold the
+      // marker and every later programme.
+      if (resyncPending_) {
+        log("arm dropped by resync " + std::to_string(resyncSequence_));
+        return false;
+      }
       trigger_ = Trigger{true, cmd[2], cmd[3], false, false};
       log("armed: event " + std::to_string(cmd[2]) + " polarity " + std::to_string(cmd[3]) + " position " +
           std::to_string(cmd[4]) + " delay " + std::to_string(std::int32_t(get32(cmd.data() + 6))) + " quanta");

@@ -122,6 +122,7 @@ private:
   FactoryTables tables_;
   bool writeUnlocked_ = false;
   std::uint16_t resyncSequence_ = 0;
+  bool resyncPending_ = false;  // from request 6 to the marker with its sequence number
   std::string serial_ = "20240117";
   int infoRevision_ = 1;
 

@@ -15,9 +15,11 @@
 #include "link/pxi_io.h"
 #include "model/channel.h"
 #include "model/channel_services.h"
+#include "model/plain_trace.h"
 #include "platform/fpga/nifpga_library.h"
 #include "support/link/link_test_support.h"
 #include "support/platform/emulated_module_client.h"
+#include "support/sweep/measuring_channel.h"
 #include "sweep/scanner.h"
 #include "sweep/scanner_device_host.h"
 #include "sweep/scanner_services.h"
@@ -28,9 +30,8 @@ enum class SweepBackend { EmulatedModule, Simulation };
 
 class SweptChannels {
 public:
-  // The device is the PXI module (model type 44); `makeView` gives the engine its view of
-  // each channel's scan range.
-  SweptChannels(SweepBackend backend, ScannerRangeHost::ViewFactory makeView) : backend_(backend) {
+  // The device is the PXI module (model type 44).
+  explicit SweptChannels(SweepBackend backend) : backend_(backend) {
     static int counter = 0;
     ++counter;
     env.programResources = true;
@@ -64,7 +65,6 @@ public:
     timing.NowSeconds = [this] { return static_cast<double>(nowMs) / 1000.0; };
     scanner = std::make_unique<TScanner>(device, std::move(ctx), std::move(timing), seams);
     ScannerServices::TConfig config;
-    config.MakeView = std::move(makeView);
     config.SimulationSleep = [](std::chrono::milliseconds) {};
     services = InstallScannerServices(*scanner, env, std::move(config));
     device.SetHost(std::make_shared<TDeviceHost>(std::make_shared<ScannerDeviceHost>(*scanner)));
@@ -94,8 +94,25 @@ public:
     InstallChannelViews(views.get());
   }
 
+  // Adds one channel of `points` points from 1 to 3 GHz whose four traces measure every path.
+  void AddMeasuringChannel(int points = 5, double ifbw = 1e4) {
+    AddChannels(1);
+    SetUpMeasuringChannel(*channels.back(), points, ifbw);
+  }
+
   TScanRange& Range(int channel) { return *channels.at(static_cast<std::size_t>(channel))->ScanRange; }
   TSweepRange& View(int channel) { return *services->RangeHost().ViewOf(Range(channel)); }
+  // The channels' traces are the data model's plain traces, which count what reaches them.
+  PlainTrace& Trace(int channel, int trace) {
+    return static_cast<PlainTrace&>(channels.at(static_cast<std::size_t>(channel))->Trace(trace));
+  }
+  // How many sweeps of the channel have ended.
+  int SweepEnds(int channel = 0) { return Trace(channel, 0).Calls.sweepEnd; }
+  // Runs until the channel has finished n more sweeps (bounded).
+  bool RunSweeps(int n, int channel = 0) {
+    const int target = SweepEnds(channel) + n;
+    return loop.RunUntil([&] { return SweepEnds(channel) >= target; });
+  }
 
   // Connects through the device host, as the device's own connect does.
   bool Connect() {
@@ -107,13 +124,30 @@ public:
   bool RunUntil(const std::function<bool()>& pred) { return loop.RunUntil(pred); }
 
   bool Command(const std::string& c) { return module && module->command(c); }
-  std::vector<std::string> Logged(const std::string& prefix) {
+  // The module's call log, one line an event.
+  std::vector<std::string> LogLines() {
     std::vector<std::string> out;
     if (!module) return out;
     std::istringstream in(module->callLog());
-    for (std::string l; std::getline(in, l);)
-      if (l.rfind(prefix, 0) == 0) out.push_back(l);
+    for (std::string l; std::getline(in, l);) out.push_back(l);
     return out;
+  }
+  std::vector<std::string> Logged(const std::string& prefix) {
+    std::vector<std::string> out;
+    for (std::string& l : LogLines())
+      if (l.rfind(prefix, 0) == 0) out.push_back(std::move(l));
+    return out;
+  }
+  // Waits until the module is armed by an arm that came after the last resynchronisation.
+  bool WaitArmedAfterLastResync() {
+    return PollUntil([&] {
+      bool armed = false;
+      for (const std::string& l : LogLines()) {
+        if (l.rfind("resync", 0) == 0) armed = false;
+        if (l.rfind("armed:", 0) == 0) armed = true;
+      }
+      return armed;
+    });
   }
 
   SweepBackend Backend() const { return backend_; }

@@ -1,0 +1,165 @@
+// What the benchmarks that run a link share: the main thread's side of the link (posted
+// callbacks run in RunUntil or RunPending), an environment with the program's resources, and
+// the emulated module built beside the benchmark programs.
+#pragma once
+
+#include "foundation/resource_file.h"
+#include "link/device.h"
+#include "link/link_environment.h"
+#include "link/pxi_io.h"
+#include "link/scanner_threads.h"
+#include "link/threads_window.h"
+#include "platform/fpga/nifpga_library.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace orbel {
+
+// The main thread's side of the link in the benchmark: posted callbacks run in RunUntil.
+class BenchLoop {
+public:
+  void Post(std::function<void()> fn) {
+    {
+      std::lock_guard lock(mutex_);
+      queue_.push_back(std::move(fn));
+    }
+    cv_.notify_all();
+  }
+  bool RunUntil(const std::function<bool()>& pred) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!pred()) {
+      if (std::chrono::steady_clock::now() >= deadline) return false;
+      std::deque<std::function<void()>> run;
+      {
+        // Some conditions change without a post (a thread opening its transport): look again soon.
+        std::unique_lock lock(mutex_);
+        cv_.wait_for(lock, std::chrono::milliseconds(1), [&] { return !queue_.empty(); });
+        run.swap(queue_);
+      }
+      for (auto& fn : run) fn();
+    }
+    return true;
+  }
+  // Runs what is posted now, without waiting.
+  void RunPending() {
+    std::deque<std::function<void()>> run;
+    {
+      std::lock_guard lock(mutex_);
+      run.swap(queue_);
+    }
+    for (auto& fn : run) fn();
+  }
+  TThreadsWindow::TPoster Poster() {
+    return [this](std::function<void()> fn) { Post(std::move(fn)); };
+  }
+
+private:
+  std::mutex mutex_;
+  std::condition_variable cv_;
+  std::deque<std::function<void()>> queue_;
+};
+
+// The program's resources, a System folder of its own and running mutexes that always succeed.
+class ProgramResourcesEnvironment final : public TLinkEnvironment {
+public:
+  explicit ProgramResourcesEnvironment(std::string resourceName) : resourceName_(std::move(resourceName)) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "orbel-link-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data())) folder_ = pattern + "/";
+  }
+  ~ProgramResourcesEnvironment() override {
+    std::error_code ec;
+    if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
+  }
+  void ShowErrorBox(const std::string& text) override { errors.push_back(text); }
+  void WaitWithMessages(int) override {}
+  std::string Resource(std::string_view name) override {
+    TResourceFile file(name);
+    return file.Size() ? std::string(reinterpret_cast<const char*>(file.Data()), file.Size()) : std::string();
+  }
+  std::string SystemFolder() override { return folder_; }
+  bool SaveResourceToFile(std::string_view name, const std::string& path) override {
+    const std::string bytes = Resource(name);
+    std::ofstream out(path, std::ios::binary);
+    return !bytes.empty() && out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())).good();
+  }
+  std::unique_ptr<THeldMutex> CreateRunningMutex(TRunningMutexKind, const std::string&) override {
+    return std::make_unique<THeldMutex>();
+  }
+  std::string PxiResourceName() override { return resourceName_; }
+  void RegisterAnalyzerInstance(const std::string&, const std::string&, bool) override {}
+  void UnregisterAnalyzerInstance(const std::string&) override {}
+
+  std::vector<std::string> errors;
+
+private:
+  std::string resourceName_;
+  std::string folder_;
+};
+
+// The emulated module next to this program: <build>/lib, beside <build>/bench.
+inline void UseEmulatedModule() {
+  const char* set = std::getenv(platform::fpga::kNiFpgaLibraryEnv);
+  if (set && *set) return;
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  const auto lib = exe.parent_path().parent_path() / "lib" / "liborbel_nifpga_emu.so";
+  setenv(platform::fpga::kNiFpgaLibraryEnv, lib.c_str(), 1);
+}
+
+// A connection to the emulated module of the environment's resource name, posting to loop.
+inline TLinkContext EmulatedModuleContext(TDevice& device, TLinkEnvironment& env, BenchLoop& loop) {
+  UseEmulatedModule();
+  TLinkContext ctx;
+  ctx.Device = &device;
+  ctx.Environment = &env;
+  ctx.Poster = loop.Poster();
+  ctx.Transports = [&device, &env] { return std::make_unique<TPxiIO>(device, env); };
+  return ctx;
+}
+
+// Pushes batches of `batch` point commands (indices modulo `points`) through an open link and
+// counts the records that return; records_per_s is the rate.
+inline void StreamPointCommands(benchmark::State& state, TScannerThreads& link, BenchLoop& loop, std::uint32_t batch,
+                                std::uint32_t points) {
+  std::size_t received = 0;
+  link.OnData = [&] {
+    if (link.LockReplies()) {
+      received += link.Replies().size();
+      link.ConsumeReplies();
+    }
+  };
+  TCommandList commands;
+  for (std::uint32_t i = 0; i < batch; ++i) {
+    const std::uint32_t index = i % points;
+    TCmdRequest c(static_cast<std::uint16_t>(index & 0xFF));
+    c.SetU16(30, static_cast<std::uint16_t>(index >> 8));
+    commands.push_back(c);
+  }
+  const auto list = std::make_shared<const TCommandList>(std::move(commands));
+  for (auto _ : state) {
+    received = 0;
+    link.PushCommands(list);
+    if (!loop.RunUntil([&] { return received >= batch || !link.Connected(); }) || !link.Connected()) {
+      state.SkipWithError("the link lost records or its connection");
+      break;
+    }
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * batch));
+  state.counters["records_per_s"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * batch), benchmark::Counter::kIsRate);
+  link.OnData = nullptr;
+  link.Close();
+}
+
+}  // namespace orbel

@@ -1,0 +1,414 @@
+#include "calsolve/apply_calibration.h"
+
+#include "calkit/cal_data.h"
+#include "calkit/cal_data_parts.h"
+#include "calkit/cal_kit.h"
+#include "calkit/cal_kits_dm.h"
+#include "calsolve/calibration_inputs.h"
+#include "calsolve/calibration_messages.h"
+#include "calsolve/calibration_tables.h"
+#include "foundation/abort.h"
+#include "foundation/message_boxes.h"
+#include "foundation/translate_hook.h"
+#include "model/channel.h"
+#include "model/scan_range.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <utility>
+
+namespace orbel {
+
+namespace {
+
+constexpr int kFailedSolveError = 238;
+constexpr int kInvalidPortError = 221;
+
+// The methods' codes as the callers pass them.
+enum MethodCode : int {
+  kResponseThru = 0,
+  kResponseOpen = 1,
+  kResponseShort = 2,
+  kFullOnePort = 3,
+  kEnhancedResponse = 4,
+  kFullTwoPort = 5,
+  kTwoPortTrl = 6,
+  kFullThreePort = 7,
+  kFullFourPort = 8,
+  kThreePortTrl = 9,
+  kFourPortTrl = 10,
+  kThreePortThruAddition = 12,
+  kFourPortThruAddition = 13,
+};
+
+// Ports that a method over three or four ports names.
+int MultiPortCount(int method) {
+  switch (method) {
+    case kFullThreePort:
+    case kThreePortTrl:
+    case kThreePortThruAddition:
+      return 3;
+    case kFullFourPort:
+    case kFourPortTrl:
+    case kFourPortThruAddition:
+      return 4;
+    default:
+      return 0;
+  }
+}
+
+int PortsNeeded(int method) {
+  switch (method) {
+    case kResponseOpen:
+    case kResponseShort:
+    case kFullOnePort:
+      return 1;
+    case kResponseThru:
+    case kEnhancedResponse:
+    case kFullTwoPort:
+    case kTwoPortTrl:
+      return 2;
+    default:
+      return MultiPortCount(method);
+  }
+}
+
+// This system's tables and standards hold two test ports: a list that cannot name the
+// method's ports within 0..1 is refused before anything is made.
+void CheckPortList(int method, const std::vector<int>& ports) {
+  const int needed = PortsNeeded(method);
+  if (needed == 0) return;
+  if (static_cast<int>(ports.size()) < needed) throw EAbort("Invalid port index", kInvalidPortError);
+  for (int i = 0; i < needed; ++i) CheckCalPort(ports[static_cast<std::size_t>(i)]);
+  if (needed == 2) CheckCalPair(ports[0], ports[1]);
+  if (needed > 2) throw EAbort("Invalid port index", kInvalidPortError);
+}
+
+struct Failure {
+  std::string caption;
+};
+
+// One call's work: the channel's range, store and kit, the message text that solvers append
+// to, and the first point installed with non-finite terms.
+class CalibrationRun {
+public:
+  CalibrationRun(const CalibrationRecord& record, TChannel& channel, int method, const std::vector<int>& ports)
+      : record_(record),
+        range_(*channel.ScanRange),
+        data_(GetTCalData(channel)),
+        kit_(SelectedKit()),
+        method_(method),
+        ports_{ports.size() > 0 ? ports[0] : 0, ports.size() > 1 ? ports[1] : 0},
+        frequencies_(SweepFrequencies(range_)) {}
+
+  // Empty on success; the caption of the failure box otherwise.
+  std::optional<Failure> Run() {
+    switch (method_) {
+      case kResponseOpen:
+      case kResponseShort:
+        return ResponseReflection(ports_[0]);
+      case kResponseThru:
+        return ResponseThru(ports_[0], ports_[1]);
+      case kFullOnePort:
+        return FullOnePort(ports_[0]);
+      case kEnhancedResponse:
+        return EnhancedResponse(ports_[0], ports_[1]);
+      case kFullTwoPort:
+        return FullTwoPort(ports_[0], ports_[1]);
+      case kTwoPortTrl:
+        return TwoPortTrl(ports_[0], ports_[1]);
+      default:
+        return std::nullopt;
+    }
+  }
+
+  const std::string& Message() const { return message_; }
+  // The warning of a set installed with some non-finite points, or an empty text.
+  std::string Warning() const {
+    if (!firstNonFinite_) return {};
+    return NonFiniteWarning(frequencies_[*firstNonFinite_]);
+  }
+
+private:
+  static const TCalKit& SelectedKit() {
+    const TCalKitsDM* kits = TCalKitsDM::Current();
+    if (!kits) throw EAbort("Standard does not exist", 261);
+    return kits->SelectedKit();
+  }
+  std::size_t Points() const { return frequencies_.size(); }
+
+  // A degenerate set appends its line and fails; a partly non-finite one is noted.
+  template <class Terms>
+  bool Accept(const SolvedTerms<Terms>& solved, const std::string& degenerateLine) {
+    if (solved.outcome == SolveOutcome::Degenerate) {
+      message_ += degenerateLine;
+      return false;
+    }
+    if (solved.firstNonFinitePoint)
+      firstNonFinite_ = std::min(firstNonFinite_.value_or(*solved.firstNonFinitePoint), *solved.firstNonFinitePoint);
+    return true;
+  }
+  void Label(TCorrRange& t, const std::string& calTypeEx, int port) const {
+    if (record_.LabelTable) record_.LabelTable(t, calTypeEx, port);
+  }
+  void Install(int r, int s, std::unique_ptr<TCorrRange> t) { range_.SetCorrection(r, s, std::move(t)); }
+
+  void RequireNoFrequencyOffset() const {
+    if (range_.FomState) throw EAbort("Execution error", 200);
+  }
+  // Isolation of (r, s) of another length than the sweep: refused before anything is made.
+  void RequireIsolationLength(int r, int s) const {
+    if (data_.HasIsolationData(r, s) && data_.Isolation[static_cast<std::size_t>(r)][static_cast<std::size_t>(s)].size() != Points())
+      throw EAbort("Execution error", 200);
+  }
+  Complex IsolationAt(int r, int s, std::size_t i) const {
+    if (!data_.HasIsolationData(r, s)) return {};
+    return data_.Isolation[static_cast<std::size_t>(r)][static_cast<std::size_t>(s)][i];
+  }
+
+  // The one-port terms of the port from its short, open and load, or nothing after a line.
+  std::optional<std::vector<OnePortErrorTerms>> SolveOnePortCal(int p) {
+    RequireNoFrequencyOffset();
+    if (!data_.IsShortMeasured(p) || !data_.IsOpenMeasured(p) || !data_.IsLoadMeasured(p)) {
+      message_ += FormatPorts(TranslateText("SOL Cal: Not Complete Set of the Standard Measurements at Port %d\n"),
+                              {p + 1});
+      return std::nullopt;
+    }
+    SolvedTerms<OnePortErrorTerms> solved =
+        SolveOnePortExact(ReadOnePortStandard(data_, kit_, p, OnePortClass::Short, frequencies_),
+                          ReadOnePortStandard(data_, kit_, p, OnePortClass::Open, frequencies_),
+                          ReadOnePortStandard(data_, kit_, p, OnePortClass::Load, frequencies_), Points());
+    if (!Accept(solved, DegenerateAtPortLine(p))) return std::nullopt;
+    return std::move(solved.points);
+  }
+
+  std::optional<Failure> ResponseReflection(int p) {
+    const bool withLoad = data_.IsLoadMeasured(p);
+    const OnePortClass cls = method_ == kResponseShort ? OnePortClass::Short : OnePortClass::Open;
+    const MeasuredStandard standard = ReadOnePortStandard(data_, kit_, p, cls, frequencies_);
+    MeasuredStandard load;
+    if (withLoad) load = ReadOnePortStandard(data_, kit_, p, OnePortClass::Load, frequencies_);
+    SolvedTerms<OnePortErrorTerms> solved;
+    solved.points.resize(Points());
+    for (std::size_t i = 0; i < Points(); ++i) {
+      const int k = static_cast<int>(i);
+      const Complex m = range_.ApplySystemCorrection(p, p, k, standard.measured[i]);
+      const Complex ml = withLoad ? range_.ApplySystemCorrection(p, p, k, load.measured[i]) : Complex{};
+      solved.points[i] = ResponseReflectionTerms(m, standard.model[i], ml, withLoad ? load.model[i] : Complex{});
+    }
+    RateFiniteness(solved);
+    if (!Accept(solved, DegenerateAtPortLine(p)))
+      return Failure{method_ == kResponseShort ? "Response Short Cal" : "Response Open Cal"};
+    auto table = MakeReflectionTable(method_, ports_, range_, solved.points);
+    table->Isol = withLoad;
+    Label(*table, "", p);
+    Install(p, p, std::move(table));
+    if (method_ == kResponseShort)
+      data_.ClearShortLoad(p);
+    else
+      data_.ClearResponseOpenData(p);
+    return std::nullopt;
+  }
+
+  // Transmission terms of (r, s) from the thru, given how one point is reduced.
+  template <class Reduce>
+  SolvedTerms<TransmissionErrorTerms> ThruTerms(int r, int s, Reduce reduce) const {
+    const std::vector<Complex> model = ReadThruTransmissionModel(data_, kit_, r, s, frequencies_);
+    SolvedTerms<TransmissionErrorTerms> solved;
+    solved.points.resize(Points());
+    for (std::size_t i = 0; i < Points(); ++i) {
+      const int k = static_cast<int>(i);
+      const Complex tm = range_.ApplySystemCorrection(r, s, k, data_.GetMeasuredThruTransData(r, s, k));
+      const Complex x = range_.ApplySystemCorrection(r, s, k, IsolationAt(r, s, i));
+      solved.points[i] = reduce(i, tm, x, model[i]);
+    }
+    RateFiniteness(solved);
+    return solved;
+  }
+
+  std::optional<Failure> ResponseThru(int r, int s) {
+    RequireIsolationLength(r, s);
+    const SolvedTerms<TransmissionErrorTerms> solved =
+        ThruTerms(r, s, [](std::size_t, Complex tm, Complex x, Complex t) { return ResponseThruTerms(tm, x, t); });
+    if (!Accept(solved, DegenerateBetweenPortsLine(s, r))) return Failure{"Response Thru Cal"};
+    auto table = MakeTransmissionTable(kResponseThru, ports_, range_, solved.points, data_.HasIsolationData(r, s));
+    Label(*table, "", s);
+    Install(r, s, std::move(table));
+    data_.ClearResponseThruData(r, s);
+    return std::nullopt;
+  }
+
+  std::optional<Failure> FullOnePort(int p) {
+    const auto terms = SolveOnePortCal(p);
+    if (!terms) return Failure{"Full 1-Port Cal"};
+    auto table = MakeReflectionTable(kFullOnePort, ports_, range_, *terms);
+    Label(*table, "", p);
+    Install(p, p, std::move(table));
+    data_.ClearOnePortData(p);
+    return std::nullopt;
+  }
+
+  std::optional<Failure> EnhancedResponse(int r, int s) {
+    const Failure failure{"Enhanced Response Cal"};
+    const auto source = SolveOnePortCal(s);
+    if (!source) return failure;
+    auto reflection = MakeReflectionTable(kEnhancedResponse, ports_, range_, *source);
+    Label(*reflection, "", s);
+    // The source port's table is installed at once; a later failure leaves it there.
+    Install(s, s, std::move(reflection));
+    RequireIsolationLength(r, s);
+    const SolvedTerms<TransmissionErrorTerms> solved =
+        ThruTerms(r, s, [&](std::size_t i, Complex tm, Complex x, Complex t) {
+          const Complex mm = data_.GetMeasuredThruMatchData(r, s, static_cast<int>(i));
+          return EnhancedResponseTerms(tm, mm, x, t, (*source)[i]);
+        });
+    if (!Accept(solved, DegenerateBetweenPortsLine(s, r))) return failure;
+    auto table =
+        MakeTransmissionTable(kEnhancedResponse, ports_, range_, solved.points, data_.HasIsolationData(r, s));
+    Label(*table, "", s);
+    Install(r, s, std::move(table));
+    data_.ClearEnhancedResponseData(r, s);
+    return std::nullopt;
+  }
+
+  // The four tables of a pair in the order they are installed: (a, a), (b, a), (a, b), (b, b).
+  void InstallPair(int a, int b, const std::vector<TwoPortErrorTerms>& points, bool isolation,
+                   const std::string& calTypeEx) {
+    const std::size_t n = points.size();
+    std::vector<OnePortErrorTerms> ta(n), tb(n);
+    std::vector<TransmissionErrorTerms> forward(n), reverse(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      ta[i] = points[i].a;
+      tb[i] = points[i].b;
+      forward[i] = points[i].forward;
+      reverse[i] = points[i].reverse;
+    }
+    auto taa = MakeReflectionTable(kFullTwoPort, ports_, range_, ta);
+    auto tba = MakeTransmissionTable(kFullTwoPort, ports_, range_, forward, isolation);
+    auto tab = MakeTransmissionTable(kFullTwoPort, ports_, range_, reverse, isolation);
+    auto tbb = MakeReflectionTable(kFullTwoPort, ports_, range_, tb);
+    Label(*taa, "", a);
+    Label(*tba, calTypeEx, a);
+    Label(*tab, calTypeEx, b);
+    Label(*tbb, "", b);
+    Install(a, a, std::move(taa));
+    Install(b, a, std::move(tba));
+    Install(a, b, std::move(tab));
+    Install(b, b, std::move(tbb));
+  }
+
+  std::optional<Failure> FullTwoPort(int a, int b) {
+    const Failure failure{"Full 2-Port Cal"};
+    RequireNoFrequencyOffset();
+    if (!data_.IsThruMeasured(a, b) || !data_.IsThruMeasured(b, a)) {
+      message_ += FormatPorts(TranslateText("Missed Thru Measurement between Ports %d and %d\n"), {a + 1, b + 1});
+      return failure;
+    }
+    const std::vector<ThruStandardAt> standards = ReadThruStandards(data_, kit_, a, b, frequencies_);
+    for (const ThruStandardAt& at : standards)
+      if (at.unknown && at.reverseStandard != at.standard) {
+        message_ +=
+            FormatPorts(TranslateText("Differ Forward and Reverse Thru between Ports %d and %d\n"), {a + 1, b + 1});
+        return failure;
+      }
+    const auto portA = SolveOnePortCal(a);
+    if (!portA) return failure;
+    const auto portB = SolveOnePortCal(b);
+    if (!portB) return failure;
+    const SoltPairResult pair = SolveSoltPair(record_.SecondTier, frequencies_, *portA, *portB,
+                                              ReadThruMeasurement(data_, a, b, Points()), standards);
+    if (!Accept(pair.terms, DegenerateBetweenPortsLine(a, b))) return failure;
+    InstallPair(a, b, pair.terms.points, pair.isolation, pair.unknownThru ? "SOLR" : "SOLT");
+    data_.ClearTwoPortData(a, b);
+    return std::nullopt;
+  }
+
+  std::optional<Failure> TwoPortTrl(int a, int b) {
+    const Failure failure{"2-Port TRL"};
+    if (data_.MultilineTRL) return MultilineTrl(a, b, failure);
+    if (!data_.IsTRLThruMeasured(a, b) || !data_.IsTRLThruMeasured(b, a) || !data_.IsTRLLineMeasured(a, b) ||
+        !data_.IsTRLLineMeasured(b, a) || !data_.IsTRLReflMeasured(a) || !data_.IsTRLReflMeasured(b)) {
+      message_ += FormatPorts(
+          TranslateText("TRL Cal: not complete set of the standard measurements between ports %d and %d\n"),
+          {a + 1, b + 1});
+      return failure;
+    }
+    const SolvedTerms<TwoPortErrorTerms> solved =
+        SolveTrlTwoPort(ReadTrlPair(data_, kit_, a, b, frequencies_), Points());
+    if (!Accept(solved, DegenerateBetweenPortsLine(a, b))) return failure;
+    InstallPair(a, b, solved.points, false, "TRL/LRL");
+    data_.ClearTrlData(a, b);
+    return std::nullopt;
+  }
+
+  std::optional<Failure> MultilineTrl(int a, int b, const Failure& failure) {
+    for (int p : {a, b})
+      if (!data_.IsTRLReflMeasured(p)) {
+        message_ += FormatPorts(TranslateText("Multiline TRL: missed reflection measurement at the port %d\n"), {p + 1});
+        return failure;
+      }
+    const SolvedTerms<TwoPortErrorTerms> solved =
+        SolveMultilineTrl(ReadMultilineTrl(data_, kit_, a, b, frequencies_));
+    if (solved.outcome == SolveOutcome::NotEnoughLines) {
+      message_ += FormatPorts(
+          TranslateText("Multiline TRL: not enough LINE measurements between ports %d and %d\n"), {a + 1, b + 1});
+      return failure;
+    }
+    if (!Accept(solved, DegenerateBetweenPortsLine(a, b))) return failure;
+    InstallPair(a, b, solved.points, false, "TRL/LRL");
+    data_.ClearTrlData(a, b);
+    return std::nullopt;
+  }
+
+  const CalibrationRecord& record_;
+  TScanRange& range_;
+  TCalData& data_;
+  const TCalKit& kit_;
+  int method_;
+  int ports_[2];
+  std::vector<double> frequencies_;
+  std::string message_;
+  std::optional<std::size_t> firstNonFinite_;
+};
+
+void ShowWarning(const std::string& text, const std::string& caption) {
+  ShowMessageBoxT(text, caption, MB_OK | MB_ICONWARNING);
+}
+
+}  // namespace
+
+std::string ApplyCalibration(const CalibrationRecord& record, TChannel& channel, int method,
+                             const std::vector<int>& ports, bool interactive) {
+  TScanRange& range = *channel.ScanRange;
+  range.BeginUpdate();
+  std::optional<Failure> failure;
+  std::string message, warning;
+  try {
+    CheckPortList(method, ports);
+    CalibrationRun run(record, channel, method, ports);
+    failure = run.Run();
+    message = run.Message();
+    if (!failure) warning = run.Warning();
+  } catch (const std::exception& e) {
+    range.EndUpdate();
+    if (!interactive) throw;
+    ShowWarning(e.what(), "Error");
+    return {};
+  } catch (...) {
+    range.EndUpdate();
+    if (!interactive) throw;
+    ShowWarning("", "Error");
+    return {};
+  }
+  range.EndUpdate();
+  if (failure) {
+    if (!interactive) throw EAbort(message, kFailedSolveError);
+    ShowWarning(message, failure->caption);
+    return {};
+  }
+  if (interactive && !warning.empty()) ShowWarning(warning, "Calibration");
+  return warning;
+}
+
+}  // namespace orbel

@@ -1,0 +1,57 @@
+#include "calsolve/apply_user_coefficients.h"
+
+#include "calkit/cal_data.h"
+#include "calkit/cal_data_parts.h"
+#include "calsolve/user_coefficients.h"
+#include "model/channel.h"
+#include "model/scan_range.h"
+
+#include <memory>
+
+namespace orbel {
+
+void ApplyUserCoefficients(TChannel& channel, int method, const std::vector<int>& ports) {
+  TScanRange& range = *channel.ScanRange;
+  TCalData& data = GetTCalData(channel);
+  UserCoefficients c;
+  for (std::size_t p = 0; p < 2; ++p) {
+    c.es[p] = data.CoefES[p];
+    c.er[p] = data.CoefER[p];
+    c.ed[p] = data.CoefED[p];
+    for (std::size_t q = 0; q < 2; ++q) {
+      c.et[p][q] = data.CoefET[p][q];
+      c.el[p][q] = data.CoefEL[p][q];
+      c.ex[p][q] = data.CoefEX[p][q];
+    }
+  }
+  const std::vector<CoefficientTable> tables =
+      BuildCoefficientTables(method, ports, static_cast<std::size_t>(range.Count()), c);
+  if (tables.empty()) return;
+
+  const int calPorts[2] = {ports.size() > 0 ? ports[0] : 0, ports.size() > 1 ? ports[1] : 0};
+  std::vector<std::unique_ptr<TCorrRange>> made;
+  for (const CoefficientTable& t : tables) {
+    auto table = std::make_unique<TCorrRange>(method, calPorts, range);
+    for (std::size_t i = 0; i < t.points.size(); ++i) {
+      TCorrPoint& p = table->Points[i];
+      p.Tracking = t.points[i].term1;
+      p.Directivity = t.points[i].term2;
+      p.Match = t.points[i].term3;
+    }
+    table->Isol = t.isolation;
+    table->CalTypeEx = "COPY";
+    made.push_back(std::move(table));
+  }
+  range.BeginUpdate();
+  try {
+    for (std::size_t k = 0; k < tables.size(); ++k)
+      range.SetCorrection(tables[k].receiver, tables[k].source, std::move(made[k]));
+  } catch (...) {
+    range.EndUpdate();
+    throw;
+  }
+  range.EndUpdate();
+  data.ClearUserCoefficients();
+}
+
+}  // namespace orbel

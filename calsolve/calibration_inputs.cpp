@@ -1,0 +1,205 @@
+#include "calsolve/calibration_inputs.h"
+
+#include "calkit/cal_data.h"
+#include "calkit/cal_kit.h"
+#include "calkit/cal_std.h"
+
+#include <algorithm>
+#include "model/scan_range.h"
+#include "trace/delay_length.h"
+
+namespace orbel {
+
+namespace {
+
+std::size_t Index(int i) { return static_cast<std::size_t>(i); }
+
+// The merged values of a class block, or an empty list when it holds none per point.
+DataVector MergedOrEmpty(const TClassData& block, std::size_t points) {
+  if (!block.Measured || block.MergedData.size() != points) return {};
+  return block.MergedData;
+}
+
+TComplexMatrix2x2 ThruModel(const TCalKit& kit, int a, int b, double f, int standard) {
+  const TStdSParams s = kit.CalcTwoPortStdSParams(a, b, f, standard);
+  return {s.S11, s.S12, s.S21, s.S22};
+}
+
+}  // namespace
+
+std::vector<double> SweepFrequencies(const TScanRange& range) {
+  std::vector<double> f(Index(range.Count()));
+  for (int i = 0; i < range.Count(); ++i) f[Index(i)] = range.GetPointFrequency(i);
+  return f;
+}
+
+MeasuredStandard ReadOnePortStandard(const TCalData& data, const TCalKit& kit, int port, OnePortClass cls,
+                                     const std::vector<double>& frequencies) {
+  MeasuredStandard s;
+  s.measured.reserve(frequencies.size());
+  s.model.reserve(frequencies.size());
+  for (std::size_t k = 0; k < frequencies.size(); ++k) {
+    const int i = static_cast<int>(k);
+    int standard = -1;
+    switch (cls) {
+      case OnePortClass::Open:
+        s.measured.push_back(data.GetMeasuredOpenData(port, i));
+        standard = data.GetMeasuredOpenStd(port, i);
+        break;
+      case OnePortClass::Short:
+        s.measured.push_back(data.GetMeasuredShortData(port, i));
+        standard = data.GetMeasuredShortStd(port, i);
+        break;
+      case OnePortClass::Load:
+        s.measured.push_back(data.GetMeasuredLoadData(port, i));
+        standard = data.GetMeasuredLoadStd(port, i);
+        break;
+    }
+    s.model.push_back(kit.CalcOnePortStdGamma(port, standard, frequencies[k]));
+  }
+  return s;
+}
+
+ThruMeasurement ReadThruMeasurement(const TCalData& data, int a, int b, std::size_t points) {
+  CheckCalPair(a, b);
+  const std::size_t ia = Index(a), ib = Index(b);
+  ThruMeasurement m;
+  m.fromA = {MergedOrEmpty(data.ThruMatch[ib][ia], points), MergedOrEmpty(data.ThruTrans[ib][ia], points)};
+  m.fromB = {MergedOrEmpty(data.ThruMatch[ia][ib], points), MergedOrEmpty(data.ThruTrans[ia][ib], points)};
+  // The switch-corrected two-port in the same places: [b][a] holds S11 and S21, [a][b] S22
+  // and S12.
+  m.correctedFromA = {MergedOrEmpty(data.ThruMatchCorrected[ib][ia], points),
+                      MergedOrEmpty(data.ThruTransCorrected[ib][ia], points)};
+  m.correctedFromB = {MergedOrEmpty(data.ThruMatchCorrected[ia][ib], points),
+                      MergedOrEmpty(data.ThruTransCorrected[ia][ib], points)};
+  if (data.HasIsolationData(b, a)) m.isolationFromA = data.Isolation[ib][ia];
+  if (data.HasIsolationData(a, b)) m.isolationFromB = data.Isolation[ia][ib];
+  return m;
+}
+
+std::vector<ThruStandardAt> ReadThruStandards(const TCalData& data, const TCalKit& kit, int a, int b,
+                                              const std::vector<double>& frequencies) {
+  std::vector<ThruStandardAt> list(frequencies.size());
+  for (std::size_t k = 0; k < frequencies.size(); ++k) {
+    const int i = static_cast<int>(k);
+    ThruStandardAt& at = list[k];
+    at.standard = data.GetMeasuredThruStd(a, b, i);
+    at.reverseStandard = data.GetMeasuredThruStd(b, a, i);
+    const TCalStd& std = kit.GetStd(at.standard);
+    at.unknown = std.StdType == kStdUnknownThru;
+    if (at.unknown) {
+      at.root = {std.OffsetDelay, std.StdMedia == kMediaWaveguide, std.Fmin};
+    } else {
+      at.model = ThruModel(kit, a, b, frequencies[k], at.standard);
+    }
+  }
+  return list;
+}
+
+std::vector<Complex> ReadThruTransmissionModel(const TCalData& data, const TCalKit& kit, int r, int s,
+                                               const std::vector<double>& frequencies) {
+  std::vector<Complex> t(frequencies.size());
+  for (std::size_t k = 0; k < frequencies.size(); ++k) {
+    const int standard = data.GetMeasuredThruStd(r, s, static_cast<int>(k));
+    const TStdSParams p = kit.CalcTwoPortStdSParams(r, s, frequencies[k], standard);
+    t[k] = s < r ? p.S21 : p.S12;
+  }
+  return t;
+}
+
+TrlPairData ReadTrlPair(const TCalData& data, const TCalKit& kit, int p1, int p2,
+                        const std::vector<double>& frequencies) {
+  CheckCalPair(p1, p2);
+  const std::size_t n = frequencies.size();
+  TrlPairData d;
+  d.thru.resize(n);
+  d.thruOneWay.resize(n);
+  d.line.resize(n);
+  d.reflect1.resize(n);
+  d.reflect2.resize(n);
+  d.thruModel.resize(n);
+  d.reflectModel1.resize(n);
+  for (std::size_t k = 0; k < n; ++k) {
+    const int i = static_cast<int>(k);
+    d.thru[k] = {data.GetMeasuredTRLThruMatchData(p2, p1, i), data.GetMeasuredTRLThruTransData(p1, p2, i),
+                 data.GetMeasuredTRLThruTransData(p2, p1, i), data.GetMeasuredTRLThruMatchData(p1, p2, i)};
+    d.thruOneWay[k] = {data.GetMeasuredTRLThruRawMatchData(p2, p1, i), data.GetMeasuredTRLThruRawTransData(p1, p2, i),
+                       data.GetMeasuredTRLThruRawTransData(p2, p1, i), data.GetMeasuredTRLThruRawMatchData(p1, p2, i)};
+    d.line[k] = {data.GetMeasuredTRLLineMatchData(p2, p1, i), data.GetMeasuredTRLLineTransData(p1, p2, i),
+                 data.GetMeasuredTRLLineTransData(p2, p1, i), data.GetMeasuredTRLLineMatchData(p1, p2, i)};
+    d.reflect1[k] = data.GetMeasuredTRLReflData(p1, i);
+    d.reflect2[k] = data.GetMeasuredTRLReflData(p2, i);
+    d.thruModel[k] = kit.CalcTwoPortStdSParams(p1, p2, frequencies[k], data.GetMeasuredTRLThruStd(p1, p2, i)).S21;
+    d.reflectModel1[k] = kit.CalcOnePortStdGamma(p1, data.GetMeasuredTRLReflStd(p1, i), frequencies[k]);
+  }
+  return d;
+}
+
+namespace {
+
+// One subclass of a two-direction TRL class, port 1 = a; empty lists where it holds no data.
+TrlStandardData SubclassData(const PairArray<TClassData>& trans, const PairArray<TClassData>& match,
+                             const PairArray<TClassData>& sw, int a, int b, int k) {
+  const std::size_t ia = Index(a), ib = Index(b);
+  const DataVector& s11 = match[ib][ia].Subclass(k).Data;
+  const DataVector& s21 = trans[ib][ia].Subclass(k).Data;
+  const DataVector& s12 = trans[ia][ib].Subclass(k).Data;
+  const DataVector& s22 = match[ia][ib].Subclass(k).Data;
+  TrlStandardData d;
+  const std::size_t n = std::min({s11.size(), s21.size(), s12.size(), s22.size()});
+  d.s.resize(n);
+  for (std::size_t i = 0; i < n; ++i) d.s[i] = {s11[i], s12[i], s21[i], s22[i]};
+  // The switch terms are stored under [source][other port].
+  d.switchFromA = sw[ia][ib].Subclass(k).Data;
+  d.switchFromB = sw[ib][ia].Subclass(k).Data;
+  return d;
+}
+
+bool IsLoadType(int type) { return type == kStdLoad || type == kStdSlidingLoad; }
+
+}  // namespace
+
+MultilineTrlData ReadMultilineTrl(const TCalData& data, const TCalKit& kit, int a, int b,
+                                  const std::vector<double>& frequencies) {
+  CheckCalPair(a, b);
+  const std::size_t ia = Index(a), ib = Index(b);
+  MultilineTrlData d;
+  d.frequencies = frequencies;
+  d.offsetEpsilon = kit.OffsetEpsilon;
+  const auto add = [&](const TClassData& block, TrlEntryKind lengthKind, const PairArray<TClassData>& trans,
+                       const PairArray<TClassData>& match, const PairArray<TClassData>& sw, int k) {
+    const TSubclassData& sub = block.Subclass(k);
+    if (sub.StdIndex < 0 || sub.Data.empty()) return;  // not measured
+    const TCalStd& std = kit.GetStd(sub.StdIndex);
+    TrlLineEntry e;
+    if (IsLoadType(std.StdType)) {
+      e.kind = TrlEntryKind::Match;
+    } else if (lengthKind == TrlEntryKind::Line || std.StdType == kStdThru) {
+      e.kind = lengthKind;
+      e.length = DelayToLength(std.OffsetDelay, kit.OffsetEpsilon);
+    } else {
+      return;
+    }
+    e.standard = sub.StdIndex;
+    e.subclass = k;
+    e.data = SubclassData(trans, match, sw, a, b, k);
+    d.candidates.push_back(std::move(e));
+  };
+  for (int k = 0; k < kCalSubclasses; ++k) {
+    add(data.TRLLineTrans[ib][ia], TrlEntryKind::Line, data.TRLLineTrans, data.TRLLineMatch, data.TRLLineSwitch, k);
+    add(data.TRLThruTrans[ib][ia], TrlEntryKind::Thru, data.TRLThruTrans, data.TRLThruMatch, data.TRLThruSwitch, k);
+  }
+  const std::size_t n = frequencies.size();
+  d.reflectA.resize(n);
+  d.reflectB.resize(n);
+  d.reflectModelA.resize(n);
+  for (std::size_t k = 0; k < n; ++k) {
+    const int i = static_cast<int>(k);
+    d.reflectA[k] = data.GetMeasuredTRLReflData(a, i);
+    d.reflectB[k] = data.GetMeasuredTRLReflData(b, i);
+    d.reflectModelA[k] = kit.CalcOnePortStdGamma(a, data.GetMeasuredTRLReflStd(a, i), frequencies[k]);
+  }
+  return d;
+}
+
+}  // namespace orbel

@@ -1,0 +1,55 @@
+#pragma once
+// The solvers' inputs read from a channel's calibration data store and the selected kit: the
+// measured standards of a port with their models at every sweep point, the thru of a pair
+// with the standard recorded at every point, and the frequencies of the sweep.
+#include "calsolve/one_port_solve.h"
+#include "calsolve/solt_pair.h"
+#include "calsolve/thru_terms.h"
+#include "calsolve/multiline_trl.h"
+#include "calsolve/trl_two_port.h"
+
+#include <vector>
+
+namespace orbel {
+
+class TCalData;
+class TCalKit;
+class TScanRange;
+
+// The frequency of every sweep point, in point order.
+std::vector<double> SweepFrequencies(const TScanRange& range);
+
+enum class OnePortClass { Open, Short, Load };
+
+// The merged measured values of the class at the port and the models of the standards that
+// cover each point. A point no subclass covers raises the store's error (223).
+MeasuredStandard ReadOnePortStandard(const TCalData& data, const TCalKit& kit, int port, OnePortClass cls,
+                                     const std::vector<double>& frequencies);
+
+// The thru of the pair (a, b) as the solvers take it; isolation only where the store holds
+// it; the switch-corrected lists only where both directions were stored that way.
+ThruMeasurement ReadThruMeasurement(const TCalData& data, int a, int b, std::size_t points);
+
+// The thru standard recorded at every point of the pair (a, b), with the kit's model of a
+// defined thru (port 1 = a) and the delay settings of an unknown one.
+std::vector<ThruStandardAt> ReadThruStandards(const TCalData& data, const TCalKit& kit, int a, int b,
+                                              const std::vector<double>& frequencies);
+
+// The kit thru's transmission into r from s at every point (S21 when s < r, else S12).
+std::vector<Complex> ReadThruTransmissionModel(const TCalData& data, const TCalKit& kit, int r, int s,
+                                               const std::vector<double>& frequencies);
+
+// The TRL standards of the pair (p1, p2) at every point, port 1 = p1: the thru combined from
+// both directions and one-way, the line (or match), both reflects, the kit thru's transmission
+// and p1's reflect model.
+TrlPairData ReadTrlPair(const TCalData& data, const TCalKit& kit, int p1, int p2,
+                        const std::vector<double>& frequencies);
+
+// Every measured TRL line and thru subclass of the pair (a, b) as multiline candidates, in
+// subclass order: a line subclass whose standard is a load (a match stored in the line
+// class) and a load in the thru class are matches; an unknown thru in the thru class is not
+// used. Lengths from the standards' delays in the kit's permittivity.
+MultilineTrlData ReadMultilineTrl(const TCalData& data, const TCalKit& kit, int a, int b,
+                                  const std::vector<double>& frequencies);
+
+}  // namespace orbel

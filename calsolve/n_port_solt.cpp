@@ -1,0 +1,133 @@
+#include "calsolve/n_port_solt.h"
+
+#include "calsolve/calibration_messages.h"
+#include "foundation/translate_hook.h"
+
+namespace orbel {
+
+namespace {
+
+constexpr int kTestPorts = 2;
+std::size_t At(int i) { return static_cast<std::size_t>(i); }
+
+void SetPair(NPortTerms& t, int a, int b, const std::vector<TransmissionErrorTerms>& forward,
+             const std::vector<TransmissionErrorTerms>& reverse) {
+  t.pair[At(b)][At(a)] = forward;
+  t.pair[At(a)][At(b)] = reverse;
+  t.known[At(a)][At(b)] = t.known[At(b)][At(a)] = true;
+}
+
+// The load matches, then up to three tracking passes.
+bool Complete(NPortTerms& t, std::string& message, const char* loadMatchText, const char* thruText) {
+  if (!CompleteLoadMatch(t)) {
+    message = TranslateText(loadMatchText);
+    return false;
+  }
+  for (int pass = 0; pass < 3; ++pass)
+    if (CompleteTransmissionTracking(t)) return true;
+  message = TranslateText(thruText);
+  return false;
+}
+
+}  // namespace
+
+std::optional<NPortTerms> SolveFullNPortSolt(NPortSoltData& data, const std::vector<int>& ports,
+                                             const std::vector<double>& frequencies, std::string& message) {
+  const int n = static_cast<int>(ports.size());
+  const std::size_t points = frequencies.size();
+  NPortTerms t(n, points);
+  std::vector<bool> calibrated(At(n), false);
+  for (int b = n - 1; b >= 1; --b)
+    for (int a = b - 1; a >= 0; --a) {
+      const auto solved = data.SolvePair(a, b);
+      if (!solved) continue;
+      std::vector<TransmissionErrorTerms> forward(points), reverse(points);
+      for (std::size_t i = 0; i < points; ++i) {
+        t.port[At(a)][i] = (*solved)[i].a;
+        t.port[At(b)][i] = (*solved)[i].b;
+        forward[i] = (*solved)[i].forward;
+        reverse[i] = (*solved)[i].reverse;
+      }
+      SetPair(t, a, b, forward, reverse);
+      calibrated[At(a)] = calibrated[At(b)] = true;
+    }
+  message.clear();
+  for (int p = 0; p < n; ++p)
+    if (!calibrated[At(p)]) {
+      message += FormatPorts(TranslateText("Port %d is not calibrated by SOL method\n"), {ports[At(p)] + 1});
+      return std::nullopt;
+    }
+  for (int d = 0; d < n; ++d)
+    for (int e = d + 1; e < n; ++e) {
+      if (t.known[At(d)][At(e)]) continue;
+      const auto thru = data.FallbackThru(d, e);
+      if (!thru) continue;
+      const UnknownThruTerms u = SolveUnknownThru(false, 0, points, points, thru->first, thru->second, frequencies,
+                                                  t.port[At(d)], t.port[At(e)]);
+      SetPair(t, d, e, u.forward, u.reverse);
+    }
+  if (!Complete(t, message, "Full N-Port calibration Load Match calculation error.\n",
+                "Not enough THRU connections to complete Full N-Port calibration.\n"))
+    return std::nullopt;
+  return t;
+}
+
+std::optional<NPortTerms> SolveNPortThruAddition(NPortThruAdditionData& data, const std::vector<int>& ports,
+                                                 const std::vector<double>& frequencies, std::string& message) {
+  const int n = static_cast<int>(ports.size());
+  const std::size_t points = frequencies.size();
+  NPortTerms t(n, points);
+  message.clear();
+  for (int p = 0; p < n; ++p) {
+    auto installed = data.InstalledPort(p);
+    if (!installed) {
+      message += FormatPorts(TranslateText("Port %d is not calibrated\n"), {ports[At(p)] + 1});
+      return std::nullopt;
+    }
+    if (installed->size() != points) {
+      message = TranslateText("Internal Error\n");
+      return std::nullopt;
+    }
+    t.port[At(p)] = std::move(*installed);
+  }
+  for (int d = 0; d < n; ++d)
+    for (int x = d + 1; x < n; ++x) {
+      if (!data.HasInstalledPair(d, x)) continue;
+      const auto pair = data.InstalledPair(d, x);
+      if (!pair || pair->first.size() != points || pair->second.size() != points) {
+        message = TranslateText("Internal Error\n");
+        return std::nullopt;
+      }
+      SetPair(t, d, x, pair->first, pair->second);
+    }
+  const TComplexMatrix2x2 flush{{}, {1.0, 0.0}, {1.0, 0.0}, {}};
+  for (int f = 0; f < n; ++f)
+    for (int e = f + 1; e < n; ++e) {
+      const auto thru = data.AdditionThru(f, e);
+      if (!thru) continue;
+      if (thru->second) {
+        const UnknownThruTerms u = SolveUnknownThru(false, 0, points, points, thru->first,
+                                                    ThruRootChoice{0, false, 1e9}, frequencies, t.port[At(f)],
+                                                    t.port[At(e)]);
+        SetPair(t, f, e, u.forward, u.reverse);
+        continue;
+      }
+      const ThruMeasurement& m = thru->first;
+      for (const auto* v : {&m.fromA.match, &m.fromA.transmission, &m.fromB.match, &m.fromB.transmission})
+        RequirePoints(v->size(), points, kInvalidThruDataMessage, kInvalidThruDataError);
+      std::vector<TransmissionErrorTerms> forward(points), reverse(points);
+      for (std::size_t i = 0; i < points; ++i) {
+        forward[i] = SolveThruTerms(m.fromA.match[i], m.fromA.transmission[i], {}, flush, t.port[At(f)][i]);
+        reverse[i] = SolveThruTerms(m.fromB.match[i], m.fromB.transmission[i], {}, flush, t.port[At(e)][i]);
+      }
+      SetPair(t, f, e, forward, reverse);
+    }
+  if (!Complete(t, message, "N-Port calibration Load Match calculation error.\n",
+                "Not enough THRU connections to complete N-Port calibration.\n"))
+    return std::nullopt;
+  return t;
+}
+
+bool SolveNPortTrl(int n) { return n >= 3 && n <= kTestPorts; }
+
+}  // namespace orbel

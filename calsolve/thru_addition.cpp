@@ -1,0 +1,97 @@
+#include "calsolve/thru_addition.h"
+
+#include "calkit/cal_data.h"
+#include "calkit/cal_data_parts.h"
+#include "calkit/cal_std.h"
+#include "calsolve/calibration_inputs.h"
+#include "calsolve/calibration_tables.h"
+#include "calsolve/calibration_messages.h"
+#include "calsolve/thru_terms.h"
+#include "foundation/abort.h"
+#include "foundation/translate_hook.h"
+#include "model/channel.h"
+#include "model/scan_range.h"
+
+#include <algorithm>
+
+namespace orbel {
+
+namespace {
+
+constexpr int kFullOnePortType = 3;
+constexpr int kFullTwoPortType = 5;
+
+// The one-port terms of the port's installed table; refused unless it is a full one-port or
+// two-port table with one point per sweep point.
+std::vector<OnePortErrorTerms> InstalledOnePortTerms(const TScanRange& range, int port) {
+  const TCorrRange* t = range.GetCorrRange(port, port);
+  if (!t || t->Count() != range.Count() || (t->Type != kFullOnePortType && t->Type != kFullTwoPortType))
+    throw EAbort(FormatPorts(TranslateText("Port %d is not calibrated"), {port + 1}), 200);
+  std::vector<OnePortErrorTerms> terms(t->Points.size());
+  for (std::size_t i = 0; i < terms.size(); ++i)
+    terms[i] = {t->Points[i].Directivity, t->Points[i].Tracking, t->Points[i].Match};
+  return terms;
+}
+
+ThruDirectionData Direction(const DataVector& match, const DataVector& transmission) { return {match, transmission}; }
+
+}  // namespace
+
+std::string ApplyTwoPortThruAddition(TChannel& channel, int a, int b) {
+  CheckCalPair(a, b);
+  const int s = std::min(a, b), r = std::max(a, b);
+  TScanRange& range = *channel.ScanRange;
+  const TCalData& data = GetTCalData(channel);
+  const std::vector<OnePortErrorTerms> source = InstalledOnePortTerms(range, s);
+  const std::vector<OnePortErrorTerms> receiver = InstalledOnePortTerms(range, r);
+
+  const std::size_t is = static_cast<std::size_t>(s), ir = static_cast<std::size_t>(r);
+  ThruMeasurement thru;
+  thru.fromA = Direction(data.AdditionThruMatch[ir][is], data.AdditionThruTrans[ir][is]);
+  thru.fromB = Direction(data.AdditionThruMatch[is][ir], data.AdditionThruTrans[is][ir]);
+  thru.correctedFromA = Direction(data.AdditionThruMatchCorrected[ir][is], data.AdditionThruTransCorrected[ir][is]);
+  thru.correctedFromB = Direction(data.AdditionThruMatchCorrected[is][ir], data.AdditionThruTransCorrected[is][ir]);
+  const ThruRootChoice root{data.AdapterDelay, data.AdapterMedia == kMediaWaveguide, data.AdapterCutoff};
+  const std::vector<double> frequencies = SweepFrequencies(range);
+  const std::size_t n = frequencies.size();
+  const UnknownThruTerms u = SolveUnknownThru(false, 0, n, n, thru, root, frequencies, source, receiver);
+
+  SolvedTerms<TwoPortErrorTerms> solved;
+  solved.points.resize(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    // No isolation: the thru addition measures none.
+    solved.points[i] = {source[i], receiver[i], u.forward[i], u.reverse[i]};
+    solved.points[i].forward.ex = solved.points[i].reverse.ex = Complex{};
+  }
+  RateFiniteness(solved);
+  if (solved.outcome == SolveOutcome::Degenerate)
+    throw EAbort(DegenerateBetweenPortsLine(s, r), 238);
+
+  const int ports[2] = {s, r};
+  std::vector<OnePortErrorTerms> ts(n), tr(n);
+  std::vector<TransmissionErrorTerms> forward(n), reverse(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    ts[i] = solved.points[i].a;
+    tr[i] = solved.points[i].b;
+    forward[i] = solved.points[i].forward;
+    reverse[i] = solved.points[i].reverse;
+  }
+  auto reflS = MakeReflectionTable(kFullTwoPortType, ports, range, ts);
+  auto reflR = MakeReflectionTable(kFullTwoPortType, ports, range, tr);
+  auto transRS = MakeTransmissionTable(kFullTwoPortType, ports, range, forward, false);
+  auto transSR = MakeTransmissionTable(kFullTwoPortType, ports, range, reverse, false);
+  range.BeginUpdate();
+  try {
+    range.SetCorrection(s, s, std::move(reflS));
+    range.SetCorrection(r, r, std::move(reflR));
+    range.SetCorrection(r, s, std::move(transRS));
+    range.SetCorrection(s, r, std::move(transSR));
+  } catch (...) {
+    range.EndUpdate();
+    throw;
+  }
+  range.EndUpdate();
+  return solved.firstNonFinitePoint ? NonFiniteWarning(frequencies[*solved.firstNonFinitePoint]) : std::string{};
+}
+
+}  // namespace orbel

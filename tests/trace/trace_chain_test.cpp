@@ -1,0 +1,262 @@
+// The trace's processing chain fed through its channel: formats on known points, data math,
+// phase offset and delay, the per-batch path with its group delay and smoothing edges, hold.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "foundation/abort.h"
+#include "support/python_reference.h"
+#include "trace/parameter_names.h"
+#include "trace_fixture.h"
+
+namespace orbel {
+namespace {
+
+using test::TraceFixture;
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+void ExpectSame(double want, double got, double tol, const char* what) {
+  if (std::isnan(want)) EXPECT_TRUE(std::isnan(got)) << what << " " << got;
+  else if (std::isinf(want)) EXPECT_EQ(want, got) << what;
+  else EXPECT_NEAR(want, got, tol) << what;
+}
+
+Complex AtDegrees(double magnitude, double degrees) { return Polar(magnitude, degrees * std::numbers::pi / 180); }
+
+TEST(TraceChain, EveryFormatShowsKnownPointsAsTheFormatSays) {
+  TraceFixture f(8);
+  const std::vector<Complex> points = {{0, 0}, {1, 0}, {0.1, 0}, {0.5, 0}, {-1, 0}, {0, -1}, {kNaN, 0}, {2, 0}};
+  f.SetS(0, 0, points);
+  struct Case {
+    int format;
+    std::vector<double> first;  // per point
+  };
+  const Case cases[] = {
+      {0, {-200, 0, -20, 20 * std::log10(0.5), 0, 0, kNaN, 20 * std::log10(2)}},
+      {1, {1, kInf, 1.1 / 0.9, 3, kInf, kInf, kNaN, 3}},
+      {2, {0, 0, 0, 0, 180, -90, kNaN, 0}},
+      {5, {0, 1, 0.1, 0.5, 1, 1, kNaN, 2}},
+      {6, {0, 1, 0.1, 0.5, -1, 0, kNaN, 2}},
+      {7, {0, 0, 0, 0, 0, -1, 0, 0}},
+      // Smith and polar formats keep the complex value itself.
+      {8, {0, 1, 0.1, 0.5, -1, 0, kNaN, 2}},
+      {15, {0, 1, 0.1, 0.5, -1, 0, kNaN, 2}},
+  };
+  for (const Case& c : cases) {
+    f.Trace().SetFormat(c.format);
+    for (size_t i = 0; i < points.size(); ++i)
+      ExpectSame(c.first[i], f.Trace().DisplayData[i].first, 1e-12, GetFormatSpecifier(static_cast<FormatType>(c.format)).data());
+    if (c.format >= 8) EXPECT_EQ(f.Trace().DisplayData[5].second, -1.0);
+    else EXPECT_EQ(f.Trace().DisplayData[5].second, 0.0);
+  }
+}
+
+TEST(TraceChain, ExpandedPhaseContinuesOverWholeTurnsAndEqualsNumpyUnwrap) {
+  TraceFixture f(201);
+  std::vector<Complex> points;
+  std::vector<double> wrapped;
+  for (int i = 0; i < 201; ++i) {
+    const double deg = std::remainder(170.0 + 7.3 * i, 360.0);
+    points.push_back(AtDegrees(1, deg));
+    wrapped.push_back(deg * std::numbers::pi / 180);
+  }
+  f.Trace().SetFormat(3);
+  f.SetS(0, 0, points);
+  EXPECT_NEAR(f.Trace().DisplayData[0].first, 170, 1e-9);
+  EXPECT_NEAR(f.Trace().DisplayData[200].first, 170 + 7.3 * 200, 1e-9);
+  if (!test::HaveNumpyAndScipy()) GTEST_SKIP() << "numpy not installed";
+  const auto unwrapped = test::RunPythonOnDoubles(
+      "import numpy as np, sys\nx = np.fromfile(sys.argv[1])\n(np.degrees(np.unwrap(x))).tofile(sys.argv[2])\n", wrapped);
+  ASSERT_TRUE(unwrapped);
+  for (int i = 0; i < 201; ++i) EXPECT_NEAR((*unwrapped)[static_cast<size_t>(i)], f.Trace().DisplayData[static_cast<size_t>(i)].first, 1e-9) << i;
+}
+
+TEST(TraceChain, ANaNPointLeavesTheExpandedPhaseOfTheOthers) {
+  TraceFixture f(6);
+  f.Trace().SetFormat(3);
+  f.SetS(0, 0, {AtDegrees(1, 170), AtDegrees(1, -170), {kNaN, 0}, AtDegrees(1, -150), AtDegrees(1, -130), AtDegrees(1, 170)});
+  const std::vector<double> want = {170, 190, kNaN, 210, 230, 170};
+  for (size_t i = 0; i < want.size(); ++i) ExpectSame(want[i], f.Trace().DisplayData[i].first, 1e-9, "ExpPhase");
+}
+
+TEST(TraceChain, GroupDelayOfALinearPhaseIsItsSlopeAtTheLaterPoint) {
+  TraceFixture f(11, 1e9, 1.01e9);  // 1 MHz steps
+  std::vector<Complex> points;
+  for (int i = 0; i < 11; ++i) points.push_back(AtDegrees(1, std::remainder(-36.0 * i, 360.0)));
+  points[6] = {0, 0};  // a zero value makes both of its steps 0
+  f.Trace().SetFormat(4);
+  f.SetS(0, 0, points);
+  for (int i : {0, 1, 2, 5, 10}) EXPECT_NEAR(f.Trace().DisplayData[static_cast<size_t>(i)].first, 100e-9, 1e-15) << i;
+  EXPECT_EQ(f.Trace().DisplayData[6].first, 0);
+  EXPECT_EQ(f.Trace().DisplayData[7].first, 0);
+}
+
+TEST(TraceChain, DataMathPhaseOffsetAndDelayActOnTheMeasuredValue) {
+  TraceFixture f(3, 1e9, 2e9);
+  TTrace& t = f.Trace();
+  f.SetS(0, 0, {{0.5, 0}, {0.5, 0}, {0.5, 0}});
+  t.SetDataMath(kMathDivide);
+  EXPECT_EQ(t.DataMath, kMathOff) << "no memory: refused";
+  f.SetS(0, 0, {{2, 0}, {0, 0}, {1, 1}});
+  t.Memorize();
+  f.SetS(0, 0, {{1, 0}, {3, 0}, {2, 2}});
+  struct Case {
+    int math;
+    Complex want[3];
+  };
+  const Case cases[] = {{kMathDivide, {{0.5, 0}, {0, 0}, {2, 0}}},
+                        {kMathMultiply, {{2, 0}, {0, 0}, {0, 4}}},
+                        {kMathSubtract, {{-1, 0}, {3, 0}, {1, 1}}},
+                        {kMathAdd, {{3, 0}, {3, 0}, {3, 3}}}};
+  t.SetFormat(10);
+  for (const Case& c : cases) {
+    t.SetDataMath(c.math);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_NEAR(t.DisplayData[static_cast<size_t>(i)].first, c.want[i].re, 1e-12) << c.math << " " << i;
+      EXPECT_NEAR(t.DisplayData[static_cast<size_t>(i)].second, c.want[i].im, 1e-12) << c.math << " " << i;
+    }
+  }
+  t.SetDataMath(kMathOff);
+  t.SetFormat(2);
+  t.SetPhaseOffset(10);
+  EXPECT_NEAR(t.DisplayData[0].first, -10, 1e-9);
+  t.SetPhaseOffset(0);
+  // 1 ns at 1 GHz is one turn; at 1.5 GHz one and a half.
+  t.SetElectricalDelay(1e-9);
+  EXPECT_NEAR(t.DisplayData[0].first, 0, 1e-6);
+  EXPECT_NEAR(std::fabs(t.DisplayData[1].first), 180, 1e-6);
+  // In waveguide with cut-off 0.6 GHz the turn at 1 GHz is 0.8 of it: 288 degrees, -72.
+  t.SetEDMedia(kMediaWaveguide);
+  t.SetEDCutoff(0.6e9);
+  EXPECT_NEAR(t.DisplayData[0].first, -72, 1e-6);
+}
+
+TEST(TraceChain, BatchesShowTheirPointsAndGroupDelayWaitsForANeighbour) {
+  TraceFixture f(21, 1e9, 1.02e9);
+  TTrace& t = f.Trace();
+  std::vector<Complex> points;
+  for (int i = 0; i < 21; ++i) points.push_back(AtDegrees(1, std::remainder(-36.0 * i, 360.0)));
+  t.SetFormat(4);
+  f.Arrive(points, {{0}});
+  EXPECT_FALSE(t.NewPointsShown);
+  f.Arrive(points, {{1, 2, 3}});
+  EXPECT_TRUE(t.NewPointsShown);
+  EXPECT_EQ(t.LastUpdatedPoint, 3);
+  for (int i = 0; i <= 3; ++i) EXPECT_NEAR(t.DisplayData[static_cast<size_t>(i)].first, 100e-9, 1e-15) << i;
+  EXPECT_EQ(t.DisplayData[4].first, 0) << "not measured yet";
+}
+
+TEST(TraceChain, SmoothingInBatchesEqualsSmoothingTheWholeTrace) {
+  // Half widths 2 and 20 of 201 points take the weighted mean, 500 of 5001 the running mean.
+  for (auto [n, aperture] : {std::pair{201, 2.0}, std::pair{201, 20.0}, std::pair{5001, 20.0}}) {
+    TraceFixture f(n);
+    TTrace& t = f.Trace();
+    t.SetSmoothing(true);
+    t.SetSmoothAperture(aperture);
+    std::vector<Complex> points;
+    for (int i = 0; i < n; ++i) points.push_back({1 + 0.3 * std::sin(i * 0.37) + 0.01 * i, 0});
+    std::vector<std::vector<int>> batches;
+    for (int a = 0; a < n; a += 10) {
+      batches.emplace_back();
+      for (int i = a; i < std::min(a + 10, n); ++i) batches.back().push_back(i);
+    }
+    f.Arrive(points, {batches[0], batches[1], batches[2], batches[3]});
+    const int h = t.GetSmoothingHalfWidth();
+    if (39 - h >= 0) {
+      EXPECT_EQ(t.LastUpdatedPoint, 39 - h);
+    }
+    f.Arrive(points, std::vector<std::vector<int>>(batches.begin() + 4, batches.end()));
+    EXPECT_EQ(t.LastUpdatedPoint, n - 1);
+    const std::vector<double> perBatch = f.Firsts();
+    t.Recalculate();
+    const std::vector<double> whole = f.Firsts();
+    for (int i = 0; i < n; ++i) EXPECT_NEAR(perBatch[static_cast<size_t>(i)], whole[static_cast<size_t>(i)], 1e-9) << aperture << " " << i;
+  }
+}
+
+TEST(TraceChain, MaxHoldKeepsTheLargestUntilRestarted) {
+  TraceFixture f(3);
+  TTrace& t = f.Trace();
+  const auto sweep = [&](double db) {
+    const double m = std::pow(10.0, db / 20);
+    f.Arrive({{m, 0}, {m, 0}, {m, 0}}, {{0, 1, 2}});
+    f.Range().FinishSweep();
+  };
+  t.SetHoldType(1);
+  sweep(-10);
+  sweep(-12);
+  EXPECT_NEAR(t.DisplayData[1].first, -10, 1e-9);
+  sweep(-8);
+  EXPECT_NEAR(t.DisplayData[1].first, -8, 1e-9);
+  sweep(-12);
+  t.RestartHold();
+  EXPECT_NEAR(t.DisplayData[1].first, -12, 1e-9);
+  // A NaN passes and does not stick.
+  f.Arrive({{kNaN, 0}, {kNaN, 0}, {kNaN, 0}}, {{0, 1, 2}});
+  f.Range().FinishSweep();
+  EXPECT_TRUE(std::isnan(t.DisplayData[1].first));
+  sweep(-20);
+  EXPECT_NEAR(t.DisplayData[1].first, -20, 1e-9);
+}
+
+TEST(TraceChain, RemoteFormattedDataGoesThroughTheInverseReadout) {
+  TraceFixture f(3);
+  TTrace& t = f.Trace();
+  EXPECT_THROW(t.SetFormattedData(std::vector<double>(5)), EAbort);
+  t.SetFormat(8);  // Smith log: dB and degrees
+  t.SetFormattedData({0, 0, -6.020599913279624, 0, 0, 90});
+  EXPECT_EQ(t.DisplayData[0], (ValuePair{0, 0}));
+  EXPECT_NEAR(t.DisplayData[1].first, 0.5, 1e-12);
+  EXPECT_NEAR(t.DisplayData[2].second, 1, 1e-12);
+}
+
+}  // namespace
+}  // namespace orbel
+
+namespace orbel {
+namespace {
+
+TEST(TraceChain, ReceiverTracesShowPowerInLinMag) {
+  test::TraceFixture f(3);
+  TTrace& t = f.Trace();
+  t.SetMeasParameter(kMeasTestWave, 1, 0);  // B(1)
+  EXPECT_TRUE(f.Range().MeasurementRequest(1, 0) & kMeasTestWave) << "the channel asks for the path";
+  t.SetFormat(5);
+  const auto sweep = [&](double magnitude) {
+    for (int i = 0; i < 3; ++i) {
+      TRawPointData rec;
+      rec.ref[0] = rec.ref[1] = Complex{1, 0};
+      rec.test[1] = Complex{magnitude, 0};
+      f.Range().PointArrived(0, i, rec);
+    }
+    f.Range().ProcessReadyPoints();
+  };
+  sweep(10);
+  EXPECT_NEAR(t.DisplayData[0].first, 0.1, 1e-12) << "|z|^2 x 0.001 without data math";
+  t.Memorize();
+  EXPECT_NEAR(t.FormattedMemories[0][0].first, 0.1, 1e-12) << "a memory always takes the factor";
+  t.SetDataMath(kMathDivide);
+  sweep(100);
+  EXPECT_NEAR(t.DisplayData[0].first, 100, 1e-9) << "|z / m|^2 after DIV";
+}
+
+TEST(TraceChain, WithTheTransformOnTheDisplayFollowsAtTheSweepEnd) {
+  test::TraceFixture f(11);
+  TTrace& t = f.Trace();
+  t.SetTransform(true);
+  ASSERT_TRUE(t.Transform);
+  const std::vector<Complex> points(11, Complex{0.5, 0});
+  f.Arrive(points, {{0, 1, 2}, {3, 4, 5, 6, 7, 8, 9, 10}});
+  EXPECT_FALSE(t.NewPointsShown);
+  EXPECT_EQ(t.LastUpdatedPoint, 10);
+  const int repaints = f.window.repaints;
+  f.Range().FinishSweep();
+  EXPECT_EQ(f.window.repaints, repaints + 1) << "the trace recomputed its display";
+  EXPECT_TRUE(std::isfinite(t.DisplayData[5].first)) << "time-domain values";
+}
+
+}  // namespace
+}  // namespace orbel

@@ -1,0 +1,78 @@
+// The four test runs: which points each tests, what fails, and what the channel sees.
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "trace_fixture.h"
+
+namespace orbel {
+namespace {
+
+using test::TraceFixture;
+
+TEST(TraceLimitTests, LimitSegmentsTestThePointsFromBeginToEnd) {
+  TraceFixture f(7, 1e9, 4e9);  // points every 0.5 GHz
+  TTrace& t = f.RealValues({0, 0, 0, 0, 0, 0, 0});
+  struct Case {
+    LimitSegment segment;
+    std::vector<int> failed;
+    bool segmentFailed;
+  };
+  const Case cases[] = {
+      {{kSegmentMin, 2e9, 3e9, 1, 1}, {2, 3, 4}, false},
+      {{kSegmentMin, 3.5e9, 4e9, 1, 1}, {5, 6}, false},  // the sweep's last point is tested too
+      {{kSegmentMax, 1e9, 4e9, -1, 1}, {0, 1, 2}, false},  // a sloped line: 0 lies above it below 2.5 GHz
+      {{kSegmentMin, 3e9, 2e9, 1, 1}, {}, false},        // begin above end
+      {{kSegmentMin, 5e9, 6e9, 1, 1}, {}, false},        // beyond the sweep
+      {{kSegmentSingle, 2e9, 2e9, 0.5, 1}, {}, true},
+      {{kSegmentSingle, 9e9, 9e9, 0.5, 1}, {}, false},   // outside the x-axis: not tested
+  };
+  t.SetLimitTest(true);
+  for (const Case& c : cases) {
+    t.LimitLine.Segments = {c.segment};
+    t.LimitLine.Changed();
+    EXPECT_EQ(t.LimitLine.FailedPoints(), c.failed) << c.segment.beginStimulus;
+    EXPECT_EQ(t.LimitLine.FailedSegments().size(), c.segmentFailed ? 1u : 0u) << c.segment.beginStimulus;
+    EXPECT_EQ(t.LimitFailed(), !c.failed.empty() || c.segmentFailed);
+    EXPECT_EQ(f.channel->Trace(0).LimitFailed(), t.LimitFailed());
+  }
+  t.SetLimitTest(false);
+  EXPECT_FALSE(t.LimitFailed());
+}
+
+TEST(TraceLimitTests, BandRippleAndPeakTests) {
+  TraceFixture f(5, 1e9, 5e9);
+  TTrace& t = f.RealValues({0, 1, 4, 2, std::numeric_limits<double>::quiet_NaN()});
+  t.BandLimit.BandStart = 2.5e9;
+  t.BandLimit.BandStop = 5e9;
+  t.SetBandLimitTest(true);
+  EXPECT_FALSE(t.BandLimit.Failed()) << "the maximum at 3 GHz lies in the band";
+  t.BandLimit.BandType = 1;
+  t.BandLimit.Changed();
+  EXPECT_EQ(t.BandLimit.FailedPoints(), std::vector<int>{0});
+
+  t.RippleLimit.Bands[0] = {1, 1e9, 4e9, 5};
+  t.SetRippleLimitTest(true);
+  EXPECT_FALSE(t.RippleLimitFailed());
+  EXPECT_EQ(t.RippleLimit.GetBandMax(0), 4);
+  EXPECT_EQ(t.RippleLimit.GetBandMin(0), 0);
+  t.RippleLimit.Bands[0].limit = 2;  // window 1 .. 3 around the middle 2
+  t.RippleLimit.Changed();
+  EXPECT_EQ(t.RippleLimit.FailedPoints(), (std::vector<int>{0, 2}));
+  EXPECT_TRUE(f.channel->Trace(0).RippleLimitFailed());
+
+  TPeakLimits& p = t.PeakLimits;
+  p.StimulusStart = 1e9;
+  p.StimulusStop = 2e9;
+  p.ResponseBegin = 0;
+  p.ResponseEnd = 5;
+  t.SetPeakLimitsTest(true);
+  EXPECT_TRUE(p.Failed());
+  EXPECT_TRUE(p.StimulusAbove);
+  p.LimitType = 2;  // the response window only
+  p.Changed();
+  EXPECT_FALSE(p.Failed());
+}
+
+}  // namespace
+}  // namespace orbel

@@ -1,0 +1,216 @@
+// The trace object: construction, parameters and their names, formats and their units, the
+// setters' clamps and refusals, the alias-free range, and what the channel sees of a trace.
+#include <gtest/gtest.h>
+
+#include "foundation/abort.h"
+#include "trace/parameter_names.h"
+#include "trace_fixture.h"
+
+namespace orbel {
+namespace {
+
+using test::TraceFixture;
+
+int ErrorOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const EAbort& e) {
+    return e.HelpContext();
+  }
+  return 0;
+}
+
+TEST(TraceObject, TheChannelMakesTracesOfTheTraceFolder) {
+  TraceFixture f;
+  TChannel& c = *f.channel;
+  c.SetTraceCount(3);
+  TTrace& t = f.Trace(2);
+  EXPECT_EQ(t.Index(), 2);
+  EXPECT_EQ(t.Count(), 16u) << "its formats are its children";
+  EXPECT_EQ(t.Format(4).Name, "Delay");
+  EXPECT_EQ(t.Markers().MarkerCount(), 16);
+  EXPECT_EQ(t.DisplayData.size(), 201u);
+  EXPECT_FALSE(t.LimitFailed());
+  // Ports are taken modulo 2.
+  ChannelTrace& odd = c.AddTrace(kMeasTestWave, 2, 3);
+  EXPECT_EQ(odd.Receiver(), 0);
+  EXPECT_EQ(odd.Source(), 1);
+}
+
+TEST(TraceObject, MeasurementParameterIsCheckedAndNamed) {
+  TraceFixture f;
+  TTrace& t = f.Trace();
+  const int changed = f.window.changed;
+  t.SetMeasParameter(1, 1, 0);
+  EXPECT_EQ(t.GetMeasParameterName(), "S21");
+  EXPECT_GT(f.window.changed, changed);
+  const int after = f.window.changed;
+  t.SetMeasParameter(1, 1, 0);
+  EXPECT_EQ(f.window.changed, after) << "unchanged: nothing";
+  EXPECT_EQ(ErrorOf([&] { t.SetMeasParameter(3, 0, 0); }), 208);
+  EXPECT_EQ(ErrorOf([&] { t.SetMeasParameter(1, 2, 0); }), 208);
+
+  struct Case {
+    const char* text;
+    int error;
+    const char* name;
+  };
+  // The receivers and inputs keep the source port of S12 (port 2).
+  const Case cases[] = {{"s12", 0, "S12"}, {"S21X", 208, "S12"}, {"S13", 208, "S12"}, {"T2", 0, "B(2)"},
+                        {"B", 0, "B(2)"},  {"R1", 0, "R1(2)"},    {"V1", 0, "V1(2)"}, {"AUX2", 0, "V2(2)"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(ErrorOf([&] { t.SetMeasParameterText(c.text); }), c.error) << c.text;
+    EXPECT_EQ(t.GetMeasParameterName(), c.name) << c.text;
+  }
+  EXPECT_EQ(GetParameterName(8, 0, 1), "Power Sensor(2)");
+  EXPECT_EQ(GetParameterName(64, 0, 0), "");
+  EXPECT_EQ(GetBalancedParameterName(0, 9), "Imb");
+  EXPECT_EQ(GetBalancedParameterName(2, 10), "Scs13");
+  EXPECT_EQ(GetBalancedImpedanceFactor(1, 0), 2.0);
+  EXPECT_EQ(GetBalancedParameterName(4, 0), "");
+}
+
+TEST(TraceObject, TextSettersMatchTheirSpecifiers) {
+  TraceFixture f;
+  TTrace& t = f.Trace();
+  struct Case {
+    const char* text;
+    int error;
+    int format;
+  };
+  const Case formats[] = {{"PLOT", 209, 0}, {"POLAR", 0, 15}, {"mlog", 0, 0}, {"SMITH", 0, 11}, {"gdel", 0, 4}};
+  for (const Case& c : formats) {
+    EXPECT_EQ(ErrorOf([&] { t.SetFormatText(c.text); }), c.error) << c.text;
+    EXPECT_EQ(t.FormatType, c.format) << c.text;
+  }
+  EXPECT_EQ(t.GetFormatText(), "GDEL");
+  t.SetConvFunctionText("ZTSHUNT");
+  EXPECT_EQ(t.ConvFunction, 5);
+  EXPECT_EQ(ErrorOf([&] { t.SetConvFunctionText("ZT"); }), 217);
+  EXPECT_EQ(t.GetConvFunctionText(), "ZTSH");
+  EXPECT_EQ(ErrorOf([&] { t.SetDataMathText("FOO"); }), 210);
+  t.SetDataMathText("DIVIDE");
+  EXPECT_EQ(t.DataMath, kMathOff) << "no memory yet";
+  t.Memorize();
+  t.SetDataMathText("DIVIDE");
+  EXPECT_EQ(t.GetDataMathText(), "DIV");
+  t.SetDataMathText("NORMAL");
+  EXPECT_EQ(t.GetDataMathText(), "OFF");
+}
+
+TEST(TraceObject, SettersClampAndRefuseAsTheyShould) {
+  TraceFixture f;
+  TTrace& t = f.Trace();
+  t.SetScaleDiv(0);
+  EXPECT_EQ(t.CurrentFormat().ScaleDiv, 1e-17);
+  t.SetScaleDiv(1e30);
+  EXPECT_EQ(t.CurrentFormat().ScaleDiv, 1e20);
+  t.SetElectricalDelay(20);
+  EXPECT_EQ(t.ElectricalDelay, 10);
+  t.SetElectricalDelay(-1e-9);
+  EXPECT_EQ(t.ElectricalDelay, -1e-9);
+  t.SetVelocityFactor(0);
+  EXPECT_EQ(t.EDVelocityFactor, 1e-6);
+  t.SetVelocityFactor(1.5);
+  EXPECT_EQ(t.EDVelocityFactor, 1);
+  t.SetVelocityFactor(0.66);
+  t.SetElectricalDistance(1);
+  EXPECT_DOUBLE_EQ(t.ElectricalDelay, 5.054001e-9);
+  EXPECT_DOUBLE_EQ(t.GetElectricalDistance(), 1);
+  t.SetPhaseOffset(400);
+  EXPECT_EQ(t.PhaseOffset, 360);
+  t.SetSmoothAperture(50);
+  EXPECT_EQ(t.SmoAperture, 20);
+  t.SetMarkerXPos(1.5);
+  EXPECT_EQ(t.MarkerXPos, 1);
+  t.SetTraceDisplay(kDisplayDataAndMemory);
+  EXPECT_EQ(t.TraceDisplay, kDisplayData) << "no memory yet";
+  t.Memorize();
+  t.SetTraceDisplay(kDisplayDataAndMemory);
+  EXPECT_EQ(t.TraceDisplay, kDisplayDataAndMemory);
+
+  // A reference position follows the window's divisions when its format is selected again.
+  f.window.divisions = 12;
+  t.SetRefPosition(12);
+  EXPECT_EQ(t.CurrentFormat().ReferencePosition, 12);
+  t.SetFormat(2);
+  f.window.divisions = 8;
+  t.SetFormat(0);
+  EXPECT_EQ(t.CurrentFormat().ReferencePosition, 8);
+
+  // The transform stays off on a logarithmic sweep, and notifies nothing.
+  f.Range().SetSweepType(kSweepLog);
+  const int changed = f.window.changed;
+  t.SetTransform(true);
+  EXPECT_FALSE(t.Transform);
+  EXPECT_EQ(f.window.changed, changed);
+}
+
+TEST(TraceObject, AbsoluteMeasurementsShowAbsoluteUnits) {
+  TraceFixture f;
+  TTrace& t = f.Trace();
+  struct Case {
+    int kind, math, format;
+    const char* units;
+    const char* scale;
+  };
+  const Case cases[] = {
+      {kMeasTestWave, kMathOff, 0, "dBm", "dBm/Div"}, {kMeasTestWave, kMathOff, 5, "W", "W/Div"},
+      {kMeasTestWave, kMathDivide, 0, "dB", "dB/Div"}, {kMeasVoltmeter1, kMathOff, 6, "V", "V/Div"},
+      {kMeasVoltmeter1, kMathOff, 7, "U", "U/Div"},    {kMeasSParameter, kMathOff, 0, "dB", "dB/Div"},
+  };
+  t.Memorize();
+  for (const Case& c : cases) {
+    t.SetMeasParameter(c.kind, 0, 0);
+    t.SetFormat(c.format);
+    t.SetDataMath(c.math);
+    EXPECT_EQ(t.GetMarkerUnitsRe(), c.units) << c.kind << " " << c.format;
+    EXPECT_EQ(t.GetScaleUnits(), c.scale) << c.kind << " " << c.format;
+    t.SetDataMath(kMathOff);
+  }
+  EXPECT_EQ(t.GetStimulusUnits(), "Hz");
+}
+
+TEST(TraceObject, AliasFreeRangeAndClampedTimeWindows) {
+  TraceFixture f(201, 1e9, 2e9);
+  TTrace& t = f.Trace();
+  EXPECT_NEAR(t.GetAliasFreeRange(), 200e-9, 1e-20);
+  t.ReflectionType = 1;
+  EXPECT_NEAR(t.GetAliasFreeRange(), 100e-9, 1e-20);
+  t.ReflectionType = 0;
+  t.TransformUnit = 1;
+  EXPECT_NEAR(t.GetAliasFreeRange(), 200e-9 * 299792458, 1e-9);
+  t.TransformUnit = 0;
+  // A window wholly beyond the range closes at its end instead of turning round.
+  t.TransformStart = 300e-9;
+  t.TransformStop = 400e-9;
+  EXPECT_TRUE(t.ClampTimeRanges());
+  EXPECT_LE(t.TransformStart, t.TransformStop);
+  EXPECT_NEAR(t.TransformStop, 200e-9, 1e-20);
+  EXPECT_FALSE(t.ClampTimeRanges());
+  // Not transformable: both switches go off.
+  t.SetTransform(true);
+  EXPECT_TRUE(t.Transform);
+  f.Range().SetSweepType(kSweepLog);
+  EXPECT_FALSE(t.Transform);
+  EXPECT_EQ(t.XAxisKind, kSweepLog);
+}
+
+TEST(TraceObject, PointCountChangesEraseMemoriesThatNoLongerFit) {
+  TraceFixture f(201);
+  TTrace& t = f.Trace();
+  t.SetStackMemory(true);
+  t.Memorize();
+  t.Memorize();
+  t.SetDataMath(kMathDivide);
+  t.SetTraceDisplay(kDisplayMemory);
+  f.Range().SetPoints(401);
+  EXPECT_EQ(t.MemoryCount(), 0);
+  EXPECT_EQ(t.DataMath, kMathOff);
+  EXPECT_EQ(t.TraceDisplay, kDisplayOff);
+  EXPECT_EQ(t.DisplayData.size(), 401u);
+  EXPECT_EQ(t.LastUpdatedPoint, -1);
+}
+
+}  // namespace
+}  // namespace orbel

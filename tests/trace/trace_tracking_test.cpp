@@ -1,0 +1,125 @@
+// What follows the displayed values: auto scale and reference, reference tracking, the
+// x-axis with the markers on it, response steps; and reversed sweeps.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "trace_fixture.h"
+
+namespace orbel {
+namespace {
+
+using test::TraceFixture;
+
+
+TEST(TraceTracking, AutoScaleCoversTheValuesAndCentresThem) {
+  TraceFixture f(4);
+  TTrace& t = f.RealValues({-0.2, 0.17, 0, 0.1});
+  t.AutoScale();
+  EXPECT_NEAR(t.CurrentFormat().ScaleDiv, 0.05, 1e-15);
+  TraceFixture g(2);
+  TTrace& u = g.RealValues({3.2, -1.1});
+  u.SetScaleDiv(1);
+  u.AutoReference();
+  EXPECT_NEAR(u.CurrentFormat().ReferenceValue, 1, 1e-12);
+  // All values equal: the scale stays, the reference is centred.
+  TraceFixture h(2);
+  TTrace& w = h.RealValues({0.4, 0.4});
+  const double scale = w.CurrentFormat().ScaleDiv;
+  w.AutoScale();
+  EXPECT_EQ(w.CurrentFormat().ScaleDiv, scale);
+}
+
+TEST(TraceTracking, ReferenceLevelFollowsTheChosenValue) {
+  struct Case {
+    int method;
+    double want;
+  };
+  for (const Case& c : {Case{0, 3.142}, Case{1, 1.071}, Case{2, -1}}) {
+    TraceFixture f(3);
+    TTrace& t = f.RealValues({-1, 3.14159, 0});
+    t.SetRefTrackMethod(c.method);
+    t.SetRefLevelTrack(true);
+    EXPECT_NEAR(t.CurrentFormat().ReferenceValue, c.want, 1e-12) << c.method;
+  }
+}
+
+TEST(TraceTracking, ResponseValuesStepToMultiplesOfTheStep) {
+  TraceFixture f;
+  TTrace& t = f.Trace();  // LogMag: fixed step 1
+  struct Case {
+    double value;
+    int n;
+    double want;
+  };
+  for (const Case& c : {Case{3, 1, 4}, Case{3, -1, 2}, Case{3.5, -1, 3}, Case{3, 0, 3}}) {
+    double v = c.value;
+    t.StepResponseValue(v, c.n);
+    EXPECT_DOUBLE_EQ(v, c.want) << c.value << " " << c.n;
+  }
+  t.SetFormat(5);  // proportional steps
+  double v = 0.5;
+  t.StepResponseValue(v, 1);
+  EXPECT_NEAR(v, 0.51, 1e-12);
+}
+
+TEST(TraceTracking, MarkersKeepTheirFrequencyWhenTheSweepChanges) {
+  TraceFixture f(201, 1e9, 2e9);
+  TTrace& t = f.Trace();
+  TMarker& m = t.Markers().Marker(0);
+  m.SetEnabled(true);
+  m.SetStimulus(1.5e9);
+  f.Range().SetStopFrequency(3e9, true);
+  EXPECT_EQ(t.XAxisStop, 3e9);
+  EXPECT_NEAR(m.GetStimulus(), 1.5e9, 1);
+  // On the time axis the marker keeps its position.
+  const double p = m.Position;
+  t.SetTransform(true);
+  EXPECT_EQ(t.XAxisKind, kAxisSeconds);
+  EXPECT_EQ(m.Position, p);
+}
+
+// Sets the scan range's reverse-sweep switch; false while the range has none.
+template <class R>
+bool SetReversed(R& range) {
+  if constexpr (requires { range.ReverseSweep = true; }) {
+    range.ReverseSweep = true;
+    return true;
+  } else {
+    return false;
+  }
+}
+
+TEST(TraceTracking, ReversedSweepsAnchorAtTheLastPoint) {
+  TraceFixture f(21, 1e9, 1.02e9);
+  if (!SetReversed(f.Range())) GTEST_SKIP() << "the scan range has no reverse-sweep switch yet";
+  TTrace& t = f.Trace();
+  std::vector<Complex> points;
+  for (int i = 0; i < 21; ++i) points.push_back(Polar(1, std::remainder(-0.6 * i + 3.0, 2 * std::numbers::pi)));
+  t.SetFormat(3);
+  f.SetS(0, 0, points);
+  EXPECT_NEAR(t.DisplayData[20].first, std::remainder(-0.6 * 20 + 3.0, 2 * std::numbers::pi) * 180 / std::numbers::pi, 1e-9);
+  // Group delay: the last point alone shows nothing; descending batches fill in.
+  t.SetFormat(4);
+  f.Arrive(points, {{20}});
+  EXPECT_FALSE(t.NewPointsShown);
+  std::vector<int> rest;
+  for (int i = 19; i >= 0; --i) rest.push_back(i);
+  f.Arrive(points, {rest});
+  for (int i = 0; i < 21; ++i)
+    EXPECT_NEAR(t.DisplayData[static_cast<size_t>(i)].first, 0.6 / (2 * std::numbers::pi * 1e6), 1e-15) << i;
+  // Smoothing descends as the points arrive and ends as a whole recompute does.
+  t.SetFormat(6);
+  t.SetSmoothing(true);
+  t.SetSmoothAperture(20);
+  std::vector<int> all;
+  for (int i = 20; i >= 0; --i) all.push_back(i);
+  f.Arrive(points, {std::vector<int>(all.begin(), all.begin() + 7), std::vector<int>(all.begin() + 7, all.end())});
+  const std::vector<double> perBatch = f.Firsts();
+  t.Recalculate();
+  for (int i = 0; i < 21; ++i) EXPECT_NEAR(perBatch[static_cast<size_t>(i)], f.Firsts()[static_cast<size_t>(i)], 1e-12) << i;
+}
+
+}  // namespace
+}  // namespace orbel

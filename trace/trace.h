@@ -1,0 +1,358 @@
+#pragma once
+// One trace of a measurement channel: it takes one measured quantity of the channel's
+// corrected sweep and turns it point by point into displayed values (data math with a memory,
+// phase offset, electrical delay, conversion, time domain, one of sixteen formats, smoothing,
+// max/min hold). It owns its formats (its container children), its markers, its memories and
+// its time-domain workspace. The methods live in one file per concept: trace.cpp (object,
+// notifications, settings), trace_chain.cpp (processing chain and display values),
+// trace_axis.cpp (stimulus axis and point values), trace_memories.cpp (memories and data
+// math), trace_search.cpp (searches and statistics), trace_tracking.cpp (tracking, scaling,
+// x-axis).
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "foundation/complex.h"
+#include "model/channel_trace.h"
+#include "trace/display_formats.h"
+#include "trace/phase_steps.h"
+#include "trace/sliding_weighted_mean.h"
+#include "trace/smoothing.h"
+#include "trace/time_domain.h"
+#include "trace/trace_format.h"
+#include "trace/trace_limits.h"
+#include "trace/trace_markers.h"
+#include "trace/value_pair.h"
+
+namespace orbel {
+
+class TChannel;
+class TScanRange;
+
+// What the trace shows ("TraceDisplay").
+enum TraceDisplayCodes { kDisplayData = 0, kDisplayMemory = 1, kDisplayDataAndMemory = 2, kDisplayOff = 3 };
+// Delay media and distance units.
+enum EDMediaCodes { kMediaCoaxial = 0, kMediaWaveguide = 1 };
+enum EDDistUnitCodes { kDistMeters = 0, kDistFeet = 1, kDistInches = 2 };
+// Trace x-axis kinds beyond the sweep types 0..3.
+enum XAxisKinds { kAxisSeconds = 4, kAxisMeters = 5, kAxisFeet = 6 };
+
+inline constexpr int kMaxMemories = 8;
+
+class TTrace final : public ChannelTrace {
+public:
+  // The owner is the channel (TChannel::AddTrace makes traces through the installed parts).
+  TTrace(TObject* channel, int kind, int rport, int sport);
+  ~TTrace() override;
+
+  // ---- what the channel calls
+  int Kind() const override { return MeasType; }
+  int Receiver() const override { return RPort; }
+  int Source() const override { return SPort; }
+  void SetMeasParameter(int kind, int rport, int sport) override;
+  TMarkers& Markers() override { return markers_; }
+  const TMarkers& Markers() const { return markers_; }
+  bool ProcessSweepPoints() override;
+  bool ProcessSweepEnd() override;
+  void PointCountChanged() override;
+  void RefreshAxis() override { UpdateXAxis(); }
+  void RestartHold() override;
+  void StimulusChanged() override;
+  void RecalculateAll() override;
+  double GetRefPosition() const override { return CurrentFormat().ReferencePosition; }
+  void SetRefPosition(double division) override;
+  void CopyFuncRange(const ChannelTrace& from) override;
+  bool IsBalanced() const override;
+  void ResetBalancedIteration() override {}
+  bool NextBalancedPair(int&, int&) override { return false; }
+  bool LimitFailed() const override { return LimitTest && LimitLine.Failed(); }
+  bool RippleLimitFailed() const override { return RippleLimitTest && RippleLimit.Failed(); }
+  void SaveState(TFastIni& store, const std::string& section, int saveType) const override;
+  void LoadState(TFastIni& store, const std::string& section, int saveType) override;
+
+  // ---- object, notifications
+  TChannel& Channel() const { return channel_; }
+  TScanRange& ScanRange() const { return range_; }
+  int PointCount() const;
+  bool IsReversedSweep() const;
+  double SecondsToAxisUnit(double seconds) const;
+  double AxisUnitToSeconds(double value) const;
+  double GetAliasFreeRange() const;
+  bool ClampTimeRanges();
+  void Changed();
+  void EndUpdate();
+  void ObjectChanged(TMarker& marker);
+  void ObjectChanged(TMarkers& markers);
+  void MarkerMoved(TMarker& marker);
+  void LimitLineChanged();
+  void BandLimitChanged();
+  void RippleLimitChanged();
+  void PeakLimitsChanged();
+  void SetLimitTest(bool on);
+  void SetBandLimitTest(bool on);
+  void SetRippleLimitTest(bool on);
+  void SetPeakLimitsTest(bool on);
+  void SetMarkerXPos(double x);
+  void SetMarkerYPos(double y);
+
+  // ---- formats
+  TFormat& Format(int index) const { return *static_cast<TFormat*>(Child(static_cast<size_t>(index))); }
+  TFormat& CurrentFormat() const { return Format(FormatType); }
+  int GetChartKind() const { return CurrentFormat().ChartKind; }
+  void SetFormat(int index);
+  void SetFormatText(const std::string& text);
+  std::string GetFormatText() const;
+  void SetScaleDiv(double value);
+  void SetRefValue(double value);
+  void SetRefPosition(int division);
+  std::string GetMarkerUnitsRe() const;
+  std::string GetTraceUnits() const;
+  std::string GetScaleUnits() const;
+  bool GetMarkerReUsesPrefix() const { return CurrentFormat().ReUsesPrefix; }
+  std::string GetMarkerUnitsIm() const { return CurrentFormat().MarkerUnitsIm; }
+  bool GetMarkerImUsesPrefix() const { return CurrentFormat().ImUsesPrefix; }
+  std::string GetFormatName() const { return CurrentFormat().Name; }
+  std::string GetStimulusUnits() const;
+
+  // ---- settings
+  void SetElectricalDelay(double seconds);
+  void SetElectricalDistance(double distance);
+  double GetElectricalDistance() const;
+  void SetVelocityFactor(double factor);
+  void SetEDCutoff(double hz);
+  void SetEDDistUnits(int units);
+  void SetEDMedia(int media);
+  void SetPhaseOffset(double degrees);
+  void SetConvFunction(int function);
+  void SetConvFunctionText(const std::string& text);
+  std::string GetConvFunctionText() const;
+  void SetConversion(bool on);
+  void SetTransform(bool on);
+  void SetGating(bool on);
+  void SetRefTrackMethod(int method);
+  void SetRefLevelTrack(bool on);
+  void SetHoldType(int type);
+  void SetSmoothing(bool on);
+  void SetSmoothAperture(double percent);
+  void SetTraceDisplay(int display);
+
+  // ---- parameter names
+  std::string GetMeasParameterName() const;
+  std::string GetParameterLabel() const;
+  std::string GetBalancedParameterNameOf(int topology) const;
+  double GetBalancedImpedanceFactor() const;
+  void SetMeasParameterText(const std::string& text);
+  void SetBalancedParameterText(int topology, const std::string& text);
+  void SetDataMathText(const std::string& text);
+  std::string GetDataMathText() const;
+
+  // ---- processing chain and display values
+  Complex GetMeasuredValue(int i) const;
+  void ComputePoint(int i, bool data, int m);
+  void Recalculate();
+  void RecalculateMemories();
+  void RecalculateMemory(int m);
+  void SetFormattedData(const std::vector<double>& values);
+  Complex Convert(Complex z) const;
+  int GetSmoothingHalfWidth() const;
+
+  // ---- memories and data math
+  int MemoryCount() const { return static_cast<int>(RawMemories.size()); }
+  void Memorize();
+  void EraseMemory(int m);
+  void EraseMemoryAll();
+  void SetStackMemory(bool on);
+  void SetActiveMemory(int m);
+  void SetDataMath(int k);
+  void SetFormattedMemory(const std::vector<double>& values);
+  void SetDataMemory(const std::vector<double>& values);
+  void PrepareMemorySlot(bool stack);
+
+  // ---- stimulus axis and point values
+  double GetStimulus(int i) const;
+  double GetTransformStimulus(int i) const;
+  int GetPointIndex(double x) const;
+  int FindInterval(double x, double& fraction) const;
+  Complex GetInterpolatedData(double x) const;
+  Complex GetInterpolatedMemory(int m, double x) const;
+  ValuePair DataToValuePair(Complex v) const;
+  Complex ValuePairToData(const ValuePair& pair) const;
+  ValuePair GetFormattedValue(int i) const;
+  ValuePair GetMemoryFormattedValue(int m, int i) const;
+  ValuePair GetFormattedValueAt(double x) const;
+  ValuePair GetMemoryFormattedValueAt(int m, double x) const;
+  struct LCValue {
+    double value;
+    std::string unit;
+  };
+  static LCValue ReactanceToLC(double reactance, double frequency);
+  static LCValue SusceptanceToLC(double susceptance, double frequency);
+  double PositionToStimulus(double p) const;
+  double StimulusToPosition(double x) const;
+  double SnapPositionToPoint(double p) const;
+  double StepPosition(int n, double p) const;
+  double SnapPositionNear(double tolerance, double p) const;
+  double GetMaxValue() const;
+  double GetMinValue() const;
+  Complex GetMaxMagnitudePoint() const;
+  bool IsActive() const;
+  void Activate();
+
+  // ---- searches and statistics (stimulus ranges; false when nothing was found)
+  bool SearchMaxMin(bool maximum, double start, double stop, double& stimulus, double& value) const;
+  bool CalcStatistics(double start, double stop, double& mean, double& deviation, double& peakToPeak) const;
+  bool CalcFlatness(double start, double stop, double& gain, double& slope, double& flatness) const;
+  bool CalcRfFilterStats(double passStart, double passStop, bool withRejection, double stopStart,
+                         double stopStop, double& loss, double& peakToPeak, double& rejection) const;
+  bool SearchTargetLeft(int transition, double& x, double start, double stop, double target) const;
+  bool SearchTargetRight(int transition, double& x, double start, double stop, double target) const;
+  bool SearchBandwidthEdges(double level, double reference, double& upper, double& lower, double& refValue) const;
+  bool SearchNotch(double level, double reference, double& upper, double& lower, double& refValue) const;
+  int NextExtremumRight(int i, bool minima) const;
+  int NextExtremumLeft(int i, bool minima) const;
+  bool SearchPeakRight(bool positive, double start, double stop, double& position, double excursion) const;
+  bool SearchPeakLeft(bool positive, double start, double stop, double& position, double excursion) const;
+  bool SearchMarkerPeakRight(const TMarker& marker, double& position, double start, double stop) const;
+  bool SearchMarkerPeakLeft(const TMarker& marker, double& position, double start, double stop) const;
+  bool SearchPeakNearest(const TMarker& marker, double& position, double start, double stop) const;
+  bool SearchLargestPeak(const TMarker& marker, double& position, double start, double stop) const;
+  bool SearchMarkerTargetLeft(const TMarker& marker, double& position, double start, double stop) const;
+  bool SearchMarkerTargetRight(const TMarker& marker, double& position, double start, double stop) const;
+  bool SearchTargetNearest(const TMarker& marker, double& position, double start, double stop) const;
+  bool RunMarkerSearch(TMarker& marker, double start, double stop);
+
+  // ---- test runs over the displayed values
+  void RunLimitTest();
+  void RunBandLimitTest();
+  void RunRippleLimitTest();
+  void RunPeakLimitsTest();
+
+  // ---- tracking, scaling, x-axis
+  void TrackMarkers();
+  void TrackReferenceLevel();
+  void AutoReference();
+  void AutoScale();
+  void UpdateXAxis();
+  void StepResponseValue(double& value, int n) const;
+
+  // ---- fields
+  int MeasType, MeasTypeDefault;
+  int SPort, RPort, SPortDefault, RPortDefault;
+  std::vector<Complex> PointData, DomainData;
+  std::vector<ValuePair> FormattedData, DisplayData;
+  std::deque<std::vector<Complex>> RawMemories;
+  std::deque<std::vector<ValuePair>> FormattedMemories;
+  int DataMath = 4;
+  int LastUpdatedPoint = -1;
+  bool NewPointsShown = false;
+  double PhaseOffset = 0.0;
+  double ElectricalDelay = 0.0;
+  double EDVelocityFactor = 1.0;
+  double EDCutoff = 0.0;
+  int EDDistUnits = kDistMeters;
+  int EDMedia = kMediaCoaxial;
+  bool Conversion = false;
+  int ConvFunction = 0;
+  int FormatType = 0;
+  bool Transform = false;
+  bool Gating = false;
+  int RefTrackMethod = 0;
+  bool ReferenceLevelTrack = false;
+  bool Smoothing = false;
+  double SmoAperture = 1.0;
+  int TraceDisplay = kDisplayData;
+  int TransformUnit = 0;
+  int ReflectionType = 0;
+  double TransformStart = -1e-8, TransformStop = 1e-8;
+  double TransformKiser = 6.0;
+  int TransformType = 0;
+  bool LowPassStimulus = false;
+  double GatingStart = -1e-8, GatingStop = 1e-8;
+  int GatingType = 0;
+  int GatingShape = 1;
+  double XAxisStart = 0.0, XAxisStop = 0.0;
+  int XAxisKind = 0;
+  TLimitLine LimitLine;
+  TBandLimit BandLimit;
+  TRippleLimit RippleLimit;
+  TPeakLimits PeakLimits;
+  bool LimitTest = false, BandLimitTest = false, RippleLimitTest = false, PeakLimitsTest = false;
+  double MarkerXPos = 0.0, MarkerYPos = 0.0;
+  bool ChangePending = true, RecalcPending = true, MemoryRecalcPending = true;
+  double FuncStart = 0.0, FuncStop = 0.0;
+  bool FuncUserRange = false;
+  bool Balun = false;
+  int BalMeas[4] = {0, 0, 0, 0};
+  int HoldType = 0;
+  bool HoldRestartPending = true;
+  int ActiveMemory = 0;
+  bool StackMemory = false;
+  bool ExtrapolateDC = true;
+  double DCValue = 1.0;
+
+private:
+  // The chain's steps over the point arrays.
+  void FormatPoint(int i, const std::vector<Complex>& source, bool data, std::vector<ValuePair>& target);
+  void SmoothPoint(int i, const std::vector<ValuePair>& input, std::vector<ValuePair>& target);
+  void ApplyHold(int i, const ValuePair& prev);
+  // Formats, smooths and holds every point of the source into the target, in pass order.
+  void FormatAll(const std::vector<Complex>& source, bool data, std::vector<ValuePair>& formatted,
+                 std::vector<ValuePair>& target);
+  Complex ComputeValue(int i, bool data, int m) const;
+  void RunTransformAndGate(const std::vector<Complex>& input, std::vector<Complex>& output);
+  // The enabled tests in the order limit line, band, ripple, peak.
+  void RunTests();
+  // The points whose stimulus lies in begin .. end (a point at end included).
+  void TestedPoints(double begin, double end, int& first, int& last) const;
+  // The first points of the largest and smallest finite values.
+  void ExtremePoints(int& max, int& min) const;
+  void AfterNewValues();
+  void ResizeArrays();
+  bool PrepareMemoryWrite(const std::vector<double>& values);
+  const std::vector<int>& NewPoints() const;
+  void FillFrequencies();
+  bool IsAbsoluteUnitTrace() const;
+  // The value a search reads at point i and at a stimulus.
+  double PointValue(int i) const;
+  double ValueAt(double x) const;
+  bool SpacedByPoint() const;
+  int DivisionCount() const;
+  bool ClipRange(double& start, double& stop) const;
+  // Peak searches by point index (-1 when none): from a stimulus to the right or left.
+  bool IsPeak(int k, bool positive, double excursion) const;
+  int FindPeakRight(bool positive, double start, double stop, double from, double excursion) const;
+  int FindPeakLeft(bool positive, double start, double stop, double from, double excursion) const;
+  int FindMarkerPeak(const TMarker& marker, bool right, double start, double stop, double from) const;
+
+  TChannel& channel_;
+  TScanRange& range_;
+  TMarkers markers_;
+  TimeDomainWorkspace timeDomain_;
+  std::vector<double> frequencies_;  // of the scan range's points, for the chain
+  const Complex& DelayRotation(int i) const;
+  mutable std::vector<Complex> delayRotation_;
+  mutable double rotationDelay_ = 0.0, rotationCutoff_ = 0.0;
+  mutable int rotationMedia_ = -1;
+  // The phase offset's rotation, formed once per offset rather than per point.
+  mutable double rotatedOffset_ = 0.0;
+  mutable Complex offsetRotation_{1.0, 0.0};
+  // Pass state of the format step: the expanded phase and the running mean keep their own
+  // accumulators, so held values never feed back; the data's and the memories' apart, so a
+  // memory recomputed mid-sweep leaves the sweep's pass alone.
+  struct PassState {
+    int lastIndex = -2;  // the point the expanded phase last took
+    bool valid = false;  // lastPhase and lastExpanded hold a finite point's values
+    double lastPhase = 0.0, lastExpanded = 0.0;
+    RunningMean mean;
+    SlidingWeightedMean weighted;
+  };
+  PassState& Pass() { return formattingMemory_ ? memoryPass_ : dataPass_; }
+  double ExpandPhase(int i, double phase, const std::vector<Complex>& source, const std::vector<ValuePair>& target);
+  PassState dataPass_, memoryPass_;
+  // The memory recompute's own arrays, so a memory recomputed mid-sweep leaves the data's.
+  std::vector<Complex> memoryPoints_, memoryDomain_;
+  std::vector<ValuePair> memoryFormatted_;
+  bool formattingMemory_ = false;
+};
+
+}  // namespace orbel
