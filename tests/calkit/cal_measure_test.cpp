@@ -318,6 +318,51 @@ TEST_F(MeasureTest, AutoSelectZ0RoundsTheStandardsImpedanceToHalfAnOhm) {
   }
 }
 
+TEST_F(MeasureTest, ScalarMixerThruUnderFrequencyOffsetSweepsEachPortsRangeInTurn) {
+  const int thru = AddStd(kStdThru);
+  Kit().SetThruStd(1, 0, 0, thru);
+  Range().SetFomOffset(1, 1e9);  // port 2 measures 1 GHz above port 1
+  std::vector<std::pair<double, double>> spans;
+  Range().OnSweepRequest = [&](TRawScanRange& r, int) {
+    spans.emplace_back(r.GetPointFrequency(0), r.GetPointFrequency(r.Count() - 1));
+    EXPECT_FALSE(r.FomState);  // each pass sweeps its port's range with the offset off
+  };
+  struct Case {
+    bool fom;
+    std::vector<std::pair<double, double>> spans;
+  };
+  const Case cases[] = {
+      {true, {{1e9, 5e9}, {2e9, 6e9}}},
+      {false, {{1e9, 5e9}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fom);
+    Cal().ClearMeasurements();
+    Range().SetFomState(c.fom);
+    spans.clear();
+    calChanges = 0;
+    const std::string settings = Snapshot(*channel);
+    MeasureCalStandard(state, *channel, kCalThru, 0, 1, 0, 0, -1, true, 0, false);
+    CompleteSweep();
+    if (c.fom) {
+      // The first pass stored the source port's set and started the second.
+      EXPECT_TRUE(Cal().IsMixerThruMeasured(1, 0, 0));
+      EXPECT_FALSE(Cal().IsMixerThruMeasured(1, 0, 1));
+      EXPECT_EQ(state.State, 1);
+      EXPECT_EQ(state.SecondPass, 1);
+      EXPECT_EQ(calChanges, 0);
+      CompleteSweep();
+    }
+    EXPECT_EQ(spans, c.spans);
+    EXPECT_EQ(state.State, 0);
+    EXPECT_FALSE(state.Failed);
+    EXPECT_TRUE(Cal().IsMixerThruMeasured(1, 0, 0));
+    EXPECT_TRUE(Cal().IsMixerThruMeasured(1, 0, 1));
+    EXPECT_EQ(calChanges, 1);
+    EXPECT_EQ(Snapshot(*channel), settings);
+  }
+}
+
 TEST_F(MeasureTest, StampCorrRangeWritesKitIfbwAndPowerTexts) {
   Kit().SetLabel("Kit A");
   Kit().SetDescription("coaxial 3.5 mm");
