@@ -22,10 +22,6 @@ public:
 };
 const CalSweepEngine* gEngine = nullptr;
 
-void CheckPort(int port) {
-  if (static_cast<unsigned>(port) > 1u) throw EAbort("Invalid port index", 221);
-}
-
 bool IsOnePortClass(int c) { return c == kCalOpen || c == kCalShort || c == kCalLoad || c == kCalTrlReflect; }
 
 void CheckKitStd(const TCalKit& kit, int index) {
@@ -82,8 +78,8 @@ void StartStandard(CalMeasureState& state, TChannel& channel, int portA, int por
       (c == kCalTrlLine && !matchLine))
     state.Mode = kCalBothDirections;
   if (c == kCalThru || c == kCalIsolation || state.Mode == kCalBothDirections) {
-    CheckPort(portA);
-    CheckPort(portB);
+    CheckCalMeasurePort(portA);
+    CheckCalMeasurePort(portB);
     if (portA == portB) throw EAbort("Invalid port index", 221);
   }
   PrepareCalSweep(state, state.ScalarMixer, state.SecondPass ? r : s, false);
@@ -130,8 +126,8 @@ void InstallCalSweepEngine(const CalSweepEngine* engine) { gEngine = engine; }
 void MeasureCalStandard(CalMeasureState& state, TChannel& channel, int stdClass, int subclass, int portA, int portB,
                         int mode, int slidingPosition, bool scalarMixer, int secondPass, bool vmcStandard,
                         bool remote) {
-  CheckPort(portA);
-  CheckPort(portB);
+  CheckCalMeasurePort(portA);
+  CheckCalMeasurePort(portB);
   if (!InstalledCalSweepEngine().Ready()) throw EAbort("Analyzer not ready", 240);
   if (state.State == 1) EndCalSweep(state);
   TScanRange& range = *channel.ScanRange;
@@ -169,12 +165,7 @@ void MeasureCalStandard(CalMeasureState& state, TChannel& channel, int stdClass,
     StartStandard(state, channel, portA, portB, prepared);
   } catch (...) {
     // Nothing was requested: the record goes idle and the channel is put back.
-    if (prepared) {
-      EndCalSweep(state);
-    } else {
-      state.State = 0;
-      state.Failed = true;
-    }
+    RollBackCalStart(state, prepared);
     throw;
   }
 }

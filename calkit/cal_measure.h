@@ -112,6 +112,15 @@ void StampCorrRange(const CalMeasureState& state, TCorrRange& table, const TStim
 // the pair [r][s]; -1 for the classes without a kit standard.
 int CalKitStdIndex(const TCalKit& kit, int stdClass, int port, int r, int s, int subclass);
 
+// For the procedures that start calibration sweeps: a start that failed after the record was
+// filled goes idle with Failed set, through EndCalSweep when PrepareCalSweep had run. Then a
+// completion that failed (called inside its catch): the error kept for the waiting caller,
+// the sweep ended as failed, the warning tone.
+void RollBackCalStart(CalMeasureState& state, bool prepared);
+void FailCalCompletion(CalMeasureState& state);
+// "Invalid port index" (221) for a port outside 0..1.
+void CheckCalMeasurePort(int port);
+
 // Requests the record's calibration sweep of its channel with the given completion; the abort
 // is CalSweepAborted.
 void RequestCalSweep(CalMeasureState& state, int triggerChoice, void (*done)(CalMeasureState&));

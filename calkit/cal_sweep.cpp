@@ -8,6 +8,7 @@
 #include "foundation/abort.h"
 #include "foundation/fast_ini.h"
 #include "foundation/lang.h"
+#include "foundation/misc_setup.h"
 #include "foundation/number_text.h"
 #include "foundation/text_format.h"
 #include "foundation/unit_kind.h"
@@ -152,6 +153,30 @@ void EndCalSweep(CalMeasureState& state) {
   }
   state.State = 0;
   InstalledCalMainWindow().HideCalProgress();
+}
+
+void RollBackCalStart(CalMeasureState& state, bool prepared) {
+  if (prepared) {
+    EndCalSweep(state);
+  } else {
+    state.State = 0;
+    state.Failed = true;
+  }
+}
+
+void FailCalCompletion(CalMeasureState& state) {
+  state.Error = std::current_exception();
+  try {
+    EndCalSweep(state);
+  } catch (...) {
+    // The first error is the one the caller gets; the restore's own is dropped.
+  }
+  state.Failed = true;
+  if (HasMiscSetup()) MiscSetup().BeepWarning();
+}
+
+void CheckCalMeasurePort(int port) {
+  if (static_cast<unsigned>(port) > 1u) throw EAbort("Invalid port index", 221);
 }
 
 void RequestCalSweep(CalMeasureState& state, int triggerChoice, void (*done)(CalMeasureState&)) {

@@ -140,13 +140,7 @@ void CalSweepDone(CalMeasureState& state) {
   } catch (...) {
     // The data were not (all) stored: the measurement ends as failed, its channel restored,
     // and the waiting caller gets the error.
-    state.Error = std::current_exception();
-    try {
-      EndCalSweep(state);
-    } catch (...) {
-    }
-    state.Failed = true;
-    BeepWarning();
+    FailCalCompletion(state);
     return;
   }
   if (state.Channel) {

@@ -15,14 +15,10 @@
 namespace orbel {
 namespace {
 
-void CheckPort(int port) {
-  if (static_cast<unsigned>(port) > 1u) throw EAbort("Invalid port index", 221);
-}
-
 void StartReceiverCal(CalMeasureState& state, TChannel& channel, int r, int s, int kind,
                       void (*done)(CalMeasureState&)) {
-  CheckPort(r);
-  CheckPort(s);
+  CheckCalMeasurePort(r);
+  CheckCalMeasurePort(s);
   if (!InstalledCalSweepEngine().Ready()) throw EAbort("Analyzer not ready", 240);
   if (state.State == 1) EndCalSweep(state);
   state.Failed = false;
@@ -42,12 +38,7 @@ void StartReceiverCal(CalMeasureState& state, TChannel& channel, int r, int s, i
     channel.SetTraceCount(1);
     RequestCalSweep(state, 0, done);
   } catch (...) {
-    if (prepared) {
-      EndCalSweep(state);
-    } else {
-      state.State = 0;
-      state.Failed = true;
-    }
+    RollBackCalStart(state, prepared);
     throw;
   }
 }
@@ -82,13 +73,7 @@ void ReceiverCalDone(CalMeasureState& state, bool reference) {
     else
       range.SetTestRcvCorrection(r, std::move(table));
   } catch (...) {
-    state.Error = std::current_exception();
-    try {
-      EndCalSweep(state);
-    } catch (...) {
-    }
-    state.Failed = true;
-    if (HasMiscSetup()) MiscSetup().BeepWarning();
+    FailCalCompletion(state);
   }
 }
 
