@@ -132,7 +132,8 @@ void MeasureCalStandard(CalMeasureState& state, TChannel& channel, int stdClass,
   if (state.State == 1) EndCalSweep(state);
   TScanRange& range = *channel.ScanRange;
   if (scalarMixer && !InstalledCalSweepEngine().HasPortTables() && range.SystemCorrection) {
-    // Nobody answers a box for a remote client: refused without asking, nothing changed.
+    // Nobody answers a box for a remote client: refused without asking; the channel stays as
+    // it is (a running measurement has ended, as for any new request).
     if (remote) throw EAbort("Execution error", 200);
     const int answer = ShowMessageBoxT(
         "Scalar Mixer Calibration not available when System Correction is ON.\n"

@@ -83,7 +83,7 @@ void InstallCalSweepEngine(const CalSweepEngine* engine);
 // Starts the measurement of one standard and returns with State 1; the data arrive through
 // CalSweepDone. Port A and B are 0-based; one-port callers pass the same port twice. A remote
 // caller (no one to answer a question box) gets "Execution error" (200) where a user would be
-// asked to switch system correction off, and nothing changes. A start that fails after the
+// asked to switch system correction off, and its channel is left as it is. A start that fails after the
 // record is filled leaves the record idle with Failed set and the channel as it was.
 void MeasureCalStandard(CalMeasureState& state, TChannel& channel, int stdClass, int subclass, int portA, int portB,
                         int mode, int slidingPosition, bool scalarMixer, int secondPass, bool vmcStandard,
