@@ -3,6 +3,7 @@
 // after success, abort and failure, the refusals before and after the record is filled.
 #include "cal_measure_fixture.h"
 #include "calkit/cal_abort.h"
+#include "calkit/cal_hosts.h"
 #include "foundation/fast_ini.h"
 #include "model/correction_tables.h"
 #include "platform/poll_event_loop.h"
@@ -361,6 +362,34 @@ TEST_F(MeasureTest, ScalarMixerThruUnderFrequencyOffsetSweepsEachPortsRangeInTur
     EXPECT_EQ(calChanges, 1);
     EXPECT_EQ(Snapshot(*channel), settings);
   }
+}
+
+// The main window's progress cell: shown once per prepared sweep, hidden once by its ending,
+// whichever way the measurement ends; a start refused before the preparation shows nothing.
+class ProgressCell final : public CalMainWindow {
+public:
+  void ShowCalProgress() override { ++shown; }
+  void HideCalProgress() override { ++hidden; }
+  void RefreshCalKits() override {}
+  int shown = 0, hidden = 0;
+};
+
+TEST_F(MeasureTest, EveryPreparedSweepShowsTheProgressCellOnceAndItsEndingHidesIt) {
+  const int open = AddStd(kStdOpen);
+  Kit().SetOpenStd(0, 0, open);
+  ProgressCell cell;
+  InstallCalMainWindow(&cell);
+  Measure(kCalOpen, 0, 0, 0);
+  CompleteSweep();
+  Measure(kCalOpen, 0, 0, 0);
+  Range().NotifySweepAborted();
+  Measure(kCalOpen, 0, 0, 0);
+  Measure(kCalOpen, 0, 0, 0);  // ends the one before
+  AbortCalMeasurement(state);
+  EXPECT_EQ(ErrorOf([&] { Measure(kCalShort, 0, 0, 0); }), 225);
+  InstallCalMainWindow(nullptr);
+  EXPECT_EQ(cell.shown, 4);
+  EXPECT_EQ(cell.hidden, 4);
 }
 
 TEST_F(MeasureTest, StampCorrRangeWritesKitIfbwAndPowerTexts) {
