@@ -4,12 +4,9 @@
 
 namespace orbel {
 
-void AbortCalMeasurement(CalMeasureState& state) {
-  if (state.State == 1) EndCalSweep(state);
-}
-
 void AbortCalMeasurement() {
-  if (CalMeasureState* state = InstalledCalMeasureState()) AbortCalMeasurement(*state);
+  CalMeasureState* state = InstalledCalMeasureState();
+  if (state && state->State == 1) EndCalSweep(*state);
 }
 
 }  // namespace orbel

@@ -1,13 +1,11 @@
 #pragma once
-// Ends the running standard measurement, if any: the preset, a closing or cleared remote
-// connection, the automatic calibration procedures and the pages that leave calibration.
+// Ends the running standard measurement, whoever started it: the preset, a closing or cleared
+// remote connection, the automatic calibration procedures and the pages that leave
+// calibration call it.
 namespace orbel {
 
-struct CalMeasureState;
-
-// When a calibration sweep runs: ends it as failed and restores its channel.
-void AbortCalMeasurement(CalMeasureState& state);
-// The same for the program's installed record; nothing while none is installed.
+// When the program's installed measurement record has a calibration sweep running: ends it
+// as failed and restores its channel. Nothing while no record is installed.
 void AbortCalMeasurement();
 
 }  // namespace orbel

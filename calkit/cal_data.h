@@ -288,6 +288,9 @@ public:
   PairArray<DataVector> Isolation;
   bool ClearLock = false;
   bool SecondLoadState = false;
+  // Set by the calibration-module procedures when the module measured the one-port standards:
+  // the one-port solve and adapter removal then fit every measured subclass.
+  bool ModuleMeasured = false;
   std::int32_t CalMethod = 0;
   std::int32_t SMCPair = 0;
   std::int32_t SMCDirection = kMixerForward;

@@ -7,6 +7,7 @@
 #include "calkit/cal_std.h"
 #include "calsolve/adapter_removal.h"
 #include "calsolve/calibration_inputs.h"
+#include "calsolve/calibration_tables.h"
 #include "calsolve/calibration_messages.h"
 #include "foundation/abort.h"
 #include "model/channel.h"
@@ -21,37 +22,7 @@ namespace {
 
 bool BuildsOn(int type) { return type == 3 || type == 4 || type == 5 || type == 7 || type == 8; }
 
-std::vector<OnePortErrorTerms> ReflectionTerms(const TCorrRange& t) {
-  std::vector<OnePortErrorTerms> v(t.Points.size());
-  for (std::size_t i = 0; i < v.size(); ++i) v[i] = {t.Points[i].Directivity, t.Points[i].Tracking, t.Points[i].Match};
-  return v;
-}
-std::vector<TransmissionErrorTerms> TransmissionTerms(const TCorrRange& t) {
-  std::vector<TransmissionErrorTerms> v(t.Points.size());
-  for (std::size_t i = 0; i < v.size(); ++i) v[i] = {t.Points[i].Tracking, t.Points[i].Directivity, t.Points[i].Match};
-  return v;
-}
-void WriteReflection(TCorrRange& t, const std::vector<OnePortErrorTerms>& v) {
-  for (std::size_t i = 0; i < v.size(); ++i) {
-    t.Points[i].Tracking = v[i].er;
-    t.Points[i].Directivity = v[i].ed;
-    t.Points[i].Match = v[i].es;
-  }
-}
-void WriteTransmission(TCorrRange& t, const std::vector<TransmissionErrorTerms>& v) {
-  for (std::size_t i = 0; i < v.size(); ++i) {
-    t.Points[i].Tracking = v[i].et;
-    t.Points[i].Directivity = v[i].ex;
-    t.Points[i].Match = v[i].el;
-  }
-}
 std::unique_ptr<TCorrRange> Copy(const TCorrRange* t) { return t ? std::make_unique<TCorrRange>(*t) : nullptr; }
-
-const TCalKit& SelectedKit() {
-  const TCalKitsDM* kits = TCalKitsDM::Current();
-  if (!kits) throw EAbort("Standard does not exist", 261);
-  return kits->SelectedKit();
-}
 
 }  // namespace
 
@@ -63,9 +34,11 @@ void ApplyAdapterRemoval(TChannel& channel, int port) {
   if (!installed) throw EAbort("Calibration is missed", 200);
   if (!BuildsOn(installed->Type)) throw EAbort("Calibration type is invalid", 200);
   if (range.GetCorrectionState(port, port) != 0) throw EAbort("Calibration is interpolated", 200);
-  if (!data.IsShortMeasured(port)) throw EAbort("Short is missed", 200);
-  if (!data.IsOpenMeasured(port)) throw EAbort("Open is missed", 200);
-  if (!data.IsLoadMeasured(port)) throw EAbort("Load is missed", 200);
+  if (!data.ModuleMeasured) {
+    if (!data.IsShortMeasured(port)) throw EAbort("Short is missed", 200);
+    if (!data.IsOpenMeasured(port)) throw EAbort("Open is missed", 200);
+    if (!data.IsLoadMeasured(port)) throw EAbort("Load is missed", 200);
+  }
 
   // The calibration's tables, rewritten as copies and installed again as one set.
   const bool onePath = installed->Type == 4;
@@ -76,15 +49,22 @@ void ApplyAdapterRemoval(TChannel& channel, int port) {
   std::unique_ptr<TCorrRange> reverse = hasPartner ? Copy(range.GetCorrRange(port, q)) : nullptr;
   std::unique_ptr<TCorrRange> other = hasPartner && !onePath ? Copy(range.GetCorrRange(q, q)) : nullptr;
 
-  const TCalKit& kit = SelectedKit();
+  const TCalKit& kit = CurrentKitLibrary().SelectedKit();
   const std::vector<double> frequencies = SweepFrequencies(range);
-  std::vector<OnePortErrorTerms> ownTerms = ReflectionTerms(*own);
+  std::vector<OnePortErrorTerms> ownTerms = ReflectionTermsOf(*own);
   const auto corrected = [&](OnePortClass cls) {
     return CorrectStandard(ReadOnePortStandard(data, kit, port, cls, frequencies), ownTerms);
   };
-  const SolvedTerms<OnePortErrorTerms> adapter =
-      SolveOnePortExact(corrected(OnePortClass::Short), corrected(OnePortClass::Open),
-                        corrected(OnePortClass::Load), frequencies.size());
+  SolvedTerms<OnePortErrorTerms> adapter;
+  if (data.ModuleMeasured) {
+    // Every subclass the module measured, corrected by the installed terms.
+    adapter = SolveOnePortLeastSquares(ReadSubclassStandards(data, kit, port, frequencies), frequencies.size(),
+                                       &ownTerms);
+    if (adapter.outcome == SolveOutcome::NotEnoughStandards) throw EAbort("ACM measurement error", 200);
+  } else {
+    adapter = SolveOnePortExact(corrected(OnePortClass::Short), corrected(OnePortClass::Open),
+                                corrected(OnePortClass::Load), frequencies.size());
+  }
   if (adapter.outcome == SolveOutcome::Degenerate) throw EAbort(DegenerateAtPortLine(port), 238);
   const ThruRootChoice root{data.AdapterDelay, data.AdapterMedia == kMediaWaveguide, data.AdapterCutoff};
   const AdapterTerms terms = AdapterFromOnePortTerms(adapter.points, frequencies, root);
@@ -92,15 +72,15 @@ void ApplyAdapterRemoval(TChannel& channel, int port) {
   std::vector<TransmissionErrorTerms> forwardTerms, reverseTerms;
   std::vector<AdapterPartnerTables> partners;
   if (hasPartner) {
-    if (forward) forwardTerms = TransmissionTerms(*forward);
-    if (reverse) reverseTerms = TransmissionTerms(*reverse);
+    if (forward) forwardTerms = TransmissionTermsOf(*forward);
+    if (reverse) reverseTerms = TransmissionTermsOf(*reverse);
     partners.push_back({forward ? &forwardTerms : nullptr, reverse ? &reverseTerms : nullptr});
   }
   RemoveAdapterTerms(ownTerms, partners, onePath, terms);  // checks every table first
 
-  WriteReflection(*own, ownTerms);
-  if (forward) WriteTransmission(*forward, forwardTerms);
-  if (reverse) WriteTransmission(*reverse, reverseTerms);
+  WriteReflectionTerms(*own, ownTerms);
+  if (forward) WriteTransmissionTerms(*forward, forwardTerms);
+  if (reverse) WriteTransmissionTerms(*reverse, reverseTerms);
   range.BeginUpdate();
   try {
     range.SetCorrection(port, port, std::move(own));

@@ -97,7 +97,7 @@ public:
       : record_(record),
         range_(*channel.ScanRange),
         data_(GetTCalData(channel)),
-        kit_(SelectedKit()),
+        kit_(CurrentKitLibrary().SelectedKit()),
         method_(method),
         ports_{ports.size() > 0 ? ports[0] : 0, ports.size() > 1 ? ports[1] : 0},
         frequencies_(SweepFrequencies(range_)) {}
@@ -131,11 +131,6 @@ public:
   }
 
 private:
-  static const TCalKit& SelectedKit() {
-    const TCalKitsDM* kits = TCalKitsDM::Current();
-    if (!kits) throw EAbort("Standard does not exist", 261);
-    return kits->SelectedKit();
-  }
   std::size_t Points() const { return frequencies_.size(); }
 
   // A degenerate set appends its line and fails; a partly non-finite one is noted.
@@ -170,6 +165,17 @@ private:
   // The one-port terms of the port from its short, open and load, or nothing after a line.
   std::optional<std::vector<OnePortErrorTerms>> SolveOnePortCal(int p) {
     RequireNoFrequencyOffset();
+    if (data_.ModuleMeasured) {
+      SolvedTerms<OnePortErrorTerms> solved =
+          SolveOnePortLeastSquares(ReadSubclassStandards(data_, kit_, p, frequencies_), Points());
+      if (solved.outcome == SolveOutcome::NotEnoughStandards) {
+        message_ += FormatPorts(
+            TranslateText("Overdetermined SOL: Not Complete Set of the Standard Measurements at Port %d\n"), {p + 1});
+        return std::nullopt;
+      }
+      if (!Accept(solved, DegenerateAtPortLine(p))) return std::nullopt;
+      return std::move(solved.points);
+    }
     if (!data_.IsShortMeasured(p) || !data_.IsOpenMeasured(p) || !data_.IsLoadMeasured(p)) {
       message_ += FormatPorts(TranslateText("SOL Cal: Not Complete Set of the Standard Measurements at Port %d\n"),
                               {p + 1});
@@ -275,27 +281,15 @@ private:
   // The four tables of a pair in the order they are installed: (a, a), (b, a), (a, b), (b, b).
   void InstallPair(int a, int b, const std::vector<TwoPortErrorTerms>& points, bool isolation,
                    const std::string& calTypeEx) {
-    const std::size_t n = points.size();
-    std::vector<OnePortErrorTerms> ta(n), tb(n);
-    std::vector<TransmissionErrorTerms> forward(n), reverse(n);
-    for (std::size_t i = 0; i < n; ++i) {
-      ta[i] = points[i].a;
-      tb[i] = points[i].b;
-      forward[i] = points[i].forward;
-      reverse[i] = points[i].reverse;
-    }
-    auto taa = MakeReflectionTable(kFullTwoPort, ports_, range_, ta);
-    auto tba = MakeTransmissionTable(kFullTwoPort, ports_, range_, forward, isolation);
-    auto tab = MakeTransmissionTable(kFullTwoPort, ports_, range_, reverse, isolation);
-    auto tbb = MakeReflectionTable(kFullTwoPort, ports_, range_, tb);
-    Label(*taa, "", a);
-    Label(*tba, calTypeEx, a);
-    Label(*tab, calTypeEx, b);
-    Label(*tbb, "", b);
-    Install(a, a, std::move(taa));
-    Install(b, a, std::move(tba));
-    Install(a, b, std::move(tab));
-    Install(b, b, std::move(tbb));
+    auto t = MakePairTables(kFullTwoPort, ports_, range_, points, isolation);
+    Label(*t[0], "", a);
+    Label(*t[1], calTypeEx, a);
+    Label(*t[2], calTypeEx, b);
+    Label(*t[3], "", b);
+    Install(a, a, std::move(t[0]));
+    Install(b, a, std::move(t[1]));
+    Install(a, b, std::move(t[2]));
+    Install(b, b, std::move(t[3]));
   }
 
   std::optional<Failure> FullTwoPort(int a, int b) {

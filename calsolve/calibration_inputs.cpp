@@ -2,6 +2,8 @@
 
 #include "calkit/cal_data.h"
 #include "calkit/cal_kit.h"
+#include "calkit/cal_kits_dm.h"
+#include "foundation/abort.h"
 #include "calkit/cal_std.h"
 
 #include <algorithm>
@@ -26,6 +28,12 @@ TComplexMatrix2x2 ThruModel(const TCalKit& kit, int a, int b, double f, int stan
 }
 
 }  // namespace
+
+TCalKitsDM& CurrentKitLibrary() {
+  TCalKitsDM* kits = TCalKitsDM::Current();
+  if (!kits) throw EAbort("Standard does not exist", 261);
+  return *kits;
+}
 
 std::vector<double> SweepFrequencies(const TScanRange& range) {
   std::vector<double> f(Index(range.Count()));
@@ -58,6 +66,24 @@ MeasuredStandard ReadOnePortStandard(const TCalData& data, const TCalKit& kit, i
     s.model.push_back(kit.CalcOnePortStdGamma(port, standard, frequencies[k]));
   }
   return s;
+}
+
+std::vector<MeasuredStandard> ReadSubclassStandards(const TCalData& data, const TCalKit& kit, int port,
+                                                    const std::vector<double>& frequencies) {
+  CheckCalPort(port);
+  const std::size_t p = Index(port);
+  std::vector<MeasuredStandard> list;
+  for (int k = 0; k < kCalSubclasses; ++k)
+    for (const TClassData* block : {&data.Short[p], &data.Open[p], &data.Load[p]}) {
+      const TSubclassData& sub = block->Subclass(k);
+      if (sub.StdIndex < 0 || sub.Data.empty()) continue;  // not measured
+      MeasuredStandard s;
+      s.measured = sub.Data;
+      s.model.reserve(frequencies.size());
+      for (double f : frequencies) s.model.push_back(kit.CalcOnePortStdGamma(port, sub.StdIndex, f));
+      list.push_back(std::move(s));
+    }
+  return list;
 }
 
 ThruMeasurement ReadThruMeasurement(const TCalData& data, int a, int b, std::size_t points) {

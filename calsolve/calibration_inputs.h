@@ -16,6 +16,11 @@ class TCalData;
 class TCalKit;
 class TScanRange;
 
+class TCalKitsDM;
+
+// The kit library while the program runs; none: "Standard does not exist" (261).
+TCalKitsDM& CurrentKitLibrary();
+
 // The frequency of every sweep point, in point order.
 std::vector<double> SweepFrequencies(const TScanRange& range);
 
@@ -25,6 +30,12 @@ enum class OnePortClass { Open, Short, Load };
 // cover each point. A point no subclass covers raises the store's error (223).
 MeasuredStandard ReadOnePortStandard(const TCalData& data, const TCalKit& kit, int port, OnePortClass cls,
                                      const std::vector<double>& frequencies);
+
+// Every measured subclass of the port's short, open and load (subclass by subclass, within
+// each the short, open and load) with its own values and its standard's model, for the
+// least-squares solve.
+std::vector<MeasuredStandard> ReadSubclassStandards(const TCalData& data, const TCalKit& kit, int port,
+                                                    const std::vector<double>& frequencies);
 
 // The thru of the pair (a, b) as the solvers take it; isolation only where the store holds
 // it; the switch-corrected lists only where both directions were stored that way.

@@ -27,10 +27,7 @@ std::vector<OnePortErrorTerms> InstalledOnePortTerms(const TScanRange& range, in
   const TCorrRange* t = range.GetCorrRange(port, port);
   if (!t || t->Count() != range.Count() || (t->Type != kFullOnePortType && t->Type != kFullTwoPortType))
     throw EAbort(FormatPorts(TranslateText("Port %d is not calibrated"), {port + 1}), 200);
-  std::vector<OnePortErrorTerms> terms(t->Points.size());
-  for (std::size_t i = 0; i < terms.size(); ++i)
-    terms[i] = {t->Points[i].Directivity, t->Points[i].Tracking, t->Points[i].Match};
-  return terms;
+  return ReflectionTermsOf(*t);
 }
 
 ThruDirectionData Direction(const DataVector& match, const DataVector& transmission) { return {match, transmission}; }
@@ -68,24 +65,13 @@ std::string ApplyTwoPortThruAddition(TChannel& channel, int a, int b) {
     throw EAbort(DegenerateBetweenPortsLine(s, r), 238);
 
   const int ports[2] = {s, r};
-  std::vector<OnePortErrorTerms> ts(n), tr(n);
-  std::vector<TransmissionErrorTerms> forward(n), reverse(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    ts[i] = solved.points[i].a;
-    tr[i] = solved.points[i].b;
-    forward[i] = solved.points[i].forward;
-    reverse[i] = solved.points[i].reverse;
-  }
-  auto reflS = MakeReflectionTable(kFullTwoPortType, ports, range, ts);
-  auto reflR = MakeReflectionTable(kFullTwoPortType, ports, range, tr);
-  auto transRS = MakeTransmissionTable(kFullTwoPortType, ports, range, forward, false);
-  auto transSR = MakeTransmissionTable(kFullTwoPortType, ports, range, reverse, false);
+  auto t = MakePairTables(kFullTwoPortType, ports, range, solved.points, false);  // (s,s), (r,s), (s,r), (r,r)
   range.BeginUpdate();
   try {
-    range.SetCorrection(s, s, std::move(reflS));
-    range.SetCorrection(r, r, std::move(reflR));
-    range.SetCorrection(r, s, std::move(transRS));
-    range.SetCorrection(s, r, std::move(transSR));
+    range.SetCorrection(s, s, std::move(t[0]));
+    range.SetCorrection(r, r, std::move(t[3]));
+    range.SetCorrection(r, s, std::move(t[1]));
+    range.SetCorrection(s, r, std::move(t[2]));
   } catch (...) {
     range.EndUpdate();
     throw;

@@ -7,6 +7,7 @@ namespace {
 // The one list of families. A family added later adds its registration call here.
 CommandHandlerTable BuildHandlers() {
   CommandHandlerTable table;
+  RegisterCommonTriggerCommands(table);
   RegisterFormatCommands(table);
   RegisterStatusCommands(table);
   RegisterStatusRegisterCommands(table);

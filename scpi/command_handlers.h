@@ -27,6 +27,7 @@ private:
 const CommandHandlerTable& CommandHandlers();
 
 // The registration functions of the families built so far.
+void RegisterCommonTriggerCommands(CommandHandlerTable& table);
 void RegisterFormatCommands(CommandHandlerTable& table);
 void RegisterStatusCommands(CommandHandlerTable& table);
 void RegisterStatusRegisterCommands(CommandHandlerTable& table);

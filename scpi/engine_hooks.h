@@ -3,9 +3,12 @@
 // are, the hooks are empty and nothing is called.
 #include <functional>
 
+#include "calkit/cal_abort.h"
+
 namespace orbel {
 
 class TGPIB;
+class TScanner;
 
 struct ScpiEngineHooks {
   // *CLS: clear the events of the global status registers.
@@ -14,7 +17,10 @@ struct ScpiEngineHooks {
   // new connection starts with.
   TGPIB* globalRegisters = nullptr;
   // A connection that closes or is cleared ends the running standard measurement.
-  std::function<void()> abortCalMeasurement;
+  std::function<void()> abortCalMeasurement = AbortCalMeasurement;
+  // The one sweep engine while it exists; the trigger and synchronisation commands reach it
+  // here. Without one they answer 240 "Analyzer not ready".
+  TScanner* sweepEngine = nullptr;
 };
 
 ScpiEngineHooks& EngineHooks();

@@ -1,5 +1,6 @@
 #include "scpi/remote_startup.h"
 
+#include "app/main_window_services.h"
 #include "link/program_link_environment.h"
 
 namespace orbel {
@@ -17,6 +18,17 @@ RemoteStartup::RemoteStartup(platform::EventLoop& loop, const StartupOptions& op
   };
   relay.statusBitsCleared = [this](std::uint8_t mask) {
     ForEachParser([mask](CScpiParser& parser) { parser.Status().ClearStatusBits(mask); });
+  };
+  relay.sweepComplete = [this] { ForEachParser([](CScpiParser& parser) { parser.SweepComplete(); }); };
+  relay.triggerState = [this](TriggerState state) {
+    ForEachParser([state](CScpiParser& parser) { parser.TriggerStateChanged(state); });
+  };
+  relay.sweepInterrupted = [this] { ForEachParser([](CScpiParser& parser) { parser.SweepInterrupted(); }); };
+  // A HiSLIP client's remote and local control reaches the main window.
+  hislip_->OnRemoteState = [](int state) {
+    if (state == 0) GoToLocal();
+    else if (state == 1) GoToRemote();
+    else GoToRemoteLockout();
   };
   socket_->DataModuleCreate(options);
   hislip_->DataModuleCreate(options);

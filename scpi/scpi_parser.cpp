@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "foundation/abort.h"
+#include "foundation/ascii_case.h"
 #include "foundation/text_encoding.h"
 #include "foundation/waits.h"
 #include "scpi/command_handlers.h"
@@ -29,6 +30,12 @@ std::size_t UnitEnd(std::string_view text, std::size_t pos) {
     else if (c == ';' && !inDouble && !inSingle) break;
   }
   return pos;
+}
+
+constexpr std::uint8_t kOperationCompleteBit = 1;
+
+bool StartsWithNoCase(std::string_view text, std::string_view token) {
+  return text.size() >= token.size() && SameTextAscii(text.substr(0, token.size()), token);
 }
 
 // A slice of the "without time limit" wait: long, since every event ends it early.
@@ -124,11 +131,77 @@ void CScpiParser::Execute(const ParsedUnit& unit) {
 
 void CScpiParser::Abort() {
   aborted_ = true;
+  singlePending_ = false;
+  opcArmed_ = false;
   if (EngineHooks().abortCalMeasurement) EngineHooks().abortCalMeasurement();
 }
 
 void CScpiParser::WaitWhile(const std::function<bool()>& pending) {
   while (!aborted_ && pending()) PumpMessagesWait(kWaitSliceMs);
+}
+
+void CScpiParser::OperationComplete() {
+  if (singlePending_) {
+    status_.SetEventStatus(status_.EventStatus() & static_cast<std::uint8_t>(~kOperationCompleteBit));
+    opcArmed_ = true;
+  } else {
+    status_.SetEventStatus(status_.EventStatus() | kOperationCompleteBit);
+    opcArmed_ = false;
+  }
+}
+
+void CScpiParser::WaitPending() {
+  WaitWhile([this] { return singlePending_; });
+}
+
+void CScpiParser::QueryOperationComplete() {
+  WaitPending();
+  if (!aborted_) WriteText("1");
+}
+
+void CScpiParser::TriggerWait(std::string_view item, const std::function<TriggerState()>& currentState) {
+  waitSatisfied_ = false;
+  waitForEndOfMeasurement_ = false;
+  if (StartsWithNoCase(item, "HOLD")) {
+    waitTarget_ = TriggerState::Hold;
+  } else if (StartsWithNoCase(item, "WAIT") || StartsWithNoCase(item, "WTRG")) {
+    waitTarget_ = TriggerState::WaitingForTrigger;
+  } else if (StartsWithNoCase(item, "MEAS")) {
+    waitTarget_ = TriggerState::Measuring;
+  } else if (StartsWithNoCase(item, "ENDM")) {
+    waitForEndOfMeasurement_ = true;
+    // A connection opened during a measurement has seen no state yet: start from the
+    // engine's, so the measurement in progress counts.
+    lastTriggerState_ = currentState();
+  } else {
+    throw EAbort("Parameter error", 220);
+  }
+  WaitWhile([&] {
+    if (waitSatisfied_) return false;
+    return waitForEndOfMeasurement_ || currentState() != waitTarget_;
+  });
+}
+
+void CScpiParser::SweepComplete() {
+  if (!singlePending_) return;
+  singlePending_ = false;
+  if (opcArmed_) OperationComplete();
+}
+
+void CScpiParser::SweepInterrupted() {
+  if (!singlePending_) return;
+  status_.PushError(239, "TRIG:SING interrupted");
+  SweepComplete();
+}
+
+void CScpiParser::TriggerStateChanged(TriggerState state) {
+  if (!waitSatisfied_) {
+    if (waitForEndOfMeasurement_)
+      waitSatisfied_ = lastTriggerState_ == TriggerState::Measuring && state != TriggerState::Measuring;
+    else
+      waitSatisfied_ = state == waitTarget_;
+  }
+  lastTriggerState_ = state;
 }
 
 void CScpiParser::ClearStatus() {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "scpi/command_handlers.h"
+#include "scpi/global_status_sources.h"
 #include "scpi/program_unit.h"
 #include "scpi/response_buffer.h"
 #include "scpi/status_reporting.h"
@@ -52,6 +53,24 @@ public:
   // The one wait of the commands: pumps the event loop while pending() holds and the parser
   // is not aborted. Raises "Finalized" when the program closes meanwhile.
   void WaitWhile(const std::function<bool()>& pending);
+  // Synchronisation with the sweep engine. A TRIGger:SINGle of this connection stays pending
+  // until the next sweep completion or interruption relayed to it.
+  void SetSinglePending() { singlePending_ = true; }
+  bool SinglePending() const { return singlePending_; }
+  // *OPC: event status bit 0 now, or armed until the pending sweep completes.
+  void OperationComplete();
+  // *OPC?: waits as *WAI, then answers "1" unless aborted.
+  void QueryOperationComplete();
+  // *WAI: waits while a TRIGger:SINGle of this connection is pending.
+  void WaitPending();
+  // TRIGger:WAIT: "HOLD", "WAIT" or "WTRG", "MEAS" (by prefix) wait until the engine is in
+  // that state, "ENDM" until a measurement in progress ends; other texts raise 220.
+  void TriggerWait(std::string_view item, const std::function<TriggerState()>& currentState);
+  // The sweep events relayed to every connection.
+  void SweepComplete();
+  void SweepInterrupted();
+  void TriggerStateChanged(TriggerState state);
+
   // Identifies this connection, e.g. as the owner of a measurement it started.
   std::uint64_t Identity() const { return identity_; }
 
@@ -94,6 +113,12 @@ private:
   const CommandHandlerTable& handlers_;
   std::string_view headerPath_;
   std::uint64_t identity_;
+  bool singlePending_ = false;
+  bool opcArmed_ = false;
+  bool waitSatisfied_ = false;
+  bool waitForEndOfMeasurement_ = false;
+  TriggerState waitTarget_ = TriggerState::Hold;
+  TriggerState lastTriggerState_ = TriggerState::Hold;
 };
 
 }  // namespace orbel

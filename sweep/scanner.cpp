@@ -233,6 +233,7 @@ void TScanner::OnClosed() {
   PointBoard->SetStarted(false);
   PointBoard->Clear();
   if (OnSweepReset) OnSweepReset();
+  if (StatusHooks.SweepInterrupted) StatusHooks.SweepInterrupted();
   if (RequestActive) EndRequest(true);
   if (OnStopped) OnStopped();
   SetSweepState(TSweepState::Hold);

@@ -54,6 +54,16 @@ struct TScannerSeams {
   std::function<void(class TScanner&)> LoadADCLinearity;
 };
 
+// The hooks the global status registers install (each called only when set): a change of the
+// sweep state while the engine runs; a completed cycle with its number of entries, before the
+// next cycle starts; an interruption: the cycle restarts (also right after each completed
+// one) or the analyzer is lost.
+struct TScannerStatusHooks {
+  std::function<void(TSweepState)> SweepStateChanged;
+  std::function<void(std::size_t entries)> SweepCycleComplete;
+  std::function<void()> SweepInterrupted;
+};
+
 class TScanner {
 public:
   TScanner(TDevice& device, TLinkContext context, TScannerTiming timing = {}, TScannerSeams seams = {});
@@ -263,6 +273,7 @@ public:
       OnCycleDone, OnSweepReset, OnSweepStateChanged, OnPowerTrip, OnRFOn;
   std::function<void(TScanner&, TDevice&)> OnDeviceFound;
   std::function<void(TSweepState)> OnSweepStateChange;
+  TScannerStatusHooks StatusHooks;
 
 private:
   class TLinkChannel;

@@ -11,6 +11,7 @@ void TScanner::SetSweepState(TSweepState state) {
   if (!Started) return;
   if (OnSweepStateChanged) OnSweepStateChanged();
   if (OnSweepStateChange) OnSweepStateChange(state);
+  if (StatusHooks.SweepStateChanged) StatusHooks.SweepStateChanged(state);
 }
 
 void TScanner::EndRequest(bool /*aborted*/) {
@@ -192,6 +193,7 @@ void TScanner::NextCycle() {
     return;
   }
   if (OnCycleDone) OnCycleDone();
+  if (StatusHooks.SweepCycleComplete) StatusHooks.SweepCycleComplete(sweepList_.size());
   MeasureCycleTime();
   ++CycleCount;
   ResumeSweep();

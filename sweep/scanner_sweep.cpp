@@ -42,6 +42,7 @@ void TScanner::ResumeSweep() {
   if (DeferredStart) return;
   CycleStart = timing_.NowSeconds();
   if (OnSweepReset) OnSweepReset();
+  if (StatusHooks.SweepInterrupted) StatusHooks.SweepInterrupted();
   if (RequestActive) {
     EndRequest(true);
     AbortSweep();

@@ -243,8 +243,7 @@ TEST_F(MeasureTest, AbortsAndANewRequestEndTheRunningMeasurementAsFailed) {
   };
   const Case cases[] = {
       {"the engine aborts", [&] { Range().NotifySweepAborted(); }},
-      {"the program aborts", [&] { AbortCalMeasurement(state); }},
-      {"the installed record is aborted",
+      {"the program aborts",
        [&] {
          InstallCalMeasureState(&state);
          AbortCalMeasurement();
@@ -267,7 +266,7 @@ TEST_F(MeasureTest, AbortsAndANewRequestEndTheRunningMeasurementAsFailed) {
   // A second request while one runs: the first is restored before the second saves the channel.
   Measure(kCalOpen, 0, 0, 0);
   Measure(kCalShort, 0, 0, 0);
-  ASSERT_EQ(requests.size(), 5u);
+  ASSERT_EQ(requests.size(), 4u);
   CompleteSweep();
   EXPECT_TRUE(Cal().IsShortMeasured(0));
   EXPECT_FALSE(Cal().IsOpenMeasured(0));
@@ -385,7 +384,9 @@ TEST_F(MeasureTest, EveryPreparedSweepShowsTheProgressCellOnceAndItsEndingHidesI
   Range().NotifySweepAborted();
   Measure(kCalOpen, 0, 0, 0);
   Measure(kCalOpen, 0, 0, 0);  // ends the one before
-  AbortCalMeasurement(state);
+  InstallCalMeasureState(&state);
+  AbortCalMeasurement();
+  InstallCalMeasureState(nullptr);
   EXPECT_EQ(ErrorOf([&] { Measure(kCalShort, 0, 0, 0); }), 225);
   InstallCalMainWindow(nullptr);
   EXPECT_EQ(cell.shown, 4);

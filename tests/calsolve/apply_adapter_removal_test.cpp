@@ -58,6 +58,26 @@ TEST_F(AdapterRemovalTest, TheAdapterLeavesTheCorrectedDevice) {
   }
 }
 
+TEST_F(AdapterRemovalTest, ModuleMeasuredStandardsAreFittedOverTheInstalledTerms) {
+  InstallSolt();
+  FitAdapter(1);
+  MeasureOnePortStandards();
+  Store().ModuleMeasured = true;
+  std::string message;
+  EXPECT_EQ(ErrorOf([&] { ApplyAdapterRemoval(*channel, 1); }, &message), 200);  // three are too few
+  EXPECT_EQ(message, "ACM measurement error");
+  const int short2 = AddStd(kStdShort);
+  Kit().GetStd(short2).SetOffsetDelay(40e-12);
+  Kit().SetShortStd(1, 1, short2);
+  FeedReflections([&](int i) { return Model(short2, 0, i); }, [&](int i) { return Model(short2, 1, i); });
+  Store().StoreShort(1, Range(), 1);
+  Store().SetAdapterDelay(kAdapterDelay);
+  ApplyAdapterRemoval(*channel, 1);
+  const auto got = MeasureCorrected(ExampleDevice);
+  for (int i = 0; i < Points(); ++i)
+    ExpectNear(got[static_cast<std::size_t>(i)], ExampleDevice(i), 1e-9, "point " + std::to_string(i));
+}
+
 TEST_F(AdapterRemovalTest, RefusalsLeaveTheCalibrationWhole) {
   EXPECT_EQ(ErrorOf([&] { ApplyAdapterRemoval(*channel, 2); }), 221);
   std::string message;

@@ -46,6 +46,30 @@ TEST_F(ApplyCalibrationTest, FullOnePortAtEitherPortCorrectsItsReflection) {
   }
 }
 
+// Standards measured by a calibration module: every subclass enters the least-squares fit.
+TEST_F(ApplyCalibrationTest, ModuleMeasuredStandardsAreFittedTogether) {
+  Prepare(11, true);
+  MeasureOnePortStandards();
+  Store().ModuleMeasured = true;
+  std::string message;
+  EXPECT_EQ(ErrorOf([&] { Apply(3, {0}); }, &message), 238);  // three standards are too few
+  EXPECT_EQ(message, "Overdetermined SOL: Not Complete Set of the Standard Measurements at Port 1\n");
+  // A second short and open in subclass 1.
+  const int short2 = AddStd(kStdShort), open2 = AddStd(kStdOpen);
+  Kit().GetStd(short2).SetOffsetDelay(40e-12);
+  Kit().GetStd(open2).SetOffsetDelay(55e-12);
+  Kit().SetShortStd(0, 1, short2);
+  Kit().SetOpenStd(0, 1, open2);
+  FeedReflections([&](int i) { return Model(short2, 0, i); }, ReflectionB);
+  Store().StoreShort(0, Range(), 1);
+  FeedReflections([&](int i) { return Model(open2, 0, i); }, ReflectionB);
+  Store().StoreOpen(0, Range(), 1);
+  EXPECT_EQ(Apply(3, {0}), "");
+  const auto got = CorrectedReflections();
+  for (int i = 0; i < Points(); ++i)
+    EXPECT_LT(Abs(got[static_cast<std::size_t>(i)][0] - ReflectionA(i)), kTolerance) << i;
+}
+
 // Methods over both ports and standard sets: the device comes back within the tolerance.
 TEST_F(ApplyCalibrationTest, TwoPortMethodsGiveBackTheDevice) {
   const struct Row {
@@ -95,7 +119,9 @@ TEST_F(ApplyCalibrationTest, TwoPortMethodsGiveBackTheDevice) {
       for (int s = 0; s < 2; ++s) {
         ASSERT_NE(Range().GetCorrRange(r, s), nullptr);
         EXPECT_EQ(Range().GetCorrRange(r, s)->Type, 5);
-        if (r != s) EXPECT_EQ(Range().GetCorrRange(r, s)->Isol, row.isolation);
+        if (r != s) {
+          EXPECT_EQ(Range().GetCorrRange(r, s)->Isol, row.isolation);
+        }
       }
     const auto got = MeasureCorrected(ExampleDevice);
     for (int i = 0; i < Points(); ++i)

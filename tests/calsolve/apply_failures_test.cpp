@@ -136,6 +136,24 @@ TEST_F(ApplyFailureTest, ErrorsOnTheWayReachTheCallerOrTheErrorBox) {
   EXPECT_EQ(Range().GetCorrRange(0, 0), previous);
 }
 
+TEST_F(ApplyFailureTest, AnUnknownThruRecordedWithAnotherStandardPerDirection) {
+  Prepare(9, false, kStdUnknownThru, 30e-12);
+  MeasureOnePortStandards();
+  const TCorrRange* previous = nullptr;
+  // Each direction in its own subclass, of its own unknown thru.
+  const int second = AddStd(kStdUnknownThru);
+  Kit().SetThruStd(0, 1, 1, second);
+  FeedTwoPort([&](int i) { return ThruModel(i); });
+  Store().StoreThru(1, 0, 0, Range());
+  Store().StoreThru(0, 1, 1, Range());
+  Store().StoreThruCorrected(1, 0, 0, Range());
+  std::string message;
+  EXPECT_EQ(ErrorOf([&] { Apply(5, {0, 1}); }, &message), 238);
+  EXPECT_EQ(message, "Differ Forward and Reverse Thru between Ports 1 and 2\n");
+  EXPECT_EQ(Range().GetCorrRange(0, 0), previous);
+  EXPECT_TRUE(Store().IsShortMeasured(0));
+}
+
 TEST_F(ApplyFailureTest, ATrlLineEqualToTheThru) {
   const TCorrRange* previous = InstallPrevious();
   PrepareTrl(0);

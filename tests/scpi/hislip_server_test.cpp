@@ -110,7 +110,7 @@ TEST_F(HislipServerTest, TriggerEndsTheOpenMessageThenRunsTrg) {
   EXPECT_EQ(c->Query("*ESE?"), "5\n");
   const auto err = c->Query("SYST:ERR?");
   ASSERT_TRUE(err);
-  EXPECT_NE(err->find("*TRG"), std::string::npos) << *err;  // run (no trigger system here)
+  EXPECT_EQ(*err, "-240,\"Analyzer not ready\"\n");  // *TRG ran (no sweep engine here)
 }
 
 TEST_F(HislipServerTest, NewMessageBeforeTheResponseWasReadQueues410) {

@@ -60,9 +60,9 @@ TEST(ScpiParser, MessagesCutIntoUnits) {
 
 TEST(ScpiParser, ExecutionErrorsGoOnWithTheNextUnit) {
   Connection c;
-  // *IDN? has no handler yet: it answers 200 naming the command, and the message goes on.
-  EXPECT_EQ(c.Ask("*IDN?;*ESE?"), "0\n");
-  EXPECT_EQ(c.NextError(), "-200,\"*IDN? is not available\"\n");
+  // A command without a handler answers 200 naming the command, and the message goes on.
+  EXPECT_EQ(c.Ask("SENS:FREQ:DATA?;*ESE?"), "0\n");
+  EXPECT_EQ(c.NextError(), "-200,\"SENSe#:FREQuency:DATA? is not available\"\n");
   EXPECT_EQ(c.Ask("*ESR?"), "16\n");
 }
 
@@ -125,6 +125,7 @@ TEST(ScpiParser, WaitsEndWhenTheConnectionAborts) {
   platform::PollEventLoop loop(platform::PollEventLoop::ClockKind::Manual);
   platform::installMainLoop(&loop);
   int calAborts = 0;
+  const auto calAbort = EngineHooks().abortCalMeasurement;
   EngineHooks().abortCalMeasurement = [&] { ++calAborts; };
   {
     Connection c;
@@ -141,7 +142,7 @@ TEST(ScpiParser, WaitsEndWhenTheConnectionAborts) {
     EXPECT_EQ(c.Ask("*ESE?"), "0\n");  // the next message clears the mark
     EXPECT_FALSE(c.parser.Aborted());
   }
-  EngineHooks().abortCalMeasurement = nullptr;
+  EngineHooks().abortCalMeasurement = calAbort;
   platform::installMainLoop(nullptr);
 }
 

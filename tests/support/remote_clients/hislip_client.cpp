@@ -48,8 +48,10 @@ bool HislipClient::SendRaw(Channel c, std::string_view bytes) {
   while (!bytes.empty()) {
     if (fd < 0) return false;
     const auto r = platform::sendSome(fd, bytes.data(), bytes.size());
-    if (r.kind == platform::IoResult::Kind::Done) bytes.remove_prefix(r.bytes);
-    else if (r.kind == platform::IoResult::Kind::WouldBlock) idle_(fd, true);
+    if (r.kind == platform::IoResult::Kind::Done) {
+      streams_.push_back({c, true, std::string(bytes.substr(0, r.bytes))});
+      bytes.remove_prefix(r.bytes);
+    } else if (r.kind == platform::IoResult::Kind::WouldBlock) idle_(fd, true);
     else return false;
   }
   return true;
@@ -112,6 +114,7 @@ std::optional<HislipMessage> HislipClient::Read(Channel c, int maxWaits) {
     const auto r = platform::receiveSome(fd, buffer, sizeof buffer);
     if (r.kind == platform::IoResult::Kind::Done) {
       in.append(buffer, r.bytes);
+      streams_.push_back({c, false, std::string(buffer, r.bytes)});
     } else if (r.kind == platform::IoResult::Kind::WouldBlock) {
       if (++waits > maxWaits) return std::nullopt;
       idle_(fd, false);
@@ -127,7 +130,10 @@ bool HislipClient::WaitClosed(Channel c, int maxWaits) {
     if (fd < 0) return true;
     char buffer[65536];
     const auto r = platform::receiveSome(fd, buffer, sizeof buffer);
-    if (r.kind == platform::IoResult::Kind::Done) continue;
+    if (r.kind == platform::IoResult::Kind::Done) {
+      streams_.push_back({c, false, std::string(buffer, r.bytes)});
+      continue;
+    }
     if (r.kind != platform::IoResult::Kind::WouldBlock) return true;
     if (++waits > maxWaits) return false;
     idle_(fd, false);

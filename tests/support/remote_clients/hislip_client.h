@@ -63,6 +63,13 @@ public:
     HislipType type;
   };
   const std::vector<LogEntry>& Log() const { return log_; }
+  // The bytes as they went out and came in, one entry per send or receive.
+  struct StreamBytes {
+    Channel channel;
+    bool sent;
+    std::string bytes;
+  };
+  const std::vector<StreamBytes>& Streams() const { return streams_; }
 
 private:
   bool ReadHeaderAnswer(Channel c, HislipType expected, HislipHeader& out);
@@ -76,6 +83,7 @@ private:
   std::uint32_t messageId_ = 0xFFFFFF00;
   std::vector<HislipMessage> parts_;
   std::vector<LogEntry> log_;
+  std::vector<StreamBytes> streams_;
 };
 
 }  // namespace orbel::test

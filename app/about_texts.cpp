@@ -1,0 +1,42 @@
+#include "app/about_texts.h"
+
+#include <cstdio>
+
+#include "foundation/numeric.h"
+#include "foundation/temperature_units.h"
+#include "foundation/translate_hook.h"
+#include "link/device.h"
+
+namespace orbel {
+
+AboutTexts MakeAboutTexts(const AboutFacts& f) {
+  AboutTexts t;
+  t.title = f.modelName + " " + TranslateText("Network Analyzer");
+  t.serial = TranslateText("Serial Number: ");
+  if (f.serialNumber) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%08d", *f.serialNumber);
+    t.serial += digits;
+  }
+  t.version = TranslateText("Software Version: ") + TDevice::GetSoftwareVersion();
+  t.revision = TranslateText("Hardware Revision: ");
+  t.temperature = TranslateText("Temperature: ");
+  if (f.connected) {
+    t.revision += std::to_string(f.hardwareRevision);
+    t.temperature += std::to_string(RoundSaturated(ToDisplayTemperature(f.temperatureCelsius))) + " " +
+                     GetTemperatureUnitText();
+  }
+  return t;
+}
+
+AboutFacts AboutFactsOf(const TDevice& device, bool connected, double temperature) {
+  AboutFacts f;
+  f.modelName = device.GetModelName();
+  f.connected = connected;
+  if (connected && device.AnalyzerSerial != 0) f.serialNumber = device.AnalyzerSerial;
+  f.hardwareRevision = device.GetHardwareRevision();
+  f.temperatureCelsius = temperature;
+  return f;
+}
+
+}  // namespace orbel

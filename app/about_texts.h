@@ -1,0 +1,32 @@
+#pragma once
+// The about box's texts, made afresh each time it is shown from what the instrument reports;
+// without a connected instrument the captions stand alone.
+#include <optional>
+#include <string>
+
+namespace orbel {
+
+class TDevice;
+
+struct AboutFacts {
+  std::string modelName;
+  bool connected = false;
+  std::optional<int> serialNumber;  // when the instrument reports one
+  int hardwareRevision = 0;
+  double temperatureCelsius = 0.0;
+};
+
+struct AboutTexts {
+  std::string title;        // stStr1
+  std::string serial;       // stStr2
+  std::string version;      // stStr3
+  std::string revision;     // stStr4
+  std::string temperature;  // stStr5
+};
+
+AboutTexts MakeAboutTexts(const AboutFacts& facts);
+
+// The facts of the program's device; `temperature` is the engine's running average.
+AboutFacts AboutFactsOf(const TDevice& device, bool connected, double temperature);
+
+}  // namespace orbel

@@ -1,0 +1,214 @@
+#include "app/main_window.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <system_error>
+
+#include "calkit/cal_kits_dm.h"
+#include "foundation/abort.h"
+#include "display/channel_window.h"
+#include "display/display_properties.h"
+#include "display/display_update.h"
+#include "display/layout_cells.h"
+#include "foundation/data_folders.h"
+#include "foundation/message_boxes.h"
+#include "foundation/misc_setup.h"
+#include "link/hardware_settings.h"
+#include "model/channel.h"
+#include "model/scan_range.h"
+#include "platform/event_loop.h"
+
+namespace orbel {
+namespace {
+
+void RunIfSet(const std::function<void()>& fn) {
+  if (fn) fn();
+}
+
+// An empty folder goes; one that holds a file or cannot be removed stays, silently.
+void RemoveFolderWhenEmpty(TDataFolderKind kind) {
+  std::error_code ec;
+  const std::filesystem::path folder = GetDataFolder(kind, false);
+  if (std::filesystem::is_directory(folder, ec) && std::filesystem::is_empty(folder, ec))
+    std::filesystem::remove(folder, ec);
+}
+
+}  // namespace
+
+TMain::TMain(MainWindowModules modules, bool hideMainWindow)
+    : modules_(std::move(modules)), hideMainWindow_(hideMainWindow) {
+  SetDisplayUpdate(true);
+}
+
+TMain::~TMain() {
+  Shutdown();
+  FreeChannels();
+}
+
+void TMain::Report(const std::string& step, const std::string& what) const {
+  if (modules_.reportFailure) {
+    modules_.reportFailure(step, what);
+    return;
+  }
+  ShowErrorBox(step + ": " + what);
+}
+
+void TMain::CreateChannels() {
+  for (int i = 0; i < kChannelWindowCount; ++i) {
+    auto& slot = views_[static_cast<std::size_t>(i)];
+    if (slot) continue;
+    slot = std::make_unique<TView>(i);
+    slot->OnInvalidate = modules_.repaintWindow;
+    slot->Channel().ScanRange->ChannelIndex = i;
+    channelList_[static_cast<std::size_t>(i)] = &slot->Channel();
+  }
+}
+
+void TMain::FreeChannels() {
+  if (&InstalledChannelViews() == this) InstallChannelViews(nullptr);
+  for (std::size_t i = views_.size(); i-- > 0;) {
+    channelList_[i] = nullptr;
+    views_[i].reset();
+  }
+  viewCount_ = 0;
+}
+
+int TMain::DelayedStartup() {
+  if (startupRan_ || shutdownRan_) return 0;
+  startupRan_ = true;
+  int failed = 0;
+  // A wait that ends because the shut-down began is no failure of the start-up.
+  const StepFailureReport report = [this, &failed](const std::string& s, const std::string& w) {
+    if (shutdownRan_) return;
+    ++failed;
+    Report(s, w);
+  };
+  // Up to the guard check; a shut-down that began while these pumped messages stops the rest.
+  const LifeCycleStep early[] = {
+      {"synthesizer", {}},  // the sweep engine made its synthesizer of the model's family
+      {"channel windows", [this] { CreateChannels(); InstallChannelViews(this); }},
+      {"channel layout", [this] { SetChannelLayout(0); SetActiveView(0); }},
+      {"view clock", [this] {
+         if (platform::hasMainLoop())
+           viewClock_ = platform::mainLoop().startPeriodic(std::chrono::milliseconds(15), [this] { TickViews(); });
+       }},
+      {"calibration records", {}},
+      {"start-up guard", [this] { startupGuard_ = false; }},
+      {"display settings", {}},
+      {"window placement", [this] { RunIfSet(LoadMainWindowPlacement); }},
+      {"print set-up and autorecall", [this] { RunIfSet(LoadPrintAndAutorecall); }},
+  };
+  RunEachStep(early, report);
+  if (shutdownRan_) return failed;
+  const LifeCycleStep late[] = {
+      {"server settings", [this] { if (modules_.servers) modules_.servers->ServerSettingsChanged(); }},
+      {"autorecall state", [this] { RunIfSet(RecallAutorecallState); }},
+      {"show window", [this] {
+         if (hideMainWindow_) return;
+         RunIfSet(modules_.showWindow);
+         windowShown_ = true;
+       }},
+      {"sweep events", [this] { RunIfSet(InstallSweepEvents); }},
+      {"connect", [this] { if (modules_.sweep) modules_.sweep->Connect(); }},
+  };
+  RunEachStep(late, report, [this] { return shutdownRan_; });
+  return failed;
+}
+
+void TMain::Shutdown() {
+  if (shutdownRan_) return;
+  shutdownRan_ = true;
+  startupGuard_ = true;
+  const StepFailureReport report = [this](const std::string& s, const std::string& w) { Report(s, w); };
+  auto* sweep = modules_.sweep;
+  const LifeCycleStep steps[] = {
+      {"view clock", [this] {
+         if (viewClock_ && platform::hasMainLoop()) platform::mainLoop().stopTimer(viewClock_);
+         viewClock_ = 0;
+       }},
+      {"stop sweep", [sweep] { if (sweep) sweep->StopSweep(); }},
+      {"restore selected kit", [this] { if (modules_.calKits) modules_.calKits->RestoreSelectedKit(); }},
+      {"save autorecall state", [this] { RunIfSet(SaveAutorecallState); }},
+      {"save kit library", [this] { if (modules_.calKits) modules_.calKits->SaveAll(); }},
+      {"save display settings", [this] {
+         if (modules_.display && !modules_.display->SaveInterfaceFile()) throw EAbort("\"Interface.dat\" not saved");
+       }},
+      {"save miscellaneous setup", [] { if (HasMiscSetup()) ShutDownMiscSetup(); }},
+      {"save hardware settings", [this] { if (modules_.device) SaveDeviceSettings(*modules_.device); }},
+      {"save servers", [this] { if (modules_.servers) modules_.servers->SaveAndClose(); }},
+      {"save interface sections", [this] {
+         MainWindowSections sections = Sections;
+         if (modules_.placement) sections.placement = modules_.placement();
+         SaveMainWindowSections(sections);
+       }},
+      {"status indicator", [sweep] { if (sweep) sweep->SetStatusIndicator(0); }},
+      {"disconnect", [sweep] { if (sweep) sweep->Disconnect(); }},
+      {"free channel windows", [this] { FreeChannels(); }},
+      {"remove empty folders", [] {
+         for (TDataFolderKind kind : {DataFolder::Segment, DataFolder::Limit, DataFolder::State, DataFolder::CalKit})
+           RemoveFolderWhenEmpty(kind);
+       }},
+  };
+  RunEachStep(steps, report);
+  if (platform::hasMainLoop()) platform::mainLoop().setFinalizing();
+}
+
+void TMain::TickViews() {
+  for (int i = 0; i < viewCount_; ++i)
+    if (auto& v = views_[static_cast<std::size_t>(i)]; v && v->Enabled()) v->Tick();
+}
+
+void TMain::SetGraphArea(const TRect& area) {
+  graphArea_ = area;
+  ArrangeChannelWindows();
+}
+
+void TMain::ArrangeChannelWindows() {
+  if (viewCount_ <= 0) return;
+  const TRect client{0, 0, graphArea_.Width(), graphArea_.Height()};
+  const auto cells = LayoutCells(channelLayout_, client);
+  for (int i = 0; i < viewCount_; ++i) {
+    const auto at = static_cast<std::size_t>(i);
+    if (maximizeChannel_) viewBounds_[at] = i == activeView_ ? client : TRect{};
+    else if (at < cells.size()) viewBounds_[at] = cells[at];
+  }
+}
+
+void TMain::UpdateHighlight() {
+  for (int i = 0; i < viewCount_; ++i)
+    if (auto& v = views_[static_cast<std::size_t>(i)]) v->SetHighlighted(i == activeView_);
+}
+
+void TMain::ChangeChannelLayout(int layout) {
+  if (layout != channelLayout_ || maximizeChannel_) SetChannelLayout(layout);
+}
+
+void TMain::SetChannelLayout(int layout) {
+  channelLayout_ = std::clamp(layout, 0, kLayoutCount - 1);
+  maximizeChannel_ = false;
+  viewCount_ = LayoutCellCount(channelLayout_);
+  for (int i = 0; i < kChannelWindowCount; ++i)
+    if (auto& v = views_[static_cast<std::size_t>(i)]) v->SetEnabled(i < viewCount_);
+  ArrangeChannelWindows();
+  SetActiveView(activeView_);
+  UpdateHighlight();
+}
+
+void TMain::SetActiveView(int index) {
+  if (viewCount_ <= 0) return;
+  const int i = std::clamp(index, 0, viewCount_ - 1);
+  if (i == activeView_) return;
+  activeView_ = i;
+  ArrangeChannelWindows();
+  UpdateHighlight();
+  if (ScanRangeHost* host = InstalledScanRangeHost()) host->SetActiveChannel(i);
+}
+
+void TMain::SetChannelMaximize(bool on) {
+  if (on == maximizeChannel_) return;
+  maximizeChannel_ = on;
+  ArrangeChannelWindows();
+}
+
+}  // namespace orbel

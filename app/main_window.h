@@ -1,0 +1,113 @@
+#pragma once
+// The main window's life cycle: the delayed start-up that runs once after every global module
+// exists, and the orderly shut-down that runs exactly once however the program ends (close
+// query, session end, signal, destruction). Each step runs on its own: a failing step is
+// reported and the rest still run, the window still shows and the instrument still connects;
+// the link is closed in any case. The main window holds the sixteen channels behind the
+// checked channel accessors.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "app/life_cycle_steps.h"
+#include "app/main_window_links.h"
+#include "app/main_window_sections.h"
+#include "controls/canvas.h"
+#include "model/channel_services.h"
+
+namespace orbel {
+
+class TChannel;
+class TView;
+class TCalKitsDM;
+class TDevice;
+class TDisplayProperties;
+
+inline constexpr int kChannelWindowCount = 16;
+
+// The modules the life cycle reaches; any may be null (tests, tools), its steps then do nothing.
+struct MainWindowModules {
+  TDevice* device = nullptr;
+  TDisplayProperties* display = nullptr;
+  TCalKitsDM* calKits = nullptr;
+  SweepConnection* sweep = nullptr;
+  RemoteServerControl* servers = nullptr;
+  // Shows the window (unless it stays hidden) and tells where it is.
+  std::function<void()> showWindow;
+  std::function<MainWindowPlacement()> placement;
+  // A channel window's diagrams are to be painted again.
+  std::function<void()> repaintWindow;
+  // Reports a failed step; the default shows an error box naming the step.
+  StepFailureReport reportFailure;
+};
+
+class TMain final : public ChannelViews {
+public:
+  TMain(MainWindowModules modules, bool hideMainWindow);
+  ~TMain() override;
+  TMain(const TMain&) = delete;
+  TMain& operator=(const TMain&) = delete;
+
+  // The delayed start-up; runs once. Returns the number of steps that failed.
+  int DelayedStartup();
+  // The shut-down; runs once, later calls return at once.
+  void Shutdown();
+  bool ShutdownDone() const { return shutdownRan_; }
+  // True from construction until the start-up made the channels, and again from the shut-down.
+  bool StartupGuard() const { return startupGuard_; }
+  bool WindowShown() const { return windowShown_; }
+
+  // ---- ChannelViews
+  std::span<TChannel* const> Views() const override { return channelList_; }
+  int ViewCount() const override { return viewCount_; }
+  int ActiveView() const override { return activeView_; }
+  void SetActiveChannel(int channel) override { SetActiveView(channel); }
+  int ChannelLayout() const override { return channelLayout_; }
+  void ChangeChannelLayout(int layout) override;
+
+  TView& View(int index) const { return *views_.at(static_cast<std::size_t>(index)); }
+  // The view clock: one tick for every shown channel window.
+  void TickViews();
+  // The graph area's client rectangle; the windows are placed in it.
+  void SetGraphArea(const TRect& area);
+  TRect ViewBounds(int index) const { return viewBounds_.at(static_cast<std::size_t>(index)); }
+
+  void SetChannelLayout(int layout);
+  void SetActiveView(int index);
+  void SetChannelMaximize(bool on);
+  bool GetChannelMaximize() const { return maximizeChannel_; }
+
+  // Steps that wait for later work keep their places in the sequence; these name them.
+  std::function<void()> LoadMainWindowPlacement, LoadPrintAndAutorecall, RecallAutorecallState,
+      InstallSweepEvents, SaveAutorecallState;
+  // The print options and the autorecall switch, written with the placement at shut-down.
+  MainWindowSections Sections;
+
+private:
+  void CreateChannels();
+  void FreeChannels();
+  void ArrangeChannelWindows();
+  void UpdateHighlight();
+  void Report(const std::string& step, const std::string& what) const;
+
+  MainWindowModules modules_;
+  bool hideMainWindow_;
+  bool startupRan_ = false;
+  bool shutdownRan_ = false;
+  bool startupGuard_ = true;
+  bool windowShown_ = false;
+  int channelLayout_ = -1;
+  int viewCount_ = 0;
+  int activeView_ = -1;
+  bool maximizeChannel_ = false;
+  std::array<std::unique_ptr<TView>, kChannelWindowCount> views_;
+  std::array<TRect, kChannelWindowCount> viewBounds_{};
+  TRect graphArea_{};
+  std::uint64_t viewClock_ = 0;
+  std::array<TChannel*, kChannelWindowCount> channelList_{};
+};
+
+}  // namespace orbel

@@ -1,0 +1,38 @@
+#pragma once
+// What the main window's life cycle drives in the modules around it, as small interfaces: the
+// sweep engine's connection and the remote servers. The program entry installs the real ones
+// (the engine over TScanner, the servers over the remote start-up of the SCPI layer, which
+// lies above this folder); tests install recording ones.
+#include <memory>
+
+namespace orbel {
+
+class TScanner;
+
+class SweepConnection {
+public:
+  virtual ~SweepConnection() = default;
+  // Opens the instrument link and, on success, starts sweeping.
+  virtual void Connect() = 0;
+  // Aborts the running sweep; the engine is not resumed.
+  virtual void StopSweep() = 0;
+  // The module's status indicator (only the PXI module of some families has one).
+  virtual void SetStatusIndicator(int value) = 0;
+  // Closes the instrument link: the instance-table slot is cleared, the module freed.
+  virtual void Disconnect() = 0;
+};
+
+// The engine's connection over the program's TScanner.
+std::unique_ptr<SweepConnection> MakeScannerConnection(TScanner& scanner);
+
+class RemoteServerControl {
+public:
+  virtual ~RemoteServerControl() = default;
+  // The settings of both servers changed (or are shown for the first time).
+  virtual void ServerSettingsChanged() {}
+  // The shut-down's save: the status registers, the raw-socket and the HiSLIP server, each
+  // closing its server.
+  virtual void SaveAndClose() = 0;
+};
+
+}  // namespace orbel

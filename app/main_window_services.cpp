@@ -1,0 +1,35 @@
+#include "app/main_window_services.h"
+
+namespace orbel {
+
+namespace {
+
+class NoMainWindow final : public MainWindowServices {
+public:
+  void PresetAnalyzer() override {}
+  bool HasHardwareWarnings() const override { return false; }
+  void GoToLocal() override {}
+  void GoToRemote() override {}
+  void GoToRemoteLockout() override {}
+};
+
+std::unique_ptr<MainWindowServices>& Installed() {
+  static std::unique_ptr<MainWindowServices> services = std::make_unique<NoMainWindow>();
+  return services;
+}
+
+}  // namespace
+
+void InstallMainWindowServices(std::unique_ptr<MainWindowServices> services) {
+  Installed() = services ? std::move(services) : std::make_unique<NoMainWindow>();
+}
+
+MainWindowServices& InstalledMainWindowServices() { return *Installed(); }
+
+void PresetAnalyzer() { InstalledMainWindowServices().PresetAnalyzer(); }
+bool HasHardwareWarnings() { return InstalledMainWindowServices().HasHardwareWarnings(); }
+void GoToLocal() { InstalledMainWindowServices().GoToLocal(); }
+void GoToRemote() { InstalledMainWindowServices().GoToRemote(); }
+void GoToRemoteLockout() { InstalledMainWindowServices().GoToRemoteLockout(); }
+
+}  // namespace orbel

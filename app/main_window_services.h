@@ -1,0 +1,32 @@
+#pragma once
+// What the remote commands ask of the main window: the preset, its hardware warnings and the
+// remote state. The program start installs the main window's implementation; until then a
+// stand-in does nothing and reports no warning.
+#include <memory>
+
+namespace orbel {
+
+class MainWindowServices {
+public:
+  virtual ~MainWindowServices() = default;
+  // The main window's preset of the whole analyzer.
+  virtual void PresetAnalyzer() = 0;
+  // Any of the five hardware warnings: power trip, factory calibration failure, frequency
+  // alignment error, reference not locked, ADC alignment error.
+  virtual bool HasHardwareWarnings() const = 0;
+  virtual void GoToLocal() = 0;
+  virtual void GoToRemote() = 0;
+  virtual void GoToRemoteLockout() = 0;
+};
+
+// Null puts the stand-in back.
+void InstallMainWindowServices(std::unique_ptr<MainWindowServices> services);
+MainWindowServices& InstalledMainWindowServices();
+
+void PresetAnalyzer();
+bool HasHardwareWarnings();
+void GoToLocal();
+void GoToRemote();
+void GoToRemoteLockout();
+
+}  // namespace orbel

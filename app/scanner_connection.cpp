@@ -1,0 +1,27 @@
+#include "app/main_window_links.h"
+
+#include "sweep/scanner.h"
+
+namespace orbel {
+namespace {
+
+class ScannerConnection final : public SweepConnection {
+public:
+  explicit ScannerConnection(TScanner& scanner) : scanner_(scanner) {}
+  void Connect() override { scanner_.Connect(); }
+  void StopSweep() override { scanner_.BeginUpdate(); }
+  // No module of the simulated or emulated families has an indicator yet.
+  void SetStatusIndicator(int) override {}
+  void Disconnect() override { scanner_.Disconnect(); }
+
+private:
+  TScanner& scanner_;
+};
+
+}  // namespace
+
+std::unique_ptr<SweepConnection> MakeScannerConnection(TScanner& scanner) {
+  return std::make_unique<ScannerConnection>(scanner);
+}
+
+}  // namespace orbel

@@ -1,0 +1,36 @@
+#pragma once
+// The modal wait of long procedures: a requested sweep of the active channel, shown until it
+// completes (true), is aborted or the wait is cancelled (false). The wait pumps the loop; the
+// form only shows the text and offers Cancel.
+#include <optional>
+#include <string>
+
+#include "platform/event_loop.h"
+
+namespace orbel {
+
+class TRawScanRange;
+
+class TWaitingFor {
+public:
+  explicit TWaitingFor(platform::EventLoop& loop) : loop_(loop) {}
+
+  // One asynchronous sweep of the active channel's scan range.
+  bool WaitMeasurement();
+  bool WaitMeasurement(TRawScanRange& range);
+  // The Cancel button; also what ends a wait when the program shuts down.
+  void Cancel();
+
+  const std::string& Text() const { return text_; }
+  bool Waiting() const { return waiting_; }
+
+private:
+  bool RunModal();
+
+  platform::EventLoop& loop_;
+  std::string text_;
+  std::optional<bool> result_;
+  bool waiting_ = false;
+};
+
+}  // namespace orbel

@@ -1,0 +1,55 @@
+#pragma once
+// The operations that remote clients finish and steer a calibration with: remote port numbers
+// (1-based) checked before any conversion, the acquisition of one standard, the selected kit's
+// class entries of the selected order, the method with its ports, its token, and the save.
+#include "calsolve/apply_calibration.h"
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace orbel {
+
+class TChannel;
+
+// A port number as a remote client sends it: 1 or 2 (a fraction is cut: 1.9 is port 1).
+// NaN, infinity and numbers outside [1, 3) are no port: "Invalid port index" (221), before
+// any conversion. Returns the 0-based port.
+int RemotePort(double number);
+int RemotePort(int number);
+// Exactly two numbers ("Parameter error", 220 otherwise), each a port, the two different
+// (221). First the receiving port, then the source port.
+std::array<int, 2> RemotePortPair(const std::vector<double>& numbers);
+std::array<int, 2> RemotePortPair(int first, int second);
+
+// The standard classes a remote client acquires, in the measurement's class codes.
+enum class CollectClass : int { Open = 0, Short = 1, Load = 2, Thru = 3, Isolation = 4, TrlThru = 5, TrlReflect = 6, TrlLine = 7 };
+
+// How one standard is measured and waited for: (channel, class, port A, port B, subclass,
+// sliding position); false when the measurement ended without data.
+using CalStandardMeasurement = std::function<bool(TChannel&, int, int, int, int, int)>;
+
+// Ports 0-based as RemotePort gives them (portB = portA for the one-port classes). The
+// subclass is the store's active one; a measurement without data: "Execution error" (200).
+void CollectAcquire(TChannel& channel, CollectClass cls, int portA, int portB, const CalStandardMeasurement& measure);
+
+// The selected kit's entries of the selected order; standard numbers 1-based (0: none).
+enum class KitClassNode { Open, Short, Load, TrlReflect, Thru, TrlThru, TrlLine };
+// port2 is used by the pair classes only (ports 0-based, checked by the kit).
+int GetCkitOrderStd(KitClassNode node, int port1, int port2 = 0);
+void SetCkitOrderStd(KitClassNode node, int port1, int port2, int number);
+
+// Method codes with their ports (0-based): 0 and 4 (receiver, source), 1, 2, 3 and 11 one
+// port, 5 and 6 a pair. Sets the store's port settings, then the method.
+void SetCollectMethod(TChannel& channel, int method, const std::vector<int>& ports);
+// "RESPT", "RESPO", "RESPS", "SOLT1", "1PATH", "SOLT2", "TRL2", "SOLT3", "SOLT4", "TRL3",
+// "TRL4", "AREM"; "NONE" for another code.
+std::string GetCollectMethodType(TChannel& channel);
+
+// Finishes the calibration of the channel's method with the ports it uses (remote failures
+// raise); adapter removal at F1Port; codes without a save do nothing. Returns the warning of
+// a set installed with some non-finite points.
+std::string CollectCalSave(TChannel& channel, const CalibrationRecord& record);
+
+}  // namespace orbel

@@ -1,0 +1,120 @@
+#pragma once
+// The channel window: it owns its channel and sixteen diagrams, shows as many of them as its
+// trace layout asks for, distributes the channel's traces over them, and schedules its own
+// repaints by countdowns that the main window's clock advances. Its widget paints it.
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "controls/canvas.h"
+#include "display/sub_view.h"
+#include "foundation/fobject.h"
+#include "model/channel_services.h"
+
+namespace orbel {
+
+class TChannel;
+
+inline constexpr int kSubViewCount = 16;
+inline constexpr TColor kHighlightFrameColor = 0xC8D4D8;
+inline constexpr TColor kPlainFrameColor = 0x787F82;
+
+class TView final : public ChannelWindow {
+public:
+  explicit TView(int tag);
+  ~TView() override;
+  TView(const TView&) = delete;
+  TView& operator=(const TView&) = delete;
+
+  int Tag() const { return tag_; }
+  TChannel& Channel() const { return *channel_; }
+  TSubView& SubView(int i) { return subViews_.at(static_cast<std::size_t>(i)); }
+  int SubViewCount() const { return subViewCount_; }
+  int ActiveSubView() const { return activeSubView_; }
+
+  // ---- setters: clamp, nothing when unchanged, raise OnChange
+  int TraceLayout() const { return traceLayout_; }
+  void SetTraceLayout(int layout);
+  int Divisions() const { return divisions_; }
+  void SetDivisions(int divisions);
+  bool ShowFailSign() const { return showFailSign_; }
+  void SetShowFailSign(bool on);
+  int FailSignXPos() const { return failSignX_; }
+  int FailSignYPos() const { return failSignY_; }
+  void SetFailSignXPos(int percent);
+  void SetFailSignYPos(int percent);
+  bool ShowSegmBaseOrder() const { return segmBaseOrder_; }
+  void SetShowSegmBaseOrder(bool on);
+  bool GetShowTitle() const { return showTitle_; }
+  void SetShowTitle(bool on);
+  const std::string& GetTitle() const { return title_; }
+  void SetTitle(std::string title) { title_ = std::move(title); }
+  // "LIN" or "OBAS"; other texts change nothing.
+  std::string GetXSpacingText() const { return segmBaseOrder_ ? "OBAS" : "LIN"; }
+  void SetXSpacingText(std::string_view text);
+
+  bool Highlighted() const { return highlighted_; }
+  void SetHighlighted(bool on);
+  TColor FrameColor() const { return highlighted_ ? kHighlightFrameColor : kPlainFrameColor; }
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool on);
+
+  // ---- ChannelWindow
+  bool IsMaximized() const override { return maximizeTrace_; }
+  void SetMaximize(bool on) override;
+  void ChannelChanged() override;
+  void RequestRepaint() override;
+  void ScheduleOffsetAdjust() override { offsetAdjustCountdown_ = 2; }
+  void CloseMarkerEditor(const ChannelMarker&) override {}
+  int GetDivisions() const override { return divisions_; }
+  bool IsSegmentSpacing() const override { return segmBaseOrder_; }
+
+  // ---- repaint scheduling
+  void InvalidateDiagrams();
+  void InvalidateTrace(const ChannelTrace& trace);
+  // One tick of the main window's clock.
+  void Tick();
+  void RefreshNow();
+  void UpdateFooter();
+  int RepaintCountdown() const { return repaintCountdown_; }
+  int FooterCountdown() const { return footerCountdown_; }
+
+  // The diagrams' places in a paint area of this size (origin 0, 0).
+  void PlaceDiagrams(const TRect& paintArea);
+  TRect DiagramBounds(int i) const { return bounds_.at(static_cast<std::size_t>(i)); }
+  void AssignTraces();
+
+  std::function<void(TView&)> OnChange, OnRefresh, OnDiagramDblClick, OnSegmEdit;
+  // The window system's repaint of the shown diagrams, and the footer's rebuild.
+  std::function<void()> OnInvalidate, OnFooter;
+
+private:
+  void Changed();
+  void ApplyDiagramCount();
+
+  int tag_;
+  FObjectPtr<TChannel> channel_;
+  std::array<TSubView, kSubViewCount> subViews_;
+  std::array<TRect, kSubViewCount> bounds_{};
+  TRect paintArea_{};
+  int traceLayout_ = 0;
+  int subViewCount_ = 1;
+  int activeSubView_ = 0;
+  int divisions_ = 10;
+  bool showFailSign_ = false;
+  int failSignX_ = 50;
+  int failSignY_ = 50;
+  bool segmBaseOrder_ = false;
+  bool showTitle_ = false;
+  std::string title_;
+  bool maximizeTrace_ = false;
+  bool highlighted_ = false;
+  bool enabled_ = true;
+  int repaintCountdown_ = 0;
+  int footerCountdown_ = 0;
+  int offsetAdjustCountdown_ = 0;
+};
+
+}  // namespace orbel

@@ -1,0 +1,201 @@
+// The analyzer program: the entry gate, the global modules in their order, the main window's
+// delayed start-up on the loop, and one shut-down however the program ends.
+#include <QApplication>
+#include <QScreen>
+
+#include <chrono>
+#include <exception>
+#include <iostream>
+#include <memory>
+#include <thread>
+
+#include "app/command_line.h"
+#include "app/intro.h"
+#include "app/main_window.h"
+#include "app/module_selection.h"
+#include "app/program_entry.h"
+#include "app/qt/graph_area_painting.h"
+#include "app/qt/main_window_form.h"
+#include "app/qt/pxi_launcher_form.h"
+#include "app/waiting_for.h"
+#include "calkit/cal_data_parts.h"
+#include "calkit/cal_kits_dm.h"
+#include "display/channel_window.h"
+#include "display/display_properties.h"
+#include "display/display_settings.h"
+#include "display/marker_properties.h"
+#include "foundation/abort.h"
+#include "foundation/beeper.h"
+#include "foundation/lang.h"
+#include "foundation/message_boxes.h"
+#include "foundation/misc_setup.h"
+#include "link/demo_usb_io.h"
+#include "link/device.h"
+#include "link/device_host.h"
+#include "link/hardware_settings.h"
+#include "link/program_link_environment.h"
+#include "link/pxi_io.h"
+#include "platform/poll_event_loop.h"
+#include "scpi/remote_startup.h"
+#include "shutdown_signals.h"
+#include "trace/trace_parts.h"
+#include "sweep/scanner.h"
+#include "sweep/scanner_device_host.h"
+#include "sweep/scanner_services.h"
+
+namespace orbel {
+namespace {
+
+// The servers of the SCPI layer behind the main window's interface.
+class RemoteServers final : public RemoteServerControl {
+public:
+  explicit RemoteServers(RemoteStartup& remote) : remote_(remote) {}
+  void SaveAndClose() override { remote_.SaveAndClose(); }
+
+private:
+  RemoteStartup& remote_;
+};
+
+// The engine's clock and waits on the program's loop; a wait raises "Finalized" at shut-down.
+TScannerTiming ProgramTiming(platform::EventLoop& loop) {
+  using namespace std::chrono;
+  TScannerTiming t;
+  t.NowMs = [] { return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count(); };
+  t.Sleep = [](int ms) { std::this_thread::sleep_for(milliseconds(ms)); };
+  t.WaitWithMessages = [&loop](int ms) {
+    const auto end = steady_clock::now() + milliseconds(ms);
+    do {
+      if (loop.finalizing()) throw EAbort("Finalized");
+      loop.processEvents(end - steady_clock::now());
+    } while (steady_clock::now() < end);
+  };
+  t.NowSeconds = [] { return duration<double>(steady_clock::now().time_since_epoch()).count(); };
+  return t;
+}
+
+int RunProgram(int argc, char** argv) {
+  UseOffscreenPlatformWithoutDisplay();
+  QApplication application(argc, argv);
+  platform::PollEventLoop loop;
+  platform::installMainLoop(&loop);
+  struct LoopUninstall {
+    ~LoopUninstall() { platform::installMainLoop(nullptr); }
+  } loopUninstall;
+
+  QtLauncherPresenter launcher;
+  EntryHooks hooks;
+  hooks.selectModule = [&](StartupOptions& o) { return SelectPxiModule(o, FindSystemModules, launcher); };
+  EntryGate gate = PassEntryGate(CommandLineText(argc, argv), hooks);
+  if (gate.outcome != EntryOutcome::Run) return ExitCodeOf(gate.outcome);
+  const StartupOptions& options = gate.options;
+
+  // Widgets pump on the loop's clock, so one loop serves the servers, the link and the window.
+  const platform::TimerId qtPump = loop.startPeriodic(std::chrono::milliseconds(15), [] {
+    QApplication::processEvents();
+  });
+
+  TProgramLinkEnvironment environment;
+  TLang lang;
+  InstallLang(&lang);
+  TDevice device;
+  TDevice::Install(&device);
+  TDeviceOverrides overrides;
+  if (options.simulateGiven) overrides.DemoMode = options.simulate;
+  if (options.serialNumberGiven) overrides.AnalyzerSerial = options.serialNumber;
+  CreateDeviceFromSetup(device, overrides);
+  TMiscSetup miscSetup(MakeSoundBeeper());
+  InstallMiscSetup(&miscSetup);
+
+  TLinkContext context;
+  context.Device = &device;
+  context.Environment = &environment;
+  context.Poster = [&loop](std::function<void()> fn) { loop.post(std::move(fn)); };
+  context.Transports = [&device, &environment]() -> std::unique_ptr<TAbstractUsbIO> {
+    if (device.DemoMode) return std::make_unique<TDemoUsbIO>();
+    return std::make_unique<TPxiIO>(device, environment);
+  };
+  TScanner scanner(device, std::move(context), ProgramTiming(loop));
+  auto services = InstallScannerServices(scanner, environment, {});
+  device.SetHost(std::make_shared<TDeviceHost>(std::make_shared<ScannerDeviceHost>(scanner)));
+  CalDataChannelParts calDataParts;
+  TraceChannelParts channelParts(&calDataParts);
+  InstallChannelParts(&channelParts);
+
+  // The splash has no logo picture yet, so it closes at its first tick.
+  TIntro intro(loop, options.hideMainWindow, false, {});
+
+  const int screenWidth = QApplication::primaryScreen() ? QApplication::primaryScreen()->size().width() : 1024;
+  SetDefaultFontSize(DefaultFontSizeForScreenWidth(screenWidth));
+  TMarkerProperties markers;
+  TDisplayProperties display(markers);
+  display.DataModuleCreate();
+  TWaitingFor waitingFor(loop);
+
+  RemoteStartup remote(loop, options, THislipSvr::DefaultFallbackPorts(), &environment);
+  RemoteServers servers(remote);
+  TCalKitsDM calKits;
+
+  auto connection = MakeScannerConnection(scanner);
+  std::unique_ptr<TMainForm> form;
+  MainWindowModules modules;
+  modules.device = &device;
+  modules.display = &display;
+  modules.calKits = &calKits;
+  modules.sweep = connection.get();
+  modules.servers = &servers;
+  modules.showWindow = [&form] { form->show(); };
+  modules.repaintWindow = [&form] { form->update(); };
+  modules.placement = [&form] {
+    MainWindowPlacement p;
+    p.width = form->width();
+    p.height = form->height();
+    p.centreX = form->x() + form->width() / 2;
+    p.centreY = form->y() + form->height() / 2;
+    return p;
+  };
+  auto main = std::make_unique<TMain>(std::move(modules), options.hideMainWindow);
+  const auto endProgram = [&] {
+    main->Shutdown();
+    loop.quit();
+  };
+  TMainForm::Hooks formHooks;
+  formHooks.onClose = endProgram;
+  formHooks.paint = [&](QPainter& painter) { PaintGraphArea(painter, *main, display.Settings().BkgndColor); };
+  formHooks.resized = [&](int w, int h) { main->SetGraphArea({0, 0, w, h}); };
+  form = std::make_unique<TMainForm>(std::move(formHooks));
+  ShutdownSignals shutdownSignals(loop, endProgram);
+  int startupFailures = 0;
+  const platform::TimerId delayInit =
+      loop.startTimer(std::chrono::milliseconds(20), [&] {
+        main->SetGraphArea({0, 0, form->width(), form->height()});
+        startupFailures = main->DelayedStartup();
+      });
+
+  loop.run();
+  loop.stopTimer(delayInit);
+  main->Shutdown();
+  loop.stopTimer(qtPump);
+  form.reset();
+  main.reset();
+  InstallChannelParts(nullptr);
+  device.SetHost(nullptr);
+  services.reset();
+  InstallMiscSetup(nullptr);
+  TDevice::Install(nullptr);
+  InstallLang(nullptr);
+  return startupFailures > 0 ? kStartupFailedExitCode : 0;
+}
+
+}  // namespace
+}  // namespace orbel
+
+int main(int argc, char** argv) {
+  try {
+    return orbel::RunProgram(argc, argv);
+  } catch (const std::exception& e) {
+    orbel::ShowErrorBox(e.what());
+  } catch (...) {
+    orbel::ShowErrorBox("");
+  }
+  return orbel::kStartupFailedExitCode;
+}

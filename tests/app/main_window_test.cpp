@@ -1,0 +1,188 @@
+#include "app/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "calkit/cal_kits_dm.h"
+#include "display/channel_window.h"
+#include "display/display_properties.h"
+#include "display/marker_properties.h"
+#include "foundation/abort.h"
+#include "foundation/data_folders.h"
+#include "foundation/fast_ini.h"
+#include "model/channel_accessors.h"
+
+namespace orbel::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What the life cycle did, in order.
+struct Journal {
+  std::vector<std::string> events;
+  int Count(const std::string& e) const { return static_cast<int>(std::count(events.begin(), events.end(), e)); }
+};
+
+class RecordingSweep final : public SweepConnection {
+public:
+  explicit RecordingSweep(Journal& j) : j_(j) {}
+  void Connect() override { j_.events.push_back("connect"); }
+  void StopSweep() override { j_.events.push_back("stop"); }
+  void SetStatusIndicator(int) override { j_.events.push_back("indicator"); }
+  void Disconnect() override { j_.events.push_back("disconnect"); }
+
+private:
+  Journal& j_;
+};
+
+class RecordingServers final : public RemoteServerControl {
+public:
+  explicit RecordingServers(Journal& j) : j_(j) {}
+  void ServerSettingsChanged() override { j_.events.push_back("server settings"); }
+  void SaveAndClose() override { j_.events.push_back("servers saved"); }
+
+private:
+  Journal& j_;
+};
+
+class MainWindowLifeCycle : public ::testing::Test {
+protected:
+  std::unique_ptr<TMain> Make(bool hidden = false) {
+    MainWindowModules m;
+    m.display = &display;
+    m.calKits = &kits;
+    m.sweep = &sweep;
+    m.servers = &servers;
+    m.showWindow = [this] { journal.events.push_back("shown"); };
+    m.reportFailure = [this](const std::string& step, const std::string& what) {
+      failures.push_back(step + ": " + what);
+    };
+    return std::make_unique<TMain>(std::move(m), hidden);
+  }
+  fs::path SystemFile(const char* name) { return fs::path(GetDataFolder(DataFolder::System, false)) / name; }
+
+  Journal journal;
+  std::vector<std::string> failures;
+  RecordingSweep sweep{journal};
+  RecordingServers servers{journal};
+  TMarkerProperties markers;
+  TDisplayProperties display{markers};
+  TCalKitsDM kits;
+};
+
+TEST_F(MainWindowLifeCycle, StartsShowsConnectsAndShutsDownOnceOverCloseAndDestruction) {
+  auto main = Make();
+  EXPECT_TRUE(main->StartupGuard());
+  EXPECT_EQ(main->DelayedStartup(), 0);
+  EXPECT_FALSE(main->StartupGuard());
+  EXPECT_EQ(journal.events, (std::vector<std::string>{"server settings", "shown", "connect"}));
+  // The channels are reachable through the checked accessors with layout 0.
+  EXPECT_EQ(main->ChannelLayout(), 0);
+  EXPECT_EQ(main->ViewCount(), 1);
+  EXPECT_EQ(main->ActiveView(), 0);
+  EXPECT_EQ(&GetChannel(0), main->Views()[0]);
+  EXPECT_THROW(GetChannel(1), EAbort);
+
+  journal.events.clear();
+  main->Shutdown();  // the close query
+  main.reset();      // then the destruction
+  EXPECT_EQ(journal.events, (std::vector<std::string>{"stop", "servers saved", "indicator", "disconnect"}));
+  EXPECT_TRUE(failures.empty());
+  EXPECT_TRUE(TFastIni(SystemFile("Interface.dat")).SectionExists("Main Window"));
+}
+
+TEST_F(MainWindowLifeCycle, AFailingSaveIsReportedAndTheOtherStepsStillRun) {
+  auto main = Make();
+  main->DelayedStartup();
+  // The kit library cannot be saved where a folder has its file's name.
+  const fs::path blocker = fs::path(GetDataFolder(DataFolder::CalKit, true)) / "CalKits.dat";
+  fs::create_directories(blocker / "x");
+  main->Shutdown();
+  fs::remove_all(blocker);
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_EQ(failures[0].rfind("save kit library: ", 0), 0u) << failures[0];
+  EXPECT_EQ(journal.Count("servers saved"), 1);
+  EXPECT_EQ(journal.Count("disconnect"), 1);
+  EXPECT_TRUE(TFastIni(SystemFile("Interface.dat")).SectionExists("Main Window"));
+}
+
+TEST_F(MainWindowLifeCycle, AThrowingStartupStepStillShowsTheWindowAndConnects) {
+  auto main = Make();
+  main->LoadMainWindowPlacement = [] { throw EAbort("placement unreadable"); };
+  main->RecallAutorecallState = [] { throw std::runtime_error("state damaged"); };
+  EXPECT_EQ(main->DelayedStartup(), 2);
+  EXPECT_EQ(failures, (std::vector<std::string>{"window placement: placement unreadable",
+                                                "autorecall state: state damaged"}));
+  EXPECT_EQ(journal.Count("shown"), 1);
+  EXPECT_EQ(journal.Count("connect"), 1);
+}
+
+TEST_F(MainWindowLifeCycle, AShutdownDuringTheStartupStopsItAndAHiddenWindowIsNeverShown) {
+  {
+    auto main = Make();
+    main->LoadPrintAndAutorecall = [&] { main->Shutdown(); };
+    EXPECT_EQ(main->DelayedStartup(), 0);
+    EXPECT_EQ(journal.Count("connect"), 0);
+    EXPECT_EQ(journal.Count("shown"), 0);
+    EXPECT_EQ(journal.Count("disconnect"), 1);
+    EXPECT_EQ(main->DelayedStartup(), 0);  // never again
+    EXPECT_EQ(journal.Count("connect"), 0);
+  }
+  journal.events.clear();
+  auto hidden = Make(true);
+  hidden->DelayedStartup();
+  EXPECT_EQ(journal.Count("shown"), 0);
+  EXPECT_EQ(journal.Count("connect"), 1);
+  EXPECT_FALSE(hidden->WindowShown());
+}
+
+TEST_F(MainWindowLifeCycle, LayoutAndActiveViewAreClampedIntoRange) {
+  auto main = Make();
+  main->DelayedStartup();
+  main->SetChannelLayout(7);
+  main->SetActiveView(3);
+  EXPECT_EQ(main->ViewCount(), 4);
+  EXPECT_EQ(main->ActiveView(), 3);
+  main->ChangeChannelLayout(1);  // two windows: the active one moves into range
+  EXPECT_EQ(main->ViewCount(), 2);
+  EXPECT_EQ(main->ActiveView(), 1);
+  main->SetChannelLayout(99);
+  EXPECT_EQ(main->ChannelLayout(), 15);
+  EXPECT_EQ(main->ViewCount(), 16);
+  main->SetActiveView(-5);
+  EXPECT_EQ(main->ActiveView(), 0);
+  main->SetChannelMaximize(true);
+  EXPECT_TRUE(main->GetChannelMaximize());
+  main->ChangeChannelLayout(15);  // the same layout while maximised clears the maximisation
+  EXPECT_FALSE(main->GetChannelMaximize());
+}
+
+TEST_F(MainWindowLifeCycle, WindowsTakeTheirLayoutCellsAndTheActiveOneIsFramedAndCanFillTheArea) {
+  auto main = Make();
+  main->DelayedStartup();
+  main->SetGraphArea({0, 0, 800, 600});
+  main->SetChannelLayout(7);
+  main->SetActiveView(2);
+  const TRect cells[] = {{0, 0, 400, 300}, {400, 0, 800, 300}, {0, 300, 400, 600}, {400, 300, 800, 600}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(main->ViewBounds(i), cells[i]) << i;
+    EXPECT_TRUE(main->View(i).Enabled());
+    EXPECT_EQ(main->View(i).Highlighted(), i == 2) << i;
+  }
+  EXPECT_FALSE(main->View(4).Enabled());
+  EXPECT_EQ(GetView(2), &main->View(2));
+
+  main->SetActiveView(1);  // activating another window moves the frame
+  EXPECT_TRUE(main->View(1).Highlighted());
+  EXPECT_FALSE(main->View(2).Highlighted());
+  main->SetChannelMaximize(true);
+  EXPECT_EQ(main->ViewBounds(1), (TRect{0, 0, 800, 600}));
+  EXPECT_TRUE(main->ViewBounds(0).Empty());
+}
+
+}  // namespace
+}  // namespace orbel::test

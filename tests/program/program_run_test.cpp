@@ -1,0 +1,143 @@
+// The built program as a child: it serves both servers, enters the instance table, ends on
+// SIGTERM with its files saved and its slot cleared; the entry's early ends give their codes.
+#include <poll.h>
+#include <stdlib.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/fast_ini.h"
+#include "platform/ipc/instance_table.h"
+#include "platform/ipc/instance_table_hooks.h"
+#include "platform/ipc/process.h"
+#include "platform/tcp_socket.h"
+#include "support/remote_clients/hislip_client.h"
+#include "support/remote_clients/line_client.h"
+
+namespace orbel::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::uint16_t FreePort() {
+  for (;;) {
+    platform::UniqueFd fd = platform::listenTcp("127.0.0.1", 0);
+    const std::uint16_t port = fd ? platform::localPort(fd.get()) : 0;
+    if (port != 5025 && (port < 4880 || port > 4911)) return port;
+  }
+}
+
+// Waits a bounded number of rounds of up to 20 ms each until `ready` holds.
+template <typename F>
+bool PollUntil(F ready, int rounds = 1500) {
+  for (int i = 0; i < rounds; ++i) {
+    if (ready()) return true;
+    ::poll(nullptr, 0, 20);
+  }
+  return ready();
+}
+
+fs::path ModuleFolder(const std::string& resource) {
+  return fs::path(std::getenv("ORBEL_DATA_DIR")) / "Stellwicktech" / "PXI Orbel" / resource;
+}
+
+class ProgramRun : public ::testing::Test {
+protected:
+  ProgramRun() {
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("QT_QPA_PLATFORM");
+  }
+
+  platform::ChildProcess Start(std::vector<std::string> words) {
+    words.insert(words.begin(), ORBEL_PROGRAM);
+    auto child = platform::ChildProcess::spawn(ORBEL_PROGRAM, words, false);
+    if (!child) throw std::runtime_error("program not started");
+    return *child;
+  }
+
+  platform::AnalyzerInstanceTable table{platform::SystemInstanceTableHooks()};
+};
+
+struct Running {
+  std::string resource;
+  std::uint16_t socketPort;
+  std::uint16_t hislipPort;
+};
+
+TEST_F(ProgramRun, ServesBothServersAndEndsOnSigtermWithItsFilesSavedAndSlotCleared) {
+  const Running runs[] = {{"Simulator1", FreePort(), FreePort()}, {"Simulator2", FreePort(), FreePort()}};
+  // A stored port that the command line overrides for the run and that the save keeps.
+  fs::create_directories(ModuleFolder("Simulator1") / "System");
+  {
+    TFastIni setup(ModuleFolder("Simulator1") / "System" / "Setup.dat");
+    setup.WriteInteger("SocketSvrSetup", "SocketSvrPort", 6000);
+    setup.Save();
+  }
+  std::vector<platform::ChildProcess> children;
+  for (const Running& r : runs)
+    children.push_back(Start({"/simulate:on", "/socketserver:on", "/hislipserver:on",
+                              "/socketport:" + std::to_string(r.socketPort),
+                              "/hislipport:" + std::to_string(r.hislipPort), r.resource}));
+
+  std::vector<int> slots;
+  for (const Running& r : runs) {
+    std::optional<platform::InstanceSlot> slot;
+    ASSERT_TRUE(PollUntil([&] { return (slot = table.Find(r.resource)).has_value(); })) << r.resource;
+    EXPECT_EQ(slot->visaResource, "TCPIP0::127.0.0.1::hislip0," + std::to_string(r.hislipPort) + "::INSTR");
+    EXPECT_TRUE(slot->simulation);
+    slots.push_back(slot->index);
+
+    LineClient line;
+    ASSERT_TRUE(PollUntil([&] { return line.Connect(r.socketPort); }));
+    // The identification answers once its command family is served; the status byte already is.
+    ASSERT_TRUE(line.Send("*IDN?\n*ESE?\n"));
+    const std::optional<std::string> first = line.ReadLine();
+    ASSERT_TRUE(first.has_value());
+    if (*first != "0") {
+      EXPECT_NE(first->find(','), std::string::npos) << *first;
+      EXPECT_EQ(line.ReadLine(), "0");
+    }
+    HislipClient hislip;
+    ASSERT_TRUE(hislip.Connect(r.hislipPort));
+    EXPECT_EQ(hislip.Query("*ESE?"), "0\n");
+  }
+  EXPECT_NE(slots[0], slots[1]);
+
+  for (auto& child : children) child.terminate();
+  for (auto& child : children) EXPECT_EQ(child.wait(), 0);
+
+  for (const Running& r : runs) {
+    EXPECT_FALSE(table.Find(r.resource).has_value()) << r.resource;
+    EXPECT_FALSE(platform::SystemInstanceTableHooks().isHeld(platform::RunningLockName(r.resource, true)));
+    const TFastIni interface(ModuleFolder(r.resource) / "System" / "Interface.dat");
+    EXPECT_TRUE(interface.SectionExists("Main Window")) << r.resource;
+  }
+  const TFastIni setup(ModuleFolder("Simulator1") / "System" / "Setup.dat");
+  EXPECT_EQ(setup.ReadInteger("SocketSvrSetup", "SocketSvrPort", 0), 6000);
+}
+
+TEST_F(ProgramRun, EarlyEndsGiveTheirExitCodesAndWriteNothing) {
+  struct Case {
+    std::vector<std::string> words;
+    int exitCode;
+  };
+  const Case cases[] = {
+      {{"/?", "Simulator3"}, 0},
+      {{"/simulate:on", "../x"}, 1},
+      {{"/regserver"}, 0},
+  };
+  for (const Case& c : cases) {
+    platform::ChildProcess child = Start(c.words);
+    EXPECT_EQ(child.wait(), c.exitCode) << c.words[0];
+  }
+  EXPECT_FALSE(fs::exists(ModuleFolder("Simulator3")));
+}
+
+}  // namespace
+}  // namespace orbel::test

@@ -1,0 +1,163 @@
+// Our HiSLIP client's recorded streams, made a capture with text2pcap, decode in tshark's
+// HiSLIP dissector without malformed packets into the message types the client logged.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "scpi/hislip_server.h"
+#include "server_fixture.h"
+#include "support/remote_clients/hislip_client.h"
+#include "support/temp_dir.h"
+#include "test_commands.h"
+
+extern char** environ;
+
+namespace orbel::test {
+namespace {
+
+using Ch = HislipClient::Channel;
+
+constexpr const char* kText2Pcap = "/usr/bin/text2pcap";
+constexpr const char* kTshark = "/usr/bin/tshark";
+constexpr int kClientPort = 40000;
+
+// Runs a program with its standard output into a file; its exit code, or -1.
+int RunTo(const std::vector<std::string>& argv, const std::string& outFile) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  std::vector<char*> args;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = 0;
+  const int started = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (started != 0) return -1;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+// One channel's streams as text2pcap reads them: each send or receive a packet, "O" for what
+// the client sent and "I" for what it received.
+std::string HexDump(const HislipClient& client, Ch channel) {
+  std::ostringstream out;
+  char line[16];
+  for (const auto& s : client.Streams()) {
+    if (s.channel != channel) continue;
+    out << (s.sent ? "O" : "I") << "\n";
+    for (std::size_t i = 0; i < s.bytes.size(); ++i) {
+      if (i % 16 == 0) {
+        std::snprintf(line, sizeof line, "%s%06zx", i == 0 ? "" : "\n", i);
+        out << line;
+      }
+      std::snprintf(line, sizeof line, " %02x", static_cast<unsigned char>(s.bytes[i]));
+      out << line;
+    }
+    out << "\n";
+  }
+  return out.str();
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class HislipCaptureTest : public ServerFixture {
+protected:
+  HislipCaptureTest() {
+    TestCommands() = {};
+    server.SetPort(port);
+    server.Start();
+  }
+
+  // The types tshark decodes from the client's (sent) or the server's packets, in order.
+  std::vector<int> Decoded(const std::string& capture, bool sent) {
+    const std::string out = Path("fields.txt");
+    EXPECT_EQ(RunTo({kTshark, "-r", capture, "-d", "tcp.port==" + std::to_string(port) + ",hislip", "-T", "fields",
+                     "-e", "tcp.srcport", "-e", "hislip.messagetype"},
+                    out),
+              0);
+    std::vector<int> types;
+    std::istringstream lines(ReadAll(out));
+    for (std::string l; std::getline(lines, l);) {
+      const auto tab = l.find('\t');
+      if (tab == std::string::npos || (std::stoi(l.substr(0, tab)) == kClientPort) != sent) continue;
+      std::istringstream items(l.substr(tab + 1));
+      for (std::string t; std::getline(items, t, ',');)
+        if (!t.empty()) types.push_back(std::stoi(t, nullptr, 0));
+    }
+    return types;
+  }
+  std::vector<int> Logged(const HislipClient& client, Ch channel, bool sent) {
+    std::vector<int> types;
+    for (const auto& e : client.Log())
+      if (e.channel == channel && e.sent == sent) types.push_back(static_cast<int>(e.type));
+    return types;
+  }
+
+  std::string Path(const char* name) const { return (dir.path() / name).string(); }
+
+  std::uint16_t port = FreeLoopbackPort();
+  THislipSvr server{loop, {}, TestHandlers()};
+  TempDir dir{"orbel-capture"};
+};
+
+TEST_F(HislipCaptureTest, RecordedStreamsDecodeIntoTheLoggedMessageTypes) {
+  if (access(kText2Pcap, X_OK) != 0 || access(kTshark, X_OK) != 0) GTEST_SKIP() << "text2pcap or tshark missing";
+  HislipClient c(Idle());
+  ASSERT_TRUE(c.Connect(port));
+  std::string size(8, '\0');
+  size[7] = 64;  // responses in parts of 64 bytes
+  ASSERT_TRUE(c.Send(Ch::Async, HislipType::AsyncMaximumMessageSize, 0, 0, size));
+  ASSERT_TRUE(c.Read(Ch::Async));
+  TestCommands().idnBytes = 300;
+  const auto idn = c.Query("*IDN?");
+  ASSERT_TRUE(idn);
+  EXPECT_EQ(idn->size(), 301u);
+  EXPECT_GT(c.LastResponseParts().size(), 2u);
+  ASSERT_TRUE(c.Send(Ch::Async, HislipType::AsyncStatusQuery, 1, c.LastMessageId()));
+  ASSERT_TRUE(c.Read(Ch::Async));
+  ASSERT_TRUE(c.Send(Ch::Async, HislipType::AsyncLockInfo, 0, 0));
+  ASSERT_TRUE(c.Read(Ch::Async));
+  ASSERT_TRUE(c.Send(Ch::Async, HislipType::AsyncDeviceClear, 0, 0));
+  ASSERT_TRUE(c.Read(Ch::Async));
+  ASSERT_TRUE(c.Send(Ch::Sync, HislipType::DeviceClearComplete, 0, 0));
+  ASSERT_TRUE(c.Read(Ch::Sync));
+  EXPECT_EQ(c.Query("*ESE 3;*ESE?"), "3\n");
+
+  for (Ch channel : {Ch::Sync, Ch::Async}) {
+    SCOPED_TRACE(channel == Ch::Sync ? "synchronous channel" : "asynchronous channel");
+    const std::string text = Path("streams.txt");
+    const std::string capture = Path("streams.pcapng");
+    std::ofstream(text) << HexDump(c, channel);
+    // Outbound packets go from the second port to the first.
+    ASSERT_EQ(RunTo({kText2Pcap, "-q", "-D", "-T", std::to_string(port) + "," + std::to_string(kClientPort), text,
+                     capture},
+                    Path("text2pcap.txt")),
+              0);
+    const std::string bad = Path("bad.txt");
+    ASSERT_EQ(RunTo({kTshark, "-r", capture, "-d", "tcp.port==" + std::to_string(port) + ",hislip", "-Y",
+                     "_ws.malformed || hislip.wrongprologue || _ws.expert.severity >= error"},
+                    bad),
+              0);
+    EXPECT_EQ(ReadAll(bad), "");
+    for (bool sent : {true, false}) {
+      const auto logged = Logged(c, channel, sent);
+      EXPECT_FALSE(logged.empty());
+      EXPECT_EQ(Decoded(capture, sent), logged) << (sent ? "client to server" : "server to client");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace orbel::test
