@@ -71,8 +71,8 @@ void ProgrammeBuildingPerPoint(benchmark::State& state) {
   range.Points.resize(f.size());
   for (std::size_t i = 0; i < f.size(); ++i) {
     TProgrammePoint& p = range.Points[i];
-    scanner.Synth.ComputeRfWord(p.RfWords[0], f[i]);
-    scanner.Synth.ComputeLoWord(p.LoWords[0], f[i], TSyntU7312::WordFrequency(p.RfWords[0]));
+    scanner.Synth().ComputeRfWord(p.RfWords[0], f[i]);
+    scanner.Synth().ComputeLoWord(p.LoWords[0], f[i], TSyntU7312::WordFrequency(p.RfWords[0]));
     p.PortFrequency = {f[i], f[i]};
     p.IFBW = 1e4;
     p.Stimulus = f[i];

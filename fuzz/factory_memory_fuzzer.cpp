@@ -7,6 +7,8 @@
 
 #include "foundation/abort.h"
 #include "fuzz_support.h"
+#include "sweep/adc_linearity.h"
+#include "sweep/factory_checks.h"
 #include "sweep/factory_memory.h"
 #include "sweep/power_module.h"
 
@@ -30,6 +32,22 @@ ORBEL_FUZZ_TARGET(data, size) {
   } catch (const EAbort&) {
   }
   module.ReadLoPowerTable(memory, context.HardwareFamily);
+
+  // The linearity tables: a loaded table gives finite factors for every finite amplitude.
+  memory.SetModule(1, image);
+  TAdcLinearity linearity;
+  linearity.Load(memory, context.MemorySize, data[0] & 16, data[0] & 32);
+  for (const auto& table : linearity.LinTables) {
+    fuzz::Check(IsUsableLinTable(table), "only usable linearity tables are kept");
+    for (float m : {0.0f, 1e-6f, 0.3f, 1.0f, 10.0f})
+      fuzz::Check(std::isfinite(LinearityFactor(table, 7e6f, 4e6f, 1e9f, m)), "linearity factors are finite");
+  }
+  ReadSlopeTable(memory, 0);
+  ReadSlopeTable(memory, 1);
+  ReadLoLevelTable(memory);
+  for (auto t : {TSynthPowerTable::LoPower, TSynthPowerTable::RfAlc, TSynthPowerTable::LoLmxPower,
+                 TSynthPowerTable::RfLmxPower})
+    ReadSynthPowerTable(memory, context.MemorySize, t);
 
   for (int port : {0, 1}) {
     if (!module.SystemCalLoaded(port)) {

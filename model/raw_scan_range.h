@@ -199,6 +199,10 @@ public:
   // Raw data loaded from a ".raw" file play back in place of the measured waves while the
   // rows match the points; the first record that finds them differing ends the playback.
   bool HasRawData() const { return !RawDataRows.empty(); }
+  // Loads a raw data file (a bare name in the RawData folder, ".raw" added) for playback, or
+  // with an empty name ends it. Failures raise EAbort (200) with the rows cleared and the
+  // name kept (model/raw_data_file.cpp).
+  void LoadRawDataFile(const std::string& name);
   std::vector<std::vector<double>> RawDataRows;
   std::string RawDataFileName;
 

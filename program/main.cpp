@@ -37,6 +37,8 @@
 #include "link/pxi_io.h"
 #include "platform/poll_event_loop.h"
 #include "scpi/remote_startup.h"
+#include "scpi/sweep_engine_access.h"
+#include "scpi/sweep_status_sources.h"
 #include "shutdown_signals.h"
 #include "trace/trace_parts.h"
 #include "sweep/scanner.h"
@@ -131,7 +133,14 @@ int RunProgram(int argc, char** argv) {
   display.DataModuleCreate();
   TWaitingFor waitingFor(loop);
 
-  RemoteStartup remote(loop, options, THislipSvr::DefaultFallbackPorts(), &environment);
+  // The remote commands reach the engine through its hook; the global registers follow its
+  // sweep state and events.
+  InstallSweepEngine(&scanner);
+  struct SweepEngineUninstall {
+    ~SweepEngineUninstall() { InstallSweepEngine(nullptr); }
+  } sweepEngineUninstall;
+  RemoteStartup remote(loop, options, THislipSvr::DefaultFallbackPorts(), &environment,
+                       SweepEngineStatusSources(scanner));
   RemoteServers servers(remote);
   TCalKitsDM calKits;
 

@@ -31,6 +31,13 @@ bool TMemoryImage::ReadDeviceMemory(std::uint32_t& address, std::span<std::uint8
   return ok;
 }
 
+int TMemoryImage::ReadMemoryBlock(std::uint32_t address, std::span<std::uint8_t> buffer) {
+  if (address >= device_.size()) return 0;
+  const std::size_t n = std::min<std::size_t>(buffer.size(), device_.size() - address);
+  std::memcpy(buffer.data(), device_.data() + address, n);
+  return static_cast<int>(n);
+}
+
 bool TMemoryImage::ReadModuleMemory(int module, std::uint16_t& address, std::span<std::uint8_t> buffer) {
   if (module < 0 || module >= 3) return false;
   const bool ok = ReadChecked(modules_[module], address, buffer);

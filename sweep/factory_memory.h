@@ -17,6 +17,8 @@ public:
   virtual bool ReadDeviceMemory(std::uint32_t& address, std::span<std::uint8_t> buffer) = 0;
   // The same in the memory of sub-module `module` (0: LO power table, 2: voltmeter values).
   virtual bool ReadModuleMemory(int module, std::uint16_t& address, std::span<std::uint8_t> buffer) = 0;
+  // Reads buffer.size() bytes at address without a CRC; the number of bytes that arrived.
+  virtual int ReadMemoryBlock(std::uint32_t address, std::span<std::uint8_t> buffer) = 0;
   // Sends the reference frequency adjustment.
   virtual void SendFreqAdjust(std::uint8_t value) = 0;
 };
@@ -29,6 +31,7 @@ public:
 
   bool ReadDeviceMemory(std::uint32_t& address, std::span<std::uint8_t> buffer) override;
   bool ReadModuleMemory(int module, std::uint16_t& address, std::span<std::uint8_t> buffer) override;
+  int ReadMemoryBlock(std::uint32_t address, std::span<std::uint8_t> buffer) override;
   void SendFreqAdjust(std::uint8_t value) override { FreqAdjustSent = value; }
 
   std::optional<std::uint8_t> FreqAdjustSent;

@@ -2,9 +2,11 @@
 #include "sweep/scanner.h"
 
 #include "link/pxi_transport.h"
+#include "sweep/adc_alignment.h"
 
 #include <algorithm>
 #include <chrono>
+#include <stdexcept>
 #include <cstdlib>
 #include <thread>
 
@@ -64,6 +66,9 @@ public:
     if (module < 0 || module > 0xFFFF) return false;
     return scanner_.memory_.ReadPagedMemory(static_cast<std::uint16_t>(module), address, buffer);
   }
+  int ReadMemoryBlock(std::uint32_t address, std::span<std::uint8_t> buffer) override {
+    return scanner_.memory_.ReadMemoryBlock(address, buffer);
+  }
   void SendFreqAdjust(std::uint8_t value) override { scanner_.SendFreqAdjust(static_cast<std::int8_t>(value)); }
 
 private:
@@ -73,12 +78,14 @@ private:
 TScanner::TScanner(TDevice& device, TLinkContext context, TScannerTiming timing, TScannerSeams seams)
     : Device(device),
       Power(device.ModelType),
-      Synth(device.IfFrequency),
       context_(std::move(context)),
       timing_(CompleteTiming(std::move(timing), context_.Environment)),
       seams_(std::move(seams)),
       channel_(std::make_unique<TLinkChannel>(*this)),
       memory_(*channel_) {
+  factory_ = std::make_unique<TLinkFactoryMemory>(*this);
+  Linearity.SetDefaultBounds(device.IfThresholdGroupA, device.IfThresholdGroupB);
+  MakeModelForFamily();
   const int family = device.HardwareFamily;
   TemperatureDepth = family == 1 ? 0 : 24;
   if (family == 12 || family == 20 || family == 26) {
@@ -148,7 +155,33 @@ void TScanner::OnConnected() {
   Threads->Resync();
   SendReference(false, ExtRefRoute);
   ADCAlignOk = true;
+  MakeModelForFamily();
+  if (NeedsAdcAlignment(Device.ModelType) && !Device.DemoMode) {
+    DeferredStart = [this] { StartUp(); };
+    AlignPasses = 0;
+    RunADCAlignment();
+    return;
+  }
   StartUp();
+}
+
+TFactoryMemory& TScanner::FactoryMemory() { return *factory_; }
+
+void TScanner::MakeModelForFamily() {
+  const int family = Device.HardwareFamily;
+  if (Model && modelFamily_ == family) return;
+  Model = CreateSynthModel(family, SynthHardwareOfDevice(Device));
+  if (!Model || (UsesFamilyRecords() && !HasFamilyPointCommands(family)))
+    Model = std::make_unique<TSyntU7312>(Device.IfFrequency);
+  modelFamily_ = family;
+}
+
+bool TScanner::UsesFamilyRecords() const { return dynamic_cast<const TSyntU7312*>(Model.get()) == nullptr; }
+
+TSyntU7312& TScanner::Synth() {
+  auto* pxi = dynamic_cast<TSyntU7312*>(Model.get());
+  if (pxi == nullptr) throw std::logic_error("the analyzer's family runs its own synthesizer model");
+  return *pxi;
 }
 
 void TScanner::StartUp() {
@@ -175,15 +208,17 @@ void TScanner::StartUp() {
   if (!LinkUp()) return;
 
   // Factory tables, then their checks.
-  TLinkFactoryMemory factory(*this);
   TFactoryContext fc;
   fc.HardwareFamily = d.HardwareFamily;
   fc.VariableRcvGain = d.HasVariableRcvGain;
   fc.VoltmeterPresent = VoltmeterBlock;
   fc.MemorySize = static_cast<std::uint32_t>(std::max(d.MemorySize, 0));
-  Power.LoadFactoryTables(factory, fc);
-  if (seams_.CheckFactoryData) seams_.CheckFactoryData(*this);
-  if (seams_.LoadADCLinearity) seams_.LoadADCLinearity(*this);
+  Power.LoadFactoryTables(*factory_, fc);
+  CheckSlopeCal();
+  CheckLOPowerCal();
+  CheckALCCal();
+  CheckLMXPowerCal();
+  LoadADCLinearity();
   if (!LinkUp()) return;
 
   for (TSweepRange* r : ranges_) r->RebuildPoints();

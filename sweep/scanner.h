@@ -7,15 +7,19 @@
 // Parts of the class live in their own files: scanner.cpp (connection and start-up),
 // scanner_controls.cpp (one-record controls and their setters), scanner_trigger.cpp (trigger
 // system, reference, RF output, text forms), scanner_sweep.cpp (sweep list and its start),
-// scanner_programme.cpp (programmes), scanner_data.cpp (data receipt and the sweep cycle).
+// scanner_programme.cpp (programmes), scanner_data.cpp (data receipt and the sweep cycle),
+// scanner_settings.cpp (persistent settings).
 #include "link/device.h"
 #include "link/link_records.h"
 #include "link/point_info.h"
 #include "link/scanner_threads.h"
+#include "sweep/adc_linearity.h"
 #include "sweep/instrument_memory.h"
 #include "sweep/power_module.h"
+#include "sweep/family_point_commands.h"
 #include "sweep/sweep_range.h"
 #include "sweep/synt_u7312.h"
+#include "sweep/synth_model.h"
 #include "sweep/synth_word.h"
 
 #include <array>
@@ -26,6 +30,8 @@
 #include <vector>
 
 namespace orbel {
+
+class TFastIni;
 
 // One entry of the sweep list.
 struct TScanItem {
@@ -48,10 +54,6 @@ struct TScannerTiming {
 struct TScannerSeams {
   // The start-up frequency alignment of the main window: its result.
   std::function<bool()> RunFrequencyAlignment = [] { return true; };
-  // The checks of the factory data at start-up: they set the scanner's flags.
-  std::function<void(class TScanner&)> CheckFactoryData;
-  // The ADC linearity tables; off until they exist.
-  std::function<void(class TScanner&)> LoadADCLinearity;
 };
 
 // The hooks the global status registers install (each called only when set): a change of the
@@ -123,6 +125,40 @@ public:
   void SetCycleTimeMethodStr(std::string_view text);
   std::string GetCycleTimeMethodStr() const;
   void RestartCycleTime() { CycleTimeReset = true; }
+
+  // ---- persistent settings (sweep/scanner_settings.cpp) ----
+  // The trigger, reference and output settings of a state, keys equal to their default left out.
+  void SaveSettings(TFastIni& store, std::string_view section) const;
+  // Applies a state's settings through their setters; an invalid trigger route is refused
+  // (the engine keeps its route) and the other settings still apply.
+  void LoadSettings(const TFastIni& store, std::string_view section);
+  void SavePowerTrip(TFastIni& store, std::string_view section) const;
+  void LoadPowerTrip(const TFastIni& store, std::string_view section);
+
+  // ---- factory data checks and ADC linearity (sweep/scanner_factory_data.cpp) ----
+  void CheckSlopeCal();
+  void CheckLOPowerCal();
+  void CheckALCCal();
+  void CheckLMXPowerCal();
+  // Reads the linearity tables; the correction is on when all four were read.
+  void LoadADCLinearity();
+  // Corrects the waves of a point record measured at `frequency`.
+  void ApplyADCLinearity(TReply& record, double frequency) const { Linearity.Apply(record, frequency); }
+  void SetLinLow(int k, double value);
+  void SetLinHigh(int k, double value);
+  // Measuring new tables and reading them remotely are not available: "Execution error".
+  [[noreturn]] void StartAdcLinearization();
+  [[noreturn]] void GetReceiverLinearity();
+  void StoreLinearityFrequencies() {}
+
+  // ---- ADC alignment (sweep/scanner_alignment.cpp) ----
+  // One pass: the programme pushed with the source on, its replies routed to OnADCAlignData.
+  // Nothing without a link.
+  void RunADCAlignment();
+  void OnADCAlignData();
+  // A batch of a pass's replies: levels, range ends, and at the end of the pass the next pass
+  // or the deferred start.
+  void HandleAlignReplies(std::span<const TReply> replies);
 
   // ---- trigger system, reference, RF output ----
   void SetTriggerSource(int source);
@@ -203,7 +239,13 @@ public:
   TDevice& Device;
   std::unique_ptr<TScannerThreads> Threads;
   TPowerModule Power;
-  TSyntU7312 Synth;
+  // The synthesizer model of the connected family, made by the family table. A family whose
+  // model or point records are not built runs the PXI module's model and records.
+  std::unique_ptr<TSynthModel> Model;
+  // The model as the PXI module's; a logic error when the family runs another.
+  TSyntU7312& Synth();
+  // Whether the programmes take the family's own point records (else the PXI module's).
+  bool UsesFamilyRecords() const;
   // The points the simulation transport reads; the program hands it to the simulated analyzer.
   std::shared_ptr<TPointInfoBoard> PointBoard = std::make_shared<TPointInfoBoard>();
 
@@ -233,6 +275,10 @@ public:
   std::array<std::uint16_t, 2> LastPowerWords{};
   bool PortSwitchDelayEnable = true;
   std::function<void()> DeferredStart;
+  TCommandList AlignProgramme;
+  int AlignRangesDone = 0;
+  int AlignPasses = 0;
+  std::array<double, 4> AlignLevels{};  // dB: receiver 0 state 1, state 0, receiver 1 state 1, state 0
   std::array<bool, 2> PowerTripped{};
   int ActiveChannel = 0;
   bool PowerTripAtOverload = false;
@@ -250,6 +296,7 @@ public:
   std::array<bool, 2> ExtenderBlock{};
   bool ExtenderFault = false;
   bool ADCLinearityOn = false, ADCLinearityLoaded = false;
+  TAdcLinearity Linearity;
   bool ExtendedDynamic = true;
   double GainThreshold1 = -29;
   double GainThreshold2 = -26;
@@ -267,6 +314,7 @@ public:
   std::uint8_t LastSourcePort = 0;
   int LastRFSwitchBits = 0;
   int LastLOSwitchBits = 0;
+  std::uint8_t LastTimedFlag = 255;
 
   // Events (each called only when set).
   std::function<void()> OnSettingsChanged, OnStarted, OnStopped, OnMeasuredValues, OnExtTemperatures,
@@ -298,8 +346,14 @@ private:
   void NextCycle();
   void HandleRecord(const TReply& record);
   void MeasureCycleTime();
+  class TFactoryMemory& FactoryMemory();
+  // Makes the family's model when the device's family changed since it was made.
+  void MakeModelForFamily();
+  void AppendFamilySegment(TCommandList& list, const TSweepRange& range, int sourcePort, std::size_t index,
+                           int loPort, int rfPort);
 
   TLinkContext context_;
+  std::unique_ptr<TLinkFactoryMemory> factory_;
   TScannerTiming timing_;
   TScannerSeams seams_;
   std::unique_ptr<TLinkChannel> channel_;
@@ -308,6 +362,7 @@ private:
   std::vector<TScanItem> sweepList_;
   std::vector<std::shared_ptr<const TSweepEntrySnapshot>> snapshots_;  // one per entry
   TSweepState sweepState_ = TSweepState::Hold;
+  int modelFamily_ = -2;  // the family the model was made for
   std::vector<TReply> replies_;  // taken from the link, processed unlocked
 };
 

@@ -104,14 +104,24 @@ void TScanner::HandleReplies(std::span<const TReply> replies) {
           range->StoreTestBytes(source, index, r);
         else
           range->StoreTestWord(source, index, r.U16(4));
-      } else if (range->FomEnabled() && range->OffsetType() == 0) {
-        range->StorePortWaves(receiver, source, r, index);
+        continue;
+      }
+      TReply corrected;
+      const TReply* waves = &r;
+      if (ADCLinearityOn) {
+        const bool srcr = range->OffsetType() == 1;
+        corrected = r;
+        ApplyADCLinearity(corrected, range->Point(index).PortFrequency[srcr ? 1 : receiver]);
+        waves = &corrected;
+      }
+      if (range->FomEnabled() && range->OffsetType() == 0) {
+        range->StorePortWaves(receiver, source, *waves, index);
       } else if (range->FomEnabled() && range->OffsetType() == 1) {
-        range->StoreSrcrWaves(source, index, r);
+        range->StoreSrcrWaves(source, index, *waves);
       } else if (range->RejectIMD()) {
-        range->StoreImdWaves(ExtenderFault, source, r, index);
+        range->StoreImdWaves(ExtenderFault, source, *waves, index);
       } else {
-        range->StoreWaves(source, index, r);
+        range->StoreWaves(source, index, *waves);
       }
       continue;
     }

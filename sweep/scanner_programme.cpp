@@ -38,6 +38,7 @@ void TScanner::BuildItemProgramme(TScanItem& item) {
   LastSourcePort = 0;
   LastRFSwitchBits = 0;
   LastLOSwitchBits = 0;
+  LastTimedFlag = 255;
 
   if (VoltmeterBlock) {
     TCmdRequest vm(cmd::Voltmeter);
@@ -108,6 +109,11 @@ void TScanner::BuildItemProgramme(TScanItem& item) {
 void TScanner::AppendSegmentCommands(TCommandList& list, const TSweepRange& range, int s, std::size_t i, int loPort,
                                      int rfPort) {
   if (s != 0 && s != 1) throw EAbort("Invalid port index", 221);
+  if (UsesFamilyRecords()) {
+    AppendFamilySegment(list, range, s, i, loPort, rfPort);
+    return;
+  }
+  TSyntU7312& synth = Synth();
   const auto lo = static_cast<std::size_t>(loPort & 1);
   const auto rf = static_cast<std::size_t>(rfPort & 1);
   const TProgrammePointView p = range.Point(i);
@@ -132,7 +138,7 @@ void TScanner::AppendSegmentCommands(TCommandList& list, const TSweepRange& rang
   words.SourceFrequency = fRF;
   words.ReceiveFrequency = fLO;
   words.CwAfterFirst = timed && !first;
-  std::int64_t d = Synth.PointSettlingTicks(words);
+  std::int64_t d = synth.PointSettlingTicks(words);
   LastRFSwitchBits = rfWord[5] << 8 | rfWord[6];
   LastLOSwitchBits = loWord[5] << 8 | loWord[6];
   const double step = Device.DelayStep > 0 ? Device.DelayStep : kDefaultDelayStep;
@@ -145,7 +151,7 @@ void TScanner::AppendSegmentCommands(TCommandList& list, const TSweepRange& rang
     LastDelayTicks = static_cast<int>(d);
     LastSourcePort = static_cast<std::uint8_t>(s);
     const std::uint32_t portSwitch =
-        PortSwitchDelayEnable ? static_cast<std::uint32_t>(std::max(Synth.GetPortSwitchDelayTicks(), 0)) : 0;
+        PortSwitchDelayEnable ? static_cast<std::uint32_t>(std::max(synth.GetPortSwitchDelayTicks(), 0)) : 0;
     list.push_back(PxiStepRecord(static_cast<std::uint32_t>(d), s, timed, code, portSwitch));
   }
   list.push_back(PxiPointCommand(static_cast<std::uint32_t>(i), s, loPort, loWord, rfWord,
@@ -153,6 +159,60 @@ void TScanner::AppendSegmentCommands(TCommandList& list, const TSweepRange& rang
   LastLOWord = loWord;
   LastRFWord = rfWord;
   LastPowerWords = {power0, power1};
+}
+
+// The other families' records: the scanner's programme state goes through the family step.
+void TScanner::AppendFamilySegment(TCommandList& list, const TSweepRange& range, int s, std::size_t i, int loPort,
+                                   int rfPort) {
+  const auto lo = static_cast<std::size_t>(loPort & 1);
+  const auto rf = static_cast<std::size_t>(rfPort & 1);
+  const TProgrammePointView p = range.Point(i);
+  const bool srcr = range.OffsetType() == 1;
+
+  TFamilyProgrammeSetup setup;
+  setup.Family = Device.HardwareFamily;
+  setup.HardwareRevision = Device.GetHardwareRevision();
+  setup.IfFrequency = Device.IfFrequency;
+  setup.DelayStep = Device.DelayStep > 0 ? Device.DelayStep : kDefaultDelayStep;
+  setup.PortSwitchDelayEnable = PortSwitchDelayEnable;
+  setup.ExtenderConfigured = Device.FreqExtCapable && Device.FreqExtType != 0;
+  setup.EncodeStep = [this](std::uint16_t step) { return Power.AttenuatorWord(step); };
+  setup.LevelMax = LevelMaxOfModel(Device.ModelType);
+
+  TFamilyPoint point;
+  point.Index = static_cast<std::uint32_t>(i);
+  point.SourcePort = s;
+  point.LoPort = loPort;
+  point.Lo = p.LoWords[lo];
+  point.Rf = p.RfWords[rf];
+  point.Power0 = p.PowerWord[static_cast<std::size_t>(s)][0];
+  point.Power1 = p.PowerWord[static_cast<std::size_t>(s)][1];
+  point.FLo = srcr ? p.PortFrequency[1] : p.PortFrequency[lo];
+  point.FRf = srcr ? p.PortFrequency[0] : p.PortFrequency[rf];
+  point.Ifbw = p.IFBW;
+  point.Delay = p.Delay;
+  point.Timed = range.CwSweepTime() != 0;
+
+  TFamilyProgrammeState state;
+  state.LastDelayTicks = LastDelayTicks;
+  state.LastIFBWCode = LastIFBWCode;
+  state.LastSourcePort = LastSourcePort;
+  state.LastTimedFlag = LastTimedFlag;
+  state.LastRFSwitchBits = static_cast<std::uint32_t>(LastRFSwitchBits);
+  state.LastLOSwitchBits = static_cast<std::uint32_t>(LastLOSwitchBits);
+  state.LastLOWord = LastLOWord;
+  state.LastRFWord = LastRFWord;
+  state.LastPowerWords = LastPowerWords;
+  AppendFamilyPointCommands(list, state, setup, *Model, point);
+  LastDelayTicks = state.LastDelayTicks;
+  LastIFBWCode = state.LastIFBWCode;
+  LastSourcePort = state.LastSourcePort;
+  LastTimedFlag = state.LastTimedFlag;
+  LastRFSwitchBits = static_cast<int>(state.LastRFSwitchBits);
+  LastLOSwitchBits = static_cast<int>(state.LastLOSwitchBits);
+  LastLOWord = state.LastLOWord;
+  LastRFWord = state.LastRFWord;
+  LastPowerWords = state.LastPowerWords;
 }
 
 }  // namespace orbel

@@ -13,7 +13,7 @@ namespace {
 bool ValidPort(int port) { return port == 0 || port == 1; }
 }  // namespace
 
-TEngineSweepServices::TEngineSweepServices(TSyntU7312& synth, const TPowerModule& power, const TDevice& device)
+TEngineSweepServices::TEngineSweepServices(const std::unique_ptr<TSynthModel>& synth, const TPowerModule& power, const TDevice& device)
     : synth_(synth), power_(power), device_(device) {}
 
 TEngineSweepServices::~TEngineSweepServices() {
@@ -26,19 +26,24 @@ double TEngineSweepServices::FrequencyTolerance() const {
   return device_.FrequencyTolerance > 0 ? device_.FrequencyTolerance : 1.0;
 }
 
-void TEngineSweepServices::SetOffsetMode(bool on) { synth_.FixedReference = on; }
+// Only the PXI module's model keeps a fixed reference and a search window.
+void TEngineSweepServices::SetOffsetMode(bool on) {
+  if (auto* pxi = dynamic_cast<TSyntU7312*>(synth_.get())) pxi->FixedReference = on;
+}
 
 void TEngineSweepServices::SetSearchWindow(double above, double below) {
-  synth_.RfChannel.SearchAbove = above;
-  synth_.RfChannel.SearchBelow = below;
+  if (auto* pxi = dynamic_cast<TSyntU7312*>(synth_.get())) {
+    pxi->RfChannel.SearchAbove = above;
+    pxi->RfChannel.SearchBelow = below;
+  }
 }
 
-bool TEngineSweepServices::CalcSourceWords(TPointSynthWord& words, double f) { return synth_.CalcSourceWords(words, f); }
-bool TEngineSweepServices::NextSourceWords(TPointSynthWord& words, double f) { return synth_.NextSourceWords(words, f); }
+bool TEngineSweepServices::CalcSourceWords(TPointSynthWord& words, double f) { return synth_->CalcSourceWords(words, f); }
+bool TEngineSweepServices::NextSourceWords(TPointSynthWord& words, double f) { return synth_->NextSourceWords(words, f); }
 bool TEngineSweepServices::CalcLoWords(TPointSynthWord& words, double f, double fs) {
-  return synth_.CalcLoWords(words, f, fs);
+  return synth_->CalcLoWords(words, f, fs);
 }
-double TEngineSweepServices::SourceFrequency(const TPointSynthWord& words) const { return synth_.SourceFrequency(words); }
+double TEngineSweepServices::SourceFrequency(const TPointSynthWord& words) const { return synth_->SourceFrequency(words); }
 
 TPointPowerWord TEngineSweepServices::GetPowerWord(int port, double power, double f) const {
   const auto [step, dac] = power_.GetSourcePowerSetting(port, power, f);
@@ -88,7 +93,7 @@ TSourceDrive TEngineSweepServices::ExtenderSourceDrive(double f) const {
 }
 
 std::unique_ptr<TEngineSweepServices> InstallScannerSweepServices(TScanner& scanner) {
-  auto services = std::make_unique<TEngineSweepServices>(scanner.Synth, scanner.Power, scanner.Device);
+  auto services = std::make_unique<TEngineSweepServices>(scanner.Model, scanner.Power, scanner.Device);
   services->Install();
   return services;
 }

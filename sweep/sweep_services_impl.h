@@ -11,12 +11,13 @@ namespace orbel {
 class TDevice;
 class TPowerModule;
 class TScanner;
-class TSyntU7312;
+class TSynthModel;
 
 class TEngineSweepServices final : public ISweepServices {
 public:
-  // Synthesizer, tables and device must outlive the services.
-  TEngineSweepServices(TSyntU7312& synth, const TPowerModule& power, const TDevice& device);
+  // The model's slot, tables and device must outlive the services; the slot's model may be
+  // replaced (a new family at connection) and the services follow.
+  TEngineSweepServices(const std::unique_ptr<TSynthModel>& synth, const TPowerModule& power, const TDevice& device);
   // Uninstalls the services when they are the installed ones.
   ~TEngineSweepServices() override;
   TEngineSweepServices(const TEngineSweepServices&) = delete;
@@ -49,7 +50,7 @@ public:
   TSourceDrive ExtenderSourceDrive(double f) const override;
 
 private:
-  TSyntU7312& synth_;
+  const std::unique_ptr<TSynthModel>& synth_;
   const TPowerModule& power_;
   const TDevice& device_;
 };

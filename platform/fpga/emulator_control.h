@@ -25,14 +25,18 @@
 //       A count arms a fault for that many occurrences; "on" without end.
 //   sweep <start Hz> <stop Hz> <points>   frequencies of point indices for commands without
 //       synthesizer words (an all-zero RF word) when no decoder is set
+//   adc ideal|factory              waves without the ADC's compression, or with it (default)
 //   noise <factor>                 noise per sqrt(Hz) of IF bandwidth (default 1e-6; 0 none)
 //   serial <8 digits> | revision <0..15>   what the information block tells (the main
 //       bitfiles exist for revisions 1 and 2; a host takes revision 1's for any other)
-//   tables factory|neutral|bad-crc|plan-0|low-top|oversized   the factory tables image
-//       (default factory; neutral: amplitude rows 0 dB, system terms 1, 0, 0, gain and IF
-//       switching terms 1; the faults are the factory image with a bad RF header CRC, plan 0,
-//       top 100 MHz below the last band, or 65535 steps and calibrated steps). Rewriting the
-//       image overwrites the tables' blocks in the memory.
+//   tables factory|neutral|bad-crc|plan-0|low-top|oversized|unsorted-linearity   the factory
+//       tables image (default factory; neutral: amplitude rows 0 dB, system terms 1, 0, 0, gain
+//       and IF switching terms 1; the faults are the factory image with a bad RF header CRC,
+//       plan 0, top 100 MHz below the last band, 65535 steps and calibrated steps, or ADC
+//       linearity tables with two entries out of order). Rewriting the image overwrites the
+//       tables' blocks in the memory. The ADC linearity tables are the receivers' in every
+//       image (neutral too): point waves of commands with words are reported as the ADC reads
+//       them, which the stored tables (factors up to 1.056) correct (see adc).
 //   errors identity | errors default | errors port1|port2 <D> <M> <T>   the ports' error boxes
 //       (directivity e00, source match e11, tracking e10 e01 with e01 = 1; complex numbers as
 //       re,im or re); identity also clears the switch terms; "default" is the built-in

@@ -59,6 +59,14 @@ std::unique_ptr<TScanRange> MakeRange(bool calibrated) {
   return r;
 }
 
+// The text without its "! Date:" line, which two saves a second apart write differently.
+std::string WithoutDateLine(const std::string& text) {
+  std::string out;
+  for (const std::string& line : Lines(text))
+    if (!line.starts_with("! Date: ")) out += line + "\n";
+  return out;
+}
+
 std::string Saved2Port(TScanRange& r, int separator, int format, const std::string& name = "out") {
   const int ports[2] = {0, 1};
   r.SaveTouchstone2Port(name, ports, separator, format);
@@ -122,7 +130,7 @@ TEST(TouchstoneExport, NPortFilesOfOneAndTwoPorts) {
   r->ScanPoint(0)->Data[0][1] = Complex{-0.5, 0};
   r->SaveTouchstoneNPort("two", 2, kTab, kRI, {0, 1});
   const std::string two = test::readFile(GetDataFolder(DataFolder::Touchstone, false) + "two.s2p");
-  EXPECT_EQ(two, Saved2Port(*r, kTab, kRI, "same_two"));
+  EXPECT_EQ(WithoutDateLine(two), WithoutDateLine(Saved2Port(*r, kTab, kRI, "same_two")));
   const auto lines = Lines(two);
   ASSERT_EQ(lines.size(), 5u + 11u);
   EXPECT_EQ(lines[4], "! Freq\tS11:Re/Im(--)\tS21:Re/Im(--)\tS12:Re/Im(--)\tS22:Re/Im(--)");

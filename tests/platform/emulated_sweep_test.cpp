@@ -90,6 +90,8 @@ protected:
   void SetUp() override {
     m.bootToRunning();
     ASSERT_TRUE(m.command("noise 0"));
+    // The physics below is checked as it enters the ADC.
+    ASSERT_TRUE(m.command("adc ideal"));
   }
 
   std::vector<std::uint8_t> read(std::uint32_t address, std::uint32_t n) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -95,14 +96,18 @@ TEST_F(ProgramRun, ServesBothServersAndEndsOnSigtermWithItsFilesSavedAndSlotClea
 
     LineClient line;
     ASSERT_TRUE(PollUntil([&] { return line.Connect(r.socketPort); }));
-    // The identification answers once its command family is served; the status byte already is.
     ASSERT_TRUE(line.Send("*IDN?\n*ESE?\n"));
-    const std::optional<std::string> first = line.ReadLine();
-    ASSERT_TRUE(first.has_value());
-    if (*first != "0") {
-      EXPECT_NE(first->find(','), std::string::npos) << *first;
-      EXPECT_EQ(line.ReadLine(), "0");
-    }
+    const std::optional<std::string> identification = line.ReadLine();
+    ASSERT_TRUE(identification.has_value());
+    EXPECT_EQ(std::count(identification->begin(), identification->end(), ','), 3) << *identification;
+    EXPECT_EQ(line.ReadLine(), "0");
+    // Once the engine's start-up has run the channels sweep; a triggered single sweep then
+    // completes the query.
+    ASSERT_TRUE(PollUntil([&] {
+      return line.Send("TRIG:STAT?\n") && line.ReadLine().value_or("HOLD") != "HOLD";
+    })) << r.resource;
+    ASSERT_TRUE(line.Send("TRIG:SOUR BUS;:INIT;:TRIG:WAIT WTRG;:TRIG:SING;*OPC?\n"));
+    EXPECT_EQ(line.ReadLine(), "1") << r.resource;
     HislipClient hislip;
     ASSERT_TRUE(hislip.Connect(r.hislipPort));
     EXPECT_EQ(hislip.Query("*ESE?"), "0\n");

@@ -32,6 +32,14 @@ protected:
   }
   void TearDown() override {
     env.RunTransferClock();
+    // Handlers set by a test body may capture its locals, which are gone by now; closing the
+    // link below would call them.
+    if (scanner) {
+      TScanner& s = *scanner;
+      s.OnSettingsChanged = s.OnStarted = s.OnStopped = s.OnMeasuredValues = s.OnExtTemperatures = s.OnCycleDone =
+          s.OnSweepReset = s.OnSweepStateChanged = s.OnPowerTrip = s.OnRFOn = nullptr;
+      s.OnSweepStateChange = nullptr;
+    }
     scanner.reset();
     if (module) module->command("fault clear");
   }

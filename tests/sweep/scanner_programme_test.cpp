@@ -19,8 +19,8 @@ protected:
   TProgrammePoint PointAt(double f, double ifbw, double delay = 0) {
     TProgrammePoint p;
     for (std::size_t port = 0; port < 2; ++port) {
-      scanner.Synth.ComputeRfWord(p.RfWords[port], f);
-      scanner.Synth.ComputeLoWord(p.LoWords[port], f, TSyntU7312::WordFrequency(p.RfWords[port]));
+      scanner.Synth().ComputeRfWord(p.RfWords[port], f);
+      scanner.Synth().ComputeLoWord(p.LoWords[port], f, TSyntU7312::WordFrequency(p.RfWords[port]));
       p.PowerWord[port] = {5, 1000};
       p.PortFrequency[port] = f;
     }
@@ -57,7 +57,7 @@ TEST_F(ProgrammeTest, LinearSweepOfOnePort) {
   EXPECT_EQ(list.front().U16(8), 0x020A);
   EXPECT_EQ(list.front().U8(6), 0);
   EXPECT_EQ(list.front().U8(7), 0);
-  EXPECT_EQ(list.front().U32(10), static_cast<std::uint32_t>(scanner.Synth.GetPortSwitchDelayTicks()));
+  EXPECT_EQ(list.front().U32(10), static_cast<std::uint32_t>(scanner.Synth().GetPortSwitchDelayTicks()));
   TCmdRequest end = list[list.size() - 2];
   end.SetCode(cmd::End);
   EXPECT_EQ(list.back(), end);
@@ -103,7 +103,7 @@ TEST_F(ProgrammeTest, SegmentSweepChangesTheStepRecordAtEachSegment) {
   ASSERT_GE(steps.size(), 2u);
   EXPECT_EQ(steps.back().U16(8), 0x030A);
   EXPECT_EQ(steps.back().U32(2),
-            static_cast<std::uint32_t>(scanner.Synth.GetCommonDelayTicks() + 10000));
+            static_cast<std::uint32_t>(scanner.Synth().GetCommonDelayTicks() + 10000));
   EXPECT_EQ(steps.front().U16(8), 0x020A);
 }
 

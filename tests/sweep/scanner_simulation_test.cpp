@@ -1,9 +1,6 @@
 // The engine on the simulated analyzer: the simulation reads the points the engine publishes.
-#include "link/demo_usb_io.h"
-#include "link/device.h"
-#include "support/link/link_test_support.h"
+#include "simulated_analyzer.h"
 #include "sweep/fixed_sweep_range.h"
-#include "sweep/scanner.h"
 
 #include <gtest/gtest.h>
 
@@ -15,34 +12,13 @@ TEST(ScannerOnSimulation, SweepsEndToEndOnThePublishedPoints) {
   device.DemoMode = true;
   device.ModelType = 44;
   device.LoadModelRow();
-  TTestEnvironment env;
-  env.resourceName = "Sim7";
-  env.programResources = true;
-  TTestLoop loop;
-  std::shared_ptr<TDemoSimulation> sim;
-  TLinkContext ctx;
-  ctx.Device = &device;
-  ctx.Environment = &env;
-  ctx.Poster = loop.Poster();
-  ctx.Transports = [&sim] { return std::make_unique<TDemoUsbIO>(sim); };
-  std::int64_t now = 0;
-  TScannerTiming timing;
-  timing.NowMs = [&] { return now; };
-  timing.Sleep = [&](int ms) { now += ms; };
-  timing.WaitWithMessages = [&](int ms) {
-    now += ms;
-    loop.RunPending();
-  };
   TScannerSeams seams;
   int alignments = 0;
   seams.RunFrequencyAlignment = [&] { return ++alignments, false; };
-  TScanner scanner(device, std::move(ctx), timing, seams);
-  TDemoSimulation::TConfig config;
-  config.Device = &device;
-  config.Environment = &env;
-  config.Points = scanner.PointBoard.get();
-  config.Sleep = [](std::chrono::milliseconds) {};
-  sim = std::make_shared<TDemoSimulation>(config);
+  SimulatedAnalyzer analyzer(device, "Sim7", seams);
+  TScanner& scanner = *analyzer.scanner;
+  TTestEnvironment& env = analyzer.env;
+  TTestLoop& loop = analyzer.loop;
 
   TFixedSweepRange range;
   range.Points.resize(4);

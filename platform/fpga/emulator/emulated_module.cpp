@@ -1,5 +1,6 @@
 #include "platform/fpga/emulator/emulated_module.h"
 
+#include "platform/fpga/emulator/adc_linearity.h"
 #include "platform/fpga/emulator/firmware_image.h"
 #include "platform/fpga/emulator/module_memory.h"
 #include "platform/fpga/emulator/point_words.h"
@@ -697,6 +698,9 @@ void EmulatedModule::pointRecord(const std::array<std::uint8_t, 32>& cmd, std::a
     Complex sent = flag ? second : first;
     if (i < 2) sent += offset;
     if (sigma > 0) sent += Complex(noise(rng_), noise(rng_));
+    // The ADC's own compression, last: the receivers' tables are test 0, reference 0, test 1,
+    // reference 1.
+    if (hasWords && !adcIdeal_) sent = ReadThroughAdc(ReceiverLinearity()[i < 2 ? 2 * i : 2 * (i - 2) + 1], f, sent);
     putFloat(reply.data() + 4 + 8 * i, sent.real());
     putFloat(reply.data() + 8 + 8 * i, sent.imag());
     reply[44 + flagOf[i]] = flag ? 1 : 0;

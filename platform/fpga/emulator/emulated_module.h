@@ -157,6 +157,7 @@ private:
   double sweepStart_ = 300e3, sweepStop_ = 9e9;
   std::uint32_t sweepPoints_ = 201;
   double noiseFactor_ = 1e-6;
+  bool adcIdeal_ = false;  // waves reported without the ADC's compression
   std::mt19937 rng_;
   OrbelFpgaEmuDecoderFn decoder_ = nullptr;
   void* decoderContext_ = nullptr;

@@ -1,5 +1,7 @@
 #include "platform/fpga/emulator/factory_tables.h"
 
+#include "platform/fpga/emulator/adc_linearity.h"
+
 #include "platform/fpga/emulator/crc32.h"
 
 #include <algorithm>
@@ -69,7 +71,8 @@ std::vector<double> overGrid(const std::vector<double>& grid, F value) {
 bool ParseTablesImage(const std::string& name, TablesImage& out) {
   static const std::pair<const char*, TablesImage> kNames[] = {
       {"factory", TablesImage::Factory}, {"neutral", TablesImage::Neutral}, {"bad-crc", TablesImage::BadCrc},
-      {"plan-0", TablesImage::PlanZero}, {"low-top", TablesImage::LowTop},   {"oversized", TablesImage::Oversized}};
+      {"plan-0", TablesImage::PlanZero}, {"low-top", TablesImage::LowTop},   {"oversized", TablesImage::Oversized},
+      {"unsorted-linearity", TablesImage::UnsortedLinearity}};
   for (const auto& [n, image] : kNames)
     if (name == n) {
       out = image;
@@ -108,6 +111,7 @@ Complex FactoryTables::ifSwitchTerm(int port, int range) const {
 }
 
 void FactoryTables::write(std::vector<std::uint8_t>& memory, const PortModel& ports) const {
+  WriteLinearityTables(memory, image_ == TablesImage::UnsortedLinearity);
   Writer w(memory);
   const auto grid = TablesGrid();
   const auto n = std::uint32_t(grid.size());

@@ -13,6 +13,7 @@
 //     range r (all four items alike) (1 + 0.02 (r + 1) + 0.01 p) e^(j 0.01 (r + 1)) (neutral: 1);
 //   - the system terms (tracking, directivity, source match) are the ports' error boxes
 //     (e10 e01, e00, e11) on the grid (neutral: 1, 0, 0).
+//   - the ADC linearity tables (adc_linearity.h) are the receivers' own in every image.
 // The fault images are the factory image with one defect.
 #include "platform/fpga/emulator/wave_model.h"
 
@@ -22,9 +23,9 @@
 
 namespace orbel::platform::fpga::emu {
 
-enum class TablesImage { Factory, Neutral, BadCrc, PlanZero, LowTop, Oversized };
+enum class TablesImage { Factory, Neutral, BadCrc, PlanZero, LowTop, Oversized, UnsortedLinearity };
 
-// "factory", "neutral", "bad-crc", "plan-0", "low-top", "oversized".
+// "factory", "neutral", "bad-crc", "plan-0", "low-top", "oversized", "unsorted-linearity".
 bool ParseTablesImage(const std::string& name, TablesImage& out);
 
 inline constexpr std::uint32_t kDirectoryAddress = 0;

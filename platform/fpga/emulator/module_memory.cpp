@@ -1,36 +1,12 @@
 #include "platform/fpga/emulator/module_memory.h"
 
 #include "platform/fpga/emulator/crc32.h"
+#include "platform/fpga/emulator/memory_bytes.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace orbel::platform::fpga::emu {
-
-namespace {
-
-void put16(std::vector<std::uint8_t>& m, std::uint32_t at, std::uint16_t v) {
-  m[at] = std::uint8_t(v);
-  m[at + 1] = std::uint8_t(v >> 8);
-}
-
-void put32(std::vector<std::uint8_t>& m, std::uint32_t at, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) m[at + i] = std::uint8_t(v >> (8 * i));
-}
-
-void putFloat(std::vector<std::uint8_t>& m, std::uint32_t at, float f) {
-  std::uint32_t v;
-  std::memcpy(&v, &f, 4);
-  put32(m, at, v);
-}
-
-// Appends the CRC-32 of the n bytes at `at`; returns the address behind it.
-std::uint32_t protect(std::vector<std::uint8_t>& m, std::uint32_t at, std::uint32_t n) {
-  put32(m, at + n, Crc32(m.data() + at, n));
-  return at + n + 4;
-}
-
-}  // namespace
 
 void WriteInformationBlock(std::vector<std::uint8_t>& memory, const std::string& serial, int revision) {
   const std::uint32_t at = std::uint32_t(memory.size()) - 64;
@@ -47,32 +23,6 @@ std::vector<std::uint8_t> BuildFactoryMemory(std::uint32_t size, const std::stri
   m[kReferenceAdjustAddress] = 0x80;
   m[kReferenceAdjustAddress + 1] = 0;
   protect(m, kReferenceAdjustAddress, 2);
-  // Common linearity bounds (Hz).
-  putFloat(m, kLinearityBoundsAddress, 4e6f);
-  putFloat(m, kLinearityBoundsAddress + 4, 7e6f);
-  protect(m, kLinearityBoundsAddress, 8);
-  // Four linearity tables: amplitudes falling, factors close to one; each with its bound pair.
-  std::uint32_t pairsCrc = 0;
-  for (int k = 0; k < 4; ++k) {
-    std::uint32_t at = LinearityTableAddress(size, k);
-    put16(m, at, kLinearitySignature);
-    put16(m, at + 2, 1);
-    put16(m, at + 4, kLinearityEntries);
-    std::uint32_t entries = protect(m, at, 6);
-    for (int i = 0; i < kLinearityEntries; ++i) {
-      float amplitude = 1.0f / float(1 << (2 * i));
-      putFloat(m, entries + 8 * i, amplitude);
-      putFloat(m, entries + 8 * i + 4, 1.0f + 0.002f * float(i) * float(k + 1));
-    }
-    protect(m, entries, 8 * kLinearityEntries);
-    std::uint32_t pair = at + 1016;
-    putFloat(m, pair, 4e6f + 1e5f * float(k));
-    putFloat(m, pair + 4, 7e6f + 1e5f * float(k));
-    pairsCrc = Crc32(m.data() + pair, 8, pairsCrc);
-  }
-  put16(m, kLinearityPairsCrcAddress, 1);
-  put32(m, kLinearityPairsCrcAddress + 2, pairsCrc);
-  protect(m, kLinearityPairsCrcAddress, 6);
   // Calibration date: "yyyy/mm/dd", verification and calibration intervals (months).
   std::memcpy(m.data() + kCalibrationDateAddress, "2024/03/15", 10);
   put16(m, kCalibrationDateAddress + 10, 12);

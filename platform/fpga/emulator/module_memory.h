@@ -1,9 +1,8 @@
 #pragma once
 // The module's non-volatile memory as the factory leaves it: erased (0xFF) except for the
-// reference adjustment, the ADC linearity tables and their bounds, the calibration date and the
-// information block with hardware revision and serial number (the calibration tables are
-// factory_tables.h's). Every table is a protected block:
-// data followed by its CRC-32 as 4 little-endian bytes.
+// reference adjustment, the calibration date and the information block with hardware revision
+// and serial number (the calibration and ADC linearity tables are factory_tables.h's). Every
+// table is a protected block: data followed by its CRC-32 as 4 little-endian bytes.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -15,8 +14,6 @@ inline constexpr std::uint32_t kReferenceAdjustAddress = 14;  // 2 bytes, protec
 inline constexpr std::uint32_t kLinearityBoundsAddress = 20;  // 8 bytes, protected
 inline constexpr std::uint32_t kLinearityPairsCrcAddress = 32;  // 6 bytes, protected
 inline constexpr std::uint32_t kCalibrationDateAddress = 42;  // 14 bytes, protected
-inline constexpr std::uint16_t kLinearitySignature = 0x9547;
-inline constexpr int kLinearityEntries = 8;
 
 // The memories behind the selector requests: paged (13 in, 14 out: value the 16-bit address,
 // index the selector) and selected (18 in, 19 out: value address bits 0-15, index selector x 256
@@ -27,11 +24,6 @@ inline constexpr std::uint8_t kRequestReadSelected = 18;
 inline constexpr std::uint8_t kRequestWriteSelected = 19;
 inline constexpr std::size_t kSelectorMemories = 4;
 inline constexpr std::uint32_t kSelectorMemorySize = 65536;
-
-// Address of ADC linearity table k (0..3) in a memory of the given size.
-constexpr std::uint32_t LinearityTableAddress(std::uint32_t memorySize, int k) {
-  return memorySize - 2048 - 1024 * std::uint32_t(k);
-}
 
 // serial: 8 decimal digits; revision 1 or 2.
 std::vector<std::uint8_t> BuildFactoryMemory(std::uint32_t size, const std::string& serial, int revision);

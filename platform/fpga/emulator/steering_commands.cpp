@@ -111,6 +111,8 @@ bool EmulatedModule::command(const std::string& line) {
     sweepStart_ = start;
     sweepStop_ = stop;
     sweepPoints_ = points;
+  } else if (w[0] == "adc" && w.size() == 2 && (w[1] == "ideal" || w[1] == "factory")) {
+    adcIdeal_ = w[1] == "ideal";
   } else if (w[0] == "noise" && w.size() == 2) {
     double factor;
     if (!parseNumber(w[1], factor) || !std::isfinite(factor) || factor < 0) return false;

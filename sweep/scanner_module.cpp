@@ -1,0 +1,55 @@
+#include "sweep/scanner_module.h"
+
+#include "foundation/data_folders.h"
+#include "foundation/fast_ini.h"
+
+#include <filesystem>
+
+namespace orbel {
+
+namespace {
+constexpr const char* kPowerTripSection = "PowerTripAtOverload";
+constexpr const char* kOldPowerTripSection = "MiscSetup";
+constexpr const char* kPowerTripKey = "PowerTripAtOverload";
+}  // namespace
+
+TScannerModule::TScannerModule(TDevice& device, TLinkContext context, TScannerTiming timing, TScannerSeams seams)
+    : device_(device), context_(std::move(context)), timing_(std::move(timing)), seams_(std::move(seams)) {
+  DataModuleCreate();
+}
+
+TScannerModule::~TScannerModule() {
+  if (Scanner) DataModuleDestroy();
+}
+
+void TScannerModule::DataModuleCreate() {
+  Scanner = std::make_unique<TScanner>(device_, context_, timing_, seams_);
+  try {
+    const std::string path = GetSetupFilePath(false);
+    if (!std::filesystem::exists(path)) return;
+    const TFastIni ini(path);
+    if (ini.ValueExists(kOldPowerTripSection, kPowerTripKey)) Scanner->LoadPowerTrip(ini, kOldPowerTripSection);
+    if (ini.ValueExists(kPowerTripSection, kPowerTripKey)) Scanner->LoadPowerTrip(ini, kPowerTripSection);
+  } catch (const std::exception&) {
+    // A broken file is ignored: the engine keeps its defaults.
+  }
+}
+
+bool TScannerModule::DataModuleDestroy() {
+  if (!Scanner) return true;
+  bool saved = false;
+  try {
+    TFastIni ini(GetSetupFilePath(true));
+    ini.EraseSection(kPowerTripSection);
+    Scanner->SavePowerTrip(ini, kPowerTripSection);
+    ini.Save();
+    saved = true;
+  } catch (const std::exception&) {
+    // The save is skipped; the engine still goes.
+  }
+  if (Scanner->Started) Scanner->Disconnect();
+  Scanner.reset();
+  return saved;
+}
+
+}  // namespace orbel
