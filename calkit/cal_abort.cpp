@@ -1,7 +1,12 @@
 #include "calkit/cal_abort.h"
 
+#include "calkit/cal_measure.h"
+
 namespace orbel {
 
-void AbortCalMeasurement() {}
+void AbortCalMeasurement() {
+  CalMeasureState* state = InstalledCalMeasureState();
+  if (state && state->State == 1) EndCalSweep(*state);
+}
 
 }  // namespace orbel

@@ -10,7 +10,14 @@
 // which outlives the sessions and the library's release (the library is never unloaded).
 //
 // The module is steered by text commands, one per line:
-//   connect dut | connect thru | connect port1=<std> port2=<std>   (std: open, short, load)
+//   connect dut | connect thru | connect port1=<std> port2=<std>   (std: open, short, load,
+//       or file=<path> of a one-port table)
+//   connect dut file=<path>        a table file (rows: frequency in Hz, then real and imaginary
+//       parts): rows of nine numbers are a two-port between the ports (S11 S21 S12 S22), rows
+//       of three a one-port on each port. Interpolated linearly in real and imaginary part
+//       between rows (exact at them), held beyond the first and the last row; a comment line
+//       starts with ! or #. A file that can't be read, a row of another count or a value that
+//       isn't a finite number refuses the command and keeps what was connected.
 //   fault <name> [on|off|<count>]   names: drop-record, garbage-record, partial-record,
 //       instant-timeout, stall, power-off, wrong-signature, flood (the data FIFO refills itself
 //       with zero words after every read, as a module that never stops streaming);
@@ -34,7 +41,14 @@
 //       (directivity e00, source match e11, tracking e10 e01 with e01 = 1; complex numbers as
 //       re,im or re); identity also clears the switch terms; "default" is the built-in
 //       frequency-dependent set. The image's system terms follow.
+//   errors port1|port2 file=<path>  the port's error box over frequency: rows of seven numbers
+//       (frequency, directivity, source match, tracking), read as the table files above; a later
+//       "errors port1|port2 <D> <M> <T>" replaces it
 //   switch <G1> <G2>               constant switch terms of the idle ports 1 and 2
+//   crosstalk <X21> <X12>          leakage of the driving port's incident wave into the other
+//       port's test receiver (X21: port 1 drives, port 2 receives); 0 0 none (the default)
+//   gain test|reference port1|port2 <g>   an extra gain of a receiver that the factory tables
+//       do not know (default 1; 0 refused). Crosstalk and gains survive the errors commands.
 //   edge <line> pos|neg            an edge on a trigger line; it releases an armed programme
 //       (0xFFF3) when the line is the one input trigger register 38 selects and the edge is the
 //       armed polarity (0 neg, 1 pos). Commands the host has written are taken up to the wait

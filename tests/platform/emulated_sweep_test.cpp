@@ -2,6 +2,7 @@
 // synthesizer and power words, physics matching the tables, gain switching, external trigger and
 // the per-sweep offset. Driven through the FPGA entry points as the host drives them.
 #include "support/platform/emulated_module_client.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -466,6 +467,99 @@ TEST_F(EmulatedSweepTest, PerSweepOffsetGrowsByProgramme) {
   }
   ASSERT_TRUE(m.command("offset 0"));
   EXPECT_EQ(wavesOf(measure(wordCommand(0, 0, {1e9})))[0], Complex(0));
+}
+
+// Table files over frequency: exact at their rows, linear between them, held beyond the ends;
+// the path (receiver r, source s) seen as test r over reference s with identity errors.
+TEST_F(EmulatedSweepTest, ConnectedTablesAreExactAtRowsLinearBetweenAndHeldBeyond) {
+  ASSERT_TRUE(m.command("tables neutral"));
+  ASSERT_TRUE(m.command("errors identity"));
+  TempDir dir;
+  const auto two = writeFile(dir / "two.txt",
+                             "! f S11 S21 S12 S22\n"
+                             "4e9  0.2 0  0.5 0.1  0.4 -0.1  -0.2 0.2\n"
+                             "2e9  0.1 0  0.7 -0.1  0.6 0.1  -0.1 0\n");
+  const auto one = writeFile(dir / "one.txt", "# gamma\n1e9 0.5 0.5\n3e9 -0.5 0.5\n");
+  auto ratio = [&](int r, int s, double f) {
+    auto w = wavesOf(measure(wordCommand(0, s, {f})));
+    return w[r] / w[2 + s];
+  };
+  struct Case {
+    std::string connect;
+    int r, s;
+    double f;
+    Complex expected;
+  } cases[] = {
+      {"connect dut file=" + two.string(), 1, 0, 2e9, {0.7, -0.1}},   // at a row (rows given unsorted)
+      {"connect dut file=" + two.string(), 1, 0, 3e9, {0.6, 0.0}},    // half way
+      {"connect dut file=" + two.string(), 0, 1, 3e9, {0.5, 0.0}},    // S12
+      {"connect dut file=" + two.string(), 1, 1, 5e9, {-0.2, 0.2}},   // held above
+      {"connect dut file=" + two.string(), 0, 0, 1e9, {0.1, 0.0}},    // held below
+      {"connect dut file=" + one.string(), 1, 1, 2e9, {0.0, 0.5}},    // one-port on both ports
+      {"connect port1=file=" + one.string() + " port2=short", 0, 0, 1.5e9, {0.25, 0.5}},
+      {"connect port1=file=" + one.string() + " port2=short", 1, 1, 1.5e9, {-1, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.connect + " f=" + std::to_string(c.f));
+    ASSERT_TRUE(m.command(c.connect));
+    EXPECT_LT(std::abs(ratio(c.r, c.s, c.f) - c.expected), 1e-6);
+  }
+  // Refused files keep what is connected.
+  const std::pair<const char*, std::string> bad[] = {
+      {"missing", (dir / "none.txt").string()},
+      {"empty", writeFile(dir / "empty.txt", "! only a comment\n").string()},
+      {"five numbers", writeFile(dir / "five.txt", "1e9 1 0 0 0\n").string()},
+      {"rows of different counts", writeFile(dir / "mixed.txt", "1e9 1 0\n2e9 1 0 0 0 0 0 0 0\n").string()},
+      {"not a number", writeFile(dir / "text.txt", "1e9 1 x\n").string()},
+      {"not finite", writeFile(dir / "nan.txt", "1e9 nan 0\n").string()},
+  };
+  ASSERT_TRUE(m.command("connect thru"));
+  for (const auto& [name, path] : bad) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(m.command("connect dut file=" + path));
+    EXPECT_FALSE(m.command("connect port1=file=" + path + " port2=open"));
+    EXPECT_FALSE(m.command("errors port1 file=" + path));
+    EXPECT_LT(std::abs(ratio(1, 0, 3e9) - Complex(1)), 1e-6);
+  }
+}
+
+// An error box table, crosstalk and receiver gains, each seen where it acts.
+TEST_F(EmulatedSweepTest, ErrorBoxTablesCrosstalkAndReceiverGainsShowInTheWaves) {
+  ASSERT_TRUE(m.command("tables neutral"));
+  ASSERT_TRUE(m.command("errors identity"));
+  TempDir dir;
+  const auto box = writeFile(dir / "box.txt", "1e9 0.1 0 0.2 0 0.9 0\n3e9 0.3 0 0.2 0 0.5 0.5\n");
+  ASSERT_TRUE(m.command("errors port1 file=" + box.string()));
+  ASSERT_TRUE(m.command("connect port1=short port2=load"));
+  auto waves = [&](int s, double f) { return wavesOf(measure(wordCommand(0, s, {f}))); };
+  // Γm = D + T Γ / (1 - M Γ) with D, M, T of the row (2 GHz: half way between the rows).
+  auto reflected = [](Complex d, Complex mt, Complex t) { return d - t / (1.0 + mt); };
+  auto w = waves(0, 3e9);
+  EXPECT_LT(std::abs(w[0] / w[2] - reflected(0.3, 0.2, {0.5, 0.5})), 1e-6);
+  w = waves(0, 2e9);
+  EXPECT_LT(std::abs(w[0] / w[2] - reflected(0.2, 0.2, {0.7, 0.25})), 1e-6);
+  // A constant box replaces the table.
+  ASSERT_TRUE(m.command("errors port1 0 0 1"));
+  w = waves(0, 2e9);
+  EXPECT_LT(std::abs(w[0] / w[2] - Complex(-1)), 1e-6);
+
+  ASSERT_TRUE(m.command("connect port1=load port2=load"));
+  ASSERT_TRUE(m.command("crosstalk 0.01,0.002 -0.003"));
+  w = waves(0, 2e9);
+  EXPECT_LT(std::abs(w[1] / w[2] - Complex(0.01, 0.002)), 1e-7);
+  w = waves(1, 2e9);
+  EXPECT_LT(std::abs(w[0] / w[3] - Complex(-0.003)), 1e-7);
+
+  ASSERT_TRUE(m.command("crosstalk 0 0"));
+  ASSERT_TRUE(m.command("connect thru"));
+  ASSERT_TRUE(m.command("gain test port2 2"));
+  ASSERT_TRUE(m.command("gain reference port1 0.5"));
+  ASSERT_TRUE(m.command("errors identity"));  // the gains stay
+  w = waves(0, 2e9);
+  EXPECT_LT(std::abs(w[1] / w[2] - Complex(4)), 1e-6);
+  EXPECT_FALSE(m.command("gain test port3 2"));
+  EXPECT_FALSE(m.command("gain test port1 0"));
+  EXPECT_FALSE(m.command("crosstalk 0.1"));
 }
 
 }  // namespace

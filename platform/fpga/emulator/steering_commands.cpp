@@ -28,6 +28,21 @@ bool parseComplex(const std::string& text, Complex& out) {
   return true;
 }
 
+bool parsePort(const std::string& text, int& port) {
+  if (text != "port1" && text != "port2") return false;
+  port = text == "port1" ? 0 : 1;
+  return true;
+}
+
+// The ports' model with new boxes: what the factory tables do not know stays.
+PortModel withBoxesOf(const PortModel& boxes, const PortModel& old) {
+  PortModel m = boxes;
+  m.crosstalk = old.crosstalk;
+  m.testGain = old.testGain;
+  m.referenceGain = old.referenceGain;
+  return m;
+}
+
 }  // namespace
 
 bool EmulatedModule::command(const std::string& line) {
@@ -43,13 +58,35 @@ bool EmulatedModule::command(const std::string& line) {
     else return false;
     return true;
   };
+  // A port's termination: a standard's name or "file=<path>" of a one-port table.
+  auto terminationOf = [&](const std::string& s, Connection& c, int port) {
+    if (s.rfind("file=", 0) == 0) return ReadFrequencyTable(s.substr(5), c.reflections[port]);
+    return standardOf(s, c.standards[port]);
+  };
   if (w[0] == "connect" && w.size() == 2 && (w[1] == "dut" || w[1] == "thru")) {
+    connection_ = Connection{};
     connection_.mode = w[1] == "dut" ? Connection::Mode::Dut : Connection::Mode::Thru;
+  } else if (w[0] == "connect" && w.size() == 3 && w[1] == "dut" && w[2].rfind("file=", 0) == 0) {
+    // Rows of nine numbers: a two-port between the ports; of three: the one-port on both.
+    const std::string path = w[2].substr(5);
+    Connection c;
+    const int columns = TableFileColumns(path);
+    if (columns == 9) {
+      c.mode = Connection::Mode::Table;
+      if (!ReadFrequencyTable(path, c.network)) return false;
+    } else if (columns == 3) {
+      c.mode = Connection::Mode::Standards;
+      if (!ReadFrequencyTable(path, c.reflections[0])) return false;
+      c.reflections[1] = c.reflections[0];
+    } else {
+      return false;
+    }
+    connection_ = std::move(c);
   } else if (w[0] == "connect" && w.size() == 3 && w[1].rfind("port1=", 0) == 0 && w[2].rfind("port2=", 0) == 0) {
     Connection c;
     c.mode = Connection::Mode::Standards;
-    if (!standardOf(w[1].substr(6), c.standards[0]) || !standardOf(w[2].substr(6), c.standards[1])) return false;
-    connection_ = c;
+    if (!terminationOf(w[1].substr(6), c, 0) || !terminationOf(w[2].substr(6), c, 1)) return false;
+    connection_ = std::move(c);
   } else if (w[0] == "fault" && w.size() == 2 && w[1] == "clear") {
     bool was = powered();
     faults_.clear();
@@ -93,7 +130,12 @@ bool EmulatedModule::command(const std::string& line) {
     rewriteTables();
     log("tables " + w[1]);
   } else if (w[0] == "errors" && w.size() == 2 && (w[1] == "identity" || w[1] == "default")) {
-    ports_ = w[1] == "identity" ? PortModel::Identity() : PortModel{};
+    ports_ = withBoxesOf(w[1] == "identity" ? PortModel::Identity() : PortModel{}, ports_);
+    rewriteTables();
+  } else if (int port = 0; w[0] == "errors" && w.size() == 3 && parsePort(w[1], port) && w[2].rfind("file=", 0) == 0) {
+    ErrorBoxTable table;
+    if (!ReadFrequencyTable(w[2].substr(5), table)) return false;
+    ports_.boxTables[port] = std::move(table);
     rewriteTables();
   } else if (w[0] == "errors" && w.size() == 5 && (w[1] == "port1" || w[1] == "port2")) {
     ErrorBox e;
@@ -101,14 +143,24 @@ bool EmulatedModule::command(const std::string& line) {
     if (!parseComplex(w[2], e.e00) || !parseComplex(w[3], e.e11) || !parseComplex(w[4], tracking)) return false;
     e.e10 = tracking;
     e.e01 = 1;
-    if (!ports_.constant) ports_ = PortModel::Identity();
+    if (!ports_.constant) ports_ = withBoxesOf(PortModel::Identity(), ports_);
     ports_.boxes[w[1] == "port1" ? 0 : 1] = e;
+    ports_.boxTables[w[1] == "port1" ? 0 : 1] = {};
     rewriteTables();
   } else if (w[0] == "switch" && w.size() == 3) {
     Complex g1, g2;
     if (!parseComplex(w[1], g1) || !parseComplex(w[2], g2)) return false;
-    if (!ports_.constant) ports_ = PortModel::Identity();
+    if (!ports_.constant) ports_ = withBoxesOf(PortModel::Identity(), ports_);
     ports_.switchTerms = {g1, g2};
+  } else if (w[0] == "crosstalk" && w.size() == 3) {
+    Complex x21, x12;
+    if (!parseComplex(w[1], x21) || !parseComplex(w[2], x12)) return false;
+    ports_.crosstalk = {x12, x21};
+  } else if (int port = 0; w[0] == "gain" && w.size() == 4 && (w[1] == "test" || w[1] == "reference") &&
+                           parsePort(w[2], port)) {
+    Complex g;
+    if (!parseComplex(w[3], g) || g == Complex(0)) return false;
+    (w[1] == "test" ? ports_.testGain : ports_.referenceGain)[port] = g;
   } else if (std::uint32_t line = 0;
              w[0] == "edge" && w.size() == 3 && parseNumber(w[1], line) && (w[2] == "pos" || w[2] == "neg")) {
     injectEdge(line, w[2] == "pos");

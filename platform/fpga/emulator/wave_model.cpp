@@ -1,7 +1,10 @@
 #include "platform/fpga/emulator/wave_model.h"
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <numbers>
+#include <sstream>
 
 namespace orbel::platform::fpga::emu {
 
@@ -48,14 +51,96 @@ TwoPort BandPassFilter(double frequency) {
   return s;
 }
 
+template <std::size_t N>
+std::array<Complex, N> FrequencyTable<N>::at(double frequency) const {
+  if (rows.empty()) return {};
+  if (frequency <= rows.front().frequency) return rows.front().values;
+  if (frequency >= rows.back().frequency) return rows.back().values;
+  const auto hi = std::upper_bound(rows.begin(), rows.end(), frequency,
+                                   [](double f, const Row& r) { return f < r.frequency; });
+  const Row& b = *hi;
+  const Row& a = *(hi - 1);
+  const double t = (frequency - a.frequency) / (b.frequency - a.frequency);
+  std::array<Complex, N> v;
+  for (std::size_t k = 0; k < N; ++k) v[k] = a.values[k] + t * (b.values[k] - a.values[k]);
+  return v;
+}
+
+namespace {
+
+// The numbers of each data row of a table file; false when it can't be read or a value isn't
+// a finite number.
+bool ReadRows(const std::string& path, std::vector<std::vector<double>>& rows) {
+  std::ifstream in(path);
+  if (!in) return false;
+  for (std::string line; std::getline(in, line);) {
+    const auto first = line.find_first_not_of(" \t\r");
+    if (first == std::string::npos || line[first] == '!' || line[first] == '#') continue;
+    std::istringstream words(line);
+    std::vector<double> row;
+    for (std::string w; words >> w;) {
+      std::size_t used = 0;
+      double x = 0;
+      try {
+        x = std::stod(w, &used);
+      } catch (...) {
+        return false;
+      }
+      if (used != w.size() || !std::isfinite(x)) return false;
+      row.push_back(x);
+    }
+    rows.push_back(std::move(row));
+  }
+  return true;
+}
+
+}  // namespace
+
+template <std::size_t N>
+bool ReadFrequencyTable(const std::string& path, FrequencyTable<N>& out) {
+  std::vector<std::vector<double>> rows;
+  if (!ReadRows(path, rows) || rows.empty()) return false;
+  FrequencyTable<N> t;
+  for (const auto& r : rows) {
+    if (r.size() != 1 + 2 * N) return false;
+    typename FrequencyTable<N>::Row row{r[0], {}};
+    for (std::size_t k = 0; k < N; ++k) row.values[k] = Complex(r[1 + 2 * k], r[2 + 2 * k]);
+    t.rows.push_back(row);
+  }
+  std::stable_sort(t.rows.begin(), t.rows.end(), [](const auto& a, const auto& b) { return a.frequency < b.frequency; });
+  out = std::move(t);
+  return true;
+}
+
+int TableFileColumns(const std::string& path) {
+  std::vector<std::vector<double>> rows;
+  if (!ReadRows(path, rows) || rows.empty()) return 0;
+  return static_cast<int>(rows.front().size());
+}
+
+template struct FrequencyTable<1>;
+template struct FrequencyTable<3>;
+template struct FrequencyTable<4>;
+template bool ReadFrequencyTable(const std::string&, FrequencyTable<1>&);
+template bool ReadFrequencyTable(const std::string&, FrequencyTable<3>&);
+template bool ReadFrequencyTable(const std::string&, FrequencyTable<4>&);
+
 TwoPort ConnectedTwoPort(const Connection& c, double frequency) {
   switch (c.mode) {
     case Connection::Mode::Dut: return BandPassFilter(frequency);
     case Connection::Mode::Thru: return TwoPort{{{Complex(0), Complex(1)}, {Complex(1), Complex(0)}}};
+    case Connection::Mode::Table: {
+      const auto v = c.network.at(frequency);
+      return TwoPort{{{v[0], v[2]}, {v[1], v[3]}}};
+    }
     case Connection::Mode::Standards: break;
   }
-  auto gamma = [](Standard s) { return s == Standard::Open ? Complex(1) : s == Standard::Short ? Complex(-1) : Complex(0); };
-  return TwoPort{{{gamma(c.standards[0]), Complex(0)}, {Complex(0), gamma(c.standards[1])}}};
+  auto gamma = [&](int port) {
+    if (!c.reflections[port].empty()) return c.reflections[port].at(frequency)[0];
+    const Standard s = c.standards[port];
+    return s == Standard::Open ? Complex(1) : s == Standard::Short ? Complex(-1) : Complex(0);
+  };
+  return TwoPort{{{gamma(0), Complex(0)}, {Complex(0), gamma(1)}}};
 }
 
 ErrorBox PortErrors(int port, double frequency) {
@@ -73,6 +158,15 @@ ErrorBox PortErrors(int port, double frequency) {
 
 Complex SwitchTerm(int port, double frequency) {
   return 0.03 * (port == 0 ? 1.0 : 0.8) * delay(frequency, 0.6e-9);
+}
+
+ErrorBox PortModel::box(int port, double frequency) const {
+  const int p = port & 1;
+  if (!boxTables[p].empty()) {
+    const auto v = boxTables[p].at(frequency);
+    return ErrorBox{v[0], Complex(1), v[2], v[1]};
+  }
+  return constant ? boxes[p] : PortErrors(p, frequency);
 }
 
 PortModel PortModel::Identity() {
@@ -106,9 +200,11 @@ RawWaves ComputeWaves(const TwoPort& s, int sourcePort, double frequency, const 
   for (int r = 0; r < 2; ++r) b[r] = sg(r, src) * am[src] + sg(r, other) * am[other];
   RawWaves w;
   for (int p = 0; p < 2; ++p) {
-    w.reference[p] = am[p];
+    w.reference[p] = am[p] * ports.referenceGain[p];
     w.test[p] = e[p].e00 * am[p] + e[p].e01 * b[p];
   }
+  w.test[other] += ports.crosstalk[other] * am[src];
+  for (int p = 0; p < 2; ++p) w.test[p] *= ports.testGain[p];
   return w;
 }
 

@@ -5,6 +5,8 @@
 // through its switch term. Plain values and free functions.
 #include <array>
 #include <complex>
+#include <string>
+#include <vector>
 
 namespace orbel::platform::fpga::emu {
 
@@ -13,10 +15,38 @@ using TwoPort = std::array<std::array<Complex, 2>, 2>;  // s[out][in]
 
 enum class Standard { Open, Short, Load };
 
+// Values over frequency: rows of a frequency and N complex values, sorted by frequency,
+// interpolated linearly in real and imaginary part between rows and held beyond the ends.
+template <std::size_t N>
+struct FrequencyTable {
+  struct Row {
+    double frequency;
+    std::array<Complex, N> values;
+  };
+  std::vector<Row> rows;
+  bool empty() const { return rows.empty(); }
+  std::array<Complex, N> at(double frequency) const;
+};
+
+using OnePortTable = FrequencyTable<1>;   // reflection
+using TwoPortTable = FrequencyTable<4>;   // S11, S21, S12, S22 (the Touchstone order)
+using ErrorBoxTable = FrequencyTable<3>;  // directivity, source match, tracking (e01 = 1)
+
+// Reads a text file of rows of numbers ("!" and "#" start a comment line): each row a
+// frequency in Hz and N complex values as real and imaginary part. False for a file that
+// can't be read, holds no row, a row of another count or a value that isn't a finite number.
+template <std::size_t N>
+bool ReadFrequencyTable(const std::string& path, FrequencyTable<N>& out);
+// The number of values per row of a table file (its first row), 0 when it has none.
+int TableFileColumns(const std::string& path);
+
 // What is connected between the ports.
 struct Connection {
-  enum class Mode { Dut, Thru, Standards } mode = Mode::Dut;
+  enum class Mode { Dut, Thru, Standards, Table } mode = Mode::Dut;
   std::array<Standard, 2> standards{Standard::Open, Standard::Open};  // Mode::Standards
+  // Mode::Standards: a port with a table reflects by it instead of its standard.
+  std::array<OnePortTable, 2> reflections;
+  TwoPortTable network;  // Mode::Table
 };
 
 // Error box of one port: b_meas = e00 a_meas + e01 b_dut; a_dut = e10 a_meas + e11 b_dut.
@@ -36,13 +66,20 @@ ErrorBox PortErrors(int port, double frequency);
 Complex SwitchTerm(int port, double frequency);
 
 // The ports' error boxes and switch terms: the built-in frequency-dependent ones, or constants
-// (identity: no errors at all) that a steering command sets.
+// (identity: no errors at all) that a steering command sets; a port's box table over frequency
+// takes the place of either. Beside them what the factory tables do not know: the crosstalk
+// from the driving port into the other port's test receiver, and an extra gain of each
+// receiver.
 struct PortModel {
   bool constant = false;
   std::array<ErrorBox, 2> boxes{};
   std::array<Complex, 2> switchTerms{};
+  std::array<ErrorBoxTable, 2> boxTables;
+  std::array<Complex, 2> crosstalk{};  // [receiving port]: leak of the other port's incident wave
+  std::array<Complex, 2> testGain{Complex(1), Complex(1)};
+  std::array<Complex, 2> referenceGain{Complex(1), Complex(1)};
   static PortModel Identity();
-  ErrorBox box(int port, double frequency) const { return constant ? boxes[port & 1] : PortErrors(port, frequency); }
+  ErrorBox box(int port, double frequency) const;
   Complex switchTerm(int port, double frequency) const {
     return constant ? switchTerms[port & 1] : SwitchTerm(port, frequency);
   }

@@ -1,0 +1,184 @@
+// The measurement record, the start of one standard's measurement and the wait for it.
+#include "calkit/cal_measure.h"
+
+#include "calkit/cal_data_parts.h"
+#include "calkit/cal_kits_dm.h"
+#include "foundation/abort.h"
+#include "foundation/fast_ini.h"
+#include "foundation/message_boxes.h"
+#include "foundation/waits.h"
+#include "model/channel.h"
+#include "model/measurement_kind.h"
+
+namespace orbel {
+namespace {
+
+CalMeasureState* gState = nullptr;
+
+class NoSweepEngine final : public CalSweepEngine {
+public:
+  bool Ready() const override { return false; }
+  bool HasPortTables() const override { return false; }
+};
+const CalSweepEngine* gEngine = nullptr;
+
+bool IsOnePortClass(int c) { return c == kCalOpen || c == kCalShort || c == kCalLoad || c == kCalTrlReflect; }
+
+void CheckKitStd(const TCalKit& kit, int index) {
+  if (index < 0 || index >= kit.StdCount()) throw EAbort("Cal Kit Definition Error", 225);
+}
+
+TCalKit& SelectedKit() {
+  TCalKitsDM* kits = TCalKitsDM::Current();
+  if (!kits) throw EAbort("Cal Kit Definition Error", 225);
+  return kits->SelectedKit();
+}
+
+// Traces [receiver][source] of the calibration sweep, by class and mode.
+void SetCalTraces(TChannel& channel, int stdClass, int mode, int r, int s) {
+  struct Path {
+    int rcv, src;
+  };
+  std::vector<Path> paths;
+  const bool both = mode == kCalBothDirections;
+  if (IsOnePortClass(stdClass)) {
+    paths = both ? std::vector<Path>{{s, s}, {r, r}} : std::vector<Path>{{s, s}};
+  } else if (stdClass == kCalIsolation) {
+    paths = both ? std::vector<Path>{{r, s}, {s, r}} : std::vector<Path>{{r, s}};
+  } else if (stdClass == kCalThru) {
+    paths = both ? std::vector<Path>{{s, s}, {r, s}, {s, r}, {r, r}} : std::vector<Path>{{s, s}, {r, s}};
+  } else if (stdClass >= kCalTrlThru && stdClass <= kCalMultiportAdditionThru) {
+    paths = both ? std::vector<Path>{{s, s}, {r, s}, {s, r}, {r, r}} : std::vector<Path>{{s, s}};
+  } else {
+    return;
+  }
+  for (std::size_t k = 0; k < paths.size(); ++k)
+    channel.SetTraceMeasurement(static_cast<int>(k), kMeasSParameter, paths[k].rcv, paths[k].src);
+  channel.SetTraceCount(static_cast<int>(paths.size()));
+}
+
+// Steps 7 to 13 of a start, after the record is filled.
+void StartStandard(CalMeasureState& state, TChannel& channel, int portA, int portB, bool& prepared) {
+  const int r = state.RcvPort, s = state.SrcPort, k = state.Subclass, c = state.StdClass;
+  const TCalKit& kit = SelectedKit();
+  if (IsOnePortClass(c)) {
+    CheckKitStd(kit, CalKitStdIndex(kit, c, s, r, s, k));
+    if (state.Mode == kCalBothDirections) CheckKitStd(kit, CalKitStdIndex(kit, c, r, r, s, k));
+  } else if (c == kCalThru || c == kCalTrlThru || c == kCalTrlLine) {
+    CheckKitStd(kit, CalKitStdIndex(kit, c, s, r, s, k));
+  }
+  bool matchLine = false, unknownThru = false;
+  if (c == kCalTrlLine) {
+    const int type = kit.GetStd(kit.GetTRLLineStd(r, s, k)).StdType;
+    matchLine = type == kStdLoad || type == kStdSlidingLoad;
+  } else if (c == kCalThru) {
+    unknownThru = kit.GetStd(kit.GetThruStd(r, s, k)).StdType == kStdUnknownThru;
+  }
+  if (c == kCalTrlThru || c == kCalAdditionThru || c == kCalMultiportAdditionThru || unknownThru ||
+      (c == kCalTrlLine && !matchLine))
+    state.Mode = kCalBothDirections;
+  if (c == kCalThru || c == kCalIsolation || state.Mode == kCalBothDirections) {
+    CheckCalMeasurePort(portA);
+    CheckCalMeasurePort(portB);
+    if (portA == portB) throw EAbort("Invalid port index", 221);
+  }
+  PrepareCalSweep(state, state.ScalarMixer, state.SecondPass ? r : s, false);
+  prepared = true;
+  SetCalTraces(channel, c, state.Mode, r, s);
+  RequestCalSweep(state, 1, CalSweepDone);
+}
+
+}  // namespace
+
+int CalKitStdIndex(const TCalKit& kit, int stdClass, int port, int r, int s, int subclass) {
+  switch (stdClass) {
+    case kCalOpen: return kit.GetOpenStd(port, subclass);
+    case kCalShort: return kit.GetShortStd(port, subclass);
+    case kCalLoad: return kit.GetLoadStd(port, subclass);
+    case kCalTrlReflect: return kit.GetTRLReflStd(port, subclass);
+    case kCalThru: return kit.GetThruStd(r, s, subclass);
+    case kCalTrlThru: return kit.GetTRLThruStd(r, s, subclass);
+    case kCalTrlLine: return kit.GetTRLLineStd(r, s, subclass);
+    default: return -1;
+  }
+}
+
+CalMeasureState::CalMeasureState() = default;
+CalMeasureState::~CalMeasureState() = default;
+
+CalMeasureState* InstalledCalMeasureState() { return gState; }
+void InstallCalMeasureState(CalMeasureState* state) { gState = state; }
+
+void ResetCalMeasureState(CalMeasureState& state) {
+  state.State = 0;
+  state.SavedChannel.reset();
+  state.SecondTier = false;
+  state.Failed = false;
+  state.Error = nullptr;
+}
+
+const CalSweepEngine& InstalledCalSweepEngine() {
+  static const NoSweepEngine none;
+  return gEngine ? *gEngine : none;
+}
+void InstallCalSweepEngine(const CalSweepEngine* engine) { gEngine = engine; }
+
+void MeasureCalStandard(CalMeasureState& state, TChannel& channel, int stdClass, int subclass, int portA, int portB,
+                        int mode, int slidingPosition, bool scalarMixer, int secondPass, bool vmcStandard,
+                        bool remote) {
+  CheckCalMeasurePort(portA);
+  CheckCalMeasurePort(portB);
+  if (!InstalledCalSweepEngine().Ready()) throw EAbort("Analyzer not ready", 240);
+  if (state.State == 1) EndCalSweep(state);
+  TScanRange& range = *channel.ScanRange;
+  if (scalarMixer && !InstalledCalSweepEngine().HasPortTables() && range.SystemCorrection) {
+    // Nobody answers a box for a remote client: refused without asking; the channel stays as
+    // it is (a running measurement has ended, as for any new request).
+    if (remote) throw EAbort("Execution error", 200);
+    const int answer = ShowMessageBoxT(
+        "Scalar Mixer Calibration not available when System Correction is ON.\n"
+        "Do you want to turn System Correction OFF?",
+        "Warning", MB_ICONWARNING | MB_YESNO);
+    if (answer != IDYES) return;
+    range.SetSystemCorrection(false);
+  }
+  if (mode == kCalSwappedPorts) {
+    state.RcvPort = portB;
+    state.SrcPort = portA;
+    state.Mode = kCalOneDirection;
+  } else {
+    state.RcvPort = portA;
+    state.SrcPort = portB;
+    state.Mode = mode;
+  }
+  state.Channel = &channel;
+  state.VmcStandard = vmcStandard;
+  state.ScalarMixer = scalarMixer;
+  state.StdClass = stdClass;
+  state.Subclass = subclass;
+  state.SlidingPosition = slidingPosition;
+  state.State = 1;
+  state.SecondPass = secondPass;
+  state.Failed = false;
+  state.Error = nullptr;
+  bool prepared = false;
+  try {
+    StartStandard(state, channel, portA, portB, prepared);
+  } catch (...) {
+    // Nothing was requested: the record goes idle and the channel is put back.
+    RollBackCalStart(state, prepared);
+    throw;
+  }
+}
+
+void WaitCalMeasurement(CalMeasureState& state) {
+  // No time-out: the wait ends with the measurement (or raises "Finalized" at shut-down).
+  while (state.State == 1) PumpMessagesWait(3600 * 1000);
+  if (state.Error) {
+    std::exception_ptr e = state.Error;
+    state.Error = nullptr;
+    std::rethrow_exception(e);
+  }
+}
+
+}  // namespace orbel

@@ -1,0 +1,128 @@
+#pragma once
+// The measurement of one calibration standard: the program's one measurement record, the
+// preparation of a calibration sweep (the channel saved as "CalChan", the corrections that
+// must not act on raw data switched off), the sweep's completion that files the raw data into
+// the channel's TCalData, and the ending that restores the channel. Receiver calibration and
+// the other procedures of the calibration unit use the same record and the same preparation
+// and ending.
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <string>
+
+namespace orbel {
+
+class TCalKit;
+class TChannel;
+class TCorrRange;
+class TFastIni;
+class TStimulusRange;
+
+// Class codes of a standard measurement.
+enum CalStdClass : std::int32_t {
+  kCalOpen = 0,
+  kCalShort = 1,
+  kCalLoad = 2,
+  kCalThru = 3,
+  kCalIsolation = 4,
+  kCalTrlThru = 5,
+  kCalTrlReflect = 6,
+  kCalTrlLine = 7,
+  kCalAdditionThru = 8,
+  kCalMultiportAdditionThru = 9,
+};
+
+// Measurement modes: one port or one direction; mode 1 swaps the two ports and runs as 0;
+// both ports (one-port classes) or both directions (two-port classes).
+enum CalMeasureMode : std::int32_t { kCalOneDirection = 0, kCalSwappedPorts = 1, kCalBothDirections = 2 };
+
+struct CalMeasureState {
+  std::int32_t State = 0;  // 0 idle, 1 a calibration sweep is requested and not yet handled
+  std::int32_t StdClass = 0;
+  std::int32_t Subclass = 0;
+  std::int32_t RcvPort = 0;
+  std::int32_t SrcPort = 0;
+  std::int32_t Mode = 0;
+  bool VmcStandard = false;
+  bool ScalarMixer = false;
+  std::int32_t SecondPass = 0;
+  bool FomSweep = false;
+  std::int32_t SlidingPosition = -1;
+  TChannel* Channel = nullptr;  // not owned
+  std::unique_ptr<TFastIni> SavedChannel;
+  bool SecondTier = false;
+  bool Failed = false;
+  // The error that ended the last completion before its data were stored; the waiting caller
+  // raises it. Empty otherwise.
+  std::exception_ptr Error;
+
+  CalMeasureState();
+  ~CalMeasureState();
+  CalMeasureState(const CalMeasureState&) = delete;
+  CalMeasureState& operator=(const CalMeasureState&) = delete;
+};
+
+// The program's one record: the main window creates it at start-up, installs it and installs
+// nullptr before destroying it. Null while none is installed.
+CalMeasureState* InstalledCalMeasureState();
+void InstallCalMeasureState(CalMeasureState* state);
+void ResetCalMeasureState(CalMeasureState& state);
+
+// What a measurement asks of the sweep engine. The engine installs its own; until then the
+// stand-in answers false (not ready, no port tables).
+class CalSweepEngine {
+public:
+  virtual ~CalSweepEngine() = default;
+  virtual bool Ready() const = 0;
+  // The factory source power tables of both ports are loaded.
+  virtual bool HasPortTables() const = 0;
+};
+const CalSweepEngine& InstalledCalSweepEngine();
+void InstallCalSweepEngine(const CalSweepEngine* engine);
+
+// Starts the measurement of one standard and returns with State 1; the data arrive through
+// CalSweepDone. Port A and B are 0-based; one-port callers pass the same port twice. A remote
+// caller (no one to answer a question box) gets "Execution error" (200) where a user would be
+// asked to switch system correction off, and its channel is left as it is. A start that fails after the
+// record is filled leaves the record idle with Failed set and the channel as it was.
+void MeasureCalStandard(CalMeasureState& state, TChannel& channel, int stdClass, int subclass, int portA, int portB,
+                        int mode, int slidingPosition, bool scalarMixer, int secondPass, bool vmcStandard,
+                        bool remote = false);
+
+// Processes events while State is 1; then raises the error that ended the completion, if any.
+void WaitCalMeasurement(CalMeasureState& state);
+
+// Saves the channel as "CalChan" (unless a snapshot exists) and switches corrections off. A
+// failure puts back what it changed (the snapshot it made, the update bracket, the clear lock).
+void PrepareCalSweep(CalMeasureState& state, bool scalarMixer, int port, bool powerCalibration);
+void SetCalFomPortRange(CalMeasureState& state, int port);
+// Ends whatever calibration sweep runs (Failed when one was running) and restores the channel.
+void EndCalSweep(CalMeasureState& state);
+// The completion and the abort of a calibration sweep. The completion raises nothing: an
+// error of the stores ends the measurement as failed and is kept in Error.
+void CalSweepDone(CalMeasureState& state);
+void CalSweepAborted(CalMeasureState& state);
+void ApplyAutoSelectZ0(CalMeasureState& state);
+
+// Fills the description texts of a correction table made from the measured standards.
+void StampCorrRange(const CalMeasureState& state, TCorrRange& table, const TStimulusRange& stimulus,
+                    const std::string& subType, int port);
+
+// The selected kit's standard of a class: of a one-port class at port, of a two-port class for
+// the pair [r][s]; -1 for the classes without a kit standard.
+int CalKitStdIndex(const TCalKit& kit, int stdClass, int port, int r, int s, int subclass);
+
+// For the procedures that start calibration sweeps: a start that failed after the record was
+// filled goes idle with Failed set, through EndCalSweep when PrepareCalSweep had run. Then a
+// completion that failed (called inside its catch): the error kept for the waiting caller,
+// the sweep ended as failed, the warning tone.
+void RollBackCalStart(CalMeasureState& state, bool prepared);
+void FailCalCompletion(CalMeasureState& state);
+// "Invalid port index" (221) for a port outside 0..1.
+void CheckCalMeasurePort(int port);
+
+// Requests the record's calibration sweep of its channel with the given completion; the abort
+// is CalSweepAborted.
+void RequestCalSweep(CalMeasureState& state, int triggerChoice, void (*done)(CalMeasureState&));
+
+}  // namespace orbel

@@ -1,0 +1,117 @@
+#include "calkit/rcv_cal.h"
+
+#include "calkit/cal_data_parts.h"
+#include "calkit/cal_measure.h"
+#include "foundation/abort.h"
+#include "foundation/misc_setup.h"
+#include "model/channel.h"
+#include "model/channel_accessors.h"
+#include "model/correction_tables.h"
+#include "model/measurement_kind.h"
+
+#include <cmath>
+#include <memory>
+
+namespace orbel {
+namespace {
+
+void StartReceiverCal(CalMeasureState& state, TChannel& channel, int r, int s, int kind,
+                      void (*done)(CalMeasureState&)) {
+  CheckCalMeasurePort(r);
+  CheckCalMeasurePort(s);
+  if (!InstalledCalSweepEngine().Ready()) throw EAbort("Analyzer not ready", 240);
+  if (state.State == 1) EndCalSweep(state);
+  state.Failed = false;
+  state.Error = nullptr;
+  state.Channel = &channel;
+  state.RcvPort = r;
+  state.SrcPort = s;
+  state.Mode = kCalOneDirection;
+  state.ScalarMixer = false;
+  state.VmcStandard = false;
+  state.State = 1;
+  bool prepared = false;
+  try {
+    PrepareCalSweep(state, false, 0, false);
+    prepared = true;
+    channel.SetTraceMeasurement(0, kind, r, s);
+    channel.SetTraceCount(1);
+    RequestCalSweep(state, 0, done);
+  } catch (...) {
+    RollBackCalStart(state, prepared);
+    throw;
+  }
+}
+
+// The expected amplitude of a source power in dBm with the store's offset: 10^(dBm/20),
+// held to the range of a double.
+double ExpectedAmplitude(double dbm) {
+  const double x = dbm * 0.05;
+  if (x < -308) return 0;
+  if (x >= 308) return 1e308;
+  return std::pow(10.0, x);
+}
+
+void ReceiverCalDone(CalMeasureState& state, bool reference) {
+  try {
+    TChannel& channel = *state.Channel;
+    TScanRange& range = *channel.ScanRange;
+    const double offset = GetTCalData(channel).RcvPowerOffset;
+    auto table = std::make_unique<TRcvCorrRange>(range);
+    const int r = state.RcvPort, s = state.SrcPort;
+    for (int i = 0; i < range.Count() && i < table->Count(); ++i) {
+      const Complex w = reference ? range.GetRefWave(r, s, i) : range.GetTestWave(r, s, i);
+      const double a = ExpectedAmplitude(range.GetPointPower(s, i) + offset);
+      table->Points[static_cast<std::size_t>(i)].Factor = std::sqrt(w.re * w.re + w.im * w.im) / a;
+    }
+    state.State = 0;
+    EndCalSweep(state);
+    if (HasMiscSetup()) MiscSetup().BeepComplete();
+    // After the restore, so the table stays in force.
+    if (reference)
+      range.SetRefRcvCorrection(r, std::move(table));
+    else
+      range.SetTestRcvCorrection(r, std::move(table));
+  } catch (...) {
+    FailCalCompletion(state);
+  }
+}
+
+void WaitAndCheck(CalMeasureState& state) {
+  WaitCalMeasurement(state);
+  if (state.Failed) throw EAbort("Execution error", 200);
+}
+
+CalMeasureState& Record() {
+  CalMeasureState* state = InstalledCalMeasureState();
+  if (!state) throw EAbort("Execution error", 200);
+  return *state;
+}
+
+}  // namespace
+
+void MeasureTestReceiverCal(CalMeasureState& state, TChannel& channel, int rcvPort, int srcPort) {
+  StartReceiverCal(state, channel, rcvPort, srcPort, kMeasTestWave, TestRcvCalDone);
+}
+
+void MeasureRefReceiverCal(CalMeasureState& state, TChannel& channel, int port) {
+  StartReceiverCal(state, channel, port, port, kMeasRefWave, RefRcvCalDone);
+}
+
+void TestRcvCalDone(CalMeasureState& state) { ReceiverCalDone(state, false); }
+void RefRcvCalDone(CalMeasureState& state) { ReceiverCalDone(state, true); }
+
+void CollectTestReceiverCal(int channel, int rcvPort, int srcPort) {
+  if (srcPort != 1 && srcPort != 2) throw EAbort("Invalid port index", 221);
+  CalMeasureState& state = Record();
+  MeasureTestReceiverCal(state, GetChannel(channel), rcvPort, srcPort - 1);
+  WaitAndCheck(state);
+}
+
+void CollectRefReceiverCal(int channel, int port) {
+  CalMeasureState& state = Record();
+  MeasureRefReceiverCal(state, GetChannel(channel), port);
+  WaitAndCheck(state);
+}
+
+}  // namespace orbel

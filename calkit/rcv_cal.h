@@ -1,0 +1,25 @@
+#pragma once
+// Receiver calibration sweeps: the level a receiver sees while a port sends its set source
+// power, turned into one real factor per point that the scan range divides the receiver's wave
+// by. The test receiver of a receiving port with the source at another (or the same) port, or
+// the reference receiver of a port with its own source; one calibration sweep each through the
+// measurement record.
+namespace orbel {
+
+class TChannel;
+struct CalMeasureState;
+
+// Ports 0-based; outside 0..1 "Invalid port index" (221), engine not ready (240).
+void MeasureTestReceiverCal(CalMeasureState& state, TChannel& channel, int rcvPort, int srcPort);
+void MeasureRefReceiverCal(CalMeasureState& state, TChannel& channel, int port);
+// The completions; the abort is CalSweepAborted.
+void TestRcvCalDone(CalMeasureState& state);
+void RefRcvCalDone(CalMeasureState& state);
+
+// The remote forms on the installed record: channel and receiving port 0-based, the source
+// port 1-based as the command gave it. They wait for the sweep and raise "Execution error"
+// (200) when it ended without a table.
+void CollectTestReceiverCal(int channel, int rcvPort, int srcPort);
+void CollectRefReceiverCal(int channel, int port);
+
+}  // namespace orbel
