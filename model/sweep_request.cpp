@@ -20,14 +20,16 @@ void TRawScanRange::ClearSweepCallbacks() {
   OnSweepAborted = nullptr;
 }
 
+// The handlers run from copies: a handler may replace or clear its own slot (the end of a
+// calibration sweep does), which would destroy the function while it runs.
 void TRawScanRange::NotifySweepDone() {
   SweepDone = true;
-  if (OnSweepDone) OnSweepDone();
+  if (const auto handler = OnSweepDone) handler();
 }
 
 void TRawScanRange::NotifySweepAborted() {
   SweepAborted = true;
-  if (OnSweepAborted) OnSweepAborted();
+  if (const auto handler = OnSweepAborted) handler();
 }
 
 }  // namespace orbel

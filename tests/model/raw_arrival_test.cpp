@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <random>
 
 #include "foundation/abort.h"
@@ -302,6 +303,27 @@ TEST_F(ArrivalTest, LoadedRowsPlayBackUntilTheyNoLongerMatchThePoints) {
   EXPECT_FALSE(range.HasRawData());
   EXPECT_EQ(range.RawDataFileName, "meas.raw");
   ExpectNear(p.TestWave[0][1], {9, 9});
+}
+
+// A requested sweep's end handler may clear its own slot (the end of a calibration sweep does);
+// its captures must outlive the call.
+TEST(RequestedSweep, AnEndHandlerMayClearItsOwnSlot) {
+  struct Case {
+    const char* end;
+    bool done;
+  };
+  for (const Case c : {Case{"done", true}, Case{"aborted", false}}) {
+    TScanRange range;
+    auto calls = std::make_shared<int>(0);
+    const auto handler = [&range, calls] {
+      range.ClearSweepCallbacks();
+      ++*calls;  // reads a capture after its own function was cleared
+    };
+    range.RequestSweep(0, handler, handler);
+    c.done ? range.NotifySweepDone() : range.NotifySweepAborted();
+    EXPECT_EQ(*calls, 1) << c.end;
+    EXPECT_FALSE(range.OnSweepDone) << c.end;
+  }
 }
 
 }  // namespace
