@@ -20,6 +20,7 @@
 #include "app/waiting_for.h"
 #include "calkit/cal_data_parts.h"
 #include "calkit/cal_kits_dm.h"
+#include "calkit/cal_measure.h"
 #include "display/channel_window.h"
 #include "display/display_properties.h"
 #include "display/display_settings.h"
@@ -47,6 +48,18 @@
 
 namespace orbel {
 namespace {
+
+// What a standard's measurement asks of the engine: a running engine and both ports' factory
+// source power tables.
+class ScannerCalSweepEngine final : public CalSweepEngine {
+public:
+  explicit ScannerCalSweepEngine(const TScanner& scanner) : scanner_(scanner) {}
+  bool Ready() const override { return scanner_.Started && scanner_.LinkUp(); }
+  bool HasPortTables() const override { return scanner_.Power.AllRfPowerLoaded(); }
+
+private:
+  const TScanner& scanner_;
+};
 
 // The servers of the SCPI layer behind the main window's interface.
 class RemoteServers final : public RemoteServerControl {
@@ -143,6 +156,17 @@ int RunProgram(int argc, char** argv) {
                        SweepEngineStatusSources(scanner));
   RemoteServers servers(remote);
   TCalKitsDM calKits;
+  // The one record of a standard's measurement, and the engine it asks.
+  CalMeasureState calMeasure;
+  ScannerCalSweepEngine calEngine(scanner);
+  InstallCalMeasureState(&calMeasure);
+  InstallCalSweepEngine(&calEngine);
+  struct CalMeasureUninstall {
+    ~CalMeasureUninstall() {
+      InstallCalSweepEngine(nullptr);
+      InstallCalMeasureState(nullptr);
+    }
+  } calMeasureUninstall;
 
   auto connection = MakeScannerConnection(scanner);
   std::unique_ptr<TMainForm> form;
