@@ -34,9 +34,13 @@ void ScannerOffsetAdjustHost::EndEngineUpdate() { scanner_.EndUpdate(); }
 TOffsetAdjustExecutor::TOffsetAdjustExecutor(TChannel& channel, OffsetAdjustHost& host)
     : Channel(&channel), host_(host) {}
 
-// The channel goes with its executor; the range's handlers must not outlive it.
+// The channel goes with its executor: the range's handlers must not outlive it, and the
+// engine and the main window must not stay held by an adjustment that will never finish.
 TOffsetAdjustExecutor::~TOffsetAdjustExecutor() {
-  if (IsRunning() && Channel->ScanRange) Channel->ScanRange->ClearSweepCallbacks();
+  if (!IsRunning()) return;
+  if (Channel->ScanRange) Channel->ScanRange->ClearSweepCallbacks();
+  host_.LeaveBusy(SavedDisplayUpdate);
+  host_.EndEngineUpdate();
 }
 
 void TOffsetAdjustExecutor::ChoosePorts() {

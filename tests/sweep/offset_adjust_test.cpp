@@ -231,6 +231,15 @@ TEST_F(OffsetAdjustTest, AnAbortedSweepRestoresTheChannelWithoutANewValue) {
   EXPECT_FALSE(static_cast<bool>(Range().OnSweepDone));
 }
 
+TEST_F(OffsetAdjustTest, AChannelDestroyedMidwayReleasesTheEngineAndTheWindow) {
+  channel->ExecuteOffsetAdjust();
+  ASSERT_TRUE(pending);
+  channel.reset();
+  EXPECT_EQ(host.ends, 1);
+  EXPECT_EQ(host.busy, 0);
+  EXPECT_TRUE(host.display);
+}
+
 TEST_F(OffsetAdjustTest, ExecuteDoesNothingUnlessItCanRun) {
   struct Case {
     const char* name;
