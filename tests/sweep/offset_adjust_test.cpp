@@ -12,6 +12,7 @@
 #include "model/plain_trace.h"
 #include "model/raw_point_data.h"
 #include "sweep/offset_adjust_fit.h"
+#include "support/sweep/swept_channels.h"
 
 namespace orbel {
 namespace {
@@ -330,6 +331,41 @@ TEST_F(OffsetAdjustTest, APeakAtTheFirstPointIsStillFitted) {
     r.RawPoint(i)->TestWave[1][0] = {10 - std::pow((x - 0.25 * df) / (20 * df), 2), 0};
   }
   EXPECT_NEAR(Executor().EstimatePeakFrequency(1, 1, 0), f0 + 0.25 * df, 1e-3);
+}
+
+// On the sweep engine (simulated analyzer): the requested sweeps run inside the engine's
+// update bracket, and once the channel is back the engine sweeps it as before.
+TEST(OffsetAdjustOnTheEngine, RunsItsSweepsAndHandsTheChannelBack) {
+  test::SweptChannels s(test::SweepBackend::Simulation);
+  ScannerOffsetAdjustHost host(*s.scanner);
+  AdjustingParts parts(host);
+  InstallChannelParts(&parts);
+  s.AddMeasuringChannel(21, 1e3);
+  TScanRange& r = s.Range(0);
+  r.SetFomOffset(1, 1e6);
+  r.SetFomState(true);
+  r.SetFomAdjEnable(true);
+  ASSERT_TRUE(s.Connect()) << (s.env.errors.empty() ? "" : s.env.errors[0]);
+  ASSERT_TRUE(s.RunSweeps(1));
+
+  TChannel& channel = *s.channels[0];
+  auto& executor = dynamic_cast<TOffsetAdjustExecutor&>(*channel.OffsetAdjust);
+  channel.ExecuteOffsetAdjust();
+  EXPECT_TRUE(executor.IsRunning());
+  EXPECT_EQ(s.scanner->UpdateCount, 1);
+  EXPECT_TRUE(s.RunUntil([&] { return !executor.IsRunning(); }));
+  EXPECT_EQ(executor.Step, 3);  // 30 kHz, 30 kHz, 3 kHz, then the channel's 1 kHz
+  EXPECT_EQ(s.scanner->UpdateCount, 0);
+  EXPECT_EQ(r.Count(), 21);
+  EXPECT_EQ(channel.TraceCount(), 4);
+  EXPECT_LE(std::fabs(r.FomAdjValue), kMaxFomAdjValue);
+  EXPECT_TRUE(s.RunSweeps(1));
+
+  // The channels go before the parts that made their executors.
+  InstallChannelViews(nullptr);
+  s.views.reset();
+  s.channels.clear();
+  InstallChannelParts(nullptr);
 }
 
 }  // namespace
