@@ -88,14 +88,15 @@ TChannel::TChannel(TObject* owner, ChannelWindow* window) : TFContainer(owner), 
 }
 
 TChannel::~TChannel() {
-  // The traces go first (they read the range while they are destroyed), then the range
-  // leaves the sweep engine, then the rest.
+  // The procedures that sweep the range on their own go first, while the channel is whole (a
+  // running one ends its requested sweep); then the traces (they read the range while they are
+  // destroyed), then the range leaves the sweep engine, then the rest.
+  OffsetAdjust.reset();
+  AutoExtension.reset();
   Clear();
   if (ScanRangeHost* host = InstalledScanRangeHost()) host->RemoveRange(*ScanRange);
   ScanRange.reset();
   CalData.reset();
-  AutoExtension.reset();
-  OffsetAdjust.reset();
 }
 
 // ---- traces

@@ -42,12 +42,26 @@
 #include "scpi/sweep_status_sources.h"
 #include "shutdown_signals.h"
 #include "trace/trace_parts.h"
+#include "sweep/offset_adjust.h"
 #include "sweep/scanner.h"
 #include "sweep/scanner_device_host.h"
 #include "sweep/scanner_services.h"
 
 namespace orbel {
 namespace {
+
+// The program's channel parts below the traces: each channel's calibration data store and its
+// frequency-offset adjustment over the engine.
+class ProgramChannelParts final : public CalDataChannelParts {
+public:
+  explicit ProgramChannelParts(OffsetAdjustHost& host) : host_(host) {}
+  std::unique_ptr<OffsetAdjustRunner> CreateOffsetAdjust(TChannel& channel) const override {
+    return CreateOffsetAdjustExecutor(channel, host_);
+  }
+
+private:
+  OffsetAdjustHost& host_;
+};
 
 // What a standard's measurement asks of the engine: a running engine and both ports' factory
 // source power tables.
@@ -132,7 +146,8 @@ int RunProgram(int argc, char** argv) {
   TScanner scanner(device, std::move(context), ProgramTiming(loop));
   auto services = InstallScannerServices(scanner, environment, {});
   device.SetHost(std::make_shared<TDeviceHost>(std::make_shared<ScannerDeviceHost>(scanner)));
-  CalDataChannelParts calDataParts;
+  ScannerOffsetAdjustHost offsetAdjustHost(scanner);
+  ProgramChannelParts calDataParts(offsetAdjustHost);
   TraceChannelParts channelParts(&calDataParts);
   InstallChannelParts(&channelParts);
 
