@@ -213,7 +213,7 @@ void ApplyScalarMixerCal(const CalibrationRecord&, TChannel& channel, const std:
       out.resize(n);
       for (std::size_t i = 0; i < n; ++i) {
         const OnePortErrorTerms& t = l == p0 ? plan[c][i].a : plan[c][i].b;
-        out[i] = CorrectSensorMatch(g[i], t);
+        out[i] = BilinearCorrect(g[i], t.ed, t.er, t.es);  // a zero denominator keeps g
       }
     }
   }

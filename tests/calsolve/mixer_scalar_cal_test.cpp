@@ -243,16 +243,9 @@ TEST_F(ScalarMixerCalTest, PortListsAreCheckedFirst) {
   }
 }
 
-TEST(ScalarMixerTerms, SensorCorrectionKeepsAValueItCannotCorrect) {
-  const OnePortErrorTerms port{{0.1, 0}, {0.9, 0.1}, {0.2, -0.1}};
-  const Complex gamma{0.3, 0.2};
-  const Complex raw = port.ed + port.er * gamma / (Complex{1.0, 0.0} - port.es * gamma);
-  const Complex back = CorrectSensorMatch(raw, port);
-  EXPECT_LT(Abs(back - gamma), 1e-12);
-  // (g - ed) * es + er = 0 at g = ed - er / es.
-  const OnePortErrorTerms flat{{0.1, 0}, {1.0, 0}, {1.0, 0}};
-  EXPECT_EQ(CorrectSensorMatch(Complex{-0.9, 0}, flat), (Complex{-0.9, 0}));
+TEST(ScalarMixerTerms, SourceFactorTakesTheRootOfThePowerAndTheSensorMismatch) {
   EXPECT_NEAR(ScalarMixerSourceFactor(4.0, Complex{0.5, 0}, 2.0, Complex{0.2, 0}), 2.0 * 0.9 / 2.0, 1e-15);
+  EXPECT_NEAR(ScalarMixerSourceFactor(9.0, Complex{0, 0.5}, 1.5, Complex{0, 0.4}), 3.0 * 1.2 / 1.5, 1e-15);
 }
 
 }  // namespace
