@@ -88,23 +88,36 @@ protected:
 };
 
 TEST_F(VmcCharacterizationTest, WrittenFileHoldsTheMixerBoxAtTheSweepFrequencies) {
-  PrepareMixer();
-  const auto file = dir / "CalMixer.s2p";
-  Characterize(file.string());
-  const auto rows = ReadRows(file);
-  ASSERT_EQ(rows.size(), static_cast<std::size_t>(kPoints));
-  for (int i = 0; i < kPoints; ++i) {
-    const Row& r = rows[static_cast<std::size_t>(i)];
-    EXPECT_NEAR(r.f, Frequency(i), 1e-3 * Frequency(i) * 1e-9);
-    EXPECT_LT(Abs(r.s[0] - BoxE00(i)), 1e-9);
-    EXPECT_LT(Abs(r.s[1] - BoxT(i)), 1e-9);
-    EXPECT_EQ(r.s[1], r.s[2]);
-    EXPECT_LT(Abs(r.s[3] - BoxE11(i)), 1e-9);
+  for (bool module : {false, true}) {
+    SCOPED_TRACE(module);
+    PrepareMixer();
+    if (module) {
+      // A second short in the next subclass: four standards for the module's fit.
+      const int extra = AddStd(kStdShort);
+      Kit().GetStd(extra).SetOffsetDelay(40e-12);
+      Kit().SetShortStd(0, 1, extra);
+      FeedReflections([&](int i) { return BehindBox(extra, i); }, [](int) { return Complex{}; });
+      Store().StoreShort(0, Range(), 1);
+      Store().ModuleMeasured = true;
+    }
+    const auto file = dir / "CalMixer.s2p";
+    Characterize(file.string());
+    const auto rows = ReadRows(file);
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(kPoints));
+    for (int i = 0; i < kPoints; ++i) {
+      const Row& r = rows[static_cast<std::size_t>(i)];
+      EXPECT_NEAR(r.f, Frequency(i), Frequency(i) * 1e-10);
+      EXPECT_LT(Abs(r.s[0] - BoxE00(i)), 1e-9);
+      EXPECT_LT(Abs(r.s[1] - BoxT(i)), 1e-9);
+      EXPECT_EQ(r.s[1], r.s[2]);
+      EXPECT_LT(Abs(r.s[3] - BoxE11(i)), 1e-9);
+    }
+    EXPECT_FALSE(Store().IsShortMeasured(0));
+    EXPECT_FALSE(Range().DmbEnabledPort[0]);
+    // The standards are used up.
+    EXPECT_EQ(ErrorOf([&] { Characterize(file.string()); }), 200);
+    Store().ModuleMeasured = false;
   }
-  EXPECT_FALSE(Store().IsShortMeasured(0));
-  EXPECT_FALSE(Range().DmbEnabledPort[0]);
-  // The standards are used up.
-  EXPECT_EQ(ErrorOf([&] { Characterize(file.string()); }), 200);
 }
 
 TEST_F(VmcCharacterizationTest, SetupOptionInstallsTheFileFromTheFixtureFolder) {
