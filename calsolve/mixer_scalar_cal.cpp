@@ -7,6 +7,7 @@
 #include "calkit/cal_std.h"
 #include "calsolve/apply_calibration.h"
 #include "calsolve/calibration_inputs.h"
+#include "calsolve/calibration_messages.h"
 #include "calsolve/calibration_tables.h"
 #include "calsolve/mixer_scalar_terms.h"
 #include "calsolve/solt_pair.h"
@@ -142,15 +143,17 @@ std::vector<TwoPortErrorTerms> SolveMixerTwoPortTerms(const TCalData& data, cons
     const MeasuredStandard shortStd = ReadMixerStandard(data, kit, p, f, OnePortClass::Short, frequencies);
     const MeasuredStandard openStd = ReadMixerStandard(data, kit, p, f, OnePortClass::Open, frequencies);
     const MeasuredStandard loadStd = ReadMixerStandard(data, kit, p, f, OnePortClass::Load, frequencies);
-    ports[k] = SolveOnePortExact(shortStd, openStd, loadStd, n).points;
+    SolvedTerms<OnePortErrorTerms> solved = SolveOnePortExact(shortStd, openStd, loadStd, n);
+    if (solved.outcome == SolveOutcome::Degenerate) throw EAbort(DegenerateAtPortLine(p), 238);
+    ports[k] = std::move(solved.points);
   }
   if (!data.IsMixerThruMeasured(p1, p0, f) || !data.IsMixerThruMeasured(p0, p1, f))
     throw EAbort("No Calibration Measurement Data", 223);
   const ThruMeasurement thru = ReadMixerThru(data, p0, p1, f, n);
   const SoltPairResult pair = SolveSoltPair(false, frequencies, ports[0], ports[1], thru,
                                             ReadMixerThruStandards(data, kit, p0, p1, f, frequencies));
-  if (pair.terms.outcome == SolveOutcome::ForwardReverseThruDiffer || pair.terms.outcome == SolveOutcome::Degenerate)
-    throw EAbort("Invalid Thru measurement data", 238);
+  if (pair.terms.outcome == SolveOutcome::ForwardReverseThruDiffer) throw EAbort("Invalid Thru measurement data", 238);
+  if (pair.terms.outcome == SolveOutcome::Degenerate) throw EAbort(DegenerateBetweenPortsLine(p0, p1), 238);
   return pair.terms.points;
 }
 

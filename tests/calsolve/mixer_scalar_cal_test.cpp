@@ -227,6 +227,22 @@ TEST_F(ScalarMixerCalTest, SecondPlanFailingLeavesTheSensorReadingsAsMeasured) {
   EXPECT_NEAR(Range().GetFomCorrRange(0, 0)->Points[3].Factor, 0.5, kTolerance);
 }
 
+TEST_F(ScalarMixerCalTest, StandardsThatCannotBeToldApartFailTheSave) {
+  Prepare(kPoints, false);
+  for (int f = 0; f < 2; ++f) MeasureMixerStandards(f);
+  // The open of plan 0 measured as a second short.
+  FeedReflections([&](int i) { return Model(shortStd, 0, i); }, [&](int i) { return Model(shortStd, 1, i); });
+  for (int p = 0; p < 2; ++p) Store().StoreMixerOpen(p, 0, 0, Range());
+  try {
+    Apply();
+    FAIL() << "succeeded";
+  } catch (const EAbort& e) {
+    EXPECT_EQ(e.HelpContext(), 238);
+  }
+  EXPECT_EQ(Range().GetFomCorrRange(0, 0), nullptr);
+  EXPECT_TRUE(Store().IsMixerShortMeasured(0, 1));
+}
+
 TEST_F(ScalarMixerCalTest, PortListsAreCheckedFirst) {
   Prepare(kPoints, false);
   const struct {
