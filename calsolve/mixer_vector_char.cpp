@@ -1,0 +1,148 @@
+#include "calsolve/mixer_vector_char.h"
+
+#include "calkit/cal_data.h"
+#include "calkit/cal_data_parts.h"
+#include "calkit/cal_kit.h"
+#include "calkit/cal_kits_dm.h"
+#include "calsolve/apply_calibration.h"
+#include "calsolve/calibration_inputs.h"
+#include "calsolve/calibration_messages.h"
+#include "calsolve/calibration_tables.h"
+#include "calsolve/one_port_solve.h"
+#include "foundation/abort.h"
+#include "foundation/atomic_file.h"
+#include "foundation/data_folders.h"
+#include "foundation/root_choice.h"
+#include "foundation/translate_hook.h"
+#include "link/device.h"
+#include "model/channel.h"
+#include "model/correction_tables.h"
+#include "model/scan_range.h"
+#include "trace/touchstone_write.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace orbel {
+
+namespace {
+
+constexpr const char* kExtension = ".s2p";
+
+double IfFrequency(int rule, double rf, double lo) {
+  switch (rule) {
+    case kIfRfPlusLo: return std::fabs(rf + lo);
+    case kIfRfMinusLo: return std::fabs(rf - lo);
+    case kIfLoMinusRf: return std::fabs(lo - rf);
+    default: return 0;
+  }
+}
+
+// The installed one-port terms of the port on the present sweep, refused unless a full
+// one-port (or multi-port) calibration lies on every sweep point.
+std::vector<OnePortErrorTerms> InstalledPortTerms(TScanRange& range, int port) {
+  const TCorrRange* own = range.GetCorrRange(port, port);
+  if (!own) throw EAbort("Calibration is missed", 200);
+  switch (own->Type) {
+    case 3: case 4: case 5: case 7: case 8: break;
+    default: throw EAbort("Calibration type is invalid", 200);
+  }
+  if (range.GetCorrectionState(port, port) != 0) throw EAbort("Calibration is interpolated", 200);
+  const TCorrRange* onSweep = range.GetInterpolatedCorrection(port, port);
+  if (!onSweep || onSweep->Points.size() != static_cast<std::size_t>(range.Count()))
+    throw EAbort("Calibration is interpolated", 200);
+  return ReflectionTermsOf(*onSweep);
+}
+
+std::string IncompleteMessage(const char* format, int port) {
+  return FormatPorts(TranslateText(format), {port + 1});
+}
+
+SolvedTerms<OnePortErrorTerms> SolveErrorBox(const TCalData& data, const TCalKit& kit, int port,
+                                             const std::vector<double>& ifFrequencies,
+                                             const std::vector<OnePortErrorTerms>& installed) {
+  const std::size_t n = ifFrequencies.size();
+  if (data.ModuleMeasured) {
+    SolvedTerms<OnePortErrorTerms> box =
+        SolveOnePortLeastSquares(ReadSubclassStandards(data, kit, port, ifFrequencies), n, &installed);
+    if (box.outcome == SolveOutcome::NotEnoughStandards)
+      throw EAbort(IncompleteMessage("Overdetermined SOL: Not Complete Set of the Standard Measurements at Port %d\n", port), 200);
+    return box;
+  }
+  if (!data.IsShortMeasured(port) || !data.IsOpenMeasured(port) || !data.IsLoadMeasured(port))
+    throw EAbort(IncompleteMessage("SOL Cal: Not Complete Set of the Standard Measurements at Port %d\n", port), 200);
+  MeasuredStandard standards[3] = {ReadOnePortStandard(data, kit, port, OnePortClass::Short, ifFrequencies),
+                                   ReadOnePortStandard(data, kit, port, OnePortClass::Open, ifFrequencies),
+                                   ReadOnePortStandard(data, kit, port, OnePortClass::Load, ifFrequencies)};
+  for (MeasuredStandard& s : standards) {
+    if (s.measured.size() < n) throw EAbort("No Calibration Measurement Data", 223);
+    for (std::size_t i = 0; i < n; ++i) {
+      const OnePortErrorTerms& t = installed[i];
+      s.measured[i] = BilinearCorrect(s.measured[i], t.ed, t.er, t.es);
+    }
+  }
+  return SolveOnePortExact(standards[0], standards[1], standards[2], n);
+}
+
+// Copies the written file into the fixture folder, atomically; any failure raises.
+void CopyFile(const std::string& from, const std::string& to) {
+  std::ifstream in(from, std::ios::binary);
+  if (!in) throw EAbort("Cannot open file", 200);
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) throw EAbort("Cannot open file", 200);
+  if (WriteFileAtomic(to, bytes)) throw EAbort("Cannot create file", 200);
+}
+
+}  // namespace
+
+void CharacterizeVmcMixer(const CalibrationRecord&, TChannel& channel, const std::string& fileName) {
+  TCalData& data = GetTCalData(channel);
+  const int port = data.VMCPort;
+  CheckCalPort(port);
+  if (TDevice::Installed() && TDevice::Instance().HasCalKitRestore) throw EAbort("Execution error", 200);
+  TScanRange& range = *channel.ScanRange;
+  const std::vector<OnePortErrorTerms> installed = InstalledPortTerms(range, port);
+
+  const std::vector<double> rf = SweepFrequencies(range);
+  std::vector<double> ifFrequencies(rf.size());
+  for (std::size_t i = 0; i < rf.size(); ++i)
+    ifFrequencies[i] = IfFrequency(data.VMCIFFrequency, rf[i], data.VMCLOFrequency);
+
+  TCalKitsDM& kits = CurrentKitLibrary();
+  SolvedTerms<OnePortErrorTerms> box = SolveErrorBox(data, kits.SelectedKit(), port, ifFrequencies, installed);
+  RateFiniteness(box);
+  if (box.outcome == SolveOutcome::Degenerate) throw EAbort(DegenerateAtPortLine(port), 238);
+
+  const std::size_t n = rf.size();
+  std::vector<Complex> e00(n), e11(n), t(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    e00[i] = box.points[i].ed;
+    e11[i] = box.points[i].es;
+    t[i] = box.points[i].er;
+  }
+  ComplexSqrtWithRootChoice(t, rf, false, 0, 0);
+  WriteTouchstone2Port(fileName, kits.GetSystemZ0(port), rf, e00, t, t, e11);
+
+  if (data.VMCSetupOption) {
+    const std::string name = std::filesystem::path(fileName).filename().string();
+    const std::string target = GetDataFilePath(DataFolder::Fixture, name, kExtension, true);
+    if (fileName != target) CopyFile(fileName, target);
+    range.SetDmbEnabledPort(port, true);
+    range.SetDmbEnabledPort(1 - port, false);
+    range.SetDmbEnabled(true);
+    range.LoadDmbFile(port, name);
+    range.SetSimulatorEnabled(true);
+  }
+  data.ClearOnePortData(port);
+}
+
+std::string VmcRemoteFilePath(const std::string& name) {
+  const std::optional<std::string> path =
+      ResolveOutsideFilePath(DataFolder::Fixture, name.empty() ? "vmctemp" : name, kExtension, true);
+  if (!path) throw EAbort("Cannot create file", 200);
+  return *path;
+}
+
+}  // namespace orbel
