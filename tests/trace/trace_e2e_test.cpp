@@ -1,0 +1,252 @@
+// The trace end to end: channels whose traces are the trace folder's, swept by the engine on the
+// emulated module (identity error boxes, the neutral image, no noise), so that what the traces
+// show can be checked against the network the module measures.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <cstdio>
+#include <filesystem>
+#include <numbers>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "model/touchstone_read.h"
+#include "platform/fpga/emulator/wave_model.h"
+#include "support/sweep/swept_channels.h"
+#include "support/temp_dir.h"
+#include "trace/trace.h"
+#include "trace/trace_csv_export.h"
+#include "trace/trace_parts.h"
+#include "trace/trace_touchstone_export.h"
+
+namespace orbel::test {
+namespace {
+
+namespace emu = platform::fpga::emu;
+
+constexpr int kLogMag = 0, kPhase = 2, kLinMag = 5;
+
+Complex FromStd(std::complex<double> z) { return {z.real(), z.imag()}; }
+
+double Db(std::complex<double> z) { return 20 * std::log10(std::abs(z)); }
+
+// Channels of the trace folder's traces on the emulated module, which measures the network
+// exactly: the neutral image, identity error boxes, no noise.
+class EmulatedTraces : public ::testing::Test {
+protected:
+  EmulatedTraces() { InstallChannelParts(&parts); }
+  ~EmulatedTraces() override {
+    swept_.reset();
+    InstallChannelParts(nullptr);
+  }
+
+  // One channel of four traces (S11 S21 S12 S22) of the given points, linear from f0 to f1.
+  void AddChannel(int points, double f0, double f1) {
+    ASSERT_TRUE(s.Command("tables neutral"));
+    ASSERT_TRUE(s.Command("errors identity"));
+    ASSERT_TRUE(s.Command("noise 0"));
+    s.AddMeasuringChannel(points);
+    TScanRange& r = s.Range(0);
+    r.BeginUpdate();
+    r.SetStartFrequency(f0);
+    r.SetStopFrequency(f1);
+    r.EndUpdate();
+  }
+  void ConnectAndSweep() {
+    ASSERT_TRUE(s.Connect()) << (s.env.errors.empty() ? "" : s.env.errors[0]);
+    Sweep();
+  }
+  // Two whole sweeps after the current one, so that the traces hold one complete sweep.
+  void Sweep() {
+    const int target = s.scanner->CycleCount + 2;
+    ASSERT_TRUE(s.RunUntil([&] { return s.scanner->CycleCount >= target; }));
+  }
+  TTrace& Trace(int i) { return static_cast<TTrace&>(s.channels.at(0)->Trace(i)); }
+  double Frequency(int i) { return s.Range(0).GetPointFrequency(i); }
+  int Count() { return s.Range(0).Count(); }
+
+  TraceChannelParts parts;
+
+private:
+  std::unique_ptr<SweptChannels> swept_ = std::make_unique<SweptChannels>(SweepBackend::EmulatedModule);
+
+protected:
+  SweptChannels& s = *swept_;
+};
+
+// The built-in filter's S21 in log magnitude and phase at every point, and its -3 dB
+// bandwidth found by the trace's search where the filter computed here crosses that level.
+TEST_F(EmulatedTraces, BuiltInFilterShowsItsS21AndBandwidth) {
+  AddChannel(401, 1e9, 3e9);
+  ASSERT_TRUE(s.Command("connect dut"));
+  TTrace& t = Trace(1);
+  ASSERT_EQ(t.MeasType, 1);
+  ASSERT_EQ(t.RPort, 1);
+  ASSERT_EQ(t.SPort, 0);
+  ConnectAndSweep();
+  ASSERT_EQ(Count(), 401);
+  auto s21 = [](double f) { return emu::BandPassFilter(f)[1][0]; };
+
+  for (int format : {kLogMag, kPhase}) {
+    SCOPED_TRACE(format);
+    t.SetFormat(format);
+    ASSERT_EQ(t.DisplayData.size(), 401u);
+    for (int i = 0; i < Count(); ++i) {
+      const std::complex<double> want = s21(Frequency(i));
+      const double got = t.DisplayData[static_cast<size_t>(i)].first;
+      if (format == kLogMag) {
+        EXPECT_NEAR(got, Db(want), 1e-4) << i;
+      } else {
+        const double deg = std::arg(want) * 180 / std::numbers::pi;
+        EXPECT_NEAR(std::remainder(got - deg, 360.0), 0, 1e-3) << i;
+      }
+    }
+  }
+
+  t.SetFormat(kLogMag);
+  double peak = 0, value = 0;
+  ASSERT_TRUE(t.SearchMaxMin(true, t.XAxisStart, t.XAxisStop, peak, value));
+  double upper = 0, lower = 0, ref = 0;
+  ASSERT_TRUE(t.SearchBandwidthEdges(-3, peak, upper, lower, ref));
+  EXPECT_NEAR(ref, Db(s21(peak)), 1e-4);
+  // Where the filter lies 3 dB below the reference, by bisection on each side of the peak.
+  auto crossing = [&](double inside, double outside) {
+    for (int k = 0; k < 100; ++k) {
+      const double mid = (inside + outside) / 2;
+      (Db(s21(mid)) > ref - 3 ? inside : outside) = mid;
+    }
+    return inside;
+  };
+  const double wantLower = crossing(peak, 1e9), wantUpper = crossing(peak, 3e9);
+  ASSERT_GT(wantUpper - wantLower, 1e8) << "the filter's passband";
+  // The search interpolates between points 5 MHz apart.
+  EXPECT_NEAR(lower, wantLower, 0.1e6);
+  EXPECT_NEAR(upper, wantUpper, 0.1e6);
+}
+
+// A two-port table for the module whose only non-zero parameter is S11, reflections of the
+// given amplitude and round-trip delay, one row at each frequency.
+std::filesystem::path WriteEchoTable(const std::filesystem::path& path, const std::vector<double>& frequencies,
+                                     const std::vector<std::pair<double, double>>& echoes) {
+  std::string text;
+  char row[160];
+  for (double f : frequencies) {
+    std::complex<double> s11 = 0;
+    for (const auto& [a, tau] : echoes) s11 += std::polar(a, -2 * std::numbers::pi * f * tau);
+    std::snprintf(row, sizeof row, "%.17g %.17g %.17g 0 0 0 0 0 0\n", f, s11.real(), s11.imag());
+    text += row;
+  }
+  return writeFile(path, text);
+}
+
+// The largest displayed value between two times, and where it lies.
+std::pair<double, double> PeakBetween(const TTrace& t, double from, double to) {
+  double best = -1, at = 0;
+  for (size_t i = 0; i < t.DisplayData.size(); ++i) {
+    const double x = t.GetStimulus(static_cast<int>(i));
+    if (x >= from && x <= to && t.DisplayData[i].first > best) {
+      best = t.DisplayData[i].first;
+      at = x;
+    }
+  }
+  return {best, at};
+}
+
+// Two reflections in a table the module measures show at their delays in the band-pass and
+// the low-pass impulse, and a gate around the first removes the second.
+TEST_F(EmulatedTraces, TwoReflectionsShowAtTheirDelaysAndAGateKeepsOne) {
+  // A harmonic sweep (start = step = 20 MHz) for the low-pass forms; 50 ns alias-free.
+  AddChannel(150, 20e6, 3e9);
+  const std::vector<std::pair<double, double>> echoes = {{0.5, 5e-9}, {0.3, 15e-9}};
+  std::vector<double> frequencies;
+  for (int i = 0; i < Count(); ++i) frequencies.push_back(Frequency(i));
+  TempDir dir;
+  ASSERT_TRUE(s.Command("connect dut file=" + WriteEchoTable(dir / "echoes.txt", frequencies, echoes).string()));
+  TTrace& t = Trace(0);
+  t.SetFormat(kLinMag);
+  t.SetTransformStart(0);
+  t.SetTransformStop(20e-9);
+  t.SetTransform(true);
+  ConnectAndSweep();
+
+  struct Case {
+    const char* name;
+    int type;  // band-pass 0, low-pass impulse 2
+  };
+  for (const Case c : {Case{"band-pass", 0}, Case{"low-pass impulse", 2}}) {
+    SCOPED_TRACE(c.name);
+    t.SetTransformType(c.type);
+    t.SetGating(false);
+    ASSERT_EQ(t.DisplayData.size(), 150u);
+    const double step = 20e-9 / 149;
+    const auto first = PeakBetween(t, 0, 10e-9), second = PeakBetween(t, 10e-9, 20e-9);
+    EXPECT_NEAR(first.second, 5e-9, 1.01 * step);
+    EXPECT_NEAR(second.second, 15e-9, 1.01 * step);
+    EXPECT_NEAR(first.first, 0.5, 0.02);
+    EXPECT_NEAR(second.first, 0.3, 0.02);
+
+    t.SetGatingStart(2e-9);
+    t.SetGatingStop(8e-9);
+    t.SetGating(true);
+    const auto kept = PeakBetween(t, 0, 10e-9), removed = PeakBetween(t, 10e-9, 20e-9);
+    EXPECT_NEAR(kept.second, 5e-9, 1.01 * step);
+    EXPECT_NEAR(kept.first, 0.5, 0.02);
+    EXPECT_LT(removed.first, 0.01) << "the second reflection, 0.3 ungated";
+  }
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) {
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    lines.push_back(l);
+  }
+  return lines;
+}
+
+// The swept filter's four parameters, exported as Touchstone and CSV, read back as the filter.
+TEST_F(EmulatedTraces, SweptFilterExportsReadBack) {
+  AddChannel(51, 1e9, 3e9);
+  ASSERT_TRUE(s.Command("connect dut"));
+  ConnectAndSweep();
+  auto filter = [](double f, int r, int src) { return FromStd(emu::BandPassFilter(f)[r][src]); };
+  const int paths[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};  // the traces' order
+  TempDir dir;
+
+  WriteTouchstoneTrace(Trace(0), (dir / "filter").string(), 2, 0, 0, {0, 1});
+  const TTouchstoneData back = ReadTouchstone2Port((dir / "filter.s2p").string());
+  ASSERT_EQ(back.Ports, 2);
+  ASSERT_EQ(back.Frequencies.size(), 51u);
+  for (int i = 0; i < 51; ++i) {
+    EXPECT_NEAR(back.Frequencies[static_cast<size_t>(i)], Frequency(i), 1e-3);
+    for (const auto& [r, src] : paths) {
+      const Complex got = back.Parameter(r, src)[static_cast<size_t>(i)];
+      const Complex want = filter(Frequency(i), r, src);
+      EXPECT_NEAR(got.re, want.re, 1e-6) << i << " S" << r + 1 << src + 1;
+      EXPECT_NEAR(got.im, want.im, 1e-6) << i << " S" << r + 1 << src + 1;
+    }
+  }
+
+  // All traces, real and imaginary parts, with the stimulus column and no header.
+  ExportTracesCsv(*s.channels.at(0), (dir / "filter").string(), 1, 1, false, true, false);
+  const std::vector<std::string> lines = Lines(readFile(dir / "filter.csv"));
+  ASSERT_EQ(lines.size(), 51u);
+  for (int i = 0; i < 51; ++i) {
+    std::vector<double> v;
+    std::istringstream in(lines[static_cast<size_t>(i)]);
+    for (std::string cell; std::getline(in, cell, ',');) v.push_back(std::stod(cell));
+    ASSERT_EQ(v.size(), 9u) << lines[static_cast<size_t>(i)];
+    EXPECT_NEAR(v[0], Frequency(i), 1e-11 * Frequency(i));
+    for (int k = 0; k < 4; ++k) {
+      const Complex want = filter(Frequency(i), paths[k][0], paths[k][1]);
+      EXPECT_NEAR(v[static_cast<size_t>(1 + 2 * k)], want.re, 1e-6) << i << " trace " << k;
+      EXPECT_NEAR(v[static_cast<size_t>(2 + 2 * k)], want.im, 1e-6) << i << " trace " << k;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace orbel::test
