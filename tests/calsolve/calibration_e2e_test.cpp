@@ -1,0 +1,192 @@
+// Calibrations end to end on the emulated module: the module's ports sit behind error boxes
+// over frequency with switch terms, the selected kit's standards are connected as tables of
+// their own models, each is measured through the engine, the method is computed from what was
+// stored, and a known device then comes back through the installed correction within the
+// resolution of the module's 32-bit wave words.
+#include "calkit/cal_std.h"
+#include "calsolve/apply_calibration.h"
+#include "support/calkit/emulated_cal_host.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+namespace orbel::test {
+namespace {
+
+constexpr double kTolerance = 1e-5;
+constexpr double kPi = 3.141592653589793;
+
+std::complex<double> Std(Complex c) { return {c.re, c.im}; }
+
+class CalibrationE2E : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(Command("noise 0"));
+    ASSERT_TRUE(Command("tables neutral"));
+    ASSERT_TRUE(Command("errors identity"));
+    ASSERT_TRUE(h.swept.Connect());
+    // Boxes that differ per port and move over the sweep; switch terms on the idle ports.
+    const std::vector<TableRow> box1 = {{0.5e9, {{0.05, 0.01}, {0.08, -0.02}, {0.95, 0.05}}},
+                                        {3.5e9, {{0.02, -0.04}, {0.12, 0.03}, {0.7, -0.3}}}};
+    const std::vector<TableRow> box2 = {{1e9, {{-0.03, 0.02}, {0.05, 0.05}, {0.9, -0.1}}},
+                                        {3e9, {{0.01, 0.03}, {0.1, -0.06}, {0.8, 0.2}}}};
+    ASSERT_TRUE(Command("errors port1 file=" + WriteTableFile(h.files / "box1.txt", box1).string()));
+    ASSERT_TRUE(Command("errors port2 file=" + WriteTableFile(h.files / "box2.txt", box2).string()));
+    ASSERT_TRUE(Command("switch 0.04,0.01 -0.02,0.03"));
+
+    Kit().Reset();
+    shortStd = AddStd(kStdShort);
+    Kit().GetStd(shortStd).SetOffsetDelay(18e-12);
+    openStd = AddStd(kStdOpen);
+    Kit().GetStd(openStd).SetOffsetDelay(25e-12);
+    loadStd = AddStd(kStdLoad);
+    thruStd = AddStd(kStdThru);
+    Kit().GetStd(thruStd).SetOffsetDelay(35e-12);
+    for (int p = 0; p < 2; ++p) {
+      Kit().SetShortStd(p, 0, shortStd);
+      Kit().SetOpenStd(p, 0, openStd);
+      Kit().SetLoadStd(p, 0, loadStd);
+    }
+    Kit().SetThruStd(1, 0, 0, thruStd);
+  }
+
+  bool Command(const std::string& c) { return h.swept.Command(c); }
+  TCalKit& Kit() { return h.kits->SelectedKit(); }
+  int AddStd(int type) {
+    TCalStd* s = Kit().AddStd(Kit().StdCount());
+    s->SetStdType(type);
+    s->SetFmin(0);
+    s->SetFmax(999e9);
+    return Kit().StdCount() - 1;
+  }
+  int Points() { return h.Range().Count(); }
+  double Frequency(int i) { return h.Range().GetPointFrequency(i); }
+
+  // Rows at the channel's own frequencies, where the module's interpolation is exact.
+  std::vector<TableRow> Rows(const std::function<std::vector<std::complex<double>>(int)>& values) {
+    std::vector<TableRow> rows;
+    for (int i = 0; i < Points(); ++i) rows.push_back({Frequency(i), values(i)});
+    return rows;
+  }
+  std::filesystem::path OnePortFile(int standard, int port) {
+    return WriteTableFile(h.files / ("std" + std::to_string(standard) + "_" + std::to_string(port) + ".txt"),
+                          Rows([&](int i) {
+                            return std::vector<std::complex<double>>{
+                                Std(Kit().CalcOnePortStdGamma(port, standard, Frequency(i)))};
+                          }));
+  }
+  // A two-port table (module order S11 S21 S12 S22) connected between the ports.
+  void ConnectTwoPort(const std::string& name, const std::function<std::array<std::complex<double>, 4>(int)>& s) {
+    const auto file = WriteTableFile(h.files / name, Rows([&](int i) {
+                                       const auto v = s(i);
+                                       return std::vector<std::complex<double>>(v.begin(), v.end());
+                                     }));
+    ASSERT_TRUE(Command("connect dut file=" + file.string()));
+  }
+  void ConnectKitTwoPort(int standard) {
+    ConnectTwoPort("thru" + std::to_string(standard) + ".txt", [&](int i) {
+      const TStdSParams m = Kit().CalcTwoPortStdSParams(0, 1, Frequency(i), standard);
+      return std::array<std::complex<double>, 4>{Std(m.S11), Std(m.S21), Std(m.S12), Std(m.S22)};
+    });
+  }
+  // The standard as its kit model gives it, on both ports, measured at both in one sweep.
+  void MeasureReflection(int stdClass, int standard) {
+    ASSERT_TRUE(Command("connect port1=file=" + OnePortFile(standard, 0).string() +
+                        " port2=file=" + OnePortFile(standard, 1).string()));
+    Measure(stdClass, 1, 0, kCalBothDirections);
+  }
+  void MeasureOnePortStandards() {
+    MeasureReflection(kCalOpen, openStd);
+    MeasureReflection(kCalShort, shortStd);
+    MeasureReflection(kCalLoad, loadStd);
+  }
+  // Measures a standard (receiver port a, source port b) and runs the engine until it is stored.
+  void Measure(int stdClass, int a, int b, int mode) {
+    MeasureCalStandard(h.state, h.Channel(), stdClass, 0, a, b, mode, -1, false, 0, false);
+    ASSERT_EQ(h.state.State, 1);
+    ASSERT_TRUE(h.RunMeasurement());
+    ASSERT_FALSE(h.state.Failed);
+    ASSERT_FALSE(h.state.Error);
+  }
+  std::string Apply(int method, const std::vector<int>& ports) {
+    return ApplyCalibration(CalibrationRecord{}, h.Channel(), method, ports, false);
+  }
+
+  // An asymmetric, lossy device over frequency.
+  std::array<std::complex<double>, 4> Device(int i) {
+    const double f = Frequency(i) / 1e9;
+    return {std::polar(0.3 + 0.05 * f, -0.7 * f), std::polar(0.8 - 0.1 * f, -1.9 * f),
+            std::polar(0.75 - 0.1 * f, -1.9 * f + 0.2), std::polar(0.45, 2.0 - 0.9 * f)};
+  }
+  void ConnectDevice() {
+    ConnectTwoPort("device.txt", [&](int i) { return Device(i); });
+  }
+  // Its S11 and S22 alone, as one-ports on the two ports.
+  void ConnectDeviceReflections() {
+    std::filesystem::path files[2];
+    for (int p = 0; p < 2; ++p)
+      files[p] = WriteTableFile(h.files / ("reflection" + std::to_string(p) + ".txt"), Rows([&](int i) {
+                                  return std::vector<std::complex<double>>{Device(i)[p == 0 ? 0 : 3]};
+                                }));
+    ASSERT_TRUE(Command("connect port1=file=" + files[0].string() + " port2=file=" + files[1].string()));
+  }
+  // The device (as connect leaves it) measured through the installed correction; each listed
+  // path (receiver, source, index into Device) checked at every point.
+  void ExpectDeviceBack(const std::function<void()>& connect, const std::vector<std::array<int, 3>>& paths) {
+    h.Range().SetCorrectionEnabled(true);
+    connect();
+    ASSERT_TRUE(h.swept.RunSweeps(2));  // the first may have begun before the device was there
+    for (int i = 0; i < Points(); ++i)
+      for (const auto& [r, s, k] : paths) {
+        const Complex got = h.Range().ScanPoint(i)->Data[r][s];
+        const std::complex<double> want = Device(i)[static_cast<std::size_t>(k)];
+        EXPECT_LT(std::abs(Std(got) - want), kTolerance) << "S" << r + 1 << s + 1 << ", point " << i;
+      }
+  }
+
+  EmulatedCalHost h;
+  int shortStd = -1, openStd = -1, loadStd = -1, thruStd = -1;
+};
+
+const std::vector<std::array<int, 3>> kAllPaths = {{0, 0, 0}, {1, 0, 1}, {0, 1, 2}, {1, 1, 3}};
+
+TEST_F(CalibrationE2E, FullOnePortAtBothPortsGivesBackTheReflections) {
+  MeasureOnePortStandards();
+  EXPECT_EQ(Apply(3, {0}), "");
+  EXPECT_EQ(Apply(3, {1}), "");
+  ExpectDeviceBack([&] { ConnectDeviceReflections(); }, {{0, 0, 0}, {1, 1, 3}});
+}
+
+TEST_F(CalibrationE2E, SoltGivesBackTheDevice) {
+  MeasureOnePortStandards();
+  ConnectKitTwoPort(thruStd);
+  Measure(kCalThru, 1, 0, kCalBothDirections);
+  EXPECT_EQ(Apply(5, {0, 1}), "");
+  ExpectDeviceBack([&] { ConnectDevice(); }, kAllPaths);
+}
+
+TEST_F(CalibrationE2E, TrlGivesBackTheDevice) {
+  // A flush thru, the short as reflect and a matched line 60 ps longer, whose model the solve
+  // does not use.
+  const int trlThru = AddStd(kStdThru), trlLine = AddStd(kStdThru);
+  Kit().GetStd(trlLine).SetOffsetDelay(60e-12);
+  Kit().SetTRLThruStd(1, 0, 0, trlThru);
+  Kit().SetTRLLineStd(1, 0, 0, trlLine);
+  for (int p = 0; p < 2; ++p) Kit().SetTRLReflStd(p, 0, shortStd);
+
+  ConnectKitTwoPort(trlThru);
+  Measure(kCalTrlThru, 1, 0, kCalBothDirections);
+  MeasureReflection(kCalTrlReflect, shortStd);
+  ConnectTwoPort("line.txt", [&](int i) {
+    const std::complex<double> t = std::polar(1.0, -2 * kPi * Frequency(i) * 60e-12);
+    return std::array<std::complex<double>, 4>{0.0, t, t, 0.0};
+  });
+  Measure(kCalTrlLine, 1, 0, kCalBothDirections);
+  EXPECT_EQ(Apply(6, {0, 1}), "");
+  ExpectDeviceBack([&] { ConnectDevice(); }, kAllPaths);
+}
+
+}  // namespace
+}  // namespace orbel::test
