@@ -102,9 +102,10 @@ public:
 
   TScanRange& Range(int channel) { return *channels.at(static_cast<std::size_t>(channel))->ScanRange; }
   TSweepRange& View(int channel) { return *services->RangeHost().ViewOf(Range(channel)); }
-  // The channels' traces are the data model's plain traces, which count what reaches them.
+  // The channels' traces are the data model's plain traces, which count what reaches them
+  // (checked: with the trace folder's parts installed they are not, and this throws).
   PlainTrace& Trace(int channel, int trace) {
-    return static_cast<PlainTrace&>(channels.at(static_cast<std::size_t>(channel))->Trace(trace));
+    return dynamic_cast<PlainTrace&>(channels.at(static_cast<std::size_t>(channel))->Trace(trace));
   }
   // How many sweeps of the channel have ended.
   int SweepEnds(int channel = 0) { return Trace(channel, 0).Calls.sweepEnd; }
