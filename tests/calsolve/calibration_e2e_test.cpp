@@ -2,13 +2,14 @@
 // over frequency with switch terms, the selected kit's standards are connected as tables of
 // their own models, each is measured through the engine, the method is computed from what was
 // stored, and a known device then comes back through the installed correction within the
-// resolution of the module's 32-bit wave words.
+// resolution of the module's 32-bit wave words (noise off), or within the module's noise.
 #include "calkit/cal_std.h"
 #include "calsolve/apply_calibration.h"
 #include "support/calkit/emulated_cal_host.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -24,6 +25,7 @@ class CalibrationE2E : public ::testing::Test {
 protected:
   void SetUp() override {
     ASSERT_TRUE(Command("noise 0"));
+    ASSERT_TRUE(Command("crosstalk 0 0"));  // the errors commands keep it
     ASSERT_TRUE(Command("tables neutral"));
     ASSERT_TRUE(Command("errors identity"));
     ASSERT_TRUE(h.swept.Connect());
@@ -135,15 +137,31 @@ protected:
   // The device (as connect leaves it) measured through the installed correction; each listed
   // path (receiver, source, index into Device) checked at every point.
   void ExpectDeviceBack(const std::function<void()>& connect, const std::vector<std::array<int, 3>>& paths) {
+    EXPECT_LT(DeviceError(connect, paths), kTolerance);
+  }
+  // The largest distance of any listed path at any point from the device, with the device (as
+  // connect leaves it) measured through the installed correction.
+  double DeviceError(const std::function<void()>& connect, const std::vector<std::array<int, 3>>& paths) {
     h.Range().SetCorrectionEnabled(true);
     connect();
-    ASSERT_TRUE(h.swept.RunSweeps(2));  // the first may have begun before the device was there
+    EXPECT_TRUE(h.swept.RunSweeps(2));  // the first may have begun before the device was there
+    double worst = 0;
     for (int i = 0; i < Points(); ++i)
       for (const auto& [r, s, k] : paths) {
         const Complex got = h.Range().ScanPoint(i)->Data[r][s];
         const std::complex<double> want = Device(i)[static_cast<std::size_t>(k)];
-        EXPECT_LT(std::abs(Std(got) - want), kTolerance) << "S" << r + 1 << s + 1 << ", point " << i;
+        worst = std::max(worst, std::abs(Std(got) - want));
       }
+    return worst;
+  }
+  // SOLT from the standards measured in turn; with isolation, the leakage between the ports is
+  // measured with the loads on both.
+  void CalibrateSolt(bool isolation) {
+    MeasureOnePortStandards();  // ends with the loads connected
+    if (isolation) Measure(kCalIsolation, 1, 0, kCalBothDirections);
+    ConnectKitTwoPort(thruStd);
+    Measure(kCalThru, 1, 0, kCalBothDirections);
+    EXPECT_EQ(Apply(5, {0, 1}), "");
   }
 
   EmulatedCalHost h;
@@ -160,11 +178,34 @@ TEST_F(CalibrationE2E, FullOnePortAtBothPortsGivesBackTheReflections) {
 }
 
 TEST_F(CalibrationE2E, SoltGivesBackTheDevice) {
-  MeasureOnePortStandards();
-  ConnectKitTwoPort(thruStd);
-  Measure(kCalThru, 1, 0, kCalBothDirections);
-  EXPECT_EQ(Apply(5, {0, 1}), "");
+  CalibrateSolt(false);
   ExpectDeviceBack([&] { ConnectDevice(); }, kAllPaths);
+}
+
+// Leakage well above the tolerance (it fails without the isolation step) in both directions.
+TEST_F(CalibrationE2E, SoltWithIsolationRemovesTheCrosstalk) {
+  ASSERT_TRUE(Command("crosstalk 0.01,0.004 -0.006,0.008"));
+  CalibrateSolt(true);
+  ExpectDeviceBack([&] { ConnectDevice(); }, kAllPaths);
+}
+
+// Each receiver reading gets complex Gaussian noise of sigma = factor x sqrt(IF bandwidth) per
+// component; at 10 kHz and 0 dBm (unit incident waves) a factor of 1e-5 gives sigma = 1e-3. A
+// measured ratio then carries noise of about 2 sigma (RMS magnitude, both waves, |S| <= 1); the
+// correction divides it by the trackings (down to about 0.75 here) and adds the noise of the
+// standards it was computed from, a few such readings of unit weight, so each corrected value is
+// off by a few sigma RMS. 20 sigma over the 20 checked values leaves the Gaussian tail far below
+// any chance of a false failure; above sigma (a hundred times the noise-off tolerance) shows the
+// noise reached the result.
+TEST_F(CalibrationE2E, SoltWithNoiseGivesBackTheDeviceWithinTheNoise) {
+  ASSERT_EQ(h.Range().ScanPoint(0)->IFBW, 10e3);
+  ASSERT_EQ(h.Range().ScanPoint(0)->SourcePower[0], 0);
+  const double sigma = 1e-5 * std::sqrt(10e3);
+  ASSERT_TRUE(Command("noise 1e-5"));
+  CalibrateSolt(false);
+  const double worst = DeviceError([&] { ConnectDevice(); }, kAllPaths);
+  EXPECT_LT(worst, 20 * sigma);
+  EXPECT_GT(worst, sigma);
 }
 
 TEST_F(CalibrationE2E, TrlGivesBackTheDevice) {
