@@ -17,6 +17,7 @@
 
 #include "bench/default_repetitions.h"
 #include "bench/median_collector.h"
+#include "link/device.h"
 #include "model/channel.h"
 #include "trace/parameter_names.h"
 #include "trace/trace.h"
@@ -38,7 +39,20 @@ struct FormatRow {
 constexpr FormatRow kFormats[] = {{0, "LogMag", 50}, {5, "LinMag", 50}, {2, "Phase", 80}, {3, "ExpPhase", 80},
                                   {4, "GDelay", 80}};
 
+// The module a tool plans for holds at most 200001 points: the bench's analyzer holds the
+// 500001 of the largest models, so every row sweeps the points it names.
+struct LargeModule {
+  TDevice device;
+  LargeModule() {
+    device.LoadModelRow();
+    device.MaxPoints = 500001;
+    TDevice::Install(&device);
+  }
+  ~LargeModule() { TDevice::Install(nullptr); }
+};
+
 struct Bench {
+  LargeModule module;
   TraceChannelParts parts;
   FObjectPtr<TChannel> channel;
   TTrace* trace = nullptr;
@@ -64,6 +78,7 @@ struct Bench {
     trace->SetElectricalDelay(1.3e-9);
     trace->SetSmoothAperture(size.aperture);
     trace->SetSmoothing(true);
+    if (r.Count() != size.points) std::fprintf(stderr, "sweep holds %d points, not %d\n", r.Count(), size.points);
   }
   ~Bench() {
     channel.reset();

@@ -84,6 +84,8 @@ inline std::vector<double> ParseDoubleListA(std::string_view text) { return Pars
 std::vector<std::string> SplitWords(std::string_view text);
 // The same for 8-bit file text.
 inline std::vector<std::string> SplitWordsA(std::string_view text) { return SplitWords(text); }
+// The same words into a caller's list, which is cleared first.
+inline void SplitTokens(std::string_view text, std::vector<std::string>& items) { items = SplitWords(text); }
 
 // ---- writing coefficient lists ----------------------------------------------------------
 

@@ -72,6 +72,14 @@ int BalancedParameterCount(int topology) {
   return topology < 0 || topology > 3 ? 0 : static_cast<int>(BalancedLists()[static_cast<size_t>(topology)].size());
 }
 
+std::vector<int> MatchBalancedParameters(int topology, std::string_view text) {
+  std::vector<int> matches;
+  for (int i = 0; i < BalancedParameterCount(topology); ++i)
+    if (StartsWith(text, BalancedLists()[static_cast<size_t>(topology)][static_cast<size_t>(i)].name))
+      matches.push_back(i);
+  return matches;
+}
+
 std::optional<MeasParameter> ParseMeasParameter(std::string_view text, int receiver, int source) {
   std::string t(text);
   for (char& c : t)

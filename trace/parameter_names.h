@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orbel {
 
@@ -19,6 +20,9 @@ std::string GetParameterName(int kind, int receiver, int source);
 std::string GetBalancedParameterName(int topology, int index);
 double GetBalancedImpedanceFactor(int topology, int index);
 int BalancedParameterCount(int topology);
+// The indices, in list order, of every name of the topology's list that the text begins
+// with, any case; none for a text that matches no name or a topology outside the lists.
+std::vector<int> MatchBalancedParameters(int topology, std::string_view text);
 
 // A measurement parameter selected by text, upper-cased and compared whole: "S11".."S44",
 // "R1".."R4", "A".."D", "T1".."T4", "AUX1"/"V1", "AUX2"/"V2". Ports come 0-based; where the

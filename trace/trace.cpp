@@ -506,9 +506,11 @@ void TTrace::SetMeasParameterText(const std::string& text) {
   SetMeasParameter(p->kind, p->receiver, p->source);
 }
 
-// Selecting a balanced parameter by name changes nothing while balanced conversion acts on
-// nothing (and a name that matches none raises nothing either).
-void TTrace::SetBalancedParameterText(int, const std::string&) {}
+// Every name the text begins with is selected in turn; while balanced conversion acts on
+// nothing the selection changes nothing, and a text that matches no name raises nothing.
+void TTrace::SetBalancedParameterText(int topology, const std::string& text) {
+  for (const int index : MatchBalancedParameters(topology, text)) SelectBalancedTerm(topology, index);
+}
 
 void TTrace::SetDataMathText(const std::string& text) {
   const auto k = ParseDataMath(text);

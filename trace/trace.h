@@ -201,7 +201,8 @@ public:
   // 0 and it depends on no single-ended pair)
   const std::vector<int>& GetBalancedUpdatedPoints() const;
   Complex GetBalancedValue(int) const { return {}; }
-  void SelectBalancedTerm(int, int, int) {}
+  // The selection of one name of a topology's list; it stores nothing.
+  void SelectBalancedTerm(int, int) {}
 
   // ---- parameter names
   std::string GetMeasParameterName() const;

@@ -150,13 +150,29 @@ TEST(TextFormat, ParseDoubleList) {
   EXPECT_EQ(withNaN[2], -kInf);
 }
 
-TEST(TextFormat, SplitWords) {
-  EXPECT_EQ(SplitWords(""), std::vector<std::string>{});
-  EXPECT_EQ(SplitWords("  a\tbc  d "), (std::vector<std::string>{"a", "bc", "d"}));
-  EXPECT_EQ(SplitWordsA("# GHz S RI R 50\r\n"),
-            (std::vector<std::string>{"#", "GHz", "S", "RI", "R", "50"}));
-  EXPECT_EQ(SplitWords("\x01 x\x02y \x7f"), (std::vector<std::string>{"x\x02y", "\x7f"}));
-  EXPECT_EQ(SplitWords("\xc3\xa4 \xff"), (std::vector<std::string>{"\xc3\xa4", "\xff"}));
+TEST(TextFormat, SplitWordsAndTokens) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {" \t  \t", {}},
+      {"  a\tbc  d ", {"a", "bc", "d"}},
+      {"# GHz S RI R 50\r\n", {"#", "GHz", "S", "RI", "R", "50"}},
+      {"[Version]\t\t 2.0", {"[Version]", "2.0"}},
+      {"a,b ; c", {"a,b", ";", "c"}},
+      {"\r \n x", {"x"}},
+      {"\x01 x\x02y \x7f", {"x\x02y", "\x7f"}},
+      {"\xc3\xa4 \xff", {"\xc3\xa4", "\xff"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SplitWords(c.text), c.expected) << c.text;
+    EXPECT_EQ(SplitWordsA(c.text), c.expected) << c.text;
+    std::vector<std::string> items{"left", "over"};
+    SplitTokens(c.text, items);
+    EXPECT_EQ(items, c.expected) << c.text;
+  }
 }
 
 TEST(TextFormat, AppendFunctions) {

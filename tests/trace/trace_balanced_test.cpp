@@ -2,6 +2,7 @@
 // single-ended, and its pair iteration yields nothing.
 #include <gtest/gtest.h>
 
+#include "trace/parameter_names.h"
 #include "trace_fixture.h"
 
 namespace orbel {
@@ -22,6 +23,41 @@ TEST(TraceBalanced, FlaggedTraceOutsideBalancedModeStaysSingleEnded) {
   int r = -1, s = -1;
   EXPECT_FALSE(t.NextBalancedPair(r, s));
   EXPECT_EQ(r, -1);
+}
+
+// Names are tested by prefix of the text, any case, every name of the list in order.
+TEST(TraceBalanced, SelectionByTextMatchesEveryNameTheTextBeginsWith) {
+  struct Case {
+    int topology;
+    const char* text;
+    std::vector<int> expected;
+  };
+  const Case cases[] = {
+      {0, "Sds21", {1}},
+      {0, "sDS21", {1}},
+      {0, "SDS21 trailing", {1}},
+      {0, "Sds2", {}},
+      {0, "Imb", {9}},
+      {0, "CMRR2", {11}},
+      {1, "CMRR2", {18}},
+      {1, "Imb12", {16}},
+      {2, "Imb1", {16}},
+      {3, "Scc11", {3}},
+      {0, "", {}},
+      {0, " Sds21", {}},
+      {1, "Sds21", {}},
+      {4, "Sdd11", {}},
+      {-1, "Sdd11", {}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(MatchBalancedParameters(c.topology, c.text), c.expected) << c.topology << " " << c.text;
+
+  TraceFixture f(3);
+  TTrace& t = f.Trace();
+  t.BalMeas[1] = 3;
+  const std::vector<int> before(std::begin(t.BalMeas), std::end(t.BalMeas));
+  for (const Case& c : cases) EXPECT_NO_THROW(t.SetBalancedParameterText(c.topology, c.text));
+  EXPECT_EQ(std::vector<int>(std::begin(t.BalMeas), std::end(t.BalMeas)), before) << "the selection stores nothing";
 }
 
 }  // namespace
