@@ -7,6 +7,7 @@
 #include "calkit/cal_std.h"
 
 #include <algorithm>
+#include <tuple>
 #include "model/scan_range.h"
 #include "trace/delay_length.h"
 
@@ -16,18 +17,17 @@ namespace {
 
 std::size_t Index(int i) { return static_cast<std::size_t>(i); }
 
-// The merged values of a class block, or an empty list when it holds none per point.
-DataVector MergedOrEmpty(const TClassData& block, std::size_t points) {
-  if (!block.Measured || block.MergedData.size() != points) return {};
-  return block.MergedData;
-}
-
 TComplexMatrix2x2 ThruModel(const TCalKit& kit, int a, int b, double f, int standard) {
   const TStdSParams s = kit.CalcTwoPortStdSParams(a, b, f, standard);
   return {s.S11, s.S12, s.S21, s.S22};
 }
 
 }  // namespace
+
+DataVector MergedOrEmpty(const TClassData& block, std::size_t points) {
+  if (!block.Measured || block.MergedData.size() != points) return {};
+  return block.MergedData;
+}
 
 TCalKitsDM& CurrentKitLibrary() {
   TCalKitsDM* kits = TCalKitsDM::Current();
@@ -105,12 +105,17 @@ ThruMeasurement ReadThruMeasurement(const TCalData& data, int a, int b, std::siz
 
 std::vector<ThruStandardAt> ReadThruStandards(const TCalData& data, const TCalKit& kit, int a, int b,
                                               const std::vector<double>& frequencies) {
+  return ThruStandardsOf(kit, a, b, frequencies, [&](int i) {
+    return std::pair{data.GetMeasuredThruStd(a, b, i), data.GetMeasuredThruStd(b, a, i)};
+  });
+}
+
+std::vector<ThruStandardAt> ThruStandardsOf(const TCalKit& kit, int a, int b, const std::vector<double>& frequencies,
+                                            const std::function<std::pair<int, int>(int point)>& recordedAt) {
   std::vector<ThruStandardAt> list(frequencies.size());
   for (std::size_t k = 0; k < frequencies.size(); ++k) {
-    const int i = static_cast<int>(k);
     ThruStandardAt& at = list[k];
-    at.standard = data.GetMeasuredThruStd(a, b, i);
-    at.reverseStandard = data.GetMeasuredThruStd(b, a, i);
+    std::tie(at.standard, at.reverseStandard) = recordedAt(static_cast<int>(k));
     const TCalStd& std = kit.GetStd(at.standard);
     at.unknown = std.StdType == kStdUnknownThru;
     if (at.unknown) {

@@ -2,12 +2,15 @@
 // The solvers' inputs read from a channel's calibration data store and the selected kit: the
 // measured standards of a port with their models at every sweep point, the thru of a pair
 // with the standard recorded at every point, and the frequencies of the sweep.
+#include "calkit/class_data.h"
 #include "calsolve/one_port_solve.h"
 #include "calsolve/solt_pair.h"
 #include "calsolve/thru_terms.h"
 #include "calsolve/multiline_trl.h"
 #include "calsolve/trl_two_port.h"
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace orbel {
@@ -41,10 +44,17 @@ std::vector<MeasuredStandard> ReadSubclassStandards(const TCalData& data, const 
 // it; the switch-corrected lists only where both directions were stored that way.
 ThruMeasurement ReadThruMeasurement(const TCalData& data, int a, int b, std::size_t points);
 
+// The merged values of a class block, or an empty list when it holds none per point.
+DataVector MergedOrEmpty(const TClassData& block, std::size_t points);
+
 // The thru standard recorded at every point of the pair (a, b), with the kit's model of a
 // defined thru (port 1 = a) and the delay settings of an unknown one.
 std::vector<ThruStandardAt> ReadThruStandards(const TCalData& data, const TCalKit& kit, int a, int b,
                                               const std::vector<double>& frequencies);
+// The same for any store of thru standards: recordedAt(point) gives the forward and the
+// reverse standard index recorded at that point.
+std::vector<ThruStandardAt> ThruStandardsOf(const TCalKit& kit, int a, int b, const std::vector<double>& frequencies,
+                                            const std::function<std::pair<int, int>(int point)>& recordedAt);
 
 // The kit thru's transmission into r from s at every point (S21 when s < r, else S12).
 std::vector<Complex> ReadThruTransmissionModel(const TCalData& data, const TCalKit& kit, int r, int s,

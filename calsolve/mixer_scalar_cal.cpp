@@ -94,11 +94,6 @@ MeasuredStandard ReadMixerStandard(const TCalData& data, const TCalKit& kit, int
   return s;
 }
 
-DataVector MergedOrEmpty(const TClassData& block, std::size_t points) {
-  if (!block.Measured || block.MergedData.size() != points) return {};
-  return block.MergedData;
-}
-
 ThruMeasurement ReadMixerThru(const TCalData& data, int a, int b, int f, std::size_t points) {
   const std::size_t ia = Index(a), ib = Index(b), fi = Index(f);
   ThruMeasurement m;
@@ -113,22 +108,9 @@ ThruMeasurement ReadMixerThru(const TCalData& data, int a, int b, int f, std::si
 
 std::vector<ThruStandardAt> ReadMixerThruStandards(const TCalData& data, const TCalKit& kit, int a, int b, int f,
                                                    const std::vector<double>& frequencies) {
-  std::vector<ThruStandardAt> list(frequencies.size());
-  for (std::size_t k = 0; k < frequencies.size(); ++k) {
-    const int i = static_cast<int>(k);
-    ThruStandardAt& at = list[k];
-    at.standard = data.GetMeasuredMixerThruStd(b, a, i, f);
-    at.reverseStandard = data.GetMeasuredMixerThruStd(a, b, i, f);
-    const TCalStd& std = kit.GetStd(at.standard);
-    at.unknown = std.StdType == kStdUnknownThru;
-    if (at.unknown) {
-      at.root = {std.OffsetDelay, std.StdMedia == kMediaWaveguide, std.Fmin};
-    } else {
-      const TStdSParams s = kit.CalcTwoPortStdSParams(a, b, frequencies[k], at.standard);
-      at.model = {s.S11, s.S12, s.S21, s.S22};
-    }
-  }
-  return list;
+  return ThruStandardsOf(kit, a, b, frequencies, [&](int i) {
+    return std::pair{data.GetMeasuredMixerThruStd(b, a, i, f), data.GetMeasuredMixerThruStd(a, b, i, f)};
+  });
 }
 
 // The two-port terms of the pair on the plan the channel now sweeps, from the mixer standards.
