@@ -38,10 +38,6 @@ const BalancedEntry* FindBalanced(int topology, int index) {
   return &list[static_cast<size_t>(index)];
 }
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && SameTextAscii(text.substr(0, prefix.size()), prefix);
-}
-
 std::string InParentheses(int source) { return "(" + std::to_string(source + 1) + ")"; }
 
 }  // namespace
@@ -75,7 +71,7 @@ int BalancedParameterCount(int topology) {
 std::vector<int> MatchBalancedParameters(int topology, std::string_view text) {
   std::vector<int> matches;
   for (int i = 0; i < BalancedParameterCount(topology); ++i)
-    if (StartsWith(text, BalancedLists()[static_cast<size_t>(topology)][static_cast<size_t>(i)].name))
+    if (StartsWithTextAscii(text, BalancedLists()[static_cast<size_t>(topology)][static_cast<size_t>(i)].name))
       matches.push_back(i);
   return matches;
 }
@@ -95,11 +91,11 @@ std::optional<MeasParameter> ParseMeasParameter(std::string_view text, int recei
 }
 
 std::optional<int> ParseDataMath(std::string_view text) {
-  if (StartsWith(text, "NORM") || StartsWith(text, "OFF")) return kMathOff;
-  if (StartsWith(text, "DIV")) return kMathDivide;
-  if (StartsWith(text, "MULT")) return kMathMultiply;
-  if (StartsWith(text, "SUBT")) return kMathSubtract;
-  if (StartsWith(text, "ADD")) return kMathAdd;
+  if (StartsWithTextAscii(text, "NORM") || StartsWithTextAscii(text, "OFF")) return kMathOff;
+  if (StartsWithTextAscii(text, "DIV")) return kMathDivide;
+  if (StartsWithTextAscii(text, "MULT")) return kMathMultiply;
+  if (StartsWithTextAscii(text, "SUBT")) return kMathSubtract;
+  if (StartsWithTextAscii(text, "ADD")) return kMathAdd;
   return std::nullopt;
 }
 
