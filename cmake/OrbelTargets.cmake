@@ -22,6 +22,14 @@ endfunction()
 
 # orbel_test_suite(NAME DIR [DEPS lib ...])
 # One GoogleTest program per tested folder: every *.cpp below tests/DIR.
+# Every test file includes GoogleTest and much of the standard library: parsing them once per
+# suite instead of once per file takes a large share off a clean build of the test tree.
+function(orbel_test_precompiled_headers name)
+  target_precompile_headers(${name} PRIVATE
+    <gtest/gtest.h> <algorithm> <array> <cmath> <complex> <cstdint> <filesystem> <functional>
+    <limits> <map> <memory> <optional> <sstream> <string> <string_view> <utility> <vector>)
+endfunction()
+
 function(orbel_test_suite name dir)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
@@ -31,6 +39,7 @@ function(orbel_test_suite name dir)
   endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} orbel_test_support GTest::gtest GTest::gmock)
+  orbel_test_precompiled_headers(${name})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "ORBEL_SOURCE_DIR=${PROJECT_SOURCE_DIR};ORBEL_BINARY_DIR=${PROJECT_BINARY_DIR}")
 endfunction()
