@@ -1,6 +1,6 @@
 #pragma once
-// What a trace's four test tables share: the failed points, the fail state and the change
-// event through which a table tells its trace that it changed.
+// What a trace's test tables share: the failed points of the last test run, the fail state
+// and the change event through which the owning trace reruns the test.
 #include <functional>
 #include <vector>
 
