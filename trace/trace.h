@@ -9,6 +9,7 @@
 // math), trace_search.cpp (searches and statistics), trace_tracking.cpp (tracking, scaling,
 // x-axis).
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -402,8 +403,12 @@ private:
   void RunTests();
   // The points whose stimulus lies in begin .. end (a point at end included).
   void TestedPoints(double begin, double end, int& first, int& last) const;
-  // The first points of the largest and smallest finite values.
-  void ExtremePoints(int& max, int& min) const;
+  // The point a band or peak test judges: the first of the largest (or smallest) values, or
+  // the first value that is no number, which no window holds; -1 without points.
+  int TestedExtreme(bool maximum) const;
+  // The stimulus of point i where the x axis is a frequency axis; none in the time domain, on
+  // a CW time axis and in a power sweep.
+  std::optional<double> TestedFrequency(int i) const;
   void AfterNewValues();
   void ResizeArrays();
   bool PrepareMemoryWrite(const std::vector<double>& values);

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "foundation/numeric.h"
+#include "model/stimulus_range.h"
 #include "trace/trace.h"
 
 namespace orbel {
@@ -21,14 +22,23 @@ void TTrace::TestedPoints(double begin, double end, int& first, int& last) const
   last = GetPointIndex(std::nextafter(end, std::numeric_limits<double>::infinity()));
 }
 
-void TTrace::ExtremePoints(int& max, int& min) const {
-  max = min = -1;
+int TTrace::TestedExtreme(bool maximum) const {
+  int best = -1;
+  double extreme = 0;
   for (int j = 0; j < PointCount(); ++j) {
     const double v = PointValue(j);
-    if (!std::isfinite(v)) continue;
-    if (max < 0 || v > PointValue(max)) max = j;
-    if (min < 0 || v < PointValue(min)) min = j;
+    if (!std::isfinite(v)) return j;
+    if (best < 0 || (maximum ? v > extreme : v < extreme)) {
+      best = j;
+      extreme = v;
+    }
   }
+  return best;
+}
+
+std::optional<double> TTrace::TestedFrequency(int i) const {
+  if (XAxisKind != kSweepLin && XAxisKind != kSweepLog && XAxisKind != kSweepSegm) return std::nullopt;
+  return GetStimulus(i);
 }
 
 void TTrace::RunLimitTest() {
@@ -59,15 +69,8 @@ void TTrace::RunLimitTest() {
 
 void TTrace::RunBandLimitTest() {
   BandLimit.ClearFailedPoints();
-  int max, min;
-  ExtremePoints(max, min);
-  const int j = BandLimit.BandType == 0 ? max : min;
-  if (j < 0) {
-    BandLimit.AddFailedPoint(0);  // no finite value to find the band by
-  } else {
-    const double s = GetStimulus(j);
-    if (s < BandLimit.BandStart || s > BandLimit.BandStop) BandLimit.AddFailedPoint(j);
-  }
+  const int j = TestedExtreme(BandLimit.TestsMaximum());
+  if (j >= 0 && BandLimit.Fails(TestedFrequency(j), PointValue(j))) BandLimit.AddFailedPoint(j);
   BandLimit.UpdateFailState();
 }
 
@@ -108,20 +111,12 @@ void TTrace::RunRippleLimitTest() {
 void TTrace::RunPeakLimitsTest() {
   TPeakLimits& peak = PeakLimits;
   peak.ClearFailedPoints();
-  int max, min;
-  ExtremePoints(max, min);
-  const int j = peak.Polarity == 1 ? max : min;
-  if (j < 0) {
-    peak.TestedStimulus = peak.TestedValue = std::numeric_limits<double>::quiet_NaN();
-    peak.AddFailedPoint(0);
-  } else {
-    const double s = GetStimulus(j), v = PointValue(j);
-    peak.TestedStimulus = s;
-    peak.TestedValue = v;
-    if (peak.LimitType != 2 && (s < peak.StimulusStart || s > peak.StimulusStop)) peak.AddFailedPoint(j);
-    else if (peak.LimitType != 1 && (v < peak.ResponseBegin || v > peak.ResponseEnd)) peak.AddFailedPoint(j);
-  }
-  peak.UpdateFailState();
+  const int j = TestedExtreme(peak.TestsMaximum());
+  if (j < 0) return peak.UpdateFailState(std::nullopt, 0.0);
+  const std::optional<double> frequency = TestedFrequency(j);
+  const double v = PointValue(j);
+  if (peak.Fails(frequency, v)) peak.AddFailedPoint(j);
+  peak.UpdateFailState(frequency, v);
 }
 
 }  // namespace orbel

@@ -43,13 +43,13 @@ TEST(TraceLimitTests, LimitSegmentsTestThePointsFromBeginToEnd) {
 TEST(TraceLimitTests, BandRippleAndPeakTests) {
   TraceFixture f(5, 1e9, 5e9);
   TTrace& t = f.RealValues({0, 1, 4, 2, std::numeric_limits<double>::quiet_NaN()});
-  t.BandLimit.BandStart = 2.5e9;
-  t.BandLimit.BandStop = 5e9;
+  t.BandLimit.SetBandType(kBandPositive);
+  t.BandLimit.SetBandStart(2.5e9);
+  t.BandLimit.SetBandStop(5e9);
   t.SetBandLimitTest(true);
-  EXPECT_FALSE(t.BandLimit.Failed()) << "the maximum at 3 GHz lies in the band";
-  t.BandLimit.BandType = 1;
-  t.BandLimit.Changed();
-  EXPECT_EQ(t.BandLimit.FailedPoints(), std::vector<int>{0});
+  EXPECT_EQ(t.BandLimit.FailedPoints(), std::vector<int>{4}) << "the value at 5 GHz is no number";
+  t.BandLimit.SetBandType(kBandNegative);
+  EXPECT_EQ(t.BandLimit.FailedPoints(), std::vector<int>{4});
 
   t.RippleLimit.Bands[0] = {1, 1e9, 4e9, 5};
   t.SetRippleLimitTest(true);
@@ -62,16 +62,15 @@ TEST(TraceLimitTests, BandRippleAndPeakTests) {
   EXPECT_TRUE(f.channel->Trace(0).RippleLimitFailed());
 
   TPeakLimits& p = t.PeakLimits;
-  p.StimulusStart = 1e9;
-  p.StimulusStop = 2e9;
-  p.ResponseBegin = 0;
-  p.ResponseEnd = 5;
+  p.SetPolarity(kPeakLimitPositive);
+  p.SetStimulusStart(1e9);
+  p.SetStimulusStop(2e9);
+  p.SetResponseEnd(5);
   t.SetPeakLimitsTest(true);
   EXPECT_TRUE(p.Failed());
-  EXPECT_TRUE(p.StimulusAbove);
-  p.LimitType = 2;  // the response window only
-  p.Changed();
-  EXPECT_FALSE(p.Failed());
+  EXPECT_TRUE(p.StimulusAbove());
+  p.SetLimitType(kPeakLimitResponse);
+  EXPECT_EQ(p.FailedPoints(), std::vector<int>{4}) << "no window holds a value that is no number";
 }
 
 }  // namespace
