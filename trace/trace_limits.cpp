@@ -1,6 +1,9 @@
 #include "trace/trace_limits.h"
 
+#include <cmath>
+
 #include "foundation/misc_setup.h"
+#include "foundation/numeric.h"
 
 namespace orbel {
 
@@ -13,6 +16,12 @@ void TestTable::SetFailed(bool failed) {
 void TestTable::UpdateFailState() { SetFailed(!FailedPoints().empty()); }
 
 void TLimitLine::UpdateFailState() { SetFailed(!FailedPoints().empty() || !failedSegments_.empty()); }
+
+void TLimitLine::SetResponseOffset(double offset) {
+  if (std::isnan(offset) || IsSameDouble(offset, ResponseOffset)) return;
+  ResponseOffset = offset;
+  Changed();
+}
 
 void TPeakLimits::UpdateFailState() {
   StimulusBelow = StimulusAbove = ResponseBelow = ResponseAbove = false;
