@@ -288,36 +288,22 @@ bool TMarkers::StoreRangeMarker(int& field, int index) {
   return true;
 }
 
-void TMarkers::SetStatStart(int index) {
-  if (!StoreRangeMarker(StatStart, index)) return;
-  if (!IsStatRangeValid()) StatRange = false;
+void TMarkers::SetRangeMarker(int& field, int index, bool& readout, bool (TMarkers::*valid)() const) {
+  if (!StoreRangeMarker(field, index)) return;
+  if (readout && !(this->*valid)()) readout = false;
   Notify();
 }
-void TMarkers::SetStatStop(int index) {
-  if (!StoreRangeMarker(StatStop, index)) return;
-  if (!IsStatRangeValid()) StatRange = false;
-  Notify();
-}
+
+void TMarkers::SetStatStart(int index) { SetRangeMarker(StatStart, index, StatRange, &TMarkers::IsStatRangeValid); }
+void TMarkers::SetStatStop(int index) { SetRangeMarker(StatStop, index, StatRange, &TMarkers::IsStatRangeValid); }
 void TMarkers::SetFlatnessStart(int index) {
-  if (!StoreRangeMarker(FlatnessStart, index)) return;
-  if (!IsFlatnessRangeValid()) Flatness = false;
-  Notify();
+  SetRangeMarker(FlatnessStart, index, Flatness, &TMarkers::IsFlatnessRangeValid);
 }
-void TMarkers::SetFlatnessStop(int index) {
-  if (!StoreRangeMarker(FlatnessStop, index)) return;
-  if (!IsFlatnessRangeValid()) Flatness = false;
-  Notify();
-}
+void TMarkers::SetFlatnessStop(int index) { SetRangeMarker(FlatnessStop, index, Flatness, &TMarkers::IsFlatnessRangeValid); }
 void TMarkers::SetPassbandStart(int index) {
-  if (!StoreRangeMarker(PassbandStart, index)) return;
-  if (!IsPassbandValid()) RFFilterStats = false;
-  Notify();
+  SetRangeMarker(PassbandStart, index, RFFilterStats, &TMarkers::IsPassbandValid);
 }
-void TMarkers::SetPassbandStop(int index) {
-  if (!StoreRangeMarker(PassbandStop, index)) return;
-  if (!IsPassbandValid()) RFFilterStats = false;
-  Notify();
-}
+void TMarkers::SetPassbandStop(int index) { SetRangeMarker(PassbandStop, index, RFFilterStats, &TMarkers::IsPassbandValid); }
 void TMarkers::SetStopbandStart(int index) {
   if (StoreRangeMarker(StopbandStart, index)) Notify();
 }

@@ -123,7 +123,7 @@ private:
   bool IsRelative() const;
   const TMarker& Reference() const;
   std::string FormatValuePair(const ValuePair& value) const;
-  // Stores a setting and tells the set; false (and no notice) when it was unchanged.
+  // Stores a changed setting and tells the set; an unchanged one does nothing.
   template <class T>
   void Store(T& field, T value);
 
@@ -234,6 +234,8 @@ private:
   bool IsRangeValid(int a, int b) const;
   // Stores a range marker index; false when refused or unchanged.
   bool StoreRangeMarker(int& field, int index);
+  // Stores a range marker and switches its readout off when the range is no longer valid.
+  void SetRangeMarker(int& field, int index, bool& readout, bool (TMarkers::*valid)() const);
 
   TTrace& trace_;
   int activeMarkerIndex_ = 0;
