@@ -41,6 +41,18 @@ void TMarkerProperties::SetMarkerTable(bool on) {
   Changed();
 }
 
+void BindReadoutDigits(TMarkerProperties& properties, MarkerReadoutDigits& digits) {
+  auto fill = [&digits](const TMarkerProperties& p) {
+    digits.StimulusPrecision = p.StimulusPrecision();
+    digits.ResponsePrecision = p.ResponsePrecision();
+  };
+  fill(properties);
+  properties.OnChange = [fill, before = std::move(properties.OnChange)](TMarkerProperties& p) {
+    if (before) before(p);
+    fill(p);
+  };
+}
+
 void TMarkerProperties::SaveToIni(TFastIni& store, std::string_view section) const {
   MarkerSettingsTable().Save(store, section, settings_);
 }

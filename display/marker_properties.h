@@ -2,6 +2,7 @@
 // The marker presentation settings: the precision of marker readouts and whether the marker
 // table is shown. They travel in the state files (section "NWA State"), not in "Interface.dat".
 #include "foundation/fast_ini.h"
+#include "trace/marker_readout_digits.h"
 
 #include <cstdint>
 #include <functional>
@@ -41,5 +42,9 @@ private:
 
   MarkerSettings settings_;
 };
+
+// Fills the digits the traces read from these settings, now and after every change (a handler
+// already set keeps running first).
+void BindReadoutDigits(TMarkerProperties& properties, MarkerReadoutDigits& digits);
 
 }  // namespace orbel

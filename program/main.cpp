@@ -157,6 +157,7 @@ int RunProgram(int argc, char** argv) {
   const int screenWidth = QApplication::primaryScreen() ? QApplication::primaryScreen()->size().width() : 1024;
   SetDefaultFontSize(DefaultFontSizeForScreenWidth(screenWidth));
   TMarkerProperties markers;
+  BindReadoutDigits(markers, channelParts.ReadoutDigits);
   TDisplayProperties display(markers);
   display.DataModuleCreate();
   TWaitingFor waitingFor(loop);

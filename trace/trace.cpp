@@ -36,12 +36,13 @@ TChannel& ChannelOf(TObject* owner) {
 
 constexpr const char* kConvSpecifiers[] = {"ZREF", "ZTR", "YREF", "YTR", "INV", "ZTSH", "YTSH", "CONJ"};
 constexpr double kInchesPerMeter = 39.3701;
+constexpr MarkerReadoutDigits kDefaultReadoutDigits;
 
 }  // namespace
 
 // ---- construction
 
-TTrace::TTrace(TObject* channel, int kind, int rport, int sport)
+TTrace::TTrace(TObject* channel, int kind, int rport, int sport, const MarkerReadoutDigits* digits)
     : ChannelTrace(channel),
       MeasType(kind),
       MeasTypeDefault(kind),
@@ -51,6 +52,7 @@ TTrace::TTrace(TObject* channel, int kind, int rport, int sport)
       RPortDefault(RPort),
       channel_(ChannelOf(channel)),
       range_(*channel_.ScanRange),
+      digits_(digits ? *digits : kDefaultReadoutDigits),
       markers_(*this) {
   if (range_.GetSweepTime() == 0) {
     XAxisStart = range_.GetSweepStart();

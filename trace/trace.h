@@ -23,6 +23,7 @@
 #include "trace/smoothing.h"
 #include "trace/time_domain.h"
 #include "trace/trace_format.h"
+#include "trace/marker_readout_digits.h"
 #include "trace/trace_limits.h"
 #include "trace/trace_markers.h"
 #include "trace/value_pair.h"
@@ -44,8 +45,9 @@ inline constexpr int kMaxMemories = 8;
 
 class TTrace final : public ChannelTrace {
 public:
-  // The owner is the channel (TChannel::AddTrace makes traces through the installed parts).
-  TTrace(TObject* channel, int kind, int rport, int sport);
+  // The owner is the channel (TChannel::AddTrace makes traces through the installed parts);
+  // the readout digits are the program's (the defaults when none are given).
+  TTrace(TObject* channel, int kind, int rport, int sport, const MarkerReadoutDigits* digits = nullptr);
   ~TTrace() override;
 
   // ---- what the channel calls
@@ -98,6 +100,9 @@ public:
   void SetPeakLimitsTest(bool on);
   void SetMarkerXPos(double x);
   void SetMarkerYPos(double y);
+  const MarkerReadoutDigits& ReadoutDigits() const { return digits_; }
+  // The limit line's response offset becomes the active marker's rounded value (while it is on).
+  void SetLimitOffsetFromMarker();
 
   // ---- formats
   TFormat& Format(int index) const { return *static_cast<TFormat*>(Child(static_cast<size_t>(index))); }
@@ -254,8 +259,10 @@ public:
     double value;
     std::string unit;
   };
-  static LCValue ReactanceToLC(double reactance, double frequency);
-  static LCValue SusceptanceToLC(double susceptance, double frequency);
+  // The element equivalent to a reactance or susceptance at a frequency: an inductance or a
+  // capacitance, with its unit.
+  static LCValue GetReactanceEquivalent(double reactance, double frequency);
+  static LCValue GetSusceptanceEquivalent(double susceptance, double frequency);
   double PositionToStimulus(double p) const;
   double StimulusToPosition(double x) const;
   double SnapPositionToPoint(double p) const;
@@ -434,6 +441,7 @@ private:
 
   TChannel& channel_;
   TScanRange& range_;
+  const MarkerReadoutDigits& digits_;
   TMarkers markers_;
   TimeDomainWorkspace timeDomain_;
   std::vector<double> frequencies_;  // of the scan range's points, for the chain

@@ -181,13 +181,13 @@ ValuePair TTrace::GetMemoryFormattedValueAt(int m, double x) const {
   return DataToValuePair(GetInterpolatedMemory(m, x));
 }
 
-TTrace::LCValue TTrace::ReactanceToLC(double x, double f) {
+TTrace::LCValue TTrace::GetReactanceEquivalent(double x, double f) {
   const double w = 2.0 * std::numbers::pi * f;
   if (x >= 0) return {x / w, UnitSymbol(ukHenry)};
   return {-1.0 / (x * w), UnitSymbol(ukFarad)};
 }
 
-TTrace::LCValue TTrace::SusceptanceToLC(double b, double f) {
+TTrace::LCValue TTrace::GetSusceptanceEquivalent(double b, double f) {
   const double w = 2.0 * std::numbers::pi * f;
   if (b < 0) return {-1.0 / (b * w), UnitSymbol(ukHenry)};
   return {b / w, UnitSymbol(ukFarad)};

@@ -29,6 +29,7 @@ public:
   void ClearFailedSegments() { failedSegments_.clear(); }
   void AddFailedSegment(int i) { failedSegments_.push_back(i); }
   void UpdateFailState() override;
+  void SetResponseOffset(double offset);
 
   std::vector<LimitSegment> Segments;
   double StimulusOffset = 0, ResponseOffset = 0;

@@ -13,7 +13,7 @@ const PlainChannelParts kPlainParts;
 TraceChannelParts::TraceChannelParts(const ChannelParts* next) : next_(next ? next : &kPlainParts) {}
 
 ChannelTrace& TraceChannelParts::CreateTrace(TChannel& channel, int kind, int receiver, int source) const {
-  return CreateChild<TTrace>(channel, kind, receiver, source);
+  return CreateChild<TTrace>(channel, kind, receiver, source, &ReadoutDigits);
 }
 
 std::unique_ptr<ChannelCalData> TraceChannelParts::CreateCalData(TChannel& channel) const {

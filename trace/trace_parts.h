@@ -2,6 +2,7 @@
 // What the trace folder makes for every channel: its traces, with the calibration data and the
 // offset adjustment of the parts it is given (the program chains calkit/ and sweep/ there).
 #include "model/channel_services.h"
+#include "trace/marker_readout_digits.h"
 
 namespace orbel {
 
@@ -13,6 +14,9 @@ public:
   ChannelTrace& CreateTrace(TChannel& channel, int kind, int receiver, int source) const override;
   std::unique_ptr<ChannelCalData> CreateCalData(TChannel& channel) const override;
   std::unique_ptr<OffsetAdjustRunner> CreateOffsetAdjust(TChannel& channel) const override;
+
+  // The readout digits every trace made here reads; the display's settings fill them in.
+  MarkerReadoutDigits ReadoutDigits;
 
 private:
   const ChannelParts* next_;

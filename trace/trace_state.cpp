@@ -179,6 +179,7 @@ void TTrace::SaveState(TFastIni& store, const std::string& section, int saveType
     WriteIniDouble(store, section, IndexedKey("ReferenceValue", i), row.referenceValue, f.ReferenceValue);
     WriteIniInteger(store, section, IndexedKey("ReferencePosition", i), row.referencePosition, f.ReferencePosition);
   }
+  markers_.SaveState(store, section);
   BandLimit.SaveToIni(store, section);
   PeakLimits.SaveToIni(store, section);
   if (!CarriesMemories(saveType)) return;
@@ -299,6 +300,7 @@ void TTrace::LoadState(TFastIni& store, const std::string& section, int saveType
   for (int t = 0; t < 4; ++t)
     if (k.BalMeas[t] >= 0 && k.BalMeas[t] < BalancedParameterCount(t)) BalMeas[t] = k.BalMeas[t];
   SetHoldType(k.HoldType);
+  markers_.LoadState(store, section);
   BandLimit.LoadFromIni(store, section);
   PeakLimits.LoadFromIni(store, section);
 }

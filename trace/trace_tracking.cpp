@@ -28,10 +28,8 @@ void TTrace::TrackMarkers() {
       continue;
     }
     m.Found = false;
-    if (!searched || !m.QueryTracking()) continue;
-    const double start = markers_.SearchRange ? markers_.SearchStart : XAxisStart;
-    const double stop = markers_.SearchRange ? markers_.SearchStop : XAxisStop;
-    m.Found = RunMarkerSearch(m, start, stop);
+    if (!searched || !m.PrepareTracking()) continue;
+    m.Found = RunMarkerSearch(m, markers_.SearchStart(), markers_.SearchStop());
   }
 }
 
@@ -43,7 +41,7 @@ void TTrace::TrackReferenceLevel() {
     case 1: v = (GetMaxValue() + GetMinValue()) / 2; break;
     case 2: v = GetMinValue(); break;
     case 3: {
-      const TMarker& m = markers_.Marker(markers_.ActiveMarker);
+      const TMarker& m = markers_.ActiveMarker();
       if (!m.Enabled) return;
       v = GetFormattedValueAt(m.GetStimulus()).first;
       break;
@@ -52,7 +50,7 @@ void TTrace::TrackReferenceLevel() {
   }
   if (!std::isfinite(v)) return;
   v = RoundToSignificant(4, v);
-  if (v == CurrentFormat().ReferenceValue) return;
+  if (IsSameWithTolerance(v, CurrentFormat().ReferenceValue)) return;
   CurrentFormat().ReferenceValue = v;
   if (ChannelWindow* w = channel_.Window()) w->RequestRepaint();
 }

@@ -75,10 +75,10 @@ TEST(TraceAxis, SmithReadoutsAndTheirInverse) {
     EXPECT_NEAR(back.re, c.v.re, 1e-9) << c.format;
     EXPECT_NEAR(back.im, c.v.im, 1e-9) << c.format;
   }
-  const auto l = TTrace::ReactanceToLC(100, 1e9);
+  const auto l = TTrace::GetReactanceEquivalent(100, 1e9);
   EXPECT_NEAR(l.value, 15.915494e-9, 1e-14);
   EXPECT_EQ(l.unit, "H");
-  const auto c = TTrace::ReactanceToLC(-100, 1e9);
+  const auto c = TTrace::GetReactanceEquivalent(-100, 1e9);
   EXPECT_NEAR(c.value, 1.5915494e-12, 1e-18);
   EXPECT_EQ(c.unit, "F");
 }

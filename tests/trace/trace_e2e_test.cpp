@@ -14,7 +14,7 @@
 
 #include "model/touchstone_read.h"
 #include "platform/fpga/emulator/wave_model.h"
-#include "support/sweep/swept_channels.h"
+#include "emulated_traces.h"
 #include "support/temp_dir.h"
 #include "trace/trace.h"
 #include "trace/trace_csv_export.h"
@@ -31,50 +31,6 @@ constexpr int kLogMag = 0, kPhase = 2, kLinMag = 5;
 Complex FromStd(std::complex<double> z) { return {z.real(), z.imag()}; }
 
 double Db(std::complex<double> z) { return 20 * std::log10(std::abs(z)); }
-
-// Channels of the trace folder's traces on the emulated module, which measures the network
-// exactly: the neutral image, identity error boxes, no noise.
-class EmulatedTraces : public ::testing::Test {
-protected:
-  EmulatedTraces() { InstallChannelParts(&parts); }
-  ~EmulatedTraces() override {
-    swept_.reset();
-    InstallChannelParts(nullptr);
-  }
-
-  // One channel of four traces (S11 S21 S12 S22) of the given points, linear from f0 to f1.
-  void AddChannel(int points, double f0, double f1) {
-    ASSERT_TRUE(s.Command("tables neutral"));
-    ASSERT_TRUE(s.Command("errors identity"));
-    ASSERT_TRUE(s.Command("noise 0"));
-    s.AddMeasuringChannel(points);
-    TScanRange& r = s.Range(0);
-    r.BeginUpdate();
-    r.SetStartFrequency(f0);
-    r.SetStopFrequency(f1);
-    r.EndUpdate();
-  }
-  void ConnectAndSweep() {
-    ASSERT_TRUE(s.Connect()) << (s.env.errors.empty() ? "" : s.env.errors[0]);
-    Sweep();
-  }
-  // Two whole sweeps after the current one, so that the traces hold one complete sweep.
-  void Sweep() {
-    const int target = s.scanner->CycleCount + 2;
-    ASSERT_TRUE(s.RunUntil([&] { return s.scanner->CycleCount >= target; }));
-  }
-  TTrace& Trace(int i) { return static_cast<TTrace&>(s.channels.at(0)->Trace(i)); }
-  double Frequency(int i) { return s.Range(0).GetPointFrequency(i); }
-  int Count() { return s.Range(0).Count(); }
-
-  TraceChannelParts parts;
-
-private:
-  std::unique_ptr<SweptChannels> swept_ = std::make_unique<SweptChannels>(SweepBackend::EmulatedModule);
-
-protected:
-  SweptChannels& s = *swept_;
-};
 
 // The built-in filter's S21 in log magnitude and phase at every point, and its -3 dB
 // bandwidth found by the trace's search where the filter computed here crosses that level.

@@ -1,0 +1,78 @@
+#include "trace/marker_functions.h"
+
+#include <algorithm>
+
+#include "foundation/abort.h"
+#include "trace/trace.h"
+
+namespace orbel {
+
+namespace {
+
+// The stimuli of two markers in increasing order.
+void MarkerRange(const TMarkers& set, int a, int b, double& start, double& stop) {
+  start = set.Marker(a).GetStimulus();
+  stop = set.Marker(b).GetStimulus();
+  if (start > stop) std::swap(start, stop);
+}
+
+}  // namespace
+
+MarkerBandwidthReadout CalcMarkerBandwidth(const TTrace& trace) {
+  const TMarkers& set = trace.Markers();
+  double reference = 0;
+  if (set.BandwidthRef == kBandwidthRefMarker) {
+    if (!set.ActiveMarker().Enabled) throw EAbort("Marker not active", 204);
+    reference = set.ActiveMarker().GetStimulus();
+  } else {
+    double value = 0;
+    if (!trace.SearchMaxMin(set.BandwidthRef != kBandwidthRefMin, trace.XAxisStart, trace.XAxisStop, reference, value))
+      return {};
+  }
+  double upper = 0, lower = 0, loss = 0;
+  const bool found = set.BandwidthType == kBandwidthNotch
+                         ? trace.SearchNotch(set.BandwidthValue, reference, upper, lower, loss)
+                         : trace.SearchBandwidthEdges(set.BandwidthValue, reference, upper, lower, loss);
+  if (!found) return {};
+  MarkerBandwidthReadout r;
+  r.found = true;
+  r.bandwidth = upper - lower;
+  r.center = (upper + lower) / 2;
+  r.q = r.bandwidth != 0 ? r.center / r.bandwidth : 0;
+  r.loss = loss;
+  return r;
+}
+
+MarkerStatisticsReadout CalcMarkerStatistics(const TTrace& trace) {
+  const TMarkers& set = trace.Markers();
+  double start = trace.XAxisStart, stop = trace.XAxisStop;
+  if (set.StatRange && set.IsStatRangeValid()) MarkerRange(set, set.StatStart, set.StatStop, start, stop);
+  MarkerStatisticsReadout r;
+  r.found = trace.CalcStatistics(start, stop, r.mean, r.deviation, r.peakToPeak);
+  return r;
+}
+
+MarkerFlatnessReadout CalcMarkerFlatness(const TTrace& trace) {
+  const TMarkers& set = trace.Markers();
+  if (!set.IsFlatnessRangeValid()) return {};
+  double start, stop;
+  MarkerRange(set, set.FlatnessStart, set.FlatnessStop, start, stop);
+  MarkerFlatnessReadout r;
+  r.found = trace.CalcFlatness(start, stop, r.gain, r.slope, r.flatness);
+  return r;
+}
+
+MarkerRfFilterReadout CalcMarkerRfFilter(const TTrace& trace) {
+  const TMarkers& set = trace.Markers();
+  if (!set.IsPassbandValid()) return {};
+  double passStart, passStop, stopStart = 0, stopStop = 0;
+  MarkerRange(set, set.PassbandStart, set.PassbandStop, passStart, passStop);
+  const bool withRejection = set.IsStopbandValid();
+  if (withRejection) MarkerRange(set, set.StopbandStart, set.StopbandStop, stopStart, stopStop);
+  MarkerRfFilterReadout r;
+  r.found = trace.CalcRfFilterStats(passStart, passStop, withRejection, stopStart, stopStop, r.loss, r.peakToPeak,
+                                    r.rejection);
+  return r;
+}
+
+}  // namespace orbel

@@ -1,0 +1,50 @@
+// Settings of the trace and its channel taken from a marker: the x-axis start, stop and center
+// (the transform window in the time domain), the reference value, the electrical delay, and the
+// limit line's response offset from the active marker.
+#include <array>
+#include <string_view>
+
+#include "foundation/ascii_case.h"
+#include "foundation/numeric.h"
+#include "trace/display_formats.h"
+#include "trace/trace.h"
+#include "trace/trace_markers.h"
+
+namespace orbel {
+
+void TMarker::MarkerToStart() { Trace().SetAxisStart(GetStimulus()); }
+void TMarker::MarkerToStop() { Trace().SetAxisStop(GetStimulus()); }
+void TMarker::MarkerToCenter() { Trace().SetAxisCenter(GetStimulus()); }
+void TMarker::MarkerToRefLevel() { Trace().SetRefValue(GetValue().first); }
+
+// The group delay format shows the delay left after the electrical delay: with that at 0 the
+// marker reads the whole group delay, which then becomes the electrical delay.
+void TMarker::MarkerToDelay() {
+  TTrace& t = Trace();
+  const int format = t.FormatType;
+  t.SetFormat(static_cast<int>(FormatType::GDelay));
+  t.SetElectricalDelay(0);
+  t.SetElectricalDelay(GetValue().first);
+  t.SetFormat(format);
+}
+
+void TMarker::ExecuteMarkerTo(const std::string& text) {
+  struct Row {
+    std::string_view specifier;
+    void (TMarker::*run)();
+  };
+  static constexpr std::array<Row, 5> kRows = {{{"STAR", &TMarker::MarkerToStart},
+                                                {"STOP", &TMarker::MarkerToStop},
+                                                {"CENT", &TMarker::MarkerToCenter},
+                                                {"RLEV", &TMarker::MarkerToRefLevel},
+                                                {"DEL", &TMarker::MarkerToDelay}}};
+  for (const Row& row : kRows)
+    if (StartsWithTextAscii(text, row.specifier)) return (this->*row.run)();
+}
+
+void TTrace::SetLimitOffsetFromMarker() {
+  const TMarker& m = markers_.ActiveMarker();
+  if (m.Enabled) LimitLine.SetResponseOffset(m.GetRoundedValue());
+}
+
+}  // namespace orbel
