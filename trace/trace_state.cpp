@@ -179,6 +179,8 @@ void TTrace::SaveState(TFastIni& store, const std::string& section, int saveType
     WriteIniDouble(store, section, IndexedKey("ReferenceValue", i), row.referenceValue, f.ReferenceValue);
     WriteIniInteger(store, section, IndexedKey("ReferencePosition", i), row.referencePosition, f.ReferencePosition);
   }
+  LimitLine.SaveToIni(store, section);
+  RippleLimit.SaveToIni(store, section);
   if (!CarriesMemories(saveType)) return;
   std::string line;
   for (size_t k = 0; k < RawMemories.size(); ++k) {
@@ -297,6 +299,8 @@ void TTrace::LoadState(TFastIni& store, const std::string& section, int saveType
   for (int t = 0; t < 4; ++t)
     if (k.BalMeas[t] >= 0 && k.BalMeas[t] < BalancedParameterCount(t)) BalMeas[t] = k.BalMeas[t];
   SetHoldType(k.HoldType);
+  LimitLine.LoadFromIni(store, section);
+  RippleLimit.LoadFromIni(store, section);
 }
 
 }  // namespace orbel

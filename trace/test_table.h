@@ -1,0 +1,32 @@
+#pragma once
+// What a trace's test tables share: the failed points of the last test run, the fail state
+// and the change event through which the owning trace reruns the test.
+#include <functional>
+#include <vector>
+
+namespace orbel {
+
+class TestTable {
+public:
+  virtual ~TestTable() = default;
+  bool Failed() const { return failed_; }
+  const std::vector<int>& FailedPoints() const { return failedPoints_; }
+  void ClearFailedPoints() { failedPoints_.clear(); }
+  void AddFailedPoint(int i) { failedPoints_.push_back(i); }
+  // Fails while anything failed; the warning beep sounds when the state turns to fail.
+  virtual void UpdateFailState();
+  // The table changed: its trace reruns the test (while on) and notifies its channel.
+  void Changed() {
+    if (OnChange) OnChange();
+  }
+  std::function<void()> OnChange;
+
+protected:
+  void SetFailed(bool failed);
+
+private:
+  bool failed_ = false;
+  std::vector<int> failedPoints_;
+};
+
+}  // namespace orbel
