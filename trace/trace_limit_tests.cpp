@@ -52,7 +52,7 @@ void TTrace::RunLimitTest() {
       for (int j = first; j < last; ++j) {
         const double limit = IsSameDouble(b, e) ? rb : rb + (re - rb) * (GetStimulus(j) - b) / (e - b);
         const double v = PointValue(j);
-        const bool pass = type == kSegmentMin ? v >= limit : v <= limit;
+        const bool pass = std::isfinite(v) && (type == kSegmentMin ? v >= limit : v <= limit);
         if (!pass) line.AddFailedPoint(j);
       }
     }
