@@ -8,7 +8,6 @@
 #include "foundation/translate_hook.h"
 #include "trace/setting_store.h"
 #include "trace/table_files.h"
-#include "trace/table_rows.h"
 
 namespace orbel {
 
@@ -34,47 +33,28 @@ const SettingsTable<LimitLineKeys>& LimitLineKeyTable() {
 
 }  // namespace
 
-template <class Change>
-void TLimitLine::ChangeSegment(int i, Change change) {
-  if (HasRow(segments_, i) && change(segments_[static_cast<size_t>(i)])) Changed();
-}
-
-void TLimitLine::Clear() {
-  segments_.clear();
-  Changed();
-}
-
-void TLimitLine::InsertSegment(int i) {
-  InsertRowCopy(segments_, i);
-  Changed();
-}
-
-void TLimitLine::DeleteSegment(int i) {
-  if (EraseRow(segments_, i)) Changed();
-}
-
 void TLimitLine::SetSegmentType(int i, int type) {
-  ChangeSegment(i, [type](LimitSegment& s) { return StoreInt(s.type, type); });
+  ChangeRow(i, [type](LimitSegment& s) { return StoreInt(s.type, type); });
 }
 
 void TLimitLine::SetStimulusBegin(int i, double value) {
-  ChangeSegment(i, [value](LimitSegment& s) {
+  ChangeRow(i, [value](LimitSegment& s) {
     return StoreStimulusBegin(s.beginStimulus, s.endStimulus, value, kStimulusDigits);
   });
 }
 
 void TLimitLine::SetStimulusEnd(int i, double value) {
-  ChangeSegment(i, [value](LimitSegment& s) {
+  ChangeRow(i, [value](LimitSegment& s) {
     return StoreStimulusEnd(s.beginStimulus, s.endStimulus, value, kStimulusDigits);
   });
 }
 
 void TLimitLine::SetResponseBegin(int i, double value) {
-  ChangeSegment(i, [value](LimitSegment& s) { return StoreTableValue(s.beginResponse, value); });
+  ChangeRow(i, [value](LimitSegment& s) { return StoreTableValue(s.beginResponse, value); });
 }
 
 void TLimitLine::SetResponseEnd(int i, double value) {
-  ChangeSegment(i, [value](LimitSegment& s) { return StoreTableValue(s.endResponse, value); });
+  ChangeRow(i, [value](LimitSegment& s) { return StoreTableValue(s.endResponse, value); });
 }
 
 void TLimitLine::SetStimulusOffset(double value) {
@@ -127,12 +107,8 @@ void TLimitLine::WriteTable(TFastIni& store, const std::string& section) const {
 }
 
 void TLimitLine::ReadTable(const TFastIni& store, const std::string& section) {
-  const std::optional<int> count = StoredRowCount(store, section, "LimitCount", SegmentCount());
+  const std::optional<int> count = ResizeToStored(store, section, "LimitCount");
   if (!count) return;
-  if (*count != SegmentCount()) {
-    segments_.resize(static_cast<size_t>(*count));
-    Changed();
-  }
   // Through the setters, so stored values are rounded and ordered as when entered.
   for (int i = 0; i < *count; ++i) {
     SetSegmentType(i, store.ReadInteger(section, IndexedKey("LimitType", i), GetSegmentType(i)));

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "trace/test_table.h"
+#include "trace/table_rows.h"
 
 namespace orbel {
 
@@ -19,19 +19,15 @@ struct LimitSegment {
   double beginStimulus = 0, endStimulus = 0, beginResponse = 0, endResponse = 0;
 };
 
-class TLimitLine final : public TestTable {
+class TLimitLine final : public RowTestTable<LimitSegment> {
 public:
   static constexpr int kStimulusDigits = 9;
 
-  // Every change below fires OnChange; a value equal to the stored one (or no finite number,
-  // or an index outside the table) changes nothing.
-  void Clear();
-  bool IsEmpty() const { return segments_.empty(); }
-  int SegmentCount() const { return static_cast<int>(segments_.size()); }
-  const LimitSegment& Segment(int i) const { return segments_.at(static_cast<size_t>(i)); }
+  int SegmentCount() const { return RowCount(); }
+  const LimitSegment& Segment(int i) const { return RowAt(i); }
   // A copy of segment min(i, N-1) right after it; an OFF segment of zeros into an empty table.
-  void InsertSegment(int i);
-  void DeleteSegment(int i);
+  void InsertSegment(int i) { InsertRow(i); }
+  void DeleteSegment(int i) { DeleteRow(i); }
 
   int GetSegmentType(int i) const { return Segment(i).type; }
   double GetStimulusBegin(int i) const { return Segment(i).beginStimulus; }
@@ -80,11 +76,6 @@ public:
   double StimulusOffset = 0, ResponseOffset = 0;
 
 private:
-  // Applies a change to segment i and fires OnChange when it changed something.
-  template <class Change>
-  void ChangeSegment(int i, Change change);
-
-  std::vector<LimitSegment> segments_;
   std::vector<int> failedSegments_;
 };
 

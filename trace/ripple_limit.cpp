@@ -12,7 +12,6 @@
 #include "foundation/translate_hook.h"
 #include "trace/setting_store.h"
 #include "trace/table_files.h"
-#include "trace/table_rows.h"
 
 namespace orbel {
 
@@ -39,52 +38,36 @@ const SettingsTable<RippleLimitKeys>& RippleLimitKeyTable() {
 
 }  // namespace
 
-template <class Change>
-void TRippleLimit::ChangeBand(int i, Change change) {
-  if (HasRow(bands_, i) && change(bands_[static_cast<size_t>(i)])) Changed();
-}
-
-void TRippleLimit::Clear() {
-  bands_.clear();
-  Changed();
-}
-
 void TRippleLimit::InsertBand(int i) {
-  if (BandCount() >= kMaxBands) return;
-  InsertRowCopy(bands_, i);
-  Changed();
-}
-
-void TRippleLimit::DeleteBand(int i) {
-  if (EraseRow(bands_, i)) Changed();
+  if (BandCount() < kMaxBands) InsertRow(i);
 }
 
 void TRippleLimit::SetBandType(int i, int type) {
-  ChangeBand(i, [type](RippleBand& b) { return StoreInt(b.type, type); });
+  ChangeRow(i, [type](RippleBand& b) { return StoreInt(b.type, type); });
 }
 
 void TRippleLimit::SetStimulusBegin(int i, double value) {
-  ChangeBand(i, [value](RippleBand& b) {
+  ChangeRow(i, [value](RippleBand& b) {
     return StoreStimulusBegin(b.beginStimulus, b.endStimulus, value, kStimulusDigits);
   });
 }
 
 void TRippleLimit::SetStimulusEnd(int i, double value) {
-  ChangeBand(i, [value](RippleBand& b) {
+  ChangeRow(i, [value](RippleBand& b) {
     return StoreStimulusEnd(b.beginStimulus, b.endStimulus, value, kStimulusDigits);
   });
 }
 
 void TRippleLimit::SetRippleLimit(int i, double value) {
-  ChangeBand(i, [value](RippleBand& b) { return StoreTableValue(b.limit, std::fabs(value)); });
+  ChangeRow(i, [value](RippleBand& b) { return StoreTableValue(b.limit, std::fabs(value)); });
 }
 
 void TRippleLimit::SetBandMax(int i, double value) {
-  if (HasRow(bands_, i)) bands_[static_cast<size_t>(i)].max = value;
+  if (HasRow(rows_, i)) rows_[static_cast<size_t>(i)].max = value;
 }
 
 void TRippleLimit::SetBandMin(int i, double value) {
-  if (HasRow(bands_, i)) bands_[static_cast<size_t>(i)].min = value;
+  if (HasRow(rows_, i)) rows_[static_cast<size_t>(i)].min = value;
 }
 
 std::string TRippleLimit::GetBandTypeText(int i) const {
@@ -146,12 +129,8 @@ void TRippleLimit::WriteTable(TFastIni& store, const std::string& section) const
 }
 
 void TRippleLimit::ReadTable(const TFastIni& store, const std::string& section) {
-  const std::optional<int> count = StoredRowCount(store, section, "RLimCount", BandCount());
+  const std::optional<int> count = ResizeToStored(store, section, "RLimCount");
   if (!count) return;
-  if (*count != BandCount()) {
-    bands_.resize(static_cast<size_t>(*count));
-    Changed();
-  }
   for (int i = 0; i < *count; ++i) {
     SetBandType(i, store.ReadInteger(section, IndexedKey("RLimType", i), GetBandType(i)));
     SetStimulusBegin(i, store.ReadFloat(section, IndexedKey("RLimStimulusBeg", i), GetStimulusBegin(i)));

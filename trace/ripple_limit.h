@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "trace/test_table.h"
+#include "trace/table_rows.h"
 
 namespace orbel {
 
@@ -22,20 +22,16 @@ struct RippleBand {
   double max = 0, min = 0;  // found by the last test
 };
 
-class TRippleLimit final : public TestTable {
+class TRippleLimit final : public RowTestTable<RippleBand> {
 public:
   static constexpr int kMaxBands = 12;
   static constexpr int kStimulusDigits = 6;
 
-  // Every change below fires OnChange; a value equal to the stored one (or no finite number,
-  // or an index outside the table) changes nothing.
-  void Clear();
-  bool IsEmpty() const { return bands_.empty(); }
-  int BandCount() const { return static_cast<int>(bands_.size()); }
-  const RippleBand& Band(int i) const { return bands_.at(static_cast<size_t>(i)); }
+  int BandCount() const { return RowCount(); }
+  const RippleBand& Band(int i) const { return RowAt(i); }
   // As a limit-line segment, but a table of twelve or more bands takes no further band.
   void InsertBand(int i);
-  void DeleteBand(int i);
+  void DeleteBand(int i) { DeleteRow(i); }
 
   int GetBandType(int i) const { return Band(i).type; }
   double GetStimulusBegin(int i) const { return Band(i).beginStimulus; }
@@ -81,12 +77,6 @@ public:
   bool RLimShow = false;
   int RLimShowValue = kRippleShowOff;
   int RLimShowBand = 0;
-
-private:
-  template <class Change>
-  void ChangeBand(int i, Change change);
-
-  std::vector<RippleBand> bands_;
 };
 
 }  // namespace orbel

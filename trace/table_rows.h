@@ -1,12 +1,14 @@
 #pragma once
 // The row mechanics that the limit-line and ripple tables share: the insert-copy rule, removal,
-// the stimulus edges kept in order at a number of significant digits, and the row count a
-// stored table may ask for.
+// the stimulus edges kept in order at a number of significant digits, the row count a stored
+// table may ask for, and the table of rows these make up.
 #include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <string_view>
 #include <vector>
+
+#include "trace/test_table.h"
 
 namespace orbel {
 
@@ -52,5 +54,46 @@ bool StoreStimulusEnd(double& begin, double& end, double value, int digits);
 // allocate default rows for a damaged file.
 std::optional<int> StoredRowCount(const TFastIni& store, std::string_view section, std::string_view key,
                                   int present);
+
+// A test table of rows. Every change fires OnChange; a value equal to the stored one (or no
+// finite number, or an index outside the table) changes nothing.
+template <class Row>
+class RowTestTable : public TestTable {
+public:
+  // Fires also when the table was empty.
+  void Clear() {
+    rows_.clear();
+    Changed();
+  }
+  bool IsEmpty() const { return rows_.empty(); }
+
+protected:
+  int RowCount() const { return static_cast<int>(rows_.size()); }
+  const Row& RowAt(int i) const { return rows_.at(static_cast<size_t>(i)); }
+  void InsertRow(int i) {
+    InsertRowCopy(rows_, i);
+    Changed();
+  }
+  void DeleteRow(int i) {
+    if (EraseRow(rows_, i)) Changed();
+  }
+  // Applies a change to row i; fires when it changed something.
+  template <class Change>
+  void ChangeRow(int i, Change change) {
+    if (HasRow(rows_, i) && change(rows_[static_cast<size_t>(i)])) Changed();
+  }
+  // Sizes the table to the count stored under `key` (new rows default, one event when the size
+  // changed); nothing, and the table unchanged, when the count is refused.
+  std::optional<int> ResizeToStored(const TFastIni& store, std::string_view section, std::string_view key) {
+    const std::optional<int> count = StoredRowCount(store, section, key, RowCount());
+    if (count && *count != RowCount()) {
+      rows_.resize(static_cast<size_t>(*count));
+      Changed();
+    }
+    return count;
+  }
+
+  std::vector<Row> rows_;
+};
 
 }  // namespace orbel

@@ -26,15 +26,6 @@ using test::TraceFixture;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-// A table that counts its change events.
-struct CountedLine {
-  CountedLine() {
-    line.OnChange = [this] { ++events; };
-  }
-  TLimitLine line;
-  int events = 0;
-};
-
 std::vector<LimitSegment> Segments(const TLimitLine& line) {
   std::vector<LimitSegment> v;
   for (int i = 0; i < line.SegmentCount(); ++i) v.push_back(line.Segment(i));
@@ -90,30 +81,30 @@ TEST(LimitLine, InsertCopiesTheSegmentItFollows) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CountedLine t;
-    FillLimitLine(t.line, c.before);
+    test::CountedTable<TLimitLine> t;
+    FillLimitLine(t.table, c.before);
     t.events = 0;
-    t.line.InsertSegment(c.index);
-    ExpectSegments(t.line, c.after);
+    t.table.InsertSegment(c.index);
+    ExpectSegments(t.table, c.after);
     EXPECT_EQ(t.events, 1);
   }
 }
 
 TEST(LimitLine, DeleteRemovesOneSegmentAndLeavesIndicesOutsideAlone) {
-  CountedLine t;
-  t.line.DeleteSegment(0);
+  test::CountedTable<TLimitLine> t;
+  t.table.DeleteSegment(0);
   EXPECT_EQ(t.events, 0) << "an empty table";
-  FillLimitLine(t.line, kTwo);
+  FillLimitLine(t.table, kTwo);
   t.events = 0;
-  t.line.DeleteSegment(2);  // the editor's empty last row
-  t.line.DeleteSegment(-1);
+  t.table.DeleteSegment(2);  // the editor's empty last row
+  t.table.DeleteSegment(-1);
   EXPECT_EQ(t.events, 0);
-  ExpectSegments(t.line, kTwo);
-  t.line.DeleteSegment(0);
+  ExpectSegments(t.table, kTwo);
+  t.table.DeleteSegment(0);
   EXPECT_EQ(t.events, 1);
-  ExpectSegments(t.line, {kTwo[1]});
-  t.line.Clear();
-  t.line.Clear();
+  ExpectSegments(t.table, {kTwo[1]});
+  t.table.Clear();
+  t.table.Clear();
   EXPECT_EQ(t.events, 3) << "clearing fires also on an empty table";
 }
 
@@ -138,33 +129,33 @@ TEST(LimitLine, SettersRoundOrderAndFireOncePerChange) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CountedLine t;
-    FillLimitLine(t.line, {{kSegmentMin, 2e9, 2e9, 1, 2}});
+    test::CountedTable<TLimitLine> t;
+    FillLimitLine(t.table, {{kSegmentMin, 2e9, 2e9, 1, 2}});
     t.events = 0;
-    (t.line.*c.set)(0, c.value);
-    ExpectSegment(t.line.Segment(0), c.want);
+    (t.table.*c.set)(0, c.value);
+    ExpectSegment(t.table.Segment(0), c.want);
     EXPECT_EQ(t.events, c.events);
-    (t.line.*c.set)(1, c.value);  // no such segment
+    (t.table.*c.set)(1, c.value);  // no such segment
     EXPECT_EQ(t.events, c.events);
   }
 
-  CountedLine t;
-  FillLimitLine(t.line, {{kSegmentMin, 2e9, 2e9, 1, 2}});
+  test::CountedTable<TLimitLine> t;
+  FillLimitLine(t.table, {{kSegmentMin, 2e9, 2e9, 1, 2}});
   t.events = 0;
-  t.line.SetSegmentType(0, 7);  // any code is stored
-  t.line.SetSegmentType(0, 7);
-  t.line.SetStimulusOffset(1e6);
-  t.line.SetStimulusOffset(1e6);
-  t.line.SetResponseOffset(-0.5);
-  t.line.SetShowLimit(true);
-  t.line.SetShowLimit(true);
+  t.table.SetSegmentType(0, 7);  // any code is stored
+  t.table.SetSegmentType(0, 7);
+  t.table.SetStimulusOffset(1e6);
+  t.table.SetStimulusOffset(1e6);
+  t.table.SetResponseOffset(-0.5);
+  t.table.SetShowLimit(true);
+  t.table.SetShowLimit(true);
   EXPECT_EQ(t.events, 4);
-  EXPECT_EQ(t.line.GetSegmentType(0), 7);
-  EXPECT_EQ(t.line.GetStimulusBeginOfs(0), 2e9 + 1e6);
-  EXPECT_EQ(t.line.GetStimulusEndOfs(0), 2e9 + 1e6);
-  EXPECT_EQ(t.line.GetResponseBeginOfs(0), 0.5);
-  EXPECT_EQ(t.line.GetResponseEndOfs(0), 1.5);
-  EXPECT_EQ(t.line.GetStimulusBegin(0), 2e9) << "the stored values hold no offset";
+  EXPECT_EQ(t.table.GetSegmentType(0), 7);
+  EXPECT_EQ(t.table.GetStimulusBeginOfs(0), 2e9 + 1e6);
+  EXPECT_EQ(t.table.GetStimulusEndOfs(0), 2e9 + 1e6);
+  EXPECT_EQ(t.table.GetResponseBeginOfs(0), 0.5);
+  EXPECT_EQ(t.table.GetResponseEndOfs(0), 1.5);
+  EXPECT_EQ(t.table.GetStimulusBegin(0), 2e9) << "the stored values hold no offset";
 }
 
 TEST(LimitLine, TypeTextsAndSinglePoints) {
@@ -181,12 +172,6 @@ TEST(LimitLine, TypeTextsAndSinglePoints) {
 
 const std::string kSection = "Trace";
 
-std::vector<std::string> Lines(const TFastIni& store, const std::string& section) {
-  std::vector<std::string> lines;
-  store.ReadSectionValues(section, lines);
-  return lines;
-}
-
 TEST(LimitLine, StateKeysHoldOnlyWhatDiffersAndTheTableAsWritten) {
   TLimitLine line;
   TFastIni store;
@@ -195,13 +180,13 @@ TEST(LimitLine, StateKeysHoldOnlyWhatDiffersAndTheTableAsWritten) {
 
   line.SetStimulusOffset(1e6);
   line.SaveToIni(store, kSection);
-  EXPECT_EQ(Lines(store, kSection), std::vector<std::string>{"StimulusOffset=1000000"});
+  EXPECT_EQ(test::SectionLines(store, kSection), std::vector<std::string>{"StimulusOffset=1000000"});
 
   FillLimitLine(line, {{kSegmentMax, 1.5e9, 2.5e9, -1.25, 3}, {kSegmentSingle, 2e9, 2e9, 0, 0}});
   line.SetShowLimit(true);
   TFastIni table;
   line.WriteTable(table, kSection);
-  EXPECT_EQ(Lines(table, kSection),
+  EXPECT_EQ(test::SectionLines(table, kSection),
             (std::vector<std::string>{"LimitCount=2", "LimitType[0]=2", "LimitStimulusBeg[0]=1500000000",
                                       "LimitStimulusEnd[0]=2500000000", "LimitResponseBeg[0]=-1.25",
                                       "LimitResponseEnd[0]=3", "LimitType[1]=3", "LimitStimulusBeg[1]=2000000000",
@@ -263,18 +248,16 @@ TEST(LimitLine, ReadTableTakesTheStoredCountWithinBounds) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CountedLine t;
-    FillLimitLine(t.line, three);
+    test::CountedTable<TLimitLine> t;
+    FillLimitLine(t.table, three);
     t.events = 0;
     TFastIni store;
     for (const std::string& l : c.lines) store.AddLine(kSection, l);
-    t.line.ReadTable(store, kSection);
-    ExpectSegments(t.line, c.want);
+    t.table.ReadTable(store, kSection);
+    ExpectSegments(t.table, c.want);
     EXPECT_EQ(t.events, c.events);
   }
 }
-
-std::filesystem::path LimitFolderFile(const std::string& name) { return GetDataFolder(DataFolder::Limit, false) + name; }
 
 TEST(LimitLine, FilesHoldTheSegmentsOnly) {
   TLimitLine line;
@@ -282,7 +265,7 @@ TEST(LimitLine, FilesHoldTheSegmentsOnly) {
   line.SetStimulusOffset(5e6);
   line.SetShowLimit(true);
   line.SaveToFile("mask");
-  const std::filesystem::path path = LimitFolderFile("mask.lim");
+  const std::filesystem::path path = test::LimitFolderFile("mask.lim");
   ASSERT_TRUE(std::filesystem::exists(path));
   const TFastIni file(path);
   EXPECT_EQ(file.ReadInteger("Limit Line Data", "LimitCount", 0), 3);
@@ -304,7 +287,7 @@ TEST(LimitLine, FilesHoldTheSegmentsOnly) {
 }
 
 TEST(LimitLine, DamagedFilesAndBadNames) {
-  const std::filesystem::path path = LimitFolderFile("damaged.lim");
+  const std::filesystem::path path = test::LimitFolderFile("damaged.lim");
   std::filesystem::create_directories(path.parent_path());
   std::ofstream(path) << "[Limit Line Data]\r\nLimitCount=999999999\r\nLimitType[0]=2\r\n";
   TLimitLine line;

@@ -1,7 +1,11 @@
 #pragma once
-// Fills a limit-line or ripple table the way remote clients replace one: clear, then per row
-// insert, type and the value setters in order.
+// Limit-line and ripple tables for tests: filled the way remote clients replace one (clear,
+// then per row insert, type and the value setters in order), counted, and read back.
+#include <string>
 #include <vector>
+
+#include "foundation/data_folders.h"
+#include "foundation/fast_ini.h"
 
 #include "trace/limit_line.h"
 #include "trace/ripple_limit.h"
@@ -32,5 +36,23 @@ inline void FillRipple(TRippleLimit& ripple, const std::vector<RippleBand>& band
     ripple.SetRippleLimit(i, b.limit);
   }
 }
+
+// A table that counts its change events.
+template <class Table>
+struct CountedTable {
+  CountedTable() {
+    table.OnChange = [this] { ++events; };
+  }
+  Table table;
+  int events = 0;
+};
+
+inline std::vector<std::string> SectionLines(const TFastIni& store, const std::string& section) {
+  std::vector<std::string> lines;
+  store.ReadSectionValues(section, lines);
+  return lines;
+}
+
+inline std::string LimitFolderFile(const std::string& name) { return GetDataFolder(DataFolder::Limit, false) + name; }
 
 }  // namespace orbel::test

@@ -27,14 +27,6 @@ using test::TraceFixture;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-struct CountedRipple {
-  CountedRipple() {
-    ripple.OnChange = [this] { ++events; };
-  }
-  TRippleLimit ripple;
-  int events = 0;
-};
-
 void ExpectBands(const TRippleLimit& ripple, const std::vector<RippleBand>& want) {
   ASSERT_EQ(ripple.BandCount(), static_cast<int>(want.size()));
   for (int i = 0; i < ripple.BandCount(); ++i) {
@@ -51,17 +43,17 @@ void ExpectBands(const TRippleLimit& ripple, const std::vector<RippleBand>& want
 const std::vector<RippleBand> kTwo = {{kRippleBandOn, 1e9, 2e9, 0.5}, {kRippleBandOff, 3e9, 4e9, 1}};
 
 TEST(RippleLimit, TwelveBandsAtMost) {
-  CountedRipple t;
-  for (int i = 0; i < 12; ++i) t.ripple.InsertBand(i);
-  EXPECT_EQ(t.ripple.BandCount(), 12);
+  test::CountedTable<TRippleLimit> t;
+  for (int i = 0; i < 12; ++i) t.table.InsertBand(i);
+  EXPECT_EQ(t.table.BandCount(), 12);
   EXPECT_EQ(t.events, 12);
-  t.ripple.InsertBand(3);
-  EXPECT_EQ(t.ripple.BandCount(), 12);
+  t.table.InsertBand(3);
+  EXPECT_EQ(t.table.BandCount(), 12);
   EXPECT_EQ(t.events, 12) << "the 13th band changes nothing";
-  t.ripple.DeleteBand(12);
+  t.table.DeleteBand(12);
   EXPECT_EQ(t.events, 12) << "an index outside the table";
-  t.ripple.DeleteBand(0);
-  EXPECT_EQ(t.ripple.BandCount(), 11);
+  t.table.DeleteBand(0);
+  EXPECT_EQ(t.table.BandCount(), 11);
   EXPECT_EQ(t.events, 13);
 }
 
@@ -98,29 +90,29 @@ TEST(RippleLimit, SettersRoundOrderAndFireOncePerChange) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CountedRipple t;
-    FillRipple(t.ripple, {{kRippleBandOn, 2e9, 2e9, 1}});
+    test::CountedTable<TRippleLimit> t;
+    FillRipple(t.table, {{kRippleBandOn, 2e9, 2e9, 1}});
     t.events = 0;
-    (t.ripple.*c.set)(0, c.value);
-    ExpectBands(t.ripple, {c.want});
+    (t.table.*c.set)(0, c.value);
+    ExpectBands(t.table, {c.want});
     EXPECT_EQ(t.events, c.events);
-    (t.ripple.*c.set)(1, c.value);  // no such band
+    (t.table.*c.set)(1, c.value);  // no such band
     EXPECT_EQ(t.events, c.events);
   }
 
-  CountedRipple t;
-  t.ripple.InsertBand(0);
+  test::CountedTable<TRippleLimit> t;
+  t.table.InsertBand(0);
   t.events = 0;
-  t.ripple.SetBandMax(0, 3);  // the test's results: no event
-  t.ripple.SetBandMin(0, 1);
-  EXPECT_EQ(t.ripple.GetBandMax(0), 3);
+  t.table.SetBandMax(0, 3);  // the test's results: no event
+  t.table.SetBandMin(0, 1);
+  EXPECT_EQ(t.table.GetBandMax(0), 3);
   EXPECT_EQ(t.events, 0);
   const std::pair<int, int> bands[] = {{15, 11}, {-3, 0}, {4, 4}};
   for (const auto& [band, stored] : bands) {
-    t.ripple.SetShowBand(band);
-    EXPECT_EQ(t.ripple.RLimShowBand, stored) << band;
+    t.table.SetShowBand(band);
+    EXPECT_EQ(t.table.RLimShowBand, stored) << band;
   }
-  t.ripple.SetShowBand(4);
+  t.table.SetShowBand(4);
   EXPECT_EQ(t.events, 3) << "one per stored change";
 }
 
@@ -155,12 +147,6 @@ TEST(RippleLimit, TextsOfTypesAndReadouts) {
 
 const std::string kSection = "Trace";
 
-std::vector<std::string> Lines(const TFastIni& store, const std::string& section) {
-  std::vector<std::string> lines;
-  store.ReadSectionValues(section, lines);
-  return lines;
-}
-
 TEST(RippleLimit, StateKeysHoldOnlyWhatDiffersAndTheBandsAsWritten) {
   TRippleLimit ripple;
   TFastIni store;
@@ -173,7 +159,7 @@ TEST(RippleLimit, StateKeysHoldOnlyWhatDiffersAndTheBandsAsWritten) {
   FillRipple(ripple, {{kRippleBandOn, 1.5e9, 2.5e9, 0.25}});
   ripple.SetBandMax(0, 9);  // results are not saved
   ripple.SaveToIni(store, kSection);
-  EXPECT_EQ(Lines(store, kSection),
+  EXPECT_EQ(test::SectionLines(store, kSection),
             (std::vector<std::string>{"RLimShowValue=2", "RLimShowBand=3", "RLimShow=1", "RLimCount=1", "RLimType[0]=1",
                                       "RLimStimulusBeg[0]=1500000000", "RLimStimulusEnd[0]=2500000000",
                                       "RLimValue[0]=0.25"}));
@@ -237,15 +223,13 @@ TEST(RippleLimit, ReadTableTakesTheStoredCountWithinBounds) {
   EXPECT_EQ(ripple.BandCount(), 14);
 }
 
-std::filesystem::path LimitFolderFile(const std::string& name) { return GetDataFolder(DataFolder::Limit, false) + name; }
-
 TEST(RippleLimit, FilesHoldTheBandsOnly) {
   TRippleLimit ripple;
   FillRipple(ripple, kTwo);
   ripple.SetShowLimit(true);
   ripple.SetShowValue(kRippleShowMargin);
   ripple.SaveToFile("flatness");
-  const std::filesystem::path path = LimitFolderFile("flatness.rlm");
+  const std::filesystem::path path = test::LimitFolderFile("flatness.rlm");
   ASSERT_TRUE(std::filesystem::exists(path));
   const TFastIni file(path);
   EXPECT_EQ(file.ReadInteger("Ripple Limit Data", "RLimCount", 0), 2);
