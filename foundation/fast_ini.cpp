@@ -263,6 +263,11 @@ bool TFastIni::ValueExists(std::string_view section, std::string_view key) const
   return FindKey(FindSection(section), key) >= 0;
 }
 
+int TFastIni::SectionLineCount(std::string_view section) const {
+  const int s = FindSection(section);
+  return s < 0 ? 0 : lines_[static_cast<std::size_t>(s)].Count();
+}
+
 void TFastIni::ReadSectionValues(std::string_view section, std::vector<std::string>& target) const {
   target.clear();
   const int s = FindSection(section);

@@ -78,6 +78,9 @@ public:
 
   bool SectionExists(std::string_view section) const;
   bool ValueExists(std::string_view section, std::string_view key) const;
+  // The number of lines of the section, 0 when it doesn't exist: what bounds a table that a
+  // reader sizes from a count the section holds.
+  int SectionLineCount(std::string_view section) const;
   // Replaces target with all lines of the section, key lines and raw lines, in order.
   void ReadSectionValues(std::string_view section, std::vector<std::string>& target) const;
 

@@ -1,5 +1,6 @@
 // The four test runs over the displayed values: limit line, band, ripple and peak limits. A
 // value that is no number fails where it is tested.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -17,9 +18,11 @@ void TTrace::RunTests() {
 }
 
 void TTrace::TestedPoints(double begin, double end, int& first, int& last) const {
-  first = GetPointIndex(begin);
-  // Just above the end, so a point lying on it (the sweep's last one too) is tested.
-  last = GetPointIndex(std::nextafter(end, std::numeric_limits<double>::infinity()));
+  // A little wider than the range, so that points lying on its edges (the sweep's first and last
+  // too) are tested although their stimuli may be computed an ulp or two away.
+  auto margin = [](double x) { return std::max(std::fabs(x) * 1e-15, std::numeric_limits<double>::denorm_min()); };
+  first = GetPointIndex(begin - margin(begin));
+  last = GetPointIndex(end + margin(end));
 }
 
 int TTrace::TestedExtreme(bool maximum) const {
@@ -45,7 +48,7 @@ void TTrace::RunLimitTest() {
   TLimitLine& line = LimitLine;
   line.ClearFailedPoints();
   line.ClearFailedSegments();
-  for (int i = 0; i < static_cast<int>(line.Segments.size()); ++i) {
+  for (int i = 0; i < line.SegmentCount(); ++i) {
     const int type = line.GetSegmentType(i);
     const double b = line.GetStimulusBeginOfs(i), e = line.GetStimulusEndOfs(i);
     const double rb = line.GetResponseBeginOfs(i), re = line.GetResponseEndOfs(i);
@@ -59,7 +62,7 @@ void TTrace::RunLimitTest() {
       for (int j = first; j < last; ++j) {
         const double limit = IsSameDouble(b, e) ? rb : rb + (re - rb) * (GetStimulus(j) - b) / (e - b);
         const double v = PointValue(j);
-        const bool pass = type == kSegmentMin ? v >= limit : v <= limit;
+        const bool pass = std::isfinite(v) && (type == kSegmentMin ? v >= limit : v <= limit);
         if (!pass) line.AddFailedPoint(j);
       }
     }
@@ -77,32 +80,29 @@ void TTrace::RunBandLimitTest() {
 void TTrace::RunRippleLimitTest() {
   TRippleLimit& ripple = RippleLimit;
   ripple.ClearFailedPoints();
-  for (int i = 0; i < TRippleLimit::kBandCount; ++i) {
-    if (ripple.GetBandType(i) != 1) {
-      ripple.SetBandMax(i, 0);
-      ripple.SetBandMin(i, 0);
-      continue;
-    }
-    int first, last;
-    TestedPoints(ripple.GetStimulusBegin(i), ripple.GetStimulusEnd(i), first, last);
-    first = std::clamp(first, 0, PointCount() - 1);
-    double hi = PointValue(first), lo = hi;
-    for (int j = first + 1; j < last; ++j) {
-      hi = std::max(hi, PointValue(j));
-      lo = std::min(lo, PointValue(j));
+  for (int i = 0; i < ripple.BandCount(); ++i) {
+    double hi = 0, lo = 0;
+    int first = 0, last = 0;
+    if (ripple.GetBandType(i) == kRippleBandOn) {
+      TestedPoints(ripple.GetStimulusBegin(i), ripple.GetStimulusEnd(i), first, last);
+      // The extremes of the finite values; a band without any reports 0 for both.
+      bool any = false;
+      for (int j = first; j < last; ++j) {
+        const double v = PointValue(j);
+        if (!std::isfinite(v)) continue;
+        hi = any ? std::max(hi, v) : v;
+        lo = any ? std::min(lo, v) : v;
+        any = true;
+      }
     }
     ripple.SetBandMax(i, hi);
     ripple.SetBandMin(i, lo);
     const double limit = ripple.GetRippleLimit(i);
-    if (limit < hi - lo) {
-      const double centre = (hi + lo) / 2;
-      for (int j = first; j < std::max(last, first + 1); ++j) {
-        const double v = PointValue(j);
-        if (!(centre - limit / 2 <= v && v <= centre + limit / 2)) ripple.AddFailedPoint(j);
-      }
-    } else {
-      for (int j = first; j < std::max(last, first + 1); ++j)
-        if (!std::isfinite(PointValue(j))) ripple.AddFailedPoint(j);
+    const bool spread = limit < hi - lo;
+    const double centre = (hi + lo) / 2;
+    for (int j = first; j < last; ++j) {
+      const double v = PointValue(j);
+      if (!std::isfinite(v) || (spread && (v < centre - limit / 2 || v > centre + limit / 2))) ripple.AddFailedPoint(j);
     }
   }
   ripple.UpdateFailState();

@@ -180,7 +180,9 @@ void TTrace::SaveState(TFastIni& store, const std::string& section, int saveType
     WriteIniInteger(store, section, IndexedKey("ReferencePosition", i), row.referencePosition, f.ReferencePosition);
   }
   markers_.SaveState(store, section);
+  LimitLine.SaveToIni(store, section);
   BandLimit.SaveToIni(store, section);
+  RippleLimit.SaveToIni(store, section);
   PeakLimits.SaveToIni(store, section);
   if (!CarriesMemories(saveType)) return;
   std::string line;
@@ -301,7 +303,9 @@ void TTrace::LoadState(TFastIni& store, const std::string& section, int saveType
     if (k.BalMeas[t] >= 0 && k.BalMeas[t] < BalancedParameterCount(t)) BalMeas[t] = k.BalMeas[t];
   SetHoldType(k.HoldType);
   markers_.LoadState(store, section);
+  LimitLine.LoadFromIni(store, section);
   BandLimit.LoadFromIni(store, section);
+  RippleLimit.LoadFromIni(store, section);
   PeakLimits.LoadFromIni(store, section);
 }
 

@@ -198,6 +198,8 @@ TEST(FastIni, ReadSectionValuesCopiesKeyAndRawLinesInOrder) {
   EXPECT_EQ(lines, (std::vector<std::string>{"A=1", "1 2 3", "B=x=y"}));
   ini.ReadSectionValues("missing", lines);
   EXPECT_TRUE(lines.empty());
+  EXPECT_EQ(ini.SectionLineCount("T"), 3);
+  EXPECT_EQ(ini.SectionLineCount("missing"), 0);
 }
 
 TEST(FastIni, ParseRebuildsTheStoreFromLines) {

@@ -3,6 +3,7 @@
 // show can be checked against the network the module measures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "limit_tables.h"
 #include "model/touchstone_read.h"
 #include "platform/fpga/emulator/wave_model.h"
 #include "emulated_traces.h"
@@ -202,6 +204,66 @@ TEST_F(EmulatedTraces, SweptFilterExportsReadBack) {
       EXPECT_NEAR(v[static_cast<size_t>(2 + 2 * k)], want.im, 1e-6) << i << " trace " << k;
     }
   }
+}
+
+// A mask around the built-in filter's S21 passes sweep after sweep; tightened, it fails at the
+// points where the filter computed here crosses it (the passband edges and the upper stopband
+// up to the sweep's last point).
+TEST_F(EmulatedTraces, MaskAroundTheFilterPassesAndATightenedOneFailsWhereItCrosses) {
+  AddChannel(201, 1e9, 3e9);  // points 10 MHz apart
+  ASSERT_TRUE(s.Command("connect dut"));
+  TTrace& t = Trace(1);
+  t.SetFormat(kLogMag);
+  t.SetLimitTest(true);
+  ConnectAndSweep();
+  auto db = [](double f) { return Db(emu::BandPassFilter(f)[1][0]); };
+  auto lowest = [&](int from, int to) {
+    double v = 1e9;
+    for (int i = from; i <= to; ++i) v = std::min(v, db(Frequency(i)));
+    return v;
+  };
+  auto highest = [&](int from, int to) {
+    double v = -1e9;
+    for (int i = from; i <= to; ++i) v = std::max(v, db(Frequency(i)));
+    return v;
+  };
+  // Passband 1.85 .. 2.15 GHz (points 85 .. 115), stopbands up to 1.5 GHz and from 2.6 GHz.
+  const double top = db(2e9);
+  const std::vector<LimitSegment> mask = {
+      {kSegmentMin, 1.85e9, 2.15e9, lowest(85, 115) - 0.5, lowest(85, 115) - 0.5},
+      {kSegmentMax, 1e9, 1.5e9, highest(0, 50) + 1, highest(0, 50) + 1},
+      {kSegmentMax, 2.6e9, 3e9, db(2.6e9) + 1, db(3e9) + 1},
+      {kSegmentMax, 1e9, 3e9, top + 0.5, top + 0.5},
+      {kSegmentSingle, 2e9, 2e9, top - 0.5, top + 0.5},
+  };
+  FillLimitLine(t.LimitLine, mask);
+  Sweep();
+  EXPECT_FALSE(t.LimitLine.Failed()) << t.LimitLine.FailedPoints().size();
+  EXPECT_FALSE(t.LimitFailed());
+
+  // Tightened: the passband floor just below the top, the upper stopband on a line from 1 dB
+  // above to 1 dB below the filter, and the single point above the top.
+  const double floor = top - 0.1;
+  const double b = db(2.6e9) + 1, e = db(3e9) - 1;
+  std::vector<int> want;
+  for (int i = 85; i <= 115; ++i)
+    if (db(Frequency(i)) < floor) want.push_back(i);
+  for (int i = 160; i <= 200; ++i)
+    if (db(Frequency(i)) > b + (e - b) * (i - 160) / 40.0) want.push_back(i);
+  ASSERT_FALSE(want.empty());
+  ASSERT_LT(want.size(), 71u);
+  for (int i : want) {
+    const double margin = i <= 115 ? floor - db(Frequency(i)) : db(Frequency(i)) - (b + (e - b) * (i - 160) / 40.0);
+    ASSERT_GT(margin, 1e-3) << "a point this close to the mask is no fair test: " << i;
+  }
+  t.LimitLine.SetResponseBegin(0, floor);
+  t.LimitLine.SetResponseEnd(0, floor);
+  t.LimitLine.SetResponseEnd(2, e);
+  t.LimitLine.SetResponseBegin(4, top + 0.05);
+  Sweep();
+  EXPECT_EQ(t.LimitLine.FailedPoints(), want);
+  EXPECT_EQ(t.LimitLine.FailedSegments(), std::vector<int>{4});
+  EXPECT_TRUE(t.LimitFailed());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <limits>
 
+#include "limit_tables.h"
 #include "trace_fixture.h"
 
 namespace orbel {
@@ -22,15 +23,14 @@ TEST(TraceLimitTests, LimitSegmentsTestThePointsFromBeginToEnd) {
       {{kSegmentMin, 2e9, 3e9, 1, 1}, {2, 3, 4}, false},
       {{kSegmentMin, 3.5e9, 4e9, 1, 1}, {5, 6}, false},  // the sweep's last point is tested too
       {{kSegmentMax, 1e9, 4e9, -1, 1}, {0, 1, 2}, false},  // a sloped line: 0 lies above it below 2.5 GHz
-      {{kSegmentMin, 3e9, 2e9, 1, 1}, {}, false},        // begin above end
+      {{kSegmentMin, 3e9, 2e9, 1, 1}, {2}, false},       // entered begin above end: the end lowers the begin
       {{kSegmentMin, 5e9, 6e9, 1, 1}, {}, false},        // beyond the sweep
       {{kSegmentSingle, 2e9, 2e9, 0.5, 1}, {}, true},
       {{kSegmentSingle, 9e9, 9e9, 0.5, 1}, {}, false},   // outside the x-axis: not tested
   };
   t.SetLimitTest(true);
   for (const Case& c : cases) {
-    t.LimitLine.Segments = {c.segment};
-    t.LimitLine.Changed();
+    test::FillLimitLine(t.LimitLine, {c.segment});
     EXPECT_EQ(t.LimitLine.FailedPoints(), c.failed) << c.segment.beginStimulus;
     EXPECT_EQ(t.LimitLine.FailedSegments().size(), c.segmentFailed ? 1u : 0u) << c.segment.beginStimulus;
     EXPECT_EQ(t.LimitFailed(), !c.failed.empty() || c.segmentFailed);
@@ -51,13 +51,12 @@ TEST(TraceLimitTests, BandRippleAndPeakTests) {
   t.BandLimit.SetBandType(kBandNegative);
   EXPECT_EQ(t.BandLimit.FailedPoints(), std::vector<int>{4});
 
-  t.RippleLimit.Bands[0] = {1, 1e9, 4e9, 5};
+  test::FillRipple(t.RippleLimit, {{kRippleBandOn, 1e9, 4e9, 5}});
   t.SetRippleLimitTest(true);
   EXPECT_FALSE(t.RippleLimitFailed());
   EXPECT_EQ(t.RippleLimit.GetBandMax(0), 4);
   EXPECT_EQ(t.RippleLimit.GetBandMin(0), 0);
-  t.RippleLimit.Bands[0].limit = 2;  // window 1 .. 3 around the middle 2
-  t.RippleLimit.Changed();
+  t.RippleLimit.SetRippleLimit(0, 2);  // window 1 .. 3 around the middle 2
   EXPECT_EQ(t.RippleLimit.FailedPoints(), (std::vector<int>{0, 2}));
   EXPECT_TRUE(f.channel->Trace(0).RippleLimitFailed());
 

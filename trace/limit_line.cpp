@@ -1,0 +1,132 @@
+#include "trace/limit_line.h"
+
+#include <array>
+
+#include "foundation/fast_ini.h"
+#include "foundation/settings_table.h"
+#include "foundation/text_format.h"
+#include "foundation/translate_hook.h"
+#include "trace/setting_store.h"
+#include "trace/table_files.h"
+
+namespace orbel {
+
+namespace {
+
+constexpr const char* kFileSection = "Limit Line Data";
+constexpr const char* kFileExtension = ".lim";
+
+// The table's keys of the trace's state section besides the segments.
+struct LimitLineKeys {
+  bool ShowLimit = false;
+  double StimulusOffset = 0, ResponseOffset = 0;
+};
+
+const SettingsTable<LimitLineKeys>& LimitLineKeyTable() {
+  using S = LimitLineKeys;
+  static const SettingsTable<S> table = SettingsTable<S>()
+                                            .Add("ShowLimit", &S::ShowLimit, false)
+                                            .Add("StimulusOffset", &S::StimulusOffset, 0.0)
+                                            .Add("ResponseOffset", &S::ResponseOffset, 0.0);
+  return table;
+}
+
+}  // namespace
+
+void TLimitLine::SetSegmentType(int i, int type) {
+  ChangeRow(i, [type](LimitSegment& s) { return StoreInt(s.type, type); });
+}
+
+void TLimitLine::SetStimulusBegin(int i, double value) {
+  ChangeRow(i, [value](LimitSegment& s) {
+    return StoreStimulusBegin(s.beginStimulus, s.endStimulus, value, kStimulusDigits);
+  });
+}
+
+void TLimitLine::SetStimulusEnd(int i, double value) {
+  ChangeRow(i, [value](LimitSegment& s) {
+    return StoreStimulusEnd(s.beginStimulus, s.endStimulus, value, kStimulusDigits);
+  });
+}
+
+void TLimitLine::SetResponseBegin(int i, double value) {
+  ChangeRow(i, [value](LimitSegment& s) { return StoreTableValue(s.beginResponse, value); });
+}
+
+void TLimitLine::SetResponseEnd(int i, double value) {
+  ChangeRow(i, [value](LimitSegment& s) { return StoreTableValue(s.endResponse, value); });
+}
+
+void TLimitLine::SetStimulusOffset(double value) {
+  if (StoreTableValue(StimulusOffset, value)) Changed();
+}
+
+void TLimitLine::SetResponseOffset(double value) {
+  if (StoreTableValue(ResponseOffset, value)) Changed();
+}
+
+void TLimitLine::SetShowLimit(bool on) {
+  if (StoreSwitch(ShowLimit, on)) Changed();
+}
+
+std::string TLimitLine::GetSegmentTypeText(int i) const {
+  static const std::array<const char*, 4> texts = {"OFF", "MIN", "MAX", "SINGLE"};
+  const int type = GetSegmentType(i);
+  if (type < 0 || type >= static_cast<int>(texts.size())) return {};
+  return TranslateText(texts[static_cast<size_t>(type)]);
+}
+
+void TLimitLine::UpdateFailState() { SetFailed(!FailedPoints().empty() || !failedSegments_.empty()); }
+
+// ---- state and files
+
+void TLimitLine::SaveToIni(TFastIni& store, const std::string& section) const {
+  LimitLineKeyTable().Save(store, section, {ShowLimit, StimulusOffset, ResponseOffset});
+  WriteTable(store, section);
+}
+
+void TLimitLine::LoadFromIni(const TFastIni& store, const std::string& section) {
+  const LimitLineKeys k = LimitLineKeyTable().Load(store, section);
+  SetShowLimit(k.ShowLimit);
+  SetStimulusOffset(k.StimulusOffset);
+  SetResponseOffset(k.ResponseOffset);
+  ReadTable(store, section);
+}
+
+void TLimitLine::WriteTable(TFastIni& store, const std::string& section) const {
+  if (IsEmpty()) return;
+  store.WriteInteger(section, "LimitCount", SegmentCount());
+  for (int i = 0; i < SegmentCount(); ++i) {
+    const LimitSegment& s = Segment(i);
+    store.WriteInteger(section, IndexedKey("LimitType", i), s.type);
+    store.WriteFloat(section, IndexedKey("LimitStimulusBeg", i), s.beginStimulus);
+    store.WriteFloat(section, IndexedKey("LimitStimulusEnd", i), s.endStimulus);
+    store.WriteFloat(section, IndexedKey("LimitResponseBeg", i), s.beginResponse);
+    store.WriteFloat(section, IndexedKey("LimitResponseEnd", i), s.endResponse);
+  }
+}
+
+void TLimitLine::ReadTable(const TFastIni& store, const std::string& section) {
+  const std::optional<int> count = ResizeToStored(store, section, "LimitCount");
+  if (!count) return;
+  // Through the setters, so stored values are rounded and ordered as when entered.
+  for (int i = 0; i < *count; ++i) {
+    SetSegmentType(i, store.ReadInteger(section, IndexedKey("LimitType", i), GetSegmentType(i)));
+    SetStimulusBegin(i, store.ReadFloat(section, IndexedKey("LimitStimulusBeg", i), GetStimulusBegin(i)));
+    SetStimulusEnd(i, store.ReadFloat(section, IndexedKey("LimitStimulusEnd", i), GetStimulusEnd(i)));
+    SetResponseBegin(i, store.ReadFloat(section, IndexedKey("LimitResponseBeg", i), GetResponseBegin(i)));
+    SetResponseEnd(i, store.ReadFloat(section, IndexedKey("LimitResponseEnd", i), GetResponseEnd(i)));
+  }
+}
+
+void TLimitLine::SaveToFile(const std::string& name) const {
+  SaveTableFile(name, kFileExtension, kFileSection,
+                [this](TFastIni& store, const std::string& section) { WriteTable(store, section); });
+}
+
+void TLimitLine::LoadFromFile(const std::string& name) {
+  LoadTableFile(name, kFileExtension, kFileSection,
+                [this](const TFastIni& store, const std::string& section) { ReadTable(store, section); });
+}
+
+}  // namespace orbel

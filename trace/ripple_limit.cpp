@@ -1,0 +1,152 @@
+#include "trace/ripple_limit.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "foundation/abort.h"
+#include "foundation/ascii_case.h"
+#include "foundation/fast_ini.h"
+#include "foundation/settings_table.h"
+#include "foundation/text_format.h"
+#include "foundation/translate_hook.h"
+#include "trace/setting_store.h"
+#include "trace/table_files.h"
+
+namespace orbel {
+
+namespace {
+
+constexpr const char* kFileSection = "Ripple Limit Data";
+constexpr const char* kFileExtension = ".rlm";
+constexpr std::array<const char*, 3> kShowValueTexts = {"OFF", "ABS", "MAR"};
+
+struct RippleLimitKeys {
+  int RLimShowValue = kRippleShowOff;
+  int RLimShowBand = 0;
+  bool RLimShow = false;
+};
+
+const SettingsTable<RippleLimitKeys>& RippleLimitKeyTable() {
+  using S = RippleLimitKeys;
+  static const SettingsTable<S> table = SettingsTable<S>()
+                                            .Add("RLimShowValue", &S::RLimShowValue, kRippleShowOff)
+                                            .Add("RLimShowBand", &S::RLimShowBand, 0)
+                                            .Add("RLimShow", &S::RLimShow, false);
+  return table;
+}
+
+}  // namespace
+
+void TRippleLimit::InsertBand(int i) {
+  if (BandCount() < kMaxBands) InsertRow(i);
+}
+
+void TRippleLimit::SetBandType(int i, int type) {
+  ChangeRow(i, [type](RippleBand& b) { return StoreInt(b.type, type); });
+}
+
+void TRippleLimit::SetStimulusBegin(int i, double value) {
+  ChangeRow(i, [value](RippleBand& b) {
+    return StoreStimulusBegin(b.beginStimulus, b.endStimulus, value, kStimulusDigits);
+  });
+}
+
+void TRippleLimit::SetStimulusEnd(int i, double value) {
+  ChangeRow(i, [value](RippleBand& b) {
+    return StoreStimulusEnd(b.beginStimulus, b.endStimulus, value, kStimulusDigits);
+  });
+}
+
+void TRippleLimit::SetRippleLimit(int i, double value) {
+  ChangeRow(i, [value](RippleBand& b) { return StoreTableValue(b.limit, std::fabs(value)); });
+}
+
+void TRippleLimit::SetBandMax(int i, double value) {
+  if (HasRow(rows_, i)) rows_[static_cast<size_t>(i)].max = value;
+}
+
+void TRippleLimit::SetBandMin(int i, double value) {
+  if (HasRow(rows_, i)) rows_[static_cast<size_t>(i)].min = value;
+}
+
+std::string TRippleLimit::GetBandTypeText(int i) const {
+  switch (GetBandType(i)) {
+    case kRippleBandOff: return TranslateText("OFF");
+    case kRippleBandOn: return TranslateText("ON");
+    default: return {};
+  }
+}
+
+void TRippleLimit::SetShowLimit(bool on) {
+  if (StoreSwitch(RLimShow, on)) Changed();
+}
+
+void TRippleLimit::SetShowBand(int band) {
+  if (StoreInt(RLimShowBand, std::clamp(band, 0, kMaxBands - 1))) Changed();
+}
+
+void TRippleLimit::SetShowValue(int value) {
+  if (StoreInt(RLimShowValue, value)) Changed();
+}
+
+std::string TRippleLimit::GetShowValueText() const {
+  if (RLimShowValue < 0 || RLimShowValue >= static_cast<int>(kShowValueTexts.size())) return {};
+  return kShowValueTexts[static_cast<size_t>(RLimShowValue)];
+}
+
+void TRippleLimit::SetShowValueText(const std::string& text) {
+  for (size_t v = 0; v < kShowValueTexts.size(); ++v)
+    if (StartsWithTextAscii(text, kShowValueTexts[v])) return SetShowValue(static_cast<int>(v));
+  throw EAbort("Parameter error", 220);
+}
+
+// ---- state and files
+
+void TRippleLimit::SaveToIni(TFastIni& store, const std::string& section) const {
+  RippleLimitKeyTable().Save(store, section, {RLimShowValue, RLimShowBand, RLimShow});
+  WriteTable(store, section);
+}
+
+void TRippleLimit::LoadFromIni(const TFastIni& store, const std::string& section) {
+  const RippleLimitKeys k = RippleLimitKeyTable().Load(store, section);
+  SetShowValue(k.RLimShowValue);
+  SetShowBand(k.RLimShowBand);
+  SetShowLimit(k.RLimShow);
+  ReadTable(store, section);
+}
+
+void TRippleLimit::WriteTable(TFastIni& store, const std::string& section) const {
+  if (IsEmpty()) return;
+  store.WriteInteger(section, "RLimCount", BandCount());
+  for (int i = 0; i < BandCount(); ++i) {
+    const RippleBand& b = Band(i);
+    store.WriteInteger(section, IndexedKey("RLimType", i), b.type);
+    store.WriteFloat(section, IndexedKey("RLimStimulusBeg", i), b.beginStimulus);
+    store.WriteFloat(section, IndexedKey("RLimStimulusEnd", i), b.endStimulus);
+    store.WriteFloat(section, IndexedKey("RLimValue", i), b.limit);
+  }
+}
+
+void TRippleLimit::ReadTable(const TFastIni& store, const std::string& section) {
+  const std::optional<int> count = ResizeToStored(store, section, "RLimCount");
+  if (!count) return;
+  for (int i = 0; i < *count; ++i) {
+    SetBandType(i, store.ReadInteger(section, IndexedKey("RLimType", i), GetBandType(i)));
+    SetStimulusBegin(i, store.ReadFloat(section, IndexedKey("RLimStimulusBeg", i), GetStimulusBegin(i)));
+    SetStimulusEnd(i, store.ReadFloat(section, IndexedKey("RLimStimulusEnd", i), GetStimulusEnd(i)));
+    SetRippleLimit(i, store.ReadFloat(section, IndexedKey("RLimValue", i), GetRippleLimit(i)));
+  }
+}
+
+void TRippleLimit::SaveToFile(const std::string& name) const {
+  SaveTableFile(name, kFileExtension, kFileSection,
+                [this](TFastIni& store, const std::string& section) { WriteTable(store, section); });
+}
+
+void TRippleLimit::LoadFromFile(const std::string& name) {
+  LoadTableFile(name, kFileExtension, kFileSection,
+                [this](const TFastIni& store, const std::string& section) { ReadTable(store, section); });
+}
+
+}  // namespace orbel
