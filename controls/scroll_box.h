@@ -12,16 +12,13 @@ public:
   bool AutoScrollInViewEnabled() const { return autoScrollInViewEnabled_; }
   void SetAutoScrollInViewEnabled(bool on) { Store(autoScrollInViewEnabled_, on); }
 
-  // The platform's request to bring a focused child into view; passed on only while enabled.
-  // True when it was passed on.
-  bool AutoScrollInView(TControl& child) {
+  // The platform's request to bring a focused child into view (`scroll`, the platform's own
+  // scrolling); run only while enabled. True when it ran.
+  bool AutoScrollInView(const std::function<void()>& scroll) {
     if (!autoScrollInViewEnabled_) return false;
-    if (ScrollInView) ScrollInView(child);
+    scroll();
     return true;
   }
-
-  // The platform's own scrolling, installed by the widget.
-  std::function<void(TControl&)> ScrollInView;
 
 private:
   bool autoScrollInViewEnabled_ = true;

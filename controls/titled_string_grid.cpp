@@ -118,6 +118,27 @@ TRect TEmiStringGrid::CellRect(int col, int row) const {
   return {x, y, x + ColWidth(col), y + RowHeight(row)};
 }
 
+bool TEmiStringGrid::CellAt(int x, int y, int& col, int& row) const {
+  auto find = [](int at, int count, auto size) {
+    int from = 0;
+    for (int i = 0; i < count; ++i) {
+      if (at >= from && at < from + size(i)) return i;
+      from += size(i) + 1;
+    }
+    return -1;
+  };
+  col = find(x, colCount_, [this](int i) { return ColWidth(i); });
+  row = find(y, rowCount_, [this](int i) { return RowHeight(i); });
+  return col >= 0 && row >= 0;
+}
+
+void TEmiStringGrid::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  int col = 0, row = 0;
+  if (button == TMouseButton::Left && CellAt(x, y, col, row) && col >= fixedCols_ && row >= fixedRows_)
+    MoveTo(col, row);
+  TControl::MouseDown(button, shift, x, y);
+}
+
 void TEmiStringGrid::MoveTo(int col, int row) {
   col = std::clamp(col, fixedCols_, colCount_ - 1);
   row = std::clamp(row, fixedRows_, rowCount_ - 1);

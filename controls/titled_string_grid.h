@@ -78,6 +78,10 @@ public:
   void MoveTo(int col, int row);
   // The cell's rectangle: cells are one grid line apart.
   TRect CellRect(int col, int row) const;
+  // The cell under a point; false on a grid line or outside the cells.
+  bool CellAt(int x, int y, int& col, int& row) const;
+  // A left press on a cell below and right of the fixed ones makes it current.
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   bool DefaultDrawing() const { return defaultDrawing_; }
   void SetDefaultDrawing(bool on) { Store(defaultDrawing_, on); }
   bool Ctl3D() const { return ctl3D_; }

@@ -1,10 +1,9 @@
 #include "display/qt/channel_window_widget.h"
 
-#include <QFontMetrics>
 #include <QPainter>
 
 #include "controls/qt/offscreen_paint.h"
-#include "controls/qt/qpainter_canvas.h"
+#include "controls/qt/qt_text_width.h"
 #include "display/channel_window.h"
 #include "display/channel_window_painting.h"
 
@@ -14,10 +13,7 @@ TChannelWindowWidget::TChannelWindowWidget(TView& view, TColor diagramBackground
     : QWidget(parent), view_(view), background_(diagramBackground) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMinimumSize(50, 50);
-  const QFontMetrics metrics(ToQFont(view_.StatusTag(FooterTag::Cor).panel.Font()));
-  view_.FooterTextWidth = [metrics](std::string_view text) {
-    return metrics.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-  };
+  view_.FooterTextWidth = QtTextWidth(view_.StatusTag(FooterTag::Cor).panel.Font());
   view_.SetWindowSize(width(), height());
 }
 

@@ -144,12 +144,10 @@ TEST(ProgressGaugeTest, AnimationStepsOnTheMainLoopTimer) {
 
 TEST(ScrollBoxTest, FocusScrollsOnlyWhileTheSwitchIsOn) {
   TScrollBox2 box;
-  TControl child;
   int scrolls = 0;
-  box.ScrollInView = [&](TControl&) { ++scrolls; };
-  EXPECT_TRUE(box.AutoScrollInView(child));
+  EXPECT_TRUE(box.AutoScrollInView([&] { ++scrolls; }));
   box.SetAutoScrollInViewEnabled(false);
-  EXPECT_FALSE(box.AutoScrollInView(child));
+  EXPECT_FALSE(box.AutoScrollInView([&] { ++scrolls; }));
   EXPECT_EQ(scrolls, 1);
 }
 

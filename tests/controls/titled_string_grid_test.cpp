@@ -226,5 +226,26 @@ TEST(TitledStringGridTest, RowColoursAndTheOwnersEvent) {
   EXPECT_EQ(lines[0].points, (std::vector<TPoint>{{41, 104}, {82, 104}}));
 }
 
+TEST(TitledStringGridTest, APressOnABodyCellMakesItCurrent) {
+  Grid g;
+  struct Case {
+    int x, y;
+    int col, row;  // current afterwards
+  };
+  const Case cases[] = {
+      {90, 70, 2, 3},   // inside column 2, row 3
+      {10, 90, 2, 3},   // a fixed cell: no move
+      {81, 90, 2, 3},   // the grid line between columns 1 and 2
+      {160, 100, 3, 4},
+      {190, 100, 3, 4}, // right of the last column
+  };
+  for (const Case& c : cases) {
+    g.grid.PlatformMouseDown(TMouseButton::Left, {}, c.x, c.y);
+    g.grid.PlatformMouseUp(TMouseButton::Left, {}, c.x, c.y);
+    EXPECT_EQ(g.grid.Col(), c.col) << c.x << "," << c.y;
+    EXPECT_EQ(g.grid.Row(), c.row) << c.x << "," << c.y;
+  }
+}
+
 }  // namespace
 }  // namespace orbel
