@@ -72,11 +72,14 @@ void TFileLabel::SetTextWidth(TTextWidthFn fn) {
   AdjustCaption();
 }
 
-int TFileLabel::TextWidth(std::string_view text) const {
-  if (textWidth_) return textWidth_(text);
+int FixedPitchTextWidth(std::string_view text) {
   int chars = 0;
   for (unsigned char c : text) chars += (c & 0xC0) != 0x80;
   return 7 * chars;
+}
+
+int TFileLabel::TextWidth(std::string_view text) const {
+  return textWidth_ ? textWidth_(text) : FixedPitchTextWidth(text);
 }
 
 void TFileLabel::FillParts() {

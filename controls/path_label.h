@@ -16,6 +16,9 @@ enum class TDirection { drFromLeft = 0, drFromRight = 1 };
 // Pixel width of a text in the label's font.
 using TTextWidthFn = std::function<int(std::string_view)>;
 
+// The measure of controls whose widget installed none: 7 pixels a character (UTF-8).
+int FixedPitchTextWidth(std::string_view text);
+
 // The path cut at every separator (an empty path gives one empty part).
 std::vector<std::string> SplitPathParts(const std::string& path, const std::string& separator);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "controls/path_label.h"
 #include "display/display_update.h"
 #include "display/layout_cells.h"
 #include "foundation/ascii_case.h"
@@ -237,10 +238,7 @@ void TView::UpdateFooterTexts() {
 }
 
 int TView::FooterWidthOf(std::string_view text) const {
-  if (FooterTextWidth) return FooterTextWidth(text);
-  int chars = 0;
-  for (unsigned char c : text) chars += (c & 0xC0) != 0x80;
-  return 7 * chars;
+  return FooterTextWidth ? FooterTextWidth(text) : FixedPitchTextWidth(text);
 }
 
 void TView::ArrangeFooter() {
