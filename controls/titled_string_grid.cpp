@@ -65,8 +65,15 @@ void TEmiStringGrid::Resize(int cols, int rows) {
   Invalidate();
 }
 
-void TEmiStringGrid::SetColCount(int n) { Resize(std::max(n, 1), rowCount_); }
-void TEmiStringGrid::SetRowCount(int n) { Resize(colCount_, std::max(n, 1)); }
+void TEmiStringGrid::SetColCount(int n) {
+  n = std::clamp(n, 1, kMaxGridCells);
+  if (static_cast<long long>(n) * rowCount_ <= kMaxGridCells) Resize(n, rowCount_);
+}
+
+void TEmiStringGrid::SetRowCount(int n) {
+  n = std::clamp(n, 1, kMaxGridCells);
+  if (static_cast<long long>(n) * colCount_ <= kMaxGridCells) Resize(colCount_, n);
+}
 
 void TEmiStringGrid::SetFixedCols(int n) {
   fixedCols_ = std::clamp(n, 0, colCount_ - 1);
@@ -345,11 +352,12 @@ void TEmiStringGrid::Paint(TCanvas& canvas) {
   // The grid lines show through the one-pixel gaps between cells.
   canvas.SetBrush({ColorToRGB(clSilver), TBrushStyle::Solid});
   canvas.FillRect({0, 0, Width(), Height()});
-  for (int r = 0; r < rowCount_; ++r)
-    for (int c = 0; c < colCount_; ++c) {
+  // Only the cells that reach into the control.
+  for (int r = 0, y = 0; r < rowCount_ && y < Height(); y += RowHeight(r) + 1, ++r)
+    for (int c = 0, x = 0; c < colCount_ && x < Width(); x += ColWidth(c) + 1, ++c) {
       const TGridDrawState state{c == col_ && r == row_, c == col_ && r == row_ && Focused(),
                                  c < fixedCols_ || r < fixedRows_};
-      DrawCell(canvas, c, r, CellRect(c, r), state);
+      DrawCell(canvas, c, r, {x, y, x + ColWidth(c), y + RowHeight(r)}, state);
     }
 }
 

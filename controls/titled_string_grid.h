@@ -46,6 +46,7 @@ TCellAlignment TopAlignmentOf(TCellAlignment a);
 TCellAlignment LeftForWideText(TCellAlignment a);
 
 inline constexpr TColor kCurrentRowColor = 0xF0E0E0;
+inline constexpr int kMaxGridCells = 4'000'000;
 inline constexpr TColor kSelectedCellColor = 0x602020;
 
 class TEmiStringGrid : public TControl {
@@ -55,7 +56,8 @@ public:
   // ---- the string grid underneath
   int ColCount() const { return colCount_; }
   int RowCount() const { return rowCount_; }
-  // Cells are kept; new ones are empty. At least one column and one row.
+  // Cells are kept; new ones are empty. At least one column and one row; a count that would
+  // take the grid past kMaxGridCells cells changes nothing.
   void SetColCount(int n);
   void SetRowCount(int n);
   int FixedCols() const { return fixedCols_; }

@@ -247,5 +247,22 @@ TEST(TitledStringGridTest, APressOnABodyCellMakesItCurrent) {
   }
 }
 
+TEST(TitledStringGridTest, CountsPastTheCellLimitChangeNothingAndPaintingStopsAtTheEdge) {
+  TEmiStringGrid grid;
+  grid.SetColCount(3);
+  grid.SetRowCount(2000);
+  grid.SetCell(2, 1999, "last");
+  grid.SetColCount(2'000'000);  // 4e9 cells: refused
+  EXPECT_EQ(grid.ColCount(), 3);
+  grid.SetRowCount(-5);
+  EXPECT_EQ(grid.RowCount(), 1);
+  grid.SetRowCount(2000);
+  EXPECT_EQ(grid.Cell(2, 1999), "") << "a row given up and made again is empty";
+  grid.SetBounds(0, 0, 100, 51);  // columns of 64 and rows of 24, one grid line apart
+  TRecordingCanvas canvas;
+  grid.Paint(canvas);
+  EXPECT_EQ(canvas.OpsOf(TCanvasOpKind::FillRect).size(), 1u + 2 * 3) << "the background and 2 x 3 cells";
+}
+
 }  // namespace
 }  // namespace orbel
