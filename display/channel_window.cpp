@@ -2,19 +2,81 @@
 
 #include <algorithm>
 
+#include "controls/path_label.h"
 #include "display/display_update.h"
 #include "display/layout_cells.h"
 #include "foundation/ascii_case.h"
+#include "foundation/settings_table.h"
+#include "foundation/translate_hook.h"
 #include "model/channel.h"
 #include "model/channel_trace.h"
+#include "model/scan_range.h"
 
 namespace orbel {
+namespace {
+
+// The window's own keys in its channel's section, in the order they are written.
+struct ViewKeys {
+  std::int32_t TraceLayout = 0;
+  std::int32_t Divisions = 10;
+  bool ShowTitle = false;
+  bool ShowFailSign = false;
+  std::int32_t FailSignXPos = 50;
+  std::int32_t FailSignYPos = 50;
+  bool ShowSegmBaseOrder = false;
+  bool MaximizeTrace = false;
+  std::string Title;
+};
+
+const SettingsTable<ViewKeys>& ViewKeyTable() {
+  static const SettingsTable<ViewKeys> table = SettingsTable<ViewKeys>()
+                                                   .Add("TraceLayout", &ViewKeys::TraceLayout, 0)
+                                                   .Add("Divisions", &ViewKeys::Divisions, 10)
+                                                   .Add("ShowTitle", &ViewKeys::ShowTitle, false)
+                                                   .Add("ShowFailSign", &ViewKeys::ShowFailSign, false)
+                                                   .Add("FailSignXPos", &ViewKeys::FailSignXPos, 50)
+                                                   .Add("FailSignYPos", &ViewKeys::FailSignYPos, 50)
+                                                   .Add("ShowSegmBaseOrder", &ViewKeys::ShowSegmBaseOrder, false)
+                                                   .Add("MaximizeTrace", &ViewKeys::MaximizeTrace, false)
+                                                   .Add("Title", &ViewKeys::Title, std::string());
+  return table;
+}
+
+constexpr int kSweepPanelWidth = 16;
+constexpr int kTagPadding = 6;
+
+// The frames of a channel window: two framed panels, the outer in the frame colour.
+void StyleFrame(TBorder& b) {
+  b.SetBorderWidth(2);
+  b.SetBorderLight(30);
+  b.SetBorderDark(70);
+  b.SetWarningColor(clBlack);
+}
+
+}  // namespace
 
 TView::TView(int tag) : tag_(tag) {
   // The channel's construction already reports its first traces to this window, which then
   // has no channel to read yet.
   channel_ = CreateFObject<TChannel>(nullptr, this);
   for (int i = 0; i < kSubViewCount; ++i) subViews_[static_cast<std::size_t>(i)].SetTag(i);
+  StyleFrame(outterBorder_);
+  StyleFrame(innerBorder_);
+  ApplyFrameColor();
+  static constexpr const char* kDesignCaptions[kFooterTagCount] = {"Cor", "RC", "PC", "PExt", "Sim"};
+  for (int i = 0; i < kFooterTagCount; ++i) {
+    TFooterTagPanel& t = tags_[static_cast<std::size_t>(i)];
+    t.caption = kDesignCaptions[i];
+    t.panel.SetWarningColor(kStatusWarningColor);
+    TFont font = t.panel.Font();
+    font.name = "Tahoma";  // the frame's font, 11 pixels high
+    t.panel.SetFont(font);
+    t.panel.SetVisible(false);  // shown by the footer update
+  }
+  sweepProgress_.SetName("SweepProgress");
+  sweepProgress_.SetBounds(0, 0, 14, 10);
+  sweepProgress_.SetGaugeSize(12);
+  sweepProgress_.SetBorderStyle(TGaugeBorderStyle::bsNone);
   traceLayout_ = -1;  // the first layout always applies
   SetTraceLayout(0);
 }
@@ -93,6 +155,7 @@ void TView::SetShowSegmBaseOrder(bool on) {
 void TView::SetShowTitle(bool on) {
   if (on == showTitle_) return;
   showTitle_ = on;
+  if (width_ > 0 || height_ > 0) SetWindowSize(width_, height_);  // the title line takes its room
   InvalidateDiagrams();
   Changed();
 }
@@ -105,8 +168,11 @@ void TView::SetXSpacingText(std::string_view text) {
 void TView::SetHighlighted(bool on) {
   if (on == highlighted_) return;
   highlighted_ = on;
+  ApplyFrameColor();
   RequestRepaint();
 }
+
+void TView::ApplyFrameColor() { outterBorder_.SetColor(FrameColor()); }
 
 void TView::SetEnabled(bool on) {
   enabled_ = on;
@@ -142,11 +208,139 @@ void TView::Tick() {
 
 void TView::RefreshNow() {
   if (OnInvalidate) OnInvalidate();
+  sweepProgress_.Next(2);
   if (OnRefresh) OnRefresh(*this);
 }
 
 void TView::UpdateFooter() {
+  UpdateFooterTexts();
+  ArrangeFooter();
   if (OnFooter) OnFooter();
+}
+
+void TView::UpdateAll() {
+  UpdateFooter();
+  RefreshNow();
+}
+
+void TView::UpdateFooterTexts() {
+  if (!channel_) return;
+  const bool correctionOn = channel_->ScanRange && channel_->ScanRange->CorrectionEnabled;
+  for (int i = 0; i < kFooterTagCount; ++i) {
+    const auto tag = static_cast<FooterTag>(i);
+    TFooterTagPanel& t = tags_[static_cast<std::size_t>(i)];
+    const FooterTagLook look = FooterTagLookOf(tag, FooterTagState(*channel_, tag),
+                                               FooterTagInterpolation(*channel_, tag), correctionOn, t.caption);
+    t.panel.SetVisible(look.visible);
+    t.panel.SetWarning(look.warning);
+    if (look.text != t.caption) t.caption = TranslateText(look.text);
+  }
+}
+
+int TView::FooterWidthOf(std::string_view text) const {
+  return FooterTextWidth ? FooterTextWidth(text) : FixedPitchTextWidth(text);
+}
+
+void TView::ArrangeFooter() {
+  const TRect f = footerRect_;
+  int x = f.left;
+  sweepPanelRect_ = {x, f.top, sweepPanelVisible_ ? x + kSweepPanelWidth : x, f.bottom};
+  sweepProgress_.SetBounds(sweepPanelRect_.left + 1, f.top + (f.Height() - 10) / 2, 14, 10);
+  x = sweepPanelRect_.right;
+  for (TFooterTagPanel& t : tags_) {
+    if (!t.panel.Visible()) continue;
+    const int w = FooterWidthOf(t.caption) + kTagPadding;
+    t.panel.SetBounds(x, f.top, w, f.Height());
+    x += w;
+  }
+}
+
+void TView::SetWindowSize(int width, int height) {
+  width_ = std::max(width, 0);
+  height_ = std::max(height, 0);
+  outterBorder_.SetBounds(0, 0, width_, height_);
+  const TRect o = outterBorder_.ClientArea();
+  innerBorder_.SetBounds(o.left, o.top, o.Width(), o.Height());
+  const TRect c = innerBorder_.ClientArea().Offset(o.left, o.top);
+  const int footer = std::min(kFooterHeight, c.Height());
+  footerRect_ = {c.left, c.bottom - footer, c.right, c.bottom};
+  const int title = showTitle_ ? std::min(kFooterHeight, footerRect_.top - c.top) : 0;
+  titleRect_ = {c.left, c.top, c.right, c.top + title};
+  paintAreaRect_ = {c.left, titleRect_.bottom, c.right, footerRect_.top};
+  ArrangeFooter();
+  PlaceDiagrams(paintAreaRect_);
+}
+
+void TView::SetPrintLayout(bool flat) {
+  UpdateAll();
+  // A second call while laid out for printing keeps what the first one saved.
+  if (!printLayout_)
+    for (int i = 0; i < kFooterTagCount; ++i)
+      savedTagVisible_[static_cast<std::size_t>(i)] = tags_[static_cast<std::size_t>(i)].panel.Visible();
+  for (TFooterTagPanel& t : tags_) t.panel.SetVisible(false);
+  sweepPanelVisible_ = false;
+  sweepProgress_.SetVisible(false);
+  ArrangeFooter();
+  if (flat) {
+    outterBorder_.SetBorderwidthNew(0);
+    outterBorder_.SetShowFrame(true);
+    innerBorder_.SetBorderwidthNew(0);
+  }
+  printLayout_ = true;
+}
+
+void TView::RestorePrintLayout() {
+  if (printLayout_)
+    for (int i = 0; i < kFooterTagCount; ++i)
+      tags_[static_cast<std::size_t>(i)].panel.SetVisible(savedTagVisible_[static_cast<std::size_t>(i)]);
+  sweepPanelVisible_ = true;
+  sweepProgress_.SetVisible(true);
+  ArrangeFooter();
+  outterBorder_.SetBorderwidthNew(1);
+  outterBorder_.SetShowFrame(false);
+  innerBorder_.SetBorderwidthNew(1);
+  printLayout_ = false;
+}
+
+void TView::SaveSettings(TFastIni& store, const std::string& section, int saveType) const {
+  ViewKeys keys;
+  keys.TraceLayout = traceLayout_;
+  keys.Divisions = divisions_;
+  keys.ShowTitle = showTitle_;
+  keys.ShowFailSign = showFailSign_;
+  keys.FailSignXPos = failSignX_;
+  keys.FailSignYPos = failSignY_;
+  keys.ShowSegmBaseOrder = segmBaseOrder_;
+  keys.MaximizeTrace = maximizeTrace_;
+  keys.Title = title_;
+  ViewKeyTable().Save(store, section, keys);
+  channel_->SaveToIni(store, section, saveType);
+}
+
+void TView::LoadSettings(TFastIni& store, const std::string& section, int saveType) {
+  const ViewKeys before{traceLayout_, divisions_, showTitle_, showFailSign_, failSignX_,
+                        failSignY_,   segmBaseOrder_, maximizeTrace_, title_};
+  const ViewKeys keys = ViewKeyTable().Load(store, section);
+  auto apply = [this](const ViewKeys& k) {
+    SetTraceLayout(k.TraceLayout);
+    SetDivisions(k.Divisions);
+    SetShowTitle(k.ShowTitle);
+    SetShowFailSign(k.ShowFailSign);
+    SetFailSignXPos(k.FailSignXPos);
+    SetFailSignYPos(k.FailSignYPos);
+    SetShowSegmBaseOrder(k.ShowSegmBaseOrder);
+    SetTitle(k.Title);
+  };
+  apply(keys);
+  try {
+    channel_->LoadFromIni(store, section, saveType);
+  } catch (...) {
+    apply(before);
+    SetMaximize(before.MaximizeTrace);
+    throw;
+  }
+  // Last, so that maximising shows the traces just loaded.
+  SetMaximize(keys.MaximizeTrace);
 }
 
 void TView::PlaceDiagrams(const TRect& paintArea) {

@@ -8,7 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include "controls/border.h"
 #include "controls/canvas.h"
+#include "controls/progress_gauge.h"
+#include "display/footer_tags.h"
 #include "display/sub_view.h"
 #include "foundation/fobject.h"
 #include "model/channel_services.h"
@@ -16,10 +19,13 @@
 namespace orbel {
 
 class TChannel;
+class TFastIni;
 
 inline constexpr int kSubViewCount = 16;
 inline constexpr TColor kHighlightFrameColor = 0xC8D4D8;
 inline constexpr TColor kPlainFrameColor = 0x787F82;
+// Height of the footer and of the title line for the frame's 11-pixel font.
+inline constexpr int kFooterHeight = 14;
 
 class TView final : public ChannelWindow {
 public:
@@ -61,6 +67,45 @@ public:
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool on);
 
+  // ---- state files: the window's keys, then the channel's, in the section "Channel" + i
+  void SaveSettings(TFastIni& store, const std::string& section, int saveType) const;
+  // Missing keys load their defaults; a channel that refuses its keys leaves the window's
+  // own keys as they were too, and the error goes on.
+  void LoadSettings(TFastIni& store, const std::string& section, int saveType);
+
+  // ---- the frame and the footer
+  TBorder& OutterBorder() { return outterBorder_; }
+  TBorder& InnerBorder() { return innerBorder_; }
+  const TBorder& OutterBorder() const { return outterBorder_; }
+  const TBorder& InnerBorder() const { return innerBorder_; }
+  TFooterTagPanel& StatusTag(FooterTag t) { return tags_[static_cast<std::size_t>(t)]; }
+  const TFooterTagPanel& StatusTag(FooterTag t) const { return tags_[static_cast<std::size_t>(t)]; }
+  // The sweep activity gauge in the panel pnSweep, leftmost in the footer.
+  TimGauge& SweepProgress() { return sweepProgress_; }
+  const TimGauge& SweepProgress() const { return sweepProgress_; }
+  bool SweepPanelVisible() const { return sweepPanelVisible_; }
+  // Lays the frames, the title line, the footer and the paint area out in a window of this
+  // size, and the diagrams in the paint area.
+  void SetWindowSize(int width, int height);
+  int WindowWidth() const { return width_; }
+  int WindowHeight() const { return height_; }
+  TRect FooterRect() const { return footerRect_; }
+  TRect PaintAreaRect() const { return paintAreaRect_; }
+  TRect SweepPanelRect() const { return sweepPanelRect_; }
+  TRect TitleRect() const { return titleRect_; }
+  // Width of a footer text; the widget installs its font's measure (else 7 pixels a character).
+  std::function<int(std::string_view)> FooterTextWidth;
+  // The tags after the gauge, left to right, as wide as their texts.
+  void ArrangeFooter();
+  // The tags' texts, visibility and warning colours from the channel's states.
+  void UpdateFooterTexts();
+  void UpdateAll();
+
+  // ---- printing: the tags and the gauge hidden, with `flat` the frames too
+  void SetPrintLayout(bool flat);
+  void RestorePrintLayout();
+  bool PrintLayout() const { return printLayout_; }
+
   // ---- ChannelWindow
   bool IsMaximized() const override { return maximizeTrace_; }
   void SetMaximize(bool on) override;
@@ -93,6 +138,8 @@ public:
 private:
   void Changed();
   void ApplyDiagramCount();
+  void ApplyFrameColor();
+  int FooterWidthOf(std::string_view text) const;
 
   int tag_;
   FObjectPtr<TChannel> channel_;
@@ -115,6 +162,16 @@ private:
   int repaintCountdown_ = 0;
   int footerCountdown_ = 0;
   int offsetAdjustCountdown_ = 0;
+
+  TBorder outterBorder_;
+  TBorder innerBorder_;
+  std::array<TFooterTagPanel, kFooterTagCount> tags_;
+  TimGauge sweepProgress_;
+  bool sweepPanelVisible_ = true;
+  std::array<bool, kFooterTagCount> savedTagVisible_{};
+  bool printLayout_ = false;
+  int width_ = 0, height_ = 0;
+  TRect footerRect_{}, paintAreaRect_{}, sweepPanelRect_{}, titleRect_{};
 };
 
 }  // namespace orbel

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "display/display_update.h"
+#include "foundation/fast_ini.h"
 #include "model/channel.h"
+#include "model/scan_range.h"
 #include "model/channel_trace.h"
 #include "trace/trace_parts.h"
 
@@ -123,6 +125,168 @@ TEST(ChannelWindow, AChannelWhoseTracesReportWhileItIsMadeGivesAWindowWithThemAs
     TView view(0);
     ASSERT_GE(view.Channel().TraceCount(), 1);
     EXPECT_EQ(view.SubView(0).Rows().size(), static_cast<std::size_t>(view.Channel().TraceCount()));
+  }
+  InstallChannelParts(nullptr);
+}
+
+TEST(ChannelWindow, WindowKeysRoundTripThroughTheChannelsSection) {
+  TraceChannelParts parts;
+  InstallChannelParts(&parts);
+  TFastIni store;
+  {
+    TView view(0);
+    view.Channel().SetTraceCount(6);
+    view.Channel().ActiveTraceIndex = 5;
+    view.SetTraceLayout(3);
+    view.SetDivisions(8);
+    view.SetShowTitle(true);
+    view.SetShowFailSign(true);
+    view.SetFailSignXPos(20);
+    view.SetFailSignYPos(70);
+    view.SetShowSegmBaseOrder(true);
+    view.SetTitle("Filter = ok");
+    view.SetMaximize(true);
+    view.SaveSettings(store, "Channel2", kSaveState);
+  }
+  struct Key {
+    const char* key;
+    const char* text;
+  };
+  const Key written[] = {{"TraceLayout", "3"},       {"Divisions", "8"},          {"ShowTitle", "1"},
+                         {"ShowFailSign", "1"},      {"FailSignXPos", "20"},      {"FailSignYPos", "70"},
+                         {"ShowSegmBaseOrder", "1"}, {"MaximizeTrace", "1"},      {"Title", "Filter = ok"}};
+  for (const Key& k : written) EXPECT_EQ(store.ReadString("Channel2", k.key, "-"), k.text) << k.key;
+
+  TView loaded(2);
+  loaded.LoadSettings(store, "Channel2", kSaveState);
+  EXPECT_EQ(loaded.TraceLayout(), 3);
+  EXPECT_EQ(loaded.Divisions(), 8);
+  EXPECT_TRUE(loaded.GetShowTitle());
+  EXPECT_TRUE(loaded.ShowFailSign());
+  EXPECT_EQ(loaded.FailSignXPos(), 20);
+  EXPECT_EQ(loaded.FailSignYPos(), 70);
+  EXPECT_TRUE(loaded.ShowSegmBaseOrder());
+  EXPECT_EQ(loaded.GetTitle(), "Filter = ok");
+  // Maximising comes after the channel: the one diagram shows the loaded active trace.
+  ASSERT_TRUE(loaded.IsMaximized());
+  EXPECT_EQ(loaded.Channel().TraceCount(), 6);
+  ASSERT_EQ(loaded.SubView(0).Rows().size(), 1u);
+  EXPECT_EQ(loaded.SubView(0).Rows()[0].trace, &loaded.Channel().Trace(5));
+  InstallChannelParts(nullptr);
+}
+
+TEST(ChannelWindow, ASectionWithoutWindowKeysLoadsTheDefaults) {
+  TFastIni store;
+  {
+    TView plain(0);
+    plain.SaveSettings(store, "Channel0", kSaveState);
+  }
+  for (const char* key : {"TraceLayout", "Divisions", "ShowTitle", "ShowFailSign", "FailSignXPos", "FailSignYPos",
+                          "ShowSegmBaseOrder", "MaximizeTrace", "Title"})
+    EXPECT_FALSE(store.ValueExists("Channel0", key)) << key << " equals its default and is not written";
+  store.WriteString("Channel0", "ShowFailSign", "2");  // any integer but 0 is true
+  store.WriteString("Channel0", "Divisions", "31");   // clamped by the setter
+  TView view(0);
+  view.SetTraceLayout(5);
+  view.SetShowTitle(true);
+  view.SetFailSignXPos(3);
+  view.SetTitle("old");
+  view.SetMaximize(true);
+  view.LoadSettings(store, "Channel0", kSaveState);
+  EXPECT_EQ(view.TraceLayout(), 0);
+  EXPECT_EQ(view.Divisions(), 30);
+  EXPECT_FALSE(view.GetShowTitle());
+  EXPECT_TRUE(view.ShowFailSign());
+  EXPECT_EQ(view.FailSignXPos(), 50);
+  EXPECT_EQ(view.FailSignYPos(), 50);
+  EXPECT_EQ(view.GetXSpacingText(), "LIN");
+  EXPECT_FALSE(view.IsMaximized());
+  EXPECT_EQ(view.GetTitle(), "");
+}
+
+TEST(ChannelWindow, AChannelThatRefusesItsSectionLeavesTheWindowAsItWas) {
+  TFastIni store;
+  store.WriteString("Channel1", "TraceLayout", "4");  // the window's key, but no channel section here
+  TView view(1);
+  view.SetDivisions(6);
+  view.SetTitle("kept");
+  EXPECT_ANY_THROW(view.LoadSettings(store, "Channel9", kSaveState));
+  EXPECT_EQ(view.Divisions(), 6);
+  EXPECT_EQ(view.GetTitle(), "kept");
+  EXPECT_EQ(view.TraceLayout(), 0);
+}
+
+TEST(ChannelWindow, FramesFooterAndPaintAreaShareTheWindow) {
+  TView view(0);
+  view.SetTraceLayout(1);
+  view.SetWindowSize(400, 300);
+  EXPECT_EQ(view.OutterBorder().BoundsRect(), (TRect{0, 0, 400, 300}));
+  EXPECT_EQ(view.InnerBorder().BoundsRect(), (TRect{2, 2, 398, 298}));
+  EXPECT_EQ(view.FooterRect(), (TRect{4, 296 - kFooterHeight, 396, 296}));
+  EXPECT_EQ(view.PaintAreaRect(), (TRect{4, 4, 396, 296 - kFooterHeight}));
+  EXPECT_EQ(view.DiagramBounds(1).right, 392) << "diagrams are placed in the paint area's size";
+  view.SetShowTitle(true);
+  EXPECT_EQ(view.PaintAreaRect().top, 4 + kFooterHeight) << "the title line takes its room";
+
+  for (const TBorder* b : {&view.OutterBorder(), &view.InnerBorder()}) {
+    EXPECT_EQ(b->BorderLight(), 30);
+    EXPECT_EQ(b->BorderDark(), 70);
+    EXPECT_EQ(b->WarningColor(), clBlack);
+  }
+  EXPECT_EQ(view.OutterBorder().Color(), kPlainFrameColor);
+  view.SetHighlighted(true);
+  EXPECT_EQ(view.OutterBorder().Color(), kHighlightFrameColor);
+
+  const TimGauge& gauge = view.SweepProgress();
+  EXPECT_EQ(gauge.Width(), 14);
+  EXPECT_EQ(gauge.Height(), 10);
+  EXPECT_EQ(gauge.GaugeSize(), 12u);
+  EXPECT_EQ(gauge.BorderStyle(), TGaugeBorderStyle::bsNone);
+  const int before = gauge.Percent();
+  view.RefreshNow();
+  EXPECT_EQ(view.SweepProgress().Percent(), before + 2);
+}
+
+TEST(ChannelWindow, PrintLayoutHidesTagsAndFramesAndGivesEachTagItsOwnVisibilityBack) {
+  TraceChannelParts parts;
+  InstallChannelParts(&parts);
+  TView view(0);
+  view.SetWindowSize(300, 200);
+  view.FooterTextWidth = [](std::string_view t) { return static_cast<int>(t.size()) * 5; };
+  // Uncorrected traces with port extension on port 1: the correction tag shows "Off", the port
+  // extension tag shows, the others stay hidden.
+  TScanRange& range = *view.Channel().ScanRange;
+  range.SetPortExtensionsEnabled(true);
+  range.SetPortExtension(0, 1e-10);
+  range.SetPortExtension(1, 1e-10);
+  view.UpdateFooter();
+  const bool shown[kFooterTagCount] = {true, false, false, true, false};
+  for (int i = 0; i < kFooterTagCount; ++i)
+    ASSERT_EQ(view.StatusTag(static_cast<FooterTag>(i)).panel.Visible(), shown[i]) << i;
+  EXPECT_EQ(view.StatusTag(FooterTag::Cor).caption, "Off");
+  EXPECT_EQ(view.StatusTag(FooterTag::PExt).caption, "Pxt");
+  EXPECT_EQ(view.StatusTag(FooterTag::Cor).panel.Left(), view.SweepPanelRect().right);
+  EXPECT_EQ(view.StatusTag(FooterTag::PExt).panel.Left(), view.StatusTag(FooterTag::Cor).panel.BoundsRect().right)
+      << "visible tags stand side by side after the gauge";
+  EXPECT_EQ(view.StatusTag(FooterTag::Cor).panel.Width(), 3 * 5 + 6);
+
+  for (bool flat : {false, true}) {
+    view.SetPrintLayout(flat);
+    view.SetPrintLayout(flat);  // twice: what the first one saved stays
+    EXPECT_TRUE(view.PrintLayout());
+    for (int i = 0; i < kFooterTagCount; ++i) EXPECT_FALSE(view.StatusTag(static_cast<FooterTag>(i)).panel.Visible());
+    EXPECT_FALSE(view.SweepPanelVisible());
+    EXPECT_EQ(view.OutterBorder().BorderWidthNew(), flat ? 0 : 1);
+    EXPECT_EQ(view.OutterBorder().ShowFrame(), flat);
+    EXPECT_EQ(view.InnerBorder().BorderWidthNew(), flat ? 0 : 1);
+
+    view.RestorePrintLayout();
+    EXPECT_FALSE(view.PrintLayout());
+    for (int i = 0; i < kFooterTagCount; ++i)
+      EXPECT_EQ(view.StatusTag(static_cast<FooterTag>(i)).panel.Visible(), shown[i]) << i;
+    EXPECT_TRUE(view.SweepPanelVisible());
+    EXPECT_EQ(view.OutterBorder().BorderWidthNew(), 1);
+    EXPECT_FALSE(view.OutterBorder().ShowFrame());
   }
   InstallChannelParts(nullptr);
 }

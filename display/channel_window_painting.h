@@ -1,0 +1,15 @@
+#pragma once
+// Painting a channel window through the canvas: its two frames, the title line, the diagrams'
+// backgrounds in the paint area and the footer with the sweep gauge and the status tags. The
+// window's widget calls it; tests call it on a recording canvas or an image.
+#include "controls/canvas.h"
+
+namespace orbel {
+
+class TView;
+
+// The window in (0, 0, WindowWidth, WindowHeight); diagrams take `diagramBackground`. The
+// diagrams' backgrounds count as built afterwards.
+void PaintChannelWindow(TCanvas& canvas, TView& view, TColor diagramBackground);
+
+}  // namespace orbel

@@ -1,0 +1,31 @@
+#include "display/qt/channel_window_widget.h"
+
+#include <QPainter>
+
+#include "controls/qt/offscreen_paint.h"
+#include "controls/qt/qt_text_width.h"
+#include "display/channel_window.h"
+#include "display/channel_window_painting.h"
+
+namespace orbel {
+
+TChannelWindowWidget::TChannelWindowWidget(TView& view, TColor diagramBackground, QWidget* parent)
+    : QWidget(parent), view_(view), background_(diagramBackground) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setMinimumSize(50, 50);
+  view_.FooterTextWidth = QtTextWidth(view_.StatusTag(FooterTag::Cor).panel.Font());
+  view_.SetWindowSize(width(), height());
+}
+
+TChannelWindowWidget::~TChannelWindowWidget() { view_.FooterTextWidth = nullptr; }
+
+void TChannelWindowWidget::resizeEvent(QResizeEvent*) { view_.SetWindowSize(width(), height()); }
+
+void TChannelWindowWidget::paintEvent(QPaintEvent*) {
+  const QImage image = PaintOffscreen(width(), height(), clBtnFace,
+                                      [this](TCanvas& canvas) { PaintChannelWindow(canvas, view_, background_); });
+  QPainter painter(this);
+  painter.drawImage(0, 0, image);
+}
+
+}  // namespace orbel

@@ -1,0 +1,136 @@
+// Framed cells, lamps, gauges, path labels and the titled grid shown by the windowless host
+// and rendered offscreen; the scroll box's switch against real keyboard focus moves.
+#include "controls/border.h"
+#include "controls/lamp.h"
+#include "controls/path_label.h"
+#include "controls/progress_gauge.h"
+#include "controls/qt/qt_text_width.h"
+#include "controls/qt/scroll_box_widget.h"
+#include "controls/qt/windowless_host.h"
+#include "controls/titled_string_grid.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace orbel {
+namespace {
+
+TColor At(const QImage& image, int x, int y) {
+  const QRgb p = image.pixel(x, y);
+  return RGB(qRed(p), qGreen(p), qBlue(p));
+}
+
+TEST(StatusControlsRender, HostedControlsPaintTheirPixels) {
+  const TColor background = RGB(10, 20, 30);
+  TBorder border;
+  border.SetBounds(0, 0, 60, 20);
+  border.SetColor(RGB(100, 100, 100));
+  TLED lamp;
+  lamp.SetBounds(70, 0, 12, 13);
+  lamp.SetLit(true);
+  lamp.SetLampColor(TLEDColor::lcGreen);
+  TimGauge gauge;
+  gauge.SetBounds(0, 30, 100, 25);
+  gauge.SetColor(RGB(200, 200, 200));
+  gauge.SetPercent(80);
+  TEmiStringGrid grid;
+  grid.SetBounds(0, 60, 200, 80);
+  grid.SetColCount(3);
+  grid.SetRowCount(3);
+  grid.SetCellsColor(RGB(0, 0, 250));
+
+  TWindowlessHost host;
+  host.resize(220, 150);
+  host.SetBackground(background);
+  host.AddControl(border, [&](TCanvas& c) { border.Paint(c); });
+  host.AddControl(lamp, [&](TCanvas& c) { lamp.Paint(c); });
+  host.AddControl(gauge, [&](TCanvas& c) { gauge.Paint(c); });
+  host.AddControl(grid, [&](TCanvas& c) { grid.Paint(c); });
+  QImage image = host.grab().toImage();
+
+  EXPECT_EQ(At(image, 0, 10), RGB(150, 150, 150)) << "raised frame, outer line";
+  EXPECT_EQ(At(image, 1, 10), RGB(125, 125, 125));
+  EXPECT_EQ(At(image, 59, 10), RGB(0, 0, 0));
+  EXPECT_EQ(At(image, 30, 10), RGB(100, 100, 100));
+
+  const TLEDBitmap& pics = *TLEDBitmap::Current();
+  EXPECT_EQ(At(image, 70, 0), background) << "the lamp's corner shows the parent";
+  EXPECT_EQ(At(image, 70 + 5, 6), pics.LED_Pics().Pixel(12 + 5, 13 + 6));
+
+  EXPECT_EQ(At(image, 29, 40), RGB(200, 200, 200)) << "the band's tail is the gauge colour";
+  EXPECT_EQ(At(image, 78, 40), RGB(120, 120, 120)) << "its head is 60 % of it";
+  EXPECT_EQ(At(image, 80, 40), RGB(200, 200, 200));
+  EXPECT_EQ(At(image, 0, 30), clBlack);
+
+  // A press on the host reaches the grid: row 2's cells then paint in the row colour.
+  EXPECT_EQ(At(image, 100, 60 + 55), RGB(0, 0, 250));
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(140, 60 + 55), QPointF(140, 60 + 55), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&host, &press);
+  EXPECT_EQ(grid.Row(), 2);
+  EXPECT_EQ(grid.Col(), 2);
+  image = host.grab().toImage();
+  EXPECT_EQ(At(image, 100, 60 + 55), kCurrentRowColor);
+  EXPECT_EQ(At(image, 140, 60 + 55), kSelectedCellColor);
+}
+
+TEST(StatusControlsRender, APathLabelFitsItsCaptionWithTheFontsOwnWidths) {
+  TFileLabel label;
+  const auto width = QtTextWidth(label.Font());
+  label.SetTextWidth(width);
+  label.SetFileName("C:\\Measurements\\Calibrations\\Port1\\Through.cal");
+  for (int w : {400, 200, 120, 60}) {
+    label.SetWidth(w);
+    const std::string& caption = label.Caption();
+    EXPECT_TRUE(width(caption) <= w || caption == "Through.cal") << w << ": " << caption;
+    EXPECT_TRUE(caption.ends_with("Through.cal")) << caption;
+  }
+}
+
+// A scroll box 100 pixels high over a page with two edits, the second far below.
+struct ScrollPage {
+  TScrollBox2Widget box;
+  QWidget* page = new QWidget;
+  QLineEdit* top = new QLineEdit(page);
+  QLineEdit* bottom = new QLineEdit(page);
+  ScrollPage() {
+    page->resize(150, 1000);
+    top->move(0, 0);
+    bottom->move(0, 900);
+    box.setWidget(page);
+    box.resize(180, 100);
+    box.show();
+    QApplication::setActiveWindow(&box);
+    top->setFocus();
+    QApplication::processEvents();
+  }
+  void Tab() {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(QApplication::focusWidget(), &press);
+    QApplication::processEvents();
+  }
+};
+
+TEST(StatusControlsRender, TabbingScrollsTheFocusIntoViewOnlyWhileTheSwitchIsOn) {
+  {
+    ScrollPage on;
+    on.Tab();
+    ASSERT_EQ(QApplication::focusWidget(), on.bottom);
+    EXPECT_GT(on.box.verticalScrollBar()->value(), 0);
+  }
+  ScrollPage off;
+  off.box.Box().SetAutoScrollInViewEnabled(false);
+  off.Tab();
+  ASSERT_EQ(QApplication::focusWidget(), off.bottom) << "the focus still moves";
+  EXPECT_EQ(off.box.verticalScrollBar()->value(), 0);
+}
+
+}  // namespace
+}  // namespace orbel
