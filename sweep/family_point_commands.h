@@ -1,7 +1,8 @@
 #pragma once
 // The records of one programme point for the hardware families whose synthesizer models are
-// built here besides the PXI module: families 3, 4, 5, 9, 11, 15 and 6, 13, 14, 17 (without a
-// configured extender), 8, 10, 18, 19, 24, 25, 12, 20, 26, 27 and 28. Each family limits the IF bandwidth, picks a
+// built here besides the PXI module: the DDS families (1, 2, 7 and those without a row), 3, 4,
+// 5, 9, 11, 15 and 6, 13, 14, 17 (without a configured extender), 8, 10, 18, 19, 24, 25, 16,
+// 12, 20, 26, 27 and 28. Each family limits the IF bandwidth, picks a
 // settling delay from its model's delays and the words' switch bits, and lays out its step
 // record (a short or a long form) and its point command.
 #include "link/link_records.h"

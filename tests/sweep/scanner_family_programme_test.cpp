@@ -5,6 +5,8 @@
 #include "sweep/fixed_sweep_range.h"
 #include "sweep/pxi_point_commands.h"
 #include "sweep/scanner.h"
+#include "sweep/control_records.h"
+#include "sweep/synt_617.h"
 #include "sweep/synth_model.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +27,12 @@ const TFamilyCase kFamilies[] = {
     {13, 5, 14, false},  {11, 6, 14, false},  {27, 13, 14, false}, {31, 14, 14, false}, {36, 17, 14, false}, {20, 8, 14, true},
     {15, 10, 14, true},  {38, 18, 14, true},  {39, 19, 14, true},  {50, 24, 14, true},  {51, 25, 14, true},
     {26, 12, 12, false}, {40, 20, 12, false}, {55, 26, 12, false}, {57, 27, 12, false}, {58, 28, 12, false},
+    {34, 16, 12, true},  {42, 16, 12, true},
 };
+
+// The DDS families (their words packed at +2 and +14) and one row-less model type.
+const TFamilyCase kDdsFamilies[] = {{3, 1, 2, true}, {47, 1, 2, true}, {5, 2, 2, true}, {48, 2, 2, true},
+                                    {14, 7, 2, true}, {0, -1, 2, true}};
 
 void SetModelType(TDevice& device, int type) {
   device.ModelType = type;
@@ -35,6 +42,7 @@ void SetModelType(TDevice& device, int type) {
 // A point at f with the words of the engine's model.
 TProgrammePoint PointAt(TSynthModel& model, double f, double ifbw) {
   TProgrammePoint p;
+  model.SetSearchWindow(0.5, 0.5);  // the point-list builder's window for the searching models
   for (std::size_t port = 0; port < 2; ++port) {
     model.CalcSourceWords(p.RfWords[port], f);
     model.CalcLoWords(p.LoWords[port], f, model.SourceFrequency(p.RfWords[port]));
@@ -93,8 +101,8 @@ TEST(FamilyProgramme, EachFamilyRunsItsOwnModelAndRecords) {
 }
 
 TEST(FamilyProgramme, FamiliesWithoutTheirRecordsRunThePxiModel) {
-  // The PXI module itself, families whose records are not built (16, 23) and the row-less type.
-  for (int type : {44, 34, 46, 0}) {
+  // The PXI module itself and the family whose records are not built (23).
+  for (int type : {44, 46}) {
     SCOPED_TRACE(type);
     TDevice device;
     SetModelType(device, type);
@@ -104,8 +112,47 @@ TEST(FamilyProgramme, FamiliesWithoutTheirRecordsRunThePxiModel) {
   }
 }
 
+TEST(FamilyProgramme, DdsFamiliesRunTheirModelWithPackedWords) {
+  for (const TFamilyCase& c : kDdsFamilies) {
+    SCOPED_TRACE(c.ModelType);
+    TDevice device;
+    SetModelType(device, c.ModelType);
+    ASSERT_EQ(device.HardwareFamily, c.Family);
+    TScanner scanner(device, TLinkContext{&device, nullptr, {}, {}, nullptr});
+    ASSERT_TRUE(scanner.UsesFamilyRecords());
+    ASSERT_NE(dynamic_cast<TSynt617*>(scanner.Model.get()), nullptr);
+
+    TFixedSweepRange range;
+    for (int i = 0; i < 3; ++i) range.Points.push_back(PointAt(*scanner.Model, 500e6 + 300e6 * i, 1e3));
+    scanner.Add(range);
+    scanner.BuildSweepList();
+    ASSERT_EQ(scanner.SweepList().size(), 1u);
+    const TCommandList& list = *scanner.SweepList()[0].Commands;
+    ASSERT_GE(list.size(), 5u);
+    EXPECT_EQ(list.front().Code(), cmd::Step);
+    EXPECT_EQ(list.front().U16(6), IFBWCode(1e3));
+    std::vector<TCmdRequest> points;
+    for (const auto& r : list)
+      if (!r.IsControl()) points.push_back(r);
+    ASSERT_EQ(points.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+      const TSynthWord& rf = range.Points[i].RfWords[0];
+      const TSynthWord& lo = range.Points[i].LoWords[0];
+      EXPECT_EQ(points[i].Code(), i);
+      EXPECT_EQ(points[i].U32(2), PackWord(rf[0] | rf[1] << 8 | rf[2] << 16 | std::uint32_t{rf[3]} << 24));
+      EXPECT_EQ(points[i].U32(14), PackWord(lo[0] | lo[1] << 8 | lo[2] << 16 | std::uint32_t{lo[3]} << 24));
+      for (std::size_t b = 4; b < 12; ++b) {
+        EXPECT_EQ(points[i].U8(2 + b), rf[b]) << i << " RF byte " << b;
+        EXPECT_EQ(points[i].U8(14 + b), lo[b]) << i << " LO byte " << b;
+      }
+    }
+  }
+}
+
 TEST(FamilyProgramme, OneSweepOfEachFamilyOnTheSimulatedAnalyzer) {
-  for (const TFamilyCase& c : kFamilies) {
+  std::vector<TFamilyCase> all(std::begin(kFamilies), std::end(kFamilies));
+  all.insert(all.end(), std::begin(kDdsFamilies), std::end(kDdsFamilies));
+  for (const TFamilyCase& c : all) {
     // The searched open takes two-port analyzers only (families 13, 17 and 28 have four).
     if (TDevice::GetPortCount(c.ModelType) != 2) continue;
     SCOPED_TRACE(c.ModelType);
