@@ -4,12 +4,17 @@
 #include "model/raw_synth_search.h"
 #include "sweep/power_module.h"
 #include "sweep/sweep_services_impl.h"
+#include "sweep/synt_7368.h"
+#include "sweep/synt_7397.h"
+#include "sweep/synt_u7312.h"
+#include "sweep/synt_x7312.h"
 #include "synt_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace orbel {
@@ -245,6 +250,38 @@ TEST(SearchingModelsUnderTheEngine, PointsGetWordsWithinTheirWindows) {
       EXPECT_NEAR(made, list[i], window + 1e-6) << i;
       EXPECT_NEAR(model->SourceFrequency(settings[i].Lo) - made, device.IfFrequency, 0.16) << i;
     }
+  }
+}
+
+}  // namespace
+}  // namespace orbel
+
+namespace orbel {
+namespace {
+
+TEST(SearchingModelsUnderTheEngine, OffsetModeReachesEachModelsOwnFlag) {
+  struct Case {
+    int type;
+    std::function<bool(const TSynthModel&)> on;
+  };
+  for (const Case& c : {
+           Case{9, [](const TSynthModel& m) { return dynamic_cast<const TSynt7368&>(m).Settings.RDivMax == 14; }},
+           Case{20, [](const TSynthModel& m) { return dynamic_cast<const TSynt7397&>(m).OffsetMode; }},
+           Case{57, [](const TSynthModel& m) { return dynamic_cast<const TSyntX7312&>(m).OffsetMode; }},
+           Case{44, [](const TSynthModel& m) { return dynamic_cast<const TSyntU7312&>(m).FixedReference; }},
+       }) {
+    SCOPED_TRACE(c.type);
+    TDevice device;
+    device.ModelType = c.type;
+    device.LoadModelRow();
+    TPowerModule power(c.type);
+    std::unique_ptr<TSynthModel> model = CreateSynthModel(device.HardwareFamily, SynthHardwareOfDevice(device));
+    TEngineSweepServices services(model, power, device);
+    EXPECT_FALSE(c.on(*model));
+    services.SetOffsetMode(true);
+    EXPECT_TRUE(c.on(*model));
+    services.SetOffsetMode(false);
+    EXPECT_FALSE(c.on(*model));
   }
 }
 
