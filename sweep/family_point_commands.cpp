@@ -9,6 +9,7 @@
 #include "sweep/synt_7312.h"
 #include "sweep/synt_7368.h"
 #include "sweep/synt_7397.h"
+#include "sweep/synt_7614.h"
 #include "sweep/synt_7426.h"
 #include "sweep/synt_8156.h"
 #include "sweep/synt_x7312.h"
@@ -22,7 +23,7 @@ namespace orbel {
 namespace {
 
 enum class TGroup {
-  None, Dds617, Search7368, Dds2683, Dds2694, Frac7397, Frac7312, Dmx7426, Dmx8156, DmxX7312, NoSynthDelay
+  None, Dds617, Search7368, Dds2683, Dds2694, Frac7397, Frac7312, Dmx7426, Dmx8156, DmxX7312, NoSynthDelay, Lmx7614
 };
 
 TGroup GroupOf(int family) {
@@ -38,6 +39,7 @@ TGroup GroupOf(int family) {
     case 26: return TGroup::Dmx8156;
     case 27: return TGroup::DmxX7312;
     case 28: return TGroup::NoSynthDelay;
+    case 23: return TGroup::Lmx7614;
     default: return TGroup::None;
   }
 }
@@ -66,6 +68,7 @@ std::uint32_t SwitchBits(TGroup group, const TSynthWord& w) {
     case TGroup::Dds2694: return std::uint32_t{w[7]} << 16 | std::uint32_t{w[8]} << 8 | w[9];
     case TGroup::Search7368: return w[10];
     case TGroup::Dds617: return w[11];
+    case TGroup::Lmx7614: return std::uint32_t{w[8]} << 16 | std::uint32_t{w[9]} << 8 | w[10];
     case TGroup::Frac7397: return std::uint32_t{w[9]} << 16 | std::uint32_t{w[10]} << 8 | w[11];
     default: return std::uint32_t{w[5]} << 8 | w[6];
   }
@@ -153,6 +156,62 @@ std::int64_t Delay7312(const TSynt7312& m, const TDelayContext& c) {
   TDelay d;
   if (c.NotTimedLater) d.Set(m.GetCommonDelayTicks());
   if (c.Changed(0x0C00)) d.Max(c.EitherHas(5, 0x0C) ? m.GetREFTuneDelay2Ticks() : m.GetREFTuneDelay1Ticks());
+  return d.Value();
+}
+
+// Family 23's per-point values besides the switch bits.
+struct T7614Point {
+  std::uint8_t RfPowerCode, LoLevelCode, AlcOffset, AlcSlope;
+  std::uint16_t LoLevel;
+};
+
+T7614Point Values7614(const TSynt7614& m, const TFamilyProgrammeSetup& setup, const TFamilyPoint& p) {
+  T7614Point v{};
+  v.RfPowerCode = static_cast<std::uint8_t>((p.Rf[4] | p.Rf[5] << 8) >> 9);
+  const int c = (p.Lo[4] | p.Lo[5] << 8) >> 9;
+  v.LoLevelCode = static_cast<std::uint8_t>(c >= 48 ? c - 16 : c);
+  v.LoLevel = static_cast<std::uint16_t>(p.Lo[11] | p.Lo[12] << 8);
+  if (setup.ModelType == 46) {
+    v.AlcOffset = p.FLo >= m.Settings.RfAlcOffsetFrequency ? 1 : 0;
+    v.AlcSlope = p.FLo < m.Settings.RfAlcSlopeFrequency ? 1 : 0;
+  } else {
+    v.AlcOffset = m.GetRfAlcCodeA(p.FRf);
+    v.AlcSlope = m.GetRfAlcCodeB(p.FRf);
+  }
+  return v;
+}
+
+bool AlcChanged(const T7614Point& v, const TFamilyProgrammeState& state, bool first) {
+  return first || v.AlcOffset != state.Family23.LastAlcOffset || v.AlcSlope != state.Family23.LastAlcSlope;
+}
+
+// Every switch that changed since the previous point (all of them at the first) adds its own
+// settling time.
+std::int64_t Delay7614(const TSynt7614& m, const TDelayContext& c, const T7614Point& v) {
+  const TSynt7614Settings& s = m.Settings;
+  const TFamily23State& last = c.State.Family23;
+  const auto ticks = [](double ms) { return std::int64_t{TSynt7614::DelayTicks(ms)}; };
+  TDelay d;
+  if (c.NotTimedLater) d.Set(ticks(s.CommonDelay));
+  if (c.ChangedA(0x404073) || c.ChangedB(0x384774)) d.Max(ticks(s.SwitchDelay));
+  if (c.ChangedA(0x700)) d.Max(ticks(s.RfLmxDivDelay));
+  if (c.ChangedB(1u << 22)) d.Max(ticks(s.RcvLowBandDelay));
+  if (c.ChangedB(0x01)) d.Max(ticks(s.LOx2SelDelay));
+  if (c.ChangedA(0x04)) d.Max(ticks(s.RfLpfHiDelay));
+  if (c.ChangedA(0x380000)) d.Max(ticks(s.RfLpfLoDelay));
+  if (c.Changed(1u << 11)) d.Max(ticks(s.DmxSelDelay));
+  if (c.ChangedB(0x02)) d.Max(ticks(s.LOx3SelDelay));
+  if (c.Changed(1u << 23)) d.Max(ticks(s.RefSelDelay));
+  if (c.Changed(0x3000)) d.Max(ticks(s.LmxPreRDelay));
+  if (c.Changed(0x30000)) d.Max(ticks(s.LmxVcoSelDelay));
+  if (c.Changed(1u << 15)) d.Max(ticks(s.DmxFreqSelDelay));
+  if (c.First || v.RfPowerCode != last.LastRFPowerCode) d.Max(ticks(s.RfLmxPowerDelay));
+  if (c.First || std::abs(int{v.LoLevel} - int{last.LastLOLevel}) >= 35535 ||
+      std::abs(int{v.LoLevelCode} - int{last.LastLOLevelCode}) > 15)
+    d.Max(ticks(s.LoPowStepDelay));
+  if (c.First || static_cast<std::int16_t>(c.Point.Power0) != last.LastAttenuatorStep)
+    d.Max(ticks(s.StepAttenuatorDelay));
+  if (AlcChanged(v, c.State, c.First)) d.Max(ticks(s.RfAlcOffsetDelay));
   return d.Value();
 }
 
@@ -264,6 +323,10 @@ std::uint32_t PortSwitchTicks(TGroup group, const TSynthModel& model) {
     case TGroup::Search7368: return static_cast<std::uint32_t>(ModelAs<TSynt7368>(model).GetPortSwitchDelayTicks());
     case TGroup::Dds617: return static_cast<std::uint32_t>(std::max(ModelAs<TSynt617>(model).GetPortSwitchDelayTicks(), 0));
     case TGroup::Frac7312: return static_cast<std::uint32_t>(std::max(ModelAs<TSynt7312>(model).GetPortSwitchDelayTicks(), 0));
+    case TGroup::Lmx7614: {
+      const auto& m = ModelAs<TSynt7614>(model);
+      return static_cast<std::uint32_t>(std::max(TSynt7614::DelayTicks(m.Settings.PortSwitchDelay), 0));
+    }
     case TGroup::Frac7397: return ModelAs<TSynt7397>(model).PortSwitchDelayTicks();
     case TGroup::Dmx7426: return ModelAs<TSynt7426>(model).PortSwitchDelayTicks();
     case TGroup::Dmx8156: return ModelAs<TSynt8156>(model).PortSwitchDelayTicks();
@@ -291,6 +354,14 @@ TCmdRequest PointCommand(TGroup group, const TFamilyProgrammeSetup& setup, const
     case TGroup::Dds617:
       CopyDdsWord(r, 2, p.Rf);
       CopyDdsWord(r, 14, p.Lo);
+      r.SetU16(26, step);
+      r.SetU16(28, level);
+      break;
+    case TGroup::Lmx7614:
+      CopyBytes(r, 2, p.Lo, 13);
+      CopyBytes(r, 15, p.Rf, 11);
+      // RF words leave byte 10's IF2 bit clear; it carries the attenuator's top range here.
+      r.SetU8(25, static_cast<std::uint8_t>((p.Rf[10] & ~0x08) | (p.Power0 >= 30 ? 0x08 : 0)));
       r.SetU16(26, step);
       r.SetU16(28, level);
       break;
@@ -363,6 +434,7 @@ double FamilyPointBandwidth(const TFamilyProgrammeSetup& setup, const TSynthMode
   const double fIf = setup.IfFrequency;
   switch (GroupOf(setup.Family)) {
     case TGroup::Dds617: return b;
+    case TGroup::Lmx7614: return std::min(b, fLo / 3);
     case TGroup::Frac7312:
       return AvoidSpurs(std::min(b, fLo / 3), fLo, {600e3, 665e3, 1.22e6, 1.32e6, 2.44e6, 2.64e6}, 30e3, 2);
     case TGroup::Search7368: return std::min(b, fLo / 3);
@@ -413,7 +485,14 @@ void AppendFamilyPointCommands(TCommandList& list, TFamilyProgrammeState& state,
 
   std::int64_t d = 0;
   std::uint8_t mode = state.LastDelayMode;
+  T7614Point v7614{};
+  bool alcChanged = false;
+  if (group == TGroup::Lmx7614) {
+    v7614 = Values7614(ModelAs<TSynt7614>(model), setup, p);
+    alcChanged = AlcChanged(v7614, state, first);
+  }
   switch (group) {
+    case TGroup::Lmx7614: d = Delay7614(ModelAs<TSynt7614>(model), context, v7614); break;
     case TGroup::Dds617: d = Delay617(ModelAs<TSynt617>(model), context, setup.Family); break;
     case TGroup::Frac7312: d = Delay7312(ModelAs<TSynt7312>(model), context); break;
     case TGroup::Search7368: d = Delay7368(ModelAs<TSynt7368>(model), context, mode); break;
@@ -436,8 +515,10 @@ void AppendFamilyPointCommands(TCommandList& list, TFamilyProgrammeState& state,
   if (shortForm) d = std::min(d, kMaxShortTicks);
   const std::uint8_t timedFlag = p.Timed ? 1 : 0;
   const auto s = static_cast<std::uint8_t>(p.SourcePort);
+  // Family 23's step record carries the ALC decisions instead of the timed flag.
+  const bool family23 = group == TGroup::Lmx7614;
   if (state.LastIFBWCode != code || state.LastDelayTicks != d || state.LastSourcePort != s ||
-      (!shortForm && state.LastTimedFlag != timedFlag) || state.LastDelayMode != mode) {
+      (!shortForm && !family23 && state.LastTimedFlag != timedFlag) || state.LastDelayMode != mode || alcChanged) {
     state.LastDelayMode = mode;
     state.LastIFBWCode = code;
     state.LastDelayTicks = static_cast<int>(d);
@@ -459,6 +540,24 @@ void AppendFamilyPointCommands(TCommandList& list, TFamilyProgrammeState& state,
       r.SetU16(8, code);
       r.SetU32(10, portSwitch);
       if (group == TGroup::Dmx7426) r.SetU32(14, p.PulsePoints);
+      if (family23) {
+        const TSynt7614& m = ModelAs<TSynt7614>(model);
+        const TSynt7614Settings& set = m.Settings;
+        state.Family23.LastAlcOffset = v7614.AlcOffset;
+        state.Family23.LastAlcSlope = v7614.AlcSlope;
+        r.SetU8(7, static_cast<std::uint8_t>(m.GetDither()));
+        r.SetU8(14, set.Tarm ? 1 : 0);
+        r.SetU8(15, v7614.AlcOffset);
+        if (setup.ModelType == 46) {
+          r.SetU16(16, v7614.AlcSlope);
+          r.SetU16(18, 0);
+        } else {
+          r.SetU8(16, v7614.AlcSlope);
+          r.SetU8(17, set.LoCh1Off ? 1 : 0);
+        }
+        r.SetU8(20, set.RfPowerDown ? 1 : 0);
+        r.SetU8(21, set.LoPowerDown ? 1 : 0);
+      }
     }
     list.push_back(r);
   }
@@ -466,6 +565,12 @@ void AppendFamilyPointCommands(TCommandList& list, TFamilyProgrammeState& state,
   state.LastLOWord = p.Lo;
   state.LastRFWord = p.Rf;
   state.LastPowerWords = {p.Power0, p.Power1};
+  if (family23) {
+    state.Family23.LastLOLevel = v7614.LoLevel;
+    state.Family23.LastLOLevelCode = v7614.LoLevelCode;
+    state.Family23.LastRFPowerCode = v7614.RfPowerCode;
+    state.Family23.LastAttenuatorStep = static_cast<std::int16_t>(p.Power0);
+  }
 }
 
 }  // namespace orbel

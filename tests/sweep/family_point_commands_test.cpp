@@ -5,6 +5,7 @@
 #include "sweep/synt_2694.h"
 #include "sweep/synt_617.h"
 #include "sweep/synt_7312.h"
+#include "sweep/synt_7614.h"
 #include "sweep/control_records.h"
 #include "sweep/synt_7368.h"
 #include "sweep/synth_model.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -229,7 +231,7 @@ TEST(FamilyPointCommands, LevelRangesByModelType) {
   EXPECT_EQ(EncodeLevelWord(1000, 4095), static_cast<std::uint16_t>(~1000u));
   EXPECT_FALSE(HasFamilyPointCommands(21));
   EXPECT_TRUE(HasFamilyPointCommands(16));
-  EXPECT_FALSE(HasFamilyPointCommands(23));
+  EXPECT_TRUE(HasFamilyPointCommands(23));
   for (int family : {-1, 0, 1, 2, 7, 29}) EXPECT_TRUE(HasFamilyPointCommands(family)) << family;
   EXPECT_TRUE(HasFamilyPointCommands(28));
   EXPECT_TRUE(HasFamilyPointCommands(27, true));
@@ -439,6 +441,121 @@ TEST(DdsAndFamily16Records, PointCommandLayouts) {
   EXPECT_EQ(r.U8(21), ReadSynthWord7312(p.Rf).Power);
   EXPECT_EQ(r.U16(22), 7 ^ 0x5000);
   for (std::size_t b = 24; b < 30; ++b) EXPECT_EQ(r.U8(b), 0) << b;
+}
+
+}  // namespace
+}  // namespace orbel
+
+namespace orbel {
+namespace {
+
+constexpr std::int64_t Pf = -1;
+
+// Family 23 points made from one point's words with single fields changed.
+struct T7614Rig {
+  explicit T7614Rig(int modelType, int revision = 2) : rig(23, revision, 109.75e6, 1e-7, modelType) {
+    rig.setup.ModelType = modelType;
+    base = rig.Point(0, 5e9);
+  }
+  void Add(const std::function<void(TFamilyPoint&)>& change = {}, double f = 5e9) {
+    TFamilyPoint p = base;
+    p.Index = index++;
+    p.FLo = p.FRf = f;
+    if (change) change(p);
+    AppendFamilyPointCommands(list, rig.state, rig.setup, *rig.model, p);
+  }
+  TSynt7614& Model() { return dynamic_cast<TSynt7614&>(*rig.model); }
+
+  TFamilyRig rig;
+  TFamilyPoint base;
+  TCommandList list;
+  std::uint32_t index = 0;
+};
+
+TEST(Family23Records, EachChangedSwitchAddsItsDelay) {
+  // 100-ns ticks: every delay at the first point (the largest, LO x3 select, 0.5 ms), then the
+  // common delay (0.001 ms) and whichever switch changed.
+  T7614Rig r(52);
+  r.Add();
+  r.Add();
+  // Each point changes one more field than the one before.
+  const auto x3 = [](TFamilyPoint& p) { p.Lo[10] ^= 0x02; };                 // LO x3 select: 0.5 ms
+  const auto band = [&](TFamilyPoint& p) { x3(p); p.Rf[8] ^= 0x08; };        // RF filter band: 0.05 ms
+  const auto level = [&](TFamilyPoint& p) { band(p); p.Lo[5] ^= 0x40; };     // LO power code +32: 0.05 ms
+  r.Add(x3);
+  r.Add(band);
+  r.Add(band);  // the same words: the common delay
+  r.Add(level);
+  r.Add([&](TFamilyPoint& p) { level(p); p.Power0 = 9; });  // the attenuator: 0 ms on revision 2
+  EXPECT_EQ(Shape(r.list, false), (std::vector<std::int64_t>{5000, Pf, 10, Pf, 5000, Pf, 500, Pf, 10, Pf, 500, Pf, 10, Pf}));
+
+  // Revision 1: the attenuator takes 0.1 ms, the ALC change none.
+  T7614Rig old(52, 1);
+  old.Add();
+  old.Add([](TFamilyPoint& p) { p.Power0 = 9; });
+  EXPECT_EQ(Shape(old.list, false), (std::vector<std::int64_t>{5000, Pf, 1000, Pf}));
+}
+
+TEST(Family23Records, AlcDecisionsTravelInTheStepRecord) {
+  // Model type 46 decides by the LO frequency against its two ALC frequencies (3 and 18 GHz);
+  // a change of decision alone is enough for a step record, which waits the ALC delay.
+  T7614Rig r(46);
+  r.Model().Settings.RfAlcOffsetDelay = 0;
+  r.Model().Settings.LOx3SelDelay = 0;
+  r.Add({}, 2.9e9);
+  r.Add({}, 3.1e9);
+  r.Add({}, 3.2e9);
+  r.Add({}, 2.8e9);
+  EXPECT_EQ(Shape(r.list, false), (std::vector<std::int64_t>{1500, Pf, 10, Pf, Pf, 10, Pf}));
+  const TCmdRequest& first = r.list[0];
+  EXPECT_EQ(first.U8(7), 1);    // dither on
+  EXPECT_EQ(first.U8(15), 0);   // below the offset frequency
+  EXPECT_EQ(first.U16(16), 1);  // below the slope frequency, as 16 bits on type 46
+  EXPECT_EQ(first.U16(18), 0);
+  EXPECT_EQ(r.list[2].U8(15), 1);
+  EXPECT_EQ(r.list[5].U8(15), 0);
+
+  // The other types take the RF ALC table's two codes at the RF frequency; the step record
+  // carries the form's switches.
+  T7614Rig t(52);
+  t.Model().ClearRfAlcTable();
+  t.Model().AddRfAlcPoint(7, 3, 1e9);
+  t.Model().AddRfAlcPoint(9, 5, 10e9);
+  t.Model().Settings.Tarm = true;
+  t.Model().Settings.LoCh1Off = true;
+  t.Model().Settings.LoPowerDown = true;
+  t.Model().SetDither(0);
+  t.Add({}, 1e9);
+  const TCmdRequest& step = t.list[0];
+  EXPECT_EQ(step.Code(), cmd::Step);
+  EXPECT_EQ(step.U8(7), 0);
+  EXPECT_EQ(step.U32(10), 70000u);  // port switching 7 ms
+  EXPECT_EQ(step.U8(14), 1);
+  EXPECT_EQ(step.U8(15), 3);        // code A: the offset decision
+  EXPECT_EQ(step.U8(16), 7);        // code B: the slope decision
+  EXPECT_EQ(step.U8(17), 1);
+  EXPECT_EQ(step.U8(20), 0);
+  EXPECT_EQ(step.U8(21), 1);
+}
+
+TEST(Family23Records, PointCommandLayout) {
+  for (std::uint16_t p0 : {29, 30}) {
+    T7614Rig r(52);
+    r.Add([&](TFamilyPoint& p) {
+      p.Power0 = p0;
+      p.Power1 = 5000;
+      p.Index = 300;
+      p.SourcePort = 1;
+    });
+    const TCmdRequest& c = r.list.back();
+    EXPECT_EQ(c.Code(), 0x012C);
+    for (std::size_t b = 0; b < 13; ++b) EXPECT_EQ(c.U8(2 + b), r.base.Lo[b]) << b;
+    for (std::size_t b = 0; b < 10; ++b) EXPECT_EQ(c.U8(15 + b), r.base.Rf[b]) << b;
+    EXPECT_EQ(c.U8(25), (r.base.Rf[10] & ~0x08) | (p0 >= 30 ? 0x08 : 0));
+    EXPECT_EQ(c.U16(26), p0 ^ 0x5000);
+    EXPECT_EQ(c.U16(28), static_cast<std::uint16_t>(~4095u));
+    EXPECT_NEAR(FamilyPointBandwidth(r.rig.setup, *r.rig.model, 300e3, 1e6), 100e3, 1e-6);
+  }
 }
 
 }  // namespace

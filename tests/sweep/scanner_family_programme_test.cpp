@@ -27,7 +27,7 @@ const TFamilyCase kFamilies[] = {
     {13, 5, 14, false},  {11, 6, 14, false},  {27, 13, 14, false}, {31, 14, 14, false}, {36, 17, 14, false}, {20, 8, 14, true},
     {15, 10, 14, true},  {38, 18, 14, true},  {39, 19, 14, true},  {50, 24, 14, true},  {51, 25, 14, true},
     {26, 12, 12, false}, {40, 20, 12, false}, {55, 26, 12, false}, {57, 27, 12, false}, {58, 28, 12, false},
-    {34, 16, 12, true},  {42, 16, 12, true},
+    {34, 16, 12, true},  {42, 16, 12, true},  {46, 23, 15, false}, {52, 23, 15, false},
 };
 
 // The DDS families (their words packed at +2 and +14) and one row-less model type.
@@ -100,9 +100,9 @@ TEST(FamilyProgramme, EachFamilyRunsItsOwnModelAndRecords) {
   }
 }
 
-TEST(FamilyProgramme, FamiliesWithoutTheirRecordsRunThePxiModel) {
-  // The PXI module itself and the family whose records are not built (23).
-  for (int type : {44, 46}) {
+TEST(FamilyProgramme, ThePxiModuleRunsItsOwnModel) {
+  // The PXI module itself.
+  for (int type : {41, 44}) {
     SCOPED_TRACE(type);
     TDevice device;
     SetModelType(device, type);
