@@ -287,3 +287,56 @@ TEST(SearchingModelsUnderTheEngine, OffsetModeReachesEachModelsOwnFlag) {
 
 }  // namespace
 }  // namespace orbel
+
+namespace orbel {
+namespace {
+
+// The DDS model whose LO finds a word only at the k-th LO computation of an attempt.
+class TLoOnAttempt final : public TSynthModel {
+public:
+  TLoOnAttempt(TSynt617& model, int k) : model_(model), k_(k) {}
+  bool CalcSourceWords(TSynthWord& w, double f) override { return model_.CalcSourceWords(w, f); }
+  bool NextSourceWords(TSynthWord& w, double f) override { return model_.NextSourceWords(w, f); }
+  bool CalcLoWords(TSynthWord& w, double f, double fs) override { return ++LoCalls == k_ && model_.CalcLoWords(w, f, fs); }
+  double SourceFrequency(const TSynthWord& w) const override { return model_.SourceFrequency(w); }
+  void SetSearchWindow(double above, double below) override { model_.SetSearchWindow(above, below); }
+  int LoCalls = 0;
+
+private:
+  TSynt617& model_;
+  int k_;
+};
+
+TEST(SearchingModelsUnderTheEngine, AnAttemptTriesTheNextRfWordsUpToThirteenLoWords) {
+  // Family 1's first model types allow divisors 29..42 at 2 GHz: fourteen RF solutions.
+  TDevice device;
+  device.ModelType = 2;
+  device.LoadModelRow();
+  ASSERT_EQ(device.HardwareFamily, 1);
+  TPowerModule power(2);
+  TSynt617 dds(1, SynthHardwareOfDevice(device));
+  const double f = 2e9;
+  std::vector<std::uint32_t> divisors;
+  dds.SetSearchWindow(0.5, 0.5);
+  TSynthWord rf;
+  for (bool ok = dds.ComputeRfWord(rf, f); ok; ok = dds.NextRfWord(rf, f)) divisors.push_back(ReadSynthWord617(1, rf).N);
+  ASSERT_EQ(divisors.size(), 14u);
+
+  for (int k : {1, 2, 13, 14}) {
+    SCOPED_TRACE(k);
+    std::unique_ptr<TSynthModel> model = std::make_unique<TLoOnAttempt>(dds, k);
+    auto& counting = dynamic_cast<TLoOnAttempt&>(*model);
+    TEngineSweepServices services(model, power, device);
+    TSynthSetting setting;
+    const bool found = TryPointSetting(services, setting, f, 0.5, 0.5);
+    EXPECT_EQ(found, k <= 13);
+    EXPECT_EQ(counting.LoCalls, std::min(k, 13));
+    if (found) {
+      EXPECT_EQ(ReadSynthWord617(1, setting.Rf).N, divisors[static_cast<std::size_t>(k - 1)]);
+      EXPECT_NEAR(dds.WordFrequency(setting.Lo) - dds.WordFrequency(setting.Rf), device.IfFrequency, 0.0011);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace orbel
