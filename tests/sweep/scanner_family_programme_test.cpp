@@ -21,6 +21,7 @@ struct TFamilyCase {
   int Family;
   std::size_t RfAt;
   bool ShortStep;
+  bool Packed = false;  // the DDS layout: RF at +2, LO at +14, each led by its packed 32 bits
 };
 
 const TFamilyCase kFamilies[] = {
@@ -31,8 +32,16 @@ const TFamilyCase kFamilies[] = {
 };
 
 // The DDS families (their words packed at +2 and +14) and one row-less model type.
-const TFamilyCase kDdsFamilies[] = {{3, 1, 2, true}, {47, 1, 2, true}, {5, 2, 2, true}, {48, 2, 2, true},
-                                    {14, 7, 2, true}, {0, -1, 2, true}};
+const TFamilyCase kDdsFamilies[] = {{3, 1, 2, true, true},  {47, 1, 2, true, true}, {5, 2, 2, true, true},
+                                    {48, 2, 2, true, true}, {14, 7, 2, true, true}, {0, -1, 2, true, true}};
+
+std::vector<TFamilyCase> AllFamilies() {
+  std::vector<TFamilyCase> all(std::begin(kFamilies), std::end(kFamilies));
+  all.insert(all.end(), std::begin(kDdsFamilies), std::end(kDdsFamilies));
+  return all;
+}
+
+std::uint32_t First32(const TSynthWord& w) { return w[0] | w[1] << 8 | w[2] << 16 | std::uint32_t{w[3]} << 24; }
 
 void SetModelType(TDevice& device, int type) {
   device.ModelType = type;
@@ -55,7 +64,7 @@ TProgrammePoint PointAt(TSynthModel& model, double f, double ifbw) {
 }
 
 TEST(FamilyProgramme, EachFamilyRunsItsOwnModelAndRecords) {
-  for (const TFamilyCase& c : kFamilies) {
+  for (const TFamilyCase& c : AllFamilies()) {
     SCOPED_TRACE(c.ModelType);
     TDevice device;
     SetModelType(device, c.ModelType);
@@ -63,6 +72,7 @@ TEST(FamilyProgramme, EachFamilyRunsItsOwnModelAndRecords) {
     TScanner scanner(device, TLinkContext{&device, nullptr, {}, {}, nullptr});
     ASSERT_TRUE(scanner.UsesFamilyRecords());
     EXPECT_THROW(scanner.Synth(), std::logic_error);
+    EXPECT_EQ(dynamic_cast<TSynt617*>(scanner.Model.get()) != nullptr, c.Packed);
 
     TFixedSweepRange range;
     const double f0 = 1.5e9;
@@ -73,7 +83,8 @@ TEST(FamilyProgramme, EachFamilyRunsItsOwnModelAndRecords) {
     const TCommandList& list = *scanner.SweepList()[0].Commands;
 
     // A step record opens the sweep; each point command carries its index and the port in
-    // its code, the point's LO word at +2 and its RF word at the family's place.
+    // its code, the point's LO word at +2 and its RF word at the family's place (the DDS
+    // families: RF, then LO).
     ASSERT_GE(list.size(), 5u);
     const TCmdRequest& step = list.front();
     ASSERT_EQ(step.Code(), cmd::Step);
@@ -86,6 +97,17 @@ TEST(FamilyProgramme, EachFamilyRunsItsOwnModelAndRecords) {
     for (std::size_t i = 0; i < 3; ++i) {
       EXPECT_EQ(points[i].Code(), i);
       EXPECT_EQ(points[i].U16(30), 0);
+      if (c.Packed) {
+        const TSynthWord& rf = range.Points[i].RfWords[0];
+        const TSynthWord& lo = range.Points[i].LoWords[0];
+        EXPECT_EQ(points[i].U32(2), PackWord(First32(rf)));
+        EXPECT_EQ(points[i].U32(14), PackWord(First32(lo)));
+        for (std::size_t b = 4; b < 12; ++b) {
+          EXPECT_EQ(points[i].U8(2 + b), rf[b]) << i << " RF byte " << b;
+          EXPECT_EQ(points[i].U8(14 + b), lo[b]) << i << " LO byte " << b;
+        }
+        continue;
+      }
       for (std::size_t b = 0; b < 10; ++b) {
         EXPECT_EQ(points[i].U8(2 + b), range.Points[i].LoWords[0][b]) << i << " LO byte " << b;
         EXPECT_EQ(points[i].U8(c.RfAt + b), range.Points[i].RfWords[0][b]) << i << " RF byte " << b;
@@ -112,47 +134,8 @@ TEST(FamilyProgramme, ThePxiModuleRunsItsOwnModel) {
   }
 }
 
-TEST(FamilyProgramme, DdsFamiliesRunTheirModelWithPackedWords) {
-  for (const TFamilyCase& c : kDdsFamilies) {
-    SCOPED_TRACE(c.ModelType);
-    TDevice device;
-    SetModelType(device, c.ModelType);
-    ASSERT_EQ(device.HardwareFamily, c.Family);
-    TScanner scanner(device, TLinkContext{&device, nullptr, {}, {}, nullptr});
-    ASSERT_TRUE(scanner.UsesFamilyRecords());
-    ASSERT_NE(dynamic_cast<TSynt617*>(scanner.Model.get()), nullptr);
-
-    TFixedSweepRange range;
-    for (int i = 0; i < 3; ++i) range.Points.push_back(PointAt(*scanner.Model, 500e6 + 300e6 * i, 1e3));
-    scanner.Add(range);
-    scanner.BuildSweepList();
-    ASSERT_EQ(scanner.SweepList().size(), 1u);
-    const TCommandList& list = *scanner.SweepList()[0].Commands;
-    ASSERT_GE(list.size(), 5u);
-    EXPECT_EQ(list.front().Code(), cmd::Step);
-    EXPECT_EQ(list.front().U16(6), IFBWCode(1e3));
-    std::vector<TCmdRequest> points;
-    for (const auto& r : list)
-      if (!r.IsControl()) points.push_back(r);
-    ASSERT_EQ(points.size(), 3u);
-    for (std::size_t i = 0; i < 3; ++i) {
-      const TSynthWord& rf = range.Points[i].RfWords[0];
-      const TSynthWord& lo = range.Points[i].LoWords[0];
-      EXPECT_EQ(points[i].Code(), i);
-      EXPECT_EQ(points[i].U32(2), PackWord(rf[0] | rf[1] << 8 | rf[2] << 16 | std::uint32_t{rf[3]} << 24));
-      EXPECT_EQ(points[i].U32(14), PackWord(lo[0] | lo[1] << 8 | lo[2] << 16 | std::uint32_t{lo[3]} << 24));
-      for (std::size_t b = 4; b < 12; ++b) {
-        EXPECT_EQ(points[i].U8(2 + b), rf[b]) << i << " RF byte " << b;
-        EXPECT_EQ(points[i].U8(14 + b), lo[b]) << i << " LO byte " << b;
-      }
-    }
-  }
-}
-
 TEST(FamilyProgramme, OneSweepOfEachFamilyOnTheSimulatedAnalyzer) {
-  std::vector<TFamilyCase> all(std::begin(kFamilies), std::end(kFamilies));
-  all.insert(all.end(), std::begin(kDdsFamilies), std::end(kDdsFamilies));
-  for (const TFamilyCase& c : all) {
+  for (const TFamilyCase& c : AllFamilies()) {
     // The searched open takes two-port analyzers only (families 13, 17 and 28 have four).
     if (TDevice::GetPortCount(c.ModelType) != 2) continue;
     SCOPED_TRACE(c.ModelType);
