@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <span>
+#include <utility>
 
 namespace orbel {
 
@@ -14,6 +15,8 @@ namespace {
 constexpr double kMaxDelayMs = 327.6;
 constexpr double kMinIfAccuracy = 0.001;
 constexpr double kMinFrequency = 1;  // the form's lower limit of its frequencies
+constexpr std::int32_t kMaxLoopValue = 65535;  // N and M have 16 bits in the word
+constexpr std::int64_t kMaxTuning = (std::int64_t{1} << 48) - 1;  // and the tuning word 48
 
 // One row of a synthesizer band table: from this synthesizer frequency on, the VCO band code
 // and the highest phase-comparison frequency (MHz in the tables below).
@@ -122,8 +125,11 @@ void TSynt617::ClampSettings() {
   const TSynt617Settings defaults;
   TSynt617Settings& s = Settings;
   s.IFAccuracy = std::isnan(s.IFAccuracy) ? defaults.IFAccuracy : std::max(s.IFAccuracy, kMinIfAccuracy);
-  for (double* f : {&s.DDSReference, &s.SyntFrequencyMin, &s.DDSFrequencyMin, &s.DDSFrequencyMax})
-    *f = std::isnan(*f) ? kMinFrequency : std::max(*f, kMinFrequency);
+  for (auto [f, fallback] : {std::pair{&s.DDSReference, defaults.DDSReference},
+                             std::pair{&s.SyntFrequencyMin, defaults.SyntFrequencyMin},
+                             std::pair{&s.DDSFrequencyMin, defaults.DDSFrequencyMin},
+                             std::pair{&s.DDSFrequencyMax, defaults.DDSFrequencyMax}})
+    *f = std::isnan(*f) ? fallback : std::max(*f, kMinFrequency);
   if (s.DDSFrequencyMin > s.DDSFrequencyMax) std::swap(s.DDSFrequencyMin, s.DDSFrequencyMax);
   for (double* d : {&s.Delay1, &s.Delay2, &s.PortSwitchDelay}) *d = ClampedOr(*d, 0, kMaxDelayMs, 0);
   // A value entered on the form reaches the LO search too.
@@ -250,7 +256,7 @@ bool TSynt617::SearchWord(TSynt617Channel& ch, bool restart, TSynthWord& word, d
 
   const double fMax = MaxPfdFrequency(p);
   const std::int32_t nMin = std::max(Ceil32(set.DDSFrequencyMin / fMax), 1);
-  const std::int32_t nMax = Floor32(set.DDSFrequencyMax / (fMax - PfdWindow()));
+  const std::int32_t nMax = std::min(Floor32(set.DDSFrequencyMax / (fMax - PfdWindow())), kMaxLoopValue);
   // A continue resumes where the last search stopped: one step past its solution.
   bool freshM = restart, freshTuning = restart;
   if (restart || ch.N < 1) {
@@ -261,7 +267,7 @@ bool TSynt617::SearchWord(TSynt617Channel& ch, bool restart, TSynthWord& word, d
   for (; !ch.Found && ch.N <= nMax; ++ch.N, freshM = true) {
     const double n = ch.N;
     const std::int32_t mMin = std::max(Ceil32((p - tl) / (set.DDSFrequencyMax / n)), 1);
-    const std::int32_t mMax = Floor32((p + tu) / (set.DDSFrequencyMin / n));
+    const std::int32_t mMax = std::min(Floor32((p + tu) / (set.DDSFrequencyMin / n)), kMaxLoopValue);
     if (freshM || ch.M < 1) {
       ch.M = mMin;
       freshTuning = true;
@@ -271,7 +277,7 @@ bool TSynt617::SearchWord(TSynt617Channel& ch, bool restart, TSynthWord& word, d
       const double fIdeal = n * p / m;
       const double fLo = std::max(set.DDSFrequencyMin, (p - tl) * n / m);
       const double fHi = std::min(set.DDSFrequencyMax, (p + tu) * n / m);
-      const std::int64_t lo = Ceil64(fLo * toTuning), hi = Floor64(fHi * toTuning);
+      const std::int64_t lo = Ceil64(fLo * toTuning), hi = std::min(Floor64(fHi * toTuning), kMaxTuning);
       if (lo > hi) continue;
       const std::int64_t j = std::clamp<std::int64_t>(TruncSaturated<std::int64_t>(std::round(fIdeal * toTuning)), lo, hi);
       if (freshTuning) ch.Tuning = j;

@@ -202,6 +202,18 @@ TEST(Synt617, DefaultsLimitsAndDelays) {
   EXPECT_EQ(model.LoChannel.LowerTolerance, 0.001);
   model.SetDelay2(0.5);
   EXPECT_EQ(model.GetDelay2Ticks(), 100);
+  // A DDS span so high that the divisor and the tuning word would need more than their 16 and
+  // 48 bits: no word rather than a truncated one.
+  TSynt617 high = Model(kFamily2, 1e3);
+  high.Settings.DDSFrequencyMin = 3e11;
+  high.Settings.DDSFrequencyMax = 3.1e11;
+  TSynthWord rf{};
+  EXPECT_FALSE(high.ComputeRfWord(rf, 2e9));
+  EXPECT_EQ(rf, TSynthWord{});
+  high.Settings.DDSFrequencyMin = 1;  // a wide span finds words within the fields
+  ASSERT_TRUE(high.ComputeRfWord(rf, 2e9));
+  EXPECT_NEAR(high.WordFrequency(rf), 2e9, 1e3);
+
   model.Settings.MirrorIF2 = true;
   model.Reset();
   EXPECT_FALSE(model.Settings.MirrorIF2);
