@@ -105,6 +105,26 @@ constexpr double MaxFrequencyOf(int t, int family) {
   }
 }
 
+// The point-time class of a family's analyzers; families 27 and 28 have no point-time rows
+// and family 16's class has none either.
+constexpr std::string_view TimingIdOf(int family, int revision) {
+  switch (family) {
+    case -1: case 1: return "617.3";
+    case 2: case 7: return "739.3";
+    case 3: case 4: return "7368.2";
+    case 5: case 9: case 11: case 15: return revision <= 1 ? "2683.1" : "2683.2";
+    case 6: case 13: case 14: case 17: return revision <= 2 ? "2694.1" : "2694.3";
+    case 8: case 10: case 18: case 19: case 24: case 25: return "7397.2";
+    case 12: case 20: return revision <= 1 ? "7426.1" : "7426.2";
+    case 16: return "sx7312.2";
+    case 21: return "pxi7312.2";
+    case 22: return "sc7312.2";
+    case 23: return "s7614.1";
+    case 26: return "s7459.1";
+    default: return "generic";
+  }
+}
+
 constexpr TModelRow MakeRow(int t) {
   const TTypeInfo& info = kTypes[static_cast<std::size_t>(t)];
   TModelRow r;
@@ -128,7 +148,7 @@ constexpr TModelRow MakeRow(int t) {
   r.MinFrequency = Has100kHzMinimum(t) ? 100e3 : 300e3;
   r.MaxFrequency = MaxFrequencyOf(t, info.Family);
   r.DspFirmwareName = "DSPFirmware";
-  r.TimingId = "generic";
+  r.TimingId = TimingIdOf(info.Family, info.Revision);
   const auto product = static_cast<std::uint16_t>(0x60 + t);
   const auto rev = static_cast<std::uint16_t>(0x0100 * (info.Revision > 0 ? info.Revision : 1));
   r.BootIds = {kVendor, product, rev};
@@ -151,7 +171,6 @@ constexpr TModelRow MakeRow(int t) {
     r.MaxPointDelay = 0.3;
     r.MinPower = -60;
     r.MaxPower = 0;
-    r.TimingId = "tessel617";
   } else if (info.Family == 2 || info.Family == 3 || info.Family == 4 || info.Family == 7 ||
              info.Family == 8 || info.Family == 10) {
     r.IfFrequency = 109.75e6;
@@ -161,12 +180,10 @@ constexpr TModelRow MakeRow(int t) {
     r.MaxPoints = 10001;
     r.MemorySize = 524288;
     r.MaxIfBandwidth = 30e3;
-    r.TimingId = "usb";
   } else if (info.Family == 23 || info.Family == 26) {
     r.MaxIfBandwidth = 2e6;
     r.MaxPoints = 500001;
     r.MemorySize = 2064384;
-    r.TimingId = "s7459";
   }
   if (info.Family == 24 || info.Family == 25 || t == 29 || t == 30 || t == 38 || t == 39)
     r.MinFrequency = 9e3;

@@ -1,11 +1,15 @@
 #include "sweep/family_point_commands.h"
 
 #include "foundation/numeric.h"
+#include "sweep/control_records.h"
 #include "sweep/pxi_point_commands.h"
 #include "sweep/synt_2683.h"
+#include "sweep/synt_617.h"
 #include "sweep/synt_2694.h"
+#include "sweep/synt_7312.h"
 #include "sweep/synt_7368.h"
 #include "sweep/synt_7397.h"
+#include "sweep/synt_7614.h"
 #include "sweep/synt_7426.h"
 #include "sweep/synt_8156.h"
 #include "sweep/synt_x7312.h"
@@ -18,18 +22,24 @@ namespace orbel {
 
 namespace {
 
-enum class TGroup { None, Search7368, Dds2683, Dds2694, Frac7397, Dmx7426, Dmx8156, DmxX7312, NoSynthDelay };
+enum class TGroup {
+  None, Dds617, Search7368, Dds2683, Dds2694, Frac7397, Frac7312, Dmx7426, Dmx8156, DmxX7312, NoSynthDelay, Lmx7614
+};
 
 TGroup GroupOf(int family) {
+  // The families the DDS model serves, those without a row of their own included.
+  if (SynthModelOfFamily(family) == TSynthModelKind::Synt617) return TGroup::Dds617;
   switch (family) {
     case 3: case 4: return TGroup::Search7368;
     case 5: case 9: case 11: case 15: return TGroup::Dds2683;
     case 6: case 13: case 14: case 17: return TGroup::Dds2694;
     case 8: case 10: case 18: case 19: case 24: case 25: return TGroup::Frac7397;
+    case 16: return TGroup::Frac7312;
     case 12: case 20: return TGroup::Dmx7426;
     case 26: return TGroup::Dmx8156;
     case 27: return TGroup::DmxX7312;
     case 28: return TGroup::NoSynthDelay;
+    case 23: return TGroup::Lmx7614;
     default: return TGroup::None;
   }
 }
@@ -57,6 +67,8 @@ std::uint32_t SwitchBits(TGroup group, const TSynthWord& w) {
     case TGroup::Dds2683:
     case TGroup::Dds2694: return std::uint32_t{w[7]} << 16 | std::uint32_t{w[8]} << 8 | w[9];
     case TGroup::Search7368: return w[10];
+    case TGroup::Dds617: return w[11];
+    case TGroup::Lmx7614: return std::uint32_t{w[8]} << 16 | std::uint32_t{w[9]} << 8 | w[10];
     case TGroup::Frac7397: return std::uint32_t{w[9]} << 16 | std::uint32_t{w[10]} << 8 | w[11];
     default: return std::uint32_t{w[5]} << 8 | w[6];
   }
@@ -127,6 +139,79 @@ std::int64_t Delay2683(const TSynt2683& m, const TDelayContext& c) {
     if (c.Changed(0x606087)) d.Max(m.GetSyntSwitchDelayTicks());
     if (c.ChangedA(0x8030) || c.ChangedB(0x8010)) d.Max(m.GetAGCSwitchDelayTicks());
   }
+  return d.Value();
+}
+
+// The flags byte says whether the point lies below the threshold; family 1 waits at least 30
+// ticks wherever the offset oscillator changes.
+std::int64_t Delay617(const TSynt617& m, const TDelayContext& c, int family) {
+  TDelay d;
+  if (c.NotTimedLater) d.Set((c.Point.Rf[11] & 0x08) != 0 ? m.GetDelay1Ticks() : m.GetDelay2Ticks());
+  if (family == 1 && c.Changed(0x10)) d.Max(30);
+  return d.Value();
+}
+
+// The common delay, and the reference's tuning delay wherever a word's reference entry changes.
+std::int64_t Delay7312(const TSynt7312& m, const TDelayContext& c) {
+  TDelay d;
+  if (c.NotTimedLater) d.Set(m.GetCommonDelayTicks());
+  if (c.Changed(0x0C00)) d.Max(c.EitherHas(5, 0x0C) ? m.GetREFTuneDelay2Ticks() : m.GetREFTuneDelay1Ticks());
+  return d.Value();
+}
+
+// Family 23's per-point values besides the switch bits.
+struct T7614Point {
+  std::uint8_t RfPowerCode, LoLevelCode, AlcOffset, AlcSlope;
+  std::uint16_t LoLevel;
+};
+
+T7614Point Values7614(const TSynt7614& m, const TFamilyProgrammeSetup& setup, const TFamilyPoint& p) {
+  T7614Point v{};
+  v.RfPowerCode = static_cast<std::uint8_t>((p.Rf[4] | p.Rf[5] << 8) >> 9);
+  const int c = (p.Lo[4] | p.Lo[5] << 8) >> 9;
+  v.LoLevelCode = static_cast<std::uint8_t>(c >= 48 ? c - 16 : c);
+  v.LoLevel = static_cast<std::uint16_t>(p.Lo[11] | p.Lo[12] << 8);
+  if (setup.ModelType == 46) {
+    v.AlcOffset = p.FLo >= m.Settings.RfAlcOffsetFrequency ? 1 : 0;
+    v.AlcSlope = p.FLo < m.Settings.RfAlcSlopeFrequency ? 1 : 0;
+  } else {
+    v.AlcOffset = m.GetRfAlcCodeA(p.FRf);
+    v.AlcSlope = m.GetRfAlcCodeB(p.FRf);
+  }
+  return v;
+}
+
+bool AlcChanged(const T7614Point& v, const TFamilyProgrammeState& state, bool first) {
+  return first || v.AlcOffset != state.Family23.LastAlcOffset || v.AlcSlope != state.Family23.LastAlcSlope;
+}
+
+// Every switch that changed since the previous point (all of them at the first) adds its own
+// settling time.
+std::int64_t Delay7614(const TSynt7614& m, const TDelayContext& c, const T7614Point& v) {
+  const TSynt7614Settings& s = m.Settings;
+  const TFamily23State& last = c.State.Family23;
+  const auto ticks = [](double ms) { return std::int64_t{TSynt7614::DelayTicks(ms)}; };
+  TDelay d;
+  if (c.NotTimedLater) d.Set(ticks(s.CommonDelay));
+  if (c.ChangedA(0x404073) || c.ChangedB(0x384774)) d.Max(ticks(s.SwitchDelay));
+  if (c.ChangedA(0x700)) d.Max(ticks(s.RfLmxDivDelay));
+  if (c.ChangedB(1u << 22)) d.Max(ticks(s.RcvLowBandDelay));
+  if (c.ChangedB(0x01)) d.Max(ticks(s.LOx2SelDelay));
+  if (c.ChangedA(0x04)) d.Max(ticks(s.RfLpfHiDelay));
+  if (c.ChangedA(0x380000)) d.Max(ticks(s.RfLpfLoDelay));
+  if (c.Changed(1u << 11)) d.Max(ticks(s.DmxSelDelay));
+  if (c.ChangedB(0x02)) d.Max(ticks(s.LOx3SelDelay));
+  if (c.Changed(1u << 23)) d.Max(ticks(s.RefSelDelay));
+  if (c.Changed(0x3000)) d.Max(ticks(s.LmxPreRDelay));
+  if (c.Changed(0x30000)) d.Max(ticks(s.LmxVcoSelDelay));
+  if (c.Changed(1u << 15)) d.Max(ticks(s.DmxFreqSelDelay));
+  if (c.First || v.RfPowerCode != last.LastRFPowerCode) d.Max(ticks(s.RfLmxPowerDelay));
+  if (c.First || std::abs(int{v.LoLevel} - int{last.LastLOLevel}) >= 35535 ||
+      std::abs(int{v.LoLevelCode} - int{last.LastLOLevelCode}) > 15)
+    d.Max(ticks(s.LoPowStepDelay));
+  if (c.First || static_cast<std::int16_t>(c.Point.Power0) != last.LastAttenuatorStep)
+    d.Max(ticks(s.StepAttenuatorDelay));
+  if (AlcChanged(v, c.State, c.First)) d.Max(ticks(s.RfAlcOffsetDelay));
   return d.Value();
 }
 
@@ -236,6 +321,12 @@ std::uint32_t PortSwitchTicks(TGroup group, const TSynthModel& model) {
       return m.Settings.EnableSDelay ? static_cast<std::uint32_t>(m.GetPortSwitchDelayTicks()) : 0;
     }
     case TGroup::Search7368: return static_cast<std::uint32_t>(ModelAs<TSynt7368>(model).GetPortSwitchDelayTicks());
+    case TGroup::Dds617: return static_cast<std::uint32_t>(std::max(ModelAs<TSynt617>(model).GetPortSwitchDelayTicks(), 0));
+    case TGroup::Frac7312: return static_cast<std::uint32_t>(std::max(ModelAs<TSynt7312>(model).GetPortSwitchDelayTicks(), 0));
+    case TGroup::Lmx7614: {
+      const auto& m = ModelAs<TSynt7614>(model);
+      return static_cast<std::uint32_t>(std::max(TSynt7614::DelayTicks(m.Settings.PortSwitchDelay), 0));
+    }
     case TGroup::Frac7397: return ModelAs<TSynt7397>(model).PortSwitchDelayTicks();
     case TGroup::Dmx7426: return ModelAs<TSynt7426>(model).PortSwitchDelayTicks();
     case TGroup::Dmx8156: return ModelAs<TSynt8156>(model).PortSwitchDelayTicks();
@@ -244,8 +335,15 @@ std::uint32_t PortSwitchTicks(TGroup group, const TSynthModel& model) {
   }
 }
 
-void CopyBytes(TCmdRequest& r, std::size_t at, const TSynthWord& w, std::size_t count) {
-  for (std::size_t b = 0; b < count; ++b) r.SetU8(at + b, w[b]);
+void CopyBytes(TCmdRequest& r, std::size_t at, const TSynthWord& w, std::size_t count, std::size_t from = 0) {
+  for (std::size_t b = 0; b < count; ++b) r.SetU8(at + b, w[from + b]);
+}
+
+// A DDS word in twelve bytes: its first 32 bits packed, then bytes 4 to 11 as they are.
+void CopyDdsWord(TCmdRequest& r, std::size_t at, const TSynthWord& w) {
+  const std::uint32_t v = w[0] | w[1] << 8 | w[2] << 16 | std::uint32_t{w[3]} << 24;
+  r.SetU32(at, PackWord(v));
+  CopyBytes(r, at + 4, w, 8, 4);
 }
 
 TCmdRequest PointCommand(TGroup group, const TFamilyProgrammeSetup& setup, const TFamilyPoint& p) {
@@ -253,6 +351,27 @@ TCmdRequest PointCommand(TGroup group, const TFamilyProgrammeSetup& setup, const
   const std::uint16_t step = setup.EncodeStep ? setup.EncodeStep(p.Power0) : 0;
   const std::uint16_t level = EncodeLevelWord(p.Power1, setup.LevelMax);
   switch (group) {
+    case TGroup::Dds617:
+      CopyDdsWord(r, 2, p.Rf);
+      CopyDdsWord(r, 14, p.Lo);
+      r.SetU16(26, step);
+      r.SetU16(28, level);
+      break;
+    case TGroup::Lmx7614:
+      CopyBytes(r, 2, p.Lo, 13);
+      CopyBytes(r, 15, p.Rf, 11);
+      // RF words leave byte 10's IF2 bit clear; it carries the attenuator's top range here.
+      r.SetU8(25, static_cast<std::uint8_t>((p.Rf[10] & ~0x08) | (p.Power0 >= 30 ? 0x08 : 0)));
+      r.SetU16(26, step);
+      r.SetU16(28, level);
+      break;
+    case TGroup::Frac7312:
+      // The RF word goes whole: its own power field at +21 is the point's output level, and
+      // its core and capacitor code at +19 and +20 tune the synthesizer.
+      CopyBytes(r, 2, p.Lo, 10);
+      CopyBytes(r, 12, p.Rf, 10);
+      r.SetU16(22, step);
+      break;
     case TGroup::Dds2683:
     case TGroup::Dds2694:
       CopyBytes(r, 2, p.Lo, 10);
@@ -314,6 +433,10 @@ double FamilyPointBandwidth(const TFamilyProgrammeSetup& setup, const TSynthMode
   const int rev = setup.HardwareRevision;
   const double fIf = setup.IfFrequency;
   switch (GroupOf(setup.Family)) {
+    case TGroup::Dds617: return b;
+    case TGroup::Lmx7614: return std::min(b, fLo / 3);
+    case TGroup::Frac7312:
+      return AvoidSpurs(std::min(b, fLo / 3), fLo, {600e3, 665e3, 1.22e6, 1.32e6, 2.44e6, 2.64e6}, 30e3, 2);
     case TGroup::Search7368: return std::min(b, fLo / 3);
     case TGroup::Dds2683:
     case TGroup::Dds2694: {
@@ -362,7 +485,16 @@ void AppendFamilyPointCommands(TCommandList& list, TFamilyProgrammeState& state,
 
   std::int64_t d = 0;
   std::uint8_t mode = state.LastDelayMode;
+  T7614Point v7614{};
+  bool alcChanged = false;
+  if (group == TGroup::Lmx7614) {
+    v7614 = Values7614(ModelAs<TSynt7614>(model), setup, p);
+    alcChanged = AlcChanged(v7614, state, first);
+  }
   switch (group) {
+    case TGroup::Lmx7614: d = Delay7614(ModelAs<TSynt7614>(model), context, v7614); break;
+    case TGroup::Dds617: d = Delay617(ModelAs<TSynt617>(model), context, setup.Family); break;
+    case TGroup::Frac7312: d = Delay7312(ModelAs<TSynt7312>(model), context); break;
     case TGroup::Search7368: d = Delay7368(ModelAs<TSynt7368>(model), context, mode); break;
     case TGroup::Dds2683: d = Delay2683(ModelAs<TSynt2683>(model), context); break;
     case TGroup::Dds2694: d = Delay2694(ModelAs<TSynt2694>(model), context); break;
@@ -378,12 +510,15 @@ void AppendFamilyPointCommands(TCommandList& list, TFamilyProgrammeState& state,
   d = std::clamp<std::int64_t>(d + RoundSaturated(p.Delay / step), 0, kMaxTicks);
 
   // The short step record has 16 bits for the delay: a longer one saturates.
-  const bool shortForm = group == TGroup::Frac7397 || group == TGroup::Search7368;
+  const bool shortForm = group == TGroup::Frac7397 || group == TGroup::Search7368 || group == TGroup::Dds617 ||
+                         group == TGroup::Frac7312;
   if (shortForm) d = std::min(d, kMaxShortTicks);
   const std::uint8_t timedFlag = p.Timed ? 1 : 0;
   const auto s = static_cast<std::uint8_t>(p.SourcePort);
+  // Family 23's step record carries the ALC decisions instead of the timed flag.
+  const bool family23 = group == TGroup::Lmx7614;
   if (state.LastIFBWCode != code || state.LastDelayTicks != d || state.LastSourcePort != s ||
-      (!shortForm && state.LastTimedFlag != timedFlag) || state.LastDelayMode != mode) {
+      (!shortForm && !family23 && state.LastTimedFlag != timedFlag) || state.LastDelayMode != mode || alcChanged) {
     state.LastDelayMode = mode;
     state.LastIFBWCode = code;
     state.LastDelayTicks = static_cast<int>(d);
@@ -396,6 +531,7 @@ void AppendFamilyPointCommands(TCommandList& list, TFamilyProgrammeState& state,
       r.SetU16(6, code);
       r.SetU16(8, static_cast<std::uint16_t>(std::min<std::uint32_t>(portSwitch, 65535)));
       if (group == TGroup::Search7368) r.SetU8(10, mode);
+      if (group == TGroup::Dds617) r.SetU8(5, ModelAs<TSynt617>(model).Settings.MirrorIF2 ? 1 : 0);
     } else {
       state.LastTimedFlag = timedFlag;
       r.SetU32(2, static_cast<std::uint32_t>(d));
@@ -404,6 +540,24 @@ void AppendFamilyPointCommands(TCommandList& list, TFamilyProgrammeState& state,
       r.SetU16(8, code);
       r.SetU32(10, portSwitch);
       if (group == TGroup::Dmx7426) r.SetU32(14, p.PulsePoints);
+      if (family23) {
+        const TSynt7614& m = ModelAs<TSynt7614>(model);
+        const TSynt7614Settings& set = m.Settings;
+        state.Family23.LastAlcOffset = v7614.AlcOffset;
+        state.Family23.LastAlcSlope = v7614.AlcSlope;
+        r.SetU8(7, static_cast<std::uint8_t>(m.GetDither()));
+        r.SetU8(14, set.Tarm ? 1 : 0);
+        r.SetU8(15, v7614.AlcOffset);
+        if (setup.ModelType == 46) {
+          r.SetU16(16, v7614.AlcSlope);
+          r.SetU16(18, 0);
+        } else {
+          r.SetU8(16, v7614.AlcSlope);
+          r.SetU8(17, set.LoCh1Off ? 1 : 0);
+        }
+        r.SetU8(20, set.RfPowerDown ? 1 : 0);
+        r.SetU8(21, set.LoPowerDown ? 1 : 0);
+      }
     }
     list.push_back(r);
   }
@@ -411,6 +565,12 @@ void AppendFamilyPointCommands(TCommandList& list, TFamilyProgrammeState& state,
   state.LastLOWord = p.Lo;
   state.LastRFWord = p.Rf;
   state.LastPowerWords = {p.Power0, p.Power1};
+  if (family23) {
+    state.Family23.LastLOLevel = v7614.LoLevel;
+    state.Family23.LastLOLevelCode = v7614.LoLevelCode;
+    state.Family23.LastRFPowerCode = v7614.RfPowerCode;
+    state.Family23.LastAttenuatorStep = static_cast<std::int16_t>(p.Power0);
+  }
 }
 
 }  // namespace orbel

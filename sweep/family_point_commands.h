@@ -1,7 +1,8 @@
 #pragma once
 // The records of one programme point for the hardware families whose synthesizer models are
-// built here besides the PXI module: families 3, 4, 5, 9, 11, 15 and 6, 13, 14, 17 (without a
-// configured extender), 8, 10, 18, 19, 24, 25, 12, 20, 26, 27 and 28. Each family limits the IF bandwidth, picks a
+// built here besides the PXI module: the DDS families (1, 2, 7 and those without a row), 3, 4,
+// 5, 9, 11, 15 and 6, 13, 14, 17 (without a configured extender), 8, 10, 18, 19, 24, 25, 16,
+// 12, 20, 26, 27, 28 and 23. Each family limits the IF bandwidth, picks a
 // settling delay from its model's delays and the words' switch bits, and lays out its step
 // record (a short or a long form) and its point command.
 #include "link/link_records.h"
@@ -13,6 +14,15 @@
 
 namespace orbel {
 
+// What family 23 compares from point to point besides the words.
+struct TFamily23State {
+  std::uint16_t LastLOLevel = 0;      // the LO word's level DAC field
+  std::uint8_t LastLOLevelCode = 0;   // the LO word's output power code
+  std::uint8_t LastAlcSlope = 0, LastAlcOffset = 0;  // ALC decisions of the last step record
+  std::uint8_t LastRFPowerCode = 0;   // the RF word's power field as stored
+  std::int16_t LastAttenuatorStep = 0;
+};
+
 // The programme builder's memory of the previous point (reset at the start of an entry).
 struct TFamilyProgrammeState {
   int LastDelayTicks = -1;  // -1: the next point is the entry's first
@@ -23,12 +33,14 @@ struct TFamilyProgrammeState {
   std::uint32_t LastRFSwitchBits = 0, LastLOSwitchBits = 0;
   TSynthWord LastLOWord{}, LastRFWord{};
   std::array<std::uint16_t, 2> LastPowerWords{};
+  TFamily23State Family23;
 };
 
 // What the family's records depend on besides the point.
 struct TFamilyProgrammeSetup {
   int Family = 0;
   int HardwareRevision = 0;
+  int ModelType = 0;
   double IfFrequency = 0;             // Hz
   double DelayStep = 1e-7;            // seconds per delay tick of the model row
   bool PortSwitchDelayEnable = true;

@@ -315,6 +315,7 @@ public:
   int LastRFSwitchBits = 0;
   int LastLOSwitchBits = 0;
   std::uint8_t LastTimedFlag = 255;
+  TFamily23State Family23State;  // family 23's levels and ALC decisions of the last point
 
   // Events (each called only when set).
   std::function<void()> OnSettingsChanged, OnStarted, OnStopped, OnMeasuredValues, OnExtTemperatures,

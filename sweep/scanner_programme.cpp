@@ -172,6 +172,7 @@ void TScanner::AppendFamilySegment(TCommandList& list, const TSweepRange& range,
   TFamilyProgrammeSetup setup;
   setup.Family = Device.HardwareFamily;
   setup.HardwareRevision = Device.GetHardwareRevision();
+  setup.ModelType = Device.ModelType;
   setup.IfFrequency = Device.IfFrequency;
   setup.DelayStep = Device.DelayStep > 0 ? Device.DelayStep : kDefaultDelayStep;
   setup.PortSwitchDelayEnable = PortSwitchDelayEnable;
@@ -203,6 +204,7 @@ void TScanner::AppendFamilySegment(TCommandList& list, const TSweepRange& range,
   state.LastLOWord = LastLOWord;
   state.LastRFWord = LastRFWord;
   state.LastPowerWords = LastPowerWords;
+  state.Family23 = Family23State;
   AppendFamilyPointCommands(list, state, setup, *Model, point);
   LastDelayTicks = state.LastDelayTicks;
   LastIFBWCode = state.LastIFBWCode;
@@ -213,6 +215,7 @@ void TScanner::AppendFamilySegment(TCommandList& list, const TSweepRange& range,
   LastLOWord = state.LastLOWord;
   LastRFWord = state.LastRFWord;
   LastPowerWords = state.LastPowerWords;
+  Family23State = state.Family23;
 }
 
 }  // namespace orbel

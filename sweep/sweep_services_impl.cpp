@@ -5,7 +5,6 @@
 #include "link/device.h"
 #include "sweep/power_module.h"
 #include "sweep/scanner.h"
-#include "sweep/synt_u7312.h"
 
 namespace orbel {
 
@@ -26,17 +25,10 @@ double TEngineSweepServices::FrequencyTolerance() const {
   return device_.FrequencyTolerance > 0 ? device_.FrequencyTolerance : 1.0;
 }
 
-// Only the PXI module's model keeps a fixed reference and a search window.
-void TEngineSweepServices::SetOffsetMode(bool on) {
-  if (auto* pxi = dynamic_cast<TSyntU7312*>(synth_.get())) pxi->FixedReference = on;
-}
-
-void TEngineSweepServices::SetSearchWindow(double above, double below) {
-  if (auto* pxi = dynamic_cast<TSyntU7312*>(synth_.get())) {
-    pxi->RfChannel.SearchAbove = above;
-    pxi->RfChannel.SearchBelow = below;
-  }
-}
+// Each model keeps what it needs of these: the searching models their RF window, the models
+// with a fixed reference (or a relax mode) their offset flag.
+void TEngineSweepServices::SetOffsetMode(bool on) { synth_->SetOffsetMode(on); }
+void TEngineSweepServices::SetSearchWindow(double above, double below) { synth_->SetSearchWindow(above, below); }
 
 bool TEngineSweepServices::CalcSourceWords(TPointSynthWord& words, double f) { return synth_->CalcSourceWords(words, f); }
 bool TEngineSweepServices::NextSourceWords(TPointSynthWord& words, double f) { return synth_->NextSourceWords(words, f); }

@@ -34,6 +34,7 @@ public:
 
   TSynt7397Settings Settings;
   bool OffsetMode = false;  // one fixed reference while a frequency-offset port is computed
+  void SetOffsetMode(bool on) override { OffsetMode = on; }
   TSynthChannel RfChannel{false};
   TSynthChannel LoChannel{true};
 

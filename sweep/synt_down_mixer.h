@@ -81,6 +81,7 @@ public:
   int RefNum = 1;                // "REF", used while "REF AUTO" is off
   std::uint8_t SelectedVco = 0;  // 0: automatic
   bool OffsetMode = false;       // one fixed reference while a frequency-offset port is computed
+  void SetOffsetMode(bool on) override { OffsetMode = on; }
   std::function<void()> OnChange;
   TDownMixerChannel RfChannel{false};
   TDownMixerChannel LoChannel{true};

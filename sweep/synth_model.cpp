@@ -3,6 +3,7 @@
 #include "foundation/numeric.h"
 #include "link/device.h"
 #include "sweep/synt_2683.h"
+#include "sweep/synt_617.h"
 #include "sweep/synt_2694.h"
 #include "sweep/synt_7312.h"
 #include "sweep/synt_7368.h"
@@ -39,7 +40,7 @@ constexpr std::array<TSynthModelKind, 29> kModelByFamily = {
 
 TSynthModelKind SynthModelOfFamily(int hardwareFamily) {
   if (hardwareFamily < 0 || hardwareFamily >= static_cast<int>(kModelByFamily.size()))
-    return TSynthModelKind::Synt7397;
+    return TSynthModelKind::Synt617;
   return kModelByFamily[static_cast<std::size_t>(hardwareFamily)];
 }
 
@@ -76,6 +77,7 @@ TVcoSetting VcoSettingOfTableValue(double v, std::int32_t capError) {
 
 std::unique_ptr<TSynthModel> CreateSynthModel(int hardwareFamily, const TSynthHardware& hardware) {
   switch (SynthModelOfFamily(hardwareFamily)) {
+    case TSynthModelKind::Synt617: return std::make_unique<TSynt617>(hardwareFamily, hardware);
     case TSynthModelKind::Synt2683: return std::make_unique<TSynt2683>(hardware);
     case TSynthModelKind::Synt2694: return std::make_unique<TSynt2694>(hardware);
     case TSynthModelKind::Synt7397: return std::make_unique<TSynt7397>(hardware);

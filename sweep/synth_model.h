@@ -28,8 +28,8 @@ enum class TSynthModelKind {
 };
 
 // Family 28 reads its words field by field in the down-mixer layout, so it takes the
-// down-mixer model of that layout; -1 (no model row) and every other unknown family take
-// the model that start-up creates for them.
+// down-mixer model of that layout; -1 (model type 0, a DDS analyzer) and every other family
+// without a row take the DDS model, as the point-list builder's next-word retry does.
 TSynthModelKind SynthModelOfFamily(int hardwareFamily);
 
 // What the point-list builder asks of every model. Word computations never fail.
@@ -83,8 +83,7 @@ struct TVcoSetting {
 };
 TVcoSetting VcoSettingOfTableValue(double v, std::int32_t capError);
 
-// The model object of the family's class; empty for the classes this program does not
-// build yet.
+// The model object of the family's class.
 std::unique_ptr<TSynthModel> CreateSynthModel(int hardwareFamily, const TSynthHardware& hardware);
 
 }  // namespace orbel

@@ -3,12 +3,17 @@
 #include "sweep/pxi_point_commands.h"
 #include "sweep/synt_2683.h"
 #include "sweep/synt_2694.h"
+#include "sweep/synt_617.h"
+#include "sweep/synt_7312.h"
+#include "sweep/synt_7614.h"
+#include "sweep/control_records.h"
 #include "sweep/synt_7368.h"
 #include "sweep/synth_model.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -17,8 +22,9 @@ namespace {
 
 // A family's model and the programme of a small sweep built with it.
 struct TFamilyRig {
-  TFamilyRig(int family, int revision, double ifFrequency, double delayStep) {
+  TFamilyRig(int family, int revision, double ifFrequency, double delayStep, int modelType = 0) {
     TSynthHardware h;
+    h.ModelType = modelType;
     h.IfFrequency = ifFrequency;
     h.HardwareRevision = revision;
     h.DelayStep = delayStep;
@@ -224,7 +230,9 @@ TEST(FamilyPointCommands, LevelRangesByModelType) {
   EXPECT_EQ(EncodeLevelWord(0, 0), 0xFFFF);
   EXPECT_EQ(EncodeLevelWord(1000, 4095), static_cast<std::uint16_t>(~1000u));
   EXPECT_FALSE(HasFamilyPointCommands(21));
-  EXPECT_FALSE(HasFamilyPointCommands(16));
+  EXPECT_TRUE(HasFamilyPointCommands(16));
+  EXPECT_TRUE(HasFamilyPointCommands(23));
+  for (int family : {-1, 0, 1, 2, 7, 29}) EXPECT_TRUE(HasFamilyPointCommands(family)) << family;
   EXPECT_TRUE(HasFamilyPointCommands(28));
   EXPECT_TRUE(HasFamilyPointCommands(27, true));
   EXPECT_FALSE(HasFamilyPointCommands(17, true));
@@ -299,6 +307,255 @@ TEST(FamilyPointCommands, Families3And4CarryTheirDelayMode) {
   EXPECT_EQ(r.U16(26), 7 ^ 0x5000);
   EXPECT_EQ(r.U16(28), EncodeLevelWord(100, 4095));
   EXPECT_NEAR(FamilyPointBandwidth(rig.setup, *rig.model, 300e3, 1e6), 100e3, 1e-6);
+}
+
+}  // namespace
+}  // namespace orbel
+
+namespace orbel {
+namespace {
+
+constexpr std::int64_t Pt = -1;
+
+TEST(DdsAndFamily16Records, SmallSweepsGiveTheRecordSequence) {
+  struct Case {
+    int family, modelType;
+    std::initializer_list<double> frequencies;
+    std::vector<std::int64_t> shape;
+  };
+  // 5-us ticks. Family 1 (type 3): above 10 MHz 0.07 ms = 14 ticks, below it 0.2 ms = 40, and
+  // at least 30 at the first point; families 2 and 7 (and the row-less ones): 0.045 ms = 9.
+  for (const Case& c : {Case{1, 3, {100e6, 200e6, 300e6}, {30, Pt, 14, Pt, Pt}},
+                        Case{1, 3, {5e6, 100e6, 200e6}, {40, Pt, 14, Pt, Pt}},
+                        Case{1, 2, {100e6, 1e9, 1.2e9}, {30, Pt, 20, Pt, Pt}},
+                        Case{2, 5, {1e9, 2e9, 6e9}, {9, Pt, Pt, Pt}},
+                        Case{7, 14, {5e6, 4e9, 8e9}, {40, Pt, 9, Pt, Pt}},
+                        Case{-1, 0, {300e3, 600e6, 1.2e9}, {40, Pt, 9, Pt, Pt}},
+                        Case{16, 34, {1e9, 2e9, 3e9}, {0, Pt, Pt, Pt}}}) {
+    SCOPED_TRACE(c.family);
+    TFamilyRig rig(c.family, 1, 5.037e6, 5e-6, c.modelType);
+    rig.model->SetSearchWindow(0.5, 0.5);  // as the point-list builder gives the searching model
+    const TCommandList list = rig.Sweep(c.frequencies);
+    EXPECT_EQ(Shape(list, true), c.shape);
+    const TCmdRequest& step = list.front();
+    EXPECT_EQ(step.U8(4), 0);                    // source port
+    EXPECT_EQ(step.U8(5), 0);                    // mirror IF2 off
+    EXPECT_EQ(step.U16(6), IFBWCode(1e3));       // IFBW unchanged
+    EXPECT_EQ(step.U16(8), c.family == 16 ? 600 : 2000);  // port switching 3 or 10 ms
+    EXPECT_EQ(step.U16(10), 0);
+  }
+}
+
+TEST(DdsAndFamily16Records, DelayRulesFollowTheWordsFlags) {
+  // Family 1 waits 30 ticks wherever the offset oscillator of either word changes; the other
+  // DDS families do not. A timed sweep starts its later points at 0.
+  for (int family : {1, 2}) {
+    SCOPED_TRACE(family);
+    TFamilyRig rig(family, 1, 5.037e6, 5e-6, family == 1 ? 3 : 5);
+    rig.model->SetSearchWindow(0.5, 0.5);
+    TCommandList list;
+    for (std::uint32_t i = 0; i < 3; ++i) {
+      TFamilyPoint p = rig.Point(i, 1e9 + 1e6 * i);
+      if (i >= 1) p.Lo[11] ^= 0x10;  // the LO's offset oscillator changes after the first point
+      AppendFamilyPointCommands(list, rig.state, rig.setup, *rig.model, p);
+    }
+    if (family == 1) {
+      EXPECT_EQ(Shape(list, true), (std::vector<std::int64_t>{30, Pt, Pt, 14, Pt}));
+    } else {
+      EXPECT_EQ(Shape(list, true), (std::vector<std::int64_t>{9, Pt, Pt, Pt}));
+    }
+    rig.state = {};
+    dynamic_cast<TSynt617&>(*rig.model).Settings.MirrorIF2 = true;
+    list = rig.Sweep({5e6, 6e6, 7e6}, 1e-4, true);
+    // The first point: below the threshold (40) and the point delay (20).
+    EXPECT_EQ(Shape(list, true), (std::vector<std::int64_t>{60, Pt, 20, Pt, Pt}));
+    EXPECT_EQ(list.front().U8(5), 1);
+  }
+
+  // Family 16: the common delay; a change of either word's reference entry adds the tuning
+  // delay of the new entry (entry 0: the first, another: the second).
+  TFamilyRig rig(16, 1, 6.04e6, 5e-6, 34);
+  auto& m = dynamic_cast<TSynt7312&>(*rig.model);
+  m.Settings.CommonDelay = 0.01;
+  m.Settings.REFTuneDelay1 = 0.05;
+  m.Settings.REFTuneDelay2 = 0.1;
+  TCommandList list;
+  TFamilyPoint p = rig.Point(0, 1e9);
+  p.Rf[5] &= 0xF3;
+  p.Lo[5] &= 0xF3;
+  AppendFamilyPointCommands(list, rig.state, rig.setup, *rig.model, p);
+  p.Index = 1;
+  p.Lo[5] |= 0x04;
+  AppendFamilyPointCommands(list, rig.state, rig.setup, *rig.model, p);
+  p.Index = 2;
+  AppendFamilyPointCommands(list, rig.state, rig.setup, *rig.model, p);
+  EXPECT_EQ(Shape(list, true), (std::vector<std::int64_t>{10, Pt, 20, Pt, 2, Pt}));
+  // Its IF bandwidth keeps away from the LO's spurs.
+  EXPECT_NEAR(FamilyPointBandwidth(rig.setup, *rig.model, 1.23e6, 100e3), 30e3, 1e-6);
+  EXPECT_NEAR(FamilyPointBandwidth(rig.setup, *rig.model, 90e3, 100e3), 30e3, 1e-6);
+  EXPECT_NEAR(FamilyPointBandwidth(rig.setup, *rig.model, 50e6, 100e3), 100e3, 1e-6);
+}
+
+TEST(DdsAndFamily16Records, PointCommandLayouts) {
+  for (int family : {1, 2, 7, -1}) {
+    SCOPED_TRACE(family);
+    TFamilyRig rig(family, 1, 5.037e6, 5e-6, family == 1 ? 3 : 5);
+    rig.model->SetSearchWindow(0.5, 0.5);
+    TFamilyPoint p = rig.Point(300, 700e6);
+    ASSERT_NE(p.Rf[0], 0);
+    p.SourcePort = 1;
+    p.LoPort = 1;
+    p.Power1 = 5000;
+    TCommandList list;
+    AppendFamilyPointCommands(list, rig.state, rig.setup, *rig.model, p);
+    const TCmdRequest& r = list.back();
+    EXPECT_EQ(r.Code(), 0x112C);
+    EXPECT_EQ(r.U16(30), 1);
+    // The first 32 bits of each word packed (N in 14 bits, M's low bits above them), the
+    // tuning word, band and flags as they are.
+    const auto first32 = [](const TSynthWord& w) {
+      return w[0] | w[1] << 8 | w[2] << 16 | std::uint32_t{w[3]} << 24;
+    };
+    EXPECT_EQ(r.U32(2), PackWord(first32(p.Rf)));
+    EXPECT_EQ(r.U32(14), PackWord(first32(p.Lo)));
+    for (std::size_t b = 4; b < 12; ++b) {
+      EXPECT_EQ(r.U8(2 + b), p.Rf[b]) << b;
+      EXPECT_EQ(r.U8(14 + b), p.Lo[b]) << b;
+    }
+    EXPECT_EQ(r.U16(26), 7 ^ 0x5000);
+    EXPECT_EQ(r.U16(28), static_cast<std::uint16_t>(~4095u));
+  }
+  // Family 16: LO at +2, the whole RF word at +12 (its core and capacitor code at +19 and
+  // +20, its output power at +21), the attenuator at +22 and nothing after it.
+  TFamilyRig rig(16, 1, 6.04e6, 5e-6, 34);
+  rig.setup.LevelMax = 0;
+  TFamilyPoint p = rig.Point(5, 8e9);
+  TCommandList list;
+  AppendFamilyPointCommands(list, rig.state, rig.setup, *rig.model, p);
+  const TCmdRequest& r = list.back();
+  for (std::size_t b = 0; b < 10; ++b) {
+    EXPECT_EQ(r.U8(2 + b), p.Lo[b]) << b;
+    EXPECT_EQ(r.U8(12 + b), p.Rf[b]) << b;
+  }
+  EXPECT_NE(r.U8(19), 0);  // the RF's VCO core
+  EXPECT_EQ(r.U8(21), ReadSynthWord7312(p.Rf).Power);
+  EXPECT_EQ(r.U16(22), 7 ^ 0x5000);
+  for (std::size_t b = 24; b < 30; ++b) EXPECT_EQ(r.U8(b), 0) << b;
+}
+
+}  // namespace
+}  // namespace orbel
+
+namespace orbel {
+namespace {
+
+constexpr std::int64_t Pf = -1;
+
+// Family 23 points made from one point's words with single fields changed.
+struct T7614Rig {
+  explicit T7614Rig(int modelType, int revision = 2) : rig(23, revision, 109.75e6, 1e-7, modelType) {
+    rig.setup.ModelType = modelType;
+    base = rig.Point(0, 5e9);
+  }
+  void Add(const std::function<void(TFamilyPoint&)>& change = {}, double f = 5e9) {
+    TFamilyPoint p = base;
+    p.Index = index++;
+    p.FLo = p.FRf = f;
+    if (change) change(p);
+    AppendFamilyPointCommands(list, rig.state, rig.setup, *rig.model, p);
+  }
+  TSynt7614& Model() { return dynamic_cast<TSynt7614&>(*rig.model); }
+
+  TFamilyRig rig;
+  TFamilyPoint base;
+  TCommandList list;
+  std::uint32_t index = 0;
+};
+
+TEST(Family23Records, EachChangedSwitchAddsItsDelay) {
+  // 100-ns ticks: every delay at the first point (the largest, LO x3 select, 0.5 ms), then the
+  // common delay (0.001 ms) and whichever switch changed.
+  T7614Rig r(52);
+  r.Add();
+  r.Add();
+  // Each point changes one more field than the one before.
+  const auto x3 = [](TFamilyPoint& p) { p.Lo[10] ^= 0x02; };                 // LO x3 select: 0.5 ms
+  const auto band = [&](TFamilyPoint& p) { x3(p); p.Rf[8] ^= 0x08; };        // RF filter band: 0.05 ms
+  const auto level = [&](TFamilyPoint& p) { band(p); p.Lo[5] ^= 0x40; };     // LO power code +32: 0.05 ms
+  r.Add(x3);
+  r.Add(band);
+  r.Add(band);  // the same words: the common delay
+  r.Add(level);
+  r.Add([&](TFamilyPoint& p) { level(p); p.Power0 = 9; });  // the attenuator: 0 ms on revision 2
+  EXPECT_EQ(Shape(r.list, false), (std::vector<std::int64_t>{5000, Pf, 10, Pf, 5000, Pf, 500, Pf, 10, Pf, 500, Pf, 10, Pf}));
+
+  // Revision 1: the attenuator takes 0.1 ms, the ALC change none.
+  T7614Rig old(52, 1);
+  old.Add();
+  old.Add([](TFamilyPoint& p) { p.Power0 = 9; });
+  EXPECT_EQ(Shape(old.list, false), (std::vector<std::int64_t>{5000, Pf, 1000, Pf}));
+}
+
+TEST(Family23Records, AlcDecisionsTravelInTheStepRecord) {
+  // Model type 46 decides by the LO frequency against its two ALC frequencies (3 and 18 GHz);
+  // a change of decision alone is enough for a step record, which waits the ALC delay.
+  T7614Rig r(46);
+  r.Model().Settings.RfAlcOffsetDelay = 0;
+  r.Model().Settings.LOx3SelDelay = 0;
+  r.Add({}, 2.9e9);
+  r.Add({}, 3.1e9);
+  r.Add({}, 3.2e9);
+  r.Add({}, 2.8e9);
+  EXPECT_EQ(Shape(r.list, false), (std::vector<std::int64_t>{1500, Pf, 10, Pf, Pf, 10, Pf}));
+  const TCmdRequest& first = r.list[0];
+  EXPECT_EQ(first.U8(7), 1);    // dither on
+  EXPECT_EQ(first.U8(15), 0);   // below the offset frequency
+  EXPECT_EQ(first.U16(16), 1);  // below the slope frequency, as 16 bits on type 46
+  EXPECT_EQ(first.U16(18), 0);
+  EXPECT_EQ(r.list[2].U8(15), 1);
+  EXPECT_EQ(r.list[5].U8(15), 0);
+
+  // The other types take the RF ALC table's two codes at the RF frequency; the step record
+  // carries the form's switches.
+  T7614Rig t(52);
+  t.Model().ClearRfAlcTable();
+  t.Model().AddRfAlcPoint(7, 3, 1e9);
+  t.Model().AddRfAlcPoint(9, 5, 10e9);
+  t.Model().Settings.Tarm = true;
+  t.Model().Settings.LoCh1Off = true;
+  t.Model().Settings.LoPowerDown = true;
+  t.Model().SetDither(0);
+  t.Add({}, 1e9);
+  const TCmdRequest& step = t.list[0];
+  EXPECT_EQ(step.Code(), cmd::Step);
+  EXPECT_EQ(step.U8(7), 0);
+  EXPECT_EQ(step.U32(10), 70000u);  // port switching 7 ms
+  EXPECT_EQ(step.U8(14), 1);
+  EXPECT_EQ(step.U8(15), 3);        // code A: the offset decision
+  EXPECT_EQ(step.U8(16), 7);        // code B: the slope decision
+  EXPECT_EQ(step.U8(17), 1);
+  EXPECT_EQ(step.U8(20), 0);
+  EXPECT_EQ(step.U8(21), 1);
+}
+
+TEST(Family23Records, PointCommandLayout) {
+  for (std::uint16_t p0 : {29, 30}) {
+    T7614Rig r(52);
+    r.Add([&](TFamilyPoint& p) {
+      p.Power0 = p0;
+      p.Power1 = 5000;
+      p.Index = 300;
+      p.SourcePort = 1;
+    });
+    const TCmdRequest& c = r.list.back();
+    EXPECT_EQ(c.Code(), 0x012C);
+    for (std::size_t b = 0; b < 13; ++b) EXPECT_EQ(c.U8(2 + b), r.base.Lo[b]) << b;
+    for (std::size_t b = 0; b < 10; ++b) EXPECT_EQ(c.U8(15 + b), r.base.Rf[b]) << b;
+    EXPECT_EQ(c.U8(25), (r.base.Rf[10] & ~0x08) | (p0 >= 30 ? 0x08 : 0));
+    EXPECT_EQ(c.U16(26), p0 ^ 0x5000);
+    EXPECT_EQ(c.U16(28), static_cast<std::uint16_t>(~4095u));
+    EXPECT_NEAR(FamilyPointBandwidth(r.rig.setup, *r.rig.model, 300e3, 1e6), 100e3, 1e-6);
+  }
 }
 
 }  // namespace

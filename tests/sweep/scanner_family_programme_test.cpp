@@ -5,6 +5,8 @@
 #include "sweep/fixed_sweep_range.h"
 #include "sweep/pxi_point_commands.h"
 #include "sweep/scanner.h"
+#include "sweep/control_records.h"
+#include "sweep/synt_617.h"
 #include "sweep/synth_model.h"
 
 #include <gtest/gtest.h>
@@ -19,13 +21,27 @@ struct TFamilyCase {
   int Family;
   std::size_t RfAt;
   bool ShortStep;
+  bool Packed = false;  // the DDS layout: RF at +2, LO at +14, each led by its packed 32 bits
 };
 
 const TFamilyCase kFamilies[] = {
     {13, 5, 14, false},  {11, 6, 14, false},  {27, 13, 14, false}, {31, 14, 14, false}, {36, 17, 14, false}, {20, 8, 14, true},
     {15, 10, 14, true},  {38, 18, 14, true},  {39, 19, 14, true},  {50, 24, 14, true},  {51, 25, 14, true},
     {26, 12, 12, false}, {40, 20, 12, false}, {55, 26, 12, false}, {57, 27, 12, false}, {58, 28, 12, false},
+    {34, 16, 12, true},  {42, 16, 12, true},  {46, 23, 15, false}, {52, 23, 15, false},
 };
+
+// The DDS families (their words packed at +2 and +14) and one row-less model type.
+const TFamilyCase kDdsFamilies[] = {{3, 1, 2, true, true},  {47, 1, 2, true, true}, {5, 2, 2, true, true},
+                                    {48, 2, 2, true, true}, {14, 7, 2, true, true}, {0, -1, 2, true, true}};
+
+std::vector<TFamilyCase> AllFamilies() {
+  std::vector<TFamilyCase> all(std::begin(kFamilies), std::end(kFamilies));
+  all.insert(all.end(), std::begin(kDdsFamilies), std::end(kDdsFamilies));
+  return all;
+}
+
+std::uint32_t First32(const TSynthWord& w) { return w[0] | w[1] << 8 | w[2] << 16 | std::uint32_t{w[3]} << 24; }
 
 void SetModelType(TDevice& device, int type) {
   device.ModelType = type;
@@ -35,6 +51,7 @@ void SetModelType(TDevice& device, int type) {
 // A point at f with the words of the engine's model.
 TProgrammePoint PointAt(TSynthModel& model, double f, double ifbw) {
   TProgrammePoint p;
+  model.SetSearchWindow(0.5, 0.5);  // the point-list builder's window for the searching models
   for (std::size_t port = 0; port < 2; ++port) {
     model.CalcSourceWords(p.RfWords[port], f);
     model.CalcLoWords(p.LoWords[port], f, model.SourceFrequency(p.RfWords[port]));
@@ -47,7 +64,7 @@ TProgrammePoint PointAt(TSynthModel& model, double f, double ifbw) {
 }
 
 TEST(FamilyProgramme, EachFamilyRunsItsOwnModelAndRecords) {
-  for (const TFamilyCase& c : kFamilies) {
+  for (const TFamilyCase& c : AllFamilies()) {
     SCOPED_TRACE(c.ModelType);
     TDevice device;
     SetModelType(device, c.ModelType);
@@ -55,6 +72,7 @@ TEST(FamilyProgramme, EachFamilyRunsItsOwnModelAndRecords) {
     TScanner scanner(device, TLinkContext{&device, nullptr, {}, {}, nullptr});
     ASSERT_TRUE(scanner.UsesFamilyRecords());
     EXPECT_THROW(scanner.Synth(), std::logic_error);
+    EXPECT_EQ(dynamic_cast<TSynt617*>(scanner.Model.get()) != nullptr, c.Packed);
 
     TFixedSweepRange range;
     const double f0 = 1.5e9;
@@ -65,7 +83,8 @@ TEST(FamilyProgramme, EachFamilyRunsItsOwnModelAndRecords) {
     const TCommandList& list = *scanner.SweepList()[0].Commands;
 
     // A step record opens the sweep; each point command carries its index and the port in
-    // its code, the point's LO word at +2 and its RF word at the family's place.
+    // its code, the point's LO word at +2 and its RF word at the family's place (the DDS
+    // families: RF, then LO).
     ASSERT_GE(list.size(), 5u);
     const TCmdRequest& step = list.front();
     ASSERT_EQ(step.Code(), cmd::Step);
@@ -78,6 +97,17 @@ TEST(FamilyProgramme, EachFamilyRunsItsOwnModelAndRecords) {
     for (std::size_t i = 0; i < 3; ++i) {
       EXPECT_EQ(points[i].Code(), i);
       EXPECT_EQ(points[i].U16(30), 0);
+      if (c.Packed) {
+        const TSynthWord& rf = range.Points[i].RfWords[0];
+        const TSynthWord& lo = range.Points[i].LoWords[0];
+        EXPECT_EQ(points[i].U32(2), PackWord(First32(rf)));
+        EXPECT_EQ(points[i].U32(14), PackWord(First32(lo)));
+        for (std::size_t b = 4; b < 12; ++b) {
+          EXPECT_EQ(points[i].U8(2 + b), rf[b]) << i << " RF byte " << b;
+          EXPECT_EQ(points[i].U8(14 + b), lo[b]) << i << " LO byte " << b;
+        }
+        continue;
+      }
       for (std::size_t b = 0; b < 10; ++b) {
         EXPECT_EQ(points[i].U8(2 + b), range.Points[i].LoWords[0][b]) << i << " LO byte " << b;
         EXPECT_EQ(points[i].U8(c.RfAt + b), range.Points[i].RfWords[0][b]) << i << " RF byte " << b;
@@ -92,9 +122,9 @@ TEST(FamilyProgramme, EachFamilyRunsItsOwnModelAndRecords) {
   }
 }
 
-TEST(FamilyProgramme, FamiliesWithoutTheirRecordsRunThePxiModel) {
-  // The PXI module itself, families whose records are not built (16, 23) and the row-less type.
-  for (int type : {44, 34, 46, 0}) {
+TEST(FamilyProgramme, ThePxiModuleRunsItsOwnModel) {
+  // The PXI module itself.
+  for (int type : {41, 44}) {
     SCOPED_TRACE(type);
     TDevice device;
     SetModelType(device, type);
@@ -105,7 +135,7 @@ TEST(FamilyProgramme, FamiliesWithoutTheirRecordsRunThePxiModel) {
 }
 
 TEST(FamilyProgramme, OneSweepOfEachFamilyOnTheSimulatedAnalyzer) {
-  for (const TFamilyCase& c : kFamilies) {
+  for (const TFamilyCase& c : AllFamilies()) {
     // The searched open takes two-port analyzers only (families 13, 17 and 28 have four).
     if (TDevice::GetPortCount(c.ModelType) != 2) continue;
     SCOPED_TRACE(c.ModelType);

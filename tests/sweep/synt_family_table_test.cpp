@@ -1,5 +1,6 @@
 #include "sweep/synt_2683.h"
 #include "sweep/synt_2694.h"
+#include "sweep/synt_617.h"
 #include "sweep/synt_7312.h"
 #include "sweep/synt_7368.h"
 #include "sweep/synt_7397.h"
@@ -27,26 +28,23 @@ TEST(SynthModelFactory, EachFamilyGetsTheObjectOfItsModel) {
   h.DelayStep = 1e-7;
   struct Case {
     int family;
-    std::type_index type;  // typeid(void): a model this program does not build
+    std::type_index type;
   };
-  const std::type_index none = typeid(void);
-  for (const Case& c : {Case{0, none}, Case{7, none},
+  for (const Case& c : {Case{0, typeid(TSynt617)}, Case{7, typeid(TSynt617)}, Case{1, typeid(TSynt617)},
+                        Case{2, typeid(TSynt617)}, Case{-1, typeid(TSynt617)}, Case{29, typeid(TSynt617)},
                         Case{6, typeid(TSynt2694)}, Case{13, typeid(TSynt2694)}, Case{14, typeid(TSynt2694)},
                         Case{17, typeid(TSynt2694)}, Case{8, typeid(TSynt7397)}, Case{10, typeid(TSynt7397)},
                         Case{18, typeid(TSynt7397)}, Case{19, typeid(TSynt7397)}, Case{24, typeid(TSynt7397)},
-                        Case{25, typeid(TSynt7397)}, Case{-1, typeid(TSynt7397)}, Case{29, typeid(TSynt7397)},
+                        Case{25, typeid(TSynt7397)},
                         Case{12, typeid(TSynt7426)}, Case{20, typeid(TSynt7426)}, Case{26, typeid(TSynt8156)},
                         Case{27, typeid(TSyntX7312)}, Case{28, typeid(TSyntX7312)}, Case{21, typeid(TSyntU7312)},
                         Case{22, typeid(TSyntU7312)}, Case{16, typeid(TSynt7312)}, Case{3, typeid(TSynt7368)}, Case{4, typeid(TSynt7368)}, Case{5, typeid(TSynt2683)}, Case{9, typeid(TSynt2683)},
                         Case{11, typeid(TSynt2683)}, Case{15, typeid(TSynt2683)}, Case{23, typeid(TSynt7614)}}) {
     const std::unique_ptr<TSynthModel> model = CreateSynthModel(c.family, h);
-    if (c.type == none) {
-      EXPECT_EQ(model, nullptr) << c.family;
-      continue;
-    }
     ASSERT_NE(model, nullptr) << c.family;
     EXPECT_EQ(std::type_index(typeid(*model)), c.type) << c.family;
-    if (c.type == std::type_index(typeid(TSynt7368))) continue;  // a search: alternatives of its own
+    // The searching models have alternatives of their own.
+    if (c.type == std::type_index(typeid(TSynt7368)) || c.type == std::type_index(typeid(TSynt617))) continue;
     // These models offer no alternative settings: the word is left as it was.
     TSynthWord word{};
     word[3] = 0x5A;

@@ -273,7 +273,7 @@ TEST(SynthModelTable, EveryFamilyHasOneModel) {
                         Case{21, TSynthModelKind::SyntU7312}, Case{22, TSynthModelKind::SyntU7312},
                         Case{23, TSynthModelKind::Synt7614}, Case{26, TSynthModelKind::Synt8156},
                         Case{27, TSynthModelKind::SyntX7312}, Case{28, TSynthModelKind::SyntX7312},
-                        Case{-1, TSynthModelKind::Synt7397}, Case{29, TSynthModelKind::Synt7397}}) {
+                        Case{-1, TSynthModelKind::Synt617}, Case{29, TSynthModelKind::Synt617}}) {
     EXPECT_EQ(SynthModelOfFamily(c.family), c.kind) << c.family;
   }
 }
