@@ -56,9 +56,18 @@ long MainThreadTicks(pid_t pid) {
 }
 
 struct RunFigures {
-  double firstAnswer = 0, shutdown = 0, idleLoad = -1;
+  double firstAnswer = 0, firstSweep = 0, shutdown = 0, heldLoad = -1, sweepingLoad = -1;
   bool ok = false;
 };
+
+// The main thread's load over ten seconds, in per cent of a core.
+double MainThreadLoad(pid_t pid) {
+  const long ticks0 = MainThreadTicks(pid);
+  const auto i0 = Clock::now();
+  ::poll(nullptr, 0, 10000);
+  const long ticks = MainThreadTicks(pid) - ticks0;
+  return 100.0 * static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK)) / Seconds(Clock::now() - i0);
+}
 
 RunFigures RunOnce(bool measureIdle) {
   RunFigures r;
@@ -81,26 +90,31 @@ RunFigures RunOnce(bool measureIdle) {
       false);
   if (!child) return r;
   // A connection may be refused until the server listens: try again, a bounded number of times.
+  orbel::test::LineClient line;
   for (int i = 0; i < 3000 && !r.ok; ++i) {
-    orbel::test::LineClient line;
     if (line.Connect(port) && line.Query("*ESE?", 200) == "0") {
       r.firstAnswer = Seconds(Clock::now() - t0);
       r.ok = true;
     } else {
+      line.Disconnect();
       ::poll(nullptr, 0, 2);
     }
   }
   if (!r.ok) std::printf("no answer\n");
-  // Past the engine's start-up waits: the program idles with its sweep running.
-  ::poll(nullptr, 0, 7000);
-  if (measureIdle) {
-    const long ticks0 = MainThreadTicks(child->pid());
-    const auto i0 = Clock::now();
-    ::poll(nullptr, 0, 10000);
-    const long ticks = MainThreadTicks(child->pid()) - ticks0;
-    r.idleLoad = 100.0 * static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK)) /
-                 Seconds(Clock::now() - i0);
+  // One triggered sweep: its answer comes once the engine has started and finished a sweep.
+  if (r.ok) {
+    const auto done = line.Query("TRIG:SOUR BUS;:INIT;:TRIG:WAIT WTRG;:TRIG:SING;*OPC?", 500000);
+    r.firstSweep = Seconds(Clock::now() - t0);
+    if (done != "1") std::printf("no finished sweep\n");
+    r.ok = done == "1";
   }
+  if (r.ok && measureIdle) {
+    // Held: the bus trigger source waits for the next trigger. Then sweeping continuously.
+    r.heldLoad = MainThreadLoad(child->pid());
+    r.ok = line.Query("TRIG:SOUR INT;*OPC?") == "1";
+    r.sweepingLoad = MainThreadLoad(child->pid());
+  }
+  line.Disconnect();
   const auto s0 = Clock::now();
   child->terminate();
   const auto code = child->wait();
@@ -115,8 +129,8 @@ RunFigures RunOnce(bool measureIdle) {
 
 int main() {
   constexpr int kRuns = 3;
-  std::vector<double> first, down;
-  double idle = -1;
+  std::vector<double> first, sweep, down;
+  RunFigures idle;
   for (int i = 0; i < kRuns; ++i) {
     const RunFigures r = RunOnce(i == 0);
     if (!r.ok) {
@@ -124,13 +138,15 @@ int main() {
       return 1;
     }
     first.push_back(r.firstAnswer);
+    sweep.push_back(r.firstSweep);
     down.push_back(r.shutdown);
-    if (r.idleLoad >= 0) idle = r.idleLoad;
+    if (i == 0) idle = r;
   }
-  std::printf("program (simulation, offscreen), medians of %d runs\n", kRuns);
-  std::printf("  first SCPI answer   %8.3f s   (target: first sweep within 2 s)\n", Median(first));
-  std::printf("  shut-down           %8.3f s   (target: within 1 s)\n", Median(down));
-  std::printf("  idle main thread    %8.2f %%   (target: under 2 %% of a core, 10 s)\n", idle);
-  std::printf("  first finished sweep: not measured, the trigger commands are not served yet\n");
+  std::printf("program (simulation, offscreen, sixteen windows in layout 15), medians of %d runs\n", kRuns);
+  std::printf("  first SCPI answer      %8.3f s\n", Median(first));
+  std::printf("  first finished sweep   %8.3f s   (target: within 2 s)\n", Median(sweep));
+  std::printf("  shut-down              %8.3f s   (target: within 1 s)\n", Median(down));
+  std::printf("  main thread, held      %8.2f %%   (target: under 2 %% of a core, 10 s)\n", idle.heldLoad);
+  std::printf("  main thread, sweeping  %8.2f %%   (target: under 2 %% of a core, 10 s)\n", idle.sweepingLoad);
   return 0;
 }
