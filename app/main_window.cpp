@@ -59,7 +59,9 @@ void TMain::CreateChannels() {
     auto& slot = views_[static_cast<std::size_t>(i)];
     if (slot) continue;
     slot = std::make_unique<TView>(i);
-    slot->OnInvalidate = modules_.repaintWindow;
+    slot->OnInvalidate = [this, i] {
+      if (modules_.repaintWindow) modules_.repaintWindow(viewBounds_[static_cast<std::size_t>(i)]);
+    };
     slot->Channel().ScanRange->ChannelIndex = i;
     channelList_[static_cast<std::size_t>(i)] = &slot->Channel();
   }
@@ -173,6 +175,7 @@ void TMain::ArrangeChannelWindows() {
     if (maximizeChannel_) viewBounds_[at] = i == activeView_ ? client : TRect{};
     else if (at < cells.size()) viewBounds_[at] = cells[at];
   }
+  if (modules_.repaintWindow) modules_.repaintWindow(client);
 }
 
 void TMain::UpdateHighlight() {

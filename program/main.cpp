@@ -192,7 +192,9 @@ int RunProgram(int argc, char** argv) {
   modules.sweep = connection.get();
   modules.servers = &servers;
   modules.showWindow = [&form] { form->show(); };
-  modules.repaintWindow = [&form] { form->update(); };
+  modules.repaintWindow = [&form](const TRect& r) {
+    if (form) form->update(r.left, r.top, r.Width(), r.Height());
+  };
   modules.placement = [&form] {
     MainWindowPlacement p;
     p.width = form->width();
