@@ -36,7 +36,7 @@
 #include "link/hardware_settings.h"
 #include "link/program_link_environment.h"
 #include "link/pxi_io.h"
-#include "platform/poll_event_loop.h"
+#include "platform/qt/qt_event_loop.h"
 #include "scpi/remote_startup.h"
 #include "scpi/sweep_engine_access.h"
 #include "scpi/sweep_status_sources.h"
@@ -105,7 +105,8 @@ TScannerTiming ProgramTiming(platform::EventLoop& loop) {
 int RunProgram(int argc, char** argv) {
   UseOffscreenPlatformWithoutDisplay();
   QApplication application(argc, argv);
-  platform::PollEventLoop loop;
+  // One loop over Qt's: widgets, dialogs, servers, link and timers all pump on it.
+  platform::QtEventLoop loop;
   platform::installMainLoop(&loop);
   struct LoopUninstall {
     ~LoopUninstall() { platform::installMainLoop(nullptr); }
@@ -117,11 +118,6 @@ int RunProgram(int argc, char** argv) {
   EntryGate gate = PassEntryGate(CommandLineText(argc, argv), hooks);
   if (gate.outcome != EntryOutcome::Run) return ExitCodeOf(gate.outcome);
   const StartupOptions& options = gate.options;
-
-  // Widgets pump on the loop's clock, so one loop serves the servers, the link and the window.
-  const platform::TimerId qtPump = loop.startPeriodic(std::chrono::milliseconds(15), [] {
-    QApplication::processEvents();
-  });
 
   TProgramLinkEnvironment environment;
   TLang lang;
@@ -224,7 +220,6 @@ int RunProgram(int argc, char** argv) {
   loop.run();
   loop.stopTimer(delayInit);
   main->Shutdown();
-  loop.stopTimer(qtPump);
   form.reset();
   main.reset();
   InstallChannelParts(nullptr);
