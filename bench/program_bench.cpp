@@ -1,8 +1,12 @@
-// The analyzer program in simulation, offscreen, as a child: time to its first SCPI answer,
-// its shut-down time after SIGTERM, and its main thread's load while idle. Each run starts on
-// a fresh data root and lock folder; figures are medians of the runs, printed beside their
-// targets.
+// The analyzer program in simulation, offscreen, as a child: time to its first SCPI answer and
+// to its first finished sweep, its shut-down time after SIGTERM, and its main thread's load,
+// held and sweeping. Each run starts on a fresh data root and lock folder; figures are medians
+// of the runs, printed beside their targets. The program starts in layout 0 and no remote
+// command changes the layout yet, so the sixteen windows of layout 15 are measured in-process:
+// the main window on the offscreen platform and the Qt loop, with its view clock, held and
+// with every window asking for a repaint as often as a sweep does.
 #include <poll.h>
+#include <time.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -15,7 +19,14 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
+
+#include "app/main_window.h"
+#include "app/qt/graph_area_painting.h"
+#include "app/qt/main_window_form.h"
+#include "display/channel_window.h"
 #include "platform/ipc/process.h"
+#include "platform/qt/qt_event_loop.h"
 #include "platform/tcp_socket.h"
 #include "support/remote_clients/line_client.h"
 
@@ -125,9 +136,64 @@ RunFigures RunOnce(bool measureIdle) {
   return r;
 }
 
+// CPU seconds of the calling thread.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+struct LayoutLoad {
+  double held = -1, sweeping = -1;
+};
+
+// Sixteen windows in layout 15 in this process, ten seconds held, then ten seconds with every
+// window asking for a repaint each 50 ms; the load of this (the main) thread in per cent.
+LayoutLoad SixteenWindowsInProcess() {
+  orbel::platform::QtEventLoop loop;
+  orbel::platform::installMainLoop(&loop);
+  LayoutLoad r;
+  {
+    std::unique_ptr<orbel::TMainForm> form;
+    orbel::MainWindowModules modules;
+    modules.repaintWindow = [&form](const orbel::TRect& b) {
+      if (form) form->update(b.left, b.top, b.Width(), b.Height());
+    };
+    orbel::TMain main(std::move(modules), true);
+    orbel::TMainForm::Hooks hooks;
+    hooks.paint = [&main](QPainter& painter) { return orbel::PaintGraphArea(painter, main, 0x000000); };
+    hooks.resized = [&main](int w, int h) { main.SetGraphArea({0, 0, w, h}); };
+    form = std::make_unique<orbel::TMainForm>(std::move(hooks));
+    form->show();
+    main.DelayedStartup();
+    main.SetGraphArea({0, 0, form->width(), form->height()});
+    main.SetChannelLayout(15);
+    loop.processEvents(std::chrono::milliseconds(200));
+
+    const auto measure = [&loop] {
+      const double c0 = ThreadSeconds();
+      const auto t0 = Clock::now();
+      loop.processEvents(std::chrono::seconds(10));
+      return 100.0 * (ThreadSeconds() - c0) / Seconds(Clock::now() - t0);
+    };
+    r.held = measure();
+    const auto sweeps = loop.startPeriodic(std::chrono::milliseconds(50), [&main] {
+      for (int i = 0; i < main.ViewCount(); ++i) main.View(i).RequestRepaint();
+    });
+    r.sweeping = measure();
+    loop.stopTimer(sweeps);
+    main.Shutdown();
+    form.reset();
+  }
+  orbel::platform::installMainLoop(nullptr);
+  return r;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const char* runtime = getenv("XDG_RUNTIME_DIR");
+  const std::string ownRuntime = runtime ? runtime : "";
   constexpr int kRuns = 3;
   std::vector<double> first, sweep, down;
   RunFigures idle;
@@ -142,11 +208,24 @@ int main() {
     down.push_back(r.shutdown);
     if (i == 0) idle = r;
   }
-  std::printf("program (simulation, offscreen, sixteen windows in layout 15), medians of %d runs\n", kRuns);
+  std::printf("program (simulation, offscreen, layout 0), medians of %d runs\n", kRuns);
   std::printf("  first SCPI answer      %8.3f s\n", Median(first));
   std::printf("  first finished sweep   %8.3f s   (target: within 2 s)\n", Median(sweep));
   std::printf("  shut-down              %8.3f s   (target: within 1 s)\n", Median(down));
   std::printf("  main thread, held      %8.2f %%   (target: under 2 %% of a core, 10 s)\n", idle.heldLoad);
   std::printf("  main thread, sweeping  %8.2f %%   (target: under 2 %% of a core, 10 s)\n", idle.sweepingLoad);
+
+  // The children are done: this process becomes the GUI of the in-process measurement.
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  if (ownRuntime.empty()) unsetenv("XDG_RUNTIME_DIR");
+  else setenv("XDG_RUNTIME_DIR", ownRuntime.c_str(), 1);
+  QApplication application(argc, argv);
+  const LayoutLoad layout = SixteenWindowsInProcess();
+  std::printf("main window in-process (offscreen, Qt loop, sixteen windows in layout 15)\n");
+  std::printf("  main thread, held      %8.2f %%   (target: under 2 %% of a core, 10 s)\n", layout.held);
+  std::printf("  main thread, repaints  %8.2f %%   (every window each 50 ms; target: under 2 %% of a core)\n",
+              layout.sweeping);
   return 0;
 }

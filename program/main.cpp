@@ -206,7 +206,7 @@ int RunProgram(int argc, char** argv) {
   };
   TMainForm::Hooks formHooks;
   formHooks.onClose = endProgram;
-  formHooks.paint = [&](QPainter& painter) { PaintGraphArea(painter, *main, display.Settings().BkgndColor); };
+  formHooks.paint = [&](QPainter& painter) { return PaintGraphArea(painter, *main, display.Settings().BkgndColor); };
   formHooks.resized = [&](int w, int h) { main->SetGraphArea({0, 0, w, h}); };
   form = std::make_unique<TMainForm>(std::move(formHooks));
   ShutdownSignals shutdownSignals(loop, endProgram);

@@ -184,5 +184,28 @@ TEST_F(MainWindowLifeCycle, WindowsTakeTheirLayoutCellsAndTheActiveOneIsFramedAn
   EXPECT_TRUE(main->ViewBounds(0).Empty());
 }
 
+TEST_F(MainWindowLifeCycle, ARepaintCoversItsOwnWindowAndAMoveTheWholeArea) {
+  std::vector<TRect> repainted;
+  MainWindowModules m;
+  m.repaintWindow = [&](const TRect& r) { repainted.push_back(r); };
+  TMain main(std::move(m), true);
+  main.DelayedStartup();
+  main.SetGraphArea({0, 0, 800, 600});
+  main.SetChannelLayout(15);
+  ASSERT_FALSE(repainted.empty());
+  EXPECT_EQ(repainted.back(), (TRect{0, 0, 800, 600})) << "the windows moved";
+  for (int tick = 0; tick < 5; ++tick) main.TickViews();  // the highlight's repaint
+  repainted.clear();
+
+  for (int tick = 0; tick < 10; ++tick) main.TickViews();
+  EXPECT_TRUE(repainted.empty()) << "nothing changed, nothing is painted";
+  main.View(9).RequestRepaint();
+  for (int tick = 0; tick < 3; ++tick) main.TickViews();
+  ASSERT_EQ(repainted.size(), 1u);
+  EXPECT_EQ(repainted[0], main.ViewBounds(9));
+  EXPECT_LT(repainted[0].Width(), 800);
+  main.Shutdown();
+}
+
 }  // namespace
 }  // namespace orbel::test
