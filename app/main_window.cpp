@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "calkit/cal_kits_dm.h"
+#include "calkit/cal_measure.h"
 #include "foundation/abort.h"
 #include "display/channel_window.h"
 #include "display/display_properties.h"
@@ -130,6 +131,9 @@ void TMain::Shutdown() {
          viewClock_ = 0;
        }},
       {"stop sweep", [sweep] { if (sweep) sweep->StopSweep(); }},
+      {"end calibration sweep", [] {
+         if (CalMeasureState* cal = InstalledCalMeasureState()) EndCalSweep(*cal);
+       }},
       {"restore selected kit", [this] { if (modules_.calKits) modules_.calKits->RestoreSelectedKit(); }},
       {"save autorecall state", [this] { RunIfSet(SaveAutorecallState); }},
       {"save kit library", [this] { if (modules_.calKits) modules_.calKits->SaveAll(); }},
@@ -146,6 +150,13 @@ void TMain::Shutdown() {
        }},
       {"status indicator", [sweep] { if (sweep) sweep->SetStatusIndicator(0); }},
       {"disconnect", [sweep] { if (sweep) sweep->Disconnect(); }},
+      {"free calibration record", [] {
+         // Its snapshot and channel belong to the windows freed next.
+         if (CalMeasureState* cal = InstalledCalMeasureState()) {
+           ResetCalMeasureState(*cal);
+           cal->Channel = nullptr;
+         }
+       }},
       {"free channel windows", [this] { FreeChannels(); }},
       {"remove empty folders", [] {
          for (TDataFolderKind kind : {DataFolder::Segment, DataFolder::Limit, DataFolder::State, DataFolder::CalKit})

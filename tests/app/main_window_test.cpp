@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "calkit/cal_kits_dm.h"
+#include "calkit/cal_measure.h"
 #include "display/channel_window.h"
 #include "display/display_properties.h"
 #include "display/marker_properties.h"
@@ -33,7 +34,11 @@ public:
   void Connect() override { j_.events.push_back("connect"); }
   void StopSweep() override { j_.events.push_back("stop"); }
   void SetStatusIndicator(int) override { j_.events.push_back("indicator"); }
-  void Disconnect() override { j_.events.push_back("disconnect"); }
+  void Disconnect() override {
+    j_.events.push_back("disconnect");
+    if (onDisconnect) onDisconnect();
+  }
+  std::function<void()> onDisconnect;
 
 private:
   Journal& j_;
@@ -93,6 +98,26 @@ TEST_F(MainWindowLifeCycle, StartsShowsConnectsAndShutsDownOnceOverCloseAndDestr
   EXPECT_EQ(journal.events, (std::vector<std::string>{"stop", "servers saved", "indicator", "disconnect"}));
   EXPECT_TRUE(failures.empty());
   EXPECT_TRUE(TFastIni(SystemFile("Interface.dat")).SectionExists("Main Window"));
+}
+
+TEST_F(MainWindowLifeCycle, ShutdownEndsARunningCalibrationSweepAndFreesTheRecord) {
+  CalMeasureState cal;
+  InstallCalMeasureState(&cal);
+  struct Uninstall {
+    ~Uninstall() { InstallCalMeasureState(nullptr); }
+  } uninstall;
+  auto main = Make();
+  main->DelayedStartup();
+  cal.Channel = main->Views()[0];
+  cal.State = 1;  // a standard's sweep requested and not yet done
+  bool endedWhileRunning = false;
+  sweep.onDisconnect = [&] { endedWhileRunning = cal.State == 0 && cal.Failed; };
+  main->Shutdown();
+  EXPECT_TRUE(failures.empty()) << failures.front();
+  EXPECT_TRUE(endedWhileRunning) << "ended as failed before the link closed";
+  EXPECT_EQ(cal.State, 0);
+  EXPECT_EQ(cal.Channel, nullptr) << "its channel went with the windows";
+  EXPECT_FALSE(cal.Failed) << "the record is freed: nothing of the ended sweep stays";
 }
 
 TEST_F(MainWindowLifeCycle, AFailingSaveIsReportedAndTheOtherStepsStillRun) {
