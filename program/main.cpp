@@ -14,7 +14,11 @@
 #include "app/main_window.h"
 #include "app/module_selection.h"
 #include "app/program_entry.h"
+#include "app/about_texts.h"
+#include "app/qt/about_form.h"
+#include "app/qt/font_registrar.h"
 #include "app/qt/graph_area_painting.h"
+#include "app/qt/intro_form.h"
 #include "app/qt/main_window_form.h"
 #include "app/qt/pxi_launcher_form.h"
 #include "app/waiting_for.h"
@@ -29,6 +33,7 @@
 #include "foundation/beeper.h"
 #include "foundation/lang.h"
 #include "foundation/message_boxes.h"
+#include "foundation/resource_font.h"
 #include "foundation/misc_setup.h"
 #include "link/demo_usb_io.h"
 #include "link/device.h"
@@ -120,6 +125,11 @@ int RunProgram(int argc, char** argv) {
   const StartupOptions& options = gate.options;
 
   TProgramLinkEnvironment environment;
+  // The embedded fonts stand in for the families the forms name; TLang registers them.
+  SetFontRegistrar(QtFontRegistrar());
+  struct FontRegistrarUninstall {
+    ~FontRegistrarUninstall() { SetFontRegistrar(nullptr); }
+  } fontRegistrarUninstall;
   TLang lang;
   InstallLang(&lang);
   TDevice device;
@@ -147,8 +157,20 @@ int RunProgram(int argc, char** argv) {
   TraceChannelParts channelParts(&calDataParts);
   InstallChannelParts(&channelParts);
 
-  // The splash has no logo picture yet, so it closes at its first tick.
-  TIntro intro(loop, options.hideMainWindow, false, {});
+  // The splash: the logo written to the System folder and shown where the main window will be.
+  std::unique_ptr<TIntroForm> introForm;
+  if (!options.hideMainWindow) {
+    if (const std::string logo = SaveIntroLogo(); !logo.empty())
+      introForm = std::make_unique<TIntroForm>(QString::fromStdString(logo), MakeIntroTexts(device.GetModelName()));
+    if (introForm && !introForm->Loaded()) introForm.reset();
+  }
+  TIntro intro(loop, options.hideMainWindow, introForm != nullptr, [&introForm] { introForm.reset(); });
+  if (intro.Shown()) {
+    const QSize screen = QApplication::primaryScreen() ? QApplication::primaryScreen()->size() : QSize(1024, 768);
+    const IntroCentre centre = IntroCentreOnScreen(screen.width(), screen.height());
+    introForm->CentreAt(centre.x, centre.y);
+    introForm->show();
+  }
 
   const int screenWidth = QApplication::primaryScreen() ? QApplication::primaryScreen()->size().width() : 1024;
   SetDefaultFontSize(DefaultFontSizeForScreenWidth(screenWidth));
@@ -209,6 +231,13 @@ int RunProgram(int argc, char** argv) {
   formHooks.paint = [&](QPainter& painter) { return PaintGraphArea(painter, *main, display.Settings().BkgndColor); };
   formHooks.resized = [&](int w, int h) { main->SetGraphArea({0, 0, w, h}); };
   form = std::make_unique<TMainForm>(std::move(formHooks));
+  // The about box, made last; its texts follow the instrument each time it is shown.
+  auto about = std::make_unique<TAboutForm>(
+      [&] {
+        return MakeAboutTexts(AboutFactsOf(device, scanner.Started && scanner.LinkUp(), scanner.Temperature,
+                                           scanner.SupplyCurrent));
+      },
+      form.get());
   ShutdownSignals shutdownSignals(loop, endProgram);
   int startupFailures = 0;
   const platform::TimerId delayInit =
@@ -220,6 +249,7 @@ int RunProgram(int argc, char** argv) {
   loop.run();
   loop.stopTimer(delayInit);
   main->Shutdown();
+  about.reset();
   form.reset();
   main.reset();
   InstallChannelParts(nullptr);
