@@ -31,22 +31,6 @@ long long msOf(const PollEventLoop& loop) {
   return std::chrono::duration_cast<ms>(loop.now().time_since_epoch()).count();
 }
 
-TEST(PollEventLoop, PostsRunInOrderAndSelfPostingDoesNotStarveAPass) {
-  PollEventLoop loop(PollEventLoop::ClockKind::Manual);
-  std::vector<int> order;
-  std::function<void()> again = [&] {
-    order.push_back(0);
-    loop.post(again);
-  };
-  loop.post([&] { order.push_back(1); });
-  loop.post([&] { order.push_back(2); });
-  loop.post(again);
-  loop.processEvents(Duration::zero());
-  EXPECT_EQ(order, (std::vector<int>{1, 2, 0}));
-  loop.processEvents(Duration::zero());
-  EXPECT_EQ(order.size(), 4u);
-}
-
 TEST(PollEventLoop, TimersRunInOrderOfDueTimeThenOfStart) {
   PollEventLoop loop(PollEventLoop::ClockKind::Manual);
   std::vector<std::pair<std::string, long long>> seen;

@@ -77,12 +77,7 @@ TEST(StartupFormsQt, TheSplashShowsTheLogoWithItsLinesWhereTheMainWindowWillBe) 
 }
 
 TEST(StartupFormsQt, TheAboutBoxFillsItsLinesWhenShownAndHidesTheCurrentWithoutAMonitor) {
-  AboutFacts facts;
-  facts.modelName = "PXI9";
-  facts.connected = true;
-  facts.serialNumber = 4321;
-  facts.hardwareRevision = 3;
-  facts.temperatureCelsius = 41.5;
+  AboutFacts facts{"PXI9", true, 4321, 3, 41.5};
   int made = 0;
   TAboutForm form([&] {
     ++made;
