@@ -219,13 +219,16 @@ int main(int argc, char** argv) {
   unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  if (ownRuntime.empty()) unsetenv("XDG_RUNTIME_DIR");
-  else setenv("XDG_RUNTIME_DIR", ownRuntime.c_str(), 1);
+  // Qt wants a private runtime folder: the caller's, else one of our own for this run.
+  char runtimePattern[] = "/tmp/orbel-bench-run-XXXXXX";
+  const char* qtRuntime = ownRuntime.empty() ? mkdtemp(runtimePattern) : ownRuntime.c_str();
+  if (qtRuntime) setenv("XDG_RUNTIME_DIR", qtRuntime, 1);
   QApplication application(argc, argv);
   const LayoutLoad layout = SixteenWindowsInProcess();
   std::printf("main window in-process (offscreen, Qt loop, sixteen windows in layout 15)\n");
   std::printf("  main thread, held      %8.2f %%   (target: under 2 %% of a core, 10 s)\n", layout.held);
   std::printf("  main thread, repaints  %8.2f %%   (every window each 50 ms; target: under 2 %% of a core)\n",
               layout.sweeping);
+  if (ownRuntime.empty() && qtRuntime) fs::remove_all(qtRuntime);
   return 0;
 }
