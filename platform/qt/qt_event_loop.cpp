@@ -186,6 +186,8 @@ void QtEventLoop::processEvents(Duration maxWait) {
     ~Leave() { --depth; }
   } leave{depth_};
   QCoreApplication::processEvents(QEventLoop::AllEvents);
+  // No exec() runs Qt's loop, so objects left to deleteLater() outside any event go here.
+  if (depth_ == 1) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   rethrowPending();
   while (!quit_.load() && now() < deadline) {
     // A wake-up at the deadline bounds the blocking pass; an endless wait needs none.

@@ -36,5 +36,14 @@ TEST(QtEventLoop, QtsOwnLoopsAndOursServeEachOther) {
   EXPECT_TRUE(test::RunLoopUntil(loop, [&] { return qtTimerRan; }));
 }
 
+TEST(QtEventLoop, ObjectsLeftToDeleteLaterAreDeleted) {
+  QtEventLoop loop;
+  bool destroyed = false;
+  auto* object = new QObject;
+  QObject::connect(object, &QObject::destroyed, [&] { destroyed = true; });
+  object->deleteLater();  // outside any event: only the loop's own passes delete it
+  EXPECT_TRUE(test::RunLoopUntil(loop, [&] { return destroyed; }));
+}
+
 }  // namespace
 }  // namespace orbel::platform
