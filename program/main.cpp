@@ -9,12 +9,12 @@
 #include <memory>
 #include <thread>
 
+#include "app/about_texts.h"
 #include "app/command_line.h"
 #include "app/intro.h"
 #include "app/main_window.h"
 #include "app/module_selection.h"
 #include "app/program_entry.h"
-#include "app/about_texts.h"
 #include "app/qt/about_form.h"
 #include "app/qt/font_registrar.h"
 #include "app/qt/graph_area_painting.h"
@@ -33,8 +33,8 @@
 #include "foundation/beeper.h"
 #include "foundation/lang.h"
 #include "foundation/message_boxes.h"
-#include "foundation/resource_font.h"
 #include "foundation/misc_setup.h"
+#include "foundation/resource_font.h"
 #include "link/demo_usb_io.h"
 #include "link/device.h"
 #include "link/device_host.h"
