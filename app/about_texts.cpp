@@ -26,16 +26,28 @@ AboutTexts MakeAboutTexts(const AboutFacts& f) {
     t.temperature += std::to_string(RoundSaturated(ToDisplayTemperature(f.temperatureCelsius))) + " " +
                      GetTemperatureUnitText();
   }
+  if (f.reportsCurrent) {
+    t.current = TranslateText("Current consumption: ");
+    if (f.connected) {
+      char amperes[32];
+      std::snprintf(amperes, sizeof amperes, "%g A", RoundToSignificant(3, f.supplyCurrent));
+      t.current += amperes;
+    }
+  }
+  t.lastVerification = TranslateText("Last verification date: ");
+  t.nextVerification = TranslateText("Next verification date: ");
   return t;
 }
 
-AboutFacts AboutFactsOf(const TDevice& device, bool connected, double temperature) {
+AboutFacts AboutFactsOf(const TDevice& device, bool connected, double temperature, double current) {
   AboutFacts f;
   f.modelName = device.GetModelName();
   f.connected = connected;
   if (connected && device.AnalyzerSerial != 0) f.serialNumber = device.AnalyzerSerial;
   f.hardwareRevision = device.GetHardwareRevision();
   f.temperatureCelsius = temperature;
+  f.reportsCurrent = device.HasCurrentMonitor;
+  f.supplyCurrent = current;
   return f;
 }
 

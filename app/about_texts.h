@@ -14,6 +14,8 @@ struct AboutFacts {
   std::optional<int> serialNumber;  // when the instrument reports one
   int hardwareRevision = 0;
   double temperatureCelsius = 0.0;
+  bool reportsCurrent = false;  // the model measures its supply current
+  double supplyCurrent = 0.0;   // amperes
 };
 
 struct AboutTexts {
@@ -22,11 +24,16 @@ struct AboutTexts {
   std::string version;      // stStr3
   std::string revision;     // stStr4
   std::string temperature;  // stStr5
+  std::string current;      // stStr6; empty (the line hidden) for models that report no current
+  // stStr7, stStr8: the captions; the dates follow once the instrument's date record is read.
+  std::string lastVerification;
+  std::string nextVerification;
 };
 
 AboutTexts MakeAboutTexts(const AboutFacts& facts);
 
-// The facts of the program's device; `temperature` is the engine's running average.
-AboutFacts AboutFactsOf(const TDevice& device, bool connected, double temperature);
+// The facts of the program's device; `temperature` is the engine's running average and
+// `current` its last supply current reading.
+AboutFacts AboutFactsOf(const TDevice& device, bool connected, double temperature, double current = 0.0);
 
 }  // namespace orbel

@@ -3,6 +3,7 @@
 // window stays hidden or there is no logo, and soon after the instrument is ready.
 #include <chrono>
 #include <functional>
+#include <string>
 
 #include "platform/event_loop.h"
 
@@ -10,6 +11,28 @@ namespace orbel {
 
 inline constexpr std::chrono::milliseconds kIntroShowTime{12000};
 inline constexpr std::chrono::milliseconds kIntroCloseSoon{10};
+
+inline constexpr const char* kIntroLogoResource = "LogoZEL";
+inline constexpr const char* kIntroLogoFile = "Logo.png";
+
+// Writes the logo picture to "Logo.png" in the System folder (made when missing) and returns the
+// file's path; empty when there is no picture or it could not be written (the splash then
+// does not show).
+std::string SaveIntroLogo();
+
+// The splash's two lines under the picture.
+struct IntroTexts {
+  std::string model;    // lbModel: the model name and "Network Analyzer"
+  std::string version;  // lbVersion: "Software Version" and the program's version
+};
+IntroTexts MakeIntroTexts(const std::string& modelName);
+
+// Where the splash's centre goes: where the main window will be, keys "X" and "Y" of section
+// "Main Window" of "Interface.dat"; without them the middle of the screen (one pixel higher).
+struct IntroCentre {
+  int x = 0, y = 0;
+};
+IntroCentre IntroCentreOnScreen(int screenWidth, int screenHeight);
 
 class TIntro {
 public:

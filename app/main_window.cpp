@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "calkit/cal_kits_dm.h"
+#include "calkit/cal_measure.h"
 #include "foundation/abort.h"
 #include "display/channel_window.h"
 #include "display/display_properties.h"
@@ -59,7 +60,9 @@ void TMain::CreateChannels() {
     auto& slot = views_[static_cast<std::size_t>(i)];
     if (slot) continue;
     slot = std::make_unique<TView>(i);
-    slot->OnInvalidate = modules_.repaintWindow;
+    slot->OnInvalidate = [this, i] {
+      if (modules_.repaintWindow) modules_.repaintWindow(viewBounds_[static_cast<std::size_t>(i)]);
+    };
     slot->Channel().ScanRange->ChannelIndex = i;
     channelList_[static_cast<std::size_t>(i)] = &slot->Channel();
   }
@@ -128,6 +131,9 @@ void TMain::Shutdown() {
          viewClock_ = 0;
        }},
       {"stop sweep", [sweep] { if (sweep) sweep->StopSweep(); }},
+      {"end calibration sweep", [] {
+         if (CalMeasureState* cal = InstalledCalMeasureState()) EndCalSweep(*cal);
+       }},
       {"restore selected kit", [this] { if (modules_.calKits) modules_.calKits->RestoreSelectedKit(); }},
       {"save autorecall state", [this] { RunIfSet(SaveAutorecallState); }},
       {"save kit library", [this] { if (modules_.calKits) modules_.calKits->SaveAll(); }},
@@ -144,6 +150,13 @@ void TMain::Shutdown() {
        }},
       {"status indicator", [sweep] { if (sweep) sweep->SetStatusIndicator(0); }},
       {"disconnect", [sweep] { if (sweep) sweep->Disconnect(); }},
+      {"free calibration record", [] {
+         // Its snapshot and channel belong to the windows freed next.
+         if (CalMeasureState* cal = InstalledCalMeasureState()) {
+           ResetCalMeasureState(*cal);
+           cal->Channel = nullptr;
+         }
+       }},
       {"free channel windows", [this] { FreeChannels(); }},
       {"remove empty folders", [] {
          for (TDataFolderKind kind : {DataFolder::Segment, DataFolder::Limit, DataFolder::State, DataFolder::CalKit})
@@ -173,6 +186,7 @@ void TMain::ArrangeChannelWindows() {
     if (maximizeChannel_) viewBounds_[at] = i == activeView_ ? client : TRect{};
     else if (at < cells.size()) viewBounds_[at] = cells[at];
   }
+  if (modules_.repaintWindow) modules_.repaintWindow(client);
 }
 
 void TMain::UpdateHighlight() {

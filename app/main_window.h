@@ -38,8 +38,9 @@ struct MainWindowModules {
   // Shows the window (unless it stays hidden) and tells where it is.
   std::function<void()> showWindow;
   std::function<MainWindowPlacement()> placement;
-  // A channel window's diagrams are to be painted again.
-  std::function<void()> repaintWindow;
+  // A part of the graph area is to be painted again: a channel window's bounds when its
+  // diagrams changed, all of it when the windows moved. Only that part is painted.
+  std::function<void(const TRect&)> repaintWindow;
   // Reports a failed step; the default shows an error box naming the step.
   StepFailureReport reportFailure;
 };

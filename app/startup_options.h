@@ -23,7 +23,7 @@ struct StartupOptions {
   std::uint16_t socketPort = 0;
   // "/hislipserver:on" or "/hislipserver:off"; off opens no HiSLIP port for the run.
   bool hislipServerGiven = false;
-  bool hislipServerOn = true;
+  bool hislipServerOn = false;
   // "/hislipport:" and a number.
   bool hislipPortGiven = false;
   std::uint16_t hislipPort = 0;

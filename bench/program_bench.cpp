@@ -1,8 +1,12 @@
-// The analyzer program in simulation, offscreen, as a child: time to its first SCPI answer,
-// its shut-down time after SIGTERM, and its main thread's load while idle. Each run starts on
-// a fresh data root and lock folder; figures are medians of the runs, printed beside their
-// targets.
+// The analyzer program in simulation, offscreen, as a child: time to its first SCPI answer and
+// to its first finished sweep, its shut-down time after SIGTERM, and its main thread's load,
+// held and sweeping. Each run starts on a fresh data root and lock folder; figures are medians
+// of the runs, printed beside their targets. The program starts in layout 0 and no remote
+// command changes the layout yet, so the sixteen windows of layout 15 are measured in-process:
+// the main window on the offscreen platform and the Qt loop, with its view clock, held and
+// with every window asking for a repaint as often as a sweep does.
 #include <poll.h>
+#include <time.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -15,7 +19,14 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
+
+#include "app/main_window.h"
+#include "app/qt/graph_area_painting.h"
+#include "app/qt/main_window_form.h"
+#include "display/channel_window.h"
 #include "platform/ipc/process.h"
+#include "platform/qt/qt_event_loop.h"
 #include "platform/tcp_socket.h"
 #include "support/remote_clients/line_client.h"
 
@@ -56,9 +67,18 @@ long MainThreadTicks(pid_t pid) {
 }
 
 struct RunFigures {
-  double firstAnswer = 0, shutdown = 0, idleLoad = -1;
+  double firstAnswer = 0, firstSweep = 0, shutdown = 0, heldLoad = -1, sweepingLoad = -1;
   bool ok = false;
 };
+
+// The main thread's load over ten seconds, in per cent of a core.
+double MainThreadLoad(pid_t pid) {
+  const long ticks0 = MainThreadTicks(pid);
+  const auto i0 = Clock::now();
+  ::poll(nullptr, 0, 10000);
+  const long ticks = MainThreadTicks(pid) - ticks0;
+  return 100.0 * static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK)) / Seconds(Clock::now() - i0);
+}
 
 RunFigures RunOnce(bool measureIdle) {
   RunFigures r;
@@ -81,26 +101,31 @@ RunFigures RunOnce(bool measureIdle) {
       false);
   if (!child) return r;
   // A connection may be refused until the server listens: try again, a bounded number of times.
+  orbel::test::LineClient line;
   for (int i = 0; i < 3000 && !r.ok; ++i) {
-    orbel::test::LineClient line;
     if (line.Connect(port) && line.Query("*ESE?", 200) == "0") {
       r.firstAnswer = Seconds(Clock::now() - t0);
       r.ok = true;
     } else {
+      line.Disconnect();
       ::poll(nullptr, 0, 2);
     }
   }
   if (!r.ok) std::printf("no answer\n");
-  // Past the engine's start-up waits: the program idles with its sweep running.
-  ::poll(nullptr, 0, 7000);
-  if (measureIdle) {
-    const long ticks0 = MainThreadTicks(child->pid());
-    const auto i0 = Clock::now();
-    ::poll(nullptr, 0, 10000);
-    const long ticks = MainThreadTicks(child->pid()) - ticks0;
-    r.idleLoad = 100.0 * static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK)) /
-                 Seconds(Clock::now() - i0);
+  // One triggered sweep: its answer comes once the engine has started and finished a sweep.
+  if (r.ok) {
+    const auto done = line.Query("TRIG:SOUR BUS;:INIT;:TRIG:WAIT WTRG;:TRIG:SING;*OPC?", 500000);
+    r.firstSweep = Seconds(Clock::now() - t0);
+    if (done != "1") std::printf("no finished sweep\n");
+    r.ok = done == "1";
   }
+  if (r.ok && measureIdle) {
+    // Held: the bus trigger source waits for the next trigger. Then sweeping continuously.
+    r.heldLoad = MainThreadLoad(child->pid());
+    r.ok = line.Query("TRIG:SOUR INT;*OPC?") == "1";
+    r.sweepingLoad = MainThreadLoad(child->pid());
+  }
+  line.Disconnect();
   const auto s0 = Clock::now();
   child->terminate();
   const auto code = child->wait();
@@ -111,12 +136,67 @@ RunFigures RunOnce(bool measureIdle) {
   return r;
 }
 
+// CPU seconds of the calling thread.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+struct LayoutLoad {
+  double held = -1, sweeping = -1;
+};
+
+// Sixteen windows in layout 15 in this process, ten seconds held, then ten seconds with every
+// window asking for a repaint each 50 ms; the load of this (the main) thread in per cent.
+LayoutLoad SixteenWindowsInProcess() {
+  orbel::platform::QtEventLoop loop;
+  orbel::platform::installMainLoop(&loop);
+  LayoutLoad r;
+  {
+    std::unique_ptr<orbel::TMainForm> form;
+    orbel::MainWindowModules modules;
+    modules.repaintWindow = [&form](const orbel::TRect& b) {
+      if (form) form->update(b.left, b.top, b.Width(), b.Height());
+    };
+    orbel::TMain main(std::move(modules), true);
+    orbel::TMainForm::Hooks hooks;
+    hooks.paint = [&main](QPainter& painter) { return orbel::PaintGraphArea(painter, main, 0x000000); };
+    hooks.resized = [&main](int w, int h) { main.SetGraphArea({0, 0, w, h}); };
+    form = std::make_unique<orbel::TMainForm>(std::move(hooks));
+    form->show();
+    main.DelayedStartup();
+    main.SetGraphArea({0, 0, form->width(), form->height()});
+    main.SetChannelLayout(15);
+    loop.processEvents(std::chrono::milliseconds(200));
+
+    const auto measure = [&loop] {
+      const double c0 = ThreadSeconds();
+      const auto t0 = Clock::now();
+      loop.processEvents(std::chrono::seconds(10));
+      return 100.0 * (ThreadSeconds() - c0) / Seconds(Clock::now() - t0);
+    };
+    r.held = measure();
+    const auto sweeps = loop.startPeriodic(std::chrono::milliseconds(50), [&main] {
+      for (int i = 0; i < main.ViewCount(); ++i) main.View(i).RequestRepaint();
+    });
+    r.sweeping = measure();
+    loop.stopTimer(sweeps);
+    main.Shutdown();
+    form.reset();
+  }
+  orbel::platform::installMainLoop(nullptr);
+  return r;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const char* runtime = getenv("XDG_RUNTIME_DIR");
+  const std::string ownRuntime = runtime ? runtime : "";
   constexpr int kRuns = 3;
-  std::vector<double> first, down;
-  double idle = -1;
+  std::vector<double> first, sweep, down;
+  RunFigures idle;
   for (int i = 0; i < kRuns; ++i) {
     const RunFigures r = RunOnce(i == 0);
     if (!r.ok) {
@@ -124,13 +204,31 @@ int main() {
       return 1;
     }
     first.push_back(r.firstAnswer);
+    sweep.push_back(r.firstSweep);
     down.push_back(r.shutdown);
-    if (r.idleLoad >= 0) idle = r.idleLoad;
+    if (i == 0) idle = r;
   }
-  std::printf("program (simulation, offscreen), medians of %d runs\n", kRuns);
-  std::printf("  first SCPI answer   %8.3f s   (target: first sweep within 2 s)\n", Median(first));
-  std::printf("  shut-down           %8.3f s   (target: within 1 s)\n", Median(down));
-  std::printf("  idle main thread    %8.2f %%   (target: under 2 %% of a core, 10 s)\n", idle);
-  std::printf("  first finished sweep: not measured, the trigger commands are not served yet\n");
+  std::printf("program (simulation, offscreen, layout 0), medians of %d runs\n", kRuns);
+  std::printf("  first SCPI answer      %8.3f s\n", Median(first));
+  std::printf("  first finished sweep   %8.3f s   (target: within 2 s)\n", Median(sweep));
+  std::printf("  shut-down              %8.3f s   (target: within 1 s)\n", Median(down));
+  std::printf("  main thread, held      %8.2f %%   (target: under 2 %% of a core, 10 s)\n", idle.heldLoad);
+  std::printf("  main thread, sweeping  %8.2f %%   (target: under 2 %% of a core, 10 s)\n", idle.sweepingLoad);
+
+  // The children are done: this process becomes the GUI of the in-process measurement.
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // Qt wants a private runtime folder: the caller's, else one of our own for this run.
+  char runtimePattern[] = "/tmp/orbel-bench-run-XXXXXX";
+  const char* qtRuntime = ownRuntime.empty() ? mkdtemp(runtimePattern) : ownRuntime.c_str();
+  if (qtRuntime) setenv("XDG_RUNTIME_DIR", qtRuntime, 1);
+  QApplication application(argc, argv);
+  const LayoutLoad layout = SixteenWindowsInProcess();
+  std::printf("main window in-process (offscreen, Qt loop, sixteen windows in layout 15)\n");
+  std::printf("  main thread, held      %8.2f %%   (target: under 2 %% of a core, 10 s)\n", layout.held);
+  std::printf("  main thread, repaints  %8.2f %%   (every window each 50 ms; target: under 2 %% of a core)\n",
+              layout.sweeping);
+  if (ownRuntime.empty() && qtRuntime) fs::remove_all(qtRuntime);
   return 0;
 }

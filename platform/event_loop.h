@@ -18,6 +18,13 @@ using Clock = std::chrono::steady_clock;
 using TimePoint = Clock::time_point;
 using Duration = std::chrono::nanoseconds;
 
+// t + d, held at the clock's end instead of overflowing (a wait of Duration::max()).
+inline TimePoint addSaturated(TimePoint t, Duration d) {
+  if (d <= Duration::zero()) return t;
+  if (d.count() > (TimePoint::max() - t).count()) return TimePoint::max();
+  return t + d;
+}
+
 using TimerId = std::uint64_t;
 using WatchId = std::uint64_t;
 

@@ -10,13 +10,6 @@
 namespace orbel::platform {
 namespace {
 
-// now + d, held at the clock's end instead of overflowing (a wait of Duration::max()).
-TimePoint addSaturated(TimePoint t, Duration d) {
-  if (d <= Duration::zero()) return t;
-  if (d.count() > (TimePoint::max() - t).count()) return TimePoint::max();
-  return t + d;
-}
-
 short pollEvents(IoReady what) {
   short ev = 0;
   if (hasReady(what, IoReady::Read)) ev |= POLLIN;

@@ -9,12 +9,16 @@
 #include <memory>
 #include <thread>
 
+#include "app/about_texts.h"
 #include "app/command_line.h"
 #include "app/intro.h"
 #include "app/main_window.h"
 #include "app/module_selection.h"
 #include "app/program_entry.h"
+#include "app/qt/about_form.h"
+#include "app/qt/font_registrar.h"
 #include "app/qt/graph_area_painting.h"
+#include "app/qt/intro_form.h"
 #include "app/qt/main_window_form.h"
 #include "app/qt/pxi_launcher_form.h"
 #include "app/waiting_for.h"
@@ -30,13 +34,14 @@
 #include "foundation/lang.h"
 #include "foundation/message_boxes.h"
 #include "foundation/misc_setup.h"
+#include "foundation/resource_font.h"
 #include "link/demo_usb_io.h"
 #include "link/device.h"
 #include "link/device_host.h"
 #include "link/hardware_settings.h"
 #include "link/program_link_environment.h"
 #include "link/pxi_io.h"
-#include "platform/poll_event_loop.h"
+#include "platform/qt/qt_event_loop.h"
 #include "scpi/remote_startup.h"
 #include "scpi/sweep_engine_access.h"
 #include "scpi/sweep_status_sources.h"
@@ -105,7 +110,8 @@ TScannerTiming ProgramTiming(platform::EventLoop& loop) {
 int RunProgram(int argc, char** argv) {
   UseOffscreenPlatformWithoutDisplay();
   QApplication application(argc, argv);
-  platform::PollEventLoop loop;
+  // One loop over Qt's: widgets, dialogs, servers, link and timers all pump on it.
+  platform::QtEventLoop loop;
   platform::installMainLoop(&loop);
   struct LoopUninstall {
     ~LoopUninstall() { platform::installMainLoop(nullptr); }
@@ -118,12 +124,12 @@ int RunProgram(int argc, char** argv) {
   if (gate.outcome != EntryOutcome::Run) return ExitCodeOf(gate.outcome);
   const StartupOptions& options = gate.options;
 
-  // Widgets pump on the loop's clock, so one loop serves the servers, the link and the window.
-  const platform::TimerId qtPump = loop.startPeriodic(std::chrono::milliseconds(15), [] {
-    QApplication::processEvents();
-  });
-
   TProgramLinkEnvironment environment;
+  // The embedded fonts stand in for the families the forms name; TLang registers them.
+  SetFontRegistrar(QtFontRegistrar());
+  struct FontRegistrarUninstall {
+    ~FontRegistrarUninstall() { SetFontRegistrar(nullptr); }
+  } fontRegistrarUninstall;
   TLang lang;
   InstallLang(&lang);
   TDevice device;
@@ -151,8 +157,20 @@ int RunProgram(int argc, char** argv) {
   TraceChannelParts channelParts(&calDataParts);
   InstallChannelParts(&channelParts);
 
-  // The splash has no logo picture yet, so it closes at its first tick.
-  TIntro intro(loop, options.hideMainWindow, false, {});
+  // The splash: the logo written to the System folder and shown where the main window will be.
+  std::unique_ptr<TIntroForm> introForm;
+  if (!options.hideMainWindow) {
+    if (const std::string logo = SaveIntroLogo(); !logo.empty())
+      introForm = std::make_unique<TIntroForm>(QString::fromStdString(logo), MakeIntroTexts(device.GetModelName()));
+    if (introForm && !introForm->Loaded()) introForm.reset();
+  }
+  TIntro intro(loop, options.hideMainWindow, introForm != nullptr, [&introForm] { introForm.reset(); });
+  if (intro.Shown()) {
+    const QSize screen = QApplication::primaryScreen() ? QApplication::primaryScreen()->size() : QSize(1024, 768);
+    const IntroCentre centre = IntroCentreOnScreen(screen.width(), screen.height());
+    introForm->CentreAt(centre.x, centre.y);
+    introForm->show();
+  }
 
   const int screenWidth = QApplication::primaryScreen() ? QApplication::primaryScreen()->size().width() : 1024;
   SetDefaultFontSize(DefaultFontSizeForScreenWidth(screenWidth));
@@ -193,7 +211,9 @@ int RunProgram(int argc, char** argv) {
   modules.sweep = connection.get();
   modules.servers = &servers;
   modules.showWindow = [&form] { form->show(); };
-  modules.repaintWindow = [&form] { form->update(); };
+  modules.repaintWindow = [&form](const TRect& r) {
+    if (form) form->update(r.left, r.top, r.Width(), r.Height());
+  };
   modules.placement = [&form] {
     MainWindowPlacement p;
     p.width = form->width();
@@ -209,9 +229,16 @@ int RunProgram(int argc, char** argv) {
   };
   TMainForm::Hooks formHooks;
   formHooks.onClose = endProgram;
-  formHooks.paint = [&](QPainter& painter) { PaintGraphArea(painter, *main, display.Settings().BkgndColor); };
+  formHooks.paint = [&](QPainter& painter) { return PaintGraphArea(painter, *main, display.Settings().BkgndColor); };
   formHooks.resized = [&](int w, int h) { main->SetGraphArea({0, 0, w, h}); };
   form = std::make_unique<TMainForm>(std::move(formHooks));
+  // The about box, made last; its texts follow the instrument each time it is shown.
+  auto about = std::make_unique<TAboutForm>(
+      [&] {
+        return MakeAboutTexts(AboutFactsOf(device, scanner.Started && scanner.LinkUp(), scanner.Temperature,
+                                           scanner.SupplyCurrent));
+      },
+      form.get());
   ShutdownSignals shutdownSignals(loop, endProgram);
   int startupFailures = 0;
   const platform::TimerId delayInit =
@@ -223,7 +250,7 @@ int RunProgram(int argc, char** argv) {
   loop.run();
   loop.stopTimer(delayInit);
   main->Shutdown();
-  loop.stopTimer(qtPump);
+  about.reset();
   form.reset();
   main.reset();
   InstallChannelParts(nullptr);

@@ -222,12 +222,15 @@ void TScanner::StartUp() {
   if (!LinkUp()) return;
 
   for (TSweepRange* r : ranges_) r->RebuildPoints();
+  // The module's power-up and its ADC zeroing need their time; the simulation has neither and
+  // answers at once, so it waits for nothing.
+  const bool settle = !d.DemoMode;
   const std::int64_t left = t0 + 5000 - timing_.NowMs();
-  if (left > 0) timing_.WaitWithMessages(static_cast<int>(left));
+  if (settle && left > 0) timing_.WaitWithMessages(static_cast<int>(left));
   if (!LinkUp()) return;
 
   SendReset();
-  timing_.WaitWithMessages(1200);
+  if (settle) timing_.WaitWithMessages(1200);
   if (!LinkUp()) return;
 
   TemperatureCount = 0;

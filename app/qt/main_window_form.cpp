@@ -1,6 +1,7 @@
 #include "app/qt/main_window_form.h"
 
 #include <QCloseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
 
@@ -17,10 +18,12 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-void TMainForm::paintEvent(QPaintEvent*) {
+void TMainForm::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  painter.fillRect(rect(), palette().window());
-  if (hooks_.paint) hooks_.paint(painter);
+  QRegion rest = event->region();
+  if (hooks_.paint) rest -= hooks_.paint(painter);
+  // Only what the graph area leaves uncovered gets the window's colour.
+  for (const QRect& r : rest) painter.fillRect(r, palette().window());
 }
 
 void TMainForm::resizeEvent(QResizeEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 // The main window's widget: the frame in which the channel windows and soft keys sit. Its life
 // cycle is TMain's; closing the widget asks the program to end.
+#include <QRegion>
 #include <QWidget>
 #include <functional>
 
@@ -12,7 +13,7 @@ class TMainForm final : public QWidget {
 public:
   struct Hooks {
     std::function<void()> onClose;                // the close query
-    std::function<void(QPainter&)> paint;         // the graph area
+    std::function<QRegion(QPainter&)> paint;      // the graph area; returns what it covered
     std::function<void(int, int)> resized;        // the new client size
   };
   explicit TMainForm(Hooks hooks);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "calkit/cal_kits_dm.h"
+#include "calkit/cal_measure.h"
 #include "display/channel_window.h"
 #include "display/display_properties.h"
 #include "display/marker_properties.h"
@@ -33,7 +34,11 @@ public:
   void Connect() override { j_.events.push_back("connect"); }
   void StopSweep() override { j_.events.push_back("stop"); }
   void SetStatusIndicator(int) override { j_.events.push_back("indicator"); }
-  void Disconnect() override { j_.events.push_back("disconnect"); }
+  void Disconnect() override {
+    j_.events.push_back("disconnect");
+    if (onDisconnect) onDisconnect();
+  }
+  std::function<void()> onDisconnect;
 
 private:
   Journal& j_;
@@ -93,6 +98,26 @@ TEST_F(MainWindowLifeCycle, StartsShowsConnectsAndShutsDownOnceOverCloseAndDestr
   EXPECT_EQ(journal.events, (std::vector<std::string>{"stop", "servers saved", "indicator", "disconnect"}));
   EXPECT_TRUE(failures.empty());
   EXPECT_TRUE(TFastIni(SystemFile("Interface.dat")).SectionExists("Main Window"));
+}
+
+TEST_F(MainWindowLifeCycle, ShutdownEndsARunningCalibrationSweepAndFreesTheRecord) {
+  CalMeasureState cal;
+  InstallCalMeasureState(&cal);
+  struct Uninstall {
+    ~Uninstall() { InstallCalMeasureState(nullptr); }
+  } uninstall;
+  auto main = Make();
+  main->DelayedStartup();
+  cal.Channel = main->Views()[0];
+  cal.State = 1;  // a standard's sweep requested and not yet done
+  bool endedWhileRunning = false;
+  sweep.onDisconnect = [&] { endedWhileRunning = cal.State == 0 && cal.Failed; };
+  main->Shutdown();
+  EXPECT_TRUE(failures.empty()) << failures.front();
+  EXPECT_TRUE(endedWhileRunning) << "ended as failed before the link closed";
+  EXPECT_EQ(cal.State, 0);
+  EXPECT_EQ(cal.Channel, nullptr) << "its channel went with the windows";
+  EXPECT_FALSE(cal.Failed) << "the record is freed: nothing of the ended sweep stays";
 }
 
 TEST_F(MainWindowLifeCycle, AFailingSaveIsReportedAndTheOtherStepsStillRun) {
@@ -182,6 +207,29 @@ TEST_F(MainWindowLifeCycle, WindowsTakeTheirLayoutCellsAndTheActiveOneIsFramedAn
   main->SetChannelMaximize(true);
   EXPECT_EQ(main->ViewBounds(1), (TRect{0, 0, 800, 600}));
   EXPECT_TRUE(main->ViewBounds(0).Empty());
+}
+
+TEST_F(MainWindowLifeCycle, ARepaintCoversItsOwnWindowAndAMoveTheWholeArea) {
+  std::vector<TRect> repainted;
+  MainWindowModules m;
+  m.repaintWindow = [&](const TRect& r) { repainted.push_back(r); };
+  TMain main(std::move(m), true);
+  main.DelayedStartup();
+  main.SetGraphArea({0, 0, 800, 600});
+  main.SetChannelLayout(15);
+  ASSERT_FALSE(repainted.empty());
+  EXPECT_EQ(repainted.back(), (TRect{0, 0, 800, 600})) << "the windows moved";
+  for (int tick = 0; tick < 5; ++tick) main.TickViews();  // the highlight's repaint
+  repainted.clear();
+
+  for (int tick = 0; tick < 10; ++tick) main.TickViews();
+  EXPECT_TRUE(repainted.empty()) << "nothing changed, nothing is painted";
+  main.View(9).RequestRepaint();
+  for (int tick = 0; tick < 3; ++tick) main.TickViews();
+  ASSERT_EQ(repainted.size(), 1u);
+  EXPECT_EQ(repainted[0], main.ViewBounds(9));
+  EXPECT_LT(repainted[0].Width(), 800);
+  main.Shutdown();
 }
 
 }  // namespace

@@ -142,7 +142,19 @@ TEST(ResourceFile, EveryResourceFileIsEmbeddedUnderItsName) {
     EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), reinterpret_cast<const char*>(f.Data())));
     ++files;
   }
-  EXPECT_EQ(static_cast<std::size_t>(files), table.size());
+  // Beside the files, the fonts that the build found on the system (resources/CMakeLists.txt):
+  // each a TrueType or OpenType file.
+  int fonts = 0;
+  for (const char* font : {"Tahoma", "Lucon", "PTSansNarrow"}) {
+    TResourceFile f(font);
+    if (!f.Exists()) continue;
+    SCOPED_TRACE(font);
+    ASSERT_GE(f.Size(), 4u);
+    const std::string magic(reinterpret_cast<const char*>(f.Data()), 4);
+    EXPECT_TRUE(magic == std::string("\0\1\0\0", 4) || magic == "OTTO" || magic == "true");
+    ++fonts;
+  }
+  EXPECT_EQ(static_cast<std::size_t>(files + fonts), table.size());
 }
 
 TEST(ResourceFile, EmbeddedResourceReadsLinesAndCopiesToAFile) {

@@ -1,4 +1,5 @@
 #include "platform/poll_event_loop.h"
+#include "support/platform/event_loop_contract.h"
 
 #include <gtest/gtest.h>
 
@@ -15,40 +16,19 @@ namespace {
 using std::chrono::milliseconds;
 using ms = milliseconds;
 
+// The contract on the steady clock; the cases below use the manual clock.
+struct SteadyPollLoop {
+  static std::unique_ptr<EventLoop> Make() { return std::make_unique<PollEventLoop>(); }
+};
+}  // namespace
+namespace test {
+INSTANTIATE_TYPED_TEST_SUITE_P(Poll, EventLoopContract, ::testing::Types<SteadyPollLoop>);
+}  // namespace test
+namespace {
+
 // Milliseconds since the manual clock's start.
 long long msOf(const PollEventLoop& loop) {
   return std::chrono::duration_cast<ms>(loop.now().time_since_epoch()).count();
-}
-
-TEST(PollEventLoop, PostFromAnotherThreadWakesTheLoop) {
-  PollEventLoop loop;  // steady clock: run() blocks in poll until the post arrives
-  std::atomic<bool> ran{false};
-  std::thread worker([&] {
-    loop.post([&] {
-      ran = true;
-      loop.quit();
-    });
-  });
-  loop.run();
-  worker.join();
-  EXPECT_TRUE(ran);
-  EXPECT_FALSE(loop.quitRequested()) << "run() clears the request on return";
-}
-
-TEST(PollEventLoop, PostsRunInOrderAndSelfPostingDoesNotStarveAPass) {
-  PollEventLoop loop(PollEventLoop::ClockKind::Manual);
-  std::vector<int> order;
-  std::function<void()> again = [&] {
-    order.push_back(0);
-    loop.post(again);
-  };
-  loop.post([&] { order.push_back(1); });
-  loop.post([&] { order.push_back(2); });
-  loop.post(again);
-  loop.processEvents(Duration::zero());
-  EXPECT_EQ(order, (std::vector<int>{1, 2, 0}));
-  loop.processEvents(Duration::zero());
-  EXPECT_EQ(order.size(), 4u);
 }
 
 TEST(PollEventLoop, TimersRunInOrderOfDueTimeThenOfStart) {
@@ -205,13 +185,6 @@ TEST(PollEventLoop, QuitEndsProcessEventsAndRun) {
   loop.processEvents(ms(500));
   EXPECT_EQ(msOf(loop), 30) << "a pending quit ends the wait at once";
   EXPECT_EQ(ran, 1) << "after running what was pending, as waits during the shut-down need";
-}
-
-TEST(PollEventLoop, FinalizingIsSetOnce) {
-  PollEventLoop loop;
-  EXPECT_FALSE(loop.finalizing());
-  loop.setFinalizing();
-  EXPECT_TRUE(loop.finalizing());
 }
 
 TEST(MainLoop, InstallAndUninstall) {

@@ -27,8 +27,11 @@ TEST(ScannerOnSimulation, SweepsEndToEndOnThePublishedPoints) {
     range.Points[i].IFBW = 1e3;
   }
   scanner.Add(range);
+  const std::int64_t t0 = analyzer.now;
   ASSERT_TRUE(scanner.Connect()) << (env.errors.empty() ? "" : env.errors[0]);
   EXPECT_TRUE(scanner.Started);
+  // The simulation answers at once: the start-up waits for no power-up or zeroing time.
+  EXPECT_LT(analyzer.now - t0, 100);
   // No frequency alignment in simulation; the sweep starts from the built list.
   EXPECT_EQ(alignments, 0);
   EXPECT_TRUE(scanner.FreqAlignOk);

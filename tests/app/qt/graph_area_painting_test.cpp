@@ -45,5 +45,28 @@ TEST(GraphAreaPainting, FourWindowsInTheirCellsWithTheActiveOneFramedInTheHighli
   main.Shutdown();
 }
 
+TEST(GraphAreaPainting, SixteenWindowsGetWholeFramesAroundTheirBackground) {
+  TMain main(MainWindowModules{}, true);
+  main.DelayedStartup();
+  main.SetGraphArea({0, 0, 800, 600});
+  main.SetChannelLayout(15);
+  main.SetActiveView(5);
+  ASSERT_EQ(main.ViewCount(), 16);
+  const QImage image = Render(main);
+  for (int i = 0; i < 16; ++i) {
+    const QRect r(main.ViewBounds(i).left, main.ViewBounds(i).top, main.ViewBounds(i).Width(),
+                  main.ViewBounds(i).Height());
+    const QColor frame = ToQColor(i == 5 ? kHighlightFrameColor : kPlainFrameColor);
+    const QPoint edges[] = {r.topLeft(),    r.topRight(),    r.bottomLeft(),  r.bottomRight(),
+                            {r.center().x(), r.top()},       {r.center().x(), r.bottom()},
+                            {r.left(), r.center().y()},      {r.right(), r.center().y()},
+                            r.topLeft() + QPoint(1, 1),      r.bottomRight() - QPoint(1, 1)};
+    for (const QPoint p : edges) EXPECT_EQ(image.pixelColor(p), frame) << "window " << i << " at " << p.x() << "," << p.y();
+    EXPECT_EQ(image.pixelColor(r.topLeft() + QPoint(2, 2)), QColor(Qt::black)) << i;
+    EXPECT_EQ(image.pixelColor(r.bottomRight() - QPoint(2, 2)), QColor(Qt::black)) << i;
+  }
+  main.Shutdown();
+}
+
 }  // namespace
 }  // namespace orbel::test
