@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "foundation/abort.h"
@@ -366,6 +368,68 @@ TEST(OffsetAdjustOnTheEngine, RunsItsSweepsAndHandsTheChannelBack) {
   s.views.reset();
   s.channels.clear();
   InstallChannelParts(nullptr);
+}
+
+// On the emulated module, a frequency-converting device from port 1 to port 2 whose output
+// deviates from its nominal f m / d + offset by a set error. Port 2 follows the nominal mapping;
+// the adjustment finds the error, after which port 2's test receiver sees the converted tone
+// at every point of the channel's own sweep, where before it saw only the noise floor.
+TEST(OffsetAdjustOnTheEmulatedModule, FindsTheConvertersError) {
+  struct Case {
+    int m, d;
+    double offset, error;
+  } cases[] = {
+      {1, 1, 10e6, 1234},
+      {1, 1, -70e6, -87654},
+      {1, 1, 20e6, 400000},  // near the edge of the first sweep's 960 kHz
+      {1, 2, 300e6, 333},
+      {3, 4, -200e6, -4321},
+      {-1, 1, 4.5e9, 45678},  // a mixer's lower side band: port 2 falls as port 1 rises
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("m " + std::to_string(c.m) + " d " + std::to_string(c.d) + " error " + std::to_string(c.error));
+    test::SweptChannels s(test::SweepBackend::EmulatedModule);
+    ScannerOffsetAdjustHost host(*s.scanner);
+    AdjustingParts parts(host);
+    InstallChannelParts(&parts);
+    s.AddMeasuringChannel(21, 10);
+    TScanRange& r = s.Range(0);
+    r.SetFomMultiplier(1, c.m);
+    r.SetFomDivider(1, c.d);
+    r.SetFomOffset(1, c.offset);
+    r.SetFomState(true);
+    r.SetFomAdjEnable(true);
+    ASSERT_TRUE(s.Command("connect mixer m=" + std::to_string(c.m) + " d=" + std::to_string(c.d) +
+                          " offset=" + std::to_string(c.offset) + " error=" + std::to_string(c.error)));
+    ASSERT_TRUE(s.Connect()) << (s.env.errors.empty() ? "" : s.env.errors[0]);
+    ASSERT_TRUE(s.RunSweeps(1));
+    auto converted = [&](int i) { return Abs(r.RawPoint(i)->TestWave[1][0]); };
+    double before = 0;
+    for (int i = 0; i < r.Count(); ++i) before = std::max(before, converted(i));
+
+    TChannel& channel = *s.channels[0];
+    auto& executor = dynamic_cast<TOffsetAdjustExecutor&>(*channel.OffsetAdjust);
+    channel.ExecuteOffsetAdjust();
+    ASSERT_TRUE(s.RunUntil([&] { return !executor.IsRunning(); }));
+    EXPECT_EQ(executor.Step, 4);  // down to 30 Hz for the channel's 10 Hz
+    // The fit lands within some 0.1 Hz; the stored value is rounded to the model's 1 Hz.
+    EXPECT_NEAR(executor.AdjustValue, c.error, 0.25);
+    EXPECT_DOUBLE_EQ(r.FomAdjValue, c.error);
+
+    ASSERT_TRUE(s.RunSweeps(2));
+    double low = converted(0), high = converted(0);
+    for (int i = 0; i < r.Count(); ++i) {
+      low = std::min(low, converted(i));
+      high = std::max(high, converted(i));
+    }
+    EXPECT_GT(low, 0.9 * high);  // at the top of the 10 Hz filter everywhere
+    EXPECT_LT(before, 1e-3 * low);
+
+    InstallChannelViews(nullptr);
+    s.views.reset();
+    s.channels.clear();
+    InstallChannelParts(nullptr);
+  }
 }
 
 }  // namespace
