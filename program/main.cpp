@@ -12,6 +12,7 @@
 #include "app/command_line.h"
 #include "app/intro.h"
 #include "app/main_window.h"
+#include "app/main_window_offset_adjust.h"
 #include "app/module_selection.h"
 #include "app/program_entry.h"
 #include "app/qt/graph_area_painting.h"
@@ -146,7 +147,9 @@ int RunProgram(int argc, char** argv) {
   TScanner scanner(device, std::move(context), ProgramTiming(loop));
   auto services = InstallScannerServices(scanner, environment, {});
   device.SetHost(std::make_shared<TDeviceHost>(std::make_shared<ScannerDeviceHost>(scanner)));
-  ScannerOffsetAdjustHost offsetAdjustHost(scanner);
+  // The adjustment holds the engine's update bracket and locks the main window while it runs.
+  ScannerOffsetAdjustHost engineAdjustHost(scanner);
+  MainWindowOffsetAdjustHost offsetAdjustHost(engineAdjustHost);
   ProgramChannelParts calDataParts(offsetAdjustHost);
   TraceChannelParts channelParts(&calDataParts);
   InstallChannelParts(&channelParts);
@@ -202,6 +205,7 @@ int RunProgram(int argc, char** argv) {
     return p;
   };
   auto main = std::make_unique<TMain>(std::move(modules), options.hideMainWindow);
+  offsetAdjustHost.SetMainWindow(main.get());
   const auto endProgram = [&] {
     main->Shutdown();
     loop.quit();
