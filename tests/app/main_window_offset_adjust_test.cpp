@@ -7,8 +7,8 @@
 #include "app/main_window.h"
 #include "display/display_update.h"
 #include "model/channel.h"
-#include "model/plain_trace.h"
 #include "model/scan_range.h"
+#include "support/sweep/offset_adjusting_parts.h"
 
 namespace orbel::test {
 namespace {
@@ -20,17 +20,6 @@ public:
   void BeginEngineUpdate() override { ++depth; }
   void EndEngineUpdate() override { --depth; }
   int depth = 0;
-};
-
-class AdjustingParts final : public PlainChannelParts {
-public:
-  explicit AdjustingParts(OffsetAdjustHost& host) : host_(host) {}
-  std::unique_ptr<OffsetAdjustRunner> CreateOffsetAdjust(TChannel& channel) const override {
-    return CreateOffsetAdjustExecutor(channel, host_);
-  }
-
-private:
-  OffsetAdjustHost& host_;
 };
 
 // A started main window whose channels adjust their frequency offset over the window's host;
@@ -67,7 +56,7 @@ protected:
 
   CountingEngine engine;
   MainWindowOffsetAdjustHost host{engine};
-  AdjustingParts parts{host};
+  OffsetAdjustingParts parts{host};
   std::unique_ptr<TMain> main;
   int requests = 0;
 };

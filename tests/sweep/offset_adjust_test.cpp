@@ -14,6 +14,7 @@
 #include "model/plain_trace.h"
 #include "model/raw_point_data.h"
 #include "sweep/offset_adjust_fit.h"
+#include "support/sweep/offset_adjusting_parts.h"
 #include "support/sweep/swept_channels.h"
 
 namespace orbel {
@@ -84,16 +85,7 @@ public:
   int begins = 0, ends = 0, busy = 0;
 };
 
-class AdjustingParts : public PlainChannelParts {
-public:
-  explicit AdjustingParts(OffsetAdjustHost& host) : host_(host) {}
-  std::unique_ptr<OffsetAdjustRunner> CreateOffsetAdjust(TChannel& channel) const override {
-    return CreateOffsetAdjustExecutor(channel, host_);
-  }
-
-private:
-  OffsetAdjustHost& host_;
-};
+using AdjustingParts = test::OffsetAdjustingParts;
 
 // A channel of 201 points around 1.5 GHz in frequency offset mode, port 2 adjusted and 10 MHz
 // above port 1; measured on the 1->2 path, port 2 receiving the wave driven by port 1.
@@ -335,14 +327,29 @@ TEST_F(OffsetAdjustTest, APeakAtTheFirstPointIsStillFitted) {
   EXPECT_NEAR(Executor().EstimatePeakFrequency(1, 1, 0), f0 + 0.25 * df, 1e-3);
 }
 
+// One measuring channel swept by the engine, adjusting its frequency offset over it.
+struct AdjustingOnTheEngine {
+  AdjustingOnTheEngine(test::SweepBackend backend, int points, double ifbw) : s(backend) {
+    InstallChannelParts(&parts);
+    s.AddMeasuringChannel(points, ifbw);
+  }
+  // The channels go before the parts that made their executors.
+  ~AdjustingOnTheEngine() {
+    InstallChannelViews(nullptr);
+    s.views.reset();
+    s.channels.clear();
+    InstallChannelParts(nullptr);
+  }
+  test::SweptChannels s;
+  ScannerOffsetAdjustHost host{*s.scanner};
+  AdjustingParts parts{host};
+};
+
 // On the sweep engine (simulated analyzer): the requested sweeps run inside the engine's
 // update bracket, and once the channel is back the engine sweeps it as before.
 TEST(OffsetAdjustOnTheEngine, RunsItsSweepsAndHandsTheChannelBack) {
-  test::SweptChannels s(test::SweepBackend::Simulation);
-  ScannerOffsetAdjustHost host(*s.scanner);
-  AdjustingParts parts(host);
-  InstallChannelParts(&parts);
-  s.AddMeasuringChannel(21, 1e3);
+  AdjustingOnTheEngine engine(test::SweepBackend::Simulation, 21, 1e3);
+  test::SweptChannels& s = engine.s;
   TScanRange& r = s.Range(0);
   r.SetFomOffset(1, 1e6);
   r.SetFomState(true);
@@ -362,12 +369,6 @@ TEST(OffsetAdjustOnTheEngine, RunsItsSweepsAndHandsTheChannelBack) {
   EXPECT_EQ(channel.TraceCount(), 4);
   EXPECT_LE(std::fabs(r.FomAdjValue), kMaxFomAdjValue);
   EXPECT_TRUE(s.RunSweeps(1));
-
-  // The channels go before the parts that made their executors.
-  InstallChannelViews(nullptr);
-  s.views.reset();
-  s.channels.clear();
-  InstallChannelParts(nullptr);
 }
 
 // On the emulated module, a frequency-converting device from port 1 to port 2 whose output
@@ -388,11 +389,8 @@ TEST(OffsetAdjustOnTheEmulatedModule, FindsTheConvertersError) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("m " + std::to_string(c.m) + " d " + std::to_string(c.d) + " error " + std::to_string(c.error));
-    test::SweptChannels s(test::SweepBackend::EmulatedModule);
-    ScannerOffsetAdjustHost host(*s.scanner);
-    AdjustingParts parts(host);
-    InstallChannelParts(&parts);
-    s.AddMeasuringChannel(21, 10);
+    AdjustingOnTheEngine engine(test::SweepBackend::EmulatedModule, 21, 10);
+    test::SweptChannels& s = engine.s;
     TScanRange& r = s.Range(0);
     r.SetFomMultiplier(1, c.m);
     r.SetFomDivider(1, c.d);
@@ -424,11 +422,6 @@ TEST(OffsetAdjustOnTheEmulatedModule, FindsTheConvertersError) {
     }
     EXPECT_GT(low, 0.9 * high);  // at the top of the 10 Hz filter everywhere
     EXPECT_LT(before, 1e-3 * low);
-
-    InstallChannelViews(nullptr);
-    s.views.reset();
-    s.channels.clear();
-    InstallChannelParts(nullptr);
   }
 }
 
