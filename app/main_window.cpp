@@ -225,4 +225,20 @@ void TMain::SetChannelMaximize(bool on) {
   ArrangeChannelWindows();
 }
 
+void TMain::BeginOffsetAdjustLock() {
+  leftPartEnabled_ = false;
+  softKeysEnabled_ = false;
+  lockState_ = 2;
+  SetDisplayUpdate(false);
+  offsetAdjustProgressShown_ = true;
+}
+
+void TMain::EndOffsetAdjustLock(bool displayUpdate) {
+  leftPartEnabled_ = true;
+  softKeysEnabled_ = true;
+  lockState_ = 0;
+  SetDisplayUpdate(displayUpdate);
+  offsetAdjustProgressShown_ = false;
+}
+
 }  // namespace orbel

@@ -81,6 +81,18 @@ public:
   void SetChannelMaximize(bool on);
   bool GetChannelMaximize() const { return maximizeChannel_; }
 
+  // The frequency-offset adjustment's lock: the left part of the window and the soft keys
+  // disabled (so it cannot be cancelled from the keys), screen updating off and the "Offset
+  // Adjust" progress shown. The end sets screen updating to the flag given (the value the
+  // adjustment saw before the lock).
+  void BeginOffsetAdjustLock();
+  void EndOffsetAdjustLock(bool displayUpdate);
+  // 0 free, 1 measurement lock or remote, 2 offset-adjustment lock or remote with local lockout.
+  int LockState() const { return lockState_; }
+  bool LeftPartEnabled() const { return leftPartEnabled_; }
+  bool SoftKeysEnabled() const { return softKeysEnabled_; }
+  bool OffsetAdjustProgressShown() const { return offsetAdjustProgressShown_; }
+
   // Steps that wait for later work keep their places in the sequence; these name them.
   std::function<void()> LoadMainWindowPlacement, LoadPrintAndAutorecall, RecallAutorecallState,
       InstallSweepEvents, SaveAutorecallState;
@@ -109,6 +121,10 @@ private:
   TRect graphArea_{};
   std::uint64_t viewClock_ = 0;
   std::array<TChannel*, kChannelWindowCount> channelList_{};
+  int lockState_ = 0;
+  bool leftPartEnabled_ = true;
+  bool softKeysEnabled_ = true;
+  bool offsetAdjustProgressShown_ = false;
 };
 
 }  // namespace orbel

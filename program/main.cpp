@@ -13,6 +13,7 @@
 #include "app/command_line.h"
 #include "app/intro.h"
 #include "app/main_window.h"
+#include "app/main_window_offset_adjust.h"
 #include "app/module_selection.h"
 #include "app/program_entry.h"
 #include "app/qt/about_form.h"
@@ -152,7 +153,9 @@ int RunProgram(int argc, char** argv) {
   TScanner scanner(device, std::move(context), ProgramTiming(loop));
   auto services = InstallScannerServices(scanner, environment, {});
   device.SetHost(std::make_shared<TDeviceHost>(std::make_shared<ScannerDeviceHost>(scanner)));
-  ScannerOffsetAdjustHost offsetAdjustHost(scanner);
+  // The adjustment holds the engine's update bracket and locks the main window while it runs.
+  ScannerOffsetAdjustHost engineAdjustHost(scanner);
+  MainWindowOffsetAdjustHost offsetAdjustHost(engineAdjustHost);
   ProgramChannelParts calDataParts(offsetAdjustHost);
   TraceChannelParts channelParts(&calDataParts);
   InstallChannelParts(&channelParts);
@@ -223,6 +226,7 @@ int RunProgram(int argc, char** argv) {
     return p;
   };
   auto main = std::make_unique<TMain>(std::move(modules), options.hideMainWindow);
+  offsetAdjustHost.SetMainWindow(main.get());
   const auto endProgram = [&] {
     main->Shutdown();
     loop.quit();

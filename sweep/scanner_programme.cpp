@@ -68,11 +68,13 @@ void TScanner::BuildItemProgramme(TScanItem& item) {
     const int p = range.SinglePointPort();
     AppendSegmentCommands(*list, range, p, range.SinglePointIndex(), p, p);
   } else if (range.FomEnabled() && range.OffsetType() == 0) {
+    // A source runs for every pair it drives that the traces need: another receiver's wave
+    // alone (what the offset adjustment measures) needs no pass of the source's own receiver.
     for (int s = 0; s < 2; ++s) {
-      if (!range.IsPathNeeded(s, s)) continue;
-      pass(s, s, s, true);
+      const bool own = range.IsPathNeeded(s, s);
+      if (own) pass(s, s, s, true);
       for (int r = 0; r < 2; ++r)
-        if (r != s && range.IsPathNeeded(r, s)) pass(s, r, s, false);
+        if (r != s && range.IsPathNeeded(r, s)) pass(s, r, s, !own);
     }
   } else if (range.FomEnabled() && range.OffsetType() == 1) {
     for (int s = 0; s < 2; ++s)

@@ -18,6 +18,14 @@
 //       between rows (exact at them), held beyond the first and the last row; a comment line
 //       starts with ! or #. A file that can't be read, a row of another count or a value that
 //       isn't a finite number refuses the command and keeps what was connected.
+//   connect mixer m=<int> d=<int> offset=<Hz> error=<Hz>   a frequency-converting device from
+//       port 1 to port 2: port 1 driven at f, port 2's test receiver sees a tone at
+//       |f m / d + offset + error| (conversion gain 0.5), received only on commands with words
+//       and where the LO tunes the receivers within half the IF bandwidth of it (see the IF
+//       filter below); at f both ports are matched and nothing passes, nor from port 2 back.
+//       m a non-zero integer and d a positive one, both at most 1000; offset and error finite
+//       numbers (no "+"). Keys in this order; anything else refuses the command and keeps what
+//       was connected.
 //   fault <name> [on|off|<count>]   names: drop-record, garbage-record, partial-record,
 //       instant-timeout, stall, power-off, wrong-signature, flood (the data FIFO refills itself
 //       with zero words after every read, as a module that never stops streaming);
@@ -60,9 +68,10 @@
 //       records, the running one being the first) adds n * d to both test waves; 0 ends it
 //   log clear
 // Physics of a point command with synthesizer words (platform/fpga/emulator/factory_tables.h
-// gives the tables' values): the RF word's frequency f; the receivers see the signal only when
-// the LO word's frequency minus f is the IF of its IF code (0 and 3: 6.04 MHz, 1: 5.08, 2: 5.56)
-// within half the IF bandwidth of the last step record, and while the source is on (0xFFF2);
+// gives the tables' values): the RF word's frequency f; the receivers are tuned to the LO word's
+// frequency minus the IF of its IF code (0 and 3: 6.04 MHz, 1: 5.08, 2: 5.56), and a tone
+// detuned from there by x is received with the IF filter's cos(pi x / B) within half the IF
+// bandwidth B of the last step record, not at all beyond; the source is seen while it is on (0xFFF2);
 // the source amplitude k = 10^(P/20) with P the power the RF table's model gives the point's
 // attenuator word (DAC type 12) and DAC word (complemented code). With a, b the incident and
 // outgoing waves of the error-box model, receiver port J sends reference a_J k / F_J and test

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <complex>
 #include <cstring>
+#include <numbers>
+#include <string>
 
 namespace orbel::test {
 namespace {
@@ -283,8 +285,61 @@ TEST_F(EmulatedSweepTest, WordsTuneTheReceivers) {
     ASSERT_TRUE(m.command("sweep " + std::to_string(c.rf) + " " + std::to_string(c.rf) + " 1"));
     auto bare = wavesOf(measure(PointCommand(0, 0)));
     EXPECT_LT(std::abs(worded[1] / worded[2] - bare[1] / bare[2]), 1e-5);  // the filter at that frequency
-    EXPECT_NEAR(std::abs(worded[2]), std::pow(10.0, (5 - 0.5 * c.rf / 9e9) / 20), 1e-4);
+    // The IF filter's rounded top: cos(pi x / B) for a tone x away from where the LO tunes.
+    const double top = std::cos(std::numbers::pi * c.loShift / 10e3);
+    EXPECT_NEAR(std::abs(worded[2]), top * std::pow(10.0, (5 - 0.5 * c.rf / 9e9) / 20), 1e-4);
   }
+}
+
+// A frequency-converting device: port 1 driven at f, its tone at |f m / d + offset + error|
+// reaches port 2's test receiver through the IF filter, where the LO tunes the receivers.
+TEST_F(EmulatedSweepTest, AMixerSendsItsToneToPort2WhereTheLoTunesIt) {
+  ASSERT_TRUE(m.command("tables neutral"));
+  ASSERT_TRUE(m.command("errors identity"));
+  const double f = 1.5e9;
+  const double source = std::abs(wavesOf(measure(wordCommand(0, 0, {f})))[2]);  // nothing connected yet
+  ASSERT_GT(source, 0.0);
+  ASSERT_TRUE(m.command("connect mixer m=2 d=1 offset=-1e9 error=1500"));
+  const double out = 2 * f - 1e9 + 1500;
+  // The LO tuned x away from the tone, at the default 10 kHz IF bandwidth.
+  struct Case { double x; double level; } cases[] = {
+      {0, 0.5}, {-1500, 0.5 * std::cos(0.15 * std::numbers::pi)}, {2500, 0.5 * std::cos(0.25 * std::numbers::pi)},
+      {-4900, 0.5 * std::cos(0.49 * std::numbers::pi)}, {5100, 0}, {-200e3, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.x);
+    auto w = wavesOf(measure(wordCommand(0, 0, {f, 0, out + c.x - f})));
+    EXPECT_NEAR(std::abs(w[1]), c.level * source, 1e-5);  // the words tune to some 0.02 Hz
+    EXPECT_EQ(std::abs(w[0]), 0.0);  // the source's own frequency is not where the LO tunes
+    EXPECT_EQ(std::abs(w[2]), 0.0);
+  }
+  // Tuned to the source's frequency: the incident wave alone, the mixer's input matched and
+  // nothing converted there; driven from port 2 nothing comes back to port 1.
+  auto w = wavesOf(measure(wordCommand(0, 0, {f})));
+  EXPECT_NEAR(std::abs(w[2]), source, 1e-6);
+  EXPECT_EQ(std::abs(w[0]), 0.0);
+  EXPECT_EQ(std::abs(w[1]), 0.0);
+  w = wavesOf(measure(wordCommand(0, 1, {out})));
+  EXPECT_EQ(std::abs(w[0]), 0.0);
+  EXPECT_EQ(std::abs(w[1]), 0.0);
+  EXPECT_GT(std::abs(w[3]), 0.0);
+
+  // A lower side band with a divider: |f (-1) / 4 + 1e9 + (-300)|.
+  ASSERT_TRUE(m.command("connect mixer m=-1 d=4 offset=1e9 error=-300"));
+  w = wavesOf(measure(wordCommand(0, 0, {f, 0, (1e9 - f / 4 - 300) - f})));
+  EXPECT_NEAR(std::abs(w[1]), 0.5 * source, 1e-6);
+
+  // Bad values are refused and the device stays connected.
+  for (const char* bad : {"connect mixer m=0 d=1 offset=0 error=0", "connect mixer m=1 d=0 offset=0 error=0",
+                          "connect mixer m=1.5 d=1 offset=0 error=0", "connect mixer m=1001 d=1 offset=0 error=0",
+                          "connect mixer m=1 d=1001 offset=0 error=0", "connect mixer m=1 d=1 offset=nan error=0",
+                          "connect mixer m=1 d=1 offset=0 error=inf", "connect mixer m=1 d=1 offset=0",
+                          "connect mixer d=1 m=1 offset=0 error=0", "connect mixer m=1 d=1 offset=0 error=0 x=1",
+                          "connect mixer m=1 d=1 offset=1e9Hz error=0", "connect mixer"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(m.command(bad));
+  }
+  w = wavesOf(measure(wordCommand(0, 0, {f, 0, (1e9 - f / 4 - 300) - f})));
+  EXPECT_NEAR(std::abs(w[1]), 0.5 * source, 1e-6);
 }
 
 TEST_F(EmulatedSweepTest, ReferenceWaveGivesThePowerOfTheRfTable) {

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "foundation/abort.h"
@@ -12,6 +14,7 @@
 #include "model/plain_trace.h"
 #include "model/raw_point_data.h"
 #include "sweep/offset_adjust_fit.h"
+#include "support/sweep/offset_adjusting_parts.h"
 #include "support/sweep/swept_channels.h"
 
 namespace orbel {
@@ -82,16 +85,7 @@ public:
   int begins = 0, ends = 0, busy = 0;
 };
 
-class AdjustingParts : public PlainChannelParts {
-public:
-  explicit AdjustingParts(OffsetAdjustHost& host) : host_(host) {}
-  std::unique_ptr<OffsetAdjustRunner> CreateOffsetAdjust(TChannel& channel) const override {
-    return CreateOffsetAdjustExecutor(channel, host_);
-  }
-
-private:
-  OffsetAdjustHost& host_;
-};
+using AdjustingParts = test::OffsetAdjustingParts;
 
 // A channel of 201 points around 1.5 GHz in frequency offset mode, port 2 adjusted and 10 MHz
 // above port 1; measured on the 1->2 path, port 2 receiving the wave driven by port 1.
@@ -333,14 +327,29 @@ TEST_F(OffsetAdjustTest, APeakAtTheFirstPointIsStillFitted) {
   EXPECT_NEAR(Executor().EstimatePeakFrequency(1, 1, 0), f0 + 0.25 * df, 1e-3);
 }
 
+// One measuring channel swept by the engine, adjusting its frequency offset over it.
+struct AdjustingOnTheEngine {
+  AdjustingOnTheEngine(test::SweepBackend backend, int points, double ifbw) : s(backend) {
+    InstallChannelParts(&parts);
+    s.AddMeasuringChannel(points, ifbw);
+  }
+  // The channels go before the parts that made their executors.
+  ~AdjustingOnTheEngine() {
+    InstallChannelViews(nullptr);
+    s.views.reset();
+    s.channels.clear();
+    InstallChannelParts(nullptr);
+  }
+  test::SweptChannels s;
+  ScannerOffsetAdjustHost host{*s.scanner};
+  AdjustingParts parts{host};
+};
+
 // On the sweep engine (simulated analyzer): the requested sweeps run inside the engine's
 // update bracket, and once the channel is back the engine sweeps it as before.
 TEST(OffsetAdjustOnTheEngine, RunsItsSweepsAndHandsTheChannelBack) {
-  test::SweptChannels s(test::SweepBackend::Simulation);
-  ScannerOffsetAdjustHost host(*s.scanner);
-  AdjustingParts parts(host);
-  InstallChannelParts(&parts);
-  s.AddMeasuringChannel(21, 1e3);
+  AdjustingOnTheEngine engine(test::SweepBackend::Simulation, 21, 1e3);
+  test::SweptChannels& s = engine.s;
   TScanRange& r = s.Range(0);
   r.SetFomOffset(1, 1e6);
   r.SetFomState(true);
@@ -360,12 +369,60 @@ TEST(OffsetAdjustOnTheEngine, RunsItsSweepsAndHandsTheChannelBack) {
   EXPECT_EQ(channel.TraceCount(), 4);
   EXPECT_LE(std::fabs(r.FomAdjValue), kMaxFomAdjValue);
   EXPECT_TRUE(s.RunSweeps(1));
+}
 
-  // The channels go before the parts that made their executors.
-  InstallChannelViews(nullptr);
-  s.views.reset();
-  s.channels.clear();
-  InstallChannelParts(nullptr);
+// On the emulated module, a frequency-converting device from port 1 to port 2 whose output
+// deviates from its nominal f m / d + offset by a set error. Port 2 follows the nominal mapping;
+// the adjustment finds the error, after which port 2's test receiver sees the converted tone
+// at every point of the channel's own sweep, where before it saw only the noise floor.
+TEST(OffsetAdjustOnTheEmulatedModule, FindsTheConvertersError) {
+  struct Case {
+    int m, d;
+    double offset, error;
+  } cases[] = {
+      {1, 1, 10e6, 1234},
+      {1, 1, -70e6, -87654},
+      {1, 1, 20e6, 400000},  // near the edge of the first sweep's 960 kHz
+      {1, 2, 300e6, 333},
+      {3, 4, -200e6, -4321},
+      {-1, 1, 4.5e9, 45678},  // a mixer's lower side band: port 2 falls as port 1 rises
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("m " + std::to_string(c.m) + " d " + std::to_string(c.d) + " error " + std::to_string(c.error));
+    AdjustingOnTheEngine engine(test::SweepBackend::EmulatedModule, 21, 10);
+    test::SweptChannels& s = engine.s;
+    TScanRange& r = s.Range(0);
+    r.SetFomMultiplier(1, c.m);
+    r.SetFomDivider(1, c.d);
+    r.SetFomOffset(1, c.offset);
+    r.SetFomState(true);
+    r.SetFomAdjEnable(true);
+    ASSERT_TRUE(s.Command("connect mixer m=" + std::to_string(c.m) + " d=" + std::to_string(c.d) +
+                          " offset=" + std::to_string(c.offset) + " error=" + std::to_string(c.error)));
+    ASSERT_TRUE(s.Connect()) << (s.env.errors.empty() ? "" : s.env.errors[0]);
+    ASSERT_TRUE(s.RunSweeps(1));
+    auto converted = [&](int i) { return Abs(r.RawPoint(i)->TestWave[1][0]); };
+    double before = 0;
+    for (int i = 0; i < r.Count(); ++i) before = std::max(before, converted(i));
+
+    TChannel& channel = *s.channels[0];
+    auto& executor = dynamic_cast<TOffsetAdjustExecutor&>(*channel.OffsetAdjust);
+    channel.ExecuteOffsetAdjust();
+    ASSERT_TRUE(s.RunUntil([&] { return !executor.IsRunning(); }));
+    EXPECT_EQ(executor.Step, 4);  // down to 30 Hz for the channel's 10 Hz
+    // The fit lands within some 0.1 Hz; the stored value is rounded to the model's 1 Hz.
+    EXPECT_NEAR(executor.AdjustValue, c.error, 0.25);
+    EXPECT_DOUBLE_EQ(r.FomAdjValue, c.error);
+
+    ASSERT_TRUE(s.RunSweeps(2));
+    double low = converted(0), high = converted(0);
+    for (int i = 0; i < r.Count(); ++i) {
+      low = std::min(low, converted(i));
+      high = std::max(high, converted(i));
+    }
+    EXPECT_GT(low, 0.9 * high);  // at the top of the 10 Hz filter everywhere
+    EXPECT_LT(before, 1e-3 * low);
+  }
 }
 
 }  // namespace

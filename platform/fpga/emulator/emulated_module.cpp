@@ -658,21 +658,36 @@ void EmulatedModule::pointRecord(const std::array<std::uint8_t, 32>& cmd, std::a
   const bool hasWords = std::any_of(cmd.begin() + 12, cmd.begin() + 22, [](std::uint8_t b) { return b != 0; });
   const SynthWordFields lo = UnpackSynthWord(cmd.data() + 2);
   double f = 0;
-  bool signal = rfOn_;
+  // With the words the receivers are tuned to the LO's frequency minus the IF its code selects,
+  // and what they see passes the IF filter; otherwise the source's own frequency comes through.
+  std::optional<double> tuned;
   if (decoder_) {
     f = decoder_(cmd.data(), decoderContext_);
   } else if (!hasWords) {
     f = sweepTableFrequency(index);
   } else {
     f = SynthWordFrequency(UnpackSynthWord(cmd.data() + 12));
-    const double intermediate = SynthWordFrequency(lo) - f;
-    if (!(std::abs(intermediate - IfOfCode(lo.ifCode)) <= ifBandwidth_ / 2)) signal = false;
+    tuned = SynthWordFrequency(lo) - IfOfCode(lo.ifCode);
   }
-  double amplitude = signal ? 1.0 : 0.0;
-  if (hasWords && signal)
+  double amplitude = rfOn_ ? 1.0 : 0.0;
+  if (hasWords && rfOn_)
     amplitude = std::pow(10.0, SourcePowerDbm(source, AttenuatorStepOfWord(get16(cmd.data() + 24)),
                                               DacCodeOfWord(get16(cmd.data() + 22)), f) / 20);
-  const RawWaves w = ComputeWaves(ConnectedTwoPort(connection_, f), source, f, ports_);
+  RawWaves w = ComputeWaves(ConnectedTwoPort(connection_, f), source, f, ports_);
+  if (tuned) {
+    const double direct = IfFilterResponse(*tuned - f, ifBandwidth_);
+    for (int p = 0; p < 2; ++p) {
+      w.test[p] *= direct;
+      w.reference[p] *= direct;
+    }
+  }
+  // A converter driven from port 1 sends its tone into port 2's test receiver, seen only where
+  // the LO tunes that receiver near it.
+  if (tuned && connection_.mode == Connection::Mode::Converter && source == 0) {
+    const Converter& c = connection_.converter;
+    const double out = c.outputFrequency(f);
+    w.test[1] += c.gain * ports_.box(1, out).e01 * ports_.testGain[1] * IfFilterResponse(*tuned - out, ifBandwidth_);
+  }
   // Receivers in record order: test 0, test 1, reference 0, reference 1.
   const std::array<Complex, 4> truth{w.test[0], w.test[1], w.reference[0], w.reference[1]};
   const int ifRange = hasWords && lo.ifCode > 0 ? lo.ifCode - 1 : -1;

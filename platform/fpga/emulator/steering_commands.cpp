@@ -34,6 +34,27 @@ bool parsePort(const std::string& text, int& port) {
   return true;
 }
 
+// "key=value" with the key given; the value parsed as T.
+template <typename T>
+bool parseKeyed(const std::string& word, const std::string& key, T& out) {
+  return word.rfind(key + "=", 0) == 0 && parseNumber(word.substr(key.size() + 1), out);
+}
+
+// "connect mixer m=<int> d=<int> offset=<Hz> error=<Hz>": m a non-zero integer and d a
+// positive one, both at most 1000 in size; offset and error finite.
+bool parseConverter(const std::vector<std::string>& w, Converter& out) {
+  if (w.size() != 6 || w[0] != "connect" || w[1] != "mixer") return false;
+  Converter c;
+  if (!parseKeyed(w[2], "m", c.multiplier) || !parseKeyed(w[3], "d", c.divider) ||
+      !parseKeyed(w[4], "offset", c.offset) || !parseKeyed(w[5], "error", c.error))
+    return false;
+  if (c.multiplier == 0 || std::abs(c.multiplier) > 1000 || c.divider < 1 || c.divider > 1000 ||
+      !std::isfinite(c.offset) || !std::isfinite(c.error))
+    return false;
+  out = c;
+  return true;
+}
+
 // The ports' model with new boxes: what the factory tables do not know stays.
 PortModel withBoxesOf(const PortModel& boxes, const PortModel& old) {
   PortModel m = boxes;
@@ -82,6 +103,12 @@ bool EmulatedModule::command(const std::string& line) {
       return false;
     }
     connection_ = std::move(c);
+  } else if (w[0] == "connect" && w.size() >= 2 && w[1] == "mixer") {
+    Converter converter;
+    if (!parseConverter(w, converter)) return false;
+    connection_ = Connection{};
+    connection_.mode = Connection::Mode::Converter;
+    connection_.converter = converter;
   } else if (w[0] == "connect" && w.size() == 3 && w[1].rfind("port1=", 0) == 0 && w[2].rfind("port2=", 0) == 0) {
     Connection c;
     c.mode = Connection::Mode::Standards;

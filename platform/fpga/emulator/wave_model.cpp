@@ -125,8 +125,18 @@ template bool ReadFrequencyTable(const std::string&, FrequencyTable<1>&);
 template bool ReadFrequencyTable(const std::string&, FrequencyTable<3>&);
 template bool ReadFrequencyTable(const std::string&, FrequencyTable<4>&);
 
+double Converter::outputFrequency(double f) const {
+  return std::fabs(f * multiplier / divider + offset + error);
+}
+
+double IfFilterResponse(double detuning, double bandwidth) {
+  if (!(std::fabs(detuning) <= bandwidth / 2)) return 0;
+  return std::cos(std::numbers::pi * detuning / bandwidth);
+}
+
 TwoPort ConnectedTwoPort(const Connection& c, double frequency) {
   switch (c.mode) {
+    case Connection::Mode::Converter: return TwoPort{};
     case Connection::Mode::Dut: return BandPassFilter(frequency);
     case Connection::Mode::Thru: return TwoPort{{{Complex(0), Complex(1)}, {Complex(1), Complex(0)}}};
     case Connection::Mode::Table: {

@@ -40,13 +40,27 @@ bool ReadFrequencyTable(const std::string& path, FrequencyTable<N>& out);
 // The number of values per row of a table file (its first row), 0 when it has none.
 int TableFileColumns(const std::string& path);
 
+// A frequency-converting device from port 1 to port 2 (a mixer with its own LO, or a
+// multiplier): driven at f on port 1 it sends a tone at |f m / d + offset + error| with the
+// conversion gain into port 2; error stands for its LO's deviation from the nominal offset.
+// At the driving frequency both of its ports are matched and nothing passes.
+struct Converter {
+  int multiplier = 1;
+  int divider = 1;
+  double offset = 0;  // Hz
+  double error = 0;   // Hz
+  Complex gain{0.5};
+  double outputFrequency(double f) const;
+};
+
 // What is connected between the ports.
 struct Connection {
-  enum class Mode { Dut, Thru, Standards, Table } mode = Mode::Dut;
+  enum class Mode { Dut, Thru, Standards, Table, Converter } mode = Mode::Dut;
   std::array<Standard, 2> standards{Standard::Open, Standard::Open};  // Mode::Standards
   // Mode::Standards: a port with a table reflects by it instead of its standard.
   std::array<OnePortTable, 2> reflections;
   TwoPortTable network;  // Mode::Table
+  Converter converter;   // Mode::Converter
 };
 
 // Error box of one port: b_meas = e00 a_meas + e01 b_dut; a_dut = e10 a_meas + e11 b_dut.
@@ -84,6 +98,11 @@ struct PortModel {
     return constant ? switchTerms[port & 1] : SwitchTerm(port, frequency);
   }
 };
+
+// The receivers' IF filter: the magnitude with which a tone detuned by `detuning` Hz from
+// the frequency the LO tunes them to is received at IF bandwidth `bandwidth`; a rounded top,
+// cos(pi detuning / bandwidth), and nothing beyond half the bandwidth either side.
+double IfFilterResponse(double detuning, double bandwidth);
 
 // Waves with port sourcePort (0 or 1) driving with a unit wave.
 RawWaves ComputeWaves(const TwoPort& s, int sourcePort, double frequency, const PortModel& ports = PortModel{});
