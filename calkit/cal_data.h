@@ -70,7 +70,7 @@ struct CalSetupSettings {
   std::int32_t RcvCalPort = 0;
   std::int32_t RcvSourcePort = 1;
   double RcvPowerOffset = 0;
-  std::int32_t AdapterMedia = 0;  // StdMediaCode
+  std::int32_t AdapterMedia = 0;  // MediaCode
   double AdapterDelay = 0;
   std::int32_t AdapterUnit = 0;  // OffsetUnitCode
   double AdapterCutoff = 3e9;

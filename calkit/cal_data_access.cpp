@@ -10,8 +10,6 @@ namespace {
 
 std::size_t Index(int i) { return static_cast<std::size_t>(i); }
 
-void CheckSet(int f) { CheckCalPort(f); }
-
 }  // namespace
 
 Complex TCalData::GetMeasuredLoadData(int port, int point) const {

@@ -50,7 +50,7 @@ namespace {
 // The adapter defaults on reading: those of a waveguide kit when every standard of the
 // selected kit is waveguide.
 struct AdapterDefaults {
-  std::int32_t media = kMediaCoax, unit = kOffsetSeconds;
+  std::int32_t media = kMediaCoaxial, unit = kOffsetSeconds;
   double cutoff = 1e9;
 };
 

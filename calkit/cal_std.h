@@ -9,6 +9,7 @@
 #include "calkit/std_models.h"
 #include "foundation/complex.h"
 #include "foundation/fobject.h"
+#include "model/media_code.h"
 
 #include <cstdint>
 #include <functional>
@@ -31,12 +32,6 @@ enum StdTypeCode : std::int32_t {
   kStdSlidingLoad = 5,
   kStdDataBased = 6,
   kStdNone = 7,
-};
-
-// Media of a standard (the stored StdMedia codes).
-enum StdMediaCode : std::int32_t {
-  kMediaCoax = 0,
-  kMediaWaveguide = 1,  // Fmin is then the cut-off frequency of the guide
 };
 
 // How the standard data editor shows the table (the stored ViewFormat codes).
@@ -146,7 +141,7 @@ public:
   double OffsetZ0 = 50;
   double OffsetLoss = 0;
   double ArbImpedance = 50;
-  std::int32_t StdMedia = kMediaCoax;
+  std::int32_t StdMedia = kMediaCoaxial;  // a MediaCode; waveguide: Fmin is the cut-off frequency
   double HWRatio = 0.5;
   std::function<void(TCalStd&)> OnChange;
   std::vector<double> DataFreq;

@@ -24,7 +24,7 @@ TOffsetLine LineOf(const TCalStd& s) {
   return {s.StdMedia, s.Fmin, s.HWRatio, s.OffsetLoss, std::clamp(s.OffsetZ0, kOffsetZ0Min, kOffsetZ0Max), s.OffsetDelay};
 }
 
-TOffsetLine NoLine(double zr) { return {kMediaCoax, 0, 0.5, 0, zr, 0}; }
+TOffsetLine NoLine(double zr) { return {kMediaCoaxial, 0, 0.5, 0, zr, 0}; }
 
 }  // namespace
 

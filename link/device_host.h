@@ -18,6 +18,8 @@ public:
   virtual void DisconnectScanner() = 0;
   virtual void RecalcAllPowerWords() = 0;
   virtual void RestartSweep() = 0;
+  // The connected instrument's serial number; empty when none is connected or it has none.
+  virtual std::string SerialNumber() const { return {}; }
 };
 
 class TDeviceHost {
@@ -29,7 +31,7 @@ public:
   // The PXI resource name chosen at start-up.
   virtual std::string PxiResourceName() const { return {}; }
   // Serial number of the connected instrument, empty when none is connected.
-  virtual std::string ConnectedSerialNumber() const { return {}; }
+  virtual std::string ConnectedSerialNumber() const { return scanner_ ? scanner_->SerialNumber() : std::string(); }
   virtual std::string Translate(const std::string& text) const { return text; }
   virtual std::string LanguageCode() const { return "en"; }
   // Sweep engine.

@@ -10,5 +10,8 @@ void ScannerDeviceHost::ConnectScanner() { scanner_.Connect(); }
 void ScannerDeviceHost::DisconnectScanner() { scanner_.Disconnect(); }
 void ScannerDeviceHost::RecalcAllPowerWords() { orbel::RecalcAllPowerWords(); }
 void ScannerDeviceHost::RestartSweep() { scanner_.Restart(); }
+std::string ScannerDeviceHost::SerialNumber() const {
+  return scanner_.HasSerialNumber() ? scanner_.GetSerialNumber() : std::string();
+}
 
 }  // namespace orbel

@@ -17,6 +17,8 @@ public:
   // Every channel window's points (the installed channel views).
   void RecalcAllPowerWords() override;
   void RestartSweep() override;
+  // The engine's link's serial number when the instrument has one.
+  std::string SerialNumber() const override;
 
 private:
   TScanner& scanner_;

@@ -15,6 +15,7 @@
 
 #include "foundation/complex.h"
 #include "model/channel_trace.h"
+#include "model/media_code.h"
 #include "model/touchstone_read.h"
 #include "trace/analysis_functions.h"
 #include "trace/display_formats.h"
@@ -35,8 +36,7 @@ class TScanRange;
 
 // What the trace shows ("TraceDisplay").
 enum TraceDisplayCodes { kDisplayData = 0, kDisplayMemory = 1, kDisplayDataAndMemory = 2, kDisplayOff = 3 };
-// Delay media and distance units.
-enum EDMediaCodes { kMediaCoaxial = 0, kMediaWaveguide = 1 };
+// Distance units (the delay media are model/media_code.h's).
 enum EDDistUnitCodes { kDistMeters = 0, kDistFeet = 1, kDistInches = 2 };
 // Trace x-axis kinds beyond the sweep types 0..3.
 enum XAxisKinds { kAxisSeconds = 4, kAxisMeters = 5, kAxisFeet = 6 };

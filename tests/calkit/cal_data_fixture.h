@@ -36,7 +36,7 @@ protected:
 
   TCalKit& Kit() const { return kits->SelectedKit(); }
   // A standard of the type, valid from fmin to fmax Hz; its index in the kit.
-  int AddStd(int type, double fmin = 0, double fmax = 999e9, int media = kMediaCoax) {
+  int AddStd(int type, double fmin = 0, double fmax = 999e9, int media = kMediaCoaxial) {
     TCalStd* s = Kit().AddStd(Kit().StdCount());
     s->SetStdType(type);
     s->SetFmin(fmin);

@@ -142,7 +142,7 @@ TEST_F(SetupTest, ACoaxialAdapterStaysCoaxialWithAWaveguideKit) {
   data.SaveToIni(store, kSection);
   TCalData loaded;
   loaded.LoadFromIni(store, kSection);
-  EXPECT_EQ(loaded.AdapterMedia, kMediaCoax);
+  EXPECT_EQ(loaded.AdapterMedia, kMediaCoaxial);
   EXPECT_EQ(loaded.AdapterUnit, kOffsetSeconds);
   EXPECT_EQ(loaded.AdapterCutoff, 1e9);
   // A file without them takes the waveguide kit's.

@@ -76,7 +76,9 @@ TEST(UserCoefficients, EveryVectorIsCheckedBeforeAnyTable) {
 
 TEST(UserCoefficients, ResponseAndOtherMethods) {
   UserCoefficients c = FullTwoPort(3);
-  auto open = BuildCoefficientTables(1, {1}, 3, {.er = c.er});
+  UserCoefficients trackingOnly;
+  trackingOnly.er = c.er;
+  auto open = BuildCoefficientTables(1, {1}, 3, trackingOnly);
   ASSERT_EQ(open.size(), 1u);
   EXPECT_FALSE(open[0].isolation);
   EXPECT_EQ(open[0].points[1].term2, (Complex{}));

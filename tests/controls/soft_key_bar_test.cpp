@@ -91,7 +91,9 @@ TEST_F(SoftKeyBarTest, LayoutAndPaging) {
       EXPECT_EQ(Key(bar, i).BreakHide(), hide) << c.what << " key " << i;
       y += K;
     }
-    if (c.down) EXPECT_EQ(bar.DownNavigation().Top(), y) << c.what;
+    if (c.down) {
+      EXPECT_EQ(bar.DownNavigation().Top(), y) << c.what;
+    }
   }
 }
 
@@ -138,7 +140,9 @@ TEST_F(SoftKeyBarTest, KeyboardNavigation) {
     TKivButtonBar& bar = MakeBar(10, 6 * K - 1);
     for (int key : c.keys) bar.TopButton().KeyDown(key, {});
     EXPECT_EQ(bar.GetSelectedNumber(), c.selected) << c.what;
-    if (c.selected >= 0) EXPECT_TRUE(Key(bar, c.selected).Visible()) << c.what;
+    if (c.selected >= 0) {
+      EXPECT_TRUE(Key(bar, c.selected).Visible()) << c.what;
+    }
   }
   TKivButtonBar& empty = MakeBar(0);
   empty.TopButton().KeyDown(kKeyDown, {});

@@ -160,8 +160,9 @@ TEST(KivPaintButtonTest, BevelPensOfEachStyleSwapWhenDown) {
     const int inner = c.style == bsModern ? 0 : 2;
     EXPECT_EQ(lines[inner].points, (std::vector<TPoint>{{1, 38}, {1, 1}, {98, 1}}));
     EXPECT_EQ(lines[inner + 1].points, (std::vector<TPoint>{{98, 1}, {98, 38}, {1, 38}}));
-    if (c.style != bsModern)
+    if (c.style != bsModern) {
       EXPECT_EQ(lines[0].points, (std::vector<TPoint>{{0, 39}, {0, 0}, {99, 0}}));
+    }
     const auto round = p.Of(TCanvasOpKind::RoundRect);
     ASSERT_EQ(round.size(), c.style == bsModern ? 1u : 0u);
     if (!round.empty()) {

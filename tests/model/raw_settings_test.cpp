@@ -250,7 +250,9 @@ TEST(FrequencyOffset, AdjustmentTimerCountsThePeriodAcrossTheTicksWrap) {
     now = c.at;
     r.SweepCompleted();
     EXPECT_EQ(r.due, c.due ? 1 : 0) << c.start << " " << c.at;
-    if (c.due) EXPECT_EQ(r.FomAdjTime, c.at);
+    if (c.due) {
+      EXPECT_EQ(r.FomAdjTime, c.at);
+    }
   }
 }
 

@@ -48,7 +48,7 @@ int RunTo(const std::vector<std::string>& argv, const std::string& outFile) {
 // the client sent and "I" for what it received.
 std::string HexDump(const HislipClient& client, Ch channel) {
   std::ostringstream out;
-  char line[16];
+  char line[32];  // room for a newline and a size_t's every hex digit
   for (const auto& s : client.Streams()) {
     if (s.channel != channel) continue;
     out << (s.sent ? "O" : "I") << "\n";

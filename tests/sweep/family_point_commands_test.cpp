@@ -107,7 +107,9 @@ TEST(FamilyPointCommands, SmallSweepsGiveTheRecordSequence) {
     const TCmdRequest& step = list.front();
     EXPECT_EQ(step.U8(c.shortForm ? 4 : 6), 0);                    // source port
     EXPECT_EQ(step.U16(c.shortForm ? 6 : 8), IFBWCode(1e3));       // IFBW code
-    if (!c.shortForm) EXPECT_EQ(step.U8(7), 0);                    // timed flag
+    if (!c.shortForm) {
+      EXPECT_EQ(step.U8(7), 0);  // timed flag
+    }
   }
 }
 

@@ -100,7 +100,9 @@ TEST(InstrumentMemory, WrittenBlocksReadBackAndAdvanceTheAddress) {
   EXPECT_EQ(address, 4000u + 6000 + 4);
   // Every write piece was unlocked just before it.
   for (std::size_t k = 0; k < c.log.size(); ++k)
-    if (c.log[k].Request == 5) EXPECT_EQ(c.log[k - 1].Request, 11);
+    if (c.log[k].Request == 5) {
+      EXPECT_EQ(c.log[k - 1].Request, 11);
+    }
 
   std::uint16_t paged = 200;
   c.log.clear();

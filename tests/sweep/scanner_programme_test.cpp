@@ -150,7 +150,9 @@ TEST_F(ProgrammeTest, PassesPortsModesAndTheirFraming) {
     for (const auto& r : list)
       if (r.Code() != cmd::Step) codes.push_back(r.Code());
     EXPECT_EQ(codes, c.Codes);
-    if (c.Codes.front() == cmd::Voltmeter) EXPECT_EQ(list.front().U32(2) & 0xFFFFFF, 0x010000u);
+    if (c.Codes.front() == cmd::Voltmeter) {
+      EXPECT_EQ(list.front().U32(2) & 0xFFFFFF, 0x010000u);
+    }
     scanner.Remove(range);
   }
 }

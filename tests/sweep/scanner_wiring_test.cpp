@@ -3,6 +3,7 @@
 // channel reaching it, and the device host's scanner part.
 #include <gtest/gtest.h>
 
+#include "link/demo_usb_io.h"
 #include "model/channel_accessors.h"
 #include "model/sweep_services.h"
 #include "support/sweep/swept_channels.h"
@@ -94,6 +95,26 @@ TEST(ScannerWiring, TheDeviceHostConnectsAndDisconnectsTheEngine) {
   s.device.Host().DisconnectScanner();
   EXPECT_FALSE(s.scanner->Started);
   EXPECT_FALSE(s.scanner->LinkUp());
+}
+
+// The identification answers the connected instrument's serial number, here the one the
+// simulation makes of its device name, and an empty field while none is connected.
+TEST(ScannerWiring, TheDeviceHostGivesTheConnectedInstrumentsSerialNumber) {
+  SweptChannels s(SweepBackend::Simulation);
+  s.AddMeasuringChannel();
+  const std::string serial = SimulatedSerialNumber(s.env.resourceName);
+  ASSERT_NE(serial, "00000000");
+  EXPECT_EQ(s.device.Host().ConnectedSerialNumber(), "");
+  EXPECT_EQ(s.device.GetIdentification(),
+            "ZEL, " + s.device.GetModelName() + ", , " + s.device.GetVersionText());
+
+  ASSERT_TRUE(s.Connect()) << (s.env.errors.empty() ? "" : s.env.errors[0]);
+  EXPECT_EQ(s.device.Host().ConnectedSerialNumber(), serial);
+  EXPECT_EQ(s.device.GetIdentification(),
+            "ZEL, " + s.device.GetModelName() + ", " + serial + ", " + s.device.GetVersionText());
+
+  s.device.Host().DisconnectScanner();
+  EXPECT_EQ(s.device.Host().ConnectedSerialNumber(), "");
 }
 
 }  // namespace

@@ -67,8 +67,9 @@ TEST(Synt7397, LoWordsFollowTheRfMadeAndAvoidSpurs) {
     EXPECT_EQ(w.PathSelect, c.offsetSel) << c.f;
     EXPECT_EQ(w.IfShift, c.ifShift) << c.f;
     EXPECT_EQ(w.HighBand, c.tripled) << c.f;
-    if (w.LowBandPath == 0)
+    if (w.LowBandPath == 0) {
       EXPECT_NEAR(model.SourceFrequency(lo), made + kIf + c.vcoOffset, 1) << c.f;
+    }
   }
   // Revision 1 triples the LO outside: its synthesizer runs at a third.
   TSynt7397 rev1(Hardware(1));

@@ -117,7 +117,9 @@ TEST(Synt7426, SelectedVcoFixesBandAndReference) {
       EXPECT_EQ(w.CapCode, 0u);
       EXPECT_EQ(w.DividerOn, 0u);
       EXPECT_EQ(w.Doubler, 0u);
-      if (revision == 2) EXPECT_NE(w.Band, 4u);  // revision 1's band 4 goes by frequency
+      if (revision == 2) {
+        EXPECT_NE(w.Band, 4u);  // revision 1's band 4 goes by frequency
+      }
       EXPECT_EQ(w.RefEntry, revision == 1 ? 0u : 1u);
     }
   }

@@ -23,7 +23,8 @@ TCsvTable LogMagTable() {
   t.Identification = "Maker, Model, 0, 1.0";
   t.Date = "12/16/26 03:00:00";
   t.Titles = {CsvStimulusTitle("Hz")};
-  for (const std::string& title : CsvTraceTitles(TCsvValueForm::Displayed, "S11", FormatType::LogMag, {"dB"}))
+  const TCsvFormatTexts decibels{"dB", {}, {}, {}};
+  for (const std::string& title : CsvTraceTitles(TCsvValueForm::Displayed, "S11", FormatType::LogMag, decibels))
     t.Titles.push_back(title);
   t.Stimulus = {1e9, 1.5e9, 2e9};
   t.Columns = {{-12.3456789012, 0.5, -3}};

@@ -120,8 +120,9 @@ TEST(TimeGating, HalfLengthsOfFewPoints) {
       ASSERT_EQ(n, out.size());
       for (const auto& z : out) EXPECT_TRUE(std::isfinite(z.re) && std::isfinite(z.im));
       const int half = GateHalfLength(int(n), GatingShape::Maximum);
-      if (half == 0 || (half == 1 && type == TransformType::BandPass))
+      if (half == 0 || (half == 1 && type == TransformType::BandPass)) {
         EXPECT_LT(MaxDeviation(data, out, 0, n), 1e-14);
+      }
     }
 }
 

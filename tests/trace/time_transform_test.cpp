@@ -77,7 +77,9 @@ TEST(TimeTransform, ReflectionShowsAtItsDelay) {
       std::vector<Complex> out;
       ApplyTransform(s, f, work, s21, out);
       EXPECT_EQ(200u, PeakIndex(out));
-      if (type == TransformType::BandPass && !c.cable) EXPECT_NEAR(0.5, Abs(out[200]), 1e-3);
+      if (type == TransformType::BandPass && !c.cable) {
+        EXPECT_NEAR(0.5, Abs(out[200]), 1e-3);
+      }
     }
   }
 }
@@ -110,8 +112,12 @@ TEST(TimeTransform, LowPassImpulseAndStepOfOneReflection) {
       for (std::size_t l = 0; l < n; ++l) {
         ASSERT_EQ(0.0, out[l].im);
         const double t = -30e-9 + dt * double(l);
-        if (t > -25e-9 && t < delay - 3e-9) EXPECT_NEAR(0.0, out[l].re, 0.02) << l;
-        if (t > delay + 3e-9 && t < 45e-9) EXPECT_NEAR(gain, out[l].re, 0.02) << l;
+        if (t > -25e-9 && t < delay - 3e-9) {
+          EXPECT_NEAR(0.0, out[l].re, 0.02) << l;
+        }
+        if (t > delay + 3e-9 && t < 45e-9) {
+          EXPECT_NEAR(gain, out[l].re, 0.02) << l;
+        }
       }
     }
   }

@@ -71,7 +71,7 @@ TEST(TouchstoneWrite, FailuresRaiseAndKeepTheOldFile) {
   EXPECT_EQ(test::readFile(path), "old");
   // A target that is a folder, and one below a plain file, cannot be created.
   std::filesystem::create_directory(dir / "folder.s2p");
-  for (const std::string bad : {(dir / "folder.s2p").string(), path + "/net.s2p"}) {
+  for (const std::string& bad : {(dir / "folder.s2p").string(), path + "/net.s2p"}) {
     try {
       WriteTouchstone2Port(bad, 50, {1e9}, one, one, one, one);
       ADD_FAILURE() << bad << " was written";

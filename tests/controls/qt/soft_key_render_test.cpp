@@ -39,8 +39,9 @@ TEST(SoftKeyRenderTest, EachStyleHasItsBevelAndBoxColours) {
     EXPECT_EQ(At(image, 0, 22), ColorProcent(kKey, c.outerLeft)) << c.style;
     EXPECT_EQ(At(image, 1, 22), ColorProcent(kKey, c.innerLeft)) << c.style;
     EXPECT_EQ(At(image, 118, 22), ColorProcent(kKey, c.innerRight)) << c.style;
-    if (c.style == bsModern)
+    if (c.style == bsModern) {
       EXPECT_EQ(At(image, 0, 0), background) << "rounded corner";
+    }
 
     const TRect box = key.SubCaptRect();
     ASSERT_FALSE(box.Empty()) << c.style;

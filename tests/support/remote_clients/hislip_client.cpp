@@ -5,13 +5,13 @@
 namespace orbel::test {
 
 bool HislipClient::OpenSync(std::uint16_t port, const char* address) {
-  sync_ = platform::connectTcp(address, port, true);
+  sync_ = ConnectWaiting(idle_, address, port);
   syncIn_.clear();
   return sync_.valid();
 }
 
 bool HislipClient::OpenAsync(std::uint16_t port, const char* address, const char* fromAddress) {
-  async_ = platform::connectTcp(address, port, true, fromAddress);
+  async_ = ConnectWaiting(idle_, address, port, 20000, fromAddress);
   asyncIn_.clear();
   return async_.valid();
 }

@@ -1,18 +1,11 @@
 #include "support/remote_clients/line_client.h"
 
-#include <poll.h>
-
 #include "platform/tcp_socket.h"
 
 namespace orbel::test {
 
-void PollIdle(int fd, bool forWrite) {
-  pollfd p{fd, static_cast<short>(forWrite ? POLLOUT : POLLIN), 0};
-  ::poll(&p, 1, 10);
-}
-
-bool LineClient::Connect(std::uint16_t port, const char* address) {
-  fd_ = platform::connectTcp(address, port, true);
+bool LineClient::Connect(std::uint16_t port, const char* address, int maxWaits) {
+  fd_ = ConnectWaiting(idle_, address, port, maxWaits);
   input_.clear();
   return fd_.valid();
 }

@@ -14,7 +14,9 @@ namespace orbel::test {
 class LineClient {
 public:
   explicit LineClient(ClientIdle idle = PollIdle) : idle_(std::move(idle)) {}
-  bool Connect(std::uint16_t port, const char* address = "127.0.0.1");
+  // True once the connection is established; false when it is refused or fails, or after
+  // maxWaits idle calls.
+  bool Connect(std::uint16_t port, const char* address = "127.0.0.1", int maxWaits = 20000);
   void Disconnect() { fd_.reset(); }
   bool Connected() const { return fd_.valid(); }
   int Fd() const { return fd_.get(); }
