@@ -175,7 +175,10 @@ public:
   void SetOutTrigFunction(int function);
   void SetOutTrigRoute(int route);
   void SetInTrigRoute(int route);
+  // On the models that align their receivers the change waits for the alignment on the new
+  // reference, pumping messages, and ReferenceChangeDone resumes the sweep.
   void SetReferenceSource(bool external);
+  void ReferenceChangeDone();
   void SetExtRefRoute(int route);
   void SetRfOut(bool on);
   void FireTrigger();
