@@ -1,5 +1,6 @@
 // The engine object, its connection and the start-up sequence.
 #include "sweep/scanner.h"
+#include "sweep/pulse_meas.h"
 
 #include "link/pxi_transport.h"
 #include "sweep/adc_alignment.h"
@@ -187,6 +188,10 @@ TSyntU7312& TScanner::Synth() {
 void TScanner::StartUp() {
   const TDevice& d = Device;
   if (d.NeedsStartupRequest && Threads) Threads->ControlOut(request::StartupRequest, 0, 0, nullptr, 0);
+  // The pulse set-up goes out again once the instrument is set up.
+  TPulseMeas* const pulse = d.HasPulseMeas ? PulseMeas : nullptr;
+  const bool pulseWasOn = pulse && pulse->Values().Enabled;
+  if (pulse) pulse->ClearEnabled();
   SendRFOut(false);
   const std::int64_t t0 = timing_.NowMs();
   timing_.Sleep(10);
@@ -257,6 +262,7 @@ void TScanner::StartUp() {
     BuildSweepList();
     ResumeSweep();
   }
+  if (pulse) pulse->SetEnabled(pulseWasOn);
   if (OnStarted) OnStarted();
 }
 
@@ -287,6 +293,14 @@ bool TScanner::HasSerialNumber() const {
 void TScanner::SetResetOnClose(bool reset) {
   if (!Threads) return;
   if (auto* pxi = dynamic_cast<TPxiTransport*>(&Threads->Transport())) pxi->SetCloseSession(reset);
+}
+
+void TScanner::AttachPulseMeas(TPulseMeas* pulse) {
+  if (PulseMeas) PulseMeas->Send = nullptr;
+  PulseMeas = pulse;
+  if (pulse)
+    pulse->Send = [this](std::uint8_t request, std::uint16_t value, std::span<const std::uint8_t> data,
+                         std::uint16_t index) { SendControlAndRebuild(request, value, data, index); };
 }
 
 std::pair<bool, int> TScanner::FindExtenderBlock() const {

@@ -32,6 +32,7 @@
 namespace orbel {
 
 class TFastIni;
+class TPulseMeas;
 
 // One entry of the sweep list.
 struct TScanItem {
@@ -160,6 +161,11 @@ public:
   // or the deferred start.
   void HandleAlignReplies(std::span<const TReply> replies);
 
+  // ---- pulse measurement ----
+  // The program's pulse module (not owned; null detaches): its set-up blocks go out as
+  // control requests that stop and rebuild the sweep, and every start-up sends them again.
+  void AttachPulseMeas(TPulseMeas* pulse);
+
   // ---- trigger system, reference, RF output ----
   void SetTriggerSource(int source);
   void SetAvgTrigger(bool on);
@@ -278,6 +284,7 @@ public:
   std::array<std::uint16_t, 2> LastPowerWords{};
   bool PortSwitchDelayEnable = true;
   std::function<void()> DeferredStart;
+  TPulseMeas* PulseMeas = nullptr;
   TCommandList AlignProgramme;
   int AlignRangesDone = 0;
   int AlignPasses = 0;

@@ -53,8 +53,10 @@ void TScanner::BuildItemProgramme(TScanItem& item) {
   bool firstPort = true;
   // One pass over the points; after the second point of the first swept port the range
   // learns the timing its points got.
-  auto pass = [&](int s, int lo, int rf, bool reportTiming) {
-    for (std::size_t k = 0; k < n; ++k) {
+  // A pulse profile measures in time at one frequency: each port pass takes its first point.
+  const bool profile = Device.HasPulseMeas && range.PulseProfile();
+  auto pass = [&](int s, int lo, int rf, bool reportTiming, std::size_t points) {
+    for (std::size_t k = 0; k < points; ++k) {
       AppendSegmentCommands(*list, range, s, pointAt(k), lo, rf);
       if (reportTiming && firstPort && k == 1) {
         const double step = Device.DelayStep > 0 ? Device.DelayStep : kDefaultDelayStep;
@@ -70,23 +72,23 @@ void TScanner::BuildItemProgramme(TScanItem& item) {
   } else if (range.FomEnabled() && range.OffsetType() == 0) {
     for (int s = 0; s < 2; ++s) {
       if (!range.IsPathNeeded(s, s)) continue;
-      pass(s, s, s, true);
+      pass(s, s, s, true, n);
       for (int r = 0; r < 2; ++r)
-        if (r != s && range.IsPathNeeded(r, s)) pass(s, r, s, false);
+        if (r != s && range.IsPathNeeded(r, s)) pass(s, r, s, false, n);
     }
   } else if (range.FomEnabled() && range.OffsetType() == 1) {
     for (int s = 0; s < 2; ++s)
-      if (range.IsPathNeeded(s, s)) pass(s, 1, 0, true);
+      if (range.IsPathNeeded(s, s)) pass(s, 1, 0, true, n);
   } else {
     // The service switch "LO Control" is not built: it reads off.
     if (Device.RejectImdCapable) AppendLOControl(*list, 1, 1);
     for (int s = 0; s < 2; ++s)
-      if (range.IsPathNeeded(s, s)) pass(s, s, s, true);
+      if (range.IsPathNeeded(s, s)) pass(s, s, s, true, profile ? std::min<std::size_t>(n, 1) : n);
     if (range.RejectIMD())
       for (int s = 0; s < 2; ++s) {
         if (!range.IsPathNeeded(s, s)) continue;
         AppendLOControl(*list, s == 0 ? 0 : 1, s == 1 ? 0 : 1);
-        pass(s, s, s, false);
+        pass(s, s, s, false, n);
       }
   }
   AppendEndOfList(*list);
@@ -192,6 +194,7 @@ void TScanner::AppendFamilySegment(TCommandList& list, const TSweepRange& range,
   point.Ifbw = p.IFBW;
   point.Delay = p.Delay;
   point.Timed = range.CwSweepTime() != 0;
+  if (Device.HasPulseMeas && range.PulseProfile()) point.PulsePoints = static_cast<std::uint32_t>(range.PointCount());
 
   TFamilyProgrammeState state;
   state.LastDelayTicks = LastDelayTicks;
