@@ -56,9 +56,7 @@ bool ReadRow(TFactoryMemory& memory, std::uint64_t& address, bool compressed, st
   if (!ok) return false;
   row.assign(n, 0.0);
   if (compressed) {
-    std::vector<std::int16_t> raw(values);
-    for (std::size_t i = 0; i < values; ++i) raw[i] = I16(&buffer[2 * i]);
-    DecodeCompressedRow(raw, row);
+    DecodeCompressedRowBytes(buffer, row);
   } else {
     for (std::size_t i = 0; i < n; ++i) row[i] = base + U16(&buffer[2 * i]) * scale;
   }

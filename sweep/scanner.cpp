@@ -55,8 +55,9 @@ private:
   TScanner& scanner_;
 };
 
-// The factory tables' reads: the main memory, and the sub-modules' tables in the paged memory
-// under their number as selector.
+// The factory tables' reads: the main memory, the sub-modules' tables in the paged memory
+// under their number as selector, and the extension heads' in the selected memory under their
+// port as selector.
 class TScanner::TLinkFactoryMemory final : public TFactoryMemory {
 public:
   explicit TLinkFactoryMemory(TScanner& scanner) : scanner_(scanner) {}
@@ -66,6 +67,10 @@ public:
   bool ReadModuleMemory(int module, std::uint16_t& address, std::span<std::uint8_t> buffer) override {
     if (module < 0 || module > 0xFFFF) return false;
     return scanner_.memory_.ReadPagedMemory(static_cast<std::uint16_t>(module), address, buffer);
+  }
+  bool ReadHeadMemory(int port, std::uint32_t& address, std::span<std::uint8_t> buffer) override {
+    if (port != 0 && port != 1) return false;
+    return scanner_.memory_.ReadSelectedMemory(static_cast<std::uint8_t>(port), address, buffer);
   }
   int ReadMemoryBlock(std::uint32_t address, std::span<std::uint8_t> buffer) override {
     return scanner_.memory_.ReadMemoryBlock(address, buffer);
@@ -79,6 +84,7 @@ private:
 TScanner::TScanner(TDevice& device, TLinkContext context, TScannerTiming timing, TScannerSeams seams)
     : Device(device),
       Power(device.ModelType),
+      Power2(device.VXT3267Version, device.MaxFrequency),
       context_(std::move(context)),
       timing_(CompleteTiming(std::move(timing), context_.Environment)),
       seams_(std::move(seams)),
@@ -219,6 +225,10 @@ void TScanner::StartUp() {
   fc.VoltmeterPresent = VoltmeterBlock;
   fc.MemorySize = static_cast<std::uint32_t>(std::max(d.MemorySize, 0));
   Power.LoadFactoryTables(*factory_, fc);
+  if (HeadTablesInUse()) {
+    Power2.Variant = d.VXT3267Version;
+    Power2.LoadHeadTables(*factory_, ExtenderBlock);
+  }
   CheckSlopeCal();
   CheckLOPowerCal();
   CheckALCCal();

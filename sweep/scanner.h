@@ -16,6 +16,7 @@
 #include "sweep/adc_linearity.h"
 #include "sweep/instrument_memory.h"
 #include "sweep/power_module.h"
+#include "sweep/power_module2.h"
 #include "sweep/family_point_commands.h"
 #include "sweep/sweep_range.h"
 #include "sweep/synt_u7312.h"
@@ -248,6 +249,9 @@ public:
   TDevice& Device;
   std::unique_ptr<TScannerThreads> Threads;
   TPowerModule Power;
+  // The extension heads' tables, read while the VXT3267 extender is in use.
+  TPowerModule2 Power2;
+  bool HeadTablesInUse() const { return Device.FreqExtCapable && Device.FreqExtType == kHeadTablesExtender; }
   // The synthesizer model of the connected family, made by the family table. A family whose
   // model or point records are not built runs the PXI module's model and records.
   std::unique_ptr<TSynthModel> Model;
