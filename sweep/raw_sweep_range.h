@@ -38,6 +38,9 @@ public:
   double VoltRange(int input) const override;
   double CwSweepTime() const override { return range_.GetSweepTime(); }
   bool PulseProfile() const override { return PulseMeasurement().IsPulseProfile(range_.ChannelIndex); }
+  double PointSourcePower(int port, std::size_t index) const override {
+    return range_.GetPointSourcePower(port, static_cast<int>(index));
+  }
   void SetActualPointTiming(double ifbw, double settlingTime) override { range_.SetActualTiming(ifbw, settlingTime); }
 
   bool DataHold() const override { return range_.DataHold; }

@@ -329,6 +329,9 @@ public:
   int LastRFSwitchBits = 0;
   int LastLOSwitchBits = 0;
   std::uint8_t LastTimedFlag = 255;
+  // The VXT3267 extender's step-record words and bands; the RF band is reset per entry.
+  std::uint16_t LastExtStepWord = 0, LastExtLevelWord = 0;
+  std::uint8_t LastExtRFBand = 255, LastExtLOBand = 255;
 
   // Events (each called only when set).
   std::function<void()> OnSettingsChanged, OnStarted, OnStopped, OnMeasuredValues, OnExtTemperatures,

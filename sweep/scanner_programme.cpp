@@ -39,6 +39,7 @@ void TScanner::BuildItemProgramme(TScanItem& item) {
   LastRFSwitchBits = 0;
   LastLOSwitchBits = 0;
   LastTimedFlag = 255;
+  LastExtRFBand = 255;
 
   if (VoltmeterBlock) {
     TCmdRequest vm(cmd::Voltmeter);
@@ -179,6 +180,21 @@ void TScanner::AppendFamilySegment(TCommandList& list, const TSweepRange& range,
   setup.PortSwitchDelayEnable = PortSwitchDelayEnable;
   setup.ExtenderConfigured = Device.FreqExtCapable && Device.FreqExtType != 0;
   setup.EncodeStep = [this](std::uint16_t step) { return Power.AttenuatorWord(step); };
+  if (setup.ExtenderConfigured && DrivesExtender(setup.Family)) {
+    // The extender's LO drive at its own LO frequency, the power following its slope.
+    setup.ExtLoDriveWord = [this](double fL) {
+      const TDevice& d = Device;
+      const double fe = (fL + d.IfFrequency) / std::max(d.GetExtLOHarmonic(fL), 1);
+      const double fe0 = (d.MinFrequency + d.IfFrequency) / std::max(d.GetExtLOHarmonic(d.MinFrequency), 1);
+      const double power = d.FreqExtLOPower + (fe - fe0) * d.FreqExtLOSlope * 1e-9;
+      return static_cast<std::uint16_t>(Power.GetLoDriveDac(power, fe));
+    };
+    if (HeadTablesInUse())
+      setup.HeadPowerWords = [this](const TFamilyPoint& point) {
+        const auto [step, dac] = Power2.GetSourcePowerSetting(point.SourcePort, point.SourcePower, point.FRf);
+        return std::pair<std::uint16_t, std::uint16_t>{Power2.AttenuatorCode(step), TPowerModule2::InvertDac(dac)};
+      };
+  }
   setup.LevelMax = LevelMaxOfModel(Device.ModelType);
 
   TFamilyPoint point;
@@ -194,6 +210,7 @@ void TScanner::AppendFamilySegment(TCommandList& list, const TSweepRange& range,
   point.Ifbw = p.IFBW;
   point.Delay = p.Delay;
   point.Timed = range.CwSweepTime() != 0;
+  if (setup.HeadPowerWords) point.SourcePower = range.PointSourcePower(s, i);
   if (Device.HasPulseMeas && range.PulseProfile()) point.PulsePoints = static_cast<std::uint32_t>(range.PointCount());
 
   TFamilyProgrammeState state;
@@ -206,7 +223,15 @@ void TScanner::AppendFamilySegment(TCommandList& list, const TSweepRange& range,
   state.LastLOWord = LastLOWord;
   state.LastRFWord = LastRFWord;
   state.LastPowerWords = LastPowerWords;
+  state.LastExtStepWord = LastExtStepWord;
+  state.LastExtLevelWord = LastExtLevelWord;
+  state.LastExtRFBand = LastExtRFBand;
+  state.LastExtLOBand = LastExtLOBand;
   AppendFamilyPointCommands(list, state, setup, *Model, point);
+  LastExtStepWord = state.LastExtStepWord;
+  LastExtLevelWord = state.LastExtLevelWord;
+  LastExtRFBand = state.LastExtRFBand;
+  LastExtLOBand = state.LastExtLOBand;
   LastDelayTicks = state.LastDelayTicks;
   LastIFBWCode = state.LastIFBWCode;
   LastSourcePort = state.LastSourcePort;

@@ -227,7 +227,8 @@ TEST(FamilyPointCommands, LevelRangesByModelType) {
   EXPECT_FALSE(HasFamilyPointCommands(16));
   EXPECT_TRUE(HasFamilyPointCommands(28));
   EXPECT_TRUE(HasFamilyPointCommands(27, true));
-  EXPECT_FALSE(HasFamilyPointCommands(17, true));
+  EXPECT_TRUE(HasFamilyPointCommands(17, true));
+  // An extender family without the extender's LO drive word refuses the point.
   TFamilyRig rig(17, 1, 3.6e6, 1e-7);
   rig.setup.ExtenderConfigured = true;
   TCommandList list;
@@ -263,8 +264,7 @@ TEST(FamilyPointCommands, Family5TakesSwitchingAndJumpDelays) {
   EXPECT_EQ(r.U16(24), EncodeLevelWord(100, 4095));
   EXPECT_EQ(r.U16(26), 7 ^ 0x5000);
   EXPECT_EQ(r.U16(28), 0);
-  // A configured extender needs records not built here.
-  EXPECT_FALSE(HasFamilyPointCommands(9, true));
+  EXPECT_TRUE(HasFamilyPointCommands(9, true));
   EXPECT_TRUE(HasFamilyPointCommands(11, false));
 }
 
