@@ -5,6 +5,8 @@
 
 #include "sweep/synth_model.h"
 
+#include "support/sweep/swept_channels.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -131,6 +133,28 @@ TEST(ExtenderPointCommands, BandCodesAtTheirEdges) {
   for (const Case& c : cases) {
     EXPECT_EQ(ExtenderLoBand(c.f), c.lo) << c.f;
     EXPECT_EQ(ExtenderRfBand(c.f), c.rf) << c.f;
+  }
+}
+
+// A channel of an extender family on a scripted analyzer with the VXT3267 heads fitted but
+// their memories empty: the programme builds, and its step records carry the heads' default
+// setting (step 10, DAC 16384) coded as the heads code it.
+TEST(ExtenderPointCommands, AnEngineProgrammeCarriesTheHeadsDefaultsWithoutTheirTables) {
+  test::SweptChannels sc(test::SweepBackend::ScriptedModule, 31);  // family 14
+  sc.device.FreqExtType = kHeadTablesExtender;
+  sc.scripted->SetInReply(request::ReadStatus, 1, {0x06, 0x00});
+  sc.AddMeasuringChannel(3);
+  ASSERT_TRUE(sc.Connect());
+  EXPECT_FALSE(sc.scanner->Power2.RfPowerLoaded(0));
+  ASSERT_FALSE(sc.scanner->SweepList().empty());
+  const TCommandList& programme = *sc.scanner->SweepList().front().Commands;
+  const auto steps = Steps(programme);
+  ASSERT_FALSE(steps.empty());
+  EXPECT_GE(steps.front().U32(2), 2000u);
+  for (const TCmdRequest& s : steps) {
+    EXPECT_EQ(s.U16(14), 25600);  // step 10 of the type-12 attenuator
+    EXPECT_EQ(s.U16(16), static_cast<std::uint16_t>(~16384u));
+    EXPECT_TRUE(s.U8(18) == 17 || s.U8(18) == 16 || s.U8(18) == 1) << int{s.U8(18)};
   }
 }
 
