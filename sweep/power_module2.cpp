@@ -2,6 +2,7 @@
 
 #include "sweep/frequency_plan.h"
 #include "sweep/power_table_utils.h"
+#include "sweep/table_bytes.h"
 #include "sweep/source_power_setting.h"
 
 #include <algorithm>
@@ -27,16 +28,7 @@ constexpr std::array<std::uint16_t, 32> kAttenuator13 = {
     51520, 45800, 43670, 42100, 40740, 39520, 38350, 37250, 36150, 35070, 33980, 32880, 31800, 30650, 29520, 28350,
     27120, 25860, 24550, 23200, 21730, 20200, 18610, 17000, 15150, 13300, 11230, 9080,  6700,  4370,  1530,  0};
 
-std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-std::int16_t I16(const std::uint8_t* p) { return static_cast<std::int16_t>(U16(p)); }
-std::uint32_t U32(const std::uint8_t* p) { return U16(p) | (std::uint32_t(U16(p + 2)) << 16); }
-std::int32_t I32(const std::uint8_t* p) { return static_cast<std::int32_t>(U32(p)); }
-float F32(const std::uint8_t* p) {
-  const std::uint32_t bits = U32(p);
-  float f;
-  std::memcpy(&f, &bits, 4);
-  return f;
-}
+using namespace table_bytes;
 
 // The first 11 characters of a date field, up to its first zero.
 std::string DateText(const std::uint8_t* field) {

@@ -5,6 +5,7 @@
 // waits run the posted callbacks.
 #include "link/device.h"
 #include "support/link/link_test_support.h"
+#include "support/sweep/manual_timing.h"
 #include "sweep/scanner.h"
 
 #include <gtest/gtest.h>
@@ -37,15 +38,7 @@ protected:
     ctx.Poster = loop.Poster();
     auto m = module;
     ctx.Transports = [m] { return std::make_unique<TFakePxi>(m); };
-    TScannerTiming timing;
-    timing.NowMs = [this] { return nowMs; };
-    timing.Sleep = [this](int ms) { nowMs += ms; };
-    timing.WaitWithMessages = [this](int ms) {
-      nowMs += ms;
-      loop.RunPending();
-    };
-    timing.NowSeconds = [this] { return nowMs / 1000.0; };
-    scanner = std::make_unique<TScanner>(device, std::move(ctx), std::move(timing));
+    scanner = std::make_unique<TScanner>(device, std::move(ctx), ManualScannerTiming(nowMs, loop));
     scanner->OnStarted = [this] { ++starts; };
     return *scanner;
   }

@@ -20,6 +20,7 @@
 #include "platform/fpga/nifpga_library.h"
 #include "support/link/link_test_support.h"
 #include "support/platform/emulated_module_client.h"
+#include "support/sweep/manual_timing.h"
 #include "support/sweep/measuring_channel.h"
 #include "sweep/scanner.h"
 #include "sweep/scanner_device_host.h"
@@ -60,15 +61,7 @@ public:
       if (backend_ == SweepBackend::ScriptedModule) return std::make_unique<TFakePxi>(scripted);
       return std::make_unique<TPxiIO>(device, env);
     };
-    TScannerTiming timing;
-    timing.NowMs = [this] { return nowMs; };
-    timing.Sleep = [this](int ms) { nowMs += ms; };
-    timing.WaitWithMessages = [this](int ms) {
-      nowMs += ms;
-      loop.RunPending();
-    };
-    timing.NowSeconds = [this] { return static_cast<double>(nowMs) / 1000.0; };
-    scanner = std::make_unique<TScanner>(device, std::move(ctx), std::move(timing), seams);
+    scanner = std::make_unique<TScanner>(device, std::move(ctx), ManualScannerTiming(nowMs, loop), seams);
     ScannerServices::TConfig config;
     config.SimulationSleep = [](std::chrono::milliseconds) {};
     services = InstallScannerServices(*scanner, env, std::move(config));
