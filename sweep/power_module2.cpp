@@ -223,7 +223,7 @@ std::pair<std::uint16_t, std::uint16_t> TPowerModule2::GetSourcePowerSetting(int
                                   FullScaleDac(),
                                   DefaultDac(),
                                   TDacCurve::Head};
-  return FindSourcePowerSetting(tables, power, frequency);
+  return FindSourcePowerSetting(tables, LimitSourcePower ? LimitSourcePower(power, frequency) : power, frequency);
 }
 
 std::uint16_t TPowerModule2::AttenuatorCode(int step) const {

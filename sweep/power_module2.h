@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +23,9 @@ public:
   // variant: the extender's version (0: attenuator table type 12, else 13); maxFrequency: the
   // model's, the top frequency until a head's header gives one.
   TPowerModule2(int variant, double maxFrequency);
+
+  // The smaller of the requested power and the model's maximum at a frequency (TDevice's).
+  std::function<double(double power, double frequency)> LimitSourcePower;
 
   // ---- loading (after each connection while the extender is in use) ----
   // Reads both heads' tables; a head not present, or whose directory can't be read, has none.

@@ -104,6 +104,7 @@ TScanner::TScanner(TDevice& device, TLinkContext context, TScannerTiming timing,
   }
   CycleStart = timing_.NowSeconds();
   Power.LimitSourcePower = [this](double power, double frequency) { return Device.LimitSourcePower(power, frequency); };
+  Power2.LimitSourcePower = Power.LimitSourcePower;
 }
 
 TScanner::~TScanner() {
