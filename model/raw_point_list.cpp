@@ -121,23 +121,27 @@ void TRawScanRange::RecalcPowerPlan() {
   for (int i = 0; i < Count(); ++i) CalcPointFactoryData(i);
 }
 
-// Receiver factors at the receiver frequency, factory terms at the source frequency. With an
-// extender whose tables this program does not read, both stay neutral.
+// Receiver factors at the receiver frequency, factory terms at the source frequency. The
+// extender whose heads carry their own tables answers the magnitude factor, factor A and the
+// terms (the gain-range factors stay neutral); with any other extender all stay neutral.
 void TRawScanRange::CalcPointFactoryData(int i) {
   const ISweepServices& tables = SweepServices();
-  const bool own = tables.ExtenderType() == 0;
+  const int extender = tables.ExtenderType();
+  const bool own = extender == 0;
+  const bool tabled = own || extender == kHeadTablesExtender;
   TRawScanPoint* p = RawPoint(i);
   p->ResetReceiverFactors();
   p->ResetSystemTerms();
   for (int port = 0; port < 2; ++port) {
-    if (!RcvCorrection || !own) continue;
+    if (!RcvCorrection || !tabled) continue;
     const double fr = ReceiverFrequency(port, i);
     p->RcvMagFactor[port] = tables.GetRcvMagFactor(port, fr);
     p->RcvFactorA[port] = tables.GetRcvFactorA(port, fr);
+    if (!own) continue;
     p->RcvFactorB[port] = tables.GetRcvFactorB(port, fr);
     p->RcvFactorC[port] = tables.GetRcvFactorC(port, fr);
   }
-  if (!SystemCorrection || !own) return;
+  if (!SystemCorrection || !tabled) return;
   for (int port = 0; port < 2; ++port) {
     const TSysCorrTerms t = tables.GetSysCorrTerms(port, SourceFrequency(port, i));
     p->SysTracking[port] = t.Tracking;

@@ -41,6 +41,9 @@ using TPointSynthWord = std::array<std::uint8_t, 16>;
 using TPointPowerWord = std::array<std::uint16_t, 2>;
 
 // The factory one-port terms of a port at a frequency.
+// The frequency extender kind (VXT3267) whose heads carry their own factory tables.
+inline constexpr int kHeadTablesExtender = 4;
+
 struct TSysCorrTerms {
   Complex Tracking{1, 0};
   Complex Directivity{};
@@ -89,7 +92,8 @@ public:
   // ---- the device
   virtual bool HasVariableRcvGain() const = 0;
   virtual bool HasIfSwitchingCal() const = 0;
-  // The frequency extender kind in use (0 none).
+  // The frequency extender kind in use (0 none); kHeadTablesExtender's heads carry their own
+  // factory tables, which the factory-table operations then answer from.
   virtual int ExtenderType() const = 0;
   // With an extender in use: the power (dBm) and the frequency at which the analyzer's own
   // source drives it for the extender frequency f.

@@ -50,6 +50,8 @@
 #include "trace/trace_parts.h"
 #include "sweep/offset_adjust.h"
 #include "sweep/scanner.h"
+#include "sweep/pulse_meas.h"
+#include "sweep/scanner_module.h"
 #include "sweep/scanner_device_host.h"
 #include "sweep/scanner_services.h"
 
@@ -150,7 +152,21 @@ int RunProgram(int argc, char** argv) {
     if (device.DemoMode) return std::make_unique<TDemoUsbIO>();
     return std::make_unique<TPxiIO>(device, environment);
   };
-  TScanner scanner(device, std::move(context), ProgramTiming(loop));
+  // The one scanner module owns the program's engine; it goes after everything that uses it.
+  TScannerModule scannerModule(device, std::move(context), ProgramTiming(loop));
+  InstallScannerModule(&scannerModule);
+  struct ScannerModuleUninstall {
+    ~ScannerModuleUninstall() { InstallScannerModule(nullptr); }
+  } scannerModuleUninstall;
+  TScanner& scanner = *scannerModule.Scanner;
+  // The pulse module: the sweep plan asks it, the engine sends its set-ups.
+  TPulseMeas pulseMeas(device);
+  pulseMeas.Install();
+  scanner.AttachPulseMeas(&pulseMeas);
+  struct PulseDetach {
+    TScanner& scanner;
+    ~PulseDetach() { scanner.AttachPulseMeas(nullptr); }
+  } pulseDetach{scanner};
   auto services = InstallScannerServices(scanner, environment, {});
   device.SetHost(std::make_shared<TDeviceHost>(std::make_shared<ScannerDeviceHost>(scanner)));
   // The adjustment holds the engine's update bracket and locks the main window while it runs.

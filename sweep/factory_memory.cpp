@@ -25,6 +25,17 @@ void TMemoryImage::SetModule(int module, std::vector<std::uint8_t> bytes) {
   if (module >= 0 && module < 3) modules_[module] = std::move(bytes);
 }
 
+void TMemoryImage::SetHead(int port, std::vector<std::uint8_t> bytes) {
+  if (port == 0 || port == 1) heads_[port] = std::move(bytes);
+}
+
+bool TMemoryImage::ReadHeadMemory(int port, std::uint32_t& address, std::span<std::uint8_t> buffer) {
+  if (port != 0 && port != 1) return false;
+  const bool ok = ReadChecked(heads_[port], address, buffer);
+  address += static_cast<std::uint32_t>(buffer.size() + 4);
+  return ok;
+}
+
 bool TMemoryImage::ReadDeviceMemory(std::uint32_t& address, std::span<std::uint8_t> buffer) {
   const bool ok = ReadChecked(device_, address, buffer);
   address += static_cast<std::uint32_t>(buffer.size() + 4);

@@ -5,6 +5,7 @@
 #include "sweep/frequency_plan.h"
 #include "sweep/power_module.h"
 #include "sweep/power_table_utils.h"
+#include "sweep/table_bytes.h"
 
 #include <cstring>
 
@@ -18,22 +19,7 @@ constexpr std::uint32_t kRfPowerAddress = 64;
 constexpr std::uint32_t kIfSwitchFromEnd = 6144;
 constexpr std::uint32_t kCrc = 4;
 
-std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-std::int16_t I16(const std::uint8_t* p) { return static_cast<std::int16_t>(U16(p)); }
-std::uint32_t U32(const std::uint8_t* p) { return U16(p) | (std::uint32_t(U16(p + 2)) << 16); }
-std::int32_t I32(const std::uint8_t* p) { return static_cast<std::int32_t>(U32(p)); }
-float F32(const std::uint8_t* p) {
-  const std::uint32_t bits = U32(p);
-  float f;
-  std::memcpy(&f, &bits, 4);
-  return f;
-}
-double F64(const std::uint8_t* p) {
-  const std::uint64_t bits = U32(p) | (std::uint64_t(U32(p + 4)) << 32);
-  double d;
-  std::memcpy(&d, &bits, 8);
-  return d;
-}
+using namespace table_bytes;
 
 // True when [address, address + bytes) lies inside the memory.
 bool Fits(std::uint64_t address, std::uint64_t bytes, std::uint32_t memorySize) {
@@ -56,9 +42,7 @@ bool ReadRow(TFactoryMemory& memory, std::uint64_t& address, bool compressed, st
   if (!ok) return false;
   row.assign(n, 0.0);
   if (compressed) {
-    std::vector<std::int16_t> raw(values);
-    for (std::size_t i = 0; i < values; ++i) raw[i] = I16(&buffer[2 * i]);
-    DecodeCompressedRow(raw, row);
+    DecodeCompressedRowBytes(buffer, row);
   } else {
     for (std::size_t i = 0; i < n; ++i) row[i] = base + U16(&buffer[2 * i]) * scale;
   }

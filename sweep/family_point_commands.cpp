@@ -47,6 +47,8 @@ TGroup GroupOf(int family) {
 constexpr double kDefaultDelayStep = 1e-7;
 constexpr std::int64_t kMaxTicks = 2147483647;
 constexpr std::int64_t kMaxShortTicks = 65535;
+// The heads' settling at an entry's first point or out of the lowest RF band, in delay ticks.
+constexpr std::int64_t kHeadSettleTicks = 2000;
 
 template <class M>
 const M& ModelAs(const TSynthModel& model) {
@@ -375,7 +377,9 @@ TCmdRequest PointCommand(TGroup group, const TFamilyProgrammeSetup& setup, const
     case TGroup::Dds2683:
     case TGroup::Dds2694:
       CopyBytes(r, 2, p.Lo, 10);
-      r.SetU16(12, EncodeLevelWord(static_cast<std::uint16_t>(p.Lo[10] | p.Lo[11] << 8), setup.LevelMax));
+      r.SetU16(12, setup.ExtenderConfigured && DrivesExtender(setup.Family) && setup.ExtLoDriveWord
+                       ? setup.ExtLoDriveWord(p.FLo)
+                       : EncodeLevelWord(static_cast<std::uint16_t>(p.Lo[10] | p.Lo[11] << 8), setup.LevelMax));
       CopyBytes(r, 14, p.Rf, 10);
       r.SetU16(24, level);
       r.SetU16(26, step);
@@ -408,11 +412,13 @@ TCmdRequest PointCommand(TGroup group, const TFamilyProgrammeSetup& setup, const
 
 }  // namespace
 
-bool HasFamilyPointCommands(int family, bool extenderConfigured) {
-  const TGroup group = GroupOf(family);
-  // Only the DDS families take an extender; its rows need the extender's drive word.
-  return group != TGroup::None && !(extenderConfigured && (group == TGroup::Dds2694 || group == TGroup::Dds2683));
-}
+bool HasFamilyPointCommands(int family, bool /*extenderConfigured*/) { return GroupOf(family) != TGroup::None; }
+
+bool DrivesExtender(int family) { return family == 9 || family == 14 || family == 15 || family == 17; }
+
+std::uint8_t ExtenderLoBand(double fLo) { return fLo < 27e9 ? 17 : fLo < 36e9 ? 16 : 1; }
+
+std::uint8_t ExtenderRfBand(double fRf) { return fRf < 32e9 ? 6 : fRf < 33e9 ? 7 : fRf < 49.5e9 ? 3 : 0; }
 
 std::uint16_t LevelMaxOfModel(int modelType) {
   switch (modelType) {
@@ -477,6 +483,8 @@ void AppendFamilyPointCommands(TCommandList& list, TFamilyProgrammeState& state,
   const TGroup group = GroupOf(setup.Family);
   if (!HasFamilyPointCommands(setup.Family, setup.ExtenderConfigured))
     throw std::invalid_argument("no point commands for this family");
+  const bool extender = setup.ExtenderConfigured && DrivesExtender(setup.Family);
+  if (extender && !setup.ExtLoDriveWord) throw std::invalid_argument("the extender's LO drive word is missing");
   const double step = setup.DelayStep > 0 ? setup.DelayStep : kDefaultDelayStep;
   const double b = FamilyPointBandwidth(setup, model, p.FLo, p.Ifbw);
   const std::uint16_t code = IFBWCode(b);
@@ -506,6 +514,17 @@ void AppendFamilyPointCommands(TCommandList& list, TFamilyProgrammeState& state,
   }
   state.LastRFSwitchBits = context.A;
   state.LastLOSwitchBits = context.B;
+  // The VXT3267 heads settle longer at the entry's first point and when the RF band leaves
+  // its lowest code.
+  const bool heads = extender && static_cast<bool>(setup.HeadPowerWords);
+  std::pair<std::uint16_t, std::uint16_t> headWords{};
+  std::uint8_t loBand = 0, rfBand = 0;
+  if (heads) {
+    headWords = setup.HeadPowerWords(p);
+    loBand = ExtenderLoBand(p.FLo);
+    rfBand = ExtenderRfBand(p.FRf);
+    if (first || (state.LastExtRFBand != 0 && rfBand == 0)) d = std::max<std::int64_t>(d, kHeadSettleTicks);
+  }
   if (setup.UltimateDelay) d = RoundSaturated(*setup.UltimateDelay / step);
   d = std::clamp<std::int64_t>(d + RoundSaturated(p.Delay / step), 0, kMaxTicks);
 
@@ -517,8 +536,12 @@ void AppendFamilyPointCommands(TCommandList& list, TFamilyProgrammeState& state,
   const auto s = static_cast<std::uint8_t>(p.SourcePort);
   // Family 23's step record carries the ALC decisions instead of the timed flag.
   const bool family23 = group == TGroup::Lmx7614;
+  const bool headsChanged = heads && (headWords.first != state.LastExtStepWord ||
+                                      headWords.second != state.LastExtLevelWord || loBand != state.LastExtLOBand ||
+                                      rfBand != state.LastExtRFBand);
   if (state.LastIFBWCode != code || state.LastDelayTicks != d || state.LastSourcePort != s ||
-      (!shortForm && !family23 && state.LastTimedFlag != timedFlag) || state.LastDelayMode != mode || alcChanged) {
+      (!shortForm && !family23 && state.LastTimedFlag != timedFlag) || state.LastDelayMode != mode || alcChanged ||
+      headsChanged) {
     state.LastDelayMode = mode;
     state.LastIFBWCode = code;
     state.LastDelayTicks = static_cast<int>(d);
@@ -557,6 +580,16 @@ void AppendFamilyPointCommands(TCommandList& list, TFamilyProgrammeState& state,
         }
         r.SetU8(20, set.RfPowerDown ? 1 : 0);
         r.SetU8(21, set.LoPowerDown ? 1 : 0);
+      }
+      if (heads) {
+        state.LastExtStepWord = headWords.first;
+        state.LastExtLevelWord = headWords.second;
+        state.LastExtLOBand = loBand;
+        state.LastExtRFBand = rfBand;
+        r.SetU16(14, headWords.first);
+        r.SetU16(16, headWords.second);
+        r.SetU8(18, loBand);
+        r.SetU8(19, rfBand);
       }
     }
     list.push_back(r);

@@ -1,8 +1,8 @@
 #pragma once
 // The records of one programme point for the hardware families whose synthesizer models are
 // built here besides the PXI module: the DDS families (1, 2, 7 and those without a row), 3, 4,
-// 5, 9, 11, 15 and 6, 13, 14, 17 (without a configured extender), 8, 10, 18, 19, 24, 25, 16,
-// 12, 20, 26, 27, 28 and 23. Each family limits the IF bandwidth, picks a
+// 5, 9, 11, 15 and 6, 13, 14, 17 (families 9, 14, 15 and 17 also with a frequency extender),
+// 8, 10, 18, 19, 24, 25, 16, 12, 20, 26, 27, 28 and 23. Each family limits the IF bandwidth, picks a
 // settling delay from its model's delays and the words' switch bits, and lays out its step
 // record (a short or a long form) and its point command.
 #include "link/link_records.h"
@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace orbel {
 
@@ -34,7 +35,12 @@ struct TFamilyProgrammeState {
   TSynthWord LastLOWord{}, LastRFWord{};
   std::array<std::uint16_t, 2> LastPowerWords{};
   TFamily23State Family23;
+  // The VXT3267 extender's words and bands of the last step record.
+  std::uint16_t LastExtStepWord = 0, LastExtLevelWord = 0;
+  std::uint8_t LastExtRFBand = 255, LastExtLOBand = 255;
 };
+
+struct TFamilyPoint;
 
 // What the family's records depend on besides the point.
 struct TFamilyProgrammeSetup {
@@ -44,8 +50,14 @@ struct TFamilyProgrammeSetup {
   double IfFrequency = 0;             // Hz
   double DelayStep = 1e-7;            // seconds per delay tick of the model row
   bool PortSwitchDelayEnable = true;
-  // A frequency extender is configured (its drive word and band records are not built here).
+  // A frequency extender is configured: on the families that drive one, the point command
+  // carries the extender's LO drive word for the point's LO frequency (Hz) at +12, and a
+  // family without ExtLoDriveWord refuses the point.
   bool ExtenderConfigured = false;
+  std::function<std::uint16_t(double fLo)> ExtLoDriveWord;
+  // The VXT3267 extender: its heads' step and level words for the point; set, the step
+  // records also carry them with the band codes.
+  std::function<std::pair<std::uint16_t, std::uint16_t>(const TFamilyPoint&)> HeadPowerWords;
   std::optional<double> UltimateDelay;  // seconds; replaces the computed settling delay
   // The attenuator bits of a first power value; empty: an attenuator type without bits.
   std::function<std::uint16_t(std::uint16_t)> EncodeStep;
@@ -61,6 +73,7 @@ struct TFamilyPoint {
   double FLo = 0, FRf = 0;  // Hz
   double Ifbw = 0;          // Hz
   double Delay = 0;         // the point's own delay, s
+  double SourcePower = 0;   // the source port's power at the point, dBm (the extender heads' words)
   bool Timed = false;       // the range's sweep is timed
   // Families 12 and 20: the range's point count while pulse measurement runs in mode 1.
   std::uint32_t PulsePoints = 0;
@@ -68,6 +81,11 @@ struct TFamilyPoint {
 
 // Whether the family's point records are built here (with an extender configured or not).
 bool HasFamilyPointCommands(int family, bool extenderConfigured = false);
+// Whether the family drives a frequency extender when one is configured.
+bool DrivesExtender(int family);
+// The VXT3267 extender's band codes of an LO and an RF frequency (Hz).
+std::uint8_t ExtenderLoBand(double fLo);
+std::uint8_t ExtenderRfBand(double fRf);
 // The upper end of a model type's second power values.
 std::uint16_t LevelMaxOfModel(int modelType);
 // The second power value as sent: its ones' complement after clamping to 0..levelMax.

@@ -10,14 +10,6 @@ namespace orbel {
 
 namespace {
 
-Complex Lerp(Complex a, Complex b, double t) { return a + (b - a) * t; }
-
-Complex InterpolateTerms(const std::vector<Complex>& terms, const TFrequencyPosition& at) {
-  const auto i0 = static_cast<std::size_t>(at.I0), i1 = static_cast<std::size_t>(at.I1);
-  if (i1 >= terms.size()) return {1, 0};
-  return Lerp(terms[i0], terms[i1], at.T);
-}
-
 std::string DateText(const std::uint8_t* field) {
   const auto* end = static_cast<const std::uint8_t*>(std::memchr(field, 0, 12));
   return std::string(reinterpret_cast<const char*>(field), end ? static_cast<std::size_t>(end - field) : 12);

@@ -34,6 +34,8 @@ struct TRfPowerPort {
   TTableRow AmplitudeRow;                    // dB
 };
 
+struct TSourcePowerTables;
+
 // IF switching terms [port 0..1][range 0..2][item 0..3].
 using TIfSwitchTerms = std::array<std::array<std::array<Complex, 4>, 3>, 2>;
 
@@ -127,7 +129,7 @@ private:
   static bool ValidPort(int port) { return port == 0 || port == 1; }
   double Vm(int index) const;
   void ClearIfSwitchTerms();
-  double RelativeDacCode(int port, int j, int g, int step, double difference) const;
+  TSourcePowerTables SourcePowerTables(int port) const;
 
   int modelType_;
   std::array<bool, 2> rfLoaded_{}, ampLoaded_{}, sysLoaded_{};

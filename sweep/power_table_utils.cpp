@@ -46,6 +46,19 @@ std::size_t DecodeCompressedRow(std::span<const std::int16_t> row, std::span<dou
   return 2 + count;
 }
 
+std::size_t DecodeCompressedRowBytes(std::span<const std::uint8_t> bytes, std::span<double> out) {
+  std::vector<std::int16_t> raw(bytes.size() / 2);
+  for (std::size_t i = 0; i < raw.size(); ++i)
+    raw[i] = static_cast<std::int16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+  return DecodeCompressedRow(raw, out);
+}
+
+Complex InterpolateTerms(const std::vector<Complex>& terms, const TFrequencyPosition& at) {
+  const auto i0 = static_cast<std::size_t>(at.I0), i1 = static_cast<std::size_t>(at.I1);
+  if (i1 >= terms.size()) return {1, 0};
+  return terms[i0] + (terms[i1] - terms[i0]) * at.T;
+}
+
 double PowerOfTenLimited(double exponent) {
   if (exponent < -308) return 0;
   if (exponent >= 308) return 1e308;

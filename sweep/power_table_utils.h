@@ -3,9 +3,12 @@
 // calibration grid, decoding compressed rows, inverting a source's calibrated DAC curve and
 // interpolating between calibrated attenuator steps. Degenerate calibration data (equal
 // codes, straight pairs, equal neighbours, equal steps) give finite fall-backs, never NaN.
+#include "foundation/complex.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace orbel {
 
@@ -24,6 +27,12 @@ TFrequencyPosition LocateFrequency(std::span<const double> grid, double f);
 // Returns the number of row values used; a row too short for the output decodes what it has
 // and leaves the rest 0.
 std::size_t DecodeCompressedRow(std::span<const std::int16_t> row, std::span<double> out);
+
+// The same from the row's bytes as stored: little-endian 16-bit values.
+std::size_t DecodeCompressedRowBytes(std::span<const std::uint8_t> bytes, std::span<double> out);
+
+// The terms between two grid points; 1 + 0j when the list does not reach the upper point.
+Complex InterpolateTerms(const std::vector<Complex>& terms, const TFrequencyPosition& at);
 
 // 10^exponent with the exponent's limits: below -308 gives 0, 308 or more 10^308.
 double PowerOfTenLimited(double exponent);

@@ -4,6 +4,7 @@
 // requested sweeps back. While it lives the adapter is in the engine's range list and the
 // range's sweep requests go to the engine.
 #include "model/scan_range.h"
+#include "model/sweep_services.h"
 #include "sweep/sweep_range.h"
 
 namespace orbel {
@@ -36,6 +37,10 @@ public:
   bool NeedsVoltmeter() const override { return range_.IsVoltmeterNeeded(); }
   double VoltRange(int input) const override;
   double CwSweepTime() const override { return range_.GetSweepTime(); }
+  bool PulseProfile() const override { return PulseMeasurement().IsPulseProfile(range_.ChannelIndex); }
+  double PointSourcePower(int port, std::size_t index) const override {
+    return range_.GetPointSourcePower(port, static_cast<int>(index));
+  }
   void SetActualPointTiming(double ifbw, double settlingTime) override { range_.SetActualTiming(ifbw, settlingTime); }
 
   bool DataHold() const override { return range_.DataHold; }

@@ -1,5 +1,6 @@
 // The engine object, its connection and the start-up sequence.
 #include "sweep/scanner.h"
+#include "sweep/pulse_meas.h"
 
 #include "link/pxi_transport.h"
 #include "sweep/adc_alignment.h"
@@ -54,8 +55,9 @@ private:
   TScanner& scanner_;
 };
 
-// The factory tables' reads: the main memory, and the sub-modules' tables in the paged memory
-// under their number as selector.
+// The factory tables' reads: the main memory, the sub-modules' tables in the paged memory
+// under their number as selector, and the extension heads' in the selected memory under their
+// port as selector.
 class TScanner::TLinkFactoryMemory final : public TFactoryMemory {
 public:
   explicit TLinkFactoryMemory(TScanner& scanner) : scanner_(scanner) {}
@@ -65,6 +67,10 @@ public:
   bool ReadModuleMemory(int module, std::uint16_t& address, std::span<std::uint8_t> buffer) override {
     if (module < 0 || module > 0xFFFF) return false;
     return scanner_.memory_.ReadPagedMemory(static_cast<std::uint16_t>(module), address, buffer);
+  }
+  bool ReadHeadMemory(int port, std::uint32_t& address, std::span<std::uint8_t> buffer) override {
+    if (port != 0 && port != 1) return false;
+    return scanner_.memory_.ReadSelectedMemory(static_cast<std::uint8_t>(port), address, buffer);
   }
   int ReadMemoryBlock(std::uint32_t address, std::span<std::uint8_t> buffer) override {
     return scanner_.memory_.ReadMemoryBlock(address, buffer);
@@ -78,6 +84,7 @@ private:
 TScanner::TScanner(TDevice& device, TLinkContext context, TScannerTiming timing, TScannerSeams seams)
     : Device(device),
       Power(device.ModelType),
+      Power2(device.VXT3267Version, device.MaxFrequency),
       context_(std::move(context)),
       timing_(CompleteTiming(std::move(timing), context_.Environment)),
       seams_(std::move(seams)),
@@ -97,6 +104,7 @@ TScanner::TScanner(TDevice& device, TLinkContext context, TScannerTiming timing,
   }
   CycleStart = timing_.NowSeconds();
   Power.LimitSourcePower = [this](double power, double frequency) { return Device.LimitSourcePower(power, frequency); };
+  Power2.LimitSourcePower = Power.LimitSourcePower;
 }
 
 TScanner::~TScanner() {
@@ -187,6 +195,10 @@ TSyntU7312& TScanner::Synth() {
 void TScanner::StartUp() {
   const TDevice& d = Device;
   if (d.NeedsStartupRequest && Threads) Threads->ControlOut(request::StartupRequest, 0, 0, nullptr, 0);
+  // The pulse set-up goes out again once the instrument is set up.
+  TPulseMeas* const pulse = d.HasPulseMeas ? PulseMeas : nullptr;
+  const bool pulseWasOn = pulse && pulse->Values().Enabled;
+  if (pulse) pulse->ClearEnabled();
   SendRFOut(false);
   const std::int64_t t0 = timing_.NowMs();
   timing_.Sleep(10);
@@ -214,6 +226,10 @@ void TScanner::StartUp() {
   fc.VoltmeterPresent = VoltmeterBlock;
   fc.MemorySize = static_cast<std::uint32_t>(std::max(d.MemorySize, 0));
   Power.LoadFactoryTables(*factory_, fc);
+  if (HeadTablesInUse()) {
+    Power2.Variant = d.VXT3267Version;
+    Power2.LoadHeadTables(*factory_, ExtenderBlock);
+  }
   CheckSlopeCal();
   CheckLOPowerCal();
   CheckALCCal();
@@ -260,6 +276,7 @@ void TScanner::StartUp() {
     BuildSweepList();
     ResumeSweep();
   }
+  if (pulse) pulse->SetEnabled(pulseWasOn);
   if (OnStarted) OnStarted();
 }
 
@@ -290,6 +307,14 @@ bool TScanner::HasSerialNumber() const {
 void TScanner::SetResetOnClose(bool reset) {
   if (!Threads) return;
   if (auto* pxi = dynamic_cast<TPxiTransport*>(&Threads->Transport())) pxi->SetCloseSession(reset);
+}
+
+void TScanner::AttachPulseMeas(TPulseMeas* pulse) {
+  if (PulseMeas) PulseMeas->Send = nullptr;
+  PulseMeas = pulse;
+  if (pulse)
+    pulse->Send = [this](std::uint8_t request, std::uint16_t value, std::span<const std::uint8_t> data,
+                         std::uint16_t index) { SendControlAndRebuild(request, value, data, index); };
 }
 
 std::pair<bool, int> TScanner::FindExtenderBlock() const {

@@ -16,6 +16,7 @@
 #include "sweep/adc_linearity.h"
 #include "sweep/instrument_memory.h"
 #include "sweep/power_module.h"
+#include "sweep/power_module2.h"
 #include "sweep/family_point_commands.h"
 #include "sweep/sweep_range.h"
 #include "sweep/synt_u7312.h"
@@ -32,6 +33,7 @@
 namespace orbel {
 
 class TFastIni;
+class TPulseMeas;
 
 // One entry of the sweep list.
 struct TScanItem {
@@ -160,6 +162,11 @@ public:
   // or the deferred start.
   void HandleAlignReplies(std::span<const TReply> replies);
 
+  // ---- pulse measurement ----
+  // The program's pulse module (not owned; null detaches): its set-up blocks go out as
+  // control requests that stop and rebuild the sweep, and every start-up sends them again.
+  void AttachPulseMeas(TPulseMeas* pulse);
+
   // ---- trigger system, reference, RF output ----
   void SetTriggerSource(int source);
   void SetAvgTrigger(bool on);
@@ -175,7 +182,10 @@ public:
   void SetOutTrigFunction(int function);
   void SetOutTrigRoute(int route);
   void SetInTrigRoute(int route);
+  // On the models that align their receivers the change waits for the alignment on the new
+  // reference, pumping messages, and ReferenceChangeDone resumes the sweep.
   void SetReferenceSource(bool external);
+  void ReferenceChangeDone();
   void SetExtRefRoute(int route);
   void SetRfOut(bool on);
   void FireTrigger();
@@ -239,6 +249,9 @@ public:
   TDevice& Device;
   std::unique_ptr<TScannerThreads> Threads;
   TPowerModule Power;
+  // The extension heads' tables, read while the VXT3267 extender is in use.
+  TPowerModule2 Power2;
+  bool HeadTablesInUse() const { return Device.FreqExtCapable && Device.FreqExtType == kHeadTablesExtender; }
   // The synthesizer model of the connected family, made by the family table. A family whose
   // model or point records are not built runs the PXI module's model and records.
   std::unique_ptr<TSynthModel> Model;
@@ -275,6 +288,7 @@ public:
   std::array<std::uint16_t, 2> LastPowerWords{};
   bool PortSwitchDelayEnable = true;
   std::function<void()> DeferredStart;
+  TPulseMeas* PulseMeas = nullptr;
   TCommandList AlignProgramme;
   int AlignRangesDone = 0;
   int AlignPasses = 0;
@@ -316,6 +330,9 @@ public:
   int LastLOSwitchBits = 0;
   std::uint8_t LastTimedFlag = 255;
   TFamily23State Family23State;  // family 23's levels and ALC decisions of the last point
+  // The VXT3267 extender's step-record words and bands; the RF band is reset per entry.
+  std::uint16_t LastExtStepWord = 0, LastExtLevelWord = 0;
+  std::uint8_t LastExtRFBand = 255, LastExtLOBand = 255;
 
   // Events (each called only when set).
   std::function<void()> OnSettingsChanged, OnStarted, OnStopped, OnMeasuredValues, OnExtTemperatures,

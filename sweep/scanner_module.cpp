@@ -4,6 +4,7 @@
 #include "foundation/fast_ini.h"
 
 #include <filesystem>
+#include <stdexcept>
 
 namespace orbel {
 
@@ -11,7 +12,19 @@ namespace {
 constexpr const char* kPowerTripSection = "PowerTripAtOverload";
 constexpr const char* kOldPowerTripSection = "MiscSetup";
 constexpr const char* kPowerTripKey = "PowerTripAtOverload";
+
+TScannerModule*& InstalledModule() {
+  static TScannerModule* module = nullptr;
+  return module;
+}
 }  // namespace
+
+TScannerModule& ScannerModule() {
+  if (InstalledModule() == nullptr) throw std::logic_error("ScannerModule() before the module was installed");
+  return *InstalledModule();
+}
+bool ScannerModuleInstalled() { return InstalledModule() != nullptr; }
+void InstallScannerModule(TScannerModule* module) { InstalledModule() = module; }
 
 TScannerModule::TScannerModule(TDevice& device, TLinkContext context, TScannerTiming timing, TScannerSeams seams)
     : device_(device), context_(std::move(context)), timing_(std::move(timing)), seams_(std::move(seams)) {

@@ -35,4 +35,10 @@ private:
   TScannerSeams seams_;
 };
 
+// The program's one scanner module, through which every other module reaches the engine. The
+// program installs it once it is created and installs null before it goes.
+TScannerModule& ScannerModule();
+bool ScannerModuleInstalled();
+void InstallScannerModule(TScannerModule* module);
+
 }  // namespace orbel

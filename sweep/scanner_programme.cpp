@@ -39,6 +39,7 @@ void TScanner::BuildItemProgramme(TScanItem& item) {
   LastRFSwitchBits = 0;
   LastLOSwitchBits = 0;
   LastTimedFlag = 255;
+  LastExtRFBand = 255;
 
   if (VoltmeterBlock) {
     TCmdRequest vm(cmd::Voltmeter);
@@ -53,8 +54,10 @@ void TScanner::BuildItemProgramme(TScanItem& item) {
   bool firstPort = true;
   // One pass over the points; after the second point of the first swept port the range
   // learns the timing its points got.
-  auto pass = [&](int s, int lo, int rf, bool reportTiming) {
-    for (std::size_t k = 0; k < n; ++k) {
+  // A pulse profile measures in time at one frequency: each port pass takes its first point.
+  const bool profile = Device.HasPulseMeas && range.PulseProfile();
+  auto pass = [&](int s, int lo, int rf, bool reportTiming, std::size_t points) {
+    for (std::size_t k = 0; k < points; ++k) {
       AppendSegmentCommands(*list, range, s, pointAt(k), lo, rf);
       if (reportTiming && firstPort && k == 1) {
         const double step = Device.DelayStep > 0 ? Device.DelayStep : kDefaultDelayStep;
@@ -72,23 +75,23 @@ void TScanner::BuildItemProgramme(TScanItem& item) {
     // alone (what the offset adjustment measures) needs no pass of the source's own receiver.
     for (int s = 0; s < 2; ++s) {
       const bool own = range.IsPathNeeded(s, s);
-      if (own) pass(s, s, s, true);
+      if (own) pass(s, s, s, true, n);
       for (int r = 0; r < 2; ++r)
-        if (r != s && range.IsPathNeeded(r, s)) pass(s, r, s, !own);
+        if (r != s && range.IsPathNeeded(r, s)) pass(s, r, s, !own, n);
     }
   } else if (range.FomEnabled() && range.OffsetType() == 1) {
     for (int s = 0; s < 2; ++s)
-      if (range.IsPathNeeded(s, s)) pass(s, 1, 0, true);
+      if (range.IsPathNeeded(s, s)) pass(s, 1, 0, true, n);
   } else {
     // The service switch "LO Control" is not built: it reads off.
     if (Device.RejectImdCapable) AppendLOControl(*list, 1, 1);
     for (int s = 0; s < 2; ++s)
-      if (range.IsPathNeeded(s, s)) pass(s, s, s, true);
+      if (range.IsPathNeeded(s, s)) pass(s, s, s, true, profile ? std::min<std::size_t>(n, 1) : n);
     if (range.RejectIMD())
       for (int s = 0; s < 2; ++s) {
         if (!range.IsPathNeeded(s, s)) continue;
         AppendLOControl(*list, s == 0 ? 0 : 1, s == 1 ? 0 : 1);
-        pass(s, s, s, false);
+        pass(s, s, s, false, n);
       }
   }
   AppendEndOfList(*list);
@@ -180,6 +183,21 @@ void TScanner::AppendFamilySegment(TCommandList& list, const TSweepRange& range,
   setup.PortSwitchDelayEnable = PortSwitchDelayEnable;
   setup.ExtenderConfigured = Device.FreqExtCapable && Device.FreqExtType != 0;
   setup.EncodeStep = [this](std::uint16_t step) { return Power.AttenuatorWord(step); };
+  if (setup.ExtenderConfigured && DrivesExtender(setup.Family)) {
+    // The extender's LO drive at its own LO frequency, the power following its slope.
+    setup.ExtLoDriveWord = [this](double fL) {
+      const TDevice& d = Device;
+      const double fe = (fL + d.IfFrequency) / std::max(d.GetExtLOHarmonic(fL), 1);
+      const double fe0 = (d.MinFrequency + d.IfFrequency) / std::max(d.GetExtLOHarmonic(d.MinFrequency), 1);
+      const double power = d.FreqExtLOPower + (fe - fe0) * d.FreqExtLOSlope * 1e-9;
+      return static_cast<std::uint16_t>(Power.GetLoDriveDac(power, fe));
+    };
+    if (HeadTablesInUse())
+      setup.HeadPowerWords = [this](const TFamilyPoint& point) {
+        const auto [step, dac] = Power2.GetSourcePowerSetting(point.SourcePort, point.SourcePower, point.FRf);
+        return std::pair<std::uint16_t, std::uint16_t>{Power2.AttenuatorCode(step), TPowerModule2::InvertDac(dac)};
+      };
+  }
   setup.LevelMax = LevelMaxOfModel(Device.ModelType);
 
   TFamilyPoint point;
@@ -195,6 +213,8 @@ void TScanner::AppendFamilySegment(TCommandList& list, const TSweepRange& range,
   point.Ifbw = p.IFBW;
   point.Delay = p.Delay;
   point.Timed = range.CwSweepTime() != 0;
+  if (setup.HeadPowerWords) point.SourcePower = range.PointSourcePower(s, i);
+  if (Device.HasPulseMeas && range.PulseProfile()) point.PulsePoints = static_cast<std::uint32_t>(range.PointCount());
 
   TFamilyProgrammeState state;
   state.LastDelayTicks = LastDelayTicks;
@@ -207,7 +227,15 @@ void TScanner::AppendFamilySegment(TCommandList& list, const TSweepRange& range,
   state.LastRFWord = LastRFWord;
   state.LastPowerWords = LastPowerWords;
   state.Family23 = Family23State;
+  state.LastExtStepWord = LastExtStepWord;
+  state.LastExtLevelWord = LastExtLevelWord;
+  state.LastExtRFBand = LastExtRFBand;
+  state.LastExtLOBand = LastExtLOBand;
   AppendFamilyPointCommands(list, state, setup, *Model, point);
+  LastExtStepWord = state.LastExtStepWord;
+  LastExtLevelWord = state.LastExtLevelWord;
+  LastExtRFBand = state.LastExtRFBand;
+  LastExtLOBand = state.LastExtLOBand;
   LastDelayTicks = state.LastDelayTicks;
   LastIFBWCode = state.LastIFBWCode;
   LastSourcePort = state.LastSourcePort;

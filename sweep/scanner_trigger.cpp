@@ -2,6 +2,7 @@
 #include "foundation/abort.h"
 #include "foundation/ascii_case.h"
 #include "foundation/numeric.h"
+#include "sweep/adc_alignment.h"
 #include "sweep/scanner.h"
 
 #include <algorithm>
@@ -185,7 +186,23 @@ void TScanner::SetReferenceSource(bool external) {
   AbortSweep();
   ReferenceSource = external;
   SendReference(ReferenceSource, ExtRefRoute);
-  // The ADC alignment that models 5 and 6 need after a reference change is not built here.
+  if (NeedsAdcAlignment(Device.ModelType) && !Device.DemoMode && LinkUp()) {
+    // The receivers need aligning again on the new reference before sweeping resumes; the
+    // change returns once that is over (or the link is gone).
+    DeferredStart = [this] { ReferenceChangeDone(); };
+    AlignPasses = 0;
+    RunADCAlignment();
+    while (DeferredStart && LinkUp()) timing_.WaitWithMessages(10);
+    return;
+  }
+  ResumeSweep();
+  FireSettingsChanged();
+}
+
+void TScanner::ReferenceChangeDone() {
+  SendRFOut(RFOut);
+  timing_.WaitWithMessages(1000);
+  if (Threads) Threads->OnData = [this] { OnDataReceived(); };
   ResumeSweep();
   FireSettingsChanged();
 }

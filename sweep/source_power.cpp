@@ -4,6 +4,7 @@
 #include "sweep/dac_types.h"
 #include "sweep/power_module.h"
 #include "sweep/power_table_utils.h"
+#include "sweep/source_power_setting.h"
 
 #include <array>
 #include <cmath>
@@ -31,25 +32,26 @@ double DacFromSevenPoints(const std::array<double, 7>& x, const std::array<doubl
   return std::isfinite(r) ? r : x[j - 1];
 }
 
-}  // namespace
-
-double TPowerModule::RelativeDacCode(int port, int j, int g, int step, double difference) const {
-  const TRfPowerPort& rp = RfPorts[static_cast<std::size_t>(port)];
+// The relative code of calibrated step j at grid index g.
+double RelativeDacCode(const TSourcePowerTables& t, int j, int g, int step, double difference) {
+  const TRfPowerPort& rp = t.Port;
   const auto ju = static_cast<std::size_t>(j), gu = static_cast<std::size_t>(g);
-  const bool zeroStep = CalibratedSteps[ju] == 0;
+  const bool zeroStep = t.CalibratedSteps[ju] == 0;
   const int a = zeroStep ? rp.DacPoints[0] : rp.DacPoints[2];
   const int b = zeroStep ? rp.DacPoints[1] : rp.DacPoints[3];
   const double powerA = rp.DacPowerA[ju][gu];
   const double powerB = rp.DacPowerB[ju][gu];
   const double lowLimit = rp.LowLimitPower[ju][gu];
-  if (DacType >= 5) {
-    const std::array<double, 4> xs = {static_cast<double>(DacLowLimitOfType(DacType) - DacOffset), 0,
-                                      static_cast<double>(a), static_cast<double>(b)};
+  const bool analyzer = t.Curve == TDacCurve::Analyzer;
+  if (analyzer && t.DacType >= 5) {
+    const std::array<double, 4> xs = {static_cast<double>(t.LowLimit - t.DacOffset), 0, static_cast<double>(a),
+                                      static_cast<double>(b)};
     std::array<double, 4> ys = {lowLimit, 0, powerA, powerB};
     return DacFromFit(xs, ys, difference);
   }
-  if (DacType == 4 && difference < 0 && step >= CalibratedSteps.back()) {
-    const int k = DacOffset - DacLowLimitOfType(DacType);
+  const bool belowOffset = difference < 0 && (t.DacType == 4 ? step >= t.CalibratedSteps.back() : !analyzer && t.DacType > 4);
+  if (belowOffset) {
+    const int k = t.DacOffset - t.LowLimit;
     const int a2 = (step == 0 ? rp.DacPoints[0] : rp.DacPoints[2]) + k;
     const double c = -lowLimit;
     return DacFromTwoPoints(k, a2, c + powerA, c, difference + c) - k;
@@ -57,10 +59,12 @@ double TPowerModule::RelativeDacCode(int port, int j, int g, int step, double di
   return DacFromTwoPoints(a, b, powerB, powerA, difference);
 }
 
-int TPowerModule::DacForStep(int port, int i0, int i1, double t, int step, double difference) const {
-  const std::vector<int>& cs = CalibratedSteps;
+}  // namespace
+
+int DacCodeForStep(const TSourcePowerTables& t, int i0, int i1, double frac, int step, double difference) {
+  const std::vector<int>& cs = t.CalibratedSteps;
   const int m = static_cast<int>(cs.size());
-  if (m == 0 || !ValidPort(port)) return DacOffset;
+  if (m == 0) return t.DacOffset;
   // The calibrated step k, and k2 to interpolate towards when the step lies between two.
   int k = 0, k2 = -1;
   if (step < cs[0]) {
@@ -84,30 +88,30 @@ int TPowerModule::DacForStep(int port, int i0, int i1, double t, int step, doubl
   std::array<double, 2> v{};
   const std::array<int, 2> grid = {i0, i1};
   for (std::size_t n = 0; n < 2; ++n) {
-    v[n] = RelativeDacCode(port, k, grid[n], step, difference);
+    v[n] = RelativeDacCode(t, k, grid[n], step, difference);
     if (k2 >= 0) {
-      const double w = RelativeDacCode(port, k2, grid[n], step, difference);
+      const double w = RelativeDacCode(t, k2, grid[n], step, difference);
       v[n] = InterpolateStepValue(step, cs[static_cast<std::size_t>(k)], cs[static_cast<std::size_t>(k2)], w, v[n]);
     }
   }
-  const double r = v[0] + (v[1] - v[0]) * t;
-  return static_cast<int>(std::clamp<std::int64_t>(std::int64_t(RoundSaturated(r)) + DacOffset,
+  const double r = v[0] + (v[1] - v[0]) * frac;
+  return static_cast<int>(std::clamp<std::int64_t>(std::int64_t(RoundSaturated(r)) + t.DacOffset,
                                                     -2147483647, 2147483647));
 }
 
-std::pair<std::uint16_t, std::uint16_t> TPowerModule::GetSourcePowerSetting(int port, double power,
-                                                                              double frequency) const {
-  const std::pair<std::uint16_t, std::uint16_t> fallback{kFallbackStep, Code16(DefaultDac())};
-  if (PowerGrid.size() < 2 || !RfPowerLoaded(port)) return fallback;
-  const TRfPowerPort& rp = RfPorts[static_cast<std::size_t>(port)];
-  const double target = LimitSourcePower ? LimitSourcePower(power, frequency) : power;
-  const TFrequencyPosition at = LocateFrequency(PowerGrid, frequency);
+std::pair<std::uint16_t, std::uint16_t> FindSourcePowerSetting(const TSourcePowerTables& t, double target,
+                                                               double frequency) {
+  const std::pair<std::uint16_t, std::uint16_t> fallback{kFallbackStep, Code16(t.DefaultDac)};
+  if (t.PowerGrid.size() < 2) return fallback;
+  const TRfPowerPort& rp = t.Port;
+  const TFrequencyPosition at = LocateFrequency(t.PowerGrid, frequency);
   const auto i0 = static_cast<std::size_t>(at.I0), i1 = static_cast<std::size_t>(at.I1);
 
   int up = -1, down = -1;
   double dUp = kReach, dDown = -kReach;
   for (int i = 0; i < static_cast<int>(rp.StepPower.size()); ++i) {
     const TTableRow& row = rp.StepPower[static_cast<std::size_t>(i)];
+    if (row.size() <= std::max(i0, i1)) continue;  // a row that does not span the grid
     const double p = row[i0] + (row[i1] - row[i0]) * at.T;
     const double d = target - p;
     if (d >= 0 && d < dUp) {
@@ -121,16 +125,16 @@ std::pair<std::uint16_t, std::uint16_t> TPowerModule::GetSourcePowerSetting(int 
   // Nothing within reach: the nominal setting.
   if (up < 0 && down < 0) return fallback;
 
-  const int limit = (up == 0 ? rp.DacPoints[1] : rp.DacPoints[3]) + DacOffset;
+  const int limit = (up == 0 ? rp.DacPoints[1] : rp.DacPoints[3]) + t.DacOffset;
   const auto result = [](int step, std::int64_t code) {
     return std::pair<std::uint16_t, std::uint16_t>{static_cast<std::uint16_t>(step), Code16(code)};
   };
-  if (CalibratedSteps.empty()) return std::abs(dUp) <= std::abs(dDown) && up >= 0 ? result(up, 0) : result(down, 0);
+  if (t.CalibratedSteps.empty()) return std::abs(dUp) <= std::abs(dDown) && up >= 0 ? result(up, 0) : result(down, 0);
 
-  const int lowLimit = DacLowLimitOfType(DacType);
-  const int fullScale = DacFullScale();
-  const auto dacFor = [&](int step, double d) { return DacForStep(port, at.I0, at.I1, at.T, step, d); };
-  if (down >= 0 && DacType >= 5 && std::abs(dDown) < std::abs(dUp)) {
+  const int lowLimit = t.LowLimit;
+  const int fullScale = t.FullScale;
+  const auto dacFor = [&](int step, double d) { return DacCodeForStep(t, at.I0, at.I1, at.T, step, d); };
+  if (down >= 0 && t.DacType >= 5 && std::abs(dDown) < std::abs(dUp)) {
     const int c = dacFor(down, dDown);
     if (c >= lowLimit) return result(down, c);
   }
@@ -141,7 +145,7 @@ std::pair<std::uint16_t, std::uint16_t> TPowerModule::GetSourcePowerSetting(int 
   }
   if (up >= 0 && down >= 0) {
     const int cDown = dacFor(down, dDown);
-    if (cDown >= 0 && cUp <= MaxDacOfType(DacType, fullScale))
+    if (cDown >= 0 && cUp <= t.MaxDac)
       return std::abs(std::int64_t(cDown) - lowLimit) < std::abs(std::int64_t(cUp) - limit) ? result(down, cDown)
                                                                                            : result(up, cUp);
   }
@@ -152,6 +156,24 @@ std::pair<std::uint16_t, std::uint16_t> TPowerModule::GetSourcePowerSetting(int 
   if (up >= 0 && cUp <= fullScale) return result(up, cUp);
   if (down < 0) return result(up, fullScale);
   return result(down, 0);
+}
+
+TSourcePowerTables TPowerModule::SourcePowerTables(int port) const {
+  return {RfPorts[static_cast<std::size_t>(port)], CalibratedSteps, PowerGrid, DacType, DacOffset,
+          DacLowLimitOfType(DacType), MaxDacOfType(DacType, DacFullScale()), DacFullScale(), DefaultDac(),
+          TDacCurve::Analyzer};
+}
+
+int TPowerModule::DacForStep(int port, int i0, int i1, double t, int step, double difference) const {
+  if (CalibratedSteps.empty() || !ValidPort(port)) return DacOffset;
+  return DacCodeForStep(SourcePowerTables(port), i0, i1, t, step, difference);
+}
+
+std::pair<std::uint16_t, std::uint16_t> TPowerModule::GetSourcePowerSetting(int port, double power,
+                                                                              double frequency) const {
+  if (PowerGrid.size() < 2 || !RfPowerLoaded(port)) return {kFallbackStep, Code16(DefaultDac())};
+  const double target = LimitSourcePower ? LimitSourcePower(power, frequency) : power;
+  return FindSourcePowerSetting(SourcePowerTables(port), target, frequency);
 }
 
 std::int32_t TPowerModule::GetLoDriveDac(double loPower, double frequency) const {

@@ -61,6 +61,10 @@ public:
   virtual bool NeedsVoltmeter() const = 0;
   virtual double VoltRange(int input) const = 0;
   virtual double CwSweepTime() const = 0;  // s; 0 when the sweep is not timed
+  // The range's channel measures a pulse profile: one point per port pass, in time.
+  virtual bool PulseProfile() const { return false; }
+  // The source port's power at a point (dBm), as the channel sets it.
+  virtual double PointSourcePower(int /*port*/, std::size_t /*index*/) const { return 0; }
   // The bandwidth and settling time the programme gives the points (Hz, s).
   virtual void SetActualPointTiming(double ifbw, double settlingTime) = 0;
 

@@ -4,6 +4,7 @@
 
 #include "link/device.h"
 #include "sweep/power_module.h"
+#include "sweep/power_module2.h"
 #include "sweep/scanner.h"
 
 namespace orbel {
@@ -12,8 +13,9 @@ namespace {
 bool ValidPort(int port) { return port == 0 || port == 1; }
 }  // namespace
 
-TEngineSweepServices::TEngineSweepServices(const std::unique_ptr<TSynthModel>& synth, const TPowerModule& power, const TDevice& device)
-    : synth_(synth), power_(power), device_(device) {}
+TEngineSweepServices::TEngineSweepServices(const std::unique_ptr<TSynthModel>& synth, const TPowerModule& power,
+                                           const TPowerModule2& heads, const TDevice& device)
+    : synth_(synth), power_(power), heads_(heads), device_(device) {}
 
 TEngineSweepServices::~TEngineSweepServices() {
   if (&SweepServices() == this) InstallSweepServices(nullptr);
@@ -42,14 +44,20 @@ TPointPowerWord TEngineSweepServices::GetPowerWord(int port, double power, doubl
   return {step, dac};
 }
 
-double TEngineSweepServices::GetRcvMagFactor(int port, double f) const { return power_.GetSourceAmplitudeFactor(port, f); }
-Complex TEngineSweepServices::GetRcvFactorA(int port, double f) const { return power_.GetReceiverFactor(port, f); }
+double TEngineSweepServices::GetRcvMagFactor(int port, double f) const {
+  return ExtenderType() == kHeadTablesExtender ? heads_.GetSourceAmplitudeFactor(port, f)
+                                                   : power_.GetSourceAmplitudeFactor(port, f);
+}
+Complex TEngineSweepServices::GetRcvFactorA(int port, double f) const {
+  return ExtenderType() == kHeadTablesExtender ? heads_.GetReceiverFactor(port, f)
+                                                   : power_.GetReceiverFactor(port, f);
+}
 // The test receiver's gain-range factor is receiver gain term B, the reference receiver's A.
 Complex TEngineSweepServices::GetRcvFactorB(int port, double f) const { return power_.GetRcvGainTermB(port, f); }
 Complex TEngineSweepServices::GetRcvFactorC(int port, double f) const { return power_.GetRcvGainTermA(port, f); }
 
 TSysCorrTerms TEngineSweepServices::GetSysCorrTerms(int port, double f) const {
-  const auto t = power_.GetSystemTerms(port, f);
+  const auto t = ExtenderType() == kHeadTablesExtender ? heads_.GetSystemTerms(port, f) : power_.GetSystemTerms(port, f);
   return {t[0], t[1], t[2]};
 }
 
@@ -85,7 +93,7 @@ TSourceDrive TEngineSweepServices::ExtenderSourceDrive(double f) const {
 }
 
 std::unique_ptr<TEngineSweepServices> InstallScannerSweepServices(TScanner& scanner) {
-  auto services = std::make_unique<TEngineSweepServices>(scanner.Model, scanner.Power, scanner.Device);
+  auto services = std::make_unique<TEngineSweepServices>(scanner.Model, scanner.Power, scanner.Power2, scanner.Device);
   services->Install();
   return services;
 }

@@ -10,14 +10,17 @@ namespace orbel {
 
 class TDevice;
 class TPowerModule;
+class TPowerModule2;
 class TScanner;
 class TSynthModel;
 
 class TEngineSweepServices final : public ISweepServices {
 public:
   // The model's slot, tables and device must outlive the services; the slot's model may be
-  // replaced (a new family at connection) and the services follow.
-  TEngineSweepServices(const std::unique_ptr<TSynthModel>& synth, const TPowerModule& power, const TDevice& device);
+  // replaced (a new family at connection) and the services follow. While the extender whose
+  // heads carry tables is in use, the receiver factors and system terms come from `heads`.
+  TEngineSweepServices(const std::unique_ptr<TSynthModel>& synth, const TPowerModule& power,
+                       const TPowerModule2& heads, const TDevice& device);
   // Uninstalls the services when they are the installed ones.
   ~TEngineSweepServices() override;
   TEngineSweepServices(const TEngineSweepServices&) = delete;
@@ -52,6 +55,7 @@ public:
 private:
   const std::unique_ptr<TSynthModel>& synth_;
   const TPowerModule& power_;
+  const TPowerModule2& heads_;
   const TDevice& device_;
 };
 

@@ -1,6 +1,5 @@
 #pragma once
-// A connection on a scripted module behind a stand-in PXI transport: the boot and the uploads
-// succeed, every transfer goes to the module.
+// A connection on a scripted module behind a stand-in PXI transport.
 #include "foundation/abort.h"
 #include "link/device.h"
 #include "link/pxi_transport.h"
@@ -14,40 +13,9 @@
 
 namespace orbel::test {
 
-class TFakePxi final : public TPxiTransport {
-public:
-  explicit TFakePxi(std::shared_ptr<TScriptedModule> module) : inner_(module), module_(std::move(module)) {}
-  bool Open(int& h, const std::string& n, bool f) override { return inner_.Open(h, n, f); }
-  void Close(int h) override { inner_.Close(h); }
-  bool IsDeviceReady(int) override { return false; }
-  TBulkWriteResult BulkWrite(int h, const void* b, std::size_t c) override { return inner_.BulkWrite(h, b, c); }
-  bool BulkRead(int h, void* b, std::size_t c, std::size_t& r) override { return inner_.BulkRead(h, b, c, r); }
-  bool ControlTransfer(int h, std::uint8_t rq, std::uint16_t v, std::uint16_t i, std::uint8_t d, void* b,
-                       std::uint16_t l, int* t) override {
-    return inner_.ControlTransfer(h, rq, v, i, d, b, l, t);
-  }
-  bool AbortPipe(int h, int p) override { return inner_.AbortPipe(h, p); }
-  bool GetIds(int, std::uint16_t&, std::uint16_t&, std::uint16_t&) override { return false; }
-  bool WriteRam(int, const void*, std::size_t, std::uint16_t) override { return false; }
-  bool Boot(const std::string&) override { return bootOk; }
-  void FlushInput(int) override {}
-  void SetCloseSession(bool) override {}
-  int HardwareRevision() const override { return 1; }
-  bool SetTriggerLines(int, std::uint32_t, std::uint32_t) override { return true; }
-
-  bool bootOk = true;
-
-private:
-  TScriptedTransport inner_;
-  std::shared_ptr<TScriptedModule> module_;
-};
-
 class LinkFixture : public ::testing::Test {
 protected:
-  LinkFixture() {
-    env.resources["DSPFirmwareU7312_LP"] = "0x01\r\n0x02\r\n";
-    env.resources["U7312FPGA"] = std::string(100, 'F');
-  }
+  LinkFixture() { AddFakePxiImages(env); }
 
   std::unique_ptr<TScannerThreads> MakeLink() {
     TLinkContext ctx;

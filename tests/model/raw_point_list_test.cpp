@@ -213,3 +213,40 @@ TEST_F(PointListTest, AReflectionWhoseDenominatorVanishesPassesUnchanged) {
 
 }  // namespace
 }  // namespace orbel
+
+namespace orbel {
+namespace {
+
+// The extender whose heads carry tables answers the magnitude factor, factor A and the terms;
+// the gain-range factors stay neutral. Any other extender kind leaves everything neutral.
+TEST_F(PointListTest, TheHeadTablesExtenderTakesItsFactorsAndTerms) {
+  services.rcvMag[0] = 2;
+  services.rcvA[0] = {0, 2};
+  services.rcvB[0] = {3, 0};
+  services.rcvC[0] = {4, 0};
+  services.terms[0] = {{1, 0}, {0.1, 0}, {0.2, 0}};
+  struct Case {
+    int extender;
+    double mag;
+    Complex a, b, tracking, match;
+  } cases[] = {
+      {0, 2, {0, 2}, {3, 0}, {0, 1}, {0.2, 0}},
+      {kHeadTablesExtender, 2, {0, 2}, {1, 0}, {0, 1}, {0.2, 0}},
+      {3, 1, {1, 0}, {1, 0}, {1, 0}, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.extender);
+    services.extender = c.extender;
+    range.PlanChanged(true);
+    const TRawScanPoint& p = *range.RawPoint(1);
+    EXPECT_EQ(p.RcvMagFactor[0], c.mag);
+    EXPECT_EQ(p.RcvFactorA[0], c.a);
+    EXPECT_EQ(p.RcvFactorB[0], c.b);
+    EXPECT_EQ(p.RcvFactorC[0], (c.extender == 0 ? Complex{4, 0} : Complex{1, 0}));
+    EXPECT_EQ(p.SysTracking[0], c.tracking);  // scaled by factor A over the magnitude factor
+    EXPECT_EQ(p.SysMatch[0], c.match);
+  }
+}
+
+}  // namespace
+}  // namespace orbel

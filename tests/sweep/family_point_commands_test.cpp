@@ -237,7 +237,8 @@ TEST(FamilyPointCommands, LevelRangesByModelType) {
   for (int family : {-1, 0, 1, 2, 7, 29}) EXPECT_TRUE(HasFamilyPointCommands(family)) << family;
   EXPECT_TRUE(HasFamilyPointCommands(28));
   EXPECT_TRUE(HasFamilyPointCommands(27, true));
-  EXPECT_FALSE(HasFamilyPointCommands(17, true));
+  EXPECT_TRUE(HasFamilyPointCommands(17, true));
+  // An extender family without the extender's LO drive word refuses the point.
   TFamilyRig rig(17, 1, 3.6e6, 1e-7);
   rig.setup.ExtenderConfigured = true;
   TCommandList list;
@@ -273,8 +274,7 @@ TEST(FamilyPointCommands, Family5TakesSwitchingAndJumpDelays) {
   EXPECT_EQ(r.U16(24), EncodeLevelWord(100, 4095));
   EXPECT_EQ(r.U16(26), 7 ^ 0x5000);
   EXPECT_EQ(r.U16(28), 0);
-  // A configured extender needs records not built here.
-  EXPECT_FALSE(HasFamilyPointCommands(9, true));
+  EXPECT_TRUE(HasFamilyPointCommands(9, true));
   EXPECT_TRUE(HasFamilyPointCommands(11, false));
 }
 

@@ -1,7 +1,9 @@
 #include "support/link/link_test_support.h"
 
 #include "foundation/resource_file.h"
+#include "platform/fpga/analyzer_module.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -209,6 +211,15 @@ bool TScriptedModule::WaitIdle() {
   return cv_.wait_for(lock, kBound, [&] { return pending_.empty() && readerWaiting_; });
 }
 
+void TScriptedModule::ScriptReplies(std::uint16_t code, TReplyScript script) {
+  std::lock_guard lock(mutex_);
+  scripts_[code] = std::move(script);
+}
+
+void TScriptedModule::AppendRecord(const TReply& r) {
+  pending_.insert(pending_.end(), r.Bytes.begin(), r.Bytes.begin() + static_cast<std::ptrdiff_t>(recordSize_));
+}
+
 void TScriptedModule::AppendReply(const TCmdRequest& c) {
   TReply r;
   r.SetCode(c.Code());
@@ -220,8 +231,11 @@ void TScriptedModule::AppendReply(const TCmdRequest& c) {
     r.SetU16(4, c.U16(2));
   } else if (!answerCommands_) {
     return;
+  } else if (auto it = scripts_.find(c.Code()); it != scripts_.end()) {
+    for (const TReply& scripted : it->second(c)) AppendRecord(scripted);
+    return;
   }
-  pending_.insert(pending_.end(), r.Bytes.begin(), r.Bytes.begin() + static_cast<std::ptrdiff_t>(recordSize_));
+  AppendRecord(r);
 }
 
 TBulkWriteResult TScriptedModule::Write(const void* buffer, std::size_t count) {
@@ -263,19 +277,113 @@ bool TScriptedModule::Read(void* buffer, std::size_t capacity, std::size_t& rece
   return true;
 }
 
-bool TScriptedModule::Control(std::uint8_t request, std::uint16_t value, std::uint8_t direction, void* buffer,
-                              std::uint16_t length, int* transferred) {
+bool TScriptedModule::MemoryOf(std::uint8_t request, std::uint16_t value, std::uint16_t index,
+                               TScriptedMemory& memory, std::uint8_t& selector, std::uint32_t& address) const {
+  switch (request) {
+    case request::ReadMemory:
+    case request::WriteMemory:
+      memory = TScriptedMemory::Main;
+      selector = 0;
+      address = value | (std::uint32_t{index} << 16);
+      return true;
+    case request::ReadMemory2:
+    case request::WriteMemory2:
+      memory = TScriptedMemory::Paged;
+      selector = static_cast<std::uint8_t>(index);
+      address = value;
+      return true;
+    case request::ReadPaged:
+    case request::WritePaged:
+      memory = TScriptedMemory::Selected;
+      selector = static_cast<std::uint8_t>(index >> 8);
+      address = value | (std::uint32_t{index & 0xFFu} << 16);
+      return true;
+    default: return false;
+  }
+}
+
+std::vector<std::uint8_t>& TScriptedModule::Bytes(TScriptedMemory memory, std::uint8_t selector) {
+  return memories_[{memory, selector}];
+}
+
+const std::vector<std::uint8_t>* TScriptedModule::FindBytes(TScriptedMemory memory, std::uint8_t selector) const {
+  const auto it = memories_.find({memory, selector});
+  return it == memories_.end() ? nullptr : &it->second;
+}
+
+void TScriptedModule::SetMemory(TScriptedMemory memory, std::uint8_t selector, std::uint32_t address,
+                                const std::vector<std::uint8_t>& bytes) {
+  std::lock_guard lock(mutex_);
+  auto& m = Bytes(memory, selector);
+  if (m.size() < address + bytes.size()) m.resize(address + bytes.size());
+  std::copy(bytes.begin(), bytes.end(), m.begin() + address);
+}
+
+std::vector<std::uint8_t> TScriptedModule::Memory(TScriptedMemory memory, std::uint8_t selector,
+                                                  std::uint32_t address, std::size_t length) const {
+  std::lock_guard lock(mutex_);
+  std::vector<std::uint8_t> out(length, 0);
+  if (const auto* m = FindBytes(memory, selector))
+    for (std::size_t i = 0; i < length && address + i < m->size(); ++i) out[i] = (*m)[address + i];
+  return out;
+}
+
+void TScriptedModule::SetInReply(std::uint8_t request, std::uint16_t value, std::vector<std::uint8_t> bytes) {
+  std::lock_guard lock(mutex_);
+  inReplies_[{request, value}] = std::move(bytes);
+}
+
+std::vector<TControlRecord> TScriptedModule::ControlRecords() const {
+  std::lock_guard lock(mutex_);
+  return controlRecords_;
+}
+
+bool TScriptedModule::Control(std::uint8_t request, std::uint16_t value, std::uint16_t index, std::uint8_t direction,
+                              void* buffer, std::uint16_t length, int* transferred) {
   std::lock_guard lock(mutex_);
   controls_.emplace_back(request, value);
-  if (controlFails_) return false;
+  TControlRecord record{request, value, index, direction, {}};
+  auto* bytes = static_cast<std::uint8_t*>(buffer);
+  if (direction == 0 && bytes) record.Data.assign(bytes, bytes + length);
+  if (controlFails_) {
+    controlRecords_.push_back(std::move(record));
+    return false;
+  }
+  if (transferred) *transferred = 0;
   if (request == request::StartResync) {
     resyncValue_ = value;
     stalled_ = false;
   }
-  if (direction == 1 && request == request::ReadMemory && length == 8 && buffer) {
-    std::memcpy(buffer, serial_.data(), 8);
-    if (transferred) *transferred = 8;
+  // Only the write right after the guard request reaches the main memory.
+  const bool unlocked = writeUnlocked_;
+  writeUnlocked_ = request == request::EnableMemoryWrite && value == platform::fpga::kUnlockWriteValue &&
+                   index == platform::fpga::kUnlockWriteIndex;
+  TScriptedMemory memory{};
+  std::uint8_t selector = 0;
+  std::uint32_t address = 0;
+  const bool reachesMemory = MemoryOf(request, value, index, memory, selector, address);
+  if (direction == 1 && bytes) {
+    std::size_t n = 0;
+    const auto* m = reachesMemory ? FindBytes(memory, selector) : nullptr;
+    if (m) {
+      n = address < m->size() ? std::min<std::size_t>(length, m->size() - address) : 0;
+      std::copy_n(m->begin() + std::min<std::size_t>(address, m->size()), n, bytes);
+    } else if (request == request::ReadMemory && length == 8) {
+      n = 8;
+      std::memcpy(bytes, serial_.data(), 8);
+    } else if (auto it = inReplies_.find({request, value}); it != inReplies_.end()) {
+      n = std::min<std::size_t>(length, it->second.size());
+      std::copy_n(it->second.begin(), n, bytes);
+    }
+    record.Data.assign(bytes, bytes + n);
+    if (transferred) *transferred = static_cast<int>(n);
+  } else if (direction == 0 && bytes && reachesMemory && (memory != TScriptedMemory::Main || unlocked)) {
+    auto& m = Bytes(memory, selector);
+    if (m.size() < address + length) m.resize(address + length);
+    std::copy_n(bytes, length, m.begin() + address);
   }
+  if (direction == 0 && transferred) *transferred = length;
+  controlRecords_.push_back(std::move(record));
   return true;
 }
 
@@ -301,6 +409,11 @@ bool TScriptedTransport::Open(int& handle, const std::string&, bool first) {
   if (first) module_->Reopen();
   handle = 7;
   return true;
+}
+
+void AddFakePxiImages(TTestEnvironment& env) {
+  env.resources["DSPFirmwareU7312_LP"] = "0x01\r\n0x02\r\n";
+  env.resources["U7312FPGA"] = std::string(100, 'F');
 }
 
 TCmdRequest PointCommand(std::uint32_t index) {

@@ -4,6 +4,7 @@
 // whose replies, garbage and failures a test chooses.
 #include "link/link_environment.h"
 #include "link/link_records.h"
+#include "link/pxi_transport.h"
 #include "link/usb_io.h"
 #include "support/temp_dir.h"
 
@@ -84,12 +85,40 @@ private:
   std::shared_ptr<std::set<std::string>> mutexes_ = std::make_shared<std::set<std::string>>();
 };
 
+// One control request as the module got it: the data written, or the bytes it answered.
+struct TControlRecord {
+  std::uint8_t Request = 0;
+  std::uint16_t Value = 0, Index = 0;
+  std::uint8_t Direction = 0;  // 0 out, 1 in
+  std::vector<std::uint8_t> Data;
+};
+
+// The instrument memories the control requests reach: the main memory (3, 11 then 5), the
+// paged memory under a selector (13, 14) and the selected memory under a selector (18, 19).
+enum class TScriptedMemory { Main, Paged, Selected };
+
 // A module on the other end of a scripted transport: answers each command with one reply
-// record (the command's code, its word at +30; the marker with its sequence at +4), and lets a
-// test inject garbage and failures.
+// record (the command's code, its word at +30; the marker with its sequence at +4) unless a
+// script for the command's code says otherwise, answers the memory requests from its memory
+// map, keeps every control request, and lets a test inject garbage and failures.
 class TScriptedModule {
 public:
   explicit TScriptedModule(std::size_t recordSize = TReply::kSize) : recordSize_(recordSize) {}
+
+  // The replies to a command of one code, in place of the plain one. Runs on the link's out
+  // thread with the module locked: it must not call the module.
+  using TReplyScript = std::function<std::vector<TReply>(const TCmdRequest&)>;
+  void ScriptReplies(std::uint16_t code, TReplyScript script);
+  // Places bytes into a memory; the memory ends after its highest byte placed, and reads
+  // beyond it come back short. Without main memory a read of 8 bytes gives the serial number.
+  void SetMemory(TScriptedMemory memory, std::uint8_t selector, std::uint32_t address,
+                 const std::vector<std::uint8_t>& bytes);
+  // Bytes of a memory as they stand (zero where nothing was placed).
+  std::vector<std::uint8_t> Memory(TScriptedMemory memory, std::uint8_t selector, std::uint32_t address,
+                                   std::size_t length) const;
+  // The answer of an in request outside the memories (status and number reads), by value.
+  void SetInReply(std::uint8_t request, std::uint16_t value, std::vector<std::uint8_t> bytes);
+  std::vector<TControlRecord> ControlRecords() const;
 
   std::size_t recordSize() const { return recordSize_; }
   // Bytes that arrive before the next reply.
@@ -115,13 +144,19 @@ public:
   // Transport side.
   TBulkWriteResult Write(const void* buffer, std::size_t count);
   bool Read(void* buffer, std::size_t capacity, std::size_t& received);
-  bool Control(std::uint8_t request, std::uint16_t value, std::uint8_t direction, void* buffer,
-               std::uint16_t length, int* transferred);
+  bool Control(std::uint8_t request, std::uint16_t value, std::uint16_t index, std::uint8_t direction,
+               void* buffer, std::uint16_t length, int* transferred);
   void Abort(int pipe);
   void Reopen();
 
 private:
   void AppendReply(const TCmdRequest& c);
+  void AppendRecord(const TReply& r);
+  // The memory and address a memory request reaches; false for other requests.
+  bool MemoryOf(std::uint8_t request, std::uint16_t value, std::uint16_t index, TScriptedMemory& memory,
+                std::uint8_t& selector, std::uint32_t& address) const;
+  std::vector<std::uint8_t>& Bytes(TScriptedMemory memory, std::uint8_t selector);
+  const std::vector<std::uint8_t>* FindBytes(TScriptedMemory memory, std::uint8_t selector) const;
 
   std::size_t recordSize_;
   mutable std::mutex mutex_;
@@ -132,6 +167,11 @@ private:
   std::vector<std::vector<std::uint8_t>> writes_;
   std::vector<TCmdRequest> commands_;
   std::vector<std::pair<int, int>> controls_;
+  std::vector<TControlRecord> controlRecords_;
+  std::map<std::uint16_t, TReplyScript> scripts_;
+  std::map<std::pair<TScriptedMemory, std::uint8_t>, std::vector<std::uint8_t>> memories_;
+  std::map<std::pair<std::uint8_t, std::uint16_t>, std::vector<std::uint8_t>> inReplies_;
+  bool writeUnlocked_ = false;  // the guard request came; the next main-memory write counts
   std::uint16_t resyncValue_ = 0;
   bool readFails_ = false;
   bool controlFails_ = false;
@@ -156,9 +196,9 @@ public:
   bool BulkRead(int, void* buffer, std::size_t capacity, std::size_t& received) override {
     return module_->Read(buffer, capacity, received);
   }
-  bool ControlTransfer(int, std::uint8_t request, std::uint16_t value, std::uint16_t, std::uint8_t direction,
+  bool ControlTransfer(int, std::uint8_t request, std::uint16_t value, std::uint16_t index, std::uint8_t direction,
                        void* buffer, std::uint16_t length, int* transferred) override {
-    return module_->Control(request, value, direction, buffer, length, transferred);
+    return module_->Control(request, value, index, direction, buffer, length, transferred);
   }
   bool AbortPipe(int, int pipe) override {
     module_->Abort(pipe);
@@ -172,6 +212,38 @@ public:
 private:
   std::shared_ptr<TScriptedModule> module_;
 };
+
+// A stand-in PXI transport before a scripted module: the boot and the uploads succeed, every
+// transfer goes to the module.
+class TFakePxi final : public TPxiTransport {
+public:
+  explicit TFakePxi(std::shared_ptr<TScriptedModule> module) : inner_(std::move(module)) {}
+  bool Open(int& h, const std::string& n, bool f) override { return inner_.Open(h, n, f); }
+  void Close(int h) override { inner_.Close(h); }
+  bool IsDeviceReady(int) override { return false; }
+  TBulkWriteResult BulkWrite(int h, const void* b, std::size_t c) override { return inner_.BulkWrite(h, b, c); }
+  bool BulkRead(int h, void* b, std::size_t c, std::size_t& r) override { return inner_.BulkRead(h, b, c, r); }
+  bool ControlTransfer(int h, std::uint8_t rq, std::uint16_t v, std::uint16_t i, std::uint8_t d, void* b,
+                       std::uint16_t l, int* t) override {
+    return inner_.ControlTransfer(h, rq, v, i, d, b, l, t);
+  }
+  bool AbortPipe(int h, int p) override { return inner_.AbortPipe(h, p); }
+  bool GetIds(int, std::uint16_t&, std::uint16_t&, std::uint16_t&) override { return false; }
+  bool WriteRam(int, const void*, std::size_t, std::uint16_t) override { return false; }
+  bool Boot(const std::string&) override { return bootOk; }
+  void FlushInput(int) override {}
+  void SetCloseSession(bool) override {}
+  int HardwareRevision() const override { return 1; }
+  bool SetTriggerLines(int, std::uint32_t, std::uint32_t) override { return true; }
+
+  bool bootOk = true;
+
+private:
+  TScriptedTransport inner_;
+};
+
+// The program's firmware images as the fake PXI transport's connection uploads them.
+void AddFakePxiImages(TTestEnvironment& env);
 
 // Polls pred without running posted callbacks (for waits where the main thread would process
 // no messages); false when it still fails after a generous bound.

@@ -3,7 +3,8 @@
 // installed (point time model, temperature, scan-range host, the simulated analyzer over the
 // engine's point board), a device host built from the engine's part, and the channel windows
 // in use installed for the checked accessors. The engine runs on the emulated PXI module or
-// on the simulated analyzer, with a manual millisecond clock for its waits.
+// on the simulated analyzer, or on a scripted module of any model type behind the fake PXI
+// transport, with a manual millisecond clock for its waits.
 #include <cstdlib>
 #include <memory>
 #include <sstream>
@@ -19,6 +20,7 @@
 #include "platform/fpga/nifpga_library.h"
 #include "support/link/link_test_support.h"
 #include "support/platform/emulated_module_client.h"
+#include "support/sweep/manual_timing.h"
 #include "support/sweep/measuring_channel.h"
 #include "sweep/scanner.h"
 #include "sweep/scanner_device_host.h"
@@ -26,18 +28,21 @@
 
 namespace orbel::test {
 
-enum class SweepBackend { EmulatedModule, Simulation };
+enum class SweepBackend { EmulatedModule, Simulation, ScriptedModule };
 
 class SweptChannels {
 public:
-  // The device is the PXI module (model type 44).
-  explicit SweptChannels(SweepBackend backend) : backend_(backend) {
+  // The device is the PXI module (model type 44) unless a scripted module stands for another.
+  explicit SweptChannels(SweepBackend backend, int modelType = 44) : backend_(backend) {
     static int counter = 0;
     ++counter;
     env.programResources = true;
-    device.ModelType = 44;
+    device.ModelType = backend == SweepBackend::ScriptedModule ? modelType : 44;
     device.LoadModelRow();
-    if (backend == SweepBackend::EmulatedModule) {
+    if (backend == SweepBackend::ScriptedModule) {
+      env.resourceName = "PXI8Slot" + std::to_string(counter);
+      AddFakePxiImages(env);
+    } else if (backend == SweepBackend::EmulatedModule) {
       namespace fpga = platform::fpga;
       const char* set = std::getenv(fpga::kNiFpgaLibraryEnv);
       if (!set || !*set) setenv(fpga::kNiFpgaLibraryEnv, EmulatorLibraryPath().c_str(), 1);
@@ -53,17 +58,10 @@ public:
     ctx.Poster = loop.Poster();
     ctx.Transports = [this]() -> std::unique_ptr<TAbstractUsbIO> {
       if (device.DemoMode) return std::make_unique<TDemoUsbIO>();  // the installed simulation
+      if (backend_ == SweepBackend::ScriptedModule) return std::make_unique<TFakePxi>(scripted);
       return std::make_unique<TPxiIO>(device, env);
     };
-    TScannerTiming timing;
-    timing.NowMs = [this] { return nowMs; };
-    timing.Sleep = [this](int ms) { nowMs += ms; };
-    timing.WaitWithMessages = [this](int ms) {
-      nowMs += ms;
-      loop.RunPending();
-    };
-    timing.NowSeconds = [this] { return static_cast<double>(nowMs) / 1000.0; };
-    scanner = std::make_unique<TScanner>(device, std::move(ctx), std::move(timing), seams);
+    scanner = std::make_unique<TScanner>(device, std::move(ctx), ManualScannerTiming(nowMs, loop), seams);
     ScannerServices::TConfig config;
     config.SimulationSleep = [](std::chrono::milliseconds) {};
     services = InstallScannerServices(*scanner, env, std::move(config));
@@ -159,6 +157,7 @@ public:
   TScannerSeams seams;
   std::int64_t nowMs = 1000000;
   std::unique_ptr<EmulatedModuleClient> module;
+  std::shared_ptr<TScriptedModule> scripted = std::make_shared<TScriptedModule>();
   std::unique_ptr<TScanner> scanner;
   std::unique_ptr<ScannerServices> services;
   std::vector<FObjectPtr<TChannel>> channels;

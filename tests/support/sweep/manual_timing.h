@@ -1,0 +1,24 @@
+#pragma once
+// The engine's clock and waits on a manual millisecond counter: sleeps and waits advance it,
+// and the waits run the loop's posted callbacks.
+#include "support/link/link_test_support.h"
+#include "sweep/scanner.h"
+
+#include <cstdint>
+
+namespace orbel::test {
+
+// The counter and the loop must outlive the engine.
+inline TScannerTiming ManualScannerTiming(std::int64_t& nowMs, TTestLoop& loop) {
+  TScannerTiming timing;
+  timing.NowMs = [&nowMs] { return nowMs; };
+  timing.Sleep = [&nowMs](int ms) { nowMs += ms; };
+  timing.WaitWithMessages = [&nowMs, &loop](int ms) {
+    nowMs += ms;
+    loop.RunPending();
+  };
+  timing.NowSeconds = [&nowMs] { return static_cast<double>(nowMs) / 1000.0; };
+  return timing;
+}
+
+}  // namespace orbel::test
