@@ -3,6 +3,7 @@
 #include "link/device.h"
 #include "model/raw_synth_search.h"
 #include "sweep/power_module.h"
+#include "sweep/power_module2.h"
 #include "sweep/sweep_services_impl.h"
 #include "sweep/synt_7368.h"
 #include "sweep/synt_7397.h"
@@ -248,7 +249,8 @@ TEST(SearchingModelsUnderTheEngine, PointsGetWordsWithinTheirWindows) {
     device.LoadModelRow();
     TPowerModule power(type);
     std::unique_ptr<TSynthModel> model = CreateSynthModel(device.HardwareFamily, SynthHardwareOfDevice(device));
-    TEngineSweepServices services(model, power, device);
+    TPowerModule2 heads(0, 9e9);  // no extender heads
+    TEngineSweepServices services(model, power, heads, device);
     const double s = services.FrequencyTolerance();
     std::vector<double> list;
     for (double f : {1e6, 1e6 + 1000 * s, 700e6, 1.2e9, 1.2e9 + 10 * s, 1.2e9 + 20 * s}) list.push_back(std::floor(f / s + 0.5) * s);
@@ -288,7 +290,8 @@ TEST(SearchingModelsUnderTheEngine, OffsetModeReachesEachModelsOwnFlag) {
     device.LoadModelRow();
     TPowerModule power(c.type);
     std::unique_ptr<TSynthModel> model = CreateSynthModel(device.HardwareFamily, SynthHardwareOfDevice(device));
-    TEngineSweepServices services(model, power, device);
+    TPowerModule2 heads(0, 9e9);  // no extender heads
+    TEngineSweepServices services(model, power, heads, device);
     EXPECT_FALSE(c.on(*model));
     services.SetOffsetMode(true);
     EXPECT_TRUE(c.on(*model));
@@ -338,7 +341,8 @@ TEST(SearchingModelsUnderTheEngine, AnAttemptTriesTheNextRfWordsUpToThirteenLoWo
     SCOPED_TRACE(k);
     std::unique_ptr<TSynthModel> model = std::make_unique<TLoOnAttempt>(dds, k);
     auto& counting = dynamic_cast<TLoOnAttempt&>(*model);
-    TEngineSweepServices services(model, power, device);
+    TPowerModule2 heads(0, 9e9);  // no extender heads
+    TEngineSweepServices services(model, power, heads, device);
     TSynthSetting setting;
     const bool found = TryPointSetting(services, setting, f, 0.5, 0.5);
     EXPECT_EQ(found, k <= 13);
