@@ -67,9 +67,10 @@ const Complex& TTrace::DelayRotation(int i) const {
 
 void TTrace::ComputePoint(int i, bool data, int m) { ComputePoints(PointRun{i, 1, 1}, data, m, PointData); }
 
-// Measured value (or memory m), data math, phase offset and delay over many points in one
-// pass, each setting read once. An S-parameter trace reads its values straight from the scan
-// points, each several cache lines long, fetched well ahead of their turn.
+// Measured value (or memory m), data math, phase offset and delay over many points, each
+// setting read once. The measured values are copied first in a loop of their own: an
+// S-parameter trace reads them straight from the scan points, each several cache lines long,
+// fetched well ahead of their turn; the steps then run over the plain array.
 template <class Points>
 void TTrace::ComputePoints(const Points& points, bool data, int m, std::vector<Complex>& out) const {
   const size_t count = points.size();
@@ -107,19 +108,23 @@ void TTrace::ComputePoints(const Points& points, bool data, int m, std::vector<C
   if (!data) {
     const std::vector<Complex>& stored = RawMemories[At(m)];
     for (size_t k = 0; k < count; ++k) out[At(points[k])] = steps(At(points[k]), stored[At(points[k])]);
-  } else if (MeasType == kMeasSParameter && !IsBalanced()) {
+    return;
+  }
+  if (MeasType == kMeasSParameter && !IsBalanced()) {
     const int r = RPort, s = SPort;
     if (r < 0 || r > 1 || s < 0 || s > 1) throw EAbort("Invalid port index", 221);
+    // A loop that does nothing but copy keeps the most reads in flight.
     constexpr size_t kAhead = 32;
     const TScanRange& range = range_;
     for (size_t k = 0; k < count; ++k) {
       if (k + kAhead < count) __builtin_prefetch(&range.ScanPoint(points[k + kAhead])->Data[r][s]);
-      const size_t i = At(points[k]);
-      out[i] = steps(i, range.ScanPoint(points[k])->Data[r][s]);
+      out[At(points[k])] = range.ScanPoint(points[k])->Data[r][s];
     }
   } else {
-    for (size_t k = 0; k < count; ++k) out[At(points[k])] = steps(At(points[k]), GetMeasuredValue(points[k]));
+    for (size_t k = 0; k < count; ++k) out[At(points[k])] = GetMeasuredValue(points[k]);
   }
+  if (memory || offset || delay)
+    for (size_t k = 0; k < count; ++k) out[At(points[k])] = steps(At(points[k]), out[At(points[k])]);
 }
 
 void TTrace::GetConversionImpedances(Complex& sourceZ, Complex& receiverZ) const {
