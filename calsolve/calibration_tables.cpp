@@ -10,26 +10,29 @@ void RequireSize(const TCorrRange& t, std::size_t terms) {
   if (static_cast<std::size_t>(t.Count()) != terms) throw EAbort("Execution error", 200);
 }
 
+
+void SetReflectionPoint(TCorrPoint& p, const OnePortErrorTerms& terms) {
+  p.Tracking = terms.er;
+  p.Directivity = terms.ed;
+  p.Match = terms.es;
+}
+
+void SetTransmissionPoint(TCorrPoint& p, const TransmissionErrorTerms& terms) {
+  p.Tracking = terms.et;
+  p.Directivity = terms.ex;
+  p.Match = terms.el;
+}
+
 }  // namespace
 
 void WriteReflectionTerms(TCorrRange& t, const std::vector<OnePortErrorTerms>& terms) {
   RequireSize(t, terms.size());
-  for (std::size_t i = 0; i < terms.size(); ++i) {
-    TCorrPoint& p = t.Points[i];
-    p.Tracking = terms[i].er;
-    p.Directivity = terms[i].ed;
-    p.Match = terms[i].es;
-  }
+  for (std::size_t i = 0; i < terms.size(); ++i) SetReflectionPoint(t.Points[i], terms[i]);
 }
 
 void WriteTransmissionTerms(TCorrRange& t, const std::vector<TransmissionErrorTerms>& terms) {
   RequireSize(t, terms.size());
-  for (std::size_t i = 0; i < terms.size(); ++i) {
-    TCorrPoint& p = t.Points[i];
-    p.Tracking = terms[i].et;
-    p.Directivity = terms[i].ex;
-    p.Match = terms[i].el;
-  }
+  for (std::size_t i = 0; i < terms.size(); ++i) SetTransmissionPoint(t.Points[i], terms[i]);
 }
 
 std::vector<OnePortErrorTerms> ReflectionTermsOf(const TCorrRange& t) {
@@ -63,17 +66,19 @@ std::unique_ptr<TCorrRange> MakeTransmissionTable(int type, const int ports[2], 
 std::array<std::unique_ptr<TCorrRange>, 4> MakePairTables(int type, const int ports[2], const TStimulusRange& plan,
                                                           const std::vector<TwoPortErrorTerms>& points,
                                                           bool isolation) {
-  const std::size_t n = points.size();
-  std::vector<OnePortErrorTerms> a(n), b(n);
-  std::vector<TransmissionErrorTerms> forward(n), reverse(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    a[i] = points[i].a;
-    b[i] = points[i].b;
-    forward[i] = points[i].forward;
-    reverse[i] = points[i].reverse;
+  // The sweep plan is read once: the other three tables start as copies of the first, and one
+  // pass over the solved points fills all four.
+  std::array<std::unique_ptr<TCorrRange>, 4> t{std::make_unique<TCorrRange>(type, ports, plan)};
+  RequireSize(*t[0], points.size());
+  for (std::size_t k = 1; k < t.size(); ++k) t[k] = std::make_unique<TCorrRange>(*t[0]);
+  t[1]->Isol = t[2]->Isol = isolation;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    SetReflectionPoint(t[0]->Points[i], points[i].a);
+    SetTransmissionPoint(t[1]->Points[i], points[i].forward);
+    SetTransmissionPoint(t[2]->Points[i], points[i].reverse);
+    SetReflectionPoint(t[3]->Points[i], points[i].b);
   }
-  return {MakeReflectionTable(type, ports, plan, a), MakeTransmissionTable(type, ports, plan, forward, isolation),
-          MakeTransmissionTable(type, ports, plan, reverse, isolation), MakeReflectionTable(type, ports, plan, b)};
+  return t;
 }
 
 }  // namespace orbel

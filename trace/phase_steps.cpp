@@ -30,9 +30,14 @@ std::vector<double> ExpandPhases(const std::vector<double>& phases, bool reverse
 }
 
 double GroupDelay(Complex low, Complex high, double fLow, double fHigh) {
+  if (IsZero(low) || IsZero(high)) return 0.0;
+  return GroupDelayOfPhases(Arg(low), Arg(high), fLow, fHigh);
+}
+
+double GroupDelayOfPhases(double argLow, double argHigh, double fLow, double fHigh) {
   const double df = fHigh - fLow;
-  if (std::fabs(df) <= 1e-12 || IsZero(low) || IsZero(high)) return 0.0;
-  double d = Arg(high) - Arg(low);
+  if (std::fabs(df) <= 1e-12) return 0.0;
+  double d = argHigh - argLow;
   if (d > std::numbers::pi)
     d -= 2.0 * std::numbers::pi;
   else if (d < -std::numbers::pi)

@@ -36,6 +36,9 @@ std::vector<double> ExpandPhases(const std::vector<double>& phases, bool reverse
 // its neighbour of the next index; 0 when the frequencies are within 1e-12 Hz or either value
 // is exactly 0.
 double GroupDelay(Complex low, Complex high, double fLow, double fHigh);
+// The same from the two values' phases in radians (Arg), neither value exactly 0: a pass
+// forms each point's phase once for both steps it belongs to.
+double GroupDelayOfPhases(double argLow, double argHigh, double fLow, double fHigh);
 
 // The step that point i of an n-point pass completes: its two points (the value is written at
 // the higher, and hold applies there), and whether point 0 takes the same value (the first

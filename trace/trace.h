@@ -398,13 +398,25 @@ private:
   int LoadMemories(TFastIni& store, const std::string& section);
 
   // The chain's steps over the point arrays.
-  void FormatPoint(int i, const std::vector<Complex>& source, bool data, std::vector<ValuePair>& target);
-  void SmoothPoint(int i, const std::vector<ValuePair>& input, std::vector<ValuePair>& target);
-  void ApplyHold(int i, const ValuePair& prev);
+  // The format step's settings, read once per pass or batch.
+  struct FormatPass;
+  FormatPass MakeFormatPass(bool data, bool display) const;
+  void FormatPoint(FormatPass& f, int i, const std::vector<Complex>& source, std::vector<ValuePair>& target);
+  // Formats, or smooths, the points in the order given.
+  template <class Points>
+  void FormatPoints(const Points& points, const std::vector<Complex>& source, bool data, std::vector<ValuePair>& target);
+  template <class Points>
+  void SmoothPoints(const Points& points, const std::vector<ValuePair>& input, std::vector<ValuePair>& target);
+  void ApplyHold(const FormatPass& f, int i, const ValuePair& prev);
   // Formats, smooths and holds every point of the source into the target, in pass order.
   void FormatAll(const std::vector<Complex>& source, bool data, std::vector<ValuePair>& formatted,
                  std::vector<ValuePair>& target);
-  Complex ComputeValue(int i, bool data, int m) const;
+  // The source and receiver impedances of the conversion, balanced factor included.
+  void GetConversionImpedances(Complex& sourceZ, Complex& receiverZ) const;
+  // The chain's value of each of the points (from memory m unless data) into out[i].
+  struct PointRun;
+  template <class Points>
+  void ComputePoints(const Points& points, bool data, int m, std::vector<Complex>& out) const;
   void RunTransformAndGate(const std::vector<Complex>& input, std::vector<Complex>& output);
   // The enabled tests in the order limit line, band, ripple, peak.
   void RunTests();
@@ -463,7 +475,8 @@ private:
     SlidingWeightedMean weighted;
   };
   PassState& Pass() { return formattingMemory_ ? memoryPass_ : dataPass_; }
-  double ExpandPhase(int i, double phase, const std::vector<Complex>& source, const std::vector<ValuePair>& target);
+  double ExpandPhase(const FormatPass& f, int i, double phase, const std::vector<Complex>& source,
+                     const std::vector<ValuePair>& target);
   PassState dataPass_, memoryPass_;
   // The memory recompute's own arrays, so a memory recomputed mid-sweep leaves the data's.
   std::vector<Complex> memoryPoints_, memoryDomain_;

@@ -2,6 +2,7 @@
 // domain, conversion and format, smoothing and hold, per batch of new points or over the
 // whole trace.
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "foundation/abort.h"
@@ -17,6 +18,14 @@ namespace orbel {
 namespace {
 size_t At(int i) { return static_cast<size_t>(i); }
 }  // namespace
+
+// Points first, first + step, ... of a pass over the whole trace (step -1 on reversed sweeps).
+struct TTrace::PointRun {
+  int first = 0, step = 1;
+  size_t count = 0;
+  size_t size() const { return count; }
+  int operator[](size_t k) const { return first + step * static_cast<int>(k); }
+};
 
 // ---- one point
 
@@ -34,29 +43,6 @@ Complex TTrace::GetMeasuredValue(int i) const {
     case kMeasVoltmeter2: return {AuxReading(*range_.RawPoint(i), 1, s), 0.0};
     default: return {};
   }
-}
-
-Complex TTrace::ComputeValue(int i, bool data, int m) const {
-  Complex z = data ? GetMeasuredValue(i) : RawMemories[At(m)][At(i)];
-  if (data && DataMath != kMathOff && ActiveMemory >= 0 && ActiveMemory < MemoryCount()) {
-    const Complex mem = RawMemories[At(ActiveMemory)][At(i)];
-    switch (DataMath) {
-      case kMathDivide: z = IsZero(mem) ? Complex{} : z / mem; break;
-      case kMathMultiply: z = z * mem; break;
-      case kMathSubtract: z = z - mem; break;
-      case kMathAdd: z = z + mem; break;
-      default: break;
-    }
-  }
-  if (std::fabs(PhaseOffset) > 1e-12) {
-    if (PhaseOffset != rotatedOffset_) {
-      rotatedOffset_ = PhaseOffset;
-      offsetRotation_ = Polar(1.0, -PhaseOffset * std::numbers::pi / 180.0);
-    }
-    z = z * offsetRotation_;
-  }
-  if (ElectricalDelay != 0) z = z * DelayRotation(i);
-  return z;
 }
 
 // e^(j k 2 pi f tau) per point, built once per delay, media, cut-off and point list: the chain
@@ -79,13 +65,78 @@ const Complex& TTrace::DelayRotation(int i) const {
   return delayRotation_[At(i)];
 }
 
-void TTrace::ComputePoint(int i, bool data, int m) { PointData[At(i)] = ComputeValue(i, data, m); }
+void TTrace::ComputePoint(int i, bool data, int m) { ComputePoints(PointRun{i, 1, 1}, data, m, PointData); }
+
+// Measured value (or memory m), data math, phase offset and delay over many points, each
+// setting read once. The measured values are copied first in a loop of their own: an
+// S-parameter trace reads them straight from the scan points, each several cache lines long,
+// fetched well ahead of their turn; the steps then run over the plain array.
+template <class Points>
+void TTrace::ComputePoints(const Points& points, bool data, int m, std::vector<Complex>& out) const {
+  const size_t count = points.size();
+  if (count == 0) return;
+  const bool math = data && DataMath != kMathOff && ActiveMemory >= 0 && ActiveMemory < MemoryCount();
+  const Complex* memory = math ? RawMemories[At(ActiveMemory)].data() : nullptr;
+  const int mathKind = DataMath;
+  const bool offset = std::fabs(PhaseOffset) > 1e-12;
+  if (offset && PhaseOffset != rotatedOffset_) {
+    rotatedOffset_ = PhaseOffset;
+    offsetRotation_ = Polar(1.0, -PhaseOffset * std::numbers::pi / 180.0);
+  }
+  const Complex rotation = offsetRotation_;
+  const Complex* delay = nullptr;
+  if (ElectricalDelay != 0) {
+    DelayRotation(points[0]);  // brings the table up to date
+    delay = delayRotation_.data();
+  }
+  // The settings are the same for every point, so these branches always go one way.
+  const auto steps = [&](size_t i, Complex z) {
+    if (memory) {
+      const Complex v = memory[i];
+      switch (mathKind) {
+        case kMathDivide: z = IsZero(v) ? Complex{} : z / v; break;
+        case kMathMultiply: z = z * v; break;
+        case kMathSubtract: z = z - v; break;
+        case kMathAdd: z = z + v; break;
+        default: break;
+      }
+    }
+    if (offset) z = z * rotation;
+    if (delay) z = z * delay[i];
+    return z;
+  };
+  if (!data) {
+    const std::vector<Complex>& stored = RawMemories[At(m)];
+    for (size_t k = 0; k < count; ++k) out[At(points[k])] = steps(At(points[k]), stored[At(points[k])]);
+    return;
+  }
+  if (MeasType == kMeasSParameter && !IsBalanced()) {
+    const int r = RPort, s = SPort;
+    if (r < 0 || r > 1 || s < 0 || s > 1) throw EAbort("Invalid port index", 221);
+    // A loop that does nothing but copy keeps the most reads in flight.
+    constexpr size_t kAhead = 32;
+    const TScanRange& range = range_;
+    for (size_t k = 0; k < count; ++k) {
+      if (k + kAhead < count) __builtin_prefetch(&range.ScanPoint(points[k + kAhead])->Data[r][s]);
+      out[At(points[k])] = range.ScanPoint(points[k])->Data[r][s];
+    }
+  } else {
+    for (size_t k = 0; k < count; ++k) out[At(points[k])] = GetMeasuredValue(points[k]);
+  }
+  if (memory || offset || delay)
+    for (size_t k = 0; k < count; ++k) out[At(points[k])] = steps(At(points[k]), out[At(points[k])]);
+}
+
+void TTrace::GetConversionImpedances(Complex& sourceZ, Complex& receiverZ) const {
+  const double k = GetBalancedImpedanceFactor();
+  sourceZ = range_.GetPortRefImpedance(SPort) * k;
+  receiverZ = range_.GetPortRefImpedance(RPort) * k;
+}
 
 Complex TTrace::Convert(Complex z) const {
   if (!Conversion) return z;
-  const double k = GetBalancedImpedanceFactor();
-  const Complex zS = range_.GetPortRefImpedance(SPort) * k;
-  const Complex zR = range_.GetPortRefImpedance(RPort) * k;
+  Complex zS, zR;
+  GetConversionImpedances(zS, zR);
   return ConvertValue(static_cast<orbel::ConvFunction>(ConvFunction), z, zS, zR);
 }
 
@@ -93,16 +144,64 @@ int TTrace::GetSmoothingHalfWidth() const { return SmoothingHalfWidth(DisplayDat
 
 // ---- format, smoothing, hold
 
-double TTrace::ExpandPhase(int i, double phase, const std::vector<Complex>& source, const std::vector<ValuePair>& target) {
+// What the format step reads of the trace's settings, read once per pass or batch.
+struct TTrace::FormatPass {
+  orbel::FormatType format;
+  LinMagForm linMag;
+  bool reversed;
+  int start;  // the pass's first point
+  bool converting;
+  orbel::ConvFunction function;
+  Complex sourceZ, receiverZ;
+  bool hold;  // the target is the display and hold acts on it
+  orbel::HoldType holdType;
+  ChartKind chart;
+  Complex Convert(Complex z) const { return converting ? ConvertValue(function, z, sourceZ, receiverZ) : z; }
+  // The last point whose converted value and phase the group delay formed: the next step of
+  // the pass shares it.
+  size_t phaseIndex = SIZE_MAX;
+  bool phaseZero = false;
+  double phase = 0.0;
+  // Whether source[i], converted, is exactly 0, and its phase (Arg) otherwise.
+  bool PhaseAt(const std::vector<Complex>& source, size_t i, double& arg) {
+    if (i != phaseIndex) {
+      const Complex z = Convert(source[i]);
+      phaseIndex = i;
+      phaseZero = IsZero(z);
+      phase = phaseZero ? 0.0 : Arg(z);
+    }
+    arg = phase;
+    return !phaseZero;
+  }
+};
+
+TTrace::FormatPass TTrace::MakeFormatPass(bool data, bool display) const {
+  FormatPass f{};
+  f.format = static_cast<orbel::FormatType>(FormatType);
+  const bool absolute = MeasType == kMeasRefWave || MeasType == kMeasTestWave || MeasType == kMeasPowerSensor;
+  f.linMag = GetLinMagForm(absolute, IsBalanced(), data, DataMath == kMathDivide || DataMath == kMathMultiply);
+  f.reversed = IsReversedSweep();
+  f.start = f.reversed ? PointCount() - 1 : 0;
+  f.converting = Conversion;
+  if (Conversion) {
+    f.function = static_cast<orbel::ConvFunction>(ConvFunction);
+    GetConversionImpedances(f.sourceZ, f.receiverZ);
+  }
+  f.hold = display && HoldType != 0 && !HoldRestartPending;
+  f.holdType = HoldType == 1 ? HoldType::Max : HoldType::Min;
+  f.chart = orbel::GetChartKind(f.format);
+  return f;
+}
+
+double TTrace::ExpandPhase(const FormatPass& f, int i, double phase, const std::vector<Complex>& source,
+                           const std::vector<ValuePair>& target) {
   PassState& p = Pass();
-  const bool reversed = IsReversedSweep();
-  const int start = reversed ? PointCount() - 1 : 0;
-  const int neighbour = reversed ? i + 1 : i - 1;
-  if (i == start) {
+  const int neighbour = f.reversed ? i + 1 : i - 1;
+  if (i == f.start) {
     p.valid = false;
   } else if (p.lastIndex != neighbour) {
     // Not continuing the pass: start again from the neighbour as it is shown.
-    p.lastPhase = PhaseDegrees(Convert(source[At(neighbour)]));
+    p.lastPhase = PhaseDegrees(f.Convert(source[At(neighbour)]));
     p.lastExpanded = target[At(neighbour)].first;
     p.valid = std::isfinite(p.lastPhase) && std::isfinite(p.lastExpanded);
   }
@@ -115,67 +214,81 @@ double TTrace::ExpandPhase(int i, double phase, const std::vector<Complex>& sour
   return expanded;
 }
 
-void TTrace::FormatPoint(int i, const std::vector<Complex>& source, bool data, std::vector<ValuePair>& target) {
-  const bool display = &target == &DisplayData;
-  const auto format = static_cast<orbel::FormatType>(FormatType);
-  if (format == orbel::FormatType::GDelay) {
-    const auto step = GetGroupDelayTarget(At(i), source.size(), IsReversedSweep());
+void TTrace::FormatPoint(FormatPass& f, int i, const std::vector<Complex>& source, std::vector<ValuePair>& target) {
+  if (f.format == orbel::FormatType::GDelay) {
+    const auto step = GetGroupDelayTarget(At(i), source.size(), f.reversed);
     if (!step) return;
-    const double delay = GroupDelay(Convert(source[step->low]), Convert(source[step->written]),
-                                    frequencies_[step->low], frequencies_[step->written]);
+    // The point the pass met before first, so the newer one stays remembered.
+    const size_t older = f.reversed ? step->written : step->low, newer = f.reversed ? step->low : step->written;
+    double phaseOlder = 0.0, phaseNewer = 0.0;
+    const bool finiteOlder = f.PhaseAt(source, older, phaseOlder);
+    const bool finiteNewer = f.PhaseAt(source, newer, phaseNewer);
+    const double delay =
+        finiteOlder && finiteNewer
+            ? GroupDelayOfPhases(f.reversed ? phaseNewer : phaseOlder, f.reversed ? phaseOlder : phaseNewer,
+                                 frequencies_[step->low], frequencies_[step->written])
+            : 0.0;
     const auto write = [&](size_t w) {
       const ValuePair prev = target[w];
       target[w] = {delay, 0.0};
-      if (display) ApplyHold(static_cast<int>(w), prev);
+      if (f.hold) ApplyHold(f, static_cast<int>(w), prev);
     };
     write(step->written);
     if (step->alsoPointZero) write(0);
     return;
   }
   const ValuePair prev = target[At(i)];
-  const Complex z = Convert(source[At(i)]);
-  if (format == orbel::FormatType::ExpPhase) {
-    target[At(i)] = {ExpandPhase(i, PhaseDegrees(z), source, target), 0.0};
+  const Complex z = f.Convert(source[At(i)]);
+  if (f.format == orbel::FormatType::ExpPhase) {
+    target[At(i)] = {ExpandPhase(f, i, PhaseDegrees(z), source, target), 0.0};
   } else {
-    const bool absolute = MeasType == kMeasRefWave || MeasType == kMeasTestWave || MeasType == kMeasPowerSensor;
-    const LinMagForm linMag = GetLinMagForm(absolute, IsBalanced(), data,
-                                            DataMath == kMathDivide || DataMath == kMathMultiply);
-    target[At(i)] = FormatValue(format, z, linMag);
+    target[At(i)] = FormatValue(f.format, z, f.linMag);
   }
-  if (display) ApplyHold(i, prev);
+  if (f.hold) ApplyHold(f, i, prev);
 }
 
-void TTrace::SmoothPoint(int i, const std::vector<ValuePair>& input, std::vector<ValuePair>& target) {
-  const ValuePair prev = target[At(i)];
+template <class Points>
+void TTrace::FormatPoints(const Points& points, const std::vector<Complex>& source, bool data,
+                          std::vector<ValuePair>& target) {
+  FormatPass f = MakeFormatPass(data, &target == &DisplayData);
+  for (size_t k = 0; k < points.size(); ++k) FormatPoint(f, points[k], source, target);
+}
+
+template <class Points>
+void TTrace::SmoothPoints(const Points& points, const std::vector<ValuePair>& input, std::vector<ValuePair>& target) {
   const int h = GetSmoothingHalfWidth();
+  const bool running = !UsesWeightedMean(h, target.size());
+  const FormatPass f = MakeFormatPass(true, &target == &DisplayData);
+  PassState& pass = Pass();
   // Narrow weighted windows are summed directly; wide ones slide their sums.
   constexpr int kSlidingFrom = 16;
-  if (!UsesWeightedMean(h, target.size())) target[At(i)] = Pass().mean.At(input, At(i), h);
-  else if (h < kSlidingFrom) target[At(i)] = WeightedMean(input, At(i), h);
-  else target[At(i)] = Pass().weighted.At(input, At(i), h);
-  if (&target == &DisplayData) ApplyHold(i, prev);
+  for (size_t k = 0; k < points.size(); ++k) {
+    const size_t i = At(points[k]);
+    const ValuePair prev = target[i];
+    if (running) target[i] = pass.mean.At(input, i, h);
+    else if (h < kSlidingFrom) target[i] = WeightedMean(input, i, h);
+    else target[i] = pass.weighted.At(input, i, h);
+    if (f.hold) ApplyHold(f, points[k], prev);
+  }
 }
 
-void TTrace::ApplyHold(int i, const ValuePair& prev) {
-  if (HoldType == 0 || HoldRestartPending) return;
-  const ChartKind chart = orbel::GetChartKind(static_cast<orbel::FormatType>(FormatType));
-  DisplayData[At(i)] = orbel::ApplyHold(HoldType == 1 ? HoldType::Max : HoldType::Min, chart, prev, DisplayData[At(i)]);
+void TTrace::ApplyHold(const FormatPass& f, int i, const ValuePair& prev) {
+  DisplayData[At(i)] = orbel::ApplyHold(f.holdType, f.chart, prev, DisplayData[At(i)]);
 }
 
 void TTrace::FormatAll(const std::vector<Complex>& source, bool data, std::vector<ValuePair>& formatted,
                        std::vector<ValuePair>& target) {
   const int n = static_cast<int>(source.size());
-  const bool reversed = IsReversedSweep();
+  const PointRun pass = IsReversedSweep() ? PointRun{n - 1, -1, At(n)} : PointRun{0, 1, At(n)};
   PassState& p = Pass();
   p.lastIndex = -2;
   p.mean.Restart();
   p.weighted.Restart();
-  std::vector<ValuePair>& out = Smoothing ? formatted : target;
-  for (int k = 0; k < n; ++k) FormatPoint(reversed ? n - 1 - k : k, source, data, out);
+  FormatPoints(pass, source, data, Smoothing ? formatted : target);
   if (!Smoothing) return;
   p.mean.Restart();
   p.weighted.Restart();
-  for (int k = 0; k < n; ++k) SmoothPoint(reversed ? n - 1 - k : k, formatted, target);
+  SmoothPoints(pass, formatted, target);
 }
 
 void TTrace::RunTransformAndGate(const std::vector<Complex>& input, std::vector<Complex>& output) {
@@ -224,18 +337,13 @@ bool TTrace::ProcessSweepPoints() {
   const std::vector<int>& list = NewPoints();
   if (list.empty()) return false;
   if (frequencies_.size() != PointData.size()) FillFrequencies();
+  if (Transform || Gating) LastUpdatedPoint = list.front();
+  ComputePoints(list, true, ActiveMemory, PointData);
   if (Transform || Gating) {
-    for (int i : list) {
-      LastUpdatedPoint = i;
-      ComputePoint(i, true, ActiveMemory);
-    }
+    LastUpdatedPoint = list.back();
     return false;
   }
-  std::vector<ValuePair>& target = Smoothing ? FormattedData : DisplayData;
-  for (int i : list) {
-    ComputePoint(i, true, ActiveMemory);
-    FormatPoint(i, PointData, true, target);
-  }
+  FormatPoints(list, PointData, true, Smoothing ? FormattedData : DisplayData);
   const int n = PointCount();
   const bool reversed = IsReversedSweep();
   int a = list.front(), b = list.back();
@@ -251,17 +359,18 @@ bool TTrace::ProcessSweepPoints() {
   }
   if (Smoothing) {
     const int h = GetSmoothingHalfWidth();
-    const auto smooth = [&](int i) {
-      SmoothPoint(i, FormattedData, DisplayData);
-      NewPointsShown = true;
-      LastUpdatedPoint = i;
-    };
+    PointRun run;
     if (!reversed) {
-      const int last = b == n - 1 ? b : b - h;
-      for (int i = std::max(a - h, 0); i <= last; ++i) smooth(i);
+      const int first = std::max(a - h, 0), last = b == n - 1 ? b : b - h;
+      run = PointRun{first, 1, last >= first ? At(last - first + 1) : 0};
     } else {
-      const int last = b == 0 ? 0 : b + h;
-      for (int i = std::min(a + h, n - 1); i >= last; --i) smooth(i);
+      const int first = std::min(a + h, n - 1), last = b == 0 ? 0 : b + h;
+      run = PointRun{first, -1, first >= last ? At(first - last + 1) : 0};
+    }
+    SmoothPoints(run, FormattedData, DisplayData);
+    if (run.size() > 0) {
+      NewPointsShown = true;
+      LastUpdatedPoint = run[run.size() - 1];
     }
   } else {
     LastUpdatedPoint = b;
@@ -286,7 +395,7 @@ void TTrace::Recalculate() {
   RecalcPending = true;
   HoldRestartPending = true;
   if (frequencies_.size() != PointData.size()) FillFrequencies();
-  for (int i = 0; i < PointCount(); ++i) ComputePoint(i, true, ActiveMemory);
+  ComputePoints(PointRun{0, 1, At(PointCount())}, true, ActiveMemory, PointData);
   RunTransformAndGate(PointData, DomainData);
   FormatAll(DomainData, true, FormattedData, DisplayData);
   RecalcPending = false;
@@ -313,7 +422,7 @@ void TTrace::RecalculateMemory(int m) {
   } pass(formattingMemory_);
   memoryPoints_.resize(n);
   memoryFormatted_.resize(n);
-  for (size_t i = 0; i < n; ++i) memoryPoints_[i] = ComputeValue(static_cast<int>(i), false, m);
+  ComputePoints(PointRun{0, 1, n}, false, m, memoryPoints_);
   RunTransformAndGate(memoryPoints_, memoryDomain_);
   std::vector<ValuePair>& target = FormattedMemories[At(m)];
   target.resize(n);

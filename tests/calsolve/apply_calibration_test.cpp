@@ -119,9 +119,9 @@ TEST_F(ApplyCalibrationTest, TwoPortMethodsGiveBackTheDevice) {
       for (int s = 0; s < 2; ++s) {
         ASSERT_NE(Range().GetCorrRange(r, s), nullptr);
         EXPECT_EQ(Range().GetCorrRange(r, s)->Type, 5);
-        if (r != s) {
-          EXPECT_EQ(Range().GetCorrRange(r, s)->Isol, row.isolation);
-        }
+        // Isolation belongs to the transmission tables only.
+        EXPECT_EQ(Range().GetCorrRange(r, s)->Isol, r != s && row.isolation);
+        EXPECT_EQ(Range().GetCorrRange(r, s)->Count(), Points());
       }
     const auto got = MeasureCorrected(ExampleDevice);
     for (int i = 0; i < Points(); ++i)

@@ -177,6 +177,44 @@ TEST(TraceChain, SmoothingInBatchesEqualsSmoothingTheWholeTrace) {
   }
 }
 
+// Batches in pass order, forward and reversed, show what a whole-trace recompute shows: the
+// phase formats exactly (each step formed from the same two points), smoothed values within
+// the running sums' rounding; a linear phase shows its known delay in either direction.
+TEST(TraceChain, BatchesInEitherSweepDirectionEqualTheWholeTrace) {
+  struct Case {
+    int format;
+    double aperture;  // 0: no smoothing
+    double tolerance;
+  };
+  const Case cases[] = {{4, 0, 0}, {3, 0, 0}, {0, 0, 0}, {4, 10, 1e-12}, {3, 20, 1e-9}, {0, 2, 1e-12}};
+  const int n = 61;
+  for (bool reversed : {false, true})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message() << "reversed " << reversed << " format " << c.format << " aperture " << c.aperture);
+      TraceFixture f(n, 1e9, 1.06e9);
+      f.Range().SetReverseSweep(reversed);
+      TTrace& t = f.Trace();
+      t.SetFormat(c.format);
+      t.SetPhaseOffset(10);
+      t.SetSmoothing(c.aperture > 0);
+      if (c.aperture > 0) t.SetSmoothAperture(c.aperture);
+      std::vector<Complex> points;
+      for (int i = 0; i < n; ++i) points.push_back(AtDegrees(0.5 + 0.01 * i, std::remainder(-36.0 * i, 360.0)));
+      std::vector<std::vector<int>> batches;
+      for (int k = 0; k < n; k += 7) {
+        batches.emplace_back();
+        for (int j = k; j < std::min(k + 7, n); ++j) batches.back().push_back(reversed ? n - 1 - j : j);
+      }
+      f.Arrive(points, batches);
+      const std::vector<double> perBatch = f.Firsts();
+      t.Recalculate();
+      const std::vector<double> whole = f.Firsts();
+      for (int i = 0; i < n; ++i) EXPECT_NEAR(perBatch[static_cast<size_t>(i)], whole[static_cast<size_t>(i)], c.tolerance) << i;
+      if (c.format == 4 && c.aperture == 0)
+        for (int i = 0; i < n; ++i) EXPECT_NEAR(whole[static_cast<size_t>(i)], 100e-9, 1e-15) << i;
+    }
+}
+
 TEST(TraceChain, MaxHoldKeepsTheLargestUntilRestarted) {
   TraceFixture f(3);
   TTrace& t = f.Trace();
