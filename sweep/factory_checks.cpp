@@ -4,6 +4,7 @@
 #include "sweep/factory_memory.h"
 #include "sweep/power_module.h"
 #include "sweep/synt_2694.h"
+#include "sweep/synt_7614_table_store.h"
 
 #include <algorithm>
 #include <array>
@@ -21,7 +22,20 @@ constexpr std::uint16_t kLevelAddress = 2048;
 std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 std::uint32_t U32(const std::uint8_t* p) { return U16(p) | (std::uint32_t{U16(p + 2)} << 16); }
 
-std::uint32_t FromEnd(TSynthPowerTable t) {
+TSynt2694* Model2694(const TFactoryCheckTarget& t) { return dynamic_cast<TSynt2694*>(t.Model); }
+
+// Family 23's model keeps the main memory's tables; for the others they are only checked.
+bool LoadSynthPowerTable(const TFactoryCheckTarget& t, TSynthPowerTable which) {
+  const auto table =
+      ReadSynthPowerTable(t.Memory, static_cast<std::uint32_t>(std::max(t.Device.MemorySize, 0)), which);
+  if (!table) return false;
+  if (auto* m = dynamic_cast<TSynt7614*>(t.Model)) FillSynt7614Table(*m, Synt7614TableOfBlock(which), *table);
+  return true;
+}
+
+}  // namespace
+
+std::uint32_t SynthPowerTableDistance(TSynthPowerTable t) {
   switch (t) {
     case TSynthPowerTable::LoPower: return 8192;
     case TSynthPowerTable::RfAlc: return 9216;
@@ -31,9 +45,7 @@ std::uint32_t FromEnd(TSynthPowerTable t) {
   return 0;
 }
 
-TSynt2694* Model2694(const TFactoryCheckTarget& t) { return dynamic_cast<TSynt2694*>(t.Model); }
-
-}  // namespace
+std::uint16_t SynthPowerTableVersion(TSynthPowerTable t) { return t == TSynthPowerTable::RfAlc ? 1 : 3; }
 
 std::optional<TFrequencyTableEx> ReadSlopeTable(TFactoryMemory& memory, int block) {
   if (block != 0 && block != 1) return std::nullopt;
@@ -69,14 +81,13 @@ std::optional<TFrequencyTableEx> ReadLoLevelTable(TFactoryMemory& memory) {
 
 std::optional<TFrequencyTableEx> ReadSynthPowerTable(TFactoryMemory& memory, std::uint32_t memorySize,
                                                      TSynthPowerTable which) {
-  const std::uint32_t fromEnd = FromEnd(which);
+  const std::uint32_t fromEnd = SynthPowerTableDistance(which);
   if (memorySize < fromEnd) return std::nullopt;
   std::uint32_t address = memorySize - fromEnd;
   std::array<std::uint8_t, 4> header{};
   if (!memory.ReadDeviceMemory(address, header)) return std::nullopt;
-  const int version = which == TSynthPowerTable::RfAlc ? 1 : 3;
   const int n = U16(&header[2]);
-  if (U16(&header[0]) != version || n < 1 || n > kMaxPowerEntries) return std::nullopt;
+  if (U16(&header[0]) != SynthPowerTableVersion(which) || n < 1 || n > kMaxPowerEntries) return std::nullopt;
   std::vector<std::uint8_t> bytes(8 * static_cast<std::size_t>(n));
   if (!memory.ReadDeviceMemory(address, bytes)) return std::nullopt;
   TFrequencyTableEx table(static_cast<std::size_t>(n));
@@ -101,10 +112,7 @@ bool LoadSlopeTable(const TFactoryCheckTarget& t, int block) {
 }
 
 bool LoadLOPowerTable(const TFactoryCheckTarget& t) {
-  if (!t.Device.AltLoPowerTable)
-    return ReadSynthPowerTable(t.Memory, static_cast<std::uint32_t>(std::max(t.Device.MemorySize, 0)),
-                               TSynthPowerTable::LoPower)
-        .has_value();
+  if (!t.Device.AltLoPowerTable) return LoadSynthPowerTable(t, TSynthPowerTable::LoPower);
   const auto table = ReadLoLevelTable(t.Memory);
   if (!table) return false;
   if (TSynt2694* m = Model2694(t)) {
@@ -138,16 +146,13 @@ bool CheckLoPowerTables(const TFactoryCheckTarget& t) {
 
 bool CheckAlcTable(const TFactoryCheckTarget& t) {
   if (!t.Device.HasRfAlcCal) return true;
-  return ReadSynthPowerTable(t.Memory, static_cast<std::uint32_t>(std::max(t.Device.MemorySize, 0)),
-                             TSynthPowerTable::RfAlc)
-      .has_value();
+  return LoadSynthPowerTable(t, TSynthPowerTable::RfAlc);
 }
 
 std::pair<bool, bool> CheckLmxPowerTables(const TFactoryCheckTarget& t) {
   if (!t.Device.HasLmxPowerCal) return {true, true};
-  const auto size = static_cast<std::uint32_t>(std::max(t.Device.MemorySize, 0));
-  const bool rf = ReadSynthPowerTable(t.Memory, size, TSynthPowerTable::RfLmxPower).has_value();
-  const bool lo = ReadSynthPowerTable(t.Memory, size, TSynthPowerTable::LoLmxPower).has_value();
+  const bool rf = LoadSynthPowerTable(t, TSynthPowerTable::RfLmxPower);
+  const bool lo = LoadSynthPowerTable(t, TSynthPowerTable::LoLmxPower);
   return {rf, lo};
 }
 

@@ -19,6 +19,9 @@ class TSynthModel;
 
 // The tables of main memory, at their distance from its end.
 enum class TSynthPowerTable { LoPower, RfAlc, LoLmxPower, RfLmxPower };
+// The table's distance below the memory size and its header version.
+std::uint32_t SynthPowerTableDistance(TSynthPowerTable table);
+std::uint16_t SynthPowerTableVersion(TSynthPowerTable table);
 
 // Entries with their frequency in Hz (Value2: the second ALC code). Empty: refused.
 // Slope block 0 (LO) or 1 (RF) of the paged memory; a one-entry table belongs to its first

@@ -1,8 +1,5 @@
 #include "sweep/synt_7614_table_store.h"
 
-#include "foundation/crc32.h"
-
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -17,11 +14,6 @@ namespace {
 
 // Far beyond any table a service engineer writes: a larger file is not read at all.
 constexpr std::uintmax_t kMaxTableFileBytes = 4 * 1024 * 1024;
-
-std::uint16_t Get16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-std::uint32_t Get32(const std::uint8_t* p) {
-  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
 
 void ClearTable(TSynt7614& model, T7614Table table) {
   switch (table) {
@@ -62,17 +54,29 @@ std::vector<double> LeadingNumbers(const std::string& line) {
 
 }  // namespace
 
-std::uint32_t Synt7614BlockDistance(T7614Table table) {
+TSynthPowerTable Synt7614Block(T7614Table table) {
   switch (table) {
-    case T7614Table::RfPower: return 11264;
-    case T7614Table::LoPower: return 10240;
-    case T7614Table::RfAlc: return 9216;
-    case T7614Table::LoDac: return 8192;
+    case T7614Table::RfPower: return TSynthPowerTable::RfLmxPower;
+    case T7614Table::LoPower: return TSynthPowerTable::LoLmxPower;
+    case T7614Table::RfAlc: return TSynthPowerTable::RfAlc;
+    case T7614Table::LoDac: return TSynthPowerTable::LoPower;
   }
-  return 0;
+  return TSynthPowerTable::RfLmxPower;
 }
 
-std::uint16_t Synt7614BlockVersion(T7614Table table) { return table == T7614Table::RfAlc ? 1 : 3; }
+T7614Table Synt7614TableOfBlock(TSynthPowerTable block) {
+  switch (block) {
+    case TSynthPowerTable::RfLmxPower: return T7614Table::RfPower;
+    case TSynthPowerTable::LoLmxPower: return T7614Table::LoPower;
+    case TSynthPowerTable::RfAlc: return T7614Table::RfAlc;
+    case TSynthPowerTable::LoPower: return T7614Table::LoDac;
+  }
+  return T7614Table::RfPower;
+}
+
+std::uint32_t Synt7614BlockDistance(T7614Table table) { return SynthPowerTableDistance(Synt7614Block(table)); }
+
+std::uint16_t Synt7614BlockVersion(T7614Table table) { return SynthPowerTableVersion(Synt7614Block(table)); }
 
 const char* Synt7614TableFileName(T7614Table table) {
   switch (table) {
@@ -84,25 +88,15 @@ const char* Synt7614TableFileName(T7614Table table) {
   return "";
 }
 
-bool RefillSynt7614Table(TSynt7614& model, T7614Table table, TFactoryMemory& memory, std::uint32_t memorySize) {
-  const std::uint32_t distance = Synt7614BlockDistance(table);
-  if (memorySize < distance) return false;
-  std::uint32_t address = memorySize - distance;
-  std::array<std::uint8_t, 4> header{};
-  if (!memory.ReadDeviceMemory(address, header)) return false;
-  const std::uint16_t count = Get16(&header[2]);
-  if (Get16(&header[0]) != Synt7614BlockVersion(table) || count == 0 || count > kMax7614BlockRows) return false;
-  std::vector<std::uint8_t> rows(8u * count);
-  if (!memory.ReadDeviceMemory(address, rows)) return false;
+void FillSynt7614Table(TSynt7614& model, T7614Table table, const TFrequencyTableEx& rows) {
   ClearTable(model, table);
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::uint8_t* row = &rows[8 * i];
-    const double frequency = Get32(row) * 1e6;
-    if (table == T7614Table::RfAlc)
-      AddRow(model, table, frequency, row[4], row[5]);
-    else
-      AddRow(model, table, frequency, Get16(row + 4), 0);
-  }
+  for (const TFrequencyCodeEx& r : rows) AddRow(model, table, r.Frequency, r.Value1, r.Value2);
+}
+
+bool RefillSynt7614Table(TSynt7614& model, T7614Table table, TFactoryMemory& memory, std::uint32_t memorySize) {
+  const auto rows = ReadSynthPowerTable(memory, memorySize, Synt7614Block(table));
+  if (!rows) return false;
+  FillSynt7614Table(model, table, *rows);
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include "sweep/factory_memory.h"
 #include "sweep/power_module.h"
 #include "sweep/synt_2694.h"
+#include "sweep/synt_7614.h"
 
 #include <gtest/gtest.h>
 
@@ -181,6 +182,19 @@ TEST(FactoryChecks, MainMemoryTablesOfFamily23) {
   EXPECT_EQ((*alc)[0].Value2, 2);
   // A memory too small for the tables refuses them.
   EXPECT_FALSE(ReadSynthPowerTable(memory, 4096, TSynthPowerTable::RfLmxPower));
+
+  // Family 23's model takes every table that read well, each into its own table, and keeps
+  // its LO LMX table.
+  TSynt7614 model(SynthHardwareOfDevice(device));
+  const TFrequencyTable loLmx = model.LoPowerTable();
+  const TFactoryCheckTarget onModel{memory, device, power, &model};
+  EXPECT_TRUE(CheckLoPowerTables(onModel));
+  EXPECT_TRUE(CheckAlcTable(onModel));
+  EXPECT_EQ(CheckLmxPowerTables(onModel), (std::pair<bool, bool>{true, false}));
+  EXPECT_EQ(model.LoDacTable, (TFrequencyTable{{1e9, 7}, {2e9, 8}}));
+  EXPECT_EQ(model.RfAlcTable, (TFrequencyTableEx{{1.5e9, 1, 2}}));
+  EXPECT_EQ(model.RfPowerTable(), (TFrequencyTable{{1e9, 1}}));
+  EXPECT_EQ(model.LoPowerTable(), loLmx);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "sweep/synt_7614_table_store.h"
 
-#include "foundation/crc32.h"
+#include "support/sweep/family23_blocks.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -21,33 +21,8 @@ TSynthHardware Hardware() {
   return h;
 }
 
-void Put(std::vector<std::uint8_t>& out, std::uint32_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-
-void PutCrc(std::vector<std::uint8_t>& out, std::size_t from) {
-  Put(out, CalcCrc32(0, out.data() + from, static_cast<std::uint32_t>(out.size() - from)), 4);
-}
-
-struct TRow {
-  std::uint32_t MHz;
-  std::uint16_t Value;  // the ALC block: code A in the low byte, code B in the high one
-};
-
-// A block as the analyzer stores it; `count` may differ from the rows given.
-std::vector<std::uint8_t> Block(std::uint16_t version, std::uint16_t count, const std::vector<TRow>& rows) {
-  std::vector<std::uint8_t> b;
-  Put(b, version, 2);
-  Put(b, count, 2);
-  PutCrc(b, 0);
-  for (const TRow& r : rows) {
-    Put(b, r.MHz, 4);
-    Put(b, r.Value, 2);
-    Put(b, 0, 2);
-  }
-  PutCrc(b, 8);
-  return b;
-}
+using test::Family23Block;
+using TRow = test::TFamily23Row;
 
 TMemoryImage ImageWith(T7614Table table, const std::vector<std::uint8_t>& block) {
   std::vector<std::uint8_t> memory(kMemorySize, 0xFF);
@@ -57,11 +32,11 @@ TMemoryImage ImageWith(T7614Table table, const std::vector<std::uint8_t>& block)
 
 TEST(Synt7614TableStore, GoodBlocksReplaceTheTablesInEepromOrder) {
   TSynt7614 model(Hardware());
-  TMemoryImage power = ImageWith(T7614Table::RfPower, Block(3, 2, {{10, 20}, {20000, 40}}));
+  TMemoryImage power = ImageWith(T7614Table::RfPower, Family23Block(3, 2, {{10, 20}, {20000, 40}}));
   ASSERT_TRUE(RefillSynt7614Table(model, T7614Table::RfPower, power, kMemorySize));
   EXPECT_EQ(model.RfPowerTable(), (TFrequencyTable{{10e6, 20}, {20e9, 40}}));
 
-  TMemoryImage alc = ImageWith(T7614Table::RfAlc, Block(1, 1, {{1000, 200 | (100 << 8)}}));
+  TMemoryImage alc = ImageWith(T7614Table::RfAlc, Family23Block(1, 1, {{1000, 200 | (100 << 8)}}));
   ASSERT_TRUE(RefillSynt7614Table(model, T7614Table::RfAlc, alc, kMemorySize));
   EXPECT_EQ(model.GetRfAlcCodeA(30e9), 200);
   EXPECT_EQ(model.GetRfAlcCodeB(30e9), 100);
@@ -72,19 +47,19 @@ TEST(Synt7614TableStore, GoodBlocksReplaceTheTablesInEepromOrder) {
 }
 
 TEST(Synt7614TableStore, BadBlocksLeaveTheTableAsItWas) {
-  std::vector<std::uint8_t> damagedRows = Block(3, 2, {{10, 20}, {20, 30}});
+  std::vector<std::uint8_t> damagedRows = Family23Block(3, 2, {{10, 20}, {20, 30}});
   damagedRows[12] ^= 0x01;
-  std::vector<std::uint8_t> damagedHeader = Block(3, 1, {{10, 20}});
+  std::vector<std::uint8_t> damagedHeader = Family23Block(3, 1, {{10, 20}});
   damagedHeader[2] ^= 0x02;  // the count, under the header's checksum
   std::vector<TRow> many(169, TRow{10, 1});
   struct Case {
     const char* what;
     std::vector<std::uint8_t> block;
   };
-  for (const Case& c : {Case{"version 2", Block(2, 1, {{10, 20}})}, Case{"169 rows", Block(3, 169, many)},
-                        Case{"no rows", Block(3, 0, {})}, Case{"damaged rows", damagedRows},
-                        Case{"damaged header", damagedHeader},
-                        Case{"count beyond the rows", Block(3, 168, {{10, 20}})}}) {
+  for (const Case& c : {Case{"version 2", Family23Block(2, 1, {{10, 20}})},
+                        Case{"169 rows", Family23Block(3, 169, many)}, Case{"no rows", Family23Block(3, 0, {})},
+                        Case{"damaged rows", damagedRows}, Case{"damaged header", damagedHeader},
+                        Case{"count beyond the rows", Family23Block(3, 168, {{10, 20}})}}) {
     TSynt7614 model(Hardware());
     const TFrequencyTable before = model.LoPowerTable();
     TMemoryImage image = ImageWith(T7614Table::LoPower, c.block);
