@@ -88,8 +88,8 @@ constexpr bool Has100kHzMinimum(int t) {
 // Upper frequency by model type for the rows the table leaves open.
 constexpr double MaxFrequencyOf(int t, int family) {
   switch (family) {
-    case 1: return 1.3e9;
-    case 2: case 7: return t >= 48 ? 8.5e9 : 8.0e9;
+    case 1: return 3.2e9;
+    case 2: case 7: return 8.0e9;
     case 3: case 4: return 8.0e9;
     case 5: return 6.0e9;
     case 6: return 9.0e9;
@@ -160,7 +160,7 @@ constexpr TModelRow MakeRow(int t) {
     r.RunIds.Vendor = kUsbMakerVendor;
     r.EzFirmwareName = "EzFirmware617";
     r.DspFirmwareName = "DSPFirmware617";
-    r.IfFrequency = 0.3e6;
+    r.IfFrequency = 10.7e6;
     r.MaxIfBandwidth = 30e3;
     r.MinIfBandwidth = 10;
     r.MaxPoints = 10001;
@@ -173,7 +173,8 @@ constexpr TModelRow MakeRow(int t) {
     r.MaxPower = 0;
   } else if (info.Family == 2 || info.Family == 3 || info.Family == 4 || info.Family == 7 ||
              info.Family == 8 || info.Family == 10) {
-    r.IfFrequency = 109.75e6;
+    // The DDS families 2 and 7 mix down to 5.037 MHz; the others of this group to 109.75 MHz.
+    r.IfFrequency = info.Family == 2 || info.Family == 7 ? 5.037e6 : 109.75e6;
     r.DelayStep = 5e-6;
     r.TriggerTimeQuantum = 5e-6;
     r.MaxPointDelay = 0.3;
@@ -181,6 +182,12 @@ constexpr TModelRow MakeRow(int t) {
     r.MemorySize = 524288;
     r.MaxIfBandwidth = 30e3;
   } else if (info.Family == 23 || info.Family == 26) {
+    if (info.Family == 23) {
+      // The LMX2594 analyzers: IF 109.75 MHz, from 10 MHz to 43.5 GHz (type 46) or 44 GHz.
+      r.IfFrequency = 109.75e6;
+      r.MinFrequency = 10e6;
+      r.MaxFrequency = t == 46 ? 43.5e9 : 44e9;
+    }
     r.MaxIfBandwidth = 2e6;
     r.MaxPoints = 500001;
     r.MemorySize = 2064384;
@@ -189,6 +196,8 @@ constexpr TModelRow MakeRow(int t) {
     r.MinFrequency = 9e3;
 
   if (t == 0) {
+    r.MinFrequency = 300e3;
+    r.MaxFrequency = 1.3e9;
     r.MinPower = r.MaxPower = r.DefaultPower = 3;
     r.MinIfBandwidth = 30;
     r.MaxIfBandwidth = 10e3;
