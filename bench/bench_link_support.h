@@ -10,64 +10,43 @@
 #include "link/scanner_threads.h"
 #include "link/threads_window.h"
 #include "platform/fpga/nifpga_library.h"
+#include "platform/poll_event_loop.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdlib>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <vector>
 
 namespace orbel {
 
-// The main thread's side of the link in the benchmark: posted callbacks run in RunUntil.
+// The main thread's side of the link in the benchmark: a poll loop on the steady clock, as the
+// program's loop paces the link's data notices with its timers; posted callbacks and due
+// timers run in RunUntil or RunPending.
 class BenchLoop {
 public:
-  void Post(std::function<void()> fn) {
-    {
-      std::lock_guard lock(mutex_);
-      queue_.push_back(std::move(fn));
-    }
-    cv_.notify_all();
-  }
   bool RunUntil(const std::function<bool()>& pred) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!pred()) {
       if (std::chrono::steady_clock::now() >= deadline) return false;
-      std::deque<std::function<void()>> run;
-      {
-        // Some conditions change without a post (a thread opening its transport): look again soon.
-        std::unique_lock lock(mutex_);
-        cv_.wait_for(lock, std::chrono::milliseconds(1), [&] { return !queue_.empty(); });
-        run.swap(queue_);
-      }
-      for (auto& fn : run) fn();
+      // Some conditions change without a post (a thread opening its transport): look again soon.
+      if (loop_.waitForEvents(std::chrono::milliseconds(1))) loop_.processEvents(platform::Duration::zero());
     }
     return true;
   }
-  // Runs what is posted now, without waiting.
-  void RunPending() {
-    std::deque<std::function<void()>> run;
-    {
-      std::lock_guard lock(mutex_);
-      run.swap(queue_);
-    }
-    for (auto& fn : run) fn();
-  }
+  // Runs what is posted or due now, without waiting.
+  void RunPending() { loop_.processEvents(platform::Duration::zero()); }
   TThreadsWindow::TPoster Poster() {
-    return [this](std::function<void()> fn) { Post(std::move(fn)); };
+    return [this](std::function<void()> fn) { loop_.post(std::move(fn)); };
   }
+  platform::EventLoop& Loop() { return loop_; }
 
 private:
-  std::mutex mutex_;
-  std::condition_variable cv_;
-  std::deque<std::function<void()>> queue_;
+  platform::PollEventLoop loop_;
 };
 
 // The program's resources, a System folder of its own and running mutexes that always succeed.
@@ -124,16 +103,20 @@ inline TLinkContext EmulatedModuleContext(TDevice& device, TLinkEnvironment& env
   ctx.Device = &device;
   ctx.Environment = &env;
   ctx.Poster = loop.Poster();
+  ctx.PacingLoop = &loop.Loop();
   ctx.Transports = [&device, &env] { return std::make_unique<TPxiIO>(device, env); };
   return ctx;
 }
 
 // Pushes batches of `batch` point commands (indices modulo `points`) through an open link and
-// counts the records that return; records_per_s is the rate.
+// counts the records that return; records_per_s is the rate, main_passes_per_s how often the
+// main thread was called to take them.
 inline void StreamPointCommands(benchmark::State& state, TScannerThreads& link, BenchLoop& loop, std::uint32_t batch,
                                 std::uint32_t points) {
   std::size_t received = 0;
+  std::int64_t passes = 0;
   link.OnData = [&] {
+    ++passes;
     if (link.LockReplies()) {
       received += link.Replies().size();
       link.ConsumeReplies();
@@ -158,6 +141,7 @@ inline void StreamPointCommands(benchmark::State& state, TScannerThreads& link, 
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * batch));
   state.counters["records_per_s"] =
       benchmark::Counter(static_cast<double>(state.iterations() * batch), benchmark::Counter::kIsRate);
+  state.counters["main_passes_per_s"] = benchmark::Counter(static_cast<double>(passes), benchmark::Counter::kIsRate);
   link.OnData = nullptr;
   link.Close();
 }

@@ -168,6 +168,7 @@ void LinkRecordsThroughSimulation(benchmark::State& state) {
   ctx.Device = &device;
   ctx.Environment = &env;
   ctx.Poster = loop.Poster();
+  ctx.PacingLoop = &loop.Loop();
   ctx.Transports = [simulation] { return std::make_unique<TDemoUsbIO>(simulation); };
   TScannerThreads link(std::move(ctx));
   if (!link.Open() || !link.Connected()) {

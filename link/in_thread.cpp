@@ -68,6 +68,25 @@ void TInThread::StoreRecords(const std::uint8_t* data, std::size_t count) {
   }
 }
 
+bool TInThread::StoreBlock(const std::uint8_t* data, std::size_t count) {
+  std::lock_guard lock(lock_);
+  const bool wasEmpty = replies_.empty();
+  StoreRecords(data, count);
+  return wasEmpty && !replies_.empty() && !noticesHeld_;
+}
+
+void TInThread::HoldNotices() {
+  std::lock_guard lock(lock_);
+  noticesHeld_ = true;
+}
+
+bool TInThread::ReleaseNoticesWhenEmpty() {
+  std::lock_guard lock(lock_);
+  if (!replies_.empty()) return false;
+  noticesHeld_ = false;
+  return true;
+}
+
 void TInThread::Execute(TAbstractUsbIO& transport) {
   const std::size_t length = kReadLength / recordSize_ * recordSize_;
   while (!Terminated()) {
@@ -80,16 +99,7 @@ void TInThread::Execute(TAbstractUsbIO& transport) {
       break;
     }
     if (received == 0) continue;
-    bool notify = false;
-    {
-      std::lock_guard lock(lock_);
-      if (!Terminated()) {
-        const bool wasEmpty = replies_.empty();
-        StoreRecords(readBuffer_.data(), received);
-        notify = wasEmpty && !replies_.empty();
-      }
-    }
-    if (notify && !Terminated()) window_.NotifyData();
+    if (StoreBlock(readBuffer_.data(), received) && !Terminated()) window_.NotifyData();
   }
 }
 

@@ -34,6 +34,15 @@ public:
   // Stores the records of one read (the lock held); public so that its rules can be tested
   // without a transport.
   void StoreRecords(const std::uint8_t* data, std::size_t count);
+  // Takes the lock and stores one read; true when the main thread is to be told: the queue
+  // turned from empty to non-empty while notices are not held.
+  bool StoreBlock(const std::uint8_t* data, std::size_t count);
+
+  // Main thread, pacing the data notices while records flow: once held, stored records wait
+  // for the main thread to come back for them instead of posting a notice each.
+  void HoldNotices();
+  // Ends the hold and returns true when the queue is empty; false (still held) otherwise.
+  bool ReleaseNoticesWhenEmpty();
 
 protected:
   void Execute(TAbstractUsbIO& transport) override;
@@ -43,6 +52,7 @@ private:
   std::vector<TReply> replies_;
   std::uint16_t sequence_ = 0;
   std::atomic<bool> resyncing_{false};
+  bool noticesHeld_ = false;  // guarded by lock_
   TLinkEvent resyncEvent_;
   std::vector<std::uint8_t> readBuffer_;
 };

@@ -150,6 +150,7 @@ bool TScannerThreads::StartThreads() {
 }
 
 void TScannerThreads::StopThreads() {
+  StopPacing();
   if (outLocked_) UnlockOutQueue();
   if (repliesLocked_) ConsumeReplies();
   if (outThread_) {
@@ -257,12 +258,31 @@ void TScannerThreads::ConsumeReplies() {
 }
 
 void TScannerThreads::WindowData() {
+  // Armed before the handler runs, so that records still reach a handler that pumps messages
+  // while it waits; records arriving meanwhile wait for the timer's pass.
+  if (context_.PacingLoop && inThread_) {
+    inThread_->HoldNotices();
+    if (pacingTimer_ == 0)
+      pacingTimer_ = context_.PacingLoop->startTimer(kDataPacing, [this] { PacingTimerDue(); });
+  }
   MaskFloatingPointExceptions();
   if (OnData) {
     OnData();
   } else if (LockReplies()) {
     ConsumeReplies();
   }
+}
+
+void TScannerThreads::PacingTimerDue() {
+  pacingTimer_ = 0;
+  if (!inThread_ || inThread_->ReleaseNoticesWhenEmpty()) return;
+  WindowData();
+}
+
+void TScannerThreads::StopPacing() {
+  if (pacingTimer_ == 0) return;
+  if (context_.PacingLoop) context_.PacingLoop->stopTimer(pacingTimer_);
+  pacingTimer_ = 0;
 }
 
 void TScannerThreads::Resync() {

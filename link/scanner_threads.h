@@ -10,6 +10,7 @@
 #include "link/link_records.h"
 #include "link/out_thread.h"
 #include "link/threads_window.h"
+#include "platform/event_loop.h"
 
 #include <functional>
 #include <memory>
@@ -28,6 +29,9 @@ struct TLinkContext {
   // Creates the transports of the connection and of both threads (simulation or PXI).
   TTransportFactory Transports;
   std::shared_ptr<TUsbFirmwareLoaders> UsbLoaders;
+  // The main loop whose one-shot timer paces the data notices while records flow; null: every
+  // record that finds the reply queue empty posts a notice at once.
+  platform::EventLoop* PacingLoop = nullptr;
 };
 
 // One device found by the search.
@@ -48,6 +52,9 @@ public:
   static constexpr int kResyncTimeoutMs = 5000;
   static constexpr unsigned kDeviceArrival = 0x8000;
   static constexpr unsigned kDeviceRemoveComplete = 0x8004;
+  // While records flow, the main thread comes back for them at this interval instead of being
+  // woken by each one; the first record after a quiet interval still posts at once.
+  static constexpr std::chrono::milliseconds kDataPacing{5};
 
   explicit TScannerThreads(TLinkContext context);
   ~TScannerThreads();
@@ -114,6 +121,8 @@ private:
                  int& modelType);
   void FinishConnect();
   void WindowData();
+  void PacingTimerDue();
+  void StopPacing();
   bool AcceptResourceName(const std::string& name);
 
   TLinkContext context_;
@@ -128,6 +137,7 @@ private:
   std::unique_ptr<TOutThread> outThread_;
   bool outLocked_ = false;
   bool repliesLocked_ = false;
+  platform::TimerId pacingTimer_ = 0;
   std::string serialNumber_ = "00000000";
   std::unique_ptr<TAbstractUsbIO> transport_;
 };

@@ -148,6 +148,7 @@ int RunProgram(int argc, char** argv) {
   context.Device = &device;
   context.Environment = &environment;
   context.Poster = [&loop](std::function<void()> fn) { loop.post(std::move(fn)); };
+  context.PacingLoop = &loop;
   context.Transports = [&device, &environment]() -> std::unique_ptr<TAbstractUsbIO> {
     if (device.DemoMode) return std::make_unique<TDemoUsbIO>();
     return std::make_unique<TPxiIO>(device, environment);

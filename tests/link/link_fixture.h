@@ -17,11 +17,17 @@ class LinkFixture : public ::testing::Test {
 protected:
   LinkFixture() { AddFakePxiImages(env); }
 
-  std::unique_ptr<TScannerThreads> MakeLink() {
+  // With a pacing loop the link posts to that loop and paces its data notices on its timers;
+  // without one it posts to the test loop and every notice goes out at once.
+  std::unique_ptr<TScannerThreads> MakeLink(platform::EventLoop* pacing = nullptr) {
     TLinkContext ctx;
     ctx.Device = &device;
     ctx.Environment = &env;
     ctx.Poster = loop.Poster();
+    if (pacing) {
+      ctx.Poster = [pacing](std::function<void()> fn) { pacing->post(std::move(fn)); };
+      ctx.PacingLoop = pacing;
+    }
     auto module = this->module;
     ctx.Transports = [module] { return std::make_unique<TFakePxi>(module); };
     auto link = std::make_unique<TScannerThreads>(std::move(ctx));

@@ -247,6 +247,40 @@ TEST_F(InThreadStore, AnyCodeOutsideAResyncIsQueuedAsItCame) {
   EXPECT_TRUE(t->TakeReplies().empty());
 }
 
+TEST_F(InThreadStore, NoticeOnlyWhenTheQueueTurnsNonEmptyWhileNoticesAreNotHeld) {
+  enum class Op { Store, StorePartial, Take, Hold, Release };
+  struct Step {
+    Op op;
+    bool result;  // of StoreBlock or ReleaseNoticesWhenEmpty
+    const char* what;
+  };
+  const Step steps[] = {
+      {Op::Store, true, "first block into an empty queue"},
+      {Op::Store, false, "the queue already holds records"},
+      {Op::Take, false, ""},
+      {Op::StorePartial, false, "less than one record stores nothing"},
+      {Op::Hold, false, ""},
+      {Op::Store, false, "held: the main thread comes back on its own"},
+      {Op::Release, false, "records wait: the hold stays"},
+      {Op::Take, false, ""},
+      {Op::Store, false, "still held"},
+      {Op::Take, false, ""},
+      {Op::Release, true, "an empty queue ends the hold"},
+      {Op::Store, true, "notices go out at once again"},
+  };
+  auto t = Make(48);
+  const auto one = Records({Rec(0x0001)}, 48);
+  for (const Step& s : steps) {
+    switch (s.op) {
+      case Op::Store: EXPECT_EQ(t->StoreBlock(one.data(), one.size()), s.result) << s.what; break;
+      case Op::StorePartial: EXPECT_EQ(t->StoreBlock(one.data(), 47), s.result) << s.what; break;
+      case Op::Take: t->TakeReplies(); break;
+      case Op::Hold: t->HoldNotices(); break;
+      case Op::Release: EXPECT_EQ(t->ReleaseNoticesWhenEmpty(), s.result) << s.what; break;
+    }
+  }
+}
+
 TEST_F(InThreadStore, SequenceWrapsAfterFFFF) {
   auto t = Make(48);
   std::uint16_t s = 0;
