@@ -203,26 +203,30 @@ TEST(GraphAreaPainting, ARefreshRepaintsItsDiagramsAndGaugeToWhatAWholeRepaintWo
   TMain& main = *area.main;
   main.SetChannelLayout(15);
   for (int i = 0; i < 16; ++i) main.View(i).UpdateAll();
+  for (int tick = 0; tick < 5; ++tick) main.TickViews();  // the repaints the layout asked for
   QImage image = area.Render();
-  area.repainted.clear();
+  const int percent = main.View(6).SweepProgress().Percent();
 
-  main.View(6).RequestRepaint();
-  for (int tick = 0; tick < 3; ++tick) main.TickViews();  // the refresh: the gauge moves on
-  ASSERT_FALSE(area.repainted.empty());
-  QRegion asked;
-  for (const TRect& r : area.repainted) asked += ToQRect(r);
-  EXPECT_TRUE(QRegion(ToQRect(main.ViewBounds(6))).contains(asked.boundingRect())) << "window 6 alone";
-  // Painted, then shown only inside the region asked for, as the window system clips a repaint.
-  QImage partial = image.copy();
-  {
-    QPainter painter(&partial);
-    PaintGraphArea(painter, main, kBackground, asked);
-  }
-  {
+  // Ten refreshes of window 6: its gauge moves on by 20 %.
+  for (int refresh = 0; refresh < 10; ++refresh) {
+    area.repainted.clear();
+    main.View(6).RequestRepaint();
+    for (int tick = 0; tick < 3; ++tick) main.TickViews();
+    ASSERT_FALSE(area.repainted.empty());
+    QRegion asked;
+    for (const TRect& r : area.repainted) asked += ToQRect(r);
+    EXPECT_TRUE(QRegion(ToQRect(main.ViewBounds(6))).contains(asked.boundingRect())) << "window 6 alone";
+    // Painted, then shown only inside the region asked for, as the window system clips a repaint.
+    QImage partial = image.copy();
+    {
+      QPainter painter(&partial);
+      PaintGraphArea(painter, main, kBackground, asked);
+    }
     QPainter painter(&image);
     painter.setClipRegion(asked);
     painter.drawImage(0, 0, partial);
   }
+  ASSERT_EQ(main.View(6).SweepProgress().Percent(), percent + 20);
   EXPECT_TRUE(image == area.Render());
 }
 
