@@ -35,6 +35,10 @@ bool Meets(const TRect& a, const TRect& b) {
   return !a.Empty() && !b.Empty() && a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
+TRect Common(const TRect& a, const TRect& b) {
+  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+}
+
 bool Holds(const TRect& outer, const TRect& r) {
   return r.left >= outer.left && r.top >= outer.top && r.right <= outer.right && r.bottom <= outer.bottom;
 }
@@ -69,7 +73,7 @@ void PaintChannelWindow(TCanvas& canvas, TView& view, TColor diagramBackground, 
   const TRect footer = view.FooterRect();
   const bool footerShown = Meets(part, footer);
   canvas.SetBrush({ColorToRGB(clBtnFace), TBrushStyle::Solid});
-  if (footerShown) canvas.FillRect(footer);
+  if (footerShown) canvas.FillRect(Common(footer, part));
   if (view.GetShowTitle() && Meets(part, view.TitleRect())) {
     canvas.FillRect(view.TitleRect());
     CentredText(canvas, view.TitleRect(), view.GetTitle(), TFont{"Tahoma", 8, clWindowText});
@@ -90,7 +94,8 @@ void PaintChannelWindow(TCanvas& canvas, TView& view, TColor diagramBackground, 
   PaintAt(canvas, view.SweepProgress(), {0, 0});
   for (int i = 0; i < kFooterTagCount; ++i) {
     const TFooterTagPanel& tag = view.StatusTag(static_cast<FooterTag>(i));
-    if (!tag.panel.Visible()) continue;
+    // A refresh repaints the gauge's end of the footer; the tags' texts stay as they are.
+    if (!tag.panel.Visible() || !Meets(part, tag.panel.BoundsRect())) continue;
     PaintAt(canvas, tag.panel, {0, 0});
     CentredText(canvas, tag.panel.BoundsRect(), tag.caption, tag.panel.Font());
   }

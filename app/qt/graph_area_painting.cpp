@@ -15,15 +15,17 @@ QRegion PaintGraphArea(QPainter& painter, const TMain& main, TColor background, 
     if (bounds.Empty()) continue;
     const QRect place(bounds.left, bounds.top, bounds.Width(), bounds.Height());
     covered += place;
-    const QRect meets = (dirty & place).boundingRect();
+    const QRegion meets = dirty & place;
     if (meets.isEmpty()) continue;
     // Unclipped: a clip costs more than the window's painting. A window paints inside its
     // bounds but for the first point of its outer frame's left line, one pixel below it: the
     // repaint's region leaves that out, or the window below, painted later, covers it.
     canvas.Save();
     canvas.Translate(bounds.left, bounds.top);
-    PaintChannelWindow(canvas, main.View(i), background,
-                       TRect{meets.left(), meets.top(), meets.right() + 1, meets.bottom() + 1}.Offset(-bounds.left, -bounds.top));
+    // Part by part: a refresh's diagrams and gauge leave the footer's texts alone.
+    for (const QRect& r : meets)
+      PaintChannelWindow(canvas, main.View(i), background,
+                         TRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1}.Offset(-bounds.left, -bounds.top));
     canvas.Restore();
   }
   return covered;
