@@ -60,11 +60,19 @@ void TMain::CreateChannels() {
     auto& slot = views_[static_cast<std::size_t>(i)];
     if (slot) continue;
     slot = std::make_unique<TView>(i);
-    slot->OnInvalidate = [this, i] {
-      if (modules_.repaintWindow) modules_.repaintWindow(viewBounds_[static_cast<std::size_t>(i)]);
+    TView& view = *slot;
+    if (modules_.textMeasure) view.FooterTextWidth = modules_.textMeasure(view.StatusTag(FooterTag::Cor).panel.Font());
+    // A refresh repaints the title line and the diagrams and advances the gauge; the frames
+    // change only with the arrangement, which repaints the whole area.
+    view.OnInvalidate = [this, i, &view] {
+      RepaintPart(i, view.TitleRect());
+      RepaintPart(i, view.PaintAreaRect());
+      RepaintPart(i, view.SweepPanelRect());
     };
-    slot->Channel().ScanRange->ChannelIndex = i;
-    channelList_[static_cast<std::size_t>(i)] = &slot->Channel();
+    // The footer also changes while screen updating is off: only its strip is painted again.
+    view.OnFooter = [this, i, &view] { RepaintPart(i, view.FooterRect()); };
+    view.Channel().ScanRange->ChannelIndex = i;
+    channelList_[static_cast<std::size_t>(i)] = &view.Channel();
   }
 }
 
@@ -185,8 +193,20 @@ void TMain::ArrangeChannelWindows() {
     const auto at = static_cast<std::size_t>(i);
     if (maximizeChannel_) viewBounds_[at] = i == activeView_ ? client : TRect{};
     else if (at < cells.size()) viewBounds_[at] = cells[at];
+    // A window that changed its size lays its frames, footer and diagrams out anew; a hidden
+    // one keeps its layout until it shows again.
+    const TRect& b = viewBounds_[at];
+    TView* view = views_[at].get();
+    if (view && !b.Empty() && (b.Width() != view->WindowWidth() || b.Height() != view->WindowHeight()))
+      view->SetWindowSize(b.Width(), b.Height());
   }
   if (modules_.repaintWindow) modules_.repaintWindow(client);
+}
+
+void TMain::RepaintPart(int index, const TRect& part) const {
+  const TRect& b = viewBounds_[static_cast<std::size_t>(index)];
+  if (!modules_.repaintWindow || b.Empty() || part.Empty()) return;
+  modules_.repaintWindow(part.Offset(b.left, b.top));
 }
 
 void TMain::UpdateHighlight() {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "app/life_cycle_steps.h"
 #include "app/main_window_links.h"
@@ -41,6 +42,9 @@ struct MainWindowModules {
   // A part of the graph area is to be painted again: a channel window's bounds when its
   // diagrams changed, all of it when the windows moved. Only that part is painted.
   std::function<void(const TRect&)> repaintWindow;
+  // Makes the measure of texts in a font (Qt's in the program), with which the windows size
+  // their footer tags; without it they count a fixed pitch.
+  std::function<std::function<int(std::string_view)>(const TFont&)> textMeasure;
   // Reports a failed step; the default shows an error box naming the step.
   StepFailureReport reportFailure;
 };
@@ -103,6 +107,7 @@ private:
   void CreateChannels();
   void FreeChannels();
   void ArrangeChannelWindows();
+  void RepaintPart(int index, const TRect& part) const;
   void UpdateHighlight();
   void Report(const std::string& step, const std::string& what) const;
 

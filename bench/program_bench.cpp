@@ -24,6 +24,7 @@
 #include "app/main_window.h"
 #include "app/qt/graph_area_painting.h"
 #include "app/qt/main_window_form.h"
+#include "controls/qt/qt_text_width.h"
 #include "display/channel_window.h"
 #include "platform/ipc/process.h"
 #include "platform/qt/qt_event_loop.h"
@@ -159,9 +160,12 @@ LayoutLoad SixteenWindowsInProcess() {
     modules.repaintWindow = [&form](const orbel::TRect& b) {
       if (form) form->update(b.left, b.top, b.Width(), b.Height());
     };
+    modules.textMeasure = orbel::QtTextWidth;
     orbel::TMain main(std::move(modules), true);
     orbel::TMainForm::Hooks hooks;
-    hooks.paint = [&main](QPainter& painter) { return orbel::PaintGraphArea(painter, main, 0x000000); };
+    hooks.paint = [&main](QPainter& painter, const QRegion& dirty) {
+      return orbel::PaintGraphArea(painter, main, 0x000000, dirty);
+    };
     hooks.resized = [&main](int w, int h) { main.SetGraphArea({0, 0, w, h}); };
     form = std::make_unique<orbel::TMainForm>(std::move(hooks));
     form->show();

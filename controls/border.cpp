@@ -38,10 +38,28 @@ TRect TBorder::ClientArea() const {
           std::max(borderWidth_, Height() - borderWidth_)};
 }
 
-void TBorder::Paint(TCanvas& canvas) const {
+void TBorder::Paint(TCanvas& canvas) const { Paint(canvas, {}); }
+
+void TBorder::Paint(TCanvas& canvas, const TRect& inside) const {
   const int w = Width(), h = Height();
   canvas.SetBrush({ColorToRGB(warning_ ? warningColor_ : Color()), TBrushStyle::Solid});
-  canvas.FillRect({0, 0, w, h});
+  // The frame lines, drawn next, cover the outermost `d` rings of pixels whole.
+  const int d = borderWidthNew_ > 0 ? borderWidthNew_ + 1 : (showFrame_ ? 1 : 0);
+  const TRect bare{d, d, w - d, h - d};
+  const TRect in{std::max(inside.left, bare.left), std::max(inside.top, bare.top), std::min(inside.right, bare.right),
+                 std::min(inside.bottom, bare.bottom)};
+  if (inside.Empty() || bare.Empty()) {
+    canvas.FillRect({0, 0, w, h});
+  } else if (in.Empty()) {
+    canvas.FillRect(bare);
+  } else {
+    const TRect around[] = {{bare.left, bare.top, bare.right, in.top},
+                            {bare.left, in.bottom, bare.right, bare.bottom},
+                            {bare.left, in.top, in.left, in.bottom},
+                            {in.right, in.top, bare.right, in.bottom}};
+    for (const TRect& r : around)
+      if (!r.Empty()) canvas.FillRect(r);
+  }
   const int n = borderWidthNew_;
   if (n > 0) {
     auto topLeft = [&](int i, TColor c) { Line(canvas, c, {{{i, h - i}, {i, i}, {w, i}}}); };

@@ -49,6 +49,10 @@ public:
 
   // Background, frame lines and outline in (0, 0, Width, Height); no caption.
   void Paint(TCanvas& canvas) const;
+  // The same for a panel whose children cover `inside` (its own coordinates) whole: the
+  // background goes only where neither they nor the frame lines paint, so that a repaint
+  // writes each pixel once.
+  void Paint(TCanvas& canvas, const TRect& inside) const;
 
 private:
   TColor warningColor_ = clBtnFace;

@@ -2,6 +2,8 @@
 
 #include "display/channel_window.h"
 
+#include <algorithm>
+
 namespace orbel {
 namespace {
 
@@ -14,6 +16,31 @@ void PaintAt(TCanvas& canvas, const Control& c, TPoint origin) {
   canvas.IntersectClipRect({0, 0, c.Width(), c.Height()});
   c.Paint(canvas);
   canvas.Restore();
+}
+
+// A frame whose inside the parts painted after it cover whole: its background goes only round
+// that inside and nothing is clipped, so a repaint writes each pixel once and cheaply.
+void PaintFrame(TCanvas& canvas, const TBorder& b, const TRect& inside) {
+  if (!b.Visible()) return;
+  canvas.Save();
+  canvas.Translate(b.Left(), b.Top());
+  // The lines of a panel too small for them would reach out of it.
+  const int depth = 2 * (std::max(b.BorderWidthNew(), 0) + 1);
+  if (b.Width() < depth || b.Height() < depth) canvas.IntersectClipRect({0, 0, b.Width(), b.Height()});
+  b.Paint(canvas, inside.Offset(-b.Left(), -b.Top()));
+  canvas.Restore();
+}
+
+bool Meets(const TRect& a, const TRect& b) {
+  return !a.Empty() && !b.Empty() && a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+TRect Common(const TRect& a, const TRect& b) {
+  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+}
+
+bool Holds(const TRect& outer, const TRect& r) {
+  return r.left >= outer.left && r.top >= outer.top && r.right <= outer.right && r.bottom <= outer.bottom;
 }
 
 void CentredText(TCanvas& canvas, const TRect& r, const std::string& text, const TFont& font) {
@@ -29,30 +56,46 @@ void CentredText(TCanvas& canvas, const TRect& r, const std::string& text, const
 }  // namespace
 
 void PaintChannelWindow(TCanvas& canvas, TView& view, TColor diagramBackground) {
-  PaintAt(canvas, view.OutterBorder(), {0, 0});
-  PaintAt(canvas, view.InnerBorder(), {0, 0});
+  PaintChannelWindow(canvas, view, diagramBackground, {0, 0, view.WindowWidth(), view.WindowHeight()});
+}
+
+void PaintChannelWindow(TCanvas& canvas, TView& view, TColor diagramBackground, const TRect& part) {
+  // Title, paint area and footer cover the inner frame's inside, the inner frame the outer's.
+  // The inner goes first: the first point of a frame line lies one pixel below the panel,
+  // where the outer frame paints over it.
+  const TBorder& inner = view.InnerBorder();
+  const TRect inside = inner.ClientArea().Offset(inner.Left(), inner.Top());
+  if (!Holds(inside, part)) {
+    PaintFrame(canvas, inner, inside);
+    PaintFrame(canvas, view.OutterBorder(), inner.BoundsRect());
+  }
 
   const TRect footer = view.FooterRect();
+  const bool footerShown = Meets(part, footer);
   canvas.SetBrush({ColorToRGB(clBtnFace), TBrushStyle::Solid});
-  canvas.FillRect(footer);
-  if (view.GetShowTitle()) {
+  if (footerShown) canvas.FillRect(Common(footer, part));
+  if (view.GetShowTitle() && Meets(part, view.TitleRect())) {
     canvas.FillRect(view.TitleRect());
     CentredText(canvas, view.TitleRect(), view.GetTitle(), TFont{"Tahoma", 8, clWindowText});
   }
 
+  // The diagrams' cells tile the paint area.
   const TRect area = view.PaintAreaRect();
   canvas.SetBrush({ColorToRGB(diagramBackground), TBrushStyle::Solid});
-  canvas.FillRect(area);
   for (int i = 0; i < view.SubViewCount(); ++i) {
-    canvas.FillRect(view.DiagramBounds(i).Offset(area.left, area.top));
+    const TRect diagram = view.DiagramBounds(i).Offset(area.left, area.top);
+    if (!Meets(part, diagram)) continue;
+    canvas.FillRect(diagram);
     view.SubView(i).BackgroundBuilt();
   }
+  if (!footerShown) return;
 
   canvas.SetBrush({ColorToRGB(clBtnFace), TBrushStyle::Solid});
   PaintAt(canvas, view.SweepProgress(), {0, 0});
   for (int i = 0; i < kFooterTagCount; ++i) {
     const TFooterTagPanel& tag = view.StatusTag(static_cast<FooterTag>(i));
-    if (!tag.panel.Visible()) continue;
+    // A refresh repaints the gauge's end of the footer; the tags' texts stay as they are.
+    if (!tag.panel.Visible() || !Meets(part, tag.panel.BoundsRect())) continue;
     PaintAt(canvas, tag.panel, {0, 0});
     CentredText(canvas, tag.panel.BoundsRect(), tag.caption, tag.panel.Font());
   }

@@ -11,5 +11,8 @@ class TView;
 // The window in (0, 0, WindowWidth, WindowHeight); diagrams take `diagramBackground`. The
 // diagrams' backgrounds count as built afterwards.
 void PaintChannelWindow(TCanvas& canvas, TView& view, TColor diagramBackground);
+// Only the parts that meet `part` (window coordinates): a repaint of the diagrams leaves the
+// frames and the footer's texts alone.
+void PaintChannelWindow(TCanvas& canvas, TView& view, TColor diagramBackground, const TRect& part);
 
 }  // namespace orbel

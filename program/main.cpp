@@ -26,6 +26,7 @@
 #include "calkit/cal_data_parts.h"
 #include "calkit/cal_kits_dm.h"
 #include "calkit/cal_measure.h"
+#include "controls/qt/qt_text_width.h"
 #include "display/channel_window.h"
 #include "display/display_properties.h"
 #include "display/display_settings.h"
@@ -234,6 +235,7 @@ int RunProgram(int argc, char** argv) {
   modules.repaintWindow = [&form](const TRect& r) {
     if (form) form->update(r.left, r.top, r.Width(), r.Height());
   };
+  modules.textMeasure = QtTextWidth;
   modules.placement = [&form] {
     MainWindowPlacement p;
     p.width = form->width();
@@ -250,7 +252,9 @@ int RunProgram(int argc, char** argv) {
   };
   TMainForm::Hooks formHooks;
   formHooks.onClose = endProgram;
-  formHooks.paint = [&](QPainter& painter) { return PaintGraphArea(painter, *main, display.Settings().BkgndColor); };
+  formHooks.paint = [&](QPainter& painter, const QRegion& dirty) {
+    return PaintGraphArea(painter, *main, display.Settings().BkgndColor, dirty);
+  };
   formHooks.resized = [&](int w, int h) { main->SetGraphArea({0, 0, w, h}); };
   form = std::make_unique<TMainForm>(std::move(formHooks));
   // The about box, made last; its texts follow the instrument each time it is shown.

@@ -1,38 +1,32 @@
 #include "app/qt/graph_area_painting.h"
 
 #include "app/main_window.h"
+#include "controls/qt/qpainter_canvas.h"
 #include "display/channel_window.h"
+#include "display/channel_window_painting.h"
 
 namespace orbel {
-namespace {
 
-constexpr int kFrameWidth = 2;
-
-QRect ToQRect(const TRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
-
-}  // namespace
-
-QColor ToQColor(TColor color) {
-  const auto c = static_cast<unsigned>(color);
-  return QColor(static_cast<int>(c & 0xFF), static_cast<int>(c >> 8 & 0xFF), static_cast<int>(c >> 16 & 0xFF));
-}
-
-QRegion PaintGraphArea(QPainter& painter, const TMain& main, TColor background) {
+QRegion PaintGraphArea(QPainter& painter, const TMain& main, TColor background, const QRegion& dirty) {
   QRegion covered;
-  const QColor back = ToQColor(background);
+  TQPainterCanvas canvas(painter);
   for (int i = 0; i < main.ViewCount(); ++i) {
     const TRect bounds = main.ViewBounds(i);
     if (bounds.Empty()) continue;
-    const QRect outer = ToQRect(bounds);
-    const QRect inner = outer.adjusted(kFrameWidth, kFrameWidth, -kFrameWidth, -kFrameWidth);
-    const QColor frame = ToQColor(main.View(i).FrameColor());
-    // The frame's four strips, then the inside.
-    painter.fillRect(QRect(outer.left(), outer.top(), outer.width(), kFrameWidth), frame);
-    painter.fillRect(QRect(outer.left(), outer.bottom() - kFrameWidth + 1, outer.width(), kFrameWidth), frame);
-    painter.fillRect(QRect(outer.left(), outer.top(), kFrameWidth, outer.height()), frame);
-    painter.fillRect(QRect(outer.right() - kFrameWidth + 1, outer.top(), kFrameWidth, outer.height()), frame);
-    if (inner.isValid()) painter.fillRect(inner, back);
-    covered += outer;
+    const QRect place(bounds.left, bounds.top, bounds.Width(), bounds.Height());
+    covered += place;
+    const QRegion meets = dirty & place;
+    if (meets.isEmpty()) continue;
+    // Unclipped: a clip costs more than the window's painting. A window paints inside its
+    // bounds but for the first point of its outer frame's left line, one pixel below it: the
+    // repaint's region leaves that out, or the window below, painted later, covers it.
+    canvas.Save();
+    canvas.Translate(bounds.left, bounds.top);
+    // Part by part: a refresh's diagrams and gauge leave the footer's texts alone.
+    for (const QRect& r : meets)
+      PaintChannelWindow(canvas, main.View(i), background,
+                         TRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1}.Offset(-bounds.left, -bounds.top));
+    canvas.Restore();
   }
   return covered;
 }

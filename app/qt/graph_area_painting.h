@@ -1,7 +1,8 @@
 #pragma once
-// Paints the main window's graph area: every shown channel window at its place, its diagrams'
-// background in the display colour and its frame, the active window's in the highlight colour.
-// Each pixel is painted once, since a sweep repaints a window many times a second.
+// Paints the main window's graph area: every shown channel window at its place, as the channel
+// window paints itself (frames, footer with gauge and tags, diagrams' background), straight
+// onto the form's painter. Only windows that the repaint's region touches are painted, so a
+// window's own repaint costs that window alone; Qt's backing store is the only buffer.
 #include <QPainter>
 #include <QRegion>
 
@@ -11,8 +12,7 @@ namespace orbel {
 
 class TMain;
 
-QColor ToQColor(TColor color);
-// Returns the part of the graph area that the windows cover.
-QRegion PaintGraphArea(QPainter& painter, const TMain& main, TColor background);
+// Paints the windows that meet `dirty`; returns the part of the graph area the windows cover.
+QRegion PaintGraphArea(QPainter& painter, const TMain& main, TColor background, const QRegion& dirty);
 
 }  // namespace orbel

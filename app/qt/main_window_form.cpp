@@ -21,7 +21,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 void TMainForm::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   QRegion rest = event->region();
-  if (hooks_.paint) rest -= hooks_.paint(painter);
+  if (hooks_.paint) rest -= hooks_.paint(painter, event->region());
   // Only what the graph area leaves uncovered gets the window's colour.
   for (const QRect& r : rest) painter.fillRect(r, palette().window());
 }

@@ -13,7 +13,8 @@ class TMainForm final : public QWidget {
 public:
   struct Hooks {
     std::function<void()> onClose;                // the close query
-    std::function<QRegion(QPainter&)> paint;      // the graph area; returns what it covered
+    // The graph area's part in the region to paint; returns what the graph area covers.
+    std::function<QRegion(QPainter&, const QRegion&)> paint;
     std::function<void(int, int)> resized;        // the new client size
   };
   explicit TMainForm(Hooks hooks);

@@ -93,7 +93,11 @@ void TQPainterCanvas::FillSolid(const TRect& r, TColor color) {
 
 void TQPainterCanvas::Polyline(std::span<const TPoint> points) {
   if (points.size() < 2 || Pen().style == TPenStyle::Clear || Pen().color == clNone) return;
-  ApplyPen();
+  // A thin solid line along an axis is a run of pixels: filled, it costs a fraction of the
+  // painter's line drawing and covers the same pixels. Frames are made of such lines.
+  const bool runs = Pen().style == TPenStyle::Solid && Pen().width <= 1;
+  const QColor runColor = runs ? ToQColor(Pen().color) : QColor();
+  bool penApplied = false;
   // Each segment stops one pixel short of its end, as the canvas's line rule says; the next
   // segment starts there.
   for (std::size_t i = 1; i < points.size(); ++i) {
@@ -101,13 +105,22 @@ void TQPainterCanvas::Polyline(std::span<const TPoint> points) {
     const int dx = b.x - a.x, dy = b.y - a.y;
     const int steps = std::max(std::abs(dx), std::abs(dy));
     if (steps == 0) continue;
+    // The last pixel before b along the segment.
+    const int ex = b.x - (std::abs(dx) == steps ? Sign(dx) : 0);
+    const int ey = b.y - (std::abs(dy) == steps ? Sign(dy) : 0);
+    if (runs && (dx == 0 || dy == 0)) {
+      painter_.fillRect(QRect(QPoint(std::min(a.x, ex), std::min(a.y, ey)), QPoint(std::max(a.x, ex), std::max(a.y, ey))),
+                        runColor);
+      continue;
+    }
+    if (!penApplied) {
+      ApplyPen();
+      penApplied = true;
+    }
     if (steps == 1) {
       painter_.drawPoint(a.x, a.y);
       continue;
     }
-    // The last pixel before b along the segment.
-    const int ex = b.x - (std::abs(dx) == steps ? Sign(dx) : 0);
-    const int ey = b.y - (std::abs(dy) == steps ? Sign(dy) : 0);
     painter_.drawLine(a.x, a.y, ex, ey);
   }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "calkit/cal_measure.h"
 #include "display/channel_window.h"
 #include "display/display_properties.h"
+#include "display/display_update.h"
 #include "display/marker_properties.h"
 #include "foundation/abort.h"
 #include "foundation/data_folders.h"
@@ -209,13 +211,20 @@ TEST_F(MainWindowLifeCycle, WindowsTakeTheirLayoutCellsAndTheActiveOneIsFramedAn
   EXPECT_TRUE(main->ViewBounds(0).Empty());
 }
 
+// A started main window on a graph area of 800 x 600 whose repaint requests are recorded.
+std::unique_ptr<TMain> RecordingRepaints(std::vector<TRect>& repainted) {
+  MainWindowModules m;
+  m.repaintWindow = [&repainted](const TRect& r) { repainted.push_back(r); };
+  auto main = std::make_unique<TMain>(std::move(m), true);
+  main->DelayedStartup();
+  main->SetGraphArea({0, 0, 800, 600});
+  return main;
+}
+
 TEST_F(MainWindowLifeCycle, ARepaintCoversItsOwnWindowAndAMoveTheWholeArea) {
   std::vector<TRect> repainted;
-  MainWindowModules m;
-  m.repaintWindow = [&](const TRect& r) { repainted.push_back(r); };
-  TMain main(std::move(m), true);
-  main.DelayedStartup();
-  main.SetGraphArea({0, 0, 800, 600});
+  auto owner = RecordingRepaints(repainted);
+  TMain& main = *owner;
   main.SetChannelLayout(15);
   ASSERT_FALSE(repainted.empty());
   EXPECT_EQ(repainted.back(), (TRect{0, 0, 800, 600})) << "the windows moved";
@@ -226,9 +235,68 @@ TEST_F(MainWindowLifeCycle, ARepaintCoversItsOwnWindowAndAMoveTheWholeArea) {
   EXPECT_TRUE(repainted.empty()) << "nothing changed, nothing is painted";
   main.View(9).RequestRepaint();
   for (int tick = 0; tick < 3; ++tick) main.TickViews();
-  ASSERT_EQ(repainted.size(), 1u);
-  EXPECT_EQ(repainted[0], main.ViewBounds(9));
-  EXPECT_LT(repainted[0].Width(), 800);
+  // The diagrams and the gauge of window 9, inside its bounds; its frames stay as they are.
+  const TRect b = main.ViewBounds(9);
+  const std::vector<TRect> parts{main.View(9).PaintAreaRect().Offset(b.left, b.top),
+                                 main.View(9).SweepPanelRect().Offset(b.left, b.top)};
+  EXPECT_EQ(repainted, parts);
+  for (const TRect& r : repainted) {
+    EXPECT_TRUE(r.left > b.left && r.top > b.top && r.right < b.right && r.bottom < b.bottom);
+    EXPECT_LT(r.Width(), 800);
+  }
+  main.Shutdown();
+}
+
+TEST_F(MainWindowLifeCycle, EveryPlacementLaysEachShownWindowOutAtItsBoundsSize) {
+  MainWindowModules m;
+  TMain main(std::move(m), true);
+  main.DelayedStartup();
+  struct Case {
+    int layout;
+    bool maximize;
+    TRect area;
+  };
+  const Case cases[] = {
+      {7, false, {0, 0, 800, 600}}, {15, false, {0, 0, 800, 600}}, {4, false, {0, 0, 1001, 703}},
+      {7, true, {0, 0, 800, 600}},  {7, true, {0, 0, 640, 480}},   {0, false, {0, 0, 640, 480}},
+  };
+  for (const Case& c : cases) {
+    main.SetGraphArea(c.area);
+    main.SetChannelLayout(c.layout);
+    main.SetChannelMaximize(c.maximize);
+    for (int i = 0; i < main.ViewCount(); ++i) {
+      const TRect b = main.ViewBounds(i);
+      if (b.Empty()) continue;  // hidden behind the maximised one
+      EXPECT_EQ(main.View(i).WindowWidth(), b.Width()) << "layout " << c.layout << " window " << i;
+      EXPECT_EQ(main.View(i).WindowHeight(), b.Height()) << "layout " << c.layout << " window " << i;
+      EXPECT_EQ(main.View(i).FooterRect().bottom, b.Height() - 4) << "inside the two frames";
+    }
+  }
+}
+
+TEST_F(MainWindowLifeCycle, AFooterRebuildRepaintsOnlyThatWindowsFooterAlsoWithScreenUpdatingOff) {
+  std::vector<TRect> repainted;
+  auto owner = RecordingRepaints(repainted);
+  TMain& main = *owner;
+  main.SetChannelLayout(7);
+  for (int tick = 0; tick < 5; ++tick) main.TickViews();
+  repainted.clear();
+
+  SetDisplayUpdate(false);
+  main.View(3).ChannelChanged();  // a footer rebuild and a diagram repaint pending
+  for (int tick = 0; tick < 10; ++tick) main.TickViews();
+  SetDisplayUpdate(true);
+  ASSERT_EQ(repainted.size(), 1u) << "the footer only; the diagrams wait";
+  const TRect footer = main.View(3).FooterRect().Offset(400, 300);
+  EXPECT_EQ(repainted[0], footer);
+  EXPECT_EQ(footer.bottom, 596);
+  EXPECT_EQ(footer.Width(), 392);
+
+  main.SetActiveView(3);
+  main.SetChannelMaximize(true);  // window 0 is hidden now: its footer asks for nothing
+  repainted.clear();
+  main.View(0).UpdateFooter();
+  EXPECT_TRUE(repainted.empty());
   main.Shutdown();
 }
 

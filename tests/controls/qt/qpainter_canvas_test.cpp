@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace orbel {
 namespace {
 
@@ -54,6 +57,51 @@ TEST_F(QPainterCanvasTest, PolylinesLeaveOutTheirLastPoint) {
   EXPECT_EQ(At(8, 1), clWhite);
   EXPECT_EQ(At(1, 11), clWhite);
   EXPECT_EQ(At(3, 5), clWhite);
+}
+
+TEST_F(QPainterCanvasTest, ThinLinesAlongAnAxisCoverThePixelsOfThePaintersLines) {
+  struct Case {
+    TPoint a, b;
+    TPenStyle style;
+    int width;
+  };
+  const Case cases[] = {
+      {{2, 3}, {15, 3}, TPenStyle::Solid, 1},   {{15, 4}, {2, 4}, TPenStyle::Solid, 1},
+      {{3, 1}, {3, 11}, TPenStyle::Solid, 1},   {{4, 11}, {4, 0}, TPenStyle::Solid, 1},
+      {{5, 5}, {6, 5}, TPenStyle::Solid, 1},    {{5, 5}, {5, 4}, TPenStyle::Solid, 0},
+      {{-3, 6}, {30, 6}, TPenStyle::Solid, 1},  {{2, 8}, {17, 8}, TPenStyle::Dot, 1},
+      {{2, 9}, {17, 9}, TPenStyle::Solid, 3},   {{1, 1}, {9, 9}, TPenStyle::Solid, 1},
+  };
+  for (const Case& c : cases) {
+    // Under an origin and a clip, as a control paints inside its parent.
+    const auto draw = [&c](bool painters) {
+      QImage image(20, 12, QImage::Format_RGB32);
+      image.fill(Qt::white);
+      QPainter painter(&image);
+      TQPainterCanvas canvas(painter);
+      canvas.Translate(1, 0);
+      canvas.IntersectClipRect({0, 1, 16, 11});
+      const TPen pen{RGB(200, 10, 10), c.width, c.style};
+      canvas.SetPen(pen);
+      if (!painters) {
+        const TPoint line[] = {c.a, c.b};
+        canvas.Polyline(line);
+        return image;
+      }
+      // What the painter draws for the same segment, its last point left out.
+      QPen qpen(QColor(200, 10, 10));
+      qpen.setWidth(std::max(1, c.width));
+      qpen.setStyle(c.style == TPenStyle::Dot ? Qt::DotLine : Qt::SolidLine);
+      painter.setPen(qpen);
+      const int dx = c.b.x - c.a.x, dy = c.b.y - c.a.y, steps = std::max(std::abs(dx), std::abs(dy));
+      const auto sign = [](int v) { return (v > 0) - (v < 0); };
+      const int ex = c.b.x - (std::abs(dx) == steps ? sign(dx) : 0), ey = c.b.y - (std::abs(dy) == steps ? sign(dy) : 0);
+      if (steps == 1) painter.drawPoint(c.a.x, c.a.y);
+      else painter.drawLine(c.a.x, c.a.y, ex, ey);
+      return image;
+    };
+    EXPECT_TRUE(draw(false) == draw(true)) << c.a.x << "," << c.a.y << " -> " << c.b.x << "," << c.b.y;
+  }
 }
 
 TEST_F(QPainterCanvasTest, OriginAndClipMoveAndLimitDrawing) {

@@ -4,6 +4,7 @@
 #include "controls/lamp.h"
 #include "controls/path_label.h"
 #include "controls/progress_gauge.h"
+#include "controls/qt/offscreen_paint.h"
 #include "controls/qt/qt_text_width.h"
 #include "controls/qt/scroll_box_widget.h"
 #include "controls/qt/windowless_host.h"
@@ -79,6 +80,49 @@ TEST(StatusControlsRender, HostedControlsPaintTheirPixels) {
   image = host.grab().toImage();
   EXPECT_EQ(At(image, 100, 60 + 55), kCurrentRowColor);
   EXPECT_EQ(At(image, 140, 60 + 55), kSelectedCellColor);
+}
+
+TEST(StatusControlsRender, AFramePaintedRoundItsInsideEqualsTheWholeFrameOnceTheInsideIsCovered) {
+  struct Case {
+    TBorderDirection direction;
+    int depth;
+    bool outline, warning;
+    int width, height;
+    TRect inside;
+  };
+  const Case cases[] = {
+      {TBorderDirection::bdUp, 1, false, false, 60, 30, {2, 2, 58, 28}},    // a channel window's frame
+      {TBorderDirection::bdDown, 1, false, true, 60, 30, {2, 2, 58, 28}},
+      {TBorderDirection::bdUp, 0, true, false, 60, 30, {2, 2, 58, 28}},     // laid out flat for printing
+      {TBorderDirection::bdUp, 0, false, false, 60, 30, {2, 2, 58, 28}},
+      {TBorderDirection::bdUp, 3, true, false, 60, 30, {6, 5, 50, 20}},     // an inside off the centre
+      {TBorderDirection::bdDown, 2, false, false, 60, 30, {1, 1, 59, 29}},  // lines reach into the inside
+      {TBorderDirection::bdUp, 1, false, false, 3, 3, {2, 2, 1, 1}},        // no inside left
+      {TBorderDirection::bdUp, 1, false, false, 60, 30, {-5, -5, 70, 40}},  // an inside past the panel
+  };
+  const TColor cover = RGB(1, 2, 3);
+  for (const Case& c : cases) {
+    TBorder b;
+    b.SetBounds(0, 0, c.width, c.height);
+    b.SetColor(RGB(100, 120, 140));
+    b.SetWarningColor(RGB(200, 50, 50));
+    b.SetBorderDirection(c.direction);
+    b.SetBorderwidthNew(c.depth);
+    b.SetShowFrame(c.outline);
+    b.SetWarning(c.warning);
+    const auto paint = [&](bool round) {
+      return PaintOffscreen(c.width, c.height, clWhite, [&](TCanvas& canvas) {
+        canvas.SetBrush({cover});
+        canvas.FillRect({0, 0, c.width, c.height});  // what was there before
+        if (round) b.Paint(canvas, c.inside);
+        else b.Paint(canvas);
+        canvas.SetBrush({cover});
+        canvas.FillRect(c.inside);  // the children
+      });
+    };
+    EXPECT_TRUE(paint(true) == paint(false)) << "depth " << c.depth << " outline " << c.outline << " size "
+                                             << c.width << "x" << c.height;
+  }
 }
 
 TEST(StatusControlsRender, APathLabelFitsItsCaptionWithTheFontsOwnWidths) {
