@@ -158,8 +158,9 @@ void BM_ParseFloor(benchmark::State& state) {
 void BM_PointFloor(benchmark::State& state) {
   const double frequencies[2] = {1e9, 1e9};
   std::vector<std::unique_ptr<TScanPoint>> points(kPoints);
+  Complex values[4];  // the points' Data, which a range keeps beside them
   for (auto _ : state) {
-    for (auto& p : points) p = std::make_unique<TScanPoint>(frequencies, 1e9);
+    for (auto& p : points) p = std::make_unique<TScanPoint>(frequencies, 1e9, PointValues(values, 1));
     benchmark::DoNotOptimize(points.data());
     for (auto& p : points) p.reset();
     benchmark::ClobberMemory();

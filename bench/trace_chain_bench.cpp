@@ -4,7 +4,7 @@
 //   Floor/<points>            a plain loop reading the measured values and memory and writing
 //                             the chain's four arrays: the memory floor of the same bytes
 //   RangeFloor/<points>       the same loop reading the measured values where the scan range
-//                             keeps them (one value per scan point, several cache lines apart)
+//                             keeps them (the array of the trace's path, in point order)
 // 200001 and 500001 points with a 1 % aperture (the running mean), 4474 points with 20 %
 // (the widest weighted mean). Medians of the repetitions; the summary judges each row
 // against its target per point (50 ns, 80 ns for the phase formats) and prints the floor.
@@ -117,7 +117,8 @@ void BM_RangeFloor(benchmark::State& state, int s) {
   std::vector<Complex> memory(n, Complex{0.4, 0.1}), points(n), domain(n);
   std::vector<ValuePair> formatted(n), display(n);
   for (auto _ : state) {
-    for (size_t i = 0; i < n; ++i) points[i] = r.ScanPoint(static_cast<int>(i))->Data[0][0] + memory[i];
+    const Complex* measured = r.PathValues(0, 0);
+    for (size_t i = 0; i < n; ++i) points[i] = measured[i] + memory[i];
     for (size_t i = 0; i < n; ++i) domain[i] = points[i];
     for (size_t i = 0; i < n; ++i) formatted[i] = {domain[i].re, domain[i].im};
     for (size_t i = 0; i < n; ++i) display[i] = formatted[i];

@@ -38,15 +38,26 @@ TScanRange::TScanRange() {
 TScanRange::~TScanRange() = default;
 
 void TScanRange::ResetPointStorage(int n) {
-  pointStore_.clear();
-  pointStore_.reserve(static_cast<size_t>(std::max(n, 0)));
+  const size_t room = static_cast<size_t>(std::max(n, 0));
+  pointStore_.clear();  // first: the points refer to the values
+  values_.assign(4 * room, Complex{});
+  valueStride_ = room;
+  pointStore_.reserve(room);
 }
 
 TRawScanPoint* TScanRange::CreatePoint(const double portFrequencies[2], double stimulus) {
-  // Growing past the room made would move the points the list holds.
-  if (pointStore_.size() == pointStore_.capacity()) throw std::logic_error("point storage full");
-  pointStore_.emplace_back(portFrequencies, stimulus);
+  // Growing past the room made would move the points the list holds, and put their values
+  // outside the arrays (the store may hold more room than was asked for).
+  const size_t i = pointStore_.size();
+  if (i >= valueStride_ || i == pointStore_.capacity()) throw std::logic_error("point storage full");
+  pointStore_.emplace_back(portFrequencies, stimulus, PointValues(values_.data() + i, valueStride_));
   return &pointStore_.back();
+}
+
+const Complex* TScanRange::PathValues(int r, int s) const {
+  CheckPort(r);
+  CheckPort(s);
+  return values_.data() + static_cast<size_t>(2 * r + s) * valueStride_;
 }
 
 // ---- raw waves

@@ -18,6 +18,7 @@
 #include "model/fixture_network.h"
 #include "model/fixture_simulator_stage.h"
 #include "model/network_math.h"
+#include "model/point_values.h"
 #include "model/port_extension_stage.h"
 #include "model/raw_scan_range.h"
 
@@ -29,8 +30,12 @@ enum StateSaveType { kSaveState = 0, kSaveCalState = 1, kSaveDataState = 2, kSav
 
 class TScanPoint : public TRawScanPoint {
 public:
-  TScanPoint(const double portFrequencies[2], double stimulus) : TRawScanPoint(portFrequencies, stimulus) {}
-  Complex Data[2][2]{};
+  // values: where the range keeps this point's Data.
+  TScanPoint(const double portFrequencies[2], double stimulus, PointValues values)
+      : TRawScanPoint(portFrequencies, stimulus), Data(values) {}
+  // Moved only while the range makes room for its points; a copy would share the values.
+  TScanPoint(TScanPoint&&) noexcept = default;
+  PointValues Data;
   Complex WorkData[2][2]{};
   Complex BalancedData[2][2]{};
   double PowerSensorReading[2] = {1e-23, 1e-23};
@@ -125,6 +130,8 @@ public:
   Complex GetRefWave(int r, int s, int i);
   Complex GetTestWave(int r, int s, int i);
   TScanPoint* ScanPoint(int i) const { return static_cast<TScanPoint*>(Point(i)); }
+  // ScanPoint(i)->Data[r][s] of every point, in point order: one contiguous run of Count().
+  const Complex* PathValues(int r, int s) const;
 
   // ---- switches
   void SetCorrectionEnabled(bool on);
@@ -403,8 +410,11 @@ private:
   bool FixedPointMode = false;
   int FixedPointPort = 0, FixedPointIndex = 0;
   PathPlan paths_;
-  // Every point of the range, contiguous; points_ of the plan points into it.
+  // Every point of the range, contiguous; points_ of the plan points into it. The points'
+  // Data live in values_: path (r, s) of point i at [(2r + s) * valueStride_ + i].
   std::vector<TScanPoint> pointStore_;
+  std::vector<Complex> values_;
+  size_t valueStride_ = 0;
   std::unique_ptr<TFixtRange> DmbRanges[2], EmbRanges[2];
   ReadyList SParamReady[2][2], WaveReady[2][2], SensorReady[2], VoltReady[2];
   std::vector<int> emptyList_;

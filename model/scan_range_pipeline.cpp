@@ -100,7 +100,10 @@ void TScanRange::ProcessPoint(int s, int i) {
   CheckPort(s);
   TScanPoint* p = ScanPoint(i);
   const bool sim = DmbActive || ZConvActive || EmbActive || MatrixConvActive;
-  Complex(&b)[2][2] = sim ? p->WorkData : p->Data;
+  // Without the simulator the stages work on the point's values, as one block.
+  Complex values[2][2];
+  if (!sim) p->Data.CopyTo(values);
+  Complex(&b)[2][2] = sim ? p->WorkData : values;
   ApplyErrorCorrection(s, i, b);
   bool completes = false;
   for (int r = 0; r < 2; ++r)
@@ -114,6 +117,7 @@ void TScanRange::ProcessPoint(int s, int i) {
           if (paths_.correctedAfter[r][c] == s) b[r][c] = b[r][c] * k[c] * k[r];
     }
   }
+  if (!sim) p->Data.CopyFrom(values);
   if (DmbActive && s == paths_.simulatedAfter) ApplyDeembedding(i);
   if (ZConvActive && s == paths_.simulatedAfter) ApplyZConversion(i);
   if (EmbActive && s == paths_.simulatedAfter) ApplyEmbedding(i);
@@ -131,7 +135,12 @@ void TScanRange::ProcessOffsetPoint(int r, int s, int i) {
   CheckPort(s);
   correction_.CorrectOffsetPath(*this, r, s, i);
   TScanPoint* p = ScanPoint(i);
-  if (PortExtensionsEnabled) ApplyPortExtension(r, s, p->Data, i);
+  if (PortExtensionsEnabled) {
+    Complex values[2][2];
+    p->Data.CopyTo(values);
+    ApplyPortExtension(r, s, values, i);
+    p->Data[r][s] = values[r][s];
+  }
   SParamReady[r][s].Append(i);
 }
 

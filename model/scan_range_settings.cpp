@@ -407,6 +407,8 @@ void TScanRange::TakeLoadedState(TScanRange& fresh, bool withCorrection, bool wi
   if (takePoints) {
     SwapPointList(fresh);
     pointStore_.swap(fresh.pointStore_);  // the arrays change hands, the points stay in place
+    values_.swap(fresh.values_);
+    std::swap(valueStride_, fresh.valueStride_);
   }
   BeginUpdate();
   // The point powers and the power plan depend on the power tables this range keeps.

@@ -69,8 +69,8 @@ void TTrace::ComputePoint(int i, bool data, int m) { ComputePoints(PointRun{i, 1
 
 // Measured value (or memory m), data math, phase offset and delay over many points, each
 // setting read once. The measured values are copied first in a loop of their own: an
-// S-parameter trace reads them straight from the scan points, each several cache lines long,
-// fetched well ahead of their turn; the steps then run over the plain array.
+// S-parameter trace reads them from the scan range's array of its path, in point order; the
+// steps then run over the plain array.
 template <class Points>
 void TTrace::ComputePoints(const Points& points, bool data, int m, std::vector<Complex>& out) const {
   const size_t count = points.size();
@@ -113,13 +113,8 @@ void TTrace::ComputePoints(const Points& points, bool data, int m, std::vector<C
   if (MeasType == kMeasSParameter && !IsBalanced()) {
     const int r = RPort, s = SPort;
     if (r < 0 || r > 1 || s < 0 || s > 1) throw EAbort("Invalid port index", 221);
-    // A loop that does nothing but copy keeps the most reads in flight.
-    constexpr size_t kAhead = 32;
-    const TScanRange& range = range_;
-    for (size_t k = 0; k < count; ++k) {
-      if (k + kAhead < count) __builtin_prefetch(&range.ScanPoint(points[k + kAhead])->Data[r][s]);
-      out[At(points[k])] = range.ScanPoint(points[k])->Data[r][s];
-    }
+    const Complex* values = range_.PathValues(r, s);
+    for (size_t k = 0; k < count; ++k) out[At(points[k])] = values[At(points[k])];
   } else {
     for (size_t k = 0; k < count; ++k) out[At(points[k])] = GetMeasuredValue(points[k]);
   }

@@ -149,6 +149,50 @@ TEST(TraceChain, BatchesShowTheirPointsAndGroupDelayWaitsForANeighbour) {
   EXPECT_EQ(t.DisplayData[4].first, 0) << "not measured yet";
 }
 
+TEST(TraceChain, EachSParameterTraceShowsItsOwnPathWholeAndInBatches) {
+  constexpr int kPoints = 12;
+  TraceFixture f(kPoints);
+  f.channel->SetTraceCount(4);
+  for (int k = 0; k < 4; ++k) {
+    f.channel->SetTraceMeasurement(k, kMeasSParameter, k / 2, k % 2);
+    f.Trace(k).SetFormat(8);  // Smith: the value itself
+  }
+  // Values no other path or point shares, exact in binary.
+  const auto value = [](int r, int s, int i, double base) {
+    return Complex{base + 0.25 * i, -(2 * r + s + 1) * 0.5 - 0.125 * i};
+  };
+  const auto expectShown = [&](double base, const char* what) {
+    for (int k = 0; k < 4; ++k)
+      for (int i = 0; i < kPoints; ++i) {
+        const Complex want = value(k / 2, k % 2, i, base);
+        const ValuePair shown = f.Trace(k).DisplayData[static_cast<size_t>(i)];
+        ASSERT_EQ(shown.first, want.re) << what << " S" << k / 2 + 1 << k % 2 + 1 << " point " << i;
+        ASSERT_EQ(shown.second, want.im) << what << " S" << k / 2 + 1 << k % 2 + 1 << " point " << i;
+      }
+  };
+  for (int r = 0; r < 2; ++r)
+    for (int s = 0; s < 2; ++s) {
+      std::vector<Complex> v;
+      for (int i = 0; i < kPoints; ++i) v.push_back(value(r, s, i, 1.0));
+      f.SetS(r, s, v);
+    }
+  expectShown(1.0, "whole trace");
+
+  // Arrivals of both sources in batches out of order: the ratios over a reference of 1.
+  for (const std::vector<int>& batch : std::vector<std::vector<int>>{{6, 7, 8, 9, 10, 11}, {0, 1, 2}, {3, 4, 5}}) {
+    for (int s = 0; s < 2; ++s)
+      for (int i : batch) {
+        TRawPointData record;
+        record.ref[0] = record.ref[1] = Complex{1, 0};
+        record.test[0] = value(0, s, i, 5.0);
+        record.test[1] = value(1, s, i, 5.0);
+        f.Range().PointArrived(s, i, record);
+      }
+    f.Range().ProcessReadyPoints();
+  }
+  expectShown(5.0, "batches");
+}
+
 TEST(TraceChain, SmoothingInBatchesEqualsSmoothingTheWholeTrace) {
   // Half widths 2 and 20 of 201 points take the weighted mean, 500 of 5001 the running mean.
   for (auto [n, aperture] : {std::pair{201, 2.0}, std::pair{201, 20.0}, std::pair{5001, 20.0}}) {

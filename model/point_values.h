@@ -1,0 +1,58 @@
+#pragma once
+// A scan point's corrected values Data[r][c], kept where the range keeps them: each path's
+// values of every point in one array, in point order (path (r, c) is base[(2r + c) * stride]
+// of the point's base). A trace then reads a path as one contiguous run instead of one value
+// per scan point several cache lines apart. Indexing reads as a plain [2][2] array does.
+#include <cstddef>
+
+#include "foundation/complex.h"
+
+namespace orbel {
+
+class PointValues {
+public:
+  PointValues(Complex* base, std::size_t stride) : base_(base), stride_(stride) {}
+  // The values stay where they are; only the place they are read through is copied.
+  PointValues(const PointValues&) = default;
+  PointValues& operator=(const PointValues&) = delete;
+
+  class Row {
+  public:
+    Complex& operator[](int c) const { return at_[static_cast<std::size_t>(c) * stride_]; }
+
+  private:
+    friend class PointValues;
+    Row(Complex* at, std::size_t stride) : at_(at), stride_(stride) {}
+    Complex* at_;
+    std::size_t stride_;
+  };
+  class ConstRow {
+  public:
+    const Complex& operator[](int c) const { return at_[static_cast<std::size_t>(c) * stride_]; }
+
+  private:
+    friend class PointValues;
+    ConstRow(const Complex* at, std::size_t stride) : at_(at), stride_(stride) {}
+    const Complex* at_;
+    std::size_t stride_;
+  };
+
+  Row operator[](int r) { return {base_ + 2 * static_cast<std::size_t>(r) * stride_, stride_}; }
+  ConstRow operator[](int r) const { return {base_ + 2 * static_cast<std::size_t>(r) * stride_, stride_}; }
+
+  // The four values as a block, and back.
+  void CopyTo(Complex (&block)[2][2]) const {
+    for (int r = 0; r < 2; ++r)
+      for (int c = 0; c < 2; ++c) block[r][c] = (*this)[r][c];
+  }
+  void CopyFrom(const Complex (&block)[2][2]) {
+    for (int r = 0; r < 2; ++r)
+      for (int c = 0; c < 2; ++c) (*this)[r][c] = block[r][c];
+  }
+
+private:
+  Complex* base_;
+  std::size_t stride_;
+};
+
+}  // namespace orbel
