@@ -79,6 +79,30 @@ void SmoothSquare(std::span<TColor> pixels, int width, int height, const TRect& 
     }
 }
 
+namespace {
+
+// Smooths one square of the bitmap `all` in place on the canvas.
+void SmoothOnCanvas(TCanvas& canvas, const TRect& all, const TRect& square) {
+  if (square.Empty()) return;
+  // The square with the ring of neighbours its smoothing reads, as far as the bitmap goes.
+  const TRect region =
+      IntersectRect({square.left - 1, square.top - 1, square.right + 1, square.bottom + 1}, all);
+  const TPicture read = canvas.ReadPixels(region);
+  std::vector<TColor> pixels(read.Pixels().begin(), read.Pixels().end());
+  SmoothSquare(pixels, region.Width(), region.Height(), square.Offset(-region.left, -region.top));
+  std::vector<TColor> smoothed;
+  smoothed.reserve(static_cast<std::size_t>(square.Width()) * square.Height());
+  for (int y = square.top; y < square.bottom; ++y) {
+    const auto row = pixels.begin() + (static_cast<std::ptrdiff_t>(y - region.top) * region.Width() +
+                                       (square.left - region.left));
+    smoothed.insert(smoothed.end(), row, row + square.Width());
+  }
+  canvas.WritePixels(square.left, square.top,
+                     TPicture(square.Width(), square.Height(), std::move(smoothed)));
+}
+
+}  // namespace
+
 TEllipseBevel::TEllipseBevel() { SetBounds(0, 0, 50, 50); }
 
 void TEllipseBevel::SetBevelWidth(int width) { Store(bevelWidth_, std::max(width, 0)); }
@@ -89,10 +113,8 @@ void TEllipseBevel::Paint(TCanvas& canvas) const {
   const int w = Width(), h = Height();
   if (w <= 0 || h <= 0) return;
   const TRect all{0, 0, w, h};
-  const TEllipseBevelTerms t = EllipseBevelTerms(w, h, bevelWidth_, cornerRadius_, borderWidth_);
-  const auto [o, R, Rt, Bt, X, Y, k, A, s] = t;
+  const TEllipseBevelTerms terms = EllipseBevelTerms(w, h, bevelWidth_, cornerRadius_, borderWidth_);
   const TColor color = ColorToRGB(Color());
-  const bool lowered = style_ == TBevelStyle::bsLowered;
 
   // The frame is drawn where the control is and read back as its bitmap; what lay there before
   // shows through wherever the bitmap kept the control's colour.
@@ -102,6 +124,25 @@ void TEllipseBevel::Paint(TCanvas& canvas) const {
   canvas.SetBrush({color, TBrushStyle::Solid});
   canvas.FillRect(all);
   canvas.SetBrush({color, TBrushStyle::Clear});
+  DrawFrame(canvas, terms, color);
+  if (antiAliased_)
+    for (const TRect& square : SmoothedCorners(w, h, terms.s)) SmoothOnCanvas(canvas, all, square);
+
+  // The see-through colour is the fill: read back from the bottom-left pixel after smoothing it
+  // would often be a shade off the fill, leaving the inside opaque and specks of that corner
+  // see-through.
+  const TPicture bitmap = canvas.ReadPixels(all);
+  std::vector<TColor> shown(under.Pixels().begin(), under.Pixels().end());
+  const auto drawn = bitmap.Pixels();
+  for (std::size_t i = 0; i < shown.size() && i < drawn.size(); ++i)
+    if (drawn[i] != color) shown[i] = drawn[i];
+  canvas.WritePixels(0, 0, TPicture(w, h, std::move(shown)));
+  canvas.Restore();
+}
+
+void TEllipseBevel::DrawFrame(TCanvas& canvas, const TEllipseBevelTerms& t, TColor color) const {
+  const auto [o, R, Rt, Bt, X, Y, k, A, s] = t;
+  const bool lowered = style_ == TBevelStyle::bsLowered;
   const auto pen = [&](TColor forLowered, TColor forRaised) {
     canvas.SetPen({lowered ? forLowered : forRaised, bevelWidth_, TPenStyle::Solid});
   };
@@ -128,36 +169,6 @@ void TEllipseBevel::Paint(TCanvas& canvas) const {
   canvas.Arc(Box(o, o, o + 2 * R, o + 2 * R), Pt(o + R, o), Pt(o, o + R));
   line(Pt(Rt - R + A, o), Pt(R + o - 1 - A, o));
   line(Pt(o, Bt - R + A), Pt(o, R + o - 1 - A));
-
-  if (antiAliased_) {
-    for (const TRect& square : SmoothedCorners(w, h, s)) {
-      if (square.Empty()) continue;
-      // The square with the ring of neighbours its smoothing reads, as far as the bitmap goes.
-      const TRect region = IntersectRect({square.left - 1, square.top - 1, square.right + 1, square.bottom + 1}, all);
-      const TPicture read = canvas.ReadPixels(region);
-      std::vector<TColor> pixels(read.Pixels().begin(), read.Pixels().end());
-      SmoothSquare(pixels, region.Width(), region.Height(), square.Offset(-region.left, -region.top));
-      std::vector<TColor> smoothed;
-      smoothed.reserve(static_cast<std::size_t>(square.Width()) * square.Height());
-      for (int y = square.top; y < square.bottom; ++y) {
-        const auto row = pixels.begin() + (static_cast<std::ptrdiff_t>(y - region.top) * region.Width() +
-                                           (square.left - region.left));
-        smoothed.insert(smoothed.end(), row, row + square.Width());
-      }
-      canvas.WritePixels(square.left, square.top, TPicture(square.Width(), square.Height(), std::move(smoothed)));
-    }
-  }
-
-  // The see-through colour is the fill: read back from the bottom-left pixel after smoothing it
-  // would often be a shade off the fill, leaving the inside opaque and specks of that corner
-  // see-through.
-  const TPicture bitmap = canvas.ReadPixels(all);
-  std::vector<TColor> shown(under.Pixels().begin(), under.Pixels().end());
-  const auto drawn = bitmap.Pixels();
-  for (std::size_t i = 0; i < shown.size() && i < drawn.size(); ++i)
-    if (drawn[i] != color) shown[i] = drawn[i];
-  canvas.WritePixels(0, 0, TPicture(w, h, std::move(shown)));
-  canvas.Restore();
 }
 
 }  // namespace orbel

@@ -60,6 +60,9 @@ public:
   void Paint(TCanvas& canvas) const;
 
 private:
+  // The arcs and lines in the shades of `color`.
+  void DrawFrame(TCanvas& canvas, const TEllipseBevelTerms& terms, TColor color) const;
+
   TBevelStyle style_ = TBevelStyle::bsLowered;
   int bevelWidth_ = 1;
   int cornerRadius_ = 8;
