@@ -100,6 +100,10 @@ public:
   virtual void Rectangle(const TRect& r) = 0;
   // The same with corners rounded by an ellipse of the given size.
   virtual void RoundRect(const TRect& r, int ellipseWidth, int ellipseHeight) = 0;
+  // Part of the outline of the ellipse inside `box` (right and bottom edge excluded) with the
+  // pen, counter-clockwise from the ray out of the centre through `start` to the ray through
+  // `end`; the whole ellipse when both rays are the same.
+  virtual void Arc(const TRect& box, TPoint start, TPoint end) = 0;
 
   // Width of one line of text in the current font (no line breaks, no prefix processing).
   virtual int TextWidth(std::string_view line) = 0;
@@ -126,6 +130,13 @@ public:
   // The picture with its top-left corner at (x, y); pixels of its transparent colour (the
   // bottom-left pixel's) are left out.
   virtual void DrawPicture(int x, int y, const TPicture& picture) = 0;
+
+  // Pixel access, for painting that works on what was drawn (smoothing, see-through bitmaps).
+  // The surface's pixels in r, as they are now; pixels beyond the surface read as black.
+  virtual TPicture ReadPixels(const TRect& r) = 0;
+  // The picture's pixels, every one of them (none is transparent), with its top-left corner at
+  // (x, y), within the clip.
+  virtual void WritePixels(int x, int y, const TPicture& picture) = 0;
 
 protected:
   // Called after the origin or the clip changed.

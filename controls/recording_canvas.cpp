@@ -55,6 +55,13 @@ void TRecordingCanvas::RoundRect(const TRect& r, int ellipseWidth, int ellipseHe
   op.ellipse = {ellipseWidth, ellipseHeight};
 }
 
+void TRecordingCanvas::Arc(const TRect& box, TPoint start, TPoint end) {
+  TCanvasOp& op = Record(TCanvasOpKind::Arc);
+  op.rect = Shifted(box);
+  const TPoint ends[] = {start, end};
+  op.points = Shifted(ends);
+}
+
 int TRecordingCanvas::TextWidth(std::string_view line) {
   return CharacterCount(line) * RecordedCharWidth(Font());
 }
@@ -73,6 +80,19 @@ void TRecordingCanvas::DrawText(const TRect& r, std::string_view text, const TTe
 
 void TRecordingCanvas::DrawPicture(int x, int y, const TPicture& picture) {
   TCanvasOp& op = Record(TCanvasOpKind::Picture);
+  op.points = {{x + Origin().x, y + Origin().y}};
+  op.picture = picture;
+}
+
+TPicture TRecordingCanvas::ReadPixels(const TRect& r) {
+  Record(TCanvasOpKind::ReadPixels).rect = Shifted(r);
+  if (r.Empty()) return {};
+  return TPicture(r.Width(), r.Height(),
+                  std::vector<TColor>(static_cast<std::size_t>(r.Width()) * r.Height(), clBlack));
+}
+
+void TRecordingCanvas::WritePixels(int x, int y, const TPicture& picture) {
+  TCanvasOp& op = Record(TCanvasOpKind::WritePixels);
   op.points = {{x + Origin().x, y + Origin().y}};
   op.picture = picture;
 }

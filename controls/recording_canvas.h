@@ -5,6 +5,7 @@
 // layouts do not depend on the host's fonts: with P = FontPixelHeight(font), every character
 // is RecordedCharWidth = round(0.6 P) pixels wide (at least 1) and a line is
 // RecordedLineHeight = round(1.2 P) pixels high (an 8-point font: P 11, characters 7, lines 13).
+// It holds no pixels: ReadPixels reads black.
 #include "controls/canvas.h"
 
 #include <optional>
@@ -16,12 +17,15 @@ namespace orbel {
 int RecordedCharWidth(const TFont& font);
 int RecordedLineHeight(const TFont& font);
 
-enum class TCanvasOpKind { Polyline, Polygon, FillRect, Rectangle, RoundRect, Text, Picture };
+enum class TCanvasOpKind {
+  Polyline, Polygon, FillRect, Rectangle, RoundRect, Arc, Text, Picture, ReadPixels, WritePixels
+};
 
 struct TCanvasOp {
   TCanvasOpKind kind = TCanvasOpKind::Polyline;
-  std::vector<TPoint> points;     // Polyline, Polygon; Picture: its top-left corner
-  TRect rect;                     // FillRect, Rectangle, RoundRect, Text
+  std::vector<TPoint> points;     // Polyline, Polygon; Arc: start, end; Picture, WritePixels:
+                                  // the top-left corner
+  TRect rect;                     // FillRect, Rectangle, RoundRect, Text, ReadPixels; Arc: box
   TPen pen;                       // the pen in use
   TBrush brush;                   // the brush in use
   TFont font;                     // Text: the font in use
@@ -29,7 +33,7 @@ struct TCanvasOp {
   TTextFormat format;             // Text
   std::vector<std::string> lines; // Text: the lines as laid out
   TPoint ellipse;                 // RoundRect: the corner ellipse
-  TPicture picture;               // Picture
+  TPicture picture;               // Picture, WritePixels
   std::optional<TRect> clip;      // the clip in force (DeviceClip)
 };
 
@@ -40,10 +44,13 @@ public:
   void FillRect(const TRect& r) override;
   void Rectangle(const TRect& r) override;
   void RoundRect(const TRect& r, int ellipseWidth, int ellipseHeight) override;
+  void Arc(const TRect& box, TPoint start, TPoint end) override;
   int TextWidth(std::string_view line) override;
   int LineHeight() override;
   void DrawText(const TRect& r, std::string_view text, const TTextFormat& format) override;
   void DrawPicture(int x, int y, const TPicture& picture) override;
+  TPicture ReadPixels(const TRect& r) override;
+  void WritePixels(int x, int y, const TPicture& picture) override;
 
   const std::vector<TCanvasOp>& Ops() const { return ops_; }
   // The recorded operations of one kind, in order.

@@ -3,11 +3,14 @@
 #include "controls/text_layout.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QPolygon>
 #include <QTransform>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <numbers>
 #include <vector>
 
 namespace orbel {
@@ -73,7 +76,7 @@ void TQPainterCanvas::ApplyPen() {
     return;
   }
   QPen qpen(ToQColor(pen.color));
-  qpen.setWidth(std::max(1, pen.width));
+  qpen.setWidth(std::clamp(pen.width, 1, 32767));  // the widest pen the painter takes
   qpen.setStyle(ToQtPenStyle(pen.style));
   painter_.setPen(qpen);
 }
@@ -167,6 +170,30 @@ void TQPainterCanvas::RoundRect(const TRect& r, int ellipseWidth, int ellipseHei
                            ellipseWidth / 2.0, ellipseHeight / 2.0);
 }
 
+void TQPainterCanvas::Arc(const TRect& box, TPoint start, TPoint end) {
+  if (box.Empty() || Pen().style == TPenStyle::Clear || Pen().color == clNone) return;
+  // The painter's ellipse covers one pixel more than its rectangle's size, as RoundRect's does.
+  // (In doubles: a box may span more than an int holds.)
+  const QRectF rect(box.left, box.top, double(box.right) - box.left - 1, double(box.bottom) - box.top - 1);
+  const QPointF centre = rect.center();
+  const double a = rect.width() / 2, b = rect.height() / 2;
+  // The painter measures arcs by the ellipse's parameter, counter-clockwise on the screen; a
+  // ray through p meets the ellipse at the parameter whose tangent is (dy / b) / (dx / a).
+  const auto angle = [&](TPoint p) {
+    return std::atan2((centre.y() - p.y) * a, (p.x - centre.x()) * b) * 180 / std::numbers::pi;
+  };
+  const double from = angle(start);
+  double span = std::fmod(angle(end) - from, 360.0);
+  if (span < 0) span += 360;
+  if (span < 1e-9) span = 360;  // one ray: the whole ellipse
+  QPainterPath path;
+  path.arcMoveTo(rect, from);
+  path.arcTo(rect, from, span);
+  ApplyPen();
+  painter_.setBrush(Qt::NoBrush);
+  painter_.drawPath(path);
+}
+
 const QFontMetrics& TQPainterCanvas::Metrics() {
   // The colour does not change the metrics; painters change it often.
   TFont shape = Font();
@@ -222,6 +249,42 @@ void TQPainterCanvas::GeometryChanged() {
 void TQPainterCanvas::DrawPicture(int x, int y, const TPicture& picture) {
   if (picture.Empty()) return;
   painter_.drawImage(x, y, ToTransparentImage(picture));
+}
+
+TPicture TQPainterCanvas::ReadPixels(const TRect& r) {
+  if (r.Empty()) return {};
+  std::vector<TColor> pixels(static_cast<std::size_t>(r.Width()) * r.Height(), clBlack);
+  const QPaintDevice* device = painter_.device();
+  if (device && device->devType() == QInternal::Image) {
+    // Read through a const image: a writable access would detach it from the painter.
+    const QImage& image = *static_cast<const QImage*>(device);
+    const QTransform& toDevice = painter_.deviceTransform();
+    const int dx = static_cast<int>(std::lround(toDevice.dx()));
+    const int dy = static_cast<int>(std::lround(toDevice.dy()));
+    const int x0 = std::max(r.left + dx, 0), x1 = std::min(r.right + dx, image.width());
+    const int y0 = std::max(r.top + dy, 0), y1 = std::min(r.bottom + dy, image.height());
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const QColor c = image.pixelColor(x, y);
+        pixels[static_cast<std::size_t>(y - dy - r.top) * r.Width() + (x - dx - r.left)] =
+            RGB(c.red(), c.green(), c.blue());
+      }
+  }
+  return TPicture(r.Width(), r.Height(), std::move(pixels));
+}
+
+void TQPainterCanvas::WritePixels(int x, int y, const TPicture& picture) {
+  if (picture.Empty()) return;
+  QImage image(picture.Width(), picture.Height(), QImage::Format_RGB32);
+  const auto pixels = picture.Pixels();
+  for (int row = 0; row < picture.Height(); ++row) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
+    for (int col = 0; col < picture.Width(); ++col) {
+      const TColor c = pixels[static_cast<std::size_t>(row) * picture.Width() + col];
+      line[col] = qRgb(RedOf(c), GreenOf(c), BlueOf(c));
+    }
+  }
+  painter_.drawImage(x, y, image);
 }
 
 }  // namespace orbel

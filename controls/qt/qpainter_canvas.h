@@ -33,10 +33,14 @@ public:
   void FillRect(const TRect& r) override;
   void Rectangle(const TRect& r) override;
   void RoundRect(const TRect& r, int ellipseWidth, int ellipseHeight) override;
+  void Arc(const TRect& box, TPoint start, TPoint end) override;
   int TextWidth(std::string_view line) override;
   int LineHeight() override;
   void DrawText(const TRect& r, std::string_view text, const TTextFormat& format) override;
   void DrawPicture(int x, int y, const TPicture& picture) override;
+  // Pixels can be read back from an image only; on other devices they all read black.
+  TPicture ReadPixels(const TRect& r) override;
+  void WritePixels(int x, int y, const TPicture& picture) override;
 
 protected:
   void GeometryChanged() override;
