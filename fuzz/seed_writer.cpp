@@ -32,6 +32,8 @@
 #include "sweep/factory_memory.h"
 #include "sweep/frequency_plan.h"
 #include "sweep/power_module.h"
+#include "trace/limit_line.h"
+#include "trace/ripple_limit.h"
 #include "trace/touchstone_write.h"
 
 namespace {
@@ -410,6 +412,32 @@ void WriteCalSetupSeeds() {
        Saved("s.sta", Security::None, [&](TFastIni& s) { cal.SaveToIni(s, fuzz::kChannelSection); }));
 }
 
+// A limit line with a segment of each kind (one sloped, one single point) and a ripple table of
+// two bands, as their file savers write them.
+void WriteLimitTableSeeds() {
+  TLimitLine line;
+  for (int i = 0; i < 4; ++i) {
+    line.InsertSegment(i);
+    line.SetSegmentType(i, i);
+    line.SetStimulusBegin(i, 1e9 + i * 5e8);
+    line.SetStimulusEnd(i, 1.4e9 + i * 5e8);
+    line.SetResponseBegin(i, -10.0 - i);
+    line.SetResponseEnd(i, -3.0 + i * 0.5);
+  }
+  line.SaveToFile("line");
+  Emit("limit_table", "line.lim", fuzz::ReadWhole(GetDataFilePath(DataFolder::Limit, "line", ".lim", false)));
+  TRippleLimit ripple;
+  for (int i = 0; i < 2; ++i) {
+    ripple.InsertBand(i);
+    ripple.SetBandType(i, 1);
+    ripple.SetStimulusBegin(i, 2e9 + i * 1e9);
+    ripple.SetStimulusEnd(i, 2.5e9 + i * 1e9);
+    ripple.SetRippleLimit(i, 0.5 + i);
+  }
+  ripple.SaveToFile("ripple");
+  Emit("limit_table", "ripple.rlm", fuzz::ReadWhole(GetDataFilePath(DataFolder::Limit, "ripple", ".rlm", false)));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -432,5 +460,6 @@ int main(int argc, char** argv) {
   WriteCalKitSeeds();
   WriteEntrySeeds();
   WriteCalSetupSeeds();
+  WriteLimitTableSeeds();
   return 0;
 }
