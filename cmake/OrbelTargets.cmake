@@ -30,6 +30,19 @@ function(orbel_test_precompiled_headers name)
     <limits> <map> <memory> <optional> <sstream> <string> <string_view> <utility> <vector>)
 endfunction()
 
+# A suite's test files compile in batches of ORBEL_TEST_UNITY_BATCH (one unit includes the
+# batch's files), so each batch parses the folder's headers once. Batches follow the sorted
+# file list and shift as files come and go: every file-local name (anonymous namespaces,
+# static helpers, fixtures, using-declarations) stays unique within its suite, so that any
+# batching compiles. A file that cannot share a unit says why and sets
+# SKIP_UNITY_BUILD_INCLUSION. ORBEL_TEST_UNITY_BATCH=1 compiles every file on its own.
+set(ORBEL_TEST_UNITY_BATCH 8 CACHE STRING "Test files per compiled unit of a test suite (1: no batching)")
+function(orbel_test_unity_build name)
+  if(ORBEL_TEST_UNITY_BATCH GREATER 1 OR ORBEL_TEST_UNITY_BATCH EQUAL 0)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ORBEL_TEST_UNITY_BATCH})
+  endif()
+endfunction()
+
 function(orbel_test_suite name dir)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
@@ -40,6 +53,7 @@ function(orbel_test_suite name dir)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} orbel_test_support GTest::gtest GTest::gmock)
   orbel_test_precompiled_headers(${name})
+  orbel_test_unity_build(${name})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "ORBEL_SOURCE_DIR=${PROJECT_SOURCE_DIR};ORBEL_BINARY_DIR=${PROJECT_BINARY_DIR}")
 endfunction()
@@ -50,6 +64,10 @@ endfunction()
 # orbel_library leaves out of the core library CORE. It links CORE, Qt6 Widgets and DEPS
 # (other <folder>_qt libraries below it); moc runs on its Q_OBJECT classes.
 function(orbel_qt_library name core)
+  # No fuzz target links a GUI library: the fuzz tree leaves them out.
+  if(ORBEL_FUZZ)
+    return()
+  endif()
   cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/qt/*.cpp)
   foreach(d . ${ARG_DIRS})
@@ -91,9 +109,14 @@ function(orbel_qt_test_suite name dir)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} orbel_test_support_qt orbel_test_support
                         GTest::gtest GTest::gmock)
   # gtest_discover_tests keeps only the first entry of an ENVIRONMENT list, so the suites find
-  # their LeakSanitizer suppressions through its default-options hook (tests/support/qt).
-  target_compile_definitions(${name} PRIVATE
-    ORBEL_LSAN_SUPPRESSIONS="${PROJECT_SOURCE_DIR}/tests/support/qt/lsan.supp")
-  target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/qt/lsan_default_options.cpp)
+  # their LeakSanitizer suppressions through its default-options hook (tests/support/qt),
+  # compiled once for every GUI suite.
+  if(NOT TARGET orbel_lsan_default_options)
+    add_library(orbel_lsan_default_options OBJECT ${PROJECT_SOURCE_DIR}/tests/support/qt/lsan_default_options.cpp)
+    target_compile_definitions(orbel_lsan_default_options PRIVATE
+      ORBEL_LSAN_SUPPRESSIONS="${PROJECT_SOURCE_DIR}/tests/support/qt/lsan.supp")
+  endif()
+  target_sources(${name} PRIVATE $<TARGET_OBJECTS:orbel_lsan_default_options>)
+  orbel_test_unity_build(${name})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

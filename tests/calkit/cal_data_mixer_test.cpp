@@ -6,7 +6,7 @@
 #include "model/raw_sparameters.h"
 
 namespace orbel::test {
-namespace {
+namespace cal_data_mixer_test {
 
 constexpr int kN = 7;
 
@@ -158,5 +158,5 @@ TEST_F(MixerTest, MixerThruStoresWaveRatiosOfItsSet) {
   EXPECT_FALSE(data.IsMixerThruMeasured(0, 1, 0));
 }
 
-}  // namespace
+}  // namespace cal_data_mixer_test
 }  // namespace orbel::test

@@ -7,7 +7,7 @@
 #include <numbers>
 
 namespace orbel::test {
-namespace {
+namespace cal_data_store_test {
 
 constexpr int kN = 11;
 
@@ -371,5 +371,5 @@ TEST_F(ThruStoreTest, ATrlMatchFillsEveryLineSlotOfItsStandard) {
   }
 }
 
-}  // namespace
+}  // namespace cal_data_store_test
 }  // namespace orbel::test

@@ -3,6 +3,7 @@
 #include "calkit/cal_kit.h"
 #include "calkit/std_models.h"
 #include "calkit_fixture.h"
+#include "support/oracle.h"
 #include "support/python_reference.h"
 #include "model/scan_range.h"
 
@@ -145,7 +146,7 @@ TEST_F(StdModels, DataBasedStandardsInterpolateTheirTable) {
 // The offset line of the models equals scikit-rf's line of the same propagation and
 // impedance, embedded between ports of Zr, in front of the same termination.
 TEST_F(StdModels, OffsetCascadeMatchesScikitRf) {
-  if (!HaveScikitRf()) GTEST_SKIP() << "python3-scikit-rf is not installed";
+  ORBEL_REQUIRE_ORACLE(HaveScikitRf(), "python3-scikit-rf is not installed");
   struct Case {
     TOffsetLine line;
     double zr;
@@ -190,7 +191,7 @@ TEST_F(StdModels, OffsetCascadeMatchesScikitRf) {
 // same network gives there (it interpolates real and imaginary parts, the standard magnitude
 // and phase: between rows they differ, at the rows they must not).
 TEST_F(StdModels, DataBasedRowsMatchScikitRf) {
-  if (!HaveScikitRf()) GTEST_SKIP() << "python3-scikit-rf is not installed";
+  ORBEL_REQUIRE_ORACLE(HaveScikitRf(), "python3-scikit-rf is not installed");
   TCalStd& data = Add(kStdDataBased);
   data.SetDataArray({1, 1e9, 0.5, -0.2, 2e9, -0.3, 0.6, 3.5e9, 0.05, 0.01, 5e9, -0.7, -0.1});
   std::string script = "f = np.array([1e9, 2e9, 3.5e9, 5e9])\n"

@@ -14,7 +14,7 @@
 #include <functional>
 
 namespace orbel::test {
-namespace {
+namespace calibration_e2e_test {
 
 constexpr double kTolerance = 1e-5;
 constexpr double kPi = 3.141592653589793;
@@ -229,5 +229,5 @@ TEST_F(CalibrationE2E, TrlGivesBackTheDevice) {
   ExpectDeviceBack([&] { ConnectDevice(); }, kAllPaths);
 }
 
-}  // namespace
+}  // namespace calibration_e2e_test
 }  // namespace orbel::test

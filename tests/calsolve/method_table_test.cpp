@@ -10,7 +10,7 @@
 #include <string>
 
 namespace orbel::test {
-namespace {
+namespace method_table_test {
 
 constexpr double kTolerance = 1e-9;
 constexpr double kTwoPi = 2 * std::numbers::pi;
@@ -214,5 +214,5 @@ const Row kRows[] = {
 INSTANTIATE_TEST_SUITE_P(Calibration, MethodTable, ::testing::ValuesIn(kRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
-}  // namespace
+}  // namespace method_table_test
 }  // namespace orbel::test

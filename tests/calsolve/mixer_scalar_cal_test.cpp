@@ -12,7 +12,7 @@
 #include <cmath>
 
 namespace orbel::test {
-namespace {
+namespace mixer_scalar_cal_test {
 
 constexpr double kTolerance = 1e-9;
 constexpr int kPoints = 11;
@@ -264,5 +264,5 @@ TEST(ScalarMixerTerms, SourceFactorTakesTheRootOfThePowerAndTheSensorMismatch) {
   EXPECT_NEAR(ScalarMixerSourceFactor(9.0, Complex{0, 0.5}, 1.5, Complex{0, 0.4}), 3.0 * 1.2 / 1.5, 1e-15);
 }
 
-}  // namespace
+}  // namespace mixer_scalar_cal_test
 }  // namespace orbel::test

@@ -16,7 +16,7 @@
 #include <sstream>
 
 namespace orbel::test {
-namespace {
+namespace mixer_vector_char_test {
 
 constexpr int kPoints = 9;
 constexpr double kLo = 25e9;  // above every RF: IF = LO - RF
@@ -186,5 +186,5 @@ TEST(VmcRemoteFilePath, NamesResolveInsideTheFixtureFolder) {
   EXPECT_THROW(VmcRemoteFilePath("../../../../../etc/mix"), EAbort);
 }
 
-}  // namespace
+}  // namespace mixer_vector_char_test
 }  // namespace orbel::test

@@ -8,7 +8,7 @@
 #include <numbers>
 
 namespace orbel::test {
-namespace {
+namespace response_and_thru_test {
 
 constexpr double kTolerance = 1e-12;
 
@@ -118,5 +118,5 @@ TEST(ThruTerms, SecondTierDerivesTheThruFromThePlainRatios) {
   for (std::size_t k = 0; k < sc.points; ++k) ExpectNear(u.forward[k].et, want[k].forward.et, 1e-9);
 }
 
-}  // namespace
+}  // namespace response_and_thru_test
 }  // namespace orbel::test

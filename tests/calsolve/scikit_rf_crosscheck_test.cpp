@@ -3,6 +3,7 @@
 // corrected device, TRL against TRL and multiline TRL against NISTMultilineTRL.
 #include "calibration_scenario.h"
 #include "model/network_math.h"
+#include "support/oracle.h"
 #include "support/python_reference.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@
 #include <string>
 
 namespace orbel::test {
-namespace {
+namespace scikit_rf_crosscheck_test {
 
 constexpr double kTwoPi = 2 * std::numbers::pi;
 
@@ -30,7 +31,7 @@ std::string PyArray(const std::vector<Complex>& v) {
 class ScikitRf : public ::testing::Test {
 protected:
   void SetUp() override {
-    if (!HaveScikitRf()) GTEST_SKIP() << "python3-scikit-rf is not installed";
+    ORBEL_REQUIRE_ORACLE(HaveScikitRf(), "python3-scikit-rf is not installed");
   }
 
   CalibrationScenario sc{11, false};
@@ -260,5 +261,5 @@ TEST_F(ScikitRf, MultilineTrlAgainstNistMultilineTrl) {
   ExpectTwelveTerms(ours.points, Run(script), 1e-9);
 }
 
-}  // namespace
+}  // namespace scikit_rf_crosscheck_test
 }  // namespace orbel::test

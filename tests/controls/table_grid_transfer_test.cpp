@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace orbel {
-namespace {
+namespace table_grid_transfer_test {
 
 using test::GridFixture;
 using Texts = std::vector<std::string>;
@@ -195,5 +195,5 @@ TEST(TableGridFill, SidewaysReadOnlyAndReadOnlyGrid) {
   EXPECT_EQ(ro.ColumnTexts(0), (Texts{"5", "", ""}));
 }
 
-}  // namespace
+}  // namespace table_grid_transfer_test
 }  // namespace orbel

@@ -1,4 +1,5 @@
 #include "foundation/complex_matrix.h"
+#include "support/complex_expect.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +14,7 @@ Complex RandomComplex(std::mt19937_64& rng) {
   return {u(rng), u(rng)};
 }
 
-void ExpectNear(Complex expected, Complex actual, double tol) {
-  EXPECT_NEAR(expected.re, actual.re, tol);
-  EXPECT_NEAR(expected.im, actual.im, tol);
-}
+using ::orbel::test::ExpectNear;
 
 void ExpectAllNaN(const TComplexMatrix2x2& m) {
   for (const Complex& z : {m.m00, m.m01, m.m10, m.m11}) {

@@ -1,4 +1,5 @@
 #include "foundation/complex.h"
+#include "support/special_values.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +10,8 @@
 namespace orbel {
 namespace {
 
-constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using ::orbel::test::kInf;
+using ::orbel::test::kNaN;
 
 // Equal within a few ulps, or both NaN.
 void ExpectPart(double expected, double actual, const char* what) {

@@ -1,5 +1,6 @@
 #include "foundation/fft.h"
 
+#include "support/oracle.h"
 #include "support/python_reference.h"
 #include "support/random_values.h"
 #include "support/temp_dir.h"
@@ -223,7 +224,7 @@ TEST(Fft, RejectsShortDataAndBadLengths) {
 // Large transforms against numpy.fft: the power-of-two entry at 2^21 and a prime length, both
 // computed by one Python run.
 TEST(Fft, LargeLengthsAgreeWithNumpy) {
-  if (!test::PythonHasModule("numpy")) GTEST_SKIP() << "python3-numpy is not installed";
+  ORBEL_REQUIRE_ORACLE(test::PythonHasModule("numpy"), "python3-numpy is not installed");
   test::TempDir dir("orbel-fft");
   const char* script =
       "import sys, numpy\n"

@@ -1,4 +1,6 @@
 #include "foundation/fitting.h"
+#include "support/complex_expect.h"
+#include "support/special_values.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +11,9 @@
 namespace orbel {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using ::orbel::test::kNaN;
 
-void ExpectNear(Complex expected, Complex actual, double tol) {
-  EXPECT_NEAR(expected.re, actual.re, tol);
-  EXPECT_NEAR(expected.im, actual.im, tol);
-}
+using ::orbel::test::ExpectNear;
 
 TEST(InterpolateComplexTest, MagnitudeAndPhaseTheShorterWay) {
   const Complex z = InterpolateComplex({1, 1}, {-1, 0.1}, 0.3);

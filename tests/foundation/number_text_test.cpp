@@ -1,4 +1,5 @@
 #include "foundation/number_text.h"
+#include "support/special_values.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,8 @@
 namespace orbel {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using ::orbel::test::kNaN;
+using ::orbel::test::kInf;
 
 TEST(NumberText, Formats) {
   struct Case {

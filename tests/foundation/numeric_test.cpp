@@ -1,4 +1,5 @@
 #include "foundation/numeric.h"
+#include "support/special_values.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +10,10 @@
 #include <vector>
 
 namespace orbel {
-namespace {
+namespace numeric_test {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using ::orbel::test::kNaN;
+using ::orbel::test::kInf;
 
 // Equal to the last bits of a double, or both NaN.
 bool SameResult(double a, double b) {
@@ -254,5 +255,5 @@ TEST(Numeric, PowerOfTenIsTheNearestDouble) {
   for (int n = -299; n <= 308; ++n) ASSERT_EQ(Decade(PowerOfTen(n)), PowerOfTen(n)) << n;
 }
 
-}  // namespace
+}  // namespace numeric_test
 }  // namespace orbel

@@ -1,5 +1,7 @@
 #include "foundation/one_port.h"
 
+#include "support/complex_expect.h"
+#include "support/oracle.h"
 #include "support/python_reference.h"
 #include "support/temp_dir.h"
 
@@ -19,10 +21,7 @@ Complex Model(Complex gamma, const OnePortErrorTerms& t) {
   return t.ed + t.er * gamma / (kOne - t.es * gamma);
 }
 
-void ExpectNear(Complex expected, Complex actual, double tol) {
-  EXPECT_NEAR(expected.re, actual.re, tol);
-  EXPECT_NEAR(expected.im, actual.im, tol);
-}
+using ::orbel::test::ExpectNear;
 
 void ExpectNaN(Complex z) { EXPECT_TRUE(std::isnan(z.re) && std::isnan(z.im)); }
 
@@ -122,7 +121,7 @@ TEST(CorrectionForms, ZeroDivisorsPassTheMeasurementThrough) {
 
 // The same solve and correction in scikit-rf's one-port calibration.
 TEST(OnePortSolver, AgreesWithScikitRf) {
-  if (!test::PythonHasModule("skrf")) GTEST_SKIP() << "python3-scikit-rf is not installed";
+  ORBEL_REQUIRE_ORACLE(test::PythonHasModule("skrf"), "python3-scikit-rf is not installed");
   const std::vector<PointData> points = RandomPoints(21, 8);
   std::ostringstream data;
   data.precision(17);

@@ -11,7 +11,7 @@
 #include <vector>
 
 namespace orbel {
-namespace {
+namespace resource_file_test {
 
 namespace fs = std::filesystem;
 using resources::ResourceEntry;
@@ -170,5 +170,5 @@ TEST(ResourceFile, EmbeddedResourceReadsLinesAndCopiesToAFile) {
   EXPECT_EQ(test::readFile(target), test::readFile(fs::path(ORBEL_SOURCE_DIR) / "resources/test/Resource_SelfTest.bin"));
 }
 
-}  // namespace
+}  // namespace resource_file_test
 }  // namespace orbel

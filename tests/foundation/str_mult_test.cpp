@@ -1,6 +1,7 @@
 #include "foundation/str_mult.h"
 
 #include "support/scoped_locale_multiplier.h"
+#include "support/special_values.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,8 @@
 namespace orbel {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using ::orbel::test::kNaN;
+using ::orbel::test::kInf;
 
 std::string EditorText(double value) {
   const TPrefixedValue v = ValueWithPrefix(value, 13, false);

@@ -1,4 +1,5 @@
 #include "foundation/temperature_units.h"
+#include "support/oracle.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,7 @@ bool localeInstalled(const char* name) {
 }
 
 TEST(TemperatureUnits, UsLocaleShowsFahrenheitWithoutTouchingTheProcessLocale) {
-  if (!localeInstalled("en_US.UTF-8")) GTEST_SKIP() << "en_US.UTF-8 is not generated here";
+  ORBEL_REQUIRE_ORACLE(localeInstalled("en_US.UTF-8"), "en_US.UTF-8 is not generated here");
   const std::string numericBefore = std::setlocale(LC_NUMERIC, nullptr);
   {
     MeasurementLocale us("en_US.UTF-8");

@@ -1,6 +1,8 @@
 #include "foundation/text_format.h"
 
 #include "foundation/number_text.h"
+#include "support/oracle.h"
+#include "support/special_values.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +15,8 @@
 namespace orbel {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using ::orbel::test::kNaN;
+using ::orbel::test::kInf;
 
 TEST(TextFormat, IndexedKey) {
   EXPECT_EQ(IndexedKey("Start", 0), "Start[0]");
@@ -238,8 +240,8 @@ protected:
   void SetUp() override {
     const char* old = std::setlocale(LC_ALL, nullptr);
     saved_ = old ? old : "C";
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8") || !std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
-      GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed (scripts/setup generates it)";
+    ORBEL_REQUIRE_ORACLE(std::setlocale(LC_ALL, "de_DE.UTF-8") && std::setlocale(LC_NUMERIC, "de_DE.UTF-8"),
+                         "the de_DE.UTF-8 locale is not installed (scripts/setup generates it)");
   }
   void TearDown() override { std::setlocale(LC_ALL, saved_.c_str()); }
 

@@ -71,12 +71,6 @@ private:
   TTransferCounts& counts_;
 };
 
-std::vector<TCmdRequest> Points(std::uint32_t first, std::uint32_t count) {
-  std::vector<TCmdRequest> v;
-  for (std::uint32_t i = 0; i < count; ++i) v.push_back(PointCommand(first + i));
-  return v;
-}
-
 
 class PxiEmulated : public ::testing::Test {
 protected:
@@ -272,7 +266,7 @@ TEST_F(PxiEmulated, StreamOfListsFlowsThroughBothThreadsInOrderWithoutLoss) {
   // Lists short and long, together more than either FIFO holds.
   std::uint32_t next = 0;
   for (std::uint32_t n : {1u, 3u, 17u, 600u, 1u, 1u, 1500u, 2u, 5u, 64u, 2000u}) {
-    l.PushCommands(std::make_shared<const TCommandList>(Points(next, n)));
+    l.PushCommands(std::make_shared<const TCommandList>(PointCommands(next, n)));
     next += n;
   }
   ASSERT_TRUE(loop.RunUntil([&] { return received.size() >= next; }));
@@ -287,7 +281,7 @@ TEST_F(PxiEmulated, CloseEndsTransfersThatWaitOnTheModule) {
   // The transfer clock stands still: nothing but an abort ends a transfer that waits.
   env.StopTransferClock();
   Command("fault stall");
-  l.PushCommands(std::make_shared<const TCommandList>(Points(0, 2000)));  // more than the command FIFO holds
+  l.PushCommands(std::make_shared<const TCommandList>(PointCommands(0, 2000)));  // more than the command FIFO holds
   // Two pieces of 16384 bytes fill the FIFO; the third waits for room, the in thread for data.
   ASSERT_TRUE(loop.RunUntil([&] { return counts.writesStarted >= 3 && counts.readsStarted >= 1; }));
   auto done = std::async(std::launch::async, [&] { l.Close(); });
@@ -305,7 +299,7 @@ TEST_F(PxiEmulated, CloseEndsTransfersThatWaitOnTheModule) {
   env.RunTransferClock();
   ASSERT_TRUE(l.Open());
   env.StopTransferClock();
-  l.PushCommands(std::make_shared<const TCommandList>(Points(0, 20000)));
+  l.PushCommands(std::make_shared<const TCommandList>(PointCommands(0, 20000)));
   ASSERT_TRUE(loop.RunUntil([&] { return !received.empty(); }));
   auto again = std::async(std::launch::async, [&] { l.Close(); });
   const bool promptAgain = again.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
@@ -320,7 +314,7 @@ TEST_F(PxiEmulated, DataFifoTimeoutsAreRetriedOrReadAsNoData) {
   ASSERT_TRUE(l.Open());
   Command("fault stall");
   env.StopTransferClock(TPxiIO::kTransferTimeoutMs);  // each transfer that waits times out
-  l.PushCommands(std::make_shared<const TCommandList>(Points(0, 2000)));
+  l.PushCommands(std::make_shared<const TCommandList>(PointCommands(0, 2000)));
   ASSERT_TRUE(loop.RunUntil([&] { return counts.writeTimeouts >= 2 && counts.emptyReads >= 2; }));
   EXPECT_TRUE(l.Connected());
   // FIFO calls that time out at once are waited out as well, not taken for failures.
@@ -360,12 +354,12 @@ TEST_F(PxiEmulated, WholeRecordGarbageIsDroppedByTheResync) {
   auto& l = MakeLink();
   ASSERT_TRUE(l.Open());
   Command("fault garbage-record 3");
-  l.PushCommands(std::make_shared<const TCommandList>(Points(0, 5)));
+  l.PushCommands(std::make_shared<const TCommandList>(PointCommands(0, 5)));
   ASSERT_TRUE(loop.RunUntil([&] { return received.size() >= 5; }));
   l.Resync();
   ASSERT_TRUE(l.Connected());
   received.clear();
-  l.PushCommands(std::make_shared<const TCommandList>(Points(40, 3)));
+  l.PushCommands(std::make_shared<const TCommandList>(PointCommands(40, 3)));
   ASSERT_TRUE(loop.RunUntil([&] { return received.size() >= 3; }));
   ASSERT_EQ(received.size(), 3u);
   for (std::uint32_t i = 0; i < 3; ++i) EXPECT_EQ(received[i].PointIndex(), 40 + i);
@@ -376,7 +370,7 @@ TEST_F(PxiEmulated, PartialRecordDisconnectsAfterTheResyncTimeout) {
   auto& l = MakeLink();
   ASSERT_TRUE(l.Open());
   Command("fault partial-record 1");
-  l.PushCommands(std::make_shared<const TCommandList>(Points(0, 4)));
+  l.PushCommands(std::make_shared<const TCommandList>(PointCommands(0, 4)));
   ASSERT_TRUE(loop.RunUntil([&] { return Logged("fault partial-record"); }));
   // The marker wait on a stopped clock: once the module has answered the marker and the
   // reader has taken and stored every whole record, the 5000 ms pass without the marker.

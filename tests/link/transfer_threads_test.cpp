@@ -11,19 +11,13 @@ std::vector<std::size_t> WriteSizes(const TScriptedModule& m) {
   return sizes;
 }
 
-std::vector<TCmdRequest> Points(std::uint32_t first, std::uint32_t count) {
-  std::vector<TCmdRequest> v;
-  for (std::uint32_t i = 0; i < count; ++i) v.push_back(PointCommand(first + i));
-  return v;
-}
-
 TEST_F(Threads, StreamOfListsAndRepliesFlowsInOrderWithoutLoss) {
   auto link = MakeLink();
   ASSERT_TRUE(link->Open());
   std::uint32_t next = 0;
   std::vector<TCommandListPtr> keep;
   for (std::uint32_t n : {1u, 3u, 17u, 600u, 1u, 1u, 1000u, 2u, 5u, 64u}) {
-    keep.push_back(MakeList(Points(next, n)));
+    keep.push_back(MakeList(PointCommands(next, n)));
     link->PushCommands(keep.back());
     next += n;
   }
@@ -75,7 +69,7 @@ TEST_F(Threads, ShortListsAreGatheredAndLongOnesWrittenInPieces) {
     ASSERT_TRUE(link->LockOutQueue());
     std::uint32_t next = 0;
     for (std::uint32_t n : c.lists) {
-      link->QueueCommands(MakeList(Points(next, n)));
+      link->QueueCommands(MakeList(PointCommands(next, n)));
       next += n;
     }
     link->UnlockOutQueue();
@@ -101,7 +95,7 @@ TEST_F(Threads, ListHeldBySharedOwnershipOutlivesItsBuilder) {
   auto link = MakeLink();
   ASSERT_TRUE(link->Open());
   {
-    auto list = std::make_shared<TCommandList>(Points(0, 700));
+    auto list = std::make_shared<TCommandList>(PointCommands(0, 700));
     link->PushCommands(list);
   }  // the builder drops its list at once
   ASSERT_TRUE(loop.RunUntil([&] { return received.size() == 700; }));
@@ -136,7 +130,7 @@ TEST_F(Threads, CloseWhileRecordsAreInFlightEndsBothThreads) {
   ASSERT_TRUE(link->Open());
   module->SetAnswerCommands(false);   // the in thread waits in its read
   module->StallWritesUntilResync();   // the out thread retries its write
-  link->PushCommands(MakeList(Points(0, 2000)));
+  link->PushCommands(MakeList(PointCommands(0, 2000)));
   EXPECT_TRUE(ClosesPromptly(*link));
   EXPECT_FALSE(link->Connected());
   EXPECT_EQ(link->OutThread(), nullptr);

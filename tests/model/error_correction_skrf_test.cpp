@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/scan_range.h"
+#include "support/oracle.h"
 #include "support/python_reference.h"
 #include "support/twelve_term_model.h"
 
@@ -85,7 +86,7 @@ std::vector<ErrorTerms> Column(const std::vector<test::TwelveTermModel>& e, Fiel
 }
 
 TEST(ErrorCorrectionScikitRf, FullTwoPortOnePathAndResponseMatchApplyCal) {
-  if (!test::HaveScikitRf()) GTEST_SKIP() << "python3-scikit-rf is not installed";
+  ORBEL_REQUIRE_ORACLE(test::HaveScikitRf(), "python3-scikit-rf is not installed");
   const Case cases[] = {
       {"full two-port", CalMethod::TwoPort, "rf.TwelveTerm.from_coefs(freq, coefs)", {{true, true}, {true, true}}},
       // One direction only: scikit-rf zeroes the reverse column and corrects S11 and S21.

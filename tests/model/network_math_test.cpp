@@ -7,6 +7,7 @@
 #include <random>
 #include <sstream>
 
+#include "support/oracle.h"
 #include "support/python_reference.h"
 #include "support/twelve_term_model.h"
 
@@ -182,7 +183,7 @@ std::string PyMatrix(const Mat2& s) {
 }
 
 TEST(NetworkMath, ScikitRfAgreesOnRenormalisationAndConversions) {
-  if (!test::HaveScikitRf()) GTEST_SKIP() << "python3-scikit-rf not installed";
+  ORBEL_REQUIRE_ORACLE(test::HaveScikitRf(), "python3-scikit-rf not installed");
   const double zr[2] = {50, 50};
   const Complex zn[2] = {{75, 20}, {30, -10}};
   const bool act[2] = {true, true};
@@ -211,7 +212,7 @@ TEST(NetworkMath, ScikitRfAgreesOnRenormalisationAndConversions) {
 }
 
 TEST(NetworkMath, ScikitRfAgreesOnCascadeOrder) {
-  if (!test::HaveScikitRf()) GTEST_SKIP() << "python3-scikit-rf not installed";
+  ORBEL_REQUIRE_ORACLE(test::HaveScikitRf(), "python3-scikit-rf not installed");
   // scikit-rf's s2t orders [b1, a1] = T [a2, b2] with rows and columns the other way round.
   auto ref = test::RunPythonNumbers("s = " + PyMatrix(WorkedS()) +
                                     "\nt = rf.network.s2t(s)[0]\n"

@@ -10,7 +10,7 @@
 #include "model/scan_range.h"
 
 namespace orbel {
-namespace {
+namespace point_values_test {
 
 const std::string kSection = "Channel1";
 constexpr int kState = 0, kDataState = 2;
@@ -126,5 +126,5 @@ TEST(PointValues, AStateLoadHandsOverThePointsWithTheirValues) {
   }
 }
 
-}  // namespace
+}  // namespace point_values_test
 }  // namespace orbel

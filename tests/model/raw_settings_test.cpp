@@ -12,7 +12,7 @@
 #include "section_store.h"
 
 namespace orbel {
-namespace {
+namespace raw_settings_test {
 
 const char* kSection = "Channel1";
 
@@ -256,5 +256,5 @@ TEST(FrequencyOffset, AdjustmentTimerCountsThePeriodAcrossTheTicksWrap) {
   }
 }
 
-}  // namespace
+}  // namespace raw_settings_test
 }  // namespace orbel

@@ -15,7 +15,7 @@
 #include "support/twelve_term_model.h"
 
 namespace orbel {
-namespace {
+namespace scan_range_pipeline_test {
 
 constexpr int kPoints = 21;
 
@@ -520,5 +520,5 @@ TEST(ScanRangePipeline, NPortCorrectionOverTheRangesPorts) {
   EXPECT_THROW(r->ApplyNPortCorrection(bad, 1, i, block), EAbort);
 }
 
-}  // namespace
+}  // namespace scan_range_pipeline_test
 }  // namespace orbel

@@ -14,7 +14,7 @@
 #include "support/temp_dir.h"
 
 namespace orbel {
-namespace {
+namespace scan_range_state_test {
 
 const std::string kSection = "Channel1";
 enum SaveType { kStat = 0, kCst = 1, kDst = 2, kCdst = 3 };
@@ -292,5 +292,5 @@ TEST(ScanRangeState, UnreadableStateFileLeavesTheRangeAsItWas) {
   EXPECT_EQ(r.GetCorrRange(0, 0), nullptr);
 }
 
-}  // namespace
+}  // namespace scan_range_state_test
 }  // namespace orbel

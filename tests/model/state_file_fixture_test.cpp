@@ -14,7 +14,7 @@
 #include "support/temp_dir.h"
 
 namespace orbel {
-namespace {
+namespace state_file_fixture_test {
 
 const std::string kSection = "Channel2";
 const std::string kFixture = std::string(ORBEL_SOURCE_DIR) + "/tests/model/fixtures/channel_state.sta";
@@ -74,5 +74,5 @@ TEST(StateFileFixture, LoadsToTheSameCorrectedOutputAndSavesBackByteForByte) {
   }
 }
 
-}  // namespace
+}  // namespace state_file_fixture_test
 }  // namespace orbel

@@ -14,7 +14,7 @@
 #include "support/temp_dir.h"
 
 namespace orbel {
-namespace {
+namespace sweep_plan_settings_test {
 
 const char* kSection = "Channel1";
 
@@ -292,5 +292,5 @@ TEST(SegmentTable, OutOfRangeRowsChangeNothing) {
   EXPECT_EQ(r.Segment(3).start, r.Segment(2).stop);
 }
 
-}  // namespace
+}  // namespace sweep_plan_settings_test
 }  // namespace orbel

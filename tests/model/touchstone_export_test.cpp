@@ -10,6 +10,7 @@
 #include "foundation/data_folders.h"
 #include "foundation/number_text.h"
 #include "model/scan_range.h"
+#include "support/oracle.h"
 #include "support/python_reference.h"
 #include "support/temp_dir.h"
 
@@ -146,7 +147,7 @@ TEST(TouchstoneExport, NPortFilesOfOneAndTwoPorts) {
 
 // scikit-rf reads what was written: the same frequencies and values, in every format.
 TEST(TouchstoneExport, ScikitRfReadsTheSameFrequenciesAndValues) {
-  if (!test::HaveScikitRf()) GTEST_SKIP() << "scikit-rf is not installed";
+  ORBEL_REQUIRE_ORACLE(test::HaveScikitRf(), "scikit-rf is not installed");
   auto r = MakeRange(true);
   struct Case {
     int format, separator, ports;

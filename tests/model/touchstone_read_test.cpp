@@ -9,6 +9,7 @@
 
 #include "foundation/data_folders.h"
 #include "model/touchstone_read.h"
+#include "support/oracle.h"
 #include "support/python_reference.h"
 #include "support/temp_dir.h"
 
@@ -75,7 +76,7 @@ TEST(TouchstoneRead, ScikitRfSampleFilesReadToItsValues) {
       // Three and four ports are recognised and give nothing.
       {"data/tee.s3p", 0, 0},               {"tests/Agilent_E5071B.s4p", 0, 0},
   };
-  if (!std::filesystem::exists(kSkrf / "data/line.s2p")) GTEST_SKIP() << "scikit-rf's sample files are not installed";
+  ORBEL_REQUIRE_ORACLE(std::filesystem::exists(kSkrf / "data/line.s2p"), "scikit-rf's sample files are not installed");
   std::string script = kPrintRows;
   for (const Case& c : cases) {
     const TTouchstoneData d = ReadTouchstoneFile((kSkrf / c.file).string());
@@ -91,7 +92,7 @@ TEST(TouchstoneRead, ScikitRfSampleFilesReadToItsValues) {
   EXPECT_EQ(noise.Frequencies.back(), 2e9);
   EXPECT_EQ(noise.S21.back(), (Complex{10, 0}));
 
-  if (!test::HaveScikitRf()) GTEST_SKIP() << "scikit-rf is not installed";
+  ORBEL_REQUIRE_ORACLE(test::HaveScikitRf(), "scikit-rf is not installed");
   const auto want = test::RunPythonNumbers(script);
   ASSERT_TRUE(want.has_value());
   std::size_t at = 0;
@@ -101,7 +102,7 @@ TEST(TouchstoneRead, ScikitRfSampleFilesReadToItsValues) {
 }
 
 TEST(TouchstoneRead, FilesScikitRfWritesInEveryFormAndUnit) {
-  if (!test::HaveScikitRf()) GTEST_SKIP() << "scikit-rf is not installed";
+  ORBEL_REQUIRE_ORACLE(test::HaveScikitRf(), "scikit-rf is not installed");
   test::TempDir dir;
   // A two-port with values across the circle and down to -120 dB, and its S11 as a one-port.
   const std::string script = std::string(kPrintRows) + "folder = '" + dir.path().string() + "'\n" + R"(

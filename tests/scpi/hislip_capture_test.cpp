@@ -11,6 +11,7 @@
 
 #include "scpi/hislip_server.h"
 #include "server_fixture.h"
+#include "support/oracle.h"
 #include "support/remote_clients/hislip_client.h"
 #include "support/temp_dir.h"
 #include "test_commands.h"
@@ -113,7 +114,7 @@ protected:
 };
 
 TEST_F(HislipCaptureTest, RecordedStreamsDecodeIntoTheLoggedMessageTypes) {
-  if (access(kText2Pcap, X_OK) != 0 || access(kTshark, X_OK) != 0) GTEST_SKIP() << "text2pcap or tshark missing";
+  ORBEL_REQUIRE_ORACLE(access(kText2Pcap, X_OK) == 0 && access(kTshark, X_OK) == 0, "text2pcap or tshark missing");
   HislipClient c(Idle());
   ASSERT_TRUE(c.Connect(port));
   std::string size(8, '\0');

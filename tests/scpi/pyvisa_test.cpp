@@ -10,6 +10,7 @@
 #include "scpi/hislip_server.h"
 #include "scpi/socket_server.h"
 #include "server_fixture.h"
+#include "support/oracle.h"
 #include "support/temp_dir.h"
 
 namespace orbel::test {
@@ -24,7 +25,7 @@ bool PyvisaInstalled() { return PythonRuns("import pyvisa, pyvisa_py"); }
 bool PyvisaSpeaksHislip() { return PythonRuns("import pyvisa_py.protocols.hislip"); }
 
 TEST(PyvisaTest, SocketAndHislipResourcesAnswer) {
-  if (!PyvisaInstalled()) GTEST_SKIP() << "python3-pyvisa or python3-pyvisa-py is not installed";
+  ORBEL_REQUIRE_ORACLE(PyvisaInstalled(), "python3-pyvisa or python3-pyvisa-py is not installed");
   platform::PollEventLoop loop;
   platform::installMainLoop(&loop);
   const std::uint16_t rawPort = FreeLoopbackPort(), hislipPort = FreeLoopbackPort();

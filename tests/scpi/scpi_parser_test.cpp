@@ -9,7 +9,7 @@
 #include "scpi/scpi_parser.h"
 
 namespace orbel {
-namespace {
+namespace scpi_parser_test {
 
 struct Connection {
   explicit Connection(bool alwaysTerminate = false) {
@@ -151,11 +151,11 @@ TEST(ScpiParser, IdentitiesDiffer) {
   EXPECT_NE(a.Identity(), b.Identity());
 }
 
-}  // namespace
+}  // namespace scpi_parser_test
 }  // namespace orbel
 
 namespace orbel {
-namespace {
+namespace scpi_parser_test {
 
 bool gHandlerRan = false;
 
@@ -206,11 +206,11 @@ TEST(ScpiParser, EveryRowIsReachedWithParametersOfItsDescription) {
   }
 }
 
-}  // namespace
+}  // namespace scpi_parser_test
 }  // namespace orbel
 
 namespace orbel {
-namespace {
+namespace scpi_parser_test {
 
 // Random program text built from the pieces that trouble a parser (quotes, brackets,
 // separators, suffixes, based numbers, units, real headers) must only ever queue errors.
@@ -241,11 +241,11 @@ TEST(ScpiParser, HostileTextOnlyQueuesErrors) {
   EXPECT_GT(responses, 0u);
 }
 
-}  // namespace
+}  // namespace scpi_parser_test
 }  // namespace orbel
 
 namespace orbel {
-namespace {
+namespace scpi_parser_test {
 
 TEST(ScpiParser, AnErrorWhileTheProgramClosesDropsTheResponse) {
   platform::PollEventLoop loop(platform::PollEventLoop::ClockKind::Manual);
@@ -269,5 +269,5 @@ TEST(ScpiParser, AnErrorWhileTheProgramClosesDropsTheResponse) {
   platform::installMainLoop(nullptr);
 }
 
-}  // namespace
+}  // namespace scpi_parser_test
 }  // namespace orbel

@@ -5,7 +5,7 @@
 #include "scpi/scpi_parser.h"
 
 namespace orbel {
-namespace {
+namespace status_reporting_test {
 
 struct Connection {
   Connection() {
@@ -116,5 +116,5 @@ TEST(StatusReporting, ClearStatusClearsTheGlobalEventsToo) {
   EngineHooks().clearGlobalEvents = nullptr;
 }
 
-}  // namespace
+}  // namespace status_reporting_test
 }  // namespace orbel

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 namespace orbel {
-namespace {
+namespace synt_2694_test {
 
 constexpr double kIf = 3.6e6;
 constexpr TFractionField kTuningWord{0, 6};
@@ -183,5 +183,5 @@ TEST(Synt2694, MultiplierTableKeepsTheDdsInRange) {
   }
 }
 
-}  // namespace
+}  // namespace synt_2694_test
 }  // namespace orbel

@@ -9,7 +9,7 @@
 #include <limits>
 
 namespace orbel {
-namespace {
+namespace synt_7312_test {
 
 constexpr double kIf = 1.27e6;
 
@@ -180,5 +180,5 @@ TEST(Synt7312, VcoTablesByBlockAndSettlingTicks) {
   EXPECT_EQ(model.GetPortSwitchDelayTicks(), 600);  // 3 ms default
 }
 
-}  // namespace
+}  // namespace synt_7312_test
 }  // namespace orbel

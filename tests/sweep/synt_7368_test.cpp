@@ -8,7 +8,7 @@
 #include <vector>
 
 namespace orbel {
-namespace {
+namespace synt_7368_test {
 
 TSynthHardware Hardware(int modelType) {
   TSynthHardware h;
@@ -206,5 +206,5 @@ TEST(Synt7368, RegisterWordsAreEditedBitwiseAndSentAsOneRecord) {
   EXPECT_EQ(nine.Register(T7368Register::R6), 0x5471100Eu);
 }
 
-}  // namespace
+}  // namespace synt_7368_test
 }  // namespace orbel

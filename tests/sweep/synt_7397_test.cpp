@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace orbel {
-namespace {
+namespace synt_7397_test {
 
 constexpr double kIf = 4.6e6;
 
@@ -137,5 +137,5 @@ TEST(Synt7397, BackScanDelayOnlyBeyondOneGigahertz) {
   EXPECT_EQ(model.VcoJumpDelay(highPlus, low, low, low), 0);  // a rise
 }
 
-}  // namespace
+}  // namespace synt_7397_test
 }  // namespace orbel

@@ -9,7 +9,7 @@
 #include <vector>
 
 namespace orbel {
-namespace {
+namespace synt_7614_table_store_test {
 
 constexpr std::uint32_t kMemorySize = 16384;
 
@@ -115,5 +115,5 @@ TEST(Synt7614TableStore, ServiceCommandsSetOneConstantRow) {
   EXPECT_EQ(model.LoPowerTable(), (TFrequencyTable{{0, 12}}));
 }
 
-}  // namespace
+}  // namespace synt_7614_table_store_test
 }  // namespace orbel

@@ -10,7 +10,7 @@
 #include <cmath>
 
 namespace orbel {
-namespace {
+namespace synt_7614_test {
 
 constexpr double kIf = 109.75e6;
 
@@ -231,5 +231,5 @@ TEST(Synt7614Tables, DefaultsByModelTypeAndDownMixerWindows) {
   EXPECT_TRUE(TSynt7614::IsClearOfDmxList(112e6 + 15e3));
 }
 
-}  // namespace
+}  // namespace synt_7614_test
 }  // namespace orbel

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 namespace orbel {
-namespace {
+namespace synt_down_mixer_test {
 
 constexpr double kOffA = 1301666666.6666667;
 constexpr double kOffB = 1.3e9;
@@ -295,5 +295,5 @@ TEST(SyntX7312, HandSetPowerAndTheAlternativeIf) {
   EXPECT_NEAR(model.SourceFrequency(lo), 6e6 + 6.04e6 - 960000, 1);
 }
 
-}  // namespace
+}  // namespace synt_down_mixer_test
 }  // namespace orbel

@@ -7,11 +7,12 @@
 #include <numbers>
 
 #include "trace/analysis_functions.h"
+#include "support/special_values.h"
 
 namespace orbel {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using ::orbel::test::kNaN;
 
 struct Trace {
   std::vector<double> s, y;

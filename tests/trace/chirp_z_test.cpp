@@ -1,5 +1,6 @@
 #include "trace/chirp_z.h"
 
+#include "support/oracle.h"
 #include "support/python_reference.h"
 #include "support/random_values.h"
 
@@ -89,7 +90,7 @@ TEST(ChirpZ, ReuseGivesTheSameBits) {
 // kernel without the start factor exp(+j 2 pi h0 (start + l step)). scipy forms its powers of
 // w with an error that grows with the length (4e-10 at 10001 points), hence the tolerance.
 TEST(ChirpZ, AgreesWithScipyCzt) {
-  if (!test::HaveNumpyAndScipy()) GTEST_SKIP() << "python3-scipy is not installed";
+  ORBEL_REQUIRE_ORACLE(test::HaveNumpyAndScipy(), "python3-scipy is not installed");
   for (std::size_t n : {1601u, 10001u}) {
     SCOPED_TRACE(n);
     const double start = 0.23, step = 0.6 / double(n - 1), h0 = 123.25;
@@ -122,7 +123,7 @@ TEST(ChirpZ, AgreesWithScipyCzt) {
 // 100001 points against numpy's direct sum at output points spread over the whole range: the
 // error stays at rounding level, no drift along the points.
 TEST(ChirpZ, LongTransformAgreesWithNumpy) {
-  if (!test::HaveNumpyAndScipy()) GTEST_SKIP() << "python3-numpy is not installed";
+  ORBEL_REQUIRE_ORACLE(test::HaveNumpyAndScipy(), "python3-numpy is not installed");
   const std::size_t n = 100001;
   const double start = -0.37, step = 0.71 / double(n - 1), h0 = 1234.0 / 7.0;
   const std::vector<Complex> x = test::RandomComplexValues(n, 9);

@@ -11,6 +11,7 @@
 #include "foundation/abort.h"
 #include "foundation/data_folders.h"
 #include "foundation/number_text.h"
+#include "support/oracle.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 #include "trace/csv_export.h"
@@ -126,7 +127,7 @@ TEST(CsvExport, LocaleSeparatorsLeaveTheProgramsLocale) {
   {
     test::ScopedEnv all("LC_ALL", "de_DE.utf8");
     const TCsvSeparators german = LocaleCsvSeparators();
-    if (german.Decimal != ',') GTEST_SKIP() << "the German locale is not installed";
+    ORBEL_REQUIRE_ORACLE(german.Decimal == ',', "the German locale is not installed");
     EXPECT_EQ(german.List, ';');
     TCsvTable t = LogMagTable();
     t.Header = false;

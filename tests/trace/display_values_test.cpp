@@ -4,7 +4,9 @@
 #include "trace/smoothing.h"
 #include "trace/value_conversion.h"
 
+#include "support/oracle.h"
 #include "support/python_reference.h"
+#include "support/special_values.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +17,8 @@
 namespace orbel {
 namespace {
 
-constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using ::orbel::test::kInf;
+using ::orbel::test::kNaN;
 
 // Equal, NaN matching NaN.
 void ExpectSame(double want, double got, double tol) {
@@ -125,7 +127,7 @@ TEST(PhaseSteps, ExpandedPhaseForwardReversedAndNaN) {
 }
 
 TEST(PhaseSteps, ExpandedPhaseAgreesWithNumpyUnwrap) {
-  if (!test::HaveNumpyAndScipy()) GTEST_SKIP() << "python3-numpy is not installed";
+  ORBEL_REQUIRE_ORACLE(test::HaveNumpyAndScipy(), "python3-numpy is not installed");
   std::mt19937_64 rng(4);
   std::uniform_real_distribution<double> step(-170, 170);
   std::vector<double> phases(2000);

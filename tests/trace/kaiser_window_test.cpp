@@ -1,5 +1,6 @@
 #include "trace/kaiser_window.h"
 
+#include "support/oracle.h"
 #include "support/python_reference.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +61,7 @@ TEST(KaiserWindow, OneAndNoPoint) {
 }
 
 TEST(KaiserWindow, AgreesWithNumpy) {
-  if (!test::HaveNumpyAndScipy()) GTEST_SKIP() << "python3-numpy is not installed";
+  ORBEL_REQUIRE_ORACLE(test::HaveNumpyAndScipy(), "python3-numpy is not installed");
   struct Case {
     std::size_t n;
     double beta;

@@ -16,6 +16,7 @@
 #include "trace/limit_line.h"
 #include "trace_fixture.h"
 #include "warning_beeps.h"
+#include "support/special_values.h"
 
 namespace orbel {
 namespace {
@@ -23,8 +24,8 @@ namespace {
 using test::FillLimitLine;
 using test::TraceFixture;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using ::orbel::test::kNaN;
+using ::orbel::test::kInf;
 
 std::vector<LimitSegment> Segments(const TLimitLine& line) {
   std::vector<LimitSegment> v;

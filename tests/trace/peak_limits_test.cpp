@@ -12,12 +12,13 @@
 #include "foundation/fast_ini.h"
 #include "model/model_limits.h"
 #include "trace/peak_limits.h"
+#include "support/special_values.h"
 
 namespace orbel {
-namespace {
+namespace peak_limits_test {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using ::orbel::test::kNaN;
+using ::orbel::test::kInf;
 const std::string kSection = "Channel1\\Trace1";
 
 // A table with a counter on its change event.
@@ -373,5 +374,5 @@ TEST(PeakLimitTables, DamagedStoredValuesLoadWithinTheTablesRules) {
   }
 }
 
-}  // namespace
+}  // namespace peak_limits_test
 }  // namespace orbel

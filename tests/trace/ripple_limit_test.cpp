@@ -17,15 +17,16 @@
 #include "trace/ripple_limit.h"
 #include "trace_fixture.h"
 #include "warning_beeps.h"
+#include "support/special_values.h"
 
 namespace orbel {
-namespace {
+namespace ripple_limit_test {
 
 using test::FillRipple;
 using test::TraceFixture;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using ::orbel::test::kNaN;
+using ::orbel::test::kInf;
 
 void ExpectBands(const TRippleLimit& ripple, const std::vector<RippleBand>& want) {
   ASSERT_EQ(ripple.BandCount(), static_cast<int>(want.size()));
@@ -330,5 +331,5 @@ TEST(RippleLimit, ChangesRerunTheTestAndTurningToFailBeepsOnce) {
   EXPECT_EQ(beeps.Count(), 2u);
 }
 
-}  // namespace
+}  // namespace ripple_limit_test
 }  // namespace orbel

@@ -7,7 +7,9 @@
 #include <numbers>
 
 #include "foundation/abort.h"
+#include "support/oracle.h"
 #include "support/python_reference.h"
+#include "support/special_values.h"
 #include "trace/parameter_names.h"
 #include "trace_fixture.h"
 
@@ -15,8 +17,8 @@ namespace orbel {
 namespace {
 
 using test::TraceFixture;
-constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using ::orbel::test::kInf;
+using ::orbel::test::kNaN;
 
 void ExpectSame(double want, double got, double tol, const char* what) {
   if (std::isnan(want)) EXPECT_TRUE(std::isnan(got)) << what << " " << got;
@@ -67,7 +69,7 @@ TEST(TraceChain, ExpandedPhaseContinuesOverWholeTurnsAndEqualsNumpyUnwrap) {
   f.SetS(0, 0, points);
   EXPECT_NEAR(f.Trace().DisplayData[0].first, 170, 1e-9);
   EXPECT_NEAR(f.Trace().DisplayData[200].first, 170 + 7.3 * 200, 1e-9);
-  if (!test::HaveNumpyAndScipy()) GTEST_SKIP() << "numpy not installed";
+  ORBEL_REQUIRE_ORACLE(test::HaveNumpyAndScipy(), "numpy not installed");
   const auto unwrapped = test::RunPythonOnDoubles(
       "import numpy as np, sys\nx = np.fromfile(sys.argv[1])\n(np.degrees(np.unwrap(x))).tofile(sys.argv[2])\n", wrapped);
   ASSERT_TRUE(unwrapped);

@@ -24,7 +24,7 @@
 #include "trace/trace_touchstone_export.h"
 
 namespace orbel::test {
-namespace {
+namespace trace_e2e_test {
 
 namespace emu = platform::fpga::emu;
 
@@ -266,5 +266,5 @@ TEST_F(EmulatedTraces, MaskAroundTheFilterPassesAndATightenedOneFailsWhereItCros
   EXPECT_TRUE(t.LimitFailed());
 }
 
-}  // namespace
+}  // namespace trace_e2e_test
 }  // namespace orbel::test

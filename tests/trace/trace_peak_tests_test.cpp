@@ -13,6 +13,7 @@
 #include "model/model_limits.h"
 #include "model/stimulus_range.h"
 #include "support/recording_beeper.h"
+#include "support/special_values.h"
 #include "trace_fixture.h"
 
 namespace orbel {
@@ -20,8 +21,8 @@ namespace {
 
 using test::TraceFixture;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using ::orbel::test::kNaN;
+using ::orbel::test::kInf;
 
 // Shows the values as the trace's Real-format data (as a remote data write does); the trace
 // runs its switched-on tests on them.

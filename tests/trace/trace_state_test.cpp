@@ -12,7 +12,7 @@
 #include "trace_fixture.h"
 
 namespace orbel {
-namespace {
+namespace trace_state_test {
 
 using test::TraceFixture;
 
@@ -271,5 +271,5 @@ TEST(TraceState, BalunKeyLeavesTheTraceUnbalanced) {
   EXPECT_FALSE(f.Trace().Balun);
 }
 
-}  // namespace
+}  // namespace trace_state_test
 }  // namespace orbel

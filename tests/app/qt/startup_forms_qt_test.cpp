@@ -14,6 +14,7 @@
 #include "display/display_properties.h"
 #include "foundation/fast_ini.h"
 #include "foundation/resource_file.h"
+#include "support/oracle.h"
 
 namespace orbel::test {
 namespace {
@@ -33,7 +34,7 @@ TEST(StartupFormsQt, EmbeddedFontsStandInForTheFamiliesTheFormsName) {
     ++checked;
   }
   SetFontRegistrar(nullptr);
-  if (checked == 0) GTEST_SKIP() << "no font was embedded in this build";
+  ORBEL_REQUIRE_ORACLE(checked != 0, "no font was embedded in this build");
   EXPECT_EQ(FontFamilyOfResource("lucon"), "Lucida Console");
   EXPECT_EQ(FontFamilyOfResource("Other"), "Other");
 }

@@ -3,6 +3,7 @@
 #include "controls/ellipse_bevel.h"
 #include "controls/qt/offscreen_paint.h"
 #include "controls/qt/qpainter_canvas.h"
+#include "support/qt/image_pixel.h"
 
 #include <QImage>
 #include <QPainter>
@@ -16,10 +17,7 @@
 namespace orbel {
 namespace {
 
-TColor At(const QImage& image, int x, int y) {
-  const QRgb p = image.pixel(x, y);
-  return RGB(qRed(p), qGreen(p), qBlue(p));
-}
+using ::orbel::test::PixelColor;
 
 TColor Grey(int v) { return RGB(v, v, v); }
 
@@ -43,9 +41,9 @@ TEST(QPainterCanvasArcTest, ArcsRunCounterClockwiseFromTheStartRayToTheEndRay) {
       canvas.Arc({0, 0, 21, 21}, c.start, c.end);
     });
     std::string drawn;
-    for (const TPoint& p : probes) drawn += At(image, p.x + 3, p.y + 2) == clBlack ? 'x' : '.';
+    for (const TPoint& p : probes) drawn += PixelColor(image, p.x + 3, p.y + 2) == clBlack ? 'x' : '.';
     EXPECT_EQ(drawn, c.drawn) << c.start.x << "," << c.start.y;
-    EXPECT_EQ(At(image, 10 + 3, 10 + 2), clWhite) << "no fill";
+    EXPECT_EQ(PixelColor(image, 10 + 3, 10 + 2), clWhite) << "no fill";
   }
 }
 
@@ -73,11 +71,11 @@ TEST(QPainterCanvasArcTest, PixelsAreReadAndWrittenUnderTheOriginAndTheClip) {
   EXPECT_EQ(beyond.Pixel(0, 0), clWhite);
   EXPECT_EQ(beyond.Pixel(2, 0), clBlack) << "past the image's right edge";
   EXPECT_EQ(beyond.Pixel(0, 2), clBlack) << "past its bottom edge";
-  EXPECT_EQ(At(image, 4, 3), RGB(200, 0, 0));
-  EXPECT_EQ(At(image, 5, 4), RGB(0, 0, 200));
-  EXPECT_EQ(At(image, 6, 5), RGB(0, 0, 200));
-  EXPECT_EQ(At(image, 7, 4), clWhite) << "the clip holds";
-  EXPECT_EQ(At(image, 5, 7), clWhite);
+  EXPECT_EQ(PixelColor(image, 4, 3), RGB(200, 0, 0));
+  EXPECT_EQ(PixelColor(image, 5, 4), RGB(0, 0, 200));
+  EXPECT_EQ(PixelColor(image, 6, 5), RGB(0, 0, 200));
+  EXPECT_EQ(PixelColor(image, 7, 4), clWhite) << "the clip holds";
+  EXPECT_EQ(PixelColor(image, 5, 7), clWhite);
 }
 
 // The bevel painted at (10, 5) of a 70 x 70 image of the given background.
@@ -106,7 +104,7 @@ TEST(EllipseBevelRenderTest, TheFrameCoversOnlyItsLinesAndArcs) {
     b.SetStyle(c.style);
     b.SetAntiAliased(c.antiAliased);
     const QImage image = PaintBevel(b, background);
-    const auto at = [&](int x, int y) { return At(image, x + 10, y + 5); };
+    const auto at = [&](int x, int y) { return PixelColor(image, x + 10, y + 5); };
     EXPECT_EQ(at(49, 20), c.light) << "the right edge";
     EXPECT_EQ(at(25, 49), c.light) << "the bottom edge";
     EXPECT_EQ(at(0, 20), c.dark) << "the left edge";
@@ -116,8 +114,8 @@ TEST(EllipseBevelRenderTest, TheFrameCoversOnlyItsLinesAndArcs) {
       EXPECT_EQ(at(0, 49), background) << "so does the outside of a rounded corner";
       EXPECT_EQ(at(49, 0), background);
     }
-    EXPECT_EQ(At(image, 5, 30), background) << "beside the control";
-    EXPECT_EQ(At(image, 61, 30), background);
+    EXPECT_EQ(PixelColor(image, 5, 30), background) << "beside the control";
+    EXPECT_EQ(PixelColor(image, 61, 30), background);
   }
 }
 
@@ -130,7 +128,7 @@ TEST(EllipseBevelRenderTest, AntiAliasingSmoothsTheCornerSquaresOfTheBitmap) {
     const QImage image = PaintBevel(b, b.Color());
     std::vector<TColor> pixels;
     for (int y = 0; y < 50; ++y)
-      for (int x = 0; x < 50; ++x) pixels.push_back(At(image, x + 10, y + 5));
+      for (int x = 0; x < 50; ++x) pixels.push_back(PixelColor(image, x + 10, y + 5));
     return pixels;
   };
   const std::vector<TColor> plain = bitmapOf(false);
@@ -154,7 +152,7 @@ TEST(EllipseBevelRenderTest, HugeSettingsStillPaint) {
   b.SetCornerRadius(INT_MAX);
   b.SetAntiAliased(true);
   const QImage image = PaintBevel(b, clWhite);
-  EXPECT_EQ(At(image, 5, 30), clWhite) << "nothing beside the control";
+  EXPECT_EQ(PixelColor(image, 5, 30), clWhite) << "nothing beside the control";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // painting rules put them, whatever the host's fonts.
 #include "controls/qt/offscreen_paint.h"
 #include "controls/soft_key.h"
+#include "support/qt/image_pixel.h"
 
 #include <QImage>
 
@@ -12,10 +13,7 @@ namespace {
 
 constexpr TColor kKey = RGB(200, 100, 50);
 
-TColor At(const QImage& image, int x, int y) {
-  const QRgb p = image.pixel(x, y);
-  return RGB(qRed(p), qGreen(p), qBlue(p));
-}
+using ::orbel::test::PixelColor;
 
 TEST(SoftKeyRenderTest, EachStyleHasItsBevelAndBoxColours) {
   struct Case {
@@ -36,19 +34,19 @@ TEST(SoftKeyRenderTest, EachStyleHasItsBevelAndBoxColours) {
     key.SetSubCaption("1 GHz");
     const TColor background = RGB(1, 2, 3);
     const QImage image = PaintOffscreen(120, 44, background, [&](TCanvas& canvas) { key.Paint(canvas); });
-    EXPECT_EQ(At(image, 0, 22), ColorProcent(kKey, c.outerLeft)) << c.style;
-    EXPECT_EQ(At(image, 1, 22), ColorProcent(kKey, c.innerLeft)) << c.style;
-    EXPECT_EQ(At(image, 118, 22), ColorProcent(kKey, c.innerRight)) << c.style;
+    EXPECT_EQ(PixelColor(image, 0, 22), ColorProcent(kKey, c.outerLeft)) << c.style;
+    EXPECT_EQ(PixelColor(image, 1, 22), ColorProcent(kKey, c.innerLeft)) << c.style;
+    EXPECT_EQ(PixelColor(image, 118, 22), ColorProcent(kKey, c.innerRight)) << c.style;
     if (c.style == bsModern) {
-      EXPECT_EQ(At(image, 0, 0), background) << "rounded corner";
+      EXPECT_EQ(PixelColor(image, 0, 0), background) << "rounded corner";
     }
 
     const TRect box = key.SubCaptRect();
     ASSERT_FALSE(box.Empty()) << c.style;
-    EXPECT_EQ(At(image, box.left, box.top + 2), ColorProcent(kKey, 75)) << c.style;
-    EXPECT_EQ(At(image, box.left + 1, box.top + 1), ColorProcent(kKey, 110)) << c.style;
-    EXPECT_EQ(At(image, box.right - 1, box.bottom - 1), ColorProcent(kKey, 130)) << c.style;
-    EXPECT_EQ(At(image, box.left + 2, box.bottom - 1), ColorProcent(kKey, 130)) << c.style;
+    EXPECT_EQ(PixelColor(image, box.left, box.top + 2), ColorProcent(kKey, 75)) << c.style;
+    EXPECT_EQ(PixelColor(image, box.left + 1, box.top + 1), ColorProcent(kKey, 110)) << c.style;
+    EXPECT_EQ(PixelColor(image, box.right - 1, box.bottom - 1), ColorProcent(kKey, 130)) << c.style;
+    EXPECT_EQ(PixelColor(image, box.left + 2, box.bottom - 1), ColorProcent(kKey, 130)) << c.style;
   }
 }
 
@@ -61,12 +59,12 @@ TEST(SoftKeyRenderTest, APressedKeySwapsItsBevelAndCheckMarksShow) {
   ASSERT_TRUE(key.Selected()) << "pressing selects: the select colour paints";
   const TColor face = key.SelectColor();
   const QImage image = PaintOffscreen(120, 30, clBlack, [&](TCanvas& canvas) { key.Paint(canvas); });
-  EXPECT_EQ(At(image, 0, 15), ColorProcent(face, 30));
-  EXPECT_EQ(At(image, 119, 15), ColorProcent(face, 150));
+  EXPECT_EQ(PixelColor(image, 0, 15), ColorProcent(face, 30));
+  EXPECT_EQ(PixelColor(image, 119, 15), ColorProcent(face, 150));
   // The check mark (a bright mark on this dark colour) at (2 + M + 1, (30 - 14) / 2 + 1).
   int bright = 0;
   for (int y = 9; y < 23; ++y)
-    for (int x = 5; x < 12; ++x) bright += At(image, x, y) == clWhite;
+    for (int x = 5; x < 12; ++x) bright += PixelColor(image, x, y) == clWhite;
   EXPECT_GT(bright, 5);
 }
 

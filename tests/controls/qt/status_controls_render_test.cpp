@@ -9,6 +9,7 @@
 #include "controls/qt/scroll_box_widget.h"
 #include "controls/qt/windowless_host.h"
 #include "controls/titled_string_grid.h"
+#include "support/qt/image_pixel.h"
 
 #include <QApplication>
 #include <QImage>
@@ -23,10 +24,7 @@
 namespace orbel {
 namespace {
 
-TColor At(const QImage& image, int x, int y) {
-  const QRgb p = image.pixel(x, y);
-  return RGB(qRed(p), qGreen(p), qBlue(p));
-}
+using ::orbel::test::PixelColor;
 
 TEST(StatusControlsRender, HostedControlsPaintTheirPixels) {
   const TColor background = RGB(10, 20, 30);
@@ -56,30 +54,30 @@ TEST(StatusControlsRender, HostedControlsPaintTheirPixels) {
   host.AddControl(grid, [&](TCanvas& c) { grid.Paint(c); });
   QImage image = host.grab().toImage();
 
-  EXPECT_EQ(At(image, 0, 10), RGB(150, 150, 150)) << "raised frame, outer line";
-  EXPECT_EQ(At(image, 1, 10), RGB(125, 125, 125));
-  EXPECT_EQ(At(image, 59, 10), RGB(0, 0, 0));
-  EXPECT_EQ(At(image, 30, 10), RGB(100, 100, 100));
+  EXPECT_EQ(PixelColor(image, 0, 10), RGB(150, 150, 150)) << "raised frame, outer line";
+  EXPECT_EQ(PixelColor(image, 1, 10), RGB(125, 125, 125));
+  EXPECT_EQ(PixelColor(image, 59, 10), RGB(0, 0, 0));
+  EXPECT_EQ(PixelColor(image, 30, 10), RGB(100, 100, 100));
 
   const TLEDBitmap& pics = *TLEDBitmap::Current();
-  EXPECT_EQ(At(image, 70, 0), background) << "the lamp's corner shows the parent";
-  EXPECT_EQ(At(image, 70 + 5, 6), pics.LED_Pics().Pixel(12 + 5, 13 + 6));
+  EXPECT_EQ(PixelColor(image, 70, 0), background) << "the lamp's corner shows the parent";
+  EXPECT_EQ(PixelColor(image, 70 + 5, 6), pics.LED_Pics().Pixel(12 + 5, 13 + 6));
 
-  EXPECT_EQ(At(image, 29, 40), RGB(200, 200, 200)) << "the band's tail is the gauge colour";
-  EXPECT_EQ(At(image, 78, 40), RGB(120, 120, 120)) << "its head is 60 % of it";
-  EXPECT_EQ(At(image, 80, 40), RGB(200, 200, 200));
-  EXPECT_EQ(At(image, 0, 30), clBlack);
+  EXPECT_EQ(PixelColor(image, 29, 40), RGB(200, 200, 200)) << "the band's tail is the gauge colour";
+  EXPECT_EQ(PixelColor(image, 78, 40), RGB(120, 120, 120)) << "its head is 60 % of it";
+  EXPECT_EQ(PixelColor(image, 80, 40), RGB(200, 200, 200));
+  EXPECT_EQ(PixelColor(image, 0, 30), clBlack);
 
   // A press on the host reaches the grid: row 2's cells then paint in the row colour.
-  EXPECT_EQ(At(image, 100, 60 + 55), RGB(0, 0, 250));
+  EXPECT_EQ(PixelColor(image, 100, 60 + 55), RGB(0, 0, 250));
   QMouseEvent press(QEvent::MouseButtonPress, QPointF(140, 60 + 55), QPointF(140, 60 + 55), Qt::LeftButton,
                     Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(&host, &press);
   EXPECT_EQ(grid.Row(), 2);
   EXPECT_EQ(grid.Col(), 2);
   image = host.grab().toImage();
-  EXPECT_EQ(At(image, 100, 60 + 55), kCurrentRowColor);
-  EXPECT_EQ(At(image, 140, 60 + 55), kSelectedCellColor);
+  EXPECT_EQ(PixelColor(image, 100, 60 + 55), kCurrentRowColor);
+  EXPECT_EQ(PixelColor(image, 140, 60 + 55), kSelectedCellColor);
 }
 
 TEST(StatusControlsRender, AFramePaintedRoundItsInsideEqualsTheWholeFrameOnceTheInsideIsCovered) {

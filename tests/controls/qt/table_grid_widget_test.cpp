@@ -1,5 +1,6 @@
 // A report table rendered offscreen by the grid widget.
 #include "controls/qt/table_grid_widget.h"
+#include "support/qt/image_pixel.h"
 
 #include <QApplication>
 #include <QImage>
@@ -10,15 +11,12 @@
 namespace orbel {
 namespace {
 
-TColor At(const QImage& image, int x, int y) {
-  const QRgb p = image.pixel(x, y);
-  return RGB(qRed(p), qGreen(p), qBlue(p));
-}
+using ::orbel::test::PixelColor;
 
 bool HasInk(const QImage& image, const QRect& area) {
   for (int y = area.top(); y <= area.bottom(); ++y) {
     for (int x = area.left(); x <= area.right(); ++x) {
-      if (At(image, x, y) != clWhite) return true;
+      if (PixelColor(image, x, y) != clWhite) return true;
     }
   }
   return false;
@@ -48,20 +46,20 @@ TEST(TableGridWidget, RendersAReportTableWithAMergedTwoLineHeader) {
 
   ASSERT_EQ(ColorToRGB(clWindow), clWhite);
   // "Port 1" spans columns 0 and 1 in line 0: no border between them there, one in line 1.
-  EXPECT_EQ(At(image, 80, 1), clWhite);
-  EXPECT_EQ(At(image, 80, 27), clBlack);
-  EXPECT_EQ(At(image, 40, 18), clBlack);
+  EXPECT_EQ(PixelColor(image, 80, 1), clWhite);
+  EXPECT_EQ(PixelColor(image, 80, 27), clBlack);
+  EXPECT_EQ(PixelColor(image, 40, 18), clBlack);
   // "Limit" spans both lines: no line between them.
-  EXPECT_EQ(At(image, 236, 18), clWhite);
-  EXPECT_EQ(At(image, 236, 36), clBlack);
+  EXPECT_EQ(PixelColor(image, 236, 18), clWhite);
+  EXPECT_EQ(PixelColor(image, 236, 36), clBlack);
   EXPECT_TRUE(HasInk(image, QRect(5, 3, 70, 12)));   // "Port 1"
   EXPECT_TRUE(HasInk(image, QRect(5, 39, 70, 12)));  // "-20.5"
   // Row 1 of column 0 is marked "_": its bottom line shows, row 0 has none.
-  EXPECT_EQ(At(image, 40, 72), clBlack);
-  EXPECT_EQ(At(image, 40, 54), clWhite);
+  EXPECT_EQ(PixelColor(image, 40, 72), clBlack);
+  EXPECT_EQ(PixelColor(image, 40, 54), clWhite);
   // The merged range: one frame around columns 1 and 2, rows 2 and 3, its caption inside.
-  EXPECT_EQ(At(image, 160, 80), clWhite);
-  EXPECT_EQ(At(image, 80, 80), clBlack);
+  EXPECT_EQ(PixelColor(image, 160, 80), clWhite);
+  EXPECT_EQ(PixelColor(image, 80, 80), clBlack);
   EXPECT_TRUE(HasInk(image, QRect(130, 85, 60, 14)));
   // Nothing below the last row.
   EXPECT_FALSE(HasInk(image, QRect(0, 112, 399, 47)));

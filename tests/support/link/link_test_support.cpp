@@ -423,6 +423,12 @@ TCmdRequest PointCommand(std::uint32_t index) {
   return c;
 }
 
+std::vector<TCmdRequest> PointCommands(std::uint32_t first, std::uint32_t count) {
+  std::vector<TCmdRequest> v;
+  for (std::uint32_t i = 0; i < count; ++i) v.push_back(PointCommand(first + i));
+  return v;
+}
+
 TCommandListPtr MakeList(std::initializer_list<TCmdRequest> records) {
   return std::make_shared<const TCommandList>(records);
 }

@@ -251,6 +251,8 @@ bool PollUntil(const std::function<bool()>& pred);
 
 // A point command with an index carried in code low byte and the word at +2 and +30.
 TCmdRequest PointCommand(std::uint32_t index);
+// The point commands of indices first .. first + count - 1.
+std::vector<TCmdRequest> PointCommands(std::uint32_t first, std::uint32_t count);
 TCommandListPtr MakeList(std::initializer_list<TCmdRequest> records);
 TCommandListPtr MakeList(std::vector<TCmdRequest> records);
 
