@@ -110,7 +110,8 @@ TEST_F(Composed, EverySeamHoldsTheProgramsPartAndGoesBackAtTheEnd) {
 
     // The start-up makes the channels and installs them as the program's channel windows; a
     // *RST over the raw socket then reaches the main window's preset.
-    main.DelayedStartup();
+    EXPECT_EQ(main.DelayedStartup(), 0);
+    EXPECT_EQ(boxes.shown, 0) << "nothing went wrong on the way";
     EXPECT_EQ(&InstalledChannelViews(), static_cast<ChannelViews*>(&main));
     test::LineClient client([this](int, bool) { loop.processEvents(std::chrono::milliseconds(2)); });
     ASSERT_TRUE(client.Connect(m.Remote().SocketServer().Port()));
