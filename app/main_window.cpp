@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/main_window_services.h"
+#include "calkit/cal_abort.h"
 #include "calkit/cal_kits_dm.h"
 #include "calkit/cal_measure.h"
 #include "foundation/abort.h"
@@ -34,6 +36,21 @@ void RemoveFolderWhenEmpty(TDataFolderKind kind) {
   if (std::filesystem::is_directory(folder, ec) && std::filesystem::is_empty(folder, ec))
     std::filesystem::remove(folder, ec);
 }
+
+// The window's part of the remote commands. Hardware warnings are the status texts' (not
+// shown yet), so none is reported.
+class WindowServices final : public MainWindowServices {
+public:
+  explicit WindowServices(TMain& main) : main_(main) {}
+  void PresetAnalyzer() override { main_.Preset(); }
+  bool HasHardwareWarnings() const override { return false; }
+  void GoToLocal() override { main_.SetRemoteState(0); }
+  void GoToRemote() override { main_.SetRemoteState(1); }
+  void GoToRemoteLockout() override { main_.SetRemoteState(2); }
+
+private:
+  TMain& main_;
+};
 
 }  // namespace
 
@@ -260,5 +277,22 @@ void TMain::EndOffsetAdjustLock(bool displayUpdate) {
   SetDisplayUpdate(displayUpdate);
   offsetAdjustProgressShown_ = false;
 }
+
+void TMain::Preset() {
+  ++presetCount_;
+  AbortCalMeasurement();
+  for (TChannel* channel : channelList_)
+    if (channel && channel->CalData) channel->CalData->ClearMeasurements();
+}
+
+void TMain::SetRemoteState(int state) {
+  if (state < 0 || state > 2 || state == lockState_) return;
+  lockState_ = state;
+  leftPartEnabled_ = state == 0;
+}
+
+bool TMain::RunFrequencyAlignment() { return true; }
+
+std::unique_ptr<MainWindowServices> TMain::Services() { return std::make_unique<WindowServices>(*this); }
 
 }  // namespace orbel

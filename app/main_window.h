@@ -16,6 +16,7 @@
 #include "app/life_cycle_steps.h"
 #include "app/main_window_links.h"
 #include "app/main_window_sections.h"
+#include "calkit/cal_hosts.h"
 #include "controls/canvas.h"
 #include "model/channel_services.h"
 
@@ -49,7 +50,9 @@ struct MainWindowModules {
   StepFailureReport reportFailure;
 };
 
-class TMain final : public ChannelViews {
+class MainWindowServices;
+
+class TMain final : public ChannelViews, public CalMainWindow {
 public:
   TMain(MainWindowModules modules, bool hideMainWindow);
   ~TMain() override;
@@ -97,6 +100,28 @@ public:
   bool SoftKeysEnabled() const { return softKeysEnabled_; }
   bool OffsetAdjustProgressShown() const { return offsetAdjustProgressShown_; }
 
+  // The preset of the whole analyzer, as far as the main window holds it today: a running
+  // standard measurement ends and the measured standards of all sixteen channels are cleared.
+  void Preset();
+  int PresetCount() const { return presetCount_; }
+  // 0 local, 1 remote, 2 remote with local lockout; kept in LockState, and nothing happens when
+  // it already holds the state asked for (so a measurement lock also ignores a request for 1).
+  void SetRemoteState(int state);
+  // The start-up frequency alignment that the engine runs on hardware with a VCO calibration.
+  // The alignment procedure belongs to the service tools; until they exist the built-in band
+  // tables stay and the alignment reports success.
+  bool RunFrequencyAlignment();
+  // What the remote commands reach of this window (the program installs it).
+  std::unique_ptr<MainWindowServices> Services();
+
+  // ---- CalMainWindow: the calibration progress cell shows while any user is left.
+  void ShowCalProgress() override { ++calProgressUsers_; }
+  void HideCalProgress() override {
+    if (calProgressUsers_ > 0) --calProgressUsers_;
+  }
+  void RefreshCalKits() override {}  // no kit page is shown yet
+  bool CalProgressShown() const { return calProgressUsers_ > 0; }
+
   // Steps that wait for later work keep their places in the sequence; these name them.
   std::function<void()> LoadMainWindowPlacement, LoadPrintAndAutorecall, RecallAutorecallState,
       InstallSweepEvents, SaveAutorecallState;
@@ -130,6 +155,8 @@ private:
   bool leftPartEnabled_ = true;
   bool softKeysEnabled_ = true;
   bool offsetAdjustProgressShown_ = false;
+  int presetCount_ = 0;
+  int calProgressUsers_ = 0;
 };
 
 }  // namespace orbel

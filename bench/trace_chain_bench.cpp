@@ -21,6 +21,7 @@
 #include "model/channel.h"
 #include "trace/parameter_names.h"
 #include "trace/trace.h"
+#include "trace/trace_accessors.h"
 #include "trace/trace_parts.h"
 
 namespace orbel {
@@ -70,7 +71,7 @@ struct Bench {
       values.push_back(0.3 - 2e-6 * i);
     }
     r.SetMeasuredData(0, 0, values);
-    trace = static_cast<TTrace*>(&channel->Trace(0));
+    trace = &AsTrace(channel->Trace(0));
     trace->Memorize();
     r.SetMeasuredData(0, 0, std::vector<double>(values.rbegin(), values.rend()));
     trace->SetDataMath(kMathDivide);

@@ -2,6 +2,7 @@
 
 #include "foundation/translate_hook.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace orbel {
@@ -15,6 +16,7 @@ MessageBoxPresenter*& presenter() {
 }  // namespace
 
 void SetMessageBoxPresenter(MessageBoxPresenter* p) { presenter() = p; }
+MessageBoxPresenter* InstalledMessageBoxPresenter() { return presenter(); }
 
 std::vector<int> MessageBoxButtons(int flags) {
   switch (flags & 0xF) {
@@ -32,6 +34,13 @@ int DefaultMessageBoxButton(int flags) {
   const std::vector<int> buttons = MessageBoxButtons(flags);
   const std::size_t index = static_cast<std::size_t>((flags >> 8) & 0xF);
   return index < buttons.size() ? buttons[index] : buttons.front();
+}
+
+int UnattendedMessageBoxAnswer(int flags) {
+  const std::vector<int> buttons = MessageBoxButtons(flags);
+  for (int quiet : {IDCANCEL, IDNO})
+    if (std::find(buttons.begin(), buttons.end(), quiet) != buttons.end()) return quiet;
+  return DefaultMessageBoxButton(flags);
 }
 
 int ShowMessageBoxT(const std::string& text, const std::string& caption, int flags) {

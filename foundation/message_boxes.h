@@ -47,11 +47,16 @@ public:
 
 // Installs the GUI's presenter (not owned); nullptr goes back to stderr. Main thread only.
 void SetMessageBoxPresenter(MessageBoxPresenter* presenter);
+// The installed presenter; null while the stand-in answers.
+MessageBoxPresenter* InstalledMessageBoxPresenter();
 
 // The buttons of a flags value, left to right; an unknown group shows OK alone.
 std::vector<int> MessageBoxButtons(int flags);
 // The button that Enter presses: the named default, or the first when that is out of range.
 int DefaultMessageBoxButton(int flags);
+// The answer to a box that nobody sees (no display, an unattended run): the one that changes
+// nothing, Cancel when the box has it, else No, else its default button.
+int UnattendedMessageBoxAnswer(int flags);
 
 void ShowErrorBox(const std::string& text);
 void ShowWarningBox(const std::string& text);

@@ -51,6 +51,13 @@ TScanRange& GetRawScanRange(int channel) { return *WindowChannel(channel).ScanRa
 TScanRange& GetActiveScanRange() { return *GetActiveChannel().ScanRange; }
 ChannelCalData& GetCalData(int channel) { return *GetChannel(channel).CalData; }
 
+void SelectTrace(int channel, int trace) {
+  TChannel& c = GetChannel(channel);
+  c.SetActiveTrace(CheckTraceIndex(c, trace));
+}
+
+namespace channel_level {
+
 ChannelTrace& GetTrace(int channel, int trace) {
   TChannel& c = GetChannel(channel);
   return c.Trace(CheckTraceIndex(c, trace));
@@ -64,11 +71,6 @@ ChannelTrace& GetActiveChannelTrace(int trace) {
 ChannelTrace& GetActiveTrace(int channel) { return GetChannel(channel).ActiveTrace(); }
 ChannelTrace& GetActiveTraceOfActiveChannel() { return GetActiveChannel().ActiveTrace(); }
 
-void SelectTrace(int channel, int trace) {
-  TChannel& c = GetChannel(channel);
-  c.SetActiveTrace(CheckTraceIndex(c, trace));
-}
-
 ChannelMarker& GetMarker(ChannelTrace& trace, int marker) {
   return trace.Markers().Marker(CheckMarkerIndex(trace, marker));
 }
@@ -78,6 +80,8 @@ ChannelMarker& GetEnabledMarker(ChannelTrace& trace, int marker) {
   if (!m.IsEnabled()) throw EAbort("Marker not enabled", 204);
   return m;
 }
+
+}  // namespace channel_level
 
 void SetMarkerEnabled(ChannelTrace& trace, int marker, bool on) {
   CheckMarkerIndex(trace, marker);

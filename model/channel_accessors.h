@@ -33,14 +33,20 @@ TScanRange& GetRawScanRange(int channel);
 TScanRange& GetActiveScanRange();
 ChannelCalData& GetCalData(int channel);
 
+void SelectTrace(int channel, int trace);
+
+// The look-ups at the level of the model's containers, for tools and tests below the trace
+// folder. Callers above it use trace/trace_accessors.h, which gives the program's own trace
+// and marker classes under the same names.
+namespace channel_level {
 ChannelTrace& GetTrace(int channel, int trace);
 ChannelTrace& GetActiveChannelTrace(int trace);
 ChannelTrace& GetActiveTrace(int channel);
 ChannelTrace& GetActiveTraceOfActiveChannel();
-void SelectTrace(int channel, int trace);
-
 ChannelMarker& GetMarker(ChannelTrace& trace, int marker);
 ChannelMarker& GetEnabledMarker(ChannelTrace& trace, int marker);
+}  // namespace channel_level
+
 // The reference marker (the last) alone; else on switches markers 0..marker on and off
 // switches marker..count-2 off, so the normal markers that are on run from 0 upwards.
 void SetMarkerEnabled(ChannelTrace& trace, int marker, bool on);

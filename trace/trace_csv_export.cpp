@@ -8,6 +8,7 @@
 #include "trace/csv_export.h"
 #include "trace/local_date_time.h"
 #include "trace/trace.h"
+#include "trace/trace_accessors.h"
 
 namespace orbel {
 
@@ -18,10 +19,10 @@ void ExportTracesCsv(const TChannel& channel, const std::string& fileName, int s
   const auto valueForm = static_cast<TCsvValueForm>(form);
   std::vector<const TTrace*> traces;
   if (static_cast<TCsvSource>(source) == TCsvSource::All)
-    for (int i = 0; i < channel.TraceCount(); ++i) traces.push_back(&static_cast<const TTrace&>(channel.Trace(i)));
+    for (int i = 0; i < channel.TraceCount(); ++i) traces.push_back(&AsTrace(channel.Trace(i)));
   else
-    traces.push_back(&static_cast<const TTrace&>(channel.ActiveTrace()));
-  const TTrace& active = static_cast<const TTrace&>(channel.ActiveTrace());
+    traces.push_back(&AsTrace(channel.ActiveTrace()));
+  const TTrace& active = AsTrace(channel.ActiveTrace());
   const bool displayed = valueForm == TCsvValueForm::Displayed;
   if (displayed && stimulus)
     for (const TTrace* t : traces)

@@ -17,7 +17,9 @@
 #include "foundation/abort.h"
 #include "foundation/data_folders.h"
 #include "foundation/fast_ini.h"
+#include "app/main_window_services.h"
 #include "model/channel_accessors.h"
+#include "model/plain_trace.h"
 
 namespace orbel::test {
 namespace {
@@ -120,6 +122,73 @@ TEST_F(MainWindowLifeCycle, ShutdownEndsARunningCalibrationSweepAndFreesTheRecor
   EXPECT_EQ(cal.State, 0);
   EXPECT_EQ(cal.Channel, nullptr) << "its channel went with the windows";
   EXPECT_FALSE(cal.Failed) << "the record is freed: nothing of the ended sweep stays";
+}
+
+// Calibration data that count the clears of their measured standards.
+class CountingCalParts final : public PlainChannelParts {
+public:
+  struct Data final : ChannelCalData {
+    explicit Data(int& clears) : clears_(clears) {}
+    void ClearMeasurements() override { ++clears_; }
+    void SaveSetup(TFastIni&, const std::string&) const override {}
+    void LoadSetup(TFastIni&, const std::string&) override {}
+    int& clears_;
+  };
+  std::unique_ptr<ChannelCalData> CreateCalData(TChannel&) const override { return std::make_unique<Data>(clears); }
+  mutable int clears = 0;
+};
+
+TEST_F(MainWindowLifeCycle, ThePresetEndsTheStandardsMeasurementAndClearsEveryChannelsStandards) {
+  CountingCalParts parts;
+  InstallChannelParts(&parts);
+  CalMeasureState cal;
+  InstallCalMeasureState(&cal);
+  struct Uninstall {
+    ~Uninstall() {
+      InstallCalMeasureState(nullptr);
+      InstallChannelParts(nullptr);
+    }
+  } uninstall;
+  auto main = Make();
+  main->DelayedStartup();
+  cal.Channel = main->Views()[0];
+  cal.State = 1;
+  parts.clears = 0;
+  // Reached as the remote commands reach it.
+  InstallMainWindowServices(main->Services());
+  PresetAnalyzer();
+  InstallMainWindowServices(nullptr);
+  EXPECT_EQ(main->PresetCount(), 1);
+  EXPECT_EQ(cal.State, 0);
+  EXPECT_TRUE(cal.Failed) << "the running measurement ended as failed";
+  EXPECT_EQ(parts.clears, kChannelWindowCount);
+  main->Shutdown();
+}
+
+TEST_F(MainWindowLifeCycle, RemoteStatesSetTheLockAndTheProgressCellCountsItsUsers) {
+  auto main = Make();
+  main->DelayedStartup();
+  struct Step {
+    int state;
+    int lock;
+    bool leftPart;
+  };
+  const Step steps[] = {{1, 1, false}, {2, 2, false}, {0, 0, true}, {3, 0, true}, {-1, 0, true}};
+  for (const Step& s : steps) {
+    main->SetRemoteState(s.state);
+    EXPECT_EQ(main->LockState(), s.lock) << s.state;
+    EXPECT_EQ(main->LeftPartEnabled(), s.leftPart) << s.state;
+  }
+  // The calibration progress cell shows while any user is left.
+  main->ShowCalProgress();
+  main->ShowCalProgress();
+  main->HideCalProgress();
+  EXPECT_TRUE(main->CalProgressShown());
+  main->HideCalProgress();
+  main->HideCalProgress();
+  EXPECT_FALSE(main->CalProgressShown());
+  main->ShowCalProgress();
+  EXPECT_TRUE(main->CalProgressShown()) << "a surplus hide does not hide the next user's cell";
 }
 
 TEST_F(MainWindowLifeCycle, AFailingSaveIsReportedAndTheOtherStepsStillRun) {

@@ -9,25 +9,31 @@
 namespace orbel {
 namespace {
 
-TEST(MessageBoxes, DefaultButtonOfEveryGroup) {
+// The default button, and the unattended answer: the one that changes nothing.
+TEST(MessageBoxes, DefaultAndUnattendedButtonOfEveryGroup) {
   struct Case {
     int flags;
     int expected;
+    int unattended;
   } cases[] = {
-      {MB_OK, IDOK},
-      {MB_OKCANCEL, IDOK},
-      {MB_OKCANCEL | MB_DEFBUTTON2, IDCANCEL},
-      {MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2, IDNO},
-      {MB_YESNOCANCEL | MB_ICONWARNING, IDYES},
-      {MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL},
-      {MB_ABORTRETRYIGNORE | MB_DEFBUTTON2, IDRETRY},
-      {MB_RETRYCANCEL, IDRETRY},
-      {MB_CANCELTRYCONTINUE | MB_DEFBUTTON3, IDCONTINUE},
-      {MB_YESNO | MB_DEFBUTTON4, IDYES},  // no fourth button: the first
-      {MB_ICONINFORMATION, IDOK},
-      {0xF, IDOK},  // unknown group
+      {MB_OK, IDOK, IDOK},
+      {MB_OKCANCEL, IDOK, IDCANCEL},
+      {MB_OKCANCEL | MB_DEFBUTTON2, IDCANCEL, IDCANCEL},
+      {MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2, IDNO, IDNO},
+      {MB_YESNO | MB_ICONQUESTION, IDYES, IDNO},
+      {MB_YESNOCANCEL | MB_ICONWARNING, IDYES, IDCANCEL},
+      {MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL, IDCANCEL},
+      {MB_ABORTRETRYIGNORE | MB_DEFBUTTON2, IDRETRY, IDRETRY},
+      {MB_RETRYCANCEL, IDRETRY, IDCANCEL},
+      {MB_CANCELTRYCONTINUE | MB_DEFBUTTON3, IDCONTINUE, IDCANCEL},
+      {MB_YESNO | MB_DEFBUTTON4, IDYES, IDNO},  // no fourth button: the first
+      {MB_ICONINFORMATION, IDOK, IDOK},
+      {0xF, IDOK, IDOK},  // unknown group
   };
-  for (const Case& c : cases) EXPECT_EQ(DefaultMessageBoxButton(c.flags), c.expected) << c.flags;
+  for (const Case& c : cases) {
+    EXPECT_EQ(DefaultMessageBoxButton(c.flags), c.expected) << c.flags;
+    EXPECT_EQ(UnattendedMessageBoxAnswer(c.flags), c.unattended) << c.flags;
+  }
 }
 
 TEST(MessageBoxes, WithoutGuiTheyWriteTranslatedTextToStderrAndReturnTheDefault) {
@@ -61,7 +67,9 @@ TEST(MessageBoxes, InstalledPresenterShowsTheBox) {
       return answer;
     }
   } recorder;
+  EXPECT_EQ(InstalledMessageBoxPresenter(), nullptr);
   SetMessageBoxPresenter(&recorder);
+  EXPECT_EQ(InstalledMessageBoxPresenter(), &recorder);
   EXPECT_TRUE(AskWarningYesNo("Really?"));
   EXPECT_EQ(recorder.flags, 0x134);
   EXPECT_EQ(recorder.caption, "Warning");

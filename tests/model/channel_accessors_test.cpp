@@ -8,11 +8,13 @@
 
 #include "channel_fixture.h"
 #include "foundation/abort.h"
+#include "support/expect_abort.h"
 #include "model/channel_accessors.h"
 
 namespace orbel {
 namespace {
 
+using test::ExpectAbort;
 using test::RecordingWindow;
 
 // Sixteen channel windows, `inUse` of them in use, installed while the fixture lives.
@@ -33,17 +35,6 @@ struct Windows {
   std::unique_ptr<ChannelsInUse> views;
 };
 
-// Runs `f` and expects EAbort with the number and message.
-void ExpectAbort(const std::function<void()>& f, int number, const std::string& message) {
-  try {
-    f();
-    ADD_FAILURE() << "no abort, expected " << number;
-  } catch (const EAbort& e) {
-    EXPECT_EQ(e.HelpContext(), number);
-    EXPECT_EQ(std::string(e.what()), message);
-  }
-}
-
 TEST(ChannelAccessors, ChannelIndicesPassOnlyForChannelsInUse) {
   Windows w(4);
   EXPECT_EQ(GetChannelCount(), 4);
@@ -59,7 +50,8 @@ TEST(ChannelAccessors, ChannelIndicesPassOnlyForChannelsInUse) {
   const std::vector<std::function<void()>> refused = {
       [] { GetChannel(4); },           [] { GetChannel(-1); },     [] { GetChannel(16); },
       [] { GetScanRange(4); },         [] { GetView(-1); },        [] { GetCalData(5); },
-      [] { ActivateChannel(4); },      [] { GetActiveTrace(7); },  [] { CheckChannelIndex(-2147483647 - 1); },
+      [] { ActivateChannel(4); },      [] { channel_level::GetActiveTrace(7); },
+      [] { CheckChannelIndex(-2147483647 - 1); },
       [] { GetRawScanRange(16); },     [] { GetRawScanRange(-1); },
   };
   for (std::size_t i = 0; i < refused.size(); ++i) {
@@ -78,18 +70,18 @@ TEST(ChannelAccessors, WithoutInstalledWindowsNoChannelIsInUse) {
 TEST(ChannelAccessors, TraceLookUpsCheckTheChannelFirst) {
   Windows w(9);
   w.channels[0]->SetTraceCount(3);
-  EXPECT_EQ(&GetTrace(0, 2), &w.channels[0]->Trace(2));
+  EXPECT_EQ(&channel_level::GetTrace(0, 2), &w.channels[0]->Trace(2));
   // Channel 9 is out of use, and its one trace 0 is never looked at.
-  ExpectAbort([] { GetTrace(9, 0); }, 201, "Channel index out of range");
-  ExpectAbort([] { GetTrace(9, 5); }, 201, "Channel index out of range");
+  ExpectAbort([] { channel_level::GetTrace(9, 0); }, 201, "Channel index out of range");
+  ExpectAbort([] { channel_level::GetTrace(9, 5); }, 201, "Channel index out of range");
   for (int t : {3, -1, 16}) {
     SCOPED_TRACE(t);
-    ExpectAbort([t] { GetTrace(0, t); }, 202, "Trace index out of range");
+    ExpectAbort([t] { channel_level::GetTrace(0, t); }, 202, "Trace index out of range");
     ExpectAbort([t] { SelectTrace(0, t); }, 202, "Trace index out of range");
   }
   EXPECT_EQ(w.channels[0]->ActiveTraceIndex, 0);
   SelectTrace(0, 2);
-  EXPECT_EQ(&GetActiveTrace(0), &w.channels[0]->Trace(2));
+  EXPECT_EQ(&channel_level::GetActiveTrace(0), &w.channels[0]->Trace(2));
 }
 
 TEST(ChannelAccessors, ActiveChannelFollowsActivationWithinTheChannelsInUse) {
@@ -99,10 +91,10 @@ TEST(ChannelAccessors, ActiveChannelFollowsActivationWithinTheChannelsInUse) {
   EXPECT_EQ(&GetActiveChannel(), w.channels[2].get());
   EXPECT_EQ(GetActiveView(), &w.windows[2]);
   EXPECT_EQ(&GetActiveScanRange(), w.channels[2]->ScanRange.get());
-  EXPECT_EQ(&GetActiveChannelTrace(1), &w.channels[2]->Trace(1));
-  ExpectAbort([] { GetActiveChannelTrace(2); }, 202, "Trace index out of range");
+  EXPECT_EQ(&channel_level::GetActiveChannelTrace(1), &w.channels[2]->Trace(1));
+  ExpectAbort([] { channel_level::GetActiveChannelTrace(2); }, 202, "Trace index out of range");
   SelectTrace(2, 1);
-  EXPECT_EQ(&GetActiveTraceOfActiveChannel(), &w.channels[2]->Trace(1));
+  EXPECT_EQ(&channel_level::GetActiveTraceOfActiveChannel(), &w.channels[2]->Trace(1));
   // The stand-in clamps as the main window does.
   w.views->SetActiveChannel(12);
   EXPECT_EQ(w.views->ActiveView(), 2);
@@ -128,17 +120,17 @@ TEST(ChannelAccessors, MarkersSwitchAsARunFromTheFirstAndTheReferenceAlone) {
       {14, true, "1111111111111110"}, {14, false, "1111111111111100"},
   };
   Windows w(1);
-  ChannelTrace& t = GetTrace(0, 0);
+  ChannelTrace& t = channel_level::GetTrace(0, 0);
   for (const Step& s : steps) {
     SetMarkerEnabled(t, s.marker, s.on);
     EXPECT_EQ(EnabledMarkers(t), s.after) << s.marker << (s.on ? " on" : " off");
   }
-  EXPECT_EQ(&GetEnabledMarker(t, 13), &t.Markers().Marker(13));
-  ExpectAbort([&] { GetEnabledMarker(t, 14); }, 204, "Marker not enabled");
+  EXPECT_EQ(&channel_level::GetEnabledMarker(t, 13), &t.Markers().Marker(13));
+  ExpectAbort([&] { channel_level::GetEnabledMarker(t, 14); }, 204, "Marker not enabled");
   for (int m : {16, -1}) {
     SCOPED_TRACE(m);
     ExpectAbort([&] { SetMarkerEnabled(t, m, true); }, 203, "Marker index out of range");
-    ExpectAbort([&] { GetMarker(t, m); }, 203, "Marker index out of range");
+    ExpectAbort([&] { channel_level::GetMarker(t, m); }, 203, "Marker index out of range");
   }
   EXPECT_EQ(EnabledMarkers(t), "1111111111111100");
 }

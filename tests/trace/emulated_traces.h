@@ -8,6 +8,7 @@
 
 #include "support/sweep/swept_channels.h"
 #include "trace/trace.h"
+#include "trace/trace_accessors.h"
 #include "trace/trace_parts.h"
 
 namespace orbel::test {
@@ -41,7 +42,7 @@ protected:
     const int target = s.scanner->CycleCount + 2;
     ASSERT_TRUE(s.RunUntil([&] { return s.scanner->CycleCount >= target; }));
   }
-  TTrace& Trace(int i) { return static_cast<TTrace&>(s.channels.at(0)->Trace(i)); }
+  TTrace& Trace(int i) { return AsTrace(s.channels.at(0)->Trace(i)); }
   double Frequency(int i) { return s.Range(0).GetPointFrequency(i); }
   int Count() { return s.Range(0).Count(); }
 

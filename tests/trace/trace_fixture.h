@@ -5,6 +5,7 @@
 
 #include "model/channel.h"
 #include "trace/trace.h"
+#include "trace/trace_accessors.h"
 #include "trace/trace_parts.h"
 
 namespace orbel::test {
@@ -40,7 +41,7 @@ struct TraceFixture {
     channel.reset();
     InstallChannelParts(nullptr);
   }
-  TTrace& Trace(int i = 0) const { return static_cast<TTrace&>(channel->Trace(i)); }
+  TTrace& Trace(int i = 0) const { return AsTrace(channel->Trace(i)); }
   TScanRange& Range() const { return *channel->ScanRange; }
   int Count() const { return Range().Count(); }
 

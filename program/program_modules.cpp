@@ -1,0 +1,223 @@
+#include "program/program_modules.h"
+
+#include <chrono>
+#include <thread>
+
+#include "app/main_window_offset_adjust.h"
+#include "app/main_window_services.h"
+#include "calkit/cal_data_parts.h"
+#include "calkit/cal_hosts.h"
+#include "calkit/cal_kits_dm.h"
+#include "calkit/cal_measure.h"
+#include "calkit/system_z0_link.h"
+#include "app/waiting_for.h"
+#include "display/display_properties.h"
+#include "display/display_settings.h"
+#include "display/marker_properties.h"
+#include "foundation/abort.h"
+#include "foundation/beeper.h"
+#include "foundation/lang.h"
+#include "foundation/message_boxes.h"
+#include "foundation/misc_setup.h"
+#include "link/demo_usb_io.h"
+#include "link/device.h"
+#include "link/device_host.h"
+#include "link/hardware_settings.h"
+#include "link/program_link_environment.h"
+#include "link/pxi_io.h"
+#include "platform/event_loop.h"
+#include "scpi/remote_startup.h"
+#include "scpi/sweep_engine_access.h"
+#include "scpi/sweep_status_sources.h"
+#include "sweep/offset_adjust.h"
+#include "sweep/pulse_meas.h"
+#include "sweep/scanner.h"
+#include "sweep/scanner_device_host.h"
+#include "sweep/scanner_module.h"
+#include "sweep/scanner_services.h"
+#include "trace/trace_parts.h"
+
+namespace orbel {
+namespace {
+
+// The program's channel parts below the traces: each channel's calibration data store and its
+// frequency-offset adjustment over the engine.
+class ProgramChannelParts final : public CalDataChannelParts {
+public:
+  explicit ProgramChannelParts(OffsetAdjustHost& host) : host_(host) {}
+  std::unique_ptr<OffsetAdjustRunner> CreateOffsetAdjust(TChannel& channel) const override {
+    return CreateOffsetAdjustExecutor(channel, host_);
+  }
+
+private:
+  OffsetAdjustHost& host_;
+};
+
+// What a standard's measurement asks of the engine: a running engine and both ports' factory
+// source power tables.
+class ScannerCalSweepEngine final : public CalSweepEngine {
+public:
+  explicit ScannerCalSweepEngine(const TScanner& scanner) : scanner_(scanner) {}
+  bool Ready() const override { return scanner_.Started && scanner_.LinkUp(); }
+  bool HasPortTables() const override { return scanner_.Power.AllRfPowerLoaded(); }
+
+private:
+  const TScanner& scanner_;
+};
+
+// The servers of the SCPI layer behind the main window's interface.
+class RemoteServers final : public RemoteServerControl {
+public:
+  explicit RemoteServers(RemoteStartup& remote) : remote_(remote) {}
+  void SaveAndClose() override { remote_.SaveAndClose(); }
+
+private:
+  RemoteStartup& remote_;
+};
+
+// The engine's clock and waits on the program's loop; a wait raises "Finalized" at shut-down.
+TScannerTiming ProgramTiming(platform::EventLoop& loop) {
+  using namespace std::chrono;
+  TScannerTiming t;
+  t.NowMs = [] { return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count(); };
+  t.Sleep = [](int ms) { std::this_thread::sleep_for(milliseconds(ms)); };
+  t.WaitWithMessages = [&loop](int ms) {
+    const auto end = steady_clock::now() + milliseconds(ms);
+    do {
+      if (loop.finalizing()) throw EAbort("Finalized");
+      loop.processEvents(end - steady_clock::now());
+    } while (steady_clock::now() < end);
+  };
+  t.NowSeconds = [] { return duration<double>(steady_clock::now().time_since_epoch()).count(); };
+  return t;
+}
+
+}  // namespace
+
+ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& options, ProgramFrontEnd frontEnd)
+    : frontEnd_(std::move(frontEnd)) {
+  environment_ = std::make_unique<TProgramLinkEnvironment>();
+  // The boxes show from the first module on; the embedded fonts stand in for the families the
+  // forms name, and TLang registers them.
+  if (frontEnd_.messageBoxes) {
+    SetMessageBoxPresenter(frontEnd_.messageBoxes);
+    messageBoxesSeam_ = Undo([] { SetMessageBoxPresenter(nullptr); });
+  }
+  SetFontRegistrar(frontEnd_.fontRegistrar);
+  fontRegistrarSeam_ = Undo([] { SetFontRegistrar(nullptr); });
+  lang_ = std::make_unique<TLang>();
+  InstallLang(lang_.get());
+  langSeam_ = Undo([] { InstallLang(nullptr); });
+
+  device_ = std::make_unique<TDevice>();
+  TDevice::Install(device_.get());
+  deviceSeam_ = Undo([] { TDevice::Install(nullptr); });
+  TDeviceOverrides overrides;
+  if (options.simulateGiven) overrides.DemoMode = options.simulate;
+  if (options.serialNumberGiven) overrides.AnalyzerSerial = options.serialNumber;
+  CreateDeviceFromSetup(*device_, overrides);
+  // The model in use decides whether the receivers can be reached directly.
+  SetDirectReceiverAccessQuery([device = device_.get()] { return device->HasRcvDirectAccess; });
+  directAccessSeam_ = Undo([] { SetDirectReceiverAccessQuery(nullptr); });
+  miscSetup_ = std::make_unique<TMiscSetup>(MakeSoundBeeper());
+  InstallMiscSetup(miscSetup_.get());
+  miscSetupSeam_ = Undo([] { InstallMiscSetup(nullptr); });
+
+  TLinkContext context;
+  TDevice& device = *device_;
+  TProgramLinkEnvironment& environment = *environment_;
+  context.Device = &device;
+  context.Environment = &environment;
+  context.Poster = [&loop](std::function<void()> fn) { loop.post(std::move(fn)); };
+  context.PacingLoop = &loop;
+  context.Transports = [&device, &environment]() -> std::unique_ptr<TAbstractUsbIO> {
+    if (device.DemoMode) return std::make_unique<TDemoUsbIO>();
+    return std::make_unique<TPxiIO>(device, environment);
+  };
+  // The engine's start-up runs the main window's frequency alignment; the engine connects
+  // only from the main window's start-up, so the window exists by then.
+  TScannerSeams seams;
+  seams.RunFrequencyAlignment = [this] { return main_ ? main_->RunFrequencyAlignment() : true; };
+  // The one scanner module owns the program's engine; it goes after everything that uses it.
+  scannerModule_ = std::make_unique<TScannerModule>(device, std::move(context), ProgramTiming(loop), std::move(seams));
+  InstallScannerModule(scannerModule_.get());
+  scannerModuleSeam_ = Undo([] { InstallScannerModule(nullptr); });
+  TScanner& scanner = Scanner();
+  // The pulse module: the sweep plan asks it, the engine sends its set-ups.
+  pulseMeas_ = std::make_unique<TPulseMeas>(device);
+  pulseMeas_->Install();
+  scanner.AttachPulseMeas(pulseMeas_.get());
+  pulseSeam_ = Undo([&scanner] { scanner.AttachPulseMeas(nullptr); });
+  scannerServices_ = InstallScannerServices(scanner, environment, {});
+  device.SetHost(std::make_shared<TDeviceHost>(std::make_shared<ScannerDeviceHost>(scanner)));
+  deviceHostSeam_ = Undo([&device] { device.SetHost(nullptr); });
+  // The adjustment holds the engine's update bracket and locks the main window while it runs.
+  engineAdjustHost_ = std::make_unique<ScannerOffsetAdjustHost>(scanner);
+  offsetAdjustHost_ = std::make_unique<MainWindowOffsetAdjustHost>(*engineAdjustHost_);
+  calDataParts_ = std::make_unique<ProgramChannelParts>(*offsetAdjustHost_);
+  channelParts_ = std::make_unique<TraceChannelParts>(calDataParts_.get());
+  InstallChannelParts(channelParts_.get());
+  channelPartsSeam_ = Undo([] { InstallChannelParts(nullptr); });
+  if (frontEnd_.deviceReady) frontEnd_.deviceReady(device);
+
+  SetDefaultFontSize(DefaultFontSizeForScreenWidth(frontEnd_.screenWidth));
+  markers_ = std::make_unique<TMarkerProperties>();
+  BindReadoutDigits(*markers_, channelParts_->ReadoutDigits);
+  display_ = std::make_unique<TDisplayProperties>(*markers_);
+  display_->DataModuleCreate();
+  waitingFor_ = std::make_unique<TWaitingFor>(loop);
+
+  // The remote commands reach the engine through its hook; the global registers follow its
+  // sweep state and events.
+  InstallSweepEngine(&scanner);
+  sweepEngineSeam_ = Undo([] { InstallSweepEngine(nullptr); });
+  remote_ = std::make_unique<RemoteStartup>(loop, options, THislipSvr::DefaultFallbackPorts(), &environment,
+                                            SweepEngineStatusSources(scanner));
+  servers_ = std::make_unique<RemoteServers>(*remote_);
+  calKits_ = std::make_unique<TCalKitsDM>();
+  // A new system impedance of the kit library reaches every channel window's scan range.
+  ConnectSystemZ0(*calKits_);
+  systemZ0Seam_ = Undo([kits = calKits_.get()] { kits->OnSystemZ0Change = nullptr; });
+  // The one record of a standard's measurement, and the engine it asks.
+  calMeasure_ = std::make_unique<CalMeasureState>();
+  calEngine_ = std::make_unique<ScannerCalSweepEngine>(scanner);
+  InstallCalMeasureState(calMeasure_.get());
+  InstallCalSweepEngine(calEngine_.get());
+  calMeasureSeam_ = Undo([] {
+    InstallCalSweepEngine(nullptr);
+    InstallCalMeasureState(nullptr);
+  });
+
+  connection_ = MakeScannerConnection(scanner);
+  MainWindowModules modules;
+  modules.device = &device;
+  modules.display = display_.get();
+  modules.calKits = calKits_.get();
+  modules.sweep = connection_.get();
+  modules.servers = servers_.get();
+  modules.showWindow = frontEnd_.showWindow;
+  modules.repaintWindow = frontEnd_.repaintWindow;
+  modules.textMeasure = frontEnd_.textMeasure;
+  modules.placement = frontEnd_.placement;
+  main_ = std::make_unique<TMain>(std::move(modules), options.hideMainWindow);
+  // The main window's parts: the offset adjustment's lock, the calibration progress cell and
+  // the services of the remote commands.
+  offsetAdjustHost_->SetMainWindow(main_.get());
+  InstallCalMainWindow(main_.get());
+  InstallMainWindowServices(main_->Services());
+  mainWindowSeams_ = Undo([this] {
+    InstallMainWindowServices(nullptr);
+    InstallCalMainWindow(nullptr);
+    offsetAdjustHost_->SetMainWindow(nullptr);
+  });
+}
+
+ProgramModules::~ProgramModules() {
+  // The window's shut-down runs first (once, however the program ended), then every module and
+  // seam goes in reverse order of creation.
+  if (main_) main_->Shutdown();
+}
+
+TScanner& ProgramModules::Scanner() const { return *scannerModule_->Scanner; }
+
+}  // namespace orbel

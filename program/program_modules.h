@@ -1,0 +1,141 @@
+#pragma once
+// The analyzer program's modules, made in their order, each seam that the lower folders
+// declare installed with the program's own part, and everything taken back in reverse order
+// when the object goes. The program's entry keeps the Qt application, the forms and the loop
+// and hands in what only it has (the front end below); a test composes the same modules
+// without a window.
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <utility>
+
+#include "app/main_window.h"
+#include "app/startup_options.h"
+#include "foundation/resource_font.h"
+#include "platform/event_loop.h"
+
+namespace orbel {
+
+class CalMeasureState;
+class CalSweepEngine;
+class MainWindowOffsetAdjustHost;
+class MessageBoxPresenter;
+class RemoteServerControl;
+class RemoteStartup;
+class ScannerOffsetAdjustHost;
+class ScannerServices;
+class SweepConnection;
+class TCalKitsDM;
+class TDevice;
+class TDisplayProperties;
+class TLang;
+class TMarkerProperties;
+class TMiscSetup;
+class TProgramLinkEnvironment;
+class TPulseMeas;
+class TScanner;
+class TScannerModule;
+class TWaitingFor;
+class TraceChannelParts;
+class CalDataChannelParts;
+
+// What the program's entry gives the modules: its GUI parts and the main window's hooks.
+struct ProgramFrontEnd {
+  // Registers the embedded fonts; installed before the localisation, which uses it.
+  FontRegistrar fontRegistrar;
+  // Shows the program's message boxes (not owned; it must outlive the modules). None leaves
+  // the stand-in, which writes to stderr.
+  MessageBoxPresenter* messageBoxes = nullptr;
+  // The screen's width, from which the display's default font size follows.
+  int screenWidth = 1024;
+  // Once the instrument is known and the channel parts exist, before the display settings:
+  // where the splash shows.
+  std::function<void(const TDevice&)> deviceReady;
+  // The main window's hooks (see MainWindowModules).
+  std::function<void()> showWindow;
+  std::function<MainWindowPlacement()> placement;
+  std::function<void(const TRect&)> repaintWindow;
+  std::function<std::function<int(std::string_view)>(const TFont&)> textMeasure;
+};
+
+class ProgramModules {
+public:
+  ProgramModules(platform::EventLoop& loop, const StartupOptions& options, ProgramFrontEnd frontEnd);
+  ~ProgramModules();
+  ProgramModules(const ProgramModules&) = delete;
+  ProgramModules& operator=(const ProgramModules&) = delete;
+
+  TMain& Main() const { return *main_; }
+  TDevice& Device() const { return *device_; }
+  TScanner& Scanner() const;
+  TDisplayProperties& Display() const { return *display_; }
+  TCalKitsDM& CalKits() const { return *calKits_; }
+  CalMeasureState& CalMeasure() const { return *calMeasure_; }
+  RemoteStartup& Remote() const { return *remote_; }
+  TProgramLinkEnvironment& Environment() const { return *environment_; }
+  TLang& Localisation() const { return *lang_; }
+  TMiscSetup& Setup() const { return *miscSetup_; }
+  TScannerModule& EngineModule() const { return *scannerModule_; }
+  TPulseMeas& Pulse() const { return *pulseMeas_; }
+  TraceChannelParts& ChannelParts() const { return *channelParts_; }
+  TWaitingFor& WaitingFor() const { return *waitingFor_; }
+
+private:
+  // Runs its function once, when it goes or is replaced: the uninstall of one seam.
+  class Undo {
+  public:
+    Undo() = default;
+    explicit Undo(std::function<void()> fn) : fn_(std::move(fn)) {}
+    Undo(Undo&& other) noexcept : fn_(std::exchange(other.fn_, nullptr)) {}
+    Undo& operator=(Undo&& other) noexcept {
+      Run();
+      fn_ = std::exchange(other.fn_, nullptr);
+      return *this;
+    }
+    ~Undo() { Run(); }
+
+  private:
+    void Run() {
+      if (auto fn = std::exchange(fn_, nullptr)) fn();
+    }
+    std::function<void()> fn_;
+  };
+
+  ProgramFrontEnd frontEnd_;
+  // Declared in the order of creation, so that they go in reverse.
+  std::unique_ptr<TProgramLinkEnvironment> environment_;
+  Undo messageBoxesSeam_, fontRegistrarSeam_;
+  std::unique_ptr<TLang> lang_;
+  Undo langSeam_;
+  std::unique_ptr<TDevice> device_;
+  Undo deviceSeam_, directAccessSeam_;
+  std::unique_ptr<TMiscSetup> miscSetup_;
+  Undo miscSetupSeam_;
+  std::unique_ptr<TScannerModule> scannerModule_;
+  Undo scannerModuleSeam_;
+  std::unique_ptr<TPulseMeas> pulseMeas_;
+  Undo pulseSeam_;
+  std::unique_ptr<ScannerServices> scannerServices_;
+  Undo deviceHostSeam_;
+  std::unique_ptr<ScannerOffsetAdjustHost> engineAdjustHost_;
+  std::unique_ptr<MainWindowOffsetAdjustHost> offsetAdjustHost_;
+  std::unique_ptr<CalDataChannelParts> calDataParts_;
+  std::unique_ptr<TraceChannelParts> channelParts_;
+  Undo channelPartsSeam_;
+  std::unique_ptr<TMarkerProperties> markers_;
+  std::unique_ptr<TDisplayProperties> display_;
+  std::unique_ptr<TWaitingFor> waitingFor_;
+  Undo sweepEngineSeam_;
+  std::unique_ptr<RemoteStartup> remote_;
+  std::unique_ptr<RemoteServerControl> servers_;
+  std::unique_ptr<TCalKitsDM> calKits_;
+  Undo systemZ0Seam_;
+  std::unique_ptr<CalMeasureState> calMeasure_;
+  std::unique_ptr<CalSweepEngine> calEngine_;
+  Undo calMeasureSeam_;
+  std::unique_ptr<SweepConnection> connection_;
+  std::unique_ptr<TMain> main_;
+  Undo mainWindowSeams_;
+};
+
+}  // namespace orbel

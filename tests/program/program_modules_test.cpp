@@ -1,0 +1,137 @@
+// The program's modules composed without a window: every seam that the lower folders declare
+// holds the program's own part while the modules live, the main window's services answer the
+// remote commands, and every seam is back on its stand-in once the modules are gone.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "platform/tcp_socket.h"
+
+#include "app/main_window_services.h"
+#include "calkit/cal_hosts.h"
+#include "calkit/cal_kits_dm.h"
+#include "calkit/cal_measure.h"
+#include "foundation/lang.h"
+#include "foundation/message_boxes.h"
+#include "foundation/misc_setup.h"
+#include "link/device.h"
+#include "link/program_link_environment.h"
+#include "model/channel_services.h"
+#include "model/sweep_services.h"
+#include "platform/event_loop.h"
+#include "platform/poll_event_loop.h"
+#include "program/program_modules.h"
+#include "scpi/engine_hooks.h"
+#include "scpi/remote_startup.h"
+#include "support/remote_clients/line_client.h"
+#include "sweep/pulse_meas.h"
+#include "sweep/scanner.h"
+#include "sweep/scanner_module.h"
+#include "trace/trace_parts.h"
+
+namespace orbel {
+namespace {
+
+std::uint16_t FreePort() {
+  platform::UniqueFd fd = platform::listenTcp("127.0.0.1", 0);
+  return fd ? platform::localPort(fd.get()) : 0;
+}
+
+// Answers every box with its default and counts the questions.
+struct CountingBoxes final : MessageBoxPresenter {
+  int Show(const std::string&, const std::string&, int flags) override {
+    ++shown;
+    return DefaultMessageBoxButton(flags);
+  }
+  int shown = 0;
+};
+
+struct Composed : ::testing::Test {
+  Composed() {
+    platform::installMainLoop(&loop);
+    options.simulateGiven = options.simulate = true;
+    options.hideMainWindow = true;
+    // The raw socket on a free port of its own; HiSLIP stays off for the run.
+    options.socketServerGiven = options.socketServerOn = options.socketPortGiven = true;
+    options.socketPort = FreePort();
+    options.hislipServerGiven = true;
+    frontEnd.messageBoxes = &boxes;
+    frontEnd.fontRegistrar = [this](const std::string&, std::span<const unsigned char>) { ++fonts; };
+  }
+  ~Composed() override { platform::installMainLoop(nullptr); }
+
+  platform::PollEventLoop loop;
+  StartupOptions options;
+  ProgramFrontEnd frontEnd;
+  CountingBoxes boxes;
+  int fonts = 0;
+};
+
+TEST_F(Composed, EverySeamHoldsTheProgramsPartAndGoesBackAtTheEnd) {
+  const void* mainWindow = nullptr;
+  {
+    ProgramModules m(loop, options, std::move(frontEnd));
+    TMain& main = m.Main();
+    mainWindow = &main;
+    TScanner& scanner = m.Scanner();
+
+    EXPECT_EQ(InstalledMessageBoxPresenter(), &boxes);
+    EXPECT_GT(fonts, 0) << "the localisation registers the fonts through the registrar given";
+    ASSERT_TRUE(HasLang());
+    EXPECT_EQ(&Lang(), &m.Localisation());
+    ASSERT_TRUE(TDevice::Installed());
+    EXPECT_EQ(&TDevice::Instance(), &m.Device());
+    ASSERT_TRUE(HasMiscSetup());
+    EXPECT_EQ(&MiscSetup(), &m.Setup());
+    ASSERT_TRUE(ScannerModuleInstalled());
+    EXPECT_EQ(&ScannerModule(), &m.EngineModule());
+    EXPECT_EQ(&PulseMeasurement(), static_cast<const IPulseMeasurement*>(&m.Pulse()));
+    EXPECT_NE(InstalledScanRangeHost(), nullptr);
+    EXPECT_EQ(&InstalledChannelParts(), static_cast<const ChannelParts*>(&m.ChannelParts()));
+    EXPECT_EQ(EngineHooks().sweepEngine, &scanner);
+    EXPECT_TRUE(scanner.StatusHooks.SweepStateChanged) << "the global registers follow the engine";
+    EXPECT_TRUE(m.Environment().HislipVisaResourceHook);
+    EXPECT_TRUE(m.CalKits().OnSystemZ0Change);
+    EXPECT_EQ(InstalledCalMeasureState(), &m.CalMeasure());
+    EXPECT_EQ(&InstalledCalMainWindow(), static_cast<CalMainWindow*>(&main));
+
+    // The direct receiver access follows the model in use.
+    for (bool offered : {true, false}) {
+      m.Device().HasRcvDirectAccess = offered;
+      EXPECT_EQ(DirectReceiverAccessOffered(), offered);
+    }
+    // The remote commands reach the main window's services.
+    GoToRemoteLockout();
+    EXPECT_EQ(main.LockState(), 2);
+    GoToLocal();
+    EXPECT_EQ(main.LockState(), 0);
+    EXPECT_FALSE(HasHardwareWarnings());
+
+    // The start-up makes the channels and installs them as the program's channel windows; a
+    // *RST over the raw socket then reaches the main window's preset.
+    EXPECT_EQ(main.DelayedStartup(), 0);
+    EXPECT_EQ(boxes.shown, 0) << "nothing went wrong on the way";
+    EXPECT_EQ(&InstalledChannelViews(), static_cast<ChannelViews*>(&main));
+    test::LineClient client([this](int, bool) { loop.processEvents(std::chrono::milliseconds(2)); });
+    ASSERT_TRUE(client.Connect(m.Remote().SocketServer().Port()));
+    EXPECT_EQ(client.Query("*RST;*OPC?"), "1");
+    EXPECT_EQ(main.PresetCount(), 1);
+    main.Shutdown();
+  }
+  EXPECT_EQ(InstalledMessageBoxPresenter(), nullptr);
+  EXPECT_FALSE(HasLang());
+  EXPECT_FALSE(TDevice::Installed());
+  EXPECT_FALSE(HasMiscSetup());
+  EXPECT_FALSE(ScannerModuleInstalled());
+  EXPECT_EQ(InstalledScanRangeHost(), nullptr);
+  EXPECT_EQ(EngineHooks().sweepEngine, nullptr);
+  EXPECT_EQ(InstalledCalMeasureState(), nullptr);
+  EXPECT_NE(static_cast<const void*>(&InstalledCalMainWindow()), mainWindow);
+  EXPECT_NE(static_cast<const void*>(&InstalledChannelViews()), mainWindow);
+  EXPECT_FALSE(DirectReceiverAccessOffered());
+  PresetAnalyzer();  // the stand-in again: nothing to reach
+}
+
+}  // namespace
+}  // namespace orbel

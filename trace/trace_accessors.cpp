@@ -1,0 +1,36 @@
+#include "trace/trace_accessors.h"
+
+#include "foundation/abort.h"
+
+namespace orbel {
+namespace {
+
+[[noreturn]] void NotInstalled() { throw EAbort("Trace parts not installed", 200); }
+
+}  // namespace
+
+TTrace& AsTrace(ChannelTrace& trace) {
+  auto* t = dynamic_cast<TTrace*>(&trace);
+  if (!t) NotInstalled();
+  return *t;
+}
+
+const TTrace& AsTrace(const ChannelTrace& trace) {
+  const auto* t = dynamic_cast<const TTrace*>(&trace);
+  if (!t) NotInstalled();
+  return *t;
+}
+
+TTrace& GetTrace(int channel, int trace) { return AsTrace(channel_level::GetTrace(channel, trace)); }
+TTrace& GetActiveChannelTrace(int trace) { return AsTrace(channel_level::GetActiveChannelTrace(trace)); }
+TTrace& GetActiveTrace(int channel) { return AsTrace(channel_level::GetActiveTrace(channel)); }
+TTrace& GetActiveTraceOfActiveChannel() { return AsTrace(channel_level::GetActiveTraceOfActiveChannel()); }
+
+TMarker& GetMarker(TTrace& trace, int marker) { return trace.Markers().Marker(CheckMarkerIndex(trace, marker)); }
+
+TMarker& GetEnabledMarker(TTrace& trace, int marker) {
+  channel_level::GetEnabledMarker(trace, marker);
+  return trace.Markers().Marker(marker);
+}
+
+}  // namespace orbel
