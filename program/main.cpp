@@ -45,7 +45,6 @@
 #include "link/pxi_io.h"
 #include "platform/qt/qt_event_loop.h"
 #include "scpi/remote_startup.h"
-#include "scpi/sweep_engine_access.h"
 #include "scpi/sweep_status_sources.h"
 #include "shutdown_signals.h"
 #include "trace/trace_parts.h"
@@ -70,18 +69,6 @@ public:
 
 private:
   OffsetAdjustHost& host_;
-};
-
-// What a standard's measurement asks of the engine: a running engine and both ports' factory
-// source power tables.
-class ScannerCalSweepEngine final : public CalSweepEngine {
-public:
-  explicit ScannerCalSweepEngine(const TScanner& scanner) : scanner_(scanner) {}
-  bool Ready() const override { return scanner_.Started && scanner_.LinkUp(); }
-  bool HasPortTables() const override { return scanner_.Power.AllRfPowerLoaded(); }
-
-private:
-  const TScanner& scanner_;
 };
 
 // The servers of the SCPI layer behind the main window's interface.
@@ -201,26 +188,16 @@ int RunProgram(int argc, char** argv) {
   display.DataModuleCreate();
   TWaitingFor waitingFor(loop);
 
-  // The remote commands reach the engine through its hook; the global registers follow its
-  // sweep state and events.
-  InstallSweepEngine(&scanner);
-  struct SweepEngineUninstall {
-    ~SweepEngineUninstall() { InstallSweepEngine(nullptr); }
-  } sweepEngineUninstall;
+  // The global registers follow the engine's sweep state and events.
   RemoteStartup remote(loop, options, THislipSvr::DefaultFallbackPorts(), &environment,
                        SweepEngineStatusSources(scanner));
   RemoteServers servers(remote);
   TCalKitsDM calKits;
-  // The one record of a standard's measurement, and the engine it asks.
+  // The one record of a standard's measurement.
   CalMeasureState calMeasure;
-  ScannerCalSweepEngine calEngine(scanner);
   InstallCalMeasureState(&calMeasure);
-  InstallCalSweepEngine(&calEngine);
   struct CalMeasureUninstall {
-    ~CalMeasureUninstall() {
-      InstallCalSweepEngine(nullptr);
-      InstallCalMeasureState(nullptr);
-    }
+    ~CalMeasureUninstall() { InstallCalMeasureState(nullptr); }
   } calMeasureUninstall;
 
   auto connection = MakeScannerConnection(scanner);
@@ -260,7 +237,7 @@ int RunProgram(int argc, char** argv) {
   // The about box, made last; its texts follow the instrument each time it is shown.
   auto about = std::make_unique<TAboutForm>(
       [&] {
-        return MakeAboutTexts(AboutFactsOf(device, scanner.Started && scanner.LinkUp(), scanner.Temperature,
+        return MakeAboutTexts(AboutFactsOf(device, scanner.Ready(), scanner.Temperature,
                                            scanner.SupplyCurrent));
       },
       form.get());
