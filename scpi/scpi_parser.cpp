@@ -189,12 +189,13 @@ void CScpiParser::WaitWhile(std::function<bool()> pending, std::function<void()>
     return;
   }
   if (!running_ || park_) throw std::logic_error("a wait outside a message, or a second wait in one command");
+  platform::EventLoop& loop = platform::mainLoop();  // without a loop the command fails, unparked
   park_ = Park{std::move(pending), std::move(then)};
   if (IsFinalizing()) {
     PostRecheck();
     return;
   }
-  sliceTimer_ = platform::mainLoop().startPeriodic(std::chrono::milliseconds(kWaitSliceMs), [this] { Recheck(); });
+  sliceTimer_ = loop.startPeriodic(std::chrono::milliseconds(kWaitSliceMs), [this] { Recheck(); });
 }
 
 void CScpiParser::PostRecheck() {

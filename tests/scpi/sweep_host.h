@@ -3,8 +3,8 @@
 // scan ranges: a steady-clock poll loop as the main loop (it runs what the link's threads
 // post), sixteen channel windows of which two are in use, the engine installed for the
 // commands (a scanner module lent the test's engine) and as the global registers' source, and the servers on free loopback ports.
-// Clients on the test's thread pass the loop while they wait; steps that must run inside a
-// command's wait are queued with When().
+// Clients on the test's thread pass the loop while they wait; steps that must run while a
+// command is parked are queued with When().
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -100,7 +100,7 @@ protected:
     }
     return pred();
   }
-  // Runs fn from the loop once pred holds: inside whatever command waits at that moment.
+  // Runs fn from the loop once pred holds, while whatever command is parked at that moment.
   void When(std::function<bool()> pred, std::function<void()> fn) {
     loop.startTimer(std::chrono::milliseconds(1), [this, pred = std::move(pred), fn = std::move(fn)]() mutable {
       if (pred())
@@ -109,7 +109,7 @@ protected:
         When(std::move(pred), std::move(fn));
     });
   }
-  // Connections whose message is running (waiting, as the tests use it).
+  // Connections whose message is parked or running.
   int Waiting() {
     int n = 0;
     remote->ForEachParser([&](CScpiParser& p) { n += p.Processing() ? 1 : 0; });
