@@ -9,18 +9,18 @@
 #include "foundation/waits.h"
 #include "model/channel.h"
 #include "model/measurement_kind.h"
+#include "sweep/scanner_module.h"
 
 namespace orbel {
 namespace {
 
 CalMeasureState* gState = nullptr;
 
-class NoSweepEngine final : public CalSweepEngine {
-public:
-  bool Ready() const override { return false; }
-  bool HasPortTables() const override { return false; }
-};
-const CalSweepEngine* gEngine = nullptr;
+// Both ports' factory source power tables are loaded in the installed engine.
+bool EngineHasPortTables() {
+  const TScanner* scanner = InstalledScanner();
+  return scanner && scanner->Power.AllRfPowerLoaded();
+}
 
 bool IsOnePortClass(int c) { return c == kCalOpen || c == kCalShort || c == kCalLoad || c == kCalTrlReflect; }
 
@@ -117,21 +117,15 @@ void ResetCalMeasureState(CalMeasureState& state) {
   state.Error = nullptr;
 }
 
-const CalSweepEngine& InstalledCalSweepEngine() {
-  static const NoSweepEngine none;
-  return gEngine ? *gEngine : none;
-}
-void InstallCalSweepEngine(const CalSweepEngine* engine) { gEngine = engine; }
-
 void MeasureCalStandard(CalMeasureState& state, TChannel& channel, int stdClass, int subclass, int portA, int portB,
                         int mode, int slidingPosition, bool scalarMixer, int secondPass, bool vmcStandard,
                         bool remote) {
   CheckCalMeasurePort(portA);
   CheckCalMeasurePort(portB);
-  if (!InstalledCalSweepEngine().Ready()) throw EAbort("Analyzer not ready", 240);
+  if (!ScannerReady()) throw EAbort("Analyzer not ready", 240);
   if (state.State == 1) EndCalSweep(state);
   TScanRange& range = *channel.ScanRange;
-  if (scalarMixer && !InstalledCalSweepEngine().HasPortTables() && range.SystemCorrection) {
+  if (scalarMixer && !EngineHasPortTables() && range.SystemCorrection) {
     // Nobody answers a box for a remote client: refused without asking; the channel stays as
     // it is (a running measurement has ended, as for any new request).
     if (remote) throw EAbort("Execution error", 200);
@@ -174,6 +168,10 @@ void MeasureCalStandard(CalMeasureState& state, TChannel& channel, int stdClass,
 void WaitCalMeasurement(CalMeasureState& state) {
   // No time-out: the wait ends with the measurement (or raises "Finalized" at shut-down).
   while (state.State == 1) PumpMessagesWait(3600 * 1000);
+  FinishCalMeasurement(state);
+}
+
+void FinishCalMeasurement(CalMeasureState& state) {
   if (state.Error) {
     std::exception_ptr e = state.Error;
     state.Error = nullptr;

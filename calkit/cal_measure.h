@@ -68,17 +68,6 @@ CalMeasureState* InstalledCalMeasureState();
 void InstallCalMeasureState(CalMeasureState* state);
 void ResetCalMeasureState(CalMeasureState& state);
 
-// What a measurement asks of the sweep engine. The engine installs its own; until then the
-// stand-in answers false (not ready, no port tables).
-class CalSweepEngine {
-public:
-  virtual ~CalSweepEngine() = default;
-  virtual bool Ready() const = 0;
-  // The factory source power tables of both ports are loaded.
-  virtual bool HasPortTables() const = 0;
-};
-const CalSweepEngine& InstalledCalSweepEngine();
-void InstallCalSweepEngine(const CalSweepEngine* engine);
 
 // Starts the measurement of one standard and returns with State 1; the data arrive through
 // CalSweepDone. Port A and B are 0-based; one-port callers pass the same port twice. A remote
@@ -90,7 +79,11 @@ void MeasureCalStandard(CalMeasureState& state, TChannel& channel, int stdClass,
                         bool remote = false);
 
 // Processes events while State is 1; then raises the error that ended the completion, if any.
+// The nested form of the keys; a remote front end parks while State is 1 and then calls
+// FinishCalMeasurement.
 void WaitCalMeasurement(CalMeasureState& state);
+// Raises (once) the error that ended the completion, if any.
+void FinishCalMeasurement(CalMeasureState& state);
 
 // Saves the channel as "CalChan" (unless a snapshot exists) and switches corrections off. A
 // failure puts back what it changed (the snapshot it made, the update bracket, the clear lock).

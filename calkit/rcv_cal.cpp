@@ -8,6 +8,7 @@
 #include "model/channel_accessors.h"
 #include "model/correction_tables.h"
 #include "model/measurement_kind.h"
+#include "sweep/scanner_module.h"
 
 #include <cmath>
 #include <memory>
@@ -19,7 +20,7 @@ void StartReceiverCal(CalMeasureState& state, TChannel& channel, int r, int s, i
                       void (*done)(CalMeasureState&)) {
   CheckCalMeasurePort(r);
   CheckCalMeasurePort(s);
-  if (!InstalledCalSweepEngine().Ready()) throw EAbort("Analyzer not ready", 240);
+  if (!ScannerReady()) throw EAbort("Analyzer not ready", 240);
   if (state.State == 1) EndCalSweep(state);
   state.Failed = false;
   state.Error = nullptr;
@@ -77,8 +78,8 @@ void ReceiverCalDone(CalMeasureState& state, bool reference) {
   }
 }
 
-void WaitAndCheck(CalMeasureState& state) {
-  WaitCalMeasurement(state);
+void CheckCompleted(CalMeasureState& state) {
+  FinishCalMeasurement(state);
   if (state.Failed) throw EAbort("Execution error", 200);
 }
 
@@ -101,17 +102,30 @@ void MeasureRefReceiverCal(CalMeasureState& state, TChannel& channel, int port) 
 void TestRcvCalDone(CalMeasureState& state) { ReceiverCalDone(state, false); }
 void RefRcvCalDone(CalMeasureState& state) { ReceiverCalDone(state, true); }
 
-void CollectTestReceiverCal(int channel, int rcvPort, int srcPort) {
+void StartTestReceiverCal(int channel, int rcvPort, int srcPort) {
   if (srcPort != 1 && srcPort != 2) throw EAbort("Invalid port index", 221);
-  CalMeasureState& state = Record();
-  MeasureTestReceiverCal(state, GetChannel(channel), rcvPort, srcPort - 1);
-  WaitAndCheck(state);
+  MeasureTestReceiverCal(Record(), GetChannel(channel), rcvPort, srcPort - 1);
+}
+
+void StartRefReceiverCal(int channel, int port) { MeasureRefReceiverCal(Record(), GetChannel(channel), port); }
+
+bool ReceiverCalRunning() {
+  const CalMeasureState* state = InstalledCalMeasureState();
+  return state && state->State == 1;
+}
+
+void FinishReceiverCal() { CheckCompleted(Record()); }
+
+void CollectTestReceiverCal(int channel, int rcvPort, int srcPort) {
+  StartTestReceiverCal(channel, rcvPort, srcPort);
+  WaitCalMeasurement(Record());
+  FinishReceiverCal();
 }
 
 void CollectRefReceiverCal(int channel, int port) {
-  CalMeasureState& state = Record();
-  MeasureRefReceiverCal(state, GetChannel(channel), port);
-  WaitAndCheck(state);
+  StartRefReceiverCal(channel, port);
+  WaitCalMeasurement(Record());
+  FinishReceiverCal();
 }
 
 }  // namespace orbel

@@ -21,5 +21,12 @@ void RefRcvCalDone(CalMeasureState& state);
 // (200) when it ended without a table.
 void CollectTestReceiverCal(int channel, int rcvPort, int srcPort);
 void CollectRefReceiverCal(int channel, int port);
+// The same in two steps, for a front end that parks instead of waiting: the start (its checks
+// and the request), then, once ReceiverCalRunning() is false, the completion, which raises
+// what the waiting forms raise.
+void StartTestReceiverCal(int channel, int rcvPort, int srcPort);
+void StartRefReceiverCal(int channel, int port);
+bool ReceiverCalRunning();
+void FinishReceiverCal();
 
 }  // namespace orbel

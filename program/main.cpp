@@ -104,7 +104,7 @@ int RunProgram(int argc, char** argv) {
   // The about box, made last; its texts follow the instrument each time it is shown.
   auto about = std::make_unique<TAboutForm>(
       [&] {
-        return MakeAboutTexts(AboutFactsOf(modules.Device(), scanner.Started && scanner.LinkUp(),
+        return MakeAboutTexts(AboutFactsOf(modules.Device(), scanner.Ready(),
                                            scanner.Temperature, scanner.SupplyCurrent));
       },
       form.get());

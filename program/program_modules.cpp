@@ -53,18 +53,6 @@ private:
   OffsetAdjustHost& host_;
 };
 
-// What a standard's measurement asks of the engine: a running engine and both ports' factory
-// source power tables.
-class ScannerCalSweepEngine final : public CalSweepEngine {
-public:
-  explicit ScannerCalSweepEngine(const TScanner& scanner) : scanner_(scanner) {}
-  bool Ready() const override { return scanner_.Started && scanner_.LinkUp(); }
-  bool HasPortTables() const override { return scanner_.Power.AllRfPowerLoaded(); }
-
-private:
-  const TScanner& scanner_;
-};
-
 // The servers of the SCPI layer behind the main window's interface.
 class RemoteServers final : public RemoteServerControl {
 public:
@@ -167,10 +155,7 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
   display_->DataModuleCreate();
   waitingFor_ = std::make_unique<TWaitingFor>(loop);
 
-  // The remote commands reach the engine through its hook; the global registers follow its
-  // sweep state and events.
-  InstallSweepEngine(&scanner);
-  sweepEngineSeam_ = Undo([] { InstallSweepEngine(nullptr); });
+  // The global registers follow the engine's sweep state and events.
   remote_ = std::make_unique<RemoteStartup>(loop, options, THislipSvr::DefaultFallbackPorts(), &environment,
                                             SweepEngineStatusSources(scanner));
   servers_ = std::make_unique<RemoteServers>(*remote_);
@@ -178,15 +163,10 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
   // A new system impedance of the kit library reaches every channel window's scan range.
   ConnectSystemZ0(*calKits_);
   systemZ0Seam_ = Undo([kits = calKits_.get()] { kits->OnSystemZ0Change = nullptr; });
-  // The one record of a standard's measurement, and the engine it asks.
+  // The one record of a standard's measurement.
   calMeasure_ = std::make_unique<CalMeasureState>();
-  calEngine_ = std::make_unique<ScannerCalSweepEngine>(scanner);
   InstallCalMeasureState(calMeasure_.get());
-  InstallCalSweepEngine(calEngine_.get());
-  calMeasureSeam_ = Undo([] {
-    InstallCalSweepEngine(nullptr);
-    InstallCalMeasureState(nullptr);
-  });
+  calMeasureSeam_ = Undo([] { InstallCalMeasureState(nullptr); });
 
   connection_ = MakeScannerConnection(scanner);
   MainWindowModules modules;

@@ -17,7 +17,6 @@
 namespace orbel {
 
 class CalMeasureState;
-class CalSweepEngine;
 class MainWindowOffsetAdjustHost;
 class MessageBoxPresenter;
 class RemoteServerControl;
@@ -125,13 +124,11 @@ private:
   std::unique_ptr<TMarkerProperties> markers_;
   std::unique_ptr<TDisplayProperties> display_;
   std::unique_ptr<TWaitingFor> waitingFor_;
-  Undo sweepEngineSeam_;
   std::unique_ptr<RemoteStartup> remote_;
   std::unique_ptr<RemoteServerControl> servers_;
   std::unique_ptr<TCalKitsDM> calKits_;
   Undo systemZ0Seam_;
   std::unique_ptr<CalMeasureState> calMeasure_;
-  std::unique_ptr<CalSweepEngine> calEngine_;
   Undo calMeasureSeam_;
   std::unique_ptr<SweepConnection> connection_;
   std::unique_ptr<TMain> main_;

@@ -2,6 +2,8 @@
 // Dispatch of the executor: one handler per command id. Each command family fills its ids in
 // one registration function; the list of families is in command_families.cpp. An id without
 // a handler answers 200 naming its command, unless its row is marked as having no effect.
+// The handlers convert parameters and results only: the checks and effects are the operations
+// of the folders below (docs/architecture.md, "One operation behind every front end").
 #include <array>
 
 #include "scpi/header_matching.h"
@@ -16,11 +18,21 @@ using CommandHandler = void (*)(CScpiParser& parser, const ParsedParameters& par
 
 class CommandHandlerTable {
 public:
-  void Set(CommandId id, CommandHandler handler) { handlers_[static_cast<std::size_t>(id)] = handler; }
+  // A registration function opens its own family (the family column of scpi/commands.txt)
+  // before it sets rows.
+  void BeginFamily(CommandFamily family);
+  // Registers a row of the open family. A row registered before, a row of another family, a
+  // Set without an open family or a null handler throw std::logic_error.
+  void Set(CommandId id, CommandHandler handler);
+  // Puts a handler on a row whatever it held, unchecked: tables of tests built over the
+  // program's.
+  void Replace(CommandId id, CommandHandler handler);
   CommandHandler Get(CommandId id) const { return handlers_[static_cast<std::size_t>(id)]; }
 
 private:
   std::array<CommandHandler, kCommandCount> handlers_{};
+  CommandFamily family_{};
+  bool familyOpen_ = false;
 };
 
 // Every family's handlers, registered once per process.

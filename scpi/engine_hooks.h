@@ -8,7 +8,6 @@
 namespace orbel {
 
 class TGPIB;
-class TScanner;
 
 struct ScpiEngineHooks {
   // *CLS: clear the events of the global status registers.
@@ -18,9 +17,6 @@ struct ScpiEngineHooks {
   TGPIB* globalRegisters = nullptr;
   // A connection that closes or is cleared ends the running standard measurement.
   std::function<void()> abortCalMeasurement = AbortCalMeasurement;
-  // The one sweep engine while it exists; the trigger and synchronisation commands reach it
-  // here. Without one they answer 240 "Analyzer not ready".
-  TScanner* sweepEngine = nullptr;
 };
 
 ScpiEngineHooks& EngineHooks();

@@ -12,6 +12,7 @@ ByteOrder OrderOf(const ParsedParameter& p) { return static_cast<ByteOrder>(Read
 }  // namespace
 
 void RegisterFormatCommands(CommandHandlerTable& table) {
+  table.BeginFamily(CommandFamily::Format);
   table.Set(CommandId::FormatData, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
     parser.Response().SetFormat(FormatOf(p[0]));
   });

@@ -28,7 +28,15 @@ THislipClient::THislipClient(HislipSessionHost& host, HislipChannel& sync, std::
     : host_(host), sync_(sync), parser_(handlers), sessionId_(sessionId), vendorFlag_(vendorFlag) {
   parser_.SetOutputCallback([this](std::string_view r) { OnResponse(r); });
   parser_.SetServiceRequestCallback([this] { OnServiceRequest(); });
+  parser_.SetMessageEndCallback([this] { OnMessageEnded(); });
   UpdateInterest();
+}
+
+// A parked message has ended: the messages that queued behind it run now.
+void THislipClient::OnMessageEnded() {
+  if (!ended_) ProcessQueue();
+  UpdateInterest();
+  FinishIfEnded();
 }
 
 void THislipClient::SetAsyncSocket(HislipChannel& async) {
@@ -205,9 +213,11 @@ bool THislipClient::HasWaitingMessage() const {
 void THislipClient::ProcessQueue() {
   // A response still going out when a new message is waiting is interrupted.
   if (ResponseInFlight() && HasWaitingMessage()) Interrupt();
-  if (executing_) return;
+  // A parked message holds the session: the later messages queue behind it.
+  if (executing_ || parser_.Processing()) return;
   executing_ = true;
-  while (!ended_ && !queue_.empty() && queue_.front().complete && syncOut_.size() - syncSent_ <= kSyncBacklogBytes) {
+  while (!ended_ && !queue_.empty() && queue_.front().complete && syncOut_.size() - syncSent_ <= kSyncBacklogBytes &&
+         !parser_.Processing()) {
     // The response still going out points into the parser's buffer that the next message
     // rewrites: it is interrupted first.
     if (ResponseInFlight()) Interrupt();
@@ -372,7 +382,7 @@ void THislipClient::HandleAsyncMessage(const Received& m) {
     }
     case HislipType::AsyncDeviceClear:
       deviceClear_ = true;
-      if (executing_) parser_.Abort();
+      if (executing_ || parser_.Processing()) parser_.Abort();
       parser_.Status().ClearStatusBits(status_bits::kMessageAvailable);
       remaining_ = {};
       responseOpen_ = false;
@@ -429,7 +439,7 @@ void THislipClient::Close() {
   if (ended_) return;
   ended_ = true;
   remaining_ = {};
-  if (executing_) parser_.Abort();
+  if (executing_ || parser_.Processing()) parser_.Abort();
   sync_.socket.close();
   if (async_) async_->socket.close();
   FinishIfEnded();

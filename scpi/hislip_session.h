@@ -97,6 +97,7 @@ private:
   void AppendData(const Received& m, bool end);
   void CheckResponseRead(bool rmtDelivered);
   void ProcessQueue();
+  void OnMessageEnded();
   void OnResponse(std::string_view response);
   void OnServiceRequest();
   bool ResponseInFlight() const;

@@ -2,11 +2,14 @@
 
 #include <atomic>
 #include <cassert>
+#include <chrono>
+#include <stdexcept>
 
 #include "foundation/abort.h"
 #include "foundation/ascii_case.h"
 #include "foundation/text_encoding.h"
 #include "foundation/waits.h"
+#include "platform/event_loop.h"
 #include "scpi/command_handlers.h"
 #include "scpi/engine_hooks.h"
 #include "scpi/gpib.h"
@@ -38,7 +41,8 @@ bool StartsWithNoCase(std::string_view text, std::string_view token) {
   return text.size() >= token.size() && SameTextAscii(text.substr(0, token.size()), token);
 }
 
-// A slice of the "without time limit" wait: long, since every event ends it early.
+// How often a parked wait tests its condition without an event: the sweep events relayed to
+// the parser test it at once.
 constexpr int kWaitSliceMs = 1000;
 
 std::uint64_t NextIdentity() {
@@ -51,7 +55,8 @@ std::uint64_t NextIdentity() {
 CScpiParser::CScpiParser() : CScpiParser(CommandHandlers()) {}
 
 CScpiParser::CScpiParser(const CommandHandlerTable& handlers, std::size_t responseCapacity)
-    : response_([this](int number) { status_.PushError(number, {}); }, responseCapacity),
+    : self_(std::make_shared<CScpiParser*>(this)),
+      response_([this](int number) { status_.PushError(number, {}); }, responseCapacity),
       handlers_(handlers),
       identity_(NextIdentity()) {
   TheCommandHash();
@@ -59,30 +64,29 @@ CScpiParser::CScpiParser(const CommandHandlerTable& handlers, std::size_t respon
   if (const TGPIB* registers = EngineHooks().globalRegisters) status_.SetStatusByte(registers->SummaryBits());
 }
 
+CScpiParser::~CScpiParser() {
+  if (sliceTimer_ != 0 && platform::hasMainLoop()) platform::mainLoop().stopTimer(sliceTimer_);
+}
+
 void CScpiParser::ProcessMessage(std::string_view message) {
-  // The connection queues what arrives while a message runs: a nested message would rewrite
-  // the response that the running one is still assembling.
-  assert(processing_ == 0);
+  // The connection queues what arrives while a message runs or is parked: a second message
+  // would rewrite the response that the first is still assembling.
+  assert(!running_);
   const std::size_t nul = message.find('\0');
   if (nul != std::string_view::npos) message = message.substr(0, nul);
-  ++processing_;
-  struct Leave {
-    int& count;
-    ~Leave() { --count; }
-  } leave{processing_};
+  running_ = true;
+  parkedOnce_ = false;
+  response_.Begin();
+  headerPath_ = {};
   if (IsValidUtf8(message)) {
-    RunMessage(message);
+    RunMessage(message, 0, true);
   } else {
     const std::string converted = Windows1252ToUtf8(message);
-    RunMessage(converted);
+    RunMessage(converted, 0, true);
   }
 }
 
-void CScpiParser::RunMessage(std::string_view message) {
-  response_.Begin();
-  headerPath_ = {};
-  bool first = true;
-  std::size_t pos = 0;
+void CScpiParser::RunMessage(std::string_view message, std::size_t pos, bool first) {
   while (true) {
     while (pos < message.size() && IsSkipped(message[pos])) ++pos;
     const std::size_t end = UnitEnd(message, pos);
@@ -96,18 +100,27 @@ void CScpiParser::RunMessage(std::string_view message) {
       status_.PushError(err, {});
       break;  // the rest of the message is not run; earlier answers still go out
     }
-    if (!ExecuteGuarded(parsed)) return;  // aborted: no response
+    aborted_ = false;
+    if (!Guarded([&] { Execute(parsed); })) {
+      EndMessage(parkedOnce_);  // aborted: no response
+      return;
+    }
+    if (park_) {
+      KeepForResume(message, pos);
+      return;
+    }
   }
   headerPath_ = {};
-  if (response_.Empty()) return;
-  if (!response_.EndsWithBlock() || alwaysTerminate_) response_.AppendLineFeed();
-  if (output_) output_(response_.Text());
+  if (!response_.Empty()) {
+    if (!response_.EndsWithBlock() || alwaysTerminate_) response_.AppendLineFeed();
+    if (output_) output_(response_.Text());
+  }
+  EndMessage(parkedOnce_);
 }
 
-bool CScpiParser::ExecuteGuarded(const ParsedUnit& unit) {
-  aborted_ = false;
+bool CScpiParser::Guarded(const std::function<void()>& fn) {
   try {
-    Execute(unit);
+    fn();
   } catch (const EAbort& e) {
     if (IsFinalizing())
       aborted_ = true;
@@ -129,15 +142,93 @@ void CScpiParser::Execute(const ParsedUnit& unit) {
   throw EAbort(std::string(CommandPattern(unit.id)) + " is not available", 200);
 }
 
+void CScpiParser::KeepForResume(std::string_view message, std::size_t pos) {
+  parkedOnce_ = true;
+  resumeAt_ = pos;
+  // The header path points into the message; it is kept as a place in the kept copy.
+  const bool pathInside = !headerPath_.empty() && headerPath_.data() >= message.data() &&
+                          headerPath_.data() + headerPath_.size() <= message.data() + message.size();
+  headerPathAt_ = pathInside ? static_cast<std::size_t>(headerPath_.data() - message.data()) : 0;
+  headerPathSize_ = pathInside ? headerPath_.size() : 0;
+  if (message.data() != parkedText_.data()) parkedText_.assign(message);
+  headerPath_ = std::string_view(parkedText_).substr(headerPathAt_, headerPathSize_);
+}
+
+void CScpiParser::EndMessage(bool notify) {
+  headerPath_ = {};
+  running_ = false;
+  parkedOnce_ = false;
+  std::string().swap(parkedText_);
+  if (!notify || !messageEnded_) return;
+  // Reported from the loop, never from inside the connection or this parser's own frames.
+  platform::mainLoop().post([self = std::weak_ptr<CScpiParser*>(self_)] {
+    if (auto parser = self.lock())
+      if ((*parser)->messageEnded_) (*parser)->messageEnded_();
+  });
+}
+
 void CScpiParser::Abort() {
   aborted_ = true;
   singlePending_ = false;
   opcArmed_ = false;
   if (EngineHooks().abortCalMeasurement) EngineHooks().abortCalMeasurement();
+  if (!park_) return;
+  // A parked message ends now, unanswered; its continuation sees the abort.
+  std::function<void()> then = std::move(park_->then);
+  park_.reset();
+  if (sliceTimer_ != 0) platform::mainLoop().stopTimer(sliceTimer_);
+  sliceTimer_ = 0;
+  if (then) Guarded(then);
+  aborted_ = true;
+  EndMessage(true);
 }
 
-void CScpiParser::WaitWhile(const std::function<bool()>& pending) {
-  while (!aborted_ && pending()) PumpMessagesWait(kWaitSliceMs);
+void CScpiParser::WaitWhile(std::function<bool()> pending, std::function<void()> then) {
+  if (aborted_ || !pending()) {
+    if (then) then();
+    return;
+  }
+  if (!running_ || park_) throw std::logic_error("a wait outside a message, or a second wait in one command");
+  platform::EventLoop& loop = platform::mainLoop();  // without a loop the command fails, unparked
+  park_ = Park{std::move(pending), std::move(then)};
+  if (IsFinalizing()) {
+    PostRecheck();
+    return;
+  }
+  sliceTimer_ = loop.startPeriodic(std::chrono::milliseconds(kWaitSliceMs), [this] { Recheck(); });
+}
+
+void CScpiParser::PostRecheck() {
+  if (!park_ || recheckPosted_) return;
+  recheckPosted_ = true;
+  platform::mainLoop().post([self = std::weak_ptr<CScpiParser*>(self_)] {
+    if (auto parser = self.lock()) {
+      (*parser)->recheckPosted_ = false;
+      (*parser)->Recheck();
+    }
+  });
+}
+
+void CScpiParser::Recheck() {
+  if (!park_) return;
+  const bool finalizing = IsFinalizing();
+  if (!finalizing && park_->pending()) return;
+  std::function<void()> then = std::move(park_->then);
+  park_.reset();
+  if (sliceTimer_ != 0) platform::mainLoop().stopTimer(sliceTimer_);
+  sliceTimer_ = 0;
+  // The shut-down ends the message as the program's waits end: without the rest, unanswered.
+  if (finalizing) {
+    aborted_ = true;
+    EndMessage(true);
+    return;
+  }
+  if (then && !Guarded(then)) {
+    EndMessage(true);
+    return;
+  }
+  if (park_) return;  // the continuation waits again
+  RunMessage(parkedText_, resumeAt_, false);
 }
 
 void CScpiParser::OperationComplete() {
@@ -151,12 +242,13 @@ void CScpiParser::OperationComplete() {
 }
 
 void CScpiParser::WaitPending() {
-  WaitWhile([this] { return singlePending_; });
+  WaitWhile([this] { return singlePending_; }, {});
 }
 
 void CScpiParser::QueryOperationComplete() {
-  WaitPending();
-  if (!aborted_) WriteText("1");
+  WaitWhile([this] { return singlePending_; }, [this] {
+    if (!aborted_) WriteText("1");
+  });
 }
 
 void CScpiParser::TriggerWait(std::string_view item, const std::function<TriggerState()>& currentState) {
@@ -176,13 +268,16 @@ void CScpiParser::TriggerWait(std::string_view item, const std::function<Trigger
   } else {
     throw EAbort("Parameter error", 220);
   }
-  WaitWhile([&] {
-    if (waitSatisfied_) return false;
-    return waitForEndOfMeasurement_ || currentState() != waitTarget_;
-  });
+  WaitWhile(
+      [this, currentState] {
+        if (waitSatisfied_) return false;
+        return waitForEndOfMeasurement_ || currentState() != waitTarget_;
+      },
+      {});
 }
 
 void CScpiParser::SweepComplete() {
+  PostRecheck();
   if (!singlePending_) return;
   singlePending_ = false;
   if (opcArmed_) OperationComplete();
@@ -195,6 +290,7 @@ void CScpiParser::SweepInterrupted() {
 }
 
 void CScpiParser::TriggerStateChanged(TriggerState state) {
+  PostRecheck();
   if (!waitSatisfied_) {
     if (waitForEndOfMeasurement_)
       waitSatisfied_ = lastTriggerState_ == TriggerState::Measuring && state != TriggerState::Measuring;

@@ -4,16 +4,20 @@
 // finished response through the output callback. Between messages the parser keeps the error
 // queue, the status bytes and the FORMat settings.
 //
-// The engine runs on the main thread. A command that waits pumps the event loop, so other
-// connections' messages run meanwhile; the owning connection must not feed this parser
-// again before ProcessMessage has returned (it queues what arrives), and destroys it only
-// after that (Processing() tells).
+// The engine runs on the main thread. A command that waits parks the message: the handler
+// returns, ProcessMessage returns with Processing() still true, and the rest of the message
+// runs from the loop once the wait's condition holds (or it is aborted). So no remote wait
+// nests above another wait. The owning connection feeds nothing while Processing() holds (it
+// queues what arrives) and takes up its queue again from the message-end callback.
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/event_loop.h"
 #include "scpi/command_handlers.h"
 #include "scpi/global_status_sources.h"
 #include "scpi/program_unit.h"
@@ -32,6 +36,7 @@ public:
                        std::size_t responseCapacity = ScpiResponseBuffer::kCapacity);
   CScpiParser(const CScpiParser&) = delete;
   CScpiParser& operator=(const CScpiParser&) = delete;
+  ~CScpiParser();
 
   // Installed by the connection right after construction.
   void SetOutputCallback(OutputCallback callback) { output_ = std::move(callback); }
@@ -40,19 +45,29 @@ public:
   }
   // The final line feed also after a block (the raw socket wants it, HiSLIP does not).
   void SetAlwaysTerminate(bool on) { alwaysTerminate_ = on; }
+  // Runs from the loop when a message that parked has ended (answered, or dropped by an abort
+  // or the shut-down): the connection goes on with what it has queued.
+  void SetMessageEndCallback(std::function<void()> callback) { messageEnded_ = std::move(callback); }
 
   // Runs one program message. Text that is not valid UTF-8 is read as Windows-1252; a NUL
   // byte ends the message.
   void ProcessMessage(std::string_view message);
-  bool Processing() const { return processing_ != 0; }
+  // A message is running or parked.
+  bool Processing() const { return running_; }
+  // The running message waits for its condition; nothing more of the connection runs.
+  bool Parked() const { return park_.has_value(); }
 
   // Ends the running command and its message without a response: the connection closes or
   // is cleared. Also ends a running standard measurement.
   void Abort();
   bool Aborted() const { return aborted_; }
-  // The one wait of the commands: pumps the event loop while pending() holds and the parser
-  // is not aborted. Raises "Finalized" when the program closes meanwhile.
-  void WaitWhile(const std::function<bool()>& pending);
+  // The one wait of the commands, called by a handler as its last step: while pending() holds
+  // the message parks (the handler returns at once, the loop goes on); then() runs once it no
+  // longer holds or the connection aborts (Aborted() tells), and the message goes on with its
+  // next unit. With the condition already false then() runs at once. A shut-down meanwhile
+  // ends the message without then() and without a response. The condition is tested again
+  // after each sweep event relayed to this parser and at least once a second.
+  void WaitWhile(std::function<bool()> pending, std::function<void()> then);
   // Synchronisation with the sweep engine. A TRIGger:SINGle of this connection stays pending
   // until the next sweep completion or interruption relayed to it.
   void SetSinglePending() { singlePending_ = true; }
@@ -100,16 +115,38 @@ public:
   void WriteComplexBlock(const std::vector<Complex>& v) { response_.WriteComplexBlock(v); }
 
 private:
-  void RunMessage(std::string_view message);
+  struct Park {
+    std::function<bool()> pending;
+    std::function<void()> then;
+  };
+
+  void RunMessage(std::string_view message, std::size_t pos, bool first);
   void Execute(const ParsedUnit& unit);
-  bool ExecuteGuarded(const ParsedUnit& unit);
+  // Runs fn with the commands' error rules; false when the message is to end unanswered.
+  bool Guarded(const std::function<void()>& fn);
+  // Keeps the message text and the place to go on from while the message is parked.
+  void KeepForResume(std::string_view message, std::size_t pos);
+  void PostRecheck();
+  void Recheck();
+  void EndMessage(bool notify);
+
+  // This parser while it lives, for callbacks posted to the loop.
+  std::shared_ptr<CScpiParser*> self_;
+  std::optional<Park> park_;
+  std::string parkedText_;
+  std::size_t resumeAt_ = 0;
+  std::size_t headerPathAt_ = 0, headerPathSize_ = 0;
+  platform::TimerId sliceTimer_ = 0;
+  bool recheckPosted_ = false;
+  bool parkedOnce_ = false;  // the running message has parked: its end is reported
+  std::function<void()> messageEnded_;
 
   ScpiStatusReporting status_;
   ScpiResponseBuffer response_;
   OutputCallback output_;
   bool alwaysTerminate_ = false;
   bool aborted_ = false;
-  int processing_ = 0;
+  bool running_ = false;
   const CommandHandlerTable& handlers_;
   std::string_view headerPath_;
   std::uint64_t identity_;

@@ -20,7 +20,15 @@ CSocketClient::CSocketClient(platform::EventLoop& loop, platform::UniqueFd fd, c
       onEnded_(std::move(onEnded)) {
   parser_.SetAlwaysTerminate(true);
   parser_.SetOutputCallback([this](std::string_view response) { OnResponse(response); });
+  parser_.SetMessageEndCallback([this] { OnMessageEnded(); });
   UpdateInterest();
+}
+
+// A parked message has ended: the lines that queued behind it run now.
+void CSocketClient::OnMessageEnded() {
+  if (!ended_) ProcessQueue();
+  UpdateInterest();
+  FinishIfEnded();
 }
 
 void CSocketClient::OnReady(platform::IoReady ready) {
@@ -101,9 +109,11 @@ void CSocketClient::ScanReceived(std::size_t from) {
 }
 
 void CSocketClient::ProcessQueue() {
-  if (processing_) return;
+  // A parked message holds the connection: its later lines wait (still received, so a close
+  // is seen, within the input bound).
+  if (processing_ || parser_.Processing()) return;
   processing_ = true;
-  while (!ended_ && pending_.empty() && !lineEnds_.empty()) {
+  while (!ended_ && pending_.empty() && !lineEnds_.empty() && !parser_.Processing()) {
     const std::size_t end = lineEnds_.front();
     lineEnds_.pop_front();
     bool copied = true;
@@ -157,7 +167,7 @@ void CSocketClient::Close() {
   ended_ = true;
   pending_ = {};
   socket_.close();
-  if (processing_) parser_.Abort();
+  if (processing_ || parser_.Processing()) parser_.Abort();
   // From outside any of our callbacks (the server closing) the end is reported now.
   FinishIfEnded();
 }

@@ -35,6 +35,7 @@ private:
   bool MakeRoom();
   void ScanReceived(std::size_t from);
   void ProcessQueue();
+  void OnMessageEnded();
   void SendPending();
   void OnResponse(std::string_view response);
   void UpdateInterest();

@@ -11,6 +11,7 @@ std::uint8_t LowByte(const ParsedParameter& p) { return static_cast<std::uint8_t
 }  // namespace
 
 void RegisterStatusCommands(CommandHandlerTable& table) {
+  table.BeginFamily(CommandFamily::Status);
   table.Set(CommandId::CommonCls, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
     parser.ClearStatus();
   });

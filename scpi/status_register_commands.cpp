@@ -76,6 +76,7 @@ void Fill(CommandHandlerTable& table, const RegisterCommands& ids) {
 }  // namespace
 
 void RegisterStatusRegisterCommands(CommandHandlerTable& table) {
+  table.BeginFamily(CommandFamily::StatusRegisters);
   Fill<Operation>(table, ORBEL_REGISTER_COMMANDS(StatusOperation));
   Fill<Questionable>(table, ORBEL_REGISTER_COMMANDS(StatusQuestionable));
   Fill<Limit>(table, ORBEL_REGISTER_COMMANDS(StatusQuestionableLimit));

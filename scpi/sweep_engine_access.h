@@ -1,16 +1,11 @@
 #pragma once
-// How the commands reach the one sweep engine: through the engine hooks, where its owner
-// installs it (null removes it).
+// The engine's sweep state as the trigger system of the remote commands names it. The
+// commands reach the engine itself through ScannerModule() (sweep/scanner_module.h).
 #include "scpi/global_status_sources.h"
 #include "sweep/scanner.h"
 
 namespace orbel {
 
-void InstallSweepEngine(TScanner* scanner);
-// The installed engine; without one 240 "Analyzer not ready".
-TScanner& SweepEngine();
-// Connected and running.
-bool SweepEngineReady(const TScanner& scanner);
 TriggerState TriggerStateOf(TSweepState state);
 
 }  // namespace orbel

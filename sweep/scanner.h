@@ -92,6 +92,8 @@ public:
   // The first port whose extender block is fitted.
   std::pair<bool, int> FindExtenderBlock() const;
   bool LinkUp() const { return Threads && Threads->Connected(); }
+  // Started and its link up: what every operation that measures or triggers asks first.
+  bool Ready() const { return Started && LinkUp(); }
 
   // ---- instrument memory ----
   TInstrumentMemory& Memory() { return memory_; }

@@ -1,5 +1,6 @@
 #include "sweep/scanner_module.h"
 
+#include "foundation/abort.h"
 #include "foundation/data_folders.h"
 #include "foundation/fast_ini.h"
 
@@ -26,17 +27,33 @@ TScannerModule& ScannerModule() {
 bool ScannerModuleInstalled() { return InstalledModule() != nullptr; }
 void InstallScannerModule(TScannerModule* module) { InstalledModule() = module; }
 
+TScanner* InstalledScanner() { return InstalledModule() ? InstalledModule()->Engine() : nullptr; }
+
+TScanner& RequiredScanner() {
+  TScanner* scanner = InstalledScanner();
+  if (!scanner) throw EAbort("Analyzer not ready", 240);
+  return *scanner;
+}
+
+bool ScannerReady() {
+  const TScanner* scanner = InstalledScanner();
+  return scanner && scanner->Ready();
+}
+
 TScannerModule::TScannerModule(TDevice& device, TLinkContext context, TScannerTiming timing, TScannerSeams seams)
-    : device_(device), context_(std::move(context)), timing_(std::move(timing)), seams_(std::move(seams)) {
+    : device_(&device), context_(std::move(context)), timing_(std::move(timing)), seams_(std::move(seams)) {
   DataModuleCreate();
 }
+
+TScannerModule::TScannerModule(TScanner& engine) : lent_(&engine) {}
 
 TScannerModule::~TScannerModule() {
   if (Scanner) DataModuleDestroy();
 }
 
 void TScannerModule::DataModuleCreate() {
-  Scanner = std::make_unique<TScanner>(device_, context_, timing_, seams_);
+  if (!device_) return;  // a lent engine is its owner's
+  Scanner = std::make_unique<TScanner>(*device_, context_, timing_, seams_);
   try {
     const std::string path = GetSetupFilePath(false);
     if (!std::filesystem::exists(path)) return;
@@ -49,6 +66,7 @@ void TScannerModule::DataModuleCreate() {
 }
 
 bool TScannerModule::DataModuleDestroy() {
+  lent_ = nullptr;
   if (!Scanner) return true;
   bool saved = false;
   try {

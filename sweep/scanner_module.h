@@ -11,6 +11,9 @@ class TScannerModule {
 public:
   // Runs DataModuleCreate.
   TScannerModule(TDevice& device, TLinkContext context, TScannerTiming timing = {}, TScannerSeams seams = {});
+  // A module over an engine that its caller owns and keeps (test fixtures, tools that build
+  // their own engine): it reads and saves nothing and never disconnects or destroys it.
+  explicit TScannerModule(TScanner& engine);
   // Runs DataModuleDestroy unless it ran.
   ~TScannerModule();
   TScannerModule(const TScannerModule&) = delete;
@@ -27,9 +30,12 @@ public:
 
   // Null once destroyed.
   std::unique_ptr<TScanner> Scanner;
+  // The engine the module serves: its own, or the one it was lent; null once destroyed.
+  TScanner* Engine() const { return Scanner ? Scanner.get() : lent_; }
 
 private:
-  TDevice& device_;
+  TDevice* device_ = nullptr;
+  TScanner* lent_ = nullptr;
   TLinkContext context_;
   TScannerTiming timing_;
   TScannerSeams seams_;
@@ -40,5 +46,12 @@ private:
 TScannerModule& ScannerModule();
 bool ScannerModuleInstalled();
 void InstallScannerModule(TScannerModule* module);
+
+// The installed module's engine, or null (no module, or its engine already destroyed).
+TScanner* InstalledScanner();
+// The engine an operation acts on; EAbort 240 "Analyzer not ready" without one.
+TScanner& RequiredScanner();
+// An engine is installed and Ready().
+bool ScannerReady();
 
 }  // namespace orbel

@@ -1,22 +1,37 @@
 #pragma once
-// A channel whose calibration data is a TCalData, a sweep engine that is ready, and the seam
+// A channel whose calibration data is a TCalData, a sweep engine that is ready (installed as
+// the program's; a test uninstalls it for "not ready"), and the seam
 // of requested sweeps: a test sees each request with the traces it measures, then completes
 // it with double-precision waves or aborts it.
 #include "cal_data_fixture.h"
 #include "calkit/cal_data_parts.h"
 #include "calkit/cal_measure.h"
 #include "model/channel.h"
+#include "support/sweep/swept_channels.h"
+#include "sweep/scanner_module.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace orbel::test {
 
-class ReadyEngine final : public CalSweepEngine {
+// The program's engine on the emulated module, connected and idle (no channel joins it), lent
+// to the scanner module that the measurement asks.
+class ConnectedEngine {
 public:
-  bool Ready() const override { return ready; }
-  bool HasPortTables() const override { return portTables; }
-  bool ready = true, portTables = true;
+  // With "tables factory" both ports' source power tables load; "tables bad-crc" loads none.
+  explicit ConnectedEngine(const std::string& tables) {
+    swept.Command(tables);
+    connected = swept.Connect();
+    swept.services.reset();  // channels made later do not join it
+    module = std::make_unique<TScannerModule>(*swept.scanner);
+  }
+  void Install(bool on) { InstallScannerModule(on ? module.get() : nullptr); }
+
+  SweptChannels swept{SweepBackend::EmulatedModule};
+  std::unique_ptr<TScannerModule> module;
+  bool connected = false;
 };
 
 // One requested sweep: the trigger choice and the traces as "kind:receiver,source".
@@ -33,11 +48,15 @@ inline constexpr int kMeasurePoints = 5;
 
 class MeasureTest : public CalDataTest {
 protected:
+  // One connection serves the suite.
+  static void SetUpTestSuite() { engine_ = std::make_unique<ConnectedEngine>("tables factory"); }
+  static void TearDownTestSuite() { engine_.reset(); }
 
   void SetUp() override {
     CalDataTest::SetUp();
+    ASSERT_TRUE(engine_->connected);
     InstallChannelParts(&parts);
-    InstallCalSweepEngine(&engine);
+    engine_->Install(true);
     channel = CreateFObject<TChannel>(nullptr, nullptr);
     TScanRange& r = Range();
     r.BeginUpdate();
@@ -58,7 +77,7 @@ protected:
   }
   void TearDown() override {
     channel.reset();
-    InstallCalSweepEngine(nullptr);
+    InstallScannerModule(nullptr);
     InstallChannelParts(nullptr);
     CalDataTest::TearDown();
   }
@@ -80,8 +99,11 @@ protected:
     MeasureCalStandard(state, *channel, stdClass, subclass, a, b, mode, sliding, false, 0, false);
   }
 
+  // The engine ready, or none installed.
+  void SetEngineReady(bool ready) { engine_->Install(ready); }
+
+  static inline std::unique_ptr<ConnectedEngine> engine_;
   CalDataChannelParts parts;
-  ReadyEngine engine;
   FObjectPtr<TChannel> channel;
   CalMeasureState state;
   std::vector<SweepRequest> requests;

@@ -145,7 +145,7 @@ TEST_F(MeasureTest, RefusalsBeforeTheSweepLeaveTheChannelAndRequestNothing) {
   const std::string settings = Snapshot(*channel);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    engine.ready = c.ready;
+    SetEngineReady(c.ready);
     EXPECT_EQ(ErrorOf([&] { Measure(c.stdClass, 0, c.a, c.b, c.mode); }), c.error);
     EXPECT_EQ(state.State, 0);
     EXPECT_FALSE(state.SavedChannel);
@@ -191,7 +191,11 @@ TEST_F(MeasureTest, AFailingPreparationRollsTheStartBack) {
 TEST_F(MeasureTest, ScalarMixerWithSystemCorrectionAsksTheUserButRefusesARemoteCaller) {
   const int open = AddStd(kStdOpen);
   Kit().SetOpenStd(0, 0, open);
-  engine.portTables = false;
+  // An engine whose factory tables did not load.
+  ConnectedEngine withoutTables("tables bad-crc");
+  ASSERT_TRUE(withoutTables.connected);
+  ASSERT_FALSE(withoutTables.swept.scanner->Power.AllRfPowerLoaded());
+  withoutTables.Install(true);
   ASSERT_TRUE(Range().SystemCorrection);
   EXPECT_EQ(ErrorOf([&] {
               MeasureCalStandard(state, *channel, kCalOpen, 0, 0, 0, 0, -1, true, 0, false, true);
@@ -206,6 +210,7 @@ TEST_F(MeasureTest, ScalarMixerWithSystemCorrectionAsksTheUserButRefusesARemoteC
   CompleteSweep();
   EXPECT_TRUE(Cal().IsMixerOpenMeasured(0, 0));
   EXPECT_FALSE(Range().SystemCorrection);
+  InstallScannerModule(nullptr);
 }
 
 TEST_F(MeasureTest, AStoreErrorEndsTheMeasurementAsFailedAndReachesTheWaitingCaller) {

@@ -107,12 +107,12 @@ TEST_F(RcvCalTest, RefusalsAndAnAbortInstallNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    engine.ready = c.ready;
+    SetEngineReady(c.ready);
     EXPECT_EQ(ErrorOf(c.start), c.error);
     EXPECT_TRUE(requests.empty());
     EXPECT_EQ(state.State, 0);
   }
-  engine.ready = true;
+  SetEngineReady(true);
   MeasureTestReceiverCal(state, *channel, 1, 0);
   Range().NotifySweepAborted();
   EXPECT_TRUE(state.Failed);

@@ -89,7 +89,7 @@ TEST_F(Composed, EverySeamHoldsTheProgramsPartAndGoesBackAtTheEnd) {
     EXPECT_EQ(&PulseMeasurement(), static_cast<const IPulseMeasurement*>(&m.Pulse()));
     EXPECT_NE(InstalledScanRangeHost(), nullptr);
     EXPECT_EQ(&InstalledChannelParts(), static_cast<const ChannelParts*>(&m.ChannelParts()));
-    EXPECT_EQ(EngineHooks().sweepEngine, &scanner);
+    EXPECT_EQ(InstalledScanner(), &scanner) << "the one way to the engine";
     EXPECT_TRUE(scanner.StatusHooks.SweepStateChanged) << "the global registers follow the engine";
     EXPECT_TRUE(m.Environment().HislipVisaResourceHook);
     EXPECT_TRUE(m.CalKits().OnSystemZ0Change);
@@ -125,7 +125,7 @@ TEST_F(Composed, EverySeamHoldsTheProgramsPartAndGoesBackAtTheEnd) {
   EXPECT_FALSE(HasMiscSetup());
   EXPECT_FALSE(ScannerModuleInstalled());
   EXPECT_EQ(InstalledScanRangeHost(), nullptr);
-  EXPECT_EQ(EngineHooks().sweepEngine, nullptr);
+  EXPECT_EQ(InstalledScanner(), nullptr);
   EXPECT_EQ(InstalledCalMeasureState(), nullptr);
   EXPECT_NE(static_cast<const void*>(&InstalledCalMainWindow()), mainWindow);
   EXPECT_NE(static_cast<const void*>(&InstalledChannelViews()), mainWindow);

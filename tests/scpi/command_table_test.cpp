@@ -1,10 +1,15 @@
-// The command table's invariants and the rule that every pattern is found by its own forms.
+// The command table's invariants, the rule that every pattern is found by its own forms, and
+// the handler table's rule that each row is registered once, by its own family.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
+#include <stdexcept>
 #include <string>
 
+#include "scpi/command_handlers.h"
 #include "scpi/header_matching.h"
+#include "scpi/scpi_parser.h"
 
 namespace orbel {
 namespace {
@@ -180,6 +185,55 @@ TEST(CommandTable, EveryPatternMatchesItsOwnForms) {
       }
     }
   }
+}
+
+// Each family's registration alone, into a table of its own: it succeeds only when every row
+// it sets is its own and set once, and together the families make the program's table.
+TEST(CommandHandlerTable, EveryRowIsRegisteredOnceByItsOwnFamily) {
+  const struct {
+    CommandFamily family;
+    void (*registration)(CommandHandlerTable&);
+  } families[] = {
+      {CommandFamily::CommonTrigger, RegisterCommonTriggerCommands},
+      {CommandFamily::Format, RegisterFormatCommands},
+      {CommandFamily::Status, RegisterStatusCommands},
+      {CommandFamily::StatusRegisters, RegisterStatusRegisterCommands},
+  };
+  const CommandHandlerTable& program = CommandHandlers();
+  std::array<int, kCommandCount> registrations{};
+  for (const auto& f : families) {
+    SCOPED_TRACE(kCommandFamilyNames[static_cast<std::size_t>(f.family)]);
+    CommandHandlerTable table;
+    ASSERT_NO_THROW(f.registration(table));
+    for (std::size_t i = 0; i < kCommandCount; ++i) {
+      const auto id = static_cast<CommandId>(i);
+      if (!table.Get(id)) continue;
+      EXPECT_EQ(CommandRowOf(id).family, f.family) << CommandPattern(id);
+      EXPECT_EQ(table.Get(id), program.Get(id)) << CommandPattern(id);
+      ++registrations[i];
+    }
+  }
+  for (std::size_t i = 0; i < kCommandCount; ++i) {
+    const auto id = static_cast<CommandId>(i);
+    EXPECT_EQ(registrations[i], program.Get(id) ? 1 : 0) << CommandPattern(id);
+  }
+}
+
+TEST(CommandHandlerTable, SetRefusesASecondRegistrationAnotherFamilysRowAndNoOpenFamily) {
+  const CommandHandler first = [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes&) {};
+  const CommandHandler second = [](CScpiParser& p, const ParsedParameters&, const HeaderSuffixes&) { p.WriteInt(2); };
+  CommandHandlerTable table;
+  EXPECT_THROW(table.Set(CommandId::FormatData, first), std::logic_error);  // no family open
+  table.BeginFamily(CommandFamily::Format);
+  table.Set(CommandId::FormatData, first);
+  EXPECT_THROW(table.Set(CommandId::FormatData, second), std::logic_error);
+  EXPECT_THROW(table.Set(CommandId::CommonCls, second), std::logic_error);  // the status family's
+  EXPECT_THROW(table.Set(CommandId::FormatBorder, nullptr), std::logic_error);
+  EXPECT_EQ(table.Get(CommandId::FormatData), first);
+  EXPECT_EQ(table.Get(CommandId::CommonCls), nullptr);
+  // Tests put their own handlers over the program's.
+  table.Replace(CommandId::FormatData, second);
+  EXPECT_EQ(table.Get(CommandId::FormatData), second);
 }
 
 }  // namespace

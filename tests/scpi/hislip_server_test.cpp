@@ -178,6 +178,45 @@ TEST_F(HislipServerTest, DeviceClearDropsUntilDeviceClearComplete) {
   EXPECT_EQ(c->Query("*ESE?"), "0\n");
 }
 
+// A waiting command parks its session: the others are served, a device clear or a close ends
+// the park without an answer, and a finished wait answers while another session's still holds.
+TEST_F(HislipServerTest, AParkedSessionEndsByDeviceClearOrCloseAndHoldsNoOtherSession) {
+  TestCommands().holds = {true, true, true};
+  auto a = Client();
+  auto b = Client();
+  ASSERT_TRUE(a->Write("*WAI;*ESE 1;*ESE?"));
+  Pump();
+  ASSERT_TRUE(b->Write("*WAI;*ESE 2;*ESE?"));
+  Pump();
+  EXPECT_EQ(TestCommands().started, 2);
+  TestCommands().holds[0] = false;
+  loop.advanceClock(std::chrono::seconds(1));
+  EXPECT_EQ(a->ReadResponse(), "1\n");  // B's later wait still holds
+  EXPECT_EQ(a->Query("*ESE?"), "1\n");
+
+  // B's park ends by a device clear: no answer, and the session goes on afterwards.
+  ASSERT_TRUE(b->Send(Ch::Async, HislipType::AsyncDeviceClear, 0, 0));
+  const auto ack = b->Read(Ch::Async);
+  ASSERT_TRUE(ack);
+  EXPECT_EQ(ack->Type(), HislipType::AsyncDeviceClearAcknowledge);
+  ASSERT_TRUE(b->Send(Ch::Sync, HislipType::DeviceClearComplete, 0, 0));
+  const auto done = b->Read(Ch::Sync);
+  ASSERT_TRUE(done);
+  EXPECT_EQ(done->Type(), HislipType::DeviceClearAcknowledge);
+  EXPECT_EQ(TestCommands().finished, (std::vector<int>{0, 1}));
+  EXPECT_EQ(b->Query("*ESE?"), "0\n");
+
+  // A's next park ends with its close.
+  ASSERT_TRUE(a->Write("*WAI;*ESE?"));
+  Pump();
+  EXPECT_EQ(TestCommands().started, 3);
+  a->Close(Ch::Sync);
+  a->Close(Ch::Async);
+  Pump();
+  EXPECT_EQ(TestCommands().finished, (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(server.SessionCount(), 1u);
+}
+
 TEST_F(HislipServerTest, UnsupportedMessagesAnswerErrorAndTheSessionGoesOn) {
   auto c = Client();
   ASSERT_TRUE(c->Send(Ch::Sync, HislipType::AsyncStatusQuery, 0, 0));

@@ -191,21 +191,22 @@ TEST_F(HostilePeersTest, EachCaseLeavesTheServersServingOthers) {
          ASSERT_TRUE(line.Connect(rawPort));
          HislipClient h(Idle());
          ASSERT_TRUE(h.Connect(hislipPort));
-         loop.startTimer(std::chrono::seconds(2), [&] {
-           // Beyond the bounds the servers stop reading: the sends meet a full socket.
-           const std::string flood(1 << 20, '\n');
-           int accepted = 0;
-           for (int i = 0; i < 40; ++i) {
-             const auto r = platform::sendSome(line.Fd(), flood.data(), flood.size());
-             if (r.kind == platform::IoResult::Kind::Done) ++accepted;
-             Pump(2);
-           }
-           EXPECT_LT(accepted, 40);
-           ExpectGoodClientsServed();
-           TestCommands().holds = {false, false};
-         });
          ASSERT_TRUE(line.Send("*WAI\n"));
          ASSERT_TRUE(h.Write("*WAI"));
+         Pump();
+         // Both connections are parked. Beyond the bounds the servers stop reading: the sends
+         // meet a full socket.
+         const std::string flood(1 << 20, '\n');
+         int accepted = 0;
+         for (int i = 0; i < 40; ++i) {
+           const auto r = platform::sendSome(line.Fd(), flood.data(), flood.size());
+           if (r.kind == platform::IoResult::Kind::Done) ++accepted;
+           Pump(2);
+         }
+         EXPECT_LT(accepted, 40);
+         ExpectGoodClientsServed();
+         TestCommands().holds = {false, false};
+         loop.advanceClock(std::chrono::seconds(1));
          Pump();
        }},
   };

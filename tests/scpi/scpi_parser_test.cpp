@@ -1,5 +1,5 @@
 // The connection engine: cutting messages into units, dispatch, errors per unit, the final
-// line feed, text encodings and aborted waits.
+// line feed, text encodings and parked waits.
 #include <gtest/gtest.h>
 
 #include "foundation/abort.h"
@@ -7,6 +7,7 @@
 #include "platform/poll_event_loop.h"
 #include "scpi/engine_hooks.h"
 #include "scpi/scpi_parser.h"
+#include "test_commands.h"
 
 namespace orbel {
 namespace scpi_parser_test {
@@ -76,7 +77,7 @@ TEST(ScpiParser, RowsWithoutEffectAreAcceptedSilently) {
 TEST(ScpiParser, LineFeedAfterBlocksOnlyWhenAskedFor) {
   CommandHandlerTable handlers = CommandHandlers();
   // A stand-in data query that answers a block of two values.
-  handlers.Set(CommandId::SenseFrequencyDataQuery, [](CScpiParser& p, const ParsedParameters&, const HeaderSuffixes&) {
+  handlers.Replace(CommandId::SenseFrequencyDataQuery, [](CScpiParser& p, const ParsedParameters&, const HeaderSuffixes&) {
     p.WriteRealBlock({1.0, 2.0});
   });
   for (bool always : {false, true}) {
@@ -99,7 +100,7 @@ TEST(ScpiParser, LineFeedAfterBlocksOnlyWhenAskedFor) {
 
 TEST(ScpiParser, TruncatedResponsesStillGoOut) {
   CommandHandlerTable handlers = CommandHandlers();
-  handlers.Set(CommandId::SenseFrequencyDataQuery, [](CScpiParser& p, const ParsedParameters&, const HeaderSuffixes&) {
+  handlers.Replace(CommandId::SenseFrequencyDataQuery, [](CScpiParser& p, const ParsedParameters&, const HeaderSuffixes&) {
     p.WriteRealList(std::vector<double>(100, 1.0));
   });
   CScpiParser parser(handlers, 64);
@@ -121,26 +122,53 @@ TEST(ScpiParser, InvalidUtf8IsReadAsWindows1252AndNulEndsTheMessage) {
   EXPECT_EQ(c.Ask(std::string_view("*ESE?\0;*ESE 1", 13)), "5\n");
 }
 
-TEST(ScpiParser, WaitsEndWhenTheConnectionAborts) {
+// A waiting command parks its message: ProcessMessage returns, the rest runs once the wait's
+// condition ends, and an abort drops it unanswered.
+TEST(ScpiParser, AParkedMessageGoesOnWhenItsWaitEndsAndAnAbortDropsIt) {
   platform::PollEventLoop loop(platform::PollEventLoop::ClockKind::Manual);
   platform::installMainLoop(&loop);
   int calAborts = 0;
   const auto calAbort = EngineHooks().abortCalMeasurement;
   EngineHooks().abortCalMeasurement = [&] { ++calAborts; };
   {
-    Connection c;
-    // The wait runs while other events run; one of them aborts the connection.
-    loop.startTimer(std::chrono::seconds(5), [&] { c.parser.Abort(); });
-    int waited = 0;
-    c.parser.WaitWhile([&] {
-      ++waited;
-      return true;
-    });
-    EXPECT_TRUE(c.parser.Aborted());
-    EXPECT_GE(waited, 1);
+    test::TestCommands() = {};
+    test::TestCommands().holds = {true, true};
+    CScpiParser parser(test::TestHandlers());
+    std::vector<std::string> responses;
+    int ends = 0;
+    parser.SetOutputCallback([&](std::string_view r) { responses.emplace_back(r); });
+    parser.SetMessageEndCallback([&] { ++ends; });
+
+    parser.ProcessMessage("*ESE 4;*ESE?;*WAI;*ESE 8;*ESE?");
+    EXPECT_TRUE(parser.Parked());
+    EXPECT_TRUE(parser.Processing());
+    EXPECT_TRUE(responses.empty());
+    loop.advanceClock(std::chrono::milliseconds(999));
+    EXPECT_TRUE(parser.Parked());
+    test::TestCommands().holds[0] = false;
+    loop.advanceClock(std::chrono::milliseconds(1));  // the next test of the condition
+    loop.processEvents(std::chrono::nanoseconds(0));
+    EXPECT_EQ(responses, std::vector<std::string>{"4;8\n"});
+    EXPECT_FALSE(parser.Processing());
+    EXPECT_EQ(ends, 0);  // reported from the loop
+    loop.processEvents(std::chrono::nanoseconds(0));
+    EXPECT_EQ(ends, 1);
+
+    // Aborted while parked: the continuation sees the abort, nothing is answered.
+    responses.clear();
+    parser.ProcessMessage("*WAI;*ESE?");
+    ASSERT_TRUE(parser.Parked());
+    parser.Abort();
+    EXPECT_FALSE(parser.Processing());
+    EXPECT_TRUE(parser.Aborted());
     EXPECT_EQ(calAborts, 1);
-    EXPECT_EQ(c.Ask("*ESE?"), "0\n");  // the next message clears the mark
-    EXPECT_FALSE(c.parser.Aborted());
+    EXPECT_EQ(test::TestCommands().finished, (std::vector<int>{0, 1}));
+    loop.processEvents(std::chrono::nanoseconds(0));
+    EXPECT_TRUE(responses.empty());
+    EXPECT_EQ(ends, 2);
+    parser.ProcessMessage("*ESE?");  // the next message clears the mark
+    EXPECT_EQ(responses, std::vector<std::string>{"8\n"});
+    EXPECT_FALSE(parser.Aborted());
   }
   EngineHooks().abortCalMeasurement = calAbort;
   platform::installMainLoop(nullptr);
@@ -189,7 +217,7 @@ std::string LongForm(std::string_view pattern) {
 
 TEST(ScpiParser, EveryRowIsReachedWithParametersOfItsDescription) {
   CommandHandlerTable recording;
-  for (std::size_t i = 0; i < kCommandCount; ++i) recording.Set(static_cast<CommandId>(i), &RecordCommand);
+  for (std::size_t i = 0; i < kCommandCount; ++i) recording.Replace(static_cast<CommandId>(i), &RecordCommand);
   CScpiParser parser(recording);
   for (std::size_t i = 0; i < kCommandCount; ++i) {
     const CommandRow& row = kCommandRows[i];
@@ -251,7 +279,7 @@ TEST(ScpiParser, AnErrorWhileTheProgramClosesDropsTheResponse) {
   platform::PollEventLoop loop(platform::PollEventLoop::ClockKind::Manual);
   platform::installMainLoop(&loop);
   CommandHandlerTable handlers = CommandHandlers();
-  handlers.Set(CommandId::CommonWai, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes&) {
+  handlers.Replace(CommandId::CommonWai, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes&) {
     throw EAbort(kFinalizedMessage);
   });
   CScpiParser parser(handlers);

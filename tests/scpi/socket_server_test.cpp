@@ -73,56 +73,72 @@ TEST_F(SocketServerTest, OverLongLineQueues115AndTheConnectionGoesOn) {
   EXPECT_EQ(c->Query("SYST:ERR?"), "0,\"No error\"");
 }
 
-// A wait pumps the loop on the test's thread, so the test's later steps are timers that run
-// inside it (the waits move the manual clock in slices).
+// A wait parks its connection: the loop goes on serving the others, and the wait's condition
+// is tested again at least once a second of the loop's clock.
 TEST_F(SocketServerTest, CloseDuringAWaitEndsItAndTheClientGoesAfterwards) {
   TestCommands().holds = {true};
   auto a = Client();
   auto b = Client();
-  std::optional<std::string> bAnswer;
-  std::size_t connectionsDuringWait = 0;
-  loop.startTimer(std::chrono::seconds(2), [&] {
-    bAnswer = b->Query("*ESE 16;*ESE?");  // B is served while A's wait runs
-    a->Disconnect();
-  });
-  loop.startTimer(std::chrono::seconds(4), [&] { connectionsDuringWait = server.ConnectionCount(); });
   ASSERT_TRUE(a->Send("*WAI;*ESE?\n"));
   Pump();
-  EXPECT_EQ(bAnswer, "16");
-  EXPECT_EQ(TestCommands().finished, std::vector<int>{0});
+  EXPECT_EQ(TestCommands().started, 1);
+  EXPECT_EQ(b->Query("*ESE 16;*ESE?"), "16");  // B is served while A's wait runs
+  a->Disconnect();
   Pump();
+  // The wait's continuation ran, seeing the abort; the message ended unanswered.
+  EXPECT_EQ(TestCommands().finished, std::vector<int>{0});
   EXPECT_EQ(server.ConnectionCount(), 1u);
   EXPECT_EQ(b->Query("*ESE?"), "16");
 }
 
-TEST_F(SocketServerTest, WaitsNestAndUnwindLastInFirstOut) {
+TEST_F(SocketServerTest, WaitsDoNotNestAndEachAnswersWhenItsConditionEnds) {
   TestCommands().holds = {true, true};
   auto a = Client();
   auto b = Client();
-  std::vector<int> finishedBeforeB;
-  loop.startTimer(std::chrono::seconds(2), [&] { TestCommands().holds[0] = false; });
-  loop.startTimer(std::chrono::seconds(4), [&] {
-    // A's condition ended, but its wait sits below B's on the stack.
-    finishedBeforeB = TestCommands().finished;
-    TestCommands().holds[1] = false;
-  });
   ASSERT_TRUE(a->Send("*WAI;*ESE 1;*ESE?\n"));
+  Pump();
   ASSERT_TRUE(b->Send("*WAI;*ESE 2;*ESE?\n"));
   Pump();
   EXPECT_EQ(TestCommands().started, 2);
-  EXPECT_TRUE(finishedBeforeB.empty());
-  EXPECT_EQ(TestCommands().finished, (std::vector<int>{1, 0}));
-  EXPECT_EQ(b->ReadLine(), "2");
+  // A's condition ends first: A answers while B's wait, begun later, still holds.
+  TestCommands().holds[0] = false;
+  loop.advanceClock(std::chrono::seconds(1));
   EXPECT_EQ(a->ReadLine(), "1");
+  EXPECT_EQ(TestCommands().finished, std::vector<int>{0});
+  EXPECT_FALSE(b->ReadLine(20));
+  // A is served again while B waits; its next line ran only after its wait.
+  EXPECT_EQ(a->Query("*ESE?"), "1");
+  TestCommands().holds[1] = false;
+  loop.advanceClock(std::chrono::seconds(1));
+  EXPECT_EQ(b->ReadLine(), "2");
+  EXPECT_EQ(TestCommands().finished, (std::vector<int>{0, 1}));
+}
+
+TEST_F(SocketServerTest, LinesBehindAParkedMessageRunInOrderOnceItEnds) {
+  TestCommands().holds = {true};
+  auto a = Client();
+  ASSERT_TRUE(a->Send("*ESE 4;*WAI;*ESE?\n*ESE 8;*ESE?\n"));
+  Pump();
+  EXPECT_FALSE(a->ReadLine(20));
+  ASSERT_TRUE(a->Send("*ESE 32;*ESE?\n"));
+  EXPECT_FALSE(a->ReadLine(20));  // queued behind the wait
+  TestCommands().holds[0] = false;
+  loop.advanceClock(std::chrono::seconds(1));
+  EXPECT_EQ(a->ReadLine(), "4");
+  EXPECT_EQ(a->ReadLine(), "8");
+  EXPECT_EQ(a->ReadLine(), "32");
 }
 
 TEST_F(SocketServerTest, FinalizingEndsAWaitWithoutAnswer) {
   TestCommands().holds = {true};
   auto a = Client();
-  loop.startTimer(std::chrono::seconds(2), [&] { loop.setFinalizing(); });
   ASSERT_TRUE(a->Send("*WAI;*ESE?\n"));
   Pump();
+  loop.setFinalizing();
+  loop.advanceClock(std::chrono::seconds(1));
+  Pump();
   EXPECT_EQ(TestCommands().started, 1);
+  EXPECT_TRUE(TestCommands().finished.empty());
   EXPECT_FALSE(a->ReadLine(50));
 }
 

@@ -2,9 +2,9 @@
 // The remote servers with the sweep engine on the emulated PXI module sweeping the channels'
 // scan ranges: a steady-clock poll loop as the main loop (it runs what the link's threads
 // post), sixteen channel windows of which two are in use, the engine installed for the
-// commands and as the global registers' source, and the servers on free loopback ports.
-// Clients on the test's thread pass the loop while they wait; steps that must run inside a
-// command's wait are queued with When().
+// commands (a scanner module lent the test's engine) and as the global registers' source, and the servers on free loopback ports.
+// Clients on the test's thread pass the loop while they wait; steps that must run while a
+// command is parked are queued with When().
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -19,6 +19,7 @@
 #include "platform/poll_event_loop.h"
 #include "scpi/remote_startup.h"
 #include "scpi/sweep_engine_access.h"
+#include "sweep/scanner_module.h"
 #include "scpi/sweep_status_sources.h"
 #include "server_fixture.h"
 #include "support/remote_clients/line_client.h"
@@ -50,7 +51,9 @@ protected:
       r.EndUpdate();
     }
     scanner = swept.scanner.get();
-    InstallSweepEngine(scanner);
+    // The commands reach the engine through the one module, here lent the test's engine.
+    module = std::make_unique<TScannerModule>(*scanner);
+    InstallScannerModule(module.get());
 
     // The servers' own settings as other tests of this process left them are not ours.
     TFastIni setup(GetSetupFilePath(true));
@@ -68,7 +71,8 @@ protected:
   }
   ~SweepHost() override {
     remote.reset();
-    InstallSweepEngine(nullptr);
+    InstallScannerModule(nullptr);
+    module.reset();
     swept.Command("fault clear");
     loop.stopTimer(bridge);
     platform::installMainLoop(nullptr);
@@ -96,7 +100,7 @@ protected:
     }
     return pred();
   }
-  // Runs fn from the loop once pred holds: inside whatever command waits at that moment.
+  // Runs fn from the loop once pred holds, while whatever command is parked at that moment.
   void When(std::function<bool()> pred, std::function<void()> fn) {
     loop.startTimer(std::chrono::milliseconds(1), [this, pred = std::move(pred), fn = std::move(fn)]() mutable {
       if (pred())
@@ -105,7 +109,7 @@ protected:
         When(std::move(pred), std::move(fn));
     });
   }
-  // Connections whose message is running (waiting, as the tests use it).
+  // Connections whose message is parked or running.
   int Waiting() {
     int n = 0;
     remote->ForEachParser([&](CScpiParser& p) { n += p.Processing() ? 1 : 0; });
@@ -115,6 +119,7 @@ protected:
   platform::PollEventLoop loop{platform::PollEventLoop::ClockKind::Steady};
   SweptChannels swept{SweepBackend::EmulatedModule};
   TScanner* scanner = nullptr;
+  std::unique_ptr<TScannerModule> module;
   std::unique_ptr<RemoteStartup> remote;
 
 private:

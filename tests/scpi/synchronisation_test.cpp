@@ -1,5 +1,6 @@
 // *OPC, *OPC?, *WAI and TRIGger:WAIT against sweeps of the emulated module: a triggered sweep
-// completes the wait, a restart interrupts it, and waits of several connections nest.
+// completes the wait, a restart interrupts it, and the waits of several connections park side
+// by side.
 #include <sys/socket.h>
 
 #include "support/remote_clients/hislip_client.h"
@@ -95,24 +96,44 @@ TEST_F(SynchronisationTest, WaitingConnectionLetsOthersRunAndItsCloseEndsTheWait
   EXPECT_EQ(b->Query("*OPC?"), "1");
 }
 
-TEST_F(SynchronisationTest, NestedWaitsUnwindLastInFirstOut) {
+// Waits park their connections instead of nesting: one connection's endless wait holds no
+// other connection's answer, whichever began first.
+TEST_F(SynchronisationTest, AnEndlessWaitHoldsNoOtherConnectionsAnswer) {
+  // A waits for a state that never comes: the engine waits for the bus trigger, never holds.
+  ASSERT_TRUE(a->Send("TRIG:WAIT HOLD;*IDN?\n"));
+  ASSERT_TRUE(RunUntil([this] { return Waiting() == 1; }));
+  // B's *OPC? after its triggered sweep answers at the sweep's end.
+  const int ends = scanner->CycleCount;
+  EXPECT_EQ(b->Query("TRIG:SING;*OPC?"), "1");
+  EXPECT_EQ(scanner->CycleCount, ends + 1);
+  EXPECT_EQ(Waiting(), 1);
+  EXPECT_TRUE(NothingFor(*a));
+
+  // Now the other way round: B's endless wait begins while A's finite one runs.
+  a->Disconnect();
+  ASSERT_TRUE(RunUntil([this] { return Waiting() == 0 && remote->SocketServer().ConnectionCount() == 1; }));
+  a = Client();
   Command("fault stall on");
   ASSERT_TRUE(a->Send("TRIG:SING;*OPC?\n"));
-  bool heldWhileInnerWaits = false, innerClosed = false;
-  // B's endless wait for HOLD starts inside A's wait; the sweep then completes, but A's
-  // finished *OPC? answers only once B's wait has ended.
-  When([this] { return Waiting() == 1; }, [&] { ASSERT_TRUE(b->Send("TRIG:WAIT HOLD\n")); });
-  When([this] { return Waiting() == 2; }, [&] {
-    Command("fault clear");
-    When([&] { return scanner->CycleCount > 0 && scanner->SweepState() == TSweepState::Wait; }, [&] {
-      heldWhileInnerWaits = NothingFor(*a);
-      b->Disconnect();
-      innerClosed = true;
-    });
-  });
+  ASSERT_TRUE(RunUntil([this] { return Waiting() == 1; }));
+  ASSERT_TRUE(b->Send("TRIG:WAIT HOLD\n"));
+  ASSERT_TRUE(RunUntil([this] { return Waiting() == 2; }));
+  Command("fault clear");
   EXPECT_EQ(a->ReadLine(), "1");
-  EXPECT_TRUE(innerClosed);
-  EXPECT_TRUE(heldWhileInnerWaits);
+  EXPECT_EQ(Waiting(), 1);
+  b->Disconnect();
+  ASSERT_TRUE(RunUntil([this] { return Waiting() == 0; }));
+}
+
+TEST_F(SynchronisationTest, AbortFromAnotherConnectionEndsAParkedWait) {
+  Command("fault stall on");
+  ASSERT_TRUE(a->Send("INIT:CONT OFF;:INIT;:TRIG:SING;*OPC?\n"));
+  ASSERT_TRUE(RunUntil([this] { return Waiting() == 1; }));
+  EXPECT_EQ(b->Query("ABOR;*OPC?"), "1");
+  EXPECT_EQ(a->ReadLine(), "1");
+  EXPECT_EQ(NextError(*a), "-239,\"TRIG:SING interrupted\"");
+  EXPECT_EQ(Range(0).TriggerMode, 0);
+  Command("fault clear");
 }
 
 TEST_F(SynchronisationTest, TriggerWaitEndOfMeasurementAndImmediateStates) {
@@ -144,6 +165,35 @@ TEST_F(SynchronisationTest, FinalizingEndsAWaitUnanswered) {
   });
   ASSERT_TRUE(RunUntil([&] { return finalized && Waiting() == 0; }));
   EXPECT_EQ(a->ReadLine(50), std::nullopt);
+}
+
+// The engine's start-up waits run the loop as the program's do: a remote wait that arrives
+// meanwhile parks, so the start-up goes on and the first sweep comes as early as without it.
+class StartUpWithARemoteWait : public SweepHost {};
+
+TEST_F(StartUpWithARemoteWait, ATriggerWaitSentDuringTheStartUpDoesNotDelayIt) {
+  swept.waitsRunMainLoop = true;
+  // Without a remote wait: the start-up's length on the engine's clock.
+  std::int64_t begin = swept.nowMs;
+  Connect();
+  const std::int64_t alone = swept.nowMs - begin;
+  scanner->Disconnect();
+  ASSERT_FALSE(scanner->Started);
+
+  auto a = Client();
+  ASSERT_TRUE(a->Send("TRIG:SOUR BUS;:TRIG:WAIT WTRG;*IDN?\n"));
+  bool parkedDuringStartUp = false;
+  scanner->OnStarted = [&] { parkedDuringStartUp = Waiting() == 1; };
+  begin = swept.nowMs;
+  Connect();
+  EXPECT_EQ(swept.nowMs - begin, alone);
+  EXPECT_TRUE(parkedDuringStartUp);
+  EXPECT_EQ(scanner->TriggerSource, 3);  // the message ran inside the start-up
+  // Armed for the bus trigger, the engine waits for it: the wait ends and *IDN? answers.
+  const auto idn = a->ReadLine();
+  ASSERT_TRUE(idn);
+  EXPECT_NE(idn->find(','), std::string::npos);
+  EXPECT_EQ(Waiting(), 0);
 }
 
 }  // namespace

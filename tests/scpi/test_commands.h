@@ -1,6 +1,6 @@
 #pragma once
 // A handler table for server tests: the program's handlers plus a query of chosen size and a
-// wait that holds until the test lets it go, in the order the waits began.
+// wait that holds until the test lets it go (tested again at least once a second).
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -25,16 +25,15 @@ inline TestCommandState& TestCommands() {
 inline const CommandHandlerTable& TestHandlers() {
   static const CommandHandlerTable table = [] {
     CommandHandlerTable t = CommandHandlers();
-    t.Set(CommandId::CommonIdnQuery, [](CScpiParser& p, const ParsedParameters&, const HeaderSuffixes&) {
+    t.Replace(CommandId::CommonIdnQuery, [](CScpiParser& p, const ParsedParameters&, const HeaderSuffixes&) {
       const std::size_t n = TestCommands().idnBytes;
       p.WriteText(n == 0 ? std::string("ORBEL") : std::string(n, 'x'));
     });
-    t.Set(CommandId::CommonWai, [](CScpiParser& p, const ParsedParameters&, const HeaderSuffixes&) {
+    t.Replace(CommandId::CommonWai, [](CScpiParser& p, const ParsedParameters&, const HeaderSuffixes&) {
       auto& s = TestCommands();
       const int mine = s.started++;
       if (static_cast<std::size_t>(mine) >= s.holds.size()) s.holds.resize(mine + 1, false);
-      p.WaitWhile([&s, mine] { return s.holds[mine]; });
-      s.finished.push_back(mine);
+      p.WaitWhile([&s, mine] { return s.holds[mine]; }, [&s, mine] { s.finished.push_back(mine); });
     });
     return t;
   }();

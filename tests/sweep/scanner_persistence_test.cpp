@@ -1,4 +1,6 @@
-// The engine's settings in a state's section and the power trip in "Setup.dat".
+// The engine's settings in a state's section, the power trip in "Setup.dat", and the one way
+// to the engine through the installed module.
+#include "foundation/abort.h"
 #include "foundation/data_folders.h"
 #include "foundation/fast_ini.h"
 #include "link/device.h"
@@ -6,6 +8,7 @@
 #include "support/temp_dir.h"
 #include "sweep/scanner.h"
 #include "sweep/scanner_module.h"
+#include "sweep/trigger_operations.h"
 
 #include <gtest/gtest.h>
 
@@ -205,6 +208,41 @@ TEST_F(SetupFileTest, AnUnreadableOrUnwritableFileLeavesDefaultsAndStillDestroys
   module.Scanner->PowerTripAtOverload = true;
   EXPECT_FALSE(module.DataModuleDestroy());
   EXPECT_EQ(module.Scanner, nullptr);
+}
+
+int ErrorOf(void (*operation)()) {
+  try {
+    operation();
+  } catch (const EAbort& e) {
+    return e.HelpContext();
+  }
+  return 0;
+}
+
+// Without a module, or with an engine that has not started, the engine's operations answer
+// 240; a module lent an engine serves it and leaves it to its owner.
+TEST_F(SetupFileTest, TheEngineIsReachedThroughTheInstalledModuleOnly) {
+  InstallScannerModule(nullptr);
+  EXPECT_EQ(InstalledScanner(), nullptr);
+  EXPECT_FALSE(ScannerReady());
+  EXPECT_EQ(ErrorOf([] { RequiredScanner(); }), 240);
+  EXPECT_EQ(ErrorOf(FireManualTrigger), 240);
+  EXPECT_EQ(ErrorOf(FireBusTrigger), 240);
+
+  TScanner engine(device, TLinkContext{&device, nullptr, {}, {}, nullptr});
+  {
+    TScannerModule lent(engine);
+    InstallScannerModule(&lent);
+    EXPECT_EQ(InstalledScanner(), &engine);
+    EXPECT_EQ(&RequiredScanner(), &engine);
+    EXPECT_FALSE(engine.Ready());
+    EXPECT_FALSE(ScannerReady());
+    EXPECT_EQ(ErrorOf(FireManualTrigger), 240);
+    EXPECT_EQ(ErrorOf(FireBusTrigger), 0);  // not the bus source: nothing to do
+    InstallScannerModule(nullptr);
+  }
+  EXPECT_FALSE(std::filesystem::exists(Setup()));  // a lent module saves nothing
+  EXPECT_EQ(engine.TriggerSource, 0);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
 // What a standard measurement needs on the emulated module besides the swept channels: the
-// engine's readiness as the measurement asks for it, the channels' calibration data as
+// engine installed as the program's scanner module, the channels' calibration data as
 // TCalData, the kit library on the device of the swept channels, and table files for the
 // module's connections and error boxes.
 #include "calkit/cal_data_parts.h"
@@ -9,6 +9,7 @@
 #include "foundation/data_folders.h"
 #include "support/sweep/swept_channels.h"
 #include "support/temp_dir.h"
+#include "sweep/scanner_module.h"
 
 #include <complex>
 #include <cstdio>
@@ -18,16 +19,6 @@
 #include <vector>
 
 namespace orbel::test {
-
-class ScannerCalEngine final : public CalSweepEngine {
-public:
-  explicit ScannerCalEngine(const TScanner& scanner) : scanner_(scanner) {}
-  bool Ready() const override { return scanner_.Started; }
-  bool HasPortTables() const override { return true; }
-
-private:
-  const TScanner& scanner_;
-};
 
 // One row of a table file: a frequency and complex values.
 struct TableRow {
@@ -51,7 +42,7 @@ inline std::filesystem::path WriteTableFile(const std::filesystem::path& path, c
 }
 
 // The swept channels with one measuring channel whose calibration data is a TCalData, the kit
-// library and the installed engine readiness; the record is installed for the remote forms.
+// library and the engine installed; the record is installed for the remote forms.
 class EmulatedCalHost {
 public:
   EmulatedCalHost() : swept_(std::make_unique<SweptChannels>(SweepBackend::EmulatedModule)), swept(*swept_) {
@@ -60,15 +51,15 @@ public:
     InstallChannelParts(&parts);
     kits = std::make_unique<TCalKitsDM>();
     swept.AddMeasuringChannel(5);
-    engine = std::make_unique<ScannerCalEngine>(*swept.scanner);
-    InstallCalSweepEngine(engine.get());
+    module = std::make_unique<TScannerModule>(*swept.scanner);
+    InstallScannerModule(module.get());
     InstallCalMeasureState(&state);
   }
   ~EmulatedCalHost() {
     AbortRunning();
     InstallCalMeasureState(nullptr);
-    InstallCalSweepEngine(nullptr);
-    engine.reset();
+    InstallScannerModule(nullptr);
+    module.reset();
     swept_.reset();
     kits.reset();
     InstallChannelParts(nullptr);
@@ -93,7 +84,7 @@ private:
 public:
   SweptChannels& swept;
   std::unique_ptr<TCalKitsDM> kits;
-  std::unique_ptr<ScannerCalEngine> engine;
+  std::unique_ptr<TScannerModule> module;  // lent the engine
   CalMeasureState state;
   TempDir files;
 };

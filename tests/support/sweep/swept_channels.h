@@ -61,7 +61,7 @@ public:
       if (backend_ == SweepBackend::ScriptedModule) return std::make_unique<TFakePxi>(scripted);
       return std::make_unique<TPxiIO>(device, env);
     };
-    scanner = std::make_unique<TScanner>(device, std::move(ctx), ManualScannerTiming(nowMs, loop), seams);
+    scanner = std::make_unique<TScanner>(device, std::move(ctx), ManualScannerTiming(nowMs, loop, &waitsRunMainLoop), seams);
     ScannerServices::TConfig config;
     config.SimulationSleep = [](std::chrono::milliseconds) {};
     services = InstallScannerServices(*scanner, env, std::move(config));
@@ -156,6 +156,8 @@ public:
   TTestLoop loop;
   TScannerSeams seams;
   std::int64_t nowMs = 1000000;
+  // The engine's waits also run a pass of the installed main loop (servers, timers).
+  bool waitsRunMainLoop = false;
   std::unique_ptr<EmulatedModuleClient> module;
   std::shared_ptr<TScriptedModule> scripted = std::make_shared<TScriptedModule>();
   std::unique_ptr<TScanner> scanner;

@@ -1,0 +1,27 @@
+#pragma once
+// The trigger system's operations on the channels and the one engine, each with its checks and
+// error numbers: the soft keys, the remote commands and the automation methods convert their
+// input and call these. The channel numbers are 0-based.
+namespace orbel {
+
+// A single sweep of a held channel; 213 "Init ignored" when the channel is not on hold.
+void InitiateChannel(int channel);
+// Continuous sweeping of one channel on or off (off holds it).
+void SetChannelContinuous(int channel, bool on);
+bool ChannelContinuous(int channel);
+// Continuous sweeping of every channel, in use or not.
+void SetAllChannelsContinuous(bool on);
+// Every channel in use on hold (the reset's second step).
+void HoldChannelsInUse();
+// Single sweeps end on hold, continuous channels keep running; the engine rebuilds its sweep
+// list once and arms its trigger again.
+void AbortSweeps();
+
+// The checked manual trigger: 240 "Analyzer not ready" without a ready engine, 211 when the
+// trigger system is not waiting for a trigger, 212 with the external trigger source.
+void FireManualTrigger();
+// The bus trigger: nothing unless the trigger source is the bus; 240 without a ready engine,
+// 211 "Trigger ignored" when the trigger system is not waiting.
+void FireBusTrigger();
+
+}  // namespace orbel
