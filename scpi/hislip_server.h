@@ -53,6 +53,8 @@ public:
   void ForEachParser(const std::function<void(CScpiParser&)>& fn);
   std::size_t SessionCount() const;
   std::size_t ConnectionCount() const { return channels_.size(); }
+  // What the sessions' queues of received messages hold against their bound.
+  std::size_t QueuedInputBytes() const;
 
 private:
   bool Open();
@@ -67,6 +69,9 @@ private:
   void HandleAsyncInitialize(HislipChannel& channel, const HislipHeader& header);
   void EndChannel(HislipChannel& channel);
   void StopUnpairedTimer(HislipChannel& channel);
+  // At a cap: closes the paired session idle longest, if one has been idle long enough.
+  bool CloseIdleLongest();
+  std::size_t OpenChannelCount() const;
 
   bool Lock(THislipClient& session) override;
   bool Unlock(THislipClient& session) override;
