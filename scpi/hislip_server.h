@@ -50,6 +50,10 @@ public:
   // The main window's remote state (0 local, 1 remote, 2 remote with local lockout).
   std::function<void(int)> OnRemoteState;
 
+  // Takes a connected descriptor as if the listener had accepted it (a socket pair fed as a
+  // peer would, in the fuzz targets).
+  void AdoptConnection(platform::UniqueFd fd) { Accept(std::move(fd)); }
+
   void ForEachParser(const std::function<void(CScpiParser&)>& fn);
   std::size_t SessionCount() const;
   std::size_t ConnectionCount() const { return channels_.size(); }
