@@ -25,7 +25,7 @@ inline constexpr std::size_t kRawLinesPerSlice = 64;
 inline constexpr std::chrono::seconds kIdleBeforeEviction{60};
 // A buffer grown past this is freed when it empties; a connection that held more than the
 // trim size hands the freed memory back to the system when it ends.
-inline constexpr std::size_t kKeptBufferBytes = 64 * 1024;
+inline constexpr std::size_t kKeptBufferBytes = 1024 * 1024;
 inline constexpr std::size_t kTrimAfterHeldBytes = 4 * 1024 * 1024;
 
 }  // namespace orbel
