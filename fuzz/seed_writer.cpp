@@ -28,6 +28,7 @@
 #include "model/scan_range.h"
 #include "model_probe.h"
 #include "scpi/hislip_messages.h"
+#include "socket_peer.h"
 #include "support/factory_image.h"
 #include "sweep/factory_memory.h"
 #include "sweep/frequency_plan.h"
@@ -304,6 +305,11 @@ void WriteScpiSeeds() {
        "FORM:DATA REAL;*ESE?;BORD SWAP;BORD?\n");
   Emit("scpi_program", "errors", "BOGUS;*ESE?\n*ESE 1,2;*ESE?\n*ESE 1E44\nFORM:DATA 'REAL;X'\nFORM:DATA \"REAL\n*IDN?;*ESE?\n");
   Emit("scpi_program", "rows", "CALC2:FSIM:EMB:TOP:A:PORT 1,2;:CALC:FSIM:EMB:TOP:A:PORT?\nHCOP:ABOR;*ESE?\n");
+  // A raw-socket peer: lines in pieces, blank lines, a pause in reading, time passing.
+  using fuzz::WriteStep;
+  Emit("raw_socket_session", "lines",
+       WriteStep(0, "*IDN?\n*ESE 1;*ESE?\n") + WriteStep(0, "*ESE") + WriteStep(0, "?\n\n\n  \r\n") + "\x02" +
+           WriteStep(0, "*CLS;*SRE 32;*ESE 1;*OPC;*STB?\nSYST:ERR?\n") + "\x02" + "\x0f" + WriteStep(0, "BOGUS\n*ESR?\n"));
 }
 
 // A session's opening and a few messages of each channel, as one stream.
@@ -320,6 +326,28 @@ void WriteHislipSeeds() {
            EncodeHislipMessage(HislipType::AsyncLock, 1, 3000, "") +
            EncodeHislipMessage(HislipType::AsyncStatusQuery, 1, 0xFFFFFF00) +
            EncodeHislipMessage(HislipType::AsyncDeviceClear, 0, 0));
+
+  // Peers of the server on two connections: a session opened and paired, then used; and an
+  // unpaired connection left until its time has run out.
+  using fuzz::WriteStep;
+  const std::string opened = WriteStep(0, EncodeHislipMessage(HislipType::Initialize, 0, 0x01000000, "hislip0")) +
+                             WriteStep(1, EncodeHislipMessage(HislipType::AsyncInitialize, 0, 0));
+  Emit("hislip_session", "session",
+       opened + WriteStep(1, EncodeHislipMessage(HislipType::AsyncMaximumMessageSize, 0, 0, std::string("\0\0\0\0\0\0\0\x40", 8))) +
+           WriteStep(0, EncodeHislipMessage(HislipType::DataEnd, 1, 0xFFFFFF00, "*IDN?;*ESE 1;*ESE?\n")) +
+           WriteStep(0, EncodeHislipMessage(HislipType::Data, 0, 0xFFFFFF02, "*CLS;*SRE 32;")) +
+           WriteStep(0, EncodeHislipMessage(HislipType::DataEnd, 0, 0xFFFFFF02, "*ESE 1;*OPC")) +
+           WriteStep(1, EncodeHislipMessage(HislipType::AsyncStatusQuery, 1, 0xFFFFFF02)) +
+           WriteStep(1, EncodeHislipMessage(HislipType::AsyncLock, 1, 3000)) +
+           WriteStep(1, EncodeHislipMessage(HislipType::AsyncLockInfo, 0, 0)) +
+           WriteStep(0, EncodeHislipMessage(HislipType::Trigger, 1, 0xFFFFFF04)) +
+           WriteStep(1, EncodeHislipMessage(HislipType::AsyncDeviceClear, 0, 0)) +
+           WriteStep(0, EncodeHislipMessage(HislipType::DeviceClearComplete, 0, 0)) + "\x02" +
+           WriteStep(0, EncodeHislipMessage(HislipType::DataEnd, 0, 0xFFFFFF06, "SYST:ERR?\n")) + "\x02");
+  Emit("hislip_session", "unpaired",
+       WriteStep(0, EncodeHislipMessage(HislipType::Initialize, 0, 0x01004B54, "hislip0")) +
+           WriteStep(1, "HS junk before a message") + "\x2f" +
+           WriteStep(1, EncodeHislipMessage(HislipType::AsyncInitialize, 0, 0)));
 }
 
 // Factory images from the generator of the parser's tests, kept small: the first byte chooses

@@ -22,6 +22,7 @@ public:
   void close();
   bool isOpen() const { return fd_.valid(); }
   int fd() const { return fd_.get(); }
+  EventLoop& loop() const { return loop_; }
 
 private:
   EventLoop& loop_;

@@ -5,7 +5,9 @@
 
 #include "foundation/message_boxes.h"
 #include "foundation/translate_hook.h"
+#include "platform/memory_trim.h"
 #include "platform/tcp_socket.h"
+#include "scpi/idle_eviction.h"
 #include "scpi/server_bounds.h"
 #include "scpi/server_settings.h"
 
@@ -39,7 +41,7 @@ THislipSvr::THislipSvr(platform::EventLoop& loop, std::vector<std::uint16_t> fal
     : loop_(loop),
       handlers_(handlers),
       fallbackPorts_(std::move(fallbackPorts)),
-      listener_(loop, [this] { return channels_.size() < kMaxHislipConnections; },
+      listener_(loop, [this] { return OpenChannelCount() < kMaxHislipConnections || CloseIdleLongest(); },
                 [this](platform::UniqueFd fd) { Accept(std::move(fd)); }) {}
 
 THislipSvr::~THislipSvr() {
@@ -164,7 +166,7 @@ void THislipSvr::ReadInitialization(HislipChannel& channel) {
 }
 
 void THislipSvr::HandleInitialize(HislipChannel& channel, const HislipHeader& header) {
-  if (SessionCount() >= kMaxHislipSessions) {
+  if (SessionCount() >= kMaxHislipSessions && !CloseIdleLongest()) {
     const std::string fatal = EncodeHislipMessage(HislipType::FatalError,
                                                   static_cast<std::uint8_t>(HislipFatal::MaximumClients), 0,
                                                   "Maximum number of clients reached");
@@ -233,8 +235,10 @@ void THislipSvr::SessionEnded(THislipClient& session) {
   // Destroyed from the loop, never inside one of the session's own calls.
   loop_.post([this, alive = std::weak_ptr<bool>(alive_), target = &session, sync, async] {
     if (alive.expired()) return;
+    const bool large = target->PeakHeldBytes() > kTrimAfterHeldBytes;
     std::erase_if(sessions_, [target](const auto& s) { return s.get() == target; });
     std::erase_if(channels_, [&](const auto& c) { return c.get() == sync || c.get() == async; });
+    if (large) platform::returnFreedMemory();
   });
 }
 
@@ -254,6 +258,24 @@ void THislipSvr::ForEachParser(const std::function<void(CScpiParser&)>& fn) {
   if (!listener_.isOpen()) return;
   for (auto& s : sessions_)
     if (s->Paired() && !s->Ended()) fn(s->Parser());
+}
+
+bool THislipSvr::CloseIdleLongest() {
+  THislipClient* idle = IdleLongest(sessions_, loop_.now());
+  if (!idle) return false;
+  idle->Close();
+  return true;
+}
+
+std::size_t THislipSvr::OpenChannelCount() const {
+  return static_cast<std::size_t>(
+      std::count_if(channels_.begin(), channels_.end(), [](const auto& c) { return c->socket.isOpen(); }));
+}
+
+std::size_t THislipSvr::QueuedInputBytes() const {
+  std::size_t queued = 0;
+  for (const auto& s : sessions_) queued += s->QueuedBytes();
+  return queued;
 }
 
 std::size_t THislipSvr::SessionCount() const {

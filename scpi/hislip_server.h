@@ -50,9 +50,15 @@ public:
   // The main window's remote state (0 local, 1 remote, 2 remote with local lockout).
   std::function<void(int)> OnRemoteState;
 
+  // Takes a connected descriptor as if the listener had accepted it (a socket pair fed as a
+  // peer would, in the fuzz targets).
+  void AdoptConnection(platform::UniqueFd fd) { Accept(std::move(fd)); }
+
   void ForEachParser(const std::function<void(CScpiParser&)>& fn);
   std::size_t SessionCount() const;
   std::size_t ConnectionCount() const { return channels_.size(); }
+  // What the sessions' queues of received messages hold against their bound.
+  std::size_t QueuedInputBytes() const;
 
 private:
   bool Open();
@@ -67,6 +73,9 @@ private:
   void HandleAsyncInitialize(HislipChannel& channel, const HislipHeader& header);
   void EndChannel(HislipChannel& channel);
   void StopUnpairedTimer(HislipChannel& channel);
+  // At a cap: closes the paired session idle longest, if one has been idle long enough.
+  bool CloseIdleLongest();
+  std::size_t OpenChannelCount() const;
 
   bool Lock(THislipClient& session) override;
   bool Unlock(THislipClient& session) override;

@@ -5,6 +5,7 @@
 
 #include "platform/tcp_socket.h"
 #include "scpi/server_bounds.h"
+#include "scpi/status_reporting.h"
 
 namespace orbel {
 
@@ -25,7 +26,13 @@ std::string BigEndian64(std::uint64_t v) {
 
 THislipClient::THislipClient(HislipSessionHost& host, HislipChannel& sync, std::uint16_t sessionId, bool vendorFlag,
                              const CommandHandlerTable& handlers)
-    : host_(host), sync_(sync), parser_(handlers), sessionId_(sessionId), vendorFlag_(vendorFlag) {
+    : host_(host),
+      sync_(sync),
+      parser_(handlers),
+      sessionId_(sessionId),
+      vendorFlag_(vendorFlag),
+      loop_(sync.socket.loop()),
+      lastActivity_(loop_.now()) {
   parser_.SetOutputCallback([this](std::string_view r) { OnResponse(r); });
   parser_.SetServiceRequestCallback([this] { OnServiceRequest(); });
   parser_.SetMessageEndCallback([this] { OnMessageEnded(); });
@@ -52,6 +59,7 @@ bool THislipClient::ReadChannel(HislipChannel& channel, Input& input) {
   char chunk[kReadChunk];
   const platform::IoResult r = platform::receiveSome(channel.socket.fd(), chunk, sizeof chunk);
   if (r.kind == platform::IoResult::Kind::Done) {
+    lastActivity_ = loop_.now();
     try {
       input.bytes.append(chunk, r.bytes);
     } catch (const std::bad_alloc&) {
@@ -148,14 +156,9 @@ void THislipClient::HandleSyncMessage(const Received& m) {
       if (assembling_ && !queue_.empty()) {
         queue_.back().complete = true;
         assembling_ = false;
-        if (queue_.back().tooLarge) {
-          queuedBytes_ -= queue_.back().bytes.size();
-          queue_.pop_back();
-        }
+        if (queue_.back().tooLarge) DropLastQueued();
       }
-      Message trg{"*TRG", HislipParameter(m.header.parameter), true, false};
-      queuedBytes_ += trg.bytes.size();
-      queue_.push_back(std::move(trg));
+      Enqueue(Message{"*TRG", HislipParameter(m.header.parameter), true, false});
       return;
     }
     default:
@@ -166,7 +169,7 @@ void THislipClient::HandleSyncMessage(const Received& m) {
 
 void THislipClient::AppendData(const Received& m, bool end) {
   if (!assembling_) {
-    queue_.push_back(Message{});
+    Enqueue(Message{});
     assembling_ = true;
   }
   Message& msg = queue_.back();
@@ -180,6 +183,7 @@ void THislipClient::AppendData(const Received& m, bool end) {
     try {
       msg.bytes += m.payload;
       queuedBytes_ += m.payload.size();
+      NoteHeld();
     } catch (const std::bad_alloc&) {
       // No memory for it counts as too large.
       queuedBytes_ -= msg.bytes.size();
@@ -190,7 +194,7 @@ void THislipClient::AppendData(const Received& m, bool end) {
   if (!end) return;
   assembling_ = false;
   if (msg.tooLarge) {
-    queue_.pop_back();
+    DropLastQueued();
     parser_.PushError(115, {});
     SendSyncMessage(HislipType::Error, static_cast<std::uint8_t>(HislipErrorCode::MessageTooLarge), 0,
                     "Message too large");
@@ -204,6 +208,38 @@ void THislipClient::CheckResponseRead(bool rmtDelivered) {
   if (rmtDelivered) parser_.Status().ClearStatusBits(status_bits::kMessageAvailable);
   if (responseDelivered_ && !rmtDelivered) parser_.PushError(410, {});
   responseDelivered_ = false;
+}
+
+// Each queued message counts its bookkeeping as well as its bytes, so that a flood of empty
+// messages reaches the bound too.
+void THislipClient::Enqueue(Message message) {
+  queuedBytes_ += kQueuedMessageCost + message.bytes.size();
+  queue_.push_back(std::move(message));
+  NoteHeld();
+}
+
+void THislipClient::DropLastQueued() {
+  queuedBytes_ -= kQueuedMessageCost + queue_.back().bytes.size();
+  queue_.pop_back();
+}
+
+THislipClient::Message THislipClient::TakeFirstQueued() {
+  Message message = std::move(queue_.front());
+  queue_.pop_front();
+  queuedBytes_ -= kQueuedMessageCost + message.bytes.size();
+  return message;
+}
+
+void THislipClient::NoteHeld() {
+  peakHeld_ = std::max(peakHeld_, queuedBytes_ + syncOut_.capacity() + remaining_.size());
+}
+
+std::optional<platform::TimePoint> THislipClient::IdleSince() const {
+  // A running message covers a waiting one; a parked one must count as busy as well.
+  if (ended_ || !async_ || executing_ || parser_.Processing() || !queue_.empty() || !remaining_.empty() ||
+      syncSent_ < syncOut_.size() || asyncSent_ < asyncOut_.size())
+    return std::nullopt;
+  return lastActivity_;
 }
 
 bool THislipClient::HasWaitingMessage() const {
@@ -221,13 +257,12 @@ void THislipClient::ProcessQueue() {
     // The response still going out points into the parser's buffer that the next message
     // rewrites: it is interrupted first.
     if (ResponseInFlight()) Interrupt();
-    Message msg = std::move(queue_.front());
-    queue_.pop_front();
-    queuedBytes_ -= msg.bytes.size();
+    Message msg = TakeFirstQueued();
     runningId_ = msg.id;
     parser_.ProcessMessage(msg.bytes);
   }
   executing_ = false;
+  lastActivity_ = loop_.now();
 }
 
 void THislipClient::OnResponse(std::string_view response) {
@@ -235,6 +270,7 @@ void THislipClient::OnResponse(std::string_view response) {
   KeepOnlyStartedMessage();
   remaining_ = response;
   responseOpen_ = true;
+  NoteHeld();
   FlushOutput();
 }
 
@@ -281,6 +317,7 @@ void THislipClient::FlushOutput() {
         return;
       }
       syncSent_ += r.bytes;
+      lastActivity_ = loop_.now();
       while (!syncMarks_.empty() && syncMarks_.front().first <= syncSent_) {
         const HislipType t = syncMarks_.front().second;
         syncMarks_.pop_front();
@@ -295,6 +332,8 @@ void THislipClient::FlushOutput() {
     }
     syncOut_.clear();
     syncSent_ = 0;
+    // A buffer grown by a large response chunk is not kept.
+    if (syncOut_.capacity() > kKeptBufferBytes) std::string().swap(syncOut_);
     if (remaining_.empty()) break;
     if (HasWaitingMessage()) {
       Interrupt();
@@ -304,6 +343,7 @@ void THislipClient::FlushOutput() {
     const HislipType type = chunk == remaining_.size() ? HislipType::DataEnd : HislipType::Data;
     syncOut_ = EncodeHislipMessage(type, 0, currentId_, remaining_.substr(0, chunk));
     syncMarks_.emplace_back(syncOut_.size(), type);
+    NoteHeld();
     remaining_.remove_prefix(chunk);
   }
   UpdateInterest();
@@ -340,6 +380,7 @@ void THislipClient::FlushAsync() {
       return;
     }
     asyncSent_ += r.bytes;
+    lastActivity_ = loop_.now();
   }
   if (asyncSent_ == asyncOut_.size()) {
     asyncOut_.clear();
@@ -400,9 +441,10 @@ void THislipClient::HandleAsyncMessage(const Received& m) {
         if (!vendorFlag_) responseDelivered_ = false;
         parser_.Status().ClearStatusBits(status_bits::kMessageAvailable);
       }
-      // Bit 6 is the engine's summary of the status byte and its enable: it stays while the
-      // summary holds.
+      // The answer is a serial poll: bit 6 is cleared once it has been reported, until the
+      // next request for service.
       SendAsync(HislipType::AsyncStatusResponse, parser_.Status().StatusByte(), 0);
+      parser_.Status().ClearRequestService();
       return;
     }
     case HislipType::AsyncLockInfo: {
@@ -431,7 +473,8 @@ void THislipClient::SendFatalError(HislipFatal code, std::string_view text) {
 
 void THislipClient::UpdateInterest() {
   if (ended_) return;
-  sync_.socket.setInterest(queuedBytes_ < kMaxProgramMessageBytes, syncSent_ < syncOut_.size());
+  const bool canTake = queuedBytes_ < kMaxProgramMessageBytes && queue_.size() < kMaxQueuedHislipMessages;
+  sync_.socket.setInterest(canTake, syncSent_ < syncOut_.size());
   if (async_) async_->socket.setInterest(true, asyncSent_ < asyncOut_.size());
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -71,6 +72,16 @@ public:
   HislipChannel& SyncChannel() { return sync_; }
   HislipChannel* AsyncChannel() { return async_; }
   std::uint64_t MaximumMessageSize() const { return maxMessage_; }
+  // What the queue of received messages holds against its bound (bookkeeping included), and
+  // how many messages it holds.
+  std::size_t QueuedBytes() const { return queuedBytes_; }
+  std::size_t QueuedMessages() const { return queue_.size(); }
+  // The most the session held at once (queue and response): a large one trims the allocator
+  // when it ends.
+  std::size_t PeakHeldBytes() const { return peakHeld_; }
+  // When the paired session became idle, or nothing while it has a message, a reply or
+  // output under way.
+  std::optional<platform::TimePoint> IdleSince() const;
 
 private:
   struct Message {
@@ -95,6 +106,10 @@ private:
   void HandleSyncMessage(const Received& m);
   void HandleAsyncMessage(const Received& m);
   void AppendData(const Received& m, bool end);
+  void Enqueue(Message message);
+  void DropLastQueued();
+  Message TakeFirstQueued();
+  void NoteHeld();
   void CheckResponseRead(bool rmtDelivered);
   void ProcessQueue();
   void OnMessageEnded();
@@ -124,7 +139,12 @@ private:
   std::uint64_t maxMessage_ = kOutputMessageBytes;
   Input syncIn_, asyncIn_;
   std::deque<Message> queue_;
+  // A queued message's bookkeeping: its entry and the heap block of its text.
+  static constexpr std::size_t kQueuedMessageCost = sizeof(Message) + 16;
   std::size_t queuedBytes_ = 0;
+  platform::EventLoop& loop_;
+  platform::TimePoint lastActivity_;
+  std::size_t peakHeld_ = 0;
   std::uint32_t runningId_ = 0xFFFFFFFF, currentId_ = 0xFFFFFFFF;
   std::string_view remaining_;  // response not yet packed, in the parser's buffer
   // Built synchronous messages not yet sent; marks hold each message's end and type.

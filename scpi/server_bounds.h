@@ -15,5 +15,17 @@ inline constexpr std::size_t kMaxHislipConnections = 2 * kMaxHislipSessions + kM
 inline constexpr std::chrono::seconds kUnpairedConnectionTimeout{10};
 // Asynchronous HiSLIP output waiting for a slow reader; whole messages beyond it are dropped.
 inline constexpr std::size_t kMaxAsyncOutputBytes = 64 * 1024;
+// Messages in a HiSLIP session's queue: each costs its bytes and its bookkeeping against the
+// byte bound above, and reading pauses at this count too (a flood of empty messages).
+inline constexpr std::size_t kMaxQueuedHislipMessages = 4096;
+// Raw-socket lines run in one callback before the loop serves the others.
+inline constexpr std::size_t kRawLinesPerSlice = 64;
+// At a connection cap the connection idle longest makes room, once it has been idle this
+// long (no input, no reply pending, no message running or waiting).
+inline constexpr std::chrono::seconds kIdleBeforeEviction{60};
+// A buffer grown past this is freed when it empties; a connection that held more than the
+// trim size hands the freed memory back to the system when it ends.
+inline constexpr std::size_t kKeptBufferBytes = 1024 * 1024;
+inline constexpr std::size_t kTrimAfterHeldBytes = 4 * 1024 * 1024;
 
 }  // namespace orbel

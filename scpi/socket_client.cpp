@@ -15,9 +15,11 @@ constexpr std::size_t kFirstBufferBytes = 4096;
 
 CSocketClient::CSocketClient(platform::EventLoop& loop, platform::UniqueFd fd, const CommandHandlerTable& handlers,
                              std::function<void(CSocketClient&)> onEnded)
-    : socket_(loop, std::move(fd), [this](platform::IoReady ready) { OnReady(ready); }),
+    : loop_(loop),
+      socket_(loop, std::move(fd), [this](platform::IoReady ready) { OnReady(ready); }),
       parser_(handlers),
-      onEnded_(std::move(onEnded)) {
+      onEnded_(std::move(onEnded)),
+      lastActivity_(loop.now()) {
   parser_.SetAlwaysTerminate(true);
   parser_.SetOutputCallback([this](std::string_view response) { OnResponse(response); });
   parser_.SetMessageEndCallback([this] { OnMessageEnded(); });
@@ -44,18 +46,22 @@ bool CSocketClient::MakeRoom() {
   if (filled_ < input_.size()) return true;
   if (begin_ > 0) {
     std::memmove(input_.data(), input_.data() + begin_, filled_ - begin_);
-    for (auto& end : lineEnds_) end -= begin_;
+    if (lastLineEnd_ != kNoLine) lastLineEnd_ -= begin_;
     filled_ -= begin_;
     begin_ = 0;
     if (filled_ < input_.size()) return true;
   }
   if (input_.size() >= kMaxProgramMessageBytes || allocationFailed_) return false;
   try {
-    input_.resize(std::min(kMaxProgramMessageBytes, std::max(kFirstBufferBytes, input_.size() * 2)));
+    // Reserved exactly: the vector's own growth would hold up to twice the bound.
+    const std::size_t grown = std::min(kMaxProgramMessageBytes, std::max(kFirstBufferBytes, input_.size() * 2));
+    input_.reserve(grown);
+    input_.resize(grown);
   } catch (const std::bad_alloc&) {
     allocationFailed_ = true;
     return false;
   }
+  NoteHeld(0);
   return true;
 }
 
@@ -71,6 +77,7 @@ void CSocketClient::OnReceive() {
       return;
     }
     filled_ += r.bytes;
+    lastActivity_ = loop_.now();
     ScanReceived(from);
   }
 }
@@ -79,8 +86,8 @@ void CSocketClient::ScanReceived(std::size_t from) {
   std::size_t pos = from;
   while (pos < filled_) {
     char* const start = input_.data() + pos;
-    char* const lf = static_cast<char*>(std::memchr(start, '\n', filled_ - pos));
     if (discarding_) {
+      char* const lf = static_cast<char*>(std::memchr(start, '\n', filled_ - pos));
       if (!lf) {
         filled_ = pos;
         break;
@@ -91,14 +98,13 @@ void CSocketClient::ScanReceived(std::size_t from) {
       discarding_ = false;
       continue;
     }
-    if (!lf) break;
-    const std::size_t end = static_cast<std::size_t>(lf - input_.data());
-    lineEnds_.push_back(end);
-    pos = end + 1;
+    const void* const lf = ::memrchr(start, '\n', filled_ - pos);
+    if (lf) lastLineEnd_ = static_cast<std::size_t>(static_cast<const char*>(lf) - input_.data());
+    break;
   }
   // A partial line that fills everything can never end: report it once and drop it up to its
   // line feed, so the connection goes on with the next line.
-  const std::size_t partialStart = lineEnds_.empty() ? begin_ : lineEnds_.back() + 1;
+  const std::size_t partialStart = HasCompleteLine() ? lastLineEnd_ + 1 : begin_;
   const bool full = filled_ - begin_ >= kMaxProgramMessageBytes || (allocationFailed_ && filled_ == input_.size());
   if (!discarding_ && full && filled_ > partialStart) {
     parser_.PushError(115, {});
@@ -113,33 +119,76 @@ void CSocketClient::ProcessQueue() {
   // is seen, within the input bound).
   if (processing_ || parser_.Processing()) return;
   processing_ = true;
-  while (!ended_ && pending_.empty() && !lineEnds_.empty() && !parser_.Processing()) {
-    const std::size_t end = lineEnds_.front();
-    lineEnds_.pop_front();
-    bool copied = true;
-    try {
-      running_.assign(input_.data() + begin_, end - begin_);
-    } catch (const std::bad_alloc&) {
-      copied = false;  // no memory for the line: it is lost as if the buffer were full
+  // A bounded slice per callback: a pipelined burst must not hold the other connections.
+  std::size_t lines = 0;
+  while (!ended_ && pending_.empty() && HasCompleteLine() && !parser_.Processing()) {
+    if (lines++ == kRawLinesPerSlice) {
+      ContinueLater();
+      break;
     }
-    begin_ = end + 1;
-    // CR, blanks and empty lines between messages.
-    while (begin_ < filled_ && static_cast<unsigned char>(input_[begin_]) < 33) {
-      if (!lineEnds_.empty() && lineEnds_.front() == begin_) lineEnds_.pop_front();
-      ++begin_;
-    }
-    if (begin_ == filled_ && !discarding_) begin_ = filled_ = 0;
-    allocationFailed_ = false;
-    if (copied) parser_.ProcessMessage(running_);
-    else parser_.PushError(115, {});
+    RunNextLine();
   }
   processing_ = false;
+  lastActivity_ = loop_.now();
+}
+
+void CSocketClient::RunNextLine() {
+  const char* const first = input_.data() + begin_;
+  const std::size_t end =
+      static_cast<std::size_t>(static_cast<const char*>(std::memchr(first, '\n', lastLineEnd_ + 1 - begin_)) - input_.data());
+  // The copy of an earlier huge line is freed before a short one reuses it.
+  if (running_.capacity() > kKeptBufferBytes && end - begin_ <= kKeptBufferBytes) std::string().swap(running_);
+  bool copied = true;
+  try {
+    running_.assign(first, end - begin_);
+  } catch (const std::bad_alloc&) {
+    copied = false;  // no memory for the line: it is lost as if the buffer were full
+  }
+  begin_ = end + 1;
+  // CR, blanks and empty lines between messages.
+  while (begin_ < filled_ && static_cast<unsigned char>(input_[begin_]) < 33) ++begin_;
+  if (begin_ > lastLineEnd_) lastLineEnd_ = kNoLine;
+  if (begin_ == filled_ && !discarding_) {
+    begin_ = filled_ = 0;
+    // A buffer grown by a burst goes back once it has emptied.
+    if (input_.size() > kKeptBufferBytes) std::vector<char>().swap(input_);
+  }
+  allocationFailed_ = false;
+  NoteHeld(0);
+  if (copied) parser_.ProcessMessage(running_);
+  else parser_.PushError(115, {});
+}
+
+// The rest of the burst runs from the loop once the others had their turn.
+void CSocketClient::ContinueLater() {
+  if (continuePosted_) return;
+  continuePosted_ = true;
+  loop_.post([this, alive = std::weak_ptr<bool>(alive_)] {
+    if (alive.expired()) return;
+    continuePosted_ = false;
+    if (ended_ || processing_) return;
+    ProcessQueue();
+    UpdateInterest();
+    FinishIfEnded();
+  });
+}
+
+void CSocketClient::NoteHeld(std::size_t responseBytes) {
+  peakHeld_ = std::max(peakHeld_, HeldInputBytes() + responseBytes);
+}
+
+std::optional<platform::TimePoint> CSocketClient::IdleSince() const {
+  // A running message covers a waiting one; a parked one must count as busy as well.
+  if (ended_ || processing_ || continuePosted_ || parser_.Processing() || !pending_.empty() || HasCompleteLine())
+    return std::nullopt;
+  return lastActivity_;
 }
 
 void CSocketClient::OnResponse(std::string_view response) {
   // No line runs while a response is unsent, so nothing is interrupted here; the text stays in
   // the parser's buffer until the next message.
   pending_ = response;
+  NoteHeld(response.size());
   SendPending();
 }
 
@@ -152,6 +201,7 @@ void CSocketClient::SendPending() {
       return;
     }
     pending_.remove_prefix(r.bytes);
+    lastActivity_ = loop_.now();
   }
   if (!processing_) UpdateInterest();
 }

@@ -4,7 +4,9 @@
 
 #include "foundation/message_boxes.h"
 #include "foundation/translate_hook.h"
+#include "platform/memory_trim.h"
 #include "platform/tcp_socket.h"
+#include "scpi/idle_eviction.h"
 #include "scpi/server_bounds.h"
 #include "scpi/server_settings.h"
 
@@ -28,7 +30,7 @@ const std::vector<ServerSettingKey>& SocketSettingKeys() {
 TSocketSvr::TSocketSvr(platform::EventLoop& loop, const CommandHandlerTable& handlers)
     : loop_(loop),
       handlers_(handlers),
-      listener_(loop, [this] { return clients_.size() < kMaxRawConnections; },
+      listener_(loop, [this] { return ConnectionCount() < kMaxRawConnections || CloseIdleLongest(); },
                 [this](platform::UniqueFd fd) { Accept(std::move(fd)); }) {}
 
 TSocketSvr::~TSocketSvr() {
@@ -76,11 +78,20 @@ void TSocketSvr::Accept(platform::UniqueFd fd) {
   clients_.push_back(std::make_unique<CSocketClient>(loop_, std::move(fd), handlers_, [this](CSocketClient& c) { Ended(c); }));
 }
 
+bool TSocketSvr::CloseIdleLongest() {
+  CSocketClient* idle = IdleLongest(clients_, loop_.now());
+  if (!idle) return false;
+  idle->Close();
+  return true;
+}
+
 void TSocketSvr::Ended(CSocketClient& client) {
   // Destroyed from the loop, never inside one of the client's own calls.
   loop_.post([this, alive = std::weak_ptr<bool>(alive_), target = &client] {
     if (alive.expired()) return;
+    const bool large = target->PeakHeldBytes() > kTrimAfterHeldBytes;
     std::erase_if(clients_, [target](const auto& c) { return c.get() == target; });
+    if (large) platform::returnFreedMemory();
   });
 }
 
@@ -92,6 +103,12 @@ void TSocketSvr::ForEachParser(const std::function<void(CScpiParser&)>& fn) {
 
 std::size_t TSocketSvr::ConnectionCount() const {
   return static_cast<std::size_t>(std::count_if(clients_.begin(), clients_.end(), [](const auto& c) { return !c->Ended(); }));
+}
+
+std::size_t TSocketSvr::HeldInputBytes() const {
+  std::size_t held = 0;
+  for (const auto& c : clients_) held += c->HeldInputBytes();
+  return held;
 }
 
 std::string TSocketSvr::InfoText() const {

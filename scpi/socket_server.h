@@ -44,10 +44,14 @@ public:
   // The global status notifications reach every open connection's parser.
   void ForEachParser(const std::function<void(CScpiParser&)>& fn);
   std::size_t ConnectionCount() const;
+  // Memory held for the connections' input (the memory bound of a peer's flood).
+  std::size_t HeldInputBytes() const;
 
 private:
   void Open();
   void Accept(platform::UniqueFd fd);
+  // At the cap: closes the connection idle longest, if one has been idle long enough.
+  bool CloseIdleLongest();
   void Ended(CSocketClient& client);
 
   platform::EventLoop& loop_;

@@ -28,8 +28,16 @@ void ScpiStatusReporting::ClearErrorQueue() {
 void ScpiStatusReporting::StoreStatusByte(std::uint8_t value, bool summaryBefore) {
   statusByte_ = value & static_cast<std::uint8_t>(~kRequestService);
   const bool summaryAfter = (statusByte_ & serviceRequestEnable_) != 0;
-  if (summaryAfter) statusByte_ |= kRequestService;
-  if (!summaryBefore && summaryAfter && serviceRequest_) serviceRequest_();
+  const bool rise = !summaryBefore && summaryAfter;
+  if (rise || !summaryAfter) requestServiceCleared_ = false;
+  if (summaryAfter && !requestServiceCleared_) statusByte_ |= kRequestService;
+  if (rise && serviceRequest_) serviceRequest_();
+}
+
+void ScpiStatusReporting::ClearRequestService() {
+  if ((statusByte_ & kRequestService) == 0) return;
+  statusByte_ &= static_cast<std::uint8_t>(~kRequestService);
+  requestServiceCleared_ = true;
 }
 
 void ScpiStatusReporting::SetStatusByte(std::uint8_t value) {

@@ -44,6 +44,8 @@ public:
   void SetEventStatus(std::uint8_t value);
   void SetEventStatusEnable(std::uint8_t value);
   void SetServiceRequestEnable(std::uint8_t value);
+  // A serial poll: bit 6 reads 0 from now until the summary next rises (a new request).
+  void ClearRequestService();
 
 private:
   void StoreStatusByte(std::uint8_t value, bool summaryBefore);
@@ -54,6 +56,7 @@ private:
   std::uint8_t serviceRequestEnable_ = 0;
   std::uint8_t eventStatus_ = 0;
   std::uint8_t eventStatusEnable_ = 0;
+  bool requestServiceCleared_ = false;  // polled while the summary holds
   std::function<void()> serviceRequest_;
 };
 

@@ -159,7 +159,24 @@ TEST_F(HislipServerTest, StatusQueryAndServiceRequest) {
     const auto m = c->Read(Ch::Async);
     return m ? int(m->header.control) : -1;
   };
+  // The query is a serial poll: bit 6 goes once it has been reported, while the cause stays.
   EXPECT_EQ(status(), 4 | 64);
+  EXPECT_EQ(status(), 4);
+
+  ASSERT_TRUE(c->Write("*CLS;*SRE 32;*ESE 1;*OPC"));
+  const auto opc = c->Read(Ch::Async);
+  ASSERT_TRUE(opc);
+  EXPECT_EQ(opc->Type(), HislipType::AsyncServiceRequest);
+  EXPECT_EQ(opc->header.control, 96);
+  EXPECT_EQ(status(), 96);
+  EXPECT_EQ(status(), 32);
+  EXPECT_EQ(c->Query("*STB?"), "32\n");
+  // Once the summary has fallen, the next request sets bit 6 again.
+  ASSERT_TRUE(c->Write("*CLS;*OPC"));
+  const auto again = c->Read(Ch::Async);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->Type(), HislipType::AsyncServiceRequest);
+  EXPECT_EQ(status(), 96);
 }
 
 TEST_F(HislipServerTest, DeviceClearDropsUntilDeviceClearComplete) {

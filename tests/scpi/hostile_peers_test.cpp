@@ -2,6 +2,7 @@
 // while a good client is served.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <random>
@@ -20,6 +21,8 @@ namespace orbel::test {
 namespace {
 
 using Ch = HislipClient::Channel;
+// A reply larger than the socket buffers take, so that it stays pending while unread.
+constexpr std::size_t kUnreadReplyBytes = 19'000'000;
 
 class HostilePeersTest : public ServerFixture {
 protected:
@@ -37,6 +40,26 @@ protected:
     HislipClient h(Idle());
     ASSERT_TRUE(h.Connect(hislipPort));
     EXPECT_EQ(h.Query("*ESE 3;*ESE?"), "3\n");
+  }
+  // Sends copies of bytes without waiting while the loop runs between them; how many the
+  // socket took (fewer than tries once the server stops reading).
+  int Flood(int fd, const std::string& bytes, int tries = 40) {
+    int accepted = 0;
+    for (int i = 0; i < tries; ++i) {
+      if (platform::sendSome(fd, bytes.data(), bytes.size()).kind == platform::IoResult::Kind::Done) ++accepted;
+      Pump(2);
+    }
+    return accepted;
+  }
+  // The count of line feeds that can be read now without waiting.
+  static std::size_t LinesReadable(int fd) {
+    std::size_t lines = 0;
+    char buffer[4096];
+    for (;;) {
+      const auto r = platform::receiveSome(fd, buffer, sizeof buffer);
+      if (r.kind != platform::IoResult::Kind::Done) return lines;
+      lines += static_cast<std::size_t>(std::count(buffer, buffer + r.bytes, '\n'));
+    }
   }
   std::string RandomBytes(std::size_t n) {
     std::mt19937 gen(42);
@@ -113,6 +136,134 @@ TEST_F(HostilePeersTest, EachCaseLeavesTheServersServingOthers) {
            Pump(5);
          }
          TestCommands().idnBytes = 0;
+       }},
+      {"empty DataEnd messages behind an unread reply",
+       [&] {
+         TestCommands().idnBytes = kUnreadReplyBytes;
+         HislipClient c(Idle());
+         ASSERT_TRUE(c.Connect(hislipPort));
+         ASSERT_TRUE(c.Write("*IDN?"));
+         Pump();
+         std::string empties;
+         for (int i = 0; i < 65536; ++i) empties += EncodeHislipMessage(HislipType::DataEnd, 0, 1, {});
+         // Each queued message costs its bookkeeping, so reading pauses long before the flood ends.
+         EXPECT_LT(Flood(c.Fd(Ch::Sync), empties), 40);
+         EXPECT_GT(hislip.QueuedInputBytes(), 0u);
+         EXPECT_LE(hislip.QueuedInputBytes(), kMaxProgramMessageBytes);
+         TestCommands().idnBytes = 0;
+       }},
+      {"empty lines behind an unread reply",
+       [&] {
+         lines.clear();
+         Pump();
+         TestCommands().idnBytes = kUnreadReplyBytes;
+         LineClient line(Idle());
+         ASSERT_TRUE(line.Connect(rawPort));
+         ASSERT_TRUE(line.Send("*IDN?\n"));
+         Pump();
+         EXPECT_LT(Flood(line.Fd(), std::string(1 << 20, '\n')), 40);
+         // Line ends cost nothing beside the input bytes themselves.
+         EXPECT_LE(raw.HeldInputBytes(), kMaxProgramMessageBytes + kKeptBufferBytes);
+         const auto reply = line.ReadLine();
+         ASSERT_TRUE(reply);
+         EXPECT_EQ(reply->size(), kUnreadReplyBytes);
+         TestCommands().idnBytes = 0;
+         EXPECT_EQ(line.Query("*ESE 4;*ESE?"), "4");
+         // Once drained, the grown input buffer has gone back.
+         EXPECT_LE(raw.HeldInputBytes(), kKeptBufferBytes);
+       }},
+      {"a long line, then short ones",
+       [&] {
+         lines.clear();
+         Pump();
+         LineClient line(Idle());
+         ASSERT_TRUE(line.Connect(rawPort));
+         EXPECT_EQ(line.Query("*ESE 6" + std::string(5'000'000, ' ') + ";*ESE?"), "6");
+         EXPECT_EQ(line.Query("*ESE?"), "6");
+         EXPECT_LE(raw.HeldInputBytes(), 2 * kKeptBufferBytes);
+       }},
+      {"a pipelined burst on the raw socket",
+       [&] {
+         LineClient burst(Idle()), other(Idle());
+         ASSERT_TRUE(burst.Connect(rawPort));
+         ASSERT_TRUE(other.Connect(rawPort));
+         constexpr std::size_t kLines = 4000;
+         std::string lines;
+         for (std::size_t i = 0; i < kLines; ++i) lines += "*ESE 1;*ESE?\n";
+         ASSERT_TRUE(burst.Send(lines));
+         EXPECT_EQ(other.Query("*ESE 2;*ESE?"), "2");
+         // The other client was answered after a few slices of the burst, not after all of it.
+         std::size_t answered = LinesReadable(burst.Fd());
+         EXPECT_LE(answered, 4 * kRawLinesPerSlice);
+         while (answered < kLines) {
+           const auto reply = burst.ReadLine();
+           ASSERT_TRUE(reply);
+           ASSERT_EQ(*reply, "1");
+           ++answered;
+         }
+       }},
+      {"idle raw connections at the cap",
+       [&] {
+         lines.clear();
+         Pump();
+         TestCommands().idnBytes = kUnreadReplyBytes;
+         for (std::size_t i = 0; i < kMaxRawConnections; ++i) {
+           lines.push_back(std::make_unique<LineClient>(Idle()));
+           ASSERT_TRUE(lines.back()->Connect(rawPort));
+           // The first one has a reply pending: it is never taken for idle.
+           if (i == 0) {
+             ASSERT_TRUE(lines.back()->Send("*IDN?\n"));
+           }
+           Pump(2);
+           loop.advanceClock(std::chrono::seconds(1));
+         }
+         ASSERT_EQ(raw.ConnectionCount(), kMaxRawConnections);
+         LineClient early(Idle());
+         ASSERT_TRUE(early.Connect(rawPort));
+         EXPECT_TRUE(early.WaitClosed());  // nobody has been idle long enough yet
+         loop.advanceClock(kIdleBeforeEviction);
+         TestCommands().idnBytes = 0;
+         for (std::size_t i = 1; i <= 2; ++i) {
+           LineClient late(Idle());
+           ASSERT_TRUE(late.Connect(rawPort));
+           EXPECT_EQ(late.Query("*ESE 5;*ESE?"), "5");
+           EXPECT_TRUE(lines[i]->WaitClosed());  // the one idle longest made room
+         }
+         EXPECT_LE(raw.ConnectionCount(), kMaxRawConnections);
+         const auto pending = lines[0]->ReadLine();  // the busy one was kept
+         ASSERT_TRUE(pending);
+         EXPECT_EQ(pending->size(), kUnreadReplyBytes);
+         lines.clear();
+         Pump();
+       }},
+      {"idle HiSLIP sessions at the cap",
+       [&] {
+         sessions.clear();
+         Pump();
+         TestCommands().idnBytes = kUnreadReplyBytes;
+         for (std::size_t i = 0; i < kMaxHislipSessions; ++i) {
+           sessions.push_back(std::make_unique<HislipClient>(Idle()));
+           ASSERT_TRUE(sessions.back()->Connect(hislipPort));
+           if (i == 0) {
+             ASSERT_TRUE(sessions.back()->Write("*IDN?"));  // never read: busy
+           }
+           Pump(2);
+           loop.advanceClock(std::chrono::seconds(1));
+         }
+         {
+           HislipClient early(Idle());
+           ASSERT_TRUE(early.OpenSync(hislipPort));
+           EXPECT_FALSE(early.Initialize());
+         }
+         loop.advanceClock(kIdleBeforeEviction);
+         TestCommands().idnBytes = 0;
+         HislipClient late(Idle());
+         ASSERT_TRUE(late.Connect(hislipPort));
+         EXPECT_EQ(late.Query("*ESE 5;*ESE?"), "5\n");
+         EXPECT_TRUE(sessions[1]->WaitClosed(Ch::Sync));
+         EXPECT_EQ(hislip.SessionCount(), kMaxHislipSessions);
+         sessions.clear();
+         Pump();
        }},
       {"a connection flood",
        [&] {
