@@ -297,16 +297,18 @@ void TFastIni::ParseLine(std::string_view rawLine, int& current) {
   if (current < 0) return;
   CHashedStringList& lines = lines_[static_cast<std::size_t>(current)];
   if (line.front() == '"') {
+    // A lone quote or an empty quoted key would add an empty line, which a save writes as a
+    // blank line and the next load skips: skipped at once, so a saved store loads as it was.
     const std::string_view quoted = line.substr(1);
     const std::size_t close = quoted.find('"');
     if (close == std::string_view::npos) {
-      lines.Add(std::string(quoted));
+      if (!quoted.empty()) lines.Add(std::string(quoted));
       return;
     }
     const std::string_view key = quoted.substr(0, close);
     const std::string_view rest = Trim(quoted.substr(close + 1));
     if (rest.empty()) {
-      lines.Add(std::string(key));
+      if (!key.empty()) lines.Add(std::string(key));
     } else if (rest.front() == '=') {
       AddValueLine(current, key, Trim(rest.substr(1)));
     } else {

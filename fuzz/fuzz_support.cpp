@@ -7,6 +7,8 @@
 #include <iterator>
 #include <system_error>
 
+#include <unistd.h>
+
 namespace orbel::fuzz {
 
 namespace {
@@ -27,8 +29,11 @@ void RemoveBase() {
 
 void PrepareProcess() {
   if (!gBase.empty()) return;
+  // The savers' syncs cost next to nothing in memory: scripts/fuzz points TMPDIR at a memory
+  // file system, and a run without it takes /dev/shm where there is one.
   const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/orbel-fuzz-XXXXXX";
+  std::string base = tmp && *tmp ? tmp : access("/dev/shm", W_OK | X_OK) == 0 ? "/dev/shm" : "/tmp";
+  std::string pattern = base + "/orbel-fuzz-XXXXXX";
   if (!mkdtemp(pattern.data())) {
     std::perror("orbel fuzz: cannot make a temporary folder");
     std::abort();

@@ -12,8 +12,9 @@
 
 namespace orbel::fuzz {
 
-// Points ORBEL_DATA_DIR and XDG_RUNTIME_DIR at fresh folders inside $TMPDIR (removed when the
-// process ends) and installs the fuzz settings key. Every target calls it once first.
+// Points ORBEL_DATA_DIR and XDG_RUNTIME_DIR at fresh folders inside $TMPDIR, else /dev/shm,
+// else /tmp (removed when the process ends) and installs the fuzz settings key. Every target
+// calls it once first.
 void PrepareProcess();
 
 // The data root that PrepareProcess made.

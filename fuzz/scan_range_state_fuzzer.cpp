@@ -32,18 +32,10 @@ ORBEL_FUZZ_TARGET(data, size) {
     return;
   }
   fuzz::CheckSegmentTable(range);
-  // The first load may leave out what a damaged section held (an open finding: a correction
-  // table whose data don't read is kept empty, and its save then loads without it); from then
-  // on a save loads back to itself.
   const std::string first = fuzz::SavedText(folder / "saved.sta", save(range));
   TFastIni saved(folder / "saved.sta");
   TScanRange second;
   second.LoadFromIni(saved, fuzz::kChannelSection, kSaveCalDataState);
-  const std::string text = fuzz::SavedText(folder / "saved.sta", save(second));
-  if (!fuzz::SkipOpenFindings()) fuzz::CheckSameText(first, text, "a saved state loads to the same state");
-  TFastIni resaved(folder / "saved.sta");
-  TScanRange third;
-  third.LoadFromIni(resaved, fuzz::kChannelSection, kSaveCalDataState);
-  fuzz::CheckSameText(text, fuzz::SavedText(folder / "resaved.sta", save(third)),
+  fuzz::CheckSameText(first, fuzz::SavedText(folder / "resaved.sta", save(second)),
                       "a saved scan range loads to the same state");
 }

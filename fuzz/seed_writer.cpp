@@ -11,31 +11,47 @@
 #include <string>
 #include <vector>
 
+#include "app/startup_options.h"
 #include "calkit/cal_data.h"
+#include "calkit/cal_data_parts.h"
 #include "calkit/cal_kit.h"
 #include "calkit/cal_kits_dm.h"
 #include "calkit/loss_compen.h"
+#include "display/channel_window.h"
 #include "display/display_properties.h"
 #include "foundation/data_folders.h"
 #include "foundation/fast_ini.h"
+#include "foundation/folder_history.h"
+#include "foundation/misc_setup.h"
 #include "foundation/number_text.h"
 #include "foundation/security_level.h"
 #include "fuzz_support.h"
+#include "silent_beeper.h"
 #include "link/device.h"
+#include "link/hardware_settings.h"
 #include "link/link_records.h"
 #include "model/channel.h"
 #include "model/correction_tables.h"
+#include "model/measurement_kind.h"
 #include "model/scan_range.h"
 #include "model_probe.h"
+#include "platform/poll_event_loop.h"
 #include "scpi/hislip_messages.h"
+#include "scpi/hislip_server.h"
+#include "scpi/socket_server.h"
 #include "socket_peer.h"
 #include "support/factory_image.h"
 #include "sweep/factory_memory.h"
 #include "sweep/frequency_plan.h"
 #include "sweep/power_module.h"
+#include "sweep/scanner_module.h"
+#include "sweep/synt_7614_table_store.h"
+#include "sweep/synt_7614_tables.h"
 #include "trace/limit_line.h"
 #include "trace/ripple_limit.h"
 #include "trace/touchstone_write.h"
+#include "trace/trace.h"
+#include "trace/trace_parts.h"
 
 namespace {
 
@@ -466,6 +482,216 @@ void WriteLimitTableSeeds() {
   Emit("limit_table", "ripple.rlm", fuzz::ReadWhole(GetDataFilePath(DataFolder::Limit, "ripple", ".rlm", false)));
 }
 
+
+// A channel window with three traces of the trace folder, each away from its defaults in its
+// settings, markers, test tables and memory, and a plain window.
+void WriteTraceStateSeeds() {
+  const CalDataChannelParts calData;
+  const TraceChannelParts parts(&calData);
+  InstallChannelParts(&parts);
+  {
+    TView plain(1);
+    Emit("trace_state", "default.sta", Saved("v.sta", Security::None, [&](TFastIni& s) {
+           plain.SaveSettings(s, fuzz::kChannelSection, kSaveCalMemState);
+         }));
+  }
+  TView view(1);
+  TChannel& channel = view.Channel();
+  TScanRange& range = *channel.ScanRange;
+  range.BeginUpdate();
+  range.SetPoints(21);
+  range.SetStartFrequency(1e9, true);
+  range.SetStopFrequency(3e9, true);
+  range.EndUpdate();
+  channel.SetTraceCount(3);
+  channel.SetTraceMeasurement(1, kMeasSParameter, 1, 0);
+  channel.SetTraceMeasurement(2, kMeasSParameter, 1, 1);
+  channel.SetActiveTrace(2);
+  for (int i = 0; i < 3; ++i) {
+    TTrace& t = static_cast<TTrace&>(channel.Trace(i));
+    t.SetFormat(i + 1);
+    t.SetScaleDiv(2.5 + i);
+    t.SetPhaseOffset(10.0 * i);
+    t.SetElectricalDelay(1e-10 * i);
+    t.SetSmoothAperture(4 + i);
+    t.SetSmoothing(i == 1);
+    TMarkers& markers = t.Markers();
+    for (int m = 0; m <= i; ++m) {
+      markers.Marker(m).SetEnabled(true);
+      markers.Marker(m).SetStimulus(1.2e9 + 4e8 * m);
+    }
+    markers.Marker(0).SetSearchType(1);
+    markers.SetActiveMarker(i);
+    markers.SetStatistics(i == 2);
+    for (int k = 0; k < 2; ++k) {
+      t.LimitLine.InsertSegment(k);
+      t.LimitLine.SetSegmentType(k, 1 + k);
+      t.LimitLine.SetStimulusBegin(k, 1e9 + k * 1e9);
+      t.LimitLine.SetStimulusEnd(k, 2e9 + k * 1e9);
+      t.LimitLine.SetResponseBegin(k, -10.0 * (k + 1));
+      t.LimitLine.SetResponseEnd(k, -5.0 * (k + 1));
+    }
+    t.SetLimitTest(true);
+    t.RippleLimit.InsertBand(0);
+    t.RippleLimit.SetBandType(0, 1);
+    t.RippleLimit.SetStimulusBegin(0, 1.5e9);
+    t.RippleLimit.SetStimulusEnd(0, 2.5e9);
+    t.RippleLimit.SetRippleLimit(0, 0.5);
+    t.SetRippleLimitTest(i == 0);
+    t.Memorize();
+  }
+  view.SetTraceLayout(3);
+  view.SetShowTitle(true);
+  view.SetTitle("Filter = ok");
+  Emit("trace_state", "three-traces.sta", Saved("v.sta", Security::None, [&](TFastIni& s) {
+         view.SaveSettings(s, fuzz::kChannelSection, kSaveCalMemState);
+       }));
+  InstallChannelParts(nullptr);
+}
+
+// "Setup.dat" as the owners leave it at shut-down with their values away from the defaults:
+// the servers keep the listen addresses they found in the file.
+void WriteSetupFileSeeds() {
+  const std::string path = GetSetupFilePath(true);
+  std::filesystem::remove(path);
+  {
+    TFastIni setup(path);
+    setup.WriteString("SocketSvrSetup", "ListenAddress", "0.0.0.0");
+    setup.WriteString("HislipSvrSetup", "ListenAddress", "192.168.7.12");
+    setup.WriteString("HislipSvrSetup", "HislipSvrPort", "4881");
+    setup.WriteString("Language", "Code", "de");
+    setup.WriteString("MiscSetup", "PowerTripAtOverload", "1");  // the older place of the power trip
+    setup.WriteString("Other Owner", "Key", "kept");
+    setup.Save();
+  }
+  {
+    TMiscSetup misc(std::make_shared<fuzz::SilentBeeper>());
+    misc.SetBeepWarningEnable(false);
+    misc.SetRcvDirectAccess(true);
+    misc.Save();
+  }
+  {
+    TDevice device;
+    THardwareSettings hardware;
+    hardware.FreqExtType = 2;
+    hardware.AnalyzerSerial = 20240117;
+    hardware.FreqExtLOPower = 3.5;
+    TFastIni setup(path);
+    WriteHardwareSection(setup, hardware, device.ExtenderRules());
+    setup.Save();
+    TScannerModule module(device, TLinkContext{&device, nullptr, {}, {}, nullptr});
+    module.Scanner->SetOverloadDetect(true);
+    module.DataModuleDestroy();
+  }
+  {
+    platform::PollEventLoop loop(platform::PollEventLoop::ClockKind::Manual);
+    StartupOptions options;
+    options.socketServerGiven = options.hislipServerGiven = true;
+    TSocketSvr socket(loop);
+    socket.DataModuleCreate(options);
+    socket.SetPort(5026);
+    socket.SaveSettings();
+    THislipSvr hislip(loop);
+    hislip.DataModuleCreate(options);
+    hislip.SaveSettings();
+  }
+  SaveHistoryFolder(DataFolder::State, "/tmp/recall.sta");
+  SaveHistoryFolder(DataFolder::Touchstone, "/usr/share/network.s2p");
+  Emit("setup_file", "setup.dat", fuzz::ReadWhole(path));
+  std::filesystem::remove(path);
+}
+
+// A language file as a translator writes one: its name, captions, unit symbols and prefixes.
+void WriteLanguageSeeds() {
+  Emit("language_file", "lang.txt", Saved("lang_de.txt", Security::None, [](TFastIni& s) {
+         s.WriteString("Language", "Name", "Deutsch");
+         s.WriteString("Captions", "Start", "Anfang");
+         s.WriteString("Captions", "Stop", "Ende");
+         s.WriteString("Captions", "Marker Search", "Markersuche");
+         s.WriteString("Base Units", "Second", "s");
+         s.WriteString("Base Units", "Ohm", "Ohm");
+         s.WriteString("Unit Multipliers", "1E-06", "u");
+         s.WriteString("Unit Multipliers", "1E+09", "G");
+       }));
+}
+
+// The library's settings away from their defaults, saved with a section of another owner.
+void WriteCalKitLibrarySeeds() {
+  TDevice device;
+  TDevice::Install(&device);
+  {
+    const std::string path = TCalKitsDM::SettingsFilePath(true);
+    std::filesystem::remove(path);
+    TFastIni other(path);
+    other.WriteString("AutoCal", "Port1", "1");
+    other.Save();
+    TCalKitsDM library;
+    library.SetSelectedKit(5);
+    library.SetAutoSelectZ0(false);
+    library.SetSystemZ0(1, 75);
+    library.SaveAll();
+    Emit("cal_kit_library", "calkits.dat", fuzz::ReadWhole(path));
+    std::filesystem::remove(path);
+  }
+  TDevice::Install(nullptr);
+}
+
+// Each family 23 table file from the model's default rows, written as the service form's files
+// are: a "!" heading, then one row per line.
+void WriteSynt7614TableSeeds() {
+  const auto rows = [](std::span<const TFrequencyCodeEx> table, int columns) {
+    std::string text = "! frequency and codes\r\n";
+    for (std::size_t i = 0; i < table.size() && i < 24; ++i) {
+      text += FormatGeneral(table[i].Frequency, 15) + "\t" + FormatGeneral(table[i].Value1, 15);
+      if (columns == 3) text += "\t" + FormatGeneral(table[i].Value2, 15);
+      text += "\r\n";
+    }
+    return text;
+  };
+  const TFrequencyCodeEx power[] = {{10e6, 20, 0}, {2e9, 31, 0}, {9e9, 40, 0}, {20e9, 44, 0}};
+  Emit("synt_7614_table", "rf-power.txt", std::string(1, '\0') + rows(power, 2));
+  Emit("synt_7614_table", "lo-power.txt", std::string(1, '\1') + rows(power, 2));
+  Emit("synt_7614_table", "rf-alc.dat", std::string(1, '\2') + rows(Synt7614DefaultRfAlcTable(), 3));
+  Emit("synt_7614_table", "lo-dac.dat", std::string(1, '\3') + "1e9 1200\r\n2,5e9 1350\r\n\r\n6e9 1500 extra\r\n");
+}
+
+// Touchstone files of both writers over the trace's sweep; the first byte picks the parameter
+// and the port count.
+void WriteExternalDataSeeds() {
+  const std::string path = GetDataFolder(DataFolder::Touchstone, true) + "external.s2p";
+  WriteTouchstone2Port(path, 50, {0.5e9, 1e9, 2e9, 3e9, 4e9}, {{0.1, 0}, {0.2, 0.1}, {0.3, -0.2}, {0.2, 0}, {0.1, 0.1}},
+                       {{0.9, -0.1}, {0.7, -0.5}, {0.3, -0.8}, {0.1, -0.9}, {0, -1}},
+                       {{0.9, -0.1}, {0.7, -0.5}, {0.3, -0.8}, {0.1, -0.9}, {0, -1}},
+                       {{0.05, 0}, {0.1, 0.02}, {0.15, 0}, {0.2, 0.05}, {0.25, 0}});
+  const std::string file = fuzz::ReadWhole(path);
+  Emit("external_data", "s21.s2p", std::string(1, '\x03') + file);
+  Emit("external_data", "s11.s2p", std::string(1, '\x01') + file);
+  TScanRange r;
+  SetUpFullRange(r);
+  const int ports[2] = {0, 0};
+  r.SaveTouchstone2Port("seed-external", ports, 0, 0);
+  Emit("external_data", "range.s2p",
+       std::string(1, '\x09') +
+           fuzz::ReadWhole(std::filesystem::path(GetDataFolder(DataFolder::Touchstone, false)) / "seed-external.s2p"));
+}
+
+// The emulated module's tables as their users write them: a two-port, a one-port and an error
+// box over frequency, rows of numbers with comment lines.
+void WriteEmulatorTableSeeds() {
+  const auto table = [](int values) {
+    std::string text = "! frequency, then real and imaginary parts\n# Hz\n";
+    for (int k = 0; k < 6; ++k) {
+      text += FormatGeneral(0.5e9 + 1e9 * k, 15);
+      for (int v = 0; v < values; ++v)
+        text += " " + FormatGeneral(0.1 * (v + 1) - 0.03 * k, 15) + " " + FormatGeneral(-0.02 * v * k, 15);
+      text += "\n";
+    }
+    return text;
+  };
+  Emit("emulator_tables", "two-port.txt", table(4));
+  Emit("emulator_tables", "one-port.txt", table(1));
+  Emit("emulator_tables", "error-box.txt", table(3));
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -489,5 +715,12 @@ int main(int argc, char** argv) {
   WriteEntrySeeds();
   WriteCalSetupSeeds();
   WriteLimitTableSeeds();
+  WriteTraceStateSeeds();
+  WriteSetupFileSeeds();
+  WriteLanguageSeeds();
+  WriteCalKitLibrarySeeds();
+  WriteSynt7614TableSeeds();
+  WriteExternalDataSeeds();
+  WriteEmulatorTableSeeds();
   return 0;
 }

@@ -21,7 +21,8 @@ void ReadNamedValues(const TFastIni& store, std::string_view text);
 std::string SavedPlainText(TFastIni& store);
 
 // Saves the store plain, loads the file into a new store and saves that, and again: from the
-// second save on the bytes stay the same, and an encrypted save loads back to them too.
+// second save on the bytes stay the same (but for lines that begin with a quote), and an
+// encrypted save loads back to them too.
 void CheckSaveRoundTrip(TFastIni& store);
 
 // The plain file that write puts into an empty store saved at path.

@@ -221,6 +221,12 @@ void ReadDataLines(TFastIni& store, const std::string& section, size_t count, Ta
   }
 }
 
+// The data section of a table without points still exists, so that the next load finds the
+// table as this one holds it (the loads keep a table only where its data section exists).
+void KeepEmptyDataSection(TFastIni& store, const std::string& section, bool empty) {
+  if (empty) store.AddLine(DataSection(section), "");
+}
+
 int PortOrZero(int p) { return p == 0 || p == 1 ? p : 0; }
 
 void SaveCalPorts(TFastIni& store, const std::string& section, const int ports[2]) {
@@ -257,6 +263,7 @@ void TCorrRange::SaveToIni(TFastIni& store, const std::string& section) const {
   WriteIniString(store, section, "CalIFBW", "", CalIFBW);
   WriteIniString(store, section, "CalPower", "", CalPower);
   SaveCalPorts(store, section, CalPorts);
+  KeepEmptyDataSection(store, section, Points.empty());
   const std::string data = DataSection(section);
   for (const TCorrPoint& p : Points)
     store.AddLine(data, DataLine(p.Stimulus, {p.Tracking.re, p.Tracking.im, p.Directivity.re, p.Directivity.im,
@@ -289,6 +296,7 @@ void TFOMCorrRange::SaveToIni(TFastIni& store, const std::string& section) const
   SaveStampsToIni(store, section);
   WriteIniBool(store, section, "FrequencyFlag", true, FrequencyFlag);
   SaveCalPorts(store, section, CalPorts);
+  KeepEmptyDataSection(store, section, Points.empty());
   const std::string data = DataSection(section);
   // The match and the factor stand twice: the line keeps the width older files have.
   for (const TFOMCorrPoint& p : Points)
@@ -316,6 +324,7 @@ template <class Table, class Field>
 void SaveValueTable(const Table& t, Field field, TFastIni& store, const std::string& section) {
   t.SaveStampsToIni(store, section);
   WriteIniBool(store, section, "FrequencyFlag", true, t.FrequencyFlag);
+  KeepEmptyDataSection(store, section, t.Points.empty());
   const std::string data = DataSection(section);
   for (const auto& p : t.Points) store.AddLine(data, DataLine(p.Stimulus, {p.*field}));
 }

@@ -120,6 +120,8 @@ TEST(FastIni, ReadingAndSavingRules) {
       {"erasing the last key removes the section", "[S]\nK=v\n[T]\nJ=1\n",
        [](TFastIni& ini) { ini.EraseKey("S", "K"); }, "S", "K", kAbsent,
        std::string(kBom) + "[T]\r\nJ=1\r\n\r\n"},
+      {"lone quote adds no empty line", "[S]\n\"\nK=v\n\"\"\n", kJustSave, "S", "K", "v",
+       std::string(kBom) + "[S]\r\nK=v\r\n\r\n"},
       {"store without sections deletes its file", "[S]\nK=v\n", [](TFastIni& ini) { ini.EraseKey("S", "K"); },
        "S", "K", kAbsent, ""},
   };

@@ -269,6 +269,41 @@ TEST(ScanRangeState, BadSectionsLoadSafelyOrNotAtAll) {
   EXPECT_EQ(SavedText(r, kCdst), before);
 }
 
+// A table whose data section holds no point it can read loads as an empty table; its save
+// keeps the data section, so every later load finds the table too.
+TEST(ScanRangeState, AnEmptyCorrectionTableLoadsTheSameAfterEachSave) {
+  const std::string c = kSection + "\\Correction\\";
+  const struct {
+    const char* table;
+    std::vector<std::string> keys;
+    const TSRange* (*find)(const TScanRange&);
+  } cases[] = {
+      {"11", {"Type=5", "CalPorts[0]=0", "CalPorts[1]=0"}, [](const TScanRange& r) -> const TSRange* { return r.GetCorrRange(0, 0); }},
+      {"Reference21", {"Type=9", "CalPorts[0]=1"}, [](const TScanRange& r) -> const TSRange* { return r.GetReferenceCorrRange(1, 0); }},
+      {"FOM12", {"CalPorts[0]=0"}, [](const TScanRange& r) -> const TSRange* { return r.GetFomCorrRange(0, 1); }},
+      {"T2", {"FrequencyFlag=1"}, [](const TScanRange& r) -> const TSRange* { return r.GetTestRcvCorrRange(1); }},
+      {"P1", {"FrequencyFlag=1"}, [](const TScanRange& r) -> const TSRange* { return r.GetPowerCorrRange(0); }},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.table);
+    std::vector<std::string> text{"[" + kSection + "]", "CorrectionEnabled=1", "[" + c + k.table + "]"};
+    text.insert(text.end(), k.keys.begin(), k.keys.end());
+    text.insert(text.end(), {"[" + c + k.table + "\\Data]", "damaged"});
+    TFastIni store;
+    store.Parse(text);
+    TScanRange first;
+    first.LoadFromIni(store, kSection, kCst);
+    ASSERT_NE(k.find(first), nullptr);
+    EXPECT_EQ(k.find(first)->Count(), 0);
+    TFastIni saved;
+    first.SaveToIni(saved, kSection, kCst);
+    TScanRange second;
+    second.LoadFromIni(saved, kSection, kCst);
+    ASSERT_NE(k.find(second), nullptr) << "the saved empty table loads again";
+    EXPECT_EQ(SavedText(second, kCst), SavedText(first, kCst));
+  }
+}
+
 TEST(ScanRangeState, UnreadableStateFileLeavesTheRangeAsItWas) {
   test::TempDir dir;
   // The signature of the encrypted form followed by bytes that decode to nothing.

@@ -54,7 +54,9 @@ TwoPort BandPassFilter(double frequency) {
 template <std::size_t N>
 std::array<Complex, N> FrequencyTable<N>::at(double frequency) const {
   if (rows.empty()) return {};
-  if (frequency <= rows.front().frequency) return rows.front().values;
+  // A frequency that is no number takes the first row, as one below the table does (the
+  // search below would find no row above it).
+  if (!(frequency > rows.front().frequency)) return rows.front().values;
   if (frequency >= rows.back().frequency) return rows.back().values;
   const auto hi = std::upper_bound(rows.begin(), rows.end(), frequency,
                                    [](double f, const Row& r) { return f < r.frequency; });

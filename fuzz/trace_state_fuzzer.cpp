@@ -1,0 +1,59 @@
+// A channel window's state section with the program's own traces, as a state file recalls it:
+// the window's keys, the channel's, and per trace its settings, memories, markers and test
+// tables. A refused load leaves the window as it was; an accepted one saves to a section that
+// loads to the same state.
+#include <filesystem>
+
+#include "calkit/cal_data_parts.h"
+#include "display/channel_window.h"
+#include "foundation/abort.h"
+#include "foundation/fast_ini.h"
+#include "fuzz_support.h"
+#include "model/channel.h"
+#include "model/scan_range.h"
+#include "model_probe.h"
+#include "settings_probe.h"
+#include "trace/trace_parts.h"
+
+namespace {
+
+using namespace orbel;
+
+// The parts the program installs: calibration data of calkit/ below the trace folder's traces.
+const TraceChannelParts& ProgramParts() {
+  static const CalDataChannelParts calData;
+  static const TraceChannelParts parts(&calData);
+  return parts;
+}
+
+std::function<void(TFastIni&)> SaveOf(const TView& view) {
+  return [&view](TFastIni& s) { view.SaveSettings(s, fuzz::kChannelSection, kSaveCalMemState); };
+}
+
+}  // namespace
+
+ORBEL_FUZZ_TARGET(data, size) {
+  InstallChannelParts(&ProgramParts());
+  const std::filesystem::path folder = fuzz::DataRoot() / "trace";
+  std::filesystem::remove_all(folder);
+  TFastIni store(fuzz::WriteInput(folder / "input.sta", {data, size}));
+  if (fuzz::TooManySegmentsToFuzz(store, fuzz::kChannelSection)) return;
+
+  TView view(1);
+  const std::string before = fuzz::SavedText(folder / "before.sta", SaveOf(view));
+  try {
+    view.LoadSettings(store, fuzz::kChannelSection, kSaveCalMemState);
+  } catch (const EAbort&) {
+    fuzz::CheckSameText(before, fuzz::SavedText(folder / "after.sta", SaveOf(view)),
+                        "a refused state leaves the channel window as it was");
+    return;
+  }
+  fuzz::CheckSegmentTable(*view.Channel().ScanRange);
+  fuzz::Check(view.Channel().TraceCount() >= 1, "a loaded channel keeps a trace");
+  const std::string first = fuzz::SavedText(folder / "saved.sta", SaveOf(view));
+  TFastIni saved(folder / "saved.sta");
+  TView second(1);
+  second.LoadSettings(saved, fuzz::kChannelSection, kSaveCalMemState);
+  fuzz::CheckSameText(first, fuzz::SavedText(folder / "resaved.sta", SaveOf(second)),
+                      "a saved channel window loads to the same state");
+}
