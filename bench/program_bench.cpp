@@ -14,8 +14,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,12 +22,10 @@
 #include "app/main_window.h"
 #include "app/qt/graph_area_painting.h"
 #include "app/qt/main_window_form.h"
+#include "bench/program_child.h"
 #include "controls/qt/qt_text_width.h"
 #include "display/channel_window.h"
-#include "platform/ipc/process.h"
 #include "platform/qt/qt_event_loop.h"
-#include "platform/tcp_socket.h"
-#include "support/remote_clients/line_client.h"
 
 namespace {
 
@@ -43,30 +39,6 @@ double Median(std::vector<double> v) {
   return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
-std::uint16_t FreePort() {
-  for (;;) {
-    orbel::platform::UniqueFd fd = orbel::platform::listenTcp("127.0.0.1", 0);
-    const std::uint16_t port = fd ? orbel::platform::localPort(fd.get()) : 0;
-    if (port != 5025 && (port < 4880 || port > 4911)) return port;
-  }
-}
-
-// User and system clock ticks of the process's main thread.
-long MainThreadTicks(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const auto close = text.rfind(')');
-  if (close == std::string::npos) return 0;
-  std::istringstream fields(text.substr(close + 2));
-  std::string f;
-  long utime = 0, stime = 0;
-  for (int i = 3; i <= 15 && fields >> f; ++i) {
-    if (i == 14) utime = std::stol(f);
-    if (i == 15) stime = std::stol(f);
-  }
-  return utime + stime;
-}
-
 struct RunFigures {
   double firstAnswer = 0, firstSweep = 0, shutdown = 0, heldLoad = -1, sweepingLoad = -1;
   bool ok = false;
@@ -74,44 +46,24 @@ struct RunFigures {
 
 // The main thread's load over ten seconds, in per cent of a core.
 double MainThreadLoad(pid_t pid) {
-  const long ticks0 = MainThreadTicks(pid);
+  const long ticks0 = orbel::bench::MainThreadTicks(pid);
   const auto i0 = Clock::now();
   ::poll(nullptr, 0, 10000);
-  const long ticks = MainThreadTicks(pid) - ticks0;
+  const long ticks = orbel::bench::MainThreadTicks(pid) - ticks0;
   return 100.0 * static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK)) / Seconds(Clock::now() - i0);
 }
 
 RunFigures RunOnce(bool measureIdle) {
   RunFigures r;
-  char pattern[] = "/tmp/orbel-bench-XXXXXX";
-  const char* root = mkdtemp(pattern);
-  if (!root) return r;
-  fs::create_directories(fs::path(root) / "run");
-  fs::permissions(fs::path(root) / "run", fs::perms::owner_all);
-  setenv("ORBEL_DATA_DIR", (fs::path(root) / "data").c_str(), 1);
-  setenv("XDG_RUNTIME_DIR", (fs::path(root) / "run").c_str(), 1);
-  unsetenv("DISPLAY");
-  unsetenv("WAYLAND_DISPLAY");
-  unsetenv("QT_QPA_PLATFORM");
-  const std::uint16_t port = FreePort(), hislip = FreePort();
+  orbel::bench::ChildRoot root;
+  if (!root.ok()) return r;
+  const std::uint16_t port = orbel::bench::FreePort(), hislip = orbel::bench::FreePort();
   const auto t0 = Clock::now();
-  auto child = orbel::platform::ChildProcess::spawn(
-      ORBEL_PROGRAM,
-      {ORBEL_PROGRAM, "/simulate:on", "/socketserver:on", "/hislipserver:on", "/socketport:" + std::to_string(port),
-       "/hislipport:" + std::to_string(hislip), "Simulator1"},
-      false);
+  auto child = orbel::bench::StartProgram(ORBEL_PROGRAM, port, hislip, {"/simulate:on", "Simulator1"});
   if (!child) return r;
-  // A connection may be refused until the server listens: try again, a bounded number of times.
   orbel::test::LineClient line;
-  for (int i = 0; i < 3000 && !r.ok; ++i) {
-    if (line.Connect(port) && line.Query("*ESE?", 200) == "0") {
-      r.firstAnswer = Seconds(Clock::now() - t0);
-      r.ok = true;
-    } else {
-      line.Disconnect();
-      ::poll(nullptr, 0, 2);
-    }
-  }
+  r.ok = orbel::bench::AwaitFirstAnswer(line, port);
+  if (r.ok) r.firstAnswer = Seconds(Clock::now() - t0);
   if (!r.ok) std::printf("no answer\n");
   // One triggered sweep: its answer comes once the engine has started and finished a sweep.
   if (r.ok) {
@@ -133,7 +85,6 @@ RunFigures RunOnce(bool measureIdle) {
   r.shutdown = Seconds(Clock::now() - s0);
   if (code != 0) std::printf("the program ended with %d\n", code ? *code : -1);
   r.ok = r.ok && code == 0;
-  fs::remove_all(root);
   return r;
 }
 

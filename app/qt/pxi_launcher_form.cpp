@@ -4,25 +4,39 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 
+#include <algorithm>
+
 namespace orbel {
+namespace {
+
+constexpr int kFormWidth = 353;
+constexpr int kRowHeight = 20;
+// The list shows at least three rows and grows with its rows up to eight; more scroll.
+constexpr int kFewestShownRows = 3;
+constexpr int kMostShownRows = 8;
+// The controls below the list, from its bottom edge to the form's.
+constexpr int kBelowList = 77;
+
+}  // namespace
 
 TPxiLauncherForm::TPxiLauncherForm(TPxiLauncher& launcher, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint), launcher_(launcher) {
   setWindowTitle(kLauncherCaption);
-  setFixedSize(353, 161);
   QFont font("Tahoma");
   font.setPixelSize(13);
   setFont(font);
 
   list_ = new QTableWidget(0, kLauncherColumns, this);
-  list_->setGeometry(0, 0, 353, 84);
   list_->setFrameShape(QFrame::NoFrame);
   list_->verticalHeader()->hide();
-  list_->verticalHeader()->setDefaultSectionSize(20);
-  list_->horizontalHeader()->setFixedHeight(20);
-  list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  list_->verticalHeader()->setDefaultSectionSize(kRowHeight);
+  list_->horizontalHeader()->setFixedHeight(kRowHeight);
+  // The columns fit the width (FitToRows), so only rows ever scroll.
+  list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  list_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -34,12 +48,10 @@ TPxiLauncherForm::TPxiLauncherForm(TPxiLauncher& launcher, QWidget* parent)
   list_->setHorizontalHeaderLabels(titles);
 
   simulate_ = new QCheckBox("Simulator mode", this);
-  simulate_->setGeometry(8, 96, 160, 20);
   run_ = new QPushButton("Run", this);
-  run_->setGeometry(190, 128, 75, 25);
   run_->setDefault(true);
   cancel_ = new QPushButton("Cancel", this);
-  cancel_->setGeometry(270, 128, 75, 25);
+  FitToRows();
 
   connect(list_, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
     launcher_.sgPxiListClick(row + 1);
@@ -68,7 +80,24 @@ void TPxiLauncherForm::ShowRows() {
     for (int c = 0; c < kLauncherColumns; ++c)
       list_->setItem(r, c, new QTableWidgetItem(QString::fromStdString(rows[std::size_t(r)][std::size_t(c)])));
   if (!rows.empty()) list_->setCurrentCell(launcher_.CurrentRow() - 1, 0);
+  FitToRows();
   ShowRun();
+}
+
+void TPxiLauncherForm::FitToRows() {
+  const int shown = std::clamp(list_->rowCount(), kFewestShownRows, kMostShownRows);
+  const int listHeight = kRowHeight * (1 + shown);
+  list_->setGeometry(0, 0, kFormWidth, listHeight);
+  simulate_->setGeometry(8, listHeight + 12, 160, 20);
+  run_->setGeometry(190, listHeight + 44, 75, 25);
+  cancel_->setGeometry(270, listHeight + 44, 75, 25);
+  setFixedSize(kFormWidth, listHeight + kBelowList);
+  // The last column takes the width the others and a vertical scroll bar leave.
+  const bool scrolls = list_->rowCount() > shown;
+  const int bar = scrolls ? list_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list_) : 0;
+  int others = 0;
+  for (int c = 0; c + 1 < kLauncherColumns; ++c) others += kLauncherWidths[std::size_t(c)];
+  list_->setColumnWidth(kLauncherColumns - 1, std::max(kFormWidth - bar - others, 20));
 }
 
 void TPxiLauncherForm::ShowRun() { run_->setEnabled(launcher_.RunEnabled()); }

@@ -1,6 +1,7 @@
 #pragma once
 // The launcher as a small modal dialog over TPxiLauncher: a five-column list, the "Simulator
-// mode" check box, "Run" and "Cancel". It shows the logic's rows and passes clicks back.
+// mode" check box, "Run" and "Cancel". It shows the logic's rows and passes clicks back; the
+// list is as tall as its rows (three to eight, more scroll) and never scrolls sideways.
 #include "app/pxi_launcher.h"
 
 #include <QDialog>
@@ -29,6 +30,8 @@ protected:
 private:
   void ShowRows();
   void ShowRun();
+  // The list as tall as its rows (within bounds), the controls below it, the form around both.
+  void FitToRows();
 
   TPxiLauncher& launcher_;
   QTableWidget* list_ = nullptr;

@@ -199,9 +199,17 @@ void QtEventLoop::processEvents(Duration maxWait) {
       wakeUp->start(IntervalMs(deadline - now()));
     }
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    // run() stays in this loop for the program's life: bury here too, or every finished
+    // single-shot timer (the link's pacing timer, 200 a second while sweeping) is kept.
+    if (depth_ == 1 && running_ == 0) {
+      stopped_.clear();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     rethrowPending();
   }
 }
+
+std::size_t QtEventLoop::awaitingDestruction() const { return stopped_.size(); }
 
 bool QtEventLoop::waitForEvents(Duration maxWait) {
   const TimePoint deadline = addSaturated(now(), maxWait);

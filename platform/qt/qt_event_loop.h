@@ -9,6 +9,7 @@
 #include <QObject>
 
 #include <atomic>
+#include <cstddef>
 #include <deque>
 #include <exception>
 #include <map>
@@ -43,6 +44,9 @@ public:
   TimePoint now() const override;
   void setFinalizing() override;
   bool finalizing() const override;
+
+  // Stopped timers and watches not yet destroyed; bounded by what one pass of the loop stops.
+  std::size_t awaitingDestruction() const;
 
 protected:
   bool event(QEvent* e) override;

@@ -3,7 +3,10 @@
 #include "app/qt/pxi_launcher_form.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
@@ -25,6 +28,11 @@ TEST(PxiLauncherForm, ShowsTheRowsAndFollowsClicks) {
   EXPECT_EQ(form.windowTitle(), "PXI VNA Launcher");
   QTableWidget& list = form.sgPxiList();
   ASSERT_EQ(list.rowCount(), 2);
+  QCoreApplication::processEvents();
+  // Room for three whole rows, no scroll bar for two.
+  EXPECT_EQ(list.viewport()->height(), 3 * list.rowHeight(0));
+  EXPECT_FALSE(list.verticalScrollBar()->isVisible());
+  EXPECT_FALSE(list.horizontalScrollBar()->isVisible());
   EXPECT_EQ(list.item(0, 4)->text(), "Running");
   EXPECT_EQ(list.horizontalHeaderItem(1)->text(), "Name");
   EXPECT_FALSE(form.btRun().isEnabled());
@@ -35,6 +43,14 @@ TEST(PxiLauncherForm, ShowsTheRowsAndFollowsClicks) {
   EXPECT_TRUE(launcher.Simulate());
   ASSERT_EQ(list.rowCount(), 16);
   EXPECT_EQ(list.item(15, 1)->text(), "Simulator16");
+  QCoreApplication::processEvents();
+  // Eight whole rows of the sixteen show, the rest scroll; nothing scrolls sideways.
+  EXPECT_EQ(list.viewport()->height(), 8 * list.rowHeight(0));
+  EXPECT_TRUE(list.verticalScrollBar()->isVisible());
+  EXPECT_FALSE(list.horizontalScrollBar()->isVisible());
+  EXPECT_LE(list.horizontalHeader()->length(), list.viewport()->width());
+  EXPECT_GT(form.btRun().y(), list.geometry().bottom());
+  EXPECT_LE(form.btRun().geometry().bottom(), form.height());
   list.setCurrentCell(1, 0);
   EXPECT_FALSE(form.btRun().isEnabled());  // Simulator2 is held by another program
 }
