@@ -1,5 +1,7 @@
 #include "boarddriver/device_pci.h"
 
+#include "boarddriver/fpga_child.h"
+#include "boarddriver/device_extension.h"
 #include "boarddriver/korvex_wdm.h"
 #include "platform/rio/kit.h"
 #include "platform/rio/platform_facade.h"
@@ -225,6 +227,28 @@ void tDevicePci::transferBlock(Direction direction, tRequest& request, std::uint
 void tDevicePci::configureNetwork(const tNetworkRequest& request, tStatus& status) {
   if (const auto configuration = EncodeNetworkConfiguration(request, status))
     moduleController_.applyNetworkConfiguration(request.target, *configuration, status);
+}
+
+void tDevicePci::enumerateChildren(tStatus&) {
+  if (!enumerationPending_) return;
+  enumerationPending_ = false;
+  if (childObject_) return;
+  tStatus local;
+  const tPciIdentity& id = description_.identity;
+  tChildDeviceRecord record;
+  record.locator = std::uint32_t{id.pciBusNumber} << 16 | std::uint32_t{id.pciDeviceNumber} << 8 | id.pciFunctionNumber;
+  record.parent = kit().allocator().make<tFpgaParent>(*this, kit().allocator(), local);
+  if (!record.parent) RecordFailure(local, kStatusMemoryFull, kFile, __LINE__);
+  childObject_ = CreateFpgaChild(*this, std::move(record), local);
+  if (local.isFatal() && childObject_) {
+    tDeviceExtension& ext = ExtensionOf(childObject_->device());
+    DestroyObjectInPlace(ext);  // the child forgets itself here
+    childObject_ = nullptr;
+  }
+}
+
+void tDevicePci::forgetChild(const tFpgaChildDevice* child) {
+  if (childObject_ == child) childObject_ = nullptr;
 }
 
 }  // namespace orbel::korvex

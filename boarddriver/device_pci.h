@@ -46,6 +46,8 @@ struct tNetworkRequest {
 std::optional<rio::tNetworkConfiguration> EncodeNetworkConfiguration(const tNetworkRequest& request,
                                                                     rio::tStatus& status);
 
+class tFpgaChildDevice;
+
 class tDevicePci : public rio::tPCIDevice {
 public:
   tDevicePci(rio::tPlatform& platform, rio::tKit& kit, const rio::tPciDeviceDescription& description,
@@ -59,6 +61,11 @@ public:
   void closeContext(rio::tRequest& request, void* context) override;
   void startHardware(void* argument, rio::tStatus& status) override;
   void stopHardware(rio::tStatus& status) override;
+  // Once per start: the FPGA child with its FPGA parent (none for another board).
+  void enumerateChildren(rio::tStatus& status) override;
+  tFpgaChildDevice* childObject() const { return childObject_; }
+  // The child's destructor: the board has no child from then on.
+  void forgetChild(const tFpgaChildDevice* child);
 
   // The interface methods' operations; each runs only while its status holds no failure.
   void getBoardWord(rio::tRequest& request, std::uint32_t* result, rio::tStatus& status);
@@ -106,6 +113,7 @@ private:
   std::mutex blockMutex_;  // one transfer at a time uses the bounce buffer
   rio::tRegistry registries_[2];
   bool enumerationPending_ = false;
+  tFpgaChildDevice* childObject_ = nullptr;
   // The contexts this board handed out, owned here until their close.
   std::vector<rio::tAllocator::Ptr<tOpenContext>> contexts_;
   std::mutex contextsMutex_;

@@ -56,6 +56,9 @@ NtStatus tPCIDevice::plugAndPlay(tRequest& request) {
       if (description_.hardware) {
         description_.bar0Address = description_.hardware->bar0Address();
         description_.bar0Length = description_.hardware->bar0Length();
+        description_.memoryRanges = description_.hardware->memoryRanges();
+        description_.interruptLevel = description_.hardware->interruptLevel();
+        description_.pciExpressMaxLinkWidth = description_.hardware->pciExpressMaxLinkWidth();
       }
       startHardware(nullptr, status);
       started_ = true;  // a failed start still has its half-made state stopped later

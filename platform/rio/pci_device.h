@@ -14,6 +14,7 @@
 #include "platform/rio/remove_lock.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace orbel::rio {
 
@@ -42,6 +43,9 @@ struct tPciDeviceDescription {
   tBoardHardware* hardware = nullptr;
   std::uint64_t bar0Address = 0;
   std::uint32_t bar0Length = 0;
+  std::vector<tMemoryRange> memoryRanges;
+  std::uint8_t interruptLevel = 0;
+  std::uint32_t pciExpressMaxLinkWidth = 0;
 };
 
 // A published property: kinds 0x33 (unsigned 32-bit number) and 0x55 (8-bit text) are used here.

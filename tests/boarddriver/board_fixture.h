@@ -9,6 +9,7 @@
 
 #include "boarddriver/device_extension.h"
 #include "boarddriver/device_pci.h"
+#include "boarddriver/fpga_child.h"
 #include "boarddriver/korvex_wdm.h"
 #include "platform/rio/emulator/emulated_board.h"
 #include "platform/rio/kit.h"
@@ -66,6 +67,12 @@ public:
     physical = platform.addPhysicalDevice(board.physicalDevice());
   }
   ~BoardFixture() override {
+    // Children go before their board, as the platform removes them.
+    if (device && platform.exists(device) && Board().childObject()) {
+      rio::tDeviceObject* fpga = Board().childObject()->device();
+      ExtensionOf(fpga).childDeletable = 1;
+      Send(FakeRequest(rio::IRP_MJ_PNP, rio::IRP_MN_REMOVE_DEVICE), fpga);
+    }
     if (device && platform.exists(device)) Send(FakeRequest(rio::IRP_MJ_PNP, rio::IRP_MN_REMOVE_DEVICE));
     for (auto* child : children)
       if (platform.exists(child)) {
@@ -87,6 +94,11 @@ public:
     return driver.majorFunction[r.irp.stack.majorFunction](target, &r.irp);
   }
   rio::NtStatus Start() { return Send(FakeRequest(rio::IRP_MJ_PNP, rio::IRP_MN_START_DEVICE)); }
+  rio::NtStatus Enumerate() {
+    FakeRequest r(rio::IRP_MJ_PNP, rio::IRP_MN_QUERY_DEVICE_RELATIONS);
+    r.irp.stack.relationType = rio::BusRelations;
+    return Send(r);
+  }
 
   // A child device of the kit with a recording object.
   rio::tDeviceObject* AddChild() {

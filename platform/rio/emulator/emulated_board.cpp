@@ -55,6 +55,10 @@ tParsedPciIdentity ParseHardwareId(const std::string& id) {
 tEmulatedBoard::tEmulatedBoard(tBoardOptions options)
     : options_(std::move(options)), identity_(ParseHardwareId(options_.hardwareId)) {
   layCapabilities();
+  registers_[kStc3StatusRegister] = options_.stc3Configures ? 1 : 0;
+  // The design's presence: bit ((0x510 >> 8) & 7) of 0x468.
+  registers_[0x510] = 0x0500;
+  registers_[0x468] = options_.fpgaHasDesign ? 1u << 5 : 0;
   registers_[kModuleRevisionRegister] =
       std::uint32_t{options_.moduleRevision} | std::uint32_t{options_.oldestCompatibleModuleRevision} << 16;
 }
@@ -108,7 +112,8 @@ std::uint32_t tEmulatedBoard::readWindowLocked(std::uint32_t offset, int width) 
 std::uint32_t tEmulatedBoard::readBar0(std::uint32_t offset, int width) {
   std::lock_guard lock(mutex_);
   if (offset >= kBar0Length) return 0xFFFFFFFFu;
-  if (offset >= kWindowAperture) return readWindowLocked(offset - kWindowAperture, width);
+  ++reads_[offset];
+  if (offset >= kWindowAperture && offset < 2 * kWindowAperture) return readWindowLocked(offset - kWindowAperture, width);
   auto it = registers_.find(offset);
   return it == registers_.end() ? 0 : it->second;
 }
@@ -117,6 +122,7 @@ void tEmulatedBoard::writeBar0(std::uint32_t offset, std::uint32_t value, int) {
   std::lock_guard lock(mutex_);
   if (offset >= kBar0Length) return;
   writes_.push_back({offset, value});
+  if (offset == 0x468) return;  // read-only: whether the FPGA holds a design
   if (offset == kWindowSelectRegister) {
     window_ = value & 0xF;  // the aperture shows another window from now on
     return;
@@ -146,6 +152,12 @@ std::vector<std::pair<std::uint32_t, std::uint32_t>> tEmulatedBoard::writes() co
   return writes_;
 }
 
+int tEmulatedBoard::readsOf(std::uint32_t offset) const {
+  std::lock_guard lock(mutex_);
+  auto it = reads_.find(offset);
+  return it == reads_.end() ? 0 : it->second;
+}
+
 std::uint32_t tEmulatedBoard::selectedWindow() const {
   std::lock_guard lock(mutex_);
   return window_;
@@ -163,10 +175,13 @@ int tEmulatedBoard::finalWrites() const {
   return finalWrites_;
 }
 
-void tEmulatedBoard::receiveBitstream(const std::uint8_t* bytes, std::size_t size) {
+bool tEmulatedBoard::programFpga(const std::uint8_t* bytes, std::size_t size) {
   std::lock_guard lock(mutex_);
+  if (!bytes || size == 0) return false;
   bitstream_.assign(bytes, bytes + size);
   ++downloads_;
+  registers_[0x468] = 1u << 5;  // the FPGA holds a design from now on
+  return true;
 }
 
 std::vector<std::uint8_t> tEmulatedBoard::bitstream() const {

@@ -40,11 +40,15 @@ struct tBoardOptions {
   std::uint32_t geographicOffset = 0x40;
   std::uint32_t geographicAddress = 11;    // 5 bits
   std::uint16_t moduleRevision = 3, oldestCompatibleModuleRevision = 1;
+  bool fpgaHasDesign = false;     // registers 0x510 and 0x468 tell it
+  bool stc3Configures = true;     // the STC3's self configuration finishes
+  std::uint8_t interruptLevel = 11;
+  std::uint32_t pciExpressMaxLinkWidth = 1;
 };
 
 class tEmulatedBoard final : public tBoardHardware {
 public:
-  static constexpr std::uint32_t kBar0Length = 0x20000;
+  static constexpr std::uint32_t kBar0Length = 0x100000;
   static constexpr std::size_t kEepromSize = 0x600000;
   static constexpr std::uint64_t kBar0Address = 0xF7000000;
 
@@ -54,6 +58,11 @@ public:
   tPhysicalDeviceInfo physicalDevice();
   const tParsedPciIdentity& identity() const { return identity_; }
 
+  std::vector<tMemoryRange> memoryRanges() const override {
+    return {{kBar0Address, kBar0Length}};  // the board has one memory range
+  }
+  std::uint8_t interruptLevel() const override { return options_.interruptLevel; }
+  std::uint32_t pciExpressMaxLinkWidth() const override { return options_.pciExpressMaxLinkWidth; }
   std::uint64_t bar0Address() const override { return kBar0Address; }
   std::uint32_t bar0Length() const override { return kBar0Length; }
   std::uint32_t readBar0(std::uint32_t offset, int width) override;
@@ -62,15 +71,17 @@ public:
   bool readEeprom(std::uint32_t offset, void* buffer, std::size_t size) override;
   bool writeEeprom(std::uint32_t offset, const void* buffer, std::size_t size, bool final) override;
 
-  // BAR 0 writes in order (offset, value), the window select's included.
+  // BAR 0 writes in order (offset, value), the window select's included; reads of one offset.
   std::vector<std::pair<std::uint32_t, std::uint32_t>> writes() const;
+  int readsOf(std::uint32_t offset) const;
   std::uint32_t selectedWindow() const;
   // The EEPROM's bytes, for checks.
   std::vector<std::uint8_t> eeprom(std::uint32_t offset, std::size_t size) const;
   int finalWrites() const;
 
-  // The bitstream sink: what reached it, and the number of downloads.
-  void receiveBitstream(const std::uint8_t* bytes, std::size_t size);
+  // The bitstream sink: what reached it, and the number of downloads. An empty bitstream is
+  // refused.
+  bool programFpga(const std::uint8_t* bytes, std::size_t size) override;
   std::vector<std::uint8_t> bitstream() const;
   int downloads() const;
 
@@ -82,6 +93,7 @@ private:
   tParsedPciIdentity identity_;
   mutable std::mutex mutex_;
   std::map<std::uint32_t, std::uint32_t> registers_;
+  std::map<std::uint32_t, int> reads_;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> writes_;
   std::array<std::map<std::uint32_t, std::uint8_t>, 16> windows_;
   std::uint32_t window_ = 4;
