@@ -35,21 +35,6 @@ std::string WithSlash(std::string path) {
   return path;
 }
 
-// $ORBEL_DATA_DIR, else $XDG_DATA_HOME (relative values are to be ignored), else
-// ~/.local/share; empty when there is no home either.
-std::string ApplicationDataFolder() {
-  std::string dir = EnvValue("ORBEL_DATA_DIR");
-  if (dir.empty()) {
-    dir = EnvValue("XDG_DATA_HOME");
-    if (!dir.empty() && dir.front() != '/') dir.clear();
-  }
-  if (dir.empty()) {
-    std::string home = EnvValue("HOME");
-    if (!home.empty()) dir = WithSlash(home) + ".local/share";
-  }
-  return dir;
-}
-
 bool MakeFolder(const std::string& path) {
   std::error_code ec;
   fs::create_directories(path, ec);
@@ -80,6 +65,19 @@ bool IsStrictlyInside(const fs::path& outer, const fs::path& inner) {
 }
 
 }  // namespace
+
+std::string ApplicationDataFolder() {
+  std::string dir = EnvValue("ORBEL_DATA_DIR");
+  if (dir.empty()) {
+    dir = EnvValue("XDG_DATA_HOME");
+    if (!dir.empty() && dir.front() != '/') dir.clear();
+  }
+  if (dir.empty()) {
+    std::string home = EnvValue("HOME");
+    if (!home.empty()) dir = WithSlash(home) + ".local/share";
+  }
+  return dir;
+}
 
 std::string BuildDataRoot() {
   std::string appData = ApplicationDataFolder();

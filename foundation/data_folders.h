@@ -39,6 +39,10 @@ inline constexpr TDataFolderKind Plugins = 21;
 inline constexpr TDataFolderKind RawData = 22;
 }  // namespace DataFolder
 
+// The application-data folder: $ORBEL_DATA_DIR, else $XDG_DATA_HOME (a relative value is
+// ignored), else ~/.local/share; empty when there is no home either. Not created here.
+std::string ApplicationDataFolder();
+
 // Builds the data root, creating it when missing; ends with "/". A module folder that can't be
 // made falls back to "Common". Raises EAbort when there is no application-data folder or the
 // "Common" folder can't be made either. Nothing is cached: the module name is read every time.

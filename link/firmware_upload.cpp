@@ -44,20 +44,24 @@ std::optional<std::vector<std::uint8_t>> DecodeDspImage(std::string_view resourc
   return bytes;
 }
 
-bool UploadDspImageBytes(TAbstractUsbIO& transport, int handle, const std::vector<std::uint8_t>& image) {
+bool SendDspImagePieces(const std::vector<std::uint8_t>& image, const TDspPieceSender& send) {
   if (image.empty()) return false;
   bool ok = false;
   for (std::size_t off = 0; off < image.size(); off += kDspPiece) {
     const std::size_t n = std::min(kDspPiece, image.size() - off);
     // The offset travels in 16 bits, as the module's loader expects it.
-    std::vector<std::uint8_t> piece(image.begin() + static_cast<std::ptrdiff_t>(off),
-                                    image.begin() + static_cast<std::ptrdiff_t>(off + n));
-    ok = transport.ControlTransfer(handle, request::DspBlock, static_cast<std::uint16_t>(off & 0xFFFF),
-                                   static_cast<std::uint16_t>(n), 0, piece.data(),
-                                   static_cast<std::uint16_t>(n), nullptr);
+    ok = send(static_cast<std::uint16_t>(off & 0xFFFF), image.data() + off, static_cast<std::uint16_t>(n));
     if (!ok) return false;
   }
   return ok;
+}
+
+bool UploadDspImageBytes(TAbstractUsbIO& transport, int handle, const std::vector<std::uint8_t>& image) {
+  return SendDspImagePieces(image, [&](std::uint16_t offset, const std::uint8_t* bytes, std::uint16_t length) {
+    // The transport's buffer is not const: hand it a copy of the piece.
+    std::vector<std::uint8_t> piece(bytes, bytes + length);
+    return transport.ControlTransfer(handle, request::DspBlock, offset, length, 0, piece.data(), length, nullptr);
+  });
 }
 
 bool UploadFpgaImageBytes(TAbstractUsbIO& transport, int handle, int imageNumber, std::string_view image) {

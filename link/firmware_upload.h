@@ -6,6 +6,7 @@
 #include "link/usb_io.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,12 @@ inline constexpr std::size_t kFpgaPiece = 4096;
 // written "0x" and two hexadecimal digits. nullopt for a line that is not of that form.
 std::optional<std::vector<std::uint8_t>> DecodeDspImage(std::string_view resourceName,
                                                         std::string_view resource);
+
+// Sends one piece of a DSP image: its offset in the image, its bytes and their count.
+using TDspPieceSender = std::function<bool(std::uint16_t offset, const std::uint8_t* bytes, std::uint16_t length)>;
+// The piece rule of the DSP image: pieces of at most kDspPiece bytes in order, the offset in
+// 16 bits; false for an empty image or at the first piece not sent.
+bool SendDspImagePieces(const std::vector<std::uint8_t>& image, const TDspPieceSender& send);
 
 bool UploadDspImageBytes(TAbstractUsbIO& transport, int handle, const std::vector<std::uint8_t>& image);
 bool UploadFpgaImageBytes(TAbstractUsbIO& transport, int handle, int imageNumber, std::string_view image);

@@ -4,11 +4,11 @@
 #include "link/firmware_upload.h"
 #include "link/link_environment.h"
 #include "link/link_records.h"
+#include "link/pxi_fpga_steps.h"
 #include "platform/fpga/analyzer_module.h"
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <vector>
 
 namespace orbel {
@@ -22,11 +22,6 @@ constexpr const char* kOpenError = "Error open PXI resource: ";
 constexpr std::size_t kRecordElements = TReply::kSize / 4;
 
 fpga::Session SessionOf(int handle) { return static_cast<fpga::Session>(handle); }
-
-void ToElements(const std::uint8_t* bytes, std::size_t count, std::vector<std::uint32_t>& out) {
-  out.assign((count + 3) / 4, 0);
-  for (std::size_t i = 0; i < count; ++i) out[i / 4] |= std::uint32_t{bytes[i]} << (8 * (i % 4));
-}
 
 void FromElements(const std::uint32_t* elements, std::size_t count, std::uint8_t* bytes) {
   for (std::size_t i = 0; i < count; ++i) bytes[i] = static_cast<std::uint8_t>(elements[i / 4] >> (8 * (i % 4)));
@@ -132,22 +127,13 @@ TPxiIO::~TPxiIO() = default;
 
 fpga::Status TPxiIO::OpenBitfile(const char* resource, const char* fileName, const char* signature,
                                  const std::string& moduleName, fpga::Session& session) {
-  const std::string path = env_.SystemFolder() + fileName;
-  const bool written = env_.SaveResourceToFile(resource, path);
-  fpga::Status status = fpga::kStatusBitfileReadError;
-  if (written) status = api_.open(path.c_str(), signature, moduleName.c_str(), fpga::kOpenNoRun, &session);
-  std::error_code ec;
-  std::filesystem::remove(path, ec);  // whatever the result
-  return status;
+  TWrittenBitfile file{env_.SystemFolder() + fileName, false};
+  file.written = env_.SaveResourceToFile(resource, file.path);
+  return OpenWrittenBitfile(api_, file, signature, moduleName, session);
 }
 
 fpga::Status TPxiIO::PowerCycle(fpga::Session session) {
-  fpga::Status s = api_.reset(session);
-  s = fpga::MergeStatus(s, api_.run(session, 0));
-  s = fpga::MergeStatus(s, api_.writeBool(session, fpga::kPowerEnableControl, 0));
-  env_.WaitWithMessages(100);
-  s = fpga::MergeStatus(s, api_.writeBool(session, fpga::kPowerEnableControl, 1));
-  return s;
+  return PowerCycleFpga(api_, session, [&](unsigned ms) { env_.WaitWithMessages(static_cast<int>(ms)); });
 }
 
 bool TPxiIO::Open(int& handle, const std::string& name, bool first) {
@@ -231,7 +217,7 @@ fpga::Status TPxiIO::SlicedTransfer(int pipe, const std::function<fpga::Status(s
 TBulkWriteResult TPxiIO::BulkWrite(int handle, const void* buffer, std::size_t count) {
   if (!open_ || !buffer) return TBulkWriteResult::Error;
   std::vector<std::uint32_t> elements;
-  ToElements(static_cast<const std::uint8_t*>(buffer), count / 4 * 4, elements);
+  PackFifoElements(static_cast<const std::uint8_t*>(buffer), count / 4 * 4, elements);
   const fpga::Status s = SlicedTransfer(0, [&](std::uint32_t timeoutMs) {
     return api_.writeFifoU32(SessionOf(handle), fpga::kCommandFifo, elements.data(), elements.size(), timeoutMs,
                              nullptr);
@@ -290,45 +276,27 @@ bool TPxiIO::ControlTransfer(int handle, std::uint8_t request, std::uint16_t val
                              std::uint8_t direction, void* buffer, std::uint16_t length, int* transferred) {
   if (!api_.writeFifoU32 || (length > 0 && !buffer)) return false;
   const fpga::Session session = SessionOf(handle);
+  if (direction == 0) {
+    if (!SendControlCommand(api_, session, request, value, index, static_cast<const std::uint8_t*>(buffer), 0,
+                            length))
+      return false;
+    if (transferred) *transferred = 0;
+    return true;
+  }
   const auto header = fpga::PackControlHeader({direction, request, value, index, length});
   if (fpga::IsError(api_.writeFifoU32(session, fpga::kControlOutFifo, header.data(), header.size(), 0, nullptr)))
     return false;
   const std::size_t elements = (std::size_t{length} + 3) / 4;
   std::vector<std::uint32_t> bounce(elements);
   std::size_t remaining = 0;
-  auto discard = [&] {
-    // Drops what was left over when the answer ended, not what arrives meanwhile.
-    std::vector<std::uint32_t> scratch(4096);
-    for (std::size_t left = remaining; left > 0;) {
-      const std::size_t n = std::min<std::size_t>(left, scratch.size());
-      if (fpga::IsError(api_.readFifoU32(session, fpga::kControlInFifo, scratch.data(), n, 0, &remaining)))
-        return;
-      left -= n;
-    }
-  };
-  if (direction != 0) {
-    if (fpga::IsError(api_.readFifoU32(session, fpga::kControlInFifo, bounce.data(), elements, 3000, &remaining)))
-      return false;
-    if (remaining > 0) {
-      discard();
-      return false;
-    }
-    FromElements(bounce.data(), length, static_cast<std::uint8_t*>(buffer));
-    if (transferred) *transferred = length;
-    return true;
-  }
-  if (length > 0) {
-    ToElements(static_cast<const std::uint8_t*>(buffer), length, bounce);
-    if (fpga::IsError(api_.writeFifoU32(session, fpga::kControlOutFifo, bounce.data(), elements, 1000, nullptr)))
-      return false;
-  }
-  std::uint32_t ack = 0;
-  if (fpga::IsError(api_.readFifoU32(session, fpga::kControlInFifo, &ack, 1, 5000, &remaining))) return false;
+  if (fpga::IsError(api_.readFifoU32(session, fpga::kControlInFifo, bounce.data(), elements, 3000, &remaining)))
+    return false;
   if (remaining > 0) {
-    discard();
-    if (request != request::DspBlock) return false;
+    DrainControlReplies(api_, session, remaining);
+    return false;
   }
-  if (transferred) *transferred = 0;
+  FromElements(bounce.data(), length, static_cast<std::uint8_t*>(buffer));
+  if (transferred) *transferred = length;
   return true;
 }
 

@@ -28,7 +28,8 @@
 //       was connected.
 //   fault <name> [on|off|<count>]   names: drop-record, garbage-record, partial-record,
 //       instant-timeout, stall, power-off, wrong-signature, flood (the data FIFO refills itself
-//       with zero words after every read, as a module that never stops streaming);
+//       with zero words after every read, as a module that never stops streaming),
+//       extra-reply (the next answer on the control channel has one element more than asked);
 //       "fault clear" ends them all.
 //       A count arms a fault for that many occurrences; "on" without end.
 //   sweep <start Hz> <stop Hz> <points>   frequencies of point indices for commands without
@@ -83,6 +84,7 @@
 // or W3 (reference) of full scale and leaves it when its second-range reading exceeds W2 or W4;
 // without 0xFFEF both levels are 0.01; with +2 = 0 no flag is set. Commands without words keep
 // unit power, unscaled waves and the sweep table's frequency.
+// Every DSP image piece is logged ("dsp piece <offset> <length>").
 // Every control record is logged ("control 0x.... <bytes 2..21>"), as are the trigger's arm,
 // wait, edges and end, and output trigger pulses (0xFFF7: when enabled, at the function's event:
 // before setup, before sampling, after sampling, ready for trigger, sweep end, measurement).

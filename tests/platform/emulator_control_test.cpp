@@ -22,20 +22,9 @@ protected:
   EmulatedModuleClient m{testResource()};
 };
 
-// Offsets of the log lines in order; npos for a missing one.
-bool inOrder(const std::string& log, const std::vector<std::string>& lines) {
-  std::size_t at = 0;
-  for (const auto& l : lines) {
-    at = log.find(l + "\n", at);
-    if (at == std::string::npos) return false;
-    at += l.size();
-  }
-  return true;
-}
-
 TEST_F(EmulatedModuleTest, BootSequenceIsRecordedInOrder) {
   m.bootToRunning();
-  EXPECT_TRUE(inOrder(m.callLog(), {"open boot", "reset", "run", "power off", "power on", "dsp boot image started",
+  EXPECT_TRUE(LogHasInOrder(m.callLog(), {"open boot", "reset", "run", "power off", "power on", "dsp boot image started",
                                     "read information block", "close (reset)", "open main rev 1", "reset", "run",
                                     "power off", "power on", "configure fifo 0 8192", "dsp image started",
                                     "fpga image loaded"}))

@@ -1,8 +1,5 @@
 // Our HiSLIP client's recorded streams, made a capture with text2pcap, decode in tshark's
 // HiSLIP dissector without malformed packets into the message types the client logged.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,12 +8,11 @@
 
 #include "scpi/hislip_server.h"
 #include "server_fixture.h"
+#include "support/child_process.h"
 #include "support/oracle.h"
 #include "support/remote_clients/hislip_client.h"
 #include "support/temp_dir.h"
 #include "test_commands.h"
-
-extern char** environ;
 
 namespace orbel::test {
 namespace {
@@ -26,24 +22,6 @@ using Ch = HislipClient::Channel;
 constexpr const char* kText2Pcap = "/usr/bin/text2pcap";
 constexpr const char* kTshark = "/usr/bin/tshark";
 constexpr int kClientPort = 40000;
-
-// Runs a program with its standard output into a file; its exit code, or -1.
-int RunTo(const std::vector<std::string>& argv, const std::string& outFile) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  std::vector<char*> args;
-  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  pid_t pid = 0;
-  const int started = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (started != 0) return -1;
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
-}
 
 // One channel's streams as text2pcap reads them: each send or receive a packet, "O" for what
 // the client sent and "I" for what it received.

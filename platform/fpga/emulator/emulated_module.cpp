@@ -343,6 +343,7 @@ bool EmulatedModule::serviceControlRequest() {
   in.data.erase(in.data.begin(), in.data.begin() + std::ptrdiff_t(2 + payloadElements));
   std::vector<std::uint32_t> answer;
   if (handleRequest(h, payload, answer)) {
+    if (takeFault("extra-reply")) answer.push_back(0);
     auto& out = fifos_[kControlInFifo].data;
     out.insert(out.end(), answer.begin(), answer.end());
   }
@@ -450,6 +451,7 @@ bool EmulatedModule::selectorRequest(const ControlHeader& h, const std::vector<s
 }
 
 void EmulatedModule::dspImagePiece(std::uint16_t offset, const std::vector<std::uint8_t>& bytes) {
+  log("dsp piece " + std::to_string(offset) + " " + std::to_string(bytes.size()));
   if (offset == 0) dspImage_.clear();
   if (offset != dspImage_.size() || dspImage_.size() + bytes.size() > kImageLimit) {
     log("dsp image piece out of order");

@@ -120,7 +120,7 @@ bool EmulatedModule::command(const std::string& line) {
     powerChanged(was);
   } else if (w[0] == "fault" && (w.size() == 2 || w.size() == 3)) {
     static const char* const kFaults[] = {"drop-record", "garbage-record", "partial-record", "instant-timeout",
-                                          "stall", "power-off", "wrong-signature", "flood"};
+                                          "stall", "power-off", "wrong-signature", "flood", "extra-reply"};
     if (std::find(std::begin(kFaults), std::end(kFaults), w[1]) == std::end(kFaults)) return false;
     long count = -1;
     if (w.size() == 3 && w[2] == "off") count = 0;

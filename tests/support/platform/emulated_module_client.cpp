@@ -14,6 +14,16 @@ std::string EmulatorLibraryPath(bool partial) {
   return std::string(ORBEL_BINARY_DIR) + (partial ? "/lib/liborbel_nifpga_emu_partial.so" : "/lib/liborbel_nifpga_emu.so");
 }
 
+bool LogHasInOrder(const std::string& log, const std::vector<std::string>& lines) {
+  std::size_t at = 0;
+  for (const auto& l : lines) {
+    at = log.find(l + "\n", at);
+    if (at == std::string::npos) return false;
+    at += l.size();
+  }
+  return true;
+}
+
 std::string FpgaResourcePath(const std::string& file) { return std::string(ORBEL_SOURCE_DIR) + "/resources/fpga/" + file; }
 
 EmulatedModuleClient::EmulatedModuleClient(std::string resource) : resource_(std::move(resource)) { reloadLibrary(); }

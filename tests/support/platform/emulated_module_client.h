@@ -13,6 +13,8 @@
 namespace orbel::test {
 
 std::string EmulatorLibraryPath(bool partial = false);
+// Whether the call log holds these lines in this order (others between them allowed).
+bool LogHasInOrder(const std::string& log, const std::vector<std::string>& lines);
 std::string FpgaResourcePath(const std::string& file);  // a file of resources/fpga
 
 class EmulatedModuleClient {
