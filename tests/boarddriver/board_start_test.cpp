@@ -143,6 +143,10 @@ TEST(BoardOpenTest, AnOpenNeedsABoardOfAndEachOpenGetsItsOwnContext) {
   BoardOf f;
   ASSERT_EQ(f.Add(), kNtSuccess);
   FakeRequest early(IRP_MJ_CREATE);
+  tRequest request = MakeRequest(early.irp);
+  tStatus guard;
+  EXPECT_EQ(f.Board().openContext(request, nullptr, guard), nullptr);
+  EXPECT_EQ(guard.code, kStatusDeviceNotReady);
   EXPECT_EQ(f.Send(early), kNtUnsuccessful);  // -52022, which the table does not list
   EXPECT_EQ(early.file.fsContext, nullptr);
   EXPECT_EQ(early.irp.completions, 1);

@@ -129,8 +129,10 @@ TEST(ResourceFile, EveryResourceFileIsEmbeddedUnderItsName) {
     if (!item.is_regular_file()) continue;
     std::string fileName = item.path().filename().string();
     if (fileName == "CMakeLists.txt" || fileName.rfind("README", 0) == 0 || item.path().extension() == ".py" ||
-        fileName == "resource_table.h" || fileName.front() == '.')
+        fileName == "resource_table.h" || fileName == "pellow_resource_table.h" || fileName.front() == '.')
       continue;
+    // The power-off tool's own table (tests/powertools checks it).
+    if (item.path().parent_path().filename() == "pellow") continue;
     std::string name = fileName.substr(0, fileName.find('.'));
     std::string upper = name;
     std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });

@@ -302,6 +302,19 @@ TEST_F(PowerToolsTest, AModuleMarkedRunningByTheEnumerationIsNotOpened) {
   EXPECT_TRUE(WorkingFolderFiles().empty());
 }
 
+TEST(PellowResourceTableTest, HoldsItsOwnBuildOfTheMainDesignUnderTheProgramsName) {
+  const auto table = resources::PellowResourceTable();
+  ASSERT_EQ(table.size(), 1u);
+  const TResourceFile own(kMainBitfile, table), program(kMainBitfile);
+  const std::string bytes = readFile(std::filesystem::path(ORBEL_SOURCE_DIR) / "resources/pellow/voRazEvaVuveduvu.lvbitx");
+  ASSERT_EQ(own.Size(), bytes.size());
+  EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), reinterpret_cast<const char*>(own.Data())));
+  const std::string text(reinterpret_cast<const char*>(own.Data()), own.Size());
+  EXPECT_NE(text.find(kPowerOffBitfileSignature), std::string::npos);
+  EXPECT_TRUE(program.Exists());
+  EXPECT_NE(std::string(reinterpret_cast<const char*>(program.Data()), program.Size()), text);
+}
+
 // The exchange itself, on a recording stand-in of the FIFO calls.
 struct FifoRecord {
   std::vector<std::pair<std::uint32_t, std::vector<std::uint32_t>>> writes;
