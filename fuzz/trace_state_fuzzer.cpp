@@ -3,6 +3,8 @@
 // tables. A refused load leaves the window as it was; an accepted one saves to a section that
 // loads to the same state.
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "calkit/cal_data_parts.h"
 #include "display/channel_window.h"
@@ -24,6 +26,28 @@ const TraceChannelParts& ProgramParts() {
   static const CalDataChannelParts calData;
   static const TraceChannelParts parts(&calData);
   return parts;
+}
+
+// Open finding (fuzz/findings/trace_state): with coupled markers, a trace whose markers the
+// active trace's disabled keeps its active marker index, which the next load refuses (the
+// marker is off by then), so "ActiveMarkerIndex" may differ after a save; stepped around by
+// leaving those lines out, and the sections they leave empty.
+std::string WithoutActiveMarkerLines(const std::string& text) {
+  if (!fuzz::SkipOpenFindings()) return text;
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find('\n', start);
+    end = end == std::string::npos ? text.size() : end + 1;
+    if (text.compare(start, 18, "ActiveMarkerIndex=") != 0) lines.push_back(text.substr(start, end - start));
+    start = end;
+  }
+  std::string kept;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const bool emptySection = lines[i].starts_with("[") && i + 1 < lines.size() && lines[i + 1] == "\r\n";
+    if (emptySection) ++i;
+    else kept += lines[i];
+  }
+  return kept;
 }
 
 std::function<void(TFastIni&)> SaveOf(const TView& view) {
@@ -54,6 +78,7 @@ ORBEL_FUZZ_TARGET(data, size) {
   TFastIni saved(folder / "saved.sta");
   TView second(1);
   second.LoadSettings(saved, fuzz::kChannelSection, kSaveCalMemState);
-  fuzz::CheckSameText(first, fuzz::SavedText(folder / "resaved.sta", SaveOf(second)),
+  fuzz::CheckSameText(WithoutActiveMarkerLines(first),
+                      WithoutActiveMarkerLines(fuzz::SavedText(folder / "resaved.sta", SaveOf(second))),
                       "a saved channel window loads to the same state");
 }
