@@ -15,6 +15,7 @@
 #include "foundation/lang.h"
 #include "foundation/message_boxes.h"
 #include "foundation/misc_setup.h"
+#include "foundation/pxi_resource_name.h"
 #include "link/device.h"
 #include "link/program_link_environment.h"
 #include "model/channel_services.h"
@@ -40,16 +41,21 @@ std::uint16_t FreePort() {
 
 // Answers every box with its default and counts the questions.
 struct CountingBoxes final : MessageBoxPresenter {
-  int Show(const std::string&, const std::string&, int flags) override {
+  int Show(const std::string& text, const std::string& caption, int flags) override {
     ++shown;
+    questions += caption + ": " + text + "\n";
     return DefaultMessageBoxButton(flags);
   }
   int shown = 0;
+  std::string questions;
 };
 
 struct Composed : ::testing::Test {
   Composed() {
     platform::installMainLoop(&loop);
+    // What the entry's gate sets before the modules are made.
+    options.resourceName = "Simulator4";
+    SetPxiResourceName(options.resourceName);
     options.simulateGiven = options.simulate = true;
     options.hideMainWindow = true;
     // The raw socket on a free port of its own; HiSLIP stays off for the run.
@@ -59,7 +65,10 @@ struct Composed : ::testing::Test {
     frontEnd.messageBoxes = &boxes;
     frontEnd.fontRegistrar = [this](const std::string&, std::span<const unsigned char>) { ++fonts; };
   }
-  ~Composed() override { platform::installMainLoop(nullptr); }
+  ~Composed() override {
+    SetPxiResourceName("");
+    platform::installMainLoop(nullptr);
+  }
 
   platform::PollEventLoop loop;
   StartupOptions options;
@@ -111,7 +120,7 @@ TEST_F(Composed, EverySeamHoldsTheProgramsPartAndGoesBackAtTheEnd) {
     // The start-up makes the channels and installs them as the program's channel windows; a
     // *RST over the raw socket then reaches the main window's preset.
     EXPECT_EQ(main.DelayedStartup(), 0);
-    EXPECT_EQ(boxes.shown, 0) << "nothing went wrong on the way";
+    EXPECT_EQ(boxes.shown, 0) << boxes.questions;
     EXPECT_EQ(&InstalledChannelViews(), static_cast<ChannelViews*>(&main));
     test::LineClient client([this](int, bool) { loop.processEvents(std::chrono::milliseconds(2)); });
     ASSERT_TRUE(client.Connect(m.Remote().SocketServer().Port()));
