@@ -9,6 +9,7 @@
 #include "foundation/fast_ini.h"
 #include "foundation/text_format.h"
 #include "model/scan_range.h"
+#include "state_changes.h"
 #include "trace_fixture.h"
 
 namespace orbel {
@@ -28,35 +29,6 @@ void StoreMemories(TraceFixture& f, int count) {
     f.SetS(0, 0, v);
     f.Trace().Memorize();
   }
-}
-
-void ChangeSettings(TTrace& t) {
-  t.SetMeasParameter(1, 1, 0);
-  t.SetPhaseOffset(12.5);
-  t.SetElectricalDelay(1.5e-9);
-  t.SetEDMedia(kMediaWaveguide);
-  t.SetEDCutoff(3e8);
-  t.SetConvFunction(3);
-  t.SetConversion(true);
-  t.SetFormat(2);
-  t.SetScaleDiv(7.5);
-  t.SetSmoothAperture(5);
-  t.SetSmoothing(true);
-  t.SetTransformUnit(1);
-  t.SetTransformStart(-0.5);
-  t.SetTransformStop(1.25);
-  t.SetKaiserBeta(9);
-  t.SetTransformType(1);
-  t.SetExtrapolateDC(false);
-  t.SetDCValue(0.25);
-  t.SetTransform(true);
-  t.SetGatingStart(0.1);
-  t.SetGatingStop(0.3);
-  t.SetGatingShape(3);
-  t.SetGatingType(1);
-  t.SetGating(true);
-  t.SetHoldType(1);
-  t.SetMarkerXPos(0.25);
 }
 
 void ExpectChanged(const TTrace& t) {
@@ -98,7 +70,7 @@ TEST(TraceState, DefaultsWriteNoKeyAndLoadBackAsDefaults) {
   EXPECT_TRUE(lines.empty()) << lines.front();
   EXPECT_FALSE(store.SectionExists(kTrace + "\\Memory"));
 
-  ChangeSettings(f.Trace());
+  test::ChangeTraceSettings(f.Trace());
   f.channel->LoadFromIni(store, kChannel, kSaveDataState);
   const TTrace& t = f.Trace();
   EXPECT_EQ(t.MeasType, 1);
@@ -118,7 +90,7 @@ TEST(TraceState, RoundTripPerSaveType) {
     SCOPED_TRACE(type);
     TraceFixture f(11);
     StoreMemories(f, 3);
-    ChangeSettings(f.Trace());
+    test::ChangeTraceSettings(f.Trace());
     const std::deque<std::vector<Complex>> memories = f.Trace().RawMemories;
     TFastIni store;
     f.channel->SaveToIni(store, kChannel, type);
