@@ -42,25 +42,25 @@ void ChangeMoreTraceSettings(TTrace& t) {
 }
 
 void ChangeLimits(TTrace& t) {
-  test::FillLimitLine(t.LimitLine, {{kSegmentMax, 1.1e9, 1.5e9, -3, -1.5}, {kSegmentMin, 1.5e9, 1.9e9, -40, -35}});
-  t.LimitLine.SetStimulusOffset(1e6);
-  t.LimitLine.SetResponseOffset(0.5);
-  t.LimitLine.SetShowLimit(true);
-  t.BandLimit.SetBandType(kBandPositive);
-  t.BandLimit.SetBandStart(1.25e9);
-  t.BandLimit.SetBandStop(1.75e9);
-  t.BandLimit.SetShowBandLines(true);
-  test::FillRipple(t.RippleLimit, {{kRippleBandOn, 1.2e9, 1.4e9, 0.5}, {kRippleBandOn, 1.6e9, 1.8e9, 1.25}});
-  t.RippleLimit.SetShowLimit(true);
-  t.RippleLimit.SetShowBand(1);
-  t.RippleLimit.SetShowValue(kRippleShowMargin);
-  t.PeakLimits.SetPolarity(kPeakLimitPositive);
-  t.PeakLimits.SetLimitType(kPeakLimitStimulus);
-  t.PeakLimits.SetStimulusStart(1.3e9);
-  t.PeakLimits.SetStimulusStop(1.7e9);
-  t.PeakLimits.SetResponseBegin(-10);
-  t.PeakLimits.SetResponseEnd(5);
-  t.PeakLimits.SetShowPeakLimits(true);
+  test::FillLimitLine(t.GetLimitLine(), {{kSegmentMax, 1.1e9, 1.5e9, -3, -1.5}, {kSegmentMin, 1.5e9, 1.9e9, -40, -35}});
+  t.GetLimitLine().SetStimulusOffset(1e6);
+  t.GetLimitLine().SetResponseOffset(0.5);
+  t.GetLimitLine().SetShowLimit(true);
+  t.GetBandLimit().SetBandType(kBandPositive);
+  t.GetBandLimit().SetBandStart(1.25e9);
+  t.GetBandLimit().SetBandStop(1.75e9);
+  t.GetBandLimit().SetShowBandLines(true);
+  test::FillRipple(t.GetRippleLimit(), {{kRippleBandOn, 1.2e9, 1.4e9, 0.5}, {kRippleBandOn, 1.6e9, 1.8e9, 1.25}});
+  t.GetRippleLimit().SetShowLimit(true);
+  t.GetRippleLimit().SetShowBand(1);
+  t.GetRippleLimit().SetShowValue(kRippleShowMargin);
+  t.GetPeakLimits().SetPolarity(kPeakLimitPositive);
+  t.GetPeakLimits().SetLimitType(kPeakLimitStimulus);
+  t.GetPeakLimits().SetStimulusStart(1.3e9);
+  t.GetPeakLimits().SetStimulusStop(1.7e9);
+  t.GetPeakLimits().SetResponseBegin(-10);
+  t.GetPeakLimits().SetResponseEnd(5);
+  t.GetPeakLimits().SetShowPeakLimits(true);
   t.SetLimitTest(true);
   t.SetBandLimitTest(true);
   t.SetRippleLimitTest(true);
@@ -119,8 +119,8 @@ TEST(TraceStateFixture, LoadsAndSavesBackByteForByte) {
   ASSERT_EQ(f.channel->TraceCount(), 2);
   const TTrace& t = f.Trace(0);
   EXPECT_EQ(t.MemoryCount(), 2);
-  EXPECT_EQ(t.LimitLine.SegmentCount(), 2);
-  EXPECT_EQ(t.RippleLimit.BandCount(), 2);
+  EXPECT_EQ(t.GetLimitLine().SegmentCount(), 2);
+  EXPECT_EQ(t.GetRippleLimit().BandCount(), 2);
   EXPECT_TRUE(t.Markers().Marker(15).IsEnabled());
   EXPECT_EQ(t.Markers().ActiveMarkerIndex(), 3);
 }
