@@ -73,7 +73,7 @@ void WriteTextOf(CScpiParser& parser, const ParsedParameters&, const HeaderSuffi
 }
 
 using BoolSetter = void (TScanner::*)(bool);
-using BoolField = bool TScanner::*;
+using BoolField = bool TScannerSettings::*;  // the stored switches
 
 template <BoolSetter set>
 void SetBool(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
