@@ -93,7 +93,7 @@ void BM_Chain(benchmark::State& state, int s, int f) {
   b.trace->SetFormat(kFormats[f].index);
   for (auto _ : state) {
     b.trace->Recalculate();
-    benchmark::DoNotOptimize(b.trace->DisplayData.data());
+    benchmark::DoNotOptimize(b.trace->GetDisplayData().data());
   }
 }
 

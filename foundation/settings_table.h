@@ -5,13 +5,18 @@
 // read with its default into a whole value, which the owner takes over at once).
 //
 //   static const SettingsTable<PlanSettings> table = SettingsTable<PlanSettings>()
-//       .Add("Points", &PlanSettings::Points, 201)
-//       .AddElement("FixedPower", &PlanSettings::FixedPower, 0, 0.0);
+//       .Add("Points", &PlanSettings::Points)
+//       .AddElement("FixedPower", &PlanSettings::FixedPower, 0);
+//
+// A member's default is what the value's own initialiser gives it (read from `Value{}`), so it
+// is written once, in the value's declaration; the forms with a default argument serve values
+// whose stored default differs from the initial one, or is known only at use.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -77,6 +82,27 @@ public:
     std::function<void(const TFastIni&, std::string_view, Value&)> load;
   };
 
+  // A member whose default is its initialiser in the value's declaration.
+  template <class T>
+  SettingsTable& Add(std::string key, T Value::*member) {
+    return Add(std::move(key), member, Value{}.*member);
+  }
+  // The same, written and read by another codec than its type's.
+  template <class Codec, class T>
+  SettingsTable& AddCoded(std::string key, T Value::*member) {
+    const T def = Value{}.*member;
+    Entry e;
+    e.key = key;
+    e.save = [key, def, member](TFastIni& s, std::string_view sec, const Value& v) { Codec::Write(s, sec, key, def, v.*member); };
+    e.load = [key, def, member](const TFastIni& s, std::string_view sec, Value& v) { v.*member = Codec::Read(s, sec, key, def); };
+    entries_.push_back(std::move(e));
+    return *this;
+  }
+  // Element i of an array member under the key "key[i]", its default the initialiser's.
+  template <class T, std::size_t N>
+  SettingsTable& AddElement(const std::string& key, T (Value::*member)[N], std::size_t i) {
+    return AddElement(key, member, i, (Value{}.*member)[i]);
+  }
   // A member with a fixed default.
   template <class T, class D>
   SettingsTable& Add(std::string key, T Value::*member, D def) {
@@ -86,6 +112,21 @@ public:
   template <class T>
   SettingsTable& AddWithDefault(std::string key, T Value::*member, std::function<T()> def) {
     return Bind(std::move(key), std::move(def), [member](auto& v) -> auto& { return v.*member; });
+  }
+  // A member whose default follows from the value's other members: when saving, the saved
+  // value's; when loading, what the entries before it have read.
+  template <class T>
+  SettingsTable& AddWithValueDefault(std::string key, T Value::*member, std::function<T(const Value&)> def) {
+    Entry e;
+    e.key = key;
+    e.save = [key, def, member](TFastIni& s, std::string_view sec, const Value& v) {
+      SettingsCodec<T>::Write(s, sec, key, def(v), v.*member);
+    };
+    e.load = [key, def, member](const TFastIni& s, std::string_view sec, Value& v) {
+      v.*member = SettingsCodec<T>::Read(s, sec, key, def(v));
+    };
+    entries_.push_back(std::move(e));
+    return *this;
   }
   // Element i of an array member, under the key "key[i]".
   template <class T, std::size_t N, class D>
@@ -98,6 +139,14 @@ public:
                                         std::function<T()> def) {
     return Bind(IndexedKey(key, static_cast<int>(i)), std::move(def),
                                  [member, i](auto& v) -> auto& { return (v.*member)[i]; });
+  }
+  // Any part of the value that `at` reaches (a member of a nested value), its default what the
+  // initialisers give that part.
+  template <class At>
+  SettingsTable& AddAt(std::string key, At at) {
+    Value initial{};
+    using T = std::remove_cvref_t<decltype(at(initial))>;
+    return this->template Bind<T>(std::move(key), Fixed<T>(at(initial)), at);
   }
   // Any part of the value that `at` reaches (a member of a nested value), with a fixed default.
   template <class T, class At>

@@ -47,19 +47,12 @@ void TDevice::SetExtenderRules(std::shared_ptr<TExtenderRules> rules) {
 }
 
 void TDevice::ApplyStoredSettings(const THardwareSettings& s) {
-  AnalyzerModel = s.AnalyzerModel == GetRowFamily(41) ? s.AnalyzerModel : 0;
-  if (s.FreqExtType >= 0 && s.FreqExtType <= 5) FreqExtType = s.FreqExtType;
-  if (s.VXT3267Version >= 0 && s.VXT3267Version <= 2) VXT3267Version = s.VXT3267Version;
-  FreqExtLOPower = s.FreqExtLOPower;
-  FreqExtRFPower = s.FreqExtRFPower;
-  FreqExtLOSlope = s.FreqExtLOSlope;
-  FreqExtRFSlope = s.FreqExtRFSlope;
-  CustomFreqExtStart = s.CustomFreqExtStart;
-  CustomFreqExtStop = s.CustomFreqExtStop;
-  CustomFreqExtLO_N = s.CustomFreqExtLO_N;
-  CustomFreqExtRF_N = s.CustomFreqExtRF_N;
-  AnalyzerSerial = s.AnalyzerSerial;
-  DemoMode = s.DemoMode;
+  const THardwareSettings before = *this;
+  static_cast<THardwareSettings&>(*this) = s;
+  // An analyzer model other than the family's, and codes outside their ranges, keep defaults.
+  if (AnalyzerModel != GetRowFamily(41)) AnalyzerModel = 0;
+  if (FreqExtType < 0 || FreqExtType > 5) FreqExtType = before.FreqExtType;
+  if (VXT3267Version < 0 || VXT3267Version > 2) VXT3267Version = before.VXT3267Version;
 }
 
 void TDevice::Create(const std::optional<THardwareSettings>& stored,
@@ -71,23 +64,7 @@ void TDevice::Create(const std::optional<THardwareSettings>& stored,
   LoadModelRow();
 }
 
-THardwareSettings TDevice::CurrentSettings() const {
-  THardwareSettings s;
-  s.AnalyzerModel = AnalyzerModel;
-  s.FreqExtType = FreqExtType;
-  s.VXT3267Version = VXT3267Version;
-  s.FreqExtLOPower = FreqExtLOPower;
-  s.FreqExtRFPower = FreqExtRFPower;
-  s.FreqExtLOSlope = FreqExtLOSlope;
-  s.FreqExtRFSlope = FreqExtRFSlope;
-  s.CustomFreqExtStart = CustomFreqExtStart;
-  s.CustomFreqExtStop = CustomFreqExtStop;
-  s.CustomFreqExtLO_N = CustomFreqExtLO_N;
-  s.CustomFreqExtRF_N = CustomFreqExtRF_N;
-  s.AnalyzerSerial = AnalyzerSerial;
-  s.DemoMode = DemoMode;
-  return s;
-}
+THardwareSettings TDevice::CurrentSettings() const { return *this; }
 
 std::optional<THardwareSettings> TDevice::SettingsToSave(
     const std::optional<THardwareSettings>& stored) const {

@@ -19,7 +19,9 @@ struct TDeviceOverrides {
   std::optional<int> AnalyzerSerial;
 };
 
-// The values of section "Hardware" as stored; what the settings store reads and writes.
+// The values of section "Hardware" as stored; what the settings store reads and writes
+// (link/hardware_settings.h). Each initialiser is the key's default, except the extender
+// drives', which are the rules' drives of the stored kind.
 struct THardwareSettings {
   int AnalyzerModel = 0;
   int FreqExtType = 0;
@@ -36,7 +38,9 @@ struct THardwareSettings {
   bool DemoMode = false;
 };
 
-class TDevice {
+// The stored settings are the base value THardwareSettings; ApplyStoredSettings takes a
+// loaded value over with its checks.
+class TDevice : public THardwareSettings {
 public:
   TDevice();
   ~TDevice();
@@ -115,11 +119,8 @@ public:
 
   // Current model.
   int ModelType = 41;
-  bool DemoMode = false;
   std::string EzFirmwareName, DspFirmwareName, TimingId;
   int HardwareFamily = 0;
-  int AnalyzerModel = 0;
-  int AnalyzerSerial = 0;
   double IfFrequency = 0, MinFrequency = 0, MaxFrequency = 0, MinPower = 0, MaxPower = 0,
          DefaultPower = 0, MinIfBandwidth = 0, MaxIfBandwidth = 0, DefaultIfBandwidth = 0;
   int MaxPoints = 0, MemorySize = 0;
@@ -129,11 +130,6 @@ public:
   bool RestartPending = false;
 
   // Extender settings.
-  int FreqExtType = 0;
-  int VXT3267Version = 0;
-  double FreqExtLOPower = 0, FreqExtRFPower = 0, FreqExtLOSlope = 0, FreqExtRFSlope = 0;
-  double CustomFreqExtStart = 50e9, CustomFreqExtStop = 75e9;
-  int CustomFreqExtLO_N = 6, CustomFreqExtRF_N = 6;
   int CurrentRFHarmonic = 1, CurrentLOHarmonic = 1;
   double ExtLOFreqMin = 0, ExtLOFreqMax = 0, ExtRFFreqMin = 0, ExtRFFreqMax = 0;
   double ExtRFPowerMax = 0, ExtRFPowerMin = 0;

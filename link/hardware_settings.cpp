@@ -2,7 +2,7 @@
 
 #include "foundation/data_folders.h"
 #include "foundation/fast_ini.h"
-#include "foundation/write_ini.h"
+#include "foundation/settings_table.h"
 
 #include <filesystem>
 
@@ -20,42 +20,44 @@ std::optional<THardwareSettings> ReadSetupFile(const TExtenderRules& rules) {
 
 }  // namespace
 
+namespace {
+
+// The keys of section "Hardware" in the order they are written. The extender drives default
+// to the rules' drive of the stored kind (a kind outside 0..5 counts as none); the other
+// defaults are the value's initialisers.
+SettingsTable<THardwareSettings> HardwareTable(const TExtenderRules& rules) {
+  using H = THardwareSettings;
+  auto drive = [&rules](double TExtenderDrive::*part) {
+    return std::function<double(const H&)>([&rules, part](const H& v) {
+      const int kind = v.FreqExtType >= 0 && v.FreqExtType <= 5 ? v.FreqExtType : 0;
+      return rules.DefaultDrive(kind).*part;
+    });
+  };
+  return SettingsTable<H>()
+      .Add("FreqExtType", &H::FreqExtType)
+      .Add("VXT3267Version", &H::VXT3267Version)
+      .Add("AnalyzerModel", &H::AnalyzerModel)
+      .Add("AnalyzerSerial", &H::AnalyzerSerial)
+      .Add("DemoMode", &H::DemoMode)
+      .AddWithValueDefault("FreqExtLOPower", &H::FreqExtLOPower, drive(&TExtenderDrive::LOPower))
+      .AddWithValueDefault("FreqExtLOSlope", &H::FreqExtLOSlope, drive(&TExtenderDrive::LOSlope))
+      .AddWithValueDefault("FreqExtRFPower", &H::FreqExtRFPower, drive(&TExtenderDrive::RFPower))
+      .AddWithValueDefault("FreqExtRFSlope", &H::FreqExtRFSlope, drive(&TExtenderDrive::RFSlope))
+      .Add("CustomFreqExtStart", &H::CustomFreqExtStart)
+      .Add("CustomFreqExtStop", &H::CustomFreqExtStop)
+      .Add("CustomFreqExtLO_N", &H::CustomFreqExtLO_N)
+      .Add("CustomFreqExtRF_N", &H::CustomFreqExtRF_N);
+}
+
+}  // namespace
+
 THardwareSettings ReadHardwareSection(const TFastIni& ini, const TExtenderRules& rules) {
-  THardwareSettings s;
-  s.AnalyzerModel = ini.ReadInteger(S, "AnalyzerModel", 0);
-  s.FreqExtType = ini.ReadInteger(S, "FreqExtType", 0);
-  s.VXT3267Version = ini.ReadInteger(S, "VXT3267Version", 0);
-  const int kind = s.FreqExtType >= 0 && s.FreqExtType <= 5 ? s.FreqExtType : 0;
-  const TExtenderDrive d = rules.DefaultDrive(kind);
-  s.FreqExtLOPower = ini.ReadFloat(S, "FreqExtLOPower", d.LOPower);
-  s.FreqExtRFPower = ini.ReadFloat(S, "FreqExtRFPower", d.RFPower);
-  s.FreqExtLOSlope = ini.ReadFloat(S, "FreqExtLOSlope", d.LOSlope);
-  s.FreqExtRFSlope = ini.ReadFloat(S, "FreqExtRFSlope", d.RFSlope);
-  s.CustomFreqExtStart = ini.ReadFloat(S, "CustomFreqExtStart", 50e9);
-  s.CustomFreqExtStop = ini.ReadFloat(S, "CustomFreqExtStop", 75e9);
-  s.CustomFreqExtLO_N = ini.ReadInteger(S, "CustomFreqExtLO_N", 6);
-  s.CustomFreqExtRF_N = ini.ReadInteger(S, "CustomFreqExtRF_N", 6);
-  s.AnalyzerSerial = ini.ReadInteger(S, "AnalyzerSerial", 0);
-  s.DemoMode = ini.ReadBool(S, "DemoMode", false);
-  return s;
+  return HardwareTable(rules).Load(ini, S);
 }
 
 void WriteHardwareSection(TFastIni& ini, const THardwareSettings& s, const TExtenderRules& rules) {
   ini.EraseSection(S);
-  const TExtenderDrive d = rules.DefaultDrive(s.FreqExtType);
-  WriteIniInteger(ini, S, "FreqExtType", 0, s.FreqExtType);
-  WriteIniInteger(ini, S, "VXT3267Version", 0, s.VXT3267Version);
-  WriteIniInteger(ini, S, "AnalyzerModel", 0, s.AnalyzerModel);
-  WriteIniInteger(ini, S, "AnalyzerSerial", 0, s.AnalyzerSerial);
-  WriteIniBool(ini, S, "DemoMode", false, s.DemoMode);
-  WriteIniDouble(ini, S, "FreqExtLOPower", d.LOPower, s.FreqExtLOPower);
-  WriteIniDouble(ini, S, "FreqExtLOSlope", d.LOSlope, s.FreqExtLOSlope);
-  WriteIniDouble(ini, S, "FreqExtRFPower", d.RFPower, s.FreqExtRFPower);
-  WriteIniDouble(ini, S, "FreqExtRFSlope", d.RFSlope, s.FreqExtRFSlope);
-  WriteIniDouble(ini, S, "CustomFreqExtStart", 50e9, s.CustomFreqExtStart);
-  WriteIniDouble(ini, S, "CustomFreqExtStop", 75e9, s.CustomFreqExtStop);
-  WriteIniInteger(ini, S, "CustomFreqExtLO_N", 6, s.CustomFreqExtLO_N);
-  WriteIniInteger(ini, S, "CustomFreqExtRF_N", 6, s.CustomFreqExtRF_N);
+  HardwareTable(rules).Save(ini, S, s);
 }
 
 void CreateDeviceFromSetup(TDevice& device, const TDeviceOverrides& overrides) {

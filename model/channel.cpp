@@ -50,19 +50,19 @@ struct ChannelKeys {
 const SettingsTable<ChannelKeys>& ChannelKeyTable() {
   using S = ChannelKeys;
   static const SettingsTable<S> table = SettingsTable<S>()
-                                            .Add("ActiveTraceIndex", &S::ActiveTraceIndex, 0)
-                                            .Add("MarkersCoupled", &S::MarkersCoupled, true)
-                                            .Add("MarkersSearchRangeCoupled", &S::MarkersSearchRangeCoupled, true)
-                                            .Add("MarkerActiveOnly", &S::MarkerActiveOnly, true)
-                                            .Add("MarkerAlign", &S::MarkerAlign, kMarkerAlignNone)
-                                            .Add("FunctionDomainCouple", &S::FunctionDomainCouple, false)
-                                            .Add("VelocityFactor", &S::VelocityFactor, 1.0)
-                                            .Add("CoaxLoss", &S::CoaxLoss, 0.0)
-                                            .Add("LossFrequency", &S::LossFrequency, 1e9)
-                                            .Add("CableCorrection", &S::CableCorrection, false)
-                                            .Add("SelectedCable", &S::SelectedCable, -1)
-                                            .Add("TraceCount", &S::TraceCount, 1)
-                                            .Add("BalProperty", &S::BalProperty, false);
+                                            .Add("ActiveTraceIndex", &S::ActiveTraceIndex)
+                                            .Add("MarkersCoupled", &S::MarkersCoupled)
+                                            .Add("MarkersSearchRangeCoupled", &S::MarkersSearchRangeCoupled)
+                                            .Add("MarkerActiveOnly", &S::MarkerActiveOnly)
+                                            .Add("MarkerAlign", &S::MarkerAlign)
+                                            .Add("FunctionDomainCouple", &S::FunctionDomainCouple)
+                                            .Add("VelocityFactor", &S::VelocityFactor)
+                                            .Add("CoaxLoss", &S::CoaxLoss)
+                                            .Add("LossFrequency", &S::LossFrequency)
+                                            .Add("CableCorrection", &S::CableCorrection)
+                                            .Add("SelectedCable", &S::SelectedCable)
+                                            .Add("TraceCount", &S::TraceCount)
+                                            .Add("BalProperty", &S::BalProperty);
   return table;
 }
 }  // namespace

@@ -9,6 +9,7 @@
 #include "foundation/complex_matrix.h"
 
 #include "foundation/complex.h"
+#include "model/ext_loss_settings.h"
 
 namespace orbel {
 
@@ -62,17 +63,6 @@ ComplexMatrix NPortCorrect(const ComplexMatrix& test, const std::vector<Complex>
 
 // exp(j * 2 pi * f * delay).
 Complex DelayPhasor(double frequency, double delay);
-
-// One port's loss compensation settings (port extension).
-struct ExtLossSettings {
-  bool loss1Enabled = false;
-  double loss1 = 0.0;   // dB at freq1
-  double freq1 = 1e9;   // Hz
-  bool loss2Enabled = false;
-  double loss2 = 0.0;   // dB at freq2
-  double freq2 = 1e9;   // Hz
-  double lossAtDC = 0.0;  // dB
-};
 
 // Whether the settings compensate any loss at all.
 bool IsExtLossActive(const ExtLossSettings& s);

@@ -131,27 +131,27 @@ const SettingsTable<RawRangeSettings>& RawRangeKeys() {
   using S = RawRangeSettings;
   static const SettingsTable<S> table = [] {
     SettingsTable<S> t;
-    t.Add("AverageEnabled", &S::AveragingEnabled, false)
-        .Add("AverageFactor", &S::AveragingFactor, 10)
-        .Add("TriggerMode", &S::TriggerMode, kDefaultTriggerMode)
-        .Add("CalTrigSource", &S::CalTrigSource, kCalTrigFreeRun)
-        .Add("FOMStateEnable", &S::FomState, false)
-        .Add("FOMAdjEnable", &S::FomAdjEnabled, false)
-        .Add("FOMAdjPeriod", &S::FomAdjPeriod, 0)
-        .Add("FOMAdjRcvSrcSelector", &S::FomAdjRcvSrcSelector, kFomAdjReceiver)
-        .Add("FOMAdjValue", &S::FomAdjValue, 0.0)
-        .Add("FOMAdjPath", &S::FomAdjPath, 0)
-        .Add("SystemCorrection", &S::SystemCorrection, true)
-        .Add("RcvCorrection", &S::RcvCorrection, true)
-        .Add("IfswCorrection", &S::IfswCorrection, true)
-        .Add("OffsetType", &S::OffsetType, kOffsetPort)
-        .Add("ReverseSweep", &S::ReverseSweep, false);
+    t.Add("AverageEnabled", &S::AveragingEnabled)
+        .Add("AverageFactor", &S::AveragingFactor)
+        .Add("TriggerMode", &S::TriggerMode)
+        .Add("CalTrigSource", &S::CalTrigSource)
+        .Add("FOMStateEnable", &S::FomState)
+        .Add("FOMAdjEnable", &S::FomAdjEnabled)
+        .Add("FOMAdjPeriod", &S::FomAdjPeriod)
+        .Add("FOMAdjRcvSrcSelector", &S::FomAdjRcvSrcSelector)
+        .Add("FOMAdjValue", &S::FomAdjValue)
+        .Add("FOMAdjPath", &S::FomAdjPath)
+        .Add("SystemCorrection", &S::SystemCorrection)
+        .Add("RcvCorrection", &S::RcvCorrection)
+        .Add("IfswCorrection", &S::IfswCorrection)
+        .Add("OffsetType", &S::OffsetType)
+        .Add("ReverseSweep", &S::ReverseSweep);
     for (std::size_t i = 0; i < 2; ++i)
-      t.AddElement("FOMOffset", &S::FomOffset, i, 0.0)
-          .AddElement("FOMMultiplier", &S::FomMultiplier, i, 1.0)
-          .AddElement("FOMDivider", &S::FomDivider, i, 1)
-          .AddElement("FOMAdjPorts", &S::FomAdjPorts, i, i == 1);
-    for (std::size_t i = 0; i < 2; ++i) t.AddElement("VoltRange", &S::VoltRange, i, 1);
+      t.AddElement("FOMOffset", &S::FomOffset, i)
+          .AddElement("FOMMultiplier", &S::FomMultiplier, i)
+          .AddElement("FOMDivider", &S::FomDivider, i)
+          .AddElement("FOMAdjPorts", &S::FomAdjPorts, i);
+    for (std::size_t i = 0; i < 2; ++i) t.AddElement("VoltRange", &S::VoltRange, i);
     return t;
   }();
   return table;

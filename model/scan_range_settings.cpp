@@ -63,50 +63,50 @@ const SettingsTable<SimulatorSettings>& SimulatorKeys() {
   using S = SimulatorSettings;
   static const SettingsTable<S> table = [] {
     auto t = SettingsTable<S>()
-                 .Add("ZConvEnabled", &S::ZConvEnabled, false)
-                 .Add("RenormalizationTheory", &S::RenormalizationTheory, kRenormTravellingWaves)
-                 .Add("ExtSelectPort", &S::ExtSelectPort, 0)
-                 .Add("DmbEnabled", &S::DmbEnabled, false)
-                 .Add("EmbEnabled", &S::EmbEnabled, false)
-                 .Add("Simulator", &S::Simulator, false)
-                 .Add("DmbS4pEnabled", &S::DmbS4pEnabled, false)
-                 .Add("DifMatchEnabled", &S::DifMatchEnabled, false)
-                 .Add("DifZConvEnabled", &S::DifZConvEnabled, false)
-                 .Add("CmnZConvEnabled", &S::CmnZConvEnabled, false)
-                 .Add("DmbTopology", &S::DmbTopology, kDmbTopologyA)
-                 .Add("DmbPortsA", &S::DmbPortsA, 0)
-                 .Add("DmbPortsB", &S::DmbPortsB, 0)
-                 .Add("DmbPortsC", &S::DmbPortsC, 0);
-    for (size_t k = 0; k < 2; ++k) t.AddElement("DmbNtwkType", &S::DmbNtwkType, k, kDmbNetworkNone);
-    for (size_t k = 0; k < 2; ++k) t.AddElement("DmbNtwkFile", &S::DmbNtwkFile, k, std::string());
-    t.Add("MatrixConvEnabled", &S::MatrixConvEnabled, false).Add("MatrixConvType", &S::MatrixConvType, 0u);
+                 .Add("ZConvEnabled", &S::ZConvEnabled)
+                 .Add("RenormalizationTheory", &S::RenormalizationTheory)
+                 .Add("ExtSelectPort", &S::ExtSelectPort)
+                 .Add("DmbEnabled", &S::DmbEnabled)
+                 .Add("EmbEnabled", &S::EmbEnabled)
+                 .Add("Simulator", &S::Simulator)
+                 .Add("DmbS4pEnabled", &S::DmbS4pEnabled)
+                 .Add("DifMatchEnabled", &S::DifMatchEnabled)
+                 .Add("DifZConvEnabled", &S::DifZConvEnabled)
+                 .Add("CmnZConvEnabled", &S::CmnZConvEnabled)
+                 .Add("DmbTopology", &S::DmbTopology)
+                 .Add("DmbPortsA", &S::DmbPortsA)
+                 .Add("DmbPortsB", &S::DmbPortsB)
+                 .Add("DmbPortsC", &S::DmbPortsC);
+    for (size_t k = 0; k < 2; ++k) t.AddElement("DmbNtwkType", &S::DmbNtwkType, k);
+    for (size_t k = 0; k < 2; ++k) t.AddElement("DmbNtwkFile", &S::DmbNtwkFile, k);
+    t.Add("MatrixConvEnabled", &S::MatrixConvEnabled).Add("MatrixConvType", &S::MatrixConvType);
     for (size_t i = 0; i < 2; ++i) {
       const int at = static_cast<int>(i);
-      t.AddAt(IndexedKey("ZConvValueRe", at), 50.0, [i](auto& v) -> auto& { return v.ZConvValue[i].re; })
-              .AddAt(IndexedKey("ZConvValueIm", at), 0.0, [i](auto& v) -> auto& { return v.ZConvValue[i].im; })
-              .AddElement("DmbEnabledPort", &S::DmbEnabledPort, i, false)
-              .AddElement("DmbFile", &S::DmbFile, i, std::string())
-              .AddElement("EmbEnabledPort", &S::EmbEnabledPort, i, false)
-              .AddElement("EmbFile", &S::EmbFile, i, std::string());
+      t.AddAt(IndexedKey("ZConvValueRe", at), [i](auto& v) -> auto& { return v.ZConvValue[i].re; })
+              .AddAt(IndexedKey("ZConvValueIm", at), [i](auto& v) -> auto& { return v.ZConvValue[i].im; })
+              .AddElement("DmbEnabledPort", &S::DmbEnabledPort, i)
+              .AddElement("DmbFile", &S::DmbFile, i)
+              .AddElement("EmbEnabledPort", &S::EmbEnabledPort, i)
+              .AddElement("EmbFile", &S::EmbFile, i);
     }
     for (size_t i = 0; i < 2; ++i)
-      t.AddElement("DMCType", &S::DMCType, i, kDmcNone)
-              .AddElement("DMC_R", &S::DMC_R, i, 0.0)
-              .AddElement("DMC_L", &S::DMC_L, i, 0.0)
-              .AddElement("DMC_C", &S::DMC_C, i, 0.0)
-              .AddElement("DMC_G", &S::DMC_G, i, 0.0)
-              .AddElement("DifMatchFile", &S::DifMatchFile, i, std::string())
-              .AddElement("DifConvZ", &S::DifConvZ, i, 100.0)
-              .AddElement("CmnConvZ", &S::CmnConvZ, i, 25.0);
-    t.Add("BalTopology", &S::BalTopology, kBalTopologyBbal)
-        .Add("SBalMap1", &S::SBalMap1, 0)
-        .Add("SBalMap2", &S::SBalMap2, 4)
-        .Add("BBalMap1", &S::BBalMap1, 0)
-        .Add("BBalMap2", &S::BBalMap2, 8)
-        .Add("SSBalMap1", &S::SSBalMap1, 0)
-        .Add("SSBalMap2", &S::SSBalMap2, 1)
-        .Add("SSBalMap3", &S::SSBalMap3, 8)
-        .Add("BalMap1", &S::BalMap1, 0);
+      t.AddElement("DMCType", &S::DMCType, i)
+              .AddElement("DMC_R", &S::DMC_R, i)
+              .AddElement("DMC_L", &S::DMC_L, i)
+              .AddElement("DMC_C", &S::DMC_C, i)
+              .AddElement("DMC_G", &S::DMC_G, i)
+              .AddElement("DifMatchFile", &S::DifMatchFile, i)
+              .AddElement("DifConvZ", &S::DifConvZ, i)
+              .AddElement("CmnConvZ", &S::CmnConvZ, i);
+    t.Add("BalTopology", &S::BalTopology)
+        .Add("SBalMap1", &S::SBalMap1)
+        .Add("SBalMap2", &S::SBalMap2)
+        .Add("BBalMap1", &S::BBalMap1)
+        .Add("BBalMap2", &S::BBalMap2)
+        .Add("SSBalMap1", &S::SSBalMap1)
+        .Add("SSBalMap2", &S::SSBalMap2)
+        .Add("SSBalMap3", &S::SSBalMap3)
+        .Add("BalMap1", &S::BalMap1);
     return t;
   }();
   return table;
@@ -116,21 +116,21 @@ const SettingsTable<CorrectionSettings>& CorrectionKeys() {
   using S = CorrectionSettings;
   static const SettingsTable<S> table = [] {
     auto t = SettingsTable<S>()
-                 .Add("CorrectionEnabled", &S::CorrectionEnabled, false)
-                 .Add("PortExtensionsEnabled", &S::PortExtensionsEnabled, false);
+                 .Add("CorrectionEnabled", &S::CorrectionEnabled)
+                 .Add("PortExtensionsEnabled", &S::PortExtensionsEnabled);
     for (size_t i = 0; i < 2; ++i) {
       const int at = static_cast<int>(i);
       const auto loss = [i](auto member) { return [i, member](auto& v) -> auto& { return v.ExtLoss[i].*member; }; };
-      t.AddElement("PowerCorrEnabled", &S::PowerCorrEnabled, i, false)
-              .AddElement("RcvCorrEnabled", &S::RcvCorrEnabled, i, false)
-              .AddElement("Extension", &S::Extension, i, 0.0)
-              .AddAt(IndexedKey("ExtLoss1Enabled", at), false, loss(&ExtLossSettings::loss1Enabled))
-              .AddAt(IndexedKey("ExtLoss1", at), 0.0, loss(&ExtLossSettings::loss1))
-              .AddAt(IndexedKey("ExtFreq1", at), 1e9, loss(&ExtLossSettings::freq1))
-              .AddAt(IndexedKey("ExtLoss2Enabled", at), false, loss(&ExtLossSettings::loss2Enabled))
-              .AddAt(IndexedKey("ExtLoss2", at), 0.0, loss(&ExtLossSettings::loss2))
-              .AddAt(IndexedKey("ExtFreq2", at), 1e9, loss(&ExtLossSettings::freq2))
-              .AddAt(IndexedKey("ExtLossAtDC", at), 0.0, loss(&ExtLossSettings::lossAtDC));
+      t.AddElement("PowerCorrEnabled", &S::PowerCorrEnabled, i)
+              .AddElement("RcvCorrEnabled", &S::RcvCorrEnabled, i)
+              .AddElement("Extension", &S::Extension, i)
+              .AddAt(IndexedKey("ExtLoss1Enabled", at), loss(&ExtLossSettings::loss1Enabled))
+              .AddAt(IndexedKey("ExtLoss1", at), loss(&ExtLossSettings::loss1))
+              .AddAt(IndexedKey("ExtFreq1", at), loss(&ExtLossSettings::freq1))
+              .AddAt(IndexedKey("ExtLoss2Enabled", at), loss(&ExtLossSettings::loss2Enabled))
+              .AddAt(IndexedKey("ExtLoss2", at), loss(&ExtLossSettings::loss2))
+              .AddAt(IndexedKey("ExtFreq2", at), loss(&ExtLossSettings::freq2))
+              .AddAt(IndexedKey("ExtLossAtDC", at), loss(&ExtLossSettings::lossAtDC));
     }
     return t;
   }();

@@ -180,10 +180,10 @@ namespace {
 const SettingsTable<PlanSettings>& SegmentSwitchKeys() {
   using S = PlanSettings;
   static const SettingsTable<S> table = SettingsTable<S>()
-                                            .Add("ListPower", &S::ListPower, false)
-                                            .Add("ListIFBW", &S::ListIFBW, false)
-                                            .Add("ListDelay", &S::ListDelay, false)
-                                            .Add("SegmCenterPriority", &S::SegmCenterPriority, false);
+                                            .Add("ListPower", &S::ListPower)
+                                            .Add("ListIFBW", &S::ListIFBW)
+                                            .Add("ListDelay", &S::ListDelay)
+                                            .Add("SegmCenterPriority", &S::SegmCenterPriority);
   return table;
 }
 }  // namespace

@@ -15,9 +15,9 @@ const SettingsTable<PlanSettings>& PlanKeys() {
   using Limit = std::function<double()>;
   const auto limit = [](double ModelLimits::*field) -> Limit { return [field] { return CurrentModelLimits().*field; }; };
   static const SettingsTable<S> table = SettingsTable<S>()
-                                            .Add("SweepType", &S::SweepType, kSweepLin)
-                                            .Add("Points", &S::Points, 201)
-                                            .Add("CenterPriority", &S::CenterPriority, false)
+                                            .Add("SweepType", &S::SweepType)
+                                            .Add("Points", &S::Points)
+                                            .Add("CenterPriority", &S::CenterPriority)
                                             .AddWithDefault("FrequencyStart", &S::FrequencyStart, limit(&ModelLimits::minFrequency))
                                             .AddWithDefault("FrequencyStop", &S::FrequencyStop, limit(&ModelLimits::maxFrequency))
                                             .AddWithDefault("FixedFrequency", &S::FixedFrequency, limit(&ModelLimits::minFrequency))
@@ -25,11 +25,11 @@ const SettingsTable<PlanSettings>& PlanKeys() {
                                             .AddWithDefault("PowerStop", &S::PowerStop, limit(&ModelLimits::maxPower))
                                             .AddElementWithDefault("FixedPower", &S::FixedPower, 0, limit(&ModelLimits::defaultPower))
                                             .AddElementWithDefault("FixedPower", &S::FixedPower, 1, limit(&ModelLimits::defaultPower))
-                                            .Add("PowerSlope", &S::PowerSlope, 0.0)
-                                            .Add("PowerSlopeEnable", &S::PowerSlopeEnable, false)
-                                            .Add("PortCouple", &S::PortCouple, true)
+                                            .Add("PowerSlope", &S::PowerSlope)
+                                            .Add("PowerSlopeEnable", &S::PowerSlopeEnable)
+                                            .Add("PortCouple", &S::PortCouple)
                                             .AddWithDefault("IFBW", &S::IFBW, limit(&ModelLimits::defaultIFBW))
-                                            .Add("Delay", &S::Delay, 0.0);
+                                            .Add("Delay", &S::Delay);
   return table;
 }
 }  // namespace

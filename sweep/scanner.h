@@ -17,6 +17,7 @@
 #include "sweep/instrument_memory.h"
 #include "sweep/power_module.h"
 #include "sweep/power_module2.h"
+#include "sweep/scanner_settings.h"
 #include "sweep/family_point_commands.h"
 #include "sweep/sweep_range.h"
 #include "sweep/synt_u7312.h"
@@ -68,7 +69,8 @@ struct TScannerStatusHooks {
   std::function<void()> SweepInterrupted;
 };
 
-class TScanner {
+// The stored settings are the base values TScannerSettings and TScannerPowerTrip.
+class TScanner : public TScannerSettings, public TScannerPowerTrip {
 public:
   TScanner(TDevice& device, TLinkContext context, TScannerTiming timing = {}, TScannerSeams seams = {});
   ~TScanner();
@@ -266,12 +268,6 @@ public:
 
   bool Aligning = false;
   bool Started = false;
-  bool ReferenceSource = false;
-  int ExtRefRoute = 0;
-  bool RFOut = true;
-  int TriggerSource = 0;
-  int TriggerEvent = 0;
-  int TriggerPolarity = 0;
   std::size_t CurrentItem = 0;
   int CycleCount = 0;
   double SupplyCurrent = 0;
@@ -286,9 +282,6 @@ public:
   bool FreqAlignOk = true;
   bool ADCAlignOk = true;
   bool RFLMXPowerCalOk = true, LOLMXPowerCalOk = true;
-  TSynthWord LastLOWord{}, LastRFWord{};
-  std::array<std::uint16_t, 2> LastPowerWords{};
-  bool PortSwitchDelayEnable = true;
   std::function<void()> DeferredStart;
   TPulseMeas* PulseMeas = nullptr;
   TCommandList AlignProgramme;
@@ -297,16 +290,6 @@ public:
   std::array<double, 4> AlignLevels{};  // dB: receiver 0 state 1, state 0, receiver 1 state 1, state 0
   std::array<bool, 2> PowerTripped{};
   int ActiveChannel = 0;
-  bool PowerTripAtOverload = false;
-  bool AvgTrigger = false;
-  int TriggerScope = 0;
-  int TriggerPosition = 0;
-  int OutTrigFunction = 3;
-  int OutTrigPolarity = 0;
-  int OutTrigRoute = 0;
-  int InTrigRoute = 0;
-  double TriggerDelay = 0;
-  bool OutTrigEnable = false;
   bool RefLocked = true;
   bool VoltmeterBlock = false;
   std::array<bool, 2> ExtenderBlock{};
@@ -321,20 +304,11 @@ public:
   TSweepRange* RequestRange = nullptr;
   int RequestMode = 0;
   int VcoCalMode = 0;
-  int CycleTimeMethod = 0;
   bool CycleTimeReset = true;
 
-  // Programme state, reset for every entry.
-  int LastDelayTicks = -1;
-  std::uint16_t LastIFBWCode = 0;
-  std::uint8_t LastSourcePort = 0;
-  int LastRFSwitchBits = 0;
-  int LastLOSwitchBits = 0;
-  std::uint8_t LastTimedFlag = 255;
-  TFamily23State Family23State;  // family 23's levels and ALC decisions of the last point
-  // The VXT3267 extender's step-record words and bands; the RF band is reset per entry.
-  std::uint16_t LastExtStepWord = 0, LastExtLevelWord = 0;
-  std::uint8_t LastExtRFBand = 255, LastExtLOBand = 255;
+  // The programme builder's memory of the previous point (reset, in part, for every entry);
+  // only the programme builder writes it.
+  const TFamilyProgrammeState& ProgrammeState() const { return programme_; }
 
   // Events (each called only when set).
   std::function<void()> OnSettingsChanged, OnStarted, OnStopped, OnMeasuredValues, OnExtTemperatures,
@@ -384,6 +358,7 @@ private:
   TSweepState sweepState_ = TSweepState::Hold;
   int modelFamily_ = -2;  // the family the model was made for
   std::vector<TReply> replies_;  // taken from the link, processed unlocked
+  TFamilyProgrammeState programme_;
 };
 
 }  // namespace orbel

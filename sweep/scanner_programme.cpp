@@ -33,13 +33,13 @@ void TScanner::BuildItemProgramme(TScanItem& item) {
   const std::size_t n = range.PointCount();
   list->reserve(2 * n + 4);
 
-  LastDelayTicks = -1;
-  LastIFBWCode = 0;
-  LastSourcePort = 0;
-  LastRFSwitchBits = 0;
-  LastLOSwitchBits = 0;
-  LastTimedFlag = 255;
-  LastExtRFBand = 255;
+  programme_.LastDelayTicks = -1;
+  programme_.LastIFBWCode = 0;
+  programme_.LastSourcePort = 0;
+  programme_.LastRFSwitchBits = 0;
+  programme_.LastLOSwitchBits = 0;
+  programme_.LastTimedFlag = 255;
+  programme_.LastExtRFBand = 255;
 
   if (VoltmeterBlock) {
     TCmdRequest vm(cmd::Voltmeter);
@@ -61,7 +61,7 @@ void TScanner::BuildItemProgramme(TScanItem& item) {
       AppendSegmentCommands(*list, range, s, pointAt(k), lo, rf);
       if (reportTiming && firstPort && k == 1) {
         const double step = Device.DelayStep > 0 ? Device.DelayStep : kDefaultDelayStep;
-        range.SetActualPointTiming(IFBWOfCode(LastIFBWCode), LastDelayTicks * step);
+        range.SetActualPointTiming(IFBWOfCode(programme_.LastIFBWCode), programme_.LastDelayTicks * step);
       }
     }
     if (reportTiming) firstPort = false;
@@ -134,36 +134,36 @@ void TScanner::AppendSegmentCommands(TCommandList& list, const TSweepRange& rang
   const std::uint16_t code = IFBWCode(b);
 
   const bool timed = range.CwSweepTime() != 0;
-  const bool first = LastDelayTicks == -1;
+  const bool first = programme_.LastDelayTicks == -1;
   TU7312PointWords words;
   words.Rf = &rfWord;
   words.Lo = &loWord;
-  words.PreviousRf = first ? nullptr : &LastRFWord;
-  words.PreviousLo = first ? nullptr : &LastLOWord;
+  words.PreviousRf = first ? nullptr : &programme_.LastRFWord;
+  words.PreviousLo = first ? nullptr : &programme_.LastLOWord;
   words.SourceFrequency = fRF;
   words.ReceiveFrequency = fLO;
   words.CwAfterFirst = timed && !first;
   std::int64_t d = synth.PointSettlingTicks(words);
-  LastRFSwitchBits = rfWord[5] << 8 | rfWord[6];
-  LastLOSwitchBits = loWord[5] << 8 | loWord[6];
+  programme_.LastRFSwitchBits = static_cast<std::uint32_t>(rfWord[5] << 8 | rfWord[6]);
+  programme_.LastLOSwitchBits = static_cast<std::uint32_t>(loWord[5] << 8 | loWord[6]);
   const double step = Device.DelayStep > 0 ? Device.DelayStep : kDefaultDelayStep;
   d = std::clamp<std::int64_t>(d + RoundSaturated(p.Delay / step), 0, 2147483647);
 
   const std::uint16_t power0 = p.PowerWord[static_cast<std::size_t>(s)][0];
   const std::uint16_t power1 = p.PowerWord[static_cast<std::size_t>(s)][1];
-  if (LastIFBWCode != code || LastDelayTicks != d || LastSourcePort != s) {
-    LastIFBWCode = code;
-    LastDelayTicks = static_cast<int>(d);
-    LastSourcePort = static_cast<std::uint8_t>(s);
+  if (programme_.LastIFBWCode != code || programme_.LastDelayTicks != d || programme_.LastSourcePort != s) {
+    programme_.LastIFBWCode = code;
+    programme_.LastDelayTicks = static_cast<int>(d);
+    programme_.LastSourcePort = static_cast<std::uint8_t>(s);
     const std::uint32_t portSwitch =
         PortSwitchDelayEnable ? static_cast<std::uint32_t>(std::max(synth.GetPortSwitchDelayTicks(), 0)) : 0;
     list.push_back(PxiStepRecord(static_cast<std::uint32_t>(d), s, timed, code, portSwitch));
   }
   list.push_back(PxiPointCommand(static_cast<std::uint32_t>(i), s, loPort, loWord, rfWord,
                                  static_cast<std::uint16_t>(~power1), Power.AttenuatorWord(power0)));
-  LastLOWord = loWord;
-  LastRFWord = rfWord;
-  LastPowerWords = {power0, power1};
+  programme_.LastLOWord = loWord;
+  programme_.LastRFWord = rfWord;
+  programme_.LastPowerWords = {power0, power1};
 }
 
 // The other families' records: the scanner's programme state goes through the family step.
@@ -216,36 +216,9 @@ void TScanner::AppendFamilySegment(TCommandList& list, const TSweepRange& range,
   if (setup.HeadPowerWords) point.SourcePower = range.PointSourcePower(s, i);
   if (Device.HasPulseMeas && range.PulseProfile()) point.PulsePoints = static_cast<std::uint32_t>(range.PointCount());
 
-  TFamilyProgrammeState state;
-  state.LastDelayTicks = LastDelayTicks;
-  state.LastIFBWCode = LastIFBWCode;
-  state.LastSourcePort = LastSourcePort;
-  state.LastTimedFlag = LastTimedFlag;
-  state.LastRFSwitchBits = static_cast<std::uint32_t>(LastRFSwitchBits);
-  state.LastLOSwitchBits = static_cast<std::uint32_t>(LastLOSwitchBits);
-  state.LastLOWord = LastLOWord;
-  state.LastRFWord = LastRFWord;
-  state.LastPowerWords = LastPowerWords;
-  state.Family23 = Family23State;
-  state.LastExtStepWord = LastExtStepWord;
-  state.LastExtLevelWord = LastExtLevelWord;
-  state.LastExtRFBand = LastExtRFBand;
-  state.LastExtLOBand = LastExtLOBand;
-  AppendFamilyPointCommands(list, state, setup, *Model, point);
-  LastExtStepWord = state.LastExtStepWord;
-  LastExtLevelWord = state.LastExtLevelWord;
-  LastExtRFBand = state.LastExtRFBand;
-  LastExtLOBand = state.LastExtLOBand;
-  LastDelayTicks = state.LastDelayTicks;
-  LastIFBWCode = state.LastIFBWCode;
-  LastSourcePort = state.LastSourcePort;
-  LastTimedFlag = state.LastTimedFlag;
-  LastRFSwitchBits = static_cast<int>(state.LastRFSwitchBits);
-  LastLOSwitchBits = static_cast<int>(state.LastLOSwitchBits);
-  LastLOWord = state.LastLOWord;
-  LastRFWord = state.LastRFWord;
-  LastPowerWords = state.LastPowerWords;
-  Family23State = state.Family23;
+  // The delay mode is the family step's own per point: each point starts from the first mode.
+  programme_.LastDelayMode = 0;
+  AppendFamilyPointCommands(list, programme_, setup, *Model, point);
 }
 
 }  // namespace orbel

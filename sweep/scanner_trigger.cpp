@@ -16,47 +16,14 @@ namespace orbel {
 
 namespace {
 
-struct TSpecifier {
-  std::string_view Text;
-  int Value;
-};
-
-// The first specifier the text begins with, ignoring case.
-std::optional<int> MatchSpecifier(std::string_view text, std::span<const TSpecifier> specifiers) {
-  for (const TSpecifier& s : specifiers)
-    if (text.size() >= s.Text.size() && SameTextAscii(text.substr(0, s.Text.size()), s.Text)) return s.Value;
-  return std::nullopt;
-}
-
-int Specified(std::string_view text, std::span<const TSpecifier> specifiers, const char* message, int number) {
-  const auto v = MatchSpecifier(text, specifiers);
+// The code of the token the text begins with; else the error.
+int Specified(std::string_view text, std::span<const SettingToken> tokens, const char* message, int number) {
+  const auto v = TokenCode(text, tokens);
   if (!v) throw EAbort(message, number);
   return *v;
 }
 
-int Specified(std::string_view text, std::initializer_list<TSpecifier> specifiers, const char* message, int number) {
-  return Specified(text, std::span(specifiers.begin(), specifiers.size()), message, number);
-}
-
-constexpr std::array<TSpecifier, 10> kRoutes = {{{"SMB", 0},
-                                                 {"STAR", 1},
-                                                 {"TRIG0", 2},
-                                                 {"TRIG1", 3},
-                                                 {"TRIG2", 4},
-                                                 {"TRIG3", 5},
-                                                 {"TRIG4", 6},
-                                                 {"TRIG5", 7},
-                                                 {"TRIG6", 8},
-                                                 {"TRIG7", 9}}};
-
-std::string TextOf(int value, std::initializer_list<std::string_view> texts) {
-  if (value < 0 || static_cast<std::size_t>(value) >= texts.size()) return {};
-  return std::string(texts.begin()[value]);
-}
-
-std::string RouteText(int route) {
-  return TextOf(route, {"SMB", "STAR", "TRIG0", "TRIG1", "TRIG2", "TRIG3", "TRIG4", "TRIG5", "TRIG6", "TRIG7"});
-}
+constexpr std::string_view kSweepStateTexts[] = {"HOLD", "WAIT", "MEAS"};
 
 }  // namespace
 
@@ -242,57 +209,56 @@ void TScanner::ReinitTrigger() {
   SendRFOut(RFOut);
 }
 
-std::string TScanner::GetTriggerSourceStr() const { return TextOf(TriggerSource, {"INT", "EXT", "MAN", "BUS"}); }
-std::string TScanner::GetTriggerScopeStr() const { return TextOf(TriggerScope, {"ALL", "ACT"}); }
-std::string TScanner::GetTriggerPolarityStr() const { return TextOf(TriggerPolarity, {"NEG", "POS"}); }
-std::string TScanner::GetTriggerPositionStr() const { return TextOf(TriggerPosition, {"BSAM", "BSET"}); }
-std::string TScanner::GetOutTrigPolarityStr() const { return TextOf(OutTrigPolarity, {"NEG", "POS"}); }
-std::string TScanner::GetOutTrigFunctionStr() const {
-  return TextOf(OutTrigFunction, {"BSET", "BSAM", "ASAM", "RTRG", "ESWP", "MEAS"});
+std::string TScanner::GetTriggerSourceStr() const { return TokenText(TriggerSource, kTriggerSourceTokens); }
+std::string TScanner::GetTriggerScopeStr() const { return TokenText(TriggerScope, kTriggerScopeTokens); }
+std::string TScanner::GetTriggerPolarityStr() const { return TokenText(TriggerPolarity, kTriggerPolarityTokens); }
+std::string TScanner::GetTriggerPositionStr() const { return TokenText(TriggerPosition, kTriggerPositionTokens); }
+std::string TScanner::GetOutTrigPolarityStr() const { return TokenText(OutTrigPolarity, kTriggerPolarityTokens); }
+std::string TScanner::GetOutTrigFunctionStr() const { return TokenText(OutTrigFunction, kOutTrigFunctionTokens); }
+std::string TScanner::GetOutTrigRouteStr() const { return TokenText(OutTrigRoute, kTriggerRouteTokens); }
+std::string TScanner::GetInTrigRouteStr() const { return TokenText(InTrigRoute, kTriggerRouteTokens); }
+std::string TScanner::GetReferenceSourceStr() const { return TokenText(ReferenceSource ? 1 : 0, kReferenceSourceTokens); }
+std::string TScanner::GetExtRefRouteStr() const { return TokenText(ExtRefRoute, kExtRefRouteTokens); }
+std::string TScanner::GetSweepStateStr() const {
+  const auto state = static_cast<std::size_t>(sweepState_);
+  return state < std::size(kSweepStateTexts) ? std::string(kSweepStateTexts[state]) : std::string();
 }
-std::string TScanner::GetOutTrigRouteStr() const { return RouteText(OutTrigRoute); }
-std::string TScanner::GetInTrigRouteStr() const { return RouteText(InTrigRoute); }
-std::string TScanner::GetReferenceSourceStr() const { return ReferenceSource ? "EXT" : "INT"; }
-std::string TScanner::GetExtRefRouteStr() const { return TextOf(ExtRefRoute, {"REAR", "FRON"}); }
-std::string TScanner::GetSweepStateStr() const { return TextOf(static_cast<int>(sweepState_), {"HOLD", "WAIT", "MEAS"}); }
-std::string TScanner::GetCycleTimeMethodStr() const { return TextOf(CycleTimeMethod, {"AVER", "MAXH"}); }
+std::string TScanner::GetCycleTimeMethodStr() const { return TokenText(CycleTimeMethod, kCycleTimeMethodTokens); }
 
 void TScanner::SetTriggerSourceStr(std::string_view t) {
-  SetTriggerSource(Specified(t, {{"INT", 0}, {"EXT", 1}, {"MAN", 2}, {"BUS", 3}}, "Invalid trigger source specifier", 207));
+  SetTriggerSource(Specified(t, kTriggerSourceTokens, "Invalid trigger source specifier", 207));
 }
 void TScanner::SetTriggerScopeStr(std::string_view t) {
-  SetTriggerScope(Specified(t, {{"ALL", 0}, {"ACT", 1}}, "Invalid trigger scope specifier", 251));
+  SetTriggerScope(Specified(t, kTriggerScopeTokens, "Invalid trigger scope specifier", 251));
 }
 void TScanner::SetTriggerPolarityStr(std::string_view t) {
-  SetTriggerPolarity(Specified(t, {{"NEG", 0}, {"POS", 1}}, "Invalid trigger polarity specifier", 252));
+  SetTriggerPolarity(Specified(t, kTriggerPolarityTokens, "Invalid trigger polarity specifier", 252));
 }
 void TScanner::SetOutTrigPolarityStr(std::string_view t) {
-  SetOutTrigPolarity(Specified(t, {{"NEG", 0}, {"POS", 1}}, "Invalid trigger polarity specifier", 252));
+  SetOutTrigPolarity(Specified(t, kTriggerPolarityTokens, "Invalid trigger polarity specifier", 252));
 }
 void TScanner::SetTriggerPositionStr(std::string_view t) {
-  SetTriggerPosition(Specified(t, {{"BSAM", 0}, {"BSET", 1}}, "Invalid trigger position specifier", 253));
+  SetTriggerPosition(Specified(t, kTriggerPositionTokens, "Invalid trigger position specifier", 253));
 }
 void TScanner::SetOutTrigFunctionStr(std::string_view t) {
-  SetOutTrigFunction(Specified(
-      t, {{"ASAM", 2}, {"BSAM", 1}, {"BSET", 0}, {"RTRG", 3}, {"ESWP", 4}, {"MEAS", 5}},
-      "Invalid trigger position specifier", 253));
+  SetOutTrigFunction(Specified(t, kOutTrigFunctionTokens, "Invalid trigger position specifier", 253));
 }
 void TScanner::SetOutTrigRouteStr(std::string_view t) {
-  const int route = Specified(t, kRoutes, "Invalid trigger route specifier", 220);
+  const int route = Specified(t, kTriggerRouteTokens, "Invalid trigger route specifier", 220);
   if (route == 1) throw EAbort("Invalid trigger route specifier", 220);
   SetOutTrigRoute(route);
 }
 void TScanner::SetInTrigRouteStr(std::string_view t) {
-  SetInTrigRoute(Specified(t, kRoutes, "Invalid trigger route specifier", 220));
+  SetInTrigRoute(Specified(t, kTriggerRouteTokens, "Invalid trigger route specifier", 220));
 }
 void TScanner::SetReferenceSourceStr(std::string_view t) {
-  SetReferenceSource(Specified(t, {{"INT", 0}, {"EXT", 1}}, "Illegal parameter value", 224) != 0);
+  SetReferenceSource(Specified(t, kReferenceSourceTokens, "Illegal parameter value", 224) != 0);
 }
 void TScanner::SetExtRefRouteStr(std::string_view t) {
-  SetExtRefRoute(Specified(t, {{"REAR", 0}, {"FRON", 1}}, "Illegal parameter value", 224));
+  SetExtRefRoute(Specified(t, kExtRefRouteTokens, "Illegal parameter value", 224));
 }
 void TScanner::SetCycleTimeMethodStr(std::string_view t) {
-  SetCycleTimeMethod(Specified(t, {{"AVER", 0}, {"MAXH", 1}}, "Invalid cycle time method specifier", 254));
+  SetCycleTimeMethod(Specified(t, kCycleTimeMethodTokens, "Invalid cycle time method specifier", 254));
 }
 
 }  // namespace orbel

@@ -16,18 +16,12 @@ namespace {
 constexpr const char* kFileSection = "Limit Line Data";
 constexpr const char* kFileExtension = ".lim";
 
-// The table's keys of the trace's state section besides the segments.
-struct LimitLineKeys {
-  bool ShowLimit = false;
-  double StimulusOffset = 0, ResponseOffset = 0;
-};
-
-const SettingsTable<LimitLineKeys>& LimitLineKeyTable() {
-  using S = LimitLineKeys;
+const SettingsTable<LimitLineSettings>& LimitLineKeyTable() {
+  using S = LimitLineSettings;
   static const SettingsTable<S> table = SettingsTable<S>()
-                                            .Add("ShowLimit", &S::ShowLimit, false)
-                                            .Add("StimulusOffset", &S::StimulusOffset, 0.0)
-                                            .Add("ResponseOffset", &S::ResponseOffset, 0.0);
+                                            .Add("ShowLimit", &S::ShowLimit)
+                                            .Add("StimulusOffset", &S::StimulusOffset)
+                                            .Add("ResponseOffset", &S::ResponseOffset);
   return table;
 }
 
@@ -81,12 +75,12 @@ void TLimitLine::UpdateFailState() { SetFailed(!FailedPoints().empty() || !faile
 // ---- state and files
 
 void TLimitLine::SaveToIni(TFastIni& store, const std::string& section) const {
-  LimitLineKeyTable().Save(store, section, {ShowLimit, StimulusOffset, ResponseOffset});
+  LimitLineKeyTable().Save(store, section, *this);
   WriteTable(store, section);
 }
 
 void TLimitLine::LoadFromIni(const TFastIni& store, const std::string& section) {
-  const LimitLineKeys k = LimitLineKeyTable().Load(store, section);
+  const LimitLineSettings k = LimitLineKeyTable().Load(store, section);
   SetShowLimit(k.ShowLimit);
   SetStimulusOffset(k.StimulusOffset);
   SetResponseOffset(k.ResponseOffset);

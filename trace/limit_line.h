@@ -19,7 +19,14 @@ struct LimitSegment {
   double beginStimulus = 0, endStimulus = 0, beginResponse = 0, endResponse = 0;
 };
 
-class TLimitLine final : public RowTestTable<LimitSegment> {
+// The table's stored switches besides its segments, in the order of their keys; each
+// initialiser is the key's default. Read directly on the table; set through its setters.
+struct LimitLineSettings {
+  bool ShowLimit = false;
+  double StimulusOffset = 0, ResponseOffset = 0;
+};
+
+class TLimitLine final : public RowTestTable<LimitSegment>, public LimitLineSettings {
 public:
   static constexpr int kStimulusDigits = 9;
 
@@ -70,10 +77,6 @@ public:
   // ".lim" files in the Limit data folder; they hold the segments only.
   void SaveToFile(const std::string& name) const;
   void LoadFromFile(const std::string& name);
-
-  // Read directly; set through the setters.
-  bool ShowLimit = false;
-  double StimulusOffset = 0, ResponseOffset = 0;
 
 private:
   std::vector<int> failedSegments_;

@@ -26,7 +26,7 @@ MarkerBandwidthReadout CalcMarkerBandwidth(const TTrace& trace) {
     reference = set.ActiveMarker().GetStimulus();
   } else {
     double value = 0;
-    if (!trace.SearchMaxMin(set.BandwidthRef != kBandwidthRefMin, trace.XAxisStart, trace.XAxisStop, reference, value))
+    if (!trace.SearchMaxMin(set.BandwidthRef != kBandwidthRefMin, trace.GetXAxisStart(), trace.GetXAxisStop(), reference, value))
       return {};
   }
   double upper = 0, lower = 0, loss = 0;
@@ -45,7 +45,7 @@ MarkerBandwidthReadout CalcMarkerBandwidth(const TTrace& trace) {
 
 MarkerStatisticsReadout CalcMarkerStatistics(const TTrace& trace) {
   const TMarkers& set = trace.Markers();
-  double start = trace.XAxisStart, stop = trace.XAxisStop;
+  double start = trace.GetXAxisStart(), stop = trace.GetXAxisStop();
   if (set.StatRange && set.IsStatRangeValid()) MarkerRange(set, set.StatStart, set.StatStop, start, stop);
   MarkerStatisticsReadout r;
   r.found = trace.CalcStatistics(start, stop, r.mean, r.deviation, r.peakToPeak);

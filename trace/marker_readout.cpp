@@ -15,36 +15,8 @@ namespace orbel {
 
 namespace {
 
-struct SearchTypeRow {
-  const char* remote;
-  const char* label;
-};
-// By search type code.
-constexpr std::array<SearchTypeRow, 9> kSearchTypes = {{
-    {"MAX", "Max"}, {"MIN", "Min"}, {"PEAK", "Pk"}, {"LPE", "Pk"}, {"RPE", "Pk"},
-    {"PEAK", "Pk"}, {"TARG", "Tar"}, {"LTAR", "Tar"}, {"RTAR", "Tar"},
-}};
-// The remote texts in the order they are tried, with the code each sets ("PEAK" is the plain
-// peak search; the largest-peak search has no remote text of its own).
-struct SpecifierRow {
-  const char* text;
-  int code;
-};
-constexpr std::array<SpecifierRow, 8> kSearchSpecifiers = {{
-    {"MAX", kSearchMax}, {"MIN", kSearchMin}, {"PEAK", kSearchPeak}, {"LPE", kSearchPeakLeft},
-    {"RPE", kSearchPeakRight}, {"TARG", kSearchTarget}, {"LTAR", kSearchTargetLeft}, {"RTAR", kSearchTargetRight},
-}};
-constexpr std::array<const char*, 3> kTransitionTexts = {"POS", "NEG", "BOTH"};
-
-std::string TransitionText(int code) {
-  return code >= 0 && code < static_cast<int>(kTransitionTexts.size()) ? kTransitionTexts[static_cast<size_t>(code)] : "";
-}
-
-int TransitionCode(const std::string& text) {
-  for (size_t i = 0; i < kTransitionTexts.size(); ++i)
-    if (StartsWithTextAscii(text, kTransitionTexts[i])) return static_cast<int>(i);
-  return -1;
-}
+// The readout labels by search type code.
+constexpr std::array<const char*, 9> kSearchLabels = {"Max", "Min", "Pk", "Pk", "Pk", "Pk", "Tar", "Tar", "Tar"};
 
 ValuePair Minus(const ValuePair& a, const ValuePair& b) { return {a.first - b.first, a.second - b.second}; }
 
@@ -70,7 +42,7 @@ std::string TMarker::FormatValuePair(const ValuePair& value) const {
   std::string text = FormatReadoutPadded(digits, true, t.GetMarkerReUsesPrefix(), true, value.first) + t.GetMarkerUnitsRe();
   if (t.GetChartKind() == 0) return text;
   text += ' ' + FormatReadoutPadded(digits, true, t.GetMarkerImUsesPrefix(), true, value.second) + t.GetMarkerUnitsIm();
-  const auto format = static_cast<FormatType>(t.FormatType);
+  const auto format = static_cast<FormatType>(t.Settings().FormatType);
   if (format == FormatType::SmithRjX || format == FormatType::SmithGjB) {
     const TTrace::LCValue lc = format == FormatType::SmithRjX ? TTrace::GetReactanceEquivalent(value.second, GetStimulus())
                                                               : TTrace::GetSusceptanceEquivalent(value.second, GetStimulus());
@@ -84,48 +56,43 @@ std::string TMarker::GetReadoutText() const { return FormatValuePair(GetValue())
 std::string TMarker::GetMemoryReadoutText(int memory) const { return FormatValuePair(GetMemoryValue(memory)); }
 
 std::string TMarker::GetSearchLabel() const {
-  return MarkerSearch >= 0 && MarkerSearch < static_cast<int>(kSearchTypes.size())
-             ? kSearchTypes[static_cast<size_t>(MarkerSearch)].label
+  return MarkerSearch >= 0 && MarkerSearch < static_cast<int>(kSearchLabels.size())
+             ? kSearchLabels[static_cast<size_t>(MarkerSearch)]
              : "";
 }
 
-std::string TMarker::GetSearchTypeText() const {
-  return MarkerSearch >= 0 && MarkerSearch < static_cast<int>(kSearchTypes.size())
-             ? kSearchTypes[static_cast<size_t>(MarkerSearch)].remote
-             : "";
-}
+std::string TMarker::GetSearchTypeText() const { return TokenText(MarkerSearch, kMarkerSearchTokens); }
 
 void TMarker::SetSearchTypeText(const std::string& text) {
-  for (const SpecifierRow& row : kSearchSpecifiers)
-    if (StartsWithTextAscii(text, row.text)) return SetSearchType(row.code);
+  if (const auto code = TokenCode(text, kMarkerSearchTokens)) SetSearchType(*code);
 }
 
-std::string TMarker::GetTargetTransitionText() const { return TransitionText(TargetTrans); }
+std::string TMarker::GetTargetTransitionText() const { return TokenText(TargetTrans, kTransitionTokens); }
 
 void TMarker::SetTargetTransitionText(const std::string& text) {
-  if (const int code = TransitionCode(text); code >= 0) SetTargetTransition(code);
+  if (const auto code = TokenCode(text, kTransitionTokens)) SetTargetTransition(*code);
 }
 
-std::string TMarker::GetPeakPolarityText() const { return TransitionText(PeakPolarity); }
+std::string TMarker::GetPeakPolarityText() const { return TokenText(PeakPolarity, kTransitionTokens); }
 
 void TMarker::SetPeakPolarityText(const std::string& text) {
-  if (const int code = TransitionCode(text); code >= 0) SetPeakPolarity(code);
+  if (const auto code = TokenCode(text, kTransitionTokens)) SetPeakPolarity(*code);
 }
 
 // ---- the set's texts
 
-std::string TMarkers::GetBandwidthTypeText() const { return BandwidthType == kBandwidthBandPass ? "BPAS" : "NOTC"; }
+std::string TMarkers::GetBandwidthTypeText() const { return TokenText(BandwidthType, kBandwidthTypeTokens); }
 
+// Any text but the band-pass one selects the notch search.
 void TMarkers::SetBandwidthTypeText(const std::string& text) {
-  SetBandwidthType(StartsWithTextAscii(text, "BPAS") ? kBandwidthBandPass : kBandwidthNotch);
+  SetBandwidthType(TokenCode(text, kBandwidthTypeTokens).value_or(kBandwidthNotch));
 }
 
-std::string TMarkers::GetBandwidthRefText() const {
-  return BandwidthRef == kBandwidthRefMax ? "MAX" : BandwidthRef == kBandwidthRefMin ? "MIN" : "MARK";
-}
+std::string TMarkers::GetBandwidthRefText() const { return TokenText(BandwidthRef, kBandwidthRefTokens); }
 
+// Any text but the maximum's and the minimum's selects the marker as the reference.
 void TMarkers::SetBandwidthRefText(const std::string& text) {
-  SetBandwidthRef(StartsWithTextAscii(text, "MAX") ? kBandwidthRefMax : StartsWithTextAscii(text, "MIN") ? kBandwidthRefMin : kBandwidthRefMarker);
+  SetBandwidthRef(TokenCode(text, kBandwidthRefTokens).value_or(kBandwidthRefMarker));
 }
 
 }  // namespace orbel

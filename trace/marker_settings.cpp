@@ -21,7 +21,7 @@ void TMarker::MarkerToRefLevel() { Trace().SetRefValue(GetValue().first); }
 // marker reads the whole group delay, which then becomes the electrical delay.
 void TMarker::MarkerToDelay() {
   TTrace& t = Trace();
-  const int format = t.FormatType;
+  const int format = t.Settings().FormatType;
   t.SetFormat(static_cast<int>(FormatType::GDelay));
   t.SetElectricalDelay(0);
   t.SetElectricalDelay(GetValue().first);

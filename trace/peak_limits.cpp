@@ -54,18 +54,12 @@ bool Store(T& field, T value) {
 
 bool Outside(double x, double lo, double hi) { return x < lo || x > hi; }
 
-struct BandLimitKeys {
-  bool ShowBandLines = false;
-  int BandType = kBandNegative;
-  double BandStart = 0, BandStop = 0;
-};
-
-const SettingsTable<BandLimitKeys>& BandLimitKeyTable() {
-  using S = BandLimitKeys;
+const SettingsTable<BandLimitSettings>& BandLimitKeyTable() {
+  using S = BandLimitSettings;
   static const SettingsTable<S> table = [] {
     SettingsTable<S> t;
-    t.Add("ShowBandLines", &S::ShowBandLines, false)
-        .Add("BandType", &S::BandType, kBandNegative)
+    t.Add("ShowBandLines", &S::ShowBandLines)
+        .Add("BandType", &S::BandType)
         .AddWithDefault<double>("BandStart", &S::BandStart, ModelMinFrequency)
         .AddWithDefault<double>("BandStop", &S::BandStop, ModelMaxFrequency);
     return t;
@@ -73,24 +67,17 @@ const SettingsTable<BandLimitKeys>& BandLimitKeyTable() {
   return table;
 }
 
-struct PeakLimitsKeys {
-  bool ShowPeakLimits = false;
-  int PeakLimitPolarity = kPeakLimitNegative, PeakLimitType = kPeakLimitAll;
-  double PeakLimitStimulusStart = 0, PeakLimitStimulusStop = 0;
-  double PeakLimitResponseBegin = 0, PeakLimitResponseEnd = 0;
-};
-
-const SettingsTable<PeakLimitsKeys>& PeakLimitsKeyTable() {
-  using S = PeakLimitsKeys;
+const SettingsTable<PeakLimitsSettings>& PeakLimitsKeyTable() {
+  using S = PeakLimitsSettings;
   static const SettingsTable<S> table = [] {
     SettingsTable<S> t;
-    t.Add("ShowPeakLimits", &S::ShowPeakLimits, false)
-        .Add("PeakLimitPolarity", &S::PeakLimitPolarity, kPeakLimitNegative)
-        .Add("PeakLimitType", &S::PeakLimitType, kPeakLimitAll)
+    t.Add("ShowPeakLimits", &S::ShowPeakLimits)
+        .Add("PeakLimitPolarity", &S::PeakLimitPolarity)
+        .Add("PeakLimitType", &S::PeakLimitType)
         .AddWithDefault<double>("PeakLimitStimulusStart", &S::PeakLimitStimulusStart, ModelMinFrequency)
         .AddWithDefault<double>("PeakLimitStimulusStop", &S::PeakLimitStimulusStop, ModelMaxFrequency)
-        .Add("PeakLimitResponseBegin", &S::PeakLimitResponseBegin, 0.0)
-        .Add("PeakLimitResponseEnd", &S::PeakLimitResponseEnd, 0.0);
+        .Add("PeakLimitResponseBegin", &S::PeakLimitResponseBegin)
+        .Add("PeakLimitResponseEnd", &S::PeakLimitResponseEnd);
     return t;
   }();
   return table;
@@ -100,32 +87,35 @@ const SettingsTable<PeakLimitsKeys>& PeakLimitsKeyTable() {
 
 // ---- band limit
 
-TBandLimit::TBandLimit() : bandStart_(ModelMinFrequency()), bandStop_(ModelMaxFrequency()) {}
+TBandLimit::TBandLimit() {
+  settings_.BandStart = ModelMinFrequency();
+  settings_.BandStop = ModelMaxFrequency();
+}
 
 void TBandLimit::SetBandType(int type) {
-  if (Store(bandType_, type)) Changed();
+  if (Store(settings_.BandType, type)) Changed();
 }
 void TBandLimit::SetBandStart(double hz) {
-  if (EditFrequencyWindow(bandStart_, bandStop_, true, hz)) Changed();
+  if (EditFrequencyWindow(settings_.BandStart, settings_.BandStop, true, hz)) Changed();
 }
 void TBandLimit::SetBandStop(double hz) {
-  if (EditFrequencyWindow(bandStart_, bandStop_, false, hz)) Changed();
+  if (EditFrequencyWindow(settings_.BandStart, settings_.BandStop, false, hz)) Changed();
 }
 void TBandLimit::SetShowBandLines(bool show) {
-  if (Store(showBandLines_, show)) Changed();
+  if (Store(settings_.ShowBandLines, show)) Changed();
 }
 
 bool TBandLimit::Fails(std::optional<double> frequency, double value) const {
   if (!std::isfinite(value)) return true;
-  return frequency && Outside(*frequency, bandStart_, bandStop_);
+  return frequency && Outside(*frequency, settings_.BandStart, settings_.BandStop);
 }
 
 void TBandLimit::SaveToIni(TFastIni& store, const std::string& section) const {
-  BandLimitKeyTable().Save(store, section, {showBandLines_, bandType_, bandStart_, bandStop_});
+  BandLimitKeyTable().Save(store, section, settings_);
 }
 
 void TBandLimit::LoadFromIni(const TFastIni& store, const std::string& section) {
-  const BandLimitKeys k = BandLimitKeyTable().Load(store, section);
+  const BandLimitSettings k = BandLimitKeyTable().Load(store, section);
   SetShowBandLines(k.ShowBandLines);
   SetBandType(k.BandType);
   SetBandStart(k.BandStart);
@@ -134,53 +124,54 @@ void TBandLimit::LoadFromIni(const TFastIni& store, const std::string& section) 
 
 // ---- peak limits
 
-TPeakLimits::TPeakLimits() : stimulusStart_(ModelMinFrequency()), stimulusStop_(ModelMaxFrequency()) {}
+TPeakLimits::TPeakLimits() {
+  settings_.PeakLimitStimulusStart = ModelMinFrequency();
+  settings_.PeakLimitStimulusStop = ModelMaxFrequency();
+}
 
 void TPeakLimits::SetPolarity(int polarity) {
-  if (Store(polarity_, polarity)) Changed();
+  if (Store(settings_.PeakLimitPolarity, polarity)) Changed();
 }
 void TPeakLimits::SetLimitType(int type) {
-  if (Store(limitType_, type)) Changed();
+  if (Store(settings_.PeakLimitType, type)) Changed();
 }
 void TPeakLimits::SetStimulusStart(double hz) {
-  if (EditFrequencyWindow(stimulusStart_, stimulusStop_, true, hz)) Changed();
+  if (EditFrequencyWindow(settings_.PeakLimitStimulusStart, settings_.PeakLimitStimulusStop, true, hz)) Changed();
 }
 void TPeakLimits::SetStimulusStop(double hz) {
-  if (EditFrequencyWindow(stimulusStart_, stimulusStop_, false, hz)) Changed();
+  if (EditFrequencyWindow(settings_.PeakLimitStimulusStart, settings_.PeakLimitStimulusStop, false, hz)) Changed();
 }
 void TPeakLimits::SetResponseBegin(double value) {
-  if (EditResponseWindow(responseBegin_, responseEnd_, true, value)) Changed();
+  if (EditResponseWindow(settings_.PeakLimitResponseBegin, settings_.PeakLimitResponseEnd, true, value)) Changed();
 }
 void TPeakLimits::SetResponseEnd(double value) {
-  if (EditResponseWindow(responseBegin_, responseEnd_, false, value)) Changed();
+  if (EditResponseWindow(settings_.PeakLimitResponseBegin, settings_.PeakLimitResponseEnd, false, value)) Changed();
 }
 void TPeakLimits::SetShowPeakLimits(bool show) {
-  if (Store(showPeakLimits_, show)) Changed();
+  if (Store(settings_.ShowPeakLimits, show)) Changed();
 }
 
 bool TPeakLimits::Fails(std::optional<double> frequency, double value) const {
   if (!std::isfinite(value)) return true;
-  if (limitType_ != kPeakLimitResponse && frequency && Outside(*frequency, stimulusStart_, stimulusStop_)) return true;
-  return limitType_ != kPeakLimitStimulus && Outside(value, responseBegin_, responseEnd_);
+  if (settings_.PeakLimitType != kPeakLimitResponse && frequency && Outside(*frequency, settings_.PeakLimitStimulusStart, settings_.PeakLimitStimulusStop)) return true;
+  return settings_.PeakLimitType != kPeakLimitStimulus && Outside(value, settings_.PeakLimitResponseBegin, settings_.PeakLimitResponseEnd);
 }
 
 void TPeakLimits::UpdateFailState(std::optional<double> frequency, double value) {
   SetFailed(!FailedPoints().empty());
   const bool failed = Failed();
-  stimulusBelow_ = failed && frequency && *frequency < stimulusStart_;
-  stimulusAbove_ = failed && frequency && *frequency > stimulusStop_;
-  responseBelow_ = failed && value < responseBegin_;
-  responseAbove_ = failed && value > responseEnd_;
+  stimulusBelow_ = failed && frequency && *frequency < settings_.PeakLimitStimulusStart;
+  stimulusAbove_ = failed && frequency && *frequency > settings_.PeakLimitStimulusStop;
+  responseBelow_ = failed && value < settings_.PeakLimitResponseBegin;
+  responseAbove_ = failed && value > settings_.PeakLimitResponseEnd;
 }
 
 void TPeakLimits::SaveToIni(TFastIni& store, const std::string& section) const {
-  PeakLimitsKeyTable().Save(store, section,
-                            {showPeakLimits_, polarity_, limitType_, stimulusStart_, stimulusStop_, responseBegin_,
-                             responseEnd_});
+  PeakLimitsKeyTable().Save(store, section, settings_);
 }
 
 void TPeakLimits::LoadFromIni(const TFastIni& store, const std::string& section) {
-  const PeakLimitsKeys k = PeakLimitsKeyTable().Load(store, section);
+  const PeakLimitsSettings k = PeakLimitsKeyTable().Load(store, section);
   SetShowPeakLimits(k.ShowPeakLimits);
   SetPolarity(k.PeakLimitPolarity);
   SetLimitType(k.PeakLimitType);

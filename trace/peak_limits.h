@@ -28,17 +28,32 @@ enum PeakLimitTypes { kPeakLimitAll = 0, kPeakLimitStimulus = 1, kPeakLimitRespo
 // The response window's bound.
 inline constexpr double kPeakResponseLimit = 1e18;
 
+// The tables' stored settings, in the order of their keys; each initialiser is the key's
+// default, but the frequencies', which are the analyzer model's range at the moment.
+struct BandLimitSettings {
+  bool ShowBandLines = false;
+  int BandType = kBandNegative;
+  double BandStart = 0, BandStop = 0;
+};
+
+struct PeakLimitsSettings {
+  bool ShowPeakLimits = false;
+  int PeakLimitPolarity = kPeakLimitNegative, PeakLimitType = kPeakLimitAll;
+  double PeakLimitStimulusStart = 0, PeakLimitStimulusStop = 0;
+  double PeakLimitResponseBegin = 0, PeakLimitResponseEnd = 0;
+};
+
 class TBandLimit final : public TestTable {
 public:
   // The band is the analyzer model's whole range.
   TBandLimit();
 
-  int BandType() const { return bandType_; }
-  double BandStart() const { return bandStart_; }
-  double BandStop() const { return bandStop_; }
-  bool ShowBandLines() const { return showBandLines_; }
+  int BandType() const { return settings_.BandType; }
+  double BandStart() const { return settings_.BandStart; }
+  double BandStop() const { return settings_.BandStop; }
+  bool ShowBandLines() const { return settings_.ShowBandLines; }
   // Any type other than the positive peak tests the minimum, as the soft key shows it.
-  bool TestsMaximum() const { return bandType_ == kBandPositive; }
+  bool TestsMaximum() const { return settings_.BandType == kBandPositive; }
 
   void SetBandType(int type);
   // A start above the stop raises the stop to it; a stop below the start lowers the start.
@@ -55,9 +70,7 @@ public:
   void LoadFromIni(const TFastIni& store, const std::string& section);
 
 private:
-  int bandType_ = kBandNegative;
-  double bandStart_, bandStop_;
-  bool showBandLines_ = false;
+  BandLimitSettings settings_;
 };
 
 class TPeakLimits final : public TestTable {
@@ -65,15 +78,15 @@ public:
   // The stimulus window is the analyzer model's whole range, the response window 0 .. 0.
   TPeakLimits();
 
-  int PeakLimitPolarity() const { return polarity_; }
-  int PeakLimitType() const { return limitType_; }
-  double PeakLimitStimulusStart() const { return stimulusStart_; }
-  double PeakLimitStimulusStop() const { return stimulusStop_; }
-  double PeakLimitResponseBegin() const { return responseBegin_; }
-  double PeakLimitResponseEnd() const { return responseEnd_; }
-  bool ShowPeakLimits() const { return showPeakLimits_; }
+  int PeakLimitPolarity() const { return settings_.PeakLimitPolarity; }
+  int PeakLimitType() const { return settings_.PeakLimitType; }
+  double PeakLimitStimulusStart() const { return settings_.PeakLimitStimulusStart; }
+  double PeakLimitStimulusStop() const { return settings_.PeakLimitStimulusStop; }
+  double PeakLimitResponseBegin() const { return settings_.PeakLimitResponseBegin; }
+  double PeakLimitResponseEnd() const { return settings_.PeakLimitResponseEnd; }
+  bool ShowPeakLimits() const { return settings_.ShowPeakLimits; }
   // Any polarity other than the positive peak tests the minimum, as the soft key shows it.
-  bool TestsMaximum() const { return polarity_ == kPeakLimitPositive; }
+  bool TestsMaximum() const { return settings_.PeakLimitPolarity == kPeakLimitPositive; }
   // Where the last failed extreme lay; the diagrams draw the matching window edge in red.
   bool StimulusBelow() const { return stimulusBelow_; }
   bool StimulusAbove() const { return stimulusAbove_; }
@@ -105,11 +118,7 @@ public:
 private:
   using TestTable::UpdateFailState;  // the flags need the tested extreme
 
-  int polarity_ = kPeakLimitNegative;
-  int limitType_ = kPeakLimitAll;
-  double stimulusStart_, stimulusStop_;
-  double responseBegin_ = 0, responseEnd_ = 0;
-  bool showPeakLimits_ = false;
+  PeakLimitsSettings settings_;
   bool stimulusBelow_ = false, stimulusAbove_ = false, responseBelow_ = false, responseAbove_ = false;
 };
 

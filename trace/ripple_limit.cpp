@@ -21,18 +21,12 @@ constexpr const char* kFileSection = "Ripple Limit Data";
 constexpr const char* kFileExtension = ".rlm";
 constexpr std::array<const char*, 3> kShowValueTexts = {"OFF", "ABS", "MAR"};
 
-struct RippleLimitKeys {
-  int RLimShowValue = kRippleShowOff;
-  int RLimShowBand = 0;
-  bool RLimShow = false;
-};
-
-const SettingsTable<RippleLimitKeys>& RippleLimitKeyTable() {
-  using S = RippleLimitKeys;
+const SettingsTable<RippleLimitSettings>& RippleLimitKeyTable() {
+  using S = RippleLimitSettings;
   static const SettingsTable<S> table = SettingsTable<S>()
-                                            .Add("RLimShowValue", &S::RLimShowValue, kRippleShowOff)
-                                            .Add("RLimShowBand", &S::RLimShowBand, 0)
-                                            .Add("RLimShow", &S::RLimShow, false);
+                                            .Add("RLimShowValue", &S::RLimShowValue)
+                                            .Add("RLimShowBand", &S::RLimShowBand)
+                                            .Add("RLimShow", &S::RLimShow);
   return table;
 }
 
@@ -104,12 +98,12 @@ void TRippleLimit::SetShowValueText(const std::string& text) {
 // ---- state and files
 
 void TRippleLimit::SaveToIni(TFastIni& store, const std::string& section) const {
-  RippleLimitKeyTable().Save(store, section, {RLimShowValue, RLimShowBand, RLimShow});
+  RippleLimitKeyTable().Save(store, section, *this);
   WriteTable(store, section);
 }
 
 void TRippleLimit::LoadFromIni(const TFastIni& store, const std::string& section) {
-  const RippleLimitKeys k = RippleLimitKeyTable().Load(store, section);
+  const RippleLimitSettings k = RippleLimitKeyTable().Load(store, section);
   SetShowValue(k.RLimShowValue);
   SetShowBand(k.RLimShowBand);
   SetShowLimit(k.RLimShow);

@@ -22,7 +22,15 @@ struct RippleBand {
   double max = 0, min = 0;  // found by the last test
 };
 
-class TRippleLimit final : public RowTestTable<RippleBand> {
+// The table's stored readout settings besides its bands, in the order of their keys; each
+// initialiser is the key's default. Read directly on the table; set through its setters.
+struct RippleLimitSettings {
+  int RLimShowValue = kRippleShowOff;
+  int RLimShowBand = 0;
+  bool RLimShow = false;
+};
+
+class TRippleLimit final : public RowTestTable<RippleBand>, public RippleLimitSettings {
 public:
   static constexpr int kMaxBands = 12;
   static constexpr int kStimulusDigits = 6;
@@ -73,10 +81,6 @@ public:
   void SaveToFile(const std::string& name) const;
   void LoadFromFile(const std::string& name);
 
-  // Read directly; set through the setters.
-  bool RLimShow = false;
-  int RLimShowValue = kRippleShowOff;
-  int RLimShowBand = 0;
 };
 
 }  // namespace orbel

@@ -24,17 +24,12 @@ namespace {
 
 int PortModulo2(int p) { return ((p % 2) + 2) % 2; }
 
-bool StartsWithText(const std::string& text, std::string_view prefix) {
-  return text.size() >= prefix.size() && SameTextAscii(std::string_view(text).substr(0, prefix.size()), prefix);
-}
-
 TChannel& ChannelOf(TObject* owner) {
   auto* channel = dynamic_cast<TChannel*>(owner);
   if (!channel) throw std::invalid_argument("a trace belongs to a channel");
   return *channel;
 }
 
-constexpr const char* kConvSpecifiers[] = {"ZREF", "ZTR", "YREF", "YTR", "INV", "ZTSH", "YTSH", "CONJ"};
 constexpr double kInchesPerMeter = 39.3701;
 constexpr MarkerReadoutDigits kDefaultReadoutDigits;
 
@@ -198,6 +193,11 @@ void TTrace::SetMeasParameter(int kind, int rport, int sport) {
   RPort = rport;
   SPort = sport;
   RecalculateAll();
+  Changed();
+}
+
+void TTrace::SetBalun(bool on) {
+  if (!StoreSwitch(Balun, on)) return;
   Changed();
 }
 
@@ -414,13 +414,13 @@ void TTrace::SetConvFunction(int function) {
 }
 
 void TTrace::SetConvFunctionText(const std::string& text) {
-  for (int i = 0; i < 8; ++i)
-    if (StartsWithText(text, kConvSpecifiers[i])) return SetConvFunction(i);
-  throw EAbort("Invalid conversion specifier", 217);
+  const auto v = TokenCode(text, kConvFunctionTokens);
+  if (!v) throw EAbort("Invalid conversion specifier", 217);
+  SetConvFunction(*v);
 }
 
 std::string TTrace::GetConvFunctionText() const {
-  return ConvFunction >= 0 && ConvFunction < 8 ? kConvSpecifiers[ConvFunction] : "";
+  return TokenText(ConvFunction, kConvFunctionTokens);
 }
 
 void TTrace::SetConversion(bool on) {

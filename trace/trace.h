@@ -15,7 +15,6 @@
 
 #include "foundation/complex.h"
 #include "model/channel_trace.h"
-#include "model/media_code.h"
 #include "model/touchstone_read.h"
 #include "trace/analysis_functions.h"
 #include "trace/display_formats.h"
@@ -27,6 +26,7 @@
 #include "trace/marker_readout_digits.h"
 #include "trace/trace_limits.h"
 #include "trace/trace_markers.h"
+#include "trace/trace_settings.h"
 #include "trace/value_pair.h"
 
 namespace orbel {
@@ -34,16 +34,9 @@ namespace orbel {
 class TChannel;
 class TScanRange;
 
-// What the trace shows ("TraceDisplay").
-enum TraceDisplayCodes { kDisplayData = 0, kDisplayMemory = 1, kDisplayDataAndMemory = 2, kDisplayOff = 3 };
-// Distance units (the delay media are model/media_code.h's).
-enum EDDistUnitCodes { kDistMeters = 0, kDistFeet = 1, kDistInches = 2 };
-// Trace x-axis kinds beyond the sweep types 0..3.
-enum XAxisKinds { kAxisSeconds = 4, kAxisMeters = 5, kAxisFeet = 6 };
-
-inline constexpr int kMaxMemories = 8;
-
-class TTrace final : public ChannelTrace {
+// The stored settings are one value (TraceSettings, a private base: read through Settings(),
+// written through the setters), so the state section's key table binds them directly.
+class TTrace final : public ChannelTrace, private TraceSettings {
 public:
   // The owner is the channel (TChannel::AddTrace makes traces through the installed parts);
   // the readout digits are the program's (the defaults when none are given).
@@ -55,6 +48,8 @@ public:
   int Receiver() const override { return RPort; }
   int Source() const override { return SPort; }
   void SetMeasParameter(int kind, int rport, int sport) override;
+  // The balanced flag of the state section; a new measurement parameter clears it.
+  void SetBalun(bool on);
   TMarkers& Markers() override { return markers_; }
   const TMarkers& Markers() const { return markers_; }
   bool ProcessSweepPoints() override;
@@ -224,6 +219,9 @@ public:
   Complex GetMeasuredValue(int i) const;
   void ComputePoint(int i, bool data, int m);
   void Recalculate();
+  // The values the trace would show as S[rport][sport] (the export's columns): it takes those
+  // ports without a notice and recomputes; the same call with its own ports puts it back.
+  void RecalculateAsPorts(int rport, int sport);
   void RecalculateMemories();
   void RecalculateMemory(int m);
   void SetFormattedData(const std::vector<double>& values);
@@ -327,49 +325,55 @@ public:
   void UpdateXAxis();
   void StepResponseValue(double& value, int n) const;
 
-  // ---- fields
+  // ---- read access; the setters above are the writers
+  const TraceSettings& Settings() const { return *this; }
+  const std::vector<Complex>& GetPointData() const { return PointData; }
+  const std::vector<Complex>& GetDomainData() const { return DomainData; }
+  const std::vector<ValuePair>& GetFormattedData() const { return FormattedData; }
+  const std::vector<ValuePair>& GetDisplayData() const { return DisplayData; }
+  const std::deque<std::vector<Complex>>& GetRawMemories() const { return RawMemories; }
+  const std::deque<std::vector<ValuePair>>& GetFormattedMemories() const { return FormattedMemories; }
+  int GetLastUpdatedPoint() const { return LastUpdatedPoint; }
+  bool GetNewPointsShown() const { return NewPointsShown; }
+  double GetXAxisStart() const { return XAxisStart; }
+  double GetXAxisStop() const { return XAxisStop; }
+  int GetXAxisKind() const { return XAxisKind; }
+  bool GetLowPassStimulus() const { return LowPassStimulus; }
+  double GetFuncStart() const { return FuncStart; }
+  double GetFuncStop() const { return FuncStop; }
+  bool GetFuncUserRange() const { return FuncUserRange; }
+  double GetFuncPeakExcursion() const { return FuncPeakExcursion; }
+  int GetFuncPeakPolarity() const { return FuncPeakPolarity; }
+  double GetFuncTarget() const { return FuncTarget; }
+  int GetFuncTargetTransition() const { return FuncTargetTransition; }
+  const std::vector<TFuncResult>& GetFuncResults() const { return FuncResults; }
+  // The test tables keep their own setters.
+  TLimitLine& GetLimitLine() { return LimitLine; }
+  const TLimitLine& GetLimitLine() const { return LimitLine; }
+  TBandLimit& GetBandLimit() { return BandLimit; }
+  const TBandLimit& GetBandLimit() const { return BandLimit; }
+  TRippleLimit& GetRippleLimit() { return RippleLimit; }
+  const TRippleLimit& GetRippleLimit() const { return RippleLimit; }
+  TPeakLimits& GetPeakLimits() { return PeakLimits; }
+  const TPeakLimits& GetPeakLimits() const { return PeakLimits; }
+
+private:
+  // The measured parameter and the preset's (the defaults of its keys).
   int MeasType, MeasTypeDefault;
   int SPort, RPort, SPortDefault, RPortDefault;
   std::vector<Complex> PointData, DomainData;
   std::vector<ValuePair> FormattedData, DisplayData;
   std::deque<std::vector<Complex>> RawMemories;
   std::deque<std::vector<ValuePair>> FormattedMemories;
-  int DataMath = 4;
   int LastUpdatedPoint = -1;
   bool NewPointsShown = false;
-  double PhaseOffset = 0.0;
-  double ElectricalDelay = 0.0;
-  double EDVelocityFactor = 1.0;
-  double EDCutoff = 0.0;
-  int EDDistUnits = kDistMeters;
-  int EDMedia = kMediaCoaxial;
-  bool Conversion = false;
-  int ConvFunction = 0;
-  int FormatType = 0;
-  bool Transform = false;
-  bool Gating = false;
-  int RefTrackMethod = 0;
-  bool ReferenceLevelTrack = false;
-  bool Smoothing = false;
-  double SmoAperture = 1.0;
-  int TraceDisplay = kDisplayData;
-  int TransformUnit = 0;
-  int ReflectionType = 0;
-  double TransformStart = -1e-8, TransformStop = 1e-8;
-  double TransformKiser = 6.0;
-  int TransformType = 0;
   bool LowPassStimulus = false;
-  double GatingStart = -1e-8, GatingStop = 1e-8;
-  int GatingType = 0;
-  int GatingShape = 1;
   double XAxisStart = 0.0, XAxisStop = 0.0;
   int XAxisKind = 0;
   TLimitLine LimitLine;
   TBandLimit BandLimit;
   TRippleLimit RippleLimit;
   TPeakLimits PeakLimits;
-  bool LimitTest = false, BandLimitTest = false, RippleLimitTest = false, PeakLimitsTest = false;
-  double MarkerXPos = 0.0, MarkerYPos = 0.0;
   bool ChangePending = true, RecalcPending = true, MemoryRecalcPending = true;
   double FuncStart = 0.0, FuncStop = 0.0;
   bool FuncUserRange = false;
@@ -379,16 +383,8 @@ public:
   int FuncTargetTransition = 2;  // TTargetTransition
   std::string FuncType = "PTP";
   std::vector<TFuncResult> FuncResults;
-  bool Balun = false;
-  int BalMeas[4] = {0, 0, 0, 0};
-  int HoldType = 0;
   bool HoldRestartPending = true;
-  int ActiveMemory = 0;
-  bool StackMemory = false;
-  bool ExtrapolateDC = true;
-  double DCValue = 1.0;
 
-private:
   // The window setters over either window (start, stop); true when the window changed.
   enum class WindowEdit { Start, Stop, Center, Span };
   bool EditWindow(double& start, double& stop, WindowEdit edit, double x) const;

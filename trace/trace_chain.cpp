@@ -396,6 +396,12 @@ void TTrace::Recalculate() {
   RecalcPending = false;
 }
 
+void TTrace::RecalculateAsPorts(int rport, int sport) {
+  RPort = rport;
+  SPort = sport;
+  Recalculate();
+}
+
 void TTrace::RecalculateAll() {
   if (!RawMemories.empty()) RecalculateMemories();
   Recalculate();

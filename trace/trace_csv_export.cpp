@@ -26,7 +26,7 @@ void ExportTracesCsv(const TChannel& channel, const std::string& fileName, int s
   const bool displayed = valueForm == TCsvValueForm::Displayed;
   if (displayed && stimulus)
     for (const TTrace* t : traces)
-      if (t->XAxisKind != traces.front()->XAxisKind) throw EAbort("The trace stimuli differ", 200);
+      if (t->GetXAxisKind() != traces.front()->GetXAxisKind()) throw EAbort("The trace stimuli differ", 200);
 
   TCsvTable table;
   table.Header = header;
@@ -34,7 +34,7 @@ void ExportTracesCsv(const TChannel& channel, const std::string& fileName, int s
     table.Identification = TDevice::Instance().GetIdentification();
     table.Date = LocalDateTimeText();
   }
-  const size_t points = active.DisplayData.size();
+  const size_t points = active.GetDisplayData().size();
   if (stimulus) {
     table.Titles.push_back(CsvStimulusTitle(displayed ? active.GetStimulusUnits() : "Hz"));
     for (size_t k = 0; k < points; ++k) {
@@ -46,14 +46,14 @@ void ExportTracesCsv(const TChannel& channel, const std::string& fileName, int s
     const std::string name = t->GetMeasParameterName();
     const std::string traceUnit = t->GetTraceUnits(), formatName = t->GetFormatName();
     const std::string firstUnit = t->GetMarkerUnitsRe(), secondUnit = t->GetMarkerUnitsIm();
-    const auto format = static_cast<FormatType>(t->FormatType);
+    const auto format = static_cast<FormatType>(t->Settings().FormatType);
     for (std::string& title : CsvTraceTitles(valueForm, name, format, {traceUnit, formatName, firstUnit, secondUnit}))
       table.Titles.push_back(std::move(title));
     const bool two = !displayed || t->GetChartKind() != 0;
     std::vector<double> first(points), second(two ? points : 0);
-    for (size_t k = 0; k < points && k < t->DisplayData.size(); ++k) {
+    for (size_t k = 0; k < points && k < t->GetDisplayData().size(); ++k) {
       const int i = static_cast<int>(k);
-      const ValuePair v = displayed ? (two ? t->GetFormattedValue(i) : t->DisplayData[k])
+      const ValuePair v = displayed ? (two ? t->GetFormattedValue(i) : t->GetDisplayData()[k])
                                     : CsvMeasuredValues(valueForm, t->GetMeasuredValue(i));
       first[k] = v.first;
       if (two) second[k] = v.second;

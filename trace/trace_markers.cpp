@@ -136,7 +136,7 @@ void TMarkers::MarkerChanged(TMarker& marker) {
     const int last = GetLastEnabled();
     const int next = last >= 0 ? last : Marker(kReferenceMarker).Enabled ? kReferenceMarker : -1;
     if (next >= 0) {
-      activeMarkerIndex_ = next;
+      Stored::ActiveMarkerIndex = next;
       Notify();
     }
   }
@@ -148,7 +148,7 @@ void TMarkers::MarkerChanged(TMarker& marker) {
 }
 
 void TMarkers::CopyActiveAndDiscrete(const ChannelMarkerSet& from) {
-  if (IsMarkerIndex(from.ActiveMarkerIndex())) activeMarkerIndex_ = from.ActiveMarkerIndex();
+  if (IsMarkerIndex(from.ActiveMarkerIndex())) Stored::ActiveMarkerIndex = from.ActiveMarkerIndex();
   if (const auto* s = dynamic_cast<const TMarkers*>(&from)) Discrete = s->Discrete;
 }
 
@@ -161,19 +161,19 @@ void TMarkers::CopySearchRange(const ChannelMarkerSet& from) {
 }
 
 void TMarkers::SetActiveMarker(int index) {
-  if (index == activeMarkerIndex_) return;
+  if (index == Stored::ActiveMarkerIndex) return;
   index = std::clamp(index, 0, kMarkerCount - 1);
   if (!Marker(index).Enabled) {
-    activeMarkerIndex_ = 0;
+    Stored::ActiveMarkerIndex = 0;
     return;
   }
-  activeMarkerIndex_ = index;
+  Stored::ActiveMarkerIndex = index;
   Notify();
 }
 
 void TMarkers::SelectNextMarker() {
   for (int step = 1; step <= kMarkerCount; ++step) {
-    const int i = (activeMarkerIndex_ + step) % kMarkerCount;
+    const int i = (Stored::ActiveMarkerIndex + step) % kMarkerCount;
     if (Marker(i).Enabled) return SetActiveMarker(i);
   }
 }
@@ -316,7 +316,7 @@ void TMarkers::StepStimulus(double& value, int n) const {
   value = trace_.PositionToStimulus(p);
 }
 
-double TMarkers::SearchStart() const { return SearchRange ? SearchMin : trace_.XAxisStart; }
-double TMarkers::SearchStop() const { return SearchRange ? SearchMax : trace_.XAxisStop; }
+double TMarkers::SearchStart() const { return SearchRange ? SearchMin : trace_.GetXAxisStart(); }
+double TMarkers::SearchStop() const { return SearchRange ? SearchMax : trace_.GetXAxisStop(); }
 
 }  // namespace orbel

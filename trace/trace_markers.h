@@ -9,6 +9,7 @@
 
 #include "foundation/fobject.h"
 #include "model/channel_trace.h"
+#include "trace/marker_set_settings.h"
 #include "trace/value_pair.h"
 
 namespace orbel {
@@ -17,25 +18,9 @@ class TFastIni;
 class TTrace;
 class TMarkers;
 
-// A marker's search kinds ("MarkerSearch").
-enum MarkerSearchKinds {
-  kSearchMax = 0,
-  kSearchMin = 1,
-  kSearchLargestPeak = 2,
-  kSearchPeakLeft = 3,
-  kSearchPeakRight = 4,
-  kSearchPeak = 5,
-  kSearchTarget = 6,
-  kSearchTargetLeft = 7,
-  kSearchTargetRight = 8,
-};
-// Target transitions and peak polarities.
-enum TransitionKinds { kTransitionPositive = 0, kTransitionNegative = 1, kTransitionBoth = 2 };
-// The bandwidth search's kind ("BandwidthType") and reference ("BandwidthRef").
-enum BandwidthTypes { kBandwidthBandPass = 0, kBandwidthNotch = 1 };
-enum BandwidthRefs { kBandwidthRefMax = 0, kBandwidthRefMarker = 1, kBandwidthRefMin = 2 };
-
-class TMarker final : public TFObject, public ChannelMarker {
+// The stored settings are the base value TraceMarkerSettings (their keys' table in
+// marker_state.cpp binds them); Found and the index are not stored.
+class TMarker final : public TFObject, public ChannelMarker, public TraceMarkerSettings {
 public:
   // The owner is its set, which takes the marker into its child list.
   TMarker(TObject* owner, int index);
@@ -107,15 +92,6 @@ public:
   void LoadState(TFastIni& store, const std::string& section);
 
   const int Index;
-  double Position = 0.5;
-  bool Tracking = false;
-  bool Enabled = false;
-  int MarkerSearch = kSearchMax;
-  double TargetValue = 0.0;
-  int TargetTrans = kTransitionBoth;
-  int PeakPolarity = kTransitionPositive;
-  double PeakExcursion = 1.0;
-  bool TargetLine = false;
   bool Found = false;
 
 private:
@@ -130,7 +106,9 @@ private:
   TMarkers& set_;
 };
 
-class TMarkers final : public TFContainer, public ChannelMarkerSet {
+// The set's stored settings are the base value TraceMarkerSetSettings; its active marker index
+// is read through ActiveMarkerIndex() and written by SetActiveMarker only.
+class TMarkers final : public TFContainer, public ChannelMarkerSet, public TraceMarkerSetSettings {
 public:
   static constexpr int kMarkerCount = 16;
   static constexpr int kReferenceMarker = kMarkerCount - 1;
@@ -142,12 +120,12 @@ public:
   TTrace& Trace() const { return trace_; }
 
   // ---- what the channel calls (the copies never notify)
-  int ActiveMarkerIndex() const override { return activeMarkerIndex_; }
+  int ActiveMarkerIndex() const override { return Stored::ActiveMarkerIndex; }
   int MarkerCount() const override { return kMarkerCount; }
   TMarker& Marker(int index) override { return *static_cast<TMarker*>(Child(static_cast<size_t>(index))); }
   const TMarker& Marker(int index) const { return *static_cast<const TMarker*>(Child(static_cast<size_t>(index))); }
-  TMarker& ActiveMarker() { return Marker(activeMarkerIndex_); }
-  const TMarker& ActiveMarker() const { return Marker(activeMarkerIndex_); }
+  TMarker& ActiveMarker() { return Marker(ActiveMarkerIndex()); }
+  const TMarker& ActiveMarker() const { return Marker(ActiveMarkerIndex()); }
   void CopyActiveAndDiscrete(const ChannelMarkerSet& from) override;
   void CopySearchRange(const ChannelMarkerSet& from) override;
 
@@ -210,25 +188,8 @@ public:
   void LoadState(TFastIni& store, const std::string& section);
   static std::string MarkerSection(const std::string& section, int index);
 
-  bool BandwidthSearch = false;
-  int BandwidthType = kBandwidthBandPass;
-  int BandwidthRef = kBandwidthRefMax;
-  double BandwidthValue = -3.0;
-  bool SearchRange = false;
-  bool SearchRangeLines = false;
-  bool Statistics = false;
-  bool StatRange = false;
-  int StatStart = 0, StatStop = 1;
-  bool Flatness = false;
-  int FlatnessStart = 0, FlatnessStop = 1;
-  bool RFFilterStats = false;
-  int PassbandStart = 0, PassbandStop = 1;
-  int StopbandStart = 2, StopbandStop = 3;
-  double SearchMin, SearchMax;
-  bool MemoryValue = false;
-  bool Discrete = false;
-
 private:
+  using Stored = TraceMarkerSetSettings;
   void Notify();
   // The two markers differ and both are on.
   bool IsRangeValid(int a, int b) const;
@@ -238,7 +199,6 @@ private:
   void SetRangeMarker(int& field, int index, bool& readout, bool (TMarkers::*valid)() const);
 
   TTrace& trace_;
-  int activeMarkerIndex_ = 0;
 };
 
 }  // namespace orbel

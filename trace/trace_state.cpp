@@ -12,7 +12,7 @@
 #include "foundation/text_format.h"
 #include "foundation/write_ini.h"
 #include "model/measurement_kind.h"
-#include "model/scan_range.h"
+#include "model/scan_range_settings.h"
 #include "trace/parameter_names.h"
 #include "trace/trace.h"
 
@@ -20,78 +20,52 @@ namespace orbel {
 
 namespace {
 
-// The trace's plain-valued keys, written in this order (the parameter keys come before them,
-// the format scales after).
-struct TraceStateKeys {
-  int DataMath = 4;
-  double PhaseOffset = 0, ElectricalDelay = 0, EDVelocityFactor = 1, EDCutoff = 0;
-  int EDDistUnits = 0, EDMedia = 0;
-  bool Conversion = false;
-  int ConvFunction = 0, FormatType = 0;
-  bool Transform = false, Gating = false;
-  int RefTrackMethod = 0;
-  bool ReferenceLevelTrack = false, Smoothing = false;
-  double SmoAperture = 1;
-  int TraceDisplay = 0;
-  double TransformStart = -1e-8, TransformStop = 1e-8, TransformKiser = 6;
-  int TransformType = 0;
-  bool ExtrapolateDC = true;
-  double DCValue = 1, GatingStart = -1e-8, GatingStop = 1e-8;
-  int GatingType = 0, GatingShape = 1;
-  bool LimitTest = false, BandLimitTest = false, RippleLimitTest = false, PeakLimitsTest = false;
-  double MarkerXPos = 0, MarkerYPos = 0;
-  int TransformUnit = 0, ReflectionType = 0;
-  bool Balun = false;
-  int HoldType = 0;
-  bool StackMemory = false;
-  int ActiveMemory = 0;
-  int BalMeas[4] = {0, 0, 0, 0};
-};
-
-const SettingsTable<TraceStateKeys>& TraceKeyTable() {
-  using S = TraceStateKeys;
+// The trace's plain-valued keys in the order they are written (the parameter keys come
+// before them, the format scales after); each default is the value's initialiser.
+const SettingsTable<TraceSettings>& TraceKeyTable() {
+  using S = TraceSettings;
   static const SettingsTable<S> table = [] {
     SettingsTable<S> t;
-    t.Add("DataMath", &S::DataMath, 4)
-        .Add("PhaseOffset", &S::PhaseOffset, 0.0)
-        .Add("ElectricalDelay", &S::ElectricalDelay, 0.0)
-        .Add("EDVelocityFactor", &S::EDVelocityFactor, 1.0)
-        .Add("EDCutoff", &S::EDCutoff, 0.0)
-        .Add("EDDistUnits", &S::EDDistUnits, 0)
-        .Add("EDMedia", &S::EDMedia, 0)
-        .Add("Conversion", &S::Conversion, false)
-        .Add("ConvFunction", &S::ConvFunction, 0)
-        .Add("FormatType", &S::FormatType, 0)
-        .Add("Transform", &S::Transform, false)
-        .Add("Gating", &S::Gating, false)
-        .Add("RefTrackMethod", &S::RefTrackMethod, 0)
-        .Add("ReferenceLevelTrack", &S::ReferenceLevelTrack, false)
-        .Add("Smoothing", &S::Smoothing, false)
-        .Add("SmoAperture", &S::SmoAperture, 1.0)
-        .Add("TraceDisplay", &S::TraceDisplay, 0)
-        .Add("TransformStart", &S::TransformStart, -1e-8)
-        .Add("TransformStop", &S::TransformStop, 1e-8)
-        .Add("TransformKiser", &S::TransformKiser, 6.0)
-        .Add("TransformType", &S::TransformType, 0)
-        .Add("ExtrapolateDC", &S::ExtrapolateDC, true)
-        .Add("DCValue", &S::DCValue, 1.0)
-        .Add("GatingStart", &S::GatingStart, -1e-8)
-        .Add("GatingStop", &S::GatingStop, 1e-8)
-        .Add("GatingType", &S::GatingType, 0)
-        .Add("GatingShape", &S::GatingShape, 1)
-        .Add("LimitTest", &S::LimitTest, false)
-        .Add("BandLimitTest", &S::BandLimitTest, false)
-        .Add("RippleLimitTest", &S::RippleLimitTest, false)
-        .Add("PeakLimitsTest", &S::PeakLimitsTest, false)
-        .Add("MarkerXPos", &S::MarkerXPos, 0.0)
-        .Add("MarkerYPos", &S::MarkerYPos, 0.0)
-        .Add("TransformUnit", &S::TransformUnit, 0)
-        .Add("ReflectionType", &S::ReflectionType, 0)
-        .Add("Balun", &S::Balun, false)
-        .Add("HoldType", &S::HoldType, 0)
-        .Add("StackMemory", &S::StackMemory, false)
-        .Add("ActiveMemory", &S::ActiveMemory, 0);
-    for (size_t i = 0; i < 4; ++i) t.AddElement("BalMeas", &S::BalMeas, i, 0);
+    t.Add("DataMath", &S::DataMath)
+        .Add("PhaseOffset", &S::PhaseOffset)
+        .Add("ElectricalDelay", &S::ElectricalDelay)
+        .Add("EDVelocityFactor", &S::EDVelocityFactor)
+        .Add("EDCutoff", &S::EDCutoff)
+        .Add("EDDistUnits", &S::EDDistUnits)
+        .Add("EDMedia", &S::EDMedia)
+        .Add("Conversion", &S::Conversion)
+        .Add("ConvFunction", &S::ConvFunction)
+        .Add("FormatType", &S::FormatType)
+        .Add("Transform", &S::Transform)
+        .Add("Gating", &S::Gating)
+        .Add("RefTrackMethod", &S::RefTrackMethod)
+        .Add("ReferenceLevelTrack", &S::ReferenceLevelTrack)
+        .Add("Smoothing", &S::Smoothing)
+        .Add("SmoAperture", &S::SmoAperture)
+        .Add("TraceDisplay", &S::TraceDisplay)
+        .Add("TransformStart", &S::TransformStart)
+        .Add("TransformStop", &S::TransformStop)
+        .Add("TransformKiser", &S::TransformKiser)
+        .Add("TransformType", &S::TransformType)
+        .Add("ExtrapolateDC", &S::ExtrapolateDC)
+        .Add("DCValue", &S::DCValue)
+        .Add("GatingStart", &S::GatingStart)
+        .Add("GatingStop", &S::GatingStop)
+        .Add("GatingType", &S::GatingType)
+        .Add("GatingShape", &S::GatingShape)
+        .Add("LimitTest", &S::LimitTest)
+        .Add("BandLimitTest", &S::BandLimitTest)
+        .Add("RippleLimitTest", &S::RippleLimitTest)
+        .Add("PeakLimitsTest", &S::PeakLimitsTest)
+        .Add("MarkerXPos", &S::MarkerXPos)
+        .Add("MarkerYPos", &S::MarkerYPos)
+        .Add("TransformUnit", &S::TransformUnit)
+        .Add("ReflectionType", &S::ReflectionType)
+        .Add("Balun", &S::Balun)
+        .Add("HoldType", &S::HoldType)
+        .Add("StackMemory", &S::StackMemory)
+        .Add("ActiveMemory", &S::ActiveMemory);
+    for (size_t i = 0; i < 4; ++i) t.AddElement("BalMeas", &S::BalMeas, i);
     return t;
   }();
   return table;
@@ -130,48 +104,7 @@ void TTrace::SaveState(TFastIni& store, const std::string& section, int saveType
   WriteIniInteger(store, section, "MeasType", MeasTypeDefault, MeasType);
   WriteIniInteger(store, section, "RPort", RPortDefault, RPort);
   WriteIniInteger(store, section, "SPort", SPortDefault, SPort);
-  TraceStateKeys k;
-  k.DataMath = DataMath;
-  k.PhaseOffset = PhaseOffset;
-  k.ElectricalDelay = ElectricalDelay;
-  k.EDVelocityFactor = EDVelocityFactor;
-  k.EDCutoff = EDCutoff;
-  k.EDDistUnits = EDDistUnits;
-  k.EDMedia = EDMedia;
-  k.Conversion = Conversion;
-  k.ConvFunction = ConvFunction;
-  k.FormatType = FormatType;
-  k.Transform = Transform;
-  k.Gating = Gating;
-  k.RefTrackMethod = RefTrackMethod;
-  k.ReferenceLevelTrack = ReferenceLevelTrack;
-  k.Smoothing = Smoothing;
-  k.SmoAperture = SmoAperture;
-  k.TraceDisplay = TraceDisplay;
-  k.TransformStart = TransformStart;
-  k.TransformStop = TransformStop;
-  k.TransformKiser = TransformKiser;
-  k.TransformType = TransformType;
-  k.ExtrapolateDC = ExtrapolateDC;
-  k.DCValue = DCValue;
-  k.GatingStart = GatingStart;
-  k.GatingStop = GatingStop;
-  k.GatingType = GatingType;
-  k.GatingShape = GatingShape;
-  k.LimitTest = LimitTest;
-  k.BandLimitTest = BandLimitTest;
-  k.RippleLimitTest = RippleLimitTest;
-  k.PeakLimitsTest = PeakLimitsTest;
-  k.MarkerXPos = MarkerXPos;
-  k.MarkerYPos = MarkerYPos;
-  k.TransformUnit = TransformUnit;
-  k.ReflectionType = ReflectionType;
-  k.Balun = Balun;
-  k.HoldType = HoldType;
-  k.StackMemory = StackMemory;
-  k.ActiveMemory = ActiveMemory;
-  std::copy(std::begin(BalMeas), std::end(BalMeas), std::begin(k.BalMeas));
-  TraceKeyTable().Save(store, section, k);
+  TraceKeyTable().Save(store, section, Settings());
   for (int i = 0; i < kFormatCount; ++i) {
     const TraceFormatRow& row = TraceFormatTable[static_cast<size_t>(i)];
     const TFormat& f = Format(i);
@@ -228,7 +161,7 @@ void TTrace::LoadState(TFastIni& store, const std::string& section, int saveType
   // so its memories survive a refused file whatever the save type.
   CheckState(store, section);
   const TraceParameter parameter = StoredParameter(store, section, {MeasTypeDefault, RPortDefault, SPortDefault});
-  const TraceStateKeys k = TraceKeyTable().Load(store, section);
+  const TraceSettings k = TraceKeyTable().Load(store, section);
 
   EraseMemoryAll();
   const int memories = CarriesMemories(saveType) ? LoadMemories(store, section) : 0;

@@ -19,37 +19,9 @@ namespace {
 
 constexpr double kMaxKaiserBeta = 13.0;
 
-struct Word {
-  std::string_view text;
-  int value;
-};
-
 bool StartsWithWord(const std::string& text, std::string_view word) {
   return text.size() >= word.size() && SameTextAscii(std::string_view(text).substr(0, word.size()), word);
 }
-
-// The value of the first word the text starts with, -1 when none.
-template <size_t N>
-int MatchWord(const std::string& text, const Word (&words)[N]) {
-  for (const Word& w : words)
-    if (StartsWithWord(text, w.text)) return w.value;
-  return -1;
-}
-
-template <size_t N>
-std::string WordOf(int value, const Word (&words)[N]) {
-  for (const Word& w : words)
-    if (w.value == value) return std::string(w.text);
-  return {};
-}
-
-constexpr Word kUnitWords[] = {{"SEC", 0}, {"MET", 1}, {"FEET", 2}};
-constexpr Word kReflectionWords[] = {{"RTR", 0}, {"OWAY", 1}};
-constexpr Word kShapeWords[] = {{"MAX", 3}, {"WIDE", 2}, {"NORM", 1}, {"MIN", 0}};
-constexpr Word kGateTypeWords[] = {{"BPAS", 0}, {"NOTC", 1}};
-constexpr Word kHoldWords[] = {{"OFF", 0}, {"MAX", 1}, {"MIN", 2}};
-constexpr Word kMediaWords[] = {{"COAX", kMediaCoaxial}, {"WAV", kMediaWaveguide}};
-constexpr Word kDistWords[] = {{"MET", kDistMeters}, {"FEET", kDistFeet}, {"INCH", kDistInches}};
 
 double R6(double x) { return RoundToSignificant(6, x); }
 
@@ -282,50 +254,48 @@ void TTrace::SetTransformStimulusText(const std::string& text) {
 std::string TTrace::GetTransformStimulusText() const { return TransformType == 1 ? "STEP" : "IMP"; }
 
 void TTrace::SetTransformUnitText(const std::string& text) {
-  const int v = MatchWord(text, kUnitWords);
-  if (v >= 0) SetTransformUnit(v);
+  if (const auto v = TokenCode(text, kTransformUnitTokens)) SetTransformUnit(*v);
 }
-std::string TTrace::GetTransformUnitText() const { return WordOf(TransformUnit, kUnitWords); }
+std::string TTrace::GetTransformUnitText() const { return TokenText(TransformUnit, kTransformUnitTokens); }
 
 void TTrace::SetReflectionTypeText(const std::string& text) {
-  const int v = MatchWord(text, kReflectionWords);
-  if (v >= 0) SetReflectionType(v);
+  if (const auto v = TokenCode(text, kReflectionTypeTokens)) SetReflectionType(*v);
 }
-std::string TTrace::GetReflectionTypeText() const { return WordOf(ReflectionType, kReflectionWords); }
+std::string TTrace::GetReflectionTypeText() const { return TokenText(ReflectionType, kReflectionTypeTokens); }
 
 void TTrace::SetGatingShapeText(const std::string& text) {
-  const int v = MatchWord(text, kShapeWords);
-  if (v < 0) throw EAbort("Invalid gating shape specifier", 218);
-  SetGatingShape(v);
+  const auto v = TokenCode(text, kGatingShapeTokens);
+  if (!v) throw EAbort("Invalid gating shape specifier", 218);
+  SetGatingShape(*v);
 }
-std::string TTrace::GetGatingShapeText() const { return WordOf(GatingShape, kShapeWords); }
+std::string TTrace::GetGatingShapeText() const { return TokenText(GatingShape, kGatingShapeTokens); }
 
 void TTrace::SetGatingTypeText(const std::string& text) {
-  const int v = MatchWord(text, kGateTypeWords);
-  if (v < 0) throw EAbort("Invalid gating type specifier", 219);
-  SetGatingType(v);
+  const auto v = TokenCode(text, kGatingTypeTokens);
+  if (!v) throw EAbort("Invalid gating type specifier", 219);
+  SetGatingType(*v);
 }
-std::string TTrace::GetGatingTypeText() const { return WordOf(GatingType, kGateTypeWords); }
+std::string TTrace::GetGatingTypeText() const { return TokenText(GatingType, kGatingTypeTokens); }
 
 void TTrace::SetHoldTypeText(const std::string& text) {
-  const int v = MatchWord(text, kHoldWords);
-  if (v < 0) throw EAbort("Invalid hold type specifier", 220);
-  SetHoldType(v);
+  const auto v = TokenCode(text, kHoldTypeTokens);
+  if (!v) throw EAbort("Invalid hold type specifier", 220);
+  SetHoldType(*v);
 }
-std::string TTrace::GetHoldTypeText() const { return WordOf(HoldType, kHoldWords); }
+std::string TTrace::GetHoldTypeText() const { return TokenText(HoldType, kHoldTypeTokens); }
 
 void TTrace::SetEDMediaText(const std::string& text) {
-  const int v = MatchWord(text, kMediaWords);
-  if (v < 0) throw EAbort("Invalid media type specifier", 220);
-  SetEDMedia(v);
+  const auto v = TokenCode(text, kEDMediaTokens);
+  if (!v) throw EAbort("Invalid media type specifier", 220);
+  SetEDMedia(*v);
 }
-std::string TTrace::GetEDMediaText() const { return WordOf(EDMedia, kMediaWords); }
+std::string TTrace::GetEDMediaText() const { return TokenText(EDMedia, kEDMediaTokens); }
 
 void TTrace::SetEDDistUnitsText(const std::string& text) {
-  const int v = MatchWord(text, kDistWords);
-  if (v < 0) throw EAbort("Invalid distance unit specifier", 220);
-  SetEDDistUnits(v);
+  const auto v = TokenCode(text, kEDDistUnitsTokens);
+  if (!v) throw EAbort("Invalid distance unit specifier", 220);
+  SetEDDistUnits(*v);
 }
-std::string TTrace::GetEDDistUnitsText() const { return WordOf(EDDistUnits, kDistWords); }
+std::string TTrace::GetEDDistUnitsText() const { return TokenText(EDDistUnits, kEDDistUnitsTokens); }
 
 }  // namespace orbel

@@ -27,7 +27,7 @@ const char* OptionText(int format) { return format == 1 ? "MA" : format == 2 ? "
 const char* ColumnText(int format) { return format == 1 ? "Mag/Ang" : format == 2 ? "dB/Ang" : "Re/Im"; }
 
 bool ExportsComplexValues(const TTrace& trace) {
-  const int f = trace.FormatType;
+  const int f = trace.Settings().FormatType;
   return f == 0 || f == 5 || f == 6 || trace.GetChartKind() == 1 || trace.GetChartKind() == 2;
 }
 
@@ -41,27 +41,28 @@ std::string Trimmed(const std::string& text) {
 
 // The trace's processing as the comment of each exported parameter.
 std::string ProcessingNotes(const TTrace& t) {
-  const std::string label = t.ScanRange().GetCorrectionLabel(t.MeasType, t.RPort, t.SPort);
+  const std::string label = t.ScanRange().GetCorrectionLabel(t.Kind(), t.Receiver(), t.Source());
   std::string notes = "Correction: " + (label.empty() ? std::string("None") : label) + " ";
   static const char* const kMath[] = {"D/M ", "D*M ", "D-M ", "D+M "};
-  if (t.DataMath >= 0 && t.DataMath < 4) notes += kMath[t.DataMath];
-  if (t.ElectricalDelay != 0) notes += "Dly ";
-  if (t.Smoothing) notes += "Smo ";
-  if (t.Gating) notes += "Gat ";
-  if (t.Transform) notes += "TD ";
+  const TraceSettings& s = t.Settings();
+  if (s.DataMath >= 0 && s.DataMath < 4) notes += kMath[s.DataMath];
+  if (s.ElectricalDelay != 0) notes += "Dly ";
+  if (s.Smoothing) notes += "Smo ";
+  if (s.Gating) notes += "Gat ";
+  if (s.Transform) notes += "TD ";
   static const char* const kConversion[] = {"Zr ", "Zt ", "Yr ", "Yt ", "1/S ", "Ztsh ", "Ytsh ", "Conj "};
-  if (t.Conversion && t.ConvFunction >= 0 && t.ConvFunction < 8) notes += kConversion[t.ConvFunction];
+  if (s.Conversion && s.ConvFunction >= 0 && s.ConvFunction < 8) notes += kConversion[s.ConvFunction];
   return notes;
 }
 
 // The complex value of point k as the trace's present format shows it.
 Complex ShownValue(const TTrace& t, size_t k) {
-  const ValuePair& shown = t.DisplayData[k];
+  const ValuePair& shown = t.GetDisplayData()[k];
   if (t.GetChartKind() != 0) return {shown.first, shown.second};
-  const Complex converted = t.Convert(t.DomainData[k]);
-  if (t.FormatType == 6) return {shown.first, converted.im};
+  const Complex converted = t.Convert(t.GetDomainData()[k]);
+  if (t.Settings().FormatType == 6) return {shown.first, converted.im};
   double magnitude = shown.first;
-  if (t.FormatType == 0) {
+  if (t.Settings().FormatType == 0) {
     const double exponent = shown.first * 0.05;
     magnitude = exponent < -308 ? 0.0 : exponent >= 308 ? 1e308 : std::pow(10.0, exponent);
   }
@@ -72,12 +73,10 @@ Complex ShownValue(const TTrace& t, size_t k) {
 // Puts the trace back at its own parameter however the export ends.
 class PortGuard {
 public:
-  explicit PortGuard(TTrace& t) : t_(t), r_(t.RPort), s_(t.SPort) {}
+  explicit PortGuard(TTrace& t) : t_(t), r_(t.Receiver()), s_(t.Source()) {}
   ~PortGuard() {
-    t_.RPort = r_;
-    t_.SPort = s_;
     try {
-      t_.Recalculate();
+      t_.RecalculateAsPorts(r_, s_);
     } catch (...) {
       // The ports are back; the next sweep recomputes what a failed recompute left.
     }
@@ -96,7 +95,7 @@ void WriteTouchstoneTrace(TTrace& trace, const std::string& fileName, int portCo
                           const std::vector<int>& ports) {
   if (portCount < 1 || portCount > 2 || ports.size() < static_cast<size_t>(portCount) ||
       std::any_of(ports.begin(), ports.begin() + portCount, [](int p) { return p < 0 || p > 1; }) ||
-      trace.MeasType != kMeasSParameter || !ExportsComplexValues(trace))
+      trace.Kind() != kMeasSParameter || !ExportsComplexValues(trace))
     throw EAbort("Execution error", 200);
   const bool blank = separator == kBlankSeparator;
   const std::string titleSeparator = blank ? "  " : "\t";
@@ -118,11 +117,9 @@ void WriteTouchstoneTrace(TTrace& trace, const std::string& fileName, int portCo
     PortGuard guard(trace);
     for (int s = 0; s < portCount; ++s)
       for (int r = 0; r < portCount; ++r) {
-        trace.RPort = ports[static_cast<size_t>(r)];
-        trace.SPort = ports[static_cast<size_t>(s)];
-        trace.Recalculate();
+        trace.RecalculateAsPorts(ports[static_cast<size_t>(r)], ports[static_cast<size_t>(s)]);
         std::vector<Complex>& values = columns.emplace_back(points);
-        for (size_t k = 0; k < points && k < trace.DisplayData.size(); ++k) values[k] = ShownValue(trace, k);
+        for (size_t k = 0; k < points && k < trace.GetDisplayData().size(); ++k) values[k] = ShownValue(trace, k);
         const std::string name = trace.GetMeasParameterName();
         line("! " + name + "(" + Trimmed(ProcessingNotes(trace)) + ")");
         title += name + " " + ColumnText(format) + titleSeparator;

@@ -117,8 +117,8 @@ TEST(FamilyProgramme, EachFamilyRunsItsOwnModelAndRecords) {
     end.SetCode(cmd::End);
     EXPECT_EQ(list.back(), end);
     // The programme state the engine kept is the family step's.
-    EXPECT_EQ(scanner.LastRFWord, range.Points[2].RfWords[0]);
-    EXPECT_NE(scanner.LastDelayTicks, -1);
+    EXPECT_EQ(scanner.ProgrammeState().LastRFWord, range.Points[2].RfWords[0]);
+    EXPECT_NE(scanner.ProgrammeState().LastDelayTicks, -1);
   }
 }
 

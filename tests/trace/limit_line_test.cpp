@@ -54,7 +54,7 @@ const std::vector<LimitSegment> kTwo = {{kSegmentMin, 1e9, 2e9, -3, -4}, {kSegme
 TEST(LimitLine, NewTableIsEmptyAndItsTestPasses) {
   TraceFixture f(5);
   TTrace& t = f.RealValues({1, 2, 3, 4, 5});
-  const TLimitLine& line = t.LimitLine;
+  const TLimitLine& line = t.GetLimitLine();
   EXPECT_TRUE(line.IsEmpty());
   EXPECT_FALSE(line.ShowLimit);
   EXPECT_EQ(line.StimulusOffset, 0);
@@ -198,7 +198,7 @@ TEST(LimitLine, StateKeysHoldOnlyWhatDiffersAndTheTableAsWritten) {
 // A trace's section carries the table with its offsets and switch, loaded through the setters.
 TEST(LimitLine, TraceStateRoundTrip) {
   TraceFixture f(11);
-  TLimitLine& line = f.Trace().LimitLine;
+  TLimitLine& line = f.Trace().GetLimitLine();
   FillLimitLine(line, {{kSegmentMax, 1.1e9, 1.5e9, 1, 2}, {kSegmentMin, 1.2e9, 1.9e9, -3, -4}});
   line.SetStimulusOffset(2e6);
   line.SetResponseOffset(0.25);
@@ -208,14 +208,14 @@ TEST(LimitLine, TraceStateRoundTrip) {
   f.channel->SaveToIni(store, "Channel0", kSaveState);
 
   TraceFixture g(11);
-  FillLimitLine(g.Trace().LimitLine, {{kSegmentSingle, 9, 9, 9, 9}, {}, {}});
+  FillLimitLine(g.Trace().GetLimitLine(), {{kSegmentSingle, 9, 9, 9, 9}, {}, {}});
   g.channel->LoadFromIni(store, "Channel0", kSaveState);
-  const TLimitLine& back = g.Trace().LimitLine;
+  const TLimitLine& back = g.Trace().GetLimitLine();
   ExpectSegments(back, Segments(line));
   EXPECT_EQ(back.StimulusOffset, 2e6);
   EXPECT_EQ(back.ResponseOffset, 0.25);
   EXPECT_TRUE(back.ShowLimit);
-  EXPECT_TRUE(g.Trace().LimitTest);
+  EXPECT_TRUE(g.Trace().Settings().LimitTest);
 }
 
 // Stored counts and values as a damaged or hand-edited file may hold them, read onto a table
@@ -344,7 +344,7 @@ TEST(LimitLine, TestFindsTheFailedPointsAndSegments) {
   t.SetLimitTest(true);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TLimitLine& line = t.LimitLine;
+    TLimitLine& line = t.GetLimitLine();
     FillLimitLine(line, c.segments);
     line.SetStimulusOffset(c.stimulusOffset);
     line.SetResponseOffset(c.responseOffset);
@@ -365,12 +365,12 @@ TEST(LimitLine, ValuesThatAreNoNumberFail) {
       {{kSegmentMin, 1e9, 4e9, -1, -1}, {1, 4, 6}},
   };
   for (const auto& [segment, failed] : lines) {
-    FillLimitLine(t.LimitLine, {segment});
-    EXPECT_EQ(t.LimitLine.FailedPoints(), failed) << segment.type;
+    FillLimitLine(t.GetLimitLine(), {segment});
+    EXPECT_EQ(t.GetLimitLine().FailedPoints(), failed) << segment.type;
     EXPECT_TRUE(t.LimitFailed());
   }
-  FillLimitLine(t.LimitLine, {{kSegmentSingle, 1.25e9, 1.25e9, -1, 1}, {kSegmentSingle, 2.5e9, 2.5e9, -1, 1}});
-  EXPECT_EQ(t.LimitLine.FailedSegments(), std::vector<int>{0}) << "interpolated next to a NaN";
+  FillLimitLine(t.GetLimitLine(), {{kSegmentSingle, 1.25e9, 1.25e9, -1, 1}, {kSegmentSingle, 2.5e9, 2.5e9, -1, 1}});
+  EXPECT_EQ(t.GetLimitLine().FailedSegments(), std::vector<int>{0}) << "interpolated next to a NaN";
 }
 
 // The test reruns on every change while on and reports to the channel; its results stay while
@@ -379,7 +379,7 @@ TEST(LimitLine, ChangesRerunTheTestAndTurningToFailBeepsOnce) {
   test::WarningBeeps beeps;
   TraceFixture f(7, 1e9, 4e9);
   TTrace& t = f.RealValues(kTent);
-  TLimitLine& line = t.LimitLine;
+  TLimitLine& line = t.GetLimitLine();
   FillLimitLine(line, {{kSegmentMax, 1e9, 4e9, 5, 5}});
   t.SetLimitTest(true);
   EXPECT_FALSE(t.LimitFailed());

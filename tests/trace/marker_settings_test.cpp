@@ -33,7 +33,7 @@ TEST(MarkerSettings, MarkerToTheSweepBySpecifier) {
     m.ExecuteMarkerTo(c.text);
     EXPECT_NEAR(f.Range().GetSweepStart(), c.wantStart, 1);
     EXPECT_NEAR(f.Range().GetSweepStop(), c.wantStop, 1);
-    EXPECT_NEAR(f.Trace().XAxisStart, c.wantStart, 1) << "the trace's axis follows";
+    EXPECT_NEAR(f.Trace().GetXAxisStart(), c.wantStart, 1) << "the trace's axis follows";
   }
 }
 
@@ -83,9 +83,9 @@ TEST(MarkerSettings, MarkerToDelayTakesTheGroupDelayAndKeepsTheFormat) {
   m.SetEnabled(true);
   m.SetPosition(0.5);
   m.ExecuteMarkerTo("delay");
-  EXPECT_EQ(t.FormatType, 2);
-  EXPECT_NEAR(t.ElectricalDelay, tau, 1e-15);
-  EXPECT_NEAR(t.DisplayData[50].first, 0, 1e-6) << "the phase is flat once the delay is taken off";
+  EXPECT_EQ(t.Settings().FormatType, 2);
+  EXPECT_NEAR(t.Settings().ElectricalDelay, tau, 1e-15);
+  EXPECT_NEAR(t.GetDisplayData()[50].first, 0, 1e-6) << "the phase is flat once the delay is taken off";
 }
 
 TEST(MarkerSettings, LimitOffsetFromTheActiveMarker) {
@@ -94,11 +94,11 @@ TEST(MarkerSettings, LimitOffsetFromTheActiveMarker) {
   TMarker& m = t.Markers().Marker(0);
   m.SetStimulus(1.1e9);
   t.SetLimitOffsetFromMarker();
-  EXPECT_EQ(t.LimitLine.ResponseOffset, 0) << "the active marker is off";
+  EXPECT_EQ(t.GetLimitLine().ResponseOffset, 0) << "the active marker is off";
   m.SetEnabled(true);
   const int changed = f.window.changed;
   t.SetLimitOffsetFromMarker();
-  EXPECT_DOUBLE_EQ(t.LimitLine.ResponseOffset, 1.2346) << "the readout's 5 digits";
+  EXPECT_DOUBLE_EQ(t.GetLimitLine().ResponseOffset, 1.2346) << "the readout's 5 digits";
   EXPECT_GT(f.window.changed, changed) << "the table's change reaches the channel";
 }
 
@@ -139,16 +139,16 @@ TEST(MarkerSettings, TimeDomainMarkersSetTheTransformWindow) {
   t.SetTransformStart(-5e-9);
   t.SetTransformStop(15e-9);
   t.SetTransform(true);
-  ASSERT_EQ(t.XAxisKind, kAxisSeconds);
+  ASSERT_EQ(t.GetXAxisKind(), kAxisSeconds);
   TMarker& m = t.Markers().Marker(0);
   m.SetEnabled(true);
   m.SetStimulus(5e-9);
   const double start = f.Range().GetSweepStart(), stop = f.Range().GetSweepStop();
   m.MarkerToStart();
-  EXPECT_NEAR(t.TransformStart, 5e-9, 1e-15);
+  EXPECT_NEAR(t.Settings().TransformStart, 5e-9, 1e-15);
   m.SetStimulus(10e-9);
   m.MarkerToStop();
-  EXPECT_NEAR(t.TransformStop, 10e-9, 1e-15);
+  EXPECT_NEAR(t.Settings().TransformStop, 10e-9, 1e-15);
   m.SetStimulus(8e-9);
   m.MarkerToCenter();
   EXPECT_NEAR(t.GetTransformCenter(), 8e-9, 1e-15);

@@ -7,6 +7,7 @@
 
 #include "foundation/fast_ini.h"
 #include "model/scan_range.h"
+#include "state_changes.h"
 #include "trace_fixture.h"
 
 namespace orbel {
@@ -25,49 +26,11 @@ std::vector<std::string> Lines(const TFastIni& store, const std::string& section
   return lines;
 }
 
-// Every key away from its default.
-void ChangeMarkers(TMarkers& set) {
-  for (int i : {0, 1, 2, 3, 15}) set.Marker(i).SetEnabled(true);
-  TMarker& m = set.Marker(2);
-  m.SetPosition(0.25);
-  m.SetTracking(true);
-  m.SetTargetLine(true);
-  m.SetSearchType(kSearchTargetLeft);
-  m.SetTargetValue(-6.5);
-  m.SetTargetTransition(kTransitionNegative);
-  m.SetPeakPolarity(kTransitionBoth);
-  m.SetPeakExcursion(2.5);
-  set.Marker(15).SetPosition(0.75);
-  set.SetBandwidthSearch(true);
-  set.SetBandwidthValue(-6);
-  set.SetBandwidthType(kBandwidthNotch);
-  set.SetActiveMarker(3);
-  set.SetBandwidthRef(kBandwidthRefMarker);
-  set.SetSearchMin(1.2e9);
-  set.SetSearchMax(1.8e9);
-  set.SetSearchRange(true);
-  set.SetSearchRangeLines(true);
-  set.SetStatistics(true);
-  set.SetStatStart(2);
-  set.SetStatStop(3);
-  set.SetStatRange(true);
-  set.SetFlatnessStart(1);
-  set.SetFlatnessStop(15);
-  set.SetFlatness(true);
-  set.SetPassbandStart(3);
-  set.SetPassbandStop(0);
-  set.SetStopbandStart(1);
-  set.SetStopbandStop(2);
-  set.SetRFFilterStats(true);
-  set.SetDiscrete(true);
-  set.SetMemoryValue(true);
-}
-
 TEST(MarkerState, EveryKeyRoundTripsAndTheDefaultsWriteNone) {
   TraceFixture f(11);
   TFastIni none;
   f.channel->SaveToIni(none, kChannel, kSaveState);
-  ChangeMarkers(f.Trace().Markers());
+  test::ChangeMarkerSettings(f.Trace().Markers());
   TFastIni store;
   f.channel->SaveToIni(store, kChannel, kSaveState);
   EXPECT_EQ(Lines(store, MarkerSection(2)).size(), 9u) << "every key of marker 3";

@@ -168,7 +168,7 @@ TEST(RippleLimit, StateKeysHoldOnlyWhatDiffersAndTheBandsAsWritten) {
 
 TEST(RippleLimit, TraceStateRoundTrip) {
   TraceFixture f(11);
-  TRippleLimit& ripple = f.Trace().RippleLimit;
+  TRippleLimit& ripple = f.Trace().GetRippleLimit();
   FillRipple(ripple, {{kRippleBandOn, 1.1e9, 1.5e9, 0.5}, {kRippleBandOff, 1.2e9, 1.9e9, 2}});
   ripple.SetShowValue(kRippleShowAbsolute);
   ripple.SetShowBand(1);
@@ -179,12 +179,12 @@ TEST(RippleLimit, TraceStateRoundTrip) {
 
   TraceFixture g(11);
   g.channel->LoadFromIni(store, "Channel0", kSaveState);
-  const TRippleLimit& back = g.Trace().RippleLimit;
+  const TRippleLimit& back = g.Trace().GetRippleLimit();
   ExpectBands(back, {{kRippleBandOn, 1.1e9, 1.5e9, 0.5}, {kRippleBandOff, 1.2e9, 1.9e9, 2}});
   EXPECT_EQ(back.RLimShowValue, kRippleShowAbsolute);
   EXPECT_EQ(back.RLimShowBand, 1);
   EXPECT_TRUE(back.RLimShow);
-  EXPECT_TRUE(g.Trace().RippleLimitTest);
+  EXPECT_TRUE(g.Trace().Settings().RippleLimitTest);
 }
 
 TEST(RippleLimit, ReadTableTakesTheStoredCountWithinBounds) {
@@ -283,7 +283,7 @@ TEST(RippleLimit, TestMeasuresEachBandAndMarksThePointsOutsideItsWindow) {
   t.SetRippleLimitTest(true);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TRippleLimit& ripple = t.RippleLimit;
+    TRippleLimit& ripple = t.GetRippleLimit();
     FillRipple(ripple, c.bands);
     for (int i = 0; i < ripple.BandCount(); ++i) {
       EXPECT_EQ(ripple.GetBandMax(i), c.extremes[static_cast<size_t>(i)].first) << i;
@@ -299,12 +299,12 @@ TEST(RippleLimit, ValuesThatAreNoNumberFailAndLeaveTheExtremes) {
   TraceFixture f(9, 1e9, 5e9);
   TTrace& t = f.RealValues({kNaN, 1, 3, kInf, 2, kNaN, kNaN, 0, 0});
   t.SetRippleLimitTest(true);
-  FillRipple(t.RippleLimit, {{kRippleBandOn, 1e9, 3e9, 5}, {kRippleBandOn, 3.5e9, 4e9, 5}});
-  EXPECT_EQ(t.RippleLimit.GetBandMax(0), 3);
-  EXPECT_EQ(t.RippleLimit.GetBandMin(0), 1);
-  EXPECT_EQ(t.RippleLimit.GetBandMax(1), 0) << "a band of no numbers";
-  EXPECT_EQ(t.RippleLimit.GetBandMin(1), 0);
-  EXPECT_EQ(t.RippleLimit.FailedPoints(), (std::vector<int>{0, 3, 5, 6}));
+  FillRipple(t.GetRippleLimit(), {{kRippleBandOn, 1e9, 3e9, 5}, {kRippleBandOn, 3.5e9, 4e9, 5}});
+  EXPECT_EQ(t.GetRippleLimit().GetBandMax(0), 3);
+  EXPECT_EQ(t.GetRippleLimit().GetBandMin(0), 1);
+  EXPECT_EQ(t.GetRippleLimit().GetBandMax(1), 0) << "a band of no numbers";
+  EXPECT_EQ(t.GetRippleLimit().GetBandMin(1), 0);
+  EXPECT_EQ(t.GetRippleLimit().FailedPoints(), (std::vector<int>{0, 3, 5, 6}));
   EXPECT_TRUE(t.RippleLimitFailed());
 }
 
@@ -312,22 +312,22 @@ TEST(RippleLimit, ChangesRerunTheTestAndTurningToFailBeepsOnce) {
   test::WarningBeeps beeps;
   TraceFixture f(9, 1e9, 5e9);
   TTrace& t = f.RealValues(kWavy);
-  FillRipple(t.RippleLimit, {{kRippleBandOn, 1e9, 5e9, 6}});
+  FillRipple(t.GetRippleLimit(), {{kRippleBandOn, 1e9, 5e9, 6}});
   t.SetRippleLimitTest(true);
   EXPECT_FALSE(t.RippleLimitFailed());
   const int changed = f.window.changed;
-  t.RippleLimit.SetRippleLimit(0, 4);
+  t.GetRippleLimit().SetRippleLimit(0, 4);
   EXPECT_EQ(f.window.changed, changed + 1);
-  EXPECT_EQ(t.RippleLimit.FailedPoints(), (std::vector<int>{0, 4, 8}));  // window 0.5 .. 4.5
+  EXPECT_EQ(t.GetRippleLimit().FailedPoints(), (std::vector<int>{0, 4, 8}));  // window 0.5 .. 4.5
   EXPECT_EQ(beeps.Count(), 1u);
-  t.RippleLimit.SetRippleLimit(0, 3);
+  t.GetRippleLimit().SetRippleLimit(0, 3);
   EXPECT_TRUE(t.RippleLimitFailed());
   EXPECT_EQ(beeps.Count(), 1u);
-  t.RippleLimit.SetStimulusBegin(0, 2e9);  // now 3 2 5 4 4 1 0: still failing
+  t.GetRippleLimit().SetStimulusBegin(0, 2e9);  // now 3 2 5 4 4 1 0: still failing
   EXPECT_EQ(beeps.Count(), 1u);
-  t.RippleLimit.SetRippleLimit(0, 5);
+  t.GetRippleLimit().SetRippleLimit(0, 5);
   EXPECT_FALSE(t.RippleLimitFailed());
-  t.RippleLimit.SetRippleLimit(0, 1);
+  t.GetRippleLimit().SetRippleLimit(0, 1);
   EXPECT_EQ(beeps.Count(), 2u);
 }
 

@@ -20,47 +20,47 @@ TEST(TraceAnalysis, TypeTextsSettingsAndExecution) {
   f.RealValues(y);
 
   t.ExecuteFunction();  // the initial type
-  ASSERT_EQ(t.FuncResults.size(), 1u);
-  EXPECT_NEAR(t.FuncResults[0].Value, 2, 1e-12);
+  ASSERT_EQ(t.GetFuncResults().size(), 1u);
+  EXPECT_NEAR(t.GetFuncResults()[0].Value, 2, 1e-12);
 
   t.SetFuncTypeText("maxim");
   EXPECT_EQ(t.GetFuncTypeText(), "MAX");
   t.ExecuteFunction();
-  ASSERT_EQ(t.FuncResults.size(), 1u);
-  EXPECT_NEAR(t.FuncResults[0].Value, 1, 1e-9);
-  EXPECT_NEAR(t.FuncResults[0].Stimulus, 1.125e9, 1);
+  ASSERT_EQ(t.GetFuncResults().size(), 1u);
+  EXPECT_NEAR(t.GetFuncResults()[0].Value, 1, 1e-9);
+  EXPECT_NEAR(t.GetFuncResults()[0].Stimulus, 1.125e9, 1);
 
   t.SetFuncTypeText("SPLINE");
   EXPECT_EQ(t.GetFuncTypeText(), "SPLINE");
   t.ExecuteFunction();
-  EXPECT_EQ(t.FuncResults.size(), 1u) << "an unknown type keeps the results";
+  EXPECT_EQ(t.GetFuncResults().size(), 1u) << "an unknown type keeps the results";
 
   t.SetFuncTypeText("ATAR");
   t.SetFuncTarget(0.5);
   t.ExecuteFunction();
-  EXPECT_EQ(t.FuncResults.size(), 4u) << "two periods cross 0.5 twice each";
+  EXPECT_EQ(t.GetFuncResults().size(), 4u) << "two periods cross 0.5 twice each";
   t.SetFuncTargetTransition(0);
   t.ExecuteFunction();
-  EXPECT_EQ(t.FuncResults.size(), 2u);
+  EXPECT_EQ(t.GetFuncResults().size(), 2u);
 
   t.SetFuncTypeText("APE");
   t.SetFuncPeakExcursion(0.5);
   t.SetFuncPeakPolarity(2);
   t.ExecuteFunction();
-  ASSERT_EQ(t.FuncResults.size(), 4u);
-  for (size_t k = 0; k < 4; ++k) EXPECT_NEAR(t.FuncResults[k].Value, k % 2 == 0 ? 1 : -1, 1e-9) << k;
+  ASSERT_EQ(t.GetFuncResults().size(), 4u);
+  for (size_t k = 0; k < 4; ++k) EXPECT_NEAR(t.GetFuncResults()[k].Value, k % 2 == 0 ? 1 : -1, 1e-9) << k;
 
   t.SetFuncTypeText("PEAK");
   t.SetFuncPeakPolarity(1);
   t.ExecuteFunction();
-  ASSERT_EQ(t.FuncResults.size(), 1u);
-  EXPECT_NEAR(t.FuncResults[0].Value, -1, 1e-9);
+  ASSERT_EQ(t.GetFuncResults().size(), 1u);
+  EXPECT_NEAR(t.GetFuncResults()[0].Value, -1, 1e-9);
 
   // The user range 0..0 lies below the sweep: nothing.
   t.SetFuncTypeText("MEAN");
   t.SetFuncDomain(true);
   t.ExecuteFunction();
-  EXPECT_TRUE(t.FuncResults.empty());
+  EXPECT_TRUE(t.GetFuncResults().empty());
 }
 
 TEST(TraceAnalysis, CoupledFunctionRangeFollowsTheActiveTrace) {
@@ -68,7 +68,7 @@ TEST(TraceAnalysis, CoupledFunctionRangeFollowsTheActiveTrace) {
   f.channel->SetTraceCount(2);
   f.channel->SetFunctionDomainCouple(true);
   f.Trace(0).SetFuncStart(1.2e9);
-  EXPECT_EQ(f.Trace(1).FuncStart, 1.2e9);
+  EXPECT_EQ(f.Trace(1).GetFuncStart(), 1.2e9);
 }
 
 TEST(TraceExternalData, MemoryFromAFrequencyList) {
@@ -79,7 +79,7 @@ TEST(TraceExternalData, MemoryFromAFrequencyList) {
   ASSERT_TRUE(t.LoadMemoryData(freqs, values));
   ASSERT_EQ(t.MemoryCount(), 1);
   const double expected[] = {1, 1, 2, 3, 3, 3};
-  for (size_t i = 0; i < 6; ++i) EXPECT_NEAR(t.RawMemories[0][i].re, expected[i], 1e-12) << i;
+  for (size_t i = 0; i < 6; ++i) EXPECT_NEAR(t.GetRawMemories()[0][i].re, expected[i], 1e-12) << i;
 
   const std::vector<Complex> shorter = {{1, 0}};
   EXPECT_FALSE(t.LoadMemoryData(freqs, shorter));
@@ -102,7 +102,7 @@ TEST(TraceExternalData, TouchstoneParameterOfTheTrace) {
   TTrace& t = f.Trace();
   t.SetMeasParameter(1, 1, 0);
   ASSERT_TRUE(t.LoadTouchstoneIntoMemory(two, 0));
-  EXPECT_EQ(t.RawMemories[0][1].re, 2);
+  EXPECT_EQ(t.GetRawMemories()[0][1].re, 2);
 
   TTouchstoneData one;
   one.Ports = 1;

@@ -33,7 +33,7 @@ TEST(TraceAxis, LogarithmicAndSegmentAxesFindTheirPoints) {
   TraceFixture f(101, 1e6, 1e9);
   f.Range().SetSweepType(kSweepLog);
   const TTrace& t = f.Trace();
-  ASSERT_EQ(t.XAxisKind, kSweepLog);
+  ASSERT_EQ(t.GetXAxisKind(), kSweepLog);
   for (int i : {0, 1, 37, 99, 100}) {
     EXPECT_EQ(t.GetPointIndex(t.GetStimulus(i)), i);
     EXPECT_NEAR(t.StimulusToPosition(t.GetStimulus(i)), i / 100.0, 1e-12);
@@ -90,10 +90,14 @@ TEST(TraceAxis, PositionsSnapStepAndMeetZeroWidthAxes) {
   EXPECT_NEAR(t.StepPosition(2, 0.3), 0.5, 1e-12);
   EXPECT_EQ(t.StepPosition(-5, 0.3), 0.0);
   EXPECT_NEAR(t.PositionToStimulus(0.25), 1.25e9, 1e-3);
-  t.XAxisStop = t.XAxisStart;
-  EXPECT_EQ(t.StimulusToPosition(t.XAxisStart), 0.5);
-  EXPECT_EQ(t.StimulusToPosition(t.XAxisStart + 1), 2147483647.0);
-  EXPECT_EQ(t.StimulusToPosition(t.XAxisStart - 1), -2147483647.0);
+  // A transform window closed to one time is an axis of no width.
+  t.SetTransformStop(5e-9);
+  t.SetTransformStart(5e-9);
+  t.SetTransform(true);
+  ASSERT_EQ(t.GetXAxisStart(), t.GetXAxisStop());
+  EXPECT_EQ(t.StimulusToPosition(t.GetXAxisStart()), 0.5);
+  EXPECT_EQ(t.StimulusToPosition(t.GetXAxisStart() + 1), 2147483647.0);
+  EXPECT_EQ(t.StimulusToPosition(t.GetXAxisStart() - 1), -2147483647.0);
 }
 
 TEST(TraceAxis, SegmentAxisOnFrequencyStepsOverEqualStimuli) {
@@ -109,7 +113,7 @@ TEST(TraceAxis, SegmentAxisOnFrequencyStepsOverEqualStimuli) {
   r.SetSegmentPoints(1, 3);
   TTrace& t = f.Trace();
   ASSERT_EQ(t.PointCount(), 6);
-  ASSERT_EQ(t.XAxisKind, kSweepSegm);
+  ASSERT_EQ(t.GetXAxisKind(), kSweepSegm);
   // Points at 1, 1.5, 2, 2, 2.5, 3 GHz, spaced by frequency: from the first 2 GHz point one step
   // up passes its twin.
   const double at2 = t.StimulusToPosition(2e9);

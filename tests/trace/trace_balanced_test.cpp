@@ -2,6 +2,8 @@
 // single-ended, and its pair iteration yields nothing.
 #include <gtest/gtest.h>
 
+#include "foundation/fast_ini.h"
+#include "model/scan_range_settings.h"
 #include "trace/parameter_names.h"
 #include "trace_fixture.h"
 
@@ -14,7 +16,8 @@ TEST(TraceBalanced, FlaggedTraceOutsideBalancedModeStaysSingleEnded) {
   TraceFixture f(3);
   TTrace& t = f.Trace();
   f.SetS(0, 0, {{0.5, 0}, {0.5, 0}, {0.5, 0}});
-  t.Balun = true;
+  t.SetBalun(true);
+  ASSERT_TRUE(t.Settings().Balun);
   EXPECT_FALSE(t.IsBalanced());
   EXPECT_EQ(t.GetMeasuredValue(1).re, 0.5);
   EXPECT_EQ(t.GetBalancedValue(1).re, 0);
@@ -54,10 +57,15 @@ TEST(TraceBalanced, SelectionByTextMatchesEveryNameTheTextBeginsWith) {
 
   TraceFixture f(3);
   TTrace& t = f.Trace();
-  t.BalMeas[1] = 3;
-  const std::vector<int> before(std::begin(t.BalMeas), std::end(t.BalMeas));
+  {
+    TFastIni store;
+    store.WriteInteger("Trace", "BalMeas[1]", 3);
+    t.LoadState(store, "Trace", kSaveState);
+    ASSERT_EQ(t.Settings().BalMeas[1], 3);
+  }
+  const std::vector<int> before(std::begin(t.Settings().BalMeas), std::end(t.Settings().BalMeas));
   for (const Case& c : cases) EXPECT_NO_THROW(t.SetBalancedParameterText(c.topology, c.text));
-  EXPECT_EQ(std::vector<int>(std::begin(t.BalMeas), std::end(t.BalMeas)), before) << "the selection stores nothing";
+  EXPECT_EQ(std::vector<int>(std::begin(t.Settings().BalMeas), std::end(t.Settings().BalMeas)), before) << "the selection stores nothing";
 }
 
 }  // namespace

@@ -50,9 +50,9 @@ TEST(TraceChain, EveryFormatShowsKnownPointsAsTheFormatSays) {
   for (const Case& c : cases) {
     f.Trace().SetFormat(c.format);
     for (size_t i = 0; i < points.size(); ++i)
-      ExpectSame(c.first[i], f.Trace().DisplayData[i].first, 1e-12, GetFormatSpecifier(static_cast<FormatType>(c.format)).data());
-    if (c.format >= 8) EXPECT_EQ(f.Trace().DisplayData[5].second, -1.0);
-    else EXPECT_EQ(f.Trace().DisplayData[5].second, 0.0);
+      ExpectSame(c.first[i], f.Trace().GetDisplayData()[i].first, 1e-12, GetFormatSpecifier(static_cast<FormatType>(c.format)).data());
+    if (c.format >= 8) EXPECT_EQ(f.Trace().GetDisplayData()[5].second, -1.0);
+    else EXPECT_EQ(f.Trace().GetDisplayData()[5].second, 0.0);
   }
 }
 
@@ -67,13 +67,13 @@ TEST(TraceChain, ExpandedPhaseContinuesOverWholeTurnsAndEqualsNumpyUnwrap) {
   }
   f.Trace().SetFormat(3);
   f.SetS(0, 0, points);
-  EXPECT_NEAR(f.Trace().DisplayData[0].first, 170, 1e-9);
-  EXPECT_NEAR(f.Trace().DisplayData[200].first, 170 + 7.3 * 200, 1e-9);
+  EXPECT_NEAR(f.Trace().GetDisplayData()[0].first, 170, 1e-9);
+  EXPECT_NEAR(f.Trace().GetDisplayData()[200].first, 170 + 7.3 * 200, 1e-9);
   ORBEL_REQUIRE_ORACLE(test::HaveNumpyAndScipy(), "numpy not installed");
   const auto unwrapped = test::RunPythonOnDoubles(
       "import numpy as np, sys\nx = np.fromfile(sys.argv[1])\n(np.degrees(np.unwrap(x))).tofile(sys.argv[2])\n", wrapped);
   ASSERT_TRUE(unwrapped);
-  for (int i = 0; i < 201; ++i) EXPECT_NEAR((*unwrapped)[static_cast<size_t>(i)], f.Trace().DisplayData[static_cast<size_t>(i)].first, 1e-9) << i;
+  for (int i = 0; i < 201; ++i) EXPECT_NEAR((*unwrapped)[static_cast<size_t>(i)], f.Trace().GetDisplayData()[static_cast<size_t>(i)].first, 1e-9) << i;
 }
 
 TEST(TraceChain, ANaNPointLeavesTheExpandedPhaseOfTheOthers) {
@@ -81,7 +81,7 @@ TEST(TraceChain, ANaNPointLeavesTheExpandedPhaseOfTheOthers) {
   f.Trace().SetFormat(3);
   f.SetS(0, 0, {AtDegrees(1, 170), AtDegrees(1, -170), {kNaN, 0}, AtDegrees(1, -150), AtDegrees(1, -130), AtDegrees(1, 170)});
   const std::vector<double> want = {170, 190, kNaN, 210, 230, 170};
-  for (size_t i = 0; i < want.size(); ++i) ExpectSame(want[i], f.Trace().DisplayData[i].first, 1e-9, "ExpPhase");
+  for (size_t i = 0; i < want.size(); ++i) ExpectSame(want[i], f.Trace().GetDisplayData()[i].first, 1e-9, "ExpPhase");
 }
 
 TEST(TraceChain, GroupDelayOfALinearPhaseIsItsSlopeAtTheLaterPoint) {
@@ -91,9 +91,9 @@ TEST(TraceChain, GroupDelayOfALinearPhaseIsItsSlopeAtTheLaterPoint) {
   points[6] = {0, 0};  // a zero value makes both of its steps 0
   f.Trace().SetFormat(4);
   f.SetS(0, 0, points);
-  for (int i : {0, 1, 2, 5, 10}) EXPECT_NEAR(f.Trace().DisplayData[static_cast<size_t>(i)].first, 100e-9, 1e-15) << i;
-  EXPECT_EQ(f.Trace().DisplayData[6].first, 0);
-  EXPECT_EQ(f.Trace().DisplayData[7].first, 0);
+  for (int i : {0, 1, 2, 5, 10}) EXPECT_NEAR(f.Trace().GetDisplayData()[static_cast<size_t>(i)].first, 100e-9, 1e-15) << i;
+  EXPECT_EQ(f.Trace().GetDisplayData()[6].first, 0);
+  EXPECT_EQ(f.Trace().GetDisplayData()[7].first, 0);
 }
 
 TEST(TraceChain, DataMathPhaseOffsetAndDelayActOnTheMeasuredValue) {
@@ -101,7 +101,7 @@ TEST(TraceChain, DataMathPhaseOffsetAndDelayActOnTheMeasuredValue) {
   TTrace& t = f.Trace();
   f.SetS(0, 0, {{0.5, 0}, {0.5, 0}, {0.5, 0}});
   t.SetDataMath(kMathDivide);
-  EXPECT_EQ(t.DataMath, kMathOff) << "no memory: refused";
+  EXPECT_EQ(t.Settings().DataMath, kMathOff) << "no memory: refused";
   f.SetS(0, 0, {{2, 0}, {0, 0}, {1, 1}});
   t.Memorize();
   f.SetS(0, 0, {{1, 0}, {3, 0}, {2, 2}});
@@ -117,23 +117,23 @@ TEST(TraceChain, DataMathPhaseOffsetAndDelayActOnTheMeasuredValue) {
   for (const Case& c : cases) {
     t.SetDataMath(c.math);
     for (int i = 0; i < 3; ++i) {
-      EXPECT_NEAR(t.DisplayData[static_cast<size_t>(i)].first, c.want[i].re, 1e-12) << c.math << " " << i;
-      EXPECT_NEAR(t.DisplayData[static_cast<size_t>(i)].second, c.want[i].im, 1e-12) << c.math << " " << i;
+      EXPECT_NEAR(t.GetDisplayData()[static_cast<size_t>(i)].first, c.want[i].re, 1e-12) << c.math << " " << i;
+      EXPECT_NEAR(t.GetDisplayData()[static_cast<size_t>(i)].second, c.want[i].im, 1e-12) << c.math << " " << i;
     }
   }
   t.SetDataMath(kMathOff);
   t.SetFormat(2);
   t.SetPhaseOffset(10);
-  EXPECT_NEAR(t.DisplayData[0].first, -10, 1e-9);
+  EXPECT_NEAR(t.GetDisplayData()[0].first, -10, 1e-9);
   t.SetPhaseOffset(0);
   // 1 ns at 1 GHz is one turn; at 1.5 GHz one and a half.
   t.SetElectricalDelay(1e-9);
-  EXPECT_NEAR(t.DisplayData[0].first, 0, 1e-6);
-  EXPECT_NEAR(std::fabs(t.DisplayData[1].first), 180, 1e-6);
+  EXPECT_NEAR(t.GetDisplayData()[0].first, 0, 1e-6);
+  EXPECT_NEAR(std::fabs(t.GetDisplayData()[1].first), 180, 1e-6);
   // In waveguide with cut-off 0.6 GHz the turn at 1 GHz is 0.8 of it: 288 degrees, -72.
   t.SetEDMedia(kMediaWaveguide);
   t.SetEDCutoff(0.6e9);
-  EXPECT_NEAR(t.DisplayData[0].first, -72, 1e-6);
+  EXPECT_NEAR(t.GetDisplayData()[0].first, -72, 1e-6);
 }
 
 TEST(TraceChain, BatchesShowTheirPointsAndGroupDelayWaitsForANeighbour) {
@@ -143,12 +143,12 @@ TEST(TraceChain, BatchesShowTheirPointsAndGroupDelayWaitsForANeighbour) {
   for (int i = 0; i < 21; ++i) points.push_back(AtDegrees(1, std::remainder(-36.0 * i, 360.0)));
   t.SetFormat(4);
   f.Arrive(points, {{0}});
-  EXPECT_FALSE(t.NewPointsShown);
+  EXPECT_FALSE(t.GetNewPointsShown());
   f.Arrive(points, {{1, 2, 3}});
-  EXPECT_TRUE(t.NewPointsShown);
-  EXPECT_EQ(t.LastUpdatedPoint, 3);
-  for (int i = 0; i <= 3; ++i) EXPECT_NEAR(t.DisplayData[static_cast<size_t>(i)].first, 100e-9, 1e-15) << i;
-  EXPECT_EQ(t.DisplayData[4].first, 0) << "not measured yet";
+  EXPECT_TRUE(t.GetNewPointsShown());
+  EXPECT_EQ(t.GetLastUpdatedPoint(), 3);
+  for (int i = 0; i <= 3; ++i) EXPECT_NEAR(t.GetDisplayData()[static_cast<size_t>(i)].first, 100e-9, 1e-15) << i;
+  EXPECT_EQ(t.GetDisplayData()[4].first, 0) << "not measured yet";
 }
 
 TEST(TraceChain, EachSParameterTraceShowsItsOwnPathWholeAndInBatches) {
@@ -167,7 +167,7 @@ TEST(TraceChain, EachSParameterTraceShowsItsOwnPathWholeAndInBatches) {
     for (int k = 0; k < 4; ++k)
       for (int i = 0; i < kPoints; ++i) {
         const Complex want = value(k / 2, k % 2, i, base);
-        const ValuePair shown = f.Trace(k).DisplayData[static_cast<size_t>(i)];
+        const ValuePair shown = f.Trace(k).GetDisplayData()[static_cast<size_t>(i)];
         ASSERT_EQ(shown.first, want.re) << what << " S" << k / 2 + 1 << k % 2 + 1 << " point " << i;
         ASSERT_EQ(shown.second, want.im) << what << " S" << k / 2 + 1 << k % 2 + 1 << " point " << i;
       }
@@ -212,10 +212,10 @@ TEST(TraceChain, SmoothingInBatchesEqualsSmoothingTheWholeTrace) {
     f.Arrive(points, {batches[0], batches[1], batches[2], batches[3]});
     const int h = t.GetSmoothingHalfWidth();
     if (39 - h >= 0) {
-      EXPECT_EQ(t.LastUpdatedPoint, 39 - h);
+      EXPECT_EQ(t.GetLastUpdatedPoint(), 39 - h);
     }
     f.Arrive(points, std::vector<std::vector<int>>(batches.begin() + 4, batches.end()));
-    EXPECT_EQ(t.LastUpdatedPoint, n - 1);
+    EXPECT_EQ(t.GetLastUpdatedPoint(), n - 1);
     const std::vector<double> perBatch = f.Firsts();
     t.Recalculate();
     const std::vector<double> whole = f.Firsts();
@@ -272,18 +272,18 @@ TEST(TraceChain, MaxHoldKeepsTheLargestUntilRestarted) {
   t.SetHoldType(1);
   sweep(-10);
   sweep(-12);
-  EXPECT_NEAR(t.DisplayData[1].first, -10, 1e-9);
+  EXPECT_NEAR(t.GetDisplayData()[1].first, -10, 1e-9);
   sweep(-8);
-  EXPECT_NEAR(t.DisplayData[1].first, -8, 1e-9);
+  EXPECT_NEAR(t.GetDisplayData()[1].first, -8, 1e-9);
   sweep(-12);
   t.RestartHold();
-  EXPECT_NEAR(t.DisplayData[1].first, -12, 1e-9);
+  EXPECT_NEAR(t.GetDisplayData()[1].first, -12, 1e-9);
   // A NaN passes and does not stick.
   f.Arrive({{kNaN, 0}, {kNaN, 0}, {kNaN, 0}}, {{0, 1, 2}});
   f.Range().FinishSweep();
-  EXPECT_TRUE(std::isnan(t.DisplayData[1].first));
+  EXPECT_TRUE(std::isnan(t.GetDisplayData()[1].first));
   sweep(-20);
-  EXPECT_NEAR(t.DisplayData[1].first, -20, 1e-9);
+  EXPECT_NEAR(t.GetDisplayData()[1].first, -20, 1e-9);
 }
 
 TEST(TraceChain, RemoteFormattedDataGoesThroughTheInverseReadout) {
@@ -292,9 +292,9 @@ TEST(TraceChain, RemoteFormattedDataGoesThroughTheInverseReadout) {
   EXPECT_THROW(t.SetFormattedData(std::vector<double>(5)), EAbort);
   t.SetFormat(8);  // Smith log: dB and degrees
   t.SetFormattedData({0, 0, -6.020599913279624, 0, 0, 90});
-  EXPECT_EQ(t.DisplayData[0], (ValuePair{0, 0}));
-  EXPECT_NEAR(t.DisplayData[1].first, 0.5, 1e-12);
-  EXPECT_NEAR(t.DisplayData[2].second, 1, 1e-12);
+  EXPECT_EQ(t.GetDisplayData()[0], (ValuePair{0, 0}));
+  EXPECT_NEAR(t.GetDisplayData()[1].first, 0.5, 1e-12);
+  EXPECT_NEAR(t.GetDisplayData()[2].second, 1, 1e-12);
 }
 
 }  // namespace
@@ -319,27 +319,27 @@ TEST(TraceChain, ReceiverTracesShowPowerInLinMag) {
     f.Range().ProcessReadyPoints();
   };
   sweep(10);
-  EXPECT_NEAR(t.DisplayData[0].first, 0.1, 1e-12) << "|z|^2 x 0.001 without data math";
+  EXPECT_NEAR(t.GetDisplayData()[0].first, 0.1, 1e-12) << "|z|^2 x 0.001 without data math";
   t.Memorize();
-  EXPECT_NEAR(t.FormattedMemories[0][0].first, 0.1, 1e-12) << "a memory always takes the factor";
+  EXPECT_NEAR(t.GetFormattedMemories()[0][0].first, 0.1, 1e-12) << "a memory always takes the factor";
   t.SetDataMath(kMathDivide);
   sweep(100);
-  EXPECT_NEAR(t.DisplayData[0].first, 100, 1e-9) << "|z / m|^2 after DIV";
+  EXPECT_NEAR(t.GetDisplayData()[0].first, 100, 1e-9) << "|z / m|^2 after DIV";
 }
 
 TEST(TraceChain, WithTheTransformOnTheDisplayFollowsAtTheSweepEnd) {
   test::TraceFixture f(11);
   TTrace& t = f.Trace();
   t.SetTransform(true);
-  ASSERT_TRUE(t.Transform);
+  ASSERT_TRUE(t.Settings().Transform);
   const std::vector<Complex> points(11, Complex{0.5, 0});
   f.Arrive(points, {{0, 1, 2}, {3, 4, 5, 6, 7, 8, 9, 10}});
-  EXPECT_FALSE(t.NewPointsShown);
-  EXPECT_EQ(t.LastUpdatedPoint, 10);
+  EXPECT_FALSE(t.GetNewPointsShown());
+  EXPECT_EQ(t.GetLastUpdatedPoint(), 10);
   const int repaints = f.window.repaints;
   f.Range().FinishSweep();
   EXPECT_EQ(f.window.repaints, repaints + 1) << "the trace recomputed its display";
-  EXPECT_TRUE(std::isfinite(t.DisplayData[5].first)) << "time-domain values";
+  EXPECT_TRUE(std::isfinite(t.GetDisplayData()[5].first)) << "time-domain values";
 }
 
 }  // namespace

@@ -40,9 +40,9 @@ TEST_F(EmulatedTraces, BuiltInFilterShowsItsS21AndBandwidth) {
   AddChannel(401, 1e9, 3e9);
   ASSERT_TRUE(s.Command("connect dut"));
   TTrace& t = Trace(1);
-  ASSERT_EQ(t.MeasType, 1);
-  ASSERT_EQ(t.RPort, 1);
-  ASSERT_EQ(t.SPort, 0);
+  ASSERT_EQ(t.Kind(), 1);
+  ASSERT_EQ(t.Receiver(), 1);
+  ASSERT_EQ(t.Source(), 0);
   ConnectAndSweep();
   ASSERT_EQ(Count(), 401);
   auto s21 = [](double f) { return emu::BandPassFilter(f)[1][0]; };
@@ -50,10 +50,10 @@ TEST_F(EmulatedTraces, BuiltInFilterShowsItsS21AndBandwidth) {
   for (int format : {kLogMag, kPhase}) {
     SCOPED_TRACE(format);
     t.SetFormat(format);
-    ASSERT_EQ(t.DisplayData.size(), 401u);
+    ASSERT_EQ(t.GetDisplayData().size(), 401u);
     for (int i = 0; i < Count(); ++i) {
       const std::complex<double> want = s21(Frequency(i));
-      const double got = t.DisplayData[static_cast<size_t>(i)].first;
+      const double got = t.GetDisplayData()[static_cast<size_t>(i)].first;
       if (format == kLogMag) {
         EXPECT_NEAR(got, Db(want), 1e-4) << i;
       } else {
@@ -65,7 +65,7 @@ TEST_F(EmulatedTraces, BuiltInFilterShowsItsS21AndBandwidth) {
 
   t.SetFormat(kLogMag);
   double peak = 0, value = 0;
-  ASSERT_TRUE(t.SearchMaxMin(true, t.XAxisStart, t.XAxisStop, peak, value));
+  ASSERT_TRUE(t.SearchMaxMin(true, t.GetXAxisStart(), t.GetXAxisStop(), peak, value));
   double upper = 0, lower = 0, ref = 0;
   ASSERT_TRUE(t.SearchBandwidthEdges(-3, peak, upper, lower, ref));
   EXPECT_NEAR(ref, Db(s21(peak)), 1e-4);
@@ -102,10 +102,10 @@ std::filesystem::path WriteEchoTable(const std::filesystem::path& path, const st
 // The largest displayed value between two times, and where it lies.
 std::pair<double, double> PeakBetween(const TTrace& t, double from, double to) {
   double best = -1, at = 0;
-  for (size_t i = 0; i < t.DisplayData.size(); ++i) {
+  for (size_t i = 0; i < t.GetDisplayData().size(); ++i) {
     const double x = t.GetStimulus(static_cast<int>(i));
-    if (x >= from && x <= to && t.DisplayData[i].first > best) {
-      best = t.DisplayData[i].first;
+    if (x >= from && x <= to && t.GetDisplayData()[i].first > best) {
+      best = t.GetDisplayData()[i].first;
       at = x;
     }
   }
@@ -137,7 +137,7 @@ TEST_F(EmulatedTraces, TwoReflectionsShowAtTheirDelaysAndAGateKeepsOne) {
     SCOPED_TRACE(c.name);
     t.SetTransformType(c.type);
     t.SetGating(false);
-    ASSERT_EQ(t.DisplayData.size(), 150u);
+    ASSERT_EQ(t.GetDisplayData().size(), 150u);
     const double step = 20e-9 / 149;
     const auto first = PeakBetween(t, 0, 10e-9), second = PeakBetween(t, 10e-9, 20e-9);
     EXPECT_NEAR(first.second, 5e-9, 1.01 * step);
@@ -236,9 +236,9 @@ TEST_F(EmulatedTraces, MaskAroundTheFilterPassesAndATightenedOneFailsWhereItCros
       {kSegmentMax, 1e9, 3e9, top + 0.5, top + 0.5},
       {kSegmentSingle, 2e9, 2e9, top - 0.5, top + 0.5},
   };
-  FillLimitLine(t.LimitLine, mask);
+  FillLimitLine(t.GetLimitLine(), mask);
   Sweep();
-  EXPECT_FALSE(t.LimitLine.Failed()) << t.LimitLine.FailedPoints().size();
+  EXPECT_FALSE(t.GetLimitLine().Failed()) << t.GetLimitLine().FailedPoints().size();
   EXPECT_FALSE(t.LimitFailed());
 
   // Tightened: the passband floor just below the top, the upper stopband on a line from 1 dB
@@ -256,13 +256,13 @@ TEST_F(EmulatedTraces, MaskAroundTheFilterPassesAndATightenedOneFailsWhereItCros
     const double margin = i <= 115 ? floor - db(Frequency(i)) : db(Frequency(i)) - (b + (e - b) * (i - 160) / 40.0);
     ASSERT_GT(margin, 1e-3) << "a point this close to the mask is no fair test: " << i;
   }
-  t.LimitLine.SetResponseBegin(0, floor);
-  t.LimitLine.SetResponseEnd(0, floor);
-  t.LimitLine.SetResponseEnd(2, e);
-  t.LimitLine.SetResponseBegin(4, top + 0.05);
+  t.GetLimitLine().SetResponseBegin(0, floor);
+  t.GetLimitLine().SetResponseEnd(0, floor);
+  t.GetLimitLine().SetResponseEnd(2, e);
+  t.GetLimitLine().SetResponseBegin(4, top + 0.05);
   Sweep();
-  EXPECT_EQ(t.LimitLine.FailedPoints(), want);
-  EXPECT_EQ(t.LimitLine.FailedSegments(), std::vector<int>{4});
+  EXPECT_EQ(t.GetLimitLine().FailedPoints(), want);
+  EXPECT_EQ(t.GetLimitLine().FailedSegments(), std::vector<int>{4});
   EXPECT_TRUE(t.LimitFailed());
 }
 

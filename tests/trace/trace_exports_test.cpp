@@ -80,12 +80,12 @@ TEST(TraceTouchstoneExport, TwoPortsReadBackInEveryExportedFormat) {
     t.SetMeasParameter(1, 1, 0);
     t.SetFormat(c.traceFormat);
     FillAll(f);
-    const std::vector<ValuePair> shown = t.DisplayData;
+    const std::vector<ValuePair> shown = t.GetDisplayData();
     WriteTouchstoneTrace(t, (dir / "two").string(), 2, c.separator, c.fileFormat, {0, 1});
-    EXPECT_EQ(t.RPort, 1);
-    EXPECT_EQ(t.SPort, 0);
-    ASSERT_EQ(t.DisplayData.size(), shown.size());
-    for (size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(t.DisplayData[i].first, shown[i].first);
+    EXPECT_EQ(t.Receiver(), 1);
+    EXPECT_EQ(t.Source(), 0);
+    ASSERT_EQ(t.GetDisplayData().size(), shown.size());
+    for (size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(t.GetDisplayData()[i].first, shown[i].first);
     const TTouchstoneData back = ReadTouchstone2Port((dir / "two.s2p").string());
     ASSERT_EQ(back.Frequencies.size(), 7u);
     // An exact 0 in dB comes back from -200 dB.

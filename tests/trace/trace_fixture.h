@@ -78,7 +78,7 @@ struct TraceFixture {
   }
   std::vector<double> Firsts() const {
     std::vector<double> v;
-    for (const ValuePair& p : Trace().DisplayData) v.push_back(p.first);
+    for (const ValuePair& p : Trace().GetDisplayData()) v.push_back(p.first);
     return v;
   }
 

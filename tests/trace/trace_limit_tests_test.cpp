@@ -30,9 +30,9 @@ TEST(TraceLimitTests, LimitSegmentsTestThePointsFromBeginToEnd) {
   };
   t.SetLimitTest(true);
   for (const Case& c : cases) {
-    test::FillLimitLine(t.LimitLine, {c.segment});
-    EXPECT_EQ(t.LimitLine.FailedPoints(), c.failed) << c.segment.beginStimulus;
-    EXPECT_EQ(t.LimitLine.FailedSegments().size(), c.segmentFailed ? 1u : 0u) << c.segment.beginStimulus;
+    test::FillLimitLine(t.GetLimitLine(), {c.segment});
+    EXPECT_EQ(t.GetLimitLine().FailedPoints(), c.failed) << c.segment.beginStimulus;
+    EXPECT_EQ(t.GetLimitLine().FailedSegments().size(), c.segmentFailed ? 1u : 0u) << c.segment.beginStimulus;
     EXPECT_EQ(t.LimitFailed(), !c.failed.empty() || c.segmentFailed);
     EXPECT_EQ(f.channel->Trace(0).LimitFailed(), t.LimitFailed());
   }
@@ -43,24 +43,24 @@ TEST(TraceLimitTests, LimitSegmentsTestThePointsFromBeginToEnd) {
 TEST(TraceLimitTests, BandRippleAndPeakTests) {
   TraceFixture f(5, 1e9, 5e9);
   TTrace& t = f.RealValues({0, 1, 4, 2, std::numeric_limits<double>::quiet_NaN()});
-  t.BandLimit.SetBandType(kBandPositive);
-  t.BandLimit.SetBandStart(2.5e9);
-  t.BandLimit.SetBandStop(5e9);
+  t.GetBandLimit().SetBandType(kBandPositive);
+  t.GetBandLimit().SetBandStart(2.5e9);
+  t.GetBandLimit().SetBandStop(5e9);
   t.SetBandLimitTest(true);
-  EXPECT_EQ(t.BandLimit.FailedPoints(), std::vector<int>{4}) << "the value at 5 GHz is no number";
-  t.BandLimit.SetBandType(kBandNegative);
-  EXPECT_EQ(t.BandLimit.FailedPoints(), std::vector<int>{4});
+  EXPECT_EQ(t.GetBandLimit().FailedPoints(), std::vector<int>{4}) << "the value at 5 GHz is no number";
+  t.GetBandLimit().SetBandType(kBandNegative);
+  EXPECT_EQ(t.GetBandLimit().FailedPoints(), std::vector<int>{4});
 
-  test::FillRipple(t.RippleLimit, {{kRippleBandOn, 1e9, 4e9, 5}});
+  test::FillRipple(t.GetRippleLimit(), {{kRippleBandOn, 1e9, 4e9, 5}});
   t.SetRippleLimitTest(true);
   EXPECT_FALSE(t.RippleLimitFailed());
-  EXPECT_EQ(t.RippleLimit.GetBandMax(0), 4);
-  EXPECT_EQ(t.RippleLimit.GetBandMin(0), 0);
-  t.RippleLimit.SetRippleLimit(0, 2);  // window 1 .. 3 around the middle 2
-  EXPECT_EQ(t.RippleLimit.FailedPoints(), (std::vector<int>{0, 2}));
+  EXPECT_EQ(t.GetRippleLimit().GetBandMax(0), 4);
+  EXPECT_EQ(t.GetRippleLimit().GetBandMin(0), 0);
+  t.GetRippleLimit().SetRippleLimit(0, 2);  // window 1 .. 3 around the middle 2
+  EXPECT_EQ(t.GetRippleLimit().FailedPoints(), (std::vector<int>{0, 2}));
   EXPECT_TRUE(f.channel->Trace(0).RippleLimitFailed());
 
-  TPeakLimits& p = t.PeakLimits;
+  TPeakLimits& p = t.GetPeakLimits();
   p.SetPolarity(kPeakLimitPositive);
   p.SetStimulusStart(1e9);
   p.SetStimulusStop(2e9);

@@ -19,7 +19,7 @@ void StoreCounted(TraceFixture& f, int count) {
   }
 }
 
-double FrontValue(const TTrace& t, int m) { return t.RawMemories[static_cast<size_t>(m)][0].re; }
+double FrontValue(const TTrace& t, int m) { return t.GetRawMemories()[static_cast<size_t>(m)][0].re; }
 
 TEST(TraceMemories, TheStackKeepsTheEightNewest) {
   TraceFixture f(5);
@@ -32,7 +32,7 @@ TEST(TraceMemories, TheStackKeepsTheEightNewest) {
   t.SetStackMemory(false);
   EXPECT_EQ(t.MemoryCount(), 1);
   EXPECT_EQ(FrontValue(t, 0), 9);
-  EXPECT_EQ(t.ActiveMemory, 0);
+  EXPECT_EQ(t.Settings().ActiveMemory, 0);
   StoreCounted(f, 2);
   EXPECT_EQ(t.MemoryCount(), 1) << "without the stack the one memory is overwritten";
   EXPECT_EQ(FrontValue(t, 0), 2);
@@ -56,8 +56,8 @@ TEST(TraceMemories, ErasingKeepsTheActiveIndexOnAMemory) {
     t.SetActiveMemory(c.active);
     t.EraseMemory(c.erase);
     EXPECT_EQ(t.MemoryCount(), 3);
-    EXPECT_EQ(t.ActiveMemory, c.wantActive) << c.active << " " << c.erase;
-    EXPECT_NEAR(t.DisplayData[0].first, 12 / c.wantDivisor, 1e-12) << c.active << " " << c.erase;
+    EXPECT_EQ(t.Settings().ActiveMemory, c.wantActive) << c.active << " " << c.erase;
+    EXPECT_NEAR(t.GetDisplayData()[0].first, 12 / c.wantDivisor, 1e-12) << c.active << " " << c.erase;
   }
 }
 
@@ -70,8 +70,8 @@ TEST(TraceMemories, ErasingTheLastMemoryLeavesTheMemoryDisplays) {
     t.SetTraceDisplay(display);
     t.EraseMemory(0);
     EXPECT_EQ(t.MemoryCount(), 0);
-    EXPECT_EQ(t.TraceDisplay, want);
-    EXPECT_EQ(t.DataMath, kMathOff);
+    EXPECT_EQ(t.Settings().TraceDisplay, want);
+    EXPECT_EQ(t.Settings().DataMath, kMathOff);
   }
   TraceFixture f(3);
   StoreCounted(f, 2);
@@ -85,17 +85,17 @@ TEST(TraceMemories, RemoteWritesCheckTheirCountAndShowTheMemory) {
   EXPECT_THROW(t.SetDataMemory({1, 2, 3}), EAbort);
   EXPECT_EQ(t.MemoryCount(), 0);
   t.SetDataMemory({0.5, 0, 0.25, 0});
-  EXPECT_EQ(t.TraceDisplay, kDisplayDataAndMemory);
-  EXPECT_NEAR(t.FormattedMemories[0][1].first, 20 * std::log10(0.25), 1e-12);
+  EXPECT_EQ(t.Settings().TraceDisplay, kDisplayDataAndMemory);
+  EXPECT_NEAR(t.GetFormattedMemories()[0][1].first, 20 * std::log10(0.25), 1e-12);
   t.SetTraceDisplay(kDisplayData);
   t.SetDataMemory({1, 0, 1, 0});
-  EXPECT_EQ(t.TraceDisplay, kDisplayData) << "only the first write switches the display";
+  EXPECT_EQ(t.Settings().TraceDisplay, kDisplayData) << "only the first write switches the display";
   // A formatted memory has zero raw data: DIV by it shows zero data, -200 dB.
   t.SetFormattedMemory({-3, 0, -6, 0});
-  EXPECT_EQ(t.FormattedMemories[0][0].first, -3);
+  EXPECT_EQ(t.GetFormattedMemories()[0][0].first, -3);
   f.SetS(0, 0, {{0.5, 0}, {0.5, 0}});
   t.SetDataMath(kMathDivide);
-  EXPECT_EQ(t.DisplayData[0].first, -200);
+  EXPECT_EQ(t.GetDisplayData()[0].first, -200);
 }
 
 TEST(TraceMemories, AMemoryStoredMidSweepLeavesTheSweepsValues) {

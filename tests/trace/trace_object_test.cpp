@@ -29,7 +29,7 @@ TEST(TraceObject, TheChannelMakesTracesOfTheTraceFolder) {
   EXPECT_EQ(t.Count(), 16u) << "its formats are its children";
   EXPECT_EQ(t.Format(4).Name, "Delay");
   EXPECT_EQ(t.Markers().MarkerCount(), 16);
-  EXPECT_EQ(t.DisplayData.size(), 201u);
+  EXPECT_EQ(t.GetDisplayData().size(), 201u);
   EXPECT_FALSE(t.LimitFailed());
   // Ports are taken modulo 2.
   ChannelTrace& odd = c.AddTrace(kMeasTestWave, 2, 3);
@@ -81,16 +81,16 @@ TEST(TraceObject, TextSettersMatchTheirSpecifiers) {
   const Case formats[] = {{"PLOT", 209, 0}, {"POLAR", 0, 15}, {"mlog", 0, 0}, {"SMITH", 0, 11}, {"gdel", 0, 4}};
   for (const Case& c : formats) {
     EXPECT_EQ(ErrorOf([&] { t.SetFormatText(c.text); }), c.error) << c.text;
-    EXPECT_EQ(t.FormatType, c.format) << c.text;
+    EXPECT_EQ(t.Settings().FormatType, c.format) << c.text;
   }
   EXPECT_EQ(t.GetFormatText(), "GDEL");
   t.SetConvFunctionText("ZTSHUNT");
-  EXPECT_EQ(t.ConvFunction, 5);
+  EXPECT_EQ(t.Settings().ConvFunction, 5);
   EXPECT_EQ(ErrorOf([&] { t.SetConvFunctionText("ZT"); }), 217);
   EXPECT_EQ(t.GetConvFunctionText(), "ZTSH");
   EXPECT_EQ(ErrorOf([&] { t.SetDataMathText("FOO"); }), 210);
   t.SetDataMathText("DIVIDE");
-  EXPECT_EQ(t.DataMath, kMathOff) << "no memory yet";
+  EXPECT_EQ(t.Settings().DataMath, kMathOff) << "no memory yet";
   t.Memorize();
   t.SetDataMathText("DIVIDE");
   EXPECT_EQ(t.GetDataMathText(), "DIV");
@@ -106,28 +106,28 @@ TEST(TraceObject, SettersClampAndRefuseAsTheyShould) {
   t.SetScaleDiv(1e30);
   EXPECT_EQ(t.CurrentFormat().ScaleDiv, 1e20);
   t.SetElectricalDelay(20);
-  EXPECT_EQ(t.ElectricalDelay, 10);
+  EXPECT_EQ(t.Settings().ElectricalDelay, 10);
   t.SetElectricalDelay(-1e-9);
-  EXPECT_EQ(t.ElectricalDelay, -1e-9);
+  EXPECT_EQ(t.Settings().ElectricalDelay, -1e-9);
   t.SetVelocityFactor(0);
-  EXPECT_EQ(t.EDVelocityFactor, 1e-6);
+  EXPECT_EQ(t.Settings().EDVelocityFactor, 1e-6);
   t.SetVelocityFactor(1.5);
-  EXPECT_EQ(t.EDVelocityFactor, 1);
+  EXPECT_EQ(t.Settings().EDVelocityFactor, 1);
   t.SetVelocityFactor(0.66);
   t.SetElectricalDistance(1);
-  EXPECT_DOUBLE_EQ(t.ElectricalDelay, 5.054001e-9);
+  EXPECT_DOUBLE_EQ(t.Settings().ElectricalDelay, 5.054001e-9);
   EXPECT_DOUBLE_EQ(t.GetElectricalDistance(), 1);
   t.SetPhaseOffset(400);
-  EXPECT_EQ(t.PhaseOffset, 360);
+  EXPECT_EQ(t.Settings().PhaseOffset, 360);
   t.SetSmoothAperture(50);
-  EXPECT_EQ(t.SmoAperture, 20);
+  EXPECT_EQ(t.Settings().SmoAperture, 20);
   t.SetMarkerXPos(1.5);
-  EXPECT_EQ(t.MarkerXPos, 1);
+  EXPECT_EQ(t.Settings().MarkerXPos, 1);
   t.SetTraceDisplay(kDisplayDataAndMemory);
-  EXPECT_EQ(t.TraceDisplay, kDisplayData) << "no memory yet";
+  EXPECT_EQ(t.Settings().TraceDisplay, kDisplayData) << "no memory yet";
   t.Memorize();
   t.SetTraceDisplay(kDisplayDataAndMemory);
-  EXPECT_EQ(t.TraceDisplay, kDisplayDataAndMemory);
+  EXPECT_EQ(t.Settings().TraceDisplay, kDisplayDataAndMemory);
 
   // A reference position follows the window's divisions when its format is selected again.
   f.window.divisions = 12;
@@ -142,7 +142,7 @@ TEST(TraceObject, SettersClampAndRefuseAsTheyShould) {
   f.Range().SetSweepType(kSweepLog);
   const int changed = f.window.changed;
   t.SetTransform(true);
-  EXPECT_FALSE(t.Transform);
+  EXPECT_FALSE(t.Settings().Transform);
   EXPECT_EQ(f.window.changed, changed);
 }
 
@@ -175,25 +175,28 @@ TEST(TraceObject, AliasFreeRangeAndClampedTimeWindows) {
   TraceFixture f(201, 1e9, 2e9);
   TTrace& t = f.Trace();
   EXPECT_NEAR(t.GetAliasFreeRange(), 200e-9, 1e-20);
-  t.ReflectionType = 1;
+  t.SetReflectionType(1);
   EXPECT_NEAR(t.GetAliasFreeRange(), 100e-9, 1e-20);
-  t.ReflectionType = 0;
-  t.TransformUnit = 1;
+  t.SetReflectionType(0);
+  t.SetTransformUnit(1);
   EXPECT_NEAR(t.GetAliasFreeRange(), 200e-9 * 299792458, 1e-9);
-  t.TransformUnit = 0;
-  // A window wholly beyond the range closes at its end instead of turning round.
-  t.TransformStart = 300e-9;
-  t.TransformStop = 400e-9;
-  EXPECT_TRUE(t.ClampTimeRanges());
-  EXPECT_LE(t.TransformStart, t.TransformStop);
-  EXPECT_NEAR(t.TransformStop, 200e-9, 1e-20);
+  t.SetTransformUnit(0);
+  // A window wholly beyond the range once it shrinks (the one-way reflection halves it) closes
+  // at its end instead of turning round.
+  t.SetTransformStop(190e-9);
+  t.SetTransformStart(150e-9);
+  ASSERT_NEAR(t.Settings().TransformStart, 150e-9, 1e-20);
+  t.SetReflectionType(1);
+  EXPECT_LE(t.Settings().TransformStart, t.Settings().TransformStop);
+  EXPECT_NEAR(t.Settings().TransformStop, 100e-9, 1e-20);
+  EXPECT_NEAR(t.Settings().TransformStart, 100e-9, 1e-20);
   EXPECT_FALSE(t.ClampTimeRanges());
   // Not transformable: both switches go off.
   t.SetTransform(true);
-  EXPECT_TRUE(t.Transform);
+  EXPECT_TRUE(t.Settings().Transform);
   f.Range().SetSweepType(kSweepLog);
-  EXPECT_FALSE(t.Transform);
-  EXPECT_EQ(t.XAxisKind, kSweepLog);
+  EXPECT_FALSE(t.Settings().Transform);
+  EXPECT_EQ(t.GetXAxisKind(), kSweepLog);
 }
 
 TEST(TraceObject, PointCountChangesEraseMemoriesThatNoLongerFit) {
@@ -206,10 +209,10 @@ TEST(TraceObject, PointCountChangesEraseMemoriesThatNoLongerFit) {
   t.SetTraceDisplay(kDisplayMemory);
   f.Range().SetPoints(401);
   EXPECT_EQ(t.MemoryCount(), 0);
-  EXPECT_EQ(t.DataMath, kMathOff);
-  EXPECT_EQ(t.TraceDisplay, kDisplayOff);
-  EXPECT_EQ(t.DisplayData.size(), 401u);
-  EXPECT_EQ(t.LastUpdatedPoint, -1);
+  EXPECT_EQ(t.Settings().DataMath, kMathOff);
+  EXPECT_EQ(t.Settings().TraceDisplay, kDisplayOff);
+  EXPECT_EQ(t.GetDisplayData().size(), 401u);
+  EXPECT_EQ(t.GetLastUpdatedPoint(), -1);
 }
 
 }  // namespace

@@ -64,13 +64,13 @@ TEST(TracePeakTests, BandTestFailsTheExtremeOutsideTheBand) {
   for (const Case& c : cases) {
     TraceFixture f(kPoints, 1e9, 4e9);
     TTrace& t = f.Trace();
-    t.BandLimit.SetBandType(c.type);
-    t.BandLimit.SetBandStart(c.start);
-    t.BandLimit.SetBandStop(c.stop);
+    t.GetBandLimit().SetBandType(c.type);
+    t.GetBandLimit().SetBandStart(c.start);
+    t.GetBandLimit().SetBandStop(c.stop);
     t.SetBandLimitTest(true);
     Show(t, c.values);
-    EXPECT_EQ(t.BandLimit.FailedPoints(), c.failed) << c.what;
-    EXPECT_EQ(t.BandLimit.Failed(), !c.failed.empty()) << c.what;
+    EXPECT_EQ(t.GetBandLimit().FailedPoints(), c.failed) << c.what;
+    EXPECT_EQ(t.GetBandLimit().Failed(), !c.failed.empty()) << c.what;
   }
 }
 
@@ -115,7 +115,7 @@ TEST(TracePeakTests, PeakTestFailsTheExtremeOutsideItsWindows) {
   for (const Case& c : cases) {
     TraceFixture f(kPoints, 1e9, 4e9);
     TTrace& t = f.Trace();
-    TPeakLimits& p = t.PeakLimits;
+    TPeakLimits& p = t.GetPeakLimits();
     p.SetPolarity(c.polarity);
     p.SetLimitType(c.type);
     p.SetStimulusStart(c.start);
@@ -150,28 +150,28 @@ TEST(TracePeakTests, AxesThatAreNoFrequencyHaveNoStimulusTest) {
       f.Range().SetPowerStart(-20);
       f.Range().SetPowerStop(0);
     }
-    ASSERT_NE(t.XAxisKind, kSweepLin) << c.what;
+    ASSERT_NE(t.GetXAxisKind(), kSweepLin) << c.what;
     ASSERT_LT(t.GetStimulus(kPoints - 1), CurrentModelLimits().minFrequency) << c.what;
-    TPeakLimits& p = t.PeakLimits;
+    TPeakLimits& p = t.GetPeakLimits();
     p.SetPolarity(kPeakLimitPositive);
     p.SetResponseEnd(4);
-    t.BandLimit.SetBandType(kBandPositive);
-    t.BandLimit.SetBandStart(2e9);
+    t.GetBandLimit().SetBandType(kBandPositive);
+    t.GetBandLimit().SetBandStart(2e9);
     t.SetBandLimitTest(true);
     t.SetPeakLimitsTest(true);
 
     Show(t, {1, 3, 2, 3.5, 1, 0, 0});
-    EXPECT_FALSE(t.BandLimit.Failed()) << c.what;
+    EXPECT_FALSE(t.GetBandLimit().Failed()) << c.what;
     EXPECT_FALSE(p.Failed()) << c.what;
     Show(t, {1, 3, 2, 5, 1, 0, 0});
-    EXPECT_FALSE(t.BandLimit.Failed()) << c.what;
+    EXPECT_FALSE(t.GetBandLimit().Failed()) << c.what;
     EXPECT_EQ(p.FailedPoints(), std::vector<int>{3}) << c.what;
     EXPECT_FALSE(p.StimulusBelow() || p.StimulusAbove()) << c.what;
     EXPECT_TRUE(p.ResponseAbove()) << c.what;
     p.SetLimitType(kPeakLimitStimulus);
     EXPECT_FALSE(p.Failed()) << c.what;
     Show(t, {1, 3, kNaN, 5, 1, 0, 0});
-    EXPECT_EQ(t.BandLimit.FailedPoints(), std::vector<int>{2}) << c.what;
+    EXPECT_EQ(t.GetBandLimit().FailedPoints(), std::vector<int>{2}) << c.what;
     EXPECT_EQ(p.FailedPoints(), std::vector<int>{2}) << c.what;
   }
 }
@@ -180,45 +180,45 @@ TEST(TracePeakTests, TestsRunOnEveryChangeWhileOnAndTheChannelHearsOfIt) {
   TraceFixture f(kPoints, 1e9, 4e9);
   TTrace& t = f.Trace();
   Show(t, {1, 3, 2, 5, 5, 0, 0});
-  t.BandLimit.SetBandType(kBandPositive);
-  t.BandLimit.SetBandStop(2e9);
-  EXPECT_FALSE(t.BandLimit.Failed()) << "the switch is off: nothing ran";
+  t.GetBandLimit().SetBandType(kBandPositive);
+  t.GetBandLimit().SetBandStop(2e9);
+  EXPECT_FALSE(t.GetBandLimit().Failed()) << "the switch is off: nothing ran";
   int changed = f.window.changed;
   t.SetBandLimitTest(true);
-  EXPECT_EQ(t.BandLimit.FailedPoints(), std::vector<int>{3}) << "switching on runs the test";
+  EXPECT_EQ(t.GetBandLimit().FailedPoints(), std::vector<int>{3}) << "switching on runs the test";
   EXPECT_GT(f.window.changed, changed);
 
   changed = f.window.changed;
-  t.BandLimit.SetBandStop(2.5e9);
-  EXPECT_FALSE(t.BandLimit.Failed()) << "a table change reruns the test";
+  t.GetBandLimit().SetBandStop(2.5e9);
+  EXPECT_FALSE(t.GetBandLimit().Failed()) << "a table change reruns the test";
   EXPECT_EQ(f.window.changed, changed + 1);
   changed = f.window.changed;
-  t.BandLimit.SetBandStop(2.5e9 + 0.3);
+  t.GetBandLimit().SetBandStop(2.5e9 + 0.3);
   EXPECT_EQ(f.window.changed, changed) << "within half a step: no change";
 
-  t.PeakLimits.SetPolarity(kPeakLimitPositive);
-  t.PeakLimits.SetResponseEnd(4);
+  t.GetPeakLimits().SetPolarity(kPeakLimitPositive);
+  t.GetPeakLimits().SetResponseEnd(4);
   t.SetPeakLimitsTest(true);
-  EXPECT_TRUE(t.PeakLimits.Failed());
+  EXPECT_TRUE(t.GetPeakLimits().Failed());
   changed = f.window.changed;
-  t.PeakLimits.SetResponseEnd(6);
-  EXPECT_FALSE(t.PeakLimits.Failed());
+  t.GetPeakLimits().SetResponseEnd(6);
+  EXPECT_FALSE(t.GetPeakLimits().Failed());
   EXPECT_EQ(f.window.changed, changed + 1);
 
   // After each sweep: new points arrive through the scan range.
   f.Arrive(std::vector<Complex>(kPoints, Complex{0.5, 0}), {{0, 1, 2}, {3, 4, 5, 6}});
-  EXPECT_FALSE(t.PeakLimits.Failed());
+  EXPECT_FALSE(t.GetPeakLimits().Failed());
   std::vector<Complex> peakAt1(kPoints, Complex{0.5, 0});
   peakAt1[1] = Complex{8, 0};
   f.Arrive(peakAt1, {{0, 1, 2, 3, 4, 5, 6}});
-  EXPECT_EQ(t.PeakLimits.FailedPoints(), std::vector<int>{1});
-  EXPECT_TRUE(t.PeakLimits.ResponseAbove());
+  EXPECT_EQ(t.GetPeakLimits().FailedPoints(), std::vector<int>{1});
+  EXPECT_TRUE(t.GetPeakLimits().ResponseAbove());
 
   // Switching off keeps the last results; a change while off runs nothing.
   t.SetPeakLimitsTest(false);
-  t.PeakLimits.SetResponseEnd(10);
-  EXPECT_EQ(t.PeakLimits.FailedPoints(), std::vector<int>{1});
-  EXPECT_TRUE(t.PeakLimits.Failed());
+  t.GetPeakLimits().SetResponseEnd(10);
+  EXPECT_EQ(t.GetPeakLimits().FailedPoints(), std::vector<int>{1});
+  EXPECT_TRUE(t.GetPeakLimits().Failed());
 }
 
 TEST(TracePeakTests, AFailingTestBeepsOnceWhenItTurnsToFail) {
@@ -229,16 +229,16 @@ TEST(TracePeakTests, AFailingTestBeepsOnceWhenItTurnsToFail) {
   {
     TraceFixture f(kPoints, 1e9, 4e9);
     TTrace& t = f.Trace();
-    t.BandLimit.SetBandType(kBandPositive);
-    t.BandLimit.SetBandStop(2e9);
+    t.GetBandLimit().SetBandType(kBandPositive);
+    t.GetBandLimit().SetBandStop(2e9);
     t.SetBandLimitTest(true);
     const std::vector<double> fail = {1, 3, 2, 5, 5, 0, 0}, pass = {1, 3, 2, 1, 1, 0, 0};
     for (int sweep = 0; sweep < 3; ++sweep) Show(t, fail);
     setup.WaitForTones();
     EXPECT_EQ(beeper->Tones().size(), 1u);
-    EXPECT_EQ(t.BandLimit.FailedPoints().size(), 1u);
+    EXPECT_EQ(t.GetBandLimit().FailedPoints().size(), 1u);
     Show(t, pass);
-    EXPECT_FALSE(t.BandLimit.Failed());
+    EXPECT_FALSE(t.GetBandLimit().Failed());
     Show(t, fail);
     setup.WaitForTones();
     EXPECT_EQ(beeper->Tones().size(), 2u);
@@ -252,13 +252,13 @@ TEST(TracePeakTests, TablesKeepTheirKeysInTheTraceSection) {
   {
     TraceFixture f(kPoints, 1e9, 4e9);
     TTrace& t = f.Trace();
-    t.BandLimit.SetBandType(kBandPositive);
-    t.BandLimit.SetBandStart(1.5e9);
-    t.BandLimit.SetShowBandLines(true);
-    t.PeakLimits.SetLimitType(kPeakLimitResponse);
-    t.PeakLimits.SetStimulusStop(3e9);
-    t.PeakLimits.SetResponseBegin(-2);
-    t.PeakLimits.SetResponseEnd(7.5);
+    t.GetBandLimit().SetBandType(kBandPositive);
+    t.GetBandLimit().SetBandStart(1.5e9);
+    t.GetBandLimit().SetShowBandLines(true);
+    t.GetPeakLimits().SetLimitType(kPeakLimitResponse);
+    t.GetPeakLimits().SetStimulusStop(3e9);
+    t.GetPeakLimits().SetResponseBegin(-2);
+    t.GetPeakLimits().SetResponseEnd(7.5);
     t.SetPeakLimitsTest(true);
     f.channel->SaveToIni(store, channel, kSaveState);
   }
@@ -270,17 +270,17 @@ TEST(TracePeakTests, TablesKeepTheirKeysInTheTraceSection) {
   TTrace& t = g.Trace();
   Show(t, {1, 3, 2, 8, 5, -3, 0});
   g.channel->LoadFromIni(store, channel, kSaveState);
-  EXPECT_EQ(t.BandLimit.BandType(), kBandPositive);
-  EXPECT_EQ(t.BandLimit.BandStart(), 1.5e9);
-  EXPECT_EQ(t.BandLimit.BandStop(), CurrentModelLimits().maxFrequency);
-  EXPECT_TRUE(t.BandLimit.ShowBandLines());
-  EXPECT_EQ(t.PeakLimits.PeakLimitPolarity(), kPeakLimitNegative);
-  EXPECT_EQ(t.PeakLimits.PeakLimitType(), kPeakLimitResponse);
-  EXPECT_EQ(t.PeakLimits.PeakLimitStimulusStop(), 3e9);
-  EXPECT_EQ(t.PeakLimits.PeakLimitResponseBegin(), -2);
-  EXPECT_EQ(t.PeakLimits.PeakLimitResponseEnd(), 7.5);
-  EXPECT_TRUE(t.PeakLimitsTest);
-  EXPECT_FALSE(t.BandLimitTest);
+  EXPECT_EQ(t.GetBandLimit().BandType(), kBandPositive);
+  EXPECT_EQ(t.GetBandLimit().BandStart(), 1.5e9);
+  EXPECT_EQ(t.GetBandLimit().BandStop(), CurrentModelLimits().maxFrequency);
+  EXPECT_TRUE(t.GetBandLimit().ShowBandLines());
+  EXPECT_EQ(t.GetPeakLimits().PeakLimitPolarity(), kPeakLimitNegative);
+  EXPECT_EQ(t.GetPeakLimits().PeakLimitType(), kPeakLimitResponse);
+  EXPECT_EQ(t.GetPeakLimits().PeakLimitStimulusStop(), 3e9);
+  EXPECT_EQ(t.GetPeakLimits().PeakLimitResponseBegin(), -2);
+  EXPECT_EQ(t.GetPeakLimits().PeakLimitResponseEnd(), 7.5);
+  EXPECT_TRUE(t.Settings().PeakLimitsTest);
+  EXPECT_FALSE(t.Settings().BandLimitTest);
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ TEST(TraceSearch, ResonanceGivesItsBandwidthAndQ) {
   t.SetMeasParameter(1, 1, 0);
   f.SetS(1, 0, Sampled(f, Resonance, 1.5e9, 50));
   double peak, value;
-  ASSERT_TRUE(t.SearchMaxMin(true, t.XAxisStart, t.XAxisStop, peak, value));
+  ASSERT_TRUE(t.SearchMaxMin(true, t.GetXAxisStart(), t.GetXAxisStop(), peak, value));
   EXPECT_NEAR(peak, 1.5e9, 1);
   EXPECT_NEAR(value, 0, 1e-9);
   double upper, lower, ref;
@@ -111,17 +111,17 @@ TEST(TraceSearch, PeaksNeedMoreThanTheirExcursion) {
   // From a marker on a peak, RPE finds the next one; the largest peak is the last.
   m.SetPosition(t.StimulusToPosition(3e9));
   m.MarkerSearch = kSearchPeakRight;
-  ASSERT_TRUE(t.RunMarkerSearch(m, t.XAxisStart, t.XAxisStop));
+  ASSERT_TRUE(t.RunMarkerSearch(m, t.GetXAxisStart(), t.GetXAxisStop()));
   EXPECT_NEAR(m.GetStimulus(), 6e9, 1);
   m.MarkerSearch = kSearchLargestPeak;
-  ASSERT_TRUE(t.RunMarkerSearch(m, t.XAxisStart, t.XAxisStop));
+  ASSERT_TRUE(t.RunMarkerSearch(m, t.GetXAxisStart(), t.GetXAxisStop()));
   EXPECT_NEAR(m.GetStimulus(), 8e9, 1);
   m.PeakPolarity = 1;  // minima: the smallest valley, the first point of its flat bottom
-  ASSERT_TRUE(t.RunMarkerSearch(m, t.XAxisStart, t.XAxisStop));
+  ASSERT_TRUE(t.RunMarkerSearch(m, t.GetXAxisStart(), t.GetXAxisStop()));
   EXPECT_NEAR(m.GetStimulus(), 4e9, 1);
   m.PeakPolarity = 7;
   const double before = m.Position;
-  EXPECT_FALSE(t.RunMarkerSearch(m, t.XAxisStart, t.XAxisStop));
+  EXPECT_FALSE(t.RunMarkerSearch(m, t.GetXAxisStart(), t.GetXAxisStop()));
   EXPECT_EQ(m.Position, before) << "a failed search leaves the marker";
 }
 
@@ -147,7 +147,7 @@ TEST(TraceSearch, TargetsAreCrossingsInTheirDirection) {
   m.TargetTrans = kTransitionBoth;
   m.MarkerSearch = kSearchTargetLeft;
   m.SetPosition(t.StimulusToPosition(3.5e9));
-  ASSERT_TRUE(t.RunMarkerSearch(m, t.XAxisStart, t.XAxisStop));
+  ASSERT_TRUE(t.RunMarkerSearch(m, t.GetXAxisStart(), t.GetXAxisStop()));
   EXPECT_NEAR(m.GetStimulus(), 2.5e9, 1);
 }
 

@@ -9,6 +9,7 @@
 #include "foundation/fast_ini.h"
 #include "foundation/text_format.h"
 #include "model/scan_range.h"
+#include "state_changes.h"
 #include "trace_fixture.h"
 
 namespace orbel {
@@ -30,63 +31,34 @@ void StoreMemories(TraceFixture& f, int count) {
   }
 }
 
-void ChangeSettings(TTrace& t) {
-  t.SetMeasParameter(1, 1, 0);
-  t.SetPhaseOffset(12.5);
-  t.SetElectricalDelay(1.5e-9);
-  t.SetEDMedia(kMediaWaveguide);
-  t.SetEDCutoff(3e8);
-  t.SetConvFunction(3);
-  t.SetConversion(true);
-  t.SetFormat(2);
-  t.SetScaleDiv(7.5);
-  t.SetSmoothAperture(5);
-  t.SetSmoothing(true);
-  t.SetTransformUnit(1);
-  t.SetTransformStart(-0.5);
-  t.SetTransformStop(1.25);
-  t.SetKaiserBeta(9);
-  t.SetTransformType(1);
-  t.SetExtrapolateDC(false);
-  t.SetDCValue(0.25);
-  t.SetTransform(true);
-  t.SetGatingStart(0.1);
-  t.SetGatingStop(0.3);
-  t.SetGatingShape(3);
-  t.SetGatingType(1);
-  t.SetGating(true);
-  t.SetHoldType(1);
-  t.SetMarkerXPos(0.25);
-}
-
 void ExpectChanged(const TTrace& t) {
-  EXPECT_EQ(t.MeasType, 1);
-  EXPECT_EQ(t.RPort, 1);
-  EXPECT_DOUBLE_EQ(t.PhaseOffset, 12.5);
-  EXPECT_DOUBLE_EQ(t.ElectricalDelay, 1.5e-9);
-  EXPECT_EQ(t.EDMedia, kMediaWaveguide);
-  EXPECT_DOUBLE_EQ(t.EDCutoff, 3e8);
-  EXPECT_TRUE(t.Conversion);
-  EXPECT_EQ(t.ConvFunction, 3);
-  EXPECT_EQ(t.FormatType, 2);
+  EXPECT_EQ(t.Kind(), 1);
+  EXPECT_EQ(t.Receiver(), 1);
+  EXPECT_DOUBLE_EQ(t.Settings().PhaseOffset, 12.5);
+  EXPECT_DOUBLE_EQ(t.Settings().ElectricalDelay, 1.5e-9);
+  EXPECT_EQ(t.Settings().EDMedia, kMediaWaveguide);
+  EXPECT_DOUBLE_EQ(t.Settings().EDCutoff, 3e8);
+  EXPECT_TRUE(t.Settings().Conversion);
+  EXPECT_EQ(t.Settings().ConvFunction, 3);
+  EXPECT_EQ(t.Settings().FormatType, 2);
   EXPECT_DOUBLE_EQ(t.Format(2).ScaleDiv, 7.5);
-  EXPECT_TRUE(t.Smoothing);
-  EXPECT_DOUBLE_EQ(t.SmoAperture, 5);
-  EXPECT_EQ(t.TransformUnit, 1);
-  EXPECT_DOUBLE_EQ(t.TransformStart, -0.5);
-  EXPECT_DOUBLE_EQ(t.TransformStop, 1.25);
-  EXPECT_DOUBLE_EQ(t.TransformKiser, 9);
-  EXPECT_EQ(t.TransformType, 1);
-  EXPECT_FALSE(t.ExtrapolateDC);
-  EXPECT_DOUBLE_EQ(t.DCValue, 0.25);
-  EXPECT_TRUE(t.Transform);
-  EXPECT_DOUBLE_EQ(t.GatingStart, 0.1);
-  EXPECT_DOUBLE_EQ(t.GatingStop, 0.3);
-  EXPECT_EQ(t.GatingShape, 3);
-  EXPECT_EQ(t.GatingType, 1);
-  EXPECT_TRUE(t.Gating);
-  EXPECT_EQ(t.HoldType, 1);
-  EXPECT_DOUBLE_EQ(t.MarkerXPos, 0.25);
+  EXPECT_TRUE(t.Settings().Smoothing);
+  EXPECT_DOUBLE_EQ(t.Settings().SmoAperture, 5);
+  EXPECT_EQ(t.Settings().TransformUnit, 1);
+  EXPECT_DOUBLE_EQ(t.Settings().TransformStart, -0.5);
+  EXPECT_DOUBLE_EQ(t.Settings().TransformStop, 1.25);
+  EXPECT_DOUBLE_EQ(t.Settings().TransformKiser, 9);
+  EXPECT_EQ(t.Settings().TransformType, 1);
+  EXPECT_FALSE(t.Settings().ExtrapolateDC);
+  EXPECT_DOUBLE_EQ(t.Settings().DCValue, 0.25);
+  EXPECT_TRUE(t.Settings().Transform);
+  EXPECT_DOUBLE_EQ(t.Settings().GatingStart, 0.1);
+  EXPECT_DOUBLE_EQ(t.Settings().GatingStop, 0.3);
+  EXPECT_EQ(t.Settings().GatingShape, 3);
+  EXPECT_EQ(t.Settings().GatingType, 1);
+  EXPECT_TRUE(t.Settings().Gating);
+  EXPECT_EQ(t.Settings().HoldType, 1);
+  EXPECT_DOUBLE_EQ(t.Settings().MarkerXPos, 0.25);
 }
 
 TEST(TraceState, DefaultsWriteNoKeyAndLoadBackAsDefaults) {
@@ -98,18 +70,18 @@ TEST(TraceState, DefaultsWriteNoKeyAndLoadBackAsDefaults) {
   EXPECT_TRUE(lines.empty()) << lines.front();
   EXPECT_FALSE(store.SectionExists(kTrace + "\\Memory"));
 
-  ChangeSettings(f.Trace());
+  test::ChangeTraceSettings(f.Trace());
   f.channel->LoadFromIni(store, kChannel, kSaveDataState);
   const TTrace& t = f.Trace();
-  EXPECT_EQ(t.MeasType, 1);
-  EXPECT_EQ(t.RPort, 0);
-  EXPECT_EQ(t.FormatType, 0);
-  EXPECT_FALSE(t.Transform);
-  EXPECT_FALSE(t.Gating);
-  EXPECT_EQ(t.TransformUnit, 0);
-  EXPECT_DOUBLE_EQ(t.TransformStart, -1e-8);
+  EXPECT_EQ(t.Kind(), 1);
+  EXPECT_EQ(t.Receiver(), 0);
+  EXPECT_EQ(t.Settings().FormatType, 0);
+  EXPECT_FALSE(t.Settings().Transform);
+  EXPECT_FALSE(t.Settings().Gating);
+  EXPECT_EQ(t.Settings().TransformUnit, 0);
+  EXPECT_DOUBLE_EQ(t.Settings().TransformStart, -1e-8);
   EXPECT_DOUBLE_EQ(t.Format(2).ScaleDiv, TraceFormatTable[2].scaleDiv);
-  EXPECT_EQ(t.HoldType, 0);
+  EXPECT_EQ(t.Settings().HoldType, 0);
 }
 
 // Every save type carries the settings; only 2, 3 and 4 the memories, to 10 digits.
@@ -118,8 +90,8 @@ TEST(TraceState, RoundTripPerSaveType) {
     SCOPED_TRACE(type);
     TraceFixture f(11);
     StoreMemories(f, 3);
-    ChangeSettings(f.Trace());
-    const std::deque<std::vector<Complex>> memories = f.Trace().RawMemories;
+    test::ChangeTraceSettings(f.Trace());
+    const std::deque<std::vector<Complex>> memories = f.Trace().GetRawMemories();
     TFastIni store;
     f.channel->SaveToIni(store, kChannel, type);
 
@@ -132,15 +104,15 @@ TEST(TraceState, RoundTripPerSaveType) {
     EXPECT_EQ(store.SectionExists(kTrace + "\\Memory\\2"), carries);
     if (!carries) {
       EXPECT_EQ(t.MemoryCount(), 0) << "a state without data leaves no memory behind";
-      EXPECT_EQ(t.DataMath, 4);
+      EXPECT_EQ(t.Settings().DataMath, 4);
       continue;
     }
     ASSERT_EQ(t.MemoryCount(), 3);
-    EXPECT_TRUE(t.StackMemory) << "more than one memory switches the stack on";
+    EXPECT_TRUE(t.Settings().StackMemory) << "more than one memory switches the stack on";
     for (size_t k = 0; k < 3; ++k)
       for (size_t p = 0; p < memories[k].size(); ++p) {
-        EXPECT_NEAR(t.RawMemories[k][p].re, memories[k][p].re, 1e-9 * std::abs(memories[k][p].re));
-        EXPECT_NEAR(t.RawMemories[k][p].im, memories[k][p].im, 1e-9 * std::abs(memories[k][p].im));
+        EXPECT_NEAR(t.GetRawMemories()[k][p].re, memories[k][p].re, 1e-9 * std::abs(memories[k][p].re));
+        EXPECT_NEAR(t.GetRawMemories()[k][p].im, memories[k][p].im, 1e-9 * std::abs(memories[k][p].im));
       }
   }
 }
@@ -178,7 +150,7 @@ TEST(TraceState, MemorySectionsFitThePresentPoints) {
     for (const std::string& l : c.lines) store.AddLine(kTrace + "\\Memory", l);
     f.Trace().LoadState(store, kTrace, kSaveCalMemState);
     ASSERT_EQ(f.Trace().MemoryCount(), 1);
-    const auto& m = f.Trace().RawMemories[0];
+    const auto& m = f.Trace().GetRawMemories()[0];
     ASSERT_EQ(m.size(), static_cast<size_t>(c.points));
     for (int p = 0; p < c.points; ++p) {
       const bool read = p < c.readPoints;
@@ -201,9 +173,9 @@ TEST(TraceState, OlderParameterKeyDecidesAlone) {
     store.WriteInteger(kTrace, "RPort", 1);
     store.WriteInteger(kTrace, "SPort", 1);
     f.Trace().LoadState(store, kTrace, kSaveState);
-    EXPECT_EQ(f.Trace().MeasType, c.kind) << c.parameter;
-    EXPECT_EQ(f.Trace().RPort, c.receiver) << c.parameter;
-    EXPECT_EQ(f.Trace().SPort, c.source) << c.parameter;
+    EXPECT_EQ(f.Trace().Kind(), c.kind) << c.parameter;
+    EXPECT_EQ(f.Trace().Receiver(), c.receiver) << c.parameter;
+    EXPECT_EQ(f.Trace().Source(), c.source) << c.parameter;
   }
 }
 
@@ -227,7 +199,7 @@ TEST(TraceState, RefusedParameterKeepsTheTraceAndItsMemories) {
         EXPECT_EQ(e.HelpContext(), 208);
       }
       EXPECT_EQ(f.Trace().MemoryCount(), 1) << key << " " << value << " type " << type;
-      EXPECT_DOUBLE_EQ(f.Trace().PhaseOffset, 30);
+      EXPECT_DOUBLE_EQ(f.Trace().Settings().PhaseOffset, 30);
     }
   }
 }
@@ -249,13 +221,13 @@ TEST(TraceState, StoredValuesOutsideTheirTablesAreRefusedOrClamped) {
   store.WriteInteger(kTrace, IndexedKey("ReferencePosition", 6), -3);
   f.Trace().LoadState(store, kTrace, kSaveState);
   const TTrace& t = f.Trace();
-  EXPECT_EQ(t.GatingShape, 1);
-  EXPECT_EQ(t.FormatType, 0);
-  EXPECT_EQ(t.ConvFunction, 0);
-  EXPECT_EQ(t.TransformType, 0);
-  EXPECT_EQ(t.EDMedia, kMediaCoaxial);
-  EXPECT_EQ(t.BalMeas[0], 0);
-  EXPECT_EQ(t.BalMeas[1], 1);
+  EXPECT_EQ(t.Settings().GatingShape, 1);
+  EXPECT_EQ(t.Settings().FormatType, 0);
+  EXPECT_EQ(t.Settings().ConvFunction, 0);
+  EXPECT_EQ(t.Settings().TransformType, 0);
+  EXPECT_EQ(t.Settings().EDMedia, kMediaCoaxial);
+  EXPECT_EQ(t.Settings().BalMeas[0], 0);
+  EXPECT_EQ(t.Settings().BalMeas[1], 1);
   EXPECT_DOUBLE_EQ(t.Format(3).ScaleDiv, 1e20);
   EXPECT_DOUBLE_EQ(t.Format(4).ScaleDiv, 1e-17);
   EXPECT_EQ(t.Format(5).ReferencePosition, f.window.divisions);
@@ -268,7 +240,7 @@ TEST(TraceState, BalunKeyLeavesTheTraceUnbalanced) {
   TFastIni store;
   store.WriteBool(kTrace, "Balun", true);
   f.Trace().LoadState(store, kTrace, kSaveState);
-  EXPECT_FALSE(f.Trace().Balun);
+  EXPECT_FALSE(f.Trace().Settings().Balun);
 }
 
 }  // namespace trace_state_test

@@ -37,8 +37,8 @@ std::vector<Complex> Reflections(const TraceFixture& f, std::initializer_list<st
 // The x-axis position of the largest displayed value.
 double PeakPosition(const TTrace& t) {
   size_t best = 0;
-  for (size_t i = 1; i < t.DisplayData.size(); ++i)
-    if (t.DisplayData[i].first > t.DisplayData[best].first) best = i;
+  for (size_t i = 1; i < t.GetDisplayData().size(); ++i)
+    if (t.GetDisplayData()[i].first > t.GetDisplayData()[best].first) best = i;
   return t.GetStimulus(static_cast<int>(best));
 }
 
@@ -48,24 +48,24 @@ TEST(TraceTimeSettings, WindowSettersStayInsideTheAliasFreeRange) {
   ASSERT_DOUBLE_EQ(t.GetAliasFreeRange(), 2e-7);
 
   t.SetTransformStart(1);
-  EXPECT_DOUBLE_EQ(t.TransformStart, 2e-7);
-  EXPECT_DOUBLE_EQ(t.TransformStop, 2e-7) << "the stop follows a start above it";
+  EXPECT_DOUBLE_EQ(t.Settings().TransformStart, 2e-7);
+  EXPECT_DOUBLE_EQ(t.Settings().TransformStop, 2e-7) << "the stop follows a start above it";
 
   t.SetTransformStart(-1e-8);
   t.SetTransformStop(3e-8);
   t.SetTransformSpan(0);
-  EXPECT_DOUBLE_EQ(t.TransformStart, 1e-8);
-  EXPECT_DOUBLE_EQ(t.TransformStop, 1e-8);
+  EXPECT_DOUBLE_EQ(t.Settings().TransformStart, 1e-8);
+  EXPECT_DOUBLE_EQ(t.Settings().TransformStop, 1e-8);
 
   t.SetGatingCenter(1.95e-7);  // a gate of 2e-8 shrinks to fit
-  EXPECT_NEAR(t.GatingStart, 1.9e-7, 1e-20);
-  EXPECT_NEAR(t.GatingStop, 2e-7, 1e-20);
-  EXPECT_DOUBLE_EQ(t.GetGatingSpan(), t.GatingStop - t.GatingStart);
+  EXPECT_NEAR(t.Settings().GatingStart, 1.9e-7, 1e-20);
+  EXPECT_NEAR(t.Settings().GatingStop, 2e-7, 1e-20);
+  EXPECT_DOUBLE_EQ(t.GetGatingSpan(), t.Settings().GatingStop - t.Settings().GatingStart);
 
   t.SetKaiserBeta(20);
-  EXPECT_EQ(t.TransformKiser, 13);
+  EXPECT_EQ(t.Settings().TransformKiser, 13);
   t.SetKaiserBeta(-1);
-  EXPECT_EQ(t.TransformKiser, 0);
+  EXPECT_EQ(t.Settings().TransformKiser, 0);
 }
 
 // A range that 6 digits round upwards: the rounded ends are clamped again.
@@ -74,31 +74,31 @@ TEST(TraceTimeSettings, RoundedEndsNeverLeaveTheRange) {
   TTrace& t = f.Trace();
   const double af = t.GetAliasFreeRange();
   t.SetTransformSpan(1);
-  EXPECT_EQ(t.TransformStart, -af);
-  EXPECT_EQ(t.TransformStop, af);
+  EXPECT_EQ(t.Settings().TransformStart, -af);
+  EXPECT_EQ(t.Settings().TransformStop, af);
   t.SetGatingStop(1);
   t.SetGatingStart(1);
-  EXPECT_EQ(t.GatingStart, af);
-  EXPECT_EQ(t.GatingStop, af);
+  EXPECT_EQ(t.Settings().GatingStart, af);
+  EXPECT_EQ(t.Settings().GatingStop, af);
   t.SetGatingCenter(-1);
-  EXPECT_LE(t.GatingStart, t.GatingStop);
-  EXPECT_GE(t.GatingStart, -af);
+  EXPECT_LE(t.Settings().GatingStart, t.Settings().GatingStop);
+  EXPECT_GE(t.Settings().GatingStart, -af);
 }
 
 TEST(TraceTimeSettings, UnitAndReflectionType) {
   TraceFixture f(201, 1e9, 2e9);
   TTrace& t = f.Trace();
   t.SetTransformUnit(1);
-  EXPECT_NEAR(t.TransformStart, -2.99792458, 1e-12);
-  EXPECT_NEAR(t.GatingStop, 2.99792458, 1e-12);
+  EXPECT_NEAR(t.Settings().TransformStart, -2.99792458, 1e-12);
+  EXPECT_NEAR(t.Settings().GatingStop, 2.99792458, 1e-12);
   EXPECT_EQ(t.GetTransformUnitText(), "MET");
   t.SetTransformUnit(0);
   t.SetTransformSpan(1);
   t.SetReflectionType(1);
-  EXPECT_DOUBLE_EQ(t.TransformStart, -1e-7);
-  EXPECT_DOUBLE_EQ(t.TransformStop, 1e-7);
+  EXPECT_DOUBLE_EQ(t.Settings().TransformStart, -1e-7);
+  EXPECT_DOUBLE_EQ(t.Settings().TransformStop, 1e-7);
   t.SetTransformUnit(5);
-  EXPECT_EQ(t.TransformUnit, 0) << "a unit outside the table changes nothing";
+  EXPECT_EQ(t.Settings().TransformUnit, 0) << "a unit outside the table changes nothing";
 }
 
 TEST(TraceTimeSettings, AxisOperationsFollowTheTransform) {
@@ -112,9 +112,9 @@ TEST(TraceTimeSettings, AxisOperationsFollowTheTransform) {
   EXPECT_DOUBLE_EQ(t.GetStimulusMax(), af);
   EXPECT_DOUBLE_EQ(t.GetStimulusMin(), -af);
   t.SetAxisStart(2e-8);
-  EXPECT_DOUBLE_EQ(t.TransformStart, 2e-8);
-  EXPECT_DOUBLE_EQ(t.TransformStop, 2e-8) << "the stop follows";
-  EXPECT_DOUBLE_EQ(t.XAxisStart, 2e-8);
+  EXPECT_DOUBLE_EQ(t.Settings().TransformStart, 2e-8);
+  EXPECT_DOUBLE_EQ(t.Settings().TransformStop, 2e-8) << "the stop follows";
+  EXPECT_DOUBLE_EQ(t.GetXAxisStart(), 2e-8);
   EXPECT_DOUBLE_EQ(f.Range().GetSweepStop(), 1.5e9);
 }
 
@@ -123,20 +123,20 @@ TEST(TraceTimeSettings, TextForms) {
   TTrace& t = f.Trace();
   // Transform type and stimulus.
   t.SetTransformStimulusText("IMP");
-  EXPECT_EQ(t.TransformType, 0) << "IMP from band-pass changes nothing";
+  EXPECT_EQ(t.Settings().TransformType, 0) << "IMP from band-pass changes nothing";
   t.SetTransformTypeText("LPAS");
-  EXPECT_EQ(t.TransformType, 2);
+  EXPECT_EQ(t.Settings().TransformType, 2);
   t.SetTransformStimulusText("step");
-  EXPECT_EQ(t.TransformType, 1);
+  EXPECT_EQ(t.Settings().TransformType, 1);
   t.SetTransformTypeText("LPASS");
-  EXPECT_EQ(t.TransformType, 1) << "LPAS keeps the low-pass type";
+  EXPECT_EQ(t.Settings().TransformType, 1) << "LPAS keeps the low-pass type";
   EXPECT_EQ(t.GetTransformTypeText(), "LPAS");
   t.SetTransformTypeText("BPAS");
   t.SetLowPass(true);
-  EXPECT_EQ(t.TransformType, 1) << "the last stimulus chosen";
+  EXPECT_EQ(t.Settings().TransformType, 1) << "the last stimulus chosen";
   t.SetTransformTypeText("BPAS");
   t.SetTransformTypeText("LPAS");
-  EXPECT_EQ(t.TransformType, 2) << "LPAS from band-pass is the impulse";
+  EXPECT_EQ(t.Settings().TransformType, 2) << "LPAS from band-pass is the impulse";
   EXPECT_EQ(t.GetTransformStimulusText(), "IMP");
 
   struct Case {
@@ -181,9 +181,9 @@ TEST(TraceTimeSettings, TextForms) {
       EXPECT_EQ(e.HelpContext(), r.error) << r.text;
     }
   }
-  EXPECT_EQ(t.GatingType, 1) << "a refused text changes nothing";
+  EXPECT_EQ(t.Settings().GatingType, 1) << "a refused text changes nothing";
   t.SetTransformUnitText("YARD");
-  EXPECT_EQ(t.TransformUnit, 2) << "an unknown unit is ignored";
+  EXPECT_EQ(t.Settings().TransformUnit, 2) << "an unknown unit is ignored";
 }
 
 // A reflection 1.5 m away (1e-8 s round trip) through the band-pass transform: N time points,
@@ -210,10 +210,10 @@ TEST(TraceTimeDomain, ReflectionShowsAtItsDistance) {
     t.SetTransformStop(2 * c.expected);
     t.SetTransform(true);
     f.SetS(0, 0, Reflections(f, {{0.5, 1e-8}}));
-    ASSERT_EQ(t.DisplayData.size(), 401u);
-    const double step = (t.TransformStop - t.TransformStart) / 400;
+    ASSERT_EQ(t.GetDisplayData().size(), 401u);
+    const double step = (t.Settings().TransformStop - t.Settings().TransformStart) / 400;
     EXPECT_NEAR(PeakPosition(t), c.expected, 1.01 * step);
-    EXPECT_NEAR(t.DisplayData[200].first, 0.5, 0.02);
+    EXPECT_NEAR(t.GetDisplayData()[200].first, 0.5, 0.02);
   }
 }
 
@@ -229,12 +229,12 @@ TEST(TraceTimeDomain, LowPassOnAHarmonicSweep) {
   t.SetTransform(true);
   f.SetS(0, 0, Reflections(f, {{0.5, 2e-8}}));
   EXPECT_NEAR(PeakPosition(t), 2e-8, 2.1e-10);
-  EXPECT_NEAR(t.DisplayData[100].first, 0.5, 0.03);
-  EXPECT_NEAR(t.DisplayData[20].first, 0, 0.03);
+  EXPECT_NEAR(t.GetDisplayData()[100].first, 0.5, 0.03);
+  EXPECT_NEAR(t.GetDisplayData()[20].first, 0, 0.03);
 
   t.SetTransformType(1);
-  EXPECT_NEAR(t.DisplayData[20].first, 0, 0.03) << "before the reflection";
-  EXPECT_NEAR(t.DisplayData[180].first, 0.5, 0.03) << "after it";
+  EXPECT_NEAR(t.GetDisplayData()[20].first, 0, 0.03) << "before the reflection";
+  EXPECT_NEAR(t.GetDisplayData()[180].first, 0.5, 0.03) << "after it";
 }
 
 // A gate around the first of two reflections leaves the frequency data of that one alone.
@@ -249,7 +249,7 @@ TEST(TraceTimeDomain, GatingKeepsOneOfTwoReflections) {
   const std::vector<Complex> one = Reflections(f, {{0.5, 1e-8}});
   double worst = 0;
   for (int i = 100; i < 300; ++i)
-    worst = std::max(worst, std::abs(t.DisplayData[static_cast<size_t>(i)].first - one[static_cast<size_t>(i)].re));
+    worst = std::max(worst, std::abs(t.GetDisplayData()[static_cast<size_t>(i)].first - one[static_cast<size_t>(i)].re));
   EXPECT_LT(worst, 0.02);
 }
 

@@ -71,44 +71,34 @@ TEST(TraceTracking, MarkersKeepTheirFrequencyWhenTheSweepChanges) {
   m.SetEnabled(true);
   m.SetStimulus(1.5e9);
   f.Range().SetStopFrequency(3e9, true);
-  EXPECT_EQ(t.XAxisStop, 3e9);
+  EXPECT_EQ(t.GetXAxisStop(), 3e9);
   EXPECT_NEAR(m.GetStimulus(), 1.5e9, 1);
   // On the time axis the marker keeps its position.
   const double p = m.Position;
   t.SetTransform(true);
-  EXPECT_EQ(t.XAxisKind, kAxisSeconds);
+  EXPECT_EQ(t.GetXAxisKind(), kAxisSeconds);
   EXPECT_EQ(m.Position, p);
-}
-
-// Sets the scan range's reverse-sweep switch; false while the range has none.
-template <class R>
-bool SetReversed(R& range) {
-  if constexpr (requires { range.ReverseSweep = true; }) {
-    range.ReverseSweep = true;
-    return true;
-  } else {
-    return false;
-  }
 }
 
 TEST(TraceTracking, ReversedSweepsAnchorAtTheLastPoint) {
   TraceFixture f(21, 1e9, 1.02e9);
-  if (!SetReversed(f.Range())) GTEST_SKIP() << "the scan range has no reverse-sweep switch yet";
+  f.Range().SetReverseSweep(true);
+  ASSERT_TRUE(f.Range().ReverseSweep);
   TTrace& t = f.Trace();
   std::vector<Complex> points;
   for (int i = 0; i < 21; ++i) points.push_back(Polar(1, std::remainder(-0.6 * i + 3.0, 2 * std::numbers::pi)));
   t.SetFormat(3);
   f.SetS(0, 0, points);
-  EXPECT_NEAR(t.DisplayData[20].first, std::remainder(-0.6 * 20 + 3.0, 2 * std::numbers::pi) * 180 / std::numbers::pi, 1e-9);
+  EXPECT_NEAR(t.GetDisplayData()[20].first, std::remainder(-0.6 * 20 + 3.0, 2 * std::numbers::pi) * 180 / std::numbers::pi, 1e-9);
   // Group delay: the last point alone shows nothing; descending batches fill in.
   t.SetFormat(4);
   f.Arrive(points, {{20}});
-  EXPECT_FALSE(t.NewPointsShown);
+  EXPECT_FALSE(t.GetNewPointsShown());
   std::vector<int> rest;
   for (int i = 19; i >= 0; --i) rest.push_back(i);
   f.Arrive(points, {rest});
   for (int i = 0; i < 21; ++i)
-    EXPECT_NEAR(t.DisplayData[static_cast<size_t>(i)].first, 0.6 / (2 * std::numbers::pi * 1e6), 1e-15) << i;
+    EXPECT_NEAR(t.GetDisplayData()[static_cast<size_t>(i)].first, 0.6 / (2 * std::numbers::pi * 1e6), 1e-15) << i;
   // Smoothing descends as the points arrive and ends as a whole recompute does.
   t.SetFormat(6);
   t.SetSmoothing(true);

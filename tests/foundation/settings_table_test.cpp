@@ -1,0 +1,97 @@
+// The settings table: a key's default is its member's initialiser unless the table gives one;
+// keys equal to their default are left out of the store, and a load gives every missing key
+// its default. Coded keys, defaults that follow another member and nested members.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "foundation/fast_ini.h"
+#include "foundation/settings_table.h"
+
+namespace orbel {
+namespace {
+
+const std::string kSection = "S";
+
+struct Sample {
+  int Kind = 2;
+  double Level = -3.5;
+  bool Flags[2] = {false, true};
+  struct Inner {
+    double Gain = 1.25;
+  } Nested;
+  int Coded = 0;
+  double Drive = 0;  // its default follows Kind
+};
+
+// Written as a number, read back as a switch.
+struct NumberAsSwitch {
+  static void Write(TFastIni& s, std::string_view sec, std::string_view key, int def, int v) {
+    WriteIniInteger(s, sec, key, def, v);
+  }
+  static int Read(const TFastIni& s, std::string_view sec, std::string_view key, int def) {
+    return s.ReadBool(sec, key, def != 0) ? 1 : 0;
+  }
+};
+
+const SettingsTable<Sample>& Table() {
+  static const SettingsTable<Sample> table = [] {
+    SettingsTable<Sample> t;
+    t.Add("Kind", &Sample::Kind)
+        .Add("Level", &Sample::Level)
+        .AddElement("Flag", &Sample::Flags, 0)
+        .AddElement("Flag", &Sample::Flags, 1)
+        .AddAt("Gain", [](auto& v) -> auto& { return v.Nested.Gain; })
+        .AddCoded<NumberAsSwitch>("Coded", &Sample::Coded)
+        .AddWithValueDefault<double>("Drive", &Sample::Drive, [](const Sample& v) { return v.Kind * 10.0; });
+    return t;
+  }();
+  return table;
+}
+
+std::vector<std::string> Lines(const TFastIni& store) {
+  std::vector<std::string> lines;
+  store.ReadSectionValues(kSection, lines);
+  return lines;
+}
+
+TEST(SettingsTable, DefaultsAreTheInitialisersAndStayOutOfTheStore) {
+  TFastIni store;
+  Table().Save(store, kSection, Sample{.Drive = 20});
+  EXPECT_TRUE(Lines(store).empty()) << "every key equals its default";
+
+  const Sample loaded = Table().Load(store, kSection, Sample{.Kind = 9, .Level = 9, .Flags = {true, false}, .Nested = {9}, .Coded = 1});
+  EXPECT_EQ(loaded.Kind, 2);
+  EXPECT_EQ(loaded.Level, -3.5);
+  EXPECT_FALSE(loaded.Flags[0]);
+  EXPECT_TRUE(loaded.Flags[1]);
+  EXPECT_EQ(loaded.Nested.Gain, 1.25);
+  EXPECT_EQ(loaded.Coded, 0);
+  EXPECT_EQ(loaded.Drive, 20) << "the default of the kind read before it";
+}
+
+TEST(SettingsTable, ChangedValuesRoundTripInTableOrder) {
+  Sample v;
+  v.Kind = 4;
+  v.Level = 7;
+  v.Flags[0] = true;
+  v.Flags[1] = false;
+  v.Nested.Gain = 0.5;
+  v.Coded = 5;
+  v.Drive = 40;  // the default of kind 4: left out
+  TFastIni store;
+  Table().Save(store, kSection, v);
+  EXPECT_EQ(Lines(store), (std::vector<std::string>{"Kind=4", "Level=7", "Flag[0]=1", "Flag[1]=0", "Gain=0.5", "Coded=5"}));
+
+  const Sample loaded = Table().Load(store, kSection);
+  EXPECT_EQ(loaded.Kind, 4);
+  EXPECT_EQ(loaded.Level, 7);
+  EXPECT_TRUE(loaded.Flags[0]);
+  EXPECT_FALSE(loaded.Flags[1]);
+  EXPECT_EQ(loaded.Nested.Gain, 0.5);
+  EXPECT_EQ(loaded.Coded, 1) << "read back as a switch";
+  EXPECT_EQ(loaded.Drive, 40);
+}
+
+}  // namespace
+}  // namespace orbel

@@ -1,0 +1,129 @@
+// A channel state file whose traces carry every section the trace parts write
+// (tests/model/fixtures/channel_traces.sta, written by an earlier build of this program): the
+// trace's own keys away from their defaults, per-format scales, the marker set and its markers,
+// a limit line, a band limit, a ripple limit and peak limits, and two memories. Today's code
+// must save the same channel to the same bytes and load the file back to the same bytes, so
+// the keys, their order, the number formats and the defaults stay what stored files hold.
+// Work that adds keys on purpose writes the new expected text with
+// ORBEL_WRITE_TRACE_FIXTURE=<path to the fixture> and reviews its diff.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "foundation/data_folders.h"
+#include "foundation/fast_ini.h"
+#include "limit_tables.h"
+#include "model/measurement_kind.h"
+#include "model/scan_range.h"
+#include "support/temp_dir.h"
+#include "state_changes.h"
+#include "trace_fixture.h"
+
+namespace orbel {
+namespace {
+
+using test::TraceFixture;
+
+const std::string kSection = "Channel0";
+const std::string kFixture = std::string(ORBEL_SOURCE_DIR) + "/tests/model/fixtures/channel_traces.sta";
+
+// The trace's keys beyond the state tests' changes.
+void ChangeMoreTraceSettings(TTrace& t) {
+  t.SetDataMath(2);
+  t.SetVelocityFactor(0.66);
+  t.SetEDDistUnits(kDistFeet);
+  t.SetRefValue(-20);
+  t.SetRefPosition(3);
+  t.SetTraceDisplay(kDisplayDataAndMemory);
+  t.SetReflectionType(1);
+  t.SetMarkerYPos(0.125);
+  t.SetRefTrackMethod(1);  // the tracking itself stays off: it would move the scales
+}
+
+void ChangeLimits(TTrace& t) {
+  test::FillLimitLine(t.GetLimitLine(), {{kSegmentMax, 1.1e9, 1.5e9, -3, -1.5}, {kSegmentMin, 1.5e9, 1.9e9, -40, -35}});
+  t.GetLimitLine().SetStimulusOffset(1e6);
+  t.GetLimitLine().SetResponseOffset(0.5);
+  t.GetLimitLine().SetShowLimit(true);
+  t.GetBandLimit().SetBandType(kBandPositive);
+  t.GetBandLimit().SetBandStart(1.25e9);
+  t.GetBandLimit().SetBandStop(1.75e9);
+  t.GetBandLimit().SetShowBandLines(true);
+  test::FillRipple(t.GetRippleLimit(), {{kRippleBandOn, 1.2e9, 1.4e9, 0.5}, {kRippleBandOn, 1.6e9, 1.8e9, 1.25}});
+  t.GetRippleLimit().SetShowLimit(true);
+  t.GetRippleLimit().SetShowBand(1);
+  t.GetRippleLimit().SetShowValue(kRippleShowMargin);
+  t.GetPeakLimits().SetPolarity(kPeakLimitPositive);
+  t.GetPeakLimits().SetLimitType(kPeakLimitStimulus);
+  t.GetPeakLimits().SetStimulusStart(1.3e9);
+  t.GetPeakLimits().SetStimulusStop(1.7e9);
+  t.GetPeakLimits().SetResponseBegin(-10);
+  t.GetPeakLimits().SetResponseEnd(5);
+  t.GetPeakLimits().SetShowPeakLimits(true);
+  t.SetLimitTest(true);
+  t.SetBandLimitTest(true);
+  t.SetRippleLimitTest(true);
+  t.SetPeakLimitsTest(true);
+}
+
+// Two traces on a 21-point sweep: trace 0 with every section changed and two memories, trace
+// 1 as made.
+void SetUpFixtureChannel(TraceFixture& f) {
+  f.channel->SetTraceCount(2);
+  TTrace& t = f.Trace(0);
+  std::vector<Complex> v;
+  for (int k = 1; k <= 2; ++k) {
+    v.clear();
+    for (int p = 0; p < f.Count(); ++p) v.push_back({k + p / 8.0, -k / 4.0});
+    f.SetS(0, 0, v);
+    t.SetStackMemory(true);
+    t.Memorize();
+  }
+  t.SetActiveMemory(1);
+  test::ChangeTraceSettings(t);
+  ChangeMoreTraceSettings(t);
+  test::ChangeMarkerSettings(t.Markers());
+  t.Markers().Marker(1).SetPosition(0.625);
+  ChangeLimits(t);
+  f.Range().SetTriggerMode(0);  // a load with data holds the channel, so the file is saved held
+}
+
+std::string SavedText(const TChannel& c, const std::string& name) {
+  const std::string path = GetDataFolder(DataFolder::State, true) + name;
+  TFastIni file(path);
+  c.SaveToIni(file, kSection, kSaveDataState);
+  file.Save();
+  return test::readFile(path);
+}
+
+TEST(TraceStateFixture, TheSameChannelSavesTheStoredText) {
+  TraceFixture f(21);
+  SetUpFixtureChannel(f);
+  const std::string saved = SavedText(*f.channel, "built.sta");
+  if (const char* out = std::getenv("ORBEL_WRITE_TRACE_FIXTURE")) test::writeFile(out, saved);
+  const std::string stored = test::readFile(kFixture);
+  ASSERT_FALSE(stored.empty()) << kFixture;
+  EXPECT_EQ(saved, stored);
+}
+
+TEST(TraceStateFixture, LoadsAndSavesBackByteForByte) {
+  const std::string stored = test::readFile(kFixture);
+  ASSERT_FALSE(stored.empty()) << kFixture;
+  TraceFixture f(21);
+  {
+    TFastIni file(kFixture);
+    f.channel->LoadFromIni(file, kSection, kSaveDataState);
+  }
+  EXPECT_EQ(SavedText(*f.channel, "again.sta"), stored);
+  ASSERT_EQ(f.channel->TraceCount(), 2);
+  const TTrace& t = f.Trace(0);
+  EXPECT_EQ(t.MemoryCount(), 2);
+  EXPECT_EQ(t.GetLimitLine().SegmentCount(), 2);
+  EXPECT_EQ(t.GetRippleLimit().BandCount(), 2);
+  EXPECT_TRUE(t.Markers().Marker(15).IsEnabled());
+  EXPECT_EQ(t.Markers().ActiveMarkerIndex(), 3);
+}
+
+}  // namespace
+}  // namespace orbel
