@@ -142,23 +142,23 @@ TEST(TraceTimeSettings, TextForms) {
   struct Case {
     void (TTrace::*set)(const std::string&);
     const char* text;
-    const int TTrace::*field;
+    const int TraceSettings::*field;
     int value;
   };
   const Case cases[] = {
-      {&TTrace::SetGatingShapeText, "MAXIMUM", &TTrace::GatingShape, 3},
-      {&TTrace::SetGatingShapeText, "minimum", &TTrace::GatingShape, 0},
-      {&TTrace::SetGatingShapeText, "NORMAL", &TTrace::GatingShape, 1},
-      {&TTrace::SetGatingTypeText, "NOTCH", &TTrace::GatingType, 1},
-      {&TTrace::SetHoldTypeText, "MAXIMUM", &TTrace::HoldType, 1},
-      {&TTrace::SetEDMediaText, "WAVEGUIDE", &TTrace::EDMedia, 1},
-      {&TTrace::SetEDDistUnitsText, "INCHES", &TTrace::EDDistUnits, 2},
-      {&TTrace::SetReflectionTypeText, "OWAY", &TTrace::ReflectionType, 1},
-      {&TTrace::SetTransformUnitText, "FEET", &TTrace::TransformUnit, 2},
+      {&TTrace::SetGatingShapeText, "MAXIMUM", &TraceSettings::GatingShape, 3},
+      {&TTrace::SetGatingShapeText, "minimum", &TraceSettings::GatingShape, 0},
+      {&TTrace::SetGatingShapeText, "NORMAL", &TraceSettings::GatingShape, 1},
+      {&TTrace::SetGatingTypeText, "NOTCH", &TraceSettings::GatingType, 1},
+      {&TTrace::SetHoldTypeText, "MAXIMUM", &TraceSettings::HoldType, 1},
+      {&TTrace::SetEDMediaText, "WAVEGUIDE", &TraceSettings::EDMedia, 1},
+      {&TTrace::SetEDDistUnitsText, "INCHES", &TraceSettings::EDDistUnits, 2},
+      {&TTrace::SetReflectionTypeText, "OWAY", &TraceSettings::ReflectionType, 1},
+      {&TTrace::SetTransformUnitText, "FEET", &TraceSettings::TransformUnit, 2},
   };
   for (const Case& c : cases) {
     (t.*c.set)(c.text);
-    EXPECT_EQ(t.*c.field, c.value) << c.text;
+    EXPECT_EQ(t.Settings().*c.field, c.value) << c.text;
   }
   EXPECT_EQ(t.GetGatingShapeText(), "NORM");
   EXPECT_EQ(t.GetEDDistUnitsText(), "INCH");
