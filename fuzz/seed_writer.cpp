@@ -524,19 +524,19 @@ void WriteTraceStateSeeds() {
     markers.SetActiveMarker(i);
     markers.SetStatistics(i == 2);
     for (int k = 0; k < 2; ++k) {
-      t.LimitLine.InsertSegment(k);
-      t.LimitLine.SetSegmentType(k, 1 + k);
-      t.LimitLine.SetStimulusBegin(k, 1e9 + k * 1e9);
-      t.LimitLine.SetStimulusEnd(k, 2e9 + k * 1e9);
-      t.LimitLine.SetResponseBegin(k, -10.0 * (k + 1));
-      t.LimitLine.SetResponseEnd(k, -5.0 * (k + 1));
+      t.GetLimitLine().InsertSegment(k);
+      t.GetLimitLine().SetSegmentType(k, 1 + k);
+      t.GetLimitLine().SetStimulusBegin(k, 1e9 + k * 1e9);
+      t.GetLimitLine().SetStimulusEnd(k, 2e9 + k * 1e9);
+      t.GetLimitLine().SetResponseBegin(k, -10.0 * (k + 1));
+      t.GetLimitLine().SetResponseEnd(k, -5.0 * (k + 1));
     }
     t.SetLimitTest(true);
-    t.RippleLimit.InsertBand(0);
-    t.RippleLimit.SetBandType(0, 1);
-    t.RippleLimit.SetStimulusBegin(0, 1.5e9);
-    t.RippleLimit.SetStimulusEnd(0, 2.5e9);
-    t.RippleLimit.SetRippleLimit(0, 0.5);
+    t.GetRippleLimit().InsertBand(0);
+    t.GetRippleLimit().SetBandType(0, 1);
+    t.GetRippleLimit().SetStimulusBegin(0, 1.5e9);
+    t.GetRippleLimit().SetStimulusEnd(0, 2.5e9);
+    t.GetRippleLimit().SetRippleLimit(0, 0.5);
     t.SetRippleLimitTest(i == 0);
     t.Memorize();
   }
