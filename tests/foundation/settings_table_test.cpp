@@ -19,7 +19,7 @@ struct Sample {
   bool Flags[2] = {false, true};
   struct Inner {
     double Gain = 1.25;
-  } Nested;
+  } Nested{};
   int Coded = 0;
   double Drive = 0;  // its default follows Kind
 };

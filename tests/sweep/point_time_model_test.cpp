@@ -66,7 +66,9 @@ TEST(PointTimeModel, EachFamilyPlansFromItsOwnRows) {
     const bool withoutRows = device.HardwareFamily == 16 || device.HardwareFamily == 27 || device.HardwareFamily == 28;
     EXPECT_EQ(m.CwTable.size() == 1, withoutRows) << device.TimingId;
     EXPECT_EQ(m.TypTable.size() == 1, withoutRows) << device.TimingId;
-    if (device.HardwareFamily == 16) EXPECT_EQ(device.TimingId, "sx7312.2");
+    if (device.HardwareFamily == 16) {
+      EXPECT_EQ(device.TimingId, "sx7312.2");
+    }
     if (!withoutRows) {
       classes.insert(device.TimingId);
       EXPECT_GT(m.PointTimeLimit, 0);

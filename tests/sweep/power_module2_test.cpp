@@ -253,8 +253,12 @@ TEST(PowerModule2, DamagedOrImpossibleTablesLeaveThePortWithout) {
     EXPECT_EQ(m.AllRfPowerLoaded(), c.rf);
     EXPECT_EQ(m.AllSystemCalLoaded(), c.system);
     EXPECT_TRUE(m.RfPowerLoaded(1));
-    if (!c.rf) EXPECT_EQ(m.GetSourceAmplitudeFactor(0, 2e9), 1);
-    if (!c.system) EXPECT_EQ(m.GetReceiverFactor(0, 2e9), (Complex{1, 0}));
+    if (!c.rf) {
+      EXPECT_EQ(m.GetSourceAmplitudeFactor(0, 2e9), 1);
+    }
+    if (!c.system) {
+      EXPECT_EQ(m.GetReceiverFactor(0, 2e9), (Complex{1, 0}));
+    }
   }
 }
 

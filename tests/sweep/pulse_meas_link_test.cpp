@@ -142,7 +142,9 @@ TEST_F(PulseOnLink, AProfileChannelMeasuresOnePointPerPortWithItsCountInTheStepR
   std::size_t n = 0;
   for (const TCmdRequest& c : full) {
     if (!c.IsControl()) ++n;
-    if (c.Code() == cmd::Step) EXPECT_EQ(c.U32(14), 0u);
+    if (c.Code() == cmd::Step) {
+      EXPECT_EQ(c.U32(14), 0u);
+    }
   }
   EXPECT_EQ(n, 2u * static_cast<std::size_t>(sc->Range(0).Count()));
 }

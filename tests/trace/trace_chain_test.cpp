@@ -256,8 +256,9 @@ TEST(TraceChain, BatchesInEitherSweepDirectionEqualTheWholeTrace) {
       t.Recalculate();
       const std::vector<double> whole = f.Firsts();
       for (int i = 0; i < n; ++i) EXPECT_NEAR(perBatch[static_cast<size_t>(i)], whole[static_cast<size_t>(i)], c.tolerance) << i;
-      if (c.format == 4 && c.aperture == 0)
+      if (c.format == 4 && c.aperture == 0) {
         for (int i = 0; i < n; ++i) EXPECT_NEAR(whole[static_cast<size_t>(i)], 100e-9, 1e-15) << i;
+      }
     }
 }
 
