@@ -27,7 +27,6 @@
 #include "link/pxi_io.h"
 #include "platform/event_loop.h"
 #include "scpi/remote_startup.h"
-#include "scpi/sweep_engine_access.h"
 #include "scpi/sweep_status_sources.h"
 #include "sweep/offset_adjust.h"
 #include "sweep/pulse_meas.h"

@@ -23,7 +23,6 @@
 #include "platform/event_loop.h"
 #include "platform/poll_event_loop.h"
 #include "program/program_modules.h"
-#include "scpi/engine_hooks.h"
 #include "scpi/remote_startup.h"
 #include "support/remote_clients/line_client.h"
 #include "sweep/pulse_meas.h"
