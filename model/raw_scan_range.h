@@ -31,8 +31,10 @@ enum FomAdjSelectors { kFomAdjSource = 0, kFomAdjReceiver = 1 };
 // The trigger of sweeps that calibration requests ("CalTrigSource").
 enum CalTrigSources { kCalTrigFreeRun = 0, kCalTrigSystem = 1 };
 
-// The trigger mode that holds the channel; a new range starts at kDefaultTriggerMode.
+// The trigger modes of a channel (hold, one sweep, continuous); a new range starts at
+// kDefaultTriggerMode.
 inline constexpr int kTriggerHold = 0;
+inline constexpr int kTriggerSingle = 1;
 inline constexpr int kTriggerContinuous = 2;
 inline constexpr int kDefaultTriggerMode = kTriggerContinuous;
 

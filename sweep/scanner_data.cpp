@@ -42,7 +42,7 @@ void TScanner::OnRangeChanged() {
 
 TSweepRange* TScanner::GetMeasuringRange() const {
   const bool measuring = sweepState_ == TSweepState::Meas ||
-                         (sweepState_ == TSweepState::Wait && TriggerSource == 1 && TriggerEvent == 1);
+                         (sweepState_ == TSweepState::Wait && TriggerSource == kTriggerSourceExternal && TriggerEvent == 1);
   return measuring && CurrentItem < sweepList_.size() ? sweepList_[CurrentItem].Range : nullptr;
 }
 
@@ -96,7 +96,7 @@ void TScanner::HandleReplies(std::span<const TReply> replies) {
         range->ResetAveraging();
         item.RestartAveraging = false;
       }
-      if (sweepState_ == TSweepState::Wait && TriggerSource == 1 && TriggerEvent == 0) SetSweepState(TSweepState::Meas);
+      if (sweepState_ == TSweepState::Wait && TriggerSource == kTriggerSourceExternal && TriggerEvent == 0) SetSweepState(TSweepState::Meas);
       if (range->DataHold()) continue;
       stored = true;
       if (VcoCalMode != 0) {
@@ -163,7 +163,7 @@ void TScanner::HandleReplies(std::span<const TReply> replies) {
 void TScanner::NextCycle() {
   TSweepRange* range = sweepList_[CurrentItem].Range;
   const bool incomplete = range->AveragingOn() && range->AveragingCount() != range->AveragingFactor();
-  const bool perPoint = TriggerSource == 1 && TriggerEvent == 1;
+  const bool perPoint = TriggerSource == kTriggerSourceExternal && TriggerEvent == 1;
   if (RequestActive) {
     if (incomplete) {
       if (RequestMode == 0) {

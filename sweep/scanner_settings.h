@@ -34,7 +34,15 @@ struct TScannerPowerTrip {
 };
 
 // The text forms of the coded settings (SCPI and key texts).
-inline constexpr SettingToken kTriggerSourceTokens[] = {{"INT", 0}, {"EXT", 1}, {"MAN", 2}, {"BUS", 3}};
+// The engine's trigger sources ("TriggerSource").
+inline constexpr int kTriggerSourceInternal = 0;
+inline constexpr int kTriggerSourceExternal = 1;
+inline constexpr int kTriggerSourceManual = 2;
+inline constexpr int kTriggerSourceBus = 3;
+inline constexpr SettingToken kTriggerSourceTokens[] = {{"INT", kTriggerSourceInternal},
+                                                        {"EXT", kTriggerSourceExternal},
+                                                        {"MAN", kTriggerSourceManual},
+                                                        {"BUS", kTriggerSourceBus}};
 inline constexpr SettingToken kTriggerScopeTokens[] = {{"ALL", 0}, {"ACT", 1}};
 // Of the trigger input and of the trigger output.
 inline constexpr SettingToken kTriggerPolarityTokens[] = {{"NEG", 0}, {"POS", 1}};

@@ -31,7 +31,7 @@ void TScanner::AbortSweep() {
   if (sweepState_ != TSweepState::Hold) {
     // Commands of the cycle may be pending in the link while it measures or waits for an
     // external trigger; the start-up alignment sweeps before Started is set.
-    const bool pending = sweepState_ == TSweepState::Meas || (sweepState_ == TSweepState::Wait && TriggerSource == 1);
+    const bool pending = sweepState_ == TSweepState::Meas || (sweepState_ == TSweepState::Wait && TriggerSource == kTriggerSourceExternal);
     if ((Started || Aligning) && pending && Threads) Threads->Resync();
     SetSweepState(TSweepState::Hold);
   }

@@ -28,7 +28,7 @@ constexpr std::string_view kSweepStateTexts[] = {"HOLD", "WAIT", "MEAS"};
 }  // namespace
 
 void TScanner::Interrupt(bool family1Rule) {
-  if (family1Rule && TriggerSource == 1 && Device.HardwareFamily == 1)
+  if (family1Rule && TriggerSource == kTriggerSourceExternal && Device.HardwareFamily == 1)
     ReinitTrigger();
   else
     AbortSweep();
@@ -75,22 +75,22 @@ void TScanner::SetActiveChannel(int channel) {
 }
 
 void TScanner::SetTriggerEvent(int event) {
-  if (event != TriggerEvent) StoreAndRearm(TriggerSource == 1, true, [&] { TriggerEvent = event; });
+  if (event != TriggerEvent) StoreAndRearm(TriggerSource == kTriggerSourceExternal, true, [&] { TriggerEvent = event; });
 }
 
 void TScanner::SetTriggerPolarity(int polarity) {
-  if (polarity != TriggerPolarity) StoreAndRearm(TriggerSource == 1, true, [&] { TriggerPolarity = polarity; });
+  if (polarity != TriggerPolarity) StoreAndRearm(TriggerSource == kTriggerSourceExternal, true, [&] { TriggerPolarity = polarity; });
 }
 
 void TScanner::SetTriggerPosition(int position) {
-  if (position != TriggerPosition) StoreAndRearm(TriggerSource == 1, false, [&] { TriggerPosition = position; });
+  if (position != TriggerPosition) StoreAndRearm(TriggerSource == kTriggerSourceExternal, false, [&] { TriggerPosition = position; });
 }
 
 void TScanner::SetTriggerDelay(double seconds) {
   double v = std::clamp(std::isnan(seconds) ? 0.0 : seconds, 0.0, 100.0);
   const double q = Device.TriggerTimeQuantum;
   if (q > 0) v = q * std::floor(v / q + 0.5);
-  if (v != TriggerDelay) StoreAndRearm(TriggerSource == 1, false, [&] { TriggerDelay = v; });
+  if (v != TriggerDelay) StoreAndRearm(TriggerSource == kTriggerSourceExternal, false, [&] { TriggerDelay = v; });
 }
 
 void TScanner::SetPortSwitchDelayEnable(bool on) {
@@ -143,7 +143,7 @@ void TScanner::SetInTrigRoute(int route) {
 
 void TScanner::SetReferenceSource(bool external) {
   if (DeferredStart || external == ReferenceSource) return;
-  if (TriggerSource == 1 && Device.HardwareFamily == 1) {
+  if (TriggerSource == kTriggerSourceExternal && Device.HardwareFamily == 1) {
     ReferenceSource = external;
     SetTriggerSource(0);
     SendReference(ReferenceSource, ExtRefRoute);
@@ -184,7 +184,7 @@ void TScanner::SetExtRefRoute(int route) {
 void TScanner::SetRfOut(bool on) {
   if (on == RFOut) return;
   RFOut = on;
-  if (TriggerSource == 1 && Device.HardwareFamily == 1) {
+  if (TriggerSource == kTriggerSourceExternal && Device.HardwareFamily == 1) {
     SetTriggerSource(0);
     SendRFOut(RFOut);
     SetTriggerSource(1);
@@ -196,7 +196,7 @@ void TScanner::SetRfOut(bool on) {
 }
 
 void TScanner::FireTrigger() {
-  if (Started && sweepState_ == TSweepState::Wait && TriggerSource != 1) StartItem(0);
+  if (Started && sweepState_ == TSweepState::Wait && TriggerSource != kTriggerSourceExternal) StartItem(0);
 }
 
 void TScanner::ReinitTrigger() {

@@ -9,10 +9,6 @@ namespace orbel {
 
 namespace {
 
-constexpr int kTriggerSingle = 1;
-constexpr int kTriggerSourceExternal = 1;
-constexpr int kTriggerSourceBus = 3;
-
 TScanner& ReadyScanner() {
   TScanner& scanner = RequiredScanner();
   if (!scanner.Ready()) throw EAbort("Analyzer not ready", 240);
