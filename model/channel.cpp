@@ -30,41 +30,6 @@ int StatusOf(int items, int having) {
 
 std::string NotDefined() { return TranslateText("Not Def"); }
 
-// The channel's own keys as one value, in the order of the file.
-struct ChannelKeys {
-  int ActiveTraceIndex = 0;
-  bool MarkersCoupled = true;
-  bool MarkersSearchRangeCoupled = true;
-  bool MarkerActiveOnly = true;
-  int MarkerAlign = kMarkerAlignNone;
-  bool FunctionDomainCouple = false;
-  double VelocityFactor = 1.0;
-  double CoaxLoss = 0.0;
-  double LossFrequency = 1e9;
-  bool CableCorrection = false;
-  int SelectedCable = -1;
-  int TraceCount = 1;
-  bool BalProperty = false;
-};
-
-const SettingsTable<ChannelKeys>& ChannelKeyTable() {
-  using S = ChannelKeys;
-  static const SettingsTable<S> table = SettingsTable<S>()
-                                            .Add("ActiveTraceIndex", &S::ActiveTraceIndex)
-                                            .Add("MarkersCoupled", &S::MarkersCoupled)
-                                            .Add("MarkersSearchRangeCoupled", &S::MarkersSearchRangeCoupled)
-                                            .Add("MarkerActiveOnly", &S::MarkerActiveOnly)
-                                            .Add("MarkerAlign", &S::MarkerAlign)
-                                            .Add("FunctionDomainCouple", &S::FunctionDomainCouple)
-                                            .Add("VelocityFactor", &S::VelocityFactor)
-                                            .Add("CoaxLoss", &S::CoaxLoss)
-                                            .Add("LossFrequency", &S::LossFrequency)
-                                            .Add("CableCorrection", &S::CableCorrection)
-                                            .Add("SelectedCable", &S::SelectedCable)
-                                            .Add("TraceCount", &S::TraceCount)
-                                            .Add("BalProperty", &S::BalProperty);
-  return table;
-}
 }  // namespace
 
 TChannel::TChannel(TObject* owner, ChannelWindow* window) : TFContainer(owner), window_(window) {
@@ -489,9 +454,9 @@ std::string TChannel::TraceSection(const std::string& section, int index) {
 void TChannel::SaveToIni(TFastIni& store, const std::string& section, int saveType) const {
   ScanRange->SaveToIni(store, section, saveType);
   CalData->SaveSetup(store, section);
-  const ChannelKeys keys{ActiveTraceIndex, MarkersCoupled, MarkersSearchRangeCoupled, MarkerActiveOnly, MarkerAlign,
-                         FunctionDomainCouple, VelocityFactor, CoaxLoss, LossFrequency, CableCorrection, SelectedCable,
-                         TraceCount(), BalProperty};
+  ChannelKeys keys;
+  static_cast<ChannelSettings&>(keys) = *this;
+  keys.TraceCount = TraceCount();
   ChannelKeyTable().Save(store, section, keys);
   for (int i = 0; i < TraceCount(); ++i) Trace(i).SaveState(store, TraceSection(section, i), saveType);
 }

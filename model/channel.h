@@ -11,6 +11,7 @@
 
 #include "foundation/fobject.h"
 #include "model/channel_services.h"
+#include "model/channel_settings.h"
 #include "model/channel_trace.h"
 #include "model/scan_range.h"
 
@@ -24,10 +25,9 @@ enum ChannelStatus { kStatusAll = 0, kStatusSome = 1, kStatusNone = 2, kStatusIr
 
 inline constexpr int kMaxTraces = 16;
 
-// How coupled markers line up ("MarkerAlign"); horizontal only while markers are coupled.
-enum MarkerAlignments { kMarkerAlignVertical = 0, kMarkerAlignHorizontal = 1, kMarkerAlignNone = 2 };  // "VERT", "HOR", "NONE"
-
-class TChannel : public TFContainer {
+// The channel's stored values (model/channel_settings.h) are its public members; their
+// setters below keep the couplings between the traces.
+class TChannel : public TFContainer, public ChannelSettings {
 public:
   // The window owns the channel (as its owner object) and gets its change requests; either
   // may be null (snapshots, tools, tests).
@@ -105,23 +105,11 @@ public:
 
   // ---- fields
   std::unique_ptr<TScanRange> ScanRange;
-  int ActiveTraceIndex = 0;
-  bool MarkersCoupled = true;
-  bool MarkersSearchRangeCoupled = true;
-  bool MarkerActiveOnly = true;
-  int MarkerAlign = kMarkerAlignNone;  // a MarkerAlignments code
   bool Enabled = false;
   std::unique_ptr<ChannelCalData> CalData;
-  bool FunctionDomainCouple = false;
   std::unique_ptr<TAutoExtensionExecutor> AutoExtension;
   std::unique_ptr<OffsetAdjustRunner> OffsetAdjust;
-  double VelocityFactor = 1.0;
-  double CoaxLoss = 0.0;
-  double LossFrequency = 1e9;
   std::string CableName;
-  int SelectedCable = -1;
-  bool CableCorrection = false;
-  bool BalProperty = false;
 
 private:
   // Handlers of the scan range's events.
