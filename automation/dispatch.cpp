@@ -205,6 +205,9 @@ com::HRESULT InvokeMemberOf(const InterfaceInfo& info, com::IDispatch& self, com
       if (!arg || IsOmitted(*arg)) {
         if (!param.optional) return com::DISP_E_PARAMNOTOPTIONAL;
         args[p].i4 = param.defaultValue;
+        args[p].r8 = param.defaultValue;
+        args[p].boolean = param.defaultValue != 0 ? com::kVariantTrue : 0;
+        args[p].variant = com::Variant::I4(param.defaultValue);
         continue;
       }
       const com::HRESULT hr = Coerce(*arg, param.type, args[p]);

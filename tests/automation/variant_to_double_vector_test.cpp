@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "automation/com_errors.h"
+#include "automation_fixture.h"
 #include "automation/com_text.h"
 #include "platform/com/error_info.h"
 #include "platform/com/safe_array.h"
@@ -39,7 +40,7 @@ std::vector<Variant> Doubles(std::initializer_list<double> values) {
   return out;
 }
 
-Variant Text(std::u16string text) { return Variant::Text(com::Bstr(std::move(text))); }
+using test::Text;
 
 // The error a conversion raised: its HRESULT and description, as a member reports them.
 struct Outcome {
