@@ -192,7 +192,7 @@ com::HRESULT InvokeMemberOf(const InterfaceInfo& info, com::IDispatch& self, com
     const std::uint32_t given = params->argCount;
     if (given > total || given < required) return com::DISP_E_BADPARAMCOUNT;
 
-    Argument args[4];
+    Argument args[8];  // the generator refuses a member with more
     if (total > std::size(args)) return com::E_UNEXPECTED;
     // The value of a put stands first (named), the positional ones last-first.
     const std::uint32_t positional = put ? given - 1 : given;

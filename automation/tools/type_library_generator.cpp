@@ -15,6 +15,9 @@ namespace {
 using namespace orbel::automation::typelib;
 using orbel::com::Guid;
 
+// What automation/dispatch.cpp holds for one call, a put's value included.
+constexpr std::size_t kMaxInvokeArguments = 8;
+
 std::string GuidInit(const Guid& g) {
   std::ostringstream out;
   out << "com::Guid{0x" << std::hex << g.data1 << ", 0x" << g.data2 << ", 0x" << g.data3 << ", {";
@@ -247,6 +250,10 @@ int main(int argc, char** argv) {
   const Library& lib = std::get<Library>(parsed);
   for (const auto& i : lib.interfaces) {
     for (const auto& m : i.members) {
+      if (m.params.size() + 1 > kMaxInvokeArguments) {
+        std::cerr << argv[1] << ": " << i.name << "." << m.name << " takes more arguments than Invoke holds\n";
+        return 1;
+      }
       if (m.node && lib.FindByName(m.child)->declaredOnly) {
         std::cerr << argv[1] << ": " << i.name << "." << m.name << " returns a declared-only interface\n";
         return 1;
