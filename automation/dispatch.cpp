@@ -96,10 +96,21 @@ LoadedLibrary* RegisteredCopy(const LibraryInfo& info) {
 }
 
 LoadedTypeInfo* TypeInfoOf(const InterfaceInfo& info) {
+  // Calls come in runs on one interface: the last answer holds until the registrations change.
+  struct LastFound {
+    const InterfaceInfo* info = nullptr;
+    std::uint64_t generation = 0;
+    LoadedTypeInfo* typeInfo = nullptr;
+  };
+  static LastFound last;
+  const std::uint64_t generation = com::TypeLibraryRegistrationGeneration();
+  if (last.info == &info && last.generation == generation && last.typeInfo) return last.typeInfo;
   LoadedLibrary* library = RegisteredCopy(*info.library);
   if (!library) return nullptr;
   const auto it = library->infos.find(com::GuidBytes(info.iid));
-  return it == library->infos.end() ? nullptr : it->second.get();
+  LoadedTypeInfo* found = it == library->infos.end() ? nullptr : it->second.get();
+  last = {&info, generation, found};
+  return found;
 }
 
 com::HRESULT Coerce(const com::Variant& value, typelib::ValueType type, Argument& out) {

@@ -13,6 +13,11 @@ std::map<LibraryKey, std::string>& Registered() {
   return libraries;
 }
 
+std::uint64_t& Generation() {
+  static std::uint64_t generation = 0;
+  return generation;
+}
+
 LibraryKey KeyOf(const Guid& libid, std::uint16_t major, std::uint16_t minor) {
   return {GuidBytes(libid), major, minor};
 }
@@ -21,10 +26,12 @@ LibraryKey KeyOf(const Guid& libid, std::uint16_t major, std::uint16_t minor) {
 
 void RegisterTypeLibrary(const Guid& libid, std::uint16_t major, std::uint16_t minor, std::string path) {
   Registered()[KeyOf(libid, major, minor)] = std::move(path);
+  ++Generation();
 }
 
 void UnregisterTypeLibrary(const Guid& libid, std::uint16_t major, std::uint16_t minor) {
   Registered().erase(KeyOf(libid, major, minor));
+  ++Generation();
 }
 
 std::optional<std::string> RegisteredTypeLibraryPath(const Guid& libid, std::uint16_t major, std::uint16_t minor) {
@@ -32,5 +39,7 @@ std::optional<std::string> RegisteredTypeLibraryPath(const Guid& libid, std::uin
   if (it == Registered().end()) return std::nullopt;
   return it->second;
 }
+
+std::uint64_t TypeLibraryRegistrationGeneration() { return Generation(); }
 
 }  // namespace orbel::com

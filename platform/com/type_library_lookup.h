@@ -14,5 +14,7 @@ void RegisterTypeLibrary(const Guid& libid, std::uint16_t major, std::uint16_t m
 void UnregisterTypeLibrary(const Guid& libid, std::uint16_t major, std::uint16_t minor);
 // The file of the registered copy; nothing while it is not registered.
 std::optional<std::string> RegisteredTypeLibraryPath(const Guid& libid, std::uint16_t major, std::uint16_t minor);
+// Changes with every registration and unregistration, so that readers may keep what they found.
+std::uint64_t TypeLibraryRegistrationGeneration();
 
 }  // namespace orbel::com
