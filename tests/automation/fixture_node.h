@@ -6,7 +6,7 @@
 
 #include "automation/com_text.h"
 #include "automation/variant_to_double_vector.h"
-#include "automation_fixture/fixture_library.h"
+#include "fixture_library.h"
 
 namespace orbel::automation {
 
