@@ -130,13 +130,11 @@ std::string Windows1252ToUtf8(std::string_view bytes) {
   return out;
 }
 
-std::string Utf16BytesToUtf8(std::string_view bytes, bool bigEndian) {
-  const std::size_t count = bytes.size() / 2;
-  const auto unit = [&](std::size_t i) -> char16_t {
-    const auto first = static_cast<unsigned char>(bytes[2 * i]);
-    const auto second = static_cast<unsigned char>(bytes[2 * i + 1]);
-    return static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
-  };
+namespace {
+
+// UTF-16 code units (read through unit(i)) as UTF-8; one decoder for every UTF-16 form.
+template <class UnitAt>
+std::string Utf16UnitsToUtf8(std::size_t count, UnitAt unit) {
   std::string out;
   out.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
@@ -154,24 +152,50 @@ std::string Utf16BytesToUtf8(std::string_view bytes, bool bigEndian) {
   return out;
 }
 
-std::string Utf8ToUtf16LeBytes(std::string_view text) {
-  std::string out;
-  out.reserve(2 * text.size());
+// The text's code points handed to emit(unit) as UTF-16 code units.
+template <class Emit>
+void EmitUtf16Units(std::string_view text, Emit emit) {
   std::size_t pos = 0;
   while (pos < text.size()) {
     if (static_cast<unsigned char>(text[pos]) < 0x80) {
-      out.push_back(text[pos++]);
-      out.push_back('\0');
+      emit(static_cast<char16_t>(text[pos++]));
       continue;
     }
     const char32_t cp = DecodeUtf8(text, pos);
     if (cp >= 0x10000) {
-      AppendUtf16Le(out, static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
-      AppendUtf16Le(out, static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+      emit(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
+      emit(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
     } else {
-      AppendUtf16Le(out, static_cast<char16_t>(cp));
+      emit(static_cast<char16_t>(cp));
     }
   }
+}
+
+}  // namespace
+
+std::string Utf16BytesToUtf8(std::string_view bytes, bool bigEndian) {
+  return Utf16UnitsToUtf8(bytes.size() / 2, [&](std::size_t i) -> char16_t {
+    const auto first = static_cast<unsigned char>(bytes[2 * i]);
+    const auto second = static_cast<unsigned char>(bytes[2 * i + 1]);
+    return static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
+  });
+}
+
+std::string Utf8ToUtf16LeBytes(std::string_view text) {
+  std::string out;
+  out.reserve(2 * text.size());
+  EmitUtf16Units(text, [&](char16_t u) { AppendUtf16Le(out, u); });
+  return out;
+}
+
+std::string Utf16ToUtf8(std::u16string_view units) {
+  return Utf16UnitsToUtf8(units.size(), [&](std::size_t i) { return units[i]; });
+}
+
+std::u16string Utf8ToUtf16(std::string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  EmitUtf16Units(text, [&](char16_t u) { out.push_back(u); });
   return out;
 }
 

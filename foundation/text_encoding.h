@@ -29,4 +29,8 @@ std::string Utf16BytesToUtf8(std::string_view bytes, bool bigEndian);
 // The text's UTF-16 code units as little-endian bytes, without a byte-order mark.
 std::string Utf8ToUtf16LeBytes(std::string_view text);
 
+// The same two conversions on UTF-16 code units held as such (automation texts).
+std::string Utf16ToUtf8(std::u16string_view units);
+std::u16string Utf8ToUtf16(std::string_view text);
+
 }  // namespace orbel

@@ -156,7 +156,11 @@ TEST(ResourceFile, EveryResourceFileIsEmbeddedUnderItsName) {
     EXPECT_TRUE(magic == std::string("\0\1\0\0", 4) || magic == "OTTO" || magic == "true");
     ++fonts;
   }
-  EXPECT_EQ(static_cast<std::size_t>(files + fonts), table.size());
+  // And the automation type library's description, which lives beside its generator.
+  const TResourceFile typeLibrary("TYPELIB");
+  ASSERT_TRUE(typeLibrary.Exists());
+  EXPECT_EQ(typeLibrary.Size(), test::readFile(fs::path(ORBEL_SOURCE_DIR) / "automation" / "TYPELIB.txt").size());
+  EXPECT_EQ(static_cast<std::size_t>(files + fonts + 1), table.size());
 }
 
 TEST(ResourceFile, EmbeddedResourceReadsLinesAndCopiesToAFile) {

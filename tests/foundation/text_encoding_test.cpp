@@ -49,5 +49,15 @@ TEST(TextEncoding, Utf16BothWays) {
   EXPECT_EQ(Utf8ToUtf16LeBytes("\xFF"), std::string("\xFD\xFF", 2));
 }
 
+// The code-unit form agrees with the byte form, keeps NULs, and repairs lone surrogates.
+TEST(TextEncoding, Utf16UnitsBothWays) {
+  const std::string text = std::string("K=\0\xC3\xBC\xE2\x82\xAC\xF0\x9F\x98\x80", 12);
+  const std::u16string units = Utf8ToUtf16(text);
+  EXPECT_EQ(units, (std::u16string{u'K', u'=', u'\0', 0xFC, 0x20AC, 0xD83D, 0xDE00}));
+  EXPECT_EQ(Utf16ToUtf8(units), text);
+  EXPECT_EQ(Utf16ToUtf8(std::u16string{0xDC00, u'a', 0xD800}), "\xEF\xBF\xBD" "a\xEF\xBF\xBD");
+  EXPECT_EQ(Utf8ToUtf16("\xFF"), std::u16string(1, char16_t{0xFFFD}));
+}
+
 }  // namespace
 }  // namespace orbel

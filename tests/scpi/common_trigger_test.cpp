@@ -6,7 +6,7 @@
 #include "link/device.h"
 #include "model/plain_trace.h"
 #include "support/remote_clients/hislip_client.h"
-#include "sweep_host.h"
+#include "support/scpi/sweep_host.h"
 
 namespace orbel::test {
 namespace {

@@ -10,7 +10,7 @@
 #include "foundation/abort.h"
 #include "scpi/remote_startup.h"
 #include "scpi/scpi_parser.h"
-#include "server_fixture.h"
+#include "support/scpi/server_fixture.h"
 #include "support/remote_clients/hislip_client.h"
 #include "support/remote_clients/line_client.h"
 

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "scpi/hislip_server.h"
-#include "server_fixture.h"
+#include "support/scpi/server_fixture.h"
 #include "support/child_process.h"
 #include "support/oracle.h"
 #include "support/remote_clients/hislip_client.h"

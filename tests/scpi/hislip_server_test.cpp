@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "server_fixture.h"
+#include "support/scpi/server_fixture.h"
 #include "support/remote_clients/hislip_client.h"
 #include "test_commands.h"
 

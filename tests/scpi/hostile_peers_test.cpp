@@ -12,7 +12,7 @@
 #include "scpi/hislip_server.h"
 #include "scpi/server_bounds.h"
 #include "scpi/socket_server.h"
-#include "server_fixture.h"
+#include "support/scpi/server_fixture.h"
 #include "support/remote_clients/hislip_client.h"
 #include "support/remote_clients/line_client.h"
 #include "test_commands.h"

@@ -9,7 +9,7 @@
 #include "platform/poll_event_loop.h"
 #include "scpi/hislip_server.h"
 #include "scpi/socket_server.h"
-#include "server_fixture.h"
+#include "support/scpi/server_fixture.h"
 #include "support/oracle.h"
 #include "support/temp_dir.h"
 

@@ -7,7 +7,7 @@
 #include "foundation/data_folders.h"
 #include "foundation/fast_ini.h"
 #include "link/program_link_environment.h"
-#include "server_fixture.h"
+#include "support/scpi/server_fixture.h"
 #include "support/remote_clients/hislip_client.h"
 #include "support/remote_clients/line_client.h"
 

@@ -4,7 +4,7 @@
 #include <sys/socket.h>
 
 #include "support/remote_clients/hislip_client.h"
-#include "sweep_host.h"
+#include "support/scpi/sweep_host.h"
 
 namespace orbel::test {
 namespace {

@@ -1,0 +1,129 @@
+#pragma once
+// The remote servers with the sweep engine on the emulated PXI module sweeping the channels'
+// scan ranges: a steady-clock poll loop as the main loop (it runs what the link's threads
+// post), sixteen channel windows of which two are in use, the engine installed for the
+// commands (a scanner module lent the test's engine) and as the global registers' source, and the servers on free loopback ports.
+// Clients on the test's thread pass the loop while they wait; steps that must run while a
+// command is parked are queued with When().
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "foundation/data_folders.h"
+#include "foundation/fast_ini.h"
+#include "model/channel_accessors.h"
+#include "platform/poll_event_loop.h"
+#include "scpi/remote_startup.h"
+#include "scpi/sweep_engine_access.h"
+#include "sweep/scanner_module.h"
+#include "scpi/sweep_status_sources.h"
+#include "support/scpi/server_fixture.h"
+#include "support/remote_clients/line_client.h"
+#include "support/sweep/swept_channels.h"
+
+namespace orbel::test {
+
+class SweepHost : public ::testing::Test {
+protected:
+  SweepHost() {
+    platform::installMainLoop(&loop);
+    // The engine's link posts into a queue of its own; the main loop runs it.
+    bridge = loop.startPeriodic(std::chrono::milliseconds(1), [this] { swept.loop.RunPending(); });
+    // Sixteen channel windows, two in use; the others hold.
+    swept.AddChannels(kMaxChannelCount);
+    std::vector<TChannel*> list;
+    for (auto& c : swept.channels) list.push_back(c.get());
+    swept.views = std::make_unique<ChannelsInUse>(list, 2);
+    InstallChannelViews(swept.views.get());
+    for (int i = 0; i < kMaxChannelCount; ++i) {
+      TScanRange& r = swept.Range(i);
+      r.BeginUpdate();
+      r.SetPoints(5);
+      r.SetStartFrequency(1e9);
+      r.SetStopFrequency(1.4e9);
+      const int needs[2][2] = {{kMeasSParameter, 0}, {0, 0}};  // S11 measured
+      r.SetMeasurementRequests(needs);
+      if (i >= 2) r.SetTriggerMode(0);
+      r.EndUpdate();
+    }
+    scanner = swept.scanner.get();
+    // The commands reach the engine through the one module, here lent the test's engine.
+    module = std::make_unique<TScannerModule>(*scanner);
+    InstallScannerModule(module.get());
+
+    // The servers' own settings as other tests of this process left them are not ours.
+    TFastIni setup(GetSetupFilePath(true));
+    setup.EraseSection("SocketSvrSetup");
+    setup.EraseSection("HislipSvrSetup");
+    setup.Save();
+    StartupOptions options;
+    options.socketServerGiven = options.socketServerOn = true;
+    options.socketPortGiven = true;
+    options.socketPort = FreeLoopbackPort();
+    options.hislipPortGiven = true;
+    options.hislipPort = FreeLoopbackPort();
+    remote = std::make_unique<RemoteStartup>(loop, options, std::vector<std::uint16_t>{}, nullptr,
+                                             SweepEngineStatusSources(*scanner));
+  }
+  ~SweepHost() override {
+    remote.reset();
+    InstallScannerModule(nullptr);
+    module.reset();
+    swept.Command("fault clear");
+    loop.stopTimer(bridge);
+    platform::installMainLoop(nullptr);
+  }
+
+  ClientIdle Idle() {
+    return [this](int, bool) { loop.processEvents(std::chrono::milliseconds(2)); };
+  }
+  std::unique_ptr<LineClient> Client() {
+    auto c = std::make_unique<LineClient>(Idle());
+    EXPECT_TRUE(c->Connect(remote->SocketServer().Port()));
+    return c;
+  }
+  void Connect() {
+    ASSERT_TRUE(swept.Connect()) << (swept.env.errors.empty() ? "" : swept.env.errors[0]);
+  }
+  void Command(const std::string& c) { ASSERT_TRUE(swept.Command(c)) << c; }
+  TScanRange& Range(int channel) { return swept.Range(channel); }
+
+  // Passes the loop until pred holds; false after a generous bound.
+  bool RunUntil(const std::function<bool()>& pred, int passes = 20000) {
+    for (int i = 0; i < passes; ++i) {
+      if (pred()) return true;
+      loop.processEvents(std::chrono::milliseconds(2));
+    }
+    return pred();
+  }
+  // Runs fn from the loop once pred holds, while whatever command is parked at that moment.
+  void When(std::function<bool()> pred, std::function<void()> fn) {
+    loop.startTimer(std::chrono::milliseconds(1), [this, pred = std::move(pred), fn = std::move(fn)]() mutable {
+      if (pred())
+        fn();
+      else
+        When(std::move(pred), std::move(fn));
+    });
+  }
+  // Connections whose message is parked or running.
+  int Waiting() {
+    int n = 0;
+    remote->ForEachParser([&](CScpiParser& p) { n += p.Processing() ? 1 : 0; });
+    return n;
+  }
+
+  platform::PollEventLoop loop{platform::PollEventLoop::ClockKind::Steady};
+  SweptChannels swept{SweepBackend::EmulatedModule};
+  TScanner* scanner = nullptr;
+  std::unique_ptr<TScannerModule> module;
+  std::unique_ptr<RemoteStartup> remote;
+
+private:
+  platform::TimerId bridge{};
+};
+
+}  // namespace orbel::test
