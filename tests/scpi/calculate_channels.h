@@ -5,7 +5,6 @@
 // data come from the scan ranges, which a test fills, or from a sweep moved through the model.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "model/channel_accessors.h"
 #include "model/channel_services.h"
 #include "scpi/scpi_parser.h"
+#include "support/remote_clients/reply_values.h"
 #include "trace/trace.h"
 #include "trace/trace_accessors.h"
 #include "trace/trace_parts.h"
@@ -88,53 +88,5 @@ private:
   std::unique_ptr<CScpiParser> parser_;
   std::vector<std::string> responses_;
 };
-
-// The values of an IEEE 488.2 block "#8" + eight digits + bytes, each of `size` bytes in the
-// order named (NORMal most significant first); empty when the text is not such a block.
-inline std::vector<double> DecodeRealBlock(std::string_view text, std::size_t size, bool swapped) {
-  std::vector<double> out;
-  if (text.size() < 10 || text.substr(0, 2) != "#8") return out;
-  const std::size_t bytes = std::stoul(std::string(text.substr(2, 8)));
-  if (text.size() != 10 + bytes || bytes % size != 0) return out;
-  for (std::size_t k = 10; k < text.size(); k += size) {
-    unsigned char b[8];
-    for (std::size_t j = 0; j < size; ++j)
-      b[j] = static_cast<unsigned char>(text[k + (swapped ? j : size - 1 - j)]);  // little-endian host
-    if (size == 8) {
-      double d;
-      std::memcpy(&d, b, 8);
-      out.push_back(d);
-    } else {
-      float f;
-      std::memcpy(&f, b, 4);
-      out.push_back(f);
-    }
-  }
-  return out;
-}
-
-// The numbers of a comma-separated reply.
-inline std::vector<double> SplitReals(const std::string& text) {
-  std::vector<double> out;
-  std::size_t k = 0;
-  while (k < text.size()) {
-    std::size_t comma = text.find(',', k);
-    if (comma == std::string::npos) comma = text.size();
-    out.push_back(std::stod(text.substr(k, comma - k)));
-    k = comma + 1;
-  }
-  return out;
-}
-
-inline std::string JoinReals(const std::vector<double>& values) {
-  std::string out;
-  for (double v : values) {
-    if (!out.empty()) out += ',';
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.17g", v);
-    out += buf;
-  }
-  return out;
-}
 
 }  // namespace orbel::test
