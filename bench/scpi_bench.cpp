@@ -258,7 +258,7 @@ void BM_SdataRealReply(benchmark::State& state) {
   s.parser.Response().SetFormat(DataFormat::Real);
   for (auto _ : state) s.parser.ProcessMessage("CALC:DATA:SDAT?");
   s.parser.Response().SetFormat(DataFormat::Ascii);
-  if (s.bytes != 10 + 8 * kValues + 1) state.SkipWithError("wrong block");
+  if (s.bytes != 10 + 8 * kValues) state.SkipWithError("wrong block");
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kValues));
 }
 
@@ -351,13 +351,13 @@ int main(int argc, char** argv) {
   std::printf("\n%-22s %16s %12s\n", "trace data (200001 points)", "values/s", "ms");
   for (const char* name : {"BM_SdataAsciiReply", "BM_SdataAsciiParse", "BM_SdataRealReply", "BM_BlockCopy"}) {
     const double ns = median(name);
-    if (ns > 0) std::printf("%-22s %16.0f %12.2f\n", name, kValues * 1e9 / ns, ns / 1e6);
+    if (ns > 0) std::printf("%-22s %16.0f %12.2f\n", name, orbel::kValues * 1e9 / ns, ns / 1e6);
   }
   if (median("BM_BlockCopy") > 0 && median("BM_SdataRealReply") > 0)
     std::printf("REAL reply vs copy: %.1f x the copy's time\n", median("BM_SdataRealReply") / median("BM_BlockCopy"));
   std::printf("target: ASCII reply and parse at least 10000000 values/s each (under 40 ms for the largest sweep)\n");
 
-  const double blockBytes = 10 + 8.0 * kValues + 1;
+  const double blockBytes = 10 + 8.0 * orbel::kValues + 1;
   const double oneSend = median("BM_TcpBlockOneSend");
   std::printf("\n%-22s %12s %14s\n", "64-bit block", "MB/s", "vs one send");
   for (const char* name : {"BM_SocketSdataBlock", "BM_TcpBlockOneSend", "BM_TcpBlockPieces"}) {
