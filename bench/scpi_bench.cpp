@@ -2,9 +2,18 @@
 // our C++ clients, beside a TCP echo of the same bytes served by the same loop in the same
 // run: round trips per second (medians of five repetitions unless --benchmark_repetitions says
 // otherwise) and each server's ratio to the echo (target: at least 0.5).
+//
+// The trace data of the largest sweep (200001 points, 400002 values): in the engine, the
+// ASCII reply of CALC:DATA:SDAT?, the parse of the same list sent back, and the 64-bit block
+// reply beside a plain copy of its bytes, as values per second (target: 10 million both ways
+// in ASCII); over the raw socket, the 64-bit block read by our line client beside a plain TCP
+// sender of the same bytes on the same loop, once in one send and once in 8192-byte pieces,
+// as MB/s (target: at least half the one-send sender).
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
@@ -12,11 +21,16 @@
 
 #include "bench/default_repetitions.h"
 #include "bench/median_collector.h"
+#include "model/channel.h"
+#include "model/channel_accessors.h"
+#include "model/channel_services.h"
 #include "platform/poll_event_loop.h"
 #include "platform/tcp_socket.h"
 #include "platform/watched_socket.h"
 #include "scpi/hislip_server.h"
+#include "scpi/scpi_parser.h"
 #include "scpi/socket_server.h"
+#include "trace/trace_parts.h"
 #include "support/remote_clients/hislip_client.h"
 #include "support/remote_clients/line_client.h"
 
@@ -24,6 +38,18 @@ namespace orbel {
 namespace {
 
 constexpr const char* kQuery = "FORM:BORD SWAP;BORD?";
+
+// Watches a connection accepted by one of the plain servers below, served by serve.
+template <class Connection, class Serve>
+void AddConnection(platform::EventLoop& loop, platform::UniqueFd fd, std::vector<std::unique_ptr<Connection>>& list,
+                   Serve serve) {
+  platform::setNoDelay(fd.get());
+  auto c = std::make_unique<Connection>();
+  Connection* raw = c.get();
+  c->socket = std::make_unique<platform::WatchedSocket>(loop, std::move(fd), [serve, raw](platform::IoReady) { serve(*raw); });
+  c->socket->setInterest(true, false);
+  list.push_back(std::move(c));
+}
 
 // Sends back what it receives: the floor of one round trip through the loop.
 class EchoServer {
@@ -40,12 +66,7 @@ private:
     std::string pending;
   };
   void Accept(platform::UniqueFd fd) {
-    platform::setNoDelay(fd.get());
-    auto c = std::make_unique<Connection>();
-    Connection* raw = c.get();
-    c->socket = std::make_unique<platform::WatchedSocket>(loop_, std::move(fd), [this, raw](platform::IoReady) { Serve(*raw); });
-    c->socket->setInterest(true, false);
-    connections_.push_back(std::move(c));
+    AddConnection(loop_, std::move(fd), connections_, [this](Connection& c) { Serve(c); });
   }
   void Serve(Connection& c) {
     char buffer[65536];
@@ -62,6 +83,52 @@ private:
 
   platform::EventLoop& loop_;
   platform::TcpListener listener_;
+  std::vector<std::unique_ptr<Connection>> connections_;
+};
+
+// Answers every line it receives with one prepared response, written either in one send or
+// in pieces of a fixed size: the floor of a large reply through the loop.
+class BlockSender {
+public:
+  BlockSender(platform::EventLoop& loop, std::size_t piece)
+      : loop_(loop), piece_(piece), listener_(loop, [] { return true; }, [this](platform::UniqueFd fd) { Accept(std::move(fd)); }) {
+    listener_.open("127.0.0.1", 0);
+  }
+  std::uint16_t Port() const { return listener_.port(); }
+  // Set before a client connects.
+  void SetResponse(std::string response) { response_ = std::move(response); }
+
+private:
+  struct Connection {
+    std::unique_ptr<platform::WatchedSocket> socket;
+    std::size_t due = 0;   // responses still to begin
+    std::size_t sent = 0;  // bytes of the current one
+  };
+  void Accept(platform::UniqueFd fd) {
+    AddConnection(loop_, std::move(fd), connections_, [this](Connection& c) { Serve(c); });
+  }
+  void Serve(Connection& c) {
+    char buffer[4096];
+    const auto r = platform::receiveSome(c.socket->fd(), buffer, sizeof buffer);
+    if (r.kind == platform::IoResult::Kind::Done) c.due += static_cast<std::size_t>(std::count(buffer, buffer + r.bytes, '\n'));
+    else if (r.kind != platform::IoResult::Kind::WouldBlock) return c.socket->close();
+    while (c.due > 0) {
+      const std::size_t left = response_.size() - c.sent;
+      const auto s = platform::sendSome(c.socket->fd(), response_.data() + c.sent, piece_ ? std::min(piece_, left) : left);
+      if (s.kind != platform::IoResult::Kind::Done) break;
+      c.sent += s.bytes;
+      if (c.sent == response_.size()) {
+        c.sent = 0;
+        --c.due;
+      }
+    }
+    c.socket->setInterest(true, c.due > 0);
+  }
+
+  platform::EventLoop& loop_;
+  std::size_t piece_;
+  platform::TcpListener listener_;
+  std::string response_;
   std::vector<std::unique_ptr<Connection>> connections_;
 };
 
@@ -93,10 +160,54 @@ struct Servers {
   TSocketSvr socket{loop};
   THislipSvr hislip{loop, {}};
   EchoServer echo{loop};
+  BlockSender oneSend{loop, 0};
+  BlockSender pieces{loop, 8192};
   std::thread thread;
 };
 
+// A channel of the largest sweep, its trace on S11 filled with values, in use as the only
+// channel window; made before the servers' thread starts, and touched by one thread at a time.
+constexpr int kLargestSweep = 200001;
+constexpr std::size_t kValues = 2 * kLargestSweep;
+
+struct LargestSweep {
+  LargestSweep() {
+    InstallChannelParts(&parts);
+    channel = CreateFObject<TChannel>(nullptr, nullptr);
+    TScanRange& r = *channel->ScanRange;
+    r.SetStartFrequency(1e9, true);
+    r.SetStopFrequency(9e9, true);
+    r.SetPoints(kLargestSweep);
+    std::vector<double> values(kValues);
+    for (std::size_t i = 0; i < kValues; ++i) values[i] = 0.7 * std::sin(1e-3 * static_cast<double>(i)) + 1e-9 * static_cast<double>(i);
+    r.SetMeasuredData(0, 0, values);
+    channel->Trace(0).RecalculateAll();
+    views = std::make_unique<ChannelsInUse>(std::vector<TChannel*>{channel.get()}, 1);
+    InstallChannelViews(views.get());
+    parser.SetOutputCallback([this](std::string_view reply) { bytes = reply.size(); });
+    parser.ProcessMessage("CALC:DATA:SDAT?");
+    parser.SetOutputCallback([this](std::string_view reply) {
+      list.assign(reply);
+      list.pop_back();  // the line feed
+    });
+    parser.ProcessMessage("CALC:DATA:SDAT?");
+    parser.SetOutputCallback([this](std::string_view reply) { bytes = reply.size(); });
+  }
+  TraceChannelParts parts;
+  FObjectPtr<TChannel> channel;
+  std::unique_ptr<ChannelsInUse> views;
+  CScpiParser parser;
+  std::string list;  // the ASCII list of every value
+  std::size_t bytes = 0;
+};
+
+LargestSweep& TheSweep() {
+  static LargestSweep sweep;
+  return sweep;
+}
+
 Servers& TheServers() {
+  TheSweep();
   static Servers servers;
   return servers;
 }
@@ -126,6 +237,85 @@ void BM_Hislip(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
+void BM_SdataAsciiReply(benchmark::State& state) {
+  LargestSweep& s = TheSweep();
+  s.parser.Response().SetFormat(DataFormat::Ascii);
+  for (auto _ : state) s.parser.ProcessMessage("CALC:DATA:SDAT?");
+  if (s.bytes < kValues * 17) state.SkipWithError("short reply");
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kValues));
+}
+
+void BM_SdataAsciiParse(benchmark::State& state) {
+  LargestSweep& s = TheSweep();
+  const std::string message = "CALC:DATA:SDAT " + s.list;
+  for (auto _ : state) s.parser.ProcessMessage(message);
+  if (!s.parser.Status().Errors().Empty()) state.SkipWithError("the list was refused");
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kValues));
+}
+
+void BM_SdataRealReply(benchmark::State& state) {
+  LargestSweep& s = TheSweep();
+  s.parser.Response().SetFormat(DataFormat::Real);
+  for (auto _ : state) s.parser.ProcessMessage("CALC:DATA:SDAT?");
+  s.parser.Response().SetFormat(DataFormat::Ascii);
+  if (s.bytes != 10 + 8 * kValues) state.SkipWithError("wrong block");
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kValues));
+}
+
+// The floor of the block: its bytes copied once into a buffer that exists.
+void BM_BlockCopy(benchmark::State& state) {
+  const std::string from(10 + 8 * kValues, 'x');
+  std::string to(from.size(), ' ');
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), from.size());
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kValues));
+}
+
+// The block over the raw socket, and the same number of bytes from the plain senders.
+void ReadBlocks(benchmark::State& state, std::uint16_t port, const std::string& setup, const std::string& query) {
+  test::LineClient client;
+  if (!client.Connect(port)) return state.SkipWithError("no connection");
+  if (!setup.empty() && !client.Send(setup + "\n")) return state.SkipWithError("set-up failed");
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    if (!client.Send(query + "\n")) return state.SkipWithError("send failed");
+    const std::optional<std::string> block = client.ReadBlock();
+    if (!block || block->size() != 10 + 8 * kValues) return state.SkipWithError("wrong block");
+    bytes += block->size() + 1;
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+}
+
+std::string PlainBlock() {
+  char header[16];
+  std::snprintf(header, sizeof header, "#8%08zu", 8 * kValues);
+  return header + std::string(8 * kValues, 'x') + "\n";
+}
+
+void BM_SocketSdataBlock(benchmark::State& state) {
+  ReadBlocks(state, TheServers().socket.Port(), "FORM:DATA REAL", "CALC:DATA:SDAT?");
+}
+void BM_TcpBlockOneSend(benchmark::State& state) {
+  Servers& s = TheServers();
+  s.oneSend.SetResponse(PlainBlock());
+  ReadBlocks(state, s.oneSend.Port(), "", "next");
+}
+void BM_TcpBlockPieces(benchmark::State& state) {
+  Servers& s = TheServers();
+  s.pieces.SetResponse(PlainBlock());
+  ReadBlocks(state, s.pieces.Port(), "", "next");
+}
+
+BENCHMARK(BM_SdataAsciiReply)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SdataAsciiParse)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SdataRealReply)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BlockCopy)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SocketSdataBlock)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TcpBlockOneSend)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TcpBlockPieces)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TcpEcho)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawSocket)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Hislip)->UseRealTime()->Unit(benchmark::kMicrosecond);
@@ -153,5 +343,31 @@ int main(int argc, char** argv) {
       std::printf("%-14s %16.0f %10s\n", name, perSecond, "-");
   }
   std::printf("target: each server at least 0.50 of the echo\n");
+
+  const auto median = [&](const char* name) {
+    const auto it = collector.nanoseconds.find(std::string(name) + "/real_time");
+    return it == collector.nanoseconds.end() ? 0.0 : it->second;
+  };
+  std::printf("\n%-22s %16s %12s\n", "trace data (200001 points)", "values/s", "ms");
+  for (const char* name : {"BM_SdataAsciiReply", "BM_SdataAsciiParse", "BM_SdataRealReply", "BM_BlockCopy"}) {
+    const double ns = median(name);
+    if (ns > 0) std::printf("%-22s %16.0f %12.2f\n", name, orbel::kValues * 1e9 / ns, ns / 1e6);
+  }
+  if (median("BM_BlockCopy") > 0 && median("BM_SdataRealReply") > 0)
+    std::printf("REAL reply vs copy: %.1f x the copy's time\n", median("BM_SdataRealReply") / median("BM_BlockCopy"));
+  std::printf("target: ASCII reply and parse at least 10000000 values/s each (under 40 ms for the largest sweep)\n");
+
+  const double blockBytes = 10 + 8.0 * orbel::kValues + 1;
+  const double oneSend = median("BM_TcpBlockOneSend");
+  std::printf("\n%-22s %12s %14s\n", "64-bit block", "MB/s", "vs one send");
+  for (const char* name : {"BM_SocketSdataBlock", "BM_TcpBlockOneSend", "BM_TcpBlockPieces"}) {
+    const double ns = median(name);
+    if (ns <= 0) continue;
+    if (oneSend > 0)
+      std::printf("%-22s %12.0f %14.2f\n", name, blockBytes * 1e3 / ns, oneSend / ns);
+    else
+      std::printf("%-22s %12.0f %14s\n", name, blockBytes * 1e3 / ns, "-");
+  }
+  std::printf("target: the raw socket at least 0.50 of the one-send sender\n");
   return 0;
 }

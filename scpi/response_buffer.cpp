@@ -1,20 +1,69 @@
 #include "scpi/response_buffer.h"
 
+#include <algorithm>
+#include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <new>
-
-#include "foundation/number_text.h"
 
 namespace orbel {
 
-std::string FormatScpiReal(double x) {
+namespace {
+
+// Room for "%+.10E" of any double: sign, 12 digits and point, "E", sign, 3 digits.
+constexpr std::size_t kRealChars = 24;
+
+// The "%+.10E" text of x into out; its length. A non-finite value stands as SCPI's number.
+std::size_t ScpiRealChars(double x, char* out) {
   if (std::isnan(x)) x = 9.91e37;
   else if (std::isinf(x)) x = x > 0 ? 9.9e37 : -9.9e37;
-  std::string text = FormatExponent(x, 11);
-  if (text[0] != '-') text.insert(text.begin(), '+');
-  return text;
+  char* p = out;
+  if (!std::signbit(x)) *p++ = '+';
+  const auto r = std::to_chars(p, out + kRealChars, x, std::chars_format::scientific, 10);
+  for (char* q = p; q < r.ptr; ++q)
+    if (*q == 'e') {
+      *q = 'E';
+      break;
+    }
+  return static_cast<std::size_t>(r.ptr - out);
+}
+
+// A double as the nearest float; beyond the float's range an infinity of its sign (the
+// conversion itself would be undefined there).
+float ToFloat(double x) {
+  if (x > std::numeric_limits<float>::max()) return std::numeric_limits<float>::infinity();
+  if (x < -std::numeric_limits<float>::max()) return -std::numeric_limits<float>::infinity();
+  return static_cast<float>(x);
+}
+
+// Values as IEEE floats of `size` bytes into out, NORMal most significant byte first: each
+// value turned round whole where the host's order is the other.
+template <class Value>
+void StoreBlockValues(char* out, std::size_t n, std::size_t size, ByteOrder order, const Value& value) {
+  const bool reverse = (std::endian::native == std::endian::little) == (order == ByteOrder::Normal);
+  if (size == 8) {
+    for (std::size_t i = 0; i < n; ++i) {
+      std::uint64_t bits = std::bit_cast<std::uint64_t>(static_cast<double>(value(i)));
+      if (reverse) bits = __builtin_bswap64(bits);
+      std::memcpy(out + 8 * i, &bits, 8);
+    }
+  } else {
+    for (std::size_t i = 0; i < n; ++i) {
+      std::uint32_t bits = std::bit_cast<std::uint32_t>(ToFloat(value(i)));
+      if (reverse) bits = __builtin_bswap32(bits);
+      std::memcpy(out + 4 * i, &bits, 4);
+    }
+  }
+}
+
+}  // namespace
+
+std::string FormatScpiReal(double x) {
+  char text[kRealChars];
+  return std::string(text, ScpiRealChars(x, text));
 }
 
 std::string QuoteScpiString(std::string_view text) {
@@ -119,14 +168,40 @@ void ScpiResponseBuffer::List(std::size_t count, std::size_t needBefore,
   text_.pop_back();
 }
 
+template <class Value>
+void ScpiResponseBuffer::Reals(std::size_t count, const Value& value) {
+  WriteSeparator();
+  blockFlag_ = false;
+  if (count == 0) {
+    errorSink_(kErrQueryNoData);
+    return;
+  }
+  try {
+    text_.reserve(text_.size() + std::min(count * 18, Remaining() + 1));
+  } catch (const std::bad_alloc&) {
+    // Grows as it goes; a failed growth below counts as full.
+  }
+  char t[kRealChars + 1];
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t n = ScpiRealChars(value(i), t);
+    t[n] = ',';
+    const std::size_t room = Remaining();
+    if (room < 19 || n + 1 > room || !Append(std::string_view(t, n + 1))) {
+      errorSink_(kErrQueryTruncated);
+      return;  // what fitted stays, with its last comma
+    }
+  }
+  text_.pop_back();
+}
+
 void ScpiResponseBuffer::WriteRealList(const std::vector<double>& values) {
-  List(values.size(), 19, [&](std::size_t i) { return FormatScpiReal(values[i]); });
+  Reals(values.size(), [&](std::size_t i) { return values[i]; });
 }
 
 void ScpiResponseBuffer::WriteComplexList(const std::vector<Complex>& values) {
-  List(values.size() * 2, 19, [&](std::size_t i) {
+  Reals(values.size() * 2, [&](std::size_t i) {
     const Complex& v = values[i / 2];
-    return FormatScpiReal(i % 2 == 0 ? v.re : v.im);
+    return i % 2 == 0 ? v.re : v.im;
   });
 }
 
@@ -134,7 +209,8 @@ void ScpiResponseBuffer::WriteIntList(const std::vector<std::int32_t>& values) {
   List(values.size(), 11, [&](std::size_t i) { return std::to_string(values[i]); });
 }
 
-void ScpiResponseBuffer::Block(const double* values, std::size_t count, std::size_t valuesPerItem) {
+template <class Value>
+void ScpiResponseBuffer::Block(std::size_t count, std::size_t valuesPerItem, const Value& value) {
   WriteSeparator();
   blockFlag_ = false;
   if (count == 0) {
@@ -156,49 +232,33 @@ void ScpiResponseBuffer::Block(const double* values, std::size_t count, std::siz
     cut = true;
   }
   const std::size_t bytes = items * itemBytes;
-  char header[16];
-  std::snprintf(header, sizeof header, "#8%08zu", bytes);
-  std::string block(header);
-  block.reserve(10 + bytes);
-  const std::size_t n = items * valuesPerItem;
-  for (std::size_t i = 0; i < n; ++i) {
-    std::uint64_t bits = 0;
-    if (size == 8) {
-      std::memcpy(&bits, &values[i], 8);
-    } else {
-      const float f = static_cast<float>(values[i]);
-      std::uint32_t b32 = 0;
-      std::memcpy(&b32, &f, 4);
-      bits = b32;
-    }
-    // NORMal is most significant byte first, SWAPped least significant first.
-    for (std::size_t b = 0; b < size; ++b) {
-      const std::size_t shift = 8 * (order_ == ByteOrder::Swapped ? b : size - 1 - b);
-      block += static_cast<char>((bits >> shift) & 0xFF);
-    }
-  }
-  if (!Append(block)) {
+  const std::size_t at = text_.size();
+  try {
+    text_.resize(at + 10 + bytes);
+  } catch (const std::bad_alloc&) {
+    full_ = true;
     errorSink_(kErrQueryTruncated);
     return;
   }
+  char header[16];
+  std::snprintf(header, sizeof header, "#8%08zu", bytes);
+  std::memcpy(text_.data() + at, header, 10);
+  StoreBlockValues(text_.data() + at + 10, items * valuesPerItem, size, order_, value);
   blockFlag_ = true;
   if (cut) errorSink_(kErrQueryTruncated);
 }
 
 void ScpiResponseBuffer::WriteRealBlock(const std::vector<double>& values) {
   if (format_ == DataFormat::Ascii) return WriteRealList(values);
-  Block(values.data(), values.size(), 1);
+  Block(values.size(), 1, [&](std::size_t i) { return values[i]; });
 }
 
 void ScpiResponseBuffer::WriteComplexBlock(const std::vector<Complex>& values) {
   if (format_ == DataFormat::Ascii) return WriteComplexList(values);
-  std::vector<double> flat;
-  flat.reserve(values.size() * 2);
-  for (const Complex& v : values) {
-    flat.push_back(v.re);
-    flat.push_back(v.im);
-  }
-  Block(flat.data(), flat.size(), 2);
+  Block(values.size() * 2, 2, [&](std::size_t i) {
+    const Complex& v = values[i / 2];
+    return i % 2 == 0 ? v.re : v.im;
+  });
 }
 
 void ScpiResponseBuffer::WriteDataFormat() {

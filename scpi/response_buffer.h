@@ -70,7 +70,13 @@ private:
   void Scalar(std::string_view text, std::size_t needMoreThan);
   // Writes count elements, element i as text(i), separated by ",".
   void List(std::size_t count, std::size_t needBefore, const std::function<std::string(std::size_t)>& text);
-  void Block(const double* values, std::size_t count, std::size_t valuesPerItem);
+  // The real lists, element i value(i): as "%+.10E" texts separated by ",", or as a block of
+  // count / valuesPerItem whole items. Each value is written in place, without a text or a
+  // copy of its own, so that the largest sweep's lists cost little more than their bytes.
+  template <class Value>
+  void Reals(std::size_t count, const Value& value);
+  template <class Value>
+  void Block(std::size_t count, std::size_t valuesPerItem, const Value& value);
 
   std::function<void(int)> errorSink_;
   std::size_t capacity_;

@@ -194,6 +194,7 @@ TEST(CommandHandlerTable, EveryRowIsRegisteredOnceByItsOwnFamily) {
     CommandFamily family;
     void (*registration)(CommandHandlerTable&);
   } families[] = {
+      {CommandFamily::Calculate, RegisterCalculateCommands},
       {CommandFamily::CommonTrigger, RegisterCommonTriggerCommands},
       {CommandFamily::Format, RegisterFormatCommands},
       {CommandFamily::Status, RegisterStatusCommands},

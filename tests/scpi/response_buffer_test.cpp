@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -45,6 +46,25 @@ TEST(ResponseBuffer, NonFiniteValuesInAsciiFollowTheScpiConvention) {
                           -std::numeric_limits<double>::infinity()});
   EXPECT_EQ(w.Text(), "+9.9100000000E+37,+9.9000000000E+37,-9.9000000000E+37");
   EXPECT_EQ(FormatScpiReal(std::nan("")), "+9.9100000000E+37");
+}
+
+// The reals of lists are written in place; each is the C library's "%+.10E" of the value.
+TEST(ResponseBuffer, RealsAreThePrintfFormOfTheirValue) {
+  std::vector<double> values = {0.0,     -0.0,          1.0,     -1.0,     9.99999999995e9, 9.99999999994999e9,
+                                1e-300,  4.9e-324,      -2.5e-310, 1.7976931348623157e308, 123456.789012345,
+                                0.1,     2.0 / 3.0,     -7.77e-7};
+  for (int i = 0; i < 2000; ++i) values.push_back(std::ldexp(std::sin(i * 1.618) * 1.9, (i * 37) % 400 - 200));
+  Writer w;
+  w.buffer.WriteRealList(values);
+  std::string want;
+  for (double v : values) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%+.10E", v);
+    if (!want.empty()) want += ',';
+    want += text;
+    EXPECT_EQ(FormatScpiReal(v), text);
+  }
+  EXPECT_EQ(w.Text(), want);
 }
 
 // Decodes a definite-length block of doubles or floats.

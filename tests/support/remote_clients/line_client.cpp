@@ -21,6 +21,19 @@ bool LineClient::Send(std::string_view bytes) {
   return true;
 }
 
+bool LineClient::Receive(int& waits, int maxWaits) {
+  if (!fd_) return false;
+  char buffer[65536];
+  const auto r = platform::receiveSome(fd_.get(), buffer, sizeof buffer);
+  if (r.kind == platform::IoResult::Kind::Done) {
+    input_.append(buffer, r.bytes);
+    return true;
+  }
+  if (r.kind != platform::IoResult::Kind::WouldBlock || ++waits > maxWaits) return false;
+  idle_(fd_.get(), false);
+  return true;
+}
+
 std::optional<std::string> LineClient::ReadLine(int maxWaits) {
   for (int waits = 0;;) {
     const std::size_t lf = input_.find('\n');
@@ -29,18 +42,31 @@ std::optional<std::string> LineClient::ReadLine(int maxWaits) {
       input_.erase(0, lf + 1);
       return line;
     }
-    if (!fd_) return std::nullopt;
-    char buffer[65536];
-    const auto r = platform::receiveSome(fd_.get(), buffer, sizeof buffer);
-    if (r.kind == platform::IoResult::Kind::Done) {
-      input_.append(buffer, r.bytes);
-    } else if (r.kind == platform::IoResult::Kind::WouldBlock) {
-      if (++waits > maxWaits) return std::nullopt;
-      idle_(fd_.get(), false);
-    } else {
-      return std::nullopt;
-    }
+    if (!Receive(waits, maxWaits)) return std::nullopt;
   }
+}
+
+std::optional<std::string> LineClient::ReadBlock(int maxWaits) {
+  int waits = 0;
+  const auto fill = [&](std::size_t n) {
+    while (input_.size() < n)
+      if (!Receive(waits, maxWaits)) return false;
+    return true;
+  };
+  if (!fill(2) || input_[0] != '#' || input_[1] < '1' || input_[1] > '9') return std::nullopt;
+  const std::size_t digits = static_cast<std::size_t>(input_[1] - '0');
+  if (!fill(2 + digits)) return std::nullopt;
+  std::size_t bytes = 0;
+  for (std::size_t i = 0; i < digits; ++i) {
+    const char c = input_[2 + i];
+    if (c < '0' || c > '9') return std::nullopt;
+    bytes = bytes * 10 + static_cast<std::size_t>(c - '0');
+  }
+  const std::size_t size = 2 + digits + bytes;
+  if (!fill(size + 1) || input_[size] != '\n') return std::nullopt;
+  std::string block = input_.substr(0, size);
+  input_.erase(0, size + 1);
+  return block;
 }
 
 std::optional<std::string> LineClient::Query(std::string_view line, int maxWaits) {

@@ -27,10 +27,18 @@ public:
   // maxWaits idle calls.
   std::optional<std::string> ReadLine(int maxWaits = 20000);
   std::optional<std::string> Query(std::string_view line, int maxWaits = 20000);
+  // The next response as a definite-length block ("#", the digit count, the byte count, the
+  // bytes) and its line feed: the block without the line feed; nothing when the response is
+  // no block, the connection ended, or after maxWaits idle calls.
+  std::optional<std::string> ReadBlock(int maxWaits = 20000);
   // True once the server has closed the connection (reads what is there meanwhile).
   bool WaitClosed(int maxWaits = 20000);
 
 private:
+  // Adds what has arrived to the input, or waits once; false when the connection ended or
+  // after maxWaits idle calls in all.
+  bool Receive(int& waits, int maxWaits);
+
   platform::UniqueFd fd_;
   ClientIdle idle_;
   std::string input_;

@@ -1,0 +1,63 @@
+#pragma once
+// The targets of the CALCulate headers that address a trace, and the registration of a twin
+// pair. Every "CALCulate#[:SELected]:X" header has its "CALCulate#:TRACe#:X" twin: the first
+// works on the active trace of channel # (only the channel is checked, 201), the second on
+// trace # of channel # (201, then 202); both run one body with the same parameter, model
+// operation and reply. Suffixes are 1-based, the program's indices 0-based.
+#include <functional>
+#include <utility>
+
+#include "scpi/command_handlers.h"
+#include "scpi/parameters.h"
+#include "scpi/scpi_parser.h"
+#include "trace/trace_accessors.h"
+
+namespace orbel {
+
+inline int CalculateChannelOf(const HeaderSuffixes& s) { return static_cast<int>(s[0]) - 1; }
+inline int CalculateSecondOf(const HeaderSuffixes& s) { return static_cast<int>(s[1]) - 1; }
+
+// The two resolvers of the twins.
+inline TTrace& SelectedTrace(const HeaderSuffixes& s) { return GetActiveTrace(CalculateChannelOf(s)); }
+inline TTrace& IndexedTrace(const HeaderSuffixes& s) { return GetTrace(CalculateChannelOf(s), CalculateSecondOf(s)); }
+
+using TraceResolver = TTrace& (*)(const HeaderSuffixes&);
+
+// When a setting reads its parameter. Most read it before they resolve the trace in both forms
+// (a parameter error before 201); some of the TRACe# form resolve first (201 and 202 before
+// the parameter error), while their [:SELected] twin still reads first.
+enum class TwinCheckOrder { ParameterFirst, IndexedTraceFirst };
+
+// A setting of one parameter: Read converts it (ReadBool, ReadReal, ReadCharData, ...),
+// Apply (a member of TTrace or a function of the trace and the value) takes it.
+template <auto Read, auto Apply, TraceResolver Resolve, bool ResolveFirst>
+void TraceSettingHandler(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+  if constexpr (ResolveFirst) {
+    TTrace& trace = Resolve(s);
+    auto value = Read(p[0]);
+    std::invoke(Apply, trace, std::move(value));
+  } else {
+    auto value = Read(p[0]);
+    std::invoke(Apply, Resolve(s), std::move(value));
+  }
+}
+
+template <auto Read, auto Apply, TwinCheckOrder Order = TwinCheckOrder::ParameterFirst>
+void SetTwinSetting(CommandHandlerTable& table, CommandId selected, CommandId indexed) {
+  table.Set(selected, TraceSettingHandler<Read, Apply, SelectedTrace, false>);
+  table.Set(indexed, TraceSettingHandler<Read, Apply, IndexedTrace, Order == TwinCheckOrder::IndexedTraceFirst>);
+}
+
+// A command without parameter or a query: Body(parser, trace).
+template <auto Body, TraceResolver Resolve>
+void TraceBodyHandler(CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
+  Body(parser, Resolve(s));
+}
+
+template <auto Body>
+void SetTwinBody(CommandHandlerTable& table, CommandId selected, CommandId indexed) {
+  table.Set(selected, TraceBodyHandler<Body, SelectedTrace>);
+  table.Set(indexed, TraceBodyHandler<Body, IndexedTrace>);
+}
+
+}  // namespace orbel

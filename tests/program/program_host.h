@@ -1,0 +1,106 @@
+#pragma once
+// The built program as a child on an emulated module, for the suites that drive it over the
+// raw socket: the emulator library, one emulated module of its own name, and a control file
+// that makes the module exact ("tables neutral", "errors identity", "noise 0", the built-in
+// filter connected). The program starts on first use and serves every test of the suite run in
+// this process; it is ended when the suite ends. Its first sweep comes some seconds after the
+// start, awaited by polling the trigger state.
+#include <poll.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ipc/process.h"
+#include "platform/tcp_socket.h"
+#include "support/remote_clients/line_client.h"
+#include "support/temp_dir.h"
+
+namespace orbel::test {
+
+class ProgramHost : public ::testing::Test {
+protected:
+  struct Running {
+    std::unique_ptr<TempDir> folder;
+    std::string resource;
+    std::uint16_t port = 0;
+    std::optional<platform::ChildProcess> child;
+    bool swept = false;
+  };
+
+  static void TearDownTestSuite() {
+    Running& r = Program();
+    if (r.child) {
+      r.child->terminate();
+      r.child->wait();
+    }
+    r = Running{};
+  }
+
+  // The running program, started on first use; swept tells whether it has swept.
+  static Running& Program() {
+    static Running running;
+    if (!running.child) Start(running);
+    return running;
+  }
+
+  // A client of the program's raw socket, connected once the program has swept (else fails).
+  static std::unique_ptr<LineClient> Client() {
+    Running& r = Program();
+    auto c = std::make_unique<LineClient>();
+    if (!r.swept || !c->Connect(r.port)) ADD_FAILURE() << "the program did not start or sweep";
+    return c;
+  }
+
+private:
+  static std::uint16_t FreePort() {
+    for (;;) {
+      platform::UniqueFd fd = platform::listenTcp("127.0.0.1", 0);
+      const std::uint16_t port = fd ? platform::localPort(fd.get()) : 0;
+      if (port != 5025 && (port < 4880 || port > 4911)) return port;
+    }
+  }
+
+  static void Start(Running& r) {
+    r.folder = std::make_unique<TempDir>("orbel-program-host");
+    // A name of this process's own, so that suites running side by side take separate modules.
+    r.resource = "PXI" + std::to_string(10 + ::getpid() % 80) + "Slot" + std::to_string(2 + ::getpid() % 7);
+    const auto control = writeFile(*r.folder / "emulator.txt", "tables neutral\nerrors identity\nnoise 0\nconnect dut\n");
+    setenv("ORBEL_NIFPGA_LIBRARY", (std::string(ORBEL_BINARY_DIR) + "/lib/liborbel_nifpga_emu.so").c_str(), 1);
+    setenv("ORBEL_EMULATED_MODULES", r.resource.c_str(), 1);
+    setenv("ORBEL_FPGA_EMU_CONTROL", control.c_str(), 1);
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("QT_QPA_PLATFORM");
+    r.port = FreePort();
+    r.child = platform::ChildProcess::spawn(
+        ORBEL_PROGRAM,
+        {ORBEL_PROGRAM, "/socketserver:on", "/hislipserver:off", "/socketport:" + std::to_string(r.port), r.resource},
+        false);
+    if (!r.child) return;
+    // The child gives no sign of its own: its server is tried, then its trigger state polled,
+    // each a bounded number of rounds of up to 20 ms.
+    LineClient c;
+    if (!PollUntil([&] { return !r.child->running() || c.Connect(r.port); }) || !c.Connected()) return;
+    r.swept = PollUntil([&] {
+      const std::optional<std::string> state = c.Query("TRIG:STAT?");
+      return !state || *state != "HOLD";
+    }) && c.Query("TRIG:STAT?").has_value();
+  }
+
+  template <typename F>
+  static bool PollUntil(F ready, int rounds = 3000) {
+    for (int i = 0; i < rounds; ++i) {
+      if (ready()) return true;
+      ::poll(nullptr, 0, 20);
+    }
+    return ready();
+  }
+};
+
+}  // namespace orbel::test

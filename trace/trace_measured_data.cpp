@@ -1,0 +1,17 @@
+#include "trace/trace_measured_data.h"
+
+#include "foundation/abort.h"
+#include "model/measurement_kind.h"
+#include "model/scan_range.h"
+#include "trace/trace.h"
+
+namespace orbel {
+
+void SetTraceMeasuredData(TTrace& trace, const std::vector<double>& values) {
+  if (trace.Kind() != kMeasSParameter || trace.IsBalanced()) throw EAbort("Execution error", 200);
+  trace.ScanRange().SetMeasuredData(trace.Receiver(), trace.Source(), values);
+  trace.Recalculate();
+  trace.Changed();
+}
+
+}  // namespace orbel
