@@ -86,7 +86,9 @@ void PaintWindow(TCanvas& canvas, TView& view, TColor diagramBackground, const D
       canvas.Save();
       canvas.Translate(diagram.left, diagram.top);
       canvas.IntersectClipRect({0, 0, diagram.Width(), diagram.Height()});
-      PaintDiagram(canvas, view.SubView(i), *display, diagram.Width(), diagram.Height(), view.Highlighted());
+      const DiagramPaintOptions options{view.Highlighted(),
+                                        {view.ShowFailSign(), view.FailSignXPos(), view.FailSignYPos()}};
+      PaintDiagram(canvas, view.SubView(i), *display, diagram.Width(), diagram.Height(), options);
       canvas.Restore();
       canvas.SetBrush({ColorToRGB(diagramBackground), TBrushStyle::Solid});
       continue;

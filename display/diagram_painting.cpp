@@ -318,7 +318,7 @@ void PaintDiagramBackground(TCanvas& canvas, TSubView& diagram, const DisplaySet
 }
 
 void PaintDiagram(TCanvas& canvas, TSubView& diagram, const DisplaySettings& settings, int width, int height,
-                  bool highlighted) {
+                  const DiagramPaintOptions& options) {
   if (diagram.LayoutDirty() || diagram.Width() != width || diagram.Height() != height) {
     diagram.ComputeLayout(canvas, settings, width, height);
     diagram.BackgroundBuilt();
@@ -331,8 +331,11 @@ void PaintDiagram(TCanvas& canvas, TSubView& diagram, const DisplaySettings& set
     canvas.FillRect({0, 0, width, height});
   } else {
     PaintDiagramBackground(canvas, diagram, settings);
-    DrawTraceRows(canvas, diagram, settings, highlighted);
+    DrawTraceRows(canvas, diagram, settings, options.highlighted);
+    DrawTargetLines(canvas, diagram, settings);
     DrawTraces(canvas, diagram, settings, diagram.TracePoints());
+    DrawTestResults(canvas, diagram, settings, options.failSign);
+    DrawMarkers(canvas, diagram, settings);
   }
   canvas.Restore();
 }

@@ -3,6 +3,7 @@
 // left): the background (fill, value and stimulus grids with their labels, the Smith and polar
 // graticules of every row, the frame), then the overlays of every repaint.
 #include "controls/canvas.h"
+#include "display/marker_overlays.h"
 
 namespace orbel {
 
@@ -20,9 +21,15 @@ TColor TraceHalfColor(const DisplaySettings& settings, const TTrace& trace);
 
 // Everything that changes only with the layout: what the diagram keeps as its background.
 void PaintDiagramBackground(TCanvas& canvas, TSubView& diagram, const DisplaySettings& settings);
+// What a diagram paints of its window's state.
+struct DiagramPaintOptions {
+  bool highlighted = false;  // the window is the active one
+  FailSignPlace failSign;
+};
+
 // The whole diagram of this size; lays it out first when its layout is dirty (and then
-// counts the background as built). `highlighted`: the window is the active one.
+// counts the background as built).
 void PaintDiagram(TCanvas& canvas, TSubView& diagram, const DisplaySettings& settings, int width, int height,
-                  bool highlighted = false);
+                  const DiagramPaintOptions& options = {});
 
 }  // namespace orbel

@@ -3,6 +3,7 @@
 #include "controls/color_math.h"
 #include "display/clipped_polyline.h"
 #include "display/diagram_painting.h"
+#include "display/marker_overlays.h"
 #include "display/display_settings.h"
 #include "display/pixel_clipping.h"
 #include "display/sub_view.h"
@@ -103,29 +104,32 @@ struct RectCurve {
     return g.bottom - 1 - (f.ReferencePosition - f.ReferenceValue / s) * h / d - value * h / (s * d);
   }
 
-  // Draws the curve and, when it has a point, the trace number.
+  // Draws the curve and, when it has a point, the trace number. `points` keeps one pixel
+  // point per index (kNoPoint for NaN), so the failed points are found afterwards.
   void Draw(const std::vector<ValuePair>& values, TColor color) {
     const TRect& g = diagram.Areas().grid;
-    const int n = std::min(count, static_cast<int>(values.size()));
+    const int n = std::max(0, std::min(count, static_cast<int>(values.size())));
+    points.resize(static_cast<std::size_t>(n));
     int lastY = 0;
     bool any = false;
-    points.clear();
-    auto flush = [&] {
-      DrawClippedPolyline(canvas, points, g.top, g.bottom);
-      points.clear();
+    std::size_t runStart = 0;
+    auto flush = [&](std::size_t end) {
+      if (end > runStart) DrawClippedPolyline(canvas, std::span<const TPoint>(points).subspan(runStart, end - runStart), g.top, g.bottom);
     };
     for (int i = 0; i < n; ++i) {
-      const double y = PointY(values[static_cast<std::size_t>(i)].first);
-      const int x = PointX(i);
+      const auto k = static_cast<std::size_t>(i);
+      const double y = PointY(values[k].first);
       if (std::isnan(y) || std::isnan(trace.GetStimulus(i))) {
-        flush();
+        points[k] = {0, kNoPoint};
+        flush(k);
+        runStart = k + 1;
         continue;
       }
       lastY = RoundPixel(y);
       any = true;
-      points.push_back({x, lastY});
+      points[k] = {PointX(i), lastY};
     }
-    flush();
+    flush(static_cast<std::size_t>(n));
     if (!any) return;
     TFont font = canvas.Font();
     font.color = color;
@@ -367,8 +371,10 @@ void DrawTraces(TCanvas& canvas, const TSubView& diagram, const DisplaySettings&
   auto draw = [&](int row) {
     const TTrace* trace = diagram.RowTrace(row);
     if (!trace) return;
+    points.clear();
     DrawTraceCurves(canvas, diagram, settings, *trace, points);
     DrawReferenceArrows(canvas, diagram, settings, *trace);
+    DrawLimitOverlays(canvas, diagram, settings, *trace, points);
   };
   for (int r = rows - 1; r >= 0; --r)
     if (r != active && r != scale) draw(r);

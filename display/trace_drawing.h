@@ -13,10 +13,14 @@ namespace orbel {
 class TTrace;
 struct DisplaySettings;
 
+// A curve point that is not drawn (its value is no number): the pixel buffer keeps one point
+// per index, so failed points are found by index.
+inline constexpr int kNoPoint = -2147483647 - 1;
+
 // The status rows; the active trace's name in reverse video while the window is highlighted.
 void DrawTraceRows(TCanvas& canvas, TSubView& diagram, const DisplaySettings& settings, bool highlighted);
 // Every row's curves and arrows: the others from the last row up, then the scale row, then
-// the active row on top. `points` is the reused pixel buffer.
+// the active row on top, each with its limit overlays. `points` is the reused pixel buffer.
 void DrawTraces(TCanvas& canvas, const TSubView& diagram, const DisplaySettings& settings,
                 std::vector<TPoint>& points);
 

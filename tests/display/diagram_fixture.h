@@ -56,7 +56,7 @@ struct DiagramFixture {
     canvas.Clear();
     Diagram().MarkBackgroundDirty();
     Diagram().ValidateRows();
-    PaintDiagram(canvas, Diagram(), settings, width, height, highlighted);
+    PaintDiagram(canvas, Diagram(), settings, width, height, {highlighted, failSign});
     return canvas;
   }
 
@@ -64,6 +64,7 @@ struct DiagramFixture {
   std::unique_ptr<TView> view;
   DisplaySettings settings;
   bool highlighted = false;
+  FailSignPlace failSign;
   TRecordingCanvas canvas;
 };
 
