@@ -10,6 +10,7 @@
 #include "foundation/str_mult.h"
 #include "foundation/text_format.h"
 #include "foundation/translate_hook.h"
+#include "model/stimulus_range.h"
 #include "trace/trace.h"
 #include "trace/trace_limits.h"
 #include "trace/trace_markers.h"
@@ -199,9 +200,58 @@ void DrawFailDots(TCanvas& canvas, const TRect& grid, std::span<const TPoint> cu
   }
 }
 
+// A 7-pixel hatching stroke up or down from (x, y), kept inside the grid's rows.
+void LimitTick(TCanvas& canvas, const TRect& grid, int x, int y, bool upward) {
+  const int lo = grid.top, hi = std::max(grid.top, grid.bottom - 1);
+  canvas.Line(x, std::clamp(y, lo, hi), x, std::clamp(y + (upward ? -7 : 7), lo, hi));
+}
+
+// Whether a segment is steep enough (within 9 degrees of vertical) to go without hatching.
+bool NearlyVertical(TPoint a, TPoint b) {
+  if (a.x == b.x) return true;
+  const double phi = std::atan2(static_cast<double>(b.y) - a.y, static_cast<double>(b.x) - a.x);
+  return std::fabs(std::fabs(phi) - std::numbers::pi / 2) <= std::numbers::pi / 20;
+}
+
 // A straight limit segment clipped to the grid, hatched.
 void ClippedLimitSegment(TCanvas& canvas, const TRect& grid, TPoint a, TPoint b, bool upward) {
   if (ClipLine(grid, a, b)) DrawLimitSegment(canvas, grid, a.x, a.y, upward, b.y, b.x);
+}
+
+// A limit segment (stimulus, response at each end) on a logarithmic or segment axis: pieces of
+// about 7 pixels along the axis, responses interpolated in stimulus, each hatched at its start.
+struct LimitEnd {
+  double stimulus, response;
+};
+
+void DrawLimitCurve(TCanvas& canvas, const TSubView& diagram, const TTrace& trace, bool upward, LimitEnd begin,
+                    LimitEnd end) {
+  const TRect& g = diagram.Areas().grid;
+  const double xa = trace.GetXAxisStart(), xb = trace.GetXAxisStop();
+  if (end.stimulus < xa || begin.stimulus > xb) return;
+  const double s = std::max(begin.stimulus, xa), e = std::min(end.stimulus, xb);
+  const double qs = trace.StimulusToPosition(s), qe = trace.StimulusToPosition(e);
+  const double pieces = (qe - qs) / (7.0 / std::max(1, g.right - g.left)) + 0.5;
+  auto pointAt = [&](double stimulus) {
+    const double span = end.stimulus - begin.stimulus;
+    const double response =
+        span == 0 ? begin.response : begin.response + (end.response - begin.response) * (stimulus - begin.stimulus) / span;
+    return TPoint{diagram.StimulusToX(trace, stimulus), diagram.ValueToY(trace, response)};
+  };
+  const int n = pieces < 10000 ? TruncSaturated<int>(pieces) : 10000;
+  if (n <= 1) {
+    ClippedLimitSegment(canvas, g, pointAt(begin.stimulus), pointAt(end.stimulus), upward);
+    return;
+  }
+  for (int k = 0; k < n; ++k) {
+    TPoint a = pointAt(trace.PositionToStimulus(qs + (qe - qs) * k / n));
+    TPoint b = pointAt(trace.PositionToStimulus(qs + (qe - qs) * (k + 1) / n));
+    if (!ClipLine(g, a, b)) continue;
+    canvas.Line(a.x, a.y, b.x, b.y);
+    if (NearlyVertical(a, b)) continue;
+    LimitTick(canvas, g, a.x, a.y, upward);
+    if (k + 1 == n) LimitTick(canvas, g, b.x, b.y, upward);
+  }
 }
 
 void DrawLimitLines(TCanvas& canvas, const TSubView& diagram, const DisplaySettings& settings, const TTrace& trace,
@@ -226,6 +276,11 @@ void DrawLimitLines(TCanvas& canvas, const TSubView& diagram, const DisplaySetti
       continue;
     }
     const bool upward = type == kSegmentMin;
+    const int kind = trace.GetXAxisKind();
+    if (kind == kSweepLog || kind == kSweepSegm) {
+      DrawLimitCurve(canvas, diagram, trace, upward, {b, limit.GetResponseBeginOfs(i)}, {e, limit.GetResponseEndOfs(i)});
+      continue;
+    }
     const TPoint p1{diagram.StimulusToX(trace, b), diagram.ValueToY(trace, limit.GetResponseBeginOfs(i))};
     const TPoint p2{diagram.StimulusToX(trace, e), diagram.ValueToY(trace, limit.GetResponseEndOfs(i))};
     ClippedLimitSegment(canvas, g, p1, p2, upward);
@@ -325,14 +380,9 @@ void DrawMarkerTriangle(TCanvas& canvas, bool down, int x, int height, int width
 
 void DrawLimitSegment(TCanvas& canvas, const TRect& grid, int x1, int y1, bool upward, int y2, int x2) {
   canvas.Line(x1, y1, x2, y2);
-  if (x1 == x2) return;
-  const double phi = std::atan2(static_cast<double>(y2) - y1, static_cast<double>(x2) - x1);
-  if (std::fabs(std::fabs(phi) - std::numbers::pi / 2) <= std::numbers::pi / 20) return;
-  const int m = upward ? -7 : 7;
-  const int lo = grid.top, hi = std::max(grid.top, grid.bottom - 1);
-  auto tick = [&](int x, int y) { canvas.Line(x, std::clamp(y, lo, hi), x, std::clamp(y + m, lo, hi)); };
-  tick(x1, y1);
-  tick(x2, y2);
+  if (NearlyVertical({x1, y1}, {x2, y2})) return;
+  LimitTick(canvas, grid, x1, y1, upward);
+  LimitTick(canvas, grid, x2, y2, upward);
   const double dx = static_cast<double>(x2) - x1, dy = static_cast<double>(y2) - y1;
   const double length = std::hypot(dx, dy);
   const int l = TruncSaturated<int>(length + 0.5);
@@ -340,7 +390,7 @@ void DrawLimitSegment(TCanvas& canvas, const TRect& grid, int x1, int y1, bool u
   const int c = (l - 7 * (k - 2)) / 2;
   for (int j = 0; j < k - 1; ++j) {
     const double t = (c + 7.0 * j) / length;
-    tick(TruncSaturated<int>(x1 + t * dx + 0.5), TruncSaturated<int>(y1 + t * dy + 0.5));
+    LimitTick(canvas, grid, TruncSaturated<int>(x1 + t * dx + 0.5), TruncSaturated<int>(y1 + t * dy + 0.5), upward);
   }
 }
 

@@ -190,5 +190,31 @@ TEST(MarkerOverlays, ResultLinesStackAndTheFailSignSitsInTheCorner) {
   EXPECT_EQ(sign[0].font.color, kFailColor);
 }
 
+TEST(MarkerOverlays, ALimitOnALogAxisIsDrawnInHatchedPieces) {
+  OverlayFixture f;
+  f.Range().SetSweepType(kSweepLog);
+  f.SetAxis(1e6, 1e9);
+  TLimitLine& limit = f.Trace().GetLimitLine();
+  limit.InsertSegment(0);
+  limit.SetSegmentType(0, kSegmentMax);
+  limit.SetStimulusBegin(0, 1e6);
+  limit.SetStimulusEnd(0, 1e9);
+  limit.SetResponseBegin(0, -10);
+  limit.SetResponseEnd(0, -10);
+  limit.SetShowLimit(true);
+  const auto& canvas = f.Paint();
+  const int y = f.Diagram().ValueToY(f.Trace(), -10);
+  const TColor half = ScaleColor(f.settings.TraceColor[0], 0.5);
+  int pieces = 0, ticks = 0;
+  for (const TCanvasOp& op : canvas.OpsOf(TCanvasOpKind::Polyline)) {
+    if (op.pen.color != half || op.points.size() != 2) continue;
+    if (op.points[0].y == y && op.points[1].y == y) ++pieces;
+    if (op.points[0].x == op.points[1].x && op.points[0].y == y && op.points[1].y == y + 7) ++ticks;
+  }
+  const int width = f.Diagram().Areas().grid.Width();
+  EXPECT_NEAR(pieces, width / 7, 2);
+  EXPECT_EQ(ticks, pieces + 1);  // one at each piece's start, and at the last one's end
+}
+
 }  // namespace marker_overlays_test
 }  // namespace orbel
