@@ -29,16 +29,20 @@ struct OverlayFixture : DiagramFixture {
       SetValues(values, t);
     }
   }
-  // Limit MAX at -10 dB over the whole axis, shown and tested: the 0 dB half fails.
-  void FailingLimit(TTrace& t) {
+  // A shown MAX limit at -10 dB between two stimuli.
+  static void MaxLimitAtMinus10(TTrace& t, double begin, double end) {
     TLimitLine& limit = t.GetLimitLine();
     limit.InsertSegment(0);
     limit.SetSegmentType(0, kSegmentMax);
-    limit.SetStimulusBegin(0, 1e9);
-    limit.SetStimulusEnd(0, 2e9);
+    limit.SetStimulusBegin(0, begin);
+    limit.SetStimulusEnd(0, end);
     limit.SetResponseBegin(0, -10);
     limit.SetResponseEnd(0, -10);
     limit.SetShowLimit(true);
+  }
+  // The limit over the whole axis, tested: the 0 dB half fails.
+  void FailingLimit(TTrace& t) {
+    MaxLimitAtMinus10(t, 1e9, 2e9);
     t.SetLimitTest(true);
     t.RecalculateAll();
   }
@@ -194,14 +198,7 @@ TEST(MarkerOverlays, ALimitOnALogAxisIsDrawnInHatchedPieces) {
   OverlayFixture f;
   f.Range().SetSweepType(kSweepLog);
   f.SetAxis(1e6, 1e9);
-  TLimitLine& limit = f.Trace().GetLimitLine();
-  limit.InsertSegment(0);
-  limit.SetSegmentType(0, kSegmentMax);
-  limit.SetStimulusBegin(0, 1e6);
-  limit.SetStimulusEnd(0, 1e9);
-  limit.SetResponseBegin(0, -10);
-  limit.SetResponseEnd(0, -10);
-  limit.SetShowLimit(true);
+  OverlayFixture::MaxLimitAtMinus10(f.Trace(), 1e6, 1e9);
   const auto& canvas = f.Paint();
   const int y = f.Diagram().ValueToY(f.Trace(), -10);
   const TColor half = ScaleColor(f.settings.TraceColor[0], 0.5);
