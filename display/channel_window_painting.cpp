@@ -1,6 +1,8 @@
 #include "display/channel_window_painting.h"
 
 #include "display/channel_window.h"
+#include "display/diagram_painting.h"
+#include "display/display_settings.h"
 
 #include <algorithm>
 
@@ -53,13 +55,8 @@ void CentredText(TCanvas& canvas, const TRect& r, const std::string& text, const
   canvas.DrawText(r, text, format);
 }
 
-}  // namespace
-
-void PaintChannelWindow(TCanvas& canvas, TView& view, TColor diagramBackground) {
-  PaintChannelWindow(canvas, view, diagramBackground, {0, 0, view.WindowWidth(), view.WindowHeight()});
-}
-
-void PaintChannelWindow(TCanvas& canvas, TView& view, TColor diagramBackground, const TRect& part) {
+void PaintWindow(TCanvas& canvas, TView& view, TColor diagramBackground, const DisplaySettings* display,
+                 const TRect& part) {
   // Title, paint area and footer cover the inner frame's inside, the inner frame the outer's.
   // The inner goes first: the first point of a frame line lies one pixel below the panel,
   // where the outer frame paints over it.
@@ -85,6 +82,17 @@ void PaintChannelWindow(TCanvas& canvas, TView& view, TColor diagramBackground, 
   for (int i = 0; i < view.SubViewCount(); ++i) {
     const TRect diagram = view.DiagramBounds(i).Offset(area.left, area.top);
     if (!Meets(part, diagram)) continue;
+    if (display) {
+      canvas.Save();
+      canvas.Translate(diagram.left, diagram.top);
+      canvas.IntersectClipRect({0, 0, diagram.Width(), diagram.Height()});
+      const DiagramPaintOptions options{view.Highlighted(),
+                                        {view.ShowFailSign(), view.FailSignXPos(), view.FailSignYPos()}};
+      PaintDiagram(canvas, view.SubView(i), *display, diagram.Width(), diagram.Height(), options);
+      canvas.Restore();
+      canvas.SetBrush({ColorToRGB(diagramBackground), TBrushStyle::Solid});
+      continue;
+    }
     canvas.FillRect(diagram);
     view.SubView(i).BackgroundBuilt();
   }
@@ -99,6 +107,20 @@ void PaintChannelWindow(TCanvas& canvas, TView& view, TColor diagramBackground, 
     PaintAt(canvas, tag.panel, {0, 0});
     CentredText(canvas, tag.panel.BoundsRect(), tag.caption, tag.panel.Font());
   }
+}
+
+}  // namespace
+
+void PaintChannelWindow(TCanvas& canvas, TView& view, TColor diagramBackground) {
+  PaintChannelWindow(canvas, view, diagramBackground, {0, 0, view.WindowWidth(), view.WindowHeight()});
+}
+
+void PaintChannelWindow(TCanvas& canvas, TView& view, TColor diagramBackground, const TRect& part) {
+  PaintWindow(canvas, view, diagramBackground, nullptr, part);
+}
+
+void PaintChannelWindow(TCanvas& canvas, TView& view, const DisplaySettings& display, const TRect& part) {
+  PaintWindow(canvas, view, DisplayColor(display, display.BkgndColor), &display, part);
 }
 
 }  // namespace orbel

@@ -7,6 +7,7 @@
 namespace orbel {
 
 class TView;
+struct DisplaySettings;
 
 // The window in (0, 0, WindowWidth, WindowHeight); diagrams take `diagramBackground`. The
 // diagrams' backgrounds count as built afterwards.
@@ -14,5 +15,8 @@ void PaintChannelWindow(TCanvas& canvas, TView& view, TColor diagramBackground);
 // Only the parts that meet `part` (window coordinates): a repaint of the diagrams leaves the
 // frames and the footer's texts alone.
 void PaintChannelWindow(TCanvas& canvas, TView& view, TColor diagramBackground, const TRect& part);
+// The same with the diagrams painted whole (graticules, labels, traces) from the display
+// settings.
+void PaintChannelWindow(TCanvas& canvas, TView& view, const DisplaySettings& display, const TRect& part);
 
 }  // namespace orbel

@@ -1,17 +1,47 @@
 #pragma once
 // A diagram of a channel window: its trace rows, the active row and the row whose scale the
-// diagram shows. Painting (background only for now) is done by the window's widget.
+// diagram shows, its six areas and the mapping of values and stimuli to pixels that the
+// painters and the mouse share. diagram_painting.h paints it.
+#include <array>
 #include <functional>
+#include <string_view>
 #include <vector>
+
+#include "controls/canvas.h"
+#include "display/diagram_areas.h"
 
 namespace orbel {
 
 class ChannelTrace;
+class TTrace;
+struct DisplaySettings;
+
+// TSubView::TextAt's alignment flags.
+inline constexpr int kTextCentreX = 1;
+inline constexpr int kTextRight = 2;
+inline constexpr int kTextCentreY = 4;
+inline constexpr int kTextBottom = 8;
+
+// Items of a trace status row whose extents the mouse reads: parameter, format, scale,
+// reference value, data math, memory display, memory count (the others stay empty).
+inline constexpr int kRowItemCount = 11;
+enum RowItem { kItemParameter = 0, kItemFormat = 1, kItemScale = 2, kItemReference = 3, kItemDataMath = 4,
+               kItemMemoryDisplay = 8, kItemMemoryCount = 10 };
 
 class TSubView {
 public:
   struct Row {
-    ChannelTrace* trace;
+    ChannelTrace* trace = nullptr;
+    // Written by the row's painting, valid until the next paint.
+    std::array<int, kRowItemCount> itemLeft{}, itemRight{};
+    std::array<bool, kRowItemCount> hover{};
+    // Where the mouse hits the row's markers (by marker index), search range bounds and gate
+    // marks: written by the painting of each item, kept while the item is not drawn.
+    struct MarkerHits {
+      TRect symbol, axisFlag, target;
+    };
+    std::vector<MarkerHits> markers;
+    TRect searchStart, searchStop, gateStart, gateStop, gateCenter;
   };
 
   TSubView() = default;
@@ -30,16 +60,50 @@ public:
   void BackgroundBuilt() { layoutDirty_ = false; }
 
   void ClearTraces() { rows_.clear(); }
-  void AddTrace(ChannelTrace& trace) { rows_.push_back({&trace}); }
+  void AddTrace(ChannelTrace& trace) {
+    Row row;
+    row.trace = &trace;
+    rows_.push_back(row);
+  }
   bool ShowsTrace(const ChannelTrace& trace) const;
   void InvalidateTrace(const ChannelTrace& trace);
   // After the traces were distributed: the active row back into range, the scale row on a
   // rectangular trace.
   void ValidateRows();
   void SetActiveRow(int row);
+  // The painter's and the mouse's access to a row's extents and hover marks.
+  Row& RowAt(int row) { return rows_.at(static_cast<std::size_t>(row)); }
+  // Hover marks of the items that contain x (strictly); true when any mark changed.
+  bool UpdateRowHover(int row, int x);
+  // All marks cleared; true when any was set.
+  bool ClearRowHover(int row);
 
-  // Whether a trace is drawn in a rectangular chart; every trace is until formats are known.
-  std::function<bool(const ChannelTrace&)> IsRectangular = [](const ChannelTrace&) { return true; };
+  // Whether a trace is drawn in a rectangular chart: from its format's chart kind (a channel
+  // trace without formats always is).
+  std::function<bool(const ChannelTrace&)> IsRectangular = IsRectangularTrace;
+  static bool IsRectangularTrace(const ChannelTrace& trace);
+  // The row's trace as the trace folder's trace; null for other channel traces.
+  const TTrace* RowTrace(int row) const;
+
+  // ---- layout: the areas of a client of this size, measured in the canvas's font
+  void ComputeLayout(TCanvas& canvas, const DisplaySettings& settings, int width, int height);
+  const DiagramAreas& Areas() const { return areas_; }
+  int LineHeight() const { return lineHeight_; }
+  int CharWidth() const { return charWidth_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  // Whether the stimulus strip shows labels (else it is 6 pixels high and a linear axis has
+  // ten equal divisions).
+  bool StimulusLabelsShown(const DisplaySettings& settings) const;
+
+  // ---- mapping of the trace's current format and axis to the grid
+  int ValueToY(const TTrace& trace, double value) const;
+  int ValueToYClamped(const TTrace& trace, double value) const;
+  int StimulusToX(const TTrace& trace, double stimulus) const;
+  // The pixel points of the last curve drawn, reused from curve to curve.
+  std::vector<TPoint>& TracePoints() { return tracePoints_; }
+  // The text with its top-left corner at (x, y) after the alignment flags' shifts.
+  void TextAt(TCanvas& canvas, int x, int flags, std::string_view text, int y) const;
 
 private:
   bool RowRectangular(int row) const;
@@ -50,6 +114,16 @@ private:
   int scaleRow_ = -1;
   bool visible_ = false;
   bool layoutDirty_ = true;
+  DiagramAreas areas_{};
+  int lineHeight_ = 11;
+  int charWidth_ = 7;
+  int width_ = 0, height_ = 0;
+  std::vector<TPoint> tracePoints_;
 };
+
+// The channel window's vertical divisions and segment spacing as the trace's channel has them
+// (10 and off without a window).
+int DiagramDivisions(const TTrace& trace);
+bool DiagramSegmentSpacing(const TTrace& trace);
 
 }  // namespace orbel

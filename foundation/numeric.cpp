@@ -172,6 +172,22 @@ void RoundToStep(double& value, double step) {
   value = b;
 }
 
+double NiceGridStep(double span) {
+  if (span == 0 || !std::isfinite(span)) return 0;
+  struct Band {
+    double mantissaAtMost;
+    double step;
+  };
+  static constexpr Band kBands[] = {{1, 0.1},   {1.25, 0.125}, {2, 0.2}, {2.5, 0.25}, {3, 0.3},
+                                    {4, 0.4},   {5, 0.5},      {6, 0.6}, {7.5, 0.75}};
+  const double p = Decade(span);
+  const double m = span / p;
+  for (const Band& band : kBands) {
+    if (m <= band.mantissaAtMost) return p * band.step;
+  }
+  return p;
+}
+
 void StepValueNice(double& value, int steps, int axisKind, bool doubledMinimum) {
   double s = 0;
   if (!IsSameDouble(0, value)) {

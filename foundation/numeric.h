@@ -69,6 +69,11 @@ inline constexpr int kAxisDistanceFeet = 6;
 // never below the axis kind's minimum step, doubled when doubledMinimum is set).
 void StepValueNice(double& value, int steps, int axisKind, bool doubledMinimum);
 
+// The grid step of a linear axis spanning `span`: 0.1, 0.125, 0.2, 0.25, 0.3, 0.4, 0.5, 0.6,
+// 0.75 or 1 times D(span), the smallest whose mantissa bound (1, 1.25, 2, 2.5, 3, 4, 5, 6, 7.5)
+// holds span / D(span). 0 stays 0; a NaN or infinite span gives 0 too (no grid).
+double NiceGridStep(double span);
+
 // Cuts [lo, hi] to [limitLo, limitHi] (a NaN end takes the limit); true when lo <= hi.
 bool ClipRange(double& lo, double& hi, double limitLo, double limitHi);
 

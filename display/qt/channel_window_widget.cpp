@@ -22,8 +22,13 @@ TChannelWindowWidget::~TChannelWindowWidget() { view_.FooterTextWidth = nullptr;
 void TChannelWindowWidget::resizeEvent(QResizeEvent*) { view_.SetWindowSize(width(), height()); }
 
 void TChannelWindowWidget::paintEvent(QPaintEvent*) {
-  const QImage image = PaintOffscreen(width(), height(), clBtnFace,
-                                      [this](TCanvas& canvas) { PaintChannelWindow(canvas, view_, background_); });
+  const QImage image = PaintOffscreen(width(), height(), clBtnFace, [this](TCanvas& canvas) {
+    if (display_) {
+      PaintChannelWindow(canvas, view_, *display_, {0, 0, view_.WindowWidth(), view_.WindowHeight()});
+    } else {
+      PaintChannelWindow(canvas, view_, background_);
+    }
+  });
   QPainter painter(this);
   painter.drawImage(0, 0, image);
 }

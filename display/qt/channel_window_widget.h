@@ -8,6 +8,7 @@
 namespace orbel {
 
 class TView;
+struct DisplaySettings;
 
 class TChannelWindowWidget : public QWidget {
   Q_OBJECT
@@ -18,6 +19,9 @@ public:
   ~TChannelWindowWidget() override;
 
   TView& View() { return view_; }
+  // With display settings (which must outlive the widget) the diagrams are painted whole:
+  // graticules, labels and traces; without, as plain backgrounds.
+  void SetDisplaySettings(const DisplaySettings* settings) { display_ = settings; }
 
 protected:
   void paintEvent(QPaintEvent* event) override;
@@ -26,6 +30,7 @@ protected:
 private:
   TView& view_;
   TColor background_;
+  const DisplaySettings* display_ = nullptr;
 };
 
 }  // namespace orbel

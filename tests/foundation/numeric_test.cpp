@@ -255,5 +255,20 @@ TEST(Numeric, PowerOfTenIsTheNearestDouble) {
   for (int n = -299; n <= 308; ++n) ASSERT_EQ(Decade(PowerOfTen(n)), PowerOfTen(n)) << n;
 }
 
+TEST(Numeric, NiceGridStepTakesTheFirstMantissaBandThatHolds) {
+  struct Case {
+    double span;
+    double step;
+  };
+  const Case cases[] = {
+      {0, 0},          {1, 0.1},        {1e9, 1e8},       {1.25e9, 1.25e8}, {1.26e9, 2e8},
+      {2e6, 2e5},      {2.5, 0.25},     {3, 0.3},         {3.01, 0.4},      {4e3, 400},
+      {5e3, 500},      {6e-3, 6e-4},    {7.5, 0.75},      {7.6, 1},         {9.99e9, 1e9},
+      {1e-300, 1e-301}, {1e-310, 1e-301},  // log10 taken as -300 at and below 1e-300
+      {kNaN, 0},       {kInf, 0},
+  };
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(NiceGridStep(c.span), c.step) << c.span;
+}
+
 }  // namespace numeric_test
 }  // namespace orbel

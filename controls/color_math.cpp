@@ -1,0 +1,43 @@
+#include "controls/color_math.h"
+
+#include "foundation/numeric.h"
+
+namespace orbel {
+
+namespace {
+
+int ComponentMean(TColor rgb) { return (RedOf(rgb) + GreenOf(rgb) + BlueOf(rgb)) / 3; }
+
+int ScaledComponent(int c, double factor) {
+  const int scaled = TruncSaturated<int>(c * factor);
+  return scaled >= 256 ? 255 : scaled;
+}
+
+}  // namespace
+
+TColor MakeRGB(int red, int green, int blue) {
+  auto limit = [](int c) { return c > 254 ? 255 : c; };
+  return RGB(limit(red), limit(green), limit(blue));
+}
+
+TColor ScaleColor(TColor color, double factor) {
+  const TColor rgb = ColorToRGB(color);
+  return MakeRGB(ScaledComponent(RedOf(rgb), factor), ScaledComponent(GreenOf(rgb), factor),
+                 ScaledComponent(BlueOf(rgb), factor));
+}
+
+TColor GreyColor(TColor color) {
+  const int m = ComponentMean(ColorToRGB(color));
+  return MakeRGB(m, m, m);
+}
+
+TColor BlackOrWhite(TColor color) {
+  return ComponentMean(ColorToRGB(color)) < 128 ? clBlack : clWhite;
+}
+
+TColor InvertedColor(TColor color) {
+  const TColor rgb = ColorToRGB(color);
+  return MakeRGB(255 - RedOf(rgb), 255 - GreenOf(rgb), 255 - BlueOf(rgb));
+}
+
+}  // namespace orbel

@@ -1,0 +1,385 @@
+#include "display/trace_drawing.h"
+
+#include "controls/color_math.h"
+#include "display/clipped_polyline.h"
+#include "display/diagram_painting.h"
+#include "display/marker_overlays.h"
+#include "display/display_settings.h"
+#include "display/pixel_clipping.h"
+#include "display/sub_view.h"
+#include "foundation/numeric.h"
+#include "foundation/text_format.h"
+#include "foundation/translate_hook.h"
+#include "model/scan_range.h"
+#include "trace/parameter_names.h"
+#include "trace/trace.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+namespace orbel {
+
+namespace {
+
+std::size_t ColorIndex(const TTrace& trace) { return static_cast<std::size_t>(trace.Index()) % kDisplayColors; }
+
+std::string TraceName(const TTrace& trace) {
+  static const std::string tr = TranslateText("Tr");
+  return tr + std::to_string(trace.Index() + 1);
+}
+
+// Appends pieces to a row text while advancing the running X.
+struct RowText {
+  TCanvas& canvas;
+  std::string text;
+  int x;
+  void Append(const std::string& piece) {
+    text += piece;
+    x += canvas.TextWidth(piece);
+  }
+};
+
+const char* DataMathText(int math) {
+  switch (math) {
+    case kMathDivide: return "D/M";
+    case kMathMultiply: return "D*M";
+    case kMathSubtract: return "D-M";
+    case kMathAdd: return "D+M";
+    default: return nullptr;
+  }
+}
+
+const char* MemoryDisplayText(int display) {
+  switch (display) {
+    case kDisplayData: return "Dat";
+    case kDisplayMemory: return "Mem";
+    case kDisplayDataAndMemory: return "D&M";
+    default: return "Off";
+  }
+}
+
+const char* ConversionText(int function) {
+  static constexpr const char* kTexts[] = {"Zr", "Zt", "Yr", "Yt", "1/S", "Ztsh", "Ytsh", "Conj"};
+  return function >= 0 && function < 8 ? kTexts[function] : "";
+}
+
+void SetCurvePen(TCanvas& canvas, TColor color, int width, int style) {
+  canvas.SetPen({color, std::clamp(width, kMinLineWidth, kMaxLineWidth), LinePenStyle(style)});
+}
+
+// One curve of a rectangular diagram: the points of `values` (at most `count`), NaN points
+// left out as gaps, then the trace number at the right strip beside the last point.
+struct RectCurve {
+  TCanvas& canvas;
+  const TSubView& diagram;
+  const TTrace& trace;
+  std::vector<TPoint>& points;
+  int count;
+
+  int PointX(int i) const {
+    const TRect& s = diagram.Areas().stimulusLabels;
+    const double l = s.left, width = s.right - s.left - 1;
+    const double xa = trace.GetXAxisStart(), xb = trace.GetXAxisStop();
+    const int n = count;
+    if (IsSameDouble(xa, xb) || (trace.GetXAxisKind() == kSweepSegm && DiagramSegmentSpacing(trace))) {
+      return n > 1 ? s.left + static_cast<int>(static_cast<long long>(i) * (s.right - s.left) / (n - 1)) : s.left;
+    }
+    const double x = trace.GetStimulus(i);
+    double v;
+    if (trace.GetXAxisKind() == kSweepLog) {
+      const double decades = std::log10(xb / xa);
+      v = std::log10(x) * width / decades + l - std::log10(xa) * width / decades;
+    } else {
+      v = x * width / (xb - xa) + l - width * xa / (xb - xa);
+    }
+    return TruncSaturated<int>(v + 0.5);
+  }
+
+  double PointY(double value) const {
+    const TFormat& f = trace.CurrentFormat();
+    const TRect& g = diagram.Areas().grid;
+    const double h = g.bottom - g.top - 1, d = DiagramDivisions(trace), s = f.ScaleDiv;
+    return g.bottom - 1 - (f.ReferencePosition - f.ReferenceValue / s) * h / d - value * h / (s * d);
+  }
+
+  // Draws the curve and, when it has a point, the trace number. `points` keeps one pixel
+  // point per index (kNoPoint for NaN), so the failed points are found afterwards.
+  void Draw(const std::vector<ValuePair>& values, TColor color) {
+    const TRect& g = diagram.Areas().grid;
+    const int n = std::max(0, std::min(count, static_cast<int>(values.size())));
+    points.resize(static_cast<std::size_t>(n));
+    int lastY = 0;
+    bool any = false;
+    std::size_t runStart = 0;
+    auto flush = [&](std::size_t end) {
+      if (end > runStart) DrawClippedPolyline(canvas, std::span<const TPoint>(points).subspan(runStart, end - runStart), g.top, g.bottom);
+    };
+    for (int i = 0; i < n; ++i) {
+      const auto k = static_cast<std::size_t>(i);
+      const double y = PointY(values[k].first);
+      if (std::isnan(y) || std::isnan(trace.GetStimulus(i))) {
+        points[k] = {0, kNoPoint};
+        flush(k);
+        runStart = k + 1;
+        continue;
+      }
+      lastY = RoundPixel(y);
+      any = true;
+      points[k] = {PointX(i), lastY};
+    }
+    flush(static_cast<std::size_t>(n));
+    if (!any) return;
+    TFont font = canvas.Font();
+    font.color = color;
+    canvas.SetFont(font);
+    diagram.TextAt(canvas, diagram.Areas().rightRef.left, kTextCentreY, std::to_string(trace.Index() + 1),
+                   std::clamp(lastY, g.top, std::max(g.top, g.bottom)));
+  }
+};
+
+// A Smith or polar curve: the complex plane scaled so that the full scale lies on the display
+// circle, points beyond it pushed onto the enclosing square. Consecutive points on one pixel
+// are drawn once.
+void DrawCircularCurve(TCanvas& canvas, const TSubView& diagram, const TTrace& trace,
+                       const std::vector<ValuePair>& values, int count, std::vector<TPoint>& points) {
+  const TRect& g = diagram.Areas().grid;
+  const int cx = g.left + (g.right - g.left) / 2, cy = g.top + (g.bottom - g.top) / 2;
+  const int rho = std::min(g.right - g.left, g.bottom - g.top) / 2;
+  const double s = trace.CurrentFormat().ScaleDiv;
+  const int n = std::min(count, static_cast<int>(values.size()));
+  points.clear();
+  auto flush = [&] {
+    if (points.empty()) return;
+    canvas.Line(points[0].x, points[0].y, points[0].x + 1, points[0].y);
+    if (points.size() > 1) canvas.Polyline(points);
+    points.clear();
+  };
+  for (int i = 0; i < n; ++i) {
+    const ValuePair& v = values[static_cast<std::size_t>(i)];
+    if (std::isnan(v.first) || std::isnan(v.second)) {
+      flush();
+      continue;
+    }
+    const TPoint p{cx + std::clamp(RoundPixel(v.first / s * rho), -rho, rho),
+                   cy - std::clamp(RoundPixel(v.second / s * rho), -rho, rho)};
+    if (!points.empty() && points.back() == p) continue;
+    points.push_back(p);
+  }
+  flush();
+}
+
+void DrawTraceCurves(TCanvas& canvas, const TSubView& diagram, const DisplaySettings& settings,
+                     const TTrace& trace, std::vector<TPoint>& points) {
+  const int display = trace.Settings().TraceDisplay;
+  if (display == kDisplayOff) return;
+  const int count = trace.PointCount();
+  const bool memories = display == kDisplayMemory || display == kDisplayDataAndMemory;
+  const bool data = display == kDisplayData || display == kDisplayDataAndMemory;
+  const TColor memColor = MemoryCurveColor(settings, trace);
+  const TColor dataColor = TraceDisplayColor(settings, trace);
+  if (trace.GetChartKind() == 0) {
+    RectCurve curve{canvas, diagram, trace, points, count};
+    if (memories) {
+      for (const auto& memory : trace.GetFormattedMemories()) {
+        SetCurvePen(canvas, memColor, settings.MemWidth, settings.MemStyle);
+        curve.Draw(memory, memColor);
+      }
+    }
+    if (data) {
+      SetCurvePen(canvas, dataColor, settings.TraceWidth, settings.TraceStyle);
+      curve.Draw(trace.GetDisplayData(), dataColor);
+    }
+    return;
+  }
+  if (memories) {
+    for (const auto& memory : trace.GetFormattedMemories()) {
+      SetCurvePen(canvas, memColor, settings.MemWidth, settings.MemStyle);
+      DrawCircularCurve(canvas, diagram, trace, memory, count, points);
+    }
+  }
+  if (data) {
+    SetCurvePen(canvas, dataColor, settings.TraceWidth, settings.TraceStyle);
+    DrawCircularCurve(canvas, diagram, trace, trace.GetDisplayData(), count, points);
+  }
+}
+
+void DrawReferenceArrows(TCanvas& canvas, const TSubView& diagram, const DisplaySettings& settings,
+                         const TTrace& trace) {
+  if (trace.GetChartKind() != 0) return;
+  canvas.SetPen({TraceDisplayColor(settings, trace), 1, TPenStyle::Solid});
+  const int y = diagram.ValueToY(trace, trace.CurrentFormat().ReferenceValue);
+  DrawArrowH(canvas, true, diagram.Areas().leftRef.right - 1, 6, y);
+  DrawArrowH(canvas, false, diagram.Areas().rightRef.left, 6, y);
+}
+
+// The zigzag of an arrow head along one axis: `along` runs from the tip into the body.
+template <class MakePoint>
+void DrawArrow(TCanvas& canvas, int size, MakePoint point) {
+  size = std::clamp(size, 1, 15);
+  std::array<TPoint, 31> zigzag{};
+  std::size_t n = 0;
+  zigzag[n++] = point(0, 0);
+  int sigma = 1;
+  for (int k = 1; k <= size; ++k) {
+    zigzag[n++] = point(k, k * sigma);
+    zigzag[n++] = point(k, -k * sigma);
+    sigma = -sigma;
+  }
+  // The last point one pixel further from the tip's line, so the base is closed (sigma has
+  // flipped past the last pair: the last point lies on its side).
+  const int lastAcross = size * sigma;
+  zigzag[n - 1] = point(size, lastAcross + (lastAcross > 0 ? 1 : -1));
+  canvas.Polyline(std::span<const TPoint>(zigzag.data(), n));
+}
+
+}  // namespace
+
+TColor MemoryCurveColor(const DisplaySettings& settings, const TTrace& trace) {
+  if (settings.MemCustomColorEnable) return DisplayColor(settings, settings.MemColor[ColorIndex(trace)]);
+  return ScaleColor(settings.TraceColor[ColorIndex(trace)], 0.5);
+}
+
+void DrawArrowH(TCanvas& canvas, bool right, int x, int size, int y) {
+  const int d = right ? 1 : -1;
+  DrawArrow(canvas, size, [&](int along, int across) { return TPoint{x - along * d, y + across}; });
+}
+
+void DrawArrowV(TCanvas& canvas, bool down, int x, int size, int y) {
+  const int d = down ? 1 : -1;
+  DrawArrow(canvas, size, [&](int along, int across) { return TPoint{x + across, y - along * d}; });
+}
+
+std::string TraceRowItems(TCanvas& canvas, const TTrace& trace, int x, RowItemExtent (&extents)[kRowItemCount]) {
+  for (RowItemExtent& e : extents) e = {};
+  RowText row{canvas, {}, x};
+  auto item = [&](int index, const std::string& piece) {
+    extents[index].left = row.x;
+    row.Append(piece);
+    extents[index].right = row.x;
+  };
+  const TraceSettings& s = trace.Settings();
+  const TFormat& f = trace.CurrentFormat();
+  const std::string units = trace.GetTraceUnits();
+  row.Append(" ");
+  item(kItemParameter, trace.GetMeasParameterName());
+  row.Append(" ");
+  item(kItemFormat, trace.GetFormatName());
+  if (trace.GetChartKind() == 0) {
+    row.Append(" ");
+    item(kItemScale, FormatReadoutNumber(4, false, true, f.ScaleDiv) + units + "/");
+    row.Append("  ");
+    item(kItemReference, FormatReadoutNumber(4, false, true, f.ReferenceValue) + units);
+  } else {
+    row.Append(" " + TranslateText("Scale") + " ");
+    item(kItemScale, FormatReadoutNumber(4, false, true, f.ScaleDiv) + units);
+  }
+  bool bracket = false;
+  auto open = [&] {
+    row.Append(bracket ? " " : " [");
+    bracket = true;
+  };
+  const std::string label = trace.GetParameterLabel();
+  if (!label.empty()) {
+    row.Append(" [");
+    bracket = true;
+    row.Append(label);
+  }
+  if (const char* math = DataMathText(s.DataMath)) {
+    open();
+    item(kItemDataMath, TranslateText(math) + (s.StackMemory ? std::to_string(s.ActiveMemory + 1) : ""));
+  }
+  const int memories = trace.MemoryCount();
+  if (memories > 0 && s.StackMemory) {
+    open();
+    item(kItemMemoryCount, "FIFO:" + std::to_string(memories));
+  }
+  if (memories > 0 || s.TraceDisplay == kDisplayOff) {
+    open();
+    item(kItemMemoryDisplay, TranslateText(memories > 0 ? MemoryDisplayText(s.TraceDisplay) : "Off"));
+  }
+  if (s.ElectricalDelay != 0) {
+    open();
+    row.Append(TranslateText("Del"));
+  }
+  if (s.Smoothing) {
+    open();
+    row.Append(TranslateText("Smo"));
+  }
+  if (s.Gating) {
+    open();
+    row.Append(TranslateText("Gat"));
+  }
+  if (s.Conversion) {
+    open();
+    row.Append(ConversionText(s.ConvFunction));
+  }
+  if (s.HoldType != 0) {
+    open();
+    row.Append(TranslateText(s.HoldType == 1 ? "Max Hold" : "Min Hold"));
+  }
+  if (bracket) row.Append("]");
+  return row.text;
+}
+
+void DrawTraceRows(TCanvas& canvas, TSubView& diagram, const DisplaySettings& settings, bool highlighted) {
+  const int lh = diagram.LineHeight();
+  for (int i = 0; i < static_cast<int>(diagram.Rows().size()); ++i) {
+    TSubView::Row& row = diagram.RowAt(i);
+    const TTrace* trace = diagram.RowTrace(i);
+    if (!trace) continue;
+    const int y = diagram.Areas().rows.top + i * lh;
+    const TColor color = TraceDisplayColor(settings, *trace);
+    const std::string name = TraceName(*trace);
+    const int nameWidth = canvas.TextWidth(name);
+    RowItemExtent extents[kRowItemCount];
+    const std::string items = TraceRowItems(canvas, *trace, nameWidth, extents);
+    for (int k = 0; k < kRowItemCount; ++k) {
+      row.itemLeft[static_cast<std::size_t>(k)] = extents[k].left;
+      row.itemRight[static_cast<std::size_t>(k)] = extents[k].right;
+    }
+    TFont font = canvas.Font();
+    if (trace->IsActive() && highlighted) {
+      // Reverse video: the name on the trace colour, in the background's colour.
+      canvas.SetBrush({color, TBrushStyle::Solid});
+      canvas.FillRect({0, y, nameWidth, y + lh});
+      font.color = DisplayColor(settings, settings.BkgndColor);
+      canvas.SetFont(font);
+      diagram.TextAt(canvas, 0, 0, name, y);
+      font.color = color;
+      canvas.SetFont(font);
+      diagram.TextAt(canvas, nameWidth, 0, items, y);
+    } else {
+      font.color = color;
+      canvas.SetFont(font);
+      diagram.TextAt(canvas, 0, 0, name + items, y);
+    }
+    canvas.SetPen({color, 1, TPenStyle::Solid});
+    if (trace->GetChartKind() == 0) DrawArrowH(canvas, true, extents[kItemReference].left - 2, 4, y + lh / 2 - 1);
+    for (int k = 0; k < kRowItemCount; ++k) {
+      if (!row.hover[static_cast<std::size_t>(k)]) continue;
+      canvas.Line(extents[k].left, y + lh - 1, extents[k].right, y + lh - 1);
+    }
+  }
+}
+
+void DrawTraces(TCanvas& canvas, const TSubView& diagram, const DisplaySettings& settings,
+                std::vector<TPoint>& points) {
+  const int rows = static_cast<int>(diagram.Rows().size());
+  const int active = diagram.ActiveRow(), scale = diagram.ScaleRow();
+  auto draw = [&](int row) {
+    const TTrace* trace = diagram.RowTrace(row);
+    if (!trace) return;
+    points.clear();
+    DrawTraceCurves(canvas, diagram, settings, *trace, points);
+    DrawReferenceArrows(canvas, diagram, settings, *trace);
+    DrawLimitOverlays(canvas, diagram, settings, *trace, points);
+  };
+  for (int r = rows - 1; r >= 0; --r)
+    if (r != active && r != scale) draw(r);
+  if (scale >= 0) draw(scale);
+  if (active >= 0 && active != scale) draw(active);
+}
+
+}  // namespace orbel
