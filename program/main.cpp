@@ -97,7 +97,7 @@ int RunProgram(int argc, char** argv) {
   TMainForm::Hooks formHooks;
   formHooks.onClose = endProgram;
   formHooks.paint = [&](QPainter& painter, const QRegion& dirty) {
-    return PaintGraphArea(painter, main, modules.Display().Settings().BkgndColor, dirty);
+    return PaintGraphArea(painter, main, modules.Display().Settings(), dirty);
   };
   formHooks.resized = [&](int w, int h) { main.SetGraphArea({0, 0, w, h}); };
   form = std::make_unique<TMainForm>(std::move(formHooks));

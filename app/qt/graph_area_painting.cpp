@@ -7,7 +7,10 @@
 
 namespace orbel {
 
-QRegion PaintGraphArea(QPainter& painter, const TMain& main, TColor background, const QRegion& dirty) {
+namespace {
+// `paint(canvas, view, part)` paints one window's part in window coordinates.
+template <class PaintWindowPart>
+QRegion PaintWindows(QPainter& painter, const TMain& main, const QRegion& dirty, PaintWindowPart paint) {
   QRegion covered;
   TQPainterCanvas canvas(painter);
   for (int i = 0; i < main.ViewCount(); ++i) {
@@ -24,11 +27,23 @@ QRegion PaintGraphArea(QPainter& painter, const TMain& main, TColor background, 
     canvas.Translate(bounds.left, bounds.top);
     // Part by part: a refresh's diagrams and gauge leave the footer's texts alone.
     for (const QRect& r : meets)
-      PaintChannelWindow(canvas, main.View(i), background,
-                         TRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1}.Offset(-bounds.left, -bounds.top));
+      paint(canvas, main.View(i), TRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1}.Offset(-bounds.left, -bounds.top));
     canvas.Restore();
   }
   return covered;
+}
+}  // namespace
+
+QRegion PaintGraphArea(QPainter& painter, const TMain& main, const DisplaySettings& display, const QRegion& dirty) {
+  return PaintWindows(painter, main, dirty, [&display](TCanvas& canvas, TView& view, const TRect& part) {
+    PaintChannelWindow(canvas, view, display, part);
+  });
+}
+
+QRegion PaintGraphArea(QPainter& painter, const TMain& main, TColor background, const QRegion& dirty) {
+  return PaintWindows(painter, main, dirty, [background](TCanvas& canvas, TView& view, const TRect& part) {
+    PaintChannelWindow(canvas, view, background, part);
+  });
 }
 
 }  // namespace orbel

@@ -1,6 +1,6 @@
 #pragma once
 // Paints the main window's graph area: every shown channel window at its place, as the channel
-// window paints itself (frames, footer with gauge and tags, diagrams' background), straight
+// window paints itself (frames, footer with gauge and tags, diagrams), straight
 // onto the form's painter. Only windows that the repaint's region touches are painted, so a
 // window's own repaint costs that window alone; Qt's backing store is the only buffer.
 #include <QPainter>
@@ -11,8 +11,12 @@
 namespace orbel {
 
 class TMain;
+struct DisplaySettings;
 
-// Paints the windows that meet `dirty`; returns the part of the graph area the windows cover.
+// Paints the windows that meet `dirty`, their diagrams whole (graticules, labels, traces,
+// markers) from the display settings; returns the part of the graph area the windows cover.
+QRegion PaintGraphArea(QPainter& painter, const TMain& main, const DisplaySettings& display, const QRegion& dirty);
+// The same with the diagrams' backgrounds only, in `background`.
 QRegion PaintGraphArea(QPainter& painter, const TMain& main, TColor background, const QRegion& dirty);
 
 }  // namespace orbel

@@ -17,6 +17,7 @@
 #include "controls/qt/qt_text_width.h"
 #include "display/channel_window.h"
 #include "display/channel_window_painting.h"
+#include "display/diagram_painting.h"
 #include "display/display_properties.h"
 #include "model/channel_accessors.h"
 #include "trace/trace_parts.h"
@@ -67,6 +68,14 @@ struct GraphArea {
     QPainter painter(&image);
     const QRegion c = PaintGraphArea(painter, *main, kBackground, dirty);
     if (covered) *covered = c;
+    return image;
+  }
+  // The program's painting: the diagrams whole from the display settings.
+  QImage RenderDiagrams(const DisplaySettings& display) const {
+    QImage image(800, 600, QImage::Format_RGB32);
+    image.fill(QColor(0xFF, 0x00, 0xFF));
+    QPainter painter(&image);
+    PaintGraphArea(painter, *main, display, QRegion(0, 0, 800, 600));
     return image;
   }
   TColor FrameOf(int i) const { return main->View(i).FrameColor(); }
@@ -145,6 +154,26 @@ TEST(GraphAreaPainting, FourWindowsShowInTheirCellsWithFramesAndFootersAndTheAct
   ExpectFramedIn(image, cells[0], kHighlightFrameColor, "now active");
   ExpectFramedIn(image, cells[3], kPlainFrameColor, "no longer active");
   ExpectShownAsItPaintsItself(image, main, 0);
+}
+
+TEST(GraphAreaPainting, WithTheDisplaySettingsEachWindowShowsItsWholeDiagramsAsItPaintsThemAlone) {
+  GraphArea area;
+  TMain& main = *area.main;
+  main.SetChannelLayout(7);
+  const DisplaySettings display;
+  const QImage image = area.RenderDiagrams(display);
+  for (int i = 0; i < 4; ++i) {
+    TView& view = main.View(i);
+    const QImage alone = PaintOffscreen(view.WindowWidth(), view.WindowHeight(), clBtnFace, [&](TCanvas& canvas) {
+                           PaintChannelWindow(canvas, view, display, {0, 0, view.WindowWidth(), view.WindowHeight()});
+                         }).convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(image.copy(ToQRect(main.ViewBounds(i))) == alone) << "window " << i;
+    // More than the background in the same colour: the graticule and its labels are painted.
+    const QImage background = PaintOffscreen(view.WindowWidth(), view.WindowHeight(), clBtnFace, [&](TCanvas& canvas) {
+                                PaintChannelWindow(canvas, view, DisplayColor(display, display.BkgndColor));
+                              }).convertToFormat(QImage::Format_RGB32);
+    EXPECT_FALSE(alone == background) << "window " << i;
+  }
 }
 
 TEST(GraphAreaPainting, TheMaximisedWindowFillsTheGraphAreaAndGivesItBackAfterwards) {
