@@ -22,6 +22,14 @@ public:
   void RequestRepaint() override {}
   void ScheduleOffsetAdjust() override {}
   void CloseMarkerEditor(const ChannelMarker&) override {}
+  // The channel's own keys only: a test window has none of its own.
+  void SaveSettings(TFastIni& store, const std::string& section, int saveType) const override {
+    if (channel) channel->SaveToIni(store, section, saveType);
+  }
+  void LoadSettings(TFastIni& store, const std::string& section, int saveType) override {
+    if (channel) channel->LoadFromIni(store, section, saveType);
+  }
+  TChannel* channel = nullptr;
 };
 
 struct TSent {
