@@ -15,7 +15,6 @@ namespace orbel {
 namespace {
 
 constexpr std::array<int, 7> kColumnWidths{30, 140, 140, 75, 75, 75, 75};
-constexpr int kRowMargin = 4;
 
 double RoundHalf(double x) { return std::floor(x + 0.5); }
 
@@ -210,37 +209,30 @@ std::optional<TNumericBinding> TSegmEdit::Binding(int col, int segment) const {
 std::optional<TCellEditRequest> TSegmEdit::sgSegmDblClick() {
   std::optional<TNumericBinding> b = Binding(sgSegm.Col(), GetCurrentRow());
   if (!b) return std::nullopt;
-  return TCellEditRequest{sgSegm.CellRect(sgSegm.Col(), sgSegm.Row()), std::move(*b), std::nullopt};
+  TCellEditRequest request;
+  request.rect = sgSegm.CellRect(sgSegm.Col(), sgSegm.Row());
+  request.binding = std::move(*b);
+  return request;
 }
 
 std::optional<TCellEditRequest> TSegmEdit::sgSegmKeyPress(char32_t key) {
-  std::optional<char32_t> first;
-  if (key == U'\r')
-    ;
-  else if ((key >= U'0' && key <= U'9') || key == U'-')
-    first = key;
-  else if (key == U'.' || key == U',')
-    first = U'.';
-  else
-    return std::nullopt;
+  const TEditKey k = EditKeyOf(key);
+  if (!k.opens) return std::nullopt;
   std::optional<TCellEditRequest> request = sgSegmDblClick();
-  if (request) request->firstChar = first;
+  if (request) request->firstChar = k.firstChar;
   return request;
 }
 
 std::optional<TCellEditRequest> TSegmEdit::sgSegmClick() {
-  std::optional<TCellEditRequest> request;
-  if (sgSegm.Col() == lastClickCol_ && sgSegm.Row() == lastClickRow_) request = sgSegmDblClick();
-  lastClickCol_ = sgSegm.Col();
-  lastClickRow_ = sgSegm.Row();
-  return request;
+  if (!secondClick_.Click(sgSegm.Col(), sgSegm.Row())) return std::nullopt;
+  return sgSegmDblClick();
 }
 
 void TSegmEdit::sgSegmEnter() {
   OutterBorder.SetColor(kFocusedFrameColor);
   for (int c = 0; c < static_cast<int>(kColumnWidths.size()) && c < sgSegm.ColCount(); ++c)
     sgSegm.SetColWidth(c, static_cast<int>(RoundHalf(fontScale_ * kColumnWidths[static_cast<std::size_t>(c)])));
-  const int height = kRowMargin + FontPixelHeight(sgSegm.Font());
+  const int height = kGridRowMargin + FontPixelHeight(sgSegm.Font());
   for (int r = 0; r < sgSegm.RowCount(); ++r) sgSegm.SetRowHeight(r, height);
   FooterHeight = height;
 }

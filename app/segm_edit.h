@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "app/cell_edit_request.h"
 #include "controls/border.h"
 #include "controls/inplaced_edit.h"
 #include "controls/titled_string_grid.h"
@@ -18,13 +19,6 @@ class TStimulusRange;
 // What a quantity's column shows and how its editor is bound.
 enum class SegmColumn { Start, Stop, Center, Span, Points, IFBW, Power, Delay };
 
-// An editor the frame asks its widget to open over a cell: the binding and, when a typed
-// character opened it, that character for the new editor (TInplacedEdit::KeyPress).
-struct TCellEditRequest {
-  TRect rect;
-  TNumericBinding binding;
-  std::optional<char32_t> firstChar;
-};
 
 // The value steps of the columns (n the signed step count of the editor).
 void StepSegmentFrequency(double& v, int n, double lower, double upper);
@@ -33,9 +27,6 @@ void StepSegmentPoints(double& v, int n, int minPoints, int maxPoints);
 void StepSegmentIFBW(double& v, int n);
 void StepSegmentPower(double& v, int n);
 void StepSegmentDelay(double& v, int n);
-
-inline constexpr TColor kFocusedFrameColor = RGB(216, 212, 200);
-inline constexpr TColor kUnfocusedFrameColor = RGB(130, 127, 120);
 
 class TSegmEdit {
 public:
@@ -76,7 +67,7 @@ private:
   TStimulusRange* range_ = nullptr;
   std::array<SegmColumn, 7> columns_{};
   int columnCount_ = 4;
-  int lastClickCol_ = -1, lastClickRow_ = -1;
+  TSecondClick secondClick_;
   double fontScale_ = 1.0;
 };
 

@@ -12,21 +12,16 @@
 
 #include "channel_fixture.h"
 #include "foundation/fast_ini.h"
+#include "support/quiet_window.h"
 
 namespace orbel {
 namespace channel_store_test {
 
 // Writes one key of its own (named after its value, so that a leftover shows) and records
 // what a load reads.
-class StubView final : public ChannelWindow {
+class StubView final : public test::QuietChannelWindow {
 public:
   explicit StubView(int v = 0) : value(v) {}
-  bool IsMaximized() const override { return false; }
-  void SetMaximize(bool) override {}
-  void ChannelChanged() override {}
-  void RequestRepaint() override {}
-  void ScheduleOffsetAdjust() override {}
-  void CloseMarkerEditor(const ChannelMarker&) override {}
   void SaveSettings(TFastIni& store, const std::string& section, int saveType) const override {
     store.WriteInteger(section, "Value", value);
     store.WriteInteger(section, "Only" + std::to_string(value), saveType);

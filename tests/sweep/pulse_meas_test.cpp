@@ -5,6 +5,7 @@
 #include "model/channel_services.h"
 #include "model/plain_trace.h"
 #include "model/scan_range.h"
+#include "support/quiet_window.h"
 
 #include <gtest/gtest.h>
 
@@ -14,23 +15,7 @@
 namespace orbel {
 namespace {
 
-class QuietWindow final : public ChannelWindow {
-public:
-  bool IsMaximized() const override { return false; }
-  void SetMaximize(bool) override {}
-  void ChannelChanged() override {}
-  void RequestRepaint() override {}
-  void ScheduleOffsetAdjust() override {}
-  void CloseMarkerEditor(const ChannelMarker&) override {}
-  // The channel's own keys only: a test window has none of its own.
-  void SaveSettings(TFastIni& store, const std::string& section, int saveType) const override {
-    if (channel) channel->SaveToIni(store, section, saveType);
-  }
-  void LoadSettings(TFastIni& store, const std::string& section, int saveType) override {
-    if (channel) channel->LoadFromIni(store, section, saveType);
-  }
-  TChannel* channel = nullptr;
-};
+using QuietWindow = test::QuietChannelWindow;
 
 struct TSent {
   std::uint8_t request;
