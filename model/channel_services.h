@@ -70,7 +70,7 @@ struct CableEntry {
   double lossFrequency = 1e9;
 };
 
-// The program's cable table (owned by the application).
+// The program's cable table (TCableTable, model/cable_table.h, which the program installs).
 class CableTable {
 public:
   virtual ~CableTable() = default;
