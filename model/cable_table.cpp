@@ -40,9 +40,9 @@ void ShiftSelections(int from, int shift, int gone) {
 
 }  // namespace
 
-double CableVelocityFactor(double v) { return Ranged(v, 0, 1, kDefaultVelocityFactor); }
-double CableLoss(double v) { return Ranged(v, 0, kCableLossMax, kDefaultLoss); }
-double CableFrequency(double v) { return Ranged(v, 0, kCableFrequencyMax, kDefaultFrequency); }
+double ClampedCableVelocityFactor(double v) { return Ranged(v, 0, 1, kDefaultVelocityFactor); }
+double ClampedCableLoss(double v) { return Ranged(v, 0, kCableLossMax, kDefaultLoss); }
+double ClampedCableFrequency(double v) { return Ranged(v, 0, kCableFrequencyMax, kDefaultFrequency); }
 
 TCableTable::TCableTable() { Load(); }
 
@@ -88,9 +88,9 @@ void TCableTable::ReadStore(const TFastIni& store) {
     if (!store.SectionExists(section)) break;
     CableEntry e;
     e.name = store.ReadString(section, "Type", "");
-    e.velocityFactor = CableVelocityFactor(store.ReadFloat(section, "VelocityFactor", kDefaultVelocityFactor));
-    e.loss = CableLoss(store.ReadFloat(section, "Loss", kDefaultLoss));
-    e.lossFrequency = CableFrequency(store.ReadFloat(section, "Frequency", kDefaultFrequency));
+    e.velocityFactor = ClampedCableVelocityFactor(store.ReadFloat(section, "VelocityFactor", kDefaultVelocityFactor));
+    e.loss = ClampedCableLoss(store.ReadFloat(section, "Loss", kDefaultLoss));
+    e.lossFrequency = ClampedCableFrequency(store.ReadFloat(section, "Frequency", kDefaultFrequency));
     entries.push_back(std::move(e));
   }
   entries_ = std::move(entries);
@@ -135,10 +135,10 @@ void TCableTable::SetValue(int index, double CableEntry::*field, double x) {
 }
 
 void TCableTable::SetVelocityFactor(int index, double v) {
-  SetValue(index, &CableEntry::velocityFactor, CableVelocityFactor(v));
+  SetValue(index, &CableEntry::velocityFactor, ClampedCableVelocityFactor(v));
 }
-void TCableTable::SetLoss(int index, double v) { SetValue(index, &CableEntry::loss, CableLoss(v)); }
-void TCableTable::SetFrequency(int index, double v) { SetValue(index, &CableEntry::lossFrequency, CableFrequency(v)); }
+void TCableTable::SetLoss(int index, double v) { SetValue(index, &CableEntry::loss, ClampedCableLoss(v)); }
+void TCableTable::SetFrequency(int index, double v) { SetValue(index, &CableEntry::lossFrequency, ClampedCableFrequency(v)); }
 
 void TCableTable::InsertEntry(int index) {
   if (index < 0 || index > Count()) return;

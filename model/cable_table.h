@@ -69,8 +69,8 @@ private:
 
 // What a file's or an editor's value becomes: clamped to its range and rounded to 6
 // significant digits; NaN gives the default.
-double CableVelocityFactor(double v);
-double CableLoss(double v);
-double CableFrequency(double v);
+double ClampedCableVelocityFactor(double v);
+double ClampedCableLoss(double v);
+double ClampedCableFrequency(double v);
 
 }  // namespace orbel
