@@ -30,6 +30,7 @@
 #include "link/device.h"
 #include "link/hardware_settings.h"
 #include "link/link_records.h"
+#include "model/cable_table.h"
 #include "model/channel.h"
 #include "model/correction_tables.h"
 #include "model/measurement_kind.h"
@@ -241,6 +242,20 @@ void WriteSegmentSeeds() {
   r.SetSegmentDelay(1, 1e-3);
   r.SaveSegmentsToFile(path);
   Emit("segment_file", "two-rows.seg", fuzz::ReadWhole(path));
+}
+
+// The built-in cable table and one changed entry, as the table saves them.
+void WriteCableTableSeeds() {
+  const auto path = fuzz::DataRoot() / "seeds" / "cables.dat";
+  std::filesystem::create_directories(path.parent_path());
+  TCableTable table;
+  table.SaveToFile(path);
+  Emit("cable_table", "built-in.dat", fuzz::ReadWhole(path));
+  table.InsertEntry(0);
+  table.SetLoss(1, 0.123457);
+  table.SetFrequency(2, 2.5e9);
+  table.SaveToFile(path);
+  Emit("cable_table", "changed.dat", fuzz::ReadWhole(path));
 }
 
 void WriteTouchstoneSeeds() {
@@ -704,6 +719,7 @@ int main(int argc, char** argv) {
   WriteStateSeeds();
   WriteSmallStateSeeds();
   WriteSegmentSeeds();
+  WriteCableTableSeeds();
   WriteTouchstoneSeeds();
   WriteFrequencyTableSeeds();
   WriteRecordSeeds();

@@ -274,10 +274,19 @@ void TChannel::ApplyCable() {
   const CableTable& table = InstalledCableTable();
   if (SelectedCable < 0 || SelectedCable >= table.Count()) return;
   const CableEntry e = table.Entry(SelectedCable);
-  VelocityFactor = e.velocityFactor;
-  CoaxLoss = e.loss;
-  LossFrequency = e.lossFrequency;
+  // The channel's own ranges, as its setters keep them: a factor of 0 would divide by zero.
+  auto ranged = [](double x, double lo, double hi, double keep) { return std::isnan(x) ? keep : std::clamp(x, lo, hi); };
+  VelocityFactor = ranged(e.velocityFactor, 0.01, 1.0, VelocityFactor);
+  CoaxLoss = std::isnan(e.loss) ? CoaxLoss : e.loss;
+  LossFrequency = ranged(e.lossFrequency, 1.0, 9.99e11, LossFrequency);
   CableName = e.name;
+}
+
+void TChannel::CableTableChanged() {
+  if (SelectedCable < 0) return;
+  ApplyCable();
+  if (CableCorrection) ForEachTrace(&ChannelTrace::StimulusChanged);
+  Changed();
 }
 
 // ---- other settings and actions

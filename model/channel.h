@@ -73,6 +73,8 @@ public:
   void SetLossFrequency(double x);
   void SelectCable(int index);
   void ApplyCable();
+  // The cable table changed: a channel with a selected entry takes its values again.
+  void CableTableChanged();
 
   // ---- other settings and actions
   void SetEnabled(bool on);

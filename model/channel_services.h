@@ -36,6 +36,10 @@ public:
   // segment order (points evenly spaced) rather than on a linear frequency axis.
   virtual int GetDivisions() const { return 10; }
   virtual bool IsSegmentSpacing() const { return false; }
+  // The window's keys and then its channel's (scan range, calibration data and traces as the
+  // save type selects) in one section; the load reads them in the same order.
+  virtual void SaveSettings(TFastIni& store, const std::string& section, int saveType) const = 0;
+  virtual void LoadSettings(TFastIni& store, const std::string& section, int saveType) = 0;
 };
 
 // The measured standards and calibration settings of a channel (calkit/).
@@ -66,7 +70,7 @@ struct CableEntry {
   double lossFrequency = 1e9;
 };
 
-// The program's cable table (owned by the application).
+// The program's cable table (TCableTable, model/cable_table.h, which the program installs).
 class CableTable {
 public:
   virtual ~CableTable() = default;

@@ -1,6 +1,7 @@
 #include "program/program_modules.h"
 
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include "app/main_window_offset_adjust.h"
@@ -25,6 +26,9 @@
 #include "link/hardware_settings.h"
 #include "link/program_link_environment.h"
 #include "link/pxi_io.h"
+#include "model/cable_table.h"
+#include "model/channel.h"
+#include "model/channel_store.h"
 #include "platform/event_loop.h"
 #include "scpi/remote_startup.h"
 #include "scpi/sweep_status_sources.h"
@@ -145,6 +149,24 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
   channelParts_ = std::make_unique<TraceChannelParts>(calDataParts_.get());
   InstallChannelParts(channelParts_.get());
   channelPartsSeam_ = Undo([] { InstallChannelParts(nullptr); });
+  channelStore_ = std::make_unique<TChannelStore>();
+  // Loaded before the channels, whose selected cables it gives; every change reaches the
+  // channels that follow an entry, and shut-down writes it when it was changed.
+  cableTable_ = std::make_unique<TCableTable>();
+  cableTable_->OnChange = [](TCableTable&) {
+    for (TChannel* channel : InstalledChannelViews().Views())
+      if (channel) channel->CableTableChanged();
+  };
+  InstallCableTable(cableTable_.get());
+  cableTableSeam_ = Undo([table = cableTable_.get()] {
+    InstallCableTable(nullptr);
+    table->OnChange = nullptr;
+    try {
+      table->Save();
+    } catch (const EAbort& e) {
+      std::fprintf(stderr, "orbel: cable table not saved: %s\n", e.what());
+    }
+  });
   if (frontEnd_.deviceReady) frontEnd_.deviceReady(device);
 
   SetDefaultFontSize(DefaultFontSizeForScreenWidth(frontEnd_.screenWidth));

@@ -37,6 +37,8 @@ class TScannerModule;
 class TWaitingFor;
 class TraceChannelParts;
 class CalDataChannelParts;
+class TCableTable;
+class TChannelStore;
 
 // What the program's entry gives the modules: its GUI parts and the main window's hooks.
 struct ProgramFrontEnd {
@@ -78,6 +80,8 @@ public:
   TPulseMeas& Pulse() const { return *pulseMeas_; }
   TraceChannelParts& ChannelParts() const { return *channelParts_; }
   TWaitingFor& WaitingFor() const { return *waitingFor_; }
+  TChannelStore& ChannelStore() const { return *channelStore_; }
+  TCableTable& CableTable() const { return *cableTable_; }
 
 private:
   // Runs its function once, when it goes or is replaced: the uninstall of one seam.
@@ -121,6 +125,10 @@ private:
   std::unique_ptr<CalDataChannelParts> calDataParts_;
   std::unique_ptr<TraceChannelParts> channelParts_;
   Undo channelPartsSeam_;
+  // The channel registers and the cable table, which the channels take their cables from.
+  std::unique_ptr<TChannelStore> channelStore_;
+  std::unique_ptr<TCableTable> cableTable_;
+  Undo cableTableSeam_;
   std::unique_ptr<TMarkerProperties> markers_;
   std::unique_ptr<TDisplayProperties> display_;
   std::unique_ptr<TWaitingFor> waitingFor_;

@@ -152,9 +152,11 @@ void ExpectSameCorrectedData(const TScanRange& want, const TScanRange& got, doub
 ChannelFixture::ChannelFixture() {
   InstallCableTable(&cables);
   channel = CreateFObject<TChannel>(nullptr, &window);
+  window.channel = channel.get();
 }
 
 ChannelFixture::~ChannelFixture() {
+  window.channel = nullptr;
   channel.reset();
   InstallCableTable(nullptr);
 }

@@ -21,6 +21,14 @@ public:
   void RequestRepaint() override { ++repaints; }
   void ScheduleOffsetAdjust() override { ++offsetAdjusts; }
   void CloseMarkerEditor(const ChannelMarker& marker) override { closedEditors.push_back(&marker); }
+  // The channel's own keys only: a test window has none of its own.
+  void SaveSettings(TFastIni& store, const std::string& section, int saveType) const override {
+    if (channel) channel->SaveToIni(store, section, saveType);
+  }
+  void LoadSettings(TFastIni& store, const std::string& section, int saveType) override {
+    if (channel) channel->LoadFromIni(store, section, saveType);
+  }
+  TChannel* channel = nullptr;
 
   bool maximized = false;
   int maximizeCalls = 0, changed = 0, repaints = 0, offsetAdjusts = 0;

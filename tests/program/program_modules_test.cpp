@@ -18,7 +18,9 @@
 #include "foundation/pxi_resource_name.h"
 #include "link/device.h"
 #include "link/program_link_environment.h"
+#include "model/cable_table.h"
 #include "model/channel_services.h"
+#include "model/channel_store.h"
 #include "model/sweep_services.h"
 #include "platform/event_loop.h"
 #include "platform/poll_event_loop.h"
@@ -103,6 +105,8 @@ TEST_F(Composed, EverySeamHoldsTheProgramsPartAndGoesBackAtTheEnd) {
     EXPECT_TRUE(m.CalKits().OnSystemZ0Change);
     EXPECT_EQ(InstalledCalMeasureState(), &m.CalMeasure());
     EXPECT_EQ(&InstalledCalMainWindow(), static_cast<CalMainWindow*>(&main));
+    EXPECT_EQ(&InstalledCableTable(), static_cast<const CableTable*>(&m.CableTable()));
+    EXPECT_FALSE(m.ChannelStore().IsFilled(0));
 
     // The direct receiver access follows the model in use.
     for (bool offered : {true, false}) {
@@ -138,6 +142,7 @@ TEST_F(Composed, EverySeamHoldsTheProgramsPartAndGoesBackAtTheEnd) {
   EXPECT_NE(static_cast<const void*>(&InstalledCalMainWindow()), mainWindow);
   EXPECT_NE(static_cast<const void*>(&InstalledChannelViews()), mainWindow);
   EXPECT_FALSE(DirectReceiverAccessOffered());
+  EXPECT_EQ(InstalledCableTable().Count(), 0) << "no cables again";
   PresetAnalyzer();  // the stand-in again: nothing to reach
 }
 

@@ -5,6 +5,7 @@
 #include "model/channel_services.h"
 #include "model/plain_trace.h"
 #include "model/scan_range.h"
+#include "support/quiet_window.h"
 
 #include <gtest/gtest.h>
 
@@ -14,15 +15,7 @@
 namespace orbel {
 namespace {
 
-class QuietWindow final : public ChannelWindow {
-public:
-  bool IsMaximized() const override { return false; }
-  void SetMaximize(bool) override {}
-  void ChannelChanged() override {}
-  void RequestRepaint() override {}
-  void ScheduleOffsetAdjust() override {}
-  void CloseMarkerEditor(const ChannelMarker&) override {}
-};
+using QuietWindow = test::QuietChannelWindow;
 
 struct TSent {
   std::uint8_t request;

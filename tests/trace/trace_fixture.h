@@ -20,6 +20,14 @@ public:
   void CloseMarkerEditor(const ChannelMarker&) override {}
   int GetDivisions() const override { return divisions; }
   bool IsSegmentSpacing() const override { return segmentSpacing; }
+  // The channel's own keys only: a test window has none of its own.
+  void SaveSettings(TFastIni& store, const std::string& section, int saveType) const override {
+    if (channel) channel->SaveToIni(store, section, saveType);
+  }
+  void LoadSettings(TFastIni& store, const std::string& section, int saveType) override {
+    if (channel) channel->LoadFromIni(store, section, saveType);
+  }
+  TChannel* channel = nullptr;
 
   int changed = 0, repaints = 0;
   int divisions = 10;
@@ -31,6 +39,7 @@ struct TraceFixture {
   explicit TraceFixture(int n = 201, double f0 = 1e9, double f1 = 2e9) {
     InstallChannelParts(&parts);
     channel = CreateFObject<TChannel>(nullptr, &window);
+    window.channel = channel.get();
     TScanRange& r = *channel->ScanRange;
     r.SetStartFrequency(f0, true);
     r.SetStopFrequency(f1, true);
@@ -38,6 +47,7 @@ struct TraceFixture {
     channel->SetEnabled(true);
   }
   ~TraceFixture() {
+    window.channel = nullptr;
     channel.reset();
     InstallChannelParts(nullptr);
   }

@@ -1,0 +1,27 @@
+#pragma once
+// A channel window that shows nothing: it saves and loads its channel's keys when it has one.
+#include <string>
+
+#include "model/channel.h"
+#include "model/channel_services.h"
+
+namespace orbel::test {
+
+class QuietChannelWindow : public ChannelWindow {
+public:
+  bool IsMaximized() const override { return false; }
+  void SetMaximize(bool) override {}
+  void ChannelChanged() override {}
+  void RequestRepaint() override {}
+  void ScheduleOffsetAdjust() override {}
+  void CloseMarkerEditor(const ChannelMarker&) override {}
+  void SaveSettings(TFastIni& store, const std::string& section, int saveType) const override {
+    if (channel) channel->SaveToIni(store, section, saveType);
+  }
+  void LoadSettings(TFastIni& store, const std::string& section, int saveType) override {
+    if (channel) channel->LoadFromIni(store, section, saveType);
+  }
+  TChannel* channel = nullptr;
+};
+
+}  // namespace orbel::test
