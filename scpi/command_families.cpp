@@ -32,8 +32,11 @@ CommandHandlerTable BuildHandlers() {
   CommandHandlerTable table;
   RegisterCommonTriggerCommands(table);
   RegisterFormatCommands(table);
+  RegisterOffsetCommands(table);
+  RegisterSourceCommands(table);
   RegisterStatusCommands(table);
   RegisterStatusRegisterCommands(table);
+  RegisterSweepCommands(table);
   return table;
 }
 

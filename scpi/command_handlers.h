@@ -41,7 +41,10 @@ const CommandHandlerTable& CommandHandlers();
 // The registration functions of the families built so far.
 void RegisterCommonTriggerCommands(CommandHandlerTable& table);
 void RegisterFormatCommands(CommandHandlerTable& table);
+void RegisterOffsetCommands(CommandHandlerTable& table);
+void RegisterSourceCommands(CommandHandlerTable& table);
 void RegisterStatusCommands(CommandHandlerTable& table);
 void RegisterStatusRegisterCommands(CommandHandlerTable& table);
+void RegisterSweepCommands(CommandHandlerTable& table);
 
 }  // namespace orbel
