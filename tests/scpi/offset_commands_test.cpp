@@ -114,6 +114,8 @@ TEST_F(OffsetHost, AdjustmentSettings) {
       {"SENS:OFFS:ADJ:PORT 1,2", "", kParameter},
       {"SENS:OFFS:ADJ:PORT 3", "", kParameter},
       {"SENS:OFFS:ADJ:PORT 0", "", kParameter},
+      {"SENS:OFFS:ADJ:PORT", "", "-109,\"Missing parameter\""},
+      {"SENS:OFFS:ADJ:PATH 1", "", "-109,\"Missing parameter\""},
       {"SENS:OFFS:ADJ:PORT?", "2", kNone},
       {"SENS:OFFS:ADJ:PORT 1;PORT?", "1", kNone},
       {"SENS:OFFS:ADJ:PORT 2.7;PORT?", "2", kNone},

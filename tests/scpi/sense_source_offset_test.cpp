@@ -146,6 +146,8 @@ TEST_F(SenseHost, SweepPlanSettingsClampRoundAndReadBack) {
       {"SENS:SWE:POIN 1;POIN?", "2", kNoError},
       {"SENS:SWE:POIN 999999;POIN?", std::to_string(m.maxPoints), kNoError},
       {"SENS:SWE:POIN 201;POIN?", "201", kNoError},
+      {"SENS:SWE:POIN MAX", "", kDataTypeError},
+      {"SENS:SWE:POIN?", "201", kNoError},
       {"SENS:FREQ:STAR 1E9;STOP 2E9;STAR?", ScpiReal(1e9), kNoError},
       {"SENS:FREQ:STOP?", ScpiReal(2e9), kNoError},
       {"SENS:FREQ:CENT?", ScpiReal(1.5e9), kNoError},
@@ -213,6 +215,10 @@ TEST_F(SenseHost, SegmentListsSetTheTableWholeOrNotAtAll) {
     RunCases({{"SENS:SEGM:DATA " + bad, "", kSegment}, {"SENS:SEGM:DATA?", kept, kNoError}});
   }
   RunCases({{"SENS3:SEGM:DATA " + table, "", kChannel}, {"SENS:SWE:TYPE LIN", "", kNoError}});
+  // A list past the message bound never reaches the command.
+  std::string over = "SENS:SEGM:DATA 5,0,0,0,0,0,3";
+  while (over.size() <= 20'000'000) over += ",1E9,1E9,1";
+  RunCases({{over, "", "-115,\"Input buffer is full\""}, {"SENS:SEGM:DATA?", kept, kNoError}});
 }
 
 TEST_F(SenseHost, FrequencyAndReceiverListsInEveryForm) {
