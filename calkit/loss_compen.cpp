@@ -151,13 +151,20 @@ void TLossCompen::SetDataList(const std::vector<double>& values) {
   if (count < 0 || count > static_cast<double>(values.size())) fail();
   const auto n = static_cast<std::size_t>(count);
   if (values.size() != 2 * n + 1) fail();
-  Clear();
+  // The whole list is checked and the table built aside, then taken over in one change: a
+  // frequency below its predecessor, or a value that is not finite, leaves the table as it was.
+  const ModelLimits limits = CurrentModelLimits();
+  TLossCompen table;
+  table.Frequencies.reserve(n);
+  table.Losses.reserve(n);
   for (std::size_t i = 0; i < n; ++i) {
-    const int point = static_cast<int>(i);
-    AddPoint(point);
-    SetFrequency(point, values[1 + 2 * i]);
-    SetLoss(point, values[2 + 2 * i]);
+    const double f = values[1 + 2 * i], loss = values[2 + 2 * i];
+    if (!std::isfinite(f) || !std::isfinite(loss)) fail();
+    if (i > 0 && f < values[2 * i - 1]) fail();
+    table.Frequencies.push_back(std::clamp(f, limits.minFrequency, limits.maxFrequency));
+    table.Losses.push_back(loss);
   }
+  TakePoints(table);
 }
 
 }  // namespace orbel

@@ -50,9 +50,10 @@ public:
 
   // The remote list: Count, then frequency and loss of each point.
   std::vector<double> GetDataList() const;
-  // Replaces the table from the remote list through AddPoint, SetFrequency and SetLoss. An
-  // empty list, a count that is not a finite number fitting the list, or a list of another
-  // length than 2 * count + 1 raises "Execution error" (200) and changes nothing.
+  // Replaces the table from the remote list, in one change. An empty list, a count that is not
+  // a finite number fitting the list, a list of another length than 2 * count + 1, a frequency
+  // below the one before it or a value that is not finite raises "Execution error" (200) and
+  // changes nothing. Frequencies are held within the analyzer's range.
   void SetDataList(const std::vector<double>& values);
 
   std::vector<double> Frequencies;

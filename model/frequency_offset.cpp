@@ -222,3 +222,25 @@ void TRawScanRange::CheckFomAdjTimer() {
 }
 
 }  // namespace orbel
+
+namespace orbel {
+
+void TRawScanRange::SetFomAdjContinuous(bool on) {
+  if (!on) SetFomAdjPeriod(0);
+  else if (FomAdjPeriod == 0) SetFomAdjPeriod(kMinFomAdjPeriod);
+}
+
+std::vector<double> TRawScanRange::GetFomPortFrequencies(int index) const {
+  if (OffsetType == kOffsetSrcR) return GetFomListFrequencies(0);
+  CheckIndex(index);
+  return GetFomListFrequencies(index);
+}
+
+std::vector<double> TRawScanRange::GetFomListFrequencies(int list) const {
+  CheckIndex(list);
+  std::vector<double> out(static_cast<std::size_t>(Count()));
+  for (int i = 0; i < Count(); ++i) out[static_cast<std::size_t>(i)] = RawPoint(i)->PortFrequency[list];
+  return out;
+}
+
+}  // namespace orbel

@@ -175,6 +175,15 @@ public:
   bool IsFomPortStopValid(int index) const;
   bool IsFomAdjApplicable() const;
   void CheckFomAdjTimer();
+  // The continuous adjustment is the period alone: on while the period is not 0. Off sets the
+  // period to 0; on keeps a period that is set and otherwise takes the smallest.
+  bool GetFomAdjContinuous() const { return FomAdjPeriod != 0; }
+  void SetFomAdjContinuous(bool on);
+  // The stored frequencies of every point. A port's list: index 0 or 1 under type PORT (221
+  // otherwise), the source list 0 under type SRCR whatever the index. List 0 (source) and list 1
+  // (receiver) as stored, under both types.
+  std::vector<double> GetFomPortFrequencies(int index) const;
+  std::vector<double> GetFomListFrequencies(int list) const;
   // The millisecond tick of the adjustment timer; tests install a manual one.
   std::function<std::uint32_t()> MillisecondTick;
   std::uint32_t FomAdjTime = 0;

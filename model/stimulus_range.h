@@ -210,6 +210,10 @@ public:
   void SetSegmentPower(int i, double p);
   void SetSegmentIFBW(int i, double x);
   void SetSegmentDelay(int i, double d);
+  // Replaces the column switches and the rows from the remote list (model/segment_data_list.h)
+  // in one update bracket; a malformed list raises "Invalid segment data" (215) and changes
+  // nothing.
+  void SetSegmentDataList(const std::vector<double>& list);
 
   // ---- settings and files
   void SaveSegmentsToIni(TFastIni& store, const std::string& section) const;

@@ -33,8 +33,11 @@ CommandHandlerTable BuildHandlers() {
   RegisterCalculateCommands(table);
   RegisterCommonTriggerCommands(table);
   RegisterFormatCommands(table);
+  RegisterOffsetCommands(table);
+  RegisterSourceCommands(table);
   RegisterStatusCommands(table);
   RegisterStatusRegisterCommands(table);
+  RegisterSweepCommands(table);
   return table;
 }
 

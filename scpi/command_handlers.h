@@ -42,7 +42,10 @@ const CommandHandlerTable& CommandHandlers();
 void RegisterCalculateCommands(CommandHandlerTable& table);
 void RegisterCommonTriggerCommands(CommandHandlerTable& table);
 void RegisterFormatCommands(CommandHandlerTable& table);
+void RegisterOffsetCommands(CommandHandlerTable& table);
+void RegisterSourceCommands(CommandHandlerTable& table);
 void RegisterStatusCommands(CommandHandlerTable& table);
 void RegisterStatusRegisterCommands(CommandHandlerTable& table);
+void RegisterSweepCommands(CommandHandlerTable& table);
 
 }  // namespace orbel

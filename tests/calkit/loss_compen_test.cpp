@@ -157,7 +157,9 @@ TEST_F(LossCompenTest, RemoteList) {
   EXPECT_EQ(table.GetDataList(), (std::vector<double>{2, 1e9, 1, 2e9, 2}));
   const double inf = std::numeric_limits<double>::infinity();
   for (const std::vector<double>& bad : std::vector<std::vector<double>>{
-           {}, {2, 1e9, 1}, {NAN, 1e9, 1}, {inf}, {-inf}, {1e300, 1, 2}, {-1, 1, 2}, {1.5, 1e9, 1, 2e9}}) {
+           {}, {2, 1e9, 1}, {NAN, 1e9, 1}, {inf}, {-inf}, {1e300, 1, 2}, {-1, 1, 2}, {1.5, 1e9, 1, 2e9},
+           // A falling frequency, a frequency or a loss that is not a number.
+           {2.9, 3e9, 4, 1e9, 5}, {2, 1e9, 1, NAN, 2}, {2, 1e9, 1, 2e9, NAN}, {1, inf, 0}, {1, 1e9, -inf}}) {
     std::string message;
     EXPECT_EQ(ErrorOf([&] { table.SetDataList(bad); }, &message), 200);
     EXPECT_EQ(message, "Execution error");
@@ -165,9 +167,12 @@ TEST_F(LossCompenTest, RemoteList) {
   EXPECT_EQ(table.Count(), 2);
   EXPECT_EQ(events, 0);
 
-  table.SetDataList({2.9, 3e9, 4, 1e9, 5});  // the count is truncated; a descending point is raised
-  EXPECT_EQ(table.Frequencies, (std::vector<double>{3e9, 3e9}));
-  EXPECT_EQ(table.Losses, (std::vector<double>{4, 5}));
+  // The count is truncated, equal frequencies stand, a frequency beyond the analyzer's range is
+  // held at its limit; the table changes once.
+  table.SetDataList({3.9, 1e9, 4, 1e9, 5, 1e12, 6});
+  EXPECT_EQ(table.Frequencies, (std::vector<double>{1e9, 1e9, CurrentModelLimits().maxFrequency}));
+  EXPECT_EQ(table.Losses, (std::vector<double>{4, 5, 6}));
+  EXPECT_EQ(events, 1);
   table.SetDataList({0});
   EXPECT_TRUE(table.IsEmpty());
 }

@@ -197,8 +197,11 @@ TEST(CommandHandlerTable, EveryRowIsRegisteredOnceByItsOwnFamily) {
       {CommandFamily::Calculate, RegisterCalculateCommands},
       {CommandFamily::CommonTrigger, RegisterCommonTriggerCommands},
       {CommandFamily::Format, RegisterFormatCommands},
+      {CommandFamily::Offset, RegisterOffsetCommands},
+      {CommandFamily::Source, RegisterSourceCommands},
       {CommandFamily::Status, RegisterStatusCommands},
       {CommandFamily::StatusRegisters, RegisterStatusRegisterCommands},
+      {CommandFamily::Sweep, RegisterSweepCommands},
   };
   const CommandHandlerTable& program = CommandHandlers();
   std::array<int, kCommandCount> registrations{};

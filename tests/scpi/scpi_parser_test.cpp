@@ -13,7 +13,8 @@ namespace orbel {
 namespace scpi_parser_test {
 
 struct Connection {
-  explicit Connection(bool alwaysTerminate = false) {
+  explicit Connection(bool alwaysTerminate = false, const CommandHandlerTable& handlers = CommandHandlers())
+      : parser(handlers) {
     parser.SetOutputCallback([this](std::string_view r) { responses.emplace_back(r); });
     parser.SetAlwaysTerminate(alwaysTerminate);
   }
@@ -60,7 +61,9 @@ TEST(ScpiParser, MessagesCutIntoUnits) {
 }
 
 TEST(ScpiParser, ExecutionErrorsGoOnWithTheNextUnit) {
-  Connection c;
+  CommandHandlerTable handlers = CommandHandlers();
+  handlers.Replace(CommandId::SenseFrequencyDataQuery, nullptr);
+  Connection c(false, handlers);
   // A command without a handler answers 200 naming the command, and the message goes on.
   EXPECT_EQ(c.Ask("SENS:FREQ:DATA?;*ESE?"), "0\n");
   EXPECT_EQ(c.NextError(), "-200,\"SENSe#:FREQuency:DATA? is not available\"\n");
