@@ -6,19 +6,24 @@
 // the link is closed in any case. The main window holds the sixteen channels behind the
 // checked channel accessors.
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "app/instrument_status.h"
 #include "app/life_cycle_steps.h"
 #include "app/main_window_links.h"
 #include "app/main_window_sections.h"
+#include "app/status_bar.h"
 #include "calkit/cal_hosts.h"
 #include "controls/canvas.h"
 #include "model/channel_services.h"
+#include "platform/event_loop.h"
 
 namespace orbel {
 
@@ -29,6 +34,21 @@ class TDevice;
 class TDisplayProperties;
 
 inline constexpr int kChannelWindowCount = 16;
+// View-clock ticks from the last refresh request to the full soft-key refresh.
+inline constexpr int kRefreshTicks = 5;
+// Hardware family of the scripted module, which reports its temperature only when asked.
+inline constexpr int kTemperatureRequestFamily = 1;
+inline constexpr std::chrono::milliseconds kTemperatureInterval{10000};
+inline constexpr std::chrono::milliseconds kSystemTimeInterval{1000};
+inline constexpr std::chrono::milliseconds kPowerMeterStatusTimeout{5000};
+
+// How the window's frame is to be: full screen (maximised, no border), or normal with a
+// sizeable border or none.
+struct MainWindowFrame {
+  bool fullScreen = false;
+  bool border = true;
+  friend bool operator==(const MainWindowFrame&, const MainWindowFrame&) = default;
+};
 
 // The modules the life cycle reaches; any may be null (tests, tools), its steps then do nothing.
 struct MainWindowModules {
@@ -48,6 +68,15 @@ struct MainWindowModules {
   std::function<std::function<int(std::string_view)>(const TFont&)> textMeasure;
   // Reports a failed step; the default shows an error box naming the step.
   StepFailureReport reportFailure;
+  // The user's regional short date of a moment (Qt's in the program); without it
+  // "yyyy-mm-dd". Times of day are always "hh:mm" or "hh:mm:ss".
+  std::function<std::string(std::time_t)> shortDate;
+  // The moment the date cell shows; without it the system's clock.
+  std::function<std::time_t()> wallClock;
+  // The splash is to close soon (the instrument is ready).
+  std::function<void()> closeSplash;
+  // Brings the window's frame to the form given (full screen, border).
+  std::function<void(const MainWindowFrame&)> applyFrame;
 };
 
 class MainWindowServices;
@@ -77,8 +106,55 @@ public:
   void ChangeChannelLayout(int layout) override;
 
   TView& View(int index) const { return *views_.at(static_cast<std::size_t>(index)); }
-  // The view clock: one tick for every shown channel window.
+  // The view clock: the refresh countdown, then one tick for every shown channel window.
   void TickViews();
+  // Something the keys show changed: the full soft-key refresh follows kRefreshTicks view-clock
+  // ticks after the last request, so a burst of changes costs one refresh.
+  void RequestRefresh() { refreshCountdown_ = kRefreshTicks; }
+  int RefreshCountdown() const { return refreshCountdown_; }
+  // The full soft-key refresh, run when the countdown reaches 0; the soft-key pages fill it.
+  std::function<void()> FullSoftKeyRefresh;
+
+  // ---- the status bar
+  TStatusBar& StatusBar() { return statusBar_; }
+  const TStatusBar& StatusBar() const { return statusBar_; }
+  // The window's client size: the graph area is what the status bar leaves above it.
+  void SetClientSize(int width, int height);
+  // The status bar's strip at the bottom of the client area.
+  TRect StatusBarRect() const;
+  // The once-a-second update of the date, cycle-time and sweep-state cells.
+  void SystemTimeTimer();
+  // The power-sensor cell's time-out: the cell goes.
+  void PowerMeterStatusTimeoutTimer();
+  // The power-sensor cell shows a text for kPowerMeterStatusTimeout.
+  void ShowPowerSensorStatus(const std::string& text);
+  // The error cell from the five status texts, and the module's status indicator with it.
+  void UpdateErrorCell();
+  const StatusErrorTexts& StatusErrors() const { return statusErrors_; }
+  bool HasHardwareWarnings() const { return HasStatusErrors(statusErrors_); }
+  // The engine's power trip (with the tripped ports), its end, and the reference lock.
+  void PowerTripChanged();
+  void PowerTripCleared();
+  void ReferenceLockChanged();
+  // The display settings changed: the status font and height, the sample widths, the hidden
+  // bars; and the window's frame after a change of full screen or title bar.
+  void DisplayPropertiesChanged();
+  void FullScreenChanged();
+
+  // ---- the instrument's status
+  // The engine's connection events: instrument found, sweep started, sweep stopped.
+  void ShowLoading();
+  void ShowReady();
+  void ShowNotReady();
+  void UpdateFactoryCalStatus();
+  void RefreshDeviceReadouts();
+  // The scripted module's temperature request, sent again at every tick while it runs.
+  void TemperatureTimer();
+  bool TemperatureTimerRunning() const { return temperatureTimer_ != 0; }
+  const std::string& Caption() const { return caption_; }
+  // Remote Touchstone loads first adapt the sweep to the file's frequencies; not stored.
+  bool GetTouchLoadFrequency() const { return touchLoadFrequency_; }
+  void SetTouchLoadFrequency(bool on) { touchLoadFrequency_ = on; }
   // The graph area's client rectangle; the windows are placed in it.
   void SetGraphArea(const TRect& area);
   TRect ViewBounds(int index) const { return viewBounds_.at(static_cast<std::size_t>(index)); }
@@ -129,6 +205,11 @@ public:
   MainWindowSections Sections;
 
 private:
+  void InstallScannerEvents();
+  void RemoveScannerEvents();
+  void InstallDisplayEvents();
+  void RemoveDisplayEvents();
+  void StopTimer(platform::TimerId& timer);
   void CreateChannels();
   void FreeChannels();
   void ArrangeChannelWindows();
@@ -149,6 +230,7 @@ private:
   std::array<std::unique_ptr<TView>, kChannelWindowCount> views_;
   std::array<TRect, kChannelWindowCount> viewBounds_{};
   TRect graphArea_{};
+  int clientWidth_ = 0, clientHeight_ = 0;
   std::uint64_t viewClock_ = 0;
   std::array<TChannel*, kChannelWindowCount> channelList_{};
   int lockState_ = 0;
@@ -157,6 +239,13 @@ private:
   bool offsetAdjustProgressShown_ = false;
   int presetCount_ = 0;
   int calProgressUsers_ = 0;
+  int refreshCountdown_ = 0;
+  bool ready_ = false;
+  TStatusBar statusBar_;
+  StatusErrorTexts statusErrors_;
+  std::string caption_;
+  bool touchLoadFrequency_ = false;
+  platform::TimerId systemTimer_ = 0, temperatureTimer_ = 0, powerMeterStatusTimer_ = 0;
 };
 
 }  // namespace orbel

@@ -1,7 +1,8 @@
 #pragma once
-// What the remote commands ask of the main window: the preset, its hardware warnings and the
-// remote state. The program start installs the main window's implementation; until then a
-// stand-in does nothing and reports no warning.
+// What the remote commands ask of the main window: the preset, its hardware warnings, the
+// Touchstone load option, the maximised channel window and the remote state. The program start
+// installs the main window's implementation; until then a stand-in does nothing and reports
+// no warning.
 #include <memory>
 
 namespace orbel {
@@ -14,6 +15,13 @@ public:
   // Any of the five hardware warnings: power trip, factory calibration failure, frequency
   // alignment error, reference not locked, ADC alignment error.
   virtual bool HasHardwareWarnings() const = 0;
+  // Remote Touchstone loads first adapt the active channel's sweep to the file's frequencies.
+  // Off without a main window.
+  virtual bool GetTouchLoadFrequency() const { return false; }
+  virtual void SetTouchLoadFrequency(bool) {}
+  // The active channel window fills the graph area.
+  virtual bool GetChannelMaximize() const { return false; }
+  virtual void SetChannelMaximize(bool) {}
   virtual void GoToLocal() = 0;
   virtual void GoToRemote() = 0;
   virtual void GoToRemoteLockout() = 0;
@@ -25,6 +33,10 @@ MainWindowServices& InstalledMainWindowServices();
 
 void PresetAnalyzer();
 bool HasHardwareWarnings();
+bool GetTouchLoadFrequency();
+void SetTouchLoadFrequency(bool on);
+bool GetChannelMaximize();
+void SetChannelMaximize(bool on);
 void GoToLocal();
 void GoToRemote();
 void GoToRemoteLockout();

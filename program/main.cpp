@@ -2,6 +2,8 @@
 // program's modules (program_modules.h), the main window's delayed start-up on the loop, and
 // one shut-down however the program ends.
 #include <QApplication>
+#include <QDateTime>
+#include <QLocale>
 #include <QScreen>
 
 #include <chrono>
@@ -22,6 +24,7 @@
 #include "app/qt/main_window_form.h"
 #include "app/qt/message_box_presenter.h"
 #include "app/qt/pxi_launcher_form.h"
+#include "app/qt/status_bar_painting.h"
 #include "controls/qt/qt_text_width.h"
 #include "display/display_properties.h"
 #include "foundation/message_boxes.h"
@@ -79,6 +82,25 @@ int RunProgram(int argc, char** argv) {
     if (form) form->update(r.left, r.top, r.Width(), r.Height());
   };
   frontEnd.textMeasure = QtTextWidth;
+  // The user's regional short date; the numbers of the times stay locale-free.
+  frontEnd.shortDate = [](std::time_t t) {
+    return QLocale::system().toString(QDateTime::fromSecsSinceEpoch(t).date(), QLocale::ShortFormat).toStdString();
+  };
+  frontEnd.closeSplash = [&intro] {
+    if (intro) intro->CloseSoon();
+  };
+  frontEnd.applyFrame = [&form, &options](const MainWindowFrame& frame) {
+    if (!form || options.hideMainWindow) return;
+    const bool shown = form->isVisible();
+    if (frame.fullScreen) {
+      form->hide();
+      form->setWindowFlag(Qt::FramelessWindowHint, true);
+      form->showMaximized();
+      return;
+    }
+    form->setWindowFlag(Qt::FramelessWindowHint, !frame.border);
+    if (shown) form->showNormal();
+  };
   frontEnd.placement = [&form] {
     MainWindowPlacement p;
     p.width = form->width();
@@ -97,9 +119,10 @@ int RunProgram(int argc, char** argv) {
   TMainForm::Hooks formHooks;
   formHooks.onClose = endProgram;
   formHooks.paint = [&](QPainter& painter, const QRegion& dirty) {
-    return PaintGraphArea(painter, main, modules.Display().Settings().BkgndColor, dirty);
+    return PaintGraphArea(painter, main, modules.Display().Settings().BkgndColor, dirty) +
+           PaintStatusBar(painter, main, dirty);
   };
-  formHooks.resized = [&](int w, int h) { main.SetGraphArea({0, 0, w, h}); };
+  formHooks.resized = [&](int w, int h) { main.SetClientSize(w, h); };
   form = std::make_unique<TMainForm>(std::move(formHooks));
   // The about box, made last; its texts follow the instrument each time it is shown.
   auto about = std::make_unique<TAboutForm>(
@@ -121,7 +144,7 @@ int RunProgram(int argc, char** argv) {
   int startupFailures = 0;
   const platform::TimerId delayInit =
       loop.startTimer(std::chrono::milliseconds(20), [&] {
-        main.SetGraphArea({0, 0, form->width(), form->height()});
+        main.SetClientSize(form->width(), form->height());
         startupFailures = main.DelayedStartup();
       });
 

@@ -178,6 +178,9 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
   modules.repaintWindow = frontEnd_.repaintWindow;
   modules.textMeasure = frontEnd_.textMeasure;
   modules.placement = frontEnd_.placement;
+  modules.shortDate = frontEnd_.shortDate;
+  modules.closeSplash = frontEnd_.closeSplash;
+  modules.applyFrame = frontEnd_.applyFrame;
   main_ = std::make_unique<TMain>(std::move(modules), options.hideMainWindow);
   // The main window's parts: the offset adjustment's lock, the calibration progress cell and
   // the services of the remote commands.
