@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <exception>
 #include <filesystem>
 #include <system_error>
 
@@ -52,6 +53,12 @@ public:
   bool GetTouchLoadFrequency() const override { return main_.GetTouchLoadFrequency(); }
   void SetTouchLoadFrequency(bool on) override { main_.SetTouchLoadFrequency(on); }
   bool GetChannelMaximize() const override { return main_.GetChannelMaximize(); }
+  bool RecallAnalyzerState(const std::string& name) override {
+    return main_.RecallState(TMain::RemoteStatePath(name, ".sta"));
+  }
+  void SaveAnalyzerState(const std::string& name) override {
+    main_.SaveState(TMain::RemoteStatePath(name, ".sta"), main_.StateKeys().SaveTypeSelect, false);
+  }
   void SetChannelMaximize(bool on) override { main_.SetChannelMaximize(on); }
   void GoToLocal() override { main_.SetRemoteState(0); }
   void GoToRemote() override { main_.SetRemoteState(1); }
@@ -91,6 +98,24 @@ TMain::TMain(MainWindowModules modules, bool hideMainWindow)
     : modules_(std::move(modules)), hideMainWindow_(hideMainWindow) {
   SetDisplayUpdate(true);
   InstallSweepEvents = [this] { InstallScannerEvents(); };
+  LoadMainWindowPlacement = [this] { LoadWindowPlacement(); };
+  LoadPrintAndAutorecall = [this] { LoadPrintSettings(); };
+  // A damaged "Autorecall.sta" is reported and leaves the preset state.
+  RecallAutorecallState = [this] {
+    try {
+      RecallState(GetDataFilePath(DataFolder::State, kAutorecallName, ".sta", false));
+    } catch (...) {
+      Preset();
+      throw;
+    }
+  };
+  SaveAutorecallState = [this] {
+    const std::string path = GetDataFilePath(DataFolder::State, kAutorecallName, ".sta", false);
+    std::error_code ec;
+    const bool restart = modules_.device && modules_.device->RestartPending;
+    if (auto type = AutorecallSaveType(restart, Sections.saveAtClose, std::filesystem::is_regular_file(path, ec)))
+      SaveState(GetDataFilePath(DataFolder::State, kAutorecallName, ".sta", true), *type, false);
+  };
   statusBar_.OnChange = [this] {
     if (modules_.repaintWindow && clientWidth_ > 0) modules_.repaintWindow(StatusBarRect());
   };
@@ -227,7 +252,7 @@ void TMain::Shutdown() {
       {"save interface sections", [this] {
          MainWindowSections sections = Sections;
          if (modules_.placement) sections.placement = modules_.placement();
-         SaveMainWindowSections(sections);
+         SaveMainWindowSections(sections, PlacementDefaults());
        }},
       {"status indicator", [sweep] { if (sweep) sweep->SetStatusIndicator(0); }},
       {"disconnect", [sweep] { if (sweep) sweep->Disconnect(); }},
@@ -257,6 +282,36 @@ void TMain::TickViews() {
 void TMain::SetGraphArea(const TRect& area) {
   graphArea_ = area;
   ArrangeChannelWindows();
+}
+
+MainWindowPlacement TMain::PlacementDefaults() const {
+  const MainWindowScreen screen = modules_.screen ? modules_.screen() : MainWindowScreen{};
+  const int softKeyFont = modules_.display ? modules_.display->GetBtnFontSize() : 10;
+  return DefaultPlacement(DefaultClientHeight(softKeyFont), screen.width, screen.height);
+}
+
+void TMain::LoadWindowPlacement() {
+  const MainWindowScreen screen = modules_.screen ? modules_.screen() : MainWindowScreen{};
+  const MainWindowPlacement defaults = PlacementDefaults();
+  // A file that cannot be read leaves the default placement, and the step reports it.
+  MainWindowPlacement stored = defaults;
+  std::exception_ptr failed;
+  try {
+    stored = LoadMainWindowSections(defaults).placement;
+  } catch (...) {
+    failed = std::current_exception();
+  }
+  Sections.placement = PlaceOnDesktop(stored, screen.desktop, screen.frameWidth, screen.frameHeight);
+  if (modules_.applyPlacement) modules_.applyPlacement(Sections.placement);
+  if (failed) std::rethrow_exception(failed);
+}
+
+void TMain::LoadPrintSettings() {
+  const MainWindowSections read = LoadMainWindowSections(PlacementDefaults());
+  Sections.printTime = read.printTime;
+  Sections.printInverted = read.printInverted;
+  Sections.printColor = read.printColor;
+  Sections.saveAtClose = read.saveAtClose;
 }
 
 void TMain::SetClientSize(int width, int height) {
@@ -544,12 +599,6 @@ void TMain::EndOffsetAdjustLock(bool displayUpdate) {
   offsetAdjustProgressShown_ = false;
 }
 
-void TMain::Preset() {
-  ++presetCount_;
-  AbortCalMeasurement();
-  for (TChannel* channel : channelList_)
-    if (channel && channel->CalData) channel->CalData->ClearMeasurements();
-}
 
 void TMain::SetRemoteState(int state) {
   if (state < 0 || state > 2 || state == lockState_) return;

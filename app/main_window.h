@@ -11,6 +11,7 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@
 #include "app/life_cycle_steps.h"
 #include "app/main_window_links.h"
 #include "app/main_window_sections.h"
+#include "app/main_window_state_keys.h"
 #include "app/status_bar.h"
 #include "calkit/cal_hosts.h"
 #include "controls/canvas.h"
@@ -32,8 +34,11 @@ class TView;
 class TCalKitsDM;
 class TDevice;
 class TDisplayProperties;
+class TMarkerProperties;
+class TFastIni;
 
 inline constexpr int kChannelWindowCount = 16;
+inline constexpr const char* kAutorecallName = "Autorecall";
 // View-clock ticks from the last refresh request to the full soft-key refresh.
 inline constexpr int kRefreshTicks = 5;
 // Hardware family of the scripted module, which reports its temperature only when asked.
@@ -50,16 +55,29 @@ struct MainWindowFrame {
   friend bool operator==(const MainWindowFrame&, const MainWindowFrame&) = default;
 };
 
+// The screens as the window's placement sees them: the primary screen's size (the defaults'
+// centre), the virtual desktop, and what the window's frame adds to its client size.
+struct MainWindowScreen {
+  int width = 1024, height = 768;
+  DesktopRect desktop{0, 0, 1024, 768};
+  int frameWidth = 0, frameHeight = 0;
+};
+
 // The modules the life cycle reaches; any may be null (tests, tools), its steps then do nothing.
 struct MainWindowModules {
   TDevice* device = nullptr;
   TDisplayProperties* display = nullptr;
+  TMarkerProperties* markers = nullptr;
   TCalKitsDM* calKits = nullptr;
   SweepConnection* sweep = nullptr;
   RemoteServerControl* servers = nullptr;
   // Shows the window (unless it stays hidden) and tells where it is.
   std::function<void()> showWindow;
   std::function<MainWindowPlacement()> placement;
+  // The screens (QScreen's in the program); without it a 1024 x 768 desktop.
+  std::function<MainWindowScreen()> screen;
+  // Gives the window the placement read at start-up (client size, centre, state).
+  std::function<void(const MainWindowPlacement&)> applyPlacement;
   // A part of the graph area is to be painted again: a channel window's bounds when its
   // diagrams changed, all of it when the windows moved. Only that part is painted.
   std::function<void(const TRect&)> repaintWindow;
@@ -176,9 +194,44 @@ public:
   bool SoftKeysEnabled() const { return softKeysEnabled_; }
   bool OffsetAdjustProgressShown() const { return offsetAdjustProgressShown_; }
 
-  // The preset of the whole analyzer, as far as the main window holds it today: a running
-  // standard measurement ends and the measured standards of all sixteen channels are cleared.
+  // The preset of the whole analyzer: the DDS families' synthesizer reset, a running standard
+  // measurement ended, the measured standards of all sixteen channels cleared, then every
+  // setting at its default through the state recall of an empty store.
   void Preset();
+  // Hook of the service object's reset step (none until the service tools exist).
+  std::function<void()> ResetServiceState;
+
+  // ---- state and calibration files. A name is completed in the State folder with ".sta" or
+  // ".cal"; a save replaces the file atomically and raises, keeping the old file, when it
+  // cannot be written. With `ask`, an existing file is replaced only after a Yes.
+  void SaveState(const std::string& path, int saveType, bool ask);
+  // Returns whether the file existed; a missing file recalls the preset state. A file without
+  // "Channel0" changes nothing and raises "Cannot read file" (200).
+  bool RecallState(const std::string& path);
+  void SaveChannelCal(const std::string& path, int channel, bool ask);
+  // False for a missing file; a file without "Channel" changes nothing and raises 200.
+  bool RecallChannelCal(const std::string& path, int channel);
+  // The names a user or a remote command gives: a local name completes in the State folder, a
+  // remote one must stay inside the data root ("File name error", 257).
+  static std::string LocalStatePath(const std::string& name, const char* extension);
+  static std::string RemoteStatePath(const std::string& name, const char* extension);
+  // The state keys of this window, with their plain setters (a value outside its list changes
+  // nothing).
+  const MainWindowStateKeys& StateKeys() const { return stateKeys_; }
+  void SetSaveType(int type);
+  void SetTouchstoneFormat(int format);
+  void SetTouchstoneSeparator(int separator);
+  void SetTouchstoneType(int type);
+  void SetTouchIncludeTrace(bool on) { stateKeys_.TouchIncludeTrace = on; }
+  void SetS1PPort(int port);
+  void SetCsvSource(int source);
+  void SetCsvFormat(int format);
+  void SetCsvHeader(bool on) { stateKeys_.HeaderCSV = on; }
+  void SetCsvStimulus(bool on) { stateKeys_.StimulusCSV = on; }
+  void SetCsvLocalSeparator(bool on) { stateKeys_.LocalSepCSV = on; }
+  // The save type of "Autorecall" at shut-down, or none: 0 for a restart when asked or when
+  // the file exists, else 4 when asked.
+  static std::optional<int> AutorecallSaveType(bool restartPending, bool saveAtClose, bool fileExists);
   int PresetCount() const { return presetCount_; }
   // 0 local, 1 remote, 2 remote with local lockout; kept in LockState, and nothing happens when
   // it already holds the state asked for (so a measurement lock also ignores a request for 1).
@@ -203,6 +256,12 @@ public:
       InstallSweepEvents, SaveAutorecallState;
   // The print options and the autorecall switch, written with the placement at shut-down.
   MainWindowSections Sections;
+  // The placement's defaults: H0 from the soft-key font, the primary screen's centre.
+  MainWindowPlacement PlacementDefaults() const;
+  // Reads "Main Window" and places the window on the desktop; reads "Print Setup" and
+  // "Autorecall". A file that cannot be read raises and leaves the defaults.
+  void LoadWindowPlacement();
+  void LoadPrintSettings();
 
 private:
   void InstallScannerEvents();
@@ -210,6 +269,7 @@ private:
   void InstallDisplayEvents();
   void RemoveDisplayEvents();
   void StopTimer(platform::TimerId& timer);
+  void ApplyState(TFastIni& store);
   void CreateChannels();
   void FreeChannels();
   void ArrangeChannelWindows();
@@ -245,6 +305,7 @@ private:
   StatusErrorTexts statusErrors_;
   std::string caption_;
   bool touchLoadFrequency_ = false;
+  MainWindowStateKeys stateKeys_;
   platform::TimerId systemTimer_ = 0, temperatureTimer_ = 0, powerMeterStatusTimer_ = 0;
 };
 

@@ -28,6 +28,8 @@ MainWindowServices& InstalledMainWindowServices() { return *Installed(); }
 
 void PresetAnalyzer() { InstalledMainWindowServices().PresetAnalyzer(); }
 bool HasHardwareWarnings() { return InstalledMainWindowServices().HasHardwareWarnings(); }
+bool RecallAnalyzerState(const std::string& name) { return InstalledMainWindowServices().RecallAnalyzerState(name); }
+void SaveAnalyzerState(const std::string& name) { InstalledMainWindowServices().SaveAnalyzerState(name); }
 bool GetTouchLoadFrequency() { return InstalledMainWindowServices().GetTouchLoadFrequency(); }
 void SetTouchLoadFrequency(bool on) { InstalledMainWindowServices().SetTouchLoadFrequency(on); }
 bool GetChannelMaximize() { return InstalledMainWindowServices().GetChannelMaximize(); }

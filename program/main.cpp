@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QScreen>
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <memory>
@@ -101,13 +102,38 @@ int RunProgram(int argc, char** argv) {
     form->setWindowFlag(Qt::FramelessWindowHint, !frame.border);
     if (shown) form->showNormal();
   };
+  // The window's state, client size and the centre of its frame, as the next start restores it.
   frontEnd.placement = [&form] {
     MainWindowPlacement p;
-    p.width = form->width();
-    p.height = form->height();
-    p.centreX = form->x() + form->width() / 2;
-    p.centreY = form->y() + form->height() / 2;
+    p.state = form->isMinimized() ? 1 : form->isMaximized() || form->isFullScreen() ? 2 : 0;
+    const QRect normal = form->isMaximized() || form->isMinimized() ? form->normalGeometry() : form->geometry();
+    p.width = normal.width() > 0 ? normal.width() : form->width();
+    p.height = normal.height() > 0 ? normal.height() : form->height();
+    const QRect frame = form->frameGeometry();
+    p.centreX = frame.center().x();
+    p.centreY = frame.center().y();
     return p;
+  };
+  frontEnd.screen = [&form] {
+    MainWindowScreen s;
+    if (const QScreen* primary = QApplication::primaryScreen()) {
+      s.width = primary->size().width();
+      s.height = primary->size().height();
+      const QRect v = primary->virtualGeometry();
+      s.desktop = {v.left(), v.top(), v.left() + v.width(), v.top() + v.height()};
+    }
+    if (form) {
+      s.frameWidth = std::max(0, form->frameGeometry().width() - form->width());
+      s.frameHeight = std::max(0, form->frameGeometry().height() - form->height());
+    }
+    return s;
+  };
+  frontEnd.applyPlacement = [&form, &options](const MainWindowPlacement& p) {
+    if (!form) return;
+    form->resize(p.width, p.height);
+    const QRect frame = form->frameGeometry();
+    form->move(p.centreX - frame.width() / 2, p.centreY - frame.height() / 2);
+    if (p.state == 2 && !options.hideMainWindow) form->setWindowState(Qt::WindowMaximized);
   };
   ProgramModules modules(loop, options, std::move(frontEnd));
   TMain& main = modules.Main();
