@@ -40,7 +40,7 @@ bool MayReplace(const std::string& path, const std::string& name, bool ask, cons
   if (!ask || !FileExists(path)) return true;
   std::string text = TranslateText("File %s already exists.\nDo you want to replace it ?");
   if (const auto at = text.find("%s"); at != std::string::npos) text.replace(at, 2, name);
-  return ShowMessageBoxT(text, TranslateText(caption), MB_YESNO | MB_ICONWARNING) == IDYES;
+  return ShowMessageBoxT(text, caption, MB_YESNO | MB_ICONWARNING) == IDYES;
 }
 
 [[noreturn]] void CannotRead(const std::string& name) { throw EAbort("Cannot read file \"" + name + "\"", 200); }

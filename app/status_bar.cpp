@@ -35,8 +35,8 @@ constexpr std::array<CellForm, kStatusCellCount> kCellForms{{
     {StatusSide::Right, true, "", false, false},                           // Temperature
 }};
 
-// Room of a cell around its text: the frame lines on both sides and a little air.
-int CellFrameRoom(const StatusCellView& cell) { return 2 * (cell.frameWidth + 1) + 4; }
+// Room of a cell around its text: its frame's margin on both sides.
+int CellFrameRoom(const StatusCellView& cell) { return 2 * cell.frameWidth; }
 
 }  // namespace
 
@@ -160,7 +160,7 @@ void TStatusBar::Paint(TCanvas& canvas, int width) const {
     const StatusCellView& cell = cells_[i];
     TBorder frame;
     frame.SetColor(kStatusBarColor);
-    frame.SetBorderwidthNew(cell.frameWidth);
+    frame.SetBorderWidth(cell.frameWidth);
     frame.SetBorderDark(30);
     frame.SetBorderDirection(TBorderDirection::bdDown);
     frame.SetWarningColor(kStatusWarningColor);

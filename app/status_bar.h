@@ -48,7 +48,7 @@ struct StatusCellView {
   bool visible = false;
   std::string text;
   bool warning = false;  // painted in kStatusWarningColor with a white text
-  int frameWidth = 4;
+  int frameWidth = 4;  // the margin between the cell's edge and its text
   TColor fontColor = clWindowText;
   std::string sample;  // fixes the width when not empty
 };

@@ -51,6 +51,7 @@ protected:
     MainWindowModules m;
     m.display = &display;
     m.calKits = &kits;
+    m.device = device;
     m.sweep = connection ? connection : &indicator;
     m.wallClock = [this] { return now; };
     m.shortDate = [](std::time_t) { return std::string("16.12.26"); };
@@ -67,6 +68,7 @@ protected:
   TDisplayProperties display{markers};
   TCalKitsDM kits;
   IndicatorSweep indicator;
+  TDevice* device = nullptr;
   std::time_t now = 1'800'000'000;
   int splashClosed = 0;
   std::vector<MainWindowFrame> frames;
@@ -325,6 +327,18 @@ TEST_F(StatusOnEmulatedModule, TheReadyCellFollowsTheLinkAndTheIndicatorCodesRea
   // Ready (1), then the four asked for here (loading's 0 reaches the boot loader, which has no
   // indicator).
   EXPECT_EQ(values, (std::vector<std::string>{"1", "3", "1", "2", "0"}));
+}
+
+TEST_F(StatusWindowOnEngine, OnlyHardwareFamilyOneRunsTheTemperatureTimer) {
+  device = &swept.device;
+  TMain& m = Make();
+  m.ShowReady();
+  EXPECT_FALSE(m.TemperatureTimerRunning()) << "the PXI module reports its temperature itself";
+  swept.device.HardwareFamily = kTemperatureRequestFamily;
+  m.ShowReady();
+  EXPECT_TRUE(m.TemperatureTimerRunning());
+  m.Shutdown();
+  EXPECT_FALSE(m.TemperatureTimerRunning());
 }
 
 }  // namespace
