@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <exception>
 #include <filesystem>
 #include <system_error>
 
@@ -15,12 +16,18 @@
 #include "display/display_update.h"
 #include "display/layout_cells.h"
 #include "foundation/data_folders.h"
+#include "foundation/lang.h"
+#include "foundation/text_format.h"
+#include "foundation/translate_hook.h"
 #include "foundation/message_boxes.h"
 #include "foundation/misc_setup.h"
+#include "link/device.h"
 #include "link/hardware_settings.h"
 #include "model/channel.h"
 #include "model/scan_range.h"
 #include "platform/event_loop.h"
+#include "sweep/scanner.h"
+#include "sweep/scanner_module.h"
 
 namespace orbel {
 namespace {
@@ -37,13 +44,22 @@ void RemoveFolderWhenEmpty(TDataFolderKind kind) {
     std::filesystem::remove(folder, ec);
 }
 
-// The window's part of the remote commands. Hardware warnings are the status texts' (not
-// shown yet), so none is reported.
+// The window's part of the remote commands; the hardware warnings are the status texts.
 class WindowServices final : public MainWindowServices {
 public:
   explicit WindowServices(TMain& main) : main_(main) {}
   void PresetAnalyzer() override { main_.Preset(); }
-  bool HasHardwareWarnings() const override { return false; }
+  bool HasHardwareWarnings() const override { return main_.HasHardwareWarnings(); }
+  bool GetTouchLoadFrequency() const override { return main_.GetTouchLoadFrequency(); }
+  void SetTouchLoadFrequency(bool on) override { main_.SetTouchLoadFrequency(on); }
+  bool GetChannelMaximize() const override { return main_.GetChannelMaximize(); }
+  bool RecallAnalyzerState(const std::string& name) override {
+    return main_.RecallState(TMain::RemoteStatePath(name, ".sta"));
+  }
+  void SaveAnalyzerState(const std::string& name) override {
+    main_.SaveState(TMain::RemoteStatePath(name, ".sta"), main_.StateKeys().SaveTypeSelect, false);
+  }
+  void SetChannelMaximize(bool on) override { main_.SetChannelMaximize(on); }
   void GoToLocal() override { main_.SetRemoteState(0); }
   void GoToRemote() override { main_.SetRemoteState(1); }
   void GoToRemoteLockout() override { main_.SetRemoteState(2); }
@@ -52,11 +68,57 @@ private:
   TMain& main_;
 };
 
+std::string TwoDigits(int v) {
+  std::string t = std::to_string(v);
+  return t.size() < 2 ? "0" + t : t;
+}
+
+// The date cell's text, or empty when neither date nor time is shown.
+std::string DateTimeText(bool date, bool time, std::time_t now,
+                         const std::function<std::string(std::time_t)>& shortDate) {
+  std::tm local{};
+  localtime_r(&now, &local);
+  const std::string hhmm = TwoDigits(local.tm_hour) + ":" + TwoDigits(local.tm_min);
+  auto dateText = [&] {
+    if (shortDate) return shortDate(now);
+    return std::to_string(local.tm_year + 1900) + "-" + TwoDigits(local.tm_mon + 1) + "-" + TwoDigits(local.tm_mday);
+  };
+  if (date && time) return dateText() + " " + hhmm;
+  if (date) return dateText();
+  if (time) return hhmm + ":" + TwoDigits(local.tm_sec);
+  return {};
+}
+
+// The cycle time's readout: three digits in engineering form and the seconds' symbol.
+std::string CycleTimeText(double seconds) { return FormatReadoutPadded(3, false, true, true, seconds) + UnitSymbol(3); }
+
 }  // namespace
 
 TMain::TMain(MainWindowModules modules, bool hideMainWindow)
     : modules_(std::move(modules)), hideMainWindow_(hideMainWindow) {
   SetDisplayUpdate(true);
+  InstallSweepEvents = [this] { InstallScannerEvents(); };
+  LoadMainWindowPlacement = [this] { LoadWindowPlacement(); };
+  LoadPrintAndAutorecall = [this] { LoadPrintSettings(); };
+  // A damaged "Autorecall.sta" is reported and leaves the preset state.
+  RecallAutorecallState = [this] {
+    try {
+      RecallState(GetDataFilePath(DataFolder::State, kAutorecallName, ".sta", false));
+    } catch (...) {
+      Preset();
+      throw;
+    }
+  };
+  SaveAutorecallState = [this] {
+    const std::string path = GetDataFilePath(DataFolder::State, kAutorecallName, ".sta", false);
+    std::error_code ec;
+    const bool restart = modules_.device && modules_.device->RestartPending;
+    if (auto type = AutorecallSaveType(restart, Sections.saveAtClose, std::filesystem::is_regular_file(path, ec)))
+      SaveState(GetDataFilePath(DataFolder::State, kAutorecallName, ".sta", true), *type, false);
+  };
+  statusBar_.OnChange = [this] {
+    if (modules_.repaintWindow && clientWidth_ > 0) modules_.repaintWindow(StatusBarRect());
+  };
 }
 
 TMain::~TMain() {
@@ -123,8 +185,13 @@ int TMain::DelayedStartup() {
        }},
       {"calibration records", {}},
       {"start-up guard", [this] { startupGuard_ = false; }},
-      {"display settings", {}},
+      {"display settings", [this] { InstallDisplayEvents(); }},
       {"window placement", [this] { RunIfSet(LoadMainWindowPlacement); }},
+      {"full screen", [this] {
+         FullScreenChanged();
+         if (modules_.display)
+           modules_.display->OnWindowFrameChange = [this](TDisplayProperties&) { FullScreenChanged(); };
+       }},
       {"print set-up and autorecall", [this] { RunIfSet(LoadPrintAndAutorecall); }},
   };
   RunEachStep(early, report);
@@ -138,6 +205,14 @@ int TMain::DelayedStartup() {
          windowShown_ = true;
        }},
       {"sweep events", [this] { RunIfSet(InstallSweepEvents); }},
+      {"not ready", [this] {
+         statusBar_.SetState(StatusCell::Ready, TranslateText("Not Ready"), true);
+       }},
+      {"system time", [this] {
+         SystemTimeTimer();
+         if (platform::hasMainLoop())
+           systemTimer_ = platform::mainLoop().startPeriodic(kSystemTimeInterval, [this] { SystemTimeTimer(); });
+       }},
       {"connect", [this] { if (modules_.sweep) modules_.sweep->Connect(); }},
   };
   RunEachStep(late, report, [this] { return shutdownRan_; });
@@ -151,9 +226,15 @@ void TMain::Shutdown() {
   const StepFailureReport report = [this](const std::string& s, const std::string& w) { Report(s, w); };
   auto* sweep = modules_.sweep;
   const LifeCycleStep steps[] = {
+      {"remove events", [this] {
+         RemoveScannerEvents();
+         RemoveDisplayEvents();
+       }},
       {"view clock", [this] {
-         if (viewClock_ && platform::hasMainLoop()) platform::mainLoop().stopTimer(viewClock_);
-         viewClock_ = 0;
+         StopTimer(viewClock_);
+         StopTimer(systemTimer_);
+         StopTimer(temperatureTimer_);
+         StopTimer(powerMeterStatusTimer_);
        }},
       {"stop sweep", [sweep] { if (sweep) sweep->StopSweep(); }},
       {"end calibration sweep", [] {
@@ -171,7 +252,7 @@ void TMain::Shutdown() {
       {"save interface sections", [this] {
          MainWindowSections sections = Sections;
          if (modules_.placement) sections.placement = modules_.placement();
-         SaveMainWindowSections(sections);
+         SaveMainWindowSections(sections, PlacementDefaults());
        }},
       {"status indicator", [sweep] { if (sweep) sweep->SetStatusIndicator(0); }},
       {"disconnect", [sweep] { if (sweep) sweep->Disconnect(); }},
@@ -193,6 +274,7 @@ void TMain::Shutdown() {
 }
 
 void TMain::TickViews() {
+  if (refreshCountdown_ > 0 && --refreshCountdown_ == 0) RunIfSet(FullSoftKeyRefresh);
   for (int i = 0; i < viewCount_; ++i)
     if (auto& v = views_[static_cast<std::size_t>(i)]; v && v->Enabled()) v->Tick();
 }
@@ -200,6 +282,245 @@ void TMain::TickViews() {
 void TMain::SetGraphArea(const TRect& area) {
   graphArea_ = area;
   ArrangeChannelWindows();
+}
+
+MainWindowPlacement TMain::PlacementDefaults() const {
+  const MainWindowScreen screen = modules_.screen ? modules_.screen() : MainWindowScreen{};
+  const int softKeyFont = modules_.display ? modules_.display->GetBtnFontSize() : 10;
+  return DefaultPlacement(DefaultClientHeight(softKeyFont), screen.width, screen.height);
+}
+
+void TMain::LoadWindowPlacement() {
+  const MainWindowScreen screen = modules_.screen ? modules_.screen() : MainWindowScreen{};
+  const MainWindowPlacement defaults = PlacementDefaults();
+  // A file that cannot be read leaves the default placement, and the step reports it.
+  MainWindowPlacement stored = defaults;
+  std::exception_ptr failed;
+  try {
+    stored = LoadMainWindowSections(defaults).placement;
+  } catch (...) {
+    failed = std::current_exception();
+  }
+  Sections.placement = PlaceOnDesktop(stored, screen.desktop, screen.frameWidth, screen.frameHeight);
+  if (modules_.applyPlacement) modules_.applyPlacement(Sections.placement);
+  if (failed) std::rethrow_exception(failed);
+}
+
+void TMain::LoadPrintSettings() {
+  const MainWindowSections read = LoadMainWindowSections(PlacementDefaults());
+  Sections.printTime = read.printTime;
+  Sections.printInverted = read.printInverted;
+  Sections.printColor = read.printColor;
+  Sections.saveAtClose = read.saveAtClose;
+}
+
+void TMain::SetClientSize(int width, int height) {
+  clientWidth_ = std::max(0, width);
+  clientHeight_ = std::max(0, height);
+  SetGraphArea({0, 0, clientWidth_, std::max(0, clientHeight_ - statusBar_.Height())});
+}
+
+TRect TMain::StatusBarRect() const {
+  return {0, std::max(0, clientHeight_ - statusBar_.Height()), clientWidth_, clientHeight_};
+}
+
+void TMain::StopTimer(platform::TimerId& timer) {
+  if (timer && platform::hasMainLoop()) platform::mainLoop().stopTimer(timer);
+  timer = 0;
+}
+
+void TMain::InstallScannerEvents() {
+  TScanner* scanner = InstalledScanner();
+  if (!scanner) return;
+  scanner->OnStarted = [this] { ShowReady(); };
+  scanner->OnStopped = [this] { ShowNotReady(); };
+  scanner->OnDeviceFound = [this](TScanner&, TDevice&) { ShowLoading(); };
+  scanner->OnMeasuredValues = [] {};
+  scanner->OnPowerTrip = [this] { PowerTripChanged(); };
+  scanner->OnRFOn = [this] { PowerTripCleared(); };
+  scanner->OnRefLockChanged = [this] { ReferenceLockChanged(); };
+}
+
+void TMain::RemoveScannerEvents() {
+  TScanner* scanner = InstalledScanner();
+  if (!scanner) return;
+  for (auto* event : {&scanner->OnStarted, &scanner->OnStopped, &scanner->OnMeasuredValues, &scanner->OnPowerTrip,
+                      &scanner->OnRFOn, &scanner->OnRefLockChanged})
+    *event = nullptr;
+  scanner->OnDeviceFound = nullptr;
+}
+
+void TMain::InstallDisplayEvents() {
+  if (!modules_.display) return;
+  DisplayPropertiesChanged();
+  modules_.display->OnChange = [this](TDisplayProperties&) { DisplayPropertiesChanged(); };
+}
+
+void TMain::RemoveDisplayEvents() {
+  if (!modules_.display) return;
+  modules_.display->OnChange = nullptr;
+  modules_.display->OnWindowFrameChange = nullptr;
+}
+
+void TMain::SystemTimeTimer() {
+  if (!modules_.display) return;
+  const DisplaySettings& d = modules_.display->Settings();
+  const std::time_t now = modules_.wallClock ? modules_.wallClock() : std::time(nullptr);
+  const std::string date = DateTimeText(d.SystemDateEnable, d.SystemTimeEnable, now, modules_.shortDate);
+  if (!d.SystemDateEnable && !d.SystemTimeEnable) {
+    statusBar_.SetVisible(StatusCell::DateTime, false);
+  } else if (date != statusBar_.Text(StatusCell::DateTime) || !statusBar_.Visible(StatusCell::DateTime)) {
+    statusBar_.SetVisible(StatusCell::DateTime, true);
+    statusBar_.SetText(StatusCell::DateTime, date);
+  }
+  const TScanner* scanner = InstalledScanner();
+  if (!d.CycleTimeEnable) {
+    statusBar_.SetVisible(StatusCell::CycleTime, false);
+  } else if (scanner) {
+    const std::string cycle = CycleTimeText(scanner->CycleTime);
+    if (cycle != statusBar_.Text(StatusCell::CycleTime)) {
+      statusBar_.SetVisible(StatusCell::CycleTime, true);
+      statusBar_.SetText(StatusCell::CycleTime, cycle);
+    }
+  }
+  if (scanner) {
+    const std::string state = scanner->GetSweepStateText();
+    if (state != statusBar_.Text(StatusCell::ScannerStatus)) {
+      statusBar_.SetVisible(StatusCell::ScannerStatus, true);
+      statusBar_.SetText(StatusCell::ScannerStatus, state);
+    }
+  }
+}
+
+void TMain::ShowPowerSensorStatus(const std::string& text) {
+  statusBar_.SetText(StatusCell::PowerSensor, text);
+  statusBar_.SetVisible(StatusCell::PowerSensor, true);
+  StopTimer(powerMeterStatusTimer_);
+  if (platform::hasMainLoop())
+    powerMeterStatusTimer_ = platform::mainLoop().startTimer(kPowerMeterStatusTimeout, [this] {
+      powerMeterStatusTimer_ = 0;
+      PowerMeterStatusTimeoutTimer();
+    });
+}
+
+void TMain::PowerMeterStatusTimeoutTimer() {
+  StopTimer(powerMeterStatusTimer_);
+  statusBar_.SetVisible(StatusCell::PowerSensor, false);
+  statusBar_.SetText(StatusCell::PowerSensor, {});
+}
+
+void TMain::UpdateErrorCell() {
+  const bool errors = HasStatusErrors(statusErrors_);
+  if (errors) {
+    statusBar_.SetVisible(StatusCell::Error, true);
+    statusBar_.SetText(StatusCell::Error, JoinStatusErrors(statusErrors_));
+  } else {
+    statusBar_.SetText(StatusCell::Error, {});
+    statusBar_.SetVisible(StatusCell::Error, false);
+  }
+  if (modules_.sweep) modules_.sweep->SetStatusIndicator(StatusIndicatorCode(errors, ready_));
+}
+
+void TMain::PowerTripChanged() {
+  // The RF output key and menu item follow once the soft-key pages exist.
+  if (const TScanner* scanner = InstalledScanner()) statusErrors_.powerTrip = PowerTripText(scanner->PowerTripped);
+  UpdateErrorCell();
+}
+
+void TMain::PowerTripCleared() {
+  statusErrors_.powerTrip.clear();
+  UpdateErrorCell();
+}
+
+void TMain::ReferenceLockChanged() {
+  const TScanner* scanner = InstalledScanner();
+  statusErrors_.refLock = !scanner || scanner->RefLocked ? std::string() : TranslateText("Ref Not Locked");
+  UpdateErrorCell();
+}
+
+void TMain::DisplayPropertiesChanged() {
+  if (!modules_.display) return;
+  const TDisplayProperties& d = *modules_.display;
+  const int size = d.GetStatusFontSize();
+  statusBar_.SetFontSize(size);
+  if (modules_.textMeasure) {
+    TFont font = statusBar_.Font();
+    font.size = size;
+    statusBar_.SetTextMeasure(modules_.textMeasure(font));
+  }
+  // These two keep one width while their values change.
+  statusBar_.SetSample(StatusCell::ScannerStatus, TranslateText("Meas"));
+  statusBar_.SetSample(StatusCell::CycleTime, "9.99 ms");
+  const int barHeight = d.StatusBarVisible() ? size + 8 : 0;
+  const bool heightChanged = barHeight != statusBar_.Height();
+  statusBar_.SetHeight(barHeight);
+  for (int i = 0; i < viewCount_; ++i)
+    if (auto& v = views_[static_cast<std::size_t>(i)]) v->InvalidateDiagrams();
+  // The graph area shrinks or grows by the bar.
+  if (heightChanged && clientWidth_ > 0) SetClientSize(clientWidth_, clientHeight_);
+}
+
+void TMain::FullScreenChanged() {
+  if (!modules_.display) return;
+  MainWindowFrame frame;
+  frame.fullScreen = modules_.display->Settings().FullScreen;
+  frame.border = !frame.fullScreen && modules_.display->TitleBarVisible();
+  if (modules_.applyFrame) modules_.applyFrame(frame);
+}
+
+void TMain::ShowLoading() {
+  ready_ = false;
+  statusBar_.SetState(StatusCell::Ready, TranslateText("Loading"), false);
+  statusErrors_ = {};
+  UpdateErrorCell();
+}
+
+void TMain::ShowReady() {
+  ready_ = true;
+  statusBar_.SetState(StatusCell::Ready, TranslateText("Ready"), false);
+  RefreshDeviceReadouts();
+  TScanner* scanner = InstalledScanner();
+  if (scanner && modules_.device && modules_.device->HardwareFamily == kTemperatureRequestFamily) {
+    scanner->RequestMeasuredValues();
+    if (!temperatureTimer_ && platform::hasMainLoop())
+      temperatureTimer_ = platform::mainLoop().startPeriodic(kTemperatureInterval, [this] { TemperatureTimer(); });
+  }
+  RunIfSet(modules_.closeSplash);
+  UpdateFactoryCalStatus();
+  UpdateErrorCell();
+}
+
+void TMain::ShowNotReady() {
+  ready_ = false;
+  statusBar_.SetState(StatusCell::Ready, TranslateText("Not Ready"), true);
+  AbortCalMeasurement();
+  RefreshDeviceReadouts();
+}
+
+void TMain::TemperatureTimer() {
+  if (TScanner* scanner = InstalledScanner()) scanner->RequestMeasuredValues();
+}
+
+void TMain::UpdateFactoryCalStatus() {
+  const TScanner* scanner = InstalledScanner();
+  if (!scanner || !modules_.device) return;
+  UpdateFactoryCalTexts(FactoryCalFactsOf(*modules_.device, *scanner), statusErrors_);
+}
+
+void TMain::RefreshDeviceReadouts() {
+  const TScanner* scanner = InstalledScanner();
+  // A closed link reports no serial number, whatever the module's information block said.
+  if (scanner && scanner->Started && scanner->HasSerialNumber()) {
+    statusBar_.SetText(StatusCell::SerialN, "N" + scanner->GetSerialNumber());
+  } else {
+    statusBar_.SetText(StatusCell::SerialN, {});
+    statusBar_.SetText(StatusCell::Temperature, {});
+  }
+  if (modules_.device) caption_ = modules_.device->GetTitle();
+  for (TChannel* channel : channelList_)
+    if (channel)
+      for (int t = 0; t < channel->TraceCount(); ++t) channel->Trace(t).RefreshAxis();
+  RequestRefresh();
 }
 
 void TMain::ArrangeChannelWindows() {
@@ -278,12 +599,6 @@ void TMain::EndOffsetAdjustLock(bool displayUpdate) {
   offsetAdjustProgressShown_ = false;
 }
 
-void TMain::Preset() {
-  ++presetCount_;
-  AbortCalMeasurement();
-  for (TChannel* channel : channelList_)
-    if (channel && channel->CalData) channel->CalData->ClearMeasurements();
-}
 
 void TMain::SetRemoteState(int state) {
   if (state < 0 || state > 2 || state == lockState_) return;

@@ -6,19 +6,26 @@
 // the link is closed in any case. The main window holds the sixteen channels behind the
 // checked channel accessors.
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "app/instrument_status.h"
 #include "app/life_cycle_steps.h"
 #include "app/main_window_links.h"
 #include "app/main_window_sections.h"
+#include "app/main_window_state_keys.h"
+#include "app/status_bar.h"
 #include "calkit/cal_hosts.h"
 #include "controls/canvas.h"
 #include "model/channel_services.h"
+#include "platform/event_loop.h"
 
 namespace orbel {
 
@@ -27,19 +34,50 @@ class TView;
 class TCalKitsDM;
 class TDevice;
 class TDisplayProperties;
+class TMarkerProperties;
+class TFastIni;
 
 inline constexpr int kChannelWindowCount = 16;
+inline constexpr const char* kAutorecallName = "Autorecall";
+// View-clock ticks from the last refresh request to the full soft-key refresh.
+inline constexpr int kRefreshTicks = 5;
+// Hardware family of the scripted module, which reports its temperature only when asked.
+inline constexpr int kTemperatureRequestFamily = 1;
+inline constexpr std::chrono::milliseconds kTemperatureInterval{10000};
+inline constexpr std::chrono::milliseconds kSystemTimeInterval{1000};
+inline constexpr std::chrono::milliseconds kPowerMeterStatusTimeout{5000};
+
+// How the window's frame is to be: full screen (maximised, no border), or normal with a
+// sizeable border or none.
+struct MainWindowFrame {
+  bool fullScreen = false;
+  bool border = true;
+  friend bool operator==(const MainWindowFrame&, const MainWindowFrame&) = default;
+};
+
+// The screens as the window's placement sees them: the primary screen's size (the defaults'
+// centre), the virtual desktop, and what the window's frame adds to its client size.
+struct MainWindowScreen {
+  int width = 1024, height = 768;
+  DesktopRect desktop{0, 0, 1024, 768};
+  int frameWidth = 0, frameHeight = 0;
+};
 
 // The modules the life cycle reaches; any may be null (tests, tools), its steps then do nothing.
 struct MainWindowModules {
   TDevice* device = nullptr;
   TDisplayProperties* display = nullptr;
+  TMarkerProperties* markers = nullptr;
   TCalKitsDM* calKits = nullptr;
   SweepConnection* sweep = nullptr;
   RemoteServerControl* servers = nullptr;
   // Shows the window (unless it stays hidden) and tells where it is.
   std::function<void()> showWindow;
   std::function<MainWindowPlacement()> placement;
+  // The screens (QScreen's in the program); without it a 1024 x 768 desktop.
+  std::function<MainWindowScreen()> screen;
+  // Gives the window the placement read at start-up (client size, centre, state).
+  std::function<void(const MainWindowPlacement&)> applyPlacement;
   // A part of the graph area is to be painted again: a channel window's bounds when its
   // diagrams changed, all of it when the windows moved. Only that part is painted.
   std::function<void(const TRect&)> repaintWindow;
@@ -48,6 +86,15 @@ struct MainWindowModules {
   std::function<std::function<int(std::string_view)>(const TFont&)> textMeasure;
   // Reports a failed step; the default shows an error box naming the step.
   StepFailureReport reportFailure;
+  // The user's regional short date of a moment (Qt's in the program); without it
+  // "yyyy-mm-dd". Times of day are always "hh:mm" or "hh:mm:ss".
+  std::function<std::string(std::time_t)> shortDate;
+  // The moment the date cell shows; without it the system's clock.
+  std::function<std::time_t()> wallClock;
+  // The splash is to close soon (the instrument is ready).
+  std::function<void()> closeSplash;
+  // Brings the window's frame to the form given (full screen, border).
+  std::function<void(const MainWindowFrame&)> applyFrame;
 };
 
 class MainWindowServices;
@@ -77,8 +124,55 @@ public:
   void ChangeChannelLayout(int layout) override;
 
   TView& View(int index) const { return *views_.at(static_cast<std::size_t>(index)); }
-  // The view clock: one tick for every shown channel window.
+  // The view clock: the refresh countdown, then one tick for every shown channel window.
   void TickViews();
+  // Something the keys show changed: the full soft-key refresh follows kRefreshTicks view-clock
+  // ticks after the last request, so a burst of changes costs one refresh.
+  void RequestRefresh() { refreshCountdown_ = kRefreshTicks; }
+  int RefreshCountdown() const { return refreshCountdown_; }
+  // The full soft-key refresh, run when the countdown reaches 0; the soft-key pages fill it.
+  std::function<void()> FullSoftKeyRefresh;
+
+  // ---- the status bar
+  TStatusBar& StatusBar() { return statusBar_; }
+  const TStatusBar& StatusBar() const { return statusBar_; }
+  // The window's client size: the graph area is what the status bar leaves above it.
+  void SetClientSize(int width, int height);
+  // The status bar's strip at the bottom of the client area.
+  TRect StatusBarRect() const;
+  // The once-a-second update of the date, cycle-time and sweep-state cells.
+  void SystemTimeTimer();
+  // The power-sensor cell's time-out: the cell goes.
+  void PowerMeterStatusTimeoutTimer();
+  // The power-sensor cell shows a text for kPowerMeterStatusTimeout.
+  void ShowPowerSensorStatus(const std::string& text);
+  // The error cell from the five status texts, and the module's status indicator with it.
+  void UpdateErrorCell();
+  const StatusErrorTexts& StatusErrors() const { return statusErrors_; }
+  bool HasHardwareWarnings() const { return HasStatusErrors(statusErrors_); }
+  // The engine's power trip (with the tripped ports), its end, and the reference lock.
+  void PowerTripChanged();
+  void PowerTripCleared();
+  void ReferenceLockChanged();
+  // The display settings changed: the status font and height, the sample widths, the hidden
+  // bars; and the window's frame after a change of full screen or title bar.
+  void DisplayPropertiesChanged();
+  void FullScreenChanged();
+
+  // ---- the instrument's status
+  // The engine's connection events: instrument found, sweep started, sweep stopped.
+  void ShowLoading();
+  void ShowReady();
+  void ShowNotReady();
+  void UpdateFactoryCalStatus();
+  void RefreshDeviceReadouts();
+  // The scripted module's temperature request, sent again at every tick while it runs.
+  void TemperatureTimer();
+  bool TemperatureTimerRunning() const { return temperatureTimer_ != 0; }
+  const std::string& Caption() const { return caption_; }
+  // Remote Touchstone loads first adapt the sweep to the file's frequencies; not stored.
+  bool GetTouchLoadFrequency() const { return touchLoadFrequency_; }
+  void SetTouchLoadFrequency(bool on) { touchLoadFrequency_ = on; }
   // The graph area's client rectangle; the windows are placed in it.
   void SetGraphArea(const TRect& area);
   TRect ViewBounds(int index) const { return viewBounds_.at(static_cast<std::size_t>(index)); }
@@ -100,9 +194,44 @@ public:
   bool SoftKeysEnabled() const { return softKeysEnabled_; }
   bool OffsetAdjustProgressShown() const { return offsetAdjustProgressShown_; }
 
-  // The preset of the whole analyzer, as far as the main window holds it today: a running
-  // standard measurement ends and the measured standards of all sixteen channels are cleared.
+  // The preset of the whole analyzer: the DDS families' synthesizer reset, a running standard
+  // measurement ended, the measured standards of all sixteen channels cleared, then every
+  // setting at its default through the state recall of an empty store.
   void Preset();
+  // Hook of the service object's reset step (none until the service tools exist).
+  std::function<void()> ResetServiceState;
+
+  // ---- state and calibration files. A name is completed in the State folder with ".sta" or
+  // ".cal"; a save replaces the file atomically and raises, keeping the old file, when it
+  // cannot be written. With `ask`, an existing file is replaced only after a Yes.
+  void SaveState(const std::string& path, int saveType, bool ask);
+  // Returns whether the file existed; a missing file recalls the preset state. A file without
+  // "Channel0" changes nothing and raises "Cannot read file" (200).
+  bool RecallState(const std::string& path);
+  void SaveChannelCal(const std::string& path, int channel, bool ask);
+  // False for a missing file; a file without "Channel" changes nothing and raises 200.
+  bool RecallChannelCal(const std::string& path, int channel);
+  // The names a user or a remote command gives: a local name completes in the State folder, a
+  // remote one must stay inside the data root ("File name error", 257).
+  static std::string LocalStatePath(const std::string& name, const char* extension);
+  static std::string RemoteStatePath(const std::string& name, const char* extension);
+  // The state keys of this window, with their plain setters (a value outside its list changes
+  // nothing).
+  const MainWindowStateKeys& StateKeys() const { return stateKeys_; }
+  void SetSaveType(int type);
+  void SetTouchstoneFormat(int format);
+  void SetTouchstoneSeparator(int separator);
+  void SetTouchstoneType(int type);
+  void SetTouchIncludeTrace(bool on) { stateKeys_.TouchIncludeTrace = on; }
+  void SetS1PPort(int port);
+  void SetCsvSource(int source);
+  void SetCsvFormat(int format);
+  void SetCsvHeader(bool on) { stateKeys_.HeaderCSV = on; }
+  void SetCsvStimulus(bool on) { stateKeys_.StimulusCSV = on; }
+  void SetCsvLocalSeparator(bool on) { stateKeys_.LocalSepCSV = on; }
+  // The save type of "Autorecall" at shut-down, or none: 0 for a restart when asked or when
+  // the file exists, else 4 when asked.
+  static std::optional<int> AutorecallSaveType(bool restartPending, bool saveAtClose, bool fileExists);
   int PresetCount() const { return presetCount_; }
   // 0 local, 1 remote, 2 remote with local lockout; kept in LockState, and nothing happens when
   // it already holds the state asked for (so a measurement lock also ignores a request for 1).
@@ -127,8 +256,20 @@ public:
       InstallSweepEvents, SaveAutorecallState;
   // The print options and the autorecall switch, written with the placement at shut-down.
   MainWindowSections Sections;
+  // The placement's defaults: H0 from the soft-key font, the primary screen's centre.
+  MainWindowPlacement PlacementDefaults() const;
+  // Reads "Main Window" and places the window on the desktop; reads "Print Setup" and
+  // "Autorecall". A file that cannot be read raises and leaves the defaults.
+  void LoadWindowPlacement();
+  void LoadPrintSettings();
 
 private:
+  void InstallScannerEvents();
+  void RemoveScannerEvents();
+  void InstallDisplayEvents();
+  void RemoveDisplayEvents();
+  void StopTimer(platform::TimerId& timer);
+  void ApplyState(TFastIni& store);
   void CreateChannels();
   void FreeChannels();
   void ArrangeChannelWindows();
@@ -149,6 +290,7 @@ private:
   std::array<std::unique_ptr<TView>, kChannelWindowCount> views_;
   std::array<TRect, kChannelWindowCount> viewBounds_{};
   TRect graphArea_{};
+  int clientWidth_ = 0, clientHeight_ = 0;
   std::uint64_t viewClock_ = 0;
   std::array<TChannel*, kChannelWindowCount> channelList_{};
   int lockState_ = 0;
@@ -157,6 +299,14 @@ private:
   bool offsetAdjustProgressShown_ = false;
   int presetCount_ = 0;
   int calProgressUsers_ = 0;
+  int refreshCountdown_ = 0;
+  bool ready_ = false;
+  TStatusBar statusBar_;
+  StatusErrorTexts statusErrors_;
+  std::string caption_;
+  bool touchLoadFrequency_ = false;
+  MainWindowStateKeys stateKeys_;
+  platform::TimerId systemTimer_ = 0, temperatureTimer_ = 0, powerMeterStatusTimer_ = 0;
 };
 
 }  // namespace orbel

@@ -28,6 +28,12 @@ MainWindowServices& InstalledMainWindowServices() { return *Installed(); }
 
 void PresetAnalyzer() { InstalledMainWindowServices().PresetAnalyzer(); }
 bool HasHardwareWarnings() { return InstalledMainWindowServices().HasHardwareWarnings(); }
+bool RecallAnalyzerState(const std::string& name) { return InstalledMainWindowServices().RecallAnalyzerState(name); }
+void SaveAnalyzerState(const std::string& name) { InstalledMainWindowServices().SaveAnalyzerState(name); }
+bool GetTouchLoadFrequency() { return InstalledMainWindowServices().GetTouchLoadFrequency(); }
+void SetTouchLoadFrequency(bool on) { InstalledMainWindowServices().SetTouchLoadFrequency(on); }
+bool GetChannelMaximize() { return InstalledMainWindowServices().GetChannelMaximize(); }
+void SetChannelMaximize(bool on) { InstalledMainWindowServices().SetChannelMaximize(on); }
 void GoToLocal() { InstalledMainWindowServices().GoToLocal(); }
 void GoToRemote() { InstalledMainWindowServices().GoToRemote(); }
 void GoToRemoteLockout() { InstalledMainWindowServices().GoToRemoteLockout(); }

@@ -10,8 +10,8 @@ public:
   explicit ScannerConnection(TScanner& scanner) : scanner_(scanner) {}
   void Connect() override { scanner_.Connect(); }
   void StopSweep() override { scanner_.BeginUpdate(); }
-  // No module of the simulated or emulated families has an indicator yet.
-  void SetStatusIndicator(int) override {}
+  // Only the PXI module's families have an indicator; the engine sends nothing to the others.
+  void SetStatusIndicator(int value) override { scanner_.SetModuleStatus(static_cast<std::uint16_t>(value)); }
   void Disconnect() override { scanner_.Disconnect(); }
 
 private:

@@ -2,8 +2,11 @@
 // program's modules (program_modules.h), the main window's delayed start-up on the loop, and
 // one shut-down however the program ends.
 #include <QApplication>
+#include <QDateTime>
+#include <QLocale>
 #include <QScreen>
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <memory>
@@ -22,6 +25,7 @@
 #include "app/qt/main_window_form.h"
 #include "app/qt/message_box_presenter.h"
 #include "app/qt/pxi_launcher_form.h"
+#include "app/qt/status_bar_painting.h"
 #include "controls/qt/qt_text_width.h"
 #include "display/display_properties.h"
 #include "foundation/message_boxes.h"
@@ -79,13 +83,57 @@ int RunProgram(int argc, char** argv) {
     if (form) form->update(r.left, r.top, r.Width(), r.Height());
   };
   frontEnd.textMeasure = QtTextWidth;
+  // The user's regional short date; the numbers of the times stay locale-free.
+  frontEnd.shortDate = [](std::time_t t) {
+    return QLocale::system().toString(QDateTime::fromSecsSinceEpoch(t).date(), QLocale::ShortFormat).toStdString();
+  };
+  frontEnd.closeSplash = [&intro] {
+    if (intro) intro->CloseSoon();
+  };
+  frontEnd.applyFrame = [&form, &options](const MainWindowFrame& frame) {
+    if (!form || options.hideMainWindow) return;
+    const bool shown = form->isVisible();
+    if (frame.fullScreen) {
+      form->hide();
+      form->setWindowFlag(Qt::FramelessWindowHint, true);
+      form->showMaximized();
+      return;
+    }
+    form->setWindowFlag(Qt::FramelessWindowHint, !frame.border);
+    if (shown) form->showNormal();
+  };
+  // The window's state, client size and the centre of its frame, as the next start restores it.
   frontEnd.placement = [&form] {
     MainWindowPlacement p;
-    p.width = form->width();
-    p.height = form->height();
-    p.centreX = form->x() + form->width() / 2;
-    p.centreY = form->y() + form->height() / 2;
+    p.state = form->isMinimized() ? 1 : form->isMaximized() || form->isFullScreen() ? 2 : 0;
+    const QRect normal = form->isMaximized() || form->isMinimized() ? form->normalGeometry() : form->geometry();
+    p.width = normal.width() > 0 ? normal.width() : form->width();
+    p.height = normal.height() > 0 ? normal.height() : form->height();
+    const QRect frame = form->frameGeometry();
+    p.centreX = frame.center().x();
+    p.centreY = frame.center().y();
     return p;
+  };
+  frontEnd.screen = [&form] {
+    MainWindowScreen s;
+    if (const QScreen* primary = QApplication::primaryScreen()) {
+      s.width = primary->size().width();
+      s.height = primary->size().height();
+      const QRect v = primary->virtualGeometry();
+      s.desktop = {v.left(), v.top(), v.left() + v.width(), v.top() + v.height()};
+    }
+    if (form) {
+      s.frameWidth = std::max(0, form->frameGeometry().width() - form->width());
+      s.frameHeight = std::max(0, form->frameGeometry().height() - form->height());
+    }
+    return s;
+  };
+  frontEnd.applyPlacement = [&form, &options](const MainWindowPlacement& p) {
+    if (!form) return;
+    form->resize(p.width, p.height);
+    const QRect frame = form->frameGeometry();
+    form->move(p.centreX - frame.width() / 2, p.centreY - frame.height() / 2);
+    if (p.state == 2 && !options.hideMainWindow) form->setWindowState(Qt::WindowMaximized);
   };
   ProgramModules modules(loop, options, std::move(frontEnd));
   TMain& main = modules.Main();
@@ -97,9 +145,9 @@ int RunProgram(int argc, char** argv) {
   TMainForm::Hooks formHooks;
   formHooks.onClose = endProgram;
   formHooks.paint = [&](QPainter& painter, const QRegion& dirty) {
-    return PaintGraphArea(painter, main, modules.Display().Settings(), dirty);
+    return PaintGraphArea(painter, main, modules.Display().Settings(), dirty) + PaintStatusBar(painter, main, dirty);
   };
-  formHooks.resized = [&](int w, int h) { main.SetGraphArea({0, 0, w, h}); };
+  formHooks.resized = [&](int w, int h) { main.SetClientSize(w, h); };
   form = std::make_unique<TMainForm>(std::move(formHooks));
   // The about box, made last; its texts follow the instrument each time it is shown.
   auto about = std::make_unique<TAboutForm>(
@@ -121,7 +169,7 @@ int RunProgram(int argc, char** argv) {
   int startupFailures = 0;
   const platform::TimerId delayInit =
       loop.startTimer(std::chrono::milliseconds(20), [&] {
-        main.SetGraphArea({0, 0, form->width(), form->height()});
+        main.SetClientSize(form->width(), form->height());
         startupFailures = main.DelayedStartup();
       });
 

@@ -193,6 +193,7 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
   MainWindowModules modules;
   modules.device = &device;
   modules.display = display_.get();
+  modules.markers = markers_.get();
   modules.calKits = calKits_.get();
   modules.sweep = connection_.get();
   modules.servers = servers_.get();
@@ -200,6 +201,11 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
   modules.repaintWindow = frontEnd_.repaintWindow;
   modules.textMeasure = frontEnd_.textMeasure;
   modules.placement = frontEnd_.placement;
+  modules.shortDate = frontEnd_.shortDate;
+  modules.screen = frontEnd_.screen;
+  modules.applyPlacement = frontEnd_.applyPlacement;
+  modules.closeSplash = frontEnd_.closeSplash;
+  modules.applyFrame = frontEnd_.applyFrame;
   main_ = std::make_unique<TMain>(std::move(modules), options.hideMainWindow);
   // The main window's parts: the offset adjustment's lock, the calibration progress cell and
   // the services of the remote commands.

@@ -57,6 +57,11 @@ struct ProgramFrontEnd {
   std::function<MainWindowPlacement()> placement;
   std::function<void(const TRect&)> repaintWindow;
   std::function<std::function<int(std::string_view)>(const TFont&)> textMeasure;
+  std::function<std::string(std::time_t)> shortDate;
+  std::function<MainWindowScreen()> screen;
+  std::function<void(const MainWindowPlacement&)> applyPlacement;
+  std::function<void()> closeSplash;
+  std::function<void(const MainWindowFrame&)> applyFrame;
 };
 
 class ProgramModules {

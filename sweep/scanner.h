@@ -206,6 +206,8 @@ public:
   std::string GetReferenceSourceStr() const;
   std::string GetExtRefRouteStr() const;
   std::string GetSweepStateStr() const;
+  // The status bar's text: "Hold", "Meas", or the trigger source waited for; translated.
+  std::string GetSweepStateText() const;
   void SetTriggerSourceStr(std::string_view text);
   void SetTriggerScopeStr(std::string_view text);
   void SetTriggerPolarityStr(std::string_view text);
@@ -313,6 +315,8 @@ public:
   // Events (each called only when set).
   std::function<void()> OnSettingsChanged, OnStarted, OnStopped, OnMeasuredValues, OnExtTemperatures,
       OnCycleDone, OnSweepReset, OnSweepStateChanged, OnPowerTrip, OnRFOn;
+  // The reference lock changed; the main window's handler has its place, no report fires it yet.
+  std::function<void()> OnRefLockChanged;
   std::function<void(TScanner&, TDevice&)> OnDeviceFound;
   std::function<void(TSweepState)> OnSweepStateChange;
   TScannerStatusHooks StatusHooks;

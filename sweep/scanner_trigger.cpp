@@ -2,6 +2,7 @@
 #include "foundation/abort.h"
 #include "foundation/ascii_case.h"
 #include "foundation/numeric.h"
+#include "foundation/translate_hook.h"
 #include "sweep/adc_alignment.h"
 #include "sweep/scanner.h"
 
@@ -24,6 +25,8 @@ int Specified(std::string_view text, std::span<const SettingToken> tokens, const
 }
 
 constexpr std::string_view kSweepStateTexts[] = {"HOLD", "WAIT", "MEAS"};
+// The status bar's words: while waiting, the trigger source waited for.
+constexpr const char* kTriggerSourceStatusTexts[] = {"Int", "Ext", "Man", "Bus"};
 
 }  // namespace
 
@@ -222,6 +225,17 @@ std::string TScanner::GetExtRefRouteStr() const { return TokenText(ExtRefRoute, 
 std::string TScanner::GetSweepStateStr() const {
   const auto state = static_cast<std::size_t>(sweepState_);
   return state < std::size(kSweepStateTexts) ? std::string(kSweepStateTexts[state]) : std::string();
+}
+std::string TScanner::GetSweepStateText() const {
+  switch (sweepState_) {
+    case TSweepState::Hold: return TranslateText("Hold");
+    case TSweepState::Meas: return TranslateText("Meas");
+    case TSweepState::Wait:
+      if (TriggerSource >= 0 && TriggerSource < static_cast<int>(std::size(kTriggerSourceStatusTexts)))
+        return TranslateText(kTriggerSourceStatusTexts[TriggerSource]);
+      return {};
+  }
+  return {};
 }
 std::string TScanner::GetCycleTimeMethodStr() const { return TokenText(CycleTimeMethod, kCycleTimeMethodTokens); }
 

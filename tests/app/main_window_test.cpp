@@ -97,11 +97,12 @@ TEST_F(MainWindowLifeCycle, StartsShowsConnectsAndShutsDownOnceOverCloseAndDestr
   EXPECT_THROW(GetChannel(1), EAbort);
 
   journal.events.clear();
+  main->Sections.printTime = false;  // a key that is not at its default
   main->Shutdown();  // the close query
   main.reset();      // then the destruction
   EXPECT_EQ(journal.events, (std::vector<std::string>{"stop", "servers saved", "indicator", "disconnect"}));
   EXPECT_TRUE(failures.empty());
-  EXPECT_TRUE(TFastIni(SystemFile("Interface.dat")).SectionExists("Main Window"));
+  EXPECT_TRUE(TFastIni(SystemFile("Interface.dat")).SectionExists("Print Setup"));
 }
 
 TEST_F(MainWindowLifeCycle, ShutdownEndsARunningCalibrationSweepAndFreesTheRecord) {
@@ -161,7 +162,8 @@ TEST_F(MainWindowLifeCycle, ThePresetEndsTheStandardsMeasurementAndClearsEveryCh
   EXPECT_EQ(main->PresetCount(), 1);
   EXPECT_EQ(cal.State, 0);
   EXPECT_TRUE(cal.Failed) << "the running measurement ended as failed";
-  EXPECT_EQ(parts.clears, kChannelWindowCount);
+  // Each channel's standards are cleared (the defaults' load that follows may clear them again).
+  EXPECT_GE(parts.clears, kChannelWindowCount);
   main->Shutdown();
 }
 
@@ -197,13 +199,14 @@ TEST_F(MainWindowLifeCycle, AFailingSaveIsReportedAndTheOtherStepsStillRun) {
   // The kit library cannot be saved where a folder has its file's name.
   const fs::path blocker = fs::path(GetDataFolder(DataFolder::CalKit, true)) / "CalKits.dat";
   fs::create_directories(blocker / "x");
+  main->Sections.printTime = false;  // a key that is not at its default
   main->Shutdown();
   fs::remove_all(blocker);
   ASSERT_EQ(failures.size(), 1u);
   EXPECT_EQ(failures[0].rfind("save kit library: ", 0), 0u) << failures[0];
   EXPECT_EQ(journal.Count("servers saved"), 1);
   EXPECT_EQ(journal.Count("disconnect"), 1);
-  EXPECT_TRUE(TFastIni(SystemFile("Interface.dat")).SectionExists("Main Window"));
+  EXPECT_TRUE(TFastIni(SystemFile("Interface.dat")).SectionExists("Print Setup"));
 }
 
 TEST_F(MainWindowLifeCycle, AThrowingStartupStepStillShowsTheWindowAndConnects) {

@@ -129,6 +129,13 @@ TEST_F(Composed, EverySeamHoldsTheProgramsPartAndGoesBackAtTheEnd) {
     ASSERT_TRUE(client.Connect(m.Remote().SocketServer().Port()));
     EXPECT_EQ(client.Query("*RST;*OPC?"), "1");
     EXPECT_EQ(main.PresetCount(), 1);
+    // The self test answers the status bar's hardware warnings.
+    EXPECT_EQ(client.Query("*TST?"), "0");
+    scanner.PowerTripped = {true, true};
+    main.PowerTripChanged();
+    EXPECT_EQ(client.Query("*TST?"), "1");
+    main.PowerTripCleared();
+    EXPECT_EQ(client.Query("*TST?"), "0");
     main.Shutdown();
   }
   EXPECT_EQ(InstalledMessageBoxPresenter(), nullptr);

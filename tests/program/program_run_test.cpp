@@ -120,8 +120,8 @@ TEST_F(ProgramRun, ServesBothServersAndEndsOnSigtermWithItsFilesSavedAndSlotClea
   for (const Running& r : runs) {
     EXPECT_FALSE(table.Find(r.resource).has_value()) << r.resource;
     EXPECT_FALSE(platform::SystemInstanceTableHooks().isHeld(platform::RunningLockName(r.resource, true)));
-    const TFastIni interface(ModuleFolder(r.resource) / "System" / "Interface.dat");
-    EXPECT_TRUE(interface.SectionExists("Main Window")) << r.resource;
+    // The shut-down saved it (keys equal to their defaults are left out).
+    EXPECT_TRUE(std::filesystem::exists(ModuleFolder(r.resource) / "System" / "Interface.dat")) << r.resource;
   }
   const TFastIni setup(ModuleFolder("Simulator1") / "System" / "Setup.dat");
   EXPECT_EQ(setup.ReadInteger("SocketSvrSetup", "SocketSvrPort", 0), 6000);

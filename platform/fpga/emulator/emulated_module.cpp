@@ -414,7 +414,8 @@ bool EmulatedModule::handleRequest(const ControlHeader& h, const std::vector<std
     fpgaImagePiece(h.value != 0, h.index != 0, payload);
     return acknowledge();
   }
-  log(what + " ignored in state " + stateName(dsp_));
+  // The value goes with it: requests such as the status indicator's carry their whole word there.
+  log(what + " value " + std::to_string(h.value) + " ignored in state " + stateName(dsp_));
   return acknowledge();
 }
 

@@ -1,0 +1,64 @@
+#include "app/main_window_state_keys.h"
+
+#include "foundation/fast_ini.h"
+#include "foundation/settings_table.h"
+#include "foundation/write_ini.h"
+
+namespace orbel {
+namespace {
+
+using K = MainWindowStateKeys;
+
+const SettingsTable<K>& Table() {
+  static const SettingsTable<K> table = SettingsTable<K>()
+                                            .Add("SaveTypeSelect", &K::SaveTypeSelect)
+                                            .Add("TouchFormat", &K::TouchFormat)
+                                            .Add("TouchSeparator", &K::TouchSeparator)
+                                            .Add("TouchType", &K::TouchType)
+                                            .Add("TouchIncludeTrace", &K::TouchIncludeTrace)
+                                            .Add("S1PPort", &K::S1PPort)
+                                            .Add("DisplayUpdate", &K::DisplayUpdate)
+                                            .Add("SecurityLevel", &K::SecurityLevel)
+                                            .Add("ChannelLayout", &K::ChannelLayout)
+                                            .Add("ActiveViewIndex", &K::ActiveViewIndex)
+                                            .Add("MaximizeChannel", &K::MaximizeChannel)
+                                            .Add("SourceCSV", &K::SourceCSV)
+                                            .Add("FormatCSV", &K::FormatCSV)
+                                            .Add("HeaderCSV", &K::HeaderCSV)
+                                            .Add("StimulusCSV", &K::StimulusCSV)
+                                            .Add("LocalSepCSV", &K::LocalSepCSV);
+  return table;
+}
+
+// The coded keys and the last value of their lists (each list starts at 0).
+struct CodedKey {
+  std::int32_t K::*member;
+  std::int32_t last;
+};
+constexpr CodedKey kCodedKeys[] = {{&K::SaveTypeSelect, 4}, {&K::TouchFormat, 2}, {&K::TouchSeparator, 1},
+                                   {&K::TouchType, 1},      {&K::S1PPort, 1},     {&K::SecurityLevel, 2},
+                                   {&K::SourceCSV, 1},      {&K::FormatCSV, 2}};
+
+constexpr std::int32_t kDefaultSaveType = 1;
+
+}  // namespace
+
+void WriteMainWindowStateKeys(TFastIni& store, int saveType, const MainWindowStateKeys& keys) {
+  WriteIniInteger(store, kStateSection, "SaveType", kDefaultSaveType, saveType);
+  Table().Save(store, kStateSection, keys);
+}
+
+MainWindowStateKeys ReadMainWindowStateKeys(const TFastIni& store) {
+  MainWindowStateKeys keys = Table().Load(store, kStateSection);
+  const MainWindowStateKeys defaults;
+  for (const CodedKey& c : kCodedKeys)
+    if (keys.*c.member < 0 || keys.*c.member > c.last) keys.*c.member = defaults.*c.member;
+  return keys;
+}
+
+int ReadStateSaveType(const TFastIni& store) {
+  const std::int32_t type = store.ReadInteger(kStateSection, "SaveType", kDefaultSaveType);
+  return type >= 0 && type <= 4 ? type : kDefaultSaveType;
+}
+
+}  // namespace orbel

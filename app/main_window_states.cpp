@@ -1,0 +1,190 @@
+// The main window's state and calibration files and the preset.
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <optional>
+
+#include "app/main_window.h"
+#include "calkit/cal_abort.h"
+#include "display/channel_window.h"
+#include "display/display_update.h"
+#include "display/marker_properties.h"
+#include "foundation/abort.h"
+#include "foundation/data_folders.h"
+#include "foundation/fast_ini.h"
+#include "foundation/message_boxes.h"
+#include "foundation/security_level.h"
+#include "foundation/translate_hook.h"
+#include "foundation/write_ini.h"
+#include "model/channel.h"
+#include "model/scan_range.h"
+#include "sweep/scanner.h"
+#include "sweep/scanner_module.h"
+#include "sweep/synt_617.h"
+
+namespace orbel {
+namespace {
+
+constexpr const char* kCalSection = "VNA Calibration";
+constexpr const char* kCalChannelSection = "Channel";
+
+std::string ChannelSection(int index) { return "Channel" + std::to_string(index); }
+
+bool FileExists(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
+
+// The replace question; true when the save goes on.
+bool MayReplace(const std::string& path, const std::string& name, bool ask, const char* caption) {
+  if (!ask || !FileExists(path)) return true;
+  std::string text = TranslateText("File %s already exists.\nDo you want to replace it ?");
+  if (const auto at = text.find("%s"); at != std::string::npos) text.replace(at, 2, name);
+  return ShowMessageBoxT(text, caption, MB_YESNO | MB_ICONWARNING) == IDYES;
+}
+
+[[noreturn]] void CannotRead(const std::string& name) { throw EAbort("Cannot read file \"" + name + "\"", 200); }
+
+// A store holding only the section, without keys: the load path that gives a window its
+// defaults (a section lives while it has a line, so it holds one comment).
+TFastIni EmptySectionStore(const std::string& section) {
+  TFastIni store;
+  store.AddLine(section, ";");
+  return store;
+}
+
+bool InList(int value, int last) { return value >= 0 && value <= last; }
+
+}  // namespace
+
+std::string TMain::LocalStatePath(const std::string& name, const char* extension) {
+  return name.empty() ? std::string() : GetDataFilePath(DataFolder::State, name, extension, true);
+}
+
+std::string TMain::RemoteStatePath(const std::string& name, const char* extension) {
+  const auto path = ResolveOutsideFilePath(DataFolder::State, name, extension, true);
+  if (!path) throw EAbort("File name error", 257);
+  return *path;
+}
+
+// A plain setter of a coded key: a value outside its list changes nothing.
+static void StoreInList(std::int32_t& field, int value, int last) {
+  if (InList(value, last)) field = value;
+}
+
+void TMain::SetSaveType(int type) { StoreInList(stateKeys_.SaveTypeSelect, type, 4); }
+void TMain::SetTouchstoneFormat(int format) { StoreInList(stateKeys_.TouchFormat, format, 2); }
+void TMain::SetTouchstoneSeparator(int separator) { StoreInList(stateKeys_.TouchSeparator, separator, 1); }
+void TMain::SetTouchstoneType(int type) { StoreInList(stateKeys_.TouchType, type, 1); }
+void TMain::SetS1PPort(int port) { StoreInList(stateKeys_.S1PPort, port, 1); }
+void TMain::SetCsvSource(int source) { StoreInList(stateKeys_.SourceCSV, source, 1); }
+void TMain::SetCsvFormat(int format) { StoreInList(stateKeys_.FormatCSV, format, 2); }
+
+void TMain::SaveState(const std::string& path, int saveType, bool ask) {
+  if (!MayReplace(path, std::filesystem::path(path).filename().string(), ask, "Save State")) return;
+  // The old file stays until the new one replaces it whole.
+  TFastIni store(path);
+  store.Clear();
+  MainWindowStateKeys keys = stateKeys_;
+  keys.DisplayUpdate = GetDisplayUpdate();
+  keys.SecurityLevel = static_cast<int>(SecurityLevel());
+  keys.ChannelLayout = channelLayout_;
+  keys.ActiveViewIndex = activeView_;
+  keys.MaximizeChannel = maximizeChannel_;
+  WriteMainWindowStateKeys(store, saveType, keys);
+  if (modules_.markers) modules_.markers->SaveToIni(store, kStateSection);
+  if (const TScanner* scanner = InstalledScanner()) scanner->SaveSettings(store, kStateSection);
+  for (int i = 0; i < viewCount_; ++i) View(i).SaveSettings(store, ChannelSection(i), saveType);
+  store.Save();
+}
+
+bool TMain::RecallState(const std::string& path) {
+  const bool existed = FileExists(path);
+  TFastIni store(existed ? std::filesystem::path(path) : std::filesystem::path());
+  // Every saved state has its first window; a file without it is not a state (or did not
+  // decode) and changes nothing.
+  if (existed && !store.SectionExists(ChannelSection(0))) CannotRead(std::filesystem::path(path).filename().string());
+  ApplyState(store);
+  return existed;
+}
+
+void TMain::ApplyState(TFastIni& store) {
+  const int saveType = ReadStateSaveType(store);
+  const MainWindowStateKeys keys = ReadMainWindowStateKeys(store);
+  SetSaveType(keys.SaveTypeSelect);
+  SetTouchstoneFormat(keys.TouchFormat);
+  SetTouchstoneSeparator(keys.TouchSeparator);
+  SetTouchstoneType(keys.TouchType);
+  SetTouchIncludeTrace(keys.TouchIncludeTrace);
+  SetS1PPort(keys.S1PPort);
+  SetDisplayUpdate(keys.DisplayUpdate);
+  SetSecurityLevel(static_cast<Security>(keys.SecurityLevel));
+  ChangeChannelLayout(keys.ChannelLayout);
+  SetActiveView(keys.ActiveViewIndex);
+  SetChannelMaximize(keys.MaximizeChannel);
+  SetCsvSource(keys.SourceCSV);
+  SetCsvFormat(keys.FormatCSV);
+  SetCsvHeader(keys.HeaderCSV);
+  SetCsvStimulus(keys.StimulusCSV);
+  SetCsvLocalSeparator(keys.LocalSepCSV);
+  if (modules_.markers) modules_.markers->LoadFromIni(store, kStateSection);
+  for (int i = 0; i < kChannelWindowCount; ++i) {
+    if (!views_[static_cast<std::size_t>(i)]) continue;
+    const std::string section = ChannelSection(i);
+    if (store.SectionExists(section)) {
+      View(i).LoadSettings(store, section, saveType);
+    } else {
+      // A window beyond the saved layout takes its defaults through the same load.
+      TFastIni empty = EmptySectionStore(section);
+      View(i).LoadSettings(empty, section, saveType);
+    }
+  }
+  if (TScanner* scanner = InstalledScanner()) scanner->LoadSettings(store, kStateSection);
+}
+
+void TMain::Preset() {
+  ++presetCount_;
+  if (TScanner* scanner = InstalledScanner())
+    if (auto* synth = dynamic_cast<TSynt617*>(scanner->Model.get())) synth->Reset();
+  if (ResetServiceState) ResetServiceState();
+  AbortCalMeasurement();
+  for (TChannel* channel : channelList_)
+    if (channel && channel->CalData) channel->CalData->ClearMeasurements();
+  // The empty name never reaches the store: an empty in-memory store is the preset state.
+  TFastIni empty;
+  ApplyState(empty);
+}
+
+void TMain::SaveChannelCal(const std::string& path, int channel, bool ask) {
+  if (channel < 0 || channel >= kChannelWindowCount || !views_[static_cast<std::size_t>(channel)])
+    throw EAbort("Parameter error", 220);
+  if (!MayReplace(path, std::filesystem::path(path).filename().string(), ask, "Save Calibration")) return;
+  TFastIni store(path);
+  store.Clear();
+  const TScanner* scanner = InstalledScanner();
+  if (scanner && scanner->Started) {
+    WriteIniString(store, kCalSection, "Serial Number", "", scanner->GetSerialNumber());
+    WriteIniDouble(store, kCalSection, "VNA Temperature", -100, std::floor(scanner->Temperature * 100 + 0.5) * 0.01);
+  }
+  WriteIniInteger(store, kCalSection, "Channel Number", 0, channel);
+  View(channel).Channel().ScanRange->SaveCorrectionToIni(store, kCalChannelSection);
+  store.Save();
+}
+
+bool TMain::RecallChannelCal(const std::string& path, int channel) {
+  if (channel < 0 || channel >= kChannelWindowCount || !views_[static_cast<std::size_t>(channel)])
+    throw EAbort("Parameter error", 220);
+  if (!FileExists(path)) return false;
+  TFastIni store{std::filesystem::path(path)};
+  // A file without the section would load the defaults and lose the calibration.
+  if (!store.SectionExists(kCalChannelSection)) CannotRead(std::filesystem::path(path).filename().string());
+  View(channel).Channel().ScanRange->LoadCorrectionFromIni(store, kCalChannelSection);
+  return true;
+}
+
+std::optional<int> TMain::AutorecallSaveType(bool restartPending, bool saveAtClose, bool fileExists) {
+  if (restartPending) return saveAtClose || fileExists ? std::optional<int>(0) : std::nullopt;
+  return saveAtClose ? std::optional<int>(4) : std::nullopt;
+}
+
+}  // namespace orbel

@@ -1,0 +1,282 @@
+// The main window's state and calibration files: a state recalled in a fresh window gives
+// channels that save the same text, a state of defaults writes none of the window's keys,
+// missing and damaged files, the calibration of one channel carried to another, the replace
+// question and a save that cannot be written, the preset, the autorecall rule and the remote
+// names.
+#include "app/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/main_window_services.h"
+#include "calkit/cal_kits_dm.h"
+#include "display/channel_window.h"
+#include "display/display_properties.h"
+#include "display/layout_cells.h"
+#include "display/marker_properties.h"
+#include "foundation/abort.h"
+#include "foundation/data_folders.h"
+#include "foundation/fast_ini.h"
+#include "foundation/message_boxes.h"
+#include "model/channel.h"
+#include "model/scan_range.h"
+#include "support/expect_abort.h"
+
+namespace orbel::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Answers the queued buttons, then the default; counts the questions.
+struct QueuedBoxes final : MessageBoxPresenter {
+  int Show(const std::string&, const std::string& caption, int flags) override {
+    captions.push_back(caption);
+    if (answers.empty()) return DefaultMessageBoxButton(flags);
+    const int a = answers.front();
+    answers.pop_front();
+    return a;
+  }
+  std::deque<int> answers;
+  std::vector<std::string> captions;
+};
+
+class StateFiles : public ::testing::Test {
+protected:
+  StateFiles() { SetMessageBoxPresenter(&boxes); }
+  ~StateFiles() override { SetMessageBoxPresenter(nullptr); }
+
+  std::unique_ptr<TMain> Make() {
+    MainWindowModules m;
+    m.display = &display;
+    m.markers = &markers;
+    m.calKits = &kits;
+    m.reportFailure = [this](const std::string& step, const std::string& what) { failures.push_back(step + ": " + what); };
+    auto main = std::make_unique<TMain>(std::move(m), true);
+    main->DelayedStartup();
+    return main;
+  }
+  static std::string Path(const std::string& name, const char* ext = ".sta") {
+    return GetDataFilePath(DataFolder::State, name, ext, true);
+  }
+  // The section's lines as a channel window saves them.
+  static std::vector<std::string> Saved(TMain& main, int window, int saveType) {
+    TFastIni store;
+    main.View(window).SaveSettings(store, "Channel", saveType);
+    std::vector<std::string> lines;
+    store.ReadSectionValues("Channel", lines);
+    return lines;
+  }
+  static void WriteText(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+  }
+  static std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  QueuedBoxes boxes;
+  TMarkerProperties markers;
+  TDisplayProperties display{markers};
+  TCalKitsDM kits;
+  std::vector<std::string> failures;
+};
+
+TEST_F(StateFiles, ARecalledStateGivesChannelsThatSaveTheSameText) {
+  auto first = Make();
+  int three = 0;
+  while (LayoutCellCount(three) != 3) ++three;
+  first->ChangeChannelLayout(three);
+  ASSERT_EQ(first->ViewCount(), 3);
+  for (int i = 0; i < 3; ++i) {
+    TChannel& c = first->View(i).Channel();
+    c.SetTraceCount(i + 2);
+    c.ScanRange->SetPortExtension(0, 1e-9 * (i + 1));
+    c.ScanRange->SetPortExtensionsEnabled(true);
+  }
+  first->View(1).SetXSpacingText("OBAS");
+  first->SetActiveView(2);
+  first->SetTouchstoneFormat(0);
+  first->SetCsvFormat(2);
+  first->SaveState(Path("three"), 4, false);
+  const TFastIni file(Path("three"));
+  for (int i = 0; i < kChannelWindowCount; ++i)
+    EXPECT_EQ(file.SectionExists("Channel" + std::to_string(i)), i < 3) << i;
+
+  auto second = Make();
+  second->View(5).Channel().SetTraceCount(4);  // beyond the saved layout: back to its defaults
+  EXPECT_TRUE(second->RecallState(Path("three")));
+  EXPECT_EQ(second->ChannelLayout(), three);
+  EXPECT_EQ(second->ActiveView(), 2);
+  EXPECT_EQ(second->StateKeys().TouchFormat, 0);
+  EXPECT_EQ(second->StateKeys().FormatCSV, 2);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Saved(*second, i, 4), Saved(*first, i, 4)) << i;
+  auto fresh = Make();
+  for (int i = 3; i < kChannelWindowCount; ++i) EXPECT_EQ(Saved(*second, i, 4), Saved(*fresh, i, 4)) << i;
+  EXPECT_TRUE(failures.empty()) << failures.front();
+}
+
+TEST_F(StateFiles, AStateOfDefaultsWritesNoneOfTheWindowsKeys) {
+  auto main = Make();
+  main->SaveState(Path("defaults"), 1, false);
+  const TFastIni file(Path("defaults"));
+  for (const char* key : {"SaveType", "SaveTypeSelect", "TouchFormat", "DisplayUpdate", "SecurityLevel",
+                          "ChannelLayout", "ActiveViewIndex", "HeaderCSV", "LocalSepCSV"})
+    EXPECT_FALSE(file.ValueExists(kStateSection, key)) << key;
+  EXPECT_TRUE(file.SectionExists("Channel0"));
+}
+
+TEST_F(StateFiles, MissingDamagedAndForeignStates) {
+  auto main = Make();
+  main->ChangeChannelLayout(3);
+  main->SetSaveType(3);
+  // Missing: the preset state, and false.
+  EXPECT_FALSE(main->RecallState(Path("absent")));
+  EXPECT_EQ(main->ChannelLayout(), 0);
+  EXPECT_EQ(main->StateKeys().SaveTypeSelect, 1);
+  // Another program's text, and a file that does not decode: nothing changes.
+  main->ChangeChannelLayout(3);
+  for (const char* text : {"[Other]\nKey=1\n", "\x01\x02garbage\xff\xfe"}) {
+    WriteText(Path("foreign"), text);
+    ExpectAbort([&] { main->RecallState(Path("foreign")); }, 200, "Cannot read file \"foreign.sta\"");
+    EXPECT_EQ(main->ChannelLayout(), 3);
+  }
+  // Stored codes outside their lists keep their defaults; the layout and index are clamped.
+  TFastIni bad(Path("bad"));
+  bad.WriteString("Channel0", "x", "1");
+  const struct {
+    const char* key;
+    const char* value;
+  } values[] = {{"SaveTypeSelect", "9"},  {"TouchFormat", "-1"}, {"TouchSeparator", "7"}, {"TouchType", "5"},
+                {"S1PPort", "2"},         {"SecurityLevel", "3"}, {"SourceCSV", "4"},    {"FormatCSV", "abc"},
+                {"ChannelLayout", "99"}, {"ActiveViewIndex", "-4"}};
+  for (const auto& v : values) bad.WriteString(kStateSection, v.key, v.value);
+  bad.Save();
+  EXPECT_TRUE(main->RecallState(Path("bad")));
+  EXPECT_EQ(main->StateKeys().SaveTypeSelect, 1);
+  EXPECT_EQ(main->StateKeys().TouchFormat, 2);
+  EXPECT_EQ(main->StateKeys().TouchSeparator, 0);
+  EXPECT_EQ(main->StateKeys().TouchType, 1);
+  EXPECT_EQ(main->StateKeys().S1PPort, 0);
+  EXPECT_EQ(main->StateKeys().SourceCSV, 0);
+  EXPECT_EQ(main->StateKeys().FormatCSV, 0);
+  EXPECT_EQ(main->ChannelLayout(), kLayoutCount - 1);
+  EXPECT_EQ(main->ActiveView(), 0);
+}
+
+TEST_F(StateFiles, ACalibrationOfChannelZeroCorrectsChannelTwoAndADamagedOneKeepsIt) {
+  auto main = Make();
+  main->ChangeChannelLayout(3);
+  ASSERT_GE(main->ViewCount(), 3);
+  main->View(0).Channel().ScanRange->SetPortExtension(1, 2.5e-9);
+  main->SaveChannelCal(Path("cal0", ".cal"), 0, false);
+  const TFastIni file(Path("cal0", ".cal"));
+  EXPECT_FALSE(file.ValueExists("VNA Calibration", "Channel Number"));
+  EXPECT_FALSE(file.ValueExists("VNA Calibration", "Serial Number")) << "not connected";
+  EXPECT_TRUE(main->RecallChannelCal(Path("cal0", ".cal"), 2));
+  EXPECT_EQ(main->View(2).Channel().ScanRange->GetPortExtension(1), 2.5e-9);
+  // A file saved from channel 1 names it.
+  main->SaveChannelCal(Path("cal1", ".cal"), 1, false);
+  EXPECT_EQ(TFastIni(Path("cal1", ".cal")).ReadInteger("VNA Calibration", "Channel Number", 0), 1);
+
+  EXPECT_FALSE(main->RecallChannelCal(Path("absent", ".cal"), 2));
+  WriteText(Path("broken", ".cal"), "\x01\x02garbage");
+  ExpectAbort([&] { main->RecallChannelCal(Path("broken", ".cal"), 2); }, 200, "Cannot read file \"broken.cal\"");
+  EXPECT_EQ(main->View(2).Channel().ScanRange->GetPortExtension(1), 2.5e-9);
+}
+
+TEST_F(StateFiles, AReplaceAnsweredNoOrAnUnwritableFolderKeepsTheOldFile) {
+  auto main = Make();
+  const std::string path = Path("kept");
+  WriteText(path, "old");
+  boxes.answers = {IDNO};
+  main->SaveState(path, 1, true);
+  EXPECT_EQ(ReadText(path), "old");
+  EXPECT_EQ(boxes.captions, (std::vector<std::string>{"Save State"}));
+  boxes.answers = {IDNO};
+  main->SaveChannelCal(path, 0, true);
+  EXPECT_EQ(ReadText(path), "old");
+  // No question without the flag; a folder that cannot be written raises and keeps the file.
+  const fs::path folder = fs::path(path).parent_path();
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+  const bool canWrite = std::ofstream((folder / "probe").string()).good();
+  if (!canWrite) {  // not when running as root
+    EXPECT_THROW(main->SaveState(path, 1, false), EAbort);
+  }
+  fs::permissions(folder, fs::perms::owner_all);
+  EXPECT_EQ(ReadText(path), "old");
+  EXPECT_EQ(boxes.captions.size(), 2u);
+}
+
+TEST_F(StateFiles, ThePresetPutsEverySettingBackToItsDefault) {
+  auto main = Make();
+  auto fresh = Make();
+  main->ChangeChannelLayout(3);
+  main->View(0).Channel().SetTraceCount(5);
+  main->SetCsvSource(1);
+  main->SetChannelMaximize(true);
+  main->Preset();
+  EXPECT_EQ(main->ChannelLayout(), 0);
+  EXPECT_FALSE(main->GetChannelMaximize());
+  EXPECT_EQ(main->StateKeys().SourceCSV, 0);
+  for (int i = 0; i < kChannelWindowCount; ++i) EXPECT_EQ(Saved(*main, i, 4), Saved(*fresh, i, 4)) << i;
+}
+
+TEST(Autorecall, TheShutdownsSaveTypeFollowsRestartSwitchAndFile) {
+  const struct {
+    bool restart, saveAtClose, exists;
+    std::optional<int> type;
+  } cases[] = {
+      {false, false, false, std::nullopt}, {false, false, true, std::nullopt}, {false, true, false, 4},
+      {false, true, true, 4},              {true, false, false, std::nullopt}, {true, false, true, 0},
+      {true, true, false, 0},              {true, true, true, 0},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(TMain::AutorecallSaveType(c.restart, c.saveAtClose, c.exists), c.type)
+        << c.restart << c.saveAtClose << c.exists;
+}
+
+TEST_F(StateFiles, ADamagedAutorecallStillShowsAndConnectsWithThePreset) {
+  WriteText(Path(kAutorecallName), "\x01\x02garbage");
+  auto main = Make();
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_EQ(failures[0].rfind("autorecall state: Cannot read file", 0), 0u) << failures[0];
+  EXPECT_EQ(main->PresetCount(), 1);
+  main->Sections.saveAtClose = true;
+  main->Shutdown();
+  EXPECT_TRUE(TFastIni(Path(kAutorecallName)).SectionExists("Channel0")) << "saved with type 4 at close";
+}
+
+TEST_F(StateFiles, RemoteStatesUseTheStateFolderAskNothingAndStayInsideTheRoot) {
+  auto main = Make();
+  InstallMainWindowServices(main->Services());
+  struct Uninstall {
+    ~Uninstall() { InstallMainWindowServices(nullptr); }
+  } uninstall;
+  WriteText(Path("remote"), "old");
+  SaveAnalyzerState("remote");
+  EXPECT_TRUE(boxes.captions.empty());
+  EXPECT_TRUE(TFastIni(Path("remote")).SectionExists("Channel0"));
+  EXPECT_TRUE(RecallAnalyzerState("remote"));
+  EXPECT_FALSE(RecallAnalyzerState("nothing"));
+  // From the State folder one level up is still the data root; two leave it.
+  for (const char* name : {"../../x", "/etc/x"}) {
+    ExpectAbort([&] { SaveAnalyzerState(name); }, 257, "File name error");
+    ExpectAbort([&] { RecallAnalyzerState(name); }, 257, "File name error");
+  }
+  EXPECT_FALSE(GetTouchLoadFrequency());
+  SetTouchLoadFrequency(true);
+  EXPECT_TRUE(main->GetTouchLoadFrequency());
+  main->ChangeChannelLayout(1);
+  EXPECT_FALSE(GetChannelMaximize());
+  SetChannelMaximize(true);
+  EXPECT_TRUE(main->GetChannelMaximize());
+  EXPECT_TRUE(GetChannelMaximize());
+}
+
+}  // namespace
+}  // namespace orbel::test
