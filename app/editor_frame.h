@@ -79,6 +79,11 @@ public:
   virtual void KeyPress(char32_t c) = 0;
   // The grid gained the focus; the caller passes the scale of the grid's font.
   virtual void Enter(double fontScale) = 0;
+  // Cuts a text from outside to what a cell can show: control characters become blanks and
+  // the text ends after kMaxCellText bytes.
+  static std::string CellText(std::string_view text);
+  static constexpr std::size_t kMaxCellText = 256;
+
   // The grid lost the focus.
   virtual void Exit() { SetColor(kFrameColor); }
 
@@ -108,10 +113,6 @@ protected:
   // The row count that keeps the grid within its cell bound: `wanted`, or as many rows as fit.
   int RowsThatFit(int wanted) const;
 
-  // Cuts a text from outside to what a cell can show: control characters become blanks and
-  // the text ends after kMaxCellText bytes.
-  static std::string CellText(std::string_view text);
-  static constexpr std::size_t kMaxCellText = 256;
 
 private:
   TBorder outer_;
