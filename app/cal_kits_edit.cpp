@@ -75,13 +75,11 @@ void TCalKitsEdit::Click() {
     g.MoveTo(g.Col(), rowToRestore_);
     return;
   }
-  if (g.Row() == lastClickRow_ && g.Col() == lastClickCol_) {
+  const TClickedCell clicked = NoteClick();
+  if (clicked.sameCell)
     DblClick();
-  } else if (g.Row() != lastClickRow_ && OnRowChange) {
+  else if (clicked.otherRow && OnRowChange)
     OnRowChange(g.Row());
-  }
-  lastClickRow_ = g.Row();
-  lastClickCol_ = g.Col();
 }
 
 void TCalKitsEdit::DblClick() {

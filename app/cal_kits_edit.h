@@ -30,8 +30,6 @@ private:
   bool SelectCell(int col, int row) override;
   void CellColor(int row, int col, TCellAlignment& alignment, TColor& cell, TColor& text) const;
 
-  int lastClickRow_ = -1;
-  int lastClickCol_ = -1;
   bool restoreRow_ = false;
   bool ignoreDblClick_ = false;
   int rowToRestore_ = 1;

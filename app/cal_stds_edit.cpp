@@ -71,6 +71,7 @@ TCalStdsEdit::TCalStdsEdit() {
     g.SetCell(c, 0, TranslateText(kHeader0[static_cast<std::size_t>(c)]));
     g.SetCell(c, 1, TranslateText(kHeader1[static_cast<std::size_t>(c)]));
   }
+  SetLastClick(1, 4);  // standard 2, column 1
 }
 
 void TCalStdsEdit::Fill(const TCalKit* kit) {
@@ -255,14 +256,11 @@ void TCalStdsEdit::DblClick() {
 }
 
 void TCalStdsEdit::Click() {
-  const int i = GetCurrentRow(), col = Grid().Col();
-  if (i == lastClickStd_ && col == lastClickCol_) {
+  const TClickedCell clicked = NoteClick();
+  if (clicked.sameCell)
     DblClick();
-  } else if (i != lastClickStd_ && OnRowChange) {
+  else if (clicked.otherRow && OnRowChange)
     OnRowChange();
-  }
-  lastClickStd_ = i;
-  lastClickCol_ = col;
 }
 
 void TCalStdsEdit::KeyPress(char32_t c) {

@@ -39,8 +39,6 @@ private:
   void OpenStdMenu(const TCalStd& standard, bool media);
 
   TKitTarget kit_;
-  int lastClickStd_ = 2;
-  int lastClickCol_ = 1;
 };
 
 }  // namespace orbel

@@ -102,6 +102,12 @@ bool TEditorFrame::TypeIntoCell(char32_t c, const std::function<void()>& open) {
   return true;
 }
 
+TEditorFrame::TClickedCell TEditorFrame::NoteClick() {
+  const TClickedCell clicked{grid_.Col() == lastClickCol_ && grid_.Row() == lastClickRow_, grid_.Row() != lastClickRow_};
+  SetLastClick(grid_.Col(), grid_.Row());
+  return clicked;
+}
+
 int TEditorFrame::RowsThatFit(int wanted) const {
   return std::min(wanted, kMaxGridCells / std::max(grid_.ColCount(), 1));
 }

@@ -107,6 +107,16 @@ protected:
   // "." or "," opens it too and becomes its first character. True when the key was one of them.
   bool TypeIntoCell(char32_t c, const std::function<void()>& open);
 
+  // The current cell against the last one clicked, which it then becomes (grid coordinates).
+  struct TClickedCell {
+    bool sameCell, otherRow;
+  };
+  TClickedCell NoteClick();
+  void SetLastClick(int col, int row) {
+    lastClickCol_ = col;
+    lastClickRow_ = row;
+  }
+
   // The grid's current cell less the fixed rows and columns.
   int CurrentRow() const { return grid_.Row() - grid_.FixedRows(); }
   int CurrentCol() const { return grid_.Col() - grid_.FixedCols(); }
@@ -124,6 +134,8 @@ private:
   TShortLived<TInplacedListBox> list_;
   std::optional<TFrameMenu> menu_;
   std::function<void(int)> menuHandler_;
+  int lastClickCol_ = -1;
+  int lastClickRow_ = -1;
 };
 
 }  // namespace orbel

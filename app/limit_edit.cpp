@@ -91,10 +91,7 @@ void TTraceTableEdit::DblClick() {
 }
 
 void TTraceTableEdit::Click() {
-  const int row = GetCurrentRow(), col = GetCurrentColumn();
-  if (row == lastClickRow_ && col == lastClickCol_) DblClick();
-  lastClickRow_ = row;
-  lastClickCol_ = col;
+  if (NoteClick().sameCell) DblClick();
   if (OnSelect) OnSelect();
 }
 

@@ -58,8 +58,6 @@ protected:
 private:
   TTraceTarget trace_;
   std::span<const int> focusWidths_;
-  int lastClickRow_ = -1;
-  int lastClickCol_ = -1;
 };
 
 class TLimitEdit final : public TTraceTableEdit {

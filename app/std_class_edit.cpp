@@ -43,6 +43,7 @@ TStdClassEdit::TStdClassEdit() {
   std::vector<std::string> titles = {"Class", "Port"};
   for (int s = 1; s <= kKitSubclasses; ++s) titles.push_back("Subclass " + std::to_string(s));
   g.SetColTitles(titles);
+  SetLastClick(2, 1);
 }
 
 void TStdClassEdit::Fill(const TCalKit* kit) {
@@ -91,14 +92,10 @@ void TStdClassEdit::DblClick() {
 }
 
 void TStdClassEdit::Click() {
-  TEmiStringGrid& g = Grid();
-  if (g.Row() == lastClickRow_ && g.Col() == lastClickCol_) {
+  if (NoteClick().sameCell)
     DblClick();
-  } else if (OnCellChange) {
+  else if (OnCellChange)
     OnCellChange();
-  }
-  lastClickRow_ = g.Row();
-  lastClickCol_ = g.Col();
 }
 
 void TStdClassEdit::KeyPress(char32_t c) {

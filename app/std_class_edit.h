@@ -29,8 +29,6 @@ public:
 
 private:
   TKitTarget kit_;
-  int lastClickRow_ = 1;
-  int lastClickCol_ = 2;
   bool strictAssign_ = true;
 };
 

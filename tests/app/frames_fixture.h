@@ -2,6 +2,7 @@
 // Channels in use whose traces are the trace folder's, a main loop on a manual clock for the
 // short-lived editors, and a headless editor host that records the menus the frames open.
 #include "app/editor_frame.h"
+#include "calkit/cal_data_parts.h"
 #include "controls/editor_fakes.h"
 #include "model/channel_accessors.h"
 #include "trace/trace_fixture.h"
@@ -54,7 +55,8 @@ struct FramesFixture {
 
   ManualMainLoop loop;
   FakeFrameHost host;
-  TraceChannelParts parts;
+  CalDataChannelParts calDataParts;
+  TraceChannelParts parts{&calDataParts};
   CountingWindow window;
   std::vector<FObjectPtr<TChannel>> channels;
   std::unique_ptr<ChannelsInUse> views;
