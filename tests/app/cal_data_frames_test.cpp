@@ -126,7 +126,9 @@ TEST_F(CalDataFramesTest, TheEmptyTablesAppendRowCreatesTheFirstPointAndOpensIts
     EXPECT_EQ(Table().GetFrequency(0), CurrentModelLimits().minFrequency);
     EXPECT_EQ(Table().GetLoss(0), 0);
     ASSERT_NE(loss.Editor(), nullptr);
-    if (c.key == U'5') EXPECT_EQ(loss.Editor()->Text(), "5");
+    if (c.key == U'5') {
+      EXPECT_EQ(loss.Editor()->Text(), "5");
+    }
     loss.Editor()->Close(false);
     f.loop.Pump();
   }

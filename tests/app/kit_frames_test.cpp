@@ -181,6 +181,17 @@ TEST_F(KitFramesTest, AnEmptyKitsTypeCellAddsStandardOneAndOpensTheTypeMenu) {
   EXPECT_EQ(stds.Grid().RowCount(), 4);
 }
 
+TEST_F(KitFramesTest, AKitOfThirtyStandardsAddsNoMore) {
+  TCalKit& kit = Kit(kEmptySlot);
+  while (kit.StdCount() < kMaxKitStds) kit.AddStd(kit.StdCount());
+  stds.Fill(&kit);
+  EXPECT_EQ(stds.Grid().RowCount(), kMaxKitStds + 3);
+  stds.Grid().MoveTo(2, kMaxKitStds + 2);
+  stds.DblClick();
+  EXPECT_EQ(kit.StdCount(), kMaxKitStds);
+  EXPECT_FALSE(stds.Menu());
+}
+
 TEST_F(KitFramesTest, TheStandardsGridShowsTheKitsForms) {
   TCalKit& kit = UserKit({kStdOpen, kStdUnknownThru, kStdLoad, kStdOpen});
   kit.GetStd(3).StdType = 9;  // as a kit file may hold it

@@ -98,7 +98,9 @@ TEST_F(LimitEditTest, EditorsOpenByTheCellsRules) {
     EXPECT_EQ(limit.List() != nullptr, c.list) << c.name;
     EXPECT_EQ(limit.Editor() != nullptr, c.editor) << c.name;
     EXPECT_EQ(Line().SegmentCount(), c.segmentsAfter) << c.name;
-    if (c.security != Security::None) EXPECT_EQ(limit.Grid().Cell(2, 1), "******") << c.name;
+    if (c.security != Security::None) {
+      EXPECT_EQ(limit.Grid().Cell(2, 1), "******") << c.name;
+    }
     if (limit.List()) {
       EXPECT_EQ(limit.List()->Items(), (std::vector<std::string>{" OFF ", " MIN ", " MAX ", " SINGLE "}));
       EXPECT_EQ(limit.List()->ItemIndex(), Line().GetSegmentType(0));
