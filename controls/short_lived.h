@@ -40,6 +40,12 @@ public:
     return *control_;
   }
 
+  // Frees the control at once, without telling the owner; a request it made does nothing.
+  void Reset() {
+    control_.reset();
+    ++serial_;
+  }
+
 private:
   std::unique_ptr<T> control_;
   std::uint64_t serial_ = 0;

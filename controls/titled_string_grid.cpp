@@ -70,6 +70,18 @@ void TEmiStringGrid::SetColCount(int n) {
   if (static_cast<long long>(n) * rowCount_ <= kMaxGridCells) Resize(n, rowCount_);
 }
 
+void TEmiStringGrid::SetDefaultColWidth(int width) {
+  defaultColWidth_ = std::max(width, 0);
+  colWidths_.assign(colWidths_.size(), defaultColWidth_);
+  Invalidate();
+}
+
+void TEmiStringGrid::SetDefaultRowHeight(int height) {
+  defaultRowHeight_ = std::max(height, 0);
+  rowHeights_.assign(rowHeights_.size(), defaultRowHeight_);
+  Invalidate();
+}
+
 void TEmiStringGrid::SetRowCount(int n) {
   n = std::clamp(n, 1, kMaxGridCells);
   if (static_cast<long long>(n) * colCount_ <= kMaxGridCells) Resize(colCount_, n);

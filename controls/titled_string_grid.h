@@ -73,6 +73,9 @@ public:
   void SetRowHeight(int row, int height);
   int DefaultColWidth() const { return defaultColWidth_; }
   int DefaultRowHeight() const { return defaultRowHeight_; }
+  // Every column or row takes the new default size, as the platform grid's defaults do.
+  void SetDefaultColWidth(int width);
+  void SetDefaultRowHeight(int height);
   // The current cell.
   int Col() const { return col_; }
   int Row() const { return row_; }

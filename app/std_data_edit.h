@@ -1,0 +1,39 @@
+#pragma once
+// The standard data editor: the data table of a data-based standard, one row per frequency
+// with the frequency and each S-parameter in the standard's display form (two columns each:
+// S11 alone for a one-port table, S11, S21, S12 and S22 for a two-port one), and an empty row
+// that appends. The standard is held by its kit slot and object and found again at each use.
+#include "app/editor_frame.h"
+#include "app/frame_targets.h"
+
+#include <functional>
+
+namespace orbel {
+
+class TStdDataEdit final : public TEditorFrame {
+public:
+  TStdDataEdit();
+
+  // Fills the grid from the standard; with none the grid keeps what it shows.
+  void Fill(const TCalStd* standard);
+  // The data row of the current row (the table's row count on the append row).
+  int GetCurrentRow() const { return CurrentRow(); }
+  int GetCurrentCol() const { return CurrentCol(); }
+
+  void Click() override;
+  void DblClick() override;
+  void KeyPress(char32_t c) override;
+  // Also run by every fill; the scale is kept for those.
+  void Enter(double fontScale) override;
+
+  // Fired when a click selects another row.
+  std::function<void()> OnSelect;
+
+private:
+  void OpenSParameter(int col, int row);
+
+  TStdTarget standard_;
+  double fontScale_ = 1;
+};
+
+}  // namespace orbel
