@@ -283,7 +283,7 @@ void TCalKitsDM::SaveAll() {
   };
   attempt([this] {
     TFastIni store(SettingsFilePath(true));  // its other sections survive
-    store.EraseSection(kSettingsSection);
+    store.EraseEverySection(kSettingsSection);
     SaveToIni(store, kSettingsSection);
     store.Save();
   });

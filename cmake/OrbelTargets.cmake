@@ -1,8 +1,27 @@
-# orbel_library(NAME [DIRS d1 d2 ...] [DEPS lib ...])
+# A target's files compile in batches of BATCH (one unit includes a batch's files), so each
+# batch parses the folder's headers once: the headers and their templates, not the folder's
+# own code, are most of a unit's time. 1 compiles every file on its own, 0 the whole target
+# as one unit (which shows every clash of file-local names at once).
+function(orbel_unity_build name batch)
+  if(batch GREATER 1 OR batch EQUAL 0)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
+  endif()
+endfunction()
+
+# Libraries batch as the suites do (below), with the same rule: every file-local name is
+# unique within its library, or its file is listed as ALONE.
+set(ORBEL_LIBRARY_UNITY_BATCH 16 CACHE STRING "Source files per compiled unit of a library (1: no batching)")
+function(orbel_library_unity_build name)
+  orbel_unity_build(${name} ${ORBEL_LIBRARY_UNITY_BATCH})
+endfunction()
+
+# orbel_library(NAME [DIRS d1 d2 ...] [DEPS lib ...] [ALONE file ...])
 # One static library per folder. Sources are every *.cpp directly in the folder and in the
 # listed subfolders; Qt files (qt/ subfolders, *_widget.cpp, *_form.cpp) are left to the GUI targets.
+# ALONE names files that compile on their own, outside the batches (their file-local names
+# repeat those of other files in the folder; the folder's CMakeLists.txt says which).
 function(orbel_library name)
-  cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DIRS;DEPS;ALONE" ${ARGN})
   set(srcs)
   foreach(d . ${ARG_DIRS})
     file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.cpp)
@@ -11,6 +30,10 @@ function(orbel_library name)
   list(FILTER srcs EXCLUDE REGEX "(/qt/|_widget\\.cpp$|_form\\.cpp$)")
   if(srcs)
     add_library(${name} STATIC ${srcs})
+    orbel_library_unity_build(${name})
+    if(ARG_ALONE)
+      set_source_files_properties(${ARG_ALONE} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} Threads::Threads ${CMAKE_DL_LIBS})
   else()
@@ -38,9 +61,7 @@ endfunction()
 # SKIP_UNITY_BUILD_INCLUSION. ORBEL_TEST_UNITY_BATCH=1 compiles every file on its own.
 set(ORBEL_TEST_UNITY_BATCH 8 CACHE STRING "Test files per compiled unit of a test suite (1: no batching)")
 function(orbel_test_unity_build name)
-  if(ORBEL_TEST_UNITY_BATCH GREATER 1 OR ORBEL_TEST_UNITY_BATCH EQUAL 0)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ORBEL_TEST_UNITY_BATCH})
-  endif()
+  orbel_unity_build(${name} ${ORBEL_TEST_UNITY_BATCH})
 endfunction()
 
 function(orbel_test_suite name dir)

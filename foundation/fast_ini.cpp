@@ -257,6 +257,10 @@ void TFastIni::EraseSection(std::string_view section) {
   if (s >= 0) RemoveSection(s);
 }
 
+void TFastIni::EraseEverySection(std::string_view section) {
+  for (int s = FindSection(section); s >= 0; s = FindSection(section)) RemoveSection(s);
+}
+
 bool TFastIni::SectionExists(std::string_view section) const { return FindSection(section) >= 0; }
 
 bool TFastIni::ValueExists(std::string_view section, std::string_view key) const {
@@ -295,33 +299,44 @@ void TFastIni::ParseLine(std::string_view rawLine, int& current) {
     return;
   }
   if (current < 0) return;
-  CHashedStringList& lines = lines_[static_cast<std::size_t>(current)];
   if (line.front() == '"') {
-    // A lone quote or an empty quoted key would add an empty line, which a save writes as a
-    // blank line and the next load skips: skipped at once, so a saved store loads as it was.
-    const std::string_view quoted = line.substr(1);
-    const std::size_t close = quoted.find('"');
-    if (close == std::string_view::npos) {
-      if (!quoted.empty()) lines.Add(std::string(quoted));
-      return;
-    }
-    const std::string_view key = quoted.substr(0, close);
-    const std::string_view rest = Trim(quoted.substr(close + 1));
-    if (rest.empty()) {
-      if (!key.empty()) lines.Add(std::string(key));
-    } else if (rest.front() == '=') {
-      AddValueLine(current, key, Trim(rest.substr(1)));
-    } else {
-      lines.Add(std::string(key).append(rest));
-    }
+    ParseQuotedLine(line, current);
     return;
   }
+  CHashedStringList& lines = lines_[static_cast<std::size_t>(current)];
   const std::size_t eq = line.find('=');
   if (eq == std::string_view::npos) {
     lines.Add(std::string(line));
     return;
   }
   AddValueLine(current, Trim(line.substr(0, eq)), Trim(line.substr(eq + 1)));
+}
+
+void TFastIni::ParseQuotedLine(std::string_view line, int& current) {
+  // The quotes of a key without "=" go, and a save writes the line without them; the next load
+  // reads that line by the plain rules (a remark, an empty value or a blank line is skipped, a
+  // bracketed line is a section, another quoted key loses its quotes). It is read so at once,
+  // so a saved store loads as it was. Each round takes at least one quote off.
+  std::string unquoted;
+  while (!line.empty() && line.front() == '"') {
+    const std::string_view quoted = line.substr(1);
+    const std::size_t close = quoted.find('"');
+    std::string next;
+    if (close == std::string_view::npos) {
+      next.assign(quoted);
+    } else {
+      const std::string_view key = quoted.substr(0, close);
+      const std::string_view rest = Trim(quoted.substr(close + 1));
+      if (!rest.empty() && rest.front() == '=') {
+        AddValueLine(current, key, Trim(rest.substr(1)));
+        return;
+      }
+      next.assign(key).append(rest);
+    }
+    unquoted.swap(next);
+    line = Trim(unquoted);
+  }
+  ParseLine(line, current);
 }
 
 void TFastIni::AddValueLine(int sectionIndex, std::string_view key, std::string_view value) {

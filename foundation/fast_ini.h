@@ -74,7 +74,11 @@ public:
 
   // Removes the last line of the key, and the section when that was its last line.
   void EraseKey(std::string_view section, std::string_view key);
+  // Removes the last section of the name: an earlier one of the same name then reads again.
   void EraseSection(std::string_view section);
+  // Removes every section of the name, so that what is written next is all a load reads there
+  // (an owner replacing its section).
+  void EraseEverySection(std::string_view section);
 
   bool SectionExists(std::string_view section) const;
   bool ValueExists(std::string_view section, std::string_view key) const;
@@ -102,6 +106,7 @@ private:
   int FindKey(int sectionIndex, std::string_view key) const;
   // One line of a file; current is the section that lines go to, -1 before the first header.
   void ParseLine(std::string_view line, int& current);
+  void ParseQuotedLine(std::string_view line, int& current);
   void AddValueLine(int sectionIndex, std::string_view key, std::string_view value);
 
   void ReadFile(int fd, const FileIdentity& identity);

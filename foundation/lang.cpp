@@ -161,7 +161,7 @@ std::string TLang::GetLanguageName(int index) const {
 void TLang::SetLanguage(const std::string& code) {
   if (code == code_) return;
   TFastIni setup(GetSetupFilePath(true));
-  setup.EraseSection(kLanguageSection);
+  setup.EraseEverySection(kLanguageSection);
   if (code != "en") setup.WriteString(kLanguageSection, "Code", code);
   setup.Save();
   if (ShowMessageBoxT("Language will be switched after the program restart.\nRestart now?", "Warning",

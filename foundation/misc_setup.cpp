@@ -58,12 +58,12 @@ void TMiscSetup::Load() {
 void TMiscSetup::Save() {
   try {
     TFastIni ini(GetSetupFilePath(true));
-    ini.EraseSection(kMiscSection);
+    ini.EraseEverySection(kMiscSection);
     WriteIniBool(ini, kMiscSection, "BeepCompleteEnable", true, beepCompleteEnable_);
     WriteIniBool(ini, kMiscSection, "BeepWarningEnable", true, beepWarningEnable_);
     WriteIniBool(ini, kMiscSection, "RcvDirectAccessC3694", false, rcvDirectAccess_);
     // The remote-USB values never leave their defaults, so this section ends up empty.
-    ini.EraseSection(kRemoteUsbSection);
+    ini.EraseEverySection(kRemoteUsbSection);
     WriteIniBool(ini, kRemoteUsbSection, "RemoteUSBEnable", false, RemoteUSBEnable());
     WriteIniString(ini, kRemoteUsbSection, "RemoteUSBServerAddres", kRemoteUsbDefaultAddress, RemoteUSBServerAddres());
     WriteIniInteger(ini, kRemoteUsbSection, "RemoteUSBServerPort", std::int32_t{kRemoteUsbDefaultPort},

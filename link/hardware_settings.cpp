@@ -56,7 +56,7 @@ THardwareSettings ReadHardwareSection(const TFastIni& ini, const TExtenderRules&
 }
 
 void WriteHardwareSection(TFastIni& ini, const THardwareSettings& s, const TExtenderRules& rules) {
-  ini.EraseSection(S);
+  ini.EraseEverySection(S);
   HardwareTable(rules).Save(ini, S, s);
 }
 

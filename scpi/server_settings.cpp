@@ -38,7 +38,7 @@ void SaveServerSettings(const char* section, const std::vector<ServerSettingKey>
                         const ServerSettingValues& values) {
   try {
     TFastIni ini(GetSetupFilePath(true));
-    ini.EraseSection(section);
+    ini.EraseEverySection(section);
     for (std::size_t i = 0; i < keys.size(); ++i) {
       const auto& k = keys[i];
       switch (k.kind) {

@@ -71,7 +71,7 @@ bool TScannerModule::DataModuleDestroy() {
   bool saved = false;
   try {
     TFastIni ini(GetSetupFilePath(true));
-    ini.EraseSection(kPowerTripSection);
+    ini.EraseEverySection(kPowerTripSection);
     Scanner->SavePowerTrip(ini, kPowerTripSection);
     ini.Save();
     saved = true;

@@ -124,6 +124,12 @@ TEST(FastIni, ReadingAndSavingRules) {
        std::string(kBom) + "[S]\r\nK=v\r\n\r\n"},
       {"store without sections deletes its file", "[S]\nK=v\n", [](TFastIni& ini) { ini.EraseKey("S", "K"); },
        "S", "K", kAbsent, ""},
+      {"erasing every section of a name", "[S]\nK=1\n[T]\nJ=1\n[S]\nL=2\n",
+       [](TFastIni& ini) {
+         ini.EraseEverySection("S");
+         ini.WriteString("S", "L", "3");
+       },
+       "S", "K", kAbsent, std::string(kBom) + "[T]\r\nJ=1\r\n\r\n[S]\r\nL=3\r\n\r\n"},
   };
   TempDir dir;
   int index = 0;
@@ -143,6 +149,38 @@ TEST(FastIni, ReadingAndSavingRules) {
       EXPECT_EQ(std::filesystem::exists(path), !c.saved->empty());
       EXPECT_EQ(readFile(path), *c.saved);
     }
+  }
+}
+
+// A quoted key without "=" loses its quotes, and the save writes the line without them: the
+// load reads the unquoted line as the next load would (a remark, an empty value, a section,
+// blanks), so the first save of a loaded store already loads back to the same store.
+TEST(FastIni, UnquotedLinesLoadAsTheirSaveReads) {
+  const struct {
+    const char* rule;
+    std::string file;
+    std::string saved;  // after [S]'s header, before K=v
+  } cases[] = {
+      {"quote runs around a remark", "\"\"\"\";\"\"x", ""},
+      {"unclosed quote before a remark", "\";x", ""},
+      {"unclosed quote before an empty value", "\"Port0=", ""},
+      {"quoted key before a remark", "\"\" ;x", ""},
+      {"quoted key with text after it", "\"K\" x", "Kx\r\n"},
+      {"blanks inside the quotes", "\" J \" x", "J x\r\n"},
+      {"quoted key of a key and value", "\"J=1\"", "J=1\r\n"},
+      {"quoted bracketed line is a section", "\"[T]\"", "\r\n[T]\r\n"},
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rule);
+    const std::filesystem::path path = writeFile(dir / "quoted.ini", "[S]\n" + c.file + "\nK=v\n");
+    TFastIni first(path);
+    first.Save();
+    const std::string saved = readFile(path);
+    EXPECT_EQ(saved, std::string(kBom) + "[S]\r\n" + c.saved + "K=v\r\n\r\n");
+    TFastIni second(path);
+    second.Save();
+    EXPECT_EQ(readFile(path), saved);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "foundation/data_folders.h"
 #include "foundation/fast_ini.h"
@@ -101,6 +102,32 @@ TEST_F(RemoteStartupTest, SwitchesOffOpenNothingAndDefaultsAreNotWritten) {
   EXPECT_FALSE(ini.ValueExists("SocketSvrSetup", "SocketSvrPort"));
   EXPECT_FALSE(ini.ValueExists("SocketSvrSetup", "ListenAddress"));
   EXPECT_EQ(ini.ReadInteger("HislipSvrSetup", "HislipSvrPort", 0), p1);
+}
+
+// A file with a section twice: the servers read the last one, and their save replaces both,
+// so the earlier one (which no load read) does not come back at the next start-up.
+TEST_F(RemoteStartupTest, RepeatedSectionsReadTheSameAfterTheSave) {
+  {
+    TFastIni ini = SetupFile();
+    const std::vector<std::string> lines{"[HislipSvrSetup]", "HislipSvrPort=" + std::to_string(p1),
+                                         "ListenAddress=0.0.0.0", "[SocketSvrSetup]", "ListenAddress=0.0.0.0",
+                                         "[HislipSvrSetup]", "Hire", "[SocketSvrSetup]", "Other=1"};
+    ini.Parse(lines);
+    ini.Save();
+  }
+  StartupOptions options;
+  options.socketServerGiven = options.hislipServerGiven = true;  // both off
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE(start);
+    RemoteStartup remote(loop, options, NoFallback());
+    EXPECT_EQ(remote.HislipServer().Port(), THislipSvr::kDefaultPort);
+    EXPECT_EQ(remote.HislipServer().ListenAddress(), "127.0.0.1");
+    EXPECT_EQ(remote.SocketServer().ListenAddress(), "127.0.0.1");
+    remote.SaveAndClose();
+  }
+  std::vector<std::string> lines;
+  SetupFile().ReadSectionValues("HislipSvrSetup", lines);
+  EXPECT_TRUE(lines.empty());
 }
 
 TEST_F(RemoteStartupTest, BusyHislipPortFallsBackAndTheResourceNamesThePort) {
