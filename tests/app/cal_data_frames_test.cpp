@@ -60,13 +60,19 @@ public:
   }
   TCalData& Store() { return GetTCalData(0); }
   TLossCompen& Table() { return *Store().LossCompen[static_cast<size_t>(Store().PowerCalPort)]; }
+  // The points taken over whole, as a loaded table brings them (the remote list refuses a
+  // value that is not finite; a table may still hold one).
   void Points(const std::vector<std::pair<double, double>>& points) {
-    std::vector<double> list = {double(points.size())};
-    for (const auto& [fr, l] : points) list.insert(list.end(), {fr, l});
-    if (points.empty())
+    if (points.empty()) {
       Table().Clear();
-    else
-      Table().SetDataList(list);
+    } else {
+      TLossCompen aside;
+      for (const auto& [fr, l] : points) {
+        aside.Frequencies.push_back(fr);
+        aside.Losses.push_back(l);
+      }
+      Table().TakePoints(aside);
+    }
     loss.Fill(&Store());
   }
   // A data-based standard of a user kit with a table of n rows.

@@ -15,7 +15,7 @@
 #include "foundation/data_folders.h"
 #include "link/device.h"
 #include "trace/trace_markers.h"
-#include "../frames_fixture.h"
+#include "app/frames_fixture.h"
 
 #include <filesystem>
 
