@@ -81,6 +81,7 @@ FObjectPtr<TCalStd>& TwoPortStd() {
 }
 
 TCalData& LossStore(int points) {
+  TheChannels();
   TCalData& data = GetTCalData(0);
   TLossCompen& table = *data.LossCompen[static_cast<std::size_t>(data.PowerCalPort)];
   if (table.Count() != points) {
@@ -195,11 +196,14 @@ BENCHMARK(BM_StdDataScreenPaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MarkerTablePaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MarkerTablePaintFloor)->Unit(benchmark::kMillisecond);
 
+// A factor of 0: the floor is printed for comparison only, the target is absolute.
 void Judge(const std::map<std::string, double>& ns, const std::string& name, const std::string& floor, double factor) {
   const auto a = ns.find(name), b = ns.find(floor);
   if (a == ns.end() || b == ns.end()) return;
-  std::printf("%-32s %9.3f ms  floor %9.3f ms  ratio %.2f (target %.1f x)\n", name.c_str(), a->second / 1e6,
-              b->second / 1e6, a->second / b->second, factor);
+  std::printf("%-32s %9.3f ms  floor %9.3f ms  ratio %.2f", name.c_str(), a->second / 1e6, b->second / 1e6,
+              a->second / b->second);
+  if (factor > 0) std::printf(" (target %.1f x)", factor);
+  std::printf("\n");
 }
 
 void Against(const std::map<std::string, double>& ns, const std::string& name, double targetMs) {
