@@ -1,5 +1,7 @@
 #include "app/marker_table.h"
 
+#include "controls/color_math.h"
+
 #include "foundation/abort.h"
 #include "foundation/security_level.h"
 #include "foundation/text_format.h"
@@ -13,13 +15,6 @@
 namespace orbel {
 namespace marker_table {
 namespace {
-
-// Each RGB component times the factor, limited to 255.
-TColor HalfColor(TColor c) {
-  const TColor rgb = ColorToRGB(c);
-  const auto half = [&](int shift) { return static_cast<TColor>(((rgb >> shift) & 0xFF) / 2) << shift; };
-  return half(0) | half(8) | half(16);
-}
 
 // The traces of the channels in use, in index order; a channel whose traces are not the
 // trace folder's has none here.
@@ -59,8 +54,7 @@ void TMarkerTable::SetUnframed() {
 }
 
 TColor TMarkerTable::DisplayColor(TColor c) const {
-  const TColor rgb = ColorToRGB(c);
-  return display_.Settings().InvertColor ? (~rgb & 0xFFFFFF) : rgb;
+  return display_.Settings().InvertColor ? InvertedColor(c) : ColorToRGB(c);
 }
 
 void TMarkerTable::PaintBox1Paint(TCanvas& canvas) {
@@ -130,9 +124,9 @@ void TMarkerTable::DrawLine(TCanvas& canvas, int y, int lineHeight, int channel,
   if (trace.MemoryCount() > 0 && trace.Markers().MemoryValue) {
     std::string memories;
     for (int i = 0; i < trace.MemoryCount(); ++i) memories += ' ' + marker.GetMemoryReadoutText(i);
-    const TColor memoryColor = s.MkrCustomColorEnable   ? marker_table::HalfColor(s.MkrColor[t])
+    const TColor memoryColor = s.MkrCustomColorEnable   ? ScaleColor(s.MkrColor[t], 0.5)
                                : s.MemCustomColorEnable ? s.MemColor[t]
-                                                        : marker_table::HalfColor(s.TraceColor[t]);
+                                                        : ScaleColor(s.TraceColor[t], 0.5);
     draw(memories, memoryColor);
   }
 }
