@@ -169,8 +169,9 @@ TEST_F(HostilePeersTest, EachCaseLeavesTheServersServingOthers) {
          EXPECT_EQ(reply->size(), kUnreadReplyBytes);
          TestCommands().idnBytes = 0;
          EXPECT_EQ(line.Query("*ESE 4;*ESE?"), "4");
-         // Once drained, the grown input buffer has gone back.
-         EXPECT_LE(raw.HeldInputBytes(), kKeptBufferBytes);
+         // Once drained, the grown input buffer has gone back: each of the connection's two
+         // input buffers (received bytes, the line being run) keeps at most kKeptBufferBytes.
+         EXPECT_LE(raw.HeldInputBytes(), 2 * kKeptBufferBytes);
        }},
       {"a long line, then short ones",
        [&] {
