@@ -43,8 +43,11 @@ function(orbel_library name)
   endif()
 endfunction()
 
-# orbel_test_suite(NAME DIR [DEPS lib ...])
-# One GoogleTest program per tested folder: every *.cpp below tests/DIR.
+include(${CMAKE_CURRENT_LIST_DIR}/OrbelSuiteTests.cmake)
+
+# orbel_test_suite(NAME DIR [DEPS lib ...] [ALONE Suite.Test ...])
+# One GoogleTest program per tested folder: every *.cpp below tests/DIR. CTest runs each of its
+# GoogleTest suites as one test, and each ALONE test on its own (cmake/OrbelSuiteTests.cmake).
 # Every test file includes GoogleTest and much of the standard library: parsing them once per
 # suite instead of once per file takes a large share off a clean build of the test tree.
 function(orbel_test_precompiled_headers name)
@@ -65,7 +68,7 @@ function(orbel_test_unity_build name)
 endfunction()
 
 function(orbel_test_suite name dir)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;ALONE" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
   list(FILTER srcs EXCLUDE REGEX "/qt/")  # GUI suites: orbel_qt_test_suite
   if(NOT srcs)
@@ -75,8 +78,8 @@ function(orbel_test_suite name dir)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} orbel_test_support GTest::gtest GTest::gmock)
   orbel_test_precompiled_headers(${name})
   orbel_test_unity_build(${name})
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "ORBEL_SOURCE_DIR=${PROJECT_SOURCE_DIR};ORBEL_BINARY_DIR=${PROJECT_BINARY_DIR}")
+  orbel_suite_tests(${name} ALONE ${ARG_ALONE}
+    ENVIRONMENT "ORBEL_SOURCE_DIR=${PROJECT_SOURCE_DIR}" "ORBEL_BINARY_DIR=${PROJECT_BINARY_DIR}")
 endfunction()
 
 # orbel_qt_library(NAME CORE [DIRS d1 d2 ...] [DEPS lib ...])
@@ -120,7 +123,7 @@ endfunction()
 # with the GUI test support (one QApplication on the offscreen platform). LeakSanitizer skips
 # the leaks listed in tests/support/qt/lsan.supp, which are all inside system libraries.
 function(orbel_qt_test_suite name dir)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;ALONE" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
   if(NOT srcs)
     return()
@@ -129,9 +132,8 @@ function(orbel_qt_test_suite name dir)
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} orbel_test_support_qt orbel_test_support
                         GTest::gtest GTest::gmock)
-  # gtest_discover_tests keeps only the first entry of an ENVIRONMENT list, so the suites find
-  # their LeakSanitizer suppressions through its default-options hook (tests/support/qt),
-  # compiled once for every GUI suite.
+  # The suites find their LeakSanitizer suppressions through its default-options hook
+  # (tests/support/qt), compiled once for every GUI suite, so a suite run by hand finds them too.
   if(NOT TARGET orbel_lsan_default_options)
     add_library(orbel_lsan_default_options OBJECT ${PROJECT_SOURCE_DIR}/tests/support/qt/lsan_default_options.cpp)
     target_compile_definitions(orbel_lsan_default_options PRIVATE
@@ -139,5 +141,5 @@ function(orbel_qt_test_suite name dir)
   endif()
   target_sources(${name} PRIVATE $<TARGET_OBJECTS:orbel_lsan_default_options>)
   orbel_test_unity_build(${name})
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  orbel_suite_tests(${name} ALONE ${ARG_ALONE} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

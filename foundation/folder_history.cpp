@@ -5,7 +5,9 @@
 #include "foundation/write_ini.h"
 
 #include <filesystem>
+#include <string>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -38,7 +40,16 @@ void SaveHistoryFolder(TDataFolderKind kind, const std::string& filePath) {
   try {
     TFastIni setup(GetSetupFilePath(true));
     const std::string key = std::to_string(kind);
-    while (setup.ValueExists(kHistorySection, key)) setup.EraseKey(kHistorySection, key);
+    // The section is written afresh as one, with what a load reads now (its last section) but
+    // this key: erasing keys one by one could empty the last section and bring an earlier
+    // section of the same name back into force.
+    std::vector<std::string> kept;
+    setup.ReadSectionValues(kHistorySection, kept);
+    setup.EraseEverySection(kHistorySection);
+    const std::string ownPrefix = key + "=";
+    for (const std::string& line : kept) {
+      if (!line.starts_with(ownPrefix)) setup.AddLine(kHistorySection, line);
+    }
     std::string folder = WithoutTrailingSlash(fs::path(filePath).parent_path().string());
     WriteIniString(setup, kHistorySection, key, WithoutTrailingSlash(GetDataFolder(kind, false)), folder);
     setup.Save();

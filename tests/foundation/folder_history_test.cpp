@@ -43,6 +43,30 @@ TEST_F(FolderHistoryTest, RemembersTheLastFolderPerKind) {
   EXPECT_EQ(HistoryLines(), std::vector<std::string>{"6=" + mine.path().string()});
 }
 
+// A "Setup.dat" with two sections of the history: only the last one reads, and a save leaves
+// one section with what read before but the saved key, so the earlier one never comes back.
+TEST_F(FolderHistoryTest, SaveReplacesEverySectionOfTheHistory) {
+  test::TempDir stale;
+  test::TempDir mine;
+  {
+    TFastIni setup(GetSetupFilePath(true));
+    setup.WriteString("FolderHistory", "4", stale.path().string());
+    setup.Save();
+  }
+  test::writeFile(GetSetupFilePath(false), test::readFile(GetSetupFilePath(false)) + "[FolderHistory]\r\n6=" +
+                                               mine.path().string() + "\r\n5=" + mine.path().string() + "\r\n");
+  ASSERT_EQ(GetHistoryFolder(DataFolder::State, false), GetDataFolder(DataFolder::State, false));
+  ASSERT_EQ(GetHistoryFolder(DataFolder::Limit, false), mine.path().string());
+
+  // The last key of the last section goes back to its default folder: the stale 4 stays unread.
+  SaveHistoryFolder(DataFolder::Limit, GetDataFolder(DataFolder::Limit, false) + "b.lim");
+  EXPECT_EQ(GetHistoryFolder(DataFolder::Limit, false), GetDataFolder(DataFolder::Limit, false));
+  EXPECT_EQ(HistoryLines(), std::vector<std::string>{"5=" + mine.path().string()});
+  SaveHistoryFolder(DataFolder::Segment, GetDataFolder(DataFolder::Segment, false) + "c.seg");
+  EXPECT_EQ(GetHistoryFolder(DataFolder::State, false), GetDataFolder(DataFolder::State, false));
+  EXPECT_FALSE(TFastIni(GetSetupFilePath(false)).SectionExists("FolderHistory"));
+}
+
 TEST_F(FolderHistoryTest, VanishedFolderFallsBackToTheDefault) {
   std::string gone;
   {

@@ -1,0 +1,124 @@
+# One CTest test per GoogleTest suite: `<folder>:Suite` runs `tests_<folder> --gtest_filter=Suite.*`
+# (the folder names the program, since two programs may hold suites of the same name).
+# A sanitized test process costs about half a CPU-second before its first test, so one process
+# per test (gtest_discover_tests) spent more on starting processes than on testing. Each test
+# still gets a fresh data root and lock folder (tests/support/test_main.cpp).
+#
+# Tests that cannot share a process with the rest of their suite (they change what the process
+# keeps, such as its environment or signal handlers, or run too long for one suite's timeout)
+# are listed by full name or pattern in ALONE: each keeps a CTest test of its own, named
+# `<folder>:Suite.Test`, and its suite's test skips it.
+#
+# As with gtest_discover_tests(DISCOVERY_MODE PRE_TEST), the suites are listed when ctest runs
+# and the program is newer than the list, so a build never runs a test program.
+#
+# Included twice: by the configuration (the function) and by ctest through the generated
+# include file (ORBEL_SUITE_TESTS_PROGRAM set: the listing).
+
+if(NOT DEFINED ORBEL_SUITE_TESTS_PROGRAM)
+  set(ORBEL_SUITE_TESTS_SCRIPT ${CMAKE_CURRENT_LIST_FILE})
+
+  # orbel_suite_tests(TARGET [ENVIRONMENT var=value ...] [ALONE Suite.Test|pattern ...])
+  function(orbel_suite_tests target)
+    cmake_parse_arguments(ARG "" "" "ENVIRONMENT;ALONE" ${ARGN})
+    set(base ${CMAKE_CURRENT_BINARY_DIR}/${target})
+    set(list_file ${base}_suites.cmake)
+    # Bracket arguments carry the environment's list whole into the ctest script.
+    set(env "${ARG_ENVIRONMENT}")
+    string(REPLACE ";" "|" alone "${ARG_ALONE}")
+    string(REGEX REPLACE "^tests_" "" prefix "${target}:")
+    file(GENERATE OUTPUT ${base}_include.cmake CONTENT
+"set(program [==[$<TARGET_FILE:${target}>]==])
+if(EXISTS \"\${program}\")
+  if(NOT EXISTS [==[${list_file}]==] OR \"\${program}\" IS_NEWER_THAN [==[${list_file}]==]
+     OR [==[${ORBEL_SUITE_TESTS_SCRIPT}]==] IS_NEWER_THAN [==[${list_file}]==])
+    set(ORBEL_SUITE_TESTS_PROGRAM \"\${program}\")
+    set(ORBEL_SUITE_TESTS_LIST [==[${list_file}]==])
+    set(ORBEL_SUITE_TESTS_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+    set(ORBEL_SUITE_TESTS_ENV [==[${env}]==])
+    set(ORBEL_SUITE_TESTS_ALONE [==[${alone}]==])
+    set(ORBEL_SUITE_TESTS_PREFIX [==[${prefix}]==])
+    include([==[${ORBEL_SUITE_TESTS_SCRIPT}]==])
+  endif()
+  include([==[${list_file}]==])
+else()
+  add_test([==[${target}_NOT_BUILT]==] [==[${target}_NOT_BUILT]==])
+endif()
+")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${base}_include.cmake)
+  endfunction()
+  return()
+endif()
+
+# ---- at ctest time: list the program's suites and write one add_test per suite ----
+cmake_policy(VERSION 3.25)  # ctest reads its scripts under the oldest policies
+
+execute_process(COMMAND "${ORBEL_SUITE_TESTS_PROGRAM}" --gtest_list_tests
+                WORKING_DIRECTORY "${ORBEL_SUITE_TESTS_DIR}" TIMEOUT 120
+                OUTPUT_VARIABLE listing ERROR_VARIABLE listing_errors RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${ORBEL_SUITE_TESTS_PROGRAM} --gtest_list_tests failed (${rc}):\n${listing}${listing_errors}")
+endif()
+
+# A name of ALONE as a regular expression: '*' any text, '?' one character, as in a gtest filter.
+set(alone_regexes)
+if(ORBEL_SUITE_TESTS_ALONE)
+  string(REPLACE "|" ";" alone_patterns "${ORBEL_SUITE_TESTS_ALONE}")
+  foreach(pattern IN LISTS alone_patterns)
+    string(REPLACE "." "\\." regex "${pattern}")  # names hold letters, digits, '_', '/', '.'
+
+    string(REPLACE "*" ".*" regex "${regex}")
+    string(REPLACE "?" "." regex "${regex}")
+    list(APPEND alone_regexes "^${regex}$")
+  endforeach()
+endif()
+
+set(suites)        # in the program's order
+set(alone_tests)   # full names
+string(REPLACE "\n" ";" lines "${listing}")
+set(suite "")
+foreach(line IN LISTS lines)
+  string(REGEX REPLACE " *#.*$" "" line "${line}")  # "# TypeParam = ..." and "# GetParam() = ..."
+  if(line MATCHES "^([^ ].*)\\.$")
+    set(suite "${CMAKE_MATCH_1}")
+  elseif(line MATCHES "^  ([^ ]+)$" AND suite)
+    set(test "${CMAKE_MATCH_1}")
+    if(suite MATCHES "(^|/)DISABLED_" OR test MATCHES "^DISABLED_")
+      continue()
+    endif()
+    set(is_alone FALSE)
+    foreach(regex IN LISTS alone_regexes)
+      if("${suite}.${test}" MATCHES "${regex}")
+        set(is_alone TRUE)
+      endif()
+    endforeach()
+    if(is_alone)
+      list(APPEND alone_tests "${suite}.${test}")
+      list(APPEND alone_of_${suite} "${suite}.${test}")
+    elseif(NOT "${suite}" IN_LIST suites)
+      list(APPEND suites "${suite}")
+    endif()
+  endif()
+endforeach()
+
+set(script "# Written by cmake/OrbelSuiteTests.cmake from ${ORBEL_SUITE_TESTS_PROGRAM} --gtest_list_tests\n")
+set(properties "WORKING_DIRECTORY [==[${ORBEL_SUITE_TESTS_DIR}]==]")
+if(ORBEL_SUITE_TESTS_ENV)
+  string(APPEND properties " ENVIRONMENT [==[${ORBEL_SUITE_TESTS_ENV}]==]")
+endif()
+foreach(suite IN LISTS suites)
+  set(filter "${suite}.*")
+  if(alone_of_${suite})
+    string(REPLACE ";" ":" skipped "${alone_of_${suite}}")
+    string(APPEND filter "-${skipped}")
+  endif()
+  set(name "${ORBEL_SUITE_TESTS_PREFIX}${suite}")
+  string(APPEND script "add_test([==[${name}]==] [==[${ORBEL_SUITE_TESTS_PROGRAM}]==] [==[--gtest_filter=${filter}]==])\n"
+                       "set_tests_properties([==[${name}]==] PROPERTIES ${properties})\n")
+endforeach()
+foreach(test IN LISTS alone_tests)
+  set(name "${ORBEL_SUITE_TESTS_PREFIX}${test}")
+  string(APPEND script "add_test([==[${name}]==] [==[${ORBEL_SUITE_TESTS_PROGRAM}]==] [==[--gtest_filter=${test}]==])\n"
+                       "set_tests_properties([==[${name}]==] PROPERTIES ${properties})\n")
+endforeach()
+file(WRITE "${ORBEL_SUITE_TESTS_LIST}" "${script}")
