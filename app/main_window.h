@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/file_dialogs.h"
 #include "app/instrument_status.h"
 #include "app/life_cycle_steps.h"
 #include "app/main_window_keys.h"
@@ -96,6 +97,8 @@ struct MainWindowModules {
   std::function<void()> closeSplash;
   // Brings the window's frame to the form given (full screen, border).
   std::function<void(const MainWindowFrame&)> applyFrame;
+  // The file and colour dialogs; without them every dialog is cancelled.
+  DialogPresenter* dialogs = nullptr;
 };
 
 // The menu tool bar as the display settings give it; the main menu paints it.
@@ -235,6 +238,11 @@ public:
   void SaveChannelCal(const std::string& path, int channel, bool ask);
   // False for a missing file; a file without "Channel" changes nothing and raises 200.
   bool RecallChannelCal(const std::string& path, int channel);
+  // The keys "Save Channel Calibration..." and "Recall Channel Calibration...": the active
+  // channel's calibration into or from the file the dialog gives (Cancel changes nothing), whose
+  // folder the next dialog opens in. A failure shows its text in a box.
+  void btSaveChanCalClick();
+  void btRecallChanCalClick();
   // The names a user or a remote command gives: a local name completes in the State folder, a
   // remote one must stay inside the data root ("File name error", 257).
   static std::string LocalStatePath(const std::string& name, const char* extension);
@@ -294,6 +302,7 @@ private:
   void RemoveDisplayEvents();
   void StopTimer(platform::TimerId& timer);
   void ApplyState(TFastIni& store);
+  std::optional<std::string> ChooseCalFile(bool save);
   void CreateChannels();
   void FreeChannels();
   void ArrangeChannelWindows();
