@@ -138,4 +138,22 @@ private:
   int lastClickRow_ = -1;
 };
 
+// A frame over one table of points filled from a source (a loss table's store, a standard):
+// the current point and column, typing that opens the current cell's editor as a double click
+// does, and the event its clicks fire. Each frame keeps its own fill, click and focus rules.
+template <class Source>
+class TTableEditFrame : public TEditorFrame {
+public:
+  virtual void Fill(const Source* source) = 0;
+  // The point of the current row (the table's count on the append row).
+  int GetCurrentRow() const { return CurrentRow(); }
+  int GetCurrentCol() const { return CurrentCol(); }
+  void KeyPress(char32_t c) override {
+    TypeIntoCell(c, [this] { DblClick(); });
+  }
+
+  // The main window's: fired by the frame's clicks.
+  std::function<void()> OnSelect;
+};
+
 }  // namespace orbel

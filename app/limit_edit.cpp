@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace orbel {
 namespace limit_edit {
@@ -101,19 +102,25 @@ void TTraceTableEdit::KeyPress(char32_t c) {
 
 void TTraceTableEdit::Enter(double fontScale) { ShowFocusLook(focusWidths_, fontScale, false, 4); }
 
-void TTraceTableEdit::OpenStimulus(const TTrace& trace, int row, std::function<double(const TTrace&, int)> get,
-                                   std::function<void(TTrace&, int, double)> set) {
+TNumericBinding TTraceTableEdit::CellBinding(int row, std::function<double(const TTrace&, int)> get,
+                                             std::function<void(TTrace&, int, double)> set) const {
   TNumericBinding b;
   b.UseSuffixes = true;
   b.DelayedIncrement = false;
-  b.BigValue = !trace.Settings().Transform;
-  b.OnGetValue = [this, row, get] {
+  b.OnGetValue = [this, row, get = std::move(get)] {
     const TTrace* t = TraceWithRow(row);
     return t ? get(*t, row) : 0.0;
   };
-  b.OnSetValue = [this, row, set](double v) {
+  b.OnSetValue = [this, row, set = std::move(set)](double v) {
     if (TTrace* t = TraceWithRow(row)) set(*t, row, v);
   };
+  return b;
+}
+
+void TTraceTableEdit::OpenStimulus(const TTrace& trace, int row, std::function<double(const TTrace&, int)> get,
+                                   std::function<void(TTrace&, int, double)> set) {
+  TNumericBinding b = CellBinding(row, std::move(get), std::move(set));
+  b.BigValue = !trace.Settings().Transform;
   b.OnIncrement = [this](double& v, int n) {
     const TTrace* t = trace_.Get();
     if (!t) return;
@@ -125,17 +132,8 @@ void TTraceTableEdit::OpenStimulus(const TTrace& trace, int row, std::function<d
 
 void TTraceTableEdit::OpenResponse(int row, std::function<double(const TTrace&, int)> get,
                                    std::function<void(TTrace&, int, double)> set) {
-  TNumericBinding b;
-  b.UseSuffixes = true;
-  b.DelayedIncrement = false;
+  TNumericBinding b = CellBinding(row, std::move(get), std::move(set));
   b.BigValue = false;
-  b.OnGetValue = [this, row, get] {
-    const TTrace* t = TraceWithRow(row);
-    return t ? get(*t, row) : 0.0;
-  };
-  b.OnSetValue = [this, row, set](double v) {
-    if (TTrace* t = TraceWithRow(row)) set(*t, row, v);
-  };
   b.OnIncrement = [this](double& v, int n) {
     if (const TTrace* t = trace_.Get()) t->StepResponseValue(v, n);
   };
@@ -149,6 +147,51 @@ void TTraceTableEdit::OpenTypeList(int row, std::span<const char* const> caption
   OpenList(items, selected, [this, row, set](int index) {
     if (TTrace* t = TraceWithRow(row)) set(*t, row, index);
   });
+}
+
+namespace {
+
+// The table of a trace that a frame edits, found on the trace again at every use.
+template <class Table>
+struct TableOf;
+template <>
+struct TableOf<TLimitLine> {
+  static TLimitLine& Of(TTrace& t) { return t.GetLimitLine(); }
+  static const TLimitLine& Of(const TTrace& t) { return t.GetLimitLine(); }
+};
+template <>
+struct TableOf<TRippleLimit> {
+  static TRippleLimit& Of(TTrace& t) { return t.GetRippleLimit(); }
+  static const TRippleLimit& Of(const TTrace& t) { return t.GetRippleLimit(); }
+};
+
+// A cell's read and its commit on entry i of the trace's table.
+template <class Table, class V>
+auto Reader(V (Table::*get)(int) const) {
+  return [get](const TTrace& t, int i) { return (TableOf<Table>::Of(t).*get)(i); };
+}
+template <class Table, class V>
+auto Writer(void (Table::*set)(int, V)) {
+  return [set](TTrace& t, int i, V v) { (TableOf<Table>::Of(t).*set)(i, v); };
+}
+
+}  // namespace
+
+template <class Table>
+bool TTraceTableEdit::OpenTypeOrStimulus(TTrace& trace, int row, int col, bool hideStimulus,
+                                         std::span<const char* const> types, int (Table::*getType)(int) const,
+                                         void (Table::*setType)(int, int), bool noEnd) {
+  const Table& table = TableOf<Table>::Of(std::as_const(trace));
+  switch (col) {
+    case 0: OpenTypeList(row, types, (table.*getType)(row), Writer(setType)); return true;
+    case 1:
+      if (!hideStimulus) OpenStimulus(trace, row, Reader(&Table::GetStimulusBegin), Writer(&Table::SetStimulusBegin));
+      return true;
+    case 2:
+      if (!hideStimulus && !noEnd) OpenStimulus(trace, row, Reader(&Table::GetStimulusEnd), Writer(&Table::SetStimulusEnd));
+      return true;
+    default: return false;
+  }
 }
 
 // ---- the limit line
@@ -174,26 +217,11 @@ void TLimitEdit::WriteRow(const TTrace& trace, int i, bool hideStimulus) {
 
 void TLimitEdit::OpenColumn(TTrace& trace, int row, int col, bool hideStimulus) {
   const TLimitLine& l = trace.GetLimitLine();
-  switch (col) {
-    case 0:
-      return OpenTypeList(row, limit_edit::kSegmentTypes, l.GetSegmentType(row),
-                          [](TTrace& t, int i, int v) { t.GetLimitLine().SetSegmentType(i, v); });
-    case 1:
-      if (hideStimulus) return;
-      return OpenStimulus(trace, row, [](const TTrace& t, int i) { return t.GetLimitLine().GetStimulusBegin(i); },
-                          [](TTrace& t, int i, double v) { t.GetLimitLine().SetStimulusBegin(i, v); });
-    case 2:
-      if (hideStimulus || l.IsSinglePoint(row)) return;
-      return OpenStimulus(trace, row, [](const TTrace& t, int i) { return t.GetLimitLine().GetStimulusEnd(i); },
-                          [](TTrace& t, int i, double v) { t.GetLimitLine().SetStimulusEnd(i, v); });
-    case 3:
-      return OpenResponse(row, [](const TTrace& t, int i) { return t.GetLimitLine().GetResponseBegin(i); },
-                          [](TTrace& t, int i, double v) { t.GetLimitLine().SetResponseBegin(i, v); });
-    case 4:
-      return OpenResponse(row, [](const TTrace& t, int i) { return t.GetLimitLine().GetResponseEnd(i); },
-                          [](TTrace& t, int i, double v) { t.GetLimitLine().SetResponseEnd(i, v); });
-    default: return;
-  }
+  if (OpenTypeOrStimulus(trace, row, col, hideStimulus, limit_edit::kSegmentTypes, &TLimitLine::GetSegmentType,
+                         &TLimitLine::SetSegmentType, l.IsSinglePoint(row)))
+    return;
+  if (col == 3) OpenResponse(row, Reader(&TLimitLine::GetResponseBegin), Writer(&TLimitLine::SetResponseBegin));
+  if (col == 4) OpenResponse(row, Reader(&TLimitLine::GetResponseEnd), Writer(&TLimitLine::SetResponseEnd));
 }
 
 // ---- the ripple limit
@@ -216,24 +244,10 @@ void TRippleLimitEdit::WriteRow(const TTrace& trace, int i, bool hideStimulus) {
 }
 
 void TRippleLimitEdit::OpenColumn(TTrace& trace, int row, int col, bool hideStimulus) {
-  const TRippleLimit& l = trace.GetRippleLimit();
-  switch (col) {
-    case 0:
-      return OpenTypeList(row, limit_edit::kBandTypes, l.GetBandType(row),
-                          [](TTrace& t, int i, int v) { t.GetRippleLimit().SetBandType(i, v); });
-    case 1:
-      if (hideStimulus) return;
-      return OpenStimulus(trace, row, [](const TTrace& t, int i) { return t.GetRippleLimit().GetStimulusBegin(i); },
-                          [](TTrace& t, int i, double v) { t.GetRippleLimit().SetStimulusBegin(i, v); });
-    case 2:
-      if (hideStimulus) return;
-      return OpenStimulus(trace, row, [](const TTrace& t, int i) { return t.GetRippleLimit().GetStimulusEnd(i); },
-                          [](TTrace& t, int i, double v) { t.GetRippleLimit().SetStimulusEnd(i, v); });
-    case 3:
-      return OpenResponse(row, [](const TTrace& t, int i) { return t.GetRippleLimit().GetRippleLimit(i); },
-                          [](TTrace& t, int i, double v) { t.GetRippleLimit().SetRippleLimit(i, v); });
-    default: return;
-  }
+  if (OpenTypeOrStimulus(trace, row, col, hideStimulus, limit_edit::kBandTypes, &TRippleLimit::GetBandType,
+                         &TRippleLimit::SetBandType, false))
+    return;
+  if (col == 3) OpenResponse(row, Reader(&TRippleLimit::GetRippleLimit), Writer(&TRippleLimit::SetRippleLimit));
 }
 
 }  // namespace orbel

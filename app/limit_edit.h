@@ -54,8 +54,18 @@ protected:
   // The type list with the translated captions, each between blanks.
   void OpenTypeList(int row, std::span<const char* const> captions, int selected,
                     std::function<void(TTrace&, int, int)> set);
+  // Columns 0 to 2 of the table the trace holds (its limit line or its ripple limit): the type
+  // list and the stimulus range of entry `row` (no end for a single point). False for another
+  // column.
+  template <class Table>
+  bool OpenTypeOrStimulus(TTrace& trace, int row, int col, bool hideStimulus, std::span<const char* const> types,
+                          int (Table::*getType)(int) const, void (Table::*setType)(int, int), bool noEnd);
 
 private:
+  // A value editor's read and commit on entry `row`, on the trace filled from while it has it.
+  TNumericBinding CellBinding(int row, std::function<double(const TTrace&, int)> get,
+                              std::function<void(TTrace&, int, double)> set) const;
+
   TTraceTarget trace_;
   std::span<const int> focusWidths_;
 };

@@ -113,10 +113,6 @@ void TLossCompenEdit::Click() {
   if (OnSelect) OnSelect();
 }
 
-void TLossCompenEdit::KeyPress(char32_t c) {
-  TypeIntoCell(c, [this] { DblClick(); });
-}
-
 void TLossCompenEdit::Enter(double fontScale) { ShowFocusLook(loss_compen_edit::kFocusWidths, fontScale, false, 4); }
 
 }  // namespace orbel

@@ -6,27 +6,18 @@
 #include "app/editor_frame.h"
 #include "app/frame_targets.h"
 
-#include <functional>
-
 namespace orbel {
 
-class TLossCompenEdit final : public TEditorFrame {
+class TLossCompenEdit final : public TTableEditFrame<TCalData> {
 public:
   TLossCompenEdit();
 
   // Remembers the store and fills the grid from its PowerCalPort table.
-  void Fill(const TCalData* data);
-  // The point of the current row (the table's count on the append row).
-  int GetCurrentRow() const { return CurrentRow(); }
-  int GetCurrentCol() const { return CurrentCol(); }
-
+  void Fill(const TCalData* data) override;
+  // OnSelect fires after each click.
   void Click() override;
   void DblClick() override;
-  void KeyPress(char32_t c) override;
   void Enter(double fontScale) override;
-
-  // Fired after each click.
-  std::function<void()> OnSelect;
 
 private:
   // The table when it is still the one the editor opened on and the row is one of its points.

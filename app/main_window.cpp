@@ -10,6 +10,9 @@
 #include "calkit/cal_abort.h"
 #include "calkit/cal_kits_dm.h"
 #include "calkit/cal_measure.h"
+#include "controls/colors.h"
+#include "controls/soft_key.h"
+#include "controls/soft_key_bar.h"
 #include "foundation/abort.h"
 #include "display/channel_window.h"
 #include "display/display_properties.h"
@@ -422,8 +425,11 @@ void TMain::UpdateErrorCell() {
 }
 
 void TMain::PowerTripChanged() {
-  // The RF output key and menu item follow once the soft-key pages exist.
-  if (const TScanner* scanner = InstalledScanner()) statusErrors_.powerTrip = PowerTripText(scanner->PowerTripped);
+  if (const TScanner* scanner = InstalledScanner()) {
+    keys_.SetSubCaption("btRFOut", OnOffText(scanner->RFOut));
+    keys_.SetMenuChecked("miRFOut", scanner->RFOut);
+    statusErrors_.powerTrip = PowerTripText(scanner->PowerTripped);
+  }
   UpdateErrorCell();
 }
 
@@ -438,9 +444,91 @@ void TMain::ReferenceLockChanged() {
   UpdateErrorCell();
 }
 
+namespace {
+
+// The second lines of a colour's three keys: its red, green and blue components.
+void SetColorKeys(const TMainWindowKeys& keys, const std::string& prefix, TColor color) {
+  const TColor rgb = ColorToRGB(color);
+  keys.SetSubCaption(prefix + "R", std::to_string(RedOf(rgb)));
+  keys.SetSubCaption(prefix + "G", std::to_string(GreenOf(rgb)));
+  keys.SetSubCaption(prefix + "B", std::to_string(BlueOf(rgb)));
+}
+
+void SetKeysEnabled(const TMainWindowKeys& keys, std::initializer_list<const char*> names, bool on) {
+  for (const char* name : names) keys.SetEnabled(name, on);
+}
+
+// The soft-key pages at the soft-key font size s: the title key's height of row s and the font.
+void SizeSoftKeyPages(const TMainWindowKeys& keys, int s) {
+  const int top = SoftKeyTopHeight(s);
+  for (TKivButtonBar* page : keys.Pages()) {
+    TFont font = page->Font();
+    font.size = s;
+    page->SetFont(font);
+    page->TopButton().SetFont(font);
+    page->TopButton().SetHeight(top);
+    for (int i = 0; i < page->ButtonCount(); ++i) page->GetButton(i)->SetFont(font);
+  }
+}
+
+}  // namespace
+
 void TMain::DisplayPropertiesChanged() {
   if (!modules_.display) return;
   const TDisplayProperties& d = *modules_.display;
+  const DisplaySettings& v = d.Settings();
+  const TMainWindowKeys& k = keys_;
+  // The display options.
+  k.SetChecked("btFullScreen", v.FullScreen);
+  k.SetChecked("btInvertColor", v.InvertColor);
+  k.SetSubCaption("btMainMenu", OnOffText(v.MainMenu));
+  menuBar_.visible = v.MainMenu;
+  // The font keys: "Item Font Size" is on while each area has its own size.
+  k.SetSubCaption("btCoupleFonts", OnOffText(!v.CoupleFontSize));
+  k.SetSubCaption("btFontItem", OnOffText(!v.CoupleFontSize));
+  k.SetSubCaption("btFontSize", std::to_string(v.FontSize));
+  const std::pair<const char*, int> sizes[] = {{"btChanFontSize", d.GetChanFontSize()},
+                                               {"btChanStateFontSize", d.GetChanStateFontSize()},
+                                               {"btStatusFontSize", d.GetStatusFontSize()},
+                                               {"btBtnFontSize", d.GetBtnFontSize()},
+                                               {"btFontMenuBarSize", d.GetMenuFontSize()}};
+  for (const auto& [name, size] : sizes) {
+    k.SetSubCaption(name, std::to_string(size));
+    k.SetEnabled(name, !v.CoupleFontSize);
+  }
+  for (const char* name : {"btFontSmall", "btFontMedium", "btFontLarge", "btFontMax"})
+    if (TKivSpeedButton* key = k.Key(name)) key->SetChecked(v.CoupleFontSize && v.FontSize == key->Tag());
+  // The colour keys.
+  SetColorKeys(k, "btColorBkgnd", v.BkgndColor);
+  SetColorKeys(k, "btColorGrid", v.GridColor);
+  SetColorKeys(k, "btColorMenuBar", v.MenuBarColor);
+  SetColorKeys(k, "btColorMenuFont", v.MenuBarFontColor);
+  // The line keys.
+  k.SetSubCaption("btTraceWidth", std::to_string(v.TraceWidth));
+  k.SetSubCaption("btMemWidth", std::to_string(v.MemWidth));
+  k.CheckPageKey("bbTraceStyle", v.TraceStyle);
+  k.CheckPageKey("bbMemStyle", v.MemStyle);
+  k.CheckPageKey("bbGridStyle", v.GridStyle);
+  k.CheckPageKey("bbGraticuleStyle", v.GraticuleStyle);
+  // The label keys.
+  const std::pair<const char*, bool> labels[] = {
+      {"btFreqLabel", v.FrequencyLabel},          {"btSystemDateEnable", v.SystemDateEnable},
+      {"btSystemTimeEnable", v.SystemTimeEnable}, {"btCycleTimeLink", v.CycleTimeEnable},
+      {"btCycleTimeEnable", v.CycleTimeEnable},   {"btSweepMarkEnable", v.SweepMarkEnable},
+      {"btMkrCustomColor", v.MkrCustomColorEnable}, {"btMemCustomColor", v.MemCustomColorEnable}};
+  for (const auto& [name, on] : labels) k.SetSubCaption(name, OnOffText(on));
+  SetKeysEnabled(k, {"btColorMkrR", "btColorMkrG", "btColorMkrB", "btMkrColorDlg"}, v.MkrCustomColorEnable);
+  SetKeysEnabled(k, {"btColorMemR", "btColorMemG", "btColorMemB", "btMemColorDlg"}, v.MemCustomColorEnable);
+  RefreshColorKeys();
+  // The soft-key pages; the panel takes its width only once there are pages to show.
+  const int keyFont = d.GetBtnFontSize();
+  SizeSoftKeyPages(k, keyFont);
+  softKeyPanelWidth_ = d.SoftKeysVisible() && !k.Pages().empty()
+                           ? SoftKeyBarWidth(keyFont) + kBtnSpacerLeftWidth + kBtnSpacerRightWidth
+                           : 0;
+  k.SetMenuChecked("miHideSoftkeyBar", !d.SoftKeysVisible());
+  menuBar_.fontSize = d.GetMenuFontSize();
+  // The status bar: its font, the two cells of fixed width, its height.
   const int size = d.GetStatusFontSize();
   statusBar_.SetFontSize(size);
   if (modules_.textMeasure) {
@@ -448,22 +536,38 @@ void TMain::DisplayPropertiesChanged() {
     font.size = size;
     statusBar_.SetTextMeasure(modules_.textMeasure(font));
   }
-  // These two keep one width while their values change.
-  statusBar_.SetSample(StatusCell::ScannerStatus, TranslateText("Meas"));
-  statusBar_.SetSample(StatusCell::CycleTime, "9.99 ms");
+  SizeLabelForSample(statusBar_, StatusCell::ScannerStatus, size, TranslateText("Meas"));
+  SizeLabelForSample(statusBar_, StatusCell::CycleTime, size, "9.99 ms");
   const int barHeight = d.StatusBarVisible() ? size + 8 : 0;
   const bool heightChanged = barHeight != statusBar_.Height();
   statusBar_.SetHeight(barHeight);
   for (int i = 0; i < viewCount_; ++i)
-    if (auto& v = views_[static_cast<std::size_t>(i)]) v->InvalidateDiagrams();
+    if (auto& view = views_[static_cast<std::size_t>(i)]) view->InvalidateDiagrams();
+  menuBar_.color = v.MenuBarColor;
+  menuBar_.fontColor = v.MenuBarFontColor;
+  // Hidden channel status bars leave every window without a footer.
+  for (auto& view : views_)
+    if (view) view->SetFooterHidden(!d.ChannelStatusVisible());
   // The graph area shrinks or grows by the bar.
   if (heightChanged && clientWidth_ > 0) SetClientSize(clientWidth_, clientHeight_);
+}
+
+void TMain::RefreshColorKeys() {
+  if (!modules_.display || activeView_ < 0) return;
+  const auto* view = views_[static_cast<std::size_t>(activeView_)].get();
+  if (!view) return;
+  const DisplaySettings& v = modules_.display->Settings();
+  const auto t = static_cast<std::size_t>(std::clamp(view->Channel().ActiveTraceIndex, 0, kDisplayColors - 1));
+  SetColorKeys(keys_, "btColorTrace", v.TraceColor[t]);
+  SetColorKeys(keys_, "btColorMem", v.MemColor[t]);
+  SetColorKeys(keys_, "btColorMkr", v.MkrColor[t]);
 }
 
 void TMain::FullScreenChanged() {
   if (!modules_.display) return;
   MainWindowFrame frame;
   frame.fullScreen = modules_.display->Settings().FullScreen;
+  keys_.SetChecked("btFullScreen", frame.fullScreen);
   frame.border = !frame.fullScreen && modules_.display->TitleBarVisible();
   if (modules_.applyFrame) modules_.applyFrame(frame);
 }

@@ -16,8 +16,10 @@
 #include <string>
 #include <string_view>
 
+#include "app/file_dialogs.h"
 #include "app/instrument_status.h"
 #include "app/life_cycle_steps.h"
+#include "app/main_window_keys.h"
 #include "app/main_window_links.h"
 #include "app/main_window_sections.h"
 #include "app/main_window_state_keys.h"
@@ -95,7 +97,22 @@ struct MainWindowModules {
   std::function<void()> closeSplash;
   // Brings the window's frame to the form given (full screen, border).
   std::function<void(const MainWindowFrame&)> applyFrame;
+  // The file and colour dialogs; without them every dialog is cancelled.
+  DialogPresenter* dialogs = nullptr;
 };
+
+// The menu tool bar as the display settings give it; the main menu paints it.
+struct MainMenuBarLook {
+  bool visible = true;
+  TColor color = 0;
+  TColor fontColor = 0;
+  int fontSize = 0;
+  friend bool operator==(const MainMenuBarLook&, const MainMenuBarLook&) = default;
+};
+
+// The spacers left and right of the soft keys, until the soft-key pages give the real ones.
+inline constexpr int kBtnSpacerLeftWidth = 4;
+inline constexpr int kBtnSpacerRightWidth = 4;
 
 class MainWindowServices;
 
@@ -154,10 +171,20 @@ public:
   void PowerTripChanged();
   void PowerTripCleared();
   void ReferenceLockChanged();
-  // The display settings changed: the status font and height, the sample widths, the hidden
-  // bars; and the window's frame after a change of full screen or title bar.
+  // The display settings changed: the display, font, colour, line and label keys, the soft-key
+  // pages' sizes, the menu bar, the status font and height, the sample widths, the hidden bars;
+  // and the window's frame after a change of full screen or title bar.
   void DisplayPropertiesChanged();
   void FullScreenChanged();
+  // The colour keys of the active channel's active trace.
+  void RefreshColorKeys();
+
+  // ---- keys, pages and menu items by name (none until the soft-key pages and the menu exist)
+  TMainWindowKeys& Keys() { return keys_; }
+  const TMainWindowKeys& Keys() const { return keys_; }
+  const MainMenuBarLook& MenuBar() const { return menuBar_; }
+  // The soft-key panel's width from the soft-key font (0 while the soft keys are hidden).
+  int SoftKeyPanelWidth() const { return softKeyPanelWidth_; }
 
   // ---- the instrument's status
   // The engine's connection events: instrument found, sweep started, sweep stopped.
@@ -211,6 +238,11 @@ public:
   void SaveChannelCal(const std::string& path, int channel, bool ask);
   // False for a missing file; a file without "Channel" changes nothing and raises 200.
   bool RecallChannelCal(const std::string& path, int channel);
+  // The keys "Save Channel Calibration..." and "Recall Channel Calibration...": the active
+  // channel's calibration into or from the file the dialog gives (Cancel changes nothing), whose
+  // folder the next dialog opens in. A failure shows its text in a box.
+  void btSaveChanCalClick();
+  void btRecallChanCalClick();
   // The names a user or a remote command gives: a local name completes in the State folder, a
   // remote one must stay inside the data root ("File name error", 257).
   static std::string LocalStatePath(const std::string& name, const char* extension);
@@ -270,6 +302,7 @@ private:
   void RemoveDisplayEvents();
   void StopTimer(platform::TimerId& timer);
   void ApplyState(TFastIni& store);
+  std::optional<std::string> ChooseCalFile(bool save);
   void CreateChannels();
   void FreeChannels();
   void ArrangeChannelWindows();
@@ -302,6 +335,9 @@ private:
   int refreshCountdown_ = 0;
   bool ready_ = false;
   TStatusBar statusBar_;
+  TMainWindowKeys keys_;
+  MainMenuBarLook menuBar_;
+  int softKeyPanelWidth_ = 0;
   StatusErrorTexts statusErrors_;
   std::string caption_;
   bool touchLoadFrequency_ = false;

@@ -12,6 +12,7 @@
 #include "foundation/abort.h"
 #include "foundation/data_folders.h"
 #include "foundation/fast_ini.h"
+#include "foundation/folder_history.h"
 #include "foundation/message_boxes.h"
 #include "foundation/security_level.h"
 #include "foundation/translate_hook.h"
@@ -54,6 +55,18 @@ TFastIni EmptySectionStore(const std::string& section) {
 }
 
 bool InList(int value, int last) { return value >= 0 && value <= last; }
+
+constexpr const char* kCalFileFilter = "Calibration files (*.cal)|*.cal|All files (*.*)|*.*";
+
+// An error under a key would show nothing: its text goes to a box.
+template <class F>
+void ShowFailureInBox(F&& run) {
+  try {
+    run();
+  } catch (const std::exception& e) {
+    ShowErrorBox(e.what());
+  }
+}
 
 }  // namespace
 
@@ -180,6 +193,37 @@ bool TMain::RecallChannelCal(const std::string& path, int channel) {
   if (!store.SectionExists(kCalChannelSection)) CannotRead(std::filesystem::path(path).filename().string());
   View(channel).Channel().ScanRange->LoadCorrectionFromIni(store, kCalChannelSection);
   return true;
+}
+
+std::optional<std::string> TMain::ChooseCalFile(bool save) {
+  if (!modules_.dialogs) return std::nullopt;
+  FileDialogRequest request;
+  request.save = save;
+  request.filter = kCalFileFilter;
+  if (save) request.defaultExtension = "cal";
+  request.initialFolder = GetHistoryFolder(DataFolder::State, save);
+  std::optional<std::string> path = modules_.dialogs->ChooseFile(request);
+  if (path && path->empty()) path.reset();
+  return path;
+}
+
+void TMain::btSaveChanCalClick() {
+  const std::optional<std::string> path = ChooseCalFile(true);
+  if (!path) return;
+  ShowFailureInBox([&] {
+    // The dialog asked before letting an existing file be chosen.
+    SaveChannelCal(LocalStatePath(*path, ".cal"), activeView_, false);
+    SaveHistoryFolder(DataFolder::State, *path);
+  });
+}
+
+void TMain::btRecallChanCalClick() {
+  const std::optional<std::string> path = ChooseCalFile(false);
+  if (!path) return;
+  ShowFailureInBox([&] {
+    RecallChannelCal(LocalStatePath(*path, ".cal"), activeView_);
+    SaveHistoryFolder(DataFolder::State, *path);
+  });
 }
 
 std::optional<int> TMain::AutorecallSaveType(bool restartPending, bool saveAtClose, bool fileExists) {

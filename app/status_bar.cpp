@@ -94,6 +94,11 @@ void TStatusBar::SetSample(StatusCell cell, std::string sample) {
   Changed();
 }
 
+void SizeLabelForSample(TStatusBar& bar, StatusCell cell, int fontSize, std::string sample) {
+  bar.SetFontSize(fontSize);
+  bar.SetSample(cell, std::move(sample));
+}
+
 void TStatusBar::SetFontSize(int size) {
   if (font_.size == size) return;
   font_.size = size;

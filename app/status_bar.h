@@ -98,4 +98,8 @@ private:
   std::function<int(std::string_view)> measure_;
 };
 
+// Fixes a cell's width to that of a sample text at a font size, so that the cell keeps one width
+// while its text changes; the cell's own text stays. The bar's cells share their font.
+void SizeLabelForSample(TStatusBar& bar, StatusCell cell, int fontSize, std::string sample);
+
 }  // namespace orbel

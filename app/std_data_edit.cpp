@@ -181,10 +181,6 @@ void TStdDataEdit::Click() {
   if (clicked.otherRow && OnSelect) OnSelect();
 }
 
-void TStdDataEdit::KeyPress(char32_t c) {
-  TypeIntoCell(c, [this] { DblClick(); });
-}
-
 void TStdDataEdit::Enter(double fontScale) {
   fontScale_ = fontScale;
   ShowFocusLook(kFocusWidths, fontScale, false, 4);

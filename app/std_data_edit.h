@@ -6,28 +6,19 @@
 #include "app/editor_frame.h"
 #include "app/frame_targets.h"
 
-#include <functional>
-
 namespace orbel {
 
-class TStdDataEdit final : public TEditorFrame {
+class TStdDataEdit final : public TTableEditFrame<TCalStd> {
 public:
   TStdDataEdit();
 
   // Fills the grid from the standard; with none the grid keeps what it shows.
-  void Fill(const TCalStd* standard);
-  // The data row of the current row (the table's row count on the append row).
-  int GetCurrentRow() const { return CurrentRow(); }
-  int GetCurrentCol() const { return CurrentCol(); }
-
+  void Fill(const TCalStd* standard) override;
+  // OnSelect fires when a click selects another row.
   void Click() override;
   void DblClick() override;
-  void KeyPress(char32_t c) override;
   // Also run by every fill; the scale is kept for those.
   void Enter(double fontScale) override;
-
-  // Fired when a click selects another row.
-  std::function<void()> OnSelect;
 
 private:
   void OpenSParameter(int col, int row);

@@ -262,13 +262,19 @@ void TView::SetWindowSize(int width, int height) {
   const TRect o = outterBorder_.ClientArea();
   innerBorder_.SetBounds(o.left, o.top, o.Width(), o.Height());
   const TRect c = innerBorder_.ClientArea().Offset(o.left, o.top);
-  const int footer = std::min(kFooterHeight, c.Height());
+  const int footer = footerHidden_ ? 0 : std::min(kFooterHeight, c.Height());
   footerRect_ = {c.left, c.bottom - footer, c.right, c.bottom};
   const int title = showTitle_ ? std::min(kFooterHeight, footerRect_.top - c.top) : 0;
   titleRect_ = {c.left, c.top, c.right, c.top + title};
   paintAreaRect_ = {c.left, titleRect_.bottom, c.right, footerRect_.top};
   ArrangeFooter();
   PlaceDiagrams(paintAreaRect_);
+}
+
+void TView::SetFooterHidden(bool hidden) {
+  if (hidden == footerHidden_) return;
+  footerHidden_ = hidden;
+  if (width_ > 0 || height_ > 0) SetWindowSize(width_, height_);
 }
 
 void TView::SetPrintLayout(bool flat) {

@@ -93,6 +93,10 @@ public:
   TRect PaintAreaRect() const { return paintAreaRect_; }
   TRect SweepPanelRect() const { return sweepPanelRect_; }
   TRect TitleRect() const { return titleRect_; }
+  // The main window hides the channel status bars: the footer then has no height, and the
+  // paint area takes its room (laid out again at once when the window has a size).
+  void SetFooterHidden(bool hidden);
+  bool FooterHidden() const { return footerHidden_; }
   // Width of a footer text; the widget installs its font's measure (else 7 pixels a character).
   std::function<int(std::string_view)> FooterTextWidth;
   // The tags after the gauge, left to right, as wide as their texts.
@@ -171,6 +175,7 @@ private:
   std::array<bool, kFooterTagCount> savedTagVisible_{};
   bool printLayout_ = false;
   int width_ = 0, height_ = 0;
+  bool footerHidden_ = false;
   TRect footerRect_{}, paintAreaRect_{}, sweepPanelRect_{}, titleRect_{};
 };
 

@@ -23,6 +23,7 @@
 #include "app/qt/graph_area_painting.h"
 #include "app/qt/intro_form.h"
 #include "app/qt/main_window_form.h"
+#include "app/qt/dialog_presenter.h"
 #include "app/qt/message_box_presenter.h"
 #include "app/qt/pxi_launcher_form.h"
 #include "app/qt/status_bar_painting.h"
@@ -56,12 +57,14 @@ int RunProgram(int argc, char** argv) {
   const StartupOptions& options = gate.options;
 
   QtMessageBoxPresenter messageBoxes;
+  QtDialogPresenter dialogs;
   std::unique_ptr<TIntroForm> introForm;
   std::optional<TIntro> intro;
   std::unique_ptr<TMainForm> form;
   ProgramFrontEnd frontEnd;
   frontEnd.fontRegistrar = QtFontRegistrar();
   frontEnd.messageBoxes = &messageBoxes;
+  frontEnd.dialogs = &dialogs;
   frontEnd.screenWidth = QApplication::primaryScreen() ? QApplication::primaryScreen()->size().width() : 1024;
   // The splash: the logo written to the System folder and shown where the main window will be.
   frontEnd.deviceReady = [&](const TDevice& device) {

@@ -47,6 +47,8 @@ struct ProgramFrontEnd {
   // Shows the program's message boxes (not owned; it must outlive the modules). None leaves
   // the stand-in, which writes to stderr.
   MessageBoxPresenter* messageBoxes = nullptr;
+  // The keys' file and colour dialogs (not owned); none cancels every dialog.
+  DialogPresenter* dialogs = nullptr;
   // The screen's width, from which the display's default font size follows.
   int screenWidth = 1024;
   // Once the instrument is known and the channel parts exist, before the display settings:

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "foundation/security_level.h"
 #include "foundation/str_mult.h"
 #include "frames_fixture.h"
@@ -213,6 +215,52 @@ TEST_F(LimitEditTest, TheRippleFrameEditsBandsAndAddsNoneBeyondTwelve) {
   EXPECT_EQ(ripple.Grid().Cell(3, 12), "******");
   Open(ripple, 3, 12);
   EXPECT_EQ(ripple.Editor(), nullptr);
+}
+
+// Each value column commits into its own field of its own table, and into no other.
+TEST_F(LimitEditTest, EveryValueColumnCommitsIntoItsOwnField) {
+  using Fields = std::array<double, 5>;
+  auto limitFields = [&] {
+    const TLimitLine& l = Line();
+    return Fields{l.GetStimulusBegin(0), l.GetStimulusEnd(0), l.GetResponseBegin(0), l.GetResponseEnd(0), 0};
+  };
+  auto rippleFields = [&] {
+    const TRippleLimit& r = T().GetRippleLimit();
+    return Fields{r.GetStimulusBegin(0), r.GetStimulusEnd(0), 0, 0, r.GetRippleLimit(0)};
+  };
+  struct Case {
+    bool ripple;
+    int col;
+    const char32_t* typed;
+    int field;
+    double value;
+  };
+  const Case cases[] = {
+      {false, 2, U"1500000000", 0, 1.5e9}, {false, 3, U"1500000000", 1, 1.5e9}, {false, 4, U"-7", 2, -7},
+      {false, 5, U"-8", 3, -8},            {true, 2, U"1500000000", 0, 1.5e9},  {true, 3, U"1500000000", 1, 1.5e9},
+      {true, 4, U"0.25", 4, 0.25},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.ripple ? "ripple " : "limit ") << c.col);
+    Segments({{kSegmentMax, 1e9, 2e9, 1, 2}});
+    TRippleLimit& r = T().GetRippleLimit();
+    if (r.BandCount() == 0) r.InsertBand(0);
+    r.SetStimulusBegin(0, 1e9);
+    r.SetStimulusEnd(0, 2e9);
+    r.SetRippleLimit(0, 3);
+    TTraceTableEdit& frame = c.ripple ? static_cast<TTraceTableEdit&>(ripple) : limit;
+    frame.Fill(&T());
+    const Fields beforeLimit = limitFields(), beforeRipple = rippleFields();
+    Open(frame, c.col, 1);
+    ASSERT_NE(frame.Editor(), nullptr);
+    for (const char32_t* ch = c.typed; *ch; ++ch) frame.Editor()->KeyPress(*ch);
+    test::FramesFixture::Commit(*frame.Editor());
+    f.loop.Pump();
+    Fields wantLimit = beforeLimit, wantRipple = beforeRipple;
+    (c.ripple ? wantRipple : wantLimit)[static_cast<std::size_t>(c.field)] = c.value;
+    EXPECT_EQ(limitFields(), wantLimit);
+    EXPECT_EQ(rippleFields(), wantRipple);
+  }
 }
 
 TEST_F(LimitEditTest, FocusLookAndColours) {

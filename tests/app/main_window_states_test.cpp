@@ -22,6 +22,7 @@
 #include "foundation/abort.h"
 #include "foundation/data_folders.h"
 #include "foundation/fast_ini.h"
+#include "foundation/folder_history.h"
 #include "foundation/message_boxes.h"
 #include "model/channel.h"
 #include "model/scan_range.h"
@@ -34,15 +35,16 @@ namespace fs = std::filesystem;
 
 // Answers the queued buttons, then the default; counts the questions.
 struct QueuedBoxes final : MessageBoxPresenter {
-  int Show(const std::string&, const std::string& caption, int flags) override {
+  int Show(const std::string& text, const std::string& caption, int flags) override {
     captions.push_back(caption);
+    texts.push_back(text);
     if (answers.empty()) return DefaultMessageBoxButton(flags);
     const int a = answers.front();
     answers.pop_front();
     return a;
   }
   std::deque<int> answers;
-  std::vector<std::string> captions;
+  std::vector<std::string> captions, texts;
 };
 
 class StateFiles : public ::testing::Test {
@@ -55,6 +57,7 @@ protected:
     m.display = &display;
     m.markers = &markers;
     m.calKits = &kits;
+    m.dialogs = &dialogs;
     m.reportFailure = [this](const std::string& step, const std::string& what) { failures.push_back(step + ": " + what); };
     auto main = std::make_unique<TMain>(std::move(m), true);
     main->DelayedStartup();
@@ -80,6 +83,7 @@ protected:
   }
 
   QueuedBoxes boxes;
+  QueuedDialogs dialogs;
   TMarkerProperties markers;
   TDisplayProperties display{markers};
   TCalKitsDM kits;
@@ -187,6 +191,66 @@ TEST_F(StateFiles, ACalibrationOfChannelZeroCorrectsChannelTwoAndADamagedOneKeep
   WriteText(Path("broken", ".cal"), "\x01\x02garbage");
   ExpectAbort([&] { main->RecallChannelCal(Path("broken", ".cal"), 2); }, 200, "Cannot read file \"broken.cal\"");
   EXPECT_EQ(main->View(2).Channel().ScanRange->GetPortExtension(1), 2.5e-9);
+}
+
+TEST_F(StateFiles, TheCalibrationKeysUseTheDialogsFileAndRememberItsFolder) {
+  auto main = Make();
+  main->ChangeChannelLayout(3);
+  const std::string defaultFolder = GetHistoryFolder(DataFolder::State, true);
+  const fs::path folder = fs::path(GetDataFolder(DataFolder::State, true)) / "keys";
+  fs::create_directories(folder);
+  const std::string file = (folder / "k.cal").string();
+  main->View(0).Channel().ScanRange->SetPortExtension(1, 3.5e-9);
+  // Cancel: nothing written, no folder remembered.
+  main->btSaveChanCalClick();
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_EQ(GetHistoryFolder(DataFolder::State, false), defaultFolder);
+  ASSERT_EQ(dialogs.FileRequests().size(), 1u);
+  const FileDialogRequest& save = dialogs.FileRequests()[0];
+  EXPECT_TRUE(save.save);
+  EXPECT_EQ(save.filter, "Calibration files (*.cal)|*.cal|All files (*.*)|*.*");
+  EXPECT_EQ(save.defaultExtension, "cal");
+  EXPECT_EQ(save.initialFolder, defaultFolder);
+  EXPECT_EQ(save.fileName, "");
+  // A chosen file takes the active channel's calibration, and its folder is the next dialog's.
+  dialogs.QueueFile(file);
+  main->btSaveChanCalClick();
+  ASSERT_TRUE(fs::exists(file));
+  EXPECT_EQ(fs::path(GetHistoryFolder(DataFolder::State, false)), folder);
+  main->SetActiveView(2);
+  dialogs.QueueFile(std::nullopt);
+  main->btRecallChanCalClick();
+  EXPECT_EQ(main->View(2).Channel().ScanRange->GetPortExtension(1), 0) << "Cancel recalls nothing";
+  dialogs.QueueFile(file);
+  main->btRecallChanCalClick();
+  EXPECT_EQ(main->View(2).Channel().ScanRange->GetPortExtension(1), 3.5e-9);
+  const FileDialogRequest& open = dialogs.FileRequests().back();
+  EXPECT_FALSE(open.save);
+  EXPECT_EQ(open.defaultExtension, "");
+  EXPECT_EQ(fs::path(open.initialFolder), folder);
+  EXPECT_TRUE(boxes.texts.empty());
+  // A damaged file under the key keeps the calibration and shows why in a box.
+  WriteText((folder / "bad.cal").string(), "\x01garbage");
+  dialogs.QueueFile((folder / "bad.cal").string());
+  main->btRecallChanCalClick();
+  EXPECT_EQ(main->View(2).Channel().ScanRange->GetPortExtension(1), 3.5e-9);
+  EXPECT_EQ(boxes.texts, (std::vector<std::string>{"Cannot read file \"bad.cal\""}));
+}
+
+TEST(FileDialogFilters, PairsOfDescriptionAndPatterns) {
+  const struct {
+    const char* filter;
+    std::vector<FileDialogFilter> pairs;
+  } cases[] = {
+      {"Calibration files (*.cal)|*.cal|All files (*.*)|*.*",
+       {{"Calibration files (*.cal)", "*.cal"}, {"All files (*.*)", "*.*"}}},
+      {"States|*.sta;*.cfg", {{"States", "*.sta;*.cfg"}}},
+      {"Odd one|", {{"Odd one", "*"}}},
+      {"Lonely", {{"Lonely", "*"}}},
+      {"", {}},
+      {"||A|*.a", {{"A", "*.a"}}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FileDialogFilters(c.filter), c.pairs) << c.filter;
 }
 
 TEST_F(StateFiles, AReplaceAnsweredNoOrAnUnwritableFolderKeepsTheOldFile) {

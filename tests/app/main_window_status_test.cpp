@@ -341,5 +341,42 @@ TEST_F(StatusWindowOnEngine, OnlyHardwareFamilyOneRunsTheTemperatureTimer) {
   EXPECT_FALSE(m.TemperatureTimerRunning());
 }
 
+// The scripted module of hardware family 1, which reports its temperature only when asked.
+class StatusOnScriptedFamilyOne : public StatusWindowOnEngine {
+protected:
+  StatusOnScriptedFamilyOne() : StatusWindowOnEngine(SweepBackend::ScriptedModule, 2) {
+    // The family's records are 32 bytes long.
+    swept.scripted = std::make_shared<TScriptedModule>(TReply::kFamily1Size);
+  }
+  int TemperatureRequests() const {
+    int n = 0;
+    for (const TCmdRequest& c : swept.scripted->Commands()) n += c.Code() == cmd::MeasuredValues;
+    return n;
+  }
+};
+
+TEST_F(StatusOnScriptedFamilyOne, ReadySendsTheTemperatureRequestAndEveryTenSecondTickSendsItAgain) {
+  ASSERT_EQ(swept.device.HardwareFamily, kTemperatureRequestFamily);
+  device = &swept.device;
+  TMain& m = Make(connection.get(), false);
+  EXPECT_EQ(m.DelayedStartup(), 0);
+  ASSERT_TRUE(swept.RunUntil([&] { return m.StatusBar().Text(StatusCell::Ready) == "Ready"; }));
+  ASSERT_TRUE(swept.RunUntil([&] { return TemperatureRequests() >= 1; }));
+  EXPECT_EQ(TemperatureRequests(), 1) << "one request at Ready";
+  EXPECT_TRUE(m.TemperatureTimerRunning());
+  for (int tick = 2; tick <= 3; ++tick) {
+    loop.advanceClock(9s);
+    loop.processEvents(0ms);
+    swept.scripted->WaitIdle();
+    EXPECT_EQ(TemperatureRequests(), tick - 1) << "not before the tenth second";
+    loop.advanceClock(1s);
+    loop.processEvents(0ms);
+    ASSERT_TRUE(swept.RunUntil([&] { return TemperatureRequests() >= tick; })) << tick;
+    EXPECT_EQ(TemperatureRequests(), tick);
+  }
+  main->Shutdown();
+  EXPECT_FALSE(m.TemperatureTimerRunning());
+}
+
 }  // namespace
 }  // namespace orbel::test

@@ -1,0 +1,56 @@
+#pragma once
+// The main window's soft keys, soft-key pages and menu items by name, as its hooks write them
+// (the display settings, the power trip, the print options). The soft-key pages and the main
+// menu register their controls here when they make them; a name that is not registered finds
+// nothing, and the row that would write it does nothing. The lookup does not own what it finds:
+// a control is registered for as long as it lives (Clear before the controls go).
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orbel {
+
+class TKivSpeedButton;
+class TKivButtonBar;
+
+// A main-menu item as the hooks set it; the main menu shows it.
+struct TMainMenuItem {
+  bool checked = false;
+  bool enabled = true;
+};
+
+// The translated "ON" or "OFF" of a switch, the second line of many keys.
+std::string OnOffText(bool on);
+
+class TMainWindowKeys {
+public:
+  // A second registration of a name replaces the first.
+  void AddKey(std::string name, TKivSpeedButton& key);
+  void AddPage(std::string name, TKivButtonBar& page);
+  void AddMenuItem(std::string name, TMainMenuItem& item);
+  void Clear();
+
+  TKivSpeedButton* Key(std::string_view name) const;
+  TKivButtonBar* Page(std::string_view name) const;
+  TMainMenuItem* MenuItem(std::string_view name) const;
+  // Every page of the soft-key bar, in the order registered.
+  const std::vector<TKivButtonBar*>& Pages() const { return pages_; }
+
+  // The rows: each does nothing for a name that finds nothing.
+  void SetChecked(std::string_view key, bool on) const;
+  void SetSubCaption(std::string_view key, const std::string& text) const;
+  void SetEnabled(std::string_view key, bool on) const;
+  void SetMenuChecked(std::string_view item, bool on) const;
+  // Of a page's keys the one at `index` checked and the others not; an index outside the page
+  // checks none.
+  void CheckPageKey(std::string_view page, int index) const;
+
+private:
+  std::map<std::string, TKivSpeedButton*, std::less<>> keys_;
+  std::map<std::string, TKivButtonBar*, std::less<>> pageByName_;
+  std::map<std::string, TMainMenuItem*, std::less<>> menuItems_;
+  std::vector<TKivButtonBar*> pages_;
+};
+
+}  // namespace orbel
