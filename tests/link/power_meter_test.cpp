@@ -4,7 +4,7 @@
 #include "foundation/data_folders.h"
 #include "foundation/fast_ini.h"
 #include "foundation/message_boxes.h"
-#include "link/emulated_sensor.h"
+#include "support/platform/emulated_sensor.h"
 #include "platform/event_loop.h"
 #include "platform/poll_event_loop.h"
 #include "support/expect_abort.h"

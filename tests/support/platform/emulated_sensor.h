@@ -48,6 +48,11 @@ public:
   EmulatedSensor& operator=(const EmulatedSensor&) = delete;
 
   bool Command(const std::string& line) { return command_(line.c_str()) == 0; }
+  // Any entry point of the library, for tests that call them directly.
+  template <class Fn>
+  Fn Symbol(const char* name) const {
+    return reinterpret_cast<Fn>(::dlsym(handle_, name));
+  }
   // A command the test relies on: a refusal fails the test.
   void Run(const std::string& line) { ASSERT_TRUE(Command(line)) << line; }
   std::string Log() const {
