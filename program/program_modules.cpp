@@ -24,11 +24,13 @@
 #include "link/device.h"
 #include "link/device_host.h"
 #include "link/hardware_settings.h"
+#include "link/power_meter.h"
 #include "link/program_link_environment.h"
 #include "link/pxi_io.h"
 #include "model/cable_table.h"
 #include "model/channel.h"
 #include "model/channel_store.h"
+#include "model/touchstone_read.h"
 #include "platform/event_loop.h"
 #include "scpi/remote_startup.h"
 #include "scpi/sweep_status_sources.h"
@@ -166,6 +168,29 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
     } catch (const EAbort& e) {
       std::fprintf(stderr, "orbel: cable table not saved: %s\n", e.what());
     }
+  });
+  // The power meter's vendor libraries (loaded when first used) and the meter over them: its
+  // settings from "Setup.dat", its adapter files read as Touchstone files, saved at shut-down.
+  visa_ = std::make_unique<TVisa>();
+  rsnrpz_ = std::make_unique<Trsnrpz32dll>();
+  ni568x_ = std::make_unique<Tni568xDll>();
+  ladybug_ = std::make_unique<Tlb_api2dll>();
+  powerMeter_ = std::make_unique<TPowerMeter>(TPowerMeterLibraries{visa_.get(), rsnrpz_.get(), ni568x_.get(), ladybug_.get()});
+  powerMeter_->SetAdapterFileReader(
+      [](const std::string& path, std::vector<double>& frequencies, std::vector<std::complex<double>>& s21) {
+        TTouchstoneData data = ReadTouchstone2Port(path);
+        frequencies = std::move(data.Frequencies);
+        s21.clear();
+        for (const Complex& s : data.S21) s21.emplace_back(s.re, s.im);
+        return true;
+      });
+  powerMeter_->DataModuleCreate();
+  InstallPowerMeter(powerMeter_.get());
+  powerMeterSeam_ = Undo([meter = powerMeter_.get()] {
+    InstallPowerMeter(nullptr);
+    meter->Disconnect();
+    meter->OnChange = nullptr;
+    meter->SaveSettings();
   });
   if (frontEnd_.deviceReady) frontEnd_.deviceReady(device);
 
