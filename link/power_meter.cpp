@@ -1,0 +1,306 @@
+#include "link/power_meter.h"
+
+#include "foundation/abort.h"
+#include "foundation/data_folders.h"
+#include "foundation/fast_ini.h"
+#include "foundation/settings_table.h"
+#include "foundation/translate_hook.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace orbel {
+
+namespace {
+
+const SettingsTable<PowerMeterSettings>& PowerMeterTable() {
+  static const SettingsTable<PowerMeterSettings> table = SettingsTable<PowerMeterSettings>()
+                                                             .Add("PowerMeterType", &PowerMeterSettings::PowerMeterType)
+                                                             .Add("GpibAddress", &PowerMeterSettings::GpibAddress)
+                                                             .Add("GpibBoard", &PowerMeterSettings::GpibBoard)
+                                                             .Add("NiResourceName", &PowerMeterSettings::NiResourceName);
+  return table;
+}
+
+TPowerMeter* gPowerMeter = nullptr;
+
+}  // namespace
+
+// Marks an operation as running; the outermost one runs a disconnect asked meanwhile.
+class TPowerMeter::BusyScope {
+public:
+  explicit BusyScope(TPowerMeter& meter) : meter_(meter) { meter_.busy_ = true; }
+  ~BusyScope() {
+    meter_.busy_ = false;
+    meter_.RunPendingDisconnect();
+  }
+  BusyScope(const BusyScope&) = delete;
+  BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+  TPowerMeter& meter_;
+};
+
+TPowerMeter::TPowerMeter(TPowerMeterLibraries libraries) : libraries_(libraries) {}
+
+void TPowerMeter::Changed() {
+  if (OnChange) OnChange(*this);
+}
+
+void TPowerMeter::SetStatus(const char* text) { statusText_ = *text ? TranslateText(text) : std::string(); }
+
+// ---- settings ---------------------------------------------------------------------------
+
+void TPowerMeter::SetPowerMeterType(int kind) {
+  if (connected_) return;
+  kind = std::clamp(kind, 0, PowerMeterKind::Count - 1);
+  if (kind == settings_.PowerMeterType) return;
+  settings_.PowerMeterType = kind;
+  Changed();
+}
+
+void TPowerMeter::SetGpibAddress(int address) {
+  if (connected_) return;
+  address = std::clamp(address, 0, 31);
+  if (address == settings_.GpibAddress) return;
+  settings_.GpibAddress = address;
+  Changed();
+}
+
+void TPowerMeter::SetGpibBoard(int board) {
+  if (connected_) return;
+  board = std::clamp(board, 0, 7);
+  if (board == settings_.GpibBoard) return;
+  settings_.GpibBoard = board;
+  Changed();
+}
+
+void TPowerMeter::SetNiResourceName(const std::string& name) {
+  if (connected_ || name == settings_.NiResourceName) return;
+  settings_.NiResourceName = name;
+  Changed();
+}
+
+void TPowerMeter::SetTypeText(std::string_view text) {
+  const auto kind = PowerMeterKindOfText(text);
+  if (!kind) throw EAbort("Invalid Power Sensor type", 220);
+  SetPowerMeterType(*kind);
+}
+
+void TPowerMeter::DataModuleCreate() {
+  try {
+    const std::filesystem::path path = GetSetupFilePath(false);
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return;
+    TFastIni store(path);
+    LoadFromIni(store, kPowerMeterSection);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "orbel: power meter settings not read: %s\n", e.what());
+  }
+}
+
+void TPowerMeter::LoadFromIni(const TFastIni& store, std::string_view section) {
+  const PowerMeterSettings s = PowerMeterTable().Load(store, section);
+  SetPowerMeterType(s.PowerMeterType);
+  SetGpibAddress(s.GpibAddress);
+  SetGpibBoard(s.GpibBoard);
+  SetNiResourceName(s.NiResourceName);
+}
+
+void TPowerMeter::SaveToIni(TFastIni& store, std::string_view section) const {
+  PowerMeterTable().Save(store, section, settings_);
+}
+
+void TPowerMeter::SaveSettings() const {
+  std::string path;
+  try {
+    path = GetSetupFilePath(true);
+    TFastIni store(path);
+    store.EraseEverySection(kPowerMeterSection);
+    SaveToIni(store, kPowerMeterSection);
+    store.Save();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "orbel: power meter settings not saved to \"%s\": %s\n", path.c_str(), e.what());
+  }
+}
+
+// ---- operations -------------------------------------------------------------------------
+
+bool TPowerMeter::Connect() {
+  if (busy_) return false;
+  BusyScope scope(*this);
+  return ConnectNow();
+}
+
+bool TPowerMeter::ConnectNow() {
+  if (connected_) return true;
+  lastOk_ = true;
+  SetStatus("Connecting");
+  Changed();
+  lastOk_ = false;
+  lastOk_ = ConnectKind();
+  connected_ = lastOk_;
+  SetStatus(lastOk_ ? "Ready" : "Connection Error");
+  Changed();
+  return lastOk_;
+}
+
+void TPowerMeter::Disconnect() {
+  if (busy_) {
+    disconnectPending_ = connected_;
+    return;
+  }
+  DisconnectNow();
+}
+
+void TPowerMeter::DisconnectNow() {
+  disconnectPending_ = false;
+  if (!connected_) return;
+  DisconnectKind();
+  connected_ = false;
+  if (lastOk_) SetStatus("");
+  Changed();
+}
+
+void TPowerMeter::RunPendingDisconnect() {
+  if (disconnectPending_) DisconnectNow();
+}
+
+bool TPowerMeter::Zero() {
+  if (busy_) return false;
+  BusyScope scope(*this);
+  if (!ConnectNow()) return false;
+  lastOk_ = true;
+  SetStatus("Zeroing");
+  Changed();
+  lastOk_ = ZeroKind();  // "Finalized" passes through, leaving "Zeroing"
+  if (!lastOk_) {
+    SetStatus("Zeroing Error");
+    Changed();
+  }
+  DisconnectNow();
+  return lastOk_;
+}
+
+bool TPowerMeter::Measure(double& watts, double frequency) {
+  if (busy_ || !connected_) return false;
+  BusyScope scope(*this);
+  lastOk_ = true;
+  SetStatus("Measuring");
+  Changed();
+  double reading = 0.0;
+  lastOk_ = MeasureKind(reading, frequency);  // "Finalized" passes through, leaving "Measuring"
+  if (lastOk_) {
+    ApplyAdapterCorrection(reading, frequency);
+    watts = reading;
+  } else {
+    SetStatus("Measuring Error");
+    Changed();
+  }
+  return lastOk_;
+}
+
+bool TPowerMeter::MeasureDbm(double& dbm, double frequency) {
+  double watts = 0.0;
+  if (!Measure(watts, frequency)) return false;
+  dbm = WattsToDbm(watts);
+  return true;
+}
+
+bool TPowerMeter::ConnectKind() {
+  switch (settings_.PowerMeterType) {
+    case PowerMeterKind::Nrpz: return ConnectNrpz();
+    case PowerMeterKind::Nrvs: return ConnectNrvs();
+    case PowerMeterKind::U848x:
+    case PowerMeterKind::Nrpxt:
+    case PowerMeterKind::U20xx:
+    case PowerMeterKind::Lb59xx: return ConnectUsbSensor();
+    case PowerMeterKind::Ni568x: return ConnectNi568x();
+    case PowerMeterKind::Lbxxx: return ConnectLbxxx();
+    default: return false;
+  }
+}
+
+void TPowerMeter::DisconnectKind() {
+  switch (settings_.PowerMeterType) {
+    case PowerMeterKind::Nrpz: DisconnectNrpz(); break;
+    case PowerMeterKind::Nrvs: DisconnectNrvs(); break;
+    case PowerMeterKind::U848x:
+    case PowerMeterKind::Nrpxt:
+    case PowerMeterKind::U20xx:
+    case PowerMeterKind::Lb59xx: DisconnectUsbSensor(); break;
+    case PowerMeterKind::Ni568x: DisconnectNi568x(); break;
+    case PowerMeterKind::Lbxxx: DisconnectLbxxx(); break;
+    default: break;
+  }
+}
+
+bool TPowerMeter::ZeroKind() {
+  switch (settings_.PowerMeterType) {
+    case PowerMeterKind::Nrpz: return ZeroNrpz();
+    case PowerMeterKind::Nrvs: return ZeroNrvs();
+    case PowerMeterKind::U848x: return ZeroU848x();
+    case PowerMeterKind::Nrpxt: return ZeroNrpxt();
+    case PowerMeterKind::U20xx:
+    case PowerMeterKind::Lb59xx: return ZeroU20xx();
+    case PowerMeterKind::Ni568x: return ZeroNi568x();
+    case PowerMeterKind::Lbxxx: return ZeroLbxxx();
+    default: return false;
+  }
+}
+
+bool TPowerMeter::MeasureKind(double& watts, double frequency) {
+  switch (settings_.PowerMeterType) {
+    case PowerMeterKind::Nrpz: return MeasureNrpz(watts, frequency);
+    case PowerMeterKind::Nrvs: return MeasureNrvs(watts, frequency);
+    case PowerMeterKind::U848x:
+    case PowerMeterKind::Nrpxt:
+    case PowerMeterKind::U20xx:
+    case PowerMeterKind::Lb59xx: return MeasureUsbSensor(watts, frequency);
+    case PowerMeterKind::Ni568x: return MeasureNi568x(watts, frequency);
+    case PowerMeterKind::Lbxxx: return MeasureLbxxx(watts, frequency);
+    default: return false;
+  }
+}
+
+// ---- adapter ----------------------------------------------------------------------------
+
+void TPowerMeter::LoadAdapterFile(const std::string& path) {
+  adapterFrequencies_.clear();
+  adapterGains_.clear();
+  adapterFileName_ = "None";
+  std::error_code ec;
+  std::vector<double> frequencies;
+  std::vector<std::complex<double>> s21;
+  if (adapterReader_ && !path.empty() && std::filesystem::exists(path, ec) && adapterReader_(path, frequencies, s21) &&
+      !frequencies.empty() && s21.size() == frequencies.size()) {
+    std::vector<double> gains;
+    gains.reserve(s21.size());
+    for (const auto& s : s21) gains.push_back(std::norm(s));
+    // Frequencies that do not rise would make the interpolation divide by a zero or negative step.
+    if (AdapterTableUsable(frequencies, gains)) {
+      adapterFrequencies_ = std::move(frequencies);
+      adapterGains_ = std::move(gains);
+      adapterFileName_ = std::filesystem::path(path).filename().string();
+    }
+  }
+  Changed();
+}
+
+void TPowerMeter::SetAdapterEnabled(bool on) {
+  if (on == adapterEnabled_) return;
+  adapterEnabled_ = on;
+  Changed();
+}
+
+void TPowerMeter::ApplyAdapterCorrection(double& watts, double frequency) const {
+  if (!adapterEnabled_) return;
+  if (const auto gain = AdapterGainAt(adapterFrequencies_, adapterGains_, frequency)) watts /= *gain;
+}
+
+void InstallPowerMeter(TPowerMeter* meter) { gPowerMeter = meter; }
+TPowerMeter* InstalledPowerMeter() { return gPowerMeter; }
+
+}  // namespace orbel
