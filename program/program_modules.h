@@ -39,6 +39,8 @@ class TraceChannelParts;
 class CalDataChannelParts;
 class TCableTable;
 class TChannelStore;
+class TService;
+class PointTimeCalHost;
 
 // What the program's entry gives the modules: its GUI parts and the main window's hooks.
 struct ProgramFrontEnd {
@@ -87,6 +89,7 @@ public:
   TWaitingFor& WaitingFor() const { return *waitingFor_; }
   TChannelStore& ChannelStore() const { return *channelStore_; }
   TCableTable& CableTable() const { return *cableTable_; }
+  TService& Service() const { return *service_; }
 
 private:
   // Runs its function once, when it goes or is replaced: the uninstall of one seam.
@@ -146,6 +149,9 @@ private:
   std::unique_ptr<SweepConnection> connection_;
   std::unique_ptr<TMain> main_;
   Undo mainWindowSeams_;
+  std::unique_ptr<TService> service_;
+  std::unique_ptr<PointTimeCalHost> pointTimeCalHost_;
+  Undo serviceSeams_;
 };
 
 }  // namespace orbel

@@ -85,15 +85,16 @@ void InstallFreqExtSetupPresenter(FreqExtSetupPresenter* presenter);
 bool AnswerFreqExtSetupUnattended();
 
 // The program's device host: the engine's part as before, and the custom extender's set-up
-// through the dialog (which must outlive the host).
+// through its dialog, which lives as long as the host (the device must outlive both).
 class TFreqExtDeviceHost : public TDeviceHost {
 public:
-  TFreqExtDeviceHost(std::shared_ptr<DeviceScannerPart> scanner, TFreqExtSetup& dialog)
-      : TDeviceHost(std::move(scanner)), dialog_(dialog) {}
+  TFreqExtDeviceHost(std::shared_ptr<DeviceScannerPart> scanner, const TDevice& device)
+      : TDeviceHost(std::move(scanner)), dialog_(device) {}
   bool RunCustomExtenderSetup(TCustomExtenderValues& values) override;
+  TFreqExtSetup& Dialog() { return dialog_; }
 
 private:
-  TFreqExtSetup& dialog_;
+  TFreqExtSetup dialog_;
 };
 
 }  // namespace orbel

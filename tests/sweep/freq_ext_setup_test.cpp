@@ -178,7 +178,7 @@ private:
 TEST_F(FreqExtSetupFixture, TheDeviceHostAppliesOnlyAnAppliedValidDialog) {
   ApplyingPresenter presenter(device);
   InstallFreqExtSetupPresenter(&presenter);
-  device.SetHost(std::make_shared<TFreqExtDeviceHost>(nullptr, dialog));
+  device.SetHost(std::make_shared<TFreqExtDeviceHost>(nullptr, device));
   device.FreqExtRFPower = -4;
   const double start = 5 * device.ExtRFFreqMin;
 
