@@ -38,4 +38,10 @@ void GoToLocal() { InstalledMainWindowServices().GoToLocal(); }
 void GoToRemote() { InstalledMainWindowServices().GoToRemote(); }
 void GoToRemoteLockout() { InstalledMainWindowServices().GoToRemoteLockout(); }
 
+MeasurementLock::~MeasurementLock() { EndMeasurementLock(); }
+std::unique_ptr<MeasurementLock> BeginMeasurementLock(const std::string& caption, const std::string& subCaption) {
+  return InstalledMainWindowServices().BeginMeasurementLock(caption, subCaption);
+}
+void EndMeasurementLock() { InstalledMainWindowServices().EndMeasurementLock(); }
+
 }  // namespace orbel

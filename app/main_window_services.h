@@ -8,6 +8,22 @@
 
 namespace orbel {
 
+// The measurement lock of a long procedure: the main window's lock page with a caption, a
+// sub-caption and a Cancel key that sets the lock's cancel flag. The object owns the flag;
+// the lock ends when the object goes.
+class MeasurementLock {
+public:
+  MeasurementLock() = default;
+  MeasurementLock(const MeasurementLock&) = delete;
+  MeasurementLock& operator=(const MeasurementLock&) = delete;
+  virtual ~MeasurementLock();
+  bool Cancelled() const { return cancelled_; }
+  void Cancel() { cancelled_ = true; }
+
+private:
+  bool cancelled_ = false;
+};
+
 class MainWindowServices {
 public:
   virtual ~MainWindowServices() = default;
@@ -31,6 +47,13 @@ public:
   virtual void GoToLocal() = 0;
   virtual void GoToRemote() = 0;
   virtual void GoToRemoteLockout() = 0;
+  // The lock page: shown by the begin, taken down by the end (which the lock's destructor
+  // calls). Without a main window nothing shows and nothing cancels.
+  virtual std::unique_ptr<MeasurementLock> BeginMeasurementLock(const std::string& /*caption*/,
+                                                                const std::string& /*subCaption*/) {
+    return std::make_unique<MeasurementLock>();
+  }
+  virtual void EndMeasurementLock() {}
 };
 
 // Null puts the stand-in back.
@@ -48,5 +71,7 @@ void SetChannelMaximize(bool on);
 void GoToLocal();
 void GoToRemote();
 void GoToRemoteLockout();
+std::unique_ptr<MeasurementLock> BeginMeasurementLock(const std::string& caption, const std::string& subCaption);
+void EndMeasurementLock();
 
 }  // namespace orbel

@@ -13,10 +13,11 @@ public:
 class NoService final : public CalService {
 public:
   bool AdapterCalActive() const override { return false; }
+  bool SetupPowerSensorTrace(int, int) override { return false; }
 };
 
 CalMainWindow* gWindow = nullptr;
-const CalService* gService = nullptr;
+CalService* gService = nullptr;
 
 }  // namespace
 
@@ -26,10 +27,10 @@ CalMainWindow& InstalledCalMainWindow() {
 }
 void InstallCalMainWindow(CalMainWindow* window) { gWindow = window; }
 
-const CalService& InstalledCalService() {
-  static const NoService none;
+CalService& InstalledCalService() {
+  static NoService none;
   return gService ? *gService : none;
 }
-void InstallCalService(const CalService* service) { gService = service; }
+void InstallCalService(CalService* service) { gService = service; }
 
 }  // namespace orbel

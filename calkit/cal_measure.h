@@ -111,6 +111,10 @@ int CalKitStdIndex(const TCalKit& kit, int stdClass, int port, int r, int s, int
 // the sweep ended as failed, the warning tone.
 void RollBackCalStart(CalMeasureState& state, bool prepared);
 void FailCalCompletion(CalMeasureState& state);
+// The completion and warning tones of the calibration steps (none without the miscellaneous
+// set-up).
+void BeepCalComplete();
+void BeepCalWarning();
 // "Invalid port index" (221) for a port outside 0..1.
 void CheckCalMeasurePort(int port);
 

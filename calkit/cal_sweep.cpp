@@ -172,7 +172,7 @@ void FailCalCompletion(CalMeasureState& state) {
     // The first error is the one the caller gets; the restore's own is dropped.
   }
   state.Failed = true;
-  if (HasMiscSetup()) MiscSetup().BeepWarning();
+  BeepCalWarning();
 }
 
 void CheckCalMeasurePort(int port) {

@@ -13,12 +13,6 @@
 namespace orbel {
 namespace {
 
-void BeepComplete() {
-  if (HasMiscSetup()) MiscSetup().BeepComplete();
-}
-void BeepWarning() {
-  if (HasMiscSetup()) MiscSetup().BeepWarning();
-}
 
 void StoreVmc(const CalMeasureState& st, TCalData& data, const TScanRange& range) {
   switch (st.StdClass) {
@@ -132,6 +126,13 @@ bool StoreMeasurement(CalMeasureState& st) {
 
 }  // namespace
 
+void BeepCalComplete() {
+  if (HasMiscSetup()) MiscSetup().BeepComplete();
+}
+void BeepCalWarning() {
+  if (HasMiscSetup()) MiscSetup().BeepWarning();
+}
+
 void CalSweepDone(CalMeasureState& state) {
   try {
     if (!StoreMeasurement(state)) return;
@@ -147,7 +148,7 @@ void CalSweepDone(CalMeasureState& state) {
     TCalData& data = GetTCalData(*state.Channel);
     if (data.OnChange) data.OnChange();
   }
-  BeepComplete();
+  BeepCalComplete();
 }
 
 void CalSweepAborted(CalMeasureState& state) {
@@ -156,7 +157,7 @@ void CalSweepAborted(CalMeasureState& state) {
   } catch (...) {
     state.Error = std::current_exception();
   }
-  BeepWarning();
+  BeepCalWarning();
 }
 
 void ApplyAutoSelectZ0(CalMeasureState& state) {

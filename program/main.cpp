@@ -34,6 +34,8 @@
 #include "platform/qt/qt_event_loop.h"
 #include "program/program_modules.h"
 #include "shutdown_signals.h"
+#include "sweep/qt/freq_ext_setup_form.h"
+#include "sweep/qt/point_time_cal_form.h"
 #include "sweep/scanner.h"
 
 namespace orbel {
@@ -58,6 +60,17 @@ int RunProgram(int argc, char** argv) {
 
   QtMessageBoxPresenter messageBoxes;
   QtDialogPresenter dialogs;
+  // The engine's dialogs: the custom extender's set-up and the point time calibration's form.
+  QtFreqExtSetupPresenter freqExtSetup;
+  QtPointTimeCalPresenter pointTimeCal;
+  InstallFreqExtSetupPresenter(&freqExtSetup);
+  InstallPointTimeCalPresenter(&pointTimeCal);
+  struct EngineDialogsUninstall {
+    ~EngineDialogsUninstall() {
+      InstallPointTimeCalPresenter(nullptr);
+      InstallFreqExtSetupPresenter(nullptr);
+    }
+  } engineDialogsUninstall;
   std::unique_ptr<TIntroForm> introForm;
   std::optional<TIntro> intro;
   std::unique_ptr<TMainForm> form;

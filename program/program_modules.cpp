@@ -34,6 +34,10 @@
 #include "platform/event_loop.h"
 #include "scpi/remote_startup.h"
 #include "scpi/sweep_status_sources.h"
+#include "service/service.h"
+#include "display/display_update.h"
+#include "sweep/freq_ext_setup.h"
+#include "sweep/point_time_cal.h"
 #include "sweep/offset_adjust.h"
 #include "sweep/pulse_meas.h"
 #include "sweep/scanner.h"
@@ -47,6 +51,19 @@ namespace {
 
 // The program's channel parts below the traces: each channel's calibration data store and its
 // frequency-offset adjustment over the engine.
+// What the point time calibration asks above the engine.
+class ProgramPointTimeCalHost final : public PointTimeCalHost {
+public:
+  explicit ProgramPointTimeCalHost(TService& service) : service_(service) {}
+  void PresetAnalyzer() override { orbel::PresetAnalyzer(); }
+  void SetDisplayUpdate(bool on) override { orbel::SetDisplayUpdate(on); }
+  void SetSynthDelayState(bool on) override { service_.SetSynthDelayState(on); }
+  void SetSynthDelayValue(double seconds) override { service_.SetSynthDelayValue(seconds); }
+
+private:
+  TService& service_;
+};
+
 class ProgramChannelParts final : public CalDataChannelParts {
 public:
   explicit ProgramChannelParts(OffsetAdjustHost& host) : host_(host) {}
@@ -142,7 +159,8 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
   scanner.AttachPulseMeas(pulseMeas_.get());
   pulseSeam_ = Undo([&scanner] { scanner.AttachPulseMeas(nullptr); });
   scannerServices_ = InstallScannerServices(scanner, environment, {});
-  device.SetHost(std::make_shared<TDeviceHost>(std::make_shared<ScannerDeviceHost>(scanner)));
+  // The host shows the custom extender's set-up dialog through the installed presenter.
+  device.SetHost(std::make_shared<TFreqExtDeviceHost>(std::make_shared<ScannerDeviceHost>(scanner), device));
   deviceHostSeam_ = Undo([&device] { device.SetHost(nullptr); });
   // The adjustment holds the engine's update bracket and locks the main window while it runs.
   engineAdjustHost_ = std::make_unique<ScannerOffsetAdjustHost>(scanner);
@@ -242,6 +260,17 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
     InstallMainWindowServices(nullptr);
     InstallCalMainWindow(nullptr);
     offsetAdjustHost_->SetMainWindow(nullptr);
+  });
+
+  // The service object: the calibrations' power-sensor sweeps and the synthesizer-delay switch,
+  // which the point time calibration sets through its host with the preset and the display.
+  service_ = std::make_unique<TService>();
+  InstallCalService(service_.get());
+  pointTimeCalHost_ = std::make_unique<ProgramPointTimeCalHost>(*service_);
+  InstallPointTimeCalHost(pointTimeCalHost_.get());
+  serviceSeams_ = Undo([] {
+    InstallPointTimeCalHost(nullptr);
+    InstallCalService(nullptr);
   });
 }
 

@@ -44,6 +44,8 @@ class Trsnrpz32dll;
 class Tni568xDll;
 class Tlb_api2dll;
 class TPowerMeter;
+class TService;
+class PointTimeCalHost;
 
 // What the program's entry gives the modules: its GUI parts and the main window's hooks.
 struct ProgramFrontEnd {
@@ -95,6 +97,7 @@ public:
   TChannelStore& ChannelStore() const { return *channelStore_; }
   TCableTable& CableTable() const { return *cableTable_; }
   TPowerMeter& PowerMeter() const { return *powerMeter_; }
+  TService& Service() const { return *service_; }
 
 private:
   // Runs its function once, when it goes or is replaced: the uninstall of one seam.
@@ -161,6 +164,9 @@ private:
   std::unique_ptr<SweepConnection> connection_;
   std::unique_ptr<TMain> main_;
   Undo mainWindowSeams_;
+  std::unique_ptr<TService> service_;
+  std::unique_ptr<PointTimeCalHost> pointTimeCalHost_;
+  Undo serviceSeams_;
 };
 
 }  // namespace orbel

@@ -27,7 +27,10 @@
 #include "program/program_modules.h"
 #include "scpi/remote_startup.h"
 #include "support/remote_clients/line_client.h"
+#include "sweep/freq_ext_setup.h"
+#include "sweep/point_time_cal.h"
 #include "sweep/pulse_meas.h"
+#include "service/service.h"
 #include "sweep/scanner.h"
 #include "sweep/scanner_module.h"
 #include "trace/trace_parts.h"
@@ -80,6 +83,7 @@ struct Composed : ::testing::Test {
 
 TEST_F(Composed, EverySeamHoldsTheProgramsPartAndGoesBackAtTheEnd) {
   const void* mainWindow = nullptr;
+  const PointTimeCalHost* pointTimeHost = nullptr;
   {
     ProgramModules m(loop, options, std::move(frontEnd));
     TMain& main = m.Main();
@@ -107,6 +111,10 @@ TEST_F(Composed, EverySeamHoldsTheProgramsPartAndGoesBackAtTheEnd) {
     EXPECT_EQ(&InstalledCalMainWindow(), static_cast<CalMainWindow*>(&main));
     EXPECT_EQ(&InstalledCableTable(), static_cast<const CableTable*>(&m.CableTable()));
     EXPECT_FALSE(m.ChannelStore().IsFilled(0));
+    // The service object serves the calibrations; the engine's dialogs have their hosts.
+    EXPECT_EQ(&InstalledCalService(), static_cast<CalService*>(&m.Service()));
+    pointTimeHost = &InstalledPointTimeCalHost();
+    EXPECT_NE(dynamic_cast<TFreqExtDeviceHost*>(&m.Device().Host()), nullptr);
 
     // The direct receiver access follows the model in use.
     for (bool offered : {true, false}) {
@@ -150,6 +158,8 @@ TEST_F(Composed, EverySeamHoldsTheProgramsPartAndGoesBackAtTheEnd) {
   EXPECT_NE(static_cast<const void*>(&InstalledChannelViews()), mainWindow);
   EXPECT_FALSE(DirectReceiverAccessOffered());
   EXPECT_EQ(InstalledCableTable().Count(), 0) << "no cables again";
+  EXPECT_FALSE(InstalledCalService().SetupPowerSensorTrace(0, 0)) << "the stand-in again";
+  EXPECT_NE(&InstalledPointTimeCalHost(), pointTimeHost);
   PresetAnalyzer();  // the stand-in again: nothing to reach
 }
 

@@ -1,0 +1,168 @@
+#include "calkit/power_meter_cal.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+#include "calkit/cal_data.h"
+#include "calkit/cal_data_parts.h"
+#include "calkit/cal_hosts.h"
+#include "calkit/cal_measure.h"
+#include "calkit/loss_compen.h"
+#include "foundation/abort.h"
+#include "foundation/complex.h"
+#include "model/channel.h"
+#include "model/correction_tables.h"
+#include "model/measurement_kind.h"
+#include "model/scan_range.h"
+#include "sweep/scanner.h"
+#include "sweep/scanner_module.h"
+
+namespace orbel {
+namespace {
+
+void RestartEngine() {
+  if (TScanner* scanner = InstalledScanner()) scanner->Restart();
+}
+
+// Fills the record for a one-port measurement of port p and prepares the calibration sweep;
+// a preparation that fails leaves the record idle and failed, the channel as it was.
+void StartPowerMeterStep(CalMeasureState& state, TChannel& channel, int p, bool scalarMixer, int sweepPort,
+                         bool powerCalibration) {
+  if (state.State == 1) EndCalSweep(state);
+  state.Failed = false;
+  state.Error = nullptr;
+  state.Channel = &channel;
+  state.RcvPort = state.SrcPort = p;
+  state.Mode = kCalOneDirection;
+  state.ScalarMixer = scalarMixer;
+  state.VmcStandard = false;
+  state.State = 1;
+  try {
+    PrepareCalSweep(state, scalarMixer, sweepPort, powerCalibration);
+  } catch (...) {
+    RollBackCalStart(state, false);
+    throw;
+  }
+}
+
+// The service's meter sweep; whatever it raises ends the calibration sweep first. A
+// measurement ended meanwhile (a remote connection closed, another measurement started) has
+// restored its channel: its readings are no calibration.
+bool RunMeterSweep(CalMeasureState& state, TChannel& channel, int p) {
+  bool ok = false;
+  try {
+    ok = InstalledCalService().SetupPowerSensorTrace(p, 0);
+  } catch (...) {
+    EndCalSweep(state);
+    throw;
+  }
+  return ok && state.State == 1 && state.Channel == &channel;
+}
+
+void StoreMixerPowerSet(TCalData& data, TScanRange& range, int p, int k) {
+  const auto n = static_cast<std::size_t>(range.Count());
+  std::vector<double>& readings = data.GetMixerPowerReadings(p, k);
+  DataVector& ratios = data.GetMixerReceiverReadings(p, k);
+  std::vector<double>& offsets = data.GetMixerPowerOffsets(p, k);
+  readings.resize(n);
+  ratios.resize(n);
+  offsets.resize(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const int index = static_cast<int>(i);
+    const TRawScanPoint& raw = *range.RawPoint(index);
+    readings[i] = range.ScanPoint(index)->PowerSensorReading[p];
+    // Zero or NaN in R gives NaN in both parts.
+    ratios[i] = ComplexDiv(raw.TestWave[p][p], raw.RefWave[p][p]);
+    const Complex ref = range.GetRefWave(p, p, index);
+    offsets[i] = std::sqrt(ref.re * ref.re + ref.im * ref.im);
+  }
+}
+
+}  // namespace
+
+double SourcePowerCorrection(double setPowerDbm, double watts) {
+  const double x = 1000 * std::fabs(watts);
+  const double l = x <= 1e-300 ? -300 : std::log10(x);
+  return setPowerDbm - 10 * l;
+}
+
+bool MeasureScalarMixerPower(CalMeasureState& state, TChannel& channel, int port, int frequencySet) {
+  CheckCalMeasurePort(port);
+  if (!ScannerReady()) throw EAbort("Analyzer not ready", 240);
+  if (frequencySet < 0) {
+    state.Failed = false;
+    return true;
+  }
+  const int p = port;
+  StartPowerMeterStep(state, channel, p, true, frequencySet, false);
+  try {
+    channel.SetTraceCount(3);
+    channel.SetTraceMeasurement(0, kMeasSParameter, p, p);
+    channel.SetTraceMeasurement(1, kMeasRefWave, p, p);
+    channel.SetActiveTrace(2);
+  } catch (...) {
+    EndCalSweep(state);
+    throw;
+  }
+  const bool ok = RunMeterSweep(state, channel, p);
+  if (ok) {
+    TCalData& data = GetTCalData(channel);
+    TScanRange& range = *channel.ScanRange;
+    for (int k = 0; k < 2; ++k)
+      if (k == frequencySet || !state.FomSweep) StoreMixerPowerSet(data, range, p, k);
+    state.State = 0;
+    if (data.OnChange) data.OnChange();
+  }
+  EndCalSweep(state);
+  BeepCalComplete();
+  RestartEngine();
+  return ok;
+}
+
+bool MeasureSourcePowerCal(CalMeasureState& state, TChannel& channel) {
+  if (!ScannerReady()) throw EAbort("Analyzer not ready", 240);
+  TCalData& data = GetTCalData(channel);
+  const int p = data.PowerCalPort;
+  StartPowerMeterStep(state, channel, p, false, 0, true);
+  TScanRange& range = *channel.ScanRange;
+  try {
+    channel.SetTraceCount(1);
+    range.SetIFBW(100);
+  } catch (...) {
+    EndCalSweep(state);
+    throw;
+  }
+  bool ok = RunMeterSweep(state, channel, p);
+  std::unique_ptr<TPowerCorrRange> table;
+  if (ok) {
+    table = std::make_unique<TPowerCorrRange>(range, p);
+    const TLossCompen* loss = data.LossCompen[static_cast<std::size_t>(p)].get();
+    for (int i = 0; i < range.Count() && ok; ++i) {
+      const double watts = range.ScanPoint(i)->PowerSensorReading[p];
+      // No power read at a point is no calibration: its correction would drive the source to
+      // its limit. The step fails and the previous correction stays.
+      if (!(watts > 0) || !std::isfinite(watts)) {
+        ok = false;
+        break;
+      }
+      double correction = SourcePowerCorrection(range.Point(i)->SourcePower[p], watts);
+      if (loss && loss->Enabled) correction -= loss->GetLossAt(range.GetPointFrequency(i));
+      table->Points[static_cast<std::size_t>(i)].Correction = correction;
+    }
+  }
+  if (ok) {
+    state.State = 0;
+    EndCalSweep(state);
+    BeepCalComplete();
+    // After the restore, which puts the port's switch back, so the table survives it.
+    range.SetPowerCorrRange(p, std::move(table));
+  } else {
+    EndCalSweep(state);
+    BeepCalWarning();
+  }
+  RestartEngine();
+  return ok;
+}
+
+}  // namespace orbel

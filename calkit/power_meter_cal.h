@@ -1,0 +1,28 @@
+#pragma once
+// The two calibration steps that measure with the external power meter instead of a kit
+// standard: the power-meter step of the scalar-mixer calibration and the source power
+// calibration. Both run synchronously over the service's power-sensor sweep
+// (CalService::SetupPowerSensorTrace) inside the calibration sweep's preparation and ending,
+// so the channel is saved as "CalChan" and restored afterwards.
+namespace orbel {
+
+struct CalMeasureState;
+class TChannel;
+
+// Port p (0-based) and frequency set f: the meter's readings at port p with the raw reflection
+// T/R and the reference wave's magnitude, per point, into the channel's mixer vectors (both
+// sets alike without frequency offset). True when the meter sweep completed or f is negative
+// (nothing measured); false when it did not. "Invalid port index" (221), "Analyzer not
+// ready" (240), "Execution error" (200) from the preparation.
+bool MeasureScalarMixerPower(CalMeasureState& state, TChannel& channel, int port, int frequencySet);
+
+// The source power correction of the channel's power-calibration port from the meter's
+// readings: set power minus measured power (less the port's loss table when it is on),
+// installed after the channel's restore and switched on. A reading of 0 W or below (or no
+// finite number) fails the step and the previous correction stays. "Analyzer not ready" (240).
+bool MeasureSourcePowerCal(CalMeasureState& state, TChannel& channel);
+
+// The correction in dB of one point: set power P (dBm) minus the reading in watts as dBm.
+double SourcePowerCorrection(double setPowerDbm, double watts);
+
+}  // namespace orbel

@@ -1,0 +1,30 @@
+#pragma once
+// What the service's power-meter procedures use of the external power meter: connect, one
+// reading in watts at a frequency, disconnect. The program's meter (TPowerMeter) stands behind
+// it; tests give scripted meters.
+#include "link/power_meter.h"
+
+namespace orbel {
+
+class PowerSensorMeter {
+public:
+  virtual ~PowerSensorMeter() = default;
+  virtual bool Connect() = 0;
+  // false when the reading failed.
+  virtual bool Measure(double& watts, double frequency) = 0;
+  virtual void Disconnect() = 0;
+};
+
+// The program's meter; it must outlive this.
+class TPowerMeterSensor final : public PowerSensorMeter {
+public:
+  explicit TPowerMeterSensor(TPowerMeter& meter) : meter_(meter) {}
+  bool Connect() override { return meter_.Connect(); }
+  bool Measure(double& watts, double frequency) override { return meter_.Measure(watts, frequency); }
+  void Disconnect() override { meter_.Disconnect(); }
+
+private:
+  TPowerMeter& meter_;
+};
+
+}  // namespace orbel

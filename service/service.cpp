@@ -1,0 +1,118 @@
+#include "service/service.h"
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/main_window_services.h"
+#include "foundation/abort.h"
+#include "foundation/translate_hook.h"
+#include "foundation/waits.h"
+#include "link/device.h"
+#include "model/channel_accessors.h"
+#include "model/measurement_kind.h"
+#include "model/raw_scan_range.h"
+#include "model/scan_range.h"
+#include "service/power_sensor_meter.h"
+#include "trace/trace.h"
+#include "trace/trace_accessors.h"
+
+namespace orbel {
+namespace {
+
+constexpr int kFormatMlog = 0;
+// The longest the meter waits for the record of a point it is to read.
+constexpr double kPointRecordWaitSec = 1.0;
+
+std::string SubCaption(int port) {
+  const bool extender = TDevice::Installed() && TDevice::Instance().FreqExtCapable && TDevice::Instance().FreqExtType != 0;
+  return TranslateText(extender ? "Extender" : "Port") + " " + std::to_string(port + 1);
+}
+
+// Asks the engine for one sweep of the range, which in fixed-point mode measures only the set
+// point, and waits for its end: then a record of that point has arrived since it was set.
+bool WaitForPointRecord(TScanRange& range, const MeasurementLock& lock) {
+  range.RequestSweep(0);
+  struct ClearCallbacks {
+    TScanRange& range;
+    ~ClearCallbacks() { range.ClearSweepCallbacks(); }
+  } clear{range};
+  std::int64_t start = 0;
+  TimerStart(start);
+  while (!range.SweepDone && !range.SweepAborted && !lock.Cancelled()) {
+    const long double left = kPointRecordWaitSec - TimerElapsedSec(start);
+    if (left <= 0) break;
+    PumpMessagesWait(static_cast<int>(std::ceil(static_cast<double>(left) * 1000)));
+  }
+  return range.SweepDone && !range.SweepAborted;
+}
+
+// The frequency the meter reads at: the port's source frequency; under offset type SRCR the
+// source list (index 0) serves every port.
+double MeterFrequency(const TScanRange& range, int port, int i) {
+  const TRawScanPoint& p = *range.RawPoint(i);
+  return p.PortFrequency[range.OffsetType == kOffsetSrcR ? 0 : port];
+}
+
+}  // namespace
+
+bool TService::SetupPowerSensorTrace(int port, int output) {
+  if (port < 0 || port > 1) throw EAbort("Invalid port index", 221);
+  if (output != 0) throw EAbort("Execution error", 200);
+  if (!meter_ || !meter_->Connect()) return false;
+  PowerSensorMeter& meter = *meter_;
+  TTrace& trace = GetActiveTraceOfActiveChannel();
+  TScanRange& range = GetActiveScanRange();
+  const int kind = trace.Kind(), source = trace.Source();
+  const std::string format = trace.GetFormatText();
+  bool cancelled = false;
+  {
+    // However the loop ends (a shut-down raises from the waits), the sweep returns to every
+    // point, the lock goes and the meter disconnects.
+    struct Finish {
+      TScanRange& range;
+      PowerSensorMeter& meter;
+      std::unique_ptr<MeasurementLock> lock;
+      ~Finish() {
+        range.ClearFixedPoint();
+        lock.reset();
+        meter.Disconnect();
+      }
+    } finish{range, meter, nullptr};
+    try {
+      trace.SetMeasParameter(kMeasPowerSensor, trace.Receiver(), port);
+      if (format != "MLOG" && format != "MLIN") trace.SetFormat(kFormatMlog);
+      finish.lock = BeginMeasurementLock(TranslateText("Power Meas"), SubCaption(port));
+    } catch (...) {
+      trace.SetMeasParameter(kind, trace.Receiver(), source);
+      trace.SetFormatText(format);
+      throw;
+    }
+    const MeasurementLock& lock = *finish.lock;
+    const int n = range.Count();
+    for (int i = 0; i < n; ++i) {
+      // A remote command may shorten the sweep meanwhile: the rest cannot be read.
+      if (i >= range.Count()) {
+        cancelled = true;
+        break;
+      }
+      range.SetFixedPoint(port, i);
+      if (i == 0) WaitWithMessages(100);
+      double watts = 0;
+      if (lock.Cancelled() || !WaitForPointRecord(range, lock) || lock.Cancelled() ||
+          !meter.Measure(watts, MeterFrequency(range, port, i))) {
+        cancelled = true;
+        break;
+      }
+      range.SetPowerSensorReading(port, i, watts);
+      range.ProcessReadyPoints();
+    }
+  }
+  if (!cancelled) return true;
+  trace.SetMeasParameter(kind, trace.Receiver(), source);
+  trace.SetFormatText(format);
+  return false;
+}
+
+}  // namespace orbel

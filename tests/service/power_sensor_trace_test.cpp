@@ -1,0 +1,255 @@
+#include "service/service.h"
+
+#include "app/main_window_services.h"
+#include "link/device.h"
+#include "model/channel.h"
+#include "model/channel_services.h"
+#include "model/measurement_kind.h"
+#include "platform/poll_event_loop.h"
+#include "service/power_sensor_meter.h"
+#include "support/expect_abort.h"
+#include "support/sweep/swept_channels.h"
+#include "trace/trace.h"
+#include "trace/trace_accessors.h"
+#include "trace/trace_parts.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orbel {
+namespace {
+
+using platform::PollEventLoop;
+
+constexpr int kFormatMlog = 0, kFormatPhase = 2, kFormatMlin = 5;
+
+// A meter that answers a reading per frequency and records where it was read.
+class ScriptedMeter final : public PowerSensorMeter {
+public:
+  bool Connect() override {
+    ++connects;
+    return connectable;
+  }
+  bool Measure(double& watts, double frequency) override {
+    frequencies.push_back(frequency);
+    if (onRead) onRead(frequencies.size());
+    watts = 1e-3 * frequency / 1e9;
+    return failAt != frequencies.size();
+  }
+  void Disconnect() override { ++disconnects; }
+  bool connectable = true;
+  std::size_t failAt = 0;  // 1-based reading that fails; 0 none
+  std::function<void(std::size_t)> onRead;
+  std::vector<double> frequencies;
+  int connects = 0, disconnects = 0;
+};
+
+// The lock page: records captions and hands the test the lock it gave out.
+class LockingWindow final : public MainWindowServices {
+public:
+  void PresetAnalyzer() override {}
+  bool HasHardwareWarnings() const override { return false; }
+  void GoToLocal() override {}
+  void GoToRemote() override {}
+  void GoToRemoteLockout() override {}
+  std::unique_ptr<MeasurementLock> BeginMeasurementLock(const std::string& caption, const std::string& sub) override {
+    ++*begins;
+    *captions = caption + "/" + sub;
+    auto lock = std::make_unique<MeasurementLock>();
+    *given = lock.get();
+    return lock;
+  }
+  void EndMeasurementLock() override {
+    ++*ends;
+    *given = nullptr;
+  }
+  int* begins;
+  int* ends;
+  std::string* captions;
+  MeasurementLock** given;
+};
+
+// A channel of the trace folder's traces without an engine: each requested sweep (one record
+// of the fixed point) completes from the manual main loop unless the test holds them back.
+struct PowerSensorTraceSeam : ::testing::Test {
+  PowerSensorTraceSeam() : loop(PollEventLoop::ClockKind::Manual) {
+    platform::installMainLoop(&loop);
+    InstallChannelParts(&parts);
+    channel = CreateFObject<TChannel>(nullptr, nullptr);
+    views = std::make_unique<ChannelsInUse>(std::vector<TChannel*>{channel.get()});
+    InstallChannelViews(views.get());
+    TScanRange& r = Range();
+    r.BeginUpdate();
+    r.SetStartFrequency(1e9);
+    r.SetStopFrequency(3e9);
+    r.SetPoints(201);
+    r.EndUpdate();
+    r.OnSweepRequest = [this](TRawScanRange& range, int) {
+      ++requests;
+      if (recordsArrive) loop.post([&range] { range.NotifySweepDone(); });
+    };
+    auto window = std::make_unique<LockingWindow>();
+    window->begins = &begins;
+    window->ends = &ends;
+    window->captions = &captions;
+    window->given = &lock;
+    InstallMainWindowServices(std::move(window));
+  }
+  ~PowerSensorTraceSeam() override {
+    InstallMainWindowServices(nullptr);
+    InstallChannelViews(nullptr);
+    channel.reset();
+    InstallChannelParts(nullptr);
+    platform::installMainLoop(nullptr);
+  }
+  TScanRange& Range() const { return *channel->ScanRange; }
+  TTrace& ActiveTrace() const { return GetActiveTraceOfActiveChannel(); }
+  double Reading(int port, int i) const {
+    const double v = Range().GetPowerSensorValue(port, i);
+    return v * v / 1000;
+  }
+
+  PollEventLoop loop;
+  TraceChannelParts parts;
+  FObjectPtr<TChannel> channel;
+  std::unique_ptr<ChannelsInUse> views;
+  ScriptedMeter meter;
+  TService service{&meter};
+  bool recordsArrive = true;
+  int requests = 0, begins = 0, ends = 0;
+  std::string captions;
+  MeasurementLock* lock = nullptr;
+};
+
+TEST_F(PowerSensorTraceSeam, ReadsEveryPointAtItsSourceFrequencyIntoThePowerSensorTrace) {
+  struct Case {
+    int port, format;
+    const char* formatAfter;
+  };
+  for (const Case& c : {Case{0, kFormatPhase, "MLOG"}, Case{1, kFormatMlin, "MLIN"},
+                        Case{1, kFormatMlog, "MLOG"}}) {
+    meter.frequencies.clear();
+    ActiveTrace().SetMeasParameter(kMeasSParameter, 1, 0);
+    ActiveTrace().SetFormat(c.format);
+    ASSERT_TRUE(service.SetupPowerSensorTrace(c.port, 0)) << c.port;
+    ASSERT_EQ(meter.frequencies.size(), 201u);
+    for (int i = 0; i < 201; ++i) {
+      EXPECT_DOUBLE_EQ(meter.frequencies[std::size_t(i)], Range().GetPointFrequency(i)) << i;
+      EXPECT_NEAR(Reading(c.port, i), 1e-3 * Range().GetPointFrequency(i) / 1e9, 1e-15) << i;
+    }
+    EXPECT_EQ(ActiveTrace().Kind(), kMeasPowerSensor);
+    EXPECT_EQ(ActiveTrace().Source(), c.port);
+    EXPECT_EQ(ActiveTrace().GetFormatText(), c.formatAfter);
+    EXPECT_FALSE(Range().IsFixedPointMode());
+    EXPECT_EQ(captions, "Power Meas/Port " + std::to_string(c.port + 1));
+  }
+  EXPECT_EQ(begins, 3);
+  EXPECT_EQ(ends, 3);
+  EXPECT_EQ(meter.connects, 3);
+  EXPECT_EQ(meter.disconnects, 3);
+}
+
+TEST_F(PowerSensorTraceSeam, ACancelOrAFailedPointKeepsTheReadingsAndRestoresTheTrace) {
+  struct Case {
+    const char* what;
+    std::function<void(PowerSensorTraceSeam&)> arrange;
+    std::size_t read;  // readings stored
+  };
+  for (const Case& c : {
+           Case{"Cancel after 10 of 201",
+                [](PowerSensorTraceSeam& f) {
+                  f.meter.onRead = [&f](std::size_t n) {
+                    if (n == 10 && f.lock) f.lock->Cancel();
+                  };
+                },
+                10},
+           Case{"the 11th reading fails", [](PowerSensorTraceSeam& f) { f.meter.failAt = 11; }, 10},
+           // A meter without a wait of its own would read the previous point: no record, no read.
+           Case{"no record of the first point in 1 s", [](PowerSensorTraceSeam& f) { f.recordsArrive = false; }, 0},
+       }) {
+    meter = ScriptedMeter();
+    recordsArrive = true;
+    for (int i = 0; i < 201; ++i) Range().SetPowerSensorReading(1, i, 1e-23);
+    ActiveTrace().SetMeasParameter(kMeasSParameter, 1, 0);
+    ActiveTrace().SetFormat(kFormatPhase);
+    c.arrange(*this);
+    EXPECT_FALSE(service.SetupPowerSensorTrace(1, 0)) << c.what;
+    for (int i = 0; i < 201; ++i) {
+      const double expected = std::size_t(i) < c.read ? 1e-3 * Range().GetPointFrequency(i) / 1e9 : 1e-23;
+      EXPECT_NEAR(Reading(1, i), expected, 1e-15) << c.what << " " << i;
+    }
+    EXPECT_EQ(ActiveTrace().Kind(), kMeasSParameter) << c.what;
+    EXPECT_EQ(ActiveTrace().Receiver(), 1) << c.what;
+    EXPECT_EQ(ActiveTrace().Source(), 0) << c.what;
+    EXPECT_EQ(ActiveTrace().GetFormatText(), "PHAS") << c.what;
+    EXPECT_FALSE(Range().IsFixedPointMode()) << c.what;
+    EXPECT_EQ(meter.disconnects, 1) << c.what;
+    EXPECT_EQ(lock, nullptr) << c.what;
+  }
+}
+
+TEST_F(PowerSensorTraceSeam, WithoutAMeterNothingChanges) {
+  ActiveTrace().SetFormat(kFormatPhase);
+  const int kind = ActiveTrace().Kind();
+  meter.connectable = false;
+  EXPECT_FALSE(service.SetupPowerSensorTrace(0, 0));
+  TService none;
+  EXPECT_FALSE(none.SetupPowerSensorTrace(0, 0));
+  EXPECT_EQ(ActiveTrace().Kind(), kind);
+  EXPECT_EQ(ActiveTrace().GetFormatText(), "PHAS");
+  EXPECT_EQ(requests, 0);
+  EXPECT_EQ(begins, 0);
+  test::ExpectAbort([&] { service.SetupPowerSensorTrace(2, 0); }, 221, "Invalid port index");
+  test::ExpectAbort([&] { service.SetupPowerSensorTrace(0, 1); }, 200, "Execution error");
+}
+
+TEST(TServiceSettings, TheSynthesizerDelaySwitchIsStoredAndAnswered) {
+  TService service;
+  EXPECT_FALSE(service.GetSynthDelayState());
+  service.SetSynthDelayState(true);
+  service.SetSynthDelayValue(2.5e-6);
+  EXPECT_TRUE(service.GetSynthDelayState());
+  EXPECT_DOUBLE_EQ(service.GetSynthDelayValue(), 2.5e-6);
+  EXPECT_FALSE(service.AdapterCalActive());
+  service.AdapterCalActiveFlag = true;
+  EXPECT_TRUE(service.AdapterCalActive());
+}
+
+// On the simulated analyzer the engine measures the fixed point in each requested sweep.
+TEST(PowerSensorTraceOnSimulation, EveryPointIsReadAfterItsOwnRecord) {
+  PollEventLoop loop(PollEventLoop::ClockKind::Steady);
+  platform::installMainLoop(&loop);
+  TraceChannelParts parts;
+  InstallChannelParts(&parts);
+  {
+    test::SweptChannels swept(test::SweepBackend::Simulation);
+    TDevice::Install(&swept.device);
+    const platform::TimerId bridge =
+        loop.startPeriodic(std::chrono::milliseconds(1), [&swept] { swept.loop.RunPending(); });
+    swept.AddMeasuringChannel(21);
+    ASSERT_TRUE(swept.Connect());
+    ScriptedMeter meter;
+    std::vector<int> fixedAtRead;
+    meter.onRead = [&](std::size_t) { fixedAtRead.push_back(swept.Range(0).GetFixedPointIndex()); };
+    TService service(&meter);
+    EXPECT_TRUE(service.SetupPowerSensorTrace(0, 0));
+    ASSERT_EQ(meter.frequencies.size(), 21u);
+    for (int i = 0; i < 21; ++i) {
+      EXPECT_DOUBLE_EQ(meter.frequencies[std::size_t(i)], swept.Range(0).GetPointFrequency(i));
+      EXPECT_EQ(fixedAtRead[std::size_t(i)], i);
+    }
+    EXPECT_EQ(GetActiveTraceOfActiveChannel().Kind(), kMeasPowerSensor);
+    loop.stopTimer(bridge);
+    TDevice::Install(nullptr);
+  }
+  InstallChannelParts(nullptr);
+  platform::installMainLoop(nullptr);
+}
+
+}  // namespace
+}  // namespace orbel
