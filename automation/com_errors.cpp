@@ -7,9 +7,11 @@ namespace orbel::automation {
 namespace {
 
 // A description or source must not be able to fail the report itself.
-void SetErrorInfoQuietly(const com::Guid& iid, std::u16string_view progId, std::string_view message) noexcept {
+void SetErrorInfoQuietly(const com::Guid& iid, std::u16string_view progId, std::string_view message,
+                         int number = 0) noexcept {
   try {
-    com::SetErrorInfo(com::ErrorInfo{iid, std::u16string(progId), Utf8ToUtf16(message)});
+    com::SetErrorInfo(com::ErrorInfo{iid, std::u16string(progId), Utf8ToUtf16(message),
+                                     number > 0 ? static_cast<std::uint32_t>(number) : 0u});
   } catch (...) {
     // Without memory for the error information the member returns its result without it.
   }
@@ -24,7 +26,7 @@ com::HRESULT HresultOfAbortNumber(int number) {
 }
 
 com::HRESULT ReportComError(const EAbort& failure, const com::Guid& iid, std::u16string_view progId) {
-  SetErrorInfoQuietly(iid, progId, failure.what());
+  SetErrorInfoQuietly(iid, progId, failure.what(), failure.HelpContext());
   return HresultOfAbortNumber(failure.HelpContext());
 }
 

@@ -8,6 +8,7 @@
 #include "automation/com_text.h"
 #include "foundation/ascii_case.h"
 #include "platform/com/com_object.h"
+#include "platform/com/error_info.h"
 #include "platform/com/type_library_lookup.h"
 
 namespace orbel::automation {
@@ -144,6 +145,34 @@ const MemberInfo* FindMember(const InterfaceInfo& info, com::DispId id, bool put
   return nullptr;
 }
 
+
+// Runs a member for Invoke. The thread's earlier error information is set aside so that only
+// what this member reports reaches the caller: a success puts the earlier information back; a
+// failure with excepInfo becomes DISP_E_EXCEPTION carrying the member's code and information.
+com::HRESULT CallThunk(const MemberInfo& m, com::IDispatch& self, Argument* args, com::Variant* result,
+                       com::ExcepInfo* excepInfo) {
+  std::optional<com::ErrorInfo> earlier = com::TakeErrorInfo();
+  const com::HRESULT hr = m.thunk(self, args, result);
+  if (com::Succeeded(hr)) {
+    com::SetErrorInfo(std::move(earlier));
+    return hr;
+  }
+  std::optional<com::ErrorInfo> reported = com::TakeErrorInfo();
+  if (!excepInfo) {
+    com::SetErrorInfo(reported ? std::move(reported) : std::move(earlier));
+    return hr;
+  }
+  *excepInfo = com::ExcepInfo{};
+  excepInfo->scode = hr;
+  if (reported) {
+    excepInfo->source = std::move(reported->source);
+    excepInfo->description = std::move(reported->description);
+    excepInfo->helpContext = reported->helpContext;
+  } else {
+    com::SetErrorInfo(std::move(earlier));
+  }
+  return com::DISP_E_EXCEPTION;
+}
 }  // namespace
 
 const typelib::Library* RegisteredLibrary(const LibraryInfo& library) {
@@ -175,7 +204,8 @@ com::HRESULT GetIDsOfNamesOf(const InterfaceInfo& info, const std::u16string_vie
 }
 
 com::HRESULT InvokeMemberOf(const InterfaceInfo& info, com::IDispatch& self, com::DispId member, std::uint16_t flags,
-                            com::DispParams* params, com::Variant* result, std::uint32_t* argError) {
+                            com::DispParams* params, com::Variant* result, com::ExcepInfo* excepInfo,
+                            std::uint32_t* argError) {
   if (!params || (params->argCount > 0 && !params->args)) return com::E_POINTER;
   try {
     if (!TypeInfoOf(info)) return com::TYPE_E_LIBNOTREGISTERED;
@@ -235,7 +265,7 @@ com::HRESULT InvokeMemberOf(const InterfaceInfo& info, com::IDispatch& self, com
       }
     }
     com::Variant discarded;
-    return m->thunk(self, args, result ? result : &discarded);
+    return CallThunk(*m, self, args, result ? result : &discarded, excepInfo);
   } catch (const std::bad_alloc&) {
     return com::E_OUTOFMEMORY;
   } catch (...) {

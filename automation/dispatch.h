@@ -63,6 +63,7 @@ com::HRESULT GetTypeInfoOf(const InterfaceInfo& info, std::uint32_t index, com::
 com::HRESULT GetIDsOfNamesOf(const InterfaceInfo& info, const std::u16string_view* names, std::uint32_t count,
                              com::DispId* ids);
 com::HRESULT InvokeMemberOf(const InterfaceInfo& info, com::IDispatch& self, com::DispId member, std::uint16_t flags,
-                            com::DispParams* params, com::Variant* result, std::uint32_t* argError);
+                            com::DispParams* params, com::Variant* result, com::ExcepInfo* excepInfo,
+                            std::uint32_t* argError);
 
 }  // namespace orbel::automation

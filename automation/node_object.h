@@ -55,8 +55,8 @@ public:
     return GetIDsOfNamesOf(I::kInfo, names, count, ids);
   }
   com::HRESULT Invoke(com::DispId member, const com::Guid&, std::uint32_t, std::uint16_t flags, com::DispParams* params,
-                      com::Variant* result, std::uint32_t* argError) override {
-    return InvokeMemberOf(I::kInfo, *this, member, flags, params, result, argError);
+                      com::Variant* result, com::ExcepInfo* excepInfo, std::uint32_t* argError) override {
+    return InvokeMemberOf(I::kInfo, *this, member, flags, params, result, excepInfo, argError);
   }
 
   NodeIndices& Indices() { return indices_; }

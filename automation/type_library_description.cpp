@@ -179,9 +179,16 @@ private:
       m.params.push_back(std::move(p));
     }
     if (i < w.size()) {
-      const auto type = ToType(w[i].text);
-      if (!type) return Fail("bad value type of " + m.name);
-      m.value = *type;
+      if (const auto type = ToType(w[i].text)) {
+        m.value = *type;
+      } else if (head == "get" && w[i].text.size() > 1 && w[i].text[0] == 'I') {
+        // An interface pointer that is not a child node (an application object's SCPI root
+        // or the object itself): the library must hold the interface.
+        m.value = ValueType::Interface;
+        m.child = w[i].text;
+      } else {
+        return Fail("bad value type of " + m.name);
+      }
       ++i;
     }
     if (i != w.size()) return Fail("words after the member " + m.name);
@@ -263,7 +270,9 @@ std::variant<Library, std::string> ParseDescription(std::string_view text) {
     // Every node names an interface of the library.
     for (const auto& i : library->interfaces) {
       for (const auto& m : i.members) {
-        if (m.node && !library->FindByName(m.child)) return "node " + i.name + "." + m.name + " names no interface " + m.child;
+        if (m.value == ValueType::Interface && !library->FindByName(m.child)) {
+          return "member " + i.name + "." + m.name + " names no interface " + m.child;
+        }
       }
     }
   }

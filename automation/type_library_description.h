@@ -9,6 +9,7 @@
 //   interface INAME {IID} coclass CNAME {CLSID} [built "header"] [progid "ProgID"]
 //             [creatable] [declared]
 //     get|put|prop|method NAME DISPID [param PNAME TYPE [optional [DEFAULT]]]... [TYPE]
+//     get NAME DISPID INAME  (an interface pointer that is not a child node)
 //     node NAME DISPID CHILD copy K [index PNAME [optional [DEFAULT]]] [check LO HI NUMBER "message"]
 //   end
 // TYPE is I4, R8, BOOL, BSTR or VARIANT. prop is a get and a put sharing a DISPID; a node is
@@ -50,7 +51,7 @@ struct Member {
   int dispid = 0;
   std::vector<Parameter> params;  // a put's value is not among them
   ValueType value = ValueType::None;
-  std::string child;  // the interface a node returns
+  std::string child;  // the interface a node (or an interface-typed get) returns
   bool node = false;
   int copy = 0;
   bool indexed = false;  // a node whose single parameter is its index

@@ -58,7 +58,7 @@ void InvokeGetByDispId(benchmark::State& state) {
   com::DispParams none;
   com::Variant result;
   for (auto _ : state) {
-    const com::HRESULT hr = node->Invoke(1, com::kNullGuid, 0, com::kDispatchPropertyGet, &none, &result, nullptr);
+    const com::HRESULT hr = node->Invoke(1, com::kNullGuid, 0, com::kDispatchPropertyGet, &none, &result, nullptr, nullptr);
     benchmark::DoNotOptimize(hr);
     benchmark::DoNotOptimize(result);
   }

@@ -56,6 +56,7 @@ CScpiParser::CScpiParser() : CScpiParser(CommandHandlers()) {}
 
 CScpiParser::CScpiParser(const CommandHandlerTable& handlers, std::size_t responseCapacity)
     : self_(std::make_shared<CScpiParser*>(this)),
+      wait_(std::chrono::milliseconds(kWaitSliceMs)),
       response_([this](int number) { status_.PushError(number, {}); }, responseCapacity),
       handlers_(handlers),
       identity_(NextIdentity()) {
@@ -64,9 +65,7 @@ CScpiParser::CScpiParser(const CommandHandlerTable& handlers, std::size_t respon
   if (const TGPIB* registers = EngineHooks().globalRegisters) status_.SetStatusByte(registers->SummaryBits());
 }
 
-CScpiParser::~CScpiParser() {
-  if (sliceTimer_ != 0 && platform::hasMainLoop()) platform::mainLoop().stopTimer(sliceTimer_);
-}
+CScpiParser::~CScpiParser() = default;
 
 void CScpiParser::ProcessMessage(std::string_view message) {
   // The connection queues what arrives while a message runs or is parked: a second message
@@ -105,7 +104,7 @@ void CScpiParser::RunMessage(std::string_view message, std::size_t pos, bool fir
       EndMessage(parkedOnce_);  // aborted: no response
       return;
     }
-    if (park_) {
+    if (wait_.Parked()) {
       KeepForResume(message, pos);
       return;
     }
@@ -172,15 +171,8 @@ void CScpiParser::Abort() {
   singlePending_ = false;
   opcArmed_ = false;
   if (EngineHooks().abortCalMeasurement) EngineHooks().abortCalMeasurement();
-  if (!park_) return;
   // A parked message ends now, unanswered; its continuation sees the abort.
-  std::function<void()> then = std::move(park_->then);
-  park_.reset();
-  if (sliceTimer_ != 0) platform::mainLoop().stopTimer(sliceTimer_);
-  sliceTimer_ = 0;
-  if (then) Guarded(then);
-  aborted_ = true;
-  EndMessage(true);
+  wait_.Abort();
 }
 
 void CScpiParser::WaitWhile(std::function<bool()> pending, std::function<void()> then) {
@@ -188,47 +180,31 @@ void CScpiParser::WaitWhile(std::function<bool()> pending, std::function<void()>
     if (then) then();
     return;
   }
-  if (!running_ || park_) throw std::logic_error("a wait outside a message, or a second wait in one command");
-  platform::EventLoop& loop = platform::mainLoop();  // without a loop the command fails, unparked
-  park_ = Park{std::move(pending), std::move(then)};
-  if (IsFinalizing()) {
-    PostRecheck();
-    return;
-  }
-  sliceTimer_ = loop.startPeriodic(std::chrono::milliseconds(kWaitSliceMs), [this] { Recheck(); });
+  if (!running_ || wait_.Parked()) throw std::logic_error("a wait outside a message, or a second wait in one command");
+  wait_.Park(std::move(pending), [this, then = std::move(then)](WaitEnd end) { Resume(end, then); });
 }
 
-void CScpiParser::PostRecheck() {
-  if (!park_ || recheckPosted_) return;
-  recheckPosted_ = true;
-  platform::mainLoop().post([self = std::weak_ptr<CScpiParser*>(self_)] {
-    if (auto parser = self.lock()) {
-      (*parser)->recheckPosted_ = false;
-      (*parser)->Recheck();
-    }
-  });
-}
-
-void CScpiParser::Recheck() {
-  if (!park_) return;
-  const bool finalizing = IsFinalizing();
-  if (!finalizing && park_->pending()) return;
-  std::function<void()> then = std::move(park_->then);
-  park_.reset();
-  if (sliceTimer_ != 0) platform::mainLoop().stopTimer(sliceTimer_);
-  sliceTimer_ = 0;
-  // The shut-down ends the message as the program's waits end: without the rest, unanswered.
-  if (finalizing) {
-    aborted_ = true;
-    EndMessage(true);
-    return;
+void CScpiParser::Resume(WaitEnd end, const std::function<void()>& then) {
+  switch (end) {
+    case WaitEnd::Finalized:
+      // The shut-down ends the message as the program's waits end: without the rest, unanswered.
+      aborted_ = true;
+      EndMessage(true);
+      return;
+    case WaitEnd::Aborted:
+      if (then) Guarded(then);
+      aborted_ = true;
+      EndMessage(true);
+      return;
+    case WaitEnd::Held:
+      if (then && !Guarded(then)) {
+        EndMessage(true);
+        return;
+      }
+      if (wait_.Parked()) return;  // the continuation waits again
+      RunMessage(parkedText_, resumeAt_, false);
+      return;
   }
-  if (then && !Guarded(then)) {
-    EndMessage(true);
-    return;
-  }
-  if (park_) return;  // the continuation waits again
-  RunMessage(parkedText_, resumeAt_, false);
 }
 
 void CScpiParser::OperationComplete() {
@@ -277,7 +253,7 @@ void CScpiParser::TriggerWait(std::string_view item, const std::function<Trigger
 }
 
 void CScpiParser::SweepComplete() {
-  PostRecheck();
+  wait_.PostRecheck();
   if (!singlePending_) return;
   singlePending_ = false;
   if (opcArmed_) OperationComplete();
@@ -290,7 +266,7 @@ void CScpiParser::SweepInterrupted() {
 }
 
 void CScpiParser::TriggerStateChanged(TriggerState state) {
-  PostRecheck();
+  wait_.PostRecheck();
   if (!waitSatisfied_) {
     if (waitForEndOfMeasurement_)
       waitSatisfied_ = lastTriggerState_ == TriggerState::Measuring && state != TriggerState::Measuring;

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/pending_wait.h"
 #include "platform/event_loop.h"
 #include "scpi/command_handlers.h"
 #include "scpi/global_status_sources.h"
@@ -55,7 +56,7 @@ public:
   // A message is running or parked.
   bool Processing() const { return running_; }
   // The running message waits for its condition; nothing more of the connection runs.
-  bool Parked() const { return park_.has_value(); }
+  bool Parked() const { return wait_.Parked(); }
 
   // Ends the running command and its message without a response: the connection closes or
   // is cleared. Also ends a running standard measurement.
@@ -66,7 +67,8 @@ public:
   // longer holds or the connection aborts (Aborted() tells), and the message goes on with its
   // next unit. With the condition already false then() runs at once. A shut-down meanwhile
   // ends the message without then() and without a response. The condition is tested again
-  // after each sweep event relayed to this parser and at least once a second.
+  // after each sweep event relayed to this parser and at least once a second: the park is the
+  // one wait form the automation members share (foundation/pending_wait.h).
   void WaitWhile(std::function<bool()> pending, std::function<void()> then);
   // Synchronisation with the sweep engine. A TRIGger:SINGle of this connection stays pending
   // until the next sweep completion or interruption relayed to it.
@@ -115,29 +117,22 @@ public:
   void WriteComplexBlock(const std::vector<Complex>& v) { response_.WriteComplexBlock(v); }
 
 private:
-  struct Park {
-    std::function<bool()> pending;
-    std::function<void()> then;
-  };
-
   void RunMessage(std::string_view message, std::size_t pos, bool first);
   void Execute(const ParsedUnit& unit);
   // Runs fn with the commands' error rules; false when the message is to end unanswered.
   bool Guarded(const std::function<void()>& fn);
   // Keeps the message text and the place to go on from while the message is parked.
   void KeepForResume(std::string_view message, std::size_t pos);
-  void PostRecheck();
-  void Recheck();
+  // How the parked message goes on when its wait ends.
+  void Resume(WaitEnd end, const std::function<void()>& then);
   void EndMessage(bool notify);
 
   // This parser while it lives, for callbacks posted to the loop.
   std::shared_ptr<CScpiParser*> self_;
-  std::optional<Park> park_;
+  TPendingWait wait_;
   std::string parkedText_;
   std::size_t resumeAt_ = 0;
   std::size_t headerPathAt_ = 0, headerPathSize_ = 0;
-  platform::TimerId sliceTimer_ = 0;
-  bool recheckPosted_ = false;
   bool parkedOnce_ = false;  // the running message has parked: its end is reported
   std::function<void()> messageEnded_;
 

@@ -87,7 +87,7 @@ std::string Signature(const Member& m, bool names) {
     if (names) out += " " + p.name;
   }
   const auto add = [&](const std::string& text) { out += (out.empty() ? "" : ", ") + text; };
-  if (m.node) add(m.child + "** result");
+  if (m.value == ValueType::Interface) add(m.child + "** result");
   else if (m.kind == MemberKind::Get || (m.kind == MemberKind::Method && m.value != ValueType::None)) add(OutType(m.value) + "* value");
   else if (m.kind == MemberKind::Put) add(InType(m.value) + " value");
   return out;
@@ -101,7 +101,7 @@ std::string ThunkBody(const Interface& i, const Member& m) {
   }
   const auto comma = [&] { return args.empty() ? "" : ", "; };
   out << "  auto& s = static_cast<" << i.name << "&>(self);\n";
-  if (m.node) {
+  if (m.value == ValueType::Interface) {
     out << "  " << m.child << "* v = nullptr;\n  const com::HRESULT hr = s." << SlotName(m) << "(" << args << comma()
         << "&v);\n  if (com::Succeeded(hr)) *r = com::Variant::Dispatch(com::ComPtr<com::IDispatch>::Adopt(v));\n"
         << "  return hr;\n";
@@ -254,7 +254,7 @@ int main(int argc, char** argv) {
         std::cerr << argv[1] << ": " << i.name << "." << m.name << " takes more arguments than Invoke holds\n";
         return 1;
       }
-      if (m.node && lib.FindByName(m.child)->declaredOnly) {
+      if (m.value == ValueType::Interface && lib.FindByName(m.child)->declaredOnly) {
         std::cerr << argv[1] << ": " << i.name << "." << m.name << " returns a declared-only interface\n";
         return 1;
       }

@@ -4,7 +4,10 @@
 #include <optional>
 #include <string>
 
+#include <cstdint>
+
 #include "platform/com/guid.h"
+#include "platform/com/hresult.h"
 
 namespace orbel::com {
 
@@ -12,6 +15,17 @@ struct ErrorInfo {
   Guid guid;                 // the interface whose member failed
   std::u16string source;     // the class's ProgID, empty when it has none
   std::u16string description;
+  std::uint32_t helpContext = 0;  // the program's error number, 0 for none
+};
+
+// What Invoke reports of a member that failed, as late-binding clients read it: the member's
+// result code and, when it left error information, what that information says.
+struct ExcepInfo {
+  HRESULT scode = S_OK;
+  std::u16string source;
+  std::u16string description;
+  std::u16string helpFile;
+  std::uint32_t helpContext = 0;
 };
 
 void SetErrorInfo(std::optional<ErrorInfo> info);

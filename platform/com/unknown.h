@@ -12,6 +12,7 @@ namespace orbel::com {
 
 class Variant;
 struct DispParams;
+struct ExcepInfo;
 class ITypeInfo;
 
 using DispId = std::int32_t;
@@ -41,9 +42,11 @@ public:
   virtual HRESULT GetIDsOfNames(const Guid& reserved, const std::u16string_view* names, std::uint32_t count,
                                 std::uint32_t locale, DispId* ids) = 0;
   // The arguments stand in params in reverse order (the last first), as clients marshal them;
-  // argError receives the position of an argument that does not convert.
+  // argError receives the position of an argument that does not convert. A member that fails
+  // gives DISP_E_EXCEPTION with excepInfo filled from its error information; without
+  // excepInfo the member's own result comes back and its error information stays on the thread.
   virtual HRESULT Invoke(DispId member, const Guid& reserved, std::uint32_t locale, std::uint16_t flags,
-                         DispParams* params, Variant* result, std::uint32_t* argError) = 0;
+                         DispParams* params, Variant* result, ExcepInfo* excepInfo, std::uint32_t* argError) = 0;
 
 protected:
   ~IDispatch() = default;

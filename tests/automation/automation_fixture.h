@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "automation/dispatch.h"
+#include "platform/com/error_info.h"
 #include "platform/com/safe_array.h"
 #include "platform/com/type_library_lookup.h"
 #include "support/temp_dir.h"
@@ -45,7 +46,8 @@ com::ComPtr<I> NewNode() {
 // A call by name: the name's DISPID, then Invoke with the arguments in the client's order
 // (reversed into the call) and, for a put, the value named as such.
 inline com::HRESULT CallByName(com::IDispatch& object, std::u16string_view name, std::uint16_t flags,
-                               std::vector<com::Variant> args, com::Variant* result, std::uint32_t* argError = nullptr) {
+                               std::vector<com::Variant> args, com::Variant* result, std::uint32_t* argError = nullptr,
+                               com::ExcepInfo* excepInfo = nullptr) {
   com::DispId id = 0;
   const com::HRESULT found = object.GetIDsOfNames(com::kNullGuid, &name, 1, 0, &id);
   if (com::Failed(found)) return found;
@@ -57,7 +59,7 @@ inline com::HRESULT CallByName(com::IDispatch& object, std::u16string_view name,
     params.namedCount = 1;
   }
   std::uint32_t unused = 0;
-  return object.Invoke(id, com::kNullGuid, 0, flags, &params, result, argError ? argError : &unused);
+  return object.Invoke(id, com::kNullGuid, 0, flags, &params, result, excepInfo, argError ? argError : &unused);
 }
 
 }  // namespace orbel::automation::test

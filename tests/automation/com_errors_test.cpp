@@ -19,24 +19,25 @@ TEST(ComErrors, EveryFailureBecomesAResultAndNoneEscapes) {
     com::HRESULT result;
     bool hasInfo;
     std::u16string description;
+    std::uint32_t helpContext;  // the program's error number travels beside the code
   };
   const Case cases[] = {
-      {"success", [] { return com::S_OK; }, com::S_OK, false, u""},
+      {"success", [] { return com::S_OK; }, com::S_OK, false, u"", 0},
       {"numbered 201", [] () -> com::HRESULT { throw EAbort("Channel index out of range", 201); },
-       com::MakeHresult(0x800402C9), true, u"Channel index out of range"},
+       com::MakeHresult(0x800402C9), true, u"Channel index out of range", 201},
       {"numbered 220", [] () -> com::HRESULT { throw EAbort("Parameter error", 220); }, com::MakeHresult(0x800402DC),
-       true, u"Parameter error"},
+       true, u"Parameter error", 220},
       {"no number", [] () -> com::HRESULT { throw EAbort(kFinalizedMessage); }, com::MakeHresult(0x80040200), true,
-       u"Finalized"},
-      {"empty message", [] () -> com::HRESULT { throw EAbort("", 114); }, com::MakeHresult(0x80040272), true, u""},
+       u"Finalized", 0},
+      {"empty message", [] () -> com::HRESULT { throw EAbort("", 114); }, com::MakeHresult(0x80040272), true, u"", 114},
       {"a number beyond the code field", [] () -> com::HRESULT { throw EAbort("x", 0x10000); },
-       com::MakeHresult(0x80040200), true, u"x"},
+       com::MakeHresult(0x80040200), true, u"x", 0x10000},
       {"a runtime result", [] () -> com::HRESULT { throw EComResult(com::E_INVALIDARG); }, com::E_INVALIDARG, false,
-       u""},
-      {"no memory", [] () -> com::HRESULT { throw std::bad_alloc(); }, com::E_OUTOFMEMORY, false, u""},
+       u"", 0},
+      {"no memory", [] () -> com::HRESULT { throw std::bad_alloc(); }, com::E_OUTOFMEMORY, false, u"", 0},
       {"another exception", [] () -> com::HRESULT { throw std::out_of_range("map at"); }, com::E_FAIL, true,
-       u"map at"},
-      {"not even an exception", [] () -> com::HRESULT { throw 5; }, com::E_FAIL, true, u""},
+       u"map at", 0},
+      {"not even an exception", [] () -> com::HRESULT { throw 5; }, com::E_FAIL, true, u"", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -48,6 +49,7 @@ TEST(ComErrors, EveryFailureBecomesAResultAndNoneEscapes) {
     EXPECT_EQ(info->guid, kFailingInterface);
     EXPECT_EQ(info->source, u"");
     EXPECT_EQ(info->description, c.description);
+    EXPECT_EQ(info->helpContext, c.helpContext);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "automation_fixture.h"
 #include "automation/fixture_node.h"
@@ -123,21 +124,60 @@ TEST_F(AutomationDispatch, ErrorConventionOnTheInterface) {
                         {220, u"Parameter error", com::MakeHresult(0x800402DC)},
                         {0, u"Finalized", com::MakeHresult(0x80040200)},
                         {114, u"", com::MakeHresult(0x80040272)}};
+  enum class Way { Direct, ByName, ByNameWithExcepInfo };
   for (const auto& c : cases) {
-    for (const bool byName : {false, true}) {
-      SCOPED_TRACE(c.number);
+    for (const Way way : {Way::Direct, Way::ByName, Way::ByNameWithExcepInfo}) {
+      SCOPED_TRACE(testing::Message() << c.number << " way " << static_cast<int>(way));
       com::TakeErrorInfo();
+      com::ExcepInfo excep;
+      const std::vector<Variant> args = {Variant::I4(c.number), Text(c.message)};
       const com::HRESULT hr =
-          byName ? CallByName(*node.Get(), u"FAIL", com::kDispatchMethod, {Variant::I4(c.number), Text(c.message)}, nullptr)
-                 : node->Fail(c.number, com::Bstr(c.message));
+          way == Way::Direct ? node->Fail(c.number, com::Bstr(c.message))
+                             : CallByName(*node.Get(), u"FAIL", com::kDispatchMethod, args, nullptr, nullptr,
+                                          way == Way::ByNameWithExcepInfo ? &excep : nullptr);
+      if (way == Way::ByNameWithExcepInfo) {
+        // A late-binding client reads the member's code and information from excepInfo; the
+        // thread's information has been handed over.
+        EXPECT_EQ(hr, com::DISP_E_EXCEPTION);
+        EXPECT_EQ(excep.scode, c.result);
+        EXPECT_EQ(excep.description, c.message);
+        EXPECT_EQ(excep.source, u"");
+        EXPECT_EQ(excep.helpContext, static_cast<std::uint32_t>(c.number));
+        EXPECT_FALSE(com::TakeErrorInfo());
+        continue;
+      }
       EXPECT_EQ(hr, c.result);
       const auto info = com::TakeErrorInfo();
       ASSERT_TRUE(info);
       EXPECT_EQ(info->guid, ITestNode::kIid);
       EXPECT_EQ(info->source, u"");
       EXPECT_EQ(info->description, c.message);
+      EXPECT_EQ(info->helpContext, static_cast<std::uint32_t>(c.number));
     }
   }
+}
+
+// Invoke hands a caller only what the member it called reported: an earlier failure's
+// information survives a success and a failure that reports none.
+TEST_F(AutomationDispatch, ExcepInfoCarriesOnlyTheCalledMembersReport) {
+  ASSERT_EQ(node->Fail(220, com::Bstr(u"Parameter error")), com::MakeHresult(0x800402DC));
+  com::ExcepInfo excep;
+  Variant result;
+  EXPECT_EQ(CallByName(*node.Get(), u"level", com::kDispatchPropertyGet, {}, &result, nullptr, &excep), com::S_OK);
+  EXPECT_EQ(excep.scode, com::S_OK);
+
+  const auto unbuilt = NewNode<TTestUnbuiltImpl, ITestUnbuilt>();
+  EXPECT_EQ(CallByName(*unbuilt.Get(), u"Level", com::kDispatchPropertyGet, {}, &result, nullptr, &excep),
+            com::DISP_E_EXCEPTION);
+  EXPECT_EQ(excep.scode, com::E_NOTIMPL);
+  EXPECT_EQ(excep.description, u"");
+  EXPECT_EQ(excep.helpContext, 0u);
+  // A failure of the dispatch itself is no member's exception.
+  EXPECT_EQ(CallByName(*node.Get(), u"fail", com::kDispatchMethod, {Variant::I4(1)}, nullptr, nullptr, &excep),
+            com::DISP_E_BADPARAMCOUNT);
+  const auto earlier = com::TakeErrorInfo();
+  ASSERT_TRUE(earlier);
+  EXPECT_EQ(earlier->description, u"Parameter error");
 }
 
 TEST_F(AutomationDispatch, ArrayArgumentsAndUnbuiltMembers) {
@@ -188,7 +228,7 @@ TEST(AutomationLateBinding, NeedsTheRegisteredCopy) {
   Variant result;
   EXPECT_EQ(CallByName(*node.Get(), u"Level", com::kDispatchPropertyGet, {}, &result), com::TYPE_E_LIBNOTREGISTERED);
   com::DispParams none;
-  EXPECT_EQ(node->Invoke(1, com::kNullGuid, 0, com::kDispatchPropertyGet, &none, &result, nullptr),
+  EXPECT_EQ(node->Invoke(1, com::kNullGuid, 0, com::kDispatchPropertyGet, &none, &result, nullptr, nullptr),
             com::TYPE_E_LIBNOTREGISTERED);
   com::ITypeInfo* info = nullptr;
   EXPECT_EQ(node->GetTypeInfo(0, 0, &info), com::TYPE_E_LIBNOTREGISTERED);
@@ -214,9 +254,9 @@ TEST(AutomationLateBinding, NeedsTheRegisteredCopy) {
 TEST(AutomationLateBinding, NullArgumentsAreRefused) {
   const auto node = NewNode<TTestNodeImpl, ITestNode>();
   test::RegisteredLibraryCopy registered(kOrbelTestLibInfo, ORBEL_FIXTURE_LIBRARY);
-  EXPECT_EQ(node->Invoke(1, com::kNullGuid, 0, com::kDispatchPropertyGet, nullptr, nullptr, nullptr), com::E_POINTER);
+  EXPECT_EQ(node->Invoke(1, com::kNullGuid, 0, com::kDispatchPropertyGet, nullptr, nullptr, nullptr, nullptr), com::E_POINTER);
   com::DispParams claimsArguments{nullptr, 2, nullptr, 0};
-  EXPECT_EQ(node->Invoke(1, com::kNullGuid, 0, com::kDispatchPropertyGet, &claimsArguments, nullptr, nullptr),
+  EXPECT_EQ(node->Invoke(1, com::kNullGuid, 0, com::kDispatchPropertyGet, &claimsArguments, nullptr, nullptr, nullptr),
             com::E_POINTER);
   EXPECT_EQ(node->GetIDsOfNames(com::kNullGuid, nullptr, 1, 0, nullptr), com::E_POINTER);
   EXPECT_EQ(node->GetTypeInfoCount(nullptr), com::E_POINTER);

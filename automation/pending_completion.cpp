@@ -1,0 +1,64 @@
+#include "automation/pending_completion.h"
+
+#include <utility>
+
+#include "automation/com_errors.h"
+#include "foundation/abort.h"
+#include "foundation/waits.h"
+
+namespace orbel::automation {
+
+PendingCompletion::PendingCompletion(const com::Guid& iid, std::function<bool()> pending, Finish finish,
+                                     std::function<void()> dropped, std::u16string_view progId)
+    : iid_(iid), progId_(progId), finish_(std::move(finish)), dropped_(std::move(dropped)) {
+  if (IsFinalizing() || pending())
+    wait_.Park(std::move(pending), [this](WaitEnd how) { End(how); });
+  else
+    End(WaitEnd::Held);  // nothing to wait for: the result is there at once
+}
+
+PendingCompletion::~PendingCompletion() { Cancel(); }
+
+void PendingCompletion::OnDone(std::function<void(const MemberOutcome&)> reply) {
+  if (outcome_) {
+    if (reply) reply(*outcome_);
+    return;
+  }
+  reply_ = std::move(reply);
+}
+
+void PendingCompletion::Cancel() {
+  if (outcome_ || cancelled_) return;
+  cancelled_ = true;
+  wait_.Abort();
+}
+
+void PendingCompletion::End(WaitEnd how) {
+  if (how == WaitEnd::Aborted) {
+    reply_ = {};
+    if (std::function<void()> dropped = std::exchange(dropped_, {})) {
+      try {
+        dropped();
+      } catch (...) {
+        // Nobody waits for this call any more: what its end-of-call step raised has no reader.
+      }
+    }
+    return;
+  }
+  // The member's own error information, not what an earlier call left on the thread.
+  std::optional<com::ErrorInfo> earlier = com::TakeErrorInfo();
+  MemberOutcome outcome;
+  outcome.hr = GuardMember(
+      iid_,
+      [&]() -> com::HRESULT {
+        if (how == WaitEnd::Finalized) throw EAbort(kFinalizedMessage);
+        return finish_(&outcome.value);
+      },
+      progId_);
+  outcome.error = com::TakeErrorInfo();
+  com::SetErrorInfo(std::move(earlier));
+  outcome_ = std::move(outcome);
+  if (std::function<void(const MemberOutcome&)> reply = std::exchange(reply_, {})) reply(*outcome_);
+}
+
+}  // namespace orbel::automation
