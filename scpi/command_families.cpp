@@ -33,6 +33,7 @@ CommandHandlerTable BuildHandlers() {
   RegisterCalculateCommands(table);
   RegisterCommonTriggerCommands(table);
   RegisterFormatCommands(table);
+  RegisterMarkerCommands(table);
   RegisterOffsetCommands(table);
   RegisterSourceCommands(table);
   RegisterStatusCommands(table);
