@@ -33,6 +33,7 @@ CommandHandlerTable BuildHandlers() {
   RegisterCalculateCommands(table);
   RegisterCommonTriggerCommands(table);
   RegisterFormatCommands(table);
+  RegisterLimitCommands(table);
   RegisterMarkerCommands(table);
   RegisterOffsetCommands(table);
   RegisterSourceCommands(table);

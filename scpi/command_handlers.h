@@ -42,6 +42,7 @@ const CommandHandlerTable& CommandHandlers();
 void RegisterCalculateCommands(CommandHandlerTable& table);
 void RegisterCommonTriggerCommands(CommandHandlerTable& table);
 void RegisterFormatCommands(CommandHandlerTable& table);
+void RegisterLimitCommands(CommandHandlerTable& table);
 void RegisterMarkerCommands(CommandHandlerTable& table);
 void RegisterOffsetCommands(CommandHandlerTable& table);
 void RegisterSourceCommands(CommandHandlerTable& table);

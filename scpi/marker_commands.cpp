@@ -16,7 +16,8 @@
 
 namespace orbel {
 
-namespace {
+// Named after the file: the unity batches join the files of the folder.
+namespace marker_commands {
 
 using Id = CommandId;
 
@@ -73,26 +74,6 @@ void WriteOfEnabledMarker(CScpiParser& parser, const ParsedParameters&, TTrace& 
   std::invoke(Write, parser, std::invoke(Member, GetEnabledMarker(trace, marker)));
 }
 
-// ---- handlers of the marker set: Apply(trace, value), Body(parser, trace)
-
-template <auto Member>
-constexpr auto OnSet = [](TTrace& trace, auto value) { std::invoke(Member, trace.Markers(), value); };
-
-template <auto Member, auto Write>
-void WriteOfSet(CScpiParser& parser, TTrace& trace) {
-  std::invoke(Write, parser, std::invoke(Member, trace.Markers()));
-}
-
-template <auto Member, auto Write>
-void WriteOfChannel(CScpiParser& parser, TTrace& trace) {
-  std::invoke(Write, parser, std::invoke(Member, trace.Channel()));
-}
-
-constexpr auto kBool = &CScpiParser::WriteBool;
-constexpr auto kReal = &CScpiParser::WriteReal;
-constexpr auto kInt = &CScpiParser::WriteInt;
-void WriteTextReply(CScpiParser& parser, const std::string& text) { parser.WriteText(text); }
-
 // ---- bodies
 
 // n markers on from the first, the others off, each switched alone (no lower-marker rule);
@@ -141,14 +122,14 @@ void SetSearchRangeCoupled(TTrace& trace, bool on) { trace.Channel().SetMarkerSe
 
 void RegisterMarkerSet(CommandHandlerTable& table) {
   SetTwinSetting<ReadUnsigned, SetMarkerCount>(table, Id::CalculateSelectedMarkerCount, Id::CalculateTraceMarkerCount);
-  SetTwinBody<WriteOfSet<&TMarkers::GetEnabledCount, kInt>>(table, Id::CalculateSelectedMarkerCountQuery,
+  SetTwinBody<WriteOfPart<PartMarkers, &TMarkers::GetEnabledCount, kWriteInt>>(table, Id::CalculateSelectedMarkerCountQuery,
                                                            Id::CalculateTraceMarkerCountQuery);
   SetTwinSetting<ReadBool, SetMarkersCoupled>(table, Id::CalculateSelectedMarkerCouple, Id::CalculateTraceMarkerCouple);
-  SetTwinBody<WriteOfChannel<&TChannel::MarkersCoupled, kBool>>(table, Id::CalculateSelectedMarkerCoupleQuery,
+  SetTwinBody<WriteOfPart<PartChannel, &TChannel::MarkersCoupled, kWriteBool>>(table, Id::CalculateSelectedMarkerCoupleQuery,
                                                                Id::CalculateTraceMarkerCoupleQuery);
-  SetTwinSetting<ReadBool, OnSet<&TMarkers::SetDiscrete>, TwinCheckOrder::IndexedTraceFirst>(
+  SetTwinSetting<ReadBool, OnPart<PartMarkers, &TMarkers::SetDiscrete>, TwinCheckOrder::IndexedTraceFirst>(
       table, Id::CalculateSelectedMarkerDiscrete, Id::CalculateTraceMarkerDiscrete);
-  SetTwinBody<WriteOfSet<&TMarkers::Discrete, kBool>>(table, Id::CalculateSelectedMarkerDiscreteQuery,
+  SetTwinBody<WriteOfPart<PartMarkers, &TMarkers::Discrete, kWriteBool>>(table, Id::CalculateSelectedMarkerDiscreteQuery,
                                                      Id::CalculateTraceMarkerDiscreteQuery);
   // The trace before the parameter in both forms.
   table.Set(Id::CalculateSelectedMarkerReferenceState, TraceSettingHandler<ReadBool, SetReferenceMarker, SelectedTrace, true>);
@@ -157,43 +138,43 @@ void RegisterMarkerSet(CommandHandlerTable& table) {
                                     Id::CalculateTraceMarkerReferenceStateQuery);
 
   // search range
-  SetTwinSetting<ReadBool, OnSet<&TMarkers::SetSearchRange>, TwinCheckOrder::IndexedTraceFirst>(
+  SetTwinSetting<ReadBool, OnPart<PartMarkers, &TMarkers::SetSearchRange>, TwinCheckOrder::IndexedTraceFirst>(
       table, Id::CalculateSelectedMarkerFunctionDomainState, Id::CalculateTraceMarkerFunctionDomainState);
-  SetTwinBody<WriteOfSet<&TMarkers::SearchRange, kBool>>(table, Id::CalculateSelectedMarkerFunctionDomainStateQuery,
+  SetTwinBody<WriteOfPart<PartMarkers, &TMarkers::SearchRange, kWriteBool>>(table, Id::CalculateSelectedMarkerFunctionDomainStateQuery,
                                                         Id::CalculateTraceMarkerFunctionDomainStateQuery);
-  SetTwinSetting<ReadPowerLevel, OnSet<&TMarkers::SetSearchMin>>(table, Id::CalculateSelectedMarkerFunctionDomainStart,
+  SetTwinSetting<ReadPowerLevel, OnPart<PartMarkers, &TMarkers::SetSearchMin>>(table, Id::CalculateSelectedMarkerFunctionDomainStart,
                                                                  Id::CalculateTraceMarkerFunctionDomainStart);
-  SetTwinBody<WriteOfSet<&TMarkers::SearchMin, kReal>>(table, Id::CalculateSelectedMarkerFunctionDomainStartQuery,
+  SetTwinBody<WriteOfPart<PartMarkers, &TMarkers::SearchMin, kWriteReal>>(table, Id::CalculateSelectedMarkerFunctionDomainStartQuery,
                                                       Id::CalculateTraceMarkerFunctionDomainStartQuery);
-  SetTwinSetting<ReadPowerLevel, OnSet<&TMarkers::SetSearchMax>>(table, Id::CalculateSelectedMarkerFunctionDomainStop,
+  SetTwinSetting<ReadPowerLevel, OnPart<PartMarkers, &TMarkers::SetSearchMax>>(table, Id::CalculateSelectedMarkerFunctionDomainStop,
                                                                  Id::CalculateTraceMarkerFunctionDomainStop);
-  SetTwinBody<WriteOfSet<&TMarkers::SearchMax, kReal>>(table, Id::CalculateSelectedMarkerFunctionDomainStopQuery,
+  SetTwinBody<WriteOfPart<PartMarkers, &TMarkers::SearchMax, kWriteReal>>(table, Id::CalculateSelectedMarkerFunctionDomainStopQuery,
                                                       Id::CalculateTraceMarkerFunctionDomainStopQuery);
   SetTwinSetting<ReadBool, SetSearchRangeCoupled>(table, Id::CalculateSelectedMarkerFunctionDomainCouple,
                                                   Id::CalculateTraceMarkerFunctionDomainCouple);
-  SetTwinBody<WriteOfChannel<&TChannel::MarkersSearchRangeCoupled, kBool>>(
+  SetTwinBody<WriteOfPart<PartChannel, &TChannel::MarkersSearchRangeCoupled, kWriteBool>>(
       table, Id::CalculateSelectedMarkerFunctionDomainCoupleQuery, Id::CalculateTraceMarkerFunctionDomainCoupleQuery);
 
   // bandwidth search
-  SetTwinSetting<ReadBool, OnSet<&TMarkers::SetBandwidthSearch>, TwinCheckOrder::IndexedTraceFirst>(
+  SetTwinSetting<ReadBool, OnPart<PartMarkers, &TMarkers::SetBandwidthSearch>, TwinCheckOrder::IndexedTraceFirst>(
       table, Id::CalculateSelectedMarkerBwidthState, Id::CalculateTraceMarkerBwidthState);
-  SetTwinBody<WriteOfSet<&TMarkers::BandwidthSearch, kBool>>(table, Id::CalculateSelectedMarkerBwidthStateQuery,
+  SetTwinBody<WriteOfPart<PartMarkers, &TMarkers::BandwidthSearch, kWriteBool>>(table, Id::CalculateSelectedMarkerBwidthStateQuery,
                                                             Id::CalculateTraceMarkerBwidthStateQuery);
-  SetTwinSetting<ReadCharData, OnSet<&TMarkers::SetBandwidthTypeText>>(table, Id::CalculateSelectedMarkerBwidthType,
+  SetTwinSetting<ReadCharData, OnPart<PartMarkers, &TMarkers::SetBandwidthTypeText>>(table, Id::CalculateSelectedMarkerBwidthType,
                                                                       Id::CalculateTraceMarkerBwidthType);
-  SetTwinBody<WriteOfSet<&TMarkers::GetBandwidthTypeText, WriteTextReply>>(
+  SetTwinBody<WriteOfPart<PartMarkers, &TMarkers::GetBandwidthTypeText, WriteTextReply>>(
       table, Id::CalculateSelectedMarkerBwidthTypeQuery, Id::CalculateTraceMarkerBwidthTypeQuery);
-  SetTwinSetting<ReadCharData, OnSet<&TMarkers::SetBandwidthRefText>>(table, Id::CalculateSelectedMarkerBwidthReference,
+  SetTwinSetting<ReadCharData, OnPart<PartMarkers, &TMarkers::SetBandwidthRefText>>(table, Id::CalculateSelectedMarkerBwidthReference,
                                                                      Id::CalculateTraceMarkerBwidthReference);
-  SetTwinBody<WriteOfSet<&TMarkers::GetBandwidthRefText, WriteTextReply>>(
+  SetTwinBody<WriteOfPart<PartMarkers, &TMarkers::GetBandwidthRefText, WriteTextReply>>(
       table, Id::CalculateSelectedMarkerBwidthReferenceQuery, Id::CalculateTraceMarkerBwidthReferenceQuery);
 
   SetTwinBody<WriteMarkerData>(table, Id::CalculateSelectedMarkerDataQuery, Id::CalculateTraceMarkerDataQuery);
 
   // flatness readout
-  SetTwinSetting<ReadBool, OnSet<&TMarkers::SetFlatness>, TwinCheckOrder::IndexedTraceFirst>(
+  SetTwinSetting<ReadBool, OnPart<PartMarkers, &TMarkers::SetFlatness>, TwinCheckOrder::IndexedTraceFirst>(
       table, Id::CalculateSelectedMarkerMathFlatnessState, Id::CalculateTraceMarkerMathFlatnessState);
-  SetTwinBody<WriteOfSet<&TMarkers::Flatness, kBool>>(table, Id::CalculateSelectedMarkerMathFlatnessStateQuery,
+  SetTwinBody<WriteOfPart<PartMarkers, &TMarkers::Flatness, kWriteBool>>(table, Id::CalculateSelectedMarkerMathFlatnessStateQuery,
                                                      Id::CalculateTraceMarkerMathFlatnessStateQuery);
   SetTwinSetting<ReadInteger, SetFlatnessStart, TwinCheckOrder::IndexedTraceFirst>(
       table, Id::CalculateSelectedMarkerMathFlatnessDomainStart, Id::CalculateTraceMarkerMathFlatnessDomainStart);
@@ -254,14 +235,14 @@ void ActivateIndexedMarker(CScpiParser&, const ParsedParameters&, const HeaderSu
 void RegisterSingleMarkers(CommandHandlerTable& table) {
   SetMarkerTwinSetting<ReadBool, SetMarkerState, TwinCheckOrder::IndexedTraceFirst>(
       table, Id::CalculateSelectedMarkerState, Id::CalculateTraceMarkerState);
-  SetMarkerTwinBody<WriteOfMarker<&TMarker::Enabled, kBool>>(table, Id::CalculateSelectedMarkerStateQuery,
+  SetMarkerTwinBody<WriteOfMarker<&TMarker::Enabled, kWriteBool>>(table, Id::CalculateSelectedMarkerStateQuery,
                                                             Id::CalculateTraceMarkerStateQuery);
   table.Set(Id::CalculateSelectedMarkerActivate, MarkerBodyHandler<ActivateMarker, SelectedTrace>);
   table.Set(Id::CalculateTraceMarkerActivate, ActivateIndexedMarker);
 
   SetMarkerTwinSetting<ReadPowerLevel, OnMarker<&TMarker::SetStimulus>>(table, Id::CalculateSelectedMarkerX,
                                                                         Id::CalculateTraceMarkerX);
-  SetMarkerTwinBody<WriteOfMarker<&TMarker::GetRelativeStimulus, kReal>>(table, Id::CalculateSelectedMarkerXQuery,
+  SetMarkerTwinBody<WriteOfMarker<&TMarker::GetRelativeStimulus, kWriteReal>>(table, Id::CalculateSelectedMarkerXQuery,
                                                                         Id::CalculateTraceMarkerXQuery);
   SetMarkerTwinBody<WriteMarkerY>(table, Id::CalculateSelectedMarkerYQuery, Id::CalculateTraceMarkerYQuery);
   SetMarkerTwinSetting<ReadCharData, ExecuteMarkerTo>(table, Id::CalculateSelectedMarkerSet, Id::CalculateTraceMarkerSet);
@@ -277,11 +258,11 @@ void RegisterSingleMarkers(CommandHandlerTable& table) {
                                    Id::CalculateTraceMarkerFunctionExecute);
   SetMarkerTwinBody<SetTracking>(table, Id::CalculateSelectedMarkerFunctionTracking,
                                  Id::CalculateTraceMarkerFunctionTracking);
-  SetMarkerTwinBody<WriteOfEnabledMarker<&TMarker::Tracking, kBool>>(
+  SetMarkerTwinBody<WriteOfEnabledMarker<&TMarker::Tracking, kWriteBool>>(
       table, Id::CalculateSelectedMarkerFunctionTrackingQuery, Id::CalculateTraceMarkerFunctionTrackingQuery);
   SetMarkerTwinSetting<ReadPowerLevel, OnMarker<&TMarker::SetTargetValue>>(
       table, Id::CalculateSelectedMarkerFunctionTarget, Id::CalculateTraceMarkerFunctionTarget);
-  SetMarkerTwinBody<WriteOfMarker<&TMarker::TargetValue, kReal>>(table, Id::CalculateSelectedMarkerFunctionTargetQuery,
+  SetMarkerTwinBody<WriteOfMarker<&TMarker::TargetValue, kWriteReal>>(table, Id::CalculateSelectedMarkerFunctionTargetQuery,
                                                                 Id::CalculateTraceMarkerFunctionTargetQuery);
   SetMarkerTwinSetting<ReadCharData, OnMarker<&TMarker::SetTargetTransitionText>>(
       table, Id::CalculateSelectedMarkerFunctionTtransition, Id::CalculateTraceMarkerFunctionTtransition);
@@ -289,7 +270,7 @@ void RegisterSingleMarkers(CommandHandlerTable& table) {
       table, Id::CalculateSelectedMarkerFunctionTtransitionQuery, Id::CalculateTraceMarkerFunctionTtransitionQuery);
   SetMarkerTwinSetting<ReadPowerLevel, OnMarker<&TMarker::SetPeakExcursion>>(
       table, Id::CalculateSelectedMarkerFunctionPexcursion, Id::CalculateTraceMarkerFunctionPexcursion);
-  SetMarkerTwinBody<WriteOfMarker<&TMarker::PeakExcursion, kReal>>(
+  SetMarkerTwinBody<WriteOfMarker<&TMarker::PeakExcursion, kWriteReal>>(
       table, Id::CalculateSelectedMarkerFunctionPexcursionQuery, Id::CalculateTraceMarkerFunctionPexcursionQuery);
   SetMarkerTwinSetting<ReadCharData, OnMarker<&TMarker::SetPeakPolarityText>>(
       table, Id::CalculateSelectedMarkerFunctionPpolarity, Id::CalculateTraceMarkerFunctionPpolarity);
@@ -305,12 +286,12 @@ void RegisterSingleMarkers(CommandHandlerTable& table) {
                                     Id::CalculateTraceMarkerBwidthDataQuery);
 }
 
-}  // namespace
+}  // namespace marker_commands
 
 void RegisterMarkerCommands(CommandHandlerTable& table) {
   table.BeginFamily(CommandFamily::Marker);
-  RegisterMarkerSet(table);
-  RegisterSingleMarkers(table);
+  marker_commands::RegisterMarkerSet(table);
+  marker_commands::RegisterSingleMarkers(table);
 }
 
 }  // namespace orbel

@@ -197,6 +197,7 @@ TEST(CommandHandlerTable, EveryRowIsRegisteredOnceByItsOwnFamily) {
       {CommandFamily::Calculate, RegisterCalculateCommands},
       {CommandFamily::CommonTrigger, RegisterCommonTriggerCommands},
       {CommandFamily::Format, RegisterFormatCommands},
+      {CommandFamily::Limit, RegisterLimitCommands},
       {CommandFamily::Marker, RegisterMarkerCommands},
       {CommandFamily::Offset, RegisterOffsetCommands},
       {CommandFamily::Source, RegisterSourceCommands},
