@@ -63,6 +63,7 @@ void SetTwinBody(CommandHandlerTable& table, CommandId selected, CommandId index
 
 // ---- bindings to a part of the trace (its markers, limit tables, channel ...): Part(trace)
 // gives the part, Member is its setter, getter or field, Write the reply's writer.
+inline TTrace& PartTrace(TTrace& trace) { return trace; }
 inline TMarkers& PartMarkers(TTrace& trace) { return trace.Markers(); }
 inline TLimitLine& PartLimitLine(TTrace& trace) { return trace.GetLimitLine(); }
 inline TRippleLimit& PartRippleLimit(TTrace& trace) { return trace.GetRippleLimit(); }

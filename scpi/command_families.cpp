@@ -40,6 +40,7 @@ CommandHandlerTable BuildHandlers() {
   RegisterStatusCommands(table);
   RegisterStatusRegisterCommands(table);
   RegisterSweepCommands(table);
+  RegisterTransformCommands(table);
   return table;
 }
 

@@ -49,5 +49,6 @@ void RegisterSourceCommands(CommandHandlerTable& table);
 void RegisterStatusCommands(CommandHandlerTable& table);
 void RegisterStatusRegisterCommands(CommandHandlerTable& table);
 void RegisterSweepCommands(CommandHandlerTable& table);
+void RegisterTransformCommands(CommandHandlerTable& table);
 
 }  // namespace orbel

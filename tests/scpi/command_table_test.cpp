@@ -204,6 +204,7 @@ TEST(CommandHandlerTable, EveryRowIsRegisteredOnceByItsOwnFamily) {
       {CommandFamily::Status, RegisterStatusCommands},
       {CommandFamily::StatusRegisters, RegisterStatusRegisterCommands},
       {CommandFamily::Sweep, RegisterSweepCommands},
+      {CommandFamily::Transform, RegisterTransformCommands},
   };
   const CommandHandlerTable& program = CommandHandlers();
   std::array<int, kCommandCount> registrations{};
