@@ -5,6 +5,7 @@
 // trace # of channel # (201, then 202); both run one body with the same parameter, model
 // operation and reply. Suffixes are 1-based, the program's indices 0-based.
 #include <functional>
+#include <string>
 #include <utility>
 
 #include "scpi/command_handlers.h"
@@ -59,5 +60,30 @@ void SetTwinBody(CommandHandlerTable& table, CommandId selected, CommandId index
   table.Set(selected, TraceBodyHandler<Body, SelectedTrace>);
   table.Set(indexed, TraceBodyHandler<Body, IndexedTrace>);
 }
+
+// ---- bindings to a part of the trace (its markers, limit tables, channel ...): Part(trace)
+// gives the part, Member is its setter, getter or field, Write the reply's writer.
+inline TTrace& PartTrace(TTrace& trace) { return trace; }
+inline TMarkers& PartMarkers(TTrace& trace) { return trace.Markers(); }
+inline TLimitLine& PartLimitLine(TTrace& trace) { return trace.GetLimitLine(); }
+inline TRippleLimit& PartRippleLimit(TTrace& trace) { return trace.GetRippleLimit(); }
+inline TChannel& PartChannel(TTrace& trace) { return trace.Channel(); }
+inline const TraceSettings& PartSettings(TTrace& trace) { return trace.Settings(); }
+
+// An Apply of SetTwinSetting.
+template <auto Part, auto Member>
+constexpr auto OnPart = [](TTrace& trace, auto value) { std::invoke(Member, Part(trace), value); };
+
+// A Body of SetTwinBody.
+template <auto Part, auto Member, auto Write>
+void WriteOfPart(CScpiParser& parser, TTrace& trace) {
+  std::invoke(Write, parser, std::invoke(Member, Part(trace)));
+}
+
+inline constexpr auto kWriteBool = &CScpiParser::WriteBool;
+inline constexpr auto kWriteReal = &CScpiParser::WriteReal;
+inline constexpr auto kWriteInt = &CScpiParser::WriteInt;
+inline constexpr auto kWriteRealBlock = &CScpiParser::WriteRealBlock;
+inline void WriteTextReply(CScpiParser& parser, const std::string& text) { parser.WriteText(text); }
 
 }  // namespace orbel

@@ -33,11 +33,14 @@ CommandHandlerTable BuildHandlers() {
   RegisterCalculateCommands(table);
   RegisterCommonTriggerCommands(table);
   RegisterFormatCommands(table);
+  RegisterLimitCommands(table);
+  RegisterMarkerCommands(table);
   RegisterOffsetCommands(table);
   RegisterSourceCommands(table);
   RegisterStatusCommands(table);
   RegisterStatusRegisterCommands(table);
   RegisterSweepCommands(table);
+  RegisterTransformCommands(table);
   return table;
 }
 

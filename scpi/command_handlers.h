@@ -42,10 +42,13 @@ const CommandHandlerTable& CommandHandlers();
 void RegisterCalculateCommands(CommandHandlerTable& table);
 void RegisterCommonTriggerCommands(CommandHandlerTable& table);
 void RegisterFormatCommands(CommandHandlerTable& table);
+void RegisterLimitCommands(CommandHandlerTable& table);
+void RegisterMarkerCommands(CommandHandlerTable& table);
 void RegisterOffsetCommands(CommandHandlerTable& table);
 void RegisterSourceCommands(CommandHandlerTable& table);
 void RegisterStatusCommands(CommandHandlerTable& table);
 void RegisterStatusRegisterCommands(CommandHandlerTable& table);
 void RegisterSweepCommands(CommandHandlerTable& table);
+void RegisterTransformCommands(CommandHandlerTable& table);
 
 }  // namespace orbel

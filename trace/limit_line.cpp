@@ -1,6 +1,7 @@
 #include "trace/limit_line.h"
 
 #include <array>
+#include <limits>
 
 #include "foundation/fast_ini.h"
 #include "foundation/settings_table.h"
@@ -26,6 +27,39 @@ const SettingsTable<LimitLineSettings>& LimitLineKeyTable() {
 }
 
 }  // namespace
+
+namespace {
+// The wire codes 1 and 2 are the stored MAX and MIN; 0 and 3 are the same both ways.
+int WireOfType(int type) { return type == kSegmentMax ? 1 : type == kSegmentMin ? 2 : type; }
+constexpr int kLimitListFields = 5;
+}  // namespace
+
+std::vector<double> TLimitLine::GetRemoteList() const {
+  std::vector<double> out;
+  out.reserve(static_cast<size_t>(SegmentCount()) * kLimitListFields + 1);
+  out.push_back(SegmentCount());
+  for (const LimitSegment& s : rows_) {
+    out.insert(out.end(), {static_cast<double>(WireOfType(s.type)), s.beginStimulus, s.endStimulus, s.beginResponse,
+                           s.endResponse});
+  }
+  return out;
+}
+
+void TLimitLine::SetRemoteList(const std::vector<double>& values) {
+  const int n = CheckRemoteTableList(values, kLimitListFields, std::numeric_limits<int>::max() / kLimitListFields,
+                                     kSegmentSingle);
+  TLimitLine built;
+  for (int i = 0; i < n; ++i) {
+    const double* v = &values[static_cast<size_t>(i * kLimitListFields + 1)];
+    built.InsertSegment(i);
+    built.SetSegmentType(i, WireOfType(static_cast<int>(v[0])));  // the mapping is its own inverse
+    built.SetStimulusBegin(i, v[1]);
+    built.SetStimulusEnd(i, v[2]);
+    built.SetResponseBegin(i, v[3]);
+    built.SetResponseEnd(i, v[4]);
+  }
+  ReplaceRows(std::move(built));
+}
 
 void TLimitLine::SetSegmentType(int i, int type) {
   ChangeRow(i, [type](LimitSegment& s) { return StoreInt(s.type, type); });

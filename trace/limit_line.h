@@ -67,6 +67,16 @@ public:
   void AddFailedSegment(int i) { failedSegments_.push_back(i); }
   void UpdateFailState() override;
 
+  // The remote list form: n, then per segment its wire code (0 OFF, 1 MAX, 2 MIN, 3 SINGLE: 1
+  // and 2 the reverse of the stored types), stimulus begin and end, response begin and end, as
+  // stored (without the offsets).
+  std::vector<double> GetRemoteList() const;
+  // Takes a whole table in that form. The list is checked whole first: an empty list, a count
+  // that is not the list's (compared as reals, integer part used) or a code outside 0..3 raise
+  // "Invalid limit data" (214) and change nothing. The table is built aside by the setters'
+  // rules (a begin above its end leaves both at the end) and swapped in with one change event.
+  void SetRemoteList(const std::vector<double>& values);
+
   // The trace's state section: the display switch and offsets, then the table.
   void SaveToIni(TFastIni& store, const std::string& section) const;
   void LoadFromIni(const TFastIni& store, const std::string& section);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/abort.h"
+#include "model/channel_accessors.h"
 #include "trace/trace.h"
 
 namespace orbel {
@@ -16,31 +17,42 @@ void MarkerRange(const TMarkers& set, int a, int b, double& start, double& stop)
   if (start > stop) std::swap(start, stop);
 }
 
-}  // namespace
-
-MarkerBandwidthReadout CalcMarkerBandwidth(const TTrace& trace) {
+// The bandwidth search around the reference the set names; reference is the marker taken
+// while that kind is the marker.
+MarkerBandwidthReadout BandwidthAround(const TTrace& trace, const TMarker& marker) {
   const TMarkers& set = trace.Markers();
   double reference = 0;
   if (set.BandwidthRef == kBandwidthRefMarker) {
-    if (!set.ActiveMarker().Enabled) throw EAbort("Marker not active", 204);
-    reference = set.ActiveMarker().GetStimulus();
+    if (!marker.Enabled) throw EAbort("Marker not active", 204);
+    reference = marker.GetStimulus();
   } else {
     double value = 0;
     if (!trace.SearchMaxMin(set.BandwidthRef != kBandwidthRefMin, trace.GetXAxisStart(), trace.GetXAxisStop(), reference, value))
       return {};
   }
-  double upper = 0, lower = 0, loss = 0;
-  const bool found = set.BandwidthType == kBandwidthNotch
-                         ? trace.SearchNotch(set.BandwidthValue, reference, upper, lower, loss)
-                         : trace.SearchBandwidthEdges(set.BandwidthValue, reference, upper, lower, loss);
-  if (!found) return {};
+  double upper = 0, lower = 0;
   MarkerBandwidthReadout r;
+  const bool found = set.BandwidthType == kBandwidthNotch
+                         ? trace.SearchNotch(set.BandwidthValue, reference, upper, lower, r.loss)
+                         : trace.SearchBandwidthEdges(set.BandwidthValue, reference, upper, lower, r.loss);
+  if (!found) return r;
   r.found = true;
   r.bandwidth = upper - lower;
   r.center = (upper + lower) / 2;
   r.q = r.bandwidth != 0 ? r.center / r.bandwidth : 0;
-  r.loss = loss;
   return r;
+}
+
+}  // namespace
+
+MarkerBandwidthReadout CalcMarkerBandwidth(const TTrace& trace) {
+  return BandwidthAround(trace, trace.Markers().ActiveMarker());
+}
+
+MarkerBandwidthReadout CalcMarkerBandwidth(TTrace& trace, int referenceMarker) {
+  TMarkers& set = trace.Markers();
+  if (set.BandwidthRef != kBandwidthRefMarker) return BandwidthAround(trace, set.ActiveMarker());
+  return BandwidthAround(trace, set.Marker(CheckMarkerIndex(trace, referenceMarker)));
 }
 
 MarkerStatisticsReadout CalcMarkerStatistics(const TTrace& trace) {
@@ -59,7 +71,13 @@ MarkerFlatnessReadout CalcMarkerFlatness(const TTrace& trace) {
   MarkerRange(set, set.FlatnessStart, set.FlatnessStop, start, stop);
   MarkerFlatnessReadout r;
   r.found = trace.CalcFlatness(start, stop, r.gain, r.slope, r.flatness);
+  r.span = stop - start;
   return r;
+}
+
+MarkerFlatnessReadout RequireMarkerFlatness(const TTrace& trace) {
+  if (!trace.Markers().Flatness) throw EAbort("Execution error", 200);
+  return CalcMarkerFlatness(trace);
 }
 
 MarkerRfFilterReadout CalcMarkerRfFilter(const TTrace& trace) {

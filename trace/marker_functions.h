@@ -10,8 +10,13 @@ struct MarkerBandwidthReadout {
   bool found = false;
   double bandwidth = 0, center = 0, q = 0, loss = 0;
 };
-// Raises "Marker not active" (204) when the reference is the active marker and that is off.
+// Raises "Marker not active" (204) when the reference is the active marker and that is off. A
+// search that finds no crossing still gives the loss, the trace's value at the reference.
 MarkerBandwidthReadout CalcMarkerBandwidth(const TTrace& trace);
+// The same with the given marker as the marker reference (the remote readout of one marker):
+// while the reference kind is the marker, 203 for an index outside the set, 204 for a marker
+// that is off; the other kinds neither use nor check it.
+MarkerBandwidthReadout CalcMarkerBandwidth(TTrace& trace, int referenceMarker);
 
 struct MarkerStatisticsReadout {
   bool found = false;
@@ -22,10 +27,13 @@ MarkerStatisticsReadout CalcMarkerStatistics(const TTrace& trace);
 
 struct MarkerFlatnessReadout {
   bool found = false;
-  double gain = 0, slope = 0, flatness = 0;
+  // span: the higher of the two markers' stimuli less the lower.
+  double span = 0, gain = 0, slope = 0, flatness = 0;
 };
 // Between the two flatness markers; nothing found while that range is not valid.
 MarkerFlatnessReadout CalcMarkerFlatness(const TTrace& trace);
+// The readout asked for from outside: "Execution error" (200) while the flatness readout is off.
+MarkerFlatnessReadout RequireMarkerFlatness(const TTrace& trace);
 
 struct MarkerRfFilterReadout {
   bool found = false;

@@ -32,6 +32,44 @@ const SettingsTable<RippleLimitSettings>& RippleLimitKeyTable() {
 
 }  // namespace
 
+namespace {
+constexpr int kRippleListFields = 4;
+}  // namespace
+
+std::vector<double> TRippleLimit::GetRemoteList() const {
+  std::vector<double> out;
+  out.reserve(static_cast<size_t>(BandCount()) * kRippleListFields + 1);
+  out.push_back(BandCount());
+  for (const RippleBand& b : rows_) out.insert(out.end(), {static_cast<double>(b.type), b.beginStimulus, b.endStimulus, b.limit});
+  return out;
+}
+
+void TRippleLimit::SetRemoteList(const std::vector<double>& values) {
+  const int n = CheckRemoteTableList(values, kRippleListFields, kMaxBands, kRippleBandOn);
+  TRippleLimit built;
+  for (int i = 0; i < n; ++i) {
+    const double* v = &values[static_cast<size_t>(i * kRippleListFields + 1)];
+    built.InsertBand(i);
+    built.SetBandType(i, static_cast<int>(v[0]));
+    built.SetStimulusBegin(i, v[1]);
+    built.SetStimulusEnd(i, v[2]);
+    built.SetRippleLimit(i, v[3]);
+  }
+  ReplaceRows(std::move(built));
+}
+
+std::vector<double> TRippleLimit::GetRemoteReport() const {
+  std::vector<double> out{0.0};
+  for (int i = 0; i < BandCount(); ++i) {
+    const RippleBand& b = Band(i);
+    if (b.type != kRippleBandOn) continue;
+    const double ripple = b.max - b.min;
+    out.insert(out.end(), {static_cast<double>(i + 1), ripple, b.limit < ripple ? 1.0 : 0.0});
+    out[0] += 1;
+  }
+  return out;
+}
+
 void TRippleLimit::InsertBand(int i) {
   if (BandCount() < kMaxBands) InsertRow(i);
 }

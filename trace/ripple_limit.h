@@ -69,6 +69,18 @@ public:
   // raises "Parameter error" (220) and changes nothing.
   void SetShowValueText(const std::string& text);
 
+  // The remote list form: n, then per band its state (0 off, 1 on), stimulus begin and end and
+  // allowed ripple.
+  std::vector<double> GetRemoteList() const;
+  // Takes a whole table in that form, checked whole first: an empty list, a count that is not
+  // the list's (compared as reals, integer part used), more than twelve bands or a state other
+  // than 0 or 1 raise "Invalid limit data" (214) and change nothing. Built aside, swapped in with
+  // one change event.
+  void SetRemoteList(const std::vector<double>& values);
+  // The ripple report: m, the bands that are on, then per such band its number (index + 1), the
+  // ripple the last test measured and 1 when that exceeds the allowed ripple, else 0.
+  std::vector<double> GetRemoteReport() const;
+
   // The trace's state section: the readout settings, then the table.
   void SaveToIni(TFastIni& store, const std::string& section) const;
   void LoadFromIni(const TFastIni& store, const std::string& section);

@@ -3,10 +3,25 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/abort.h"
 #include "foundation/fast_ini.h"
 #include "foundation/numeric.h"
 
 namespace orbel {
+
+int CheckRemoteTableList(const std::vector<double>& values, int fields, int maxRows, int maxCode) {
+  const auto invalid = [] { return EAbort("Invalid limit data", 214); };
+  if (values.empty()) throw invalid();
+  const double n = std::trunc(values[0]);
+  // As reals: 1E43 or -1 rows can be no list's count.
+  if (!(n >= 0 && n <= maxRows) || static_cast<double>(values.size()) != n * fields + 1) throw invalid();
+  const int rows = static_cast<int>(n);
+  for (int i = 0; i < rows; ++i) {
+    const double code = std::trunc(values[static_cast<size_t>(i * fields + 1)]);
+    if (!(code >= 0 && code <= maxCode)) throw invalid();
+  }
+  return rows;
+}
 
 bool StoreTableValue(double& field, double value) {
   if (!std::isfinite(value) || IsSameDouble(value, field)) return false;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "trace/test_table.h"
@@ -40,6 +41,12 @@ bool EraseRow(std::vector<Row>& rows, int i) {
   return true;
 }
 
+// Checks a remote table list of `fields` values per row after its count (integer parts used,
+// compared as reals so that no count or code is cut to an integer unchecked): the row count, or
+// "Invalid limit data" (214) for an empty list, a count that is not the list's, more rows than
+// maxRows, or a code (the first field of a row) above maxCode or below 0.
+int CheckRemoteTableList(const std::vector<double>& values, int fields, int maxRows, int maxCode);
+
 // Stores a table value; false when it is the same or no finite number (which changes nothing).
 bool StoreTableValue(double& field, double value);
 
@@ -66,6 +73,11 @@ public:
     Changed();
   }
   bool IsEmpty() const { return rows_.empty(); }
+  // Takes the rows of a table built aside, with one change event (so a test reruns once).
+  void ReplaceRows(RowTestTable&& built) {
+    rows_ = std::move(built.rows_);
+    Changed();
+  }
 
 protected:
   int RowCount() const { return static_cast<int>(rows_.size()); }

@@ -98,6 +98,11 @@ public:
   const MarkerReadoutDigits& ReadoutDigits() const { return digits_; }
   // The limit line's response offset becomes the active marker's rounded value (while it is on).
   void SetLimitOffsetFromMarker();
+  // The limit line's point-by-point report, 4 values a point: stimulus, result (1 pass, 0 fail,
+  // -1 no limit applies), upper and lower limit (0 where none). Every segment other than OFF
+  // judges the points the limit test takes in; a point any segment fails stays failed, a value
+  // that is no number fails, and a later segment's limit replaces an earlier one of its kind.
+  std::vector<double> LimitReport() const;
 
   // ---- formats
   TFormat& Format(int index) const { return *static_cast<TFormat*>(Child(static_cast<size_t>(index))); }

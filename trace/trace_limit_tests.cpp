@@ -44,6 +44,41 @@ std::optional<double> TTrace::TestedFrequency(int i) const {
   return GetStimulus(i);
 }
 
+namespace {
+// The line of a segment at stimulus x; a segment of one stimulus is its begin response.
+double LimitAt(double b, double e, double rb, double re, double x) {
+  return IsSameDouble(b, e) ? rb : rb + (re - rb) * (x - b) / (e - b);
+}
+}  // namespace
+
+std::vector<double> TTrace::LimitReport() const {
+  const TLimitLine& line = LimitLine;
+  const int n = PointCount();
+  std::vector<double> out(4 * static_cast<size_t>(n), 0.0);
+  for (int j = 0; j < n; ++j) {
+    out[4 * static_cast<size_t>(j)] = GetStimulus(j);
+    out[4 * static_cast<size_t>(j) + 1] = -1;
+  }
+  for (int i = 0; i < line.SegmentCount(); ++i) {
+    const int type = line.GetSegmentType(i);
+    if (type == kSegmentOff) continue;
+    const double b = line.GetStimulusBeginOfs(i), e = line.GetStimulusEndOfs(i);
+    const double rb = line.GetResponseBeginOfs(i), re = line.GetResponseEndOfs(i);
+    int first, last;
+    TestedPoints(b, e, first, last);
+    for (int j = std::max(first, 0); j < std::min(last, n); ++j) {
+      double* point = &out[4 * static_cast<size_t>(j)];
+      const double limit = LimitAt(b, e, rb, re, GetStimulus(j));
+      const double v = PointValue(j);
+      const bool upper = type == kSegmentMax;
+      point[upper ? 2 : 3] = limit;
+      const bool pass = std::isfinite(v) && (upper ? v <= limit : v >= limit);
+      point[1] = point[1] == 0 ? 0 : pass ? 1 : 0;
+    }
+  }
+  return out;
+}
+
 void TTrace::RunLimitTest() {
   TLimitLine& line = LimitLine;
   line.ClearFailedPoints();
@@ -60,7 +95,7 @@ void TTrace::RunLimitTest() {
       int first, last;
       TestedPoints(b, e, first, last);
       for (int j = first; j < last; ++j) {
-        const double limit = IsSameDouble(b, e) ? rb : rb + (re - rb) * (GetStimulus(j) - b) / (e - b);
+        const double limit = LimitAt(b, e, rb, re, GetStimulus(j));
         const double v = PointValue(j);
         const bool pass = std::isfinite(v) && (type == kSegmentMin ? v >= limit : v <= limit);
         if (!pass) line.AddFailedPoint(j);

@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "foundation/abort.h"
 #include "model/channel.h"
 #include "model/channel_accessors.h"
 #include "model/channel_services.h"
+#include "scpi/command_handlers.h"
 #include "scpi/scpi_parser.h"
 #include "support/remote_clients/reply_values.h"
 #include "trace/trace.h"
@@ -88,5 +90,18 @@ private:
   std::unique_ptr<CScpiParser> parser_;
   std::vector<std::string> responses_;
 };
+
+// Runs a handler with a parameter of the wrong kind (what the reader refuses with 220) and
+// gives the SCPI number it raised first: which check a handler makes before the others.
+inline int NumberRaised(CScpiParser& parser, CommandId id, HeaderSuffixes suffixes) {
+  ParsedParameters wrong{};
+  wrong[0].kind = ParamKind::String;
+  try {
+    CommandHandlers().Get(id)(parser, wrong, suffixes);
+  } catch (const EAbort& e) {
+    return e.HelpContext();
+  }
+  return 0;
+}
 
 }  // namespace orbel::test

@@ -3,7 +3,6 @@
 // must agree, with their clamps, refused texts and errors.
 #include <gtest/gtest.h>
 
-#include "foundation/abort.h"
 #include "scpi/command_handlers.h"
 #include "calculate_channels.h"
 
@@ -187,19 +186,6 @@ TEST_F(CalculateSettings, TargetsTraceCountAndParameters) {
   }
   EXPECT_EQ(Channel(0).TraceCount(), 3);
   EXPECT_EQ(Channel(0).ActiveTraceIndex, 1);
-}
-
-// Runs a handler with a parameter of the wrong kind (what the reader refuses with 220) and
-// gives the SCPI number it raised.
-int NumberRaised(CScpiParser& parser, CommandId id, HeaderSuffixes suffixes) {
-  ParsedParameters wrong{};
-  wrong[0].kind = ParamKind::String;
-  try {
-    CommandHandlers().Get(id)(parser, wrong, suffixes);
-  } catch (const EAbort& e) {
-    return e.HelpContext();
-  }
-  return 0;
 }
 
 // Smoothing and conversion switches of the TRACe# form resolve the trace before they read the

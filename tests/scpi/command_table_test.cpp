@@ -197,11 +197,14 @@ TEST(CommandHandlerTable, EveryRowIsRegisteredOnceByItsOwnFamily) {
       {CommandFamily::Calculate, RegisterCalculateCommands},
       {CommandFamily::CommonTrigger, RegisterCommonTriggerCommands},
       {CommandFamily::Format, RegisterFormatCommands},
+      {CommandFamily::Limit, RegisterLimitCommands},
+      {CommandFamily::Marker, RegisterMarkerCommands},
       {CommandFamily::Offset, RegisterOffsetCommands},
       {CommandFamily::Source, RegisterSourceCommands},
       {CommandFamily::Status, RegisterStatusCommands},
       {CommandFamily::StatusRegisters, RegisterStatusRegisterCommands},
       {CommandFamily::Sweep, RegisterSweepCommands},
+      {CommandFamily::Transform, RegisterTransformCommands},
   };
   const CommandHandlerTable& program = CommandHandlers();
   std::array<int, kCommandCount> registrations{};
