@@ -152,6 +152,8 @@ TDiagramMouse::TDiagramMouse(TView& view, int diagram) : view_(view), diagram_(d
   editorClosedMs_ = std::numeric_limits<long long>::min() / 2;
 }
 
+TDiagramMouse::~TDiagramMouse() = default;
+
 TSubView& TDiagramMouse::Diagram() const { return view_.SubView(diagram_); }
 
 TTrace* TDiagramMouse::RowTrace(int row) const { return const_cast<TTrace*>(Diagram().RowTrace(row)); }

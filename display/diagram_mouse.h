@@ -15,6 +15,7 @@
 #include "controls/canvas.h"
 #include "controls/editor_widening.h"
 #include "controls/inplaced_edit.h"
+#include "display/diagram_cursors.h"
 #include "display/display_settings.h"
 #include "display/sub_view.h"
 
@@ -31,33 +32,8 @@ enum SubViewHitKind {
   hkGateCenter, hkGateStart, hkGateStop,
 };
 
-// The cursors a diagram shows: the platform's own, or one of the program's pictures by its
-// screen cursor number (2..10).
-enum class DiagramCursorShape { Default, HandPoint, SizeWE, SizeNS, Custom };
-struct DiagramCursor {
-  DiagramCursorShape shape = DiagramCursorShape::Default;
-  int number = 0;  // the custom cursor's screen number
-  friend bool operator==(const DiagramCursor&, const DiagramCursor&) = default;
-};
+// The cursor of a hit kind; an unknown kind answers number -1 (the cursor stays).
 DiagramCursor CursorOfHitKind(int kind);
-
-// The nine cursor pictures (resources/display/, 32 x 32, bottom-left pixel transparent).
-struct DiagramCursorImage {
-  int number;
-  const char* resource;
-  int hotX, hotY;
-};
-inline constexpr std::array<DiagramCursorImage, 9> kDiagramCursorImages{{
-    {2, "VScaleCur", 5, 13},
-    {3, "LeftBoundCur", 5, 5},
-    {4, "RightBoundCur", 5, 5},
-    {5, "HCenterCur", 15, 5},
-    {6, "HSpanCur", 13, 5},
-    {7, "ScrollDownCur", 0, 0},
-    {8, "ScrollUpCur", 0, 0},
-    {9, "VReferenceCur", 5, 13},
-    {10, "VPositionCur", 5, 13},
-}};
 
 enum class DiagramButton { Left, Right, Middle };
 
@@ -100,6 +76,9 @@ double RoundToNiceStep(double r, double v);
 class TDiagramMouse {
 public:
   TDiagramMouse(TView& view, int diagram);
+  ~TDiagramMouse();
+  TDiagramMouse(const TDiagramMouse&) = delete;
+  TDiagramMouse& operator=(const TDiagramMouse&) = delete;
 
   void MouseMove(int x, int y);
   void MouseDown(DiagramButton button, int x, int y);
