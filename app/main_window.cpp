@@ -15,6 +15,7 @@
 #include "controls/soft_key_bar.h"
 #include "foundation/abort.h"
 #include "display/channel_window.h"
+#include "display/diagram_cursors.h"
 #include "display/display_properties.h"
 #include "display/display_update.h"
 #include "display/layout_cells.h"
@@ -202,6 +203,7 @@ int TMain::DelayedStartup() {
   const LifeCycleStep late[] = {
       {"server settings", [this] { if (modules_.servers) modules_.servers->ServerSettingsChanged(); }},
       {"autorecall state", [this] { RunIfSet(RecallAutorecallState); }},
+      {"diagram cursors", [] { LoadDiagramCursors(); }},
       {"show window", [this] {
          if (hideMainWindow_) return;
          RunIfSet(modules_.showWindow);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "controls/path_label.h"
+#include "display/channel_footer.h"
 #include "display/display_update.h"
 #include "display/layout_cells.h"
 #include "foundation/ascii_case.h"
@@ -55,7 +56,7 @@ void StyleFrame(TBorder& b) {
 
 }  // namespace
 
-TView::TView(int tag) : tag_(tag) {
+TView::TView(int tag) : tag_(tag), footer_(std::make_unique<TChannelFooter>(*this)) {
   // The channel's construction already reports its first traces to this window, which then
   // has no channel to read yet.
   channel_ = CreateFObject<TChannel>(nullptr, this);
@@ -235,6 +236,7 @@ void TView::UpdateFooterTexts() {
     t.panel.SetWarning(look.warning);
     if (look.text != t.caption) t.caption = TranslateText(look.text);
   }
+  footer_->UpdateTexts();
 }
 
 int TView::FooterWidthOf(std::string_view text) const {
@@ -253,6 +255,7 @@ void TView::ArrangeFooter() {
     t.panel.SetBounds(x, f.top, w, f.Height());
     x += w;
   }
+  footer_->Arrange(f, x, [this](std::string_view text) { return FooterWidthOf(text); });
 }
 
 void TView::SetWindowSize(int width, int height) {

@@ -19,6 +19,7 @@
 namespace orbel {
 
 class TChannel;
+class TChannelFooter;
 class TFastIni;
 
 inline constexpr int kSubViewCount = 16;
@@ -104,6 +105,8 @@ public:
   // The tags' texts, visibility and warning colours from the channel's states.
   void UpdateFooterTexts();
   void UpdateAll();
+  // The footer's readouts, their editing and the frequency-offset rows (display/channel_footer.h).
+  TChannelFooter& Footer() { return *footer_; }
 
   // ---- printing: the tags and the gauge hidden, with `flat` the frames too
   void SetPrintLayout(bool flat);
@@ -171,6 +174,7 @@ private:
   TBorder innerBorder_;
   std::array<TFooterTagPanel, kFooterTagCount> tags_;
   TimGauge sweepProgress_;
+  std::unique_ptr<TChannelFooter> footer_;
   bool sweepPanelVisible_ = true;
   std::array<bool, kFooterTagCount> savedTagVisible_{};
   bool printLayout_ = false;

@@ -39,9 +39,11 @@ public:
     // marks: written by the painting of each item, kept while the item is not drawn.
     struct MarkerHits {
       TRect symbol, axisFlag, target;
+      TRect readout, readoutStimulus;  // the marker's line in the readout table and its stimulus text
     };
     std::vector<MarkerHits> markers;
     TRect searchStart, searchStop, gateStart, gateStop, gateCenter;
+    TRect statisticsBox, bandwidthBox, flatnessBox, rfFilterBox;  // the analysis readouts
   };
 
   TSubView() = default;
