@@ -74,6 +74,7 @@ struct TTextFormat {
   bool wordBreak = false;   // wrap at blanks to the rectangle's width (long words are not split)
   bool singleLine = false;  // line breaks in the text are shown as nothing, no wrapping
   bool noPrefix = false;    // "&" is shown; otherwise "&x" marks x as accelerator, "&&" is "&"
+  bool opaque = false;      // the rectangle filled with the brush first (reverse-video names)
   friend bool operator==(const TTextFormat&, const TTextFormat&) = default;
 };
 
@@ -111,7 +112,8 @@ public:
   virtual int LineHeight() = 0;
   // Width and height that DrawText with this format would fill for a rectangle `width` wide.
   TPoint MeasureText(std::string_view text, int width, const TTextFormat& format);
-  // The text in the font's colour on a transparent background, clipped to the rectangle.
+  // The text in the font's colour, clipped to the rectangle: on a transparent background, or
+  // on the brush's (the rectangle filled, unless the brush is clear) with the opaque format.
   virtual void DrawText(const TRect& r, std::string_view text, const TTextFormat& format) = 0;
 
   // Geometry: coordinates are relative to the origin; the clip limits later drawing.

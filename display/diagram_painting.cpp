@@ -3,6 +3,7 @@
 #include "controls/color_math.h"
 #include "display/circular_grids.h"
 #include "display/display_settings.h"
+#include "display/marker_readouts.h"
 #include "display/pixel_clipping.h"
 #include "display/sub_view.h"
 #include "display/trace_drawing.h"
@@ -336,6 +337,7 @@ void PaintDiagram(TCanvas& canvas, TSubView& diagram, const DisplaySettings& set
     DrawTraces(canvas, diagram, settings, diagram.TracePoints());
     DrawTestResults(canvas, diagram, settings, options.failSign);
     DrawMarkers(canvas, diagram, settings);
+    DrawReadouts(canvas, diagram, settings);
   }
   canvas.Restore();
 }

@@ -39,9 +39,15 @@ public:
     // marks: written by the painting of each item, kept while the item is not drawn.
     struct MarkerHits {
       TRect symbol, axisFlag, target;
+      // The marker's readout line and its stimulus text (empty at the table's left without one).
+      TRect readout, readoutStimulus;
     };
     std::vector<MarkerHits> markers;
     TRect searchStart, searchStop, gateStart, gateStop, gateCenter;
+    // The analysis boxes of the row's trace (marker_readouts.h).
+    TRect statisticsBox, bandwidthBox, flatnessBox, rfFilterBox;
+    // The marker whose readout stimulus the mouse is over (-1: none): set by the mouse.
+    int hoverStimulusMarker = -1;
   };
 
   TSubView() = default;
@@ -54,6 +60,14 @@ public:
   int ScaleRow() const { return scaleRow_; }
   bool Visible() const { return visible_; }
   void SetVisible(bool on) { visible_ = on; }
+  // While the mouse moves a readout table or box off its press point: the shift that the
+  // tables' dotted outlines show (set by the mouse, read by the painting).
+  struct ReadoutDrag {
+    bool moving = false;
+    TPoint offset;
+  };
+  const ReadoutDrag& ReadoutDragState() const { return readoutDrag_; }
+  void SetReadoutDrag(const ReadoutDrag& drag) { readoutDrag_ = drag; }
   // The background must be built again before the next paint.
   bool LayoutDirty() const { return layoutDirty_; }
   void MarkBackgroundDirty() { layoutDirty_ = true; }
@@ -119,6 +133,7 @@ private:
   int charWidth_ = 7;
   int width_ = 0, height_ = 0;
   std::vector<TPoint> tracePoints_;
+  ReadoutDrag readoutDrag_;
 };
 
 // The channel window's vertical divisions and segment spacing as the trace's channel has them

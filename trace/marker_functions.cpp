@@ -33,13 +33,15 @@ MarkerBandwidthReadout CalcMarkerBandwidth(const TTrace& trace) {
   const bool found = set.BandwidthType == kBandwidthNotch
                          ? trace.SearchNotch(set.BandwidthValue, reference, upper, lower, loss)
                          : trace.SearchBandwidthEdges(set.BandwidthValue, reference, upper, lower, loss);
-  if (!found) return {};
   MarkerBandwidthReadout r;
+  r.loss = loss;
+  if (!found) return r;
   r.found = true;
+  r.low = lower;
+  r.high = upper;
   r.bandwidth = upper - lower;
   r.center = (upper + lower) / 2;
   r.q = r.bandwidth != 0 ? r.center / r.bandwidth : 0;
-  r.loss = loss;
   return r;
 }
 

@@ -224,6 +224,7 @@ void TQPainterCanvas::DrawText(const TRect& r, std::string_view text, const TTex
   if (format.vertical == TVertAlign::Bottom) y = r.bottom - total;
   painter_.save();
   painter_.setClipRect(ToQRect(r), painter_.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+  if (format.opaque && Brush().style != TBrushStyle::Clear) painter_.fillRect(ToQRect(r), ToQColor(Brush().color));
   painter_.setFont(qfont_);
   painter_.setPen(ToQColor(Font().color));
   for (const std::string& line : lines) {
