@@ -117,11 +117,18 @@ void TStepSizeDM::StepFromSpan(double& value, int rate, int key, double span) co
   if (std::isfinite(stepped)) value = stepped;
 }
 
+namespace {
+TStepSizeDM* installedStepSizes = nullptr;
+}  // namespace
+
+void InstallStepSizes(TStepSizeDM* stepSizes) { installedStepSizes = stepSizes; }
+TStepSizeDM* InstalledStepSizes() { return installedStepSizes; }
+
 void TStepSizeDM::ShowStepSizeDialog(int key) {
   StepSizeEntry* e = Find(key);
   if (!e) return;
   TStepSizeDlg dialog(*e);
-  if (!Presenter || !Presenter(dialog)) return;
+  if (!presenter_ || presenter_->ShowModal(dialog) != ModalResult::Ok) return;
   e->automatic = dialog.Automatic();
   e->round = dialog.Round();
   e->step = dialog.Step();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "controls/canvas.h"
+#include "display/background_cache.h"
 #include "display/diagram_areas.h"
 
 namespace orbel {
@@ -72,6 +73,8 @@ public:
   bool LayoutDirty() const { return layoutDirty_; }
   void MarkBackgroundDirty() { layoutDirty_ = true; }
   void BackgroundBuilt() { layoutDirty_ = false; }
+  // The background layer kept from the last build.
+  TBackgroundCache& Background() { return background_; }
 
   void ClearTraces() { rows_.clear(); }
   void AddTrace(ChannelTrace& trace) {
@@ -134,6 +137,7 @@ private:
   int width_ = 0, height_ = 0;
   std::vector<TPoint> tracePoints_;
   ReadoutDrag readoutDrag_;
+  TBackgroundCache background_;
 };
 
 // The channel window's vertical divisions and segment spacing as the trace's channel has them

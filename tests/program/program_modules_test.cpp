@@ -12,6 +12,7 @@
 #include "calkit/cal_hosts.h"
 #include "calkit/cal_kits_dm.h"
 #include "calkit/cal_measure.h"
+#include "display/step_sizes.h"
 #include "foundation/lang.h"
 #include "foundation/message_boxes.h"
 #include "foundation/misc_setup.h"
@@ -107,6 +108,7 @@ TEST_F(Composed, EverySeamHoldsTheProgramsPartAndGoesBackAtTheEnd) {
     EXPECT_EQ(&InstalledCalMainWindow(), static_cast<CalMainWindow*>(&main));
     EXPECT_EQ(&InstalledCableTable(), static_cast<const CableTable*>(&m.CableTable()));
     EXPECT_FALSE(m.ChannelStore().IsFilled(0));
+    EXPECT_EQ(InstalledStepSizes(), &m.StepSizes());
 
     // The direct receiver access follows the model in use.
     for (bool offered : {true, false}) {
@@ -150,6 +152,7 @@ TEST_F(Composed, EverySeamHoldsTheProgramsPartAndGoesBackAtTheEnd) {
   EXPECT_NE(static_cast<const void*>(&InstalledChannelViews()), mainWindow);
   EXPECT_FALSE(DirectReceiverAccessOffered());
   EXPECT_EQ(InstalledCableTable().Count(), 0) << "no cables again";
+  EXPECT_EQ(InstalledStepSizes(), nullptr);
   PresetAnalyzer();  // the stand-in again: nothing to reach
 }
 
