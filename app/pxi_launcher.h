@@ -2,6 +2,7 @@
 // The launcher's logic: the list of modules or simulated instruments it offers, which row is
 // current, whether "Run" may be pressed and which name it gives back. The form (a thin widget,
 // app/qt) shows the rows and passes its clicks here.
+#include "foundation/modal_result.h"
 #include "platform/syscfg/module_enumeration.h"
 
 #include <array>
@@ -25,8 +26,6 @@ inline constexpr std::array<const char*, kLauncherColumns> kLauncherTitles{"", "
 inline constexpr std::array<int, kLauncherColumns> kLauncherWidths{30, 115, 57, 56, 91};
 
 using LauncherRow = std::array<std::string, kLauncherColumns>;
-
-enum class ModalResult { Ok, Cancel };
 
 class TPxiLauncher {
 public:

@@ -9,6 +9,7 @@
 #include "controls/colors.h"
 #include "controls/picture.h"
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -74,7 +75,24 @@ struct TTextFormat {
   bool wordBreak = false;   // wrap at blanks to the rectangle's width (long words are not split)
   bool singleLine = false;  // line breaks in the text are shown as nothing, no wrapping
   bool noPrefix = false;    // "&" is shown; otherwise "&x" marks x as accelerator, "&&" is "&"
+  bool opaque = false;      // the rectangle filled with the brush first (reverse-video names)
   friend bool operator==(const TTextFormat&, const TTextFormat&) = default;
+};
+
+// What a canvas keeps of a layer, in its own form: an image for the QPainter canvas, the
+// drawing operations for the recording canvas.
+class TLayerContent {
+public:
+  virtual ~TLayerContent() = default;
+};
+
+// An off-screen layer: part of a drawing kept by its painter and copied back whole on later
+// paints (a diagram's background). Empty until a canvas kept something in it.
+struct TCanvasLayer {
+  TRect rect;  // in the coordinates of the painting that kept it
+  std::unique_ptr<TLayerContent> content;
+  bool Empty() const { return content == nullptr; }
+  void Clear() { content.reset(); }
 };
 
 class TCanvas {
@@ -111,8 +129,17 @@ public:
   virtual int LineHeight() = 0;
   // Width and height that DrawText with this format would fill for a rectangle `width` wide.
   TPoint MeasureText(std::string_view text, int width, const TTextFormat& format);
-  // The text in the font's colour on a transparent background, clipped to the rectangle.
+  // The text in the font's colour, clipped to the rectangle: on a transparent background, or
+  // on the brush's (the rectangle filled, unless the brush is clear) with the opaque format.
   virtual void DrawText(const TRect& r, std::string_view text, const TTextFormat& format) = 0;
+
+  // Layers: what is drawn from BeginLayer to EndLayer reaches the surface and is kept in the
+  // layer too (r in the present coordinates; the layer's memory is reused). DrawLayer copies a
+  // kept layer back whole at the rectangle it was kept from; false, drawing nothing, when the
+  // layer holds nothing this kind of canvas kept.
+  virtual void BeginLayer(TCanvasLayer& layer, const TRect& r) = 0;
+  virtual void EndLayer() = 0;
+  virtual bool DrawLayer(const TCanvasLayer& layer) = 0;
 
   // Geometry: coordinates are relative to the origin; the clip limits later drawing.
   // Rectangles given here are in the present coordinates; Save and Restore bracket changes of

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <memory>
 
 namespace orbel {
 
@@ -95,6 +96,35 @@ void TRecordingCanvas::WritePixels(int x, int y, const TPicture& picture) {
   TCanvasOp& op = Record(TCanvasOpKind::WritePixels);
   op.points = {{x + Origin().x, y + Origin().y}};
   op.picture = picture;
+}
+
+namespace {
+struct TRecordedLayer final : TLayerContent {
+  std::vector<TCanvasOp> ops;
+};
+}  // namespace
+
+void TRecordingCanvas::BeginLayer(TCanvasLayer& layer, const TRect& r) {
+  layer.rect = r;
+  layer_ = &layer;
+  layerStart_ = ops_.size();
+}
+
+void TRecordingCanvas::EndLayer() {
+  if (!layer_) return;
+  auto content = std::make_unique<TRecordedLayer>();
+  content->ops.assign(ops_.begin() + static_cast<std::ptrdiff_t>(layerStart_), ops_.end());
+  layer_->content = std::move(content);
+  Record(TCanvasOpKind::KeepLayer).rect = Shifted(layer_->rect);
+  layer_ = nullptr;
+}
+
+bool TRecordingCanvas::DrawLayer(const TCanvasLayer& layer) {
+  const auto* recorded = dynamic_cast<const TRecordedLayer*>(layer.content.get());
+  if (!recorded) return false;
+  Record(TCanvasOpKind::DrawLayer).rect = Shifted(layer.rect);
+  ops_.insert(ops_.end(), recorded->ops.begin(), recorded->ops.end());
+  return true;
 }
 
 std::vector<TCanvasOp> TRecordingCanvas::OpsOf(TCanvasOpKind kind) const {

@@ -18,7 +18,9 @@ int RecordedCharWidth(const TFont& font);
 int RecordedLineHeight(const TFont& font);
 
 enum class TCanvasOpKind {
-  Polyline, Polygon, FillRect, Rectangle, RoundRect, Arc, Text, Picture, ReadPixels, WritePixels
+  Polyline, Polygon, FillRect, Rectangle, RoundRect, Arc, Text, Picture, ReadPixels, WritePixels,
+  // A layer kept (rect: where) and one copied back (rect: where; its kept operations follow it).
+  KeepLayer, DrawLayer
 };
 
 struct TCanvasOp {
@@ -51,6 +53,11 @@ public:
   void DrawPicture(int x, int y, const TPicture& picture) override;
   TPicture ReadPixels(const TRect& r) override;
   void WritePixels(int x, int y, const TPicture& picture) override;
+  // A layer keeps the operations recorded between its begin and end; drawing it records them
+  // again after a DrawLayer operation.
+  void BeginLayer(TCanvasLayer& layer, const TRect& r) override;
+  void EndLayer() override;
+  bool DrawLayer(const TCanvasLayer& layer) override;
 
   const std::vector<TCanvasOp>& Ops() const { return ops_; }
   // The recorded operations of one kind, in order.
@@ -63,6 +70,8 @@ private:
   TRect Shifted(const TRect& r) const;
 
   std::vector<TCanvasOp> ops_;
+  TCanvasLayer* layer_ = nullptr;
+  std::size_t layerStart_ = 0;
 };
 
 }  // namespace orbel

@@ -3,6 +3,7 @@
 #include "controls/color_math.h"
 #include "display/circular_grids.h"
 #include "display/display_settings.h"
+#include "display/marker_readouts.h"
 #include "display/pixel_clipping.h"
 #include "display/sub_view.h"
 #include "display/trace_drawing.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 namespace orbel {
@@ -317,9 +319,41 @@ void PaintDiagramBackground(TCanvas& canvas, TSubView& diagram, const DisplaySet
   painter.Frame();
 }
 
+namespace {
+
+// Whether the whole rectangle reaches the surface: a layer kept through a narrower clip would
+// hold pixels that were never drawn.
+bool LayerWithinClip(const TCanvas& canvas, const TRect& r) {
+  const std::optional<TRect>& clip = canvas.DeviceClip();
+  if (!clip) return true;
+  const TRect d = r.Offset(canvas.Origin().x, canvas.Origin().y);
+  return clip->left <= d.left && clip->top <= d.top && d.right <= clip->right && d.bottom <= clip->bottom;
+}
+
+// The background from the kept layer, built (and kept) again when the layout was marked or what
+// it shows changed.
+void PaintBackgroundLayer(TCanvas& canvas, TSubView& diagram, const DisplaySettings& settings, bool layoutChanged) {
+  TBackgroundCache& cache = diagram.Background();
+  const TRect whole{0, 0, diagram.Width(), diagram.Height()};
+  const bool stale = cache.Stale(diagram, settings, whole.right, whole.bottom);
+  if (!layoutChanged && !stale && canvas.DrawLayer(cache.Layer())) return;
+  if (!LayerWithinClip(canvas, whole) || whole.Empty()) {
+    cache.Clear();
+    PaintDiagramBackground(canvas, diagram, settings);
+    return;
+  }
+  canvas.BeginLayer(cache.Layer(), whole);
+  PaintDiagramBackground(canvas, diagram, settings);
+  canvas.EndLayer();
+  cache.Built();
+}
+
+}  // namespace
+
 void PaintDiagram(TCanvas& canvas, TSubView& diagram, const DisplaySettings& settings, int width, int height,
                   const DiagramPaintOptions& options) {
-  if (diagram.LayoutDirty() || diagram.Width() != width || diagram.Height() != height) {
+  const bool layoutChanged = diagram.LayoutDirty() || diagram.Width() != width || diagram.Height() != height;
+  if (layoutChanged) {
     diagram.ComputeLayout(canvas, settings, width, height);
     diagram.BackgroundBuilt();
   }
@@ -330,12 +364,13 @@ void PaintDiagram(TCanvas& canvas, TSubView& diagram, const DisplaySettings& set
     canvas.SetBrush({DisplayColor(settings, settings.BkgndColor), TBrushStyle::Solid});
     canvas.FillRect({0, 0, width, height});
   } else {
-    PaintDiagramBackground(canvas, diagram, settings);
+    PaintBackgroundLayer(canvas, diagram, settings, layoutChanged);
     DrawTraceRows(canvas, diagram, settings, options.highlighted);
     DrawTargetLines(canvas, diagram, settings);
     DrawTraces(canvas, diagram, settings, diagram.TracePoints());
     DrawTestResults(canvas, diagram, settings, options.failSign);
     DrawMarkers(canvas, diagram, settings);
+    DrawReadouts(canvas, diagram, settings);
   }
   canvas.Restore();
 }

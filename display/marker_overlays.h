@@ -24,6 +24,8 @@ struct FailSignPlace {
 
 TColor MarkerDisplayColor(const DisplaySettings& settings, const TTrace& trace);
 TColor MarkerHalfColor(const DisplaySettings& settings, const TTrace& trace);
+// The colour of the markers and readouts of a trace's memories.
+TColor MarkerMemoryColor(const DisplaySettings& settings, const TTrace& trace);
 
 void DrawTargetLines(TCanvas& canvas, TSubView& diagram, const DisplaySettings& settings);
 void DrawMarkers(TCanvas& canvas, TSubView& diagram, const DisplaySettings& settings);

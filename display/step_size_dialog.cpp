@@ -17,7 +17,11 @@ void TStepSizeDlg::SetStep(double step) {
   step_ = std::clamp(step, 0.0, kMaxFixedStep);
 }
 
-void TStepSizeDlg::StepBy(int steps) { SetStep(NextSeriesValue(steps > 0, kSeries125, step_)); }
+double NextFixedStep(double step, int steps) {
+  return std::clamp(NextSeriesValue(steps > 0, kSeries125, step), 0.0, kMaxFixedStep);
+}
+
+void TStepSizeDlg::StepBy(int steps) { SetStep(NextFixedStep(step_, steps)); }
 
 TStepSizeDlg::Display TStepSizeDlg::ShowSettings() const {
   Display d;

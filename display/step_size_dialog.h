@@ -7,6 +7,10 @@
 
 namespace orbel {
 
+// A fixed step moved by one step event: the next member of the 1-2-5 series, up for a positive
+// count, down otherwise, within 0..99e9.
+double NextFixedStep(double step, int steps);
+
 class TStepSizeDlg {
 public:
   explicit TStepSizeDlg(const StepSizeEntry& entry);

@@ -5,62 +5,67 @@
 
 #include <cmath>
 #include <cstdint>
+#include <span>
 
 namespace orbel {
 
 namespace {
 
-StepSizeEntry Entry(int kind, int subKind, const char* name, TUnitKind unit, double step) {
-  return {kind, subKind, name, unit, true, false, step};
-}
+// One quantity's step by sub-kind: the shapes several kinds share.
+struct SubKindStep {
+  int subKind;
+  const char* name;  // null: the kind's own name
+  TUnitKind unit;
+  double step;
+};
+
+// Sweep types LIN, LOG, SEGM and POW.
+constexpr SubKindStep kSweepTypeSteps[] = {
+    {0, "Frequency", ukHz, 1e6}, {1, "Frequency", ukHz, 1e6}, {2, "Frequency", ukHz, 1e6}, {3, "Power", ukDBm, 1}};
+// The CW frequency of a power sweep, the power of the others.
+constexpr SubKindStep kCwOrPowerSteps[] = {{0, "Frequency", ukHz, 1e6}, {3, "Power", ukDBm, 1}};
+// Time-domain axis kinds: time, metres, feet.
+constexpr SubKindStep kTimeAxisSteps[] = {{4, "Time", ukSecond, 1e-9}, {5, "Distance", ukMeters, 1}, {6, "Distance", ukFeet, 1}};
+// The rectangular format groups of the reference value and the scale.
+constexpr SubKindStep kFormatSteps[] = {{0, nullptr, ukDB, 10},       {1, nullptr, ukUndef, 1},  {2, nullptr, ukDegree, 10},
+                                        {3, nullptr, ukDegree, 10},   {4, nullptr, ukSecond, 1e-9}, {5, nullptr, ukUndef, 0.1},
+                                        {6, nullptr, ukUndef, 0.1},   {7, nullptr, ukUndef, 0.1}};
+// The distance units of the electrical delay.
+constexpr SubKindStep kDelayDistanceSteps[] = {{0, nullptr, ukMeters, 0.1}, {1, nullptr, ukFeet, 0.1}, {2, nullptr, ukInches, 1}};
+
+struct DefaultTable {
+  std::array<StepSizeEntry, kStepSizeEntryCount> entries;
+  std::size_t size = 0;
+
+  // One entry per row; `name`, when given, replaces the rows' names.
+  DefaultTable& Add(int kind, std::span<const SubKindStep> rows, const char* name = nullptr) {
+    for (const SubKindStep& r : rows) entries.at(size++) = {kind, r.subKind, name ? name : r.name, r.unit, true, false, r.step};
+    return *this;
+  }
+  DefaultTable& Add(int kind, const char* name, TUnitKind unit, double step) {
+    const SubKindStep row{0, name, unit, step};
+    return Add(kind, std::span(&row, 1));
+  }
+};
 
 std::array<StepSizeEntry, kStepSizeEntryCount> DefaultEntries() {
-  return {{
-      Entry(kStepSweep, 0, "Frequency", ukHz, 1e6),
-      Entry(kStepSweep, 1, "Frequency", ukHz, 1e6),
-      Entry(kStepSweep, 2, "Frequency", ukHz, 1e6),
-      Entry(kStepSweep, 3, "Power", ukDBm, 1),
-      Entry(kStepCwOrPower, 0, "Frequency", ukHz, 1e6),
-      Entry(kStepCwOrPower, 3, "Power", ukDBm, 1),
-      Entry(kStepTransform, 4, "Time", ukSecond, 1e-9),
-      Entry(kStepTransform, 5, "Distance", ukMeters, 1),
-      Entry(kStepTransform, 6, "Distance", ukFeet, 1),
-      Entry(kStepGating, 4, "Time", ukSecond, 1e-9),
-      Entry(kStepGating, 5, "Distance", ukMeters, 1),
-      Entry(kStepGating, 6, "Distance", ukFeet, 1),
-      Entry(kStepFrequency, 0, "Frequency", ukHz, 1e6),
-      Entry(kStepRefValue, 0, "Ref Value", ukDB, 10),
-      Entry(kStepRefValue, 1, "Ref Value", ukUndef, 1),
-      Entry(kStepRefValue, 2, "Ref Value", ukDegree, 10),
-      Entry(kStepRefValue, 3, "Ref Value", ukDegree, 10),
-      Entry(kStepRefValue, 4, "Ref Value", ukSecond, 1e-9),
-      Entry(kStepRefValue, 5, "Ref Value", ukUndef, 0.1),
-      Entry(kStepRefValue, 6, "Ref Value", ukUndef, 0.1),
-      Entry(kStepRefValue, 7, "Ref Value", ukUndef, 0.1),
-      Entry(kStepScale, 0, "Scale/Div", ukDB, 10),
-      Entry(kStepScale, 1, "Scale/Div", ukUndef, 1),
-      Entry(kStepScale, 2, "Scale/Div", ukDegree, 10),
-      Entry(kStepScale, 3, "Scale/Div", ukDegree, 10),
-      Entry(kStepScale, 4, "Scale/Div", ukSecond, 1e-9),
-      Entry(kStepScale, 5, "Scale/Div", ukUndef, 0.1),
-      Entry(kStepScale, 6, "Scale/Div", ukUndef, 0.1),
-      Entry(kStepScale, 7, "Scale/Div", ukUndef, 0.1),
-      Entry(kStepPoints, 0, "Points", ukUndef, 1),
-      Entry(kStepMarker, 0, "Marker", ukHz, 1e6),
-      Entry(kStepMarker, 1, "Marker", ukHz, 1e6),
-      Entry(kStepMarker, 2, "Marker", ukHz, 1e6),
-      Entry(kStepMarker, 3, "Marker", ukDBm, 1),
-      Entry(kStepMarker, 4, "Marker", ukSecond, 1e-9),
-      Entry(kStepMarker, 5, "Marker", ukMeters, 1),
-      Entry(kStepMarker, 6, "Marker", ukFeet, 1),
-      Entry(kStepPointDelay, 0, "Delay", ukSecond, 1e-5),
-      Entry(kStepPhaseOffset, 0, "Phase Offset", ukDegree, 1),
-      Entry(kStepElectricalDelay, 0, "Electrical Delay", ukSecond, 1e-9),
-      Entry(kStepDelayDistance, 0, "Electrical Delay", ukMeters, 0.1),
-      Entry(kStepDelayDistance, 1, "Electrical Delay", ukFeet, 0.1),
-      Entry(kStepDelayDistance, 2, "Electrical Delay", ukInches, 1),
-      Entry(kStepPulseTimings, 0, "Pulse Timings", ukSecond, 1e-7),
-  }};
+  DefaultTable t;
+  t.Add(kStepSweep, kSweepTypeSteps)
+      .Add(kStepCwOrPower, kCwOrPowerSteps)
+      .Add(kStepTransform, kTimeAxisSteps)
+      .Add(kStepGating, kTimeAxisSteps)
+      .Add(kStepFrequency, "Frequency", ukHz, 1e6)
+      .Add(kStepRefValue, kFormatSteps, "Ref Value")
+      .Add(kStepScale, kFormatSteps, "Scale/Div")
+      .Add(kStepPoints, "Points", ukUndef, 1)
+      .Add(kStepMarker, kSweepTypeSteps, "Marker")
+      .Add(kStepMarker, kTimeAxisSteps, "Marker")
+      .Add(kStepPointDelay, "Delay", ukSecond, 1e-5)
+      .Add(kStepPhaseOffset, "Phase Offset", ukDegree, 1)
+      .Add(kStepElectricalDelay, "Electrical Delay", ukSecond, 1e-9)
+      .Add(kStepDelayDistance, kDelayDistanceSteps, "Electrical Delay")
+      .Add(kStepPulseTimings, "Pulse Timings", ukSecond, 1e-7);
+  return t.entries;
 }
 
 int KindOf(int key) { return static_cast<int>(static_cast<std::uint32_t>(key) & 0xFFFF); }
@@ -112,11 +117,18 @@ void TStepSizeDM::StepFromSpan(double& value, int rate, int key, double span) co
   if (std::isfinite(stepped)) value = stepped;
 }
 
+namespace {
+TStepSizeDM* installedStepSizes = nullptr;
+}  // namespace
+
+void InstallStepSizes(TStepSizeDM* stepSizes) { installedStepSizes = stepSizes; }
+TStepSizeDM* InstalledStepSizes() { return installedStepSizes; }
+
 void TStepSizeDM::ShowStepSizeDialog(int key) {
   StepSizeEntry* e = Find(key);
   if (!e) return;
   TStepSizeDlg dialog(*e);
-  if (!Presenter || !Presenter(dialog)) return;
+  if (!presenter_ || presenter_->ShowModal(dialog) != ModalResult::Ok) return;
   e->automatic = dialog.Automatic();
   e->round = dialog.Round();
   e->step = dialog.Step();

@@ -4,9 +4,10 @@
 // its grid. The table starts from its defaults at every start and is not saved. The footer and
 // the diagrams step through it, and so do the value keys.
 #include <array>
-#include <functional>
+#include <memory>
 #include <string>
 
+#include "foundation/modal_result.h"
 #include "foundation/unit_kind.h"
 
 namespace orbel {
@@ -38,6 +39,14 @@ inline constexpr int kStepSizeEntryCount = 44;
 // The largest fixed step the dialog sets.
 inline constexpr double kMaxFixedStep = 99e9;
 
+// What shows the step size dialog modally: the Qt form in the program, answers of their own in
+// tests. Without one the dialog is cancelled.
+class StepSizePresenter {
+public:
+  virtual ~StepSizePresenter() = default;
+  virtual ModalResult ShowModal(TStepSizeDlg& dialog) = 0;
+};
+
 class TStepSizeDM {
 public:
   TStepSizeDM();
@@ -60,13 +69,17 @@ public:
   // Shows the dialog of the key's entry modally; OK takes its settings into the entry, Cancel
   // leaves the entry as it was. A key without entry does nothing.
   void ShowStepSizeDialog(int key);
-  // Shows the dialog and answers whether it closed with OK; unset, the dialog is cancelled
-  // (no display: the offscreen platform, the tests).
-  std::function<bool(TStepSizeDlg&)> Presenter;
+  void SetPresenter(std::unique_ptr<StepSizePresenter> presenter) { presenter_ = std::move(presenter); }
 
 private:
   std::array<StepSizeEntry, kStepSizeEntryCount> entries_;
+  std::unique_ptr<StepSizePresenter> presenter_;
 };
+
+// The program's step sizes, for the footer, the diagrams and the value keys; null while none is
+// installed (tests without a program).
+void InstallStepSizes(TStepSizeDM* stepSizes);
+TStepSizeDM* InstalledStepSizes();
 
 // The automatic step of StepFromSpan: a 1, 2, 5 or 10 times the decade of span x 0.001.
 double StepFromSpanBase(double span);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "controls/canvas.h"
+#include "display/background_cache.h"
 #include "display/diagram_areas.h"
 
 namespace orbel {
@@ -39,11 +40,15 @@ public:
     // marks: written by the painting of each item, kept while the item is not drawn.
     struct MarkerHits {
       TRect symbol, axisFlag, target;
-      TRect readout, readoutStimulus;  // the marker's line in the readout table and its stimulus text
+      // The marker's readout line and its stimulus text (empty at the table's left without one).
+      TRect readout, readoutStimulus;
     };
     std::vector<MarkerHits> markers;
     TRect searchStart, searchStop, gateStart, gateStop, gateCenter;
-    TRect statisticsBox, bandwidthBox, flatnessBox, rfFilterBox;  // the analysis readouts
+    // The analysis boxes of the row's trace (marker_readouts.h).
+    TRect statisticsBox, bandwidthBox, flatnessBox, rfFilterBox;
+    // The marker whose readout stimulus the mouse is over (-1: none): set by the mouse.
+    int hoverStimulusMarker = -1;
   };
 
   TSubView() = default;
@@ -56,10 +61,20 @@ public:
   int ScaleRow() const { return scaleRow_; }
   bool Visible() const { return visible_; }
   void SetVisible(bool on) { visible_ = on; }
+  // While the mouse moves a readout table or box off its press point: the shift that the
+  // tables' dotted outlines show (set by the mouse, read by the painting).
+  struct ReadoutDrag {
+    bool moving = false;
+    TPoint offset;
+  };
+  const ReadoutDrag& ReadoutDragState() const { return readoutDrag_; }
+  void SetReadoutDrag(const ReadoutDrag& drag) { readoutDrag_ = drag; }
   // The background must be built again before the next paint.
   bool LayoutDirty() const { return layoutDirty_; }
   void MarkBackgroundDirty() { layoutDirty_ = true; }
   void BackgroundBuilt() { layoutDirty_ = false; }
+  // The background layer kept from the last build.
+  TBackgroundCache& Background() { return background_; }
 
   void ClearTraces() { rows_.clear(); }
   void AddTrace(ChannelTrace& trace) {
@@ -121,6 +136,8 @@ private:
   int charWidth_ = 7;
   int width_ = 0, height_ = 0;
   std::vector<TPoint> tracePoints_;
+  ReadoutDrag readoutDrag_;
+  TBackgroundCache background_;
 };
 
 // The channel window's vertical divisions and segment spacing as the trace's channel has them

@@ -29,6 +29,7 @@
 #include "app/qt/status_bar_painting.h"
 #include "controls/qt/qt_text_width.h"
 #include "display/display_properties.h"
+#include "display/qt/step_size_form.h"
 #include "foundation/message_boxes.h"
 #include "link/device.h"
 #include "platform/qt/qt_event_loop.h"
@@ -154,6 +155,7 @@ int RunProgram(int argc, char** argv) {
   ProgramModules modules(loop, options, std::move(frontEnd));
   TMain& main = modules.Main();
   TScanner& scanner = modules.Scanner();
+  modules.StepSizes().SetPresenter(std::make_unique<QtStepSizePresenter>());
   const auto endProgram = [&] {
     main.Shutdown();
     loop.quit();

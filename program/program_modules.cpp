@@ -15,6 +15,7 @@
 #include "display/display_properties.h"
 #include "display/display_settings.h"
 #include "display/marker_properties.h"
+#include "display/step_sizes.h"
 #include "foundation/abort.h"
 #include "foundation/beeper.h"
 #include "foundation/lang.h"
@@ -153,6 +154,9 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
   InstallScannerModule(scannerModule_.get());
   scannerModuleSeam_ = Undo([] { InstallScannerModule(nullptr); });
   TScanner& scanner = Scanner();
+  stepSizes_ = std::make_unique<TStepSizeDM>();
+  InstallStepSizes(stepSizes_.get());
+  stepSizesSeam_ = Undo([] { InstallStepSizes(nullptr); });
   // The pulse module: the sweep plan asks it, the engine sends its set-ups.
   pulseMeas_ = std::make_unique<TPulseMeas>(device);
   pulseMeas_->Install();

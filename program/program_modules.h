@@ -32,6 +32,7 @@ class TMarkerProperties;
 class TMiscSetup;
 class TProgramLinkEnvironment;
 class TPulseMeas;
+class TStepSizeDM;
 class TScanner;
 class TScannerModule;
 class TWaitingFor;
@@ -92,6 +93,7 @@ public:
   TMiscSetup& Setup() const { return *miscSetup_; }
   TScannerModule& EngineModule() const { return *scannerModule_; }
   TPulseMeas& Pulse() const { return *pulseMeas_; }
+  TStepSizeDM& StepSizes() const { return *stepSizes_; }
   TraceChannelParts& ChannelParts() const { return *channelParts_; }
   TWaitingFor& WaitingFor() const { return *waitingFor_; }
   TChannelStore& ChannelStore() const { return *channelStore_; }
@@ -132,6 +134,9 @@ private:
   Undo miscSetupSeam_;
   std::unique_ptr<TScannerModule> scannerModule_;
   Undo scannerModuleSeam_;
+  // The step sizes of the value keys, the footer and the diagrams (not saved).
+  std::unique_ptr<TStepSizeDM> stepSizes_;
+  Undo stepSizesSeam_;
   std::unique_ptr<TPulseMeas> pulseMeas_;
   Undo pulseSeam_;
   std::unique_ptr<ScannerServices> scannerServices_;

@@ -2,6 +2,7 @@
 
 #include "controls/text_layout.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygon>
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace orbel {
@@ -224,6 +226,7 @@ void TQPainterCanvas::DrawText(const TRect& r, std::string_view text, const TTex
   if (format.vertical == TVertAlign::Bottom) y = r.bottom - total;
   painter_.save();
   painter_.setClipRect(ToQRect(r), painter_.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+  if (format.opaque && Brush().style != TBrushStyle::Clear) painter_.fillRect(ToQRect(r), ToQColor(Brush().color));
   painter_.setFont(qfont_);
   painter_.setPen(ToQColor(Font().color));
   for (const std::string& line : lines) {
@@ -249,6 +252,54 @@ void TQPainterCanvas::GeometryChanged() {
 void TQPainterCanvas::DrawPicture(int x, int y, const TPicture& picture) {
   if (picture.Empty()) return;
   painter_.drawImage(x, y, ToTransparentImage(picture));
+}
+
+namespace {
+struct TImageLayer final : TLayerContent {
+  QImage image;
+};
+}  // namespace
+
+void TQPainterCanvas::BeginLayer(TCanvasLayer& layer, const TRect& r) {
+  layer.rect = r;
+  layer_ = &layer;
+}
+
+void TQPainterCanvas::EndLayer() {
+  TCanvasLayer* layer = std::exchange(layer_, nullptr);
+  if (!layer) return;
+  const QPaintDevice* device = painter_.device();
+  const TRect& r = layer->rect;
+  if (r.Empty() || !device || device->devType() != QInternal::Image) {
+    layer->Clear();
+    return;
+  }
+  auto* kept = dynamic_cast<TImageLayer*>(layer->content.get());
+  if (!kept || kept->image.size() != QSize(r.Width(), r.Height())) {
+    auto fresh = std::make_unique<TImageLayer>();
+    fresh->image = QImage(r.Width(), r.Height(), QImage::Format_RGB32);
+    kept = fresh.get();
+    layer->content = std::move(fresh);
+  }
+  // Read through a const image: a writable access would detach it from the painter.
+  const QImage& source = *static_cast<const QImage*>(device);
+  const QTransform& toDevice = painter_.deviceTransform();
+  const QRect from(r.left + static_cast<int>(std::lround(toDevice.dx())), r.top + static_cast<int>(std::lround(toDevice.dy())),
+                   r.Width(), r.Height());
+  if (!source.rect().contains(from)) kept->image.fill(Qt::black);  // beyond the device: black, as ReadPixels reads it
+  QPainter copy(&kept->image);
+  copy.setCompositionMode(QPainter::CompositionMode_Source);
+  copy.drawImage(QPoint(0, 0), source, from);
+}
+
+bool TQPainterCanvas::DrawLayer(const TCanvasLayer& layer) {
+  const auto* kept = dynamic_cast<const TImageLayer*>(layer.content.get());
+  if (!kept) return false;
+  painter_.save();
+  painter_.setCompositionMode(QPainter::CompositionMode_Source);
+  painter_.drawImage(layer.rect.left, layer.rect.top, kept->image);
+  painter_.restore();
+  return true;
 }
 
 TPicture TQPainterCanvas::ReadPixels(const TRect& r) {

@@ -41,6 +41,11 @@ public:
   // Pixels can be read back from an image only; on other devices they all read black.
   TPicture ReadPixels(const TRect& r) override;
   void WritePixels(int x, int y, const TPicture& picture) override;
+  // A layer is an image of its rectangle, copied from the device image at its end (on other
+  // devices nothing is kept and every DrawLayer answers false).
+  void BeginLayer(TCanvasLayer& layer, const TRect& r) override;
+  void EndLayer() override;
+  bool DrawLayer(const TCanvasLayer& layer) override;
 
 protected:
   void GeometryChanged() override;
@@ -56,6 +61,7 @@ private:
   std::optional<TFont> metricsFont_;
   std::optional<QFontMetrics> metrics_;
   QFont qfont_;
+  TCanvasLayer* layer_ = nullptr;
 };
 
 }  // namespace orbel

@@ -59,10 +59,11 @@ struct OverlayFixture : DiagramFixture {
   }
 };
 
+// The labels of that text; the readout table's reverse-video names (opaque) are not labels.
 std::vector<TCanvasOp> TextsNamed(const TRecordingCanvas& canvas, const std::string& text) {
   std::vector<TCanvasOp> found;
   for (const TCanvasOp& op : canvas.OpsOf(TCanvasOpKind::Text))
-    if (op.text == text) found.push_back(op);
+    if (op.text == text && !op.format.opaque) found.push_back(op);
   return found;
 }
 

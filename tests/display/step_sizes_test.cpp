@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <set>
 #include <utility>
 
@@ -82,11 +83,18 @@ TEST(StepSizes, SteppingByTheAutomaticRulesAndFixedSteps) {
   EXPECT_EQ(v, 5);
 }
 
+// A presenter that answers through a test's function.
+struct AnsweringPresenter final : StepSizePresenter {
+  explicit AnsweringPresenter(std::function<bool(TStepSizeDlg&)> answer) : answer(std::move(answer)) {}
+  ModalResult ShowModal(TStepSizeDlg& dialog) override { return answer(dialog) ? ModalResult::Ok : ModalResult::Cancel; }
+  std::function<bool(TStepSizeDlg&)> answer;
+};
+
 TEST(StepSizes, DialogOkTakesItsSettingsCancelLeavesTheEntry) {
   const int key = StepKey(kStepSweep, 0);
   for (bool ok : {true, false}) {
     TStepSizeDM dm;
-    dm.Presenter = [&](TStepSizeDlg& dialog) {
+    dm.SetPresenter(std::make_unique<AnsweringPresenter>([&](TStepSizeDlg& dialog) {
       EXPECT_EQ(dialog.GroupCaption(), "Frequency Step");
       EXPECT_FALSE(dialog.ShowSettings().stepEnabled);
       dialog.AutoClick(false);
@@ -98,7 +106,7 @@ TEST(StepSizes, DialogOkTakesItsSettingsCancelLeavesTheEntry) {
       EXPECT_TRUE(shown.roundChecked);
       EXPECT_EQ(shown.stepText.substr(0, 1), "2");
       return ok;
-    };
+    }));
     dm.ShowStepSizeDialog(key);
     const StepSizeEntry& e = *dm.Find(key);
     EXPECT_EQ(e.automatic, !ok);
@@ -107,10 +115,10 @@ TEST(StepSizes, DialogOkTakesItsSettingsCancelLeavesTheEntry) {
   }
   TStepSizeDM dm;
   bool shown = false;
-  dm.Presenter = [&](TStepSizeDlg&) { return shown = true; };
+  dm.SetPresenter(std::make_unique<AnsweringPresenter>([&](TStepSizeDlg&) { return shown = true; }));
   dm.ShowStepSizeDialog(StepKey(kStepRefValue, 10));  // no entry: nothing shown
   EXPECT_FALSE(shown);
-  dm.Presenter = nullptr;
+  dm.SetPresenter(nullptr);
   dm.ShowStepSizeDialog(key);  // no display: cancelled
   EXPECT_TRUE(dm.Find(key)->automatic);
 }

@@ -12,6 +12,7 @@
 #include "calkit/cal_hosts.h"
 #include "calkit/cal_kits_dm.h"
 #include "calkit/cal_measure.h"
+#include "display/step_sizes.h"
 #include "foundation/lang.h"
 #include "foundation/message_boxes.h"
 #include "foundation/misc_setup.h"
@@ -115,6 +116,7 @@ TEST_F(Composed, EverySeamHoldsTheProgramsPartAndGoesBackAtTheEnd) {
     EXPECT_EQ(&InstalledCalService(), static_cast<CalService*>(&m.Service()));
     pointTimeHost = &InstalledPointTimeCalHost();
     EXPECT_NE(dynamic_cast<TFreqExtDeviceHost*>(&m.Device().Host()), nullptr);
+    EXPECT_EQ(InstalledStepSizes(), &m.StepSizes());
 
     // The direct receiver access follows the model in use.
     for (bool offered : {true, false}) {
@@ -160,6 +162,7 @@ TEST_F(Composed, EverySeamHoldsTheProgramsPartAndGoesBackAtTheEnd) {
   EXPECT_EQ(InstalledCableTable().Count(), 0) << "no cables again";
   EXPECT_FALSE(InstalledCalService().SetupPowerSensorTrace(0, 0)) << "the stand-in again";
   EXPECT_NE(&InstalledPointTimeCalHost(), pointTimeHost);
+  EXPECT_EQ(InstalledStepSizes(), nullptr);
   PresetAnalyzer();  // the stand-in again: nothing to reach
 }
 

@@ -151,5 +151,31 @@ TEST_F(QPainterCanvasTest, TextIsDrawnInTheFontColourAndClippedToItsRectangle) {
   EXPECT_EQ(outside, 0);
 }
 
+TEST_F(QPainterCanvasTest, OpaqueTextFillsItsRectangleWithTheBrushFirst) {
+  {
+    QPainter painter(&image_);
+    TQPainterCanvas canvas(painter);
+    TFont font;
+    font.color = RGB(0, 0, 255);
+    font.size = 9;
+    canvas.SetFont(font);
+    TTextFormat opaque;
+    opaque.opaque = true;
+    canvas.SetBrush({RGB(0, 200, 0)});
+    canvas.DrawText({0, 0, 10, 12}, "1", opaque);
+    canvas.SetBrush({RGB(0, 200, 0), TBrushStyle::Clear});
+    canvas.DrawText({10, 0, 20, 12}, "1", opaque);  // a clear brush leaves the background
+  }
+  int text = 0, background = 0;
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 10; ++x) {
+      text += At(x, y) != RGB(0, 200, 0);
+      background += At(x, y) == RGB(0, 200, 0);
+    }
+  EXPECT_GT(text, 0);
+  EXPECT_GT(background, text);
+  EXPECT_EQ(At(19, 11), clWhite);
+}
+
 }  // namespace
 }  // namespace orbel

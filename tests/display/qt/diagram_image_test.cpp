@@ -103,5 +103,20 @@ TEST(DiagramImage, ATraceLightsTheRowsAndColumnsOfItsValues) {
   }
 }
 
+TEST(DiagramImage, TheKeptBackgroundGivesTheSamePixelsAndFollowsChanges) {
+  ImageFixture f;
+  std::vector<Complex> values(kPoints, Complex{0.5, 0});
+  f.SetValues(values);
+  const QImage built = f.Render();
+  const QImage kept = f.widget->grab().toImage();  // nothing marked: from the kept layer
+  EXPECT_TRUE(f.view->SubView(0).Background().Layer().content);
+  EXPECT_EQ(built, kept);
+  // A grid colour changed without marking the diagram: the layer is built again.
+  f.settings.GridColor = RGB(0, 255, 0);
+  const QImage recoloured = f.widget->grab().toImage();
+  EXPECT_NE(recoloured, kept);
+  EXPECT_EQ(recoloured, f.Render());
+}
+
 }  // namespace diagram_image_test
 }  // namespace orbel

@@ -1,0 +1,43 @@
+#include "display/background_cache.h"
+
+#include "display/sub_view.h"
+#include "foundation/security_level.h"
+#include "model/scan_range.h"
+#include "trace/trace.h"
+
+#include <utility>
+
+namespace orbel {
+
+void TBackgroundCache::Fill(Key& key, const TSubView& diagram, const DisplaySettings& settings, int width,
+                            int height) const {
+  key.width = width;
+  key.height = height;
+  key.security = static_cast<int>(SecurityLevel());
+  key.scaleRow = diagram.ScaleRow();
+  key.settings = settings;
+  key.rows.resize(diagram.Rows().size());
+  for (std::size_t i = 0; i < key.rows.size(); ++i) {
+    RowKey& r = key.rows[i];
+    r = {};
+    const TTrace* t = diagram.RowTrace(static_cast<int>(i));
+    if (!t) continue;
+    const TFormat& f = t->CurrentFormat();
+    const TScanRange& range = t->ScanRange();
+    r = {t->GetChartKind(), t->Settings().FormatType, t->Index(), t->GetXAxisKind(), DiagramDivisions(*t),
+         range.SweepType, f.ScaleDiv, f.ReferenceValue, static_cast<double>(f.ReferencePosition), t->GetXAxisStart(),
+         t->GetXAxisStop(), range.CenterPriority, range.FomState, DiagramSegmentSpacing(*t), true};
+  }
+}
+
+bool TBackgroundCache::Stale(const TSubView& diagram, const DisplaySettings& settings, int width, int height) {
+  Fill(current_, diagram, settings, width, height);
+  return !valid_ || layer_.Empty() || !(current_ == built_);
+}
+
+void TBackgroundCache::Built() {
+  std::swap(built_, current_);
+  valid_ = true;
+}
+
+}  // namespace orbel
