@@ -37,6 +37,8 @@ MarkerBandwidthReadout BandwidthAround(const TTrace& trace, const TMarker& marke
                          : trace.SearchBandwidthEdges(set.BandwidthValue, reference, upper, lower, r.loss);
   if (!found) return r;
   r.found = true;
+  r.low = lower;
+  r.high = upper;
   r.bandwidth = upper - lower;
   r.center = (upper + lower) / 2;
   r.q = r.bandwidth != 0 ? r.center / r.bandwidth : 0;

@@ -9,6 +9,7 @@ class TTrace;
 struct MarkerBandwidthReadout {
   bool found = false;
   double bandwidth = 0, center = 0, q = 0, loss = 0;
+  double low = 0, high = 0;  // the edges' stimuli
 };
 // Raises "Marker not active" (204) when the reference is the active marker and that is off. A
 // search that finds no crossing still gives the loss, the trace's value at the reference.
