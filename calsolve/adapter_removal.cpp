@@ -1,12 +1,13 @@
 #include "calsolve/adapter_removal.h"
 
+#include "calsolve/solve_values.h"
 #include "foundation/abort.h"
 #include "foundation/root_choice.h"
 
 namespace orbel {
 
 namespace {
-constexpr Complex kOne{1.0, 0.0};
+using solve_values::kOne;
 
 void RequireTable(std::size_t have, std::size_t points) {
   if (have != points) throw EAbort("", 200);

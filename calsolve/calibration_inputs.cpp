@@ -3,6 +3,7 @@
 #include "calkit/cal_data.h"
 #include "calkit/cal_kit.h"
 #include "calkit/cal_kits_dm.h"
+#include "calsolve/solve_values.h"
 #include "foundation/abort.h"
 #include "calkit/cal_std.h"
 
@@ -15,7 +16,7 @@ namespace orbel {
 
 namespace {
 
-std::size_t Index(int i) { return static_cast<std::size_t>(i); }
+using solve_values::Index;
 
 TComplexMatrix2x2 ThruModel(const TCalKit& kit, int a, int b, double f, int standard) {
   const TStdSParams s = kit.CalcTwoPortStdSParams(a, b, f, standard);

@@ -11,6 +11,7 @@
 #include "calsolve/calibration_tables.h"
 #include "calsolve/mixer_scalar_terms.h"
 #include "calsolve/solt_pair.h"
+#include "calsolve/solve_values.h"
 #include "foundation/abort.h"
 #include "model/channel.h"
 #include "model/correction_tables.h"
@@ -23,9 +24,9 @@ namespace orbel {
 
 namespace {
 
-constexpr int kFullTwoPortType = 5;
+using solve_values::kFullTwoPortType;
 
-std::size_t Index(int i) { return static_cast<std::size_t>(i); }
+using solve_values::Index;
 
 // The channel swept on one port's plan for the length of a pass: frequency offset off and
 // the sweep on that port's offset start and stop. Restored when the pass ends, failed or not.

@@ -1,5 +1,6 @@
 #include "calsolve/multiline_trl.h"
 
+#include "calsolve/solve_values.h"
 #include "foundation/numeric.h"
 
 #include <algorithm>
@@ -9,7 +10,7 @@
 namespace orbel {
 
 namespace {
-constexpr Complex kOne{1.0, 0.0};
+using solve_values::kOne;
 constexpr double kPi = std::numbers::pi;
 constexpr double kLightSpeed = 299792458.0;
 

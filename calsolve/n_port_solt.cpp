@@ -1,6 +1,7 @@
 #include "calsolve/n_port_solt.h"
 
 #include "calsolve/calibration_messages.h"
+#include "calsolve/solve_values.h"
 #include "foundation/translate_hook.h"
 
 namespace orbel {
@@ -8,13 +9,13 @@ namespace orbel {
 namespace {
 
 constexpr int kTestPorts = 2;
-std::size_t At(int i) { return static_cast<std::size_t>(i); }
+using solve_values::Index;
 
 void SetPair(NPortTerms& t, int a, int b, const std::vector<TransmissionErrorTerms>& forward,
              const std::vector<TransmissionErrorTerms>& reverse) {
-  t.pair[At(b)][At(a)] = forward;
-  t.pair[At(a)][At(b)] = reverse;
-  t.known[At(a)][At(b)] = t.known[At(b)][At(a)] = true;
+  t.pair[Index(b)][Index(a)] = forward;
+  t.pair[Index(a)][Index(b)] = reverse;
+  t.known[Index(a)][Index(b)] = t.known[Index(b)][Index(a)] = true;
 }
 
 // The load matches, then up to three tracking passes.
@@ -36,34 +37,34 @@ std::optional<NPortTerms> SolveFullNPortSolt(NPortSoltData& data, const std::vec
   const int n = static_cast<int>(ports.size());
   const std::size_t points = frequencies.size();
   NPortTerms t(n, points);
-  std::vector<bool> calibrated(At(n), false);
+  std::vector<bool> calibrated(Index(n), false);
   for (int b = n - 1; b >= 1; --b)
     for (int a = b - 1; a >= 0; --a) {
       const auto solved = data.SolvePair(a, b);
       if (!solved) continue;
       std::vector<TransmissionErrorTerms> forward(points), reverse(points);
       for (std::size_t i = 0; i < points; ++i) {
-        t.port[At(a)][i] = (*solved)[i].a;
-        t.port[At(b)][i] = (*solved)[i].b;
+        t.port[Index(a)][i] = (*solved)[i].a;
+        t.port[Index(b)][i] = (*solved)[i].b;
         forward[i] = (*solved)[i].forward;
         reverse[i] = (*solved)[i].reverse;
       }
       SetPair(t, a, b, forward, reverse);
-      calibrated[At(a)] = calibrated[At(b)] = true;
+      calibrated[Index(a)] = calibrated[Index(b)] = true;
     }
   message.clear();
   for (int p = 0; p < n; ++p)
-    if (!calibrated[At(p)]) {
-      message += FormatPorts(TranslateText("Port %d is not calibrated by SOL method\n"), {ports[At(p)] + 1});
+    if (!calibrated[Index(p)]) {
+      message += FormatPorts(TranslateText("Port %d is not calibrated by SOL method\n"), {ports[Index(p)] + 1});
       return std::nullopt;
     }
   for (int d = 0; d < n; ++d)
     for (int e = d + 1; e < n; ++e) {
-      if (t.known[At(d)][At(e)]) continue;
+      if (t.known[Index(d)][Index(e)]) continue;
       const auto thru = data.FallbackThru(d, e);
       if (!thru) continue;
       const UnknownThruTerms u = SolveUnknownThru(false, 0, points, points, thru->first, thru->second, frequencies,
-                                                  t.port[At(d)], t.port[At(e)]);
+                                                  t.port[Index(d)], t.port[Index(e)]);
       SetPair(t, d, e, u.forward, u.reverse);
     }
   if (!Complete(t, message, "Full N-Port calibration Load Match calculation error.\n",
@@ -81,14 +82,14 @@ std::optional<NPortTerms> SolveNPortThruAddition(NPortThruAdditionData& data, co
   for (int p = 0; p < n; ++p) {
     auto installed = data.InstalledPort(p);
     if (!installed) {
-      message += FormatPorts(TranslateText("Port %d is not calibrated\n"), {ports[At(p)] + 1});
+      message += FormatPorts(TranslateText("Port %d is not calibrated\n"), {ports[Index(p)] + 1});
       return std::nullopt;
     }
     if (installed->size() != points) {
       message = TranslateText("Internal Error\n");
       return std::nullopt;
     }
-    t.port[At(p)] = std::move(*installed);
+    t.port[Index(p)] = std::move(*installed);
   }
   for (int d = 0; d < n; ++d)
     for (int x = d + 1; x < n; ++x) {
@@ -107,8 +108,8 @@ std::optional<NPortTerms> SolveNPortThruAddition(NPortThruAdditionData& data, co
       if (!thru) continue;
       if (thru->second) {
         const UnknownThruTerms u = SolveUnknownThru(false, 0, points, points, thru->first,
-                                                    ThruRootChoice{0, false, 1e9}, frequencies, t.port[At(f)],
-                                                    t.port[At(e)]);
+                                                    ThruRootChoice{0, false, 1e9}, frequencies, t.port[Index(f)],
+                                                    t.port[Index(e)]);
         SetPair(t, f, e, u.forward, u.reverse);
         continue;
       }
@@ -117,8 +118,8 @@ std::optional<NPortTerms> SolveNPortThruAddition(NPortThruAdditionData& data, co
         RequirePoints(v->size(), points, kInvalidThruDataMessage, kInvalidThruDataError);
       std::vector<TransmissionErrorTerms> forward(points), reverse(points);
       for (std::size_t i = 0; i < points; ++i) {
-        forward[i] = SolveThruTerms(m.fromA.match[i], m.fromA.transmission[i], {}, flush, t.port[At(f)][i]);
-        reverse[i] = SolveThruTerms(m.fromB.match[i], m.fromB.transmission[i], {}, flush, t.port[At(e)][i]);
+        forward[i] = SolveThruTerms(m.fromA.match[i], m.fromA.transmission[i], {}, flush, t.port[Index(f)][i]);
+        reverse[i] = SolveThruTerms(m.fromB.match[i], m.fromB.transmission[i], {}, flush, t.port[Index(e)][i]);
       }
       SetPair(t, f, e, forward, reverse);
     }

@@ -1,5 +1,6 @@
 #include "calsolve/one_port_solve.h"
 
+#include "calsolve/solve_values.h"
 #include "foundation/complex_matrix.h"
 
 #include <cmath>
@@ -7,7 +8,7 @@
 namespace orbel {
 
 namespace {
-constexpr Complex kOne{1.0, 0.0};
+using solve_values::kOne;
 
 void RequireStandard(const MeasuredStandard& s, std::size_t points) {
   RequirePoints(s.measured.size(), points, kNoMeasurementDataMessage, kNoMeasurementDataError);

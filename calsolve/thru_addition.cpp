@@ -6,6 +6,7 @@
 #include "calsolve/calibration_inputs.h"
 #include "calsolve/calibration_tables.h"
 #include "calsolve/calibration_messages.h"
+#include "calsolve/solve_values.h"
 #include "calsolve/thru_terms.h"
 #include "foundation/abort.h"
 #include "foundation/translate_hook.h"
@@ -19,7 +20,7 @@ namespace orbel {
 namespace {
 
 constexpr int kFullOnePortType = 3;
-constexpr int kFullTwoPortType = 5;
+using solve_values::kFullTwoPortType;
 
 // The one-port terms of the port's installed table; refused unless it is a full one-port or
 // two-port table with one point per sweep point.

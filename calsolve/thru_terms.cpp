@@ -1,12 +1,13 @@
 #include "calsolve/thru_terms.h"
 
+#include "calsolve/solve_values.h"
 #include "foundation/abort.h"
 #include "foundation/root_choice.h"
 
 namespace orbel {
 
 namespace {
-constexpr Complex kOne{1.0, 0.0};
+using solve_values::kOne;
 
 bool HasIsolation(const ThruMeasurement& d, std::size_t points) {
   return d.isolationFromA.size() == points && d.isolationFromB.size() == points;

@@ -1,12 +1,13 @@
 #include "calsolve/trl_two_port.h"
 
+#include "calsolve/solve_values.h"
 #include <cmath>
 #include <numbers>
 
 namespace orbel {
 
 namespace {
-constexpr Complex kOne{1.0, 0.0};
+using solve_values::kOne;
 
 // The two roots of a z^2 + b z + c = 0, larger magnitude first.
 struct RootPair {
