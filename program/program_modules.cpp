@@ -24,14 +24,17 @@
 #include "link/device.h"
 #include "link/device_host.h"
 #include "link/hardware_settings.h"
+#include "link/power_meter.h"
 #include "link/program_link_environment.h"
 #include "link/pxi_io.h"
 #include "model/cable_table.h"
 #include "model/channel.h"
 #include "model/channel_store.h"
+#include "model/touchstone_read.h"
 #include "platform/event_loop.h"
 #include "scpi/remote_startup.h"
 #include "scpi/sweep_status_sources.h"
+#include "service/power_sensor_meter.h"
 #include "service/service.h"
 #include "display/display_update.h"
 #include "sweep/freq_ext_setup.h"
@@ -185,6 +188,29 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
       std::fprintf(stderr, "orbel: cable table not saved: %s\n", e.what());
     }
   });
+  // The power meter's vendor libraries (loaded when first used) and the meter over them: its
+  // settings from "Setup.dat", its adapter files read as Touchstone files, saved at shut-down.
+  visa_ = std::make_unique<TVisa>();
+  rsnrpz_ = std::make_unique<Trsnrpz32dll>();
+  ni568x_ = std::make_unique<Tni568xDll>();
+  ladybug_ = std::make_unique<Tlb_api2dll>();
+  powerMeter_ = std::make_unique<TPowerMeter>(TPowerMeterLibraries{visa_.get(), rsnrpz_.get(), ni568x_.get(), ladybug_.get()});
+  powerMeter_->SetAdapterFileReader(
+      [](const std::string& path, std::vector<double>& frequencies, std::vector<std::complex<double>>& s21) {
+        TTouchstoneData data = ReadTouchstone2Port(path);
+        frequencies = std::move(data.Frequencies);
+        s21.clear();
+        for (const Complex& s : data.S21) s21.emplace_back(s.re, s.im);
+        return true;
+      });
+  powerMeter_->DataModuleCreate();
+  InstallPowerMeter(powerMeter_.get());
+  powerMeterSeam_ = Undo([meter = powerMeter_.get()] {
+    InstallPowerMeter(nullptr);
+    meter->Disconnect();
+    meter->OnChange = nullptr;
+    meter->SaveSettings();
+  });
   if (frontEnd_.deviceReady) frontEnd_.deviceReady(device);
 
   SetDefaultFontSize(DefaultFontSizeForScreenWidth(frontEnd_.screenWidth));
@@ -238,7 +264,8 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
 
   // The service object: the calibrations' power-sensor sweeps and the synthesizer-delay switch,
   // which the point time calibration sets through its host with the preset and the display.
-  service_ = std::make_unique<TService>();
+  meterSensor_ = std::make_unique<TPowerMeterSensor>(*powerMeter_);
+  service_ = std::make_unique<TService>(meterSensor_.get());
   InstallCalService(service_.get());
   pointTimeCalHost_ = std::make_unique<ProgramPointTimeCalHost>(*service_);
   InstallPointTimeCalHost(pointTimeCalHost_.get());

@@ -39,7 +39,13 @@ class TraceChannelParts;
 class CalDataChannelParts;
 class TCableTable;
 class TChannelStore;
+class TVisa;
+class Trsnrpz32dll;
+class Tni568xDll;
+class Tlb_api2dll;
+class TPowerMeter;
 class TService;
+class PowerSensorMeter;
 class PointTimeCalHost;
 
 // What the program's entry gives the modules: its GUI parts and the main window's hooks.
@@ -89,6 +95,7 @@ public:
   TWaitingFor& WaitingFor() const { return *waitingFor_; }
   TChannelStore& ChannelStore() const { return *channelStore_; }
   TCableTable& CableTable() const { return *cableTable_; }
+  TPowerMeter& PowerMeter() const { return *powerMeter_; }
   TService& Service() const { return *service_; }
 
 private:
@@ -137,6 +144,13 @@ private:
   std::unique_ptr<TChannelStore> channelStore_;
   std::unique_ptr<TCableTable> cableTable_;
   Undo cableTableSeam_;
+  // The power meter and its libraries.
+  std::unique_ptr<TVisa> visa_;
+  std::unique_ptr<Trsnrpz32dll> rsnrpz_;
+  std::unique_ptr<Tni568xDll> ni568x_;
+  std::unique_ptr<Tlb_api2dll> ladybug_;
+  std::unique_ptr<TPowerMeter> powerMeter_;
+  Undo powerMeterSeam_;
   std::unique_ptr<TMarkerProperties> markers_;
   std::unique_ptr<TDisplayProperties> display_;
   std::unique_ptr<TWaitingFor> waitingFor_;
@@ -149,6 +163,7 @@ private:
   std::unique_ptr<SweepConnection> connection_;
   std::unique_ptr<TMain> main_;
   Undo mainWindowSeams_;
+  std::unique_ptr<PowerSensorMeter> meterSensor_;
   std::unique_ptr<TService> service_;
   std::unique_ptr<PointTimeCalHost> pointTimeCalHost_;
   Undo serviceSeams_;

@@ -121,10 +121,17 @@ using OrbelFpgaEmuCallLogFn = std::size_t (*)(const char* resource, char* buffer
 // which then also skips the IF check (null restores the module's own decoding of the words).
 using OrbelFpgaEmuDecoderFn = double (*)(const std::uint8_t* command, void* context);
 using OrbelFpgaEmuSetDecoderFn = void (*)(OrbelFpgaEmuDecoderFn decoder, void* context);
+// The power that port 1 or 2 of the named module delivers into a matched load now: the power of
+// its last point command with the source on at that port (what the RF table's model gives the
+// point's words, as the waves use it; 1 mW for a command without words) times |e10|^2 of the
+// port's error box at that frequency, in watts, and that frequency in Hz. -1 while no command
+// drives the port (the emulated power sensor then reads its floor), 0 otherwise.
+using OrbelFpgaEmuPortPowerFn = int (*)(const char* resource, int port, double* watts, double* frequency);
 }
 
 inline constexpr const char* kEmuCommandName = "OrbelFpgaEmu_Command";
 inline constexpr const char* kEmuCallLogName = "OrbelFpgaEmu_CallLog";
 inline constexpr const char* kEmuSetDecoderName = "OrbelFpgaEmu_SetDecoder";
+inline constexpr const char* kEmuPortPowerName = "OrbelFpgaEmu_PortPower";
 
 }  // namespace orbel::platform::fpga

@@ -98,6 +98,14 @@ void EmulatedModule::log(std::string line) {
   if (log_.size() > kLogLimit) log_.pop_front();
 }
 
+bool EmulatedModule::portPower(int port, double& watts, double& frequency) const {
+  std::lock_guard lock(mutex_);
+  if (!lastDrive_.on || lastDrive_.port != port - 1) return false;
+  watts = lastDrive_.watts;
+  frequency = lastDrive_.frequency;
+  return true;
+}
+
 std::string EmulatedModule::callLog() const {
   std::lock_guard lock(mutex_);
   std::string text;
@@ -676,6 +684,9 @@ void EmulatedModule::pointRecord(const std::array<std::uint8_t, 32>& cmd, std::a
   if (hasWords && rfOn_)
     amplitude = std::pow(10.0, SourcePowerDbm(source, AttenuatorStepOfWord(get16(cmd.data() + 24)),
                                               DacCodeOfWord(get16(cmd.data() + 22)), f) / 20);
+  // The power into a matched load at the driving port: the source's power (1 mW for unit
+  // amplitude) through the port's tracking e10.
+  lastDrive_ = {rfOn_, source, f, amplitude * amplitude * 1e-3 * std::norm(ports_.box(source, f).e10)};
   RawWaves w = ComputeWaves(ConnectedTwoPort(connection_, f), source, f, ports_);
   if (tuned) {
     const double direct = IfFilterResponse(*tuned - f, ifBandwidth_);

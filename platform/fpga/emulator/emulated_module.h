@@ -59,6 +59,9 @@ public:
   // A steering command (emulator_control.h); false when not understood.
   bool command(const std::string& line);
   std::string callLog() const;
+  // The power the port (1 or 2) delivers into a matched load now, in watts, and its frequency:
+  // false while no point command drives the port.
+  bool portPower(int port, double& watts, double& frequency) const;
   void setDecoder(OrbelFpgaEmuDecoderFn decoder, void* context);
 
 private:
@@ -100,6 +103,13 @@ private:
 
   const std::string resource_;
   mutable std::mutex mutex_;
+  // What the last point command drove: its source port (0 or 1), frequency and power at the port.
+  struct Drive {
+    bool on = false;
+    int port = 0;
+    double frequency = 0;
+    double watts = 0;
+  } lastDrive_;
   std::condition_variable hostCv_;    // data or room for host callers
   std::condition_variable moduleCv_;  // work for the module thread
   bool stop_ = false;

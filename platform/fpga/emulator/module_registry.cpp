@@ -118,6 +118,12 @@ std::string ModuleRegistry::callLog(const std::string& resource) {
   return it == modules_.end() ? std::string() : it->second->callLog();
 }
 
+bool ModuleRegistry::portPower(const std::string& resource, int port, double& watts, double& frequency) {
+  std::lock_guard lock(mutex_);
+  auto it = modules_.find(upper(resource));
+  return it != modules_.end() && it->second->portPower(port, watts, frequency);
+}
+
 void ModuleRegistry::setDecoder(OrbelFpgaEmuDecoderFn decoder, void* context) {
   std::lock_guard lock(mutex_);
   decoder_ = decoder;

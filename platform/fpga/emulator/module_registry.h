@@ -33,6 +33,8 @@ public:
   // resource "" addresses every module, including those opened later.
   bool command(const std::string& resource, const std::string& line);
   std::string callLog(const std::string& resource);
+  // The named module's port power (EmulatedModule::portPower); false for a module not yet made.
+  bool portPower(const std::string& resource, int port, double& watts, double& frequency);
   void setDecoder(OrbelFpgaEmuDecoderFn decoder, void* context);
 
 private:
