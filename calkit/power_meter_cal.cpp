@@ -12,6 +12,7 @@
 #include "foundation/abort.h"
 #include "foundation/complex.h"
 #include "model/channel.h"
+#include "model/channel_services.h"
 #include "model/correction_tables.h"
 #include "model/measurement_kind.h"
 #include "model/scan_range.h"
@@ -46,12 +47,37 @@ void StartPowerMeterStep(CalMeasureState& state, TChannel& channel, int p, bool 
   }
 }
 
+// The meter sweeps the active channel: a calibration of another channel in use makes it active
+// for the sweep (its readings would otherwise land in another range and the defaults of this
+// one, 1e-23 W, become corrections of +200 dB) and puts the active one back afterwards.
+class ActiveForMeterSweep {
+public:
+  explicit ActiveForMeterSweep(const TChannel& channel) {
+    ChannelViews& views = InstalledChannelViews();
+    const auto list = views.Views();
+    for (int i = 0; i < views.ViewCount() && i < static_cast<int>(list.size()); ++i)
+      if (list[static_cast<std::size_t>(i)] == &channel && i != views.ActiveView()) {
+        previous_ = views.ActiveView();
+        views.SetActiveChannel(i);
+      }
+  }
+  ~ActiveForMeterSweep() {
+    if (previous_ >= 0) InstalledChannelViews().SetActiveChannel(previous_);
+  }
+  ActiveForMeterSweep(const ActiveForMeterSweep&) = delete;
+  ActiveForMeterSweep& operator=(const ActiveForMeterSweep&) = delete;
+
+private:
+  int previous_ = -1;
+};
+
 // The service's meter sweep; whatever it raises ends the calibration sweep first. A
 // measurement ended meanwhile (a remote connection closed, another measurement started) has
 // restored its channel: its readings are no calibration.
 bool RunMeterSweep(CalMeasureState& state, TChannel& channel, int p) {
   bool ok = false;
   try {
+    const ActiveForMeterSweep active(channel);
     ok = InstalledCalService().SetupPowerSensorTrace(p, 0);
   } catch (...) {
     EndCalSweep(state);

@@ -35,6 +35,7 @@
 #include "platform/event_loop.h"
 #include "scpi/remote_startup.h"
 #include "scpi/sweep_status_sources.h"
+#include "service/power_sensor_meter.h"
 #include "service/service.h"
 #include "display/display_update.h"
 #include "sweep/freq_ext_setup.h"
@@ -268,7 +269,8 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
 
   // The service object: the calibrations' power-sensor sweeps and the synthesizer-delay switch,
   // which the point time calibration sets through its host with the preset and the display.
-  service_ = std::make_unique<TService>();
+  meterSensor_ = std::make_unique<TPowerMeterSensor>(*powerMeter_);
+  service_ = std::make_unique<TService>(meterSensor_.get());
   InstallCalService(service_.get());
   pointTimeCalHost_ = std::make_unique<ProgramPointTimeCalHost>(*service_);
   InstallPointTimeCalHost(pointTimeCalHost_.get());

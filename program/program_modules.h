@@ -46,6 +46,7 @@ class Tni568xDll;
 class Tlb_api2dll;
 class TPowerMeter;
 class TService;
+class PowerSensorMeter;
 class PointTimeCalHost;
 
 // What the program's entry gives the modules: its GUI parts and the main window's hooks.
@@ -169,6 +170,7 @@ private:
   std::unique_ptr<SweepConnection> connection_;
   std::unique_ptr<TMain> main_;
   Undo mainWindowSeams_;
+  std::unique_ptr<PowerSensorMeter> meterSensor_;
   std::unique_ptr<TService> service_;
   std::unique_ptr<PointTimeCalHost> pointTimeCalHost_;
   Undo serviceSeams_;

@@ -1,46 +1,56 @@
 #pragma once
-// Handlers made from a setter or a getter of an object, for every family: Object() is the one
-// way in to the object (the engine's RequiredScanner, a checked accessor), Member its setter,
-// getter or field. They convert only; the checks are the member's own.
+// Handlers made from a setter or a getter of an object, for every family: Object is the one way
+// in to the object (the engine's RequiredScanner, a checked accessor; one that takes the header's
+// suffixes, such as a channel's scan range, gets them), Member its setter, getter or field. A
+// setting reads its parameter before it looks the object up. They convert only; the checks are
+// the member's own.
 #include <functional>
+#include <type_traits>
 
+#include "scpi/command_handlers.h"
 #include "scpi/parameters.h"
 #include "scpi/scpi_parser.h"
 
 namespace orbel {
 
-// The first parameter as character data, to a setter taking text.
-template <auto Object, auto Member>
-void SetByText(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
-  std::invoke(Member, Object(), ReadCharData(p[0]));
+// The object of a handler: Object(suffixes) when the way in takes them, else Object().
+template <auto Object>
+decltype(auto) ObjectFor(const HeaderSuffixes& s) {
+  if constexpr (std::is_invocable_v<decltype(Object), const HeaderSuffixes&>)
+    return Object(s);
+  else
+    return Object();
 }
 
-// A getter's text as the response.
-template <auto Object, auto Member>
-void WriteTextOf(CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
-  parser.WriteText(std::invoke(Member, Object()));
+// The first parameter through a reader of scpi/parameters.h, to the member.
+template <auto Read, auto Object, auto Member>
+void SetBy(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+  const auto v = Read(p[0]);
+  std::invoke(Member, ObjectFor<Object>(s), v);
 }
 
-template <auto Object, auto Member>
-void SetBool(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
-  std::invoke(Member, Object(), ReadBool(p[0]));
+// The member's value through a writer of the parser.
+template <auto Write, auto Object, auto Member>
+void WriteBy(CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
+  (parser.*Write)(std::invoke(Member, ObjectFor<Object>(s)));
 }
 
+// Character data to a setter taking text; a getter's text as the response.
+template <auto Object, auto Member>
+constexpr CommandHandler SetByText = SetBy<ReadCharData, Object, Member>;
+template <auto Object, auto Member>
+constexpr CommandHandler WriteTextOf = WriteBy<&CScpiParser::WriteText, Object, Member>;
+
+template <auto Object, auto Member>
+constexpr CommandHandler SetBool = SetBy<ReadBool, Object, Member>;
 // A boolean field or getter as the response.
 template <auto Object, auto Member>
-void WriteBoolOf(CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
-  parser.WriteBool(std::invoke(Member, Object()));
-}
+constexpr CommandHandler WriteBoolOf = WriteBy<&CScpiParser::WriteBool, Object, Member>;
 
 template <auto Object, auto Member>
-void SetReal(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
-  std::invoke(Member, Object(), ReadReal(p[0]));
-}
-
+constexpr CommandHandler SetReal = SetBy<ReadReal, Object, Member>;
 // A real field or getter as the response.
 template <auto Object, auto Member>
-void WriteRealOf(CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
-  parser.WriteReal(std::invoke(Member, Object()));
-}
+constexpr CommandHandler WriteRealOf = WriteBy<&CScpiParser::WriteReal, Object, Member>;
 
 }  // namespace orbel

@@ -1,14 +1,10 @@
 #pragma once
 // Handlers made from a setter, getter or field of the channel's scan range, which the first
-// header suffix names (1-based; the checked accessor raises 201). A setting reads its parameter
-// before it looks the channel up. They convert only; the checks are the member's own.
-#include <cstdint>
-#include <functional>
-
+// header suffix names (1-based; the checked accessor raises 201): the shared bindings of
+// scpi/handler_bindings.h with the channel's range as the object's way in. A setting reads its
+// parameter before it looks the channel up.
 #include "model/channel_accessors.h"
-#include "scpi/command_handlers.h"
-#include "scpi/parameters.h"
-#include "scpi/scpi_parser.h"
+#include "scpi/handler_bindings.h"
 
 namespace orbel {
 
@@ -17,38 +13,25 @@ inline TScanRange& ScanRangeOf(const HeaderSuffixes& s) { return GetScanRange(Ch
 // The second suffix (a port or an input) as a 0-based index.
 inline int SecondIndexOf(const HeaderSuffixes& s) { return static_cast<int>(s[1]) - 1; }
 
-// The first parameter through a reader of scpi/parameters.h, to the member.
-template <auto Read, auto Member>
-void SetRangeBy(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
-  const auto v = Read(p[0]);
-  std::invoke(Member, ScanRangeOf(s), v);
-}
-
-// The member's value through a writer of the parser.
-template <auto Write, auto Member>
-void WriteRangeBy(CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-  (parser.*Write)(std::invoke(Member, ScanRangeOf(s)));
-}
-
 // A real with MINimum/MAXimum (taken as -1e100 and +1e100 for the setter to clamp) and units.
 template <auto Member>
-constexpr CommandHandler SetRangeLevel = SetRangeBy<ReadPowerLevel, Member>;
+constexpr CommandHandler SetRangeLevel = SetBy<ReadPowerLevel, ScanRangeOf, Member>;
 template <auto Member>
-constexpr CommandHandler SetRangeReal = SetRangeBy<ReadReal, Member>;
+constexpr CommandHandler SetRangeReal = SetBy<ReadReal, ScanRangeOf, Member>;
 template <auto Member>
-constexpr CommandHandler SetRangeInteger = SetRangeBy<ReadInteger, Member>;
+constexpr CommandHandler SetRangeInteger = SetBy<ReadInteger, ScanRangeOf, Member>;
 template <auto Member>
-constexpr CommandHandler SetRangeBool = SetRangeBy<ReadBool, Member>;
+constexpr CommandHandler SetRangeBool = SetBy<ReadBool, ScanRangeOf, Member>;
 template <auto Member>
-constexpr CommandHandler SetRangeText = SetRangeBy<ReadCharData, Member>;
+constexpr CommandHandler SetRangeText = SetBy<ReadCharData, ScanRangeOf, Member>;
 
 template <auto Member>
-constexpr CommandHandler WriteRangeReal = WriteRangeBy<&CScpiParser::WriteReal, Member>;
+constexpr CommandHandler WriteRangeReal = WriteBy<&CScpiParser::WriteReal, ScanRangeOf, Member>;
 template <auto Member>
-constexpr CommandHandler WriteRangeInt = WriteRangeBy<&CScpiParser::WriteInt, Member>;
+constexpr CommandHandler WriteRangeInt = WriteBy<&CScpiParser::WriteInt, ScanRangeOf, Member>;
 template <auto Member>
-constexpr CommandHandler WriteRangeBool = WriteRangeBy<&CScpiParser::WriteBool, Member>;
+constexpr CommandHandler WriteRangeBool = WriteBy<&CScpiParser::WriteBool, ScanRangeOf, Member>;
 template <auto Member>
-constexpr CommandHandler WriteRangeText = WriteRangeBy<&CScpiParser::WriteString, Member>;
+constexpr CommandHandler WriteRangeText = WriteBy<&CScpiParser::WriteString, ScanRangeOf, Member>;
 
 }  // namespace orbel

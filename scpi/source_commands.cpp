@@ -2,12 +2,17 @@
 // slope, the source power correction tables of the ports, the loss tables of the power
 // calibration, the RF output and the auxiliary-source headers kept for compatibility.
 #include <algorithm>
+#include <exception>
 #include <memory>
 #include <vector>
 
 #include "calkit/cal_data_parts.h"
+#include "calkit/cal_measure.h"
+#include "calkit/power_meter_cal.h"
 #include "foundation/abort.h"
+#include "model/channel_accessors.h"
 #include "model/correction_tables.h"
+#include "platform/event_loop.h"
 #include "scpi/command_handlers.h"
 #include "scpi/handler_bindings.h"
 #include "scpi/scan_range_bindings.h"
@@ -123,6 +128,43 @@ void RegisterLossTables(CommandHandlerTable& table) {
             });
 }
 
+// The source power calibration of the port with the power meter: the channel's power
+// calibration port is set (and stays), then the measurement runs from the loop while the
+// connection parks; a failed measurement is "Power sensor error" (200).
+struct PowerCalRun {
+  bool done = false;
+  bool ok = false;
+  std::exception_ptr error;
+};
+
+void RegisterPowerCalCollection(CommandHandlerTable& table) {
+  table.Set(CommandId::SourcePowerPortCorrectionCollectAcquire,
+            [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
+              if (!ScannerReady()) throw EAbort("Analyzer not ready", 240);
+              const int channel = ChannelIndexOf(s);
+              GetTCalData(channel).SetPowerCalPort(PortOf(s));
+              CalMeasureState* state = InstalledCalMeasureState();
+              if (!state) throw EAbort("Analyzer not ready", 240);
+              auto run = std::make_shared<PowerCalRun>();
+              // The channel is looked up again when the measurement starts: a command of another
+              // connection may have changed the channels meanwhile.
+              platform::mainLoop().post([run, state, channel] {
+                try {
+                  run->ok = MeasureSourcePowerCal(*state, GetChannel(channel));
+                } catch (...) {
+                  run->error = std::current_exception();
+                }
+                run->done = true;
+              });
+              parser.WaitWhile([run] { return !run->done; },
+                               [run, &parser] {
+                                 if (parser.Aborted()) return;
+                                 if (run->error) std::rethrow_exception(run->error);
+                                 if (!run->ok) throw EAbort("Power sensor error", 200);
+                               });
+            });
+}
+
 // Accepted for compatibility: the settings neither read their parameter nor look the channel
 // up; the queries answer fixed values.
 void RegisterAuxiliarySource(CommandHandlerTable& table) {
@@ -163,6 +205,7 @@ void RegisterSourceCommands(CommandHandlerTable& table) {
   RegisterPowers(table);
   RegisterPowerCorrection(table);
   RegisterLossTables(table);
+  RegisterPowerCalCollection(table);
   table.Set(CommandId::OutputState, SetBool<RequiredScanner, &TScanner::SetRfOut>);
   table.Set(CommandId::OutputStateQuery, WriteBoolOf<RequiredScanner, &TScanner::RFOut>);
   RegisterAuxiliarySource(table);

@@ -27,8 +27,6 @@ TEST(SenseSourceOffsetRows, EveryRowOfTheFamiliesHasAHandler) {
     ++rows;
     const auto id = static_cast<CommandId>(i);
     EXPECT_FALSE(row.noEffect) << row.pattern;
-    // The power calibration measurement waits for the power meter's measurement.
-    if (id == CommandId::SourcePowerPortCorrectionCollectAcquire) continue;
     EXPECT_NE(handlers.Get(id), nullptr) << row.pattern;
   }
   EXPECT_EQ(rows, 42 + 46 + 50);
