@@ -104,4 +104,18 @@ inline int NumberRaised(CScpiParser& parser, CommandId id, HeaderSuffixes suffix
   return 0;
 }
 
+// A handler, its suffixes and the number it raises first given a parameter of the wrong kind.
+struct CheckOrderCase {
+  CommandId id;
+  HeaderSuffixes suffixes;
+  int number;
+};
+
+inline void ExpectFirstNumbers(CScpiParser& parser, const std::vector<CheckOrderCase>& cases) {
+  for (const CheckOrderCase& c : cases) {
+    SCOPED_TRACE(CommandPattern(c.id));
+    EXPECT_EQ(NumberRaised(parser, c.id, c.suffixes), c.number);
+  }
+}
+
 }  // namespace orbel::test

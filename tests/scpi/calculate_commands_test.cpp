@@ -191,11 +191,7 @@ TEST_F(CalculateSettings, TargetsTraceCountAndParameters) {
 // Smoothing and conversion switches of the TRACe# form resolve the trace before they read the
 // parameter; their [:SELected] twins and the other settings read it first.
 TEST_F(CalculateSettings, OrderOfChecksOfTheTwoForms) {
-  const struct {
-    CommandId id;
-    HeaderSuffixes suffixes;
-    int number;
-  } cases[] = {
+  ExpectFirstNumbers(Parser(), {
       {CommandId::CalculateTraceSmoothingState, {1, 5, 1}, 202},
       {CommandId::CalculateTraceSmoothingState, {17, 1, 1}, 201},
       {CommandId::CalculateTraceSmoothingState, {1, 1, 1}, 220},
@@ -205,11 +201,7 @@ TEST_F(CalculateSettings, OrderOfChecksOfTheTwoForms) {
       {CommandId::CalculateTraceFormat, {1, 5, 1}, 220},
       {CommandId::CalculateTraceHoldType, {17, 1, 1}, 220},
       {CommandId::CalculateSelectedSmoothingAperture, {17, 1, 1}, 220},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(CommandPattern(c.id));
-    EXPECT_EQ(NumberRaised(Parser(), c.id, c.suffixes), c.number);
-  }
+  });
 }
 
 }  // namespace calculate_commands_test

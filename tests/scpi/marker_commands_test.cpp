@@ -327,11 +327,7 @@ TEST_F(MarkerTraces, ActivateInBothForms) {
 // their [:SELected] twins read it first; the reference marker switch resolves first in both,
 // and tracking resolves its marker (on) first.
 TEST_F(MarkerTraces, OrderOfChecksOfTheTwoForms) {
-  const struct {
-    CommandId id;
-    HeaderSuffixes suffixes;
-    int number;
-  } cases[] = {
+  ExpectFirstNumbers(Parser(), {
       {CommandId::CalculateTraceMarkerState, {1, 5, 1}, 202},
       {CommandId::CalculateSelectedMarkerState, {17, 1, 1}, 220},
       {CommandId::CalculateTraceMarkerDiscrete, {17, 1, 1}, 201},
@@ -348,11 +344,7 @@ TEST_F(MarkerTraces, OrderOfChecksOfTheTwoForms) {
       {CommandId::CalculateTraceMarkerX, {1, 5, 1}, 220},
       {CommandId::CalculateTraceMarkerCount, {1, 5, 1}, 220},
       {CommandId::CalculateTraceMarkerCouple, {1, 5, 1}, 220},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(CommandPattern(c.id));
-    EXPECT_EQ(NumberRaised(Parser(), c.id, c.suffixes), c.number);
-  }
+  });
 }
 
 }  // namespace marker_commands_test

@@ -154,22 +154,14 @@ TEST_F(TransformTraces, HarmonicGrid) {
 }
 
 TEST_F(TransformTraces, OrderOfChecksOfTheTwoForms) {
-  const struct {
-    CommandId id;
-    HeaderSuffixes suffixes;
-    int number;
-  } cases[] = {
+  ExpectFirstNumbers(Parser(), {
       {CommandId::CalculateTraceTransformTimeState, {1, 5, 1}, 202},
       {CommandId::CalculateSelectedTransformTimeState, {17, 1, 1}, 220},
       {CommandId::CalculateTraceTransformTimeExtrapolateDcState, {1, 5, 1}, 202},
       {CommandId::CalculateTraceFilterGateTimeState, {1, 5, 1}, 202},
       {CommandId::CalculateTraceTransformTimeStart, {1, 5, 1}, 220},
       {CommandId::CalculateTraceFilterGateTimeShape, {1, 5, 1}, 220},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(CommandPattern(c.id));
-    EXPECT_EQ(NumberRaised(Parser(), c.id, c.suffixes), c.number);
-  }
+  });
 }
 
 }  // namespace transform_commands_test
