@@ -25,10 +25,9 @@ namespace orbel {
 
 namespace {
 
-std::size_t ColorIndex(const TTrace& trace) { return static_cast<std::size_t>(trace.Index()) % kDisplayColors; }
 
 TColor RawMarkerColor(const DisplaySettings& settings, const TTrace& trace) {
-  return settings.MkrCustomColorEnable ? settings.MkrColor[ColorIndex(trace)] : settings.TraceColor[ColorIndex(trace)];
+  return settings.MkrCustomColorEnable ? settings.MkrColor[TraceColorIndex(trace)] : settings.TraceColor[TraceColorIndex(trace)];
 }
 
 // The half of the trace colour as displayed (inverted first, then halved): limit and ripple

@@ -23,7 +23,6 @@ namespace orbel {
 
 namespace {
 
-std::size_t ColorIndex(const TTrace& trace) { return static_cast<std::size_t>(trace.Index()) % kDisplayColors; }
 
 std::string TraceName(const TTrace& trace) {
   static const std::string tr = TranslateText("Tr");
@@ -237,8 +236,8 @@ void DrawArrow(TCanvas& canvas, int size, MakePoint point) {
 }  // namespace
 
 TColor MemoryCurveColor(const DisplaySettings& settings, const TTrace& trace) {
-  if (settings.MemCustomColorEnable) return DisplayColor(settings, settings.MemColor[ColorIndex(trace)]);
-  return ScaleColor(settings.TraceColor[ColorIndex(trace)], 0.5);
+  if (settings.MemCustomColorEnable) return DisplayColor(settings, settings.MemColor[TraceColorIndex(trace)]);
+  return ScaleColor(settings.TraceColor[TraceColorIndex(trace)], 0.5);
 }
 
 void DrawArrowH(TCanvas& canvas, bool right, int x, int size, int y) {
