@@ -3,6 +3,7 @@
 #include "display/channel_window.h"
 #include "display/diagram_painting.h"
 #include "display/display_settings.h"
+#include "display/footer_label_painting.h"
 
 #include <algorithm>
 
@@ -107,6 +108,7 @@ void PaintWindow(TCanvas& canvas, TView& view, TColor diagramBackground, const D
     PaintAt(canvas, tag.panel, {0, 0});
     CentredText(canvas, tag.panel.BoundsRect(), tag.caption, tag.panel.Font());
   }
+  PaintFooterLabels(canvas, view.Footer(), view.StatusTag(FooterTag::Cor).panel.Font(), part);
 }
 
 }  // namespace

@@ -626,7 +626,8 @@ void TDiagramMouse::OpenScaleEditor(const TSubView::Row& r, int item, bool refer
       return tr ? tr->CurrentFormat().ReferenceValue : 0.0;
     };
     q.binding.OnSetValue = [ref](double v) {
-      if (TTrace* tr = ref.Get()) tr->SetRefValue(v);
+      // The trace takes any reference value; one that is no finite number would leave no scale.
+      if (TTrace* tr = ref.Get(); tr && std::isfinite(v)) tr->SetRefValue(v);
     };
     q.binding.OnIncrement = [ref, steps, view, diagram](double& v, int n) {
       if (!ref.Get()) return;
@@ -685,7 +686,7 @@ void TDiagramMouse::OpenMarkerEditor() {
   };
   q.binding.OnSetValue = [applied, markerOf](double v) {
     TMarker* mk = markerOf();
-    if (mk && mk->Enabled && !*applied) mk->SetStimulus(v);
+    if (mk && mk->Enabled && !*applied && std::isfinite(v)) mk->SetStimulus(v);
     *applied = false;
   };
   q.binding.OnIncrement = [applied, ref, markerOf, steps](double& v, int n) {

@@ -301,8 +301,10 @@ TPenStyle LinePenStyle(int storedStyle) {
   }
 }
 
+std::size_t TraceColorIndex(const TTrace& trace) { return static_cast<std::size_t>(trace.Index()) % kDisplayColors; }
+
 TColor TraceDisplayColor(const DisplaySettings& settings, const TTrace& trace) {
-  return DisplayColor(settings, settings.TraceColor[static_cast<std::size_t>(trace.Index()) % kDisplayColors]);
+  return DisplayColor(settings, settings.TraceColor[TraceColorIndex(trace)]);
 }
 
 TColor TraceHalfColor(const DisplaySettings& settings, const TTrace& trace) {

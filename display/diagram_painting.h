@@ -2,6 +2,8 @@
 // Painting one diagram through the canvas, in the diagram's own coordinates (0, 0 its top
 // left): the background (fill, value and stimulus grids with their labels, the Smith and polar
 // graticules of every row, the frame), then the overlays of every repaint.
+#include <cstddef>
+
 #include "controls/canvas.h"
 #include "display/marker_overlays.h"
 
@@ -15,6 +17,8 @@ struct DisplaySettings;
 TColor DisplayColor(const DisplaySettings& settings, TColor color);
 // The pen style of a stored line style; a code outside the list draws solid.
 TPenStyle LinePenStyle(int storedStyle);
+// The index of a trace's entry in the colour tables of the display settings.
+std::size_t TraceColorIndex(const TTrace& trace);
 // The colour of a trace and its half colour (the labels of offsets, the memories).
 TColor TraceDisplayColor(const DisplaySettings& settings, const TTrace& trace);
 TColor TraceHalfColor(const DisplaySettings& settings, const TTrace& trace);

@@ -23,6 +23,7 @@ namespace orbel {
 
 namespace {
 
+
 std::string TraceName(const TTrace& trace) {
   static const std::string tr = TranslateText("Tr");
   return tr + std::to_string(trace.Index() + 1);
@@ -233,8 +234,6 @@ void DrawArrow(TCanvas& canvas, int size, MakePoint point) {
 }
 
 }  // namespace
-
-std::size_t TraceColorIndex(const TTrace& trace) { return static_cast<std::size_t>(trace.Index()) % kDisplayColors; }
 
 TColor MemoryCurveColor(const DisplaySettings& settings, const TTrace& trace) {
   if (settings.MemCustomColorEnable) return DisplayColor(settings, settings.MemColor[TraceColorIndex(trace)]);

@@ -39,7 +39,5 @@ void DrawArrowV(TCanvas& canvas, bool down, int x, int size, int y);
 // The colour of a trace's memory curves: its own while custom memory colours are on, else
 // the half trace colour, which stays as it is when the display inverts its colours.
 TColor MemoryCurveColor(const DisplaySettings& settings, const TTrace& trace);
-// A trace's entry in the display settings' colour lists (they repeat after kDisplayColors).
-std::size_t TraceColorIndex(const TTrace& trace);
 
 }  // namespace orbel

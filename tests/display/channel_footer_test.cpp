@@ -9,6 +9,8 @@
 #include "controls/key_codes.h"
 #include "controls/short_lived.h"
 #include "diagram_fixture.h"
+#include "display/channel_window_painting.h"
+#include "display/footer_label_painting.h"
 #include "display/memory_menu.h"
 #include "foundation/security_level.h"
 #include "model/model_limits.h"
@@ -348,6 +350,42 @@ TEST_F(ChannelFooterTest, MemoryMenuStatesAndNormalize) {
   EXPECT_EQ(t.MemoryCount(), 0);
   ApplyMemoryMenuItem(t, MemoryMenuItem::MemoryFifo);
   EXPECT_TRUE(t.Settings().StackMemory);
+}
+
+}  // namespace channel_footer_test
+}  // namespace orbel
+
+namespace orbel {
+namespace channel_footer_test {
+
+TEST_F(ChannelFooterTest, PaintedLabelsSitInTheirPlacesAndTheHoveredOneIsUnderlined) {
+  fx.view->SetWindowSize(700, 300);
+  fx.view->UpdateFooter();
+  ASSERT_TRUE(Footer().MouseEnter(FooterLabel::Points));
+  TRecordingCanvas canvas;
+  PaintChannelWindow(canvas, *fx.view, clBlack);
+  auto textOp = [&](const std::string& text) -> std::optional<TCanvasOp> {
+    for (const TCanvasOp& op : canvas.OpsOf(TCanvasOpKind::Text))
+      if (op.text == text) return op;
+    return std::nullopt;
+  };
+  const auto start = textOp("1 GHz");
+  ASSERT_TRUE(start.has_value());
+  EXPECT_EQ(start->rect, Footer().Label(FooterLabel::StartValue).rect);
+  EXPECT_FALSE(start->font.underline);
+  const auto points = textOp(Text(FooterLabel::Points));
+  ASSERT_TRUE(points.has_value());
+  EXPECT_TRUE(points->font.underline);
+  EXPECT_EQ(points->font.color, kFooterHoverColor);
+  const TRect footer = fx.view->FooterRect();
+  for (const TCanvasOp& op : canvas.OpsOf(TCanvasOpKind::Text))
+    if (op.rect.top >= footer.top) EXPECT_LE(op.rect.right, footer.right) << op.text;
+
+  // A narrow window: the stop readout stays at the right edge and the middle labels give way.
+  fx.view->SetWindowSize(160, 300);
+  canvas.Clear();
+  PaintChannelWindow(canvas, *fx.view, clBlack);
+  EXPECT_FALSE(textOp("Lin").has_value());
 }
 
 }  // namespace channel_footer_test

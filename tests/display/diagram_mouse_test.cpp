@@ -405,6 +405,17 @@ TEST(DiagramMouse, TraceRowListsEditorsAndMenus) {
   fx.Click(scale.x, scale.y, DiagramButton::Right);
   ASSERT_EQ(fx.stepKeys.size(), 1u);
   EXPECT_EQ(fx.stepKeys[0], fx.Trace(0).Settings().FormatType * 65536 + 6);
+  // The reference editor takes finite values only.
+  fx.Repaint();
+  const TPoint reference = fx.ItemPoint(0, kItemReference);
+  fx.Click(reference.x, reference.y);
+  ASSERT_EQ(fx.editors.size(), 2u);
+  fx.Trace(0).SetRefValue(3);
+  for (const double typed : {std::nan(""), HUGE_VAL, -HUGE_VAL}) fx.editors[1].binding.OnSetValue(typed);
+  EXPECT_EQ(fx.Trace(0).CurrentFormat().ReferenceValue, 3);
+  fx.editors[1].binding.OnSetValue(-7);
+  EXPECT_EQ(fx.Trace(0).CurrentFormat().ReferenceValue, -7);
+  fx.Repaint();
   // A right click with nothing marked opens no menu.
   const TRect g = fx.Areas().grid;
   fx.Click(g.left + 30, g.bottom - 3, DiagramButton::Right);

@@ -1,0 +1,16 @@
+#pragma once
+// Painting the footer's readouts and the frequency-offset rows through the canvas: each
+// visible label centred in its place, a hovered clickable one navy and underlined.
+#include "controls/canvas.h"
+
+namespace orbel {
+
+class TChannelFooter;
+
+// The navy of a hovered readout.
+inline constexpr TColor kFooterHoverColor = 0x800000;
+
+// The footer's labels that meet `part` in `font`.
+void PaintFooterLabels(TCanvas& canvas, const TChannelFooter& footer, const TFont& font, const TRect& part);
+
+}  // namespace orbel
