@@ -101,6 +101,7 @@ void TRecordingCanvas::WritePixels(int x, int y, const TPicture& picture) {
 namespace {
 struct TRecordedLayer final : TLayerContent {
   std::vector<TCanvasOp> ops;
+  TPoint origin;  // the canvas's origin when they were recorded
 };
 }  // namespace
 
@@ -114,6 +115,7 @@ void TRecordingCanvas::EndLayer() {
   if (!layer_) return;
   auto content = std::make_unique<TRecordedLayer>();
   content->ops.assign(ops_.begin() + static_cast<std::ptrdiff_t>(layerStart_), ops_.end());
+  content->origin = Origin();
   layer_->content = std::move(content);
   Record(TCanvasOpKind::KeepLayer).rect = Shifted(layer_->rect);
   layer_ = nullptr;
@@ -123,7 +125,13 @@ bool TRecordingCanvas::DrawLayer(const TCanvasLayer& layer) {
   const auto* recorded = dynamic_cast<const TRecordedLayer*>(layer.content.get());
   if (!recorded) return false;
   Record(TCanvasOpKind::DrawLayer).rect = Shifted(layer.rect);
-  ops_.insert(ops_.end(), recorded->ops.begin(), recorded->ops.end());
+  // Recorded in surface pixels: moved with the origin since.
+  const int dx = Origin().x - recorded->origin.x, dy = Origin().y - recorded->origin.y;
+  for (TCanvasOp op : recorded->ops) {
+    for (TPoint& p : op.points) p = {p.x + dx, p.y + dy};
+    op.rect = op.rect.Offset(dx, dy);
+    ops_.push_back(std::move(op));
+  }
   return true;
 }
 

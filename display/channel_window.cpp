@@ -1,6 +1,7 @@
 #include "display/channel_window.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "controls/path_label.h"
 #include "display/channel_footer.h"
@@ -195,6 +196,14 @@ void TView::RequestRepaint() {
 void TView::InvalidateDiagrams() {
   for (int i = 0; i < subViewCount_; ++i) subViews_[static_cast<std::size_t>(i)].MarkBackgroundDirty();
   RequestRepaint();
+}
+
+void TView::SetDiagramFontSize(int size) {
+  // Pixels to points at 96 pixels per inch, within what a font can be.
+  const int points = std::clamp(static_cast<int>(std::lround(std::clamp(size, 1, 200) * 72.0 / 96.0)), 1, 150);
+  if (points == diagramFont_.size) return;
+  diagramFont_.size = points;
+  InvalidateDiagrams();
 }
 
 void TView::InvalidateTrace(const ChannelTrace& trace) {

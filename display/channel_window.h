@@ -125,6 +125,10 @@ public:
 
   // ---- repaint scheduling
   void InvalidateDiagrams();
+  // The diagrams' font ("Lucida Console", 11 pixels at first): its height becomes `size` pixels
+  // and the diagrams lay themselves out again (their LineHeight and CharWidth follow it).
+  void SetDiagramFontSize(int size);
+  const TFont& DiagramFont() const { return diagramFont_; }
   void InvalidateTrace(const ChannelTrace& trace);
   // One tick of the main window's clock.
   void Tick();
@@ -178,6 +182,7 @@ private:
   bool sweepPanelVisible_ = true;
   std::array<bool, kFooterTagCount> savedTagVisible_{};
   bool printLayout_ = false;
+  TFont diagramFont_{"Lucida Console", 8, clWindowText};
   int width_ = 0, height_ = 0;
   bool footerHidden_ = false;
   TRect footerRect_{}, paintAreaRect_{}, sweepPanelRect_{}, titleRect_{};

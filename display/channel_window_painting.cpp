@@ -87,6 +87,7 @@ void PaintWindow(TCanvas& canvas, TView& view, TColor diagramBackground, const D
       canvas.Save();
       canvas.Translate(diagram.left, diagram.top);
       canvas.IntersectClipRect({0, 0, diagram.Width(), diagram.Height()});
+      canvas.SetFont(view.DiagramFont());
       const DiagramPaintOptions options{view.Highlighted(),
                                         {view.ShowFailSign(), view.FailSignXPos(), view.FailSignYPos()}};
       PaintDiagram(canvas, view.SubView(i), *display, diagram.Width(), diagram.Height(), options);

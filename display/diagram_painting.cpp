@@ -350,6 +350,18 @@ void PaintBackgroundLayer(TCanvas& canvas, TSubView& diagram, const DisplaySetti
   cache.Built();
 }
 
+// While the channel plays back loaded raw data: "Meas sim: " and the file's name at the grid's
+// top right.
+void DrawPlaybackNote(TCanvas& canvas, const TSubView& diagram, const DisplaySettings& settings) {
+  const TTrace* trace = diagram.RowTrace(0);
+  if (!trace || !trace->ScanRange().HasRawData()) return;
+  TFont font = canvas.Font();
+  font.color = DisplayColor(settings, settings.GridColor);
+  canvas.SetFont(font);
+  const TRect& g = diagram.Areas().grid;
+  diagram.TextAt(canvas, g.right - 2, kTextRight, "Meas sim: " + trace->ScanRange().RawDataFileName, g.top + 2);
+}
+
 }  // namespace
 
 void PaintDiagram(TCanvas& canvas, TSubView& diagram, const DisplaySettings& settings, int width, int height,
@@ -369,10 +381,11 @@ void PaintDiagram(TCanvas& canvas, TSubView& diagram, const DisplaySettings& set
     PaintBackgroundLayer(canvas, diagram, settings, layoutChanged);
     DrawTraceRows(canvas, diagram, settings, options.highlighted);
     DrawTargetLines(canvas, diagram, settings);
-    DrawTraces(canvas, diagram, settings, diagram.TracePoints());
+    DrawTraces(canvas, diagram, settings, diagram.TracePoints(), diagram.ColumnPoints());
     DrawTestResults(canvas, diagram, settings, options.failSign);
     DrawMarkers(canvas, diagram, settings);
     DrawReadouts(canvas, diagram, settings);
+    DrawPlaybackNote(canvas, diagram, settings);
   }
   canvas.Restore();
 }

@@ -3,6 +3,7 @@
 #include "controls/color_math.h"
 #include "display/diagram_painting.h"
 #include "display/display_settings.h"
+#include "display/gate_marks.h"
 #include "display/pixel_clipping.h"
 #include "display/sub_view.h"
 #include "display/trace_drawing.h"
@@ -419,7 +420,10 @@ void DrawTargetLines(TCanvas& canvas, TSubView& diagram, const DisplaySettings& 
 
 void DrawMarkers(TCanvas& canvas, TSubView& diagram, const DisplaySettings& settings) {
   if (diagram.Rows().empty()) return;
-  ForRowsActiveLast(diagram, [&](int r) { DrawTraceMarkers(canvas, diagram, settings, r); });
+  ForRowsActiveLast(diagram, [&](int r) {
+    DrawTraceMarkers(canvas, diagram, settings, r);
+    DrawGateMarks(canvas, diagram, settings, r);
+  });
 }
 
 void DrawLimitOverlays(TCanvas& canvas, const TSubView& diagram, const DisplaySettings& settings,

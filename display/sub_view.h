@@ -119,6 +119,7 @@ public:
   int StimulusToX(const TTrace& trace, double stimulus) const;
   // The pixel points of the last curve drawn, reused from curve to curve.
   std::vector<TPoint>& TracePoints() { return tracePoints_; }
+  std::vector<TPoint>& ColumnPoints() { return columnPoints_; }
   // The text with its top-left corner at (x, y) after the alignment flags' shifts.
   void TextAt(TCanvas& canvas, int x, int flags, std::string_view text, int y) const;
 
@@ -135,7 +136,7 @@ private:
   int lineHeight_ = 11;
   int charWidth_ = 7;
   int width_ = 0, height_ = 0;
-  std::vector<TPoint> tracePoints_;
+  std::vector<TPoint> tracePoints_, columnPoints_;
   ReadoutDrag readoutDrag_;
   TBackgroundCache background_;
 };

@@ -2,6 +2,7 @@
 
 #include "controls/color_math.h"
 #include "display/clipped_polyline.h"
+#include "display/column_extents.h"
 #include "display/diagram_painting.h"
 #include "display/marker_overlays.h"
 #include "display/display_settings.h"
@@ -75,6 +76,7 @@ struct RectCurve {
   const TSubView& diagram;
   const TTrace& trace;
   std::vector<TPoint>& points;
+  std::vector<TPoint>& columnPoints;
   int count;
 
   int PointX(int i) const {
@@ -112,8 +114,14 @@ struct RectCurve {
     int lastY = 0;
     bool any = false;
     std::size_t runStart = 0;
+    // More points than pixel columns: for a solid 1-pixel pen each column's extent lights the
+    // same pixels; other pens draw every point.
+    const bool byColumns = canvas.Pen().style == TPenStyle::Solid && canvas.Pen().width <= 1 && n > g.Width();
     auto flush = [&](std::size_t end) {
-      if (end > runStart) DrawClippedPolyline(canvas, std::span<const TPoint>(points).subspan(runStart, end - runStart), g.top, g.bottom);
+      if (end <= runStart) return;
+      std::span<const TPoint> run = std::span<const TPoint>(points).subspan(runStart, end - runStart);
+      if (byColumns) run = ColumnExtents(run, columnPoints);
+      DrawClippedPolyline(canvas, run, g.top, g.bottom);
     };
     for (int i = 0; i < n; ++i) {
       const auto k = static_cast<std::size_t>(i);
@@ -170,7 +178,7 @@ void DrawCircularCurve(TCanvas& canvas, const TSubView& diagram, const TTrace& t
 }
 
 void DrawTraceCurves(TCanvas& canvas, const TSubView& diagram, const DisplaySettings& settings,
-                     const TTrace& trace, std::vector<TPoint>& points) {
+                     const TTrace& trace, std::vector<TPoint>& points, std::vector<TPoint>& columnPoints) {
   const int display = trace.Settings().TraceDisplay;
   if (display == kDisplayOff) return;
   const int count = trace.PointCount();
@@ -179,7 +187,7 @@ void DrawTraceCurves(TCanvas& canvas, const TSubView& diagram, const DisplaySett
   const TColor memColor = MemoryCurveColor(settings, trace);
   const TColor dataColor = TraceDisplayColor(settings, trace);
   if (trace.GetChartKind() == 0) {
-    RectCurve curve{canvas, diagram, trace, points, count};
+    RectCurve curve{canvas, diagram, trace, points, columnPoints, count};
     if (memories) {
       for (const auto& memory : trace.GetFormattedMemories()) {
         SetCurvePen(canvas, memColor, settings.MemWidth, settings.MemStyle);
@@ -364,14 +372,14 @@ void DrawTraceRows(TCanvas& canvas, TSubView& diagram, const DisplaySettings& se
 }
 
 void DrawTraces(TCanvas& canvas, const TSubView& diagram, const DisplaySettings& settings,
-                std::vector<TPoint>& points) {
+                std::vector<TPoint>& points, std::vector<TPoint>& columnPoints) {
   const int rows = static_cast<int>(diagram.Rows().size());
   const int active = diagram.ActiveRow(), scale = diagram.ScaleRow();
   auto draw = [&](int row) {
     const TTrace* trace = diagram.RowTrace(row);
     if (!trace) return;
     points.clear();
-    DrawTraceCurves(canvas, diagram, settings, *trace, points);
+    DrawTraceCurves(canvas, diagram, settings, *trace, points, columnPoints);
     DrawReferenceArrows(canvas, diagram, settings, *trace);
     DrawLimitOverlays(canvas, diagram, settings, *trace, points);
   };

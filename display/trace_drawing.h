@@ -20,9 +20,10 @@ inline constexpr int kNoPoint = -2147483647 - 1;
 // The status rows; the active trace's name in reverse video while the window is highlighted.
 void DrawTraceRows(TCanvas& canvas, TSubView& diagram, const DisplaySettings& settings, bool highlighted);
 // Every row's curves and arrows: the others from the last row up, then the scale row, then
-// the active row on top, each with its limit overlays. `points` is the reused pixel buffer.
+// the active row on top, each with its limit overlays. `points` is the reused pixel buffer,
+// `columnPoints` that of the dense curves drawn by their columns' extents.
 void DrawTraces(TCanvas& canvas, const TSubView& diagram, const DisplaySettings& settings,
-                std::vector<TPoint>& points);
+                std::vector<TPoint>& points, std::vector<TPoint>& columnPoints);
 
 // The status row's text of a trace: the name, then the items; `extents` receives each item's
 // left and right ends from x (the name's right end).

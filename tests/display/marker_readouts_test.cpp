@@ -256,7 +256,9 @@ TEST(MarkerReadouts, AnalysisBoxesStackBelowTheTableWithTheirLabels) {
   for (const TCanvasOp& op : f.Texts()) {
     const bool statisticsLabel = (op.text == "mean : " || op.text == "p-p : ") && op.rect.top >= row.statisticsBox.top &&
                                  op.rect.top < row.statisticsBox.bottom;
-    if (statisticsLabel) EXPECT_EQ(op.rect.right, row.statisticsBox.left + f.canvas.TextWidth("s.dev : ")) << op.text;
+    if (statisticsLabel) {
+      EXPECT_EQ(op.rect.right, row.statisticsBox.left + f.canvas.TextWidth("s.dev : ")) << op.text;
+    }
   }
 }
 

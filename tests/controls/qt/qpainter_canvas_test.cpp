@@ -177,5 +177,35 @@ TEST_F(QPainterCanvasTest, OpaqueTextFillsItsRectangleWithTheBrushFirst) {
   EXPECT_EQ(At(19, 11), clWhite);
 }
 
+TEST_F(QPainterCanvasTest, ALayerKeptFromTheImageIsCopiedBackWhole) {
+  TCanvasLayer layer;
+  {
+    QPainter painter(&image_);
+    TQPainterCanvas canvas(painter);
+    EXPECT_FALSE(canvas.DrawLayer(layer));
+    canvas.Translate(2, 1);
+    canvas.BeginLayer(layer, {0, 0, 8, 6});
+    canvas.SetBrush({RGB(10, 20, 30)});
+    canvas.FillRect({0, 0, 8, 6});
+    canvas.SetBrush({RGB(200, 0, 0)});
+    canvas.FillRect({3, 2, 4, 3});
+    canvas.EndLayer();
+  }
+  ASSERT_FALSE(layer.Empty());
+  image_.fill(Qt::white);
+  {
+    QPainter painter(&image_);
+    TQPainterCanvas canvas(painter);
+    canvas.Translate(10, 4);  // drawn again elsewhere: at the same place within the origin
+    EXPECT_TRUE(canvas.DrawLayer(layer));
+  }
+  EXPECT_EQ(At(10, 4), RGB(10, 20, 30));
+  EXPECT_EQ(At(13, 6), RGB(200, 0, 0));
+  EXPECT_EQ(At(17, 9), RGB(10, 20, 30));
+  EXPECT_EQ(At(18, 9), clWhite);
+  EXPECT_EQ(At(9, 4), clWhite);
+  EXPECT_EQ(At(3, 2), clWhite) << "not at the old place";
+}
+
 }  // namespace
 }  // namespace orbel
