@@ -26,7 +26,6 @@ namespace orbel {
 
 namespace {
 
-
 TColor RawMarkerColor(const DisplaySettings& settings, const TTrace& trace) {
   return settings.MkrCustomColorEnable ? settings.MkrColor[TraceColorIndex(trace)] : settings.TraceColor[TraceColorIndex(trace)];
 }
@@ -112,7 +111,7 @@ void DrawTraceMarkers(TCanvas& canvas, TSubView& diagram, const DisplaySettings&
   TSubView::Row& row = diagram.RowAt(rowIndex);
   const TRect& strip = diagram.Areas().stimulusLabels;
   const TColor markerColor = MarkerDisplayColor(settings, *trace);
-  const TColor memoryColor = settings.MkrCustomColorEnable ? MarkerHalfColor(settings, *trace) : MemoryCurveColor(settings, *trace);
+  const TColor memoryColor = MarkerMemoryColor(settings, *trace);
   const int lh = diagram.LineHeight();
   ForVisitedMarkers(markers, [&](const TMarker& marker) {
     const bool active = trace->IsActive() && marker.Index == markers.ActiveMarkerIndex();
@@ -370,6 +369,10 @@ TColor MarkerDisplayColor(const DisplaySettings& settings, const TTrace& trace) 
 
 TColor MarkerHalfColor(const DisplaySettings& settings, const TTrace& trace) {
   return DisplayColor(settings, ScaleColor(RawMarkerColor(settings, trace), 0.5));
+}
+
+TColor MarkerMemoryColor(const DisplaySettings& settings, const TTrace& trace) {
+  return settings.MkrCustomColorEnable ? MarkerHalfColor(settings, trace) : MemoryCurveColor(settings, trace);
 }
 
 void DrawMarkerTriangle(TCanvas& canvas, bool down, int x, int height, int width, int y) {

@@ -24,7 +24,6 @@ namespace orbel {
 
 namespace {
 
-
 std::string TraceName(const TTrace& trace) {
   static const std::string tr = TranslateText("Tr");
   return tr + std::to_string(trace.Index() + 1);
