@@ -165,7 +165,9 @@ TEST(SegmEdit, EditingThroughTheBindingsClampsAsThePlanDoes) {
   for (double typed : {1e300, -1e300, std::numeric_limits<double>::quiet_NaN(), 7.6}) {
     const int before = f.range.GetSegmentPoints(1);
     points.OnSetValue(typed);
-    if (std::isnan(typed)) EXPECT_EQ(f.range.GetSegmentPoints(1), before);
+    if (std::isnan(typed)) {
+      EXPECT_EQ(f.range.GetSegmentPoints(1), before);
+    }
   }
   EXPECT_EQ(f.range.GetSegmentPoints(1), 8);
   points.OnSetValue(1e300);

@@ -379,7 +379,9 @@ TEST_F(ChannelFooterTest, PaintedLabelsSitInTheirPlacesAndTheHoveredOneIsUnderli
   EXPECT_EQ(points->font.color, kFooterHoverColor);
   const TRect footer = fx.view->FooterRect();
   for (const TCanvasOp& op : canvas.OpsOf(TCanvasOpKind::Text))
-    if (op.rect.top >= footer.top) EXPECT_LE(op.rect.right, footer.right) << op.text;
+    if (op.rect.top >= footer.top) {
+      EXPECT_LE(op.rect.right, footer.right) << op.text;
+    }
 
   // A narrow window: the stop readout stays at the right edge and the middle labels give way.
   fx.view->SetWindowSize(160, 300);

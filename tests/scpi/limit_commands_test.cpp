@@ -218,7 +218,7 @@ TEST_F(LimitTraces, RippleTableReportAndDisplay) {
   std::string twelve = "12";
   for (int i = 0; i < 12; ++i) twelve += ",0,1e9,2e9,1";
   const char* refused[] = {"1,2,1e9,2e9,1", "1,-1,1e9,2e9,1", "1E43,1,1e9,2e9,1", "2,1,1e9,2e9,1", "-1"};
-  for (const std::string list : {std::string(refused[0]), std::string(refused[1]), std::string(refused[2]),
+  for (const std::string& list : {std::string(refused[0]), std::string(refused[1]), std::string(refused[2]),
                                  std::string(refused[3]), std::string(refused[4]), thirteen}) {
     SCOPED_TRACE(list.substr(0, 40));
     EXPECT_EQ(Ask("CALC1:RLIM:DATA " + list), "<none>");
