@@ -30,6 +30,7 @@ namespace {
 // The one list of families. A family added later adds its registration call here.
 CommandHandlerTable BuildHandlers() {
   CommandHandlerTable table;
+  RegisterAnalysisCommands(table);
   RegisterCalculateCommands(table);
   RegisterCommonTriggerCommands(table);
   RegisterFormatCommands(table);

@@ -39,6 +39,7 @@ private:
 const CommandHandlerTable& CommandHandlers();
 
 // The registration functions of the families built so far.
+void RegisterAnalysisCommands(CommandHandlerTable& table);
 void RegisterCalculateCommands(CommandHandlerTable& table);
 void RegisterCommonTriggerCommands(CommandHandlerTable& table);
 void RegisterFormatCommands(CommandHandlerTable& table);

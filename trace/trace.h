@@ -310,6 +310,12 @@ public:
   void SetFuncTargetTransition(int transition);
   void SetFuncTypeText(const std::string& text);
   const std::string& GetFuncTypeText() const { return FuncType; }
+  // The remote texts POS, NEG and BOTH of the peak polarity and the target transition; a text
+  // that begins with none changes nothing, and a code outside them reads as the one it acts as.
+  void SetFuncPeakPolarityText(const std::string& text);
+  std::string GetFuncPeakPolarityText() const;
+  void SetFuncTargetTransitionText(const std::string& text);
+  std::string GetFuncTargetTransitionText() const;
   void ExecuteFunction();
 
   // ---- external data into the newest memory; false (nothing changed) when refused

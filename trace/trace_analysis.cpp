@@ -3,9 +3,11 @@
 #include <vector>
 
 #include "foundation/numeric.h"
+#include "foundation/setting_tokens.h"
 #include "model/channel.h"
 #include "model/measurement_kind.h"
 #include "trace/external_data.h"
+#include "trace/marker_set_settings.h"
 #include "trace/parameter_names.h"
 #include "trace/setting_store.h"
 #include "trace/trace.h"
@@ -24,6 +26,12 @@ bool StoreReal(double& field, double value) {
   field = value;
   return true;
 }
+// A polarity or transition code as the functions take it: codes outside 0..2 act as the first.
+TransitionKinds ActingDirection(int code) {
+  return code >= kTransitionPositive && code <= kTransitionBoth ? static_cast<TransitionKinds>(code) : kTransitionPositive;
+}
+static_assert(static_cast<int>(TPeakPolarity::Both) == kTransitionBoth &&
+              static_cast<int>(TTargetTransition::Negative) == kTransitionNegative);
 }  // namespace
 
 // Each change goes to the channel, which copies a coupled function range to its other traces.
@@ -52,6 +60,19 @@ void TTrace::SetFuncTypeText(const std::string& text) {
   if (StoreExact(FuncType, NormalizeFuncTypeText(text))) channel_.ObjectChanged(*this);
 }
 
+void TTrace::SetFuncPeakPolarityText(const std::string& text) {
+  if (const auto code = TokenCode(text, kTransitionTokens)) SetFuncPeakPolarity(*code);
+}
+std::string TTrace::GetFuncPeakPolarityText() const {
+  return TokenText(static_cast<int>(ActingDirection(FuncPeakPolarity)), kTransitionTokens);
+}
+void TTrace::SetFuncTargetTransitionText(const std::string& text) {
+  if (const auto code = TokenCode(text, kTransitionTokens)) SetFuncTargetTransition(*code);
+}
+std::string TTrace::GetFuncTargetTransitionText() const {
+  return TokenText(static_cast<int>(ActingDirection(FuncTargetTransition)), kTransitionTokens);
+}
+
 void TTrace::ExecuteFunction() {
   const auto function = FindAnalysisFunction(FuncType);
   if (!function) return;
@@ -66,13 +87,9 @@ void TTrace::ExecuteFunction() {
   s.Stop = FuncStop;
   s.Domain = FuncUserRange;
   s.PeakExcursion = FuncPeakExcursion;
-  // Codes outside their tables act as the first entry.
-  s.PeakPolarity = FuncPeakPolarity >= 0 && FuncPeakPolarity <= 2 ? static_cast<TPeakPolarity>(FuncPeakPolarity)
-                                                                  : TPeakPolarity::Positive;
+  s.PeakPolarity = static_cast<TPeakPolarity>(ActingDirection(FuncPeakPolarity));
   s.Target = FuncTarget;
-  s.TargetTransition = FuncTargetTransition >= 0 && FuncTargetTransition <= 2
-                           ? static_cast<TTargetTransition>(FuncTargetTransition)
-                           : TTargetTransition::Positive;
+  s.TargetTransition = static_cast<TTargetTransition>(ActingDirection(FuncTargetTransition));
   FuncResults = ExecuteAnalysisFunction(*function, {stimulus, values, XAxisStart, XAxisStop}, s);
 }
 

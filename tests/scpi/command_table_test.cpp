@@ -194,6 +194,7 @@ TEST(CommandHandlerTable, EveryRowIsRegisteredOnceByItsOwnFamily) {
     CommandFamily family;
     void (*registration)(CommandHandlerTable&);
   } families[] = {
+      {CommandFamily::Analysis, RegisterAnalysisCommands},
       {CommandFamily::Calculate, RegisterCalculateCommands},
       {CommandFamily::CommonTrigger, RegisterCommonTriggerCommands},
       {CommandFamily::Format, RegisterFormatCommands},

@@ -63,6 +63,37 @@ TEST(TraceAnalysis, TypeTextsSettingsAndExecution) {
   EXPECT_TRUE(t.GetFuncResults().empty());
 }
 
+// The polarity and transition texts: a text selects the code it begins with, any other text
+// keeps the code, and a code outside 0..2 reads as POS, as which the functions run it.
+TEST(TraceAnalysis, PolarityAndTransitionTexts) {
+  TraceFixture f(11);
+  TTrace& t = f.Trace();
+  const struct {
+    void (TTrace::*set)(const std::string&);
+    std::string (TTrace::*get)() const;
+    void (TTrace::*setCode)(int);
+    int (TTrace::*code)() const;
+  } settings[] = {{&TTrace::SetFuncPeakPolarityText, &TTrace::GetFuncPeakPolarityText, &TTrace::SetFuncPeakPolarity,
+                   &TTrace::GetFuncPeakPolarity},
+                  {&TTrace::SetFuncTargetTransitionText, &TTrace::GetFuncTargetTransitionText,
+                   &TTrace::SetFuncTargetTransition, &TTrace::GetFuncTargetTransition}};
+  const struct {
+    const char* text;
+    int code;
+    const char* reads;
+  } cases[] = {{"negative", 1, "NEG"}, {"BOTH", 2, "BOTH"}, {"UP", 2, "BOTH"}, {"", 2, "BOTH"}, {"POSitive", 0, "POS"}};
+  for (const auto& s : settings) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.text);
+      (t.*s.set)(c.text);
+      EXPECT_EQ((t.*s.code)(), c.code);
+      EXPECT_EQ((t.*s.get)(), c.reads);
+    }
+    (t.*s.setCode)(7);
+    EXPECT_EQ((t.*s.get)(), "POS");
+  }
+}
+
 TEST(TraceAnalysis, CoupledFunctionRangeFollowsTheActiveTrace) {
   TraceFixture f(11);
   f.channel->SetTraceCount(2);
