@@ -170,6 +170,9 @@ TEST_F(AnalysisTraces, FunctionDataForms) {
   const std::vector<double> expected = {-10, 1.2e9, -22, 1.6e9};
   for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(values[i], expected[i], 1e-9 * std::fabs(expected[i])) << i;
   EXPECT_EQ(Ask("FORM:DATA ASC;:CALC1:TRAC1:FUNC:POIN?"), "2");
+  // The TRACe# form executes on the trace as it is now.
+  EXPECT_EQ(Ask("CALC1:TRAC1:FUNC:TYPE MIN;:CALC1:TRAC1:FUNC:EXEC;:CALC1:FUNC:POIN?"), "1");
+  ExpectNearReals(Ask("CALC1:FUNC:DATA?"), {-7, 1e9});
 }
 
 // MSTatistics:DATA? is numpy's mean, sample deviation and peak-to-peak of the FDATa? values,
