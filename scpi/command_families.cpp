@@ -32,6 +32,7 @@ CommandHandlerTable BuildHandlers() {
   CommandHandlerTable table;
   RegisterCalculateCommands(table);
   RegisterCommonTriggerCommands(table);
+  RegisterFixtureCommands(table);
   RegisterFormatCommands(table);
   RegisterLimitCommands(table);
   RegisterMarkerCommands(table);

@@ -41,6 +41,7 @@ const CommandHandlerTable& CommandHandlers();
 // The registration functions of the families built so far.
 void RegisterCalculateCommands(CommandHandlerTable& table);
 void RegisterCommonTriggerCommands(CommandHandlerTable& table);
+void RegisterFixtureCommands(CommandHandlerTable& table);
 void RegisterFormatCommands(CommandHandlerTable& table);
 void RegisterLimitCommands(CommandHandlerTable& table);
 void RegisterMarkerCommands(CommandHandlerTable& table);

@@ -196,6 +196,7 @@ TEST(CommandHandlerTable, EveryRowIsRegisteredOnceByItsOwnFamily) {
   } families[] = {
       {CommandFamily::Calculate, RegisterCalculateCommands},
       {CommandFamily::CommonTrigger, RegisterCommonTriggerCommands},
+      {CommandFamily::Fixture, RegisterFixtureCommands},
       {CommandFamily::Format, RegisterFormatCommands},
       {CommandFamily::Limit, RegisterLimitCommands},
       {CommandFamily::Marker, RegisterMarkerCommands},
