@@ -4,14 +4,19 @@
 // reach a file outside the data root.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "foundation/data_folders.h"
+#include "model/network_math.h"
+#include "model/raw_point_data.h"
 #include "calculate_channels.h"
 #include "command_cases.h"
 #include "support/open_watch.h"
+#include "support/oracle.h"
+#include "support/python_reference.h"
 #include "support/temp_dir.h"
 
 namespace orbel::test {
@@ -36,6 +41,7 @@ const std::string kHeaderError = "-110,\"Command header error\"";
 // the rows before it.
 TEST_F(FixtureChannels, EverySettingAndQuery) {
   WriteNetwork("net.s2p", kNetwork);
+  WriteNetwork("it\"s.s2p", kNetwork);
   const std::vector<CommandCase> cases = {
       // master switch and the channel's check
       {"STAT ON;STAT?", "1", ""},
@@ -54,6 +60,9 @@ TEST_F(FixtureChannels, EverySettingAndQuery) {
       {"SEND:DEEM:PORT3:USER:FIL 'net'", "", kPortIndexError},
       {"SEND:DEEM:PORT3:USER:FIL?", "", kPortIndexError},
       {"SEND:DEEM:PORT1:USER:FIL '';:CALC1:FSIM:SEND:DEEM:PORT1:STAT?;USER:FIL?", "0;\"\"", ""},
+      // a quote doubled in the string is one quote of the name, doubled again in the reply
+      {"SEND:DEEM:PORT2:USER:FIL \"it\"\"s\";:CALC1:FSIM:SEND:DEEM:PORT2:USER:FIL?", "\"it\"\"s\"", ""},
+      {"SEND:DEEM:PORT2:USER:FIL '';:CALC1:FSIM:SEND:DEEM:PORT2:STAT?", "0", ""},
       // port matching circuits
       {"SEND:PMC:STAT ON;STAT?", "1", ""},
       {"SEND:PMC:PORT2:STAT ON;STAT?", "0", ""},
@@ -273,6 +282,77 @@ TEST_F(FixtureChannels, RefusedNamesAndDamagedFilesChangeNothing) {
     EXPECT_EQ(command.state(Range(0)), Loaded{});
   }
   EXPECT_FALSE(watch.Touched());
+}
+
+// De-embedding end to end in process: a fixture network written to the FixtureSim folder and
+// named remotely, the measured waves of the fixture cascaded with a device as scikit-rf
+// cascades them (reading the same file), and the device comes back at every point.
+TEST_F(FixtureChannels, DeembeddedFixtureGivesTheDeviceBack) {
+  ORBEL_REQUIRE_ORACLE(HaveScikitRf(), "python3-scikit-rf is not installed");
+  std::string file = "# Hz S RI R 50\n";
+  std::string deviceList;
+  std::vector<Mat2> device;
+  for (int i = 0; i < kPoints; ++i) {
+    const double x = 0.1 * i;
+    char line[320];
+    std::snprintf(line, sizeof line, "%.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g\n", 1e9 + 1e8 * i,
+                  0.1 + 0.02 * x, -0.05, 0.9 - 0.1 * x, -0.3 * x, 0.9 - 0.1 * x, -0.3 * x, 0.05, 0.1 * x);
+    file += line;
+    Mat2 d;
+    d.m[0][0] = {0.3 - 0.2 * x, -0.2 + 0.1 * x};
+    d.m[0][1] = {0.1 + 0.1 * x, 0.05};
+    d.m[1][0] = {0.7, 0.4 - 0.3 * x};
+    d.m[1][1] = {-0.25, 0.15 + 0.05 * x};
+    device.push_back(d);
+    for (int a = 0; a < 2; ++a)
+      for (int b = 0; b < 2; ++b) {
+        std::snprintf(line, sizeof line, "%scomplex(%.17g, %.17g)", deviceList.empty() ? "" : ", ", d.m[a][b].re,
+                      d.m[a][b].im);
+        deviceList += line;
+      }
+  }
+  WriteNetwork("fixture.s2p", file);
+  const auto cascaded = RunPythonNumbers(
+      "fixture = rf.Network(r'" + FixtureFolder() + "fixture.s2p')\n"
+      "device = fixture.copy()\n"
+      "device.s = np.array([" + deviceList + "]).reshape(-1, 2, 2)\n"
+      "measured = fixture ** device\n"
+      "print(' '.join('%.17g %.17g' % (v.real, v.imag) for v in measured.s.flatten()))\n");
+  ASSERT_TRUE(cascaded.has_value());
+  ASSERT_EQ(cascaded->size(), static_cast<std::size_t>(8 * kPoints));
+
+  ASSERT_EQ(Ask("CALC1:FSIM:STAT ON;SEND:DEEM:STAT ON;:CALC1:FSIM:SEND:DEEM:PORT1:USER:FIL 'fixture';"
+                ":CALC1:FSIM:SEND:DEEM:PORT1:STAT?;:SYST:ERR?"),
+            "1;0,\"No error\"");
+  TScanRange& range = Range(0);
+  const int requests[2][2] = {{1, 1}, {1, 1}};
+  range.SetMeasurementRequests(requests);
+  // The waves of each source: the measured ratios times a reference wave.
+  for (int s = 0; s < 2; ++s)
+    for (int i = 0; i < kPoints; ++i) {
+      TRawPointData record;
+      const Complex reference{0.8 + 0.01 * i, 0.1 * s - 0.05};
+      record.ref[0] = record.ref[1] = reference;
+      for (int r = 0; r < 2; ++r) {
+        const std::size_t at = static_cast<std::size_t>(8 * i + 4 * r + 2 * s);
+        record.test[r] = Complex{(*cascaded)[at], (*cascaded)[at + 1]} * reference;
+      }
+      range.PointArrived(s, i, record);
+    }
+  for (int i = 0; i < kPoints; ++i)
+    for (int a = 0; a < 2; ++a)
+      for (int b = 0; b < 2; ++b) {
+        const Complex got = range.ScanPoint(i)->Data[a][b];
+        EXPECT_NEAR(Abs(got - device[static_cast<std::size_t>(i)].m[a][b]), 0.0, 1e-9)
+            << "point " << i << " S" << a + 1 << b + 1;
+      }
+  // The trace shows the de-embedded device too.
+  Trace(0, 0).RecalculateAll();
+  const std::vector<double> s11 = SplitReals(Ask("CALC1:DATA:SDAT?"));
+  ASSERT_EQ(s11.size(), static_cast<std::size_t>(2 * kPoints));
+  for (int i = 0; i < kPoints; ++i)
+    EXPECT_NEAR(Abs(Complex{s11[2 * i], s11[2 * i + 1]} - device[static_cast<std::size_t>(i)].m[0][0]), 0.0, 1e-9)
+        << "point " << i;
 }
 
 }  // namespace fixture_commands_test
