@@ -242,7 +242,9 @@ TEST_F(DataFoldersTest, EveryKindResolvesOutsideNamesByOneRule) {
   EXPECT_FALSE(fs::exists(Root() + "FixtureSim/" + std::string(200, 'p')));
   EXPECT_FALSE(fs::exists(saved_ + "/Stellwicktech/PXI Orbel/Common2"));
   EXPECT_FALSE(watch.Touched());
+  // The watch does see a read.
   EXPECT_EQ(test::readFile(sentinel), "secret");
+  EXPECT_TRUE(watch.Touched());
 }
 
 TEST_F(DataFoldersTest, VersionTextBelongsToTheRunningProgramOnly) {
