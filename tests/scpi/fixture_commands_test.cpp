@@ -171,6 +171,27 @@ TEST_F(FixtureChannels, EverySettingAndQuery) {
   EXPECT_EQ(Ask("CALC2:FSIM:STAT?;SEND:ZCON:PORT1:Z0?;:CALC2:FSIM:BAL:DMC:BPOR1:PAR:R?"), "0;" + ScpiReal(50) + ";" + ScpiReal(0));
 }
 
+// Which check comes first: the channel's settings read their parameter before the channel
+// and the index; BALun:PARameter# resolves trace # before it reads; a query checks the channel,
+// then the index.
+TEST_F(FixtureChannels, ChecksComeInTheirOrder) {
+  using Id = CommandId;
+  ExpectFirstNumbers(Parser(), {
+                                   {Id::CalculateFsimulatorState, {3, 1, 1}, 220},
+                                   {Id::CalculateFsimulatorSendedDeembedPortState, {3, 3, 1}, 220},
+                                   {Id::CalculateFsimulatorSendedZconversionPortZ0R, {1, 3, 1}, 220},
+                                   {Id::CalculateFsimulatorBalunDmcircuitBportParametersR, {1, 3, 1}, 220},
+                                   {Id::CalculateFsimulatorBalunParameterState, {1, 2, 1}, 202},
+                                   {Id::CalculateFsimulatorBalunParameterState, {3, 1, 1}, 201},
+                                   {Id::CalculateFsimulatorBalunParameterSsbalancedDefine, {1, 2, 1}, 202},
+                                   {Id::CalculateFsimulatorBalunParameterState, {1, 1, 1}, 220},
+                                   {Id::CalculateFsimulatorSendedDeembedPortStateQuery, {3, 3, 1}, 201},
+                                   {Id::CalculateFsimulatorSendedDeembedPortStateQuery, {1, 3, 1}, 221},
+                                   {Id::CalculateFsimulatorEmbedNetworkFilenameQuery, {1, 3, 1}, 200},
+                                   {Id::CalculateFsimulatorBalunDzconversionBportZ0RQuery, {1, 3, 1}, 200},
+                               });
+}
+
 // What a port's network is: its frequencies, switch and file name, for each command that loads one.
 struct Loaded {
   std::vector<double> frequencies;
