@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -50,6 +51,28 @@ bool IsUsableFolderName(const std::string& name) {
 std::string::size_type FileNameStart(std::string_view path) {
   auto slash = path.rfind('/');
   return slash == std::string_view::npos ? 0 : slash + 1;
+}
+
+// The longest file or folder name and the longest path the system takes, in bytes.
+constexpr std::size_t kMaxNameBytes = NAME_MAX;
+constexpr std::size_t kMaxPathBytes = PATH_MAX - 1;
+
+// Control characters (NUL, line ends, escapes) are no part of any name a client means.
+bool HasControlCharacter(std::string_view name) {
+  return std::any_of(name.begin(), name.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u < 0x20 || u == 0x7F;
+  });
+}
+
+// "C:" names a drive of the client's system; here it would only be a strange folder name.
+bool StartsWithDriveLetter(std::string_view name) {
+  return name.size() >= 2 && name[1] == ':' && ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
+}
+
+bool FitsTheSystem(const fs::path& path) {
+  if (path.native().size() > kMaxPathBytes) return false;
+  return std::none_of(path.begin(), path.end(), [](const fs::path& part) { return part.native().size() > kMaxNameBytes; });
 }
 
 // True when inner names something strictly below outer; both are canonical.
@@ -127,10 +150,13 @@ std::string GetDataFilePath(TDataFolderKind kind, std::string_view fileName,
 
 std::optional<std::string> ResolveOutsideFilePath(TDataFolderKind kind, std::string_view fileName,
                                                   std::string_view extension, bool create) {
-  if (fileName.empty() || fileName.find('\0') != std::string_view::npos) return std::nullopt;
-  fs::path name(AddDefaultExtension(fileName, extension));
+  if (fileName.empty() || HasControlCharacter(fileName) || StartsWithDriveLetter(fileName)) return std::nullopt;
+  // Clients on Windows separate folders with "\"; it is never part of a name here.
+  std::string separated(fileName);
+  std::replace(separated.begin(), separated.end(), '\\', '/');
+  fs::path name(AddDefaultExtension(separated, extension));
   fs::path candidate = (name.is_absolute() ? name : fs::path(GetDataFolder(kind, false)) / name).lexically_normal();
-  if (!candidate.has_filename()) return std::nullopt;
+  if (!candidate.has_filename() || !FitsTheSystem(name) || !FitsTheSystem(candidate)) return std::nullopt;
 
   // Symbolic links are followed, so a link inside the root cannot lead out of it.
   std::error_code ec;

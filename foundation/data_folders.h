@@ -70,10 +70,12 @@ std::string GetDataFilePath(TDataFolderKind kind, std::string_view fileName,
                             std::string_view extension, bool create);
 
 // Completes a file name that arrived from outside (remote commands, the driver library,
-// plug-ins, files naming other files). A relative name resolves in the kind's folder; the result
-// must lie inside the data root once "..", "." and symbolic links are followed. Returns nothing
-// for a name that leaves the root or is empty; the caller reports its own file error. With
-// create, the file's folder is made when missing.
+// plug-ins, files naming other files): the one rule for every such name. "\" and "/" both
+// separate folders; a relative name resolves in the kind's folder; the result must lie inside
+// the data root once "..", "." and symbolic links are followed. Returns nothing for a name that
+// leaves the root, is empty, starts with a drive letter ("C:"), holds a control character, or
+// has a name or path longer than the system takes; the caller then opens, creates and removes
+// nothing and reports its own file error. With create, the file's folder is made when missing.
 std::optional<std::string> ResolveOutsideFilePath(TDataFolderKind kind, std::string_view fileName,
                                                   std::string_view extension, bool create);
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <string_view>
 
 #include "foundation/abort.h"
 #include "foundation/data_folders.h"
@@ -9,6 +11,21 @@
 #include "model/touchstone_read.h"
 
 namespace orbel {
+
+namespace {
+
+// ".s1p", ".s3p", ".s12p" ... in any case: Touchstone files of other port counts.
+bool DeclaresOtherPortCount(const std::string& path) {
+  const std::string extension = std::filesystem::path(path).extension().string();
+  if (extension.size() < 4 || (extension[1] != 's' && extension[1] != 'S')) return false;
+  const char last = extension.back();
+  if (last != 'p' && last != 'P') return false;
+  const std::string_view digits = std::string_view(extension).substr(2, extension.size() - 3);
+  if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
+  return digits != "2";
+}
+
+}  // namespace
 
 void TFixtParam::Clear() {
   Frequencies.clear();
@@ -23,10 +40,12 @@ void TFixtParam::LoadFromFile(const std::string& name) {
   const auto path = ResolveOutsideFilePath(DataFolder::Fixture, name, ".s2p", false);
   if (!path) throw EAbort("File name error", 257);
   TTouchstoneData read = ReadTouchstone2Port(*path);
-  if (read.OpenError) throw EAbort("Cannot open file \"" + *path + "\". " + read.OpenError.message());
+  if (read.OpenError) throw EAbort("Cannot open file \"" + *path + "\". " + read.OpenError.message(), 256);
   // The reader has skipped damaged rows and repeated frequencies; what is left must be
   // something the interpolation can bracket and scale.
   const auto refuse = [&](const char* why) { throw EAbort("Cannot read file \"" + *path + "\". " + why); };
+  // A file that names another port count holds rows a 2-port reader would misread.
+  if (DeclaresOtherPortCount(*path)) refuse("Not a 2-port network");
   if (read.Frequencies.empty()) refuse("No network data");
   for (std::size_t i = 0; i < read.Frequencies.size(); ++i) {
     if (!std::isfinite(read.Frequencies[i])) refuse("Number out of range");

@@ -10,11 +10,13 @@ namespace orbel {
 
 class TFixtParam {
 public:
-  // Reads the file (FixtureSim folder, ".s2p" added to a bare name); an empty name empties
-  // the network. Rows the Touchstone reader skips (noise parameters, damaged rows, repeated
-  // frequencies) are skipped here too. A name that leaves the data root raises "File name
-  // error" (257); a missing file, one without rows, with frequencies out of order or values
-  // that overflow raises the file error; both leave the network as it was.
+  // Reads the file (the name resolved as every outside name is: FixtureSim folder, ".s2p"
+  // added to a bare name); an empty name empties the network. Rows the Touchstone reader skips
+  // (noise parameters, damaged rows, repeated frequencies) are skipped here too. A refused name
+  // raises "File name error" (257) and opens nothing; a missing or unopenable file raises
+  // "Cannot open file ..." (256); a file of another port count, one without rows, with
+  // frequencies out of order or values that overflow raises "Cannot read file ..." (no
+  // number). Each leaves the network as it was.
   void LoadFromFile(const std::string& name);
   bool IsLoaded() const { return !Frequencies.empty(); }
   void Clear();

@@ -12,8 +12,10 @@ namespace {
 void CheckPort(int p) {
   if (p < 0 || p > 1) throw EAbort("Invalid port index", 221);
 }
-void CheckBalancedPort(int b) {
-  if (b < 0 || b > 1) throw EAbort("Execution error", 200);
+// The type and user-file settings say "Execution error", the values and queries "Execution
+// Error", as remote programs have always read them.
+void CheckBalancedPort(int b, const char* message = "Execution error") {
+  if (b < 0 || b > 1) throw EAbort(message, 200);
 }
 // Index of the first specifier the text begins with, or -1.
 int MatchSpecifier(const std::string& text, std::initializer_list<const char*> specs) {
@@ -117,14 +119,14 @@ void TScanRange::SetDMCTypeText(int bport, const std::string& text) {
 }
 
 std::string TScanRange::GetDMCTypeText(int bport) const {
-  CheckBalancedPort(bport);
+  CheckBalancedPort(bport, "Execution Error");
   static const char* t[] = {"NONE", "PLPC", "USER"};
   return DMCType[bport] >= kDmcNone && DMCType[bport] <= kDmcUser ? t[DMCType[bport]] : "";
 }
 
 #define ORBEL_DMC_SETTER(name, field, lo, hi, clear) \
   void TScanRange::name(int b, double v) {           \
-    CheckBalancedPort(b);                            \
+    CheckBalancedPort(b, "Execution Error");         \
     v = std::clamp(v, lo, hi);                       \
     if (IsSameDouble(v, field[b])) return;           \
     field[b] = v;                                    \

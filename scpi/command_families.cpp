@@ -33,6 +33,7 @@ CommandHandlerTable BuildHandlers() {
   RegisterAnalysisCommands(table);
   RegisterCalculateCommands(table);
   RegisterCommonTriggerCommands(table);
+  RegisterFixtureCommands(table);
   RegisterFormatCommands(table);
   RegisterLimitCommands(table);
   RegisterMarkerCommands(table);

@@ -42,6 +42,7 @@ const CommandHandlerTable& CommandHandlers();
 void RegisterAnalysisCommands(CommandHandlerTable& table);
 void RegisterCalculateCommands(CommandHandlerTable& table);
 void RegisterCommonTriggerCommands(CommandHandlerTable& table);
+void RegisterFixtureCommands(CommandHandlerTable& table);
 void RegisterFormatCommands(CommandHandlerTable& table);
 void RegisterLimitCommands(CommandHandlerTable& table);
 void RegisterMarkerCommands(CommandHandlerTable& table);

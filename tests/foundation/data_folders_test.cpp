@@ -3,6 +3,7 @@
 #include "build_info.h"
 #include "foundation/abort.h"
 #include "foundation/pxi_resource_name.h"
+#include "support/open_watch.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -161,6 +162,89 @@ TEST_F(DataFoldersTest, SymbolicLinksCannotLeadOutOfTheRoot) {
   EXPECT_EQ(ResolveOutsideFilePath(DataFolder::State, "link/x.sta", ".sta", false), std::nullopt);
   // ".." is taken by name before links are followed, and the path returned is the one opened.
   EXPECT_EQ(ResolveOutsideFilePath(DataFolder::State, "link/../y.sta", ".sta", false), Root() + "State/y.sta");
+}
+
+// Every kind follows the one rule: rows give the path below the root with "<F>" for the kind's
+// folder and "<E>" for its extension, or "" for a refused name. A sentinel beside the data root
+// stands for any file outside it; no row may reach it, and nothing opens it.
+TEST_F(DataFoldersTest, EveryKindResolvesOutsideNamesByOneRule) {
+  const std::string sentinel = test::writeFile(fs::path(saved_) / "sentinel.s2p", "secret").string();
+  fs::create_directories(Root() + "FixtureSim");
+  fs::create_symlink(sentinel, Root() + "FixtureSim/leak.s2p");
+  test::OpenWatch watch(sentinel);
+  ASSERT_TRUE(watch.Watching());
+
+  const std::string longName(251, 'n');  // with a four-byte extension the longest name the system takes
+  std::string longPath;
+  for (int k = 0; k < 21; ++k) longPath += std::string(200, 'p') + "/";
+  struct Row {
+    std::string name;
+    std::string below;
+  };
+  const Row rows[] = {
+      {"net", "<F>/net<E>"},
+      {"net.txt", "<F>/net.txt"},
+      {"sub/net", "<F>/sub/net<E>"},
+      {"sub\\deeper\\net", "<F>/sub/deeper/net<E>"},
+      {"sub/.\\net.x", "<F>/sub/net.x"},
+      {"a\\..\\..\\x", "x<E>"},
+      {"../Limit/l.lim", "Limit/l.lim"},
+      {Root() + "State/s", "State/s<E>"},
+      {"..\\..\\..\\..\\sentinel.s2p", ""},
+      {"a\\..\\..\\..\\..\\..\\sentinel", ""},
+      {"../../Common2/x", ""},
+      {saved_ + "/sentinel.s2p", ""},
+      {"/etc/passwd", ""},
+      {"\\etc\\passwd", ""},
+      {"C:\\x.s2p", ""},
+      {"c:x", ""},
+      {"C:", ""},
+      {"..", ""},
+      {"sub/", ""},
+      {"", ""},
+      {std::string("a\0b", 3), ""},
+      {"a\nb", ""},
+      {"a\rb", ""},
+      {"a\tb", ""},
+      {"a\x1b" "b", ""},
+      {"a\x7f" "b", ""},
+      {longName, "<F>/" + longName + "<E>"},
+      {longName + "x", ""},
+      {"sub/" + std::string(256, 'c') + "/net", ""},
+      {longPath + "net", ""},
+      {"leak.s2p", ""},
+      {"leak", ""},
+  };
+  struct Kind {
+    TDataFolderKind kind;
+    std::string folder;
+    std::string extension;
+  };
+  const Kind kinds[] = {{DataFolder::Fixture, "FixtureSim", ".s2p"},
+                        {DataFolder::State, "State", ".sta"},
+                        {DataFolder::Segment, "Segment", ".seg"}};
+  for (const Kind& k : kinds) {
+    for (const Row& r : rows) {
+      std::optional<std::string> expected;
+      if (!r.below.empty()) {
+        std::string path = r.below;
+        for (auto at = path.find("<F>"); at != std::string::npos; at = path.find("<F>")) path.replace(at, 3, k.folder);
+        for (auto at = path.find("<E>"); at != std::string::npos; at = path.find("<E>")) path.replace(at, 3, k.extension);
+        expected = Root() + path;
+      }
+      // A link of the FixtureSim folder leaves the root; in the other kinds' folders the name is plain.
+      const bool leaks = r.name.starts_with("leak");
+      if (leaks && k.kind != DataFolder::Fixture) expected = Root() + k.folder + "/" + AddDefaultExtension(r.name, k.extension);
+      EXPECT_EQ(ResolveOutsideFilePath(k.kind, r.name, k.extension, true), expected) << k.folder << ": " << r.name;
+    }
+  }
+  // A refused name makes no folder, even with create.
+  EXPECT_FALSE(fs::exists(Root() + "FixtureSim/" + std::string(200, 'p')));
+  EXPECT_FALSE(fs::exists(saved_ + "/Stellwicktech/PXI Orbel/Common2"));
+  EXPECT_FALSE(watch.Touched());
+  // The watch does see a read.
+  EXPECT_EQ(test::readFile(sentinel), "secret");
+  EXPECT_TRUE(watch.Touched());
 }
 
 TEST_F(DataFoldersTest, VersionTextBelongsToTheRunningProgramOnly) {

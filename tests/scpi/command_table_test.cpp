@@ -197,6 +197,7 @@ TEST(CommandHandlerTable, EveryRowIsRegisteredOnceByItsOwnFamily) {
       {CommandFamily::Analysis, RegisterAnalysisCommands},
       {CommandFamily::Calculate, RegisterCalculateCommands},
       {CommandFamily::CommonTrigger, RegisterCommonTriggerCommands},
+      {CommandFamily::Fixture, RegisterFixtureCommands},
       {CommandFamily::Format, RegisterFormatCommands},
       {CommandFamily::Limit, RegisterLimitCommands},
       {CommandFamily::Marker, RegisterMarkerCommands},

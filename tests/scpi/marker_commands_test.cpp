@@ -15,8 +15,8 @@ namespace orbel::test {
 namespace marker_commands_test {
 
 TEST(MarkerCommands, EveryRowOfTheAnalysisFamiliesHasAHandler) {
-  const CommandFamily families[] = {CommandFamily::Analysis, CommandFamily::Limit, CommandFamily::Marker,
-                                    CommandFamily::Transform};
+  const CommandFamily families[] = {CommandFamily::Analysis, CommandFamily::Fixture, CommandFamily::Limit,
+                                    CommandFamily::Marker, CommandFamily::Transform};
   const CommandHandlerTable& table = CommandHandlers();
   for (CommandFamily family : families) {
     int rows = 0;
