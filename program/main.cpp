@@ -37,6 +37,7 @@
 #include "shutdown_signals.h"
 #include "sweep/qt/freq_ext_setup_form.h"
 #include "sweep/qt/point_time_cal_form.h"
+#include "sweep/qt/synth_dialog_form.h"
 #include "sweep/scanner.h"
 
 namespace orbel {
@@ -61,13 +62,17 @@ int RunProgram(int argc, char** argv) {
 
   QtMessageBoxPresenter messageBoxes;
   QtDialogPresenter dialogs;
-  // The engine's dialogs: the custom extender's set-up and the point time calibration's form.
+  // The engine's dialogs: the custom extender's set-up, the point time calibration's form and
+  // the synthesizer models' service dialogs.
   QtFreqExtSetupPresenter freqExtSetup;
   QtPointTimeCalPresenter pointTimeCal;
+  QtSynthDialogPresenter synthDialogs;
   InstallFreqExtSetupPresenter(&freqExtSetup);
   InstallPointTimeCalPresenter(&pointTimeCal);
+  InstallSynthDialogPresenter(&synthDialogs);
   struct EngineDialogsUninstall {
     ~EngineDialogsUninstall() {
+      InstallSynthDialogPresenter(nullptr);
       InstallPointTimeCalPresenter(nullptr);
       InstallFreqExtSetupPresenter(nullptr);
     }

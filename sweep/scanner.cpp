@@ -3,7 +3,12 @@
 #include "sweep/pulse_meas.h"
 
 #include "link/pxi_transport.h"
+#include "model/channel_accessors.h"
 #include "sweep/adc_alignment.h"
+#include "sweep/synt_7312.h"
+#include "sweep/synt_7368.h"
+#include "sweep/synt_7614.h"
+#include "sweep/synt_down_mixer.h"
 
 #include <algorithm>
 #include <chrono>
@@ -182,6 +187,20 @@ void TScanner::MakeModelForFamily() {
   if (!Model || (UsesFamilyRecords() && !HasFamilyPointCommands(family)))
     Model = std::make_unique<TSyntU7312>(Device.IfFrequency);
   modelFamily_ = family;
+  ++ModelGeneration;
+  WireModel(*Model);
+}
+
+void TScanner::WireModel(TSynthModel& model) {
+  // The models' own changes (the service form's buttons and live boxes, the dither) rebuild
+  // every sweep; the model is remade at a connection of another family, so each one is wired.
+  const auto rebuild = [] { RebuildAllSweeps(); };
+  if (auto* m = dynamic_cast<TDownMixerModel*>(&model)) m->OnChange = rebuild;
+  if (auto* m = dynamic_cast<TSynt7312*>(&model)) m->OnChange = rebuild;
+  if (auto* m = dynamic_cast<TSyntU7312*>(&model)) m->OnChange = rebuild;
+  if (auto* m = dynamic_cast<TSynt7614*>(&model)) m->OnChange = rebuild;
+  // The register pages' "Send" goes into the command queue: without a link it sends nothing.
+  if (auto* m = dynamic_cast<TSynt7368*>(&model)) m->SendCommand = [this](const TCmdRequest& r) { Push(r); };
 }
 
 bool TScanner::UsesFamilyRecords() const { return dynamic_cast<const TSyntU7312*>(Model.get()) == nullptr; }

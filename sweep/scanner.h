@@ -115,6 +115,10 @@ public:
   void SendReset();
   void SendADCAlignStep();
   void SendServiceWord(std::uint32_t value);
+  // The family 23 form's EEPROM writes from a table file (kind 4, 3 or 1; the ALC table's
+  // own). They write nothing on this engine and answer false.
+  bool WritePowerTableFromFile(const std::string& file, int kind);
+  bool WriteRfAlcFromFile(const std::string& file);
   std::uint16_t ReadBlockWord();
   std::uint16_t ReadBlockVersion(std::uint16_t blockBit);
   void SetModuleStatus(std::uint16_t state);
@@ -261,6 +265,8 @@ public:
   // The synthesizer model of the connected family, made by the family table. A family whose
   // model or point records are not built runs the PXI module's model and records.
   std::unique_ptr<TSynthModel> Model;
+  // Counts the models made: a dialog opened for one model knows when it was replaced.
+  std::uint64_t ModelGeneration = 0;
   // The model as the PXI module's; a logic error when the family runs another.
   TSyntU7312& Synth();
   // Whether the programmes take the family's own point records (else the PXI module's).
@@ -347,6 +353,7 @@ private:
   class TFactoryMemory& FactoryMemory();
   // Makes the family's model when the device's family changed since it was made.
   void MakeModelForFamily();
+  void WireModel(TSynthModel& model);
   void AppendFamilySegment(TCommandList& list, const TSweepRange& range, int sourcePort, std::size_t index,
                            int loPort, int rfPort);
 

@@ -57,6 +57,9 @@ void TScanner::SendReset() { Push(TCmdRequest(cmd::AdcZeroing)); }
 void TScanner::SendADCAlignStep() { Push(TCmdRequest(cmd::AlignRepeat)); }
 void TScanner::SendServiceWord(std::uint32_t value) { Push(ServiceWordRecord(value)); }
 
+bool TScanner::WritePowerTableFromFile(const std::string& /*file*/, int /*kind*/) { return false; }
+bool TScanner::WriteRfAlcFromFile(const std::string& /*file*/) { return false; }
+
 namespace {
 
 std::uint16_t ReadWord(TScannerThreads* threads, std::uint16_t value) {

@@ -69,6 +69,10 @@ void TSynt7368::ClampSettings() {
     *t = std::isnan(*t) ? kMinIfAccuracy : std::max(*t, kMinIfAccuracy);
   for (double* delay : {&Settings.Delay1, &Settings.Delay2, &Settings.Delay3, &Settings.PortSwitchDelay})
     *delay = std::isnan(*delay) ? 0 : std::clamp(*delay, 0.0, kMaxDelayMs);
+  // 0 would divide by zero, a negative minimum walks billions of passes per point, and the
+  // word's field holds 16 bits.
+  Settings.RDivMin = std::clamp(Settings.RDivMin, 1, 65535);
+  Settings.RDivMax = std::clamp(Settings.RDivMax, 1, 65535);
 }
 
 void TSynt7368::SetRelaxMode(bool on) {
