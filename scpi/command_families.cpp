@@ -31,6 +31,8 @@ namespace {
 CommandHandlerTable BuildHandlers() {
   CommandHandlerTable table;
   RegisterCalculateCommands(table);
+  RegisterCalkitCommands(table);
+  RegisterCoefficientCommands(table);
   RegisterCommonTriggerCommands(table);
   RegisterFormatCommands(table);
   RegisterLimitCommands(table);

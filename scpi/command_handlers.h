@@ -40,6 +40,8 @@ const CommandHandlerTable& CommandHandlers();
 
 // The registration functions of the families built so far.
 void RegisterCalculateCommands(CommandHandlerTable& table);
+void RegisterCalkitCommands(CommandHandlerTable& table);
+void RegisterCoefficientCommands(CommandHandlerTable& table);
 void RegisterCommonTriggerCommands(CommandHandlerTable& table);
 void RegisterFormatCommands(CommandHandlerTable& table);
 void RegisterLimitCommands(CommandHandlerTable& table);

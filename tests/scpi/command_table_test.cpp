@@ -195,6 +195,8 @@ TEST(CommandHandlerTable, EveryRowIsRegisteredOnceByItsOwnFamily) {
     void (*registration)(CommandHandlerTable&);
   } families[] = {
       {CommandFamily::Calculate, RegisterCalculateCommands},
+      {CommandFamily::Calkit, RegisterCalkitCommands},
+      {CommandFamily::Coefficient, RegisterCoefficientCommands},
       {CommandFamily::CommonTrigger, RegisterCommonTriggerCommands},
       {CommandFamily::Format, RegisterFormatCommands},
       {CommandFamily::Limit, RegisterLimitCommands},
