@@ -11,7 +11,8 @@ namespace orbel {
 
 namespace {
 // The kind tokens of the remote commands, in the order they are tried (index = kind code).
-constexpr std::array<std::string_view, 7> kTypeTokens = {"OPEN", "SHOR", "LOAD", "THRU", "UTHR", "SLID", "DATA"};
+constexpr std::array<std::string_view, 8> kTypeTokens = {"OPEN", "SHOR", "LOAD", "THRU",
+                                                        "UTHR", "SLID", "DATA", "NONE"};
 }  // namespace
 
 TCalStd::TCalStd(TObject* owner) : TFObject(owner), Label(TranslateText("No Name")) {}
@@ -52,16 +53,16 @@ std::string TCalStd::GetTypeToken() const {
   return "NONE";
 }
 
-void TCalStd::SetTypeByToken(std::string_view text) {
+std::int32_t TCalStd::TypeOfToken(std::string_view text) {
   for (std::size_t kind = 0; kind < kTypeTokens.size(); ++kind) {
     const std::string_view token = kTypeTokens[kind];
-    if (text.size() >= token.size() && SameTextAscii(text.substr(0, token.size()), token)) {
-      SetStdType(static_cast<std::int32_t>(kind));
-      return;
-    }
+    if (text.size() >= token.size() && SameTextAscii(text.substr(0, token.size()), token))
+      return static_cast<std::int32_t>(kind);
   }
   throw EAbort("Invalid standard type specifier", 216);
 }
+
+void TCalStd::SetTypeByToken(std::string_view text) { SetStdType(TypeOfToken(text)); }
 
 void TCalStd::Notify() {
   if (OnChange) OnChange(*this);

@@ -58,8 +58,10 @@ public:
 
   // "OPEN" ... "DATA" for kinds 0..6, "NONE" for every other kind.
   std::string GetTypeToken() const;
-  // Takes the first of OPEN, SHOR, LOAD, THRU, UTHR, SLID, DATA that the text begins with (ASCII
-  // case ignored); raises EAbort "Invalid standard type specifier" (216) for any other text.
+  // The kind of the first of OPEN, SHOR, LOAD, THRU, UTHR, SLID, DATA, NONE that the text
+  // begins with (ASCII case ignored; NONE is kind 7); EAbort "Invalid standard type
+  // specifier" (216) for any other text.
+  static std::int32_t TypeOfToken(std::string_view text);
   void SetTypeByToken(std::string_view text);
 
   // Each setter stores a changed value and fires OnChange; reals are compared exactly.
@@ -109,8 +111,12 @@ public:
   // The remote array form: the port count, then 3 or 9 numbers per row in stored order.
   // An inconsistent table raises EAbort (200).
   std::vector<double> GetDataArray() const;
-  // Replaces the table from the remote array form; a bad array raises EAbort (200) and leaves
-  // the table as it was.
+  // Raises what SetDataArray would refuse the array with: a first element other than 1 or 2,
+  // a size that is no whole number of rows, or frequencies that are not finite and strictly
+  // increasing (the interpolation searches them in order), each EAbort (200).
+  static void CheckDataArray(const std::vector<double>& values);
+  // Replaces the table from the remote array form; a bad array (CheckDataArray) leaves the
+  // table as it was.
   void SetDataArray(const std::vector<double>& values);
   // Replaces the table from a ".s1p" or ".s2p" file through the Touchstone reader
   // (calkit/std_touchstone.h) and takes its reference impedance as OffsetZ0. A file that

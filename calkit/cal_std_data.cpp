@@ -11,7 +11,9 @@
 #include "foundation/numeric.h"
 #include "foundation/translate_hook.h"
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <utility>
 
 namespace orbel {
@@ -161,17 +163,29 @@ std::vector<double> TCalStd::GetDataArray() const {
   return out;
 }
 
+void TCalStd::CheckDataArray(const std::vector<double>& values) {
+  if (values.empty()) return;
+  const double ports = values[0];
+  if (ports != 1 && ports != 2) throw EAbort("First element of array is invalid (must be 1 or 2)", 200);
+  const std::size_t width = ports == 2 ? 9 : 3;
+  if ((values.size() - 1) % width != 0) throw EAbort("Invalid array size", 200);
+  double previous = -std::numeric_limits<double>::infinity();
+  for (std::size_t at = 1; at < values.size(); at += width) {
+    const double f = values[at];
+    if (!std::isfinite(f) || f <= previous)
+      throw EAbort("Frequencies of the data must be finite and increasing", 200);
+    previous = f;
+  }
+}
+
 void TCalStd::SetDataArray(const std::vector<double>& values) {
+  CheckDataArray(values);
   if (values.empty()) {
     Notify();
     return;
   }
-  const double ports = values[0];
-  if (ports != 1 && ports != 2) throw EAbort("First element of array is invalid (must be 1 or 2)", 200);
-  const std::size_t width = ports == 2 ? 9 : 3;
-  const std::size_t rest = values.size() - 1;
-  if (rest % width != 0) throw EAbort("Invalid array size", 200);
-  const std::size_t rows = rest / width;
+  const std::size_t width = values[0] == 2 ? 9 : 3;
+  const std::size_t rows = (values.size() - 1) / width;
   ClearData();
   DataFreq.reserve(rows);
   DataS11.reserve(rows);

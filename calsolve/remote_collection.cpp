@@ -70,6 +70,8 @@ void SetCkitOrderStd(KitClassNode node, int port1, int port2, int number) {
   TCalKitsDM& kits = CurrentKitLibrary();
   TCalKit& kit = kits.SelectedKit();
   const int order = kits.SelectedOrder;
+  // Numbers that can name no standard are refused before the subtraction can overflow.
+  if (number < 0 || number > kMaxKitStds) throw EAbort("Data out of range", 222);
   const int index = number - 1;
   switch (node) {
     case KitClassNode::Open: kit.SetOpenStd(port1, order, index); break;
@@ -120,38 +122,38 @@ std::string GetCollectMethodType(TChannel& channel) {
   return kTokens[method];
 }
 
-std::string CollectCalSave(TChannel& channel, const CalibrationRecord& record) {
-  TCalData& data = GetTCalData(channel);
-  const int method = data.CalMethod;
-  std::vector<int> ports;
-  switch (method) {
+std::vector<int> CalMethodPorts(const TCalData& data) {
+  switch (data.CalMethod) {
     case 0:
     case 4:
-      ports = {data.GetRTPairPort2(), data.GetRTPairPort1()};
-      break;
+      return {data.GetRTPairPort2(), data.GetRTPairPort1()};
     case 1:
     case 2:
     case 3:
-      ports = {data.F1Port};
-      break;
+      return {data.F1Port};
     case 5:
     case 6:
-      ports = {0, 1};
-      break;
+      return {0, 1};
     case 7:
     case 9:
-      ports = {0, 1, 2};
-      break;
+      return {0, 1, 2};
     case 8:
     case 10:
-      ports = {0, 1, 2, 3};
-      break;
-    case 11:
-      ApplyAdapterRemoval(channel, data.F1Port);
-      return {};
+      return {0, 1, 2, 3};
     default:
       return {};
   }
+}
+
+std::string CollectCalSave(TChannel& channel, const CalibrationRecord& record) {
+  TCalData& data = GetTCalData(channel);
+  const int method = data.CalMethod;
+  if (method == 11) {
+    ApplyAdapterRemoval(channel, data.F1Port);
+    return {};
+  }
+  const std::vector<int> ports = CalMethodPorts(data);
+  if (ports.empty()) return {};
   return ApplyCalibration(record, channel, method, ports, false);
 }
 

@@ -11,6 +11,7 @@
 
 namespace orbel {
 
+class TCalData;
 class TChannel;
 
 // A port number as a remote client sends it: 1 or 2 (a fraction is cut: 1.9 is port 1).
@@ -36,7 +37,8 @@ void CollectAcquire(TChannel& channel, CollectClass cls, int portA, int portB, c
 
 // The selected kit's entries of the selected order; standard numbers 1-based (0: none).
 enum class KitClassNode { Open, Short, Load, TrlReflect, Thru, TrlThru, TrlLine };
-// port2 is used by the pair classes only (ports 0-based, checked by the kit).
+// port2 is used by the pair classes only (ports 0-based, checked by the kit). A number
+// outside 0..30: "Data out of range" (222), nothing changed.
 int GetCkitOrderStd(KitClassNode node, int port1, int port2 = 0);
 void SetCkitOrderStd(KitClassNode node, int port1, int port2, int number);
 
@@ -46,6 +48,11 @@ void SetCollectMethod(TChannel& channel, int method, const std::vector<int>& por
 // "RESPT", "RESPO", "RESPS", "SOLT1", "1PATH", "SOLT2", "TRL2", "SOLT3", "SOLT4", "TRL3",
 // "TRL4", "AREM"; "NONE" for another code.
 std::string GetCollectMethodType(TChannel& channel);
+
+// The ports (0-based) the store's method is finished with: receiver and source of the
+// response-thru pair for 0 and 4, F1Port for 1..3, every port of the two-, three- and
+// four-port methods (5, 6: 0, 1; 7, 9: 0..2; 8, 10: 0..3); none for other codes.
+std::vector<int> CalMethodPorts(const TCalData& data);
 
 // Finishes the calibration of the channel's method with the ports it uses (remote failures
 // raise); adapter removal at F1Port; codes without a save do nothing. Returns the warning of

@@ -32,6 +32,8 @@ CommandHandlerTable BuildHandlers() {
   CommandHandlerTable table;
   RegisterAnalysisCommands(table);
   RegisterCalculateCommands(table);
+  RegisterCalkitCommands(table);
+  RegisterCoefficientCommands(table);
   RegisterCommonTriggerCommands(table);
   RegisterFixtureCommands(table);
   RegisterFormatCommands(table);

@@ -41,6 +41,8 @@ const CommandHandlerTable& CommandHandlers();
 // The registration functions of the families built so far.
 void RegisterAnalysisCommands(CommandHandlerTable& table);
 void RegisterCalculateCommands(CommandHandlerTable& table);
+void RegisterCalkitCommands(CommandHandlerTable& table);
+void RegisterCoefficientCommands(CommandHandlerTable& table);
 void RegisterCommonTriggerCommands(CommandHandlerTable& table);
 void RegisterFixtureCommands(CommandHandlerTable& table);
 void RegisterFormatCommands(CommandHandlerTable& table);

@@ -542,6 +542,18 @@ std::string ReadString(const ParsedParameter& p) {
   return std::string(p.text);
 }
 
+std::string ReadUnquotedString(const ParsedParameter& p) {
+  std::string text = ReadString(p);
+  if (p.kind != ParamKind::String) return text;
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    out += text[k];
+    if (text[k] == p.quote && k + 1 < text.size() && text[k + 1] == p.quote) ++k;
+  }
+  return out;
+}
+
 std::vector<double> ReadRealList(const ParsedParameter& p) {
   std::vector<double> values;
   if (p.kind != ParamKind::List) return values;

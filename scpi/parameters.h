@@ -73,6 +73,9 @@ bool ReadBool(const ParsedParameter& p);
 unsigned ReadCharIndex(const ParsedParameter& p);
 std::string ReadCharData(const ParsedParameter& p);
 std::string ReadString(const ParsedParameter& p);
+// The same with each doubled quote character of a quoted string taken as one: a user's text
+// (a label, a description) as its writer meant it.
+std::string ReadUnquotedString(const ParsedParameter& p);
 std::vector<double> ReadRealList(const ParsedParameter& p);
 std::vector<Complex> ReadComplexList(const ParsedParameter& p);
 double ReadPowerLevel(const ParsedParameter& p);

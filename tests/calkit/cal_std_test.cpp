@@ -64,7 +64,7 @@ TEST(CalStd, TypeTokens) {
     int kind;  // -1: refused
   };
   for (const Case& c : {Case{"thru", 3}, Case{"UTHR", 4}, Case{"UTHRU", 4}, Case{"short", 1}, Case{"sliding", 5},
-                        Case{"DATA", 6}, Case{"NONE", -1}, Case{"OP", -1}, Case{"", -1}}) {
+                        Case{"DATA", 6}, Case{"NONE", 7}, Case{"none", 7}, Case{"OP", -1}, Case{"", -1}}) {
     auto s = CreateFObject<TCalStd>(nullptr);
     s->SetStdType(2);
     const int error = ErrorOf([&] { s->SetTypeByToken(c.text); });
@@ -112,6 +112,19 @@ TEST(StdDataTable, RemoteArrayForms) {
   EXPECT_EQ(ErrorOf([&] { t.s->SetDataArray({3, 1, 2, 3}); }, &message), 200);
   EXPECT_EQ(message, "First element of array is invalid (must be 1 or 2)");
   EXPECT_EQ(ErrorOf([&] { t.s->SetDataArray({NAN, 1, 2, 3}); }), 200);
+  // The interpolation searches the frequencies in order: each must be finite and above the
+  // one before.
+  const std::vector<double> badFrequencies[] = {
+      {1, NAN, 0.5, 0},
+      {1, INFINITY, 0.5, 0},
+      {1, 2e9, 0.5, 0, 1e9, 0.5, 0},
+      {1, 1e9, 0.5, 0, 1e9, 0.5, 0},
+      {2, 1e9, 1, 2, 3, 4, 5, 6, 7, 8, NAN, 1, 2, 3, 4, 5, 6, 7, 8},
+  };
+  for (const auto& values : badFrequencies) {
+    EXPECT_EQ(ErrorOf([&] { t.s->SetDataArray(values); }, &message), 200) << values.size();
+    EXPECT_EQ(message, "Frequencies of the data must be finite and increasing");
+  }
   EXPECT_EQ(t.s->GetDataArray(), (std::vector<double>{1, 1e9, 0.5, 0}));
 
   const std::vector<double> twoPort{2, 1e9, 1, 2, 3, 4, 5, 6, 7, 8, 2e9, -1, -2, -3, -4, -5, -6, -7, -8};

@@ -62,6 +62,17 @@ TEST_F(RemoteCollectionTest, KitEntriesOfTheSelectedOrderAreOneBased) {
   SetCkitOrderStd(KitClassNode::TrlLine, 0, 1, thruStd + 1);
   EXPECT_EQ(GetCkitOrderStd(KitClassNode::TrlLine, 0, 1), thruStd + 1);
   EXPECT_EQ(Kit().GetTRLLineStd(0, 1, 0), -1);
+  // 0 is none and 30 the last a kit can hold; anything else names no standard and changes nothing.
+  SetCkitOrderStd(KitClassNode::Load, 0, 0, 30);
+  EXPECT_EQ(Kit().Load[0][2], 29);  // stored, though it may name no standard yet
+  SetCkitOrderStd(KitClassNode::Load, 0, 0, 0);
+  EXPECT_EQ(Kit().Load[0][2], -1);
+  for (int number : {31, -1, -5, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()}) {
+    SCOPED_TRACE(number);
+    EXPECT_EQ(ErrorOf([&] { SetCkitOrderStd(KitClassNode::Open, 1, 0, number); }), 222);
+    EXPECT_EQ(ErrorOf([&] { SetCkitOrderStd(KitClassNode::Thru, 0, 1, number); }), 222);
+    EXPECT_EQ(Kit().GetOpenStd(1, 2), openStd);
+  }
 }
 
 TEST_F(RemoteCollectionTest, TheMethodAndTheSave) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,19 @@ inline std::string ScpiReal(double v) {
 inline std::string ScpiReals(const std::vector<double>& v) {
   std::string out;
   for (double x : v) out += (out.empty() ? "" : ",") + ScpiReal(x);
+  return out;
+}
+
+// The reals of an ASCII list reply.
+inline std::vector<double> ParseScpiReals(const std::string& text) {
+  std::vector<double> out;
+  const char* p = text.c_str();
+  while (*p) {
+    char* end = nullptr;
+    out.push_back(std::strtod(p, &end));
+    if (end == p) break;
+    p = *end == ',' ? end + 1 : end;
+  }
   return out;
 }
 

@@ -196,6 +196,8 @@ TEST(CommandHandlerTable, EveryRowIsRegisteredOnceByItsOwnFamily) {
   } families[] = {
       {CommandFamily::Analysis, RegisterAnalysisCommands},
       {CommandFamily::Calculate, RegisterCalculateCommands},
+      {CommandFamily::Calkit, RegisterCalkitCommands},
+      {CommandFamily::Coefficient, RegisterCoefficientCommands},
       {CommandFamily::CommonTrigger, RegisterCommonTriggerCommands},
       {CommandFamily::Fixture, RegisterFixtureCommands},
       {CommandFamily::Format, RegisterFormatCommands},

@@ -124,11 +124,15 @@ TEST(Parameters, Strings) {
     int error;
     ParamKind kind;
     const char* value;
+    const char* unquoted = nullptr;  // ReadUnquotedString's, where it differs
   } cases[] = {
-      {"'a''b'", 0, ParamKind::String, "a''b"},   {"\"x;y\"", 0, ParamKind::String, "x;y"},
+      {"'a''b'", 0, ParamKind::String, "a''b", "a'b"},   {"\"x;y\"", 0, ParamKind::String, "x;y"},
       {"plain.sta", 0, ParamKind::Text, "plain.sta"}, {"'it''s", 101, ParamKind::None, ""},
       {"\"ab\"c", 104, ParamKind::None, ""},        {"", 109, ParamKind::None, ""},
       {"'a\"b'", 0, ParamKind::String, "a\"b"},
+      {"\"say \"\"hi\"\"\"", 0, ParamKind::String, "say \"\"hi\"\"", "say \"hi\""},
+      {"'a\"\"b'", 0, ParamKind::String, "a\"\"b"},  // only the string's own quote is doubled
+      {"it''s", 0, ParamKind::Text, "it''s"},  // text is taken as written
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -140,6 +144,7 @@ TEST(Parameters, Strings) {
     if (c.error == 0) {
       EXPECT_EQ(out[0].kind, c.kind);
       EXPECT_EQ(ReadString(out[0]), c.value);
+      EXPECT_EQ(ReadUnquotedString(out[0]), c.unquoted ? c.unquoted : c.value);
     }
   }
 }

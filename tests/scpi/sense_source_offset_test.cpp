@@ -11,6 +11,7 @@
 #include "model/channel_services.h"
 #include "model/model_limits.h"
 #include "scpi/command_handlers.h"
+#include "cal_data_parts_installed.h"
 #include "command_cases.h"
 #include "sweep_host.h"
 
@@ -32,28 +33,10 @@ TEST(SenseSourceOffsetRows, EveryRowOfTheFamiliesHasAHandler) {
   EXPECT_EQ(rows, 42 + 46 + 50);
 }
 
-std::vector<double> ParseScpiReals(const std::string& text) {
-  std::vector<double> out;
-  const char* p = text.c_str();
-  while (*p) {
-    char* end = nullptr;
-    out.push_back(std::strtod(p, &end));
-    if (end == p) break;
-    p = *end == ',' ? end + 1 : end;
-  }
-  return out;
-}
-
 using Case = CommandCase;
 
 // The channels' calibration data are TCalData before the host creates the channels.
-struct CalParts {
-  CalParts() { InstallChannelParts(&parts); }
-  ~CalParts() { InstallChannelParts(nullptr); }
-  CalDataChannelParts parts;
-};
-
-class SenseHost : private CalParts, public SweepHost {
+class SenseHost : private CalDataPartsInstalled, public SweepHost {
 protected:
   SenseHost() { c = Client(); }
 
