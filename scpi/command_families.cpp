@@ -30,13 +30,16 @@ namespace {
 // The one list of families. A family added later adds its registration call here.
 CommandHandlerTable BuildHandlers() {
   CommandHandlerTable table;
+  RegisterAdapterCommands(table);
   RegisterCalculateCommands(table);
+  RegisterCollectCommands(table);
   RegisterCommonTriggerCommands(table);
   RegisterFormatCommands(table);
   RegisterLimitCommands(table);
   RegisterMarkerCommands(table);
   RegisterOffsetCommands(table);
   RegisterSourceCommands(table);
+  RegisterStandardDataCommands(table);
   RegisterStatusCommands(table);
   RegisterStatusRegisterCommands(table);
   RegisterSweepCommands(table);

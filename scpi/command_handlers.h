@@ -39,13 +39,16 @@ private:
 const CommandHandlerTable& CommandHandlers();
 
 // The registration functions of the families built so far.
+void RegisterAdapterCommands(CommandHandlerTable& table);
 void RegisterCalculateCommands(CommandHandlerTable& table);
+void RegisterCollectCommands(CommandHandlerTable& table);
 void RegisterCommonTriggerCommands(CommandHandlerTable& table);
 void RegisterFormatCommands(CommandHandlerTable& table);
 void RegisterLimitCommands(CommandHandlerTable& table);
 void RegisterMarkerCommands(CommandHandlerTable& table);
 void RegisterOffsetCommands(CommandHandlerTable& table);
 void RegisterSourceCommands(CommandHandlerTable& table);
+void RegisterStandardDataCommands(CommandHandlerTable& table);
 void RegisterStatusCommands(CommandHandlerTable& table);
 void RegisterStatusRegisterCommands(CommandHandlerTable& table);
 void RegisterSweepCommands(CommandHandlerTable& table);

@@ -194,13 +194,16 @@ TEST(CommandHandlerTable, EveryRowIsRegisteredOnceByItsOwnFamily) {
     CommandFamily family;
     void (*registration)(CommandHandlerTable&);
   } families[] = {
+      {CommandFamily::Adapter, RegisterAdapterCommands},
       {CommandFamily::Calculate, RegisterCalculateCommands},
+      {CommandFamily::Collect, RegisterCollectCommands},
       {CommandFamily::CommonTrigger, RegisterCommonTriggerCommands},
       {CommandFamily::Format, RegisterFormatCommands},
       {CommandFamily::Limit, RegisterLimitCommands},
       {CommandFamily::Marker, RegisterMarkerCommands},
       {CommandFamily::Offset, RegisterOffsetCommands},
       {CommandFamily::Source, RegisterSourceCommands},
+      {CommandFamily::StandardData, RegisterStandardDataCommands},
       {CommandFamily::Status, RegisterStatusCommands},
       {CommandFamily::StatusRegisters, RegisterStatusRegisterCommands},
       {CommandFamily::Sweep, RegisterSweepCommands},
