@@ -431,6 +431,16 @@ const WaitRow kWaits[] = {
        ASSERT_TRUE(t.Idle());
        EXPECT_TRUE(t.Stored(kCalShort, 1));
      }},
+    {"APresetEndsAWaitingAcquisitionWith200",
+     [](WaitTable& t) {
+       t.Hold();
+       t.a->Send("SENS:CORR:COLL:OPEN 1;*OPC?\n");
+       ASSERT_TRUE(t.Running());
+       AbortCalMeasurement();  // as the preset ends any measurement
+       EXPECT_EQ(t.a->ReadLine().value_or(""), "1");
+       EXPECT_EQ(t.ErrorNumber(*t.a), 200);
+       EXPECT_FALSE(t.Stored(kCalOpen, 0));
+     }},
     {"APresetEndsAnOverlappedThruWith200InItsConnection",
      [](WaitTable& t) {
        t.Hold();

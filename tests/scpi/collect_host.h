@@ -21,6 +21,7 @@
 #include "calkit/cal_std.h"
 #include "link/device.h"
 #include "support/calkit/emulated_cal_host.h"
+#include "support/calkit/solt_kit.h"
 #include "support/remote_clients/reply_values.h"
 #include "support/scpi/sweep_host.h"
 #include "support/sweep/measuring_channel.h"
@@ -53,20 +54,11 @@ public:
     SetUpMeasuringChannel(*swept.channels[0], 5, 1e4);
     for (const char* c : {"noise 0", "crosstalk 0 0", "tables neutral", "errors identity"}) Command(c);
     Connect();
-    Kit().Reset();
-    shortStd = AddStd(kStdShort);
-    Kit().GetStd(shortStd).SetOffsetDelay(18e-12);
-    openStd = AddStd(kStdOpen);
-    Kit().GetStd(openStd).SetOffsetDelay(25e-12);
-    loadStd = AddStd(kStdLoad);
-    thruStd = AddStd(kStdThru);
-    Kit().GetStd(thruStd).SetOffsetDelay(35e-12);
-    for (int p = 0; p < 2; ++p) {
-      Kit().SetShortStd(p, 0, shortStd);
-      Kit().SetOpenStd(p, 0, openStd);
-      Kit().SetLoadStd(p, 0, loadStd);
-    }
-    Kit().SetThruStd(1, 0, 0, thruStd);
+    const SoltKit k = DefineSoltKit(Kit());
+    shortStd = k.shortStd;
+    openStd = k.openStd;
+    loadStd = k.loadStd;
+    thruStd = k.thruStd;
     Kit().SetThruStd(0, 1, 0, thruStd);
     a = Client();
     b = Client();
@@ -97,13 +89,7 @@ public:
   }
 
   TCalKit& Kit() { return kits->SelectedKit(); }
-  int AddStd(int type) {
-    TCalStd* s = Kit().AddStd(Kit().StdCount());
-    s->SetStdType(type);
-    s->SetFmin(0);
-    s->SetFmax(999e9);
-    return Kit().StdCount() - 1;
-  }
+  int AddStd(int type) { return AddWideStandard(Kit(), type); }
   TChannel& Channel() { return *swept.channels[0]; }
   TCalData& Cal() { return GetTCalData(Channel()); }
   int Points() { return Range(0).Count(); }
