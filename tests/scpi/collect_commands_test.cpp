@@ -224,11 +224,18 @@ protected:
 };
 
 TEST_F(WrittenStandards, SavedTermsAreTheWrittenOnesWithoutASweep) {
+  Kit().SetLabel("Bench kit");
   ASSERT_TRUE(Done(*a, "SENS:CORR:COLL:METH:SOLT1 1"));
   WriteReflections(1);
   const std::uint64_t measurements = state.Number;
   ASSERT_EQ(a->Query("SENS:CORR:COLL:SAVE;:SYST:ERR?").value_or(""), "0,\"No error\"");
   ExpectReflectionTerms(0);
+  // Labelled as a calibration from the front panel: kit, IF bandwidth and power.
+  const TCorrRange* labelled = Range(0).GetCorrRange(0, 0);
+  ASSERT_TRUE(labelled);
+  EXPECT_EQ(labelled->KitLabel, "Bench kit");
+  EXPECT_FALSE(labelled->CalIFBW.empty());
+  EXPECT_FALSE(labelled->CalPower.empty());
 
   // A full two-port set from written data: both ports' standards, the thru's transmission and
   // match of both directions.
@@ -272,6 +279,7 @@ TEST_F(WrittenStandards, SavedTermsAreTheWrittenOnesWithoutASweep) {
 // fire no change; isolation takes any length.
 TEST_F(WrittenStandards, SubclassesQueriesAndRefusedWrites) {
   Kit().SetLoadStd(0, 1, loadStd);  // subclass index 1 has a load at port 1, no open
+  Kit().SetThruStd(1, 0, 1, AddStd(kStdUnknownThru));  // and an unknown thru for (2, 1)
   int changes = 0;
   Cal().OnChange = [&] { ++changes; };
   const std::string five = List([](int i) { return C{0.1 * i, -0.2}; });
@@ -294,6 +302,8 @@ TEST_F(WrittenStandards, SubclassesQueriesAndRefusedWrites) {
       {"SENS:CORR:COLL:DATA:THRU:TRAN 1,1,", 221},
       {"SENS:CORR:COLL:DATA:ISOL 1,1,1,0", 221},
       {"SENS:CORR:COLL:DATA:OPEN 1,", 261},                    // no open in subclass 2
+      {"SENS:CORR:COLL:DATA:THRU:TRAN 2,1,", 261},             // a thru of another kind
+      {"SENS:CORR:COLL:DATA:THRU:MATC 1,2,", 261},             // no thru for (1, 2)
       {"SENS3:CORR:COLL:DATA:LOAD 1,", 201},                   // a channel not in use
       {"SENS:CORR:COLL:SUBC 9", 222},
       {"SENS:CORR:COLL:SUBC 0", 222},
