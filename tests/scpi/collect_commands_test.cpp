@@ -563,6 +563,53 @@ TEST_F(CollectHost, AdapterAndThruAdditionSettings) {
   EXPECT_EQ(Error(*a), "0,\"No error\"");
 }
 
+// The method commands: ports checked before the channel, refusals leave the method, the
+// three-port methods always refused, the four-port ones stored unread; a save of a method
+// without one does nothing; CLEar discards the measured standards.
+TEST_F(CollectHost, MethodCommandsAndTheirRefusals) {
+  struct Row {
+    const char* command;
+    int error;
+    const char* type;  // METH:TYPE? afterwards
+  };
+  const Row rows[] = {
+      {"SENS:CORR:COLL:METH:SOLT2 1,2", 0, "SOLT2"},
+      {"SENS:CORR:COLL:METH:SOLT2 1,1", 221, "SOLT2"},
+      {"SENS:CORR:COLL:METH:TRL2 2,3", 221, "SOLT2"},
+      {"SENS3:CORR:COLL:METH:SOLT1 3", 221, "SOLT2"},  // the port before the channel
+      {"SENS3:CORR:COLL:METH:SOLT1 1", 201, "SOLT2"},
+      {"SENS:CORR:COLL:METH:SOLT1 2147483648", 221, "SOLT2"},
+      {"SENS:CORR:COLL:METH:SOLT3 1,2,3", 220, "SOLT2"},
+      {"SENS:CORR:COLL:METH:TRL3 1,2,3", 220, "SOLT2"},
+      {"SENS:CORR:COLL:METH:SOLT4 1,2,3,4", 0, "SOLT4"},
+      {"SENS:CORR:COLL:METH:TRL4 9", 0, "TRL4"},
+      {"SENS:CORR:COLL:METH:ERES 1,2", 0, "1PATH"},
+      {"SENS:CORR:COLL:METH:ADAP:REM 2", 0, "AREM"},
+      {"SENS:CORR:COLL:METH:RESP:THRU 1,2", 0, "RESPT"},
+  };
+  for (const Row& r : rows) {
+    a->Send(std::string(r.command) + "\n");
+    EXPECT_EQ(ErrorNumber(*a), r.error) << r.command;
+    EXPECT_EQ(a->Query("SENS:CORR:COLL:METH:TYPE?").value_or(""), r.type) << r.command;
+  }
+  EXPECT_EQ(Cal().RTPair, 1);
+  ASSERT_TRUE(Done(*a, "SENS:CORR:COLL:METH:RESP:THRU 2,1"));
+  EXPECT_EQ(Cal().RTPair, 0);
+  EXPECT_EQ(Cal().F1Port, 1);  // from ADAP:REM 2
+
+  Cal().CalMethod = 12;  // a three-port thru addition: nothing to save
+  EXPECT_EQ(a->Query("SENS:CORR:COLL:METH:TYPE?").value_or(""), "NONE");
+  EXPECT_EQ(a->Query("SENS:CORR:COLL:SAVE;:SYST:ERR?").value_or(""), "0,\"No error\"");
+  EXPECT_EQ(Range(0).GetCorrRange(0, 0), nullptr);
+
+  std::vector<double> five;
+  for (int i = 0; i < 10; ++i) five.push_back(0.01 * i);
+  ASSERT_EQ(a->Query("SENS:CORR:COLL:DATA:LOAD 1," + JoinReals(five) + ";:SYST:ERR?").value_or(""), "0,\"No error\"");
+  ASSERT_EQ(a->Query("SENS:CORR:COLL:CLE;:SYST:ERR?").value_or(""), "0,\"No error\"");
+  a->Send("SENS:CORR:COLL:DATA:LOAD? 1\n");
+  EXPECT_EQ(ErrorNumber(*a), 403);
+}
+
 // The three- and four-port thru additions raise their error to the client; nothing is shown.
 class CountingBoxes final : public MessageBoxPresenter {
 public:
