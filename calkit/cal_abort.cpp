@@ -9,4 +9,9 @@ void AbortCalMeasurement() {
   if (state && state->State == 1) EndCalSweep(*state);
 }
 
+void AbortCalMeasurementOf(std::uint64_t owner) {
+  CalMeasureState* state = InstalledCalMeasureState();
+  if (owner != 0 && state && state->State == 1 && state->Owner == owner) EndCalSweep(*state);
+}
+
 }  // namespace orbel

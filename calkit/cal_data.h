@@ -119,6 +119,10 @@ public:
   const DataVector& GetThruTransSubclass(int r, int s, int subclass) const;
   const DataVector& GetThruMatchSubclass(int r, int s, int subclass) const;
 
+  // The change event, for the writers that store data from outside (remote clients, automation)
+  // once their write succeeded.
+  void NotifyChanged() const { FireChange(); }
+
   // ---- settings (clamped; OnChange when the value changes)
   void SetF1Port(int port);
   void SetRTPair(int pair);

@@ -15,6 +15,7 @@ namespace orbel {
 namespace {
 
 CalMeasureState* gState = nullptr;
+CalMeasurementEndHook gEndHook;
 
 // Both ports' factory source power tables are loaded in the installed engine.
 bool EngineHasPortTables() {
@@ -117,9 +118,44 @@ void ResetCalMeasureState(CalMeasureState& state) {
   state.Error = nullptr;
 }
 
-void MeasureCalStandard(CalMeasureState& state, TChannel& channel, int stdClass, int subclass, int portA, int portB,
-                        int mode, int slidingPosition, bool scalarMixer, int secondPass, bool vmcStandard,
-                        bool remote) {
+void InstallCalMeasurementEndHook(CalMeasurementEndHook hook) { gEndHook = std::move(hook); }
+
+std::uint64_t BeginCalMeasurement(CalMeasureState& state, std::uint64_t owner) {
+  state.Owner = owner;
+  state.Failed = false;
+  state.Error = nullptr;
+  return ++state.Number;
+}
+
+void MarkCalStored(CalMeasureState& state) { state.StoredNumber = state.Number; }
+
+void ReportCalMeasurementEnd(CalMeasureState& state) {
+  if (state.Number == 0 || state.ReportedNumber == state.Number) return;
+  state.ReportedNumber = state.Number;
+  if (gEndHook) gEndHook(state);
+}
+
+bool CalMeasurementRunning(const CalMeasureState& state, std::uint64_t number) {
+  return state.State == 1 && state.Number == number;
+}
+
+std::optional<CalMeasurementFailure> CalMeasurementOutcome(const CalMeasureState& state, std::uint64_t number) {
+  if (state.Number == number && state.Error) {
+    try {
+      std::rethrow_exception(state.Error);
+    } catch (const EAbort& e) {
+      return CalMeasurementFailure{e.HelpContext() ? e.HelpContext() : 200, e.what()};
+    } catch (const std::exception& e) {
+      return CalMeasurementFailure{200, e.what()};
+    }
+  }
+  if (state.Number == number && state.StoredNumber == number) return std::nullopt;
+  return CalMeasurementFailure{200, "Execution error"};
+}
+
+std::uint64_t MeasureCalStandard(CalMeasureState& state, TChannel& channel, int stdClass, int subclass, int portA,
+                                 int portB, int mode, int slidingPosition, bool scalarMixer, int secondPass,
+                                 bool vmcStandard, bool remote, std::uint64_t owner) {
   CheckCalMeasurePort(portA);
   CheckCalMeasurePort(portB);
   if (!ScannerReady()) throw EAbort("Analyzer not ready", 240);
@@ -133,9 +169,11 @@ void MeasureCalStandard(CalMeasureState& state, TChannel& channel, int stdClass,
         "Scalar Mixer Calibration not available when System Correction is ON.\n"
         "Do you want to turn System Correction OFF?",
         "Warning", MB_ICONWARNING | MB_YESNO);
-    if (answer != IDYES) return;
+    if (answer != IDYES) return 0;
     range.SetSystemCorrection(false);
   }
+  // The second pass of a scalar-mixer standard goes on with the first's number and owner.
+  const std::uint64_t number = secondPass ? state.Number : BeginCalMeasurement(state, owner);
   if (mode == kCalSwappedPorts) {
     state.RcvPort = portB;
     state.SrcPort = portA;
@@ -163,12 +201,25 @@ void MeasureCalStandard(CalMeasureState& state, TChannel& channel, int stdClass,
     RollBackCalStart(state, prepared);
     throw;
   }
+  return number;
 }
 
 void WaitCalMeasurement(CalMeasureState& state) {
+  const std::uint64_t number = state.Number;
+  WaitCalMeasurement(state, number);
+  // The callers read Failed: a measurement ended by another has not stored its data.
+  if (state.StoredNumber != number) state.Failed = true;
+}
+
+void WaitCalMeasurement(CalMeasureState& state, std::uint64_t number) {
   // No time-out: the wait ends with the measurement (or raises "Finalized" at shut-down).
-  while (state.State == 1) PumpMessagesWait(3600 * 1000);
-  FinishCalMeasurement(state);
+  while (CalMeasurementRunning(state, number)) PumpMessagesWait(3600 * 1000);
+  if (state.Number == number) FinishCalMeasurement(state);
+}
+
+void FinishCalMeasurement(CalMeasureState& state, std::uint64_t number) {
+  if (state.Number == number) FinishCalMeasurement(state);
+  if (state.Number != number || state.StoredNumber != number) throw EAbort("Execution error", 200);
 }
 
 void FinishCalMeasurement(CalMeasureState& state) {

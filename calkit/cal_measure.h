@@ -7,7 +7,9 @@
 // and ending.
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace orbel {
@@ -55,6 +57,14 @@ struct CalMeasureState {
   // The error that ended the last completion before its data were stored; the waiting caller
   // raises it. Empty otherwise.
   std::exception_ptr Error;
+  // Every start is numbered (the second pass of a standard keeps its number), so a wait tells
+  // its own measurement from a later one; StoredNumber is the last one that stored its data.
+  std::uint64_t Number = 0;
+  std::uint64_t StoredNumber = 0;
+  // The remote connection that started the measurement (its parser's identity); 0 for the soft
+  // keys and automation.
+  std::uint64_t Owner = 0;
+  std::uint64_t ReportedNumber = 0;  // the last end told to the end hook
 
   CalMeasureState();
   ~CalMeasureState();
@@ -68,22 +78,51 @@ CalMeasureState* InstalledCalMeasureState();
 void InstallCalMeasureState(CalMeasureState* state);
 void ResetCalMeasureState(CalMeasureState& state);
 
+// The end of every measurement is told once to this hook (the remote servers relay it to their
+// connections); empty for none. With the record, after the measurement (and its completion)
+// has ended.
+using CalMeasurementEndHook = std::function<void(const CalMeasureState&)>;
+void InstallCalMeasurementEndHook(CalMeasurementEndHook hook);
+
+// Numbers a new start for owner and clears the outcome of the last; returns the number. Every
+// procedure that fills the record for a sweep calls it.
+std::uint64_t BeginCalMeasurement(CalMeasureState& state, std::uint64_t owner);
+// The completion stored the data of the running measurement.
+void MarkCalStored(CalMeasureState& state);
+// Tells the end hook that the measurement numbered in the record has ended (once per number).
+void ReportCalMeasurementEnd(CalMeasureState& state);
+// The measurement number is still running.
+bool CalMeasurementRunning(const CalMeasureState& state, std::uint64_t number);
+// How the measurement number ended when it ended without its data: its error's number and
+// text ("Execution error", 200, when it was ended or replaced); nothing when it stored them.
+struct CalMeasurementFailure {
+  int number = 0;
+  std::string message;
+};
+std::optional<CalMeasurementFailure> CalMeasurementOutcome(const CalMeasureState& state, std::uint64_t number);
+
 
 // Starts the measurement of one standard and returns with State 1; the data arrive through
 // CalSweepDone. Port A and B are 0-based; one-port callers pass the same port twice. A remote
 // caller (no one to answer a question box) gets "Execution error" (200) where a user would be
 // asked to switch system correction off, and its channel is left as it is. A start that fails after the
-// record is filled leaves the record idle with Failed set and the channel as it was.
-void MeasureCalStandard(CalMeasureState& state, TChannel& channel, int stdClass, int subclass, int portA, int portB,
-                        int mode, int slidingPosition, bool scalarMixer, int secondPass, bool vmcStandard,
-                        bool remote = false);
+// record is filled leaves the record idle with Failed set and the channel as it was. owner: the
+// starting connection's identity (0 none). Returns the measurement's number.
+std::uint64_t MeasureCalStandard(CalMeasureState& state, TChannel& channel, int stdClass, int subclass, int portA,
+                                 int portB, int mode, int slidingPosition, bool scalarMixer, int secondPass,
+                                 bool vmcStandard, bool remote = false, std::uint64_t owner = 0);
 
-// Processes events while State is 1; then raises the error that ended the completion, if any.
-// The nested form of the keys; a remote front end parks while State is 1 and then calls
-// FinishCalMeasurement.
+// Processes events while the measurement (the record's latest without a number) runs; then
+// FinishCalMeasurement. The nested form of the keys; a remote front end parks while
+// CalMeasurementRunning holds and then calls FinishCalMeasurement.
 void WaitCalMeasurement(CalMeasureState& state);
+void WaitCalMeasurement(CalMeasureState& state, std::uint64_t number);
 // Raises (once) the error that ended the completion, if any.
 void FinishCalMeasurement(CalMeasureState& state);
+// For the measurement number once it no longer runs: raises the error that ended its
+// completion, or "Execution error" (200) when another start, a preset or an abort ended it
+// before its data were stored.
+void FinishCalMeasurement(CalMeasureState& state, std::uint64_t number);
 
 // Saves the channel as "CalChan" (unless a snapshot exists) and switches corrections off. A
 // failure puts back what it changed (the snapshot it made, the update bracket, the clear lock).

@@ -143,16 +143,21 @@ void SetCalFomPortRange(CalMeasureState& state, int port) {
 }
 
 void EndCalSweep(CalMeasureState& state) {
-  if (state.State == 1) state.Failed = true;
+  // A measurement ended before its completion has ended here; a completion reports its own end
+  // once its work is done.
+  const bool unfinished = state.State == 1;
+  if (unfinished) state.Failed = true;
   try {
     RestoreSnapshot(state);
   } catch (...) {
     state.State = 0;
     InstalledCalMainWindow().HideCalProgress();
+    if (unfinished) ReportCalMeasurementEnd(state);
     throw;
   }
   state.State = 0;
   InstalledCalMainWindow().HideCalProgress();
+  if (unfinished) ReportCalMeasurementEnd(state);
 }
 
 void RollBackCalStart(CalMeasureState& state, bool prepared) {
@@ -173,6 +178,7 @@ void FailCalCompletion(CalMeasureState& state) {
   }
   state.Failed = true;
   BeepCalWarning();
+  ReportCalMeasurementEnd(state);
 }
 
 void CheckCalMeasurePort(int port) {

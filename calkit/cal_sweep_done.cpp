@@ -136,6 +136,7 @@ void BeepCalWarning() {
 void CalSweepDone(CalMeasureState& state) {
   try {
     if (!StoreMeasurement(state)) return;
+    MarkCalStored(state);
     state.State = 0;
     EndCalSweep(state);
   } catch (...) {
@@ -149,6 +150,7 @@ void CalSweepDone(CalMeasureState& state) {
     if (data.OnChange) data.OnChange();
   }
   BeepCalComplete();
+  ReportCalMeasurementEnd(state);
 }
 
 void CalSweepAborted(CalMeasureState& state) {
@@ -158,6 +160,7 @@ void CalSweepAborted(CalMeasureState& state) {
     state.Error = std::current_exception();
   }
   BeepCalWarning();
+  ReportCalMeasurementEnd(state);
 }
 
 void ApplyAutoSelectZ0(CalMeasureState& state) {

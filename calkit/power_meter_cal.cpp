@@ -31,8 +31,7 @@ void RestartEngine() {
 void StartPowerMeterStep(CalMeasureState& state, TChannel& channel, int p, bool scalarMixer, int sweepPort,
                          bool powerCalibration) {
   if (state.State == 1) EndCalSweep(state);
-  state.Failed = false;
-  state.Error = nullptr;
+  BeginCalMeasurement(state, 0);
   state.Channel = &channel;
   state.RcvPort = state.SrcPort = p;
   state.Mode = kCalOneDirection;

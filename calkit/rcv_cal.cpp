@@ -22,8 +22,7 @@ void StartReceiverCal(CalMeasureState& state, TChannel& channel, int r, int s, i
   CheckCalMeasurePort(s);
   if (!ScannerReady()) throw EAbort("Analyzer not ready", 240);
   if (state.State == 1) EndCalSweep(state);
-  state.Failed = false;
-  state.Error = nullptr;
+  BeginCalMeasurement(state, 0);
   state.Channel = &channel;
   state.RcvPort = r;
   state.SrcPort = s;
@@ -65,6 +64,7 @@ void ReceiverCalDone(CalMeasureState& state, bool reference) {
       const double a = ExpectedAmplitude(range.GetPointPower(s, i) + offset);
       table->Points[static_cast<std::size_t>(i)].Factor = std::sqrt(w.re * w.re + w.im * w.im) / a;
     }
+    MarkCalStored(state);
     state.State = 0;
     EndCalSweep(state);
     if (HasMiscSetup()) MiscSetup().BeepComplete();

@@ -4,8 +4,10 @@
 #include "calkit/cal_data_parts.h"
 #include "calkit/cal_kit.h"
 #include "calkit/cal_kits_dm.h"
+#include "calkit/cal_measure.h"
 #include "calsolve/apply_adapter_removal.h"
 #include "calsolve/calibration_inputs.h"
+#include "calsolve/calibration_record.h"
 #include "foundation/abort.h"
 #include "model/channel.h"
 
@@ -42,11 +44,77 @@ std::array<int, 2> RemotePortPair(int first, int second) {
   return p;
 }
 
+namespace {
+
+// A load is measured as a fixed load.
+int SlidingOf(CollectClass cls) { return cls == CollectClass::Load ? -1 : 0; }
+
+bool PairClass(CollectDataClass cls) {
+  return cls == CollectDataClass::ThruTransmission || cls == CollectDataClass::ThruMatch ||
+         cls == CollectDataClass::Isolation;
+}
+
+}  // namespace
+
 void CollectAcquire(TChannel& channel, CollectClass cls, int portA, int portB, const CalStandardMeasurement& measure) {
   TCalData& data = GetTCalData(channel);
-  const int sliding = cls == CollectClass::Load ? -1 : 0;
-  if (!measure(channel, static_cast<int>(cls), portA, portB, data.ActiveSubclass, sliding))
+  if (!measure(channel, static_cast<int>(cls), portA, portB, data.ActiveSubclass, SlidingOf(cls)))
     throw EAbort("Execution error", 200);
+}
+
+std::uint64_t StartCollectAcquire(CalMeasureState& state, TChannel& channel, CollectClass cls, int portA, int portB,
+                                  std::uint64_t owner) {
+  const int subclass = GetTCalData(channel).ActiveSubclass;
+  return MeasureCalStandard(state, channel, static_cast<int>(cls), subclass, portA, portB, kCalOneDirection,
+                            SlidingOf(cls), false, 0, false, true, owner);
+}
+
+std::uint64_t StartMultiportThruAcquire(CalMeasureState& state, TChannel& channel, int portA, int portB,
+                                        std::uint64_t owner) {
+  return MeasureCalStandard(state, channel, kCalMultiportAdditionThru, 0, portA, portB, kCalBothDirections, 0, false,
+                            0, false, true, owner);
+}
+
+void CompleteMultiportThruAddition(TChannel& channel, int ports) {
+  if (ports == 3)
+    ApplyCalibration(CalibrationRecordOf(channel), channel, 12, {0, 0, 0}, false);
+  else
+    ApplyCalibration(CalibrationRecordOf(channel), channel, 13, {0, 1, 2, 3}, false);
+}
+
+void PutCollectData(TChannel& channel, CollectDataClass cls, int portA, int portB, const DataVector& data) {
+  TCalData& store = GetTCalData(channel);
+  const int a = RemotePort(portA);
+  const int b = PairClass(cls) ? RemotePortPair(portA, portB)[1] : a;
+  const TScanRange& range = *channel.ScanRange;
+  const int k = store.ActiveSubclass;
+  switch (cls) {
+    case CollectDataClass::Open: store.PutOpenData(a, range, data, k); break;
+    case CollectDataClass::Short: store.PutShortData(a, range, data, k); break;
+    case CollectDataClass::Load: store.PutLoadData(a, range, -1, data, k); break;
+    case CollectDataClass::ThruTransmission: store.PutThruTransData(a, b, data, k, range); break;
+    case CollectDataClass::ThruMatch: store.PutThruMatchData(a, b, data, k, range); break;
+    case CollectDataClass::Isolation: store.GetIsolationVector(a, b) = data; break;
+  }
+  store.NotifyChanged();
+}
+
+const DataVector& GetCollectData(TChannel& channel, CollectDataClass cls, int portA, int portB) {
+  TCalData& store = GetTCalData(channel);
+  const int a = RemotePort(portA);
+  const int b = PairClass(cls) ? RemotePortPair(portA, portB)[1] : a;
+  const int k = store.ActiveSubclass;
+  const DataVector* v = nullptr;
+  switch (cls) {
+    case CollectDataClass::Open: v = &store.GetOpenSubclass(a, k); break;
+    case CollectDataClass::Short: v = &store.GetShortSubclass(a, k); break;
+    case CollectDataClass::Load: v = &store.GetLoadSubclass(a, k); break;
+    case CollectDataClass::ThruTransmission: v = &store.GetThruTransSubclass(a, b, k); break;
+    case CollectDataClass::ThruMatch: v = &store.GetThruMatchSubclass(a, b, k); break;
+    case CollectDataClass::Isolation: v = &store.GetIsolationVector(a, b); break;
+  }
+  if (v->empty()) throw EAbort("Query error: no data", 403);
+  return *v;
 }
 
 int GetCkitOrderStd(KitClassNode node, int port1, int port2) {

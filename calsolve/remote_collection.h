@@ -4,7 +4,10 @@
 // class entries of the selected order, the method with its ports, its token, and the save.
 #include "calsolve/apply_calibration.h"
 
+#include "calkit/class_data.h"
+
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +16,7 @@ namespace orbel {
 
 class TCalData;
 class TChannel;
+struct CalMeasureState;
 
 // A port number as a remote client sends it: 1 or 2 (a fraction is cut: 1.9 is port 1).
 // NaN, infinity and numbers outside [1, 3) are no port: "Invalid port index" (221), before
@@ -34,6 +38,29 @@ using CalStandardMeasurement = std::function<bool(TChannel&, int, int, int, int,
 // Ports 0-based as RemotePort gives them (portB = portA for the one-port classes). The
 // subclass is the store's active one; a measurement without data: "Execution error" (200).
 void CollectAcquire(TChannel& channel, CollectClass cls, int portA, int portB, const CalStandardMeasurement& measure);
+// The same start for a front end that parks instead of waiting: MeasureCalStandard as a remote
+// caller for owner (the connection's identity, 0 none); returns the measurement's number for
+// CalMeasurementRunning and FinishCalMeasurement.
+std::uint64_t StartCollectAcquire(CalMeasureState& state, TChannel& channel, CollectClass cls, int portA, int portB,
+                                  std::uint64_t owner);
+// The thru of a three- or four-port thru addition (class 9) between the ports (receiver, source;
+// 0-based), both directions, subclass 0. Returns the measurement's number.
+std::uint64_t StartMultiportThruAcquire(CalMeasureState& state, TChannel& channel, int portA, int portB,
+                                        std::uint64_t owner);
+// The three- (ports 3) or four-port (4) thru addition computed in the raising mode; on two ports
+// "Invalid port index" (221) and nothing installed.
+void CompleteMultiportThruAddition(TChannel& channel, int ports);
+
+// The standard data a remote client writes and reads, stored with the store's active subclass
+// (isolation has none).
+enum class CollectDataClass { Open, Short, Load, ThruTransmission, ThruMatch, Isolation };
+// Ports as the client sends them (1-based; portB only for the pair classes). The ports (221),
+// the kit's standard (261), the point count (200) are checked before anything is stored; the
+// store's change event fires once after a stored write and never after a refused one.
+// Isolation takes any length.
+void PutCollectData(TChannel& channel, CollectDataClass cls, int portA, int portB, const DataVector& data);
+// The stored data, unchecked against the sweep; "Query error: no data" (403) when empty.
+const DataVector& GetCollectData(TChannel& channel, CollectDataClass cls, int portA, int portB);
 
 // The selected kit's entries of the selected order; standard numbers 1-based (0: none).
 enum class KitClassNode { Open, Short, Load, TrlReflect, Thru, TrlThru, TrlLine };

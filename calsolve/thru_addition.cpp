@@ -2,6 +2,7 @@
 
 #include "calkit/cal_data.h"
 #include "calkit/cal_data_parts.h"
+#include "calkit/cal_measure.h"
 #include "calkit/cal_std.h"
 #include "calsolve/calibration_inputs.h"
 #include "calsolve/calibration_tables.h"
@@ -11,7 +12,9 @@
 #include "foundation/abort.h"
 #include "foundation/translate_hook.h"
 #include "model/channel.h"
+#include "model/measurement_kind.h"
 #include "model/scan_range.h"
+#include "sweep/scanner_module.h"
 
 #include <algorithm>
 
@@ -79,6 +82,59 @@ std::string ApplyTwoPortThruAddition(TChannel& channel, int a, int b) {
   }
   range.EndUpdate();
   return solved.firstNonFinitePoint ? NonFiniteWarning(frequencies[*solved.firstNonFinitePoint]) : std::string{};
+}
+
+std::uint64_t MeasureTwoPortCompletionThru(CalMeasureState& state, TChannel& channel, int a, int b,
+                                           std::uint64_t owner) {
+  CheckCalPair(a, b);
+  if (!ScannerReady()) throw EAbort("Analyzer not ready", 240);
+  const int s = std::min(a, b), r = std::max(a, b);
+  // Both ports checked before a running measurement ends: a refused start changes nothing.
+  InstalledOnePortTerms(*channel.ScanRange, s);
+  InstalledOnePortTerms(*channel.ScanRange, r);
+  if (state.State == 1) EndCalSweep(state);
+  const std::uint64_t number = BeginCalMeasurement(state, owner);
+  state.Channel = &channel;
+  state.RcvPort = r;
+  state.SrcPort = s;
+  state.Mode = kCalBothDirections;
+  state.StdClass = kCalAdditionThru;
+  state.Subclass = 0;
+  state.ScalarMixer = false;
+  state.VmcStandard = false;
+  state.SecondPass = 0;
+  state.State = 1;
+  bool prepared = false;
+  try {
+    PrepareCalSweep(state, false, 0, false);
+    prepared = true;
+    const int paths[4][2] = {{s, s}, {r, s}, {s, r}, {r, r}};  // [receiver, source]
+    for (int k = 0; k < 4; ++k) channel.SetTraceMeasurement(k, kMeasSParameter, paths[k][0], paths[k][1]);
+    channel.SetTraceCount(4);
+    RequestCalSweep(state, 1, TwoPortThruAdditionDone);
+  } catch (...) {
+    RollBackCalStart(state, prepared);
+    throw;
+  }
+  return number;
+}
+
+void TwoPortThruAdditionDone(CalMeasureState& state) {
+  try {
+    TChannel& channel = *state.Channel;
+    const int r = state.RcvPort, s = state.SrcPort;
+    // Switch-corrected with the raw paths, as the derivation reads them.
+    GetTCalData(channel).StoreAdditionThruCorrected(s, r, *channel.ScanRange);
+    state.State = 0;
+    EndCalSweep(state);
+    ApplyTwoPortThruAddition(channel, s, r);
+    MarkCalStored(state);
+  } catch (...) {
+    FailCalCompletion(state);
+    return;
+  }
+  BeepCalComplete();
+  ReportCalMeasurementEnd(state);
 }
 
 }  // namespace orbel

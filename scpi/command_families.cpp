@@ -30,10 +30,12 @@ namespace {
 // The one list of families. A family added later adds its registration call here.
 CommandHandlerTable BuildHandlers() {
   CommandHandlerTable table;
+  RegisterAdapterCommands(table);
   RegisterAnalysisCommands(table);
   RegisterCalculateCommands(table);
   RegisterCalkitCommands(table);
   RegisterCoefficientCommands(table);
+  RegisterCollectCommands(table);
   RegisterCommonTriggerCommands(table);
   RegisterFixtureCommands(table);
   RegisterFormatCommands(table);
@@ -41,6 +43,7 @@ CommandHandlerTable BuildHandlers() {
   RegisterMarkerCommands(table);
   RegisterOffsetCommands(table);
   RegisterSourceCommands(table);
+  RegisterStandardDataCommands(table);
   RegisterStatusCommands(table);
   RegisterStatusRegisterCommands(table);
   RegisterSweepCommands(table);

@@ -39,10 +39,12 @@ private:
 const CommandHandlerTable& CommandHandlers();
 
 // The registration functions of the families built so far.
+void RegisterAdapterCommands(CommandHandlerTable& table);
 void RegisterAnalysisCommands(CommandHandlerTable& table);
 void RegisterCalculateCommands(CommandHandlerTable& table);
 void RegisterCalkitCommands(CommandHandlerTable& table);
 void RegisterCoefficientCommands(CommandHandlerTable& table);
+void RegisterCollectCommands(CommandHandlerTable& table);
 void RegisterCommonTriggerCommands(CommandHandlerTable& table);
 void RegisterFixtureCommands(CommandHandlerTable& table);
 void RegisterFormatCommands(CommandHandlerTable& table);
@@ -50,6 +52,7 @@ void RegisterLimitCommands(CommandHandlerTable& table);
 void RegisterMarkerCommands(CommandHandlerTable& table);
 void RegisterOffsetCommands(CommandHandlerTable& table);
 void RegisterSourceCommands(CommandHandlerTable& table);
+void RegisterStandardDataCommands(CommandHandlerTable& table);
 void RegisterStatusCommands(CommandHandlerTable& table);
 void RegisterStatusRegisterCommands(CommandHandlerTable& table);
 void RegisterSweepCommands(CommandHandlerTable& table);

@@ -1,6 +1,7 @@
 #pragma once
 // What the SCPI engine calls in the layers above it, installed there at start-up. Until they
 // are, the hooks are empty and nothing is called.
+#include <cstdint>
 #include <functional>
 
 #include "calkit/cal_abort.h"
@@ -15,8 +16,9 @@ struct ScpiEngineHooks {
   // The global status registers while they exist: the STATus commands and the status byte a
   // new connection starts with.
   TGPIB* globalRegisters = nullptr;
-  // A connection that closes or is cleared ends the running standard measurement.
-  std::function<void()> abortCalMeasurement = AbortCalMeasurement;
+  // A connection that closes or is cleared (its identity given) ends the running standard
+  // measurement when it started it.
+  std::function<void(std::uint64_t owner)> abortCalMeasurement = AbortCalMeasurementOf;
 };
 
 ScpiEngineHooks& EngineHooks();

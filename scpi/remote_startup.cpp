@@ -1,6 +1,7 @@
 #include "scpi/remote_startup.h"
 
 #include "app/main_window_services.h"
+#include "calkit/cal_measure.h"
 #include "link/program_link_environment.h"
 
 namespace orbel {
@@ -24,6 +25,13 @@ RemoteStartup::RemoteStartup(platform::EventLoop& loop, const StartupOptions& op
     ForEachParser([state](CScpiParser& parser) { parser.TriggerStateChanged(state); });
   };
   relay.sweepInterrupted = [this] { ForEachParser([](CScpiParser& parser) { parser.SweepInterrupted(); }); };
+  // The end of every calibration measurement: parked waits test again, and the connection
+  // whose overlapped measurement it was gets its completion (or its failure).
+  InstallCalMeasurementEndHook([this](const CalMeasureState& state) {
+    std::optional<std::pair<int, std::string>> failure;
+    if (auto f = CalMeasurementOutcome(state, state.Number)) failure.emplace(f->number, f->message);
+    ForEachParser([&](CScpiParser& parser) { parser.CalMeasurementEnded(state.Number, failure); });
+  });
   // A HiSLIP client's remote and local control reaches the main window.
   hislip_->OnRemoteState = [](int state) {
     if (state == 0) GoToLocal();
@@ -38,6 +46,7 @@ RemoteStartup::RemoteStartup(platform::EventLoop& loop, const StartupOptions& op
 RemoteStartup::~RemoteStartup() {
   if (link_) link_->HislipVisaResourceHook = nullptr;
   gpib_->Relay() = {};
+  InstallCalMeasurementEndHook(nullptr);
   socket_->Close();
   hislip_->Close();
 }

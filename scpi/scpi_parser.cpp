@@ -170,7 +170,8 @@ void CScpiParser::Abort() {
   aborted_ = true;
   singlePending_ = false;
   opcArmed_ = false;
-  if (EngineHooks().abortCalMeasurement) EngineHooks().abortCalMeasurement();
+  calPending_ = 0;
+  if (EngineHooks().abortCalMeasurement) EngineHooks().abortCalMeasurement(identity_);
   // A parked message ends now, unanswered; its continuation sees the abort.
   wait_.Abort();
 }
@@ -207,8 +208,20 @@ void CScpiParser::Resume(WaitEnd end, const std::function<void()>& then) {
   }
 }
 
+bool CScpiParser::OperationPending() const { return singlePending_ || calPending_ != 0; }
+
+void CScpiParser::SetCalMeasurementPending(std::uint64_t number) { calPending_ = number; }
+
+void CScpiParser::CalMeasurementEnded(std::uint64_t number, const std::optional<std::pair<int, std::string>>& failure) {
+  wait_.PostRecheck();
+  if (calPending_ == 0 || calPending_ != number) return;
+  calPending_ = 0;
+  if (failure) status_.PushError(failure->first, failure->second);
+  if (opcArmed_ && !OperationPending()) OperationComplete();
+}
+
 void CScpiParser::OperationComplete() {
-  if (singlePending_) {
+  if (OperationPending()) {
     status_.SetEventStatus(status_.EventStatus() & static_cast<std::uint8_t>(~kOperationCompleteBit));
     opcArmed_ = true;
   } else {
@@ -218,11 +231,11 @@ void CScpiParser::OperationComplete() {
 }
 
 void CScpiParser::WaitPending() {
-  WaitWhile([this] { return singlePending_; }, {});
+  WaitWhile([this] { return OperationPending(); }, {});
 }
 
 void CScpiParser::QueryOperationComplete() {
-  WaitWhile([this] { return singlePending_; }, [this] {
+  WaitWhile([this] { return OperationPending(); }, [this] {
     if (!aborted_) WriteText("1");
   });
 }
@@ -256,7 +269,7 @@ void CScpiParser::SweepComplete() {
   wait_.PostRecheck();
   if (!singlePending_) return;
   singlePending_ = false;
-  if (opcArmed_) OperationComplete();
+  if (opcArmed_ && !OperationPending()) OperationComplete();
 }
 
 void CScpiParser::SweepInterrupted() {

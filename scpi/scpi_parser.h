@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "foundation/pending_wait.h"
@@ -74,11 +75,17 @@ public:
   // until the next sweep completion or interruption relayed to it.
   void SetSinglePending() { singlePending_ = true; }
   bool SinglePending() const { return singlePending_; }
+  // An overlapped calibration measurement this connection started (its number in the
+  // measurement record): *WAI, *OPC? and *OPC cover it until its end is relayed here, which
+  // queues its failure (number, text), if any, in this connection. Ends of other numbers only
+  // let parked waits test their condition again.
+  void SetCalMeasurementPending(std::uint64_t number);
+  void CalMeasurementEnded(std::uint64_t number, const std::optional<std::pair<int, std::string>>& failure);
   // *OPC: event status bit 0 now, or armed until the pending sweep completes.
   void OperationComplete();
   // *OPC?: waits as *WAI, then answers "1" unless aborted.
   void QueryOperationComplete();
-  // *WAI: waits while a TRIGger:SINGle of this connection is pending.
+  // *WAI: waits while a TRIGger:SINGle or an overlapped measurement of this connection is pending.
   void WaitPending();
   // TRIGger:WAIT: "HOLD", "WAIT" or "WTRG", "MEAS" (by prefix) wait until the engine is in
   // that state, "ENDM" until a measurement in progress ends; other texts raise 220.
@@ -126,6 +133,7 @@ private:
   // How the parked message goes on when its wait ends.
   void Resume(WaitEnd end, const std::function<void()>& then);
   void EndMessage(bool notify);
+  bool OperationPending() const;
 
   // This parser while it lives, for callbacks posted to the loop.
   std::shared_ptr<CScpiParser*> self_;
@@ -146,6 +154,7 @@ private:
   std::string_view headerPath_;
   std::uint64_t identity_;
   bool singlePending_ = false;
+  std::uint64_t calPending_ = 0;
   bool opcArmed_ = false;
   bool waitSatisfied_ = false;
   bool waitForEndOfMeasurement_ = false;

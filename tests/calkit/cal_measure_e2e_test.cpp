@@ -5,6 +5,7 @@
 #include "calkit/rcv_cal.h"
 #include "platform/fpga/emulator/wave_model.h"
 #include "support/calkit/emulated_cal_host.h"
+#include "support/calkit/solt_kit.h"
 
 #include <gtest/gtest.h>
 
@@ -49,13 +50,7 @@ protected:
     return w;
   }
   TCalKit& Kit() { return h.kits->SelectedKit(); }
-  int AddStd(int type) {
-    TCalStd* s = Kit().AddStd(Kit().StdCount());
-    s->SetStdType(type);
-    s->SetFmin(0);
-    s->SetFmax(999e9);
-    return Kit().StdCount() - 1;
-  }
+  int AddStd(int type) { return AddWideStandard(Kit(), type); }
 
   EmulatedCalHost h;
   emu::PortModel ports;  // the module's ports as the commands below set them

@@ -6,6 +6,7 @@
 #include "calkit/cal_std.h"
 #include "calsolve/apply_calibration.h"
 #include "support/calkit/emulated_cal_host.h"
+#include "support/calkit/solt_kit.h"
 
 #include <gtest/gtest.h>
 
@@ -38,31 +39,16 @@ protected:
     ASSERT_TRUE(Command("errors port2 file=" + WriteTableFile(h.files / "box2.txt", box2).string()));
     ASSERT_TRUE(Command("switch 0.04,0.01 -0.02,0.03"));
 
-    Kit().Reset();
-    shortStd = AddStd(kStdShort);
-    Kit().GetStd(shortStd).SetOffsetDelay(18e-12);
-    openStd = AddStd(kStdOpen);
-    Kit().GetStd(openStd).SetOffsetDelay(25e-12);
-    loadStd = AddStd(kStdLoad);
-    thruStd = AddStd(kStdThru);
-    Kit().GetStd(thruStd).SetOffsetDelay(35e-12);
-    for (int p = 0; p < 2; ++p) {
-      Kit().SetShortStd(p, 0, shortStd);
-      Kit().SetOpenStd(p, 0, openStd);
-      Kit().SetLoadStd(p, 0, loadStd);
-    }
-    Kit().SetThruStd(1, 0, 0, thruStd);
+    const SoltKit k = DefineSoltKit(Kit());
+    shortStd = k.shortStd;
+    openStd = k.openStd;
+    loadStd = k.loadStd;
+    thruStd = k.thruStd;
   }
 
   bool Command(const std::string& c) { return h.swept.Command(c); }
   TCalKit& Kit() { return h.kits->SelectedKit(); }
-  int AddStd(int type) {
-    TCalStd* s = Kit().AddStd(Kit().StdCount());
-    s->SetStdType(type);
-    s->SetFmin(0);
-    s->SetFmax(999e9);
-    return Kit().StdCount() - 1;
-  }
+  int AddStd(int type) { return AddWideStandard(Kit(), type); }
   int Points() { return h.Range().Count(); }
   double Frequency(int i) { return h.Range().GetPointFrequency(i); }
 

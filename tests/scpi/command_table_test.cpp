@@ -194,10 +194,12 @@ TEST(CommandHandlerTable, EveryRowIsRegisteredOnceByItsOwnFamily) {
     CommandFamily family;
     void (*registration)(CommandHandlerTable&);
   } families[] = {
+      {CommandFamily::Adapter, RegisterAdapterCommands},
       {CommandFamily::Analysis, RegisterAnalysisCommands},
       {CommandFamily::Calculate, RegisterCalculateCommands},
       {CommandFamily::Calkit, RegisterCalkitCommands},
       {CommandFamily::Coefficient, RegisterCoefficientCommands},
+      {CommandFamily::Collect, RegisterCollectCommands},
       {CommandFamily::CommonTrigger, RegisterCommonTriggerCommands},
       {CommandFamily::Fixture, RegisterFixtureCommands},
       {CommandFamily::Format, RegisterFormatCommands},
@@ -205,6 +207,7 @@ TEST(CommandHandlerTable, EveryRowIsRegisteredOnceByItsOwnFamily) {
       {CommandFamily::Marker, RegisterMarkerCommands},
       {CommandFamily::Offset, RegisterOffsetCommands},
       {CommandFamily::Source, RegisterSourceCommands},
+      {CommandFamily::StandardData, RegisterStandardDataCommands},
       {CommandFamily::Status, RegisterStatusCommands},
       {CommandFamily::StatusRegisters, RegisterStatusRegisterCommands},
       {CommandFamily::Sweep, RegisterSweepCommands},

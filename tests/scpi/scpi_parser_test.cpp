@@ -132,7 +132,11 @@ TEST(ScpiParser, AParkedMessageGoesOnWhenItsWaitEndsAndAnAbortDropsIt) {
   platform::installMainLoop(&loop);
   int calAborts = 0;
   const auto calAbort = EngineHooks().abortCalMeasurement;
-  EngineHooks().abortCalMeasurement = [&] { ++calAborts; };
+  std::uint64_t abortedOwner = 0;
+  EngineHooks().abortCalMeasurement = [&](std::uint64_t owner) {
+    ++calAborts;
+    abortedOwner = owner;
+  };
   {
     test::TestCommands() = {};
     test::TestCommands().holds = {true, true};
@@ -165,6 +169,7 @@ TEST(ScpiParser, AParkedMessageGoesOnWhenItsWaitEndsAndAnAbortDropsIt) {
     EXPECT_FALSE(parser.Processing());
     EXPECT_TRUE(parser.Aborted());
     EXPECT_EQ(calAborts, 1);
+    EXPECT_EQ(abortedOwner, parser.Identity());  // only what this connection started
     EXPECT_EQ(test::TestCommands().finished, (std::vector<int>{0, 1}));
     loop.processEvents(std::chrono::nanoseconds(0));
     EXPECT_TRUE(responses.empty());

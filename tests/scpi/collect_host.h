@@ -1,0 +1,169 @@
+#pragma once
+// The remote servers over the emulated module with what a calibration needs: the channels'
+// calibration data as TCalData (installed before the host makes the channels), the kit library
+// with one offset short, open and load per port and a delayed thru, the measurement record, and
+// the module's ports behind error boxes over frequency with switch terms. Channel 0 measures
+// every path; two connections.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <complex>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "calkit/cal_data_parts.h"
+#include "calkit/cal_kits_dm.h"
+#include "calkit/cal_measure.h"
+#include "calkit/cal_std.h"
+#include "link/device.h"
+#include "support/calkit/emulated_cal_host.h"
+#include "support/calkit/solt_kit.h"
+#include "support/remote_clients/reply_values.h"
+#include "support/scpi/sweep_host.h"
+#include "support/sweep/measuring_channel.h"
+
+namespace orbel::test {
+
+struct CollectCalParts {
+  CollectCalParts() { InstallChannelParts(&parts); }
+  ~CollectCalParts() { InstallChannelParts(nullptr); }
+  CalDataChannelParts parts;
+};
+
+// Public, for the tables of cases whose rows are functions of the fixture.
+class CollectHost : private CollectCalParts, public SweepHost {
+public:
+  using SweepHost::module;
+  using SweepHost::Range;
+  using SweepHost::remote;
+  using SweepHost::RunUntil;
+  using SweepHost::swept;
+  using SweepHost::Waiting;
+
+  static constexpr double kTolerance = 1e-5;
+  static constexpr double kPi = 3.141592653589793;
+
+  CollectHost() {
+    TDevice::Install(&swept.device);
+    kits = std::make_unique<TCalKitsDM>();
+    InstallCalMeasureState(&state);
+    SetUpMeasuringChannel(*swept.channels[0], 5, 1e4);
+    for (const char* c : {"noise 0", "crosstalk 0 0", "tables neutral", "errors identity"}) Command(c);
+    Connect();
+    const SoltKit k = DefineSoltKit(Kit());
+    shortStd = k.shortStd;
+    openStd = k.openStd;
+    loadStd = k.loadStd;
+    thruStd = k.thruStd;
+    Kit().SetThruStd(0, 1, 0, thruStd);
+    a = Client();
+    b = Client();
+  }
+  ~CollectHost() override {
+    a.reset();
+    b.reset();
+    if (state.State == 1) EndCalSweep(state);
+    InstallCalMeasureState(nullptr);
+    kits.reset();
+    TDevice::Install(nullptr);
+  }
+
+  // Boxes that differ per port and move over the sweep, switch terms on the idle ports; with
+  // trackingOnly the directivities, matches and switch terms are zero (what response methods
+  // correct exactly); with portTwoTrackingOnly port 2 alone is so.
+  void SetBoxes(bool trackingOnly, bool portTwoTrackingOnly = false) {
+    using C = std::complex<double>;
+    const C z{};
+    const bool t1 = trackingOnly, t2 = trackingOnly || portTwoTrackingOnly;
+    const std::vector<TableRow> box1 = {{0.5e9, {t1 ? z : C{0.05, 0.01}, t1 ? z : C{0.08, -0.02}, {0.95, 0.05}}},
+                                        {3.5e9, {t1 ? z : C{0.02, -0.04}, t1 ? z : C{0.12, 0.03}, {0.7, -0.3}}}};
+    const std::vector<TableRow> box2 = {{1e9, {t2 ? z : C{-0.03, 0.02}, t2 ? z : C{0.05, 0.05}, {0.9, -0.1}}},
+                                        {3e9, {t2 ? z : C{0.01, 0.03}, t2 ? z : C{0.1, -0.06}, {0.8, 0.2}}}};
+    Command("errors port1 file=" + WriteTableFile(files / "box1.txt", box1).string());
+    Command("errors port2 file=" + WriteTableFile(files / "box2.txt", box2).string());
+    Command(t2 ? "switch 0,0 0,0" : "switch 0.04,0.01 -0.02,0.03");
+  }
+
+  TCalKit& Kit() { return kits->SelectedKit(); }
+  int AddStd(int type) { return AddWideStandard(Kit(), type); }
+  TChannel& Channel() { return *swept.channels[0]; }
+  TCalData& Cal() { return GetTCalData(Channel()); }
+  int Points() { return Range(0).Count(); }
+  double Frequency(int i) { return Range(0).GetPointFrequency(i); }
+
+  static std::complex<double> Std(Complex c) { return {c.re, c.im}; }
+  std::vector<TableRow> Rows(const std::function<std::vector<std::complex<double>>(int)>& values) {
+    std::vector<TableRow> rows;
+    for (int i = 0; i < Points(); ++i) rows.push_back({Frequency(i), values(i)});
+    return rows;
+  }
+  std::filesystem::path OnePortFile(const std::string& name, const std::function<std::complex<double>(int)>& gamma) {
+    return WriteTableFile(files / name, Rows([&](int i) { return std::vector<std::complex<double>>{gamma(i)}; }));
+  }
+  // The kit's one-port standard on both ports.
+  void ConnectReflection(int standard) {
+    const auto model = [&](int port) {
+      return [&, port](int i) { return Std(Kit().CalcOnePortStdGamma(port, standard, Frequency(i))); };
+    };
+    const std::string n = std::to_string(standard);
+    Command("connect port1=file=" + OnePortFile("std" + n + "_0.txt", model(0)).string() +
+            " port2=file=" + OnePortFile("std" + n + "_1.txt", model(1)).string());
+  }
+  void ConnectTwoPort(const std::string& name, const std::function<std::array<std::complex<double>, 4>(int)>& s) {
+    const auto file = WriteTableFile(files / name, Rows([&](int i) {
+                                       const auto v = s(i);
+                                       return std::vector<std::complex<double>>(v.begin(), v.end());
+                                     }));
+    Command("connect dut file=" + file.string());
+  }
+  void ConnectKitThru(int standard) {
+    ConnectTwoPort("thru" + std::to_string(standard) + ".txt", [&](int i) {
+      const TStdSParams m = Kit().CalcTwoPortStdSParams(0, 1, Frequency(i), standard);
+      return std::array<std::complex<double>, 4>{Std(m.S11), Std(m.S21), Std(m.S12), Std(m.S22)};
+    });
+  }
+  // An asymmetric, lossy device over frequency (S11, S21, S12, S22).
+  std::array<std::complex<double>, 4> Device(int i) {
+    const double f = Frequency(i) / 1e9;
+    return {std::polar(0.3 + 0.05 * f, -0.7 * f), std::polar(0.8 - 0.1 * f, -1.9 * f),
+            std::polar(0.75 - 0.1 * f, -1.9 * f + 0.2), std::polar(0.45, 2.0 - 0.9 * f)};
+  }
+  void ConnectDevice() { ConnectTwoPort("device.txt", [&](int i) { return Device(i); }); }
+
+  // The device through the installed correction: the largest distance over the listed paths
+  // (receiver, source, index into Device) and points.
+  // With reflectionsOnly its S11 and S22 alone, as one-ports on the two ports.
+  double DeviceError(const std::vector<std::array<int, 3>>& paths, bool reflectionsOnly = false) {
+    Range(0).SetCorrectionEnabled(true);
+    if (reflectionsOnly)
+      Command("connect port1=file=" + OnePortFile("s11.txt", [&](int i) { return Device(i)[0]; }).string() +
+              " port2=file=" + OnePortFile("s22.txt", [&](int i) { return Device(i)[3]; }).string());
+    else
+      ConnectDevice();
+    const int target = swept.SweepEnds() + 2;  // the first may have begun before the device was there
+    EXPECT_TRUE(RunUntil([&] { return swept.SweepEnds() >= target; }));
+    double worst = 0;
+    for (int i = 0; i < Points(); ++i)
+      for (const auto& [r, s, k] : paths)
+        worst = std::max(worst, std::abs(Std(Range(0).ScanPoint(i)->Data[r][s]) - Device(i)[static_cast<std::size_t>(k)]));
+    return worst;
+  }
+
+  // A command with its completion: true when "*OPC?" after it answered "1".
+  bool Done(LineClient& c, const std::string& command) { return c.Query(command + ";*OPC?").value_or("") == "1"; }
+  std::string Error(LineClient& c) { return c.Query("SYST:ERR?").value_or("(none)"); }
+  // The number of the next error without its sign (0 for none).
+  int ErrorNumber(LineClient& c) { return -std::atoi(Error(c).c_str()); }
+
+  std::unique_ptr<TCalKitsDM> kits;
+  CalMeasureState state;
+  TempDir files;
+  int shortStd = -1, openStd = -1, loadStd = -1, thruStd = -1;
+  std::unique_ptr<LineClient> a, b;
+};
+
+}  // namespace orbel::test
