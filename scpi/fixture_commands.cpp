@@ -45,7 +45,7 @@ void SetIndexed(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s
 // A network file: the loader resolves the name; a refused name is the file error 256.
 template <auto Load>
 void LoadNamed(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
-  const std::string name = ReadFileName(p[0]);
+  const std::string name = ReadUnquotedString(p[0]);
   Range& range = ScanRangeOf(s);
   ReadNamedFile([&] { std::invoke(Load, range, SecondIndexOf(s), name); });
 }
