@@ -144,7 +144,7 @@ void TMain::CreateChannels() {
     if (slot) continue;
     slot = std::make_unique<TView>(i);
     TView& view = *slot;
-    if (modules_.textMeasure) view.FooterTextWidth = modules_.textMeasure(view.StatusTag(FooterTag::Cor).panel.Font());
+    if (modules_.textMeasure) view.FooterTextWidth = modules_.textMeasure(view.FrameFont());
     // A refresh repaints the title line and the diagrams and advances the gauge; the frames
     // change only with the arrangement, which repaints the whole area.
     view.OnInvalidate = [this, i, &view] {
@@ -154,6 +154,9 @@ void TMain::CreateChannels() {
     };
     // The footer also changes while screen updating is off: only its strip is painted again.
     view.OnFooter = [this, i, &view] { RepaintPart(i, view.FooterRect()); };
+    // A press in a window makes it the active one.
+    view.OnMouseDown = [this, i](TView&) { SetActiveView(i); };
+    view.SweepPositionQuery = [this] { return modules_.sweep ? modules_.sweep->MeasuringPosition() : SweepPosition{}; };
     view.Channel().ScanRange->ChannelIndex = i;
     channelList_[static_cast<std::size_t>(i)] = &view.Channel();
   }
@@ -256,6 +259,8 @@ void TMain::Shutdown() {
       {"save servers", [this] { if (modules_.servers) modules_.servers->SaveAndClose(); }},
       {"save interface sections", [this] {
          MainWindowSections sections = Sections;
+         sections.printTime = GetPrintDateStamp();
+         sections.printInverted = GetPrintInverted();
          if (modules_.placement) sections.placement = modules_.placement();
          SaveMainWindowSections(sections, PlacementDefaults());
        }},
@@ -311,10 +316,47 @@ void TMain::LoadWindowPlacement() {
   if (failed) std::rethrow_exception(failed);
 }
 
+bool TMain::GetPrintDateStamp() const {
+  const TKivSpeedButton* key = keys_.Key("btPrintTime");
+  return key ? key->Checked() : Sections.printTime;
+}
+
+void TMain::SetPrintDateStamp(bool on) {
+  Sections.printTime = on;
+  keys_.SetChecked("btPrintTime", on);
+}
+
+bool TMain::GetPrintInverted() const {
+  const TKivSpeedButton* key = keys_.Key("btPrintInverted");
+  return key ? key->Checked() : Sections.printInverted;
+}
+
+void TMain::SetPrintInverted(bool on) {
+  Sections.printInverted = on;
+  keys_.SetChecked("btPrintInverted", on);
+}
+
+int TMain::PanelFontSize(PanelFontArea area) const {
+  if (!modules_.display) return kDefaultFooterFontSize;
+  return area == PanelFontArea::MarkerTable ? modules_.display->GetChanFontSize()
+                                            : modules_.display->GetChanStateFontSize();
+}
+
+int TMain::AddPanelFont(PanelFontArea area, std::function<void(int)> apply) {
+  const int id = nextPanelFont_++;
+  if (apply) apply(PanelFontSize(area));
+  panelFonts_.push_back({id, area, std::move(apply)});
+  return id;
+}
+
+void TMain::RemovePanelFont(int id) {
+  std::erase_if(panelFonts_, [id](const PanelFont& f) { return f.id == id; });
+}
+
 void TMain::LoadPrintSettings() {
   const MainWindowSections read = LoadMainWindowSections(PlacementDefaults());
-  Sections.printTime = read.printTime;
-  Sections.printInverted = read.printInverted;
+  SetPrintDateStamp(read.printTime);
+  SetPrintInverted(read.printInverted);
   Sections.printColor = read.printColor;
   Sections.saveAtClose = read.saveAtClose;
 }
@@ -522,6 +564,17 @@ void TMain::DisplayPropertiesChanged() {
   SetKeysEnabled(k, {"btColorMkrR", "btColorMkrG", "btColorMkrB", "btMkrColorDlg"}, v.MkrCustomColorEnable);
   SetKeysEnabled(k, {"btColorMemR", "btColorMemG", "btColorMemB", "btMemColorDlg"}, v.MemCustomColorEnable);
   RefreshColorKeys();
+  // The channel windows: their diagrams in the channel size, footer, title and offset rows in
+  // the channel-state size (measured in that font).
+  for (auto& view : views_) {
+    if (!view) continue;
+    view->SetDiagramFontSize(d.GetChanFontSize());
+    view->SetFooterFontSize(d.GetChanStateFontSize());
+    if (modules_.textMeasure) {
+      view->FooterTextWidth = modules_.textMeasure(view->FrameFont());
+      view->UpdateFooter();
+    }
+  }
   // The soft-key pages; the panel takes its width only once there are pages to show.
   const int keyFont = d.GetBtnFontSize();
   SizeSoftKeyPages(k, keyFont);
@@ -530,6 +583,9 @@ void TMain::DisplayPropertiesChanged() {
                            : 0;
   k.SetMenuChecked("miHideSoftkeyBar", !d.SoftKeysVisible());
   menuBar_.fontSize = d.GetMenuFontSize();
+  // The lower panel: the marker table in the channel size, the editors in the channel-state size.
+  for (const PanelFont& f : panelFonts_)
+    if (f.apply) f.apply(PanelFontSize(f.area));
   // The status bar: its font, the two cells of fixed width, its height.
   const int size = d.GetStatusFontSize();
   statusBar_.SetFontSize(size);

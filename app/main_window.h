@@ -287,7 +287,20 @@ public:
   std::function<void()> LoadMainWindowPlacement, LoadPrintAndAutorecall, RecallAutorecallState,
       InstallSweepEvents, SaveAutorecallState;
   // The print options and the autorecall switch, written with the placement at shut-down.
+  // The two print switches live on their keys ("btPrintTime", "btPrintInverted") once the
+  // keys are registered; until then here.
   MainWindowSections Sections;
+  bool GetPrintDateStamp() const;
+  void SetPrintDateStamp(bool on);
+  bool GetPrintInverted() const;
+  void SetPrintInverted(bool on);
+  // The lower panel's controls whose font follows a display font size: the marker table's
+  // paint area takes the channel font size, the table editors the channel-state size. Each
+  // registers how it takes its font (the size in pixels), applied at once and at every
+  // display change; the returned number removes it again.
+  enum class PanelFontArea { MarkerTable, Editors };
+  int AddPanelFont(PanelFontArea area, std::function<void(int pixels)> apply);
+  void RemovePanelFont(int id);
   // The placement's defaults: H0 from the soft-key font, the primary screen's centre.
   MainWindowPlacement PlacementDefaults() const;
   // Reads "Main Window" and places the window on the desktop; reads "Print Setup" and
@@ -296,6 +309,13 @@ public:
   void LoadPrintSettings();
 
 private:
+  struct PanelFont {
+    int id;
+    PanelFontArea area;
+    std::function<void(int)> apply;
+  };
+  int PanelFontSize(PanelFontArea area) const;
+
   void InstallScannerEvents();
   void RemoveScannerEvents();
   void InstallDisplayEvents();
@@ -342,6 +362,8 @@ private:
   std::string caption_;
   bool touchLoadFrequency_ = false;
   MainWindowStateKeys stateKeys_;
+  std::vector<PanelFont> panelFonts_;
+  int nextPanelFont_ = 1;
   platform::TimerId systemTimer_ = 0, temperatureTimer_ = 0, powerMeterStatusTimer_ = 0;
 };
 

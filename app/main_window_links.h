@@ -5,6 +5,8 @@
 // lies above this folder); tests install recording ones.
 #include <memory>
 
+#include "display/sweep_mark.h"
+
 namespace orbel {
 
 class TScanner;
@@ -20,6 +22,8 @@ public:
   virtual void SetStatusIndicator(int value) = 0;
   // Closes the instrument link: the instance-table slot is cleared, the module freed.
   virtual void Disconnect() = 0;
+  // The channel range the engine measures now, for the diagrams' sweep position marks.
+  virtual SweepPosition MeasuringPosition() const { return {}; }
 };
 
 // The engine's connection over the program's TScanner.

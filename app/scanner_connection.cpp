@@ -1,5 +1,6 @@
 #include "app/main_window_links.h"
 
+#include "sweep/raw_sweep_range.h"
 #include "sweep/scanner.h"
 
 namespace orbel {
@@ -13,6 +14,12 @@ public:
   // Only the PXI module's families have an indicator; the engine sends nothing to the others.
   void SetStatusIndicator(int value) override { scanner_.SetModuleStatus(static_cast<std::uint16_t>(value)); }
   void Disconnect() override { scanner_.Disconnect(); }
+  SweepPosition MeasuringPosition() const override {
+    SweepPosition p;
+    if (const auto* range = dynamic_cast<const TRawSweepRange*>(scanner_.GetMeasuringRange())) p.range = &range->Range();
+    p.externalPerPoint = scanner_.TriggerSource == kTriggerSourceExternal && scanner_.TriggerEvent == 1;
+    return p;
+  }
 
 private:
   TScanner& scanner_;

@@ -146,16 +146,18 @@ void TChannelFooter::UpdateTexts() {
   UpdateOffsetRows();
 }
 
-void TChannelFooter::UpdateAverageStatus() {
+bool TChannelFooter::UpdateAverageStatus() {
   const TScanRange* r = Range();
   FooterLabelState& a = At(FooterLabel::AverStatus);
+  std::string text;
   if (r && r->AveragingEnabled) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%d/%d", r->AveragingCount, r->AveragingFactor);
-    a.text = text;
-  } else if (!a.text.empty()) {
-    a.text.clear();
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%d/%d", r->AveragingCount, r->AveragingFactor);
+    text = buffer;
   }
+  if (text == a.text) return false;
+  a.text = std::move(text);
+  return true;
 }
 
 void TChannelFooter::Arrange(const TRect& footer, int tagsRight, const std::function<int(std::string_view)>& width) {

@@ -83,8 +83,9 @@ public:
 
   // The readouts' texts and clickability from the channel's sweep and the security level.
   void UpdateTexts();
-  // The averaging readout: "done/factor" while averaging is on, else empty.
-  void UpdateAverageStatus();
+  // The averaging readout: "done/factor" while averaging is on, else empty; true when its
+  // text changed.
+  bool UpdateAverageStatus();
   // Places the labels in the footer rectangle after the gauge and tags end at `tagsRight`.
   void Arrange(const TRect& footer, int tagsRight, const std::function<int(std::string_view)>& width);
   // The offset rows' texts and which rows show; then their places in a panel of this width.

@@ -198,9 +198,45 @@ void TView::InvalidateDiagrams() {
   RequestRepaint();
 }
 
+namespace {
+// Pixels to points at 96 pixels per inch, within what a font can be.
+int PixelsToPoints(int pixels) {
+  return std::clamp(static_cast<int>(std::lround(std::clamp(pixels, 1, 200) * 72.0 / 96.0)), 1, 150);
+}
+}  // namespace
+
+void TView::SetFooterFontSize(int size) {
+  footerFontSize_ = std::clamp(size, 1, 200);
+  frameFont_.size = PixelsToPoints(footerFontSize_);
+  for (TFooterTagPanel& t : tags_) {
+    TFont font = t.panel.Font();
+    font.size = frameFont_.size;
+    t.panel.SetFont(font);
+  }
+  if (width_ > 0 || height_ > 0) SetWindowSize(width_, height_);  // lays the footer out again
+  else ArrangeFooter();
+}
+
+void TView::SurfaceMouseDown() {
+  footer_->ResetLabelHighlight();
+  if (OnMouseDown) OnMouseDown(*this);
+  UpdateFooter();
+}
+
+void TView::CloseMarkerEditor(const ChannelMarker& marker) {
+  if (!channel_ || !OnCloseMarkerEditor) return;
+  for (int i = 0; i < channel_->TraceCount(); ++i) {
+    ChannelMarkerSet& set = channel_->Trace(i).Markers();
+    const int m = marker.IndexInSet();
+    if (m >= 0 && m < set.MarkerCount() && &set.Marker(m) == &marker) {
+      OnCloseMarkerEditor(i, m);
+      return;
+    }
+  }
+}
+
 void TView::SetDiagramFontSize(int size) {
-  // Pixels to points at 96 pixels per inch, within what a font can be.
-  const int points = std::clamp(static_cast<int>(std::lround(std::clamp(size, 1, 200) * 72.0 / 96.0)), 1, 150);
+  const int points = PixelsToPoints(size);
   if (points == diagramFont_.size) return;
   diagramFont_.size = points;
   InvalidateDiagrams();
@@ -219,12 +255,19 @@ void TView::Tick() {
 void TView::RefreshNow() {
   if (OnInvalidate) OnInvalidate();
   sweepProgress_.Next(2);
+  // The averaging readout follows every refresh; its strip is painted only when it changed.
+  if (footer_->UpdateAverageStatus()) {
+    ArrangeFooter();
+    if (OnFooter) OnFooter();
+  }
   if (OnRefresh) OnRefresh(*this);
 }
 
 void TView::UpdateFooter() {
   UpdateFooterTexts();
   ArrangeFooter();
+  footer_->ArrangeOffsetRows(paintAreaRect_.Width(), OffsetRowHeight(),
+                             [this](std::string_view text) { return FooterWidthOf(text); });
   if (OnFooter) OnFooter();
 }
 
@@ -258,9 +301,12 @@ void TView::ArrangeFooter() {
   sweepPanelRect_ = {x, f.top, sweepPanelVisible_ ? x + kSweepPanelWidth : x, f.bottom};
   sweepProgress_.SetBounds(sweepPanelRect_.left + 1, f.top + (f.Height() - 10) / 2, 14, 10);
   x = sweepPanelRect_.right;
-  for (TFooterTagPanel& t : tags_) {
+  for (int i = 0; i < kFooterTagCount; ++i) {
+    TFooterTagPanel& t = tags_[static_cast<std::size_t>(i)];
     if (!t.panel.Visible()) continue;
-    const int w = FooterWidthOf(t.caption) + kTagPadding;
+    // The correction tag keeps the width of "Cor" whatever it shows ("C?", "---", "Off").
+    const bool cor = static_cast<FooterTag>(i) == FooterTag::Cor;
+    const int w = FooterWidthOf(cor ? TranslateText("Cor") : t.caption) + kTagPadding;
     t.panel.SetBounds(x, f.top, w, f.Height());
     x += w;
   }
@@ -274,9 +320,10 @@ void TView::SetWindowSize(int width, int height) {
   const TRect o = outterBorder_.ClientArea();
   innerBorder_.SetBounds(o.left, o.top, o.Width(), o.Height());
   const TRect c = innerBorder_.ClientArea().Offset(o.left, o.top);
-  const int footer = footerHidden_ ? 0 : std::min(kFooterHeight, c.Height());
+  const int lineHeight = footerFontSize_ + 3;
+  const int footer = footerHidden_ ? 0 : std::min(lineHeight, c.Height());
   footerRect_ = {c.left, c.bottom - footer, c.right, c.bottom};
-  const int title = showTitle_ ? std::min(kFooterHeight, footerRect_.top - c.top) : 0;
+  const int title = showTitle_ ? std::min(lineHeight, footerRect_.top - c.top) : 0;
   titleRect_ = {c.left, c.top, c.right, c.top + title};
   paintAreaRect_ = {c.left, titleRect_.bottom, c.right, footerRect_.top};
   ArrangeFooter();

@@ -13,6 +13,7 @@
 #include "controls/progress_gauge.h"
 #include "display/footer_tags.h"
 #include "display/sub_view.h"
+#include "display/sweep_mark.h"
 #include "foundation/fobject.h"
 #include "model/channel_services.h"
 
@@ -25,8 +26,9 @@ class TFastIni;
 inline constexpr int kSubViewCount = 16;
 inline constexpr TColor kHighlightFrameColor = 0xC8D4D8;
 inline constexpr TColor kPlainFrameColor = 0x787F82;
-// Height of the footer and of the title line for the frame's 11-pixel font.
-inline constexpr int kFooterHeight = 14;
+// The frame's font height at first (pixels), and the footer's and title line's height for it.
+inline constexpr int kDefaultFooterFontSize = 11;
+inline constexpr int kFooterHeight = kDefaultFooterFontSize + 3;
 
 class TView final : public ChannelWindow {
 public:
@@ -119,7 +121,10 @@ public:
   void ChannelChanged() override;
   void RequestRepaint() override;
   void ScheduleOffsetAdjust() override { offsetAdjustCountdown_ = 2; }
-  void CloseMarkerEditor(const ChannelMarker&) override {}
+  // Finds the marker's trace and asks the widget (OnCloseMarkerEditor) to close an editor
+  // open on it, discarding what was typed.
+  void CloseMarkerEditor(const ChannelMarker& marker) override;
+  std::function<void(int traceIndex, int marker)> OnCloseMarkerEditor;
   int GetDivisions() const override { return divisions_; }
   bool IsSegmentSpacing() const override { return segmBaseOrder_; }
 
@@ -129,6 +134,25 @@ public:
   // and the diagrams lay themselves out again (their LineHeight and CharWidth follow it).
   void SetDiagramFontSize(int size);
   const TFont& DiagramFont() const { return diagramFont_; }
+  // The frame's font (footer, title line, offset rows and the status tags): its height becomes
+  // `size` pixels, the footer and the title line s + 3 high, the offset rows s + 4; the "Cor"
+  // tag keeps the width of its own text, and the footer is arranged again. The widget measures
+  // footer texts in this font (FooterTextWidth).
+  void SetFooterFontSize(int size);
+  int FooterFontSize() const { return footerFontSize_; }
+  const TFont& FrameFont() const { return frameFont_; }
+  int OffsetRowHeight() const { return footerFontSize_ + 4; }
+
+  // A press anywhere in the window: the footer's hover marks go (the window is activated),
+  // OnMouseDown makes it the active window, then the footer is rebuilt.
+  void SurfaceMouseDown();
+  std::function<void(TView&)> OnMouseDown;
+  // Where the sweep engine stands, for the diagrams' sweep position marks; the program
+  // installs the query. Nothing while laid out for printing.
+  std::function<SweepPosition()> SweepPositionQuery;
+  SweepPosition CurrentSweepPosition() const {
+    return printLayout_ || !SweepPositionQuery ? SweepPosition{} : SweepPositionQuery();
+  }
   void InvalidateTrace(const ChannelTrace& trace);
   // One tick of the main window's clock.
   void Tick();
@@ -183,6 +207,8 @@ private:
   std::array<bool, kFooterTagCount> savedTagVisible_{};
   bool printLayout_ = false;
   TFont diagramFont_{"Lucida Console", 8, clWindowText};
+  TFont frameFont_{"Tahoma", 8, clWindowText};
+  int footerFontSize_ = kDefaultFooterFontSize;
   int width_ = 0, height_ = 0;
   bool footerHidden_ = false;
   TRect footerRect_{}, paintAreaRect_{}, sweepPanelRect_{}, titleRect_{};

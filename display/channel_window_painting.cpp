@@ -74,7 +74,7 @@ void PaintWindow(TCanvas& canvas, TView& view, TColor diagramBackground, const D
   if (footerShown) canvas.FillRect(Common(footer, part));
   if (view.GetShowTitle() && Meets(part, view.TitleRect())) {
     canvas.FillRect(view.TitleRect());
-    CentredText(canvas, view.TitleRect(), view.GetTitle(), TFont{"Tahoma", 8, clWindowText});
+    CentredText(canvas, view.TitleRect(), view.GetTitle(), view.FrameFont());
   }
 
   // The diagrams' cells tile the paint area.
@@ -89,7 +89,8 @@ void PaintWindow(TCanvas& canvas, TView& view, TColor diagramBackground, const D
       canvas.IntersectClipRect({0, 0, diagram.Width(), diagram.Height()});
       canvas.SetFont(view.DiagramFont());
       const DiagramPaintOptions options{view.Highlighted(),
-                                        {view.ShowFailSign(), view.FailSignXPos(), view.FailSignYPos()}};
+                                        {view.ShowFailSign(), view.FailSignXPos(), view.FailSignYPos()},
+                                        view.CurrentSweepPosition()};
       PaintDiagram(canvas, view.SubView(i), *display, diagram.Width(), diagram.Height(), options);
       canvas.Restore();
       canvas.SetBrush({ColorToRGB(diagramBackground), TBrushStyle::Solid});

@@ -165,6 +165,17 @@ TStepSizeDM& TDiagramMouse::Steps() {
 }
 
 void TDiagramMouse::Invalidate() {
+  // The diagram paints the preview of a stimulus drag while it lasts.
+  std::optional<TSubView::StimulusPreview> preview;
+  if (StimulusPreviewShown()) {
+    using E = TSubView::PreviewEdge;
+    const E edge = hitKind_ == hkStimulusStart  ? E::Start
+                   : hitKind_ == hkStimulusStop ? E::Stop
+                   : hitKind_ == hkStimulusCenter ? E::Center
+                                                  : E::Span;
+    preview = TSubView::StimulusPreview{edge, PreviewValue()};
+  }
+  Diagram().SetPreview(preview);
   if (OnInvalidate) OnInvalidate();
 }
 

@@ -362,6 +362,41 @@ void DrawPlaybackNote(TCanvas& canvas, const TSubView& diagram, const DisplaySet
   diagram.TextAt(canvas, g.right - 2, kTextRight, "Meas sim: " + trace->ScanRange().RawDataFileName, g.top + 2);
 }
 
+// The value a stimulus drag would set, as opaque text on the grid colour along the grid's
+// bottom edge: the start at the left, the stop at the right, the centre in the middle, half the
+// span on both sides.
+void DrawStimulusPreview(TCanvas& canvas, const TSubView& diagram, const DisplaySettings& settings) {
+  const auto& preview = diagram.Preview();
+  const TTrace* scale = diagram.RowTrace(diagram.ScaleRow());
+  if (!preview || !scale) return;
+  const bool prefix = scale->IsAxisFrequencyLike();
+  const TRect& g = diagram.Areas().grid;
+  canvas.SetBrush({DisplayColor(settings, settings.GridColor), TBrushStyle::Solid});
+  TFont font = canvas.Font();
+  font.color = DisplayColor(settings, settings.BkgndColor);
+  canvas.SetFont(font);
+  const int lh = diagram.LineHeight();
+  auto put = [&](const std::string& text, int x, int flags) {
+    const int w = canvas.TextWidth(text);
+    const int left = (flags & kTextRight) != 0 ? x - w : (flags & kTextCentreX) != 0 ? x - (w - 1) / 2 : x;
+    TTextFormat format;
+    format.singleLine = format.noPrefix = format.opaque = true;
+    canvas.DrawText({left, g.bottom - lh, left + w, g.bottom}, text, format);
+  };
+  const double v = preview->value;
+  switch (preview->edge) {
+    case TSubView::PreviewEdge::Start: put(FormatSIValue(false, true, prefix, v), g.left, 0); break;
+    case TSubView::PreviewEdge::Stop: put(FormatSIValue(false, true, prefix, v), g.right, kTextRight); break;
+    case TSubView::PreviewEdge::Center:
+      put(FormatSIValue(false, true, prefix, v), g.left + (g.right - g.left) / 2, kTextCentreX);
+      break;
+    case TSubView::PreviewEdge::Span:
+      put("-" + FormatSIValue(false, true, prefix, v / 2), g.left, 0);
+      put("+" + FormatSIValue(false, true, prefix, v / 2), g.right, kTextRight);
+      break;
+  }
+}
+
 }  // namespace
 
 void PaintDiagram(TCanvas& canvas, TSubView& diagram, const DisplaySettings& settings, int width, int height,
@@ -381,11 +416,13 @@ void PaintDiagram(TCanvas& canvas, TSubView& diagram, const DisplaySettings& set
     PaintBackgroundLayer(canvas, diagram, settings, layoutChanged);
     DrawTraceRows(canvas, diagram, settings, options.highlighted);
     DrawTargetLines(canvas, diagram, settings);
-    DrawTraces(canvas, diagram, settings, diagram.TracePoints(), diagram.ColumnPoints());
+    DrawTraces(canvas, diagram, settings, diagram.TracePoints(), diagram.ColumnPoints(), diagram.PointColumns(),
+               options.sweep);
     DrawTestResults(canvas, diagram, settings, options.failSign);
     DrawMarkers(canvas, diagram, settings);
     DrawReadouts(canvas, diagram, settings);
     DrawPlaybackNote(canvas, diagram, settings);
+    DrawStimulusPreview(canvas, diagram, settings);
   }
   canvas.Restore();
 }

@@ -6,6 +6,7 @@
 
 #include "controls/canvas.h"
 #include "display/marker_overlays.h"
+#include "display/sweep_mark.h"
 
 namespace orbel {
 
@@ -29,6 +30,8 @@ void PaintDiagramBackground(TCanvas& canvas, TSubView& diagram, const DisplaySet
 struct DiagramPaintOptions {
   bool highlighted = false;  // the window is the active one
   FailSignPlace failSign;
+  // Where the sweep engine stands (nothing while the window is laid out for printing).
+  SweepPosition sweep;
 };
 
 // The whole diagram of this size; lays it out first when its layout is dirty (and then

@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 #include <string_view>
+#include <optional>
 #include <vector>
 
 #include "controls/canvas.h"
@@ -120,13 +121,25 @@ public:
   // The pixel points of the last curve drawn, reused from curve to curve.
   std::vector<TPoint>& TracePoints() { return tracePoints_; }
   std::vector<TPoint>& ColumnPoints() { return columnPoints_; }
+  // The pixel column of each point of the trace being drawn, shared by its curves.
+  std::vector<int>& PointColumns() { return pointColumns_; }
   // The text with its top-left corner at (x, y) after the alignment flags' shifts.
   void TextAt(TCanvas& canvas, int x, int flags, std::string_view text, int y) const;
+
+  // The stimulus value a drag of the axis would set, painted last while the drag lasts.
+  enum class PreviewEdge { Start, Stop, Center, Span };
+  struct StimulusPreview {
+    PreviewEdge edge = PreviewEdge::Start;
+    double value = 0;
+  };
+  const std::optional<StimulusPreview>& Preview() const { return preview_; }
+  void SetPreview(std::optional<StimulusPreview> preview) { preview_ = preview; }
 
 private:
   bool RowRectangular(int row) const;
 
   int tag_ = 0;
+  std::optional<StimulusPreview> preview_;
   std::vector<Row> rows_;
   int activeRow_ = 0;
   int scaleRow_ = -1;
@@ -137,6 +150,7 @@ private:
   int charWidth_ = 7;
   int width_ = 0, height_ = 0;
   std::vector<TPoint> tracePoints_, columnPoints_;
+  std::vector<int> pointColumns_;
   ReadoutDrag readoutDrag_;
   TBackgroundCache background_;
 };

@@ -8,6 +8,7 @@
 #include "display/display_settings.h"
 #include "display/pixel_clipping.h"
 #include "display/sub_view.h"
+#include "display/sweep_mark.h"
 #include "foundation/numeric.h"
 #include "foundation/text_format.h"
 #include "foundation/translate_hook.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 
 namespace orbel {
@@ -68,8 +70,10 @@ void SetCurvePen(TCanvas& canvas, TColor color, int width, int style) {
   canvas.SetPen({color, std::clamp(width, kMinLineWidth, kMaxLineWidth), LinePenStyle(style)});
 }
 
-// One curve of a rectangular diagram: the points of `values` (at most `count`), NaN points
-// left out as gaps, then the trace number at the right strip beside the last point.
+// The curves of one rectangular trace: the points of its data and memories (at most `count`),
+// NaN points left out as gaps, then the trace number at the right strip beside the last point.
+// The columns of the points are worked out once for all the trace's curves, and the mapping's
+// constants once per trace.
 struct RectCurve {
   TCanvas& canvas;
   const TSubView& diagram;
@@ -77,38 +81,46 @@ struct RectCurve {
   std::vector<TPoint>& points;
   std::vector<TPoint>& columnPoints;
   int count;
+  // Column of each point; kNoPoint where the stimulus is no number. Filled on first use.
+  std::vector<int>& columns;
+  bool columnsReady = false;
 
-  int PointX(int i) const {
+  void ComputeColumns() {
+    columnsReady = true;
+    const int n = count;
+    columns.resize(static_cast<std::size_t>(std::max(n, 0)));
     const TRect& s = diagram.Areas().stimulusLabels;
     const double l = s.left, width = s.right - s.left - 1;
     const double xa = trace.GetXAxisStart(), xb = trace.GetXAxisStop();
-    const int n = count;
     if (IsSameDouble(xa, xb) || (trace.GetXAxisKind() == kSweepSegm && DiagramSegmentSpacing(trace))) {
-      return n > 1 ? s.left + static_cast<int>(static_cast<long long>(i) * (s.right - s.left) / (n - 1)) : s.left;
+      for (int i = 0; i < n; ++i) {
+        columns[static_cast<std::size_t>(i)] =
+            n > 1 ? s.left + static_cast<int>(static_cast<long long>(i) * (s.right - s.left) / (n - 1)) : s.left;
+        if (std::isnan(trace.GetStimulus(i))) columns[static_cast<std::size_t>(i)] = kNoPoint;
+      }
+      return;
     }
-    const double x = trace.GetStimulus(i);
-    double v;
-    if (trace.GetXAxisKind() == kSweepLog) {
-      const double decades = std::log10(xb / xa);
-      v = std::log10(x) * width / decades + l - std::log10(xa) * width / decades;
-    } else {
-      v = x * width / (xb - xa) + l - width * xa / (xb - xa);
+    const bool log = trace.GetXAxisKind() == kSweepLog;
+    const double decades = std::log10(xb / xa), logStart = std::log10(xa);
+    for (int i = 0; i < n; ++i) {
+      const double x = trace.GetStimulus(i);
+      const double v = log ? std::log10(x) * width / decades + l - logStart * width / decades
+                           : x * width / (xb - xa) + l - width * xa / (xb - xa);
+      columns[static_cast<std::size_t>(i)] = std::isnan(x) ? kNoPoint : TruncSaturated<int>(v + 0.5);
     }
-    return TruncSaturated<int>(v + 0.5);
-  }
-
-  double PointY(double value) const {
-    const TFormat& f = trace.CurrentFormat();
-    const TRect& g = diagram.Areas().grid;
-    const double h = g.bottom - g.top - 1, d = DiagramDivisions(trace), s = f.ScaleDiv;
-    return g.bottom - 1 - (f.ReferencePosition - f.ReferenceValue / s) * h / d - value * h / (s * d);
   }
 
   // Draws the curve and, when it has a point, the trace number. `points` keeps one pixel
   // point per index (kNoPoint for NaN), so the failed points are found afterwards.
   void Draw(const std::vector<ValuePair>& values, TColor color) {
+    if (!columnsReady) ComputeColumns();
     const TRect& g = diagram.Areas().grid;
     const int n = std::max(0, std::min(count, static_cast<int>(values.size())));
+    // y = B - 1 - (p_r - v_r/s)*h/D - v*h/(s*D), its constants hoisted.
+    const TFormat& f = trace.CurrentFormat();
+    const double h = g.bottom - g.top - 1, d = DiagramDivisions(trace), sd = f.ScaleDiv;
+    const double yTop = g.bottom - 1 - (f.ReferencePosition - f.ReferenceValue / sd) * h / d;
+    const double yPerValue = h / (sd * d);
     points.resize(static_cast<std::size_t>(n));
     int lastY = 0;
     bool any = false;
@@ -124,8 +136,8 @@ struct RectCurve {
     };
     for (int i = 0; i < n; ++i) {
       const auto k = static_cast<std::size_t>(i);
-      const double y = PointY(values[k].first);
-      if (std::isnan(y) || std::isnan(trace.GetStimulus(i))) {
+      const double y = yTop - values[k].first * yPerValue;
+      if (std::isnan(y) || columns[k] == kNoPoint) {
         points[k] = {0, kNoPoint};
         flush(k);
         runStart = k + 1;
@@ -133,7 +145,7 @@ struct RectCurve {
       }
       lastY = RoundPixel(y);
       any = true;
-      points[k] = {PointX(i), lastY};
+      points[k] = {columns[k], lastY};
     }
     flush(static_cast<std::size_t>(n));
     if (!any) return;
@@ -176,17 +188,19 @@ void DrawCircularCurve(TCanvas& canvas, const TSubView& diagram, const TTrace& t
   flush();
 }
 
-void DrawTraceCurves(TCanvas& canvas, const TSubView& diagram, const DisplaySettings& settings,
-                     const TTrace& trace, std::vector<TPoint>& points, std::vector<TPoint>& columnPoints) {
+// Draws the curves of a trace; returns the colour of the last one drawn (none when nothing is).
+std::optional<TColor> DrawTraceCurves(TCanvas& canvas, const TSubView& diagram, const DisplaySettings& settings,
+                                      const TTrace& trace, std::vector<TPoint>& points,
+                                      std::vector<TPoint>& columnPoints, std::vector<int>& pointColumns) {
   const int display = trace.Settings().TraceDisplay;
-  if (display == kDisplayOff) return;
+  if (display == kDisplayOff) return std::nullopt;
   const int count = trace.PointCount();
   const bool memories = display == kDisplayMemory || display == kDisplayDataAndMemory;
   const bool data = display == kDisplayData || display == kDisplayDataAndMemory;
   const TColor memColor = MemoryCurveColor(settings, trace);
   const TColor dataColor = TraceDisplayColor(settings, trace);
   if (trace.GetChartKind() == 0) {
-    RectCurve curve{canvas, diagram, trace, points, columnPoints, count};
+    RectCurve curve{canvas, diagram, trace, points, columnPoints, count, pointColumns};
     if (memories) {
       for (const auto& memory : trace.GetFormattedMemories()) {
         SetCurvePen(canvas, memColor, settings.MemWidth, settings.MemStyle);
@@ -197,7 +211,7 @@ void DrawTraceCurves(TCanvas& canvas, const TSubView& diagram, const DisplaySett
       SetCurvePen(canvas, dataColor, settings.TraceWidth, settings.TraceStyle);
       curve.Draw(trace.GetDisplayData(), dataColor);
     }
-    return;
+    return data ? dataColor : memColor;
   }
   if (memories) {
     for (const auto& memory : trace.GetFormattedMemories()) {
@@ -209,6 +223,37 @@ void DrawTraceCurves(TCanvas& canvas, const TSubView& diagram, const DisplaySett
     SetCurvePen(canvas, dataColor, settings.TraceWidth, settings.TraceStyle);
     DrawCircularCurve(canvas, diagram, trace, trace.GetDisplayData(), count, points);
   }
+  return data ? dataColor : memColor;
+}
+
+// The sweep position mark of a rectangular trace: on its newest value in `color`, or, for the
+// scale row's range mark (no colour), on the grid's bottom line in the dim grid colour.
+void DrawSweepMark(TCanvas& canvas, const TSubView& diagram, const DisplaySettings& settings,
+                   const SweepPosition& sweep, const TTrace& trace, std::optional<TColor> color) {
+  if (!settings.SweepMarkEnable || trace.GetChartKind() != 0) return;
+  const int n = trace.PointCount();
+  const bool rangeMode = !color;
+  const int b = SweepMarkPoint(sweep, trace.ScanRange(), rangeMode ? nullptr : &trace, n);
+  if (b < 0) return;
+  const TRect& g = diagram.Areas().grid;
+  int y = g.bottom - 1;
+  if (!rangeMode) {
+    const auto& values = trace.GetDisplayData();
+    if (b >= static_cast<int>(values.size()) || std::isnan(values[static_cast<std::size_t>(b)].first)) return;
+    y = std::clamp(diagram.ValueToY(trace, values[static_cast<std::size_t>(b)].first), g.top, std::max(g.top, g.bottom - 1));
+  }
+  const TRect& s = diagram.Areas().stimulusLabels;
+  int x;
+  if (IsSameDouble(trace.GetXAxisStart(), trace.GetXAxisStop()) ||
+      (trace.GetXAxisKind() == kSweepSegm && DiagramSegmentSpacing(trace))) {
+    x = n > 1 ? s.left + static_cast<int>(static_cast<long long>(s.right - s.left) * b / (n - 1)) : s.left;
+  } else {
+    const double stimulus = trace.GetStimulus(b);
+    if (std::isnan(stimulus)) return;
+    x = diagram.StimulusToX(trace, stimulus);
+  }
+  canvas.SetPen({rangeMode ? DisplayColor(settings, ScaleColor(settings.GridColor, 0.3)) : *color, 1, TPenStyle::Solid});
+  DrawSweepMarkShape(canvas, g, x, y);
 }
 
 void DrawReferenceArrows(TCanvas& canvas, const TSubView& diagram, const DisplaySettings& settings,
@@ -371,14 +416,18 @@ void DrawTraceRows(TCanvas& canvas, TSubView& diagram, const DisplaySettings& se
 }
 
 void DrawTraces(TCanvas& canvas, const TSubView& diagram, const DisplaySettings& settings,
-                std::vector<TPoint>& points, std::vector<TPoint>& columnPoints) {
+                std::vector<TPoint>& points, std::vector<TPoint>& columnPoints, std::vector<int>& pointColumns,
+                const SweepPosition& sweep) {
   const int rows = static_cast<int>(diagram.Rows().size());
   const int active = diagram.ActiveRow(), scale = diagram.ScaleRow();
+  if (const TTrace* t = scale >= 0 ? diagram.RowTrace(scale) : nullptr)
+    DrawSweepMark(canvas, diagram, settings, sweep, *t, std::nullopt);
   auto draw = [&](int row) {
     const TTrace* trace = diagram.RowTrace(row);
     if (!trace) return;
     points.clear();
-    DrawTraceCurves(canvas, diagram, settings, *trace, points, columnPoints);
+    if (const auto color = DrawTraceCurves(canvas, diagram, settings, *trace, points, columnPoints, pointColumns))
+      DrawSweepMark(canvas, diagram, settings, sweep, *trace, color);
     DrawReferenceArrows(canvas, diagram, settings, *trace);
     DrawLimitOverlays(canvas, diagram, settings, *trace, points);
   };

@@ -4,6 +4,7 @@
 // of rectangular, Smith and polar formats, and the reference arrows.
 #include "controls/canvas.h"
 #include "display/sub_view.h"
+#include "display/sweep_mark.h"
 
 #include <string>
 #include <vector>
@@ -22,8 +23,11 @@ void DrawTraceRows(TCanvas& canvas, TSubView& diagram, const DisplaySettings& se
 // Every row's curves and arrows: the others from the last row up, then the scale row, then
 // the active row on top, each with its limit overlays. `points` is the reused pixel buffer,
 // `columnPoints` that of the dense curves drawn by their columns' extents.
+// `pointColumns` the reused columns of a trace's points. `sweep` tells where the engine stands,
+// for the sweep position marks.
 void DrawTraces(TCanvas& canvas, const TSubView& diagram, const DisplaySettings& settings,
-                std::vector<TPoint>& points, std::vector<TPoint>& columnPoints);
+                std::vector<TPoint>& points, std::vector<TPoint>& columnPoints, std::vector<int>& pointColumns,
+                const SweepPosition& sweep = {});
 
 // The status row's text of a trace: the name, then the items; `extents` receives each item's
 // left and right ends from x (the name's right end).

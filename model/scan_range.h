@@ -194,6 +194,10 @@ public:
   void SetFixedPoint(int port, int i);
   void ClearFixedPoint();
   bool IsFixedPointMode() const { return FixedPointMode; }
+  // Where the sweep stands: the newest stored point (-1 before the first) and whether the last
+  // points-ready pass gave any trace new points.
+  int GetLastPointIndex() const { return LastPointIndex; }
+  bool GetPointsProcessed() const { return PointsProcessed; }
   int GetFixedPointPort() const { return FixedPointPort; }
   int GetFixedPointIndex() const { return FixedPointIndex; }
   bool IsVoltmeterNeeded() const { return VoltmeterNeeded; }

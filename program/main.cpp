@@ -20,6 +20,7 @@
 #include "app/program_entry.h"
 #include "app/qt/about_form.h"
 #include "app/qt/font_registrar.h"
+#include "app/qt/graph_area_mouse.h"
 #include "app/qt/graph_area_painting.h"
 #include "app/qt/intro_form.h"
 #include "app/qt/main_window_form.h"
@@ -172,6 +173,8 @@ int RunProgram(int argc, char** argv) {
   };
   formHooks.resized = [&](int w, int h) { main.SetClientSize(w, h); };
   form = std::make_unique<TMainForm>(std::move(formHooks));
+  // Presses, drags and clicks on the channel windows, and the editors and menus they open.
+  auto graphMouse = std::make_unique<TGraphAreaMouse>(*form, main, modules.Display().Settings());
   // The about box, made last; its texts follow the instrument each time it is shown.
   auto about = std::make_unique<TAboutForm>(
       [&] {
@@ -182,12 +185,14 @@ int RunProgram(int argc, char** argv) {
   // The forms go before the modules they paint, however this function ends.
   struct FormsFirst {
     std::unique_ptr<TAboutForm>& about;
+    std::unique_ptr<TGraphAreaMouse>& graphMouse;
     std::unique_ptr<TMainForm>& form;
     ~FormsFirst() {
       about.reset();
+      graphMouse.reset();
       form.reset();
     }
-  } formsFirst{about, form};
+  } formsFirst{about, graphMouse, form};
   ShutdownSignals shutdownSignals(loop, endProgram);
   int startupFailures = 0;
   const platform::TimerId delayInit =

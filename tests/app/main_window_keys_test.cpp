@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/marker_table.h"
 #include "calkit/cal_kits_dm.h"
 #include "controls/soft_key.h"
 #include "controls/soft_key_bar.h"
@@ -260,20 +261,65 @@ TEST_F(WindowKeys, HiddenChannelStatusBarsLeaveEveryFooterWithoutHeight) {
   TMain& m = Make();
   m.SetClientSize(800, 600);
   const int paintBottom = m.View(0).PaintAreaRect().bottom;
+  const int footer = m.View(0).FooterRect().Height();
+  EXPECT_EQ(footer, display.GetChanStateFontSize() + 3);
   display.SetChannelStatusVisible(false);
   for (int i = 0; i < kChannelWindowCount; ++i) EXPECT_TRUE(m.View(i).FooterHidden()) << i;
   EXPECT_EQ(m.View(0).FooterRect().Height(), 0);
-  EXPECT_EQ(m.View(0).PaintAreaRect().bottom, paintBottom + kFooterHeight) << "the diagrams take the footer's room";
+  EXPECT_EQ(m.View(0).PaintAreaRect().bottom, paintBottom + footer) << "the diagrams take the footer's room";
   // Later display changes keep them hidden; showing them brings the windows' own footer back.
   display.SetCommonFontSize(12);
   EXPECT_EQ(m.View(0).FooterRect().Height(), 0);
   display.SetChannelStatusVisible(true);
-  EXPECT_EQ(m.View(0).FooterRect().Height(), kFooterHeight);
+  EXPECT_EQ(m.View(0).FooterRect().Height(), 12 + 3) << "the channel-state font size of 12";
   EXPECT_EQ(m.View(0).PaintAreaRect().bottom, m.View(0).FooterRect().top);
   // A window laid out later while hidden has no footer either.
   display.SetChannelStatusVisible(false);
   m.SetChannelLayout(3);
   EXPECT_EQ(m.View(1).FooterRect().Height(), 0);
+}
+
+TEST_F(WindowKeys, EveryChannelWindowTakesTheChannelAndChannelStateFontSizes) {
+  TMain& m = Make();
+  m.SetClientSize(800, 600);
+  display.SetCoupleFontSize(false);
+  display.SetChanFontSize(16);
+  display.SetChanStateFontSize(13);
+  for (int i = 0; i < kChannelWindowCount; ++i) {
+    EXPECT_EQ(FontPixelHeight(m.View(i).DiagramFont()), 16) << i;
+    EXPECT_EQ(m.View(i).FooterFontSize(), 13) << i;
+  }
+  EXPECT_EQ(m.View(0).FooterRect().Height(), 13 + 3);
+  // Coupled, both follow the common size.
+  display.SetCoupleFontSize(true);
+  display.SetCommonFontSize(20);
+  EXPECT_EQ(FontPixelHeight(m.View(15).DiagramFont()), 20);
+  EXPECT_EQ(m.View(15).FooterFontSize(), 20);
+}
+
+TEST_F(WindowKeys, TheMarkerTableAndTheEditorsFollowTheirFontSizesUntilRemoved) {
+  TMain& m = Make();
+  display.SetCoupleFontSize(false);
+  display.SetChanFontSize(15);
+  display.SetChanStateFontSize(12);
+  TMarkerTable table(display, markers);
+  int editorSize = 0;
+  const int tableFont = m.AddPanelFont(TMain::PanelFontArea::MarkerTable, [&table](int pixels) {
+    TFont font = table.Font();
+    font.size = pixels * 72 / 96;
+    table.SetFont(font);
+  });
+  const int editorFont = m.AddPanelFont(TMain::PanelFontArea::Editors, [&editorSize](int pixels) { editorSize = pixels; });
+  EXPECT_EQ(table.Font().size, 15 * 72 / 96) << "applied at once";
+  EXPECT_EQ(editorSize, 12);
+  display.SetChanFontSize(20);
+  display.SetChanStateFontSize(18);
+  EXPECT_EQ(table.Font().size, 20 * 72 / 96);
+  EXPECT_EQ(editorSize, 18);
+  m.RemovePanelFont(tableFont);
+  m.RemovePanelFont(editorFont);
+  display.SetChanStateFontSize(10);
+  EXPECT_EQ(editorSize, 18);
 }
 
 class WindowKeysOnEngine : public WindowKeys {

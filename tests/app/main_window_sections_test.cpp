@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "controls/soft_key.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -160,6 +162,30 @@ TEST_F(SectionsAtStartup, AnUnreadableFileLeavesTheDefaultsAndTheWindowStillShow
   EXPECT_EQ(shown, 1);
   main->Shutdown();
   fs::remove_all(InterfaceFile());
+}
+
+TEST_F(SectionsAtStartup, ThePrintSwitchesLiveOnTheirKeysOnceRegistered) {
+  {
+    TFastIni store(InterfaceFile());
+    store.WriteBool("Print Setup", "PrintTime", false);
+    store.Save();
+  }
+  auto main = Make();
+  TKivSpeedButton time, inverted;
+  main->Keys().AddKey("btPrintTime", time);
+  main->Keys().AddKey("btPrintInverted", inverted);
+  main->DelayedStartup();
+  EXPECT_FALSE(time.Checked());
+  EXPECT_TRUE(inverted.Checked()) << "its default";
+  EXPECT_FALSE(main->GetPrintDateStamp());
+  // The keys toggle themselves; the shut-down writes what they show.
+  inverted.SetChecked(false);
+  time.SetChecked(true);
+  EXPECT_FALSE(main->GetPrintInverted());
+  main->Shutdown();
+  TFastIni store(InterfaceFile());
+  EXPECT_FALSE(store.ReadBool("Print Setup", "PrintInverted", true));
+  EXPECT_FALSE(store.ValueExists("Print Setup", "PrintTime")) << "back at its default";
 }
 
 }  // namespace

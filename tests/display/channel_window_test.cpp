@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "display/channel_footer.h"
 #include "display/display_update.h"
 #include "foundation/fast_ini.h"
 #include "model/channel.h"
@@ -287,6 +293,84 @@ TEST(ChannelWindow, PrintLayoutHidesTagsAndFramesAndGivesEachTagItsOwnVisibility
     EXPECT_TRUE(view.SweepPanelVisible());
     EXPECT_EQ(view.OutterBorder().BorderWidthNew(), 1);
     EXPECT_FALSE(view.OutterBorder().ShowFrame());
+  }
+  InstallChannelParts(nullptr);
+}
+
+TEST(ChannelWindow, FooterFontSizeSetsTheLineHeightsAndTheTagFonts) {
+  TView view(0);
+  view.FooterTextWidth = [&view](std::string_view t) {
+    return static_cast<int>(t.size()) * view.FooterFontSize() / 2;  // a measure that follows the font
+  };
+  view.SetShowTitle(true);
+  view.SetWindowSize(400, 300);
+  view.SetFooterFontSize(16);
+  EXPECT_EQ(view.FooterRect().Height(), 19);
+  EXPECT_EQ(view.TitleRect().Height(), 19);
+  EXPECT_EQ(view.OffsetRowHeight(), 20);
+  EXPECT_EQ(view.PaintAreaRect(), (TRect{4, 4 + 19, 396, 296 - 19})) << "the paint area gives them their room";
+  EXPECT_EQ(FontPixelHeight(view.FrameFont()), 16);
+  for (int i = 0; i < kFooterTagCount; ++i)
+    EXPECT_EQ(view.StatusTag(static_cast<FooterTag>(i)).panel.Font().size, view.FrameFont().size) << i;
+  // The correction tag keeps the width of "Cor" whatever it reads.
+  TFooterTagPanel& cor = view.StatusTag(FooterTag::Cor);
+  cor.panel.SetVisible(true);
+  for (const char* text : {"Cor", "C?", "Off"}) {
+    cor.caption = text;
+    view.ArrangeFooter();
+    EXPECT_EQ(cor.panel.Width(), 3 * 16 / 2 + 6) << text;
+  }
+  view.SetFooterHidden(true);
+  view.SetFooterFontSize(11);
+  EXPECT_EQ(view.FooterRect().Height(), 0) << "hidden channel status bars stay hidden";
+}
+
+TEST(ChannelWindow, ARefreshUpdatesTheAveragingReadoutAndRepaintsTheFooterOnlyWhenItChanged) {
+  TView view(0);
+  int footers = 0;
+  view.OnFooter = [&] { ++footers; };
+  TScanRange& r = *view.Channel().ScanRange;
+  r.SetAveragingFactor(10);
+  r.SetAveragingEnabled(true);
+  footers = 0;
+  view.RefreshNow();
+  EXPECT_EQ(view.Footer().Label(FooterLabel::AverStatus).text, "0/10");
+  EXPECT_EQ(footers, 1);
+  view.RefreshNow();
+  EXPECT_EQ(footers, 1) << "unchanged";
+  r.SetAveragingEnabled(false);
+  view.RefreshNow();
+  EXPECT_EQ(view.Footer().Label(FooterLabel::AverStatus).text, "");
+  EXPECT_EQ(footers, 2);
+}
+
+TEST(ChannelWindow, APressResetsTheFooterHoverActivatesAndRebuildsTheFooter) {
+  TView view(0);
+  view.SetWindowSize(600, 300);
+  view.UpdateFooter();
+  std::vector<std::string> order;
+  view.OnMouseDown = [&](TView& v) {
+    order.push_back("activate");
+    EXPECT_FALSE(v.Footer().Label(FooterLabel::Points).hover) << "the hover went first";
+  };
+  view.OnFooter = [&] { order.push_back("footer"); };
+  ASSERT_TRUE(view.Footer().MouseEnter(FooterLabel::Points));
+  view.SurfaceMouseDown();
+  EXPECT_EQ(order, (std::vector<std::string>{"activate", "footer"}));
+}
+
+TEST(ChannelWindow, ClosingAMarkersEditorNamesItsTraceAndIndex) {
+  TraceChannelParts parts;
+  InstallChannelParts(&parts);
+  {
+    TView view(0);
+    view.Channel().SetTraceCount(3);
+    std::vector<std::pair<int, int>> closed;
+    view.OnCloseMarkerEditor = [&](int trace, int marker) { closed.emplace_back(trace, marker); };
+    ChannelMarker& m = view.Channel().Trace(2).Markers().Marker(3);
+    m.SetEnabled(true);
+    m.SetEnabled(false);  // the channel asks its window to close an editor on it
+    EXPECT_EQ(closed, (std::vector<std::pair<int, int>>{{2, 3}}));
   }
   InstallChannelParts(nullptr);
 }

@@ -56,7 +56,7 @@ struct DiagramFixture {
     canvas.Clear();
     Diagram().MarkBackgroundDirty();
     Diagram().ValidateRows();
-    PaintDiagram(canvas, Diagram(), settings, width, height, {highlighted, failSign});
+    PaintDiagram(canvas, Diagram(), settings, width, height, {highlighted, failSign, sweep});
     return canvas;
   }
 
@@ -65,6 +65,7 @@ struct DiagramFixture {
   DisplaySettings settings;
   bool highlighted = false;
   FailSignPlace failSign;
+  SweepPosition sweep;
   TRecordingCanvas canvas;
 };
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "foundation/text_format.h"
+
 #include <chrono>
 #include <map>
 #include <optional>
@@ -202,8 +206,21 @@ TEST(DiagramMouse, StimulusEdgeDragPreviewsAndSetsTheAxisOnRelease) {
   ASSERT_TRUE(fx.mouse.StimulusPreviewShown());
   const double preview = fx.mouse.PreviewValue();
   EXPECT_DOUBLE_EQ(fx.Trace().GetXAxisStart(), 1e9);  // nothing before the release
+  // The repaint shows it: opaque text on the grid colour at the grid's bottom-left corner.
+  fx.Repaint();
+  const TRect g = fx.Areas().grid;
+  const auto texts = fx.canvas.OpsOf(TCanvasOpKind::Text);
+  const auto shown = std::find_if(texts.begin(), texts.end(), [&](const TCanvasOp& op) {
+    return op.text == FormatSIValue(false, true, true, preview);
+  });
+  ASSERT_NE(shown, texts.end());
+  EXPECT_TRUE(shown->format.opaque);
+  EXPECT_EQ(shown->brush.color, fx.settings.GridColor);
+  EXPECT_EQ(shown->rect.left, g.left);
+  EXPECT_EQ(shown->rect.bottom, g.bottom);
   fx.mouse.MouseUp(DiagramButton::Left, s.left + 60, y);
   EXPECT_DOUBLE_EQ(fx.Trace().GetXAxisStart(), preview);
+  EXPECT_FALSE(fx.Diagram().Preview()) << "the release ends the preview";
   EXPECT_NEAR(preview, 1.1e9, 0.01e9);  // 50 of 500 pixels of a 1 GHz span
 }
 

@@ -1,0 +1,70 @@
+#include "app/qt/graph_area_mouse.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include "app/main_window.h"
+#include "controls/table_grid_types.h"
+#include "display/channel_window.h"
+
+namespace orbel {
+
+TGraphAreaMouse::TGraphAreaMouse(QWidget& form, TMain& main, const DisplaySettings& settings)
+    : QObject(&form), form_(form), main_(main), settings_(settings) {
+  form_.setMouseTracking(true);
+  form_.installEventFilter(this);
+}
+
+TGraphAreaMouse::~TGraphAreaMouse() {
+  form_.removeEventFilter(this);
+  for (auto& r : routers_) r.reset();
+}
+
+TDiagramMouseRouter& TGraphAreaMouse::Router(int view) {
+  auto& r = routers_.at(static_cast<std::size_t>(view));
+  if (!r) {
+    r = std::make_unique<TDiagramMouseRouter>(form_, main_.View(view), [this, view] {
+      const TRect b = main_.ViewBounds(view);
+      return QPoint(b.left, b.top);
+    });
+  }
+  return *r;
+}
+
+int TGraphAreaMouse::ViewAt(QPoint p) const {
+  for (int i = 0; i < main_.ViewCount(); ++i)
+    if (RectHolds(main_.ViewBounds(i), p.x(), p.y())) return i;
+  return -1;
+}
+
+bool TGraphAreaMouse::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != &form_ || main_.StartupGuard()) return false;
+  const QEvent::Type type = event->type();
+  if (type == QEvent::Leave) {
+    if (hovered_ >= 0) Router(hovered_).Route(event);
+    hovered_ = -1;
+    return false;
+  }
+  if (type != QEvent::MouseMove && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+      type != QEvent::MouseButtonDblClick)
+    return false;
+  const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
+  int view = captured_ >= 0 ? captured_ : ViewAt(p);
+  if (view != hovered_ && hovered_ >= 0) {
+    QEvent leave(QEvent::Leave);
+    Router(hovered_).Route(&leave);
+  }
+  hovered_ = view;
+  if (view < 0) {
+    form_.setCursor(Qt::ArrowCursor);
+    return false;
+  }
+  TDiagramMouseRouter& r = Router(view);
+  if (type == QEvent::MouseButtonPress) r.SetDisplaySettings(settings_);
+  const bool taken = r.Route(event);
+  captured_ = r.Captured() ? view : -1;
+  return taken;
+}
+
+}  // namespace orbel

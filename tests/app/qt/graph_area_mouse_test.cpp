@@ -1,0 +1,75 @@
+// Synthetic mouse events on the main form: a press in a channel window makes it the active
+// one, and the window under the pointer gets the events with its own coordinates.
+#include "app/qt/graph_area_mouse.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWidget>
+#include <filesystem>
+
+#include "app/main_window.h"
+#include "display/channel_footer.h"
+#include "display/channel_window.h"
+#include "display/display_properties.h"
+#include "display/display_settings.h"
+#include "model/scan_range.h"
+#include "trace/trace_parts.h"
+
+namespace orbel::test {
+namespace {
+
+struct FormFixture {
+  TraceChannelParts parts;
+  std::unique_ptr<TMain> main;
+  QWidget form;
+  DisplaySettings settings;
+  std::unique_ptr<TGraphAreaMouse> mouse;
+
+  FormFixture() {
+    InstallChannelParts(&parts);
+    main = std::make_unique<TMain>(MainWindowModules{}, true);
+    main->DelayedStartup();
+    main->SetChannelLayout(1);  // two windows side by side
+    form.resize(800, 600);
+    main->SetGraphArea({0, 0, 800, 600});
+    mouse = std::make_unique<TGraphAreaMouse>(form, *main, settings);
+  }
+  ~FormFixture() {
+    mouse.reset();
+    main->Shutdown();
+    main.reset();
+    InstallChannelParts(nullptr);
+    std::filesystem::remove(TDisplayProperties::InterfaceFilePath(false));
+  }
+  void Send(QEvent::Type type, QPoint p, Qt::MouseButton button = Qt::LeftButton) {
+    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
+    QMouseEvent e(type, QPointF(p), QPointF(form.mapToGlobal(p)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(&form, &e);
+  }
+};
+
+TEST(GraphAreaMouse, APressMakesItsWindowActiveAndAFooterClickReachesThatWindow) {
+  FormFixture f;
+  ASSERT_GE(f.main->ViewCount(), 2);
+  ASSERT_EQ(f.main->ActiveView(), 0);
+  const TRect second = f.main->ViewBounds(1);
+  const TRect paint = f.main->View(1).PaintAreaRect();
+  f.Send(QEvent::MouseButtonPress, {second.left + paint.left + 20, second.top + paint.top + 20});
+  f.Send(QEvent::MouseButtonRelease, {second.left + paint.left + 20, second.top + paint.top + 20});
+  EXPECT_EQ(f.main->ActiveView(), 1);
+  // The start name of the second window's footer toggles that window's centre priority.
+  TView& view = f.main->View(1);
+  view.UpdateFooter();
+  const TRect name = view.Footer().Label(FooterLabel::StartName).rect;
+  const QPoint at(second.left + (name.left + name.right) / 2, second.top + (name.top + name.bottom) / 2);
+  f.Send(QEvent::MouseMove, at, Qt::NoButton);
+  f.Send(QEvent::MouseButtonPress, at);
+  f.Send(QEvent::MouseButtonRelease, at);
+  EXPECT_TRUE(view.Channel().ScanRange->CenterPriority);
+  EXPECT_FALSE(f.main->View(0).Channel().ScanRange->CenterPriority);
+}
+
+}  // namespace
+}  // namespace orbel::test
