@@ -449,9 +449,13 @@ bool TScannerThreads::OpenSearched() {
     }
     if (OnDeviceFound) OnDeviceFound(*this);
     bool ok = true;
-    if (device_.HardwareFamily == 1)
+    if (device_.HardwareFamily == 1) {
       ok = context_.UsbLoaders->UploadBlockDspImage(*transport_, deviceHandle_,
                                                     TDevice::GetDspFirmwareName(foundType));
+      // The simulated analyzer carries its firmware: the USB families' images are not shipped,
+      // and their missing resource must not keep the simulation from running.
+      ok = ok || device_.DemoMode;
+    }
     if (ok && StartThreads()) {
       FinishConnect();
       return true;

@@ -37,6 +37,7 @@
 #include "shutdown_signals.h"
 #include "sweep/qt/freq_ext_setup_form.h"
 #include "sweep/qt/point_time_cal_form.h"
+#include "sweep/calibration_date_record.h"
 #include "sweep/scanner.h"
 
 namespace orbel {
@@ -170,8 +171,14 @@ int RunProgram(int argc, char** argv) {
   // The about box, made last; its texts follow the instrument each time it is shown.
   auto about = std::make_unique<TAboutForm>(
       [&] {
-        return MakeAboutTexts(AboutFactsOf(modules.Device(), scanner.Ready(),
-                                           scanner.Temperature, scanner.SupplyCurrent));
+        AboutFacts facts = AboutFactsOf(modules.Device(), scanner.Ready(), scanner.Temperature, scanner.SupplyCurrent);
+        double date = 0;
+        int verification = 0, calibration = 0;
+        if (ReadCalibrationDateRecord(scanner, date, verification, calibration)) {
+          facts.lastVerificationDate = date;
+          facts.verificationInterval = verification;
+        }
+        return MakeAboutTexts(facts);
       },
       form.get());
   // The forms go before the modules they paint, however this function ends.
