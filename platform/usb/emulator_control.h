@@ -21,9 +21,10 @@
 //       more than asked, writing only what was asked), unplug (the next request pulls the
 //       module and fails). A count arms the fault for that many requests; "on" without end.
 //   log clear
-// Through OrbelUsbEmu_Command (below) or the file named by $ORBEL_USB_EMU_CONTROL, applied
-// again in full whenever it changes (its folder is watched through the descriptors that
-// libusb_get_pollfds gives, so a host that watches them sees plugs while it idles).
+// Through OrbelUsbEmu_Command (below) or the file named by $ORBEL_USB_EMU_CONTROL when the
+// first context starts (libusb_init), applied then and again in full whenever it changes (its
+// folder is watched through the descriptors that libusb_get_pollfds gives, so a host that
+// watches them sees plugs while it idles).
 //
 // Per module: request 1 in (temperature: fraction in 1/256 degree, then signed degrees); 2 in
 // and 3 out (memory: value address bits 16..31, index bits 0..15; a transfer that crosses a

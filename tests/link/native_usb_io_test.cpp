@@ -1,13 +1,17 @@
 #include "link/firmware_upload.h"
 #include "link/native_usb_io.h"
 #include "platform/poll_event_loop.h"
+#include "platform/usb/emulator_control.h"
 #include "support/link/firmware_text.h"
 #include "support/link/link_test_support.h"
 #include "support/link/usb_emulator_client.h"
+#include "support/scoped_env.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 
 namespace orbel::test {
 namespace {
@@ -209,6 +213,23 @@ TEST_F(NativeUsbIO, ArrivalAndDepartureEachRefreshTheModulesOnce) {
   loop.processEvents(platform::Duration::zero());
   loop.processEvents(platform::Duration::zero());
   EXPECT_EQ(env.refreshes, 2);
+  EXPECT_TRUE(io->DeviceNumbers().empty());
+}
+
+// The control file is taken when the first context starts and again whenever it changes; a
+// host that watches libusb's descriptors sees the change as a hotplug while it idles.
+TEST_F(NativeUsbIO, TheControlFilePlugsAndPullsModules) {
+  TempDir folder("orbel-usb-emu");
+  const std::string path = (folder / "modules.txt").string();
+  auto write = [&](const std::string& text) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+  };
+  write("plug file-a type=2 serial=FA000001\nbusy file-a x\n");  // a refused line is skipped
+  ScopedEnv control(platform::usb::kUsbEmulatorControlFileEnv, path);
+  auto io = MakeIO();
+  ASSERT_EQ(io->DeviceNumbers(), std::vector<int>{0});
+  write("plug file-a type=2 serial=FA000001\nunplug file-a\n");
+  ASSERT_TRUE(RefreshesReach(1));
   EXPECT_TRUE(io->DeviceNumbers().empty());
 }
 

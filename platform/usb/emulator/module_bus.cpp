@@ -39,7 +39,11 @@ ModuleBus& ModuleBus::Instance() {
   return bus;
 }
 
-ModuleBus::ModuleBus() {
+ModuleBus::ModuleBus() = default;
+
+// The control file named when a context starts; once watched it stays the one.
+void ModuleBus::watchControlFileLocked() {
+  if (!controlPath_.empty()) return;
   const char* path = std::getenv(kUsbEmulatorControlFileEnv);
   if (!path || !*path) return;
   controlPath_ = path;
@@ -48,7 +52,6 @@ ModuleBus::ModuleBus() {
   if (folder.empty()) folder = ".";
   if (inotifyFd_ >= 0)
     inotify_add_watch(inotifyFd_, folder.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO | IN_CREATE | IN_MODIFY);
-  std::lock_guard lock(mutex_);
   applyControlFileLocked();
 }
 
@@ -137,6 +140,8 @@ void ModuleBus::logLine(std::string line) {
 }
 
 libusb_context* ModuleBus::newContext() {
+  std::lock_guard lock(mutex_);
+  watchControlFileLocked();
   auto owned = std::make_unique<libusb_context>();  // released by libusb_exit
   libusb_context* ctx = owned.get();
   ctx->eventFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
@@ -146,7 +151,6 @@ libusb_context* ModuleBus::newContext() {
     ctx->pollfds[1] = {inotifyFd_, POLLIN};
     ctx->pollList[1] = &ctx->pollfds[1];
   }
-  std::lock_guard lock(mutex_);
   contexts_.push_back(std::move(owned));
   return ctx;
 }

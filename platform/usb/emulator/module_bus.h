@@ -65,7 +65,6 @@ public:
   void removeCallback(libusb_context* ctx, int handle);
   // Applies a changed control file and delivers the context's hotplug events.
   void handleEvents(libusb_context* ctx);
-  int controlFileFd() const { return inotifyFd_; }
 
 private:
   ModuleBus();
@@ -73,6 +72,7 @@ private:
   void unplugLocked(libusb_device* dev);
   void notifyLocked(libusb_device* dev, libusb_hotplug_event event);
   void applyControlFileLocked();
+  void watchControlFileLocked();
 
   std::mutex mutex_;
   std::vector<std::unique_ptr<libusb_device>> devices_;  // every device ever plugged
