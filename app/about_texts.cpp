@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "foundation/calendar.h"
 #include "foundation/numeric.h"
 #include "foundation/temperature_units.h"
 #include "foundation/translate_hook.h"
@@ -36,6 +37,13 @@ AboutTexts MakeAboutTexts(const AboutFacts& f) {
   }
   t.lastVerification = TranslateText("Last verification date: ");
   t.nextVerification = TranslateText("Next verification date: ");
+  static const double kFirst = *DateValueOf({2000, 1, 1});
+  static const double kEnd = *DateValueOf({3000, 1, 1});
+  if (f.lastVerificationDate && *f.lastVerificationDate >= kFirst && *f.lastVerificationDate < kEnd) {
+    t.lastVerification += LocalShortDateText(*f.lastVerificationDate);
+    if (f.verificationInterval != 0)
+      t.nextVerification += LocalShortDateText(*f.lastVerificationDate + f.verificationInterval);
+  }
   return t;
 }
 

@@ -16,6 +16,10 @@ struct AboutFacts {
   double temperatureCelsius = 0.0;
   bool reportsCurrent = false;  // the model measures its supply current
   double supplyCurrent = 0.0;   // amperes
+  // The instrument's calibration-date record, when it could be read: the last verification
+  // date (a date value) and the verification interval in days.
+  std::optional<double> lastVerificationDate;
+  int verificationInterval = 0;
 };
 
 struct AboutTexts {
@@ -25,7 +29,8 @@ struct AboutTexts {
   std::string revision;     // stStr4
   std::string temperature;  // stStr5
   std::string current;      // stStr6; empty (the line hidden) for models that report no current
-  // stStr7, stStr8: the captions; the dates follow once the instrument's date record is read.
+  // stStr7, stStr8: the captions, followed by the last verification date when the record was
+  // read and its date lies in 2000..2999, and by the next one when the interval is not 0.
   std::string lastVerification;
   std::string nextVerification;
 };

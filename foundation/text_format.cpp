@@ -1,5 +1,6 @@
 #include "foundation/text_format.h"
 
+#include "foundation/calendar.h"
 #include "foundation/number_text.h"
 #include "foundation/numeric.h"
 
@@ -256,22 +257,6 @@ bool ScanLiteral(std::string_view text, std::size_t& pos, char c) {
   return true;
 }
 
-// Days from 1 January 1970 of a proleptic Gregorian date.
-std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const unsigned yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
-}
-
-int DaysInMonth(int year, int month) {
-  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return month == 2 && leap ? 29 : kDays[month - 1];
-}
-
 }  // namespace
 
 double ParseDateYMD(std::string_view text) {
@@ -282,9 +267,7 @@ double ParseDateYMD(std::string_view text) {
       !ScanWidthInt(text, pos, 2, day))
     return 0;
   if (year < 2000 || year > 2999 || month < 1 || month > 12 || day < 1 || day > 31) return 0;
-  if (day > DaysInMonth(year, month)) return 0;
-  return static_cast<double>(DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) -
-                             DaysFromCivil(1899, 12, 30));
+  return DateValueOf({year, month, day}).value_or(0);
 }
 
 }  // namespace orbel

@@ -27,6 +27,7 @@
 #include "foundation/security_level.h"
 #include "fuzz_support.h"
 #include "silent_beeper.h"
+#include "support/link/firmware_text.h"
 #include "link/device.h"
 #include "link/hardware_settings.h"
 #include "link/link_records.h"
@@ -320,6 +321,22 @@ void WriteRecordSeeds() {
     commands += Bytes(TCmdRequest(code));
   commands += Bytes(MakeResyncMarker(9));
   Emit("link_records", "commands", commands);
+}
+
+void WriteFirmwareSeeds() {
+  std::vector<std::uint8_t> words(4 * 300);
+  for (std::size_t i = 0; i < words.size(); ++i) words[i] = static_cast<std::uint8_t>(i * 7);
+  Emit("firmware_resources", "ez-firmware.hex",
+       test::IntelHexText({{0x0000, {0x02, 0x00, 0x06}}, {0x0100, std::vector<std::uint8_t>(words.begin(), words.begin() + 16)}, {0, {}, 1}}));
+  Emit("firmware_resources", "block-image.txt",
+       test::BlockDspImageText({{0, 0x100, 300, words}, {4, 0x400, 2, {}}, {5, 0x800, 1, {1, 2, 3, 4}}}));
+  std::string dsp;
+  for (int i = 0; i < 64; ++i) dsp += "0x" + std::string(i % 2 ? "A5" : "0f") + "\r\n";
+  Emit("firmware_resources", "dsp-image.txt", dsp);
+  Emit("usb_emulator_control", "plugs",
+       "plug a type=3 serial=AB123456 product=38 release=0200\nplug b type=16 serial=CD000001\nunplug a\n");
+  Emit("usb_emulator_control", "steering",
+       "temperature b 31.5\nbusy b 3\nfault b short 2\nfault b timeout on\nfault b flip off\nlog clear\n");
 }
 
 void WriteControlSeeds() {
@@ -724,6 +741,7 @@ int main(int argc, char** argv) {
   WriteFrequencyTableSeeds();
   WriteRecordSeeds();
   WriteControlSeeds();
+  WriteFirmwareSeeds();
   WriteScpiSeeds();
   WriteHislipSeeds();
   WriteFactorySeeds();

@@ -43,7 +43,7 @@ TScannerThreads::TScannerThreads(TLinkContext context)
   if (!context_.Poster) throw EAbort("Error -- AllocateHWnd(ThreadsWndProc);", 300);
   window_ = std::make_unique<TThreadsWindow>(
       context_.Poster, TThreadsWindow::THandlers{[this](int) { Disconnect(); }, [this] { WindowData(); }});
-  if (!context_.UsbLoaders) context_.UsbLoaders = std::make_shared<TUsbFirmwareLoaders>();
+  if (!context_.UsbLoaders) context_.UsbLoaders = std::make_shared<TUsbFirmwareLoaders>(env_);
   transport_ = context_.Transports ? context_.Transports() : nullptr;
   if (!transport_) throw EAbort("Error -- no transport for the analyzer link", 300);
 }
@@ -449,9 +449,13 @@ bool TScannerThreads::OpenSearched() {
     }
     if (OnDeviceFound) OnDeviceFound(*this);
     bool ok = true;
-    if (device_.HardwareFamily == 1)
+    if (device_.HardwareFamily == 1) {
       ok = context_.UsbLoaders->UploadBlockDspImage(*transport_, deviceHandle_,
                                                     TDevice::GetDspFirmwareName(foundType));
+      // The simulated analyzer carries its firmware: the USB families' images are not shipped,
+      // and their missing resource must not keep the simulation from running.
+      ok = ok || device_.DemoMode;
+    }
     if (ok && StartThreads()) {
       FinishConnect();
       return true;

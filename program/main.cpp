@@ -36,6 +36,7 @@
 #include "platform/qt/qt_event_loop.h"
 #include "program/program_modules.h"
 #include "shutdown_signals.h"
+#include "sweep/calibration_date_record.h"
 #include "sweep/qt/freq_ext_setup_form.h"
 #include "sweep/qt/point_time_cal_form.h"
 #include "sweep/qt/synth_dialog_form.h"
@@ -178,8 +179,14 @@ int RunProgram(int argc, char** argv) {
   // The about box, made last; its texts follow the instrument each time it is shown.
   auto about = std::make_unique<TAboutForm>(
       [&] {
-        return MakeAboutTexts(AboutFactsOf(modules.Device(), scanner.Ready(),
-                                           scanner.Temperature, scanner.SupplyCurrent));
+        AboutFacts facts = AboutFactsOf(modules.Device(), scanner.Ready(), scanner.Temperature, scanner.SupplyCurrent);
+        double date = 0;
+        int verification = 0, calibration = 0;
+        if (ReadCalibrationDateRecord(scanner, date, verification, calibration)) {
+          facts.lastVerificationDate = date;
+          facts.verificationInterval = verification;
+        }
+        return MakeAboutTexts(facts);
       },
       form.get());
   // The forms go before the modules they paint, however this function ends.

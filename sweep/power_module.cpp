@@ -88,6 +88,10 @@ std::int16_t TPowerModule::RfPowerTemperature(int port) const {
 std::int16_t TPowerModule::SystemCalTemperature(int port) const {
   return ValidPort(port) ? Temperature(&SystemHeader[54 + 2 * static_cast<std::size_t>(port)]) : 0;
 }
+std::string TPowerModule::RcvGainDate() const { return DateText(&RcvGainHeader[2]); }
+std::int16_t TPowerModule::RcvGainTemperature() const { return Temperature(&RcvGainHeader[24]); }
+std::string TPowerModule::IfSwitchDate() const { return DateText(&IfSwitchRecord[4]); }
+std::int16_t TPowerModule::IfSwitchTemperature() const { return Temperature(&IfSwitchRecord[26]); }
 
 int TPowerModule::DacTypeOfModel() const { return DacTypeOfModelType(modelType_); }
 int TPowerModule::DacFullScale() const { return DacFullScaleOfModelType(modelType_); }

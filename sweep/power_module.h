@@ -76,6 +76,11 @@ public:
   std::string SystemCalDate(int port) const;
   std::int16_t RfPowerTemperature(int port) const;
   std::int16_t SystemCalTemperature(int port) const;
+  // The receiver gain table's and the IF switching table's, from their headers.
+  std::string RcvGainDate() const;
+  std::int16_t RcvGainTemperature() const;
+  std::string IfSwitchDate() const;
+  std::int16_t IfSwitchTemperature() const;
 
   // ---- source power (attenuator step, DAC code) ----
   std::pair<std::uint16_t, std::uint16_t> GetSourcePowerSetting(int port, double power, double frequency) const;

@@ -1,5 +1,7 @@
 #include "platform/fpga/nifpga_library.h"
 
+#include "platform/library_switch.h"
+
 #include <dlfcn.h>
 
 #include <cstdlib>
@@ -26,12 +28,8 @@ NiFpgaLibrary::LoadResult NiFpgaLibrary::Load() { return Load(DefaultPath()); }
 
 NiFpgaLibrary::LoadResult NiFpgaLibrary::Load(const std::string& path) {
   LoadResult result;
-  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!handle) {
-    const char* why = dlerror();
-    result.error = why ? why : ("cannot load " + path);
-    return result;
-  }
+  void* handle = OpenVendorLibrary(path, result.error);
+  if (!handle) return result;
   auto lib = std::make_unique<NiFpgaLibrary>(Token{}, handle, path);
   NiFpgaEntryPoints& a = lib->api_;
   std::string& e = result.error;

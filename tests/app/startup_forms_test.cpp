@@ -5,6 +5,7 @@
 #include "app/about_texts.h"
 #include "app/intro.h"
 #include "app/waiting_for.h"
+#include "foundation/calendar.h"
 #include "foundation/fobject.h"
 #include "foundation/numeric.h"
 #include "foundation/temperature_units.h"
@@ -71,10 +72,38 @@ TEST_F(StartupForms, TheAboutBoxShowsSerialRevisionAndTemperatureOnlyWhileConnec
                                 GetTemperatureUnitText());
   EXPECT_EQ(on.version.rfind("Software Version: ", 0), 0u);
 
-  const AboutTexts off = MakeAboutTexts(AboutFacts{"PXI9", false, std::nullopt, 3, 41.5});
+  facts.connected = false;
+  facts.serialNumber.reset();
+  const AboutTexts off = MakeAboutTexts(facts);
   EXPECT_EQ(off.serial, "Serial Number: ");
   EXPECT_EQ(off.revision, "Hardware Revision: ");
   EXPECT_EQ(off.temperature, "Temperature: ");
+}
+
+TEST_F(StartupForms, TheAboutBoxShowsTheVerificationDatesOfTheRecord) {
+  const double march15 = *DateValueOf({2024, 3, 15});
+  struct Case {
+    const char* what;
+    std::optional<double> date;
+    int interval;
+    std::string last, next;
+  };
+  const Case cases[] = {
+      {"both dates", march15, 365, LocalShortDateText(march15), LocalShortDateText(*DateValueOf({2025, 3, 15}))},
+      {"no interval", march15, 0, LocalShortDateText(march15), ""},
+      {"record unread", std::nullopt, 365, "", ""},
+      {"date not set", 0.0, 365, "", ""},
+      {"before 2000", *DateValueOf({1999, 12, 31}), 365, "", ""},
+  };
+  for (const auto& c : cases) {
+    AboutFacts facts;
+    facts.lastVerificationDate = c.date;
+    facts.verificationInterval = c.interval;
+    const AboutTexts t = MakeAboutTexts(facts);
+    EXPECT_EQ(t.lastVerification, "Last verification date: " + c.last) << c.what;
+    EXPECT_EQ(t.nextVerification, "Next verification date: " + c.next) << c.what;
+  }
+  EXPECT_FALSE(LocalShortDateText(march15).empty());
 }
 
 TEST_F(StartupForms, WaitMeasurementIsTrueOnCompletionAndFalseOnAbortOrCancel) {

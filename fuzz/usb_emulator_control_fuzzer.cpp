@@ -1,0 +1,40 @@
+// The emulated calibration modules' control file, which another process may write while a
+// program runs: every line read as a command, and a module of each plugged type answering
+// the requests that follow from the line's bytes.
+#include <string_view>
+
+#include "fuzz_support.h"
+#include "platform/usb/emulator/cal_module.h"
+#include "platform/usb/emulator/emu_command.h"
+#include "platform/usb/emulator/module_bus.h"
+
+ORBEL_FUZZ_TARGET(data, size) {
+  using namespace orbel::platform::usb::emu;
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  if (text.size() > kControlFileLimit) return;
+  std::size_t pos = 0;
+  int modules = 2;  // each holds megabytes
+  while (pos < text.size()) {
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = text.substr(pos, end - pos);
+    pos = end + 1;
+    const auto c = ParseEmuCommand(line);
+    if (!c) continue;
+    if (c->kind == EmuCommand::Kind::Plug) {
+      orbel::fuzz::Check(c->type >= 0 && c->type <= 19 && c->serial.size() == 8, "a plug names a type and serial");
+      if (--modules < 0) continue;
+      CalModule m(c->id, c->type, c->serial, c->product, c->release);
+      std::uint8_t buffer[4096 + 8] = {};
+      std::string log;
+      // Requests shaped by the line's bytes: memory at the end of the image, descriptors.
+      for (std::size_t i = 0; i + 6 <= line.size(); i += 6) {
+        Setup s{static_cast<std::uint8_t>(line[i]), static_cast<std::uint8_t>(line[i + 1]),
+                static_cast<std::uint16_t>(line[i + 2] << 8 | line[i + 3]),
+                static_cast<std::uint16_t>(line[i + 4] << 8 | line[i + 5]), static_cast<std::uint16_t>(line[i] & 0xFF)};
+        const Answer a = m.control(s, buffer, log);
+        orbel::fuzz::Check(a.result <= static_cast<int>(s.length) + 1, "an answer fits what was asked (+1 overlong)");
+      }
+    }
+  }
+}

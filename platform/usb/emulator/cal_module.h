@@ -1,0 +1,64 @@
+#pragma once
+// One emulated calibration module: its identity, memory, temperature, busy count, switch state
+// and armed faults, and its answers to the control requests (emulator_control.h).
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace orbel::platform::usb::emu {
+
+// The memory of a module type (0 for a code outside the table).
+std::uint32_t ImageSizeOfType(int type);
+
+// A request's setup stage, as libusb_control_transfer gets it.
+struct Setup {
+  std::uint8_t requestType = 0, request = 0;
+  std::uint16_t value = 0, index = 0, length = 0;
+};
+
+// What a request gives the host: a byte count, or a libusb error code (negative).
+struct Answer {
+  int result = 0;
+  bool unplugged = false;  // the module pulled itself (the unplug fault)
+};
+
+class CalModule {
+public:
+  CalModule(std::string id, int type, std::string serial, std::uint16_t product, std::uint16_t release);
+
+  const std::string& id() const { return id_; }
+  std::uint16_t product() const { return product_; }
+  // The device descriptor as it stands now (faults applied).
+  std::vector<std::uint8_t> deviceDescriptor() const;
+  // Loads bytes from address 0; false when they do not fit the memory.
+  bool loadImage(const std::vector<std::uint8_t>& bytes);
+
+  void setTemperature(double celsius) { temperature_ = celsius; }
+  void setBusyPolls(int polls) { busyPolls_ = polls; }
+  // count < 0 arms without end, 0 clears.
+  void setFault(const std::string& name, int count) { faults_[name] = count; }
+  static bool isFaultName(const std::string& name);
+
+  // Runs one control request; log gets its line.
+  Answer control(const Setup& setup, std::uint8_t* data, std::string& logLine);
+
+private:
+  bool takeFault(const char* name);
+  bool faultArmed(const char* name) const;
+  int vendorIn(const Setup& s, std::uint8_t* data);
+  int vendorOut(const Setup& s, const std::uint8_t* data);
+  void writeIdentity();
+
+  std::string id_;
+  int type_;
+  std::string serial_;
+  std::uint16_t product_, release_;
+  std::vector<std::uint8_t> memory_;
+  double temperature_ = 25.0;
+  int busyPolls_ = 0;
+  int switchState_ = -1;
+  std::map<std::string, int> faults_;
+};
+
+}  // namespace orbel::platform::usb::emu
