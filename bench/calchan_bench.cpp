@@ -10,11 +10,11 @@
 //                   std::from_chars
 //   PointFloor      the rest of a restore's floor, which rebuilds the point list: making and
 //                   freeing 200001 points of the range's point type
-// Save gives the snapshot's size as text; each row gives the process's peak resident memory so
-// far (the rows run in this order).
+// Save gives the snapshot's size as text; Save and Restore give the most one step added to the
+// resident memory (the high-water mark reset just before it). Targets: restore within 3x its
+// floor, save within 1.5x, printed with the load and met or not.
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <charconv>
@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "bench/median_collector.h"
+#include "bench/peak_memory.h"
 #include "calkit/cal_data_parts.h"
 #include "foundation/fast_ini.h"
 #include "model/channel.h"
@@ -38,10 +39,27 @@ namespace {
 constexpr int kPoints = 200001;
 constexpr const char* kSection = "CalChan";
 
-double PeakMegabytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1e3;  // kB on Linux
+// The memory each measured step added at its peak, by benchmark name.
+std::map<std::string, double>& AddedMegabytes() {
+  static std::map<std::string, double> added;
+  return added;
+}
+
+// Runs step once per iteration with the peak memory of each run taken alone.
+template <class Step>
+void MeasureSteps(benchmark::State& state, const char* name, Step step) {
+  bench::StepPeakMemory memory;
+  for (auto _ : state) {
+    state.PauseTiming();
+    memory.Begin();
+    state.ResumeTiming();
+    step();
+    state.PauseTiming();
+    memory.End();
+    state.ResumeTiming();
+  }
+  memory.Report(state);
+  AddedMegabytes()[name] = memory.Added();
 }
 
 struct Setup {
@@ -104,19 +122,17 @@ Setup& Shared() {
 
 void BM_Save(benchmark::State& state) {
   Setup& s = Shared();
-  for (auto _ : state) {
+  MeasureSteps(state, "Save", [&] {
     TFastIni snapshot;
     s.channel->SaveToIni(snapshot, kSection, kSaveCalDataState);
     benchmark::DoNotOptimize(snapshot.SectionExists(kSection));
-  }
-  state.counters["peak_RSS_MB"] = PeakMegabytes();
+  });
   state.counters["snapshot_kB"] = static_cast<double>(s.SnapshotBytes()) / 1e3;
 }
 
 void BM_Restore(benchmark::State& state) {
   Setup& s = Shared();
-  for (auto _ : state) s.channel->LoadFromIni(s.snapshot, kSection, kSaveCalDataState);
-  state.counters["peak_RSS_MB"] = PeakMegabytes();
+  MeasureSteps(state, "Restore", [&] { s.channel->LoadFromIni(s.snapshot, kSection, kSaveCalDataState); });
 }
 
 constexpr int kNumbersPerPoint = 24;
@@ -165,7 +181,6 @@ void BM_PointFloor(benchmark::State& state) {
     for (auto& p : points) p.reset();
     benchmark::ClobberMemory();
   }
-  state.counters["peak_RSS_MB"] = PeakMegabytes();
 }
 
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -185,12 +200,15 @@ int main(int argc, char** argv) {
   };
   const double formatFloor = ms("BM_FormatFloor/real_time");
   const double restoreFloor = ms("BM_ParseFloor/real_time") + ms("BM_PointFloor/real_time");
-  std::printf("\n%-10s %12s %12s %12s\n", "step", "median ms", "floor ms", "x floor");
-  const auto row = [](const char* label, double value, double floor) {
-    std::printf("%-10s %12.1f %12.1f %12.1f\n", label, value, floor, floor > 0 ? value / floor : 0.0);
+  std::printf("\nload average %.2f (1 min)\n", orbel::bench::LoadAverage());
+  std::printf("%-10s %12s %12s %12s %10s %8s %12s\n", "step", "median ms", "floor ms", "x floor", "target", "", "peak add MB");
+  const auto row = [](const char* label, double value, double floor, double target) {
+    const double ratio = floor > 0 ? value / floor : 0.0;
+    std::printf("%-10s %12.1f %12.1f %12.1f %9.1fx %8s %12.0f\n", label, value, floor, ratio, target,
+                ratio > 0 && ratio <= target ? "met" : "not met", orbel::AddedMegabytes()[label]);
   };
-  row("Save", ms("BM_Save/real_time"), formatFloor);
-  row("Restore", ms("BM_Restore/real_time"), restoreFloor);
-  std::printf("peak resident memory %.0f MB\n", orbel::PeakMegabytes());
+  row("Save", ms("BM_Save/real_time"), formatFloor, 1.5);
+  row("Restore", ms("BM_Restore/real_time"), restoreFloor, 3.0);
+  std::printf("(peak add: the most one save or restore added to the resident memory)\n");
   return 0;
 }

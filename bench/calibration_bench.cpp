@@ -3,7 +3,7 @@
 //   Solt                 two-port SOLT, flush thru (judged against 2 us per point)
 //   Trl                  two-port TRL (2 us per point)
 //   MultilineTrl         thru and four lines (10 us per point)
-// with the process's peak resident memory. When python3-scikit-rf is installed, its
+// with the memory one calibration adds at its peak (the high-water mark reset just before it). When python3-scikit-rf is installed, its
 // TwelveTerm, TRL and NISTMultilineTRL run in the same program on 20001 points of the same
 // kind of data (their own loop over frequency), and the per-point ratio is printed.
 #include <benchmark/benchmark.h>
@@ -16,9 +16,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "bench/median_collector.h"
+#include "bench/peak_memory.h"
 #include "calkit/cal_data_parts.h"
 #include "calkit/cal_kits_dm.h"
 #include "calkit/cal_std.h"
@@ -33,12 +35,6 @@ namespace {
 constexpr int kPoints = 200001;
 constexpr int kReferencePoints = 20001;
 constexpr double kTwoPi = 6.283185307179586;
-
-double PeakMegabytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1e3;
-}
 
 // Smooth error boxes and terminations of point k (port 1 of each box the analyzer side).
 struct Boxes {
@@ -196,22 +192,34 @@ Setup& Shared() {
   return setup;
 }
 
-void Run(benchmark::State& state, int method, bool multiline) {
+// The memory each benchmark's calibration added at its peak, by benchmark name.
+std::map<std::string, double>& AddedMegabytes() {
+  static std::map<std::string, double> added;
+  return added;
+}
+
+void Run(benchmark::State& state, const char* name, int method, bool multiline) {
   Setup& s = Shared();
   GetTCalData(*s.channel).SetMultilineTRL(multiline);
+  bench::StepPeakMemory memory;
   for (auto _ : state) {
     state.PauseTiming();
     s.PutBack();
     s.channel->ScanRange->ClearCorrections();
+    memory.Begin();
     state.ResumeTiming();
     ApplyCalibration(CalibrationRecord{}, *s.channel, method, {0, 1}, false);
+    state.PauseTiming();
+    memory.End();
+    state.ResumeTiming();
   }
-  state.counters["peak_RSS_MB"] = PeakMegabytes();
+  memory.Report(state);
+  AddedMegabytes()[name] = memory.Added();
 }
 
-void BM_Solt(benchmark::State& state) { Run(state, 5, false); }
-void BM_Trl(benchmark::State& state) { Run(state, 6, false); }
-void BM_MultilineTrl(benchmark::State& state) { Run(state, 6, true); }
+void BM_Solt(benchmark::State& state) { Run(state, "BM_Solt", 5, false); }
+void BM_Trl(benchmark::State& state) { Run(state, "BM_Trl", 6, false); }
+void BM_MultilineTrl(benchmark::State& state) { Run(state, "BM_MultilineTrl", 6, true); }
 
 BENCHMARK(BM_Solt)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Trl)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -286,20 +294,26 @@ int main(int argc, char** argv) {
     return it == medians.end() ? 0.0 : it->second / 1e3 / orbel::kPoints;
   };
   const std::vector<double> reference = orbel::ScikitRfSeconds();
-  std::printf("\n%-14s %14s %14s %18s %10s\n", "method", "median us/pt", "target us/pt", "scikit-rf us/pt", "ratio");
+  std::printf("\nload average %.2f (1 min)\n", orbel::bench::LoadAverage());
+  std::printf("%-14s %14s %14s %8s %18s %10s %12s\n", "method", "median us/pt", "target us/pt", "target",
+              "scikit-rf us/pt", "ratio", "peak add MB");
   const char* names[] = {"BM_Solt/real_time", "BM_Trl/real_time", "BM_MultilineTrl/real_time"};
   const char* labels[] = {"SOLT", "TRL", "multiline TRL"};
   const double targets[] = {2, 2, 10};
+  const char* shortNames[] = {"BM_Solt", "BM_Trl", "BM_MultilineTrl"};
   for (int k = 0; k < 3; ++k) {
     const double ours = usPerPoint(names[k]);
+    const char* verdict = ours > 0 && ours <= targets[k] ? "met" : "not met";
+    const double added = orbel::AddedMegabytes()[shortNames[k]];
     if (reference.empty()) {
-      std::printf("%-14s %14.3f %14.1f %18s %10s\n", labels[k], ours, targets[k], "skipped", "-");
+      std::printf("%-14s %14.3f %14.1f %8s %18s %10s %12.0f\n", labels[k], ours, targets[k], verdict, "skipped", "-",
+                  added);
       continue;
     }
     const double theirs = reference[static_cast<std::size_t>(k)] * 1e6 / orbel::kReferencePoints;
-    std::printf("%-14s %14.3f %14.1f %18.3f %10.1f\n", labels[k], ours, targets[k], theirs,
-                ours > 0 ? theirs / ours : 0.0);
+    std::printf("%-14s %14.3f %14.1f %8s %18.3f %10.1f %12.0f\n", labels[k], ours, targets[k], verdict, theirs,
+                ours > 0 ? theirs / ours : 0.0, added);
   }
-  std::printf("peak resident memory %.0f MB (%d points)\n", orbel::PeakMegabytes(), orbel::kPoints);
+  std::printf("(%d points; peak add: the most one calibration added to the resident memory)\n", orbel::kPoints);
   return 0;
 }

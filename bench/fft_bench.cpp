@@ -1,7 +1,9 @@
 // Speed of the FFT at 2^16 and 2^21 (power-of-two entry) and at the prime 200003 (any-length
-// entry), complex double, next to numpy.fft on the same machine in the same run. Prints ns per
-// transform (the median of five repetitions unless --benchmark_repetitions says otherwise), ns per N*log2(N) and the ratio to numpy's
-// median (numpy is skipped when it is missing).
+// entry), complex double, next to numpy.fft and scipy.fft (which keeps its plans) on the same
+// machine in the same run, both on warm pages. Prints ns per transform (the median of five
+// repetitions unless --benchmark_repetitions says otherwise), ns per N*log2(N), the ratios to
+// the peers' medians and, for the any-length entry, the target (no slower than scipy.fft) met
+// or not, with the load (a peer is skipped when it is missing).
 #include "bench/default_repetitions.h"
 #include "bench/median_collector.h"
 #include "bench/python_times.h"
@@ -66,8 +68,8 @@ BENCHMARK(BM_FftAnyLength)->Arg(200003)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
   std::vector<char*> args = orbel::bench::WithDefaultRepetitions(argc, argv, "5");
   int count = static_cast<int>(args.size());
+  orbel::bench::MedianCollector collector(orbel::bench::ConsoleOptions(argc, argv));
   benchmark::Initialize(&count, args.data());
-  orbel::bench::MedianCollector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
   benchmark::Shutdown();
 
@@ -78,20 +80,34 @@ int main(int argc, char** argv) {
   std::vector<long> lengths;
   for (const Row& r : rows) lengths.push_back(r.n);
   const std::map<long, double> numpy = orbel::bench::PythonTimes("fft_bench_numpy.py", lengths);
+  const std::map<long, double> scipy = orbel::bench::PythonTimes("fft_bench_numpy.py", lengths, "--scipy");
 
-  std::printf("\n%-24s %10s %14s %14s %14s %8s\n", "transform", "N", "ns/transform",
-              "ns/(N log2 N)", "numpy ns", "ratio");
+  std::printf("\nload average %.2f (1 min)\n", orbel::bench::LoadAverage());
+  std::printf("%-24s %10s %14s %14s %12s %8s %12s %8s %8s\n", "transform", "N", "ns/transform", "ns/(N log2 N)",
+              "numpy ns", "ratio", "scipy ns", "ratio", "target");
+  const auto peer = [](const std::map<long, double>& times, long n, double ns, char* value, char* ratio) {
+    const auto it = times.find(n);
+    if (it == times.end()) {
+      std::snprintf(value, 32, "-");
+      std::snprintf(ratio, 32, "-");
+      return 0.0;
+    }
+    std::snprintf(value, 32, "%.0f", it->second);
+    std::snprintf(ratio, 32, "%.2f", ns / it->second);
+    return ns / it->second;
+  };
   for (const Row& r : rows) {
     const auto it = collector.nanoseconds.find(r.name);
     if (it == collector.nanoseconds.end()) continue;
     const double ns = it->second;
     const double perPoint = ns / (static_cast<double>(r.n) * std::log2(static_cast<double>(r.n)));
-    const auto np = numpy.find(r.n);
-    if (np != numpy.end())
-      std::printf("%-24s %10ld %14.0f %14.3f %14.0f %8.2f\n", r.name, r.n, ns, perPoint,
-                  np->second, ns / np->second);
-    else
-      std::printf("%-24s %10ld %14.0f %14.3f %14s %8s\n", r.name, r.n, ns, perPoint, "-", "-");
+    char npValue[32], npRatio[32], spValue[32], spRatio[32];
+    peer(numpy, r.n, ns, npValue, npRatio);
+    const double toScipy = peer(scipy, r.n, ns, spValue, spRatio);
+    const bool anyLength = std::string(r.name).rfind("BM_FftAnyLength", 0) == 0;
+    const char* target = !anyLength || toScipy == 0 ? "-" : toScipy <= 1.0 ? "met" : "not met";
+    std::printf("%-24s %10ld %14.0f %14.3f %12s %8s %12s %8s %8s\n", r.name, r.n, ns, perPoint, npValue, npRatio,
+                spValue, spRatio, target);
   }
   return 0;
 }

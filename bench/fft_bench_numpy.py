@@ -1,18 +1,26 @@
-# Times numpy.fft.fft on complex double data of the lengths given on the command line and
-# prints one line per length: "<n> <nanoseconds per transform>". The figure is the median of
-# nine timed loops, each loop at least 0.2 s long (the same statistic the C++ side reports).
+# Times numpy.fft.fft (or scipy.fft.fft, which keeps its plans, after "--scipy") on complex
+# double data of the lengths given on the command line and prints one line per length:
+# "<n> <nanoseconds per transform>". The figure is the median of nine timed loops, each loop at
+# least 0.2 s long (the same statistic the C++ side reports).
 import statistics
 import sys
 import timeit
 
 import numpy
 
-for arg in sys.argv[1:]:
+args = sys.argv[1:]
+fft = numpy.fft.fft
+if args and args[0] == "--scipy":
+    import scipy.fft
+    fft = scipy.fft.fft
+    args = args[1:]
+
+for arg in args:
     n = int(arg)
     rng = numpy.random.default_rng(1)
     x = rng.uniform(-1, 1, n) + 1j * rng.uniform(-1, 1, n)
-    numpy.fft.fft(x)
-    timer = timeit.Timer(lambda: numpy.fft.fft(x))
+    fft(x)
+    timer = timeit.Timer(lambda: fft(x))
     loops, _ = timer.autorange()
     loops = max(loops, 1)
     median = statistics.median(timer.repeat(repeat=9, number=loops)) / loops

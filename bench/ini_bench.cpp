@@ -6,6 +6,7 @@
 // The same at 20001 points in the encrypted form. Next to each, its floor: reading the file's
 // bytes, and writing them synced and renamed.
 #include "bench/default_repetitions.h"
+#include "bench/peak_memory.h"
 #include "foundation/fast_ini.h"
 #include "foundation/security_level.h"
 #include "foundation/text_format.h"
@@ -80,36 +81,7 @@ std::filesystem::path CalibrationFile(int points, bool encrypted) {
   return path;
 }
 
-// A line "<key>: <n> kB" of /proc/self/status, in MB (0 when absent).
-double StatusMegabytes(const char* key) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  const std::string prefix = std::string(key) + ":";
-  while (std::getline(status, line))
-    if (line.rfind(prefix, 0) == 0) return std::strtod(line.c_str() + prefix.size(), nullptr) / 1e3;
-  return 0;
-}
-
-// Peak resident memory from here on: the kernel's high-water mark, reset to the current size
-// once the memory that earlier benchmarks freed went back to the system. Reports the resident
-// size at the start, the peak over the benchmark's loop and their difference.
-class PeakMemory {
-public:
-  PeakMemory() {
-    malloc_trim(0);
-    std::ofstream("/proc/self/clear_refs") << "5";
-    start_ = StatusMegabytes("VmRSS");
-  }
-  void Report(benchmark::State& state) const {
-    const double peak = StatusMegabytes("VmHWM");
-    state.counters["start_RSS_MB"] = start_;
-    state.counters["peak_RSS_MB"] = peak;
-    state.counters["added_MB"] = peak - start_;
-  }
-
-private:
-  double start_ = 0;
-};
+using orbel::bench::PeakMemory;
 
 void Report(benchmark::State& state, const std::filesystem::path& path, const PeakMemory& peak) {
   const auto bytes = static_cast<double>(std::filesystem::file_size(path));

@@ -6,6 +6,10 @@
 
 #include "bench/default_repetitions.h"
 
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -15,6 +19,8 @@ namespace orbel::bench {
 
 class MedianCollector : public benchmark::ConsoleReporter {
 public:
+  explicit MedianCollector(OutputOptions options) : ConsoleReporter(options) {}
+
   std::map<std::string, double> nanoseconds;
 
   void ReportRuns(const std::vector<Run>& runs) override {
@@ -34,13 +40,31 @@ private:
   std::set<std::string> medians_;
 };
 
+// The console's options as the library would pick them for --benchmark_color (auto: colour on
+// a terminal only); the reporter passed in is not given them otherwise.
+inline benchmark::ConsoleReporter::OutputOptions ConsoleOptions(int argc, char** argv) {
+  const char* color = "auto";
+  for (int i = 1; i < argc; ++i)
+    if (std::strncmp(argv[i], "--benchmark_color=", 18) == 0) color = argv[i] + 18;
+  const auto is = [&](const char* v) { return std::strcmp(color, v) == 0; };
+  const bool on = is("true") || is("yes") || is("1") || (is("auto") && isatty(STDOUT_FILENO));
+  return on ? benchmark::ConsoleReporter::OO_ColorTabular : benchmark::ConsoleReporter::OO_Tabular;
+}
+
+// The system's load over the last minute (what the figures were measured under).
+inline double LoadAverage() {
+  double load[1] = {0};
+  return getloadavg(load, 1) == 1 ? load[0] : 0.0;
+}
+
 // Runs the benchmarks the command line names, with the default repetitions where it gives
 // none, and returns each one's real time in nanoseconds (the median of its repetitions).
 inline std::map<std::string, double> RunForMedians(int argc, char** argv, const char* repetitions) {
   std::vector<char*> args = WithDefaultRepetitions(argc, argv, repetitions);
   int count = static_cast<int>(args.size());
+  // Read before Initialize, which takes the library's flags out of the list.
+  MedianCollector collector(ConsoleOptions(argc, argv));
   benchmark::Initialize(&count, args.data());
-  MedianCollector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
   benchmark::Shutdown();
   return collector.nanoseconds;

@@ -170,7 +170,9 @@ int main(int argc, char** argv) {
   std::printf("  main thread, held      %8.2f %%   (target: under 2 %% of a core, 10 s)\n", idle.heldLoad);
   std::printf("  main thread, sweeping  %8.2f %%   (target: under 2 %% of a core, 10 s)\n", idle.sweepingLoad);
 
-  // The children are done: this process becomes the GUI of the in-process measurement.
+  // The children are done: this process becomes the GUI of the in-process measurement, on a
+  // data folder of its own that goes with it (the last child's was removed with that child).
+  const orbel::bench::ChildRoot inProcessRoot;
   unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");
   setenv("QT_QPA_PLATFORM", "offscreen", 1);

@@ -10,13 +10,17 @@
 
 namespace orbel::bench {
 
-inline std::map<long, double> PythonTimes(const std::string& script, const std::vector<long>& lengths) {
+// options: words put before the lengths (the script's own switches), or empty.
+inline std::map<long, double> PythonTimes(const std::string& script, const std::vector<long>& lengths,
+                                          const std::string& options = {}) {
   std::map<long, double> times;
-  // Large mmap and trim thresholds keep glibc from returning the script's buffers to the
-  // system after every call, so page faults do not count against it.
-  std::string command = "MALLOC_MMAP_THRESHOLD_=33554432 MALLOC_TRIM_THRESHOLD_=4294967296 /usr/bin/python3 '";
+  // No mmap and a large trim threshold keep glibc from returning the script's buffers to the
+  // system after every call, so page faults do not count against it (a threshold alone stops
+  // at 32 MiB: larger buffers, such as a 2^21 transform's output, were still fresh each call).
+  std::string command = "MALLOC_MMAP_MAX_=0 MALLOC_TRIM_THRESHOLD_=4294967296 /usr/bin/python3 '";
   command += ORBEL_SOURCE_DIR;
   command += "/bench/" + script + "'";
+  if (!options.empty()) command += " " + options;
   for (long n : lengths) command += " " + std::to_string(n);
   command += " 2>/dev/null";
   FILE* pipe = popen(command.c_str(), "r");

@@ -326,8 +326,8 @@ BENCHMARK(BM_Hislip)->UseRealTime()->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
   std::vector<char*> args = orbel::bench::WithDefaultRepetitions(argc, argv, "5");
   int count = static_cast<int>(args.size());
+  orbel::bench::MedianCollector collector(orbel::bench::ConsoleOptions(argc, argv));
   benchmark::Initialize(&count, args.data());
-  orbel::bench::MedianCollector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
   benchmark::Shutdown();
 

@@ -76,8 +76,8 @@ BENCHMARK(BM_FloorFormatStrings)->Arg(1000)->Arg(100000)->Unit(benchmark::kMilli
 int main(int argc, char** argv) {
   std::vector<char*> args = orbel::bench::WithDefaultRepetitions(argc, argv, "5");
   int count = static_cast<int>(args.size());
+  orbel::bench::MedianCollector collector(orbel::bench::ConsoleOptions(argc, argv));
   benchmark::Initialize(&count, args.data());
-  orbel::bench::MedianCollector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
   benchmark::Shutdown();
   std::printf("\n%-12s %14s %14s %8s %8s\n", "segments", "fill ms", "floor ms", "ratio", "target");

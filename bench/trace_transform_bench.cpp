@@ -118,19 +118,24 @@ int main(int argc, char** argv) {
   const std::map<std::string, double> ns = orbel::bench::RunForMedians(argc, argv, "5");
   const std::map<long, double> scipy =
       orbel::bench::PythonTimes("trace_transform_bench_scipy.py", {std::begin(kLengths), std::end(kLengths)});
-  std::printf("\n%8s %14s %14s %14s %14s %10s %10s %12s\n", "N", "band-pass ns", "gated ns", "step ns",
-              "scipy CZT ns", "bp/scipy", "step/bp", "allocs/call");
+  std::printf("\nload average %.2f (1 min)\n", orbel::bench::LoadAverage());
+  std::printf("%8s %14s %14s %14s %14s %10s %10s %12s %10s %10s %10s\n", "N", "band-pass ns", "gated ns", "step ns",
+              "scipy CZT ns", "bp/scipy", "step/bp", "allocs/call", "bp<=scipy", "step<=3bp", "no allocs");
   for (long n : kLengths) {
     const std::string arg = "/" + std::to_string(n);
     const double bp = Find(ns, "BM_BandPass" + arg), gated = Find(ns, "BM_GatedBandPass" + arg),
                  step = Find(ns, "BM_LowPassStep" + arg);
     const double allocs = allocationsPerCall[n];
     const auto sp = scipy.find(n);
+    const char* stepVerdict = step / bp <= 3 ? "met" : "not met";
+    const char* allocVerdict = allocs == 0 ? "met" : "not met";
     if (sp != scipy.end())
-      std::printf("%8ld %14.0f %14.0f %14.0f %14.0f %10.2f %10.2f %12.2f\n", n, bp, gated, step, sp->second,
-                  bp / sp->second, step / bp, allocs);
+      std::printf("%8ld %14.0f %14.0f %14.0f %14.0f %10.2f %10.2f %12.2f %10s %10s %10s\n", n, bp, gated, step,
+                  sp->second, bp / sp->second, step / bp, allocs, bp <= sp->second ? "met" : "not met", stepVerdict,
+                  allocVerdict);
     else
-      std::printf("%8ld %14.0f %14.0f %14.0f %14s %10s %10.2f %12.2f\n", n, bp, gated, step, "-", "-", step / bp, allocs);
+      std::printf("%8ld %14.0f %14.0f %14.0f %14s %10s %10.2f %12.2f %10s %10s %10s\n", n, bp, gated, step, "-", "-",
+                  step / bp, allocs, "-", stepVerdict, allocVerdict);
   }
   std::printf("floor: band-pass/scipy <= 1, step/band-pass <= 3, allocs/call = 0\n");
   return 0;

@@ -14,6 +14,7 @@
 #include "model/scan_range.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -149,6 +150,10 @@ private:
   }
   void Install(int r, int s, std::unique_ptr<TCorrRange> t) { range_.SetCorrection(r, s, std::move(t)); }
 
+  // A table made on the sweep holds one point per sweep frequency.
+  void RequireTablePoints(const TCorrRange& t) const {
+    if (t.Points.size() != Points()) throw EAbort("Execution error", 200);
+  }
   void RequireNoFrequencyOffset() const {
     if (range_.FomState) throw EAbort("Execution error", 200);
   }
@@ -181,10 +186,7 @@ private:
                               {p + 1});
       return std::nullopt;
     }
-    SolvedTerms<OnePortErrorTerms> solved =
-        SolveOnePortExact(ReadOnePortStandard(data_, kit_, p, OnePortClass::Short, frequencies_),
-                          ReadOnePortStandard(data_, kit_, p, OnePortClass::Open, frequencies_),
-                          ReadOnePortStandard(data_, kit_, p, OnePortClass::Load, frequencies_), Points());
+    SolvedTerms<OnePortErrorTerms> solved = SolveOnePortFromStore(data_, kit_, p, frequencies_);
     if (!Accept(solved, DegenerateAtPortLine(p))) return std::nullopt;
     return std::move(solved.points);
   }
@@ -279,9 +281,7 @@ private:
   }
 
   // The four tables of a pair in the order they are installed: (a, a), (b, a), (a, b), (b, b).
-  void InstallPair(int a, int b, const std::vector<TwoPortErrorTerms>& points, bool isolation,
-                   const std::string& calTypeEx) {
-    auto t = MakePairTables(kFullTwoPort, ports_, range_, points, isolation);
+  void InstallPairTables(int a, int b, std::array<std::unique_ptr<TCorrRange>, 4> t, const std::string& calTypeEx) {
     Label(*t[0], "", a);
     Label(*t[1], calTypeEx, a);
     Label(*t[2], calTypeEx, b);
@@ -310,10 +310,15 @@ private:
     if (!portA) return failure;
     const auto portB = SolveOnePortCal(b);
     if (!portB) return failure;
-    const SoltPairResult pair = SolveSoltPair(record_.SecondTier, frequencies_, *portA, *portB,
-                                              ReadThruMeasurement(data_, a, b, Points()), standards);
+    const ThruMeasurement thru = ReadThruMeasurement(data_, a, b, Points());
+    const bool isolation = thru.isolationFromA.size() == Points() && thru.isolationFromB.size() == Points();
+    auto tables = MakeEmptyPairTables(kFullTwoPort, ports_, range_, isolation);
+    RequireTablePoints(*tables[0]);
+    const SoltPairResult pair =
+        SolveSoltPairInto(record_.SecondTier, frequencies_, *portA, *portB, thru, standards,
+                          [&](std::size_t i, const TwoPortErrorTerms& t) { SetPairPoint(tables, i, t); });
     if (!Accept(pair.terms, DegenerateBetweenPortsLine(a, b))) return failure;
-    InstallPair(a, b, pair.terms.points, pair.isolation, pair.unknownThru ? "SOLR" : "SOLT");
+    InstallPairTables(a, b, std::move(tables), pair.unknownThru ? "SOLR" : "SOLT");
     data_.ClearTwoPortData(a, b);
     return std::nullopt;
   }
@@ -328,10 +333,20 @@ private:
           {a + 1, b + 1});
       return failure;
     }
-    const SolvedTerms<TwoPortErrorTerms> solved =
-        SolveTrlTwoPort(ReadTrlPair(data_, kit_, a, b, frequencies_), Points());
+    // Solved point by point straight into the tables: no list of standards or terms is kept.
+    auto tables = MakeEmptyPairTables(kFullTwoPort, ports_, range_, false);
+    RequireTablePoints(*tables[0]);
+    FinitenessRating rating;
+    FillPairTables(tables, [&](std::size_t i) {
+      const TwoPortErrorTerms p =
+          SolveTrlPoint(ReadTrlPoint(data_, kit_, a, b, frequencies_[i], static_cast<int>(i)));
+      rating.Note(i, p);
+      return p;
+    });
+    SolvedTerms<TwoPortErrorTerms> solved;
+    rating.Into(solved);
     if (!Accept(solved, DegenerateBetweenPortsLine(a, b))) return failure;
-    InstallPair(a, b, solved.points, false, "TRL/LRL");
+    InstallPairTables(a, b, std::move(tables), "TRL/LRL");
     data_.ClearTrlData(a, b);
     return std::nullopt;
   }
@@ -342,15 +357,18 @@ private:
         message_ += FormatPorts(TranslateText("Multiline TRL: missed reflection measurement at the port %d\n"), {p + 1});
         return failure;
       }
+    auto tables = MakeEmptyPairTables(kFullTwoPort, ports_, range_, false);
+    RequireTablePoints(*tables[0]);
     const SolvedTerms<TwoPortErrorTerms> solved =
-        SolveMultilineTrl(ReadMultilineTrl(data_, kit_, a, b, frequencies_));
+        SolveMultilineTrlInto(ReadMultilineTrl(data_, kit_, a, b, frequencies_),
+                              [&](std::size_t i, const TwoPortErrorTerms& t) { SetPairPoint(tables, i, t); });
     if (solved.outcome == SolveOutcome::NotEnoughLines) {
       message_ += FormatPorts(
           TranslateText("Multiline TRL: not enough LINE measurements between ports %d and %d\n"), {a + 1, b + 1});
       return failure;
     }
     if (!Accept(solved, DegenerateBetweenPortsLine(a, b))) return failure;
-    InstallPair(a, b, solved.points, false, "TRL/LRL");
+    InstallPairTables(a, b, std::move(tables), "TRL/LRL");
     data_.ClearTrlData(a, b);
     return std::nullopt;
   }

@@ -69,6 +69,31 @@ MeasuredStandard ReadOnePortStandard(const TCalData& data, const TCalKit& kit, i
   return s;
 }
 
+OnePortStandardsAt ReadOnePortStandardsAt(const TCalData& data, const TCalKit& kit, int port, double frequency,
+                                          int i) {
+  OnePortStandardsAt s;
+  s.shortMeasured = data.GetMeasuredShortData(port, i);
+  s.shortModel = kit.CalcOnePortStdGamma(port, data.GetMeasuredShortStd(port, i), frequency);
+  s.openMeasured = data.GetMeasuredOpenData(port, i);
+  s.openModel = kit.CalcOnePortStdGamma(port, data.GetMeasuredOpenStd(port, i), frequency);
+  s.loadMeasured = data.GetMeasuredLoadData(port, i);
+  s.loadModel = kit.CalcOnePortStdGamma(port, data.GetMeasuredLoadStd(port, i), frequency);
+  return s;
+}
+
+SolvedTerms<OnePortErrorTerms> SolveOnePortFromStore(const TCalData& data, const TCalKit& kit, int port,
+                                                     const std::vector<double>& frequencies) {
+  SolvedTerms<OnePortErrorTerms> solved;
+  solved.points.resize(frequencies.size());
+  for (std::size_t k = 0; k < frequencies.size(); ++k) {
+    const OnePortStandardsAt s = ReadOnePortStandardsAt(data, kit, port, frequencies[k], static_cast<int>(k));
+    solved.points[k] = SolveOnePortErrorTerms(s.loadMeasured, s.openMeasured, s.shortMeasured, s.loadModel,
+                                              s.openModel, s.shortModel);
+  }
+  RateFiniteness(solved);
+  return solved;
+}
+
 std::vector<MeasuredStandard> ReadSubclassStandards(const TCalData& data, const TCalKit& kit, int port,
                                                     const std::vector<double>& frequencies) {
   CheckCalPort(port);
@@ -139,30 +164,35 @@ std::vector<Complex> ReadThruTransmissionModel(const TCalData& data, const TCalK
   return t;
 }
 
+TrlPointData ReadTrlPoint(const TCalData& data, const TCalKit& kit, int p1, int p2, double frequency, int i) {
+  return {{data.GetMeasuredTRLThruMatchData(p2, p1, i), data.GetMeasuredTRLThruTransData(p1, p2, i),
+           data.GetMeasuredTRLThruTransData(p2, p1, i), data.GetMeasuredTRLThruMatchData(p1, p2, i)},
+          {data.GetMeasuredTRLThruRawMatchData(p2, p1, i), data.GetMeasuredTRLThruRawTransData(p1, p2, i),
+           data.GetMeasuredTRLThruRawTransData(p2, p1, i), data.GetMeasuredTRLThruRawMatchData(p1, p2, i)},
+          {data.GetMeasuredTRLLineMatchData(p2, p1, i), data.GetMeasuredTRLLineTransData(p1, p2, i),
+           data.GetMeasuredTRLLineTransData(p2, p1, i), data.GetMeasuredTRLLineMatchData(p1, p2, i)},
+          data.GetMeasuredTRLReflData(p1, i),
+          data.GetMeasuredTRLReflData(p2, i),
+          kit.CalcTwoPortStdSParams(p1, p2, frequency, data.GetMeasuredTRLThruStd(p1, p2, i)).S21,
+          kit.CalcOnePortStdGamma(p1, data.GetMeasuredTRLReflStd(p1, i), frequency)};
+}
+
 TrlPairData ReadTrlPair(const TCalData& data, const TCalKit& kit, int p1, int p2,
                         const std::vector<double>& frequencies) {
   CheckCalPair(p1, p2);
   const std::size_t n = frequencies.size();
   TrlPairData d;
-  d.thru.resize(n);
-  d.thruOneWay.resize(n);
-  d.line.resize(n);
-  d.reflect1.resize(n);
-  d.reflect2.resize(n);
-  d.thruModel.resize(n);
-  d.reflectModel1.resize(n);
+  for (auto* v : {&d.thru, &d.thruOneWay, &d.line}) v->reserve(n);
+  for (auto* v : {&d.reflect1, &d.reflect2, &d.thruModel, &d.reflectModel1}) v->reserve(n);
   for (std::size_t k = 0; k < n; ++k) {
-    const int i = static_cast<int>(k);
-    d.thru[k] = {data.GetMeasuredTRLThruMatchData(p2, p1, i), data.GetMeasuredTRLThruTransData(p1, p2, i),
-                 data.GetMeasuredTRLThruTransData(p2, p1, i), data.GetMeasuredTRLThruMatchData(p1, p2, i)};
-    d.thruOneWay[k] = {data.GetMeasuredTRLThruRawMatchData(p2, p1, i), data.GetMeasuredTRLThruRawTransData(p1, p2, i),
-                       data.GetMeasuredTRLThruRawTransData(p2, p1, i), data.GetMeasuredTRLThruRawMatchData(p1, p2, i)};
-    d.line[k] = {data.GetMeasuredTRLLineMatchData(p2, p1, i), data.GetMeasuredTRLLineTransData(p1, p2, i),
-                 data.GetMeasuredTRLLineTransData(p2, p1, i), data.GetMeasuredTRLLineMatchData(p1, p2, i)};
-    d.reflect1[k] = data.GetMeasuredTRLReflData(p1, i);
-    d.reflect2[k] = data.GetMeasuredTRLReflData(p2, i);
-    d.thruModel[k] = kit.CalcTwoPortStdSParams(p1, p2, frequencies[k], data.GetMeasuredTRLThruStd(p1, p2, i)).S21;
-    d.reflectModel1[k] = kit.CalcOnePortStdGamma(p1, data.GetMeasuredTRLReflStd(p1, i), frequencies[k]);
+    const TrlPointData p = ReadTrlPoint(data, kit, p1, p2, frequencies[k], static_cast<int>(k));
+    d.thru.push_back(p.thru);
+    d.thruOneWay.push_back(p.thruOneWay);
+    d.line.push_back(p.line);
+    d.reflect1.push_back(p.reflect1);
+    d.reflect2.push_back(p.reflect2);
+    d.thruModel.push_back(p.thruModel);
+    d.reflectModel1.push_back(p.reflectModel1);
   }
   return d;
 }

@@ -34,6 +34,17 @@ enum class OnePortClass { Open, Short, Load };
 MeasuredStandard ReadOnePortStandard(const TCalData& data, const TCalKit& kit, int port, OnePortClass cls,
                                      const std::vector<double>& frequencies);
 
+// The port's merged short, open and load and their standards' models at one point.
+struct OnePortStandardsAt {
+  Complex shortMeasured, shortModel, openMeasured, openModel, loadMeasured, loadModel;
+};
+OnePortStandardsAt ReadOnePortStandardsAt(const TCalData& data, const TCalKit& kit, int port, double frequency,
+                                          int point);
+// SolveOnePortExact on the port's short, open and load read point by point from the store
+// (the same terms, without a list per standard). A point no subclass covers: 223.
+SolvedTerms<OnePortErrorTerms> SolveOnePortFromStore(const TCalData& data, const TCalKit& kit, int port,
+                                                     const std::vector<double>& frequencies);
+
 // Every measured subclass of the port's short, open and load (subclass by subclass, within
 // each the short, open and load) with its own values and its standard's model, for the
 // least-squares solve.
@@ -63,6 +74,7 @@ std::vector<Complex> ReadThruTransmissionModel(const TCalData& data, const TCalK
 // The TRL standards of the pair (p1, p2) at every point, port 1 = p1: the thru combined from
 // both directions and one-way, the line (or match), both reflects, the kit thru's transmission
 // and p1's reflect model.
+TrlPointData ReadTrlPoint(const TCalData& data, const TCalKit& kit, int p1, int p2, double frequency, int point);
 TrlPairData ReadTrlPair(const TCalData& data, const TCalKit& kit, int p1, int p2,
                         const std::vector<double>& frequencies);
 

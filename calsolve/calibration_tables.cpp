@@ -66,19 +66,26 @@ std::unique_ptr<TCorrRange> MakeTransmissionTable(int type, const int ports[2], 
 std::array<std::unique_ptr<TCorrRange>, 4> MakePairTables(int type, const int ports[2], const TStimulusRange& plan,
                                                           const std::vector<TwoPortErrorTerms>& points,
                                                           bool isolation) {
-  // The sweep plan is read once: the other three tables start as copies of the first, and one
-  // pass over the solved points fills all four.
-  std::array<std::unique_ptr<TCorrRange>, 4> t{std::make_unique<TCorrRange>(type, ports, plan)};
+  auto t = MakeEmptyPairTables(type, ports, plan, isolation);
   RequireSize(*t[0], points.size());
+  FillPairTables(t, [&](std::size_t i) { return points[i]; });
+  return t;
+}
+
+std::array<std::unique_ptr<TCorrRange>, 4> MakeEmptyPairTables(int type, const int ports[2],
+                                                               const TStimulusRange& plan, bool isolation) {
+  // The sweep plan is read once: the other three tables start as copies of the first.
+  std::array<std::unique_ptr<TCorrRange>, 4> t{std::make_unique<TCorrRange>(type, ports, plan)};
   for (std::size_t k = 1; k < t.size(); ++k) t[k] = std::make_unique<TCorrRange>(*t[0]);
   t[1]->Isol = t[2]->Isol = isolation;
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    SetReflectionPoint(t[0]->Points[i], points[i].a);
-    SetTransmissionPoint(t[1]->Points[i], points[i].forward);
-    SetTransmissionPoint(t[2]->Points[i], points[i].reverse);
-    SetReflectionPoint(t[3]->Points[i], points[i].b);
-  }
   return t;
+}
+
+void SetPairPoint(std::array<std::unique_ptr<TCorrRange>, 4>& t, std::size_t i, const TwoPortErrorTerms& p) {
+  SetReflectionPoint(t[0]->Points[i], p.a);
+  SetTransmissionPoint(t[1]->Points[i], p.forward);
+  SetTransmissionPoint(t[2]->Points[i], p.reverse);
+  SetReflectionPoint(t[3]->Points[i], p.b);
 }
 
 }  // namespace orbel

@@ -26,6 +26,19 @@ std::array<std::unique_ptr<TCorrRange>, 4> MakePairTables(int type, const int po
                                                           const std::vector<TwoPortErrorTerms>& points,
                                                           bool isolation);
 
+// The four tables of a pair with every point at its fresh terms, and a point of all four
+// set from the pair's terms at that point. A solve that knows its terms one point at a time
+// fills the tables in one pass with FillPairTables, keeping no list of the terms.
+std::array<std::unique_ptr<TCorrRange>, 4> MakeEmptyPairTables(int type, const int ports[2],
+                                                               const TStimulusRange& plan, bool isolation);
+void SetPairPoint(std::array<std::unique_ptr<TCorrRange>, 4>& t, std::size_t i, const TwoPortErrorTerms& p);
+// solveAt(i) gives the terms of point i, for every point of the tables in order.
+template <class SolveAt>
+void FillPairTables(std::array<std::unique_ptr<TCorrRange>, 4>& t, SolveAt solveAt) {
+  const std::size_t n = t[0]->Points.size();
+  for (std::size_t i = 0; i < n; ++i) SetPairPoint(t, i, solveAt(i));
+}
+
 std::vector<OnePortErrorTerms> ReflectionTermsOf(const TCorrRange& t);
 std::vector<TransmissionErrorTerms> TransmissionTermsOf(const TCorrRange& t);
 // The table must hold one point per record.

@@ -54,14 +54,36 @@ bool IsFinite(const TwoPortErrorTerms& t);
 // Sets firstNonFinitePoint, and the outcome to Degenerate when no point is finite (a set of
 // zero points stays solved).
 template <class Terms>
-void RateFiniteness(SolvedTerms<Terms>& solved) {
-  std::size_t bad = 0;
-  for (std::size_t i = 0; i < solved.points.size(); ++i) {
-    if (IsFinite(solved.points[i])) continue;
-    if (!solved.firstNonFinitePoint) solved.firstNonFinitePoint = i;
-    ++bad;
+void RateFiniteness(SolvedTerms<Terms>& solved);
+
+// The same verdict for terms rated one point at a time as they are solved, where no list of
+// them is kept (a solve that writes straight into its tables).
+class FinitenessRating {
+public:
+  template <class Terms>
+  void Note(std::size_t point, const Terms& terms) {
+    ++count_;
+    if (IsFinite(terms)) return;
+    if (!first_) first_ = point;
+    ++bad_;
   }
-  if (bad != 0 && bad == solved.points.size()) solved.outcome = SolveOutcome::Degenerate;
+  // The verdict on what was noted, into a set whose points are not kept.
+  template <class Terms>
+  void Into(SolvedTerms<Terms>& solved) const {
+    if (first_) solved.firstNonFinitePoint = first_;
+    if (bad_ != 0 && bad_ == count_) solved.outcome = SolveOutcome::Degenerate;
+  }
+
+private:
+  std::size_t count_ = 0, bad_ = 0;
+  std::optional<std::size_t> first_;
+};
+
+template <class Terms>
+void RateFiniteness(SolvedTerms<Terms>& solved) {
+  FinitenessRating rating;
+  for (std::size_t i = 0; i < solved.points.size(); ++i) rating.Note(i, solved.points[i]);
+  rating.Into(solved);
 }
 
 // Refuses input that holds fewer values than the sweep has points, before anything is solved:

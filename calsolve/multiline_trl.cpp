@@ -4,6 +4,8 @@
 #include "foundation/numeric.h"
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 #include <cmath>
 #include <numbers>
 
@@ -41,8 +43,10 @@ public:
     const auto& e = list_.entries;
     const std::size_t s0 = list_.shortest;
     const double l0 = e[s0].length;
-    std::vector<Complex> x;
-    std::vector<double> dl;
+    std::vector<Complex>& x = x_;
+    std::vector<double>& dl = dl_;
+    x.clear();
+    dl.clear();
     for (std::size_t g = 0; g < list_.lengthCount; ++g) {
       if (g == s0) continue;
       const double d = e[g].length - l0;
@@ -88,11 +92,12 @@ public:
     return num / den;
   }
 
-  TwoPortErrorTerms Terms(std::size_t k, Complex gamma) const {
+  TwoPortErrorTerms Terms(std::size_t k, Complex gamma) {
     const auto& e = list_.entries;
     const std::size_t c = commonLine_;
     const double lc = e[c].length;
-    std::vector<Complex> da, ka, db, kb;
+    std::vector<Complex>&da = da_, &ka = ka_, &db = db_, &kb = kb_;
+    for (std::vector<Complex>* v : {&da, &ka, &db, &kb}) v->clear();
     for (std::size_t v = 0; v < e.size(); ++v) {
       if (v == c) continue;
       for (int side = 0; side < 2; ++side) {
@@ -122,47 +127,57 @@ public:
       }
     }
 
-    // Covariance of the length entries' estimates, and the weights from its inverse.
-    std::vector<std::size_t> lengths;
+    // Covariance of the length entries' estimates, and the weights from its inverse: the
+    // column sums of the inverse, found as the solution of the transposed system for ones.
+    std::vector<std::size_t>& lengths = lengths_;
+    lengths.clear();
     for (std::size_t v = 0; v < list_.lengthCount; ++v)
       if (v != c) lengths.push_back(v);
     const int n = static_cast<int>(lengths.size());
-    ComplexMatrix o(n, n), kk(n, n);
+    if (o_.rows() != n) o_ = kk_ = ComplexMatrix(n, n);
+    ComplexMatrix &o = o_, &kk = kk_;
     const Complex ec = Exp(-(gamma * lc));
     const double ec2 = Norm(ec);
-    std::vector<Complex> ei(n), big(n), di(n);
+    std::vector<Complex>&ei = ei_, &big = big_, &di = di_;
+    ei.resize(static_cast<std::size_t>(n));
+    big.resize(static_cast<std::size_t>(n));
+    di.resize(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
       const double li = e[lengths[i]].length;
       ei[i] = Exp(-(gamma * li));
       big[i] = Exp(-(gamma * (li - lc)));
       di[i] = big[i] - kOne / big[i];
     }
+    // Both matrices are Hermitian: the transpose holds the conjugates.
     for (int i = 0; i < n; ++i) {
       const double bi2 = Norm(big[i]), di2 = Norm(di[i]), ei2 = Norm(ei[i]);
       o[i][i] = {(bi2 + 1.0 / bi2 + 2.0 * ei2 * ec2) / di2, 0.0};
       kk[i][i] = {(bi2 + 1.0 / bi2 + 2.0 / (ei2 * ec2)) / di2, 0.0};
       for (int j = i + 1; j < n; ++j) {
         const Complex dd = di[i] * Conj(di[j]);
-        o[i][j] = (big[i] * Conj(big[j]) + ec2 * (ei[i] * Conj(ei[j]))) / dd;
-        kk[i][j] = (kOne / (big[i] * Conj(big[j])) + kOne / (ec2 * (ei[i] * Conj(ei[j])))) / dd;
-        o[j][i] = Conj(o[i][j]);
-        kk[j][i] = Conj(kk[i][j]);
+        const Complex oij = (big[i] * Conj(big[j]) + ec2 * (ei[i] * Conj(ei[j]))) / dd;
+        const Complex kij = (kOne / (big[i] * Conj(big[j])) + kOne / (ec2 * (ei[i] * Conj(ei[j])))) / dd;
+        o[j][i] = oij;
+        kk[j][i] = kij;
+        o[i][j] = Conj(oij);
+        kk[i][j] = Conj(kij);
       }
     }
-    const ComplexMatrix oi = InvertComplexMatrix(o);
-    const ComplexMatrix ki = InvertComplexMatrix(kk);
-    auto average = [n](const std::vector<Complex>& values, const ComplexMatrix& inv) {
+    std::vector<Complex>&ow = ow_, &kw = kw_;
+    ow.assign(static_cast<std::size_t>(n), kOne);
+    kw.assign(static_cast<std::size_t>(n), kOne);
+    SolveComplexSystem(o, ow.data());
+    SolveComplexSystem(kk, kw.data());
+    auto average = [n](const std::vector<Complex>& values, const std::vector<Complex>& w) {
       Complex sum{}, weights{};
       for (int i = 0; i < n; ++i) {
-        Complex w{};
-        for (int j = 0; j < n; ++j) w += inv[j][i];
-        sum += w * values[i];
-        weights += w;
+        sum += w[i] * values[i];
+        weights += w[i];
       }
       return sum / weights;
     };
-    Complex dA = average(da, oi), dB = average(db, oi);
-    Complex kA = average(ka, ki), kB = average(kb, ki);
+    Complex dA = average(da, ow), dB = average(db, ow);
+    Complex kA = average(ka, kw), kB = average(kb, kw);
 
     const std::size_t matches = e.size() - list_.lengthCount;
     if (matches > 0) {
@@ -236,6 +251,11 @@ private:
   const MultilineTrlData& data_;
   const TrlEntryList& list_;
   std::size_t commonLine_;
+  // Per-point scratch, kept across points so a point allocates nothing.
+  std::vector<Complex> x_, da_, ka_, db_, kb_, ei_, big_, di_, ow_, kw_;
+  std::vector<double> dl_;
+  std::vector<std::size_t> lengths_;
+  ComplexMatrix o_, kk_;
 };
 }  // namespace
 
@@ -272,11 +292,12 @@ TrlPairMatrix MakeTrlPairMatrix(const TComplexMatrix2x2& x, const TComplexMatrix
           x.m10 * y.m01};
 }
 
-SolvedTerms<TwoPortErrorTerms> SolveMultilineTrl(const MultilineTrlData& data,
-                                                 std::vector<Complex>* propagation) {
+SolvedTerms<TwoPortErrorTerms> SolveMultilineTrlInto(
+    MultilineTrlData data, const std::function<void(std::size_t, const TwoPortErrorTerms&)>& store,
+    std::vector<Complex>* propagation) {
   const std::size_t points = data.frequencies.size();
   SolvedTerms<TwoPortErrorTerms> solved;
-  const TrlEntryList list = BuildTrlEntryList(data.candidates);
+  const TrlEntryList list = BuildTrlEntryList(std::move(data.candidates));
   if (list.lengthCount < 3) {
     solved.outcome = SolveOutcome::NotEnoughLines;
     return solved;
@@ -289,7 +310,7 @@ SolvedTerms<TwoPortErrorTerms> SolveMultilineTrl(const MultilineTrlData& data,
 
   MultilineSolver solver(data, list);
   if (propagation) propagation->clear();
-  solved.points.reserve(points);
+  FinitenessRating rating;
   Complex gamma0 = points ? LosslessGamma(data.frequencies[0], data.offsetEpsilon) : Complex{};
   for (std::size_t k = 0; k < points; ++k) {
     const Complex gamma = solver.EstimateGamma(k, gamma0);
@@ -299,10 +320,21 @@ SolvedTerms<TwoPortErrorTerms> SolveMultilineTrl(const MultilineTrlData& data,
                    ? Complex{gamma.re, gamma.im * next / f}
                    : LosslessGamma(next, data.offsetEpsilon);
     }
-    solved.points.push_back(solver.Terms(k, gamma));
+    const TwoPortErrorTerms terms = solver.Terms(k, gamma);
+    rating.Note(k, terms);
+    store(k, terms);
     if (propagation) propagation->push_back(gamma);
   }
-  RateFiniteness(solved);
+  rating.Into(solved);
+  return solved;
+}
+
+SolvedTerms<TwoPortErrorTerms> SolveMultilineTrl(MultilineTrlData data, std::vector<Complex>* propagation) {
+  std::vector<TwoPortErrorTerms> points;
+  points.reserve(data.frequencies.size());
+  SolvedTerms<TwoPortErrorTerms> solved = SolveMultilineTrlInto(
+      std::move(data), [&](std::size_t, const TwoPortErrorTerms& t) { points.push_back(t); }, propagation);
+  solved.points = std::move(points);
   return solved;
 }
 

@@ -6,6 +6,8 @@
 #include "calsolve/error_terms.h"
 #include "foundation/complex_matrix.h"
 
+#include <cstddef>
+#include <functional>
 #include <vector>
 
 namespace orbel {
@@ -57,7 +59,12 @@ TrlPairMatrix MakeTrlPairMatrix(const TComplexMatrix2x2& x, const TComplexMatrix
 // NotEnoughLines with fewer than three distinct lengths (matches do not count). Lists shorter
 // than the sweep are refused ("No Calibration Measurement Data", 223) before anything is
 // solved. propagation, when given, receives the propagation constant of every point.
-SolvedTerms<TwoPortErrorTerms> SolveMultilineTrl(const MultilineTrlData& data,
-                                                 std::vector<Complex>* propagation = nullptr);
+// data is taken by value: its standards move into the entry list instead of being copied.
+SolvedTerms<TwoPortErrorTerms> SolveMultilineTrl(MultilineTrlData data, std::vector<Complex>* propagation = nullptr);
+// The same, every point's terms handed to store(point, terms) in point order instead of kept:
+// the result carries the outcome and the first non-finite point but no points.
+SolvedTerms<TwoPortErrorTerms> SolveMultilineTrlInto(
+    MultilineTrlData data, const std::function<void(std::size_t, const TwoPortErrorTerms&)>& store,
+    std::vector<Complex>* propagation = nullptr);
 
 }  // namespace orbel

@@ -2,11 +2,11 @@
 
 namespace orbel {
 
-SoltPairResult SolveSoltPair(bool secondTier, const std::vector<double>& frequencies,
-                             const std::vector<OnePortErrorTerms>& portA,
-                             const std::vector<OnePortErrorTerms>& portB,
-                             const ThruMeasurement& thru,
-                             const std::vector<ThruStandardAt>& standards) {
+SoltPairResult SolveSoltPairInto(bool secondTier, const std::vector<double>& frequencies,
+                                 const std::vector<OnePortErrorTerms>& portA,
+                                 const std::vector<OnePortErrorTerms>& portB, const ThruMeasurement& thru,
+                                 const std::vector<ThruStandardAt>& standards,
+                                 const std::function<void(std::size_t, const TwoPortErrorTerms&)>& store) {
   const std::size_t n = frequencies.size();
   for (std::size_t have : {portA.size(), portB.size(), standards.size(), thru.fromA.match.size(),
                            thru.fromA.transmission.size(), thru.fromB.match.size(),
@@ -24,12 +24,14 @@ SoltPairResult SolveSoltPair(bool secondTier, const std::vector<double>& frequen
     }
   }
 
-  std::vector<TwoPortErrorTerms>& points = result.terms.points;
-  points.resize(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    points[i].a = portA[i];
-    points[i].b = portB[i];
-  }
+  FinitenessRating rating;
+  TwoPortErrorTerms p;
+  const auto put = [&](std::size_t i) {
+    p.a = portA[i];
+    p.b = portB[i];
+    rating.Note(i, p);
+    store(i, p);
+  };
   for (std::size_t first = 0; first < n;) {
     std::size_t end = first + 1;
     while (end < n && standards[end].standard == standards[first].standard) ++end;
@@ -38,23 +40,36 @@ SoltPairResult SolveSoltPair(bool secondTier, const std::vector<double>& frequen
       const UnknownThruTerms u =
           SolveUnknownThru(secondTier, first, end, n, thru, run.root, frequencies, portA, portB);
       for (std::size_t i = first; i < end; ++i) {
-        points[i].forward = u.forward[i - first];
-        points[i].reverse = u.reverse[i - first];
+        p.forward = u.forward[i - first];
+        p.reverse = u.reverse[i - first];
+        put(i);
       }
     } else {
       for (std::size_t i = first; i < end; ++i) {
         const TComplexMatrix2x2& s = standards[i].model;
-        points[i].forward = SolveThruTerms(thru.fromA.match[i], thru.fromA.transmission[i],
-                                           result.isolation ? thru.isolationFromA[i] : Complex{},
-                                           s, portA[i]);
-        points[i].reverse = SolveThruTerms(thru.fromB.match[i], thru.fromB.transmission[i],
-                                           result.isolation ? thru.isolationFromB[i] : Complex{},
-                                           SwapPortsMatrix2x2(s), portB[i]);
+        p.forward = SolveThruTerms(thru.fromA.match[i], thru.fromA.transmission[i],
+                                   result.isolation ? thru.isolationFromA[i] : Complex{}, s, portA[i]);
+        p.reverse = SolveThruTerms(thru.fromB.match[i], thru.fromB.transmission[i],
+                                   result.isolation ? thru.isolationFromB[i] : Complex{},
+                                   SwapPortsMatrix2x2(s), portB[i]);
+        put(i);
       }
     }
     first = end;
   }
-  RateFiniteness(result.terms);
+  rating.Into(result.terms);
+  return result;
+}
+
+SoltPairResult SolveSoltPair(bool secondTier, const std::vector<double>& frequencies,
+                             const std::vector<OnePortErrorTerms>& portA,
+                             const std::vector<OnePortErrorTerms>& portB,
+                             const ThruMeasurement& thru,
+                             const std::vector<ThruStandardAt>& standards) {
+  std::vector<TwoPortErrorTerms> points(frequencies.size());
+  SoltPairResult result = SolveSoltPairInto(secondTier, frequencies, portA, portB, thru, standards,
+                                            [&](std::size_t i, const TwoPortErrorTerms& t) { points[i] = t; });
+  if (result.terms.outcome != SolveOutcome::ForwardReverseThruDiffer) result.terms.points = std::move(points);
   return result;
 }
 

@@ -4,6 +4,8 @@
 // points are solved as reciprocal unknown thrus.
 #include "calsolve/thru_terms.h"
 
+#include <cstddef>
+#include <functional>
 #include <vector>
 
 namespace orbel {
@@ -30,5 +32,13 @@ SoltPairResult SolveSoltPair(bool secondTier, const std::vector<double>& frequen
                              const std::vector<OnePortErrorTerms>& portB,
                              const ThruMeasurement& thru,
                              const std::vector<ThruStandardAt>& standards);
+
+// The same, every point's terms handed to store(point, terms) in point order instead of kept:
+// the result's terms carry the outcome and the first non-finite point but no points.
+SoltPairResult SolveSoltPairInto(bool secondTier, const std::vector<double>& frequencies,
+                                 const std::vector<OnePortErrorTerms>& portA,
+                                 const std::vector<OnePortErrorTerms>& portB, const ThruMeasurement& thru,
+                                 const std::vector<ThruStandardAt>& standards,
+                                 const std::function<void(std::size_t, const TwoPortErrorTerms&)>& store);
 
 }  // namespace orbel

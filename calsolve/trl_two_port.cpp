@@ -21,13 +21,15 @@ RootPair QuadraticRoots(Complex a, Complex b, Complex c) {
   return {minus, plus};
 }
 
-TwoPortErrorTerms SolvePoint(const TrlPairData& d, std::size_t i) {
-  const Complex t = d.thruModel[i];
+}  // namespace
+
+TwoPortErrorTerms SolveTrlPoint(const TrlPointData& d) {
+  const Complex t = d.thruModel;
   const Complex t2 = t * t;
   const Complex it = kOne / t;
   const Complex it2 = kOne / t2;
-  const Complex t11 = d.thru[i].m00, t12 = d.thru[i].m01, t21 = d.thru[i].m10, t22 = d.thru[i].m11;
-  const Complex l11 = d.line[i].m00, l12 = d.line[i].m01, l21 = d.line[i].m10, l22 = d.line[i].m11;
+  const Complex t11 = d.thru.m00, t12 = d.thru.m01, t21 = d.thru.m10, t22 = d.thru.m11;
+  const Complex l11 = d.line.m00, l12 = d.line.m01, l21 = d.line.m10, l22 = d.line.m11;
   const Complex dT = t11 * t22 - t12 * t21;
   const Complex dL = l11 * l22 - l12 * l21;
 
@@ -37,26 +39,25 @@ TwoPortErrorTerms SolvePoint(const TrlPairData& d, std::size_t i) {
   const Complex k2 = -r2.larger, ed2 = -r2.smaller;
 
   const Complex u = (t11 - ed1) / (t11 - k1);
-  const Complex g1 = d.reflect1[i], g2 = d.reflect2[i];
+  const Complex g1 = d.reflect1, g2 = d.reflect2;
   const Complex rho1 = (g1 - ed1) / (g1 - k1);
   const Complex ratio = rho1 * (g2 - k2) / (g2 - ed2);
   Complex es1 = Sqrt(ratio * u) * it;
-  const Complex w = (rho1 / es1) / d.reflectModel1[i];
+  const Complex w = (rho1 / es1) / d.reflectModel1;
   if (std::fabs(Arg(w)) > std::numbers::pi / 2) es1 = -es1;
   const Complex es2 = u * (it2 / es1);
 
   TwoPortErrorTerms p;
   p.a = {ed1, es1 * (ed1 - k1), es1};
   p.b = {ed2, es2 * (ed2 - k2), es2};
-  const Complex s11f = d.thruOneWay[i].m00, s21f = d.thruOneWay[i].m10;
-  const Complex s12r = d.thruOneWay[i].m01, s22r = d.thruOneWay[i].m11;
+  const Complex s11f = d.thruOneWay.m00, s21f = d.thruOneWay.m10;
+  const Complex s12r = d.thruOneWay.m01, s22r = d.thruOneWay.m11;
   p.forward.el = ((s11f - ed1) / (s11f - k1)) * (it2 / es1);
   p.forward.et = s21f * (kOne - es1 * p.forward.el * t2) * it;
   p.reverse.el = ((s22r - ed2) / (s22r - k2)) * (it2 / es2);
   p.reverse.et = s12r * (kOne - es2 * p.reverse.el * t2) * it;
   return p;
 }
-}  // namespace
 
 SolvedTerms<TwoPortErrorTerms> SolveTrlTwoPort(const TrlPairData& data, std::size_t points) {
   for (std::size_t have : {data.thru.size(), data.thruOneWay.size(), data.line.size(),
@@ -65,7 +66,9 @@ SolvedTerms<TwoPortErrorTerms> SolveTrlTwoPort(const TrlPairData& data, std::siz
     RequirePoints(have, points, kNoMeasurementDataMessage, kNoMeasurementDataError);
   SolvedTerms<TwoPortErrorTerms> solved;
   solved.points.reserve(points);
-  for (std::size_t i = 0; i < points; ++i) solved.points.push_back(SolvePoint(data, i));
+  for (std::size_t i = 0; i < points; ++i)
+    solved.points.push_back(SolveTrlPoint({data.thru[i], data.thruOneWay[i], data.line[i], data.reflect1[i],
+                                           data.reflect2[i], data.thruModel[i], data.reflectModel1[i]}));
   RateFiniteness(solved);
   return solved;
 }

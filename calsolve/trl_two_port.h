@@ -20,6 +20,15 @@ struct TrlPairData {
   std::vector<Complex> reflectModel1;         // the kit reflect's model at p1 (picks the root)
 };
 
+// The same standards at one point.
+struct TrlPointData {
+  TComplexMatrix2x2 thru, thruOneWay, line;
+  Complex reflect1, reflect2, thruModel, reflectModel1;
+};
+
+// The terms of one point; a line whose data equal the thru's gives non-finite terms.
+TwoPortErrorTerms SolveTrlPoint(const TrlPointData& d);
+
 // A list shorter than the sweep is refused ("No Calibration Measurement Data", 223). A line
 // whose data equal the thru's gives non-finite terms at that point.
 SolvedTerms<TwoPortErrorTerms> SolveTrlTwoPort(const TrlPairData& data, std::size_t points);

@@ -1,6 +1,8 @@
 #include "foundation/complex_matrix.h"
 
+#include <cmath>
 #include <stdexcept>
+#include <utility>
 #include <string>
 
 namespace orbel {
@@ -159,6 +161,35 @@ ComplexMatrix InvertComplexMatrix(const ComplexMatrix& m) {
     }
   }
   return out;
+}
+
+void SolveComplexSystem(ComplexMatrix& a, Complex* b) {
+  RequireSquare(a);
+  const int n = a.rows();
+  for (int k = 0; k < n; ++k) {
+    int pivot = k;
+    for (int r = k + 1; r < n; ++r)
+      if (Norm(a[r][k]) > Norm(a[pivot][k])) pivot = r;
+    if (!(Norm(a[pivot][k]) > 0)) {
+      for (int r = 0; r < n; ++r) b[r] = {std::nan(""), std::nan("")};
+      return;
+    }
+    if (pivot != k) {
+      for (int c = k; c < n; ++c) std::swap(a[k][c], a[pivot][c]);
+      std::swap(b[k], b[pivot]);
+    }
+    const Complex inv = Complex{1, 0} / a[k][k];
+    for (int r = k + 1; r < n; ++r) {
+      const Complex f = a[r][k] * inv;
+      for (int c = k + 1; c < n; ++c) a[r][c] = a[r][c] - f * a[k][c];
+      b[r] = b[r] - f * b[k];
+    }
+  }
+  for (int r = n - 1; r >= 0; --r) {
+    Complex sum = b[r];
+    for (int c = r + 1; c < n; ++c) sum = sum - a[r][c] * b[c];
+    b[r] = sum / a[r][r];
+  }
 }
 
 ComplexMatrix MulComplexMatrix(const ComplexMatrix& a, const ComplexMatrix& b) {

@@ -68,6 +68,10 @@ Complex DetComplexMatrix(const ComplexMatrix& m);
 // Inverse by cofactors: out[j][i] = (-1)^(i+j) * det(minor i,j) / det(m). A singular matrix
 // gives NaN in every element. A 1 x 1 matrix gives 1/m[0][0].
 ComplexMatrix InvertComplexMatrix(const ComplexMatrix& m);
+// Solves a x = b by Gaussian elimination with partial pivoting, in n^3 steps where the
+// cofactor inverse takes n^2 * 2^n: a is used up, b (a.rows() values) becomes x. A singular
+// matrix gives NaN in every element of x. Allocates nothing.
+void SolveComplexSystem(ComplexMatrix& a, Complex* b);
 ComplexMatrix MulComplexMatrix(const ComplexMatrix& a, const ComplexMatrix& b);
 ComplexMatrix AddComplexMatrix(const ComplexMatrix& a, const ComplexMatrix& b);
 ComplexMatrix SubComplexMatrix(const ComplexMatrix& a, const ComplexMatrix& b);

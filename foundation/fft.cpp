@@ -181,6 +181,168 @@ void Transform(PowerOfTwoPlan& plan, Complex* data, std::size_t n, bool inverse)
     RunPlan<false>(plan, data);
 }
 
+// Lengths 2^a 3^b 5^c run as self-sorting passes of radix 4 (then one of 2), 3 and 5 in the
+// order of the power-of-two transform above: pass j splits sub-transforms of length len into
+// radix r of length len / r, its outputs turned by W_len^(p v). Powers of two take the radix-4
+// plan as it is, to the last bit.
+template <bool Inverse>
+inline void Butterfly2(V2* a) {
+  const V2 x = a[0], y = a[1];
+  a[0] = x + y;
+  a[1] = x - y;
+}
+
+template <bool Inverse>
+inline void Butterfly3(V2* a) {
+  constexpr double kSin60 = 0.86602540378443864676;
+  const V2 t1 = a[1] + a[2];
+  const V2 t2 = a[0] - 0.5 * t1;
+  const V2 t3 = kSin60 * RotateQuarter<Inverse>(a[1] - a[2]);
+  a[0] = a[0] + t1;
+  a[1] = t2 - t3;
+  a[2] = t2 + t3;
+}
+
+template <bool Inverse>
+inline void Butterfly4(V2* a) {
+  const V2 apc = a[0] + a[2], amc = a[0] - a[2], bpd = a[1] + a[3];
+  const V2 jbmd = RotateQuarter<Inverse>(a[1] - a[3]);
+  a[0] = apc + bpd;
+  a[1] = amc - jbmd;
+  a[2] = apc - bpd;
+  a[3] = amc + jbmd;
+}
+
+template <bool Inverse>
+inline void Butterfly5(V2* a) {
+  constexpr double c1 = 0.30901699437494742410, c2 = -0.80901699437494742410;
+  constexpr double s1 = 0.95105651629515357212, s2 = 0.58778525229247312917;
+  const V2 b1 = a[1] + a[4], b2 = a[2] + a[3], d1 = a[1] - a[4], d2 = a[2] - a[3];
+  const V2 r1 = a[0] + c1 * b1 + c2 * b2, r2 = a[0] + c2 * b1 + c1 * b2;
+  const V2 i1 = RotateQuarter<Inverse>(s1 * d1 + s2 * d2), i2 = RotateQuarter<Inverse>(s2 * d1 - s1 * d2);
+  a[0] = a[0] + b1 + b2;
+  a[1] = r1 - i1;
+  a[4] = r1 + i1;
+  a[2] = r2 - i2;
+  a[3] = r2 + i2;
+}
+
+template <bool Inverse, int R>
+inline void Butterfly(V2* a) {
+  if constexpr (R == 2) Butterfly2<Inverse>(a);
+  if constexpr (R == 3) Butterfly3<Inverse>(a);
+  if constexpr (R == 4) Butterfly4<Inverse>(a);
+  if constexpr (R == 5) Butterfly5<Inverse>(a);
+}
+
+// One pass of radix R on sub-transforms of length len, stride s = n / len; tw holds R - 1
+// twiddles per p. Without twiddles (the last pass, len = R) it may run in place.
+template <bool Inverse, int R>
+void RadixPass(const Complex* x, Complex* y, std::size_t len, std::size_t s, const Complex* tw) {
+  const std::size_t m = len / R;
+  const std::size_t sm = s * m;
+  for (std::size_t p = 0; p < m; ++p) {
+    Rotor w[R - 1];
+    if (tw)
+      for (int v = 0; v < R - 1; ++v) w[v] = MakeRotor<Inverse>(tw[(R - 1) * p + v]);
+    const Complex* in = x + s * p;
+    Complex* out = y + R * s * p;
+    for (std::size_t q = 0; q < s; ++q) {
+      V2 a[R];
+      for (int u = 0; u < R; ++u) a[u] = Load(in + q + u * sm);
+      Butterfly<Inverse, R>(a);
+      Store(out + q, a[0]);
+      for (int v = 1; v < R; ++v) Store(out + q + v * s, tw ? Rotate(w[v - 1], a[v]) : a[v]);
+    }
+  }
+}
+
+template <bool Inverse>
+void RunRadix(int r, const Complex* x, Complex* y, std::size_t len, std::size_t s, const Complex* tw) {
+  switch (r) {
+    case 2: return RadixPass<Inverse, 2>(x, y, len, s, tw);
+    case 3: return RadixPass<Inverse, 3>(x, y, len, s, tw);
+    case 4: return RadixPass<Inverse, 4>(x, y, len, s, tw);
+    default: return RadixPass<Inverse, 5>(x, y, len, s, tw);
+  }
+}
+
+bool IsPowerOfTwo(std::size_t n) { return n != 0 && (n & (n - 1)) == 0; }
+
+struct MixedRadixPlan {
+  std::size_t n = 0;
+  std::vector<int> radices;
+  std::vector<std::size_t> passOffsets;
+  std::vector<Complex> twiddles;
+  std::vector<Complex> work;
+  PowerOfTwoPlan powerOfTwo;
+
+  void Prepare(std::size_t length) {
+    if (n == length) return;
+    n = 0;
+    radices.clear();
+    passOffsets.clear();
+    twiddles.clear();
+    if (!IsPowerOfTwo(length)) {
+      std::size_t rest = length;
+      for (int r : {4, 2, 3, 5})
+        while (rest % static_cast<std::size_t>(r) == 0 && (r != 2 || rest % 4 != 0)) {
+          radices.push_back(r);
+          rest /= static_cast<std::size_t>(r);
+        }
+      std::size_t len = length;
+      for (std::size_t j = 0; j + 1 < radices.size(); ++j) {
+        passOffsets.push_back(twiddles.size());
+        const std::size_t r = static_cast<std::size_t>(radices[j]), stride = length / len;
+        for (std::size_t p = 0; p < len / r; ++p)
+          for (std::size_t v = 1; v < r; ++v) {
+            // The angle from the exact index modulo the length keeps long tables accurate.
+            const std::size_t e = (p * v * stride) % length;
+            const double a = 2.0 * std::numbers::pi * static_cast<double>(e) / static_cast<double>(length);
+            twiddles.push_back({std::cos(a), -std::sin(a)});
+          }
+        len /= r;
+      }
+      work.assign(length, Complex{});
+    }
+    n = length;
+  }
+};
+
+template <bool Inverse>
+void RunMixed(MixedRadixPlan& plan, Complex* data) {
+  const std::size_t n = plan.n;
+  const Complex* src = data;
+  Complex* dst = plan.work.data();
+  std::size_t len = n;
+  const std::size_t passes = plan.radices.size();
+  for (std::size_t j = 0; j + 1 < passes; ++j) {
+    const int r = plan.radices[j];
+    RunRadix<Inverse>(r, src, dst, len, n / len, plan.twiddles.data() + plan.passOffsets[j]);
+    len /= static_cast<std::size_t>(r);
+    src = dst;
+    dst = (dst == data) ? plan.work.data() : data;
+  }
+  RunRadix<Inverse>(plan.radices[passes - 1], src, data, len, n / len, nullptr);
+}
+
+// The transform of the first n elements, n = 2^a 3^b 5^c.
+void TransformSmooth(MixedRadixPlan& plan, Complex* data, std::size_t n, bool inverse) {
+  if (IsPowerOfTwo(n)) return Transform(plan.powerOfTwo, data, n, inverse);
+  plan.Prepare(n);
+  if (inverse)
+    RunMixed<true>(plan, data);
+  else
+    RunMixed<false>(plan, data);
+}
+
+bool IsSmooth(std::size_t n) {
+  if (n == 0) return false;
+  for (std::size_t r : {2u, 3u, 5u})
+    while (n % r == 0) n /= r;
+  return n == 1;
+}
+
 // Chirp-z state: c[j] = exp(+i*pi * j^2 / n) for j < 2n, and the transformed kernels of both
 // directions, each with the n it was made for.
 struct ChirpState {
@@ -189,7 +351,7 @@ struct ChirpState {
   std::vector<Complex> kernel[2];  // [0] forward, [1] inverse
   std::size_t kernelN[2] = {0, 0};
   std::vector<Complex> buffer;
-  PowerOfTwoPlan plan;
+  MixedRadixPlan plan;
 };
 
 void BuildChirp(ChirpState& st, std::size_t n) {
@@ -207,15 +369,14 @@ void BuildChirp(ChirpState& st, std::size_t n) {
 }
 
 void RunAnyLength(ChirpState& st, std::vector<Complex>& data, std::size_t n, bool inverse) {
-  std::size_t d = 1;
-  while (d < 2 * n) d *= 2;
+  const std::size_t d = ConvolutionLength(2 * n - 1);
   BuildChirp(st, n);
   const std::vector<Complex>& c = st.chirp;
 
   std::vector<Complex>& a = st.buffer;
   a.assign(d, Complex{});
   for (std::size_t j = 0; j < n; ++j) a[j] = data[j] * (inverse ? Conj(c[j]) : c[j]);
-  Transform(st.plan, a.data(), d, false);
+  TransformSmooth(st.plan, a.data(), d, false);
 
   // The kernel is stored reversed, so output k of the convolution sits at 2n - 2 - k.
   const int dir = inverse ? 1 : 0;
@@ -228,14 +389,14 @@ void RunAnyLength(ChirpState& st, std::vector<Complex>& data, std::size_t n, boo
       const Complex cm = c[static_cast<std::size_t>(diff < 0 ? -diff : diff)];
       b[m] = inverse ? cm : Conj(cm);
     }
-    Transform(st.plan, b.data(), d, false);
+    TransformSmooth(st.plan, b.data(), d, false);
     st.kernelN[dir] = n;
   }
 
   for (std::size_t m = 0; m < d; ++m) a[m] *= b[m];
-  Transform(st.plan, a.data(), d, true);
+  TransformSmooth(st.plan, a.data(), d, true);
 
-  const double scale = 1.0 / static_cast<double>(d);  // d is a power of two: exact
+  const double scale = 1.0 / static_cast<double>(d);
   for (std::size_t k = 0; k < n; ++k)
     data[k] = a[2 * n - 2 - k] * (inverse ? Conj(c[k]) : c[k]) * scale;
 }
@@ -266,6 +427,45 @@ void CheckAnyLength(const std::vector<Complex>& data, int length) {
 }
 
 }  // namespace
+
+std::size_t NextSmoothLength(std::size_t n) {
+  if (n <= 1) return 1;
+  std::uint64_t best = 1;
+  while (best < n) best *= 2;
+  for (std::uint64_t p5 = 1; p5 < best; p5 *= 5)
+    for (std::uint64_t p35 = p5; p35 < best; p35 *= 3) {
+      std::uint64_t x = p35;
+      while (x < n) x *= 2;
+      if (x < best) best = x;
+    }
+  return static_cast<std::size_t>(best);
+}
+
+std::size_t ConvolutionLength(std::size_t n) {
+  std::size_t power = 1;
+  while (power < n) power *= 2;
+  if (power <= kSmallConvolution) return power;
+  const std::size_t smooth = NextSmoothLength(n);
+  // Radix-3 and radix-5 passes cost more per element than radix-4 ones: a smooth length has
+  // to save a tenth of the power of two to pay.
+  return smooth * 10 <= power * 9 ? smooth : power;
+}
+
+struct SmoothFftPlan::State : MixedRadixPlan {};
+
+SmoothFftPlan::SmoothFftPlan() = default;
+SmoothFftPlan::~SmoothFftPlan() = default;
+SmoothFftPlan::SmoothFftPlan(SmoothFftPlan&&) noexcept = default;
+SmoothFftPlan& SmoothFftPlan::operator=(SmoothFftPlan&&) noexcept = default;
+
+void SmoothFftPlan::Run(std::vector<Complex>& data, std::size_t n, bool inverse) {
+  if (!IsSmooth(n) || n > (std::size_t{1} << 31))
+    throw std::invalid_argument("SmoothFftPlan: length not of the form 2^a 3^b 5^c");
+  if (data.size() < n) throw std::invalid_argument("SmoothFftPlan: data shorter than the transform");
+  if (n == 1) return;
+  if (!state_) state_ = std::make_unique<State>();
+  TransformSmooth(*state_, data.data(), n, inverse);
+}
 
 struct FftPlan::State : PowerOfTwoPlan {};
 struct AnyLengthFftPlan::State : ChirpState {};

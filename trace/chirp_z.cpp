@@ -14,12 +14,6 @@ double ExactTurnFraction(double x, double c) {
   return std::remainder(std::remainder(p, 1.0) + e, 1.0);
 }
 
-int CeilLog2(std::size_t n) {
-  int l = 0;
-  while ((std::size_t{1} << l) < n) ++l;
-  return l;
-}
-
 }  // namespace
 
 double TurnFraction(std::uint64_t x, double c) {
@@ -46,7 +40,7 @@ void ChirpZ::PrepareKernel(std::size_t n, std::size_t m, double step) {
   for (std::size_t j = 0; j < m; ++j) Kernel[j] = TurnPhasor(-TurnFraction(std::uint64_t{j} * j, half));
   for (std::size_t j = 1; j < n; ++j)
     Kernel[length - j] = TurnPhasor(-TurnFraction(std::uint64_t{j} * j, half));
-  Plan.Run(Kernel, Log2, false);
+  Plan.Run(Kernel, length, false);
   KernelKey = {n, m, step, true};
 }
 
@@ -67,7 +61,7 @@ void ChirpZ::PreparePost(std::size_t m, double start, double step, double h0) {
   const double half = step / 2.0;
   const double h0Start = ExactTurnFraction(h0, start);
   const double h0Step = h0 * step;
-  const double scale = 1.0 / static_cast<double>(Buffer.size());  // a power of two: exact
+  const double scale = 1.0 / static_cast<double>(Buffer.size());
   for (std::size_t l = 0; l < m; ++l) {
     const double turns = h0Start + TurnFraction(l, h0Step) + TurnFraction(std::uint64_t{l} * l, half);
     Post[l] = TurnPhasor(turns) * scale;
@@ -84,22 +78,22 @@ void ChirpZ::Transform(const std::vector<Complex>& input, std::vector<Complex>& 
     for (auto& z : output) z = Complex{};
     return;
   }
-  const int log2 = CeilLog2(n + m - 1);
-  if (log2 != Log2) {
-    Log2 = log2;
+  const std::size_t length = ConvolutionLength(n + m - 1);
+  if (length != Length) {
+    Length = length;
     KernelKey.valid = false;
     PostKey.valid = false;  // its scale is 1 / L
   }
-  Buffer.resize(std::size_t{1} << log2);
+  Buffer.resize(length);
   PrepareKernel(n, m, step);
   PreparePre(n, start, step);
   PreparePost(m, start, step, h0);
 
   for (std::size_t j = 0; j < n; ++j) Buffer[j] = input[j] * Pre[j];
   for (std::size_t j = n; j < Buffer.size(); ++j) Buffer[j] = Complex{};
-  Plan.Run(Buffer, Log2, false);
+  Plan.Run(Buffer, Length, false);
   for (std::size_t j = 0; j < Buffer.size(); ++j) Buffer[j] *= Kernel[j];
-  Plan.Run(Buffer, Log2, true);
+  Plan.Run(Buffer, Length, true);
   for (std::size_t l = 0; l < m; ++l) output[l] = Buffer[l] * Post[l];
 }
 

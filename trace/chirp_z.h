@@ -1,6 +1,7 @@
 #pragma once
 // The chirp-z kernel of the time-domain transform: an inverse Fourier sum of N frequency values
-// evaluated at M equally spaced times, by Bluestein's algorithm on power-of-two transforms.
+// evaluated at M equally spaced times, by Bluestein's algorithm on transforms of the padded
+// length ConvolutionLength(N + M - 1) (a power of two or a 2-3-5 smooth length).
 // Phases are given in turns of the frequency step (df x t), so every exponential is formed
 // from an exact product reduced to one turn instead of a recurrence that drifts with N.
 #include "foundation/complex.h"
@@ -34,8 +35,8 @@ class ChirpZ {
   void PreparePre(std::size_t n, double start, double step);
   void PreparePost(std::size_t m, double start, double step, double h0);
 
-  FftPlan Plan;
-  int Log2 = -1;
+  SmoothFftPlan Plan;
+  std::size_t Length = 0;
   std::vector<Complex> Buffer;  // the data path's transform buffer
   std::vector<Complex> Kernel;  // transformed chirp kernel
   std::vector<Complex> Pre;     // exp(+j 2 pi (n start + n^2 step / 2))

@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <random>
+#include <utility>
+#include <vector>
 
 namespace orbel {
 namespace {
@@ -138,6 +140,31 @@ TEST(ComplexMatrixTest, SingularInverseIsNaNEverywhere) {
   const ComplexMatrix inv = InvertComplexMatrix(m);
   for (int r = 0; r < 2; ++r)
     for (int c = 0; c < 2; ++c) EXPECT_TRUE(HasNaN(inv[r][c]) && std::isnan(inv[r][c].re));
+}
+
+TEST(ComplexMatrixTest, LinearSolveMatchesInverseAndGivesNaNWhenSingular) {
+  std::mt19937_64 rng(23);
+  for (int n = 1; n <= 7; ++n) {
+    ComplexMatrix m = RandomMatrix(n, rng);
+    if (n > 1) std::swap(m[0][0], m[n - 1][0]);  // some pivoting on the way
+    const ComplexMatrix inv = InvertComplexMatrix(m);
+    std::vector<Complex> b(static_cast<std::size_t>(n));
+    for (int r = 0; r < n; ++r) b[static_cast<std::size_t>(r)] = {double(r + 1), double(-r)};
+    std::vector<Complex> x = b;
+    ComplexMatrix work = m;
+    SolveComplexSystem(work, x.data());
+    for (int r = 0; r < n; ++r) {
+      Complex expected{};
+      for (int c = 0; c < n; ++c) expected = expected + inv[r][c] * b[static_cast<std::size_t>(c)];
+      ExpectNear(expected, x[static_cast<std::size_t>(r)], 1e-11);
+    }
+  }
+  ComplexMatrix singular(3, 3);
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) singular[r][c] = {double((r + 1) * (c + 1)), 0};
+  Complex x[3] = {{1, 0}, {2, 0}, {3, 0}};
+  SolveComplexSystem(singular, x);
+  for (const Complex& v : x) EXPECT_TRUE(std::isnan(v.re) && std::isnan(v.im));
 }
 
 TEST(ComplexMatrixTest, ProductSumsConjugateTransposeAndSizeChecks) {

@@ -213,6 +213,47 @@ TEST(Fft, EveryFormKeepsTheSameBits) {
   anyPlan.Run(x, 0, false);
 }
 
+// Every radix and order of passes the smooth plan builds (4, 2, 3, 5, alone and mixed, the
+// last pass in place or not), against the direct sum; a power of two gives the bits of Fft.
+TEST(Fft, SmoothLengthsAgreeWithDirectDft) {
+  SmoothFftPlan plan;
+  for (std::size_t n : {2u, 3u, 5u, 6u, 9u, 10u, 12u, 15u, 25u, 30u, 45u, 48u, 75u, 96u, 120u, 250u, 360u,
+                        625u, 1000u, 1215u, 2048u, 4050u}) {
+    for (bool inverse : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "n=" << n << " inverse=" << inverse);
+      const std::vector<Complex> x = test::RandomComplexValues(n, unsigned(n) + 5);
+      std::vector<Complex> y = x;
+      plan.Run(y, n, inverse);
+      EXPECT_LT(RelativeError(DirectDft(x, inverse), y), 1e-13);
+      if (Log2Of(n) > 0) {
+        std::vector<Complex> z = x;
+        Fft(z, Log2Of(n), inverse);
+        EXPECT_EQ(z, y);
+      }
+    }
+  }
+  std::vector<Complex> x(20);
+  EXPECT_THROW(plan.Run(x, 7, false), std::invalid_argument);
+  EXPECT_THROW(plan.Run(x, 14, false), std::invalid_argument);
+  EXPECT_THROW(plan.Run(x, 24, false), std::invalid_argument);
+  EXPECT_THROW(plan.Run(x, 0, false), std::invalid_argument);
+}
+
+TEST(Fft, PaddedLengths) {
+  struct Case {
+    std::size_t n, smooth, convolution;
+  };
+  const Case cases[] = {{0, 1, 1},           {1, 1, 1},           {7, 8, 8},
+                        {11, 12, 16},        {4096, 4096, 4096},  {4097, 4320, 4320},
+                        {8001, 8100, 8192},  {20001, 20250, 20250}, {400005, 405000, 405000},
+                        {1000001, 1012500, 1048576}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.n);
+    EXPECT_EQ(c.smooth, NextSmoothLength(c.n));
+    EXPECT_EQ(c.convolution, ConvolutionLength(c.n));
+  }
+}
+
 TEST(Fft, RejectsShortDataAndBadLengths) {
   std::vector<Complex> x(7);
   EXPECT_THROW(Fft(x, 3, false), std::invalid_argument);

@@ -56,7 +56,7 @@ TEST(ChirpZ, MatchesTheDirectSum) {
   };
   const Case cases[] = {{1, 1, 0.3, 0.01, 0.0},   {2, 5, -0.5, 0.5, 1.0},
                         {7, 7, 0.125, 1.0 / 6, 2.5}, {100, 37, -3.7, 0.013, 1234.56},
-                        {1601, 1601, 0.25, 1.0 / 1600, 1.0}};
+                        {1601, 1601, 0.25, 1.0 / 1600, 1.0}, {2500, 2000, 0.31, 1.0 / 2100, 3.5}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "n=" << c.n << " m=" << c.m);
     const std::vector<Complex> x = test::RandomComplexValues(c.n, unsigned(c.n));
