@@ -17,7 +17,7 @@ using test::DiagramFixture;
 struct LayerFixture : DiagramFixture {
   const TRecordingCanvas& PaintKept(int width = 500, int height = 300) {
     canvas.Clear();
-    PaintDiagram(canvas, Diagram(), settings, width, height, {highlighted, failSign});
+    PaintDiagram(canvas, Diagram(), settings, width, height, {highlighted, failSign, {}});
     return canvas;
   }
   std::size_t Count(TCanvasOpKind kind) const { return canvas.OpsOf(kind).size(); }

@@ -150,7 +150,9 @@ TEST_F(AnalysisTraces, FunctionResultsOfEveryType) {
     EXPECT_EQ(Error(), c.pairs.empty() ? kNoData : kNoError);
     ExpectNearReals(data, c.pairs);
     // The TRACe# form reads the same list.
-    if (!c.pairs.empty()) EXPECT_EQ(Ask("CALC1:TRAC1:FUNC:DATA?"), data);
+    if (!c.pairs.empty()) {
+      EXPECT_EQ(Ask("CALC1:TRAC1:FUNC:DATA?"), data);
+    }
   }
 }
 

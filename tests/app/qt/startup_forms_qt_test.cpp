@@ -78,7 +78,7 @@ TEST(StartupFormsQt, TheSplashShowsTheLogoWithItsLinesWhereTheMainWindowWillBe) 
 }
 
 TEST(StartupFormsQt, TheAboutBoxFillsItsLinesWhenShownAndHidesTheCurrentWithoutAMonitor) {
-  AboutFacts facts{"PXI9", true, 4321, 3, 41.5};
+  AboutFacts facts{"PXI9", true, 4321, 3, 41.5, false, 0.0, std::nullopt, 0};
   int made = 0;
   TAboutForm form([&] {
     ++made;
