@@ -153,7 +153,7 @@ int main(int argc, char** argv) {
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
   orbel::Register();
-  orbel::bench::MedianCollector reporter;
+  orbel::bench::MedianCollector reporter(orbel::bench::ConsoleOptions(argc, argv));
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   using namespace orbel;

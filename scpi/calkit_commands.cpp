@@ -24,8 +24,13 @@ int StdNumberOf(const HeaderSuffixes& s) { return static_cast<int>(s[1]); }
 // ---- fields of standard n: a setting reads its value first, a query needs the standard.
 
 // Capacitance and inductance coefficients travel in fixed sub-units (C0 in 1e-15 F, ...);
-// every other number as stored (Factor 1).
-template <auto Setter, auto Field, double Factor>
+// every other number as stored (factor 1). The factors are named constants because a
+// floating-point template argument is beyond some of our compilers (clang 14).
+constexpr double kAsStored = 1.0;
+constexpr double kC0Unit = 1e-15, kC1Unit = 1e-27, kC2Unit = 1e-36, kC3Unit = 1e-45;
+constexpr double kL0Unit = 1e-12, kL1Unit = 1e-24, kL2Unit = 1e-33, kL3Unit = 1e-42;
+
+template <auto Setter, auto Field, const double& Factor>
 void SetStdField(CommandHandlerTable& table, CommandId setting, CommandId query) {
   table.Set(setting, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
     const double value = ReadReal(p[0]) * Factor;
@@ -37,33 +42,33 @@ void SetStdField(CommandHandlerTable& table, CommandId setting, CommandId query)
 }
 
 void RegisterStandardFields(CommandHandlerTable& table) {
-  SetStdField<&TCalStd::SetFmin, &TCalStd::Fmin, 1.0>(table, Id::SenseCorrectionCollectCkitStandardFminimum,
-                                                      Id::SenseCorrectionCollectCkitStandardFminimumQuery);
-  SetStdField<&TCalStd::SetFmax, &TCalStd::Fmax, 1.0>(table, Id::SenseCorrectionCollectCkitStandardFmaximum,
-                                                      Id::SenseCorrectionCollectCkitStandardFmaximumQuery);
-  SetStdField<&TCalStd::SetC0, &TCalStd::C0, 1e-15>(table, Id::SenseCorrectionCollectCkitStandardC0,
-                                                    Id::SenseCorrectionCollectCkitStandardC0Query);
-  SetStdField<&TCalStd::SetC1, &TCalStd::C1, 1e-27>(table, Id::SenseCorrectionCollectCkitStandardC1,
-                                                    Id::SenseCorrectionCollectCkitStandardC1Query);
-  SetStdField<&TCalStd::SetC2, &TCalStd::C2, 1e-36>(table, Id::SenseCorrectionCollectCkitStandardC2,
-                                                    Id::SenseCorrectionCollectCkitStandardC2Query);
-  SetStdField<&TCalStd::SetC3, &TCalStd::C3, 1e-45>(table, Id::SenseCorrectionCollectCkitStandardC3,
-                                                    Id::SenseCorrectionCollectCkitStandardC3Query);
-  SetStdField<&TCalStd::SetL0, &TCalStd::L0, 1e-12>(table, Id::SenseCorrectionCollectCkitStandardL0,
-                                                    Id::SenseCorrectionCollectCkitStandardL0Query);
-  SetStdField<&TCalStd::SetL1, &TCalStd::L1, 1e-24>(table, Id::SenseCorrectionCollectCkitStandardL1,
-                                                    Id::SenseCorrectionCollectCkitStandardL1Query);
-  SetStdField<&TCalStd::SetL2, &TCalStd::L2, 1e-33>(table, Id::SenseCorrectionCollectCkitStandardL2,
-                                                    Id::SenseCorrectionCollectCkitStandardL2Query);
-  SetStdField<&TCalStd::SetL3, &TCalStd::L3, 1e-42>(table, Id::SenseCorrectionCollectCkitStandardL3,
-                                                    Id::SenseCorrectionCollectCkitStandardL3Query);
-  SetStdField<&TCalStd::SetOffsetDelay, &TCalStd::OffsetDelay, 1.0>(table, Id::SenseCorrectionCollectCkitStandardDelay,
-                                                                    Id::SenseCorrectionCollectCkitStandardDelayQuery);
-  SetStdField<&TCalStd::SetOffsetZ0, &TCalStd::OffsetZ0, 1.0>(table, Id::SenseCorrectionCollectCkitStandardZ0,
-                                                              Id::SenseCorrectionCollectCkitStandardZ0Query);
-  SetStdField<&TCalStd::SetOffsetLoss, &TCalStd::OffsetLoss, 1.0>(table, Id::SenseCorrectionCollectCkitStandardLoss,
-                                                                  Id::SenseCorrectionCollectCkitStandardLossQuery);
-  SetStdField<&TCalStd::SetArbImpedance, &TCalStd::ArbImpedance, 1.0>(
+  SetStdField<&TCalStd::SetFmin, &TCalStd::Fmin, kAsStored>(
+      table, Id::SenseCorrectionCollectCkitStandardFminimum, Id::SenseCorrectionCollectCkitStandardFminimumQuery);
+  SetStdField<&TCalStd::SetFmax, &TCalStd::Fmax, kAsStored>(
+      table, Id::SenseCorrectionCollectCkitStandardFmaximum, Id::SenseCorrectionCollectCkitStandardFmaximumQuery);
+  SetStdField<&TCalStd::SetC0, &TCalStd::C0, kC0Unit>(
+      table, Id::SenseCorrectionCollectCkitStandardC0, Id::SenseCorrectionCollectCkitStandardC0Query);
+  SetStdField<&TCalStd::SetC1, &TCalStd::C1, kC1Unit>(
+      table, Id::SenseCorrectionCollectCkitStandardC1, Id::SenseCorrectionCollectCkitStandardC1Query);
+  SetStdField<&TCalStd::SetC2, &TCalStd::C2, kC2Unit>(
+      table, Id::SenseCorrectionCollectCkitStandardC2, Id::SenseCorrectionCollectCkitStandardC2Query);
+  SetStdField<&TCalStd::SetC3, &TCalStd::C3, kC3Unit>(
+      table, Id::SenseCorrectionCollectCkitStandardC3, Id::SenseCorrectionCollectCkitStandardC3Query);
+  SetStdField<&TCalStd::SetL0, &TCalStd::L0, kL0Unit>(
+      table, Id::SenseCorrectionCollectCkitStandardL0, Id::SenseCorrectionCollectCkitStandardL0Query);
+  SetStdField<&TCalStd::SetL1, &TCalStd::L1, kL1Unit>(
+      table, Id::SenseCorrectionCollectCkitStandardL1, Id::SenseCorrectionCollectCkitStandardL1Query);
+  SetStdField<&TCalStd::SetL2, &TCalStd::L2, kL2Unit>(
+      table, Id::SenseCorrectionCollectCkitStandardL2, Id::SenseCorrectionCollectCkitStandardL2Query);
+  SetStdField<&TCalStd::SetL3, &TCalStd::L3, kL3Unit>(
+      table, Id::SenseCorrectionCollectCkitStandardL3, Id::SenseCorrectionCollectCkitStandardL3Query);
+  SetStdField<&TCalStd::SetOffsetDelay, &TCalStd::OffsetDelay, kAsStored>(
+      table, Id::SenseCorrectionCollectCkitStandardDelay, Id::SenseCorrectionCollectCkitStandardDelayQuery);
+  SetStdField<&TCalStd::SetOffsetZ0, &TCalStd::OffsetZ0, kAsStored>(
+      table, Id::SenseCorrectionCollectCkitStandardZ0, Id::SenseCorrectionCollectCkitStandardZ0Query);
+  SetStdField<&TCalStd::SetOffsetLoss, &TCalStd::OffsetLoss, kAsStored>(
+      table, Id::SenseCorrectionCollectCkitStandardLoss, Id::SenseCorrectionCollectCkitStandardLossQuery);
+  SetStdField<&TCalStd::SetArbImpedance, &TCalStd::ArbImpedance, kAsStored>(
       table, Id::SenseCorrectionCollectCkitStandardArbitrary, Id::SenseCorrectionCollectCkitStandardArbitraryQuery);
 }
 
