@@ -120,6 +120,16 @@ void ResetCalMeasureState(CalMeasureState& state) {
 
 void InstallCalMeasurementEndHook(CalMeasurementEndHook hook) { gEndHook = std::move(hook); }
 
+void FillCalRecord(CalMeasureState& state, TChannel& channel, int rcvPort, int srcPort, int mode, bool scalarMixer) {
+  state.Channel = &channel;
+  state.RcvPort = rcvPort;
+  state.SrcPort = srcPort;
+  state.Mode = mode;
+  state.ScalarMixer = scalarMixer;
+  state.VmcStandard = false;
+  state.State = 1;
+}
+
 std::uint64_t BeginCalMeasurement(CalMeasureState& state, std::uint64_t owner) {
   state.Owner = owner;
   state.Failed = false;
@@ -174,22 +184,14 @@ std::uint64_t MeasureCalStandard(CalMeasureState& state, TChannel& channel, int 
   }
   // The second pass of a scalar-mixer standard goes on with the first's number and owner.
   const std::uint64_t number = secondPass ? state.Number : BeginCalMeasurement(state, owner);
-  if (mode == kCalSwappedPorts) {
-    state.RcvPort = portB;
-    state.SrcPort = portA;
-    state.Mode = kCalOneDirection;
-  } else {
-    state.RcvPort = portA;
-    state.SrcPort = portB;
-    state.Mode = mode;
-  }
-  state.Channel = &channel;
+  if (mode == kCalSwappedPorts)
+    FillCalRecord(state, channel, portB, portA, kCalOneDirection, scalarMixer);
+  else
+    FillCalRecord(state, channel, portA, portB, mode, scalarMixer);
   state.VmcStandard = vmcStandard;
-  state.ScalarMixer = scalarMixer;
   state.StdClass = stdClass;
   state.Subclass = subclass;
   state.SlidingPosition = slidingPosition;
-  state.State = 1;
   state.SecondPass = secondPass;
   state.Failed = false;
   state.Error = nullptr;

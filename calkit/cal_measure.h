@@ -87,6 +87,10 @@ void InstallCalMeasurementEndHook(CalMeasurementEndHook hook);
 // Numbers a new start for owner and clears the outcome of the last; returns the number. Every
 // procedure that fills the record for a sweep calls it.
 std::uint64_t BeginCalMeasurement(CalMeasureState& state, std::uint64_t owner);
+// Fills the record's common fields of a starting measurement (the channel, the receiving and
+// the source port, the direction mode, the scalar-mixer flag; no vector-mixer standard) and
+// marks it requested (State 1). Each start sets its own further fields after it.
+void FillCalRecord(CalMeasureState& state, TChannel& channel, int rcvPort, int srcPort, int mode, bool scalarMixer);
 // The completion stored the data of the running measurement.
 void MarkCalStored(CalMeasureState& state);
 // Tells the end hook that the measurement numbered in the record has ended (once per number).

@@ -32,12 +32,7 @@ void StartPowerMeterStep(CalMeasureState& state, TChannel& channel, int p, bool 
                          bool powerCalibration) {
   if (state.State == 1) EndCalSweep(state);
   BeginCalMeasurement(state, 0);
-  state.Channel = &channel;
-  state.RcvPort = state.SrcPort = p;
-  state.Mode = kCalOneDirection;
-  state.ScalarMixer = scalarMixer;
-  state.VmcStandard = false;
-  state.State = 1;
+  FillCalRecord(state, channel, p, p, kCalOneDirection, scalarMixer);
   try {
     PrepareCalSweep(state, scalarMixer, sweepPort, powerCalibration);
   } catch (...) {

@@ -23,13 +23,7 @@ void StartReceiverCal(CalMeasureState& state, TChannel& channel, int r, int s, i
   if (!ScannerReady()) throw EAbort("Analyzer not ready", 240);
   if (state.State == 1) EndCalSweep(state);
   BeginCalMeasurement(state, 0);
-  state.Channel = &channel;
-  state.RcvPort = r;
-  state.SrcPort = s;
-  state.Mode = kCalOneDirection;
-  state.ScalarMixer = false;
-  state.VmcStandard = false;
-  state.State = 1;
+  FillCalRecord(state, channel, r, s, kCalOneDirection, false);
   bool prepared = false;
   try {
     PrepareCalSweep(state, false, 0, false);

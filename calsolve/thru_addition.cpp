@@ -94,16 +94,10 @@ std::uint64_t MeasureTwoPortCompletionThru(CalMeasureState& state, TChannel& cha
   InstalledOnePortTerms(*channel.ScanRange, r);
   if (state.State == 1) EndCalSweep(state);
   const std::uint64_t number = BeginCalMeasurement(state, owner);
-  state.Channel = &channel;
-  state.RcvPort = r;
-  state.SrcPort = s;
-  state.Mode = kCalBothDirections;
+  FillCalRecord(state, channel, r, s, kCalBothDirections, false);
   state.StdClass = kCalAdditionThru;
   state.Subclass = 0;
-  state.ScalarMixer = false;
-  state.VmcStandard = false;
   state.SecondPass = 0;
-  state.State = 1;
   bool prepared = false;
   try {
     PrepareCalSweep(state, false, 0, false);
