@@ -110,6 +110,11 @@ CalMeasureState::~CalMeasureState() = default;
 CalMeasureState* InstalledCalMeasureState() { return gState; }
 void InstallCalMeasureState(CalMeasureState* state) { gState = state; }
 
+CalMeasureState& RequireCalMeasureState() {
+  if (!gState) throw EAbort("Analyzer not ready", 240);
+  return *gState;
+}
+
 void ResetCalMeasureState(CalMeasureState& state) {
   state.State = 0;
   state.SavedChannel.reset();

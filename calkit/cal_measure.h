@@ -76,6 +76,8 @@ struct CalMeasureState {
 // nullptr before destroying it. Null while none is installed.
 CalMeasureState* InstalledCalMeasureState();
 void InstallCalMeasureState(CalMeasureState* state);
+// The installed record; "Analyzer not ready" (240) while none is installed.
+CalMeasureState& RequireCalMeasureState();
 void ResetCalMeasureState(CalMeasureState& state);
 
 // The end of every measurement is told once to this hook (the remote servers relay it to their

@@ -108,19 +108,13 @@ void RegisterSettings(CommandHandlerTable& table) {
   for (const auto& [id, handler] : rows) table.Set(id, handler);
 }
 
-CalMeasureState& ThruRecord() {
-  CalMeasureState* state = InstalledCalMeasureState();
-  if (!state) throw EAbort("Analyzer not ready", 240);
-  return *state;
-}
-
 
 void CompleteTwoPort(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
   const double first = ReadReal(p[0]), second = ReadReal(p[1]);
   TChannel& channel = AdapterChannel(s);
   const auto ports = RemotePortPair(std::vector<double>{first, second});
   parser.SetCalMeasurementPending(
-      MeasureTwoPortCompletionThru(ThruRecord(), channel, ports[0], ports[1], parser.Identity()));
+      MeasureTwoPortCompletionThru(RequireCalMeasureState(), channel, ports[0], ports[1], parser.Identity()));
 }
 
 void AcquireMultiportThru(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
@@ -128,7 +122,7 @@ void AcquireMultiportThru(CScpiParser& parser, const ParsedParameters& p, const 
   TChannel& channel = AdapterChannel(s);
   const auto ports = RemotePortPair(std::vector<double>{first, second});
   parser.SetCalMeasurementPending(
-      StartMultiportThruAcquire(ThruRecord(), channel, ports[0], ports[1], parser.Identity()));
+      StartMultiportThruAcquire(RequireCalMeasureState(), channel, ports[0], ports[1], parser.Identity()));
 }
 
 template <int Ports>

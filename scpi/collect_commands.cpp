@@ -44,12 +44,6 @@ void SetFourPortMethod(CScpiParser&, const ParsedParameters&, const HeaderSuffix
   GetTCalData(CollectChannel(s)).CalMethod = Method;
 }
 
-CalMeasureState& MeasureRecord() {
-  CalMeasureState* state = InstalledCalMeasureState();
-  if (!state) throw EAbort("Analyzer not ready", 240);
-  return *state;
-}
-
 // Starts the standard's measurement and parks until that measurement has ended; it fails with
 // its error, or 200 when it was ended before storing its data (another start, a preset, an
 // abort).
@@ -58,7 +52,7 @@ void Acquire(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixe
   const std::vector<int> ports = Pair ? PortPair(p) : OnePort(p);
   TChannel& channel = CollectChannel(s);
   const std::uint64_t number =
-      StartCollectAcquire(MeasureRecord(), channel, Class, ports.front(), ports.back(), parser.Identity());
+      StartCollectAcquire(RequireCalMeasureState(), channel, Class, ports.front(), ports.back(), parser.Identity());
   parser.WaitWhile(
       [number] {
         const CalMeasureState* state = InstalledCalMeasureState();

@@ -143,8 +143,7 @@ void RegisterPowerCalCollection(CommandHandlerTable& table) {
               if (!ScannerReady()) throw EAbort("Analyzer not ready", 240);
               const int channel = ChannelIndexOf(s);
               GetTCalData(channel).SetPowerCalPort(PortOf(s));
-              CalMeasureState* state = InstalledCalMeasureState();
-              if (!state) throw EAbort("Analyzer not ready", 240);
+              CalMeasureState* state = &RequireCalMeasureState();
               auto run = std::make_shared<PowerCalRun>();
               // The channel is looked up again when the measurement starts: a command of another
               // connection may have changed the channels meanwhile.
