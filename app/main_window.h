@@ -38,6 +38,7 @@ class TDevice;
 class TDisplayProperties;
 class TMarkerProperties;
 class TFastIni;
+class TCableTable;
 
 inline constexpr int kChannelWindowCount = 16;
 inline constexpr const char* kAutorecallName = "Autorecall";
@@ -99,6 +100,8 @@ struct MainWindowModules {
   std::function<void(const MainWindowFrame&)> applyFrame;
   // The file and colour dialogs; without them every dialog is cancelled.
   DialogPresenter* dialogs = nullptr;
+  // The program's cable table, which the cable file keys load and save.
+  TCableTable* cableTable = nullptr;
 };
 
 // The menu tool bar as the display settings give it; the main menu paints it.
@@ -243,6 +246,10 @@ public:
   // folder the next dialog opens in. A failure shows its text in a box.
   void btSaveChanCalClick();
   void btRecallChanCalClick();
+  // "Save Cable Table to File..." and "Load Cable Table from File...": the table to or from the
+  // file the dialog gives; a loaded file does not mark the table modified.
+  void btCableTableSaveClick();
+  void btCableTableLoadClick();
   // The names a user or a remote command gives: a local name completes in the State folder, a
   // remote one must stay inside the data root ("File name error", 257).
   static std::string LocalStatePath(const std::string& name, const char* extension);
@@ -323,6 +330,11 @@ private:
   void StopTimer(platform::TimerId& timer);
   void ApplyState(TFastIni& store);
   std::optional<std::string> ChooseCalFile(bool save);
+  // The file dialog of a data folder's kind: its last folder, the filter, for a save dialog the
+  // default extension; none when cancelled or without dialogs.
+  std::optional<std::string> ChooseDataFile(bool save, int folderKind, const char* filter, const char* extension);
+  // The cable file keys' dialog and the table's save or load.
+  void CableTableFileKey(bool save);
   void CreateChannels();
   void FreeChannels();
   void ArrangeChannelWindows();

@@ -195,16 +195,21 @@ bool TMain::RecallChannelCal(const std::string& path, int channel) {
   return true;
 }
 
-std::optional<std::string> TMain::ChooseCalFile(bool save) {
+std::optional<std::string> TMain::ChooseDataFile(bool save, int kind, const char* filter,
+                                                 const char* extension) {
   if (!modules_.dialogs) return std::nullopt;
   FileDialogRequest request;
   request.save = save;
-  request.filter = kCalFileFilter;
-  if (save) request.defaultExtension = "cal";
-  request.initialFolder = GetHistoryFolder(DataFolder::State, save);
+  request.filter = filter;
+  if (save) request.defaultExtension = extension;
+  request.initialFolder = GetHistoryFolder(kind, save);
   std::optional<std::string> path = modules_.dialogs->ChooseFile(request);
   if (path && path->empty()) path.reset();
   return path;
+}
+
+std::optional<std::string> TMain::ChooseCalFile(bool save) {
+  return ChooseDataFile(save, DataFolder::State, kCalFileFilter, "cal");
 }
 
 void TMain::btSaveChanCalClick() {

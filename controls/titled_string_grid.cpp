@@ -1,5 +1,7 @@
 #include "controls/titled_string_grid.h"
 
+#include "controls/key_codes.h"
+
 #include <algorithm>
 
 namespace orbel {
@@ -62,40 +64,48 @@ void TEmiStringGrid::Resize(int cols, int rows) {
   fixedRows_ = std::max(fixedRows_, 0);
   col_ = std::clamp(col_, fixedCols_, cols - 1);
   row_ = std::clamp(row_, fixedRows_, rows - 1);
+  ClampScroll();
   Invalidate();
 }
 
 void TEmiStringGrid::SetColCount(int n) {
   n = std::clamp(n, 1, kMaxGridCells);
-  if (static_cast<long long>(n) * rowCount_ <= kMaxGridCells) Resize(n, rowCount_);
+  // An unchanged count keeps the cells where they are (every refill of a frame sets it).
+  if (n != colCount_ && static_cast<long long>(n) * rowCount_ <= kMaxGridCells) Resize(n, rowCount_);
 }
 
 void TEmiStringGrid::SetDefaultColWidth(int width) {
   defaultColWidth_ = std::max(width, 0);
   colWidths_.assign(colWidths_.size(), defaultColWidth_);
+  ClampScroll();
   Invalidate();
 }
 
 void TEmiStringGrid::SetDefaultRowHeight(int height) {
   defaultRowHeight_ = std::max(height, 0);
   rowHeights_.assign(rowHeights_.size(), defaultRowHeight_);
+  ClampScroll();
   Invalidate();
 }
 
 void TEmiStringGrid::SetRowCount(int n) {
   n = std::clamp(n, 1, kMaxGridCells);
-  if (static_cast<long long>(n) * colCount_ <= kMaxGridCells) Resize(colCount_, n);
+  if (n != rowCount_ && static_cast<long long>(n) * colCount_ <= kMaxGridCells) Resize(colCount_, n);
 }
 
 void TEmiStringGrid::SetFixedCols(int n) {
   fixedCols_ = std::clamp(n, 0, colCount_ - 1);
   col_ = std::max(col_, fixedCols_);
+  leftCol_ = fixedCols_;
+  ClampScroll();
   Invalidate();
 }
 
 void TEmiStringGrid::SetFixedRows(int n) {
   fixedRows_ = std::clamp(n, 0, rowCount_ - 1);
   row_ = std::max(row_, fixedRows_);
+  topRow_ = fixedRows_;
+  ClampScroll();
   Invalidate();
 }
 
@@ -130,32 +140,47 @@ void TEmiStringGrid::SetRowHeight(int row, int height) {
   if (row >= 0 && row < rowCount_) Store(rowHeights_[static_cast<std::size_t>(row)], std::max(height, 0));
 }
 
+int TEmiStringGrid::ColLeft(int col) const {
+  int x = 0;
+  for (int c = 0; c < std::min(col, fixedCols_); ++c) x += ColWidth(c) + 1;
+  for (int c = leftCol_; c < col; ++c) x += ColWidth(c) + 1;
+  return x;
+}
+
+int TEmiStringGrid::RowTop(int row) const {
+  int y = 0;
+  for (int r = 0; r < std::min(row, fixedRows_); ++r) y += RowHeight(r) + 1;
+  for (int r = topRow_; r < row; ++r) y += RowHeight(r) + 1;
+  return y;
+}
+
 TRect TEmiStringGrid::CellRect(int col, int row) const {
-  int x = 0, y = 0;
-  for (int c = 0; c < col; ++c) x += ColWidth(c) + 1;
-  for (int r = 0; r < row; ++r) y += RowHeight(r) + 1;
+  if (col < 0 || row < 0 || col >= colCount_ || row >= rowCount_ || !ColShown(col) || !RowShown(row)) return {};
+  const int x = ColLeft(col), y = RowTop(row);
   return {x, y, x + ColWidth(col), y + RowHeight(row)};
 }
 
 bool TEmiStringGrid::CellAt(int x, int y, int& col, int& row) const {
-  auto find = [](int at, int count, auto size) {
+  // Walks the shown cells from the edge: the fixed ones, then the body from the first in view.
+  auto find = [](int at, int fixed, int first, int count, int extent, auto size) {
     int from = 0;
-    for (int i = 0; i < count; ++i) {
+    for (int i = fixed > 0 ? 0 : first; i < count && from < extent; i = i + 1 == fixed ? std::max(first, fixed) : i + 1) {
       if (at >= from && at < from + size(i)) return i;
       from += size(i) + 1;
     }
     return -1;
   };
-  col = find(x, colCount_, [this](int i) { return ColWidth(i); });
-  row = find(y, rowCount_, [this](int i) { return RowHeight(i); });
+  col = find(x, fixedCols_, leftCol_, colCount_, std::max(Width(), x + 1), [this](int i) { return ColWidth(i); });
+  row = find(y, fixedRows_, topRow_, rowCount_, std::max(Height(), y + 1), [this](int i) { return RowHeight(i); });
   return col >= 0 && row >= 0;
 }
 
 void TEmiStringGrid::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   int col = 0, row = 0;
-  if (button == TMouseButton::Left && CellAt(x, y, col, row) && col >= fixedCols_ && row >= fixedRows_)
-    MoveTo(col, row);
+  const bool onCell = button == TMouseButton::Left && CellAt(x, y, col, row);
+  if (onCell && col >= fixedCols_ && row >= fixedRows_) MoveTo(col, row);
   TControl::MouseDown(button, shift, x, y);
+  if (onCell) Click();
 }
 
 void TEmiStringGrid::MoveTo(int col, int row) {
@@ -164,12 +189,132 @@ void TEmiStringGrid::MoveTo(int col, int row) {
   if (!SelectCell(col, row)) return;
   col_ = col;
   row_ = row;
+  ScrollInView(col, row);
 }
 
-bool TEmiStringGrid::SelectCell(int, int) {
+bool TEmiStringGrid::SelectCell(int col, int row) {
+  if (OnSelectCell && !OnSelectCell(*this, col, row)) return false;
   // The current row and the new one repaint; this grid repaints whole.
   Invalidate();
   return true;
+}
+
+// ---- scrolling
+
+namespace {
+
+// The first of the body items from which the last ones fill `extent` (the last item when not
+// even it fits).
+template <class Size>
+int LastPageStart(int fixed, int count, int extent, Size size) {
+  int first = count - 1, used = size(count - 1) + 1;
+  while (first > fixed && used + size(first - 1) + 1 <= extent + 1) used += size(--first) + 1;
+  return std::max(first, fixed);
+}
+
+// Body items wholly within `extent` from the first one; at least 1.
+template <class Size>
+int ItemsInView(int first, int count, int extent, Size size) {
+  int n = 0;
+  for (int i = first, used = 0; i < count && (used += size(i)) <= extent; used += 1, ++i) ++n;
+  return std::max(n, 1);
+}
+
+}  // namespace
+
+int TEmiStringGrid::MaxTopRow() const {
+  return LastPageStart(fixedRows_, rowCount_, Height() - RowTop(fixedRows_), [this](int r) { return RowHeight(r); });
+}
+
+int TEmiStringGrid::MaxLeftCol() const {
+  return LastPageStart(fixedCols_, colCount_, Width() - ColLeft(fixedCols_), [this](int c) { return ColWidth(c); });
+}
+
+int TEmiStringGrid::VisibleRowCount() const {
+  return ItemsInView(topRow_, rowCount_, Height() - RowTop(fixedRows_), [this](int r) { return RowHeight(r); });
+}
+
+int TEmiStringGrid::VisibleColCount() const {
+  return ItemsInView(leftCol_, colCount_, Width() - ColLeft(fixedCols_), [this](int c) { return ColWidth(c); });
+}
+
+void TEmiStringGrid::SetTopRow(int row) {
+  const int top = std::clamp(row, fixedRows_, std::max(fixedRows_, MaxTopRow()));
+  Store(topRow_, std::min(top, rowCount_ - 1));
+}
+
+void TEmiStringGrid::SetLeftCol(int col) {
+  const int left = std::clamp(col, fixedCols_, std::max(fixedCols_, MaxLeftCol()));
+  Store(leftCol_, std::min(left, colCount_ - 1));
+}
+
+void TEmiStringGrid::ClampScroll() {
+  topRow_ = std::clamp(topRow_, fixedRows_, std::max(fixedRows_, std::min(MaxTopRow(), rowCount_ - 1)));
+  leftCol_ = std::clamp(leftCol_, fixedCols_, std::max(fixedCols_, std::min(MaxLeftCol(), colCount_ - 1)));
+}
+
+void TEmiStringGrid::ScrollInView(int col, int row) {
+  if (row >= fixedRows_) {
+    if (row < topRow_) SetTopRow(row);
+    else if (row >= topRow_ + VisibleRowCount()) SetTopRow(row - VisibleRowCount() + 1);
+  }
+  if (col >= fixedCols_) {
+    if (col < leftCol_) SetLeftCol(col);
+    else if (col >= leftCol_ + VisibleColCount()) SetLeftCol(col - VisibleColCount() + 1);
+  }
+}
+
+// ---- keys and events
+
+bool TEmiStringGrid::KeyDown(int key, TShiftState shift) {
+  int col = col_, row = row_;
+  const int page = VisibleRowCount();
+  switch (key) {
+    case kKeyUp: --row; break;
+    case kKeyDown: ++row; break;
+    case kKeyLeft: --col; break;
+    case kKeyRight: ++col; break;
+    case kKeyPageUp:
+      row -= page;
+      SetTopRow(topRow_ - page);
+      break;
+    case kKeyPageDown:
+      row += page;
+      SetTopRow(topRow_ + page);
+      break;
+    case kKeyHome:
+      col = fixedCols_;
+      if (shift.ctrl) row = fixedRows_;
+      break;
+    case kKeyEnd:
+      col = colCount_ - 1;
+      if (shift.ctrl) row = rowCount_ - 1;
+      break;
+    default: return false;
+  }
+  col = std::clamp(col, fixedCols_, colCount_ - 1);
+  row = std::clamp(row, fixedRows_, rowCount_ - 1);
+  const int oldCol = col_, oldRow = row_;
+  MoveTo(col, row);
+  if (col_ != oldCol || row_ != oldRow) Click();
+  return true;
+}
+
+void TEmiStringGrid::KeyPress(char32_t c) {
+  if (OnKeyPress) OnKeyPress(*this, c);
+}
+
+void TEmiStringGrid::DblClick() {
+  if (OnDblClick) OnDblClick(*this);
+}
+
+void TEmiStringGrid::DoFocusChanged(bool focused) {
+  const bool changed = focused != Focused();
+  TControl::DoFocusChanged(focused);
+  Invalidate();
+  if (!changed) return;
+  if (focused && OnEnter) OnEnter(*this);
+  if (!focused && OnExit) OnExit(*this);
 }
 
 // ---- titles and properties
@@ -254,10 +399,11 @@ void TEmiStringGrid::FillTitles() {
 TRect TEmiStringGrid::Merged(int col, int row, int colLo, int colHi, int rowLo, int rowHi) const {
   TRect r = CellRect(col, row);
   const std::string& text = Cell(col, row);
-  for (int c = col - 1; c >= colLo && Cell(c, row) == text; --c) r.left -= ColWidth(c) + 1;
-  for (int c = col + 1; c <= colHi && Cell(c, row) == text; ++c) r.right += ColWidth(c) + 1;
-  for (int k = row - 1; k >= rowLo && Cell(col, k) == text; --k) r.top -= RowHeight(k) + 1;
-  for (int k = row + 1; k <= rowHi && Cell(col, k) == text; ++k) r.bottom += RowHeight(k) + 1;
+  // Only over neighbours in view: a cell scrolled out ends the merge.
+  for (int c = col - 1; c >= colLo && ColShown(c) && Cell(c, row) == text; --c) r.left -= ColWidth(c) + 1;
+  for (int c = col + 1; c <= colHi && ColShown(c) && Cell(c, row) == text; ++c) r.right += ColWidth(c) + 1;
+  for (int k = row - 1; k >= rowLo && RowShown(k) && Cell(col, k) == text; --k) r.top -= RowHeight(k) + 1;
+  for (int k = row + 1; k <= rowHi && RowShown(k) && Cell(col, k) == text; ++k) r.bottom += RowHeight(k) + 1;
   return r;
 }
 
@@ -364,9 +510,12 @@ void TEmiStringGrid::Paint(TCanvas& canvas) {
   // The grid lines show through the one-pixel gaps between cells.
   canvas.SetBrush({ColorToRGB(clSilver), TBrushStyle::Solid});
   canvas.FillRect({0, 0, Width(), Height()});
-  // Only the cells that reach into the control.
-  for (int r = 0, y = 0; r < rowCount_ && y < Height(); y += RowHeight(r) + 1, ++r)
-    for (int c = 0, x = 0; c < colCount_ && x < Width(); x += ColWidth(c) + 1, ++c) {
+  // Only the cells that reach into the control: the fixed ones, then the body from the top row
+  // and left column on.
+  const auto nextRow = [this](int r) { return r + 1 == fixedRows_ ? std::max(topRow_, r + 1) : r + 1; };
+  const auto nextCol = [this](int c) { return c + 1 == fixedCols_ ? std::max(leftCol_, c + 1) : c + 1; };
+  for (int r = fixedRows_ > 0 ? 0 : topRow_, y = 0; r < rowCount_ && y < Height(); y += RowHeight(r) + 1, r = nextRow(r))
+    for (int c = fixedCols_ > 0 ? 0 : leftCol_, x = 0; c < colCount_ && x < Width(); x += ColWidth(c) + 1, c = nextCol(c)) {
       const TGridDrawState state{c == col_ && r == row_, c == col_ && r == row_ && Focused(),
                                  c < fixedCols_ || r < fixedRows_};
       DrawCell(canvas, c, r, {x, y, x + ColWidth(c), y + RowHeight(r)}, state);

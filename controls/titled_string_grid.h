@@ -3,7 +3,9 @@
 // row titles come from two lists, whose header rows may merge equal neighbouring titles into
 // one cell, whose first fixed column may number the rows, point at the current row or merge
 // equal cells, with a coloured current row, a per-cell colour and alignment event, aligned and
-// wrapped text, and check boxes for cells that read "Checked" or "Unchecked".
+// wrapped text, and check boxes for cells that read "Checked" or "Unchecked". The body scrolls
+// under the fixed rows and columns: only the cells in view are painted; the arrow, Page, Home
+// and End keys move the current cell and keep it in view.
 #include "controls/control.h"
 
 #include <functional>
@@ -79,14 +81,47 @@ public:
   // The current cell.
   int Col() const { return col_; }
   int Row() const { return row_; }
-  // Moves the current cell there when SelectCell agrees.
+  // Moves the current cell there when SelectCell agrees, and scrolls it into view.
   void MoveTo(int col, int row);
-  // The cell's rectangle: cells are one grid line apart.
+  // The cell's rectangle in the control: the fixed cells where they are, the body cells from
+  // the top row and left column on, one grid line apart. Empty for a cell scrolled out.
   TRect CellRect(int col, int row) const;
   // The cell under a point; false on a grid line or outside the cells.
   bool CellAt(int x, int y, int& col, int& row) const;
-  // A left press on a cell below and right of the fixed ones makes it current.
+  // A left press on a cell below and right of the fixed ones makes it current; every left press
+  // on a cell is a click (as the platform's grid has it).
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+
+  // ---- scrolling: the first body row and column in view (the fixed ones always show)
+  int TopRow() const { return topRow_; }
+  int LeftCol() const { return leftCol_; }
+  // Clamped to the fixed count .. MaxTopRow (MaxLeftCol).
+  void SetTopRow(int row);
+  void SetLeftCol(int col);
+  // The highest top row (left column) from which the last rows (columns) still fill the view.
+  int MaxTopRow() const;
+  int MaxLeftCol() const;
+  // Body rows (columns) wholly in view from the top row (left column); at least 1.
+  int VisibleRowCount() const;
+  int VisibleColCount() const;
+  // Scrolls the least that brings the cell wholly into view (its top-left when it is larger).
+  void ScrollInView(int col, int row);
+
+  // ---- keys and events
+  // Arrows move by one cell, Page Up and Down by the rows in view, Home and End to the first
+  // and last column (with Ctrl also to the first and last row); a move is a click. True when
+  // the key was one of them.
+  bool KeyDown(int key, TShiftState shift);
+  // A typed character (Enter as '\r'), passed to OnKeyPress.
+  void KeyPress(char32_t c);
+  void DblClick();
+  // Focus gained or lost: OnEnter or OnExit.
+  void DoFocusChanged(bool focused) override;
+  // The owner's say before the current cell moves; none allows every move.
+  std::function<bool(TEmiStringGrid& sender, int col, int row)> OnSelectCell;
+  std::function<void(TEmiStringGrid& sender, char32_t key)> OnKeyPress;
+  TNotifyEvent OnEnter;
+  TNotifyEvent OnExit;
   bool DefaultDrawing() const { return defaultDrawing_; }
   void SetDefaultDrawing(bool on) { Store(defaultDrawing_, on); }
   bool Ctl3D() const { return ctl3D_; }
@@ -119,21 +154,32 @@ public:
   // Empties every cell, then writes the column titles row by row from the top-left and the row
   // titles column by column below the header rows.
   void FillTitles();
-  // The platform's query before the current cell moves: the old and the new row repaint so the
-  // row highlight follows; true.
+  // The platform's query before the current cell moves: OnSelectCell's answer (true without
+  // one); the old and the new row repaint so the row highlight follows.
   bool SelectCell(int col, int row);
 
   // The rectangle a cell draws into: grown over equal neighbours for composite header cells
   // and merged fixed-column cells, else the cell's own.
   TRect DrawnRect(int col, int row) const;
 
-  // Every cell, in (0, 0, Width, Height).
+  // The cells in view, in (0, 0, Width, Height).
   void Paint(TCanvas& canvas);
   // One cell as the platform asks for it.
   void DrawCell(TCanvas& canvas, int col, int row, const TRect& rect, TGridDrawState state);
 
+protected:
+  bool ClicksItself() const override { return true; }
+  void Resized() override { ClampScroll(); }
+
 private:
   std::string& At(int col, int row);
+  // A row (column) that is drawn: a fixed one, or a body one from the top row (left column) on.
+  bool RowShown(int row) const { return row < fixedRows_ || row >= topRow_; }
+  bool ColShown(int col) const { return col < fixedCols_ || col >= leftCol_; }
+  // The left (top) edge of a shown column (row).
+  int ColLeft(int col) const;
+  int RowTop(int row) const;
+  void ClampScroll();
   void Resize(int cols, int rows);
   // Puts a title into the first empty cell of a row (from the left) or a column (from the top).
   void WriteToRow(int row, const std::string& title);
@@ -153,6 +199,8 @@ private:
   std::vector<int> rowHeights_;
   int col_ = 1;
   int row_ = 1;
+  int topRow_ = 1;
+  int leftCol_ = 1;
   bool defaultDrawing_ = true;
   bool ctl3D_ = true;
   TColor fixedColor_ = clBtnFace;

@@ -724,6 +724,36 @@ void WriteEmulatorTableSeeds() {
   Emit("emulator_tables", "one-port.txt", table(1));
   Emit("emulator_tables", "error-box.txt", table(3));
 }
+// Sensor replies as the emulated sensors answer them, and the ones the meter must refuse.
+std::string MeterReplies() {
+  return "idn 2 Agilent Technologies,U8481A,MY12345678,A1.01.06\n"
+         "idn 3 Rohde&Schwarz,NRP18S,101234,02.10.16012901\n"
+         "idn 4 Keysight Technologies,U2002H,MY00000001,A1.03\n"
+         "sp NRV-Z51 /123456\n"
+         "read -12.345678\n"
+         "read 5.000000000e-04\n"
+         "type U848x\n"
+         "type lbxxx\n"
+         "lb 2\n"
+         "lb 12\n"
+         "adapter 1e9 0.5 2e9 0.25 1.5e9\n";
+}
+
+void WriteSensorControlSeeds() {
+  Emit("powersensor_emulator_control", "attached",
+       "usb USB0::0x2A8D::0x0101::MY1234::INSTR Agilent Technologies,U8481A,MY1234,A1.01\n"
+       "nrvs 0 13 NRV-Z51 /123456\nnrpz NRP-Z21\nni568x PXI1Slot3 NI 5680\nladybug 2 12\n");
+  Emit("powersensor_emulator_control", "sources",
+       "source table 1e9 -10 2e9 -12 3e9 -15\nfloor -80\ncomplete 3\nsource module PXI1Slot2 port1\n"
+       "complete never\ncomplete fail\nreply 9.91E37\nreply off\nfault refuse-setup on\nladybug none\n");
+}
+
+void WriteMeterReplySeeds() {
+  Emit("power_meter_replies", "replies", MeterReplies());
+  Emit("power_meter_replies", "non-numbers",
+       "read nan\nread 1e999\nread 9.91E37\nread -9.9E37\nsp NRV-Z1\nidn 3 R&S,NRP18X,1,1\n"
+       "adapter 2e9 1 1e9 1 1.5e9\nadapter 1e9 0 2e9 -1 1.5e9\n");
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -756,5 +786,7 @@ int main(int argc, char** argv) {
   WriteSynt7614TableSeeds();
   WriteExternalDataSeeds();
   WriteEmulatorTableSeeds();
+  WriteMeterReplySeeds();
+  WriteSensorControlSeeds();
   return 0;
 }

@@ -255,6 +255,7 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
   modules.closeSplash = frontEnd_.closeSplash;
   modules.applyFrame = frontEnd_.applyFrame;
   modules.dialogs = frontEnd_.dialogs;
+  modules.cableTable = cableTable_.get();
   main_ = std::make_unique<TMain>(std::move(modules), options.hideMainWindow);
   // The main window's parts: the offset adjustment's lock, the calibration progress cell and
   // the services of the remote commands.

@@ -1,12 +1,14 @@
 // The titled string grid: titles filling the cells, composite headers and merged columns,
-// alignment and wrap rules, check boxes, row numbers and colours.
+// alignment and wrap rules, check boxes, row numbers and colours, scrolling, keys and events.
 #include "controls/titled_string_grid.h"
 
 #include "canvas_printers.h"
+#include "controls/key_codes.h"
 #include "controls/recording_canvas.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -262,6 +264,119 @@ TEST(TitledStringGridTest, CountsPastTheCellLimitChangeNothingAndPaintingStopsAt
   TRecordingCanvas canvas;
   grid.Paint(canvas);
   EXPECT_EQ(canvas.OpsOf(TCanvasOpKind::FillRect).size(), 1u + 2 * 3) << "the background and 2 x 3 cells";
+}
+
+// A grid of 10 columns of 40 wide and 20001 rows of 20 high (one fixed row and column) in a
+// 200 x 126 control: 5 body rows and 3 body columns wholly in view below and right of the
+// fixed ones.
+struct LongGrid {
+  TEmiStringGrid grid;
+  LongGrid() {
+    grid.SetColCount(10);
+    grid.SetRowCount(20001);
+    grid.SetDefaultColWidth(40);
+    grid.SetDefaultRowHeight(20);
+    grid.SetBounds(0, 0, 200, 126);
+    for (int r = 0; r < grid.RowCount(); ++r) grid.SetCell(1, r, "r" + std::to_string(r));
+  }
+};
+
+TEST(TitledStringGridTest, ALongGridPaintsOnlyTheCellsInView) {
+  LongGrid g;
+  g.grid.MoveTo(9, 10000);
+  EXPECT_EQ(g.grid.TopRow(), 10000 - 5 + 1) << "the current row is the last one in view";
+  EXPECT_EQ(g.grid.LeftCol(), 9 - 3 + 1);
+  TRecordingCanvas canvas;
+  g.grid.Paint(canvas);
+  // The background, then 6 rows (the fixed one and 5) x 4 columns (the fixed one and 7 to 9).
+  EXPECT_EQ(canvas.OpsOf(TCanvasOpKind::FillRect).size(), 1u + 6 * 4);
+  const auto textsOf = [](const TRecordingCanvas& c) {
+    std::vector<std::string> texts;
+    for (const TCanvasOp& op : c.OpsOf(TCanvasOpKind::Text))
+      if (!op.text.empty()) texts.push_back(op.text);
+    return texts;
+  };
+  EXPECT_TRUE(textsOf(canvas).empty()) << "column 1 is scrolled out";
+  g.grid.MoveTo(1, 10000);
+  TRecordingCanvas again;
+  g.grid.Paint(again);
+  EXPECT_EQ(textsOf(again), (std::vector<std::string>{"r0", "r9996", "r9997", "r9998", "r9999", "r10000"}));
+  // Rectangles and hits follow the scroll; a cell scrolled out has none.
+  EXPECT_EQ(g.grid.CellRect(1, 10000), (TRect{41, 105, 81, 125}));
+  EXPECT_EQ(g.grid.CellRect(1, 5), (TRect{}));
+  EXPECT_EQ(g.grid.CellRect(0, 0), (TRect{0, 0, 40, 20}));
+  int col = 0, row = 0;
+  ASSERT_TRUE(g.grid.CellAt(50, 30, col, row));
+  EXPECT_EQ(col, 1);
+  EXPECT_EQ(row, 9996);
+}
+
+TEST(TitledStringGridTest, KeysMoveTheCurrentCellAndKeepItInView) {
+  LongGrid g;
+  int clicks = 0;
+  g.grid.OnClick = [&](TControl&) { ++clicks; };
+  struct Case {
+    int key;
+    bool ctrl;
+    int col, row, top;  // afterwards
+  };
+  const Case cases[] = {
+      {kKeyUp, false, 1, 1, 1},          // at the first body row already
+      {kKeyDown, false, 1, 2, 1},
+      {kKeyPageDown, false, 1, 7, 6},    // a page of 5 rows, the view with it
+      {kKeyPageDown, false, 1, 12, 11},
+      {kKeyPageUp, false, 1, 7, 6},
+      {kKeyRight, false, 2, 7, 6},
+      {kKeyEnd, false, 9, 7, 6},
+      {kKeyHome, false, 1, 7, 6},
+      {kKeyEnd, true, 9, 20000, 19996},  // the last page fills the view
+      {kKeyPageDown, false, 9, 20000, 19996},
+      {kKeyDown, false, 9, 20000, 19996},
+      {kKeyUp, false, 9, 19999, 19996},
+      {kKeyHome, true, 1, 1, 1},
+  };
+  int moves = 0;
+  for (const Case& c : cases) {
+    const int before = g.grid.Col() * 100000 + g.grid.Row();
+    TShiftState shift;
+    shift.ctrl = c.ctrl;
+    EXPECT_TRUE(g.grid.KeyDown(c.key, shift));
+    EXPECT_EQ(g.grid.Col(), c.col) << c.key;
+    EXPECT_EQ(g.grid.Row(), c.row) << c.key;
+    EXPECT_EQ(g.grid.TopRow(), c.top) << c.key;
+    if (g.grid.Col() * 100000 + g.grid.Row() != before) ++moves;
+  }
+  EXPECT_EQ(clicks, moves) << "each move is a click; a key that moves nothing is none";
+  EXPECT_FALSE(g.grid.KeyDown(kKeyF1, {}));
+  // A shorter table keeps the view inside it.
+  g.grid.MoveTo(1, 20000);
+  g.grid.SetRowCount(4);
+  EXPECT_EQ(g.grid.TopRow(), 1);
+  EXPECT_EQ(g.grid.Row(), 3);
+}
+
+TEST(TitledStringGridTest, ClicksKeysFocusAndTheOwnersSayOnMoves) {
+  LongGrid g;
+  std::vector<std::string> events;
+  g.grid.OnClick = [&](TControl&) { events.push_back("click"); };
+  g.grid.OnDblClick = [&](TControl&) { events.push_back("double"); };
+  g.grid.OnKeyPress = [&](TEmiStringGrid&, char32_t c) { events.push_back(std::string("key ") + char(c)); };
+  g.grid.OnEnter = [&](TControl&) { events.push_back("enter"); };
+  g.grid.OnExit = [&](TControl&) { events.push_back("exit"); };
+  g.grid.OnSelectCell = [&](TEmiStringGrid&, int col, int) { return col != 3; };
+  g.grid.PlatformMouseDown(TMouseButton::Left, {}, 100, 50);  // column 2, row 2
+  g.grid.PlatformMouseUp(TMouseButton::Left, {}, 100, 50);
+  g.grid.PlatformMouseDown(TMouseButton::Left, {}, 130, 50);  // column 3: refused, still a click
+  g.grid.DblClick();
+  g.grid.KeyPress(U'5');
+  g.grid.DoFocusChanged(true);
+  g.grid.DoFocusChanged(true);
+  g.grid.DoFocusChanged(false);
+  EXPECT_EQ(events, (std::vector<std::string>{"click", "click", "double", "key 5", "enter", "exit"}));
+  EXPECT_EQ(g.grid.Col(), 2);
+  EXPECT_EQ(g.grid.Row(), 2);
+  EXPECT_TRUE(g.grid.KeyDown(kKeyRight, {}));
+  EXPECT_EQ(g.grid.Col(), 2) << "the owner refuses column 3";
 }
 
 }  // namespace

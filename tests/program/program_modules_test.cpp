@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/tcp_socket.h"
@@ -13,11 +15,13 @@
 #include "calkit/cal_kits_dm.h"
 #include "calkit/cal_measure.h"
 #include "display/step_sizes.h"
+#include "foundation/data_folders.h"
 #include "foundation/lang.h"
 #include "foundation/message_boxes.h"
 #include "foundation/misc_setup.h"
 #include "foundation/pxi_resource_name.h"
 #include "link/device.h"
+#include "link/power_meter.h"
 #include "link/program_link_environment.h"
 #include "model/cable_table.h"
 #include "model/channel_services.h"
@@ -117,6 +121,15 @@ TEST_F(Composed, EverySeamHoldsTheProgramsPartAndGoesBackAtTheEnd) {
     pointTimeHost = &InstalledPointTimeCalHost();
     EXPECT_NE(dynamic_cast<TFreqExtDeviceHost*>(&m.Device().Host()), nullptr);
     EXPECT_EQ(InstalledStepSizes(), &m.StepSizes());
+    // The one power meter, its adapter files read through the program's Touchstone reader.
+    EXPECT_EQ(InstalledPowerMeter(), &m.PowerMeter());
+    const std::filesystem::path adapter = std::filesystem::path(GetDataRoot()) / "adapter.s2p";
+    std::filesystem::create_directories(adapter.parent_path());
+    std::ofstream(adapter) << "# Hz S RI R 50\n1e9 0 0 0.5 0 0.5 0 0 0\n2e9 0 0 0.25 0 0.25 0 0 0\n";
+    m.PowerMeter().LoadAdapterFile(adapter.string());
+    EXPECT_EQ(m.PowerMeter().AdapterFrequencies(), (std::vector<double>{1e9, 2e9}));
+    EXPECT_EQ(m.PowerMeter().AdapterGains(), (std::vector<double>{0.25, 0.0625})) << "|S21|² of each row";
+    EXPECT_NE(m.PowerMeter().AdapterFileName(), "None");
 
     // The direct receiver access follows the model in use.
     for (bool offered : {true, false}) {
@@ -163,6 +176,7 @@ TEST_F(Composed, EverySeamHoldsTheProgramsPartAndGoesBackAtTheEnd) {
   EXPECT_FALSE(InstalledCalService().SetupPowerSensorTrace(0, 0)) << "the stand-in again";
   EXPECT_NE(&InstalledPointTimeCalHost(), pointTimeHost);
   EXPECT_EQ(InstalledStepSizes(), nullptr);
+  EXPECT_EQ(InstalledPowerMeter(), nullptr);
   PresetAnalyzer();  // the stand-in again: nothing to reach
 }
 
