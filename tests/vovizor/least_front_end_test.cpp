@@ -79,7 +79,7 @@ protected:
 TEST_F(LeastFormHost, ProceduresFailWithTheReasonAndLeaveTheCorrection) {
   const std::vector<std::string> procedures = {
       "SENS:CORR:COLL:ECAL:SOLT1 1", "SENS:CORR:COLL:ECAL:SOLT2 1,2",     "SENS:CORR:COLL:ECAL:ERES 2,1",
-      "SENS:CORR:COLL:ECAL:ORI:EXEC", "SENS:CORR:COLL:ECAL:CCH",
+      "SENS:CORR:COLL:ECAL:ORI:EXEC", "SENS:CORR:COLL:ECAL:CCH",           "SENS:CORR:OFFS:COLL:ECAL 1,2",
   };
   for (bool connected : {false, true}) {
     SCOPED_TRACE(connected ? "ready" : "not ready");
