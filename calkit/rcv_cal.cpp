@@ -16,13 +16,13 @@
 namespace orbel {
 namespace {
 
-void StartReceiverCal(CalMeasureState& state, TChannel& channel, int r, int s, int kind,
-                      void (*done)(CalMeasureState&)) {
+std::uint64_t StartReceiverCal(CalMeasureState& state, TChannel& channel, int r, int s, int kind,
+                               void (*done)(CalMeasureState&), std::uint64_t owner = 0) {
   CheckCalMeasurePort(r);
   CheckCalMeasurePort(s);
   if (!ScannerReady()) throw EAbort("Analyzer not ready", 240);
   if (state.State == 1) EndCalSweep(state);
-  BeginCalMeasurement(state, 0);
+  const std::uint64_t number = BeginCalMeasurement(state, owner);
   FillCalRecord(state, channel, r, s, kCalOneDirection, false);
   bool prepared = false;
   try {
@@ -35,6 +35,7 @@ void StartReceiverCal(CalMeasureState& state, TChannel& channel, int r, int s, i
     RollBackCalStart(state, prepared);
     throw;
   }
+  return number;
 }
 
 // The expected amplitude of a source power in dBm with the store's offset: 10^(dBm/20),
@@ -96,12 +97,14 @@ void MeasureRefReceiverCal(CalMeasureState& state, TChannel& channel, int port) 
 void TestRcvCalDone(CalMeasureState& state) { ReceiverCalDone(state, false); }
 void RefRcvCalDone(CalMeasureState& state) { ReceiverCalDone(state, true); }
 
-void StartTestReceiverCal(int channel, int rcvPort, int srcPort) {
+std::uint64_t StartTestReceiverCal(int channel, int rcvPort, int srcPort, std::uint64_t owner) {
   if (srcPort != 1 && srcPort != 2) throw EAbort("Invalid port index", 221);
-  MeasureTestReceiverCal(Record(), GetChannel(channel), rcvPort, srcPort - 1);
+  return StartReceiverCal(Record(), GetChannel(channel), rcvPort, srcPort - 1, kMeasTestWave, TestRcvCalDone, owner);
 }
 
-void StartRefReceiverCal(int channel, int port) { MeasureRefReceiverCal(Record(), GetChannel(channel), port); }
+std::uint64_t StartRefReceiverCal(int channel, int port, std::uint64_t owner) {
+  return StartReceiverCal(Record(), GetChannel(channel), port, port, kMeasRefWave, RefRcvCalDone, owner);
+}
 
 bool ReceiverCalRunning() {
   const CalMeasureState* state = InstalledCalMeasureState();

@@ -4,6 +4,8 @@
 // by. The test receiver of a receiving port with the source at another (or the same) port, or
 // the reference receiver of a port with its own source; one calibration sweep each through the
 // measurement record.
+#include <cstdint>
+
 namespace orbel {
 
 class TChannel;
@@ -22,10 +24,11 @@ void RefRcvCalDone(CalMeasureState& state);
 void CollectTestReceiverCal(int channel, int rcvPort, int srcPort);
 void CollectRefReceiverCal(int channel, int port);
 // The same in two steps, for a front end that parks instead of waiting: the start (its checks
-// and the request), then, once ReceiverCalRunning() is false, the completion, which raises
-// what the waiting forms raise.
-void StartTestReceiverCal(int channel, int rcvPort, int srcPort);
-void StartRefReceiverCal(int channel, int port);
+// and the request, owner the starting connection's identity), then, once ReceiverCalRunning()
+// is false, the completion, which raises what the waiting forms raise. The start returns the
+// measurement's number, for the numbered wait of calkit/cal_measure.h.
+std::uint64_t StartTestReceiverCal(int channel, int rcvPort, int srcPort, std::uint64_t owner = 0);
+std::uint64_t StartRefReceiverCal(int channel, int port, std::uint64_t owner = 0);
 bool ReceiverCalRunning();
 void FinishReceiverCal();
 

@@ -10,6 +10,7 @@
 #include "foundation/fast_ini.h"
 #include "foundation/fitting.h"
 #include "foundation/misc_setup.h"
+#include "model/channel_accessors.h"
 #include "foundation/numeric.h"
 #include "foundation/waits.h"
 #include "model/channel.h"
@@ -235,6 +236,14 @@ bool TAutoExtensionExecutor::Measure(int port, int standard) {
   if (adjustMismatch) range.SetExtLossAtDC(RoundToSignificant(6, offset / 2));
   range.SetExtSelectPort(selected);
   return true;
+}
+
+void MeasureAutoPortExtensionOnPorts(int channel, int standard) {
+  for (int port = 0; port < 2; ++port) {
+    TChannel& c = GetChannel(channel);
+    if (!c.ScanRange->GetAutoExtPort(port)) continue;
+    if (!c.MeasureAutoPortExtension(port, standard)) throw EAbort("Execution error", 200);
+  }
 }
 
 }  // namespace orbel

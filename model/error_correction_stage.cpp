@@ -188,6 +188,16 @@ void ErrorCorrectionStage::DropResampledRefRcvCorrection(int port) {
 std::unique_ptr<TCorrRange> ErrorCorrectionStage::BuildInterpolatedCorrection(const TScanRange& range,
                                                                          const TCorrRange& table, int s) const {
   auto copy = std::make_unique<TCorrRange>(table.Type, table.CalPorts, range);
+  // The copy describes the calibration it was resampled from, not the moment of resampling.
+  copy->DateText = table.DateText;
+  copy->TimeText = table.TimeText;
+  copy->TemperatureText = table.TemperatureText;
+  copy->Isol = table.Isol;
+  copy->CalTypeEx = table.CalTypeEx;
+  copy->KitLabel = table.KitLabel;
+  copy->KitDescription = table.KitDescription;
+  copy->CalIFBW = table.CalIFBW;
+  copy->CalPower = table.CalPower;
   int state = 0;
   for (int i = 0; i < range.Count(); ++i) {
     TCorrPoint& p = copy->Points[static_cast<size_t>(i)];

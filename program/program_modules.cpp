@@ -10,6 +10,7 @@
 #include "calkit/cal_hosts.h"
 #include "calkit/cal_kits_dm.h"
 #include "calkit/cal_measure.h"
+#include "calkit/ecal_front_end.h"
 #include "calkit/system_z0_link.h"
 #include "app/waiting_for.h"
 #include "display/display_properties.h"
@@ -47,6 +48,7 @@
 #include "sweep/scanner_module.h"
 #include "sweep/scanner_services.h"
 #include "trace/trace_parts.h"
+#include "vovizor/least_front_end.h"
 
 namespace orbel {
 namespace {
@@ -236,6 +238,10 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
   calMeasure_ = std::make_unique<CalMeasureState>();
   InstallCalMeasureState(calMeasure_.get());
   calMeasureSeam_ = Undo([] { InstallCalMeasureState(nullptr); });
+  // The automatic calibration module's front end (its least form until the module issues).
+  ecal_ = std::make_unique<TECalLeastForm>();
+  InstallECal(ecal_.get());
+  ecalSeam_ = Undo([] { InstallECal(nullptr); });
 
   connection_ = MakeScannerConnection(scanner);
   MainWindowModules modules;

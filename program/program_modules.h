@@ -25,6 +25,7 @@ class ScannerOffsetAdjustHost;
 class ScannerServices;
 class SweepConnection;
 class TCalKitsDM;
+class TECal;
 class TDevice;
 class TDisplayProperties;
 class TLang;
@@ -167,6 +168,8 @@ private:
   Undo systemZ0Seam_;
   std::unique_ptr<CalMeasureState> calMeasure_;
   Undo calMeasureSeam_;
+  std::unique_ptr<TECal> ecal_;
+  Undo ecalSeam_;
   std::unique_ptr<SweepConnection> connection_;
   std::unique_ptr<TMain> main_;
   Undo mainWindowSeams_;

@@ -10,6 +10,7 @@
 #include "calsolve/remote_collection.h"
 #include "foundation/abort.h"
 #include "model/channel_accessors.h"
+#include "scpi/cal_measurement_wait.h"
 #include "scpi/command_handlers.h"
 #include "scpi/scan_range_bindings.h"
 #include "scpi/scpi_parser.h"
@@ -53,17 +54,7 @@ void Acquire(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixe
   TChannel& channel = CollectChannel(s);
   const std::uint64_t number =
       StartCollectAcquire(RequireCalMeasureState(), channel, Class, ports.front(), ports.back(), parser.Identity());
-  parser.WaitWhile(
-      [number] {
-        const CalMeasureState* state = InstalledCalMeasureState();
-        return state && CalMeasurementRunning(*state, number);
-      },
-      [number, &parser] {
-        if (parser.Aborted()) return;
-        CalMeasureState* state = InstalledCalMeasureState();
-        if (!state) throw EAbort("Execution error", 200);
-        FinishCalMeasurement(*state, number);
-      });
+  ParkForCalMeasurement(parser, number);
 }
 
 void SaveCollection(CScpiParser&, const ParsedParameters&, const HeaderSuffixes& s) {

@@ -37,10 +37,13 @@ CommandHandlerTable BuildHandlers() {
   RegisterCoefficientCommands(table);
   RegisterCollectCommands(table);
   RegisterCommonTriggerCommands(table);
+  RegisterCorrectionCommands(table);
+  RegisterEcalCommands(table);
   RegisterFixtureCommands(table);
   RegisterFormatCommands(table);
   RegisterLimitCommands(table);
   RegisterMarkerCommands(table);
+  RegisterMixerCommands(table);
   RegisterOffsetCommands(table);
   RegisterSourceCommands(table);
   RegisterStandardDataCommands(table);

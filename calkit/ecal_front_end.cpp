@@ -1,0 +1,45 @@
+#include "calkit/ecal_front_end.h"
+
+#include "foundation/abort.h"
+#include "model/channel_accessors.h"
+
+namespace orbel {
+namespace {
+
+TECal* gECal = nullptr;
+
+}  // namespace
+
+TECal* InstalledECal() { return gECal; }
+void InstallECal(TECal* ecal) { gECal = ecal; }
+
+TECal& RequireECal() {
+  if (!gECal) throw EAbort("VoviZor Module not ready", 241);
+  return *gECal;
+}
+
+void RaiseECalError(const TECal& ecal) {
+  const ECalError e = ecal.LastError();
+  if (e.number == 0) throw EAbort("Execution error", 200);
+  throw EAbort(e.message, e.number);
+}
+
+void RunECalCalibration(int channel, int portCount, const std::vector<int>& ports, bool onePath) {
+  ActivateChannel(channel);
+  TECal& ecal = RequireECal();
+  if (!ecal.RunVoviZor(portCount, ports, onePath)) RaiseECalError(ecal);
+}
+
+void RunECalOrientation(int channel) {
+  ActivateChannel(channel);
+  TECal& ecal = RequireECal();
+  if (!ecal.RunAutoOrientation()) RaiseECalError(ecal);
+}
+
+void RunECalConfidenceCheck(int channel) {
+  ActivateChannel(channel);
+  TECal& ecal = RequireECal();
+  if (!ecal.RunConfidenceCheck()) RaiseECalError(ecal);
+}
+
+}  // namespace orbel

@@ -1,0 +1,76 @@
+#pragma once
+// The automatic calibration module's front end as the remote commands and the soft keys reach
+// it: the module procedures (each runs to its end before it returns and records its error
+// when it fails), the orientation table, the options and the selected characterization. The
+// program installs one (the module issues' form replaces the least form behind this same
+// interface); until then the remote forms below give "VoviZor Module not ready" (241).
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace orbel {
+
+class TChannel;
+
+// The error a failed procedure recorded: its SCPI number and message.
+struct ECalError {
+  int number = 0;
+  std::string message;
+};
+
+class TECal {
+public:
+  virtual ~TECal() = default;
+
+  // Procedures: true on success; false after recording the error (SetLastError).
+  // Ports 0-based; for one-path the receiving port, then the source port.
+  virtual bool RunVoviZor(int portCount, const std::vector<int>& ports, bool onePath) = 0;
+  virtual bool RunAutoOrientation() = 0;
+  virtual bool RunConfidenceCheck() = 0;
+  virtual bool RunScalarMixerCal(TChannel& channel) = 0;
+  virtual bool RunVmcCharacterization(TChannel& channel, int port) = 0;
+
+  // The module port (0-based, -1 automatic) at an analyzer port; an analyzer port outside 0..1:
+  // "Invalid port index" (221). The setter clamps the module port to -1 .. the selected module
+  // type's port count - 1 (4 ports without a module).
+  virtual void SetOrientation(int analyzerPort, int modulePort) = 0;
+  virtual int GetOrientation(int analyzerPort) const = 0;
+  virtual void SetAutoOrientation(bool on) = 0;
+  virtual bool AutoOrientation() const = 0;
+  // Forced off on hardware family 1.
+  virtual void SetForceUnknThru(bool on) = 0;
+  virtual bool ForceUnknThru() const = 0;
+  virtual void SetThermoCompensation(bool on) = 0;
+  virtual bool ThermoCompensation() const = 0;
+  // Exactly "CHAR0".."CHAR3" (case-sensitive), else "Parameter error" (220).
+  virtual void SetCharacterizationByName(const std::string& name) = 0;
+  virtual std::string GetCharacterizationName() const = 0;
+  // The connected module and its selected characterization; empty without a module.
+  virtual std::string GetCharacterizationInfo() const = 0;
+  virtual bool IsModulePresent() const = 0;
+
+  virtual void SetLastError(int number, const std::string& message) = 0;
+  virtual ECalError LastError() const = 0;
+
+  // Fired after a setting changed its stored value.
+  std::function<void()> OnChange;
+};
+
+// The installed front end, or null. The installer keeps ownership and installs nullptr before
+// destroying it.
+TECal* InstalledECal();
+void InstallECal(TECal* ecal);
+// The installed front end; "VoviZor Module not ready" (241) while none is installed.
+TECal& RequireECal();
+
+// Raises the recorded error of a failed procedure ("Execution error", 200, when it recorded
+// none).
+[[noreturn]] void RaiseECalError(const TECal& ecal);
+
+// The remote forms of the procedures on a channel (0-based): the channel becomes the active
+// one (201), then the procedure runs; a failure raises the error it recorded.
+void RunECalCalibration(int channel, int portCount, const std::vector<int>& ports, bool onePath);
+void RunECalOrientation(int channel);
+void RunECalConfidenceCheck(int channel);
+
+}  // namespace orbel

@@ -1,0 +1,109 @@
+#include "calsolve/remote_mixer.h"
+
+#include <algorithm>
+
+#include "calkit/cal_abort.h"
+#include "calkit/cal_data.h"
+#include "calkit/cal_data_parts.h"
+#include "calkit/cal_kits_dm.h"
+#include "calkit/cal_measure.h"
+#include "calkit/ecal_front_end.h"
+#include "calkit/power_meter_cal.h"
+#include "calsolve/calibration_inputs.h"
+#include "calsolve/calibration_record.h"
+#include "calsolve/mixer_scalar_cal.h"
+#include "calsolve/mixer_vector_char.h"
+#include "foundation/abort.h"
+#include "foundation/waits.h"
+#include "model/channel.h"
+#include "model/channel_accessors.h"
+
+namespace orbel {
+namespace {
+
+// The index of the unordered pair of two different ports: (0, 1) is 0, (0, 2) 1, (1, 2) 2 ...
+int UnorderedPairIndex(int a, int b) {
+  const int lo = std::min(a, b), hi = std::max(a, b);
+  return hi * (hi - 1) / 2 + lo;
+}
+
+void CheckOneOfThreeStandards(int stdClass) {
+  if (stdClass < kCalOpen || stdClass > kCalLoad) throw EAbort("Execution error", 200);
+}
+
+}  // namespace
+
+std::uint64_t StartScalarMixerStandard(CalMeasureState& state, TChannel& channel, int stdClass, int p1, int p2,
+                                       std::uint64_t owner) {
+  CheckOneOfThreeStandards(stdClass);
+  const int subclass = GetTCalData(channel).ActiveSubclass;
+  // The record measures at its source port first: p1, then (with frequency offset) p2.
+  return MeasureCalStandard(state, channel, stdClass, subclass, p2, p1, kCalOneDirection, 0, true, 0, false, true,
+                            owner);
+}
+
+std::uint64_t StartScalarMixerThru(CalMeasureState& state, TChannel& channel, int p1, int p2, std::uint64_t owner) {
+  const int subclass = GetTCalData(channel).ActiveSubclass;
+  // Measured at p2, the record's source port.
+  return MeasureCalStandard(state, channel, kCalThru, subclass, p1, p2, kCalBothDirections, 0, true, 0, false, true,
+                            owner);
+}
+
+void MeasureScalarMixerPowerSteps(CalMeasureState& state, TChannel& channel, int p1, int p2) {
+  if (!MeasureScalarMixerPower(state, channel, p1, p1)) throw EAbort("Power sensor error", 200);
+  if (channel.ScanRange->FomState && !MeasureScalarMixerPower(state, channel, p1, p2))
+    throw EAbort("Power sensor error", 200);
+}
+
+void SetScalarMixerPair(TChannel& channel, int p1, int p2) {
+  GetTCalData(channel).SetSMCPair(UnorderedPairIndex(p1, p2));
+}
+
+void RunScalarMixerModuleCal(int channel, int p1, int p2) {
+  SetScalarMixerPair(GetChannel(channel), p1, p2);
+  TECal& ecal = RequireECal();
+  if (!ecal.RunScalarMixerCal(GetChannel(channel))) RaiseECalError(ecal);
+}
+
+void SaveScalarMixerCal(TChannel& channel) { ApplyScalarMixerCal(CalibrationRecordOf(channel), channel, {0, 1}); }
+
+std::uint64_t StartVmcStandard(CalMeasureState& state, TChannel& channel, int stdClass, std::uint64_t owner) {
+  CheckOneOfThreeStandards(stdClass);
+  const TCalData& data = GetTCalData(channel);
+  const int port = data.VMCPort;
+  return MeasureCalStandard(state, channel, stdClass, data.ActiveSubclass, port, port, kCalOneDirection, 0, false, 0,
+                            true, true, owner);
+}
+
+void SaveVmcCharacterization(TChannel& channel, const std::string& name) {
+  const std::string path = VmcRemoteFilePath(name);
+  CharacterizeVmcMixer(CalibrationRecordOf(channel), channel, path);
+}
+
+void SaveVmcModuleCharacterization(int channel, const std::string& name) {
+  const std::string path = VmcRemoteFilePath(name);
+  TECal& ecal = RequireECal();
+  // The module pumps events while it measures: the channel is looked up again afterwards.
+  const auto cleanUp = [] {
+    if (IsFinalizing()) return;
+    AbortCalMeasurement();
+    if (TCalKitsDM* kits = TCalKitsDM::Current()) kits->RestoreSelectedKit();
+    try {
+      GetTCalData(GetActiveChannel()).ModuleMeasured = false;
+    } catch (const EAbort&) {
+      // No channel window is shown any more: no mark is left to clear.
+    }
+  };
+  try {
+    TChannel& c = GetChannel(channel);
+    if (!ecal.RunVmcCharacterization(c, GetTCalData(c).VMCPort)) RaiseECalError(ecal);
+    TChannel& after = GetChannel(channel);
+    CharacterizeVmcMixer(CalibrationRecordOf(after), after, path);
+  } catch (...) {
+    cleanUp();
+    throw;
+  }
+  cleanUp();
+}
+
+}  // namespace orbel

@@ -1,0 +1,102 @@
+// The least form of the module front end: its settings with their clamps and change events,
+// and every procedure command failing with the analyzer's or the module's reason while the
+// channel's correction stays as it was.
+#include <string>
+#include <vector>
+
+#include "calkit/cal_data_parts.h"
+#include "calkit/ecal_front_end.h"
+#include "link/device.h"
+#include "support/expect_abort.h"
+#include "support/scpi/sweep_host.h"
+#include "vovizor/least_front_end.h"
+
+namespace orbel::test {
+namespace least_front_end_test {
+
+TEST(ECalLeastForm, SettingsClampAndFireOnlyWhenTheyChange) {
+  TECalLeastForm ecal;
+  int changes = 0;
+  ecal.OnChange = [&] { ++changes; };
+  EXPECT_EQ(ecal.GetOrientation(0), -1);
+  ecal.SetOrientation(0, 2);
+  ecal.SetOrientation(0, 2);
+  EXPECT_EQ(changes, 1);
+  ecal.SetOrientation(1, 99);  // four module ports without a module
+  EXPECT_EQ(ecal.GetOrientation(1), 3);
+  ecal.SetOrientation(1, -2147483647);
+  EXPECT_EQ(ecal.GetOrientation(1), -1);
+  EXPECT_EQ(changes, 3);
+  ExpectAbort([&] { ecal.SetOrientation(2, 0); }, 221, "Invalid port index");
+  ExpectAbort([&] { ecal.SetOrientation(-1, 0); }, 221, "Invalid port index");
+  ExpectAbort([&] { (void)ecal.GetOrientation(2); }, 221, "Invalid port index");
+
+  for (const char* bad : {"CHAR4", "char1", "CHAR", "CHAR11", "", " CHAR1"})
+    ExpectAbort([&] { ecal.SetCharacterizationByName(bad); }, 220, "Parameter error");
+  EXPECT_EQ(ecal.GetCharacterizationName(), "CHAR0");
+  ecal.SetCharacterizationByName("CHAR3");
+  ecal.SetCharacterizationByName("CHAR3");
+  EXPECT_EQ(ecal.GetCharacterizationName(), "CHAR3");
+  EXPECT_EQ(changes, 4);
+
+  ecal.SetAutoOrientation(true);
+  ecal.SetThermoCompensation(true);
+  ecal.SetThermoCompensation(true);
+  EXPECT_TRUE(ecal.AutoOrientation());
+  EXPECT_TRUE(ecal.ThermoCompensation());
+  EXPECT_EQ(changes, 6);
+  EXPECT_FALSE(ecal.IsModulePresent());
+  EXPECT_EQ(ecal.GetCharacterizationInfo(), "");
+}
+
+TEST(ECalLeastForm, UnknownThruIsForcedOffOnFamilyOne) {
+  for (int family : {1, 21}) {
+    SCOPED_TRACE(family);
+    TDevice device;
+    device.HardwareFamily = family;
+    TDevice::Install(&device);
+    TECalLeastForm ecal;
+    ecal.SetForceUnknThru(true);
+    EXPECT_EQ(ecal.ForceUnknThru(), family != 1);
+    TDevice::Install(nullptr);
+  }
+}
+
+// The channels' calibration data exist before the host makes the channels.
+struct LeastFormCalParts {
+  LeastFormCalParts() { InstallChannelParts(&parts); }
+  ~LeastFormCalParts() { InstallChannelParts(nullptr); }
+  CalDataChannelParts parts;
+};
+
+class LeastFormHost : private LeastFormCalParts, public SweepHost {
+protected:
+  LeastFormHost() { InstallECal(&ecal); }
+  ~LeastFormHost() override { InstallECal(nullptr); }
+  TECalLeastForm ecal;
+};
+
+TEST_F(LeastFormHost, ProceduresFailWithTheReasonAndLeaveTheCorrection) {
+  const std::vector<std::string> procedures = {
+      "SENS:CORR:COLL:ECAL:SOLT1 1", "SENS:CORR:COLL:ECAL:SOLT2 1,2",     "SENS:CORR:COLL:ECAL:ERES 2,1",
+      "SENS:CORR:COLL:ECAL:ORI:EXEC", "SENS:CORR:COLL:ECAL:CCH",           "SENS:CORR:OFFS:COLL:ECAL 1,2",
+  };
+  for (bool connected : {false, true}) {
+    SCOPED_TRACE(connected ? "ready" : "not ready");
+    if (connected) Connect();
+    auto c = Client();
+    Range(0).SetCorrectionEnabled(true);
+    const std::string expected =
+        connected ? "-241,\"VoviZor Module not ready\"" : "-240,\"Analyzer not ready\"";
+    for (const std::string& message : procedures) {
+      SCOPED_TRACE(message);
+      EXPECT_EQ(c->Query(message + ";:SYST:ERR?"), expected);
+      EXPECT_TRUE(Range(0).CorrectionEnabled);
+      EXPECT_EQ(Range(0).GetCorrRange(0, 0), nullptr);
+    }
+    EXPECT_EQ(c->Query("SENS:CORR:COLL:ECAL:INF?;:SYST:ERR?"), "\"\";-241,\"VoviZor Module is not ready\"");
+  }
+}
+
+}  // namespace least_front_end_test
+}  // namespace orbel::test

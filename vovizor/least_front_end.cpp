@@ -1,0 +1,77 @@
+#include "vovizor/least_front_end.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+
+#include "foundation/abort.h"
+#include "link/device.h"
+#include "sweep/scanner_module.h"
+
+namespace orbel {
+namespace {
+
+// Ports of the selected module type; a four-port count stands for no module.
+constexpr int kPortsWithoutModule = 4;
+
+void CheckAnalyzerPort(int port) {
+  if (port < 0 || port > 1) throw EAbort("Invalid port index", 221);
+}
+
+}  // namespace
+
+bool TECalLeastForm::NotReady() {
+  if (!ScannerReady())
+    SetLastError(240, "Analyzer not ready");
+  else
+    SetLastError(241, "VoviZor Module not ready");
+  return false;
+}
+
+bool TECalLeastForm::RunVoviZor(int, const std::vector<int>&, bool) { return NotReady(); }
+bool TECalLeastForm::RunAutoOrientation() { return NotReady(); }
+bool TECalLeastForm::RunConfidenceCheck() { return NotReady(); }
+bool TECalLeastForm::RunScalarMixerCal(TChannel&) { return NotReady(); }
+bool TECalLeastForm::RunVmcCharacterization(TChannel&, int) { return NotReady(); }
+
+void TECalLeastForm::SetOrientation(int analyzerPort, int modulePort) {
+  CheckAnalyzerPort(analyzerPort);
+  const int port = std::clamp(modulePort, -1, kPortsWithoutModule - 1);
+  int& stored = orientation_[static_cast<std::size_t>(analyzerPort)];
+  if (stored == port) return;
+  stored = port;
+  if (OnChange) OnChange();
+}
+
+int TECalLeastForm::GetOrientation(int analyzerPort) const {
+  CheckAnalyzerPort(analyzerPort);
+  return orientation_[static_cast<std::size_t>(analyzerPort)];
+}
+
+void TECalLeastForm::Store(bool& field, bool on) {
+  if (field == on) return;
+  field = on;
+  if (OnChange) OnChange();
+}
+
+void TECalLeastForm::SetAutoOrientation(bool on) { Store(autoOrientation_, on); }
+void TECalLeastForm::SetThermoCompensation(bool on) { Store(thermoCompensation_, on); }
+void TECalLeastForm::SetForceUnknThru(bool on) {
+  // The family-1 analyzers measure no unknown thru with a module.
+  if (TDevice::Installed() && TDevice::Instance().HardwareFamily == 1) on = false;
+  Store(forceUnknThru_, on);
+}
+
+void TECalLeastForm::SetCharacterizationByName(const std::string& name) {
+  static const char* const kNames[] = {"CHAR0", "CHAR1", "CHAR2", "CHAR3"};
+  const auto* it = std::find(std::begin(kNames), std::end(kNames), name);
+  if (it == std::end(kNames)) throw EAbort("Parameter error", 220);
+  const int number = static_cast<int>(it - std::begin(kNames));
+  if (number == characterization_) return;
+  characterization_ = number;
+  if (OnChange) OnChange();
+}
+
+std::string TECalLeastForm::GetCharacterizationName() const { return "CHAR" + std::to_string(characterization_); }
+
+}  // namespace orbel

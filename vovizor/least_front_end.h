@@ -1,0 +1,51 @@
+#pragma once
+// The least form of the automatic calibration module's front end, until the module collection,
+// its transport and its procedures exist: the settings in memory with their clamps and change
+// events, no module ever present, and every procedure failing with the reason ("Analyzer not
+// ready", 240, else "VoviZor Module not ready", 241). Its description text is empty.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "calkit/ecal_front_end.h"
+
+namespace orbel {
+
+class TECalLeastForm final : public TECal {
+public:
+  bool RunVoviZor(int portCount, const std::vector<int>& ports, bool onePath) override;
+  bool RunAutoOrientation() override;
+  bool RunConfidenceCheck() override;
+  bool RunScalarMixerCal(TChannel& channel) override;
+  bool RunVmcCharacterization(TChannel& channel, int port) override;
+
+  void SetOrientation(int analyzerPort, int modulePort) override;
+  int GetOrientation(int analyzerPort) const override;
+  void SetAutoOrientation(bool on) override;
+  bool AutoOrientation() const override { return autoOrientation_; }
+  void SetForceUnknThru(bool on) override;
+  bool ForceUnknThru() const override { return forceUnknThru_; }
+  void SetThermoCompensation(bool on) override;
+  bool ThermoCompensation() const override { return thermoCompensation_; }
+  void SetCharacterizationByName(const std::string& name) override;
+  std::string GetCharacterizationName() const override;
+  std::string GetCharacterizationInfo() const override { return {}; }
+  bool IsModulePresent() const override { return false; }
+
+  void SetLastError(int number, const std::string& message) override { lastError_ = {number, message}; }
+  ECalError LastError() const override { return lastError_; }
+
+private:
+  // Records why no procedure can run; always false.
+  bool NotReady();
+  void Store(bool& field, bool on);
+
+  std::array<int, 2> orientation_{-1, -1};
+  bool autoOrientation_ = false;
+  bool forceUnknThru_ = false;
+  bool thermoCompensation_ = false;
+  int characterization_ = 0;
+  ECalError lastError_;
+};
+
+}  // namespace orbel
