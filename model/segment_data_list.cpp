@@ -1,5 +1,6 @@
 #include "model/segment_data_list.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include "foundation/abort.h"
 #include "foundation/numeric.h"
 #include "model/model_limits.h"
+#include "model/segment_rows.h"
 
 namespace orbel {
 
@@ -52,36 +54,77 @@ std::vector<double> GetSegmentDataList(const TStimulusRange& range) {
   return out;
 }
 
-// The whole list is checked before anything changes; then the switches and the rows are set
-// through their setters (which round and clamp as for a row edited by hand) in one bracket, so
-// the point list is rebuilt once.
+namespace {
+
+// The rows of a checked list as the row setters would leave them, applied one after the other
+// to a fresh table, each inserted after the last (a copy of it) and then given its points,
+// frequencies and columns: the same rules on plain values, without a notification per row.
+std::vector<SweepSegment> SegmentRowsOfList(const std::vector<double>& list, const SegmentListLayout& layout,
+                                            const ModelLimits& m, double minPower, double maxPower, int& total) {
+  std::vector<SweepSegment> rows;
+  rows.reserve(static_cast<std::size_t>(layout.count));
+  rows.push_back(DefaultSweepSegment(m));
+  total = rows[0].points;
+  const auto lower = [&](std::size_t k) { return k == 0 ? m.minFrequency : rows[k - 1].stop; };
+  const auto upper = [&](std::size_t k) { return k + 1 >= rows.size() ? m.maxFrequency : rows[k + 1].start; };
+  const auto setPoints = [&](std::size_t k, int n) {
+    const int least = rows.size() == 1 ? 2 : 1, most = m.maxPoints - total + rows[k].points;
+    n = std::min(std::max(n, least), most);
+    const int before = rows[k].points;
+    if (PlaceSegmentPoints(rows[k], n)) total += n - before;
+  };
+  const auto w = static_cast<std::size_t>(layout.width);
+  for (std::size_t i = 0; i < static_cast<std::size_t>(layout.count); ++i) {
+    const double* v = list.data() + 7 + w * i;
+    if (i > 0) {
+      // The check leaves room for every row, so the copy always has points.
+      const SweepSegment& last = rows.back();
+      const int n = std::min(last.points, m.maxPoints - total);
+      rows.push_back(SweepSegment{n, last.stop, last.stop, last.power, last.ifbw, last.delay});
+      total += n;
+    }
+    // A lone row keeps 2 points: the first row's own count applies once a second exists.
+    if (i == 1) setPoints(0, TruncSaturated<int>(list[9]));
+    setPoints(i, TruncSaturated<int>(v[2]));
+    SweepSegment& row = rows[i];
+    if (layout.centerSpan) {
+      PlaceSegmentCenter(row, v[0], lower(i), upper(i), m.frequencyStep);
+      PlaceSegmentSpan(row, v[1], lower(i), upper(i), m.frequencyStep);
+    } else {
+      PlaceSegmentStart(row, v[0], lower(i), upper(i), m.frequencyStep);
+      PlaceSegmentStop(row, v[1], lower(i), upper(i), m.frequencyStep);
+    }
+    const double* column = v + 3;
+    if (layout.ifbw) PlaceSegmentIFBW(row, *column++, m);
+    if (layout.power) PlaceSegmentPower(row, *column++, m.powerStep, minPower, maxPower);
+    if (layout.delay) PlaceSegmentDelay(row, *column++, m);
+  }
+  return rows;
+}
+
+}  // namespace
+
+// The whole list is checked before anything changes; then the switches are set and the rows
+// taken over in one bracket, so the point list is rebuilt once.
 void TStimulusRange::SetSegmentDataList(const std::vector<double>& list) {
-  const auto layout = CheckSegmentDataList(list, CurrentModelLimits().maxPoints);
+  const ModelLimits m = CurrentModelLimits();
+  const auto layout = CheckSegmentDataList(list, m.maxPoints);
   if (!layout) throw EAbort("Invalid segment data", 215);
+  int total = 0;
+  std::vector<SweepSegment> rows = SegmentRowsOfList(list, *layout, m, GetPowerMin(), GetPowerMax(), total);
   BeginUpdate();
   SetListIFBW(layout->ifbw);
   SetListPower(layout->power);
   SetListDelay(layout->delay);
-  ResetSegments();
-  const auto w = static_cast<std::size_t>(layout->width);
-  for (int i = 0; i < layout->count; ++i) {
-    const double* v = list.data() + 7 + w * static_cast<std::size_t>(i);
-    // The check leaves room for every row, so the insertion cannot run out of points.
-    if (GetSegmentCount() < i + 1) InsertSegment(i - 1);
-    // A lone row keeps 2 points: the first row's own count applies once a second exists.
-    if (i == 1) SetSegmentPoints(0, TruncSaturated<int>(list[9]));
-    SetSegmentPoints(i, TruncSaturated<int>(v[2]));
-    if (layout->centerSpan) {
-      SetSegmentCenter(i, v[0]);
-      SetSegmentSpan(i, v[1]);
-    } else {
-      SetSegmentStart(i, v[0]);
-      SetSegmentStop(i, v[1]);
-    }
-    const double* column = v + 3;
-    if (layout->ifbw) SetSegmentIFBW(i, *column++);
-    if (layout->power) SetSegmentPower(i, *column++);
-    if (layout->delay) SetSegmentDelay(i, *column++);
+  if (rows != segments_) {
+    segments_ = std::move(rows);
+    segmentPointTotal_ = total;
+    SegmentRowsChanged();
+    const bool segmented = SweepType == kSweepSegm;
+    PlanChanged(segmented);
+    PointPowersChanged(segmented && ListPower);
+    PointIFBWChanged(segmented && ListIFBW);
+    PointDelaysChanged(segmented && ListDelay);
   }
   EndUpdate();
 }

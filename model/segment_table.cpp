@@ -12,15 +12,13 @@
 #include "foundation/text_format.h"
 #include "foundation/write_ini.h"
 #include "model/model_numeric.h"
+#include "model/segment_rows.h"
 #include "model/stimulus_range.h"
 
 namespace orbel {
 
 namespace {
-SweepSegment DefaultSegment() {
-  const ModelLimits m = CurrentModelLimits();
-  return SweepSegment{2, m.minFrequency, m.minFrequency, m.defaultPower, m.defaultIFBW, 0.0};
-}
+SweepSegment DefaultSegment() { return DefaultSweepSegment(CurrentModelLimits()); }
 }  // namespace
 
 void TStimulusRange::SetDefaultSegments() {
@@ -81,82 +79,50 @@ double TStimulusRange::GetSegmentUpperLimit(int i) const {
 void TStimulusRange::SetSegmentPoints(int i, int n) {
   n = std::min(std::max(n, GetSegmentMinPoints()), GetSegmentMaxPoints(i));
   SweepSegment& s = segments_[static_cast<size_t>(i)];
-  if (n == s.points) return;
-  segmentPointTotal_ += n - s.points;
-  s.points = n;
+  const int before = s.points;
+  if (!PlaceSegmentPoints(s, n)) return;
+  segmentPointTotal_ += n - before;
   SegmentRowsChanged();
-  if (n == 1) s.stop = s.start;
   PlanChanged(SweepType == kSweepSegm);
 }
 
 void TStimulusRange::SetSegmentStart(int i, double x) {
-  const double fres = CurrentModelLimits().frequencyStep;
-  x = ClampLoHi(RoundHalfUp(x, fres), GetSegmentLowerLimit(i), GetSegmentUpperLimit(i));
-  SweepSegment& s = segments_[static_cast<size_t>(i)];
-  if (std::fabs(x - s.start) <= fres / 2) return;
-  s.start = x;
-  s.stop = s.points == 1 ? x : std::max(s.stop, x);
-  PlanChanged(SweepType == kSweepSegm);
+  if (PlaceSegmentStart(segments_[static_cast<size_t>(i)], x, GetSegmentLowerLimit(i), GetSegmentUpperLimit(i),
+                        CurrentModelLimits().frequencyStep))
+    PlanChanged(SweepType == kSweepSegm);
 }
 
 void TStimulusRange::SetSegmentStop(int i, double x) {
-  const double fres = CurrentModelLimits().frequencyStep;
-  x = ClampLoHi(RoundHalfUp(x, fres), GetSegmentLowerLimit(i), GetSegmentUpperLimit(i));
-  SweepSegment& s = segments_[static_cast<size_t>(i)];
-  if (std::fabs(x - s.stop) <= fres / 2) return;
-  s.stop = x;
-  s.start = s.points == 1 ? x : std::min(s.start, x);
-  PlanChanged(SweepType == kSweepSegm);
+  if (PlaceSegmentStop(segments_[static_cast<size_t>(i)], x, GetSegmentLowerLimit(i), GetSegmentUpperLimit(i),
+                       CurrentModelLimits().frequencyStep))
+    PlanChanged(SweepType == kSweepSegm);
 }
 
 void TStimulusRange::SetSegmentCenter(int i, double c) {
-  const double fres = CurrentModelLimits().frequencyStep;
-  const double lo = GetSegmentLowerLimit(i), hi = GetSegmentUpperLimit(i);
-  c = ClampLoHi(RoundHalfUp(c, fres / 2), lo, hi);
-  SweepSegment& s = segments_[static_cast<size_t>(i)];
-  if (std::fabs(c - GetSegmentCenter(i)) <= fres / 4) return;
-  const double span = s.points == 1 ? 0.0 : std::min({GetSegmentSpan(i), 2 * (c - lo), 2 * (hi - c)});
-  s.start = RoundHalfUp(c - span / 2, fres);
-  s.stop = RoundHalfUp(c + span / 2, fres);
-  PlanChanged(SweepType == kSweepSegm);
+  if (PlaceSegmentCenter(segments_[static_cast<size_t>(i)], c, GetSegmentLowerLimit(i), GetSegmentUpperLimit(i),
+                         CurrentModelLimits().frequencyStep))
+    PlanChanged(SweepType == kSweepSegm);
 }
 
 void TStimulusRange::SetSegmentSpan(int i, double span) {
-  const double fres = CurrentModelLimits().frequencyStep;
-  const double lo = GetSegmentLowerLimit(i), hi = GetSegmentUpperLimit(i);
-  SweepSegment& s = segments_[static_cast<size_t>(i)];
-  span = s.points == 1 ? 0.0 : ClampLoHi(RoundHalfUp(span, fres), 0, hi - lo);
-  if (std::fabs(span - GetSegmentSpan(i)) <= fres / 2) return;
-  const double c = ClampLoHi(GetSegmentCenter(i), lo + span / 2, hi - span / 2);
-  s.start = RoundHalfUp(c - span / 2, fres);
-  s.stop = RoundHalfUp(c + span / 2, fres);
-  PlanChanged(SweepType == kSweepSegm);
+  if (PlaceSegmentSpan(segments_[static_cast<size_t>(i)], span, GetSegmentLowerLimit(i), GetSegmentUpperLimit(i),
+                       CurrentModelLimits().frequencyStep))
+    PlanChanged(SweepType == kSweepSegm);
 }
 
 void TStimulusRange::SetSegmentPower(int i, double p) {
-  p = ClampLoHi(RoundHalfUp(p, CurrentModelLimits().powerStep), GetPowerMin(), GetPowerMax());
-  SweepSegment& s = segments_[static_cast<size_t>(i)];
-  if (p == s.power) return;
-  s.power = p;
-  PointPowersChanged(SweepType == kSweepSegm && ListPower);
+  if (PlaceSegmentPower(segments_[static_cast<size_t>(i)], p, CurrentModelLimits().powerStep, GetPowerMin(), GetPowerMax()))
+    PointPowersChanged(SweepType == kSweepSegm && ListPower);
 }
 
 void TStimulusRange::SetSegmentIFBW(int i, double x) {
-  const ModelLimits m = CurrentModelLimits();
-  x = ClampLoHi(RoundToNiceScale(x), m.minIFBW, m.maxIFBW);
-  SweepSegment& s = segments_[static_cast<size_t>(i)];
-  if (x == s.ifbw) return;
-  s.ifbw = x;
-  PointIFBWChanged(SweepType == kSweepSegm && ListIFBW);
+  if (PlaceSegmentIFBW(segments_[static_cast<size_t>(i)], x, CurrentModelLimits()))
+    PointIFBWChanged(SweepType == kSweepSegm && ListIFBW);
 }
 
 void TStimulusRange::SetSegmentDelay(int i, double d) {
-  const ModelLimits m = CurrentModelLimits();
-  d = ClampLoHi(RoundHalfUp(d, m.delayStep), 0, m.maxPointDelay);
-  SweepSegment& s = segments_[static_cast<size_t>(i)];
-  if (IsSameDouble(d, s.delay)) return;
-  s.delay = d;
-  PointDelaysChanged(SweepType == kSweepSegm && ListDelay);
+  if (PlaceSegmentDelay(segments_[static_cast<size_t>(i)], d, CurrentModelLimits()))
+    PointDelaysChanged(SweepType == kSweepSegm && ListDelay);
 }
 
 }  // namespace orbel

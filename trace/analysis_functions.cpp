@@ -89,13 +89,9 @@ std::optional<Range> FunctionRange(const TAnalysisTrace& trace, const TAnalysisS
   return r;
 }
 
-struct Statistics {
-  double mean, deviation, peakToPeak;
-};
-
 // The ends enter the mean and deviation as the average of the interpolated end value and
 // the nearest point inside; the extremes use all values themselves.
-Statistics CalcStatistics(const FinitePoints& p, Range r) {
+TTraceStatistics RangeStatistics(const FinitePoints& p, Range r) {
   const double a = p.ValueAt(r.r0), b = p.ValueAt(r.r1);
   const int i0 = p.Index(r.r0), i1 = p.IndexAbove(r.r1);
   if (i1 <= i0) {
@@ -202,6 +198,17 @@ std::optional<TAnalysisFunction> FindAnalysisFunction(std::string_view text) {
   return std::nullopt;
 }
 
+std::optional<TTraceStatistics> CalcTraceStatistics(const TAnalysisTrace& trace, double start, double stop) {
+  TAnalysisSettings range;
+  range.Start = start;
+  range.Stop = stop;
+  range.Domain = true;
+  const std::optional<Range> r = FunctionRange(trace, range);
+  const FinitePoints points(trace);
+  if (!r || points.Count() == 0) return std::nullopt;
+  return RangeStatistics(points, *r);
+}
+
 std::vector<TFuncResult> ExecuteAnalysisFunction(TAnalysisFunction function, const TAnalysisTrace& trace,
                                                  const TAnalysisSettings& settings) {
   const std::optional<Range> range = FunctionRange(trace, settings);
@@ -209,11 +216,11 @@ std::vector<TFuncResult> ExecuteAnalysisFunction(TAnalysisFunction function, con
   if (!range || points.Count() == 0) return {};
   switch (function) {
     case TAnalysisFunction::PTP:
-      return {{CalcStatistics(points, *range).peakToPeak, 0}};
+      return {{RangeStatistics(points, *range).PeakToPeak, 0}};
     case TAnalysisFunction::STDEV:
-      return {{CalcStatistics(points, *range).deviation, 0}};
+      return {{RangeStatistics(points, *range).Deviation, 0}};
     case TAnalysisFunction::MEAN:
-      return {{CalcStatistics(points, *range).mean, 0}};
+      return {{RangeStatistics(points, *range).Mean, 0}};
     case TAnalysisFunction::MAX:
       return {SearchMaxMin(points, *range, true)};
     case TAnalysisFunction::MIN:

@@ -49,6 +49,17 @@ struct TFuncResult {
   friend constexpr bool operator==(const TFuncResult&, const TFuncResult&) = default;
 };
 
+struct TTraceStatistics {
+  double Mean = 0;
+  double Deviation = 0;  // the sample deviation (n - 1)
+  double PeakToPeak = 0;
+};
+
+// The statistics of the finite points over [start, stop] clipped to the x-axis, the range's
+// ends interpolated; nothing for an empty range or a trace without a finite point. The
+// marker statistics and the PTP, STDEV and MEAN functions both read this one.
+std::optional<TTraceStatistics> CalcTraceStatistics(const TAnalysisTrace& trace, double start, double stop);
+
 // Runs one function over the function range (the user range with the domain on, else the
 // x-axis, clipped to the x-axis). The statistics and extremes give one record, or none for
 // an empty range; APE one per peak and ATAR one per crossing, in stimulus order; PEAK the

@@ -444,6 +444,8 @@ private:
   // The value a search reads at point i and at a stimulus.
   double PointValue(int i) const;
   double ValueAt(double x) const;
+  // Every displayed point's stimulus and searched value, as the analysis functions read them.
+  void GetAnalysisPoints(std::vector<double>& stimulus, std::vector<double>& values) const;
   bool SpacedByPoint() const;
   int DivisionCount() const;
   bool ClipRange(double& start, double& stop) const;

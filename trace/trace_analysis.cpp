@@ -73,15 +73,34 @@ std::string TTrace::GetFuncTargetTransitionText() const {
   return TokenText(static_cast<int>(ActingDirection(FuncTargetTransition)), kTransitionTokens);
 }
 
-void TTrace::ExecuteFunction() {
-  const auto function = FindAnalysisFunction(FuncType);
-  if (!function) return;
+void TTrace::GetAnalysisPoints(std::vector<double>& stimulus, std::vector<double>& values) const {
   const int n = static_cast<int>(DisplayData.size());
-  std::vector<double> stimulus(static_cast<size_t>(n)), values(static_cast<size_t>(n));
+  stimulus.resize(static_cast<size_t>(n));
+  values.resize(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) {
     stimulus[static_cast<size_t>(i)] = GetStimulus(i);
     values[static_cast<size_t>(i)] = PointValue(i);
   }
+}
+
+bool TTrace::CalcStatistics(double start, double stop, double& mean, double& deviation, double& peakToPeak) const {
+  mean = deviation = peakToPeak = 0;
+  if (!ClipRange(start, stop)) return false;
+  std::vector<double> stimulus, values;
+  GetAnalysisPoints(stimulus, values);
+  const auto r = CalcTraceStatistics({stimulus, values, XAxisStart, XAxisStop}, start, stop);
+  if (!r) return false;
+  mean = r->Mean;
+  deviation = r->Deviation;
+  peakToPeak = r->PeakToPeak;
+  return true;
+}
+
+void TTrace::ExecuteFunction() {
+  const auto function = FindAnalysisFunction(FuncType);
+  if (!function) return;
+  std::vector<double> stimulus, values;
+  GetAnalysisPoints(stimulus, values);
   TAnalysisSettings s;
   s.Start = FuncStart;
   s.Stop = FuncStop;

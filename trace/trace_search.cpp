@@ -50,35 +50,6 @@ bool TTrace::SearchMaxMin(bool maximum, double start, double stop, double& stimu
   return true;
 }
 
-bool TTrace::CalcStatistics(double start, double stop, double& mean, double& deviation, double& peakToPeak) const {
-  mean = deviation = peakToPeak = 0;
-  if (!ClipRange(start, stop)) return false;
-  const double a = ValueAt(start), b = ValueAt(stop);
-  const int i0 = GetPointIndex(start), i1 = GetPointIndex(NudgeUp(stop));
-  if (i0 >= i1) {
-    mean = (a + b) / 2;
-    peakToPeak = std::max(a, b) - std::min(a, b);
-    deviation = std::sqrt((a - mean) * (a - mean) + (b - mean) * (b - mean));
-    return true;
-  }
-  const double u = PointValue(i0), w = PointValue(i1 - 1);
-  const double e1 = (a + u) / 2, e2 = (b + w) / 2;
-  double sum = e1 + e2, hi = std::max({a, b, u, w}), lo = std::min({a, b, u, w});
-  for (int i = i0 + 1; i < i1 - 1; ++i) {
-    const double y = PointValue(i);
-    sum += y;
-    hi = std::max(hi, y);
-    lo = std::min(lo, y);
-  }
-  const int n = 2 + std::max(0, i1 - i0 - 2);
-  mean = sum / n;
-  double squares = (e1 - mean) * (e1 - mean) + (e2 - mean) * (e2 - mean);
-  for (int i = i0 + 1; i < i1 - 1; ++i) squares += (PointValue(i) - mean) * (PointValue(i) - mean);
-  deviation = std::sqrt(squares / (n - 1));
-  peakToPeak = hi - lo;
-  return true;
-}
-
 bool TTrace::CalcFlatness(double start, double stop, double& gain, double& slope, double& flatness) const {
   gain = slope = flatness = 0;
   if (!ClipRange(start, stop)) return false;

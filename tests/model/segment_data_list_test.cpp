@@ -115,5 +115,53 @@ TEST(SegmentDataList, CountsAreTruncatedAndOneListIsOneChange) {
   EXPECT_EQ(r.Point(max - 1)->Stimulus, 1e9 + max - 1);
 }
 
+// The rows a list stores are those the row setters store when the same rows are typed one
+// after the other into a fresh table: overlapping and falling rows, rows beyond the model's
+// range, off-grid frequencies, 1-point rows (the first one too), clamped columns.
+TEST(SegmentDataList, ListStoresWhatTheRowSettersStoreRowByRow) {
+  const ModelLimits m = CurrentModelLimits();
+  const std::vector<Row> rows = {
+      {1e9 + 0.4, 2e9, 1, 1e3, -5, 1e-4},        // a first row of 1 point
+      {1.5e9, 1.2e9, 7, 37, 99, -1},              // below its predecessor, falling, clamped columns
+      {3e9, 3e9, 1, 1e9, -99, 1e9},               // a 1-point row
+      {2.9e9, 4e9 + 0.7, 4, 3e4, 0, 0.5e-3},      // starting below the 1-point row
+      {m.maxFrequency - 1e6, m.maxFrequency + 5e9, 3, 100, 1, 0},
+      {0, 1, 2, 100, 1, 0},                       // below everything before it
+  };
+  for (bool centerSpan : {false, true}) {
+    SCOPED_TRACE(centerSpan ? "center/span" : "start/stop");
+    TScanRange list;
+    list.SetSegmentDataList(ListOf(rows, centerSpan, true, true, true, false));
+
+    TScanRange typed;
+    typed.SetListIFBW(true);
+    typed.SetListPower(true);
+    typed.SetListDelay(true);
+    typed.ResetSegments();
+    for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+      const Row& r = rows[static_cast<std::size_t>(i)];
+      if (i > 0) {
+        ASSERT_TRUE(typed.InsertSegment(i - 1));
+      }
+      if (i == 1) typed.SetSegmentPoints(0, rows[0].points);
+      typed.SetSegmentPoints(i, r.points);
+      if (centerSpan) {
+        typed.SetSegmentCenter(i, (r.start + r.stop) / 2);
+        typed.SetSegmentSpan(i, r.stop - r.start);
+      } else {
+        typed.SetSegmentStart(i, r.start);
+        typed.SetSegmentStop(i, r.stop);
+      }
+      typed.SetSegmentIFBW(i, r.ifbw);
+      typed.SetSegmentPower(i, r.power);
+      typed.SetSegmentDelay(i, r.delay);
+    }
+    ASSERT_EQ(list.GetSegmentCount(), typed.GetSegmentCount());
+    for (int i = 0; i < typed.GetSegmentCount(); ++i) EXPECT_EQ(list.Segment(i), typed.Segment(i)) << "row " << i;
+    EXPECT_EQ(list.GetSegmentPointTotal(), typed.GetSegmentPointTotal());
+    EXPECT_EQ(GetSegmentDataList(list), GetSegmentDataList(typed));
+  }
+}
+
 }  // namespace segment_data_list_test
 }  // namespace orbel

@@ -2,23 +2,28 @@
 // The built program as a child on an emulated module, for the suites that drive it over the
 // raw socket: the emulator library, one emulated module of its own name, and a control file
 // that makes the module exact ("tables neutral", "errors identity", "noise 0", the built-in
-// filter connected). The program starts on first use and serves every test of the suite run in
-// this process; it is ended when the suite ends. Its first sweep comes some seconds after the
-// start, awaited by polling the trigger state.
+// filter connected unless the suite names another device). The program starts on first use
+// and serves every test of the suite run in this process; it is ended when the suite ends. Its
+// first sweep comes some seconds after the start, awaited by polling the trigger state. A
+// suite may instead run the program in simulation (no module at all).
 #include <poll.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "foundation/fast_ini.h"
 #include "platform/ipc/process.h"
 #include "platform/tcp_socket.h"
 #include "support/remote_clients/line_client.h"
+#include "support/remote_clients/reply_values.h"
 #include "support/temp_dir.h"
 
 namespace orbel::test {
@@ -33,6 +38,16 @@ protected:
     bool swept = false;
   };
 
+  // How the next program of this process starts; a suite sets it in its SetUpTestSuite.
+  struct Launch {
+    std::string device = "connect dut";  // the control file's device line
+    bool simulate = false;               // "/simulate:on", no emulated module
+  };
+  static Launch& NextLaunch() {
+    static Launch launch;
+    return launch;
+  }
+
   static void TearDownTestSuite() {
     Running& r = Program();
     if (r.child) {
@@ -40,7 +55,11 @@ protected:
       r.child->wait();
     }
     r = Running{};
+    NextLaunch() = Launch{};
   }
+
+  // A folder of the running program's data tree ("FixtureSim", "Limit", ...).
+  static std::filesystem::path DataFolder(const std::string& name) { return DataFolderOf(Program().resource, name); }
 
   // The running program, started on first use; swept tells whether it has swept.
   static Running& Program() {
@@ -58,6 +77,10 @@ protected:
   }
 
 private:
+  static std::filesystem::path DataFolderOf(const std::string& resource, const std::string& name) {
+    return std::filesystem::path(std::getenv("ORBEL_DATA_DIR")) / "Stellwicktech" / "PXI Orbel" / resource / name;
+  }
+
   static std::uint16_t FreePort() {
     for (;;) {
       platform::UniqueFd fd = platform::listenTcp("127.0.0.1", 0);
@@ -67,10 +90,14 @@ private:
   }
 
   static void Start(Running& r) {
+    const Launch& launch = NextLaunch();
     r.folder = std::make_unique<TempDir>("orbel-program-host");
     // A name of this process's own, so that suites running side by side take separate modules.
-    r.resource = "PXI" + std::to_string(10 + ::getpid() % 80) + "Slot" + std::to_string(2 + ::getpid() % 7);
-    const auto control = writeFile(*r.folder / "emulator.txt", "tables neutral\nerrors identity\nnoise 0\nconnect dut\n");
+    r.resource = launch.simulate
+                     ? "Simulator" + std::to_string(100 + ::getpid() % 900)
+                     : "PXI" + std::to_string(10 + ::getpid() % 80) + "Slot" + std::to_string(2 + ::getpid() % 7);
+    const auto control =
+        writeFile(*r.folder / "emulator.txt", "tables neutral\nerrors identity\nnoise 0\n" + launch.device + "\n");
     setenv("ORBEL_NIFPGA_LIBRARY", (std::string(ORBEL_BINARY_DIR) + "/lib/liborbel_nifpga_emu.so").c_str(), 1);
     setenv("ORBEL_EMULATED_MODULES", r.resource.c_str(), 1);
     setenv("ORBEL_FPGA_EMU_CONTROL", control.c_str(), 1);
@@ -78,10 +105,19 @@ private:
     unsetenv("WAYLAND_DISPLAY");
     unsetenv("QT_QPA_PLATFORM");
     r.port = FreePort();
-    r.child = platform::ChildProcess::spawn(
-        ORBEL_PROGRAM,
-        {ORBEL_PROGRAM, "/socketserver:on", "/hislipserver:off", "/socketport:" + std::to_string(r.port), r.resource},
-        false);
+    std::vector<std::string> words = {ORBEL_PROGRAM, "/socketserver:on", "/hislipserver:off",
+                                      "/socketport:" + std::to_string(r.port), r.resource};
+    if (launch.simulate) words.insert(words.begin() + 1, "/simulate:on");
+    // No beeps: a failed limit test or search would sound the warning through the sound
+    // library, which nothing here listens to.
+    {
+      std::filesystem::create_directories(DataFolderOf(r.resource, "System"));
+      TFastIni setup(DataFolderOf(r.resource, "System") / "Setup.dat");
+      setup.WriteBool("MiscSetup", "BeepWarningEnable", false);
+      setup.WriteBool("MiscSetup", "BeepCompleteEnable", false);
+      setup.Save();
+    }
+    r.child = platform::ChildProcess::spawn(ORBEL_PROGRAM, words, false);
     if (!r.child) return;
     // The child gives no sign of its own: its server is tried, then its trigger state polled,
     // each a bounded number of rounds of up to 20 ms.
@@ -101,6 +137,21 @@ private:
     }
     return ready();
   }
+};
+
+// A test with one client of the program: replies as text or as reals, and the single sweep.
+class ProgramClientTest : public ProgramHost {
+protected:
+  void SetUp() override { c = Client(); }
+  std::string Ask(const std::string& message) { return c->Query(message).value_or("<no reply>"); }
+  std::vector<double> Reals(const std::string& query) { return SplitReals(Ask(query)); }
+  // Triggered once; without INIT:CONT OFF a continuous channel would queue -213.
+  void Sweep() {
+    EXPECT_EQ(Ask("INIT:CONT OFF;:TRIG:SOUR BUS;:INIT;:TRIG:WAIT WTRG;:TRIG:SING;*OPC?"), "1");
+    EXPECT_EQ(Ask("SYST:ERR?"), "0,\"No error\"");
+  }
+
+  std::unique_ptr<LineClient> c;
 };
 
 }  // namespace orbel::test

@@ -13,6 +13,7 @@
 #include "scpi/command_handlers.h"
 #include "cal_data_parts_installed.h"
 #include "command_cases.h"
+#include "support/scpi/sense_setting_cases.h"
 #include "sweep_host.h"
 
 namespace orbel::test {
@@ -41,6 +42,11 @@ protected:
   SenseHost() { c = Client(); }
 
   void RunCases(const std::vector<Case>& cases) { RunCommandCases(*c, cases); }
+  // This host's model limits, two channels in use.
+  static SenseHostFacts Facts() {
+    const ModelLimits m = CurrentModelLimits();
+    return {m.maxPoints, m.minFrequency, m.maxFrequency, m.minIFBW, m.minPower, m.maxPower, 2};
+  }
 
   // A reply that may be a "#8" block holding line feeds.
   std::string QueryBlock(const std::string& q) {
@@ -117,59 +123,7 @@ const std::string kSegment = "-215,\"Invalid segment data\"";
 const std::string kExecution = "-200,\"Execution error\"";
 
 TEST_F(SenseHost, SweepPlanSettingsClampRoundAndReadBack) {
-  const ModelLimits m = CurrentModelLimits();
-  RunCases({
-      {"SENS:SWE:TYPE SEGM;TYPE?", "SEGM", kNoError},
-      {"SENSE1:SWEEP:TYPE LOG;:SENS1:SWE:TYPE?", "LOG", kNoError},
-      {"SENS:SWE:TYPE POW;TYPE?", "POW", kNoError},
-      {"SENS:SWE:TYPE LIN;TYPE?", "LIN", kNoError},
-      {"SENS:SWE:TYPE CIRC", "", kDataTypeError},  // refused by the parameter parser
-      {"SENS:SWE:POIN 1;POIN?", "2", kNoError},
-      {"SENS:SWE:POIN 999999;POIN?", std::to_string(m.maxPoints), kNoError},
-      {"SENS:SWE:POIN 201;POIN?", "201", kNoError},
-      {"SENS:SWE:POIN MAX", "", kDataTypeError},
-      {"SENS:SWE:POIN?", "201", kNoError},
-      {"SENS:FREQ:STAR 1E9;STOP 2E9;STAR?", ScpiReal(1e9), kNoError},
-      {"SENS:FREQ:STOP?", ScpiReal(2e9), kNoError},
-      {"SENS:FREQ:CENT?", ScpiReal(1.5e9), kNoError},
-      {"SENS:FREQ:SPAN?", ScpiReal(1e9), kNoError},
-      {"SENS:FREQ:STAR 3E9;STOP?", ScpiReal(3e9), kNoError},  // the stop follows the start up
-      {"SENS:FREQ:STAR 1000000.4;STAR?", ScpiReal(1e6), kNoError},
-      {"SENS:FREQ:STAR MIN;STAR?", ScpiReal(m.minFrequency), kNoError},
-      {"SENS:FREQ:STOP MAX;STOP?", ScpiReal(m.maxFrequency), kNoError},
-      {"SENS:FREQ:CENT 2GHZ;SPAN 1E9;:SENS:FREQ:STAR?", ScpiReal(1.5e9), kNoError},
-      {"SENS:FREQ:CW 2.5GHZ;CW?", ScpiReal(2.5e9), kNoError},
-      {"SENS:FREQ 1E9;:SENS:FREQ:FIX?", ScpiReal(1e9), kNoError},
-      {"SENS:FREQ:FIXED 2E9;:SENS:FREQ?", ScpiReal(2e9), kNoError},
-      {"SENS:BAND 900;BAND?", ScpiReal(1000), kNoError},
-      {"SENS:BWID:RES 260;:SENS:BAND:RES?", ScpiReal(300), kNoError},
-      {"SENS:BAND MIN;:SENS:BWID?", ScpiReal(m.minIFBW), kNoError},
-      {"SENS:BAND 1E4;BAND?", ScpiReal(1e4), kNoError},
-      {"SENS:SWE:POIN:TIME 1E-3;TIME?", ScpiReal(1e-3), kNoError},
-      {"SENS:SWE:POIN:TIME 0;TIME?", ScpiReal(0), kNoError},
-      {"SENS:SWE:CW:TIME?", ScpiReal(0), kNoError},  // the span is not zero
-      {"SENS:SWE:REV ON;REV?", "1", kNoError},
-      {"SENS:SWE:REV:STAT OFF;STAT?", "0", kNoError},
-      {"SENS:AVER ON;AVER?", "1", kNoError},
-      {"SENS:AVER:STAT OFF;STAT?", "0", kNoError},
-      {"SENS:AVER:COUN 0;COUN?", "1", kNoError},
-      {"SENS:AVER:COUN 5000;COUN?", "999", kNoError},
-      {"SENS:AVER:COUN 16;COUN?", "16", kNoError},
-      {"SENS:AVER:CLE", "", kNoError},
-      // Channel 2 is in use, 3, 17 and 99 are not; the reference oscillator is the engine's.
-      {"SENS2:FREQ:STAR 2E9;STAR?", ScpiReal(2e9), kNoError},
-      {"SENS3:FREQ:STAR 1E9", "", kChannel},
-      {"SENS17:SWE:POIN?", "", kChannel},
-      {"SENS99:AVER:COUN 3", "", kChannel},
-      {"SENS3:ROSC:SOUR EXT;SOUR?", "EXT", kNoError},
-      {"SENS:ROSC:SOUR INT;SOUR?", "INT", kNoError},
-      {"SENS:ROSC:EXT:ROUT \"SIDE\"", "", kIllegal},
-      {"SENS:VOLT1:DC:RANG:UPP 5;UPP?", ScpiReal(10), kNoError},
-      {"SENS:VOLT2:DC:RANG:UPP 1;UPP?", ScpiReal(1), kNoError},
-      {"SENS:VOLT:DC:RANG:UPP 0.5;UPP?", ScpiReal(1), kNoError},
-      {"SENS:VOLT3:DC:RANG:UPP?", "", "-220,\"Invalid channel index\""},
-      {"SENS:VOLT3:DC:RANG:UPP 5", "", "-220,\"Invalid channel index\""},
-  });
+  RunCases(SweepPlanSettingCases(Facts()));
   // In a segment sweep the points query still answers the linear count.
   RunCases({{"SENS:SWE:POIN 11;TYPE SEGM;POIN?", "11", kNoError}, {"SENS:SWE:TYPE LIN", "", kNoError}});
 }
@@ -245,42 +199,7 @@ TEST_F(SenseHost, FrequencyAndReceiverListsInEveryForm) {
   RunCases(names);
 }
 
-TEST_F(SenseHost, SourcePowersSlopeAndAuxiliaryHeaders) {
-  const ModelLimits m = CurrentModelLimits();
-  RunCases({
-      {"SOUR:POW:PORT:COUP ON;:SOUR:POW:PORT2 -5;:SOUR:POW:PORT1?", ScpiReal(-5), kNoError},
-      {"SOUR:POW -7;:SOUR:POW:PORT2:LEV:IMM:AMPL?", ScpiReal(-7), kNoError},
-      {"SOUR:POW:PORT3:COUP OFF;:SOUR:POW:PORT2 -3;:SOUR:POW:PORT1?", ScpiReal(-7), kNoError},
-      {"SOUR:POW:PORT2?", ScpiReal(-3), kNoError},
-      {"SOUR:POW:PORT:COUP?", "0", kNoError},
-      {"SOUR:POW:PORT2:COUP ON;:SOUR:POW:PORT2?", ScpiReal(-7), kNoError},  // port 1's power copied
-      {"SOUR:POW 100;:SOUR:POW?", ScpiReal(m.maxPower), kNoError},
-      {"SOUR:POW 1MW;:SOUR:POW?", ScpiReal(0), kNoError},
-      {"SOUR:POW -30DBW;:SOUR:POW?", ScpiReal(0), kNoError},
-      {"SOUR:POW MIN;:SOUR:POW?", ScpiReal(m.minPower), kNoError},
-      {"SOUR:POW:PORT3 0", "", kPort},
-      {"SOUR:POW:PORT3?", "", kPort},
-      {"SOUR3:POW 0", "", kChannel},
-      {"SOUR:POW:STAR -10;STOP 0;STAR?", ScpiReal(-10), kNoError},
-      {"SOUR:POW:CENT?", ScpiReal(-5), kNoError},
-      {"SOUR:POW:SPAN?", ScpiReal(10), kNoError},
-      {"SOUR:POW:STAR 5;:SOUR:POW:STOP?", ScpiReal(5), kNoError},
-      {"SOUR:POW:CENT -5;SPAN 4;:SOUR:POW:STAR?", ScpiReal(-7), kNoError},
-      {"SOUR:POW:SLOP 0.44;SLOP?", ScpiReal(0.4), kNoError},
-      {"SOUR:POW:LEV:SLOP:DATA 5;DATA?", ScpiReal(2), kNoError},
-      {"SOUR:POW:SLOP -5;SLOP?", ScpiReal(-2), kNoError},
-      {"SOUR:POW:SLOP:STAT ON;STAT?", "1", kNoError},
-      {"SOUR:POW:SLOP:STAT OFF;STAT?", "0", kNoError},
-      {"SOUR:AUX ON;:SOUR:AUX?", "0", kNoError},
-      {"SOUR5:AUX:PORT 2;PORT?", "1", kNoError},
-      {"SOUR:AUX:FREQ:DIV 7;DIV?", "1", kNoError},
-      {"SOUR:AUX:FREQ:MULT 3;MULT?", ScpiReal(0), kNoError},
-      {"SOUR:AUX:FREQ:OFFS 1E6;OFFS?", ScpiReal(0), kNoError},
-      {"SOUR:AUX:FREQ:STAR 1E9;STAR?", ScpiReal(0), kNoError},
-      {"SOUR99:AUX:FREQ:STOP 2E9;STOP?", ScpiReal(0), kNoError},
-      {"SOUR:AUX:POW 3;POW?", ScpiReal(0), kNoError},
-  });
-}
+TEST_F(SenseHost, SourcePowersSlopeAndAuxiliaryHeaders) { RunCases(SourcePowerSettingCases(Facts())); }
 
 TEST_F(SenseHost, PowerCorrectionTablesAndLossTables) {
   RunCases({

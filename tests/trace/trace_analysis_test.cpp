@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
+#include "trace/marker_functions.h"
 #include "trace_fixture.h"
 
 namespace orbel {
@@ -61,6 +63,35 @@ TEST(TraceAnalysis, TypeTextsSettingsAndExecution) {
   t.SetFuncDomain(true);
   t.ExecuteFunction();
   EXPECT_TRUE(t.GetFuncResults().empty());
+}
+
+// Points that are no number: the marker statistics and the PTP, STDEV and MEAN functions pass
+// them over alike, giving the finite points' own mean, sample deviation and spread.
+TEST(TraceAnalysis, StatisticsReadoutAndFunctionsAgreeOnPointsThatAreNoNumber) {
+  TraceFixture f(11, 1e9, 2e9);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  TTrace& t = f.RealValues({1, 3, nan, 2, 5, nan, 4, 0, 2, nan, 1});
+  const std::vector<double> finite = {1, 3, 2, 5, 4, 0, 2, 1};
+  double mean = 0, squares = 0;
+  for (double y : finite) mean += y / static_cast<double>(finite.size());
+  for (double y : finite) squares += (y - mean) * (y - mean);
+  const double deviation = std::sqrt(squares / static_cast<double>(finite.size() - 1));
+
+  const MarkerStatisticsReadout readout = CalcMarkerStatistics(t);
+  ASSERT_TRUE(readout.found);
+  EXPECT_NEAR(readout.mean, mean, 1e-12);
+  EXPECT_NEAR(readout.deviation, deviation, 1e-12);
+  EXPECT_NEAR(readout.peakToPeak, 5, 1e-12);
+  const struct {
+    const char* type;
+    double want;
+  } functions[] = {{"PTP", readout.peakToPeak}, {"STDEV", readout.deviation}, {"MEAN", readout.mean}};
+  for (const auto& k : functions) {
+    t.SetFuncTypeText(k.type);
+    t.ExecuteFunction();
+    ASSERT_EQ(t.GetFuncResults().size(), 1u) << k.type;
+    EXPECT_EQ(t.GetFuncResults()[0].Value, k.want) << k.type;
+  }
 }
 
 // The polarity and transition texts: a text selects the code it begins with, any other text

@@ -1,0 +1,261 @@
+// The time domain and the fixture simulator of the built program on the emulated module, each
+// on a device of its own (a table the control file connects): a single reflection at a known
+// delay found by the low-pass impulse transform and removed by a notch gate; and a fixture
+// cascaded with the band-pass filter, de-embedded by a network file named remotely, then
+// renormalised as scikit-rf renormalises it.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <complex>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "platform/fpga/emulator/wave_model.h"
+#include "program_host.h"
+#include "support/oracle.h"
+#include "support/python_reference.h"
+#include "support/remote_clients/reply_values.h"
+#include "support/temp_dir.h"
+
+namespace orbel::test {
+namespace time_fixture_e2e_test {
+
+namespace emu = platform::fpga::emu;
+using C = std::complex<double>;
+
+const std::string kNoError = "0,\"No error\"";
+constexpr double kSpeedOfLight = 299792458.0;
+
+// One row of a device table: frequency, then S11, S21, S12, S22 as real and imaginary parts.
+std::string TableRow(double f, const C (&s)[2][2]) {
+  char line[400];
+  std::snprintf(line, sizeof line, "%.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g\n", f, s[0][0].real(),
+                s[0][0].imag(), s[1][0].real(), s[1][0].imag(), s[0][1].real(), s[0][1].imag(), s[1][1].real(),
+                s[1][1].imag());
+  return line;
+}
+
+// A program whose module measures the device of a table the suite writes before it starts.
+class TableDeviceProgram : public ProgramClientTest {
+protected:
+  static void ConnectTable(const std::string& rows) {
+    Tables() = std::make_unique<TempDir>("orbel-device-table");
+    NextLaunch().device = "connect dut file=" + writeFile(*Tables() / "device.txt", rows).string();
+  }
+  static void TearDownTestSuite() {
+    ProgramHost::TearDownTestSuite();
+    Tables().reset();
+  }
+  static std::unique_ptr<TempDir>& Tables() {
+    static std::unique_ptr<TempDir> folder;
+    return folder;
+  }
+};
+
+// ---- time domain
+
+constexpr double kDelay = 10e-9;  // round trip to the reflection
+constexpr double kReflection = 0.5;
+
+class ReflectionProgram : public TableDeviceProgram {
+protected:
+  static void SetUpTestSuite() {
+    // A reflection of 0.5 after 10 ns at port 1, rows every MHz (exact at each), port 2 matched.
+    std::string rows;
+    for (int k = 1; k <= 2100; ++k) {
+      const double f = 1e6 * k;
+      const C s[2][2] = {{kReflection * std::polar(1.0, -2 * std::numbers::pi * f * kDelay), 0.0}, {0.0, 0.0}};
+      rows += TableRow(f, s);
+    }
+    ConnectTable(rows);
+  }
+};
+
+// After LPFRequency the sweep is a harmonic grid; the low-pass impulse transform puts the
+// maximum at the round trip time, at the distance in meters, and a notch gate over it removes
+// the reflection.
+TEST_F(ReflectionProgram, LowPassImpulseFindsTheReflectionAndANotchGateRemovesIt) {
+  ASSERT_EQ(Ask("CALC:PAR:COUN 1;:CALC:PAR1:DEF S11;:CALC:TRAC1:FORM MLOG;:SENS:FREQ:STAR 10E6;STOP 2E9;"
+                ":SENS:SWE:POIN 201;:CALC:TRAN:TIME:LPFR;:SYST:ERR?"),
+            kNoError);
+  const std::vector<double> f = Reals("SENS:FREQ:DATA?");
+  ASSERT_EQ(f.size(), 201u);
+  for (std::size_t k = 0; k < f.size(); ++k) EXPECT_NEAR(f[k], static_cast<double>(k + 1) * f[0], 1) << k;
+  EXPECT_LE(f.back(), 2e9);
+
+  ASSERT_EQ(Ask("CALC:TRAN:TIME:TYPE LPAS;STIM IMP;STAR 0;STOP 20E-9;STAT ON;:SYST:ERR?"), kNoError);
+  EXPECT_EQ(Ask("CALC:TRAN:TIME:TYPE?;STIM?;STAT?"), "LPAS;IMP;1");
+  Sweep();
+  const double resolution = std::stod(Ask("CALC:TRAN:TIME:IMP:WIDT?"));
+  ASSERT_GT(resolution, 0);
+  ASSERT_LT(resolution, 2e-9);
+  ASSERT_EQ(Ask("CALC:MARK1 ON;:CALC:MARK1:FUNC:TYPE MAX;EXEC;:SYST:ERR?"), kNoError);
+  const double at = std::stod(Ask("CALC:MARK1:X?"));
+  EXPECT_NEAR(at, kDelay, resolution);
+  const double peak = Reals("CALC:MARK1:Y?").at(0);
+  EXPECT_NEAR(peak, 20 * std::log10(kReflection), 1.0) << "an impulse of the reflection's height";
+  EXPECT_LT(std::stod(Ask("CALC:MARK1:X 3E-9;:CALC:MARK1:Y?")), peak - 20) << "nothing before the reflection";
+  ASSERT_EQ(Ask("CALC:MARK1:FUNC:EXEC;:SYST:ERR?"), kNoError);
+
+  // In meters the axis shows c t of the round trip; as a one-way axis the reflection's own
+  // distance, c t / 2.
+  ASSERT_EQ(Ask("CALC:TRAN:TIME:UNIT MET;:SYST:ERR?"), kNoError);
+  EXPECT_EQ(Ask("CALC:TRAN:TIME:UNIT?"), "MET");
+  EXPECT_NEAR(std::stod(Ask("CALC:MARK1:X?")), kSpeedOfLight * at, 1e-6 * kSpeedOfLight * at);
+  ASSERT_EQ(Ask("CALC:TRAN:TIME:REFL:TYPE OWAY;:CALC:TRAN:TIME:STAR 0;STOP 3;:CALC:MARK1:FUNC:EXEC;:SYST:ERR?"),
+            kNoError);
+  EXPECT_NEAR(std::stod(Ask("CALC:MARK1:X?")), kSpeedOfLight * kDelay / 2, kSpeedOfLight * resolution / 2);
+
+  // A notch gate over the reflection: the peak falls by far more than 20 dB.
+  ASSERT_EQ(Ask("CALC:TRAN:TIME:REFL:TYPE RTR;:CALC:TRAN:TIME:UNIT SEC;STAR 0;STOP 20E-9;:CALC:FILT:TIME:TYPE NOTC;SHAP NORM;"
+                "STAR 7E-9;STOP 13E-9;STAT ON;:SYST:ERR?"),
+            kNoError);
+  EXPECT_EQ(Ask("CALC:FILT:GATE:TIME:TYPE?;STAT?"), "NOTC;1");
+  Sweep();
+  ASSERT_EQ(Ask("CALC:MARK1:X 10E-9;:SYST:ERR?"), kNoError);
+  EXPECT_LT(Reals("CALC:MARK1:Y?").at(0), peak - 20);
+  EXPECT_EQ(Ask("CALC:FILT:TIME:STAT OFF;:CALC:TRAN:TIME:STAT OFF;:CALC:MARK1 OFF;:SYST:ERR?"), kNoError);
+}
+
+// ---- fixture simulator
+
+constexpr int kPoints = 201;
+double PointFrequency(int i) { return 1e9 + 1e7 * i; }
+
+// The fixture at port 1 (its port 2 faces the device), smooth over the sweep.
+void Fixture(double f, C (&n)[2][2]) {
+  const double x = (f - 1e9) / 2e9;
+  n[0][0] = {0.1 + 0.02 * x, -0.05};
+  n[1][0] = n[0][1] = C{0.9 - 0.1 * x, -0.3 * x};
+  n[1][1] = {0.05, 0.1 * x};
+}
+
+// The fixture followed by the device, as the module measures it.
+void Cascade(const C (&n)[2][2], const C (&d)[2][2], C (&m)[2][2]) {
+  const C loop = 1.0 - n[1][1] * d[0][0];
+  m[0][0] = n[0][0] + n[0][1] * n[1][0] * d[0][0] / loop;
+  m[1][0] = d[1][0] * n[1][0] / loop;
+  m[0][1] = n[0][1] * d[0][1] / loop;
+  m[1][1] = d[1][1] + d[1][0] * d[0][1] * n[1][1] / loop;
+}
+
+void Device(double f, C (&d)[2][2]) {
+  const auto s = emu::BandPassFilter(f);
+  for (int a = 0; a < 2; ++a)
+    for (int b = 0; b < 2; ++b) d[a][b] = s[a][b];
+}
+
+class FixtureProgram : public TableDeviceProgram {
+protected:
+  static void SetUpTestSuite() {
+    std::string rows;
+    for (int i = 0; i < kPoints; ++i) {
+      C n[2][2], d[2][2], m[2][2];
+      Fixture(PointFrequency(i), n);
+      Device(PointFrequency(i), d);
+      Cascade(n, d, m);
+      rows += TableRow(PointFrequency(i), m);
+    }
+    ConnectTable(rows);
+  }
+
+  // The four S-parameters of the last sweep, point by point.
+  std::vector<std::array<C, 4>> Measured() {
+    std::vector<std::array<C, 4>> out(kPoints);
+    for (int t = 0; t < 4; ++t) {
+      const std::vector<double> v = Reals("CALC:TRAC" + std::to_string(t + 1) + ":DATA:SDAT?");
+      EXPECT_EQ(v.size(), 2u * kPoints);
+      for (std::size_t i = 0; i < kPoints && 2 * i + 1 < v.size(); ++i) out[i][static_cast<std::size_t>(t)] = {v[2 * i], v[2 * i + 1]};
+    }
+    return out;
+  }
+};
+
+// The traces in the order S11, S21, S12, S22.
+constexpr int kRows[4] = {0, 1, 0, 1}, kColumns[4] = {0, 0, 1, 1};
+
+TEST_F(FixtureProgram, DeembeddedFixtureGivesTheDeviceAndRenormalisesAsScikitRf) {
+  // The fixture's network file, in the program's FixtureSim folder.
+  std::string file = "# Hz S RI R 50\n";
+  for (int i = 0; i < kPoints; ++i) {
+    C n[2][2];
+    Fixture(PointFrequency(i), n);
+    file += TableRow(PointFrequency(i), n);
+  }
+  std::filesystem::create_directories(DataFolder("FixtureSim"));
+  writeFile(DataFolder("FixtureSim") / "fixture.s2p", file);
+
+  ASSERT_EQ(Ask("CALC:PAR:COUN 4;:CALC:PAR1:DEF S11;:CALC:PAR2:DEF S21;:CALC:PAR3:DEF S12;:CALC:PAR4:DEF S22;"
+                ":SENS:FREQ:STAR 1E9;STOP 3E9;:SENS:SWE:POIN 201;:SYST:ERR?"),
+            kNoError);
+  Sweep();
+  // Before de-embedding the traces show the cascade.
+  std::vector<std::array<C, 4>> got = Measured();
+  for (int i = 0; i < kPoints; i += 20) {
+    C n[2][2], d[2][2], m[2][2];
+    Fixture(PointFrequency(i), n);
+    Device(PointFrequency(i), d);
+    Cascade(n, d, m);
+    for (int t = 0; t < 4; ++t) EXPECT_NEAR(std::abs(got[static_cast<std::size_t>(i)][static_cast<std::size_t>(t)] - m[kRows[t]][kColumns[t]]), 0, 1e-4) << i << " " << t;
+  }
+
+  ASSERT_EQ(Ask("CALC1:FSIM:STAT ON;SEND:DEEM:STAT ON;:CALC1:FSIM:SEND:DEEM:PORT1:USER:FIL 'fixture.s2p';"
+                ":CALC1:FSIM:SEND:DEEM:PORT1:STAT?;USER:FIL?;:SYST:ERR?"),
+            "1;\"fixture.s2p\";" + kNoError);
+  Sweep();
+  got = Measured();
+  std::string device;
+  for (int i = 0; i < kPoints; ++i) {
+    C d[2][2];
+    Device(PointFrequency(i), d);
+    for (int t = 0; t < 4; ++t)
+      EXPECT_NEAR(std::abs(got[static_cast<std::size_t>(i)][static_cast<std::size_t>(t)] - d[kRows[t]][kColumns[t]]), 0, 1e-4)
+          << "point " << i << " trace " << t + 1;
+    for (int a = 0; a < 2; ++a)
+      for (int b = 0; b < 2; ++b) {
+        char v[96];
+        std::snprintf(v, sizeof v, "%scomplex(%.17g, %.17g)", device.empty() ? "" : ", ", d[a][b].real(), d[a][b].imag());
+        device += v;
+      }
+  }
+
+  // Port 1 renormalised to 75 ohm and to 50 + 20j ohm under both theories.
+  ORBEL_REQUIRE_ORACLE(HaveScikitRf(), "python3-scikit-rf is not installed");
+  struct Case {
+    const char* theory;
+    const char* definition;
+    double re, im;
+  };
+  for (const Case& k : {Case{"TRAV", "pseudo", 75, 0}, Case{"POW", "power", 75, 0}, Case{"TRAV", "pseudo", 50, 20},
+                        Case{"POW", "power", 50, 20}}) {
+    SCOPED_TRACE(std::string(k.theory) + " " + std::to_string(k.re) + "+j" + std::to_string(k.im));
+    ASSERT_EQ(Ask("CALC1:FSIM:SEND:ZCON:THE '" + std::string(k.theory) + "';:CALC1:FSIM:SEND:ZCON:PORT1:Z0:REAL " +
+                  JoinReals({k.re}) + ";IMAG " + JoinReals({k.im}) + ";:CALC1:FSIM:SEND:ZCON:STAT ON;:SYST:ERR?"),
+              kNoError);
+    Sweep();
+    got = Measured();
+    char z[96];
+    std::snprintf(z, sizeof z, "np.tile(np.array([complex(%.17g, %.17g), 50]), (len(s), 1))", k.re, k.im);
+    const auto want = RunPythonNumbers("s = np.array([" + device + "]).reshape(-1, 2, 2)\n"
+                                       "r = rf.network.renormalize_s(s, np.full((len(s), 2), 50.0), " + std::string(z) +
+                                       ", '" + k.definition + "')\n"
+                                       "print(' '.join('%.17g %.17g' % (v.real, v.imag) for v in r.flatten()))\n");
+    ASSERT_TRUE(want.has_value());
+    ASSERT_EQ(want->size(), 8u * kPoints);
+    for (std::size_t i = 0; i < kPoints; ++i)
+      for (int t = 0; t < 4; ++t) {
+        const std::size_t at = 8 * i + 2 * static_cast<std::size_t>(2 * kRows[t] + kColumns[t]);
+        EXPECT_NEAR(std::abs(got[i][static_cast<std::size_t>(t)] - C{(*want)[at], (*want)[at + 1]}), 0, 1e-4)
+            << "point " << i << " trace " << t + 1;
+      }
+  }
+  EXPECT_EQ(Ask("CALC1:FSIM:STAT OFF;:SYST:ERR?"), kNoError);
+}
+
+}  // namespace time_fixture_e2e_test
+}  // namespace orbel::test
