@@ -41,6 +41,7 @@ CommandHandlerTable BuildHandlers() {
   RegisterFormatCommands(table);
   RegisterLimitCommands(table);
   RegisterMarkerCommands(table);
+  RegisterMmemoryCommands(table);
   RegisterOffsetCommands(table);
   RegisterSourceCommands(table);
   RegisterStandardDataCommands(table);

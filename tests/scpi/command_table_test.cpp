@@ -205,6 +205,7 @@ TEST(CommandHandlerTable, EveryRowIsRegisteredOnceByItsOwnFamily) {
       {CommandFamily::Format, RegisterFormatCommands},
       {CommandFamily::Limit, RegisterLimitCommands},
       {CommandFamily::Marker, RegisterMarkerCommands},
+      {CommandFamily::Mmemory, RegisterMmemoryCommands},
       {CommandFamily::Offset, RegisterOffsetCommands},
       {CommandFamily::Source, RegisterSourceCommands},
       {CommandFamily::StandardData, RegisterStandardDataCommands},
