@@ -5,8 +5,10 @@
 #include <exception>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "app/main_window_services.h"
+#include "app/touchstone_loads.h"
 #include "calkit/cal_abort.h"
 #include "calkit/cal_kits_dm.h"
 #include "calkit/cal_measure.h"
@@ -32,6 +34,8 @@
 #include "platform/event_loop.h"
 #include "sweep/scanner.h"
 #include "sweep/scanner_module.h"
+#include "trace/trace_accessors.h"
+#include "trace/trace_touchstone_export.h"
 
 namespace orbel {
 namespace {
@@ -67,6 +71,46 @@ public:
   void GoToLocal() override { main_.SetRemoteState(0); }
   void GoToRemote() override { main_.SetRemoteState(1); }
   void GoToRemoteLockout() override { main_.SetRemoteState(2); }
+
+  // ---- the files and options of the remote MMEMory commands
+  int GetStateSaveType() const override { return main_.StateKeys().SaveTypeSelect; }
+  void SetStateSaveType(int type) override { main_.SetSaveType(type); }
+  bool LoadCalibration(const std::string& path, int channel) override { return main_.RecallChannelCal(path, channel); }
+  void SaveCalibration(const std::string& path, int channel) override { main_.SaveChannelCal(path, channel, false); }
+  int GetTouchstoneType() const override { return main_.StateKeys().TouchType; }
+  void SetTouchstoneType(int type) override { main_.SetTouchstoneType(type); }
+  int GetS1PPort() const override { return main_.StateKeys().S1PPort; }
+  void SetS1PPort(int port) override { main_.SetS1PPort(port); }
+  int GetTouchstoneFormat() const override { return main_.StateKeys().TouchFormat; }
+  void SetTouchstoneFormat(int format) override { main_.SetTouchstoneFormat(format); }
+  int GetTouchstoneSeparator() const override { return main_.StateKeys().TouchSeparator; }
+  void SetTouchstoneSeparator(int separator) override { main_.SetTouchstoneSeparator(separator); }
+  bool GetTouchIncludeTrace() const override { return main_.StateKeys().TouchIncludeTrace; }
+  void SetTouchIncludeTrace(bool on) override { main_.SetTouchIncludeTrace(on); }
+  void SaveTouchstoneFile(const std::string& path) override {
+    const MainWindowStateKeys& k = main_.StateKeys();
+    const bool onePort = k.TouchType == 0;
+    SaveTraceTouchstone(GetActiveTraceOfActiveChannel(), k.TouchIncludeTrace, path, onePort ? 1 : 2, k.TouchSeparator,
+                        k.TouchFormat, onePort ? std::vector<int>{k.S1PPort} : std::vector<int>{0, 1});
+  }
+  void LoadSnpFile(const std::string& path) override {
+    LoadTouchstoneIntoChannel(path, main_.GetTouchLoadFrequency(), main_.StateKeys().S1PPort);
+  }
+  void LoadSnpFileToTraceMemory(const std::string& path, int trace) override {
+    LoadTouchstoneIntoTraceMemory(path, trace, main_.GetTouchLoadFrequency(), main_.StateKeys().S1PPort);
+  }
+  // The window draws through its front end's hooks only; no image of it can be made yet.
+  void SaveScreenImage(const std::string&) override { throw EAbort("Screen images cannot be saved", 200); }
+  int GetCsvSource() const override { return main_.StateKeys().SourceCSV; }
+  void SetCsvSource(int source) override { main_.SetCsvSource(source); }
+  int GetCsvFormat() const override { return main_.StateKeys().FormatCSV; }
+  void SetCsvFormat(int format) override { main_.SetCsvFormat(format); }
+  bool GetCsvLocalSeparator() const override { return main_.StateKeys().LocalSepCSV; }
+  void SetCsvLocalSeparator(bool on) override { main_.SetCsvLocalSeparator(on); }
+  bool GetCsvHeader() const override { return main_.StateKeys().HeaderCSV; }
+  void SetCsvHeader(bool on) override { main_.SetCsvHeader(on); }
+  bool GetCsvStimulus() const override { return main_.StateKeys().StimulusCSV; }
+  void SetCsvStimulus(bool on) override { main_.SetCsvStimulus(on); }
 
 private:
   TMain& main_;

@@ -1,8 +1,12 @@
 #include "app/main_window_services.h"
 
+#include "foundation/abort.h"
+
 namespace orbel {
 
 namespace {
+
+[[noreturn]] void NoMainWindowForFiles() { throw EAbort("No main window", 200); }
 
 class NoMainWindow final : public MainWindowServices {
 public:
@@ -37,6 +41,44 @@ void SetChannelMaximize(bool on) { InstalledMainWindowServices().SetChannelMaxim
 void GoToLocal() { InstalledMainWindowServices().GoToLocal(); }
 void GoToRemote() { InstalledMainWindowServices().GoToRemote(); }
 void GoToRemoteLockout() { InstalledMainWindowServices().GoToRemoteLockout(); }
+
+bool MainWindowServices::LoadCalibration(const std::string&, int) { NoMainWindowForFiles(); }
+void MainWindowServices::SaveCalibration(const std::string&, int) { NoMainWindowForFiles(); }
+void MainWindowServices::SaveTouchstoneFile(const std::string&) { NoMainWindowForFiles(); }
+void MainWindowServices::LoadSnpFile(const std::string&) { NoMainWindowForFiles(); }
+void MainWindowServices::LoadSnpFileToTraceMemory(const std::string&, int) { NoMainWindowForFiles(); }
+void MainWindowServices::SaveScreenImage(const std::string&) { NoMainWindowForFiles(); }
+
+int GetStateSaveType() { return InstalledMainWindowServices().GetStateSaveType(); }
+void SetStateSaveType(int type) { InstalledMainWindowServices().SetStateSaveType(type); }
+bool LoadCalibration(const std::string& path, int channel) { return InstalledMainWindowServices().LoadCalibration(path, channel); }
+void SaveCalibration(const std::string& path, int channel) { InstalledMainWindowServices().SaveCalibration(path, channel); }
+int GetTouchstoneType() { return InstalledMainWindowServices().GetTouchstoneType(); }
+void SetTouchstoneType(int type) { InstalledMainWindowServices().SetTouchstoneType(type); }
+int GetS1PPort() { return InstalledMainWindowServices().GetS1PPort(); }
+void SetS1PPort(int port) { InstalledMainWindowServices().SetS1PPort(port); }
+int GetTouchstoneFormat() { return InstalledMainWindowServices().GetTouchstoneFormat(); }
+void SetTouchstoneFormat(int format) { InstalledMainWindowServices().SetTouchstoneFormat(format); }
+int GetTouchstoneSeparator() { return InstalledMainWindowServices().GetTouchstoneSeparator(); }
+void SetTouchstoneSeparator(int separator) { InstalledMainWindowServices().SetTouchstoneSeparator(separator); }
+bool GetTouchIncludeTrace() { return InstalledMainWindowServices().GetTouchIncludeTrace(); }
+void SetTouchIncludeTrace(bool on) { InstalledMainWindowServices().SetTouchIncludeTrace(on); }
+void SaveTouchstoneFile(const std::string& path) { InstalledMainWindowServices().SaveTouchstoneFile(path); }
+void LoadSnpFile(const std::string& path) { InstalledMainWindowServices().LoadSnpFile(path); }
+void LoadSnpFileToTraceMemory(const std::string& path, int trace) {
+  InstalledMainWindowServices().LoadSnpFileToTraceMemory(path, trace);
+}
+void SaveScreenImage(const std::string& path) { InstalledMainWindowServices().SaveScreenImage(path); }
+int GetCsvSource() { return InstalledMainWindowServices().GetCsvSource(); }
+void SetCsvSource(int source) { InstalledMainWindowServices().SetCsvSource(source); }
+int GetCsvFormat() { return InstalledMainWindowServices().GetCsvFormat(); }
+void SetCsvFormat(int format) { InstalledMainWindowServices().SetCsvFormat(format); }
+bool GetCsvLocalSeparator() { return InstalledMainWindowServices().GetCsvLocalSeparator(); }
+void SetCsvLocalSeparator(bool on) { InstalledMainWindowServices().SetCsvLocalSeparator(on); }
+bool GetCsvHeader() { return InstalledMainWindowServices().GetCsvHeader(); }
+void SetCsvHeader(bool on) { InstalledMainWindowServices().SetCsvHeader(on); }
+bool GetCsvStimulus() { return InstalledMainWindowServices().GetCsvStimulus(); }
+void SetCsvStimulus(bool on) { InstalledMainWindowServices().SetCsvStimulus(on); }
 
 MeasurementLock::~MeasurementLock() { EndMeasurementLock(); }
 std::unique_ptr<MeasurementLock> BeginMeasurementLock(const std::string& caption, const std::string& subCaption) {

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "app/main_window_state_keys.h"
+
 namespace orbel {
 
 // The measurement lock of a long procedure: the main window's lock page with a caption, a
@@ -54,6 +56,49 @@ public:
     return std::make_unique<MeasurementLock>();
   }
   virtual void EndMeasurementLock() {}
+
+  // ---- the files and options of the remote MMEMory commands. Paths arrive resolved (inside
+  // the data root, with their extension). Without a main window the options read as their
+  // defaults and are not kept, and every file raises "No main window" (200).
+  // The save type 0..4 of states and registers (a value outside it changes nothing).
+  virtual int GetStateSaveType() const { return MainWindowStateKeys{}.SaveTypeSelect; }
+  virtual void SetStateSaveType(int) {}
+  // A channel's calibration; the load returns false when the file does not exist.
+  virtual bool LoadCalibration(const std::string& path, int channel);
+  virtual void SaveCalibration(const std::string& path, int channel);
+  // Touchstone files: type 0 one-port, 1 two-port; the one-port's port 0..1; format 0 RI,
+  // 1 MA, 2 DB; separator 0 tab, 1 space; with the trace's processing or not.
+  virtual int GetTouchstoneType() const { return MainWindowStateKeys{}.TouchType; }
+  virtual void SetTouchstoneType(int) {}
+  virtual int GetS1PPort() const { return MainWindowStateKeys{}.S1PPort; }
+  virtual void SetS1PPort(int) {}
+  virtual int GetTouchstoneFormat() const { return MainWindowStateKeys{}.TouchFormat; }
+  virtual void SetTouchstoneFormat(int) {}
+  virtual int GetTouchstoneSeparator() const { return MainWindowStateKeys{}.TouchSeparator; }
+  virtual void SetTouchstoneSeparator(int) {}
+  virtual bool GetTouchIncludeTrace() const { return MainWindowStateKeys{}.TouchIncludeTrace; }
+  virtual void SetTouchIncludeTrace(bool) {}
+  // The active trace of the active channel with the options above.
+  virtual void SaveTouchstoneFile(const std::string& path);
+  // A one- or two-port file into the active channel as measured data, or into the memory of
+  // trace 0.. of the active channel; first the sweep follows the file's frequencies when
+  // GetTouchLoadFrequency is on. A file refused raises "Execution error" (200).
+  virtual void LoadSnpFile(const std::string& path);
+  virtual void LoadSnpFileToTraceMemory(const std::string& path, int trace);
+  // The screen image: PNG for a ".png" name (any case), else a Windows bitmap.
+  virtual void SaveScreenImage(const std::string& path);
+  // CSV exports: source 0 active trace, 1 all traces; form 0 displayed, 1 RI, 2 dB; the
+  // locale's separators or points; header lines; stimulus column.
+  virtual int GetCsvSource() const { return MainWindowStateKeys{}.SourceCSV; }
+  virtual void SetCsvSource(int) {}
+  virtual int GetCsvFormat() const { return MainWindowStateKeys{}.FormatCSV; }
+  virtual void SetCsvFormat(int) {}
+  virtual bool GetCsvLocalSeparator() const { return MainWindowStateKeys{}.LocalSepCSV; }
+  virtual void SetCsvLocalSeparator(bool) {}
+  virtual bool GetCsvHeader() const { return MainWindowStateKeys{}.HeaderCSV; }
+  virtual void SetCsvHeader(bool) {}
+  virtual bool GetCsvStimulus() const { return MainWindowStateKeys{}.StimulusCSV; }
+  virtual void SetCsvStimulus(bool) {}
 };
 
 // Null puts the stand-in back.
@@ -73,5 +118,35 @@ void GoToRemote();
 void GoToRemoteLockout();
 std::unique_ptr<MeasurementLock> BeginMeasurementLock(const std::string& caption, const std::string& subCaption);
 void EndMeasurementLock();
+
+// The MMEMory files and options (see above).
+int GetStateSaveType();
+void SetStateSaveType(int type);
+bool LoadCalibration(const std::string& path, int channel);
+void SaveCalibration(const std::string& path, int channel);
+int GetTouchstoneType();
+void SetTouchstoneType(int type);
+int GetS1PPort();
+void SetS1PPort(int port);
+int GetTouchstoneFormat();
+void SetTouchstoneFormat(int format);
+int GetTouchstoneSeparator();
+void SetTouchstoneSeparator(int separator);
+bool GetTouchIncludeTrace();
+void SetTouchIncludeTrace(bool on);
+void SaveTouchstoneFile(const std::string& path);
+void LoadSnpFile(const std::string& path);
+void LoadSnpFileToTraceMemory(const std::string& path, int trace);
+void SaveScreenImage(const std::string& path);
+int GetCsvSource();
+void SetCsvSource(int source);
+int GetCsvFormat();
+void SetCsvFormat(int format);
+bool GetCsvLocalSeparator();
+void SetCsvLocalSeparator(bool on);
+bool GetCsvHeader();
+void SetCsvHeader(bool on);
+bool GetCsvStimulus();
+void SetCsvStimulus(bool on);
 
 }  // namespace orbel

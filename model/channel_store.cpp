@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/abort.h"
 #include "foundation/ascii_case.h"
 #include "model/channel_services.h"
 
@@ -57,6 +58,20 @@ void TChannelStore::ClearAll() {
 const TFastIni* TChannelStore::Register(int index) const {
   if (index < 0 || index >= kChannelRegisterCount) return nullptr;
   return registers_[static_cast<std::size_t>(index)].get();
+}
+
+namespace {
+TChannelStore*& InstalledStore() {
+  static TChannelStore* store = nullptr;
+  return store;
+}
+}  // namespace
+
+void InstallChannelStore(TChannelStore* store) { InstalledStore() = store; }
+
+TChannelStore& RequiredChannelStore() {
+  if (TChannelStore* store = InstalledStore()) return *store;
+  throw EAbort("No channel registers", 200);
 }
 
 }  // namespace orbel

@@ -6,6 +6,7 @@
 
 #include "app/main_window_offset_adjust.h"
 #include "app/main_window_services.h"
+#include "app/service_access.h"
 #include "calkit/cal_data_parts.h"
 #include "calkit/cal_hosts.h"
 #include "calkit/cal_kits_dm.h"
@@ -177,6 +178,8 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
   InstallChannelParts(channelParts_.get());
   channelPartsSeam_ = Undo([] { InstallChannelParts(nullptr); });
   channelStore_ = std::make_unique<TChannelStore>();
+  InstallChannelStore(channelStore_.get());
+  channelStoreSeam_ = Undo([] { InstallChannelStore(nullptr); });
   // Loaded before the channels, whose selected cables it gives; every change reaches the
   // channels that follow an entry, and shut-down writes it when it was changed.
   cableTable_ = std::make_unique<TCableTable>();
@@ -279,10 +282,12 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
   meterSensor_ = std::make_unique<TPowerMeterSensor>(*powerMeter_);
   service_ = std::make_unique<TService>(meterSensor_.get());
   InstallCalService(service_.get());
+  InstallServiceAccess(service_.get());
   pointTimeCalHost_ = std::make_unique<ProgramPointTimeCalHost>(*service_);
   InstallPointTimeCalHost(pointTimeCalHost_.get());
   serviceSeams_ = Undo([] {
     InstallPointTimeCalHost(nullptr);
+    InstallServiceAccess(nullptr);
     InstallCalService(nullptr);
   });
 }

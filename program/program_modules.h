@@ -150,6 +150,7 @@ private:
   Undo channelPartsSeam_;
   // The channel registers and the cable table, which the channels take their cables from.
   std::unique_ptr<TChannelStore> channelStore_;
+  Undo channelStoreSeam_;
   std::unique_ptr<TCableTable> cableTable_;
   Undo cableTableSeam_;
   // The power meter and its libraries.

@@ -44,6 +44,7 @@ CommandHandlerTable BuildHandlers() {
   RegisterLimitCommands(table);
   RegisterMarkerCommands(table);
   RegisterMixerCommands(table);
+  RegisterMmemoryCommands(table);
   RegisterOffsetCommands(table);
   RegisterSourceCommands(table);
   RegisterStandardDataCommands(table);

@@ -53,6 +53,7 @@ void RegisterFormatCommands(CommandHandlerTable& table);
 void RegisterLimitCommands(CommandHandlerTable& table);
 void RegisterMarkerCommands(CommandHandlerTable& table);
 void RegisterMixerCommands(CommandHandlerTable& table);
+void RegisterMmemoryCommands(CommandHandlerTable& table);
 void RegisterOffsetCommands(CommandHandlerTable& table);
 void RegisterSourceCommands(CommandHandlerTable& table);
 void RegisterStandardDataCommands(CommandHandlerTable& table);

@@ -5,9 +5,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <new>
+
+#include <unistd.h>
 
 namespace orbel {
 
@@ -259,6 +262,49 @@ void ScpiResponseBuffer::WriteComplexBlock(const std::vector<Complex>& values) {
     const Complex& v = values[i / 2];
     return i % 2 == 0 ? v.re : v.im;
   });
+}
+
+void ScpiResponseBuffer::WriteFileBlock(int fd, std::uint64_t size) {
+  WriteSeparator();
+  blockFlag_ = false;
+  const std::size_t room = Remaining();
+  if (room <= 9) {
+    errorSink_(kErrQueryTruncated);
+    return;
+  }
+  if (size == 0) {
+    errorSink_(kErrQueryNoData);
+    return;
+  }
+  const std::size_t offered = room - 10;
+  const std::size_t want = size > offered ? offered : static_cast<std::size_t>(size);
+  const std::size_t at = text_.size();
+  try {
+    text_.resize(at + 10 + want);
+  } catch (const std::bad_alloc&) {
+    full_ = true;
+    errorSink_(kErrQueryTruncated);
+    return;
+  }
+  // A file that shrank meanwhile gives what it still had.
+  std::size_t got = 0;
+  while (got < want) {
+    const ssize_t n = ::read(fd, text_.data() + at + 10 + got, want - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  if (got == 0) {
+    text_.resize(at);
+    errorSink_(kErrQueryNoData);
+    return;
+  }
+  text_.resize(at + 10 + got);
+  char header[16];
+  std::snprintf(header, sizeof header, "#8%08zu", got);
+  std::memcpy(text_.data() + at, header, 10);
+  blockFlag_ = true;
+  if (size > offered) errorSink_(kErrQueryTruncated);
 }
 
 void ScpiResponseBuffer::WriteDataFormat() {

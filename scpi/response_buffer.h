@@ -54,6 +54,11 @@ public:
   void WriteIntList(const std::vector<std::int32_t>& values);
   void WriteRealBlock(const std::vector<double>& values);
   void WriteComplexBlock(const std::vector<Complex>& values);
+  // A file's bytes as a definite-length block ("#8" and eight digits), read from the open
+  // descriptor straight into the response: at most the room less the header. 404 when the
+  // header does not fit or the file (of `size` bytes) is larger than the room, the part that
+  // fits still answered; 403 when nothing was read.
+  void WriteFileBlock(int fd, std::uint64_t size);
   void WriteDataFormat();
   void WriteByteOrder();
 

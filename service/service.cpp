@@ -7,11 +7,14 @@
 
 #include "app/main_window_services.h"
 #include "foundation/abort.h"
+#include "foundation/atomic_file.h"
+#include "foundation/data_folders.h"
 #include "foundation/translate_hook.h"
 #include "foundation/waits.h"
 #include "link/device.h"
 #include "model/channel_accessors.h"
 #include "model/measurement_kind.h"
+#include "model/raw_data_file.h"
 #include "model/raw_scan_range.h"
 #include "model/scan_range.h"
 #include "service/power_sensor_meter.h"
@@ -113,6 +116,12 @@ bool TService::SetupPowerSensorTrace(int port, int output) {
   trace.SetMeasParameter(kind, trace.Receiver(), source);
   trace.SetFormatText(format);
   return false;
+}
+
+void TService::SaveRawDataFile(const std::string& name) {
+  const std::string path = GetDataFilePath(DataFolder::RawData, name, ".raw", true);
+  const std::string text = FormatRawDataFile(GetActiveScanRange());
+  if (WriteFileAtomic(path, text)) throw EAbort("Cannot create file \"" + name + "\"", 200);
 }
 
 }  // namespace orbel

@@ -2,14 +2,16 @@
 // The service object (the least of it so far): the synthesizer-delay switch the point time
 // calibration sets, the adapter calibration flag and the power-sensor trace that the source
 // power and scalar-mixer calibrations run. The program creates one and installs it as the
-// calibrations' service (InstallCalService); later service procedures extend this object.
+// calibrations' service (InstallCalService) and as the remote commands' (InstallServiceAccess);
+// later service procedures extend this object.
+#include "app/service_access.h"
 #include "calkit/cal_hosts.h"
 
 namespace orbel {
 
 class PowerSensorMeter;
 
-class TService : public CalService {
+class TService : public CalService, public ServiceAccess {
 public:
   // The meter must outlive the service; none: every power-sensor trace fails.
   explicit TService(PowerSensorMeter* meter = nullptr) : meter_(meter) {}
@@ -29,6 +31,10 @@ public:
   // arrived since it was set (at most 1 s on the loop's clock; a point that never comes fails
   // the sweep as a failed reading does).
   bool SetupPowerSensorTrace(int port, int output) override;
+
+  // The active channel's waves (FormatRawDataFile), saved atomically; a failed save raises
+  // "Cannot create file" (200) and keeps the old file.
+  void SaveRawDataFile(const std::string& name) override;
 
 private:
   PowerSensorMeter* meter_;

@@ -208,6 +208,7 @@ TEST(CommandHandlerTable, EveryRowIsRegisteredOnceByItsOwnFamily) {
       {CommandFamily::Limit, RegisterLimitCommands},
       {CommandFamily::Marker, RegisterMarkerCommands},
       {CommandFamily::Mixer, RegisterMixerCommands},
+      {CommandFamily::Mmemory, RegisterMmemoryCommands},
       {CommandFamily::Offset, RegisterOffsetCommands},
       {CommandFamily::Source, RegisterSourceCommands},
       {CommandFamily::StandardData, RegisterStandardDataCommands},

@@ -1,0 +1,61 @@
+#include "app/touchstone_loads.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "foundation/abort.h"
+#include "model/channel_accessors.h"
+#include "model/model_limits.h"
+#include "model/scan_range.h"
+#include "model/touchstone_read.h"
+#include "trace/trace.h"
+#include "trace/trace_accessors.h"
+#include "trace/trace_settings.h"
+
+namespace orbel {
+namespace {
+
+[[noreturn]] void Refused() { throw EAbort("Execution error", 200); }
+
+TTouchstoneData ReadChecked(const std::string& path) {
+  TTouchstoneData file = ReadTouchstoneFile(path);
+  if ((file.Ports != 1 && file.Ports != 2) || file.Frequencies.empty()) Refused();
+  return file;
+}
+
+// The sweep over the file's frequencies, unless it is that sweep already.
+void FollowFrequencies(TScanRange& range, const TTouchstoneData& file) {
+  const double first = file.Frequencies.front(), last = file.Frequencies.back();
+  const double start = std::min(first, last), stop = std::max(first, last);
+  const auto count = file.Frequencies.size();
+  if (range.SweepType == kSweepLin && static_cast<std::size_t>(range.Count()) == count &&
+      range.FrequencyStart == start && range.FrequencyStop == stop)
+    return;
+  range.SetSweepType(kSweepLin);
+  range.SetStartFrequency(start);
+  range.SetStopFrequency(stop);
+  // SetPoints holds the count to the model's; the count is bounded first so that it converts.
+  range.SetPoints(static_cast<int>(std::min<std::size_t>(count, static_cast<std::size_t>(CurrentModelLimits().maxPoints))));
+}
+
+}  // namespace
+
+void LoadTouchstoneIntoChannel(const std::string& path, bool takeFrequencies, int onePortPort) {
+  const TTouchstoneData file = ReadChecked(path);
+  TScanRange& range = GetActiveScanRange();
+  if (takeFrequencies) FollowFrequencies(range, file);
+  const std::vector<std::vector<Complex>> params =
+      file.Ports == 1 ? std::vector<std::vector<Complex>>{file.S11}
+                      : std::vector<std::vector<Complex>>{file.S11, file.S12, file.S21, file.S22};
+  if (!range.SetDataFromTouchstone(file.Frequencies, params, onePortPort, file.Ports)) Refused();
+}
+
+void LoadTouchstoneIntoTraceMemory(const std::string& path, int trace, bool takeFrequencies, int onePortPort) {
+  const TTouchstoneData file = ReadChecked(path);
+  TTrace& target = GetActiveChannelTrace(trace);
+  if (takeFrequencies) FollowFrequencies(GetActiveScanRange(), file);
+  if (!target.LoadTouchstoneIntoMemory(file, onePortPort)) Refused();
+  if (target.Settings().TraceDisplay == kDisplayData) target.SetTraceDisplay(kDisplayDataAndMemory);
+}
+
+}  // namespace orbel

@@ -1,0 +1,19 @@
+#pragma once
+// Touchstone files loaded into the active channel: as its measured data (the channel then holds
+// its trigger) or into the newest memory of one of its traces. The main window's rows of the
+// remote commands call these with its options.
+#include <string>
+
+namespace orbel {
+
+// A one- or two-port file (its kind by the extension). The file is read and checked first:
+// nothing read, or a port count other than 1 or 2, raises "Execution error" (200) and changes
+// nothing. With takeFrequencies the sweep then becomes linear over the file's first and last
+// frequency with its point count, unless it already is; onePortPort (0..1) receives a one-port
+// file's data.
+void LoadTouchstoneIntoChannel(const std::string& path, bool takeFrequencies, int onePortPort);
+// The same into trace 0.. of the active channel's memory; a trace that showed its data only
+// then shows data and memory.
+void LoadTouchstoneIntoTraceMemory(const std::string& path, int trace, bool takeFrequencies, int onePortPort);
+
+}  // namespace orbel
