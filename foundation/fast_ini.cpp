@@ -278,6 +278,12 @@ void TFastIni::ReadSectionValues(std::string_view section, std::vector<std::stri
   if (s >= 0) target = lines_[static_cast<std::size_t>(s)].Lines();
 }
 
+std::span<const std::string> TFastIni::SectionLines(std::string_view section) const {
+  const int s = FindSection(section);
+  if (s < 0) return {};
+  return lines_[static_cast<std::size_t>(s)].Lines();
+}
+
 // ---- parsing ----
 
 void TFastIni::Parse(std::span<const std::string> lines) {

@@ -87,6 +87,9 @@ public:
   int SectionLineCount(std::string_view section) const;
   // Replaces target with all lines of the section, key lines and raw lines, in order.
   void ReadSectionValues(std::string_view section, std::vector<std::string>& target) const;
+  // The same lines without a copy (empty when the section doesn't exist), valid until the
+  // store changes: for readers of long sections of data.
+  std::span<const std::string> SectionLines(std::string_view section) const;
 
 private:
   // Identity of a file on disk, to tell whether the file found unreadable is still in place.

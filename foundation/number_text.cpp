@@ -124,10 +124,20 @@ std::string FormatFixed(double x, int decimals) {
 }
 
 std::string FormatExponent(double x, int digits) {
-  if (!std::isfinite(x)) return std::string(NonFiniteText(x));
-  std::string text = ToChars(x, std::chars_format::scientific, CapDigits(digits, 1) - 1);
-  std::replace(text.begin(), text.end(), 'e', 'E');
+  std::string text;
+  AppendExponent(text, x, digits);
   return text;
+}
+
+void AppendExponent(std::string& text, double x, int digits) {
+  if (!std::isfinite(x)) {
+    text += NonFiniteText(x);
+    return;
+  }
+  char buf[40 + kMaxFormatDigits];  // sign, digits, separator and a three-digit exponent
+  const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, CapDigits(digits, 1) - 1);
+  std::replace(buf, r.ptr, 'e', 'E');
+  text.append(buf, r.ptr);
 }
 
 std::string FormatGeneral(double x, int digits, TGeneralForm form) {

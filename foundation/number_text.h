@@ -30,6 +30,8 @@ std::string FormatFixed(double x, int decimals);
 // Exponent notation with `digits` significant digits (printf "%.*E" with digits - 1):
 // 1.50000000000E+00 for 1.5 and 12 digits.
 std::string FormatExponent(double x, int digits);
+// The same text appended to `text`, with no string made on the way (the savers of point data).
+void AppendExponent(std::string& text, double x, int digits);
 
 // The two layouts of the general notation.
 enum class TGeneralForm {

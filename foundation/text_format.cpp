@@ -176,15 +176,24 @@ double StrToFloatTolerant(std::string_view text, double deflt) {
 double StrToFloatTolerant(std::string_view text) { return StrToFloatTolerant(text, 0.0); }
 
 std::vector<double> ParseDoubleList(std::string_view text) {
-  std::string s(text);
-  std::replace(s.begin(), s.end(), ',', '.');
+  std::string scratch;
   std::vector<double> list;
-  std::string_view rest = s;
+  ParseDoubleListInto(text, scratch, list);
+  return list;
+}
+
+void ParseDoubleListInto(std::string_view text, std::string& scratch, std::vector<double>& list) {
+  list.clear();
+  std::string_view rest = text;
+  if (text.find(',') != std::string_view::npos) {
+    scratch.assign(text);
+    std::replace(scratch.begin(), scratch.end(), ',', '.');
+    rest = scratch;
+  }
   while (const auto number = ScanNumber(rest)) {
     list.push_back(number->value);
     rest.remove_prefix(number->length);
   }
-  return list;
 }
 
 std::vector<std::string> SplitWords(std::string_view text) {
@@ -215,8 +224,10 @@ void AppendSignedExpNumber(std::string& text, double x) {
   if (!text.empty()) text += ' ';
   if (x == 0) text += '0';
   else if (x == 1) text += '1';
-  else if (x > 0) text += '+' + FormatExponent(x, 10);
-  else text += FormatExponent(x, 10);
+  else {
+    if (x > 0) text += '+';
+    AppendExponent(text, x, 10);
+  }
 }
 
 void AppendWithBlank(std::string& text, std::string_view s) {

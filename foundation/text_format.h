@@ -77,6 +77,8 @@ double StrToFloatTolerant(std::string_view text);
 // The numbers of one line, separated by white space, "," taken as "."; the first text that
 // is no number ends the list ("1 2 x 3" gives 1, 2).
 std::vector<double> ParseDoubleList(std::string_view text);
+// The same into `list`, with `scratch` for the text: a reader of many lines reuses both.
+void ParseDoubleListInto(std::string_view text, std::string& scratch, std::vector<double>& list);
 // The same for 8-bit file text (a byte that is not ASCII is no part of a number either way).
 inline std::vector<double> ParseDoubleListA(std::string_view text) { return ParseDoubleList(text); }
 

@@ -462,6 +462,10 @@ std::string TChannel::TraceSection(const std::string& section, int index) {
 
 void TChannel::SaveToIni(TFastIni& store, const std::string& section, int saveType) const {
   ScanRange->SaveToIni(store, section, saveType);
+  SaveOwnState(store, section, saveType);
+}
+
+void TChannel::SaveOwnState(TFastIni& store, const std::string& section, int saveType) const {
   CalData->SaveSetup(store, section);
   ChannelKeys keys;
   static_cast<ChannelSettings&>(keys) = *this;
@@ -474,22 +478,25 @@ void TChannel::LoadFromIni(TFastIni& store, const std::string& section, int save
   // A trace section refused as a whole fails the load before anything changes: the roll-back
   // of a settings-only type would keep no memories.
   for (int i = 0; i < TraceCount(); ++i) Trace(i).CheckState(store, TraceSection(section, i));
-  // What the load can change is what this save type carries, so a snapshot of the same type
-  // puts the channel back when a stored value is refused part-way.
+  // The range, which holds nearly all of the state (its points and tables), is put back by
+  // moving: its load hands over what it replaced. The rest is small beside it and goes back
+  // from a snapshot of the same save type.
   TFastIni before;
   static const std::string kSnapshot = "ChannelBeforeLoad";
-  SaveToIni(before, kSnapshot, saveType);
+  SaveOwnState(before, kSnapshot, saveType);
+  std::unique_ptr<TScanRange> displaced;
   try {
-    LoadFromIniUnchecked(store, section, saveType);
+    displaced = ScanRange->LoadFromIniKeeping(store, section, saveType);
+    LoadOwnState(store, section, saveType);
   } catch (...) {
-    LoadFromIniUnchecked(before, kSnapshot, saveType);
+    if (displaced) ScanRange->PutBack(*displaced, saveType);
+    LoadOwnState(before, kSnapshot, saveType);
     throw;
   }
 }
 
-void TChannel::LoadFromIniUnchecked(TFastIni& store, const std::string& section, int saveType) {
+void TChannel::LoadOwnState(TFastIni& store, const std::string& section, int saveType) {
   BeginUpdate();
-  ScanRange->LoadFromIni(store, section, saveType);
   CalData->LoadSetup(store, section);
   // The values come whole from the key table; the setters apply them in the order their
   // couplings need (the traces first, the couplings after the active trace).

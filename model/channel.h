@@ -121,7 +121,9 @@ private:
   void RequestRepaint();
   bool HasBalancedTraces() const;
 
-  void LoadFromIniUnchecked(TFastIni& store, const std::string& section, int saveType);
+  // What the channel keeps beside its range: the calibration set-up, its keys and the traces.
+  void SaveOwnState(TFastIni& store, const std::string& section, int saveType) const;
+  void LoadOwnState(TFastIni& store, const std::string& section, int saveType);
   void SetCableValue(double& field, double x, double lo, double hi);
   void ForEachTrace(void (ChannelTrace::*reaction)());
   // The same marker of every other trace takes the marker's state, while markers are coupled.

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/large_block.h"
 #include "model/correction_tables.h"
 #include "model/error_correction_stage.h"
 #include "model/fixture_network.h"
@@ -307,6 +308,10 @@ public:
   // an exception part-way (a setter's, such as "Invalid port index" for a stored selected
   // port outside 0..1) leaves this range as it was. Listeners hear one change at the end.
   void LoadFromIni(TFastIni& store, const std::string& section, int saveType);
+  // The same load, handing back what it replaced (the settings, tables and points that changed
+  // hands), so that PutBack with the same save type can return this range to where it was.
+  std::unique_ptr<TScanRange> LoadFromIniKeeping(TFastIni& store, const std::string& section, int saveType);
+  void PutBack(TScanRange& displaced, int saveType);
   void SaveCorrectionToIni(TFastIni& store, const std::string& section) const;
   void LoadCorrectionFromIni(TFastIni& store, const std::string& section);
   static bool IsCorrectionSectionValid(TFastIni& store, const std::string& section);
@@ -362,8 +367,8 @@ private:
   PathPlan paths_;
   // Every point of the range, contiguous; points_ of the plan points into it. The points'
   // Data live in values_: path (r, s) of point i at [(2r + s) * valueStride_ + i].
-  std::vector<TScanPoint> pointStore_;
-  std::vector<Complex> values_;
+  LargeVector<TScanPoint> pointStore_;
+  LargeVector<Complex> values_;
   size_t valueStride_ = 0;
   std::unique_ptr<TFixtRange> DmbRanges[2], EmbRanges[2];
   ReadyList SParamReady[2][2], WaveReady[2][2], SensorReady[2], VoltReady[2];

@@ -177,22 +177,24 @@ void TScanRange::SavePointData(TFastIni& store, const std::string& s) const {
       sParams |= (kinds & kMeasSParameter) != 0;
       waves |= (kinds & kMeasWaves) != 0;
     }
+  const std::string sData = s + "\\SData", rcvData = s + "\\RcvData";
+  std::string line;  // one buffer for every line: the store keeps its own copy
   for (int i = 0; i < Count(); ++i) {
     const TScanPoint& p = *ScanPoint(i);
     if (sParams) {
-      std::string line;
+      line.clear();
       for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 2; ++c) AppendComplex(line, p.Data[r][c]);
-      store.AddLine(s + "\\SData", line);
+      store.AddLine(sData, line);
     }
     if (waves) {
-      std::string line;
+      line.clear();
       for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 2; ++c) {
           AppendComplex(line, p.TestWave[r][c]);
           AppendComplex(line, p.RefWave[r][c]);
         }
-      store.AddLine(s + "\\RcvData", line);
+      store.AddLine(rcvData, line);
     }
   }
 }
@@ -202,11 +204,22 @@ void TScanRange::SavePointData(TFastIni& store, const std::string& s) const {
 void TScanRange::LoadFromIni(TFastIni& store, const std::string& section, int saveType) {
   // A store without the section (a file that could not be decoded reads as an empty store)
   // holds nothing of this range; loading it would reset every setting.
+  LoadFromIniKeeping(store, section, saveType);
+}
+
+std::unique_ptr<TScanRange> TScanRange::LoadFromIniKeeping(TFastIni& store, const std::string& section, int saveType) {
   if (!store.SectionExists(section)) throw EAbort("No settings of the channel in the file", 200);
   // Read into a fresh range first: a load that raises part-way leaves this one as it was.
-  TScanRange fresh;
-  fresh.LoadSettings(store, section, saveType);
-  TakeLoadedState(fresh, LoadsCorrection(saveType), HasPointData(saveType));
+  auto fresh = std::make_unique<TScanRange>();
+  fresh->LoadSettings(store, section, saveType);
+  TakeLoadedState(*fresh, LoadsCorrection(saveType), HasPointData(saveType));
+  return fresh;  // now holding what the load replaced
+}
+
+void TScanRange::PutBack(TScanRange& displaced, int saveType) {
+  // The same exchange again: each part that changed hands changes back, the point lists
+  // included (they differ now exactly when they were exchanged).
+  TakeLoadedState(displaced, LoadsCorrection(saveType), HasPointData(saveType));
 }
 
 void TScanRange::LoadCorrectionFromIni(TFastIni& store, const std::string& section) {
@@ -335,11 +348,13 @@ void TScanRange::LoadCorrectionSettings(TFastIni& store, const std::string& s) {
 }
 
 void TScanRange::LoadPointData(TFastIni& store, const std::string& s) {
-  std::vector<std::string> lines;
-  store.ReadSectionValues(s + "\\SData", lines);
+  // The lines are read where the store keeps them, into one list of numbers.
+  std::span<const std::string> lines = store.SectionLines(s + "\\SData");
+  std::string scratch;
+  std::vector<double> v;
   const size_t n = static_cast<size_t>(Count());
   for (size_t k = 0; k < n && k < lines.size(); ++k) {
-    const std::vector<double> v = ParseDoubleList(lines[k]);
+    ParseDoubleListInto(lines[k], scratch, v);
     if (v.size() != 8) break;
     TScanPoint& p = *ScanPoint(static_cast<int>(k));
     for (int r = 0; r < 2; ++r)
@@ -348,13 +363,13 @@ void TScanRange::LoadPointData(TFastIni& store, const std::string& s) {
   if (lines.size() == n && n > 0) {
     // Files of one older writer hold the two transmissions the other way round; their first
     // line shows it by zeros on one side only.
-    const std::vector<double> v = ParseDoubleList(lines[0]);
+    ParseDoubleListInto(lines[0], scratch, v);
     if (v.size() == 8 && ((AllZero(v, 0) && NoneZero(v, 4)) || (NoneZero(v, 0) && AllZero(v, 4))))
       for (size_t k = 0; k < n; ++k) std::swap(ScanPoint(static_cast<int>(k))->Data[0][1], ScanPoint(static_cast<int>(k))->Data[1][0]);
   }
-  store.ReadSectionValues(s + "\\RcvData", lines);
+  lines = store.SectionLines(s + "\\RcvData");
   for (size_t k = 0; k < n && k < lines.size(); ++k) {
-    const std::vector<double> v = ParseDoubleList(lines[k]);
+    ParseDoubleListInto(lines[k], scratch, v);
     if (v.size() != 16) break;
     TScanPoint& p = *ScanPoint(static_cast<int>(k));
     for (int r = 0; r < 2; ++r)
