@@ -2,7 +2,8 @@
 // beside its floor in the same run, medians of the repetitions:
 // - SENS:SEGM:DATA with 200001 one-point segments (parse, check, replacement and the point-list
 //   rebuild), beside reading the same list text plus the rebuild of a 200001-point linear
-//   sweep: target within 2 x their sum (linear, no rebuild per segment);
+//   sweep: target within 2 x their sum (linear, no rebuild per segment); each after one
+//   untimed run;
 // - SENS:DATA:CORR? "S21" of 200001 points as a REAL (64-bit) block, beside the response
 //   writer's block of the same 400002 values: target within 1.5 x.
 #include <benchmark/benchmark.h>
@@ -72,6 +73,9 @@ void SegmentDataCommand(benchmark::State& state) {
   a.Range().SetSweepType(kSweepSegm);
   const std::string message = "SENS:SEGM:DATA " + SegmentList();
   CScpiParser parser;
+  // Untimed first run: it maps the large buffers and lets the allocator keep buffers of their
+  // size, the steady state of a running program (else every run pays fresh pages).
+  parser.ProcessMessage(message);
   for (auto _ : state) {
     a.Range().ResetSegments();  // each run replaces a default table
     parser.ProcessMessage(message);
@@ -87,6 +91,7 @@ void SegmentListRead(benchmark::State& state) {
   ParsedParameter p;
   p.kind = ParamKind::List;
   p.text = text;
+  benchmark::DoNotOptimize(ReadRealList(p).data());  // untimed, as above
   for (auto _ : state) benchmark::DoNotOptimize(ReadRealList(p).data());
 }
 BENCHMARK(SegmentListRead)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -99,6 +104,7 @@ void LinearRebuild(benchmark::State& state) {
   range.SetStartFrequency(1e9);
   range.SetStopFrequency(3e9);
   range.EndUpdate();
+  range.PlanChanged(true);  // untimed, as above
   for (auto _ : state) range.PlanChanged(true);
   benchmark::DoNotOptimize(a.Range().Count());
 }

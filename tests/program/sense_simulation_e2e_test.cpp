@@ -1,4 +1,4 @@
-// The SENSe and SOURce setting tables of the sweep engine's suite, run once more against the
+// The SENSe, SOURce and frequency-offset setting tables of the sweep engine's suites, run once more against the
 // built program in simulation: there the main window's channel windows stand behind the
 // accessors. The facts the tables take (the model's limits, the channels in use) are read from
 // the program itself.
@@ -19,7 +19,7 @@ protected:
 
 double AskReal(LineClient& c, const std::string& message) { return std::stod(c.Query(message).value_or("nan")); }
 
-TEST_F(SimulatedProgram, SenseAndSourceSettingTablesRunOnTheMainWindowChannels) {
+TEST_F(SimulatedProgram, SenseSourceAndOffsetSettingTablesRunOnTheMainWindowChannels) {
   auto c = Client();
   // Settings only: the channels wait for a bus trigger, so no sweep runs beside the tables.
   ASSERT_EQ(c->Query("TRIG:SOUR BUS;:SYST:ERR?"), "0,\"No error\"");
@@ -45,6 +45,7 @@ TEST_F(SimulatedProgram, SenseAndSourceSettingTablesRunOnTheMainWindowChannels) 
 
   RunCommandCases(*c, SweepPlanSettingCases(facts));
   RunCommandCases(*c, SourcePowerSettingCases(facts));
+  RunCommandCases(*c, OffsetNodeSettingCases(facts));
 }
 
 }  // namespace sense_simulation_e2e_test

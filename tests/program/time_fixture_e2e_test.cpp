@@ -224,35 +224,58 @@ TEST_F(FixtureProgram, DeembeddedFixtureGivesTheDeviceAndRenormalisesAsScikitRf)
       }
   }
 
-  // Port 1 renormalised to 75 ohm and to 50 + 20j ohm under both theories.
+  // scikit-rf, in one run: the same file cascaded with the device as the table does, then the
+  // device with port 1 renormalised to 75 ohm and to 50 + 20j ohm under both theories.
   ORBEL_REQUIRE_ORACLE(HaveScikitRf(), "python3-scikit-rf is not installed");
   struct Case {
     const char* theory;
     const char* definition;
     double re, im;
   };
-  for (const Case& k : {Case{"TRAV", "pseudo", 75, 0}, Case{"POW", "power", 75, 0}, Case{"TRAV", "pseudo", 50, 20},
-                        Case{"POW", "power", 50, 20}}) {
+  const Case cases[] = {{"TRAV", "pseudo", 75, 0}, {"POW", "power", 75, 0}, {"TRAV", "pseudo", 50, 20}, {"POW", "power", 50, 20}};
+  std::string script = "fixture = rf.Network(r'" + (DataFolder("FixtureSim") / "fixture.s2p").string() +
+                       "')\n"
+                       "device = fixture.copy()\n"
+                       "device.s = np.array([" + device + "]).reshape(-1, 2, 2)\n"
+                       "s = device.s\n"
+                       "out = [(fixture ** device).s]\n";
+  for (const Case& k : cases) {
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "out.append(rf.network.renormalize_s(s, np.full((len(s), 2), 50.0), "
+                  "np.tile(np.array([complex(%.17g, %.17g), 50]), (len(s), 1)), '%s'))\n",
+                  k.re, k.im, k.definition);
+    script += line;
+  }
+  script += "print(' '.join('%.17g %.17g' % (v.real, v.imag) for m in out for v in m.flatten()))\n";
+  const auto reference = RunPythonNumbers(script);
+  ASSERT_TRUE(reference.has_value());
+  ASSERT_EQ(reference->size(), 5u * 8u * kPoints);
+  const auto value = [&](std::size_t set, std::size_t i, int a, int b) {
+    const std::size_t at = (set * kPoints + i) * 8 + 2 * static_cast<std::size_t>(2 * a + b);
+    return C{(*reference)[at], (*reference)[at + 1]};
+  };
+  for (int i = 0; i < kPoints; ++i) {
+    C n[2][2], d[2][2], m[2][2];
+    Fixture(PointFrequency(i), n);
+    Device(PointFrequency(i), d);
+    Cascade(n, d, m);
+    for (int a = 0; a < 2; ++a)
+      for (int b = 0; b < 2; ++b)
+        EXPECT_NEAR(std::abs(m[a][b] - value(0, static_cast<std::size_t>(i), a, b)), 0, 1e-12) << i << " S" << a + 1 << b + 1;
+  }
+  for (std::size_t set = 1; set <= std::size(cases); ++set) {
+    const Case& k = cases[set - 1];
     SCOPED_TRACE(std::string(k.theory) + " " + std::to_string(k.re) + "+j" + std::to_string(k.im));
     ASSERT_EQ(Ask("CALC1:FSIM:SEND:ZCON:THE '" + std::string(k.theory) + "';:CALC1:FSIM:SEND:ZCON:PORT1:Z0:REAL " +
                   JoinReals({k.re}) + ";IMAG " + JoinReals({k.im}) + ";:CALC1:FSIM:SEND:ZCON:STAT ON;:SYST:ERR?"),
               kNoError);
     Sweep();
     got = Measured();
-    char z[96];
-    std::snprintf(z, sizeof z, "np.tile(np.array([complex(%.17g, %.17g), 50]), (len(s), 1))", k.re, k.im);
-    const auto want = RunPythonNumbers("s = np.array([" + device + "]).reshape(-1, 2, 2)\n"
-                                       "r = rf.network.renormalize_s(s, np.full((len(s), 2), 50.0), " + std::string(z) +
-                                       ", '" + k.definition + "')\n"
-                                       "print(' '.join('%.17g %.17g' % (v.real, v.imag) for v in r.flatten()))\n");
-    ASSERT_TRUE(want.has_value());
-    ASSERT_EQ(want->size(), 8u * kPoints);
     for (std::size_t i = 0; i < kPoints; ++i)
-      for (int t = 0; t < 4; ++t) {
-        const std::size_t at = 8 * i + 2 * static_cast<std::size_t>(2 * kRows[t] + kColumns[t]);
-        EXPECT_NEAR(std::abs(got[i][static_cast<std::size_t>(t)] - C{(*want)[at], (*want)[at + 1]}), 0, 1e-4)
+      for (int t = 0; t < 4; ++t)
+        EXPECT_NEAR(std::abs(got[i][static_cast<std::size_t>(t)] - value(set, i, kRows[t], kColumns[t])), 0, 1e-4)
             << "point " << i << " trace " << t + 1;
-      }
   }
   EXPECT_EQ(Ask("CALC1:FSIM:STAT OFF;:SYST:ERR?"), kNoError);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "command_cases.h"
+#include "support/scpi/sense_setting_cases.h"
 #include "sweep_host.h"
 
 namespace orbel::test {
@@ -27,36 +28,7 @@ protected:
 };
 
 TEST_F(OffsetHost, NodesAddressTheirIndexAndClampAsTheirSetters) {
-  RunCases({
-      {"SENS1:OFFS:PORT3:MULT 2", "", kPort},
-      {"SENS1:OFFS:PORT3:MULT?", "", kPort},
-      {"SENS1:OFFS:SOUR:MULT 2;:SENS1:OFFS:PORT1:MULT?", ScpiReal(2), kNone},
-      {"SENS:OFFS:PORT:MULT 3;:SENS:OFFS:SOUR:FREQ:MULT?", ScpiReal(3), kNone},
-      {"SENS:OFFS:REC:MULT 4;:SENS:OFFS:PORT2:FREQ:MULT?", ScpiReal(4), kNone},
-      {"SENS:OFFS:PORT1:MULT 1E6;MULT?", ScpiReal(1000), kNone},
-      {"SENS:OFFS:PORT1:MULT 0;MULT?", ScpiReal(0), kNone},
-      {"SENS:OFFS:PORT1:DIV 2.9;DIV?", "2", kNone},
-      {"SENS:OFFS:PORT1:DIV 0;DIV?", "1", kNone},
-      {"SENS:OFFS:PORT1:DIV 5000;DIV?", "1000", kNone},
-      {"SENS:OFFS:PORT1:DIV -5;DIV?", "1", kNone},
-      {"SENS:OFFS:SOUR:DIV 1E40;DIV?", "1000", kNone},
-      {"SENS:OFFS:REC:DIV 3;:SENS:OFFS:PORT2:DIV?", "3", kNone},
-      {"SENS:OFFS:PORT2:OFFS 1000.4;OFFS?", ScpiReal(1000), kNone},
-      {"SENS:OFFS:TYPE SRCR;TYPE?", "SRCR", kNone},
-      {"SENS:OFFS:TYPE PORT;TYPE?", "PORT", kNone},
-      {"SENS:OFFS:TYPE srcr;TYPE?", "SRCR", kNone},
-      // The parameter parser takes the two words whole.
-      {"SENS:OFFS:TYPE PORTS", "", kDataTypeError},
-      {"SENS:OFFS:TYPE SRC", "", kDataTypeError},
-      {"SENS:OFFS:TYPE?", "SRCR", kNone},
-      {"SENS:OFFS:TYPE PORT;TYPE?", "PORT", kNone},
-      {"SENS:OFFS:ADJ:CONT:PER MAX", "", kDataTypeError},
-      {"SENS:OFFS ON;:SENS:OFFS?", "1", kNone},
-      {"SENS:OFFS:STAT OFF;STAT?", "0", kNone},
-      {"SENS3:OFFS ON", "", kChannel},
-      {"SENS3:OFFS:PORT1:MULT?", "", kChannel},
-      {"SENS99:OFFS:TYPE?", "", kChannel},
-  });
+  RunCases(OffsetNodeSettingCases(SenseHostFacts{.channelsInUse = 2}));
 }
 
 TEST_F(OffsetHost, StartAndStopKeepTheOtherEnd) {

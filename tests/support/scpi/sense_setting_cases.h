@@ -1,5 +1,5 @@
 #pragma once
-// The SENSe sweep-plan and SOURce power settings as tables of cases, run against the sweep
+// The SENSe sweep-plan, SOURce power and frequency-offset settings as tables of cases, run against the sweep
 // engine in process and, the same rows, against the program in simulation (where the main
 // window's channel windows are behind the accessors). What differs between the two hosts is
 // given: the model's limits and how many channels are in use.
@@ -107,6 +107,41 @@ inline std::vector<CommandCase> SourcePowerSettingCases(const SenseHostFacts& m)
       {"SOUR:AUX:FREQ:STAR 1E9;STAR?", ScpiReal(0), ""},
       {"SOUR99:AUX:FREQ:STOP 2E9;STOP?", ScpiReal(0), ""},
       {"SOUR:AUX:POW 3;POW?", ScpiReal(0), ""},
+  };
+}
+
+// The frequency-offset nodes: each index addressed, each value clamped as its setter clamps.
+inline std::vector<CommandCase> OffsetNodeSettingCases(const SenseHostFacts& m) {
+  const std::string next = std::to_string(m.channelsInUse + 1);
+  return {
+      {"SENS1:OFFS:PORT3:MULT 2", "", kPortIndexError},
+      {"SENS1:OFFS:PORT3:MULT?", "", kPortIndexError},
+      {"SENS1:OFFS:SOUR:MULT 2;:SENS1:OFFS:PORT1:MULT?", ScpiReal(2), ""},
+      {"SENS:OFFS:PORT:MULT 3;:SENS:OFFS:SOUR:FREQ:MULT?", ScpiReal(3), ""},
+      {"SENS:OFFS:REC:MULT 4;:SENS:OFFS:PORT2:FREQ:MULT?", ScpiReal(4), ""},
+      {"SENS:OFFS:PORT1:MULT 1E6;MULT?", ScpiReal(1000), ""},
+      {"SENS:OFFS:PORT1:MULT 0;MULT?", ScpiReal(0), ""},
+      {"SENS:OFFS:PORT1:DIV 2.9;DIV?", "2", ""},
+      {"SENS:OFFS:PORT1:DIV 0;DIV?", "1", ""},
+      {"SENS:OFFS:PORT1:DIV 5000;DIV?", "1000", ""},
+      {"SENS:OFFS:PORT1:DIV -5;DIV?", "1", ""},
+      {"SENS:OFFS:SOUR:DIV 1E40;DIV?", "1000", ""},
+      {"SENS:OFFS:REC:DIV 3;:SENS:OFFS:PORT2:DIV?", "3", ""},
+      {"SENS:OFFS:PORT2:OFFS 1000.4;OFFS?", ScpiReal(1000), ""},
+      {"SENS:OFFS:TYPE SRCR;TYPE?", "SRCR", ""},
+      {"SENS:OFFS:TYPE PORT;TYPE?", "PORT", ""},
+      {"SENS:OFFS:TYPE srcr;TYPE?", "SRCR", ""},
+      // The parameter parser takes the two words whole.
+      {"SENS:OFFS:TYPE PORTS", "", kDataTypeError},
+      {"SENS:OFFS:TYPE SRC", "", kDataTypeError},
+      {"SENS:OFFS:TYPE?", "SRCR", ""},
+      {"SENS:OFFS:TYPE PORT;TYPE?", "PORT", ""},
+      {"SENS:OFFS:ADJ:CONT:PER MAX", "", kDataTypeError},
+      {"SENS:OFFS ON;:SENS:OFFS?", "1", ""},
+      {"SENS:OFFS:STAT OFF;STAT?", "0", ""},
+      {"SENS" + next + ":OFFS ON", "", kChannelRangeError},
+      {"SENS" + next + ":OFFS:PORT1:MULT?", "", kChannelRangeError},
+      {"SENS99:OFFS:TYPE?", "", kChannelRangeError},
   };
 }
 
