@@ -236,6 +236,7 @@ protected:
   C Er(int p, int i) { return std::polar(0.9 - 0.02 * i, 0.3 * p - 0.1 * i); }
   C Et(int i) { return std::polar(0.85 - 0.01 * i, -0.4 - 0.2 * i); }
   C El(int i) { return {0.04 - 0.01 * i, 0.02}; }
+  C Ex(int receiver, int i) { return {0.002 + 0.0005 * i, -0.001 * (receiver + 1)}; }
 
   C Gamma(int standard, int p, int i) { return Std(Kit().CalcOnePortStdGamma(p, standard, Frequency(i))); }
   C RawReflection(int standard, int p, int i) {
@@ -270,6 +271,13 @@ protected:
     }
   }
   std::vector<double> Reals(const std::string& query) { return SplitReals(a->Query(query).value_or("")); }
+  // COEF? of the term (name and ports) equals the values at every point.
+  void ExpectTerm(const std::string& term, const std::function<C(int)>& want) {
+    const std::vector<double> got = Reals("SENS:CORR:COEF? " + term);
+    ASSERT_EQ(got.size(), static_cast<std::size_t>(2 * Points())) << term;
+    for (int i = 0; i < Points(); ++i)
+      EXPECT_LT(std::abs(C{got[2 * i], got[2 * i + 1]} - want(i)), 1e-9) << term << " at point " << i;
+  }
   // The reply's reals equal the list's within the reply's ten digits.
   void ExpectReals(const std::string& query, const std::string& list) {
     const std::vector<double> got = Reals(query), want = SplitReals(list);
@@ -292,8 +300,8 @@ TEST_F(WrittenStandards, SavedTermsAreTheWrittenOnesWithoutASweep) {
   EXPECT_FALSE(labelled->CalIFBW.empty());
   EXPECT_FALSE(labelled->CalPower.empty());
 
-  // A full two-port set from written data: both ports' standards, the thru's transmission and
-  // match of both directions.
+  // A full two-port set from written data: both ports' standards, the isolation and the
+  // thru's transmission and match of both directions.
   ASSERT_TRUE(Done(*a, "SENS:CORR:COLL:METH:SOLT2 1,2"));
   WriteReflections(1);
   WriteReflections(2);
@@ -307,26 +315,29 @@ TEST_F(WrittenStandards, SavedTermsAreTheWrittenOnesWithoutASweep) {
       return 1.0 - Es(si, i) * s11 - El(i) * s22 + Es(si, i) * El(i) * d;
     };
     const std::string pair = std::to_string(r) + "," + std::to_string(s) + ",";
-    const std::string trans = List([&](int i) { return Et(i) * Std(thru(i).S21) / denominator(i); });
+    const std::string trans = List([&](int i) { return Ex(ri, i) + Et(i) * Std(thru(i).S21) / denominator(i); });
     const std::string match = List([&](int i) {
       const TStdSParams m = thru(i);
       const C d = Std(m.S11) * Std(m.S22) - Std(m.S21) * Std(m.S12);
       return Ed(si, i) + Er(si, i) * (Std(m.S11) - El(i) * d) / denominator(i);
     });
-    ASSERT_EQ(a->Query("SENS:CORR:COLL:DATA:THRU:TRAN " + pair + trans + ";MATC " + pair + match + ";:SYST:ERR?"),
+    ASSERT_EQ(a->Query("SENS:CORR:COLL:DATA:THRU:TRAN " + pair + trans + ";MATC " + pair + match + ";:SENS:CORR:COLL:DATA:ISOL " + pair +
+                       List([&](int i) { return Ex(ri, i); }) + ";:SYST:ERR?"),
               "0,\"No error\"");
   }
   ASSERT_EQ(a->Query("SENS:CORR:COLL:SAVE;:SYST:ERR?").value_or(""), "0,\"No error\"");
   EXPECT_EQ(state.Number, measurements);  // no calibration sweep
-  ExpectReflectionTerms(0);
-  ExpectReflectionTerms(1);
-  for (const auto& [r, s] : {std::pair{1, 0}, {0, 1}}) {
-    const TCorrRange* t = Range(0).GetCorrRange(r, s);
-    ASSERT_TRUE(t);
-    for (int i = 0; i < Points(); ++i) {
-      EXPECT_LT(std::abs(Std(t->Points[static_cast<std::size_t>(i)].Tracking) - Et(i)), 1e-9) << r << s << i;
-      EXPECT_LT(std::abs(Std(t->Points[static_cast<std::size_t>(i)].Match) - El(i)), 1e-9) << r << s << i;
-    }
+  // The terms in use, as COEF? reads them.
+  for (int p = 1; p <= 2; ++p) {
+    const std::string pp = std::to_string(p) + "," + std::to_string(p);
+    ExpectTerm("ED," + pp, [&](int i) { return Ed(p - 1, i); });
+    ExpectTerm("ES," + pp, [&](int i) { return Es(p - 1, i); });
+    ExpectTerm("ER," + pp, [&](int i) { return Er(p - 1, i); });
+    const int r = 3 - p;
+    const std::string rs = std::to_string(r) + "," + std::to_string(p);
+    ExpectTerm("ET," + rs, [&](int i) { return Et(i); });
+    ExpectTerm("EL," + rs, [&](int i) { return El(i); });
+    ExpectTerm("EX," + rs, [&](int i) { return Ex(r - 1, i); });
   }
 }
 
