@@ -65,7 +65,7 @@ void ApplyAdapterRemoval(TChannel& channel, int port) {
     adapter = SolveOnePortExact(corrected(OnePortClass::Short), corrected(OnePortClass::Open),
                                 corrected(OnePortClass::Load), frequencies.size());
   }
-  if (adapter.outcome == SolveOutcome::Degenerate) throw EAbort(DegenerateAtPortLine(port), 238);
+  if (adapter.outcome == SolveOutcome::Degenerate) throw EAbort(OneLineMessage(DegenerateAtPortLine(port)), 238);
   const ThruRootChoice root{data.AdapterDelay, data.AdapterMedia == kMediaWaveguide, data.AdapterCutoff};
   const AdapterTerms terms = AdapterFromOnePortTerms(adapter.points, frequencies, root);
 

@@ -415,7 +415,7 @@ std::string ApplyCalibration(const CalibrationRecord& record, TChannel& channel,
   }
   range.EndUpdate();
   if (failure) {
-    if (!interactive) throw EAbort(message, kFailedSolveError);
+    if (!interactive) throw EAbort(OneLineMessage(message), kFailedSolveError);
     ShowWarning(message, failure->caption);
     return {};
   }

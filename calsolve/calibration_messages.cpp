@@ -19,6 +19,18 @@ std::string FormatPorts(const std::string& format, std::initializer_list<int> nu
   return out;
 }
 
+std::string OneLineMessage(const std::string& lines) {
+  std::string out = lines;
+  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+  std::string joined;
+  for (char c : out) {
+    if (c == '\r') continue;
+    if (c == '\n') joined += "; ";
+    else joined += c;
+  }
+  return joined;
+}
+
 std::string DegenerateAtPortLine(int port) {
   return FormatPorts(TranslateText("Degenerate Standard Measurements at Port %d\n"), {port + 1});
 }

@@ -13,6 +13,10 @@ std::string FormatPorts(const std::string& format, std::initializer_list<int> nu
 std::string DegenerateAtPortLine(int port);
 std::string DegenerateBetweenPortsLine(int a, int b);
 
+// The lines as one error text for a remote client, whose error queue answers line by line:
+// the last line break dropped, the others "; ".
+std::string OneLineMessage(const std::string& lines);
+
 // The warning of a set installed with non-finite terms from the frequency on (Hz).
 std::string NonFiniteWarning(double frequency);
 

@@ -66,7 +66,7 @@ std::string ApplyTwoPortThruAddition(TChannel& channel, int a, int b) {
   }
   RateFiniteness(solved);
   if (solved.outcome == SolveOutcome::Degenerate)
-    throw EAbort(DegenerateBetweenPortsLine(s, r), 238);
+    throw EAbort(OneLineMessage(DegenerateBetweenPortsLine(s, r)), 238);
 
   const int ports[2] = {s, r};
   auto t = MakePairTables(kFullTwoPortType, ports, range, solved.points, false);  // (s,s), (r,s), (s,r), (r,r)

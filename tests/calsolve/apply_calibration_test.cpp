@@ -53,7 +53,7 @@ TEST_F(ApplyCalibrationTest, ModuleMeasuredStandardsAreFittedTogether) {
   Store().ModuleMeasured = true;
   std::string message;
   EXPECT_EQ(ErrorOf([&] { Apply(3, {0}); }, &message), 238);  // three standards are too few
-  EXPECT_EQ(message, "Overdetermined SOL: Not Complete Set of the Standard Measurements at Port 1\n");
+  EXPECT_EQ(message, "Overdetermined SOL: Not Complete Set of the Standard Measurements at Port 1");
   // A second short and open in subclass 1.
   const int short2 = AddStd(kStdShort), open2 = AddStd(kStdOpen);
   Kit().GetStd(short2).SetOffsetDelay(40e-12);

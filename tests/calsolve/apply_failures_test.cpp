@@ -57,7 +57,7 @@ TEST_F(ApplyFailureTest, AnIncompleteSetKeepsThePreviousCalibration) {
     boxes_shown.clear();
     std::string message;
     EXPECT_EQ(ErrorOf([&] { Apply(row.method, row.ports); }, &message), 238);
-    EXPECT_EQ(message, row.message);
+    EXPECT_EQ(message + "\n", row.message);  // raised as one line, shown as the box's lines
     EXPECT_EQ(Range().GetCorrRange(0, 0), previous);
     EXPECT_EQ(Range().GetCorrRange(1, 0), nullptr);
     EXPECT_TRUE(Store().IsOpenMeasured(0));
@@ -77,7 +77,7 @@ TEST_F(ApplyFailureTest, TheSameStandardTwiceIsAFailedSolve) {
   MeasureOpenAsShort();
   std::string message;
   EXPECT_EQ(ErrorOf([&] { Apply(3, {0}); }, &message), 238);
-  EXPECT_EQ(message, "Degenerate Standard Measurements at Port 1\n");
+  EXPECT_EQ(message, "Degenerate Standard Measurements at Port 1");  // one line for the error queue
   EXPECT_EQ(Range().GetCorrRange(0, 0), previous);
   EXPECT_TRUE(Store().IsShortMeasured(0));
   EXPECT_EQ(ErrorOf([&] { Apply(5, {0, 1}); }), 238);
@@ -149,7 +149,7 @@ TEST_F(ApplyFailureTest, AnUnknownThruRecordedWithAnotherStandardPerDirection) {
   Store().StoreThruCorrected(1, 0, 0, Range());
   std::string message;
   EXPECT_EQ(ErrorOf([&] { Apply(5, {0, 1}); }, &message), 238);
-  EXPECT_EQ(message, "Differ Forward and Reverse Thru between Ports 1 and 2\n");
+  EXPECT_EQ(message, "Differ Forward and Reverse Thru between Ports 1 and 2");
   EXPECT_EQ(Range().GetCorrRange(0, 0), previous);
   EXPECT_TRUE(Store().IsShortMeasured(0));
 }
@@ -169,7 +169,7 @@ TEST_F(ApplyFailureTest, ATrlLineEqualToTheThru) {
   MeasureTrlStandards([&](int i) { return TrlThruModel(i); });
   std::string message;
   EXPECT_EQ(ErrorOf([&] { Apply(6, {0, 1}); }, &message), 238);
-  EXPECT_EQ(message, "Degenerate Standard Measurements between Ports 1 and 2\n");
+  EXPECT_EQ(message, "Degenerate Standard Measurements between Ports 1 and 2");
   EXPECT_EQ(Range().GetCorrRange(0, 0), previous);
   EXPECT_TRUE(Store().IsTRLLineMeasured(1, 0));
 
@@ -188,10 +188,10 @@ TEST_F(ApplyFailureTest, MultilineTrlNeedsThreeLengthsAndBothReflects) {
   MeasureMoreLines({20e-12});  // the same length as the first line: dropped
   std::string message;
   EXPECT_EQ(ErrorOf([&] { Apply(6, {0, 1}); }, &message), 238);
-  EXPECT_EQ(message, "Multiline TRL: not enough LINE measurements between ports 1 and 2\n");
+  EXPECT_EQ(message, "Multiline TRL: not enough LINE measurements between ports 1 and 2");
   Store().TRLRefl[1].Clear();
   EXPECT_EQ(ErrorOf([&] { Apply(6, {0, 1}); }, &message), 238);
-  EXPECT_EQ(message, "Multiline TRL: missed reflection measurement at the port 2\n");
+  EXPECT_EQ(message, "Multiline TRL: missed reflection measurement at the port 2");
   EXPECT_EQ(Range().GetCorrRange(0, 0), previous);
   EXPECT_EQ(Range().GetCorrRange(1, 0), nullptr);
 }

@@ -91,7 +91,7 @@ TEST_F(RemoteCollectionTest, TheMethodAndTheSave) {
   Store().ClearOnePortData(0);
   std::string message;
   EXPECT_EQ(ErrorOf([&] { CollectCalSave(*channel, {}); }, &message), 238);  // the source not measured
-  EXPECT_EQ(message, "SOL Cal: Not Complete Set of the Standard Measurements at Port 1\n");
+  EXPECT_EQ(message, "SOL Cal: Not Complete Set of the Standard Measurements at Port 1");
 
   Store().CalMethod = 7;
   EXPECT_EQ(GetCollectMethodType(*channel), "SOLT3");

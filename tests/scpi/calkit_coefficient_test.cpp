@@ -123,6 +123,8 @@ TEST_F(CalHost, KitCommandsEditTheSelectedKitAndRefuseBadNumbersWithoutChangingI
       {k + ":STAN4:DATA 2,1,2,3", "", "-200,\"Invalid array size\""},
       {k + ":STAN9:DATA 1,2E9,0,0,1E9,0,0", "", "-200,\"Frequencies of the data must be finite and increasing\""},
       {k + ":STAN9:DATA 1,1E9,0,0,1E9,0,0", "", "-200,\"Frequencies of the data must be finite and increasing\""},
+      {k + ":STAN9:DATA 1,NAN,0,0", "", kDataTypeError},  // no number on the wire is NaN
+      {k + ":STAN9:DATA 1,1E9,0,0,INF,0,0", "", kDataTypeError},
       {k + ":STAN4:DATA?", ScpiReals({2, 1e9, 1, 2, 3, 4, 5, 6, 7, 8, 2e9, -1, -2, -3, -4, -5, -6, -7, -8}), kNoError},
       {k + ":STAN:COUN?", "5", kNoError},
       // class entries of the selected order; values 0 (none), n and 30

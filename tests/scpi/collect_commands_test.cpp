@@ -7,25 +7,46 @@
 #include "calkit/cal_abort.h"
 #include "foundation/message_boxes.h"
 #include "foundation/number_text.h"
+#include "model/channel_accessors.h"
+#include "model/channel_services.h"
 #include "model/correction_tables.h"
+#include "scpi/server_bounds.h"
 #include "sweep/trigger_operations.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <span>
 
 namespace orbel::test {
 namespace collect_commands_test {
 
 const std::vector<std::array<int, 3>> kAllPaths = {{0, 0, 0}, {1, 0, 1}, {0, 1, 2}, {1, 1, 3}};
 
+// An error term as COEF? names it: the name, receive and source port (1-based).
+struct TermRef {
+  const char* name;
+  int receive, source;
+};
+std::vector<TermRef> ReflectionTerms(int port) { return {{"ED", port, port}, {"ES", port, port}, {"ER", port, port}}; }
+std::vector<TermRef> TwelveTerms() {
+  std::vector<TermRef> terms = ReflectionTerms(1);
+  for (const TermRef& t : ReflectionTerms(2)) terms.push_back(t);
+  for (const char* name : {"ET", "EL", "EX"}) {
+    terms.push_back({name, 2, 1});
+    terms.push_back({name, 1, 2});
+  }
+  return terms;
+}
+
 // One method with the standards it takes: set up by `calibrate` through one connection, then
-// the listed paths of the device must come back.
+// the terms in use must be the module's and the listed paths of the device must come back.
 struct MethodRow {
   const char* name;
   int boxes;  // MethodTable::Boxes
   bool reflectionsOnly;  // the device's reflections alone, for the one-port methods
   const char* type;  // METH:TYPE? after the row's method command
   std::function<void(class MethodTable&)> calibrate;
+  std::vector<TermRef> terms;  // what COEF? reads
   std::vector<std::array<int, 3>> paths;
 };
 
@@ -47,6 +68,15 @@ public:
   void Send(const std::string& command) {
     ASSERT_TRUE(Done(*a, command)) << command;
     ASSERT_EQ(Error(*a), "0,\"No error\"") << command;
+  }
+  // SOLT between ports 1 and 2, saved.
+  void FullTwoPort() {
+    Send("SENS:CORR:COLL:METH:SOLT2 1,2");
+    Reflections(1);
+    Reflections(2);
+    Measure([&] { ConnectKitThru(thruStd); }, "SENS:CORR:COLL:THRU 2,1");
+    Measure([] {}, "SENS:CORR:COLL:THRU 1,2");
+    Send("SENS:CORR:COLL:SAVE");
   }
   // A matched line of the delay, as the module's two-port.
   void ConnectLine(double delay) {
@@ -87,6 +117,15 @@ TEST_P(MethodTable, TheCorrectedDeviceComesBack) {
   if (*row.type) {
     EXPECT_EQ(a->Query("SENS:CORR:COLL:METH:TYPE?").value_or(""), row.type);
   }
+  for (const TermRef& t : row.terms) {
+    const std::string query = "SENS:CORR:COEF? " + std::string(t.name) + "," + std::to_string(t.receive) + "," +
+                              std::to_string(t.source);
+    const std::vector<double> got = SplitReals(a->Query(query).value_or(""));
+    ASSERT_EQ(got.size(), static_cast<std::size_t>(2 * Points())) << query;
+    for (int i = 0; i < Points(); ++i)
+      EXPECT_LT(std::abs(C{got[2 * i], got[2 * i + 1]} - Term(t.name, t.receive, t.source, i)), kTolerance)
+          << query << " at point " << i;
+  }
   EXPECT_LT(DeviceError(row.paths, row.reflectionsOnly), kTolerance);
 }
 
@@ -97,6 +136,7 @@ const MethodRow kMethods[] = {
        t.Measure([&] { t.ConnectReflection(t.openStd); }, "SENS:CORR:COLL:OPEN 1");
        t.Send("SENS:CORR:COLL:SAVE");
      },
+     {{"ER", 1, 1}},
      {{0, 0, 0}}},
     {"ResponseShort", MethodTable::kTrackingOnly, true, "RESPS",
      [](MethodTable& t) {
@@ -104,6 +144,7 @@ const MethodRow kMethods[] = {
        t.Measure([&] { t.ConnectReflection(t.shortStd); }, "SENS:CORR:COLL:SHOR 2");
        t.Send("SENS:CORR:COLL:SIMP:SAVE");
      },
+     {{"ER", 2, 2}},
      {{1, 1, 3}}},
     {"ResponseThru", MethodTable::kTrackingOnly, false, "RESPT",
      [](MethodTable& t) {
@@ -111,6 +152,7 @@ const MethodRow kMethods[] = {
        t.Measure([&] { t.ConnectKitThru(t.thruStd); }, "SENS:CORR:COLL:THRU 2,1");
        t.Send("SENS:CORR:COLL:SAVE");
      },
+     {{"ET", 2, 1}},
      {{1, 0, 1}}},
     {"FullOnePort", MethodTable::kFull, true, "SOLT1",
      [](MethodTable& t) {
@@ -118,6 +160,7 @@ const MethodRow kMethods[] = {
        t.Reflections(2);
        t.Send("SENS:CORR:COLL:SAVE");
      },
+     ReflectionTerms(2),
      {{1, 1, 3}}},
     {"EnhancedResponse", MethodTable::kSourceSideOnly, false, "1PATH",
      [](MethodTable& t) {
@@ -126,22 +169,20 @@ const MethodRow kMethods[] = {
        t.Measure([&] { t.ConnectKitThru(t.thruStd); }, "SENS:CORR:COLL:THRU 2,1");
        t.Send("SENS:CORR:COLL:SAVE");
      },
+     {{"ED", 1, 1}, {"ES", 1, 1}, {"ER", 1, 1}, {"ET", 2, 1}, {"EL", 2, 1}},
      {{0, 0, 0}, {1, 0, 1}}},
     {"FullTwoPort", MethodTable::kFull, false, "SOLT2",
      [](MethodTable& t) {
-       t.Send("SENS:CORR:COLL:METH:SOLT2 1,2");
-       t.Reflections(1);
-       t.Reflections(2);
-       t.Measure([&] { t.ConnectKitThru(t.thruStd); }, "SENS:CORR:COLL:THRU 2,1");
-       t.Measure([] {}, "SENS:CORR:COLL:THRU 1,2");
-       t.Send("SENS:CORR:COLL:SAVE");
+       t.FullTwoPort();
      },
+     TwelveTerms(),
      kAllPaths},
     {"Trl", MethodTable::kFull, false, "TRL2",
      [](MethodTable& t) {
        t.Send("SENS:CORR:COLL:METH:TRL2 1,2");
        t.Trl(false);
      },
+     TwelveTerms(),
      kAllPaths},
     {"MultilineTrl", MethodTable::kFull, false, "TRL2",
      [](MethodTable& t) {
@@ -149,6 +190,7 @@ const MethodRow kMethods[] = {
        EXPECT_EQ(t.a->Query("SENS:CORR:COLL:METH:TRL:MULT?").value_or(""), "1");
        t.Trl(true);
      },
+     TwelveTerms(),
      kAllPaths},
     // Two one-port calibrations completed by an unknown thru; *OPC? answers once the
     // completion is installed.
@@ -163,6 +205,19 @@ const MethodRow kMethods[] = {
        const TCorrRange* forward = t.Range(0).GetCorrRange(1, 0);
        EXPECT_TRUE(forward && forward->Type == 5);
      },
+     TwelveTerms(),
+     kAllPaths},
+    // A full two-port calibration, then an adapter fitted to port 2 and characterized at its far
+    // end: the calibration moves there.
+    {"AdapterRemoval", MethodTable::kFull, false, "AREM",
+     [](MethodTable& t) {
+       t.FullTwoPort();
+       t.FitAdapter();
+       t.Send("SENS:CORR:COLL:METH:ADAP:REM 2");
+       t.Reflections(2);
+       t.Send("SENS:CORR:COLL:SAVE");
+     },
+     TwelveTerms(),
      kAllPaths},
 };
 
@@ -181,6 +236,7 @@ protected:
   C Er(int p, int i) { return std::polar(0.9 - 0.02 * i, 0.3 * p - 0.1 * i); }
   C Et(int i) { return std::polar(0.85 - 0.01 * i, -0.4 - 0.2 * i); }
   C El(int i) { return {0.04 - 0.01 * i, 0.02}; }
+  C Ex(int receiver, int i) { return {0.002 + 0.0005 * i, -0.001 * (receiver + 1)}; }
 
   C Gamma(int standard, int p, int i) { return Std(Kit().CalcOnePortStdGamma(p, standard, Frequency(i))); }
   C RawReflection(int standard, int p, int i) {
@@ -215,6 +271,13 @@ protected:
     }
   }
   std::vector<double> Reals(const std::string& query) { return SplitReals(a->Query(query).value_or("")); }
+  // COEF? of the term (name and ports) equals the values at every point.
+  void ExpectTerm(const std::string& term, const std::function<C(int)>& want) {
+    const std::vector<double> got = Reals("SENS:CORR:COEF? " + term);
+    ASSERT_EQ(got.size(), static_cast<std::size_t>(2 * Points())) << term;
+    for (int i = 0; i < Points(); ++i)
+      EXPECT_LT(std::abs(C{got[2 * i], got[2 * i + 1]} - want(i)), 1e-9) << term << " at point " << i;
+  }
   // The reply's reals equal the list's within the reply's ten digits.
   void ExpectReals(const std::string& query, const std::string& list) {
     const std::vector<double> got = Reals(query), want = SplitReals(list);
@@ -237,8 +300,8 @@ TEST_F(WrittenStandards, SavedTermsAreTheWrittenOnesWithoutASweep) {
   EXPECT_FALSE(labelled->CalIFBW.empty());
   EXPECT_FALSE(labelled->CalPower.empty());
 
-  // A full two-port set from written data: both ports' standards, the thru's transmission and
-  // match of both directions.
+  // A full two-port set from written data: both ports' standards, the isolation and the
+  // thru's transmission and match of both directions.
   ASSERT_TRUE(Done(*a, "SENS:CORR:COLL:METH:SOLT2 1,2"));
   WriteReflections(1);
   WriteReflections(2);
@@ -252,26 +315,29 @@ TEST_F(WrittenStandards, SavedTermsAreTheWrittenOnesWithoutASweep) {
       return 1.0 - Es(si, i) * s11 - El(i) * s22 + Es(si, i) * El(i) * d;
     };
     const std::string pair = std::to_string(r) + "," + std::to_string(s) + ",";
-    const std::string trans = List([&](int i) { return Et(i) * Std(thru(i).S21) / denominator(i); });
+    const std::string trans = List([&](int i) { return Ex(ri, i) + Et(i) * Std(thru(i).S21) / denominator(i); });
     const std::string match = List([&](int i) {
       const TStdSParams m = thru(i);
       const C d = Std(m.S11) * Std(m.S22) - Std(m.S21) * Std(m.S12);
       return Ed(si, i) + Er(si, i) * (Std(m.S11) - El(i) * d) / denominator(i);
     });
-    ASSERT_EQ(a->Query("SENS:CORR:COLL:DATA:THRU:TRAN " + pair + trans + ";MATC " + pair + match + ";:SYST:ERR?"),
+    ASSERT_EQ(a->Query("SENS:CORR:COLL:DATA:THRU:TRAN " + pair + trans + ";MATC " + pair + match + ";:SENS:CORR:COLL:DATA:ISOL " + pair +
+                       List([&](int i) { return Ex(ri, i); }) + ";:SYST:ERR?"),
               "0,\"No error\"");
   }
   ASSERT_EQ(a->Query("SENS:CORR:COLL:SAVE;:SYST:ERR?").value_or(""), "0,\"No error\"");
   EXPECT_EQ(state.Number, measurements);  // no calibration sweep
-  ExpectReflectionTerms(0);
-  ExpectReflectionTerms(1);
-  for (const auto& [r, s] : {std::pair{1, 0}, {0, 1}}) {
-    const TCorrRange* t = Range(0).GetCorrRange(r, s);
-    ASSERT_TRUE(t);
-    for (int i = 0; i < Points(); ++i) {
-      EXPECT_LT(std::abs(Std(t->Points[static_cast<std::size_t>(i)].Tracking) - Et(i)), 1e-9) << r << s << i;
-      EXPECT_LT(std::abs(Std(t->Points[static_cast<std::size_t>(i)].Match) - El(i)), 1e-9) << r << s << i;
-    }
+  // The terms in use, as COEF? reads them.
+  for (int p = 1; p <= 2; ++p) {
+    const std::string pp = std::to_string(p) + "," + std::to_string(p);
+    ExpectTerm("ED," + pp, [&](int i) { return Ed(p - 1, i); });
+    ExpectTerm("ES," + pp, [&](int i) { return Es(p - 1, i); });
+    ExpectTerm("ER," + pp, [&](int i) { return Er(p - 1, i); });
+    const int r = 3 - p;
+    const std::string rs = std::to_string(r) + "," + std::to_string(p);
+    ExpectTerm("ET," + rs, [&](int i) { return Et(i); });
+    ExpectTerm("EL," + rs, [&](int i) { return El(i); });
+    ExpectTerm("EX," + rs, [&](int i) { return Ex(r - 1, i); });
   }
 }
 
@@ -328,12 +394,86 @@ TEST_F(WrittenStandards, SubclassesQueriesAndRefusedWrites) {
   Cal().OnChange = nullptr;
 }
 
+// A line of a tenth of the message bound (its line feed included; the whole bound costs about
+// a minute per list to parse under the sanitizers): the head (which ends where the list
+// starts), then pairs of "1,0"; the number of pairs.
+std::size_t LongList(const std::string& head, std::string& line) {
+  const std::size_t pairs = (kMaxProgramMessageBytes / 10 - head.size()) / 4;
+  line = head;
+  line.reserve(kMaxProgramMessageBytes / 10);
+  for (std::size_t k = 0; k < pairs; ++k) line += k ? ",1,0" : "1,0";
+  line += "\n";
+  return pairs;
+}
+
+// Lists of half a million points: a standard of another point count is refused with the stored
+// one kept and no change fired; isolation and a user term take any length, and the save
+// refuses a term of another point count and keeps it.
+TEST_F(WrittenStandards, ListsFarLongerThanTheSweep) {
+  const std::string five = List([](int i) { return C{0.1 * i, -0.2}; });
+  ASSERT_EQ(a->Query("SENS:CORR:COLL:DATA:LOAD 1," + five + ";:SYST:ERR?"), "0,\"No error\"");
+  int changes = 0;
+  Cal().OnChange = [&] { ++changes; };
+  std::string line;
+  LongList("SENS:CORR:COLL:DATA:LOAD 1,", line);
+  ASSERT_GT(line.size(), kMaxProgramMessageBytes / 10 - 4);
+  ASSERT_TRUE(a->Send(line));
+  EXPECT_EQ(ErrorNumber(*a), 200);
+  EXPECT_EQ(changes, 0);
+  ExpectReals("SENS:CORR:COLL:DATA:LOAD? 1", five);
+
+  const std::size_t pairs = LongList("SENS:CORR:COLL:DATA:ISOL 2,1,", line);
+  ASSERT_TRUE(a->Send(line));
+  EXPECT_EQ(Error(*a), "0,\"No error\"");
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(Cal().GetIsolationVector(1, 0).size(), pairs);
+  Cal().OnChange = nullptr;
+
+  ASSERT_TRUE(a->Send(line.replace(0, std::string("SENS:CORR:COLL:DATA:ISOL 2,1,").size(), "SENS:CORR:COEF ER,1,1,")));
+  EXPECT_EQ(Error(*a), "0,\"No error\"");
+  EXPECT_EQ(Cal().GetCoefER(0).size(), pairs);
+  a->Send("SENS:CORR:COEF:METH:RESP:OPEN 1;:SENS:CORR:COEF:SAVE\n");
+  EXPECT_EQ(ErrorNumber(*a), 200);
+  EXPECT_EQ(Range(0).GetCorrRange(0, 0), nullptr);
+  EXPECT_EQ(Cal().GetCoefER(0).size(), pairs);
+}
+
 // The waits: each acquisition waits for its own measurement, the overlapped thru measurements
 // are covered by *OPC? and *OPC of their connection, and an abort ends only what its
 // connection started.
 struct WaitRow {
   const char* name;
   std::function<void(class WaitTable&)> run;
+};
+
+// The main window's channel layouts as the channels see them: layout 0 keeps the first channel
+// in use, any other the first two (enabled); the others are disabled. Installed for its
+// lifetime, with two channels in use.
+class SplitViews final : public ChannelViews {
+public:
+  template <typename Owned>
+  explicit SplitViews(const std::vector<Owned>& channels) {
+    for (const auto& c : channels) channels_.push_back(c.get());
+    previous_ = &InstalledChannelViews();
+    InstallChannelViews(this);
+    ChangeChannelLayout(1);
+  }
+  ~SplitViews() override { InstallChannelViews(previous_); }
+  std::span<TChannel* const> Views() const override { return channels_; }
+  int ViewCount() const override { return inUse_; }
+  int ActiveView() const override { return 0; }
+  void SetActiveChannel(int) override {}
+  int ChannelLayout() const override { return layout_; }
+  void ChangeChannelLayout(int layout) override {
+    layout_ = layout;
+    inUse_ = layout == 0 ? 1 : 2;
+    for (std::size_t i = 0; i < channels_.size(); ++i) channels_[i]->SetEnabled(static_cast<int>(i) < inUse_);
+  }
+
+private:
+  std::vector<TChannel*> channels_;
+  ChannelViews* previous_ = nullptr;
+  int inUse_ = 2, layout_ = 1;
 };
 
 class WaitTable : public CollectHost, public ::testing::WithParamInterface<WaitRow> {
@@ -355,7 +495,7 @@ public:
   bool Ok(LineClient& c) { return Error(c) == "0,\"No error\""; }
   // The calibration sweeps wait for a bus trigger, so a measurement stays running until Trigger.
   void Hold() {
-    Range(0).CalTrigSource = kCalTrigSystem;
+    Range(0).CalTrigSource = Range(1).CalTrigSource = kCalTrigSystem;
     ASSERT_EQ(b->Query("TRIG:SOUR BUS;:SYST:ERR?").value_or(""), "0,\"No error\"");
   }
   void Trigger() { FireBusTrigger(); }
@@ -451,6 +591,35 @@ const WaitRow kWaits[] = {
        EXPECT_EQ(t.ErrorNumber(*t.a), 200);
        EXPECT_FALSE(t.Stored(kCalOpen, 0));
      }},
+    // Nothing of the channel is held across the wait: a layout change that takes it out of use
+    // ends the measurement, and the channel is refused afterwards.
+    {"ALayoutChangeTakingTheChannelOutOfUseEndsTheWaitWith200",
+     [](WaitTable& t) {
+       SplitViews views(t.swept.channels);
+       t.Hold();
+       t.a->Send("SENS2:CORR:COLL:OPEN 1;*OPC?\n");
+       ASSERT_TRUE(t.Running());
+       SetDisplaySplit(0);  // what the layout keys and the display command call
+       EXPECT_EQ(t.a->ReadLine().value_or(""), "1");
+       EXPECT_EQ(t.ErrorNumber(*t.a), 200);
+       t.Trigger();
+       ASSERT_TRUE(t.Idle());
+       EXPECT_TRUE(GetTCalData(*t.swept.channels[1]).GetOpenSubclass(0, 0).empty());
+       EXPECT_EQ(t.ErrorNumber(*t.a), 0);
+       EXPECT_EQ(t.a->Query("SENS2:CORR:COLL:OPEN 1;:SYST:ERR?").value_or("").substr(0, 5), "-201,");
+       SetDisplaySplit(1);
+     }},
+    {"AResetFromAnotherConnectionEndsTheWaitWith200",
+     [](WaitTable& t) {
+       t.Hold();
+       t.a->Send("SENS:CORR:COLL:OPEN 1;*OPC?\n");
+       ASSERT_TRUE(t.Running());
+       EXPECT_EQ(t.b->Query("*RST;*OPC?").value_or(""), "1");
+       EXPECT_EQ(t.a->ReadLine().value_or(""), "1");
+       EXPECT_EQ(t.ErrorNumber(*t.a), 200);
+       EXPECT_TRUE(t.Ok(*t.b));
+       EXPECT_FALSE(t.Stored(kCalOpen, 0));
+     }},
     {"APresetEndsAnOverlappedThruWith200InItsConnection",
      [](WaitTable& t) {
        t.Hold();
@@ -518,6 +687,38 @@ TEST_F(MethodTable, ThruAdditionNeedsBothOnePortCalibrations) {
   ASSERT_TRUE(forward);
   EXPECT_EQ(forward->Type, 5);
   EXPECT_LT(DeviceError(kAllPaths), kTolerance);
+}
+
+// A completion that gives no finite terms (user one-port terms with a zero tracking at port
+// 1) fails with 238 in its own connection once the measurement has ended; the one-port
+// calibrations stay and the other connection sees nothing.
+TEST_F(MethodTable, AFailedCompletionQueues238InItsConnectionAndKeepsTheOnePortCalibrations) {
+  SetBoxes(false);
+  const auto list = [&](double value) {
+    std::vector<double> v;
+    for (int i = 0; i < Points(); ++i) v.insert(v.end(), {value, 0.0});
+    return JoinReals(v);
+  };
+  for (int port : {1, 2}) {
+    const std::string pp = std::to_string(port) + "," + std::to_string(port) + ",";
+    Send("SENS:CORR:COEF:METH:SOLT1 " + std::to_string(port) + ";:SENS:CORR:COEF ED," + pp + list(0) +
+         ";:SENS:CORR:COEF ES," + pp + list(0) + ";:SENS:CORR:COEF ER," + pp + list(port == 1 ? 0 : 1) +
+         ";:SENS:CORR:COEF:SAVE");
+  }
+  ConnectKitThru(thruStd);
+  EXPECT_EQ(a->Query("*CLS;SENS:CORR:COLL:THRU:ADD:FULL2:COMP 1,2;*OPC?").value_or(""), "1");
+  // One line on the wire, whatever the computation's text.
+  EXPECT_EQ(Error(*a), "-238,\"Degenerate Standard Measurements between Ports 1 and 2\"");
+  EXPECT_EQ(Error(*a), "0,\"No error\"");
+  EXPECT_EQ(Error(*b), "0,\"No error\"");
+  EXPECT_EQ(state.State, 0);
+  for (int p = 0; p < 2; ++p) {
+    const TCorrRange* t = Range(0).GetCorrRange(p, p);
+    ASSERT_TRUE(t) << p;
+    EXPECT_EQ(t->Type, 3) << p;
+  }
+  EXPECT_EQ(Range(0).GetCorrRange(1, 0), nullptr);
+  EXPECT_EQ(Range(0).GetCorrRange(0, 1), nullptr);
 }
 
 // The adapter settings: both roots address one value of the channel's store.

@@ -52,7 +52,9 @@ public:
     kits = std::make_unique<TCalKitsDM>();
     InstallCalMeasureState(&state);
     SetUpMeasuringChannel(*swept.channels[0], 5, 1e4);
-    for (const char* c : {"noise 0", "crosstalk 0 0", "tables neutral", "errors identity"}) Command(c);
+    for (const char* c : {"noise 0", "crosstalk 0 0", "tables neutral", "errors identity", "gain test port2 1",
+                          "gain reference port2 1"})
+      Command(c);
     Connect();
     const SoltKit k = DefineSoltKit(Kit());
     shortStd = k.shortStd;
@@ -72,20 +74,75 @@ public:
     TDevice::Install(nullptr);
   }
 
+  using C = std::complex<double>;
+
   // Boxes that differ per port and move over the sweep, switch terms on the idle ports; with
   // trackingOnly the directivities, matches and switch terms are zero (what response methods
   // correct exactly); with portTwoTrackingOnly port 2 alone is so.
   void SetBoxes(bool trackingOnly, bool portTwoTrackingOnly = false) {
-    using C = std::complex<double>;
     const C z{};
     const bool t1 = trackingOnly, t2 = trackingOnly || portTwoTrackingOnly;
-    const std::vector<TableRow> box1 = {{0.5e9, {t1 ? z : C{0.05, 0.01}, t1 ? z : C{0.08, -0.02}, {0.95, 0.05}}},
-                                        {3.5e9, {t1 ? z : C{0.02, -0.04}, t1 ? z : C{0.12, 0.03}, {0.7, -0.3}}}};
-    const std::vector<TableRow> box2 = {{1e9, {t2 ? z : C{-0.03, 0.02}, t2 ? z : C{0.05, 0.05}, {0.9, -0.1}}},
-                                        {3e9, {t2 ? z : C{0.01, 0.03}, t2 ? z : C{0.1, -0.06}, {0.8, 0.2}}}};
-    Command("errors port1 file=" + WriteTableFile(files / "box1.txt", box1).string());
-    Command("errors port2 file=" + WriteTableFile(files / "box2.txt", box2).string());
-    Command(t2 ? "switch 0,0 0,0" : "switch 0.04,0.01 -0.02,0.03");
+    boxes[0] = {{0.5e9, {t1 ? z : C{0.05, 0.01}, t1 ? z : C{0.08, -0.02}, {0.95, 0.05}}},
+                {3.5e9, {t1 ? z : C{0.02, -0.04}, t1 ? z : C{0.12, 0.03}, {0.7, -0.3}}}};
+    boxes[1] = {{1e9, {t2 ? z : C{-0.03, 0.02}, t2 ? z : C{0.05, 0.05}, {0.9, -0.1}}},
+                {3e9, {t2 ? z : C{0.01, 0.03}, t2 ? z : C{0.1, -0.06}, {0.8, 0.2}}}};
+    Command("errors port1 file=" + WriteTableFile(files / "box1.txt", boxes[0]).string());
+    Command("errors port2 file=" + WriteTableFile(files / "box2.txt", boxes[1]).string());
+    switchTerms = t2 ? std::array<C, 2>{} : std::array<C, 2>{C{0.04, 0.01}, C{-0.02, 0.03}};
+    Command("switch " + JoinReals({switchTerms[0].real(), switchTerms[0].imag()}) + " " +
+            JoinReals({switchTerms[1].real(), switchTerms[1].imag()}));
+  }
+
+  // One port's terms at a point as the module's box gives them: directivity, source match, and
+  // the tracking into the device and out of it (1 for the module's boxes).
+  struct PortTerms {
+    C d, m, in, out{1.0};
+  };
+  PortTerms Box(int port, int i) {
+    if (port == 1 && adapter) return AdaptedPortTwo(i);
+    const std::vector<TableRow>& rows = boxes[static_cast<std::size_t>(port)];
+    const double f = std::clamp(Frequency(i), rows.front().frequency, rows.back().frequency);
+    const double x = (f - rows.front().frequency) / (rows.back().frequency - rows.front().frequency);
+    const auto at = [&](std::size_t k) { return rows.front().values[k] * (1 - x) + rows.back().values[k] * x; };
+    return {at(0), at(1), at(2)};
+  }
+  // The error term COEF? names at a point (receive and source ports 1-based); no crosstalk.
+  // The transmission tracking and the load match see the idle receiving port's switch term
+  // through its box.
+  C Term(const std::string& name, int receive, int source, int i) {
+    const PortTerms r = Box(receive - 1, i), s = Box(source - 1, i);
+    const C g = switchTerms[static_cast<std::size_t>(receive - 1)], idle = 1.0 - r.d * g;
+    if (name == "ED") return r.d;
+    if (name == "ES") return r.m;
+    if (name == "ER") return r.in * r.out;
+    if (name == "ET") return s.in * r.out / idle;
+    if (name == "EL") return r.m + r.in * r.out * g / idle;
+    return {};  // EX
+  }
+
+  // An adapter fitted to port 2: matched towards the analyzer, transmission t both ways and a
+  // far-side match over frequency. The module's box of port 2 then ends at its far side; its
+  // transmission out of the device is the receivers' extra gain there.
+  static C AdapterTransmission() { return std::polar(0.965, -0.3); }
+  C AdapterMatch(int i) { return {0.06 - 0.01 * Frequency(i) / 1e9, -0.03 + 0.02 * Frequency(i) / 1e9}; }
+  PortTerms AdaptedPortTwo(int i) {
+    adapter = false;
+    const PortTerms b = Box(1, i);
+    adapter = true;
+    const C t = AdapterTransmission();
+    return {b.d, AdapterMatch(i) + t * t * b.m, b.in * t, t};
+  }
+  void FitAdapter() {
+    std::vector<TableRow> rows;
+    for (int i = 0; i < Points(); ++i) {
+      const PortTerms b = AdaptedPortTwo(i);
+      rows.push_back({Frequency(i), {b.d, b.m, b.in * b.out}});
+    }
+    Command("errors port2 file=" + WriteTableFile(files / "adapted2.txt", rows).string());
+    const std::string gain = JoinReals({AdapterTransmission().real(), AdapterTransmission().imag()});
+    Command("gain test port2 " + gain);
+    Command("gain reference port2 " + gain);
+    adapter = true;
   }
 
   TCalKit& Kit() { return kits->SelectedKit(); }
@@ -95,7 +152,7 @@ public:
   int Points() { return Range(0).Count(); }
   double Frequency(int i) { return Range(0).GetPointFrequency(i); }
 
-  static std::complex<double> Std(Complex c) { return {c.re, c.im}; }
+  static C Std(Complex c) { return {c.re, c.im}; }
   std::vector<TableRow> Rows(const std::function<std::vector<std::complex<double>>(int)>& values) {
     std::vector<TableRow> rows;
     for (int i = 0; i < Points(); ++i) rows.push_back({Frequency(i), values(i)});
@@ -164,6 +221,9 @@ public:
   TempDir files;
   int shortStd = -1, openStd = -1, loadStd = -1, thruStd = -1;
   std::unique_ptr<LineClient> a, b;
+  std::array<std::vector<TableRow>, 2> boxes;
+  std::array<C, 2> switchTerms{};
+  bool adapter = false;  // FitAdapter
 };
 
 }  // namespace orbel::test

@@ -7,39 +7,14 @@
 #include "calkit/cal_kits_dm.h"
 #include "calkit/cal_measure.h"
 #include "foundation/data_folders.h"
+#include "support/calkit/table_file.h"
 #include "support/sweep/swept_channels.h"
 #include "support/temp_dir.h"
 #include "sweep/scanner_module.h"
 
-#include <complex>
-#include <cstdio>
-#include <filesystem>
 #include <memory>
-#include <string>
-#include <vector>
 
 namespace orbel::test {
-
-// One row of a table file: a frequency and complex values.
-struct TableRow {
-  double frequency;
-  std::vector<std::complex<double>> values;
-};
-
-inline std::filesystem::path WriteTableFile(const std::filesystem::path& path, const std::vector<TableRow>& rows) {
-  std::string text = "! frequency, then real and imaginary parts\n";
-  char buf[64];
-  for (const TableRow& r : rows) {
-    std::snprintf(buf, sizeof buf, "%.17g", r.frequency);
-    text += buf;
-    for (const auto& v : r.values) {
-      std::snprintf(buf, sizeof buf, " %.17g %.17g", v.real(), v.imag());
-      text += buf;
-    }
-    text += "\n";
-  }
-  return writeFile(path, text);
-}
 
 // The swept channels with one measuring channel whose calibration data is a TCalData, the kit
 // library and the engine installed; the record is installed for the remote forms.
