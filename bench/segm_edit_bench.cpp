@@ -42,6 +42,8 @@ std::unique_ptr<TScanRange> MakePlan(int segments) {
 void BM_SegmEditFill(benchmark::State& state) {
   const std::unique_ptr<TScanRange> plan = MakePlan(static_cast<int>(state.range(0)));
   TSegmEdit edit;
+  // The grid is made once, as the floor's table is: the loop measures the refill.
+  edit.Fill(*plan);
   for (auto _ : state) {
     edit.Fill(*plan);
     benchmark::DoNotOptimize(edit.sgSegm.Cell(1, 1));

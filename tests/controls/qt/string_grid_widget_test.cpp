@@ -1,6 +1,6 @@
 // The titled string grid in its Qt widget, offscreen: keys move the current cell and the bars
 // follow, the wheel scrolls, only the rows in view are drawn, and an editor opens over a cell
-// with the character handed to it.
+// with the character handed to it, a list in its place.
 #include "controls/qt/string_grid_widget.h"
 
 #include <QApplication>
@@ -81,6 +81,13 @@ TEST(StringGridWidget, TypedCharactersReachTheOwnerWhichOpensAnEditorWithThem) {
   f.widget.Editor()->KeyPress(U'2');
   f.widget.Editor()->KeyDown(kKeyReturn);
   EXPECT_EQ(stored, 42);
+  // A list over a cell takes the editor's place.
+  int chosen = -1;
+  TInplacedListBox& list = f.widget.OpenList(f.grid.CellRect(2, 1), {"A", "B", "C"}, 1, [&](int i) { chosen = i; });
+  EXPECT_EQ(f.widget.Editor(), nullptr);
+  EXPECT_EQ(f.widget.List(), &list);
+  EXPECT_EQ(list.ItemIndex(), 1);
+  EXPECT_EQ(chosen, -1);
 }
 
 }  // namespace
