@@ -8,7 +8,7 @@
 //  - one Smith diagram of 16 traces of 20001 points (target: under 15 ms, one view-clock tick);
 //  - the floors: reading every display value once; filling and copying the same images.
 #include "controls/qt/qpainter_canvas.h"
-#include "default_repetitions.h"
+#include "bench/median_collector.h"
 #include "display/channel_window.h"
 #include "display/channel_window_painting.h"
 #include "display/display_settings.h"
@@ -27,8 +27,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -56,24 +59,10 @@ struct Window {
     view->SetTraceLayout(0);
     view->AssignTraces();
     view->SetWindowSize(width, height);
-    const int n = range.GetPointCount();
+    for (int t = 0; t < traces; ++t) AsTrace(channel.Trace(t)).SetFormat(format);
+    Measure();
     for (int t = 0; t < traces; ++t) {
       TTrace& trace = AsTrace(channel.Trace(t));
-      trace.SetFormat(format);
-      trace.RefreshAxis();
-      // A wave per trace, a little apart, so curves cross the grid.
-      std::vector<double> flat(static_cast<std::size_t>(2 * n));
-      for (int i = 0; i < n; ++i) {
-        const double phase = i * 0.0007 + t;
-        const double magnitude = 0.3 + 0.25 * std::sin(i * 0.00031 * (t + 1)) + 0.02 * std::sin(i * 0.9);
-        flat[static_cast<std::size_t>(2 * i)] = magnitude * std::cos(phase);
-        flat[static_cast<std::size_t>(2 * i + 1)] = magnitude * std::sin(phase);
-      }
-      range.SetMeasuredData(trace.Receiver(), trace.Source(), flat);
-    }
-    for (int t = 0; t < traces; ++t) {
-      TTrace& trace = AsTrace(channel.Trace(t));
-      trace.RecalculateAll();
       if (format == 0) {
         trace.SetScaleDiv(10);
         trace.SetRefValue(-10);
@@ -83,6 +72,32 @@ struct Window {
         trace.Markers().Marker(m).SetPosition(0.15 + 0.2 * m);
       }
     }
+  }
+
+  // Every trace measured afresh (a change of sweep type clears the measurement): a wave per
+  // trace, a little apart, so curves cross the grid.
+  void Measure() {
+    TChannel& channel = view->Channel();
+    TScanRange& range = *channel.ScanRange;
+    const int n = range.GetPointCount();
+    std::vector<double> flat(static_cast<std::size_t>(2 * n));
+    for (int t = 0; t < channel.TraceCount(); ++t) {
+      TTrace& trace = AsTrace(channel.Trace(t));
+      trace.RefreshAxis();
+      for (int i = 0; i < n; ++i) {
+        const double phase = i * 0.0007 + t;
+        const double magnitude = 0.3 + 0.25 * std::sin(i * 0.00031 * (t + 1)) + 0.02 * std::sin(i * 0.9);
+        flat[static_cast<std::size_t>(2 * i)] = magnitude * std::cos(phase);
+        flat[static_cast<std::size_t>(2 * i + 1)] = magnitude * std::sin(phase);
+      }
+      range.SetMeasuredData(trace.Receiver(), trace.Source(), flat);
+    }
+    for (int t = 0; t < channel.TraceCount(); ++t) AsTrace(channel.Trace(t)).RecalculateAll();
+  }
+
+  void SetSweepType(int type) {
+    view->Channel().ScanRange->SetSweepType(type);
+    Measure();
   }
 
   void Paint(const DisplaySettings& settings) {
@@ -154,15 +169,14 @@ void BM_SixteenWindowsKeptBackgrounds(benchmark::State& state) {
 void BM_SixteenWindowsRebuiltBackgrounds(benchmark::State& state) {
   Scene& scene = SixteenWindows();
   scene.settings.GraticuleStyle = std::int32_t(GraticuleLabels::AllTraces);
-  for (auto& w : scene.windows) w->view->Channel().ScanRange->SetSweepType(kSweepLog);
-  for (auto& w : scene.windows)
-    for (int t = 0; t < w->view->Channel().TraceCount(); ++t) AsTrace(w->view->Channel().Trace(t)).RefreshAxis();
+  for (auto& w : scene.windows) w->SetSweepType(kSweepLog);
+  PaintAll(scene);  // the curves' columns of the new axis worked out once
   for (auto _ : state) {
     for (auto& w : scene.windows) w->view->InvalidateDiagrams();
     PaintAll(scene);
     benchmark::DoNotOptimize(scene.windows.back()->image.constBits());
   }
-  for (auto& w : scene.windows) w->view->Channel().ScanRange->SetSweepType(kSweepLin);
+  for (auto& w : scene.windows) w->SetSweepType(kSweepLin);
   Counters(state, scene);
   state.counters["target_ms_per_rebuild"] = 1;
 }
@@ -219,10 +233,25 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   int qtArgc = 1;
   QGuiApplication app(qtArgc, argv);
-  std::vector<char*> args = orbel::bench::WithDefaultRepetitions(argc, argv, "5");
-  int n = static_cast<int>(args.size());
-  benchmark::Initialize(&n, args.data());
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  const std::map<std::string, double> ns = orbel::bench::RunForMedians(argc, argv, "5");
+  auto ms = [&](const char* name) {
+    const auto it = ns.find(name);
+    return it == ns.end() ? -1.0 : it->second / 1e6;
+  };
+  const double floor = ms("BM_FloorReadDisplayValues"), fill = ms("BM_FloorFillAndCopy");
+  const double kept = ms("BM_SixteenWindowsKeptBackgrounds"), rebuilt = ms("BM_SixteenWindowsRebuiltBackgrounds");
+  const double smith = ms("BM_SmithSixteenTraces");
+  auto verdict = [](bool known, bool met) { return !known ? "" : (met ? "met" : "not met"); };
+  std::printf("\nDiagram repaints, medians of wall time (load %.1f)\n", orbel::bench::LoadAverage());
+  std::printf("%-44s %9.2f ms\n", "floor: reading every display value once", floor);
+  std::printf("%-44s %9.2f ms\n", "floor: filling and copying the images", fill);
+  std::printf("%-44s %9.2f ms  target %.2f ms (4 x floor)  %s\n", "sixteen windows, backgrounds kept", kept, 4 * floor,
+              verdict(kept >= 0 && floor >= 0, kept <= 4 * floor));
+  const double perRebuild = (rebuilt - kept) / kWindows;
+  std::printf("%-44s %9.2f ms  %.2f ms a diagram beyond the kept repaint, target 1 ms  %s\n",
+              "sixteen windows, every background rebuilt", rebuilt, perRebuild,
+              verdict(rebuilt >= 0 && kept >= 0, perRebuild < 1));
+  std::printf("%-44s %9.2f ms  target 15 ms  %s\n", "Smith diagram, 16 traces of 20001 points", smith,
+              verdict(smith >= 0, smith < 15));
   return 0;
 }

@@ -1,6 +1,17 @@
 #include "display/column_extents.h"
 
+#include <algorithm>
+
 namespace orbel {
+
+void AppendColumnExtents(const ColumnGroup& group, std::vector<TPoint>& out) {
+  const int first = std::min(group.lowAt, group.highAt), second = std::max(group.lowAt, group.highAt);
+  auto yAt = [&](int at) { return at == group.lowAt ? group.lowY : group.highY; };
+  out.push_back({group.x, group.firstY});
+  if (first != 0) out.push_back({group.x, yAt(first)});
+  if (second != first && second != group.count - 1) out.push_back({group.x, yAt(second)});
+  out.push_back({group.x, group.lastY});
+}
 
 std::span<const TPoint> ColumnExtents(std::span<const TPoint> points, std::vector<TPoint>& out) {
   const std::size_t n = points.size();
@@ -8,22 +19,14 @@ std::span<const TPoint> ColumnExtents(std::span<const TPoint> points, std::vecto
   out.clear();
   std::size_t start = 0;
   while (start < n) {
-    std::size_t end = start + 1;
-    while (end < n && points[end].x == points[start].x) ++end;
-    if (end == n || end - start <= 4) {
+    ColumnGroup group{.x = points[start].x};
+    std::size_t end = start;
+    for (; end < n && points[end].x == group.x; ++end) group.Add(points[end].y);
+    if (end == n || group.count <= kColumnKeptWhole) {
       // The last column whole (its last point may end the curve), short columns as they are.
       out.insert(out.end(), points.begin() + static_cast<std::ptrdiff_t>(start), points.begin() + static_cast<std::ptrdiff_t>(end));
     } else {
-      std::size_t low = start, high = start;
-      for (std::size_t i = start + 1; i < end; ++i) {
-        if (points[i].y < points[low].y) low = i;
-        if (points[i].y > points[high].y) high = i;
-      }
-      const std::size_t first = low < high ? low : high, second = low < high ? high : low;
-      out.push_back(points[start]);
-      if (first != start) out.push_back(points[first]);
-      if (second != first && second != end - 1) out.push_back(points[second]);
-      out.push_back(points[end - 1]);
+      AppendColumnExtents(group, out);
     }
     start = end;
   }

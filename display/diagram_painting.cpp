@@ -416,8 +416,7 @@ void PaintDiagram(TCanvas& canvas, TSubView& diagram, const DisplaySettings& set
     PaintBackgroundLayer(canvas, diagram, settings, layoutChanged);
     DrawTraceRows(canvas, diagram, settings, options.highlighted);
     DrawTargetLines(canvas, diagram, settings);
-    DrawTraces(canvas, diagram, settings, diagram.TracePoints(), diagram.ColumnPoints(), diagram.PointColumns(),
-               options.sweep);
+    DrawTraces(canvas, diagram, settings, diagram.Curves(), options.sweep);
     DrawTestResults(canvas, diagram, settings, options.failSign);
     DrawMarkers(canvas, diagram, settings);
     DrawReadouts(canvas, diagram, settings);

@@ -429,6 +429,13 @@ void DrawMarkers(TCanvas& canvas, TSubView& diagram, const DisplaySettings& sett
   });
 }
 
+bool MarksFailedPoints(const TTrace& trace) {
+  if (trace.GetChartKind() != 0) return false;
+  const TraceSettings& s = trace.Settings();
+  return (s.LimitTest && trace.GetLimitLine().Failed()) || (s.BandLimitTest && trace.GetBandLimit().Failed()) ||
+         (s.PeakLimitsTest && trace.GetPeakLimits().Failed()) || (s.RippleLimitTest && trace.GetRippleLimit().Failed());
+}
+
 void DrawLimitOverlays(TCanvas& canvas, const TSubView& diagram, const DisplaySettings& settings,
                        const TTrace& trace, std::span<const TPoint> curve) {
   if (trace.GetChartKind() != 0) return;

@@ -31,6 +31,9 @@ void DrawTargetLines(TCanvas& canvas, TSubView& diagram, const DisplaySettings& 
 void DrawMarkers(TCanvas& canvas, TSubView& diagram, const DisplaySettings& settings);
 // The limit graphics of one row's trace, in the order limit line, band, peak, ripple; failed
 // points are marked on `curve`, the pixel points of the trace's curve just drawn.
+// Whether the trace's limit overlays mark failed points on its curve (they then need the
+// curve's pixel point of every index).
+bool MarksFailedPoints(const TTrace& trace);
 void DrawLimitOverlays(TCanvas& canvas, const TSubView& diagram, const DisplaySettings& settings,
                        const TTrace& trace, std::span<const TPoint> curve);
 void DrawTestResults(TCanvas& canvas, const TSubView& diagram, const DisplaySettings& settings,

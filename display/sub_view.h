@@ -10,6 +10,7 @@
 
 #include "controls/canvas.h"
 #include "display/background_cache.h"
+#include "display/curve_columns.h"
 #include "display/diagram_areas.h"
 
 namespace orbel {
@@ -118,11 +119,8 @@ public:
   int ValueToY(const TTrace& trace, double value) const;
   int ValueToYClamped(const TTrace& trace, double value) const;
   int StimulusToX(const TTrace& trace, double stimulus) const;
-  // The pixel points of the last curve drawn, reused from curve to curve.
-  std::vector<TPoint>& TracePoints() { return tracePoints_; }
-  std::vector<TPoint>& ColumnPoints() { return columnPoints_; }
-  // The pixel column of each point of the trace being drawn, shared by its curves.
-  std::vector<int>& PointColumns() { return pointColumns_; }
+  // What the curves reuse from paint to paint: pixel buffers and each row's point columns.
+  CurveBuffers& Curves() { return curves_; }
   // The text with its top-left corner at (x, y) after the alignment flags' shifts.
   void TextAt(TCanvas& canvas, int x, int flags, std::string_view text, int y) const;
 
@@ -149,8 +147,7 @@ private:
   int lineHeight_ = 11;
   int charWidth_ = 7;
   int width_ = 0, height_ = 0;
-  std::vector<TPoint> tracePoints_, columnPoints_;
-  std::vector<int> pointColumns_;
+  CurveBuffers curves_;
   ReadoutDrag readoutDrag_;
   TBackgroundCache background_;
 };

@@ -3,6 +3,7 @@
 #include "controls/color_math.h"
 #include "display/clipped_polyline.h"
 #include "display/column_extents.h"
+#include "display/curve_columns.h"
 #include "display/diagram_painting.h"
 #include "display/marker_overlays.h"
 #include "display/display_settings.h"
@@ -70,50 +71,51 @@ void SetCurvePen(TCanvas& canvas, TColor color, int width, int style) {
   canvas.SetPen({color, std::clamp(width, kMinLineWidth, kMaxLineWidth), LinePenStyle(style)});
 }
 
+// Maps the points from k on (to at most end) of one column into `group`, up to the first whose
+// row is no number; returns where it stopped. With kKeep each point is also kept by index.
+template <bool kKeep>
+int MapColumn(const ValuePair* values, int k, int end, double yTop, double yPerValue, ColumnGroup& group,
+              TPoint* perIndex) {
+  if (k >= end) return k;
+  const double y0 = yTop - values[k].first * yPerValue;
+  if (std::isnan(y0)) return k;
+  const int x = group.x;
+  int low = RoundPixel(y0), high = low, last = low, lowAt = 0, highAt = 0;
+  if constexpr (kKeep) perIndex[k] = {x, low};
+  const int begin = k++;
+  for (; k < end; ++k) {
+    const double y = yTop - values[k].first * yPerValue;
+    if (std::isnan(y)) break;
+    last = RoundPixel(y);
+    if constexpr (kKeep) perIndex[k] = {x, last};
+    // The first lowest and highest: without branches, as the rows of a noisy curve jump.
+    const int at = k - begin;
+    lowAt = last < low ? at : lowAt;
+    low = std::min(low, last);
+    highAt = last > high ? at : highAt;
+    high = std::max(high, last);
+  }
+  group = {.x = x, .count = k - begin, .firstY = RoundPixel(y0), .lastY = last,
+           .lowAt = lowAt, .lowY = low, .highAt = highAt, .highY = high};
+  return k;
+}
+
 // The curves of one rectangular trace: the points of its data and memories (at most `count`),
 // NaN points left out as gaps, then the trace number at the right strip beside the last point.
-// The columns of the points are worked out once for all the trace's curves, and the mapping's
-// constants once per trace.
+// The points' columns are kept between paints; each curve maps its values and reduces dense
+// columns to their extents in one pass.
 struct RectCurve {
   TCanvas& canvas;
   const TSubView& diagram;
   const TTrace& trace;
-  std::vector<TPoint>& points;
-  std::vector<TPoint>& columnPoints;
+  CurveBuffers& buffers;
+  TCurveColumns& columns;
   int count;
-  // Column of each point; kNoPoint where the stimulus is no number. Filled on first use.
-  std::vector<int>& columns;
-  bool columnsReady = false;
+  // Whether buffers.points keeps one pixel point per index (kNoPoint for NaN), for the marks
+  // of failed points.
+  bool keepPoints;
 
-  void ComputeColumns() {
-    columnsReady = true;
-    const int n = count;
-    columns.resize(static_cast<std::size_t>(std::max(n, 0)));
-    const TRect& s = diagram.Areas().stimulusLabels;
-    const double l = s.left, width = s.right - s.left - 1;
-    const double xa = trace.GetXAxisStart(), xb = trace.GetXAxisStop();
-    if (IsSameDouble(xa, xb) || (trace.GetXAxisKind() == kSweepSegm && DiagramSegmentSpacing(trace))) {
-      for (int i = 0; i < n; ++i) {
-        columns[static_cast<std::size_t>(i)] =
-            n > 1 ? s.left + static_cast<int>(static_cast<long long>(i) * (s.right - s.left) / (n - 1)) : s.left;
-        if (std::isnan(trace.GetStimulus(i))) columns[static_cast<std::size_t>(i)] = kNoPoint;
-      }
-      return;
-    }
-    const bool log = trace.GetXAxisKind() == kSweepLog;
-    const double decades = std::log10(xb / xa), logStart = std::log10(xa);
-    for (int i = 0; i < n; ++i) {
-      const double x = trace.GetStimulus(i);
-      const double v = log ? std::log10(x) * width / decades + l - logStart * width / decades
-                           : x * width / (xb - xa) + l - width * xa / (xb - xa);
-      columns[static_cast<std::size_t>(i)] = std::isnan(x) ? kNoPoint : TruncSaturated<int>(v + 0.5);
-    }
-  }
-
-  // Draws the curve and, when it has a point, the trace number. `points` keeps one pixel
-  // point per index (kNoPoint for NaN), so the failed points are found afterwards.
   void Draw(const std::vector<ValuePair>& values, TColor color) {
-    if (!columnsReady) ComputeColumns();
     const TRect& g = diagram.Areas().grid;
     const int n = std::max(0, std::min(count, static_cast<int>(values.size())));
     // y = B - 1 - (p_r - v_r/s)*h/D - v*h/(s*D), its constants hoisted.
@@ -121,34 +123,67 @@ struct RectCurve {
     const double h = g.bottom - g.top - 1, d = DiagramDivisions(trace), sd = f.ScaleDiv;
     const double yTop = g.bottom - 1 - (f.ReferencePosition - f.ReferenceValue / sd) * h / d;
     const double yPerValue = h / (sd * d);
-    points.resize(static_cast<std::size_t>(n));
-    int lastY = 0;
-    bool any = false;
-    std::size_t runStart = 0;
+    auto yOf = [&](int k) { return yTop - values[static_cast<std::size_t>(k)].first * yPerValue; };
     // More points than pixel columns: for a solid 1-pixel pen each column's extent lights the
     // same pixels; other pens draw every point.
     const bool byColumns = canvas.Pen().style == TPenStyle::Solid && canvas.Pen().width <= 1 && n > g.Width();
-    auto flush = [&](std::size_t end) {
-      if (end <= runStart) return;
-      std::span<const TPoint> run = std::span<const TPoint>(points).subspan(runStart, end - runStart);
-      if (byColumns) run = ColumnExtents(run, columnPoints);
-      DrawClippedPolyline(canvas, run, g.top, g.bottom);
+    TPoint* perIndex = nullptr;
+    if (keepPoints) {
+      buffers.points.resize(static_cast<std::size_t>(n));
+      perIndex = buffers.points.data();
+    }
+    std::vector<TPoint>& stretch = buffers.stretch;
+    stretch.clear();
+    // The group of points begun last on a column, with its first index: it is reduced once the
+    // stretch goes on past it, kept whole when the stretch ends with it.
+    ColumnGroup pending;
+    int pendingBegin = 0;
+    int lastY = kNoPoint;  // the row of the last point drawn
+    auto appendWhole = [&] {
+      for (int k = pendingBegin; k < pendingBegin + pending.count; ++k) stretch.push_back({pending.x, RoundPixel(yOf(k))});
     };
-    for (int i = 0; i < n; ++i) {
-      const auto k = static_cast<std::size_t>(i);
-      const double y = yTop - values[k].first * yPerValue;
-      if (std::isnan(y) || columns[k] == kNoPoint) {
-        points[k] = {0, kNoPoint};
-        flush(k);
-        runStart = k + 1;
+    auto endStretch = [&] {
+      if (pending.count > 0) appendWhole();
+      pending.count = 0;
+      DrawClippedPolyline(canvas, stretch, g.top, g.bottom);
+      stretch.clear();
+    };
+    auto noPoint = [&](int k) {
+      if (perIndex) perIndex[k] = {0, kNoPoint};
+    };
+    for (const ColumnRun& run : columns.Runs(diagram, trace, count)) {
+      if (run.begin >= n) break;
+      const int end = std::min(run.end, n);
+      if (run.x == kNoPoint) {
+        endStretch();
+        for (int k = run.begin; k < end; ++k) noPoint(k);
         continue;
       }
-      lastY = RoundPixel(y);
-      any = true;
-      points[k] = {columns[k], lastY};
+      for (int k = run.begin; k < end;) {
+        ColumnGroup group{.x = run.x};
+        const int begin = k;
+        k = perIndex ? MapColumn<true>(values.data(), k, end, yTop, yPerValue, group, perIndex)
+                     : MapColumn<false>(values.data(), k, end, yTop, yPerValue, group, perIndex);
+        if (group.count > 0) {
+          if (pending.count > 0) {
+            if (byColumns && pending.count > kColumnKeptWhole) {
+              AppendColumnExtents(pending, stretch);
+            } else {
+              appendWhole();
+            }
+          }
+          pending = group;
+          pendingBegin = begin;
+          lastY = group.lastY;
+        }
+        if (k < end) {
+          endStretch();
+          noPoint(k++);
+        }
+      }
     }
-    flush(static_cast<std::size_t>(n));
-    if (!any) return;
+    endStretch();
+    if (lastY == kNoPoint) return;
     TFont font = canvas.Font();
     font.color = color;
     canvas.SetFont(font);
@@ -190,8 +225,7 @@ void DrawCircularCurve(TCanvas& canvas, const TSubView& diagram, const TTrace& t
 
 // Draws the curves of a trace; returns the colour of the last one drawn (none when nothing is).
 std::optional<TColor> DrawTraceCurves(TCanvas& canvas, const TSubView& diagram, const DisplaySettings& settings,
-                                      const TTrace& trace, std::vector<TPoint>& points,
-                                      std::vector<TPoint>& columnPoints, std::vector<int>& pointColumns) {
+                                      const TTrace& trace, CurveBuffers& buffers, TCurveColumns& columns) {
   const int display = trace.Settings().TraceDisplay;
   if (display == kDisplayOff) return std::nullopt;
   const int count = trace.PointCount();
@@ -200,7 +234,7 @@ std::optional<TColor> DrawTraceCurves(TCanvas& canvas, const TSubView& diagram, 
   const TColor memColor = MemoryCurveColor(settings, trace);
   const TColor dataColor = TraceDisplayColor(settings, trace);
   if (trace.GetChartKind() == 0) {
-    RectCurve curve{canvas, diagram, trace, points, columnPoints, count, pointColumns};
+    RectCurve curve{canvas, diagram, trace, buffers, columns, count, MarksFailedPoints(trace)};
     if (memories) {
       for (const auto& memory : trace.GetFormattedMemories()) {
         SetCurvePen(canvas, memColor, settings.MemWidth, settings.MemStyle);
@@ -216,12 +250,12 @@ std::optional<TColor> DrawTraceCurves(TCanvas& canvas, const TSubView& diagram, 
   if (memories) {
     for (const auto& memory : trace.GetFormattedMemories()) {
       SetCurvePen(canvas, memColor, settings.MemWidth, settings.MemStyle);
-      DrawCircularCurve(canvas, diagram, trace, memory, count, points);
+      DrawCircularCurve(canvas, diagram, trace, memory, count, buffers.points);
     }
   }
   if (data) {
     SetCurvePen(canvas, dataColor, settings.TraceWidth, settings.TraceStyle);
-    DrawCircularCurve(canvas, diagram, trace, trace.GetDisplayData(), count, points);
+    DrawCircularCurve(canvas, diagram, trace, trace.GetDisplayData(), count, buffers.points);
   }
   return data ? dataColor : memColor;
 }
@@ -415,18 +449,20 @@ void DrawTraceRows(TCanvas& canvas, TSubView& diagram, const DisplaySettings& se
   }
 }
 
-void DrawTraces(TCanvas& canvas, const TSubView& diagram, const DisplaySettings& settings,
-                std::vector<TPoint>& points, std::vector<TPoint>& columnPoints, std::vector<int>& pointColumns,
+void DrawTraces(TCanvas& canvas, const TSubView& diagram, const DisplaySettings& settings, CurveBuffers& buffers,
                 const SweepPosition& sweep) {
   const int rows = static_cast<int>(diagram.Rows().size());
   const int active = diagram.ActiveRow(), scale = diagram.ScaleRow();
   if (const TTrace* t = scale >= 0 ? diagram.RowTrace(scale) : nullptr)
     DrawSweepMark(canvas, diagram, settings, sweep, *t, std::nullopt);
+  buffers.rows.resize(static_cast<std::size_t>(rows));
+  std::vector<TPoint>& points = buffers.points;
   auto draw = [&](int row) {
     const TTrace* trace = diagram.RowTrace(row);
     if (!trace) return;
     points.clear();
-    if (const auto color = DrawTraceCurves(canvas, diagram, settings, *trace, points, columnPoints, pointColumns))
+    if (const auto color = DrawTraceCurves(canvas, diagram, settings, *trace, buffers,
+                                           buffers.rows[static_cast<std::size_t>(row)]))
       DrawSweepMark(canvas, diagram, settings, sweep, *trace, color);
     DrawReferenceArrows(canvas, diagram, settings, *trace);
     DrawLimitOverlays(canvas, diagram, settings, *trace, points);

@@ -3,6 +3,7 @@
 // status rows (which record their item extents for the mouse), the measured and memory curves
 // of rectangular, Smith and polar formats, and the reference arrows.
 #include "controls/canvas.h"
+#include "display/curve_columns.h"
 #include "display/sub_view.h"
 #include "display/sweep_mark.h"
 
@@ -14,19 +15,12 @@ namespace orbel {
 class TTrace;
 struct DisplaySettings;
 
-// A curve point that is not drawn (its value is no number): the pixel buffer keeps one point
-// per index, so failed points are found by index.
-inline constexpr int kNoPoint = -2147483647 - 1;
-
 // The status rows; the active trace's name in reverse video while the window is highlighted.
 void DrawTraceRows(TCanvas& canvas, TSubView& diagram, const DisplaySettings& settings, bool highlighted);
 // Every row's curves and arrows: the others from the last row up, then the scale row, then
-// the active row on top, each with its limit overlays. `points` is the reused pixel buffer,
-// `columnPoints` that of the dense curves drawn by their columns' extents.
-// `pointColumns` the reused columns of a trace's points. `sweep` tells where the engine stands,
-// for the sweep position marks.
-void DrawTraces(TCanvas& canvas, const TSubView& diagram, const DisplaySettings& settings,
-                std::vector<TPoint>& points, std::vector<TPoint>& columnPoints, std::vector<int>& pointColumns,
+// the active row on top, each with its limit overlays. `buffers` are the diagram's, reused from
+// paint to paint; `sweep` tells where the engine stands, for the sweep position marks.
+void DrawTraces(TCanvas& canvas, const TSubView& diagram, const DisplaySettings& settings, CurveBuffers& buffers,
                 const SweepPosition& sweep = {});
 
 // The status row's text of a trace: the name, then the items; `extents` receives each item's

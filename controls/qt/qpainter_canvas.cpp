@@ -99,10 +99,15 @@ void TQPainterCanvas::FillSolid(const TRect& r, TColor color) {
 void TQPainterCanvas::Polyline(std::span<const TPoint> points) {
   if (points.size() < 2 || Pen().style == TPenStyle::Clear || Pen().color == clNone) return;
   // A thin solid line along an axis is a run of pixels: filled, it costs a fraction of the
-  // painter's line drawing and covers the same pixels. Frames are made of such lines.
+  // painter's line drawing and covers the same pixels. Frames are made of such lines. Such a
+  // pen's runs, lines and dots go to the painter in three batches: in one opaque colour the
+  // order of the segments does not change a pixel, and each call costs more than a segment.
   const bool runs = Pen().style == TPenStyle::Solid && Pen().width <= 1;
   const QColor runColor = runs ? ToQColor(Pen().color) : QColor();
   bool penApplied = false;
+  lines_.clear();
+  dots_.clear();
+  runs_.clear();
   // Each segment stops one pixel short of its end, as the canvas's line rule says; the next
   // segment starts there.
   for (std::size_t i = 1; i < points.size(); ++i) {
@@ -113,9 +118,14 @@ void TQPainterCanvas::Polyline(std::span<const TPoint> points) {
     // The last pixel before b along the segment.
     const int ex = b.x - (std::abs(dx) == steps ? Sign(dx) : 0);
     const int ey = b.y - (std::abs(dy) == steps ? Sign(dy) : 0);
-    if (runs && (dx == 0 || dy == 0)) {
-      painter_.fillRect(QRect(QPoint(std::min(a.x, ex), std::min(a.y, ey)), QPoint(std::max(a.x, ex), std::max(a.y, ey))),
-                        runColor);
+    if (runs) {
+      if (dx == 0 || dy == 0) {
+        runs_.emplace_back(QPoint(std::min(a.x, ex), std::min(a.y, ey)), QPoint(std::max(a.x, ex), std::max(a.y, ey)));
+      } else if (steps == 1) {
+        dots_.emplace_back(a.x, a.y);
+      } else {
+        lines_.emplace_back(a.x, a.y, ex, ey);
+      }
       continue;
     }
     if (!penApplied) {
@@ -128,6 +138,15 @@ void TQPainterCanvas::Polyline(std::span<const TPoint> points) {
     }
     painter_.drawLine(a.x, a.y, ex, ey);
   }
+  if (!runs_.empty()) {
+    painter_.setPen(Qt::NoPen);
+    painter_.setBrush(runColor);
+    painter_.drawRects(runs_.data(), static_cast<int>(runs_.size()));
+  }
+  if (lines_.empty() && dots_.empty()) return;
+  ApplyPen();
+  if (!lines_.empty()) painter_.drawLines(lines_.data(), static_cast<int>(lines_.size()));
+  if (!dots_.empty()) painter_.drawPoints(dots_.data(), static_cast<int>(dots_.size()));
 }
 
 void TQPainterCanvas::Polygon(std::span<const TPoint> points) {

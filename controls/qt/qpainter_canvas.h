@@ -7,8 +7,12 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
+#include <QLine>
+#include <QPoint>
+#include <QRect>
 
 #include <optional>
+#include <vector>
 
 class QPainter;
 
@@ -62,6 +66,10 @@ private:
   std::optional<QFontMetrics> metrics_;
   QFont qfont_;
   TCanvasLayer* layer_ = nullptr;
+  // The polyline being drawn: its diagonal segments, single-step dots and runs along an axis.
+  std::vector<QLine> lines_;
+  std::vector<QPoint> dots_;
+  std::vector<QRect> runs_;
 };
 
 }  // namespace orbel

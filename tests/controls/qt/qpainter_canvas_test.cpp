@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 namespace orbel {
 namespace {
@@ -102,6 +104,47 @@ TEST_F(QPainterCanvasTest, ThinLinesAlongAnAxisCoverThePixelsOfThePaintersLines)
     };
     EXPECT_TRUE(draw(false) == draw(true)) << c.a.x << "," << c.a.y << " -> " << c.b.x << "," << c.b.y;
   }
+}
+
+// A thin solid pen's segments go to the painter in batches: the pixels stay those of each
+// segment drawn on its own, through long and single-step diagonals, runs and repeated points.
+TEST_F(QPainterCanvasTest, ABatchedThinPolylineLightsThePixelsOfItsSegmentsOneByOne) {
+  std::vector<TPoint> points;
+  std::uint32_t state = 7;
+  auto next = [&](int range) {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<int>((state >> 16) % static_cast<std::uint32_t>(range));
+  };
+  TPoint p{30, 30};
+  for (int i = 0; i < 400; ++i) {
+    switch (next(4)) {
+      case 0: p = {p.x + next(3) - 1, p.y + next(3) - 1}; break;      // a step (or none)
+      case 1: p = {p.x, next(70) - 5}; break;                          // a run down the column
+      case 2: p = {next(70) - 5, p.y}; break;                          // a run along the row
+      default: p = {next(70) - 5, next(70) - 5}; break;                // a long diagonal
+    }
+    points.push_back(p);
+  }
+  const auto draw = [&](bool batched) {
+    QImage image(60, 60, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    TQPainterCanvas canvas(painter);
+    canvas.Translate(2, 1);
+    canvas.IntersectClipRect({0, 0, 55, 50});
+    canvas.SetPen({RGB(0, 0, 200), 1, TPenStyle::Solid});
+    if (batched) {
+      canvas.Polyline(points);
+      return image;
+    }
+    // Each segment through its own canvas call.
+    for (std::size_t i = 1; i < points.size(); ++i) {
+      const TPoint segment[] = {points[i - 1], points[i]};
+      canvas.Polyline(segment);
+    }
+    return image;
+  };
+  EXPECT_TRUE(draw(true) == draw(false));
 }
 
 TEST_F(QPainterCanvasTest, OriginAndClipMoveAndLimitDrawing) {

@@ -3,6 +3,8 @@
 #include "controls/qt/qpainter_canvas.h"
 #include "display/clipped_polyline.h"
 #include "display/column_extents.h"
+#include "display/diagram_fixture.h"
+#include "display/display_settings.h"
 
 #include <QImage>
 #include <QPainter>
@@ -11,6 +13,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -84,6 +87,51 @@ TEST(ColumnExtentsImage, TheSamePixelsAsEveryPointDrawn) {
       for (int x = 0; x < kWidth; ++x) differing += full.pixel(x, y) != columns.pixel(x, y);
     EXPECT_EQ(differing, 0) << c.points << " points, seed " << c.seed;
   }
+}
+
+
+// A diagram's dense curve, with gaps and stretches beyond the grid: drawn by its columns with
+// the solid thin pen it lights the pixels of every point drawn (the dashed pen's points,
+// replayed with the solid pen).
+TEST(ColumnExtentsImage, ADiagramsDenseCurveLightsThePixelsOfEveryPoint) {
+  test::DiagramFixture f;
+  constexpr int n = 20001;
+  f.Range().SetPoints(n);
+  f.RefreshAxes();
+  std::vector<Complex> values;
+  for (int i = 0; i < n; ++i) {
+    double m = 0.3 + 0.2 * std::sin(i * 0.001) + 0.05 * std::sin(i * 0.9);
+    if (i % 4000 > 3500) m *= 100;  // above the grid
+    if (i % 3001 == 3000 || (i > 9000 && i < 9010)) m = std::numeric_limits<double>::quiet_NaN();
+    values.push_back({m, 0});
+  }
+  f.SetValues(values);
+  const TColor colour = DisplayColor(f.settings, f.settings.TraceColor[0]);
+  std::size_t drawn = 0;
+  auto paint = [&] {
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    TQPainterCanvas canvas(painter);
+    canvas.SetPen({RGB(0, 0, 255), 1, TPenStyle::Solid});
+    drawn = 0;
+    for (const TCanvasOp& op : f.Paint(kWidth, kHeight).OpsOf(TCanvasOpKind::Polyline)) {
+      if (op.pen.color != colour) continue;
+      canvas.Polyline(op.points);
+      drawn += op.points.size();
+    }
+    painter.end();
+    return image;
+  };
+  const QImage columns = paint();
+  const std::size_t reduced = drawn;
+  f.settings.TraceStyle = static_cast<int>(LineStyle::Dash);
+  const QImage every = paint();
+  EXPECT_LT(reduced, drawn / 4);
+  int differing = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) differing += columns.pixel(x, y) != every.pixel(x, y);
+  EXPECT_EQ(differing, 0);
 }
 
 }  // namespace column_extents_image_test
