@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -340,6 +343,68 @@ TEST_F(StateFiles, RemoteStatesUseTheStateFolderAskNothingAndStayInsideTheRoot) 
   SetChannelMaximize(true);
   EXPECT_TRUE(main->GetChannelMaximize());
   EXPECT_TRUE(GetChannelMaximize());
+}
+
+// The rows of the remote MMEMory commands reach the window's own options and files; a state or
+// a calibration whose save fails after writing began (the file-size limit stops it part-way)
+// leaves the old file byte for byte.
+TEST_F(StateFiles, TheFileRowsReachTheWindowAndAFailedSaveKeepsTheOldFile) {
+  auto main = Make();
+  InstallMainWindowServices(main->Services());
+  struct Uninstall {
+    ~Uninstall() { InstallMainWindowServices(nullptr); }
+  } uninstall;
+  SetStateSaveType(3);
+  SetTouchstoneType(0);
+  SetS1PPort(1);
+  SetTouchstoneFormat(0);
+  SetTouchstoneSeparator(1);
+  SetTouchIncludeTrace(true);
+  SetCsvSource(1);
+  SetCsvFormat(2);
+  SetCsvLocalSeparator(true);
+  SetCsvHeader(false);
+  SetCsvStimulus(false);
+  const MainWindowStateKeys& k = main->StateKeys();
+  EXPECT_EQ(GetStateSaveType(), 3);
+  EXPECT_EQ(k.SaveTypeSelect, 3);
+  EXPECT_EQ(std::vector<int>({k.TouchType, k.S1PPort, k.TouchFormat, k.TouchSeparator, k.SourceCSV, k.FormatCSV}),
+            std::vector<int>({0, 1, 0, 1, 1, 2}));
+  EXPECT_EQ(std::vector<bool>({k.TouchIncludeTrace, k.LocalSepCSV, k.HeaderCSV, k.StimulusCSV}),
+            std::vector<bool>({true, true, false, false}));
+  EXPECT_EQ(GetTouchstoneType() + GetS1PPort() + GetTouchstoneFormat() + GetTouchstoneSeparator(), 2);
+
+  SaveCalibration(Path("rows", ".cal"), 0);
+  EXPECT_TRUE(LoadCalibration(Path("rows", ".cal"), 1));
+  EXPECT_FALSE(LoadCalibration(Path("none", ".cal"), 1));
+  EXPECT_TRUE(boxes.captions.empty());
+
+  const std::string state = Path("limited"), cal = Path("limited", ".cal");
+  WriteText(state, "old state");
+  WriteText(cal, "old calibration");
+  struct rlimit saved {};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  auto* previous = signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = saved;
+  small.rlim_cur = 64;
+  setrlimit(RLIMIT_FSIZE, &small);
+  bool stateRaised = false, calRaised = false;
+  try {
+    SaveAnalyzerState(state);
+  } catch (const EAbort&) {
+    stateRaised = true;
+  }
+  try {
+    SaveCalibration(cal, 0);
+  } catch (const EAbort&) {
+    calRaised = true;
+  }
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, previous);
+  EXPECT_TRUE(stateRaised);
+  EXPECT_TRUE(calRaised);
+  EXPECT_EQ(ReadText(state), "old state");
+  EXPECT_EQ(ReadText(cal), "old calibration");
 }
 
 }  // namespace
