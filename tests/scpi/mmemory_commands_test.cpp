@@ -4,13 +4,12 @@
 // the listing and the transfer of a file's bytes; the options of Touchstone and CSV files
 // through the main window's rows.
 #include <fcntl.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +25,7 @@
 #include "model/model_limits.h"
 #include "scpi/command_handlers.h"
 #include "scpi/scpi_parser.h"
+#include "support/file_size_limit.h"
 #include "support/scpi/sweep_host.h"
 #include "support/temp_dir.h"
 #include "trace/trace.h"
@@ -426,16 +426,11 @@ TEST_F(MmemoryTest, CopyDeleteAndFoldersActAndReportTheirFailures) {
 TEST_F(MmemoryTest, ACopyThatFailsWhileWritingKeepsTheOldFile) {
   writeFile(root / "big.bin", std::string(200000, 'b'));
   writeFile(root / "old.bin", "the old bytes");
-  struct rlimit saved {};
-  getrlimit(RLIMIT_FSIZE, &saved);
-  auto* previous = signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = saved;
-  small.rlim_cur = 100000;
-  setrlimit(RLIMIT_FSIZE, &small);
-  ASSERT_TRUE(client->Send("MMEM:COPY \"big.bin\",\"old.bin\"\n"));
-  const auto error = client->Query("SYST:ERR?");
-  setrlimit(RLIMIT_FSIZE, &saved);
-  signal(SIGXFSZ, previous);
+  std::optional<std::string> error;
+  WithFileSizeLimit(100000, [&] {
+    ASSERT_TRUE(client->Send("MMEM:COPY \"big.bin\",\"old.bin\"\n"));
+    error = client->Query("SYST:ERR?");
+  });
   EXPECT_EQ(error.value_or("").substr(0, 5), "-200,");
   EXPECT_EQ(readFile(root / "old.bin"), "the old bytes");
   for (const auto& e : fs::directory_iterator(root)) EXPECT_EQ(e.path().filename().string().find(".old.bin.tmp"), std::string::npos);
