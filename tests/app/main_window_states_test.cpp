@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/main_window_services.h"
+#include "support/file_size_limit.h"
 #include "calkit/cal_kits_dm.h"
 #include "display/channel_window.h"
 #include "display/display_properties.h"
@@ -340,6 +341,57 @@ TEST_F(StateFiles, RemoteStatesUseTheStateFolderAskNothingAndStayInsideTheRoot) 
   SetChannelMaximize(true);
   EXPECT_TRUE(main->GetChannelMaximize());
   EXPECT_TRUE(GetChannelMaximize());
+}
+
+// The rows of the remote MMEMory commands reach the window's own options and files; a state
+// whose save fails after writing began (the file-size limit stops it part-way) leaves the old
+// file byte for byte.
+TEST_F(StateFiles, TheFileRowsReachTheWindowAndAFailedSaveKeepsTheOldFile) {
+  auto main = Make();
+  InstallMainWindowServices(main->Services());
+  struct Uninstall {
+    ~Uninstall() { InstallMainWindowServices(nullptr); }
+  } uninstall;
+  SetStateSaveType(3);
+  SetTouchstoneType(0);
+  SetS1PPort(1);
+  SetTouchstoneFormat(0);
+  SetTouchstoneSeparator(1);
+  SetTouchIncludeTrace(true);
+  SetCsvSource(1);
+  SetCsvFormat(2);
+  SetCsvLocalSeparator(true);
+  SetCsvHeader(false);
+  SetCsvStimulus(false);
+  const MainWindowStateKeys& k = main->StateKeys();
+  EXPECT_EQ(GetStateSaveType(), 3);
+  EXPECT_EQ(k.SaveTypeSelect, 3);
+  EXPECT_EQ(std::vector<int>({k.TouchType, k.S1PPort, k.TouchFormat, k.TouchSeparator, k.SourceCSV, k.FormatCSV}),
+            std::vector<int>({0, 1, 0, 1, 1, 2}));
+  EXPECT_EQ(std::vector<bool>({k.TouchIncludeTrace, k.LocalSepCSV, k.HeaderCSV, k.StimulusCSV}),
+            std::vector<bool>({true, true, false, false}));
+  EXPECT_EQ(GetTouchstoneType() + GetS1PPort() + GetTouchstoneFormat() + GetTouchstoneSeparator(), 2);
+
+  // The calibration rows are the window's own recall and save (a channel without correction
+  // has nothing to write, so no file is expected of it here).
+  EXPECT_FALSE(LoadCalibration(Path("none", ".cal"), 1));
+  WriteText(Path("foreign", ".cal"), "[Other]\nx=1\n");
+  ExpectAbort([&] { LoadCalibration(Path("foreign", ".cal"), 1); }, 200, "Cannot read file \"foreign.cal\"");
+  EXPECT_NO_THROW(SaveCalibration(Path("rows", ".cal"), 0));
+  EXPECT_TRUE(boxes.captions.empty());
+
+  const std::string state = Path("limited");
+  WriteText(state, "old state");
+  bool stateRaised = false;
+  WithFileSizeLimit(64, [&] {
+    try {
+      SaveAnalyzerState(state);
+    } catch (const EAbort&) {
+      stateRaised = true;
+    }
+  });
+  EXPECT_TRUE(stateRaised);
+  EXPECT_EQ(ReadText(state), "old state");
 }
 
 }  // namespace

@@ -4,16 +4,17 @@
 // the listing and the transfer of a file's bytes; the options of Touchstone and CSV files
 // through the main window's rows.
 #include <fcntl.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/main_window_services.h"
+#include "app/touchstone_loads.h"
 #include "calkit/cal_data.h"
 #include "calkit/cal_data_parts.h"
 #include "calkit/cal_kit.h"
@@ -21,8 +22,10 @@
 #include "calkit/loss_compen.h"
 #include "link/device.h"
 #include "model/channel_store.h"
+#include "model/model_limits.h"
 #include "scpi/command_handlers.h"
 #include "scpi/scpi_parser.h"
+#include "support/file_size_limit.h"
 #include "support/scpi/sweep_host.h"
 #include "support/temp_dir.h"
 #include "trace/trace.h"
@@ -423,16 +426,11 @@ TEST_F(MmemoryTest, CopyDeleteAndFoldersActAndReportTheirFailures) {
 TEST_F(MmemoryTest, ACopyThatFailsWhileWritingKeepsTheOldFile) {
   writeFile(root / "big.bin", std::string(200000, 'b'));
   writeFile(root / "old.bin", "the old bytes");
-  struct rlimit saved {};
-  getrlimit(RLIMIT_FSIZE, &saved);
-  auto* previous = signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = saved;
-  small.rlim_cur = 100000;
-  setrlimit(RLIMIT_FSIZE, &small);
-  ASSERT_TRUE(client->Send("MMEM:COPY \"big.bin\",\"old.bin\"\n"));
-  const auto error = client->Query("SYST:ERR?");
-  setrlimit(RLIMIT_FSIZE, &saved);
-  signal(SIGXFSZ, previous);
+  std::optional<std::string> error;
+  WithFileSizeLimit(100000, [&] {
+    ASSERT_TRUE(client->Send("MMEM:COPY \"big.bin\",\"old.bin\"\n"));
+    error = client->Query("SYST:ERR?");
+  });
   EXPECT_EQ(error.value_or("").substr(0, 5), "-200,");
   EXPECT_EQ(readFile(root / "old.bin"), "the old bytes");
   for (const auto& e : fs::directory_iterator(root)) EXPECT_EQ(e.path().filename().string().find(".old.bin.tmp"), std::string::npos);
@@ -519,6 +517,93 @@ TEST_F(MmemoryTest, TransferAndCatalogStayWithinTheResponse) {
   for (int i = 0; i < 200; ++i) writeFile(root / "many" / ("file" + std::to_string(i)), "");
   EXPECT_EQ(send("MMEM:CAT? \"many\""), std::vector<std::string>{"-404"});
   EXPECT_LE(response.size(), kCapacity);
+}
+
+
+// ---- bad input
+
+// The Touchstone loads of the main window's rows, with the sweep following the file.
+class TouchstoneWindow final : public MainWindowServices {
+public:
+  void PresetAnalyzer() override {}
+  bool HasHardwareWarnings() const override { return false; }
+  void GoToLocal() override {}
+  void GoToRemote() override {}
+  void GoToRemoteLockout() override {}
+  void LoadSnpFile(const std::string& path) override { LoadTouchstoneIntoChannel(path, true, 0); }
+};
+
+TEST_F(MmemoryTest, DamagedThreePortUnsortedAndEnormousTouchstoneFilesAreRefusedOrClamped) {
+  InstallMainWindowServices(std::make_unique<TouchstoneWindow>());
+  const int points = Range(0).Count();
+  const double start = Range(0).FrequencyStart;
+  std::string enormous = "# Hz S RI R 50\n";
+  for (int i = 0; i < 300000; ++i) enormous += std::to_string(1e6 + i * 1e3) + " 0.5 0\n";
+  writeFile(root / "FixtureSim" / "enormous.s1p", enormous);
+  writeFile(root / "FixtureSim" / "damaged.s2p", std::string("\x7f\x45\x4c\x46 binary \xff\xfe"));
+  writeFile(root / "FixtureSim" / "three.s3p", "# GHz S RI R 50\n1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n");
+  writeFile(root / "FixtureSim" / "truncated.s2p", "# GHz S RI R 50\n1 0.1 0 0.2");
+  struct Case {
+    const char* file;
+    std::string error;
+  };
+  for (const Case& c : {Case{"damaged.s2p", "-200,\"Execution error\""}, Case{"three.s3p", "-200,\"Execution error\""},
+                        Case{"truncated.s2p", "-200,\"Execution error\""}}) {
+    SCOPED_TRACE(c.file);
+    EXPECT_EQ(Run(std::string("MMEM:LOAD:SNP \"") + c.file + "\""), c.error);
+    EXPECT_EQ(Range(0).Count(), points);  // refused before the sweep follows
+    EXPECT_EQ(Range(0).FrequencyStart, start);
+  }
+  // More points than the model takes: the sweep is clamped and the data refused or taken,
+  // without a crash either way.
+  const std::string enormousError = Run("MMEM:LOAD:SNP \"enormous.s1p\"");
+  EXPECT_TRUE(enormousError == kNoError || enormousError.rfind("-200,", 0) == 0) << enormousError;
+  EXPECT_LE(Range(0).Count(), CurrentModelLimits().maxPoints);
+  // Frequencies from high to low: the sweep runs from the lower to the higher.
+  writeFile(root / "FixtureSim" / "down.s1p", "# Hz S RI R 50\n3e9 0.1 0\n2e9 0.2 0\n1e9 0.3 0\n");
+  Run("MMEM:LOAD:SNP \"down.s1p\"");
+  EXPECT_EQ(Range(0).FrequencyStart, 1e9);
+  EXPECT_EQ(Range(0).FrequencyStop, 3e9);
+  EXPECT_EQ(Range(0).Count(), 3);
+}
+
+// A listing of 100,000 long names is cut at the 20,000,000-byte response with 404, and a
+// transfer of a 1 GB file reads no more than the response holds.
+TEST_F(MmemoryTest, HugeFoldersAndFilesStayWithinTheResponse) {
+  const fs::path many = root / "many";
+  fs::create_directories(many);
+  const std::string stem(220, 'n');
+  for (int i = 0; i < 100000; ++i) {
+    const std::string name = (many / (stem + std::to_string(i))).string();
+    const int fd = ::open(name.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+  }
+  const fs::path huge = root / "huge.bin";
+  {
+    const int fd = ::open(huge.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, off_t{1} << 30), 0);  // sparse: no gigabyte on the disk
+    ::close(fd);
+  }
+  std::size_t size = 0;
+  bool block = false;
+  CScpiParser parser(CommandHandlers());
+  parser.SetOutputCallback([&](std::string_view r) { size = r.size(); });
+  parser.ProcessMessage("MMEM:CAT? \"many\"");
+  EXPECT_LE(size, ScpiResponseBuffer::kCapacity);
+  EXPECT_GT(size, ScpiResponseBuffer::kCapacity - 300);
+  parser.SetOutputCallback([&](std::string_view r) { size = r.size(); });
+  parser.ProcessMessage("MMEM:TRAN? \"huge.bin\"");
+  block = parser.Response().EndsWithBlock();
+  EXPECT_TRUE(block);
+  EXPECT_EQ(size, ScpiResponseBuffer::kCapacity - 1);
+  std::string errors;
+  parser.SetOutputCallback([&](std::string_view r) { errors += std::string(r); });
+  parser.ProcessMessage("SYST:ERR?;ERR?;ERR?");
+  EXPECT_EQ(errors, "-404,\"Query truncated\";-404,\"Query truncated\";0,\"No error\"\n");
+  fs::remove_all(many);
+  fs::remove(huge);
 }
 
 }  // namespace
