@@ -241,17 +241,20 @@ int main(int argc, char** argv) {
   const double floor = ms("BM_FloorReadDisplayValues"), fill = ms("BM_FloorFillAndCopy");
   const double kept = ms("BM_SixteenWindowsKeptBackgrounds"), rebuilt = ms("BM_SixteenWindowsRebuiltBackgrounds");
   const double smith = ms("BM_SmithSixteenTraces");
-  auto verdict = [](bool known, bool met) { return !known ? "" : (met ? "met" : "not met"); };
+  // A figure that was not measured (filtered out) is left out with what depends on it.
+  auto verdict = [](bool met) { return met ? "met" : "not met"; };
   std::printf("\nDiagram repaints, medians of wall time (load %.1f)\n", orbel::bench::LoadAverage());
-  std::printf("%-44s %9.2f ms\n", "floor: reading every display value once", floor);
-  std::printf("%-44s %9.2f ms\n", "floor: filling and copying the images", fill);
-  std::printf("%-44s %9.2f ms  target %.2f ms (4 x floor)  %s\n", "sixteen windows, backgrounds kept", kept, 4 * floor,
-              verdict(kept >= 0 && floor >= 0, kept <= 4 * floor));
-  const double perRebuild = (rebuilt - kept) / kWindows;
-  std::printf("%-44s %9.2f ms  %.2f ms a diagram beyond the kept repaint, target 1 ms  %s\n",
-              "sixteen windows, every background rebuilt", rebuilt, perRebuild,
-              verdict(rebuilt >= 0 && kept >= 0, perRebuild < 1));
-  std::printf("%-44s %9.2f ms  target 15 ms  %s\n", "Smith diagram, 16 traces of 20001 points", smith,
-              verdict(smith >= 0, smith < 15));
+  if (floor >= 0) std::printf("%-44s %9.2f ms\n", "floor: reading every display value once", floor);
+  if (fill >= 0) std::printf("%-44s %9.2f ms\n", "floor: filling and copying the images", fill);
+  if (kept >= 0 && floor >= 0)
+    std::printf("%-44s %9.2f ms  target %.2f ms (4 x floor)  %s\n", "sixteen windows, backgrounds kept", kept,
+                4 * floor, verdict(kept <= 4 * floor));
+  if (rebuilt >= 0 && kept >= 0) {
+    const double perRebuild = (rebuilt - kept) / kWindows;
+    std::printf("%-44s %9.2f ms  %.2f ms a diagram beyond the kept repaint, target 1 ms  %s\n",
+                "sixteen windows, every background rebuilt", rebuilt, perRebuild, verdict(perRebuild < 1));
+  }
+  if (smith >= 0)
+    std::printf("%-44s %9.2f ms  target 15 ms  %s\n", "Smith diagram, 16 traces of 20001 points", smith, verdict(smith < 15));
   return 0;
 }

@@ -3,11 +3,20 @@
 #include "controls/canvas.h"
 #include "foundation/numeric.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace orbel {
 
 // The rounding of every real coordinate of the diagrams: halves away from zero, saturating at
 // +-2147483647; NaN gives 0 (callers leave NaN points out before they get here).
 inline int RoundPixel(double v) { return RoundSaturated(v); }
+// The same for a value that is a number, without branches (the inner loops of dense curves):
+// half away from zero, then the saturation, then the truncation.
+inline int RoundPixelOfNumber(double v) {
+  constexpr double kLimit = 2147483647.0;
+  return static_cast<int>(std::clamp(v + std::copysign(0.5, v), -kLimit, kLimit));
+}
 
 // Cohen-Sutherland outcode bits; the right and bottom edges belong to the rectangle.
 inline constexpr int kClipLeft = 1;

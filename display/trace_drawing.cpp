@@ -86,14 +86,16 @@ int MapColumn(const ValuePair* values, int k, int end, double yTop, double yPerV
   for (; k < end; ++k) {
     const double y = yTop - values[k].first * yPerValue;
     if (std::isnan(y)) break;
-    last = RoundPixel(y);
+    last = RoundPixelOfNumber(y);
     if constexpr (kKeep) perIndex[k] = {x, last};
-    // The first lowest and highest: without branches, as the rows of a noisy curve jump.
+    // The first lowest and highest, selected by masks: the rows of a noisy curve jump, and
+    // the compiler turns plain selections into branches that mispredict.
     const int at = k - begin;
-    lowAt = last < low ? at : lowAt;
-    low = std::min(low, last);
-    highAt = last > high ? at : highAt;
-    high = std::max(high, last);
+    const int lower = -static_cast<int>(last < low), higher = -static_cast<int>(last > high);
+    lowAt = (at & lower) | (lowAt & ~lower);
+    low = (last & lower) | (low & ~lower);
+    highAt = (at & higher) | (highAt & ~higher);
+    high = (last & higher) | (high & ~higher);
   }
   group = {.x = x, .count = k - begin, .firstY = RoundPixel(y0), .lastY = last,
            .lowAt = lowAt, .lowY = low, .highAt = highAt, .highY = high};
