@@ -77,6 +77,7 @@ double TStimulusRange::GetSegmentUpperLimit(int i) const {
 }
 
 void TStimulusRange::SetSegmentPoints(int i, int n) {
+  if (!HasSegment(i)) return;
   n = std::min(std::max(n, GetSegmentMinPoints()), GetSegmentMaxPoints(i));
   SweepSegment& s = segments_[static_cast<size_t>(i)];
   const int before = s.points;
@@ -87,40 +88,47 @@ void TStimulusRange::SetSegmentPoints(int i, int n) {
 }
 
 void TStimulusRange::SetSegmentStart(int i, double x) {
+  if (!HasSegment(i)) return;
   if (PlaceSegmentStart(segments_[static_cast<size_t>(i)], x, GetSegmentLowerLimit(i), GetSegmentUpperLimit(i),
                         CurrentModelLimits().frequencyStep))
     PlanChanged(SweepType == kSweepSegm);
 }
 
 void TStimulusRange::SetSegmentStop(int i, double x) {
+  if (!HasSegment(i)) return;
   if (PlaceSegmentStop(segments_[static_cast<size_t>(i)], x, GetSegmentLowerLimit(i), GetSegmentUpperLimit(i),
                        CurrentModelLimits().frequencyStep))
     PlanChanged(SweepType == kSweepSegm);
 }
 
 void TStimulusRange::SetSegmentCenter(int i, double c) {
+  if (!HasSegment(i)) return;
   if (PlaceSegmentCenter(segments_[static_cast<size_t>(i)], c, GetSegmentLowerLimit(i), GetSegmentUpperLimit(i),
                          CurrentModelLimits().frequencyStep))
     PlanChanged(SweepType == kSweepSegm);
 }
 
 void TStimulusRange::SetSegmentSpan(int i, double span) {
+  if (!HasSegment(i)) return;
   if (PlaceSegmentSpan(segments_[static_cast<size_t>(i)], span, GetSegmentLowerLimit(i), GetSegmentUpperLimit(i),
                        CurrentModelLimits().frequencyStep))
     PlanChanged(SweepType == kSweepSegm);
 }
 
 void TStimulusRange::SetSegmentPower(int i, double p) {
+  if (!HasSegment(i)) return;
   if (PlaceSegmentPower(segments_[static_cast<size_t>(i)], p, CurrentModelLimits().powerStep, GetPowerMin(), GetPowerMax()))
     PointPowersChanged(SweepType == kSweepSegm && ListPower);
 }
 
 void TStimulusRange::SetSegmentIFBW(int i, double x) {
+  if (!HasSegment(i)) return;
   if (PlaceSegmentIFBW(segments_[static_cast<size_t>(i)], x, CurrentModelLimits()))
     PointIFBWChanged(SweepType == kSweepSegm && ListIFBW);
 }
 
 void TStimulusRange::SetSegmentDelay(int i, double d) {
+  if (!HasSegment(i)) return;
   if (PlaceSegmentDelay(segments_[static_cast<size_t>(i)], d, CurrentModelLimits()))
     PointDelaysChanged(SweepType == kSweepSegm && ListDelay);
 }

@@ -188,6 +188,8 @@ public:
   bool InsertSegment(int index);
   void DeleteSegment(int index);
   int GetSegmentCount() const { return static_cast<int>(segments_.size()); }
+  // The row setters ignore a row that does not exist, as DeleteSegment does.
+  bool HasSegment(int i) const { return i >= 0 && i < GetSegmentCount(); }
   int GetSegmentPointTotal() const { return segmentPointTotal_; }
   int GetSegmentMinPoints() const { return segments_.size() == 1 ? 2 : 1; }
   int GetSegmentMaxPoints(int index) const;

@@ -284,6 +284,14 @@ TEST(SegmentTable, OutOfRangeRowsChangeNothing) {
   for (int index : {-1, 3, 4, 1 << 30, -(1 << 30)}) {
     EXPECT_FALSE(r.InsertSegment(index)) << index;
     r.DeleteSegment(index);
+    r.SetSegmentPoints(index, 5);
+    r.SetSegmentStart(index, 1e9);
+    r.SetSegmentStop(index, 2e9);
+    r.SetSegmentCenter(index, 1.5e9);
+    r.SetSegmentSpan(index, 1e6);
+    r.SetSegmentPower(index, -5);
+    r.SetSegmentIFBW(index, 100);
+    r.SetSegmentDelay(index, 1e-3);
     EXPECT_TRUE(SameTable(r, before)) << index;
     EXPECT_EQ(r.GetSegmentPointTotal(), before.GetSegmentPointTotal()) << index;
   }
