@@ -54,6 +54,10 @@ public:
     return std::make_unique<MeasurementLock>();
   }
   virtual void EndMeasurementLock() {}
+  // The program's normal shut-down, posted so that the caller's reply leaves first; and the
+  // main form shown or hidden (SYSTem:TERMinate, SHOW and HIDE, and the automation methods).
+  virtual void Terminate() {}
+  virtual void SetMainWindowVisible(bool) {}
 };
 
 // Null puts the stand-in back.
@@ -73,5 +77,7 @@ void GoToRemote();
 void GoToRemoteLockout();
 std::unique_ptr<MeasurementLock> BeginMeasurementLock(const std::string& caption, const std::string& subCaption);
 void EndMeasurementLock();
+void TerminateProgram();
+void SetMainWindowVisible(bool visible);
 
 }  // namespace orbel
