@@ -71,6 +71,8 @@ public:
   void GoToLocal() override { main_.SetRemoteState(0); }
   void GoToRemote() override { main_.SetRemoteState(1); }
   void GoToRemoteLockout() override { main_.SetRemoteState(2); }
+  void Terminate() override { main_.Terminate(); }
+  void SetMainWindowVisible(bool visible) override { main_.SetMainWindowVisible(visible); }
 
   // ---- the files and options of the remote MMEMory commands
   int GetStateSaveType() const override { return main_.StateKeys().SaveTypeSelect; }
@@ -813,6 +815,15 @@ void TMain::SetRemoteState(int state) {
 }
 
 bool TMain::RunFrequencyAlignment() { return true; }
+
+void TMain::Terminate() {
+  if (!modules_.terminate) return;
+  platform::mainLoop().post([terminate = modules_.terminate] { terminate(); });
+}
+
+void TMain::SetMainWindowVisible(bool visible) {
+  if (modules_.setVisible) modules_.setVisible(visible);
+}
 
 std::unique_ptr<MainWindowServices> TMain::Services() { return std::make_unique<WindowServices>(*this); }
 

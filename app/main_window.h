@@ -76,6 +76,9 @@ struct MainWindowModules {
   RemoteServerControl* servers = nullptr;
   // Shows the window (unless it stays hidden) and tells where it is.
   std::function<void()> showWindow;
+  // The program's normal shut-down (run from the loop), and the main form shown or hidden.
+  std::function<void()> terminate;
+  std::function<void(bool)> setVisible;
   std::function<MainWindowPlacement()> placement;
   // The screens (QScreen's in the program); without it a 1024 x 768 desktop.
   std::function<MainWindowScreen()> screen;
@@ -131,6 +134,10 @@ public:
   // The shut-down; runs once, later calls return at once.
   void Shutdown();
   bool ShutdownDone() const { return shutdownRan_; }
+  // Posts the normal shut-down on the loop, so that the caller's reply leaves first.
+  void Terminate();
+  // Shows or hides the main form; the program goes on running and serving.
+  void SetMainWindowVisible(bool visible);
   // True from construction until the start-up made the channels, and again from the shut-down.
   bool StartupGuard() const { return startupGuard_; }
   bool WindowShown() const { return windowShown_; }

@@ -85,5 +85,7 @@ std::unique_ptr<MeasurementLock> BeginMeasurementLock(const std::string& caption
   return InstalledMainWindowServices().BeginMeasurementLock(caption, subCaption);
 }
 void EndMeasurementLock() { InstalledMainWindowServices().EndMeasurementLock(); }
+void TerminateProgram() { InstalledMainWindowServices().Terminate(); }
+void SetMainWindowVisible(bool visible) { InstalledMainWindowServices().SetMainWindowVisible(visible); }
 
 }  // namespace orbel

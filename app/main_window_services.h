@@ -99,6 +99,10 @@ public:
   virtual void SetCsvHeader(bool) {}
   virtual bool GetCsvStimulus() const { return MainWindowStateKeys{}.StimulusCSV; }
   virtual void SetCsvStimulus(bool) {}
+  // The program's normal shut-down, posted so that the caller's reply leaves first; and the
+  // main form shown or hidden (SYSTem:TERMinate, SHOW and HIDE, and the automation methods).
+  virtual void Terminate() {}
+  virtual void SetMainWindowVisible(bool) {}
 };
 
 // Null puts the stand-in back.
@@ -118,6 +122,8 @@ void GoToRemote();
 void GoToRemoteLockout();
 std::unique_ptr<MeasurementLock> BeginMeasurementLock(const std::string& caption, const std::string& subCaption);
 void EndMeasurementLock();
+void TerminateProgram();
+void SetMainWindowVisible(bool visible);
 
 // The MMEMory files and options (see above).
 int GetStateSaveType();

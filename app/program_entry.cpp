@@ -14,7 +14,9 @@
 
 namespace orbel {
 
-int ExitCodeOf(EntryOutcome outcome) { return outcome == EntryOutcome::Failed ? kStartupFailedExitCode : 0; }
+int ExitCodeOf(EntryOutcome outcome) {
+  return outcome == EntryOutcome::Failed || outcome == EntryOutcome::AutomationFailed ? kStartupFailedExitCode : 0;
+}
 
 void SetFloatingPointEnvironment() {
   std::fesetround(FE_TONEAREST);
@@ -32,13 +34,25 @@ bool UseOffscreenPlatformWithoutDisplay() {
   return setenv("QT_QPA_PLATFORM", "offscreen", 1) == 0;
 }
 
-bool StartAutomationServer(std::string_view commandLine) {
+ServerSwitches ReadServerSwitches(std::string_view commandLine) {
+  ServerSwitches switches;
   for (const std::string& word : SplitWords(commandLine)) {
     if (word.size() < 2 || (word.front() != '/' && word.front() != '-')) continue;
     const std::string_view name = std::string_view(word).substr(1);
-    if (SameTextAscii(name, "regserver") || SameTextAscii(name, "unregserver")) return false;
+    switches.regServer = switches.regServer || SameTextAscii(name, "regserver");
+    switches.unregServer = switches.unregServer || SameTextAscii(name, "unregserver");
+    switches.automation = switches.automation || SameTextAscii(name, "automation");
   }
-  return true;
+  return switches;
+}
+
+std::optional<EntryOutcome> StartAutomationServer(std::string_view commandLine,
+                                                  const ServerRegistration& registration) {
+  const ServerSwitches switches = ReadServerSwitches(commandLine);
+  if (!switches.regServer && !switches.unregServer) return std::nullopt;
+  const ServerRun run = switches.regServer ? ServerRun::Register : ServerRun::Unregister;
+  const bool done = !registration || registration(run);
+  return done ? EntryOutcome::AutomationEnd : EntryOutcome::AutomationFailed;
 }
 
 std::string RefusedResourceText(const std::string& resourceName) { return "Error open PXI resource: " + resourceName; }
@@ -52,8 +66,8 @@ void ShowStartupError(const EntryHooks& hooks, const std::string& text) {
 
 EntryGate RunEntrySteps(std::string_view commandLine, const EntryHooks& hooks) {
   EntryGate gate;
-  if (!StartAutomationServer(commandLine)) {
-    gate.outcome = EntryOutcome::AutomationEnd;
+  if (const std::optional<EntryOutcome> ended = StartAutomationServer(commandLine, hooks.registerServer)) {
+    gate.outcome = *ended;
     return gate;
   }
   const auto showUsage = hooks.showUsage ? hooks.showUsage : std::function<void()>([] { ShowUsageBox(); });

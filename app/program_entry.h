@@ -6,6 +6,7 @@
 #include "app/startup_options.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,13 +15,14 @@ namespace orbel {
 enum class EntryOutcome {
   Run,           // go on with the options
   AutomationEnd, // the automation server was registered or removed: end
+  AutomationFailed, // a registration run could not write the registry: end with code 1
   UsageShown,    // "/?": the usage was shown, nothing else is made
   Cancelled,     // the module selection was cancelled
   Failed,        // the start-up cannot go on (an error was shown)
 };
 
 // The process's exit code: 0 for a run that ends normally, the usage, a cancelled selection and
-// the automation words; 1 when the start-up failed.
+// a registration run that succeeded; 1 when the start-up or a registration run failed.
 int ExitCodeOf(EntryOutcome outcome);
 inline constexpr int kStartupFailedExitCode = 1;
 
@@ -33,10 +35,24 @@ void SetFloatingPointEnvironment();
 // before the Qt application exists: Qt picks its platform once.
 bool UseOffscreenPlatformWithoutDisplay();
 
-// The automation server's start-up step: false when the words ask it to register or remove
-// itself ("/regserver", "-unregserver", …), which ends the program; true otherwise. Until the
-// automation server exists there is nothing to register.
-bool StartAutomationServer(std::string_view commandLine);
+// The automation server's switches: a word of "/" or "-" and the switch as a whole word, in any
+// case ("/RegServer", "-regserver"; not "REGSERVER" or "/REGSERVERX").
+struct ServerSwitches {
+  bool regServer = false;
+  bool unregServer = false;
+  bool automation = false;  // started by an activation: ends when its last object goes
+};
+ServerSwitches ReadServerSwitches(std::string_view commandLine);
+
+enum class ServerRun { Register, Unregister };
+// The registry work of a registration run; true when it succeeded.
+using ServerRegistration = std::function<bool(ServerRun)>;
+
+// The automation server's start-up step: a registration run when the words ask for one
+// (registering wins over removing), which ends the program with AutomationEnd, or
+// AutomationFailed when the run failed; nothing otherwise. Without a registration nothing is
+// written and the run succeeds.
+std::optional<EntryOutcome> StartAutomationServer(std::string_view commandLine, const ServerRegistration& registration);
 
 // The link's own text for a module name it refuses.
 std::string RefusedResourceText(const std::string& resourceName);
@@ -48,6 +64,8 @@ struct EntryHooks {
   std::function<bool(StartupOptions&)> selectModule;
   // Shows a start-up error; the foundation's error box by default.
   std::function<void(const std::string&)> showError;
+  // The automation server's registration runs (the program's; none in most tests).
+  ServerRegistration registerServer;
 };
 
 struct EntryGate {

@@ -5,6 +5,8 @@
 #include "automation/com_errors.h"
 #include "foundation/abort.h"
 #include "foundation/waits.h"
+#include "platform/com/call_deferral.h"
+#include "platform/event_loop.h"
 
 namespace orbel::automation {
 
@@ -33,7 +35,14 @@ void PendingCompletion::Cancel() {
   wait_.Abort();
 }
 
+void PendingCompletion::Finalize() {
+  if (outcome_ || cancelled_) return;
+  finalizing_ = true;
+  wait_.Abort();
+}
+
 void PendingCompletion::End(WaitEnd how) {
+  if (how == WaitEnd::Aborted && finalizing_) how = WaitEnd::Finalized;
   if (how == WaitEnd::Aborted) {
     reply_ = {};
     if (std::function<void()> dropped = std::exchange(dropped_, {})) {
@@ -59,6 +68,40 @@ void PendingCompletion::End(WaitEnd how) {
   com::SetErrorInfo(std::move(earlier));
   outcome_ = std::move(outcome);
   if (std::function<void(const MemberOutcome&)> reply = std::exchange(reply_, {})) reply(*outcome_);
+}
+
+namespace {
+
+// The completion as the bridge holds it while its connection is parked.
+class DeferredCompletion final : public com::DeferredCall {
+public:
+  explicit DeferredCompletion(std::unique_ptr<PendingCompletion> completion) : completion_(std::move(completion)) {}
+  void OnDone(Reply reply) override {
+    completion_->OnDone([reply = std::move(reply)](const MemberOutcome& o) { reply(o.hr, o.value, o.error); });
+  }
+  void Finalize() override { completion_->Finalize(); }
+
+private:
+  std::unique_ptr<PendingCompletion> completion_;  // its end drops the call: the caller left
+};
+
+com::HRESULT OutcomeOf(const PendingCompletion& completion, com::Variant* result) {
+  const MemberOutcome& outcome = completion.Outcome();
+  if (result) *result = outcome.value;
+  com::SetErrorInfo(outcome.error);
+  return outcome.hr;
+}
+
+}  // namespace
+
+com::HRESULT ReturnPending(std::unique_ptr<PendingCompletion> completion, com::Variant* result) {
+  PendingCompletion* pending = completion.get();
+  if (pending->Done()) return OutcomeOf(*pending, result);
+  std::unique_ptr<com::DeferredCall> call = std::make_unique<DeferredCompletion>(std::move(completion));
+  if (com::DeferCurrentCall(call)) return com::S_OK;
+  // No caller that parks: an in-process caller waits here, as local waits may.
+  while (!pending->Done()) platform::mainLoop().processEvents(PendingCompletion::kSlice);
+  return OutcomeOf(*pending, result);
 }
 
 }  // namespace orbel::automation

@@ -11,6 +11,7 @@
 // The wait itself is the one form the SCPI connections park on (foundation/pending_wait.h).
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -50,9 +51,12 @@ public:
   void Recheck() { wait_.Recheck(); }
   void PostRecheck() { wait_.PostRecheck(); }
   void Cancel();
+  // Ends it now as the shut-down does: 0x80040200 "Finalized" (the bridge's last answer).
+  void Finalize();
 
 private:
   void End(WaitEnd how);
+  bool finalizing_ = false;
 
   com::Guid iid_;
   std::u16string progId_;
@@ -63,5 +67,10 @@ private:
   bool cancelled_ = false;
   TPendingWait wait_{kSlice};
 };
+
+// How a waiting member returns its completion: the outcome at once when it has ended; else to
+// a remote caller that parks (platform/com/call_deferral.h), with S_OK now and the reply when
+// it ends; else, for an in-process caller that cannot park, a local wait on the loop.
+com::HRESULT ReturnPending(std::unique_ptr<PendingCompletion> completion, com::Variant* result);
 
 }  // namespace orbel::automation

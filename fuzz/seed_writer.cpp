@@ -38,6 +38,9 @@
 #include "model/scan_range.h"
 #include "model_probe.h"
 #include "platform/poll_event_loop.h"
+#include "platform/com/bridge_frames.h"
+#include "platform/com/safe_array.h"
+#include "platform/ipc/registry.h"
 #include "scpi/hislip_messages.h"
 #include "scpi/hislip_server.h"
 #include "scpi/socket_server.h"
@@ -756,6 +759,53 @@ void WriteMeterReplySeeds() {
 }
 }  // namespace
 
+// The automation bridge's frames and the registry's file, by our own encoder and saver.
+void WriteBridgeSeeds() {
+  using namespace orbel::com;
+  const auto emit = [](const std::string& name, const std::vector<std::uint8_t>& bytes) {
+    Emit("bridge_frames", name, std::string(bytes.begin(), bytes.end()));
+  };
+  BridgeRequestFrame create;
+  create.kind = BridgeRequest::CreateInstance;
+  create.clsid = *GuidFromBracedText("{BD8544C7-25AF-55EA-88BB-EC45F2F97BA2}");
+  create.iid = kIidDispatch;
+  emit("create", EncodeRequest(create));
+  BridgeRequestFrame names;
+  names.kind = BridgeRequest::GetIDsOfNames;
+  names.handle = 1;
+  names.names = {u"SCPI", u"NAME"};
+  emit("names", EncodeRequest(names));
+  BridgeRequestFrame invoke;
+  invoke.kind = BridgeRequest::Invoke;
+  invoke.handle = 2;
+  invoke.dispid = 4;
+  invoke.flags = kDispatchPropertyGet;
+  const double values[] = {1.5, -2.0, 1e300};
+  invoke.args = {Variant::I4(3), Variant::R8(0.25), Variant::Text(Bstr(u"MEAS")), Variant::Text(Bstr()),
+                 Variant::Bool(kVariantTrue), HandleVariant(VT_DISPATCH, 1),
+                 Variant::Array(std::make_shared<SafeArray>(SafeArray::OfDoubles(values)))};
+  invoke.named = {kDispIdPropertyPut};
+  emit("invoke", EncodeRequest(invoke));
+  BridgeReplyFrame reply;
+  reply.kind = BridgeRequest::Invoke;
+  reply.hr = MakeHresult(0x80040272);
+  reply.result = Variant::Text(Bstr(u"x"));
+  reply.error = ErrorInfo{kIidDispatch, u"Orbel.Application", u"Port index out of range", 114};
+  emit("reply-error", EncodeReply(reply));
+  BridgeReplyFrame info;
+  info.kind = BridgeRequest::GetTypeInfo;
+  info.iid = kIidDispatch;
+  info.members = {{1, kDispatchPropertyGet, u"SCPI"}, {5, kDispatchMethod, u"TERMinate"}};
+  emit("reply-typeinfo", EncodeReply(info));
+
+  orbel::platform::RegistryTree tree;
+  tree.SetValue("CLSID\\{BD8544C7-25AF-55EA-88BB-EC45F2F97BA2}\\LocalServer32", "", "\"/opt/my orbel/orbel\" /Automation");
+  tree.SetValue("CLSID\\{BD8544C7-25AF-55EA-88BB-EC45F2F97BA2}\\LocalServer32", "ThreadingModel", "Single");
+  tree.SetValue("Orbel.Application\\CLSID", "", "{BD8544C7-25AF-55EA-88BB-EC45F2F97BA2}");
+  tree.SetValue("Software\\Stellwicktech\\PXI Orbel", "Path", "tab\there \\ \"quoted\"\nline");
+  Emit("registry", "classes.reg", tree.Text());
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: fuzz_seed_writer <corpus folder>\n");
@@ -788,5 +838,6 @@ int main(int argc, char** argv) {
   WriteEmulatorTableSeeds();
   WriteMeterReplySeeds();
   WriteSensorControlSeeds();
+  WriteBridgeSeeds();
   return 0;
 }

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -28,6 +30,8 @@
 #include "app/qt/message_box_presenter.h"
 #include "app/qt/pxi_launcher_form.h"
 #include "app/qt/status_bar_painting.h"
+#include "automation/automation_server.h"
+#include "automation/server_registration.h"
 #include "controls/qt/qt_text_width.h"
 #include "display/display_properties.h"
 #include "display/qt/step_size_form.h"
@@ -57,6 +61,16 @@ int RunProgram(int argc, char** argv) {
 
   QtLauncherPresenter launcher;
   EntryHooks hooks;
+  // The registration runs: the result box through the program's presenter (offscreen it logs).
+  hooks.registerServer = [](ServerRun run) {
+    QtMessageBoxPresenter boxes;
+    SetMessageBoxPresenter(&boxes);
+    std::error_code ec;
+    const std::string program = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+    const bool done = automation::RunServerRegistration(run, program);
+    SetMessageBoxPresenter(nullptr);
+    return done;
+  };
   hooks.selectModule = [&](StartupOptions& o) { return SelectPxiModule(o, FindSystemModules, launcher); };
   EntryGate gate = PassEntryGate(CommandLineText(argc, argv), hooks);
   if (gate.outcome != EntryOutcome::Run) return ExitCodeOf(gate.outcome);
@@ -83,6 +97,16 @@ int RunProgram(int argc, char** argv) {
   std::optional<TIntro> intro;
   std::unique_ptr<TMainForm> form;
   ProgramFrontEnd frontEnd;
+  // The normal shut-down, set once the modules exist; TERMinate, SYSTem:TERMinate and the
+  // automation server's quit rule post it.
+  std::function<void()> endProgram;
+  frontEnd.terminate = [&endProgram] {
+    if (endProgram) endProgram();
+  };
+  frontEnd.setVisible = [&form](bool visible) {
+    if (form) form->setVisible(visible);
+  };
+  frontEnd.automationStarted = ReadServerSwitches(CommandLineText(argc, argv)).automation;
   frontEnd.fontRegistrar = QtFontRegistrar();
   frontEnd.messageBoxes = &messageBoxes;
   frontEnd.dialogs = &dialogs;
@@ -163,7 +187,7 @@ int RunProgram(int argc, char** argv) {
   TMain& main = modules.Main();
   TScanner& scanner = modules.Scanner();
   modules.StepSizes().SetPresenter(std::make_unique<QtStepSizePresenter>());
-  const auto endProgram = [&] {
+  endProgram = [&] {
     main.Shutdown();
     loop.quit();
   };
@@ -206,6 +230,8 @@ int RunProgram(int argc, char** argv) {
       loop.startTimer(std::chrono::milliseconds(20), [&] {
         main.SetClientSize(form->width(), form->height());
         startupFailures = main.DelayedStartup();
+        // Clients find the program only once the engine, the device and the channels exist.
+        if (!main.ShutdownDone()) modules.Automation().Publish();
       });
 
   loop.run();

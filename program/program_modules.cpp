@@ -14,6 +14,7 @@
 #include "calkit/ecal_front_end.h"
 #include "calkit/system_z0_link.h"
 #include "app/waiting_for.h"
+#include "automation/automation_server.h"
 #include "display/display_properties.h"
 #include "display/display_settings.h"
 #include "display/marker_properties.h"
@@ -255,6 +256,8 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
   modules.sweep = connection_.get();
   modules.servers = servers_.get();
   modules.showWindow = frontEnd_.showWindow;
+  modules.terminate = frontEnd_.terminate;
+  modules.setVisible = frontEnd_.setVisible;
   modules.repaintWindow = frontEnd_.repaintWindow;
   modules.textMeasure = frontEnd_.textMeasure;
   modules.placement = frontEnd_.placement;
@@ -290,6 +293,8 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
     InstallServiceAccess(nullptr);
     InstallCalService(nullptr);
   });
+
+  automation_ = std::make_unique<automation::AutomationServer>(loop, frontEnd_.automationStarted, frontEnd_.terminate);
 }
 
 ProgramModules::~ProgramModules() {

@@ -16,6 +16,9 @@
 
 namespace orbel {
 
+namespace automation {
+class AutomationServer;
+}
 class CalMeasureState;
 class MainWindowOffsetAdjustHost;
 class MessageBoxPresenter;
@@ -74,6 +77,12 @@ struct ProgramFrontEnd {
   std::function<void(const MainWindowPlacement&)> applyPlacement;
   std::function<void()> closeSplash;
   std::function<void(const MainWindowFrame&)> applyFrame;
+  // The program's normal shut-down (the main window's close, SIGTERM), run from the loop; the
+  // main form shown or hidden.
+  std::function<void()> terminate;
+  std::function<void(bool)> setVisible;
+  // Started by an activation ("/Automation"): the automation server's quit rule applies.
+  bool automationStarted = false;
 };
 
 class ProgramModules {
@@ -102,6 +111,8 @@ public:
   TCableTable& CableTable() const { return *cableTable_; }
   TPowerMeter& PowerMeter() const { return *powerMeter_; }
   TService& Service() const { return *service_; }
+  // The automation server; its class entries are published once the start-up has run.
+  automation::AutomationServer& Automation() const { return *automation_; }
 
 private:
   // Runs its function once, when it goes or is replaced: the uninstall of one seam.
@@ -178,6 +189,8 @@ private:
   std::unique_ptr<TService> service_;
   std::unique_ptr<PointTimeCalHost> pointTimeCalHost_;
   Undo serviceSeams_;
+  // Last made, first gone: its clients' objects reach everything above.
+  std::unique_ptr<automation::AutomationServer> automation_;
 };
 
 }  // namespace orbel

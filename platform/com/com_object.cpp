@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <thread>
+#include <utility>
 
 namespace orbel::com {
 namespace {
@@ -10,6 +11,7 @@ namespace {
 struct ModuleState {
   std::int32_t locks = 0;
   std::thread::id owner;
+  std::function<void()> unlocked;
 };
 
 ModuleState& Module() {
@@ -32,8 +34,10 @@ void AddModuleLock() {
 
 void ReleaseModuleLock() {
   AssertObjectThread();
-  --Module().locks;
+  if (--Module().locks == 0 && Module().unlocked) Module().unlocked();
 }
+
+void SetModuleUnlockedHandler(std::function<void()> handler) { Module().unlocked = std::move(handler); }
 
 std::int32_t ModuleLockCount() { return Module().locks; }
 

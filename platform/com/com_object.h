@@ -3,12 +3,16 @@
 // last reference goes. Everything here runs on the thread that first used it (the main
 // thread); the counters are plain, and a call from another thread is a programming error.
 #include <cstdint>
+#include <functional>
 
 namespace orbel::com {
 
 void AddModuleLock();
 void ReleaseModuleLock();
 std::int32_t ModuleLockCount();
+// Runs whenever the count falls to 0 (the server's quit rule); it must not end the program
+// inside the release that called it, only post its end. Empty removes it.
+void SetModuleUnlockedHandler(std::function<void()> handler);
 // Asserts that the caller runs on the objects' thread.
 void AssertObjectThread();
 

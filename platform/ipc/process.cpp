@@ -6,6 +6,7 @@
 #include <iterator>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 extern char** environ;
@@ -43,6 +44,49 @@ std::optional<ChildProcess> ChildProcess::spawn(const std::string& program,
   posix_spawnattr_destroy(&attr);
   if (rc != 0) return std::nullopt;
   return ChildProcess(pid);
+}
+
+std::optional<pid_t> spawnDetached(const std::string& program, std::vector<std::string> argv) {
+  if (program.empty() || program.front() != '/') return std::nullopt;
+  if (argv.empty()) argv.push_back(program);
+  std::vector<char*> args = argvPointers(argv);
+  int report[2];  // the started program's id, or nothing when its exec failed
+  if (::pipe2(report, O_CLOEXEC) != 0) return std::nullopt;
+  const pid_t middle = ::fork();
+  if (middle < 0) {
+    ::close(report[0]);
+    ::close(report[1]);
+    return std::nullopt;
+  }
+  if (middle == 0) {
+    // Only async-signal-safe calls from here on.
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    ::setsid();
+    const pid_t started = ::fork();
+    if (started == 0) {
+      ::execve(program.c_str(), args.data(), environ);
+      ::_exit(127);
+    }
+    if (started > 0) {
+      // The exec closes the pipe's copy in the started program; ours reports its id.
+      [[maybe_unused]] const ssize_t n = ::write(report[1], &started, sizeof started);
+    }
+    ::_exit(started > 0 ? 0 : 1);
+  }
+  ::close(report[1]);
+  int status = 0;
+  while (::waitpid(middle, &status, 0) < 0 && errno == EINTR) {
+  }
+  pid_t started = -1;
+  ssize_t n;
+  do {
+    n = ::read(report[0], &started, sizeof started);
+  } while (n < 0 && errno == EINTR);
+  ::close(report[0]);
+  if (n != static_cast<ssize_t>(sizeof started) || started <= 0) return std::nullopt;
+  return started;
 }
 
 bool ChildProcess::running() {

@@ -29,6 +29,11 @@ private:
   bool reaped_ = false;
 };
 
+// Starts program (an absolute path) with argv in a session of its own, with this process's
+// environment, as no child of this process: an intermediate child starts it and ends, so no
+// zombie is left whenever it ends. Its process id, or nothing when it could not be started.
+std::optional<pid_t> spawnDetached(const std::string& program, std::vector<std::string> argv);
+
 // This program's command line as it was started (from /proc/self/cmdline).
 std::vector<std::string> ownCommandLine();
 

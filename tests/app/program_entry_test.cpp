@@ -1,5 +1,7 @@
 #include "app/program_entry.h"
 
+#include "app/command_line.h"
+
 #include "foundation/abort.h"
 #include "foundation/pxi_resource_name.h"
 
@@ -30,6 +32,7 @@ TEST(ProgramEntry, GateOutcomesAndExitCodes) {
       {"PXI1Slot5 /?", true, EntryOutcome::UsageShown, 0, false},
       {"/regserver", true, EntryOutcome::AutomationEnd, 0, false},
       {"-UnRegServer /?", true, EntryOutcome::AutomationEnd, 0, false},
+      {"/Automation PXI1Slot5", true, EntryOutcome::Run, 0, true},
       {"../x", true, EntryOutcome::Failed, 1, true},
       {"a\\b", true, EntryOutcome::Failed, 1, true},
   };
@@ -62,6 +65,53 @@ TEST(ProgramEntry, GateOutcomesAndExitCodes) {
     }
   }
   SetPxiResourceName("");
+}
+
+struct SwitchCase {
+  const char* text;
+  std::optional<ServerRun> run;  // the registration run it starts
+  bool automation;
+};
+
+TEST(ProgramEntry, ServerSwitchesAsWholeWordsAndTheOptionsAroundThem) {
+  const SwitchCase cases[] = {
+      {"/REGSERVER", ServerRun::Register, false},
+      {"-regserver", ServerRun::Register, false},
+      {"/RegServer", ServerRun::Register, false},
+      {"REGSERVER", std::nullopt, false},
+      {"/REGSERVERX", std::nullopt, false},
+      {"/REG", std::nullopt, false},
+      {"-UnRegServer", ServerRun::Unregister, false},
+      {"/unregserver /regserver", ServerRun::Register, false},
+      {"/Automation", std::nullopt, true},
+      {"-AUTOMATION PXI1Slot5", std::nullopt, true},
+      {"/Automationx", std::nullopt, false},
+  };
+  for (const SwitchCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::vector<ServerRun> runs;
+    const auto ended = StartAutomationServer(c.text, [&](ServerRun run) {
+      runs.push_back(run);
+      return true;
+    });
+    EXPECT_EQ(ended.has_value(), c.run.has_value());
+    if (c.run) EXPECT_EQ(runs, std::vector<ServerRun>{*c.run});
+    else EXPECT_TRUE(runs.empty());
+    EXPECT_EQ(ReadServerSwitches(c.text).automation, c.automation);
+  }
+  // A failed run ends with code 1; a run without registration succeeds.
+  const auto failed = StartAutomationServer("/regserver", [](ServerRun) { return false; });
+  ASSERT_TRUE(failed.has_value());
+  EXPECT_EQ(ExitCodeOf(*failed), 1);
+  EXPECT_EQ(StartAutomationServer("-unregserver", nullptr), EntryOutcome::AutomationEnd);
+
+  // The option parser drops all three switches and reads the options around them.
+  StartupOptions options;
+  ASSERT_TRUE(ParseCommandLine("/regserver PXI1Slot5 -unregserver /simulate:on /Automation /socketport:6000", options,
+                               [] {}));
+  EXPECT_EQ(options.resourceName, "PXI1Slot5");
+  EXPECT_TRUE(options.simulate);
+  EXPECT_EQ(options.socketPort, 6000);
 }
 
 TEST(ProgramEntry, AThrowingStepFailsTheStartUpWithItsMessage) {

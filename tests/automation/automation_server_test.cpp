@@ -1,0 +1,487 @@
+// The automation server in process on the emulated module: the class entries, the
+// application members over the bridge, handles per connection, the quit rule, the peer checks,
+// hostile frames, and a parked call that holds nothing else.
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <memory>
+#include <random>
+
+#include "app/main_window_services.h"
+#include "automation/application_classes.h"
+#include "automation/application_objects.h"
+#include "automation/automation_server.h"
+#include "automation/com_text.h"
+#include "automation/pending_completion.h"
+#include "automation_fixture.h"
+#include "automation/type_library.h"
+#include "link/device.h"
+#include "platform/com/class_entries.h"
+#include "platform/com/com_object.h"
+#include "platform/ipc/named_mutex.h"
+#include "support/remote_clients/automation_client.h"
+#include "support/scpi/sweep_host.h"
+
+namespace orbel::automation {
+namespace automation_server_test {
+namespace {
+
+using orbel::test::AutomationClient;
+using orbel::test::RemoteResult;
+
+// The main window's rows as the methods reach them.
+class RecordedWindow final : public MainWindowServices {
+public:
+  explicit RecordedWindow(std::vector<std::string>& calls) : calls_(calls) {}
+  void PresetAnalyzer() override {}
+  bool HasHardwareWarnings() const override { return false; }
+  void GoToLocal() override {}
+  void GoToRemote() override {}
+  void GoToRemoteLockout() override {}
+  void Terminate() override { calls_.push_back("terminate"); }
+  void SetMainWindowVisible(bool visible) override { calls_.push_back(visible ? "show" : "hide"); }
+
+private:
+  std::vector<std::string>& calls_;
+};
+
+class AutomationServing : public orbel::test::SweepHost {
+protected:
+  AutomationServing() {
+    TDevice::Install(&swept.device);
+    InstallMainWindowServices(std::make_unique<RecordedWindow>(windowCalls));
+    baseLocks = com::ModuleLockCount();
+  }
+  ~AutomationServing() override {
+    server.reset();
+    InstallMainWindowServices(nullptr);
+    TDevice::Install(nullptr);
+  }
+
+  void Serve(bool automationStarted) {
+    server = std::make_unique<AutomationServer>(loop, automationStarted, [this] { ++shutdowns; });
+    ASSERT_TRUE(server->Publish());
+  }
+
+  AutomationClient Attach(const com::Guid& clsid = IOrbel::kClsid) {
+    com::HRESULT hr = com::S_OK;
+    std::string why;
+    auto client = AutomationClient::ConnectClass(clsid, hr, why);
+    EXPECT_TRUE(client.has_value()) << why;
+    if (!client) throw std::runtime_error(why);
+    client->SetIdle([this] { loop.processEvents(std::chrono::milliseconds(1)); });
+    return std::move(*client);
+  }
+
+  std::string Identification() {
+    auto line = Client();
+    return line->Query("*IDN?").value_or("(none)");
+  }
+
+  test::RegisteredLibraryCopy library{kOrbelLibInfo, ORBEL_TYPE_LIBRARY};
+  std::vector<std::string> windowCalls;
+  std::unique_ptr<AutomationServer> server;
+  int shutdowns = 0;
+  std::int32_t baseLocks = 0;
+};
+
+std::u16string Units(const com::Variant& v) { return std::u16string(v.TextValue().Units()); }
+
+TEST_F(AutomationServing, PublishesPrivateEntriesAndServesTheApplicationMembers) {
+  Serve(false);
+  const auto folder = *platform::lockFolder();
+  struct stat st;
+  ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  ASSERT_EQ(::stat(server->Bridge().SocketPath().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  for (const ApplicationClass& c : ApplicationClasses()) {
+    const auto entry = com::ReadClassEntry(folder, c.clsid);
+    ASSERT_TRUE(entry.has_value()) << c.progId;
+    EXPECT_EQ(entry->pid, ::getpid());
+    EXPECT_EQ(entry->socket, server->Bridge().SocketPath());
+  }
+
+  AutomationClient client = Attach();
+  const com::BridgeHandle app = client.Create(IOrbel::kClsid);
+  ASSERT_NE(app, 0u);
+  const RemoteResult name = client.Get(app, u"NAME");
+  ASSERT_EQ(name.hr, com::S_OK);
+  EXPECT_EQ(automation::BstrToUtf8(name.value.TextValue()), Identification());
+
+  // Ready: 0 until the engine has started on the module, then 1 (not -1).
+  EXPECT_EQ(client.Get(app, u"Ready").value.IntValue(), 0);
+  Connect();
+  ASSERT_TRUE(RunUntil([&] { return client.Get(app, u"Ready").value.IntValue() == 1; }));
+
+  // Two reads of SCPI give two root objects.
+  const com::BridgeHandle root1 = AutomationClient::ObjectOf(client.Get(app, u"SCPI"));
+  const com::BridgeHandle root2 = AutomationClient::ObjectOf(client.Get(app, u"SCPI"));
+  ASSERT_NE(root1, 0u);
+  ASSERT_NE(root2, 0u);
+  EXPECT_NE(root1, root2);
+  const std::int32_t locks = com::ModuleLockCount();
+
+  // A node getter's refusal: its number, the interface's IID, the message and no source.
+  const com::BridgeHandle source = AutomationClient::ObjectOf(client.Get(root1, u"SOURce", {com::Variant::I4(1)}));
+  const com::BridgeHandle power = AutomationClient::ObjectOf(client.Get(source, u"POWer"));
+  const RemoteResult port = client.Get(power, u"PORT", {com::Variant::I4(3)});
+  EXPECT_EQ(port.hr, com::MakeHresult(0x80040272));
+  ASSERT_TRUE(port.error.has_value());
+  EXPECT_EQ(port.error->guid, ISCPI_SOURce_POWer::kIid);
+  EXPECT_EQ(port.error->description, u"Port index out of range");
+  EXPECT_EQ(port.error->source, u"");
+  EXPECT_EQ(com::ModuleLockCount(), locks + 2);  // SOURce and POWer, nothing for the refused PORT
+
+  // Releasing everything gives every object back.
+  for (com::BridgeHandle h : {power, source, root2, root1, app}) EXPECT_EQ(client.Release(h), com::S_OK);
+  EXPECT_EQ(server->Bridge().HandleCount(), 0u);
+  EXPECT_EQ(com::ModuleLockCount(), baseLocks);
+  EXPECT_EQ(shutdowns, 0);  // a program started by a user never ends by the quit rule
+}
+
+TEST_F(AutomationServing, ApplicationObjectsInProcessKeepTheirIdentityAndTheErrorConvention) {
+  auto app = test::NewNode<TOrbelImpl, IOrbel>();
+  IOrbel* same = nullptr;
+  ASSERT_EQ(app->get_Application(&same), com::S_OK);
+  EXPECT_EQ(same, app.Get());
+  same->Release();
+  ISCPI* a = nullptr;
+  ISCPI* b = nullptr;
+  ASSERT_EQ(app->get_SCPI(&a), com::S_OK);
+  ASSERT_EQ(app->get_SCPI(&b), com::S_OK);
+  EXPECT_NE(a, b);
+  a->Release();
+  b->Release();
+  // A failing application member: the application interface and its ProgID as the source.
+  auto* object = static_cast<TOrbelImpl*>(app.Get());
+  const com::HRESULT hr = object->Guard([]() -> com::HRESULT { throw EAbort("Injected", 222); });
+  EXPECT_EQ(hr, HresultOfAbortNumber(222));
+  const auto info = com::TakeErrorInfo();
+  ASSERT_TRUE(info.has_value());
+  EXPECT_EQ(info->guid, IOrbel::kIid);
+  EXPECT_EQ(info->source, u"Orbel.Application");
+  EXPECT_EQ(info->description, u"Injected");
+}
+
+TEST_F(AutomationServing, EveryClassActivatesAndOnlyOrbelHasTheWindowMethods) {
+  Serve(false);
+  AutomationClient client = Attach();
+  for (const ApplicationClass& c : ApplicationClasses()) {
+    SCOPED_TRACE(c.progId);
+    const com::BridgeHandle app = client.Create(c.clsid);
+    ASSERT_NE(app, 0u);
+    EXPECT_EQ(client.Get(app, u"NAME").hr, com::S_OK);
+    const bool main = c.clsid == IOrbel::kClsid;
+    for (const char16_t* method : {u"HIDE", u"SHOW", u"TERMinate"})
+      EXPECT_EQ(client.Method(app, method).hr, main ? com::S_OK : com::DISP_E_UNKNOWNNAME);
+    EXPECT_EQ(client.Release(app), com::S_OK);
+  }
+  // The methods call the main window's rows, as SYSTem:HIDE, SHOW and TERMinate do.
+  EXPECT_EQ(windowCalls, (std::vector<std::string>{"hide", "show", "terminate"}));
+  com::HRESULT hr = com::S_OK;
+  EXPECT_EQ(client.Create(com::kIidDispatch, &hr), 0u);
+  EXPECT_EQ(hr, com::REGDB_E_CLASSNOTREG);
+}
+
+TEST_F(AutomationServing, HandlesBelongToTheirConnectionAndGoWithIt) {
+  Serve(true);
+  AutomationClient a = Attach();
+  AutomationClient b = Attach(ITessel617::kClsid);
+  const com::BridgeHandle appA = a.Create(IOrbel::kClsid);
+  const com::BridgeHandle appB = b.Create(ITessel617::kClsid);
+  ASSERT_NE(appA, 0u);
+  ASSERT_NE(appB, 0u);
+  // Each client its own application object; one connection's handle means nothing on the other.
+  const com::BridgeHandle rootA = AutomationClient::ObjectOf(a.Get(appA, u"SCPI"));
+  EXPECT_EQ(b.Get(rootA == appB ? rootA + 1 : rootA, u"ABORt").hr, com::E_HANDLE);
+  EXPECT_EQ(a.Get(0, u"NAME").hr, com::E_HANDLE);
+  EXPECT_EQ(a.Get(9999, u"NAME").hr, com::E_HANDLE);
+  std::uint32_t count = 0;
+  EXPECT_EQ(a.AddRef(rootA, &count), com::S_OK);
+  EXPECT_EQ(count, 2u);
+  EXPECT_EQ(a.Release(rootA, &count), com::S_OK);
+  EXPECT_EQ(count, 1u);
+  EXPECT_EQ(a.Release(rootA), com::S_OK);
+  EXPECT_EQ(a.Release(rootA), com::E_HANDLE);  // released twice
+  // A handle number is never given again on its connection.
+  const com::BridgeHandle rootA2 = AutomationClient::ObjectOf(a.Get(appA, u"SCPI"));
+  EXPECT_GT(rootA2, rootA);
+
+  // A kept CALCulate node holds the program after its application object went.
+  const com::BridgeHandle calc = AutomationClient::ObjectOf(a.Get(rootA2, u"CALCulate", {com::Variant::I4(1)}));
+  ASSERT_NE(calc, 0u);
+  EXPECT_EQ(a.Release(rootA2), com::S_OK);
+  EXPECT_EQ(a.Release(appA), com::S_OK);
+  EXPECT_EQ(b.Release(appB), com::S_OK);
+  loop.processEvents(std::chrono::milliseconds(0));
+  EXPECT_EQ(shutdowns, 0);
+  // A client that goes away (however it ended) gives back all its handles: the quit rule then
+  // posts the normal shut-down, once, from the loop.
+  { AutomationClient gone = std::move(a); }
+  ASSERT_TRUE(RunUntil([&] { return server->Bridge().HandleCount() == 0; }));
+  EXPECT_EQ(com::ModuleLockCount(), baseLocks);
+  ASSERT_TRUE(RunUntil([&] { return shutdowns == 1; }));
+}
+
+TEST_F(AutomationServing, OtherUsersAndOpenFoldersAreRefused) {
+  Serve(false);
+  // A peer of another user (the check's seam: the tests do not run as two users) is closed
+  // before any request is read.
+  server->SetPeerCheck([](uid_t) { return false; });
+  {
+    AutomationClient client = Attach();
+    EXPECT_EQ(client.Create(IOrbel::kClsid), 0u);
+    EXPECT_FALSE(client.Open());
+  }
+  server->SetPeerCheck({});
+  // A folder that others may write is not trusted by the client.
+  const auto folder = *platform::lockFolder();
+  ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+  const com::Activation refused = com::ConnectToClass(IOrbel::kClsid);
+  ::chmod(folder.c_str(), 0700);
+  EXPECT_FALSE(refused.connection.has_value());
+  EXPECT_EQ(refused.hr, com::CO_E_SERVER_EXEC_FAILURE);
+  // A second program finds live entries (here: entries naming another live process and this
+  // server's socket), runs without publishing and leaves them in place.
+  for (const ApplicationClass& c : ApplicationClasses()) {
+    ::unlink(com::ClassEntryPath(folder, c.clsid).c_str());
+    std::string why;
+    const com::Guid one[] = {c.clsid};
+    ASSERT_EQ(com::PublishClassEntries(folder, one, {server->Bridge().SocketPath(), ::getppid()}, why),
+              com::PublishResult::Published);
+  }
+  AutomationServer second(loop, false, [] {});
+  EXPECT_FALSE(second.Publish());
+  EXPECT_EQ(com::ReadClassEntry(folder, IOrbel::kClsid)->pid, ::getppid());
+  EXPECT_NE(Attach().Create(IOrbel::kClsid), 0u);
+  // A stale entry (its process gone) is replaced.
+  const com::Guid orbel[] = {IOrbel::kClsid};
+  std::string why;
+  ::unlink(com::ClassEntryPath(folder, IOrbel::kClsid).c_str());
+  ASSERT_EQ(com::PublishClassEntries(folder, orbel, {folder / "gone.sock", 0x3FFFFFFF}, why),
+            com::PublishResult::Published);
+  EXPECT_EQ(com::PublishClassEntries(folder, orbel, {server->Bridge().SocketPath(), ::getpid()}, why),
+            com::PublishResult::Published);
+  EXPECT_EQ(com::ReadClassEntry(folder, IOrbel::kClsid)->pid, ::getpid());
+}
+
+std::vector<std::uint8_t> Bytes(std::initializer_list<unsigned> list) {
+  std::vector<std::uint8_t> out;
+  for (unsigned b : list) out.push_back(static_cast<std::uint8_t>(b));
+  return out;
+}
+
+// A frame with a valid header whose body is what the case gives.
+std::vector<std::uint8_t> Framed(std::uint16_t code, std::vector<std::uint8_t> body) {
+  std::vector<std::uint8_t> f(8);
+  const std::uint32_t length = static_cast<std::uint32_t>(body.size() + 4);
+  std::memcpy(f.data(), &length, 4);
+  const std::uint16_t version = com::kBridgeVersion;
+  std::memcpy(f.data() + 4, &version, 2);
+  std::memcpy(f.data() + 6, &code, 2);
+  f.insert(f.end(), body.begin(), body.end());
+  return f;
+}
+
+TEST_F(AutomationServing, HostileFramesCloseTheirConnectionAndOthersAreServed) {
+  Serve(false);
+  AutomationClient good = Attach();
+  const com::BridgeHandle app = good.Create(IOrbel::kClsid);
+  ASSERT_NE(app, 0u);
+  std::mt19937 random(7);
+  std::vector<std::uint8_t> noise(4096);
+  for (auto& b : noise) b = static_cast<std::uint8_t>(random());
+  struct Hostile {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+  };
+  const std::vector<Hostile> cases = {
+      {"random bytes", noise},
+      {"length 0", Bytes({0, 0, 0, 0})},
+      {"length 2^32 - 1", Bytes({0xFF, 0xFF, 0xFF, 0xFF})},
+      {"above the bound", Bytes({0x01, 0x00, 0x00, 0x04, 1, 0, 1, 0})},
+      {"cut off", Bytes({40, 0, 0, 0, 1, 0, 1, 0, 1, 2, 3})},
+      {"wrong version", Bytes({4, 0, 0, 0, 9, 0, 1, 0})},
+      {"unknown code", Framed(77, {})},
+      {"a reply code", Framed(0x8001, {})},
+      {"trailing bytes", Framed(3, {1, 0, 0, 0, 9})},
+      // Invoke on handle 1 with one BSTR that claims 2^31 units.
+      {"text beyond its bound", Framed(8, {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 0, 0, 0, 8, 0, 1, 0, 0, 0, 0x80})},
+      // An R8 array of 2^32 - 1 elements in a few bytes.
+      {"array beyond its bound",
+       Framed(8, {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 0, 0, 0, 5, 0x20, 1, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF})},
+      {"too many names", Framed(7, {1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F})},
+      {"values nested too deep", [] {
+         std::vector<std::uint8_t> body = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 0, 0, 0};
+         for (int i = 0; i < 12; ++i) body.insert(body.end(), {0x0C, 0x20, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0});
+         return Framed(8, body);
+       }()},
+  };
+  for (const Hostile& c : cases) {
+    SCOPED_TRACE(c.what);
+    AutomationClient hostile = Attach();
+    ASSERT_EQ(::send(hostile.Fd(), c.bytes.data(), c.bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(c.bytes.size()));
+    if (std::string(c.what) == "cut off") ::shutdown(hostile.Fd(), SHUT_WR);
+    ASSERT_TRUE(RunUntil([&] { return server->Bridge().ConnectionCount() == 1; }));
+    // The well-behaved client is served throughout.
+    EXPECT_EQ(good.Get(app, u"NAME").hr, com::S_OK);
+  }
+  // A flood of connections: those beyond the bound are closed, the first client is served.
+  std::vector<AutomationClient> flood;
+  for (int i = 0; i < 80; ++i) {
+    flood.push_back(Attach());
+    loop.processEvents(std::chrono::milliseconds(0));  // the server accepts (or refuses) it
+  }
+  loop.processEvents(std::chrono::milliseconds(5));
+  EXPECT_LE(server->Bridge().ConnectionCount(), com::BridgeLimits{}.maxConnections);
+  EXPECT_EQ(good.Get(app, u"NAME").hr, com::S_OK);
+  flood.clear();
+  // Too many handles: the bound answers E_OUTOFMEMORY and nothing more is held.
+  com::BridgeLimits small;
+  small.maxHandlesPerConnection = 3;
+  server.reset();
+  server = std::make_unique<AutomationServer>(loop, false, [] {}, small);
+  ASSERT_TRUE(server->Publish());
+  AutomationClient c = Attach();
+  const com::BridgeHandle a = c.Create(IOrbel::kClsid);
+  ASSERT_NE(AutomationClient::ObjectOf(c.Get(a, u"SCPI")), 0u);
+  ASSERT_NE(AutomationClient::ObjectOf(c.Get(a, u"SCPI")), 0u);
+  EXPECT_EQ(c.Get(a, u"SCPI").hr, com::E_OUTOFMEMORY);
+  EXPECT_EQ(server->Bridge().HandleCount(), 3u);
+}
+
+// A member that waits as a trigger wait does: its completion holds until the engine has
+// measured one more cycle (with the bus trigger source, until *TRG has come).
+class TWaiter final : public com::IDispatch, protected com::ComObjectBase {
+public:
+  explicit TWaiter(TScanner& engine) : engine_(engine) {}
+  com::HRESULT QueryInterface(const com::Guid& iid, void** object) override {
+    if (iid != com::kIidUnknown && iid != com::kIidDispatch) return com::E_NOINTERFACE;
+    *object = static_cast<com::IDispatch*>(this);
+    AddRef();
+    return com::S_OK;
+  }
+  std::uint32_t AddRef() override { return AddReference(); }
+  std::uint32_t Release() override { return ReleaseReference(); }
+  com::HRESULT GetTypeInfoCount(std::uint32_t* count) override {
+    *count = 0;
+    return com::S_OK;
+  }
+  com::HRESULT GetTypeInfo(std::uint32_t, std::uint32_t, com::ITypeInfo**) override { return com::E_NOTIMPL; }
+  com::HRESULT GetIDsOfNames(const com::Guid&, const std::u16string_view* names, std::uint32_t count, std::uint32_t,
+                             com::DispId* ids) override {
+    if (count != 1 || names[0] != u"SingleSweep") return com::DISP_E_UNKNOWNNAME;
+    ids[0] = 1;
+    return com::S_OK;
+  }
+  com::HRESULT Invoke(com::DispId, const com::Guid&, std::uint32_t, std::uint16_t, com::DispParams*,
+                      com::Variant* result, com::ExcepInfo*, std::uint32_t*) override {
+    const int noted = engine_.CycleCount;
+    TScanner& engine = engine_;
+    return ReturnPending(std::make_unique<PendingCompletion>(
+                             com::kIidDispatch,
+                             [&engine, noted] {
+                               return engine.CycleCount == noted;
+                             },
+                             [](com::Variant* value) {
+                               *value = com::Variant::I4(42);
+                               return com::S_OK;
+                             }),
+                         result);
+  }
+
+private:
+  TScanner& engine_;
+};
+
+const com::Guid kWaiterClass{0x3A17E2A0, 0x1, 0x2, {3, 4, 5, 6, 7, 8, 9, 10}};
+
+TEST_F(AutomationServing, AParkedCallHoldsNoOtherClientNoSweepAndEndsByTriggerOrFinalized) {
+  Connect();
+  auto line = Client();
+  ASSERT_EQ(line->Query("TRIG:SOUR BUS;*OPC?"), "1");
+  com::BridgeServer bridge(loop, {[this](const com::Guid& clsid, const com::Guid& iid, void** object) {
+                                    if (clsid == kWaiterClass) {
+                                      auto waiter = std::make_unique<TWaiter>(*scanner);
+                                      const com::HRESULT hr = waiter->QueryInterface(iid, object);
+                                      if (com::Succeeded(hr)) waiter.release();
+                                      return hr;
+                                    }
+                                    return CreateApplicationInstance(clsid, iid, object);
+                                  },
+                                  {},
+                                  {}});
+  const auto socket = *platform::lockFolder() / "waiter.sock";
+  ASSERT_EQ(bridge.Listen(socket), std::nullopt);
+  const auto attach = [&] {
+    std::string why;
+    auto c = com::BridgeConnection::Connect(socket, why);
+    EXPECT_TRUE(c.has_value()) << why;
+    AutomationClient client(std::move(*c));
+    client.SetIdle([this] { loop.processEvents(std::chrono::milliseconds(1)); });
+    return client;
+  };
+  AutomationClient a = attach();
+  AutomationClient b = attach();
+  const com::BridgeHandle waiter = a.Create(kWaiterClass);
+  const com::BridgeHandle app = b.Create(IOrbel::kClsid);
+  ASSERT_NE(waiter, 0u);
+  ASSERT_NE(app, 0u);
+
+  // A's call parks its connection: the trigger it fired waits for *TRG (source BUS).
+  const auto waitRequest = [&] {
+    com::BridgeRequestFrame q;
+    q.kind = com::BridgeRequest::Invoke;
+    q.handle = waiter;
+    q.dispid = 1;
+    q.flags = com::kDispatchMethod;
+    return q;
+  }();
+  ASSERT_TRUE(a.Connection().Send(waitRequest));
+  ASSERT_TRUE(RunUntil([&] { return bridge.ParkedCount() == 1; }));
+  // B and a raw-socket client are answered meanwhile; the channels go on.
+  EXPECT_EQ(b.Get(app, u"Ready").value.IntValue(), 1);
+  auto other = Client();
+  EXPECT_EQ(other->Query("*OPC?"), "1");
+  EXPECT_EQ(bridge.ParkedCount(), 1u);
+  // *TRG over the raw socket ends A's call.
+  const int cycles = scanner->CycleCount;
+  ASSERT_TRUE(other->Send("*TRG\n"));
+  ASSERT_TRUE(RunUntil([&] { return bridge.ParkedCount() == 0 && scanner->CycleCount > cycles; }));
+  const auto reply = a.Connection().Receive(com::BridgeRequest::Invoke, std::chrono::seconds(5));
+  ASSERT_TRUE(reply.has_value());
+  EXPECT_EQ(reply->hr, com::S_OK);
+  EXPECT_EQ(reply->result.IntValue(), 42);
+
+  // Killing A while it is parked frees its handles and drops its call.
+  ASSERT_TRUE(a.Connection().Send(waitRequest));
+  ASSERT_TRUE(RunUntil([&] { return bridge.ParkedCount() == 1; }));
+  const std::size_t handles = bridge.HandleCount();
+  { AutomationClient gone = std::move(a); }
+  ASSERT_TRUE(RunUntil([&] { return bridge.ParkedCount() == 0 && bridge.HandleCount() == handles - 1; }));
+
+  // At shut-down a parked call is answered "Finalized" before the socket closes.
+  AutomationClient c = attach();
+  const com::BridgeHandle waiter2 = c.Create(kWaiterClass);
+  com::BridgeRequestFrame q = waitRequest;
+  q.handle = waiter2;
+  ASSERT_TRUE(c.Connection().Send(q));
+  ASSERT_TRUE(RunUntil([&] { return bridge.ParkedCount() == 1; }));
+  bridge.Stop();
+  c.SetIdle({});
+  const auto finalized = c.Connection().Receive(com::BridgeRequest::Invoke, std::chrono::seconds(5));
+  ASSERT_TRUE(finalized.has_value());
+  EXPECT_EQ(finalized->hr, com::kFinalizedResult);
+  ASSERT_TRUE(finalized->error.has_value());
+  EXPECT_EQ(finalized->error->description, u"Finalized");
+  ASSERT_EQ(line->Query("TRIG:SOUR INT;*OPC?"), "1");
+}
+
+}  // namespace
+}  // namespace automation_server_test
+}  // namespace orbel::automation
