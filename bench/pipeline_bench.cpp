@@ -34,6 +34,7 @@ namespace {
 constexpr int kPoints = 200001;
 constexpr double kTargetNsPerPoint = 150;  // full chain, quiet machine
 constexpr double kTargetFloorRatio = 8;    // full chain against the streaming floor
+constexpr double kTargetFirstSweepRatio = 3;  // the first sweep after a change against a steady one
 constexpr double kBandStart = 0.3e9, kBandStop = 9e9;  // the sweep, inside the fixture's band
 constexpr const char* kStateSection = "Bench";
 
@@ -262,6 +263,12 @@ public:
       if (floor) std::printf(", %.2fx the floor", ns / PerPointNs(floor->cpu));
       const bool met = ns <= kTargetNsPerPoint && (!floor || ns / PerPointNs(floor->cpu) <= kTargetFloorRatio);
       std::printf(" [%s]\n", met ? "met" : "not met");
+    }
+    const Figures* first = Find("BM_FirstSweep/" + std::to_string(kFullChain));
+    if (full && first && full->cpu > 0) {
+      const double ratio = first->cpu / full->cpu;
+      std::printf("target: first full-chain sweep after a change <= %.0fx a steady one: %.2fx [%s]\n",
+                  kTargetFirstSweepRatio, ratio, ratio <= kTargetFirstSweepRatio ? "met" : "not met");
     }
   }
 

@@ -22,13 +22,23 @@ std::size_t CheckedSize(const std::vector<double>& x, const std::vector<double>&
 
 }  // namespace
 
-Complex InterpolateComplex(Complex z0, Complex z1, double t) {
+Complex InterpolateComplex(Complex z0, Complex z1, double t) { return ComplexInterval(z0, z1).At(t); }
+
+ComplexInterval::ComplexInterval(Complex z0, Complex z1) : linear_(IsZero(z0) || IsZero(z1)), z0_(z0) {
+  if (linear_) {
+    dz_ = z1 - z0;
+    return;
+  }
+  a0_ = Arg(z0);
+  d_ = WrapPhase(Arg(z1) - a0_);
+  m0_ = Abs(z0);
+  dm_ = Abs(z1) - m0_;
+}
+
+Complex ComplexInterval::At(double t) const {
   t = t < -1.0 ? -1.0 : (t > 2.0 ? 2.0 : t);
-  if (IsZero(z0) || IsZero(z1)) return z0 + (z1 - z0) * t;
-  const double a0 = Arg(z0);
-  const double d = WrapPhase(Arg(z1) - a0);
-  const double m0 = Abs(z0);
-  return Polar(m0 + t * (Abs(z1) - m0), a0 + t * d);
+  if (linear_) return z0_ + dz_ * t;
+  return Polar(m0_ + t * dm_, a0_ + t * d_);
 }
 
 double InterpolateUniform(const std::vector<double>& values, double xStart, double xStop,

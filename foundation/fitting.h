@@ -14,6 +14,21 @@ namespace orbel {
 // and imaginary parts are.
 Complex InterpolateComplex(Complex z0, Complex z1, double t);
 
+// InterpolateComplex between two fixed values with their polar forms taken once: a table
+// resampled onto many points between the same two entries pays one sine and cosine a point.
+// At(t) equals InterpolateComplex(z0, z1, t) bit for bit.
+class ComplexInterval {
+public:
+  ComplexInterval() = default;
+  ComplexInterval(Complex z0, Complex z1);
+  Complex At(double t) const;
+
+private:
+  bool linear_ = true;
+  Complex z0_{}, dz_{};                   // the parts, when either end is zero
+  double a0_ = 0, d_ = 0, m0_ = 0, dm_ = 0;  // phase, phase step, magnitude, magnitude step
+};
+
 // values are samples at equal steps from xStart to xStop; linear between them, held at the
 // ends. Empty gives 0, one value gives that value, NaN x gives NaN.
 double InterpolateUniform(const std::vector<double>& values, double xStart, double xStop,

@@ -95,13 +95,23 @@ TCorrRange::TCorrRange(int type, const int ports[2], const TStimulusRange& plan)
 }
 
 void TCorrRange::InterpolateAt(double& x, Complex& tracking, Complex& directivity, Complex& match) const {
+  IntervalCache cache;
+  InterpolateAt(x, tracking, directivity, match, cache);
+}
+
+void TCorrRange::InterpolateAt(double& x, Complex& tracking, Complex& directivity, Complex& match,
+                               IntervalCache& cache) const {
   if (!IsUsable()) return;
   const int r = LocateStimulus(x);
-  const TCorrPoint& a = Points[static_cast<size_t>(r - 1)];
-  const TCorrPoint& b = Points[static_cast<size_t>(r)];
-  tracking = InterpolateComplex(a.Tracking, b.Tracking, x);
-  directivity = InterpolateComplex(a.Directivity, b.Directivity, x);
-  match = InterpolateComplex(a.Match, b.Match, x);
+  if (r != cache.interval) {
+    const TCorrPoint& a = Points[static_cast<size_t>(r - 1)];
+    const TCorrPoint& b = Points[static_cast<size_t>(r)];
+    cache = {r, ComplexInterval(a.Tracking, b.Tracking), ComplexInterval(a.Directivity, b.Directivity),
+             ComplexInterval(a.Match, b.Match)};
+  }
+  tracking = cache.tracking.At(x);
+  directivity = cache.directivity.At(x);
+  match = cache.match.At(x);
 }
 
 std::string TCorrRange::GetTypeLabel() const {

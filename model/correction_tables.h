@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/fitting.h"
+#include "foundation/large_block.h"
 #include "model/network_math.h"
 
 namespace orbel {
@@ -100,7 +101,8 @@ public:
     Points.back().Stimulus = stimulus;
     return Points.back();
   }
-  std::vector<P> Points;
+  // Resampled copies and calibrations make these anew at every change: large blocks.
+  LargeVector<P> Points;
 
 protected:
   void ClearPoints() override { Points.clear(); }
@@ -130,6 +132,12 @@ public:
   // Writes its outputs and turns x into the fraction used; writes nothing (x unchanged) when
   // the table can't be interpolated.
   void InterpolateAt(double& x, Complex& tracking, Complex& directivity, Complex& match) const;
+  // The interval last interpolated in, in polar form, which a loop over many points keeps.
+  struct IntervalCache {
+    int interval = -1;
+    ComplexInterval tracking, directivity, match;
+  };
+  void InterpolateAt(double& x, Complex& tracking, Complex& directivity, Complex& match, IntervalCache& cache) const;
   std::string GetTypeLabel() const;
   std::string GetDescriptionText() const;
   void SaveToIni(TFastIni& store, const std::string& section) const;
@@ -194,7 +202,7 @@ public:
   explicit TFixtRange(const TStimulusRange& plan);
   // The cascade elements of every point, formed with the points so that the simulator stages
   // don't convert the network at every arrival.
-  std::vector<PortCascade> Cascades;
+  LargeVector<PortCascade> Cascades;
 };
 
 }  // namespace orbel

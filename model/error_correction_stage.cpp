@@ -199,11 +199,12 @@ std::unique_ptr<TCorrRange> ErrorCorrectionStage::BuildInterpolatedCorrection(co
   copy->CalIFBW = table.CalIFBW;
   copy->CalPower = table.CalPower;
   int state = 0;
+  TCorrRange::IntervalCache interval;
   for (int i = 0; i < range.Count(); ++i) {
     TCorrPoint& p = copy->Points[static_cast<size_t>(i)];
     p.Tracking = p.Directivity = p.Match = Complex{};
     double x = table.FrequencyFlag ? range.Point(i)->Stimulus : range.Point(i)->SourcePower[s];
-    table.InterpolateAt(x, p.Tracking, p.Directivity, p.Match);
+    table.InterpolateAt(x, p.Tracking, p.Directivity, p.Match, interval);
     state |= GradeFraction(x);
   }
   copy->InterpolationState = table.IsUsable() ? state : kExtrapolated;

@@ -61,6 +61,12 @@ void TFixtParam::LoadFromFile(const std::string& name) {
 }
 
 void TFixtParam::Interpolate(double f, Complex& s11, Complex& s21, Complex& s12, Complex& s22) const {
+  IntervalCache cache;
+  Interpolate(f, s11, s21, s12, s22, cache);
+}
+
+void TFixtParam::Interpolate(double f, Complex& s11, Complex& s21, Complex& s12, Complex& s22,
+                             IntervalCache& cache) const {
   const size_t n = Frequencies.size();
   if (n < 2) {
     s11 = s21 = s12 = s22 = Complex{};
@@ -72,10 +78,13 @@ void TFixtParam::Interpolate(double f, Complex& s11, Complex& s21, Complex& s12,
   const size_t i = static_cast<size_t>(above - Frequencies.begin());
   const double a = Frequencies[i - 1], b = Frequencies[i];
   const double t = IsSameDouble(a, b) ? 0.0 : (f - a) / (b - a);
-  s11 = InterpolateComplex(S11[i - 1], S11[i], t);
-  s21 = InterpolateComplex(S21[i - 1], S21[i], t);
-  s12 = InterpolateComplex(S12[i - 1], S12[i], t);
-  s22 = InterpolateComplex(S22[i - 1], S22[i], t);
+  if (i != cache.interval)
+    cache = {i, ComplexInterval(S11[i - 1], S11[i]), ComplexInterval(S21[i - 1], S21[i]),
+             ComplexInterval(S12[i - 1], S12[i]), ComplexInterval(S22[i - 1], S22[i])};
+  s11 = cache.s11.At(t);
+  s21 = cache.s21.At(t);
+  s12 = cache.s12.At(t);
+  s22 = cache.s22.At(t);
 }
 
 }  // namespace orbel

@@ -245,9 +245,10 @@ void TScanRange::LoadDmbNtwkFile(int network, const std::string& name) {
 std::unique_ptr<TFixtRange> TScanRange::ResampleFixtParam(const TFixtParam& network) const {
   auto r = std::make_unique<TFixtRange>(*this);
   r->Cascades.resize(r->Points.size());
+  TFixtParam::IntervalCache interval;
   for (int i = 0; i < Count(); ++i) {
     TFixtPoint& p = r->Points[static_cast<size_t>(i)];
-    network.Interpolate(Point(i)->Stimulus, p.S11, p.S21, p.S12, p.S22);
+    network.Interpolate(Point(i)->Stimulus, p.S11, p.S21, p.S12, p.S22, interval);
     r->Cascades[static_cast<size_t>(i)] = MakePortCascade(p.S11, p.S21, p.S12, p.S22);
   }
   return r;

@@ -70,7 +70,7 @@ protected:
     }
   }
 
-  std::vector<TCorrPoint> solt[2][2];
+  decltype(TCorrRange::Points) solt[2][2];
 };
 
 TEST_F(ScalarMixerCalTest, StandardsWithoutPowerDataGiveTheReflectionTablesOnly) {
