@@ -114,6 +114,39 @@ TEST_F(MixerHost, ScalarMixerStandardsAndPowerSteps) {
   // The clearing drops the mixer standards too.
   EXPECT_EQ(ReplyError("SENS:CORR:OFFS:COLL:CLE"), "0,\"No error\"");
   EXPECT_FALSE(Cal().IsMixerOpenMeasured(0, 0));
+
+  // Another connection's preset ends a waiting standard: 200, nothing stored, nothing held.
+  Range(0).CalTrigSource = kCalTrigSystem;
+  ASSERT_EQ(b->Query("TRIG:SOUR BUS;:SYST:ERR?").value_or(""), "0,\"No error\"");
+  a->Send("SENS:CORR:OFFS:COLL:SHOR 1,2;*OPC?\n");
+  ASSERT_TRUE(RunUntil([&] { return state.State == 1; }));
+  b->Send("*RST\n");
+  EXPECT_EQ(a->ReadLine().value_or(""), "1");
+  EXPECT_EQ(Error(*a), "-200,\"Execution error\"");
+  EXPECT_FALSE(Cal().IsMixerShortMeasured(0, 0));
+  EXPECT_EQ(state.State, 0);
+  EXPECT_EQ(Error(*b), "0,\"No error\"");
+}
+
+// With frequency offset on, the standard's wait covers its second sweep over port 2's
+// frequencies, under one measurement number.
+TEST_F(MixerHost, WithFrequencyOffsetAStandardWaitsForBothSweeps) {
+  ConnectReflection(loadStd);
+  TScanRange& r = Range(0);
+  r.BeginUpdate();
+  r.SetFomMultiplier(1, 1);
+  r.SetFomDivider(1, 1);
+  r.SetFomOffset(1, 1e8);
+  r.SetFomState(true);
+  r.EndUpdate();
+  const std::uint64_t before = state.Number;
+  EXPECT_TRUE(Done(*a, "SENS:CORR:OFFS:COLL:LOAD 1,2"));
+  EXPECT_EQ(Error(*a), "0,\"No error\"");
+  EXPECT_EQ(state.Number, before + 1);
+  EXPECT_EQ(state.SecondPass, 1);
+  EXPECT_TRUE(Cal().IsMixerLoadMeasured(0, 0));
+  EXPECT_TRUE(Cal().IsMixerLoadMeasured(0, 1));
+  EXPECT_TRUE(r.FomState) << "the offset mode is back on";
 }
 
 // A receiver gain that the factory tables do not know: after the calibration the corrected
