@@ -49,9 +49,12 @@ std::uint64_t StartScalarMixerThru(CalMeasureState& state, TChannel& channel, in
                             owner);
 }
 
-void MeasureScalarMixerPowerSteps(CalMeasureState& state, TChannel& channel, int p1, int p2) {
-  if (!MeasureScalarMixerPower(state, channel, p1, p1)) throw EAbort("Power sensor error", 200);
-  if (channel.ScanRange->FomState && !MeasureScalarMixerPower(state, channel, p1, p2))
+void MeasureScalarMixerPowerSteps(CalMeasureState& state, int channel, int p1, int p2) {
+  if (!MeasureScalarMixerPower(state, GetChannel(channel), p1, p1)) throw EAbort("Power sensor error", 200);
+  // The meter's sweep passes the loop: a channel taken out of use meanwhile is refused (201)
+  // rather than its second step sweeping the active channel in its place.
+  TChannel& after = GetChannel(channel);
+  if (after.ScanRange->FomState && !MeasureScalarMixerPower(state, after, p1, p2))
     throw EAbort("Power sensor error", 200);
 }
 

@@ -55,7 +55,7 @@ void AcquireMixerThru(CScpiParser& parser, const ParsedParameters& p, const Head
 // A third number is accepted and not used.
 void AcquireMixerPower(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
   const auto [p1, p2] = MixerPorts(p);
-  MeasureScalarMixerPowerSteps(RequireCalMeasureState(), MixerChannel(s), p1, p2);
+  MeasureScalarMixerPowerSteps(RequireCalMeasureState(), ChannelIndexOf(s), p1, p2);
 }
 
 void RegisterScalarMixer(CommandHandlerTable& table) {

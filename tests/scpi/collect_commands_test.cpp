@@ -446,36 +446,6 @@ struct WaitRow {
   std::function<void(class WaitTable&)> run;
 };
 
-// The main window's channel layouts as the channels see them: layout 0 keeps the first channel
-// in use, any other the first two (enabled); the others are disabled. Installed for its
-// lifetime, with two channels in use.
-class SplitViews final : public ChannelViews {
-public:
-  template <typename Owned>
-  explicit SplitViews(const std::vector<Owned>& channels) {
-    for (const auto& c : channels) channels_.push_back(c.get());
-    previous_ = &InstalledChannelViews();
-    InstallChannelViews(this);
-    ChangeChannelLayout(1);
-  }
-  ~SplitViews() override { InstallChannelViews(previous_); }
-  std::span<TChannel* const> Views() const override { return channels_; }
-  int ViewCount() const override { return inUse_; }
-  int ActiveView() const override { return 0; }
-  void SetActiveChannel(int) override {}
-  int ChannelLayout() const override { return layout_; }
-  void ChangeChannelLayout(int layout) override {
-    layout_ = layout;
-    inUse_ = layout == 0 ? 1 : 2;
-    for (std::size_t i = 0; i < channels_.size(); ++i) channels_[i]->SetEnabled(static_cast<int>(i) < inUse_);
-  }
-
-private:
-  std::vector<TChannel*> channels_;
-  ChannelViews* previous_ = nullptr;
-  int inUse_ = 2, layout_ = 1;
-};
-
 class WaitTable : public CollectHost, public ::testing::WithParamInterface<WaitRow> {
 public:
   WaitTable() {

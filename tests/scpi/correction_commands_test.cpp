@@ -145,6 +145,9 @@ TEST_F(CorrectionHost, PortExtensionCableAndImpedanceSettings) {
               {"SENS:CORR:EXT:PORT1:INCL3?", "", "-222,\"Data out of range\""},
               {"SENS:CORR:EXT:PORT3:LDC?", "", kPortIndexError},
               {"SENS:CORR:EXT:PORT0:LOSS1 1", "", kHeaderError},
+              {"SENS:CORR:EXT:PORT2147483648:LOSS1 1", "", kHeaderError},
+              {"SENS:CORR:EXT:PORT2147483648:TIME 1", "", kHeaderError},
+              {"SENS:CORR:EXT:PORT2147483648:TIME?", "", kHeaderError},
               {"SENS:CORR:EXT:AUTO:CONF AMKR;CONF?", "AMKR", kOk},
               {"SENS:CORR:EXT:AUTO:CONF XYZ", "", kDataTypeError},
               {"SENS:CORR:EXT:AUTO:PORT2 OFF;PORT2?", "0", kOk},
@@ -167,6 +170,8 @@ TEST_F(CorrectionHost, PortExtensionCableAndImpedanceSettings) {
               {"SENS:CORR:IMP?", ScpiReal(1000), kOk},
               {"SENS:CORR:PORT3:IMP 50", "", kPortIndexError},
               {"SENS:CORR:PORT0:IMP?", "", kHeaderError},
+              {"SENS:CORR:PORT2147483648:IMP 50", "", kHeaderError},
+              {"SENS:CORR:PORT2147483648:IMP?", "", kHeaderError},
               {"SENS:CORR:IMP:SEL:AUTO OFF;AUTO?", "0", kOk},
               {"SENS3:CORR:EXT ON", "", kChannelRangeError},
               {"SENS3:CORR:TRAN:TIME:RVEL 0.5", "", kChannelRangeError},
@@ -224,6 +229,25 @@ TEST_F(CorrectionHost, AutomaticExtensionMeasuresAnOffsetShort) {
   EXPECT_EQ(Range(0).GetPortExtension(0), 0);
   // Neither port taking part: nothing to measure and nothing to report.
   EXPECT_EQ(Reply("SENS:CORR:EXT:AUTO:PORT1 OFF;:SENS:CORR:EXT:AUTO:MEAS OPEN;:SYST:ERR?"), "0,\"No error\"");
+}
+
+// Another connection changes the sweep while the extension's sweep runs: that sweep is
+// aborted, the measurement gives 200 in its own connection and the extension stays.
+TEST_F(CorrectionHost, AutomaticExtensionOnAnAbortedSweepGives200) {
+  ConnectReflection(shortStd);
+  Range(0).SetPortExtension(0, 1e-12);
+  bool sent = false;
+  When([&] { return Waiting() > 0 && scanner->RequestActive; },
+       [&] {
+         b->Send("SENS:BWID 1000\n");
+         sent = true;
+       });
+  EXPECT_EQ(Reply("SENS:CORR:EXT:AUTO:PORT2 OFF;:SENS:CORR:EXT:AUTO:MEAS SHOR;:SYST:ERR?"),
+            "-200,\"Execution error\"");
+  EXPECT_TRUE(sent);
+  EXPECT_EQ(Range(0).GetPortExtension(0), 1e-12);
+  EXPECT_FALSE(Channel().IsAutoPortExtensionMeasured(0, 0));
+  EXPECT_EQ(Error(*b), "0,\"No error\"");
 }
 
 }  // namespace correction_commands_test

@@ -1,6 +1,7 @@
 #pragma once
 // A module front end that records its calls and answers with scripted results and recorded
 // errors, for the commands that run the module's procedures.
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -74,9 +75,12 @@ public:
   bool autoOrientation = false, unknownThru = false, thermo = false, present = false;
   std::string characterization = "CHAR0", info;
   ECalError failWith, last;
+  // What happens while a procedure runs (the module's procedures pass the loop).
+  std::function<void()> during;
 
 private:
   bool Answer() {
+    if (during) during();
     if (failWith.number == 0) return true;
     SetLastError(failWith.number, failWith.message);
     failWith = {};

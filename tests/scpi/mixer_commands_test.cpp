@@ -1,13 +1,17 @@
 // The mixer and receiver calibration commands on the emulated module: the settings and their
 // refusals, the scalar mixer's standards and power-meter steps, the receiver calibration
-// against a receiver gain the factory tables do not know, and the vector mixer's overlapped
-// standards and its refused or failing saves.
+// against a receiver gain the factory tables do not know, what another connection's preset or
+// a layout change does to their waits, and the vector mixer's overlapped standards, its
+// characterization read back through scikit-rf and its refused or failing saves.
+#include <array>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calkit/cal_hosts.h"
@@ -17,28 +21,49 @@
 #include "foundation/data_folders.h"
 #include "model/correction_tables.h"
 #include "model/measurement_kind.h"
+#include "support/oracle.h"
+#include "support/python_reference.h"
+#include "sweep/trigger_operations.h"
 
 namespace orbel::test {
 namespace mixer_commands_test {
 
 const std::string kOk;
 
-// A power meter that counts its sweeps and answers as told.
+// A power meter that counts its sweeps and answers as told; `during` runs in a sweep, as
+// what the loop serves meanwhile.
 class CountingMeter final : public CalService {
 public:
   bool AdapterCalActive() const override { return false; }
   bool SetupPowerSensorTrace(int port, int) override {
     ports.push_back(port);
+    if (during) during();
     return answer;
   }
   std::vector<int> ports;
   bool answer = true;
+  std::function<void()> during;
 };
 
 class MixerHost : public CollectHost {
 protected:
   std::string Reply(const std::string& q) { return a->Query(q).value_or("(none)"); }
   std::string ReplyError(const std::string& command) { return Reply(command + ";:SYST:ERR?"); }
+  // The calibration sweeps wait for a bus trigger, so a measurement stays running until
+  // FireBusTrigger.
+  void Hold() {
+    Range(0).CalTrigSource = kCalTrigSystem;
+    ASSERT_EQ(b->Query("TRIG:SOUR BUS;:SYST:ERR?").value_or(""), "0,\"No error\"");
+  }
+  void FrequencyOffset(int channel) {
+    TScanRange& r = Range(channel);
+    r.BeginUpdate();
+    r.SetFomMultiplier(1, 1);
+    r.SetFomDivider(1, 1);
+    r.SetFomOffset(1, 1e8);
+    r.SetFomState(true);
+    r.EndUpdate();
+  }
 };
 
 TEST_F(MixerHost, SettingsAndTheirRefusals) {
@@ -133,12 +158,7 @@ TEST_F(MixerHost, ScalarMixerStandardsAndPowerSteps) {
 TEST_F(MixerHost, WithFrequencyOffsetAStandardWaitsForBothSweeps) {
   ConnectReflection(loadStd);
   TScanRange& r = Range(0);
-  r.BeginUpdate();
-  r.SetFomMultiplier(1, 1);
-  r.SetFomDivider(1, 1);
-  r.SetFomOffset(1, 1e8);
-  r.SetFomState(true);
-  r.EndUpdate();
+  FrequencyOffset(0);
   const std::uint64_t before = state.Number;
   EXPECT_TRUE(Done(*a, "SENS:CORR:OFFS:COLL:LOAD 1,2"));
   EXPECT_EQ(Error(*a), "0,\"No error\"");
@@ -243,6 +263,182 @@ TEST_F(MixerHost, ModuleStepsGoThroughTheFrontEnd) {
   EXPECT_EQ(ReplyError("SENS:CORR:VMC:COLL:ECAL:SAVE \"/etc/x\""), "-200,\"Cannot create file\"");
   EXPECT_EQ(ecal.calls.size(), 2u);
   InstallECal(nullptr);
+}
+
+// An engine whose factory tables did not load, with system correction on: a remote scalar
+// mixer standard is refused with 200 without the question, measures nothing and leaves
+// system correction on.
+TEST_F(MixerHost, ScalarMixerStandardWithSystemCorrectionIsRefused) {
+  scanner->Disconnect();
+  Command("tables bad-crc");
+  Connect();
+  ASSERT_FALSE(scanner->Power.AllRfPowerLoaded());
+  ASSERT_TRUE(Range(0).SystemCorrection);
+  const std::uint64_t before = state.Number;
+  EXPECT_EQ(ReplyError("SENS:CORR:OFFS:COLL:OPEN 1,2"), "-200,\"Execution error\"");
+  EXPECT_EQ(state.Number, before);
+  EXPECT_EQ(state.State, 0);
+  EXPECT_FALSE(Cal().IsMixerOpenMeasured(0, 0));
+  EXPECT_TRUE(Range(0).SystemCorrection);
+}
+
+// Nothing of the channel is held across the meter's first sweep: a layout change meanwhile
+// that takes the channel out of use refuses the second step (201) instead of sweeping the
+// active channel in its place.
+TEST_F(MixerHost, ALayoutChangeDuringTheMeterSweepRefusesTheSecondStep) {
+  SplitViews views(swept.channels);
+  FrequencyOffset(1);
+  CountingMeter meter;
+  meter.during = [&] {
+    meter.during = nullptr;
+    SetDisplaySplit(0);
+  };
+  InstallCalService(&meter);
+  EXPECT_EQ(ReplyError("SENS2:CORR:OFFS:COLL:PMET 1,2,0").substr(0, 5), "-201,");
+  EXPECT_EQ(meter.ports, std::vector<int>{0});
+  EXPECT_EQ(state.State, 0);
+  InstallCalService(nullptr);
+  SetDisplaySplit(1);
+}
+
+// Another connection's preset while a receiver calibration waits: 200, no receiver table, the
+// reference receiver never started; the module procedures meanwhile end cleanly too.
+TEST_F(MixerHost, APresetFromAnotherConnectionEndsReceiverAndModuleWaits) {
+  ConnectReflection(shortStd);
+  Hold();
+  const std::uint64_t before = state.Number;
+  a->Send("SENS:CORR:REC1:COLL:ACQ 1;*OPC?\n");
+  ASSERT_TRUE(RunUntil([&] { return state.State == 1; }));
+  EXPECT_EQ(b->Query("*RST;*OPC?").value_or(""), "1");
+  EXPECT_EQ(a->ReadLine().value_or(""), "1");
+  EXPECT_EQ(Error(*a), "-200,\"Execution error\"");
+  EXPECT_EQ(state.Number, before + 1) << "the test receiver alone";
+  EXPECT_EQ(state.State, 0);
+  EXPECT_EQ(Range(0).GetTestRcvCorrRange(0), nullptr);
+  EXPECT_EQ(Range(0).GetRefRcvCorrRange(0), nullptr);
+  EXPECT_EQ(Error(*b), "0,\"No error\"");
+
+  FakeECal ecal;
+  InstallECal(&ecal);
+  ecal.during = [&] { EXPECT_EQ(b->Query("*RST;*OPC?").value_or(""), "1"); };
+  Cal().ModuleMeasured = true;
+  // The channel is looked up again after the procedure: no calibration of the port is left.
+  EXPECT_EQ(ReplyError("SENS:CORR:VMC:COLL:ECAL:SAVE \"mix\"").substr(0, 5), "-200,");
+  EXPECT_FALSE(Cal().ModuleMeasured);
+  EXPECT_EQ(ReplyError("SENS:CORR:OFFS:COLL:ECAL 1,2"), "0,\"No error\"");
+  EXPECT_EQ(ecal.calls, (std::vector<std::string>{"VmcCharacterization 0", "ScalarMixerCal"}));
+  EXPECT_EQ(state.State, 0);
+  EXPECT_EQ(Error(*b), "0,\"No error\"");
+  InstallECal(nullptr);
+}
+
+// The overlapped vector mixer standards in their connection: *WAI waits for the measurement,
+// *OPC sets bit 0 at its end, and one ended without data queues 200 there alone.
+TEST_F(MixerHost, VectorMixerStandardsFollowTheOverlappedRule) {
+  ConnectReflection(openStd);
+  EXPECT_EQ(ReplyError("SENS:CORR:VMC:COLL:OPEN;*WAI"), "0,\"No error\"");
+  EXPECT_EQ(state.State, 0);
+  EXPECT_TRUE(Cal().IsOpenMeasured(0));
+
+  Hold();
+  EXPECT_EQ(Reply("*CLS;:SENS:CORR:VMC:COLL:SHOR;*OPC;*ESR?"), "0");
+  EXPECT_EQ(state.State, 1) << "the command returned with its sweep started";
+  FireBusTrigger();
+  ASSERT_TRUE(RunUntil([&] { return state.State == 0; }));
+  EXPECT_EQ(Reply("*ESR?"), "1");
+  EXPECT_TRUE(Cal().IsShortMeasured(0));
+
+  EXPECT_EQ(ReplyError("SENS:CORR:VMC:COLL:LOAD"), "0,\"No error\"");
+  ASSERT_EQ(state.State, 1);
+  EXPECT_EQ(b->Query("*RST;*OPC?").value_or(""), "1");
+  EXPECT_EQ(Reply("*OPC?"), "1");
+  EXPECT_EQ(Error(*a), "-200,\"Execution error\"");
+  EXPECT_EQ(Error(*b), "0,\"No error\"");
+  EXPECT_FALSE(Cal().IsLoadMeasured(0));
+}
+
+// A mixer between port 1 and the standards, as a two-port over the points: S11, S21 = S12, S22.
+std::array<std::complex<double>, 3> MixerBox(int i) {
+  return {std::polar(0.05, 0.3 + 0.2 * i), std::polar(0.7, -0.3 - 0.25 * i), std::polar(0.1, -1.0 + 0.1 * i)};
+}
+
+class VectorMixerHost : public MixerHost {
+protected:
+  static constexpr double kLo = 5e9;  // the IF is LO - RF: 4 GHz down to 2 GHz
+
+  std::array<std::pair<int, const char*>, 3> Standards() const {
+    return {{{openStd, "OPEN"}, {shortStd, "SHOR"}, {loadStd, "LOAD"}}};
+  }
+
+  // Port 1 calibrated through its box by a remote SOLT1, and the mixer's settings.
+  void CalibratePortOne() {
+    SetBoxes(false);
+    ASSERT_TRUE(Done(*a, "SENS:CORR:COLL:METH:SOLT1 1"));
+    for (const auto& [standard, header] : Standards()) {
+      ConnectReflection(standard);
+      ASSERT_TRUE(Done(*a, std::string("SENS:CORR:COLL:") + header + " 1"));
+    }
+    ASSERT_EQ(ReplyError("SENS:CORR:COLL:SAVE"), "0,\"No error\"");
+    ASSERT_EQ(ReplyError("SENS:CORR:VMC:COLL:PORT 1;:SENS:CORR:VMC:COLL:LO:FREQ 5E9;"
+                         ":SENS:CORR:VMC:COLL:IF:SEL LOMRF;:SENS:CORR:VMC:COLL:OPT OFF"),
+              "0,\"No error\"");
+  }
+  // Open, short and load behind the mixer at port 1, each at its IF, each followed by *OPC?.
+  void MeasureStandards() {
+    for (const auto& [standard, header] : Standards()) {
+      const auto gamma = [&, standard = standard](int i) {
+        const C g = Std(Kit().CalcOnePortStdGamma(0, standard, kLo - Frequency(i)));
+        const auto m = MixerBox(i);
+        return m[0] + m[1] * m[1] * g / (1.0 - m[2] * g);
+      };
+      Command("connect port1=file=" + OnePortFile("vmc" + std::to_string(standard) + ".txt", gamma).string() +
+              " port2=load");
+      ASSERT_EQ(Reply(std::string("SENS:CORR:VMC:COLL:") + header + ";*OPC?"), "1");
+      ASSERT_EQ(Error(*a), "0,\"No error\"");
+    }
+  }
+};
+
+// The characterization from measured standards: without a name into "vmctemp.s2p"; a name
+// that is a folder is refused and keeps the standards; "mix" writes FixtureSim's "mix.s2p",
+// which scikit-rf reads as the mixer's two-port.
+TEST_F(VectorMixerHost, CharacterizationWritesTheMixer) {
+  namespace fs = std::filesystem;
+  CalibratePortOne();
+  MeasureStandards();
+  const fs::path temp = GetDataFilePath(DataFolder::Fixture, "vmctemp", ".s2p", true);
+  fs::remove(temp);
+  ASSERT_EQ(ReplyError("SENS:CORR:VMC:COLL:SAVE"), "0,\"No error\"");
+  ASSERT_TRUE(fs::is_regular_file(temp));
+  EXPECT_FALSE(Cal().IsOpenMeasured(0)) << "the standards are used up";
+
+  MeasureStandards();
+  const fs::path folder = GetDataFilePath(DataFolder::Fixture, "dir", ".s2p", true);
+  fs::create_directories(folder);
+  EXPECT_EQ(ReplyError("SENS:CORR:VMC:COLL:SAVE \"dir\"").substr(0, 5), "-200,");
+  EXPECT_TRUE(fs::is_directory(folder) && fs::is_empty(folder));
+  EXPECT_TRUE(Cal().IsOpenMeasured(0) && Cal().IsShortMeasured(0) && Cal().IsLoadMeasured(0));
+  const fs::path mix = GetDataFilePath(DataFolder::Fixture, "mix", ".s2p", true);
+  fs::remove(mix);
+  ASSERT_EQ(ReplyError("SENS:CORR:VMC:COLL:SAVE \"mix\""), "0,\"No error\"");
+  EXPECT_EQ(FileText(mix), FileText(temp)) << "the same standards, the same mixer";
+  EXPECT_NE(Range(0).GetCorrRange(0, 0), nullptr) << "the port keeps its calibration";
+
+  ORBEL_REQUIRE_ORACLE(HaveScikitRf(), "python3-scikit-rf is not installed");
+  const auto read = RunPythonNumbers("n = rf.Network(r'" + mix.string() + "')\n"
+                                     "for f, s in zip(n.f, n.s):\n"
+                                     "    print('%.17g' % f, ' '.join('%.17g %.17g' % (v.real, v.imag) "
+                                     "for v in (s[0, 0], s[1, 0], s[0, 1], s[1, 1])))\n");
+  ASSERT_TRUE(read.has_value());
+  ASSERT_EQ(read->size(), static_cast<std::size_t>(9 * Points()));
+  for (int i = 0; i < Points(); ++i) {
+    SCOPED_TRACE(i);
+    const double* row = read->data() + 9 * i;
+    EXPECT_NEAR(row[0], Frequency(i), 1e-3);
+    const auto m = MixerBox(i);
+    const C expected[4] = {m[0], m[1], m[1], m[2]};
+    for (int k = 0; k < 4; ++k) EXPECT_LT(std::abs(C{row[1 + 2 * k], row[2 + 2 * k]} - expected[k]), 1e-4) << k;
+  }
 }
 
 }  // namespace mixer_commands_test

@@ -8,7 +8,7 @@
 #include "service/power_sensor_meter.h"
 #include "service/service.h"
 #include "support/scpi/sweep_host.h"
-#include "trace/trace_parts.h"
+#include "trace_cal_parts.h"
 
 #include <gtest/gtest.h>
 
@@ -34,14 +34,6 @@ public:
   bool connectable = true;
   double watts = 0.25e-3;
   int readings = 0;
-};
-
-// The channels' traces are the trace folder's over calibration data, before the host makes them.
-struct TraceAndCalParts {
-  TraceAndCalParts() { InstallChannelParts(&traces); }
-  ~TraceAndCalParts() { InstallChannelParts(nullptr); }
-  CalDataChannelParts cal;
-  TraceChannelParts traces{&cal};
 };
 
 class PowerCalCollection : private TraceAndCalParts, public SweepHost {
