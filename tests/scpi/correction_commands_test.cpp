@@ -33,7 +33,7 @@ protected:
 };
 
 // Each method's tables as its calibration installs them, then what STATe, TYPE#?, INFormation?
-// and CLEar tell of them.
+// (date, time and the method's abbreviation) and CLEar tell of them.
 TEST_F(CorrectionHost, StateTypeAndInformationOfEachMethod) {
   struct Table {
     int r, s;
@@ -45,17 +45,18 @@ TEST_F(CorrectionHost, StateTypeAndInformationOfEachMethod) {
     std::vector<Table> tables;
     int traceR, traceS;  // the trace asked for
     const char* typeReply;
+    std::string label;  // the method's abbreviation in INFormation?
   };
   const std::vector<Row> rows = {
-      {"RESPO", 1, {1, 1}, {{1, 1}}, 1, 1, "RESPO,2"},
-      {"RESPS", 2, {0, 0}, {{0, 0}}, 0, 0, "RESPS,1"},
-      {"RESPT", 0, {1, 0}, {{1, 0}}, 1, 0, "RESPT,2,1"},
-      {"SOLT1", 3, {0, 0}, {{0, 0}}, 0, 0, "SOLT1,1"},
-      {"ERESponse", 4, {1, 0}, {{0, 0}, {1, 0}}, 1, 0, "1PATH,2,1"},
-      {"SOLT2", 5, {0, 1}, {{0, 0}, {1, 0}, {0, 1}, {1, 1}}, 0, 1, "SOLT2,1,2"},
-      {"TRL2", 6, {0, 1}, {{0, 0}, {1, 0}, {0, 1}, {1, 1}}, 1, 1, "NONE"},
+      {"RESPO", 1, {1, 1}, {{1, 1}}, 1, 1, "RESPO,2", "RO"},
+      {"RESPS", 2, {0, 0}, {{0, 0}}, 0, 0, "RESPS,1", "RS"},
+      {"RESPT", 0, {1, 0}, {{1, 0}}, 1, 0, "RESPT,2,1", "RT"},
+      {"SOLT1", 3, {0, 0}, {{0, 0}}, 0, 0, "SOLT1,1", "F1"},
+      {"ERESponse", 4, {1, 0}, {{0, 0}, {1, 0}}, 1, 0, "1PATH,2,1", "OP"},
+      {"SOLT2", 5, {0, 1}, {{0, 0}, {1, 0}, {0, 1}, {1, 1}}, 0, 1, "SOLT2,1,2", "F2"},
+      {"TRL2", 6, {0, 1}, {{0, 0}, {1, 0}, {0, 1}, {1, 1}}, 1, 1, "NONE", "TRL"},
       // The adapter removal leaves a one-port table of its port.
-      {"adapter removal", 3, {1, 1}, {{1, 1}}, 1, 1, "SOLT1,2"},
+      {"adapter removal", 3, {1, 1}, {{1, 1}}, 1, 1, "SOLT1,2", "F1"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.method);
@@ -71,6 +72,8 @@ TEST_F(CorrectionHost, StateTypeAndInformationOfEachMethod) {
     EXPECT_EQ(info[10], ' ');
     EXPECT_EQ(info[13], ':');
     EXPECT_EQ(info.substr(19, 2), ", ");
+    // Then the method's abbreviation, up to the next item if any (npos - 21 takes the rest).
+    EXPECT_EQ(info.substr(21, info.find(',', 21) - 21), row.label) << info;
     // A path the method left without a table.
     if (row.tables.size() == 1) {
       const int otherR = 1 - row.tables[0].r, otherS = 1 - row.tables[0].s;

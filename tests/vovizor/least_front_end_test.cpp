@@ -1,12 +1,14 @@
 // The least form of the module front end: its settings with their clamps and change events,
-// and every procedure command failing with the analyzer's or the module's reason while the
-// channel's correction stays as it was.
+// and every procedure command failing with the analyzer's or the module's reason (or refused
+// for its ports) while the channel's installed correction stays as it was.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "calkit/cal_data_parts.h"
 #include "calkit/ecal_front_end.h"
 #include "link/device.h"
+#include "model/correction_tables.h"
 #include "support/expect_abort.h"
 #include "support/scpi/sweep_host.h"
 #include "vovizor/least_front_end.h"
@@ -78,9 +80,15 @@ protected:
 
 TEST_F(LeastFormHost, ProceduresFailWithTheReasonAndLeaveTheCorrection) {
   const std::vector<std::string> procedures = {
-      "SENS:CORR:COLL:ECAL:SOLT1 1", "SENS:CORR:COLL:ECAL:SOLT2 1,2",     "SENS:CORR:COLL:ECAL:ERES 2,1",
-      "SENS:CORR:COLL:ECAL:ORI:EXEC", "SENS:CORR:COLL:ECAL:CCH",           "SENS:CORR:OFFS:COLL:ECAL 1,2",
+      "SENS:CORR:COLL:ECAL:SOLT1 1",  "SENS:CORR:COLL:ECAL:SOLT2 1,2", "SENS:CORR:COLL:ECAL:ERES 2,1",
+      "SENS:CORR:COLL:ECAL:ORI:EXEC", "SENS:CORR:COLL:ECAL:CCH",       "SENS:CORR:OFFS:COLL:ECAL 1,2",
+      "SENS:CORR:VMC:COLL:ECAL:SAVE \"mix\"",
   };
+  // A one-port calibration of port 1 is installed; nothing the commands do may touch it.
+  const int ports[2] = {0, 0};
+  Range(0).SetCorrection(0, 0, std::make_unique<TCorrRange>(3, ports, Range(0)));
+  const TCorrRange* installed = Range(0).GetCorrRange(0, 0);
+  ASSERT_NE(installed, nullptr);
   for (bool connected : {false, true}) {
     SCOPED_TRACE(connected ? "ready" : "not ready");
     if (connected) Connect();
@@ -88,11 +96,21 @@ TEST_F(LeastFormHost, ProceduresFailWithTheReasonAndLeaveTheCorrection) {
     Range(0).SetCorrectionEnabled(true);
     const std::string expected =
         connected ? "-241,\"VoviZor Module not ready\"" : "-240,\"Analyzer not ready\"";
+    const auto correctionStays = [&] {
+      EXPECT_TRUE(Range(0).CorrectionEnabled);
+      EXPECT_EQ(Range(0).GetCorrRange(0, 0), installed);
+      EXPECT_EQ(Range(0).GetCorrRange(1, 1), nullptr);
+    };
     for (const std::string& message : procedures) {
       SCOPED_TRACE(message);
       EXPECT_EQ(c->Query(message + ";:SYST:ERR?"), expected);
-      EXPECT_TRUE(Range(0).CorrectionEnabled);
-      EXPECT_EQ(Range(0).GetCorrRange(0, 0), nullptr);
+      correctionStays();
+    }
+    // More ports than the analyzer has: refused before the module is asked.
+    for (const char* message : {"SENS:CORR:COLL:ECAL:SOLT3 1,2,3", "SENS:CORR:COLL:ECAL:SOLT4 1,2,3,4"}) {
+      SCOPED_TRACE(message);
+      EXPECT_EQ(c->Query(std::string(message) + ";:SYST:ERR?").value_or("").substr(0, 5), "-221,");
+      correctionStays();
     }
     EXPECT_EQ(c->Query("SENS:CORR:COLL:ECAL:INF?;:SYST:ERR?"), "\"\";-241,\"VoviZor Module is not ready\"");
   }
