@@ -32,7 +32,7 @@ void TEditorFrame::SetColor(TColor color) {
 }
 
 void TEditorFrame::ShowFocusLook(std::span<const int> widths, double fontScale, bool rounded, int rowExtra) {
-  SetColor(kFrameFocusColor);
+  SetColor(kFocusedFrameColor);
   const int n = std::min(static_cast<int>(widths.size()), grid_.ColCount());
   for (int c = 0; c < n; ++c) {
     const double w = widths[static_cast<std::size_t>(c)] * fontScale;
@@ -89,16 +89,13 @@ void TEditorFrame::ChooseMenuItem(int index) {
 }
 
 bool TEditorFrame::TypeIntoCell(char32_t c, const std::function<void()>& open) {
-  if (c == U'\r') {
-    open();
-    return true;
-  }
-  if (!((c >= U'0' && c <= U'9') || c == U'-' || c == U'.' || c == U',')) return false;
+  const TEditKey key = EditKeyOf(c);
+  if (!key.opens) return false;
   const TInplacedEdit* before = editor_.get();
   open();
   // Only an editor this key opened takes it; it replaces the value the editor shows.
-  if (TInplacedEdit* opened = editor_.get(); opened && opened != before && opened->IsNumeric())
-    opened->KeyPress(c);
+  if (TInplacedEdit* opened = editor_.get(); key.firstChar && opened && opened != before && opened->IsNumeric())
+    opened->KeyPress(*key.firstChar);
   return true;
 }
 

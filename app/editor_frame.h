@@ -4,6 +4,7 @@
 // over the current cell, a pop-up menu, and the typing rule that hands the first character to
 // the editor it opens. The window-system side (edit boxes, lists, menus on the screen) is a
 // TFrameEditorHost; without one no editor opens.
+#include "app/cell_edit_request.h"
 #include "controls/border.h"
 #include "controls/inplaced_edit.h"
 #include "controls/inplaced_list_box.h"
@@ -17,9 +18,6 @@
 #include <vector>
 
 namespace orbel {
-
-inline constexpr TColor kFrameColor = RGB(130, 127, 120);
-inline constexpr TColor kFrameFocusColor = RGB(216, 212, 200);
 
 // One item of a frame's pop-up menu; a separator has no tag.
 struct TFrameMenuItem {
@@ -85,7 +83,7 @@ public:
   static constexpr std::size_t kMaxCellText = 256;
 
   // The grid lost the focus.
-  virtual void Exit() { SetColor(kFrameColor); }
+  virtual void Exit() { SetColor(kUnfocusedFrameColor); }
 
 protected:
   // The platform's question before a clicked cell becomes current.
@@ -103,8 +101,9 @@ protected:
   // The menu at a point; the handler gets the chosen item's tag.
   void OpenMenu(TFrameMenu menu, std::function<void(int tag)> onChoose);
 
-  // The typing rule of the value grids: Enter opens the current cell's editor; a digit, "-",
-  // "." or "," opens it too and becomes its first character. True when the key was one of them.
+  // The typing rule of the value grids (EditKeyOf): Enter opens the current cell's editor; a
+  // digit, "-", "." or "," opens it too and becomes its first character. True when the key was
+  // one of them.
   bool TypeIntoCell(char32_t c, const std::function<void()>& open);
 
   // The current cell against the last one clicked, which it then becomes (grid coordinates).
@@ -128,7 +127,7 @@ private:
   TBorder outer_;
   TBorder inner_;
   TEmiStringGrid grid_;
-  TColor color_ = kFrameColor;
+  TColor color_ = kUnfocusedFrameColor;
   TFrameEditorHost* host_ = nullptr;
   TShortLived<TInplacedEdit> editor_;
   TShortLived<TInplacedListBox> list_;

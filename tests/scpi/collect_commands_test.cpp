@@ -630,27 +630,34 @@ INSTANTIATE_TEST_SUITE_P(Waits, WaitTable, ::testing::ValuesIn(kWaits),
                          [](const ::testing::TestParamInfo<WaitRow>& info) { return info.param.name; });
 
 // Thru addition on one-port calibrations: refused before any sweep without them; with them the
-// completion is covered by *OPC, which sets its event bit once the set is installed.
+// completion is covered by *OPC, which sets its event bit once the set is installed. Channel 0
+// sweeps on its own meanwhile, so "no sweep" is counted in calibration measurements: every
+// start takes a number.
 TEST_F(MethodTable, ThruAdditionNeedsBothOnePortCalibrations) {
   SetBoxes(false);
-  const int sweeps = swept.SweepEnds();
+  const std::uint64_t before = state.Number;
   const std::string refused = a->Query("SENS:CORR:COLL:THRU:ADD:FULL2:COMP 1,2;:SYST:ERR?").value_or("");
   EXPECT_EQ(refused, "-200,\"Port 1 is not calibrated\"");
-  EXPECT_EQ(state.State, 0);
   EXPECT_EQ(a->Query("SENS:CORR:COLL:THRU:ADD:FULL2:COMP 2,2;:SYST:ERR?").value_or("").substr(0, 5), "-221,");
+  EXPECT_EQ(state.State, 0);
+  EXPECT_EQ(state.Number, before);
 
   Send("SENS:CORR:COLL:METH:SOLT1 1");
   Reflections(1);
   Send("SENS:CORR:COLL:SAVE");
+  const std::uint64_t portOne = state.Number;
   EXPECT_EQ(a->Query("SENS:CORR:COLL:THRU:ADD:FULL2:COMP 2,1;:SYST:ERR?").value_or(""),
             "-200,\"Port 2 is not calibrated\"");
+  EXPECT_EQ(state.State, 0);
+  EXPECT_EQ(state.Number, portOne);
   Send("SENS:CORR:COLL:METH:SOLT1 2");
   Reflections(2);
   Send("SENS:CORR:COLL:SAVE");
-  (void)sweeps;
 
   ConnectKitThru(thruStd);
+  const std::uint64_t calibrated = state.Number;
   EXPECT_EQ(a->Query("*CLS;SENS:CORR:COLL:THRU:ADD:FULL2:COMP 2,1;*OPC;*ESR?").value_or(""), "0");
+  EXPECT_EQ(state.Number, calibrated + 1);  // the count sees the completion's measurement
   ASSERT_TRUE(RunUntil([&] { return state.State == 0; }));
   ASSERT_TRUE(RunUntil([&] { return (std::atoi(a->Query("*ESR?").value_or("0").c_str()) & 1) != 0; }, 2000));
   const TCorrRange* forward = Range(0).GetCorrRange(1, 0);

@@ -20,10 +20,16 @@ using TransformTraces = CalculateChannels;
 // the form's prefix after an absolute header).
 TEST_F(TransformTraces, SettingsInBothForms) {
   const double c = 299792458.0;
-  const std::vector<CommandCase> cases = {
+  std::vector<CommandCase> cases = {
       {"TRAN:TIME:KBES 20;KBES?", "+1.3000000000E+01", ""},
       {"TRAN:TIME:KBES -1;KBES?", "+0.0000000000E+00", ""},
       {"TRAN:TIME:KBES 1E43;KBES?", "+1.3000000000E+01", ""},
+      {"TRAN:TIME:KBES -1E43;KBES?", "+0.0000000000E+00", ""},
+      // a width or rise time far beyond the table asks for a beta that is clamped the same way
+      {"TRAN:TIME:KBES 6;IMP:WIDT 1E43;:CALC%:%TRAN:TIME:KBES?", "+1.3000000000E+01", ""},
+      {"TRAN:TIME:KBES 6;IMP:WIDT -1E43;:CALC%:%TRAN:TIME:KBES?", "+0.0000000000E+00", ""},
+      {"TRAN:TIME:KBES 6;STEP:RTIM 1E43;:CALC%:%TRAN:TIME:KBES?", "+1.3000000000E+01", ""},
+      {"TRAN:TIME:KBES 6;STEP:RTIM -1E43;:CALC%:%TRAN:TIME:KBES?", "+0.0000000000E+00", ""},
       {"TRAN:TIME:KBES 6;KBES?", "+6.0000000000E+00", ""},
       // type and stimulus texts
       {"TRAN:TIME BPAS;:CALC%:%TRAN:TIME?;:CALC%:%TRAN:TIME:STIM?", "BPAS;IMP", ""},
@@ -55,6 +61,9 @@ TEST_F(TransformTraces, SettingsInBothForms) {
       {"TRAN:TIME:EXTR:DC OFF;DC?", "0", ""},
       {"TRAN:TIME:EXTR:DC:STAT ON;STAT?", "1", ""},
       {"TRAN:TIME:DC:VAL -0.5;VAL?", "-5.0000000000E-01", ""},
+      // the DC value has no range: it keeps what was sent
+      {"TRAN:TIME:DC:VAL 1E43;VAL?", "+1.0000000000E+43", ""},
+      {"TRAN:TIME:DC:VAL -1E43;VAL?", "-1.0000000000E+43", ""},
       // switches
       {"TRAN:TIME:STAT ON;STAT?", "1", ""},
       {"TRAN:TIME:STAT OFF;STAT?", "0", ""},
@@ -69,6 +78,24 @@ TEST_F(TransformTraces, SettingsInBothForms) {
       {"FILT:TIME:SHAP NORM;SHAP?", "NORM", ""},
       {"FILT:TIME:SHAP NORMALS", "", kDataTypeError},
   };
+  // ±1E43 on the windows, from -2 ns..3 ns: an end goes to the alias-free range (11 points over
+  // 1 GHz, round trip: 10 ns; the table ends in seconds) and pushes the other end along; a
+  // centre closes the window at the range's end; a span takes 0..2 x the range about the
+  // window's centre, kept inside.
+  const double af = (kPoints - 1) / 1e9;
+  const struct {
+    const char* edit;
+    double start, stop;
+  } clamps[] = {{"STAR 1E43", af, af},   {"STAR -1E43", -af, 3e-9}, {"STOP 1E43", -2e-9, af},
+                {"STOP -1E43", -af, -af}, {"CENT 1E43", af, af},     {"CENT -1E43", -af, -af},
+                {"SPAN 1E43", -af, af},   {"SPAN -1E43", 0.5e-9, 0.5e-9}};
+  for (const char* window : {"TRAN:TIME:", "FILT:TIME:"}) {
+    const std::string w = window;
+    for (const auto& k : clamps)
+      cases.push_back({w + "STAR -2E-9;:CALC%:%" + w + "STOP 3E-9;:CALC%:%" + w + k.edit + ";:CALC%:%" + w +
+                           "STAR?;:CALC%:%" + w + "STOP?",
+                       ScpiReal(k.start) + ";" + ScpiReal(k.stop), ""});
+  }
   const struct {
     int channel;
     const char* form;
