@@ -5,7 +5,8 @@
 // filter connected unless the suite names another device). The program starts on first use
 // and serves every test of the suite run in this process; it is ended when the suite ends. Its
 // first sweep comes some seconds after the start, awaited by polling the trigger state. A
-// suite may instead run the program in simulation (no module at all).
+// suite may instead run the program in simulation (no module at all), or give it the emulated
+// power sensor, set up as its meter before it starts.
 #include <poll.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -20,10 +21,13 @@
 #include <vector>
 
 #include "foundation/fast_ini.h"
+#include "link/power_meter.h"
+#include "link/power_meter_replies.h"
 #include "platform/ipc/process.h"
 #include "platform/tcp_socket.h"
 #include "support/remote_clients/line_client.h"
 #include "support/remote_clients/reply_values.h"
+#include "support/platform/emulated_sensor.h"
 #include "support/temp_dir.h"
 
 namespace orbel::test {
@@ -42,6 +46,9 @@ protected:
   struct Launch {
     std::string device = "connect dut";  // the control file's device line
     bool simulate = false;               // "/simulate:on", no emulated module
+    // The emulated NRP-Z sensor reading what port 1 of the module delivers, the program's
+    // meter in its "Setup.dat".
+    bool powerSensor = false;
   };
   static Launch& NextLaunch() {
     static Launch launch;
@@ -101,6 +108,9 @@ private:
     setenv("ORBEL_NIFPGA_LIBRARY", (std::string(ORBEL_BINARY_DIR) + "/lib/liborbel_nifpga_emu.so").c_str(), 1);
     setenv("ORBEL_EMULATED_MODULES", r.resource.c_str(), 1);
     setenv("ORBEL_FPGA_EMU_CONTROL", control.c_str(), 1);
+    SetPowerSensor(launch.powerSensor ? writeFile(*r.folder / "sensor.txt", "nrpz NRP-Z21\nsource module " +
+                                                                                 r.resource + " port1\n")
+                                      : std::filesystem::path());
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     unsetenv("QT_QPA_PLATFORM");
@@ -115,6 +125,7 @@ private:
       TFastIni setup(DataFolderOf(r.resource, "System") / "Setup.dat");
       setup.WriteBool("MiscSetup", "BeepWarningEnable", false);
       setup.WriteBool("MiscSetup", "BeepCompleteEnable", false);
+      if (launch.powerSensor) setup.WriteInteger(kPowerMeterSection, "PowerMeterType", PowerMeterKind::Nrpz);
       setup.Save();
     }
     r.child = platform::ChildProcess::spawn(ORBEL_PROGRAM, words, false);
@@ -127,6 +138,17 @@ private:
       const std::optional<std::string> state = c.Query("TRIG:STAT?");
       return !state || *state != "HOLD";
     }) && c.Query("TRIG:STAT?").has_value();
+  }
+
+  // The sensor library's switches and its control file for the child, or none of them.
+  static void SetPowerSensor(const std::filesystem::path& control) {
+    for (const char* name : {platform::visa::kVisaLibraryEnv, platform::powersensor::kRsnrpzLibraryEnv,
+                             platform::powersensor::kNi568xLibraryEnv, platform::powersensor::kLadyBugLibraryEnv}) {
+      if (control.empty()) unsetenv(name);
+      else setenv(name, SensorLibraryPath().c_str(), 1);
+    }
+    if (control.empty()) unsetenv(platform::powersensor::kPowerSensorEmuControlFileEnv);
+    else setenv(platform::powersensor::kPowerSensorEmuControlFileEnv, control.c_str(), 1);
   }
 
   template <typename F>

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -307,6 +308,24 @@ TEST_F(MmemoryTest, TouchstoneCsvAndSaveTypeOptionsRoundTripAndRefuse) {
   EXPECT_EQ(Run("MMEM:STOR:IMAG \"sub\\shot.PNG\""), kNoError);
   EXPECT_EQ(w.saved, (root / "Image" / "sub" / "shot.PNG").string());
   EXPECT_TRUE(fs::is_directory(root / "Image" / "sub"));
+}
+
+// The traces as CSV, in the CSV folder with ".csv": with the stimulus column a line per point
+// that begins with the point's frequency.
+TEST_F(MmemoryTest, FormattedDataLandsAsCsvInItsFolder) {
+  InstallMainWindowServices(std::make_unique<OptionsWindow>());
+  EXPECT_EQ(Run("MMEM:STOR:FDAT:SEP \"POINT\";STIM ON;:MMEM:STOR:FDAT \"traces\""), kNoError);
+  const fs::path csv = root / "CSV" / "traces.csv";
+  ASSERT_TRUE(fs::is_regular_file(csv));
+  std::istringstream in(readFile(csv));
+  std::vector<double> stimuli;
+  for (std::string line; std::getline(in, line);) {
+    char* end = nullptr;
+    const double f = std::strtod(line.c_str(), &end);
+    if (end != line.c_str()) stimuli.push_back(f);
+  }
+  ASSERT_EQ(stimuli.size(), static_cast<std::size_t>(Range(0).Count()));
+  for (int i = 0; i < Range(0).Count(); ++i) EXPECT_NEAR(stimuli[static_cast<std::size_t>(i)], Range(0).GetPointFrequency(i), 1);
 }
 
 TEST_F(MmemoryTest, WithoutAMainWindowTheFilesRefusePlainly) {

@@ -1,12 +1,18 @@
 // SOURce#:POWer:PORT#:CORRection:COLLect[:ACQuire] over the raw socket on the emulated module:
 // the connection parks while the service's power-sensor sweep runs from the loop, the installed
 // table is the set power minus the meter's power, and the failures answer in the command's form.
+// With the emulated NRP-Z sensor reading the module's port 1 the table follows the port's
+// tracking and the loss table, and a connection may close while the measurement runs.
 #include "calkit/cal_data_parts.h"
 #include "calkit/cal_hosts.h"
 #include "calkit/cal_measure.h"
+#include "link/instrument_libraries.h"
+#include "link/power_meter.h"
+#include "link/power_meter_replies.h"
 #include "model/channel_services.h"
 #include "service/power_sensor_meter.h"
 #include "service/service.h"
+#include "support/platform/emulated_sensor.h"
 #include "support/scpi/sweep_host.h"
 #include "trace_cal_parts.h"
 
@@ -15,6 +21,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,17 +43,20 @@ public:
   int readings = 0;
 };
 
-class PowerCalCollection : private TraceAndCalParts, public SweepHost {
+// The channels, the calibration state, the service over a meter the fixture names, a client.
+class CollectionHost : private TraceAndCalParts, public SweepHost {
 protected:
-  PowerCalCollection() {
-    InstallCalMeasureState(&state);
-    InstallCalService(&service);
-    c = Client();
-  }
-  ~PowerCalCollection() override {
+  CollectionHost() { InstallCalMeasureState(&state); }
+  ~CollectionHost() override {
     c.reset();
     InstallCalService(nullptr);
     InstallCalMeasureState(nullptr);
+  }
+  // The meter must outlive the service.
+  void Serve(PowerSensorMeter& meter) {
+    service = std::make_unique<TService>(&meter);
+    InstallCalService(service.get());
+    c = Client();
   }
   // The reals of a list reply.
   std::vector<double> Reals(const std::string& query) {
@@ -60,17 +70,22 @@ protected:
     }
     return out;
   }
-  void ExpectTable(const std::string& query, double correction) {
+  void ExpectTable(const std::string& query, double correction, double tolerance = 1e-6) {
     const std::vector<double> v = Reals(query);
     ASSERT_EQ(v.size(), 5u) << query;
-    for (double x : v) EXPECT_NEAR(x, correction, 1e-6) << query;
+    for (double x : v) EXPECT_NEAR(x, correction, tolerance) << query;
   }
   std::string Error() { return c->Query("SYST:ERR?").value_or(""); }
 
   CalMeasureState state;
-  FixedMeter meter;
-  TService service{&meter};
+  std::unique_ptr<TService> service;
   std::unique_ptr<LineClient> c;
+};
+
+class PowerCalCollection : public CollectionHost {
+protected:
+  PowerCalCollection() { Serve(meter); }
+  FixedMeter meter;
 };
 
 TEST_F(PowerCalCollection, TheConnectionParksAndTheTableIsSetPowerMinusTheMeter) {
@@ -103,6 +118,82 @@ TEST_F(PowerCalCollection, TheConnectionParksAndTheTableIsSetPowerMinusTheMeter)
   ExpectTable("SOUR:POW:PORT2:CORR:DATA?", expected);
   EXPECT_EQ(c->Query("SOUR17:POW:PORT1:CORR:COLL;*OPC?"), "1");
   EXPECT_EQ(Error(), "-201,\"Channel index out of range\"");
+}
+
+// Port 1's tracking 0.5 (-6.02 dB), the emulated NRP-Z reading what port 1 delivers, the
+// program's meter between them.
+class SensorCollection : public CollectionHost {
+protected:
+  static constexpr double kTracking = 6.0206;  // dB the port loses
+  SensorCollection() {
+    sensor.Run("nrpz NRP-Z21");
+    sensor.Run("source module " + swept.env.resourceName + " port1");
+    for (const char* line : {"tables neutral", "noise 0", "errors identity", "errors port1 0 0 0.5"}) Command(line);
+    meter.SetPowerMeterType(PowerMeterKind::Nrpz);
+    Serve(sensorMeter);
+  }
+  ~SensorCollection() override {
+    if (state.State == 1) EndCalSweep(state);
+    meter.Disconnect();
+  }
+  // One power-sensor sweep of port 1 in the active channel: the sensor's readings in dBm.
+  std::vector<double> SensorReadings() {
+    EXPECT_TRUE(service->SetupPowerSensorTrace(0, 0));
+    std::vector<double> dbm;
+    for (int i = 0; i < Range(0).Count(); ++i)
+      dbm.push_back(10 * std::log10(Range(0).ScanPoint(i)->PowerSensorReading[0] * 1000));
+    return dbm;
+  }
+
+  EmulatedSensor sensor;  // first: it points the libraries' switches at itself
+  TVisa visa;
+  Trsnrpz32dll rsnrpz;
+  Tni568xDll ni568x;
+  Tlb_api2dll ladybug;
+  TPowerMeter meter{{&visa, &rsnrpz, &ni568x, &ladybug}};
+  TPowerMeterSensor sensorMeter{meter};
+};
+
+// A row with the loss table on, then one with it off: the second measurement must not see
+// the first one's correction. After it the sensor reads the set power.
+TEST_F(SensorCollection, TheTableMakesUpTheTrackingLessTheLossTable) {
+  Connect();
+  // The five points run from 1 to 1.4 GHz; the loss rises from 0.5 to 1.5 dB over them.
+  ASSERT_EQ(c->Query("SOUR:POW:PORT1 -10;:SOUR:POW:PORT1:CORR:COLL:TABL:LOSS:DATA 2,1E9,0.5,1.4E9,1.5;*OPC?"), "1");
+  const struct {
+    const char* loss;
+    double share;
+  } rows[] = {{"ON", 1}, {"OFF", 0}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.loss);
+    ASSERT_EQ(c->Query(std::string("SOUR:POW:PORT1:CORR:COLL:TABL:LOSS ") + row.loss + ";:SOUR:POW:PORT1:CORR:COLL;*OPC?"),
+              "1");
+    EXPECT_EQ(Error(), "0,\"No error\"");
+    const std::vector<double> table = Reals("SOUR:POW:PORT1:CORR:DATA?");
+    ASSERT_EQ(table.size(), 5u);
+    for (std::size_t i = 0; i < table.size(); ++i)
+      EXPECT_NEAR(table[i], kTracking - row.share * (0.5 + 0.25 * static_cast<double>(i)), 0.05) << i;
+    EXPECT_EQ(c->Query("SOUR:POW:PORT1:CORR?"), "1");
+    EXPECT_EQ(c->Query("SOUR:POW:PORT1:CORR:INT?"), "PC");
+  }
+  const std::vector<double> readings = SensorReadings();
+  ASSERT_EQ(readings.size(), 5u);
+  for (double dbm : readings) EXPECT_NEAR(dbm, -10, 0.1);
+}
+
+// The client goes while its COLLect runs: the measurement ends and installs its table, and the
+// server serves the next connection.
+TEST_F(SensorCollection, AConnectionClosedDuringCollectLeavesTheServerServing) {
+  Connect();
+  ASSERT_TRUE(c->Send("SOUR:POW:PORT1 -10;:SOUR:POW:PORT1:CORR:COLL\n"));
+  ASSERT_TRUE(RunUntil([&] { return Waiting() == 1; }));
+  c->Disconnect();
+  ASSERT_TRUE(RunUntil([&] { return Range(0).GetPowerCorrRange(0) != nullptr && state.State != 1; }));
+  ASSERT_TRUE(RunUntil([&] { return Waiting() == 0; }));
+  c = Client();
+  EXPECT_EQ(c->Query("SOUR:POW:PORT1:CORR?"), "1");
+  ExpectTable("SOUR:POW:PORT1:CORR:DATA?", kTracking, 0.05);
+  EXPECT_EQ(Error(), "0,\"No error\"");
 }
 
 }  // namespace power_cal_collection_test
