@@ -16,6 +16,7 @@
 #include "controls/soft_key.h"
 #include "controls/soft_key_bar.h"
 #include "foundation/abort.h"
+#include "foundation/ascii_case.h"
 #include "display/channel_window.h"
 #include "display/diagram_cursors.h"
 #include "display/display_properties.h"
@@ -73,6 +74,20 @@ public:
   void GoToRemoteLockout() override { main_.SetRemoteState(2); }
   void Terminate() override { main_.Terminate(); }
   void SetMainWindowVisible(bool visible) override { main_.SetMainWindowVisible(visible); }
+  TDisplayProperties* DisplayProperties() override { return main_.Display(); }
+  TMarkerProperties* MarkerProperties() override { return main_.Markers(); }
+  WindowBounds GetMainWindowBounds() const override { return main_.GetWindowBounds(); }
+  void SetMainWindowBounds(const WindowBounds& bounds) override { main_.SetWindowBounds(bounds); }
+  DesktopRect GetDesktop() const override { return main_.Desktop(); }
+  bool GetPrintDateStamp() const override { return main_.GetPrintDateStamp(); }
+  void SetPrintDateStamp(bool on) override { main_.SetPrintDateStamp(on); }
+  std::string GetPrintImageText() const override { return main_.GetPrintImageText(); }
+  void SetPrintImageText(const std::string& text) override { main_.SetPrintImageText(text); }
+  std::string GetPrintColorText() const override { return main_.GetPrintColorText(); }
+  void SetPrintColorText(const std::string& text) override { main_.SetPrintColorText(text); }
+  // Like the screen image, a print needs an image of the window, which only its front end
+  // paints so far.
+  void PrintScreen() override { throw EAbort("The screen cannot be printed", 200); }
 
   // ---- the files and options of the remote MMEMory commands
   int GetStateSaveType() const override { return main_.StateKeys().SaveTypeSelect; }
@@ -380,6 +395,39 @@ bool TMain::GetPrintInverted() const {
 void TMain::SetPrintInverted(bool on) {
   Sections.printInverted = on;
   keys_.SetChecked("btPrintInverted", on);
+}
+
+void TMain::SetPrintImageText(std::string_view text) {
+  if (StartsWithTextAscii(text, "NORM")) SetPrintInverted(false);
+  else if (StartsWithTextAscii(text, "INV")) SetPrintInverted(true);
+}
+
+void TMain::SetPrintColorText(std::string_view text) {
+  if (auto color = PrintColorOf(text)) Sections.printColor = *color;
+}
+
+DesktopRect TMain::Desktop() const { return (modules_.screen ? modules_.screen() : MainWindowScreen{}).desktop; }
+
+// The placement hooks speak of the client size and the frame's centre pixel: the centre read
+// is the frame's middle pixel, the one applied is reached by going half the frame's width back.
+WindowBounds TMain::GetWindowBounds() const {
+  if (!modules_.placement) return windowBounds_;
+  const MainWindowPlacement p = modules_.placement();
+  const MainWindowScreen screen = modules_.screen ? modules_.screen() : MainWindowScreen{};
+  const int width = p.width + screen.frameWidth, height = p.height + screen.frameHeight;
+  return {p.centreX - (width - 1) / 2, p.centreY - (height - 1) / 2, width, height};
+}
+
+void TMain::SetWindowBounds(const WindowBounds& bounds) {
+  windowBounds_ = bounds;
+  if (!modules_.applyPlacement) return;
+  const MainWindowScreen screen = modules_.screen ? modules_.screen() : MainWindowScreen{};
+  MainWindowPlacement p;
+  p.width = std::max(1, bounds.width - screen.frameWidth);
+  p.height = std::max(1, bounds.height - screen.frameHeight);
+  p.centreX = bounds.left + bounds.width / 2;
+  p.centreY = bounds.top + bounds.height / 2;
+  modules_.applyPlacement(p);
 }
 
 int TMain::PanelFontSize(PanelFontArea area) const {

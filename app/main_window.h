@@ -24,6 +24,7 @@
 #include "app/main_window_sections.h"
 #include "app/main_window_state_keys.h"
 #include "app/status_bar.h"
+#include "app/window_bounds.h"
 #include "calkit/cal_hosts.h"
 #include "controls/canvas.h"
 #include "model/channel_services.h"
@@ -308,6 +309,19 @@ public:
   void SetPrintDateStamp(bool on);
   bool GetPrintInverted() const;
   void SetPrintInverted(bool on);
+  // The print options as remote control gives them: "NORM" or "INV", and "COL", "GRAY" or "BW";
+  // a text beginning with none of them (in any case) changes nothing.
+  std::string GetPrintImageText() const { return GetPrintInverted() ? "INV" : "NORM"; }
+  void SetPrintImageText(std::string_view text);
+  const std::string& GetPrintColorText() const { return Sections.printColor; }
+  void SetPrintColorText(std::string_view text);
+  // The window's frame on the screen through the front end's placement hooks (without them the
+  // bounds last set), and the desktop the screen hook gives (1024 x 768 without it).
+  WindowBounds GetWindowBounds() const;
+  void SetWindowBounds(const WindowBounds& bounds);
+  DesktopRect Desktop() const;
+  TDisplayProperties* Display() const { return modules_.display; }
+  TMarkerProperties* Markers() const { return modules_.markers; }
   // The lower panel's controls whose font follows a display font size: the marker table's
   // paint area takes the channel font size, the table editors the channel-state size. Each
   // registers how it takes its font (the size in pixels), applied at once and at every
@@ -381,6 +395,7 @@ private:
   std::string caption_;
   bool touchLoadFrequency_ = false;
   MainWindowStateKeys stateKeys_;
+  WindowBounds windowBounds_{};
   std::vector<PanelFont> panelFonts_;
   int nextPanelFont_ = 1;
   platform::TimerId systemTimer_ = 0, temperatureTimer_ = 0, powerMeterStatusTimer_ = 0;

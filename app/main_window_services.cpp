@@ -6,7 +6,7 @@ namespace orbel {
 
 namespace {
 
-[[noreturn]] void NoMainWindowForFiles() { throw EAbort("No main window", 200); }
+[[noreturn]] void RaiseNoMainWindow() { throw EAbort("No main window", 200); }
 
 class NoMainWindow final : public MainWindowServices {
 public:
@@ -42,12 +42,13 @@ void GoToLocal() { InstalledMainWindowServices().GoToLocal(); }
 void GoToRemote() { InstalledMainWindowServices().GoToRemote(); }
 void GoToRemoteLockout() { InstalledMainWindowServices().GoToRemoteLockout(); }
 
-bool MainWindowServices::LoadCalibration(const std::string&, int) { NoMainWindowForFiles(); }
-void MainWindowServices::SaveCalibration(const std::string&, int) { NoMainWindowForFiles(); }
-void MainWindowServices::SaveTouchstoneFile(const std::string&) { NoMainWindowForFiles(); }
-void MainWindowServices::LoadSnpFile(const std::string&) { NoMainWindowForFiles(); }
-void MainWindowServices::LoadSnpFileToTraceMemory(const std::string&, int) { NoMainWindowForFiles(); }
-void MainWindowServices::SaveScreenImage(const std::string&) { NoMainWindowForFiles(); }
+bool MainWindowServices::LoadCalibration(const std::string&, int) { RaiseNoMainWindow(); }
+void MainWindowServices::SaveCalibration(const std::string&, int) { RaiseNoMainWindow(); }
+void MainWindowServices::SaveTouchstoneFile(const std::string&) { RaiseNoMainWindow(); }
+void MainWindowServices::LoadSnpFile(const std::string&) { RaiseNoMainWindow(); }
+void MainWindowServices::LoadSnpFileToTraceMemory(const std::string&, int) { RaiseNoMainWindow(); }
+void MainWindowServices::SaveScreenImage(const std::string&) { RaiseNoMainWindow(); }
+void MainWindowServices::PrintScreen() { RaiseNoMainWindow(); }
 
 int GetStateSaveType() { return InstalledMainWindowServices().GetStateSaveType(); }
 void SetStateSaveType(int type) { InstalledMainWindowServices().SetStateSaveType(type); }
@@ -87,5 +88,28 @@ std::unique_ptr<MeasurementLock> BeginMeasurementLock(const std::string& caption
 void EndMeasurementLock() { InstalledMainWindowServices().EndMeasurementLock(); }
 void TerminateProgram() { InstalledMainWindowServices().Terminate(); }
 void SetMainWindowVisible(bool visible) { InstalledMainWindowServices().SetMainWindowVisible(visible); }
+
+TDisplayProperties& RequiredDisplayProperties() {
+  TDisplayProperties* display = InstalledMainWindowServices().DisplayProperties();
+  if (!display) RaiseNoMainWindow();
+  return *display;
+}
+TMarkerProperties& RequiredMarkerProperties() {
+  TMarkerProperties* markers = InstalledMainWindowServices().MarkerProperties();
+  if (!markers) RaiseNoMainWindow();
+  return *markers;
+}
+WindowBounds GetMainWindowBounds() { return InstalledMainWindowServices().GetMainWindowBounds(); }
+void SetMainWindowBounds(const WindowBounds& wanted) {
+  MainWindowServices& services = InstalledMainWindowServices();
+  services.SetMainWindowBounds(ClampWindowBounds(wanted, services.GetDesktop()));
+}
+bool GetPrintDateStamp() { return InstalledMainWindowServices().GetPrintDateStamp(); }
+void SetPrintDateStamp(bool on) { InstalledMainWindowServices().SetPrintDateStamp(on); }
+std::string GetPrintImageText() { return InstalledMainWindowServices().GetPrintImageText(); }
+void SetPrintImageText(const std::string& text) { InstalledMainWindowServices().SetPrintImageText(text); }
+std::string GetPrintColorText() { return InstalledMainWindowServices().GetPrintColorText(); }
+void SetPrintColorText(const std::string& text) { InstalledMainWindowServices().SetPrintColorText(text); }
+void PrintScreen() { InstalledMainWindowServices().PrintScreen(); }
 
 }  // namespace orbel

@@ -6,9 +6,14 @@
 #include <memory>
 #include <string>
 
+#include "app/main_window_sections.h"
 #include "app/main_window_state_keys.h"
+#include "app/window_bounds.h"
 
 namespace orbel {
+
+class TDisplayProperties;
+class TMarkerProperties;
 
 // The measurement lock of a long procedure: the main window's lock page with a caption, a
 // sub-caption and a Cancel key that sets the lock's cancel flag. The object owns the flag;
@@ -103,6 +108,26 @@ public:
   // main form shown or hidden (SYSTem:TERMinate, SHOW and HIDE, and the automation methods).
   virtual void Terminate() {}
   virtual void SetMainWindowVisible(bool) {}
+
+  // ---- the screen as the remote DISPlay and HCOPy commands reach it. Without a main window
+  // there are no display settings, the bounds read as 0 and are not kept, the print options
+  // read as their defaults and are not kept, and printing raises "No main window" (200).
+  virtual TDisplayProperties* DisplayProperties() { return nullptr; }
+  virtual TMarkerProperties* MarkerProperties() { return nullptr; }
+  // The main form's frame on the screen, and the desktop on which it is kept.
+  virtual WindowBounds GetMainWindowBounds() const { return {}; }
+  virtual void SetMainWindowBounds(const WindowBounds&) {}
+  virtual DesktopRect GetDesktop() const { return {0, 0, 1024, 768}; }
+  // The print options: the date stamp; "NORM" or "INV"; "COL", "GRAY" or "BW" (a text that
+  // begins with none of them, in any case, changes nothing).
+  virtual bool GetPrintDateStamp() const { return MainWindowSections{}.printTime; }
+  virtual void SetPrintDateStamp(bool) {}
+  virtual std::string GetPrintImageText() const { return MainWindowSections{}.printInverted ? "INV" : "NORM"; }
+  virtual void SetPrintImageText(const std::string&) {}
+  virtual std::string GetPrintColorText() const { return MainWindowSections{}.printColor; }
+  virtual void SetPrintColorText(const std::string&) {}
+  // The screen printed with the options above; it never asks.
+  virtual void PrintScreen();
 };
 
 // Null puts the stand-in back.
@@ -124,6 +149,20 @@ std::unique_ptr<MeasurementLock> BeginMeasurementLock(const std::string& caption
 void EndMeasurementLock();
 void TerminateProgram();
 void SetMainWindowVisible(bool visible);
+
+// The screen (see above). The settings raise "No main window" (200) without one.
+TDisplayProperties& RequiredDisplayProperties();
+TMarkerProperties& RequiredMarkerProperties();
+WindowBounds GetMainWindowBounds();
+// The bounds go to the window clamped onto its desktop (ClampWindowBounds).
+void SetMainWindowBounds(const WindowBounds& wanted);
+bool GetPrintDateStamp();
+void SetPrintDateStamp(bool on);
+std::string GetPrintImageText();
+void SetPrintImageText(const std::string& text);
+std::string GetPrintColorText();
+void SetPrintColorText(const std::string& text);
+void PrintScreen();
 
 // The MMEMory files and options (see above).
 int GetStateSaveType();

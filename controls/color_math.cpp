@@ -1,5 +1,8 @@
 #include "controls/color_math.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "foundation/numeric.h"
 
 namespace orbel {
@@ -15,8 +18,8 @@ int ScaledComponent(int c, double factor) {
 
 }  // namespace
 
-TColor MakeRGB(int red, int green, int blue) {
-  auto limit = [](int c) { return c > 254 ? 255 : c; };
+TColor MakeRGB(double red, double green, double blue) {
+  auto limit = [](double c) { return std::isfinite(c) ? static_cast<int>(std::clamp(std::round(c), 0.0, 255.0)) : 0; };
   return RGB(limit(red), limit(green), limit(blue));
 }
 

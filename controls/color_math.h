@@ -6,9 +6,9 @@
 
 namespace orbel {
 
-// The components packed as R | G << 8 | B << 16: a component above 254 is 255, otherwise its
-// low 8 bits are kept (so -1 gives 255).
-TColor MakeRGB(int red, int green, int blue);
+// The components packed as R | G << 8 | B << 16, each rounded and clamped to 0..255 (a value
+// that is no number counts as 0), so no component spills into its neighbour's byte.
+TColor MakeRGB(double red, double green, double blue);
 // Each component times the factor, truncated, 255 at most. The diagrams use 0.3 for the dim
 // grid colour and 0.5 for a trace's half colour.
 TColor ScaleColor(TColor color, double factor);

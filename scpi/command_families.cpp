@@ -38,6 +38,7 @@ CommandHandlerTable BuildHandlers() {
   RegisterCollectCommands(table);
   RegisterCommonTriggerCommands(table);
   RegisterCorrectionCommands(table);
+  RegisterDisplayCommands(table);
   RegisterEcalCommands(table);
   RegisterFixtureCommands(table);
   RegisterFormatCommands(table);

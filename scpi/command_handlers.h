@@ -47,6 +47,7 @@ void RegisterCoefficientCommands(CommandHandlerTable& table);
 void RegisterCollectCommands(CommandHandlerTable& table);
 void RegisterCommonTriggerCommands(CommandHandlerTable& table);
 void RegisterCorrectionCommands(CommandHandlerTable& table);
+void RegisterDisplayCommands(CommandHandlerTable& table);
 void RegisterEcalCommands(CommandHandlerTable& table);
 void RegisterFixtureCommands(CommandHandlerTable& table);
 void RegisterFormatCommands(CommandHandlerTable& table);

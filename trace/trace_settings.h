@@ -11,6 +11,15 @@ namespace orbel {
 
 // What the trace shows ("TraceDisplay").
 enum TraceDisplayCodes { kDisplayData = 0, kDisplayMemory = 1, kDisplayDataAndMemory = 2, kDisplayOff = 3 };
+// What a trace shows once its data or its memory is switched on or off, the other part kept.
+inline constexpr int TraceDisplayWithData(int display, bool on) {
+  const bool memory = display == kDisplayMemory || display == kDisplayDataAndMemory;
+  return on ? (memory ? kDisplayDataAndMemory : kDisplayData) : (memory ? kDisplayMemory : kDisplayOff);
+}
+inline constexpr int TraceDisplayWithMemory(int display, bool on) {
+  const bool data = display == kDisplayData || display == kDisplayDataAndMemory;
+  return on ? (data ? kDisplayDataAndMemory : kDisplayMemory) : (data ? kDisplayData : kDisplayOff);
+}
 // Distance units (the delay media are model/media_code.h's).
 enum EDDistUnitCodes { kDistMeters = 0, kDistFeet = 1, kDistInches = 2 };
 // Trace x-axis kinds beyond the sweep types 0..3.

@@ -2,6 +2,7 @@
 // defaults left out, damaged values taking their defaults, the print colour's texts, the
 // placement on the desktop, and the start-up reading them back.
 #include "app/main_window_sections.h"
+#include "app/window_bounds.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +90,21 @@ TEST(MainWindowSections, ThePlacementComesBackOntoTheDesktop) {
   for (const auto& c : cases) EXPECT_EQ(PlaceOnDesktop(c.stored, desktop, 0, 0), c.placed) << c.name;
   // The frame counts: the outer window is limited to the desktop.
   EXPECT_EQ(PlaceOnDesktop({0, 4000, 3000, 960, 540}, desktop, 10, 30), (MainWindowPlacement{0, 1910, 1050, 960, 540}));
+}
+
+TEST(MainWindowSections, RemoteBoundsAreKeptOnTheDesktopWithTheLeastSize) {
+  const DesktopRect desktop{-1280, 0, 1920, 1080};
+  const std::pair<WindowBounds, WindowBounds> cases[] = {
+      {{0, 0, 800, 600}, {0, 0, 800, 600}},                      // as asked
+      {{-100, -100, 0, 0}, {-100, 0, 320, 240}},                 // the least size, top on the desktop
+      {{1000000000, 1000000000, 1000000000, 1000000000}, {-1280, 0, 3200, 1080}},
+      {{-2147483647 - 1, 5, 2147483647, -7}, {-1280, 5, 3200, 240}},  // no overflow at the ends
+      {{1800, 1000, 400, 300}, {1520, 780, 400, 300}},           // moved back in from the corner
+  };
+  for (const auto& [wanted, kept] : cases)
+    EXPECT_EQ(ClampWindowBounds(wanted, desktop), kept) << wanted.left << "," << wanted.top;
+  // A desktop smaller than the least size still gives the least size, at its corner.
+  EXPECT_EQ(ClampWindowBounds({50, 50, 100, 100}, {0, 0, 200, 100}), (WindowBounds{0, 0, 320, 240}));
 }
 
 TEST(MainWindowSections, TheSoftKeyRowsAreClampedToTheirTable) {

@@ -167,6 +167,61 @@ TEST_F(MainWindowLifeCycle, ThePresetEndsTheStandardsMeasurementAndClearsEveryCh
   main->Shutdown();
 }
 
+// The window's frame as the front end keeps it: client size plus a border of 10 x 30, its centre
+// its middle pixel, placed by going half the frame back from the centre.
+struct FakeFrame {
+  int left = 0, top = 0, width = 0, height = 0;
+  static constexpr int kFrameWidth = 10, kFrameHeight = 30;
+};
+
+TEST_F(MainWindowLifeCycle, RemoteBoundsRoundTripThroughThePlacementAndKeepOnTheDesktop) {
+  FakeFrame frame;
+  MainWindowModules m;
+  m.display = &display;
+  m.markers = &markers;
+  m.placement = [&] {
+    return MainWindowPlacement{0, frame.width - FakeFrame::kFrameWidth, frame.height - FakeFrame::kFrameHeight,
+                               frame.left + (frame.width - 1) / 2, frame.top + (frame.height - 1) / 2};
+  };
+  m.applyPlacement = [&](const MainWindowPlacement& p) {
+    frame.width = p.width + FakeFrame::kFrameWidth;
+    frame.height = p.height + FakeFrame::kFrameHeight;
+    frame.left = p.centreX - frame.width / 2;
+    frame.top = p.centreY - frame.height / 2;
+  };
+  m.screen = [] {
+    MainWindowScreen s;
+    s.desktop = {-1920, 0, 1920, 1200};
+    s.frameWidth = FakeFrame::kFrameWidth;
+    s.frameHeight = FakeFrame::kFrameHeight;
+    return s;
+  };
+  TMain main(std::move(m), true);
+  InstallMainWindowServices(main.Services());
+  const std::pair<WindowBounds, WindowBounds> cases[] = {
+      {{100, 50, 801, 600}, {100, 50, 801, 600}},
+      {{-1920, 0, 800, 601}, {-1920, 0, 800, 601}},
+      {{-5000, -5, 0, -3}, {-1920, 0, 320, 240}},
+      {{1800, 1100, 400, 300}, {1520, 900, 400, 300}},
+  };
+  for (const auto& [wanted, kept] : cases) {
+    SetMainWindowBounds(wanted);
+    EXPECT_EQ((WindowBounds{frame.left, frame.top, frame.width, frame.height}), kept);
+    EXPECT_EQ(GetMainWindowBounds(), kept);
+  }
+  // The print options' texts on the window's switches; other texts change nothing.
+  SetPrintImageText("NORMal");
+  EXPECT_FALSE(main.GetPrintInverted());
+  SetPrintImageText("bogus");
+  EXPECT_EQ(GetPrintImageText(), "NORM");
+  SetPrintColorText("gray");
+  SetPrintColorText("RED");
+  EXPECT_EQ(GetPrintColorText(), "GRAY");
+  EXPECT_EQ(&RequiredDisplayProperties(), &display);
+  EXPECT_EQ(&RequiredMarkerProperties(), &markers);
+  InstallMainWindowServices(nullptr);
+}
+
 TEST_F(MainWindowLifeCycle, RemoteStatesSetTheLockAndTheProgressCellCountsItsUsers) {
   auto main = Make();
   main->DelayedStartup();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 namespace orbel {
@@ -15,7 +16,9 @@ TEST(ColorMath, EachFunctionOnATableOfColours) {
     TColor expected;
   };
   const Case cases[] = {
-      {"MakeRGB keeps low bits, above 254 is 255", [] { return MakeRGB(300, -1, 0); }, RGB(255, 255, 0)},
+      {"MakeRGB clamps to 0..255", [] { return MakeRGB(300, -1, 0); }, RGB(255, 0, 0)},
+      {"MakeRGB rounds", [] { return MakeRGB(1.4, 1.5, 254.6); }, RGB(1, 2, 255)},
+      {"MakeRGB: no number is 0", [] { return MakeRGB(NAN, INFINITY, -1e300); }, RGB(0, 0, 0)},
       {"MakeRGB plain", [] { return MakeRGB(1, 2, 3); }, 0x030201},
       {"half of white", [] { return ScaleColor(clWhite, 0.5); }, RGB(127, 127, 127)},
       {"dim grid colour", [] { return ScaleColor(RGB(200, 100, 10), 0.3); }, RGB(60, 30, 3)},

@@ -202,6 +202,7 @@ TEST(CommandHandlerTable, EveryRowIsRegisteredOnceByItsOwnFamily) {
       {CommandFamily::Collect, RegisterCollectCommands},
       {CommandFamily::CommonTrigger, RegisterCommonTriggerCommands},
       {CommandFamily::Correction, RegisterCorrectionCommands},
+      {CommandFamily::Display, RegisterDisplayCommands},
       {CommandFamily::Ecal, RegisterEcalCommands},
       {CommandFamily::Fixture, RegisterFixtureCommands},
       {CommandFamily::Format, RegisterFormatCommands},

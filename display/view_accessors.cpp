@@ -1,0 +1,20 @@
+#include "display/view_accessors.h"
+
+#include "foundation/abort.h"
+
+namespace orbel {
+namespace {
+
+TView& AsView(ChannelWindow* window) {
+  auto* view = dynamic_cast<TView*>(window);
+  if (!view) throw EAbort("Channel windows not installed", 200);
+  return *view;
+}
+
+}  // namespace
+
+TView& GetChannelView(int channel) { return AsView(GetView(channel)); }
+TView& GetChannelViewUnchecked(int channel) { return AsView(GetViewUnchecked(channel)); }
+TView& GetActiveChannelView() { return AsView(GetActiveView()); }
+
+}  // namespace orbel
