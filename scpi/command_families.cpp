@@ -46,6 +46,7 @@ CommandHandlerTable BuildHandlers() {
   RegisterMixerCommands(table);
   RegisterMmemoryCommands(table);
   RegisterOffsetCommands(table);
+  RegisterServiceCommands(table);
   RegisterSourceCommands(table);
   RegisterStandardDataCommands(table);
   RegisterStatusCommands(table);
