@@ -76,10 +76,12 @@ void RegisterReceiver(CommandHandlerTable& table) {
     RequiredScanner().StartAdcLinearization();
   });
   table.Set(Id::ServiceReceiverLinearizationStateQuery, WriteBoolOf<RequiredScanner, &TScanner::ADCLinearityOn>);
-  // The receiver correction is always on: the setter of every window's range keeps it.
+  // The receiver correction is always on: the setter of every window's range (in use or
+  // not) keeps it.
   table.Set(Id::ServiceReceiverCorrectionState, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
     const bool on = ReadBool(p[0]);
-    for (int i = 0; i < kMaxChannelCount; ++i) GetRawScanRange(i).SetRcvCorrection(on);
+    for (TChannel* channel : InstalledChannelViews().Views())
+      if (channel) channel->ScanRange->SetRcvCorrection(on);
   });
   table.Set(Id::ServiceReceiverCorrectionStateQuery, WriteBoolOf<GetActiveScanRange, &TScanRange::RcvCorrection>);
   table.Set(Id::ServiceReceiverDitherState, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
