@@ -5,9 +5,29 @@
 namespace orbel {
 namespace {
 
+[[noreturn]] void NoService() { throw EAbort("No service object", 200); }
+
 class NoServiceObject final : public ServiceAccess {
 public:
-  void SaveRawDataFile(const std::string&) override { throw EAbort("No service object", 200); }
+  void SaveRawDataFile(const std::string&) override { NoService(); }
+  const ServiceAdjustments& Adjustments() const override { NoService(); }
+  void SetRfPowerControlState(bool) override { NoService(); }
+  void SetRfPowerAttenMeander(bool) override { NoService(); }
+  void SetRfPowerAttenRamp(bool) override { NoService(); }
+  void SetRfPowerDacMeander(bool) override { NoService(); }
+  void SetRfPowerDacRamp(bool) override { NoService(); }
+  void SetRfPowerAtten(int) override { NoService(); }
+  void SetRfPowerAtten2(int) override { NoService(); }
+  void SetRfPowerDac(int) override { NoService(); }
+  void SetRfPowerDac2(int) override { NoService(); }
+  void SetSynthDelayState(bool) override { NoService(); }
+  void SetSynthDelayValue(double) override { NoService(); }
+  void SetLoDacControl(bool) override { NoService(); }
+  void SetLoDacRamp(bool) override { NoService(); }
+  void SetLoDacValue(int) override { NoService(); }
+  void SetLoDacRampAmplitude(int) override { NoService(); }
+  void SetFactorySweep() override { NoService(); }
+  void SetFactorySweep2() override { NoService(); }
 };
 
 ServiceAccess*& InstalledService() {

@@ -1,10 +1,27 @@
 #pragma once
 // What the remote commands ask of the service object (service/, above them): the raw receiver
-// data of the active channel saved as a file. The program installs its service object; until
-// then a stand-in refuses with "No service object" (200).
+// data of the active channel saved as a file, the RF and LO power control settings of the
+// service soft keys and the factory segment sweeps. The program installs its service object;
+// until then a stand-in refuses every member with "No service object" (200).
 #include <string>
 
 namespace orbel {
+
+// The service object's stored adjustment settings, read by the queries.
+struct ServiceAdjustments {
+  // RF power control and the synthesizer delay: stored and answered.
+  bool RfPowerControlState = false;
+  bool RfPowerAttenMeander = false, RfPowerAttenRamp = false;
+  bool RfPowerDacMeander = false, RfPowerDacRamp = false;
+  int RfPowerAtten = 10, RfPowerAtten2 = 20;
+  int RfPowerDac = 0, RfPowerDac2 = 0;
+  bool SynthDelayState = false;
+  double SynthDelayValue = 0;  // s
+  // Manual LO DAC control: a change restarts the sweep so that it takes effect.
+  bool LoDacControl = false, LoDacRamp = false;
+  int LoDacValue = 0;          // 0..65535
+  int LoDacRampAmplitude = 0;  // -65536..65535
+};
 
 class ServiceAccess {
 public:
@@ -13,6 +30,27 @@ public:
   // RawData folder, a path is used as given (remote callers resolve the name first). A failed
   // save raises and leaves the old file whole.
   virtual void SaveRawDataFile(const std::string& name) = 0;
+
+  virtual const ServiceAdjustments& Adjustments() const = 0;
+  virtual void SetRfPowerControlState(bool on) = 0;
+  virtual void SetRfPowerAttenMeander(bool on) = 0;
+  virtual void SetRfPowerAttenRamp(bool on) = 0;
+  virtual void SetRfPowerDacMeander(bool on) = 0;
+  virtual void SetRfPowerDacRamp(bool on) = 0;
+  virtual void SetRfPowerAtten(int value) = 0;
+  virtual void SetRfPowerAtten2(int value) = 0;
+  virtual void SetRfPowerDac(int value) = 0;
+  virtual void SetRfPowerDac2(int value) = 0;
+  virtual void SetSynthDelayState(bool on) = 0;
+  virtual void SetSynthDelayValue(double seconds) = 0;
+  // Clamped to the ranges of ServiceAdjustments; a change notifies and restarts the sweep.
+  virtual void SetLoDacControl(bool on) = 0;
+  virtual void SetLoDacRamp(bool on) = 0;
+  virtual void SetLoDacValue(int value) = 0;
+  virtual void SetLoDacRampAmplitude(int value) = 0;
+  // The active channel gets the model's first or second factory segment sweep.
+  virtual void SetFactorySweep() = 0;
+  virtual void SetFactorySweep2() = 0;
 };
 
 // Not owned; null puts the stand-in back.

@@ -47,6 +47,7 @@ CommandHandlerTable BuildHandlers() {
   RegisterMixerCommands(table);
   RegisterMmemoryCommands(table);
   RegisterOffsetCommands(table);
+  RegisterServiceCommands(table);
   RegisterSourceCommands(table);
   RegisterStandardDataCommands(table);
   RegisterStatusCommands(table);

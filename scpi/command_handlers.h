@@ -56,6 +56,7 @@ void RegisterMarkerCommands(CommandHandlerTable& table);
 void RegisterMixerCommands(CommandHandlerTable& table);
 void RegisterMmemoryCommands(CommandHandlerTable& table);
 void RegisterOffsetCommands(CommandHandlerTable& table);
+void RegisterServiceCommands(CommandHandlerTable& table);
 void RegisterSourceCommands(CommandHandlerTable& table);
 void RegisterStandardDataCommands(CommandHandlerTable& table);
 void RegisterStatusCommands(CommandHandlerTable& table);

@@ -1,5 +1,6 @@
 #include "service/service.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -14,10 +15,14 @@
 #include "link/device.h"
 #include "model/channel_accessors.h"
 #include "model/measurement_kind.h"
+#include "model/model_limits.h"
+#include "model/sweep_services.h"
 #include "model/raw_data_file.h"
 #include "model/raw_scan_range.h"
 #include "model/scan_range.h"
+#include "service/factory_sweep_tables.h"
 #include "service/power_sensor_meter.h"
+#include "sweep/scanner_module.h"
 #include "trace/trace.h"
 #include "trace/trace_accessors.h"
 
@@ -123,5 +128,62 @@ void TService::SaveRawDataFile(const std::string& name) {
   const std::string text = FormatRawDataFile(GetActiveScanRange());
   if (WriteFileAtomic(path, text)) throw EAbort("Cannot create file \"" + name + "\"", 200);
 }
+
+// ---- LO DAC control
+
+void TService::NotifyAndRestart() {
+  if (OnChange) OnChange();
+  if (TScanner* engine = InstalledScanner()) engine->Restart();
+}
+
+namespace {
+
+// Stores a changed value; true when it changed.
+template <class T>
+bool StoreChanged(T& field, T value) {
+  if (field == value) return false;
+  field = value;
+  return true;
+}
+
+}  // namespace
+
+void TService::SetLoDacControl(bool on) {
+  if (StoreChanged(adjustments_.LoDacControl, on)) NotifyAndRestart();
+}
+
+void TService::SetLoDacRamp(bool on) {
+  if (StoreChanged(adjustments_.LoDacRamp, on)) NotifyAndRestart();
+}
+
+void TService::SetLoDacValue(int value) {
+  if (StoreChanged(adjustments_.LoDacValue, std::clamp(value, 0, 65535))) NotifyAndRestart();
+}
+
+void TService::SetLoDacRampAmplitude(int value) {
+  if (StoreChanged(adjustments_.LoDacRampAmplitude, std::clamp(value, -65536, 65535))) NotifyAndRestart();
+}
+
+// ---- factory segment sweeps
+
+void TService::ApplyFactorySweepTable(TStimulusRange& range, int table, int divisor, double baseFrequency) {
+  const bool numbered = table >= 1 && table <= kFactorySweepTableCount;
+  if (numbered && !FactorySweepTableCarried(table))
+    throw EAbort("Execution error; factory sweep table " + std::to_string(table) + " not available", 200);
+  ApplyFactorySegmentTable(range, divisor, FactorySegmentTable(table), baseFrequency);
+}
+
+void TService::SetFactorySweepOf(bool second) {
+  const ModelLimits limits = CurrentModelLimits();
+  int table = FactorySweepTableOfModel(limits.modelType, second);
+  if (TDevice::Installed()) {
+    const TDevice& device = TDevice::Instance();
+    if (device.FreqExtCapable && device.FreqExtType == kHeadTablesExtender) table = 32;
+  }
+  ApplyFactorySweepTable(GetActiveScanRange(), table, 1, limits.maxFrequency);
+}
+
+void TService::SetFactorySweep() { SetFactorySweepOf(false); }
+void TService::SetFactorySweep2() { SetFactorySweepOf(true); }
 
 }  // namespace orbel

@@ -1,26 +1,57 @@
 #pragma once
-// The service object (the least of it so far): the synthesizer-delay switch the point time
-// calibration sets, the adapter calibration flag and the power-sensor trace that the source
-// power and scalar-mixer calibrations run. The program creates one and installs it as the
-// calibrations' service (InstallCalService) and as the remote commands' (InstallServiceAccess);
-// later service procedures extend this object.
+// The service object (the least of it so far): the RF power control and synthesizer-delay
+// settings (stored and answered; the synthesizer delay is what the point time calibration
+// sets), the manual LO DAC control, the factory segment sweeps, the adapter calibration flag
+// and the power-sensor trace that the source power and scalar-mixer calibrations run. The
+// program creates one and installs it as the calibrations' service (InstallCalService) and as
+// the remote commands' (InstallServiceAccess); later service procedures extend this object.
+#include <functional>
+
 #include "app/service_access.h"
 #include "calkit/cal_hosts.h"
 
 namespace orbel {
 
 class PowerSensorMeter;
+class TStimulusRange;
 
 class TService : public CalService, public ServiceAccess {
 public:
   // The meter must outlive the service; none: every power-sensor trace fails.
   explicit TService(PowerSensorMeter* meter = nullptr) : meter_(meter) {}
 
+  const ServiceAdjustments& Adjustments() const override { return adjustments_; }
+
   // Stored and answered; they change no programme yet.
-  void SetSynthDelayState(bool on) { synthDelayState_ = on; }
-  void SetSynthDelayValue(double seconds) { synthDelayValue_ = seconds; }
-  bool GetSynthDelayState() const { return synthDelayState_; }
-  double GetSynthDelayValue() const { return synthDelayValue_; }
+  void SetRfPowerControlState(bool on) override { adjustments_.RfPowerControlState = on; }
+  void SetRfPowerAttenMeander(bool on) override { adjustments_.RfPowerAttenMeander = on; }
+  void SetRfPowerAttenRamp(bool on) override { adjustments_.RfPowerAttenRamp = on; }
+  void SetRfPowerDacMeander(bool on) override { adjustments_.RfPowerDacMeander = on; }
+  void SetRfPowerDacRamp(bool on) override { adjustments_.RfPowerDacRamp = on; }
+  void SetRfPowerAtten(int value) override { adjustments_.RfPowerAtten = value; }
+  void SetRfPowerAtten2(int value) override { adjustments_.RfPowerAtten2 = value; }
+  void SetRfPowerDac(int value) override { adjustments_.RfPowerDac = value; }
+  void SetRfPowerDac2(int value) override { adjustments_.RfPowerDac2 = value; }
+  void SetSynthDelayState(bool on) override { adjustments_.SynthDelayState = on; }
+  void SetSynthDelayValue(double seconds) override { adjustments_.SynthDelayValue = seconds; }
+  bool GetSynthDelayState() const { return adjustments_.SynthDelayState; }
+  double GetSynthDelayValue() const { return adjustments_.SynthDelayValue; }
+
+  // Clamped; an unchanged value does nothing, a change fires OnChange and restarts the
+  // installed engine so that the next sweep carries it.
+  void SetLoDacControl(bool on) override;
+  void SetLoDacRamp(bool on) override;
+  void SetLoDacValue(int value) override;
+  void SetLoDacRampAmplitude(int value) override;
+  std::function<void()> OnChange;
+
+  // The model's first or second factory table (the extender's when the VXT3267 is in use) on
+  // the active channel's scan range, divisor 1, open end at the model's maximum frequency.
+  void SetFactorySweep() override;
+  void SetFactorySweep2() override;
+  // A table outside 1..52 loads nothing but still resets the segments and sets segment sweep;
+  // a table this program does not carry raises "Execution error" (200) and changes nothing.
+  static void ApplyFactorySweepTable(TStimulusRange& range, int table, int divisor, double baseFrequency);
 
   // Set by the adapter calibrate key, cleared by its measure key.
   bool AdapterCalActiveFlag = false;
@@ -37,9 +68,11 @@ public:
   void SaveRawDataFile(const std::string& name) override;
 
 private:
+  void NotifyAndRestart();
+  void SetFactorySweepOf(bool second);
+
   PowerSensorMeter* meter_;
-  bool synthDelayState_ = false;
-  double synthDelayValue_ = 0;
+  ServiceAdjustments adjustments_;
 };
 
 }  // namespace orbel

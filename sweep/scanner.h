@@ -119,6 +119,10 @@ public:
   // own). They write nothing on this engine and answer false.
   bool WritePowerTableFromFile(const std::string& file, int kind);
   bool WriteRfAlcFromFile(const std::string& file);
+  // The service writes of RF or LO control data given as text and of the LO power table from
+  // a file; nothing is written on this engine (the file is never opened) and they answer false.
+  bool WriteRfCtlData(const std::string& text);
+  bool WriteLoPowerFromFile(const std::string& file);
   std::uint16_t ReadBlockWord();
   std::uint16_t ReadBlockVersion(std::uint16_t blockBit);
   void SetModuleStatus(std::uint16_t state);

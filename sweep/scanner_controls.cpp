@@ -59,6 +59,9 @@ void TScanner::SendServiceWord(std::uint32_t value) { Push(ServiceWordRecord(val
 
 bool TScanner::WritePowerTableFromFile(const std::string& /*file*/, int /*kind*/) { return false; }
 bool TScanner::WriteRfAlcFromFile(const std::string& /*file*/) { return false; }
+bool TScanner::WriteRfCtlData(const std::string& /*text*/) { return false; }
+// The LO power table is the power table of kind 1.
+bool TScanner::WriteLoPowerFromFile(const std::string& file) { return WritePowerTableFromFile(file, 1); }
 
 namespace {
 

@@ -211,6 +211,7 @@ TEST(CommandHandlerTable, EveryRowIsRegisteredOnceByItsOwnFamily) {
       {CommandFamily::Mixer, RegisterMixerCommands},
       {CommandFamily::Mmemory, RegisterMmemoryCommands},
       {CommandFamily::Offset, RegisterOffsetCommands},
+      {CommandFamily::Service, RegisterServiceCommands},
       {CommandFamily::Source, RegisterSourceCommands},
       {CommandFamily::StandardData, RegisterStandardDataCommands},
       {CommandFamily::Status, RegisterStatusCommands},

@@ -5,6 +5,7 @@
 #include "sweep/synt_7614_table_store.h"
 
 #include "support/sweep/family23_blocks.h"
+#include "support/sweep/family23_points.h"
 #include "support/sweep/swept_channels.h"
 #include "sweep/synth_model.h"
 
@@ -16,40 +17,7 @@ namespace orbel {
 namespace {
 
 using test::Family23Block;
-
-// What a point of the programme carries of the tables: the two output power codes (stored
-// with codes 32..47 skipped), the LO level DAC word, and the ALC codes of the step record
-// that goes before it.
-struct TPointFields {
-  int RfPower = -1, LoPower = -1;
-  int LoDacWord = -1;
-  int AlcA = -1, AlcB = -1;
-  bool operator==(const TPointFields&) const = default;
-};
-
-int PowerCode(std::uint16_t field) {
-  const int c = field >> 9;
-  return c >= 48 ? c - 16 : c;
-}
-
-// The point command holds the LO word's bytes 0-12 at +2 and the RF word's bytes 0-10 at +15;
-// the step record (not on model type 46) code A at +15 and code B at +16.
-std::vector<TPointFields> FieldsOf(const TCommandList& programme) {
-  std::vector<TPointFields> points;
-  TPointFields current;
-  for (const TCmdRequest& r : programme) {
-    if (r.Code() == cmd::Step) {
-      current.AlcA = r.U8(15);
-      current.AlcB = r.U8(16);
-    } else if (!r.IsControl()) {
-      current.LoPower = PowerCode(r.U16(2 + 4));
-      current.LoDacWord = r.U16(2 + 11);
-      current.RfPower = PowerCode(r.U16(15 + 4));
-      points.push_back(current);
-    }
-  }
-  return points;
-}
+using test::TPointFields;
 
 class Family23StartUp : public ::testing::Test {
 protected:
@@ -65,7 +33,7 @@ protected:
   TSynt7614& Model() { return dynamic_cast<TSynt7614&>(*sc.scanner->Model); }
   std::vector<TPointFields> Points() {
     if (sc.scanner->SweepList().empty()) return {};
-    return FieldsOf(*sc.scanner->SweepList().front().Commands);
+    return test::Family23PointFields(*sc.scanner->SweepList().front().Commands);
   }
   // Flags of the four tables' reads: RF LMX power, LO LMX power, RF ALC, LO DAC.
   std::vector<bool> Flags() const {

@@ -1,0 +1,32 @@
+#pragma once
+// The factory segment sweeps: fixed segment tables whose boundaries avoid the frequencies where
+// the synthesizers change band or produce spurs, numbered 1..52; each analyzer model names two
+// of them. The factory tests and the adjustment procedures measure on them.
+#include <span>
+
+namespace orbel {
+
+class TStimulusRange;
+
+struct FactorySegment {
+  double start, stop;  // Hz; stop 0 in the last segment: up to the base frequency
+  int points;
+};
+
+inline constexpr int kFactorySweepTableCount = 52;
+
+// The model type's first (second == false) or second factory table; 0 for models without one.
+int FactorySweepTableOfModel(int modelType, bool second);
+// The table's segments; empty for a number outside 1..52 and for a table this program does not
+// carry yet.
+std::span<const FactorySegment> FactorySegmentTable(int number);
+bool FactorySweepTableCarried(int number);
+
+// The range's segment list becomes the table, each segment's points (points - 1) / divisor + 1;
+// a stored boundary shared by two segments is split by 1 Hz to each side, and an open last stop
+// ends at the base frequency. The sweep type becomes segment. Each step goes to the range as a
+// key would, so the range clamps to its model.
+void ApplyFactorySegmentTable(TStimulusRange& range, int divisor, std::span<const FactorySegment> table,
+                              double baseFrequency);
+
+}  // namespace orbel

@@ -1,0 +1,160 @@
+// The service object's SERVice rows over the raw socket on the emulated PXI module: the RF
+// power control and synthesizer delay stored and answered, the LO DAC control clamped, told and
+// restarting the engine only when it changes, and the factory segment sweeps on the active
+// channel, with the table rules of the service object's apply.
+#include "service/service.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "link/device.h"
+#include "model/channel_accessors.h"
+#include "support/expect_abort.h"
+#include "support/scpi/command_cases.h"
+#include "support/scpi/sweep_host.h"
+#include "service/factory_sweep_tables.h"
+
+namespace orbel::test {
+namespace {
+
+class ServiceObjectCommands : public SweepHost {
+protected:
+  ServiceObjectCommands() {
+    TDevice::Install(&swept.device);
+    InstallServiceAccess(&service);
+    service.OnChange = [this] { ++changes; };
+    client = Client();
+  }
+  ~ServiceObjectCommands() override {
+    client.reset();
+    InstallServiceAccess(nullptr);
+    TDevice::Install(nullptr);
+  }
+
+  TService service;
+  int changes = 0;
+  std::unique_ptr<LineClient> client;
+};
+
+TEST_F(ServiceObjectCommands, RfPowerControlAndSynthesizerDelayRoundTripThroughTheServiceObject) {
+  RunCommandCases(*client, {
+                               {"SERV:RFCTL:POW:ATT?", "10", ""},
+                               {"SERV:RFCTL:POW:ATT2?", "20", ""},
+                               {"SERV:RFCTL:POW:ATT 5", "", ""},
+                               {"SERV:RFCTL:POW:ATT?", "5", ""},
+                               {"SERV:RFCTL:POW:ATT2 7.6", "", ""},
+                               {"SERV:RFCTL:POW:ATT2?", "8", ""},
+                               {"SERV:RFCTL:POW:DAC 1234", "", ""},
+                               {"SERV:RFCTL:POW:DAC?", "1234", ""},
+                               {"SERV:RFCTL:POW:DAC2 -2.5", "", ""},
+                               {"SERV:RFCTL:POW:DAC2?", "-3", ""},
+                               {"SERV:RFCTL:POW:STAT ON", "", ""},
+                               {"SERV:RFCTL:POW:STAT?", "1", ""},
+                               {"SERV:RFCTL:POW:ATTM 1", "", ""},
+                               {"SERV:RFCTL:POW:ATTM?", "1", ""},
+                               {"SERV:RFCTL:POW:ATTR ON", "", ""},
+                               {"SERV:RFCTL:POW:ATTR?", "1", ""},
+                               {"SERV:RFCTL:POW:DACM ON", "", ""},
+                               {"SERV:RFCTL:POW:DACM?", "1", ""},
+                               {"SERV:RFCTL:POW:DACR ON", "", ""},
+                               {"SERV:RFCTL:POW:DACR?", "1", ""},
+                               {"SERV:SYNT:DEL:STAT ON", "", ""},
+                               {"SERV:SYNT:DEL:STAT?", "1", ""},
+                               {"SERV:SYNT:DEL:VAL 2.5E-6", "", ""},
+                               {"SERV:SYNT:DEL:VAL?", ScpiReal(2.5e-6), ""},
+                               {"SERV:RFCTL:POW:ATT ON", "", kDataTypeError},
+                           });
+  const ServiceAdjustments& a = service.Adjustments();
+  EXPECT_TRUE(a.RfPowerAttenMeander && a.RfPowerAttenRamp && a.RfPowerDacMeander && a.RfPowerDacRamp);
+  EXPECT_TRUE(service.GetSynthDelayState());
+  EXPECT_EQ(changes, 0);  // the RF settings tell nobody
+}
+
+TEST_F(ServiceObjectCommands, LoDacControlClampsAndRestartsTheEngineOnlyWhenItChanges) {
+  const struct {
+    const char* setting;
+    const char* query;
+    const char* answer;
+    bool changes;
+  } cases[] = {
+      {"SERV:LOCTL:POW:DAC 70000", "SERV:LOCTL:POW:DAC?", "65535", true},
+      {"SERV:LOCTL:POW:DAC 65535", "SERV:LOCTL:POW:DAC?", "65535", false},
+      {"SERV:LOCTL:POW:DAC -5", "SERV:LOCTL:POW:DAC?", "0", true},
+      {"SERV:LOCTL:POW:DAC 1234.4", "SERV:LOCTL:POW:DAC?", "1234", true},
+      {"SERV:LOCTL:POW:RAMP 70000", "SERV:LOCTL:POW:RAMP?", "65535", true},
+      {"SERV:LOCTL:POW:RAMP -1E9", "SERV:LOCTL:POW:RAMP?", "-65536", true},
+      {"SERV:LOCTL:POW:STAT ON", "SERV:LOCTL:POW:STAT?", "1", true},
+      {"SERV:LOCTL:POW:STAT 1", "SERV:LOCTL:POW:STAT?", "1", false},
+      {"SERV:LOCTL:POW:RAMP:STAT ON", "SERV:LOCTL:POW:RAMP:STAT?", "1", true},
+      {"SERV:LOCTL:POW:RAMP:STAT OFF", "SERV:LOCTL:POW:RAMP:STAT?", "0", true},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.setting);
+    const int before = changes;
+    scanner->CycleTimeReset = false;  // set again by every restart
+    RunCommandCases(*client, {{k.setting, "", ""}, {k.query, k.answer, ""}});
+    EXPECT_EQ(changes, before + (k.changes ? 1 : 0));
+    EXPECT_EQ(scanner->CycleTimeReset, k.changes);
+  }
+}
+
+// The PXI model's factory table (33): 15 segments, 394 points, the last open to 9 GHz.
+void ExpectTable33(const TScanRange& r, int divisor) {
+  const int points[] = {13, 19, 11, 11, 11, 11, 53, 29, 2, 11, 13, 11, 33, 49, 117};
+  ASSERT_EQ(r.GetSegmentCount(), 15);
+  EXPECT_EQ(r.SweepType, kSweepSegm);
+  int total = 0;
+  for (int i = 0; i < 15; ++i) {
+    EXPECT_EQ(r.GetSegmentPoints(i), (points[i] - 1) / divisor + 1) << i;
+    total += r.GetSegmentPoints(i);
+  }
+  if (divisor == 1) {
+    EXPECT_EQ(total, 394);
+  }
+  EXPECT_DOUBLE_EQ(r.GetSegmentStart(0), 300e3);
+  EXPECT_DOUBLE_EQ(r.GetSegmentStop(3), 9999999);
+  EXPECT_DOUBLE_EQ(r.GetSegmentStart(4), 10000001);
+  EXPECT_DOUBLE_EQ(r.GetSegmentStart(14), 5500000001);
+  EXPECT_DOUBLE_EQ(r.GetSegmentStop(14), 9e9);
+  // The two LO band edges divided by six, kept apart by the frequency step at least.
+  EXPECT_NEAR(r.GetSegmentStop(7), (7.1e9 - 6 * 6.04e6) / 6 - 1, 1);
+  EXPECT_NEAR(r.GetSegmentStart(9), 7.1e9 / 6 + 1, 1);
+  for (int i = 1; i < 15; ++i) EXPECT_GT(r.GetSegmentStart(i), r.GetSegmentStop(i - 1)) << i;
+}
+
+TEST_F(ServiceObjectCommands, FactorySweepsGiveTheActiveChannelTheModelsTable) {
+  ActivateChannel(1);
+  RunCommandCases(*client, {{"SERV:SWE:FREQ:FACT", "", ""}});
+  ExpectTable33(Range(1), 1);
+  EXPECT_NE(Range(0).SweepType, kSweepSegm);
+  EXPECT_EQ(Range(0).GetSegmentCount(), 1);
+
+  ActivateChannel(0);
+  RunCommandCases(*client, {{"SERV:SWE:FREQ:FACT2", "", ""}});
+  ExpectTable33(Range(0), 1);
+  EXPECT_EQ(FactorySweepTableOfModel(44, false), 33);
+  EXPECT_EQ(FactorySweepTableOfModel(44, true), 33);
+  EXPECT_EQ(FactorySweepTableOfModel(47, true), 40);
+  EXPECT_EQ(FactorySweepTableOfModel(99, false), 0);
+}
+
+TEST_F(ServiceObjectCommands, TheApplyDividesPointsResetsForNoTableAndRefusesATableNotCarried) {
+  TScanRange& r = Range(0);
+  TService::ApplyFactorySweepTable(r, 33, 3, 9e9);
+  ExpectTable33(r, 3);
+
+  // A table this program does not carry changes nothing.
+  ExpectAbort([&] { TService::ApplyFactorySweepTable(r, 12, 1, 9e9); }, 200,
+              "Execution error; factory sweep table 12 not available");
+  EXPECT_EQ(r.GetSegmentCount(), 15);
+
+  // No table (models without one): the default single segment, swept as a segment sweep.
+  TService::ApplyFactorySweepTable(r, 0, 1, 9e9);
+  EXPECT_EQ(r.GetSegmentCount(), 1);
+  EXPECT_TRUE(r.IsDefaultSegmentTable());
+  EXPECT_EQ(r.SweepType, kSweepSegm);
+}
+
+}  // namespace
+}  // namespace orbel::test
