@@ -181,7 +181,7 @@ Activation ConnectToClass(const Guid& clsid, const ActivationSettings& settings)
     if (!a.connection) a.why = why;
     return a.connection.has_value();
   };
-  if (tryEntry()) return std::move(a);
+  if (tryEntry()) return a;
 
   const std::string key = "HKEY_CLASSES_ROOT\\CLSID\\" + GuidToBracedText(clsid);
   if (!platform::ReadRegistryValue(key, "")) return fail(REGDB_E_CLASSNOTREG, GuidToBracedText(clsid) + " is not registered");
@@ -197,7 +197,7 @@ Activation ConnectToClass(const Guid& clsid, const ActivationSettings& settings)
   // The server publishes its entries once its start-up has made what the members read.
   const auto deadline = std::chrono::steady_clock::now() + settings.timeout;
   while (std::chrono::steady_clock::now() < deadline) {
-    if (tryEntry()) return std::move(a);
+    if (tryEntry()) return a;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return fail(CO_E_SERVER_EXEC_FAILURE, "the started server published no class entry in time");

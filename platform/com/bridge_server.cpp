@@ -29,6 +29,14 @@ uid_t PeerUid(int fd, bool& known) {
 
 void LogBridge(const std::string& text) { std::fprintf(stderr, "orbel automation bridge: %s\n", text.c_str()); }
 
+// A count over every open connection.
+template <class Connections, class Count>
+std::size_t SumOver(const Connections& connections, Count count) {
+  std::size_t n = 0;
+  for (const auto& [key, connection] : connections) n += count(*connection);
+  return n;
+}
+
 }  // namespace
 
 class BridgeServer::Connection {
@@ -49,6 +57,7 @@ public:
   }
   std::size_t Handles() const { return handles_.size(); }
   bool Parked() const { return parked_ != nullptr; }
+  std::size_t Buffered() const { return in_.capacity() + out_.capacity(); }
 
   // At shut-down: the parked call's "Finalized" goes out within a short bound.
   void FinalizeParked() {
@@ -435,15 +444,15 @@ void BridgeServer::Stop() {
 }
 
 std::size_t BridgeServer::HandleCount() const {
-  std::size_t n = 0;
-  for (const auto& [key, connection] : connections_) n += connection->Handles();
-  return n;
+  return SumOver(connections_, [](const auto& c) { return c.Handles(); });
+}
+
+std::size_t BridgeServer::BufferedBytes() const {
+  return SumOver(connections_, [](const auto& c) { return c.Buffered(); });
 }
 
 std::size_t BridgeServer::ParkedCount() const {
-  std::size_t n = 0;
-  for (const auto& [key, connection] : connections_) n += connection->Parked() ? 1 : 0;
-  return n;
+  return SumOver(connections_, [](const auto& c) { return c.Parked() ? std::size_t{1} : std::size_t{0}; });
 }
 
 }  // namespace orbel::com

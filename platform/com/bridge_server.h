@@ -64,6 +64,9 @@ public:
   std::size_t ConnectionCount() const { return connections_.size(); }
   std::size_t HandleCount() const;
   std::size_t ParkedCount() const;
+  // The memory the connections hold for frames: the one being read and the reply waiting to
+  // leave (a client that never reads keeps it at one reply).
+  std::size_t BufferedBytes() const;
   const std::filesystem::path& SocketPath() const { return path_; }
 
 private:

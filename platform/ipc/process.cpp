@@ -51,11 +51,16 @@ std::optional<pid_t> spawnDetached(const std::string& program, std::vector<std::
   if (argv.empty()) argv.push_back(program);
   std::vector<char*> args = argvPointers(argv);
   int report[2];  // the started program's id, or nothing when its exec failed
+  int execPipe[2];  // closed by a successful exec; the errno of a failed one
   if (::pipe2(report, O_CLOEXEC) != 0) return std::nullopt;
-  const pid_t middle = ::fork();
-  if (middle < 0) {
+  if (::pipe2(execPipe, O_CLOEXEC) != 0) {
     ::close(report[0]);
     ::close(report[1]);
+    return std::nullopt;
+  }
+  const pid_t middle = ::fork();
+  if (middle < 0) {
+    for (int fd : {report[0], report[1], execPipe[0], execPipe[1]}) ::close(fd);
     return std::nullopt;
   }
   if (middle == 0) {
@@ -67,15 +72,29 @@ std::optional<pid_t> spawnDetached(const std::string& program, std::vector<std::
     const pid_t started = ::fork();
     if (started == 0) {
       ::execve(program.c_str(), args.data(), environ);
+      const int why = errno;
+      [[maybe_unused]] const ssize_t n = ::write(execPipe[1], &why, sizeof why);
       ::_exit(127);
     }
+    ::close(execPipe[1]);
+    bool execed = false;
     if (started > 0) {
-      // The exec closes the pipe's copy in the started program; ours reports its id.
+      // End of file: the exec closed the pipe's copy in the started program.
+      int why = 0;
+      ssize_t n;
+      do {
+        n = ::read(execPipe[0], &why, sizeof why);
+      } while (n < 0 && errno == EINTR);
+      execed = n == 0;
+    }
+    if (execed) {
       [[maybe_unused]] const ssize_t n = ::write(report[1], &started, sizeof started);
     }
-    ::_exit(started > 0 ? 0 : 1);
+    ::_exit(execed ? 0 : 1);
   }
   ::close(report[1]);
+  ::close(execPipe[0]);
+  ::close(execPipe[1]);
   int status = 0;
   while (::waitpid(middle, &status, 0) < 0 && errno == EINTR) {
   }

@@ -31,7 +31,8 @@ private:
 
 // Starts program (an absolute path) with argv in a session of its own, with this process's
 // environment, as no child of this process: an intermediate child starts it and ends, so no
-// zombie is left whenever it ends. Its process id, or nothing when it could not be started.
+// zombie is left whenever it ends. Its process id, or nothing when it could not be started
+// (its exec failed included: the id is given only once the program runs).
 std::optional<pid_t> spawnDetached(const std::string& program, std::vector<std::string> argv);
 
 // This program's command line as it was started (from /proc/self/cmdline).

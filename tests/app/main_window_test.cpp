@@ -20,6 +20,8 @@
 #include "app/main_window_services.h"
 #include "model/channel_accessors.h"
 #include "model/plain_trace.h"
+#include "platform/event_loop.h"
+#include "platform/poll_event_loop.h"
 
 namespace orbel::test {
 namespace {
@@ -67,6 +69,8 @@ protected:
     m.sweep = &sweep;
     m.servers = &servers;
     m.showWindow = [this] { journal.events.push_back("shown"); };
+    m.setVisible = [this](bool visible) { journal.events.push_back(visible ? "form shown" : "form hidden"); };
+    m.terminate = [this] { journal.events.push_back("shut-down"); };
     m.reportFailure = [this](const std::string& step, const std::string& what) {
       failures.push_back(step + ": " + what);
     };
@@ -103,6 +107,28 @@ TEST_F(MainWindowLifeCycle, StartsShowsConnectsAndShutsDownOnceOverCloseAndDestr
   EXPECT_EQ(journal.events, (std::vector<std::string>{"stop", "servers saved", "indicator", "disconnect"}));
   EXPECT_TRUE(failures.empty());
   EXPECT_TRUE(TFastIni(SystemFile("Interface.dat")).SectionExists("Print Setup"));
+}
+
+// The rows that SYSTem:SHOW, HIDE and TERMinate and the automation methods call, as the
+// installed services reach them: the form's visibility through the front end at once, the
+// normal shut-down posted on the loop, so that the caller's reply leaves before it runs.
+TEST_F(MainWindowLifeCycle, TheWindowRowsShowHideAndPostTheShutDown) {
+  platform::PollEventLoop loop;
+  platform::installMainLoop(&loop);
+  auto main = Make();
+  main->DelayedStartup();
+  journal.events.clear();
+  InstallMainWindowServices(main->Services());
+  SetMainWindowVisible(false);
+  SetMainWindowVisible(true);
+  TerminateProgram();
+  EXPECT_EQ(journal.events, (std::vector<std::string>{"form hidden", "form shown"}));
+  loop.processEvents(std::chrono::milliseconds(0));
+  EXPECT_EQ(journal.events, (std::vector<std::string>{"form hidden", "form shown", "shut-down"}));
+  InstallMainWindowServices(nullptr);
+  main->Shutdown();
+  main.reset();
+  platform::installMainLoop(nullptr);
 }
 
 TEST_F(MainWindowLifeCycle, ShutdownEndsARunningCalibrationSweepAndFreesTheRecord) {

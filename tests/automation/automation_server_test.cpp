@@ -7,7 +7,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <random>
 
@@ -88,8 +92,6 @@ protected:
   int shutdowns = 0;
   std::int32_t baseLocks = 0;
 };
-
-std::u16string Units(const com::Variant& v) { return std::u16string(v.TextValue().Units()); }
 
 TEST_F(AutomationServing, PublishesPrivateEntriesAndServesTheApplicationMembers) {
   Serve(false);
@@ -228,6 +230,74 @@ TEST_F(AutomationServing, HandlesBelongToTheirConnectionAndGoWithIt) {
   ASSERT_TRUE(RunUntil([&] { return shutdowns == 1; }));
 }
 
+// The interface requests over the socket: QueryInterface gives a new handle of the same object
+// or E_NOINTERFACE and none; GetTypeInfoCount and GetTypeInfo describe the object's interface
+// from the type library, a sibling's without the window methods.
+TEST_F(AutomationServing, InterfaceRequestsAnswerOverTheSocket) {
+  Serve(false);
+  AutomationClient client = Attach();
+  const com::BridgeHandle app = client.Create(IOrbel::kClsid);
+  const com::BridgeHandle sibling = client.Create(ITessel617::kClsid);
+  ASSERT_NE(app, 0u);
+  ASSERT_NE(sibling, 0u);
+  const auto request = [](com::BridgeRequest kind, com::BridgeHandle handle, const com::Guid& iid = {}) {
+    com::BridgeRequestFrame q;
+    q.kind = kind;
+    q.handle = handle;
+    q.iid = iid;
+    return q;
+  };
+  constexpr auto kQuery = com::BridgeRequest::QueryInterface;
+  constexpr auto kCount = com::BridgeRequest::GetTypeInfoCount;
+  constexpr auto kDescribe = com::BridgeRequest::GetTypeInfo;
+  struct Case {
+    const char* what;
+    com::BridgeRequestFrame request;
+    com::HRESULT hr;
+    bool newHandle;
+    std::uint32_t count;
+  };
+  const Case cases[] = {
+      {"its own interface", request(kQuery, app, IOrbel::kIid), com::S_OK, true, 0},
+      {"IDispatch", request(kQuery, sibling, com::kIidDispatch), com::S_OK, true, 0},
+      {"a sibling's interface", request(kQuery, app, ITessel617::kIid), com::E_NOINTERFACE, false, 0},
+      {"a query on no handle", request(kQuery, 0, com::kIidDispatch), com::E_HANDLE, false, 0},
+      {"the type information count", request(kCount, app), com::S_OK, false, 1},
+      {"a count on an unknown handle", request(kCount, 9999), com::E_HANDLE, false, 0},
+      {"type information on an unknown handle", request(kDescribe, 9999), com::E_HANDLE, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto r = client.Raw(c.request);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->hr, c.hr);
+    EXPECT_EQ(r->count, c.count);
+    EXPECT_EQ(r->handle != 0, c.newHandle);
+    if (r->handle == 0) continue;
+    // A handle of its own on the same object: it serves, and goes without taking the first.
+    EXPECT_NE(r->handle, c.request.handle);
+    EXPECT_EQ(client.Get(r->handle, u"NAME").hr, com::S_OK);
+    EXPECT_EQ(client.Release(r->handle), com::S_OK);
+  }
+  EXPECT_EQ(server->Bridge().HandleCount(), 2u);
+
+  const auto members = [&](com::BridgeHandle h, const com::Guid& iid) {
+    std::map<std::u16string, std::uint16_t> kinds;
+    const auto r = client.Raw(request(kDescribe, h));
+    EXPECT_TRUE(r.has_value() && r->hr == com::S_OK && r->iid == iid);
+    for (const com::BridgeMember& m : r ? r->members : std::vector<com::BridgeMember>{}) kinds[m.name] = m.kind;
+    return kinds;
+  };
+  const auto mainMembers = members(app, IOrbel::kIid);
+  EXPECT_EQ(mainMembers.at(u"NAME"), com::kDispatchPropertyGet);
+  EXPECT_EQ(mainMembers.at(u"SCPI"), com::kDispatchPropertyGet);
+  EXPECT_EQ(mainMembers.at(u"TERMinate"), com::kDispatchMethod);
+  const auto siblingMembers = members(sibling, ITessel617::kIid);
+  EXPECT_EQ(siblingMembers.at(u"Ready"), com::kDispatchPropertyGet);
+  EXPECT_EQ(siblingMembers.count(u"TERMinate"), 0u);
+  EXPECT_EQ(siblingMembers.count(u"HIDE"), 0u);
+}
+
 TEST_F(AutomationServing, OtherUsersAndOpenFoldersAreRefused) {
   Serve(false);
   // A peer of another user (the check's seam: the tests do not run as two users) is closed
@@ -268,6 +338,43 @@ TEST_F(AutomationServing, OtherUsersAndOpenFoldersAreRefused) {
   EXPECT_EQ(com::PublishClassEntries(folder, orbel, {server->Bridge().SocketPath(), ::getpid()}, why),
             com::PublishResult::Published);
   EXPECT_EQ(com::ReadClassEntry(folder, IOrbel::kClsid)->pid, ::getpid());
+}
+
+// Publishing is all or none: a start-up that cannot publish one entry leaves none of the
+// eight and no socket, logs why, and the program goes on without them.
+TEST_F(AutomationServing, APublishThatFailsPartWayLeavesNoEntryAndSaysWhy) {
+  const auto folder = *platform::lockFolder();
+  for (const ApplicationClass& a : ApplicationClasses()) std::filesystem::remove(com::ClassEntryPath(folder, a.clsid));
+  const std::filesystem::path blocked = com::ClassEntryPath(folder, ApplicationClasses()[3].clsid);
+  struct Case {
+    const char* what;
+    std::function<void()> spoil, mend;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"a directory at the fourth entry's path", [&] { std::filesystem::create_directory(blocked); },
+       [&] { std::filesystem::remove(blocked); }, "cannot create "},
+      {"no private lock folder", [&] { ::chmod(folder.c_str(), 0777); }, [&] { ::chmod(folder.c_str(), 0700); },
+       "no private lock folder: no class entry is published"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.spoil();
+    AutomationServer failing(loop, false, [] {});
+    testing::internal::CaptureStderr();
+    const bool published = failing.Publish();
+    const std::string log = testing::internal::GetCapturedStderr();
+    c.mend();
+    EXPECT_FALSE(published);
+    EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+    for (const ApplicationClass& a : ApplicationClasses())
+      EXPECT_FALSE(std::filesystem::exists(com::ClassEntryPath(folder, a.clsid))) << a.progId;
+    EXPECT_FALSE(std::filesystem::exists(folder / ("automation-" + std::to_string(::getpid()) + ".sock")));
+  }
+  // Mended, the same program publishes all eight.
+  Serve(false);
+  for (const ApplicationClass& a : ApplicationClasses())
+    EXPECT_TRUE(std::filesystem::exists(com::ClassEntryPath(folder, a.clsid))) << a.progId;
 }
 
 std::vector<std::uint8_t> Bytes(std::initializer_list<unsigned> list) {
@@ -353,6 +460,50 @@ TEST_F(AutomationServing, HostileFramesCloseTheirConnectionAndOthersAreServed) {
   ASSERT_NE(AutomationClient::ObjectOf(c.Get(a, u"SCPI")), 0u);
   EXPECT_EQ(c.Get(a, u"SCPI").hr, com::E_OUTOFMEMORY);
   EXPECT_EQ(server->Bridge().HandleCount(), 3u);
+}
+
+// A client that sends and never reads: once its replies fill the socket, the server reads no
+// more of its requests, so what it holds for that client stays at one request and one reply;
+// the others are served throughout, and everything goes with the connection.
+TEST_F(AutomationServing, AClientThatNeverReadsHoldsOneReplyAndOthersAreServed) {
+  Serve(false);
+  AutomationClient good = Attach();
+  AutomationClient mute = Attach();
+  const com::BridgeHandle app = good.Create(IOrbel::kClsid);
+  const com::BridgeHandle muteApp = mute.Create(IOrbel::kClsid);
+  ASSERT_NE(app, 0u);
+  ASSERT_NE(muteApp, 0u);
+  // The member list: the longest reply of a small request.
+  com::BridgeRequestFrame q;
+  q.kind = com::BridgeRequest::GetTypeInfo;
+  q.handle = muteApp;
+  const std::vector<std::uint8_t> frame = com::EncodeRequest(q);
+  const auto reply = mute.Raw(q);
+  ASSERT_TRUE(reply.has_value());
+  const std::size_t oneExchange = frame.size() + com::EncodeReply(*reply).size();
+
+  // The same request again and again, never reading; a send that takes part of a frame goes
+  // on from there, so the stream stays whole.
+  std::size_t sent = 0;
+  bool full = false;
+  for (int round = 0; round < 1000000 && !full; ++round) {
+    const std::size_t at = sent % frame.size();
+    const ssize_t n = ::send(mute.Fd(), frame.data() + at, frame.size() - at, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n > 0) sent += static_cast<std::size_t>(n);
+    full = n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+    ASSERT_TRUE(n > 0 || full) << std::strerror(errno);
+    loop.processEvents(std::chrono::milliseconds(0));
+  }
+  ASSERT_TRUE(full);
+  for (int pass = 0; pass < 10; ++pass) loop.processEvents(std::chrono::milliseconds(0));
+  EXPECT_LE(server->Bridge().BufferedBytes(), 2 * oneExchange);
+  EXPECT_EQ(server->Bridge().ConnectionCount(), 2u);
+  EXPECT_EQ(good.Get(app, u"NAME").hr, com::S_OK);
+  EXPECT_LE(server->Bridge().BufferedBytes(), 2 * oneExchange);
+  { AutomationClient gone = std::move(mute); }
+  ASSERT_TRUE(RunUntil([&] { return server->Bridge().ConnectionCount() == 1; }));
+  EXPECT_LT(server->Bridge().BufferedBytes(), frame.size());
+  EXPECT_EQ(server->Bridge().HandleCount(), 1u);
 }
 
 // A member that waits as a trigger wait does: its completion holds until the engine has
@@ -464,6 +615,22 @@ TEST_F(AutomationServing, AParkedCallHoldsNoOtherClientNoSweepAndEndsByTriggerOr
   const std::size_t handles = bridge.HandleCount();
   { AutomationClient gone = std::move(a); }
   ASSERT_TRUE(RunUntil([&] { return bridge.ParkedCount() == 0 && bridge.HandleCount() == handles - 1; }));
+
+  // A second request while one is parked closes that connection: its call is dropped, its
+  // handles go, and no reply comes to either request.
+  {
+    AutomationClient d = attach();
+    com::BridgeRequestFrame q = waitRequest;
+    q.handle = d.Create(kWaiterClass);
+    ASSERT_TRUE(d.Connection().Send(q));
+    ASSERT_TRUE(RunUntil([&] { return bridge.ParkedCount() == 1; }));
+    const std::size_t connections = bridge.ConnectionCount();
+    ASSERT_TRUE(d.Connection().Send(q));
+    ASSERT_TRUE(RunUntil([&] { return bridge.ConnectionCount() == connections - 1; }));
+    EXPECT_EQ(bridge.ParkedCount(), 0u);
+    EXPECT_EQ(bridge.HandleCount(), handles - 1);
+    EXPECT_FALSE(d.Connection().Receive(com::BridgeRequest::Invoke, std::chrono::seconds(5)).has_value());
+  }
 
   // At shut-down a parked call is answered "Finalized" before the socket closes.
   AutomationClient c = attach();

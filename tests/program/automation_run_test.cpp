@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -177,6 +178,21 @@ TEST_F(AutomationRun, ActivationStartsTheProgramWhichEndsByItsNormalShutDownWhen
   ::kill(python->pid(), SIGKILL);
   EXPECT_EQ(python->wait(), 128 + SIGKILL);
   EXPECT_EQ(EndedWith(second), 0);
+}
+
+// A registration run that cannot save (a registry folder that others may write: the tests may
+// run as root, whom no mode bit stops) ends the program with exit code 1, the old file whole.
+TEST_F(AutomationRun, ARegistrationThatCannotSaveEndsWithExitCode1) {
+  ASSERT_EQ(Run({"/regserver"}), 0);
+  const fs::path file = platform::RegistryFilePath(platform::RegistryRoot::ClassesRoot);
+  const std::string before = readFile(file);
+  ASSERT_EQ(::chmod(file.parent_path().c_str(), 0777), 0);
+  const int registered = Run({"/RegServer"});
+  const int unregistered = Run({"/unregserver"});
+  ::chmod(file.parent_path().c_str(), 0700);
+  EXPECT_EQ(registered, 1);
+  EXPECT_EQ(unregistered, 1);
+  EXPECT_EQ(readFile(file), before);
 }
 
 TEST_F(AutomationRun, AUserStartedProgramOutlivesItsClientsUntilTerminate) {
