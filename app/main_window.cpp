@@ -73,6 +73,7 @@ public:
   void GoToRemoteLockout() override { main_.SetRemoteState(2); }
   void Terminate() override { main_.Terminate(); }
   void SetMainWindowVisible(bool visible) override { main_.SetMainWindowVisible(visible); }
+  std::string GetFailureText() const override { return JoinStatusErrors(main_.StatusErrors()); }
 
   // ---- the files and options of the remote MMEMory commands
   int GetStateSaveType() const override { return main_.StateKeys().SaveTypeSelect; }

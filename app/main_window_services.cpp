@@ -1,6 +1,7 @@
 #include "app/main_window_services.h"
 
 #include "foundation/abort.h"
+#include "model/channel_accessors.h"
 
 namespace orbel {
 
@@ -87,5 +88,9 @@ std::unique_ptr<MeasurementLock> BeginMeasurementLock(const std::string& caption
 void EndMeasurementLock() { InstalledMainWindowServices().EndMeasurementLock(); }
 void TerminateProgram() { InstalledMainWindowServices().Terminate(); }
 void SetMainWindowVisible(bool visible) { InstalledMainWindowServices().SetMainWindowVisible(visible); }
+
+void MainWindowServices::SetSystemCorrection(bool on) { SetSystemCorrectionOfAllChannels(on); }
+void SetSystemCorrection(bool on) { InstalledMainWindowServices().SetSystemCorrection(on); }
+std::string GetFailureText() { return InstalledMainWindowServices().GetFailureText(); }
 
 }  // namespace orbel

@@ -103,6 +103,12 @@ public:
   // main form shown or hidden (SYSTem:TERMinate, SHOW and HIDE, and the automation methods).
   virtual void Terminate() {}
   virtual void SetMainWindowVisible(bool) {}
+
+  // ---- the remote SYSTem rows. The factory system correction of all sixteen channels (also
+  // without a main window), and the present failure texts joined by "; " (empty without
+  // failures or a main window).
+  virtual void SetSystemCorrection(bool on);
+  virtual std::string GetFailureText() const { return {}; }
 };
 
 // Null puts the stand-in back.
@@ -124,6 +130,8 @@ std::unique_ptr<MeasurementLock> BeginMeasurementLock(const std::string& caption
 void EndMeasurementLock();
 void TerminateProgram();
 void SetMainWindowVisible(bool visible);
+void SetSystemCorrection(bool on);
+std::string GetFailureText();
 
 // The MMEMory files and options (see above).
 int GetStateSaveType();

@@ -51,6 +51,7 @@ CommandHandlerTable BuildHandlers() {
   RegisterStatusCommands(table);
   RegisterStatusRegisterCommands(table);
   RegisterSweepCommands(table);
+  RegisterSystemCommands(table);
   RegisterTransformCommands(table);
   return table;
 }
