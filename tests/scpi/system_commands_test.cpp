@@ -213,8 +213,9 @@ TEST_F(SystemHost, PerformanceVerificationDatesInTheModuleMemory) {
 
 TEST_F(SystemHost, ExtenderFlagsAndSerialNumbersOfKindFour) {
   Connect();
-  // No kind: nothing connected at any port.
+  // No kind: nothing connected at any port. The custom kind's dialog answers Cancel headless.
   RunCommandCases(*c, {
+      {"SYST:FREQ:EXT:TYPE CUST;TYPE?", "NONE", ""},
       {"SYST:FREQ:EXT:PORT1:CONN?", "0", ""},
       {"SYST:FREQ:EXT:PORT1:SER?", "00000000", ""},
   });
