@@ -88,6 +88,7 @@ public:
   // Like the screen image, a print needs an image of the window, which only its front end
   // paints so far.
   void PrintScreen() override { throw EAbort("The screen cannot be printed", 200); }
+  std::string GetFailureText() const override { return JoinStatusErrors(main_.StatusErrors()); }
 
   // ---- the files and options of the remote MMEMory commands
   int GetStateSaveType() const override { return main_.StateKeys().SaveTypeSelect; }

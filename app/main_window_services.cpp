@@ -1,6 +1,7 @@
 #include "app/main_window_services.h"
 
 #include "foundation/abort.h"
+#include "model/channel_accessors.h"
 
 namespace orbel {
 
@@ -111,5 +112,8 @@ void SetPrintImageText(const std::string& text) { InstalledMainWindowServices().
 std::string GetPrintColorText() { return InstalledMainWindowServices().GetPrintColorText(); }
 void SetPrintColorText(const std::string& text) { InstalledMainWindowServices().SetPrintColorText(text); }
 void PrintScreen() { InstalledMainWindowServices().PrintScreen(); }
+void MainWindowServices::SetSystemCorrection(bool on) { SetSystemCorrectionOfAllChannels(on); }
+void SetSystemCorrection(bool on) { InstalledMainWindowServices().SetSystemCorrection(on); }
+std::string GetFailureText() { return InstalledMainWindowServices().GetFailureText(); }
 
 }  // namespace orbel

@@ -128,6 +128,11 @@ public:
   virtual void SetPrintColorText(const std::string&) {}
   // The screen printed with the options above; it never asks.
   virtual void PrintScreen();
+  // ---- the remote SYSTem rows. The factory system correction of all sixteen channels (also
+  // without a main window), and the present failure texts joined by "; " (empty without
+  // failures or a main window).
+  virtual void SetSystemCorrection(bool on);
+  virtual std::string GetFailureText() const { return {}; }
 };
 
 // Null puts the stand-in back.
@@ -149,6 +154,8 @@ std::unique_ptr<MeasurementLock> BeginMeasurementLock(const std::string& caption
 void EndMeasurementLock();
 void TerminateProgram();
 void SetMainWindowVisible(bool visible);
+void SetSystemCorrection(bool on);
+std::string GetFailureText();
 
 // The screen (see above). The settings raise "No main window" (200) without one.
 TDisplayProperties& RequiredDisplayProperties();

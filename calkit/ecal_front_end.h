@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/complex.h"
+
 namespace orbel {
 
 class TChannel;
@@ -48,6 +50,28 @@ public:
   // The connected module and its selected characterization; empty without a module.
   virtual std::string GetCharacterizationInfo() const = 0;
   virtual bool IsModulePresent() const = 0;
+
+  // ---- the module's switch states and stored data, as SYSTem:COMMunicate:ECAL reaches them.
+  // Module ports are 0-based; a characterization is 0 factory, 1..3 user.
+  // OPEN, SHOR(T), LOAD, OPEN2 or LOAD2 (any case) at the port, else "Parameter error" (220).
+  virtual void SetStateByName(int modulePort, const std::string& name) = 0;
+  virtual std::string GetStateName(int modulePort) const = 0;
+  virtual void SetThruState(int modulePortA, int modulePortB) = 0;
+  virtual void SetCheckState() = 0;
+  // Degrees Celsius; false when it cannot be read.
+  virtual bool ReadTemperature(double& celsius) = 0;
+  // 0 when the characterization cannot be read.
+  virtual int GetCharacterizationPoints(int characterization) = 0;
+  virtual bool GetCharacterizationFrequencies(int characterization, std::vector<double>& frequencies) = 0;
+  // A reflection standard (0 short, 1 open, 2 load, 3 load2, 4 open2) of one port (mask 1, 2, 4
+  // or 8); an element of the thru of a port pair (mask 16 AB .. 512 CD), the flags choosing
+  // S11, S12 (first), S21 (second), S22 (both); an element of the confidence-check standard.
+  // False when the data cannot be read.
+  virtual bool GetReflectionStandardData(int characterization, int portMask, std::vector<Complex>& data,
+                                         int standard) = 0;
+  virtual bool GetThruStandardData(int characterization, int pairMask, std::vector<Complex>& data, bool first,
+                                   bool second) = 0;
+  virtual bool GetCheckStandardData(int characterization, std::vector<Complex>& data, int column, int row) = 0;
 
   virtual void SetLastError(int number, const std::string& message) = 0;
   virtual ECalError LastError() const = 0;

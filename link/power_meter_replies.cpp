@@ -42,8 +42,12 @@ constexpr std::array<Specifier, 9> kSpecifiers{{{"NRPZ", PowerMeterKind::Nrpz},
                                                  {"NI568x", PowerMeterKind::Ni568x},
                                                  {"LBxxx", PowerMeterKind::Lbxxx}}};
 
+// A lower-case "x" of a specifier stands for any character: "u2004" is a U200x.
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && SameTextAscii(text.substr(0, prefix.size()), prefix);
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i)
+    if (prefix[i] != 'x' && !SameTextAscii(text.substr(i, 1), prefix.substr(i, 1))) return false;
+  return true;
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }

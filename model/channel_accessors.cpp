@@ -119,4 +119,8 @@ void RecalcAllPowerWords() {
     if (c) static_cast<TStimulusRange&>(*c->ScanRange).RecalcPointPowers();  // the words follow the powers
 }
 
+void SetSystemCorrectionOfAllChannels(bool on) {
+  for (int i = 0; i < kMaxChannelCount; ++i) GetRawScanRange(i).SetSystemCorrection(on);
+}
+
 }  // namespace orbel

@@ -58,5 +58,7 @@ void SetDisplaySplit(int layout);
 void RebuildAllSweeps();
 // Every window's per-point source power words.
 void RecalcAllPowerWords();
+// The factory system correction of all sixteen windows' scan ranges, in use or not.
+void SetSystemCorrectionOfAllChannels(bool on);
 
 }  // namespace orbel

@@ -53,6 +53,7 @@ CommandHandlerTable BuildHandlers() {
   RegisterStatusCommands(table);
   RegisterStatusRegisterCommands(table);
   RegisterSweepCommands(table);
+  RegisterSystemCommands(table);
   RegisterTransformCommands(table);
   return table;
 }

@@ -62,6 +62,7 @@ void RegisterStandardDataCommands(CommandHandlerTable& table);
 void RegisterStatusCommands(CommandHandlerTable& table);
 void RegisterStatusRegisterCommands(CommandHandlerTable& table);
 void RegisterSweepCommands(CommandHandlerTable& table);
+void RegisterSystemCommands(CommandHandlerTable& table);
 void RegisterTransformCommands(CommandHandlerTable& table);
 
 }  // namespace orbel

@@ -14,6 +14,8 @@ namespace {
 // Ports of the selected module type; a four-port count stands for no module.
 constexpr int kPortsWithoutModule = 4;
 
+[[noreturn]] void NoModule() { throw EAbort("VoviZor Module not ready", 241); }
+
 void CheckAnalyzerPort(int port) {
   if (port < 0 || port > 1) throw EAbort("Invalid port index", 221);
 }
@@ -71,6 +73,16 @@ void TECalLeastForm::SetCharacterizationByName(const std::string& name) {
   characterization_ = number;
   if (OnChange) OnChange();
 }
+
+void TECalLeastForm::SetStateByName(int, const std::string&) { NoModule(); }
+std::string TECalLeastForm::GetStateName(int) const { NoModule(); }
+void TECalLeastForm::SetThruState(int, int) { NoModule(); }
+void TECalLeastForm::SetCheckState() { NoModule(); }
+bool TECalLeastForm::ReadTemperature(double&) { NoModule(); }
+bool TECalLeastForm::GetCharacterizationFrequencies(int, std::vector<double>&) { NoModule(); }
+bool TECalLeastForm::GetReflectionStandardData(int, int, std::vector<Complex>&, int) { NoModule(); }
+bool TECalLeastForm::GetThruStandardData(int, int, std::vector<Complex>&, bool, bool) { NoModule(); }
+bool TECalLeastForm::GetCheckStandardData(int, std::vector<Complex>&, int, int) { NoModule(); }
 
 std::string TECalLeastForm::GetCharacterizationName() const { return "CHAR" + std::to_string(characterization_); }
 

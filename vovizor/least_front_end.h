@@ -32,6 +32,21 @@ public:
   std::string GetCharacterizationInfo() const override { return {}; }
   bool IsModulePresent() const override { return false; }
 
+  // No module: the states, the temperature and the data give "VoviZor Module not ready" (241);
+  // a characterization has no points.
+  void SetStateByName(int modulePort, const std::string& name) override;
+  std::string GetStateName(int modulePort) const override;
+  void SetThruState(int modulePortA, int modulePortB) override;
+  void SetCheckState() override;
+  bool ReadTemperature(double& celsius) override;
+  int GetCharacterizationPoints(int) override { return 0; }
+  bool GetCharacterizationFrequencies(int characterization, std::vector<double>& frequencies) override;
+  bool GetReflectionStandardData(int characterization, int portMask, std::vector<Complex>& data,
+                                 int standard) override;
+  bool GetThruStandardData(int characterization, int pairMask, std::vector<Complex>& data, bool first,
+                           bool second) override;
+  bool GetCheckStandardData(int characterization, std::vector<Complex>& data, int column, int row) override;
+
   void SetLastError(int number, const std::string& message) override { lastError_ = {number, message}; }
   ECalError LastError() const override { return lastError_; }
 

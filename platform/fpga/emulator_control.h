@@ -67,6 +67,11 @@
 //       work ("arm dropped by resync"). The delay is only logged.
 //   offset <d>                     the n-th programme after this command (counted by its 0xFFFF
 //       records, the running one being the first) adds n * d to both test waves; 0 ends it
+//   extender temperatures silent|answer   whether the extender temperature request (0xFFED)
+//       is answered (default) or left without a record
+//   extender port1|port2 serial <8 characters>   the serial number in the information block of
+//       that port's extender memory (16 bytes at 0xFFFC0 of selector 0 or 1, the serial in bytes
+//       8..15; defaults EX310001 and EX310002); the block is read with request 18
 //   log clear
 // Physics of a point command with synthesizer words (platform/fpga/emulator/factory_tables.h
 // gives the tables' values): the RF word's frequency f; the receivers are tuned to the LO word's

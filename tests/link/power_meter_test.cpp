@@ -421,7 +421,9 @@ TEST(PowerMeterSettings, TypeTextsPickTheirKind) {
     int kind;  // -1: refused with 220
   };
   const Case cases[] = {{"u20xx", 4}, {"U200x", 4}, {"U20xxB", 4}, {"nrpxt", 3}, {"NRPZ", 0}, {"nrvs", 1},
-                        {"U848x", 2}, {"lb59xx", 5}, {"NI568x", 6}, {"LBxxx", 7}, {"NRP", -1}, {"", -1}};
+                        {"U848x", 2}, {"lb59xx", 5}, {"NI568x", 6}, {"LBxxx", 7}, {"NRP", -1}, {"", -1},
+                        // "x" stands for any character: the models' own names.
+                        {"u2004", 4}, {"U8481A", 2}, {"LB5908A", 5}, {"lb479a", 7}, {"NI5681", 6}, {"U2X", -1}};
   for (const Case& c : cases) {
     TPowerMeter meter;
     meter.SetPowerMeterType(1);

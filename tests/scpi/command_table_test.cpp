@@ -217,6 +217,7 @@ TEST(CommandHandlerTable, EveryRowIsRegisteredOnceByItsOwnFamily) {
       {CommandFamily::Status, RegisterStatusCommands},
       {CommandFamily::StatusRegisters, RegisterStatusRegisterCommands},
       {CommandFamily::Sweep, RegisterSweepCommands},
+      {CommandFamily::System, RegisterSystemCommands},
       {CommandFamily::Transform, RegisterTransformCommands},
   };
   const CommandHandlerTable& program = CommandHandlers();

@@ -63,6 +63,57 @@ public:
   std::string GetCharacterizationName() const override { return characterization; }
   std::string GetCharacterizationInfo() const override { return info; }
   bool IsModulePresent() const override { return present; }
+  void SetStateByName(int port, const std::string& name) override {
+    CheckPort(port);
+    std::string upper;
+    for (char ch : name) upper += static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 32 : ch);
+    if (upper == "SHORT") upper = "SHOR";
+    static const char* const kStates[] = {"OPEN", "SHOR", "LOAD", "OPEN2", "LOAD2"};
+    bool known = false;
+    for (const char* k : kStates) known = known || upper == k;
+    if (!known) throw EAbort("Parameter error", 220);
+    states[port] = upper;
+  }
+  std::string GetStateName(int port) const override {
+    CheckPort(port);
+    return states[port];
+  }
+  void SetThruState(int a, int b) override {
+    CheckPort(a);
+    CheckPort(b);
+    calls.push_back("Thru " + std::to_string(a) + "," + std::to_string(b));
+  }
+  void SetCheckState() override { calls.push_back("Check"); }
+  bool ReadTemperature(double& celsius) override {
+    celsius = temperature;
+    return temperatureReadable;
+  }
+  int GetCharacterizationPoints(int characterization) override {
+    calls.push_back("Points " + std::to_string(characterization));
+    return dataReadable ? static_cast<int>(frequencies.size()) : 0;
+  }
+  bool GetCharacterizationFrequencies(int characterization, std::vector<double>& out) override {
+    calls.push_back("Frequencies " + std::to_string(characterization));
+    out = frequencies;
+    return dataReadable;
+  }
+  // Each read records its arguments and answers `data`.
+  bool GetReflectionStandardData(int characterization, int mask, std::vector<Complex>& out, int standard) override {
+    return Data("Reflection " + std::to_string(characterization) + " " + std::to_string(mask) + " " +
+                    std::to_string(standard),
+                out);
+  }
+  bool GetThruStandardData(int characterization, int mask, std::vector<Complex>& out, bool first,
+                           bool second) override {
+    return Data("Thru " + std::to_string(characterization) + " " + std::to_string(mask) + " " +
+                    std::to_string(first) + std::to_string(second),
+                out);
+  }
+  bool GetCheckStandardData(int characterization, std::vector<Complex>& out, int column, int row) override {
+    return Data("Check " + std::to_string(characterization) + " " + std::to_string(column) + " " +
+                    std::to_string(row),
+                out);
+  }
   void SetLastError(int number, const std::string& message) override { last = {number, message}; }
   ECalError LastError() const override { return last; }
 
@@ -77,8 +128,24 @@ public:
   ECalError failWith, last;
   // What happens while a procedure runs (the module's procedures pass the loop).
   std::function<void()> during;
+  // The module's switch states and stored data.
+  int modulePorts = 2;
+  std::string states[4] = {"UNKN", "UNKN", "UNKN", "UNKN"};
+  double temperature = 24.5;
+  bool temperatureReadable = true, dataReadable = true;
+  std::vector<double> frequencies{1e7, 5e9, 9e9};
+  std::vector<Complex> data{{0.5, -0.25}, {-1, 0}};
 
 private:
+  // A port the module does not have.
+  void CheckPort(int port) const {
+    if (port < 0 || port >= modulePorts) throw EAbort("Invalid port index", 221);
+  }
+  bool Data(std::string call, std::vector<Complex>& out) {
+    calls.push_back(std::move(call));
+    out = data;
+    return dataReadable;
+  }
   bool Answer() {
     if (during) during();
     if (failWith.number == 0) return true;

@@ -116,5 +116,29 @@ TEST_F(LeastFormHost, ProceduresFailWithTheReasonAndLeaveTheCorrection) {
   }
 }
 
+// Without a module the remote states, temperature and data refuse with 241; the module is not
+// ready and its characterizations have no points.
+TEST_F(LeastFormHost, ModuleStatesAndDataAnswerThatNoModuleIsReady) {
+  auto c = Client();
+  const std::string notReady = "-241,\"VoviZor Module not ready\"";
+  struct Row {
+    std::string message, reply;
+  };
+  const std::vector<Row> rows = {
+      {"SYST:COMM:ECAL:IMP 1,OPEN;:SYST:ERR?", notReady},
+      {"SYST:COMM:ECAL:IMP? 1;:SYST:ERR?", notReady},
+      {"SYST:COMM:ECAL:THRU 1,2;:SYST:ERR?", notReady},
+      {"SYST:COMM:ECAL:CHEC;:SYST:ERR?", notReady},
+      {"SYST:COMM:ECAL:TEMP:SENS?;:SYST:ERR?", notReady},
+      {"SYST:COMM:ECAL:FREQ:DATA?;:SYST:ERR?", notReady},
+      {"SYST:COMM:ECAL:DATA? \"A\",\"SHOR\";:SYST:ERR?", notReady},
+      {"SYST:COMM:ECAL:DATA? \"AB\",\"S21\",\"USER2\";:SYST:ERR?", notReady},
+      {"SYST:COMM:ECAL:DATA? \"CHECK\",\"S44\";:SYST:ERR?", notReady},
+      {"SYST:COMM:ECAL:READ?;:SYST:ERR?", "0;0,\"No error\""},
+      {"SYST:COMM:ECAL:POIN? \"USER1\";:SYST:ERR?", "0;0,\"No error\""},
+  };
+  for (const Row& row : rows) EXPECT_EQ(c->Query(row.message), row.reply) << row.message;
+}
+
 }  // namespace least_front_end_test
 }  // namespace orbel::test

@@ -444,6 +444,16 @@ bool EmulatedModule::selectorRequest(const ControlHeader& h, const std::vector<s
   if (deviceToHost != wantsIn) return refuse("wrong direction");
   const std::size_t selector = paged ? h.index : h.index >> 8;
   const std::uint32_t address = paged ? h.value : std::uint32_t(h.value) | std::uint32_t(h.index & 0xFF) << 16;
+  // The extender memories lie beyond the selector memories; their one block is their identity.
+  if (!paged && deviceToHost && selector < extenderSerials_.size() && address == kExtenderInfoAddress &&
+      h.length == kExtenderInfoSize) {
+    std::array<std::uint8_t, kExtenderInfoSize> info{};
+    const std::string& serial = extenderSerials_[selector];
+    std::copy(serial.begin(), serial.end(), info.begin() + 8);
+    log("read extender " + std::to_string(selector + 1) + " information");
+    answer = toElements(info.data(), info.size());
+    return true;
+  }
   if (selector >= selectorMemory_.size()) return refuse("no memory " + std::to_string(selector));
   auto& m = selectorMemory_[selector];
   const std::size_t length = deviceToHost ? h.length : payload.size();
@@ -639,7 +649,8 @@ bool EmulatedModule::interpret(const std::array<std::uint8_t, 32>& cmd, std::arr
       putTemperature(reply.data() + 8, 38.25);
       put16(reply.data() + 12, 1520);
       return true;
-    case 0xFFED:  // extender temperatures
+    case 0xFFED:  // extender temperatures, unless they are kept silent
+      if (extenderTemperaturesSilent_) return false;
       putTemperature(reply.data() + 4, 30.0);
       putTemperature(reply.data() + 6, 31.5);
       return true;

@@ -135,6 +135,11 @@ private:
   bool resyncPending_ = false;  // from request 6 to the marker with its sequence number
   std::string serial_ = "20240117";
   int infoRevision_ = 1;
+  // The frequency extenders at ports 1 and 2: the serial numbers their memories hold (16 bytes
+  // at 0xFFFC0 of selectors 0 and 1, the serial in bytes 8..15), and whether the extender
+  // temperature request (0xFFED) goes unanswered.
+  std::array<std::string, 2> extenderSerials_{"EX310001", "EX310002"};
+  bool extenderTemperaturesSilent_ = false;
 
   // Interpreter
   double ifBandwidth_ = 10e3;

@@ -24,6 +24,10 @@ inline constexpr std::uint8_t kRequestReadSelected = 18;
 inline constexpr std::uint8_t kRequestWriteSelected = 19;
 inline constexpr std::size_t kSelectorMemories = 4;
 inline constexpr std::uint32_t kSelectorMemorySize = 65536;
+// The information block of the frequency extenders' memories (selectors 0 and 1, the extenders
+// at ports 1 and 2): 16 bytes, the serial number in bytes 8..15.
+inline constexpr std::uint32_t kExtenderInfoAddress = 0xFFFC0;
+inline constexpr std::size_t kExtenderInfoSize = 16;
 
 // serial: 8 decimal digits; revision 1 or 2.
 std::vector<std::uint8_t> BuildFactoryMemory(std::uint32_t size, const std::string& serial, int revision);

@@ -194,6 +194,11 @@ bool EmulatedModule::command(const std::string& line) {
   } else if (double d = 0; w[0] == "offset" && w.size() == 2 && parseNumber(w[1], d) && std::isfinite(d)) {
     offsetStep_ = d;
     programmesSinceOffset_ = 0;
+  } else if (w[0] == "extender" && w.size() == 3 && w[1] == "temperatures" && (w[2] == "silent" || w[2] == "answer")) {
+    extenderTemperaturesSilent_ = w[2] == "silent";
+  } else if (int port = 0; w[0] == "extender" && w.size() == 4 && parsePort(w[1], port) && w[2] == "serial" &&
+                           w[3].size() == 8) {
+    extenderSerials_[static_cast<std::size_t>(port)] = w[3];
   } else if (w[0] == "log" && w.size() == 2 && w[1] == "clear") {
     log_.clear();
   } else {
