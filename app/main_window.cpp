@@ -214,8 +214,12 @@ void TMain::CreateChannels() {
       RepaintPart(i, view.PaintAreaRect());
       RepaintPart(i, view.SweepPanelRect());
     };
-    // The footer also changes while screen updating is off: only its strip is painted again.
-    view.OnFooter = [this, i, &view] { RepaintPart(i, view.FooterRect()); };
+    // The footer also changes while screen updating is off: only its strip and the offset
+    // rows are painted again.
+    view.OnFooter = [this, i, &view] {
+      RepaintPart(i, view.FooterRect());
+      RepaintPart(i, view.OffsetPanelRect());
+    };
     // A press in a window makes it the active one.
     view.OnMouseDown = [this, i](TView&) { SetActiveView(i); };
     view.SweepPositionQuery = [this] { return modules_.sweep ? modules_.sweep->MeasuringPosition() : SweepPosition{}; };

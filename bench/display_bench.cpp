@@ -118,17 +118,12 @@ struct Scene {
   std::vector<std::unique_ptr<Window>> windows;
 };
 
-// Both scenes, built once on first use and shared by the benchmarks (the channel parts installed
-// for the program's run).
+// The scenes, each built on first use and shared by the benchmarks (the channel parts installed
+// for the program's run), so that a filtered run (a profile of one figure) builds only its own.
 struct Scenes {
   TraceChannelParts parts;
   Scene sixteen, smith;
-  Scenes() {
-    InstallChannelParts(&parts);
-    for (int w = 0; w < kWindows; ++w)
-      sixteen.windows.push_back(std::make_unique<Window>(w, kRectTraces, kRectPoints, 0, kWindowWidth, kWindowHeight));
-    smith.windows.push_back(std::make_unique<Window>(kWindows, kSmithTraces, kSmithPoints, 8, kWindowWidth * 2, kWindowHeight * 2));
-  }
+  Scenes() { InstallChannelParts(&parts); }
   ~Scenes() {
     sixteen.windows.clear();
     smith.windows.clear();
@@ -140,8 +135,20 @@ Scenes& AllScenes() {
   static Scenes scenes;
   return scenes;
 }
-Scene& SixteenWindows() { return AllScenes().sixteen; }
-Scene& SmithScene() { return AllScenes().smith; }
+Scene& SixteenWindows() {
+  Scene& scene = AllScenes().sixteen;
+  if (scene.windows.empty())
+    for (int w = 0; w < kWindows; ++w)
+      scene.windows.push_back(std::make_unique<Window>(w, kRectTraces, kRectPoints, 0, kWindowWidth, kWindowHeight));
+  return scene;
+}
+Scene& SmithScene() {
+  Scene& scene = AllScenes().smith;
+  if (scene.windows.empty())
+    scene.windows.push_back(
+        std::make_unique<Window>(kWindows, kSmithTraces, kSmithPoints, 8, kWindowWidth * 2, kWindowHeight * 2));
+  return scene;
+}
 
 void PaintAll(Scene& scene) {
   for (auto& w : scene.windows) w->Paint(scene.settings);

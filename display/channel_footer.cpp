@@ -210,6 +210,14 @@ void TChannelFooter::UpdateOffsetRows() {
   }
 }
 
+int TChannelFooter::OffsetPanelHeight(int rowHeight) const {
+  int height = 0;
+  if (!offsetPanelShown_) return height;
+  for (const OffsetRowState& row : offsetRows_)
+    if (row.shown) height = (height == 0 ? 0 : height + 1) + rowHeight;
+  return height;
+}
+
 void TChannelFooter::ArrangeOffsetRows(int panelWidth, int rowHeight,
                                        const std::function<int(std::string_view)>& width) {
   auto w = [&](const FooterLabelState& l) { return l.text.empty() ? 0 : width(l.text); };

@@ -92,6 +92,9 @@ public:
   void UpdateOffsetRows();
   void ArrangeOffsetRows(int panelWidth, int rowHeight, const std::function<int(std::string_view)>& width);
   bool OffsetPanelShown() const { return offsetPanelShown_; }
+  // The panel's height for rows this high: down to the last shown row (the second sits one
+  // pixel below the first), 0 while the offset mode is off.
+  int OffsetPanelHeight(int rowHeight) const;
   const OffsetRowState& OffsetRow(int i) const { return offsetRows_.at(static_cast<std::size_t>(i)); }
 
   const FooterLabelState& Label(FooterLabel l) const { return labels_[static_cast<std::size_t>(l)]; }

@@ -266,8 +266,10 @@ void TView::RefreshNow() {
 void TView::UpdateFooter() {
   UpdateFooterTexts();
   ArrangeFooter();
-  footer_->ArrangeOffsetRows(paintAreaRect_.Width(), OffsetRowHeight(),
-                             [this](std::string_view text) { return FooterWidthOf(text); });
+  const int panelHeight = offsetPanelRect_.Height();
+  LayOutPaintArea();
+  // Offset rows that come or go resize the diagrams above them.
+  if (offsetPanelRect_.Height() != panelHeight) InvalidateDiagrams();
   if (OnFooter) OnFooter();
 }
 
@@ -327,7 +329,15 @@ void TView::SetWindowSize(int width, int height) {
   titleRect_ = {c.left, c.top, c.right, c.top + title};
   paintAreaRect_ = {c.left, titleRect_.bottom, c.right, footerRect_.top};
   ArrangeFooter();
-  PlaceDiagrams(paintAreaRect_);
+  LayOutPaintArea();
+}
+
+void TView::LayOutPaintArea() {
+  const TRect& a = paintAreaRect_;
+  const int panel = std::min(footer_->OffsetPanelHeight(OffsetRowHeight()), a.Height());
+  offsetPanelRect_ = {a.left, a.bottom - panel, a.right, a.bottom};
+  footer_->ArrangeOffsetRows(a.Width(), OffsetRowHeight(), [this](std::string_view text) { return FooterWidthOf(text); });
+  PlaceDiagrams({a.left, a.top, a.right, a.bottom - panel});
 }
 
 void TView::SetFooterHidden(bool hidden) {

@@ -96,6 +96,9 @@ public:
   TRect PaintAreaRect() const { return paintAreaRect_; }
   TRect SweepPanelRect() const { return sweepPanelRect_; }
   TRect TitleRect() const { return titleRect_; }
+  // The frequency-offset panel at the bottom of the paint area, as high as its shown rows
+  // (empty while the offset mode is off); the diagrams share the paint area above it.
+  TRect OffsetPanelRect() const { return offsetPanelRect_; }
   // The main window hides the channel status bars: the footer then has no height, and the
   // paint area takes its room (laid out again at once when the window has a size).
   void SetFooterHidden(bool hidden);
@@ -175,6 +178,8 @@ private:
   void ApplyDiagramCount();
   void ApplyFrameColor();
   int FooterWidthOf(std::string_view text) const;
+  // The offset panel and its rows in the paint area, then the diagrams above it.
+  void LayOutPaintArea();
 
   int tag_;
   FObjectPtr<TChannel> channel_;
@@ -211,7 +216,7 @@ private:
   int footerFontSize_ = kDefaultFooterFontSize;
   int width_ = 0, height_ = 0;
   bool footerHidden_ = false;
-  TRect footerRect_{}, paintAreaRect_{}, sweepPanelRect_{}, titleRect_{};
+  TRect footerRect_{}, paintAreaRect_{}, sweepPanelRect_{}, titleRect_{}, offsetPanelRect_{};
 };
 
 }  // namespace orbel

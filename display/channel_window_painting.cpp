@@ -99,6 +99,14 @@ void PaintWindow(TCanvas& canvas, TView& view, TColor diagramBackground, const D
     canvas.FillRect(diagram);
     view.SubView(i).BackgroundBuilt();
   }
+  // The footer's labels and the offset rows are written in the same font.
+  const TFont& labelFont = view.StatusTag(FooterTag::Cor).panel.Font();
+  const TRect offsetPanel = view.OffsetPanelRect();
+  if (Meets(part, offsetPanel)) {
+    canvas.SetBrush({ColorToRGB(clBtnFace), TBrushStyle::Solid});
+    canvas.FillRect(Common(offsetPanel, part));
+    PaintOffsetRows(canvas, view.Footer(), labelFont, offsetPanel, part);
+  }
   if (!footerShown) return;
 
   canvas.SetBrush({ColorToRGB(clBtnFace), TBrushStyle::Solid});
@@ -110,7 +118,7 @@ void PaintWindow(TCanvas& canvas, TView& view, TColor diagramBackground, const D
     PaintAt(canvas, tag.panel, {0, 0});
     CentredText(canvas, tag.panel.BoundsRect(), tag.caption, tag.panel.Font());
   }
-  PaintFooterLabels(canvas, view.Footer(), view.StatusTag(FooterTag::Cor).panel.Font(), part);
+  PaintFooterLabels(canvas, view.Footer(), labelFont, part);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // Painting a channel window through the canvas: its two frames, the title line, the diagrams'
-// backgrounds in the paint area and the footer with the sweep gauge and the status tags. The
-// window's widget calls it; tests call it on a recording canvas or an image.
+// backgrounds in the paint area, the frequency-offset rows below them and the footer with the
+// sweep gauge and the status tags. The window's widget calls it; tests call it on a recording
+// canvas or an image.
 #include "controls/canvas.h"
 
 namespace orbel {

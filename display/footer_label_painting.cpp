@@ -3,26 +3,51 @@
 #include "display/channel_footer.h"
 
 namespace orbel {
+namespace {
 
-void PaintFooterLabels(TCanvas& canvas, const TChannelFooter& footer, const TFont& font, const TRect& part) {
+bool Meets(const TRect& a, const TRect& b) {
+  return !a.Empty() && a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// A visible label centred in `r` (its place in window coordinates) when `r` meets `part`.
+void PaintLabel(TCanvas& canvas, const FooterLabelState& l, const TRect& r, const TFont& font, const TRect& part) {
+  if (!l.visible || l.text.empty() || !Meets(r, part)) return;
   TTextFormat format;
   format.align = THorzAlign::Center;
   format.vertical = TVertAlign::Center;
   format.singleLine = true;
   format.noPrefix = true;
+  TFont f = font;
+  if (l.hover && l.clickable) {
+    f.color = kFooterHoverColor;
+    f.underline = true;
+  }
+  canvas.SetFont(f);
+  canvas.DrawText(r, l.text, format);
+}
+
+}  // namespace
+
+void PaintFooterLabels(TCanvas& canvas, const TChannelFooter& footer, const TFont& font, const TRect& part) {
   for (int i = 0; i < kFooterLabelCount; ++i) {
     const FooterLabelState& l = footer.Label(static_cast<FooterLabel>(i));
-    const TRect& r = l.rect;
-    if (!l.visible || l.text.empty() || r.Empty()) continue;
-    if (r.right <= part.left || part.right <= r.left || r.bottom <= part.top || part.bottom <= r.top) continue;
-    TFont f = font;
-    if (l.hover && l.clickable) {
-      f.color = kFooterHoverColor;
-      f.underline = true;
-    }
-    canvas.SetFont(f);
-    canvas.DrawText(r, l.text, format);
+    PaintLabel(canvas, l, l.rect, font, part);
   }
+}
+
+void PaintOffsetRows(TCanvas& canvas, const TChannelFooter& footer, const TFont& font, const TRect& panel,
+                     const TRect& part) {
+  if (!footer.OffsetPanelShown() || !Meets(panel, part)) return;
+  // A row too low for the panel (a window of a few pixels) is cut at its edge.
+  canvas.Save();
+  canvas.IntersectClipRect(panel);
+  for (int i = 0; i < kOffsetRowCount; ++i) {
+    const OffsetRowState& row = footer.OffsetRow(i);
+    if (!row.shown) continue;
+    for (const FooterLabelState& l : row.labels)
+      PaintLabel(canvas, l, l.rect.Offset(panel.left, panel.top + row.top), font, part);
+  }
+  canvas.Restore();
 }
 
 }  // namespace orbel

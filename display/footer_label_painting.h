@@ -12,5 +12,9 @@ inline constexpr TColor kFooterHoverColor = 0x800000;
 
 // The footer's labels that meet `part` in `font`.
 void PaintFooterLabels(TCanvas& canvas, const TChannelFooter& footer, const TFont& font, const TRect& part);
+// The visible labels of the shown offset rows in the panel `panel` (window coordinates), the
+// rows' places taken from its top left; nothing while the offset mode is off.
+void PaintOffsetRows(TCanvas& canvas, const TChannelFooter& footer, const TFont& font, const TRect& panel,
+                     const TRect& part);
 
 }  // namespace orbel

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <numbers>
 #include <utility>
@@ -96,6 +97,57 @@ void TQPainterCanvas::FillSolid(const TRect& r, TColor color) {
   painter_.fillRect(ToQRect(r), ToQColor(color));
 }
 
+std::optional<TQPainterCanvas::PixelTarget> TQPainterCanvas::DirectPixels() {
+  // Only a plain image this painter alone draws on, moved by whole pixels, with opaque pixels
+  // written as they are: then a pixel set here is the pixel the painter would set.
+  QPaintDevice* device = painter_.device();
+  if (!device || device->devType() != QInternal::Image) return std::nullopt;
+  auto* image = static_cast<QImage*>(device);
+  const QImage::Format format = image->format();
+  if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+      format != QImage::Format_ARGB32_Premultiplied)
+    return std::nullopt;
+  // A shared image would be copied by the write, away from the painter's.
+  if (!image->isDetached()) return std::nullopt;
+  if (painter_.compositionMode() != QPainter::CompositionMode_SourceOver || painter_.opacity() != 1.0 ||
+      painter_.testRenderHint(QPainter::Antialiasing))
+    return std::nullopt;
+  const QTransform& t = painter_.deviceTransform();
+  if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()))
+    return std::nullopt;
+  const int dx = static_cast<int>(t.dx()), dy = static_cast<int>(t.dy());
+  // The painter's clip is the canvas's, unless the painter came with one of its own.
+  TRect clip{0, 0, image->width(), image->height()};
+  if (DeviceClip()) {
+    const TRect c = DeviceClip()->Offset(dx - Origin().x, dy - Origin().y);
+    clip = {std::max(clip.left, c.left), std::max(clip.top, c.top), std::min(clip.right, c.right),
+            std::min(clip.bottom, c.bottom)};
+  } else if (painter_.hasClipping()) {
+    return std::nullopt;
+  }
+  const std::uint32_t colour = ToQColor(Pen().color).rgba();
+  if (qAlpha(colour) != 255) return std::nullopt;
+  return PixelTarget{reinterpret_cast<std::uint32_t*>(image->bits()),
+                     static_cast<std::ptrdiff_t>(image->bytesPerLine() / 4), clip, dx, dy, colour};
+}
+
+// In 64 bits: a curve's points may lie at the ends of the integers.
+void TQPainterCanvas::PixelTarget::Dot(int x, int y) const {
+  const long long px = static_cast<long long>(x) + dx, py = static_cast<long long>(y) + dy;
+  if (px < clip.left || px >= clip.right || py < clip.top || py >= clip.bottom) return;
+  bits[py * stride + px] = colour;
+}
+
+void TQPainterCanvas::PixelTarget::Run(int x0, int y0, int x1, int y1) const {
+  // Both ends included, x0 <= x1 and y0 <= y1, along one axis.
+  const long long left = std::max<long long>(static_cast<long long>(x0) + dx, clip.left);
+  const long long right = std::min<long long>(static_cast<long long>(x1) + dx, clip.right - 1);
+  const long long top = std::max<long long>(static_cast<long long>(y0) + dy, clip.top);
+  const long long bottom = std::min<long long>(static_cast<long long>(y1) + dy, clip.bottom - 1);
+  for (long long y = top; y <= bottom && left <= right; ++y)
+    std::fill(bits + y * stride + left, bits + y * stride + right + 1, colour);
+}
+
 void TQPainterCanvas::Polyline(std::span<const TPoint> points) {
   if (points.size() < 2 || Pen().style == TPenStyle::Clear || Pen().color == clNone) return;
   // A thin solid line along an axis is a run of pixels: filled, it costs a fraction of the
@@ -103,6 +155,9 @@ void TQPainterCanvas::Polyline(std::span<const TPoint> points) {
   // pen's runs, lines and dots go to the painter in three batches: in one opaque colour the
   // order of the segments does not change a pixel, and each call costs more than a segment.
   const bool runs = Pen().style == TPenStyle::Solid && Pen().width <= 1;
+  // On a plain image the runs and the segments of one or two pixels are written directly: the
+  // painter spends some hundred instructions on each, a dense curve has hundreds of thousands.
+  const std::optional<PixelTarget> direct = runs ? DirectPixels() : std::nullopt;
   const QColor runColor = runs ? ToQColor(Pen().color) : QColor();
   bool penApplied = false;
   lines_.clear();
@@ -118,6 +173,20 @@ void TQPainterCanvas::Polyline(std::span<const TPoint> points) {
     // The last pixel before b along the segment.
     const int ex = b.x - (std::abs(dx) == steps ? Sign(dx) : 0);
     const int ey = b.y - (std::abs(dy) == steps ? Sign(dy) : 0);
+    if (direct) {
+      if (dx == 0 || dy == 0) {
+        direct->Run(std::min(a.x, ex), std::min(a.y, ey), std::max(a.x, ex), std::max(a.y, ey));
+        continue;
+      }
+      if (steps <= 2) {
+        // Two neighbouring pixels (or one): the line between them lights just its ends.
+        direct->Dot(a.x, a.y);
+        if (steps == 2) direct->Dot(ex, ey);
+        continue;
+      }
+      lines_.emplace_back(a.x, a.y, ex, ey);
+      continue;
+    }
     if (runs) {
       if (dx == 0 || dy == 0) {
         runs_.emplace_back(QPoint(std::min(a.x, ex), std::min(a.y, ey)), QPoint(std::max(a.x, ex), std::max(a.y, ey)));

@@ -11,6 +11,8 @@
 #include <QPoint>
 #include <QRect>
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -60,6 +62,18 @@ private:
   void ApplyBrush();
   // Fills r with a colour, keeping the painter's pen and brush.
   void FillSolid(const TRect& r, TColor color);
+  // The device image's pixels, for writing the pen's opaque colour straight into them.
+  struct PixelTarget {
+    std::uint32_t* bits;
+    std::ptrdiff_t stride;  // pixels a row
+    TRect clip;             // in the image's pixels
+    int dx, dy;             // canvas coordinates to the image's
+    std::uint32_t colour;
+    void Dot(int x, int y) const;
+    void Run(int x0, int y0, int x1, int y1) const;
+  };
+  // None unless the painter draws plainly on an image of 32-bit pixels of its own.
+  std::optional<PixelTarget> DirectPixels();
 
   QPainter& painter_;
   std::optional<TFont> metricsFont_;

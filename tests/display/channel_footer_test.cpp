@@ -128,6 +128,100 @@ TEST_F(ChannelFooterTest, AveragingAndOffsetRows) {
   EXPECT_TRUE(row[kFomStopName].visible);
 }
 
+TEST_F(ChannelFooterTest, OffsetRowsTakeTheBottomOfThePaintAreaAndArePaintedThere) {
+  fx.view->SetWindowSize(600, 300);
+  fx.view->UpdateFooter();
+  const TRect area = fx.view->PaintAreaRect();
+  EXPECT_TRUE(fx.view->OffsetPanelRect().Empty());
+  EXPECT_EQ(fx.view->DiagramBounds(0).bottom, area.Height()) << "no offset mode: the diagrams fill the area";
+
+  // Source/receiver offsets show both rows; the adjustment applies to the receivers.
+  Range().SetOffsetType(kOffsetSrcR);
+  Range().SetFomAdjValue(1000);
+  Range().SetFomAdjRcvSrcSelector(1);
+  Range().SetFomAdjEnable(true);
+  Range().SetFomState(true);
+  int footers = 0;
+  fx.view->OnFooter = [&] { ++footers; };
+  fx.view->UpdateFooter();
+  EXPECT_EQ(footers, 1);
+  const int rowHeight = fx.view->OffsetRowHeight();
+  const TRect panel = fx.view->OffsetPanelRect();
+  EXPECT_EQ(panel, (TRect{area.left, area.bottom - (2 * rowHeight + 1), area.right, area.bottom}));
+  EXPECT_EQ(fx.view->DiagramBounds(0).bottom, panel.top - area.top) << "the diagrams give the rows their room";
+  EXPECT_EQ(fx.view->RepaintCountdown(), 3) << "resized diagrams are painted again";
+
+  TRecordingCanvas canvas;
+  PaintChannelWindow(canvas, *fx.view, clBlack);
+  auto textOps = [&](const std::string& text) {
+    std::vector<TCanvasOp> found;
+    for (const TCanvasOp& op : canvas.OpsOf(TCanvasOpKind::Text))
+      if (op.text == text) found.push_back(op);
+    return found;
+  };
+  int painted = 0;
+  for (int p = 0; p < 2; ++p) {
+    const OffsetRowState& row = Footer().OffsetRow(p);
+    ASSERT_TRUE(row.shown) << p;
+    EXPECT_EQ(row.top, p * (rowHeight + 1));
+    for (const FooterLabelState& l : row.labels) {
+      if (!l.visible) continue;
+      const TRect at = l.rect.Offset(panel.left, panel.top + row.top);
+      bool seen = false;
+      for (const TCanvasOp& op : textOps(l.text)) seen = seen || op.rect == at;
+      EXPECT_TRUE(seen) << l.text << " in row " << p;
+      EXPECT_TRUE(at.left >= panel.left && at.right <= panel.right && at.top >= panel.top && at.bottom <= panel.bottom)
+          << l.text;
+      ++painted;
+    }
+  }
+  EXPECT_EQ(textOps("Src:").size(), 1u);
+  EXPECT_EQ(textOps("Rcv:").size(), 1u);
+  EXPECT_EQ(textOps("Adjust +1 kHz").size(), 1u) << "only the receivers' row is adjusted";
+  EXPECT_GE(painted, 2 * 5);
+  bool filled = false;
+  for (const TCanvasOp& op : canvas.OpsOf(TCanvasOpKind::FillRect))
+    filled = filled || (op.rect == panel && op.brush.color == ColorToRGB(clBtnFace));
+  EXPECT_TRUE(filled) << "the panel's own background";
+
+  // The footer's strip alone leaves the rows alone; the panel's alone paints no diagram.
+  canvas.Clear();
+  PaintChannelWindow(canvas, *fx.view, clBlack, fx.view->FooterRect());
+  EXPECT_TRUE(textOps("Src:").empty());
+  canvas.Clear();
+  PaintChannelWindow(canvas, *fx.view, clBlack, panel);
+  EXPECT_EQ(textOps("Src:").size(), 1u);
+  for (const TCanvasOp& op : canvas.OpsOf(TCanvasOpKind::FillRect)) EXPECT_NE(op.brush.color, clBlack);
+
+  // Security hides the values, not the rows; a larger footer font makes the rows higher.
+  {
+    SecurityScope security(Security::Low);
+    fx.view->UpdateFooter();
+    canvas.Clear();
+    PaintChannelWindow(canvas, *fx.view, clBlack);
+    EXPECT_GE(textOps("******").size(), 2u);
+  }
+  fx.view->SetFooterFontSize(16);
+  EXPECT_EQ(fx.view->OffsetPanelRect().Height(), 2 * 20 + 1);
+  EXPECT_EQ(fx.view->OffsetPanelRect().bottom, fx.view->PaintAreaRect().bottom);
+
+  // Offset mode off: the panel goes and the diagrams take the whole area again.
+  Range().SetFomState(false);
+  fx.view->UpdateFooter();
+  EXPECT_TRUE(fx.view->OffsetPanelRect().Empty());
+  EXPECT_EQ(fx.view->DiagramBounds(0).bottom, fx.view->PaintAreaRect().Height());
+  canvas.Clear();
+  PaintChannelWindow(canvas, *fx.view, clBlack);
+  EXPECT_TRUE(textOps("Src:").empty());
+
+  // A window lower than the rows: the panel takes the whole paint area and nothing reaches out.
+  Range().SetFomState(true);
+  fx.view->SetWindowSize(600, 40);
+  fx.view->UpdateFooter();
+  EXPECT_EQ(fx.view->OffsetPanelRect(), fx.view->PaintAreaRect());
+  EXPECT_EQ(fx.view->DiagramBounds(0).Height(), 0);
+}
+
 TEST(ChannelFooterArrangement, MiddleLabelsHideFromTheRightAndGapsStayAtLeastFour) {
   struct Case {
     int width;

@@ -216,6 +216,24 @@ TEST(DiagramGraticule, StimulusLinesForLinearCentreAndHiddenLabels) {
 
 }
 
+TEST(DiagramGraticule, AZeroSpanFrequencyAxisHasNoVerticalLine) {
+  // A CW sweep gets a time axis; a segment sweep with its own powers on one frequency keeps a
+  // frequency axis whose start is its stop.
+  DiagramFixture f;
+  f.Range().SetSweepType(kSweepSegm);
+  f.Range().SetListPower(true);
+  f.Range().SetSegmentSpan(0, 0);
+  f.RefreshAxes();
+  ASSERT_EQ(f.Trace().GetXAxisStart(), f.Trace().GetXAxisStop());
+  ASSERT_EQ(f.Trace().GetXAxisKind(), kSweepSegm);
+  EXPECT_TRUE(VerticalLineXs(f.Paint()).empty());
+  EXPECT_TRUE(TextsIn(f.canvas, f.Diagram().Areas().stimulusLabels).empty());
+  f.Range().SetCenterPriority(true);
+  EXPECT_TRUE(VerticalLineXs(f.Paint()).empty());
+  f.settings.FrequencyLabel = false;
+  EXPECT_TRUE(VerticalLineXs(f.Paint()).empty()) << "not even the ten equal divisions";
+}
+
 TEST(DiagramGraticule, SmithOnlyDiagramHasNoValueStripNoFrameAndItsChart) {
   DiagramFixture f(2);
   f.Trace(0).SetFormat(8);   // Smith

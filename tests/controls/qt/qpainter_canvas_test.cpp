@@ -106,8 +106,10 @@ TEST_F(QPainterCanvasTest, ThinLinesAlongAnAxisCoverThePixelsOfThePaintersLines)
   }
 }
 
-// A thin solid pen's segments go to the painter in batches: the pixels stay those of each
-// segment drawn on its own, through long and single-step diagonals, runs and repeated points.
+// A thin solid pen's segments go to the painter in batches, or straight into the image: the
+// pixels stay those of each segment drawn on its own and those of the painter's own lines,
+// through long, two-step and single-step diagonals, runs and repeated points, on an image of
+// its own or a shared one.
 TEST_F(QPainterCanvasTest, ABatchedThinPolylineLightsThePixelsOfItsSegmentsOneByOne) {
   std::vector<TPoint> points;
   std::uint32_t state = 7;
@@ -125,26 +127,54 @@ TEST_F(QPainterCanvasTest, ABatchedThinPolylineLightsThePixelsOfItsSegmentsOneBy
     }
     points.push_back(p);
   }
-  const auto draw = [&](bool batched) {
+  // Steps of up to two pixels each way, as a noisy Smith curve makes them, over the clip's edges.
+  for (int i = 0; i < 300; ++i) {
+    p = {std::clamp(p.x + next(5) - 2, -3, 62), std::clamp(p.y + next(5) - 2, -3, 62)};
+    points.push_back(p);
+  }
+  enum class Way { Batched, OneByOne, Painters, BatchedOnASharedImage };
+  const auto draw = [&](Way way) {
     QImage image(60, 60, QImage::Format_RGB32);
     image.fill(Qt::white);
+    QImage sharer;
     QPainter painter(&image);
+    // A copy shares the pixels: the canvas leaves them to the painter.
+    if (way == Way::BatchedOnASharedImage) sharer = image;
     TQPainterCanvas canvas(painter);
     canvas.Translate(2, 1);
     canvas.IntersectClipRect({0, 0, 55, 50});
     canvas.SetPen({RGB(0, 0, 200), 1, TPenStyle::Solid});
-    if (batched) {
-      canvas.Polyline(points);
-      return image;
+    switch (way) {
+      case Way::Batched:
+      case Way::BatchedOnASharedImage: canvas.Polyline(points); break;
+      case Way::OneByOne:
+        for (std::size_t i = 1; i < points.size(); ++i) {
+          const TPoint segment[] = {points[i - 1], points[i]};
+          canvas.Polyline(segment);
+        }
+        break;
+      case Way::Painters: {
+        // The painter's own lines, each without its last point, under the canvas's origin and clip.
+        painter.setPen(QPen(QColor(0, 0, 200), 1));
+        const auto sign = [](int v) { return (v > 0) - (v < 0); };
+        for (std::size_t i = 1; i < points.size(); ++i) {
+          const TPoint a = points[i - 1], b = points[i];
+          const int dx = b.x - a.x, dy = b.y - a.y, steps = std::max(std::abs(dx), std::abs(dy));
+          if (steps == 0) continue;
+          const int ex = b.x - (std::abs(dx) == steps ? sign(dx) : 0), ey = b.y - (std::abs(dy) == steps ? sign(dy) : 0);
+          if (steps == 1) painter.drawPoint(a.x, a.y);
+          else painter.drawLine(a.x, a.y, ex, ey);
+        }
+        break;
+      }
     }
-    // Each segment through its own canvas call.
-    for (std::size_t i = 1; i < points.size(); ++i) {
-      const TPoint segment[] = {points[i - 1], points[i]};
-      canvas.Polyline(segment);
-    }
+    painter.end();
     return image;
   };
-  EXPECT_TRUE(draw(true) == draw(false));
+  const QImage batched = draw(Way::Batched);
+  EXPECT_TRUE(batched == draw(Way::OneByOne));
+  EXPECT_TRUE(batched == draw(Way::Painters));
+  EXPECT_TRUE(batched == draw(Way::BatchedOnASharedImage));
 }
 
 TEST_F(QPainterCanvasTest, OriginAndClipMoveAndLimitDrawing) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "controls/color_math.h"
+#include "display/channel_footer.h"
 #include "display/channel_window.h"
 #include "display/display_settings.h"
 #include "model/channel.h"
@@ -116,6 +117,33 @@ TEST(DiagramImage, TheKeptBackgroundGivesTheSamePixelsAndFollowsChanges) {
   const QImage recoloured = f.widget->grab().toImage();
   EXPECT_NE(recoloured, kept);
   EXPECT_EQ(recoloured, f.Render());
+}
+
+TEST(DiagramImage, OffsetRowsArePaintedBelowTheDiagramsOnTheirPanel) {
+  ImageFixture f;
+  TScanRange& range = *f.view->Channel().ScanRange;
+  range.SetOffsetType(kOffsetSrcR);
+  range.SetFomState(true);
+  f.view->UpdateFooter();
+  const QImage image = f.Render();
+  const TRect panel = f.view->OffsetPanelRect();
+  ASSERT_FALSE(panel.Empty());
+  ASSERT_EQ(panel.bottom, f.view->PaintAreaRect().bottom);
+  const TColor face = ColorToRGB(clBtnFace);
+  // Above the panel the diagram's background, on it the panel's face and the rows' text.
+  const TPoint o = f.Origin();
+  const TRect d = f.view->DiagramBounds(0);
+  EXPECT_EQ(o.y + d.Height(), panel.top);
+  EXPECT_EQ(PixelAt(image, panel.left + 1, panel.top - 1), ColorToRGB(f.settings.BkgndColor));
+  EXPECT_EQ(PixelAt(image, panel.right - 1, panel.bottom - 1), face);
+  for (int row = 0; row < 2; ++row) {
+    const OffsetRowState& r = f.view->Footer().OffsetRow(row);
+    const TRect port = r.labels[kFomPort].rect.Offset(panel.left, panel.top + r.top);
+    int ink = 0;
+    for (int y = port.top; y < port.bottom; ++y)
+      for (int x = port.left; x < port.right; ++x) ink += PixelAt(image, x, y) != face;
+    EXPECT_GT(ink, 0) << "row " << row << " has its port label";
+  }
 }
 
 }  // namespace diagram_image_test
