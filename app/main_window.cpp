@@ -74,6 +74,8 @@ public:
   void GoToRemoteLockout() override { main_.SetRemoteState(2); }
   void Terminate() override { main_.Terminate(); }
   void SetMainWindowVisible(bool visible) override { main_.SetMainWindowVisible(visible); }
+  void HideDisplay() override { main_.HideDisplay(); }
+  void ShowDisplay() override { main_.ShowDisplay(); }
   TDisplayProperties* DisplayProperties() override { return main_.Display(); }
   TMarkerProperties* MarkerProperties() override { return main_.Markers(); }
   WindowBounds GetMainWindowBounds() const override { return main_.GetWindowBounds(); }
@@ -876,6 +878,18 @@ void TMain::Terminate() {
 
 void TMain::SetMainWindowVisible(bool visible) {
   if (modules_.setVisible) modules_.setVisible(visible);
+}
+
+void TMain::HideDisplay() {
+  if (displayHidden_) return;
+  displayHidden_ = true;
+  if (modules_.repaintWindow) modules_.repaintWindow({0, 0, clientWidth_, clientHeight_});
+}
+
+void TMain::ShowDisplay() {
+  if (!displayHidden_) return;
+  displayHidden_ = false;
+  if (modules_.repaintWindow) modules_.repaintWindow({0, 0, clientWidth_, clientHeight_});
 }
 
 std::unique_ptr<MainWindowServices> TMain::Services() { return std::make_unique<WindowServices>(*this); }

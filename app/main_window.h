@@ -139,6 +139,11 @@ public:
   void Terminate();
   // Shows or hides the main form; the program goes on running and serving.
   void SetMainWindowVisible(bool visible);
+  // Remote control hides the window's contents behind one label ("Remote Control") and shows
+  // them again; the program measures and serves as before.
+  void HideDisplay();
+  void ShowDisplay();
+  bool DisplayHidden() const { return displayHidden_; }
   // True from construction until the start-up made the channels, and again from the shut-down.
   bool StartupGuard() const { return startupGuard_; }
   bool WindowShown() const { return windowShown_; }
@@ -377,6 +382,7 @@ private:
   std::array<TRect, kChannelWindowCount> viewBounds_{};
   TRect graphArea_{};
   int clientWidth_ = 0, clientHeight_ = 0;
+  bool displayHidden_ = false;
   std::uint64_t viewClock_ = 0;
   std::array<TChannel*, kChannelWindowCount> channelList_{};
   int lockState_ = 0;

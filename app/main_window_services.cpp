@@ -89,6 +89,8 @@ std::unique_ptr<MeasurementLock> BeginMeasurementLock(const std::string& caption
 void EndMeasurementLock() { InstalledMainWindowServices().EndMeasurementLock(); }
 void TerminateProgram() { InstalledMainWindowServices().Terminate(); }
 void SetMainWindowVisible(bool visible) { InstalledMainWindowServices().SetMainWindowVisible(visible); }
+void HideDisplay() { InstalledMainWindowServices().HideDisplay(); }
+void ShowDisplay() { InstalledMainWindowServices().ShowDisplay(); }
 
 TDisplayProperties& RequiredDisplayProperties() {
   TDisplayProperties* display = InstalledMainWindowServices().DisplayProperties();

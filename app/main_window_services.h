@@ -108,6 +108,9 @@ public:
   // main form shown or hidden (SYSTem:TERMinate, SHOW and HIDE, and the automation methods).
   virtual void Terminate() {}
   virtual void SetMainWindowVisible(bool) {}
+  // The window's contents hidden behind the "Remote Control" label, and shown again.
+  virtual void HideDisplay() {}
+  virtual void ShowDisplay() {}
 
   // ---- the screen as the remote DISPlay and HCOPy commands reach it. Without a main window
   // there are no display settings, the bounds read as 0 and are not kept, the print options
@@ -154,6 +157,8 @@ std::unique_ptr<MeasurementLock> BeginMeasurementLock(const std::string& caption
 void EndMeasurementLock();
 void TerminateProgram();
 void SetMainWindowVisible(bool visible);
+void HideDisplay();
+void ShowDisplay();
 void SetSystemCorrection(bool on);
 std::string GetFailureText();
 

@@ -194,6 +194,7 @@ int RunProgram(int argc, char** argv) {
   TMainForm::Hooks formHooks;
   formHooks.onClose = endProgram;
   formHooks.paint = [&](QPainter& painter, const QRegion& dirty) {
+    if (main.DisplayHidden()) return PaintRemoteControlLabel(painter, form->rect(), form->palette().window().color());
     return PaintGraphArea(painter, main, modules.Display().Settings(), dirty) + PaintStatusBar(painter, main, dirty);
   };
   formHooks.resized = [&](int w, int h) { main.SetClientSize(w, h); };

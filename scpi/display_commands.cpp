@@ -40,6 +40,8 @@ TMarkerProperties& Markers() { return RequiredMarkerProperties(); }
 // ---- channel windows and layout
 
 void RegisterWindows(CommandHandlerTable& table) {
+  table.Set(Id::DisplayHide, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes&) { HideDisplay(); });
+  table.Set(Id::DisplayShow, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes&) { ShowDisplay(); });
   table.Set(Id::DisplaySplit, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
     SetDisplaySplit(ReadInteger(p[0]) - 1);
   });
@@ -302,7 +304,6 @@ void RegisterPrinting(CommandHandlerTable& table) {
 
 }  // namespace display_commands
 
-// DISPlay:HIDE and SHOW wait for the main window's display hiding.
 void RegisterDisplayCommands(CommandHandlerTable& table) {
   table.BeginFamily(CommandFamily::Display);
   display_commands::RegisterWindows(table);

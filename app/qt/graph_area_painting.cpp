@@ -4,6 +4,9 @@
 #include "controls/qt/qpainter_canvas.h"
 #include "display/channel_window.h"
 #include "display/channel_window_painting.h"
+#include "foundation/translate_hook.h"
+
+#include <QFont>
 
 namespace orbel {
 
@@ -44,6 +47,16 @@ QRegion PaintGraphArea(QPainter& painter, const TMain& main, TColor background, 
   return PaintWindows(painter, main, dirty, [background](TCanvas& canvas, TView& view, const TRect& part) {
     PaintChannelWindow(canvas, view, background, part);
   });
+}
+
+QRegion PaintRemoteControlLabel(QPainter& painter, const QRect& client, const QColor& face) {
+  painter.fillRect(client, face);
+  QFont font("Tahoma");
+  font.setPixelSize(27);
+  painter.setFont(font);
+  painter.setPen(Qt::black);
+  painter.drawText(client, Qt::AlignCenter, QString::fromStdString(TranslateText("Remote Control")));
+  return QRegion(client);
 }
 
 }  // namespace orbel

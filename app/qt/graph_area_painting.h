@@ -18,5 +18,8 @@ struct DisplaySettings;
 QRegion PaintGraphArea(QPainter& painter, const TMain& main, const DisplaySettings& display, const QRegion& dirty);
 // The same with the diagrams' backgrounds only, in `background`.
 QRegion PaintGraphArea(QPainter& painter, const TMain& main, TColor background, const QRegion& dirty);
+// While remote control hides the display: the whole client area in the window's colour with
+// "Remote Control" centred in it; returns the area it covers.
+QRegion PaintRemoteControlLabel(QPainter& painter, const QRect& client, const QColor& face);
 
 }  // namespace orbel

@@ -374,6 +374,27 @@ std::unique_ptr<TMain> RecordingRepaints(std::vector<TRect>& repainted) {
   return main;
 }
 
+// DISPlay:HIDE and SHOW through the installed services: the whole client area is painted again
+// once per change, and a second hide or show changes nothing.
+TEST_F(MainWindowLifeCycle, HidingTheDisplayRepaintsTheWholeWindowOncePerChange) {
+  std::vector<TRect> repainted;
+  auto main = RecordingRepaints(repainted);
+  main->SetClientSize(800, 640);
+  InstallMainWindowServices(main->Services());
+  repainted.clear();
+  EXPECT_FALSE(main->DisplayHidden());
+  HideDisplay();
+  HideDisplay();
+  EXPECT_TRUE(main->DisplayHidden());
+  EXPECT_EQ(repainted, (std::vector<TRect>{{0, 0, 800, 640}}));
+  ShowDisplay();
+  ShowDisplay();
+  EXPECT_FALSE(main->DisplayHidden());
+  EXPECT_EQ(repainted.size(), 2u);
+  InstallMainWindowServices(nullptr);
+  main->Shutdown();
+}
+
 TEST_F(MainWindowLifeCycle, ARepaintCoversItsOwnWindowAndAMoveTheWholeArea) {
   std::vector<TRect> repainted;
   auto owner = RecordingRepaints(repainted);

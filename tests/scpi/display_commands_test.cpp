@@ -54,6 +54,8 @@ public:
   std::string GetPrintColorText() const override { return color; }
   void SetPrintColorText(const std::string& t) override { color = PrintColorOf(t).value_or(color); }
   void PrintScreen() override { ++prints; }
+  void HideDisplay() override { hidden = true; }
+  void ShowDisplay() override { hidden = false; }
 
   TDisplayProperties& display;
   TMarkerProperties& markers;
@@ -64,6 +66,7 @@ public:
   bool dateStamp = true;
   std::string image = "INV", color = "BW";
   int prints = 0;
+  bool hidden = false;
 };
 
 class DisplayCommands : public ::testing::Test {
@@ -128,15 +131,13 @@ private:
 const std::string kSuffixRange = "-114,\"Header suffix out of range\"";
 const std::string kNoMainWindow = "-200,\"No main window\"";
 
-TEST(DisplayCommandRows, EveryRowOfTheFamilyHasAHandlerButHideAndShow) {
+TEST(DisplayCommandRows, EveryRowOfTheFamilyHasAHandler) {
   const CommandHandlerTable& table = CommandHandlers();
   int rows = 0;
   for (std::size_t i = 0; i < kCommandCount; ++i) {
     if (kCommandRows[i].family != CommandFamily::Display || kCommandRows[i].noEffect) continue;
     ++rows;
-    const auto id = static_cast<CommandId>(i);
-    const bool waits = id == CommandId::DisplayHide || id == CommandId::DisplayShow;
-    EXPECT_EQ(table.Get(id) == nullptr, waits) << kCommandRows[i].pattern;
+    EXPECT_NE(table.Get(static_cast<CommandId>(i)), nullptr) << kCommandRows[i].pattern;
   }
   EXPECT_EQ(rows, 76);
 }
@@ -290,6 +291,13 @@ TEST_F(DisplayCommands, PrintOptionsAndPrinting) {
   EXPECT_EQ(window->color, "GRAY");
 }
 
+TEST_F(DisplayCommands, HideAndShowTheDisplay) {
+  Run({{"DISP:HIDE", "", ""}});
+  EXPECT_TRUE(window->hidden);
+  Run({{"DISP:SHOW", "", ""}});
+  EXPECT_FALSE(window->hidden);
+}
+
 // Without a main window the settings are not there and nothing is printed; the options read
 // as their defaults, and a window's own rows still answer.
 TEST_F(DisplayCommands, WithoutAMainWindow) {
@@ -303,7 +311,7 @@ TEST_F(DisplayCommands, WithoutAMainWindow) {
       {"HCOP:IMAG?;PAIN?", "INV;BW", ""},
       {"DISP:POS 5,5,5,5;POS?", "0,0,0,0", ""},
       {"DISP:WIND1:TITL ON;TITL?", "1", ""},
-      {"DISP:HIDE", "", "-200,\"DISPlay:HIDE is not available\""},
+      {"DISP:HIDE;:DISP:SHOW", "", ""},
   });
 }
 

@@ -288,5 +288,29 @@ TEST(GraphAreaPainting, ResizingTheFormLaysEveryWindowOutAnewInItsNewCell) {
   form.hide();
 }
 
+// While the display is hidden the whole client area is the window's colour with the label's
+// dark text in its middle, and nothing near the edges.
+TEST(RemoteControlLabel, CoversTheClientAreaWithTheCentredText) {
+  QImage image(400, 300, QImage::Format_RGB32);
+  image.fill(QColor(255, 0, 255));
+  QRegion covered;
+  {
+    QPainter painter(&image);
+    covered = PaintRemoteControlLabel(painter, image.rect(), QColor(200, 200, 200));
+  }
+  EXPECT_EQ(covered, QRegion(image.rect()));
+  int dark = 0, darkAtEdges = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb p = image.pixel(x, y);
+      ASSERT_FALSE(qRed(p) == 255 && qGreen(p) == 0 && qBlue(p) == 255) << x << "," << y;
+      if (qGray(p) >= 100) continue;
+      ++dark;
+      if (x < 20 || x >= 380 || y < 100 || y >= 200) ++darkAtEdges;
+    }
+  EXPECT_GT(dark, 100);
+  EXPECT_EQ(darkAtEdges, 0);
+}
+
 }  // namespace
 }  // namespace orbel::test
