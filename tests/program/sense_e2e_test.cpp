@@ -196,13 +196,16 @@ TEST_F(MixerProgram, TheAdjustmentFindsTheMixersError) {
   ASSERT_EQ(f.size(), 21u);
   Send("SENS:OFFS:ADJ:EXEC");
   // The adjustment's sweeps run from the loop; its result is polled, a bounded number of times.
+  // Its narrowing sweeps show the value already, on 33 points: it has ended once the channel
+  // has its own 21 points back with the value kept.
+  const std::string ended = "+3.3300000000E+02;21";
   std::string value;
   for (int round = 0; round < 1500; ++round) {
-    value = Ask("SENS:OFFS:ADJ:VAL?");
-    if (value == "+3.3300000000E+02") break;
+    value = Ask("SENS:OFFS:ADJ:VAL?;:SENS:SWE:POIN?");
+    if (value == ended) break;
     ::poll(nullptr, 0, 20);
   }
-  EXPECT_EQ(value, "+3.3300000000E+02");
+  ASSERT_EQ(value, ended);
   const std::vector<double> port2 = SplitReals(Ask("SENS:OFFS:PORT2:DATA?"));
   ASSERT_EQ(port2.size(), f.size());
   for (std::size_t i = 0; i < f.size(); ++i) {
