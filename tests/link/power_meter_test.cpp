@@ -9,6 +9,7 @@
 #include "platform/poll_event_loop.h"
 #include "support/expect_abort.h"
 #include "support/temp_dir.h"
+#include "support/link/meter_over_libraries.h"
 
 #include <gtest/gtest.h>
 
@@ -54,11 +55,8 @@ protected:
   test::EmulatedSensor sensor;
   RecordedBoxes boxes;
   MessageBoxPresenter* previousBoxes = nullptr;
-  TVisa visa;
-  Trsnrpz32dll rsnrpz;
-  Tni568xDll ni568x;
-  Tlb_api2dll ladybug;
-  TPowerMeter meter{{&visa, &rsnrpz, &ni568x, &ladybug}};
+  MeterOverLibraries libraries;
+  TPowerMeter& meter = libraries.meter;
   int changes = 0;
 };
 

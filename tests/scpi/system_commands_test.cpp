@@ -22,6 +22,7 @@
 #include "support/recording_beeper.h"
 #include "sweep/calibration_date_record.h"
 #include "sweep_host.h"
+#include "support/link/meter_over_libraries.h"
 
 namespace orbel::test {
 namespace system_commands_test {
@@ -435,11 +436,8 @@ protected:
 
   platform::PollEventLoop loop{platform::PollEventLoop::ClockKind::Manual};
   EmulatedSensor sensor;
-  TVisa visa;
-  Trsnrpz32dll rsnrpz;
-  Tni568xDll ni568x;
-  Tlb_api2dll ladybug;
-  TPowerMeter meter{{&visa, &rsnrpz, &ni568x, &ladybug}};
+  MeterOverLibraries libraries;
+  TPowerMeter& meter = libraries.meter;
   CScpiParser parser;
   std::vector<std::string> responses;
 };

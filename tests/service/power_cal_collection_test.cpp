@@ -15,6 +15,7 @@
 #include "support/platform/emulated_sensor.h"
 #include "support/scpi/sweep_host.h"
 #include "trace_cal_parts.h"
+#include "support/link/meter_over_libraries.h"
 
 #include <gtest/gtest.h>
 
@@ -146,11 +147,8 @@ protected:
   }
 
   EmulatedSensor sensor;  // first: it points the libraries' switches at itself
-  TVisa visa;
-  Trsnrpz32dll rsnrpz;
-  Tni568xDll ni568x;
-  Tlb_api2dll ladybug;
-  TPowerMeter meter{{&visa, &rsnrpz, &ni568x, &ladybug}};
+  MeterOverLibraries libraries;
+  TPowerMeter& meter = libraries.meter;
   TPowerMeterSensor sensorMeter{meter};
 };
 

@@ -19,6 +19,7 @@
 #include "support/scpi/sweep_host.h"
 #include "support/sweep/measuring_channel.h"
 #include "trace_cal_parts.h"
+#include "support/link/meter_over_libraries.h"
 
 #include <gtest/gtest.h>
 
@@ -104,11 +105,8 @@ protected:
   std::unique_ptr<TCalKitsDM> kits;
   CalMeasureState state;
   EmulatedSensor sensor;
-  TVisa visa;
-  Trsnrpz32dll rsnrpz;
-  Tni568xDll ni568x;
-  Tlb_api2dll ladybug;
-  TPowerMeter meter{{&visa, &rsnrpz, &ni568x, &ladybug}};
+  MeterOverLibraries libraries;
+  TPowerMeter& meter = libraries.meter;
   TPowerMeterSensor sensorMeter{meter};
   TService service{&sensorMeter};
   std::unique_ptr<LineClient> a;

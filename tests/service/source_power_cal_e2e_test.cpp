@@ -18,6 +18,7 @@
 #include "support/sweep/swept_channels.h"
 #include "sweep/scanner_module.h"
 #include "trace/trace_parts.h"
+#include "support/link/meter_over_libraries.h"
 
 #include <gtest/gtest.h>
 
@@ -112,11 +113,8 @@ protected:
   std::unique_ptr<TCalKitsDM> kits;
   std::unique_ptr<TScannerModule> module;
   CalMeasureState state;
-  TVisa visa;
-  Trsnrpz32dll rsnrpz;
-  Tni568xDll ni568x;
-  Tlb_api2dll ladybug;
-  TPowerMeter meter{{&visa, &rsnrpz, &ni568x, &ladybug}};
+  MeterOverLibraries libraries;
+  TPowerMeter& meter = libraries.meter;
   KeptReadings kept{meter};
   TService service{&kept};
 };
