@@ -2,21 +2,26 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <exception>
 #include <filesystem>
 #include <system_error>
 #include <vector>
 
 #include "app/main_window_services.h"
+#include "app/print_image.h"
 #include "app/touchstone_loads.h"
 #include "calkit/cal_abort.h"
 #include "calkit/cal_kits_dm.h"
 #include "calkit/cal_measure.h"
+#include "controls/color_math.h"
 #include "controls/colors.h"
 #include "controls/soft_key.h"
 #include "controls/soft_key_bar.h"
 #include "foundation/abort.h"
 #include "foundation/ascii_case.h"
+#include "foundation/fast_ini.h"
 #include "display/channel_window.h"
 #include "display/diagram_cursors.h"
 #include "display/display_properties.h"
@@ -87,9 +92,7 @@ public:
   void SetPrintImageText(const std::string& text) override { main_.SetPrintImageText(text); }
   std::string GetPrintColorText() const override { return main_.GetPrintColorText(); }
   void SetPrintColorText(const std::string& text) override { main_.SetPrintColorText(text); }
-  // Like the screen image, a print needs an image of the window, which only its front end
-  // paints so far.
-  void PrintScreen() override { throw EAbort("The screen cannot be printed", 200); }
+  void PrintScreen() override { main_.PrintScreen(true); }
   std::string GetFailureText() const override { return JoinStatusErrors(main_.StatusErrors()); }
 
   // ---- the files and options of the remote MMEMory commands
@@ -119,8 +122,7 @@ public:
   void LoadSnpFileToTraceMemory(const std::string& path, int trace) override {
     LoadTouchstoneIntoTraceMemory(path, trace, main_.GetTouchLoadFrequency(), main_.StateKeys().S1PPort);
   }
-  // The window draws through its front end's hooks only; no image of it can be made yet.
-  void SaveScreenImage(const std::string&) override { throw EAbort("Screen images cannot be saved", 200); }
+  void SaveScreenImage(const std::string& path) override { main_.SaveScreenImage(path); }
   int GetCsvSource() const override { return main_.StateKeys().SourceCSV; }
   void SetCsvSource(int source) override { main_.SetCsvSource(source); }
   int GetCsvFormat() const override { return main_.StateKeys().FormatCSV; }
@@ -411,6 +413,112 @@ void TMain::SetPrintImageText(std::string_view text) {
 
 void TMain::SetPrintColorText(std::string_view text) {
   if (auto color = PrintColorOf(text)) Sections.printColor = *color;
+}
+
+// ---- the print image
+
+namespace {
+// The soft keys' face (red 216, green 212, blue 200): the channel windows' colour on paper.
+constexpr TColor kPrintFaceColor = 13161688;
+constexpr TColor kWhite = 0xFFFFFF;
+
+// "yyyy-mm-dd_hhnnss" of a moment, the dated name of a print without a printer.
+std::string DatedName(std::time_t now) {
+  std::tm local{};
+  localtime_r(&now, &local);
+  return std::to_string(local.tm_year + 1900) + "-" + TwoDigits(local.tm_mon + 1) + "-" + TwoDigits(local.tm_mday) +
+         "_" + TwoDigits(local.tm_hour) + TwoDigits(local.tm_min) + TwoDigits(local.tm_sec);
+}
+}  // namespace
+
+// The display settings, the windows' colours and layouts change for this one image only: the
+// settings go into a store first and come back from it however the painting ends.
+std::unique_ptr<PrintImage> TMain::RenderPrintImage() {
+  PrintImagePainter* painter = InstalledPrintImagePainter();
+  TDisplayProperties* display = modules_.display;
+  if (!painter || !display) throw EAbort("Screen images cannot be made", 200);
+  const bool gray = Sections.printColor == "GRAY";
+  const bool blackWhite = Sections.printColor == "BW";
+  TFastIni saved;
+  display->SaveToIni(saved, kInterfaceSection);
+  std::vector<std::pair<TView*, TColor>> windows;
+  auto restore = [&] {
+    for (auto& [view, color] : windows) {
+      view->SetColor(color);
+      view->RestorePrintLayout();
+    }
+    display->LoadFromIni(saved, kInterfaceSection);
+  };
+  std::unique_ptr<PrintImage> image;
+  try {
+    const DisplaySettings s = display->Settings();
+    if (gray || blackWhite) {
+      // On black and white paper every trace takes the colour opposite the background.
+      const TColor opposite = InvertedColor(BlackOrWhite(s.BkgndColor));
+      for (int i = 0; i < kDisplayColors; ++i) {
+        display->SetTraceColor(i, gray ? GreyColor(s.TraceColor[i]) : opposite);
+        display->SetMemColor(i, gray ? GreyColor(s.MemColor[i]) : opposite);
+        display->SetMarkerColor(i, gray ? GreyColor(s.MkrColor[i]) : opposite);
+      }
+    }
+    if (gray) {
+      display->SetBackgroundColor(GreyColor(s.BkgndColor));
+      display->SetGridColor(GreyColor(s.GridColor));
+    } else if (blackWhite) {
+      const TColor background = BlackOrWhite(s.BkgndColor);
+      display->SetBackgroundColor(background);
+      display->SetGridColor(InvertedColor(background));
+      if (s.TraceWidth == 1) display->SetTraceWidth(2);
+    }
+    // The key inverts whatever the screen shows.
+    display->SetInvertColor(GetPrintInverted() != s.InvertColor);
+    // The windows last: a display change rebuilds their footers, which would show the tags again.
+    for (int i = 0; i < viewCount_; ++i) {
+      if (viewBounds_[static_cast<std::size_t>(i)].Empty()) continue;
+      TView& view = View(i);
+      windows.emplace_back(&view, view.Color());
+      view.SetColor(blackWhite ? kWhite : gray ? GreyColor(kPrintFaceColor) : kPrintFaceColor);
+      view.SetPrintLayout(blackWhite);
+    }
+    PrintImageFrame frame;
+    frame.area = graphArea_;
+    frame.stamped = GetPrintDateStamp();
+    if (frame.stamped) {
+      const std::time_t now = modules_.wallClock ? modules_.wallClock() : std::time(nullptr);
+      frame.stamp = DateTimeText(true, false, now, modules_.shortDate) + " " + DateTimeText(false, true, now, nullptr);
+    }
+    if (viewCount_ > 0) frame.font = View(0).DiagramFont();
+    frame.font.color = clBlack;
+    image = painter->Paint(*this, frame);
+  } catch (...) {
+    restore();
+    throw;
+  }
+  restore();
+  return image;
+}
+
+void TMain::SaveScreenImage(const std::string& name) {
+  if (!InstalledPrintImagePainter()) throw EAbort("Screen images cannot be saved", 200);
+  const std::optional<std::string> path = ResolveOutsideFilePath(DataFolder::Image, name, ".bmp", true);
+  if (!path) throw EAbort("File name error", 257);
+  const std::string extension = std::filesystem::path(*path).extension().string();
+  RenderPrintImage()->Save(*path, SameTextAscii(extension, ".png"));
+}
+
+void TMain::PrintScreen(bool direct) {
+  if (!InstalledPrintImagePainter() || !direct) throw EAbort("The screen cannot be printed", 200);
+  const std::unique_ptr<PrintImage> image = RenderPrintImage();
+  if (image->PrintOnDefaultPrinter()) return;
+  // A second print within the same second keeps the first one's file.
+  const std::time_t now = modules_.wallClock ? modules_.wallClock() : std::time(nullptr);
+  const std::string base = GetDataFolder(DataFolder::Image, true) + DatedName(now);
+  std::string path = base + ".pdf";
+  std::error_code ec;
+  for (int n = 2; std::filesystem::exists(path, ec); ++n) path = base + "_" + std::to_string(n) + ".pdf";
+  image->SavePdf(path);
+  std::fprintf(stderr, "orbel: no printer; the screen was saved to %s\n", path.c_str());
+  throw EAbort("No printer: the screen was saved to " + path, 200);
 }
 
 DesktopRect TMain::Desktop() const { return (modules_.screen ? modules_.screen() : MainWindowScreen{}).desktop; }

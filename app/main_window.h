@@ -122,6 +122,7 @@ inline constexpr int kBtnSpacerLeftWidth = 4;
 inline constexpr int kBtnSpacerRightWidth = 4;
 
 class MainWindowServices;
+class PrintImage;
 
 class TMain final : public ChannelViews, public CalMainWindow {
 public:
@@ -320,6 +321,19 @@ public:
   void SetPrintImageText(std::string_view text);
   const std::string& GetPrintColorText() const { return Sections.printColor; }
   void SetPrintColorText(std::string_view text);
+  // The print image (the graph area laid out for printing with the options above, see
+  // RenderPrintImage in main_window.cpp), painted by the installed PrintImagePainter; without
+  // one, or without display settings, EAbort "Screen images cannot be made" (200). Every
+  // display setting, window colour and layout is back as it was when it returns or raises.
+  std::unique_ptr<PrintImage> RenderPrintImage();
+  // The image into the Image folder: ".bmp" added to a bare name, PNG for ".png" (any case),
+  // else a Windows bitmap. A name that leaves the data root: "File name error" (257).
+  void SaveScreenImage(const std::string& name);
+  // Direct: printed at once on the system's default printer, nothing shown. Without a printer
+  // the page goes to a dated PDF in the Image folder, a log line names it, and EAbort "No
+  // printer: the screen was saved to <path>" (200) tells the caller. The preview (not direct)
+  // does not exist: 200.
+  void PrintScreen(bool direct);
   // The window's frame on the screen through the front end's placement hooks (without them the
   // bounds last set), and the desktop the screen hook gives (1024 x 768 without it).
   WindowBounds GetWindowBounds() const;

@@ -129,7 +129,8 @@ public:
   virtual void SetPrintImageText(const std::string&) {}
   virtual std::string GetPrintColorText() const { return MainWindowSections{}.printColor; }
   virtual void SetPrintColorText(const std::string&) {}
-  // The screen printed with the options above; it never asks.
+  // The screen printed with the options above; it never asks. Without a printer the page
+  // goes to a PDF in the Image folder and 200 names it (TMain::PrintScreen).
   virtual void PrintScreen();
   // ---- the remote SYSTem rows. The factory system correction of all sixteen channels (also
   // without a main window), and the present failure texts joined by "; " (empty without

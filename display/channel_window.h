@@ -114,6 +114,10 @@ public:
   TChannelFooter& Footer() { return *footer_; }
 
   // ---- printing: the tags and the gauge hidden, with `flat` the frames too
+  // The window's own colour (footer, title line, gauge): the button face until printing
+  // changes it for one image.
+  TColor Color() const { return color_; }
+  void SetColor(TColor color) { color_ = color; }
   void SetPrintLayout(bool flat);
   void RestorePrintLayout();
   bool PrintLayout() const { return printLayout_; }
@@ -187,6 +191,7 @@ private:
   std::array<TRect, kSubViewCount> bounds_{};
   TRect paintArea_{};
   int traceLayout_ = 0;
+  TColor color_ = clBtnFace;
   int subViewCount_ = 1;
   int activeSubView_ = 0;
   int divisions_ = 10;

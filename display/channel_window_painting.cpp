@@ -70,7 +70,7 @@ void PaintWindow(TCanvas& canvas, TView& view, TColor diagramBackground, const D
 
   const TRect footer = view.FooterRect();
   const bool footerShown = Meets(part, footer);
-  canvas.SetBrush({ColorToRGB(clBtnFace), TBrushStyle::Solid});
+  canvas.SetBrush({ColorToRGB(view.Color()), TBrushStyle::Solid});
   if (footerShown) canvas.FillRect(Common(footer, part));
   if (view.GetShowTitle() && Meets(part, view.TitleRect())) {
     canvas.FillRect(view.TitleRect());
@@ -109,7 +109,7 @@ void PaintWindow(TCanvas& canvas, TView& view, TColor diagramBackground, const D
   }
   if (!footerShown) return;
 
-  canvas.SetBrush({ColorToRGB(clBtnFace), TBrushStyle::Solid});
+  canvas.SetBrush({ColorToRGB(view.Color()), TBrushStyle::Solid});
   PaintAt(canvas, view.SweepProgress(), {0, 0});
   for (int i = 0; i < kFooterTagCount; ++i) {
     const TFooterTagPanel& tag = view.StatusTag(static_cast<FooterTag>(i));
@@ -118,7 +118,12 @@ void PaintWindow(TCanvas& canvas, TView& view, TColor diagramBackground, const D
     PaintAt(canvas, tag.panel, {0, 0});
     CentredText(canvas, tag.panel.BoundsRect(), tag.caption, tag.panel.Font());
   }
-  PaintFooterLabels(canvas, view.Footer(), labelFont, part);
+  // The readouts take the tags' font in its plain colour: a warning tag's white would vanish
+  // on a white (printed) footer.
+  const TBorder& cor = view.StatusTag(FooterTag::Cor).panel;
+  TFont labels = cor.Font();
+  labels.color = cor.FontColor();
+  PaintFooterLabels(canvas, view.Footer(), labels, part);
 }
 
 }  // namespace

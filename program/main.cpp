@@ -28,6 +28,7 @@
 #include "app/qt/main_window_form.h"
 #include "app/qt/dialog_presenter.h"
 #include "app/qt/message_box_presenter.h"
+#include "app/qt/print_image_painter.h"
 #include "app/qt/pxi_launcher_form.h"
 #include "app/qt/status_bar_painting.h"
 #include "automation/automation_server.h"
@@ -78,6 +79,7 @@ int RunProgram(int argc, char** argv) {
 
   QtMessageBoxPresenter messageBoxes;
   QtDialogPresenter dialogs;
+  QtPrintImagePainter printImages;
   // The engine's dialogs: the custom extender's set-up, the point time calibration's form and
   // the synthesizer models' service dialogs.
   QtFreqExtSetupPresenter freqExtSetup;
@@ -110,6 +112,7 @@ int RunProgram(int argc, char** argv) {
   frontEnd.fontRegistrar = QtFontRegistrar();
   frontEnd.messageBoxes = &messageBoxes;
   frontEnd.dialogs = &dialogs;
+  frontEnd.printImages = &printImages;
   frontEnd.screenWidth = QApplication::primaryScreen() ? QApplication::primaryScreen()->size().width() : 1024;
   // The splash: the logo written to the System folder and shown where the main window will be.
   frontEnd.deviceReady = [&](const TDevice& device) {

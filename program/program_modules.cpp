@@ -6,6 +6,7 @@
 
 #include "app/main_window_offset_adjust.h"
 #include "app/main_window_services.h"
+#include "app/print_image.h"
 #include "app/service_access.h"
 #include "calkit/cal_data_parts.h"
 #include "calkit/cal_hosts.h"
@@ -118,6 +119,10 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
   if (frontEnd_.messageBoxes) {
     SetMessageBoxPresenter(frontEnd_.messageBoxes);
     messageBoxesSeam_ = Undo([] { SetMessageBoxPresenter(nullptr); });
+  }
+  if (frontEnd_.printImages) {
+    InstallPrintImagePainter(frontEnd_.printImages);
+    printImagesSeam_ = Undo([] { InstallPrintImagePainter(nullptr); });
   }
   SetFontRegistrar(frontEnd_.fontRegistrar);
   fontRegistrarSeam_ = Undo([] { SetFontRegistrar(nullptr); });

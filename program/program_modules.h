@@ -52,6 +52,7 @@ class TPowerMeter;
 class TService;
 class PowerSensorMeter;
 class PointTimeCalHost;
+class PrintImagePainter;
 
 // What the program's entry gives the modules: its GUI parts and the main window's hooks.
 struct ProgramFrontEnd {
@@ -62,6 +63,9 @@ struct ProgramFrontEnd {
   MessageBoxPresenter* messageBoxes = nullptr;
   // The keys' file and colour dialogs (not owned); none cancels every dialog.
   DialogPresenter* dialogs = nullptr;
+  // Paints the main window's print image (not owned; it must outlive the modules). None: no
+  // screen image can be saved or printed.
+  PrintImagePainter* printImages = nullptr;
   // The screen's width, from which the display's default font size follows.
   int screenWidth = 1024;
   // Once the instrument is known and the channel parts exist, before the display settings:
@@ -138,7 +142,7 @@ private:
   ProgramFrontEnd frontEnd_;
   // Declared in the order of creation, so that they go in reverse.
   std::unique_ptr<TProgramLinkEnvironment> environment_;
-  Undo messageBoxesSeam_, fontRegistrarSeam_;
+  Undo messageBoxesSeam_, fontRegistrarSeam_, printImagesSeam_;
   std::unique_ptr<TLang> lang_;
   Undo langSeam_;
   std::unique_ptr<TDevice> device_;
