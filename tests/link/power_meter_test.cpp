@@ -55,7 +55,7 @@ protected:
   test::EmulatedSensor sensor;
   RecordedBoxes boxes;
   MessageBoxPresenter* previousBoxes = nullptr;
-  MeterOverLibraries libraries;
+  test::MeterOverLibraries libraries;
   TPowerMeter& meter = libraries.meter;
   int changes = 0;
 };

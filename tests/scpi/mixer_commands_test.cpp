@@ -53,7 +53,9 @@ protected:
   // FireBusTrigger.
   void Hold() {
     Range(0).CalTrigSource = kCalTrigSystem;
-    ASSERT_EQ(b->Query("TRIG:SOUR BUS;:SYST:ERR?").value_or(""), "0,\"No error\"");
+    // Waiting for the trigger: the sweep under way when the source changed has ended, so no
+    // measurement started next can take its data.
+    ASSERT_EQ(b->Query("TRIG:SOUR BUS;:TRIG:WAIT WTRG;:SYST:ERR?").value_or(""), "0,\"No error\"");
   }
   void FrequencyOffset(int channel) {
     TScanRange& r = Range(channel);
@@ -141,8 +143,7 @@ TEST_F(MixerHost, ScalarMixerStandardsAndPowerSteps) {
   EXPECT_FALSE(Cal().IsMixerOpenMeasured(0, 0));
 
   // Another connection's preset ends a waiting standard: 200, nothing stored, nothing held.
-  Range(0).CalTrigSource = kCalTrigSystem;
-  ASSERT_EQ(b->Query("TRIG:SOUR BUS;:SYST:ERR?").value_or(""), "0,\"No error\"");
+  Hold();
   a->Send("SENS:CORR:OFFS:COLL:SHOR 1,2;*OPC?\n");
   ASSERT_TRUE(RunUntil([&] { return state.State == 1; }));
   b->Send("*RST\n");
