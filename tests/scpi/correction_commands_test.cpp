@@ -238,6 +238,9 @@ TEST_F(CorrectionHost, AutomaticExtensionMeasuresAnOffsetShort) {
 // aborted, the measurement gives 200 in its own connection and the extension stays.
 TEST_F(CorrectionHost, AutomaticExtensionOnAnAbortedSweepGives200) {
   ConnectReflection(shortStd);
+  // A long sweep, so that the other connection's change meets it under way however busy the
+  // machine is.
+  ASSERT_EQ(Reply("SENS:SWE:POIN 20001;:SYST:ERR?"), "0,\"No error\"");
   Range(0).SetPortExtension(0, 1e-12);
   bool sent = false;
   When([&] { return Waiting() > 0 && scanner->RequestActive; },

@@ -306,6 +306,9 @@ TEST_F(MixerHost, ALayoutChangeDuringTheMeterSweepRefusesTheSecondStep) {
 // reference receiver never started; the module procedures meanwhile end cleanly too.
 TEST_F(MixerHost, APresetFromAnotherConnectionEndsReceiverAndModuleWaits) {
   ConnectReflection(shortStd);
+  // A long sweep, so that the preset meets the test receiver's measurement under way however
+  // busy the machine is.
+  ASSERT_EQ(ReplyError("SENS:SWE:POIN 20001"), "0,\"No error\"");
   Hold();
   const std::uint64_t before = state.Number;
   a->Send("SENS:CORR:REC1:COLL:ACQ 1;*OPC?\n");
