@@ -82,16 +82,10 @@ int main(int argc, char** argv) {
   setenv("ORBEL_DATA_DIR", dir, 1);
   if (orbel::WriteFileAtomic(orbel::GetDataRoot() + orbel::kFileName, orbel::FileBytes())) return 1;
 
-  std::vector<char*> args = orbel::bench::WithDefaultRepetitions(argc, argv, "5");
-  int count = static_cast<int>(args.size());
-  orbel::bench::MedianCollector collector(orbel::bench::ConsoleOptions(argc, argv));
-  benchmark::Initialize(&count, args.data());
-  benchmark::RunSpecifiedBenchmarks(&collector);
-  benchmark::Shutdown();
-
+  const std::map<std::string, double> medians = orbel::bench::RunForMedians(argc, argv, "5");
   const auto median = [&](const char* name) {
-    const auto it = collector.nanoseconds.find(std::string(name) + "/real_time");
-    return it == collector.nanoseconds.end() ? 0.0 : it->second;
+    const auto it = medians.find(std::string(name) + "/real_time");
+    return it == medians.end() ? 0.0 : it->second;
   };
   const double bytes = 10 + orbel::kFileBytes + 1;
   const double plain = median("BM_PlainTcp");

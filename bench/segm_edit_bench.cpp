@@ -76,17 +76,12 @@ BENCHMARK(BM_FloorFormatStrings)->Arg(1000)->Arg(100000)->Unit(benchmark::kMilli
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<char*> args = orbel::bench::WithDefaultRepetitions(argc, argv, "5");
-  int count = static_cast<int>(args.size());
-  orbel::bench::MedianCollector collector(orbel::bench::ConsoleOptions(argc, argv));
-  benchmark::Initialize(&count, args.data());
-  benchmark::RunSpecifiedBenchmarks(&collector);
-  benchmark::Shutdown();
+  const std::map<std::string, double> medians = orbel::bench::RunForMedians(argc, argv, "5");
   std::printf("\n%-12s %14s %14s %8s %8s\n", "segments", "fill ms", "floor ms", "ratio", "target");
   for (const char* n : {"1000", "100000"}) {
-    const auto fill = collector.nanoseconds.find(std::string("BM_SegmEditFill/") + n + "/real_time");
-    const auto floor = collector.nanoseconds.find(std::string("BM_FloorFormatStrings/") + n + "/real_time");
-    if (fill == collector.nanoseconds.end() || floor == collector.nanoseconds.end()) continue;
+    const auto fill = medians.find(std::string("BM_SegmEditFill/") + n + "/real_time");
+    const auto floor = medians.find(std::string("BM_FloorFormatStrings/") + n + "/real_time");
+    if (fill == medians.end() || floor == medians.end()) continue;
     std::printf("%-12s %14.3f %14.3f %8.2f %8s\n", n, fill->second / 1e6, floor->second / 1e6,
                 fill->second / floor->second, "1.3");
   }
