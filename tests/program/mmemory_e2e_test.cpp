@@ -185,7 +185,13 @@ protected:
   }
   void ExpectLimitVerdict(const std::vector<double>& failing) {
     EXPECT_EQ(AwaitReply("CALC:LIM:FAIL?", "1"), "1");
-    const std::vector<double> report = Reals("CALC:LIM:REP?");
+    // A sweep taken before a load or a table change has finished its correction may still be
+    // the one reported: poll until a sweep of the present setup is.
+    std::vector<double> report = Reals("CALC:LIM:REP?");
+    for (int round = 0; round < 500 && report.size() != failing.size(); ++round) {
+      ::poll(nullptr, 0, 20);
+      report = Reals("CALC:LIM:REP?");
+    }
     ASSERT_EQ(report.size(), failing.size());
     for (std::size_t i = 0; i < failing.size(); ++i) EXPECT_NEAR(report[i], failing[i], 1) << i;
   }
