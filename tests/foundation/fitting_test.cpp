@@ -31,6 +31,35 @@ TEST(InterpolateComplexTest, MagnitudeAndPhaseTheShorterWay) {
             InterpolateComplex({1, 0.5}, {0.2, -1}, -5));
 }
 
+// The interval keeps the polar forms of its ends once; every fraction must give what the
+// direct interpolation gives, bit for bit, on each of its branches (zero ends, the way across
+// the negative real axis, clamped fractions, NaN parts).
+TEST(ComplexIntervalTest, EqualsTheDirectInterpolationBitForBit) {
+  const Complex ends[][2] = {
+      {{1, 1}, {-1, 0.1}},  {{0, 0}, {1, 1}},       {{2, 0}, {0, 0}},
+      {{2, 0}, {-2, 0}},    {Polar(1, M_PI - 0.1), Polar(1, -M_PI + 0.1)},
+      {{1e-300, 0}, {3, -4}}, {{kNaN, 0}, {1, 1}}, {{1, 0.5}, {1, 0.5}},
+  };
+  const double fractions[] = {-5, -1, 0, 0.25, 0.5, 0.999, 1, 2, 7};
+  for (const auto& e : ends) {
+    const ComplexInterval interval(e[0], e[1]);
+    for (double t : fractions) {
+      const Complex want = InterpolateComplex(e[0], e[1], t);
+      const Complex got = interval.At(t);
+      SCOPED_TRACE(testing::Message() << e[0].re << "," << e[0].im << " -> " << e[1].re << "," << e[1].im
+                                      << " at " << t);
+      if (std::isnan(want.re) || std::isnan(want.im)) {
+        EXPECT_EQ(std::isnan(got.re), std::isnan(want.re));
+        EXPECT_EQ(std::isnan(got.im), std::isnan(want.im));
+      } else {
+        EXPECT_EQ(got.re, want.re);
+        EXPECT_EQ(got.im, want.im);
+      }
+    }
+  }
+  EXPECT_EQ(ComplexInterval().At(0.5).re, 0.0);
+}
+
 TEST(InterpolateUniformTest, SamplesOnAnEvenGrid) {
   const std::vector<double> v{0, 10, 5, 7};
   struct Case {

@@ -71,6 +71,25 @@ TEST(NumberText, Formats) {
   for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected);
 }
 
+// Appending must give FormatExponent's text after whatever the line already holds, for every
+// digit count and for the special values.
+TEST(NumberText, AppendExponentEqualsFormatExponent) {
+  const double values[] = {0, -0.0, 1.5, -2.5e-3, 1e308, 4.9e-324, 123456789.125, 9.9999999999995,
+                           std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                           std::numeric_limits<double>::quiet_NaN()};
+  for (int digits : {1, 6, 12, 17}) {
+    std::string line = "x ";
+    std::string want = "x ";
+    for (double v : values) {
+      AppendExponent(line, v, digits);
+      want += FormatExponent(v, digits);
+      line += ' ';
+      want += ' ';
+    }
+    EXPECT_EQ(line, want) << digits;
+  }
+}
+
 TEST(NumberText, ParseDoubleReadsWholeDecimalTexts) {
   struct Case {
     const char* text;

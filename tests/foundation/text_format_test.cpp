@@ -152,6 +152,22 @@ TEST(TextFormat, ParseDoubleList) {
   EXPECT_EQ(withNaN[2], -kInf);
 }
 
+// The reusing reader gives what the plain one gives, and a list and scratch text left over from
+// a longer line never leak into a shorter one.
+TEST(TextFormat, ParseDoubleListIntoReusesItsBuffers) {
+  std::string scratch;
+  std::vector<double> list;
+  for (const char* text : {"1.5e9 2 3 4 5 6 7 8", "1,5 2", "", "1 x 2", "  -2.5E-3\t7\r\n"}) {
+    ParseDoubleListInto(text, scratch, list);
+    EXPECT_EQ(list, ParseDoubleList(text)) << text;
+  }
+  ParseDoubleListInto("9 8 7 6 5 4 3 2 1", scratch, list);
+  const double* buffer = list.data();
+  ParseDoubleListInto("1 2", scratch, list);
+  EXPECT_EQ(list, (std::vector<double>{1, 2}));
+  EXPECT_EQ(list.data(), buffer);  // the capacity is kept for the next line
+}
+
 TEST(TextFormat, SplitWordsAndTokens) {
   struct Case {
     const char* text;
