@@ -10,6 +10,12 @@
 namespace orbel {
 namespace {
 
+template <class T, std::size_t N, class Id>
+T* Slot(const std::array<T*, N>& slots, Id id) {
+  const auto i = static_cast<std::size_t>(id);
+  return i < N ? slots[i] : nullptr;
+}
+
 template <class T>
 T* Find(const std::map<std::string, T*, std::less<>>& map, std::string_view name) {
   const auto it = map.find(name);
@@ -36,10 +42,10 @@ void TMainWindowKeys::AddPage(std::string name, TKivButtonBar& page) {
   pages_.push_back(&page);
 }
 
-void TMainWindowKeys::AddKey(KeyId id, TKivSpeedButton& key) { keyById_[static_cast<std::size_t>(id)] = &key; }
+void TMainWindowKeys::AddKey(KeyId id, TKivSpeedButton& key) { keyById_.at(static_cast<std::size_t>(id)) = &key; }
 
 void TMainWindowKeys::AddPage(PageId id, TKivButtonBar& page) {
-  TKivButtonBar*& slot = pageById_[static_cast<std::size_t>(id)];
+  TKivButtonBar*& slot = pageById_.at(static_cast<std::size_t>(id));
   if (slot)
     std::replace(pages_.begin(), pages_.end(), slot, &page);
   else
@@ -57,6 +63,9 @@ void TMainWindowKeys::Clear() {
   keyById_.fill(nullptr);
   pageById_.fill(nullptr);
 }
+
+TKivSpeedButton* TMainWindowKeys::Key(KeyId id) const { return Slot(keyById_, id); }
+TKivButtonBar* TMainWindowKeys::Page(PageId id) const { return Slot(pageById_, id); }
 
 TKivSpeedButton* TMainWindowKeys::Key(std::string_view name) const {
   if (const auto id = FindKey(name)) return Key(*id);

@@ -40,8 +40,9 @@ public:
 
   TKivSpeedButton* Key(std::string_view name) const;
   TKivButtonBar* Page(std::string_view name) const;
-  TKivSpeedButton* Key(KeyId id) const { return keyById_[static_cast<std::size_t>(id)]; }
-  TKivButtonBar* Page(PageId id) const { return pageById_[static_cast<std::size_t>(id)]; }
+  // None for an id outside the table.
+  TKivSpeedButton* Key(KeyId id) const;
+  TKivButtonBar* Page(PageId id) const;
   TMainMenuItem* MenuItem(std::string_view name) const;
   // Every page of the soft-key bar, in the order registered.
   const std::vector<TKivButtonBar*>& Pages() const { return pages_; }

@@ -29,8 +29,9 @@ public:
 
   // The parent of every page: the soft-key panel shows the one in front.
   TControlContainer& Container() { return container_; }
-  TKivButtonBar& Page(PageId id) const { return *pages_[static_cast<std::size_t>(id)]; }
-  TKivSpeedButton& Key(KeyId id) const { return *keys_[static_cast<std::size_t>(id)]; }
+  // An id outside the table throws std::out_of_range.
+  TKivButtonBar& Page(PageId id) const { return *pages_.at(static_cast<std::size_t>(id)); }
+  TKivSpeedButton& Key(KeyId id) const { return *keys_.at(static_cast<std::size_t>(id)); }
 
   // The start-up's trim: the keys at the ends of the system, measurement, set-up and service
   // pages that this system never shows are removed, and the keys it never offers disabled.

@@ -79,6 +79,7 @@ public:
     int line = 0;
     while (std::getline(in, text)) {
       ++line;
+      if (line == 1 && text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);  // a UTF-8 mark
       if (!text.empty() && text.back() == '\r') text.pop_back();
       if (text.empty() || text[0] == '#') continue;
       const auto cols = Split(text, '\t');

@@ -51,7 +51,10 @@ const std::string kGoodStart = "# comment\n\n" + Page("bbMain", "-") + Key("btFo
                                    "StepSize@stepping");
 
 TEST(PageTableGenerator, AGoodTableGivesTheIdsOfPagesKeysAndActions) {
-  const GeneratorRun run = RunGenerator(kGoodStart);
+  // A UTF-8 mark before the first line and Windows line ends are read as well.
+  std::string table = "\xEF\xBB\xBF" + kGoodStart;
+  for (std::size_t at = table.find('\n'); at != std::string::npos; at = table.find('\n', at + 2)) table.insert(at, "\r");
+  const GeneratorRun run = RunGenerator(table);
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   for (const char* text : {"enum class PageId", "  bbMain,\n  bbFormat,\n", "  btFormat,\n  btLogMag,\n  btStart,\n",
                            "  None,\n  bbFormatShow,\n  FormatClick,\n  SweepStart,\n  StepSize,\n",

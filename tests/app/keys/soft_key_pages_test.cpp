@@ -113,6 +113,9 @@ TEST_F(SoftKeyPages, EveryPageAndKeyIsBuiltAsItsRowGivesItAndFoundByIdAndName) {
   main->Keys().AddKey("btNotInTheTable", own);
   EXPECT_EQ(keys.Key("btNotInTheTable"), &own);
   EXPECT_EQ(keys.Key("btNeverRegistered"), nullptr);
+  EXPECT_EQ(keys.Key(static_cast<KeyId>(kKeyCount)), nullptr);
+  EXPECT_EQ(keys.Page(static_cast<PageId>(kPageCount)), nullptr);
+  EXPECT_THROW(pages.Page(static_cast<PageId>(kPageCount)), std::out_of_range);
 }
 
 TEST_F(SoftKeyPages, ATranslatedTextShowsWhileTheTableKeepsTheOriginal) {
