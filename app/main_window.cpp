@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/keys/soft_key_pages.h"
 #include "app/main_window_services.h"
 #include "app/print_image.h"
 #include "app/touchstone_loads.h"
@@ -167,6 +168,7 @@ std::string CycleTimeText(double seconds) { return FormatReadoutPadded(3, false,
 TMain::TMain(MainWindowModules modules, bool hideMainWindow)
     : modules_(std::move(modules)), hideMainWindow_(hideMainWindow) {
   SetDisplayUpdate(true);
+  softKeyPages_ = std::make_unique<TSoftKeyPages>(*this, keys_);
   InstallSweepEvents = [this] { InstallScannerEvents(); };
   LoadMainWindowPlacement = [this] { LoadWindowPlacement(); };
   LoadPrintAndAutorecall = [this] { LoadPrintSettings(); };
@@ -269,7 +271,10 @@ int TMain::DelayedStartup() {
          if (modules_.display)
            modules_.display->OnWindowFrameChange = [this](TDisplayProperties&) { FullScreenChanged(); };
        }},
+      // The pages were translated as they were built.
+      {"language key", [this] { softKeyPages_->EnableLanguageKey(HasLang() ? Lang().Languages().size() : 1); }},
       {"print set-up and autorecall", [this] { RunIfSet(LoadPrintAndAutorecall); }},
+      {"trim pages", [this] { TrimPages(); }},
   };
   RunEachStep(early, report);
   if (shutdownRan_) return failed;
@@ -281,6 +286,7 @@ int TMain::DelayedStartup() {
          if (hideMainWindow_) return;
          RunIfSet(modules_.showWindow);
          windowShown_ = true;
+         softKeyPages_->ShowMainPage();
        }},
       {"sweep events", [this] { RunIfSet(InstallSweepEvents); }},
       {"not ready", [this] {
@@ -295,6 +301,14 @@ int TMain::DelayedStartup() {
   };
   RunEachStep(late, report, [this] { return shutdownRan_; });
   return failed;
+}
+
+void TMain::TrimPages() {
+  softKeyPages_->TrimPages();
+  statusBar_.SetVisible(StatusCell::Temperature, false);
+  statusBar_.SetVisible(StatusCell::SerialN, false);
+  for (const char* item : {"miSAChannelWindow1", "miDemoMode"})
+    if (TMainMenuItem* m = keys_.MenuItem(item)) m->enabled = false;
 }
 
 void TMain::Shutdown() {

@@ -123,6 +123,7 @@ inline constexpr int kBtnSpacerRightWidth = 4;
 
 class MainWindowServices;
 class PrintImage;
+class TSoftKeyPages;
 
 class TMain final : public ChannelViews, public CalMainWindow {
 public:
@@ -200,6 +201,8 @@ public:
   TMainWindowKeys& Keys() { return keys_; }
   const TMainWindowKeys& Keys() const { return keys_; }
   const MainMenuBarLook& MenuBar() const { return menuBar_; }
+  // Every soft-key page of the page table, built with the window and registered in Keys().
+  TSoftKeyPages& SoftKeyPages() { return *softKeyPages_; }
   // The soft-key panel's width from the soft-key font (0 while the soft keys are hidden).
   int SoftKeyPanelWidth() const { return softKeyPanelWidth_; }
 
@@ -363,6 +366,8 @@ private:
   };
   int PanelFontSize(PanelFontArea area) const;
 
+  // The start-up's trim of the pages and the status cells this system never shows.
+  void TrimPages();
   void InstallScannerEvents();
   void RemoveScannerEvents();
   void InstallDisplayEvents();
@@ -409,6 +414,7 @@ private:
   bool ready_ = false;
   TStatusBar statusBar_;
   TMainWindowKeys keys_;
+  std::unique_ptr<TSoftKeyPages> softKeyPages_;
   MainMenuBarLook menuBar_;
   int softKeyPanelWidth_ = 0;
   StatusErrorTexts statusErrors_;

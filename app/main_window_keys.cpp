@@ -2,12 +2,19 @@
 
 #include <algorithm>
 
+#include "app/keys/page_table.h"
 #include "controls/soft_key.h"
 #include "controls/soft_key_bar.h"
 #include "foundation/translate_hook.h"
 
 namespace orbel {
 namespace {
+
+template <class T, std::size_t N, class Id>
+T* Slot(const std::array<T*, N>& slots, Id id) {
+  const auto i = static_cast<std::size_t>(id);
+  return i < N ? slots[i] : nullptr;
+}
 
 template <class T>
 T* Find(const std::map<std::string, T*, std::less<>>& map, std::string_view name) {
@@ -19,9 +26,13 @@ T* Find(const std::map<std::string, T*, std::less<>>& map, std::string_view name
 
 std::string OnOffText(bool on) { return TranslateText(on ? "ON" : "OFF"); }
 
-void TMainWindowKeys::AddKey(std::string name, TKivSpeedButton& key) { keys_[std::move(name)] = &key; }
+void TMainWindowKeys::AddKey(std::string name, TKivSpeedButton& key) {
+  if (const auto id = FindKey(name)) return AddKey(*id, key);
+  keys_[std::move(name)] = &key;
+}
 
 void TMainWindowKeys::AddPage(std::string name, TKivButtonBar& page) {
+  if (const auto id = FindPage(name)) return AddPage(*id, page);
   auto [it, added] = pageByName_.try_emplace(std::move(name), &page);
   if (!added) {
     std::replace(pages_.begin(), pages_.end(), it->second, &page);
@@ -31,6 +42,17 @@ void TMainWindowKeys::AddPage(std::string name, TKivButtonBar& page) {
   pages_.push_back(&page);
 }
 
+void TMainWindowKeys::AddKey(KeyId id, TKivSpeedButton& key) { keyById_.at(static_cast<std::size_t>(id)) = &key; }
+
+void TMainWindowKeys::AddPage(PageId id, TKivButtonBar& page) {
+  TKivButtonBar*& slot = pageById_.at(static_cast<std::size_t>(id));
+  if (slot)
+    std::replace(pages_.begin(), pages_.end(), slot, &page);
+  else
+    pages_.push_back(&page);
+  slot = &page;
+}
+
 void TMainWindowKeys::AddMenuItem(std::string name, TMainMenuItem& item) { menuItems_[std::move(name)] = &item; }
 
 void TMainWindowKeys::Clear() {
@@ -38,10 +60,22 @@ void TMainWindowKeys::Clear() {
   pageByName_.clear();
   menuItems_.clear();
   pages_.clear();
+  keyById_.fill(nullptr);
+  pageById_.fill(nullptr);
 }
 
-TKivSpeedButton* TMainWindowKeys::Key(std::string_view name) const { return Find(keys_, name); }
-TKivButtonBar* TMainWindowKeys::Page(std::string_view name) const { return Find(pageByName_, name); }
+TKivSpeedButton* TMainWindowKeys::Key(KeyId id) const { return Slot(keyById_, id); }
+TKivButtonBar* TMainWindowKeys::Page(PageId id) const { return Slot(pageById_, id); }
+
+TKivSpeedButton* TMainWindowKeys::Key(std::string_view name) const {
+  if (const auto id = FindKey(name)) return Key(*id);
+  return Find(keys_, name);
+}
+
+TKivButtonBar* TMainWindowKeys::Page(std::string_view name) const {
+  if (const auto id = FindPage(name)) return Page(*id);
+  return Find(pageByName_, name);
+}
 TMainMenuItem* TMainWindowKeys::MenuItem(std::string_view name) const { return Find(menuItems_, name); }
 
 void TMainWindowKeys::SetChecked(std::string_view key, bool on) const {

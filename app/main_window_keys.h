@@ -3,11 +3,16 @@
 // (the display settings, the power trip, the print options). The soft-key pages and the main
 // menu register their controls here when they make them; a name that is not registered finds
 // nothing, and the row that would write it does nothing. The lookup does not own what it finds:
-// a control is registered for as long as it lives (Clear before the controls go).
+// a control is registered for as long as it lives (Clear before the controls go). The pages
+// and keys of the page table register by id; a name of the table finds them through the
+// table's name index, other names through the names registered.
+#include <array>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "app/keys/page_ids.h"
 
 namespace orbel {
 
@@ -28,11 +33,16 @@ public:
   // A second registration of a name replaces the first.
   void AddKey(std::string name, TKivSpeedButton& key);
   void AddPage(std::string name, TKivButtonBar& page);
+  void AddKey(KeyId id, TKivSpeedButton& key);
+  void AddPage(PageId id, TKivButtonBar& page);
   void AddMenuItem(std::string name, TMainMenuItem& item);
   void Clear();
 
   TKivSpeedButton* Key(std::string_view name) const;
   TKivButtonBar* Page(std::string_view name) const;
+  // None for an id outside the table.
+  TKivSpeedButton* Key(KeyId id) const;
+  TKivButtonBar* Page(PageId id) const;
   TMainMenuItem* MenuItem(std::string_view name) const;
   // Every page of the soft-key bar, in the order registered.
   const std::vector<TKivButtonBar*>& Pages() const { return pages_; }
@@ -51,6 +61,8 @@ private:
   std::map<std::string, TKivButtonBar*, std::less<>> pageByName_;
   std::map<std::string, TMainMenuItem*, std::less<>> menuItems_;
   std::vector<TKivButtonBar*> pages_;
+  std::array<TKivSpeedButton*, kKeyCount> keyById_{};
+  std::array<TKivButtonBar*, kPageCount> pageById_{};
 };
 
 }  // namespace orbel

@@ -111,6 +111,7 @@ void TKivSpeedButton::Execute() {
 }
 
 void TKivSpeedButton::Click() {
+  if (OnAction && !OnAction(*this)) return;
   TControl::Click();
   if (link_) link_->SetTopmost(true);
 }

@@ -81,6 +81,9 @@ public:
 
   TNotifyEvent OnChange;
   TNotifyEvent OnSelect;
+  // The program's action of the key, run on a click before OnClick; false (it failed) ends the
+  // click there, so the link does not open.
+  std::function<bool(TKivSpeedButton& key)> OnAction;
 
 protected:
   void Changed();

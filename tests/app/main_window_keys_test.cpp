@@ -127,7 +127,8 @@ TEST_F(WindowKeys, WithoutRegisteredKeysTheHooksRunAndTheKeysStayUntouched) {
   display.SetFullScreen(true);
   EXPECT_EQ(Sub("btFontSize"), "unset");
   EXPECT_FALSE(Key("btFullScreen").Checked());
-  EXPECT_EQ(main->SoftKeyPanelWidth(), 0) << "no pages, no panel";
+  // The window's own pages from the page table are there in any case, and size the panel.
+  EXPECT_GT(main->SoftKeyPanelWidth(), 0);
 }
 
 // Each display change and the keys it must reach.

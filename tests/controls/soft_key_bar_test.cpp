@@ -299,6 +299,27 @@ TEST_F(SoftKeyBarTest, ExecuteBringsTheBarToTheFrontAndClicksOnlyEnabledKeys) {
   EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(SoftKeyBarTest, AKeysActionRunsFirstAndAFailedOneKeepsTheLinkClosed) {
+  TKivButtonBar& bar = MakeBar(1);
+  TKivButtonBar& sub = MakeBar(1);
+  Key(bar, 0).SetLink(&sub);
+  std::vector<std::string> events;
+  bool succeeds = false;
+  Key(bar, 0).OnAction = [&](TKivSpeedButton&) {
+    events.push_back(sub.Topmost() ? "action after link" : "action");
+    return succeeds;
+  };
+  Key(bar, 0).OnClick = [&](TControl&) { events.push_back("click"); };
+  Key(bar, 0).Execute();
+  EXPECT_EQ(events, (std::vector<std::string>{"action"}));
+  EXPECT_TRUE(bar.Topmost());
+  succeeds = true;
+  events.clear();
+  Key(bar, 0).Execute();
+  EXPECT_EQ(events, (std::vector<std::string>{"action", "click"}));
+  EXPECT_TRUE(sub.Topmost());
+}
+
 TEST_F(SoftKeyBarTest, MouseClicksSelectRunAndOpenLinks) {
   TKivButtonBar& bar = MakeBar(2);
   TKivButtonBar& sub = MakeBar(1);
