@@ -101,7 +101,7 @@ TEST_F(MainWindowLifeCycle, StartsShowsConnectsAndShutsDownOnceOverCloseAndDestr
   EXPECT_THROW(GetChannel(1), EAbort);
 
   journal.events.clear();
-  main->Sections.printTime = false;  // a key that is not at its default
+  main->SetPrintDateStamp(false);  // a key that is not at its default
   main->Shutdown();  // the close query
   main.reset();      // then the destruction
   EXPECT_EQ(journal.events, (std::vector<std::string>{"stop", "servers saved", "indicator", "disconnect"}));
@@ -280,7 +280,7 @@ TEST_F(MainWindowLifeCycle, AFailingSaveIsReportedAndTheOtherStepsStillRun) {
   // The kit library cannot be saved where a folder has its file's name.
   const fs::path blocker = fs::path(GetDataFolder(DataFolder::CalKit, true)) / "CalKits.dat";
   fs::create_directories(blocker / "x");
-  main->Sections.printTime = false;  // a key that is not at its default
+  main->SetPrintDateStamp(false);  // a key that is not at its default
   main->Shutdown();
   fs::remove_all(blocker);
   ASSERT_EQ(failures.size(), 1u);

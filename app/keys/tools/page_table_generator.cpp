@@ -160,7 +160,9 @@ private:
     Key k;
     k.line = line;
     k.name = c[1];
-    Name(k.name, "bt", line);
+    // A few keys of the window carry page-style names (bbSlidePosition1, bbPEMeasShortAll):
+    // keys and pages have their own id spaces, so a key needs only an identifier.
+    Name(k.name, "", line);
     if (auto it = keyIndex_.find(k.name); it != keyIndex_.end()) {
       const Key& first = keys_[it->second];
       const int page = static_cast<int>(pages_.size()) - 1;

@@ -38,7 +38,7 @@ bool IsStandAlone(std::string_view name) {
 }
 
 TEST(PageTable, HoldsEveryPageAndKeyOfTheWindow) {
-  if (kPageCount < 250) GTEST_SKIP() << "the table holds the first pages only";
+  // The figures of the whole table: each changes only with a deliberate edit of pages.txt.
   int click = 0, value = 0, text = 0, radio = 0, links = 0, delayed = 0, big = 0, plain = 0;
   for (const KeyRow& k : kKeyRows) {
     click += k.kind == KeyKind::Click;
@@ -51,11 +51,11 @@ TEST(PageTable, HoldsEveryPageAndKeyOfTheWindow) {
     plain += k.Has(kKeyNoSuffixes);
   }
   EXPECT_EQ(kPageCount, 250u);
-  EXPECT_EQ(kKeyCount, 1497u);
-  EXPECT_EQ(click, 1323);
+  EXPECT_EQ(kKeyCount, 1493u);
+  EXPECT_EQ(click, 1319);
   EXPECT_EQ(value, 172);
   EXPECT_EQ(text, 2);
-  EXPECT_EQ(radio, 589);
+  EXPECT_EQ(radio, 534);
   EXPECT_EQ(links, 246);
   EXPECT_EQ(delayed, 46);
   EXPECT_EQ(big, 30);

@@ -212,7 +212,7 @@ void ScriptedSet(TMain&, TKivEditButton&, double value) {
 
 TEST_F(SoftKeyPages, AKeyActionRunsBeforeItsLinkAndAFailureEndsItWithoutOpeningIt) {
   main = std::make_unique<TMain>(MainWindowModules{}, true);
-  const KeyRow& ok = KeyRowOf(KeyId::btResetOK);
+  const KeyRow& ok = KeyRowOf(KeyId::btEraseMemoryLink);
   ASSERT_TRUE(ok.link);
   ASSERT_NE(ok.action, KeyAction::None);
   KeyActionTable actions = KeyActions();
@@ -221,7 +221,7 @@ TEST_F(SoftKeyPages, AKeyActionRunsBeforeItsLinkAndAFailureEndsItWithoutOpeningI
   actions.Replace(ok.action, click);
   TMainWindowKeys keys;
   TSoftKeyPages pages(*main, keys, actions);
-  TKivButtonBar& preset = pages.Page(PageId::bbPreset);
+  TKivButtonBar& preset = pages.Page(PageId::bbMemory);
   TKivButtonBar& linked = pages.Page(*ok.link);
   script = {};
   script.linked = &linked;
@@ -236,16 +236,17 @@ TEST_F(SoftKeyPages, AKeyActionRunsBeforeItsLinkAndAFailureEndsItWithoutOpeningI
     script.calls.clear();
     boxes.texts.clear();
     preset.SetTopmost(true);
-    pages.Key(KeyId::btResetOK).Execute();
-    EXPECT_EQ(script.calls, std::vector<std::string>{"btResetOK before link"}) << c.failure;
+    pages.Key(KeyId::btEraseMemoryLink).Execute();
+    EXPECT_EQ(script.calls, std::vector<std::string>{"btEraseMemoryLink before link"}) << c.failure;
     EXPECT_EQ(linked.Topmost(), c.linkOpens) << c.failure;
     EXPECT_EQ(preset.Topmost(), !c.linkOpens) << c.failure;
     EXPECT_EQ(boxes.texts, c.boxes) << c.failure;
   }
   // A key whose action has no handler only opens its link.
-  preset.SetTopmost(true);
-  pages.Key(KeyId::btPresetCancel).Execute();
-  EXPECT_TRUE(pages.Page(*KeyRowOf(KeyId::btPresetCancel).link).Topmost());
+  ASSERT_EQ(KeyRowOf(KeyId::btStimulusLink).action, KeyAction::None);
+  pages.Page(PageId::bbMain).SetTopmost(true);
+  pages.Key(KeyId::btStimulusLink).Execute();
+  EXPECT_TRUE(pages.Page(*KeyRowOf(KeyId::btStimulusLink).link).Topmost());
 }
 
 TEST_F(SoftKeyPages, PageEventsAndValueKeysRunTheirHandlersThroughTheDispatcher) {
