@@ -270,11 +270,13 @@ int TMain::DelayedStartup() {
            modules_.display->OnWindowFrameChange = [this](TDisplayProperties&) { FullScreenChanged(); };
        }},
       {"print set-up and autorecall", [this] { RunIfSet(LoadPrintAndAutorecall); }},
+      {"editor events", [this] { InstallCalEditorEvents(); }},
   };
   RunEachStep(early, report);
   if (shutdownRan_) return failed;
   const LifeCycleStep late[] = {
       {"server settings", [this] { if (modules_.servers) modules_.servers->ServerSettingsChanged(); }},
+      {"kit library events", [this] { InstallCalKitEvents(); }},
       {"autorecall state", [this] { RunIfSet(RecallAutorecallState); }},
       {"diagram cursors", [] { LoadDiagramCursors(); }},
       {"show window", [this] {
@@ -307,6 +309,8 @@ void TMain::Shutdown() {
       {"remove events", [this] {
          RemoveScannerEvents();
          RemoveDisplayEvents();
+         RemoveCalEditorEvents();
+         RemoveCalKitEvents();
        }},
       {"view clock", [this] {
          StopTimer(viewClock_);
