@@ -86,6 +86,12 @@ TCalData* ActiveCalData() {
   }
 }
 
+// The library's selected kit; none for a selection outside the slots (a damaged settings file).
+TCalKit* SelectedKitOf(const TCalKitsDM* library) {
+  if (!library || library->SelectedKitIndex < 0 || library->SelectedKitIndex >= kKitSlots) return nullptr;
+  return &library->SelectedKit();
+}
+
 std::string OhmText(double ohms) { return Str_Mult(ohms) + UnitSymbol(ukOhm); }
 
 }  // namespace
@@ -128,7 +134,7 @@ void SyncStdKey(const TMainWindowKeys& keys, const TCalKitsDM* library, std::str
                 const StdKeyRule& rule) {
   TKivSpeedButton* k = keys.Key(key);
   if (!k) return;
-  const TCalKit* kit = library ? &library->SelectedKit() : nullptr;
+  const TCalKit* kit = SelectedKitOf(library);
   const auto entry = [&](int i) { return StdAt(*kit, Try([&] { return rule.entry(*kit, i); }, -1)); };
   int n = 0;
   if (kit)
@@ -456,12 +462,13 @@ void TMain::CalKitsChanged(TCalKit* changed) {
   if (StartupGuard()) return;
   TCalKitsDM* library = modules_.calKits;
   if (!library) return;
-  TCalKit& selected = library->SelectedKit();
+  TCalKit* selected = cal_keys::SelectedKitOf(library);
   TCalData* cal = cal_keys::ActiveCalData();
-  if (changed == &selected && cal) cal->ClearMeasurements();
+  if (changed && changed == selected && cal) cal->ClearMeasurements();
 
-  keys_.SetSubCaption("btCalKit", selected.Label);
-  for (const char* page : cal_keys::kKitTitlePages) cal_keys::SetPageSubTitle(keys_, page, selected.Label);
+  const std::string label = selected ? selected->Label : std::string();
+  keys_.SetSubCaption("btCalKit", label);
+  for (const char* page : cal_keys::kKitTitlePages) cal_keys::SetPageSubTitle(keys_, page, label);
 
   SyncCalStandardKeys();
   SyncPortExtensionKeys();
@@ -479,10 +486,10 @@ void TMain::CalKitsChanged(TCalKit* changed) {
   SyncKitEditorKeys();
 
   // A waveguide kit measures through a waveguide adapter: delays in meters from its cut-off.
-  if (cal && selected.IsWaveguideKit()) {
+  if (cal && selected && selected->IsWaveguideKit()) {
     cal->SetAdapterMedia(kMediaWaveguide);
     cal->SetAdapterUnit(kOffsetMeters);
-    cal->SetAdapterCutoff(selected.GetStd(0).Fmin);
+    cal->SetAdapterCutoff(selected->GetStd(0).Fmin);
   }
   SyncOffsetUnitKeys();
 }
@@ -502,7 +509,7 @@ void TMain::SyncKitEditorKeys() {
   keys_.SetEnabled("btRestoreKit", kit && kit->Modified);
   if (TKivSpeedButton* restore = keys_.Key("btRestoreKit"))
     restore->SetCaption(TranslateText(kit && kit->Predefined ? "Restore Cal Kit" : "Erase Cal Kit"));
-  const bool isSelected = kit && modules_.calKits && kit == &modules_.calKits->SelectedKit();
+  const bool isSelected = kit && kit == cal_keys::SelectedKitOf(modules_.calKits);
   keys_.SetChecked("btCalKitSelect", isSelected);
   keys_.SetEnabled("btCalKitSelect", kit != nullptr);
   keys_.SetEnabled("btCopyAllSTDs", kit && kit->StdCount() > 0);

@@ -163,6 +163,13 @@ TEST_F(CalKeys, EachStandardKeyShowsTheKitsChoiceAndLeadsWhereTheKitOffersOne) {
   EXPECT_EQ(Key("btCalLoad3").Link(), nullptr);
   EXPECT_EQ(Key("btCalOpen2").SubCaption(), "Not Def");
   EXPECT_EQ(Page("bbF1").TopButton().SubCaption(), other.Label);
+
+  // A selection outside the slots (a damaged settings file) names no kit: every key "Not Def".
+  kits.SelectedKitIndex = 99;
+  kits.OnChange(nullptr);
+  EXPECT_EQ(Key("btCalLoad3").SubCaption(), "Not Def");
+  EXPECT_EQ(Key("btCalKit").SubCaption(), "");
+  kits.SelectedKitIndex = kSlotB;
 }
 
 TEST_F(CalKeys, AConnectedAnalyzerEnablesTheKeysOfDefinedClassesOnly) {
