@@ -229,6 +229,22 @@ TEST_F(CalKeys, TheSubPagesCheckWhatIsMeasuredAndTheInformationPanelShowsItsRang
   m.SyncSlidingLoadKeys();
   EXPECT_FALSE(Page("bbSubclass").GetButton(0)->Checked());
   EXPECT_FALSE(Key("btTRLMatchFwd").Checked());
+
+  // Pages shorter than the eight subclasses and positions: the keys they have, nothing beyond.
+  TKivButtonBar shortPage;
+  shortPage.SetParent(&panel);
+  shortPage.CreateButton();
+  shortPage.Loaded();
+  m.Keys().AddPage("bbSubclass", shortPage);
+  m.Keys().AddPage("bbSlidingLoad", shortPage);
+  m.CalKeys() = {};
+  m.SyncSubclassKeys();
+  EXPECT_TRUE(shortPage.GetButton(0)->Checked());
+  m.CalKeys().CalClass = 2;
+  m.SyncSlidingLoadKeys();
+  EXPECT_FALSE(shortPage.GetButton(0)->Checked());
+  m.Keys().AddPage("bbSubclass", Page("bbSubclass"));
+  m.Keys().AddPage("bbSlidingLoad", Page("bbSlidingLoad"));
 }
 
 TEST_F(CalKeys, EditingTheSelectedKitDiscardsTheActiveChannelsStandardsAndAnotherKitDoesNot) {
@@ -286,6 +302,13 @@ TEST_F(CalKeys, TheKitAndStandardPagesFollowTheEditorsRows) {
   EXPECT_TRUE(Key("btCopyAllSTDs").Enabled());
   EXPECT_TRUE(Key("btOffsetEpsilon").Enabled());
   EXPECT_TRUE(Page("bbOffsetUnit").GetButton(1)->Checked());
+  // The system impedance: one text for equal ports, both joined by "/" otherwise.
+  EXPECT_EQ(Key("btSystemZ0").SubCaption(), Key("btPort1Z0").SubCaption());
+  kits.SetSystemZ0(1, 75);
+  EXPECT_NE(Key("btPort1Z0").SubCaption(), Key("btPort2Z0").SubCaption());
+  EXPECT_EQ(Key("btSystemZ0").SubCaption(), Key("btPort1Z0").SubCaption() + "/" + Key("btPort2Z0").SubCaption());
+  EXPECT_EQ(Key("btRestoreKit").Caption(), "Erase Cal Kit") << "no built-in kit in the slot";
+  EXPECT_TRUE(Key("btRestoreKit").Enabled()) << "the kit was changed";
 
   // The data-based standard's row.
   e.CalStdsEdit1.Grid().MoveTo(1, data + e.CalStdsEdit1.Grid().FixedRows());
