@@ -158,7 +158,12 @@ TEST_F(CalKeys, EachStandardKeyShowsTheKitsChoiceAndLeadsWhereTheKitOffersOne) {
   // A kit with one fixed load shows its label and leads nowhere.
   TCalKit& other = kits.GetKit(kSlotB);
   other.SetLoadStd(0, 0, AddStd(other, kStdLoad, "Fixed"));
+  // An unknown thru alone is no choice of the response-thru key; the two-port thru measures it.
+  other.SetThruStd(1, 0, 0, AddStd(other, kStdUnknownThru, "Unknown"));
   kits.SetSelectedKit(kSlotB);
+  EXPECT_EQ(Key("btCalThru1").SubCaption(), "Not Def");
+  EXPECT_EQ(Key("btCalThru2D").SubCaption(), "Unknown");
+  EXPECT_EQ(Key("btCalThru2D").Link(), nullptr);
   EXPECT_EQ(Key("btCalLoad3").SubCaption(), "Fixed");
   EXPECT_EQ(Key("btCalLoad3").Link(), nullptr);
   EXPECT_EQ(Key("btCalOpen2").SubCaption(), "Not Def");
