@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "calkit/cal_data_parts.h"
+#include "calkit/cal_measure.h"
 #include "calkit/cal_kits_dm.h"
 #include "controls/soft_key.h"
 #include "controls/soft_key_bar.h"
@@ -20,6 +21,8 @@
 #include "model/media_code.h"
 #include "model/scan_range.h"
 #include "platform/poll_event_loop.h"
+#include "support/calkit/emulated_cal_host.h"
+#include "support/calkit/solt_kit.h"
 #include "support/sweep/swept_channels.h"
 #include "sweep/scanner_module.h"
 #include "trace/trace.h"
@@ -386,6 +389,64 @@ TEST_F(CalKeys, TheDeleteKeysFollowTheTableEditorsRowsOnceClicked) {
   EXPECT_FALSE(e.LimitEdit1.OnSelect);
   EXPECT_FALSE(e.CalKitsEdit1.OnRowChange);
   EXPECT_FALSE(kits.OnChange);
+}
+
+// The standards measured on the emulated module as a user measures them: the module connects
+// each standard at port 1 in turn, the engine runs the calibration sweep, and the keys follow.
+TEST(CalKeysOnModule, StandardsMeasuredInTurnCheckTheirSubclassAndFillTheInformationPanel) {
+  EmulatedCalHost h;
+  for (const char* c : {"noise 0", "tables neutral", "errors identity"}) ASSERT_TRUE(h.swept.Command(c));
+  ASSERT_TRUE(h.swept.Connect());
+  DefineSoltKit(h.kits->SelectedKit());
+  TControlContainer panel;
+  TKivButtonBar subclass, f1;
+  for (TKivButtonBar* page : {&subclass, &f1}) {
+    page->SetParent(&panel);
+    for (int i = 0; i < (page == &subclass ? kKitSubclasses : 3); ++i) page->CreateButton();
+    page->Loaded();
+  }
+  MainWindowModules modules;
+  modules.calKits = h.kits.get();
+  auto main = std::make_unique<TMain>(std::move(modules), true);
+  main->Keys().AddPage("bbSubclass", subclass);
+  main->Keys().AddPage("bbF1", f1);
+  const char* const f1Keys[] = {"btCalShort2", "btCalOpen2", "btCalLoad3"};
+  for (int i = 0; i < 3; ++i) main->Keys().AddKey(f1Keys[i], *f1.GetButton(i));
+  main->DelayedStartup();
+  // The measuring channel of the host is the one in front.
+  InstallChannelViews(h.swept.views.get());
+
+  const struct {
+    const char* connect;
+    int stdClass;
+    bool (TCalData::*measured)(int) const;
+  } standards[] = {{"connect port1=open port2=load", 0, &TCalData::IsOpenMeasured},
+                   {"connect port1=short port2=load", 1, &TCalData::IsShortMeasured},
+                   {"connect port1=load port2=load", 2, &TCalData::IsLoadMeasured}};
+  for (const auto& s : standards) {
+    SCOPED_TRACE(s.connect);
+    ASSERT_TRUE(h.swept.Command(s.connect));
+    MeasureCalStandard(h.state, h.Channel(), s.stdClass, 0, 0, 0, 0, -1, false, 0, false);
+    ASSERT_TRUE(h.RunMeasurement());
+    ASSERT_FALSE(h.state.Failed);
+    EXPECT_TRUE((h.Cal().*s.measured)(0));
+    main->CalKeys() = {.CalClass = s.stdClass};
+    main->SyncSubclassKeys();
+    EXPECT_TRUE(subclass.GetButton(0)->Checked());
+    EXPECT_FALSE(subclass.GetButton(1)->Checked());
+    const TSubclassInfo& info = main->Editors().SubclassInfo1;
+    EXPECT_EQ(info.Grid().Cell(1, 2), "Checked");
+    EXPECT_FALSE(info.Grid().Cell(3, 2).empty());
+    EXPECT_FALSE(info.Grid().Cell(4, 2).empty());
+  }
+  // The analyzer is ready: each key names its one standard and measures it at once.
+  main->SyncCalStandardKeys();
+  for (const char* k : f1Keys) {
+    EXPECT_TRUE(main->Keys().Key(k)->Enabled()) << k;
+    EXPECT_EQ(main->Keys().Key(k)->Link(), nullptr) << k;
+  }
+  main->Shutdown();
+  main.reset();
 }
 
 }  // namespace
