@@ -389,6 +389,10 @@ TEST_F(CalKeys, TheDeleteKeysFollowTheTableEditorsRowsOnceClicked) {
   EXPECT_FALSE(e.LimitEdit1.OnSelect);
   EXPECT_FALSE(e.CalKitsEdit1.OnRowChange);
   EXPECT_FALSE(kits.OnChange);
+  // A kit changed after the shut-down reaches no key.
+  const std::string before = Key("btCalKit").SubCaption();
+  kits.SelectedKit().SetLabel("After shut-down");
+  EXPECT_EQ(Key("btCalKit").SubCaption(), before);
 }
 
 // The standards measured on the emulated module as a user measures them: the module connects
