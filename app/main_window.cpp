@@ -275,11 +275,13 @@ int TMain::DelayedStartup() {
       {"language key", [this] { softKeyPages_->EnableLanguageKey(HasLang() ? Lang().Languages().size() : 1); }},
       {"print set-up and autorecall", [this] { RunIfSet(LoadPrintAndAutorecall); }},
       {"trim pages", [this] { TrimPages(); }},
+      {"editor events", [this] { InstallCalEditorEvents(); }},
   };
   RunEachStep(early, report);
   if (shutdownRan_) return failed;
   const LifeCycleStep late[] = {
       {"server settings", [this] { if (modules_.servers) modules_.servers->ServerSettingsChanged(); }},
+      {"kit library events", [this] { InstallCalKitEvents(); }},
       {"autorecall state", [this] { RunIfSet(RecallAutorecallState); }},
       {"diagram cursors", [] { LoadDiagramCursors(); }},
       {"show window", [this] {
@@ -321,6 +323,8 @@ void TMain::Shutdown() {
       {"remove events", [this] {
          RemoveScannerEvents();
          RemoveDisplayEvents();
+         RemoveCalEditorEvents();
+         RemoveCalKitEvents();
        }},
       {"view clock", [this] {
          StopTimer(viewClock_);

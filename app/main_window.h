@@ -19,6 +19,7 @@
 #include "app/file_dialogs.h"
 #include "app/instrument_status.h"
 #include "app/life_cycle_steps.h"
+#include "app/main_window_editors.h"
 #include "app/main_window_keys.h"
 #include "app/main_window_links.h"
 #include "app/main_window_sections.h"
@@ -40,6 +41,8 @@ class TDisplayProperties;
 class TMarkerProperties;
 class TFastIni;
 class TCableTable;
+class TCalKit;
+class TCalStd;
 
 inline constexpr int kChannelWindowCount = 16;
 inline constexpr const char* kAutorecallName = "Autorecall";
@@ -205,6 +208,50 @@ public:
   TSoftKeyPages& SoftKeyPages() { return *softKeyPages_; }
   // The soft-key panel's width from the soft-key font (0 while the soft keys are hidden).
   int SoftKeyPanelWidth() const { return softKeyPanelWidth_; }
+
+  // ---- calibration keys and the kit, standard, class, limit and loss editors
+  // These read the model each time and do nothing while the start-up guard is set.
+  MainWindowEditors& Editors() { return editors_; }
+  CalKeyState& CalKeys() { return calKeys_; }
+  // The kit of the kit list editor's current row and the standard of the standards editor's
+  // current row in it; none when the row names no kit slot or no standard of the kit.
+  TCalKit* SelectedKit() const;
+  TCalStd* SelectedStandard() const;
+  // Every standard key: which standard of the selected kit it measures, and the sub-page it
+  // leads to where the kit offers a choice.
+  void SyncCalStandardKeys();
+  // The check marks of the three sub-pages of a standard key.
+  void SyncSubclassKeys();
+  void SyncTRLMatchKeys();
+  void SyncSlidingLoadKeys();
+  // One standard key of each kind, at a port or a pair (source, receiver); `extra` must also
+  // hold for the key to be enabled.
+  void SyncShortKey(int port, std::string_view key, bool extra);
+  void SyncOpenKey(int port, std::string_view key, bool extra);
+  void SyncLoadKey(int port, std::string_view key, bool extra);
+  void SyncThruKey(int port, int otherPort, std::string_view key);
+  void SyncThru2PortKey(int port, int otherPort, std::string_view key);
+  void SyncTRLThruKey(int port, int otherPort, std::string_view key);
+  void SyncTRLLineKey(int port, int otherPort, std::string_view key);
+  void SyncTRLReflectKey(int port, std::string_view key);
+  // The editors' events and the kit library's.
+  void LimitEditRowChanged();
+  void RippleLimitEditRowChanged();
+  void LossCompenEditRowChanged();
+  void StdDataEditRowChanged();
+  void CalKitsChanged(TCalKit* changed);
+  void SyncKitEditorKeys();
+  void SyncStandardEditorKeys();
+  void SyncStrictAssignKey();
+  // Installed by the start-up, removed by the shut-down.
+  void InstallCalEditorEvents();
+  void RemoveCalEditorEvents();
+  void InstallCalKitEvents();
+  void RemoveCalKitEvents();
+  // The port-extension keys, which the kit's standards also decide; the soft-key
+  // synchronisation fills it.
+  void SyncPortExtensionKeys() {}
+  // ---- end of the calibration keys
 
   // ---- the instrument's status
   // The engine's connection events: instrument found, sweep started, sweep stopped.
@@ -425,6 +472,10 @@ private:
   std::vector<PanelFont> panelFonts_;
   int nextPanelFont_ = 1;
   platform::TimerId systemTimer_ = 0, temperatureTimer_ = 0, powerMeterStatusTimer_ = 0;
+  // ---- calibration keys
+  void SyncOffsetUnitKeys();
+  MainWindowEditors editors_;
+  CalKeyState calKeys_;
 };
 
 }  // namespace orbel

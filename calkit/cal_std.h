@@ -155,6 +155,9 @@ public:
   bool ReversePorts = false;
   std::int32_t ViewFormat = kViewLogMagAngle;
 
+  // Every row holds all four S-parameters (also true of an empty table).
+  bool IsTwoPortTable() const;
+
 private:
   void Notify();
   // The reflection of a one-port model: its own termination behind its offset line when the
@@ -163,7 +166,6 @@ private:
                    double frequency) const;
   template <class T>
   void Store(T& field, const T& value);
-  bool IsTwoPortTable() const;
 };
 
 }  // namespace orbel

@@ -1,0 +1,591 @@
+// The calibration keys of the main window: which standard of the selected kit each standard key
+// measures and where it leads, the check marks of the subclass, TRL-match and sliding-load
+// pages, and the keys of the kit, standard, class, limit and loss pages that follow their
+// editors and the kit library.
+#include "app/main_window.h"
+
+#include "app/main_window_keys.h"
+#include "calkit/cal_data.h"
+#include "calkit/cal_data_parts.h"
+#include "calkit/cal_kits_dm.h"
+#include "controls/soft_key.h"
+#include "controls/soft_key_bar.h"
+#include "controls/title_button.h"
+#include "foundation/abort.h"
+#include "foundation/number_text.h"
+#include "foundation/str_mult.h"
+#include "foundation/translate_hook.h"
+#include "foundation/unit_kind.h"
+#include "foundation/lang.h"
+#include "model/channel.h"
+#include "model/channel_accessors.h"
+#include "model/media_code.h"
+#include "model/scan_range.h"
+#include "sweep/scanner_module.h"
+#include "calkit/loss_compen.h"
+#include "trace/ripple_limit.h"
+#include "trace/trace.h"
+#include "trace/trace_accessors.h"
+
+#include <functional>
+#include <initializer_list>
+
+namespace orbel {
+namespace cal_keys {
+namespace {
+
+enum CalClassCode { kClassOpen = 0, kClassShort = 1, kClassLoad = 2, kClassThru = 3, kClassTRLThru = 5,
+                    kClassTRLRefl = 6, kClassTRLLine = 7 };
+
+// The pages whose title's second line names the selected kit.
+constexpr const char* kKitTitlePages[] = {"bbRS", "bbRO", "bbRT", "bbF1", "bbER", "bbF2", "bbTRL",
+                                          "bbAdapterRemoval", "bbMixerCharacterization", "bbSubclass",
+                                          "bbScalarMixerReflection1", "bbScalarMixerReflection2"};
+
+// A kit's class entry as a standard of the kit; none for an entry that names no standard (or
+// one the kit no longer holds).
+const TCalStd* StdAt(const TCalKit& kit, int index) {
+  return index >= 0 && index < kit.StdCount() ? &kit.GetStd(index) : nullptr;
+}
+
+// A query of the model at ports, subclasses or rows that may not exist (equal ports where a
+// pair is needed, a port the store does not hold, no active trace): such a query answers the
+// fallback.
+template <class F>
+auto Try(F query, decltype(query()) fallback) {
+  try {
+    return query();
+  } catch (const EAbort&) {
+    return fallback;
+  }
+}
+
+template <class F>
+bool Holds(F query) {
+  return Try(query, false);
+}
+
+template <class F>
+double Read(F query) {
+  return Try(query, 0.0);
+}
+
+void SetPageSubTitle(const TMainWindowKeys& keys, std::string_view page, const std::string& text) {
+  if (TKivButtonBar* bar = keys.Page(page)) bar->TopButton().SetSubCaption(text);
+}
+
+void SetKeyLink(const TMainWindowKeys& keys, std::string_view key, std::string_view page) {
+  if (TKivSpeedButton* k = keys.Key(key)) k->SetLink(page.empty() ? nullptr : keys.Page(page));
+}
+
+TCalData* ActiveCalData() {
+  try {
+    return &GetTCalData(GetActiveChannel());
+  } catch (const EAbort&) {
+    return nullptr;
+  }
+}
+
+// The library's selected kit; none for a selection outside the slots (a damaged settings file).
+TCalKit* SelectedKitOf(const TCalKitsDM* library) {
+  if (!library || library->SelectedKitIndex < 0 || library->SelectedKitIndex >= kKitSlots) return nullptr;
+  return &library->SelectedKit();
+}
+
+std::string OhmText(double ohms) { return Str_Mult(ohms) + UnitSymbol(ukOhm); }
+
+}  // namespace
+}  // namespace cal_keys
+
+TCalKit* TMain::SelectedKit() const {
+  if (!modules_.calKits) return nullptr;
+  const int slot = editors_.CalKitsEdit1.GetCurrentKit();
+  if (slot < 0 || slot >= kKitSlots) return nullptr;
+  return &modules_.calKits->GetKit(slot);
+}
+
+TCalStd* TMain::SelectedStandard() const {
+  TCalKit* kit = SelectedKit();
+  if (!kit) return nullptr;
+  const int row = editors_.CalStdsEdit1.GetCurrentRow();
+  return row >= 0 && row < kit->StdCount() ? &kit->GetStd(row) : nullptr;
+}
+
+// ---- the standard keys
+
+namespace cal_keys {
+namespace {
+
+// What a standard key shows for the entries of its class in the eight subclasses.
+struct StdKeyRule {
+  // The entry of a subclass.
+  std::function<int(const TCalKit&, int subclass)> entry;
+  // Whether a standard counts as a choice of the key.
+  bool (*counts)(const TCalStd&) = [](const TCalStd&) { return true; };
+  // The sub-page a single standard of this type leads to, and whether its label shows.
+  struct Lead {
+    const char* page = "";
+    bool label = true;
+  };
+  Lead (*lead)(const TCalStd&) = [](const TCalStd&) { return Lead{}; };
+};
+
+void SyncStdKey(const TMainWindowKeys& keys, const TCalKitsDM* library, std::string_view key, bool enabled,
+                const StdKeyRule& rule) {
+  TKivSpeedButton* k = keys.Key(key);
+  if (!k) return;
+  const TCalKit* kit = SelectedKitOf(library);
+  const auto entry = [&](int i) { return StdAt(*kit, Try([&] { return rule.entry(*kit, i); }, -1)); };
+  int n = 0;
+  if (kit)
+    for (int i = 0; i < kKitSubclasses; ++i)
+      if (const TCalStd* s = entry(i); s && rule.counts(*s)) ++n;
+  if (n == 0) {
+    k->SetEnabled(false);
+    k->SetSubCaption(TranslateText("Not Def"));
+    k->SetLink(nullptr);
+    return;
+  }
+  k->SetEnabled(enabled);
+  const TCalStd* first = entry(0);
+  if (n == 1 && first) {
+    const StdKeyRule::Lead lead = rule.lead(*first);
+    k->SetSubCaption(lead.label ? first->Label : std::string());
+    SetKeyLink(keys, key, lead.page);
+    return;
+  }
+  k->SetSubCaption("");
+  SetKeyLink(keys, key, "bbSubclass");
+}
+
+StdKeyRule::Lead LoadLead(const TCalStd& s) {
+  return s.StdType == kStdSlidingLoad ? StdKeyRule::Lead{"bbSlidingLoad", true} : StdKeyRule::Lead{};
+}
+
+}  // namespace
+}  // namespace cal_keys
+
+void TMain::SyncShortKey(int port, std::string_view key, bool extra) {
+  cal_keys::SyncStdKey(keys_, modules_.calKits, key, ScannerReady() && extra,
+             {[port](const TCalKit& kit, int i) { return kit.GetShortStd(port, i); }});
+}
+
+void TMain::SyncOpenKey(int port, std::string_view key, bool extra) {
+  cal_keys::SyncStdKey(keys_, modules_.calKits, key, ScannerReady() && extra,
+             {[port](const TCalKit& kit, int i) { return kit.GetOpenStd(port, i); }});
+}
+
+void TMain::SyncLoadKey(int port, std::string_view key, bool extra) {
+  cal_keys::StdKeyRule rule{[port](const TCalKit& kit, int i) { return kit.GetLoadStd(port, i); }};
+  rule.lead = cal_keys::LoadLead;
+  cal_keys::SyncStdKey(keys_, modules_.calKits, key, ScannerReady() && extra, rule);
+}
+
+void TMain::SyncThruKey(int port, int otherPort, std::string_view key) {
+  cal_keys::StdKeyRule rule{[port, otherPort](const TCalKit& kit, int i) { return kit.GetThruStd(otherPort, port, i); }};
+  rule.counts = [](const TCalStd& s) { return s.StdType == kStdThru || s.StdType == kStdDataBased; };
+  // An unknown thru is measured through the subclass page, which offers it beside the others.
+  rule.lead = [](const TCalStd& s) {
+    return s.StdType == kStdUnknownThru ? cal_keys::StdKeyRule::Lead{"bbSubclass", false} : cal_keys::StdKeyRule::Lead{};
+  };
+  cal_keys::SyncStdKey(keys_, modules_.calKits, key, ScannerReady(), rule);
+}
+
+void TMain::SyncThru2PortKey(int port, int otherPort, std::string_view key) {
+  cal_keys::SyncStdKey(keys_, modules_.calKits, key, ScannerReady(),
+             {[port, otherPort](const TCalKit& kit, int i) { return kit.GetThruStd(otherPort, port, i); }});
+}
+
+void TMain::SyncTRLThruKey(int port, int otherPort, std::string_view key) {
+  cal_keys::SyncStdKey(keys_, modules_.calKits, key, ScannerReady(),
+             {[port, otherPort](const TCalKit& kit, int i) { return kit.GetTRLThruStd(otherPort, port, i); }});
+}
+
+void TMain::SyncTRLLineKey(int port, int otherPort, std::string_view key) {
+  cal_keys::StdKeyRule rule{[port, otherPort](const TCalKit& kit, int i) { return kit.GetTRLLineStd(otherPort, port, i); }};
+  rule.lead = [](const TCalStd& s) {
+    return s.StdType == kStdLoad || s.StdType == kStdSlidingLoad ? cal_keys::StdKeyRule::Lead{"bbTRLMatch", true}
+                                                                  : cal_keys::StdKeyRule::Lead{};
+  };
+  cal_keys::SyncStdKey(keys_, modules_.calKits, key, ScannerReady(), rule);
+}
+
+void TMain::SyncTRLReflectKey(int port, std::string_view key) {
+  cal_keys::SyncStdKey(keys_, modules_.calKits, key, ScannerReady(),
+             {[port](const TCalKit& kit, int i) { return kit.GetTRLReflStd(port, i); }});
+}
+
+void TMain::SyncCalStandardKeys() {
+  if (StartupGuard()) return;
+  const TCalData* cal = cal_keys::ActiveCalData();
+  const TScanRange* range = cal ? &GetActiveScanRange() : nullptr;
+  const int f1 = cal ? cal->F1Port : 0;
+  const int rt1 = cal ? cal->GetRTPairPort1() : 0;
+  const int rt2 = cal ? cal->GetRTPairPort2() : 1;
+  const int vmc = cal ? cal->VMCPort : 0;
+  const auto reflectionCal = [range](int port) { return range && cal_keys::Holds([&] { return range->HasPortReflectionCal(port); }); };
+  const bool vmcExtra = reflectionCal(vmc);
+  const bool arExtra = reflectionCal(f1);
+
+  using OnePortSync = void (TMain::*)(int, std::string_view, bool);
+  const struct {
+    OnePortSync sync;
+    std::initializer_list<const char*> f1Keys;
+    const char* rtKey;
+    const char* p1Key;
+    const char* smc1Key;
+    const char* p2Key;
+    const char* smc2Key;
+    const char* vmcKey;
+    const char* arKey;
+  } families[] = {
+      {&TMain::SyncShortKey, {"btCalShort1", "btCalShort2"}, "btCalShort3", "btCalShortP1", "btSMCShortP1F1",
+       "btCalShortP2", "btSMCShortP2F1", "btVMCShort", "btCalShortAR"},
+      {&TMain::SyncOpenKey, {"btCalOpen1", "btCalOpen2"}, "btCalOpen3", "btCalOpenP1", "btSMCOpenP1F1",
+       "btCalOpenP2", "btSMCOpenP2F1", "btVMCOpen", "btCalOpenAR"},
+      {&TMain::SyncLoadKey, {"btCalLoad1", "btCalLoad2", "btCalLoad3"}, "btCalLoad4", "btCalLoadP1",
+       "btSMCLoadP1F1", "btCalLoadP2", "btSMCLoadP2F1", "btVMCLoad", "btCalLoadAR"},
+  };
+  for (const auto& f : families) {
+    for (const char* key : f.f1Keys) (this->*f.sync)(f1, key, true);
+    (this->*f.sync)(rt1, f.rtKey, true);
+    (this->*f.sync)(0, f.p1Key, true);
+    (this->*f.sync)(0, f.smc1Key, true);
+    (this->*f.sync)(1, f.p2Key, true);
+    (this->*f.sync)(1, f.smc2Key, true);
+    (this->*f.sync)(vmc, f.vmcKey, vmcExtra);
+    (this->*f.sync)(f1, f.arKey, arExtra);
+  }
+  SyncThruKey(rt1, rt2, "btCalThru1");
+  SyncThruKey(rt1, rt2, "btCalThru2");
+  SyncThru2PortKey(0, 1, "btCalThru2D");
+  SyncThru2PortKey(0, 1, "btSMCThruF1");
+  SyncTRLThruKey(0, 1, "btCalTRLThru");
+  SyncTRLReflectKey(0, "btCalTRLRefl1");
+  SyncTRLReflectKey(1, "btCalTRLRefl2");
+  SyncTRLLineKey(0, 1, "btCalTRLLine");
+
+  const bool complete = range && (cal_keys::Holds([&] { return range->HasPortReflectionCal(0) && range->HasPortReflectionCal(1); }) ||
+                                  cal_keys::Holds([&] { return range->IsFullSoltCorrection(1, 0); }));
+  keys_.SetEnabled("btComplete2Port1", ScannerReady() && complete);
+}
+
+// ---- the sub-pages
+
+namespace cal_keys {
+namespace {
+
+// The measured state of the class a standard key chose, at its port or pair and in its context.
+struct ClassMeasure {
+  const TCalData& cal;
+  const CalKeyState& k;
+
+  int Port() const { return k.CalVectorMixer ? cal.VMCPort : k.CalPort; }
+
+  // One-port classes: at both frequency sets in the scalar-mixer context.
+  bool Reflection(bool (TCalData::*plain)(int, int) const, bool (TCalData::*mixer)(int, int, int) const,
+                  int subclass) const {
+    if (k.CalScalarMixer)
+      return Holds([&] { return (cal.*mixer)(k.CalPort, 0, subclass) && (cal.*mixer)(k.CalPort, 1, subclass); });
+    return Holds([&] { return (cal.*plain)(Port(), subclass); });
+  }
+  // A thru in the page's direction (receiver, source) or in both; the scalar-mixer context
+  // needs both frequency sets.
+  bool ThruOneWay(int r, int s, int subclass) const {
+    if (k.CalScalarMixer)
+      return Holds([&] { return cal.IsMixerThruSubclassUsed(r, s, subclass, 0) && cal.IsMixerThruSubclassUsed(r, s, subclass, 1); });
+    return Holds([&] { return cal.IsThruSubclassUsed(r, s, subclass); });
+  }
+  bool Thru(int subclass) const {
+    const bool forward = ThruOneWay(k.CalOtherPort, k.CalPort, subclass);
+    return k.CalThruMode == 2 ? forward && ThruOneWay(k.CalPort, k.CalOtherPort, subclass) : forward;
+  }
+  bool BothWays(bool (TCalData::*q)(int, int, int) const, int subclass) const {
+    return Holds([&] {
+      return (cal.*q)(k.CalOtherPort, k.CalPort, subclass) && (cal.*q)(k.CalPort, k.CalOtherPort, subclass);
+    });
+  }
+
+  bool Subclass(int i) const {
+    switch (k.CalClass) {
+      case kClassOpen: return Reflection(&TCalData::IsOpenSubclassUsed, &TCalData::IsMixerOpenSubclassUsed, i);
+      case kClassShort: return Reflection(&TCalData::IsShortSubclassUsed, &TCalData::IsMixerShortSubclassUsed, i);
+      case kClassLoad: return Reflection(&TCalData::IsLoadSubclassUsed, &TCalData::IsMixerLoadSubclassUsed, i);
+      case kClassThru: return Thru(i);
+      case kClassTRLThru: return BothWays(&TCalData::IsTRLThruSubclassUsed, i);
+      case kClassTRLRefl: return Holds([&] { return cal.IsTRLReflSubclassUsed(k.CalPort, i); });
+      case kClassTRLLine: return BothWays(&TCalData::IsTRLLineSubclassUsed, i);
+      default: return false;
+    }
+  }
+
+  // The range of the measured data of a subclass (source, receiver as the data keep them).
+  std::pair<double, double> Range(int i) const {
+    const int p = k.CalPort, o = k.CalOtherPort;
+    switch (k.CalClass) {
+      case kClassOpen: return {Read([&] { return cal.GetOpenMinFrequency(p, i); }), Read([&] { return cal.GetOpenMaxFrequency(p, i); })};
+      case kClassShort: return {Read([&] { return cal.GetShortMinFrequency(p, i); }), Read([&] { return cal.GetShortMaxFrequency(p, i); })};
+      case kClassLoad: return {Read([&] { return cal.GetLoadMinFrequency(p, i); }), Read([&] { return cal.GetLoadMaxFrequency(p, i); })};
+      case kClassThru: return {Read([&] { return cal.GetThruMinFrequency(o, p, i); }), Read([&] { return cal.GetThruMaxFrequency(o, p, i); })};
+      case kClassTRLThru: return {Read([&] { return cal.GetTRLThruMinFrequency(o, p, i); }), Read([&] { return cal.GetTRLThruMaxFrequency(o, p, i); })};
+      case kClassTRLRefl: return {Read([&] { return cal.GetTRLReflMinFrequency(p, i); }), Read([&] { return cal.GetTRLReflMaxFrequency(p, i); })};
+      case kClassTRLLine: return {Read([&] { return cal.GetTRLLineMinFrequency(o, p, i); }), Read([&] { return cal.GetTRLLineMaxFrequency(o, p, i); })};
+      default: return {0, 0};
+    }
+  }
+
+  bool ReflectionClass(bool (TCalData::*plain)(int) const, bool (TCalData::*mixer)(int, int) const) const {
+    if (k.CalScalarMixer) return Holds([&] { return (cal.*mixer)(k.CalPort, 0) && (cal.*mixer)(k.CalPort, 1); });
+    return Holds([&] { return (cal.*plain)(Port()); });
+  }
+  bool ThruClassOneWay(int r, int s) const {
+    if (k.CalScalarMixer) return Holds([&] { return cal.IsMixerThruMeasured(r, s, 0) && cal.IsMixerThruMeasured(r, s, 1); });
+    return Holds([&] { return cal.IsThruMeasured(r, s); });
+  }
+  bool PairClass(bool (TCalData::*q)(int, int) const) const {
+    return Holds([&] { return (cal.*q)(k.CalOtherPort, k.CalPort) && (cal.*q)(k.CalPort, k.CalOtherPort); });
+  }
+
+  // The whole class measured at the port or pair.
+  bool Class() const {
+    switch (k.CalClass) {
+      case kClassOpen: return ReflectionClass(&TCalData::IsOpenMeasured, &TCalData::IsMixerOpenMeasured);
+      case kClassShort: return ReflectionClass(&TCalData::IsShortMeasured, &TCalData::IsMixerShortMeasured);
+      case kClassLoad: return ReflectionClass(&TCalData::IsLoadMeasured, &TCalData::IsMixerLoadMeasured);
+      case kClassThru: {
+        const bool forward = ThruClassOneWay(k.CalOtherPort, k.CalPort);
+        return k.CalThruMode == 2 ? forward && ThruClassOneWay(k.CalPort, k.CalOtherPort) : forward;
+      }
+      case kClassTRLThru: return PairClass(&TCalData::IsTRLThruMeasured);
+      case kClassTRLRefl: return Holds([&] { return cal.IsTRLReflMeasured(k.CalPort); });
+      case kClassTRLLine: return PairClass(&TCalData::IsTRLLineMeasured);
+      default: return false;
+    }
+  }
+};
+
+}  // namespace
+}  // namespace cal_keys
+
+void TMain::SyncSubclassKeys() {
+  if (StartupGuard()) return;
+  const TCalData* cal = cal_keys::ActiveCalData();
+  if (!cal) return;
+  const cal_keys::ClassMeasure measure{*cal, calKeys_};
+  const TKivButtonBar* page = keys_.Page("bbSubclass");
+  TSubclassInfo& info = editors_.SubclassInfo1;
+  const bool mixer = calKeys_.CalScalarMixer || calKeys_.CalVectorMixer;
+  for (int i = 0; i < kKitSubclasses; ++i) {
+    const bool measured = measure.Subclass(i);
+    if (TKivSpeedButton* key = page ? page->GetButton(i) : nullptr) key->SetChecked(measured);
+    if (measured && !mixer) {
+      const auto [low, high] = measure.Range(i);
+      info.SetFmin(i, low);
+      info.SetFmax(i, high);
+    } else {
+      info.ClearFmin(i);
+      info.ClearFmax(i);
+    }
+    info.SetUsed(i, measured);
+  }
+  info.SetReady(measure.Class());
+}
+
+void TMain::SyncTRLMatchKeys() {
+  if (StartupGuard()) return;
+  const TCalData* cal = cal_keys::ActiveCalData();
+  if (!cal) return;
+  const int p = calKeys_.CalPort, o = calKeys_.CalOtherPort, sub = calKeys_.CalSubclass;
+  keys_.SetChecked("btTRLMatchFwd", cal_keys::Holds([&] { return cal->IsTRLLineSubclassUsed(o, p, sub); }));
+  keys_.SetChecked("btTRLMatchRvs", cal_keys::Holds([&] { return cal->IsTRLLineSubclassUsed(p, o, sub); }));
+}
+
+void TMain::SyncSlidingLoadKeys() {
+  if (StartupGuard()) return;
+  const TCalData* cal = cal_keys::ActiveCalData();
+  const TKivButtonBar* page = keys_.Page("bbSlidingLoad");
+  if (!cal || !page) return;
+  const CalKeyState& k = calKeys_;
+  const int sub = k.CalSubclass;
+  for (int i = 0; i < kSlidingPositions; ++i) {
+    bool measured = false;
+    if (k.CalClass == cal_keys::kClassTRLLine) {
+      const int r = k.CalThruMode == 1 ? k.CalPort : k.CalOtherPort;
+      const int s = k.CalThruMode == 1 ? k.CalOtherPort : k.CalPort;
+      measured = cal_keys::Holds([&] { return cal->IsTRLMatchSlidingMeasured(r, s, sub, i); });
+    } else if (k.CalScalarMixer) {
+      measured = cal_keys::Holds([&] {
+        return cal->IsMixerLoadSlidingMeasured(k.CalPort, 0, sub, i) && cal->IsMixerLoadSlidingMeasured(k.CalPort, 1, sub, i);
+      });
+    } else {
+      const int port = k.CalVectorMixer ? cal->VMCPort : k.CalPort;
+      measured = cal_keys::Holds([&] { return cal->IsLoadSlidingMeasured(port, sub, i); });
+    }
+    if (TKivSpeedButton* key = page->GetButton(i)) key->SetChecked(measured);
+  }
+}
+
+// ---- the editors' events
+
+void TMain::LimitEditRowChanged() {
+  if (StartupGuard()) return;
+  const int count = cal_keys::Try([] { return AsTrace(GetActiveTraceOfActiveChannel()).GetLimitLine().SegmentCount(); }, -1);
+  const int row = editors_.LimitEdit1.GetCurrentRow();
+  keys_.SetEnabled("btLimitDelete", row >= 0 && row < count);
+}
+
+void TMain::RippleLimitEditRowChanged() {
+  if (StartupGuard()) return;
+  const int count = cal_keys::Try([] { return AsTrace(GetActiveTraceOfActiveChannel()).GetRippleLimit().BandCount(); }, -1);
+  const int row = editors_.RippleLimitEdit1.GetCurrentRow();
+  keys_.SetEnabled("btRippleLimitDelete", row >= 0 && row < count);
+}
+
+void TMain::LossCompenEditRowChanged() {
+  if (StartupGuard()) return;
+  const TCalData* cal = cal_keys::ActiveCalData();
+  const int port = cal ? cal->PowerCalPort : -1;
+  const TLossCompen* table = port >= 0 && port < kKitPorts ? cal->LossCompen[static_cast<std::size_t>(port)].get() : nullptr;
+  const int count = table ? table->Count() : -1;
+  const int row = editors_.LossCompenEdit1.GetCurrentRow();
+  keys_.SetEnabled("btLossCompenDelete", row >= 0 && row < count);
+}
+
+void TMain::StdDataEditRowChanged() {
+  if (StartupGuard()) return;
+  const TCalStd* s = SelectedStandard();
+  const int row = editors_.StdDataEdit1.GetCurrentRow();
+  keys_.SetEnabled("btStdDataDelLine", s && row >= 0 && row < s->RowCount());
+}
+
+void TMain::CalKitsChanged(TCalKit* changed) {
+  if (StartupGuard()) return;
+  TCalKitsDM* library = modules_.calKits;
+  if (!library) return;
+  TCalKit* selected = cal_keys::SelectedKitOf(library);
+  TCalData* cal = cal_keys::ActiveCalData();
+  if (changed && changed == selected && cal) cal->ClearMeasurements();
+
+  const std::string label = selected ? selected->Label : std::string();
+  keys_.SetSubCaption("btCalKit", label);
+  for (const char* page : cal_keys::kKitTitlePages) cal_keys::SetPageSubTitle(keys_, page, label);
+
+  SyncCalStandardKeys();
+  SyncPortExtensionKeys();
+
+  const double z1 = library->GetSystemZ0(0), z2 = library->GetSystemZ0(1);
+  keys_.SetSubCaption("btPort1Z0", cal_keys::OhmText(z1));
+  keys_.SetSubCaption("btPort2Z0", cal_keys::OhmText(z2));
+  keys_.SetSubCaption("btAutoSelectZ0", OnOffText(library->AutoSelectZ0));
+  keys_.SetSubCaption("btSystemZ0", z1 == z2 ? cal_keys::OhmText(z1) : cal_keys::OhmText(z1) + "/" + cal_keys::OhmText(z2));
+
+  const TCalKit* edited = SelectedKit();
+  keys_.SetEnabled("btAddStd", edited && edited->StdCount() < kMaxKitStds);
+  keys_.SetEnabled("btPasteSTDs", edited && library->CanPasteStds());
+  editors_.CalKitsEdit1.Fill();
+  SyncKitEditorKeys();
+
+  // A waveguide kit measures through a waveguide adapter: delays in meters from its cut-off.
+  if (cal && selected && selected->IsWaveguideKit()) {
+    cal->SetAdapterMedia(kMediaWaveguide);
+    cal->SetAdapterUnit(kOffsetMeters);
+    cal->SetAdapterCutoff(selected->GetStd(0).Fmin);
+  }
+  SyncOffsetUnitKeys();
+}
+
+void TMain::SyncOffsetUnitKeys() {
+  const TCalKit* edited = SelectedKit();
+  keys_.CheckPageKey("bbOffsetUnit", edited ? edited->OffsetUnit : -1);
+  keys_.SetSubCaption("btOffsetEpsilon", edited ? FormatGeneral(edited->OffsetEpsilon, 7) : std::string());
+  keys_.SetEnabled("btOffsetEpsilon", edited && edited->OffsetUnit == kOffsetMeters);
+}
+
+void TMain::SyncKitEditorKeys() {
+  if (StartupGuard()) return;
+  TCalKit* kit = SelectedKit();
+  const std::string label = kit ? kit->Label : std::string();
+  for (const char* page : {"bbCalKitsEdit", "bbDefineSTDs", "bbSpecifyCLSs"}) cal_keys::SetPageSubTitle(keys_, page, label);
+  keys_.SetEnabled("btRestoreKit", kit && kit->Modified);
+  if (TKivSpeedButton* restore = keys_.Key("btRestoreKit"))
+    restore->SetCaption(TranslateText(kit && kit->Predefined ? "Restore Cal Kit" : "Erase Cal Kit"));
+  const bool isSelected = kit && kit == cal_keys::SelectedKitOf(modules_.calKits);
+  keys_.SetChecked("btCalKitSelect", isSelected);
+  keys_.SetEnabled("btCalKitSelect", kit != nullptr);
+  keys_.SetEnabled("btCopyAllSTDs", kit && kit->StdCount() > 0);
+  editors_.CalStdsEdit1.Fill(kit);
+  editors_.StdClassEdit1.Fill(kit);
+  keys_.SetChecked("btSetAllPorts", kit && kit->SameStdsOnAllPorts);
+  keys_.SetEnabled("btSetAllPorts", kit != nullptr);
+  SyncStandardEditorKeys();
+  SyncStrictAssignKey();
+  SyncOffsetUnitKeys();
+}
+
+void TMain::SyncStandardEditorKeys() {
+  if (StartupGuard()) return;
+  TCalStd* s = SelectedStandard();
+  keys_.SetEnabled("btStdDataEdit", s && s->StdType == kStdDataBased);
+  keys_.SetEnabled("btDeleteSTD", s != nullptr);
+  keys_.SetEnabled("btCopySTD", s != nullptr);
+  keys_.SetEnabled("btStdDataClear", s && s->RowCount() > 0);
+  keys_.SetEnabled("btStdReversePorts", s && s->RowCount() > 0 && s->IsTwoPortTable());
+  keys_.SetChecked("btStdReversePorts", s && s->ReversePorts);
+  keys_.CheckPageKey("bbStdDataFormat", s ? s->ViewFormat : -1);
+  cal_keys::SetPageSubTitle(keys_, "bbStdDataEdit", s ? s->Label : std::string());
+  editors_.StdDataEdit1.Fill(s);
+  StdDataEditRowChanged();
+}
+
+void TMain::SyncStrictAssignKey() {
+  if (StartupGuard()) return;
+  keys_.SetChecked("btStrictAssign", editors_.StdClassEdit1.StrictAssign());
+}
+
+// ---- installation
+
+void TMain::InstallCalEditorEvents() {
+  MainWindowEditors& e = editors_;
+  // The row events only follow the user's clicks; the pages that show them set their keys.
+  e.LimitEdit1.OnSelect = [this] { LimitEditRowChanged(); };
+  e.RippleLimitEdit1.OnSelect = [this] { RippleLimitEditRowChanged(); };
+  e.LossCompenEdit1.OnSelect = [this] { LossCompenEditRowChanged(); };
+  // The kit list opens on the selected kit, so that its pages start on the kit in use.
+  e.CalKitsEdit1.Fill();
+  if (modules_.calKits) {
+    TEmiStringGrid& grid = e.CalKitsEdit1.Grid();
+    grid.MoveTo(grid.Col(), modules_.calKits->SelectedKitIndex + grid.FixedRows());
+  }
+  SyncKitEditorKeys();
+  e.CalKitsEdit1.OnRowChange = [this](int) { SyncKitEditorKeys(); };
+  SyncStandardEditorKeys();
+  e.CalStdsEdit1.OnRowChange = [this] { SyncStandardEditorKeys(); };
+  StdDataEditRowChanged();
+  e.StdDataEdit1.OnSelect = [this] { StdDataEditRowChanged(); };
+  SyncStrictAssignKey();
+  e.StdClassEdit1.OnCellChange = [this] { SyncStrictAssignKey(); };
+}
+
+void TMain::RemoveCalEditorEvents() {
+  MainWindowEditors& e = editors_;
+  e.LimitEdit1.OnSelect = nullptr;
+  e.RippleLimitEdit1.OnSelect = nullptr;
+  e.LossCompenEdit1.OnSelect = nullptr;
+  e.CalKitsEdit1.OnRowChange = nullptr;
+  e.CalStdsEdit1.OnRowChange = nullptr;
+  e.StdDataEdit1.OnSelect = nullptr;
+  e.StdClassEdit1.OnCellChange = nullptr;
+}
+
+void TMain::InstallCalKitEvents() {
+  if (!modules_.calKits) return;
+  // Run as a change of the library itself: the start-up's measured standards stay.
+  CalKitsChanged(nullptr);
+  modules_.calKits->OnChange = [this](TCalKit* changed) { CalKitsChanged(changed); };
+}
+
+void TMain::RemoveCalKitEvents() {
+  if (modules_.calKits) modules_.calKits->OnChange = nullptr;
+}
+
+}  // namespace orbel
