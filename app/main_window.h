@@ -15,11 +15,13 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/file_dialogs.h"
 #include "app/instrument_status.h"
 #include "app/life_cycle_steps.h"
 #include "app/main_window_keys.h"
+#include "app/main_window_layout.h"
 #include "app/main_window_links.h"
 #include "app/main_window_sections.h"
 #include "app/main_window_state_keys.h"
@@ -106,6 +108,11 @@ struct MainWindowModules {
   DialogPresenter* dialogs = nullptr;
   // The program's cable table, which the cable file keys load and save.
   TCableTable* cableTable = nullptr;
+  // The panels moved, showed, hid or changed their enabled state (Layout, SoftKeysEnabled,
+  // LeftPartEnabled, DisplayHidden): the front end places its panels again.
+  std::function<void()> panelsChanged;
+  // The start-up hands the soft-key pages to the soft-key panel, which shows them.
+  std::function<void(const std::vector<TKivButtonBar*>&)> adoptSoftKeyPages;
 };
 
 // The menu tool bar as the display settings give it; the main menu paints it.
@@ -117,7 +124,7 @@ struct MainMenuBarLook {
   friend bool operator==(const MainMenuBarLook&, const MainMenuBarLook&) = default;
 };
 
-// The spacers left and right of the soft keys, until the soft-key pages give the real ones.
+// The spacers left and right of the soft keys in the soft-key panel.
 inline constexpr int kBtnSpacerLeftWidth = 4;
 inline constexpr int kBtnSpacerRightWidth = 4;
 
@@ -202,6 +209,26 @@ public:
   const MainMenuBarLook& MenuBar() const { return menuBar_; }
   // The soft-key panel's width from the soft-key font (0 while the soft keys are hidden).
   int SoftKeyPanelWidth() const { return softKeyPanelWidth_; }
+  // The page in front of the soft-key panel, none before one came to the front.
+  TKivButtonBar* FrontPage() const;
+  // The page in front gets the keyboard focus on its title key.
+  void FocusSoftKeys();
+
+  // ---- the panels
+  // Where the soft-key panel, the graph area, the bottom panel and the status bar lie.
+  const MainWindowLayout& Layout() const { return layout_; }
+  const TCellar& Cellar() const { return cellar_; }
+  // The bottom panel's one operation: shows an editor in front, or hides it (the panel stays
+  // while another editor or the marker table shows). The graph area follows.
+  void ShowInCellar(CellarEditor editor, bool show);
+  // The splitter left the bottom panel this high: its share of the client height follows.
+  void CellarSplitterMoved(int panelHeight);
+  // The marker settings changed: the precision keys, the marker-table key, and the marker
+  // table shown or hidden in the bottom panel.
+  void MarkerPropertiesChanged();
+  // Repaints the marker table (the front end sets it); run at a channel window's refresh while
+  // the table shows.
+  std::function<void()> RepaintMarkerTable;
 
   // ---- the instrument's status
   // The engine's connection events: instrument found, sweep started, sweep stopped.
@@ -306,7 +333,7 @@ public:
 
   // Steps that wait for later work keep their places in the sequence; these name them.
   std::function<void()> LoadMainWindowPlacement, LoadPrintAndAutorecall, RecallAutorecallState,
-      InstallSweepEvents, SaveAutorecallState;
+      InstallSweepEvents, SaveAutorecallState, InstallEditorEvents;
   // The print options and the autorecall switch, written with the placement at shut-down.
   // The two print switches live on their keys ("btPrintTime", "btPrintInverted") once the
   // keys are registered; until then here.
@@ -367,6 +394,11 @@ private:
   void RemoveScannerEvents();
   void InstallDisplayEvents();
   void RemoveDisplayEvents();
+  void InstallMarkerEvents();
+  void RemoveMarkerEvents();
+  // Places the panels in the client area and tells the front end.
+  void Relayout();
+  void PanelsChanged() const;
   void StopTimer(platform::TimerId& timer);
   void ApplyState(TFastIni& store);
   std::optional<std::string> ChooseCalFile(bool save);
@@ -411,6 +443,11 @@ private:
   TMainWindowKeys keys_;
   MainMenuBarLook menuBar_;
   int softKeyPanelWidth_ = 0;
+  TCellar cellar_;
+  MainWindowLayout layout_{};
+  // The marker settings' handler that was there before this window's (kept running first).
+  std::function<void(TMarkerProperties&)> markersBefore_;
+  bool markerEventsInstalled_ = false;
   StatusErrorTexts statusErrors_;
   std::string caption_;
   bool touchLoadFrequency_ = false;

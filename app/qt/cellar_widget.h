@@ -1,0 +1,47 @@
+#pragma once
+// The bottom panel of the main form (Cellar) and its splitter (CellarSplitter): the panel holds
+// the editor widgets, each filling it, and shows the one in front; dragging the splitter tells
+// the new height of the panel.
+#include "app/main_window_layout.h"
+
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+namespace orbel {
+
+class TCellarWidget final : public QWidget {
+public:
+  explicit TCellarWidget(QWidget* parent = nullptr);
+
+  // The editor's widget joins the panel (which then owns it); a second one for the same editor
+  // replaces the first.
+  void AddEditor(CellarEditor editor, QWidget* widget);
+  QWidget* Editor(CellarEditor editor) const;
+  // Shows the front editor of the panel's state, filling the panel, and hides the others.
+  void Follow(const TCellar& cellar);
+
+protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+private:
+  std::array<QWidget*, kCellarEditorCount> editors_{};
+};
+
+class TCellarSplitter final : public QWidget {
+public:
+  // moved: the bottom panel's new height, from where the splitter was dropped in its parent.
+  TCellarSplitter(std::function<void(int)> moved, QWidget* parent = nullptr);
+
+protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+  std::function<void(int)> moved_;
+  bool dragging_ = false;
+};
+
+}  // namespace orbel
