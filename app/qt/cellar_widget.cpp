@@ -63,13 +63,15 @@ TCellarSplitter::TCellarSplitter(std::function<void(int)> moved, QWidget* parent
 
 void TCellarSplitter::mousePressEvent(QMouseEvent* event) {
   dragging_ = event->button() == Qt::LeftButton;
+  grabY_ = event->position().toPoint().y();
 }
 
 void TCellarSplitter::mouseMoveEvent(QMouseEvent* event) {
   if (!dragging_ || !parentWidget() || !moved_) return;
-  // The panel reaches from below the splitter's strip to the bottom of the parent.
-  const int top = mapToParent(event->position().toPoint()).y() + height() / 2;
-  moved_(parentWidget()->height() - top);
+  // The strip follows the pointer where it was grabbed; the panel reaches from below the strip
+  // to the bottom of the parent.
+  const int stripTop = mapToParent(event->position().toPoint()).y() - grabY_;
+  moved_(parentWidget()->height() - (stripTop + height()));
 }
 
 void TCellarSplitter::mouseReleaseEvent(QMouseEvent*) { dragging_ = false; }

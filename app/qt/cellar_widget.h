@@ -42,6 +42,7 @@ protected:
 private:
   std::function<void(int)> moved_;
   bool dragging_ = false;
+  int grabY_ = 0;  // where the strip was grabbed, in its own coordinates
 };
 
 }  // namespace orbel
