@@ -124,9 +124,6 @@ struct MainMenuBarLook {
   friend bool operator==(const MainMenuBarLook&, const MainMenuBarLook&) = default;
 };
 
-// The spacers left and right of the soft keys in the soft-key panel.
-inline constexpr int kBtnSpacerLeftWidth = 4;
-inline constexpr int kBtnSpacerRightWidth = 4;
 
 class MainWindowServices;
 class PrintImage;

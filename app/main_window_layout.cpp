@@ -4,17 +4,8 @@
 
 namespace orbel {
 
-namespace {
-
-bool InList(CellarEditor editor) {
-  const int i = static_cast<int>(editor);
-  return i >= 0 && i < kCellarEditorCount;
-}
-
-}  // namespace
-
 void TCellar::ShowEditor(CellarEditor editor, bool show) {
-  if (!InList(editor)) return;
+  if (!KnownCellarEditor(editor)) return;
   const auto it = std::find(shown_.begin(), shown_.end(), editor);
   if (show) {
     if (it != shown_.end() && it + 1 == shown_.end()) return;

@@ -12,6 +12,10 @@
 
 namespace orbel {
 
+// The spacers left and right of the soft keys in the soft-key panel.
+inline constexpr int kBtnSpacerLeftWidth = 4;
+inline constexpr int kBtnSpacerRightWidth = 4;
+
 // What the bottom panel can hold.
 enum class CellarEditor {
   SegmEdit,
@@ -29,6 +33,10 @@ enum class CellarEditor {
   IcmConfigEdit,
 };
 inline constexpr int kCellarEditorCount = 13;
+// Whether a value names an editor of the list (one read from elsewhere may not).
+constexpr bool KnownCellarEditor(CellarEditor editor) {
+  return static_cast<int>(editor) >= 0 && static_cast<int>(editor) < kCellarEditorCount;
+}
 // The bottom panel's share of the client height at start.
 inline constexpr double kDefaultCellarRatio = 0.312;
 // The splitter's strip between the graph area and the bottom panel.

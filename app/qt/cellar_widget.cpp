@@ -8,11 +8,6 @@ namespace {
 
 std::size_t IndexOf(CellarEditor editor) { return static_cast<std::size_t>(editor); }
 
-bool InList(CellarEditor editor) {
-  const int i = static_cast<int>(editor);
-  return i >= 0 && i < kCellarEditorCount;
-}
-
 }  // namespace
 
 TCellarWidget::TCellarWidget(QWidget* parent) : QWidget(parent) {
@@ -21,7 +16,7 @@ TCellarWidget::TCellarWidget(QWidget* parent) : QWidget(parent) {
 }
 
 void TCellarWidget::AddEditor(CellarEditor editor, QWidget* widget) {
-  if (!InList(editor) || !widget) return;
+  if (!KnownCellarEditor(editor) || !widget) return;
   QWidget*& slot = editors_[IndexOf(editor)];
   if (slot == widget) return;
   delete slot;
@@ -32,7 +27,7 @@ void TCellarWidget::AddEditor(CellarEditor editor, QWidget* widget) {
 }
 
 QWidget* TCellarWidget::Editor(CellarEditor editor) const {
-  return InList(editor) ? editors_[IndexOf(editor)] : nullptr;
+  return KnownCellarEditor(editor) ? editors_[IndexOf(editor)] : nullptr;
 }
 
 void TCellarWidget::Follow(const TCellar& cellar) {

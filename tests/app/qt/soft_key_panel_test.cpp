@@ -242,7 +242,8 @@ protected:
       if (form) form->ApplyPanels(*main);
     };
     m.adoptSoftKeyPages = [this](const std::vector<TKivButtonBar*>& p) { form->SoftKeyBar().AdoptPages(p); };
-    main = std::make_unique<TMain>(std::move(m), true);
+    main = std::make_unique<TMain>(std::move(m), false);
+    page.TopButton().SetCaption("Main Menu");
     main->Keys().AddPage("bbMain", page);
     TMainForm::Hooks hooks;
     hooks.resized = [this](int w, int h) { main->SetClientSize(w, h); };
@@ -284,6 +285,16 @@ TEST_F(MainFormPanels, TheSoftKeyPanelSitsAtTheRightAndFollowsTheLocks) {
   EXPECT_TRUE(form->SoftKeyBar().isVisible());
   EXPECT_EQ(form->GraphArea().geometry(), QRect(0, 0, 1000 - width, 700 - status));
   EXPECT_EQ(main->ViewBounds(0), (TRect{0, 0, 1000 - width, 700 - status}));
+  // The start-up brought the root page to the front: its title is drawn at the panel's top.
+  ASSERT_TRUE(page.Topmost());
+  TKivButtonBarWidget* root = form->SoftKeyBar().WidgetOf(page);
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->geometry(), form->SoftKeyBar().PageRect());
+  TKivButton& title = page.TopButton();
+  const QImage shown = Rgb(form->grab().toImage())
+                           .copy(1000 - width + kBtnSpacerLeftWidth, 0, title.Width(), title.Height());
+  EXPECT_EQ(shown, Rgb(PaintOffscreen(title.Width(), title.Height(), page.Color(),
+                                      [&title](TCanvas& c) { title.Paint(c); })));
   main->BeginOffsetAdjustLock();
   EXPECT_FALSE(form->SoftKeyBar().isEnabled());
   EXPECT_FALSE(form->LeftFrame().isEnabled());
