@@ -33,11 +33,18 @@ void TSoftKeyPanel::AdoptPages(const std::vector<TKivButtonBar*>& pages) {
   for (TKivButtonBar* page : pages) {
     if (!page || std::find(pages_.begin(), pages_.end(), page) != pages_.end()) continue;
     pages_.push_back(page);
-    page->BeforeFront = [this, page](TControl&) {
-      if (!WidgetOf(*page)) MakeWidget(*page);
-    };
-    if (page->Topmost()) MakeWidget(*page).raise();
+    page->BeforeFront = [this, page](TControl&) { ShowInFront(*page); };
+    if (page->Topmost()) ShowInFront(*page);
   }
+}
+
+void TSoftKeyPanel::ShowInFront(TKivButtonBar& page) {
+  TKivButtonBarWidget* front = WidgetOf(page);
+  if (!front) front = &MakeWidget(page);
+  front->show();
+  front->raise();
+  for (auto& [other, s] : shown_)
+    if (s.widget.get() != front) s.widget->hide();
 }
 
 TKivButtonBarWidget* TSoftKeyPanel::WidgetOf(const TKivButtonBar& page) const {
@@ -51,7 +58,6 @@ TKivButtonBarWidget& TSoftKeyPanel::MakeWidget(TKivButtonBar& page) {
   s.widget->setGeometry(PageRect());
   s.editorHost = std::make_unique<TEditKeyQtHost>(s.widget.get());
   ForEachEditKey(page, [host = s.editorHost.get()](TKivCustomEdit& key) { key.SetEditorHost(host); });
-  s.widget->show();
   return *s.widget;
 }
 

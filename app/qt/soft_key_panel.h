@@ -1,6 +1,6 @@
 #pragma once
 // The soft-key panel at the right of the main form (SoftKeyBar): one page shown at a time, the
-// one in front. A page's widget is made when the page first comes to the front, between the
+// one in front; the others' widgets are hidden. A page's widget is made when the page first comes to the front, between the
 // two spacers; the value and text keys of a page open their editors in that widget, over their
 // second lines.
 #include "controls/qt/edit_key_host.h"
@@ -37,6 +37,8 @@ private:
     std::unique_ptr<TEditKeyQtHost> editorHost;
   };
   TKivButtonBarWidget& MakeWidget(TKivButtonBar& page);
+  // The page's widget (made now if need be) shown on top, every other page's hidden.
+  void ShowInFront(TKivButtonBar& page);
 
   std::vector<TKivButtonBar*> pages_;
   std::map<const TKivButtonBar*, Shown> shown_;

@@ -131,6 +131,7 @@ TEST_F(SoftKeyPanelTest, DownAndEnterOpenASubPageWhoseTitleTheyDrawAndEscapeRetu
   ASSERT_TRUE(format->Topmost());
   ASSERT_NE(panel->WidgetOf(*format), nullptr);
   EXPECT_EQ(FrontWidget(), panel->WidgetOf(*format));
+  EXPECT_FALSE(panel->WidgetOf(*root)->isVisible()) << "one page shown at a time";
   const QImage formatTitle = PanelTitle(*format);
   EXPECT_EQ(formatTitle, TitlePainted(*format)) << "the sub-page's title is what the panel shows";
   EXPECT_NE(formatTitle, rootTitle);
