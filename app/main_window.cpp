@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/main_window_editors.h"
 #include "app/main_window_services.h"
 #include "app/print_image.h"
 #include "app/touchstone_loads.h"
@@ -166,7 +167,9 @@ std::string CycleTimeText(double seconds) { return FormatReadoutPadded(3, false,
 }  // namespace
 
 TMain::TMain(MainWindowModules modules, bool hideMainWindow)
-    : modules_(std::move(modules)), hideMainWindow_(hideMainWindow) {
+    : modules_(std::move(modules)),
+      hideMainWindow_(hideMainWindow),
+      editors_(std::make_unique<MainWindowEditors>(modules_.display, modules_.markers, modules_.cableTable)) {
   SetDisplayUpdate(true);
   InstallSweepEvents = [this] { InstallScannerEvents(); };
   LoadMainWindowPlacement = [this] { LoadWindowPlacement(); };

@@ -126,6 +126,7 @@ struct MainMenuBarLook {
 
 
 class MainWindowServices;
+struct MainWindowEditors;
 class PrintImage;
 
 class TMain final : public ChannelViews, public CalMainWindow {
@@ -215,6 +216,8 @@ public:
   // Where the soft-key panel, the graph area, the bottom panel and the status bar lie.
   const MainWindowLayout& Layout() const { return layout_; }
   const TCellar& Cellar() const { return cellar_; }
+  // The bottom panel's editors and marker table.
+  MainWindowEditors& Editors() { return *editors_; }
   // The bottom panel's one operation: shows an editor in front, or hides it (the panel stays
   // while another editor or the marker table shows). The graph area follows.
   void ShowInCellar(CellarEditor editor, bool show);
@@ -441,6 +444,7 @@ private:
   MainMenuBarLook menuBar_;
   int softKeyPanelWidth_ = 0;
   TCellar cellar_;
+  std::unique_ptr<MainWindowEditors> editors_;
   MainWindowLayout layout_{};
   // The marker settings' handler that was there before this window's (kept running first).
   std::function<void(TMarkerProperties&)> markersBefore_;

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QLocale>
-#include <QPointer>
 #include <QScreen>
 
 #include <algorithm>
@@ -28,7 +27,6 @@
 #include "app/qt/intro_form.h"
 #include "app/qt/main_window_form.h"
 #include "app/qt/cellar_widget.h"
-#include "app/qt/marker_table_widget.h"
 #include "app/qt/soft_key_panel.h"
 #include "app/qt/dialog_presenter.h"
 #include "app/qt/message_box_presenter.h"
@@ -218,13 +216,8 @@ int RunProgram(int argc, char** argv) {
   formHooks.resized = [&](int w, int h) { main.SetClientSize(w, h); };
   formHooks.cellarSplitterMoved = [&](int height) { main.CellarSplitterMoved(height); };
   form = std::make_unique<TMainForm>(std::move(formHooks));
-  // The bottom panel's marker table; the form owns its widget, which goes before the table.
-  TMarkerTable markerTable(modules.Display(), modules.Markers());
-  QPointer<TMarkerTableWidget> markerTableWidget = new TMarkerTableWidget(markerTable);
-  form->Cellar().AddEditor(CellarEditor::MarkerTable, markerTableWidget);
-  main.RepaintMarkerTable = [markerTableWidget] {
-    if (markerTableWidget && markerTableWidget->widget()) markerTableWidget->widget()->update();
-  };
+  // The bottom panel's editors as widgets; the form owns them, and they go before the editors.
+  AddCellarEditorWidgets(form->Cellar(), main);
   // Presses, drags and clicks on the channel windows, and the editors and menus they open.
   auto graphMouse = std::make_unique<TGraphAreaMouse>(form->GraphArea(), main, modules.Display().Settings());
   // The about box, made last; its texts follow the instrument each time it is shown.

@@ -1,6 +1,14 @@
 #include "app/qt/cellar_widget.h"
 
+#include "app/main_window.h"
+#include "app/main_window_editors.h"
+#include "app/qt/cable_table_edit_widget.h"
+#include "app/qt/editor_frame_widget.h"
+#include "app/qt/marker_table_widget.h"
+#include "app/qt/segm_edit_widget.h"
+
 #include <QMouseEvent>
+#include <QPointer>
 
 namespace orbel {
 
@@ -47,6 +55,25 @@ void TCellarWidget::Follow(const TCellar& cellar) {
 void TCellarWidget::resizeEvent(QResizeEvent*) {
   for (QWidget* w : editors_)
     if (w) w->setGeometry(rect());
+}
+
+void AddCellarEditorWidgets(TCellarWidget& cellar, TMain& main) {
+  MainWindowEditors& e = main.Editors();
+  cellar.AddEditor(CellarEditor::SegmEdit, new TSegmEditWidget(e.SegmEdit1));
+  const std::pair<CellarEditor, TEditorFrame*> frames[] = {
+      {CellarEditor::LimitEdit, &e.LimitEdit1},     {CellarEditor::RippleLimitEdit, &e.RippleLimitEdit1},
+      {CellarEditor::LossCompenEdit, &e.LossCompenEdit1}, {CellarEditor::StdDataEdit, &e.StdDataEdit1},
+      {CellarEditor::CalKitsEdit, &e.CalKitsEdit1}, {CellarEditor::CalStdsEdit, &e.CalStdsEdit1},
+      {CellarEditor::StdClassEdit, &e.StdClassEdit1}};
+  for (const auto& [editor, frame] : frames) cellar.AddEditor(editor, new TEditorFrameWidget(*frame));
+  if (e.CableTableEdit1) cellar.AddEditor(CellarEditor::CableTableEdit, new TCableTableEditWidget(*e.CableTableEdit1));
+  if (e.MarkerTable1) {
+    QPointer<TMarkerTableWidget> table = new TMarkerTableWidget(*e.MarkerTable1);
+    cellar.AddEditor(CellarEditor::MarkerTable, table);
+    main.RepaintMarkerTable = [table] {
+      if (table && table->widget()) table->widget()->update();
+    };
+  }
 }
 
 TCellarSplitter::TCellarSplitter(std::function<void(int)> moved, QWidget* parent)

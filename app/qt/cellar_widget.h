@@ -29,6 +29,12 @@ private:
   std::array<QWidget*, kCellarEditorCount> editors_{};
 };
 
+class TMain;
+
+// Puts a widget of each editor of the main window that has one in the panel, and has the main
+// window repaint its marker table through the marker table's widget.
+void AddCellarEditorWidgets(TCellarWidget& cellar, TMain& main);
+
 class TCellarSplitter final : public QWidget {
 public:
   // moved: the bottom panel's new height, from where the splitter was dropped in its parent.

@@ -12,6 +12,7 @@
 #include "controls/qt/offscreen_paint.h"
 #include "display/display_properties.h"
 #include "display/marker_properties.h"
+#include "model/cable_table.h"
 #include "platform/poll_event_loop.h"
 
 #include <QApplication>
@@ -359,6 +360,33 @@ TEST_F(MainFormPanels, DraggingTheSplitterSetsTheBottomPanelsShare) {
   EXPECT_EQ(form->Cellar().height(), before + 100);
   EXPECT_EQ(main->Cellar().Ratio(), static_cast<double>(before + 100) / 700);
   EXPECT_EQ(form->LeftFrame().height(), leftHeight);
+}
+
+// Every editor that has a widget gets one in the panel, and the marker table's repaint reaches
+// its widget.
+TEST(CellarEditorWidgets, EveryEditorWithAWidgetJoinsThePanel) {
+  TMarkerProperties markers;
+  TDisplayProperties display{markers};
+  TCableTable cables;
+  MainWindowModules m;
+  m.display = &display;
+  m.markers = &markers;
+  m.cableTable = &cables;
+  TMain main(std::move(m), true);
+  TCellarWidget cellar;
+  AddCellarEditorWidgets(cellar, main);
+  for (int i = 0; i < kCellarEditorCount; ++i) {
+    const auto editor = static_cast<CellarEditor>(i);
+    const bool hasWidget = editor != CellarEditor::SubclassInfo && editor != CellarEditor::PluginEdit &&
+                           editor != CellarEditor::IcmConfigEdit;
+    EXPECT_EQ(cellar.Editor(editor) != nullptr, hasWidget) << i;
+  }
+  EXPECT_EQ(cellar.Editor(static_cast<CellarEditor>(kCellarEditorCount)), nullptr);
+  ASSERT_TRUE(static_cast<bool>(main.RepaintMarkerTable));
+  main.RepaintMarkerTable();
+  main.Shutdown();
+  // The shut-down saved the window's sections; later tests start without them.
+  std::filesystem::remove(TDisplayProperties::InterfaceFilePath(false));
 }
 
 }  // namespace
