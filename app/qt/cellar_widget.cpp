@@ -25,9 +25,9 @@ TCellarWidget::TCellarWidget(QWidget* parent) : QWidget(parent) {
 
 void TCellarWidget::AddEditor(CellarEditor editor, QWidget* widget) {
   if (!KnownCellarEditor(editor) || !widget) return;
-  QWidget*& slot = editors_[IndexOf(editor)];
+  QPointer<QWidget>& slot = editors_[IndexOf(editor)];
   if (slot == widget) return;
-  delete slot;
+  delete slot.data();
   slot = widget;
   widget->setParent(this);
   widget->setGeometry(rect());
@@ -35,13 +35,13 @@ void TCellarWidget::AddEditor(CellarEditor editor, QWidget* widget) {
 }
 
 QWidget* TCellarWidget::Editor(CellarEditor editor) const {
-  return KnownCellarEditor(editor) ? editors_[IndexOf(editor)] : nullptr;
+  return KnownCellarEditor(editor) ? editors_[IndexOf(editor)].data() : nullptr;
 }
 
 void TCellarWidget::Follow(const TCellar& cellar) {
   const auto front = cellar.Front();
   for (std::size_t i = 0; i < editors_.size(); ++i) {
-    QWidget* w = editors_[i];
+    QWidget* w = editors_[i].data();
     if (!w) continue;
     const bool shown = front && IndexOf(*front) == i;
     if (shown) {
@@ -53,7 +53,7 @@ void TCellarWidget::Follow(const TCellar& cellar) {
 }
 
 void TCellarWidget::resizeEvent(QResizeEvent*) {
-  for (QWidget* w : editors_)
+  for (const QPointer<QWidget>& w : editors_)
     if (w) w->setGeometry(rect());
 }
 

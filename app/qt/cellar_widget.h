@@ -4,6 +4,7 @@
 // the new height of the panel.
 #include "app/main_window_layout.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -26,7 +27,8 @@ protected:
   void resizeEvent(QResizeEvent* event) override;
 
 private:
-  std::array<QWidget*, kCellarEditorCount> editors_{};
+  // Owned as children; a widget deleted elsewhere leaves its slot empty.
+  std::array<QPointer<QWidget>, kCellarEditorCount> editors_{};
 };
 
 class TMain;
