@@ -52,7 +52,8 @@ MainWindowLayout LayOutMainWindow(int clientWidth, int clientHeight, int softKey
   const int panel = std::min(cellar.Height(h), room);
   const int bottom = l.leftFrame.bottom;
   l.cellar = {0, bottom - panel, l.leftFrame.right, bottom};
-  l.splitter = {0, l.cellar.top - std::min(kCellarSplitterHeight, l.leftFrame.Height()), l.leftFrame.right, l.cellar.top};
+  const int strip = std::min(kCellarSplitterHeight, l.leftFrame.Height());
+  l.splitter = {0, l.cellar.top - strip, l.leftFrame.right, l.cellar.top};
   l.graphArea.bottom = l.splitter.top;
   return l;
 }

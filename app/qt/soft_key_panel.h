@@ -1,8 +1,8 @@
 #pragma once
 // The soft-key panel at the right of the main form (SoftKeyBar): one page shown at a time, the
-// one in front; the others' widgets are hidden. A page's widget is made when the page first comes to the front, between the
-// two spacers; the value and text keys of a page open their editors in that widget, over their
-// second lines.
+// one in front; the others' widgets are hidden. A page's widget is made when the page first
+// comes to the front, between the two spacers; the value and text keys of a page open their
+// editors in that widget, over their second lines.
 #include "controls/qt/edit_key_host.h"
 #include "controls/qt/soft_key_bar_widget.h"
 

@@ -122,7 +122,8 @@ TEST_F(SoftKeyPanelTest, DownAndEnterOpenASubPageWhoseTitleTheyDrawAndEscapeRetu
   root->SetTopmost(true);
   ASSERT_NE(panel->WidgetOf(*root), nullptr);
   EXPECT_EQ(panel->WidgetOf(*format), nullptr);
-  EXPECT_EQ(panel->WidgetOf(*root)->geometry(), QRect(kBtnSpacerLeftWidth, 0, kPanelWidth - kBtnSpacerLeftWidth - kBtnSpacerRightWidth, kPanelHeight));
+  EXPECT_EQ(panel->WidgetOf(*root)->geometry(),
+            QRect(kBtnSpacerLeftWidth, 0, kPanelWidth - kBtnSpacerLeftWidth - kBtnSpacerRightWidth, kPanelHeight));
   const QImage rootTitle = PanelTitle(*root);
   EXPECT_EQ(rootTitle, TitlePainted(*root));
 
@@ -223,7 +224,8 @@ TEST_F(SoftKeyPanelTest, AValueKeyOpensItsEditorOverItsSecondLine) {
   ASSERT_EQ(boxes.size(), 1);
   const TRect sub = center.SubCaptRect();
   ASSERT_GT(sub.Width(), 0);
-  EXPECT_EQ(boxes[0]->geometry(), QRect(center.Left() + sub.left - 2, center.Top() + sub.top - 2, sub.Width() + 2, sub.Height() + 2));
+  EXPECT_EQ(boxes[0]->geometry(),
+            QRect(center.Left() + sub.left - 2, center.Top() + sub.top - 2, sub.Width() + 2, sub.Height() + 2));
   panel.reset();
   EXPECT_EQ(center.EditorHost(), nullptr) << "the panel takes its hosts with it";
   EXPECT_FALSE(static_cast<bool>(page.BeforeFront));
@@ -350,7 +352,8 @@ TEST_F(MainFormPanels, DraggingTheSplitterSetsTheBottomPanelsShare) {
   QWidget& splitter = form->CellarSplitter();
   const int leftHeight = form->LeftFrame().height();
   const QPoint middle(10, splitter.height() / 2);
-  QMouseEvent press(QEvent::MouseButtonPress, middle, splitter.mapToGlobal(middle), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent press(QEvent::MouseButtonPress, middle, splitter.mapToGlobal(middle), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
   QApplication::sendEvent(&splitter, &press);
   // Dragged up by 100 pixels: the panel grows by as much.
   const int before = form->Cellar().height();
