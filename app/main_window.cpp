@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/keys/soft_key_pages.h"
+#include "app/main_window_editors.h"
 #include "app/main_window_services.h"
 #include "app/print_image.h"
 #include "app/touchstone_loads.h"
@@ -27,6 +28,7 @@
 #include "display/diagram_cursors.h"
 #include "display/display_properties.h"
 #include "display/display_update.h"
+#include "display/marker_properties.h"
 #include "display/layout_cells.h"
 #include "foundation/data_folders.h"
 #include "foundation/lang.h"
@@ -166,7 +168,9 @@ std::string CycleTimeText(double seconds) { return FormatReadoutPadded(3, false,
 }  // namespace
 
 TMain::TMain(MainWindowModules modules, bool hideMainWindow)
-    : modules_(std::move(modules)), hideMainWindow_(hideMainWindow) {
+    : modules_(std::move(modules)),
+      hideMainWindow_(hideMainWindow),
+      editors_(std::make_unique<MainWindowEditors>(modules_.display, modules_.markers, modules_.cableTable)) {
   SetDisplayUpdate(true);
   softKeyPages_ = std::make_unique<TSoftKeyPages>(*this, keys_);
   InstallSweepEvents = [this] { InstallScannerEvents(); };
@@ -226,8 +230,17 @@ void TMain::CreateChannels() {
       RepaintPart(i, view.FooterRect());
       RepaintPart(i, view.OffsetPanelRect());
     };
-    // A press in a window makes it the active one.
-    view.OnMouseDown = [this, i](TView&) { SetActiveView(i); };
+    // A press in a window gives the soft keys the focus and makes the window the active one.
+    view.OnMouseDown = [this, i](TView&) {
+      FocusSoftKeys();
+      SetActiveView(i);
+    };
+    view.OnRefresh = [this](TView&) {
+      if (cellar_.Shown(CellarEditor::MarkerTable)) RunIfSet(RepaintMarkerTable);
+    };
+    view.OnSegmEdit = [this](TView&) {
+      if (TKivButtonBar* page = keys_.Page("bbSegmEdit")) page->SetTopmost(true);
+    };
     view.SweepPositionQuery = [this] { return modules_.sweep ? modules_.sweep->MeasuringPosition() : SweepPosition{}; };
     view.Channel().ScanRange->ChannelIndex = i;
     channelList_[static_cast<std::size_t>(i)] = &view.Channel();
@@ -264,6 +277,9 @@ int TMain::DelayedStartup() {
        }},
       {"calibration records", {}},
       {"start-up guard", [this] { startupGuard_ = false; }},
+      {"soft-key panel", [this] {
+         if (modules_.adoptSoftKeyPages) modules_.adoptSoftKeyPages(keys_.Pages());
+       }},
       {"display settings", [this] { InstallDisplayEvents(); }},
       {"window placement", [this] { RunIfSet(LoadMainWindowPlacement); }},
       {"full screen", [this] {
@@ -271,11 +287,14 @@ int TMain::DelayedStartup() {
          if (modules_.display)
            modules_.display->OnWindowFrameChange = [this](TDisplayProperties&) { FullScreenChanged(); };
        }},
+      // The bottom panel takes its share of the client height; its editors fill it.
+      {"bottom panel", [this] { Relayout(); }},
+      {"editor events", [this] { InstallCalEditorEvents(); }},
       // The pages were translated as they were built.
       {"language key", [this] { softKeyPages_->EnableLanguageKey(HasLang() ? Lang().Languages().size() : 1); }},
       {"print set-up and autorecall", [this] { RunIfSet(LoadPrintAndAutorecall); }},
       {"trim pages", [this] { TrimPages(); }},
-      {"editor events", [this] { InstallCalEditorEvents(); }},
+      {"marker settings", [this] { InstallMarkerEvents(); }},
   };
   RunEachStep(early, report);
   if (shutdownRan_) return failed;
@@ -325,6 +344,7 @@ void TMain::Shutdown() {
          RemoveDisplayEvents();
          RemoveCalEditorEvents();
          RemoveCalKitEvents();
+         RemoveMarkerEvents();
        }},
       {"view clock", [this] {
          StopTimer(viewClock_);
@@ -591,7 +611,66 @@ void TMain::LoadPrintSettings() {
 void TMain::SetClientSize(int width, int height) {
   clientWidth_ = std::max(0, width);
   clientHeight_ = std::max(0, height);
-  SetGraphArea({0, 0, clientWidth_, std::max(0, clientHeight_ - statusBar_.Height())});
+  Relayout();
+}
+
+void TMain::Relayout() {
+  layout_ = LayOutMainWindow(clientWidth_, clientHeight_, softKeyPanelWidth_, statusBar_.Height(), cellar_);
+  SetGraphArea(layout_.graphArea);
+  PanelsChanged();
+}
+
+void TMain::PanelsChanged() const { RunIfSet(modules_.panelsChanged); }
+
+void TMain::ShowInCellar(CellarEditor editor, bool show) {
+  const bool was = cellar_.Visible();
+  const auto front = cellar_.Front();
+  cellar_.ShowEditor(editor, show);
+  if (cellar_.Visible() != was) Relayout();
+  else if (cellar_.Front() != front) PanelsChanged();
+}
+
+void TMain::CellarSplitterMoved(int panelHeight) {
+  const double before = cellar_.Ratio();
+  cellar_.SplitterMoved(panelHeight, clientHeight_);
+  if (cellar_.Ratio() != before) Relayout();
+}
+
+TKivButtonBar* TMain::FrontPage() const {
+  for (TKivButtonBar* page : keys_.Pages())
+    if (page && page->Topmost()) return page;
+  return nullptr;
+}
+
+void TMain::FocusSoftKeys() {
+  if (TKivButtonBar* page = FrontPage()) page->TopButton().SetFocus();
+}
+
+void TMain::MarkerPropertiesChanged() {
+  if (!modules_.markers) return;
+  const TMarkerProperties& m = *modules_.markers;
+  keys_.SetSubCaption("btStimulusPrecision", std::to_string(m.StimulusPrecision()));
+  keys_.SetSubCaption("btResponsePrecision", std::to_string(m.ResponsePrecision()));
+  keys_.SetChecked("btMarkerTable", m.MarkerTable());
+  ShowInCellar(CellarEditor::MarkerTable, m.MarkerTable());
+}
+
+void TMain::InstallMarkerEvents() {
+  if (!modules_.markers || markerEventsInstalled_) return;
+  MarkerPropertiesChanged();
+  markersBefore_ = modules_.markers->OnChange;
+  modules_.markers->OnChange = [this](TMarkerProperties& m) {
+    if (markersBefore_) markersBefore_(m);
+    MarkerPropertiesChanged();
+  };
+  markerEventsInstalled_ = true;
+}
+
+void TMain::RemoveMarkerEvents() {
+  if (!modules_.markers || !markerEventsInstalled_) return;
+  modules_.markers->OnChange = std::move(markersBefore_);
+  markersBefore_ = nullptr;
+  markerEventsInstalled_ = false;
 }
 
 TRect TMain::StatusBarRect() const {
@@ -805,6 +884,7 @@ void TMain::DisplayPropertiesChanged() {
   // The soft-key pages; the panel takes its width only once there are pages to show.
   const int keyFont = d.GetBtnFontSize();
   SizeSoftKeyPages(k, keyFont);
+  const int panelWidthBefore = softKeyPanelWidth_;
   softKeyPanelWidth_ = d.SoftKeysVisible() && !k.Pages().empty()
                            ? SoftKeyBarWidth(keyFont) + kBtnSpacerLeftWidth + kBtnSpacerRightWidth
                            : 0;
@@ -833,8 +913,8 @@ void TMain::DisplayPropertiesChanged() {
   // Hidden channel status bars leave every window without a footer.
   for (auto& view : views_)
     if (view) view->SetFooterHidden(!d.ChannelStatusVisible());
-  // The graph area shrinks or grows by the bar.
-  if (heightChanged && clientWidth_ > 0) SetClientSize(clientWidth_, clientHeight_);
+  // The graph area shrinks or grows by the status bar and the soft-key panel.
+  if ((heightChanged || softKeyPanelWidth_ != panelWidthBefore) && clientWidth_ > 0) Relayout();
 }
 
 void TMain::RefreshColorKeys() {
@@ -978,6 +1058,7 @@ void TMain::BeginOffsetAdjustLock() {
   lockState_ = 2;
   SetDisplayUpdate(false);
   offsetAdjustProgressShown_ = true;
+  PanelsChanged();
 }
 
 void TMain::EndOffsetAdjustLock(bool displayUpdate) {
@@ -986,6 +1067,7 @@ void TMain::EndOffsetAdjustLock(bool displayUpdate) {
   lockState_ = 0;
   SetDisplayUpdate(displayUpdate);
   offsetAdjustProgressShown_ = false;
+  PanelsChanged();
 }
 
 
@@ -993,6 +1075,7 @@ void TMain::SetRemoteState(int state) {
   if (state < 0 || state > 2 || state == lockState_) return;
   lockState_ = state;
   leftPartEnabled_ = state == 0;
+  PanelsChanged();
 }
 
 bool TMain::RunFrequencyAlignment() { return true; }
@@ -1010,12 +1093,14 @@ void TMain::HideDisplay() {
   if (displayHidden_) return;
   displayHidden_ = true;
   if (modules_.repaintWindow) modules_.repaintWindow({0, 0, clientWidth_, clientHeight_});
+  PanelsChanged();
 }
 
 void TMain::ShowDisplay() {
   if (!displayHidden_) return;
   displayHidden_ = false;
   if (modules_.repaintWindow) modules_.repaintWindow({0, 0, clientWidth_, clientHeight_});
+  PanelsChanged();
 }
 
 std::unique_ptr<MainWindowServices> TMain::Services() { return std::make_unique<WindowServices>(*this); }

@@ -15,12 +15,14 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/file_dialogs.h"
 #include "app/instrument_status.h"
 #include "app/life_cycle_steps.h"
 #include "app/main_window_editors.h"
 #include "app/main_window_keys.h"
+#include "app/main_window_layout.h"
 #include "app/main_window_links.h"
 #include "app/main_window_sections.h"
 #include "app/main_window_state_keys.h"
@@ -109,6 +111,11 @@ struct MainWindowModules {
   DialogPresenter* dialogs = nullptr;
   // The program's cable table, which the cable file keys load and save.
   TCableTable* cableTable = nullptr;
+  // The panels moved, showed, hid or changed their enabled state (Layout, SoftKeysEnabled,
+  // LeftPartEnabled, DisplayHidden): the front end places its panels again.
+  std::function<void()> panelsChanged;
+  // The start-up hands the soft-key pages to the soft-key panel, which shows them.
+  std::function<void(const std::vector<TKivButtonBar*>&)> adoptSoftKeyPages;
 };
 
 // The menu tool bar as the display settings give it; the main menu paints it.
@@ -120,11 +127,9 @@ struct MainMenuBarLook {
   friend bool operator==(const MainMenuBarLook&, const MainMenuBarLook&) = default;
 };
 
-// The spacers left and right of the soft keys, until the soft-key pages give the real ones.
-inline constexpr int kBtnSpacerLeftWidth = 4;
-inline constexpr int kBtnSpacerRightWidth = 4;
 
 class MainWindowServices;
+struct MainWindowEditors;
 class PrintImage;
 class TSoftKeyPages;
 
@@ -208,6 +213,28 @@ public:
   TSoftKeyPages& SoftKeyPages() { return *softKeyPages_; }
   // The soft-key panel's width from the soft-key font (0 while the soft keys are hidden).
   int SoftKeyPanelWidth() const { return softKeyPanelWidth_; }
+  // The page in front of the soft-key panel, none before one came to the front.
+  TKivButtonBar* FrontPage() const;
+  // The page in front gets the keyboard focus on its title key.
+  void FocusSoftKeys();
+
+  // ---- the panels
+  // Where the soft-key panel, the graph area, the bottom panel and the status bar lie.
+  const MainWindowLayout& Layout() const { return layout_; }
+  const TCellar& Cellar() const { return cellar_; }
+  // The bottom panel's editors and marker table.
+  MainWindowEditors& Editors() { return *editors_; }
+  // The bottom panel's one operation: shows an editor in front, or hides it (the panel stays
+  // while another editor or the marker table shows). The graph area follows.
+  void ShowInCellar(CellarEditor editor, bool show);
+  // The splitter left the bottom panel this high: its share of the client height follows.
+  void CellarSplitterMoved(int panelHeight);
+  // The marker settings changed: the precision keys, the marker-table key, and the marker
+  // table shown or hidden in the bottom panel.
+  void MarkerPropertiesChanged();
+  // Repaints the marker table (the front end sets it); run at a channel window's refresh while
+  // the table shows.
+  std::function<void()> RepaintMarkerTable;
 
   // ---- calibration keys and the kit, standard, class, limit and loss editors
   // These read the model each time and do nothing while the start-up guard is set.
@@ -419,6 +446,11 @@ private:
   void RemoveScannerEvents();
   void InstallDisplayEvents();
   void RemoveDisplayEvents();
+  void InstallMarkerEvents();
+  void RemoveMarkerEvents();
+  // Places the panels in the client area and tells the front end.
+  void Relayout();
+  void PanelsChanged() const;
   void StopTimer(platform::TimerId& timer);
   void ApplyState(TFastIni& store);
   std::optional<std::string> ChooseCalFile(bool save);
@@ -464,6 +496,12 @@ private:
   std::unique_ptr<TSoftKeyPages> softKeyPages_;
   MainMenuBarLook menuBar_;
   int softKeyPanelWidth_ = 0;
+  TCellar cellar_;
+  std::unique_ptr<MainWindowEditors> editors_;
+  MainWindowLayout layout_{};
+  // The marker settings' handler that was there before this window's (kept running first).
+  std::function<void(TMarkerProperties&)> markersBefore_;
+  bool markerEventsInstalled_ = false;
   StatusErrorTexts statusErrors_;
   std::string caption_;
   bool touchLoadFrequency_ = false;

@@ -1,26 +1,41 @@
 #pragma once
-// The table editors of the main window's bottom panel that the calibration-kit, limit and loss
-// pages follow. The main window owns them for as long as it lives; their widgets and the bottom
-// panel show them.
+// The table editors of the main window's bottom panel and its marker table, made once with the
+// main window: the soft-key pages fill them and show them through the bottom panel's operation
+// (TMain::ShowInCellar); the front end puts their widgets in the panel.
+#include "app/cable_table_edit.h"
 #include "app/cal_kits_edit.h"
 #include "app/cal_stds_edit.h"
 #include "app/limit_edit.h"
 #include "app/loss_compen_edit.h"
+#include "app/marker_table.h"
+#include "app/segm_edit.h"
 #include "app/std_class_edit.h"
 #include "app/std_data_edit.h"
 #include "app/subclass_info.h"
 
+#include <memory>
+
 namespace orbel {
 
 struct MainWindowEditors {
+  // The cable table editor needs the program's cable table, the marker table the display and
+  // marker settings; without them they are not made.
+  MainWindowEditors(const TDisplayProperties* display, const TMarkerProperties* markers, TCableTable* cables) {
+    if (cables) CableTableEdit1 = std::make_unique<TCableTableEdit>(*cables);
+    if (display && markers) MarkerTable1 = std::make_unique<TMarkerTable>(*display, *markers);
+  }
+
+  TSegmEdit SegmEdit1;
   TLimitEdit LimitEdit1;
   TRippleLimitEdit RippleLimitEdit1;
   TLossCompenEdit LossCompenEdit1;
+  TStdDataEdit StdDataEdit1;
   TCalKitsEdit CalKitsEdit1;
   TCalStdsEdit CalStdsEdit1;
   TStdClassEdit StdClassEdit1;
-  TStdDataEdit StdDataEdit1;
   TSubclassInfo SubclassInfo1;
+  std::unique_ptr<TCableTableEdit> CableTableEdit1;
+  std::unique_ptr<TMarkerTable> MarkerTable1;
 };
 
 // What the last standard key pressed left for the sub-pages it leads to: the class (0 open,

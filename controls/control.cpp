@@ -6,15 +6,24 @@ namespace orbel {
 
 TControl::~TControl() {
   if (parent_) {
-    TControlContainer& root = parent_->Root();
-    if (root.focused_ == this) root.focused_ = nullptr;
+    ForgetFocus();
     parent_->Detach(this);
   }
 }
 
+void TControl::ForgetFocus() {
+  TControlContainer& root = parent_->Root();
+  if (root.focused_ == this) root.focused_ = nullptr;
+  if (root.lastFocused_ == this) root.lastFocused_ = nullptr;
+}
+
 void TControl::SetParent(TControlContainer* parent) {
   if (parent == parent_) return;
-  if (parent_) parent_->Detach(this);
+  // The old tree must not keep pointing at a control that has left it.
+  if (parent_) {
+    ForgetFocus();
+    parent_->Detach(this);
+  }
   parent_ = parent;
   if (parent_) parent_->Attach(this);
 }
@@ -139,6 +148,7 @@ void TControl::DoFocusChanged(bool focused) {
   if (focused) {
     if (root.focused_ && root.focused_ != this) root.focused_->focused_ = false;
     root.focused_ = this;
+    root.lastFocused_ = this;
   } else if (root.focused_ == this) {
     root.focused_ = nullptr;
   }

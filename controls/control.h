@@ -140,6 +140,8 @@ protected:
 
 private:
   friend class TControlContainer;
+  // The root container forgets this control as its focused and last focused one.
+  void ForgetFocus();
   TControlContainer* parent_ = nullptr;
   TControlPeer* peer_ = nullptr;
   int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
@@ -170,16 +172,22 @@ public:
   // The control that has the keyboard focus among this container's descendants (kept by the
   // root container).
   TControl* FocusedControl() const { return focused_; }
+  // The control that took the focus last (kept by the root container); it stays while the focus
+  // is on no control, so a control that takes the focus back can tell where it came from.
+  TControl* LastFocusedControl() const { return lastFocused_; }
+
+  // The top of the tree of containers this one belongs to.
+  TControlContainer& Root();
 
 private:
   friend class TControl;
   void Attach(TControl* c);
   void Detach(TControl* c);
   void MoveToFront(TControl* c);
-  TControlContainer& Root();
 
   std::vector<TControl*> children_;
   TControl* focused_ = nullptr;
+  TControl* lastFocused_ = nullptr;
 };
 
 }  // namespace orbel

@@ -166,6 +166,7 @@ void TKivButtonBar::SetTopmost(bool v) {
   if (v == topmost_) return;
   topmost_ = v;
   if (v) {
+    if (BeforeFront) BeforeFront(*this);
     BringToFront();
     topButton_->SetFocus();
     if (TControlContainer* parent = Parent()) {

@@ -74,8 +74,15 @@ public:
 
   TControlContainer* ParentContainer() const override { return Parent(); }
 
+  // The page events: OnShow and OnHide when Topmost turns on or off; OnEnter when the focus
+  // comes into the bar from a control outside it (or from none); OnClick (the control's) on a
+  // click on the bar's free area.
   TNotifyEvent OnShow;
   TNotifyEvent OnHide;
+  TNotifyEvent OnEnter;
+  // The bar is about to come to the front: fired before it is raised and takes the focus, so
+  // that the panel showing the bars can make the bar's widget first. Not a page event.
+  TNotifyEvent BeforeFront;
 
 protected:
   void Resized() override { Resize(); }

@@ -101,9 +101,29 @@ void TKivButton::DoMouseLeave() {
   TControl::DoMouseLeave();
 }
 
+namespace {
+
+bool IsWithin(const TControl* control, const TControlContainer& container) {
+  if (!control) return false;
+  // A parent chain is a tree; the bound only guards against a container made its own parent.
+  int depth = 0;
+  for (const TControlContainer* c = control->Parent(); c && depth < 1000; c = c->ParentContainer(), ++depth)
+    if (c == &container) return true;
+  return false;
+}
+
+}  // namespace
+
 void TKivButton::DoFocusChanged(bool focused) {
+  const bool entered = focused && !Focused();
+  // Where the focus was before: the last control that held it, also when none holds it now.
+  const TControl* before = entered && Parent() ? Parent()->Root().LastFocusedControl() : nullptr;
   TControl::DoFocusChanged(focused);
   Invalidate();
+  if (!entered) return;
+  if (auto* bar = dynamic_cast<TKivButtonBar*>(Parent()); bar && bar->OnEnter && !IsWithin(before, *bar))
+    bar->OnEnter(*bar);
+  if (OnEnter) OnEnter(*this);
 }
 
 void TKivButton::KeyDown(int key, TShiftState shift) {

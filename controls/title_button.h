@@ -57,6 +57,9 @@ public:
   // included); fires OnKeyDown.
   void KeyDown(int key, TShiftState shift);
   TKeyEvent OnKeyDown;
+  // The button took the focus. When the focus came from outside its bar, the bar's own OnEnter
+  // fires first.
+  TNotifyEvent OnEnter;
 
   bool IsDown() const { return down_; }
   bool CursorOnButton() const { return cursorOnButton_; }

@@ -26,6 +26,8 @@
 #include "app/qt/graph_area_painting.h"
 #include "app/qt/intro_form.h"
 #include "app/qt/main_window_form.h"
+#include "app/qt/cellar_widget.h"
+#include "app/qt/soft_key_panel.h"
 #include "app/qt/dialog_presenter.h"
 #include "app/qt/message_box_presenter.h"
 #include "app/qt/print_image_painter.h"
@@ -98,6 +100,7 @@ int RunProgram(int argc, char** argv) {
   std::unique_ptr<TIntroForm> introForm;
   std::optional<TIntro> intro;
   std::unique_ptr<TMainForm> form;
+  TMain* mainWindow = nullptr;  // once the modules exist
   ProgramFrontEnd frontEnd;
   // The normal shut-down, set once the modules exist; TERMinate, SYSTem:TERMinate and the
   // automation server's quit rule post it.
@@ -130,6 +133,12 @@ int RunProgram(int argc, char** argv) {
     }
   };
   frontEnd.showWindow = [&form] { form->show(); };
+  frontEnd.panelsChanged = [&form, &mainWindow] {
+    if (form && mainWindow) form->ApplyPanels(*mainWindow);
+  };
+  frontEnd.adoptSoftKeyPages = [&form](const std::vector<TKivButtonBar*>& pages) {
+    if (form) form->SoftKeyBar().AdoptPages(pages);
+  };
   frontEnd.repaintWindow = [&form](const TRect& r) {
     if (form) form->update(r.left, r.top, r.Width(), r.Height());
   };
@@ -188,6 +197,7 @@ int RunProgram(int argc, char** argv) {
   };
   ProgramModules modules(loop, options, std::move(frontEnd));
   TMain& main = modules.Main();
+  mainWindow = &main;
   TScanner& scanner = modules.Scanner();
   modules.StepSizes().SetPresenter(std::make_unique<QtStepSizePresenter>());
   endProgram = [&] {
@@ -198,12 +208,18 @@ int RunProgram(int argc, char** argv) {
   formHooks.onClose = endProgram;
   formHooks.paint = [&](QPainter& painter, const QRegion& dirty) {
     if (main.DisplayHidden()) return PaintRemoteControlLabel(painter, form->rect(), form->palette().window().color());
-    return PaintGraphArea(painter, main, modules.Display().Settings(), dirty) + PaintStatusBar(painter, main, dirty);
+    return PaintStatusBar(painter, main, dirty);
+  };
+  formHooks.paintGraphArea = [&](QPainter& painter, const QRegion& dirty) {
+    return PaintGraphArea(painter, main, modules.Display().Settings(), dirty);
   };
   formHooks.resized = [&](int w, int h) { main.SetClientSize(w, h); };
+  formHooks.cellarSplitterMoved = [&](int height) { main.CellarSplitterMoved(height); };
   form = std::make_unique<TMainForm>(std::move(formHooks));
+  // The bottom panel's editors as widgets; the form owns them, and they go before the editors.
+  AddCellarEditorWidgets(form->Cellar(), main);
   // Presses, drags and clicks on the channel windows, and the editors and menus they open.
-  auto graphMouse = std::make_unique<TGraphAreaMouse>(*form, main, modules.Display().Settings());
+  auto graphMouse = std::make_unique<TGraphAreaMouse>(form->GraphArea(), main, modules.Display().Settings());
   // The about box, made last; its texts follow the instrument each time it is shown.
   auto about = std::make_unique<TAboutForm>(
       [&] {
@@ -222,12 +238,14 @@ int RunProgram(int argc, char** argv) {
     std::unique_ptr<TAboutForm>& about;
     std::unique_ptr<TGraphAreaMouse>& graphMouse;
     std::unique_ptr<TMainForm>& form;
+    TMain*& mainWindow;
     ~FormsFirst() {
+      mainWindow = nullptr;
       about.reset();
       graphMouse.reset();
       form.reset();
     }
-  } formsFirst{about, graphMouse, form};
+  } formsFirst{about, graphMouse, form, mainWindow};
   ShutdownSignals shutdownSignals(loop, endProgram);
   int startupFailures = 0;
   const platform::TimerId delayInit =

@@ -271,6 +271,8 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
   modules.applyPlacement = frontEnd_.applyPlacement;
   modules.closeSplash = frontEnd_.closeSplash;
   modules.applyFrame = frontEnd_.applyFrame;
+  modules.panelsChanged = frontEnd_.panelsChanged;
+  modules.adoptSoftKeyPages = frontEnd_.adoptSoftKeyPages;
   modules.dialogs = frontEnd_.dialogs;
   modules.cableTable = cableTable_.get();
   main_ = std::make_unique<TMain>(std::move(modules), options.hideMainWindow);

@@ -81,6 +81,8 @@ struct ProgramFrontEnd {
   std::function<void(const MainWindowPlacement&)> applyPlacement;
   std::function<void()> closeSplash;
   std::function<void(const MainWindowFrame&)> applyFrame;
+  std::function<void()> panelsChanged;
+  std::function<void(const std::vector<TKivButtonBar*>&)> adoptSoftKeyPages;
   // The program's normal shut-down (the main window's close, SIGTERM), run from the loop; the
   // main form shown or hidden.
   std::function<void()> terminate;
@@ -100,6 +102,7 @@ public:
   TDevice& Device() const { return *device_; }
   TScanner& Scanner() const;
   TDisplayProperties& Display() const { return *display_; }
+  TMarkerProperties& Markers() const { return *markers_; }
   TCalKitsDM& CalKits() const { return *calKits_; }
   CalMeasureState& CalMeasure() const { return *calMeasure_; }
   RemoteStartup& Remote() const { return *remote_; }

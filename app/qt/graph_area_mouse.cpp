@@ -39,7 +39,8 @@ int TGraphAreaMouse::ViewAt(QPoint p) const {
 }
 
 bool TGraphAreaMouse::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != &form_ || main_.StartupGuard()) return false;
+  // A disabled graph area (the left part locked) takes no mouse.
+  if (watched != &form_ || main_.StartupGuard() || !form_.isEnabled()) return false;
   const QEvent::Type type = event->type();
   if (type == QEvent::Leave) {
     if (hovered_ >= 0) Router(hovered_).Route(event);

@@ -19,7 +19,9 @@ class TMain;
 
 class TGraphAreaMouse : public QObject {
 public:
-  // The form shows the main window's graph area; form, main window and the display settings
+  // The widget shows the main window's graph area (the main form's plGraphArea, whose
+  // coordinates are the form's); it stops taking the mouse while disabled. Widget, main window
+  // and the display settings
   // (read at each press, for the trace pick's colours) must outlive this.
   TGraphAreaMouse(QWidget& form, TMain& main, const DisplaySettings& settings);
   ~TGraphAreaMouse() override;

@@ -16,8 +16,8 @@ WHITE = (255, 255, 255)
 BLACK = (0, 0, 0)
 
 
-def write_png(name, rows):
-    """rows: list of rows, each a list of (r, g, b)."""
+def write_png(name, rows, folder=HERE):
+    """rows: list of rows, each a list of (r, g, b); written as folder/name.png."""
     height = len(rows)
     width = len(rows[0])
     raw = b"".join(b"\x00" + bytes(c for px in row for c in px) for row in rows)
@@ -30,7 +30,7 @@ def write_png(name, rows):
            + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
            + chunk(b"IDAT", zlib.compress(raw, 9))
            + chunk(b"IEND", b""))
-    with open(os.path.join(HERE, name + ".png"), "wb") as f:
+    with open(os.path.join(folder, name + ".png"), "wb") as f:
         f.write(png)
 
 

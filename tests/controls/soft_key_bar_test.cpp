@@ -215,6 +215,45 @@ TEST_F(SoftKeyBarTest, TopmostHidesTheOldBarBeforeShowingTheNew) {
   EXPECT_TRUE(events.empty());
 }
 
+// The page events in their order: the front request, the other bar's hide, the focus coming
+// into the bar (the bar's OnEnter before its title's), the show. The focus moving within a bar
+// (its title taking it back) enters the title again but not the bar; a click on the bar's free
+// area is its OnClick.
+TEST_F(SoftKeyBarTest, PageEventsFollowTheFocusAndTheFront) {
+  TKivButtonBar& a = MakeBar(2);
+  TKivButtonBar& b = MakeBar(2);
+  std::vector<std::string> events;
+  auto record = [&events](const char* what) { return [&events, what](TControl&) { events.push_back(what); }; };
+  a.OnHide = record("A hide");
+  a.OnEnter = record("A enter");
+  a.TopButton().OnEnter = record("A title enter");
+  b.BeforeFront = record("B front");
+  b.OnShow = record("B show");
+  b.OnEnter = record("B enter");
+  b.TopButton().OnEnter = record("B title enter");
+  b.OnClick = record("B click");
+  a.SetTopmost(true);
+  EXPECT_EQ(events, (std::vector<std::string>{"A enter", "A title enter"}));
+  events.clear();
+  b.SetTopmost(true);
+  EXPECT_EQ(events, (std::vector<std::string>{"B front", "B enter", "B title enter", "A hide", "B show"}));
+  events.clear();
+  b.SetTopmost(true);
+  EXPECT_TRUE(events.empty()) << "the bar in front again fires nothing";
+
+  // The title loses the focus to no control (an editor window of the platform) and takes it back.
+  b.TopButton().DoFocusChanged(false);
+  b.TopButton().DoFocusChanged(true);
+  EXPECT_EQ(events, (std::vector<std::string>{"B title enter"}));
+  events.clear();
+  b.Click();
+  EXPECT_EQ(events, (std::vector<std::string>{"B click"}));
+  events.clear();
+  a.SetTopmost(true);
+  b.TopButton().SetFocus();
+  EXPECT_EQ(events, (std::vector<std::string>{"A enter", "A title enter", "B enter", "B title enter"}));
+}
+
 TEST_F(SoftKeyBarTest, LookUpsByIndexTagAndPosition) {
   TKivButtonBar& bar = MakeBar(10, 6 * K - 1);
   Key(bar, 7).SetTag(4);

@@ -263,11 +263,17 @@ TEST(GraphAreaPainting, ResizingTheFormLaysEveryWindowOutAnewInItsNewCell) {
   GraphArea area;
   TMain& main = *area.main;
   TMainForm::Hooks hooks;
-  hooks.paint = [&main](QPainter& painter, const QRegion& dirty) {
+  hooks.paintGraphArea = [&main](QPainter& painter, const QRegion& dirty) {
     return PaintGraphArea(painter, main, kBackground, dirty);
   };
-  hooks.resized = [&main](int w, int h) { main.SetGraphArea({0, 0, w, h}); };
+  TMainForm* shown = nullptr;
+  hooks.resized = [&main, &shown](int w, int h) {
+    main.SetClientSize(w, h);
+    if (shown) shown->ApplyPanels(main);
+  };
+  main.StatusBar().SetHeight(0);  // the graph area is the whole client area
   TMainForm form(std::move(hooks));
+  shown = &form;
   form.show();
   main.SetChannelLayout(7);
   main.SetActiveView(2);
