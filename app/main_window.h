@@ -238,7 +238,6 @@ public:
 
   // ---- calibration keys and the kit, standard, class, limit and loss editors
   // These read the model each time and do nothing while the start-up guard is set.
-  MainWindowEditors& Editors() { return editors_; }
   CalKeyState& CalKeys() { return calKeys_; }
   // The kit of the kit list editor's current row and the standard of the standards editor's
   // current row in it; none when the row names no kit slot or no standard of the kit.
@@ -512,7 +511,6 @@ private:
   platform::TimerId systemTimer_ = 0, temperatureTimer_ = 0, powerMeterStatusTimer_ = 0;
   // ---- calibration keys
   void SyncOffsetUnitKeys();
-  MainWindowEditors editors_;
   CalKeyState calKeys_;
 };
 

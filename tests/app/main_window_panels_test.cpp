@@ -104,14 +104,6 @@ class MainWindowPanels : public ::testing::Test {
 protected:
   MainWindowPanels() {
     platform::installMainLoop(&loop);
-    for (const char* name : {"bbMain", "bbSegmEdit", "bbFormat"}) {
-      auto page = std::make_unique<TKivButtonBar>();
-      page->SetParent(&panel);
-      page->CreateButton();
-      page->SetBounds(0, 0, 120, 400);
-      page->Loaded();
-      pages[name] = std::move(page);
-    }
     // A handler already on the marker settings (the readout digits' binding) keeps running.
     markers.OnChange = [this](TMarkerProperties&) { ++earlierHandlerRuns; };
   }
@@ -129,20 +121,18 @@ protected:
     m.adoptSoftKeyPages = [this](const std::vector<TKivButtonBar*>& p) { adopted = p; };
     m.reportFailure = [](const std::string& step, const std::string& what) { ADD_FAILURE() << step << ": " << what; };
     main = std::make_unique<TMain>(std::move(m), hidden);
-    for (auto& [name, page] : pages) main->Keys().AddPage(name, *page);
     main->Keys().AddKey("btMarkerTable", markerTableKey);
     main->Keys().AddKey("btStimulusPrecision", stimulusKey);
     main->DelayedStartup();
     return *main;
   }
-  TKivButtonBar& Page(const std::string& name) { return *pages.at(name); }
+  // The window's own pages, built from the page table.
+  TKivButtonBar& Page(const std::string& name) { return *main->Keys().Page(name); }
 
   platform::PollEventLoop loop{platform::PollEventLoop::ClockKind::Manual};
   TMarkerProperties markers;
   TDisplayProperties display{markers};
   TCalKitsDM kits;
-  TControlContainer panel;
-  std::map<std::string, std::unique_ptr<TKivButtonBar>> pages;
   TKivSpeedButton markerTableKey, stimulusKey;
   std::vector<TKivButtonBar*> adopted;
   int panelChanges = 0;
@@ -219,7 +209,8 @@ TEST_F(MainWindowPanels, TheStartupShowsTheRootPageWhenTheWindowShows) {
 
 TEST_F(MainWindowPanels, AHiddenWindowShowsNoPage) {
   Make(true);
-  EXPECT_EQ(adopted.size(), 3u);
+  EXPECT_EQ(adopted, main->Keys().Pages());
+  for (const TKivButtonBar* page : adopted) EXPECT_FALSE(page->Topmost()) << page->Name();
   EXPECT_EQ(main->FrontPage(), nullptr);
 }
 

@@ -236,8 +236,6 @@ class MainFormPanels : public testing::Test {
 protected:
   MainFormPanels() {
     platform::installMainLoop(&loop);
-    page.CreateButton();
-    page.Loaded();
     MainWindowModules m;
     m.display = &displayProperties;
     m.markers = &markers;
@@ -247,8 +245,6 @@ protected:
     };
     m.adoptSoftKeyPages = [this](const std::vector<TKivButtonBar*>& p) { form->SoftKeyBar().AdoptPages(p); };
     main = std::make_unique<TMain>(std::move(m), false);
-    page.TopButton().SetCaption("Main Menu");
-    main->Keys().AddPage("bbMain", page);
     TMainForm::Hooks hooks;
     hooks.resized = [this](int w, int h) { main->SetClientSize(w, h); };
     hooks.cellarSplitterMoved = [this](int h) { main->CellarSplitterMoved(h); };
@@ -275,7 +271,7 @@ protected:
   TDisplayProperties displayProperties{markers};
   TCalKitsDM kits;
   TControlContainer container;
-  TKivButtonBar page;
+  TKivButtonBar& Root() { return *main->Keys().Page("bbMain"); }
   std::unique_ptr<TMain> main;
   std::unique_ptr<TMainForm> form;
   QWidget *markerTable, *segments;
@@ -290,14 +286,14 @@ TEST_F(MainFormPanels, TheSoftKeyPanelSitsAtTheRightAndFollowsTheLocks) {
   EXPECT_EQ(form->GraphArea().geometry(), QRect(0, 0, 1000 - width, 700 - status));
   EXPECT_EQ(main->ViewBounds(0), (TRect{0, 0, 1000 - width, 700 - status}));
   // The start-up brought the root page to the front: its title is drawn at the panel's top.
-  ASSERT_TRUE(page.Topmost());
-  TKivButtonBarWidget* root = form->SoftKeyBar().WidgetOf(page);
+  ASSERT_TRUE(Root().Topmost());
+  TKivButtonBarWidget* root = form->SoftKeyBar().WidgetOf(Root());
   ASSERT_NE(root, nullptr);
   EXPECT_EQ(root->geometry(), form->SoftKeyBar().PageRect());
-  TKivButton& title = page.TopButton();
+  TKivButton& title = Root().TopButton();
   const QImage shown = Rgb(form->grab().toImage())
                            .copy(1000 - width + kBtnSpacerLeftWidth, 0, title.Width(), title.Height());
-  EXPECT_EQ(shown, Rgb(PaintOffscreen(title.Width(), title.Height(), page.Color(),
+  EXPECT_EQ(shown, Rgb(PaintOffscreen(title.Width(), title.Height(), Root().Color(),
                                       [&title](TCanvas& c) { title.Paint(c); })));
   main->BeginOffsetAdjustLock();
   EXPECT_FALSE(form->SoftKeyBar().isEnabled());
