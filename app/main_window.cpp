@@ -15,6 +15,7 @@
 #include "calkit/cal_abort.h"
 #include "calkit/cal_kits_dm.h"
 #include "calkit/cal_measure.h"
+#include "calkit/ecal_front_end.h"
 #include "controls/color_math.h"
 #include "controls/colors.h"
 #include "controls/soft_key.h"
@@ -270,11 +271,14 @@ int TMain::DelayedStartup() {
            modules_.display->OnWindowFrameChange = [this](TDisplayProperties&) { FullScreenChanged(); };
        }},
       {"print set-up and autorecall", [this] { RunIfSet(LoadPrintAndAutorecall); }},
+      {"register and power meter hooks", [this] { InstallChannelStoreHooks(); }},
   };
   RunEachStep(early, report);
   if (shutdownRan_) return failed;
   const LifeCycleStep late[] = {
-      {"server settings", [this] { if (modules_.servers) modules_.servers->ServerSettingsChanged(); }},
+      {"setup, server and service hooks", [this] { InstallSetupHooks(); }},
+      {"engine, cable and calibration module hooks", [this] { InstallEngineHooks(); }},
+      {"device and pulse hooks", [this] { InstallDeviceHooks(); }},
       {"autorecall state", [this] { RunIfSet(RecallAutorecallState); }},
       {"diagram cursors", [] { LoadDiagramCursors(); }},
       {"show window", [this] {
@@ -292,6 +296,7 @@ int TMain::DelayedStartup() {
            systemTimer_ = platform::mainLoop().startPeriodic(kSystemTimeInterval, [this] { SystemTimeTimer(); });
        }},
       {"connect", [this] { if (modules_.sweep) modules_.sweep->Connect(); }},
+      {"calibration module scan", [this] { if (modules_.ecalModules) modules_.ecalModules->RefreshModules(); }},
   };
   RunEachStep(late, report, [this] { return shutdownRan_; });
   return failed;
@@ -307,6 +312,7 @@ void TMain::Shutdown() {
       {"remove events", [this] {
          RemoveScannerEvents();
          RemoveDisplayEvents();
+         RemoveModuleHooks();
        }},
       {"view clock", [this] {
          StopTimer(viewClock_);
@@ -887,6 +893,7 @@ void TMain::RefreshDeviceReadouts() {
     statusBar_.SetText(StatusCell::SerialN, {});
     statusBar_.SetText(StatusCell::Temperature, {});
   }
+  RefreshDeviceReadoutKeys();
   if (modules_.device) caption_ = modules_.device->GetTitle();
   for (TChannel* channel : channelList_)
     if (channel)

@@ -40,6 +40,14 @@ class TDisplayProperties;
 class TMarkerProperties;
 class TFastIni;
 class TCableTable;
+class TCableTableEdit;
+class TChannelStore;
+class TPowerMeter;
+class TPulseMeas;
+class TECal;
+class TECalCollection;
+class TIcmConfig;
+class ServiceAccess;
 
 inline constexpr int kChannelWindowCount = 16;
 inline constexpr const char* kAutorecallName = "Autorecall";
@@ -106,6 +114,18 @@ struct MainWindowModules {
   DialogPresenter* dialogs = nullptr;
   // The program's cable table, which the cable file keys load and save.
   TCableTable* cableTable = nullptr;
+  // The modules whose change hooks the start-up installs and runs once, and the shut-down
+  // removes. The miscellaneous setup is MiscSetup(), the sweep engine InstalledScanner().
+  TChannelStore* channelStore = nullptr;
+  TPowerMeter* powerMeter = nullptr;
+  TPulseMeas* pulse = nullptr;
+  ServiceAccess* service = nullptr;
+  TECal* ecal = nullptr;
+  TIcmConfig* icmConfig = nullptr;
+  // The connected calibration modules, scanned once the engine is connected.
+  TECalCollection* ecalModules = nullptr;
+  // The cable table editor, whose selection the "Select" key follows.
+  TCableTableEdit* cableTableEdit = nullptr;
 };
 
 // The menu tool bar as the display settings give it; the main menu paints it.
@@ -202,6 +222,24 @@ public:
   const MainMenuBarLook& MenuBar() const { return menuBar_; }
   // The soft-key panel's width from the soft-key font (0 while the soft keys are hidden).
   int SoftKeyPanelWidth() const { return softKeyPanelWidth_; }
+
+  // ---- the change hooks of the modules: each writes at once the keys, menu items and cells
+  // that show its module's settings (main_window_hooks.cpp).
+  void ECalChanged();
+  void IcmConfigChanged();
+  void ChannelStoreChanged();
+  void MiscSetupChanged();
+  void PowerMeterChanged();
+  void ServerSettingsChanged();
+  void ScannerSettingsChanged();
+  void CableTableChanged();
+  void CableSelectionChanged();
+  void ServiceChanged();
+  void DeviceChanged();
+  void PulseMeasChanged();
+  // The device readouts' calibration-key synchronisations (standard and port-extension keys),
+  // which the soft-key pages install; and the in-line module editor's redisplay.
+  std::function<void()> SyncCalibrationKeys, RefreshIcmConfigEditor;
 
   // ---- the instrument's status
   // The engine's connection events: instrument found, sweep started, sweep stopped.
@@ -365,6 +403,16 @@ private:
 
   void InstallScannerEvents();
   void RemoveScannerEvents();
+  // The hooks in the start-up's order: registers and power meter; setup, servers and service;
+  // engine settings, cable table and its editor, calibration front end and in-line modules;
+  // device and pulse module. Each runs its hook once as it installs it.
+  void InstallChannelStoreHooks();
+  void InstallSetupHooks();
+  void InstallEngineHooks();
+  void InstallDeviceHooks();
+  void RemoveModuleHooks();
+  void RefreshDeviceReadoutKeys();
+  void SetMainKeyModelName();
   void InstallDisplayEvents();
   void RemoveDisplayEvents();
   void StopTimer(platform::TimerId& timer);

@@ -60,13 +60,27 @@ void TMainWindowKeys::SetMenuChecked(std::string_view item, bool on) const {
   if (TMainMenuItem* m = MenuItem(item)) m->checked = on;
 }
 
+void TMainWindowKeys::SetMenuEnabled(std::string_view item, bool on) const {
+  if (TMainMenuItem* m = MenuItem(item)) m->enabled = on;
+}
+
+namespace {
+
+// The others first, so that a radio key checked last is not unchecked again.
+void CheckOnly(const TKivButtonBar& bar, TKivSpeedButton* chosen) {
+  for (int i = 0; i < bar.ButtonCount(); ++i)
+    if (TKivSpeedButton* key = bar.GetButton(i); key != chosen) key->SetChecked(false);
+  if (chosen) chosen->SetChecked(true);
+}
+
+}  // namespace
+
 void TMainWindowKeys::CheckPageKey(std::string_view page, int index) const {
-  const TKivButtonBar* bar = Page(page);
-  if (!bar) return;
-  // The others first, so that a radio key checked last is not unchecked again.
-  for (int i = 0; i < bar->ButtonCount(); ++i)
-    if (i != index) bar->GetButton(i)->SetChecked(false);
-  if (TKivSpeedButton* key = bar->GetButton(index)) key->SetChecked(true);
+  if (const TKivButtonBar* bar = Page(page)) CheckOnly(*bar, bar->GetButton(index));
+}
+
+void TMainWindowKeys::CheckPageKeyByTag(std::string_view page, int tag) const {
+  if (const TKivButtonBar* bar = Page(page)) CheckOnly(*bar, bar->GetButtonByTag(tag));
 }
 
 }  // namespace orbel

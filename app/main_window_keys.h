@@ -42,9 +42,13 @@ public:
   void SetSubCaption(std::string_view key, const std::string& text) const;
   void SetEnabled(std::string_view key, bool on) const;
   void SetMenuChecked(std::string_view item, bool on) const;
+  void SetMenuEnabled(std::string_view item, bool on) const;
   // Of a page's keys the one at `index` checked and the others not; an index outside the page
-  // checks none.
+  // checks none, so a model value that names no key of the page leaves no stale choice on the
+  // page's title or its parent key.
   void CheckPageKey(std::string_view page, int index) const;
+  // The same for the key whose Tag is `tag`; a tag that no key carries checks none.
+  void CheckPageKeyByTag(std::string_view page, int tag) const;
 
 private:
   std::map<std::string, TKivSpeedButton*, std::less<>> keys_;
