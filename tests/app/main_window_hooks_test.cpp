@@ -43,7 +43,8 @@ const char* const kKeyNames[] = {
     "btTransform", "btPulseTrigger", "btExtPulseEnable", "btPulsePeriod", "btPulseWidth", "btPulseDelay",
     "btECalInfo", "btECal1Port", "btECal2Port", "btECalErase", "btECalCharacterization", "btRemoteMeasPort",
     "btRemoteCycleTime", "btECalPort1Orient", "btIcmAutoConfig", "btRecorrectionScope", "btIcmConfigLink",
-    "btIcmSameChar", "btBeepComplete", "btSelectCable",
+    "btIcmSameChar", "btBeepComplete", "btSelectCable", "btVoltageLink", "btCalibrateSens", "btFactoryF2Cal",
+    "btWritePortF2Cal", "btVoltmeterCal",
     // the service keys
     "btPwrTunPort", "btPwrTRcvCompPort", "btAttControl", "btStepAtt", "btDACCode2", "btStepRamp", "btDDSSweep",
     "btDDSmin", "btDDSmax", "btTestLevel", "btAdapterDelay", "btT1Sensitivity", "btR2Sensitivity",
@@ -356,6 +357,27 @@ TEST_F(ModuleHooks, WithoutACalibrationModuleTheModuleKeysAreDisabledAndTheOptio
   EXPECT_EQ(Sub("btIcmConfigLink"), "AUTO");
   EXPECT_EQ(Sub("btRecorrectionScope"), "All Channels");
   EXPECT_TRUE(Key("btIcmSameChar").Checked());
+}
+
+TEST_F(ModuleHooks, TheDeviceReadoutsEnableTheKeysOfTheBlocksAndTablesFound) {
+  TMain& m = Make();
+  TScanner& s = *swept.scanner;
+  int syncs = 0;
+  m.SyncCalibrationKeys = [&] { ++syncs; };
+  ASSERT_FALSE(s.Power.AllRfPowerLoaded());
+  for (bool found : {false, true}) {
+    for (auto& [name, key] : keys) key->SetEnabled(!found);
+    s.VoltmeterBlock = found;
+    s.ExtenderBlock = {false, found};
+    m.RefreshDeviceReadouts();
+    EXPECT_EQ(Key("btVoltageLink").Enabled(), found);
+    EXPECT_EQ(Key("btVoltmeterCal").Enabled(), found);
+    EXPECT_EQ(PageKey("bbFreqExtender", 4).Enabled(), found);
+    // No factory tables were read.
+    for (const char* k : {"btCalibrateSens", "btFactoryF2Cal", "btWritePortF2Cal"}) EXPECT_FALSE(Key(k).Enabled()) << k;
+    EXPECT_EQ(pages["bbMain"]->TopButton().SubCaption(), device.GetModelName());
+  }
+  EXPECT_EQ(syncs, 2);
 }
 
 TEST_F(ModuleHooks, ModelValuesOutsideAPageCheckNoKeyAndLeaveNoStaleChoice) {
