@@ -3,6 +3,8 @@
 // and pages are hand-made under the real names, standing for the soft-key pages' own.
 #include "app/main_window.h"
 
+#include "app/cable_table_edit.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -128,6 +130,7 @@ protected:
     m.ecal = &ecal;
     m.icmConfig = &icm;
     m.cableTable = &cables;
+    m.cableTableEdit = &cableEdit;
     m.reportFailure = [](const std::string& step, const std::string& what) { ADD_FAILURE() << step << ": " << what; };
     main = std::make_unique<TMain>(std::move(m), true);
     for (auto& [name, key] : keys) main->Keys().AddKey(name, *key);
@@ -166,6 +169,7 @@ protected:
   TECalLeastForm ecal;
   TIcmConfigLeastForm icm;
   TCableTable cables;
+  TCableTableEdit cableEdit{cables};
   TControlContainer panel;
   std::map<std::string, std::unique_ptr<TKivSpeedButton>> keys;
   std::map<std::string, std::unique_ptr<TKivButtonBar>> pages;
@@ -378,6 +382,24 @@ TEST_F(ModuleHooks, TheDeviceReadoutsEnableTheKeysOfTheBlocksAndTablesFound) {
     EXPECT_EQ(pages["bbMain"]->TopButton().SubCaption(), device.GetModelName());
   }
   EXPECT_EQ(syncs, 2);
+}
+
+TEST_F(ModuleHooks, TheSetupAndTheCableEditorsSelectionShowAtOnce) {
+  TMain& m = Make();
+  EXPECT_EQ(Sub("btBeepComplete"), OnOffText(setup.BeepCompleteEnable()));
+  setup.SetBeepCompleteEnable(!setup.BeepCompleteEnable());
+  EXPECT_EQ(Sub("btBeepComplete"), OnOffText(setup.BeepCompleteEnable()));
+
+  cables.InsertEntry(0);
+  cables.InsertEntry(1);
+  TChannel& channel = m.View(0).Channel();
+  channel.SelectCable(1);
+  cableEdit.Fill(channel);
+  for (int row : {0, 1, 2}) {
+    cableEdit.sgCableTable.MoveTo(cableEdit.sgCableTable.FixedCols(), cableEdit.sgCableTable.FixedRows() + row);
+    cableEdit.OnClick(cableEdit);
+    EXPECT_EQ(Key("btSelectCable").Checked(), row == 1) << row;
+  }
 }
 
 TEST_F(ModuleHooks, ModelValuesOutsideAPageCheckNoKeyAndLeaveNoStaleChoice) {
