@@ -47,10 +47,6 @@
 namespace orbel {
 namespace {
 
-void RunIfSet(const std::function<void()>& fn) {
-  if (fn) fn();
-}
-
 // An empty folder goes; one that holds a file or cannot be removed stays, silently.
 void RemoveFolderWhenEmpty(TDataFolderKind kind) {
   std::error_code ec;
@@ -713,10 +709,6 @@ void SetColorKeys(const TMainWindowKeys& keys, const std::string& prefix, TColor
   keys.SetSubCaption(prefix + "B", std::to_string(BlueOf(rgb)));
 }
 
-void SetKeysEnabled(const TMainWindowKeys& keys, std::initializer_list<const char*> names, bool on) {
-  for (const char* name : names) keys.SetEnabled(name, on);
-}
-
 // The soft-key pages at the soft-key font size s: the title key's height of row s and the font.
 void SizeSoftKeyPages(const TMainWindowKeys& keys, int s) {
   const int top = SoftKeyTopHeight(s);
@@ -776,8 +768,8 @@ void TMain::DisplayPropertiesChanged() {
       {"btCycleTimeEnable", v.CycleTimeEnable},   {"btSweepMarkEnable", v.SweepMarkEnable},
       {"btMkrCustomColor", v.MkrCustomColorEnable}, {"btMemCustomColor", v.MemCustomColorEnable}};
   for (const auto& [name, on] : labels) k.SetSubCaption(name, OnOffText(on));
-  SetKeysEnabled(k, {"btColorMkrR", "btColorMkrG", "btColorMkrB", "btMkrColorDlg"}, v.MkrCustomColorEnable);
-  SetKeysEnabled(k, {"btColorMemR", "btColorMemG", "btColorMemB", "btMemColorDlg"}, v.MemCustomColorEnable);
+  k.SetKeysEnabled({"btColorMkrR", "btColorMkrG", "btColorMkrB", "btMkrColorDlg"}, v.MkrCustomColorEnable);
+  k.SetKeysEnabled({"btColorMemR", "btColorMemG", "btColorMemB", "btMemColorDlg"}, v.MemCustomColorEnable);
   RefreshColorKeys();
   // The channel windows: their diagrams in the channel size, footer, title and offset rows in
   // the channel-state size (measured in that font).

@@ -48,10 +48,6 @@ constexpr int kPulseNotAvailable = 2;
 // The key of the extender page that needs a found extender block.
 constexpr int kExtenderBlockKey = 4;
 
-void RunIfSet(const std::function<void()>& fn) {
-  if (fn) fn();
-}
-
 std::string Translated(const char* text) { return TranslateText(text); }
 
 std::string Decimal(int value) { return std::to_string(value); }
@@ -65,14 +61,6 @@ std::string SecondsText(double seconds) { return Str_Mult(seconds) + "s"; }
 
 void SetTitleSubCaption(const TMainWindowKeys& k, std::string_view page, const std::string& text) {
   if (TKivButtonBar* bar = k.Page(page)) bar->TopButton().SetSubCaption(text);
-}
-
-void SetKeysEnabled(const TMainWindowKeys& k, std::initializer_list<const char*> names, bool on) {
-  for (const char* name : names) k.SetEnabled(name, on);
-}
-
-void SetMenuItemsEnabled(const TMainWindowKeys& k, std::initializer_list<const char*> names, bool on) {
-  for (const char* name : names) k.SetMenuEnabled(name, on);
 }
 
 }  // namespace
@@ -101,13 +89,13 @@ void TMain::ECalChanged() {
       if (key->Tag() >= 0 && key->Tag() <= kMaxECalState) key->SetEnabled(ecal->IsStateAvailable(key->Tag()));
     }
   }
-  SetKeysEnabled(k, {"btECalManualSwitch", "btECalSerial", "btECalExch", "btVoviZorSave", "btECalTemperature",
+  k.SetKeysEnabled({"btECalManualSwitch", "btECalSerial", "btECalExch", "btVoviZorSave", "btECalTemperature",
                      "btECalBackup", "btECalRestore", "btECalInfo", "btECalInfo2", "btEraseAllChar"},
                  present);
-  SetKeysEnabled(k, {"btECal1Port", "btECal1Path", "btECal1Path1", "btECal1Path2", "btSmcAcm", "btECalPort1Select",
+  k.SetKeysEnabled({"btECal1Port", "btECal1Path", "btECal1Path1", "btECal1Path2", "btSmcAcm", "btECalPort1Select",
                      "btECalPort2Select", "btECALAutoOrientationTest"},
                  p);
-  SetKeysEnabled(k, {"btECal2Port", "btConfidenceCheck"}, p && standard);
+  k.SetKeysEnabled({"btECal2Port", "btConfidenceCheck"}, p && standard);
   // The mixer characterization and the adapter removal need a reflection calibration on the
   // port their own procedures calibrate.
   bool mixerCal = false, adapterCal = false;
@@ -139,9 +127,9 @@ void TMain::ECalChanged() {
   k.SetSubCaption("btECalTempComp", thermo);
   k.SetSubCaption("btECalTempComp2", thermo);
   k.SetSubCaption("btRemoteMeasPort", Decimal(ecal->RemotePort() + 1));
-  SetKeysEnabled(k, {"btEnableRemoteACM", "btRemoteCycleTime"}, present && type == kRemoteModuleType);
+  k.SetKeysEnabled({"btEnableRemoteACM", "btRemoteCycleTime"}, present && type == kRemoteModuleType);
   k.SetEnabled("btUseCurSweepSettings", p && type == kRemoteModuleType);
-  SetKeysEnabled(k, {"btRemoteMeasPort", "btRemoteMeas", "btRemoteTest", "btRemoteHideAux"}, ready);
+  k.SetKeysEnabled({"btRemoteMeasPort", "btRemoteMeas", "btRemoteTest", "btRemoteHideAux"}, ready);
   k.SetSubCaption("btRemoteCycleTime", WithPrefix(ecal->GetRemoteCycleTime(), ukSecond));
   k.SetSubCaption("btRemoteHideAux", OnOffText(ecal->RemoteHideAux()));
   k.SetEnabled("btCharacterizeECal",
@@ -190,7 +178,7 @@ void TMain::MiscSetupChanged() {
   k.SetSubCaption("btRemoteUSBEnable", OnOffText(s.RemoteUSBEnable()));
   k.SetSubCaption("btRemoteUSBServerAddress", s.RemoteUSBServerAddres());
   k.SetSubCaption("btRemoteUSBServerPort", Decimal(s.RemoteUSBServerPort()));
-  SetKeysEnabled(k, {"btRemoteUSBServerAddress", "btRemoteUSBServerPort"}, !s.RemoteUSBEnable());
+  k.SetKeysEnabled({"btRemoteUSBServerAddress", "btRemoteUSBServerPort"}, !s.RemoteUSBEnable());
 }
 
 void TMain::PowerMeterChanged() {
@@ -235,8 +223,8 @@ void TMain::ServerSettingsChanged() {
   k.SetSubCaption("btSocketPort", Decimal(socket.port));
   k.SetSubCaption("btHislipServer", switchText(hislip));
   k.SetSubCaption("btHislipPort", Decimal(hislip.port));
-  SetKeysEnabled(k, {"btSocketPort", "btSocketDefault"}, !socket.active);
-  SetKeysEnabled(k, {"btHislipPort", "btHislipDefault"}, !hislip.active);
+  k.SetKeysEnabled({"btSocketPort", "btSocketDefault"}, !socket.active);
+  k.SetKeysEnabled({"btHislipPort", "btHislipDefault"}, !hislip.active);
 }
 
 // ---- the sweep engine's settings
@@ -367,20 +355,20 @@ void TMain::DeviceChanged() {
   caption_ = d.GetTitle();
   SetMainKeyModelName();
   const bool notBasic = d.HardwareFamily != kBasicFamily;
-  SetKeysEnabled(k, {"bt2PortTRL", "btFreqCal", "btExtTrigInputLink"}, notBasic);
-  SetMenuItemsEnabled(k, {"miTRL", "miExtTrigInputLink"}, notBasic);
+  k.SetKeysEnabled({"bt2PortTRL", "btFreqCal", "btExtTrigInputLink"}, notBasic);
+  k.SetMenuItemsEnabled({"miTRL", "miExtTrigInputLink"}, notBasic);
   k.SetEnabled("btVCOCalibrate", d.HasVcoCal);
   k.SetSubCaption("btVCOCalibrate", d.GetModelName());
   if (d.HardwareFamily == kFamilyWithoutVcoNumber) k.SetEnabled("btVCOCalNum", false);
   if (d.ReducedFeatureSet) {
-    SetKeysEnabled(k, {"bt2PortTRL", "btFreqOffset", "btMixerConvCal", "btTransform", "btGating"}, false);
-    SetMenuItemsEnabled(k, {"miTRL", "miMixerConvCal", "miTransform", "miGating"}, false);
+    k.SetKeysEnabled({"bt2PortTRL", "btFreqOffset", "btMixerConvCal", "btTransform", "btGating"}, false);
+    k.SetMenuItemsEnabled({"miTRL", "miMixerConvCal", "miTransform", "miGating"}, false);
   }
   k.SetEnabled("btExtTrigOutputLink", d.HasExtTrigOutput);
   k.SetMenuEnabled("miExtTrigOutputLink", d.HasExtTrigOutput);
   k.SetEnabled("btOverloadDetectEnable", d.HasOverloadDetect);
   k.SetMenuEnabled("miOverloadDetectEnable", d.HasOverloadDetect);
-  SetKeysEnabled(k, {"btFreqExtender", "btLOPowerSensor", "btRFPowerSensor", "btLOPowerCalibrate"}, d.FreqExtCapable);
+  k.SetKeysEnabled({"btFreqExtender", "btLOPowerSensor", "btRFPowerSensor", "btLOPowerCalibrate"}, d.FreqExtCapable);
   k.SetMenuEnabled("miFreqExtender", d.FreqExtCapable);
   const int kind = d.FreqExtCapable ? d.FreqExtType : 0;
   k.CheckPageKey("bbFreqExtender", kind);
@@ -391,14 +379,14 @@ void TMain::DeviceChanged() {
   k.SetSubCaption("btFreqExtRFSlope", powerText(d.FreqExtRFSlope, Translated("dB/GHz")));
   const bool drivenPower = kind >= 1 && (kind <= 3 || kind == kCustomExtender);
   if (drivenPower) {
-    SetKeysEnabled(k, {"btPow", "btPowerLink", "btListPower", "btPowerCalLink"}, false);
-    SetMenuItemsEnabled(k, {"miPow", "miPowerLink", "miPowerCalLink"}, false);
+    k.SetKeysEnabled({"btPow", "btPowerLink", "btListPower", "btPowerCalLink"}, false);
+    k.SetMenuItemsEnabled({"miPow", "miPowerLink", "miPowerCalLink"}, false);
   }
   if (kind == 0)
-    SetKeysEnabled(k, {"btFreqExtLOPower", "btFreqExtRFPower", "btFreqExtLOSlope", "btFreqExtRFSlope",
+    k.SetKeysEnabled({"btFreqExtLOPower", "btFreqExtRFPower", "btFreqExtLOSlope", "btFreqExtRFSlope",
                        "btFreqExtPowerDefault"},
                    false);
-  SetKeysEnabled(k, {"btRejectIMD", "btVXTPortLOLink"}, d.RejectImdCapable);
+  k.SetKeysEnabled({"btRejectIMD", "btVXTPortLOLink"}, d.RejectImdCapable);
   k.SetEnabled("btRcvDirectAccess", d.HasRcvDirectAccess);
   k.SetMenuEnabled("miRcvDirectAccess", d.HasRcvDirectAccess);
   k.SetEnabled("btLOPowerLink", d.HasLoPowerCal);
@@ -436,7 +424,7 @@ void TMain::PulseMeasChanged() {
   k.CheckPageKeyByTag("bbPulseTrigIn", s.TrigInFunction);
   k.SetEnabled("btPulsePeriod", available ? !s.ExtTrigger : internalAsync);
   k.SetEnabled("btPulseWidth", available || internalAsync);
-  SetKeysEnabled(k, {"btPulseDelay", "btPulseAcqDelay"}, available);
+  k.SetKeysEnabled({"btPulseDelay", "btPulseAcqDelay"}, available);
   k.SetEnabled("btPulseAcqTime", available && mode != 0);
   k.SetEnabled("btProfileWidth", available && mode == 1);
   k.SetEnabled("btPulseTrigInLink", available && !s.ExtTrigger);

@@ -56,12 +56,20 @@ void TMainWindowKeys::SetEnabled(std::string_view key, bool on) const {
   if (TKivSpeedButton* k = Key(key)) k->SetEnabled(on);
 }
 
+void TMainWindowKeys::SetKeysEnabled(std::initializer_list<const char*> keys, bool on) const {
+  for (const char* key : keys) SetEnabled(key, on);
+}
+
 void TMainWindowKeys::SetMenuChecked(std::string_view item, bool on) const {
   if (TMainMenuItem* m = MenuItem(item)) m->checked = on;
 }
 
 void TMainWindowKeys::SetMenuEnabled(std::string_view item, bool on) const {
   if (TMainMenuItem* m = MenuItem(item)) m->enabled = on;
+}
+
+void TMainWindowKeys::SetMenuItemsEnabled(std::initializer_list<const char*> items, bool on) const {
+  for (const char* item : items) SetMenuEnabled(item, on);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 // menu register their controls here when they make them; a name that is not registered finds
 // nothing, and the row that would write it does nothing. The lookup does not own what it finds:
 // a control is registered for as long as it lives (Clear before the controls go).
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
@@ -41,8 +42,10 @@ public:
   void SetChecked(std::string_view key, bool on) const;
   void SetSubCaption(std::string_view key, const std::string& text) const;
   void SetEnabled(std::string_view key, bool on) const;
+  void SetKeysEnabled(std::initializer_list<const char*> keys, bool on) const;
   void SetMenuChecked(std::string_view item, bool on) const;
   void SetMenuEnabled(std::string_view item, bool on) const;
+  void SetMenuItemsEnabled(std::initializer_list<const char*> items, bool on) const;
   // Of a page's keys the one at `index` checked and the others not; an index outside the page
   // checks none, so a model value that names no key of the page leaves no stale choice on the
   // page's title or its parent key.
