@@ -13,6 +13,11 @@ struct LifeCycleStep {
   std::function<void()> run;
 };
 
+// Runs a hook that may be unset.
+inline void RunIfSet(const std::function<void()>& fn) {
+  if (fn) fn();
+}
+
 // Receives the name of a failed step and the failure's text.
 using StepFailureReport = std::function<void(const std::string& step, const std::string& what)>;
 

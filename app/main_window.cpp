@@ -17,6 +17,7 @@
 #include "calkit/cal_abort.h"
 #include "calkit/cal_kits_dm.h"
 #include "calkit/cal_measure.h"
+#include "calkit/ecal_front_end.h"
 #include "controls/color_math.h"
 #include "controls/colors.h"
 #include "controls/soft_key.h"
@@ -48,10 +49,6 @@
 
 namespace orbel {
 namespace {
-
-void RunIfSet(const std::function<void()>& fn) {
-  if (fn) fn();
-}
 
 // An empty folder goes; one that holds a file or cannot be removed stays, silently.
 void RemoveFolderWhenEmpty(TDataFolderKind kind) {
@@ -295,12 +292,15 @@ int TMain::DelayedStartup() {
       {"print set-up and autorecall", [this] { RunIfSet(LoadPrintAndAutorecall); }},
       {"trim pages", [this] { TrimPages(); }},
       {"marker settings", [this] { InstallMarkerEvents(); }},
+      {"register and power meter hooks", [this] { InstallChannelStoreHooks(); }},
   };
   RunEachStep(early, report);
   if (shutdownRan_) return failed;
   const LifeCycleStep late[] = {
-      {"server settings", [this] { if (modules_.servers) modules_.servers->ServerSettingsChanged(); }},
+      {"setup, server and service hooks", [this] { InstallSetupHooks(); }},
       {"kit library events", [this] { InstallCalKitEvents(); }},
+      {"engine, cable and calibration module hooks", [this] { InstallEngineHooks(); }},
+      {"device and pulse hooks", [this] { InstallDeviceHooks(); }},
       {"autorecall state", [this] { RunIfSet(RecallAutorecallState); }},
       {"diagram cursors", [] { LoadDiagramCursors(); }},
       {"show window", [this] {
@@ -319,6 +319,7 @@ int TMain::DelayedStartup() {
            systemTimer_ = platform::mainLoop().startPeriodic(kSystemTimeInterval, [this] { SystemTimeTimer(); });
        }},
       {"connect", [this] { if (modules_.sweep) modules_.sweep->Connect(); }},
+      {"calibration module scan", [this] { if (modules_.ecalModules) modules_.ecalModules->RefreshModules(); }},
   };
   RunEachStep(late, report, [this] { return shutdownRan_; });
   return failed;
@@ -345,6 +346,7 @@ void TMain::Shutdown() {
          RemoveCalEditorEvents();
          RemoveCalKitEvents();
          RemoveMarkerEvents();
+         RemoveModuleHooks();
        }},
       {"view clock", [this] {
          StopTimer(viewClock_);
@@ -804,10 +806,6 @@ void SetColorKeys(const TMainWindowKeys& keys, const std::string& prefix, TColor
   keys.SetSubCaption(prefix + "B", std::to_string(BlueOf(rgb)));
 }
 
-void SetKeysEnabled(const TMainWindowKeys& keys, std::initializer_list<const char*> names, bool on) {
-  for (const char* name : names) keys.SetEnabled(name, on);
-}
-
 // The soft-key pages at the soft-key font size s: the title key's height of row s and the font.
 void SizeSoftKeyPages(const TMainWindowKeys& keys, int s) {
   const int top = SoftKeyTopHeight(s);
@@ -867,8 +865,8 @@ void TMain::DisplayPropertiesChanged() {
       {"btCycleTimeEnable", v.CycleTimeEnable},   {"btSweepMarkEnable", v.SweepMarkEnable},
       {"btMkrCustomColor", v.MkrCustomColorEnable}, {"btMemCustomColor", v.MemCustomColorEnable}};
   for (const auto& [name, on] : labels) k.SetSubCaption(name, OnOffText(on));
-  SetKeysEnabled(k, {"btColorMkrR", "btColorMkrG", "btColorMkrB", "btMkrColorDlg"}, v.MkrCustomColorEnable);
-  SetKeysEnabled(k, {"btColorMemR", "btColorMemG", "btColorMemB", "btMemColorDlg"}, v.MemCustomColorEnable);
+  k.SetKeysEnabled({"btColorMkrR", "btColorMkrG", "btColorMkrB", "btMkrColorDlg"}, v.MkrCustomColorEnable);
+  k.SetKeysEnabled({"btColorMemR", "btColorMemG", "btColorMemB", "btMemColorDlg"}, v.MemCustomColorEnable);
   RefreshColorKeys();
   // The channel windows: their diagrams in the channel size, footer, title and offset rows in
   // the channel-state size (measured in that font).
@@ -985,6 +983,7 @@ void TMain::RefreshDeviceReadouts() {
     statusBar_.SetText(StatusCell::SerialN, {});
     statusBar_.SetText(StatusCell::Temperature, {});
   }
+  RefreshDeviceReadoutKeys();
   if (modules_.device) caption_ = modules_.device->GetTitle();
   for (TChannel* channel : channelList_)
     if (channel)

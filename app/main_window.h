@@ -45,6 +45,14 @@ class TFastIni;
 class TCableTable;
 class TCalKit;
 class TCalStd;
+class TCableTableEdit;
+class TChannelStore;
+class TPowerMeter;
+class TPulseMeas;
+class TECal;
+class TECalCollection;
+class TIcmConfig;
+class ServiceAccess;
 
 inline constexpr int kChannelWindowCount = 16;
 inline constexpr const char* kAutorecallName = "Autorecall";
@@ -116,6 +124,18 @@ struct MainWindowModules {
   std::function<void()> panelsChanged;
   // The start-up hands the soft-key pages to the soft-key panel, which shows them.
   std::function<void(const std::vector<TKivButtonBar*>&)> adoptSoftKeyPages;
+  // The modules whose change hooks the start-up installs and runs once, and the shut-down
+  // removes. The miscellaneous setup is MiscSetup(), the sweep engine InstalledScanner().
+  TChannelStore* channelStore = nullptr;
+  TPowerMeter* powerMeter = nullptr;
+  TPulseMeas* pulse = nullptr;
+  ServiceAccess* service = nullptr;
+  TECal* ecal = nullptr;
+  TIcmConfig* icmConfig = nullptr;
+  // The connected calibration modules, scanned once the engine is connected.
+  TECalCollection* ecalModules = nullptr;
+  // The cable table editor, whose selection the "Select" key follows.
+  TCableTableEdit* cableTableEdit = nullptr;
 };
 
 // The menu tool bar as the display settings give it; the main menu paints it.
@@ -278,6 +298,23 @@ public:
   // synchronisation fills it.
   void SyncPortExtensionKeys() {}
   // ---- end of the calibration keys
+
+  // ---- the change hooks of the modules: each writes at once the keys, menu items and cells
+  // that show its module's settings (main_window_hooks.cpp).
+  void ECalChanged();
+  void IcmConfigChanged();
+  void ChannelStoreChanged();
+  void MiscSetupChanged();
+  void PowerMeterChanged();
+  void ServerSettingsChanged();
+  void ScannerSettingsChanged();
+  void CableTableChanged();
+  void CableSelectionChanged();
+  void ServiceChanged();
+  void DeviceChanged();
+  void PulseMeasChanged();
+  // The in-line module editor's redisplay, which its editor installs.
+  std::function<void()> RefreshIcmConfigEditor;
 
   // ---- the instrument's status
   // The engine's connection events: instrument found, sweep started, sweep stopped.
@@ -443,6 +480,16 @@ private:
   void TrimPages();
   void InstallScannerEvents();
   void RemoveScannerEvents();
+  // The hooks in the start-up's order: registers and power meter; setup, servers and service;
+  // engine settings, cable table and its editor, calibration front end and in-line modules;
+  // device and pulse module. Each runs its hook once as it installs it.
+  void InstallChannelStoreHooks();
+  void InstallSetupHooks();
+  void InstallEngineHooks();
+  void InstallDeviceHooks();
+  void RemoveModuleHooks();
+  void RefreshDeviceReadoutKeys();
+  void SetMainKeyModelName();
   void InstallDisplayEvents();
   void RemoveDisplayEvents();
   void InstallMarkerEvents();

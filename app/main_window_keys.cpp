@@ -90,17 +90,39 @@ void TMainWindowKeys::SetEnabled(std::string_view key, bool on) const {
   if (TKivSpeedButton* k = Key(key)) k->SetEnabled(on);
 }
 
+void TMainWindowKeys::SetKeysEnabled(std::initializer_list<const char*> keys, bool on) const {
+  for (const char* key : keys) SetEnabled(key, on);
+}
+
 void TMainWindowKeys::SetMenuChecked(std::string_view item, bool on) const {
   if (TMainMenuItem* m = MenuItem(item)) m->checked = on;
 }
 
+void TMainWindowKeys::SetMenuEnabled(std::string_view item, bool on) const {
+  if (TMainMenuItem* m = MenuItem(item)) m->enabled = on;
+}
+
+void TMainWindowKeys::SetMenuItemsEnabled(std::initializer_list<const char*> items, bool on) const {
+  for (const char* item : items) SetMenuEnabled(item, on);
+}
+
+namespace {
+
+// The others first, so that a radio key checked last is not unchecked again.
+void CheckOnly(const TKivButtonBar& bar, TKivSpeedButton* chosen) {
+  for (int i = 0; i < bar.ButtonCount(); ++i)
+    if (TKivSpeedButton* key = bar.GetButton(i); key != chosen) key->SetChecked(false);
+  if (chosen) chosen->SetChecked(true);
+}
+
+}  // namespace
+
 void TMainWindowKeys::CheckPageKey(std::string_view page, int index) const {
-  const TKivButtonBar* bar = Page(page);
-  if (!bar) return;
-  // The others first, so that a radio key checked last is not unchecked again.
-  for (int i = 0; i < bar->ButtonCount(); ++i)
-    if (i != index) bar->GetButton(i)->SetChecked(false);
-  if (TKivSpeedButton* key = bar->GetButton(index)) key->SetChecked(true);
+  if (const TKivButtonBar* bar = Page(page)) CheckOnly(*bar, bar->GetButton(index));
+}
+
+void TMainWindowKeys::CheckPageKeyByTag(std::string_view page, int tag) const {
+  if (const TKivButtonBar* bar = Page(page)) CheckOnly(*bar, bar->GetButtonByTag(tag));
 }
 
 }  // namespace orbel

@@ -7,6 +7,7 @@
 // and keys of the page table register by id; a name of the table finds them through the
 // table's name index, other names through the names registered.
 #include <array>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
@@ -51,10 +52,16 @@ public:
   void SetChecked(std::string_view key, bool on) const;
   void SetSubCaption(std::string_view key, const std::string& text) const;
   void SetEnabled(std::string_view key, bool on) const;
+  void SetKeysEnabled(std::initializer_list<const char*> keys, bool on) const;
   void SetMenuChecked(std::string_view item, bool on) const;
+  void SetMenuEnabled(std::string_view item, bool on) const;
+  void SetMenuItemsEnabled(std::initializer_list<const char*> items, bool on) const;
   // Of a page's keys the one at `index` checked and the others not; an index outside the page
-  // checks none.
+  // checks none, so a model value that names no key of the page leaves no stale choice on the
+  // page's title or its parent key.
   void CheckPageKey(std::string_view page, int index) const;
+  // The same for the key whose Tag is `tag`; a tag that no key carries checks none.
+  void CheckPageKeyByTag(std::string_view page, int tag) const;
 
 private:
   std::map<std::string, TKivSpeedButton*, std::less<>> keys_;

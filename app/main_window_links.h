@@ -3,6 +3,8 @@
 // sweep engine's connection and the remote servers. The program entry installs the real ones
 // (the engine over TScanner, the servers over the remote start-up of the SCPI layer, which
 // lies above this folder); tests install recording ones.
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "display/sweep_mark.h"
@@ -29,11 +31,20 @@ public:
 // The engine's connection over the program's TScanner.
 std::unique_ptr<SweepConnection> MakeScannerConnection(TScanner& scanner);
 
+// A remote server's switch, whether its listening socket is open, and its port.
+struct RemoteServerState {
+  bool enabled = false;
+  bool active = false;
+  std::uint16_t port = 0;
+};
+
 class RemoteServerControl {
 public:
   virtual ~RemoteServerControl() = default;
-  // The settings of both servers changed (or are shown for the first time).
-  virtual void ServerSettingsChanged() {}
+  virtual RemoteServerState SocketServer() const { return {}; }
+  virtual RemoteServerState HislipServer() const { return {}; }
+  // Fired after a setting or the state of either server changed (set by the main window).
+  std::function<void()> OnChange;
   // The shut-down's save: the status registers, the raw-socket and the HiSLIP server, each
   // closing its server.
   virtual void SaveAndClose() = 0;

@@ -3,6 +3,8 @@
 // data of the active channel saved as a file, the RF and LO power control settings of the
 // service soft keys and the factory segment sweeps. The program installs its service object;
 // until then a stand-in refuses every member with "No service object" (200).
+#include <array>
+#include <functional>
 #include <string>
 
 namespace orbel {
@@ -21,6 +23,21 @@ struct ServiceAdjustments {
   bool LoDacControl = false, LoDacRamp = false;
   int LoDacValue = 0;          // 0..65535
   int LoDacRampAmplitude = 0;  // -65536..65535
+  bool LoDacMeander = false;
+  // The source port of the power tuning and of the test-receiver compensation (0 or 1).
+  int PowerTuningPort = 0, TReceiverPort = 0;
+  bool DdsSweep = false;
+  double DdsMinFreq = 80e6, DdsMaxFreq = 90e6;  // Hz
+  double TestPowerLevel = 0;                    // dBm; the model's maximum source power
+  double AdapterDelay = 1.5e-10;                // s
+  // The error-term explorer's ports, 1..2.
+  int TermSourcePort = 1, TermReceiverPort = 1;
+  // The variable gain of receivers T1, R1, T2, R2 (true: high) and its meander signal.
+  std::array<bool, 4> ReceiverGainHigh{};
+  bool ReceiverGainMeander = false;
+  // The extender's LO control and the LO of each extender port.
+  bool VxtLoControl = false;
+  std::array<bool, 2> VxtPortLo{true, true};
 };
 
 class ServiceAccess {
@@ -51,6 +68,9 @@ public:
   // The active channel gets the model's first or second factory segment sweep.
   virtual void SetFactorySweep() = 0;
   virtual void SetFactorySweep2() = 0;
+
+  // Fired after a setting of Adjustments() changed (installed and removed by the main window).
+  std::function<void()> OnChange;
 };
 
 // Not owned; null puts the stand-in back.

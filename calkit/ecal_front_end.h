@@ -20,6 +20,11 @@ struct ECalError {
   std::string message;
 };
 
+// The module type that measures no two-port standards.
+inline constexpr int kNonStandardModuleType = 16;
+// The module type of the remote module measurement.
+inline constexpr int kRemoteModuleType = 10;
+
 class TECal {
 public:
   virtual ~TECal() = default;
@@ -51,6 +56,33 @@ public:
   virtual std::string GetCharacterizationInfo() const = 0;
   virtual bool IsModulePresent() const = 0;
 
+  // ---- the selected module and the options the soft keys show.
+  // Type code of the selected module, -1 without one; type 16 is the one non-standard module.
+  virtual int GetModuleType() const = 0;
+  bool IsStandardModule() const { return GetModuleType() != kNonStandardModuleType; }
+  // The display text of the module's type; empty without a module.
+  virtual std::string GetModuleDescription() const = 0;
+  // 2 or 4.
+  virtual int GetModulePortCount() const = 0;
+  // The module's current manual switch state, negative when none; whether its type offers a
+  // state 0..25.
+  virtual int GetManualState() const = 0;
+  virtual bool IsStateAvailable(int state) const = 0;
+  // "A".."D" for the module port assigned to an analyzer port 0..1, else "None".
+  virtual std::string GetPortOrientationText(int analyzerPort) const = 0;
+  // 0 factory, 1..3 user; the setter clamps and notifies on a change.
+  virtual int CharacterizationNum() const = 0;
+  virtual void SetCharacterization(int number) = 0;
+  // The remote module measurement: its analyzer port (clamped to 0..1), whether the auxiliary
+  // channels hide meanwhile, and its cycle time in seconds (the module type's steps, the
+  // stored extra time and 0.1 s).
+  virtual int RemotePort() const = 0;
+  virtual void SetRemotePort(int port) = 0;
+  virtual bool RemoteHideAux() const = 0;
+  virtual void SetRemoteHideAux(bool on) = 0;
+  virtual double GetRemoteCycleTime() const = 0;
+  virtual void SetRemoteCycleTime(double seconds) = 0;
+
   // ---- the module's switch states and stored data, as SYSTem:COMMunicate:ECAL reaches them.
   // Module ports are 0-based; a characterization is 0 factory, 1..3 user.
   // OPEN, SHOR(T), LOAD, OPEN2 or LOAD2 (any case) at the port, else "Parameter error" (220).
@@ -78,6 +110,14 @@ public:
 
   // Fired after a setting changed its stored value.
   std::function<void()> OnChange;
+};
+
+// The connected modules' collection: the program's start-up asks it to scan the module slots
+// (vanished modules closed, new ones opened and identified).
+class TECalCollection {
+public:
+  virtual ~TECalCollection() = default;
+  virtual void RefreshModules() = 0;
 };
 
 // The installed front end, or null. The installer keeps ownership and installs nullptr before

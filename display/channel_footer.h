@@ -15,14 +15,15 @@
 #include "controls/editor_widening.h"
 #include "controls/inplaced_edit.h"
 #include "display/step_sizes.h"
+#include "foundation/security_level.h"
 
 namespace orbel {
 
 class TView;
 class TScanRange;
 
-// Shown instead of stimulus values while a security level is set.
-inline constexpr const char* kHiddenValueText = "******";
+// Shown instead of stimulus values while a security level is set (the footer's name of it).
+inline constexpr const char* kHiddenValueText = HiddenValueText;
 
 // The footer's readouts in the form's order; the middle labels lie between the start value
 // and the stop name.

@@ -52,6 +52,7 @@
 #include "sweep/scanner_services.h"
 #include "trace/trace_parts.h"
 #include "vovizor/least_front_end.h"
+#include "vovizor/least_icm_config.h"
 
 namespace orbel {
 namespace {
@@ -83,12 +84,35 @@ private:
 };
 
 // The servers of the SCPI layer behind the main window's interface.
+// The servers as the main window shows them: each server's switch, listening state and port,
+// and one change event for both.
 class RemoteServers final : public RemoteServerControl {
 public:
-  explicit RemoteServers(RemoteStartup& remote) : remote_(remote) {}
+  explicit RemoteServers(RemoteStartup& remote) : remote_(remote) {
+    remote_.SocketServer().OnChange = [this] { Changed(); };
+    remote_.HislipServer().OnChange = [this] { Changed(); };
+  }
+  ~RemoteServers() override {
+    remote_.SocketServer().OnChange = nullptr;
+    remote_.HislipServer().OnChange = nullptr;
+  }
+  RemoteServers(const RemoteServers&) = delete;
+  RemoteServers& operator=(const RemoteServers&) = delete;
+
+  RemoteServerState SocketServer() const override {
+    const TSocketSvr& s = remote_.SocketServer();
+    return {s.Enabled(), s.Active(), s.Port()};
+  }
+  RemoteServerState HislipServer() const override {
+    const THislipSvr& s = remote_.HislipServer();
+    return {s.Enabled(), s.Active(), s.Port()};
+  }
   void SaveAndClose() override { remote_.SaveAndClose(); }
 
 private:
+  void Changed() const {
+    if (OnChange) OnChange();
+  }
   RemoteStartup& remote_;
 };
 
@@ -188,11 +212,8 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
   channelStoreSeam_ = Undo([] { InstallChannelStore(nullptr); });
   // Loaded before the channels, whose selected cables it gives; every change reaches the
   // channels that follow an entry, and shut-down writes it when it was changed.
+  // The main window's start-up installs the table's change hook, which reaches the channels.
   cableTable_ = std::make_unique<TCableTable>();
-  cableTable_->OnChange = [](TCableTable&) {
-    for (TChannel* channel : InstalledChannelViews().Views())
-      if (channel) channel->CableTableChanged();
-  };
   InstallCableTable(cableTable_.get());
   cableTableSeam_ = Undo([table = cableTable_.get()] {
     InstallCableTable(nullptr);
@@ -251,6 +272,13 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
   ecal_ = std::make_unique<TECalLeastForm>();
   InstallECal(ecal_.get());
   ecalSeam_ = Undo([] { InstallECal(nullptr); });
+  ecalModules_ = std::make_unique<TECalCollectionLeastForm>();
+  icmConfig_ = std::make_unique<TIcmConfigLeastForm>();
+  // The service object: the calibrations' power-sensor sweeps and the synthesizer-delay switch,
+  // which the point time calibration sets through its host with the preset and the display.
+  // Made before the window, whose service hook reads it.
+  meterSensor_ = std::make_unique<TPowerMeterSensor>(*powerMeter_);
+  service_ = std::make_unique<TService>(meterSensor_.get());
 
   connection_ = MakeScannerConnection(scanner);
   MainWindowModules modules;
@@ -275,6 +303,13 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
   modules.adoptSoftKeyPages = frontEnd_.adoptSoftKeyPages;
   modules.dialogs = frontEnd_.dialogs;
   modules.cableTable = cableTable_.get();
+  modules.channelStore = channelStore_.get();
+  modules.powerMeter = powerMeter_.get();
+  modules.pulse = pulseMeas_.get();
+  modules.service = service_.get();
+  modules.ecal = ecal_.get();
+  modules.icmConfig = icmConfig_.get();
+  modules.ecalModules = ecalModules_.get();
   main_ = std::make_unique<TMain>(std::move(modules), options.hideMainWindow);
   // The main window's parts: the offset adjustment's lock, the calibration progress cell and
   // the services of the remote commands.
@@ -287,10 +322,6 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
     offsetAdjustHost_->SetMainWindow(nullptr);
   });
 
-  // The service object: the calibrations' power-sensor sweeps and the synthesizer-delay switch,
-  // which the point time calibration sets through its host with the preset and the display.
-  meterSensor_ = std::make_unique<TPowerMeterSensor>(*powerMeter_);
-  service_ = std::make_unique<TService>(meterSensor_.get());
   InstallCalService(service_.get());
   InstallServiceAccess(service_.get());
   pointTimeCalHost_ = std::make_unique<ProgramPointTimeCalHost>(*service_);

@@ -29,6 +29,8 @@ class ScannerServices;
 class SweepConnection;
 class TCalKitsDM;
 class TECal;
+class TECalCollection;
+class TIcmConfig;
 class TDevice;
 class TDisplayProperties;
 class TLang;
@@ -189,11 +191,13 @@ private:
   Undo calMeasureSeam_;
   std::unique_ptr<TECal> ecal_;
   Undo ecalSeam_;
+  std::unique_ptr<TECalCollection> ecalModules_;
+  std::unique_ptr<TIcmConfig> icmConfig_;
+  std::unique_ptr<PowerSensorMeter> meterSensor_;
+  std::unique_ptr<TService> service_;
   std::unique_ptr<SweepConnection> connection_;
   std::unique_ptr<TMain> main_;
   Undo mainWindowSeams_;
-  std::unique_ptr<PowerSensorMeter> meterSensor_;
-  std::unique_ptr<TService> service_;
   std::unique_ptr<PointTimeCalHost> pointTimeCalHost_;
   Undo serviceSeams_;
   // Last made, first gone: its clients' objects reach everything above.

@@ -10,6 +10,7 @@
 #include "foundation/abort.h"
 #include "foundation/atomic_file.h"
 #include "foundation/data_folders.h"
+#include "foundation/numeric.h"
 #include "foundation/translate_hook.h"
 #include "foundation/waits.h"
 #include "link/device.h"
@@ -146,7 +147,94 @@ bool StoreChanged(T& field, T value) {
   return true;
 }
 
+// As StoreChanged, for a value within the tolerant compare left unchanged.
+bool StoreChangedTolerant(double& field, double value) {
+  if (IsSameDouble(field, value)) return false;
+  field = value;
+  return true;
+}
+
 }  // namespace
+
+TService::TService(PowerSensorMeter* meter) : meter_(meter) {
+  if (TDevice::Installed()) adjustments_.TestPowerLevel = TDevice::Instance().MaxPower;
+}
+
+void TService::Notify() {
+  if (OnChange) OnChange();
+}
+
+void TService::SetLoDacMeander(bool on) {
+  if (StoreChanged(adjustments_.LoDacMeander, on)) Notify();
+}
+
+void TService::SetPowerTuningPort(int port) {
+  if (StoreChanged(adjustments_.PowerTuningPort, port & 1)) Notify();
+}
+
+void TService::SetTReceiverPort(int port) {
+  if (StoreChanged(adjustments_.TReceiverPort, port & 1)) Notify();
+}
+
+void TService::SetDdsSweep(bool on) {
+  if (StoreChanged(adjustments_.DdsSweep, on)) Notify();
+}
+
+void TService::SetDdsMinFrequency(double hz) {
+  if (StoreChangedTolerant(adjustments_.DdsMinFreq, hz)) Notify();
+}
+
+void TService::SetDdsMaxFrequency(double hz) {
+  if (StoreChangedTolerant(adjustments_.DdsMaxFreq, hz)) Notify();
+}
+
+void TService::SetTestPowerLevel(double dBm) {
+  if (StoreChangedTolerant(adjustments_.TestPowerLevel, dBm)) Notify();
+}
+
+void TService::SetAdapterDelay(double seconds) {
+  if (StoreChanged(adjustments_.AdapterDelay, seconds)) Notify();
+}
+
+void TService::SetExploreSrcPort(int port) {
+  if (StoreChanged(adjustments_.TermSourcePort, std::clamp(port, 1, 2))) Notify();
+}
+
+void TService::SetExploreRcvPort(int port) {
+  if (StoreChanged(adjustments_.TermReceiverPort, std::clamp(port, 1, 2))) Notify();
+}
+
+bool TService::GetReceiverGain(int receiver) const {
+  if (receiver < 0 || receiver >= static_cast<int>(adjustments_.ReceiverGainHigh.size())) throw EAbort("");
+  return adjustments_.ReceiverGainHigh[static_cast<std::size_t>(receiver)];
+}
+
+void TService::SetReceiverGain(int receiver, bool high) {
+  (void)GetReceiverGain(receiver);
+  if (StoreChanged(adjustments_.ReceiverGainHigh[static_cast<std::size_t>(receiver)], high)) Notify();
+}
+
+void TService::SetGainMeander(bool on) {
+  if (StoreChanged(adjustments_.ReceiverGainMeander, on)) Notify();
+}
+
+void TService::SetExtenderLoControl(bool on) {
+  bool changed = StoreChanged(adjustments_.VxtLoControl, on);
+  if (on)
+    for (bool& port : adjustments_.VxtPortLo) changed = StoreChanged(port, true) || changed;
+  if (changed) Notify();
+}
+
+bool TService::GetExtenderPortLo(int port) const {
+  if (port < 0 || port >= static_cast<int>(adjustments_.VxtPortLo.size())) throw EAbort("");
+  return adjustments_.VxtPortLo[static_cast<std::size_t>(port)];
+}
+
+void TService::SetExtenderPortLo(int port, bool on) {
+  (void)GetExtenderPortLo(port);
+  if (!adjustments_.VxtLoControl) return;
+  if (StoreChanged(adjustments_.VxtPortLo[static_cast<std::size_t>(port)], on)) Notify();
+}
 
 void TService::SetLoDacControl(bool on) {
   if (StoreChanged(adjustments_.LoDacControl, on)) NotifyAndRestart();

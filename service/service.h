@@ -18,7 +18,8 @@ class TStimulusRange;
 class TService : public CalService, public ServiceAccess {
 public:
   // The meter must outlive the service; none: every power-sensor trace fails.
-  explicit TService(PowerSensorMeter* meter = nullptr) : meter_(meter) {}
+  // The test power level starts at the installed model's maximum source power.
+  explicit TService(PowerSensorMeter* meter = nullptr);
 
   const ServiceAdjustments& Adjustments() const override { return adjustments_; }
 
@@ -43,7 +44,30 @@ public:
   void SetLoDacRamp(bool on) override;
   void SetLoDacValue(int value) override;
   void SetLoDacRampAmplitude(int value) override;
-  std::function<void()> OnChange;
+
+  // The settings the service keys show. Each stores its (clamped) value and, on a change,
+  // fires OnChange; what they drive comes with the service procedures.
+  void SetLoDacMeander(bool on);
+  // Only the lowest bit counts: 0 port 1, 1 port 2.
+  void SetPowerTuningPort(int port);
+  void SetTReceiverPort(int port);
+  void SetDdsSweep(bool on);
+  void SetDdsMinFrequency(double hz);
+  void SetDdsMaxFrequency(double hz);
+  void SetTestPowerLevel(double dBm);
+  void SetAdapterDelay(double seconds);
+  // Clamped to 1..2.
+  void SetExploreSrcPort(int port);
+  void SetExploreRcvPort(int port);
+  // Receiver 0..3; another index raises an abort with an empty message.
+  bool GetReceiverGain(int receiver) const;
+  void SetReceiverGain(int receiver, bool high);
+  void SetGainMeander(bool on);
+  // Switching the control on sets both port switches on.
+  void SetExtenderLoControl(bool on);
+  // Port 0..1 (another raises an abort with an empty message); only while the control is on.
+  bool GetExtenderPortLo(int port) const;
+  void SetExtenderPortLo(int port, bool on);
 
   // The model's first or second factory table (the extender's when the VXT3267 is in use) on
   // the active channel's scan range, divisor 1, open end at the model's maximum frequency.
@@ -69,6 +93,7 @@ public:
 
 private:
   void NotifyAndRestart();
+  void Notify();
   void SetFactorySweepOf(bool second);
 
   PowerSensorMeter* meter_;

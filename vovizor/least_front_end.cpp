@@ -13,6 +13,12 @@ namespace {
 
 // Ports of the selected module type; a four-port count stands for no module.
 constexpr int kPortsWithoutModule = 4;
+// The remote cycle's base: 0.5 s per measurement step, the fewest steps (3) without a module,
+// and the fixed 0.1 s.
+constexpr double kSecondsPerStep = 0.5;
+constexpr int kStepsWithoutModule = 3;
+constexpr double kCycleFixedTime = 0.1;
+constexpr int kUserCharacterizations = 3;
 
 [[noreturn]] void NoModule() { throw EAbort("VoviZor Module not ready", 241); }
 
@@ -56,6 +62,36 @@ void TECalLeastForm::Store(bool& field, bool on) {
   if (OnChange) OnChange();
 }
 
+void TECalLeastForm::Store(int& field, int value) {
+  if (field == value) return;
+  field = value;
+  if (OnChange) OnChange();
+}
+
+std::string TECalLeastForm::GetPortOrientationText(int analyzerPort) const {
+  static const char* const kLetters[] = {"A", "B", "C", "D"};
+  const int port = GetOrientation(analyzerPort);
+  return port >= 0 && port < kPortsWithoutModule ? kLetters[port] : "None";
+}
+
+void TECalLeastForm::SetCharacterization(int number) {
+  Store(characterization_, std::clamp(number, 0, kUserCharacterizations));
+}
+
+void TECalLeastForm::SetRemotePort(int port) { Store(remotePort_, std::clamp(port, 0, 1)); }
+void TECalLeastForm::SetRemoteHideAux(bool on) { Store(remoteHideAux_, on); }
+
+double TECalLeastForm::GetRemoteCycleTime() const {
+  return kSecondsPerStep * kStepsWithoutModule + remoteExtraTime_ + kCycleFixedTime;
+}
+
+void TECalLeastForm::SetRemoteCycleTime(double seconds) {
+  const double extra = seconds - kSecondsPerStep * kStepsWithoutModule - kCycleFixedTime;
+  if (extra == remoteExtraTime_) return;
+  remoteExtraTime_ = extra;
+  if (OnChange) OnChange();
+}
+
 void TECalLeastForm::SetAutoOrientation(bool on) { Store(autoOrientation_, on); }
 void TECalLeastForm::SetThermoCompensation(bool on) { Store(thermoCompensation_, on); }
 void TECalLeastForm::SetForceUnknThru(bool on) {
@@ -68,10 +104,7 @@ void TECalLeastForm::SetCharacterizationByName(const std::string& name) {
   static const char* const kNames[] = {"CHAR0", "CHAR1", "CHAR2", "CHAR3"};
   const auto* it = std::find(std::begin(kNames), std::end(kNames), name);
   if (it == std::end(kNames)) throw EAbort("Parameter error", 220);
-  const int number = static_cast<int>(it - std::begin(kNames));
-  if (number == characterization_) return;
-  characterization_ = number;
-  if (OnChange) OnChange();
+  Store(characterization_, static_cast<int>(it - std::begin(kNames)));
 }
 
 void TECalLeastForm::SetStateByName(int, const std::string&) { NoModule(); }

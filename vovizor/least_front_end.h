@@ -32,6 +32,21 @@ public:
   std::string GetCharacterizationInfo() const override { return {}; }
   bool IsModulePresent() const override { return false; }
 
+  int GetModuleType() const override { return -1; }
+  std::string GetModuleDescription() const override { return {}; }
+  int GetModulePortCount() const override { return 2; }
+  int GetManualState() const override { return -1; }
+  bool IsStateAvailable(int) const override { return false; }
+  std::string GetPortOrientationText(int analyzerPort) const override;
+  int CharacterizationNum() const override { return characterization_; }
+  void SetCharacterization(int number) override;
+  int RemotePort() const override { return remotePort_; }
+  void SetRemotePort(int port) override;
+  bool RemoteHideAux() const override { return remoteHideAux_; }
+  void SetRemoteHideAux(bool on) override;
+  double GetRemoteCycleTime() const override;
+  void SetRemoteCycleTime(double seconds) override;
+
   // No module: the states, the temperature and the data give "VoviZor Module not ready" (241);
   // a characterization has no points.
   void SetStateByName(int modulePort, const std::string& name) override;
@@ -54,13 +69,27 @@ private:
   // Records why no procedure can run; always false.
   bool NotReady();
   void Store(bool& field, bool on);
+  void Store(int& field, int value);
 
   std::array<int, 2> orientation_{-1, -1};
   bool autoOrientation_ = false;
   bool forceUnknThru_ = false;
   bool thermoCompensation_ = false;
   int characterization_ = 0;
+  int remotePort_ = 0;
+  bool remoteHideAux_ = false;
+  double remoteExtraTime_ = 0;  // s
   ECalError lastError_;
+};
+
+}  // namespace orbel
+
+namespace orbel {
+
+// No module is ever connected, so a scan finds none.
+class TECalCollectionLeastForm final : public TECalCollection {
+public:
+  void RefreshModules() override {}
 };
 
 }  // namespace orbel

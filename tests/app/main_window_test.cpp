@@ -53,7 +53,11 @@ private:
 class RecordingServers final : public RemoteServerControl {
 public:
   explicit RecordingServers(Journal& j) : j_(j) {}
-  void ServerSettingsChanged() override { j_.events.push_back("server settings"); }
+  // The servers' hook reads both servers each time it runs.
+  RemoteServerState SocketServer() const override {
+    j_.events.push_back("server settings");
+    return {};
+  }
   void SaveAndClose() override { j_.events.push_back("servers saved"); }
 
 private:

@@ -14,6 +14,7 @@
 #include "calkit/cal_hosts.h"
 #include "calkit/cal_kits_dm.h"
 #include "calkit/cal_measure.h"
+#include "controls/soft_key.h"
 #include "display/step_sizes.h"
 #include "foundation/data_folders.h"
 #include "foundation/lang.h"
@@ -85,6 +86,34 @@ struct Composed : ::testing::Test {
   CountingBoxes boxes;
   int fonts = 0;
 };
+
+// The server keys follow the program's own servers: switched on while its port is taken the
+// raw socket reads "Not Available" and keeps its port key, which goes once it listens.
+TEST_F(Composed, TheServerKeysShowTheServersStateAtOnce) {
+  platform::UniqueFd taken = platform::listenTcp("127.0.0.1", 0);
+  ASSERT_TRUE(taken);
+  options.socketPort = platform::localPort(taken.get());
+  ProgramModules m(loop, options, std::move(frontEnd));
+  TMain& main = m.Main();
+  TKivSpeedButton server, port;
+  main.Keys().AddKey("btSocketServer", server);
+  main.Keys().AddKey("btSocketPort", port);
+  EXPECT_EQ(main.DelayedStartup(), 0);
+  ASSERT_TRUE(m.Remote().SocketServer().Enabled());
+  EXPECT_FALSE(m.Remote().SocketServer().Active());
+  EXPECT_EQ(server.SubCaption(), "ON (Not Available)");
+  EXPECT_EQ(port.SubCaption(), std::to_string(options.socketPort));
+  EXPECT_TRUE(port.Enabled());
+
+  const std::uint16_t free = FreePort();
+  m.Remote().SocketServer().SetPort(free);
+  EXPECT_TRUE(m.Remote().SocketServer().Active());
+  EXPECT_EQ(server.SubCaption(), "ON");
+  EXPECT_EQ(port.SubCaption(), std::to_string(free));
+  EXPECT_FALSE(port.Enabled());
+  main.Shutdown();
+  main.Keys().Clear();
+}
 
 TEST_F(Composed, EverySeamHoldsTheProgramsPartAndGoesBackAtTheEnd) {
   const void* mainWindow = nullptr;

@@ -116,6 +116,21 @@ public:
   }
   void SetLastError(int number, const std::string& message) override { last = {number, message}; }
   ECalError LastError() const override { return last; }
+  // The soft keys' reads, none of which the commands use.
+  int GetModuleType() const override { return present ? 0 : -1; }
+  std::string GetModuleDescription() const override { return {}; }
+  int GetModulePortCount() const override { return modulePorts; }
+  int GetManualState() const override { return -1; }
+  bool IsStateAvailable(int) const override { return false; }
+  std::string GetPortOrientationText(int) const override { return "None"; }
+  int CharacterizationNum() const override { return 0; }
+  void SetCharacterization(int) override {}
+  int RemotePort() const override { return 0; }
+  void SetRemotePort(int) override {}
+  bool RemoteHideAux() const override { return false; }
+  void SetRemoteHideAux(bool) override {}
+  double GetRemoteCycleTime() const override { return 0; }
+  void SetRemoteCycleTime(double) override {}
 
   // The next procedure's outcome: success, or this error recorded.
   void Fail(int number, std::string message) { failWith = {number, std::move(message)}; }

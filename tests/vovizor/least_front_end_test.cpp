@@ -12,6 +12,7 @@
 #include "support/expect_abort.h"
 #include "support/scpi/sweep_host.h"
 #include "vovizor/least_front_end.h"
+#include "vovizor/least_icm_config.h"
 
 namespace orbel::test {
 namespace least_front_end_test {
@@ -49,6 +50,60 @@ TEST(ECalLeastForm, SettingsClampAndFireOnlyWhenTheyChange) {
   EXPECT_EQ(changes, 6);
   EXPECT_FALSE(ecal.IsModulePresent());
   EXPECT_EQ(ecal.GetCharacterizationInfo(), "");
+}
+
+TEST(ECalLeastForm, TheSoftKeysOptionsClampNotifyOnlyOnAChangeAndNoModuleIsSeen) {
+  TECalLeastForm ecal;
+  int changes = 0;
+  ecal.OnChange = [&] { ++changes; };
+  const struct {
+    int asked, kept;
+  } characterizations[] = {{2, 2}, {2, 2}, {9, 3}, {-4, 0}}, ports[] = {{1, 1}, {5, 1}, {-1, 0}};
+  for (const auto& c : characterizations) {
+    ecal.SetCharacterization(c.asked);
+    EXPECT_EQ(ecal.CharacterizationNum(), c.kept) << c.asked;
+  }
+  EXPECT_EQ(ecal.GetCharacterizationName(), "CHAR0");
+  for (const auto& p : ports) {
+    ecal.SetRemotePort(p.asked);
+    EXPECT_EQ(ecal.RemotePort(), p.kept) << p.asked;
+  }
+  ecal.SetRemoteHideAux(true);
+  ecal.SetRemoteHideAux(true);
+  EXPECT_EQ(changes, 6);
+  // Three steps of 0.5 s and the fixed 0.1 s, then the extra time stored on top.
+  EXPECT_DOUBLE_EQ(ecal.GetRemoteCycleTime(), 1.6);
+  ecal.SetRemoteCycleTime(2.5);
+  EXPECT_DOUBLE_EQ(ecal.GetRemoteCycleTime(), 2.5);
+  EXPECT_EQ(changes, 7);
+
+  EXPECT_EQ(ecal.GetModuleType(), -1);
+  EXPECT_TRUE(ecal.IsStandardModule());
+  EXPECT_EQ(ecal.GetModuleDescription(), "");
+  EXPECT_EQ(ecal.GetManualState(), -1);
+  EXPECT_FALSE(ecal.IsStateAvailable(0));
+  EXPECT_EQ(ecal.GetPortOrientationText(0), "None");
+  ecal.SetOrientation(1, 2);
+  EXPECT_EQ(ecal.GetPortOrientationText(1), "C");
+  ExpectAbort([&] { (void)ecal.GetPortOrientationText(2); }, 221, "Invalid port index");
+}
+
+TEST(IcmConfigLeastForm, ItsSettingsClampAndNotifyOnlyOnAChange) {
+  TIcmConfigLeastForm icm;
+  int changes = 0;
+  icm.OnChange = [&] { ++changes; };
+  icm.SetAutoConfig(true);
+  icm.SetAutoConfig(true);
+  icm.SetSameCharacterization(true);
+  for (int scope : {7, 1, -3}) icm.SetRecorrectionScope(scope);
+  EXPECT_TRUE(icm.AutoConfig());
+  EXPECT_TRUE(icm.SameCharacterization());
+  EXPECT_EQ(icm.RecorrectionScope(), kRecorrectActiveChannel);
+  EXPECT_EQ(changes, 4);
+  icm.ExecuteAutoConfig();
+  icm.Recorrect();
+  icm.RunReferenceCalibration(2, {0, 1});
+  EXPECT_EQ(changes, 4) << "no module: the operations change nothing";
 }
 
 TEST(ECalLeastForm, UnknownThruIsForcedOffOnFamilyOne) {

@@ -1,0 +1,78 @@
+// The service object's settings that the service keys show: their defaults, their clamps, and
+// one change event for each stored change (none for an unchanged or equal-enough value).
+#include <gtest/gtest.h>
+
+#include "link/device.h"
+#include "service/service.h"
+#include "support/expect_abort.h"
+
+namespace orbel::test {
+namespace service_settings_test {
+
+TEST(ServiceSettings, StartAtTheirDefaultsWithTheModelsTestLevel) {
+  TDevice device;
+  device.MaxPower = 12.5;
+  TDevice::Install(&device);
+  TService service;
+  TDevice::Install(nullptr);
+  const ServiceAdjustments& s = service.Adjustments();
+  EXPECT_EQ(s.TestPowerLevel, 12.5);
+  EXPECT_EQ(s.DdsMinFreq, 80e6);
+  EXPECT_EQ(s.DdsMaxFreq, 90e6);
+  EXPECT_EQ(s.AdapterDelay, 1.5e-10);
+  EXPECT_EQ(s.TermSourcePort, 1);
+  EXPECT_EQ(s.TermReceiverPort, 1);
+  EXPECT_EQ(s.VxtPortLo, (std::array<bool, 2>{true, true}));
+  EXPECT_EQ(s.ReceiverGainHigh, (std::array<bool, 4>{}));
+}
+
+TEST(ServiceSettings, SettersClampStoreAndNotifyOnlyOnAChange) {
+  TService service;
+  int changes = 0;
+  service.OnChange = [&] { ++changes; };
+  const ServiceAdjustments& s = service.Adjustments();
+  const struct {
+    const char* name;
+    std::function<void()> set;
+    std::function<bool()> holds;
+    int changes;  // the count after the step
+  } steps[] = {
+      {"tuning port: lowest bit", [&] { service.SetPowerTuningPort(3); }, [&] { return s.PowerTuningPort == 1; }, 1},
+      {"same port again", [&] { service.SetPowerTuningPort(1); }, [&] { return s.PowerTuningPort == 1; }, 1},
+      {"test receiver port", [&] { service.SetTReceiverPort(2); }, [&] { return s.TReceiverPort == 0; }, 1},
+      {"DDS sweep", [&] { service.SetDdsSweep(true); }, [&] { return s.DdsSweep; }, 2},
+      {"DDS minimum within tolerance", [&] { service.SetDdsMinFrequency(80e6 * (1 + 1e-15)); },
+       [&] { return s.DdsMinFreq == 80e6; }, 2},
+      {"DDS maximum", [&] { service.SetDdsMaxFrequency(1e9); }, [&] { return s.DdsMaxFreq == 1e9; }, 3},
+      {"test level", [&] { service.SetTestPowerLevel(-5); }, [&] { return s.TestPowerLevel == -5; }, 4},
+      {"adapter delay", [&] { service.SetAdapterDelay(2e-9); }, [&] { return s.AdapterDelay == 2e-9; }, 5},
+      {"explorer source port clamped", [&] { service.SetExploreSrcPort(9); }, [&] { return s.TermSourcePort == 2; }, 6},
+      {"explorer receiver port clamped", [&] { service.SetExploreRcvPort(-9); },
+       [&] { return s.TermReceiverPort == 1; }, 6},
+      {"receiver gain", [&] { service.SetReceiverGain(2, true); }, [&] { return service.GetReceiverGain(2); }, 7},
+      {"gain meander", [&] { service.SetGainMeander(true); }, [&] { return s.ReceiverGainMeander; }, 8},
+      {"LO DAC meander", [&] { service.SetLoDacMeander(true); }, [&] { return s.LoDacMeander; }, 9},
+      {"port LO while the control is off", [&] { service.SetExtenderPortLo(0, false); },
+       [&] { return service.GetExtenderPortLo(0); }, 9},
+      {"LO control", [&] { service.SetExtenderLoControl(true); }, [&] { return s.VxtLoControl; }, 10},
+      {"port LO", [&] { service.SetExtenderPortLo(1, false); }, [&] { return !service.GetExtenderPortLo(1); }, 11},
+      {"LO control again sets both ports", [&] {
+         service.SetExtenderLoControl(false);
+         service.SetExtenderLoControl(true);
+       }, [&] { return service.GetExtenderPortLo(1); }, 13},
+  };
+  for (const auto& step : steps) {
+    step.set();
+    EXPECT_TRUE(step.holds()) << step.name;
+    EXPECT_EQ(changes, step.changes) << step.name;
+  }
+  for (int bad : {-1, 4}) {
+    ExpectAbort([&] { service.SetReceiverGain(bad, true); }, 0, "");
+    ExpectAbort([&] { (void)service.GetReceiverGain(bad); }, 0, "");
+  }
+  ExpectAbort([&] { service.SetExtenderPortLo(2, true); }, 0, "");
+  EXPECT_EQ(changes, 13);
+}
+
+}  // namespace service_settings_test
+}  // namespace orbel::test
