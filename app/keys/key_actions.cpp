@@ -49,6 +49,18 @@ void KeyActionTable::SetValue(KeyAction action, KeyGetValueHandler get, KeySetVa
   slot.increment = increment;
 }
 
+void KeyActionTable::SetIncrement(KeyAction action, KeyIncrementHandler handler) {
+  const std::string name = KeyActionName(action);
+  if (action == KeyAction::None) throw std::logic_error("an increment for no action");
+  if (!featureOpen_ || feature_ != KeyFeature::stepping)
+    throw std::logic_error("the increment of " + name + " set outside the stepping feature's registration");
+  KeyActionHandlers& slot = handlers_[static_cast<std::size_t>(action)];
+  if (slot.increment) throw std::logic_error(name + " has an increment already");
+  if (slot.click || slot.setText || slot.pageEvent || slot.mouseDown)
+    throw std::logic_error(name + " is no value action");
+  slot.increment = HandlerGiven(handler, action);
+}
+
 void KeyActionTable::SetText(KeyAction action, KeyTextHandler handler) { Open(action).setText = HandlerGiven(handler, action); }
 
 void KeyActionTable::SetMouseDown(KeyAction action, KeyMouseDownHandler handler) {

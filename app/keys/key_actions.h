@@ -52,6 +52,11 @@ public:
   void SetClick(KeyAction action, KeyClickHandler handler);
   // The value triple; the increment may be null (the editor then has no spin button).
   void SetValue(KeyAction action, KeyGetValueHandler get, KeySetValueHandler set, KeyIncrementHandler increment);
+  // The stepping rules of the main value keys belong to the stepping feature, whichever feature
+  // a key's get and set belong to: only its registration sets an increment on its own, and it
+  // runs last in the list, after the triples it completes. A second increment, or one on an
+  // action that holds a click, text or page handler, throws std::logic_error.
+  void SetIncrement(KeyAction action, KeyIncrementHandler handler);
   void SetText(KeyAction action, KeyTextHandler handler);
   void SetMouseDown(KeyAction action, KeyMouseDownHandler handler);
   void SetPageEvent(KeyAction action, PageEventHandler handler);

@@ -153,6 +153,33 @@ TEST(KeyActions, ARegistrationSetsOnlyActionsOfItsOwnFeatureOnce) {
   EXPECT_THROW(table.SetClick(action, [](TMain&, TKivSpeedButton&) {}), std::logic_error);
 }
 
+// The stepping feature completes another feature's value triple with its increment, once; no
+// other feature sets an increment alone, and a click action takes none.
+TEST(KeyActions, OnlyTheSteppingFeatureAddsAnIncrementToATriple) {
+  const KeyIncrementHandler step = [](TMain&, TKivEditButton&, double& v, int n) { v += n; };
+  KeyAction value = KeyAction::None, click = KeyAction::None;
+  for (const KeyRow& k : kKeyRows) {
+    if (k.kind == KeyKind::Value && KeyActionRowOf(k.action).feature != KeyFeature::stepping && value == KeyAction::None)
+      value = k.action;
+    if (k.kind == KeyKind::Click && k.action != KeyAction::None && click == KeyAction::None) click = k.action;
+  }
+  ASSERT_NE(value, KeyAction::None);
+  ASSERT_NE(click, KeyAction::None);
+  KeyActionTable table;
+  table.BeginFeature(KeyActionRowOf(value).feature);
+  EXPECT_THROW(table.SetIncrement(value, step), std::logic_error);
+  table.SetValue(value, [](TMain&, TKivEditButton&) { return 1.0; }, [](TMain&, TKivEditButton&, double) {}, nullptr);
+  table.BeginFeature(KeyActionRowOf(click).feature);
+  table.SetClick(click, [](TMain&, TKivSpeedButton&) {});
+  table.BeginFeature(KeyFeature::stepping);
+  EXPECT_THROW(table.SetIncrement(value, nullptr), std::logic_error);
+  table.SetIncrement(value, step);
+  EXPECT_EQ(table.Get(value).increment, step);
+  EXPECT_NE(table.Get(value).getValue, nullptr);
+  EXPECT_THROW(table.SetIncrement(value, step), std::logic_error);
+  EXPECT_THROW(table.SetIncrement(click, step), std::logic_error);
+}
+
 }  // namespace page_table_test
 }  // namespace
 }  // namespace orbel
