@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "app/soft_key_refresh.h"
 
 #include <algorithm>
 #include <chrono>
@@ -167,6 +168,8 @@ std::string CycleTimeText(double seconds) { return FormatReadoutPadded(3, false,
 TMain::TMain(MainWindowModules modules, bool hideMainWindow)
     : modules_(std::move(modules)), hideMainWindow_(hideMainWindow) {
   SetDisplayUpdate(true);
+  softKeyRefresh_ = std::make_unique<SoftKeyRefresh>(*this);
+  keys_.OnPageFront = [this](TKivButtonBar& page) { RefreshPageKeys(page); };
   InstallSweepEvents = [this] { InstallScannerEvents(); };
   LoadMainWindowPlacement = [this] { LoadWindowPlacement(); };
   LoadPrintAndAutorecall = [this] { LoadPrintSettings(); };
@@ -354,7 +357,7 @@ void TMain::Shutdown() {
 }
 
 void TMain::TickViews() {
-  if (refreshCountdown_ > 0 && --refreshCountdown_ == 0) RunIfSet(FullSoftKeyRefresh);
+  if (refreshCountdown_ > 0 && --refreshCountdown_ == 0) RefreshSoftKeys();
   for (int i = 0; i < viewCount_; ++i)
     if (auto& v = views_[static_cast<std::size_t>(i)]; v && v->Enabled()) v->Tick();
 }

@@ -19,11 +19,19 @@ T* Find(const std::map<std::string, T*, std::less<>>& map, std::string_view name
 
 std::string OnOffText(bool on) { return TranslateText(on ? "ON" : "OFF"); }
 
-void TMainWindowKeys::AddKey(std::string name, TKivSpeedButton& key) { keys_[std::move(name)] = &key; }
+void TMainWindowKeys::AddKey(std::string name, TKivSpeedButton& key) {
+  keys_[std::move(name)] = &key;
+  ++generation_;
+}
 
 void TMainWindowKeys::AddPage(std::string name, TKivButtonBar& page) {
+  ++generation_;
+  page.OnFront = [this](TControl& sender) {
+    if (OnPageFront) OnPageFront(static_cast<TKivButtonBar&>(sender));
+  };
   auto [it, added] = pageByName_.try_emplace(std::move(name), &page);
   if (!added) {
+    if (it->second != &page) it->second->OnFront = nullptr;
     std::replace(pages_.begin(), pages_.end(), it->second, &page);
     it->second = &page;
     return;
@@ -34,6 +42,8 @@ void TMainWindowKeys::AddPage(std::string name, TKivButtonBar& page) {
 void TMainWindowKeys::AddMenuItem(std::string name, TMainMenuItem& item) { menuItems_[std::move(name)] = &item; }
 
 void TMainWindowKeys::Clear() {
+  ++generation_;
+  for (TKivButtonBar* page : pages_) page->OnFront = nullptr;
   keys_.clear();
   pageByName_.clear();
   menuItems_.clear();

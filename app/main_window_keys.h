@@ -4,6 +4,8 @@
 // menu register their controls here when they make them; a name that is not registered finds
 // nothing, and the row that would write it does nothing. The lookup does not own what it finds:
 // a control is registered for as long as it lives (Clear before the controls go).
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -34,6 +36,10 @@ public:
   TKivSpeedButton* Key(std::string_view name) const;
   TKivButtonBar* Page(std::string_view name) const;
   TMainMenuItem* MenuItem(std::string_view name) const;
+  // Counts every change of what is registered, so that an index over it knows when to rebuild.
+  std::uint64_t Generation() const { return generation_; }
+  // A registered page comes to the front (before its own OnShow).
+  std::function<void(TKivButtonBar&)> OnPageFront;
   // Every page of the soft-key bar, in the order registered.
   const std::vector<TKivButtonBar*>& Pages() const { return pages_; }
 
@@ -51,6 +57,7 @@ private:
   std::map<std::string, TKivButtonBar*, std::less<>> pageByName_;
   std::map<std::string, TMainMenuItem*, std::less<>> menuItems_;
   std::vector<TKivButtonBar*> pages_;
+  std::uint64_t generation_ = 0;
 };
 
 }  // namespace orbel

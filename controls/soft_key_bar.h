@@ -74,6 +74,8 @@ public:
 
   TControlContainer* ParentContainer() const override { return Parent(); }
 
+  // The bar comes to the front: runs before OnShow, so the page shows current values first.
+  TNotifyEvent OnFront;
   TNotifyEvent OnShow;
   TNotifyEvent OnHide;
 
