@@ -41,6 +41,8 @@ struct RefreshReads {
   // The second line of a frequency under the security level: "******" and the key disabled,
   // otherwise the text and the key enabled.
   void Hidden(const char* key, const std::string& text) const;
+  // The text alone, for keys whose enabled state follows more than the security level.
+  std::string HiddenText(const std::string& text) const;
 };
 
 // Texts of values: Str_Mult followed by a unit symbol of a unit kind, or by a unit text.

@@ -52,8 +52,12 @@ void CheckRadioKey(const TKivButtonBar& bar, TKivSpeedButton* key) {
 
 }  // namespace
 
+std::string RefreshReads::HiddenText(const std::string& text) const {
+  return hidden ? std::string(kHiddenValueText) : text;
+}
+
 void RefreshReads::Hidden(const char* key, const std::string& text) const {
-  Sub(key, hidden ? std::string(kHiddenValueText) : text);
+  Sub(key, HiddenText(text));
   Enable(key, !hidden);
 }
 

@@ -2,7 +2,10 @@
 // synchronisation of the measurement, calibration, marker, analysis, power and frequency-offset
 // keys with the port extension, then format, scale, memories, stimulus, segment, correction,
 // time domain and gating.
+#include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <utility>
 #include <string>
 
 #include "app/main_window.h"
@@ -22,6 +25,9 @@
 #include "model/channel.h"
 #include "model/measurement_kind.h"
 #include "model/scan_range.h"
+#include "sweep/scanner.h"
+#include "sweep/scanner_module.h"
+#include "trace/delay_length.h"
 #include "trace/trace.h"
 
 namespace orbel {
@@ -50,6 +56,17 @@ bool NoVectorMixer(const TDevice* d) { return d && d->ModelType >= 47 && d->Mode
 
 // The calibration queries on the store's two ports; a port outside them is never measured.
 bool CalPort(int p) { return p == 0 || p == 1; }
+bool EngineReady() {
+  const TScanner* scanner = InstalledScanner();
+  return scanner && scanner->Ready();
+}
+// Port numbers joined by ", ", or the translated "None".
+std::string PortList(const bool (&on)[2]) {
+  std::string text;
+  for (int p = 0; p < 2; ++p)
+    if (on[p]) text += (text.empty() ? "" : ", ") + PortText(p);
+  return text.empty() ? TranslateText("None") : text;
+}
 bool ShortAt(const TCalData& k, int p) { return CalPort(p) && k.IsShortMeasured(p); }
 bool OpenAt(const TCalData& k, int p) { return CalPort(p) && k.IsOpenMeasured(p); }
 bool LoadAt(const TCalData& k, int p) { return CalPort(p) && k.IsLoadMeasured(p); }
@@ -233,6 +250,57 @@ std::vector<SoftKeyRule> MakeRules() {
          r.Sub("btExtensionPort1", ValueWithUnit(r.range->GetPortExtension(0), 3));
          r.Sub("btExtensionPort2", ValueWithUnit(r.range->GetPortExtension(1), 3));
        }},
+      {kPortExt,
+       {"btExtLossPort", "btExtLoss1Enable", "btExtLoss2Enable", "btExtLoss1", "btExtLoss2", "btLossAtDC", "btExtFreq1",
+        "btExtFreq2"},
+       [](R r) {
+         if (!r.range) return;
+         const int p = r.range->ExtSelectPort;
+         if (!CalPort(p)) return;
+         const ExtLossSettings& loss = r.range->ExtLoss[p];
+         r.Sub("btExtLossPort", PortText(p));
+         r.OnOff("btExtLoss1Enable", loss.loss1Enabled), r.OnOff("btExtLoss2Enable", loss.loss2Enabled);
+         r.Sub("btExtLoss1", ValueWithUnit(loss.loss1, 1)), r.Sub("btExtLoss2", ValueWithUnit(loss.loss2, 1));
+         r.Sub("btLossAtDC", ValueWithUnit(loss.lossAtDC, 1));
+         r.Sub("btExtFreq1", r.HiddenText(ValueWithUnit(loss.freq1, 0)));
+         r.Sub("btExtFreq2", r.HiddenText(ValueWithUnit(loss.freq2, 0)));
+         const bool on1 = loss.loss1Enabled, on2 = on1 && loss.loss2Enabled;
+         for (const char* key : {"btExtLoss1", "btExtLoss2Enable", "btLossAtDC"}) r.Enable(key, on1);
+         r.Enable("btExtFreq1", on1 && !r.hidden);
+         r.Enable("btExtLoss2", on2), r.Enable("btExtFreq2", on2 && !r.hidden);
+       }},
+      {kPortExt,
+       {"bbAutoPortExtSelect", "bbPEMeasShort", "bbPEMeasOpen", "btAutoExtPorts", "btAutoExtMeasShort",
+        "btAutoExtMeasOpen", "bbAutoExtMethod", "btAutoExtUserStart", "btAutoExtUserStop", "btAutoExtIncudeLoss",
+        "btAutoExtAdjMismatch"},
+       [](R r) {
+         if (!r.range) return;
+         const TScanRange& s = *r.range;
+         bool part[2], shortOn[2], openOn[2];
+         for (int p = 0; p < 2; ++p) {
+           part[p] = s.GetAutoExtPort(p);
+           shortOn[p] = r.channel->IsAutoPortExtensionMeasured(p, 0);
+           openOn[p] = r.channel->IsAutoPortExtensionMeasured(p, 1);
+           if (const TKivButtonBar* page = r.keys.Page("bbAutoPortExtSelect"))
+             if (TKivSpeedButton* key = page->GetButton(p)) key->SetChecked(part[p]);
+           for (auto [page, measured] : {std::pair{"bbPEMeasShort", shortOn[p]}, std::pair{"bbPEMeasOpen", openOn[p]}})
+             if (const TKivButtonBar* bar = r.keys.Page(page))
+               if (TKivSpeedButton* key = bar->GetButton(p + 1)) key->SetEnabled(part[p]), key->SetChecked(measured);
+         }
+         r.Sub("btAutoExtPorts", PortList(part));
+         const bool anyShort = shortOn[0] || shortOn[1], anyOpen = openOn[0] || openOn[1];
+         r.Sub("btAutoExtMeasShort", anyShort ? PortList(shortOn) : std::string());
+         r.Sub("btAutoExtMeasOpen", anyOpen ? PortList(openOn) : std::string());
+         r.Check("btAutoExtMeasShort", anyShort), r.Check("btAutoExtMeasOpen", anyOpen);
+         CheckRadioAt(r.keys, "bbAutoExtMethod", s.AutoExtMethod);
+         r.Sub("btAutoExtUserStart", r.HiddenText(ValueWithUnit(s.AutoExtUserStart, 0)));
+         r.Sub("btAutoExtUserStop", r.HiddenText(ValueWithUnit(s.AutoExtUserStop, 0)));
+         const bool user = !r.hidden && s.AutoExtMethod == kAutoExtUserSpan;
+         r.Enable("btAutoExtUserStart", user), r.Enable("btAutoExtUserStop", user);
+         r.OnOff("btAutoExtIncudeLoss", s.AutoExtIncludeLoss), r.OnOff("btAutoExtAdjMismatch", s.AutoExtAdjustMismatch);
+         const bool measurable = EngineReady() && (part[0] || part[1]) && !s.FomState && s.SweepType != kSweepPow;
+         r.Enable("btAutoExtMeasShort", measurable), r.Enable("btAutoExtMeasOpen", measurable);
+       }},
 
       // ---- 8. trigger
       {kSync, {"bbTrigger"},
@@ -353,6 +421,12 @@ std::vector<SoftKeyRule> MakeRules() {
          CheckRadioAt(r.keys, "bbConvFunction", T(r).ConvFunction);
          r.OnOff("btConversionOn", T(r).Conversion), r.OnOff("btConversion", T(r).Conversion);
        }},
+      {kSync, {"btConvMatrixOn", "btConvMatrix", "bbConvMatrixFunction"},
+       [](R r) {
+         if (!r.range) return;
+         r.OnOff("btConvMatrixOn", r.range->MatrixConvEnabled), r.OnOff("btConvMatrix", r.range->MatrixConvEnabled);
+         CheckRadioAt(r.keys, "bbConvMatrixFunction", static_cast<int>(std::min(r.range->MatrixConvType, 1000u)));
+       }},
       // ---- 12. tests of the active trace
       {kSync, {"btLimitTestOn", "btLimitTest", "btShowLimit", "btLimitClear", "btLimitStimulusOfs", "btLimitResponseOfs"},
        [](R r) {
@@ -380,6 +454,45 @@ std::vector<SoftKeyRule> MakeRules() {
          r.Sub("btFailSignXPos1", place(r.view->FailSignXPos(), "Left", "Right"));
          r.Sub("btFailSignYPos1", place(r.view->FailSignYPos(), "Top", "Bottom"));
        }},
+      {kSync, {"btBandLimitTestOn", "btShowBandLimitLines", "btBandLimitStart", "btBandLimitStop", "btBandLimitType"},
+       [](R r) {
+         if (!r.trace) return;
+         const TBandLimit& band = r.trace->GetBandLimit();
+         const std::string unit = r.range->GetStimulusUnitText();
+         r.OnOff("btBandLimitTestOn", T(r).BandLimitTest), r.OnOff("btShowBandLimitLines", band.ShowBandLines());
+         r.Hidden("btBandLimitStart", ValueWithUnitText(band.BandStart(), unit));
+         r.Hidden("btBandLimitStop", ValueWithUnitText(band.BandStop(), unit));
+         r.Sub("btBandLimitType", Tr(band.BandType() != 0 ? "Negative" : "Positive"));
+       }},
+      {kSync,
+       {"bbPeakLimitsType", "btPeakLimits", "btPeakLimitsLink", "btShowPeakLimitLines", "btPeakLimitStart",
+        "btPeakLimitStop", "btPeakLimitBegin", "btPeakLimitEnd", "btPeakLimitType"},
+       [](R r) {
+         if (!r.trace) return;
+         const TPeakLimits& peak = r.trace->GetPeakLimits();
+         const int type = peak.PeakLimitType();
+         CheckRadioAt(r.keys, "bbPeakLimitsType", type);
+         r.OnOff("btPeakLimits", T(r).PeakLimitsTest), r.OnOff("btPeakLimitsLink", T(r).PeakLimitsTest);
+         r.OnOff("btShowPeakLimitLines", peak.ShowPeakLimits());
+         const std::string x = r.range->GetStimulusUnitText(), y = r.trace->GetMarkerUnitsRe();
+         r.Sub("btPeakLimitStart", ValueWithUnitText(peak.PeakLimitStimulusStart(), x));
+         r.Sub("btPeakLimitStop", ValueWithUnitText(peak.PeakLimitStimulusStop(), x));
+         r.Enable("btPeakLimitStart", type == 0 || type == 1), r.Enable("btPeakLimitStop", type == 0 || type == 1);
+         r.Sub("btPeakLimitBegin", ValueWithUnitText(peak.PeakLimitResponseBegin(), y));
+         r.Sub("btPeakLimitEnd", ValueWithUnitText(peak.PeakLimitResponseEnd(), y));
+         r.Enable("btPeakLimitBegin", type == 0 || type == 2), r.Enable("btPeakLimitEnd", type == 0 || type == 2);
+         r.Sub("btPeakLimitType", Tr(peak.PeakLimitPolarity() == 1 ? "Positive" : "Negative"));
+       }},
+      {kSync, {"btRippleTest", "btRippleLimitLink", "btShowRippleLimit", "bbShowRippleValue", "btShowRippleBand", "btRippleLimitClear"},
+       [](R r) {
+         if (!r.trace) return;
+         const TRippleLimit& ripple = r.trace->GetRippleLimit();
+         r.OnOff("btRippleTest", T(r).RippleLimitTest), r.OnOff("btRippleLimitLink", T(r).RippleLimitTest);
+         r.OnOff("btShowRippleLimit", ripple.RLimShow);
+         CheckRadioAt(r.keys, "bbShowRippleValue", ripple.RLimShowValue);
+         r.Sub("btShowRippleBand", PortText(ripple.RLimShowBand));
+         r.Enable("btRippleLimitClear", ripple.BandCount() > 0);
+       }},
       // ---- 13. power and receiver calibration
       {kSync, {"btPowerCalPort", "btPowerCorrection", "btRcvCalPort", "btRcvSourcePort", "btRcvCalCorrection"},
        [](R r) {
@@ -392,6 +505,34 @@ std::vector<SoftKeyRule> MakeRules() {
          if (CalPort(q)) r.OnOff("btRcvCalCorrection", r.range->GetRcvCorrEnabled(q));
        }},
       {kSync, {"btColorTraceR", "btColorTraceG", "btColorTraceB"}, [](R r) { r.main.RefreshColorKeys(); }},
+      // ---- 14. fixture simulator
+      {kSync,
+       {"btFixtSimEnable", "btFixtureSim", "btPortZConvOn", "btPortZConv", "btPortZConvMethod", "btPort1ConvZ0Real",
+        "btPort1ConvZ0Imag", "btPort2ConvZ0Real", "btPort2ConvZ0Imag", "btDmbPort1File", "btDmbPort2File",
+        "btEmbPort1File", "btEmbPort2File", "btDmbEnabled", "btEmbEnabled", "btDeEmbedding", "btEmbedding",
+        "btDmbPort1On", "btDmbPort2On", "btEmbPort1On", "btEmbPort2On"},
+       [](R r) {
+         if (!r.range) return;
+         const TScanRange& s = *r.range;
+         r.OnOff("btFixtSimEnable", s.Simulator), r.OnOff("btFixtureSim", s.Simulator);
+         r.OnOff("btPortZConvOn", s.ZConvEnabled), r.OnOff("btPortZConv", s.ZConvEnabled);
+         r.Sub("btPortZConvMethod", Tr(s.RenormalizationTheory == 1 ? "Power Waves" : "Travelling Waves"));
+         const char* const z[2][2] = {{"btPort1ConvZ0Real", "btPort1ConvZ0Imag"}, {"btPort2ConvZ0Real", "btPort2ConvZ0Imag"}};
+         for (int p = 0; p < 2; ++p)
+           r.Sub(z[p][0], ValueWithUnit(s.ZConvValue[p].re, 6)), r.Sub(z[p][1], ValueWithUnit(s.ZConvValue[p].im, 6));
+         auto file = [](const std::string& name) { return name.empty() ? std::string("--") : name; };
+         const char* const files[2][2] = {{"btDmbPort1File", "btDmbPort2File"}, {"btEmbPort1File", "btEmbPort2File"}};
+         const char* const ports[2][2] = {{"btDmbPort1On", "btDmbPort2On"}, {"btEmbPort1On", "btEmbPort2On"}};
+         for (int p = 0; p < 2; ++p) {
+           r.Sub(files[0][p], file(s.DmbFile[p])), r.Sub(files[1][p], file(s.EmbFile[p]));
+           r.OnOff(ports[0][p], s.DmbEnabledPort[p]), r.Enable(ports[0][p], !s.DmbFile[p].empty());
+           r.OnOff(ports[1][p], s.EmbEnabledPort[p]), r.Enable(ports[1][p], !s.EmbFile[p].empty());
+         }
+         r.OnOff("btDmbEnabled", s.DmbEnabled), r.OnOff("btDeEmbedding", s.DmbEnabled);
+         r.OnOff("btEmbEnabled", s.EmbEnabled), r.OnOff("btEmbedding", s.EmbEnabled);
+         r.Check("btPortZConv", s.ZConvEnabled), r.Check("btDeEmbedding", s.DmbEnabled), r.Check("btEmbedding", s.EmbEnabled);
+         r.Check("btFixtSimEnable", s.ZConvEnabled || s.DmbEnabled || s.EmbEnabled);
+       }},
       // ---- 15. marker readout
       {kSync, {"btMarkerXPos", "btMarkerYPos", "btMarkerActiveOnly", "bbMarkerAlign", "btMarkerHorzAlign"},
        [](R r) {
@@ -603,13 +744,14 @@ std::vector<SoftKeyRule> MakeRules() {
          r.Hidden("btFixFreq", ValueWithUnit(s.FixedFrequency, 0));
        }},
       // ---- segment table
-      {kTrail, {"btSegmMode", "btListIFBW", "btListPower", "btListDelay", "btSegmDelete", "btSegmDisplay"},
+      {kTrail, {"btSegmMode", "btSegmAdd", "btListIFBW", "btListPower", "btListDelay", "btSegmDelete", "btSegmDisplay"},
        [](R r) {
          if (!r.range) return;
          const TScanRange& s = *r.range;
          r.Sub("btSegmMode", Tr(s.SegmCenterPriority ? "Center/Span" : "Start/Stop"));
          r.Check("btListIFBW", s.ListIFBW), r.Check("btListPower", s.ListPower), r.Check("btListDelay", s.ListDelay);
          r.Enable("btSegmDelete", s.GetSegmentCount() > 1);
+         if (r.device) r.Enable("btSegmAdd", s.GetSegmentPointTotal() < r.device->MaxPoints);
          r.Sub("btSegmDisplay", Tr(r.view->ShowSegmBaseOrder() ? "Base Order" : "Freq Order"));
        }},
       // ---- calibration
@@ -619,6 +761,39 @@ std::vector<SoftKeyRule> MakeRules() {
          r.OnOff("btCorrection", r.range->CorrectionEnabled), r.Menu("miCorrection", r.range->CorrectionEnabled);
          r.Sub("btCalTriggerSource", Tr(r.range->CalTrigSource == 1 ? "System" : "Internal"));
          r.OnOff("btRejectIMD", r.range->ImdRejection);
+       }},
+      // ---- adapter removal and thru addition: both pages show the same adapter
+      {kTrail,
+       {"btAdapterMedia", "btThruMedia", "btAdapterLength", "btThruDelay", "btAdapterUnit", "btThruUnit",
+        "btAdapterCutoff", "btThruCutoff", "btAdapterEpsilon", "btThruEpsilon"},
+       [](R r) {
+         if (!r.cal) return;
+         const TCalData& k = *r.cal;
+         const bool waveguide = k.AdapterMedia == kMediaWaveguide, meters = k.AdapterUnit == 1, set = k.AdapterDelay != 0;
+         std::string delay = Tr("AUTO");
+         if (set)
+           delay = meters ? ValueWithUnit(RoundToSignificant(5, DelayToLength(k.AdapterDelay, k.AdapterEpsilon)), 15)
+                          : ValueWithUnit(RoundToSignificant(5, k.AdapterDelay), 3);
+         const std::string media = Tr(waveguide ? "Wavegiude" : "Coax"), unit = Tr(meters ? "Meters" : "Seconds");
+         const std::string cutoff = ValueWithUnit(k.AdapterCutoff, 0), epsilon = Str_Mult(k.AdapterEpsilon);
+         for (auto [m, d, u, c, e] : {std::tuple{"btAdapterMedia", "btAdapterLength", "btAdapterUnit", "btAdapterCutoff", "btAdapterEpsilon"},
+                                      std::tuple{"btThruMedia", "btThruDelay", "btThruUnit", "btThruCutoff", "btThruEpsilon"}}) {
+           r.Sub(m, media), r.Sub(d, delay);
+           r.Sub(u, unit), r.Enable(u, set);
+           r.Sub(c, cutoff), r.Enable(c, waveguide);
+           r.Sub(e, epsilon), r.Enable(e, set && meters);
+         }
+       }},
+      // ---- cable correction
+      {kTrail, {"btVelocity", "btCableLoss", "btCableFrequency", "btCableType", "btCableCorrection", "btCableCorrLink"},
+       [](R r) {
+         if (!r.channel) return;
+         const TChannel& c = *r.channel;
+         r.Sub("btVelocity", FormatGeneral(c.VelocityFactor, 11));
+         r.Sub("btCableLoss", ValueWithUnit(c.CoaxLoss, 14));
+         r.Sub("btCableFrequency", ValueWithUnit(c.LossFrequency, 0));
+         r.Sub("btCableType", c.CableName);
+         r.OnOff("btCableCorrection", c.CableCorrection), r.OnOff("btCableCorrLink", c.CableCorrection);
        }},
       // ---- time domain
       {kTrail,

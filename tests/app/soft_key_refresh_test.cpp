@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "app/soft_key_refresh.h"
 #include "calkit/cal_data_parts.h"
 #include "controls/soft_key.h"
 #include "controls/soft_key_bar.h"
@@ -99,6 +100,11 @@ const std::vector<PageSpec>& Pages() {
       {"bbActiveChanTrace", "bbMain",
        {Plain("btActiveChanTrace"), Plain("btActiveTrace"), Plain("btNextTrace"), Plain("btPrevTrace")}},
       {"bbMarkerAlign", "bbMain", {Radio("btAlignVert", "Vertical", 0), Radio("btAlignHorz", "Horizontal", 0), Radio("btAlignOff", "OFF", 0)}},
+      {"bbExtensionLoss", "bbMain",
+       {Plain("btExtLossPort"), Plain("btExtLoss1Enable"), Plain("btExtLoss1"), Plain("btExtFreq1"), Plain("btExtLoss2Enable"),
+        Plain("btExtLoss2"), Plain("btExtFreq2")}},
+      {"bbDeEmbedding", "bbMain", {Plain("btDmbEnabled"), Plain("btDmbPort1File"), Plain("btDmbPort1On")}},
+      {"bbVoltRange", "bbMain", {Radio("btVoltRange1", "1 V", 0), Radio("btVoltRange10", "10 V", 1)}},
       {"bbMeas", "bbMain",
        {Radio("btS11", "S11", 0), Radio("btS21", "S21", 0), Radio("btS12", "S12", 0), Radio("btS22", "S22", 0)}},
   };
@@ -276,6 +282,34 @@ TEST_F(FrontPage, ARefreshWithoutAChangeRepaintsNothing) {
   }
 }
 
+// Every key any rule writes, on one page: no rule writes a key twice with different values in
+// one run, so a second run repaints nothing whatever the model holds.
+TEST_F(FrontPage, NoRuleWritesAKeyBackAndForth) {
+  TKivButtonBar all;
+  all.SetParent(&panel);
+  for (const SoftKeyRule& rule : SoftKeyRules())
+    for (const char* name : rule.targets)
+      if (!main->Keys().Key(name) && !main->Keys().Page(name)) {
+        TKivSpeedButton& key = all.CreateButton();
+        key.SetPeer(&peer);
+        main->Keys().AddKey(name, key);
+      }
+  all.Loaded();
+  main->Keys().AddPage("bbEveryKey", all);
+  for (const Change& change : Changes()) {
+    change.apply(*this);
+    main->RefreshAllSoftKeys();
+    peer.count = 0;
+    main->RefreshAllSoftKeys();
+    EXPECT_EQ(peer.count, 0) << change.what;
+    all.SetTopmost(true);
+    peer.count = 0;
+    Refresh();
+    EXPECT_EQ(peer.count, 0) << change.what << ": the page in front";
+  }
+  main->Keys().Clear();
+}
+
 TEST_F(FrontPage, ABurstOfChangesGivesOneRefresh) {
   int refreshes = 0;
   main->FullSoftKeyRefresh = [&] { ++refreshes; };
@@ -436,6 +470,30 @@ TEST_F(SoftKeyRefreshTest, TheKeysFollowTheModel) {
          EXPECT_TRUE(Key("btActiveChanTrace").Enabled());
          EXPECT_FALSE(Key("btNextTrace").Enabled());
        }},
+      {"port extension loss off", "bbExtensionLoss", [] {},
+       [&] {
+         for (const char* key : {"btExtLoss1", "btExtFreq1", "btExtLoss2Enable", "btExtLoss2", "btExtFreq2"})
+           EXPECT_FALSE(Key(key).Enabled()) << key;
+         EXPECT_EQ(Sub("btExtLossPort"), "1");
+       }},
+      {"port extension loss 1 on, hidden", "bbExtensionLoss",
+       [&] {
+         Range().ExtLoss[0].loss1Enabled = true;
+         SetSecurityLevel(Security::Low);
+       },
+       [&] {
+         EXPECT_TRUE(Key("btExtLoss1").Enabled());
+         EXPECT_TRUE(Key("btExtLoss2Enable").Enabled());
+         EXPECT_FALSE(Key("btExtFreq1").Enabled()) << "hidden";
+         EXPECT_EQ(Sub("btExtFreq1"), "******");
+         EXPECT_FALSE(Key("btExtLoss2").Enabled()) << "loss term 2 is off";
+       }},
+      {"no de-embedding file", "bbDeEmbedding", [] {},
+       [&] {
+         EXPECT_EQ(Sub("btDmbPort1File"), "--");
+         EXPECT_FALSE(Key("btDmbPort1On").Enabled());
+         EXPECT_EQ(Sub("btDmbEnabled"), "OFF");
+       }},
       {"measurement parameter", "bbMeas", [&] { Channel().SetTraceMeasurement(0, kMeasSParameter, 0, 1); },
        [&] { EXPECT_TRUE(Key("btS12").Checked()); }},
   };
@@ -466,6 +524,10 @@ TEST_F(SoftKeyRefreshTest, AValueOutsideItsPageChecksNoKey) {
       {"sweep type", "bbSweepType", [&] { Range().SweepType = -3; }},
       {"active marker", "bbActiveMarker", [&] { static_cast<TraceMarkerSetSettings&>(Trace().Markers()).ActiveMarkerIndex = 99; }},
       {"marker alignment", "bbMarkerAlign", [&] { Channel().MarkerAlign = 12; }},
+      {"voltmeter range", "bbVoltRange", [&] {
+         Range().VoltRange[0] = 40;
+         Channel().SetTraceMeasurement(0, kMeasVoltmeter1, 0, 0);
+       }},
   };
   for (const Case& c : cases) {
     Front(c.page);
