@@ -227,7 +227,50 @@ std::vector<SoftKeyRule> MakeRules() {
          if (shown("bbTRLMatch")) r.main.SyncTRLMatchKeys(), r.main.SyncSubclassKeys();
          if (shown("bbSlidingLoad")) r.main.SyncSlidingLoadKeys(), r.main.SyncSubclassKeys();
        }},
+      // ---- 5. scalar-mixer calibration: a standard counts at both frequency sets
+      {kSync,
+       {"bbSMCDirection", "btSMCShortP1F1", "btSMCOpenP1F1", "btSMCLoadP1F1", "btSMCShortP2F1", "btSMCOpenP2F1",
+        "btSMCLoadP2F1", "btSMCThruF1", "btSMCPowerP1F1", "btSMCPowerP2F1", "btSmcAcm", "btScalarMixerReflection1",
+        "btScalarMixerReflection2", "btScalarMixerPower", "btScalarMixerApply", "btScalarMixerCancel"},
+       [](R r) {
+         if (!r.cal) return;
+         const TCalData& k = *r.cal;
+         const int direction = k.SMCDirection;
+         CheckRadioAt(r.keys, "bbSMCDirection", direction);
+         auto both = [](auto measured) { return measured(0) && measured(1); };
+         bool s[2], o[2], l[2], power[2];
+         for (int p = 0; p < 2; ++p) {
+           s[p] = both([&](int f) { return k.IsMixerShortMeasured(p, f); });
+           o[p] = both([&](int f) { return k.IsMixerOpenMeasured(p, f); });
+           l[p] = both([&](int f) { return k.IsMixerLoadMeasured(p, f); });
+           power[p] = both([&](int f) { return !k.MixerPowerReadings[p][f].empty(); });
+         }
+         const bool thru = both([&](int f) { return k.IsMixerThruMeasured(1, 0, f) && k.IsMixerThruMeasured(0, 1, f); });
+         const bool acm = k.IsPortPairDataComplete(0, 1);
+         const char* const keys[2][4] = {{"btSMCShortP1F1", "btSMCOpenP1F1", "btSMCLoadP1F1", "btSMCPowerP1F1"},
+                                         {"btSMCShortP2F1", "btSMCOpenP2F1", "btSMCLoadP2F1", "btSMCPowerP2F1"}};
+         for (int p = 0; p < 2; ++p)
+           r.Check(keys[p][0], s[p]), r.Check(keys[p][1], o[p]), r.Check(keys[p][2], l[p]), r.Check(keys[p][3], power[p]);
+         r.Check("btSMCThruF1", thru), r.Check("btSmcAcm", acm);
+         const bool forward = direction == kMixerForward || direction == kMixerBoth;
+         const bool reverse = direction == kMixerReverse || direction == kMixerBoth;
+         r.Enable("btSMCPowerP1F1", forward), r.Enable("btSMCPowerP2F1", reverse);
+         const bool refl1 = s[0] && o[0] && l[0], refl2 = s[1] && o[1] && l[1];
+         r.Check("btScalarMixerReflection1", refl1), r.Check("btScalarMixerReflection2", refl2);
+         const bool powered = InRange(direction, 0, 2) && (!forward || power[0]) && (!reverse || power[1]);
+         r.Check("btScalarMixerPower", powered);
+         r.Enable("btScalarMixerApply", ((refl1 && refl2 && thru) || acm) && powered);
+         r.Enable("btScalarMixerCancel", s[0] || o[0] || l[0] || s[1] || o[1] || l[1] || thru || power[0] || power[1]);
+       }},
       // ---- 6. vector-mixer calibration (no calibration module is ever present in this build)
+      {kSync, {"btVMCOpen", "btVMCShort", "btVMCLoad", "btVMCSave"},
+       [](R r) {
+         if (!r.cal) return;
+         const int p = r.cal->VMCPort;
+         const bool o = OpenAt(*r.cal, p), s = ShortAt(*r.cal, p), l = LoadAt(*r.cal, p);
+         r.Check("btVMCOpen", o), r.Check("btVMCShort", s), r.Check("btVMCLoad", l);
+         r.Enable("btVMCSave", o && s && l);
+       }},
       {kSync, {"btVMCPort", "btVMC_LO_Frequency", "bbVMC_IF_Frequency", "btVMCSetupOption", "btAcmVmc"},
        [](R r) {
          if (!r.cal) return;
