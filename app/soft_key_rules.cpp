@@ -12,6 +12,8 @@
 #include "app/soft_key_reads.h"
 #include "app/soft_key_refresh.h"
 #include "calkit/cal_data.h"
+#include "calkit/loss_compen.h"
+#include "controls/edit_soft_key.h"
 #include "controls/soft_key.h"
 #include "controls/soft_key_bar.h"
 #include "display/channel_footer.h"
@@ -82,6 +84,17 @@ bool HarmonicGrid(const TScanRange& s) {
   return points > 0 && IsSameDouble(s.GetSweepStart(), std::floor(s.GetSweepStop() / points + 0.5));
 }
 
+// A response page: the standard Apply needs and the optional one, each checked when measured;
+// Cancel while either is.
+struct Measured {
+  const char* key;
+  bool measured;
+};
+void ResponsePage(R r, Measured needed, Measured optional, const char* done, const char* cancel) {
+  r.Check(needed.key, needed.measured), r.Check(optional.key, optional.measured);
+  r.Enable(done, needed.measured), r.Enable(cancel, needed.measured || optional.measured);
+}
+
 const TraceSettings& T(R r) { return r.trace->Settings(); }
 void EnableMenu(R r, const char* item, bool on) {
   if (TMainMenuItem* m = r.keys.MenuItem(item)) m->enabled = on;
@@ -89,6 +102,10 @@ void EnableMenu(R r, const char* item, bool on) {
 
 void SetCaption(R r, const char* key, const std::string& text) {
   if (TKivSpeedButton* k = r.keys.Key(key)) k->SetCaption(text);
+}
+// Frequencies take the big-value editor; time-domain positions do not.
+void SetBigValue(R r, const char* key, bool on) {
+  if (auto* k = dynamic_cast<TKivEditButton*>(r.keys.Key(key))) k->SetBigValue(on);
 }
 void SetTitleSub(R r, const char* page, const std::string& text) {
   if (TKivButtonBar* p = r.keys.Page(page)) p->TopButton().SetSubCaption(text);
@@ -147,27 +164,22 @@ std::vector<SoftKeyRule> MakeRules() {
       // ---- 3. standards measured, Apply and Cancel
       {kSync, {"btCalShort1", "btCalLoad1", "btRSDone", "btRSCancel"},
        [](R r) {
-         if (!r.cal) return;
-         const int p = r.cal->F1Port;
-         const bool s = ShortAt(*r.cal, p), l = LoadAt(*r.cal, p);
-         r.Check("btCalShort1", s), r.Check("btCalLoad1", l);
-         r.Enable("btRSDone", s), r.Enable("btRSCancel", s || l);
+         if (r.cal)
+           ResponsePage(r, {"btCalShort1", ShortAt(*r.cal, r.cal->F1Port)}, {"btCalLoad1", LoadAt(*r.cal, r.cal->F1Port)},
+                        "btRSDone", "btRSCancel");
        }},
       {kSync, {"btCalOpen1", "btCalLoad2", "btRODone", "btROCancel"},
        [](R r) {
-         if (!r.cal) return;
-         const int p = r.cal->F1Port;
-         const bool o = OpenAt(*r.cal, p), l = LoadAt(*r.cal, p);
-         r.Check("btCalOpen1", o), r.Check("btCalLoad2", l);
-         r.Enable("btRODone", o), r.Enable("btROCancel", o || l);
+         if (r.cal)
+           ResponsePage(r, {"btCalOpen1", OpenAt(*r.cal, r.cal->F1Port)}, {"btCalLoad2", LoadAt(*r.cal, r.cal->F1Port)},
+                        "btRODone", "btROCancel");
        }},
       {kSync, {"btCalThru1", "btCalRTIsol1", "btRTDone", "btRTCancel"},
        [](R r) {
          if (!r.cal) return;
          const Pair q = ThruPair(*r.cal);
-         const bool t = r.cal->IsThruMeasured(q.r, q.s), i = r.cal->HasIsolationData(q.r, q.s);
-         r.Check("btCalThru1", t), r.Check("btCalRTIsol1", i);
-         r.Enable("btRTDone", t), r.Enable("btRTCancel", t || i);
+         ResponsePage(r, {"btCalThru1", r.cal->IsThruMeasured(q.r, q.s)}, {"btCalRTIsol1", r.cal->HasIsolationData(q.r, q.s)},
+                      "btRTDone", "btRTCancel");
        }},
       {kSync, {"btCalShort2", "btCalOpen2", "btCalLoad3", "btF1Done", "btF1Cancel"},
        [](R r) {
@@ -406,6 +418,7 @@ std::vector<SoftKeyRule> MakeRules() {
          const std::string x = r.trace->GetStimulusUnits();
          r.Hidden("btSearchStart", ValueWithUnitText(set.SearchMin, x));
          r.Hidden("btSearchStop", ValueWithUnitText(set.SearchMax, x));
+         for (const char* key : {"btSearchStart", "btSearchStop"}) SetBigValue(r, key, !T(r).Transform);
          r.Sub("btBWValue", ValueWithUnitText(set.BandwidthValue, r.trace->GetMarkerUnitsRe()));
          r.OnOff("btBandwidthSearch", set.BandwidthSearch), r.OnOff("btBandwidthSearchON", set.BandwidthSearch);
          r.Sub("btBandwidthType", Tr(set.BandwidthType == kBandwidthNotch ? "Notch" : "Bandpass"));
@@ -479,6 +492,7 @@ std::vector<SoftKeyRule> MakeRules() {
          r.OnOff("btShowLimit", line.ShowLimit);
          r.Enable("btLimitClear", line.SegmentCount() > 0);
          r.Hidden("btLimitStimulusOfs", ValueWithUnitText(line.StimulusOffset, r.trace->GetStimulusUnits()));
+         SetBigValue(r, "btLimitStimulusOfs", !T(r).Transform);
          r.Sub("btLimitResponseOfs", ValueWithUnitText(line.ResponseOffset, r.trace->GetMarkerUnitsRe()));
        }},
       {kSync,
@@ -546,6 +560,17 @@ std::vector<SoftKeyRule> MakeRules() {
          r.Sub("btRcvCalPort", PortText(q));
          r.Sub("btRcvSourcePort", PortText(r.cal->RcvSourcePort));
          if (CalPort(q)) r.OnOff("btRcvCalCorrection", r.range->GetRcvCorrEnabled(q));
+       }},
+      {kSync, {"bbLossCompenEdit", "btLossCompen", "btLossCompenLink", "btLossCompenClear"},
+       [](R r) {
+         if (!r.cal || !CalPort(r.cal->PowerCalPort)) return;
+         const int p = r.cal->PowerCalPort;
+         if (TKivButtonBar* page = r.keys.Page("bbLossCompenEdit"))
+           page->TopButton().SetCaption(Tr("Port") + " " + PortText(p));
+         const TLossCompen* loss = r.cal->LossCompen[static_cast<std::size_t>(p)].get();
+         const bool on = loss && loss->Enabled;
+         r.OnOff("btLossCompen", on), r.OnOff("btLossCompenLink", on);
+         r.Enable("btLossCompenClear", loss && loss->Count() > 0);
        }},
       {kSync, {"btColorTraceR", "btColorTraceG", "btColorTraceB"}, [](R r) { r.main.RefreshColorKeys(); }},
       // ---- 14. fixture simulator

@@ -21,6 +21,7 @@
 #include "app/main_window.h"
 #include "app/soft_key_refresh.h"
 #include "bench/median_collector.h"
+#include "bench/soft_key_page_paint.h"
 #include "calkit/cal_data_parts.h"
 #include "controls/qt/offscreen_paint.h"
 #include "controls/soft_key.h"
@@ -106,20 +107,7 @@ public:
     Range().SetTriggerMode(flip_ ? 0 : 2);
   }
 
-  void Paint(TKivButtonBar& bar) {
-    const QImage image = PaintOffscreen(kWidth, Height(), bar.Color(), [&](TCanvas& canvas) {
-      for (int i = 0; i < bar.ButtonCount(); ++i) {
-        TKivSpeedButton& key = *bar.GetButton(i);
-        canvas.Save();
-        canvas.Translate(key.Left(), key.Top());
-        canvas.IntersectClipRect({0, 0, key.Width(), key.Height()});
-        key.Paint(canvas);
-        canvas.Restore();
-      }
-    });
-    QPainter(&screen_).drawImage(0, 0, image);
-    benchmark::DoNotOptimize(screen_.constBits());
-  }
+  void Paint(const TKivButtonBar& bar) { orbel::bench::PaintSoftKeyPage(bar, screen_); }
 
 private:
   static int Height() { return (kPageKeys + 1) * kKeyHeight; }
