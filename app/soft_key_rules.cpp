@@ -103,6 +103,9 @@ void EnableMenu(R r, const char* item, bool on) {
 void SetCaption(R r, const char* key, const std::string& text) {
   if (TKivSpeedButton* k = r.keys.Key(key)) k->SetCaption(text);
 }
+// The transform axis unit reads the language module; without one (tools) no unit.
+std::string TransformUnitName(const TTrace& trace) { return HasLang() ? trace.GetTransformUnitName() : std::string(); }
+
 // Frequencies take the big-value editor; time-domain positions do not.
 void SetBigValue(R r, const char* key, bool on) {
   if (auto* k = dynamic_cast<TKivEditButton*>(r.keys.Key(key))) k->SetBigValue(on);
@@ -879,7 +882,7 @@ std::vector<SoftKeyRule> MakeRules() {
          r.Check("btWindowMin", t.TransformKiser == 0);
          r.Check("btTransBandPass", t.TransformType == 0), r.Check("btTransLowPassStep", t.TransformType == 1);
          r.Check("btTransLowPassImp", t.TransformType == 2);
-         const std::string unit = r.trace->GetTransformUnitName();
+         const std::string unit = TransformUnitName(*r.trace);
          auto rounded = [&](double x) { return ValueWithUnitText(RoundToSignificant(5, x), unit); };
          r.Sub("btTransformStart", rounded(t.TransformStart)), r.Sub("btTransformStop", rounded(t.TransformStop));
          r.Sub("btTransformCenter", rounded(r.trace->GetTransformCenter()));
@@ -903,7 +906,7 @@ std::vector<SoftKeyRule> MakeRules() {
          if (!r.trace) return;
          const TraceSettings& t = T(r);
          r.OnOff("btGatingOn", t.Gating), r.OnOff("btGating", t.Gating);
-         const std::string unit = r.trace->GetTransformUnitName();
+         const std::string unit = TransformUnitName(*r.trace);
          auto rounded = [&](double x) { return ValueWithUnitText(RoundToSignificant(5, x), unit); };
          r.Sub("btGatingStart", rounded(t.GatingStart)), r.Sub("btGatingStop", rounded(t.GatingStop));
          r.Sub("btGatingCenter", rounded(r.trace->GetGatingCenter()));

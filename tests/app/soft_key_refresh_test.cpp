@@ -14,6 +14,7 @@
 
 #include "app/main_window.h"
 #include "app/soft_key_refresh.h"
+#include "calkit/cal_data.h"
 #include "calkit/cal_data_parts.h"
 #include "controls/soft_key.h"
 #include "controls/soft_key_bar.h"
@@ -105,6 +106,8 @@ const std::vector<PageSpec>& Pages() {
         Plain("btExtLoss2"), Plain("btExtFreq2")}},
       {"bbDeEmbedding", "bbMain", {Plain("btDmbEnabled"), Plain("btDmbPort1File"), Plain("btDmbPort1On")}},
       {"bbVoltRange", "bbMain", {Radio("btVoltRange1", "1 V", 0), Radio("btVoltRange10", "10 V", 1)}},
+      {"bbWindow", "bbMain", {Plain("btWindowMax"), Plain("btWindowNorm"), Plain("btWindowMin"), Plain("btKaiserBeta")}},
+      {"bbAdapterRemoval", "bbMain", {Plain("btAdapterLength"), Plain("btAdapterUnit"), Plain("btAdapterEpsilon")}},
       {"bbMeas", "bbMain",
        {Radio("btS11", "S11", 0), Radio("btS21", "S21", 0), Radio("btS12", "S12", 0), Radio("btS22", "S22", 0)}},
   };
@@ -463,6 +466,43 @@ TEST_F(SoftKeyRefreshTest, TheKeysFollowTheModel) {
        [&] {
          for (const char* key : {"btStart", "btStop", "btCenter", "btSpan", "btPoints"})
            EXPECT_FALSE(Key(key).Enabled()) << key;
+       }},
+      {"security level in a power sweep", "bbStimulus",
+       [&] {
+         SetSecurityLevel(Security::High);
+         Range().SetSweepType(kSweepPow);
+       },
+       [&] {
+         EXPECT_TRUE(Key("btStart").Enabled());
+         EXPECT_NE(Sub("btStart"), "******") << "a power range is not hidden";
+         EXPECT_EQ(Sub("btFixFreq"), "******");
+       }},
+      {"Kaiser beta 6", "bbWindow", [&] { Trace().SetKaiserBeta(6.0); },
+       [&] {
+         EXPECT_TRUE(Key("btWindowNorm").Checked());
+         EXPECT_FALSE(Key("btWindowMax").Checked());
+       }},
+      {"Kaiser beta 6.5", "bbWindow", [&] { Trace().SetKaiserBeta(6.5); },
+       [&] {
+         for (const char* key : {"btWindowMax", "btWindowNorm", "btWindowMin"}) EXPECT_FALSE(Key(key).Checked()) << key;
+         EXPECT_EQ(Sub("btKaiserBeta"), "6.5");
+       }},
+      {"adapter delay 0", "bbAdapterRemoval", [] {},
+       [&] {
+         EXPECT_EQ(Sub("btAdapterLength"), "AUTO");
+         EXPECT_FALSE(Key("btAdapterUnit").Enabled());
+         EXPECT_FALSE(Key("btAdapterEpsilon").Enabled());
+       }},
+      {"adapter delay in meters", "bbAdapterRemoval",
+       [&] {
+         auto& cal = static_cast<TCalData&>(*Channel().CalData);
+         cal.AdapterDelay = 1e-9;
+         cal.AdapterUnit = 1;
+       },
+       [&] {
+         EXPECT_TRUE(Key("btAdapterUnit").Enabled());
+         EXPECT_TRUE(Key("btAdapterEpsilon").Enabled()) << "meters enable the permittivity";
+         EXPECT_NE(Sub("btAdapterLength").find(" m"), std::string::npos) << Sub("btAdapterLength");
        }},
       {"one trace in one window", "bbActiveChanTrace", [] {}, [&] { EXPECT_FALSE(Key("btActiveChanTrace").Enabled()); }},
       {"one trace in two windows", "bbActiveChanTrace", [&] { main->SetChannelLayout(1); },
