@@ -373,8 +373,9 @@ std::vector<SoftKeyRule> MakeRules() {
          if (!r.markers) return;
          const TMarkers& set = *r.markers;
          const bool anyOff = set.GetFirstDisabled() >= 0, anyOn = set.GetLastEnabled() >= 0;
-         r.Enable("btMarkerAdd", anyOff);
+         r.Enable("btMarkerAdd", anyOff), EnableMenu(r, "miMarkerAdd", anyOff);
          for (const char* key : {"btMarkerDelete", "btMarkerDelAll"}) r.Enable(key, anyOn);
+         for (const char* item : {"miMarkerDelete", "miMarkerDelAll"}) EnableMenu(r, item, anyOn);
          const TMarker& ref = set.Marker(TMarkers::kReferenceMarker);
          const bool on = r.marker && r.marker->Enabled;
          r.Enable("btMarker2RefMarker", on && set.ActiveMarkerIndex() != TMarkers::kReferenceMarker && ref.Enabled);
@@ -382,6 +383,8 @@ std::vector<SoftKeyRule> MakeRules() {
          r.Menu("miRefMarker", ref.Enabled);
          for (const char* key : {"btMarkerEdit", "btMarkerSelect", "btMarkerNext", "btMarkerSearch", "btMarkerFunction"})
            r.Enable(key, on);
+         for (const char* item : {"miMarkerEdit", "miMarkerSelect", "miMarkerNext", "miMarkerSearch", "miMarkerFunction"})
+           EnableMenu(r, item, on);
          if (const TKivButtonBar* page = r.keys.Page("bbActiveMarker"))
            for (int i = 0; i < set.MarkerCount(); ++i)
              if (TKivSpeedButton* key = page->GetButtonByTag(i)) {
@@ -467,6 +470,7 @@ std::vector<SoftKeyRule> MakeRules() {
          const int n = r.channel->TraceCount();
          r.Enable("btActiveChanTrace", n > 1 || r.main.ViewCount() > 1);
          for (const char* key : {"btActiveTrace", "btNextTrace", "btPrevTrace", "btMaximizeTrace"}) r.Enable(key, n > 1);
+         for (const char* item : {"miActiveTrace", "miNextTrace", "miPrevTrace", "miMaximizeTrace"}) EnableMenu(r, item, n > 1);
          CheckRadioAt(r.keys, "bbActiveTrace", r.channel->ActiveTraceIndex);
          if (const TKivButtonBar* page = r.keys.Page("bbActiveTrace"))
            for (int i = 0; i < page->ButtonCount(); ++i) page->GetButton(i)->SetEnabled(i < n);
@@ -713,6 +717,8 @@ std::vector<SoftKeyRule> MakeRules() {
          const TFormat& f = r.trace->CurrentFormat();
          const bool rect = f.ChartKind == 0, free = rect && !T(r).ReferenceLevelTrack;
          r.Sub("btDivisions", IntText(r.view->Divisions())), r.Enable("btDivisions", rect);
+         EnableMenu(r, "miDivisions", rect), EnableMenu(r, "miRefPosition", rect);
+         EnableMenu(r, "miRefValue", free), EnableMenu(r, "miAutoRef", free);
          r.Sub("btScaleDiv", ValueWithUnitText(f.ScaleDiv, r.trace->GetScaleUnits()));
          r.Sub("btRefPosition", IntText(f.ReferencePosition)), r.Enable("btRefPosition", rect);
          r.Sub("btRefValue", ValueWithUnitText(f.ReferenceValue, r.trace->GetTraceUnits()));
@@ -754,6 +760,9 @@ std::vector<SoftKeyRule> MakeRules() {
          for (const char* key : {"btTraceMemory", "btTraceDataMemory", "btTraceMath", "btEraseMemoryLink", "btEraseMemoryAll"})
            r.Enable(key, m > 0);
          r.Enable("btActiveMemoryLink", m > 1 && T(r).StackMemory);
+         EnableMenu(r, "miActiveMemoryLink", m > 1 && T(r).StackMemory);
+         for (const char* item : {"miDispMemory", "miDispDataMemory", "miTraceMath", "miEraseMemoryAll"}) EnableMenu(r, item, m > 0);
+         EnableMenu(r, "miEraseMemorySolo", m == 1);
          // With one memory the key erases at once; with more it opens the list of memories.
          if (TKivSpeedButton* erase = r.keys.Key("btEraseMemoryLink")) erase->SetLink(m >= 2 ? r.keys.Page("bbEraseMemory") : nullptr);
          for (const char* page : {"bbActiveMemory", "bbEraseMemory"})
@@ -809,6 +818,7 @@ std::vector<SoftKeyRule> MakeRules() {
          r.Sub("btPower", General6(s.GetPortPower(0)) + dbm), r.Sub("btPort1Power", General6(s.GetPortPower(0)) + dbm);
          r.Sub("btPort2Power", General6(s.GetPortPower(1)) + dbm);
          r.Enable("btPower", s.PortCouple), r.Enable("btPortPowerLink", !s.PortCouple);
+         EnableMenu(r, "miPower", s.PortCouple), EnableMenu(r, "miPortPowerLink", !s.PortCouple);
          r.OnOff("btPowerCouple", s.PortCouple), r.Menu("miPortCouple", s.PortCouple);
          r.Sub("btSlope", General6(s.PowerSlope) + " dB/GHz");
          r.OnOff("btSlopeEnable", s.PowerSlopeEnable), r.Menu("miSlopeEnable", s.PowerSlopeEnable);
