@@ -117,7 +117,7 @@ void SetTitleSub(R r, const char* page, const std::string& text) {
 // Marker search function -> the key checked for it.
 const char* const kSearchKeys[] = {"btMarkerMax", "btMarkerMin",  "btMaxPeak",    "btLeftPeak",   "btRightPeak",
                                    "btNearPeak",  "btNearTarget", "btLeftTarget", "btRightTarget"};
-// Statistic and band markers: the pages radio by tag at the marker indices.
+// The frequency-offset keys of each port: multiplier, divisor, offset, start and stop.
 const char* const kFomPortKeys[2][5] = {{"btFOMMult1", "btFOMDiv1", "btFOMOffset1", "btFOMStart1", "btFOMStop1"},
                                         {"btFOMMult2", "btFOMDiv2", "btFOMOffset2", "btFOMStart2", "btFOMStop2"}};
 
@@ -134,7 +134,7 @@ std::vector<SoftKeyRule> MakeRules() {
          if (r.view) CheckRadioAt(r.keys, "bbTraceLayout", r.view->TraceLayout());
        }},
 
-      // ---- 1. measurement parameter
+      // ---- measurement parameter
       {kSync, {"bbMeas", "bbAbsolute", "btMeasureVolt", "bbSelectVoltInput", "bbVoltRange", "bbVoltSweepPort"},
        [](R r) {
          if (!r.trace) return;
@@ -153,7 +153,7 @@ std::vector<SoftKeyRule> MakeRules() {
          }
          r.Menu("miAbsLink", kind == kMeasRefWave || kind == kMeasTestWave);
        }},
-      // ---- 2. port texts of the calibration pages
+      // ---- port texts of the calibration pages
       {kSync, {"btReflPort1", "btReflPort2", "btReflPort3", "btTransPort1", "btTransPort2"},
        [](R r) {
          if (!r.cal) return;
@@ -164,7 +164,7 @@ std::vector<SoftKeyRule> MakeRules() {
          r.Sub("btTransPort1", reversed ? "1<-2 (S12)" : "1->2 (S21)");
          r.Sub("btTransPort2", reversed ? "1<-2 (S12,S22)" : "1->2 (S21,S11)");
        }},
-      // ---- 3. standards measured, Apply and Cancel
+      // ---- standards measured, Apply and Cancel
       {kSync, {"btCalShort1", "btCalLoad1", "btRSDone", "btRSCancel"},
        [](R r) {
          if (r.cal)
@@ -231,7 +231,7 @@ std::vector<SoftKeyRule> MakeRules() {
          r.Enable("btTRLDone", t && r1 && r2 && l), r.Enable("btTRLCancel", t || r1 || r2 || l);
          r.OnOff("btMultilineTRL", k.MultilineTRL);
        }},
-      // ---- 4. the calibration sub-pages, only while shown
+      // ---- the calibration sub-pages, only while shown
       {kSync, {"bbSubclass", "bbTRLMatch", "bbSlidingLoad"},
        [](R r) {
          auto shown = [&](const char* page) {
@@ -242,7 +242,7 @@ std::vector<SoftKeyRule> MakeRules() {
          if (shown("bbTRLMatch")) r.main.SyncTRLMatchKeys(), r.main.SyncSubclassKeys();
          if (shown("bbSlidingLoad")) r.main.SyncSlidingLoadKeys(), r.main.SyncSubclassKeys();
        }},
-      // ---- 5. scalar-mixer calibration: a standard counts at both frequency sets
+      // ---- scalar-mixer calibration: a standard counts at both frequency sets
       {kSync,
        {"bbSMCDirection", "btSMCShortP1F1", "btSMCOpenP1F1", "btSMCLoadP1F1", "btSMCShortP2F1", "btSMCOpenP2F1",
         "btSMCLoadP2F1", "btSMCThruF1", "btSMCPowerP1F1", "btSMCPowerP2F1", "btSmcAcm", "btScalarMixerReflection1",
@@ -277,7 +277,7 @@ std::vector<SoftKeyRule> MakeRules() {
          r.Enable("btScalarMixerApply", ((refl1 && refl2 && thru) || acm) && powered);
          r.Enable("btScalarMixerCancel", s[0] || o[0] || l[0] || s[1] || o[1] || l[1] || thru || power[0] || power[1]);
        }},
-      // ---- 6. vector-mixer calibration (no calibration module is ever present in this build)
+      // ---- vector-mixer calibration (no calibration module is ever present in this build)
       {kSync, {"btVMCOpen", "btVMCShort", "btVMCLoad", "btVMCSave"},
        [](R r) {
          if (!r.cal) return;
@@ -295,7 +295,7 @@ std::vector<SoftKeyRule> MakeRules() {
          r.Check("btVMCSetupOption", r.cal->VMCSetupOption);
          r.Enable("btAcmVmc", false);
        }},
-      // ---- 7. the calibration standard keys (their own synchronisation)
+      // ---- the calibration standard keys (their own synchronisation)
       {kSync, {"bbRS", "bbRO", "bbRT", "bbF1", "bbER", "bbF2", "bbTRL"}, [](R r) { r.main.SyncCalStandardKeys(); }},
 
       // ---- port extension
@@ -360,12 +360,12 @@ std::vector<SoftKeyRule> MakeRules() {
          r.Enable("btAutoExtMeasShort", measurable), r.Enable("btAutoExtMeasOpen", measurable);
        }},
 
-      // ---- 8. trigger
+      // ---- trigger
       {kSync, {"bbTrigger"},
        [](R r) {
          if (r.range) CheckRadioAt(r.keys, "bbTrigger", r.range->TriggerMode);
        }},
-      // ---- 9. markers of the active trace
+      // ---- markers of the active trace
       {kSync,
        {"btMarkerAdd", "btMarkerDelete", "btMarkerDelAll", "btMarker2RefMarker", "btRefMarker", "btMarkerEdit",
         "btMarkerSelect", "btMarkerNext", "btMarkerSearch", "btMarkerFunction", "bbActiveMarker"},
@@ -463,7 +463,7 @@ std::vector<SoftKeyRule> MakeRules() {
          r.OnOff("btMarkerShowMemory", set.MemoryValue);
          r.OnOff("btMarkerDiscrete", set.Discrete);
        }},
-      // ---- 10. traces of the active channel
+      // ---- traces of the active channel
       {kSync, {"btActiveChanTrace", "btActiveTrace", "btNextTrace", "btPrevTrace", "btMaximizeTrace", "bbActiveTrace"},
        [](R r) {
          if (!r.channel) return;
@@ -477,7 +477,7 @@ std::vector<SoftKeyRule> MakeRules() {
          r.Check("btMaximizeTrace", r.view->IsMaximized());
          r.Menu("miMaximizeTrace", r.view->IsMaximized());
        }},
-      // ---- 11. conversion
+      // ---- conversion
       {kSync, {"bbConvFunction", "btConversionOn", "btConversion"},
        [](R r) {
          if (!r.trace) return;
@@ -490,7 +490,7 @@ std::vector<SoftKeyRule> MakeRules() {
          r.OnOff("btConvMatrixOn", r.range->MatrixConvEnabled), r.OnOff("btConvMatrix", r.range->MatrixConvEnabled);
          CheckRadioAt(r.keys, "bbConvMatrixFunction", static_cast<int>(std::min(r.range->MatrixConvType, 1000u)));
        }},
-      // ---- 12. tests of the active trace
+      // ---- tests of the active trace
       {kSync, {"btLimitTestOn", "btLimitTest", "btShowLimit", "btLimitClear", "btLimitStimulusOfs", "btLimitResponseOfs"},
        [](R r) {
          if (!r.trace) return;
@@ -557,7 +557,7 @@ std::vector<SoftKeyRule> MakeRules() {
          r.Sub("btShowRippleBand", PortText(ripple.RLimShowBand));
          r.Enable("btRippleLimitClear", ripple.BandCount() > 0);
        }},
-      // ---- 13. power and receiver calibration
+      // ---- power and receiver calibration
       {kSync, {"btPowerCalPort", "btPowerCorrection", "btRcvCalPort", "btRcvSourcePort", "btRcvCalCorrection"},
        [](R r) {
          if (!r.cal || !r.range) return;
@@ -580,7 +580,7 @@ std::vector<SoftKeyRule> MakeRules() {
          r.Enable("btLossCompenClear", loss && loss->Count() > 0);
        }},
       {kSync, {"btColorTraceR", "btColorTraceG", "btColorTraceB"}, [](R r) { r.main.RefreshColorKeys(); }},
-      // ---- 14. fixture simulator
+      // ---- fixture simulator
       {kSync,
        {"btFixtSimEnable", "btFixtureSim", "btPortZConvOn", "btPortZConv", "btPortZConvMethod", "btPort1ConvZ0Real",
         "btPort1ConvZ0Imag", "btPort2ConvZ0Real", "btPort2ConvZ0Imag", "btDmbPort1File", "btDmbPort2File",
@@ -608,7 +608,7 @@ std::vector<SoftKeyRule> MakeRules() {
          r.Check("btPortZConv", s.ZConvEnabled), r.Check("btDeEmbedding", s.DmbEnabled), r.Check("btEmbedding", s.EmbEnabled);
          r.Check("btFixtSimEnable", s.ZConvEnabled || s.DmbEnabled || s.EmbEnabled);
        }},
-      // ---- 15. marker readout
+      // ---- marker readout
       {kSync, {"btMarkerXPos", "btMarkerYPos", "btMarkerActiveOnly", "bbMarkerAlign", "btMarkerHorzAlign"},
        [](R r) {
          if (!r.trace) return;
@@ -619,7 +619,7 @@ std::vector<SoftKeyRule> MakeRules() {
          CheckRadioAt(r.keys, "bbMarkerAlign", r.channel->MarkerAlign);
          r.Enable("btMarkerHorzAlign", r.channel->MarkersCoupled);
        }},
-      // ---- 16. frequency offset
+      // ---- frequency offset
       {kSync,
        {"btFOMStatus", "btFreqOffset", "btFOMMult1", "btFOMDiv1", "btFOMOffset1", "btFOMStart1", "btFOMStop1",
         "btFOMMult2", "btFOMDiv2", "btFOMOffset2", "btFOMStart2", "btFOMStop2", "btFOMAdjEnable", "btOffsetAdjustLink",
@@ -653,7 +653,7 @@ std::vector<SoftKeyRule> MakeRules() {
          r.Sub("btFOMAdjPeriod", s.FomAdjPeriod != 0 && applicable ? IntText(s.FomAdjPeriod) + " " + UnitSymbol(3) : Tr("OFF"));
          r.Sub("btFOMAdjPath", s.FomAdjPath != 0 ? "2->1 (S12)" : "1->2 (S21)");
        }},
-      // ---- 17. availability by the frequency offset and the model
+      // ---- availability by the frequency offset and the model
       {kSync, {"btVectirMixerCal", "btGating", "btTransform", "btFixtureSim", "btConversion"},
        [](R r) {
          if (!r.range) return;
@@ -665,7 +665,7 @@ std::vector<SoftKeyRule> MakeRules() {
          for (const char* key : {"btFixtureSim", "btConversion"}) r.Enable(key, !fom);
          for (const char* item : {"miFixtureSim", "miConversion"}) EnableMenu(r, item, !fom);
        }},
-      // ---- 18. offset type
+      // ---- offset type
       {kSync, {"btOffsetTypePort", "btOffsetTypeSrcRcv", "btFOMPort1", "btFOMPort2", "bbFreqOffsetPort1", "bbFreqOffsetPort2"},
        [](R r) {
          if (!r.range) return;
@@ -677,7 +677,7 @@ std::vector<SoftKeyRule> MakeRules() {
          SetCaption(r, "btFOMPort1", a), SetCaption(r, "btFOMPort2", b);
          SetTitleSub(r, "bbFreqOffsetPort1", a), SetTitleSub(r, "bbFreqOffsetPort2", b);
        }},
-      // ---- 19. factory corrections
+      // ---- factory corrections
       {kSync, {"btFactoryCalEnabled", "btRcvCorrection", "btIfswCorrection", "btIfswLink"},
        [](R r) {
          if (!r.range) return;
