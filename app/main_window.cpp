@@ -227,6 +227,8 @@ void TMain::CreateChannels() {
       RepaintPart(i, view.FooterRect());
       RepaintPart(i, view.OffsetPanelRect());
     };
+    // Whatever changed in the window or its channel may show on the keys.
+    view.OnChange = [this](TView&) { RequestRefresh(); };
     // A press in a window makes it the active one.
     view.OnMouseDown = [this, i](TView&) { SetActiveView(i); };
     view.SweepPositionQuery = [this] { return modules_.sweep ? modules_.sweep->MeasuringPosition() : SweepPosition{}; };

@@ -332,6 +332,21 @@ TEST_F(FrontPage, ABurstOfChangesGivesOneRefresh) {
   EXPECT_EQ(refreshes, 1);
 }
 
+TEST_F(FrontPage, AChangeOfTheChannelAsksForTheRefreshItself) {
+  int refreshes = 0;
+  main->FullSoftKeyRefresh = [&] { ++refreshes; };
+  Front("bbFormat");
+  for (int format : {1, 5, 1}) {
+    Trace().SetFormat(format);
+    EXPECT_EQ(main->RefreshCountdown(), kRefreshTicks) << "each change restarts the countdown";
+    main->TickViews();
+  }
+  EXPECT_EQ(refreshes, 0);
+  for (int i = 1; i < kRefreshTicks; ++i) main->TickViews();
+  EXPECT_EQ(refreshes, 1);
+  EXPECT_TRUE(Key("btPhase").Checked());
+}
+
 TEST_F(FrontPage, ASmithFormatSetByTheModelClimbsToTheMainPageInOneRefresh) {
   Front("bbMain");
   Trace().SetFormat(9);
