@@ -573,20 +573,25 @@ TEST_F(SoftKeyRefreshTest, AValueOutsideItsPageChecksNoKey) {
     const char* what;
     const char* page;
     std::function<void()> change;
+    // What makes the page show a choice first.
+    std::function<void()> before = [] {};
   };
   const Case cases[] = {
       {"trigger mode", "bbTrigger", [&] { Range().TriggerMode = 7; }},
       {"sweep type", "bbSweepType", [&] { Range().SweepType = -3; }},
-      {"active marker", "bbActiveMarker", [&] { static_cast<TraceMarkerSetSettings&>(Trace().Markers()).ActiveMarkerIndex = 99; }},
+      {"active marker", "bbActiveMarker", [&] { static_cast<TraceMarkerSetSettings&>(Trace().Markers()).ActiveMarkerIndex = 99; },
+       [&] { SetMarkerEnabled(Trace(), 0, true); }},
       {"marker alignment", "bbMarkerAlign", [&] { Channel().MarkerAlign = 12; }},
-      {"voltmeter range", "bbVoltRange", [&] {
-         Range().VoltRange[0] = 40;
-         Channel().SetTraceMeasurement(0, kMeasVoltmeter1, 0, 0);
-       }},
+      {"voltmeter range", "bbVoltRange", [&] { Range().VoltRange[0] = 40; },
+       [&] { Channel().SetTraceMeasurement(0, kMeasVoltmeter1, 0, 0); }},
   };
   for (const Case& c : cases) {
+    c.before();
     Front(c.page);
     Refresh();
+    bool chosen = false;
+    for (int i = 0; i < pages.at(c.page)->ButtonCount(); ++i) chosen |= pages.at(c.page)->GetButton(i)->Checked();
+    EXPECT_TRUE(chosen) << c.what << ": a choice before the change";
     c.change();
     Refresh();
     const TKivButtonBar& page = *pages.at(c.page);
