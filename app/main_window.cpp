@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "app/soft_key_refresh.h"
 
 #include <algorithm>
 #include <chrono>
@@ -170,6 +171,8 @@ TMain::TMain(MainWindowModules modules, bool hideMainWindow)
       editors_(std::make_unique<MainWindowEditors>(modules_.display, modules_.markers, modules_.cableTable)) {
   SetDisplayUpdate(true);
   softKeyPages_ = std::make_unique<TSoftKeyPages>(*this, keys_);
+  softKeyRefresh_ = std::make_unique<SoftKeyRefresh>(*this);
+  keys_.OnPageFront = [this](TKivButtonBar& page) { RefreshPageKeys(page); };
   InstallSweepEvents = [this] { InstallScannerEvents(); };
   LoadMainWindowPlacement = [this] { LoadWindowPlacement(); };
   LoadPrintAndAutorecall = [this] { LoadPrintSettings(); };
@@ -238,6 +241,8 @@ void TMain::CreateChannels() {
     view.OnSegmEdit = [this](TView&) {
       if (TKivButtonBar* page = keys_.Page("bbSegmEdit")) page->SetTopmost(true);
     };
+    // Whatever changed in the window or its channel may show on the keys.
+    view.OnChange = [this](TView&) { RequestRefresh(); };
     view.SweepPositionQuery = [this] { return modules_.sweep ? modules_.sweep->MeasuringPosition() : SweepPosition{}; };
     view.Channel().ScanRange->ChannelIndex = i;
     channelList_[static_cast<std::size_t>(i)] = &view.Channel();
@@ -394,7 +399,7 @@ void TMain::Shutdown() {
 }
 
 void TMain::TickViews() {
-  if (refreshCountdown_ > 0 && --refreshCountdown_ == 0) RunIfSet(FullSoftKeyRefresh);
+  if (refreshCountdown_ > 0 && --refreshCountdown_ == 0) RefreshSoftKeys();
   for (int i = 0; i < viewCount_; ++i)
     if (auto& v = views_[static_cast<std::size_t>(i)]; v && v->Enabled()) v->Tick();
 }

@@ -152,6 +152,7 @@ class MainWindowServices;
 struct MainWindowEditors;
 class PrintImage;
 class TSoftKeyPages;
+class SoftKeyRefresh;
 
 class TMain final : public ChannelViews, public CalMainWindow {
 public:
@@ -193,8 +194,25 @@ public:
   // ticks after the last request, so a burst of changes costs one refresh.
   void RequestRefresh() { refreshCountdown_ = kRefreshTicks; }
   int RefreshCountdown() const { return refreshCountdown_; }
-  // The full soft-key refresh, run when the countdown reaches 0; the soft-key pages fill it.
+  // The soft-key refresh, run when the countdown reaches 0: the rules of the page in front and
+  // of the pages whose choice its keys show (nothing before the start-up made the channels),
+  // then FullSoftKeyRefresh where set.
+  void RefreshSoftKeys();
   std::function<void()> FullSoftKeyRefresh;
+  // Every page's rules, in their order; the front-page refresh shows what this shows.
+  void RefreshAllSoftKeys();
+  // The rules of one page (and of the pages whose choice its keys show); a page that comes to
+  // the front runs them before its OnShow.
+  void RefreshPageKeys(const TKivButtonBar& page);
+  // The synchronisation of the measurement, calibration, marker, analysis, power and
+  // frequency-offset keys with the port extension, and its own part of the port extension.
+  void SyncSoftKeys();
+  void SyncPortExtensionKeys();
+  // The calibration standard keys and sub-pages, filled with the calibration-key work.
+  void SyncCalStandardKeys() {}
+  void SyncSubclassKeys() {}
+  void SyncTRLMatchKeys() {}
+  void SyncSlidingLoadKeys() {}
 
   // ---- the status bar
   TStatusBar& StatusBar() { return statusBar_; }
@@ -453,6 +471,7 @@ public:
   void SetWindowBounds(const WindowBounds& bounds);
   DesktopRect Desktop() const;
   TDisplayProperties* Display() const { return modules_.display; }
+  TDevice* Device() const { return modules_.device; }
   TMarkerProperties* Markers() const { return modules_.markers; }
   // The lower panel's controls whose font follows a display font size: the marker table's
   // paint area takes the channel font size, the table editors the channel-state size. Each
@@ -540,6 +559,7 @@ private:
   TStatusBar statusBar_;
   TMainWindowKeys keys_;
   std::unique_ptr<TSoftKeyPages> softKeyPages_;
+  std::unique_ptr<SoftKeyRefresh> softKeyRefresh_;
   MainMenuBarLook menuBar_;
   int softKeyPanelWidth_ = 0;
   TCellar cellar_;

@@ -29,12 +29,22 @@ std::string OnOffText(bool on) { return TranslateText(on ? "ON" : "OFF"); }
 void TMainWindowKeys::AddKey(std::string name, TKivSpeedButton& key) {
   if (const auto id = FindKey(name)) return AddKey(*id, key);
   keys_[std::move(name)] = &key;
+  ++generation_;
+}
+
+void TMainWindowKeys::WatchFront(TKivButtonBar& page) {
+  ++generation_;
+  page.OnFront = [this](TControl& sender) {
+    if (OnPageFront) OnPageFront(static_cast<TKivButtonBar&>(sender));
+  };
 }
 
 void TMainWindowKeys::AddPage(std::string name, TKivButtonBar& page) {
   if (const auto id = FindPage(name)) return AddPage(*id, page);
+  WatchFront(page);
   auto [it, added] = pageByName_.try_emplace(std::move(name), &page);
   if (!added) {
+    if (it->second != &page) it->second->OnFront = nullptr;
     std::replace(pages_.begin(), pages_.end(), it->second, &page);
     it->second = &page;
     return;
@@ -42,20 +52,28 @@ void TMainWindowKeys::AddPage(std::string name, TKivButtonBar& page) {
   pages_.push_back(&page);
 }
 
-void TMainWindowKeys::AddKey(KeyId id, TKivSpeedButton& key) { keyById_.at(static_cast<std::size_t>(id)) = &key; }
+void TMainWindowKeys::AddKey(KeyId id, TKivSpeedButton& key) {
+  keyById_.at(static_cast<std::size_t>(id)) = &key;
+  ++generation_;
+}
 
 void TMainWindowKeys::AddPage(PageId id, TKivButtonBar& page) {
   TKivButtonBar*& slot = pageById_.at(static_cast<std::size_t>(id));
-  if (slot)
+  WatchFront(page);
+  if (slot) {
+    if (slot != &page) slot->OnFront = nullptr;
     std::replace(pages_.begin(), pages_.end(), slot, &page);
-  else
+  } else {
     pages_.push_back(&page);
+  }
   slot = &page;
 }
 
 void TMainWindowKeys::AddMenuItem(std::string name, TMainMenuItem& item) { menuItems_[std::move(name)] = &item; }
 
 void TMainWindowKeys::Clear() {
+  ++generation_;
+  for (TKivButtonBar* page : pages_) page->OnFront = nullptr;
   keys_.clear();
   pageByName_.clear();
   menuItems_.clear();

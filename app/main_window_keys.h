@@ -7,6 +7,8 @@
 // and keys of the page table register by id; a name of the table finds them through the
 // table's name index, other names through the names registered.
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <string>
@@ -45,6 +47,10 @@ public:
   TKivSpeedButton* Key(KeyId id) const;
   TKivButtonBar* Page(PageId id) const;
   TMainMenuItem* MenuItem(std::string_view name) const;
+  // Counts every change of what is registered, so that an index over it knows when to rebuild.
+  std::uint64_t Generation() const { return generation_; }
+  // A registered page comes to the front (before its own OnShow).
+  std::function<void(TKivButtonBar&)> OnPageFront;
   // Every page of the soft-key bar, in the order registered.
   const std::vector<TKivButtonBar*>& Pages() const { return pages_; }
 
@@ -64,12 +70,16 @@ public:
   void CheckPageKeyByTag(std::string_view page, int tag) const;
 
 private:
+  // A page registered: its coming to the front is reported through OnPageFront.
+  void WatchFront(TKivButtonBar& page);
+
   std::map<std::string, TKivSpeedButton*, std::less<>> keys_;
   std::map<std::string, TKivButtonBar*, std::less<>> pageByName_;
   std::map<std::string, TMainMenuItem*, std::less<>> menuItems_;
   std::vector<TKivButtonBar*> pages_;
   std::array<TKivSpeedButton*, kKeyCount> keyById_{};
   std::array<TKivButtonBar*, kPageCount> pageById_{};
+  std::uint64_t generation_ = 0;
 };
 
 }  // namespace orbel

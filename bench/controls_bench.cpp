@@ -3,6 +3,7 @@
 // The floor is filling and copying the same image, which every repaint pays anyway.
 #include "controls/qt/offscreen_paint.h"
 #include "controls/soft_key_bar.h"
+#include "bench/soft_key_page_paint.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -54,18 +55,7 @@ void BM_SoftKeyPage(benchmark::State& state) {
   Page page;
   QImage screen(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
   for (auto _ : state) {
-    const QImage image = PaintOffscreen(kWidth, kHeight, page.bar.Color(), [&](TCanvas& canvas) {
-      for (int i = 0; i < page.bar.ButtonCount(); ++i) {
-        TKivSpeedButton& key = *page.bar.GetButton(i);
-        canvas.Save();
-        canvas.Translate(key.Left(), key.Top());
-        canvas.IntersectClipRect({0, 0, key.Width(), key.Height()});
-        key.Paint(canvas);
-        canvas.Restore();
-      }
-    });
-    QPainter(&screen).drawImage(0, 0, image);
-    benchmark::DoNotOptimize(screen.constBits());
+    orbel::bench::PaintSoftKeyPage(page.bar, screen);
   }
   Report(state);
 }

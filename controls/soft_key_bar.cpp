@@ -175,6 +175,7 @@ void TKivButtonBar::SetTopmost(bool v) {
         if (auto* bar = dynamic_cast<TKivButtonBar*>(c); bar && bar != this) bar->SetTopmost(false);
     }
   }
+  if (v && OnFront) OnFront(*this);
   if (v && OnShow) OnShow(*this);
   if (!v && OnHide) OnHide(*this);
 }

@@ -77,6 +77,8 @@ public:
   // The page events: OnShow and OnHide when Topmost turns on or off; OnEnter when the focus
   // comes into the bar from a control outside it (or from none); OnClick (the control's) on a
   // click on the bar's free area.
+  // The bar comes to the front: runs before OnShow, so the page shows current values first.
+  TNotifyEvent OnFront;
   TNotifyEvent OnShow;
   TNotifyEvent OnHide;
   TNotifyEvent OnEnter;
