@@ -208,11 +208,6 @@ public:
   // frequency-offset keys with the port extension, and its own part of the port extension.
   void SyncSoftKeys();
   void SyncPortExtensionKeys();
-  // The calibration standard keys and sub-pages, filled with the calibration-key work.
-  void SyncCalStandardKeys() {}
-  void SyncSubclassKeys() {}
-  void SyncTRLMatchKeys() {}
-  void SyncSlidingLoadKeys() {}
 
   // ---- the status bar
   TStatusBar& StatusBar() { return statusBar_; }
@@ -312,9 +307,6 @@ public:
   void RemoveCalEditorEvents();
   void InstallCalKitEvents();
   void RemoveCalKitEvents();
-  // The port-extension keys, which the kit's standards also decide; the soft-key
-  // synchronisation fills it.
-  void SyncPortExtensionKeys() {}
   // ---- end of the calibration keys
 
   // ---- the change hooks of the modules: each writes at once the keys, menu items and cells
