@@ -479,6 +479,16 @@ public:
   void LoadWindowPlacement();
   void LoadPrintSettings();
 
+  // ---- stimulus and save/recall keys
+  // The save-at-close switch ("Save Session"): stored and shown ON/OFF on its key and menu
+  // item; an unchanged value does nothing.
+  void SetSaveAtClose(bool on);
+  bool GetSaveAtClose() const { return Sections.saveAtClose; }
+  // The file dialog of a data folder's kind for the keys' own files: its last folder, the
+  // filter and, for a save, the default extension; none when cancelled.
+  std::optional<std::string> ChooseKeyFile(bool save, int folderKind, const char* filter, const char* extension);
+  // ---- end of the stimulus and save/recall keys
+
 private:
   struct PanelFont {
     int id;

@@ -262,6 +262,8 @@ TEST_F(SoftKeyPages, PageEventsAndValueKeysRunTheirHandlersThroughTheDispatcher)
   value.setValue = &ScriptedSet;
   actions.Replace(lang.events.show, show);
   actions.Replace(start.action, value);
+  // A value key left without handlers, whichever features have landed.
+  actions.Replace(KeyRowOf(KeyId::btStop).action, KeyActionHandlers{});
   TMainWindowKeys keys;
   TSoftKeyPages pages(*main, keys, actions);
   script = {};

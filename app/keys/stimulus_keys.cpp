@@ -1,0 +1,432 @@
+// The keys of the stimulus, averaging, segment-table, correction, impedance and save/recall
+// pages. Each converts its input and calls one operation of the model or the main window; the
+// soft-key refresh shows the new state. State files are named by the keys' untranslated
+// captions, so a language file never changes which file a key saves, recalls or deletes.
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+#include "app/keys/key_actions.h"
+#include "app/keys/page_table.h"
+#include "app/keys/soft_key_pages.h"
+#include "app/keys/value_conversion.h"
+#include "app/main_window.h"
+#include "app/main_window_editors.h"
+#include "app/main_window_services.h"
+#include "calkit/cal_kits_dm.h"
+#include "controls/edit_soft_key.h"
+#include "controls/soft_key.h"
+#include "controls/soft_key_bar.h"
+#include "display/channel_window.h"
+#include "foundation/abort.h"
+#include "foundation/data_folders.h"
+#include "foundation/folder_history.h"
+#include "foundation/message_boxes.h"
+#include "foundation/numeric.h"
+#include "foundation/translate_hook.h"
+#include "model/channel_accessors.h"
+#include "model/channel_store.h"
+#include "model/model_limits.h"
+#include "model/scan_range.h"
+#include "sweep/scanner_module.h"
+#include "trace/trace.h"
+#include "trace/trace_accessors.h"
+
+namespace orbel {
+// Named, so that the helpers stay apart from other files' in a unity build.
+namespace stimulus_keys {
+namespace {
+
+constexpr const char* kStateExtension = ".sta";
+constexpr const char* kStateFilter = "State files (*.sta)|*.sta|All files (*.*)|*.*";
+constexpr const char* kSegmentFilter = "Segment files (*.seg)|*.seg|All files (*.*)|*.*";
+
+TScanRange& Range() { return GetActiveScanRange(); }
+TTrace& Trace() { return GetActiveTraceOfActiveChannel(); }
+
+TCalKitsDM& Kits() {
+  TCalKitsDM* kits = TCalKitsDM::Current();
+  if (!kits) throw EAbort("No calibration kit library");
+  return *kits;
+}
+
+TView& ActiveWindow(TMain& main) {
+  if (main.ActiveView() < 0) throw EAbort("No channel window");
+  return main.View(main.ActiveView());
+}
+
+// The table's row of a key: its untranslated caption and its position on its page.
+const KeyRow& RowOf(const TKivSpeedButton& key) {
+  const std::optional<KeyId> id = FindKey(key.Name());
+  if (!id) throw std::logic_error("key " + key.Name() + " is not in the page table");
+  return KeyRowOf(*id);
+}
+
+TKivButtonBar& Page(TMain& main, PageId id) { return main.SoftKeyPages().Page(id); }
+
+// ---- state files
+
+std::string StatePath(const char* caption) { return TMain::LocalStatePath(caption, kStateExtension); }
+
+bool StateFileExists(const char* caption) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(StatePath(caption), ec);
+}
+
+// Every "*.sta" file of the State folder.
+template <class F>
+void ForEachStateFile(F&& visit) {
+  std::error_code ec;
+  const std::filesystem::path folder = GetDataFolder(DataFolder::State, false);
+  for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
+       it.increment(ec)) {
+    if (it->is_regular_file(ec) && it->path().extension() == kStateExtension) visit(it->path());
+  }
+}
+
+bool AnyStateFile() {
+  bool any = false;
+  ForEachStateFile([&](const std::filesystem::path&) { any = true; });
+  return any;
+}
+
+void RemoveQuietly(const std::filesystem::path& path) {
+  std::error_code ec;
+  std::filesystem::remove(path, ec);  // a file that cannot be deleted is left as it is
+}
+
+// Every key of the page but its last ("File...") with its state file's presence.
+template <class F>
+void ForEachStateKey(TMain& main, PageId page, F&& show) {
+  const auto rows = PageKeys(page);
+  for (std::size_t i = 0; i + 1 < rows.size(); ++i)
+    show(main.SoftKeyPages().Key(KeyIdOf(rows[i])), StateFileExists(rows[i].caption));
+}
+
+void bbSaveSelectShow(TMain& main, TKivButtonBar&) {
+  ForEachStateKey(main, PageId::bbSaveSelect, [](TKivSpeedButton& key, bool exists) { key.SetChecked(exists); });
+}
+
+void bbRecallSelectShow(TMain& main, TKivButtonBar&) {
+  ForEachStateKey(main, PageId::bbRecallSelect, [](TKivSpeedButton& key, bool exists) { key.SetEnabled(exists); });
+}
+
+void bbStateShow(TMain& main, TKivButtonBar&) {
+  const bool any = AnyStateFile();
+  main.Keys().SetKeysEnabled({"btDeleteStateFile", "btDeleteAllStateFiles"}, any);
+  main.Keys().SetMenuItemsEnabled({"miDeleteStateFile", "miDeleteAllStateFiles"}, any);
+}
+
+void RefreshStatePage(TMain& main) { bbStateShow(main, Page(main, PageId::bbState)); }
+
+void btSaveState01Click(TMain& main, TKivSpeedButton& key) {
+  main.SaveState(StatePath(RowOf(key).caption), main.StateKeys().SaveTypeSelect, true);
+  bbSaveSelectShow(main, Page(main, PageId::bbSaveSelect));
+}
+
+void btSaveStateFileClick(TMain& main, TKivSpeedButton&) {
+  const std::optional<std::string> path = main.ChooseKeyFile(true, DataFolder::State, kStateFilter, "sta");
+  if (!path) return;
+  SaveHistoryFolder(DataFolder::State, *path);
+  // The dialog asked before it let an existing file be chosen.
+  main.SaveState(TMain::LocalStatePath(*path, kStateExtension), main.StateKeys().SaveTypeSelect, false);
+}
+
+void btRecallState1Click(TMain& main, TKivSpeedButton& key) {
+  main.RecallState(StatePath(RowOf(key).caption));
+  Page(main, PageId::bbState).SetTopmost(true);
+}
+
+void btRecallStateFileClick(TMain& main, TKivSpeedButton&) {
+  const std::optional<std::string> path = main.ChooseKeyFile(false, DataFolder::State, kStateFilter, nullptr);
+  if (!path) return;
+  SaveHistoryFolder(DataFolder::State, *path);
+  main.RecallState(TMain::LocalStatePath(*path, kStateExtension));
+}
+
+void btDeleteStateFileClick(TMain& main, TKivSpeedButton&) {
+  const std::optional<std::string> path = main.ChooseKeyFile(false, DataFolder::State, kStateFilter, nullptr);
+  if (!path) return;
+  SaveHistoryFolder(DataFolder::State, *path);
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(*path, ec) &&
+      AskWarningYesNo(TranslateText("Delete State File") + "\n" + *path + " ?"))
+    RemoveQuietly(*path);
+  RefreshStatePage(main);
+}
+
+void btDeleteAllStateFilesClick(TMain& main, TKivSpeedButton&) {
+  if (AskWarningYesNo("Delete All State Files ?"))
+    ForEachStateFile([](const std::filesystem::path& file) { RemoveQuietly(file); });
+  RefreshStatePage(main);
+}
+
+void btSaveAtCloseClick(TMain& main, TKivSpeedButton&) {
+  main.SetSaveAtClose(!main.GetSaveAtClose());
+  // Either way the saved session goes: the next start recalls one only if shut-down writes it.
+  RemoveQuietly(StatePath(kAutorecallName));
+  main.SoftKeyPages().Key(KeyId::btSaveStateAuto).SetChecked(false);
+  main.Keys().SetMenuChecked("miSaveStateAuto", false);
+}
+
+// ---- channel registers
+
+ChannelWindow& ActiveChannelWindow() {
+  ChannelWindow* view = GetActiveView();
+  if (!view) throw EAbort("No channel window");
+  return *view;
+}
+
+void btSaveChannelAClick(TMain& main, TKivSpeedButton& key) {
+  RequiredChannelStore().Store(RowOf(key).position, ActiveChannelWindow(), main.StateKeys().SaveTypeSelect);
+}
+
+void btRecallChannelAClick(TMain& main, TKivSpeedButton& key) {
+  RequiredChannelStore().Recall(RowOf(key).position, ActiveChannelWindow());
+  Page(main, PageId::bbState).SetTopmost(true);
+}
+
+void btClearChannelsClick(TMain&, TKivSpeedButton&) { RequiredChannelStore().ClearAll(); }
+
+// ---- preset confirmation
+
+void btResetOKClick(TMain& main, TKivSpeedButton&) {
+  PresetAnalyzer();  // the remote reset's preset too
+  Page(main, PageId::bbMain).SetTopmost(true);
+}
+
+void btPresetCancelClick(TMain& main, TKivSpeedButton&) { Page(main, PageId::bbMain).SetTopmost(true); }
+
+// ---- stimulus values
+
+template <double (TStimulusRange::*Get)() const, void (TStimulusRange::*Set)(double)>
+void RegisterRangeValue(KeyActionTable& table, KeyAction action) {
+  table.SetValue(
+      action, [](TMain&, TKivEditButton&) { return (Range().*Get)(); },
+      [](TMain&, TKivEditButton&, double v) { (Range().*Set)(v); }, nullptr);
+}
+
+double GetPoints(TMain&, TKivEditButton&) { return Range().Points; }
+void SetPoints(TMain&, TKivEditButton&, double v) {
+  if (const auto n = TypedInteger(v, 2, std::max(2, CurrentModelLimits().maxPoints))) Range().SetPoints(*n);
+}
+
+double GetIFBW(TMain&, TKivEditButton&) { return Range().IFBW; }
+void SetIFBW(TMain&, TKivEditButton&, double v) { Range().SetIFBW(v); }
+// One member of the 1-3 series whatever the count; the model applies its own limits.
+void StepIFBW(TMain&, TKivEditButton&, double& v, int steps) { v = NextSeriesValue(steps > 0, kSeries13, v); }
+
+double GetDelay(TMain&, TKivEditButton&) { return Range().Delay; }
+void SetDelay(TMain&, TKivEditButton&, double v) { Range().SetPointDelay(v); }
+
+double GetPort1Power(TMain&, TKivEditButton&) { return Range().GetPortPower(0); }
+void SetPort1Power(TMain&, TKivEditButton&, double v) { Range().SetPortPower(0, v); }
+double GetPort2Power(TMain&, TKivEditButton&) { return Range().GetPortPower(1); }
+void SetPort2Power(TMain&, TKivEditButton&, double v) { Range().SetPortPower(1, v); }
+
+double GetSlope(TMain&, TKivEditButton&) { return Range().PowerSlope; }
+void SetSlope(TMain&, TKivEditButton&, double v) { Range().SetPowerSlope(v); }
+void StepSlope(TMain&, TKivEditButton&, double& v, int steps) {
+  if (steps != 0) RoundToStep(v, 0.1 * steps);  // a zero step would give NaN
+}
+
+double GetFixFreq(TMain&, TKivEditButton&) { return Range().FixedFrequency; }
+void SetFixFreq(TMain&, TKivEditButton&, double v) { Range().SetFixedFrequency(v); }
+
+// ---- sweep type and switches
+
+void btLinClick(TMain&, TKivSpeedButton& key) {
+  Range().SetSweepType(key.Tag());
+  if (TKivButtonBar* page = key.ParentBar()) page->Return();
+}
+
+void btReverseSweepClick(TMain&, TKivSpeedButton&) { Range().SetReverseSweep(!Range().ReverseSweep); }
+void btPowerCoupleClick(TMain&, TKivSpeedButton&) { Range().SetPortCouple(!Range().PortCouple); }
+void btSlopeEnableClick(TMain&, TKivSpeedButton&) { Range().SetPowerSlopeEnable(!Range().PowerSlopeEnable); }
+
+// ---- averaging and smoothing
+
+void btAverEnabledClick(TMain&, TKivSpeedButton&) { Range().SetAveragingEnabled(!Range().AveragingEnabled); }
+double GetAverFactor(TMain&, TKivEditButton&) { return Range().AveragingFactor; }
+void SetAverFactor(TMain&, TKivEditButton&, double v) {
+  if (const auto n = TypedInteger(v, 1, kMaxAverageFactor)) Range().SetAveragingFactor(*n);
+}
+void StepAverFactor(TMain&, TKivEditButton&, double& v, int steps) { v += steps; }
+
+void btAvgTriggerClick(TMain&, TKivSpeedButton&) {
+  TScanner& engine = RequiredScanner();
+  engine.SetAvgTrigger(!engine.AvgTrigger);
+}
+
+void btSmoothingClick(TMain&, TKivSpeedButton&) { Trace().SetSmoothing(!Trace().Settings().Smoothing); }
+double GetSmoAperture(TMain&, TKivEditButton&) { return Trace().Settings().SmoAperture; }
+void SetSmoAperture(TMain&, TKivEditButton&, double v) { Trace().SetSmoothAperture(v); }
+void StepSmoAperture(TMain&, TKivEditButton&, double& v, int steps) {
+  if (steps != 0) RoundToStep(v, steps);
+}
+
+// ---- segment table
+
+void FocusSegmentGrid(TMain& main) {
+  if (main.Cellar().Shown(CellarEditor::SegmEdit)) main.Editors().SegmEdit1.sgSegm.SetFocus();
+}
+
+void bbSegmEditShow(TMain& main, TKivButtonBar&) {
+  main.ShowInCellar(CellarEditor::SegmEdit, true);
+  FocusSegmentGrid(main);
+}
+void bbSegmEditHide(TMain& main, TKivButtonBar&) { main.ShowInCellar(CellarEditor::SegmEdit, false); }
+void bbSegmEditEnter(TMain& main, TKivButtonBar&) { FocusSegmentGrid(main); }
+
+void btSegmModeClick(TMain&, TKivSpeedButton&) { Range().SetSegmCenterPriority(!Range().SegmCenterPriority); }
+void btListIFBWClick(TMain&, TKivSpeedButton&) { Range().SetListIFBW(!Range().ListIFBW); }
+void btListPowerClick(TMain&, TKivSpeedButton&) { Range().SetListPower(!Range().ListPower); }
+void btListDelayClick(TMain&, TKivSpeedButton&) { Range().SetListDelay(!Range().ListDelay); }
+void btSegmAddClick(TMain& main, TKivSpeedButton&) { Range().InsertSegment(main.Editors().SegmEdit1.GetCurrentRow()); }
+void btSegmDeleteClick(TMain& main, TKivSpeedButton&) {
+  Range().DeleteSegment(main.Editors().SegmEdit1.GetCurrentRow());
+}
+
+// The segment editor stays while a dialog is open: the page's show and hide events are away
+// until the dialog closes, however it ends.
+class DetachedPageEvents {
+public:
+  explicit DetachedPageEvents(TKivButtonBar& page)
+      : page_(page), show_(std::move(page.OnShow)), hide_(std::move(page.OnHide)) {
+    page.OnShow = nullptr;
+    page.OnHide = nullptr;
+  }
+  ~DetachedPageEvents() {
+    page_.OnShow = std::move(show_);
+    page_.OnHide = std::move(hide_);
+  }
+  DetachedPageEvents(const DetachedPageEvents&) = delete;
+  DetachedPageEvents& operator=(const DetachedPageEvents&) = delete;
+
+private:
+  TKivButtonBar& page_;
+  TNotifyEvent show_, hide_;
+};
+
+std::optional<std::string> ChooseSegmentFile(TMain& main, bool save) {
+  DetachedPageEvents detached(Page(main, PageId::bbSegmEdit));
+  std::optional<std::string> path = main.ChooseKeyFile(save, DataFolder::Segment, kSegmentFilter, "seg");
+  if (path) SaveHistoryFolder(DataFolder::Segment, *path);
+  return path;
+}
+
+void btSegmSaveClick(TMain& main, TKivSpeedButton&) {
+  if (const auto path = ChooseSegmentFile(main, true)) Range().SaveSegmentFile(*path);
+}
+void btSegmLoadClick(TMain& main, TKivSpeedButton&) {
+  if (const auto path = ChooseSegmentFile(main, false)) Range().LoadSegmentFile(*path);
+}
+
+void btSegmDisplayClick(TMain& main, TKivSpeedButton&) {
+  TView& view = ActiveWindow(main);
+  view.SetShowSegmBaseOrder(!view.ShowSegmBaseOrder());
+}
+
+// ---- correction and system impedance
+
+void btCorrectionClick(TMain&, TKivSpeedButton&) { Range().SetCorrectionEnabled(!Range().CorrectionEnabled); }
+void btCalTriggerSourceClick(TMain&, TKivSpeedButton&) {
+  Range().SetCalTrigSource(Range().CalTrigSource == kCalTrigSystem ? kCalTrigFreeRun : kCalTrigSystem);
+}
+void btSaveChanCalClick(TMain& main, TKivSpeedButton&) { main.btSaveChanCalClick(); }
+void btRecallChanCalClick(TMain& main, TKivSpeedButton&) { main.btRecallChanCalClick(); }
+void btAutoSelectZ0Click(TMain&, TKivSpeedButton&) { Kits().SetAutoSelectZ0(!Kits().AutoSelectZ0); }
+
+template <int Port>
+double GetZ0(TMain&, TKivEditButton&) {
+  return Kits().GetSystemZ0(Port);
+}
+template <int Port>
+void SetZ0(TMain&, TKivEditButton&, double v) {
+  Kits().SetSystemZ0(Port, v);
+}
+// The usual impedances in turn, whatever the count: 50, 75, 1, back to 50.
+void StepZ0(TMain&, TKivEditButton&, double& v, int) { v = v == 50 ? 75 : v == 75 ? 1 : 50; }
+
+}  // namespace
+}  // namespace stimulus_keys
+
+void TMain::SetSaveAtClose(bool on) {
+  if (on == Sections.saveAtClose) return;
+  Sections.saveAtClose = on;
+  keys_.SetSubCaption("btSaveAtClose", OnOffText(on));
+  keys_.SetMenuChecked("miSaveAtClose", on);
+}
+
+std::optional<std::string> TMain::ChooseKeyFile(bool save, int folderKind, const char* filter, const char* extension) {
+  return ChooseDataFile(save, folderKind, filter, extension ? extension : "");
+}
+
+void RegisterStimulusKeys(KeyActionTable& table) {
+  using namespace stimulus_keys;
+  table.BeginFeature(KeyFeature::stimulus);
+  using A = KeyAction;
+  RegisterRangeValue<&TStimulusRange::GetSweepStart, &TStimulusRange::SetSweepStart>(table, A::Start);
+  RegisterRangeValue<&TStimulusRange::GetSweepStop, &TStimulusRange::SetSweepStop>(table, A::Stop);
+  RegisterRangeValue<&TStimulusRange::GetSweepCenter, &TStimulusRange::SetSweepCenter>(table, A::Center);
+  RegisterRangeValue<&TStimulusRange::GetSweepSpan, &TStimulusRange::SetSweepSpan>(table, A::Span);
+  table.SetValue(A::Points, GetPoints, SetPoints, nullptr);
+  table.SetValue(A::IFBW, GetIFBW, SetIFBW, StepIFBW);
+  table.SetValue(A::Delay, GetDelay, SetDelay, nullptr);
+  table.SetValue(A::Power, GetPort1Power, SetPort1Power, nullptr);
+  table.SetValue(A::Port2Power, GetPort2Power, SetPort2Power, nullptr);
+  table.SetValue(A::Slope, GetSlope, SetSlope, StepSlope);
+  table.SetValue(A::FixFreq, GetFixFreq, SetFixFreq, nullptr);
+  table.SetClick(A::btLinClick, btLinClick);
+  table.SetClick(A::btReverseSweepClick, btReverseSweepClick);
+  table.SetClick(A::btPowerCoupleClick, btPowerCoupleClick);
+  table.SetClick(A::btSlopeEnableClick, btSlopeEnableClick);
+
+  table.SetClick(A::btAverEnabledClick, btAverEnabledClick);
+  table.SetValue(A::AverFactor, GetAverFactor, SetAverFactor, StepAverFactor);
+  table.SetClick(A::btAvgTriggerClick, btAvgTriggerClick);
+  table.SetClick(A::btSmoothingClick, btSmoothingClick);
+  table.SetValue(A::SmoAperture, GetSmoAperture, SetSmoAperture, StepSmoAperture);
+
+  table.SetPageEvent(A::bbSegmEditShow, bbSegmEditShow);
+  table.SetPageEvent(A::bbSegmEditHide, bbSegmEditHide);
+  table.SetPageEvent(A::bbSegmEditEnter, bbSegmEditEnter);
+  table.SetClick(A::btSegmModeClick, btSegmModeClick);
+  table.SetClick(A::btListIFBWClick, btListIFBWClick);
+  table.SetClick(A::btListPowerClick, btListPowerClick);
+  table.SetClick(A::btListDelayClick, btListDelayClick);
+  table.SetClick(A::btSegmAddClick, btSegmAddClick);
+  table.SetClick(A::btSegmDeleteClick, btSegmDeleteClick);
+  table.SetClick(A::btSegmSaveClick, btSegmSaveClick);
+  table.SetClick(A::btSegmLoadClick, btSegmLoadClick);
+  table.SetClick(A::btSegmDisplayClick, btSegmDisplayClick);
+
+  table.SetClick(A::btCorrectionClick, btCorrectionClick);
+  table.SetClick(A::btCalTriggerSourceClick, btCalTriggerSourceClick);
+  table.SetClick(A::btSaveChanCalClick, btSaveChanCalClick);
+  table.SetClick(A::btRecallChanCalClick, btRecallChanCalClick);
+  table.SetClick(A::btAutoSelectZ0Click, btAutoSelectZ0Click);
+  table.SetValue(A::SystemZ0, GetZ0<0>, SetZ0<0>, StepZ0);
+  table.SetValue(A::Port1Z0, GetZ0<0>, SetZ0<0>, StepZ0);
+  table.SetValue(A::Port2Z0, GetZ0<1>, SetZ0<1>, StepZ0);
+
+  table.SetPageEvent(A::bbStateShow, bbStateShow);
+  table.SetPageEvent(A::bbSaveSelectShow, bbSaveSelectShow);
+  table.SetPageEvent(A::bbRecallSelectShow, bbRecallSelectShow);
+  table.SetClick(A::btSaveState01Click, btSaveState01Click);
+  table.SetClick(A::btSaveStateFileClick, btSaveStateFileClick);
+  table.SetClick(A::btRecallState1Click, btRecallState1Click);
+  table.SetClick(A::btRecallStateFileClick, btRecallStateFileClick);
+  table.SetClick(A::btSaveChannelAClick, btSaveChannelAClick);
+  table.SetClick(A::btClearChannelsClick, btClearChannelsClick);
+  table.SetClick(A::btRecallChannelAClick, btRecallChannelAClick);
+  table.SetClick(A::btSaveAtCloseClick, btSaveAtCloseClick);
+  table.SetClick(A::btDeleteStateFileClick, btDeleteStateFileClick);
+  table.SetClick(A::btDeleteAllStateFilesClick, btDeleteAllStateFilesClick);
+  table.SetClick(A::btResetOKClick, btResetOKClick);
+  table.SetClick(A::btPresetCancelClick, btPresetCancelClick);
+}
+
+}  // namespace orbel
