@@ -80,7 +80,8 @@ protected:
   void EnableMarkers(const std::vector<int>& markers) {
     for (int i : markers) SetMarkerEnabled(Trace(), i, true);
   }
-  // S11 of the active channel, in dB at the points (the log-magnitude format shows them).
+  // Every S-parameter of the active channel, in dB at the points (the log-magnitude format
+  // shows them).
   void SetDb(const std::vector<double>& db) {
     std::vector<double> values;
     for (double v : db) {
@@ -88,7 +89,8 @@ protected:
       values.push_back(0.0);
     }
     TChannel& c = GetActiveChannel();
-    c.ScanRange->SetMeasuredData(0, 0, values);
+    for (int r = 0; r < 2; ++r)
+      for (int q = 0; q < 2; ++q) c.ScanRange->SetMeasuredData(r, q, values);
     for (int t = 0; t < c.TraceCount(); ++t) AsTrace(c.Trace(t)).RecalculateAll();
   }
 
@@ -261,6 +263,33 @@ TEST_F(MarkerKeys, AlignmentKeysPassTheirPositionAndHorizontalNeedsCoupledMarker
     EXPECT_EQ(c.MarkerAlign, k.align);
     EXPECT_TRUE(main->SoftKeyPages().Page(PageId::bbMarkerProperties).Topmost());
   }
+}
+
+// The "All" keys act on every trace of the active channel and on no other channel.
+TEST_F(MarkerKeys, AllKeysActOnEveryTraceOfTheActiveChannelOnly) {
+  GetActiveChannel().SetTraceCount(2);
+  SetDb({-10, -12, -30, -20, -14, -8, -4, 0, -5, -9, -11});
+  TTrace& other = AsTrace(GetChannel(1).Trace(0));
+  std::vector<TTrace*> own = {&AsTrace(GetActiveChannel().Trace(0)), &AsTrace(GetActiveChannel().Trace(1))};
+  for (TTrace* t : own) {
+    SetMarkerEnabled(*t, 0, true);
+    t->Markers().Marker(0).SetTargetLine(true);
+  }
+  SetMarkerEnabled(other, 0, true);
+  other.Markers().Marker(0).SetTargetLine(true);
+  const double otherScale = other.CurrentFormat().ScaleDiv;
+  std::vector<double> before;
+  for (TTrace* t : own) before.push_back(t->CurrentFormat().ScaleDiv);
+
+  Press(KeyId::btAutoScaleAll);
+  Press(KeyId::btAllTargetOFF);
+  for (std::size_t i = 0; i < own.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NE(own[i]->CurrentFormat().ScaleDiv, before[i]);
+    EXPECT_FALSE(own[i]->Markers().Marker(0).TargetLine);
+  }
+  EXPECT_EQ(other.CurrentFormat().ScaleDiv, otherScale);
+  EXPECT_TRUE(other.Markers().Marker(0).TargetLine);
 }
 
 }  // namespace marker_keys_test
