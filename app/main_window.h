@@ -309,6 +309,12 @@ public:
   void RemoveCalKitEvents();
   // ---- end of the calibration keys
 
+  // ---- marker keys
+  // Opens the marker stimulus editor of the active channel window's active diagram for the
+  // active trace's active marker; the front end sets it (without one the keys open nothing).
+  std::function<void()> EditActiveMarkerStimulus;
+  // ---- end of the marker keys
+
   // ---- the change hooks of the modules: each writes at once the keys, menu items and cells
   // that show its module's settings (main_window_hooks.cpp).
   void ECalChanged();

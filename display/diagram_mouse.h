@@ -100,6 +100,9 @@ public:
   TPoint LastPoint() const { return last_; }
   DiagramCursor Cursor() const { return cursor_; }
   bool MarkerEditorOpen() const { return markerEditorOpen_; }
+  // The stimulus editor of the active trace's active marker, over its readout (a click on the
+  // readout, or a marker key).
+  void OpenMarkerEditor();
 
   // ---- what the widget provides
   DisplaySettings Settings;
@@ -132,7 +135,6 @@ private:
   void OpenParameterList(const TSubView::Row& row, int item);
   void OpenFormatList(const TSubView::Row& row, int item);
   void OpenScaleEditor(const TSubView::Row& row, int item, bool reference);
-  void OpenMarkerEditor();
   int PressedTraceRow(int x, int y) const;
   void ActivateKeepingRows(TTrace& t);
   void RestoreRows(const std::vector<TSubView::Row>& saved);

@@ -3,6 +3,7 @@
 namespace orbel {
 
 void RegisterStimulusKeys(KeyActionTable& table);
+void RegisterMarkerKeys(KeyActionTable& table);
 
 namespace {
 
@@ -11,6 +12,7 @@ namespace {
 KeyActionTable BuildKeyActions() {
   KeyActionTable table;
   RegisterStimulusKeys(table);
+  RegisterMarkerKeys(table);
   return table;
 }
 

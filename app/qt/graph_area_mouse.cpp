@@ -14,9 +14,14 @@ TGraphAreaMouse::TGraphAreaMouse(QWidget& form, TMain& main, const DisplaySettin
     : QObject(&form), form_(form), main_(main), settings_(settings) {
   form_.setMouseTracking(true);
   form_.installEventFilter(this);
+  main_.EditActiveMarkerStimulus = [this] {
+    const int view = main_.ActiveView();
+    if (view >= 0 && view < main_.ViewCount()) Router(view).EditActiveMarkerStimulus();
+  };
 }
 
 TGraphAreaMouse::~TGraphAreaMouse() {
+  main_.EditActiveMarkerStimulus = nullptr;
   form_.removeEventFilter(this);
   for (auto& r : routers_) r.reset();
 }

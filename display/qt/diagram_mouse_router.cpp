@@ -44,6 +44,22 @@ void TDiagramMouseRouter::SetDisplaySettings(const DisplaySettings& settings) {
     if (m) m->Settings = settings;
 }
 
+TDiagramMouse& TDiagramMouseRouter::PlacedMouse(int diagram) {
+  TDiagramMouse& m = Mouse(diagram);
+  const QPoint origin = widget_.mapToGlobal(Origin());
+  const TRect a = view_.PaintAreaRect();
+  const TRect d = view_.DiagramBounds(diagram);
+  m.ScreenOriginX = origin.x() + a.left + d.left;
+  m.ScreenOriginY = origin.y() + a.top + d.top;
+  return m;
+}
+
+void TDiagramMouseRouter::EditActiveMarkerStimulus() {
+  const int diagram = view_.ActiveSubView();
+  if (diagram < 0 || diagram >= view_.SubViewCount()) return;
+  PlacedMouse(diagram).OpenMarkerEditor();
+}
+
 TDiagramMouse& TDiagramMouseRouter::Mouse(int diagram) {
   auto& m = mice_.at(static_cast<std::size_t>(diagram));
   if (!m) {
@@ -205,12 +221,7 @@ bool TDiagramMouseRouter::Route(QEvent* event) {
   hovered_ = diagram;
   if (diagram < 0) return RouteFooter(type, e->button(), p, screen);
   HoverFooter(std::nullopt);
-  TDiagramMouse& m = Mouse(diagram);
-  const QPoint origin = widget_.mapToGlobal(Origin());
-  const TRect a = view_.PaintAreaRect();
-  const TRect d = view_.DiagramBounds(diagram);
-  m.ScreenOriginX = origin.x() + a.left + d.left;
-  m.ScreenOriginY = origin.y() + a.top + d.top;
+  TDiagramMouse& m = PlacedMouse(diagram);
   switch (type) {
     case QEvent::MouseMove: m.MouseMove(client.x, client.y); break;
     case QEvent::MouseButtonPress:

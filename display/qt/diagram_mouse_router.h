@@ -45,12 +45,16 @@ public:
   // window took it. A press or a drag keeps the events until its release.
   bool Route(QEvent* event);
   bool Captured() const { return captured_ >= 0 || footerPressed_; }
+  // Opens the marker stimulus editor of the window's active diagram (the marker keys' way in).
+  void EditActiveMarkerStimulus();
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   QPoint Origin() const { return origin_ ? origin_() : QPoint(0, 0); }
+  // The diagram's mouse with its screen origin where the diagram stands now.
+  TDiagramMouse& PlacedMouse(int diagram);
   void ShowCursor(const DiagramCursor& cursor);
   // The footer's and title's share of the events; true when they took it.
   bool RouteFooter(QEvent::Type type, Qt::MouseButton button, QPoint p, QPoint screen);

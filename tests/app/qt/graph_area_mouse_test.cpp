@@ -15,6 +15,8 @@
 #include "display/display_properties.h"
 #include "display/display_settings.h"
 #include "model/scan_range.h"
+#include "model/channel_accessors.h"
+#include "trace/trace_accessors.h"
 #include "trace/trace_parts.h"
 
 namespace orbel::test {
@@ -69,6 +71,18 @@ TEST(GraphAreaMouse, APressMakesItsWindowActiveAndAFooterClickReachesThatWindow)
   f.Send(QEvent::MouseButtonRelease, at);
   EXPECT_TRUE(view.Channel().ScanRange->CenterPriority);
   EXPECT_FALSE(f.main->View(0).Channel().ScanRange->CenterPriority);
+}
+
+// The marker keys reach the active window's diagram through the graph area while it lives;
+// nothing painted yet, the editor has no readout to stand over and nothing opens.
+TEST(GraphAreaMouse, MarkerKeysReachTheActiveDiagramOnlyWhileTheGraphAreaLives) {
+  FormFixture f;
+  ASSERT_TRUE(f.main->EditActiveMarkerStimulus);
+  SetMarkerEnabled(GetActiveTraceOfActiveChannel(), 0, true);
+  f.main->EditActiveMarkerStimulus();
+  EXPECT_FALSE(f.mouse->Router(f.main->ActiveView()).Mouse(0).MarkerEditorOpen());
+  f.mouse.reset();
+  EXPECT_FALSE(f.main->EditActiveMarkerStimulus);
 }
 
 }  // namespace
