@@ -30,7 +30,7 @@ constexpr std::string_view kOpenedByCode[] = {
 constexpr KeyFeature kFeaturesToCome[] = {
     KeyFeature::measurement, KeyFeature::stimulus, KeyFeature::calibration, KeyFeature::stepping,
     KeyFeature::trigger,     KeyFeature::marker,   KeyFeature::time_domain, KeyFeature::display,
-    KeyFeature::analysis,    KeyFeature::meter,    KeyFeature::offset_power, KeyFeature::plugins,
+    KeyFeature::meter,       KeyFeature::offset_power, KeyFeature::plugins,
     KeyFeature::kit,         KeyFeature::service,  KeyFeature::remote,      KeyFeature::sync};
 
 bool IsStandAlone(std::string_view name) {
