@@ -3,6 +3,7 @@
 // query answers the same and the active channel's saved state is the same after both.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "platform/poll_event_loop.h"
 #include "scpi/command_handlers.h"
 #include "scpi/scpi_parser.h"
+#include "support/temp_dir.h"
 #include "trace/trace_parts.h"
 
 namespace orbel::test {
@@ -60,14 +62,19 @@ protected:
     parser.ProcessMessage(row.query + ";:SYST:ERR?");
     std::string answer = responses.empty() ? "<none>" : responses.front();
     if (!answer.empty() && answer.back() == '\n') answer.pop_back();
-    TFastIni store;
-    GetActiveChannel().SaveToIni(store, "Channel", 0);
+    const std::filesystem::path file = folder.path() / (byKeys ? "keys.sta" : "command.sta");
+    {
+      TFastIni store(file);
+      GetActiveChannel().SaveToIni(store, "Channel", 0);
+      store.Save();
+    }
     main->Shutdown();
-    return {answer, store.JoinedText()};
+    return {answer, readFile(file)};
   }
 
   platform::PollEventLoop loop{platform::PollEventLoop::ClockKind::Manual};
   TraceChannelParts parts;
+  TempDir folder;
 };
 
 TEST_F(KeysAndCommands, EachAnalysisKeyDoesWhatItsCommandDoes) {

@@ -190,8 +190,8 @@ TEST_F(AnalysisKeys, TableFilesAreSavedAndLoadedThroughTheDialogWithTheEditorKep
     EXPECT_TRUE(main->Cellar().Shown(c.editor));
     EXPECT_TRUE(Page(c.page).OnShow && Page(c.page).OnHide);
 
-    // A file that cannot be read is reported and leaves the table.
-    const std::string bad = (folder / (std::string("missing.") + c.extension)).string();
+    // A file outside the data folders is refused in a box and leaves the table.
+    const std::string bad = std::string("/outside-the-data-folders/three.") + c.extension;
     dialogs.QueueFile(bad);
     const std::size_t before = boxes.texts.size();
     Press(c.load);
@@ -328,12 +328,17 @@ TEST_F(AnalysisKeys, SwitchAndChoiceKeysSetTheActiveTracesTestsAndOpenTheirPages
 }
 
 TEST_F(AnalysisKeys, StimulusStepsStayWithinTheSweepsReach) {
-  const TScanRange& range = GetActiveScanRange();
-  for (KeyId key : {KeyId::btBandLimitStart, KeyId::btPeakLimitStop}) {
-    SCOPED_TRACE(KeyRowOf(key).name);
-    EXPECT_EQ(Stepped(key, range.GetStimulusMin(), -5), range.GetStimulusMin());
-    EXPECT_EQ(Stepped(key, range.GetStimulusMax(), 5), range.GetStimulusMax());
+  // The analyzer's frequency reach, and its power reach in a power sweep.
+  TScanRange& range = GetActiveScanRange();
+  for (int sweep : {kSweepLin, kSweepPow}) {
+    range.SetSweepType(sweep);
+    for (KeyId key : {KeyId::btBandLimitStart, KeyId::btPeakLimitStop}) {
+      SCOPED_TRACE(std::string(KeyRowOf(key).name) + " " + std::to_string(sweep));
+      EXPECT_EQ(Stepped(key, range.GetStimulusMin(), -5), range.GetStimulusMin());
+      EXPECT_EQ(Stepped(key, range.GetStimulusMax(), 5), range.GetStimulusMax());
+    }
   }
+  range.SetSweepType(kSweepLin);
   const double reach = std::max(std::abs(Trace().GetStimulusMin()), std::abs(Trace().GetStimulusMax()));
   EXPECT_EQ(Stepped(KeyId::btLimitStimulusOfs, reach, 3), reach);
   EXPECT_EQ(Stepped(KeyId::btLimitStimulusOfs, -reach, -3), -reach);
@@ -344,6 +349,28 @@ TEST_F(AnalysisKeys, StimulusStepsStayWithinTheSweepsReach) {
   Type(KeyId::btBandLimitStart, 1.5e9);
   EXPECT_EQ(Trace().GetBandLimit().BandStart(), 1.5e9);
   EXPECT_EQ(Value(KeyId::btBandLimitStart).OnGetValue(), 1.5e9);
+}
+
+// Every key of the feature pressed on its page, every value key read, typed back and stepped,
+// with a trace whose tables are empty: nothing raises, no box shows.
+TEST_F(AnalysisKeys, EveryKeyOfTheFeatureRunsOnItsPageWithoutABox) {
+  int pressed = 0;
+  for (const KeyRow& k : kKeyRows) {
+    if (KeyActionRowOf(k.action).feature != KeyFeature::analysis) continue;
+    SCOPED_TRACE(k.name);
+    Page(k.page).SetTopmost(true);
+    if (auto* value = dynamic_cast<TKivEditButton*>(&Key(KeyIdOf(k)))) {
+      double v = value->OnGetValue();
+      value->OnSetValue(v);
+      value->OnIncrement(v, 1);
+      value->OnIncrement(v, -1);
+    } else {
+      Key(KeyIdOf(k)).Execute();
+    }
+    ++pressed;
+  }
+  EXPECT_EQ(pressed, 60);
+  EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
 }
 
 }  // namespace analysis_keys_test
