@@ -11,6 +11,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,15 @@ struct Boxes final : MessageBoxPresenter {
     return DefaultMessageBoxButton(flags);
   }
   std::vector<std::string> texts;
+};
+
+// Queued answers; what the test watches runs while a file dialog is open.
+struct WatchedDialogs final : QueuedDialogs {
+  std::optional<std::string> ChooseFile(const FileDialogRequest& request) override {
+    if (whileOpen) whileOpen();
+    return QueuedDialogs::ChooseFile(request);
+  }
+  std::function<void()> whileOpen;
 };
 
 class AnalysisKeys : public ::testing::Test {
@@ -86,7 +96,7 @@ protected:
   platform::PollEventLoop loop{platform::PollEventLoop::ClockKind::Manual};
   TraceChannelParts parts;
   Boxes boxes;
-  QueuedDialogs dialogs;
+  WatchedDialogs dialogs;
   std::unique_ptr<TMain> main;
 };
 
@@ -166,6 +176,13 @@ TEST_F(AnalysisKeys, TableFilesAreSavedAndLoadedThroughTheDialogWithTheEditorKep
     fs::remove(file);
     Page(c.page).SetTopmost(true);
     ASSERT_TRUE(main->Cellar().Shown(c.editor));
+    // While the dialog is open the page's show and hide events are off and the editor shows.
+    int opened = 0;
+    dialogs.whileOpen = [&] {
+      ++opened;
+      EXPECT_FALSE(Page(c.page).OnShow || Page(c.page).OnHide);
+      EXPECT_TRUE(main->Cellar().Shown(c.editor));
+    };
     for (int i = 0; i < 3; ++i) c.add();
 
     // Cancel writes nothing.
@@ -197,6 +214,8 @@ TEST_F(AnalysisKeys, TableFilesAreSavedAndLoadedThroughTheDialogWithTheEditorKep
     Press(c.load);
     EXPECT_EQ(c.rows(), 3);
     EXPECT_EQ(boxes.texts.size(), before + 1);
+    EXPECT_EQ(opened, 4);
+    dialogs.whileOpen = nullptr;
     Page(PageId::bbLimitTest).SetTopmost(true);
     EXPECT_FALSE(main->Cellar().Shown(c.editor));
   }
