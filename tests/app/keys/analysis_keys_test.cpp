@@ -234,6 +234,25 @@ TEST_F(AnalysisKeys, LeavingTheLimitEditorHidesThePanelUnlessTheMarkerTableShows
   }
 }
 
+TEST_F(AnalysisKeys, TheFocusComingIntoAnEditorPageGoesToItsShownEditor) {
+  struct Case {
+    PageId page;
+    TTraceTableEdit* editor;
+  };
+  for (const Case& c : {Case{PageId::bbLimitEdit, &main->Editors().LimitEdit1},
+                        Case{PageId::bbRippleLimitEdit, &main->Editors().RippleLimitEdit1}}) {
+    Page(c.page).SetTopmost(true);
+    EXPECT_TRUE(c.editor->Grid().Focused());
+    // The grid loses the focus (to the graph area, say); the focus then comes into the page
+    // from a control outside it.
+    c.editor->Grid().DoFocusChanged(false);
+    Page(PageId::bbMain).TopButton().SetFocus();
+    ASSERT_FALSE(c.editor->Grid().Focused());
+    Page(c.page).TopButton().SetFocus();
+    EXPECT_TRUE(c.editor->Grid().Focused());
+  }
+}
+
 TEST_F(AnalysisKeys, TheFailSignPageReturnsWhereItCameFromAndKeepsItsPositionsInRange) {
   struct Link {
     PageId from;
