@@ -308,6 +308,10 @@ public:
   void InstallCalKitEvents();
   void RemoveCalKitEvents();
   // ---- end of the calibration keys
+  // ---- analysis keys
+  // The limit-folder file dialog of the limit and ripple table keys; none when cancelled.
+  std::optional<std::string> ChooseLimitTableFile(bool save, const char* filter, const char* extension);
+  // ---- end of the analysis keys
 
   // ---- marker keys
   // Opens the marker stimulus editor of the active channel window's active diagram for the

@@ -4,6 +4,7 @@ namespace orbel {
 
 void RegisterStimulusKeys(KeyActionTable& table);
 void RegisterMarkerKeys(KeyActionTable& table);
+void RegisterAnalysisKeys(KeyActionTable& table);
 
 namespace {
 
@@ -13,6 +14,7 @@ KeyActionTable BuildKeyActions() {
   KeyActionTable table;
   RegisterStimulusKeys(table);
   RegisterMarkerKeys(table);
+  RegisterAnalysisKeys(table);
   return table;
 }
 

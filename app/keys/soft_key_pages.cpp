@@ -136,8 +136,10 @@ void TSoftKeyPages::BindPage(const PageRow& row, TKivButtonBar& bar) {
   };
   bar.OnShow = event(row.events.show);
   bar.OnHide = event(row.events.hide);
+  bar.OnEnter = event(row.events.enter);
   bar.OnClick = event(row.events.click);
   bar.TopButton().OnClick = event(row.events.titleClick);
+  bar.TopButton().OnEnter = event(row.events.titleEnter);
 }
 
 void TSoftKeyPages::TrimPages() {

@@ -34,7 +34,6 @@ constexpr KeyFeature kFeaturesToCome[] = {
     KeyFeature::trigger,
     KeyFeature::time_domain,
     KeyFeature::display,
-    KeyFeature::analysis,
     KeyFeature::meter,
     KeyFeature::offset_power,
     KeyFeature::plugins,
@@ -43,6 +42,10 @@ constexpr KeyFeature kFeaturesToCome[] = {
     KeyFeature::remote,
     KeyFeature::sync,
 };
+    KeyFeature::measurement, KeyFeature::stimulus, KeyFeature::calibration, KeyFeature::stepping,
+    KeyFeature::trigger,     KeyFeature::marker,   KeyFeature::time_domain, KeyFeature::display,
+    KeyFeature::meter,       KeyFeature::offset_power, KeyFeature::plugins,
+    KeyFeature::kit,         KeyFeature::service,  KeyFeature::remote,      KeyFeature::sync};
 
 bool IsStandAlone(std::string_view name) {
   return std::find(std::begin(kStandAlone), std::end(kStandAlone), name) != std::end(kStandAlone);

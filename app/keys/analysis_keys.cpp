@@ -1,0 +1,349 @@
+// The analysis keys: conversion and general conversion, the limit, band, peak and ripple tests
+// of the active trace with their table editors and files, and the fail sign of the active
+// channel window. Each handler takes the active trace, range or window anew and calls one of
+// its setters; the refresh shows the new state.
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <optional>
+#include <string>
+
+#include "app/keys/key_actions.h"
+#include "app/keys/soft_key_pages.h"
+#include "app/keys/value_conversion.h"
+#include "app/main_window.h"
+#include "controls/edit_soft_key.h"
+#include "controls/soft_key.h"
+#include "controls/soft_key_bar.h"
+#include "controls/title_button.h"
+#include "display/view_accessors.h"
+#include "foundation/data_folders.h"
+#include "foundation/folder_history.h"
+#include "foundation/message_boxes.h"
+#include "foundation/numeric.h"
+#include "model/channel_accessors.h"
+#include "model/scan_range.h"
+#include "trace/trace_accessors.h"
+
+namespace orbel {
+
+std::optional<std::string> TMain::ChooseLimitTableFile(bool save, const char* filter, const char* extension) {
+  return ChooseDataFile(save, DataFolder::Limit, filter, extension);
+}
+
+namespace analysis_keys {
+
+using A = KeyAction;
+
+constexpr const char* kLimitFilter = "Limit Line files (*.lim)|*.lim|All files (*.*)|*.*";
+constexpr const char* kRippleFilter = "Ripple Limit files (*.rlm)|*.rlm|All files (*.*)|*.*";
+
+TTrace& Trace() { return GetActiveTraceOfActiveChannel(); }
+const TraceSettings& Settings() { return Trace().Settings(); }
+TLimitLine& Line() { return Trace().GetLimitLine(); }
+TBandLimit& Band() { return Trace().GetBandLimit(); }
+TPeakLimits& Peak() { return Trace().GetPeakLimits(); }
+TRippleLimit& Ripple() { return Trace().GetRippleLimit(); }
+TView& View() { return GetActiveChannelView(); }
+
+TKivButtonBar& Page(TMain& main, PageId id) { return main.SoftKeyPages().Page(id); }
+void Open(TMain& main, PageId id) { Page(main, id).SetTopmost(true); }
+
+// ---- increments
+
+// Band and peak stimulus values: a nice step on the sweep's own axis, kept within what the
+// analyzer can sweep on that axis.
+void StepSweepStimulus(TMain&, TKivEditButton&, double& value, int rate) {
+  const TScanRange& range = GetActiveScanRange();
+  StepValueNice(value, rate, range.SweepType, false);
+  value = std::clamp(value, range.GetStimulusMin(), range.GetStimulusMax());
+}
+
+void StepResponse(TMain&, TKivEditButton&, double& value, int rate) { Trace().StepResponseValue(value, rate); }
+
+// The limit line's stimulus offset moves it at most by the trace's stimulus reach either way.
+void StepStimulusOffset(TMain&, TKivEditButton&, double& value, int rate) {
+  const TTrace& trace = Trace();
+  StepValueNice(value, rate, trace.GetXAxisKind(), false);
+  const double extent = std::max(std::abs(trace.GetStimulusMin()), std::abs(trace.GetStimulusMax()));
+  if (std::isfinite(extent)) value = std::clamp(value, -extent, extent);
+}
+
+void StepByCount(TMain&, TKivEditButton&, double& value, int rate) { value += rate; }
+
+void StepBand(TMain&, TKivEditButton&, double& value, int rate) {
+  // A zero step would give no number: the value stays.
+  if (rate != 0) RoundToStep(value, rate);
+}
+
+// ---- conversion
+
+void ConversionOn(TMain&, TKivSpeedButton&) { Trace().SetConversion(!Settings().Conversion); }
+
+void ConvFunction(TMain& main, TKivSpeedButton& key) {
+  Trace().SetConvFunction(key.Tag());
+  Open(main, PageId::bbConversion);
+}
+
+void ConvMatrixOn(TMain&, TKivSpeedButton&) {
+  TScanRange& range = GetActiveScanRange();
+  range.SetMatrixConvEnabled(!range.MatrixConvEnabled);
+}
+
+void ConvMatrixType(TMain& main, TKivSpeedButton& key) {
+  GetActiveScanRange().SetMatrixConvType(static_cast<unsigned>(std::max(key.Tag(), 0)));
+  Page(main, PageId::bbConvMatrixFunction).Return();
+}
+
+// ---- limit line
+
+void LimitTestOn(TMain&, TKivSpeedButton&) { Trace().SetLimitTest(!Settings().LimitTest); }
+void ShowLimit(TMain&, TKivSpeedButton&) { Line().SetShowLimit(!Line().ShowLimit); }
+
+void LimitAdd(TMain& main, TKivSpeedButton&) {
+  Line().InsertSegment(main.Editors().LimitEdit1.GetCurrentRow());
+  main.Editors().LimitEdit1.Fill(&Trace());
+}
+
+void LimitDelete(TMain& main, TKivSpeedButton&) {
+  Line().DeleteSegment(main.Editors().LimitEdit1.GetCurrentRow());
+  main.Editors().LimitEdit1.Fill(&Trace());
+}
+
+void LimitClearOK(TMain& main, TKivSpeedButton&) {
+  Line().Clear();
+  Open(main, PageId::bbLimitEdit);
+}
+
+void LimitClearCancel(TMain& main, TKivSpeedButton&) { Open(main, PageId::bbLimitEdit); }
+
+double GetStimulusOfs(TMain&, TKivEditButton&) { return Line().StimulusOffset; }
+void SetStimulusOfs(TMain&, TKivEditButton&, double v) { Line().SetStimulusOffset(v); }
+double GetResponseOfs(TMain&, TKivEditButton&) { return Line().ResponseOffset; }
+void SetResponseOfs(TMain&, TKivEditButton&, double v) { Line().SetResponseOffset(v); }
+void LimitMarkerOfs(TMain&, TKivSpeedButton&) { Trace().SetLimitOffsetFromMarker(); }
+
+// ---- fail sign
+
+void FailSignOn(TMain&, TKivSpeedButton&) { View().SetShowFailSign(!View().ShowFailSign()); }
+double GetFailSignX(TMain&, TKivEditButton&) { return View().FailSignXPos(); }
+double GetFailSignY(TMain&, TKivEditButton&) { return View().FailSignYPos(); }
+void SetFailSignX(TMain&, TKivEditButton&, double v) {
+  if (const auto p = TypedInteger(v, 0, 100)) View().SetFailSignXPos(*p);
+}
+void SetFailSignY(TMain&, TKivEditButton&, double v) {
+  if (const auto p = TypedInteger(v, 0, 100)) View().SetFailSignYPos(*p);
+}
+
+// The fail-sign page is reached from three test pages; its title key returns to the one that
+// led to it.
+template <PageId from>
+void FailSignLink(TMain& main, TKivSpeedButton&) {
+  Page(main, PageId::bbFailSign).TopButton().SetLink(&Page(main, from));
+}
+
+// ---- peak in band
+
+void BandLimitTestOn(TMain&, TKivSpeedButton&) { Trace().SetBandLimitTest(!Settings().BandLimitTest); }
+void BandLimitType(TMain&, TKivSpeedButton&) { Band().SetBandType(Band().BandType() == 0 ? 1 : 0); }
+void ShowBandLines(TMain&, TKivSpeedButton&) { Band().SetShowBandLines(!Band().ShowBandLines()); }
+double GetBandStart(TMain&, TKivEditButton&) { return Band().BandStart(); }
+void SetBandStart(TMain&, TKivEditButton&, double v) { Band().SetBandStart(v); }
+double GetBandStop(TMain&, TKivEditButton&) { return Band().BandStop(); }
+void SetBandStop(TMain&, TKivEditButton&, double v) { Band().SetBandStop(v); }
+
+// ---- peak limits
+
+void PeakLimitsOn(TMain&, TKivSpeedButton&) { Trace().SetPeakLimitsTest(!Settings().PeakLimitsTest); }
+void ShowPeakLines(TMain&, TKivSpeedButton&) { Peak().SetShowPeakLimits(!Peak().ShowPeakLimits()); }
+void PeakPolarity(TMain&, TKivSpeedButton&) { Peak().SetPolarity(Peak().PeakLimitPolarity() == 1 ? 0 : 1); }
+
+void PeakLimitType(TMain& main, TKivSpeedButton& key) {
+  Peak().SetLimitType(key.Tag());
+  Page(main, PageId::bbPeakLimitsType).Return();
+}
+
+double GetPeakStart(TMain&, TKivEditButton&) { return Peak().PeakLimitStimulusStart(); }
+void SetPeakStart(TMain&, TKivEditButton&, double v) { Peak().SetStimulusStart(v); }
+double GetPeakStop(TMain&, TKivEditButton&) { return Peak().PeakLimitStimulusStop(); }
+void SetPeakStop(TMain&, TKivEditButton&, double v) { Peak().SetStimulusStop(v); }
+double GetPeakBegin(TMain&, TKivEditButton&) { return Peak().PeakLimitResponseBegin(); }
+void SetPeakBegin(TMain&, TKivEditButton&, double v) { Peak().SetResponseBegin(v); }
+double GetPeakEnd(TMain&, TKivEditButton&) { return Peak().PeakLimitResponseEnd(); }
+void SetPeakEnd(TMain&, TKivEditButton&, double v) { Peak().SetResponseEnd(v); }
+
+// ---- ripple limit
+
+void RippleTestOn(TMain&, TKivSpeedButton&) { Trace().SetRippleLimitTest(!Settings().RippleLimitTest); }
+void ShowRippleLimit(TMain&, TKivSpeedButton&) { Ripple().SetShowLimit(!Ripple().RLimShow); }
+
+void RippleShowValue(TMain& main, TKivSpeedButton& key) {
+  Ripple().SetShowValue(key.Tag());
+  Open(main, PageId::bbRippleLimitTest);
+}
+
+// The key counts bands from 1, the table from 0.
+double GetShowBand(TMain&, TKivEditButton&) { return Ripple().RLimShowBand + 1; }
+void SetShowBand(TMain&, TKivEditButton&, double v) {
+  if (const auto band = TypedInteger(v - 1, 0, TRippleLimit::kMaxBands - 1)) Ripple().SetShowBand(*band);
+}
+
+void RippleAdd(TMain& main, TKivSpeedButton&) {
+  Ripple().InsertBand(main.Editors().RippleLimitEdit1.GetCurrentRow());
+  main.Editors().RippleLimitEdit1.Fill(&Trace());
+}
+
+void RippleDelete(TMain& main, TKivSpeedButton&) {
+  Ripple().DeleteBand(main.Editors().RippleLimitEdit1.GetCurrentRow());
+  main.Editors().RippleLimitEdit1.Fill(&Trace());
+}
+
+void RippleClearOK(TMain& main, TKivSpeedButton&) {
+  Ripple().Clear();
+  Open(main, PageId::bbRippleLimitEdit);
+}
+
+void RippleClearCancel(TMain& main, TKivSpeedButton&) { Open(main, PageId::bbRippleLimitEdit); }
+
+// ---- editor pages
+
+// An editor page shows its table in the bottom panel, filled from the active trace, with the
+// focus on its grid; leaving it hides the table (the panel stays while the marker table shows).
+template <CellarEditor which>
+TTraceTableEdit& EditorOf(TMain& main) {
+  if constexpr (which == CellarEditor::LimitEdit) return main.Editors().LimitEdit1;
+  else return main.Editors().RippleLimitEdit1;
+}
+
+template <CellarEditor which>
+void EditorPageShow(TMain& main, TKivButtonBar&) {
+  TTraceTableEdit& editor = EditorOf<which>(main);
+  editor.Fill(&Trace());
+  main.ShowInCellar(which, true);
+  editor.Grid().SetFocus();
+}
+
+template <CellarEditor which>
+void EditorPageHide(TMain& main, TKivButtonBar&) {
+  main.ShowInCellar(which, false);
+}
+
+template <CellarEditor which>
+void EditorPageEnter(TMain& main, TKivButtonBar&) {
+  if (main.Cellar().Shown(which)) EditorOf<which>(main).Grid().SetFocus();
+}
+
+// While the file dialog is open the editor page's show and hide events stay off, so the dialog
+// taking the focus does not hide the table; they come back however the key ends.
+class DetachedPageEvents {
+public:
+  explicit DetachedPageEvents(TKivButtonBar& page)
+      : page_(page), show_(std::move(page.OnShow)), hide_(std::move(page.OnHide)) {
+    page_.OnShow = nullptr;
+    page_.OnHide = nullptr;
+  }
+  ~DetachedPageEvents() {
+    page_.OnShow = std::move(show_);
+    page_.OnHide = std::move(hide_);
+  }
+  DetachedPageEvents(const DetachedPageEvents&) = delete;
+  DetachedPageEvents& operator=(const DetachedPageEvents&) = delete;
+
+private:
+  TKivButtonBar& page_;
+  TNotifyEvent show_, hide_;
+};
+
+// A table file key: the limit folder's dialog; on a file the table's save or load, then the
+// folder remembered. A file that cannot be written or read is reported in a box and leaves
+// the table as it was.
+template <class Table>
+void TableFileKey(TMain& main, PageId editorPage, bool save, const char* filter, const char* extension,
+                  Table& (*table)()) {
+  std::optional<std::string> path;
+  {
+    DetachedPageEvents detached(Page(main, editorPage));
+    path = main.ChooseLimitTableFile(save, filter, extension);
+  }
+  if (!path) return;
+  try {
+    if (save) table().SaveToFile(*path);
+    else table().LoadFromFile(*path);
+    SaveHistoryFolder(DataFolder::Limit, *path);
+  } catch (const std::exception& e) {
+    ShowErrorBox(e.what());
+  }
+}
+
+void LimitSave(TMain& main, TKivSpeedButton&) { TableFileKey(main, PageId::bbLimitEdit, true, kLimitFilter, "lim", Line); }
+void LimitLoad(TMain& main, TKivSpeedButton&) { TableFileKey(main, PageId::bbLimitEdit, false, kLimitFilter, "lim", Line); }
+void RippleSave(TMain& main, TKivSpeedButton&) {
+  TableFileKey(main, PageId::bbRippleLimitEdit, true, kRippleFilter, "rlm", Ripple);
+}
+void RippleLoad(TMain& main, TKivSpeedButton&) {
+  TableFileKey(main, PageId::bbRippleLimitEdit, false, kRippleFilter, "rlm", Ripple);
+}
+
+}  // namespace analysis_keys
+
+void RegisterAnalysisKeys(KeyActionTable& t) {
+  using namespace analysis_keys;
+  t.BeginFeature(KeyFeature::analysis);
+  t.SetClick(A::btConversionOnClick, ConversionOn);
+  t.SetClick(A::btZReflectionClick, ConvFunction);
+  t.SetClick(A::btConvMatrixOnClick, ConvMatrixOn);
+  t.SetClick(A::btZMatrixClick, ConvMatrixType);
+
+  t.SetClick(A::btLimitTestOnClick, LimitTestOn);
+  t.SetClick(A::btShowLimitClick, ShowLimit);
+  t.SetClick(A::btLimitAddClick, LimitAdd);
+  t.SetClick(A::btLimitDeleteClick, LimitDelete);
+  t.SetClick(A::btLimitSaveClick, LimitSave);
+  t.SetClick(A::btLimitLoadClick, LimitLoad);
+  t.SetClick(A::btLimitClearOKClick, LimitClearOK);
+  t.SetClick(A::btLimitClearCancelClick, LimitClearCancel);
+  t.SetValue(A::LimitStimulusOfs, GetStimulusOfs, SetStimulusOfs, StepStimulusOffset);
+  t.SetValue(A::LimitResponseOfs, GetResponseOfs, SetResponseOfs, StepResponse);
+  t.SetClick(A::btLimitMarkerOfsClick, LimitMarkerOfs);
+  t.SetPageEvent(A::bbLimitEditShow, EditorPageShow<CellarEditor::LimitEdit>);
+  t.SetPageEvent(A::bbLimitEditHide, EditorPageHide<CellarEditor::LimitEdit>);
+  t.SetPageEvent(A::bbLimitEditEnter, EditorPageEnter<CellarEditor::LimitEdit>);
+
+  t.SetClick(A::btFailSignOnClick, FailSignOn);
+  t.SetValue(A::FailSignXPos1, GetFailSignX, SetFailSignX, StepByCount);
+  t.SetValue(A::FailSignYPos1, GetFailSignY, SetFailSignY, StepByCount);
+  t.SetClick(A::btFailSignLink1Click, FailSignLink<PageId::bbPeakLimits>);
+  t.SetClick(A::btFailSignLink2Click, FailSignLink<PageId::bbLimitTest>);
+  t.SetClick(A::btFailSignLink3Click, FailSignLink<PageId::bbRippleLimitTest>);
+
+  t.SetClick(A::btBandLimitTestOnClick, BandLimitTestOn);
+  t.SetClick(A::btBandLimitTypeClick, BandLimitType);
+  t.SetClick(A::btShowBandLimitLinesClick, ShowBandLines);
+  t.SetValue(A::BandLimitStart, GetBandStart, SetBandStart, StepSweepStimulus);
+  t.SetValue(A::BandLimitStop, GetBandStop, SetBandStop, StepSweepStimulus);
+
+  t.SetClick(A::btPeakLimitsClick, PeakLimitsOn);
+  t.SetClick(A::btShowPeakLimitLinesClick, ShowPeakLines);
+  t.SetClick(A::btPeakLimitTypeClick, PeakPolarity);
+  t.SetClick(A::btPeakLimType1Click, PeakLimitType);
+  t.SetValue(A::PeakLimitStart, GetPeakStart, SetPeakStart, StepSweepStimulus);
+  t.SetValue(A::PeakLimitStop, GetPeakStop, SetPeakStop, StepSweepStimulus);
+  t.SetValue(A::PeakLimitBegin, GetPeakBegin, SetPeakBegin, StepResponse);
+  t.SetValue(A::PeakLimitEnd, GetPeakEnd, SetPeakEnd, StepResponse);
+
+  t.SetClick(A::btRippleTestClick, RippleTestOn);
+  t.SetClick(A::btShowRippleLimitClick, ShowRippleLimit);
+  t.SetValue(A::ShowRippleBand, GetShowBand, SetShowBand, StepBand);
+  t.SetClick(A::btShowRippleValueOFFClick, RippleShowValue);
+  t.SetClick(A::btRippleLimitAddClick, RippleAdd);
+  t.SetClick(A::btRippleLimitDeleteClick, RippleDelete);
+  t.SetClick(A::btRippleLimitSaveClick, RippleSave);
+  t.SetClick(A::btRippleLimitLoadClick, RippleLoad);
+  t.SetClick(A::btRippleLimitClearOKClick, RippleClearOK);
+  t.SetClick(A::btRippleLimitClearCancelClick, RippleClearCancel);
+  t.SetPageEvent(A::bbRippleLimitEditShow, EditorPageShow<CellarEditor::RippleLimitEdit>);
+  t.SetPageEvent(A::bbRippleLimitEditHide, EditorPageHide<CellarEditor::RippleLimitEdit>);
+  t.SetPageEvent(A::bbRippleLimitEditEnter, EditorPageEnter<CellarEditor::RippleLimitEdit>);
+}
+
+}  // namespace orbel
