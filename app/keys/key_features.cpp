@@ -1,12 +1,17 @@
 #include "app/keys/key_actions.h"
 
 namespace orbel {
+
+void RegisterSteppingKeys(KeyActionTable& table);
+
 namespace {
 
 // The one list of features. A feature whose handlers land adds its registration call here
 // (each in its own file, app/keys/<feature>_keys.cpp).
 KeyActionTable BuildKeyActions() {
   KeyActionTable table;
+  // Last: the stepping rules complete the value triples registered above.
+  RegisterSteppingKeys(table);
   return table;
 }
 

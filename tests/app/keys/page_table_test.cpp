@@ -28,7 +28,7 @@ constexpr std::string_view kOpenedByCode[] = {
 // The features whose handlers are still to come; a feature leaves the list when its
 // registration function joins the one list of key_features.cpp.
 constexpr KeyFeature kFeaturesToCome[] = {
-    KeyFeature::measurement, KeyFeature::stimulus, KeyFeature::calibration, KeyFeature::stepping,
+    KeyFeature::measurement, KeyFeature::stimulus, KeyFeature::calibration,
     KeyFeature::trigger,     KeyFeature::marker,   KeyFeature::time_domain, KeyFeature::display,
     KeyFeature::analysis,    KeyFeature::meter,    KeyFeature::offset_power, KeyFeature::plugins,
     KeyFeature::kit,         KeyFeature::service,  KeyFeature::remote,      KeyFeature::sync};
@@ -126,8 +126,11 @@ TEST(KeyActions, EveryActionOfTheFeaturesBuiltHasAHandler) {
   for (std::size_t i = 1; i < kKeyActionCount; ++i) {
     const auto action = static_cast<KeyAction>(i);
     const KeyFeature feature = KeyActionRowOf(action).feature;
+    // The stepping feature's increment alone does not make another feature's action built.
+    KeyActionHandlers own = KeyActions().Get(action);
+    if (feature != KeyFeature::stepping) own.increment = nullptr;
     if (toCome(feature))
-      EXPECT_FALSE(KeyActions().HasHandler(action)) << KeyActionName(action) << ": " << KeyFeatureName(feature)
+      EXPECT_TRUE(own.Empty()) << KeyActionName(action) << ": " << KeyFeatureName(feature)
                                                     << " has handlers, so it is no longer to come";
     else
       EXPECT_TRUE(KeyActions().HasHandler(action)) << KeyActionName(action) << " of " << KeyFeatureName(feature);
