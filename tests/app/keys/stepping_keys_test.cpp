@@ -12,6 +12,7 @@
 #include "app/keys/value_stepping.h"
 #include "app/main_window.h"
 #include "app/main_window_state_keys.h"
+#include "app/service_access.h"
 #include "calkit/cal_data.h"
 #include "calkit/cal_data_parts.h"
 #include "controls/edit_soft_key.h"
@@ -38,6 +39,33 @@ struct RecordingStepDialogs final : StepSizePresenter {
     return ModalResult::Cancel;
   }
   std::vector<std::string>& shown;
+};
+
+// The service object's switches as the keys reach them: stored, nothing more.
+struct StoringService final : ServiceAccess {
+  void SaveRawDataFile(const std::string&) override {}
+  const ServiceAdjustments& Adjustments() const override { return a; }
+  void SetRfPowerControlState(bool) override {}
+  void SetRfPowerAttenMeander(bool) override {}
+  void SetRfPowerAttenRamp(bool) override {}
+  void SetRfPowerDacMeander(bool) override {}
+  void SetRfPowerDacRamp(bool) override {}
+  void SetRfPowerAtten(int) override {}
+  void SetRfPowerAtten2(int) override {}
+  void SetRfPowerDac(int) override {}
+  void SetRfPowerDac2(int) override {}
+  void SetSynthDelayState(bool on) override { a.SynthDelayState = on; }
+  void SetSynthDelayValue(double seconds) override { a.SynthDelayValue = seconds; }
+  void SetExtenderLoControl(bool on) override { a.VxtLoControl = on; }
+  bool GetExtenderPortLo(int port) const override { return a.VxtPortLo.at(static_cast<std::size_t>(port)); }
+  void SetExtenderPortLo(int port, bool on) override { a.VxtPortLo.at(static_cast<std::size_t>(port)) = on; }
+  void SetLoDacControl(bool) override {}
+  void SetLoDacRamp(bool) override {}
+  void SetLoDacValue(int) override {}
+  void SetLoDacRampAmplitude(int) override {}
+  void SetFactorySweep() override {}
+  void SetFactorySweep2() override {}
+  ServiceAdjustments a;
 };
 
 class SteppingKeys : public ::testing::Test {
@@ -105,6 +133,8 @@ TEST_F(SteppingKeys, ValueKeysStepByTheirRules) {
       {"phase offset on the degree grid", KeyId::btPhaseOffset, 10.3, 2, 12},
       {"meas delay on the point-time grid", KeyId::btDelay, 0, 3, 3 * swept.device.DelayStep},
       {"velocity factor by a hundredth", KeyId::btEDVelocityFactor, 0.5, -1, 0.49},
+      {"sweep time by the points' time", KeyId::btSweepTime, 0.01, 1,
+       0.01 + (GetActiveScanRange().Points - 1) * swept.device.DelayStep},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -125,6 +155,31 @@ TEST_F(SteppingKeys, RefValueMovesOneDivisionWhateverTheCount) {
   ASSERT_GT(division, 0);
   for (int rate : {1, 3, 10}) EXPECT_DOUBLE_EQ(Stepped(KeyId::btRefValue, 0, rate), division) << rate;
   for (int rate : {-1, -10}) EXPECT_DOUBLE_EQ(Stepped(KeyId::btRefValue, 0, rate), -division) << rate;
+}
+
+TEST_F(SteppingKeys, TimeDomainStartAndSpanStayWithinTheAliasFreeRange) {
+  const double a = Trace().GetAliasFreeRange();
+  ASSERT_GT(a, 0);
+  EXPECT_DOUBLE_EQ(Stepped(KeyId::btTransformStart, a, 100), RoundToSignificant(5, a));
+  EXPECT_DOUBLE_EQ(Stepped(KeyId::btTransformStop, -a, -100), RoundToSignificant(5, -a));
+  EXPECT_DOUBLE_EQ(Stepped(KeyId::btGatingSpan, 2 * a, 100), RoundToSignificant(5, 2 * a));
+  EXPECT_DOUBLE_EQ(Stepped(KeyId::btGatingSpan, 0, -100), 0);
+}
+
+TEST_F(SteppingKeys, TheServiceKeysSwitchTheirPortAndTheDelayOverride) {
+  StoringService service;
+  InstallServiceAccess(&service);
+  Click(KeyId::btVXTPortLOEnable);
+  EXPECT_TRUE(service.a.VxtLoControl);
+  Click(KeyId::btVXTLOPort2);
+  EXPECT_TRUE(service.a.VxtPortLo[0]);
+  EXPECT_FALSE(service.a.VxtPortLo[1]) << "the second port key is port 2's";
+  Click(KeyId::btUltimateDelayEnable);
+  EXPECT_TRUE(service.a.SynthDelayState);
+  Edit(KeyId::btUltimateDelayValue).OnSetValue(3e-7);
+  EXPECT_DOUBLE_EQ(Edit(KeyId::btUltimateDelayValue).OnGetValue(), 3e-7);
+  EXPECT_NEAR(Stepped(KeyId::btUltimateDelayValue, 3e-7, 1), 4e-7, 1e-15) << "one point-time quantum";
+  InstallServiceAccess(nullptr);
 }
 
 TEST_F(SteppingKeys, AModelWithoutAQuantumLeavesTheValue) {
