@@ -20,6 +20,7 @@
 #include "controls/soft_key_bar.h"
 #include "display/step_size_dialog.h"
 #include "display/step_sizes.h"
+#include "foundation/message_boxes.h"
 #include "foundation/numeric.h"
 #include "model/channel_accessors.h"
 #include "model/scan_range.h"
@@ -237,6 +238,44 @@ TEST_F(SteppingKeys, RadioKeysPassTheirPositionAndReturn) {
   const bool imd = Range().ImdRejection;
   Click(KeyId::btRejectIMD);
   EXPECT_NE(Range().ImdRejection, imd);
+}
+
+struct RecordedBoxes final : MessageBoxPresenter {
+  int Show(const std::string& text, const std::string&, int flags) override {
+    texts.push_back(text);
+    return DefaultMessageBoxButton(flags);
+  }
+  std::vector<std::string> texts;
+};
+
+// Before any channel exists (or after a remote command removed the model a page shows) every
+// key of the feature ends without a crash and without an error box.
+TEST(SteppingKeysWithoutChannels, EveryKeyEndsQuietly) {
+  RecordedBoxes boxes;
+  SetMessageBoxPresenter(&boxes);
+  {
+    TMain main(MainWindowModules{}, true);
+    for (const KeyRow& row : kKeyRows) {
+      const bool own = KeyActionRowOf(row.action).feature == KeyFeature::stepping;
+      const bool popup = row.mouseDown != KeyAction::None;
+      if (!own && !popup && !KeyActions().Get(row.action).increment) continue;
+      // The CW time calibration asks its own question before it measures.
+      if (row.action == KeyAction::btCWTimeCalClick) continue;
+      SCOPED_TRACE(row.name);
+      TKivSpeedButton& key = main.SoftKeyPages().Key(KeyIdOf(row));
+      auto* edit = dynamic_cast<TKivEditButton*>(&key);
+      if (!edit) {
+        key.Execute();
+        continue;
+      }
+      double value = 1;
+      if (edit->OnGetValue) value = edit->OnGetValue();
+      if (edit->OnIncrement) edit->OnIncrement(value, 1);
+      if (edit->OnMouseDown) edit->OnMouseDown(*edit, TMouseButton::Right, {}, 0, 0);
+    }
+  }
+  EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
+  SetMessageBoxPresenter(nullptr);
 }
 
 TEST(TouchstoneTypeText, NamesTheFourTypesAndNothingElse) {
