@@ -278,6 +278,13 @@ TEST(SteppingKeysWithoutChannels, EveryKeyEndsQuietly) {
   SetMessageBoxPresenter(nullptr);
 }
 
+TEST_F(SteppingKeys, TheTouchstoneTypeQueryNamesTheWindowsType) {
+  main->SetTouchstoneType(0);
+  EXPECT_EQ(main->GetTouchstoneTypeText(), "S1P");
+  main->SetTouchstoneType(1);
+  EXPECT_EQ(main->GetTouchstoneTypeText(), "S2P");
+}
+
 TEST(TouchstoneTypeText, NamesTheFourTypesAndNothingElse) {
   const struct {
     int type;
