@@ -429,6 +429,18 @@ public:
   // What the remote commands reach of this window (the program installs it).
   std::unique_ptr<MainWindowServices> Services();
 
+  // ---- value-key stepping: the step-size popup and the Touchstone type query
+  // A right press on a main value key keeps its step key here until the next one and pops the
+  // "Step Size" menu up at (x, y) through the front end's hook (none offscreen).
+  int StepSizeTag() const { return stepSizeTag_; }
+  void PopupStepSizeMenu(int stepKey, int x, int y);
+  std::function<void(int x, int y)> ShowStepSizeMenu;
+  // The menu's "Step Size" item: the step-size dialog of the kept step key.
+  void StepSizeItemClick();
+  // "S1P" .. "S4P" for the Touchstone file type 0..3, empty for any other.
+  std::string GetTouchstoneTypeText() const;
+  // ---- end of value-key stepping
+
   // ---- CalMainWindow: the calibration progress cell shows while any user is left.
   void ShowCalProgress() override { ++calProgressUsers_; }
   void HideCalProgress() override {
@@ -584,6 +596,7 @@ private:
   std::string caption_;
   bool touchLoadFrequency_ = false;
   MainWindowStateKeys stateKeys_;
+  int stepSizeTag_ = 0;  // value-key stepping
   WindowBounds windowBounds_{};
   std::vector<PanelFont> panelFonts_;
   int nextPanelFont_ = 1;

@@ -1,5 +1,7 @@
 #include "app/main_window_state_keys.h"
 
+#include <string>
+
 #include "foundation/fast_ini.h"
 #include "foundation/settings_table.h"
 #include "foundation/write_ini.h"
@@ -59,6 +61,10 @@ MainWindowStateKeys ReadMainWindowStateKeys(const TFastIni& store) {
 int ReadStateSaveType(const TFastIni& store) {
   const std::int32_t type = store.ReadInteger(kStateSection, "SaveType", kDefaultSaveType);
   return type >= 0 && type <= 4 ? type : kDefaultSaveType;
+}
+
+std::string TouchstoneTypeText(int type) {
+  return type >= 0 && type <= 3 ? "S" + std::to_string(type + 1) + "P" : std::string();
 }
 
 }  // namespace orbel

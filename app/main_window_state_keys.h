@@ -3,12 +3,16 @@
 // values the save and export keys show, and the window's layout. Each key is left out when it
 // equals its default; a stored value outside its list reads as its default.
 #include <cstdint>
+#include <string>
 
 namespace orbel {
 
 class TFastIni;
 
 inline constexpr const char* kStateSection = "NWA State";
+
+// The Touchstone file type as its extension names it: "S1P" .. "S4P" for 0..3, else empty.
+std::string TouchstoneTypeText(int type);
 
 struct MainWindowStateKeys {
   std::int32_t SaveTypeSelect = 1;  // 0 State .. 4 State & Cal & Mem

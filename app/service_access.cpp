@@ -22,6 +22,9 @@ public:
   void SetRfPowerDac2(int) override { NoService(); }
   void SetSynthDelayState(bool) override { NoService(); }
   void SetSynthDelayValue(double) override { NoService(); }
+  void SetExtenderLoControl(bool) override { NoService(); }
+  bool GetExtenderPortLo(int) const override { NoService(); }
+  void SetExtenderPortLo(int, bool) override { NoService(); }
   void SetLoDacControl(bool) override { NoService(); }
   void SetLoDacRamp(bool) override { NoService(); }
   void SetLoDacValue(int) override { NoService(); }

@@ -60,6 +60,12 @@ public:
   virtual void SetRfPowerDac2(int value) = 0;
   virtual void SetSynthDelayState(bool on) = 0;
   virtual void SetSynthDelayValue(double seconds) = 0;
+  // The extender's LO control (on sets both port switches on) and each port's LO switch:
+  // port 0..1, another raises an abort with an empty message; a port switch changes only
+  // while the control is on.
+  virtual void SetExtenderLoControl(bool on) = 0;
+  virtual bool GetExtenderPortLo(int port) const = 0;
+  virtual void SetExtenderPortLo(int port, bool on) = 0;
   // Clamped to the ranges of ServiceAdjustments; a change notifies and restarts the sweep.
   virtual void SetLoDacControl(bool on) = 0;
   virtual void SetLoDacRamp(bool on) = 0;

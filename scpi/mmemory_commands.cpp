@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/main_window_services.h"
+#include "app/main_window_state_keys.h"
 #include "app/service_access.h"
 #include "calkit/cal_data.h"
 #include "calkit/cal_data_parts.h"
@@ -262,7 +263,7 @@ void RegisterTouchstone(CommandHandlerTable& table) {
     SaveTouchstoneFile(path);
   });
   table.Set(Id::MmemoryStoreSnpTypeQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
-    parser.WriteText("S" + std::to_string(std::clamp(GetTouchstoneType(), 0, 3) + 1) + "P");
+    parser.WriteText(TouchstoneTypeText(GetTouchstoneType()));
   });
   table.Set(Id::MmemoryStoreSnpTypeS1p, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
     const std::int32_t port = ReadInteger(p[0]);

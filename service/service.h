@@ -64,10 +64,10 @@ public:
   void SetReceiverGain(int receiver, bool high);
   void SetGainMeander(bool on);
   // Switching the control on sets both port switches on.
-  void SetExtenderLoControl(bool on);
+  void SetExtenderLoControl(bool on) override;
   // Port 0..1 (another raises an abort with an empty message); only while the control is on.
-  bool GetExtenderPortLo(int port) const;
-  void SetExtenderPortLo(int port, bool on);
+  bool GetExtenderPortLo(int port) const override;
+  void SetExtenderPortLo(int port, bool on) override;
 
   // The model's first or second factory table (the extender's when the VXT3267 is in use) on
   // the active channel's scan range, divisor 1, open end at the model's maximum frequency.

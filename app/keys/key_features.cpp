@@ -5,6 +5,7 @@ namespace orbel {
 void RegisterStimulusKeys(KeyActionTable& table);
 void RegisterMarkerKeys(KeyActionTable& table);
 void RegisterAnalysisKeys(KeyActionTable& table);
+void RegisterSteppingKeys(KeyActionTable& table);
 
 namespace {
 
@@ -15,6 +16,8 @@ KeyActionTable BuildKeyActions() {
   RegisterStimulusKeys(table);
   RegisterMarkerKeys(table);
   RegisterAnalysisKeys(table);
+  // Last: the stepping rules complete the value triples registered above.
+  RegisterSteppingKeys(table);
   return table;
 }
 

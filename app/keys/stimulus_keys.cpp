@@ -216,7 +216,6 @@ void SetPoints(TMain&, TKivEditButton&, double v) {
 double GetIFBW(TMain&, TKivEditButton&) { return Range().IFBW; }
 void SetIFBW(TMain&, TKivEditButton&, double v) { Range().SetIFBW(v); }
 // One member of the 1-3 series whatever the count; the model applies its own limits.
-void StepIFBW(TMain&, TKivEditButton&, double& v, int steps) { v = NextSeriesValue(steps > 0, kSeries13, v); }
 
 double GetDelay(TMain&, TKivEditButton&) { return Range().Delay; }
 void SetDelay(TMain&, TKivEditButton&, double v) { Range().SetPointDelay(v); }
@@ -228,9 +227,6 @@ void SetPort2Power(TMain&, TKivEditButton&, double v) { Range().SetPortPower(1, 
 
 double GetSlope(TMain&, TKivEditButton&) { return Range().PowerSlope; }
 void SetSlope(TMain&, TKivEditButton&, double v) { Range().SetPowerSlope(v); }
-void StepSlope(TMain&, TKivEditButton&, double& v, int steps) {
-  if (steps != 0) RoundToStep(v, 0.1 * steps);  // a zero step would give NaN
-}
 
 double GetFixFreq(TMain&, TKivEditButton&) { return Range().FixedFrequency; }
 void SetFixFreq(TMain&, TKivEditButton&, double v) { Range().SetFixedFrequency(v); }
@@ -348,7 +344,6 @@ void SetZ0(TMain&, TKivEditButton&, double v) {
   Kits().SetSystemZ0(Port, v);
 }
 // The usual impedances in turn, whatever the count: 50, 75, 1, back to 50.
-void StepZ0(TMain&, TKivEditButton&, double& v, int) { v = v == 50 ? 75 : v == 75 ? 1 : 50; }
 
 }  // namespace
 }  // namespace stimulus_keys
@@ -373,11 +368,11 @@ void RegisterStimulusKeys(KeyActionTable& table) {
   RegisterRangeValue<&TStimulusRange::GetSweepCenter, &TStimulusRange::SetSweepCenter>(table, A::Center);
   RegisterRangeValue<&TStimulusRange::GetSweepSpan, &TStimulusRange::SetSweepSpan>(table, A::Span);
   table.SetValue(A::Points, GetPoints, SetPoints, nullptr);
-  table.SetValue(A::IFBW, GetIFBW, SetIFBW, StepIFBW);
+  table.SetValue(A::IFBW, GetIFBW, SetIFBW, nullptr);  // stepped by the stepping rules
   table.SetValue(A::Delay, GetDelay, SetDelay, nullptr);
   table.SetValue(A::Power, GetPort1Power, SetPort1Power, nullptr);
   table.SetValue(A::Port2Power, GetPort2Power, SetPort2Power, nullptr);
-  table.SetValue(A::Slope, GetSlope, SetSlope, StepSlope);
+  table.SetValue(A::Slope, GetSlope, SetSlope, nullptr);
   table.SetValue(A::FixFreq, GetFixFreq, SetFixFreq, nullptr);
   table.SetClick(A::btLinClick, btLinClick);
   table.SetClick(A::btReverseSweepClick, btReverseSweepClick);
@@ -408,9 +403,9 @@ void RegisterStimulusKeys(KeyActionTable& table) {
   table.SetClick(A::btSaveChanCalClick, btSaveChanCalClick);
   table.SetClick(A::btRecallChanCalClick, btRecallChanCalClick);
   table.SetClick(A::btAutoSelectZ0Click, btAutoSelectZ0Click);
-  table.SetValue(A::SystemZ0, GetZ0<0>, SetZ0<0>, StepZ0);
-  table.SetValue(A::Port1Z0, GetZ0<0>, SetZ0<0>, StepZ0);
-  table.SetValue(A::Port2Z0, GetZ0<1>, SetZ0<1>, StepZ0);
+  table.SetValue(A::SystemZ0, GetZ0<0>, SetZ0<0>, nullptr);
+  table.SetValue(A::Port1Z0, GetZ0<0>, SetZ0<0>, nullptr);
+  table.SetValue(A::Port2Z0, GetZ0<1>, SetZ0<1>, nullptr);
 
   table.SetPageEvent(A::bbStateShow, bbStateShow);
   table.SetPageEvent(A::bbSaveSelectShow, bbSaveSelectShow);

@@ -30,7 +30,6 @@ constexpr std::string_view kOpenedByCode[] = {
 constexpr KeyFeature kFeaturesToCome[] = {
     KeyFeature::measurement,
     KeyFeature::calibration,
-    KeyFeature::stepping,
     KeyFeature::trigger,
     KeyFeature::time_domain,
     KeyFeature::display,
@@ -43,6 +42,7 @@ constexpr KeyFeature kFeaturesToCome[] = {
     KeyFeature::sync,
 };
     KeyFeature::measurement, KeyFeature::stimulus, KeyFeature::calibration, KeyFeature::stepping,
+    KeyFeature::measurement, KeyFeature::stimulus, KeyFeature::calibration,
     KeyFeature::trigger,     KeyFeature::marker,   KeyFeature::time_domain, KeyFeature::display,
     KeyFeature::meter,       KeyFeature::offset_power, KeyFeature::plugins,
     KeyFeature::kit,         KeyFeature::service,  KeyFeature::remote,      KeyFeature::sync};
@@ -140,8 +140,11 @@ TEST(KeyActions, EveryActionOfTheFeaturesBuiltHasAHandler) {
   for (std::size_t i = 1; i < kKeyActionCount; ++i) {
     const auto action = static_cast<KeyAction>(i);
     const KeyFeature feature = KeyActionRowOf(action).feature;
+    // The stepping feature's increment alone does not make another feature's action built.
+    KeyActionHandlers own = KeyActions().Get(action);
+    if (feature != KeyFeature::stepping) own.increment = nullptr;
     if (toCome(feature))
-      EXPECT_FALSE(KeyActions().HasHandler(action)) << KeyActionName(action) << ": " << KeyFeatureName(feature)
+      EXPECT_TRUE(own.Empty()) << KeyActionName(action) << ": " << KeyFeatureName(feature)
                                                     << " has handlers, so it is no longer to come";
     else
       EXPECT_TRUE(KeyActions().HasHandler(action)) << KeyActionName(action) << " of " << KeyFeatureName(feature);

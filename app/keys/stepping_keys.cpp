@@ -1,0 +1,292 @@
+// The keys of the adapter removal and thru addition pages, the sweep time, the electrical
+// delay page, the reference oscillator, the service dialogs and switches, and the stepping
+// rules and step-size popup of the main value keys (whose get and set are other features').
+#include <string>
+
+#include "app/form_hooks.h"
+#include "app/keys/key_actions.h"
+#include "app/keys/soft_key_pages.h"
+#include "app/keys/value_stepping.h"
+#include "app/main_window.h"
+#include "app/service_access.h"
+#include "calkit/cal_data.h"
+#include "calkit/cal_data_parts.h"
+#include "calkit/cal_measure.h"
+#include "calkit/cal_kits_dm.h"
+#include "calsolve/apply_adapter_removal.h"
+#include "calsolve/thru_addition.h"
+#include "controls/edit_soft_key.h"
+#include "controls/soft_key.h"
+#include "controls/soft_key_bar.h"
+#include "foundation/numeric.h"
+#include "link/device.h"
+#include "model/channel_accessors.h"
+#include "model/scan_range.h"
+#include "sweep/point_time_cal.h"
+#include "sweep/scanner_module.h"
+#include "trace/delay_length.h"
+#include "trace/trace.h"
+#include "trace/trace_accessors.h"
+
+namespace orbel {
+
+// ---- the step-size popup of the main window
+
+void TMain::PopupStepSizeMenu(int stepKey, int x, int y) {
+  stepSizeTag_ = stepKey;
+  if (ShowStepSizeMenu) ShowStepSizeMenu(x, y);
+}
+
+void TMain::StepSizeItemClick() {
+  if (TStepSizeDM* steps = InstalledStepSizes()) steps->ShowStepSizeDialog(stepSizeTag_);
+}
+
+std::string TMain::GetTouchstoneTypeText() const { return TouchstoneTypeText(stateKeys_.TouchType); }
+
+namespace {
+
+const TDevice& Model(TMain& main) { return main.Device() ? *main.Device() : TDevice::Instance(); }
+TScanRange& Range() { return GetActiveScanRange(); }
+TTrace& Trace() { return GetActiveTraceOfActiveChannel(); }
+TCalData& Cal() { return GetTCalData(GetActiveChannel()); }
+int Toggled(int zeroOrOne) { return zeroOrOne == 0 ? 1 : 0; }
+void Front(TMain& main, PageId page) { main.SoftKeyPages().Page(page).SetTopmost(true); }
+
+// ---- adapter removal and thru addition
+
+void btARPort1Click(TMain& main, TKivSpeedButton& key) {
+  Cal().SetF1Port(key.Ordinal());
+  Front(main, PageId::bbAdapterRemoval);
+}
+
+// The adapter delay is kept in seconds and shown in the adapter's delay unit.
+double btAdapterLengthGetValue(TMain&, TKivEditButton&) {
+  const TCalData& cal = Cal();
+  const double shown = cal.AdapterUnit == 1 ? DelayToLength(cal.AdapterDelay, cal.AdapterEpsilon) : cal.AdapterDelay;
+  return RoundToSignificant(6, shown);
+}
+void btAdapterLengthSetValue(TMain&, TKivEditButton&, double value) {
+  TCalData& cal = Cal();
+  cal.SetAdapterDelay(cal.AdapterUnit == 1 ? LengthToDelay(value, cal.AdapterEpsilon) : value);
+}
+void btAdapterLengthIncrement(TMain&, TKivEditButton&, double& value, int rate) {
+  StepNiceValue(value, rate, static_cast<int>(LengthUnitToAxisKind(Cal().AdapterUnit)));
+}
+
+void btAdapterMediaClick(TMain&, TKivSpeedButton&) { Cal().SetAdapterMedia(Toggled(Cal().AdapterMedia)); }
+void btAdapterUnitClick(TMain&, TKivSpeedButton&) { Cal().SetAdapterUnit(Toggled(Cal().AdapterUnit)); }
+
+double btAdapterEpsilonGetValue(TMain&, TKivEditButton&) { return Cal().AdapterEpsilon; }
+void btAdapterEpsilonSetValue(TMain&, TKivEditButton&, double value) { Cal().SetAdapterEpsilon(value); }
+void btAdapterEpsilonIncrement(TMain&, TKivEditButton&, double& value, int rate) { StepNiceValue(value, rate, kAxisTime); }
+
+double btAdapterCutoffGetValue(TMain&, TKivEditButton&) { return Cal().AdapterCutoff; }
+void btAdapterCutoffSetValue(TMain&, TKivEditButton&, double value) { Cal().SetAdapterCutoff(value); }
+void btAdapterCutoffIncrement(TMain&, TKivEditButton&, double& value, int rate) { StepNiceValue(value, rate, 0); }
+
+void btAdapterApplyClick(TMain&, TKivSpeedButton&) { ApplyAdapterRemoval(GetActiveChannel(), Cal().F1Port); }
+
+void btComplete2Port1Click(TMain&, TKivSpeedButton&) {
+  MeasureTwoPortCompletionThru(RequireCalMeasureState(), GetActiveChannel(), 1, 0);
+}
+
+// ---- sweep time
+
+double btSweepTimeGetValue(TMain&, TKivEditButton&) { return Range().GetSweepTime(); }
+void btSweepTimeSetValue(TMain&, TKivEditButton&, double value) { Range().SetSweepTime(value); }
+void btSweepTimeIncrement(TMain& main, TKivEditButton&, double& value, int rate) {
+  StepSweepTime(value, rate, Range().Points, Model(main));
+}
+
+// ---- electrical delay of the active trace
+
+double btEDelayGetValue(TMain&, TKivEditButton&) { return Trace().Settings().ElectricalDelay; }
+void btEDelaySetValue(TMain&, TKivEditButton&, double value) { Trace().SetElectricalDelay(value); }
+void btEDelayIncrement(TMain&, TKivEditButton&, double& value, int rate) { StepElectricalDelay(value, rate); }
+
+double btEDDistanceGetValue(TMain&, TKivEditButton&) { return Trace().GetElectricalDistance(); }
+void btEDDistanceSetValue(TMain&, TKivEditButton&, double value) { Trace().SetElectricalDistance(value); }
+void btEDDistanceIncrement(TMain&, TKivEditButton&, double& value, int rate) {
+  StepElectricalDistance(value, rate, Trace());
+}
+
+double btEDVelocityFactorGetValue(TMain&, TKivEditButton&) { return Trace().Settings().EDVelocityFactor; }
+void btEDVelocityFactorSetValue(TMain&, TKivEditButton&, double value) { Trace().SetVelocityFactor(value); }
+void btEDVelocityFactorIncrement(TMain&, TKivEditButton&, double& value, int rate) { StepVelocityFactor(value, rate); }
+
+void btEDDistUnits1Click(TMain& main, TKivSpeedButton& key) {
+  Trace().SetEDDistUnits(key.Ordinal());
+  Front(main, PageId::bbElectricalDelay);
+}
+
+double btEDCutoffGetValue(TMain&, TKivEditButton&) { return Trace().Settings().EDCutoff; }
+void btEDCutoffSetValue(TMain&, TKivEditButton&, double value) { Trace().SetEDCutoff(value); }
+void btEDCutoffIncrement(TMain&, TKivEditButton&, double& value, int rate) { StepNiceValue(value, rate, 0); }
+
+void btEDMediaClick(TMain&, TKivSpeedButton&) { Trace().SetEDMedia(Toggled(Trace().Settings().EDMedia)); }
+
+// ---- reference oscillator
+
+void btRefSource1Click(TMain&, TKivSpeedButton& key) { RequiredScanner().SetReferenceSource(key.Ordinal() == 1); }
+
+void btExtRefRoute1Click(TMain& main, TKivSpeedButton& key) {
+  RequiredScanner().SetExtRefRoute(key.Ordinal());
+  Front(main, PageId::bbRefSource);
+}
+
+// ---- service dialogs and switches
+
+void btCalAndVerDatesClick(TMain& main, TKivSpeedButton&) { OpenForm(main, "TCalAndVerDates", FormShow::Modal); }
+void btCalVer2Click(TMain& main, TKivSpeedButton&) { OpenForm(main, "TCalVer3", FormShow::Modeless); }
+void btCalVerStatClick(TMain& main, TKivSpeedButton&) { OpenForm(main, "TCalVerStat", FormShow::Modal); }
+
+void btCWTimeCalClick(TMain&, TKivSpeedButton&) {
+  TPointTimeCal cal;
+  cal.Run();
+}
+
+ServiceAccess& Service() { return InstalledServiceAccess(); }
+
+// "Port 1 LO" and "Port 2 LO" stand at positions 1 and 2, under the control key.
+void btVXTLOPort1Click(TMain&, TKivSpeedButton& key) {
+  const int port = key.Ordinal() - 1;
+  Service().SetExtenderPortLo(port, !Service().GetExtenderPortLo(port));
+}
+void btVXTPortLOEnableClick(TMain&, TKivSpeedButton&) {
+  Service().SetExtenderLoControl(!Service().Adjustments().VxtLoControl);
+}
+
+void btUltimateDelayEnableClick(TMain&, TKivSpeedButton&) {
+  Service().SetSynthDelayState(!Service().Adjustments().SynthDelayState);
+}
+double btUltimateDelayValueGetValue(TMain&, TKivEditButton&) { return Service().Adjustments().SynthDelayValue; }
+void btUltimateDelayValueSetValue(TMain&, TKivEditButton&, double value) { Service().SetSynthDelayValue(value); }
+void btUltimateDelayValueIncrement(TMain& main, TKivEditButton&, double& value, int rate) {
+  StepPointTimeValue(value, rate, Model(main));
+}
+
+void btRejectIMDClick(TMain&, TKivSpeedButton&) { Range().SetImdRejection(!Range().ImdRejection); }
+
+// No spectrum-analysis window is ever made, so there is nothing to open.
+void btSAMeasClick(TMain&, TKivSpeedButton&) {}
+
+// ---- the stepping rules of the value keys of other features
+
+void btStartIncrement(TMain&, TKivEditButton&, double& value, int rate) { StepSweepValue(value, rate, Range()); }
+void btSpanIncrement(TMain&, TKivEditButton&, double& value, int rate) { StepSweepSpan(value, rate, Range()); }
+void btPointsIncrement(TMain& main, TKivEditButton&, double& value, int rate) { StepPoints(value, rate, Model(main)); }
+void btIFBWIncrement(TMain&, TKivEditButton&, double& value, int rate) { StepIfBandwidth(value, rate); }
+void btDelayIncrement(TMain& main, TKivEditButton&, double& value, int rate) {
+  StepPointDelay(value, rate, Model(main));
+}
+void btPowerIncrement(TMain&, TKivEditButton&, double& value, int rate) { StepPortPower(value, rate); }
+void btSlopeIncrement(TMain&, TKivEditButton&, double& value, int rate) { StepPowerSlope(value, rate); }
+void btFixFreqIncrement(TMain& main, TKivEditButton&, double& value, int rate) {
+  StepCwFrequency(value, rate, Model(main));
+}
+void btScaleDivIncrement(TMain&, TKivEditButton&, double& value, int rate) { StepScaleDiv(value, rate, Trace()); }
+void btRefValueIncrement(TMain&, TKivEditButton&, double& value, int rate) { StepRefValue(value, rate, Trace()); }
+void btPhaseOffsetIncrement(TMain&, TKivEditButton&, double& value, int rate) { StepPhaseOffset(value, rate); }
+void btTransformStartIncrement(TMain&, TKivEditButton&, double& value, int rate) {
+  StepTransformValue(value, rate, Trace(), false);
+}
+void btTransformSpanIncrement(TMain&, TKivEditButton&, double& value, int rate) {
+  StepTransformSpan(value, rate, Trace(), false);
+}
+void btGatingStartIncrement(TMain&, TKivEditButton&, double& value, int rate) {
+  StepTransformValue(value, rate, Trace(), true);
+}
+void btGatingSpanIncrement(TMain&, TKivEditButton&, double& value, int rate) {
+  StepTransformSpan(value, rate, Trace(), true);
+}
+void btPortZ0Increment(TMain&, TKivEditButton&, double& value, int) { StepSystemZ0(value); }
+
+// ---- the right button on a main value key: the step-size popup for its quantity
+
+template <int (*KeyOf)()>
+void StepSizePopup(TMain& main, TKivEditButton&, TMouseButton button, TShiftState, int x, int y) {
+  if (button == TMouseButton::Right) main.PopupStepSizeMenu(KeyOf(), x, y);
+}
+
+int SweepKey() { return SweepStepKey(Range()); }
+int PowerKey() { return kPowerStepKey; }
+int CwKey() { return kCwFrequencyStepKey; }
+int TransformKey() { return TransformStepKey(Trace()); }
+int GatingKey() { return GatingStepKey(Trace()); }
+int RefValueKey() { return RefValueStepKey(Trace()); }
+int ScaleKey() { return ScaleStepKey(Trace()); }
+int PointsKey() { return kPointsStepKey; }
+int DelayKey() { return kPointDelayStepKey; }
+int PhaseOffsetKey() { return kPhaseOffsetStepKey; }
+int EDelayKey() { return kElectricalDelayStepKey; }
+int EDDistanceKey() { return ElectricalDistanceStepKey(Trace()); }
+int PulseKey() { return kPulseStepKey; }
+
+}  // namespace
+
+void RegisterSteppingKeys(KeyActionTable& t) {
+  using A = KeyAction;
+  t.BeginFeature(KeyFeature::stepping);
+  t.SetClick(A::btARPort1Click, btARPort1Click);
+  t.SetValue(A::AdapterLength, btAdapterLengthGetValue, btAdapterLengthSetValue, btAdapterLengthIncrement);
+  t.SetClick(A::btAdapterMediaClick, btAdapterMediaClick);
+  t.SetClick(A::btAdapterUnitClick, btAdapterUnitClick);
+  t.SetValue(A::AdapterEpsilon, btAdapterEpsilonGetValue, btAdapterEpsilonSetValue, btAdapterEpsilonIncrement);
+  t.SetValue(A::AdapterCutoff, btAdapterCutoffGetValue, btAdapterCutoffSetValue, btAdapterCutoffIncrement);
+  t.SetClick(A::btAdapterApplyClick, btAdapterApplyClick);
+  t.SetClick(A::btComplete2Port1Click, btComplete2Port1Click);
+  t.SetValue(A::SweepTime, btSweepTimeGetValue, btSweepTimeSetValue, btSweepTimeIncrement);
+  t.SetValue(A::EDelay, btEDelayGetValue, btEDelaySetValue, btEDelayIncrement);
+  t.SetValue(A::EDDistance, btEDDistanceGetValue, btEDDistanceSetValue, btEDDistanceIncrement);
+  t.SetValue(A::EDVelocityFactor, btEDVelocityFactorGetValue, btEDVelocityFactorSetValue, btEDVelocityFactorIncrement);
+  t.SetClick(A::btEDDistUnits1Click, btEDDistUnits1Click);
+  t.SetValue(A::EDCutoff, btEDCutoffGetValue, btEDCutoffSetValue, btEDCutoffIncrement);
+  t.SetClick(A::btEDMediaClick, btEDMediaClick);
+  t.SetClick(A::btRefSource1Click, btRefSource1Click);
+  t.SetClick(A::btExtRefRoute1Click, btExtRefRoute1Click);
+  t.SetClick(A::btCalAndVerDatesClick, btCalAndVerDatesClick);
+  t.SetClick(A::btCalVer2Click, btCalVer2Click);
+  t.SetClick(A::btCalVerStatClick, btCalVerStatClick);
+  t.SetClick(A::btCWTimeCalClick, btCWTimeCalClick);
+  t.SetClick(A::btVXTLOPort1Click, btVXTLOPort1Click);
+  t.SetClick(A::btVXTPortLOEnableClick, btVXTPortLOEnableClick);
+  t.SetClick(A::btUltimateDelayEnableClick, btUltimateDelayEnableClick);
+  t.SetValue(A::UltimateDelayValue, btUltimateDelayValueGetValue, btUltimateDelayValueSetValue,
+             btUltimateDelayValueIncrement);
+  t.SetClick(A::btRejectIMDClick, btRejectIMDClick);
+  t.SetClick(A::btSAMeasClick, btSAMeasClick);
+
+  t.SetMouseDown(A::btStartMouseDown, StepSizePopup<SweepKey>);
+  t.SetMouseDown(A::btPowerMouseDown, StepSizePopup<PowerKey>);
+  t.SetMouseDown(A::btFixFreqMouseDown, StepSizePopup<CwKey>);
+  t.SetMouseDown(A::btTransformStartMouseDown, StepSizePopup<TransformKey>);
+  t.SetMouseDown(A::btGatingStartMouseDown, StepSizePopup<GatingKey>);
+  t.SetMouseDown(A::btRefValueMouseDown, StepSizePopup<RefValueKey>);
+  t.SetMouseDown(A::btScaleDivMouseDown, StepSizePopup<ScaleKey>);
+  t.SetMouseDown(A::btPointsMouseDown, StepSizePopup<PointsKey>);
+  t.SetMouseDown(A::btDelayMouseDown, StepSizePopup<DelayKey>);
+  t.SetMouseDown(A::btPhaseOffsetMouseDown, StepSizePopup<PhaseOffsetKey>);
+  t.SetMouseDown(A::btEDelayMouseDown, StepSizePopup<EDelayKey>);
+  t.SetMouseDown(A::btEDDistanceMouseDown, StepSizePopup<EDDistanceKey>);
+  t.SetMouseDown(A::btPulsePeriodMouseDown, StepSizePopup<PulseKey>);
+
+  // The increments that complete the triples of other features (registered before this).
+  for (A a : {A::Start, A::Stop, A::Center}) t.SetIncrement(a, btStartIncrement);
+  t.SetIncrement(A::Span, btSpanIncrement);
+  t.SetIncrement(A::Points, btPointsIncrement);
+  t.SetIncrement(A::IFBW, btIFBWIncrement);
+  t.SetIncrement(A::Delay, btDelayIncrement);
+  for (A a : {A::Power, A::Port2Power}) t.SetIncrement(a, btPowerIncrement);
+  t.SetIncrement(A::Slope, btSlopeIncrement);
+  t.SetIncrement(A::FixFreq, btFixFreqIncrement);
+  t.SetIncrement(A::ScaleDiv, btScaleDivIncrement);
+  t.SetIncrement(A::RefValue, btRefValueIncrement);
+  t.SetIncrement(A::PhaseOffset, btPhaseOffsetIncrement);
+  for (A a : {A::TransformStart, A::TransformStop, A::TransformCenter}) t.SetIncrement(a, btTransformStartIncrement);
+  t.SetIncrement(A::TransformSpan, btTransformSpanIncrement);
+  for (A a : {A::GatingStart, A::GatingStop, A::GatingCenter}) t.SetIncrement(a, btGatingStartIncrement);
+  t.SetIncrement(A::GatingSpan, btGatingSpanIncrement);
+  for (A a : {A::SystemZ0, A::Port1Z0, A::Port2Z0}) t.SetIncrement(a, btPortZ0Increment);
+}
+
+}  // namespace orbel
