@@ -41,11 +41,6 @@ constexpr KeyFeature kFeaturesToCome[] = {
     KeyFeature::remote,
     KeyFeature::sync,
 };
-    KeyFeature::measurement, KeyFeature::stimulus, KeyFeature::calibration, KeyFeature::stepping,
-    KeyFeature::measurement, KeyFeature::stimulus, KeyFeature::calibration,
-    KeyFeature::trigger,     KeyFeature::marker,   KeyFeature::time_domain, KeyFeature::display,
-    KeyFeature::meter,       KeyFeature::offset_power, KeyFeature::plugins,
-    KeyFeature::kit,         KeyFeature::service,  KeyFeature::remote,      KeyFeature::sync};
 
 bool IsStandAlone(std::string_view name) {
   return std::find(std::begin(kStandAlone), std::end(kStandAlone), name) != std::end(kStandAlone);
