@@ -292,7 +292,10 @@ void ProfileWidthIncrement(TMain& main, TKivEditButton&, double& v, int rate) {
 template <double (*Get)(const TPulseMeas&), void (TPulseMeas::*Set)(double)>
 struct PulseValue {
   static double GetValue(TMain& main, TKivEditButton&) { return Get(Pulse(main)); }
-  static void SetValue(TMain& main, TKivEditButton&, double v) { (Pulse(main).*Set)(v); }
+  // The pulse setters clamp a typed value but would store "nan".
+  static void SetValue(TMain& main, TKivEditButton&, double v) {
+    if (!std::isnan(v)) (Pulse(main).*Set)(v);
+  }
 };
 
 double PeriodOf(const TPulseMeas& p) { return p.GetPulsePeriod(); }
@@ -352,7 +355,9 @@ void btOffsetUnitSecondsClick(TMain& main, TKivSpeedButton& key) {
 }
 
 double OffsetEpsilonGet(TMain& main, TKivEditButton&) { return EditedKit(main).OffsetEpsilon; }
-void OffsetEpsilonSet(TMain& main, TKivEditButton&, double v) { EditedKit(main).SetOffsetEpsilon(v); }
+void OffsetEpsilonSet(TMain& main, TKivEditButton&, double v) {
+  if (!std::isnan(v)) EditedKit(main).SetOffsetEpsilon(v);
+}
 void OffsetEpsilonIncrement(TMain&, TKivEditButton&, double& v, int rate) { StepValueNice(v, rate, kAxisTime, false); }
 
 }  // namespace

@@ -339,5 +339,32 @@ TEST_F(TimeDomainKeys, TheStandardKeysActOnTheEditedKitsRowAndReturnToDefineSTDs
   }
 }
 
+TEST_F(TimeDomainKeys, TypedValuesOutOfRangeAreClampedAndNanChangesNothing) {
+  constexpr int kSlot = 40;
+  kits.GetKit(kSlot).Reset();
+  main->Editors().CalKitsEdit1.Grid().MoveTo(1, kSlot + 1);
+  main->Editors().CalKitsEdit1.OnRowChange(kSlot + 1);
+  ASSERT_NE(main->SelectedKit(), nullptr);
+  struct Case {
+    KeyId key;
+    double lowest, highest;
+  };
+  const Case cases[] = {
+      {KeyId::btKaiserBeta, 0, 13},        {KeyId::btVelocity, 0.01, 1},
+      {KeyId::btCableFrequency, 1, 999e9}, {KeyId::btPulseDelay, 0, 10},
+      {KeyId::btPulse2Width, 0, 10},       {KeyId::btOffsetEpsilon, 1, 1e6},
+  };
+  for (const Case& c : cases) {
+    TKivEditButton& key = ValueKey(c.key);
+    SCOPED_TRACE(key.Caption());
+    key.OnSetValue(1e300);
+    EXPECT_DOUBLE_EQ(key.OnGetValue(), c.highest);
+    key.OnSetValue(-1e300);
+    EXPECT_DOUBLE_EQ(key.OnGetValue(), c.lowest);
+    key.OnSetValue(std::nan(""));
+    EXPECT_DOUBLE_EQ(key.OnGetValue(), c.lowest);
+  }
+}
+
 }  // namespace time_domain_keys_test
 }  // namespace orbel::test
