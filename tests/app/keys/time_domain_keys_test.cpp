@@ -14,6 +14,7 @@
 #include "app/cable_table_edit.h"
 #include "app/keys/soft_key_pages.h"
 #include "app/main_window_editors.h"
+#include "app/main_window_layout.h"
 #include "app/main_window.h"
 #include "calkit/cal_data_parts.h"
 #include "calkit/cal_kit.h"
@@ -364,6 +365,32 @@ TEST_F(TimeDomainKeys, TypedValuesOutOfRangeAreClampedAndNanChangesNothing) {
     key.OnSetValue(std::nan(""));
     EXPECT_DOUBLE_EQ(key.OnGetValue(), c.lowest);
   }
+}
+
+TEST_F(TimeDomainKeys, TheEditorPagesShowTheirEditorAndAFileDialogKeepsThePagesEvents) {
+  struct Case {
+    PageId page;
+    CellarEditor editor;
+  };
+  for (const Case& c : {Case{PageId::bbCableTable, CellarEditor::CableTableEdit},
+                        Case{PageId::bbResetCableTable, CellarEditor::CableTableEdit},
+                        Case{PageId::bbDefineSTDs, CellarEditor::CalStdsEdit},
+                        Case{PageId::bbDeleteStd, CellarEditor::CalStdsEdit}}) {
+    Page(c.page).SetTopmost(true);
+    EXPECT_TRUE(main->Cellar().Shown(c.editor)) << static_cast<int>(c.page);
+    Page(PageId::bbMain).SetTopmost(true);
+    EXPECT_FALSE(main->Cellar().Shown(c.editor)) << static_cast<int>(c.page);
+  }
+
+  // Without dialogs the file keys are cancelled; the editor stays and so do the page's events.
+  Page(PageId::bbCableTable).SetTopmost(true);
+  for (KeyId key : {KeyId::btCableTableSave, KeyId::btCableTableLoad}) {
+    Key(key).Execute();
+    EXPECT_TRUE(main->Cellar().Shown(CellarEditor::CableTableEdit));
+    EXPECT_TRUE(Page(PageId::bbCableTable).OnShow && Page(PageId::bbCableTable).OnHide);
+  }
+  Key(KeyId::btResetCableTableCancel).Execute();
+  EXPECT_TRUE(Page(PageId::bbCableTable).Topmost());
 }
 
 }  // namespace time_domain_keys_test
