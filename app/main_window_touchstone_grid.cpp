@@ -54,9 +54,8 @@ bool TMain::AdoptTouchstoneGrid(const std::vector<double>& frequencies) {
   }
   TScanRange& range = GetActiveScanRange();
   if (range.MatchesFrequencies(frequencies)) return true;
-  // Cancel is the default, so that an unattended import changes nothing.
-  const int answer =
-      ShowMessageBoxT(GridQuestion(frequencies), "Warning", MB_YESNOCANCEL | MB_ICONWARNING | MB_DEFBUTTON3);
+  // Unattended the box answers Cancel: the import then changes nothing.
+  const int answer = ShowMessageBoxT(GridQuestion(frequencies), "Warning", MB_YESNOCANCEL | MB_ICONWARNING);
   if (answer == IDCANCEL) return false;
   if (answer == IDYES) TakeFrequencyGrid(range, frequencies);
   return true;
