@@ -319,6 +319,22 @@ public:
   std::function<void()> EditActiveMarkerStimulus;
   // ---- end of the marker keys
 
+  // ---- time domain, cable, pulse and standard keys
+  // The modules these keys act on; null in a window built without them.
+  TCableTable* CableTable() const { return modules_.cableTable; }
+  TPulseMeas* PulseMeas() const { return modules_.pulse; }
+  TCalKitsDM* CalKits() const { return modules_.calKits; }
+  // The cable table editor whose row the cable keys act on.
+  TCableTableEdit* CableTableEditor() const;
+  // A Touchstone import's check of the file's frequencies against the active channel: true
+  // when the import may go on. An empty list shows an error box; a list on another grid asks
+  // whether to take it (Yes retunes the channel, No keeps it, Cancel stops the import).
+  bool AdoptTouchstoneGrid(const std::vector<double>& frequencies);
+  // Without asking: the active channel is set to the list's grid unless it is that grid (or
+  // the list is empty).
+  void AdaptSweepToFrequencies(const std::vector<double>& frequencies);
+  // ---- end of the time domain, cable, pulse and standard keys
+
   // ---- the change hooks of the modules: each writes at once the keys, menu items and cells
   // that show its module's settings (main_window_hooks.cpp).
   void ECalChanged();

@@ -23,11 +23,13 @@ TTouchstoneData ReadChecked(const std::string& path) {
   return file;
 }
 
-// The sweep over the file's frequencies, unless it is that sweep already.
-void FollowFrequencies(TScanRange& range, const TTouchstoneData& file) {
-  const double first = file.Frequencies.front(), last = file.Frequencies.back();
+}  // namespace
+
+void TakeFrequencyGrid(TScanRange& range, const std::vector<double>& frequencies) {
+  if (frequencies.empty()) return;
+  const double first = frequencies.front(), last = frequencies.back();
   const double start = std::min(first, last), stop = std::max(first, last);
-  const auto count = file.Frequencies.size();
+  const auto count = frequencies.size();
   if (range.SweepType == kSweepLin && static_cast<std::size_t>(range.Count()) == count &&
       range.FrequencyStart == start && range.FrequencyStop == stop)
     return;
@@ -38,12 +40,10 @@ void FollowFrequencies(TScanRange& range, const TTouchstoneData& file) {
   range.SetPoints(static_cast<int>(std::min<std::size_t>(count, static_cast<std::size_t>(CurrentModelLimits().maxPoints))));
 }
 
-}  // namespace
-
 void LoadTouchstoneIntoChannel(const std::string& path, bool takeFrequencies, int onePortPort) {
   const TTouchstoneData file = ReadChecked(path);
   TScanRange& range = GetActiveScanRange();
-  if (takeFrequencies) FollowFrequencies(range, file);
+  if (takeFrequencies) TakeFrequencyGrid(range, file.Frequencies);
   const std::vector<std::vector<Complex>> params =
       file.Ports == 1 ? std::vector<std::vector<Complex>>{file.S11}
                       : std::vector<std::vector<Complex>>{file.S11, file.S12, file.S21, file.S22};
@@ -53,7 +53,7 @@ void LoadTouchstoneIntoChannel(const std::string& path, bool takeFrequencies, in
 void LoadTouchstoneIntoTraceMemory(const std::string& path, int trace, bool takeFrequencies, int onePortPort) {
   const TTouchstoneData file = ReadChecked(path);
   TTrace& target = GetActiveChannelTrace(trace);
-  if (takeFrequencies) FollowFrequencies(GetActiveScanRange(), file);
+  if (takeFrequencies) TakeFrequencyGrid(GetActiveScanRange(), file.Frequencies);
   if (!target.LoadTouchstoneIntoMemory(file, onePortPort)) Refused();
   if (target.Settings().TraceDisplay == kDisplayData) target.SetTraceDisplay(kDisplayDataAndMemory);
 }

@@ -3,8 +3,15 @@
 // its trigger) or into the newest memory of one of its traces. The main window's rows of the
 // remote commands call these with its options.
 #include <string>
+#include <vector>
 
 namespace orbel {
+
+class TScanRange;
+
+// The sweep becomes linear over the first and last of the frequencies with their count (held
+// to the model's), unless it is that sweep already; an empty list changes nothing.
+void TakeFrequencyGrid(TScanRange& range, const std::vector<double>& frequencies);
 
 // A one- or two-port file (its kind by the extension). The file is read and checked first:
 // nothing read, or a port count other than 1 or 2, raises "Execution error" (200) and changes

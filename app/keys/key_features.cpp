@@ -6,6 +6,7 @@ void RegisterStimulusKeys(KeyActionTable& table);
 void RegisterMarkerKeys(KeyActionTable& table);
 void RegisterAnalysisKeys(KeyActionTable& table);
 void RegisterSteppingKeys(KeyActionTable& table);
+void RegisterTimeDomainKeys(KeyActionTable& table);
 
 namespace {
 
@@ -18,6 +19,7 @@ KeyActionTable BuildKeyActions() {
   RegisterAnalysisKeys(table);
   // Last: the stepping rules complete the value triples registered above.
   RegisterSteppingKeys(table);
+  RegisterTimeDomainKeys(table);
   return table;
 }
 

@@ -1,0 +1,461 @@
+// The keys of the time-domain transform and gate of the active trace, the cable correction of
+// the active channel with its cable table, the pulse measurement, and the standards of the
+// kit editor. Each handler converts the key's input and calls one model operation; the
+// refresh shows the new state.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "app/keys/key_actions.h"
+#include "app/main_window.h"
+#include "app/main_window_editors.h"
+#include "calkit/cal_kit.h"
+#include "calkit/cal_kits_dm.h"
+#include "controls/edit_soft_key.h"
+#include "controls/soft_key.h"
+#include "controls/soft_key_bar.h"
+#include "controls/title_button.h"
+#include "display/step_sizes.h"
+#include "foundation/abort.h"
+#include "foundation/numeric.h"
+#include "foundation/on_screen_keyboard.h"
+#include "model/cable_table.h"
+#include "model/channel.h"
+#include "model/channel_accessors.h"
+#include "model/harmonic_grid.h"
+#include "model/scan_range.h"
+#include "sweep/pulse_meas.h"
+#include "trace/trace.h"
+#include "trace/trace_accessors.h"
+
+namespace orbel {
+namespace time_domain_keys {
+namespace {
+
+using A = KeyAction;
+
+TTrace& Trace() { return GetActiveTraceOfActiveChannel(); }
+const TraceSettings& Td() { return Trace().Settings(); }
+
+// The step-size entry of the pulse timing keys.
+constexpr int kPulseStepKey = 13;
+constexpr double kPulseGrid = 1e-7;  // the pulse generator's 100 ns resolution
+constexpr double kPulseTimeMax = 10.0;
+
+// The module a key needs; a window built without it ignores the key.
+TPulseMeas& Pulse(TMain& main) {
+  if (TPulseMeas* p = main.PulseMeas()) return *p;
+  throw EAbort("");
+}
+TCableTable& Cables(TMain& main) {
+  if (TCableTable* t = main.CableTable()) return *t;
+  throw EAbort("");
+}
+TCalKit& EditedKit(TMain& main) {
+  if (TCalKit* kit = main.SelectedKit()) return *kit;
+  throw EAbort("");
+}
+TCalKitsDM& Kits(TMain& main) {
+  if (TCalKitsDM* kits = main.CalKits()) return *kits;
+  throw EAbort("");
+}
+int SelectedStdRow(TMain& main) { return main.Editors().CalStdsEdit1.GetCurrentRow(); }
+int SelectedCableRow(TMain& main) {
+  const TCableTableEdit* edit = main.CableTableEditor();
+  return edit ? edit->GetCurrentRow() : 0;
+}
+
+// A fixed step of the key's entry when one is set, else the nice series of the time axis.
+void StepFixedOrNice(double& value, int rate, int axisKind, int stepKey) {
+  const TStepSizeDM* steps = InstalledStepSizes();
+  if (!steps || !steps->StepByFixedStep(value, rate, stepKey)) StepValueNice(value, rate, axisKind, false);
+}
+
+void StepNiceClamped(double& value, int rate, int axisKind, double lo, double hi) {
+  StepValueNice(value, rate, axisKind, false);
+  value = std::clamp(value, lo, hi);
+}
+
+// ---- time domain
+
+void btTransformOnClick(TMain&, TKivSpeedButton&) { Trace().SetTransform(!Td().Transform); }
+
+double TransformStartGet(TMain&, TKivEditButton&) { return RoundToSignificant(5, Td().TransformStart); }
+void TransformStartSet(TMain&, TKivEditButton&, double v) { Trace().SetTransformStart(v); }
+double TransformStopGet(TMain&, TKivEditButton&) { return RoundToSignificant(5, Td().TransformStop); }
+void TransformStopSet(TMain&, TKivEditButton&, double v) { Trace().SetTransformStop(v); }
+double TransformCenterGet(TMain&, TKivEditButton&) { return RoundToSignificant(5, Trace().GetTransformCenter()); }
+void TransformCenterSet(TMain&, TKivEditButton&, double v) { Trace().SetTransformCenter(v); }
+double TransformSpanGet(TMain&, TKivEditButton&) { return RoundToSignificant(5, Trace().GetTransformSpan()); }
+void TransformSpanSet(TMain&, TKivEditButton&, double v) { Trace().SetTransformSpan(v); }
+
+double KaiserBetaGet(TMain&, TKivEditButton&) { return Td().TransformKiser; }
+void KaiserBetaSet(TMain&, TKivEditButton&, double v) { Trace().SetKaiserBeta(v); }
+void KaiserBetaIncrement(TMain&, TKivEditButton&, double& v, int rate) { v = std::clamp(v + rate, 0.0, 13.0); }
+
+double TransformWidthGet(TMain&, TKivEditButton&) { return Trace().GetImpulseWidth(); }
+void TransformWidthSet(TMain&, TKivEditButton&, double v) { Trace().SetImpulseWidth(v); }
+void TransformWidthIncrement(TMain&, TKivEditButton&, double& v, int rate) {
+  const TTrace& t = Trace();
+  StepNiceClamped(v, rate, kAxisTime, t.GetImpulseWidthMin(), t.GetImpulseWidthMax());
+}
+
+void btWindowMaxClick(TMain&, TKivSpeedButton&) { Trace().SetKaiserBeta(13); }
+void btWindowNormClick(TMain&, TKivSpeedButton&) { Trace().SetKaiserBeta(6); }
+void btWindowMinClick(TMain&, TKivSpeedButton&) { Trace().SetKaiserBeta(0); }
+
+void btTransBandPassClick(TMain&, TKivSpeedButton&) { Trace().SetTransformType(0); }
+void btTransLowPassStepClick(TMain&, TKivSpeedButton&) { Trace().SetTransformType(1); }
+void btTransLowPassImpClick(TMain&, TKivSpeedButton&) { Trace().SetTransformType(2); }
+
+void btTransformUnit1Click(TMain& main, TKivSpeedButton& key) {
+  Trace().SetTransformUnit(key.Tag());
+  main.SoftKeyPages().Page(PageId::bbTransform).SetTopmost(true);
+}
+void btReflectionType1Click(TMain& main, TKivSpeedButton& key) {
+  Trace().SetReflectionType(key.Tag());
+  main.SoftKeyPages().Page(PageId::bbTransform).SetTopmost(true);
+}
+
+// The same operation as the remote low-pass frequency command.
+void btFreqLowPassClick(TMain&, TKivSpeedButton&) { SetHarmonicGrid(GetActiveScanRange()); }
+void btExtrapolateDCClick(TMain&, TKivSpeedButton&) { Trace().SetExtrapolateDC(!Td().ExtrapolateDC); }
+
+double DCValueGet(TMain&, TKivEditButton&) { return Td().DCValue; }
+void DCValueSet(TMain&, TKivEditButton&, double v) { Trace().SetDCValue(v); }
+void DCValueIncrement(TMain&, TKivEditButton&, double& v, int rate) { v = std::clamp(v + rate * 0.01, -1.0, 1.0); }
+
+// ---- gating
+
+void btGatingOnClick(TMain&, TKivSpeedButton&) { Trace().SetGating(!Td().Gating); }
+
+double GatingStartGet(TMain&, TKivEditButton&) { return RoundToSignificant(5, Td().GatingStart); }
+void GatingStartSet(TMain&, TKivEditButton&, double v) { Trace().SetGatingStart(v); }
+double GatingStopGet(TMain&, TKivEditButton&) { return RoundToSignificant(5, Td().GatingStop); }
+void GatingStopSet(TMain&, TKivEditButton&, double v) { Trace().SetGatingStop(v); }
+double GatingCenterGet(TMain&, TKivEditButton&) { return RoundToSignificant(5, Trace().GetGatingCenter()); }
+void GatingCenterSet(TMain&, TKivEditButton&, double v) { Trace().SetGatingCenter(v); }
+double GatingSpanGet(TMain&, TKivEditButton&) { return RoundToSignificant(5, Trace().GetGatingSpan()); }
+void GatingSpanSet(TMain&, TKivEditButton&, double v) { Trace().SetGatingSpan(v); }
+
+void btGatingTypeClick(TMain&, TKivSpeedButton&) { Trace().SetGatingType(Td().GatingType == 0 ? 1 : 0); }
+void btGateDUTTypeClick(TMain&, TKivSpeedButton&) {
+  TTrace& t = Trace();
+  t.SetLowPass(!t.IsLowPass());
+}
+void btShapeMaxClick(TMain&, TKivSpeedButton&) { Trace().SetGatingShape(3); }
+void btShapeWideClick(TMain&, TKivSpeedButton&) { Trace().SetGatingShape(2); }
+void btShapeNormalClick(TMain&, TKivSpeedButton&) { Trace().SetGatingShape(1); }
+void btShapeMinClick(TMain&, TKivSpeedButton&) { Trace().SetGatingShape(0); }
+
+// ---- cable correction
+
+void btCableCorrectionClick(TMain&, TKivSpeedButton&) {
+  TChannel& c = GetActiveChannel();
+  c.SetCableCorrection(!c.CableCorrection);
+}
+
+double VelocityGet(TMain&, TKivEditButton&) { return GetActiveChannel().VelocityFactor; }
+void VelocitySet(TMain&, TKivEditButton&, double v) { GetActiveChannel().SetVelocityFactor(v); }
+void VelocityIncrement(TMain&, TKivEditButton&, double& v, int rate) { StepNiceClamped(v, rate, kAxisTime, 0.01, 1.0); }
+
+double CableLossGet(TMain&, TKivEditButton&) { return GetActiveChannel().CoaxLoss; }
+void CableLossSet(TMain&, TKivEditButton&, double v) { GetActiveChannel().SetCoaxLoss(v); }
+void CableLossIncrement(TMain&, TKivEditButton&, double& v, int rate) { StepNiceClamped(v, rate, 3, 0.0, 200.0); }
+
+double CableFrequencyGet(TMain&, TKivEditButton&) { return GetActiveChannel().LossFrequency; }
+void CableFrequencySet(TMain&, TKivEditButton&, double v) { GetActiveChannel().SetLossFrequency(v); }
+void CableFrequencyIncrement(TMain&, TKivEditButton&, double& v, int rate) {
+  StepNiceClamped(v, rate, 0, 1.0, kCableFrequencyMax);
+}
+
+void FocusCableGrid(TMain& main) {
+  TCableTableEdit* edit = main.CableTableEditor();
+  if (edit && main.Cellar().Shown(CellarEditor::CableTableEdit)) edit->sgCableTable.SetFocus();
+}
+void bbCableTableShow(TMain& main, TKivButtonBar&) {
+  main.ShowInCellar(CellarEditor::CableTableEdit, true);
+  FocusCableGrid(main);
+}
+void bbCableTableHide(TMain& main, TKivButtonBar&) { main.ShowInCellar(CellarEditor::CableTableEdit, false); }
+void bbCableTableEnter(TMain& main, TKivButtonBar&) { FocusCableGrid(main); }
+
+void btCableTableAddClick(TMain& main, TKivSpeedButton&) {
+  TCableTable& t = Cables(main);
+  t.InsertEntry(std::clamp(SelectedCableRow(main), 0, t.Count()));
+}
+void btCableTableDeleteClick(TMain& main, TKivSpeedButton&) {
+  TCableTable& t = Cables(main);
+  const int row = SelectedCableRow(main);
+  if (row >= 0 && row < t.Count()) t.DeleteEntry(row);
+}
+void btSelectCableClick(TMain& main, TKivSpeedButton&) {
+  GetActiveChannel().SelectCable(SelectedCableRow(main));
+  main.SoftKeyPages().Page(PageId::bbCableParameters).SetTopmost(true);
+}
+void btResetCableTableOkClick(TMain& main, TKivSpeedButton&) {
+  Cables(main).Reset();
+  main.SoftKeyPages().Page(PageId::bbCableTable).SetTopmost(true);
+}
+void btResetCableTableCancelClick(TMain& main, TKivSpeedButton&) {
+  main.SoftKeyPages().Page(PageId::bbCableTable).SetTopmost(true);
+}
+
+// The file dialog must not hide the cable table editor: the page's show and hide events are
+// detached while it is open, and restored however the dialog ends.
+class DetachedPageEvents {
+public:
+  explicit DetachedPageEvents(TKivButtonBar& page)
+      : page_(page), show_(std::move(page.OnShow)), hide_(std::move(page.OnHide)) {
+    page_.OnShow = nullptr;
+    page_.OnHide = nullptr;
+  }
+  ~DetachedPageEvents() {
+    page_.OnShow = std::move(show_);
+    page_.OnHide = std::move(hide_);
+  }
+  DetachedPageEvents(const DetachedPageEvents&) = delete;
+  DetachedPageEvents& operator=(const DetachedPageEvents&) = delete;
+
+private:
+  TKivButtonBar& page_;
+  TNotifyEvent show_, hide_;
+};
+
+void btCableTableSaveClick(TMain& main, TKivSpeedButton&) {
+  DetachedPageEvents detached(main.SoftKeyPages().Page(PageId::bbCableTable));
+  main.btCableTableSaveClick();
+}
+void btCableTableLoadClick(TMain& main, TKivSpeedButton&) {
+  DetachedPageEvents detached(main.SoftKeyPages().Page(PageId::bbCableTable));
+  main.btCableTableLoadClick();
+}
+
+// ---- pulse measurement
+
+void btPulseMeasEnClick(TMain& main, TKivSpeedButton&) {
+  TPulseMeas& p = Pulse(main);
+  p.SetEnabled(!p.Values().Enabled);
+}
+void btPulseMode0Click(TMain& main, TKivSpeedButton& key) {
+  TPulseMeas& p = Pulse(main);
+  if (key.Tag() == 2) {
+    p.SetSynchronous(false);
+  } else {
+    p.SetSynchronous(true);
+    p.SetChannelMode(main.ActiveView(), key.Tag());
+  }
+  main.SoftKeyPages().Page(PageId::bbPulseMeas).SetTopmost(true);
+}
+void btPulseTriggerClick(TMain& main, TKivSpeedButton&) {
+  TPulseMeas& p = Pulse(main);
+  p.SetExtTrigger(!p.Values().ExtTrigger);
+}
+void btPulseReadyClick(TMain& main, TKivSpeedButton&) {
+  TPulseMeas& p = Pulse(main);
+  p.SetReadyForPulse(!p.Values().ReadyForPulse);
+}
+void btExtPulseEnableClick(TMain& main, TKivSpeedButton&) {
+  TPulseMeas& p = Pulse(main);
+  p.SetExtPulseEnable(!p.IsExtPulseEnable());
+}
+void btPulseTrigOut1Click(TMain& main, TKivSpeedButton& key) { Pulse(main).SetTrigOutFunction(key.Tag()); }
+void btPulseTrigIn1Click(TMain& main, TKivSpeedButton& key) { Pulse(main).SetTrigInFunction(key.Tag()); }
+
+// Pulse timings step on the generator's 100 ns grid; a step that the grid rounds back to the
+// old value still moves by whole grid steps.
+void PulseDelayIncrement(TMain&, TKivEditButton&, double& v, int rate) {
+  const double before = v;
+  StepFixedOrNice(v, rate, kAxisTime, kPulseStepKey);
+  v = std::round(v / kPulseGrid) * kPulseGrid;
+  if (IsSameDouble(v, before)) v += rate * kPulseGrid;
+  v = std::clamp(v, 0.0, kPulseTimeMax);
+}
+
+// The acquisition width moves so that 1.2 / width walks the series 1, 1.5, 2, 3, 5, 7, 10.
+void PulseAcqTimeIncrement(TMain&, TKivEditButton&, double& v, int rate) {
+  if (!(v > 0) || !std::isfinite(v)) return;
+  const double x = rate <= 0 ? v * 0.7 : v * (1 / 0.7);
+  const double next = RoundToSignificant(2, 1.2 / RoundToNiceScale(1.2 / x));
+  if (std::isfinite(next) && next > 0) v = next;
+}
+
+// The profile time is a whole number of the profile's time steps.
+void ProfileWidthIncrement(TMain& main, TKivEditButton&, double& v, int rate) {
+  const double before = v;
+  StepFixedOrNice(v, rate, kAxisTime, kPulseStepKey);
+  const TProfileGrid grid = Pulse(main).ComputeProfileGrid(v);
+  v = grid.Count * grid.Step;
+  if (IsSameDouble(v, before)) v += (rate < 0 ? -1.1 : 1.1) * grid.Step;
+}
+
+template <double (*Get)(const TPulseMeas&), void (TPulseMeas::*Set)(double)>
+struct PulseValue {
+  static double GetValue(TMain& main, TKivEditButton&) { return Get(Pulse(main)); }
+  // The pulse setters clamp a typed value but would store "nan".
+  static void SetValue(TMain& main, TKivEditButton&, double v) {
+    if (!std::isnan(v)) (Pulse(main).*Set)(v);
+  }
+};
+
+double PeriodOf(const TPulseMeas& p) { return p.GetPulsePeriod(); }
+double WidthOf(const TPulseMeas& p) { return p.GetPulseWidth(); }
+double DelayOf(const TPulseMeas& p) { return p.Values().PulseDelay; }
+double AcqTimeOf(const TPulseMeas& p) { return p.Values().AcqTime; }
+double AcqDelayOf(const TPulseMeas& p) { return p.Values().AcqDelay; }
+double ProfileWidthOf(const TPulseMeas& p) { return p.Values().ProfileWidth; }
+double Pulse1DelayOf(const TPulseMeas& p) { return p.Values().Pulse1Delay; }
+double Pulse1WidthOf(const TPulseMeas& p) { return p.Values().Pulse1Width; }
+double Pulse2DelayOf(const TPulseMeas& p) { return p.Values().Pulse2Delay; }
+double Pulse2WidthOf(const TPulseMeas& p) { return p.Values().Pulse2Width; }
+
+// ---- standard definitions of the edited kit
+
+void FocusStdsGrid(TMain& main) {
+  if (main.Cellar().Shown(CellarEditor::CalStdsEdit)) main.Editors().CalStdsEdit1.Grid().SetFocus();
+}
+void bbDefineSTDsShow(TMain& main, TKivButtonBar&) {
+  main.ShowInCellar(CellarEditor::CalStdsEdit, true);
+  FocusStdsGrid(main);
+}
+void bbDefineSTDsHide(TMain& main, TKivButtonBar&) {
+  main.ShowInCellar(CellarEditor::CalStdsEdit, false);
+  CloseOnScreenKeyboard();
+}
+void bbDefineSTDsTopButtonEnter(TMain& main, TKivButtonBar&) { FocusStdsGrid(main); }
+
+// The standards editor lies in the bottom panel: the keyboard goes to the top of the screen.
+void btCalStdEditOSKClick(TMain&, TKivSpeedButton&) { ToggleOnScreenKeyboard(0); }
+void btAddStdClick(TMain& main, TKivSpeedButton&) { EditedKit(main).AddStd(SelectedStdRow(main)); }
+void btDeleteStdOkClick(TMain& main, TKivSpeedButton&) {
+  TCalKit& kit = EditedKit(main);
+  const int row = SelectedStdRow(main);
+  if (row >= 0 && row < kit.StdCount()) kit.DeleteStd(row);
+  main.SoftKeyPages().Page(PageId::bbDefineSTDs).SetTopmost(true);
+}
+void btDeleteStdNoClick(TMain& main, TKivSpeedButton&) {
+  main.SoftKeyPages().Page(PageId::bbDefineSTDs).SetTopmost(true);
+}
+void CopyStds(TMain& main, bool all) {
+  EditedKit(main);  // a row that names no kit copies nothing
+  Kits(main).CopyStds(main.Editors().CalKitsEdit1.GetCurrentKit(), SelectedStdRow(main), all);
+}
+void btCopySTDClick(TMain& main, TKivSpeedButton&) { CopyStds(main, false); }
+void btCopyAllSTDsClick(TMain& main, TKivSpeedButton&) { CopyStds(main, true); }
+void btPasteSTDsClick(TMain& main, TKivSpeedButton&) {
+  EditedKit(main);
+  TCalKitsDM& kits = Kits(main);
+  if (kits.CanPasteStds()) kits.PasteStds(main.Editors().CalKitsEdit1.GetCurrentKit(), SelectedStdRow(main));
+}
+void btSTDUpClick(TMain& main, TKivSpeedButton&) { main.Editors().CalStdsEdit1.MoveUp(); }
+void btSTDDownClick(TMain& main, TKivSpeedButton&) { main.Editors().CalStdsEdit1.MoveDown(); }
+void btOffsetUnitSecondsClick(TMain& main, TKivSpeedButton& key) {
+  EditedKit(main).SetOffsetUnit(key.Tag());
+  main.SoftKeyPages().Page(PageId::bbDefineSTDs).SetTopmost(true);
+}
+
+double OffsetEpsilonGet(TMain& main, TKivEditButton&) { return EditedKit(main).OffsetEpsilon; }
+void OffsetEpsilonSet(TMain& main, TKivEditButton&, double v) {
+  if (!std::isnan(v)) EditedKit(main).SetOffsetEpsilon(v);
+}
+void OffsetEpsilonIncrement(TMain&, TKivEditButton&, double& v, int rate) { StepValueNice(v, rate, kAxisTime, false); }
+
+}  // namespace
+}  // namespace time_domain_keys
+
+void RegisterTimeDomainKeys(KeyActionTable& t) {
+  using namespace time_domain_keys;
+  t.BeginFeature(KeyFeature::time_domain);
+
+  t.SetClick(A::btTransformOnClick, btTransformOnClick);
+  // The stepping of the transform and gate windows belongs to the stepping rules.
+  t.SetValue(A::TransformStart, TransformStartGet, TransformStartSet, nullptr);
+  t.SetValue(A::TransformStop, TransformStopGet, TransformStopSet, nullptr);
+  t.SetValue(A::TransformCenter, TransformCenterGet, TransformCenterSet, nullptr);
+  t.SetValue(A::TransformSpan, TransformSpanGet, TransformSpanSet, nullptr);
+  t.SetValue(A::KaiserBeta, KaiserBetaGet, KaiserBetaSet, KaiserBetaIncrement);
+  t.SetValue(A::TransformWidth, TransformWidthGet, TransformWidthSet, TransformWidthIncrement);
+  t.SetClick(A::btWindowMaxClick, btWindowMaxClick);
+  t.SetClick(A::btWindowNormClick, btWindowNormClick);
+  t.SetClick(A::btWindowMinClick, btWindowMinClick);
+  t.SetClick(A::btTransBandPassClick, btTransBandPassClick);
+  t.SetClick(A::btTransLowPassStepClick, btTransLowPassStepClick);
+  t.SetClick(A::btTransLowPassImpClick, btTransLowPassImpClick);
+  t.SetClick(A::btTransformUnit1Click, btTransformUnit1Click);
+  t.SetClick(A::btReflectionType1Click, btReflectionType1Click);
+  t.SetClick(A::btFreqLowPassClick, btFreqLowPassClick);
+  t.SetClick(A::btExtrapolateDCClick, btExtrapolateDCClick);
+  t.SetValue(A::DCValue, DCValueGet, DCValueSet, DCValueIncrement);
+
+  t.SetClick(A::btGatingOnClick, btGatingOnClick);
+  t.SetValue(A::GatingStart, GatingStartGet, GatingStartSet, nullptr);
+  t.SetValue(A::GatingStop, GatingStopGet, GatingStopSet, nullptr);
+  t.SetValue(A::GatingCenter, GatingCenterGet, GatingCenterSet, nullptr);
+  t.SetValue(A::GatingSpan, GatingSpanGet, GatingSpanSet, nullptr);
+  t.SetClick(A::btGatingTypeClick, btGatingTypeClick);
+  t.SetClick(A::btGateDUTTypeClick, btGateDUTTypeClick);
+  t.SetClick(A::btShapeMaxClick, btShapeMaxClick);
+  t.SetClick(A::btShapeWideClick, btShapeWideClick);
+  t.SetClick(A::btShapeNormalClick, btShapeNormalClick);
+  t.SetClick(A::btShapeMinClick, btShapeMinClick);
+
+  t.SetClick(A::btCableCorrectionClick, btCableCorrectionClick);
+  t.SetValue(A::Velocity, VelocityGet, VelocitySet, VelocityIncrement);
+  t.SetValue(A::CableLoss, CableLossGet, CableLossSet, CableLossIncrement);
+  t.SetValue(A::CableFrequency, CableFrequencyGet, CableFrequencySet, CableFrequencyIncrement);
+  t.SetPageEvent(A::bbCableTableShow, bbCableTableShow);
+  t.SetPageEvent(A::bbCableTableHide, bbCableTableHide);
+  t.SetPageEvent(A::bbCableTableEnter, bbCableTableEnter);
+  t.SetClick(A::btCableTableAddClick, btCableTableAddClick);
+  t.SetClick(A::btCableTableDeleteClick, btCableTableDeleteClick);
+  t.SetClick(A::btSelectCableClick, btSelectCableClick);
+  t.SetClick(A::btResetCableTableOkClick, btResetCableTableOkClick);
+  t.SetClick(A::btResetCableTableCancelClick, btResetCableTableCancelClick);
+  t.SetClick(A::btCableTableSaveClick, btCableTableSaveClick);
+  t.SetClick(A::btCableTableLoadClick, btCableTableLoadClick);
+
+  t.SetClick(A::btPulseMeasEnClick, btPulseMeasEnClick);
+  t.SetClick(A::btPulseMode0Click, btPulseMode0Click);
+  t.SetClick(A::btPulseTriggerClick, btPulseTriggerClick);
+  t.SetClick(A::btPulseReadyClick, btPulseReadyClick);
+  t.SetClick(A::btExtPulseEnableClick, btExtPulseEnableClick);
+  t.SetClick(A::btPulseTrigOut1Click, btPulseTrigOut1Click);
+  t.SetClick(A::btPulseTrigIn1Click, btPulseTrigIn1Click);
+  using Period = PulseValue<PeriodOf, &TPulseMeas::SetPulsePeriod>;
+  using Width = PulseValue<WidthOf, &TPulseMeas::SetPulseWidth>;
+  using Delay = PulseValue<DelayOf, &TPulseMeas::SetPulseDelay>;
+  using AcqTime = PulseValue<AcqTimeOf, &TPulseMeas::SetAcqTime>;
+  using AcqDelay = PulseValue<AcqDelayOf, &TPulseMeas::SetAcqDelay>;
+  using Profile = PulseValue<ProfileWidthOf, &TPulseMeas::SetProfileWidth>;
+  using P1Delay = PulseValue<Pulse1DelayOf, &TPulseMeas::SetPulse1Delay>;
+  using P1Width = PulseValue<Pulse1WidthOf, &TPulseMeas::SetPulse1Width>;
+  using P2Delay = PulseValue<Pulse2DelayOf, &TPulseMeas::SetPulse2Delay>;
+  using P2Width = PulseValue<Pulse2WidthOf, &TPulseMeas::SetPulse2Width>;
+  t.SetValue(A::PulsePeriod, Period::GetValue, Period::SetValue, PulseDelayIncrement);
+  t.SetValue(A::PulseWidth, Width::GetValue, Width::SetValue, PulseDelayIncrement);
+  t.SetValue(A::PulseDelay, Delay::GetValue, Delay::SetValue, PulseDelayIncrement);
+  t.SetValue(A::PulseAcqTime, AcqTime::GetValue, AcqTime::SetValue, PulseAcqTimeIncrement);
+  t.SetValue(A::PulseAcqDelay, AcqDelay::GetValue, AcqDelay::SetValue, PulseDelayIncrement);
+  t.SetValue(A::ProfileWidth, Profile::GetValue, Profile::SetValue, ProfileWidthIncrement);
+  t.SetValue(A::Pulse1Delay, P1Delay::GetValue, P1Delay::SetValue, PulseDelayIncrement);
+  t.SetValue(A::Pulse1Width, P1Width::GetValue, P1Width::SetValue, PulseDelayIncrement);
+  t.SetValue(A::Pulse2Delay, P2Delay::GetValue, P2Delay::SetValue, PulseDelayIncrement);
+  t.SetValue(A::Pulse2Width, P2Width::GetValue, P2Width::SetValue, PulseDelayIncrement);
+
+  t.SetPageEvent(A::bbDefineSTDsShow, bbDefineSTDsShow);
+  t.SetPageEvent(A::bbDefineSTDsHide, bbDefineSTDsHide);
+  t.SetPageEvent(A::bbDefineSTDsTopButtonEnter, bbDefineSTDsTopButtonEnter);
+  t.SetClick(A::btCalStdEditOSKClick, btCalStdEditOSKClick);
+  t.SetClick(A::btAddStdClick, btAddStdClick);
+  t.SetClick(A::btDeleteStdOkClick, btDeleteStdOkClick);
+  t.SetClick(A::btDeleteStdNoClick, btDeleteStdNoClick);
+  t.SetClick(A::btCopySTDClick, btCopySTDClick);
+  t.SetClick(A::btCopyAllSTDsClick, btCopyAllSTDsClick);
+  t.SetClick(A::btPasteSTDsClick, btPasteSTDsClick);
+  t.SetClick(A::btSTDUpClick, btSTDUpClick);
+  t.SetClick(A::btSTDDownClick, btSTDDownClick);
+  t.SetClick(A::btOffsetUnitSecondsClick, btOffsetUnitSecondsClick);
+  t.SetValue(A::OffsetEpsilon, OffsetEpsilonGet, OffsetEpsilonSet, OffsetEpsilonIncrement);
+}
+
+}  // namespace orbel
