@@ -1,12 +1,18 @@
 #include "app/keys/key_actions.h"
 
 namespace orbel {
+
+void RegisterMeasurementKeys(KeyActionTable& table);
+void RegisterTriggerKeys(KeyActionTable& table);
+
 namespace {
 
 // The one list of features. A feature whose handlers land adds its registration call here
 // (each in its own file, app/keys/<feature>_keys.cpp).
 KeyActionTable BuildKeyActions() {
   KeyActionTable table;
+  RegisterMeasurementKeys(table);
+  RegisterTriggerKeys(table);
   return table;
 }
 
