@@ -1,13 +1,13 @@
 // The trigger keys: the initiate mode of the active channel or of all sixteen, and the sweep
 // engine's trigger source, input, scope and output. Radio pages hand on their key's position
 // (the route pages their tag) and return to their parent page; toggles hand on the negation.
+#include <cmath>
+
 #include "app/keys/key_actions.h"
 #include "app/main_window.h"
 #include "controls/edit_soft_key.h"
 #include "controls/soft_key.h"
 #include "controls/soft_key_bar.h"
-#include <cmath>
-
 #include "foundation/numeric.h"
 #include "link/device.h"
 #include "model/channel_accessors.h"
