@@ -584,8 +584,9 @@ public:
   // The lock page's "Cancel": sets the running lock's flag; nothing without a lock.
   void CancelMeasurementLock();
   bool MeasurementLockRunning() const { return measurementLock_ != nullptr; }
-  // The power-sensor zeroing around `zero`: RF output off and the window disabled for it; the
-  // window enabled and the RF output state restored however `zero` ends.
+  // The power-sensor zeroing around `zero`: RF output off and the window (left part and soft
+  // keys with it) disabled for it; the window enabled and the RF output state restored however
+  // `zero` ends.
   void RunPowerSensorZeroing(const std::function<void()>& zero);
   // The program's power meter zeroed that way; EAbort "No power meter" (200) without one.
   void ZeroPowerSensor();

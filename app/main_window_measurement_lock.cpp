@@ -48,9 +48,11 @@ void TMain::RunPowerSensorZeroing(const std::function<void()>& zero) {
   struct Restore {
     TMain& main;
     TScanner* scanner;
-    bool rfOn;
+    bool rfOn, leftPart, softKeys;
     ~Restore() {
       main.windowEnabled_ = true;
+      main.leftPartEnabled_ = leftPart;
+      main.softKeysEnabled_ = softKeys;
       main.PanelsChanged();
       if (!scanner || scanner->RFOut == rfOn) return;
       try {
@@ -61,8 +63,11 @@ void TMain::RunPowerSensorZeroing(const std::function<void()>& zero) {
     }
   };
   if (scanner) scanner->SetRfOut(false);
-  Restore restore{*this, scanner, rfOn};
+  Restore restore{*this, scanner, rfOn, leftPartEnabled_, softKeysEnabled_};
+  // The whole window: the panels the front end disables, and the flag for the rest.
   windowEnabled_ = false;
+  leftPartEnabled_ = false;
+  softKeysEnabled_ = false;
   PanelsChanged();
   zero();
 }

@@ -191,7 +191,7 @@ TEST_F(MeasurementKeys, ZeroingRestoresWindowAndRfOutputHoweverItEnds) {
       bool rfDuring = true, enabledDuring = true;
       auto zero = [&] {
         rfDuring = Engine().RFOut;
-        enabledDuring = main->WindowEnabled();
+        enabledDuring = main->WindowEnabled() || main->SoftKeysEnabled() || main->LeftPartEnabled();
         if (fails) throw EAbort("Zeroing failed", 200);
       };
       if (fails) EXPECT_THROW(main->RunPowerSensorZeroing(zero), EAbort);
@@ -199,6 +199,8 @@ TEST_F(MeasurementKeys, ZeroingRestoresWindowAndRfOutputHoweverItEnds) {
       EXPECT_FALSE(rfDuring);
       EXPECT_FALSE(enabledDuring);
       EXPECT_TRUE(main->WindowEnabled());
+      EXPECT_TRUE(main->SoftKeysEnabled());
+      EXPECT_TRUE(main->LeftPartEnabled());
       EXPECT_EQ(Engine().RFOut, rf);
     }
   }
