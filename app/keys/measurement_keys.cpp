@@ -6,6 +6,7 @@
 #include "app/keys/soft_key_pages.h"
 #include "app/keys/value_conversion.h"
 #include "app/main_window.h"
+#include "app/service_access.h"
 #include "calkit/cal_hosts.h"
 #include "controls/edit_soft_key.h"
 #include "controls/soft_key.h"
@@ -108,10 +109,10 @@ void btVoltRange1Click(TMain& main, TKivSpeedButton& key) {
 
 // ---- power sensor
 
-// The sensor measures at the stimulus port of the active trace.
+// At the port the page's "Select Port" chose; the tag is the sensor's output (the port key
+// stands above the output keys, so their positions are not it).
 void btPowerSensor1Click(TMain&, TKivSpeedButton& key) {
-  const int source = ActiveTrace().Source();
-  InstalledCalService().SetupPowerSensorTrace(source == 1 ? 1 : 0, key.Ordinal());
+  InstalledCalService().SetupPowerSensorTrace(InstalledServiceAccess().Adjustments().PowerTuningPort, key.Tag());
 }
 
 void btPowerSensorZeroingClick(TMain& main, TKivSpeedButton&) { main.ZeroPowerSensor(); }

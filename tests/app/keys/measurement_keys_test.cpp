@@ -8,7 +8,10 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "calkit/cal_hosts.h"
 #include "foundation/abort.h"
 #include "model/channel.h"
 #include "model/channel_accessors.h"
@@ -207,6 +210,28 @@ TEST_F(MeasurementKeys, ZeroingRestoresWindowAndRfOutputHoweverItEnds) {
   // Without a meter the key shows nothing and changes nothing.
   Press(KeyId::btPowerSensorZeroing1);
   EXPECT_TRUE(main->WindowEnabled());
+}
+
+// Records the power-sensor traces asked for.
+struct RecordingService final : CalService {
+  bool AdapterCalActive() const override { return false; }
+  bool SetupPowerSensorTrace(int port, int output) override {
+    calls.emplace_back(port, output);
+    return true;
+  }
+  std::vector<std::pair<int, int>> calls;
+};
+
+TEST_F(MeasurementKeys, PowerSensorKeysWithoutAServiceObjectAskNothing) {
+  RecordingService service;
+  InstallCalService(&service);
+  for (KeyId key : {KeyId::btPowerSensor1, KeyId::btRFPowerSensor, KeyId::btLOPowerSensor}) {
+    Key(key).SetEnabled(true);  // the output keys wait for a frequency extender
+    Press(key);
+  }
+  InstallCalService(nullptr);
+  EXPECT_TRUE(service.calls.empty());
+  EXPECT_EQ(Trace().Kind(), kMeasSParameter);
 }
 
 TEST_F(MeasurementKeys, TriggerKeysPassPositionsAndTagsAndReturn) {
