@@ -82,6 +82,11 @@ public:
   void SetMainWindowVisible(bool visible) override { main_.SetMainWindowVisible(visible); }
   void HideDisplay() override { main_.HideDisplay(); }
   void ShowDisplay() override { main_.ShowDisplay(); }
+  std::unique_ptr<MeasurementLock> BeginMeasurementLock(const std::string& caption,
+                                                        const std::string& subCaption) override {
+    return main_.BeginMeasurementLock(caption, subCaption);
+  }
+  void EndMeasurementLock() override { main_.EndMeasurementLock(); }
   TDisplayProperties* DisplayProperties() override { return main_.Display(); }
   TMarkerProperties* MarkerProperties() override { return main_.Markers(); }
   WindowBounds GetMainWindowBounds() const override { return main_.GetWindowBounds(); }

@@ -149,6 +149,7 @@ struct MainMenuBarLook {
 
 
 class MainWindowServices;
+class MeasurementLock;
 struct MainWindowEditors;
 class PrintImage;
 class TSoftKeyPages;
@@ -620,6 +621,33 @@ private:
   // ---- calibration keys
   void SyncOffsetUnitKeys();
   CalKeyState calKeys_;
+
+  // ---- measurement keys
+public:
+  // The measurement lock: the page in front is remembered, the lock page shows the caption and
+  // sub-caption, the left part of the window is disabled and LockState is 1. The object owns
+  // the cancel flag and ends the lock when it goes, however its caller ends.
+  std::unique_ptr<MeasurementLock> BeginMeasurementLock(const std::string& caption, const std::string& subCaption);
+  // The left part enabled again, LockState 0, the remembered page (or the main page) in front.
+  void EndMeasurementLock();
+  // The lock page's "Cancel": sets the running lock's flag; nothing without a lock.
+  void CancelMeasurementLock();
+  bool MeasurementLockRunning() const { return measurementLock_ != nullptr; }
+  // The power-sensor zeroing around `zero`: RF output off and the window (left part and soft
+  // keys with it) disabled for it; the window enabled and the RF output state restored however
+  // `zero` ends.
+  void RunPowerSensorZeroing(const std::function<void()>& zero);
+  // The program's power meter zeroed that way; EAbort "No power meter" (200) without one.
+  void ZeroPowerSensor();
+  bool WindowEnabled() const { return windowEnabled_; }
+  // Opens the in-place title editor of a channel window (the front end sets it).
+  std::function<void(TView&)> OpenTitleEditor;
+
+private:
+  MeasurementLock* measurementLock_ = nullptr;
+  TKivButtonBar* lockReturnPage_ = nullptr;
+  bool windowEnabled_ = true;
+  // ---- end of the measurement keys
 };
 
 }  // namespace orbel

@@ -7,6 +7,8 @@ void RegisterMarkerKeys(KeyActionTable& table);
 void RegisterAnalysisKeys(KeyActionTable& table);
 void RegisterSteppingKeys(KeyActionTable& table);
 void RegisterTimeDomainKeys(KeyActionTable& table);
+void RegisterMeasurementKeys(KeyActionTable& table);
+void RegisterTriggerKeys(KeyActionTable& table);
 
 namespace {
 
@@ -20,6 +22,8 @@ KeyActionTable BuildKeyActions() {
   // Last: the stepping rules complete the value triples registered above.
   RegisterSteppingKeys(table);
   RegisterTimeDomainKeys(table);
+  RegisterMeasurementKeys(table);
+  RegisterTriggerKeys(table);
   return table;
 }
 

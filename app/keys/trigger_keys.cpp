@@ -1,0 +1,114 @@
+// The trigger keys: the initiate mode of the active channel or of all sixteen, and the sweep
+// engine's trigger source, input, scope and output. Radio pages hand on their key's position
+// (the route pages their tag) and return to their parent page; toggles hand on the negation.
+#include <cmath>
+
+#include "app/keys/key_actions.h"
+#include "app/main_window.h"
+#include "controls/edit_soft_key.h"
+#include "controls/soft_key.h"
+#include "controls/soft_key_bar.h"
+#include "foundation/numeric.h"
+#include "link/device.h"
+#include "model/channel_accessors.h"
+#include "model/scan_range.h"
+#include "sweep/scanner_module.h"
+#include "sweep/trigger_operations.h"
+
+namespace orbel {
+namespace {
+
+TScanner& Engine() { return RequiredScanner(); }
+
+void Return(TKivSpeedButton& key) {
+  if (TKivButtonBar* page = key.ParentBar()) page->Return();
+}
+
+void btHoldClick(TMain&, TKivSpeedButton& key) { GetActiveScanRange().SetTriggerMode(key.Ordinal()); }
+void btHoldAllClick(TMain&, TKivSpeedButton&) { SetAllChannelsContinuous(false); }
+void btContinuousAllClick(TMain&, TKivSpeedButton&) { SetAllChannelsContinuous(true); }
+
+void btInternalClick(TMain&, TKivSpeedButton& key) {
+  Engine().SetTriggerSource(key.Ordinal());
+  Return(key);
+}
+
+void btRestartClick(TMain&, TKivSpeedButton&) { Engine().Restart(); }
+
+// The key triggers only the manual source; the checks and errors are the remote trigger's.
+void btTriggerManualClick(TMain&, TKivSpeedButton&) {
+  if (Engine().TriggerSource != kTriggerSourceManual) return;
+  FireManualTrigger();
+}
+
+void btTriggerEventSweepClick(TMain&, TKivSpeedButton& key) {
+  Engine().SetTriggerEvent(key.Ordinal());
+  Return(key);
+}
+void btExtTrigInpPos1Click(TMain&, TKivSpeedButton& key) {
+  Engine().SetTriggerPosition(key.Ordinal());
+  Return(key);
+}
+void btTriggerPolarityNegativeClick(TMain&, TKivSpeedButton& key) {
+  Engine().SetTriggerPolarity(key.Ordinal());
+  Return(key);
+}
+void btExtTrigRoute1Click(TMain&, TKivSpeedButton& key) {
+  Engine().SetInTrigRoute(key.Tag());
+  Return(key);
+}
+void btExtTrigOutRoute1Click(TMain&, TKivSpeedButton& key) {
+  Engine().SetOutTrigRoute(key.Tag());
+  Return(key);
+}
+void btExtTrigOutput1Click(TMain&, TKivSpeedButton& key) {
+  Engine().SetOutTrigFunction(key.Ordinal());
+  Return(key);
+}
+
+void btTriggerScopeClick(TMain&, TKivSpeedButton&) {
+  TScanner& engine = Engine();
+  engine.SetTriggerScope(engine.TriggerScope == 0 ? 1 : 0);
+}
+void btExtTrigOutputEnableClick(TMain&, TKivSpeedButton&) {
+  TScanner& engine = Engine();
+  engine.SetOutTrigEnable(!engine.OutTrigEnable);
+}
+void btExtTrigOutputPoarityClick(TMain&, TKivSpeedButton&) {
+  TScanner& engine = Engine();
+  engine.SetOutTrigPolarity(engine.OutTrigPolarity == 0 ? 1 : 0);
+}
+
+double ExtTrigInputDelayGet(TMain&, TKivEditButton&) { return Engine().TriggerDelay; }
+void ExtTrigInputDelaySet(TMain&, TKivEditButton&, double value) { Engine().SetTriggerDelay(value); }
+// Onto the model's trigger time grid; a model without a quantum keeps the value.
+void ExtTrigInputDelayIncrement(TMain&, TKivEditButton&, double& value, int rate) {
+  const double step = rate * TDevice::Instance().TriggerTimeQuantum;
+  if (step == 0 || !std::isfinite(step)) return;
+  RoundToStep(value, step);
+}
+
+}  // namespace
+
+void RegisterTriggerKeys(KeyActionTable& table) {
+  table.BeginFeature(KeyFeature::trigger);
+  using A = KeyAction;
+  table.SetClick(A::btHoldClick, btHoldClick);
+  table.SetClick(A::btHoldAllClick, btHoldAllClick);
+  table.SetClick(A::btContinuousAllClick, btContinuousAllClick);
+  table.SetClick(A::btInternalClick, btInternalClick);
+  table.SetClick(A::btRestartClick, btRestartClick);
+  table.SetClick(A::btTriggerManualClick, btTriggerManualClick);
+  table.SetClick(A::btTriggerEventSweepClick, btTriggerEventSweepClick);
+  table.SetClick(A::btExtTrigInpPos1Click, btExtTrigInpPos1Click);
+  table.SetClick(A::btTriggerPolarityNegativeClick, btTriggerPolarityNegativeClick);
+  table.SetClick(A::btExtTrigRoute1Click, btExtTrigRoute1Click);
+  table.SetClick(A::btExtTrigOutRoute1Click, btExtTrigOutRoute1Click);
+  table.SetClick(A::btExtTrigOutput1Click, btExtTrigOutput1Click);
+  table.SetClick(A::btTriggerScopeClick, btTriggerScopeClick);
+  table.SetClick(A::btExtTrigOutputEnableClick, btExtTrigOutputEnableClick);
+  table.SetClick(A::btExtTrigOutputPoarityClick, btExtTrigOutputPoarityClick);
+  table.SetValue(A::ExtTrigInputDelay, ExtTrigInputDelayGet, ExtTrigInputDelaySet, ExtTrigInputDelayIncrement);
+}
+
+}  // namespace orbel

@@ -1,0 +1,73 @@
+#pragma once
+// A started main window with the program's soft-key pages and key actions over the simulated
+// engine (not connected), the trace folder's traces in its channels, its services installed
+// for the remote commands, and a manual main loop. Keys are pressed by id.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/keys/soft_key_pages.h"
+#include "app/main_window.h"
+#include "app/main_window_services.h"
+#include "calkit/cal_data_parts.h"
+#include "controls/edit_soft_key.h"
+#include "controls/soft_key.h"
+#include "controls/soft_key_bar.h"
+#include "display/channel_window.h"
+#include "link/device.h"
+#include "platform/poll_event_loop.h"
+#include "support/sweep/swept_channels.h"
+#include "sweep/scanner_module.h"
+#include "trace/trace.h"
+#include "trace/trace_accessors.h"
+#include "trace/trace_parts.h"
+
+namespace orbel::test {
+
+class KeyedMainWindow : public ::testing::Test {
+protected:
+  KeyedMainWindow() {
+    platform::installMainLoop(&loop);
+    TDevice::Install(&swept.device);
+    InstallScannerModule(&module);
+    InstallChannelParts(&parts);
+    MainWindowModules m;
+    m.device = &swept.device;
+    m.reportFailure = [](const std::string& step, const std::string& what) { ADD_FAILURE() << step << ": " << what; };
+    main = std::make_unique<TMain>(std::move(m), true);
+    main->DelayedStartup();
+    InstallMainWindowServices(main->Services());
+  }
+  ~KeyedMainWindow() override {
+    InstallMainWindowServices(nullptr);
+    main->Shutdown();
+    main.reset();
+    InstallChannelParts(nullptr);
+    InstallScannerModule(nullptr);
+    TDevice::Install(nullptr);
+    platform::installMainLoop(nullptr);
+  }
+
+  TKivSpeedButton& Key(KeyId id) { return main->SoftKeyPages().Key(id); }
+  TKivEditButton& Edit(KeyId id) { return dynamic_cast<TKivEditButton&>(Key(id)); }
+  TKivButtonBar& Page(PageId id) { return main->SoftKeyPages().Page(id); }
+  void Press(KeyId id) { Key(id).Execute(); }
+  // The key pressed with its own page in front, as a user reaches it.
+  void PressOn(PageId page, KeyId id) {
+    Page(page).SetTopmost(true);
+    Press(id);
+  }
+  TTrace& Trace() { return GetActiveTraceOfActiveChannel(); }
+  TView& Window() { return main->View(main->ActiveView()); }
+  TScanner& Engine() { return *swept.scanner; }
+
+  platform::PollEventLoop loop{platform::PollEventLoop::ClockKind::Manual};
+  SweptChannels swept{SweepBackend::Simulation};
+  TScannerModule module{*swept.scanner};
+  CalDataChannelParts calDataParts;
+  TraceChannelParts parts{&calDataParts};
+  std::unique_ptr<TMain> main;
+};
+
+}  // namespace orbel::test
