@@ -28,7 +28,7 @@ constexpr std::string_view kOpenedByCode[] = {
 // The features whose handlers are still to come; a feature leaves the list when its
 // registration function joins the one list of key_features.cpp.
 constexpr KeyFeature kFeaturesToCome[] = {
-    KeyFeature::measurement, KeyFeature::stimulus, KeyFeature::calibration, KeyFeature::stepping,
+    KeyFeature::measurement, KeyFeature::stimulus, KeyFeature::stepping,
     KeyFeature::trigger,     KeyFeature::marker,   KeyFeature::time_domain, KeyFeature::display,
     KeyFeature::analysis,    KeyFeature::meter,    KeyFeature::offset_power, KeyFeature::plugins,
     KeyFeature::kit,         KeyFeature::service,  KeyFeature::remote,      KeyFeature::sync};
