@@ -1,0 +1,203 @@
+// The calibration collection keys on the emulated module: the key state each standard key
+// stores, a one-port calibration collected from the keys against the same one through the
+// commands, the confirmation pages' "OK" and "Cancel", and a standard key with the analyzer not
+// ready.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/keys/soft_key_pages.h"
+#include "app/main_window.h"
+#include "controls/soft_key.h"
+#include "controls/soft_key_bar.h"
+#include "foundation/message_boxes.h"
+#include "scpi/collect_host.h"
+
+namespace orbel::test {
+namespace calibration_keys_test {
+
+struct RecordedBoxes final : MessageBoxPresenter {
+  int Show(const std::string& text, const std::string&, int flags) override {
+    texts.push_back(text);
+    return DefaultMessageBoxButton(flags);
+  }
+  std::vector<std::string> texts;
+};
+
+// The emulated module with the kit library and the remote servers, and a main window over its
+// channels (the window's start-up does not run: the host's channels stay the program's).
+class KeysHost : public CollectHost {
+public:
+  KeysHost() {
+    SetMessageBoxPresenter(&boxes);
+    MainWindowModules m;
+    m.calKits = kits.get();
+    m.device = &swept.device;
+    main = std::make_unique<TMain>(std::move(m), true);
+  }
+  ~KeysHost() override {
+    main.reset();
+    SetMessageBoxPresenter(nullptr);
+  }
+  void TestBody() override {}
+
+  TKivSpeedButton& Key(KeyId id) { return main->SoftKeyPages().Key(id); }
+  TKivButtonBar& Page(PageId id) { return main->SoftKeyPages().Page(id); }
+  // Connects the standard, presses its key and runs the sweep until the standard is stored.
+  void Press(int standard, KeyId key) {
+    ConnectReflection(standard);
+    Key(key).Execute();
+    ASSERT_EQ(state.State, 1) << "no measurement started";
+    ASSERT_TRUE(RunUntil([&] { return state.State == 0; }));
+    ASSERT_FALSE(state.Failed);
+  }
+
+  RecordedBoxes boxes;
+  std::unique_ptr<TMain> main;
+};
+
+class CalibrationKeys : public KeysHost {};
+
+std::vector<double> Reals(const std::string& reply) { return SplitReals(reply); }
+
+// The program's modules are single instances: the key run and the command run take turns,
+// each on a fresh analyzer.
+TEST(CalibrationKeysAndCommands, AOnePortCalibrationCollectedOnTheKeysEqualsTheCommands) {
+  std::string viaKeys, viaCommands;
+  {
+    KeysHost h;
+    h.SetBoxes(false);
+    h.Press(h.openStd, KeyId::btCalOpen2);
+    h.Press(h.shortStd, KeyId::btCalShort2);
+    h.Press(h.loadStd, KeyId::btCalLoad3);
+    h.Key(KeyId::btF1Done).Execute();
+    EXPECT_TRUE(h.boxes.texts.empty()) << h.boxes.texts.front();
+    viaKeys = h.a->Query("SENS1:CORR:COEF? ES,1,1").value_or("");
+    // The match is the module's port-1 box.
+    const std::vector<double> es = Reals(viaKeys);
+    ASSERT_EQ(es.size(), static_cast<std::size_t>(2 * h.Points()));
+    for (int i = 0; i < h.Points(); ++i)
+      EXPECT_LT(std::abs(KeysHost::C{es[2 * i], es[2 * i + 1]} - h.Term("ES", 1, 1, i)), CollectHost::kTolerance) << i;
+  }
+  {
+    KeysHost h;
+    h.SetBoxes(false);
+    ASSERT_TRUE(h.Done(*h.a, "SENS1:CORR:COLL:METH:SOLT1 1"));
+    const struct {
+      int standard;
+      const char* command;
+    } steps[] = {{h.openStd, "SENS1:CORR:COLL:OPEN 1"},
+                 {h.shortStd, "SENS1:CORR:COLL:SHOR 1"},
+                 {h.loadStd, "SENS1:CORR:COLL:LOAD 1"}};
+    for (const auto& s : steps) {
+      h.ConnectReflection(s.standard);
+      ASSERT_TRUE(h.Done(*h.a, s.command)) << s.command;
+    }
+    ASSERT_TRUE(h.Done(*h.a, "SENS1:CORR:COLL:SAVE"));
+    ASSERT_EQ(h.Error(*h.a), "0,\"No error\"");
+    viaCommands = h.a->Query("SENS1:CORR:COEF? ES,1,1").value_or("");
+  }
+  const std::vector<double> keys = Reals(viaKeys), commands = Reals(viaCommands);
+  ASSERT_EQ(keys.size(), commands.size());
+  for (std::size_t k = 0; k < keys.size(); ++k) EXPECT_NEAR(keys[k], commands[k], 1e-9) << k;
+}
+
+// Each standard key stores the state its measurement is made with; with the analyzer not
+// ready the key measures nothing and shows nothing.
+TEST_F(CalibrationKeys, EachStandardKeyStoresItsClassPortsAndModeAndWithoutTheAnalyzerDoesNothingVisible) {
+  InstallScannerModule(nullptr);
+  const struct {
+    KeyId key;
+    CalKeyState want;
+  } rows[] = {
+      {KeyId::btCalOpen2, {0, 0, 0, 0, false, false, 0}},
+      {KeyId::btCalShortP2, {1, 1, 0, 0, false, false, 0}},
+      {KeyId::btCalLoadP2, {2, 1, 0, 0, false, false, 0}},
+      {KeyId::btCalThru2D, {3, 0, 1, 2, false, false, 0}},
+      {KeyId::btCalRTIsol2D, {4, 0, 1, 2, false, false, 0}},
+      {KeyId::btCalThru1, {3, 0, 1, 0, false, false, 0}},
+      {KeyId::btCalTRLRefl2, {6, 1, 0, 0, false, false, 0}},
+      {KeyId::btCalTRLLine, {7, 0, 1, 2, false, false, 0}},
+      // The scalar mixer's port-2 keys measure at port 2 with port 1 as partner.
+      {KeyId::btSMCOpenP2F1, {0, 1, 0, 0, true, false, 0}},
+      {KeyId::btSMCLoadP1F1, {2, 0, 1, 0, true, false, 0}},
+      {KeyId::btVMCShort, {1, 0, 0, 0, false, true, 0}},
+  };
+  for (const auto& r : rows) {
+    main->CalKeys().CalSubclass = 5;
+    Key(r.key).Execute();
+    const CalKeyState& k = main->CalKeys();
+    const std::string name = KeyRowOf(r.key).name;
+    EXPECT_EQ(k.CalClass, r.want.CalClass) << name;
+    EXPECT_EQ(k.CalPort, r.want.CalPort) << name;
+    EXPECT_EQ(k.CalOtherPort, r.want.CalOtherPort) << name;
+    EXPECT_EQ(k.CalThruMode, r.want.CalThruMode) << name;
+    EXPECT_EQ(k.CalScalarMixer, r.want.CalScalarMixer) << name;
+    EXPECT_EQ(k.CalVectorMixer, r.want.CalVectorMixer) << name;
+    EXPECT_EQ(k.CalSubclass, 0) << name;
+    EXPECT_EQ(state.State, 0) << name;
+  }
+  EXPECT_TRUE(boxes.texts.empty());
+  InstallScannerModule(module.get());
+}
+
+// "Cancel", "OK" discards the page's standards; "Cancel", "Cancel" keeps them; both show the
+// method page again.
+TEST_F(CalibrationKeys, ConfirmationOkDiscardsThePagesStandardsAndCancelKeepsThem) {
+  const struct {
+    const char* name;
+    KeyId standard, ok, no;
+    PageId page;
+    bool (TCalData::*measured)(int) const;
+    bool open;
+  } rows[] = {
+      {"bbF1", KeyId::btCalOpen2, KeyId::btF1CancelOk, KeyId::btF1CancelNo, PageId::bbF1, &TCalData::IsOpenMeasured, true},
+      {"bbRO", KeyId::btCalOpen1, KeyId::btROCancelOk, KeyId::btROCancelNo, PageId::bbRO, &TCalData::IsOpenMeasured, true},
+      {"bbRS", KeyId::btCalShort1, KeyId::btRSCancelOk, KeyId::btRSCancelNo, PageId::bbRS, &TCalData::IsShortMeasured, false},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    Press(r.open ? openStd : shortStd, r.standard);
+    ASSERT_TRUE((Cal().*r.measured)(0));
+    Key(r.no).Execute();
+    EXPECT_TRUE((Cal().*r.measured)(0));
+    EXPECT_TRUE(Page(r.page).Topmost());
+    Key(r.ok).Execute();
+    EXPECT_FALSE((Cal().*r.measured)(0));
+    EXPECT_TRUE(Page(r.page).Topmost());
+  }
+  EXPECT_TRUE(boxes.texts.empty());
+}
+
+// The pages whose "Cancel" returns where their title key leads: the 2-port page keeps both
+// ports' standards on "Cancel" and drops them on "OK".
+TEST_F(CalibrationKeys, TwoPortCancelReturnsToItsPageAndOkDropsBothPorts) {
+  Press(openStd, KeyId::btCalOpenP1);
+  Press(openStd, KeyId::btCalOpenP2);
+  Key(KeyId::btF2CancelNo).Execute();
+  EXPECT_TRUE(Page(PageId::bbF2).Topmost());
+  EXPECT_TRUE(Cal().IsOpenMeasured(0) && Cal().IsOpenMeasured(1));
+  Key(KeyId::btF2CancelOk).Execute();
+  EXPECT_TRUE(Page(PageId::bbF2).Topmost());
+  EXPECT_FALSE(Cal().IsOpenMeasured(0) || Cal().IsOpenMeasured(1));
+}
+
+// The port keys toggle the calibration data's choices.
+TEST_F(CalibrationKeys, ThePortKeysToggleTheReflectionPortThePairAndMultiline) {
+  Key(KeyId::btReflPort3).Execute();
+  EXPECT_EQ(Cal().F1Port, 1);
+  Key(KeyId::btReflPort1).Execute();
+  EXPECT_EQ(Cal().F1Port, 0);
+  Key(KeyId::btTransPort1).Execute();
+  EXPECT_EQ(Cal().GetRTPairPort1(), 1);
+  EXPECT_EQ(Cal().GetRTPairPort2(), 0);
+  Key(KeyId::btMultilineTRL).Execute();
+  EXPECT_TRUE(Cal().MultilineTRL);
+  Key(KeyId::btVMCPort).Execute();
+  EXPECT_EQ(Cal().VMCPort, 1);
+}
+
+}  // namespace calibration_keys_test
+}  // namespace orbel::test
