@@ -4,6 +4,8 @@
 // ready.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -103,6 +105,80 @@ TEST(CalibrationKeysAndCommands, AOnePortCalibrationCollectedOnTheKeysEqualsTheC
   ASSERT_EQ(keys.size(), commands.size());
   for (std::size_t k = 0; k < keys.size(); ++k) EXPECT_NEAR(keys[k], commands[k], 1e-9) << k;
 }
+
+// One method collected from its page's keys and applied by its "Apply" key: the corrected
+// device comes back on the paths the method corrects.
+struct MethodRow {
+  const char* name;
+  bool trackingOnly;  // the response methods correct tracking alone
+  bool reflectionsOnly;
+  std::function<void(KeysHost&)> collect;
+  std::vector<std::array<int, 3>> paths;
+};
+
+class MethodKeys : public KeysHost, public ::testing::WithParamInterface<MethodRow> {};
+
+void Thru(KeysHost& h, KeyId key) {
+  h.ConnectKitThru(h.thruStd);
+  h.Key(key).Execute();
+  ASSERT_EQ(h.state.State, 1);
+  ASSERT_TRUE(h.RunUntil([&] { return h.state.State == 0; }));
+  ASSERT_FALSE(h.state.Failed);
+}
+
+const MethodRow kMethods[] = {
+    {"ResponseOpen", true, true,
+     [](KeysHost& h) {
+       h.Press(h.openStd, KeyId::btCalOpen1);
+       h.Key(KeyId::btRODone).Execute();
+     },
+     {{0, 0, 0}}},
+    {"ResponseShort", true, true,
+     [](KeysHost& h) {
+       h.Key(KeyId::btReflPort1).Execute();  // port 2
+       h.Press(h.shortStd, KeyId::btCalShort1);
+       h.Key(KeyId::btRSDone).Execute();
+     },
+     {{1, 1, 3}}},
+    {"ResponseThru", true, false,
+     [](KeysHost& h) {
+       Thru(h, KeyId::btCalThru1);
+       h.Key(KeyId::btRTDone).Execute();
+     },
+     {{1, 0, 1}}},
+    {"FullOnePort", false, true,
+     [](KeysHost& h) {
+       h.Press(h.openStd, KeyId::btCalOpen2);
+       h.Press(h.shortStd, KeyId::btCalShort2);
+       h.Press(h.loadStd, KeyId::btCalLoad3);
+       h.Key(KeyId::btF1Done).Execute();
+     },
+     {{0, 0, 0}}},
+    {"FullTwoPort", false, false,
+     [](KeysHost& h) {
+       h.Press(h.openStd, KeyId::btCalOpenP1);
+       h.Press(h.shortStd, KeyId::btCalShortP1);
+       h.Press(h.loadStd, KeyId::btCalLoadP1);
+       h.Press(h.openStd, KeyId::btCalOpenP2);
+       h.Press(h.shortStd, KeyId::btCalShortP2);
+       h.Press(h.loadStd, KeyId::btCalLoadP2);
+       Thru(h, KeyId::btCalThru2D);  // both directions
+       h.Key(KeyId::btF2Done).Execute();
+     },
+     {{0, 0, 0}, {1, 0, 1}, {0, 1, 2}, {1, 1, 3}}},
+};
+
+TEST_P(MethodKeys, TheCorrectedDeviceComesBack) {
+  const MethodRow& row = GetParam();
+  SetBoxes(row.trackingOnly);
+  row.collect(*this);
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
+  EXPECT_LT(DeviceError(row.paths, row.reflectionsOnly), kTolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, MethodKeys, ::testing::ValuesIn(kMethods),
+                         [](const ::testing::TestParamInfo<MethodRow>& info) { return info.param.name; });
 
 // Each standard key stores the state its measurement is made with; with the analyzer not
 // ready the key measures nothing and shows nothing.
