@@ -111,6 +111,7 @@ TEST(CalibrationKeysAndCommands, AOnePortCalibrationCollectedOnTheKeysEqualsTheC
 struct MethodRow {
   const char* name;
   bool trackingOnly;  // the response methods correct tracking alone
+  bool portTwoTrackingOnly;  // one path corrects port 1's box and tracking into port 2
   bool reflectionsOnly;
   std::function<void(KeysHost&)> collect;
   std::vector<std::array<int, 3>> paths;
@@ -118,8 +119,8 @@ struct MethodRow {
 
 class MethodKeys : public KeysHost, public ::testing::WithParamInterface<MethodRow> {};
 
-void Thru(KeysHost& h, KeyId key) {
-  h.ConnectKitThru(h.thruStd);
+void Thru(KeysHost& h, KeyId key, int standard) {
+  h.ConnectKitThru(standard);
   h.Key(key).Execute();
   ASSERT_EQ(h.state.State, 1);
   ASSERT_TRUE(h.RunUntil([&] { return h.state.State == 0; }));
@@ -127,26 +128,26 @@ void Thru(KeysHost& h, KeyId key) {
 }
 
 const MethodRow kMethods[] = {
-    {"ResponseOpen", true, true,
+    {"ResponseOpen", true, false, true,
      [](KeysHost& h) {
        h.Press(h.openStd, KeyId::btCalOpen1);
        h.Key(KeyId::btRODone).Execute();
      },
      {{0, 0, 0}}},
-    {"ResponseShort", true, true,
+    {"ResponseShort", true, false, true,
      [](KeysHost& h) {
        h.Key(KeyId::btReflPort1).Execute();  // port 2
        h.Press(h.shortStd, KeyId::btCalShort1);
        h.Key(KeyId::btRSDone).Execute();
      },
      {{1, 1, 3}}},
-    {"ResponseThru", true, false,
+    {"ResponseThru", true, false, false,
      [](KeysHost& h) {
-       Thru(h, KeyId::btCalThru1);
+       Thru(h, KeyId::btCalThru1, h.thruStd);
        h.Key(KeyId::btRTDone).Execute();
      },
      {{1, 0, 1}}},
-    {"FullOnePort", false, true,
+    {"FullOnePort", false, false, true,
      [](KeysHost& h) {
        h.Press(h.openStd, KeyId::btCalOpen2);
        h.Press(h.shortStd, KeyId::btCalShort2);
@@ -154,7 +155,38 @@ const MethodRow kMethods[] = {
        h.Key(KeyId::btF1Done).Execute();
      },
      {{0, 0, 0}}},
-    {"FullTwoPort", false, false,
+    {"OnePath", false, true, false,
+     [](KeysHost& h) {
+       h.Press(h.openStd, KeyId::btCalOpen3);
+       h.Press(h.shortStd, KeyId::btCalShort3);
+       h.Press(h.loadStd, KeyId::btCalLoad4);
+       Thru(h, KeyId::btCalThru2, h.thruStd);
+       h.Key(KeyId::btERDone).Execute();
+     },
+     {{0, 0, 0}, {1, 0, 1}}},
+    // A flush thru, the short as reflect at both ports and a matched line 60 ps longer.
+    {"Trl", false, false, false,
+     [](KeysHost& h) {
+       const int trlThru = h.AddStd(kStdThru), trlLine = h.AddStd(kStdThru);
+       h.Kit().GetStd(trlLine).SetOffsetDelay(60e-12);
+       h.Kit().SetTRLThruStd(1, 0, 0, trlThru);
+       h.Kit().SetTRLLineStd(1, 0, 0, trlLine);
+       for (int p = 0; p < 2; ++p) h.Kit().SetTRLReflStd(p, 0, h.shortStd);
+       Thru(h, KeyId::btCalTRLThru, trlThru);
+       h.Press(h.shortStd, KeyId::btCalTRLRefl1);
+       h.Press(h.shortStd, KeyId::btCalTRLRefl2);
+       h.ConnectTwoPort("line.txt", [&](int i) {
+         const std::complex<double> t = std::polar(1.0, -2 * CollectHost::kPi * h.Frequency(i) * 60e-12);
+         return std::array<std::complex<double>, 4>{0.0, t, t, 0.0};
+       });
+       h.Key(KeyId::btCalTRLLine).Execute();
+       ASSERT_EQ(h.state.State, 1);
+       ASSERT_TRUE(h.RunUntil([&] { return h.state.State == 0; }));
+       ASSERT_FALSE(h.state.Failed);
+       h.Key(KeyId::btTRLDone).Execute();
+     },
+     {{0, 0, 0}, {1, 0, 1}, {0, 1, 2}, {1, 1, 3}}},
+    {"FullTwoPort", false, false, false,
      [](KeysHost& h) {
        h.Press(h.openStd, KeyId::btCalOpenP1);
        h.Press(h.shortStd, KeyId::btCalShortP1);
@@ -162,7 +194,7 @@ const MethodRow kMethods[] = {
        h.Press(h.openStd, KeyId::btCalOpenP2);
        h.Press(h.shortStd, KeyId::btCalShortP2);
        h.Press(h.loadStd, KeyId::btCalLoadP2);
-       Thru(h, KeyId::btCalThru2D);  // both directions
+       Thru(h, KeyId::btCalThru2D, h.thruStd);  // both directions
        h.Key(KeyId::btF2Done).Execute();
      },
      {{0, 0, 0}, {1, 0, 1}, {0, 1, 2}, {1, 1, 3}}},
@@ -170,7 +202,7 @@ const MethodRow kMethods[] = {
 
 TEST_P(MethodKeys, TheCorrectedDeviceComesBack) {
   const MethodRow& row = GetParam();
-  SetBoxes(row.trackingOnly);
+  SetBoxes(row.trackingOnly, row.portTwoTrackingOnly);
   row.collect(*this);
   if (HasFatalFailure()) return;
   EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
