@@ -292,6 +292,86 @@ TEST_F(CalibrationKeys, TwoPortCancelReturnsToItsPageAndOkDropsBothPorts) {
   EXPECT_FALSE(Cal().IsOpenMeasured(0) || Cal().IsOpenMeasured(1));
 }
 
+// A kit's choice leads through a sub-page (the link the standard-key synchronisation gives the
+// key): the page is prepared and opened, nothing is measured until its key is pressed.
+TEST_F(CalibrationKeys, ALoadSubclassChoiceLeadsThroughTheSubclassPageAndMeasuresTheChosenOne) {
+  const int second = AddStd(kStdLoad);
+  Kit().GetStd(loadStd).SetLabel("Load A");
+  Kit().GetStd(second).SetLabel("Load B");
+  Kit().SetLoadStd(0, 1, second);
+  Key(KeyId::btCalLoad3).SetLink(&Page(PageId::bbSubclass));
+  Key(KeyId::btCalLoad3).Execute();
+  EXPECT_EQ(state.State, 0);
+  TKivButtonBar& page = Page(PageId::bbSubclass);
+  EXPECT_TRUE(page.Topmost());
+  EXPECT_EQ(page.TopButton().Caption(), "Port 1 Load");
+  EXPECT_EQ(page.TopButton().Link(), &Page(PageId::bbF1));
+  EXPECT_EQ(Key(KeyId::btSubclass1).SubCaption(), "Load A");
+  EXPECT_EQ(Key(KeyId::btSubclass2).SubCaption(), "Load B");
+  EXPECT_TRUE(Key(KeyId::btSubclass2).Enabled());
+  EXPECT_FALSE(Key(KeyId::btSubclass3).Enabled());
+  ConnectReflection(second);
+  Key(KeyId::btSubclass2).Execute();
+  ASSERT_EQ(state.State, 1);
+  EXPECT_EQ(state.Subclass, 1);
+  ASSERT_TRUE(RunUntil([&] { return state.State == 0; }));
+  EXPECT_TRUE(Cal().IsLoadSubclassUsed(0, 1));
+  EXPECT_FALSE(Cal().IsLoadSubclassUsed(0, 0));
+}
+
+TEST_F(CalibrationKeys, ASlidingLoadLeadsThroughItsPositionsEachMeasuredAtItsPosition) {
+  Kit().GetStd(loadStd).SetStdType(kStdSlidingLoad);
+  Key(KeyId::btCalLoad3).SetLink(&Page(PageId::bbSlidingLoad));
+  Key(KeyId::btCalLoad3).Execute();
+  EXPECT_EQ(state.State, 0);
+  TKivButtonBar& page = Page(PageId::bbSlidingLoad);
+  EXPECT_TRUE(page.Topmost());
+  EXPECT_EQ(page.TopButton().Caption(), "Port 1 Sliding Load");
+  EXPECT_EQ(page.TopButton().Link(), &Page(PageId::bbF1));
+  ConnectReflection(loadStd);
+  for (const KeyId key : {KeyId::bbSlidePosition1, KeyId::bbSlidePosition4, KeyId::bbSlidePosition8}) {
+    Key(key).Execute();
+    ASSERT_EQ(state.State, 1);
+    const int position = Key(key).Tag();
+    EXPECT_EQ(state.SlidingPosition, position);
+    ASSERT_TRUE(RunUntil([&] { return state.State == 0; }));
+    EXPECT_TRUE(Cal().IsLoadSlidingMeasured(0, 0, position)) << position;
+  }
+  EXPECT_FALSE(Cal().IsLoadSlidingMeasured(0, 0, 1));
+}
+
+// A TRL line that is a load: "Forward" and "Reverse" measure the match each way, and leaving
+// the page by its title key stores both directions again.
+TEST_F(CalibrationKeys, ALoadAsTrlLineLeadsThroughTheMatchPage) {
+  Kit().SetTRLLineStd(1, 0, 0, loadStd);
+  Kit().GetStd(loadStd).SetLabel("Match");
+  Key(KeyId::btCalTRLLine).SetLink(&Page(PageId::bbTRLMatch));
+  Key(KeyId::btCalTRLLine).Execute();
+  EXPECT_EQ(state.State, 0);
+  TKivButtonBar& page = Page(PageId::bbTRLMatch);
+  EXPECT_TRUE(page.Topmost());
+  EXPECT_EQ(page.TopButton().Caption(), "1-2 Line/Match");
+  EXPECT_EQ(page.TopButton().SubCaption(), "Match");
+  EXPECT_EQ(Key(KeyId::btTRLMatchFwd).SubCaption(), "Port 1");
+  EXPECT_EQ(Key(KeyId::btTRLMatchRvs).SubCaption(), "Port 2");
+  const struct {
+    KeyId key;
+    int mode, receiver, source;
+  } rows[] = {{KeyId::btTRLMatchRvs, 1, 0, 1}, {KeyId::btTRLMatchFwd, 0, 1, 0}};
+  for (const auto& r : rows) {
+    ConnectReflection(loadStd);
+    Key(r.key).Execute();
+    EXPECT_EQ(main->CalKeys().CalThruMode, r.mode);
+    ASSERT_EQ(state.State, 1);
+    EXPECT_EQ(state.RcvPort, r.receiver);
+    EXPECT_EQ(state.SrcPort, r.source);
+    ASSERT_TRUE(RunUntil([&] { return state.State == 0; }));
+    EXPECT_FALSE(state.Failed);
+  }
+  page.TopButton().Click();
+  EXPECT_EQ(main->CalKeys().CalThruMode, 2);
+}
+
 // The port keys toggle the calibration data's choices.
 TEST_F(CalibrationKeys, ThePortKeysToggleTheReflectionPortThePairAndMultiline) {
   Key(KeyId::btReflPort3).Execute();
