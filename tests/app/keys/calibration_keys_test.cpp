@@ -5,13 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/keys/key_actions.h"
 #include "app/keys/soft_key_pages.h"
 #include "app/main_window.h"
+#include "calkit/class_data.h"
+#include "controls/edit_soft_key.h"
 #include "controls/soft_key.h"
 #include "controls/soft_key_bar.h"
 #include "foundation/message_boxes.h"
@@ -370,6 +374,37 @@ TEST_F(CalibrationKeys, ALoadAsTrlLineLeadsThroughTheMatchPage) {
   }
   page.TopButton().Click();
   EXPECT_EQ(main->CalKeys().CalThruMode, 2);
+}
+
+// The mixer pages' choice keys store their position and return to their method page; the LO
+// frequency key writes the calibration data and ignores a value that is no number.
+TEST_F(CalibrationKeys, TheMixerChoiceKeysStoreTheirPositionAndReturn) {
+  const struct {
+    KeyId key;
+    PageId back;
+    int want;
+    std::int32_t TCalData::*field;
+  } rows[] = {
+      {KeyId::btSMCDirection3, PageId::bbScalarMixerCal, kMixerBoth, &TCalData::SMCDirection},
+      {KeyId::btSMCDirection2, PageId::bbScalarMixerCal, kMixerReverse, &TCalData::SMCDirection},
+      {KeyId::btVMC_LO_Minus_RF, PageId::bbMixerCharacterization, kIfLoMinusRf, &TCalData::VMCIFFrequency},
+      {KeyId::btVMC_RF_Minus_LO, PageId::bbMixerCharacterization, kIfRfMinusLo, &TCalData::VMCIFFrequency},
+  };
+  for (const auto& r : rows) {
+    Key(r.key).Execute();
+    EXPECT_EQ(Cal().*r.field, r.want) << KeyRowOf(r.key).name;
+    EXPECT_TRUE(Page(r.back).Topmost()) << KeyRowOf(r.key).name;
+  }
+  auto& lo = dynamic_cast<TKivEditButton&>(Key(KeyId::btVMC_LO_Frequency));
+  const KeyActionHandlers& h = KeyActions().Get(KeyAction::VMC_LO_Frequency);
+  h.setValue(*main, lo, 2.5e9);
+  EXPECT_EQ(Cal().VMCLOFrequency, 2.5e9);
+  EXPECT_EQ(h.getValue(*main, lo), 2.5e9);
+  h.setValue(*main, lo, std::nan(""));
+  EXPECT_EQ(Cal().VMCLOFrequency, 2.5e9);
+  const bool option = Cal().VMCSetupOption;
+  Key(KeyId::btVMCSetupOption).Execute();
+  EXPECT_NE(Cal().VMCSetupOption, option);
 }
 
 // The port keys toggle the calibration data's choices.
