@@ -1,0 +1,150 @@
+// The walk over the whole soft-key tree of the composed program on the simulation: every page
+// comes to the front, every key shown on it is pressed once (click keys clicked, value keys
+// clicked and their shown value committed, text keys committed), with the refresh countdown run
+// between presses. Dialogs answer Cancel and questions the button that changes nothing. The
+// walk ends with no error box and the simulation still sweeping.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <deque>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/file_dialogs.h"
+#include "app/keys/page_table.h"
+#include "app/keys/soft_key_pages.h"
+#include "app/main_window.h"
+#include "controls/edit_soft_key.h"
+#include "controls/soft_key.h"
+#include "controls/soft_key_bar.h"
+#include "controls/title_button.h"
+#include "foundation/message_boxes.h"
+#include "foundation/pxi_resource_name.h"
+#include "platform/poll_event_loop.h"
+#include "program/program_modules.h"
+#include "sweep/scanner.h"
+
+namespace orbel {
+namespace {
+
+// Every box is recorded; a question takes the answer that changes nothing.
+struct CautiousBoxes final : MessageBoxPresenter {
+  int Show(const std::string& text, const std::string& caption, int flags) override {
+    const int buttons = flags & 0xF;
+    const bool error = (flags & 0xF0) == MB_ICONERROR;
+    if (error) errors.push_back(caption + ": " + text);
+    switch (buttons) {
+      case MB_YESNO: return IDNO;
+      case MB_YESNOCANCEL:
+      case MB_OKCANCEL:
+      case MB_RETRYCANCEL:
+      case MB_CANCELTRYCONTINUE: return IDCANCEL;
+      case MB_ABORTRETRYIGNORE: return IDABORT;
+      default: return DefaultMessageBoxButton(flags);
+    }
+  }
+  std::vector<std::string> errors;
+};
+
+// The pages in the order the walk opens them: from the root along key and title links, then
+// every page no link reaches (opened by code or through links set at run time).
+std::vector<PageId> WalkOrder() {
+  std::vector<PageId> order;
+  std::set<PageId> seen{PageId::bbMain};
+  std::deque<PageId> next{PageId::bbMain};
+  while (!next.empty()) {
+    const PageId page = next.front();
+    next.pop_front();
+    order.push_back(page);
+    for (const KeyRow& key : PageKeys(page))
+      if (key.link && seen.insert(*key.link).second) next.push_back(*key.link);
+  }
+  for (std::size_t i = 0; i < kPageCount; ++i)
+    if (const auto id = static_cast<PageId>(i); seen.insert(id).second) order.push_back(id);
+  return order;
+}
+
+struct PageWalk : ::testing::Test {
+  PageWalk() {
+    platform::installMainLoop(&loop);
+    options.resourceName = "Simulator4";
+    SetPxiResourceName(options.resourceName);
+    options.simulateGiven = options.simulate = true;
+    options.hideMainWindow = true;
+    options.socketServerGiven = true;  // no server: the walk reaches nothing outside the process
+    options.hislipServerGiven = true;
+    frontEnd.messageBoxes = &boxes;
+    frontEnd.dialogs = &dialogs;
+  }
+  ~PageWalk() override {
+    SetPxiResourceName("");
+    platform::installMainLoop(nullptr);
+  }
+
+  // The countdown's ticks, so that the refresh of the page in front runs.
+  static void RunRefresh(TMain& main) {
+    for (int i = 0; i <= kRefreshTicks; ++i) main.TickViews();
+  }
+
+  // One press of a key as a user would give it.
+  static void Press(TKivSpeedButton& key) {
+    key.Execute();
+    if (auto* value = dynamic_cast<TKivEditButton*>(&key)) {
+      if (value->OnGetValue && value->OnSetValue) value->OnSetValue(value->OnGetValue());
+    } else if (auto* text = dynamic_cast<TKivTextButton*>(&key)) {
+      if (text->OnSetText) text->OnSetText(text->SubCaption());
+    }
+  }
+
+  // Runs the loop until the engine has finished one more sweep cycle, within a bound.
+  bool AnotherSweep(const TScanner& scanner) {
+    const int before = scanner.CycleCount;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (scanner.CycleCount == before && std::chrono::steady_clock::now() < end)
+      loop.processEvents(std::chrono::milliseconds(10));
+    return scanner.CycleCount != before;
+  }
+
+  platform::PollEventLoop loop;
+  StartupOptions options;
+  ProgramFrontEnd frontEnd;
+  CautiousBoxes boxes;
+  QueuedDialogs dialogs;  // nothing queued: every dialog is cancelled
+};
+
+TEST_F(PageWalk, EveryPageAndEveryShownKeyRunsWithoutAnErrorAndTheSweepGoesOn) {
+  ProgramModules m(loop, options, std::move(frontEnd));
+  TMain& main = m.Main();
+  ASSERT_EQ(main.DelayedStartup(), 0);
+  ASSERT_TRUE(AnotherSweep(m.Scanner())) << "the simulation sweeps before the walk";
+
+  TSoftKeyPages& pages = main.SoftKeyPages();
+  int pressed = 0;
+  for (const PageId id : WalkOrder()) {
+    TKivButtonBar& page = pages.Page(id);
+    SCOPED_TRACE(PageName(id));
+    page.SetTopmost(true);
+    RunRefresh(main);
+    // The keys the start-up removed are no longer on their pages, so they are never pressed. A
+    // hidden window lays no page out, so every key of the page counts as shown.
+    for (int i = 0; i < page.GetButtonCount(); ++i) {
+      TKivSpeedButton* key = page.GetButton(i);
+      if (!key || !key->Enabled()) continue;
+      SCOPED_TRACE(key->Name());
+      page.SetTopmost(true);
+      Press(*key);
+      ++pressed;
+      RunRefresh(main);
+      loop.processEvents(std::chrono::milliseconds(0));
+    }
+  }
+  EXPECT_GT(pressed, 1000);
+  EXPECT_TRUE(boxes.errors.empty()) << boxes.errors.front();
+  pages.Page(PageId::bbMain).SetTopmost(true);
+  EXPECT_TRUE(AnotherSweep(m.Scanner())) << "the simulation sweeps on after the walk";
+  main.Shutdown();
+}
+
+}  // namespace
+}  // namespace orbel
