@@ -336,6 +336,21 @@ public:
   void AdaptSweepToFrequencies(const std::vector<double>& frequencies);
   // ---- end of the time domain, cable, pulse and standard keys
 
+  // ---- calibration collection keys
+  // The standard keys' dispatcher: stores the key state (a thru mode 1 swaps the ports), then
+  // measures the standard on the active channel when the key leads nowhere, or prepares the
+  // subclass, TRL-match or sliding-load page it leads to. No key: the state only.
+  void CalStandardClick(TKivSpeedButton* key, int calClass, bool vectorMixer, bool scalarMixer, int thruMode,
+                        int port, int otherPort);
+  // Measures the standard the key state names at the sliding position (0 unless a position key).
+  void MeasureCalKeyStandard(int slidingPosition);
+  // The sub-pages a standard key leads to, their title keys returning to `from`; the sliding
+  // load page is titled with the port number shown.
+  void PrepareSubclassPage(TKivButtonBar* from);
+  void PrepareTRLMatchPage(TKivButtonBar* from);
+  void PrepareSlidingLoadPage(TKivButtonBar* from, int shownPort);
+  // ---- end of the calibration collection keys
+
   // ---- the change hooks of the modules: each writes at once the keys, menu items and cells
   // that show its module's settings (main_window_hooks.cpp).
   void ECalChanged();

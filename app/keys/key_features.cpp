@@ -9,6 +9,7 @@ void RegisterSteppingKeys(KeyActionTable& table);
 void RegisterTimeDomainKeys(KeyActionTable& table);
 void RegisterMeasurementKeys(KeyActionTable& table);
 void RegisterTriggerKeys(KeyActionTable& table);
+void RegisterCalibrationKeys(KeyActionTable& table);
 
 namespace {
 
@@ -24,6 +25,7 @@ KeyActionTable BuildKeyActions() {
   RegisterTimeDomainKeys(table);
   RegisterMeasurementKeys(table);
   RegisterTriggerKeys(table);
+  RegisterCalibrationKeys(table);
   return table;
 }
 

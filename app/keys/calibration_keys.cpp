@@ -1,0 +1,428 @@
+// The calibration collection keys: the port and pair choices, the standard keys with the three
+// sub-pages a standard can lead to (subclass, TRL match, sliding load), the "Apply" keys, the
+// confirmation pages that discard measured standards, the scalar and vector mixer keys and the
+// EEPROM tool's key. Measuring and computing are the calibration modules' operations; the keys
+// store which standard was pressed and hand it on.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/keys/key_actions.h"
+#include "app/main_window.h"
+#include "calkit/cal_data.h"
+#include "calkit/cal_data_parts.h"
+#include "calkit/cal_kit.h"
+#include "calkit/cal_kits_dm.h"
+#include "calkit/cal_measure.h"
+#include "calkit/cal_std.h"
+#include "calsolve/apply_calibration.h"
+#include "calsolve/calibration_record.h"
+#include "calsolve/remote_mixer.h"
+#include "controls/edit_soft_key.h"
+#include "controls/soft_key.h"
+#include "controls/soft_key_bar.h"
+#include "controls/title_button.h"
+#include "foundation/abort.h"
+#include "foundation/translate_hook.h"
+#include "model/channel.h"
+#include "model/channel_accessors.h"
+#include "link/device.h"
+
+namespace orbel {
+namespace {
+
+enum : int { kOpen = 0, kShort = 1, kLoad = 2, kThru = 3, kIsolation = 4, kTRLThru = 5, kTRLRefl = 6, kTRLLine = 7 };
+
+TCalData& ActiveCal() { return GetTCalData(GetActiveChannel()); }
+
+std::string Num(int n) { return std::to_string(n); }
+std::string Word(const char* text) { return TranslateText(text); }
+std::string PortWord(int n) { return Word("Port") + " " + Num(n); }
+
+// The selected kit of the library; none outside its slots.
+const TCalKit* LibraryKit(const TCalKitsDM* library) {
+  if (!library || library->SelectedKitIndex < 0 || library->SelectedKitIndex >= kKitSlots) return nullptr;
+  return &library->SelectedKit();
+}
+
+const TCalStd* KitStd(const TCalKit* kit, int index) {
+  return kit && index >= 0 && index < kit->StdCount() ? &kit->GetStd(index) : nullptr;
+}
+
+// The kit's entry of the stored class at the stored port or pair, for a subclass; -1 for none
+// (a class without a table, or ports the kit refuses).
+int ClassEntry(const TCalKit& kit, const CalKeyState& k, int subclass) {
+  try {
+    switch (k.CalClass) {
+      case kOpen: return kit.GetOpenStd(k.CalPort, subclass);
+      case kShort: return kit.GetShortStd(k.CalPort, subclass);
+      case kLoad: return kit.GetLoadStd(k.CalPort, subclass);
+      case kThru: return kit.GetThruStd(k.CalOtherPort, k.CalPort, subclass);
+      case kTRLThru: return kit.GetTRLThruStd(k.CalOtherPort, k.CalPort, subclass);
+      case kTRLRefl: return kit.GetTRLReflStd(k.CalPort, subclass);
+      case kTRLLine: return kit.GetTRLLineStd(k.CalOtherPort, k.CalPort, subclass);
+      default: return -1;
+    }
+  } catch (const EAbort&) {
+    return -1;
+  }
+}
+
+std::string SubclassTitle(const CalKeyState& k) {
+  const int n = k.CalPort + 1, m = k.CalOtherPort + 1;
+  const std::string pair = Num(n) + "-" + Num(m) + " ";
+  switch (k.CalClass) {
+    case kOpen: return PortWord(n) + " " + Word("Open");
+    case kShort: return PortWord(n) + " " + Word("Short");
+    case kLoad: return PortWord(n) + " " + Word("Load");
+    case kThru: return Word("Port") + " " + pair + Word("Thru");
+    case kTRLThru: return pair + Word("Thru/Line");
+    case kTRLRefl: return PortWord(n) + " " + Word("Reflect");
+    case kTRLLine: return pair + Word("Line/Match");
+    default: return "";
+  }
+}
+
+bool IsLoadType(const TCalStd& s) { return s.StdType == kStdLoad || s.StdType == kStdSlidingLoad; }
+
+}  // namespace
+
+// ---- the key state and the sub-pages
+
+void TMain::CalStandardClick(TKivSpeedButton* key, int calClass, bool vectorMixer, bool scalarMixer, int thruMode,
+                             int port, int otherPort) {
+  if (thruMode == kCalSwappedPorts) {
+    std::swap(port, otherPort);
+    thruMode = kCalOneDirection;
+  }
+  calKeys_ = CalKeyState{calClass, port, otherPort, thruMode, scalarMixer, vectorMixer, 0};
+  if (!key) return;
+  TKivButtonBar* link = key->Link();
+  TKivButtonBar* from = key->ParentBar();
+  if (!link) {
+    MeasureCalKeyStandard(0);
+  } else if (link == keys_.Page(PageId::bbSubclass)) {
+    PrepareSubclassPage(from);
+  } else if (link == keys_.Page(PageId::bbTRLMatch)) {
+    PrepareTRLMatchPage(from);
+  } else if (link == keys_.Page(PageId::bbSlidingLoad)) {
+    calKeys_.CalSubclass = 0;
+    PrepareSlidingLoadPage(from, calKeys_.CalPort + 1);
+  }
+}
+
+void TMain::MeasureCalKeyStandard(int slidingPosition) {
+  const CalKeyState& k = calKeys_;
+  // The measurement takes receiver then source; a plain reflection standard is at one port.
+  const bool reflection = k.CalClass == kOpen || k.CalClass == kShort || k.CalClass == kLoad || k.CalClass == kTRLRefl;
+  const int receiver = reflection && !k.CalScalarMixer ? k.CalPort : k.CalOtherPort;
+  MeasureCalStandard(RequireCalMeasureState(), GetActiveChannel(), k.CalClass, k.CalSubclass, receiver, k.CalPort,
+                     k.CalThruMode, slidingPosition, k.CalScalarMixer, 0, k.CalVectorMixer);
+}
+
+void TMain::PrepareSubclassPage(TKivButtonBar* from) {
+  TKivButtonBar* page = keys_.Page(PageId::bbSubclass);
+  if (!page) return;
+  page->TopButton().SetLink(from);
+  const std::string title = SubclassTitle(calKeys_);
+  page->TopButton().SetCaption(title);
+  TSubclassInfo& info = editors_->SubclassInfo1;
+  info.SetTitle(title);
+  const TCalKit* kit = LibraryKit(modules_.calKits);
+  const int family = modules_.device ? modules_.device->HardwareFamily : 0;
+  for (int i = 0; i < kKitSubclasses; ++i) {
+    TKivSpeedButton* key = page->GetButton(i);
+    if (!key) continue;
+    const TCalStd* s = kit ? KitStd(kit, ClassEntry(*kit, calKeys_, i)) : nullptr;
+    if (!s) {
+      key->SetSubCaption("");
+      info.SetStdLabel(i, "");
+      key->SetEnabled(false);
+      key->SetLink(nullptr);
+      continue;
+    }
+    key->SetSubCaption(s->Label);
+    info.SetStdLabel(i, s->Label);
+    // An unknown thru is measured only both ways, and not on the family that cannot.
+    key->SetEnabled(s->StdType != kStdUnknownThru ||
+                    (calKeys_.CalClass == kThru && calKeys_.CalThruMode == kCalBothDirections && family != 1));
+    if (calKeys_.CalClass == kTRLLine && IsLoadType(*s))
+      key->SetLink(keys_.Page(PageId::bbTRLMatch));
+    else if (s->StdType == kStdSlidingLoad)
+      key->SetLink(keys_.Page(PageId::bbSlidingLoad));
+    else
+      key->SetLink(nullptr);
+  }
+  SyncSubclassKeys();
+}
+
+void TMain::PrepareTRLMatchPage(TKivButtonBar* from) {
+  TKivButtonBar* page = keys_.Page(PageId::bbTRLMatch);
+  if (!page) return;
+  const int n = calKeys_.CalPort + 1, m = calKeys_.CalOtherPort + 1;
+  page->TopButton().SetLink(from);
+  page->TopButton().SetCaption(Num(n) + "-" + Num(m) + " " + Word("Line/Match"));
+  TKivSpeedButton* fwd = keys_.Key(KeyId::btTRLMatchFwd);
+  TKivSpeedButton* rvs = keys_.Key(KeyId::btTRLMatchRvs);
+  if (fwd) fwd->SetSubCaption(PortWord(n));
+  if (rvs) rvs->SetSubCaption(PortWord(m));
+  const TCalKit* kit = LibraryKit(modules_.calKits);
+  int entry = -1;
+  if (kit) {
+    try {
+      entry = kit->GetTRLLineStd(calKeys_.CalOtherPort, calKeys_.CalPort, calKeys_.CalSubclass);
+    } catch (const EAbort&) {
+      entry = -1;
+    }
+  }
+  const TCalStd* s = KitStd(kit, entry);
+  page->TopButton().SetSubCaption(s ? s->Label : std::string());
+  TKivButtonBar* next = s && s->StdType == kStdSlidingLoad ? keys_.Page(PageId::bbSlidingLoad) : nullptr;
+  for (TKivSpeedButton* key : {fwd, rvs}) {
+    if (!key) continue;
+    key->SetEnabled(s != nullptr);
+    key->SetLink(next);
+  }
+  SyncTRLMatchKeys();
+}
+
+void TMain::PrepareSlidingLoadPage(TKivButtonBar* from, int shownPort) {
+  TKivButtonBar* page = keys_.Page(PageId::bbSlidingLoad);
+  if (!page) return;
+  page->TopButton().SetLink(from);
+  page->TopButton().SetCaption(PortWord(shownPort) + " " + Word("Sliding Load"));
+  SyncSlidingLoadKeys();
+}
+
+namespace {
+
+// ---- port choice
+
+void ReflPortClick(TMain&, TKivSpeedButton&) {
+  TCalData& cal = ActiveCal();
+  cal.SetF1Port(1 - cal.F1Port);
+}
+void TransPortClick(TMain&, TKivSpeedButton&) {
+  TCalData& cal = ActiveCal();
+  cal.SetRTPair(1 - cal.RTPair % 2);
+}
+void MultilineTRLClick(TMain&, TKivSpeedButton&) {
+  TCalData& cal = ActiveCal();
+  cal.SetMultilineTRL(!cal.MultilineTRL);
+}
+
+// ---- standard keys
+
+enum class PortOf { Zero, One, F1, RT1, RT2, VMC };
+
+int Port(PortOf p) {
+  switch (p) {
+    case PortOf::Zero: return 0;
+    case PortOf::One: return 1;
+    case PortOf::F1: return ActiveCal().F1Port;
+    case PortOf::RT1: return ActiveCal().GetRTPairPort1();
+    case PortOf::RT2: return ActiveCal().GetRTPairPort2();
+    case PortOf::VMC: return ActiveCal().VMCPort;
+  }
+  return 0;
+}
+
+template <int Class, bool Vector, bool Scalar, int Mode, PortOf P, PortOf Other>
+void StandardClick(TMain& main, TKivSpeedButton& key) {
+  main.CalStandardClick(&key, Class, Vector, Scalar, Mode, Port(P), Port(Other));
+}
+
+// ---- sub-pages
+
+void SubclassClick(TMain& main, TKivSpeedButton& key) {
+  CalKeyState& k = main.CalKeys();
+  k.CalSubclass = key.Tag();
+  TKivButtonBar* link = key.Link();
+  TKivButtonBar* from = key.ParentBar();
+  if (!link)
+    main.MeasureCalKeyStandard(0);
+  else if (link == main.Keys().Page(PageId::bbTRLMatch))
+    main.PrepareTRLMatchPage(from);
+  else if (link == main.Keys().Page(PageId::bbSlidingLoad))
+    main.PrepareSlidingLoadPage(from, k.CalPort + 1);
+}
+
+void SlidePositionClick(TMain& main, TKivSpeedButton& key) { main.MeasureCalKeyStandard(key.Tag()); }
+
+void TRLMatchClick(TMain& main, TKivSpeedButton& key) {
+  CalKeyState& k = main.CalKeys();
+  const bool reverse = key.Ordinal() == 1;
+  k.CalThruMode = reverse ? kCalSwappedPorts : kCalOneDirection;
+  if (!key.Link())
+    main.MeasureCalKeyStandard(0);
+  else if (key.Link() == main.Keys().Page(PageId::bbSlidingLoad))
+    main.PrepareSlidingLoadPage(key.ParentBar(), (reverse ? k.CalOtherPort : k.CalPort) + 1);
+}
+
+void TRLMatchTitleClick(TMain& main, TKivButtonBar&) { main.CalKeys().CalThruMode = kCalBothDirections; }
+
+// ---- apply keys: the calibration of the active channel, computed and installed
+
+template <int Method, PortOf... Ports>
+void ApplyClick(TMain&, TKivSpeedButton&) {
+  TChannel& channel = GetActiveChannel();
+  ApplyCalibration(CalibrationRecordOf(channel), channel, Method, std::vector<int>{Port(Ports)...}, true);
+}
+
+// ---- confirmation pages
+
+void OpenPage(TMain& main, PageId page) {
+  if (TKivButtonBar* bar = main.Keys().Page(page)) bar->SetTopmost(true);
+}
+// "Cancel" of a confirmation page: back where its title key leads.
+void ReturnClick(TMain&, TKivSpeedButton& key) {
+  if (TKivButtonBar* bar = key.ParentBar()) bar->Return();
+}
+template <PageId Page>
+void OpenClick(TMain& main, TKivSpeedButton&) {
+  OpenPage(main, Page);
+}
+
+template <void (TCalData::*Clear)(int), PageId Page>
+void ClearOneClick(TMain& main, TKivSpeedButton&) {
+  TCalData& cal = ActiveCal();
+  (cal.*Clear)(cal.F1Port);
+  OpenPage(main, Page);
+}
+template <void (TCalData::*Clear)(int, int), PageId Page, PortOf A, PortOf B>
+void ClearPairClick(TMain& main, TKivSpeedButton&) {
+  (ActiveCal().*Clear)(Port(A), Port(B));
+  OpenPage(main, Page);
+}
+void SMCClearClick(TMain& main, TKivSpeedButton&) {
+  ActiveCal().ClearMeasurements();
+  OpenPage(main, PageId::bbScalarMixerCal);
+}
+
+// ---- scalar mixer
+
+void SMCDirectionClick(TMain&, TKivSpeedButton& key) {
+  ActiveCal().SetSMCDirection(std::clamp(key.Ordinal(), 0, 2));
+  if (TKivButtonBar* bar = key.ParentBar()) bar->Return();
+}
+// The source power at the port over its own frequencies, then with frequency offset over the
+// partner's.
+template <int P>
+void SMCPowerClick(TMain& main, TKivSpeedButton&) {
+  MeasureScalarMixerPowerSteps(RequireCalMeasureState(), main.ActiveView(), P, 1 - P);
+}
+void ScalarMixerApplyClick(TMain&, TKivSpeedButton&) { SaveScalarMixerCal(GetActiveChannel()); }
+
+// ---- vector mixer
+
+void VMCPortClick(TMain&, TKivSpeedButton&) {
+  TCalData& cal = ActiveCal();
+  cal.SetVMCPort(1 - cal.VMCPort);
+}
+double GetVMCLOFrequency(TMain&, TKivEditButton&) { return ActiveCal().VMCLOFrequency; }
+void SetVMCLOFrequency(TMain&, TKivEditButton&, double hz) {
+  if (std::isnan(hz)) return;
+  ActiveCal().SetVMCLOFrequency(hz);
+}
+void VMCSetupOptionClick(TMain&, TKivSpeedButton&) {
+  TCalData& cal = ActiveCal();
+  cal.SetVMCSetupOption(!cal.VMCSetupOption);
+}
+void VMCIfClick(TMain&, TKivSpeedButton& key) {
+  ActiveCal().SetVMCIFFrequency(key.Ordinal());
+  if (TKivButtonBar* bar = key.ParentBar()) bar->Return();
+}
+
+// ---- service
+
+// The EEPROM tool's form comes with its own subsystem; until then the key names it in the log.
+void EEPROMClick(TMain&, TKivSpeedButton&) { std::fprintf(stderr, "orbel: form TEEPROMFrm is not available\n"); }
+
+}  // namespace
+
+void RegisterCalibrationKeys(KeyActionTable& t) {
+  using A = KeyAction;
+  using P = PortOf;
+  t.BeginFeature(KeyFeature::calibration);
+  t.SetClick(A::btReflPort1Click, ReflPortClick);
+  t.SetClick(A::btTransPort1Click, TransPortClick);
+  t.SetClick(A::btMultilineTRLClick, MultilineTRLClick);
+
+  t.SetClick(A::btCalOpen1Click, StandardClick<kOpen, false, false, 0, P::F1, P::Zero>);
+  t.SetClick(A::btCalShort1Click, StandardClick<kShort, false, false, 0, P::F1, P::Zero>);
+  t.SetClick(A::btCalLoad1Click, StandardClick<kLoad, false, false, 0, P::F1, P::Zero>);
+  t.SetClick(A::btCalThru1Click, StandardClick<kThru, false, false, 0, P::RT1, P::RT2>);
+  t.SetClick(A::btCalRTIsol1Click, StandardClick<kIsolation, false, false, 0, P::RT1, P::RT2>);
+  t.SetClick(A::btCalOpen3Click, StandardClick<kOpen, false, false, 0, P::RT1, P::Zero>);
+  t.SetClick(A::btCalShort3Click, StandardClick<kShort, false, false, 0, P::RT1, P::Zero>);
+  t.SetClick(A::btCalLoad4Click, StandardClick<kLoad, false, false, 0, P::RT1, P::Zero>);
+  t.SetClick(A::btCalOpenP1Click, StandardClick<kOpen, false, false, 0, P::Zero, P::Zero>);
+  t.SetClick(A::btCalShortP1Click, StandardClick<kShort, false, false, 0, P::Zero, P::Zero>);
+  t.SetClick(A::btCalLoadP1Click, StandardClick<kLoad, false, false, 0, P::Zero, P::Zero>);
+  t.SetClick(A::btCalOpenP2Click, StandardClick<kOpen, false, false, 0, P::One, P::Zero>);
+  t.SetClick(A::btCalShortP2Click, StandardClick<kShort, false, false, 0, P::One, P::Zero>);
+  t.SetClick(A::btCalLoadP2Click, StandardClick<kLoad, false, false, 0, P::One, P::Zero>);
+  t.SetClick(A::btCalThru2DClick, StandardClick<kThru, false, false, 2, P::Zero, P::One>);
+  t.SetClick(A::btCalRTIsol2DClick, StandardClick<kIsolation, false, false, 2, P::Zero, P::One>);
+  t.SetClick(A::btCalTRLThruClick, StandardClick<kTRLThru, false, false, 2, P::Zero, P::One>);
+  t.SetClick(A::btCalTRLRefl1Click, StandardClick<kTRLRefl, false, false, 0, P::Zero, P::Zero>);
+  t.SetClick(A::btCalTRLRefl2Click, StandardClick<kTRLRefl, false, false, 0, P::One, P::Zero>);
+  t.SetClick(A::btCalTRLLineClick, StandardClick<kTRLLine, false, false, 2, P::Zero, P::One>);
+  t.SetClick(A::btSMCOpenP1F1Click, StandardClick<kOpen, false, true, 0, P::Zero, P::One>);
+  t.SetClick(A::btSMCShortP1F1Click, StandardClick<kShort, false, true, 0, P::Zero, P::One>);
+  t.SetClick(A::btSMCLoadP1F1Click, StandardClick<kLoad, false, true, 0, P::Zero, P::One>);
+  t.SetClick(A::btSMCOpenP2F1Click, StandardClick<kOpen, false, true, 1, P::Zero, P::One>);
+  t.SetClick(A::btSMCShortP2F1Click, StandardClick<kShort, false, true, 1, P::Zero, P::One>);
+  t.SetClick(A::btSMCLoadP2F1Click, StandardClick<kLoad, false, true, 1, P::Zero, P::One>);
+  t.SetClick(A::btSMCThruF1Click, StandardClick<kThru, false, true, 2, P::Zero, P::One>);
+  t.SetClick(A::btVMCOpenClick, StandardClick<kOpen, true, false, 0, P::VMC, P::Zero>);
+  t.SetClick(A::btVMCShortClick, StandardClick<kShort, true, false, 0, P::VMC, P::Zero>);
+  t.SetClick(A::btVMCLoadClick, StandardClick<kLoad, true, false, 0, P::VMC, P::Zero>);
+
+  t.SetClick(A::SubclassClick, SubclassClick);
+  t.SetClick(A::bbSlidePosition1Click, SlidePositionClick);
+  t.SetClick(A::btTRLMatchFwdClick, TRLMatchClick);
+  t.SetPageEvent(A::bbTRLMatchTopButtonClick, TRLMatchTitleClick);
+
+  t.SetClick(A::btRSDoneClick, ApplyClick<2, P::F1>);
+  t.SetClick(A::btRODoneClick, ApplyClick<1, P::F1>);
+  t.SetClick(A::btRTDoneClick, ApplyClick<0, P::RT2, P::RT1>);
+  t.SetClick(A::btF1DoneClick, ApplyClick<3, P::F1>);
+  t.SetClick(A::btERDoneClick, ApplyClick<4, P::RT2, P::RT1>);
+  t.SetClick(A::btF2DoneClick, ApplyClick<5, P::Zero, P::One>);
+  t.SetClick(A::btTRLDoneClick, ApplyClick<6, P::Zero, P::One>);
+
+  t.SetClick(A::btRSCancelOkClick, ClearOneClick<&TCalData::ClearShortLoad, PageId::bbRS>);
+  t.SetClick(A::btROCancelOkClick, ClearOneClick<&TCalData::ClearResponseOpenData, PageId::bbRO>);
+  t.SetClick(A::btRTCancelOkClick, ClearPairClick<&TCalData::ClearResponseThruData, PageId::bbRT, P::RT2, P::RT1>);
+  t.SetClick(A::btF1CancelOkClick, ClearOneClick<&TCalData::ClearOnePortData, PageId::bbF1>);
+  t.SetClick(A::btERCancelOkClick,
+             ClearPairClick<&TCalData::ClearEnhancedResponseData, PageId::bbER, P::RT2, P::RT1>);
+  t.SetClick(A::btF2CancelOkClick, ClearPairClick<&TCalData::ClearTwoPortData, PageId::bbF2, P::One, P::Zero>);
+  t.SetClick(A::btTRLCancelOkClick, ClearPairClick<&TCalData::ClearTrlData, PageId::bbTRL, P::One, P::Zero>);
+  t.SetClick(A::btSMCCancelOKClick, SMCClearClick);
+  t.SetClick(A::btRSCancelNoClick, OpenClick<PageId::bbRS>);
+  t.SetClick(A::btROCancelNoClick, OpenClick<PageId::bbRO>);
+  t.SetClick(A::btRTCancelNoClick, OpenClick<PageId::bbRT>);
+  t.SetClick(A::btF1CancelNoClick, OpenClick<PageId::bbF1>);
+  t.SetClick(A::btERCancelNoClick, OpenClick<PageId::bbER>);
+  t.SetClick(A::btF2CancelNoClick, ReturnClick);
+  t.SetClick(A::btTRLCancelNoClick, ReturnClick);
+  t.SetClick(A::btSMCCancelNoClick, ReturnClick);
+
+  t.SetClick(A::btSMCDirection1Click, SMCDirectionClick);
+  t.SetClick(A::btSMCPowerP1F1Click, SMCPowerClick<0>);
+  t.SetClick(A::btSMCPowerP2F1Click, SMCPowerClick<1>);
+  t.SetClick(A::btScalarMixerApplyClick, ScalarMixerApplyClick);
+
+  t.SetClick(A::btVMCPortClick, VMCPortClick);
+  t.SetValue(A::VMC_LO_Frequency, GetVMCLOFrequency, SetVMCLOFrequency, nullptr);
+  t.SetClick(A::btVMCSetupOptionClick, VMCSetupOptionClick);
+  t.SetClick(A::btVMC_RF_Plus_LOClick, VMCIfClick);
+
+  t.SetClick(A::btEEPROMClick, EEPROMClick);
+}
+
+}  // namespace orbel
