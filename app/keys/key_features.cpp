@@ -20,12 +20,12 @@ KeyActionTable BuildKeyActions() {
   RegisterStimulusKeys(table);
   RegisterMarkerKeys(table);
   RegisterAnalysisKeys(table);
-  // Last: the stepping rules complete the value triples registered above.
-  RegisterSteppingKeys(table);
   RegisterTimeDomainKeys(table);
   RegisterMeasurementKeys(table);
   RegisterTriggerKeys(table);
   RegisterCalibrationKeys(table);
+  // Last: the stepping rules complete the value triples registered above.
+  RegisterSteppingKeys(table);
   return table;
 }
 

@@ -3,6 +3,7 @@
 // window title and the measurement lock's Cancel. Each converts its key's input and calls one
 // model operation; the refresh shows the new state.
 #include "app/keys/key_actions.h"
+#include "display/view_accessors.h"
 #include "app/keys/soft_key_pages.h"
 #include "app/keys/value_conversion.h"
 #include "app/main_window.h"
@@ -26,7 +27,8 @@ namespace {
 // The keyboard goes below the title line it types into.
 constexpr int kKeyboardAtBottom = 1;
 
-TView& ActiveWindow(TMain& main) { return main.View(main.ActiveView()); }
+// The active channel window through the checked way in (an abort without one).
+TView& ActiveWindow(TMain&) { return GetActiveChannelView(); }
 TTrace& ActiveTrace() { return GetActiveTraceOfActiveChannel(); }
 
 void Return(TKivSpeedButton& key) {

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "app/keys/key_actions.h"
+#include "display/view_accessors.h"
 #include "app/keys/page_table.h"
 #include "app/keys/soft_key_pages.h"
 #include "app/keys/value_conversion.h"
@@ -52,10 +53,8 @@ TCalKitsDM& Kits() {
   return *kits;
 }
 
-TView& ActiveWindow(TMain& main) {
-  if (main.ActiveView() < 0) throw EAbort("No channel window");
-  return main.View(main.ActiveView());
-}
+// The active channel window through the checked way in (an abort without one).
+TView& ActiveWindow(TMain&) { return GetActiveChannelView(); }
 
 // The table's row of a key: its untranslated caption and its position on its page.
 const KeyRow& RowOf(const TKivSpeedButton& key) {

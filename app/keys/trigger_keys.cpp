@@ -20,7 +20,7 @@ namespace {
 
 TScanner& Engine() { return RequiredScanner(); }
 
-void Return(TKivSpeedButton& key) {
+void ReturnToParent(TKivSpeedButton& key) {
   if (TKivButtonBar* page = key.ParentBar()) page->Return();
 }
 
@@ -30,7 +30,7 @@ void btContinuousAllClick(TMain&, TKivSpeedButton&) { SetAllChannelsContinuous(t
 
 void btInternalClick(TMain&, TKivSpeedButton& key) {
   Engine().SetTriggerSource(key.Ordinal());
-  Return(key);
+  ReturnToParent(key);
 }
 
 void btRestartClick(TMain&, TKivSpeedButton&) { Engine().Restart(); }
@@ -43,27 +43,27 @@ void btTriggerManualClick(TMain&, TKivSpeedButton&) {
 
 void btTriggerEventSweepClick(TMain&, TKivSpeedButton& key) {
   Engine().SetTriggerEvent(key.Ordinal());
-  Return(key);
+  ReturnToParent(key);
 }
 void btExtTrigInpPos1Click(TMain&, TKivSpeedButton& key) {
   Engine().SetTriggerPosition(key.Ordinal());
-  Return(key);
+  ReturnToParent(key);
 }
 void btTriggerPolarityNegativeClick(TMain&, TKivSpeedButton& key) {
   Engine().SetTriggerPolarity(key.Ordinal());
-  Return(key);
+  ReturnToParent(key);
 }
 void btExtTrigRoute1Click(TMain&, TKivSpeedButton& key) {
   Engine().SetInTrigRoute(key.Tag());
-  Return(key);
+  ReturnToParent(key);
 }
 void btExtTrigOutRoute1Click(TMain&, TKivSpeedButton& key) {
   Engine().SetOutTrigRoute(key.Tag());
-  Return(key);
+  ReturnToParent(key);
 }
 void btExtTrigOutput1Click(TMain&, TKivSpeedButton& key) {
   Engine().SetOutTrigFunction(key.Ordinal());
-  Return(key);
+  ReturnToParent(key);
 }
 
 void btTriggerScopeClick(TMain&, TKivSpeedButton&) {

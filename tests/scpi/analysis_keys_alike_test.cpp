@@ -29,13 +29,13 @@ struct Row {
   std::string command, query, answer;
 };
 
-class KeysAndCommands : public ::testing::Test {
+class AnalysisKeysAndCommands : public ::testing::Test {
 protected:
-  KeysAndCommands() {
+  AnalysisKeysAndCommands() {
     platform::installMainLoop(&loop);
     InstallChannelParts(&parts);
   }
-  ~KeysAndCommands() override {
+  ~AnalysisKeysAndCommands() override {
     InstallChannelParts(nullptr);
     platform::installMainLoop(nullptr);
   }
@@ -77,7 +77,7 @@ protected:
   TempDir folder;
 };
 
-TEST_F(KeysAndCommands, EachAnalysisKeyDoesWhatItsCommandDoes) {
+TEST_F(AnalysisKeysAndCommands, EachAnalysisKeyDoesWhatItsCommandDoes) {
   const Row rows[] = {
       {{KeyId::btYTransmission}, "CALC1:CONV:FUNC YTR", "CALC1:CONV:FUNC?", "YTR"},
       {{KeyId::btLimitTestOn}, "CALC1:LIM ON", "CALC1:LIM?", "1"},
