@@ -1,12 +1,16 @@
 #include "app/keys/key_actions.h"
 
 namespace orbel {
+
+void RegisterDisplayKeys(KeyActionTable& table);
+
 namespace {
 
 // The one list of features. A feature whose handlers land adds its registration call here
 // (each in its own file, app/keys/<feature>_keys.cpp).
 KeyActionTable BuildKeyActions() {
   KeyActionTable table;
+  RegisterDisplayKeys(table);
   return table;
 }
 

@@ -29,7 +29,7 @@ constexpr std::string_view kOpenedByCode[] = {
 // registration function joins the one list of key_features.cpp.
 constexpr KeyFeature kFeaturesToCome[] = {
     KeyFeature::measurement, KeyFeature::stimulus, KeyFeature::calibration, KeyFeature::stepping,
-    KeyFeature::trigger,     KeyFeature::marker,   KeyFeature::time_domain, KeyFeature::display,
+    KeyFeature::trigger,     KeyFeature::marker,   KeyFeature::time_domain,
     KeyFeature::analysis,    KeyFeature::meter,    KeyFeature::offset_power, KeyFeature::plugins,
     KeyFeature::kit,         KeyFeature::service,  KeyFeature::remote,      KeyFeature::sync};
 
