@@ -29,6 +29,7 @@
 #include "foundation/message_boxes.h"
 #include "model/channel.h"
 #include "model/channel_accessors.h"
+#include "model/measurement_kind.h"
 #include "model/scan_range.h"
 #include "support/expect_abort.h"
 #include "support/file_size_limit.h"
@@ -83,6 +84,7 @@ protected:
   static std::string WriteTouchstone(const std::string& name, const std::vector<double>& f, int ports) {
     const std::string path = GetDataFolder(DataFolder::Touchstone, true) + name;
     std::ofstream out(path, std::ios::binary);
+    out.precision(17);
     out << "# Hz S RI R 50\n";
     for (std::size_t i = 0; i < f.size(); ++i) {
       out << f[i];
@@ -119,7 +121,7 @@ TEST_F(DisplayKeys, ATouchstoneFileToTheActiveTraceMemoryLoadsTheMatchingParamet
   struct Case {
     const char* name;
     int ports;
-    int receive, source;  // the trace's parameter
+    int kind, receive, source;  // the trace's measurement
     int display;          // the trace's display mode before
     double expectedRe;    // the real part the memory holds; 0: nothing loaded
     int displayAfter;
@@ -127,16 +129,18 @@ TEST_F(DisplayKeys, ATouchstoneFileToTheActiveTraceMemoryLoadsTheMatchingParamet
   };
   // The file's columns: S11, S21, S12, S22 (real parts 1, 2, 3, 4).
   const Case cases[] = {
-      {"two.s2p", 2, 1, 0, kDisplayData, 2, kDisplayDataAndMemory, nullptr},          // S21 from S21
-      {"two.s2p", 2, 1, 1, kDisplayMemory, 4, kDisplayMemory, nullptr},               // S22, mode kept
-      {"one.s1p", 1, 1, 0, kDisplayData, 1, kDisplayDataAndMemory, nullptr},          // whatever it measures
-      {"three.s3p", 3, 1, 0, kDisplayData, 0, kDisplayData, "Error Loading Touchstone File"},
+      {"two.s2p", 2, kMeasSParameter, 1, 0, kDisplayData, 2, kDisplayDataAndMemory, nullptr},  // S21 from S21
+      {"two.s2p", 2, kMeasSParameter, 1, 1, kDisplayMemory, 4, kDisplayMemory, nullptr},       // S22, mode kept
+      {"one.s1p", 1, kMeasSParameter, 1, 0, kDisplayData, 1, kDisplayDataAndMemory, nullptr},  // any parameter
+      {"two.s2p", 2, kMeasTestWave, 1, 0, kDisplayData, 0, kDisplayData, kMismatch},           // no S-parameter
+      {"three.s3p", 3, kMeasSParameter, 1, 0, kDisplayData, 0, kDisplayData, "Error Loading Touchstone File"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name + std::to_string(c.receive) + std::to_string(c.source));
     TTrace& trace = GetActiveTraceOfActiveChannel();
     trace.EraseMemoryAll();
-    trace.SetMeasParameter(0, c.receive, c.source);
+    trace.SetMeasParameter(c.kind, c.receive, c.source);
+    if (c.display != kDisplayData) trace.Memorize();  // a memory to show
     trace.SetTraceDisplay(c.display);
     boxes.texts.clear();
     dialogs.QueueFile(WriteTouchstone(c.name, ChannelGrid(), c.ports));
@@ -149,10 +153,10 @@ TEST_F(DisplayKeys, ATouchstoneFileToTheActiveTraceMemoryLoadsTheMatchingParamet
       continue;
     }
     ASSERT_EQ(trace.MemoryCount(), 1);
-    const std::vector<Complex>& memory = trace.GetRawMemories().back();
+    const std::vector<Complex>& memory = trace.GetRawMemories().front();
     ASSERT_EQ(memory.size(), ChannelGrid().size());
-    EXPECT_DOUBLE_EQ(memory[1].real(), c.expectedRe);
-    EXPECT_DOUBLE_EQ(memory[1].imag(), 1);
+    EXPECT_DOUBLE_EQ(memory[1].re, c.expectedRe);
+    EXPECT_DOUBLE_EQ(memory[1].im, 1);
   }
 }
 
@@ -170,7 +174,7 @@ TEST_F(DisplayKeys, AFileOnAnotherGridAsksAndTheAnswerDecides) {
     SCOPED_TRACE(c.answer);
     TTrace& trace = GetActiveTraceOfActiveChannel();
     trace.EraseMemoryAll();
-    trace.SetMeasParameter(0, 1, 0);
+    trace.SetMeasParameter(kMeasSParameter, 1, 0);
     boxes.texts.clear();
     boxes.answers = {c.answer};
     dialogs.QueueFile(path);
@@ -196,7 +200,7 @@ TEST_F(DisplayKeys, AOnePortFileToAllTracesLoadsEveryTraceAndACancelledDialogNot
   Click(KeyId::btTouchstoneLoadAll);
   const TChannel& channel = GetActiveChannel();
   for (int i = 0; i < channel.TraceCount(); ++i) EXPECT_EQ(GetActiveChannelTrace(i).MemoryCount(), 1) << i;
-  EXPECT_TRUE(boxes.texts.empty());
+  EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
 }
 
 TEST_F(DisplayKeys, ColourComponentsAreClampedAndSteppingStopsAtZero) {
