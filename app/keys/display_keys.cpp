@@ -37,9 +37,14 @@ TDisplayProperties& Display(TMain& main) {
 const DisplaySettings& Shown(TMain& main) { return Display(main).Settings(); }
 
 TScanner& Engine() {
-  TScanner* engine = ScannerModule().Engine();
+  TScanner* engine = ScannerModuleInstalled() ? ScannerModule().Engine() : nullptr;
   if (!engine) throw EAbort("No sweep engine");
   return *engine;
+}
+
+TMiscSetup& Setup() {
+  if (!HasMiscSetup()) throw EAbort("No setup");
+  return MiscSetup();
 }
 
 TDevice& Device(TMain& main) {
@@ -246,12 +251,12 @@ void PrintColorClick(TMain& main, TKivSpeedButton& key) {
 
 void RFOutClick(TMain&, TKivSpeedButton&) { Engine().SetRfOut(!Engine().RFOut); }
 void OverloadClick(TMain&, TKivSpeedButton&) { Engine().SetOverloadDetect(!Engine().PowerTripAtOverload); }
-void RcvDirectClick(TMain&, TKivSpeedButton&) { MiscSetup().SetRcvDirectAccess(!MiscSetup().RcvDirectAccess()); }
+void RcvDirectClick(TMain&, TKivSpeedButton&) { Setup().SetRcvDirectAccess(!Setup().RcvDirectAccess()); }
 void DemoModeClick(TMain& main, TKivSpeedButton&) { Device(main).SetDemoMode(!Device(main).DemoMode); }
-void BeepCompleteClick(TMain&, TKivSpeedButton&) { MiscSetup().SetBeepCompleteEnable(!MiscSetup().BeepCompleteEnable()); }
-void BeepWarningClick(TMain&, TKivSpeedButton&) { MiscSetup().SetBeepWarningEnable(!MiscSetup().BeepWarningEnable()); }
-void BeepCompleteTestClick(TMain&, TKivSpeedButton&) { MiscSetup().PlayCompleteBeep(); }
-void BeepWarningTestClick(TMain&, TKivSpeedButton&) { MiscSetup().PlayWarningBeep(); }
+void BeepCompleteClick(TMain&, TKivSpeedButton&) { Setup().SetBeepCompleteEnable(!Setup().BeepCompleteEnable()); }
+void BeepWarningClick(TMain&, TKivSpeedButton&) { Setup().SetBeepWarningEnable(!Setup().BeepWarningEnable()); }
+void BeepCompleteTestClick(TMain&, TKivSpeedButton&) { Setup().PlayCompleteBeep(); }
+void BeepWarningTestClick(TMain&, TKivSpeedButton&) { Setup().PlayWarningBeep(); }
 
 double SerialValue(TMain& main, TKivEditButton&) { return static_cast<std::uint32_t>(Device(main).AnalyzerSerial); }
 void SetSerialValue(TMain& main, TKivEditButton&, double value) {

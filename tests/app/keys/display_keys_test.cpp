@@ -21,6 +21,7 @@
 #include "calkit/cal_kits_dm.h"
 #include "controls/edit_soft_key.h"
 #include "controls/soft_key.h"
+#include "controls/soft_key_bar.h"
 #include "display/display_properties.h"
 #include "display/display_update.h"
 #include "display/marker_properties.h"
@@ -331,6 +332,50 @@ TEST_F(DisplayKeys, SaveTypeAndTouchstoneTypeTexts) {
     Click(KeyId::btS1PPort);
     EXPECT_EQ(main->StateKeys().S1PPort, expected);
   }
+}
+
+TEST_F(DisplayKeys, EachSwitchKeyTogglesItsSettingAndRadioKeysTakeTheirPosition) {
+  struct Toggle {
+    KeyId key;
+    bool DisplaySettings::*field;
+  };
+  const Toggle toggles[] = {
+      {KeyId::btFullScreen, &DisplaySettings::FullScreen},
+      {KeyId::btInvertColor, &DisplaySettings::InvertColor},
+      {KeyId::btMainMenu, &DisplaySettings::MainMenu},
+      {KeyId::btFreqLabel, &DisplaySettings::FrequencyLabel},
+      {KeyId::btSweepMarkEnable, &DisplaySettings::SweepMarkEnable},
+      {KeyId::btSystemDateEnable, &DisplaySettings::SystemDateEnable},
+      {KeyId::btSystemTimeEnable, &DisplaySettings::SystemTimeEnable},
+      {KeyId::btCycleTimeEnable, &DisplaySettings::CycleTimeEnable},
+      {KeyId::btCoupleFonts, &DisplaySettings::CoupleFontSize},
+      {KeyId::btMemCustomColor, &DisplaySettings::MemCustomColorEnable},
+      {KeyId::btMkrCustomColor, &DisplaySettings::MkrCustomColorEnable},
+  };
+  for (const Toggle& t : toggles) {
+    const bool before = display.Settings().*t.field;
+    Click(t.key);
+    EXPECT_EQ(display.Settings().*t.field, !before) << static_cast<int>(t.key);
+    Click(t.key);
+    EXPECT_EQ(display.Settings().*t.field, before) << static_cast<int>(t.key);
+  }
+  Click(KeyId::btTraceStyleDot);
+  EXPECT_EQ(display.Settings().TraceStyle, 2);
+  EXPECT_TRUE(main->SoftKeyPages().Page(PageId::bbLines).Topmost());
+  Click(KeyId::btGridStyleDashDot);
+  EXPECT_EQ(display.Settings().GridStyle, 3);
+  Click(KeyId::btGraticuleAll);
+  EXPECT_EQ(display.Settings().GraticuleStyle, 2);
+  Click(KeyId::btPrintGrayScale);
+  EXPECT_EQ(main->GetPrintColorText(), "GRAY");
+  const bool inverted = main->GetPrintInverted();
+  Click(KeyId::btPrintInverted);
+  EXPECT_EQ(main->GetPrintInverted(), !inverted);
+  Click(KeyId::btTouchFormatMA);
+  EXPECT_EQ(main->StateKeys().TouchFormat, 1);
+  Click(KeyId::btS2PSeparator2);
+  EXPECT_EQ(main->StateKeys().TouchSeparator, 1);
+  EXPECT_TRUE(main->SoftKeyPages().Page(PageId::bbSaveAsS2P).Topmost());
 }
 
 }  // namespace
