@@ -69,14 +69,15 @@ bool EquallySpaced(const std::vector<double>& f) {
 }
 
 // The import's grid check: true when the import goes on (the sweep retuned after a Yes).
-bool AdoptFileGrid(const std::vector<double>& frequencies) {
+bool AdoptFileGrid(const TTouchstoneData& file) {
+  const std::vector<double>& frequencies = file.Frequencies;
   if (frequencies.empty()) {
     ShowErrorBox(kLoadError);
     return false;
   }
   TScanRange& range = GetActiveScanRange();
   if (SameGrid(range, frequencies)) return true;
-  const ModelLimits& limits = CurrentModelLimits();
+  const ModelLimits limits = CurrentModelLimits();
   const double res = limits.frequencyStep;
   const bool inside = frequencies.front() >= limits.minFrequency - res && frequencies.back() <= limits.maxFrequency + res;
   const char* text =
@@ -91,22 +92,8 @@ bool AdoptFileGrid(const std::vector<double>& frequencies) {
                   "interpolate the Touchstone file data.\nPress NO to interpolate the Touchstone file data.";
   const int answer = ShowMessageBoxT(text, "Warning", MB_YESNOCANCEL | MB_ICONWARNING);
   if (answer == IDCANCEL) return false;
-  if (answer == IDYES) {
-    const double first = frequencies.front(), last = frequencies.back();
-    range.SetSweepType(kSweepLin);
-    range.SetStartFrequency(std::min(first, last));
-    range.SetStopFrequency(std::max(first, last));
-    range.SetPoints(static_cast<int>(std::min<std::size_t>(frequencies.size(), static_cast<std::size_t>(limits.maxPoints))));
-  }
+  if (answer == IDYES) FollowTouchstoneFrequencies(range, file);
   return true;
-}
-
-// One trace's memory from the file; a trace that showed its data only then shows both.
-bool LoadIntoTraceMemory(TTrace& trace, const TTouchstoneData& file, int onePortPort) {
-  const bool loaded = file.Ports == 1 ? trace.LoadMemoryData(file.Frequencies, file.S11)
-                                      : trace.LoadTouchstoneIntoMemory(file, onePortPort);
-  if (loaded && trace.Settings().TraceDisplay == kDisplayData) trace.SetTraceDisplay(kDisplayDataAndMemory);
-  return loaded;
 }
 
 }  // namespace
@@ -144,24 +131,21 @@ void TMain::TouchstoneLoadKey(TouchstoneLoadTarget target) {
   const std::optional<std::string> path = ChooseDataFile(false, DataFolder::Touchstone, kTouchstoneLoadFilter, "");
   if (!path) return;
   const TTouchstoneData file = ReadTouchstoneFile(*path);
-  if (!AdoptFileGrid(file.Frequencies)) return;
+  if (!AdoptFileGrid(file)) return;
   const int onePortPort = stateKeys_.S1PPort;
   bool done = false;
   switch (target) {
     case TouchstoneLoadTarget::ActiveTraceMemory:
-      done = LoadIntoTraceMemory(GetActiveTraceOfActiveChannel(), file, onePortPort);
+      done = LoadTouchstoneDataIntoTrace(GetActiveTraceOfActiveChannel(), file, onePortPort);
       break;
     case TouchstoneLoadTarget::AllTracesMemory: {
       const TChannel& channel = GetActiveChannel();
       for (int i = 0; i < channel.TraceCount(); ++i)
-        done = LoadIntoTraceMemory(GetActiveChannelTrace(i), file, onePortPort) || done;
+        done = LoadTouchstoneDataIntoTrace(GetActiveChannelTrace(i), file, onePortPort) || done;
       break;
     }
     case TouchstoneLoadTarget::SParameters: {
-      const std::vector<std::vector<Complex>> params =
-          file.Ports == 1 ? std::vector<std::vector<Complex>>{file.S11}
-                          : std::vector<std::vector<Complex>>{file.S11, file.S12, file.S21, file.S22};
-      if (GetActiveScanRange().SetDataFromTouchstone(file.Frequencies, params, onePortPort, file.Ports))
+      if (SetRangeDataFromTouchstone(GetActiveScanRange(), file, onePortPort))
         SaveHistoryFolder(DataFolder::Touchstone, *path);
       else ShowErrorBox(kLoadError);
       return;

@@ -23,8 +23,10 @@ TTouchstoneData ReadChecked(const std::string& path) {
   return file;
 }
 
+}  // namespace
+
 // The sweep over the file's frequencies, unless it is that sweep already.
-void FollowFrequencies(TScanRange& range, const TTouchstoneData& file) {
+void FollowTouchstoneFrequencies(TScanRange& range, const TTouchstoneData& file) {
   const double first = file.Frequencies.front(), last = file.Frequencies.back();
   const double start = std::min(first, last), stop = std::max(first, last);
   const auto count = file.Frequencies.size();
@@ -38,24 +40,32 @@ void FollowFrequencies(TScanRange& range, const TTouchstoneData& file) {
   range.SetPoints(static_cast<int>(std::min<std::size_t>(count, static_cast<std::size_t>(CurrentModelLimits().maxPoints))));
 }
 
-}  // namespace
-
 void LoadTouchstoneIntoChannel(const std::string& path, bool takeFrequencies, int onePortPort) {
   const TTouchstoneData file = ReadChecked(path);
   TScanRange& range = GetActiveScanRange();
-  if (takeFrequencies) FollowFrequencies(range, file);
+  if (takeFrequencies) FollowTouchstoneFrequencies(range, file);
+  if (!SetRangeDataFromTouchstone(range, file, onePortPort)) Refused();
+}
+
+bool SetRangeDataFromTouchstone(TScanRange& range, const TTouchstoneData& file, int onePortPort) {
   const std::vector<std::vector<Complex>> params =
       file.Ports == 1 ? std::vector<std::vector<Complex>>{file.S11}
                       : std::vector<std::vector<Complex>>{file.S11, file.S12, file.S21, file.S22};
-  if (!range.SetDataFromTouchstone(file.Frequencies, params, onePortPort, file.Ports)) Refused();
+  return range.SetDataFromTouchstone(file.Frequencies, params, onePortPort, file.Ports);
 }
 
 void LoadTouchstoneIntoTraceMemory(const std::string& path, int trace, bool takeFrequencies, int onePortPort) {
   const TTouchstoneData file = ReadChecked(path);
   TTrace& target = GetActiveChannelTrace(trace);
-  if (takeFrequencies) FollowFrequencies(GetActiveScanRange(), file);
-  if (!target.LoadTouchstoneIntoMemory(file, onePortPort)) Refused();
-  if (target.Settings().TraceDisplay == kDisplayData) target.SetTraceDisplay(kDisplayDataAndMemory);
+  if (takeFrequencies) FollowTouchstoneFrequencies(GetActiveScanRange(), file);
+  if (!LoadTouchstoneDataIntoTrace(target, file, onePortPort)) Refused();
+}
+
+bool LoadTouchstoneDataIntoTrace(TTrace& trace, const TTouchstoneData& file, int onePortPort) {
+  const bool loaded = file.Ports == 1 ? trace.LoadMemoryData(file.Frequencies, file.S11)
+                                      : trace.LoadTouchstoneIntoMemory(file, onePortPort);
+  if (loaded && trace.Settings().TraceDisplay == kDisplayData) trace.SetTraceDisplay(kDisplayDataAndMemory);
+  return loaded;
 }
 
 }  // namespace orbel

@@ -378,5 +378,23 @@ TEST_F(DisplayKeys, EachSwitchKeyTogglesItsSettingAndRadioKeysTakeTheirPosition)
   EXPECT_TRUE(main->SoftKeyPages().Page(PageId::bbSaveAsS2P).Topmost());
 }
 
+TEST_F(DisplayKeys, TheSaveFileKeyWritesTheChosenTypeAndSParametersTakeAFile) {
+  for (int type : {0, 1}) {
+    main->SetTouchstoneType(type);
+    const std::string path = GetDataFolder(DataFolder::Touchstone, true) + "saved" + std::to_string(type);
+    dialogs.QueueFile(path);
+    Click(KeyId::btSaveS2PFile);
+    EXPECT_EQ(dialogs.FileRequests().back().defaultExtension, type == 0 ? "s1p" : "s2p");
+    EXPECT_TRUE(fs::exists(path + (type == 0 ? ".s1p" : ".s2p"))) << type;
+  }
+  EXPECT_TRUE(boxes.texts.empty());
+  dialogs.QueueFile(WriteTouchstone("data.s2p", ChannelGrid(), 2));
+  Click(KeyId::btTouchstoneLoadSPar);
+  EXPECT_TRUE(boxes.texts.empty());
+  dialogs.QueueFile(WriteTouchstone("data.s3p", ChannelGrid(), 3));
+  Click(KeyId::btTouchstoneLoadSPar);
+  EXPECT_EQ(boxes.texts, std::vector<std::string>{"Error Loading Touchstone File"});
+}
+
 }  // namespace
 }  // namespace orbel::test
