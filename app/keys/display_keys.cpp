@@ -228,16 +228,10 @@ void SetColorKeys(KeyActionTable& t, KeyAction r, KeyAction g, KeyAction b) {
 
 // ---- print
 
-void RunPrint(TMain& main, bool direct) {
-  // Under a key the print's refusal (no printer, no preview) is shown, not silent.
-  try {
-    main.PrintScreen(direct);
-  } catch (const EAbort& e) {
-    ShowErrorBox(e.what());
-  }
-}
-void PrintDirectClick(TMain& main, TKivSpeedButton&) { RunPrint(main, true); }
-void PrintPreviewClick(TMain& main, TKivSpeedButton&) { RunPrint(main, false); }
+// The word processor and the system's image program are not here: both print at once. The
+// refusals (no printer, no preview) are aborts, which end a key's action quietly.
+void PrintDirectClick(TMain& main, TKivSpeedButton&) { main.PrintScreen(true); }
+void PrintPreviewClick(TMain& main, TKivSpeedButton&) { main.PrintScreen(false); }
 void Print2FileClick(TMain& main, TKivSpeedButton&) { main.btPrint2FileClick(); }
 void PrintInvertedClick(TMain& main, TKivSpeedButton&) { main.SetPrintInverted(!main.GetPrintInverted()); }
 void PrintTimeClick(TMain& main, TKivSpeedButton&) { main.SetPrintDateStamp(!main.GetPrintDateStamp()); }
