@@ -2,6 +2,8 @@
 // print, beeper and setup pages: each converts its input and calls one model or main-window
 // operation.
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <iostream>
 #include <optional>
 
@@ -206,8 +208,10 @@ struct ColorComponentKey {
     Set(main, MakeRGB(parts[0], parts[1], parts[2]));
   }
   static void Increment(TMain&, TKivEditButton&, double& value, int rate) {
-    RoundToStep(value, rate);
-    value = std::isnan(value) ? 0 : std::clamp(value, 0.0, 255.0);
+    // A step of nothing, or one from no number, leaves the value as it was.
+    double stepped = value;
+    RoundToStep(stepped, rate);
+    if (!std::isnan(stepped)) value = std::clamp(stepped, 0.0, 255.0);
   }
 };
 
