@@ -116,12 +116,7 @@ public:
   void SetTouchstoneSeparator(int separator) override { main_.SetTouchstoneSeparator(separator); }
   bool GetTouchIncludeTrace() const override { return main_.StateKeys().TouchIncludeTrace; }
   void SetTouchIncludeTrace(bool on) override { main_.SetTouchIncludeTrace(on); }
-  void SaveTouchstoneFile(const std::string& path) override {
-    const MainWindowStateKeys& k = main_.StateKeys();
-    const bool onePort = k.TouchType == 0;
-    SaveTraceTouchstone(GetActiveTraceOfActiveChannel(), k.TouchIncludeTrace, path, onePort ? 1 : 2, k.TouchSeparator,
-                        k.TouchFormat, onePort ? std::vector<int>{k.S1PPort} : std::vector<int>{0, 1});
-  }
+  void SaveTouchstoneFile(const std::string& path) override { main_.SaveTouchstoneFile(path); }
   void LoadSnpFile(const std::string& path) override {
     LoadTouchstoneIntoChannel(path, main_.GetTouchLoadFrequency(), main_.StateKeys().S1PPort);
   }

@@ -351,6 +351,34 @@ public:
   void PrepareSlidingLoadPage(TKivButtonBar* from, int shownPort);
   // ---- end of the calibration collection keys
 
+  // ---- the display, Touchstone and setup keys (main_window_display.cpp)
+  // Screen updating (DISPlay:ENABle and "Update"): the process-wide flag, the "Update" key's
+  // second line and the "Update Off" cell, which shows exactly while updating is off.
+  void SetDisplayUpdate(bool on);
+  // The save type as remote control names it ("STAT" .. "CMST"); an unknown text raises 205.
+  std::string GetSaveTypeText() const;
+  void SetSaveTypeText(std::string_view text);
+  // The active trace (with its processing) or the active channel's corrected data, as the
+  // Touchstone options say; the writers' failures pass through.
+  void SaveTouchstoneFile(const std::string& path);
+  // The file keys of the Touchstone and display-settings pages; Cancel changes nothing.
+  void btSaveS2PFileClick();
+  enum class TouchstoneLoadTarget { ActiveTraceMemory, AllTracesMemory, SParameters };
+  void TouchstoneLoadKey(TouchstoneLoadTarget target);
+  void btSaveDispSettingsClick();
+  void btLoadDispSettingsClick();
+  // A display settings file: saved whole or not at all (a failure raises, the old file stays);
+  // a file without the "Interface" section changes nothing and raises "Cannot read file" (200).
+  void SaveDisplaySettings(const std::string& path) const;
+  void LoadDisplaySettings(const std::string& path);
+  // "Set Defaults": the display defaults and the window's default placement.
+  void RestoreDisplayDefaults();
+  // "Print" "To File": the screen image into the file a save dialog gives.
+  void btPrint2FileClick();
+  // The colour dialog with the colour given; none when cancelled or without dialogs.
+  std::optional<TColor> ChooseColor(TColor initial);
+  // ---- end of the display keys
+
   // ---- the change hooks of the modules: each writes at once the keys, menu items and cells
   // that show its module's settings (main_window_hooks.cpp).
   void ECalChanged();

@@ -88,7 +88,11 @@ static void StoreInList(std::int32_t& field, int value, int last) {
 void TMain::SetSaveType(int type) { StoreInList(stateKeys_.SaveTypeSelect, type, 4); }
 void TMain::SetTouchstoneFormat(int format) { StoreInList(stateKeys_.TouchFormat, format, 2); }
 void TMain::SetTouchstoneSeparator(int separator) { StoreInList(stateKeys_.TouchSeparator, separator, 1); }
-void TMain::SetTouchstoneType(int type) { StoreInList(stateKeys_.TouchType, type, 1); }
+void TMain::SetTouchstoneType(int type) {
+  // The remote three- and four-port types arrive as 2 and 3: this analyzer writes neither.
+  if (type > 1) throw EAbort("Parameter error", 220);
+  StoreInList(stateKeys_.TouchType, type, 1);
+}
 void TMain::SetS1PPort(int port) { StoreInList(stateKeys_.S1PPort, port, 1); }
 void TMain::SetCsvSource(int source) { StoreInList(stateKeys_.SourceCSV, source, 1); }
 void TMain::SetCsvFormat(int format) { StoreInList(stateKeys_.FormatCSV, format, 2); }
@@ -127,7 +131,8 @@ void TMain::ApplyState(TFastIni& store) {
   SetSaveType(keys.SaveTypeSelect);
   SetTouchstoneFormat(keys.TouchFormat);
   SetTouchstoneSeparator(keys.TouchSeparator);
-  SetTouchstoneType(keys.TouchType);
+  // A damaged file's type outside the list changes nothing here, as the other keys do.
+  if (keys.TouchType <= 1) SetTouchstoneType(keys.TouchType);
   SetTouchIncludeTrace(keys.TouchIncludeTrace);
   SetS1PPort(keys.S1PPort);
   SetDisplayUpdate(keys.DisplayUpdate);

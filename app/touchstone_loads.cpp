@@ -44,18 +44,28 @@ void LoadTouchstoneIntoChannel(const std::string& path, bool takeFrequencies, in
   const TTouchstoneData file = ReadChecked(path);
   TScanRange& range = GetActiveScanRange();
   if (takeFrequencies) TakeFrequencyGrid(range, file.Frequencies);
+  if (!SetRangeDataFromTouchstone(range, file, onePortPort)) Refused();
+}
+
+bool SetRangeDataFromTouchstone(TScanRange& range, const TTouchstoneData& file, int onePortPort) {
   const std::vector<std::vector<Complex>> params =
       file.Ports == 1 ? std::vector<std::vector<Complex>>{file.S11}
                       : std::vector<std::vector<Complex>>{file.S11, file.S12, file.S21, file.S22};
-  if (!range.SetDataFromTouchstone(file.Frequencies, params, onePortPort, file.Ports)) Refused();
+  return range.SetDataFromTouchstone(file.Frequencies, params, onePortPort, file.Ports);
 }
 
 void LoadTouchstoneIntoTraceMemory(const std::string& path, int trace, bool takeFrequencies, int onePortPort) {
   const TTouchstoneData file = ReadChecked(path);
   TTrace& target = GetActiveChannelTrace(trace);
   if (takeFrequencies) TakeFrequencyGrid(GetActiveScanRange(), file.Frequencies);
-  if (!target.LoadTouchstoneIntoMemory(file, onePortPort)) Refused();
-  if (target.Settings().TraceDisplay == kDisplayData) target.SetTraceDisplay(kDisplayDataAndMemory);
+  if (!LoadTouchstoneDataIntoTrace(target, file, onePortPort)) Refused();
+}
+
+bool LoadTouchstoneDataIntoTrace(TTrace& trace, const TTouchstoneData& file, int onePortPort) {
+  const bool loaded = file.Ports == 1 ? trace.LoadMemoryData(file.Frequencies, file.S11)
+                                      : trace.LoadTouchstoneIntoMemory(file, onePortPort);
+  if (loaded && trace.Settings().TraceDisplay == kDisplayData) trace.SetTraceDisplay(kDisplayDataAndMemory);
+  return loaded;
 }
 
 }  // namespace orbel

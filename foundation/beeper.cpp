@@ -43,8 +43,13 @@ public:
     nonblock_ = reinterpret_cast<PcmNonblock>(dlsym(lib, "snd_pcm_nonblock"));
     drain_ = reinterpret_cast<PcmDrain>(dlsym(lib, "snd_pcm_drain"));
     close_ = reinterpret_cast<PcmClose>(dlsym(lib, "snd_pcm_close"));
+    freeConfig_ = reinterpret_cast<FreeConfig>(dlsym(lib, "snd_config_update_free_global"));
   }
-  ~AlsaBeeper() override { dlclose(lib_); }
+  // The library keeps the configuration it read at the first open until told to free it.
+  ~AlsaBeeper() override {
+    if (freeConfig_) freeConfig_();
+    dlclose(lib_);
+  }
 
   bool Complete() const { return open_ && setParams_ && writei_ && recover_ && nonblock_ && drain_ && close_; }
 
@@ -96,6 +101,8 @@ private:
   PcmNonblock nonblock_ = nullptr;
   PcmDrain drain_ = nullptr;
   PcmClose close_ = nullptr;
+  using FreeConfig = int (*)();
+  FreeConfig freeConfig_ = nullptr;
 };
 
 }  // namespace

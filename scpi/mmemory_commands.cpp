@@ -19,6 +19,7 @@
 
 #include "app/main_window_services.h"
 #include "app/main_window_state_keys.h"
+#include "app/save_type_text.h"
 #include "app/service_access.h"
 #include "calkit/cal_data.h"
 #include "calkit/cal_data_parts.h"
@@ -111,7 +112,6 @@ platform::UniqueFd OpenRegularFile(const std::string& path, struct stat& info) {
 
 // ---- states, registers, calibrations
 
-constexpr std::string_view kSaveTypeNames[] = {"STAT", "CST", "DST", "CDST", "CMST"};
 constexpr std::string_view kRegisterNames[] = {"A", "B", "C", "D"};
 
 int ChannelOf(const HeaderSuffixes& s) { return CheckChannelIndex(static_cast<int>(s[0]) - 1); }
@@ -128,13 +128,10 @@ void RegisterStates(CommandHandlerTable& table) {
     WriteNamedFile([&] { SaveAnalyzerState(path); });
   });
   table.Set(Id::MmemoryStoreStype, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
-    const std::string text = ReadCharData(p[0]);
-    for (int i = 0; i < 5; ++i)
-      if (StartsWithTextAscii(text, kSaveTypeNames[i])) return SetStateSaveType(i);
-    throw EAbort("Invalid save type specifier", 205);
+    SetStateSaveType(SaveTypeOfText(ReadCharData(p[0])));
   });
   table.Set(Id::MmemoryStoreStypeQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
-    parser.WriteText(kSaveTypeNames[std::clamp(GetStateSaveType(), 0, 4)]);
+    parser.WriteText(SaveTypeText(std::clamp(GetStateSaveType(), 0, 4)));
   });
   table.Set(Id::MmemoryLoadChannelState, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
     const unsigned index = ReadCharIndex(p[0]);

@@ -10,6 +10,7 @@ void RegisterTimeDomainKeys(KeyActionTable& table);
 void RegisterMeasurementKeys(KeyActionTable& table);
 void RegisterTriggerKeys(KeyActionTable& table);
 void RegisterCalibrationKeys(KeyActionTable& table);
+void RegisterDisplayKeys(KeyActionTable& table);
 
 namespace {
 
@@ -24,6 +25,7 @@ KeyActionTable BuildKeyActions() {
   RegisterMeasurementKeys(table);
   RegisterTriggerKeys(table);
   RegisterCalibrationKeys(table);
+  RegisterDisplayKeys(table);
   // Last: the stepping rules complete the value triples registered above.
   RegisterSteppingKeys(table);
   return table;

@@ -1,0 +1,360 @@
+// The keys of the save-type, Touchstone, display, line, font, colour, graticule, cycle-time,
+// print, beeper and setup pages: each converts its input and calls one model or main-window
+// operation.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <iostream>
+#include <optional>
+
+#include "app/keys/key_actions.h"
+#include "app/keys/soft_key_pages.h"
+#include "app/keys/value_conversion.h"
+#include "app/main_window.h"
+#include "controls/color_math.h"
+#include "controls/edit_soft_key.h"
+#include "controls/soft_key.h"
+#include "controls/soft_key_bar.h"
+#include "display/diagram_painting.h"
+#include "display/display_properties.h"
+#include "display/display_update.h"
+#include "foundation/abort.h"
+#include "foundation/message_boxes.h"
+#include "foundation/misc_setup.h"
+#include "foundation/numeric.h"
+#include "link/device.h"
+#include "sweep/scanner.h"
+#include "sweep/scanner_module.h"
+#include "trace/trace_accessors.h"
+
+namespace orbel {
+namespace {
+
+constexpr int kMinFontSize = 10, kMaxFontSize = 22;
+
+TDisplayProperties& Display(TMain& main) {
+  if (!main.Display()) throw EAbort("No display settings");
+  return *main.Display();
+}
+const DisplaySettings& Shown(TMain& main) { return Display(main).Settings(); }
+
+TScanner& Engine() {
+  TScanner* engine = ScannerModuleInstalled() ? ScannerModule().Engine() : nullptr;
+  if (!engine) throw EAbort("No sweep engine");
+  return *engine;
+}
+
+TMiscSetup& Setup() {
+  if (!HasMiscSetup()) throw EAbort("No setup");
+  return MiscSetup();
+}
+
+TDevice& Device(TMain& main) {
+  if (!main.Device()) throw EAbort("No analyzer");
+  return *main.Device();
+}
+
+void OpenPage(TMain& main, PageId page) { main.SoftKeyPages().Page(page).SetTopmost(true); }
+
+void Back(TKivSpeedButton& key) {
+  if (TKivButtonBar* bar = key.ParentBar()) bar->Return();
+}
+
+// ---- save type and Touchstone options
+
+void SaveTypeClick(TMain& main, TKivSpeedButton& key) {
+  main.SetSaveType(key.Ordinal());
+  OpenPage(main, PageId::bbState);
+}
+
+void TouchTypeClick(TMain& main, TKivSpeedButton& key) {
+  main.SetTouchstoneType(key.Ordinal());
+  Back(key);
+}
+
+void TouchFormatClick(TMain& main, TKivSpeedButton& key) {
+  main.SetTouchstoneFormat(key.Ordinal());
+  OpenPage(main, PageId::bbSaveAsS2P);
+}
+
+void SeparatorClick(TMain& main, TKivSpeedButton& key) {
+  main.SetTouchstoneSeparator(key.Ordinal());
+  OpenPage(main, PageId::bbSaveAsS2P);
+}
+
+void S1PPortClick(TMain& main, TKivSpeedButton&) { main.SetS1PPort(main.StateKeys().S1PPort == 0 ? 1 : 0); }
+void IncludeTraceClick(TMain& main, TKivSpeedButton&) { main.SetTouchIncludeTrace(!main.StateKeys().TouchIncludeTrace); }
+void SaveS2PClick(TMain& main, TKivSpeedButton&) { main.btSaveS2PFileClick(); }
+void LoadTraceClick(TMain& main, TKivSpeedButton&) { main.TouchstoneLoadKey(TMain::TouchstoneLoadTarget::ActiveTraceMemory); }
+void LoadAllClick(TMain& main, TKivSpeedButton&) { main.TouchstoneLoadKey(TMain::TouchstoneLoadTarget::AllTracesMemory); }
+void LoadSParClick(TMain& main, TKivSpeedButton&) { main.TouchstoneLoadKey(TMain::TouchstoneLoadTarget::SParameters); }
+
+// ---- display switches
+
+void DisplayUpdateClick(TMain& main, TKivSpeedButton&) { main.SetDisplayUpdate(!GetDisplayUpdate()); }
+void FullScreenClick(TMain& main, TKivSpeedButton&) { Display(main).SetFullScreen(!Shown(main).FullScreen); }
+void InvertColorClick(TMain& main, TKivSpeedButton&) { Display(main).SetInvertColor(!Shown(main).InvertColor); }
+void MainMenuClick(TMain& main, TKivSpeedButton&) { Display(main).SetShowMainMenu(!Shown(main).MainMenu); }
+void FreqLabelClick(TMain& main, TKivSpeedButton&) { Display(main).SetShowFrequency(!Shown(main).FrequencyLabel); }
+void SweepMarkClick(TMain& main, TKivSpeedButton&) { Display(main).SetSweepMarkEnable(!Shown(main).SweepMarkEnable); }
+void SystemDateClick(TMain& main, TKivSpeedButton&) { Display(main).SetSystemDateEnable(!Shown(main).SystemDateEnable); }
+void SystemTimeClick(TMain& main, TKivSpeedButton&) { Display(main).SetSystemTimeEnable(!Shown(main).SystemTimeEnable); }
+void CycleTimeClick(TMain& main, TKivSpeedButton&) { Display(main).SetCycleTimeEnable(!Shown(main).CycleTimeEnable); }
+void MemCustomClick(TMain& main, TKivSpeedButton&) {
+  Display(main).SetMemCustomColorEnable(!Shown(main).MemCustomColorEnable);
+}
+void MkrCustomClick(TMain& main, TKivSpeedButton&) {
+  Display(main).SetMkrCustomColorEnable(!Shown(main).MkrCustomColorEnable);
+}
+void CoupleFontsClick(TMain& main, TKivSpeedButton&) { Display(main).SetCoupleFontSize(!Shown(main).CoupleFontSize); }
+void DefaultsClick(TMain& main, TKivSpeedButton&) { main.RestoreDisplayDefaults(); }
+void SaveSettingsClick(TMain& main, TKivSpeedButton&) { main.btSaveDispSettingsClick(); }
+void LoadSettingsClick(TMain& main, TKivSpeedButton&) { main.btLoadDispSettingsClick(); }
+void GraticuleClick(TMain& main, TKivSpeedButton& key) { Display(main).SetGraticuleStyle(key.Ordinal()); }
+
+void CycleMethodClick(TMain&, TKivSpeedButton&) { Engine().SetCycleTimeMethod(Engine().CycleTimeMethod == 0 ? 1 : 0); }
+void CycleRestartClick(TMain&, TKivSpeedButton&) { Engine().RestartCycleTime(); }
+
+// ---- lines
+
+void TraceStyleClick(TMain& main, TKivSpeedButton& key) {
+  Display(main).SetTraceStyle(static_cast<std::uint8_t>(key.Ordinal()));
+  OpenPage(main, PageId::bbLines);
+}
+void MemStyleClick(TMain& main, TKivSpeedButton& key) {
+  Display(main).SetMemStyle(static_cast<std::uint8_t>(key.Ordinal()));
+  OpenPage(main, PageId::bbLines);
+}
+void GridStyleClick(TMain& main, TKivSpeedButton& key) {
+  Display(main).SetGridStyle(static_cast<std::uint8_t>(key.Ordinal()));
+  OpenPage(main, PageId::bbLines);
+}
+
+// A value key over an integer setting of the display: its read, its setter and its range.
+// Typed values go through the one integer conversion; a step adds the step count.
+template <int (*Get)(const TDisplayProperties&), void (*Set)(TDisplayProperties&, int), int Low, int High>
+struct IntegerKey {
+  static double GetValue(TMain& main, TKivEditButton&) { return Get(Display(main)); }
+  static void SetValue(TMain& main, TKivEditButton&, double value) {
+    if (const std::optional<int> v = TypedInteger(value, Low, High)) Set(Display(main), *v);
+  }
+  static void Increment(TMain&, TKivEditButton&, double& value, int rate) {
+    value = std::clamp(value + rate, static_cast<double>(Low), static_cast<double>(High));
+  }
+};
+
+int TraceWidthOf(const TDisplayProperties& d) { return d.Settings().TraceWidth; }
+void SetTraceWidth(TDisplayProperties& d, int v) { d.SetTraceWidth(v); }
+int MemWidthOf(const TDisplayProperties& d) { return d.Settings().MemWidth; }
+void SetMemWidth(TDisplayProperties& d, int v) { d.SetMemWidth(v); }
+int FontSizeOf(const TDisplayProperties& d) { return d.Settings().FontSize; }
+void SetFontSize(TDisplayProperties& d, int v) { d.SetCommonFontSize(v); }
+int BtnFontOf(const TDisplayProperties& d) { return d.GetBtnFontSize(); }
+void SetBtnFont(TDisplayProperties& d, int v) { d.SetBtnFontSize(v); }
+int ChanFontOf(const TDisplayProperties& d) { return d.GetChanFontSize(); }
+void SetChanFont(TDisplayProperties& d, int v) { d.SetChanFontSize(v); }
+int ChanStateFontOf(const TDisplayProperties& d) { return d.GetChanStateFontSize(); }
+void SetChanStateFont(TDisplayProperties& d, int v) { d.SetChanStateFontSize(v); }
+int MenuFontOf(const TDisplayProperties& d) { return d.GetMenuFontSize(); }
+void SetMenuFont(TDisplayProperties& d, int v) { d.SetMenuFontSize(v); }
+int StatusFontOf(const TDisplayProperties& d) { return d.GetStatusFontSize(); }
+void SetStatusFont(TDisplayProperties& d, int v) { d.SetStatusFontSize(v); }
+
+using TraceWidthKey = IntegerKey<TraceWidthOf, SetTraceWidth, 1, 3>;
+using MemWidthKey = IntegerKey<MemWidthOf, SetMemWidth, 1, 3>;
+using FontSizeKey = IntegerKey<FontSizeOf, SetFontSize, kMinFontSize, kMaxFontSize>;
+using BtnFontKey = IntegerKey<BtnFontOf, SetBtnFont, kMinFontSize, kMaxFontSize>;
+using ChanFontKey = IntegerKey<ChanFontOf, SetChanFont, kMinFontSize, kMaxFontSize>;
+using ChanStateFontKey = IntegerKey<ChanStateFontOf, SetChanStateFont, kMinFontSize, kMaxFontSize>;
+using MenuFontKey = IntegerKey<MenuFontOf, SetMenuFont, kMinFontSize, kMaxFontSize>;
+using StatusFontKey = IntegerKey<StatusFontOf, SetStatusFont, kMinFontSize, kMaxFontSize>;
+
+void FontPresetClick(TMain& main, TKivSpeedButton& key) { Display(main).SetCommonFontSize(key.Tag()); }
+
+// ---- colours
+
+// The colour of the active trace's table entry.
+int ActiveColorIndex() { return static_cast<int>(TraceColorIndex(GetActiveTraceOfActiveChannel())); }
+
+TColor TraceColorOf(TMain& main) { return Shown(main).TraceColor[ActiveColorIndex()]; }
+void SetTraceColorOf(TMain& main, TColor c) { Display(main).SetTraceColor(ActiveColorIndex(), c); }
+TColor MemColorOf(TMain& main) { return Shown(main).MemColor[ActiveColorIndex()]; }
+void SetMemColorOf(TMain& main, TColor c) { Display(main).SetMemColor(ActiveColorIndex(), c); }
+TColor MkrColorOf(TMain& main) { return Shown(main).MkrColor[ActiveColorIndex()]; }
+void SetMkrColorOf(TMain& main, TColor c) { Display(main).SetMarkerColor(ActiveColorIndex(), c); }
+TColor BkgndColorOf(TMain& main) { return Shown(main).BkgndColor; }
+void SetBkgndColorOf(TMain& main, TColor c) { Display(main).SetBackgroundColor(c); }
+TColor GridColorOf(TMain& main) { return Shown(main).GridColor; }
+void SetGridColorOf(TMain& main, TColor c) { Display(main).SetGridColor(c); }
+TColor MenuBarColorOf(TMain& main) { return Shown(main).MenuBarColor; }
+void SetMenuBarColorOf(TMain& main, TColor c) { Display(main).SetMenuBarColor(c); }
+TColor MenuFontColorOf(TMain& main) { return Shown(main).MenuBarFontColor; }
+void SetMenuFontColorOf(TMain& main, TColor c) { Display(main).SetMenuBarFontColor(c); }
+
+using ColorGet = TColor (*)(TMain&);
+using ColorSet = void (*)(TMain&, TColor);
+
+// One component (byte 0 red, 1 green, 2 blue) of a colour setting.
+template <ColorGet Get, ColorSet Set, int Byte>
+struct ColorComponentKey {
+  static int Component(TColor rgb, int byte) { return static_cast<int>((rgb >> (8 * byte)) & 0xFF); }
+  static double GetValue(TMain& main, TKivEditButton&) { return Component(ColorToRGB(Get(main)), Byte); }
+  static void SetValue(TMain& main, TKivEditButton&, double value) {
+    const std::optional<int> v = TypedInteger(value, 0, 255);
+    if (!v) return;
+    const TColor rgb = ColorToRGB(Get(main));
+    int parts[3] = {Component(rgb, 0), Component(rgb, 1), Component(rgb, 2)};
+    parts[Byte] = *v;
+    Set(main, MakeRGB(parts[0], parts[1], parts[2]));
+  }
+  static void Increment(TMain&, TKivEditButton&, double& value, int rate) {
+    // A step of nothing, or one from no number, leaves the value as it was.
+    double stepped = value;
+    RoundToStep(stepped, rate);
+    if (!std::isnan(stepped)) value = std::clamp(stepped, 0.0, 255.0);
+  }
+};
+
+template <ColorGet Get, ColorSet Set>
+void ColorDialogClick(TMain& main, TKivSpeedButton&) {
+  if (const std::optional<TColor> chosen = main.ChooseColor(Get(main))) Set(main, *chosen);
+}
+
+template <ColorGet Get, ColorSet Set>
+void SetColorKeys(KeyActionTable& t, KeyAction r, KeyAction g, KeyAction b) {
+  using R = ColorComponentKey<Get, Set, 0>;
+  using G = ColorComponentKey<Get, Set, 1>;
+  using B = ColorComponentKey<Get, Set, 2>;
+  t.SetValue(r, R::GetValue, R::SetValue, R::Increment);
+  t.SetValue(g, G::GetValue, G::SetValue, G::Increment);
+  t.SetValue(b, B::GetValue, B::SetValue, B::Increment);
+}
+
+// ---- print
+
+// The word processor and the system's image program are not here: both print at once. The
+// refusals (no printer, no preview) are aborts, which end a key's action quietly.
+void PrintDirectClick(TMain& main, TKivSpeedButton&) { main.PrintScreen(true); }
+void PrintPreviewClick(TMain& main, TKivSpeedButton&) { main.PrintScreen(false); }
+void Print2FileClick(TMain& main, TKivSpeedButton&) { main.btPrint2FileClick(); }
+void PrintInvertedClick(TMain& main, TKivSpeedButton&) { main.SetPrintInverted(!main.GetPrintInverted()); }
+void PrintTimeClick(TMain& main, TKivSpeedButton&) { main.SetPrintDateStamp(!main.GetPrintDateStamp()); }
+void PrintColorClick(TMain& main, TKivSpeedButton& key) {
+  static constexpr const char* kColors[] = {"COL", "GRAY", "BW"};
+  const int at = key.Ordinal();
+  if (at >= 0 && at < 3) main.SetPrintColorText(kColors[at]);
+}
+
+// ---- setup, beeper, power and service
+
+void RFOutClick(TMain&, TKivSpeedButton&) { Engine().SetRfOut(!Engine().RFOut); }
+void OverloadClick(TMain&, TKivSpeedButton&) { Engine().SetOverloadDetect(!Engine().PowerTripAtOverload); }
+void RcvDirectClick(TMain&, TKivSpeedButton&) { Setup().SetRcvDirectAccess(!Setup().RcvDirectAccess()); }
+void DemoModeClick(TMain& main, TKivSpeedButton&) { Device(main).SetDemoMode(!Device(main).DemoMode); }
+void BeepCompleteClick(TMain&, TKivSpeedButton&) { Setup().SetBeepCompleteEnable(!Setup().BeepCompleteEnable()); }
+void BeepWarningClick(TMain&, TKivSpeedButton&) { Setup().SetBeepWarningEnable(!Setup().BeepWarningEnable()); }
+void BeepCompleteTestClick(TMain&, TKivSpeedButton&) { Setup().PlayCompleteBeep(); }
+void BeepWarningTestClick(TMain&, TKivSpeedButton&) { Setup().PlayWarningBeep(); }
+
+double SerialValue(TMain& main, TKivEditButton&) { return static_cast<std::uint32_t>(Device(main).AnalyzerSerial); }
+void SetSerialValue(TMain& main, TKivEditButton&, double value) {
+  // The serial is unsigned 32 bits; the setter keeps nothing.
+  if (const std::optional<int> v = TypedInteger(value, 0, std::numeric_limits<int>::max()))
+    Device(main).SetAnalyzerSerial(*v);
+}
+
+void AnalyzerModelClick(TMain& main, TKivSpeedButton& key) {
+  Device(main).SetAnalyzerModel(key.Tag());
+  Back(key);
+}
+
+// The synthesizer and frequency-adjustment dialogs belong to the service tools, which do not
+// exist yet: the key opens nothing and the log names the form.
+void SynthesizerClick(TMain&, TKivSpeedButton&) { std::clog << "form not available: synthesizer parameters\n"; }
+void FreqCalClick(TMain&, TKivSpeedButton&) { std::clog << "form not available: TFreqCal\n"; }
+
+}  // namespace
+
+void RegisterDisplayKeys(KeyActionTable& t) {
+  t.BeginFeature(KeyFeature::display);
+  using A = KeyAction;
+  t.SetClick(A::btSaveTypeStateClick, SaveTypeClick);
+  t.SetClick(A::btTouchTypeS1PClick, TouchTypeClick);
+  t.SetClick(A::btTouchFormatRIClick, TouchFormatClick);
+  t.SetClick(A::btS2PSeparator1Click, SeparatorClick);
+  t.SetClick(A::btS1PPortClick, S1PPortClick);
+  t.SetClick(A::btTouchIncludeTraceClick, IncludeTraceClick);
+  t.SetClick(A::btSaveS2PFileClick, SaveS2PClick);
+  t.SetClick(A::btTouchstoneLoadTraceClick, LoadTraceClick);
+  t.SetClick(A::btTouchstoneLoadAllClick, LoadAllClick);
+  t.SetClick(A::btTouchstoneLoadSParClick, LoadSParClick);
+
+  t.SetClick(A::btDisplayUpdateClick, DisplayUpdateClick);
+  t.SetClick(A::btFullScreenClick, FullScreenClick);
+  t.SetClick(A::btInvertColorClick, InvertColorClick);
+  t.SetClick(A::btMainMenuClick, MainMenuClick);
+  t.SetClick(A::btFreqLabelClick, FreqLabelClick);
+  t.SetClick(A::btSweepMarkEnableClick, SweepMarkClick);
+  t.SetClick(A::btSystemDateEnableClick, SystemDateClick);
+  t.SetClick(A::btSystemTimeEnableClick, SystemTimeClick);
+  t.SetClick(A::btDisplayDefaultsClick, DefaultsClick);
+  t.SetClick(A::btSaveDispSettingsClick, SaveSettingsClick);
+  t.SetClick(A::btLoadDispSettingsClick, LoadSettingsClick);
+  t.SetClick(A::btGraticuleNoneClick, GraticuleClick);
+  t.SetClick(A::btCycleTimeEnableClick, CycleTimeClick);
+  t.SetClick(A::btCycleTimeMethodClick, CycleMethodClick);
+  t.SetClick(A::btCycleTimeRestartClick, CycleRestartClick);
+
+  t.SetClick(A::btTraceStyleSolidClick, TraceStyleClick);
+  t.SetClick(A::btMemStyleSolidClick, MemStyleClick);
+  t.SetClick(A::btGridStyleSolidClick, GridStyleClick);
+  t.SetValue(A::TraceWidth, TraceWidthKey::GetValue, TraceWidthKey::SetValue, TraceWidthKey::Increment);
+  t.SetValue(A::MemWidth, MemWidthKey::GetValue, MemWidthKey::SetValue, MemWidthKey::Increment);
+
+  t.SetClick(A::btFontSmallClick, FontPresetClick);
+  t.SetValue(A::FontSize, FontSizeKey::GetValue, FontSizeKey::SetValue, FontSizeKey::Increment);
+  t.SetClick(A::btCoupleFontsClick, CoupleFontsClick);
+  t.SetValue(A::BtnFontSize, BtnFontKey::GetValue, BtnFontKey::SetValue, BtnFontKey::Increment);
+  t.SetValue(A::ChanFontSize, ChanFontKey::GetValue, ChanFontKey::SetValue, ChanFontKey::Increment);
+  t.SetValue(A::ChanStateFontSize, ChanStateFontKey::GetValue, ChanStateFontKey::SetValue, ChanStateFontKey::Increment);
+  t.SetValue(A::FontMenuBarSize, MenuFontKey::GetValue, MenuFontKey::SetValue, MenuFontKey::Increment);
+  t.SetValue(A::StatusFontSize, StatusFontKey::GetValue, StatusFontKey::SetValue, StatusFontKey::Increment);
+
+  SetColorKeys<TraceColorOf, SetTraceColorOf>(t, A::ColorTraceR, A::ColorTraceG, A::ColorTraceB);
+  SetColorKeys<MemColorOf, SetMemColorOf>(t, A::ColorMemR, A::ColorMemG, A::ColorMemB);
+  SetColorKeys<MkrColorOf, SetMkrColorOf>(t, A::ColorMkrR, A::ColorMkrG, A::ColorMkrB);
+  SetColorKeys<BkgndColorOf, SetBkgndColorOf>(t, A::ColorBkgndR, A::ColorBkgndG, A::ColorBkgndB);
+  SetColorKeys<GridColorOf, SetGridColorOf>(t, A::ColorGridR, A::ColorGridG, A::ColorGridB);
+  SetColorKeys<MenuBarColorOf, SetMenuBarColorOf>(t, A::ColorMenuBarR, A::ColorMenuBarG, A::ColorMenuBarB);
+  SetColorKeys<MenuFontColorOf, SetMenuFontColorOf>(t, A::ColorMenuFontR, A::ColorMenuFontG, A::ColorMenuFontB);
+  t.SetClick(A::btTraceColorDlgClick, ColorDialogClick<TraceColorOf, SetTraceColorOf>);
+  t.SetClick(A::btMemColorDlgClick, ColorDialogClick<MemColorOf, SetMemColorOf>);
+  t.SetClick(A::btMkrColorDlgClick, ColorDialogClick<MkrColorOf, SetMkrColorOf>);
+  t.SetClick(A::btBkGndColorDlgClick, ColorDialogClick<BkgndColorOf, SetBkgndColorOf>);
+  t.SetClick(A::btGridColorDlgClick, ColorDialogClick<GridColorOf, SetGridColorOf>);
+  t.SetClick(A::btMemCustomColorClick, MemCustomClick);
+  t.SetClick(A::btMkrCustomColorClick, MkrCustomClick);
+
+  t.SetClick(A::btPrintWithWordClick, PrintDirectClick);
+  t.SetClick(A::btPrintWithShellClick, PrintDirectClick);
+  t.SetClick(A::btPrintWithEmbeddedClick, PrintPreviewClick);
+  t.SetClick(A::btPrint2FileClick, Print2FileClick);
+  t.SetClick(A::btPrintInvertedClick, PrintInvertedClick);
+  t.SetClick(A::btPrintTimeClick, PrintTimeClick);
+  t.SetClick(A::btPrintColorColorClick, PrintColorClick);
+
+  t.SetClick(A::btRFOutClick, RFOutClick);
+  t.SetClick(A::btOverloadDetectEnableClick, OverloadClick);
+  t.SetClick(A::btRcvDirectAccessClick, RcvDirectClick);
+  t.SetClick(A::btDemoModeClick, DemoModeClick);
+  t.SetValue(A::AnalyzerSerialValue, SerialValue, SetSerialValue, nullptr);
+  t.SetClick(A::btBeepCompleteClick, BeepCompleteClick);
+  t.SetClick(A::btBeepWarningClick, BeepWarningClick);
+  t.SetClick(A::btBeepCompleteTestClick, BeepCompleteTestClick);
+  t.SetClick(A::btBeepWarningTestClick, BeepWarningTestClick);
+  t.SetClick(A::btAnalyzerModel0Click, AnalyzerModelClick);
+  t.SetClick(A::btTuneSynt617Click, SynthesizerClick);
+  t.SetClick(A::btFreqCalClick, FreqCalClick);
+}
+
+}  // namespace orbel
