@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/keys/key_actions.h"
+#include "app/keys/soft_key_pages.h"
 #include "app/main_window.h"
 #include "calkit/cal_data.h"
 #include "calkit/cal_data_parts.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/keys/key_actions.h"
+#include "app/keys/soft_key_pages.h"
 #include "app/main_window.h"
 #include "app/main_window_editors.h"
 #include "calkit/cal_kit.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/keys/key_actions.h"
+#include "app/keys/soft_key_pages.h"
 #include "app/main_window.h"
 #include "controls/edit_soft_key.h"
 #include "controls/soft_key.h"

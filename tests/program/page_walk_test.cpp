@@ -1,8 +1,9 @@
 // The walk over the whole soft-key tree of the composed program on the simulation: every page
 // comes to the front, every key shown on it is pressed once (click keys clicked, value keys
 // clicked and their shown value committed, text keys committed), with the refresh countdown run
-// between presses. Dialogs answer Cancel and questions the button that changes nothing. The
-// walk ends with no error box and the simulation still sweeping.
+// between presses. Dialogs answer Cancel and questions the button that changes nothing; the
+// power meter is the emulated sensor. The walk ends with no error box and, once the channels
+// are set sweeping again, the simulation sweeping on.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -23,6 +24,7 @@
 #include "foundation/pxi_resource_name.h"
 #include "platform/poll_event_loop.h"
 #include "program/program_modules.h"
+#include "support/platform/emulated_sensor.h"
 #include "sweep/scanner.h"
 
 namespace orbel {
@@ -106,6 +108,8 @@ struct PageWalk : ::testing::Test {
     return scanner.CycleCount != before;
   }
 
+  // The power meter's keys measure on the emulated sensor.
+  test::EmulatedSensor sensor;
   platform::PollEventLoop loop;
   StartupOptions options;
   ProgramFrontEnd frontEnd;
@@ -141,7 +145,13 @@ TEST_F(PageWalk, EveryPageAndEveryShownKeyRunsWithoutAnErrorAndTheSweepGoesOn) {
   }
   EXPECT_GT(pressed, 1000);
   EXPECT_TRUE(boxes.errors.empty()) << boxes.errors.front();
-  pages.Page(PageId::bbMain).SetTopmost(true);
+  // The walk held the channels and chose other trigger sources on its way; the user's two keys
+  // set them sweeping again.
+  for (const KeyId key : {KeyId::btInternal, KeyId::btContinuousAll}) {
+    pages.Page(KeyRowOf(key).page).SetTopmost(true);
+    pages.Key(key).Execute();
+  }
+  RunRefresh(main);
   EXPECT_TRUE(AnotherSweep(m.Scanner())) << "the simulation sweeps on after the walk";
   main.Shutdown();
 }
