@@ -1,8 +1,6 @@
 // The main window's operations behind the display, Touchstone and save-type keys and their
 // remote twins: screen updating, the save-type texts, the Touchstone export and import keys
 // and the display settings files.
-#include <algorithm>
-#include <cmath>
 #include <exception>
 #include <filesystem>
 #include <string>
@@ -20,11 +18,9 @@
 #include "foundation/fast_ini.h"
 #include "foundation/folder_history.h"
 #include "foundation/message_boxes.h"
-#include "foundation/numeric.h"
 #include "foundation/translate_hook.h"
 #include "model/channel.h"
 #include "model/channel_accessors.h"
-#include "model/model_limits.h"
 #include "model/scan_range.h"
 #include "model/touchstone_read.h"
 #include "trace/trace.h"
@@ -50,50 +46,6 @@ void ShowFailure(F&& run) {
   } catch (const std::exception& e) {
     ShowErrorBox(e.what());
   }
-}
-
-bool SameGrid(const TScanRange& range, const std::vector<double>& frequencies) {
-  if (static_cast<std::size_t>(range.Count()) != frequencies.size()) return false;
-  for (std::size_t i = 0; i < frequencies.size(); ++i)
-    if (!IsSameDouble(range.GetPointFrequency(static_cast<int>(i)), frequencies[i])) return false;
-  return true;
-}
-
-bool EquallySpaced(const std::vector<double>& f) {
-  if (f.size() < 3) return true;
-  const double step = (f.back() - f.front()) / static_cast<double>(f.size() - 1);
-  const double tolerance = std::max(std::abs(step) * 1e-6, 1e-3);
-  for (std::size_t i = 1; i < f.size(); ++i)
-    if (std::abs(f[i] - f[0] - step * static_cast<double>(i)) > tolerance) return false;
-  return true;
-}
-
-// The import's grid check: true when the import goes on (the sweep retuned after a Yes).
-bool AdoptFileGrid(const TTouchstoneData& file) {
-  const std::vector<double>& frequencies = file.Frequencies;
-  if (frequencies.empty()) {
-    ShowErrorBox(kLoadError);
-    return false;
-  }
-  TScanRange& range = GetActiveScanRange();
-  if (SameGrid(range, frequencies)) return true;
-  const ModelLimits limits = CurrentModelLimits();
-  const double res = limits.frequencyStep;
-  const bool inside = frequencies.front() >= limits.minFrequency - res && frequencies.back() <= limits.maxFrequency + res;
-  const char* text =
-      inside && EquallySpaced(frequencies) && frequencies.size() <= static_cast<std::size_t>(limits.maxPoints)
-          ? "The frequency grid of the Touchstone file differs from the analyzer settings. Change the analyzer "
-            "settings?\nPress YES to change the analyzer settings.\nPress NO to interpolate the Touchstone file data."
-      : !inside ? "The frequency bounds of the Touchstone file exceeds the analyzer capability. Change the analyzer "
-                  "settings as possible?\nPress YES to change the analyzer settings as possible and load the "
-                  "Touchstone file data partially.\nPress NO to load the Touchstone file data partially."
-                : "The frequency settings of the Touchstone file differs from the analyzer settings. Change the "
-                  "analyzer settings as possible?\nPress YES to change the analyzer settings as possible and "
-                  "interpolate the Touchstone file data.\nPress NO to interpolate the Touchstone file data.";
-  const int answer = ShowMessageBoxT(text, "Warning", MB_YESNOCANCEL | MB_ICONWARNING);
-  if (answer == IDCANCEL) return false;
-  if (answer == IDYES) TakeFrequencyGrid(range, file.Frequencies);
-  return true;
 }
 
 }  // namespace
@@ -131,7 +83,7 @@ void TMain::TouchstoneLoadKey(TouchstoneLoadTarget target) {
   const std::optional<std::string> path = ChooseDataFile(false, DataFolder::Touchstone, kTouchstoneLoadFilter, "");
   if (!path) return;
   const TTouchstoneData file = ReadTouchstoneFile(*path);
-  if (!AdoptFileGrid(file)) return;
+  if (!AdoptTouchstoneGrid(file.Frequencies)) return;
   const int onePortPort = stateKeys_.S1PPort;
   bool done = false;
   switch (target) {
