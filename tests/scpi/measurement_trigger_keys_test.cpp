@@ -3,11 +3,16 @@
 // runs answer the row's query alike and leave the active channel's saved state equal.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "calkit/cal_kits_dm.h"
+#include "controls/editor_fakes.h"
+#include "controls/key_codes.h"
+#include "controls/recording_canvas.h"
 #include "foundation/fast_ini.h"
 #include "model/channel.h"
 #include "model/channel_accessors.h"
@@ -19,6 +24,16 @@
 namespace orbel::test {
 namespace {
 namespace measurement_trigger_keys_test {
+
+class KeyEditorHost final : public TEditKeyHost {
+public:
+  std::unique_ptr<TInplacedEditView> NewEditorView() override { return std::make_unique<FakeEditView>(focus, 400); }
+  void PaintNow(TKivSpeedButton& key) override {
+    TRecordingCanvas canvas;
+    key.Paint(canvas);
+  }
+  FakeFocus focus;
+};
 
 class KeysAndCommands : public KeyedMainWindow {
 protected:
@@ -42,8 +57,26 @@ protected:
     store.Save();
     return readFile(dir / name);
   }
+  // Opens the value key's editor, steps it with the arrow keys as the keyboard does, then Enter.
+  void Step(PageId page, KeyId id, int upSteps) {
+    Page(page).SetTopmost(true);
+    TKivEditButton& key = Edit(id);
+    key.SetEditorHost(&host);
+    key.SetBounds(0, 0, 120, 40);
+    key.Execute();
+    ASSERT_NE(key.InplacedEdit(), nullptr) << KeyName(id);
+    const int arrow = upSteps > 0 ? kKeyUp : kKeyDown;
+    for (int i = 0; i < (upSteps > 0 ? upSteps : -upSteps); ++i) {
+      key.InplacedEdit()->KeyDown(arrow);
+      key.InplacedEdit()->KeyUp(arrow);
+    }
+    if (key.InplacedEdit()) key.InplacedEdit()->KeyDown(kKeyReturn);
+    loop.processEvents({});
+  }
 
   TempDir dir;
+  TCalKitsDM kits;  // the library the system Z0 keys and commands set
+  KeyEditorHost host;
   std::unique_ptr<CScpiParser> parser_;
   std::vector<std::string> responses_;
 };
@@ -52,6 +85,8 @@ struct Row {
   std::vector<std::pair<PageId, KeyId>> keys;
   std::vector<std::string> commands;
   std::string query, answer;
+  std::string setup = "";  // run after each preset: the value a stepped key starts from
+  int steps = 0;           // when not 0, the last key is stepped in its editor instead of pressed
 };
 
 TEST_F(KeysAndCommands, EachKeyAndItsCommandGiveTheSameAnswerAndChannelState) {
@@ -66,17 +101,27 @@ TEST_F(KeysAndCommands, EachKeyAndItsCommandGiveTheSameAnswerAndChannelState) {
       {{{PageId::bbExtTrigOutRoute, KeyId::btExtTrigOutRoute3}}, {"TRIG:OUTP:ROUT TRIG0"}, "TRIG:OUTP:ROUT?",
        "TRIG0"},
       {{{PageId::bbTrigger, KeyId::btHoldAll}}, {"INIT:CONT:ALL OFF"}, "INIT1:CONT?", "0"},
+      {{{PageId::bbAverage, KeyId::btIFBW}}, {"SENS1:BWID 300"}, "SENS1:BWID?", "+3.0000000000E+02", "SENS1:BWID 100",
+       1},
+      {{{PageId::bbSystemZ0, KeyId::btPort1Z0}}, {"SENS:CORR:PORT1:IMP 75"}, "SENS:CORR:PORT1:IMP?",
+       "+7.5000000000E+01", "SENS:CORR:PORT1:IMP 50", 1},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.query);
     main->Preset();
+    if (!r.setup.empty()) Ask(r.setup);
     ASSERT_NE(Ask(r.query), r.answer) << "the preset already answers it";
-    for (const auto& [page, key] : r.keys) PressOn(page, key);
+    for (std::size_t i = 0; i < r.keys.size(); ++i) {
+      const auto& [page, key] = r.keys[i];
+      if (r.steps != 0 && i + 1 == r.keys.size()) Step(page, key, r.steps);
+      else PressOn(page, key);
+    }
     EXPECT_EQ(Ask(r.query), r.answer);
     const std::string byKeys = ChannelState("keys.ini");
     ASSERT_NE(byKeys.find("[Channel0"), std::string::npos);
 
     main->Preset();
+    if (!r.setup.empty()) Ask(r.setup);
     for (const std::string& command : r.commands) Ask(command);
     EXPECT_EQ(Ask("SYST:ERR?"), "0,\"No error\"");
     EXPECT_EQ(Ask(r.query), r.answer);
