@@ -18,10 +18,16 @@ TGraphAreaMouse::TGraphAreaMouse(QWidget& form, TMain& main, const DisplaySettin
     const int view = main_.ActiveView();
     if (view >= 0 && view < main_.ViewCount()) Router(view).EditActiveMarkerStimulus();
   };
+  // The title key names the window; its router's popups hold the editor over that window.
+  main_.OpenTitleEditor = [this](TView& window) {
+    for (int i = 0; i < main_.ViewCount(); ++i)
+      if (&main_.View(i) == &window) return Router(i).Popups().OpenTitleEditor();
+  };
 }
 
 TGraphAreaMouse::~TGraphAreaMouse() {
   main_.EditActiveMarkerStimulus = nullptr;
+  main_.OpenTitleEditor = nullptr;
   form_.removeEventFilter(this);
   for (auto& r : routers_) r.reset();
 }

@@ -2,7 +2,8 @@
 // The main form's mouse over its graph area: each event goes to the channel window under the
 // pointer (a press or drag stays with its window until the release), whose router hands it to
 // the diagram, the footer or the title line under it and opens their editors, lists and menus
-// on the form. A press makes that window the active one.
+// on the form. A press makes that window the active one. While it lives, the marker and title
+// keys open their editors through the same routers.
 #include <QObject>
 
 #include <array>

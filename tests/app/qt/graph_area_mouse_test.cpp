@@ -9,7 +9,10 @@
 #include <QWidget>
 #include <filesystem>
 
+#include "app/keys/soft_key_pages.h"
 #include "app/main_window.h"
+#include "controls/inplaced_edit.h"
+#include "controls/soft_key.h"
 #include "display/channel_footer.h"
 #include "display/channel_window.h"
 #include "display/display_properties.h"
@@ -83,6 +86,22 @@ TEST(GraphAreaMouse, MarkerKeysReachTheActiveDiagramOnlyWhileTheGraphAreaLives) 
   EXPECT_FALSE(f.mouse->Router(f.main->ActiveView()).Mouse(0).MarkerEditorOpen());
   f.mouse.reset();
   EXPECT_FALSE(f.main->EditActiveMarkerStimulus);
+}
+
+// "Edit Title Label" opens the title editor over the active window only, showing its title line.
+TEST(GraphAreaMouse, TheTitleKeyOpensTheActiveWindowsTitleEditor) {
+  FormFixture f;
+  ASSERT_GE(f.main->ViewCount(), 2);
+  f.main->SetActiveView(1);
+  f.main->View(1).SetTitle("DUT 7");
+  f.main->SoftKeyPages().Key(KeyId::btEditTitleLabel).Execute();
+  EXPECT_TRUE(f.main->View(1).GetShowTitle());
+  const TInplacedEdit* editor = f.mouse->Router(1).Popups().Editor();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->Text(), "DUT 7");
+  EXPECT_EQ(f.mouse->Router(0).Popups().Editor(), nullptr);
+  f.mouse.reset();
+  EXPECT_FALSE(f.main->OpenTitleEditor);
 }
 
 }  // namespace
