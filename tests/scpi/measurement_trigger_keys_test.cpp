@@ -1,6 +1,7 @@
-// The measurement and trigger keys and their remote commands alike: each row runs once with the
-// key presses and once with the command through the parser, each from a preset analyzer; both
-// runs answer the row's query alike and leave the active channel's saved state equal.
+// The measurement, trigger and stepped value keys and their remote commands alike: each row runs
+// once with the key presses (or steps) and once with the command through the parser, each from a
+// preset analyzer; both runs answer the row's query alike and leave the active channel's saved
+// state equal.
 #include <gtest/gtest.h>
 
 #include <cstddef>
