@@ -51,6 +51,12 @@ private:
   std::vector<ColumnRun> runs_;
 };
 
+// The y and row of each point of the column being mapped.
+struct ColumnScratch {
+  std::vector<double> y;
+  std::vector<int> rows;
+};
+
 // What a diagram's curves reuse from paint to paint.
 struct CurveBuffers {
   // The last curve's pixel point per index (for the failed-point marks) or the circular
@@ -58,6 +64,8 @@ struct CurveBuffers {
   std::vector<TPoint> points;
   // The points of the curve stretch being drawn.
   std::vector<TPoint> stretch;
+  // The column being mapped.
+  ColumnScratch column;
   // Each row's columns.
   std::vector<TCurveColumns> rows;
 };

@@ -19,6 +19,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -73,9 +75,10 @@ void SetCurvePen(TCanvas& canvas, TColor color, int width, int style) {
 
 // Maps the points from k on (to at most end) of one column into `group`, up to the first whose
 // row is no number; returns where it stopped. With kKeep each point is also kept by index.
+// The point-by-point form, for a column with a gap.
 template <bool kKeep>
-int MapColumn(const ValuePair* values, int k, int end, double yTop, double yPerValue, ColumnGroup& group,
-              TPoint* perIndex) {
+int MapColumnUpToGap(const ValuePair* values, int k, int end, double yTop, double yPerValue, ColumnGroup& group,
+                     TPoint* perIndex) {
   if (k >= end) return k;
   const double y0 = yTop - values[k].first * yPerValue;
   if (std::isnan(y0)) return k;
@@ -100,6 +103,50 @@ int MapColumn(const ValuePair* values, int k, int end, double yTop, double yPerV
   group = {.x = x, .count = k - begin, .firstY = RoundPixel(y0), .lastY = last,
            .lowAt = lowAt, .lowY = low, .highAt = highAt, .highY = high};
   return k;
+}
+
+// The same in passes over contiguous arrays that the compiler vectorises: every point's y, then
+// its row, then the rows' extremes, then where each first occurs. A column with a row that is no
+// number or far off the image (|y| of 2^30 or more, by its exponent: no branch in the loop)
+// goes point by point, as does the rest of a column after a gap (`gapSeen`), so that it is not
+// mapped again at every gap.
+template <bool kKeep>
+int MapColumn(const ValuePair* values, int k, int end, double yTop, double yPerValue, ColumnGroup& group,
+              TPoint* perIndex, ColumnScratch& scratch, bool gapSeen) {
+  const int m = end - k;
+  if (gapSeen || m <= 0) return MapColumnUpToGap<kKeep>(values, k, end, yTop, yPerValue, group, perIndex);
+  if (scratch.y.size() < static_cast<std::size_t>(m)) {
+    scratch.y.resize(static_cast<std::size_t>(m));
+    scratch.rows.resize(static_cast<std::size_t>(m));
+  }
+  double* const ys = scratch.y.data();
+  int* const r = scratch.rows.data();
+  const ValuePair* const v = values + k;
+  // Each exponent plus 2048 - 1053 sets bit 11 when the exponent is 1053 or more (NaN and
+  // infinities included); or-ed together, whether any does.
+  std::uint64_t exponents = 0;
+  for (int i = 0; i < m; ++i) {
+    const double y = yTop - v[i].first * yPerValue;
+    ys[i] = y;
+    exponents |= ((std::bit_cast<std::uint64_t>(y) >> 52) & 0x7FF) + (2048 - 1053);
+  }
+  if (exponents & 2048) return MapColumnUpToGap<kKeep>(values, k, end, yTop, yPerValue, group, perIndex);
+  // RoundPixel of a number this small: half away from zero, no saturation.
+  for (int i = 0; i < m; ++i) r[i] = static_cast<int>(ys[i] + std::copysign(0.5, ys[i]));
+  int low = r[0], high = r[0];
+  for (int i = 1; i < m; ++i) {
+    low = std::min(low, r[i]);
+    high = std::max(high, r[i]);
+  }
+  int lowAt = 0, highAt = 0;
+  while (r[lowAt] != low) ++lowAt;
+  while (r[highAt] != high) ++highAt;
+  const int x = group.x;
+  if constexpr (kKeep)
+    for (int i = 0; i < m; ++i) perIndex[k + i] = {x, r[i]};
+  group = {.x = x, .count = m, .firstY = r[0], .lastY = r[m - 1],
+           .lowAt = lowAt, .lowY = low, .highAt = highAt, .highY = high};
+  return end;
 }
 
 // The curves of one rectangular trace: the points of its data and memories (at most `count`),
@@ -161,11 +208,13 @@ struct RectCurve {
         for (int k = run.begin; k < end; ++k) noPoint(k);
         continue;
       }
+      bool gapSeen = false;
       for (int k = run.begin; k < end;) {
         ColumnGroup group{.x = run.x};
         const int begin = k;
-        k = perIndex ? MapColumn<true>(values.data(), k, end, yTop, yPerValue, group, perIndex)
-                     : MapColumn<false>(values.data(), k, end, yTop, yPerValue, group, perIndex);
+        ColumnScratch& scratch = buffers.column;
+        k = perIndex ? MapColumn<true>(values.data(), k, end, yTop, yPerValue, group, perIndex, scratch, gapSeen)
+                     : MapColumn<false>(values.data(), k, end, yTop, yPerValue, group, perIndex, scratch, gapSeen);
         if (group.count > 0) {
           if (pending.count > 0) {
             if (byColumns && pending.count > kColumnKeptWhole) {
@@ -179,6 +228,7 @@ struct RectCurve {
           lastY = group.lastY;
         }
         if (k < end) {
+          gapSeen = true;
           endStretch();
           noPoint(k++);
         }
