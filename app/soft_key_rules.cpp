@@ -314,7 +314,9 @@ std::vector<SoftKeyRule> MakeRules() {
          r.Enable("btAcmVmc", false);
        }},
       // ---- the calibration standard keys (their own synchronisation)
-      {kSync, {"bbRS", "bbRO", "bbRT", "bbF1", "bbER", "bbF2", "bbTRL"}, [](R r) { r.main.SyncCalStandardKeys(); }},
+      // The adapter-removal page shows the one-port standards of its port too.
+      {kSync, {"bbRS", "bbRO", "bbRT", "bbF1", "bbER", "bbF2", "bbTRL", "bbAdapterRemoval"},
+       [](R r) { r.main.SyncCalStandardKeys(); }},
 
       // ---- port extension
       {kPortExt, {"btExtensionsEnable", "btPortExtensionsLink", "btExtensionPort1", "btExtensionPort2"},
