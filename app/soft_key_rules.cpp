@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/main_window.h"
+#include "app/main_window_editors.h"
 #include "app/soft_key_reads.h"
 #include "app/soft_key_refresh.h"
 #include "calkit/cal_data.h"
@@ -27,6 +28,7 @@
 #include "model/channel.h"
 #include "model/measurement_kind.h"
 #include "model/scan_range.h"
+#include "sweep/pulse_meas.h"
 #include "sweep/scanner.h"
 #include "sweep/scanner_module.h"
 #include "trace/delay_length.h"
@@ -96,6 +98,16 @@ void ResponsePage(R r, Measured needed, Measured optional, const char* done, con
 }
 
 const TraceSettings& T(R r) { return r.trace->Settings(); }
+
+// An editor's current row names an entry of its table (not the empty last row).
+bool NamesRow(int row, int count) { return row >= 0 && row < count; }
+// An editor page refills its editor only while it is in front: a page behind shows nothing.
+bool InFront(R r, const char* page) {
+  const TKivButtonBar* p = r.keys.Page(page);
+  return p && p->Topmost();
+}
+// No calibration module interface reports a connected module yet.
+bool CalModuleConnected() { return false; }
 void EnableMenu(R r, const char* item, bool on) {
   if (TMainMenuItem* m = r.keys.MenuItem(item)) m->enabled = on;
 }
@@ -123,11 +135,17 @@ const char* const kFomPortKeys[2][5] = {{"btFOMMult1", "btFOMDiv1", "btFOMOffset
 
 std::vector<SoftKeyRule> MakeRules() {
   std::vector<SoftKeyRule> rules = {
-      // ---- pulse measurement and layout. No pulse hardware is reachable yet: the mode reads 2.
+      // ---- pulse measurement and layout. Without pulse hardware the mode reads 2 (not available).
       {kLead, {"bbPulseMode", "btPulseAcqDelay", "btPulseAcqTime", "btProfileWidth"},
        [](R r) {
-         CheckRadioByTag(r.keys, "bbPulseMode", 2);
-         for (const char* key : {"btPulseAcqDelay", "btPulseAcqTime", "btProfileWidth"}) r.Enable(key, false);
+         const TPulseMeas* pulse = r.main.PulseMeas();
+         const bool available = pulse && r.device && r.device->HasPulseMeas;
+         const int active = r.main.ActiveView();
+         const int mode = available ? pulse->GetChannelMode(active < 0 ? 0 : active) : 2;
+         CheckRadioByTag(r.keys, "bbPulseMode", mode);
+         r.Enable("btPulseAcqDelay", available);
+         r.Enable("btPulseAcqTime", available && mode == 0);
+         r.Enable("btProfileWidth", available && mode == 1);
        }},
       {kLead, {"bbTraceLayout"},
        [](R r) {
@@ -296,7 +314,9 @@ std::vector<SoftKeyRule> MakeRules() {
          r.Enable("btAcmVmc", false);
        }},
       // ---- the calibration standard keys (their own synchronisation)
-      {kSync, {"bbRS", "bbRO", "bbRT", "bbF1", "bbER", "bbF2", "bbTRL"}, [](R r) { r.main.SyncCalStandardKeys(); }},
+      // The adapter-removal page shows the one-port standards of its port too.
+      {kSync, {"bbRS", "bbRO", "bbRT", "bbF1", "bbER", "bbF2", "bbTRL", "bbAdapterRemoval"},
+       [](R r) { r.main.SyncCalStandardKeys(); }},
 
       // ---- port extension
       {kPortExt, {"btExtensionsEnable", "btPortExtensionsLink", "btExtensionPort1", "btExtensionPort2"},
@@ -491,13 +511,18 @@ std::vector<SoftKeyRule> MakeRules() {
          CheckRadioAt(r.keys, "bbConvMatrixFunction", static_cast<int>(std::min(r.range->MatrixConvType, 1000u)));
        }},
       // ---- tests of the active trace
-      {kSync, {"btLimitTestOn", "btLimitTest", "btShowLimit", "btLimitClear", "btLimitStimulusOfs", "btLimitResponseOfs"},
+      {kSync,
+       {"btLimitTestOn", "btLimitTest", "btShowLimit", "btLimitDelete", "btLimitClear", "bbLimitEdit",
+        "btLimitStimulusOfs", "btLimitResponseOfs"},
        [](R r) {
          if (!r.trace) return;
          const TLimitLine& line = r.trace->GetLimitLine();
          r.OnOff("btLimitTestOn", T(r).LimitTest), r.OnOff("btLimitTest", T(r).LimitTest);
          r.OnOff("btShowLimit", line.ShowLimit);
+         TLimitEdit& edit = r.main.Editors().LimitEdit1;
+         r.Enable("btLimitDelete", NamesRow(edit.GetCurrentRow(), line.SegmentCount()));
          r.Enable("btLimitClear", line.SegmentCount() > 0);
+         if (InFront(r, "bbLimitEdit")) edit.Fill(r.trace);
          r.Hidden("btLimitStimulusOfs", ValueWithUnitText(line.StimulusOffset, r.trace->GetStimulusUnits()));
          SetBigValue(r, "btLimitStimulusOfs", !T(r).Transform);
          r.Sub("btLimitResponseOfs", ValueWithUnitText(line.ResponseOffset, r.trace->GetMarkerUnitsRe()));
@@ -547,7 +572,9 @@ std::vector<SoftKeyRule> MakeRules() {
          r.Enable("btPeakLimitBegin", type == 0 || type == 2), r.Enable("btPeakLimitEnd", type == 0 || type == 2);
          r.Sub("btPeakLimitType", Tr(peak.PeakLimitPolarity() == 1 ? "Positive" : "Negative"));
        }},
-      {kSync, {"btRippleTest", "btRippleLimitLink", "btShowRippleLimit", "bbShowRippleValue", "btShowRippleBand", "btRippleLimitClear"},
+      {kSync,
+       {"btRippleTest", "btRippleLimitLink", "btShowRippleLimit", "bbShowRippleValue", "btShowRippleBand",
+        "btRippleLimitDelete", "btRippleLimitClear", "bbRippleLimitEdit"},
        [](R r) {
          if (!r.trace) return;
          const TRippleLimit& ripple = r.trace->GetRippleLimit();
@@ -555,7 +582,10 @@ std::vector<SoftKeyRule> MakeRules() {
          r.OnOff("btShowRippleLimit", ripple.RLimShow);
          CheckRadioAt(r.keys, "bbShowRippleValue", ripple.RLimShowValue);
          r.Sub("btShowRippleBand", PortText(ripple.RLimShowBand));
+         TRippleLimitEdit& edit = r.main.Editors().RippleLimitEdit1;
+         r.Enable("btRippleLimitDelete", NamesRow(edit.GetCurrentRow(), ripple.BandCount()));
          r.Enable("btRippleLimitClear", ripple.BandCount() > 0);
+         if (InFront(r, "bbRippleLimitEdit")) edit.Fill(r.trace);
        }},
       // ---- power and receiver calibration
       {kSync, {"btPowerCalPort", "btPowerCorrection", "btRcvCalPort", "btRcvSourcePort", "btRcvCalCorrection"},
@@ -568,7 +598,7 @@ std::vector<SoftKeyRule> MakeRules() {
          r.Sub("btRcvSourcePort", PortText(r.cal->RcvSourcePort));
          if (CalPort(q)) r.OnOff("btRcvCalCorrection", r.range->GetRcvCorrEnabled(q));
        }},
-      {kSync, {"bbLossCompenEdit", "btLossCompen", "btLossCompenLink", "btLossCompenClear"},
+      {kSync, {"bbLossCompenEdit", "btLossCompen", "btLossCompenLink", "btLossCompenClear", "btLossCompenDelete"},
        [](R r) {
          if (!r.cal || !CalPort(r.cal->PowerCalPort)) return;
          const int p = r.cal->PowerCalPort;
@@ -578,6 +608,9 @@ std::vector<SoftKeyRule> MakeRules() {
          const bool on = loss && loss->Enabled;
          r.OnOff("btLossCompen", on), r.OnOff("btLossCompenLink", on);
          r.Enable("btLossCompenClear", loss && loss->Count() > 0);
+         TLossCompenEdit& edit = r.main.Editors().LossCompenEdit1;
+         r.Enable("btLossCompenDelete", loss && NamesRow(edit.GetCurrentRow(), loss->Count()));
+         if (InFront(r, "bbLossCompenEdit")) edit.Fill(r.cal);
        }},
       {kSync, {"btColorTraceR", "btColorTraceG", "btColorTraceB"}, [](R r) { r.main.RefreshColorKeys(); }},
       // ---- fixture simulator
@@ -825,11 +858,14 @@ std::vector<SoftKeyRule> MakeRules() {
          r.Hidden("btFixFreq", ValueWithUnit(s.FixedFrequency, 0));
        }},
       // ---- segment table
-      {kTrail, {"btSegmMode", "btSegmAdd", "btListIFBW", "btListPower", "btListDelay", "btSegmDelete", "btSegmDisplay"},
+      {kTrail,
+       {"btSegmMode", "bbSegmEdit", "btSegmAdd", "btListIFBW", "btListPower", "btListDelay", "btSegmDelete",
+        "btSegmDisplay"},
        [](R r) {
          if (!r.range) return;
          const TScanRange& s = *r.range;
          r.Sub("btSegmMode", Tr(s.SegmCenterPriority ? "Center/Span" : "Start/Stop"));
+         if (InFront(r, "bbSegmEdit")) r.main.Editors().SegmEdit1.Fill(*r.range);
          r.Check("btListIFBW", s.ListIFBW), r.Check("btListPower", s.ListPower), r.Check("btListDelay", s.ListDelay);
          r.Enable("btSegmDelete", s.GetSegmentCount() > 1);
          if (r.device) r.Enable("btSegmAdd", s.GetSegmentPointTotal() < r.device->MaxPoints);
@@ -845,11 +881,15 @@ std::vector<SoftKeyRule> MakeRules() {
        }},
       // ---- adapter removal and thru addition: both pages show the same adapter
       {kTrail,
-       {"btAdapterMedia", "btThruMedia", "btAdapterLength", "btThruDelay", "btAdapterUnit", "btThruUnit",
-        "btAdapterCutoff", "btThruCutoff", "btAdapterEpsilon", "btThruEpsilon"},
+       {"bbARPortSelect", "btAdapterMedia", "btThruMedia", "btAdapterLength", "btThruDelay", "btAdapterUnit",
+        "btThruUnit", "btAdapterCutoff", "btThruCutoff", "btAdapterEpsilon", "btThruEpsilon", "btAdapRemoveAcm",
+        "btCalShortAR", "btCalOpenAR", "btCalLoadAR", "btAdapterApply", "btAdapterCancel"},
        [](R r) {
          if (!r.cal) return;
          const TCalData& k = *r.cal;
+         // The adapter sits on the one-port calibration's port.
+         const int p = k.F1Port;
+         CheckRadioAt(r.keys, "bbARPortSelect", p);
          const bool waveguide = k.AdapterMedia == kMediaWaveguide, meters = k.AdapterUnit == 1, set = k.AdapterDelay != 0;
          std::string delay = Tr("AUTO");
          if (set)
@@ -864,16 +904,26 @@ std::vector<SoftKeyRule> MakeRules() {
            r.Sub(c, cutoff), r.Enable(c, waveguide);
            r.Sub(e, epsilon), r.Enable(e, set && meters);
          }
+         r.Enable("btAdapRemoveAcm",
+                  CalModuleConnected() && EngineReady() && r.range && CalPort(p) && r.range->HasPortReflectionCal(p));
+         const bool s = ShortAt(k, p), o = OpenAt(k, p), l = LoadAt(k, p);
+         r.Check("btCalShortAR", s), r.Check("btCalOpenAR", o), r.Check("btCalLoadAR", l);
+         r.Enable("btAdapterApply", s && o && l), r.Enable("btAdapterCancel", s || o || l);
        }},
       // ---- cable correction
-      {kTrail, {"btVelocity", "btCableLoss", "btCableFrequency", "btCableType", "btCableCorrection", "btCableCorrLink"},
+      {kTrail,
+       {"bbCableTable", "btVelocity", "btCableLoss", "btCableFrequency", "btCableType", "btSelectCable",
+        "btCableCorrection", "btCableCorrLink"},
        [](R r) {
          if (!r.channel) return;
-         const TChannel& c = *r.channel;
+         TChannel& c = *r.channel;
+         TCableTableEdit* edit = r.main.CableTableEditor();
+         if (edit && InFront(r, "bbCableTable")) edit->Fill(c);
          r.Sub("btVelocity", FormatGeneral(c.VelocityFactor, 11));
          r.Sub("btCableLoss", ValueWithUnit(c.CoaxLoss, 14));
          r.Sub("btCableFrequency", ValueWithUnit(c.LossFrequency, 0));
          r.Sub("btCableType", c.CableName);
+         if (edit) r.Check("btSelectCable", edit->GetCurrentRow() == c.SelectedCable);
          r.OnOff("btCableCorrection", c.CableCorrection), r.OnOff("btCableCorrLink", c.CableCorrection);
        }},
       // ---- time domain

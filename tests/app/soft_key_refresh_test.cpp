@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "app/main_window_editors.h"
 #include "app/soft_key_refresh.h"
 #include "calkit/cal_data.h"
 #include "calkit/cal_data_parts.h"
@@ -21,10 +22,12 @@
 #include "display/channel_window.h"
 #include "foundation/lang.h"
 #include "foundation/security_level.h"
+#include "link/device.h"
 #include "model/channel.h"
 #include "model/measurement_kind.h"
 #include "model/scan_range.h"
 #include "platform/poll_event_loop.h"
+#include "sweep/pulse_meas.h"
 #include "trace/trace.h"
 #include "trace/trace_accessors.h"
 #include "trace/trace_parts.h"
@@ -107,7 +110,19 @@ const std::vector<PageSpec>& Pages() {
       {"bbDeEmbedding", "bbMain", {Plain("btDmbEnabled"), Plain("btDmbPort1File"), Plain("btDmbPort1On")}},
       {"bbVoltRange", "bbMain", {Radio("btVoltRange1", "1 V", 0), Radio("btVoltRange10", "10 V", 1)}},
       {"bbWindow", "bbMain", {Plain("btWindowMax"), Plain("btWindowNorm"), Plain("btWindowMin"), Plain("btKaiserBeta")}},
-      {"bbAdapterRemoval", "bbMain", {Plain("btAdapterLength"), Plain("btAdapterUnit"), Plain("btAdapterEpsilon")}},
+      {"bbAdapterRemoval", "bbMain",
+       {LinkKey("btARPortSelect", "Select Port", "bbARPortSelect"), Plain("btCalOpenAR"), Plain("btCalShortAR"),
+        Plain("btCalLoadAR"), Plain("btAdapterLength"), Plain("btAdapterUnit"), Plain("btAdapterEpsilon"),
+        Plain("btAdapterApply"), Plain("btAdapterCancel"), Plain("btAdapRemoveAcm")}},
+      {"bbARPortSelect", "bbAdapterRemoval", {Radio("btARPort1", "1", 0), Radio("btARPort2", "2", 1)}},
+      {"bbLimitEdit", "bbMain", {Plain("btLimitDelete"), Plain("btLimitClear")}},
+      {"bbRippleLimitEdit", "bbMain", {Plain("btRippleLimitDelete"), Plain("btRippleLimitClear")}},
+      {"bbPulseMeas", "bbMain",
+       {LinkKey("btPulseModeLink", "Pulse Mode", "bbPulseMode"), Plain("btPulseAcqDelay"), Plain("btPulseAcqTime"),
+        Plain("btProfileWidth")}},
+      {"bbPulseMode", "bbPulseMeas",
+       {Radio("btPulseMode1", "Point-in-Pulse", 0), Radio("btPulseMode2", "Pulse Profile", 1),
+        Radio("btPulseMode3", "Asynchronous", 2)}},
       {"bbMeas", "bbMain",
        {Radio("btS11", "S11", 0), Radio("btS21", "S21", 0), Radio("btS12", "S12", 0), Radio("btS22", "S22", 0)}},
   };
@@ -134,6 +149,8 @@ protected:
     InstallChannelParts(&parts);
     SetSecurityLevel(Security::None);
     MainWindowModules m;
+    m.device = &device;
+    m.pulse = &pulse;
     m.reportFailure = [](const std::string& step, const std::string& what) { ADD_FAILURE() << step << ": " << what; };
     main = std::make_unique<TMain>(std::move(m), true);
     MakePages();
@@ -211,6 +228,8 @@ protected:
 
   platform::PollEventLoop loop{platform::PollEventLoop::ClockKind::Manual};
   TLang lang;
+  TDevice device;
+  TPulseMeas pulse{device};
   CalDataChannelParts calParts;
   TraceChannelParts parts{&calParts};
   TControlContainer panel;
@@ -252,8 +271,9 @@ protected:
 };
 
 TEST_F(FrontPage, EachPageInFrontShowsWhatEveryPagesRulesGive) {
-  const char* const shownPages[] = {"bbMain", "bbFormat", "bbSmith", "bbTrigger", "bbStimulus",
-                                    "bbMarker", "bbMemory", "bbAnalysis", "bbActiveChanTrace"};
+  const char* const shownPages[] = {"bbMain",     "bbFormat",   "bbSmith",          "bbTrigger",
+                                    "bbStimulus", "bbMarker",   "bbMemory",         "bbAnalysis",
+                                    "bbActiveChanTrace", "bbAdapterRemoval", "bbLimitEdit", "bbPulseMeas"};
   for (const Change& change : Changes()) {
     change.apply(*this);
     for (const char* name : shownPages) {
@@ -549,12 +569,75 @@ TEST_F(SoftKeyRefreshTest, TheKeysFollowTheModel) {
          EXPECT_FALSE(Key("btDmbPort1On").Enabled());
          EXPECT_EQ(Sub("btDmbEnabled"), "OFF");
        }},
+      {"adapter port 2 with its short and open", "bbAdapterRemoval",
+       [&] {
+         auto& cal = static_cast<TCalData&>(*Channel().CalData);
+         cal.SetF1Port(1);
+         cal.Short[1].Complete = true;
+         cal.Open[1].Complete = true;
+       },
+       [&] {
+         EXPECT_TRUE(Key("btARPort2").Checked());
+         EXPECT_FALSE(Key("btARPort1").Checked());
+         EXPECT_TRUE(Key("btCalShortAR").Checked());
+         EXPECT_TRUE(Key("btCalOpenAR").Checked());
+         EXPECT_FALSE(Key("btCalLoadAR").Checked());
+         EXPECT_FALSE(Key("btAdapterApply").Enabled()) << "the load is missing";
+         EXPECT_TRUE(Key("btAdapterCancel").Enabled());
+         EXPECT_FALSE(Key("btAdapRemoveAcm").Enabled()) << "no calibration module";
+       }},
+      {"adapter port 1 complete", "bbAdapterRemoval",
+       [&] {
+         auto& cal = static_cast<TCalData&>(*Channel().CalData);
+         cal.Short[0].Complete = true;
+         cal.Open[0].Complete = true;
+         cal.Load[0].Complete = true;
+       },
+       [&] {
+         EXPECT_TRUE(Key("btARPort1").Checked());
+         EXPECT_TRUE(Key("btAdapterApply").Enabled());
+       }},
+      {"adapter port 1, standards on port 2 only", "bbAdapterRemoval",
+       [&] { static_cast<TCalData&>(*Channel().CalData).Load[1].Complete = true; },
+       [&] {
+         EXPECT_FALSE(Key("btCalLoadAR").Checked()) << "port 2's load is not the adapter port's";
+         EXPECT_FALSE(Key("btAdapterCancel").Enabled());
+       }},
+      {"no pulse hardware", "bbPulseMeas", [&] { pulse.SetChannelMode(0, 1); },
+       [&] {
+         EXPECT_TRUE(Key("btPulseMode3").Checked()) << "not available";
+         for (const char* key : {"btPulseAcqDelay", "btPulseAcqTime", "btProfileWidth"})
+           EXPECT_FALSE(Key(key).Enabled()) << key;
+       }},
+      {"pulse profile", "bbPulseMeas",
+       [&] {
+         device.HasPulseMeas = true;
+         pulse.SetChannelMode(0, 1);
+       },
+       [&] {
+         EXPECT_TRUE(Key("btPulseMode2").Checked());
+         EXPECT_EQ(Sub("btPulseModeLink"), "Pulse Profile");
+         EXPECT_TRUE(Key("btPulseAcqDelay").Enabled());
+         EXPECT_FALSE(Key("btPulseAcqTime").Enabled());
+         EXPECT_TRUE(Key("btProfileWidth").Enabled());
+       }},
+      {"point in pulse", "bbPulseMeas",
+       [&] {
+         device.HasPulseMeas = true;
+         pulse.SetChannelMode(0, 0);
+       },
+       [&] {
+         EXPECT_TRUE(Key("btPulseMode1").Checked());
+         EXPECT_TRUE(Key("btPulseAcqTime").Enabled());
+         EXPECT_FALSE(Key("btProfileWidth").Enabled());
+       }},
       {"measurement parameter", "bbMeas", [&] { Channel().SetTraceMeasurement(0, kMeasSParameter, 0, 1); },
        [&] { EXPECT_TRUE(Key("btS12").Checked()); }},
   };
   for (const Case& c : cases) {
     // Each case from the preset look of the model.
     main->Preset();
+    device.HasPulseMeas = false;
     SetSecurityLevel(Security::None);
     main->SetChannelLayout(0);
     Front("bbMain");
@@ -563,6 +646,45 @@ TEST_F(SoftKeyRefreshTest, TheKeysFollowTheModel) {
     Refresh();
     SCOPED_TRACE(c.what);
     c.check();
+  }
+}
+
+// The row keys of the table editors follow the editor's current row: an entry of the table
+// deletes, the empty append row does not. The editor is refilled only while its page is in front.
+TEST_F(SoftKeyRefreshTest, TheEditorsRowKeysFollowTheirCurrentRowAndOnlyTheEditorInFrontRefills) {
+  struct Case {
+    const char* page;
+    const char* deleteKey;
+    TTraceTableEdit& editor;
+    std::function<void()> addRow;
+  };
+  const Case cases[] = {
+      {"bbLimitEdit", "btLimitDelete", main->Editors().LimitEdit1, [&] { Trace().GetLimitLine().InsertSegment(0); }},
+      {"bbRippleLimitEdit", "btRippleLimitDelete", main->Editors().RippleLimitEdit1,
+       [&] { Trace().GetRippleLimit().InsertBand(0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    TEmiStringGrid& grid = c.editor.Grid();
+    c.addRow();
+    Front(c.page);
+    Refresh();
+    EXPECT_EQ(grid.Cell(0, 1), "1") << "filled in front";
+    grid.MoveTo(grid.Col(), grid.FixedRows());
+    Refresh();
+    EXPECT_TRUE(Key(c.deleteKey).Enabled()) << "row 0 names an entry";
+    grid.MoveTo(grid.Col(), grid.FixedRows() + 1);
+    Refresh();
+    EXPECT_FALSE(Key(c.deleteKey).Enabled()) << "the empty append row";
+
+    Front("bbMain");
+    c.addRow();
+    Refresh();
+    main->RefreshAllSoftKeys();
+    EXPECT_EQ(grid.Cell(0, 2), "") << "a page behind does not refill its editor";
+    Front(c.page);
+    EXPECT_EQ(grid.Cell(0, 2), "2") << "coming to the front refills it";
+    EXPECT_TRUE(Key(c.deleteKey).Enabled()) << "row 1 is now the second entry";
   }
 }
 

@@ -91,6 +91,8 @@ protected:
     editor.Fill(&Trace());
     editor.Grid().MoveTo(editor.Grid().Col(), editor.Grid().FixedRows() + row);
     ASSERT_EQ(editor.GetCurrentRow(), row);
+    // As a click does: the main window enables the row keys for the row.
+    if (editor.OnSelect) editor.OnSelect();
   }
 
   platform::PollEventLoop loop{platform::PollEventLoop::ClockKind::Manual};
