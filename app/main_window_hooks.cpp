@@ -425,7 +425,8 @@ void TMain::PulseMeasChanged() {
   k.SetEnabled("btPulsePeriod", available ? !s.ExtTrigger : internalAsync);
   k.SetEnabled("btPulseWidth", available || internalAsync);
   k.SetKeysEnabled({"btPulseDelay", "btPulseAcqDelay"}, available);
-  k.SetEnabled("btPulseAcqTime", available && mode != 0);
+  // The acquisition width belongs to point-in-pulse (mode 0), as the refresh shows it too.
+  k.SetEnabled("btPulseAcqTime", available && mode == 0);
   k.SetEnabled("btProfileWidth", available && mode == 1);
   k.SetEnabled("btPulseTrigInLink", available && !s.ExtTrigger);
   k.SetEnabled("btPulseTrigOutLink", available && !s.ReadyForPulse);
