@@ -1,7 +1,8 @@
 // The calibration collection keys on the emulated module: the key state each standard key
 // stores, a one-port calibration collected from the keys against the same one through the
 // commands, the confirmation pages' "OK" and "Cancel", and a standard key with the analyzer not
-// ready.
+// ready; a two-port calibration completed from two one-port ones by a thru, and an adapter
+// removed from one of two one-port calibrations.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -215,6 +216,74 @@ TEST_P(MethodKeys, TheCorrectedDeviceComesBack) {
 
 INSTANTIATE_TEST_SUITE_P(Methods, MethodKeys, ::testing::ValuesIn(kMethods),
                          [](const ::testing::TestParamInfo<MethodRow>& info) { return info.param.name; });
+
+// Full one-port calibrations at both ports through the "Full 1-Port Cal" page, port 1 first.
+void BothOnePorts(KeysHost& h) {
+  for (int port = 0; port < 2; ++port) {
+    if (h.Cal().F1Port != port) h.Key(KeyId::btReflPort3).Execute();
+    ASSERT_EQ(h.Cal().F1Port, port);
+    h.Press(h.openStd, KeyId::btCalOpen2);
+    h.Press(h.shortStd, KeyId::btCalShort2);
+    h.Press(h.loadStd, KeyId::btCalLoad3);
+    h.Key(KeyId::btF1Done).Execute();
+    const TCorrRange* installed = h.Range(0).GetCorrRange(port, port);
+    ASSERT_TRUE(installed && installed->Type == 3) << port;
+  }
+}
+
+const std::vector<std::array<int, 3>> kAllPaths = {{0, 0, 0}, {1, 0, 1}, {0, 1, 2}, {1, 1, 3}};
+
+// "Complete 2-Port Calibration" measures a thru between the two one-port calibrations and
+// installs full two-port tables on all four paths.
+TEST_F(CalibrationKeys, CompleteTwoPortAfterTwoOnePortCalibrationsInstallsAFullTwoPortSet) {
+  SetBoxes(false);
+  BothOnePorts(*this);
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(Range(0).GetCorrRange(1, 0), nullptr);
+  ConnectKitThru(thruStd);
+  Key(KeyId::btComplete2Port1).Execute();
+  ASSERT_EQ(state.State, 1) << "no measurement started";
+  ASSERT_TRUE(RunUntil([&] { return state.State == 0; }));
+  ASSERT_FALSE(state.Failed);
+  EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
+  for (const auto& [r, s, k] : kAllPaths) {
+    const TCorrRange* table = Range(0).GetCorrRange(r, s);
+    ASSERT_TRUE(table) << r << s;
+    EXPECT_EQ(table->Type, 5) << r << s;
+  }
+  EXPECT_LT(DeviceError(kAllPaths), kTolerance);
+}
+
+// An adapter fitted to port 2 after both one-port calibrations: its standards measured at the
+// far end through the "Adapter Removal / Insertion" page and "Apply" rewrite port 2's one-port
+// set alone; port 1 keeps its own and no two-port table appears.
+TEST_F(CalibrationKeys, AdapterRemovalFromTwoOnePortSetsRewritesThePortsOnePortSet) {
+  SetBoxes(false);
+  BothOnePorts(*this);
+  if (HasFatalFailure()) return;
+  const std::string portOne = a->Query("SENS1:CORR:COEF? ES,1,1").value_or("");
+  FitAdapter();
+  Key(KeyId::btARPort2).Execute();
+  EXPECT_EQ(Cal().F1Port, 1);
+  EXPECT_TRUE(Page(PageId::bbAdapterRemoval).Topmost());
+  Press(openStd, KeyId::btCalOpenAR);
+  Press(shortStd, KeyId::btCalShortAR);
+  Press(loadStd, KeyId::btCalLoadAR);
+  if (HasFatalFailure()) return;
+  Key(KeyId::btAdapterApply).Execute();
+  EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
+  for (int port = 0; port < 2; ++port) {
+    const TCorrRange* table = Range(0).GetCorrRange(port, port);
+    ASSERT_TRUE(table) << port;
+    EXPECT_EQ(table->Type, 3) << port;
+  }
+  EXPECT_EQ(Range(0).GetCorrRange(1, 0), nullptr);
+  EXPECT_EQ(Range(0).GetCorrRange(0, 1), nullptr);
+  EXPECT_FALSE(Cal().IsOpenMeasured(1) || Cal().IsShortMeasured(1));  // the port's standards are spent
+  EXPECT_EQ(a->Query("SENS1:CORR:COEF? ES,1,1").value_or(""), portOne);
+  // Port 2's reflection is corrected at the adapter's far end.
+  EXPECT_LT(DeviceError({{0, 0, 0}, {1, 1, 3}}, true), kTolerance);
+}
 
 // Each standard key stores the state its measurement is made with; with the analyzer not
 // ready the key measures nothing and shows nothing.
