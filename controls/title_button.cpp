@@ -9,12 +9,15 @@ TKivButton::TKivButton() {
   SetColor(0x787F82);
 }
 
+// The refresh writes the titles on every run: an unchanged text repaints nothing.
 void TKivButton::SetCaption(const std::string& v) {
+  if (v == caption_) return;
   caption_ = v;
   Invalidate();
 }
 
 void TKivButton::SetSubCaption(const std::string& v) {
+  if (v == subCaption_) return;
   subCaption_ = v;
   Invalidate();
 }

@@ -23,6 +23,7 @@
 #include "foundation/lang.h"
 #include "foundation/security_level.h"
 #include "link/device.h"
+#include "model/cable_table.h"
 #include "model/channel.h"
 #include "model/measurement_kind.h"
 #include "model/scan_range.h"
@@ -117,6 +118,9 @@ const std::vector<PageSpec>& Pages() {
       {"bbARPortSelect", "bbAdapterRemoval", {Radio("btARPort1", "1", 0), Radio("btARPort2", "2", 1)}},
       {"bbLimitEdit", "bbMain", {Plain("btLimitDelete"), Plain("btLimitClear")}},
       {"bbRippleLimitEdit", "bbMain", {Plain("btRippleLimitDelete"), Plain("btRippleLimitClear")}},
+      {"bbLossCompenEdit", "bbMain", {Plain("btLossCompenDelete"), Plain("btLossCompenClear")}},
+      {"bbSegmEdit", "bbMain", {Plain("btSegmAdd"), Plain("btSegmDelete")}},
+      {"bbCableTable", "bbMain", {Plain("btSelectCable"), Plain("btCableType")}},
       {"bbPulseMeas", "bbMain",
        {LinkKey("btPulseModeLink", "Pulse Mode", "bbPulseMode"), Plain("btPulseAcqDelay"), Plain("btPulseAcqTime"),
         Plain("btProfileWidth")}},
@@ -151,6 +155,7 @@ protected:
     MainWindowModules m;
     m.device = &device;
     m.pulse = &pulse;
+    m.cableTable = &cables;
     m.reportFailure = [](const std::string& step, const std::string& what) { ADD_FAILURE() << step << ": " << what; };
     main = std::make_unique<TMain>(std::move(m), true);
     MakePages();
@@ -230,6 +235,7 @@ protected:
   TLang lang;
   TDevice device;
   TPulseMeas pulse{device};
+  TCableTable cables;
   CalDataChannelParts calParts;
   TraceChannelParts parts{&calParts};
   TControlContainer panel;
@@ -652,39 +658,90 @@ TEST_F(SoftKeyRefreshTest, TheKeysFollowTheModel) {
 // The row keys of the table editors follow the editor's current row: an entry of the table
 // deletes, the empty append row does not. The editor is refilled only while its page is in front.
 TEST_F(SoftKeyRefreshTest, TheEditorsRowKeysFollowTheirCurrentRowAndOnlyTheEditorInFrontRefills) {
+  TCalData& cal = static_cast<TCalData&>(*Channel().CalData);
+  TLossCompen& loss = *cal.LossCompen[static_cast<std::size_t>(cal.PowerCalPort)];
+  ASSERT_NE(main->CableTableEditor(), nullptr);
   struct Case {
     const char* page;
-    const char* deleteKey;
-    TTraceTableEdit& editor;
+    TEmiStringGrid& grid;
+    std::function<int()> entries;
     std::function<void()> addRow;
+    // The key that deletes the current row's entry; none where no key follows the row.
+    const char* deleteKey = nullptr;
+    // The empty row below the entries that appends.
+    int appendRows = 1;
   };
   const Case cases[] = {
-      {"bbLimitEdit", "btLimitDelete", main->Editors().LimitEdit1, [&] { Trace().GetLimitLine().InsertSegment(0); }},
-      {"bbRippleLimitEdit", "btRippleLimitDelete", main->Editors().RippleLimitEdit1,
-       [&] { Trace().GetRippleLimit().InsertBand(0); }},
+      {"bbLimitEdit", main->Editors().LimitEdit1.Grid(), [&] { return Trace().GetLimitLine().SegmentCount(); },
+       [&] { Trace().GetLimitLine().InsertSegment(0); }, "btLimitDelete"},
+      {"bbRippleLimitEdit", main->Editors().RippleLimitEdit1.Grid(), [&] { return Trace().GetRippleLimit().BandCount(); },
+       [&] { Trace().GetRippleLimit().InsertBand(0); }, "btRippleLimitDelete"},
+      {"bbLossCompenEdit", main->Editors().LossCompenEdit1.Grid(), [&] { return loss.Count(); },
+       [&] { loss.AddPoint(loss.Count() - 1); }, "btLossCompenDelete"},
+      {"bbSegmEdit", main->Editors().SegmEdit1.sgSegm, [&] { return Range().GetSegmentCount(); },
+       [&] { Range().InsertSegment(0); }, nullptr, 0},
+      {"bbCableTable", main->CableTableEditor()->sgCableTable, [&] { return cables.Count(); },
+       [&] { cables.InsertEntry(0); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.page);
-    TEmiStringGrid& grid = c.editor.Grid();
+    TEmiStringGrid& grid = c.grid;
+    const auto shownRows = [&] { return grid.RowCount() - grid.FixedRows() - c.appendRows; };
     c.addRow();
     Front(c.page);
     Refresh();
-    EXPECT_EQ(grid.Cell(0, 1), "1") << "filled in front";
-    grid.MoveTo(grid.Col(), grid.FixedRows());
-    Refresh();
-    EXPECT_TRUE(Key(c.deleteKey).Enabled()) << "row 0 names an entry";
-    grid.MoveTo(grid.Col(), grid.FixedRows() + 1);
-    Refresh();
-    EXPECT_FALSE(Key(c.deleteKey).Enabled()) << "the empty append row";
+    EXPECT_EQ(shownRows(), c.entries()) << "filled in front";
+    if (c.deleteKey) {
+      ASSERT_EQ(c.entries(), 1);
+      EXPECT_EQ(grid.Cell(0, 1), "1");
+      grid.MoveTo(grid.Col(), grid.FixedRows());
+      Refresh();
+      EXPECT_TRUE(Key(c.deleteKey).Enabled()) << "row 0 names an entry";
+      grid.MoveTo(grid.Col(), grid.FixedRows() + 1);
+      Refresh();
+      EXPECT_FALSE(Key(c.deleteKey).Enabled()) << "the empty append row";
+    }
 
     Front("bbMain");
     c.addRow();
     Refresh();
     main->RefreshAllSoftKeys();
-    EXPECT_EQ(grid.Cell(0, 2), "") << "a page behind does not refill its editor";
+    EXPECT_EQ(shownRows(), c.entries() - 1) << "a page behind does not refill its editor";
     Front(c.page);
-    EXPECT_EQ(grid.Cell(0, 2), "2") << "coming to the front refills it";
-    EXPECT_TRUE(Key(c.deleteKey).Enabled()) << "row 1 is now the second entry";
+    EXPECT_EQ(shownRows(), c.entries()) << "coming to the front refills it";
+    if (c.deleteKey) {
+      EXPECT_EQ(grid.Cell(0, 2), "2");
+      EXPECT_TRUE(Key(c.deleteKey).Enabled()) << "row 1 is now the second entry";
+    }
+  }
+}
+
+// The cable editor's "Select" key is checked while the current row is the channel's cable.
+TEST_F(SoftKeyRefreshTest, TheSelectCableKeyFollowsTheCableEditorsCurrentRow) {
+  ASSERT_NE(main->CableTableEditor(), nullptr);
+  ASSERT_GE(cables.Count(), 3);
+  TEmiStringGrid& grid = main->CableTableEditor()->sgCableTable;
+  struct Case {
+    const char* what;
+    int selected;
+    int row;
+    bool checked;
+  };
+  const Case cases[] = {
+      {"the selected cable's row", 2, 2, true},
+      {"another entry", 2, 1, false},
+      {"the first entry selected", 0, 0, true},
+      {"no cable selected", -1, 0, false},
+      {"the append row, no cable selected", -1, cables.Count(), false},
+  };
+  Front("bbCableTable");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Channel().SelectedCable = c.selected;
+    grid.MoveTo(grid.Col(), grid.FixedRows() + c.row);
+    ASSERT_EQ(main->CableTableEditor()->GetCurrentRow(), c.row);
+    Refresh();
+    EXPECT_EQ(Key("btSelectCable").Checked(), c.checked);
   }
 }
 
