@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/keys/detached_page_events.h"
 #include "app/keys/key_actions.h"
 #include "app/keys/soft_key_pages.h"
 #include "app/keys/value_conversion.h"
@@ -232,27 +233,6 @@ template <CellarEditor which>
 void EditorPageEnter(TMain& main, TKivButtonBar&) {
   if (main.Cellar().Shown(which)) EditorOf<which>(main).Grid().SetFocus();
 }
-
-// While the file dialog is open the editor page's show and hide events stay off, so the dialog
-// taking the focus does not hide the table; they come back however the key ends.
-class DetachedPageEvents {
-public:
-  explicit DetachedPageEvents(TKivButtonBar& page)
-      : page_(page), show_(std::move(page.OnShow)), hide_(std::move(page.OnHide)) {
-    page_.OnShow = nullptr;
-    page_.OnHide = nullptr;
-  }
-  ~DetachedPageEvents() {
-    page_.OnShow = std::move(show_);
-    page_.OnHide = std::move(hide_);
-  }
-  DetachedPageEvents(const DetachedPageEvents&) = delete;
-  DetachedPageEvents& operator=(const DetachedPageEvents&) = delete;
-
-private:
-  TKivButtonBar& page_;
-  TNotifyEvent show_, hide_;
-};
 
 // A table file key: the limit folder's dialog; on a file the table's save or load, then the
 // folder remembered. A file that cannot be written or read is reported in a box and leaves

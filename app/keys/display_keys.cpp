@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "app/keys/key_actions.h"
+#include "app/keys/page_navigation.h"
 #include "app/keys/soft_key_pages.h"
 #include "app/keys/value_conversion.h"
 #include "app/main_window.h"
@@ -56,9 +57,6 @@ TDevice& Device(TMain& main) {
 
 void OpenPage(TMain& main, PageId page) { main.SoftKeyPages().Page(page).SetTopmost(true); }
 
-void Back(TKivSpeedButton& key) {
-  if (TKivButtonBar* bar = key.ParentBar()) bar->Return();
-}
 
 // ---- save type and Touchstone options
 
@@ -69,7 +67,7 @@ void SaveTypeClick(TMain& main, TKivSpeedButton& key) {
 
 void TouchTypeClick(TMain& main, TKivSpeedButton& key) {
   main.SetTouchstoneType(key.Ordinal());
-  Back(key);
+  ReturnToParentPage(key);
 }
 
 void TouchFormatClick(TMain& main, TKivSpeedButton& key) {
@@ -265,7 +263,7 @@ void SetSerialValue(TMain& main, TKivEditButton&, double value) {
 
 void AnalyzerModelClick(TMain& main, TKivSpeedButton& key) {
   Device(main).SetAnalyzerModel(key.Tag());
-  Back(key);
+  ReturnToParentPage(key);
 }
 
 // The synthesizer and frequency-adjustment dialogs belong to the service tools, which do not

@@ -3,6 +3,7 @@
 // window title and the measurement lock's Cancel. Each converts its key's input and calls one
 // model operation; the refresh shows the new state.
 #include "app/keys/key_actions.h"
+#include "app/keys/page_navigation.h"
 #include "display/view_accessors.h"
 #include "app/keys/soft_key_pages.h"
 #include "app/keys/value_conversion.h"
@@ -31,9 +32,6 @@ constexpr int kKeyboardAtBottom = 1;
 TView& ActiveWindow(TMain&) { return GetActiveChannelView(); }
 TTrace& ActiveTrace() { return GetActiveTraceOfActiveChannel(); }
 
-void Return(TKivSpeedButton& key) {
-  if (TKivButtonBar* page = key.ParentBar()) page->Return();
-}
 void Open(TMain& main, PageId page) { main.SoftKeyPages().Page(page).SetTopmost(true); }
 bool KeyChecked(TMain& main, KeyId key) { return main.SoftKeyPages().Key(key).Checked(); }
 
@@ -45,7 +43,7 @@ void btTraceLayout1Click(TMain& main, TKivSpeedButton& key) { ActiveWindow(main)
 void btS11Click(TMain&, TKivSpeedButton& key) {
   const int position = key.Ordinal();
   ActiveTrace().SetMeasParameter(kMeasSParameter, position % 2, position / 2);
-  Return(key);
+  ReturnToParentPage(key);
 }
 
 void SetReceiver(int kind, int receiver, int source) { ActiveTrace().SetMeasParameter(kind, receiver, source); }
@@ -154,7 +152,7 @@ void btTraceDataClick(TMain&, TKivSpeedButton& key) { ActiveTrace().SetTraceDisp
 
 void btHoldType1Click(TMain&, TKivSpeedButton& key) {
   ActiveTrace().SetHoldType(key.Ordinal());
-  Return(key);
+  ReturnToParentPage(key);
 }
 void btHoldRestartClick(TMain&, TKivSpeedButton&) { ActiveTrace().RestartHold(); }
 
@@ -189,18 +187,18 @@ void btStackMemoryClick(TMain&, TKivSpeedButton&) {
 
 void btActiveMemory1Click(TMain&, TKivSpeedButton& key) {
   ActiveTrace().SetActiveMemory(key.Ordinal());
-  Return(key);
+  ReturnToParentPage(key);
 }
 
 void btEraseMemory1Click(TMain&, TKivSpeedButton& key) {
   TTrace& trace = ActiveTrace();
   trace.EraseMemory(key.Ordinal());
-  if (trace.MemoryCount() == 0) Return(key);
+  if (trace.MemoryCount() == 0) ReturnToParentPage(key);
 }
 
 void btEraseMemoryAllClick(TMain&, TKivSpeedButton& key) {
   ActiveTrace().EraseMemoryAll();
-  Return(key);
+  ReturnToParentPage(key);
 }
 
 void btEraseMemoryLinkClick(TMain&, TKivSpeedButton&) { ActiveTrace().EraseMemoryAll(); }

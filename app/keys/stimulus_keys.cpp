@@ -8,6 +8,7 @@
 #include <string>
 #include <system_error>
 
+#include "app/keys/detached_page_events.h"
 #include "app/keys/key_actions.h"
 #include "display/view_accessors.h"
 #include "app/keys/page_table.h"
@@ -283,27 +284,6 @@ void btSegmAddClick(TMain& main, TKivSpeedButton&) { Range().InsertSegment(main.
 void btSegmDeleteClick(TMain& main, TKivSpeedButton&) {
   Range().DeleteSegment(main.Editors().SegmEdit1.GetCurrentRow());
 }
-
-// The segment editor stays while a dialog is open: the page's show and hide events are away
-// until the dialog closes, however it ends.
-class DetachedPageEvents {
-public:
-  explicit DetachedPageEvents(TKivButtonBar& page)
-      : page_(page), show_(std::move(page.OnShow)), hide_(std::move(page.OnHide)) {
-    page.OnShow = nullptr;
-    page.OnHide = nullptr;
-  }
-  ~DetachedPageEvents() {
-    page_.OnShow = std::move(show_);
-    page_.OnHide = std::move(hide_);
-  }
-  DetachedPageEvents(const DetachedPageEvents&) = delete;
-  DetachedPageEvents& operator=(const DetachedPageEvents&) = delete;
-
-private:
-  TKivButtonBar& page_;
-  TNotifyEvent show_, hide_;
-};
 
 std::optional<std::string> ChooseSegmentFile(TMain& main, bool save) {
   DetachedPageEvents detached(Page(main, PageId::bbSegmEdit));

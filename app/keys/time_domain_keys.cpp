@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "app/keys/detached_page_events.h"
 #include "app/keys/key_actions.h"
 #include "app/keys/soft_key_pages.h"
 #include "app/main_window.h"
@@ -201,27 +202,6 @@ void btResetCableTableOkClick(TMain& main, TKivSpeedButton&) {
 void btResetCableTableCancelClick(TMain& main, TKivSpeedButton&) {
   main.SoftKeyPages().Page(PageId::bbCableTable).SetTopmost(true);
 }
-
-// The file dialog must not hide the cable table editor: the page's show and hide events are
-// detached while it is open, and restored however the dialog ends.
-class DetachedPageEvents {
-public:
-  explicit DetachedPageEvents(TKivButtonBar& page)
-      : page_(page), show_(std::move(page.OnShow)), hide_(std::move(page.OnHide)) {
-    page_.OnShow = nullptr;
-    page_.OnHide = nullptr;
-  }
-  ~DetachedPageEvents() {
-    page_.OnShow = std::move(show_);
-    page_.OnHide = std::move(hide_);
-  }
-  DetachedPageEvents(const DetachedPageEvents&) = delete;
-  DetachedPageEvents& operator=(const DetachedPageEvents&) = delete;
-
-private:
-  TKivButtonBar& page_;
-  TNotifyEvent show_, hide_;
-};
 
 void btCableTableSaveClick(TMain& main, TKivSpeedButton&) {
   DetachedPageEvents detached(main.SoftKeyPages().Page(PageId::bbCableTable));

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/keys/key_actions.h"
+#include "app/keys/page_navigation.h"
 #include "app/keys/soft_key_pages.h"
 #include "app/main_window.h"
 #include "controls/edit_soft_key.h"
@@ -21,9 +22,6 @@ namespace {
 
 TScanner& Engine() { return RequiredScanner(); }
 
-void ReturnToParent(TKivSpeedButton& key) {
-  if (TKivButtonBar* page = key.ParentBar()) page->Return();
-}
 
 void btHoldClick(TMain&, TKivSpeedButton& key) { GetActiveScanRange().SetTriggerMode(key.Ordinal()); }
 void btHoldAllClick(TMain&, TKivSpeedButton&) { SetAllChannelsContinuous(false); }
@@ -31,7 +29,7 @@ void btContinuousAllClick(TMain&, TKivSpeedButton&) { SetAllChannelsContinuous(t
 
 void btInternalClick(TMain&, TKivSpeedButton& key) {
   Engine().SetTriggerSource(key.Ordinal());
-  ReturnToParent(key);
+  ReturnToParentPage(key);
 }
 
 void btRestartClick(TMain&, TKivSpeedButton&) { Engine().Restart(); }
@@ -44,27 +42,27 @@ void btTriggerManualClick(TMain&, TKivSpeedButton&) {
 
 void btTriggerEventSweepClick(TMain&, TKivSpeedButton& key) {
   Engine().SetTriggerEvent(key.Ordinal());
-  ReturnToParent(key);
+  ReturnToParentPage(key);
 }
 void btExtTrigInpPos1Click(TMain&, TKivSpeedButton& key) {
   Engine().SetTriggerPosition(key.Ordinal());
-  ReturnToParent(key);
+  ReturnToParentPage(key);
 }
 void btTriggerPolarityNegativeClick(TMain&, TKivSpeedButton& key) {
   Engine().SetTriggerPolarity(key.Ordinal());
-  ReturnToParent(key);
+  ReturnToParentPage(key);
 }
 void btExtTrigRoute1Click(TMain&, TKivSpeedButton& key) {
   Engine().SetInTrigRoute(key.Tag());
-  ReturnToParent(key);
+  ReturnToParentPage(key);
 }
 void btExtTrigOutRoute1Click(TMain&, TKivSpeedButton& key) {
   Engine().SetOutTrigRoute(key.Tag());
-  ReturnToParent(key);
+  ReturnToParentPage(key);
 }
 void btExtTrigOutput1Click(TMain&, TKivSpeedButton& key) {
   Engine().SetOutTrigFunction(key.Ordinal());
-  ReturnToParent(key);
+  ReturnToParentPage(key);
 }
 
 void btTriggerScopeClick(TMain&, TKivSpeedButton&) {
