@@ -14,7 +14,6 @@
 #include "app/main_window_editors.h"
 #include "app/main_window_services.h"
 #include "app/print_image.h"
-#include "app/touchstone_loads.h"
 #include "calkit/cal_abort.h"
 #include "calkit/cal_kits_dm.h"
 #include "calkit/cal_measure.h"
@@ -58,86 +57,6 @@ void RemoveFolderWhenEmpty(TDataFolderKind kind) {
   if (std::filesystem::is_directory(folder, ec) && std::filesystem::is_empty(folder, ec))
     std::filesystem::remove(folder, ec);
 }
-
-// The window's part of the remote commands; the hardware warnings are the status texts.
-class WindowServices final : public MainWindowServices {
-public:
-  explicit WindowServices(TMain& main) : main_(main) {}
-  void PresetAnalyzer() override { main_.Preset(); }
-  bool HasHardwareWarnings() const override { return main_.HasHardwareWarnings(); }
-  bool GetTouchLoadFrequency() const override { return main_.GetTouchLoadFrequency(); }
-  void SetTouchLoadFrequency(bool on) override { main_.SetTouchLoadFrequency(on); }
-  bool GetChannelMaximize() const override { return main_.GetChannelMaximize(); }
-  bool RecallAnalyzerState(const std::string& name) override {
-    return main_.RecallState(TMain::RemoteStatePath(name, ".sta"));
-  }
-  void SaveAnalyzerState(const std::string& name) override {
-    main_.SaveState(TMain::RemoteStatePath(name, ".sta"), main_.StateKeys().SaveTypeSelect, false);
-  }
-  void SetChannelMaximize(bool on) override { main_.SetChannelMaximize(on); }
-  void GoToLocal() override { main_.SetRemoteState(0); }
-  void GoToRemote() override { main_.SetRemoteState(1); }
-  void GoToRemoteLockout() override { main_.SetRemoteState(2); }
-  void Terminate() override { main_.Terminate(); }
-  void SetMainWindowVisible(bool visible) override { main_.SetMainWindowVisible(visible); }
-  void HideDisplay() override { main_.HideDisplay(); }
-  void ShowDisplay() override { main_.ShowDisplay(); }
-  std::unique_ptr<MeasurementLock> BeginMeasurementLock(const std::string& caption,
-                                                        const std::string& subCaption) override {
-    return main_.BeginMeasurementLock(caption, subCaption);
-  }
-  void EndMeasurementLock() override { main_.EndMeasurementLock(); }
-  TDisplayProperties* DisplayProperties() override { return main_.Display(); }
-  TMarkerProperties* MarkerProperties() override { return main_.Markers(); }
-  WindowBounds GetMainWindowBounds() const override { return main_.GetWindowBounds(); }
-  void SetMainWindowBounds(const WindowBounds& bounds) override { main_.SetWindowBounds(bounds); }
-  DesktopRect GetDesktop() const override { return main_.Desktop(); }
-  bool GetPrintDateStamp() const override { return main_.GetPrintDateStamp(); }
-  void SetPrintDateStamp(bool on) override { main_.SetPrintDateStamp(on); }
-  std::string GetPrintImageText() const override { return main_.GetPrintImageText(); }
-  void SetPrintImageText(const std::string& text) override { main_.SetPrintImageText(text); }
-  std::string GetPrintColorText() const override { return main_.GetPrintColorText(); }
-  void SetPrintColorText(const std::string& text) override { main_.SetPrintColorText(text); }
-  void PrintScreen() override { main_.PrintScreen(true); }
-  std::string GetFailureText() const override { return JoinStatusErrors(main_.StatusErrors()); }
-
-  // ---- the files and options of the remote MMEMory commands
-  int GetStateSaveType() const override { return main_.StateKeys().SaveTypeSelect; }
-  void SetStateSaveType(int type) override { main_.SetSaveType(type); }
-  bool LoadCalibration(const std::string& path, int channel) override { return main_.RecallChannelCal(path, channel); }
-  void SaveCalibration(const std::string& path, int channel) override { main_.SaveChannelCal(path, channel, false); }
-  int GetTouchstoneType() const override { return main_.StateKeys().TouchType; }
-  void SetTouchstoneType(int type) override { main_.SetTouchstoneType(type); }
-  int GetS1PPort() const override { return main_.StateKeys().S1PPort; }
-  void SetS1PPort(int port) override { main_.SetS1PPort(port); }
-  int GetTouchstoneFormat() const override { return main_.StateKeys().TouchFormat; }
-  void SetTouchstoneFormat(int format) override { main_.SetTouchstoneFormat(format); }
-  int GetTouchstoneSeparator() const override { return main_.StateKeys().TouchSeparator; }
-  void SetTouchstoneSeparator(int separator) override { main_.SetTouchstoneSeparator(separator); }
-  bool GetTouchIncludeTrace() const override { return main_.StateKeys().TouchIncludeTrace; }
-  void SetTouchIncludeTrace(bool on) override { main_.SetTouchIncludeTrace(on); }
-  void SaveTouchstoneFile(const std::string& path) override { main_.SaveTouchstoneFile(path); }
-  void LoadSnpFile(const std::string& path) override {
-    LoadTouchstoneIntoChannel(path, main_.GetTouchLoadFrequency(), main_.StateKeys().S1PPort);
-  }
-  void LoadSnpFileToTraceMemory(const std::string& path, int trace) override {
-    LoadTouchstoneIntoTraceMemory(path, trace, main_.GetTouchLoadFrequency(), main_.StateKeys().S1PPort);
-  }
-  void SaveScreenImage(const std::string& path) override { main_.SaveScreenImage(path); }
-  int GetCsvSource() const override { return main_.StateKeys().SourceCSV; }
-  void SetCsvSource(int source) override { main_.SetCsvSource(source); }
-  int GetCsvFormat() const override { return main_.StateKeys().FormatCSV; }
-  void SetCsvFormat(int format) override { main_.SetCsvFormat(format); }
-  bool GetCsvLocalSeparator() const override { return main_.StateKeys().LocalSepCSV; }
-  void SetCsvLocalSeparator(bool on) override { main_.SetCsvLocalSeparator(on); }
-  bool GetCsvHeader() const override { return main_.StateKeys().HeaderCSV; }
-  void SetCsvHeader(bool on) override { main_.SetCsvHeader(on); }
-  bool GetCsvStimulus() const override { return main_.StateKeys().StimulusCSV; }
-  void SetCsvStimulus(bool on) override { main_.SetCsvStimulus(on); }
-
-private:
-  TMain& main_;
-};
 
 std::string TwoDigits(int v) {
   std::string t = std::to_string(v);
@@ -1106,7 +1025,5 @@ void TMain::ShowDisplay() {
   if (modules_.repaintWindow) modules_.repaintWindow({0, 0, clientWidth_, clientHeight_});
   PanelsChanged();
 }
-
-std::unique_ptr<MainWindowServices> TMain::Services() { return std::make_unique<WindowServices>(*this); }
 
 }  // namespace orbel

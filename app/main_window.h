@@ -691,6 +691,27 @@ private:
   TKivButtonBar* lockReturnPage_ = nullptr;
   bool windowEnabled_ = true;
   // ---- end of the measurement keys
+
+  // ---- main-window services (main_window_window_services.cpp)
+public:
+  // The "ECal Characterization..." panel of the calibration-module procedures (a status cell):
+  // shown or hidden, in its warning colours or not, and its label's text.
+  void ShowECalProgress(bool shown);
+  void SetECalProgressWarning(bool warning);
+  void SetECalProgressText(const std::string& text);
+  // The in-line module configuration page's hide event, away while a procedure shows the page
+  // and back afterwards; an unhooked event is kept for the hook, a second unhook keeps it.
+  void UnhookIcmConfigEditHide();
+  void HookIcmConfigEditHide();
+  // The remote Touchstone loads with the window's options: the frequency-taking switch and the
+  // one-port file's port. The file is read and checked whole first; a refused file raises
+  // "Execution error" (200) with the sweep and the data unchanged.
+  void LoadTouchstoneToChannel(const std::string& path);
+  void LoadTouchstoneToTraceMemory(const std::string& path, int trace);
+
+private:
+  TNotifyEvent icmConfigEditHide_;
+  // ---- end of the main-window services
 };
 
 }  // namespace orbel

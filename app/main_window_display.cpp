@@ -82,9 +82,19 @@ void TMain::btSaveS2PFileClick() {
 void TMain::TouchstoneLoadKey(TouchstoneLoadTarget target) {
   const std::optional<std::string> path = ChooseDataFile(false, DataFolder::Touchstone, kTouchstoneLoadFilter, "");
   if (!path) return;
-  const TTouchstoneData file = ReadTouchstoneFile(*path);
-  if (!AdoptTouchstoneGrid(file.Frequencies)) return;
+  // The file is checked whole before the grid question, so that a refused file retunes nothing.
+  TTouchstoneData file = ReadTouchstoneFile(*path);
+  if (!CheckTouchstoneData(file)) {
+    ShowErrorBox(kLoadError);
+    return;
+  }
   const int onePortPort = stateKeys_.S1PPort;
+  if (target == TouchstoneLoadTarget::ActiveTraceMemory &&
+      !TraceTakesTouchstone(GetActiveTraceOfActiveChannel(), file, onePortPort)) {
+    ShowWarningBox(kMismatch);
+    return;
+  }
+  if (!AdoptTouchstoneGrid(file.Frequencies)) return;
   bool done = false;
   switch (target) {
     case TouchstoneLoadTarget::ActiveTraceMemory:

@@ -1,5 +1,8 @@
 #include "app/main_window_services.h"
 
+#include "app/main_window_state_keys.h"
+#include "app/save_type_text.h"
+#include "display/display_update.h"
 #include "foundation/abort.h"
 #include "model/channel_accessors.h"
 
@@ -117,5 +120,24 @@ void PrintScreen() { InstalledMainWindowServices().PrintScreen(); }
 void MainWindowServices::SetSystemCorrection(bool on) { SetSystemCorrectionOfAllChannels(on); }
 void SetSystemCorrection(bool on) { InstalledMainWindowServices().SetSystemCorrection(on); }
 std::string GetFailureText() { return InstalledMainWindowServices().GetFailureText(); }
+
+std::string MainWindowServices::GetStateSaveTypeText() const { return SaveTypeText(GetStateSaveType()); }
+void MainWindowServices::SetStateSaveTypeText(std::string_view text) { SetStateSaveType(SaveTypeOfText(text)); }
+std::string MainWindowServices::GetTouchstoneTypeStr() const { return TouchstoneTypeText(GetTouchstoneType()); }
+void MainWindowServices::ZeroPowerSensor() { RaiseNoMainWindow(); }
+bool MainWindowServices::GetDisplayUpdate() const { return orbel::GetDisplayUpdate(); }
+void MainWindowServices::SetDisplayUpdate(bool on) { orbel::SetDisplayUpdate(on); }
+
+std::string GetStateSaveTypeText() { return InstalledMainWindowServices().GetStateSaveTypeText(); }
+void SetStateSaveType(std::string_view text) { InstalledMainWindowServices().SetStateSaveTypeText(text); }
+std::string GetTouchstoneTypeStr() { return InstalledMainWindowServices().GetTouchstoneTypeStr(); }
+void ZeroPowerSensor() { InstalledMainWindowServices().ZeroPowerSensor(); }
+void SetMainWindowDisplayUpdate(bool on) { InstalledMainWindowServices().SetDisplayUpdate(on); }
+void ShowECalProgress(bool shown) { InstalledMainWindowServices().ShowECalProgress(shown); }
+void SetECalProgressWarning(bool warning) { InstalledMainWindowServices().SetECalProgressWarning(warning); }
+void SetECalProgressText(const std::string& text) { InstalledMainWindowServices().SetECalProgressText(text); }
+void UnhookIcmConfigEditHide() { InstalledMainWindowServices().UnhookIcmConfigEditHide(); }
+void HookIcmConfigEditHide() { InstalledMainWindowServices().HookIcmConfigEditHide(); }
+void RestartProgram() { InstalledMainWindowServices().RestartProgram(); }
 
 }  // namespace orbel

@@ -5,6 +5,7 @@
 // no warning.
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "app/main_window_sections.h"
 #include "app/main_window_state_keys.h"
@@ -137,6 +138,33 @@ public:
   // failures or a main window).
   virtual void SetSystemCorrection(bool on);
   virtual std::string GetFailureText() const { return {}; }
+
+  // ---- what the procedures and the remaining remote rows need of the window.
+  // The save type as its text: "STAT", "CST", "DST", "CDST" or "CMST", chosen by the first of
+  // them that begins the text (any case); any other text raises "Invalid save type specifier"
+  // (205). Without a main window the text is checked and nothing is kept.
+  virtual std::string GetStateSaveTypeText() const;
+  virtual void SetStateSaveTypeText(std::string_view text);
+  // "S1P" .. "S4P" for the Touchstone type.
+  virtual std::string GetTouchstoneTypeStr() const;
+  // The external power sensor zeroed with the RF output off and the window disabled meanwhile;
+  // "No main window" (200) without one.
+  virtual void ZeroPowerSensor();
+  // Screen updating: the process-wide switch; the window also shows it on its "Update" key
+  // and its "Update Off" cell. Without a main window only the switch changes.
+  virtual bool GetDisplayUpdate() const;
+  virtual void SetDisplayUpdate(bool on);
+  // The "ECal Characterization..." panel of the module procedures: shown or hidden, in its
+  // warning colours or not, and its label's text.
+  virtual void ShowECalProgress(bool) {}
+  virtual void SetECalProgressWarning(bool) {}
+  virtual void SetECalProgressText(const std::string&) {}
+  // The in-line module configuration page's hide event taken away while a procedure shows the
+  // page, and put back.
+  virtual void UnhookIcmConfigEditHide() {}
+  virtual void HookIcmConfigEditHide() {}
+  // The program ends and starts again with its own command line.
+  virtual void RestartProgram() {}
 };
 
 // Null puts the stand-in back.
@@ -162,6 +190,18 @@ void HideDisplay();
 void ShowDisplay();
 void SetSystemCorrection(bool on);
 std::string GetFailureText();
+std::string GetStateSaveTypeText();
+void SetStateSaveType(std::string_view text);
+std::string GetTouchstoneTypeStr();
+void ZeroPowerSensor();
+// The window's screen-update switch (the process-wide one is GetDisplayUpdate).
+void SetMainWindowDisplayUpdate(bool on);
+void ShowECalProgress(bool shown);
+void SetECalProgressWarning(bool warning);
+void SetECalProgressText(const std::string& text);
+void UnhookIcmConfigEditHide();
+void HookIcmConfigEditHide();
+void RestartProgram();
 
 // The screen (see above). The settings raise "No main window" (200) without one.
 TDisplayProperties& RequiredDisplayProperties();

@@ -1,6 +1,7 @@
 #include "app/touchstone_loads.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "foundation/abort.h"
@@ -8,6 +9,7 @@
 #include "model/model_limits.h"
 #include "model/scan_range.h"
 #include "model/touchstone_read.h"
+#include "trace/external_data.h"
 #include "trace/trace.h"
 #include "trace/trace_accessors.h"
 #include "trace/trace_settings.h"
@@ -17,16 +19,44 @@ namespace {
 
 [[noreturn]] void Refused() { throw EAbort("Execution error", 200); }
 
-TTouchstoneData ReadChecked(const std::string& path) {
-  TTouchstoneData file = ReadTouchstoneFile(path);
-  if ((file.Ports != 1 && file.Ports != 2) || file.Frequencies.empty()) Refused();
-  return file;
+// The parameter lists that a file of its port count carries.
+std::vector<std::vector<Complex>*> TouchstoneLists(TTouchstoneData& file) {
+  if (file.Ports == 1) return {&file.S11};
+  return {&file.S11, &file.S21, &file.S12, &file.S22};
 }
 
 }  // namespace
 
+bool CheckTouchstoneData(TTouchstoneData& file) {
+  if (file.Ports != 1 && file.Ports != 2) return false;
+  const std::vector<double>& f = file.Frequencies;
+  if (f.empty() || !std::all_of(f.begin(), f.end(), [](double x) { return std::isfinite(x); })) return false;
+  const std::vector<std::vector<Complex>*> lists = TouchstoneLists(file);
+  for (const std::vector<Complex>* list : lists)
+    if (list->size() != f.size()) return false;
+  const bool ascending = std::adjacent_find(f.begin(), f.end(), std::greater_equal<>()) == f.end();
+  const bool descending = std::adjacent_find(f.begin(), f.end(), std::less_equal<>()) == f.end();
+  if (!ascending && !descending) return false;
+  if (!ascending) {
+    std::reverse(file.Frequencies.begin(), file.Frequencies.end());
+    for (std::vector<Complex>* list : lists) std::reverse(list->begin(), list->end());
+  }
+  return true;
+}
+
+TTouchstoneData ReadCheckedTouchstone(const std::string& path) {
+  TTouchstoneData file = ReadTouchstoneFile(path);
+  if (!CheckTouchstoneData(file)) Refused();
+  return file;
+}
+
+bool TraceTakesTouchstone(const TTrace& trace, const TTouchstoneData& file, int onePortPort) {
+  if (trace.Kind() != kMeasSParameter) return false;
+  return file.Ports == 1 || FindTouchstoneParameter(file, onePortPort, trace.Receiver(), trace.Source()) != nullptr;
+}
+
 void TakeFrequencyGrid(TScanRange& range, const std::vector<double>& frequencies) {
-  if (frequencies.empty()) return;
+  if (frequencies.empty() || range.MatchesFrequencies(frequencies)) return;
   const double first = frequencies.front(), last = frequencies.back();
   const double start = std::min(first, last), stop = std::max(first, last);
   const auto count = frequencies.size();
@@ -40,13 +70,6 @@ void TakeFrequencyGrid(TScanRange& range, const std::vector<double>& frequencies
   range.SetPoints(static_cast<int>(std::min<std::size_t>(count, static_cast<std::size_t>(CurrentModelLimits().maxPoints))));
 }
 
-void LoadTouchstoneIntoChannel(const std::string& path, bool takeFrequencies, int onePortPort) {
-  const TTouchstoneData file = ReadChecked(path);
-  TScanRange& range = GetActiveScanRange();
-  if (takeFrequencies) TakeFrequencyGrid(range, file.Frequencies);
-  if (!SetRangeDataFromTouchstone(range, file, onePortPort)) Refused();
-}
-
 bool SetRangeDataFromTouchstone(TScanRange& range, const TTouchstoneData& file, int onePortPort) {
   const std::vector<std::vector<Complex>> params =
       file.Ports == 1 ? std::vector<std::vector<Complex>>{file.S11}
@@ -54,18 +77,26 @@ bool SetRangeDataFromTouchstone(TScanRange& range, const TTouchstoneData& file, 
   return range.SetDataFromTouchstone(file.Frequencies, params, onePortPort, file.Ports);
 }
 
-void LoadTouchstoneIntoTraceMemory(const std::string& path, int trace, bool takeFrequencies, int onePortPort) {
-  const TTouchstoneData file = ReadChecked(path);
-  TTrace& target = GetActiveChannelTrace(trace);
-  if (takeFrequencies) TakeFrequencyGrid(GetActiveScanRange(), file.Frequencies);
-  if (!LoadTouchstoneDataIntoTrace(target, file, onePortPort)) Refused();
-}
-
 bool LoadTouchstoneDataIntoTrace(TTrace& trace, const TTouchstoneData& file, int onePortPort) {
   const bool loaded = file.Ports == 1 ? trace.LoadMemoryData(file.Frequencies, file.S11)
                                       : trace.LoadTouchstoneIntoMemory(file, onePortPort);
   if (loaded && trace.Settings().TraceDisplay == kDisplayData) trace.SetTraceDisplay(kDisplayDataAndMemory);
   return loaded;
+}
+
+void LoadTouchstoneIntoChannel(const std::string& path, bool takeFrequencies, int onePortPort) {
+  const TTouchstoneData file = ReadCheckedTouchstone(path);
+  TScanRange& range = GetActiveScanRange();
+  if (takeFrequencies) TakeFrequencyGrid(range, file.Frequencies);
+  if (!SetRangeDataFromTouchstone(range, file, onePortPort)) Refused();
+}
+
+void LoadTouchstoneIntoTraceMemory(const std::string& path, int trace, bool takeFrequencies, int onePortPort) {
+  const TTouchstoneData file = ReadCheckedTouchstone(path);
+  TTrace& target = GetActiveChannelTrace(trace);
+  if (!TraceTakesTouchstone(target, file, onePortPort)) Refused();
+  if (takeFrequencies) TakeFrequencyGrid(GetActiveScanRange(), file.Frequencies);
+  if (!LoadTouchstoneDataIntoTrace(target, file, onePortPort)) Refused();
 }
 
 }  // namespace orbel

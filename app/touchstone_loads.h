@@ -1,7 +1,8 @@
 #pragma once
 // Touchstone files loaded into the active channel: as its measured data (the channel then holds
-// its trigger) or into the newest memory of one of its traces. The main window's rows of the
-// remote commands call these with its options.
+// its trigger) or into the newest memory of one of its traces. The remote loaders and the import
+// keys share one read-and-check step, so that a file refused changes nothing: neither the sweep
+// nor any parameter.
 #include <string>
 #include <vector>
 
@@ -11,26 +12,35 @@ class TTrace;
 class TScanRange;
 struct TTouchstoneData;
 
-// A file already read as the range's measured data (the range then holds its trigger); false
-// when the range refuses it.
+// The whole file fit to load: one or two ports, a frequency list of finite values in one
+// direction, and each of the port count's parameter lists as long as it. A descending file is
+// turned round (frequencies and lists together), so that the loaders see ascending frequencies.
+// False, the data as they were, when the file is unfit.
+bool CheckTouchstoneData(TTouchstoneData& file);
+// A one- or two-port file (its kind by the extension) read and checked as above; an unfit file,
+// or one that does not read, raises "Execution error" (200).
+TTouchstoneData ReadCheckedTouchstone(const std::string& path);
+// The trace measures an S-parameter that a checked file holds: any for a one-port file (its
+// port stands at onePortPort), the trace's own for a two-port file.
+bool TraceTakesTouchstone(const TTrace& trace, const TTouchstoneData& file, int onePortPort);
+
+// A checked file as the range's measured data (the range then holds its trigger); false when
+// the range refuses it.
 bool SetRangeDataFromTouchstone(TScanRange& range, const TTouchstoneData& file, int onePortPort);
 // The sweep becomes linear over the first and last of the frequencies with their count (held
-// to the model's), unless it is that sweep already; an empty list changes nothing.
+// to the model's), unless it has these points already; an empty list changes nothing.
 void TakeFrequencyGrid(TScanRange& range, const std::vector<double>& frequencies);
 
-// A file already read into the trace's newest memory: a one-port file whatever the trace
-// measures, a file of two ports by the parameter of the trace's ports. A trace that showed its
-// data only then shows data and memory. False, nothing changed, when the trace refuses it.
+// A checked file into the trace's newest memory (see TraceTakesTouchstone). A trace that showed
+// its data only then shows data and memory. False, nothing changed, when the trace refuses it.
 bool LoadTouchstoneDataIntoTrace(TTrace& trace, const TTouchstoneData& file, int onePortPort);
 
-// A one- or two-port file (its kind by the extension). The file is read and checked first:
-// nothing read, or a port count other than 1 or 2, raises "Execution error" (200) and changes
-// nothing. With takeFrequencies the sweep then becomes linear over the file's first and last
-// frequency with its point count, unless it already is; onePortPort (0..1) receives a one-port
-// file's data.
+// The remote loads: the file read and checked first (200, nothing changed, when it is unfit);
+// with takeFrequencies the active channel's sweep then follows the file's frequencies
+// (TakeFrequencyGrid); onePortPort (0..1) receives a one-port file's data.
 void LoadTouchstoneIntoChannel(const std::string& path, bool takeFrequencies, int onePortPort);
-// The same into trace 0.. of the active channel's memory; a trace that showed its data only
-// then shows data and memory.
+// The same into trace 0.. of the active channel's memory; a trace that does not take the file
+// is refused with 200 before anything changes.
 void LoadTouchstoneIntoTraceMemory(const std::string& path, int trace, bool takeFrequencies, int onePortPort);
 
 }  // namespace orbel

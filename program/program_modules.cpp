@@ -64,7 +64,7 @@ class ProgramPointTimeCalHost final : public PointTimeCalHost {
 public:
   explicit ProgramPointTimeCalHost(TService& service) : service_(service) {}
   void PresetAnalyzer() override { orbel::PresetAnalyzer(); }
-  void SetDisplayUpdate(bool on) override { orbel::SetDisplayUpdate(on); }
+  void SetDisplayUpdate(bool on) override { orbel::SetMainWindowDisplayUpdate(on); }
   void SetSynthDelayState(bool on) override { service_.SetSynthDelayState(on); }
   void SetSynthDelayValue(double seconds) override { service_.SetSynthDelayValue(seconds); }
 

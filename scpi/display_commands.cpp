@@ -94,7 +94,7 @@ void RegisterWindows(CommandHandlerTable& table) {
     for (int i = 0; i < GetChannelCount(); ++i) GetChannelView(i).RefreshNow();
   });
   table.Set(Id::DisplayEnable, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
-    SetDisplayUpdate(ReadBool(p[0]));
+    SetMainWindowDisplayUpdate(ReadBool(p[0]));
   });
   table.Set(Id::DisplayEnableQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
     parser.WriteBool(GetDisplayUpdate());

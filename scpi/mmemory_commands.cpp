@@ -19,7 +19,6 @@
 
 #include "app/main_window_services.h"
 #include "app/main_window_state_keys.h"
-#include "app/save_type_text.h"
 #include "app/service_access.h"
 #include "calkit/cal_data.h"
 #include "calkit/cal_data_parts.h"
@@ -128,10 +127,10 @@ void RegisterStates(CommandHandlerTable& table) {
     WriteNamedFile([&] { SaveAnalyzerState(path); });
   });
   table.Set(Id::MmemoryStoreStype, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
-    SetStateSaveType(SaveTypeOfText(ReadCharData(p[0])));
+    SetStateSaveType(std::string_view(ReadCharData(p[0])));
   });
   table.Set(Id::MmemoryStoreStypeQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
-    parser.WriteText(SaveTypeText(std::clamp(GetStateSaveType(), 0, 4)));
+    parser.WriteText(GetStateSaveTypeText());
   });
   table.Set(Id::MmemoryLoadChannelState, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
     const unsigned index = ReadCharIndex(p[0]);

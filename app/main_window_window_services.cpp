@@ -1,0 +1,138 @@
+// The main window's one implementation of the services that remote control, automation, the
+// engine and the procedures reach it by: each row is one call to the window's operation that
+// the keys use too.
+#include <memory>
+#include <string>
+
+#include "app/main_window.h"
+#include "app/main_window_services.h"
+#include "app/touchstone_loads.h"
+#include "controls/soft_key_bar.h"
+#include "display/display_update.h"
+#include "foundation/restart.h"
+
+namespace orbel {
+namespace {
+
+class WindowServices final : public MainWindowServices {
+public:
+  explicit WindowServices(TMain& main) : main_(main) {}
+  void PresetAnalyzer() override { main_.Preset(); }
+  bool HasHardwareWarnings() const override { return main_.HasHardwareWarnings(); }
+  bool GetTouchLoadFrequency() const override { return main_.GetTouchLoadFrequency(); }
+  void SetTouchLoadFrequency(bool on) override { main_.SetTouchLoadFrequency(on); }
+  bool GetChannelMaximize() const override { return main_.GetChannelMaximize(); }
+  bool RecallAnalyzerState(const std::string& name) override {
+    return main_.RecallState(TMain::RemoteStatePath(name, ".sta"));
+  }
+  void SaveAnalyzerState(const std::string& name) override {
+    main_.SaveState(TMain::RemoteStatePath(name, ".sta"), main_.StateKeys().SaveTypeSelect, false);
+  }
+  void SetChannelMaximize(bool on) override { main_.SetChannelMaximize(on); }
+  void GoToLocal() override { main_.SetRemoteState(0); }
+  void GoToRemote() override { main_.SetRemoteState(1); }
+  void GoToRemoteLockout() override { main_.SetRemoteState(2); }
+  void Terminate() override { main_.Terminate(); }
+  void SetMainWindowVisible(bool visible) override { main_.SetMainWindowVisible(visible); }
+  void HideDisplay() override { main_.HideDisplay(); }
+  void ShowDisplay() override { main_.ShowDisplay(); }
+  std::unique_ptr<MeasurementLock> BeginMeasurementLock(const std::string& caption,
+                                                        const std::string& subCaption) override {
+    return main_.BeginMeasurementLock(caption, subCaption);
+  }
+  void EndMeasurementLock() override { main_.EndMeasurementLock(); }
+  TDisplayProperties* DisplayProperties() override { return main_.Display(); }
+  TMarkerProperties* MarkerProperties() override { return main_.Markers(); }
+  WindowBounds GetMainWindowBounds() const override { return main_.GetWindowBounds(); }
+  void SetMainWindowBounds(const WindowBounds& bounds) override { main_.SetWindowBounds(bounds); }
+  DesktopRect GetDesktop() const override { return main_.Desktop(); }
+  bool GetPrintDateStamp() const override { return main_.GetPrintDateStamp(); }
+  void SetPrintDateStamp(bool on) override { main_.SetPrintDateStamp(on); }
+  std::string GetPrintImageText() const override { return main_.GetPrintImageText(); }
+  void SetPrintImageText(const std::string& text) override { main_.SetPrintImageText(text); }
+  std::string GetPrintColorText() const override { return main_.GetPrintColorText(); }
+  void SetPrintColorText(const std::string& text) override { main_.SetPrintColorText(text); }
+  void PrintScreen() override { main_.PrintScreen(true); }
+  std::string GetFailureText() const override { return JoinStatusErrors(main_.StatusErrors()); }
+
+  // ---- the files and options of the remote MMEMory commands
+  int GetStateSaveType() const override { return main_.StateKeys().SaveTypeSelect; }
+  void SetStateSaveType(int type) override { main_.SetSaveType(type); }
+  std::string GetStateSaveTypeText() const override { return main_.GetSaveTypeText(); }
+  void SetStateSaveTypeText(std::string_view text) override { main_.SetSaveTypeText(text); }
+  bool LoadCalibration(const std::string& path, int channel) override { return main_.RecallChannelCal(path, channel); }
+  void SaveCalibration(const std::string& path, int channel) override { main_.SaveChannelCal(path, channel, false); }
+  int GetTouchstoneType() const override { return main_.StateKeys().TouchType; }
+  void SetTouchstoneType(int type) override { main_.SetTouchstoneType(type); }
+  std::string GetTouchstoneTypeStr() const override { return main_.GetTouchstoneTypeText(); }
+  int GetS1PPort() const override { return main_.StateKeys().S1PPort; }
+  void SetS1PPort(int port) override { main_.SetS1PPort(port); }
+  int GetTouchstoneFormat() const override { return main_.StateKeys().TouchFormat; }
+  void SetTouchstoneFormat(int format) override { main_.SetTouchstoneFormat(format); }
+  int GetTouchstoneSeparator() const override { return main_.StateKeys().TouchSeparator; }
+  void SetTouchstoneSeparator(int separator) override { main_.SetTouchstoneSeparator(separator); }
+  bool GetTouchIncludeTrace() const override { return main_.StateKeys().TouchIncludeTrace; }
+  void SetTouchIncludeTrace(bool on) override { main_.SetTouchIncludeTrace(on); }
+  void SaveTouchstoneFile(const std::string& path) override { main_.SaveTouchstoneFile(path); }
+  void LoadSnpFile(const std::string& path) override { main_.LoadTouchstoneToChannel(path); }
+  void LoadSnpFileToTraceMemory(const std::string& path, int trace) override {
+    main_.LoadTouchstoneToTraceMemory(path, trace);
+  }
+  void SaveScreenImage(const std::string& path) override { main_.SaveScreenImage(path); }
+  int GetCsvSource() const override { return main_.StateKeys().SourceCSV; }
+  void SetCsvSource(int source) override { main_.SetCsvSource(source); }
+  int GetCsvFormat() const override { return main_.StateKeys().FormatCSV; }
+  void SetCsvFormat(int format) override { main_.SetCsvFormat(format); }
+  bool GetCsvLocalSeparator() const override { return main_.StateKeys().LocalSepCSV; }
+  void SetCsvLocalSeparator(bool on) override { main_.SetCsvLocalSeparator(on); }
+  bool GetCsvHeader() const override { return main_.StateKeys().HeaderCSV; }
+  void SetCsvHeader(bool on) override { main_.SetCsvHeader(on); }
+  bool GetCsvStimulus() const override { return main_.StateKeys().StimulusCSV; }
+  void SetCsvStimulus(bool on) override { main_.SetCsvStimulus(on); }
+
+  // ---- the procedures' rows
+  void ZeroPowerSensor() override { main_.ZeroPowerSensor(); }
+  bool GetDisplayUpdate() const override { return orbel::GetDisplayUpdate(); }
+  void SetDisplayUpdate(bool on) override { main_.SetDisplayUpdate(on); }
+  void ShowECalProgress(bool shown) override { main_.ShowECalProgress(shown); }
+  void SetECalProgressWarning(bool warning) override { main_.SetECalProgressWarning(warning); }
+  void SetECalProgressText(const std::string& text) override { main_.SetECalProgressText(text); }
+  void UnhookIcmConfigEditHide() override { main_.UnhookIcmConfigEditHide(); }
+  void HookIcmConfigEditHide() override { main_.HookIcmConfigEditHide(); }
+  void RestartProgram() override { RestartApplication(); }
+
+private:
+  TMain& main_;
+};
+
+}  // namespace
+
+std::unique_ptr<MainWindowServices> TMain::Services() { return std::make_unique<WindowServices>(*this); }
+
+void TMain::ShowECalProgress(bool shown) { statusBar_.SetVisible(StatusCell::ECalProgress, shown); }
+void TMain::SetECalProgressWarning(bool warning) { statusBar_.SetWarning(StatusCell::ECalProgress, warning); }
+void TMain::SetECalProgressText(const std::string& text) { statusBar_.SetText(StatusCell::ECalProgress, text); }
+
+void TMain::UnhookIcmConfigEditHide() {
+  TKivButtonBar* page = keys_.Page("bbIcmConfigEdit");
+  if (!page || !page->OnHide) return;
+  icmConfigEditHide_ = std::move(page->OnHide);
+  page->OnHide = nullptr;
+}
+
+void TMain::HookIcmConfigEditHide() {
+  TKivButtonBar* page = keys_.Page("bbIcmConfigEdit");
+  if (!page || !icmConfigEditHide_) return;
+  page->OnHide = std::move(icmConfigEditHide_);
+  icmConfigEditHide_ = nullptr;
+}
+
+void TMain::LoadTouchstoneToChannel(const std::string& path) {
+  LoadTouchstoneIntoChannel(path, touchLoadFrequency_, stateKeys_.S1PPort);
+}
+
+void TMain::LoadTouchstoneToTraceMemory(const std::string& path, int trace) {
+  LoadTouchstoneIntoTraceMemory(path, trace, touchLoadFrequency_, stateKeys_.S1PPort);
+}
+
+}  // namespace orbel
