@@ -18,6 +18,7 @@
 #include "app/print_image.h"
 #include "calkit/cal_measure.h"
 #include "controls/soft_key.h"
+#include "controls/soft_key_bar.h"
 #include "display/display_update.h"
 #include "foundation/data_folders.h"
 #include "foundation/message_boxes.h"
@@ -122,10 +123,10 @@ TEST_F(ComposedServices, TheRemoteCommandsReachTheRowsOverTheRawSocket) {
     return c.Query("SYST:ERR?").value_or("<none>");
   };
 
-  // The save type by its text, and the window's own check of it.
+  // The save type by its text; a word outside the command's list stops at the parser.
   EXPECT_EQ(c.Query("MMEM:STOR:STYP CDST;STYP?"), "CDST");
   EXPECT_EQ(main.StateKeys().SaveTypeSelect, 3);
-  EXPECT_EQ(run("MMEM:STOR:STYP X"), "-205,\"Invalid save type specifier\"");
+  EXPECT_EQ(run("MMEM:STOR:STYP NONE"), "-104,\"Data type error\"");
   EXPECT_EQ(main.StateKeys().SaveTypeSelect, 3);
 
   // Screen updating through the window: its "Update Off" cell follows.
@@ -193,7 +194,8 @@ TEST_F(ComposedServices, UnattendedTheScalarMixerQuestionAnswersNo) {
   ASSERT_FALSE(m.Scanner().Power.AllRfPowerLoaded()) << "with the port tables loaded nothing is asked";
   const CalMeasureState& cal = m.CalMeasure();
   const auto number = cal.Number;
-  main.SoftKeyPages().Key(KeyId::btSMCOpenP1F1).Execute();
+  // The load leads to no class page: it measures at once.
+  main.SoftKeyPages().Key(KeyId::btSMCLoadP1F1).Execute();
   ASSERT_EQ(boxes.questions.size(), 1u);
   EXPECT_NE(boxes.questions[0].find("Do you want to turn System Correction OFF?"), std::string::npos);
   EXPECT_TRUE(range.SystemCorrection);
