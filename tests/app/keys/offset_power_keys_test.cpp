@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <string>
@@ -385,6 +386,39 @@ TEST_F(OffsetPowerKeys, TheLossEditorPageEditsThePowerCalibrationPortsTable) {
   }
   Page(PageId::bbPowerCal).SetTopmost(true);
   EXPECT_FALSE(main->Cellar().Shown(CellarEditor::LossCompenEdit));
+}
+
+TEST_F(OffsetPowerKeys, LossTableFilesKeepTheEditorShownAndReportBadFiles) {
+  TempDir dir;
+  const std::string file = (dir / "cable.lct").string();
+  Loss(0).SetDataList({2, 1e9, -0.5, 2e9, -1});
+  PressOn(PageId::bbPowerCal, KeyId::btLossCompenLink);
+  ASSERT_TRUE(main->Cellar().Shown(CellarEditor::LossCompenEdit));
+
+  dialogs.QueueFile(file);
+  PressOwn(KeyId::btLossCompenSave);
+  ASSERT_EQ(dialogs.FileRequests().size(), 1u);
+  EXPECT_TRUE(dialogs.FileRequests()[0].save);
+  EXPECT_EQ(dialogs.FileRequests()[0].filter, "Loss Compensation Table (*.lct)|*.lct|All files (*.*)|*.*");
+  EXPECT_EQ(dialogs.FileRequests()[0].defaultExtension, "lct");
+  ASSERT_TRUE(std::filesystem::is_regular_file(file));
+  EXPECT_TRUE(main->Cellar().Shown(CellarEditor::LossCompenEdit)) << "the dialog leaves the editor shown";
+
+  Loss(0).Clear();
+  dialogs.QueueFile(file);
+  PressOwn(KeyId::btLossCompenLoad);
+  EXPECT_EQ(Loss(0).GetDataList(), (std::vector<double>{2, 1e9, -0.5, 2e9, -1}));
+  EXPECT_TRUE(boxes.shown.empty());
+
+  // A cancelled dialog changes nothing; a file that is no loss table is reported and the table stays.
+  PressOwn(KeyId::btLossCompenLoad);
+  const std::string other = (dir / "other.lct").string();
+  { std::ofstream(other) << "[Something]\nx=1\n"; }
+  dialogs.QueueFile(other);
+  PressOwn(KeyId::btLossCompenLoad);
+  EXPECT_EQ(Loss(0).Count(), 2);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_NE(boxes.shown[0].find("Not a loss compensation file"), std::string::npos) << boxes.shown[0];
 }
 
 TEST_F(OffsetPowerKeys, EepromInfoShowsTheFactoryCalibrationBox) {
