@@ -325,6 +325,15 @@ TEST_F(OffsetPowerKeys, MeasureAllStopsWhenPortOneFails) {
   }
 }
 
+TEST_F(OffsetPowerKeys, AutoPortExtensionLinkResetsTheMeasuredStandards) {
+  RecordSweeps(true);
+  PressOwn(KeyId::bbPEMeasShort1);
+  ASSERT_TRUE(Channel().IsAutoPortExtensionMeasured(0, 0));
+  PressOwn(KeyId::btAutoPortExtLink);
+  EXPECT_FALSE(Channel().IsAutoPortExtensionMeasured(0, 0));
+  EXPECT_TRUE(InFront(PageId::bbAutoPortExtension));
+}
+
 TEST_F(OffsetPowerKeys, CalibrateBothStartsTheReferenceSweepOnlyAfterACompletedTestSweep) {
   ASSERT_TRUE(swept.Connect());
   Cal().SetRcvCalPort(1);
