@@ -54,6 +54,7 @@ public:
   void SetPrintColorText(const std::string& text) override { main_.SetPrintColorText(text); }
   void PrintScreen() override { main_.PrintScreen(true); }
   std::string GetFailureText() const override { return JoinStatusErrors(main_.StatusErrors()); }
+  void SetSystemCorrection(bool on) override { main_.SetSystemCorrection(on); }
 
   // ---- the files and options of the remote MMEMory commands
   int GetStateSaveType() const override { return main_.StateKeys().SaveTypeSelect; }

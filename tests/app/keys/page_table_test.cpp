@@ -29,7 +29,6 @@ constexpr std::string_view kOpenedByCode[] = {
 // registration function joins the one list of key_features.cpp.
 constexpr KeyFeature kFeaturesToCome[] = {
     KeyFeature::meter,
-    KeyFeature::offset_power,
     KeyFeature::plugins,
     KeyFeature::kit,
     KeyFeature::service,

@@ -1,12 +1,13 @@
 #pragma once
 // A started main window with the program's soft-key pages and key actions over the simulated
 // engine (not connected), the trace folder's traces in its channels, its services installed
-// for the remote commands, and a manual main loop. Keys are pressed by id.
+// for the remote commands, queued file dialogs and a manual main loop. Keys are pressed by id.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
+#include "app/file_dialogs.h"
 #include "app/keys/soft_key_pages.h"
 #include "app/main_window.h"
 #include "app/main_window_services.h"
@@ -34,6 +35,7 @@ protected:
     InstallChannelParts(&parts);
     MainWindowModules m;
     m.device = &swept.device;
+    m.dialogs = &dialogs;
     m.reportFailure = [](const std::string& step, const std::string& what) { ADD_FAILURE() << step << ": " << what; };
     main = std::make_unique<TMain>(std::move(m), true);
     main->DelayedStartup();
@@ -65,6 +67,7 @@ protected:
   platform::PollEventLoop loop{platform::PollEventLoop::ClockKind::Manual};
   SweptChannels swept{SweepBackend::Simulation};
   TScannerModule module{*swept.scanner};
+  QueuedDialogs dialogs;  // nothing queued: every dialog is cancelled
   CalDataChannelParts calDataParts;
   TraceChannelParts parts{&calDataParts};
   std::unique_ptr<TMain> main;

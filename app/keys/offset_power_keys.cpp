@@ -1,0 +1,397 @@
+// The frequency offset, power meter, power and receiver calibration, correction and port
+// extension keys. Each handler takes the active channel, its scan range and calibration data
+// anew, converts its input and calls one setter or operation; the refresh shows the new state.
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <optional>
+#include <string>
+
+#include "app/keys/detached_page_events.h"
+#include "app/keys/key_actions.h"
+#include "app/keys/page_navigation.h"
+#include "app/keys/soft_key_pages.h"
+#include "app/keys/value_conversion.h"
+#include "app/keys/value_stepping.h"
+#include "app/main_window.h"
+#include "app/main_window_editors.h"
+#include "calkit/cal_data.h"
+#include "calkit/cal_data_parts.h"
+#include "calkit/cal_measure.h"
+#include "calkit/loss_compen.h"
+#include "calkit/power_meter_cal.h"
+#include "calkit/rcv_cal.h"
+#include "controls/edit_soft_key.h"
+#include "controls/soft_key.h"
+#include "controls/soft_key_bar.h"
+#include "foundation/abort.h"
+#include "foundation/data_folders.h"
+#include "foundation/folder_history.h"
+#include "foundation/message_boxes.h"
+#include "foundation/numeric.h"
+#include "link/device.h"
+#include "link/power_meter.h"
+#include "model/channel.h"
+#include "model/channel_accessors.h"
+#include "model/model_limits.h"
+#include "model/raw_scan_range.h"
+#include "model/scan_range.h"
+#include "sweep/device_info_texts.h"
+#include "sweep/scanner_module.h"
+
+namespace orbel {
+namespace offset_power_keys {
+namespace {
+
+using A = KeyAction;
+
+constexpr const char* kLossFilter = "Loss Compensation Table (*.lct)|*.lct|All files (*.*)|*.*";
+constexpr double kMaxPortExtension = 10;  // s, either way
+constexpr double kMaxLoss = 90;           // dB, either way
+
+TScanRange& Range() { return GetActiveScanRange(); }
+TChannel& Channel() { return GetActiveChannel(); }
+TCalData& Cal() { return GetTCalData(GetActiveChannel()); }
+int OtherPort(int port) { return port == 0 ? 1 : 0; }
+
+TKivButtonBar& Page(TMain& main, PageId id) { return main.SoftKeyPages().Page(id); }
+void Open(TMain& main, PageId id) { Page(main, id).SetTopmost(true); }
+
+TPowerMeter& Meter() {
+  TPowerMeter* meter = InstalledPowerMeter();
+  if (!meter) throw EAbort("No power meter");
+  return *meter;
+}
+
+// The loss table of the power calibration port.
+TLossCompen& LossTable() {
+  TCalData& cal = Cal();
+  const int port = cal.PowerCalPort;
+  if (port < 0 || port > 1 || !cal.LossCompen[static_cast<std::size_t>(port)]) throw EAbort("Invalid port index", 221);
+  return *cal.LossCompen[static_cast<std::size_t>(port)];
+}
+
+// ---- increments
+
+// Multiplier and divider: whole steps, rounded half away from zero, within +-1000.
+template <int limit>
+void StepFomFactor(TMain&, TKivEditButton&, double& value, int rate) {
+  value = std::clamp(static_cast<double>(RoundSaturated(value + rate)), -double(limit), double(limit));
+}
+
+// An offset moves at most by the analyzer's frequency span either way.
+void StepFomOffset(TMain&, TKivEditButton&, double& value, int rate) {
+  StepValueNice(value, rate, 0, false);
+  const ModelLimits limits = CurrentModelLimits();
+  const double span = limits.maxFrequency - limits.minFrequency;
+  value = std::clamp(value, -span, span);
+}
+
+void StepByCount(TMain&, TKivEditButton&, double& value, int rate) { value += rate; }
+void StepByTens(TMain&, TKivEditButton&, double& value, int rate) { value += 10.0 * rate; }
+
+void StepPortExtension(TMain&, TKivEditButton&, double& value, int rate) {
+  StepValueNice(value, rate, kAxisTime, false);
+  value = std::clamp(value, -kMaxPortExtension, kMaxPortExtension);
+}
+
+void StepLoss(TMain&, TKivEditButton&, double& value, int rate) {
+  RoundToStepKept(value, rate);
+  value = std::clamp(value, -kMaxLoss, kMaxLoss);
+}
+
+// Loss frequencies and the automatic extension's user span: within the analyzer's range.
+void StepFrequency(TMain&, TKivEditButton&, double& value, int rate) {
+  StepValueNice(value, rate, 0, false);
+  const ModelLimits limits = CurrentModelLimits();
+  value = std::clamp(value, limits.minFrequency, limits.maxFrequency);
+}
+
+// ---- frequency offset
+
+void FomStatus(TMain&, TKivSpeedButton&) { Range().SetFomState(!Range().FomState); }
+
+void OffsetType(TMain&, TKivSpeedButton& key) {
+  Range().SetOffsetType(key.Ordinal());
+  ReturnToParentPage(key);
+}
+
+template <int port>
+double GetFomMultiplier(TMain&, TKivEditButton&) { return Range().GetFomMultiplier(port); }
+template <int port>
+void SetFomMultiplier(TMain&, TKivEditButton&, double v) { Range().SetFomMultiplier(port, v); }
+template <int port>
+double GetFomDivider(TMain&, TKivEditButton&) { return Range().GetFomDivider(port); }
+template <int port>
+void SetFomDivider(TMain&, TKivEditButton&, double v) {
+  if (const auto divider = TypedInteger(v, 1, kMaxFomDivider)) Range().SetFomDivider(port, *divider);
+}
+template <int port>
+double GetFomOffset(TMain&, TKivEditButton&) { return Range().GetFomOffset(port); }
+template <int port>
+void SetFomOffset(TMain&, TKivEditButton&, double v) { Range().SetFomOffset(port, v); }
+template <int port>
+double GetFomStart(TMain&, TKivEditButton&) { return Range().GetFomPortStart(port); }
+template <int port>
+void SetFomStart(TMain&, TKivEditButton&, double v) { Range().SetFomPortStart(port, v); }
+template <int port>
+double GetFomStop(TMain&, TKivEditButton&) { return Range().GetFomPortStop(port); }
+template <int port>
+void SetFomStop(TMain&, TKivEditButton&, double v) { Range().SetFomPortStop(port, v); }
+
+void FomAdjEnable(TMain&, TKivSpeedButton&) { Range().SetFomAdjEnable(!Range().FomAdjEnabled); }
+double GetFomAdjValue(TMain&, TKivEditButton&) { return Range().FomAdjValue; }
+void SetFomAdjValue(TMain&, TKivEditButton&, double v) { Range().SetFomAdjValue(v); }
+
+// Source/receivers: which side takes the adjustment; port1/port2: the range keeps exactly one
+// port selected, so toggling port 1 alternates between the two.
+void AdjustPorts(TMain&, TKivSpeedButton&) {
+  TScanRange& range = Range();
+  if (range.OffsetType == kOffsetSrcR)
+    range.SetFomAdjRcvSrcSelector(range.FomAdjRcvSrcSelector == kFomAdjReceiver ? kFomAdjSource : kFomAdjReceiver);
+  else
+    range.SetFomAdjPort(0, !range.GetFomAdjPort(0));
+}
+
+void FomAdjExecute(TMain&, TKivSpeedButton&) { Channel().ExecuteOffsetAdjust(); }
+// The key offers paths 0 and 1 only; path 2 is reached remotely.
+void FomAdjPath(TMain&, TKivSpeedButton&) { Range().SetFomAdjPath((Range().FomAdjPath + 1) % 2); }
+double GetFomAdjPeriod(TMain&, TKivEditButton&) { return Range().FomAdjPeriod; }
+void SetFomAdjPeriod(TMain&, TKivEditButton&, double v) {
+  if (const auto seconds = TypedInteger(v, 0, kMaxFomAdjPeriod)) Range().SetFomAdjPeriod(*seconds);
+}
+
+// ---- power meter and power calibration
+
+double GetGpibBoard(TMain&, TKivEditButton&) { return Meter().GpibBoard(); }
+void SetGpibBoard(TMain&, TKivEditButton&, double v) {
+  if (const auto board = TypedInteger(v, 0, 7)) Meter().SetGpibBoard(*board);
+}
+double GetGpibAddress(TMain&, TKivEditButton&) { return Meter().GpibAddress(); }
+void SetGpibAddress(TMain&, TKivEditButton&, double v) {
+  if (const auto address = TypedInteger(v, 0, 31)) Meter().SetGpibAddress(*address);
+}
+
+void PowerCalPort(TMain&, TKivSpeedButton&) { Cal().SetPowerCalPort(OtherPort(Cal().PowerCalPort)); }
+void PowerCorrection(TMain&, TKivSpeedButton&) {
+  const int port = Cal().PowerCalPort;
+  Range().SetPowerCorrEnabled(port, !Range().GetPowerCorrEnabled(port));
+}
+// A failed sweep keeps the previous table and sounds the warning; nothing more to tell.
+void PowerCal(TMain&, TKivSpeedButton&) { MeasureSourcePowerCal(RequireCalMeasureState(), Channel()); }
+
+// ---- the loss table editor
+
+TLossCompenEdit& LossEditor(TMain& main) { return main.Editors().LossCompenEdit1; }
+
+void LossCompen(TMain&, TKivSpeedButton&) {
+  TLossCompen& table = LossTable();
+  table.SetEnabled(!table.Enabled);
+}
+void LossCompenAdd(TMain& main, TKivSpeedButton&) { LossTable().AddPoint(LossEditor(main).GetCurrentRow()); }
+void LossCompenDelete(TMain& main, TKivSpeedButton&) { LossTable().DeletePoint(LossEditor(main).GetCurrentRow()); }
+void LossCompenClearOK(TMain& main, TKivSpeedButton&) {
+  LossTable().Clear();
+  Open(main, PageId::bbLossCompenEdit);
+}
+void LossCompenCancel(TMain& main, TKivSpeedButton&) { Open(main, PageId::bbLossCompenEdit); }
+
+// The editor stays in the bottom panel while the dialog is open. A file that cannot be written
+// or read is reported and leaves the table as it was.
+void LossCompenFile(TMain& main, bool save) {
+  std::optional<std::string> path;
+  {
+    DetachedPageEvents detached(Page(main, PageId::bbLossCompenEdit));
+    path = main.ChooseKeyFile(save, DataFolder::LossCompensation, kLossFilter, "lct");
+  }
+  if (!path) return;
+  try {
+    if (save) LossTable().SaveToFile(*path);
+    else LossTable().LoadFromFile(*path);
+    SaveHistoryFolder(DataFolder::LossCompensation, *path);
+  } catch (const std::exception& e) {
+    ShowErrorBox(e.what());
+  }
+}
+void LossCompenSave(TMain& main, TKivSpeedButton&) { LossCompenFile(main, true); }
+void LossCompenLoad(TMain& main, TKivSpeedButton&) { LossCompenFile(main, false); }
+
+void LossCompenEditShow(TMain& main, TKivButtonBar&) {
+  TLossCompenEdit& editor = LossEditor(main);
+  editor.Fill(&Cal());
+  main.ShowInCellar(CellarEditor::LossCompenEdit, true);
+  editor.Grid().SetFocus();
+}
+void LossCompenEditHide(TMain& main, TKivButtonBar&) { main.ShowInCellar(CellarEditor::LossCompenEdit, false); }
+void LossCompenEditEnter(TMain& main, TKivButtonBar&) {
+  if (main.Cellar().Shown(CellarEditor::LossCompenEdit)) LossEditor(main).Grid().SetFocus();
+}
+
+// ---- receiver calibration
+
+void RcvCalPort(TMain&, TKivSpeedButton&) { Cal().SetRcvCalPort(OtherPort(Cal().RcvCalPort)); }
+void RcvSourcePort(TMain&, TKivSpeedButton&) { Cal().SetRcvSourcePort(OtherPort(Cal().RcvSourcePort)); }
+void RcvCalCorrection(TMain&, TKivSpeedButton&) {
+  const int port = Cal().RcvCalPort;
+  Range().SetRcvCorrEnabled(port, !Range().GetRcvCorrEnabled(port));
+}
+
+void TestRcvCalSweep(TMain&, TKivSpeedButton&) {
+  const TCalData& cal = Cal();
+  MeasureTestReceiverCal(RequireCalMeasureState(), Channel(), cal.RcvCalPort, cal.RcvSourcePort);
+}
+void RefRcvCalSweep(TMain&, TKivSpeedButton&) {
+  MeasureRefReceiverCal(RequireCalMeasureState(), Channel(), Cal().RcvCalPort);
+}
+// The reference sweep follows only a test sweep that stored its table; the wait runs other
+// handlers, so the channel and ports are taken again after it.
+void BothRcvCalSweeps(TMain& main, TKivSpeedButton& key) {
+  TestRcvCalSweep(main, key);
+  CalMeasureState& state = RequireCalMeasureState();
+  WaitCalMeasurement(state);
+  if (!state.Failed) RefRcvCalSweep(main, key);
+}
+
+// ---- correction switches and the factory calibration information
+
+void FactoryCalEnabled(TMain& main, TKivSpeedButton&) { main.SetSystemCorrection(!Range().SystemCorrection); }
+void RcvCorrection(TMain& main, TKivSpeedButton&) { main.SetRcvCorrection(!Range().RcvCorrection); }
+void IfswCorrection(TMain&, TKivSpeedButton&) { Range().SetIfswCorrection(!Range().IfswCorrection); }
+
+void DeviceInfo(TMain& main, TKivSpeedButton&) {
+  const TDevice* device = main.Device();
+  if (!device) throw EAbort("No analyzer");
+  ShowFactoryCalInfo(RequiredScanner(), *device);
+}
+
+// ---- port extension
+
+void ExtensionsEnable(TMain&, TKivSpeedButton&) { Range().SetPortExtensionsEnabled(!Range().PortExtensionsEnabled); }
+template <int port>
+double GetExtension(TMain&, TKivEditButton&) { return Range().GetPortExtension(port); }
+template <int port>
+void SetExtension(TMain&, TKivEditButton&, double v) { Range().SetPortExtension(port, v); }
+
+void AutoPortExtLink(TMain&, TKivSpeedButton&) { Channel().ResetAutoPortExtension(); }
+
+void ExtLossPort(TMain&, TKivSpeedButton&) { Range().SetExtSelectPort(OtherPort(Range().ExtSelectPort)); }
+void ExtLoss1Enable(TMain&, TKivSpeedButton&) { Range().SetExtLoss1Enabled(!Range().GetExtLoss1Enabled()); }
+void ExtLoss2Enable(TMain&, TKivSpeedButton&) { Range().SetExtLoss2Enabled(!Range().GetExtLoss2Enabled()); }
+
+// A value of the selected port's loss terms: its getter and setter.
+template <double (TScanRange::*get)() const, void (TScanRange::*set)(double)>
+double GetLossTerm(TMain&, TKivEditButton&) { return (Range().*get)(); }
+template <double (TScanRange::*get)() const, void (TScanRange::*set)(double)>
+void SetLossTerm(TMain&, TKivEditButton&, double v) { (Range().*set)(v); }
+template <double (TScanRange::*get)() const, void (TScanRange::*set)(double)>
+void RegisterLossTerm(KeyActionTable& t, KeyAction action, KeyIncrementHandler step) {
+  t.SetValue(action, GetLossTerm<get, set>, SetLossTerm<get, set>, step);
+}
+
+// "1" and "2" of the port choice take their port from their place on the page.
+void AutoExtPort(TMain&, TKivSpeedButton& key) {
+  const int port = key.Ordinal();
+  Range().SetAutoExtPort(port, !Range().GetAutoExtPort(port));
+}
+
+// standard: 0 short, 1 open. "All" measures port 2 only after port 1 succeeded.
+template <int standard>
+void MeasureAll(TMain&, TKivSpeedButton&) {
+  if (Channel().MeasureAutoPortExtension(0, standard)) Channel().MeasureAutoPortExtension(1, standard);
+}
+template <int port, int standard>
+void MeasurePort(TMain&, TKivSpeedButton&) { Channel().MeasureAutoPortExtension(port, standard); }
+
+void AutoExtMethod(TMain&, TKivSpeedButton& key) {
+  Range().SetAutoExtMethod(key.Ordinal());
+  ReturnToParentPage(key);
+}
+double GetAutoExtUserStart(TMain&, TKivEditButton&) { return Range().AutoExtUserStart; }
+void SetAutoExtUserStart(TMain&, TKivEditButton&, double v) { Range().SetAutoExtUserStart(v); }
+double GetAutoExtUserStop(TMain&, TKivEditButton&) { return Range().AutoExtUserStop; }
+void SetAutoExtUserStop(TMain&, TKivEditButton&, double v) { Range().SetAutoExtUserStop(v); }
+void AutoExtIncludeLoss(TMain&, TKivSpeedButton&) { Range().SetAutoExtIncludeLoss(!Range().AutoExtIncludeLoss); }
+void AutoExtAdjustMismatch(TMain&, TKivSpeedButton&) {
+  Range().SetAutoExtAdjustMismatch(!Range().AutoExtAdjustMismatch);
+}
+
+}  // namespace
+}  // namespace offset_power_keys
+
+void RegisterOffsetPowerKeys(KeyActionTable& t) {
+  using namespace offset_power_keys;
+  t.BeginFeature(KeyFeature::offset_power);
+  t.SetClick(A::btFOMStatusClick, FomStatus);
+  t.SetClick(A::btOffsetTypePortClick, OffsetType);
+  t.SetValue(A::FOMMult1, GetFomMultiplier<0>, SetFomMultiplier<0>, StepFomFactor<int(kMaxFomMultiplier)>);
+  t.SetValue(A::FOMMult2, GetFomMultiplier<1>, SetFomMultiplier<1>, StepFomFactor<int(kMaxFomMultiplier)>);
+  t.SetValue(A::FOMDiv1, GetFomDivider<0>, SetFomDivider<0>, StepFomFactor<kMaxFomDivider>);
+  t.SetValue(A::FOMDiv2, GetFomDivider<1>, SetFomDivider<1>, StepFomFactor<kMaxFomDivider>);
+  t.SetValue(A::FOMOffset1, GetFomOffset<0>, SetFomOffset<0>, StepFomOffset);
+  t.SetValue(A::FOMOffset2, GetFomOffset<1>, SetFomOffset<1>, StepFomOffset);
+  t.SetValue(A::FOMStart1, GetFomStart<0>, SetFomStart<0>, nullptr);
+  t.SetValue(A::FOMStart2, GetFomStart<1>, SetFomStart<1>, nullptr);
+  t.SetValue(A::FOMStop1, GetFomStop<0>, SetFomStop<0>, nullptr);
+  t.SetValue(A::FOMStop2, GetFomStop<1>, SetFomStop<1>, nullptr);
+  t.SetClick(A::btFOMAdjEnableClick, FomAdjEnable);
+  t.SetValue(A::FOMAdjValue, GetFomAdjValue, SetFomAdjValue, StepByCount);
+  t.SetClick(A::btAdjustPortsClick, AdjustPorts);
+  t.SetClick(A::btFOMAdjExecuteClick, FomAdjExecute);
+  t.SetClick(A::btFOMAdjPathClick, FomAdjPath);
+  t.SetValue(A::FOMAdjPeriod, GetFomAdjPeriod, SetFomAdjPeriod, StepByTens);
+
+  t.SetValue(A::PowerMeterGpibBoard, GetGpibBoard, SetGpibBoard, StepByCount);
+  t.SetValue(A::PowerMeterGpibAddress, GetGpibAddress, SetGpibAddress, StepByCount);
+  t.SetClick(A::btPowerCalPortClick, PowerCalPort);
+  t.SetClick(A::btPowerCorrectionClick, PowerCorrection);
+  t.SetClick(A::btPowerCalClick, PowerCal);
+  t.SetClick(A::btLossCompenClick, LossCompen);
+  t.SetClick(A::btLossCompenAddClick, LossCompenAdd);
+  t.SetClick(A::btLossCompenDeleteClick, LossCompenDelete);
+  t.SetClick(A::btLossCompenSaveClick, LossCompenSave);
+  t.SetClick(A::btLossCompenLoadClick, LossCompenLoad);
+  t.SetClick(A::btLossCompenClearOKClick, LossCompenClearOK);
+  t.SetClick(A::btLossCompenCancelClick, LossCompenCancel);
+  t.SetPageEvent(A::bbLossCompenEditShow, LossCompenEditShow);
+  t.SetPageEvent(A::bbLossCompenEditHide, LossCompenEditHide);
+  t.SetPageEvent(A::bbLossCompenEditEnter, LossCompenEditEnter);
+
+  t.SetClick(A::btRcvCalPortClick, RcvCalPort);
+  t.SetClick(A::btRcvSourcePortClick, RcvSourcePort);
+  t.SetClick(A::btRcvCalCorrectionClick, RcvCalCorrection);
+  t.SetClick(A::btTRcvCalSweepClick, TestRcvCalSweep);
+  t.SetClick(A::btRRcvCalSweepClick, RefRcvCalSweep);
+  t.SetClick(A::btRTRcvCalSweepClick, BothRcvCalSweeps);
+
+  t.SetClick(A::btFactoryCalEnabledClick, FactoryCalEnabled);
+  t.SetClick(A::btRcvCorrectionClick, RcvCorrection);
+  t.SetClick(A::btIfswCorrectionClick, IfswCorrection);
+  t.SetClick(A::btDeviceInfoClick, DeviceInfo);
+
+  t.SetClick(A::btExtensionsEnableClick, ExtensionsEnable);
+  t.SetValue(A::ExtensionPort1, GetExtension<0>, SetExtension<0>, StepPortExtension);
+  t.SetValue(A::ExtensionPort2, GetExtension<1>, SetExtension<1>, StepPortExtension);
+  t.SetClick(A::btAutoPortExtLinkClick, AutoPortExtLink);
+  t.SetClick(A::btExtLossPortClick, ExtLossPort);
+  t.SetClick(A::btExtLoss1EnableClick, ExtLoss1Enable);
+  t.SetClick(A::btExtLoss2EnableClick, ExtLoss2Enable);
+  RegisterLossTerm<&TScanRange::GetExtLoss1, &TScanRange::SetExtLoss1>(t, A::ExtLoss1, StepLoss);
+  RegisterLossTerm<&TScanRange::GetExtLoss2, &TScanRange::SetExtLoss2>(t, A::ExtLoss2, StepLoss);
+  RegisterLossTerm<&TScanRange::GetExtLossAtDC, &TScanRange::SetExtLossAtDC>(t, A::LossAtDC, StepLoss);
+  RegisterLossTerm<&TScanRange::GetExtFreq1, &TScanRange::SetExtFreq1>(t, A::ExtFreq1, StepFrequency);
+  RegisterLossTerm<&TScanRange::GetExtFreq2, &TScanRange::SetExtFreq2>(t, A::ExtFreq2, StepFrequency);
+  t.SetClick(A::btAutoExtPort1Click, AutoExtPort);
+  t.SetClick(A::bbPEMeasShortAllClick, MeasureAll<0>);
+  t.SetClick(A::bbPEMeasShort1Click, MeasurePort<0, 0>);
+  t.SetClick(A::bbPEMeasShort2Click, MeasurePort<1, 0>);
+  t.SetClick(A::bbPEMeasOpenAllClick, MeasureAll<1>);
+  t.SetClick(A::bbPEMeasOpen1Click, MeasurePort<0, 1>);
+  t.SetClick(A::bbPEMeasOpen2Click, MeasurePort<1, 1>);
+  t.SetClick(A::btAutoExtCurrentSpanClick, AutoExtMethod);
+  t.SetValue(A::AutoExtUserStart, GetAutoExtUserStart, SetAutoExtUserStart, StepFrequency);
+  t.SetValue(A::AutoExtUserStop, GetAutoExtUserStop, SetAutoExtUserStop, StepFrequency);
+  t.SetClick(A::btAutoExtIncudeLossClick, AutoExtIncludeLoss);
+  t.SetClick(A::btAutoExtAdjMismatchClick, AutoExtAdjustMismatch);
+}
+
+}  // namespace orbel
