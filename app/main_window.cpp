@@ -466,14 +466,6 @@ namespace {
 // The soft keys' face (red 216, green 212, blue 200): the channel windows' colour on paper.
 constexpr TColor kPrintFaceColor = 13161688;
 constexpr TColor kWhite = 0xFFFFFF;
-
-// "yyyy-mm-dd_hhnnss" of a moment, the dated name of a print without a printer.
-std::string DatedName(std::time_t now) {
-  std::tm local{};
-  localtime_r(&now, &local);
-  return std::to_string(local.tm_year + 1900) + "-" + TwoDigits(local.tm_mon + 1) + "-" + TwoDigits(local.tm_mday) +
-         "_" + TwoDigits(local.tm_hour) + TwoDigits(local.tm_min) + TwoDigits(local.tm_sec);
-}
 }  // namespace
 
 // The display settings, the windows' colours and layouts change for this one image only: the
@@ -487,12 +479,23 @@ std::unique_ptr<PrintImage> TMain::RenderPrintImage() {
   TFastIni saved;
   display->SaveToIni(saved, kInterfaceSection);
   std::vector<std::pair<TView*, TColor>> windows;
+  // Every step runs even when one before it raises, so one window that fails to come back
+  // leaves no other in print colours; the first failure is what the restore reports.
   auto restore = [&] {
+    std::exception_ptr failed;
+    auto step = [&failed](auto&& run) {
+      try {
+        run();
+      } catch (...) {
+        if (!failed) failed = std::current_exception();
+      }
+    };
     for (auto& [view, color] : windows) {
-      view->SetColor(color);
-      view->RestorePrintLayout();
+      step([&, view = view, color = color] { view->SetColor(color); });
+      step([&, view = view] { view->RestorePrintLayout(); });
     }
-    display->LoadFromIni(saved, kInterfaceSection);
+    step([&] { display->LoadFromIni(saved, kInterfaceSection); });
+    return failed;
   };
   std::unique_ptr<PrintImage> image;
   try {
@@ -536,34 +539,11 @@ std::unique_ptr<PrintImage> TMain::RenderPrintImage() {
     frame.font.color = clBlack;
     image = painter->Paint(*this, frame);
   } catch (...) {
-    restore();
+    restore();  // the painting's own failure is the one to report
     throw;
   }
-  restore();
+  if (const std::exception_ptr failed = restore()) std::rethrow_exception(failed);
   return image;
-}
-
-void TMain::SaveScreenImage(const std::string& name) {
-  if (!InstalledPrintImagePainter()) throw EAbort("Screen images cannot be saved", 200);
-  const std::optional<std::string> path = ResolveOutsideFilePath(DataFolder::Image, name, ".bmp", true);
-  if (!path) throw EAbort("File name error", 257);
-  const std::string extension = std::filesystem::path(*path).extension().string();
-  RenderPrintImage()->Save(*path, SameTextAscii(extension, ".png"));
-}
-
-void TMain::PrintScreen(bool direct) {
-  if (!InstalledPrintImagePainter() || !direct) throw EAbort("The screen cannot be printed", 200);
-  const std::unique_ptr<PrintImage> image = RenderPrintImage();
-  if (image->PrintOnDefaultPrinter()) return;
-  // A second print within the same second keeps the first one's file.
-  const std::time_t now = modules_.wallClock ? modules_.wallClock() : std::time(nullptr);
-  const std::string base = GetDataFolder(DataFolder::Image, true) + DatedName(now);
-  std::string path = base + ".pdf";
-  std::error_code ec;
-  for (int n = 2; std::filesystem::exists(path, ec); ++n) path = base + "_" + std::to_string(n) + ".pdf";
-  image->SavePdf(path);
-  std::fprintf(stderr, "orbel: no printer; the screen was saved to %s\n", path.c_str());
-  throw EAbort("No printer: the screen was saved to " + path, 200);
 }
 
 DesktopRect TMain::Desktop() const { return (modules_.screen ? modules_.screen() : MainWindowScreen{}).desktop; }
