@@ -112,9 +112,14 @@ struct PrintScene {
   }
 };
 
-PrintScene& Scene() {
-  static PrintScene scene;
+// Built on first use; main ends it while the GUI application still runs.
+std::unique_ptr<PrintScene>& SceneSlot() {
+  static std::unique_ptr<PrintScene> scene;
   return scene;
+}
+PrintScene& Scene() {
+  if (!SceneSlot()) SceneSlot() = std::make_unique<PrintScene>();
+  return *SceneSlot();
 }
 
 // Colour (0) or Black & White (1); PNG (0) or BMP (1).
@@ -159,6 +164,7 @@ int main(int argc, char** argv) {
   int qtArgc = 1;
   QGuiApplication app(qtArgc, argv);
   const std::map<std::string, double> ns = orbel::bench::RunForMedians(argc, argv, "5");
+  SceneSlot().reset();
   auto ms = [&](const char* name) {
     const auto it = ns.find(name);
     return it == ns.end() ? -1.0 : it->second / 1e6;
