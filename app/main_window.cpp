@@ -478,6 +478,24 @@ std::unique_ptr<PrintImage> TMain::RenderPrintImage() {
   const bool blackWhite = Sections.printColor == "BW";
   TFastIni saved;
   display->SaveToIni(saved, kInterfaceSection);
+  // The settings change many at a time: the windows hear of each batch once, not of every
+  // colour (each hearing rebuilds all sixteen windows' backgrounds).
+  TDisplayProperties::ChangeEvent onChange = display->OnChange;
+  auto changeSilently = [&](auto&& change) {
+    const DisplaySettings before = display->Settings();
+    auto tell = [&] {
+      display->OnChange = onChange;
+      if (onChange && !(display->Settings() == before)) onChange(*display);
+    };
+    display->OnChange = nullptr;
+    try {
+      change();
+    } catch (...) {
+      tell();
+      throw;
+    }
+    tell();
+  };
   std::vector<std::pair<TView*, TColor>> windows;
   // Every step runs even when one before it raises, so one window that fails to come back
   // leaves no other in print colours; the first failure is what the restore reports.
@@ -494,32 +512,34 @@ std::unique_ptr<PrintImage> TMain::RenderPrintImage() {
       step([&, view = view, color = color] { view->SetColor(color); });
       step([&, view = view] { view->RestorePrintLayout(); });
     }
-    step([&] { display->LoadFromIni(saved, kInterfaceSection); });
+    step([&] { changeSilently([&] { display->LoadFromIni(saved, kInterfaceSection); }); });
     return failed;
   };
   std::unique_ptr<PrintImage> image;
   try {
     const DisplaySettings s = display->Settings();
-    if (gray || blackWhite) {
-      // On black and white paper every trace takes the colour opposite the background.
-      const TColor opposite = InvertedColor(BlackOrWhite(s.BkgndColor));
-      for (int i = 0; i < kDisplayColors; ++i) {
-        display->SetTraceColor(i, gray ? GreyColor(s.TraceColor[i]) : opposite);
-        display->SetMemColor(i, gray ? GreyColor(s.MemColor[i]) : opposite);
-        display->SetMarkerColor(i, gray ? GreyColor(s.MkrColor[i]) : opposite);
+    changeSilently([&] {
+      if (gray || blackWhite) {
+        // On black and white paper every trace takes the colour opposite the background.
+        const TColor opposite = InvertedColor(BlackOrWhite(s.BkgndColor));
+        for (int i = 0; i < kDisplayColors; ++i) {
+          display->SetTraceColor(i, gray ? GreyColor(s.TraceColor[i]) : opposite);
+          display->SetMemColor(i, gray ? GreyColor(s.MemColor[i]) : opposite);
+          display->SetMarkerColor(i, gray ? GreyColor(s.MkrColor[i]) : opposite);
+        }
       }
-    }
-    if (gray) {
-      display->SetBackgroundColor(GreyColor(s.BkgndColor));
-      display->SetGridColor(GreyColor(s.GridColor));
-    } else if (blackWhite) {
-      const TColor background = BlackOrWhite(s.BkgndColor);
-      display->SetBackgroundColor(background);
-      display->SetGridColor(InvertedColor(background));
-      if (s.TraceWidth == 1) display->SetTraceWidth(2);
-    }
-    // The key inverts whatever the screen shows.
-    display->SetInvertColor(GetPrintInverted() != s.InvertColor);
+      if (gray) {
+        display->SetBackgroundColor(GreyColor(s.BkgndColor));
+        display->SetGridColor(GreyColor(s.GridColor));
+      } else if (blackWhite) {
+        const TColor background = BlackOrWhite(s.BkgndColor);
+        display->SetBackgroundColor(background);
+        display->SetGridColor(InvertedColor(background));
+        if (s.TraceWidth == 1) display->SetTraceWidth(2);
+      }
+      // The key inverts whatever the screen shows.
+      display->SetInvertColor(GetPrintInverted() != s.InvertColor);
+    });
     // The windows last: a display change rebuilds their footers, which would show the tags again.
     for (int i = 0; i < viewCount_; ++i) {
       if (viewBounds_[static_cast<std::size_t>(i)].Empty()) continue;
