@@ -12,6 +12,7 @@
 
 #include "app/keys/soft_key_pages.h"
 #include "app/main_window_editors.h"
+#include "app/marker_table.h"
 #include "app/main_window_services.h"
 #include "app/print_image.h"
 #include "app/touchstone_loads.h"
@@ -497,6 +498,11 @@ std::unique_ptr<PrintImage> TMain::RenderPrintImage() {
     tell();
   };
   std::vector<std::pair<TView*, TColor>> windows;
+  // The print area holds the marker table when it shows in front of the bottom panel.
+  TMarkerTable* table = cellar_.Front() == CellarEditor::MarkerTable && !layout_.cellar.Empty()
+                            ? editors_->MarkerTable1.get()
+                            : nullptr;
+  bool tableFramed = false;
   // Every step runs even when one before it raises, so one window that fails to come back
   // leaves no other in print colours; the first failure is what the restore reports.
   auto restore = [&] {
@@ -512,6 +518,7 @@ std::unique_ptr<PrintImage> TMain::RenderPrintImage() {
       step([&, view = view, color = color] { view->SetColor(color); });
       step([&, view = view] { view->RestorePrintLayout(); });
     }
+    if (tableFramed) step([&] { table->SetUnframed(); });
     step([&] { changeSilently([&] { display->LoadFromIni(saved, kInterfaceSection); }); });
     return failed;
   };
@@ -550,6 +557,13 @@ std::unique_ptr<PrintImage> TMain::RenderPrintImage() {
     }
     PrintImageFrame frame;
     frame.area = graphArea_;
+    if (table) {
+      tableFramed = true;
+      table->SetFramed(blackWhite);
+      frame.markerTable = table;
+      frame.markerTableRect = layout_.cellar;
+      frame.area.bottom = std::max(frame.area.bottom, layout_.cellar.bottom);
+    }
     frame.stamped = GetPrintDateStamp();
     if (frame.stamped) {
       const std::time_t now = modules_.wallClock ? modules_.wallClock() : std::time(nullptr);

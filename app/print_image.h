@@ -14,6 +14,7 @@
 namespace orbel {
 
 class TMain;
+class TMarkerTable;
 
 // What the painter needs beyond the window: the stamp's text and font (none: no stamp row).
 struct PrintImageFrame {
@@ -21,6 +22,10 @@ struct PrintImageFrame {
   bool stamped = false;
   std::string stamp;   // short date, a blank, the time
   TFont font;          // the first channel window's diagram font, in black
+  // The bottom panel's marker table when it shows in front, and where (client coordinates,
+  // inside the area): painted there as the screen shows it.
+  TMarkerTable* markerTable = nullptr;
+  TRect markerTableRect;
 };
 
 // One rendered image; the caller owns it.

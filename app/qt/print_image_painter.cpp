@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "app/main_window.h"
+#include "app/marker_table.h"
 #include "app/qt/graph_area_painting.h"
 #include "controls/qt/qpainter_canvas.h"
 #include "display/display_properties.h"
@@ -139,6 +140,19 @@ std::unique_ptr<PrintImage> QtPrintImagePainter::Paint(const TMain& main, const 
   PaintGraphArea(painter, main, main.Display()->Settings(),
                  QRegion(area.left, area.top, area.Width(), area.Height()));
   painter.end();
+  if (frame.markerTable && !frame.markerTableRect.Empty()) {
+    // The lines the screen shows, from the table's scroll position.
+    const TRect& r = frame.markerTableRect;
+    QImage table(r.Width(), r.Height(), QImage::Format_RGB32);
+    table.fill(Qt::white);
+    QPainter tablePainter(&table);
+    tablePainter.translate(0, -frame.markerTable->ViewTop());
+    TQPainterCanvas canvas(tablePainter);
+    frame.markerTable->PaintBox1Paint(canvas);
+    tablePainter.end();
+    QPainter onImage(&image);
+    onImage.drawImage(r.left - area.left, stampHeight + r.top - area.top, table);
+  }
   return std::make_unique<QtPrintImage>(std::move(image), setup_);
 }
 

@@ -28,6 +28,9 @@
 #include "app/file_dialogs.h"
 #include "app/keys/soft_key_pages.h"
 #include "app/main_window.h"
+#include "app/main_window_editors.h"
+#include "app/main_window_layout.h"
+#include "app/marker_table.h"
 #include "app/main_window_services.h"
 #include "app/print_template.h"
 #include "app/qt/graph_area_painting.h"
@@ -66,6 +69,7 @@ struct Seen {
   bool printLayout = false;
   int outerFrame = -1;
   bool tagShown = false;
+  int tableOuter = -1;  // the marker table's outer frame, -1 when it is not printed
   PrintImageFrame frame;
 };
 
@@ -78,6 +82,7 @@ public:
     seen.printLayout = main.View(0).PrintLayout();
     seen.outerFrame = main.View(0).OutterBorder().BorderWidthNew();
     seen.frame = frame;
+    seen.tableOuter = frame.markerTable ? frame.markerTable->OutterBorder().BorderWidthNew() : -1;
     seen.tagShown = false;
     for (int t = 0; t < kFooterTagCount; ++t)
       seen.tagShown = seen.tagShown || main.View(0).StatusTag(static_cast<FooterTag>(t)).panel.Visible();
@@ -101,13 +106,16 @@ struct PrintBoxes final : MessageBoxPresenter {
 };
 
 struct PrintArea : testing::Test {
-  PrintArea() {
+  PrintArea() : PrintArea(false) {}
+  // With the marker settings the window has its marker table.
+  explicit PrintArea(bool withMarkers) {
     SetMessageBoxPresenter(&boxes);
     platform::installMainLoop(&loop);
     InstallChannelParts(&parts);
     InstallPrintImagePainter(&painter);
     MainWindowModules m;
     m.display = &display;
+    if (withMarkers) m.markers = &markers;
     m.device = &device;
     m.dialogs = &dialogs;
     m.textMeasure = QtTextWidth;
@@ -355,6 +363,46 @@ TEST_F(PrintArea, BlackAndWhiteOnBlackPaintsTracesMarkersAndGridWhiteAndTheScree
   painter.fail = true;
   ExpectAbort([&] { main->SaveScreenImage("failed.png"); }, 200, "Out of paper");
   EXPECT_EQ(screen(), before);
+}
+
+struct PrintWithMarkerTable : PrintArea {
+  PrintWithMarkerTable() : PrintArea(true) {}
+};
+
+TEST_F(PrintWithMarkerTable, TheMarkerTableInFrontIsPrintedBelowTheWindowsFlatInBlackAndWhite) {
+  MeasureFirstTrace(*main);
+  main->SetClientSize(640, 520);
+  main->ShowInCellar(CellarEditor::MarkerTable, true);
+  const MainWindowLayout& layout = main->Layout();
+  ASSERT_FALSE(layout.cellar.Empty());
+  TMarkerTable& table = *main->Editors().MarkerTable1;
+  table.ScrollBox1().SetBounds(0, 0, layout.cellar.Width(), layout.cellar.Height());
+  main->SetPrintDateStamp(false);
+  struct Case {
+    const char* mode;
+    int outerWhilePainted;
+  } cases[] = {{"COL", 1}, {"BW", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    main->SetPrintColorText(c.mode);
+    main->SaveScreenImage("table.png");
+    const QImage image(QString::fromStdString(ImagePath("table.png")));
+    EXPECT_EQ(image.size(), QSize(layout.graphArea.Width(), layout.cellar.bottom - layout.graphArea.top));
+    EXPECT_EQ(painter.seen.tableOuter, c.outerWhilePainted);
+    EXPECT_EQ(table.OutterBorder().BorderWidthNew(), 1);
+    // The table's part of the image is painted, not left blank.
+    const QImage part = image.copy(0, layout.cellar.top - layout.graphArea.top, layout.cellar.Width(),
+                                   layout.cellar.Height());
+    bool painted = false;
+    for (int y = 0; y < part.height() && !painted; ++y)
+      for (int x = 0; x < part.width() && !painted; ++x) painted = part.pixel(x, y) != qRgb(255, 255, 255);
+    EXPECT_TRUE(painted);
+  }
+  // Behind another editor the table is not printed.
+  main->ShowInCellar(CellarEditor::SegmEdit, true);
+  main->SaveScreenImage("table.png");
+  EXPECT_EQ(painter.seen.tableOuter, -1);
+  EXPECT_EQ(QImage(QString::fromStdString(ImagePath("table.png"))).height(), main->Layout().graphArea.Height());
 }
 
 bool PrintToolPresent(const char* tool) {
