@@ -51,6 +51,31 @@ PrintPreviewPage LayOutPrintPreview(int zoom, const PrinterMetrics& printer, con
   return out;
 }
 
+PrintPreviewScroll ScrollPrintPreview(PrintPreviewKey key, bool ctrl, PrintPreviewScroll at, PrintPreviewScroll largest,
+                                      int clientWidth, int clientHeight, int step) {
+  using K = PrintPreviewKey;
+  PrintPreviewScroll to = at;
+  switch (key) {
+    case K::PageUp: to.v = ctrl ? 0 : at.v - (clientHeight + step); break;
+    case K::PageDown: to.v = ctrl ? largest.v : at.v + (clientHeight - step); break;
+    case K::Home:
+      to.h = 0;
+      if (ctrl) to.v = 0;
+      break;
+    case K::End:
+      to.h = largest.h;
+      if (ctrl) to.v = largest.v;
+      break;
+    case K::Left: to.h = ctrl ? at.h - (clientWidth + step) : at.h - step; break;
+    case K::Right: to.h = ctrl ? at.h + (clientWidth - step) : at.h + step; break;
+    case K::Up: to.v = at.v - step; break;
+    case K::Down: to.v = at.v + step; break;
+  }
+  to.h = std::clamp(to.h, 0, std::max(largest.h, 0));
+  to.v = std::clamp(to.v, 0, std::max(largest.v, 0));
+  return to;
+}
+
 TRect PreviewImageRect(int paintWidth, int paintHeight, int screenDpiX, int screenDpiY, const PrinterMetrics& printer,
                        const PrintMargins& margins, int imageWidth, int imageHeight) {
   if (!PrinterHasPage(printer) || screenDpiX <= 0 || screenDpiY <= 0 || imageWidth <= 0 || imageHeight <= 0) return {};

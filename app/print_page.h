@@ -49,6 +49,16 @@ struct PrintPreviewPage {
 // panel.
 PrintPreviewPage LayOutPrintPreview(int zoom, const PrinterMetrics& printer, const PrintPreviewBox& box);
 
+// The preview's keys over its scroll box: positions moved by the step, a page or to the ends,
+// held to 0 .. the largest position.
+enum class PrintPreviewKey { PageUp, PageDown, Home, End, Left, Right, Up, Down };
+struct PrintPreviewScroll {
+  int h = 0, v = 0;
+  friend bool operator==(const PrintPreviewScroll&, const PrintPreviewScroll&) = default;
+};
+PrintPreviewScroll ScrollPrintPreview(PrintPreviewKey key, bool ctrl, PrintPreviewScroll at, PrintPreviewScroll largest,
+                                      int clientWidth, int clientHeight, int step);
+
 // Where the image lies on the previewed page (the paint box, screen pixels): at the margins,
 // as large as the free part allows with its aspect kept.
 TRect PreviewImageRect(int paintWidth, int paintHeight, int screenDpiX, int screenDpiY, const PrinterMetrics& printer,

@@ -6,6 +6,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -228,6 +229,28 @@ bool TPreviewer::PrintImage(const QImage& image) {
 void TPreviewer::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
   LayOutPage();
+}
+
+void TPreviewer::keyPressEvent(QKeyEvent* event) {
+  static const std::pair<int, PrintPreviewKey> kKeys[] = {
+      {Qt::Key_PageUp, PrintPreviewKey::PageUp}, {Qt::Key_PageDown, PrintPreviewKey::PageDown},
+      {Qt::Key_Home, PrintPreviewKey::Home},     {Qt::Key_End, PrintPreviewKey::End},
+      {Qt::Key_Left, PrintPreviewKey::Left},     {Qt::Key_Right, PrintPreviewKey::Right},
+      {Qt::Key_Up, PrintPreviewKey::Up},         {Qt::Key_Down, PrintPreviewKey::Down},
+  };
+  for (const auto& [code, key] : kKeys) {
+    if (event->key() != code) continue;
+    QScrollBar* h = scrollBox_->horizontalScrollBar();
+    QScrollBar* v = scrollBox_->verticalScrollBar();
+    const PrintPreviewScroll to = ScrollPrintPreview(
+        key, event->modifiers() & Qt::ControlModifier, {h->value(), v->value()}, {h->maximum(), v->maximum()},
+        scrollBox_->viewport()->width(), scrollBox_->viewport()->height(), v->singleStep());
+    h->setValue(to.h);
+    v->setValue(to.v);
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 // A printer's page, or A4 at 600 dpi when there is none, so the preview still shows the page.

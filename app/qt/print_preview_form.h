@@ -82,6 +82,8 @@ public:
 
 protected:
   void resizeEvent(QResizeEvent* event) override;
+  // The keys reach the form before the scroll box (with or without Ctrl).
+  void keyPressEvent(QKeyEvent* event) override;
 
 private:
   void PaintPage(QPainter& painter, int width, int height) const;

@@ -57,6 +57,39 @@ TEST(PrintPreviewPage, MetricsWithoutAPageOrAZoomOutOfTheListGiveAnEmptyPanel) {
   EXPECT_EQ(tiny.panel.left, 8);
 }
 
+TEST(PrintPreviewPage, TheKeysScrollByTheStepAPageOrToTheEnds) {
+  // At (100, 200) of at most (500, 900) in a client of 300 x 400, the step 20.
+  using K = PrintPreviewKey;
+  struct Case {
+    K key;
+    bool ctrl;
+    PrintPreviewScroll to;
+  } cases[] = {
+      {K::PageUp, false, {100, 0}},  // 200 - (400 + 20), held to 0
+      {K::PageUp, true, {100, 0}},
+      {K::PageDown, false, {100, 580}},  // 200 + (400 - 20)
+      {K::PageDown, true, {100, 900}},
+      {K::Home, false, {0, 200}},
+      {K::Home, true, {0, 0}},
+      {K::End, false, {500, 200}},
+      {K::End, true, {500, 900}},
+      {K::Left, false, {80, 200}},
+      {K::Left, true, {0, 200}},  // 100 - (300 + 20), held to 0
+      {K::Right, false, {120, 200}},
+      {K::Right, true, {380, 200}},  // 100 + (300 - 20)
+      {K::Up, false, {100, 180}},
+      {K::Up, true, {100, 180}},
+      {K::Down, false, {100, 220}},
+      {K::Down, true, {100, 220}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.key) * 2 + c.ctrl);
+    EXPECT_EQ(ScrollPrintPreview(c.key, c.ctrl, {100, 200}, {500, 900}, 300, 400, 20), c.to);
+  }
+  // Without scrolling nothing moves.
+  EXPECT_EQ(ScrollPrintPreview(K::End, true, {0, 0}, {0, 0}, 300, 400, 20), (PrintPreviewScroll{0, 0}));
+}
+
 TEST(PrintPreviewPage, TheImageLiesAtTheMarginsWithItsAspectKept) {
   struct Case {
     const char* what;
