@@ -12,6 +12,7 @@
 
 #include "app/keys/soft_key_pages.h"
 #include "app/main_window_editors.h"
+#include "app/marker_table.h"
 #include "app/main_window_services.h"
 #include "app/print_image.h"
 #include "calkit/cal_abort.h"
@@ -385,14 +386,6 @@ namespace {
 // The soft keys' face (red 216, green 212, blue 200): the channel windows' colour on paper.
 constexpr TColor kPrintFaceColor = 13161688;
 constexpr TColor kWhite = 0xFFFFFF;
-
-// "yyyy-mm-dd_hhnnss" of a moment, the dated name of a print without a printer.
-std::string DatedName(std::time_t now) {
-  std::tm local{};
-  localtime_r(&now, &local);
-  return std::to_string(local.tm_year + 1900) + "-" + TwoDigits(local.tm_mon + 1) + "-" + TwoDigits(local.tm_mday) +
-         "_" + TwoDigits(local.tm_hour) + TwoDigits(local.tm_min) + TwoDigits(local.tm_sec);
-}
 }  // namespace
 
 // The display settings, the windows' colours and layouts change for this one image only: the
@@ -405,37 +398,74 @@ std::unique_ptr<PrintImage> TMain::RenderPrintImage() {
   const bool blackWhite = Sections.printColor == "BW";
   TFastIni saved;
   display->SaveToIni(saved, kInterfaceSection);
-  std::vector<std::pair<TView*, TColor>> windows;
-  auto restore = [&] {
-    for (auto& [view, color] : windows) {
-      view->SetColor(color);
-      view->RestorePrintLayout();
+  // The settings change many at a time: the windows hear of each batch once, not of every
+  // colour (each hearing rebuilds all sixteen windows' backgrounds).
+  TDisplayProperties::ChangeEvent onChange = display->OnChange;
+  auto changeSilently = [&](auto&& change) {
+    const DisplaySettings before = display->Settings();
+    auto tell = [&] {
+      display->OnChange = onChange;
+      if (onChange && !(display->Settings() == before)) onChange(*display);
+    };
+    display->OnChange = nullptr;
+    try {
+      change();
+    } catch (...) {
+      tell();
+      throw;
     }
-    display->LoadFromIni(saved, kInterfaceSection);
+    tell();
+  };
+  std::vector<std::pair<TView*, TColor>> windows;
+  // The print area holds the marker table when it shows in front of the bottom panel.
+  TMarkerTable* table = cellar_.Front() == CellarEditor::MarkerTable && !layout_.cellar.Empty()
+                            ? editors_->MarkerTable1.get()
+                            : nullptr;
+  bool tableFramed = false;
+  // Every step runs even when one before it raises, so one window that fails to come back
+  // leaves no other in print colours; the first failure is what the restore reports.
+  auto restore = [&] {
+    std::exception_ptr failed;
+    auto step = [&failed](auto&& run) {
+      try {
+        run();
+      } catch (...) {
+        if (!failed) failed = std::current_exception();
+      }
+    };
+    for (auto& [view, color] : windows) {
+      step([&, view = view, color = color] { view->SetColor(color); });
+      step([&, view = view] { view->RestorePrintLayout(); });
+    }
+    if (tableFramed) step([&] { table->SetUnframed(); });
+    step([&] { changeSilently([&] { display->LoadFromIni(saved, kInterfaceSection); }); });
+    return failed;
   };
   std::unique_ptr<PrintImage> image;
   try {
     const DisplaySettings s = display->Settings();
-    if (gray || blackWhite) {
-      // On black and white paper every trace takes the colour opposite the background.
-      const TColor opposite = InvertedColor(BlackOrWhite(s.BkgndColor));
-      for (int i = 0; i < kDisplayColors; ++i) {
-        display->SetTraceColor(i, gray ? GreyColor(s.TraceColor[i]) : opposite);
-        display->SetMemColor(i, gray ? GreyColor(s.MemColor[i]) : opposite);
-        display->SetMarkerColor(i, gray ? GreyColor(s.MkrColor[i]) : opposite);
+    changeSilently([&] {
+      if (gray || blackWhite) {
+        // On black and white paper every trace takes the colour opposite the background.
+        const TColor opposite = InvertedColor(BlackOrWhite(s.BkgndColor));
+        for (int i = 0; i < kDisplayColors; ++i) {
+          display->SetTraceColor(i, gray ? GreyColor(s.TraceColor[i]) : opposite);
+          display->SetMemColor(i, gray ? GreyColor(s.MemColor[i]) : opposite);
+          display->SetMarkerColor(i, gray ? GreyColor(s.MkrColor[i]) : opposite);
+        }
       }
-    }
-    if (gray) {
-      display->SetBackgroundColor(GreyColor(s.BkgndColor));
-      display->SetGridColor(GreyColor(s.GridColor));
-    } else if (blackWhite) {
-      const TColor background = BlackOrWhite(s.BkgndColor);
-      display->SetBackgroundColor(background);
-      display->SetGridColor(InvertedColor(background));
-      if (s.TraceWidth == 1) display->SetTraceWidth(2);
-    }
-    // The key inverts whatever the screen shows.
-    display->SetInvertColor(GetPrintInverted() != s.InvertColor);
+      if (gray) {
+        display->SetBackgroundColor(GreyColor(s.BkgndColor));
+        display->SetGridColor(GreyColor(s.GridColor));
+      } else if (blackWhite) {
+        const TColor background = BlackOrWhite(s.BkgndColor);
+        display->SetBackgroundColor(background);
+        display->SetGridColor(InvertedColor(background));
+        if (s.TraceWidth == 1) display->SetTraceWidth(2);
+      }
+      // The key inverts whatever the screen shows.
+      display->SetInvertColor(GetPrintInverted() != s.InvertColor);
+    });
     // The windows last: a display change rebuilds their footers, which would show the tags again.
     for (int i = 0; i < viewCount_; ++i) {
       if (viewBounds_[static_cast<std::size_t>(i)].Empty()) continue;
@@ -446,6 +476,13 @@ std::unique_ptr<PrintImage> TMain::RenderPrintImage() {
     }
     PrintImageFrame frame;
     frame.area = graphArea_;
+    if (table) {
+      tableFramed = true;
+      table->SetFramed(blackWhite);
+      frame.markerTable = table;
+      frame.markerTableRect = layout_.cellar;
+      frame.area.bottom = std::max(frame.area.bottom, layout_.cellar.bottom);
+    }
     frame.stamped = GetPrintDateStamp();
     if (frame.stamped) {
       const std::time_t now = modules_.wallClock ? modules_.wallClock() : std::time(nullptr);
@@ -455,34 +492,11 @@ std::unique_ptr<PrintImage> TMain::RenderPrintImage() {
     frame.font.color = clBlack;
     image = painter->Paint(*this, frame);
   } catch (...) {
-    restore();
+    restore();  // the painting's own failure is the one to report
     throw;
   }
-  restore();
+  if (const std::exception_ptr failed = restore()) std::rethrow_exception(failed);
   return image;
-}
-
-void TMain::SaveScreenImage(const std::string& name) {
-  if (!InstalledPrintImagePainter()) throw EAbort("Screen images cannot be saved", 200);
-  const std::optional<std::string> path = ResolveOutsideFilePath(DataFolder::Image, name, ".bmp", true);
-  if (!path) throw EAbort("File name error", 257);
-  const std::string extension = std::filesystem::path(*path).extension().string();
-  RenderPrintImage()->Save(*path, SameTextAscii(extension, ".png"));
-}
-
-void TMain::PrintScreen(bool direct) {
-  if (!InstalledPrintImagePainter() || !direct) throw EAbort("The screen cannot be printed", 200);
-  const std::unique_ptr<PrintImage> image = RenderPrintImage();
-  if (image->PrintOnDefaultPrinter()) return;
-  // A second print within the same second keeps the first one's file.
-  const std::time_t now = modules_.wallClock ? modules_.wallClock() : std::time(nullptr);
-  const std::string base = GetDataFolder(DataFolder::Image, true) + DatedName(now);
-  std::string path = base + ".pdf";
-  std::error_code ec;
-  for (int n = 2; std::filesystem::exists(path, ec); ++n) path = base + "_" + std::to_string(n) + ".pdf";
-  image->SavePdf(path);
-  std::fprintf(stderr, "orbel: no printer; the screen was saved to %s\n", path.c_str());
-  throw EAbort("No printer: the screen was saved to " + path, 200);
 }
 
 DesktopRect TMain::Desktop() const { return (modules_.screen ? modules_.screen() : MainWindowScreen{}).desktop; }

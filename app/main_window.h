@@ -532,12 +532,13 @@ public:
   // display setting, window colour and layout is back as it was when it returns or raises.
   std::unique_ptr<PrintImage> RenderPrintImage();
   // The image into the Image folder: ".bmp" added to a bare name, PNG for ".png" (any case),
-  // else a Windows bitmap. A name that leaves the data root: "File name error" (257).
+  // else a Windows bitmap. A name that leaves the data root: "File name error" (257). The
+  // remote callers' way in (main_window_print.cpp).
   void SaveScreenImage(const std::string& name);
-  // Direct: printed at once on the system's default printer, nothing shown. Without a printer
+  // Direct: printed at once on the page set-up's printer, nothing shown. Without a printer
   // the page goes to a dated PDF in the Image folder, a log line names it, and EAbort "No
-  // printer: the screen was saved to <path>" (200) tells the caller. The preview (not direct)
-  // does not exist: 200.
+  // printer: the screen was saved to <path>" (200) tells the caller. Not direct: the print
+  // preview over the window, modal; without a display a log line says it was not shown.
   void PrintScreen(bool direct);
   // The window's frame on the screen through the front end's placement hooks (without them the
   // bounds last set), and the desktop the screen hook gives (1024 x 768 without it).
@@ -580,6 +581,18 @@ public:
   void SetRcvCorrection(bool on);
   // ---- end of the frequency offset, power and receiver calibration, port extension and
   // correction keys
+  // ---- printing (main_window_print.cpp)
+  // The screen image written to a path as given (a name the user chose on this machine):
+  // PNG for ".png" in any case, else a Windows bitmap.
+  void WriteScreenImage(const std::string& path);
+  // "Print" ("PDF"): the page of "PrintTemplate.html" in the Image folder with the model, serial
+  // number and image filled in (without a template a page holding the image) written as a
+  // dated PDF there, then opened with the system's program (with a display) or named in the
+  // log. A template that cannot be used shows "Print Template Error" and writes nothing.
+  void PrintWithWord();
+  // "Print" ("Windows"): the image as "$$temp.png" in the Image folder, opened or logged alike.
+  void PrintWithShell();
+  // ---- end of printing
 
 private:
   struct PanelFont {
@@ -615,7 +628,8 @@ private:
   std::optional<std::string> ChooseCalFile(bool save);
   // The file dialog of a data folder's kind: its last folder, the filter, for a save dialog the
   // default extension; none when cancelled or without dialogs.
-  std::optional<std::string> ChooseDataFile(bool save, int folderKind, const char* filter, const char* extension);
+  std::optional<std::string> ChooseDataFile(bool save, int folderKind, const char* filter, const char* extension,
+                                            const std::string& fileName = {});
   // The cable file keys' dialog and the table's save or load.
   void CableTableFileKey(bool save);
   void CreateChannels();

@@ -160,14 +160,6 @@ void TMain::RestoreDisplayDefaults() {
   if (modules_.applyPlacement) modules_.applyPlacement(Sections.placement);
 }
 
-void TMain::btPrint2FileClick() {
-  const std::optional<std::string> path =
-      ChooseDataFile(true, DataFolder::Image, "PNG images (*.png)|*.png|Bitmaps (*.bmp)|*.bmp", "png");
-  if (!path) return;
-  SaveScreenImage(*path);
-  SaveHistoryFolder(DataFolder::Image, *path);
-}
-
 std::optional<TColor> TMain::ChooseColor(TColor initial) {
   if (!modules_.dialogs) return std::nullopt;
   return modules_.dialogs->ChooseColor(initial);

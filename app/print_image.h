@@ -1,16 +1,20 @@
 #pragma once
 // The print image of the main window: the print area (the channel windows) painted into a
 // bitmap below an optional date stamp. Laying the window out for printing is the window's own
-// work (TMain::RenderPrintImage); the bitmap and its painting, files and printer belong to the
-// front end, which installs its painter here. Without one no image can be made.
+// work (TMain::RenderPrintImage); the bitmap and its painting, files, printer, preview and page
+// set-up belong to the front end, which installs its painter here. Without one no image can be
+// made.
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "app/window_bounds.h"
 #include "controls/canvas.h"
 
 namespace orbel {
 
 class TMain;
+class TMarkerTable;
 
 // What the painter needs beyond the window: the stamp's text and font (none: no stamp row).
 struct PrintImageFrame {
@@ -18,6 +22,10 @@ struct PrintImageFrame {
   bool stamped = false;
   std::string stamp;   // short date, a blank, the time
   TFont font;          // the first channel window's diagram font, in black
+  // The bottom panel's marker table when it shows in front, and where (client coordinates,
+  // inside the area): painted there as the screen shows it.
+  TMarkerTable* markerTable = nullptr;
+  TRect markerTableRect;
 };
 
 // One rendered image; the caller owns it.
@@ -34,6 +42,13 @@ public:
   // One page of the size the printer would use, the image placed as it would be printed;
   // raises as Save does.
   virtual void SavePdf(const std::string& path) const = 0;
+  // A PDF of the HTML page that `page` makes of the image's markup (an <img> element sized to
+  // the page's width); raises as Save does.
+  virtual void SaveHtmlPdf(const std::string& path,
+                           const std::function<std::string(const std::string& imageHtml)>& page) const = 0;
+  // The print preview over the owner's bounds, modal, with its page set-up and printing; false
+  // when nobody could see it (no display), and nothing was shown.
+  virtual bool ShowPreview(const WindowBounds& owner) const = 0;
 };
 
 class PrintImagePainter {
@@ -41,6 +56,9 @@ public:
   virtual ~PrintImagePainter() = default;
   // Paints the window's print area as it now stands, with the frame's stamp above it.
   virtual std::unique_ptr<PrintImage> Paint(const TMain& main, const PrintImageFrame& frame) = 0;
+  // Whether a user sees what is opened (false on a platform without a display): printed files
+  // are opened with the system's program only then.
+  virtual bool HasDisplay() const = 0;
 };
 
 // Not owned; null takes it back.

@@ -230,9 +230,10 @@ void SetColorKeys(KeyActionTable& t, KeyAction r, KeyAction g, KeyAction b) {
 
 // ---- print
 
-// The word processor and the system's image program are not here: both print at once. The
-// refusals (no printer, no preview) are aborts, which end a key's action quietly.
-void PrintDirectClick(TMain& main, TKivSpeedButton&) { main.PrintScreen(true); }
+// The word processor's page is a PDF, the system's image program opens "$$temp.png"; the
+// preview shows only where someone can see it.
+void PrintWithWordClick(TMain& main, TKivSpeedButton&) { main.PrintWithWord(); }
+void PrintWithShellClick(TMain& main, TKivSpeedButton&) { main.PrintWithShell(); }
 void PrintPreviewClick(TMain& main, TKivSpeedButton&) { main.PrintScreen(false); }
 void Print2FileClick(TMain& main, TKivSpeedButton&) { main.btPrint2FileClick(); }
 void PrintInvertedClick(TMain& main, TKivSpeedButton&) { main.SetPrintInverted(!main.GetPrintInverted()); }
@@ -241,6 +242,7 @@ void PrintColorClick(TMain& main, TKivSpeedButton& key) {
   static constexpr const char* kColors[] = {"COL", "GRAY", "BW"};
   const int at = key.Ordinal();
   if (at >= 0 && at < 3) main.SetPrintColorText(kColors[at]);
+  ReturnToParentPage(key);
 }
 
 // ---- setup, beeper, power and service
@@ -333,8 +335,8 @@ void RegisterDisplayKeys(KeyActionTable& t) {
   t.SetClick(A::btMemCustomColorClick, MemCustomClick);
   t.SetClick(A::btMkrCustomColorClick, MkrCustomClick);
 
-  t.SetClick(A::btPrintWithWordClick, PrintDirectClick);
-  t.SetClick(A::btPrintWithShellClick, PrintDirectClick);
+  t.SetClick(A::btPrintWithWordClick, PrintWithWordClick);
+  t.SetClick(A::btPrintWithShellClick, PrintWithShellClick);
   t.SetClick(A::btPrintWithEmbeddedClick, PrintPreviewClick);
   t.SetClick(A::btPrint2FileClick, Print2FileClick);
   t.SetClick(A::btPrintInvertedClick, PrintInvertedClick);

@@ -1,15 +1,20 @@
 #include "app/qt/print_image_painter.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QPrinterInfo>
-#include <cmath>
+#include <QTextDocument>
+#include <QUrl>
+#include <QWidget>
+#include <algorithm>
 
 #include "app/main_window.h"
+#include "app/marker_table.h"
 #include "app/qt/graph_area_painting.h"
 #include "controls/qt/qpainter_canvas.h"
 #include "display/display_properties.h"
@@ -18,31 +23,26 @@
 namespace orbel {
 namespace {
 
-// The page set-up's margins, which stay at their first values: 20 mm on every side.
-constexpr double kMarginMm = 20;
+constexpr const char* kPrintImageSource = "orbel-screen-image";
 
 [[noreturn]] void CannotCreate(const std::string& path) {
-  throw EAbort("Cannot create file \"" + path + "\"", 200);
+  throw EAbort("Cannot create file \"" + std::string(path) + "\"", 200);
 }
 
-// The image as large as the page's width between the margins allows, its aspect kept; when
-// that is too high, as high as the margins allow. Drawn at the top-left margin.
-void DrawOnPage(QPainter& painter, const QPaintDevice& page, const QImage& image) {
-  const double dpiX = page.logicalDpiX(), dpiY = page.logicalDpiY();
-  const int left = static_cast<int>(std::lround(kMarginMm / 25.4 * dpiX));
-  const int top = static_cast<int>(std::lround(kMarginMm / 25.4 * dpiY));
-  int width = page.width() - 2 * left;
-  int height = static_cast<int>(std::lround(width / dpiX * image.height() / image.width() * dpiY));
-  if (height > page.height() - 2 * top) {
-    height = page.height() - 2 * top;
-    width = static_cast<int>(std::lround(height / dpiY * image.width() / image.height() * dpiX));
-  }
-  painter.drawImage(QRect(left, top, width, height), image);
+bool OnOffscreenPlatform() { return QGuiApplication::platformName() == "offscreen"; }
+
+// A4 at 300 dpi, the set-up's orientation, no margins of its own: the page arithmetic places
+// the image at the set-up's margins.
+void SetUpPdfPage(QPdfWriter& writer, const QtPrintSetup& setup) {
+  writer.setPageSize(QPageSize(QPageSize::A4));
+  writer.setPageOrientation(setup.orientation);
+  writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+  writer.setResolution(300);
 }
 
 class QtPrintImage final : public PrintImage {
 public:
-  QtPrintImage(QImage image, bool usePrinters) : image_(std::move(image)), usePrinters_(usePrinters) {}
+  QtPrintImage(QImage image, QtPrintSetup& setup) : image_(std::move(image)), setup_(setup) {}
   int Width() const override { return image_.width(); }
   int Height() const override { return image_.height(); }
 
@@ -52,34 +52,72 @@ public:
   }
 
   bool PrintOnDefaultPrinter() const override {
-    if (!usePrinters_) return false;
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull()) return false;
-    QPrinter printer(info, QPrinter::HighResolution);
-    QPainter painter;
-    if (!painter.begin(&printer)) throw EAbort("The screen cannot be printed", 200);
-    DrawOnPage(painter, printer, image_);
-    if (!painter.end()) throw EAbort("The screen cannot be printed", 200);
+    const std::unique_ptr<QPrinter> printer = OpenSetupPrinter(setup_);
+    if (!printer) return false;
+    if (!PrintImageOnPrinter(*printer, setup_.margins, image_)) throw EAbort("The screen cannot be printed", 200);
     return true;
   }
 
   void SavePdf(const std::string& path) const override {
     QPdfWriter writer(QString::fromStdString(path));
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    writer.setResolution(300);
+    SetUpPdfPage(writer, setup_);
+    const TRect r = PrintedImageRect(PagedDeviceMetrics(writer, 0, 0), setup_.margins, image_.width(), image_.height());
     QPainter painter;
     if (!painter.begin(&writer)) CannotCreate(path);
-    DrawOnPage(painter, writer, image_);
+    painter.drawImage(QRect(r.left, r.top, r.Width(), r.Height()), image_);
     if (!painter.end()) CannotCreate(path);
+  }
+
+  void SaveHtmlPdf(const std::string& path,
+                   const std::function<std::string(const std::string& imageHtml)>& page) const override {
+    QPdfWriter writer(QString::fromStdString(path));
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageOrientation(setup_.orientation);
+    const PrintMargins& m = setup_.margins;
+    writer.setPageMargins(QMarginsF(m.left, m.top, m.right, m.bottom), QPageLayout::Millimeter);
+    writer.setResolution(300);
+    // The document counts in pixels of 96 per inch; the image is as wide as the page allows.
+    const double freeInches = writer.pageLayout().paintRect(QPageLayout::Inch).width();
+    const int width = std::max(1, std::min(image_.width(), static_cast<int>(freeInches * 96)));
+    const std::string imageHtml =
+        std::string("<img src=\"") + kPrintImageSource + "\" width=\"" + std::to_string(width) + "\">";
+    QTextDocument document;
+    document.addResource(QTextDocument::ImageResource, QUrl(kPrintImageSource), QVariant(image_));
+    document.setHtml(QString::fromStdString(page(imageHtml)));
+    document.documentLayout()->setPaintDevice(&writer);
+    const QSizeF pageSize = writer.pageLayout().paintRectPixels(writer.resolution()).size();
+    document.setPageSize(pageSize);
+    // One page after another, each shifted up by the pages before it.
+    QPainter painter;
+    if (!painter.begin(&writer)) CannotCreate(path);
+    for (int p = 0; p < document.pageCount(); ++p) {
+      if (p > 0 && !writer.newPage()) CannotCreate(path);
+      painter.save();
+      painter.translate(0, -p * pageSize.height());
+      document.drawContents(&painter, QRectF(0, p * pageSize.height(), pageSize.width(), pageSize.height()));
+      painter.restore();
+    }
+    if (!painter.end()) CannotCreate(path);
+  }
+
+  bool ShowPreview(const WindowBounds& owner) const override {
+    if (OnOffscreenPlatform()) return false;
+    TPreviewer previewer(setup_, nullptr);
+    previewer.setGeometry(owner.left, owner.top, std::max(owner.width, 320), std::max(owner.height, 240));
+    previewer.ShowImage(image_);
+    return true;
   }
 
 private:
   QImage image_;
-  bool usePrinters_;
+  QtPrintSetup& setup_;
 };
 
 }  // namespace
+
+QtPrintImagePainter::QtPrintImagePainter(bool usePrinters) { setup_.usePrinters = usePrinters; }
+
+bool QtPrintImagePainter::HasDisplay() const { return !OnOffscreenPlatform(); }
 
 std::unique_ptr<PrintImage> QtPrintImagePainter::Paint(const TMain& main, const PrintImageFrame& frame) {
   const QFont font = ToQFont(frame.font);
@@ -102,7 +140,20 @@ std::unique_ptr<PrintImage> QtPrintImagePainter::Paint(const TMain& main, const 
   PaintGraphArea(painter, main, main.Display()->Settings(),
                  QRegion(area.left, area.top, area.Width(), area.Height()));
   painter.end();
-  return std::make_unique<QtPrintImage>(std::move(image), usePrinters_);
+  if (frame.markerTable && !frame.markerTableRect.Empty()) {
+    // The lines the screen shows, from the table's scroll position.
+    const TRect& r = frame.markerTableRect;
+    QImage table(r.Width(), r.Height(), QImage::Format_RGB32);
+    table.fill(Qt::white);
+    QPainter tablePainter(&table);
+    tablePainter.translate(0, -frame.markerTable->ViewTop());
+    TQPainterCanvas canvas(tablePainter);
+    frame.markerTable->PaintBox1Paint(canvas);
+    tablePainter.end();
+    QPainter onImage(&image);
+    onImage.drawImage(r.left - area.left, stampHeight + r.top - area.top, table);
+  }
+  return std::make_unique<QtPrintImage>(std::move(image), setup_);
 }
 
 }  // namespace orbel
