@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/keys/soft_key_pages.h"
+#include "app/main_menu.h"
 #include "app/main_window_editors.h"
 #include "app/main_window_services.h"
 #include "app/print_image.h"
@@ -171,6 +172,7 @@ TMain::TMain(MainWindowModules modules, bool hideMainWindow)
       editors_(std::make_unique<MainWindowEditors>(modules_.display, modules_.markers, modules_.cableTable)) {
   SetDisplayUpdate(true);
   softKeyPages_ = std::make_unique<TSoftKeyPages>(*this, keys_);
+  mainMenu_ = std::make_unique<TMainMenu>(*this, keys_);
   softKeyRefresh_ = std::make_unique<SoftKeyRefresh>(*this);
   keys_.OnPageFront = [this](TKivButtonBar& page) { RefreshPageKeys(page); };
   InstallSweepEvents = [this] { InstallScannerEvents(); };
@@ -650,6 +652,8 @@ TKivButtonBar* TMain::FrontPage() const {
 }
 
 void TMain::FocusSoftKeys() {
+  // With the soft keys hidden, the root page comes to the front behind them.
+  if (modules_.display && !modules_.display->SoftKeysVisible()) return softKeyPages_->ShowMainPage();
   if (TKivButtonBar* page = FrontPage()) page->TopButton().SetFocus();
 }
 
