@@ -839,6 +839,7 @@ void TMain::DisplayPropertiesChanged() {
   k.SetChecked("btFullScreen", v.FullScreen);
   k.SetChecked("btInvertColor", v.InvertColor);
   k.SetSubCaption("btMainMenu", OnOffText(v.MainMenu));
+  const MainMenuBarLook menuBarBefore = menuBar_;
   menuBar_.visible = v.MainMenu;
   // The font keys: "Item Font Size" is on while each area has its own size.
   k.SetSubCaption("btCoupleFonts", OnOffText(!v.CoupleFontSize));
@@ -922,6 +923,8 @@ void TMain::DisplayPropertiesChanged() {
     if (view) view->SetFooterHidden(!d.ChannelStatusVisible());
   // The graph area shrinks or grows by the status bar and the soft-key panel.
   if ((heightChanged || softKeyPanelWidth_ != panelWidthBefore) && clientWidth_ > 0) Relayout();
+  // The front end shows the menu bar with the panels.
+  if (menuBar_ != menuBarBefore) PanelsChanged();
 }
 
 void TMain::RefreshColorKeys() {

@@ -21,7 +21,6 @@
 #include "calkit/cal_kits_dm.h"
 #include "controls/edit_soft_key.h"
 #include "controls/editor_fakes.h"
-#include "controls/recording_canvas.h"
 #include "controls/soft_key.h"
 #include "controls/soft_key_bar.h"
 #include "display/display_properties.h"
@@ -42,22 +41,13 @@ namespace main_menu_test {
 
 namespace fs = std::filesystem;
 
-struct AnsweringBoxes final : MessageBoxPresenter {
+// Keeps the texts of the boxes: a menu item that fails shows its error as its key would.
+struct RecordedBoxes final : MessageBoxPresenter {
   int Show(const std::string& text, const std::string&, int flags) override {
     texts.push_back(text);
     return UnattendedMessageBoxAnswer(flags);
   }
   std::vector<std::string> texts;
-};
-
-class KeyEditorHost final : public TEditKeyHost {
-public:
-  std::unique_ptr<TInplacedEditView> NewEditorView() override { return std::make_unique<FakeEditView>(focus, 400); }
-  void PaintNow(TKivSpeedButton& key) override {
-    TRecordingCanvas canvas;
-    key.Paint(canvas);
-  }
-  FakeFocus focus;
 };
 
 class MainMenu : public ::testing::Test {
@@ -100,8 +90,8 @@ protected:
   const MainMenuRow& Row(const std::string& item) { return Menu().Row(Menu().Find(item).value()); }
 
   ManualMainLoop loop;
-  AnsweringBoxes boxes;
-  KeyEditorHost host;
+  RecordedBoxes boxes;
+  PaintingKeyEditorHost host;
   QueuedDialogs dialogs;
   CalDataChannelParts calDataParts;
   TraceChannelParts parts{&calDataParts};
@@ -250,6 +240,9 @@ TEST_F(MainMenu, ADisabledItemDoesNothingAndTheRefreshKeepsItsCheckMarkWithItsKe
   EXPECT_NE(GetActiveScanRange().AveragingEnabled, before);
   main->RefreshAllSoftKeys();
   EXPECT_EQ(main->Keys().MenuItem("miAverEnabled")->checked, !before);
+  // Without an engine the trigger-scope setter ends as the trigger keys do: silently, no box.
+  Click("miTrigActiveChannel");
+  EXPECT_TRUE(boxes.texts.empty());
   EXPECT_FALSE(Menu().Click("miNoSuchItem"));
   Menu().Click(Menu().Count());  // outside the menu: nothing
 }
