@@ -58,8 +58,8 @@ void TMainMenuBar::Follow(QMenu* menu) {
   }
 }
 
-void TMainMenuBar::ApplyLook(const MainMenuBarLook& look) {
-  setVisible(look.visible);
+void TMainMenuBar::ApplyLook(const MainMenuBarLook& look, bool displayHidden) {
+  setVisible(look.visible && !displayHidden);
   QPalette p = palette();
   // Until the display settings give colours the bar keeps the style's.
   if (look.color != 0 || look.fontColor != 0) {

@@ -18,8 +18,9 @@ class TMainMenuBar final : public QMenuBar {
 public:
   TMainMenuBar(TMainMenu& menu, QWidget* parent);
 
-  // The display settings' look: shown or hidden, its colours and font size.
-  void ApplyLook(const MainMenuBarLook& look);
+  // The display settings' look: shown or hidden, its colours and font size; hidden in any case
+  // while the window's display is.
+  void ApplyLook(const MainMenuBarLook& look, bool displayHidden);
 
 private:
   void Fill(QMenu* into, std::size_t parent);

@@ -68,7 +68,7 @@ QWidget& TMainForm::GraphArea() const { return *graphArea_; }
 void TMainForm::AttachMainMenu(TMain& main) {
   if (menuBar_) return;
   menuBar_ = new TMainMenuBar(main.MainMenu(), this);
-  menuBar_->ApplyLook(main.MenuBar());
+  menuBar_->ApplyLook(main.MenuBar(), main.DisplayHidden());
   menuBar_->setGeometry(0, 0, width(), menuBar_->sizeHint().height());
   if (hooks_.resized) hooks_.resized(width(), ClientHeight());
 }
@@ -78,9 +78,11 @@ int TMainForm::ClientTop() const { return menuBar_ && !menuBar_->isHidden() ? me
 void TMainForm::ApplyPanels(const TMain& main) {
   if (menuBar_) {
     const int before = ClientTop();
-    menuBar_->ApplyLook(main.MenuBar());
+    // The remote-control label covers the whole form, bar and all.
+    menuBar_->ApplyLook(main.MenuBar(), main.DisplayHidden());
     menuBar_->setGeometry(0, 0, width(), menuBar_->sizeHint().height());
-    if (ClientTop() != before && hooks_.resized) return hooks_.resized(width(), ClientHeight());
+    // A bar shown or hidden changes the client height: the window lays itself out again.
+    if (ClientTop() != before && hooks_.resized) hooks_.resized(width(), ClientHeight());
   }
   const int top = ClientTop();
   const MainWindowLayout& l = main.Layout();

@@ -84,6 +84,13 @@ TEST_F(MainMenuBarOnForm, TheClientAreaLiesBelowTheBarOfTheNineMenus) {
   EXPECT_EQ(form->ClientTop(), 0);
   EXPECT_EQ(form->SoftKeyBar().geometry().top(), 0);
   EXPECT_EQ(main->Layout().statusBar.bottom, 700);
+  // Shown again; a hidden display (remote control) hides it with the rest and brings it back.
+  display.SetShowMainMenu(true);
+  EXPECT_EQ(form->ClientTop(), top);
+  main->HideDisplay();
+  EXPECT_EQ(form->ClientTop(), 0);
+  main->ShowDisplay();
+  EXPECT_EQ(form->ClientTop(), top);
 }
 
 TEST_F(MainMenuBarOnForm, AnItemRunsItsClickAndAnOpeningMenuShowsTheItemsState) {
