@@ -216,6 +216,9 @@ TEST_F(MainMenu, HideSoftkeyBarTwiceRestoresThePanel) {
 }
 
 TEST_F(MainMenu, RecallStateThirdItemRecallsTheFileOfTheThirdKey) {
+  // Opening "Save/Recall" runs the state page's show event: the delete items follow the files.
+  Click("miState");
+  EXPECT_FALSE(main->Keys().MenuItem("miDeleteStateFile")->enabled);
   TScanRange& range = GetActiveScanRange();
   range.SetPoints(101);
   main->SaveState(TMain::LocalStatePath("State03", ".sta"), 0, false);
@@ -228,6 +231,8 @@ TEST_F(MainMenu, RecallStateThirdItemRecallsTheFileOfTheThirdKey) {
   GetActiveScanRange().SetPoints(201);
   Click("miSaveState05");
   EXPECT_TRUE(fs::exists(fs::path(GetDataFolder(DataFolder::State, true)) / "State05.sta"));
+  Click("miState");
+  EXPECT_TRUE(main->Keys().MenuItem("miDeleteStateFile")->enabled);
 }
 
 TEST_F(MainMenu, ADisabledItemDoesNothingAndTheRefreshKeepsItsCheckMarkWithItsKey) {
