@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/keys/soft_key_pages.h"
+#include "app/main_menu.h"
 #include "app/main_window_editors.h"
 #include "app/marker_table.h"
 #include "app/main_window_services.h"
@@ -91,6 +92,7 @@ TMain::TMain(MainWindowModules modules, bool hideMainWindow)
       editors_(std::make_unique<MainWindowEditors>(modules_.display, modules_.markers, modules_.cableTable)) {
   SetDisplayUpdate(true);
   softKeyPages_ = std::make_unique<TSoftKeyPages>(*this, keys_);
+  mainMenu_ = std::make_unique<TMainMenu>(*this, keys_);
   softKeyRefresh_ = std::make_unique<SoftKeyRefresh>(*this);
   keys_.OnPageFront = [this](TKivButtonBar& page) { RefreshPageKeys(page); };
   InstallSweepEvents = [this] { InstallScannerEvents(); };
@@ -583,6 +585,8 @@ TKivButtonBar* TMain::FrontPage() const {
 }
 
 void TMain::FocusSoftKeys() {
+  // With the soft keys hidden, the root page comes to the front behind them.
+  if (modules_.display && !modules_.display->SoftKeysVisible()) return softKeyPages_->ShowMainPage();
   if (TKivButtonBar* page = FrontPage()) page->TopButton().SetFocus();
 }
 
@@ -768,6 +772,7 @@ void TMain::DisplayPropertiesChanged() {
   k.SetChecked("btFullScreen", v.FullScreen);
   k.SetChecked("btInvertColor", v.InvertColor);
   k.SetSubCaption("btMainMenu", OnOffText(v.MainMenu));
+  const MainMenuBarLook menuBarBefore = menuBar_;
   menuBar_.visible = v.MainMenu;
   // The font keys: "Item Font Size" is on while each area has its own size.
   k.SetSubCaption("btCoupleFonts", OnOffText(!v.CoupleFontSize));
@@ -851,6 +856,8 @@ void TMain::DisplayPropertiesChanged() {
     if (view) view->SetFooterHidden(!d.ChannelStatusVisible());
   // The graph area shrinks or grows by the status bar and the soft-key panel.
   if ((heightChanged || softKeyPanelWidth_ != panelWidthBefore) && clientWidth_ > 0) Relayout();
+  // The front end shows the menu bar with the panels.
+  if (menuBar_ != menuBarBefore) PanelsChanged();
 }
 
 void TMain::RefreshColorKeys() {

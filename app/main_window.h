@@ -153,6 +153,7 @@ class MeasurementLock;
 struct MainWindowEditors;
 class PrintImage;
 class TSoftKeyPages;
+class TMainMenu;
 class SoftKeyRefresh;
 
 class TMain final : public ChannelViews, public CalMainWindow {
@@ -249,7 +250,8 @@ public:
   int SoftKeyPanelWidth() const { return softKeyPanelWidth_; }
   // The page in front of the soft-key panel, none before one came to the front.
   TKivButtonBar* FrontPage() const;
-  // The page in front gets the keyboard focus on its title key.
+  // The page in front gets the keyboard focus on its title key; with the soft keys hidden the
+  // root page comes to the front first.
   void FocusSoftKeys();
 
   // ---- the panels
@@ -736,6 +738,13 @@ public:
 private:
   TNotifyEvent icmConfigEditHide_;
   // ---- end of the main-window services
+  // ---- the main menu: its items, made with the window and registered in Keys()
+public:
+  TMainMenu& MainMenu() { return *mainMenu_; }
+
+private:
+  std::unique_ptr<TMainMenu> mainMenu_;
+  // ---- end of the main menu
 };
 
 }  // namespace orbel

@@ -140,7 +140,7 @@ int RunProgram(int argc, char** argv) {
     if (form) form->SoftKeyBar().AdoptPages(pages);
   };
   frontEnd.repaintWindow = [&form](const TRect& r) {
-    if (form) form->update(r.left, r.top, r.Width(), r.Height());
+    if (form) form->UpdateClient(r.left, r.top, r.Width(), r.Height());
   };
   frontEnd.textMeasure = QtTextWidth;
   // The user's regional short date; the numbers of the times stay locale-free.
@@ -216,6 +216,7 @@ int RunProgram(int argc, char** argv) {
   formHooks.resized = [&](int w, int h) { main.SetClientSize(w, h); };
   formHooks.cellarSplitterMoved = [&](int height) { main.CellarSplitterMoved(height); };
   form = std::make_unique<TMainForm>(std::move(formHooks));
+  form->AttachMainMenu(main);
   // The bottom panel's editors as widgets; the form owns them, and they go before the editors.
   AddCellarEditorWidgets(form->Cellar(), main);
   // Presses, drags and clicks on the channel windows, and the editors and menus they open.
@@ -250,7 +251,7 @@ int RunProgram(int argc, char** argv) {
   int startupFailures = 0;
   const platform::TimerId delayInit =
       loop.startTimer(std::chrono::milliseconds(20), [&] {
-        main.SetClientSize(form->width(), form->height());
+        main.SetClientSize(form->width(), form->ClientHeight());
         startupFailures = main.DelayedStartup();
         // Clients find the program only once the engine, the device and the channels exist.
         if (!main.ShutdownDone()) modules.Automation().Publish();

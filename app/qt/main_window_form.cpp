@@ -1,7 +1,9 @@
 #include "app/qt/main_window_form.h"
 
 #include "app/main_window.h"
+#include "app/main_menu.h"
 #include "app/qt/cellar_widget.h"
+#include "app/qt/main_menu_bar.h"
 #include "app/qt/soft_key_panel.h"
 
 #include <QCloseEvent>
@@ -13,7 +15,8 @@ namespace orbel {
 
 namespace {
 
-QRect ToQRect(const TRect& r) { return {r.left, r.top, r.Width(), r.Height()}; }
+// A rectangle of the client area in the form's coordinates, below the menu bar.
+QRect ToQRect(const TRect& r, int top = 0) { return {r.left, r.top + top, r.Width(), r.Height()}; }
 
 // What the graph area leaves uncovered gets the window's colour.
 void FillRest(QPainter& painter, const QWidget& widget, QRegion rest) {
@@ -62,13 +65,32 @@ TMainForm::~TMainForm() = default;
 
 QWidget& TMainForm::GraphArea() const { return *graphArea_; }
 
+void TMainForm::AttachMainMenu(TMain& main) {
+  if (menuBar_) return;
+  menuBar_ = new TMainMenuBar(main.MainMenu(), this);
+  menuBar_->ApplyLook(main.MenuBar(), main.DisplayHidden());
+  menuBar_->setGeometry(0, 0, width(), menuBar_->sizeHint().height());
+  if (hooks_.resized) hooks_.resized(width(), ClientHeight());
+}
+
+int TMainForm::ClientTop() const { return menuBar_ && !menuBar_->isHidden() ? menuBar_->height() : 0; }
+
 void TMainForm::ApplyPanels(const TMain& main) {
+  if (menuBar_) {
+    const int before = ClientTop();
+    // The remote-control label covers the whole form, bar and all.
+    menuBar_->ApplyLook(main.MenuBar(), main.DisplayHidden());
+    menuBar_->setGeometry(0, 0, width(), menuBar_->sizeHint().height());
+    // A bar shown or hidden changes the client height: the window lays itself out again.
+    if (ClientTop() != before && hooks_.resized) hooks_.resized(width(), ClientHeight());
+  }
+  const int top = ClientTop();
   const MainWindowLayout& l = main.Layout();
   const bool hidden = main.DisplayHidden();
-  softKeyBar_->setGeometry(ToQRect(l.softKeys));
+  softKeyBar_->setGeometry(ToQRect(l.softKeys, top));
   softKeyBar_->setVisible(!hidden && !l.softKeys.Empty());
   softKeyBar_->setEnabled(main.SoftKeysEnabled());
-  leftFrame_->setGeometry(ToQRect(l.leftFrame));
+  leftFrame_->setGeometry(ToQRect(l.leftFrame, top));
   leftFrame_->setVisible(!hidden);
   leftFrame_->setEnabled(main.LeftPartEnabled());
   graphArea_->setGeometry(ToQRect(l.graphArea));
@@ -87,13 +109,17 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 
 void TMainForm::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  QRegion rest = event->region();
-  if (hooks_.paint) rest -= hooks_.paint(painter, event->region());
+  // The hooks paint in the client area's coordinates.
+  const int top = ClientTop();
+  painter.translate(0, top);
+  QRegion rest = event->region().translated(0, -top);
+  if (hooks_.paint) rest -= hooks_.paint(painter, rest);
   FillRest(painter, *this, rest);
 }
 
 void TMainForm::resizeEvent(QResizeEvent* event) {
-  if (hooks_.resized) hooks_.resized(event->size().width(), event->size().height());
+  if (menuBar_) menuBar_->setGeometry(0, 0, event->size().width(), menuBar_->sizeHint().height());
+  if (hooks_.resized) hooks_.resized(event->size().width(), event->size().height() - ClientTop());
 }
 
 }  // namespace orbel

@@ -16,6 +16,7 @@ class TMain;
 class TSoftKeyPanel;
 class TCellarWidget;
 class TCellarSplitter;
+class TMainMenuBar;
 
 class TMainForm final : public QWidget {
 public:
@@ -39,6 +40,14 @@ public:
   TCellarWidget& Cellar() const { return *cellar_; }
   TCellarSplitter& CellarSplitter() const { return *splitter_; }
 
+  // The main menu's bar across the top; the client area (the main window's coordinates) begins
+  // below it, so the form's client height is its height less the bar's.
+  void AttachMainMenu(TMain& main);
+  int ClientTop() const;
+  int ClientHeight() const { return height() - ClientTop(); }
+  // A part of the client area painted again.
+  void UpdateClient(int left, int top, int width, int height) { update(left, top + ClientTop(), width, height); }
+
   // Places, shows and enables the panels as the main window has them: the soft keys disabled
   // while its soft-key flag is off, the left part while its left-part flag is off, both hidden
   // while its display is hidden.
@@ -59,6 +68,7 @@ private:
   GraphAreaWidget* graphArea_;
   TCellarSplitter* splitter_;
   TCellarWidget* cellar_;
+  TMainMenuBar* menuBar_ = nullptr;
 };
 
 }  // namespace orbel

@@ -1,12 +1,15 @@
 #pragma once
 // Headless window-system sides of the in-place editor and list, and a main loop on a manual
 // clock for their deferred freeing and the spin button's repeat timer.
+#include "controls/edit_soft_key.h"
 #include "controls/inplaced_edit.h"
 #include "controls/inplaced_list_box.h"
+#include "controls/recording_canvas.h"
 #include "platform/poll_event_loop.h"
 #include "support/scoped_locale_multiplier.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -74,6 +77,18 @@ private:
 };
 
 // The main loop of one test on a manual clock.
+// The edit keys' host of the key tests: fake editor views, and a key painted once on a
+// recording canvas so that its second line's box is known.
+class PaintingKeyEditorHost final : public TEditKeyHost {
+public:
+  std::unique_ptr<TInplacedEditView> NewEditorView() override { return std::make_unique<FakeEditView>(focus, 400); }
+  void PaintNow(TKivSpeedButton& key) override {
+    TRecordingCanvas canvas;
+    key.Paint(canvas);
+  }
+  FakeFocus focus;
+};
+
 class ManualMainLoop {
 public:
   ManualMainLoop() { platform::installMainLoop(&loop); }

@@ -35,15 +35,6 @@
 namespace orbel::test {
 namespace stimulus_keys_commands_test {
 
-class KeyEditorHost final : public TEditKeyHost {
-public:
-  std::unique_ptr<TInplacedEditView> NewEditorView() override { return std::make_unique<FakeEditView>(focus, 400); }
-  void PaintNow(TKivSpeedButton& key) override {
-    TRecordingCanvas canvas;
-    key.Paint(canvas);
-  }
-  FakeFocus focus;
-};
 
 class StimulusKeysAndCommands : public ::testing::Test {
 public:
@@ -100,7 +91,7 @@ public:
   }
 
   ManualMainLoop loop;
-  KeyEditorHost host;
+  PaintingKeyEditorHost host;
   CalDataChannelParts calDataParts;
   TraceChannelParts parts{&calDataParts};
   TCalKitsDM kits;

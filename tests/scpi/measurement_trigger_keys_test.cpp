@@ -26,15 +26,6 @@ namespace orbel::test {
 namespace {
 namespace measurement_trigger_keys_test {
 
-class KeyEditorHost final : public TEditKeyHost {
-public:
-  std::unique_ptr<TInplacedEditView> NewEditorView() override { return std::make_unique<FakeEditView>(focus, 400); }
-  void PaintNow(TKivSpeedButton& key) override {
-    TRecordingCanvas canvas;
-    key.Paint(canvas);
-  }
-  FakeFocus focus;
-};
 
 class KeysAndCommands : public KeyedMainWindow {
 protected:
@@ -77,7 +68,7 @@ protected:
 
   TempDir dir;
   TCalKitsDM kits;  // the library the system Z0 keys and commands set
-  KeyEditorHost host;
+  PaintingKeyEditorHost host;
   std::unique_ptr<CScpiParser> parser_;
   std::vector<std::string> responses_;
 };

@@ -56,16 +56,6 @@ struct AnsweringBoxes final : MessageBoxPresenter {
   std::vector<std::string> texts;
 };
 
-// Editors get fake views; a key is painted once on a recording canvas so its second line is known.
-class KeyEditorHost final : public TEditKeyHost {
-public:
-  std::unique_ptr<TInplacedEditView> NewEditorView() override { return std::make_unique<FakeEditView>(focus, 400); }
-  void PaintNow(TKivSpeedButton& key) override {
-    TRecordingCanvas canvas;
-    key.Paint(canvas);
-  }
-  FakeFocus focus;
-};
 
 class StimulusKeys : public ::testing::Test {
 protected:
@@ -138,7 +128,7 @@ protected:
 
   ManualMainLoop loop;
   AnsweringBoxes boxes;
-  KeyEditorHost host;
+  PaintingKeyEditorHost host;
   QueuedDialogs dialogs;
   CalDataChannelParts calDataParts;
   TraceChannelParts parts{&calDataParts};
