@@ -134,6 +134,12 @@ public:
   void SetCsvHeader(bool on) override { main_.SetCsvHeader(on); }
   bool GetCsvStimulus() const override { return main_.StateKeys().StimulusCSV; }
   void SetCsvStimulus(bool on) override { main_.SetCsvStimulus(on); }
+  std::string GetCsvScopeStr() const override { return main_.GetCsvScopeStr(); }
+  void SetCsvScopeStr(const std::string& text) override { main_.SetCsvScopeStr(text); }
+  std::string GetCsvFormatStr() const override { return main_.GetCsvFormatStr(); }
+  void SetCsvFormatStr(const std::string& text) override { main_.SetCsvFormatStr(text); }
+  std::string GetCsvSeparatorStr() const override { return main_.GetCsvSeparatorStr(); }
+  void SetCsvSeparatorStr(const std::string& text) override { main_.SetCsvSeparatorStr(text); }
 
 private:
   TMain& main_;
@@ -243,6 +249,7 @@ void TMain::CreateChannels() {
     };
     // Whatever changed in the window or its channel may show on the keys.
     view.OnChange = [this](TView&) { RequestRefresh(); };
+    view.OnDiagramDblClick = [this](TView&) { CycleMaximize(); };
     view.SweepPositionQuery = [this] { return modules_.sweep ? modules_.sweep->MeasuringPosition() : SweepPosition{}; };
     view.Channel().ScanRange->ChannelIndex = i;
     channelList_[static_cast<std::size_t>(i)] = &view.Channel();
