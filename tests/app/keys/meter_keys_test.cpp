@@ -17,6 +17,7 @@
 #include "app/main_window_services.h"
 #include "calkit/cal_data_parts.h"
 #include "calkit/icm_config.h"
+#include "controls/edit_soft_key.h"
 #include "controls/soft_key.h"
 #include "controls/soft_key_bar.h"
 #include "display/channel_window.h"
@@ -240,7 +241,9 @@ TEST_F(MeterKeys, ASharedPageReturnsToThePageWhoseKeyOpenedIt) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(KeyName(r.key));
-    PressOn(r.opener, r.key);
+    Page(r.opener).SetTopmost(true);
+    Key(r.key).SetEnabled(true);  // the Cancel keys need a measured standard
+    Key(r.key).Execute();
     EXPECT_EQ(main->FrontPage(), &Page(r.shared));
     Page(r.shared).Return();
     EXPECT_EQ(main->FrontPage(), &Page(r.opener));
@@ -347,6 +350,7 @@ TEST_F(MeterKeys, ChannelAndTraceStepsWrapAroundTheShownWindowsAndTraces) {
 
   TChannel& channel = GetActiveChannel();
   channel.SetTraceCount(3);
+  main->RefreshAllSoftKeys();  // the trace keys work from two traces on
   PressOn(PageId::bbActiveChanTrace, KeyId::btPrevTrace);
   EXPECT_EQ(channel.ActiveTraceIndex, 2);
   PressOn(PageId::bbActiveChanTrace, KeyId::btNextTrace);
