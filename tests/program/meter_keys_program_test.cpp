@@ -118,10 +118,15 @@ TEST_F(MeterKeysProgram, ServerKeysSwitchAndMoveTheServersAndTheSlotFollowsHisli
   press(KeyId::btSocketDefault);
   EXPECT_EQ(socket.Port(), TSocketSvr::kDefaultPort);
 
-  // HiSLIP: the slot advertises the server's port, also after the port changed at run time.
+  // HiSLIP: the slot advertises the server's port, also after the port changed at run time
+  // (the port keys work while the server is off).
   std::optional<platform::InstanceSlot> slot = Slot();
   ASSERT_TRUE(slot);
   EXPECT_EQ(slot->visaResource, "TCPIP0::127.0.0.1::hislip0," + std::to_string(options.hislipPort) + "::INSTR");
+  ASSERT_TRUE(hislip.Active());
+  EXPECT_FALSE(pages.Key(KeyId::btHislipDefault).Enabled());
+  press(KeyId::btHislipServer);
+  EXPECT_FALSE(hislip.Enabled());
   press(KeyId::btHislipDefault);
   EXPECT_EQ(hislip.Port(), THislipSvr::kDefaultPort);
   slot = table.Find(kResource);
@@ -131,9 +136,10 @@ TEST_F(MeterKeysProgram, ServerKeysSwitchAndMoveTheServersAndTheSlotFollowsHisli
   hislipPort.OnSetValue(70000);
   EXPECT_EQ(hislip.Port(), THislipSvr::kDefaultPort);
   hislipPort.OnSetValue(options.hislipPort);
+  EXPECT_EQ(hislip.Port(), options.hislipPort);
   EXPECT_EQ(table.Find(kResource)->visaResource, hislip.GetVisaResource());
   press(KeyId::btHislipServer);
-  EXPECT_FALSE(hislip.Enabled());
+  EXPECT_TRUE(hislip.Active());
 
   press(KeyId::btHislipInfo);
   ASSERT_FALSE(boxes.shown.empty());
