@@ -165,6 +165,7 @@ void TMain::CreateChannels() {
     };
     // Whatever changed in the window or its channel may show on the keys.
     view.OnChange = [this](TView&) { RequestRefresh(); };
+    view.OnDiagramDblClick = [this](TView&) { CycleMaximize(); };
     view.SweepPositionQuery = [this] { return modules_.sweep ? modules_.sweep->MeasuringPosition() : SweepPosition{}; };
     view.Channel().ScanRange->ChannelIndex = i;
     channelList_[static_cast<std::size_t>(i)] = &view.Channel();

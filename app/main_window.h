@@ -474,9 +474,18 @@ public:
   void SetS1PPort(int port);
   void SetCsvSource(int source);
   void SetCsvFormat(int format);
-  void SetCsvHeader(bool on) { stateKeys_.HeaderCSV = on; }
-  void SetCsvStimulus(bool on) { stateKeys_.StimulusCSV = on; }
-  void SetCsvLocalSeparator(bool on) { stateKeys_.LocalSepCSV = on; }
+  void SetCsvHeader(bool on) {
+    stateKeys_.HeaderCSV = on;
+    ShowCsvOptions();
+  }
+  void SetCsvStimulus(bool on) {
+    stateKeys_.StimulusCSV = on;
+    ShowCsvOptions();
+  }
+  void SetCsvLocalSeparator(bool on) {
+    stateKeys_.LocalSepCSV = on;
+    ShowCsvOptions();
+  }
   // The save type of "Autorecall" at shut-down, or none: 0 for a restart when asked or when
   // the file exists, else 4 when asked.
   static std::optional<int> AutorecallSaveType(bool restartPending, bool saveAtClose, bool fileExists);
@@ -595,6 +604,48 @@ public:
   // "Print" ("Windows"): the image as "$$temp.png" in the Image folder, opened or logged alike.
   void PrintWithShell();
   // ---- end of printing
+  // ---- power meter, calibration module, trace export, active channel, security and server
+  // keys (main_window_meter.cpp)
+  TPowerMeter* PowerMeter() const { return modules_.powerMeter; }
+  TECal* ECal() const { return modules_.ecal; }
+  TIcmConfig* IcmConfig() const { return modules_.icmConfig; }
+  RemoteServerControl* Servers() const { return modules_.servers; }
+  // "Write LO Power from File...": the engine writes the chosen file into the module's memory;
+  // a box tells how it went. Cancel changes nothing.
+  void WriteLoPowerFromFileKey();
+  // "Check Connection...": connects the power meter and shows the sensor type it reports (then
+  // disconnects), or the failure box.
+  void CheckPowerSensorConnection();
+  // The vector mixer characterization with the calibration module on the active channel, then
+  // its save; afterwards the running standard measurement ends, the kit chosen before comes
+  // back and the standards no longer count as measured by the module.
+  void RunVmcCharacterizationWithModule();
+  // The characterized mixer into the Touchstone file a save dialog gives.
+  void SaveVmcCharacterization();
+  // "Save..." of the trace export: the CSV file a save dialog gives, with the five options.
+  void SaveTraceDataKey();
+  // The export options as remote control names them: "ACT"/"ALL", "DISP"/"RI"/"DB",
+  // "LOC"/"POIN". A text that begins with one of them (any case) sets it; any other raises
+  // "Parameter error" (220).
+  std::string GetCsvScopeStr() const;
+  void SetCsvScopeStr(std::string_view text);
+  std::string GetCsvFormatStr() const;
+  void SetCsvFormatStr(std::string_view text);
+  std::string GetCsvSeparatorStr() const;
+  void SetCsvSeparatorStr(std::string_view text);
+  // The export keys show the five options (run by each option's setter).
+  void ShowCsvOptions();
+  // The double-click of a diagram: normal, channel maximised, diagram maximised (with more
+  // than one trace), normal again.
+  void CycleMaximize();
+  // The next (+1) or previous (-1) shown channel window becomes the active one, wrapping.
+  void StepActiveView(int step);
+  // High (2) asks first; every other level is agreed at once.
+  bool ConfirmSecurityLevel(int level);
+  // The process-wide level 0 None, 1 Low, 2 High (others change nothing): the level keys show
+  // it and lock once it is High, the windows repaint, and the file keys work only at None.
+  void SetSecurityLevel(int level);
+  // ---- end of the power meter, module, export, active channel, security and server keys
 
 private:
   struct PanelFont {

@@ -43,6 +43,14 @@ public:
   virtual ~RemoteServerControl() = default;
   virtual RemoteServerState SocketServer() const { return {}; }
   virtual RemoteServerState HislipServer() const { return {}; }
+  // The server keys: each server switched, moved to a port (the servers ignore ports below
+  // 1024 and the present one; a server that is on reopens) and its VISA address box shown.
+  virtual void SetSocketEnabled(bool) {}
+  virtual void SetSocketPort(std::uint16_t) {}
+  virtual void ShowSocketInfo() const {}
+  virtual void SetHislipEnabled(bool) {}
+  virtual void SetHislipPort(std::uint16_t) {}
+  virtual void ShowHislipInfo() const {}
   // Fired after a setting or the state of either server changed (set by the main window).
   std::function<void()> OnChange;
   // The shut-down's save: the status registers, the raw-socket and the HiSLIP server, each

@@ -3,6 +3,8 @@
 #include "app/main_window_state_keys.h"
 #include "app/save_type_text.h"
 #include "display/display_update.h"
+#include "app/csv_option_text.h"
+
 #include "foundation/abort.h"
 #include "model/channel_accessors.h"
 
@@ -52,6 +54,14 @@ void MainWindowServices::SaveTouchstoneFile(const std::string&) { RaiseNoMainWin
 void MainWindowServices::LoadSnpFile(const std::string&) { RaiseNoMainWindow(); }
 void MainWindowServices::LoadSnpFileToTraceMemory(const std::string&, int) { RaiseNoMainWindow(); }
 void MainWindowServices::SaveScreenImage(const std::string&) { RaiseNoMainWindow(); }
+std::string MainWindowServices::GetCsvScopeStr() const { return CsvScopeText(GetCsvSource()); }
+void MainWindowServices::SetCsvScopeStr(const std::string& text) { SetCsvSource(CsvScopeOfText(text)); }
+std::string MainWindowServices::GetCsvFormatStr() const { return CsvFormatText(GetCsvFormat()); }
+void MainWindowServices::SetCsvFormatStr(const std::string& text) { SetCsvFormat(CsvFormatOfText(text)); }
+std::string MainWindowServices::GetCsvSeparatorStr() const { return CsvSeparatorText(GetCsvLocalSeparator()); }
+void MainWindowServices::SetCsvSeparatorStr(const std::string& text) {
+  SetCsvLocalSeparator(CsvLocalSeparatorOfText(text));
+}
 void MainWindowServices::PrintScreen() { RaiseNoMainWindow(); }
 
 int GetStateSaveType() { return InstalledMainWindowServices().GetStateSaveType(); }
@@ -84,6 +94,12 @@ bool GetCsvHeader() { return InstalledMainWindowServices().GetCsvHeader(); }
 void SetCsvHeader(bool on) { InstalledMainWindowServices().SetCsvHeader(on); }
 bool GetCsvStimulus() { return InstalledMainWindowServices().GetCsvStimulus(); }
 void SetCsvStimulus(bool on) { InstalledMainWindowServices().SetCsvStimulus(on); }
+std::string GetCsvScopeStr() { return InstalledMainWindowServices().GetCsvScopeStr(); }
+void SetCsvScopeStr(const std::string& text) { InstalledMainWindowServices().SetCsvScopeStr(text); }
+std::string GetCsvFormatStr() { return InstalledMainWindowServices().GetCsvFormatStr(); }
+void SetCsvFormatStr(const std::string& text) { InstalledMainWindowServices().SetCsvFormatStr(text); }
+std::string GetCsvSeparatorStr() { return InstalledMainWindowServices().GetCsvSeparatorStr(); }
+void SetCsvSeparatorStr(const std::string& text) { InstalledMainWindowServices().SetCsvSeparatorStr(text); }
 
 MeasurementLock::~MeasurementLock() { EndMeasurementLock(); }
 std::unique_ptr<MeasurementLock> BeginMeasurementLock(const std::string& caption, const std::string& subCaption) {

@@ -105,6 +105,15 @@ public:
   virtual void SetCsvHeader(bool) {}
   virtual bool GetCsvStimulus() const { return MainWindowStateKeys{}.StimulusCSV; }
   virtual void SetCsvStimulus(bool) {}
+  // Scope, format and separator as remote control names them ("ACT"/"ALL", "DISP"/"RI"/"DB",
+  // "LOC"/"POIN"): a text beginning with a keyword (any case) sets it, any other raises
+  // "Parameter error" (220). Without a main window over the rows above.
+  virtual std::string GetCsvScopeStr() const;
+  virtual void SetCsvScopeStr(const std::string& text);
+  virtual std::string GetCsvFormatStr() const;
+  virtual void SetCsvFormatStr(const std::string& text);
+  virtual std::string GetCsvSeparatorStr() const;
+  virtual void SetCsvSeparatorStr(const std::string& text);
   // The program's normal shut-down, posted so that the caller's reply leaves first; and the
   // main form shown or hidden (SYSTem:TERMinate, SHOW and HIDE, and the automation methods).
   virtual void Terminate() {}
@@ -246,5 +255,11 @@ bool GetCsvHeader();
 void SetCsvHeader(bool on);
 bool GetCsvStimulus();
 void SetCsvStimulus(bool on);
+std::string GetCsvScopeStr();
+void SetCsvScopeStr(const std::string& text);
+std::string GetCsvFormatStr();
+void SetCsvFormatStr(const std::string& text);
+std::string GetCsvSeparatorStr();
+void SetCsvSeparatorStr(const std::string& text);
 
 }  // namespace orbel

@@ -94,8 +94,14 @@ void TMain::SetTouchstoneType(int type) {
   StoreInList(stateKeys_.TouchType, type, 1);
 }
 void TMain::SetS1PPort(int port) { StoreInList(stateKeys_.S1PPort, port, 1); }
-void TMain::SetCsvSource(int source) { StoreInList(stateKeys_.SourceCSV, source, 1); }
-void TMain::SetCsvFormat(int format) { StoreInList(stateKeys_.FormatCSV, format, 2); }
+void TMain::SetCsvSource(int source) {
+  StoreInList(stateKeys_.SourceCSV, source, 1);
+  ShowCsvOptions();
+}
+void TMain::SetCsvFormat(int format) {
+  StoreInList(stateKeys_.FormatCSV, format, 2);
+  ShowCsvOptions();
+}
 
 void TMain::SaveState(const std::string& path, int saveType, bool ask) {
   if (!MayReplace(path, std::filesystem::path(path).filename().string(), ask, "Save State")) return;
@@ -136,7 +142,7 @@ void TMain::ApplyState(TFastIni& store) {
   SetTouchIncludeTrace(keys.TouchIncludeTrace);
   SetS1PPort(keys.S1PPort);
   SetDisplayUpdate(keys.DisplayUpdate);
-  SetSecurityLevel(static_cast<Security>(keys.SecurityLevel));
+  SetSecurityLevel(keys.SecurityLevel);
   ChangeChannelLayout(keys.ChannelLayout);
   SetActiveView(keys.ActiveViewIndex);
   SetChannelMaximize(keys.MaximizeChannel);

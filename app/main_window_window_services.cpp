@@ -90,6 +90,12 @@ public:
   void SetCsvHeader(bool on) override { main_.SetCsvHeader(on); }
   bool GetCsvStimulus() const override { return main_.StateKeys().StimulusCSV; }
   void SetCsvStimulus(bool on) override { main_.SetCsvStimulus(on); }
+  std::string GetCsvScopeStr() const override { return main_.GetCsvScopeStr(); }
+  void SetCsvScopeStr(const std::string& text) override { main_.SetCsvScopeStr(text); }
+  std::string GetCsvFormatStr() const override { return main_.GetCsvFormatStr(); }
+  void SetCsvFormatStr(const std::string& text) override { main_.SetCsvFormatStr(text); }
+  std::string GetCsvSeparatorStr() const override { return main_.GetCsvSeparatorStr(); }
+  void SetCsvSeparatorStr(const std::string& text) override { main_.SetCsvSeparatorStr(text); }
 
   // ---- the procedures' rows
   void ZeroPowerSensor() override { main_.ZeroPowerSensor(); }

@@ -36,6 +36,8 @@ public:
   virtual bool RunConfidenceCheck() = 0;
   virtual bool RunScalarMixerCal(TChannel& channel) = 0;
   virtual bool RunVmcCharacterization(TChannel& channel, int port) = 0;
+  // The adapter removal's standards measured by the module at the reflection port given.
+  virtual bool RunAdapterRemoval(TChannel& channel, int port) = 0;
 
   // The module port (0-based, -1 automatic) at an analyzer port; an analyzer port outside 0..1:
   // "Invalid port index" (221). The setter clamps the module port to -1 .. the selected module

@@ -56,12 +56,19 @@ void TProgramLinkEnvironment::RegisterAnalyzerInstance(const std::string& resour
                                                        bool simulation) {
   if (!table_) table_ = std::make_unique<platform::AnalyzerInstanceTable>(platform::SystemInstanceTableHooks());
   table_->RegisterAnalyzerInstance(resource, visa, simulation);  // the link relies on no result
+  entered_ = Entered{resource, simulation};
+}
+
+void TProgramLinkEnvironment::ReenterAnalyzerInstance() {
+  if (!entered_ || !table_) return;
+  table_->RegisterAnalyzerInstance(entered_->resource, HislipVisaResource(), entered_->simulation);
 }
 
 void TProgramLinkEnvironment::UnregisterAnalyzerInstance(const std::string& resource) {
   if (!table_) return;
   // The table object stays: it remembers the slot this program held, kept on reopening.
   table_->UnregisterAnalyzerInstance(resource);
+  entered_.reset();
 }
 
 std::string TProgramLinkEnvironment::HislipVisaResource() {

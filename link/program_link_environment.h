@@ -6,6 +6,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace orbel {
 
@@ -29,6 +31,9 @@ public:
   void RegisterAnalyzerInstance(const std::string& resource, const std::string& visa, bool simulation) override;
   void UnregisterAnalyzerInstance(const std::string& resource) override;
   std::string HislipVisaResource() override;
+  // While the link holds its slot: the slot entered again with the present HiSLIP resource
+  // (the table keeps the slot and its driver bytes). Nothing otherwise.
+  void ReenterAnalyzerInstance();
   void RefreshCalibrationModules() override {
     if (RefreshCalibrationModulesHook) RefreshCalibrationModulesHook();
   }
@@ -40,6 +45,12 @@ public:
 
 private:
   std::unique_ptr<platform::AnalyzerInstanceTable> table_;
+  // The slot the link entered, until it leaves it.
+  struct Entered {
+    std::string resource;
+    bool simulation = false;
+  };
+  std::optional<Entered> entered_;
 };
 
 }  // namespace orbel

@@ -107,6 +107,12 @@ public:
     const THislipSvr& s = remote_.HislipServer();
     return {s.Enabled(), s.Active(), s.Port()};
   }
+  void SetSocketEnabled(bool on) override { remote_.SocketServer().SetEnabled(on); }
+  void SetSocketPort(std::uint16_t port) override { remote_.SocketServer().SetPort(port); }
+  void ShowSocketInfo() const override { remote_.SocketServer().ShowInfo(); }
+  void SetHislipEnabled(bool on) override { remote_.HislipServer().SetEnabled(on); }
+  void SetHislipPort(std::uint16_t port) override { remote_.HislipServer().SetPort(port); }
+  void ShowHislipInfo() const override { remote_.HislipServer().ShowInfo(); }
   void SaveAndClose() override { remote_.SaveAndClose(); }
 
 private:

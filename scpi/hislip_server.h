@@ -47,6 +47,8 @@ public:
   std::string InfoText() const;
   void ShowInfo() const;
   std::function<void()> OnChange;
+  // Before OnChange, at every change of the switch or the port: the VISA resource may differ.
+  std::function<void()> OnResourceChange;
   // The main window's remote state (0 local, 1 remote, 2 remote with local lockout).
   std::function<void(int)> OnRemoteState;
 
@@ -63,6 +65,7 @@ public:
 private:
   bool Open();
   void Changed() {
+    if (OnResourceChange) OnResourceChange();
     if (OnChange) OnChange();
   }
   std::string PortSuffix() const;

@@ -27,7 +27,6 @@
 #include "calkit/loss_compen.h"
 #include "calsolve/calibration_inputs.h"
 #include "foundation/abort.h"
-#include "foundation/ascii_case.h"
 #include "foundation/atomic_file.h"
 #include "foundation/data_folders.h"
 #include "model/channel_accessors.h"
@@ -227,19 +226,6 @@ void RegisterTables(CommandHandlerTable& table) {
 constexpr std::string_view kTouchstoneFormats[] = {"RI", "MA", "DB"};
 constexpr std::string_view kTouchstoneSeparators[] = {"TAB", "SPAC"};
 
-// The index of the first of the prefixes that the text (any case) begins with; else 220.
-template <std::size_t N>
-int PrefixIndex(const ParsedParameter& p, const std::string_view (&prefixes)[N]) {
-  const std::string text = ReadUnquotedString(p);
-  for (std::size_t i = 0; i < N; ++i)
-    if (StartsWithTextAscii(text, prefixes[i])) return static_cast<int>(i);
-  throw EAbort("Parameter error", 220);
-}
-
-constexpr std::string_view kCsvScopes[] = {"ACT", "ALL"};
-constexpr std::string_view kCsvFormats[] = {"DISP", "RI", "DB"};
-constexpr std::string_view kCsvSeparators[] = {"LOC", "POIN"};
-
 // A list of ports 1..2 that must hold exactly `count` numbers.
 std::vector<int> ReadPorts(const ParsedParameter& p, std::size_t count) {
   const std::vector<double> list = ReadRealList(p);
@@ -325,23 +311,24 @@ void RegisterCsvRawImage(CommandHandlerTable& table) {
     ExportTracesCsv(GetActiveChannel(), path, GetCsvSource(), GetCsvFormat(), GetCsvHeader(), GetCsvStimulus(),
                     GetCsvLocalSeparator());
   });
+  // The option texts are the main window's own (the export keys' setters behind them).
   table.Set(Id::MmemoryStoreFdataScope, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
-    SetCsvSource(PrefixIndex(p[0], kCsvScopes));
+    SetCsvScopeStr(ReadUnquotedString(p[0]));
   });
   table.Set(Id::MmemoryStoreFdataScopeQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
-    parser.WriteText(kCsvScopes[std::clamp(GetCsvSource(), 0, 1)]);
+    parser.WriteText(GetCsvScopeStr());
   });
   table.Set(Id::MmemoryStoreFdataFormat, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
-    SetCsvFormat(PrefixIndex(p[0], kCsvFormats));
+    SetCsvFormatStr(ReadUnquotedString(p[0]));
   });
   table.Set(Id::MmemoryStoreFdataFormatQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
-    parser.WriteText(kCsvFormats[std::clamp(GetCsvFormat(), 0, 2)]);
+    parser.WriteText(GetCsvFormatStr());
   });
   table.Set(Id::MmemoryStoreFdataSeparator, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
-    SetCsvLocalSeparator(PrefixIndex(p[0], kCsvSeparators) == 0);
+    SetCsvSeparatorStr(ReadUnquotedString(p[0]));
   });
   table.Set(Id::MmemoryStoreFdataSeparatorQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
-    parser.WriteText(kCsvSeparators[GetCsvLocalSeparator() ? 0 : 1]);
+    parser.WriteText(GetCsvSeparatorStr());
   });
   table.Set(Id::MmemoryStoreFdataCommentState, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
     SetCsvHeader(ReadBool(p[0]));

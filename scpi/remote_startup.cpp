@@ -41,10 +41,16 @@ RemoteStartup::RemoteStartup(platform::EventLoop& loop, const StartupOptions& op
   socket_->DataModuleCreate(options);
   hislip_->DataModuleCreate(options);
   if (link_) link_->HislipVisaResourceHook = [this] { return hislip_->GetVisaResource(); };
+  // A port changed at run time: the instance-table slot advertises the new resource at once,
+  // or the driver library would connect to a port nobody serves.
+  hislip_->OnResourceChange = [this] {
+    if (link_) link_->ReenterAnalyzerInstance();
+  };
 }
 
 RemoteStartup::~RemoteStartup() {
   if (link_) link_->HislipVisaResourceHook = nullptr;
+  hislip_->OnResourceChange = nullptr;
   gpib_->Relay() = {};
   InstallCalMeasurementEndHook(nullptr);
   socket_->Close();

@@ -41,6 +41,7 @@ bool TECalLeastForm::RunAutoOrientation() { return NotReady(); }
 bool TECalLeastForm::RunConfidenceCheck() { return NotReady(); }
 bool TECalLeastForm::RunScalarMixerCal(TChannel&) { return NotReady(); }
 bool TECalLeastForm::RunVmcCharacterization(TChannel&, int) { return NotReady(); }
+bool TECalLeastForm::RunAdapterRemoval(TChannel&, int) { return NotReady(); }
 
 void TECalLeastForm::SetOrientation(int analyzerPort, int modulePort) {
   CheckAnalyzerPort(analyzerPort);

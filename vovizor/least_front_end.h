@@ -18,6 +18,7 @@ public:
   bool RunConfidenceCheck() override;
   bool RunScalarMixerCal(TChannel& channel) override;
   bool RunVmcCharacterization(TChannel& channel, int port) override;
+  bool RunAdapterRemoval(TChannel& channel, int port) override;
 
   void SetOrientation(int analyzerPort, int modulePort) override;
   int GetOrientation(int analyzerPort) const override;

@@ -12,6 +12,7 @@ void RegisterTriggerKeys(KeyActionTable& table);
 void RegisterCalibrationKeys(KeyActionTable& table);
 void RegisterDisplayKeys(KeyActionTable& table);
 void RegisterOffsetPowerKeys(KeyActionTable& table);
+void RegisterMeterKeys(KeyActionTable& table);
 
 namespace {
 
@@ -28,6 +29,7 @@ KeyActionTable BuildKeyActions() {
   RegisterCalibrationKeys(table);
   RegisterDisplayKeys(table);
   RegisterOffsetPowerKeys(table);
+  RegisterMeterKeys(table);
   // Last: the stepping rules complete the value triples registered above.
   RegisterSteppingKeys(table);
   return table;

@@ -23,12 +23,18 @@
 #include "foundation/message_boxes.h"
 #include "foundation/pxi_resource_name.h"
 #include "platform/poll_event_loop.h"
+#include "platform/tcp_socket.h"
 #include "program/program_modules.h"
 #include "support/platform/emulated_sensor.h"
 #include "sweep/scanner.h"
 
 namespace orbel {
 namespace {
+
+std::uint16_t FreePort() {
+  platform::UniqueFd fd = platform::listenTcp("127.0.0.1", 0);
+  return fd ? platform::localPort(fd.get()) : 0;
+}
 
 // Every box is recorded; a question takes the answer that changes nothing.
 struct CautiousBoxes final : MessageBoxPresenter {
@@ -74,8 +80,12 @@ struct PageWalk : ::testing::Test {
     SetPxiResourceName(options.resourceName);
     options.simulateGiven = options.simulate = true;
     options.hideMainWindow = true;
-    options.socketServerGiven = true;  // no server: the walk reaches nothing outside the process
-    options.hislipServerGiven = true;
+    // No server at the start; the walk's server keys switch them on, each on a free port of its
+    // own, never on a well-known port another program may be serving.
+    options.socketServerGiven = options.socketPortGiven = true;
+    options.socketPort = FreePort();
+    options.hislipServerGiven = options.hislipPortGiven = true;
+    options.hislipPort = FreePort();
     frontEnd.messageBoxes = &boxes;
     frontEnd.dialogs = &dialogs;
   }

@@ -41,6 +41,10 @@ public:
     calls.push_back("VmcCharacterization " + std::to_string(port));
     return Answer();
   }
+  bool RunAdapterRemoval(TChannel&, int port) override {
+    calls.push_back("AdapterRemoval " + std::to_string(port));
+    return Answer();
+  }
   void SetOrientation(int a, int m) override {
     if (a < 0 || a > 1) throw EAbort("Invalid port index", 221);
     orientation[a] = m < -1 ? -1 : (m > 3 ? 3 : m);

@@ -1,0 +1,94 @@
+// The trace export's options by key and by MMEMory:STORe:FDATa alike: the commands' texts go
+// through the main window's own text forms, so a key and a command leave the same option, the
+// keys show what a command set, and a refused text is "Parameter error" on both ways.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/abort.h"
+#include "scpi/command_handlers.h"
+#include "scpi/scpi_parser.h"
+#include "support/app/keyed_main_window.h"
+
+namespace orbel::test {
+namespace {
+namespace export_option_keys_test {
+
+class ExportOptions : public KeyedMainWindow {
+protected:
+  ExportOptions() : parser_(std::make_unique<CScpiParser>(CommandHandlers())) {
+    parser_->SetOutputCallback([this](std::string_view r) { responses_.emplace_back(r); });
+  }
+  ~ExportOptions() override { parser_.reset(); }
+
+  std::string Ask(const std::string& message) {
+    responses_.clear();
+    parser_->ProcessMessage(message);
+    if (responses_.empty()) return "<none>";
+    std::string r = responses_.front();
+    if (!r.empty() && r.back() == '\n') r.pop_back();
+    return r;
+  }
+
+  std::unique_ptr<CScpiParser> parser_;
+  std::vector<std::string> responses_;
+};
+
+TEST_F(ExportOptions, CommandTextsAndTheWindowsTextFormsAgree) {
+  struct Row {
+    const char* command;  // the option's header
+    const char* text;
+    const char* reads;  // "" when refused
+    void (TMain::*set)(std::string_view);
+  } const rows[] = {
+      {"MMEM:STOR:FDAT:SCOP", "ALL", "ALL", &TMain::SetCsvScopeStr},
+      {"MMEM:STOR:FDAT:SCOP", "AL", "", &TMain::SetCsvScopeStr},
+      {"MMEM:STOR:FDAT:SEP", "LOC", "LOC", &TMain::SetCsvSeparatorStr},
+      {"MMEM:STOR:FDAT:SEP", "POIN", "POIN", &TMain::SetCsvSeparatorStr},
+      {"MMEM:STOR:FDAT:FORM", "db", "DB", &TMain::SetCsvFormatStr},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.command) + " " + r.text);
+    main->Preset();
+    const std::string preset = Ask(std::string(r.command) + "?");
+    Ask(std::string(r.command) + " \"" + r.text + "\"");
+    const std::string byCommand = Ask(std::string(r.command) + "?");
+    const std::string error = Ask("SYST:ERR?");
+
+    main->Preset();
+    std::string refused;
+    try {
+      ((*main).*r.set)(r.text);
+    } catch (const EAbort& e) {
+      refused = std::to_string(e.HelpContext()) + " " + e.what();
+    }
+    const std::string byWindow = Ask(std::string(r.command) + "?");
+    if (*r.reads) {
+      EXPECT_EQ(byCommand, r.reads);
+      EXPECT_EQ(error, "0,\"No error\"");
+      EXPECT_EQ(refused, "");
+    } else {
+      EXPECT_EQ(byCommand, preset);
+      EXPECT_EQ(error, "-220,\"Parameter error\"");
+      EXPECT_EQ(refused, "220 Parameter error");
+    }
+    EXPECT_EQ(byWindow, byCommand);
+  }
+}
+
+TEST_F(ExportOptions, KeysShowWhatACommandSetAndCommandsReadWhatAKeySet) {
+  Ask("MMEM:STOR:FDAT:SCOP \"ALL\";SEP \"LOC\";COMM OFF");
+  EXPECT_EQ(Key(KeyId::btSourceCSV).SubCaption(), "All Traces of Chan");
+  EXPECT_EQ(Key(KeyId::btLocalSepCSV).SubCaption(), "Local");
+  EXPECT_EQ(Key(KeyId::btHeaderCSV).SubCaption(), "OFF");
+  PressOn(PageId::bbFormatCSV, KeyId::btFormatCSV2);
+  PressOn(PageId::bbSaveCSV, KeyId::btStimulusCSV);
+  EXPECT_EQ(Ask("MMEM:STOR:FDAT:FORM?"), "RI");
+  EXPECT_EQ(Ask("MMEM:STOR:FDAT:STIM?"), "0");
+}
+
+}  // namespace export_option_keys_test
+}  // namespace
+}  // namespace orbel::test
