@@ -32,7 +32,6 @@ constexpr KeyFeature kFeaturesToCome[] = {
     KeyFeature::offset_power,
     KeyFeature::plugins,
     KeyFeature::kit,
-    KeyFeature::service,
     KeyFeature::remote,
     KeyFeature::sync,
 };
