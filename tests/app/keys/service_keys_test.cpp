@@ -30,6 +30,7 @@
 #include "display/marker_properties.h"
 #include "foundation/data_folders.h"
 #include "foundation/message_boxes.h"
+#include "link/device.h"
 #include "model/channel_accessors.h"
 #include "model/scan_range.h"
 #include "support/sweep/swept_channels.h"
@@ -91,6 +92,7 @@ protected:
   explicit ServiceKeys(SweepBackend backend = SweepBackend::Simulation, bool started = false)
       : swept(backend), module(*swept.scanner) {
     SetMessageBoxPresenter(&boxes);
+    TDevice::Install(&swept.device);
     InstallChannelParts(&parts);
     InstallScannerModule(&module);
     InstallServiceAccess(&service);
@@ -113,6 +115,7 @@ protected:
     InstallScannerModule(nullptr);
     InstallChannelViews(nullptr);
     InstallChannelParts(nullptr);
+    TDevice::Install(nullptr);
     SetMessageBoxPresenter(nullptr);
   }
 
@@ -305,6 +308,40 @@ TEST_F(ServiceKeys, ASoftKeyPressedByNumberClicksThatKeyOfTheFrontPage) {
   main->PressSoftKey(0);
   EXPECT_FALSE(perf.Topmost());
   EXPECT_TRUE(perf.TopButton().Link()->Topmost()) << "the title key returns to the parent page";
+}
+
+TEST_F(ServiceKeys, ExtenderDriveKeysClampThroughTheDeviceAndTheDefaultKeyRestoresAllFour) {
+  TDevice& d = swept.device;
+  d.FreqExtCapable = true;
+  d.FreqExtType = 1;
+  d.SetFreqExtDefaults();
+  const double defaults[] = {d.FreqExtRFPower, d.FreqExtLOPower, d.FreqExtRFSlope, d.FreqExtLOSlope};
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const struct {
+    KeyId key;
+    double typed;
+    double TDevice::*field;
+    double stored;
+  } cases[] = {
+      {KeyId::btFreqExtRFSlope, 1, &TDevice::FreqExtRFSlope, 0.3},
+      {KeyId::btFreqExtLOSlope, -1, &TDevice::FreqExtLOSlope, -0.3},
+      {KeyId::btFreqExtLOPower, -100, &TDevice::FreqExtLOPower, TDevice::GetMinExtLOPower()},
+      {KeyId::btFreqExtLOPower, nan, &TDevice::FreqExtLOPower, TDevice::GetMinExtLOPower()},
+  };
+  for (const auto& c : cases) {
+    Enter(c.key, c.typed);
+    EXPECT_DOUBLE_EQ(d.*c.field, c.stored) << static_cast<int>(c.key) << " " << c.typed;
+  }
+  // Powers step by half a dB, slopes by a hundredth.
+  double v = 1;
+  Edit(KeyId::btFreqExtRFPower).OnIncrement(v, 1);
+  EXPECT_DOUBLE_EQ(v, 1.5);
+  v = 0.1;
+  Edit(KeyId::btFreqExtLOSlope).OnIncrement(v, -1);
+  EXPECT_NEAR(v, 0.09, 1e-12);
+  Click(KeyId::btFreqExtPowerDefault);
+  const double now[] = {d.FreqExtRFPower, d.FreqExtLOPower, d.FreqExtRFSlope, d.FreqExtLOSlope};
+  for (int i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(now[i], defaults[i]) << i;
 }
 
 class ServiceKeysOnEmulatedModule : public ServiceKeys {
