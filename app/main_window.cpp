@@ -219,6 +219,7 @@ int TMain::DelayedStartup() {
       {"language key", [this] { softKeyPages_->EnableLanguageKey(HasLang() ? Lang().Languages().size() : 1); }},
       {"print set-up and autorecall", [this] { RunIfSet(LoadPrintAndAutorecall); }},
       {"trim pages", [this] { TrimPages(); }},
+      {"performance test type", [this] { SetPerformanceTestType(perfTestPrimary_); }},
       {"marker settings", [this] { InstallMarkerEvents(); }},
       {"register and power meter hooks", [this] { InstallChannelStoreHooks(); }},
   };
@@ -1015,15 +1016,6 @@ void TMain::EndOffsetAdjustLock(bool displayUpdate) {
   PanelsChanged();
 }
 
-
-void TMain::SetRemoteState(int state) {
-  if (state < 0 || state > 2 || state == lockState_) return;
-  lockState_ = state;
-  leftPartEnabled_ = state == 0;
-  PanelsChanged();
-}
-
-bool TMain::RunFrequencyAlignment() { return true; }
 
 void TMain::Terminate() {
   if (!modules_.terminate) return;

@@ -490,8 +490,11 @@ public:
   // the file exists, else 4 when asked.
   static std::optional<int> AutorecallSaveType(bool restartPending, bool saveAtClose, bool fileExists);
   int PresetCount() const { return presetCount_; }
-  // 0 local, 1 remote, 2 remote with local lockout; kept in LockState, and nothing happens when
-  // it already holds the state asked for (so a measurement lock also ignores a request for 1).
+  // 0 local (the root page in front, the left part enabled), 1 remote (the remote page in front
+  // with "Return To Local" enabled, the left part disabled), 2 remote with local lockout (the
+  // same with "Return To Local" disabled); kept in LockState. Nothing happens when it already
+  // holds the state asked for (so a measurement lock also ignores a request for 1), nor for
+  // any other value (main_window_service.cpp).
   void SetRemoteState(int state);
   // The start-up frequency alignment that the engine runs on hardware with a VCO calibration.
   // The alignment procedure belongs to the service tools; until they exist the built-in band
@@ -796,6 +799,26 @@ public:
 private:
   std::unique_ptr<TMainMenu> mainMenu_;
   // ---- end of the main menu
+  // ---- service, fixture simulator and remote-state keys (main_window_service.cpp)
+public:
+  // The page in front: 0 clicks its title key (back to its parent page), n from 1 the key at
+  // position n under the title, when there is one (Alt+F1 to Alt+F12).
+  void PressSoftKey(int number);
+  // The performance test's type: primary (true) or periodic, shown on its "Type" key.
+  void SetPerformanceTestType(bool primary);
+  bool PerfTestPrimary() const { return perfTestPrimary_; }
+  // The chosen Touchstone file as the active channel's port network: a file outside the
+  // fixture-simulator folder is first copied in (replacing one of its name there only once
+  // the copy is whole), then the scan range loads it by its bare name. A failed copy shows
+  // its box and loads nothing.
+  enum class FixtureNetwork { Deembedding, Embedding };
+  void LoadFixtureNetworkFile(FixtureNetwork network, int port, const std::string& chosenPath);
+  // The about box, modally (through the form opener the program installs).
+  void ShowAbout();
+
+private:
+  bool perfTestPrimary_ = false;
+  // ---- end of the service keys
 };
 
 }  // namespace orbel

@@ -40,6 +40,29 @@ ServiceAccess*& InstalledService() {
 
 }  // namespace
 
+void ServiceAccess::SetLoDacMeander(bool) { NoService(); }
+void ServiceAccess::SetPowerTuningPort(int) { NoService(); }
+void ServiceAccess::SetTReceiverPort(int) { NoService(); }
+void ServiceAccess::SetDdsSweep(bool) { NoService(); }
+void ServiceAccess::SetDdsMinFrequency(double) { NoService(); }
+void ServiceAccess::SetDdsMaxFrequency(double) { NoService(); }
+void ServiceAccess::SetTestPowerLevel(double) { NoService(); }
+void ServiceAccess::SetAdapterDelay(double) { NoService(); }
+void ServiceAccess::RunTestPowerLevelAdjust() { NoService(); }
+void ServiceAccess::RunRCompressionTest() { NoService(); }
+void ServiceAccess::RunTCompressionTest() { NoService(); }
+void ServiceAccess::RunPowerMinimumTest() { NoService(); }
+void ServiceAccess::RunStabilizeTestLevel() { NoService(); }
+void ServiceAccess::RunFactoryPowerCal() { NoService(); }
+void ServiceAccess::RunLoPowerCal() { NoService(); }
+void ServiceAccess::RunIfswCalibration() { NoService(); }
+void ServiceAccess::BeginSystemCal() { NoService(); }
+void ServiceAccess::WriteSystemCal1Port() { NoService(); }
+void ServiceAccess::WriteSystemCal2Port() { NoService(); }
+void ServiceAccess::BeginAdapterCal() { NoService(); }
+void ServiceAccess::EndAdapterCal() { NoService(); }
+void ServiceAccess::SaveAdapterFile(const std::string&) { NoService(); }
+
 void InstallServiceAccess(ServiceAccess* service) { InstalledService() = service; }
 
 ServiceAccess& InstalledServiceAccess() {

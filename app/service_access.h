@@ -75,6 +75,39 @@ public:
   virtual void SetFactorySweep() = 0;
   virtual void SetFactorySweep2() = 0;
 
+  // The settings of the service keys; each stores its (clamped) value and notifies a change.
+  // These and the procedures below refuse with "No service object" (200) unless overridden.
+  virtual void SetLoDacMeander(bool on);
+  // Only the lowest bit counts: 0 port 1, 1 port 2.
+  virtual void SetPowerTuningPort(int port);
+  virtual void SetTReceiverPort(int port);
+  virtual void SetDdsSweep(bool on);
+  virtual void SetDdsMinFrequency(double hz);
+  virtual void SetDdsMaxFrequency(double hz);
+  virtual void SetTestPowerLevel(double dBm);
+  virtual void SetAdapterDelay(double seconds);
+
+  // The service procedures of the factory power calibration, the system and adapter
+  // calibrations, the LO power and IF-switch calibrations. Each reports its own failures.
+  virtual void RunTestPowerLevelAdjust();
+  virtual void RunRCompressionTest();
+  virtual void RunTCompressionTest();
+  virtual void RunPowerMinimumTest();
+  virtual void RunStabilizeTestLevel();
+  virtual void RunFactoryPowerCal();
+  virtual void RunLoPowerCal();
+  virtual void RunIfswCalibration();
+  // The active channel prepared for the system calibration, which the full 1- and 2-port
+  // calibration pages then measure; the writes store it in the analyzer and restart the link.
+  virtual void BeginSystemCal();
+  virtual void WriteSystemCal1Port();
+  virtual void WriteSystemCal2Port();
+  // The adapter measurement: a 1-port calibration that is measured but not applied, and the
+  // adapter it gives saved as a 2-port Touchstone file.
+  virtual void BeginAdapterCal();
+  virtual void EndAdapterCal();
+  virtual void SaveAdapterFile(const std::string& path);
+
   // Fired after a setting of Adjustments() changed (installed and removed by the main window).
   std::function<void()> OnChange;
 };

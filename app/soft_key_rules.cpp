@@ -31,6 +31,7 @@
 #include "sweep/pulse_meas.h"
 #include "sweep/scanner.h"
 #include "sweep/scanner_module.h"
+#include "sweep/synth_model.h"
 #include "trace/delay_length.h"
 #include "trace/trace.h"
 
@@ -819,6 +820,13 @@ std::vector<SoftKeyRule> MakeRules() {
          r.Sub("btSweepTime", time != 0 ? ValueWithUnit(RoundToSignificant(5, time), 3) : Tr("AUTO"));
          r.OnOff("btAverEnabled", s.AveragingEnabled), r.Menu("miAverEnabled", s.AveragingEnabled);
          r.Sub("btAverFactor", IntText(s.AveragingFactor));
+       }},
+      // ---- the VCO forced on the engine's synthesizer model
+      {kTrail, {"btVCOCalNum"},
+       [](R r) {
+         const TScanner* engine = InstalledScanner();
+         const int vco = GetSelectedVco(engine ? engine->Model.get() : nullptr);
+         r.Sub("btVCOCalNum", vco == 0 ? Tr("AUTO") : IntText(vco));
        }},
       {kTrail, {"btSmoothing", "btSmoAperture"},
        [](R r) {

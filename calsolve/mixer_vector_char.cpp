@@ -86,13 +86,18 @@ SolvedTerms<OnePortErrorTerms> SolveErrorBox(const TCalData& data, const TCalKit
   return SolveOnePortExact(standards[0], standards[1], standards[2], n);
 }
 
-// Copies the written file into the fixture folder, atomically; any failure raises.
-void CopyFile(const std::string& from, const std::string& to) {
-  std::ifstream in(from, std::ios::binary);
-  if (!in) throw EAbort("Cannot open file", 200);
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) throw EAbort("Cannot open file", 200);
-  if (WriteFileAtomic(to, bytes)) throw EAbort("Cannot create file", 200);
+// Copies the written file into the fixture folder, atomically; a file already there under
+// another spelling stays as it is; any failure raises.
+void CopyIntoFixtureFolder(const std::string& from, const std::string& to) {
+  switch (CopyFileAtomic(from, to)) {
+    case CopyFileResult::Copied:
+    case CopyFileResult::SameFile:
+      return;
+    case CopyFileResult::CannotRead:
+      throw EAbort("Cannot open file", 200);
+    case CopyFileResult::CannotWrite:
+      throw EAbort("Cannot create file", 200);
+  }
 }
 
 }  // namespace
@@ -128,7 +133,7 @@ void CharacterizeVmcMixer(const CalibrationRecord&, TChannel& channel, const std
   if (data.VMCSetupOption) {
     const std::string name = std::filesystem::path(fileName).filename().string();
     const std::string target = GetDataFilePath(DataFolder::Fixture, name, kExtension, true);
-    if (fileName != target) CopyFile(fileName, target);
+    CopyIntoFixtureFolder(fileName, target);
     range.SetDmbEnabledPort(port, true);
     range.SetDmbEnabledPort(1 - port, false);
     range.SetDmbEnabled(true);

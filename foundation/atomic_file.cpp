@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <fstream>
 #include <string>
 
 namespace orbel {
@@ -137,6 +138,34 @@ std::error_code WriteFileAtomic(const std::filesystem::path& path,
   if (error) return error;
   SyncFolder(temporary);
   return {};
+}
+
+bool IsSameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+  std::error_code ec;
+  const bool same = std::filesystem::equivalent(a, b, ec);
+  return !ec && same;
+}
+
+CopyFileResult CopyFileAtomic(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (IsSameFile(from, to)) return CopyFileResult::SameFile;
+  std::ifstream in(from, std::ios::binary);
+  if (!in) return CopyFileResult::CannotRead;
+  // A read that fails midway must not replace the target with a part of the file.
+  struct ReadFailed {};
+  std::error_code ec;
+  try {
+    ec = WriteFileAtomic(to, [&](const ByteSink& sink) {
+      char buffer[64 * 1024];
+      while (in) {
+        in.read(buffer, sizeof buffer);
+        if (in.gcount() > 0) sink(std::string_view(buffer, static_cast<std::size_t>(in.gcount())));
+      }
+      if (in.bad()) throw ReadFailed{};
+    });
+  } catch (const ReadFailed&) {
+    return CopyFileResult::CannotRead;
+  }
+  return ec ? CopyFileResult::CannotWrite : CopyFileResult::Copied;
 }
 
 }  // namespace orbel

@@ -25,4 +25,15 @@ inline std::error_code WriteFileAtomic(const std::filesystem::path& path, std::s
   return WriteFileAtomic(path, [bytes](const ByteSink& sink) { sink(bytes); });
 }
 
+// Whether both paths name one existing file (the same device and inode), whatever their
+// spelling: links, "//" and "./" included. False when either does not exist.
+bool IsSameFile(const std::filesystem::path& a, const std::filesystem::path& b);
+
+enum class CopyFileResult { Copied, SameFile, CannotRead, CannotWrite };
+
+// Copies the file at `from` over `to` through WriteFileAtomic: the target is replaced only once
+// the whole copy is written, and a failed read or write leaves it as it was. When both name the
+// same file nothing is written (a copy onto itself must not touch the only copy there is).
+CopyFileResult CopyFileAtomic(const std::filesystem::path& from, const std::filesystem::path& to);
+
 }  // namespace orbel

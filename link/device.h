@@ -108,7 +108,9 @@ public:
   void SetFreqExtRFPower(double dBm);
   void SetFreqExtLOSlope(double dBPerGHz);
   void SetFreqExtRFSlope(double dBPerGHz);
-  void ResetExtenderPowers();
+  // The four extender drive values at the model's defaults for the extender in use, each
+  // through its setter.
+  void SetFreqExtDefaults();
   void SetFreqExtType(int kind);
   void SetVXT3267Version(int version);
   bool RunCustomExtenderSetup();

@@ -43,7 +43,7 @@ void TDevice::SetFreqExtRFPower(double dBm) {
 void TDevice::SetFreqExtLOSlope(double v) { SetDriveValue(FreqExtLOSlope, v, -0.3, 0.3); }
 void TDevice::SetFreqExtRFSlope(double v) { SetDriveValue(FreqExtRFSlope, v, -0.3, 0.3); }
 
-void TDevice::ResetExtenderPowers() {
+void TDevice::SetFreqExtDefaults() {
   const TExtenderDrive d = rules_->DefaultDrive(FreqExtType);
   SetFreqExtRFPower(d.RFPower);
   SetFreqExtLOPower(d.LOPower);

@@ -16,6 +16,7 @@
 
 #include "app/about_texts.h"
 #include "app/command_line.h"
+#include "app/form_hooks.h"
 #include "app/intro.h"
 #include "app/main_window.h"
 #include "app/module_selection.h"
@@ -234,6 +235,10 @@ int RunProgram(int argc, char** argv) {
         return MakeAboutTexts(facts);
       },
       form.get());
+  // "About..." shows it modally.
+  InstallFormOpener("TAbout", [&about](TMain&, FormShow) {
+    if (about) about->exec();
+  });
   // The forms go before the modules they paint, however this function ends.
   struct FormsFirst {
     std::unique_ptr<TAboutForm>& about;
@@ -242,6 +247,7 @@ int RunProgram(int argc, char** argv) {
     TMain*& mainWindow;
     ~FormsFirst() {
       mainWindow = nullptr;
+      InstallFormOpener("TAbout", {});
       about.reset();
       graphMouse.reset();
       form.reset();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -158,6 +159,10 @@ bool StoreChangedTolerant(double& field, double value) {
 
 TService::TService(PowerSensorMeter* meter) : meter_(meter) {
   if (TDevice::Installed()) adjustments_.TestPowerLevel = TDevice::Instance().MaxPower;
+}
+
+void TService::NotAvailable(const char* procedure) {
+  std::fprintf(stderr, "orbel: the service procedure %s is not available yet\n", procedure);
 }
 
 void TService::Notify() {

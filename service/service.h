@@ -47,15 +47,32 @@ public:
 
   // The settings the service keys show. Each stores its (clamped) value and, on a change,
   // fires OnChange; what they drive comes with the service procedures.
-  void SetLoDacMeander(bool on);
-  // Only the lowest bit counts: 0 port 1, 1 port 2.
-  void SetPowerTuningPort(int port);
-  void SetTReceiverPort(int port);
-  void SetDdsSweep(bool on);
-  void SetDdsMinFrequency(double hz);
-  void SetDdsMaxFrequency(double hz);
-  void SetTestPowerLevel(double dBm);
-  void SetAdapterDelay(double seconds);
+  void SetLoDacMeander(bool on) override;
+  void SetPowerTuningPort(int port) override;
+  void SetTReceiverPort(int port) override;
+  void SetDdsSweep(bool on) override;
+  void SetDdsMinFrequency(double hz) override;
+  void SetDdsMaxFrequency(double hz) override;
+  void SetTestPowerLevel(double dBm) override;
+  void SetAdapterDelay(double seconds) override;
+
+  // The procedures whose forms and EEPROM writes come with the service tools: until then each
+  // runs nothing and a log line names it.
+  void RunTestPowerLevelAdjust() override { NotAvailable("RunTestPowerLevelAdjust"); }
+  void RunRCompressionTest() override { NotAvailable("RunRCompressionTest"); }
+  void RunTCompressionTest() override { NotAvailable("RunTCompressionTest"); }
+  void RunPowerMinimumTest() override { NotAvailable("RunPowerMinimumTest"); }
+  void RunStabilizeTestLevel() override { NotAvailable("RunStabilizeTestLevel"); }
+  void RunFactoryPowerCal() override { NotAvailable("RunFactoryPowerCal"); }
+  void RunLoPowerCal() override { NotAvailable("RunLoPowerCal"); }
+  void RunIfswCalibration() override { NotAvailable("RunIfswCalibration"); }
+  void BeginSystemCal() override { NotAvailable("BeginSystemCal"); }
+  void WriteSystemCal1Port() override { NotAvailable("WriteSystemCal1Port"); }
+  void WriteSystemCal2Port() override { NotAvailable("WriteSystemCal2Port"); }
+  void SaveAdapterFile(const std::string&) override { NotAvailable("SaveAdapterFile"); }
+  // The adapter calibration's flag: the calibration it marks is measured but not applied.
+  void BeginAdapterCal() override { AdapterCalActiveFlag = true; }
+  void EndAdapterCal() override { AdapterCalActiveFlag = false; }
   // Clamped to 1..2.
   void SetExploreSrcPort(int port);
   void SetExploreRcvPort(int port);
@@ -77,7 +94,7 @@ public:
   // a table this program does not carry raises "Execution error" (200) and changes nothing.
   static void ApplyFactorySweepTable(TStimulusRange& range, int table, int divisor, double baseFrequency);
 
-  // Set by the adapter calibrate key, cleared by its measure key.
+  // Set by BeginAdapterCal, cleared by EndAdapterCal.
   bool AdapterCalActiveFlag = false;
   bool AdapterCalActive() const override { return AdapterCalActiveFlag; }
 
@@ -92,6 +109,7 @@ public:
   void SaveRawDataFile(const std::string& name) override;
 
 private:
+  static void NotAvailable(const char* procedure);
   void NotifyAndRestart();
   void Notify();
   void SetFactorySweepOf(bool second);

@@ -92,4 +92,37 @@ std::unique_ptr<TSynthModel> CreateSynthModel(int hardwareFamily, const TSynthHa
   }
 }
 
+namespace {
+
+// The one field of each model that holds the forced VCO; none for the other models.
+template <class M>
+std::uint8_t* VcoField(TSynthModel* model) {
+  M* m = dynamic_cast<M*>(model);
+  if (!m) return nullptr;
+  if constexpr (requires { m->ForcedVcoCore; }) return &m->ForcedVcoCore;
+  else return &m->SelectedVco;
+}
+
+std::uint8_t* SelectedVcoField(TSynthModel* model) {
+  for (std::uint8_t* field : {VcoField<TSynt7312>(model), VcoField<TSynt7426>(model), VcoField<TSynt8156>(model),
+                                    VcoField<TSyntU7312>(model), VcoField<TSyntX7312>(model)})
+    if (field) return field;
+  return nullptr;
+}
+
+}  // namespace
+
+int GetSelectedVco(const TSynthModel* model) {
+  // Only read: the search is shared with the setter.
+  const std::uint8_t* field = SelectedVcoField(const_cast<TSynthModel*>(model));
+  return field ? *field : 0;
+}
+
+bool SetSelectedVco(TSynthModel* model, double number) {
+  std::uint8_t* field = SelectedVcoField(model);
+  if (!field || std::isnan(number)) return false;
+  *field = static_cast<std::uint8_t>(TruncSaturated<int>(std::clamp(number, 0.0, double{kMaxSelectedVco})));
+  return true;
+}
+
 }  // namespace orbel

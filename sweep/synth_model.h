@@ -86,4 +86,12 @@ TVcoSetting VcoSettingOfTableValue(double v, std::int32_t capError);
 // The model object of the family's class.
 std::unique_ptr<TSynthModel> CreateSynthModel(int hardwareFamily, const TSynthHardware& hardware);
 
+// The VCO forced on the models that take one (TSynt7312, TSynt7426, TSynt8156, TSyntU7312,
+// TSyntX7312): 0 automatic, 1 to 7 a band. Any other model, or none, reads 0.
+inline constexpr int kMaxSelectedVco = 7;
+int GetSelectedVco(const TSynthModel* model);
+// Holds the number to 0..7 and truncates it; NaN, or a model that takes none, changes
+// nothing. True when the model took the number (the sweep plan is then to be rebuilt).
+bool SetSelectedVco(TSynthModel* model, double number);
+
 }  // namespace orbel

@@ -13,6 +13,7 @@ void RegisterCalibrationKeys(KeyActionTable& table);
 void RegisterDisplayKeys(KeyActionTable& table);
 void RegisterOffsetPowerKeys(KeyActionTable& table);
 void RegisterMeterKeys(KeyActionTable& table);
+void RegisterServiceKeys(KeyActionTable& table);
 
 namespace {
 
@@ -30,6 +31,7 @@ KeyActionTable BuildKeyActions() {
   RegisterDisplayKeys(table);
   RegisterOffsetPowerKeys(table);
   RegisterMeterKeys(table);
+  RegisterServiceKeys(table);
   // Last: the stepping rules complete the value triples registered above.
   RegisterSteppingKeys(table);
   return table;

@@ -86,6 +86,32 @@ TEST(AtomicFile, FailedSaveLeavesTheOldFileWhole) {
   ExpectOnlyFile(other, "taken");
 }
 
+// A copy onto the same file, however its path is spelt, writes nothing; any other copy
+// replaces the target whole, and one that cannot read or write leaves it as it was.
+TEST(AtomicFile, CopiesReplaceTheTargetWholeAndNeverCopyAFileOntoItself) {
+  TempDir dir;
+  const std::filesystem::path source = writeFile(dir / "net.s2p", "network");
+  std::filesystem::create_symlink(source, dir / "link.s2p");
+  struct stat before {};
+  stat(source.c_str(), &before);
+  for (const std::string& spelling : {(dir / "." / "net.s2p").string(), dir.path().string() + "//net.s2p",
+                                      (dir / "link.s2p").string()})
+    EXPECT_EQ(CopyFileAtomic(spelling, source), CopyFileResult::SameFile) << spelling;
+  struct stat after {};
+  stat(source.c_str(), &after);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(readFile(source), "network");
+
+  TempDir target;
+  const std::filesystem::path existing = writeFile(target / "net.s2p", "old");
+  EXPECT_EQ(CopyFileAtomic(dir / "missing.s2p", existing), CopyFileResult::CannotRead);
+  EXPECT_EQ(CopyFileAtomic(source, target / "no folder" / "net.s2p"), CopyFileResult::CannotWrite);
+  EXPECT_EQ(readFile(existing), "old");
+  EXPECT_EQ(CopyFileAtomic(source, existing), CopyFileResult::Copied);
+  EXPECT_EQ(readFile(existing), "network");
+  ExpectOnlyFile(target, "net.s2p");
+}
+
 // A save killed midway leaves its temporary; the next save of that file removes it, but only
 // temporaries of its own name that no live writer holds (the pid in the name proves nothing:
 // it may have been reused, even by this very process).

@@ -30,7 +30,6 @@ constexpr std::string_view kOpenedByCode[] = {
 constexpr KeyFeature kFeaturesToCome[] = {
     KeyFeature::plugins,
     KeyFeature::kit,
-    KeyFeature::service,
     KeyFeature::remote,
     KeyFeature::sync,
 };

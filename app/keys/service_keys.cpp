@@ -1,0 +1,388 @@
+// The service, frequency extender and fixture simulator keys: the service object's settings and
+// procedures (the same ones the SERVice commands reach), the engine's VCO calibration, the test
+// report forms, the device's extender drive, the active scan range's fixture simulator, the
+// about box and the return to local control. Toggles hand on the negation, radio pages their
+// key's position, file keys the path the dialog gives.
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
+
+#include "app/form_hooks.h"
+#include "app/keys/key_actions.h"
+#include "app/keys/soft_key_pages.h"
+#include "app/keys/value_conversion.h"
+#include "app/keys/value_stepping.h"
+#include "app/main_window.h"
+#include "app/service_access.h"
+#include "controls/edit_soft_key.h"
+#include "controls/soft_key.h"
+#include "controls/soft_key_bar.h"
+#include "controls/title_button.h"
+#include "foundation/abort.h"
+#include "foundation/data_folders.h"
+#include "foundation/folder_history.h"
+#include "link/device.h"
+#include "link/power_meter.h"
+#include "model/channel_accessors.h"
+#include "model/measurement_kind.h"
+#include "model/scan_range.h"
+#include "sweep/engine_synt_7614.h"
+#include "sweep/scanner.h"
+#include "sweep/scanner_module.h"
+#include "sweep/synt_7614.h"
+#include "sweep/synth_model.h"
+#include "trace/trace.h"
+#include "trace/trace_accessors.h"
+
+namespace orbel {
+namespace {
+
+constexpr const char* kTwoPortFilter = "2-Port Touchstone files (*.s2p)|*.s2p|All files (*.*)|*.*";
+constexpr const char* kPerfReportFilter = "Performance Test Files (*.prf)|*.prf|All files (*.*)|*.*";
+constexpr const char* kFactoryReportFilter = "Factory Test Files (*.fct)|*.fct|All files (*.*)|*.*";
+// The family whose synthesizer keeps VCO calibration tables and whose manual VCO modes need
+// the channel prepared.
+constexpr int kVcoTablesFamily = 23;
+
+ServiceAccess& Service() { return InstalledServiceAccess(); }
+const ServiceAdjustments& Settings() { return Service().Adjustments(); }
+TDevice& Device() { return TDevice::Instance(); }
+
+TPowerMeter& PowerMeter() {
+  TPowerMeter* meter = InstalledPowerMeter();
+  if (!meter) throw EAbort("No power meter", 200);
+  return *meter;
+}
+
+TKivButtonBar& Page(TMain& main, PageId id) { return main.SoftKeyPages().Page(id); }
+// The full calibration pages return to the page given once their calibration is done.
+void ReturnCalPagesTo(TMain& main, PageId to, bool bothPages) {
+  Page(main, PageId::bbF1).TopButton().SetLink(&Page(main, to));
+  if (bothPages) Page(main, PageId::bbF2).TopButton().SetLink(&Page(main, to));
+}
+
+// ---- toggles, port switches and procedures of the service object
+
+template <bool ServiceAdjustments::*Field, void (ServiceAccess::*Setter)(bool)>
+void ServiceToggle(TMain&, TKivSpeedButton&) {
+  (Service().*Setter)(!(Settings().*Field));
+}
+
+template <int ServiceAdjustments::*Field, void (ServiceAccess::*Setter)(int)>
+void ServicePortSwitch(TMain&, TKivSpeedButton&) {
+  (Service().*Setter)(Settings().*Field + 1);
+}
+
+template <void (ServiceAccess::*Procedure)()>
+void ServiceProcedure(TMain&, TKivSpeedButton&) {
+  (Service().*Procedure)();
+}
+
+// ---- value keys of the service object
+
+template <int ServiceAdjustments::*Field>
+double ServiceIntGet(TMain&, TKivEditButton&) {
+  return Settings().*Field;
+}
+template <double ServiceAdjustments::*Field>
+double ServiceDoubleGet(TMain&, TKivEditButton&) {
+  return Settings().*Field;
+}
+
+// The setters clamp where their setting has a range; the typed value is first held to it so
+// that the conversion is defined.
+template <void (ServiceAccess::*Setter)(int), int Lo = std::numeric_limits<int>::min(),
+          int Hi = std::numeric_limits<int>::max()>
+void ServiceIntSet(TMain&, TKivEditButton&, double value) {
+  if (const std::optional<int> v = TypedInteger<int>(value, Lo, Hi)) (Service().*Setter)(*v);
+}
+template <void (ServiceAccess::*Setter)(double)>
+void ServiceDoubleSet(TMain&, TKivEditButton&, double value) {
+  if (!std::isnan(value)) (Service().*Setter)(value);
+}
+
+// One step of the given size per step count.
+template <int Tenths>
+void StepBy(TMain&, TKivEditButton&, double& value, int rate) {
+  RoundToStepKept(value, rate * Tenths / 10.0);
+}
+void StepByHundredths(TMain&, TKivEditButton&, double& value, int rate) { RoundToStepKept(value, rate * 0.01); }
+
+// ---- factory and adapter calibrations
+
+void btFactoryF1CalClick(TMain& main, TKivSpeedButton&) {
+  Service().BeginSystemCal();
+  ReturnCalPagesTo(main, PageId::bbPortCal, true);
+}
+template <void (ServiceAccess::*Write)()>
+void WriteSystemCalClick(TMain& main, TKivSpeedButton&) {
+  (Service().*Write)();
+  ReturnCalPagesTo(main, PageId::bbCalibration, true);
+}
+
+void btAdapterCalibrateClick(TMain& main, TKivSpeedButton&) {
+  Service().BeginAdapterCal();
+  ReturnCalPagesTo(main, PageId::bbAdapterMeasure, false);
+}
+void bbAdapterMeasureTopButtonClick(TMain& main, TKivButtonBar&) {
+  Service().EndAdapterCal();
+  ReturnCalPagesTo(main, PageId::bbCalibration, false);
+}
+void btAdapterApplySaveClick(TMain& main, TKivSpeedButton&) {
+  const std::optional<std::string> path = main.ChooseKeyFile(true, DataFolder::Touchstone, kTwoPortFilter, "s2p");
+  if (!path) return;
+  Service().SaveAdapterFile(*path);
+  SaveHistoryFolder(DataFolder::Touchstone, *path);
+}
+
+void btPowerAdapterClick(TMain&, TKivSpeedButton&) {
+  TPowerMeter& meter = PowerMeter();
+  meter.SetAdapterEnabled(!meter.AdapterEnabled());
+}
+void btPowerAdapterFileClick(TMain& main, TKivSpeedButton&) {
+  TPowerMeter& meter = PowerMeter();
+  const std::optional<std::string> path = main.ChooseKeyFile(false, DataFolder::Touchstone, kTwoPortFilter, nullptr);
+  if (!path) return;
+  meter.LoadAdapterFile(*path);
+  SaveHistoryFolder(DataFolder::Touchstone, *path);
+}
+
+// ---- VCO calibration
+
+void btVCOCalibrateAutoClick(TMain& main, TKivSpeedButton&) {
+  main.RunFrequencyAlignment();
+  RequiredScanner().Restart();
+}
+
+void btVCOCalibrateResetClick(TMain&, TKivSpeedButton&) {
+  if (Device().HardwareFamily == kVcoTablesFamily)
+    if (TSynt7614* synt = EngineSynt7614()) synt->ResetVcoCalTables();
+  RebuildAllSweeps();
+}
+
+// The manual RF (1) and LO (2) modes of family 23 look at the synthesizer through three
+// receivers of the active channel, over the band the VCO covers.
+void PrepareVcoManualChannel(int mode) {
+  struct TraceRow {
+    int kind, receive, source;
+    double scale;
+  };
+  const TraceRow rows[] = {{kMeasTestWave, 0, 0, 20}, {kMeasTestWave, 1, 0, 1}, {kMeasRefWave, 0, 0, 50}};
+  constexpr int kFormatReal = 6, kFormatImaginary = 7;
+  TChannel& channel = GetActiveChannel();
+  if (channel.TraceCount() < 3) channel.SetTraceCount(3);
+  for (int i = 0; i < 3; ++i) {
+    TTrace& trace = GetActiveChannelTrace(i);
+    const TraceRow& r = rows[i];
+    trace.SetMeasParameter(r.kind, r.receive, r.source);
+    trace.SetFormat(mode == 1 ? kFormatImaginary : kFormatReal);
+    trace.SetScaleDiv(r.scale);
+    trace.SetRefPosition(0);
+    trace.SetRefValue(0);
+  }
+  const double ifFrequency = Device().IfFrequency;
+  TScanRange& range = GetActiveScanRange();
+  range.SetSweepStart(mode == 1 ? 7.5e9 : 7.5e9 - (ifFrequency - 1));
+  range.SetSweepStop(mode == 1 ? 15e9 - 1 : 15e9 - ifFrequency);
+  range.SetPointDelay(0.001);
+  range.SetPoints(2500);
+  range.SetIFBW(1e6);
+  range.SetReverseSweep(true);
+}
+
+void btVCOCalibrate1Click(TMain&, TKivSpeedButton& key) {
+  const int mode = key.Ordinal();
+  if (mode != 0 && Device().HardwareFamily == kVcoTablesFamily) PrepareVcoManualChannel(mode);
+  RequiredScanner().SetVcoCalMode(mode);
+}
+
+TSynthModel* EngineModel() {
+  TScanner* engine = InstalledScanner();
+  return engine ? engine->Model.get() : nullptr;
+}
+double VCOCalNumGet(TMain&, TKivEditButton&) { return GetSelectedVco(EngineModel()); }
+void VCOCalNumSet(TMain& main, TKivEditButton&, double value) {
+  if (!SetSelectedVco(EngineModel(), value)) return;
+  GetActiveScanRange().PlanChanged(true);
+  main.RequestRefresh();
+}
+void VCOCalNumIncrement(TMain&, TKivEditButton&, double& value, int rate) { value += rate; }
+
+// ---- test reports
+
+void btPerfTypeClick(TMain& main, TKivSpeedButton&) { main.SetPerformanceTestType(!main.PerfTestPrimary()); }
+
+// The report forms come with the verification tools; a chosen file's folder is kept already.
+void OpenReport(TMain& main, const char* form, const char* filter) {
+  const std::optional<std::string> path = main.ChooseKeyFile(false, DataFolder::PerformanceTest, filter, nullptr);
+  if (!path) return;
+  OpenForm(main, form, FormShow::Modal);
+  SaveHistoryFolder(DataFolder::PerformanceTest, *path);
+}
+void btNewPerfReportClick(TMain& main, TKivSpeedButton&) { OpenForm(main, "TPerformanceTest", FormShow::Modal); }
+void btOpenPerfReportClick(TMain& main, TKivSpeedButton&) {
+  const int family = Device().HardwareFamily;
+  if (family == 3 || family == 4) {
+    OpenForm(main, "TPerformanceTest", FormShow::Modal);
+    return;
+  }
+  OpenReport(main, "TPerformanceTest", kPerfReportFilter);
+}
+void btNewFactoryTestClick(TMain& main, TKivSpeedButton&) { OpenForm(main, "TFactoryTest", FormShow::Modal); }
+void btOpenFactoryTestClick(TMain& main, TKivSpeedButton&) { OpenReport(main, "TFactoryTest", kFactoryReportFilter); }
+
+void btVoltmeterCalClick(TMain& main, TKivSpeedButton&) { OpenForm(main, "TVoltmeterCal", FormShow::Modal); }
+void btNeedleTestClick(TMain& main, TKivSpeedButton&) { OpenForm(main, "TNeedleTest", FormShow::Modal); }
+void btAboutClick(TMain& main, TKivSpeedButton&) { main.ShowAbout(); }
+void btRemoteState1Click(TMain& main, TKivSpeedButton&) { main.SetRemoteState(0); }
+
+// ---- frequency extender
+
+// "Custom" (position 5) runs the extender's set-up dialog through the device.
+void btFreqExtender1Click(TMain&, TKivSpeedButton& key) { Device().SetFreqExtType(key.Ordinal()); }
+void btFreqExtPowerDefaultClick(TMain&, TKivSpeedButton&) { Device().SetFreqExtDefaults(); }
+
+template <auto Field>
+double DeviceGet(TMain&, TKivEditButton&) {
+  return Device().*Field;
+}
+// The device's setters clamp to the model's extender limits (a NaN to the lower one).
+template <auto Setter>
+void DeviceSet(TMain&, TKivEditButton&, double value) {
+  if (!std::isnan(value)) (Device().*Setter)(value);
+}
+
+// ---- fixture simulator of the active scan range
+
+template <auto Field, auto Setter>
+void RangeToggle(TMain&, TKivSpeedButton&) {
+  TScanRange& range = GetActiveScanRange();
+  (range.*Setter)(!(range.*Field));
+}
+
+template <auto Field, auto Setter, int Port>
+void RangePortToggle(TMain&, TKivSpeedButton&) {
+  TScanRange& range = GetActiveScanRange();
+  (range.*Setter)(Port, !(range.*Field)[Port]);
+}
+
+void btPortZConvMethodClick(TMain&, TKivSpeedButton&) {
+  TScanRange& range = GetActiveScanRange();
+  range.SetRenormalizationTheory(range.RenormalizationTheory == 1 ? 0 : 1);
+}
+
+template <int Port, bool Imaginary>
+double ZConvGet(TMain&, TKivEditButton&) {
+  const auto& z = GetActiveScanRange().ZConvValue[Port];
+  return Imaginary ? z.im : z.re;
+}
+template <int Port, bool Imaginary>
+void ZConvSet(TMain&, TKivEditButton&, double value) {
+  if (std::isnan(value)) return;
+  TScanRange& range = GetActiveScanRange();
+  if (Imaginary) range.SetZConvValueIm(Port, value);
+  else range.SetZConvValueRe(Port, value);
+}
+
+// The key's tag is its port.
+template <TMain::FixtureNetwork Network>
+void FixtureFileClick(TMain& main, TKivSpeedButton& key) {
+  const std::optional<std::string> path = main.ChooseKeyFile(false, DataFolder::Fixture, kTwoPortFilter, nullptr);
+  if (path) main.LoadFixtureNetworkFile(Network, key.Tag(), *path);
+}
+
+}  // namespace
+
+void RegisterServiceKeys(KeyActionTable& table) {
+  table.BeginFeature(KeyFeature::service);
+  using A = KeyAction;
+  using S = ServiceAccess;
+  using D = ServiceAdjustments;
+  using R = TScanRange;
+  // Service settings and procedures.
+  table.SetClick(A::btAttControlClick, ServiceToggle<&D::RfPowerControlState, &S::SetRfPowerControlState>);
+  table.SetClick(A::btStepMeanderClick, ServiceToggle<&D::RfPowerAttenMeander, &S::SetRfPowerAttenMeander>);
+  table.SetClick(A::btStepRampClick, ServiceToggle<&D::RfPowerAttenRamp, &S::SetRfPowerAttenRamp>);
+  table.SetClick(A::btDACMeanderClick, ServiceToggle<&D::RfPowerDacMeander, &S::SetRfPowerDacMeander>);
+  table.SetClick(A::btDACRampClick, ServiceToggle<&D::RfPowerDacRamp, &S::SetRfPowerDacRamp>);
+  table.SetClick(A::btDDSSweepClick, ServiceToggle<&D::DdsSweep, &S::SetDdsSweep>);
+  table.SetClick(A::btLODACControlClick, ServiceToggle<&D::LoDacControl, &S::SetLoDacControl>);
+  table.SetClick(A::btLODACRampClick, ServiceToggle<&D::LoDacRamp, &S::SetLoDacRamp>);
+  table.SetClick(A::btLODACMeanderClick, ServiceToggle<&D::LoDacMeander, &S::SetLoDacMeander>);
+  table.SetClick(A::btPwrTunPortClick, ServicePortSwitch<&D::PowerTuningPort, &S::SetPowerTuningPort>);
+  table.SetClick(A::btPwrTRcvCompPortClick, ServicePortSwitch<&D::TReceiverPort, &S::SetTReceiverPort>);
+  table.SetValue(A::StepAtt, ServiceIntGet<&D::RfPowerAtten>, ServiceIntSet<&S::SetRfPowerAtten>, StepBy<10>);
+  table.SetValue(A::StepAtt2, ServiceIntGet<&D::RfPowerAtten2>, ServiceIntSet<&S::SetRfPowerAtten2>, StepBy<10>);
+  table.SetValue(A::DACCode, ServiceIntGet<&D::RfPowerDac>, ServiceIntSet<&S::SetRfPowerDac>, StepBy<10>);
+  table.SetValue(A::DACCode2, ServiceIntGet<&D::RfPowerDac2>, ServiceIntSet<&S::SetRfPowerDac2>, StepBy<10>);
+  table.SetValue(A::LODACValue, ServiceIntGet<&D::LoDacValue>, ServiceIntSet<&S::SetLoDacValue, 0, 65535>,
+                 StepBy<100>);
+  table.SetValue(A::LODACRampAmp, ServiceIntGet<&D::LoDacRampAmplitude>,
+                 ServiceIntSet<&S::SetLoDacRampAmplitude, -65536, 65535>, StepBy<100>);
+  table.SetValue(A::DDSmin, ServiceDoubleGet<&D::DdsMinFreq>, ServiceDoubleSet<&S::SetDdsMinFrequency>, nullptr);
+  table.SetValue(A::DDSmax, ServiceDoubleGet<&D::DdsMaxFreq>, ServiceDoubleSet<&S::SetDdsMaxFrequency>, nullptr);
+  table.SetValue(A::TestLevel, ServiceDoubleGet<&D::TestPowerLevel>, ServiceDoubleSet<&S::SetTestPowerLevel>,
+                 StepBy<10>);
+  table.SetValue(A::AdapterDelay, ServiceDoubleGet<&D::AdapterDelay>, ServiceDoubleSet<&S::SetAdapterDelay>, nullptr);
+  table.SetClick(A::btCalTestLevelClick, ServiceProcedure<&S::RunTestPowerLevelAdjust>);
+  table.SetClick(A::btRCompresClick, ServiceProcedure<&S::RunRCompressionTest>);
+  table.SetClick(A::btTCompressClick, ServiceProcedure<&S::RunTCompressionTest>);
+  table.SetClick(A::btPowerMinimumClick, ServiceProcedure<&S::RunPowerMinimumTest>);
+  table.SetClick(A::btStabilyzeTestLevelClick, ServiceProcedure<&S::RunStabilizeTestLevel>);
+  table.SetClick(A::btFactoryPwrCalClick, ServiceProcedure<&S::RunFactoryPowerCal>);
+  table.SetClick(A::btLOPowerCalibrateClick, ServiceProcedure<&S::RunLoPowerCal>);
+  table.SetClick(A::btIfswCalibrateClick, ServiceProcedure<&S::RunIfswCalibration>);
+  table.SetClick(A::btFactoryF1CalClick, btFactoryF1CalClick);
+  table.SetClick(A::btWritePortF1CalClick, WriteSystemCalClick<&S::WriteSystemCal1Port>);
+  table.SetClick(A::btWritePortF2CalClick, WriteSystemCalClick<&S::WriteSystemCal2Port>);
+  table.SetClick(A::btAdapterCalibrateClick, btAdapterCalibrateClick);
+  table.SetPageEvent(A::bbAdapterMeasureTopButtonClick, bbAdapterMeasureTopButtonClick);
+  table.SetClick(A::btAdapterApplySaveClick, btAdapterApplySaveClick);
+  table.SetClick(A::btPowerAdapterClick, btPowerAdapterClick);
+  table.SetClick(A::btPowerAdapterFileClick, btPowerAdapterFileClick);
+  // VCO calibration.
+  table.SetClick(A::btVCOCalibrateAutoClick, btVCOCalibrateAutoClick);
+  table.SetClick(A::btVCOCalibrateResetClick, btVCOCalibrateResetClick);
+  table.SetClick(A::btVCOCalibrate1Click, btVCOCalibrate1Click);
+  table.SetValue(A::VCOCalNum, VCOCalNumGet, VCOCalNumSet, VCOCalNumIncrement);
+  // Forms, reports and the remote state.
+  table.SetClick(A::btPerfTypeClick, btPerfTypeClick);
+  table.SetClick(A::btNewPerfReportClick, btNewPerfReportClick);
+  table.SetClick(A::btOpenPerfReportClick, btOpenPerfReportClick);
+  table.SetClick(A::btNewFactoryTestClick, btNewFactoryTestClick);
+  table.SetClick(A::btOpenFactoryTestClick, btOpenFactoryTestClick);
+  table.SetClick(A::btVoltmeterCalClick, btVoltmeterCalClick);
+  table.SetClick(A::btNeedleTestClick, btNeedleTestClick);
+  table.SetClick(A::btAboutClick, btAboutClick);
+  table.SetClick(A::btRemoteState1Click, btRemoteState1Click);
+  // Frequency extender.
+  table.SetClick(A::btFreqExtender1Click, btFreqExtender1Click);
+  table.SetClick(A::btFreqExtPowerDefaultClick, btFreqExtPowerDefaultClick);
+  table.SetValue(A::FreqExtRFPower, DeviceGet<&TDevice::FreqExtRFPower>, DeviceSet<&TDevice::SetFreqExtRFPower>,
+                 StepBy<5>);
+  table.SetValue(A::FreqExtLOPower, DeviceGet<&TDevice::FreqExtLOPower>, DeviceSet<&TDevice::SetFreqExtLOPower>,
+                 StepBy<5>);
+  table.SetValue(A::FreqExtRFSlope, DeviceGet<&TDevice::FreqExtRFSlope>, DeviceSet<&TDevice::SetFreqExtRFSlope>,
+                 StepByHundredths);
+  table.SetValue(A::FreqExtLOSlope, DeviceGet<&TDevice::FreqExtLOSlope>, DeviceSet<&TDevice::SetFreqExtLOSlope>,
+                 StepByHundredths);
+  // Fixture simulator.
+  table.SetClick(A::btFixtSimEnableClick, RangeToggle<&R::Simulator, &R::SetSimulatorEnabled>);
+  table.SetClick(A::btPortZConvOnClick, RangeToggle<&R::ZConvEnabled, &R::SetZConvEnabled>);
+  table.SetClick(A::btPortZConvMethodClick, btPortZConvMethodClick);
+  table.SetValue(A::Port1ConvZ0Real, ZConvGet<0, false>, ZConvSet<0, false>, StepBy<10>);
+  table.SetValue(A::Port1ConvZ0Imag, ZConvGet<0, true>, ZConvSet<0, true>, StepBy<10>);
+  table.SetValue(A::Port2ConvZ0Real, ZConvGet<1, false>, ZConvSet<1, false>, StepBy<10>);
+  table.SetValue(A::Port2ConvZ0Imag, ZConvGet<1, true>, ZConvSet<1, true>, StepBy<10>);
+  table.SetClick(A::btDmbEnabledClick, RangeToggle<&R::DmbEnabled, &R::SetDmbEnabled>);
+  table.SetClick(A::btDmbPort1OnClick, RangePortToggle<&R::DmbEnabledPort, &R::SetDmbEnabledPort, 0>);
+  table.SetClick(A::btDmbPort2OnClick, RangePortToggle<&R::DmbEnabledPort, &R::SetDmbEnabledPort, 1>);
+  table.SetClick(A::btDmbPort1FileClick, FixtureFileClick<TMain::FixtureNetwork::Deembedding>);
+  table.SetClick(A::btEmbEnabledClick, RangeToggle<&R::EmbEnabled, &R::SetEmbEnabled>);
+  table.SetClick(A::btEmbPort1OnClick, RangePortToggle<&R::EmbEnabledPort, &R::SetEmbEnabledPort, 0>);
+  table.SetClick(A::btEmbPort2OnClick, RangePortToggle<&R::EmbEnabledPort, &R::SetEmbEnabledPort, 1>);
+  table.SetClick(A::btEmbPort1FileClick, FixtureFileClick<TMain::FixtureNetwork::Embedding>);
+}
+
+}  // namespace orbel
