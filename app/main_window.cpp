@@ -1079,6 +1079,13 @@ void TMain::SetRemoteState(int state) {
   if (state < 0 || state > 2 || state == lockState_) return;
   lockState_ = state;
   leftPartEnabled_ = state == 0;
+  // Remote control holds the user on its page; "Return To Local" only without the lockout.
+  if (state == 0) {
+    softKeyPages_->Page(PageId::bbMain).SetTopmost(true);
+  } else {
+    softKeyPages_->Key(KeyId::btRemoteState1).SetEnabled(state == 1);
+    softKeyPages_->Page(PageId::bbRemoteState).SetTopmost(true);
+  }
   PanelsChanged();
 }
 

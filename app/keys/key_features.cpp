@@ -11,6 +11,8 @@ void RegisterMeasurementKeys(KeyActionTable& table);
 void RegisterTriggerKeys(KeyActionTable& table);
 void RegisterCalibrationKeys(KeyActionTable& table);
 void RegisterDisplayKeys(KeyActionTable& table);
+void RegisterPluginsKeys(KeyActionTable& table);
+void RegisterRemoteKeys(KeyActionTable& table);
 
 namespace {
 
@@ -26,6 +28,8 @@ KeyActionTable BuildKeyActions() {
   RegisterTriggerKeys(table);
   RegisterCalibrationKeys(table);
   RegisterDisplayKeys(table);
+  RegisterPluginsKeys(table);
+  RegisterRemoteKeys(table);
   // Last: the stepping rules complete the value triples registered above.
   RegisterSteppingKeys(table);
   return table;

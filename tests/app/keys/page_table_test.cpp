@@ -30,11 +30,8 @@ constexpr std::string_view kOpenedByCode[] = {
 constexpr KeyFeature kFeaturesToCome[] = {
     KeyFeature::meter,
     KeyFeature::offset_power,
-    KeyFeature::plugins,
     KeyFeature::kit,
     KeyFeature::service,
-    KeyFeature::remote,
-    KeyFeature::sync,
 };
 
 bool IsStandAlone(std::string_view name) {
