@@ -58,6 +58,16 @@ std::string TPlugins::DefaultAlias(const std::string& path) {
 }
 
 TPlugins::TPlugins() {
+  try {
+    Load();
+  } catch (const std::exception& e) {
+    // No data root: no plug-ins, and the window still starts.
+    items_.clear();
+    std::fprintf(stderr, "orbel: no plug-ins listed: %s\n", e.what());
+  }
+}
+
+void TPlugins::Load() {
   namespace fs = std::filesystem;
   const std::string folder = GetDataFolder(DataFolder::Plugins, false);
   std::error_code ec;

@@ -70,6 +70,7 @@ public:
   static std::string DefaultAlias(const std::string& path);
 
 private:
+  void Load();
   void SaveAliases() const;
   void ReapEnded();
   void StopReapTimer();

@@ -118,6 +118,17 @@ TEST(Plugins, LabelsThatDifferFromTheNameSurviveARestart) {
   EXPECT_FALSE(fs::exists(TPlugins::AliasesFilePath())) << "no label left to keep";
 }
 
+TEST(Plugins, AnAliasesFileThatCannotBeReadLeavesTheDefaultLabels) {
+  Put(PluginFolder() + "Tuner", "#!/bin/sh\n", 0755);
+  fs::create_directories(TPlugins::AliasesFilePath());  // a folder under the file's name
+  {
+    TPlugins plugins;
+    EXPECT_EQ(Aliases(plugins), std::vector<std::string>{"Tuner"});
+    plugins.SetAlias(0, "Other");
+  }  // the save fails and is logged
+  EXPECT_TRUE(fs::is_directory(TPlugins::AliasesFilePath()));
+}
+
 TEST(Plugins, LaunchPassesTheSingleArgumentAndPausesWithMessagesRunning) {
   TempDir records("orbel-records");
   PutRecorder("Recorder", records / "args");
