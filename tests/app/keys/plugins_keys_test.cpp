@@ -15,7 +15,7 @@
 #include "controls/key_codes.h"
 #include "foundation/data_folders.h"
 #include "foundation/fast_ini.h"
-#include "../frames_fixture.h"
+#include "app/frames_fixture.h"
 #include "support/app/keyed_main_window.h"
 #include "support/temp_dir.h"
 
