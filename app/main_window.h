@@ -707,7 +707,7 @@ public:
   // front; any other key passes on.
   bool FormKeyDown(int key, TShiftState shift);
   // The front page's title key (0, back to the parent page) or the key at place n from the top
-  // (scroll keys counted where shown); a place without an enabled key does nothing.
+  // (scroll keys counted where shown), pressed as a user presses it (a disabled key does nothing).
   void PressSoftKey(int number);
 
 private:

@@ -49,13 +49,12 @@ bool TMain::FormKeyDown(int key, TShiftState shift) {
 
 void TMain::PressSoftKey(int number) {
   TKivButtonBar* page = FrontPage();
-  if (!page) return;
+  if (!page || number < 0) return;
   if (number == 0) {
     page->TopButton().Click();
     return;
   }
-  TKivSpeedButton* key = page->GetButtonAtPos(number);
-  if (key && key->Visible() && key->Enabled()) key->Click();
+  if (TKivSpeedButton* key = page->GetButtonAtPos(number)) key->Execute();
 }
 
 }  // namespace orbel
