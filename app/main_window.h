@@ -26,6 +26,7 @@
 #include "app/main_window_links.h"
 #include "app/main_window_sections.h"
 #include "app/main_window_state_keys.h"
+#include "app/plugins.h"
 #include "app/status_bar.h"
 #include "app/window_bounds.h"
 #include "calkit/cal_hosts.h"
@@ -819,6 +820,23 @@ public:
 private:
   bool perfTestPrimary_ = false;
   // ---- end of the service keys
+  // ---- plug-ins and the keyboard (main_window_plugins.cpp, main_window_keyboard.cpp)
+public:
+  // The plug-in programs, listed when the window is made; their labels are saved when it goes.
+  TPlugins& Plugins() { return *plugins_; }
+  // The plug-in list changed: the label editor refilled, the first ten plug-ins' labels on the
+  // keys of "Plugins" (enabled), the keys beyond them empty and disabled, and "Edit Button
+  // Labels" and "Plugins" enabled exactly while there is a plug-in.
+  void PluginsChanged();
+  // A key pressed anywhere in the main form, before the focused control sees it: true when it
+  // is swallowed. Remote with local lockout swallows every key, remote every key but Alt+F2;
+  // Alt+F1..F12 press the front page's soft keys, Ctrl+Alt+A..M bring the main pages to the
+  // front; any other key passes on.
+  bool FormKeyDown(int key, TShiftState shift);
+
+private:
+  std::unique_ptr<TPlugins> plugins_ = std::make_unique<TPlugins>();
+  // ---- end of the plug-ins and the keyboard
 };
 
 }  // namespace orbel

@@ -8,6 +8,7 @@
 #include "app/limit_edit.h"
 #include "app/loss_compen_edit.h"
 #include "app/marker_table.h"
+#include "app/plugin_edit.h"
 #include "app/segm_edit.h"
 #include "app/std_class_edit.h"
 #include "app/std_data_edit.h"
@@ -34,6 +35,7 @@ struct MainWindowEditors {
   TCalStdsEdit CalStdsEdit1;
   TStdClassEdit StdClassEdit1;
   TSubclassInfo SubclassInfo1;
+  TPluginEdit PluginEdit1;
   std::unique_ptr<TCableTableEdit> CableTableEdit1;
   std::unique_ptr<TMarkerTable> MarkerTable1;
 };

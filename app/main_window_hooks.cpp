@@ -491,6 +491,8 @@ void TMain::InstallEngineHooks() {
   if (modules_.ecal) modules_.ecal->OnChange = [this] { ECalChanged(); };
   IcmConfigChanged();
   if (modules_.icmConfig) modules_.icmConfig->OnChange = [this] { IcmConfigChanged(); };
+  PluginsChanged();
+  plugins_->OnChange = [this] { PluginsChanged(); };
 }
 
 void TMain::InstallDeviceHooks() {
@@ -514,6 +516,7 @@ void TMain::RemoveModuleHooks() {
   if (modules_.cableTableEdit) modules_.cableTableEdit->OnClick = nullptr;
   if (modules_.ecal) modules_.ecal->OnChange = nullptr;
   if (modules_.icmConfig) modules_.icmConfig->OnChange = nullptr;
+  plugins_->OnChange = nullptr;
   if (modules_.device) modules_.device->OnChange = nullptr;
   if (modules_.pulse) modules_.pulse->OnChange = nullptr;
 }

@@ -84,6 +84,13 @@ public:
   virtual void SetRemoteHideAux(bool on) = 0;
   virtual double GetRemoteCycleTime() const = 0;
   virtual void SetRemoteCycleTime(double seconds) = 0;
+  // The remote module measurement, and the remote module's registration with the cycle time
+  // written into it: false after recording the error (the keys rely on neither).
+  virtual bool RunRemoteMeasurement() = 0;
+  virtual bool RegisterRemoteModule() = 0;
+  // With a module present, the extra time from the active channel's computed sweep time (the
+  // module's steps times the sweep time + 0.01 s, to 3 significant digits); nothing without.
+  virtual void SetRemoteCycleTimeFromSweep() = 0;
 
   // ---- the module's switch states and stored data, as SYSTem:COMMunicate:ECAL reaches them.
   // Module ports are 0-based; a characterization is 0 factory, 1..3 user.

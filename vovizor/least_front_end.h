@@ -47,6 +47,9 @@ public:
   void SetRemoteHideAux(bool on) override;
   double GetRemoteCycleTime() const override;
   void SetRemoteCycleTime(double seconds) override;
+  bool RunRemoteMeasurement() override { return NotReady(); }
+  bool RegisterRemoteModule() override { return NotReady(); }
+  void SetRemoteCycleTimeFromSweep() override {}
 
   // No module: the states, the temperature and the data give "VoviZor Module not ready" (241);
   // a characterization has no points.

@@ -14,6 +14,8 @@ void RegisterDisplayKeys(KeyActionTable& table);
 void RegisterOffsetPowerKeys(KeyActionTable& table);
 void RegisterMeterKeys(KeyActionTable& table);
 void RegisterServiceKeys(KeyActionTable& table);
+void RegisterPluginsKeys(KeyActionTable& table);
+void RegisterRemoteKeys(KeyActionTable& table);
 
 namespace {
 
@@ -32,6 +34,8 @@ KeyActionTable BuildKeyActions() {
   RegisterOffsetPowerKeys(table);
   RegisterMeterKeys(table);
   RegisterServiceKeys(table);
+  RegisterPluginsKeys(table);
+  RegisterRemoteKeys(table);
   // Last: the stepping rules complete the value triples registered above.
   RegisterSteppingKeys(table);
   return table;

@@ -5,6 +5,7 @@
 #include "app/qt/cable_table_edit_widget.h"
 #include "app/qt/editor_frame_widget.h"
 #include "app/qt/marker_table_widget.h"
+#include "app/qt/plugin_edit_widget.h"
 #include "app/qt/segm_edit_widget.h"
 
 #include <QMouseEvent>
@@ -66,6 +67,7 @@ void AddCellarEditorWidgets(TCellarWidget& cellar, TMain& main) {
       {CellarEditor::CalKitsEdit, &e.CalKitsEdit1}, {CellarEditor::CalStdsEdit, &e.CalStdsEdit1},
       {CellarEditor::StdClassEdit, &e.StdClassEdit1}};
   for (const auto& [editor, frame] : frames) cellar.AddEditor(editor, new TEditorFrameWidget(*frame));
+  cellar.AddEditor(CellarEditor::PluginEdit, NewPluginEditWidget(e.PluginEdit1));
   if (e.CableTableEdit1) cellar.AddEditor(CellarEditor::CableTableEdit, new TCableTableEditWidget(*e.CableTableEdit1));
   if (e.MarkerTable1) {
     QPointer<TMarkerTableWidget> table = new TMarkerTableWidget(*e.MarkerTable1);

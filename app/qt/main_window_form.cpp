@@ -5,8 +5,11 @@
 #include "app/qt/cellar_widget.h"
 #include "app/qt/main_menu_bar.h"
 #include "app/qt/soft_key_panel.h"
+#include "controls/qt/input_mapping.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -59,6 +62,8 @@ TMainForm::TMainForm(Hooks hooks) : hooks_(std::move(hooks)) {
   softKeyBar_ = new TSoftKeyPanel(this);
   softKeyBar_->hide();
   resize(1024, 768);
+  // The form sees every key of its controls first.
+  if (qApp) qApp->installEventFilter(this);
 }
 
 TMainForm::~TMainForm() = default;
@@ -100,6 +105,17 @@ void TMainForm::ApplyPanels(const TMain& main) {
   cellar_->setGeometry(ToQRect(l.cellar));
   cellar_->setVisible(cellar);
   cellar_->Follow(main.Cellar());
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress || !hooks_.keyDown) return false;
+  // Once per press: where Qt delivers it first (a key the control ignores goes on to its
+  // parents), and only for this form's controls.
+  QWidget* focus = QApplication::focusWidget();
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (!widget || widget->window() != this || widget != (focus ? focus : this)) return false;
+  const auto* key = static_cast<QKeyEvent*>(event);
+  return hooks_.keyDown(ToKeyCode(key->key()), ToShiftState(key->modifiers(), QApplication::mouseButtons()));
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {

@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "controls/control.h"
+
 class QPainter;
 
 namespace orbel {
@@ -30,6 +32,9 @@ public:
     std::function<void(int, int)> resized;        // the new client size
     // The splitter left the bottom panel this high.
     std::function<void(int)> cellarSplitterMoved;
+    // A key pressed in the form, before the focused control sees it (the controls' key code and
+    // modifiers); true swallows it.
+    std::function<bool(int key, TShiftState shift)> keyDown;
   };
   explicit TMainForm(Hooks hooks);
   ~TMainForm() override;
@@ -54,6 +59,7 @@ public:
   void ApplyPanels(const TMain& main);
 
 protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;

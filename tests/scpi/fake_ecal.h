@@ -135,6 +135,9 @@ public:
   void SetRemoteHideAux(bool) override {}
   double GetRemoteCycleTime() const override { return 0; }
   void SetRemoteCycleTime(double) override {}
+  bool RunRemoteMeasurement() override { return false; }
+  bool RegisterRemoteModule() override { return false; }
+  void SetRemoteCycleTimeFromSweep() override {}
 
   // The next procedure's outcome: success, or this error recorded.
   void Fail(int number, std::string message) { failWith = {number, std::move(message)}; }

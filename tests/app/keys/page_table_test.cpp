@@ -28,10 +28,7 @@ constexpr std::string_view kOpenedByCode[] = {
 // The features whose handlers are still to come; a feature leaves the list when its
 // registration function joins the one list of key_features.cpp.
 constexpr KeyFeature kFeaturesToCome[] = {
-    KeyFeature::plugins,
     KeyFeature::kit,
-    KeyFeature::remote,
-    KeyFeature::sync,
 };
 
 bool IsStandAlone(std::string_view name) {

@@ -376,8 +376,7 @@ TEST(CellarEditorWidgets, EveryEditorWithAWidgetJoinsThePanel) {
   AddCellarEditorWidgets(cellar, main);
   for (int i = 0; i < kCellarEditorCount; ++i) {
     const auto editor = static_cast<CellarEditor>(i);
-    const bool hasWidget = editor != CellarEditor::SubclassInfo && editor != CellarEditor::PluginEdit &&
-                           editor != CellarEditor::IcmConfigEdit;
+    const bool hasWidget = editor != CellarEditor::SubclassInfo && editor != CellarEditor::IcmConfigEdit;
     EXPECT_EQ(cellar.Editor(editor) != nullptr, hasWidget) << i;
   }
   EXPECT_EQ(cellar.Editor(static_cast<CellarEditor>(kCellarEditorCount)), nullptr);

@@ -1,0 +1,111 @@
+// The remote keys: the Remote USB settings, the extender information window, the language
+// page, and the remote calibration module measurement over the calibration module front end.
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "app/form_hooks.h"
+#include "app/keys/key_actions.h"
+#include "app/keys/value_conversion.h"
+#include "app/main_window.h"
+#include "calkit/ecal_front_end.h"
+#include "controls/edit_soft_key.h"
+#include "controls/soft_key.h"
+#include "controls/soft_key_bar.h"
+#include "foundation/lang.h"
+#include "foundation/misc_setup.h"
+#include "foundation/numeric.h"
+
+namespace orbel {
+namespace remote_keys {
+
+using A = KeyAction;
+
+inline constexpr std::uint16_t kRemoteUsbDefaultsPort = 243;
+
+void Step(TMain&, TKivEditButton&, double& value, int rate) { value += rate; }
+
+// ---- Remote USB: the settings keep their defaults in this system, so these change nothing
+// the analyzer uses.
+void RemoteUsbEnable(TMain&, TKivSpeedButton&) {
+  if (HasMiscSetup()) MiscSetup().SetRemoteUsbEnable(!MiscSetup().RemoteUSBEnable());
+}
+double GetRemoteUsbPort(TMain&, TKivEditButton&) {
+  return HasMiscSetup() ? MiscSetup().RemoteUSBServerPort() : kRemoteUsbDefaultPort;
+}
+void SetRemoteUsbPort(TMain&, TKivEditButton&, double v) {
+  if (!HasMiscSetup() || std::isnan(v)) return;
+  if (const auto port = TypedInteger<std::uint16_t>(std::round(v), 0, 65535)) MiscSetup().SetRemoteUsbServerPort(*port);
+}
+void SetRemoteUsbAddress(TMain&, TKivTextButton&, const std::string& text) {
+  if (HasMiscSetup()) MiscSetup().SetRemoteUsbServerAddress(text);
+}
+void RemoteUsbDefaults(TMain&, TKivSpeedButton&) {
+  if (!HasMiscSetup()) return;
+  TMiscSetup& setup = MiscSetup();
+  setup.SetRemoteUsbEnable(false);
+  setup.SetRemoteUsbServerPort(kRemoteUsbDefaultsPort);
+  setup.SetRemoteUsbServerAddress(kRemoteUsbDefaultAddress);
+}
+
+// ---- the frequency extender's information window and the remote module test form, which
+// their subsystems install.
+void ShowExtenderInfo(TMain& main, TKivSpeedButton&) { OpenForm(main, "TVXT3267_Temperature", FormShow::Modeless); }
+void DetectRemoteModule(TMain& main, TKivSpeedButton&) { OpenForm(main, "TRemoteModuleTest", FormShow::Modal); }
+
+// ---- languages: each offered language on the key at its place, by its display name.
+void LanguagePageShow(TMain&, TKivButtonBar& page) {
+  if (!HasLang()) return;
+  const int languages = static_cast<int>(Lang().Languages().size());
+  for (int i = 0; i < languages && i < page.ButtonCount(); ++i) {
+    TKivSpeedButton* key = page.GetButton(i);
+    key->SetCaption(Lang().GetLanguageName(i));
+    key->SetEnabled(true);
+  }
+}
+void ChooseLanguage(TMain&, TKivSpeedButton& key) {
+  if (!HasLang()) return;
+  const auto& languages = Lang().Languages();
+  const int i = key.Ordinal();
+  if (i >= 0 && i < static_cast<int>(languages.size())) Lang().SetLanguage(languages[static_cast<std::size_t>(i)]);
+}
+
+// ---- the remote calibration module: ports shown from 1.
+double GetRemotePort(TMain&, TKivEditButton&) { return RequireECal().RemotePort() + 1; }
+void SetRemotePort(TMain&, TKivEditButton&, double v) {
+  if (!std::isnan(v)) RequireECal().SetRemotePort(RoundSaturated(v) - 1);
+}
+void RemoteMeasure(TMain&, TKivSpeedButton&) { RequireECal().RunRemoteMeasurement(); }
+void RegisterRemoteModule(TMain&, TKivSpeedButton&) { RequireECal().RegisterRemoteModule(); }
+double GetCycleTime(TMain&, TKivEditButton&) { return RequireECal().GetRemoteCycleTime(); }
+void SetCycleTime(TMain&, TKivEditButton&, double v) {
+  if (std::isfinite(v)) RequireECal().SetRemoteCycleTime(v);
+}
+void CycleTimeFromSweep(TMain&, TKivSpeedButton&) { RequireECal().SetRemoteCycleTimeFromSweep(); }
+void HideAuxChannels(TMain&, TKivSpeedButton&) {
+  TECal& ecal = RequireECal();
+  ecal.SetRemoteHideAux(!ecal.RemoteHideAux());
+}
+
+}  // namespace remote_keys
+
+void RegisterRemoteKeys(KeyActionTable& t) {
+  using namespace remote_keys;
+  t.BeginFeature(KeyFeature::remote);
+  t.SetClick(A::btRemoteUSBEnableClick, RemoteUsbEnable);
+  t.SetValue(A::RemoteUSBServerPort, GetRemoteUsbPort, SetRemoteUsbPort, Step);
+  t.SetText(A::btRemoteUSBServerAddressSetText, SetRemoteUsbAddress);
+  t.SetClick(A::btRemoteUSBDefaultClick, RemoteUsbDefaults);
+  t.SetClick(A::btShowVXT_TemperatureClick, ShowExtenderInfo);
+  t.SetPageEvent(A::bbLangShow, LanguagePageShow);
+  t.SetClick(A::btLang1Click, ChooseLanguage);
+  t.SetValue(A::RemoteMeasPort, GetRemotePort, SetRemotePort, Step);
+  t.SetClick(A::btRemoteMeasClick, RemoteMeasure);
+  t.SetClick(A::btEnableRemoteACMClick, RegisterRemoteModule);
+  t.SetValue(A::RemoteCycleTime, GetCycleTime, SetCycleTime, Step);
+  t.SetClick(A::btUseCurSweepSettingsClick, CycleTimeFromSweep);
+  t.SetClick(A::btRemoteTestClick, DetectRemoteModule);
+  t.SetClick(A::btRemoteHideAuxClick, HideAuxChannels);
+}
+
+}  // namespace orbel
