@@ -11,6 +11,7 @@ void RegisterMeasurementKeys(KeyActionTable& table);
 void RegisterTriggerKeys(KeyActionTable& table);
 void RegisterCalibrationKeys(KeyActionTable& table);
 void RegisterDisplayKeys(KeyActionTable& table);
+void RegisterKitKeys(KeyActionTable& table);
 
 namespace {
 
@@ -26,6 +27,7 @@ KeyActionTable BuildKeyActions() {
   RegisterTriggerKeys(table);
   RegisterCalibrationKeys(table);
   RegisterDisplayKeys(table);
+  RegisterKitKeys(table);
   // Last: the stepping rules complete the value triples registered above.
   RegisterSteppingKeys(table);
   return table;

@@ -31,7 +31,6 @@ constexpr KeyFeature kFeaturesToCome[] = {
     KeyFeature::meter,
     KeyFeature::offset_power,
     KeyFeature::plugins,
-    KeyFeature::kit,
     KeyFeature::service,
     KeyFeature::remote,
     KeyFeature::sync,
