@@ -4,7 +4,9 @@
 // calibration progress cell and the bottom panel's share of the window.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <deque>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,7 +30,9 @@
 #include "foundation/data_folders.h"
 #include "foundation/message_boxes.h"
 #include "scpi/fake_ecal.h"
+#include "support/app/keyed_main_window.h"
 #include "support/temp_dir.h"
+#include "sweep/scanner.h"
 #include "trace/trace_parts.h"
 
 namespace orbel::test {
@@ -41,6 +45,13 @@ struct KitBoxes final : MessageBoxPresenter {
   }
   std::vector<std::string> texts;
 };
+
+// Keys that are disabled here (the module keys want a module on a ready analyzer) or that the
+// start-up takes off their page: their handlers run through the dispatcher, as a click would.
+void RunHandler(TMain& main, KeyId id) {
+  const KeyAction action = KeyRowOf(id).action;
+  DispatchKeyAction(action, [&] { KeyActions().Get(action).click(main, main.SoftKeyPages().Key(id)); });
+}
 
 class KitKeys : public ::testing::Test {
 protected:
@@ -67,12 +78,7 @@ protected:
   TKivSpeedButton& Key(KeyId id) { return main->SoftKeyPages().Key(id); }
   TKivButtonBar& Page(PageId id) { return main->SoftKeyPages().Page(id); }
   void Click(KeyId id) { Key(id).Execute(); }
-  // The module keys are enabled only with a module on a ready analyzer: their handlers run
-  // through the dispatcher, as a click would run them.
-  void Run(KeyId id) {
-    const KeyAction action = KeyRowOf(id).action;
-    DispatchKeyAction(action, [&] { KeyActions().Get(action).click(*main, Key(id)); });
-  }
+  void Run(KeyId id) { RunHandler(*main, id); }
   // The kit list's current row on a slot.
   void PickKit(int slot) {
     TEmiStringGrid& grid = main->Editors().CalKitsEdit1.Grid();
@@ -314,6 +320,65 @@ TEST_F(KitKeys, TheBottomPanelKeepsAMovedSplittersShareThroughResizes) {
     main->SetClientSize(1200, c.height);
     EXPECT_EQ(main->Layout().cellar.Height(), c.panel) << c.height;
   }
+}
+
+// The ADC and gain pages on the simulated engine.
+class KitKeysOnEngine : public KeyedMainWindow {
+protected:
+  KitKeysOnEngine() { SetMessageBoxPresenter(&boxes); }
+  ~KitKeysOnEngine() override { SetMessageBoxPresenter(nullptr); }
+  TKivEditButton& Value(KeyId id) { return Edit(id); }
+  KitBoxes boxes;
+};
+
+TEST_F(KitKeysOnEngine, TheLinearizationFrequenciesClampAndKeepEachReceiversPairInOrder) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    KeyId key;
+    double typed;
+    int receiver;
+    float low, high;  // the pair afterwards
+  };
+  // Each case starts from the pair (1 GHz, 2 GHz).
+  const Case cases[] = {
+      {KeyId::btLinearizationT1F1, 1.5e9, 0, 1.5e9f, 2e9f},
+      {KeyId::btLinearizationR1F1, 3e9, 1, 3e9f, 3e9f},   // the second raised to the first
+      {KeyId::btLinearizationT2F2, 0.5e9, 2, 0.5e9f, 0.5e9f},  // the first lowered to the second
+      {KeyId::btLinearizationR2F2, 5e12, 3, 1e9f, 999e9f},  // clamped to 999 GHz
+      {KeyId::btLinearizationR2F1, -1, 3, 0, 2e9f},
+      {KeyId::btLinearizationT1F2, nan, 0, 1e9f, 2e9f},  // ignored
+  };
+  TScanner& s = Engine();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.key));
+    s.SetLinLow(c.receiver, 1e9);
+    s.SetLinHigh(c.receiver, 2e9);
+    s.SetLinLow(c.receiver, 1e9);
+    Value(c.key).OnSetValue(c.typed);
+    EXPECT_EQ(s.Linearity.LinLow[c.receiver], c.low);
+    EXPECT_EQ(s.Linearity.LinHigh[c.receiver], c.high);
+  }
+  // "Linearization" does not exist on this engine: its error shows in the box.
+  PressOn(PageId::bbADCAlign, KeyId::btADCLinearization);
+  EXPECT_EQ(boxes.texts, std::vector<std::string>{"Execution error"});
+}
+
+TEST_F(KitKeysOnEngine, TheGainThresholdsStepByTheirCountAndIgnoreNaN) {
+  TScanner& s = Engine();
+  Value(KeyId::btSensThd1).OnSetValue(-20.5);
+  EXPECT_EQ(s.GainThreshold1, -20.5);
+  Value(KeyId::btSensThd2).OnSetValue(std::numeric_limits<double>::quiet_NaN());
+  EXPECT_EQ(s.GainThreshold2, -26);
+  double v = -20.5;
+  Value(KeyId::btSensThd1).OnIncrement(v, 1);
+  EXPECT_EQ(v, -20);
+  v = -20.5;
+  Value(KeyId::btSensThd1).OnIncrement(v, -2);
+  EXPECT_EQ(v, -22);
+  // Switched off from on (without receiver gain tables the engine keeps it off when it sends).
+  s.ExtendedDynamic = true;
+  RunHandler(*main, KeyId::btDynamicAutoEx);
+  EXPECT_FALSE(s.ExtendedDynamic);
 }
 
 }  // namespace
