@@ -78,8 +78,9 @@ TKivButtonBar& Page(TMain& main, PageId id) { return main.SoftKeyPages().Page(id
 void OpenPage(TMain& main, PageId id) { Page(main, id).SetTopmost(true); }
 bool Is(TMain& main, const TKivSpeedButton& key, KeyId id) { return &key == &main.SoftKeyPages().Key(id); }
 
-// The operations raise their failures as aborts carrying the error's text, which the keys show
-// in the standard error box; an abort without a text (a key without its object) stays silent.
+// The kit, file and engine operations raise their failures as aborts carrying the error's text,
+// which their keys show in the standard error box; an abort without a text (a key without its
+// object) stays silent.
 template <KeyClickHandler H>
 void Boxed(TMain& main, TKivSpeedButton& key) {
   try {
@@ -90,7 +91,8 @@ void Boxed(TMain& main, TKivSpeedButton& key) {
   }
 }
 
-// A module procedure that failed raises what it recorded, for the standard error box.
+// A module procedure that failed has reported its failure itself (the least form: in the log);
+// the key ends there.
 void Check(TECal& ecal, bool ok) {
   if (!ok) RaiseECalError(ecal);
 }
@@ -359,7 +361,7 @@ void CharacterizationClick(TMain& main, TKivSpeedButton&) {
 }
 template <std::size_t... I>
 void RegisterCharacterizationKeys(KeyActionTable& t, std::index_sequence<I...>) {
-  (t.SetClick(kCharacterizationKeys[I].action, Boxed<CharacterizationClick<I>>), ...);
+  (t.SetClick(kCharacterizationKeys[I].action, CharacterizationClick<I>), ...);
 }
 
 // ---- error terms, variable gain and raw data
@@ -470,28 +472,28 @@ void RegisterKitKeys(KeyActionTable& t) {
   LinearizationValue<3, false>::Register(t, A::LinearizationR2F1);
   LinearizationValue<3, true>::Register(t, A::LinearizationR2F2);
 
-  t.SetClick(A::btECalPort1SelectClick, Boxed<btECalPort1SelectClick>);
-  t.SetClick(A::btECal2PortClick, Boxed<btECal2PortClick>);
-  t.SetClick(A::btECal1Path1Click, Boxed<btECal1Path1Click>);
-  t.SetClick(A::btECalFactoryClick, Boxed<btECalFactoryClick>);
-  t.SetClick(A::btECalAutoOrientatonClick, Boxed<btECalAutoOrientatonClick>);
-  t.SetClick(A::btECALAutoOrientationTestClick, Boxed<btECALAutoOrientationTestClick>);
-  t.SetClick(A::btECalPort1OrientClick, Boxed<btECalPort1OrientClick>);
-  t.SetClick(A::btECalUnknThruClick, Boxed<btECalUnknThruClick>);
-  t.SetClick(A::btECalTempCompClick, Boxed<btECalTempCompClick>);
-  t.SetClick(A::btECalInfoClick, Boxed<btECalInfoClick>);
-  t.SetClick(A::btCharacterizeECalClick, Boxed<btCharacterizeECalClick>);
-  t.SetClick(A::btConfidenceCheckClick, Boxed<btConfidenceCheckClick>);
-  t.SetClick(A::btECalEraseClick, Boxed<btECalEraseClick>);
-  t.SetClick(A::btEraseAllCharClick, Boxed<btEraseAllCharClick>);
-  t.SetClick(A::btECalRefl1Click, Boxed<btECalRefl1Click>);
-  t.SetClick(A::btECalSerialClick, Boxed<btECalSerialClick>);
-  t.SetClick(A::btECalExchClick, Boxed<btECalExchClick>);
-  t.SetClick(A::btECalTemperatureClick, Boxed<btECalTemperatureClick>);
-  t.SetClick(A::btECalTemperCalcClick, Boxed<btECalTemperCalcClick>);
-  t.SetClick(A::btVoviZorSaveClick, Boxed<btVoviZorSaveClick>);
-  t.SetClick(A::btECalBackupClick, Boxed<btECalBackupClick>);
-  t.SetClick(A::btECalRestoreClick, Boxed<btECalRestoreClick>);
+  t.SetClick(A::btECalPort1SelectClick, btECalPort1SelectClick);
+  t.SetClick(A::btECal2PortClick, btECal2PortClick);
+  t.SetClick(A::btECal1Path1Click, btECal1Path1Click);
+  t.SetClick(A::btECalFactoryClick, btECalFactoryClick);
+  t.SetClick(A::btECalAutoOrientatonClick, btECalAutoOrientatonClick);
+  t.SetClick(A::btECALAutoOrientationTestClick, btECALAutoOrientationTestClick);
+  t.SetClick(A::btECalPort1OrientClick, btECalPort1OrientClick);
+  t.SetClick(A::btECalUnknThruClick, btECalUnknThruClick);
+  t.SetClick(A::btECalTempCompClick, btECalTempCompClick);
+  t.SetClick(A::btECalInfoClick, btECalInfoClick);
+  t.SetClick(A::btCharacterizeECalClick, btCharacterizeECalClick);
+  t.SetClick(A::btConfidenceCheckClick, btConfidenceCheckClick);
+  t.SetClick(A::btECalEraseClick, btECalEraseClick);
+  t.SetClick(A::btEraseAllCharClick, btEraseAllCharClick);
+  t.SetClick(A::btECalRefl1Click, btECalRefl1Click);
+  t.SetClick(A::btECalSerialClick, btECalSerialClick);
+  t.SetClick(A::btECalExchClick, btECalExchClick);
+  t.SetClick(A::btECalTemperatureClick, btECalTemperatureClick);
+  t.SetClick(A::btECalTemperCalcClick, btECalTemperCalcClick);
+  t.SetClick(A::btVoviZorSaveClick, btVoviZorSaveClick);
+  t.SetClick(A::btECalBackupClick, btECalBackupClick);
+  t.SetClick(A::btECalRestoreClick, btECalRestoreClick);
   RegisterCharacterizationKeys(t, std::make_index_sequence<std::size(kCharacterizationKeys)>{});
 
   t.SetValue(A::TermR, GetTermR, SetTermR, StepTerm);

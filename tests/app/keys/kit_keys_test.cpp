@@ -260,12 +260,14 @@ TEST_F(KitKeys, TheModuleKeysCallTheFrontEndWithTheirPortsAndStates) {
   EXPECT_EQ(ecal.orientation[0], -1);
 }
 
-TEST_F(KitKeys, AFailedRecalibrationStartsNoCharacterizationAndShowsItsError) {
+// The module reports its own failures; the key adds no box of its own.
+TEST_F(KitKeys, AFailedRecalibrationStartsNoCharacterization) {
   ecal.Fail(241, "VoviZor Module not ready");
   Run(KeyId::btECal4CharThruAC);
   EXPECT_TRUE(ecal.unknownThru);
   EXPECT_EQ(ecal.calls, std::vector<std::string>{"VoviZor"});
-  EXPECT_EQ(boxes.texts, std::vector<std::string>{"VoviZor Module not ready"});
+  EXPECT_EQ(ecal.LastError().number, 241);
+  EXPECT_TRUE(boxes.texts.empty());
 }
 
 TEST_F(KitKeys, BackupAndRecoveryNeedAConnectedModule) {
@@ -280,12 +282,12 @@ TEST_F(KitKeys, BackupAndRecoveryNeedAConnectedModule) {
   ASSERT_EQ(dialogs.FileRequests().size(), 1u);
   EXPECT_EQ(dialogs.FileRequests()[0].fileName, "module.acm");
   EXPECT_TRUE(dialogs.FileRequests()[0].save);
-  // A damaged backup fails in the module, which records the error the box shows.
+  // A damaged backup is refused by the module, which reports it.
   ecal.Fail(200, "Cannot read file");
   dialogs.QueueFile(file);
   Run(KeyId::btECalRestore);
   EXPECT_EQ(ecal.calls, (std::vector<std::string>{"Backup " + file, "Restore " + file}));
-  EXPECT_EQ(boxes.texts, std::vector<std::string>{"Cannot read file"});
+  EXPECT_EQ(ecal.LastError().message, "Cannot read file");
   dialogs.QueueFile(std::nullopt);
   Run(KeyId::btECalRestore);
   EXPECT_EQ(dialogs.FileRequests().back().fileName, file) << "the recovery keeps its last name";
