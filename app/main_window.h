@@ -516,12 +516,12 @@ public:
   std::string GetTouchstoneTypeText() const;
   // ---- end of value-key stepping
 
-  // ---- CalMainWindow: the calibration progress cell shows while any user is left.
-  void ShowCalProgress() override { ++calProgressUsers_; }
-  void HideCalProgress() override {
-    if (calProgressUsers_ > 0) --calProgressUsers_;
-  }
-  void RefreshCalKits() override {}  // no kit page is shown yet
+  // ---- CalMainWindow (main_window_kit.cpp): the calibration progress cell "Calibration in
+  // Progress..." shows while any user is left; a surplus hide keeps the count at 0.
+  void ShowCalProgress() override;
+  void HideCalProgress() override;
+  // The kit list, standards and class editors show the kit library again.
+  void RefreshCalKits() override;
   bool CalProgressShown() const { return calProgressUsers_ > 0; }
 
   // Steps that wait for later work keep their places in the sequence; these name them.
@@ -650,6 +650,24 @@ public:
   // it and lock once it is High, the windows repaint, and the file keys work only at None.
   void SetSecurityLevel(int level);
   // ---- end of the power meter, module, export, active channel, security and server keys
+  // ---- kit, class, ADC and calibration module keys (main_window_kit.cpp)
+  // The subclass information in front of the bottom panel, or away (the panel then stays only
+  // while another editor or the marker table shows).
+  void ShowSubclassInfo(bool show);
+  bool SubclassInfoShown() const { return cellar_.Shown(CellarEditor::SubclassInfo); }
+  // The modules these keys act on; null in a window built without them.
+  TECal* ECal() const { return modules_.ecal; }
+  TECalCollection* ECalModules() const { return modules_.ecalModules; }
+  ServiceAccess* ServiceObject() const { return modules_.service; }
+  // The module backup's dialog: a save starts on `fileName`, an open on the name it last gave;
+  // none when cancelled. The folder is remembered on OK.
+  std::optional<std::string> ChooseECalBackupFile(bool save, const std::string& fileName);
+
+private:
+  std::string ecalRecoveryName_;
+
+public:
+  // ---- end of the kit, class, ADC and calibration module keys
 
 private:
   struct PanelFont {

@@ -31,6 +31,13 @@ public:
   void SetLoDacRampAmplitude(int) override { NoService(); }
   void SetFactorySweep() override { NoService(); }
   void SetFactorySweep2() override { NoService(); }
+  void SetExploreSrcPort(int) override { NoService(); }
+  void SetExploreRcvPort(int) override { NoService(); }
+  void SetReceiverGain(int, bool) override { NoService(); }
+  void SetGainMeander(bool) override { NoService(); }
+  void ResetReceiverGains() override { NoService(); }
+  void ExploreTerms(int) override { NoService(); }
+  void RunVariableGainCal() override { NoService(); }
 };
 
 ServiceAccess*& InstalledService() {

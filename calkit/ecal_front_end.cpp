@@ -18,6 +18,11 @@ TECal& RequireECal() {
   return *gECal;
 }
 
+void TECal::CycleOrientation(int analyzerPort) {
+  const int next = GetOrientation(analyzerPort) + 1;
+  SetOrientation(analyzerPort, next >= GetModulePortCount() ? -1 : next);
+}
+
 void RaiseECalError(const TECal& ecal) {
   const ECalError e = ecal.LastError();
   if (e.number == 0) throw EAbort("Execution error", 200);

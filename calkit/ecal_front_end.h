@@ -117,6 +117,33 @@ public:
   virtual void SetLastError(int number, const std::string& message) = 0;
   virtual ECalError LastError() const = 0;
 
+  // ---- the module pages of the soft keys. The procedures answer as those above (false after
+  // recording the error); the forms run modally and come back when closed.
+  // The next module port at an analyzer port: after the module's last port, -1 (no fixed port).
+  void CycleOrientation(int analyzerPort);
+  // The selected characterization's information shown in a box.
+  virtual void ShowCharacterizationInfo() = 0;
+  virtual bool CharacterizeModule() = 0;
+  // Starts a characterization of the standards in `mask` (port bits 1..8, pair bits 16..512)
+  // in `mode` (1 thru, 3 full).
+  virtual bool StartCharacterization(int mask, int mode) = 0;
+  // A user characterization asks first; the factory one cannot be erased.
+  virtual bool EraseCharacterization() = 0;
+  virtual bool EraseAllUserCharacterizations() = 0;
+  // The manual switch state 0..25 of the selected module.
+  virtual bool SetSwitchState(int state) = 0;
+  virtual void AssignModelAndSerial() = 0;
+  virtual void ManageCharacterizations() = 0;
+  virtual void AcquireThermoData() = 0;
+  virtual void CalculateThermoCoefficients() = 0;
+  // The repeated VoviZor runs that save each result (the form's counter starts at 0).
+  virtual void RepeatAndSaveVoviZor() = 0;
+  // The selected module's memory into a backup file and back; the default name holds the
+  // module's type and serial number.
+  virtual std::string GetBackupFileName() const = 0;
+  virtual bool Backup(const std::string& fileName) = 0;
+  virtual bool Restore(const std::string& fileName) = 0;
+
   // Fired after a setting changed its stored value.
   std::function<void()> OnChange;
 };

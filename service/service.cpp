@@ -1,6 +1,7 @@
 #include "service/service.h"
 
 #include <algorithm>
+#include <iostream>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -222,6 +223,19 @@ void TService::SetReceiverGain(int receiver, bool high) {
 void TService::SetGainMeander(bool on) {
   if (StoreChanged(adjustments_.ReceiverGainMeander, on)) Notify();
 }
+
+void TService::ResetReceiverGains() {
+  bool changed = false;
+  for (bool& high : adjustments_.ReceiverGainHigh) changed = StoreChanged(high, false) || changed;
+  if (changed) Notify();
+}
+
+void TService::ExploreTerms(int terms) {
+  if (terms < 0 || terms > 2) throw EAbort("");
+  std::clog << "procedure not available: error-term explorer " << terms << "\n";
+}
+
+void TService::RunVariableGainCal() { std::clog << "procedure not available: variable gain calibration\n"; }
 
 void TService::SetExtenderLoControl(bool on) {
   bool changed = StoreChanged(adjustments_.VxtLoControl, on);

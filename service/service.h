@@ -74,12 +74,17 @@ public:
   void BeginAdapterCal() override { AdapterCalActiveFlag = true; }
   void EndAdapterCal() override { AdapterCalActiveFlag = false; }
   // Clamped to 1..2.
-  void SetExploreSrcPort(int port);
-  void SetExploreRcvPort(int port);
+  void SetExploreSrcPort(int port) override;
+  void SetExploreRcvPort(int port) override;
   // Receiver 0..3; another index raises an abort with an empty message.
   bool GetReceiverGain(int receiver) const;
-  void SetReceiverGain(int receiver, bool high);
-  void SetGainMeander(bool on);
+  void SetReceiverGain(int receiver, bool high) override;
+  void SetGainMeander(bool on) override;
+  void ResetReceiverGains() override;
+  // The explorer and the variable-gain calibration come with the service procedures: the log
+  // names them and nothing changes (a term group outside 0..2 raises an abort, empty message).
+  void ExploreTerms(int terms) override;
+  void RunVariableGainCal() override;
   // Switching the control on sets both port switches on.
   void SetExtenderLoControl(bool on) override;
   // Port 0..1 (another raises an abort with an empty message); only while the control is on.

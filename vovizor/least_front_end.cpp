@@ -1,10 +1,12 @@
 #include "vovizor/least_front_end.h"
 
 #include <algorithm>
+#include <iostream>
 #include <iterator>
 #include <string>
 
 #include "foundation/abort.h"
+#include "foundation/message_boxes.h"
 #include "link/device.h"
 #include "sweep/scanner_module.h"
 
@@ -117,6 +119,17 @@ bool TECalLeastForm::GetCharacterizationFrequencies(int, std::vector<double>&) {
 bool TECalLeastForm::GetReflectionStandardData(int, int, std::vector<Complex>&, int) { NoModule(); }
 bool TECalLeastForm::GetThruStandardData(int, int, std::vector<Complex>&, bool, bool) { NoModule(); }
 bool TECalLeastForm::GetCheckStandardData(int, std::vector<Complex>&, int, int) { NoModule(); }
+
+void TECalLeastForm::ShowCharacterizationInfo() {
+  ShowMessageBoxT(GetCharacterizationInfo(), "Characterization Info", MB_OK | MB_ICONINFORMATION);
+}
+
+// The module's forms come with the module issues; until then the log names the form.
+void TECalLeastForm::AssignModelAndSerial() { std::clog << "form not available: TECalSerial\n"; }
+void TECalLeastForm::ManageCharacterizations() { std::clog << "form not available: TECalExch\n"; }
+void TECalLeastForm::AcquireThermoData() { std::clog << "form not available: TECalTemperature\n"; }
+void TECalLeastForm::CalculateThermoCoefficients() { std::clog << "form not available: TECalTemperCalc\n"; }
+void TECalLeastForm::RepeatAndSaveVoviZor() { std::clog << "form not available: TVoviZorSave\n"; }
 
 std::string TECalLeastForm::GetCharacterizationName() const { return "CHAR" + std::to_string(characterization_); }
 

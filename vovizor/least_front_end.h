@@ -66,6 +66,23 @@ public:
                            bool second) override;
   bool GetCheckStandardData(int characterization, std::vector<Complex>& data, int column, int row) override;
 
+  // No module: the procedures and the backup fail as the others; the forms open nothing and
+  // the log names them; the information box shows the empty description.
+  void ShowCharacterizationInfo() override;
+  bool CharacterizeModule() override { return NotReady(); }
+  bool StartCharacterization(int, int) override { return NotReady(); }
+  bool EraseCharacterization() override { return NotReady(); }
+  bool EraseAllUserCharacterizations() override { return NotReady(); }
+  bool SetSwitchState(int) override { return NotReady(); }
+  void AssignModelAndSerial() override;
+  void ManageCharacterizations() override;
+  void AcquireThermoData() override;
+  void CalculateThermoCoefficients() override;
+  void RepeatAndSaveVoviZor() override;
+  std::string GetBackupFileName() const override { return {}; }
+  bool Backup(const std::string&) override { return NotReady(); }
+  bool Restore(const std::string&) override { return NotReady(); }
+
   void SetLastError(int number, const std::string& message) override { lastError_ = {number, message}; }
   ECalError LastError() const override { return lastError_; }
 

@@ -16,6 +16,7 @@ void RegisterMeterKeys(KeyActionTable& table);
 void RegisterServiceKeys(KeyActionTable& table);
 void RegisterPluginsKeys(KeyActionTable& table);
 void RegisterRemoteKeys(KeyActionTable& table);
+void RegisterKitKeys(KeyActionTable& table);
 
 namespace {
 
@@ -36,6 +37,7 @@ KeyActionTable BuildKeyActions() {
   RegisterServiceKeys(table);
   RegisterPluginsKeys(table);
   RegisterRemoteKeys(table);
+  RegisterKitKeys(table);
   // Last: the stepping rules complete the value triples registered above.
   RegisterSteppingKeys(table);
   return table;

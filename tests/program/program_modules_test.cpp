@@ -10,7 +10,9 @@
 
 #include "platform/tcp_socket.h"
 
+#include "app/main_window.h"
 #include "app/main_window_services.h"
+#include "app/status_bar.h"
 #include "calkit/cal_hosts.h"
 #include "calkit/cal_kits_dm.h"
 #include "calkit/cal_measure.h"
@@ -113,6 +115,26 @@ TEST_F(Composed, TheServerKeysShowTheServersStateAtOnce) {
   EXPECT_FALSE(port.Enabled());
   main.Shutdown();
   main.Keys().Clear();
+}
+
+// Two nested calibration sweeps (on two channels) reach the main window's progress cell
+// through the installed seam: it shows until the second has ended.
+TEST_F(Composed, CalibrationInProgressStaysUntilBothNestedSweepsEnd) {
+  ProgramModules m(loop, options, std::move(frontEnd));
+  TMain& main = m.Main();
+  ASSERT_EQ(main.DelayedStartup(), 0);
+  const auto shown = [&main] { return main.StatusBar().Visible(StatusCell::CalProgress); };
+  CalMeasureState outer, inner;
+  outer.Channel = main.Views()[0];
+  inner.Channel = main.Views()[1];
+  PrepareCalSweep(outer, false, 0, false);
+  PrepareCalSweep(inner, false, 0, false);
+  EXPECT_TRUE(shown());
+  EndCalSweep(inner);
+  EXPECT_TRUE(shown()) << "the outer sweep still runs";
+  EndCalSweep(outer);
+  EXPECT_FALSE(shown());
+  main.Shutdown();
 }
 
 TEST_F(Composed, EverySeamHoldsTheProgramsPartAndGoesBackAtTheEnd) {

@@ -139,6 +139,24 @@ public:
   bool RegisterRemoteModule() override { return false; }
   void SetRemoteCycleTimeFromSweep() override {}
 
+  // The module pages' procedures and forms record their calls.
+  void ShowCharacterizationInfo() override { calls.push_back("Info"); }
+  bool CharacterizeModule() override { return Called("Characterize"); }
+  bool StartCharacterization(int mask, int mode) override {
+    return Called("Characterization " + std::to_string(mask) + " " + std::to_string(mode));
+  }
+  bool EraseCharacterization() override { return Called("Erase"); }
+  bool EraseAllUserCharacterizations() override { return Called("EraseAll"); }
+  bool SetSwitchState(int state) override { return Called("Switch " + std::to_string(state)); }
+  void AssignModelAndSerial() override { calls.push_back("Serial"); }
+  void ManageCharacterizations() override { calls.push_back("Exchange"); }
+  void AcquireThermoData() override { calls.push_back("ThermoData"); }
+  void CalculateThermoCoefficients() override { calls.push_back("ThermoCoefficients"); }
+  void RepeatAndSaveVoviZor() override { calls.push_back("RepeatAndSave"); }
+  std::string GetBackupFileName() const override { return "module.acm"; }
+  bool Backup(const std::string& name) override { return Called("Backup " + name); }
+  bool Restore(const std::string& name) override { return Called("Restore " + name); }
+
   // The next procedure's outcome: success, or this error recorded.
   void Fail(int number, std::string message) { failWith = {number, std::move(message)}; }
 
@@ -159,6 +177,10 @@ public:
   std::vector<Complex> data{{0.5, -0.25}, {-1, 0}};
 
 private:
+  bool Called(std::string call) {
+    calls.push_back(std::move(call));
+    return Answer();
+  }
   // A port the module does not have.
   void CheckPort(int port) const {
     if (port < 0 || port >= modulePorts) throw EAbort("Invalid port index", 221);

@@ -1,6 +1,7 @@
 // The least form of the module front end: its settings with their clamps and change events,
 // and every procedure command failing with the analyzer's or the module's reason (or refused
 // for its ports) while the channel's installed correction stays as it was.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -117,6 +118,29 @@ TEST(ECalLeastForm, UnknownThruIsForcedOffOnFamilyOne) {
     EXPECT_EQ(ecal.ForceUnknThru(), family != 1);
     TDevice::Install(nullptr);
   }
+}
+
+// The module pages' procedures fail as the others do; the orientation cycles through the
+// module's two ports and back to none.
+TEST(ECalLeastForm, TheModulePagesProceduresFailAndTheOrientationCycles) {
+  TECalLeastForm ecal;
+  const std::function<bool()> procedures[] = {
+      [&] { return ecal.CharacterizeModule(); },       [&] { return ecal.StartCharacterization(19, 3); },
+      [&] { return ecal.EraseCharacterization(); },    [&] { return ecal.EraseAllUserCharacterizations(); },
+      [&] { return ecal.SetSwitchState(3); },          [&] { return ecal.Backup("m.acm"); },
+      [&] { return ecal.Restore("m.acm"); },
+  };
+  for (const auto& run : procedures) {
+    ecal.SetLastError(0, "");
+    EXPECT_FALSE(run());
+    EXPECT_EQ(ecal.LastError().number, 240) << "no engine: the analyzer is not ready";
+  }
+  EXPECT_EQ(ecal.GetBackupFileName(), "");
+  for (const int expected : {0, 1, -1, 0}) {
+    ecal.CycleOrientation(0);
+    EXPECT_EQ(ecal.GetOrientation(0), expected);
+  }
+  EXPECT_EQ(ecal.GetOrientation(1), -1);
 }
 
 // The channels' calibration data exist before the host makes the channels.

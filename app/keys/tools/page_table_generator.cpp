@@ -39,7 +39,7 @@ const std::vector<std::string>& Features() {
   static const std::vector<std::string> features = {
       "measurement", "stimulus", "calibration", "stepping", "trigger",  "marker",
       "time_domain", "display",  "analysis",    "meter",    "offset_power", "plugins",
-      "kit",         "service",  "remote",      "sync"};
+      "kit",         "service",  "remote"};
   return features;
 }
 

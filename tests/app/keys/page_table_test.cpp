@@ -25,12 +25,6 @@ constexpr std::string_view kOpenedByCode[] = {
     "bbBandTest",    "bbScalarMixerCancel", "bbTouchLoadType", "bbAdapterMeasure", "bbDDSSweep",
     "bbMeasLockCancel", "bbDummyOSK",     "bbRemoteState"};
 
-// The features whose handlers are still to come; a feature leaves the list when its
-// registration function joins the one list of key_features.cpp.
-constexpr KeyFeature kFeaturesToCome[] = {
-    KeyFeature::kit,
-};
-
 bool IsStandAlone(std::string_view name) {
   return std::find(std::begin(kStandAlone), std::end(kStandAlone), name) != std::end(kStandAlone);
 }
@@ -117,21 +111,14 @@ TEST(PageTable, NamesFindTheirRowsAndOthersNothing) {
   EXPECT_FALSE(FindKeyAction("NoSuchAction"));
 }
 
-TEST(KeyActions, EveryActionOfTheFeaturesBuiltHasAHandler) {
-  const auto toCome = [](KeyFeature f) {
-    return std::find(std::begin(kFeaturesToCome), std::end(kFeaturesToCome), f) != std::end(kFeaturesToCome);
-  };
+TEST(KeyActions, EveryActionHasAHandlerOfItsOwnFeature) {
   for (std::size_t i = 1; i < kKeyActionCount; ++i) {
     const auto action = static_cast<KeyAction>(i);
     const KeyFeature feature = KeyActionRowOf(action).feature;
-    // The stepping feature's increment alone does not make another feature's action built.
+    // The stepping feature's increment alone does not give another feature's action a handler.
     KeyActionHandlers own = KeyActions().Get(action);
     if (feature != KeyFeature::stepping) own.increment = nullptr;
-    if (toCome(feature))
-      EXPECT_TRUE(own.Empty()) << KeyActionName(action) << ": " << KeyFeatureName(feature)
-                                                    << " has handlers, so it is no longer to come";
-    else
-      EXPECT_TRUE(KeyActions().HasHandler(action)) << KeyActionName(action) << " of " << KeyFeatureName(feature);
+    EXPECT_FALSE(own.Empty()) << KeyActionName(action) << " of " << KeyFeatureName(feature);
   }
 }
 
@@ -139,7 +126,7 @@ TEST(KeyActions, ARegistrationSetsOnlyActionsOfItsOwnFeatureOnce) {
   ASSERT_GT(kKeyActionCount, 1u);
   const auto action = static_cast<KeyAction>(1);
   const KeyFeature own = KeyActionRowOf(action).feature;
-  const KeyFeature other = own == KeyFeature::sync ? KeyFeature::measurement : KeyFeature::sync;
+  const KeyFeature other = own == KeyFeature::measurement ? KeyFeature::stimulus : KeyFeature::measurement;
   const PageEventHandler handler = [](TMain&, TKivButtonBar&) {};
   KeyActionTable table;
   EXPECT_THROW(table.SetPageEvent(action, handler), std::logic_error);  // no feature open

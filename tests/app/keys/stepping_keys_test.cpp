@@ -66,6 +66,13 @@ struct StoringService final : ServiceAccess {
   void SetLoDacRampAmplitude(int) override {}
   void SetFactorySweep() override {}
   void SetFactorySweep2() override {}
+  void SetExploreSrcPort(int) override {}
+  void SetExploreRcvPort(int) override {}
+  void SetReceiverGain(int, bool) override {}
+  void SetGainMeander(bool) override {}
+  void ResetReceiverGains() override {}
+  void ExploreTerms(int) override {}
+  void RunVariableGainCal() override {}
   ServiceAdjustments a;
 };
 

@@ -1,0 +1,515 @@
+// The keys of the kit list, standard data and class editors, the subclass information, the ADC
+// page, the calibration module (VoviZor) pages and the error-term, variable-gain and raw-data
+// service pages. Each handler converts the key's input and calls one operation of the kit
+// library, the module front end, the service object or the sweep engine; the refresh shows the
+// new state.
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/keys/detached_page_events.h"
+#include "app/keys/key_actions.h"
+#include "app/keys/page_navigation.h"
+#include "app/keys/soft_key_pages.h"
+#include "app/keys/value_conversion.h"
+#include "app/main_window.h"
+#include "app/main_window_editors.h"
+#include "app/service_access.h"
+#include "calkit/cal_kit.h"
+#include "calkit/cal_kits_dm.h"
+#include "calkit/cal_std.h"
+#include "calkit/ecal_front_end.h"
+#include "controls/edit_soft_key.h"
+#include "controls/soft_key.h"
+#include "controls/soft_key_bar.h"
+#include "controls/title_button.h"
+#include "foundation/abort.h"
+#include "foundation/data_folders.h"
+#include "foundation/folder_history.h"
+#include "foundation/message_boxes.h"
+#include "foundation/numeric.h"
+#include "foundation/on_screen_keyboard.h"
+#include "foundation/waits.h"
+#include "model/channel_accessors.h"
+#include "model/scan_range.h"
+#include "sweep/scanner.h"
+#include "sweep/scanner_module.h"
+
+namespace orbel {
+namespace kit_keys {
+namespace {
+
+using A = KeyAction;
+
+constexpr const char* kKitFilter = "Cal Kit File (*.ckd)|*.ckd|All files (*.*)|*.*";
+constexpr const char* kTwoPortFirst = "2-Port Touchstone (*.s2p)|*.s2p|1-Port Touchstone (*.s1p)|*.s1p";
+constexpr const char* kOnePortFirst = "1-Port Touchstone (*.s1p)|*.s1p|2-Port Touchstone (*.s2p)|*.s2p";
+constexpr const char* kRawFilter = "Receiver raw data files (*.raw)|*.raw|All files (*.*)|*.*";
+// The pause between the recalibration and the characterization it prepares.
+constexpr int kRecalibrateSettleMs = 1000;
+
+// The objects a key needs; a window built without them (or a row naming none) ignores the key.
+TCalKitsDM& Kits(TMain& main) {
+  if (TCalKitsDM* kits = main.CalKits()) return *kits;
+  throw EAbort("");
+}
+TCalKit& EditedKit(TMain& main) {
+  if (TCalKit* kit = main.SelectedKit()) return *kit;
+  throw EAbort("");
+}
+TCalStd& EditedStd(TMain& main) {
+  if (TCalStd* s = main.SelectedStandard()) return *s;
+  throw EAbort("");
+}
+TECal& ECal(TMain& main) {
+  if (TECal* ecal = main.ECal()) return *ecal;
+  return RequireECal();
+}
+ServiceAccess& Service(TMain& main) {
+  if (ServiceAccess* service = main.ServiceObject()) return *service;
+  return InstalledServiceAccess();
+}
+int KitRow(TMain& main) { return main.Editors().CalKitsEdit1.GetCurrentKit(); }
+TKivButtonBar& Page(TMain& main, PageId id) { return main.SoftKeyPages().Page(id); }
+void OpenPage(TMain& main, PageId id) { Page(main, id).SetTopmost(true); }
+bool Is(TMain& main, const TKivSpeedButton& key, KeyId id) { return &key == &main.SoftKeyPages().Key(id); }
+
+// The kit, file and engine operations raise their failures as aborts carrying the error's text,
+// which their keys show in the standard error box; an abort without a text (a key without its
+// object) stays silent.
+template <KeyClickHandler H>
+void Boxed(TMain& main, TKivSpeedButton& key) {
+  try {
+    H(main, key);
+  } catch (const EAbort& e) {
+    if (*e.what() != '\0') ShowErrorBox(e.what());
+    throw EAbort("");
+  }
+}
+
+// A module procedure that failed has reported its failure itself (the least form: in the log);
+// the key ends there.
+void Check(TECal& ecal, bool ok) {
+  if (!ok) RaiseECalError(ecal);
+}
+
+// ---- the editor pages in the bottom panel
+
+void FocusEditor(TMain& main, CellarEditor editor, TEmiStringGrid& grid) {
+  if (main.Cellar().Shown(editor)) grid.SetFocus();
+}
+void ShowEditor(TMain& main, CellarEditor editor, TEmiStringGrid& grid) {
+  main.ShowInCellar(editor, true);
+  grid.SetFocus();
+}
+
+TEmiStringGrid& KitGrid(TMain& main) { return main.Editors().CalKitsEdit1.Grid(); }
+TEmiStringGrid& StdDataGrid(TMain& main) { return main.Editors().StdDataEdit1.Grid(); }
+TEmiStringGrid& ClassGrid(TMain& main) { return main.Editors().StdClassEdit1.Grid(); }
+
+void bbCalKitsEditShow(TMain& main, TKivButtonBar&) {
+  TEmiStringGrid& grid = KitGrid(main);
+  ShowEditor(main, CellarEditor::CalKitsEdit, grid);
+  // The selected kit's row in view.
+  const int row = grid.Row(), top = grid.TopRow(), visible = grid.VisibleRowCount(), fixed = grid.FixedRows();
+  if (row < top || row > top + visible - fixed) grid.SetTopRow(std::max(fixed, row + fixed - visible));
+}
+void bbCalKitsEditHide(TMain& main, TKivButtonBar&) {
+  main.ShowInCellar(CellarEditor::CalKitsEdit, false);
+  CloseOnScreenKeyboard();
+}
+void bbCalKitsEditEnter(TMain& main, TKivButtonBar&) { FocusEditor(main, CellarEditor::CalKitsEdit, KitGrid(main)); }
+
+void bbStdDataEditShow(TMain& main, TKivButtonBar&) { ShowEditor(main, CellarEditor::StdDataEdit, StdDataGrid(main)); }
+void bbStdDataEditHide(TMain& main, TKivButtonBar&) { main.ShowInCellar(CellarEditor::StdDataEdit, false); }
+void bbStdDataEditEnter(TMain& main, TKivButtonBar&) {
+  FocusEditor(main, CellarEditor::StdDataEdit, StdDataGrid(main));
+}
+
+void bbSpecifyCLSsShow(TMain& main, TKivButtonBar&) { ShowEditor(main, CellarEditor::StdClassEdit, ClassGrid(main)); }
+void bbSpecifyCLSsHide(TMain& main, TKivButtonBar&) { main.ShowInCellar(CellarEditor::StdClassEdit, false); }
+void bbSpecifyCLSsEnter(TMain& main, TKivButtonBar&) { FocusEditor(main, CellarEditor::StdClassEdit, ClassGrid(main)); }
+
+// ---- subclass and sliding-load information
+
+bool InfoChecked(TMain& main) { return main.SoftKeyPages().Key(KeyId::btCLSInfo).Checked(); }
+// The "Info" key carries its own check: it is the information's switch, not a model's.
+void btCLSInfoClick(TMain& main, TKivSpeedButton& key) {
+  key.SetChecked(!key.Checked());
+  main.ShowSubclassInfo(key.Checked());
+}
+void bbSubclassShow(TMain& main, TKivButtonBar&) {
+  if (InfoChecked(main)) main.ShowSubclassInfo(true);
+}
+void HideSubclassInfo(TMain& main, TKivButtonBar&) { main.ShowSubclassInfo(false); }
+// Only when the page was opened from the subclass page (its title key leads back there).
+void bbSlidingLoadShow(TMain& main, TKivButtonBar& page) {
+  if (InfoChecked(main) && page.TopButton().Link() == &Page(main, PageId::bbSubclass)) main.ShowSubclassInfo(true);
+}
+
+// ---- standard data
+
+void btStdDataRIClick(TMain& main, TKivSpeedButton& key) {
+  EditedStd(main).SetViewFormat(key.Ordinal());
+  OpenPage(main, PageId::bbStdDataEdit);
+}
+void btStdDataClearOkClick(TMain& main, TKivSpeedButton&) {
+  EditedStd(main).ClearDataNotify();
+  OpenPage(main, PageId::bbStdDataEdit);
+}
+void btStdDataClearCancelClick(TMain& main, TKivSpeedButton&) { OpenPage(main, PageId::bbStdDataEdit); }
+int DataRow(TMain& main) { return main.Editors().StdDataEdit1.GetCurrentRow(); }
+void btStdDataAddLineClick(TMain& main, TKivSpeedButton&) { EditedStd(main).InsertPoint(DataRow(main)); }
+void btStdDataDelLineClick(TMain& main, TKivSpeedButton&) { EditedStd(main).DeletePoint(DataRow(main)); }
+void btStdReversePortsClick(TMain& main, TKivSpeedButton&) {
+  TCalStd& s = EditedStd(main);
+  s.SetReversePorts(!s.ReversePorts);
+}
+void btStdDataImportClick(TMain& main, TKivSpeedButton& key) {
+  TCalStd& s = EditedStd(main);
+  const bool twoPort = s.RowCount() > 0 && s.IsTwoPortTable();
+  DetachedPageEvents detached(*key.ParentBar());
+  const std::optional<std::string> path =
+      main.ChooseKeyFile(false, DataFolder::StandardData, twoPort ? kTwoPortFirst : kOnePortFirst, nullptr);
+  if (!path) return;
+  s.ImportTouchstone(*path);
+  SaveHistoryFolder(DataFolder::StandardData, *path);
+}
+
+// ---- the kit list
+
+void btCalKitSelectClick(TMain& main, TKivSpeedButton&) { Kits(main).SetSelectedKit(KitRow(main)); }
+// The slot's kit from the program's built-in kits.
+void btRestoreKitClick(TMain& main, TKivSpeedButton&) { Kits(main).LoadBuiltInKit(KitRow(main)); }
+// The kit list lies in the bottom panel: the keyboard goes to the top of the screen.
+void btCalKitEditOSKClick(TMain&, TKivSpeedButton&) { ToggleOnScreenKeyboard(0); }
+void KitFileKey(TMain& main, TKivSpeedButton& key, bool save) {
+  TCalKit& kit = EditedKit(main);
+  DetachedPageEvents detached(*key.ParentBar());
+  const std::optional<std::string> path = main.ChooseKeyFile(save, DataFolder::UserKit, kKitFilter, "ckd");
+  if (!path) return;
+  if (save)
+    kit.SaveToFile(*path);
+  else
+    kit.LoadFromFile(*path);
+  SaveHistoryFolder(DataFolder::UserKit, *path);
+}
+void btCalKitExportClick(TMain& main, TKivSpeedButton& key) { KitFileKey(main, key, true); }
+void btCalKitImportClick(TMain& main, TKivSpeedButton& key) { KitFileKey(main, key, false); }
+
+// ---- classes
+
+void btStrictAssignClick(TMain& main, TKivSpeedButton&) {
+  TStdClassEdit& edit = main.Editors().StdClassEdit1;
+  edit.SetStrictAssign(!edit.StrictAssign());
+  main.SyncStrictAssignKey();
+}
+void btSetAllPortsClick(TMain& main, TKivSpeedButton&) {
+  TCalKit& kit = EditedKit(main);
+  kit.SetSameStdsOnAllPorts(!kit.SameStdsOnAllPorts);
+}
+void btClearCLSsOkClick(TMain& main, TKivSpeedButton& key) {
+  EditedKit(main).ClearClasses(true);
+  ReturnToParentPage(key);
+}
+void btClearCLSsCancelClick(TMain&, TKivSpeedButton& key) { ReturnToParentPage(key); }
+
+// ---- ADC
+
+void btADCZeroingClick(TMain&, TKivSpeedButton&) { RequiredScanner().AdcZeroing(); }
+// Measuring new linearity tables does not exist on this engine: it raises "Execution error".
+void btADCLinearizationClick(TMain&, TKivSpeedButton&) { RequiredScanner().StartAdcLinearization(); }
+void btLinearizationFrequencyStoreClick(TMain&, TKivSpeedButton&) { RequiredScanner().StoreLinearityFrequencies(); }
+
+// Receiver k's first (low) or second (high) linearization frequency; the setter clamps and
+// keeps the pair in order.
+template <int K, bool High>
+struct LinearizationValue {
+  static double Get(TMain&, TKivEditButton&) {
+    const TAdcLinearity& lin = RequiredScanner().Linearity;
+    return High ? lin.LinHigh[K] : lin.LinLow[K];
+  }
+  static void Set(TMain&, TKivEditButton&, double value) {
+    if (std::isnan(value)) return;
+    TScanner& s = RequiredScanner();
+    if (High)
+      s.SetLinHigh(K, value);
+    else
+      s.SetLinLow(K, value);
+  }
+  static void Register(KeyActionTable& t, KeyAction action) { t.SetValue(action, Get, Set, StepLinearization); }
+  static void StepLinearization(TMain&, TKivEditButton&, double& value, int rate) {
+    StepValueNice(value, rate, 0, false);
+  }
+};
+
+// ---- calibration module
+
+void btECalPort1SelectClick(TMain& main, TKivSpeedButton& key) {
+  TECal& ecal = ECal(main);
+  Check(ecal, ecal.RunVoviZor(1, {key.Ordinal()}, false));
+}
+bool RunTwoPortVoviZor(TECal& ecal) { return ecal.RunVoviZor(2, {0, 1}, false); }
+void btECal2PortClick(TMain& main, TKivSpeedButton&) {
+  TECal& ecal = ECal(main);
+  Check(ecal, RunTwoPortVoviZor(ecal));
+}
+// One path: the receiving port first, then the source port.
+void btECal1Path1Click(TMain& main, TKivSpeedButton& key) {
+  TECal& ecal = ECal(main);
+  const std::vector<int> ports = Is(main, key, KeyId::btECal1Path1) ? std::vector<int>{1, 0} : std::vector<int>{0, 1};
+  Check(ecal, ecal.RunVoviZor(2, ports, true));
+}
+void btECalFactoryClick(TMain& main, TKivSpeedButton& key) {
+  ECal(main).SetCharacterization(key.Ordinal());
+  ReturnToParentPage(key);
+}
+void btECalAutoOrientatonClick(TMain& main, TKivSpeedButton&) {
+  TECal& ecal = ECal(main);
+  ecal.SetAutoOrientation(!ecal.AutoOrientation());
+}
+void btECALAutoOrientationTestClick(TMain& main, TKivSpeedButton&) {
+  TECal& ecal = ECal(main);
+  Check(ecal, ecal.RunAutoOrientation());
+}
+void btECalPort1OrientClick(TMain& main, TKivSpeedButton& key) {
+  ECal(main).CycleOrientation(Is(main, key, KeyId::btECalPort2Orient) ? 1 : 0);
+}
+void btECalUnknThruClick(TMain& main, TKivSpeedButton&) {
+  TECal& ecal = ECal(main);
+  ecal.SetForceUnknThru(!ecal.ForceUnknThru());
+}
+void btECalTempCompClick(TMain& main, TKivSpeedButton&) {
+  TECal& ecal = ECal(main);
+  ecal.SetThermoCompensation(!ecal.ThermoCompensation());
+}
+void btECalInfoClick(TMain& main, TKivSpeedButton&) { ECal(main).ShowCharacterizationInfo(); }
+void btCharacterizeECalClick(TMain& main, TKivSpeedButton&) {
+  TECal& ecal = ECal(main);
+  Check(ecal, ecal.CharacterizeModule());
+}
+void btConfidenceCheckClick(TMain& main, TKivSpeedButton&) {
+  TECal& ecal = ECal(main);
+  Check(ecal, ecal.RunConfidenceCheck());
+}
+void btECalEraseClick(TMain& main, TKivSpeedButton&) {
+  TECal& ecal = ECal(main);
+  Check(ecal, ecal.EraseCharacterization());
+}
+void btEraseAllCharClick(TMain& main, TKivSpeedButton&) {
+  TECal& ecal = ECal(main);
+  Check(ecal, ecal.EraseAllUserCharacterizations());
+}
+// The module list is scanned again first, so that a module plugged in meanwhile answers.
+void btECalRefl1Click(TMain& main, TKivSpeedButton& key) {
+  if (TECalCollection* modules = main.ECalModules()) modules->RefreshModules();
+  TECal& ecal = ECal(main);
+  Check(ecal, ecal.SetSwitchState(key.Tag()));
+}
+void btECalSerialClick(TMain& main, TKivSpeedButton&) { ECal(main).AssignModelAndSerial(); }
+void btECalExchClick(TMain& main, TKivSpeedButton&) { ECal(main).ManageCharacterizations(); }
+void btECalTemperatureClick(TMain& main, TKivSpeedButton&) { ECal(main).AcquireThermoData(); }
+void btECalTemperCalcClick(TMain& main, TKivSpeedButton&) { ECal(main).CalculateThermoCoefficients(); }
+void btVoviZorSaveClick(TMain& main, TKivSpeedButton&) { ECal(main).RepeatAndSaveVoviZor(); }
+// Both need a connected module; without one no dialog opens.
+void btECalBackupClick(TMain& main, TKivSpeedButton&) {
+  TECal& ecal = ECal(main);
+  if (!ecal.IsModulePresent()) return;
+  if (const std::optional<std::string> path = main.ChooseECalBackupFile(true, ecal.GetBackupFileName()))
+    Check(ecal, ecal.Backup(*path));
+}
+void btECalRestoreClick(TMain& main, TKivSpeedButton&) {
+  TECal& ecal = ECal(main);
+  if (!ecal.IsModulePresent()) return;
+  if (const std::optional<std::string> path = main.ChooseECalBackupFile(false, {})) Check(ecal, ecal.Restore(*path));
+}
+
+// The characterization keys: the standards' mask, the mode (1 thru, 3 full), and whether the
+// key recalibrates first (unknown thru forced on, a 2-port VoviZor, and after it succeeded a
+// settling pause that the shut-down ends with "Finalized").
+struct CharacterizationKey {
+  KeyAction action;
+  int mask, mode;
+  bool recalibrate;
+};
+constexpr CharacterizationKey kCharacterizationKeys[] = {
+    {A::btECal4CharFullABClick, 19, 3, false},  {A::btECal4CharFullCDClick, 524, 3, false},
+    {A::btECal4CharThruADClick, 64, 1, false},  {A::btECal4CharThruBCClick, 128, 1, false},
+    {A::btECal4CharThruACClick, 32, 1, true},   {A::btECal4CharThruAD2Click, 64, 1, true},
+    {A::btECal4CharThruBC2Click, 128, 1, true}, {A::btECal4CharThruBDClick, 256, 1, true},
+    {A::btECal4CharPortAClick, 1, 3, false},    {A::btECal4CharPortBClick, 2, 3, false},
+    {A::btECal4CharThruABClick, 16, 1, true},   {A::btECalChar1PathClick, 19, 1, false},
+};
+
+void RunCharacterizationKey(TMain& main, const CharacterizationKey& k) {
+  TECal& ecal = ECal(main);
+  if (k.recalibrate) {
+    ecal.SetForceUnknThru(true);
+    Check(ecal, RunTwoPortVoviZor(ecal));
+    WaitWithMessages(kRecalibrateSettleMs);
+    CheckFinalizing();
+  }
+  Check(ecal, ecal.StartCharacterization(k.mask, k.mode));
+}
+template <std::size_t I>
+void CharacterizationClick(TMain& main, TKivSpeedButton&) {
+  RunCharacterizationKey(main, kCharacterizationKeys[I]);
+}
+template <std::size_t... I>
+void RegisterCharacterizationKeys(KeyActionTable& t, std::index_sequence<I...>) {
+  (t.SetClick(kCharacterizationKeys[I].action, CharacterizationClick<I>), ...);
+}
+
+// ---- error terms, variable gain and raw data
+
+double GetTermR(TMain& main, TKivEditButton&) { return Service(main).Adjustments().TermReceiverPort; }
+double GetTermS(TMain& main, TKivEditButton&) { return Service(main).Adjustments().TermSourcePort; }
+void SetTermR(TMain& main, TKivEditButton&, double v) {
+  if (const std::optional<int> port = TypedInteger(v, 1, 2)) Service(main).SetExploreRcvPort(*port);
+}
+void SetTermS(TMain& main, TKivEditButton&, double v) {
+  if (const std::optional<int> port = TypedInteger(v, 1, 2)) Service(main).SetExploreSrcPort(*port);
+}
+void StepTerm(TMain&, TKivEditButton&, double& value, int rate) { value += rate; }
+void btExplTerm1Click(TMain& main, TKivSpeedButton& key) { Service(main).ExploreTerms(key.Tag()); }
+void btCalibrateSensClick(TMain& main, TKivSpeedButton&) { Service(main).RunVariableGainCal(); }
+void btNormSensitivityClick(TMain& main, TKivSpeedButton&) { Service(main).ResetReceiverGains(); }
+void btT1SensitivityClick(TMain& main, TKivSpeedButton& key) {
+  ServiceAccess& service = Service(main);
+  const int receiver = key.Tag();
+  if (receiver < 0 || receiver >= static_cast<int>(service.Adjustments().ReceiverGainHigh.size())) return;
+  service.SetReceiverGain(receiver, !service.Adjustments().ReceiverGainHigh[static_cast<std::size_t>(receiver)]);
+}
+void btSensMeanderClick(TMain& main, TKivSpeedButton&) {
+  ServiceAccess& service = Service(main);
+  service.SetGainMeander(!service.Adjustments().ReceiverGainMeander);
+}
+void btDynamicAutoExClick(TMain&, TKivSpeedButton&) {
+  TScanner& s = RequiredScanner();
+  s.SetDynamicAutoEx(!s.ExtendedDynamic);
+}
+double GetThd1(TMain&, TKivEditButton&) { return RequiredScanner().GainThreshold1; }
+double GetThd2(TMain&, TKivEditButton&) { return RequiredScanner().GainThreshold2; }
+void SetThd1(TMain&, TKivEditButton&, double dB) {
+  if (!std::isnan(dB)) RequiredScanner().SetGainThreshold1(dB);
+}
+void SetThd2(TMain&, TKivEditButton&, double dB) {
+  if (!std::isnan(dB)) RequiredScanner().SetGainThreshold2(dB);
+}
+void StepThd(TMain&, TKivEditButton&, double& value, int rate) {
+  if (rate != 0) RoundToStep(value, rate);
+}
+
+void btSaveRawFileClick(TMain& main, TKivSpeedButton&) {
+  const std::optional<std::string> path = main.ChooseKeyFile(true, DataFolder::RawData, kRawFilter, "raw");
+  if (!path) return;
+  Service(main).SaveRawDataFile(*path);
+  SaveHistoryFolder(DataFolder::RawData, *path);
+}
+// The raw data of the module itself are not available on this system.
+void btSaveRawACMClick(TMain&, TKivSpeedButton&) {}
+// A failed load (its text in the box) leaves the folder unremembered.
+void btLoadMeasFromFileClick(TMain& main, TKivSpeedButton&) {
+  const std::optional<std::string> path = main.ChooseKeyFile(false, DataFolder::RawData, kRawFilter, nullptr);
+  if (!path) return;
+  GetActiveScanRange().LoadRawDataFile(*path);
+  SaveHistoryFolder(DataFolder::RawData, *path);
+}
+void btSimulateCancelClick(TMain&, TKivSpeedButton&) { GetActiveScanRange().LoadRawDataFile(""); }
+
+}  // namespace
+}  // namespace kit_keys
+
+void RegisterKitKeys(KeyActionTable& t) {
+  using namespace kit_keys;
+  t.BeginFeature(KeyFeature::kit);
+
+  t.SetPageEvent(A::bbCalKitsEditShow, bbCalKitsEditShow);
+  t.SetPageEvent(A::bbCalKitsEditHide, bbCalKitsEditHide);
+  t.SetPageEvent(A::bbCalKitsEditEnter, bbCalKitsEditEnter);
+  t.SetPageEvent(A::bbStdDataEditShow, bbStdDataEditShow);
+  t.SetPageEvent(A::bbStdDataEditHide, bbStdDataEditHide);
+  t.SetPageEvent(A::bbStdDataEditEnter, bbStdDataEditEnter);
+  t.SetPageEvent(A::bbSpecifyCLSsShow, bbSpecifyCLSsShow);
+  t.SetPageEvent(A::bbSpecifyCLSsHide, bbSpecifyCLSsHide);
+  t.SetPageEvent(A::bbSpecifyCLSsEnter, bbSpecifyCLSsEnter);
+  t.SetPageEvent(A::bbSubclassShow, bbSubclassShow);
+  t.SetPageEvent(A::bbSubclassHide, HideSubclassInfo);
+  t.SetPageEvent(A::bbSlidingLoadShow, bbSlidingLoadShow);
+  t.SetPageEvent(A::bbSlidingLoadHide, HideSubclassInfo);
+  t.SetClick(A::btCLSInfoClick, Boxed<btCLSInfoClick>);
+
+  t.SetClick(A::btStdDataRIClick, Boxed<btStdDataRIClick>);
+  t.SetClick(A::btStdDataClearOkClick, Boxed<btStdDataClearOkClick>);
+  t.SetClick(A::btStdDataClearCancelClick, Boxed<btStdDataClearCancelClick>);
+  t.SetClick(A::btStdDataAddLineClick, Boxed<btStdDataAddLineClick>);
+  t.SetClick(A::btStdDataDelLineClick, Boxed<btStdDataDelLineClick>);
+  t.SetClick(A::btStdReversePortsClick, Boxed<btStdReversePortsClick>);
+  t.SetClick(A::btStdDataImportClick, Boxed<btStdDataImportClick>);
+  t.SetClick(A::btCalKitSelectClick, Boxed<btCalKitSelectClick>);
+  t.SetClick(A::btRestoreKitClick, Boxed<btRestoreKitClick>);
+  t.SetClick(A::btCalKitEditOSKClick, Boxed<btCalKitEditOSKClick>);
+  t.SetClick(A::btCalKitExportClick, Boxed<btCalKitExportClick>);
+  t.SetClick(A::btCalKitImportClick, Boxed<btCalKitImportClick>);
+  t.SetClick(A::btStrictAssignClick, Boxed<btStrictAssignClick>);
+  t.SetClick(A::btSetAllPortsClick, Boxed<btSetAllPortsClick>);
+  t.SetClick(A::btClearCLSsOkClick, Boxed<btClearCLSsOkClick>);
+  t.SetClick(A::btClearCLSsCancelClick, Boxed<btClearCLSsCancelClick>);
+
+  t.SetClick(A::btADCZeroingClick, Boxed<btADCZeroingClick>);
+  t.SetClick(A::btADCLinearizationClick, Boxed<btADCLinearizationClick>);
+  t.SetClick(A::btLinearizationFrequencyStoreClick, Boxed<btLinearizationFrequencyStoreClick>);
+  LinearizationValue<0, false>::Register(t, A::LinearizationT1F1);
+  LinearizationValue<0, true>::Register(t, A::LinearizationT1F2);
+  LinearizationValue<1, false>::Register(t, A::LinearizationR1F1);
+  LinearizationValue<1, true>::Register(t, A::LinearizationR1F2);
+  LinearizationValue<2, false>::Register(t, A::LinearizationT2F1);
+  LinearizationValue<2, true>::Register(t, A::LinearizationT2F2);
+  LinearizationValue<3, false>::Register(t, A::LinearizationR2F1);
+  LinearizationValue<3, true>::Register(t, A::LinearizationR2F2);
+
+  t.SetClick(A::btECalPort1SelectClick, btECalPort1SelectClick);
+  t.SetClick(A::btECal2PortClick, btECal2PortClick);
+  t.SetClick(A::btECal1Path1Click, btECal1Path1Click);
+  t.SetClick(A::btECalFactoryClick, btECalFactoryClick);
+  t.SetClick(A::btECalAutoOrientatonClick, btECalAutoOrientatonClick);
+  t.SetClick(A::btECALAutoOrientationTestClick, btECALAutoOrientationTestClick);
+  t.SetClick(A::btECalPort1OrientClick, btECalPort1OrientClick);
+  t.SetClick(A::btECalUnknThruClick, btECalUnknThruClick);
+  t.SetClick(A::btECalTempCompClick, btECalTempCompClick);
+  t.SetClick(A::btECalInfoClick, btECalInfoClick);
+  t.SetClick(A::btCharacterizeECalClick, btCharacterizeECalClick);
+  t.SetClick(A::btConfidenceCheckClick, btConfidenceCheckClick);
+  t.SetClick(A::btECalEraseClick, btECalEraseClick);
+  t.SetClick(A::btEraseAllCharClick, btEraseAllCharClick);
+  t.SetClick(A::btECalRefl1Click, btECalRefl1Click);
+  t.SetClick(A::btECalSerialClick, btECalSerialClick);
+  t.SetClick(A::btECalExchClick, btECalExchClick);
+  t.SetClick(A::btECalTemperatureClick, btECalTemperatureClick);
+  t.SetClick(A::btECalTemperCalcClick, btECalTemperCalcClick);
+  t.SetClick(A::btVoviZorSaveClick, btVoviZorSaveClick);
+  t.SetClick(A::btECalBackupClick, btECalBackupClick);
+  t.SetClick(A::btECalRestoreClick, btECalRestoreClick);
+  RegisterCharacterizationKeys(t, std::make_index_sequence<std::size(kCharacterizationKeys)>{});
+
+  t.SetValue(A::TermR, GetTermR, SetTermR, StepTerm);
+  t.SetValue(A::TermS, GetTermS, SetTermS, StepTerm);
+  t.SetClick(A::btExplTerm1Click, Boxed<btExplTerm1Click>);
+  t.SetClick(A::btCalibrateSensClick, Boxed<btCalibrateSensClick>);
+  t.SetClick(A::btNormSensitivityClick, Boxed<btNormSensitivityClick>);
+  t.SetClick(A::btT1SensitivityClick, Boxed<btT1SensitivityClick>);
+  t.SetClick(A::btSensMeanderClick, Boxed<btSensMeanderClick>);
+  t.SetClick(A::btDynamicAutoExClick, Boxed<btDynamicAutoExClick>);
+  t.SetValue(A::SensThd1, GetThd1, SetThd1, StepThd);
+  t.SetValue(A::SensThd2, GetThd2, SetThd2, StepThd);
+  t.SetClick(A::btSaveRawFileClick, Boxed<btSaveRawFileClick>);
+  t.SetClick(A::btSaveRawACMClick, Boxed<btSaveRawACMClick>);
+  t.SetClick(A::btLoadMeasFromFileClick, Boxed<btLoadMeasFromFileClick>);
+  t.SetClick(A::btSimulateCancelClick, Boxed<btSimulateCancelClick>);
+}
+
+}  // namespace orbel

@@ -1,0 +1,45 @@
+// The main window's part of the kit and calibration module keys: the calibration progress cell
+// that the standard measurements show, the kit editors' refresh, the subclass information in
+// the bottom panel and the module backup's file dialog.
+#include <optional>
+#include <string>
+
+#include "app/main_window.h"
+#include "app/main_window_editors.h"
+#include "foundation/data_folders.h"
+#include "foundation/folder_history.h"
+
+namespace orbel {
+
+void TMain::ShowCalProgress() {
+  ++calProgressUsers_;
+  statusBar_.SetVisible(StatusCell::CalProgress, true);
+}
+
+void TMain::HideCalProgress() {
+  if (calProgressUsers_ > 0) --calProgressUsers_;
+  statusBar_.SetVisible(StatusCell::CalProgress, calProgressUsers_ > 0);
+}
+
+void TMain::RefreshCalKits() {
+  if (StartupGuard()) return;
+  editors_->CalKitsEdit1.Fill();
+  SyncKitEditorKeys();
+}
+
+void TMain::ShowSubclassInfo(bool show) { ShowInCellar(CellarEditor::SubclassInfo, show); }
+
+namespace {
+constexpr const char* kECalBackupFilter = "VoviZor Module Backup (*.acm)|*.acm|All files (*.*)|*.*";
+}  // namespace
+
+std::optional<std::string> TMain::ChooseECalBackupFile(bool save, const std::string& fileName) {
+  std::optional<std::string> path =
+      ChooseDataFile(save, DataFolder::Backup, kECalBackupFilter, "acm", save ? fileName : ecalRecoveryName_);
+  if (!path) return std::nullopt;
+  if (!save) ecalRecoveryName_ = *path;
+  SaveHistoryFolder(DataFolder::Backup, *path);
+  return path;
+}
+
+}  // namespace orbel
