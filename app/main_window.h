@@ -656,7 +656,6 @@ public:
   void ShowSubclassInfo(bool show);
   bool SubclassInfoShown() const { return cellar_.Shown(CellarEditor::SubclassInfo); }
   // The modules these keys act on; null in a window built without them.
-  TECal* ECal() const { return modules_.ecal; }
   TECalCollection* ECalModules() const { return modules_.ecalModules; }
   ServiceAccess* ServiceObject() const { return modules_.service; }
   // The module backup's dialog: a save starts on `fileName`, an open on the name it last gave;

@@ -66,6 +66,13 @@ void ServiceAccess::RunIfswCalibration() { NoService(); }
 void ServiceAccess::BeginSystemCal() { NoService(); }
 void ServiceAccess::WriteSystemCal1Port() { NoService(); }
 void ServiceAccess::WriteSystemCal2Port() { NoService(); }
+void ServiceAccess::SetExploreSrcPort(int) { NoService(); }
+void ServiceAccess::SetExploreRcvPort(int) { NoService(); }
+void ServiceAccess::SetReceiverGain(int, bool) { NoService(); }
+void ServiceAccess::SetGainMeander(bool) { NoService(); }
+void ServiceAccess::ResetReceiverGains() { NoService(); }
+void ServiceAccess::ExploreTerms(int) { NoService(); }
+void ServiceAccess::RunVariableGainCal() { NoService(); }
 void ServiceAccess::BeginAdapterCal() { NoService(); }
 void ServiceAccess::EndAdapterCal() { NoService(); }
 void ServiceAccess::SaveAdapterFile(const std::string&) { NoService(); }

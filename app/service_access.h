@@ -107,19 +107,19 @@ public:
   virtual void BeginAdapterCal();
   virtual void EndAdapterCal();
   virtual void SaveAdapterFile(const std::string& path);
-  // ---- the error-term and variable-gain pages
+  // ---- the error-term and variable-gain pages (refused as the procedures above unless overridden)
   // The explorer's ports, clamped to 1..2.
-  virtual void SetExploreSrcPort(int port) = 0;
-  virtual void SetExploreRcvPort(int port) = 0;
+  virtual void SetExploreSrcPort(int port);
+  virtual void SetExploreRcvPort(int port);
   // Receiver 0..3 (another raises an abort with an empty message); true: high gain.
-  virtual void SetReceiverGain(int receiver, bool high) = 0;
-  virtual void SetGainMeander(bool on) = 0;
+  virtual void SetReceiverGain(int receiver, bool high);
+  virtual void SetGainMeander(bool on);
   // All four receivers back at normal gain.
-  virtual void ResetReceiverGains() = 0;
+  virtual void ResetReceiverGains();
   // Terms 0 (Er, Et), 1 (Ed, Ex) or 2 (Es, El) of the active channel's calibration for the
   // explorer's ports into the active trace's memory.
-  virtual void ExploreTerms(int terms) = 0;
-  virtual void RunVariableGainCal() = 0;
+  virtual void ExploreTerms(int terms);
+  virtual void RunVariableGainCal();
 
   // Fired after a setting of Adjustments() changed (installed and removed by the main window).
   std::function<void()> OnChange;

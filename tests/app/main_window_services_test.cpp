@@ -15,6 +15,7 @@
 
 #include "app/main_window.h"
 #include "app/print_image.h"
+#include "support/app/signed_print_image.h"
 #include "app/touchstone_loads.h"
 #include "model/touchstone_read.h"
 #include "calkit/cal_kits_dm.h"
@@ -43,20 +44,6 @@ namespace orbel::test {
 namespace main_window_services_test {
 
 namespace fs = std::filesystem;
-
-// Writes the file's kind as its first bytes, as the program's painter writes PNG or bitmap.
-class SignedImage final : public PrintImage {
-public:
-  int Width() const override { return 8; }
-  int Height() const override { return 8; }
-  void Save(const std::string& path, bool png) const override { std::ofstream(path, std::ios::binary) << (png ? "\x89PNG" : "BM"); }
-  bool PrintOnDefaultPrinter() const override { return false; }
-  void SavePdf(const std::string&) const override {}
-};
-class SignedPainter final : public PrintImagePainter {
-public:
-  std::unique_ptr<PrintImage> Paint(const TMain&, const PrintImageFrame&) override { return std::make_unique<SignedImage>(); }
-};
 
 std::string FirstBytes(const fs::path& path, std::size_t n) {
   std::ifstream in(path, std::ios::binary);

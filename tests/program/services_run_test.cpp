@@ -16,6 +16,7 @@
 #include "app/main_window.h"
 #include "app/main_window_services.h"
 #include "app/print_image.h"
+#include "support/app/signed_print_image.h"
 #include "calkit/cal_measure.h"
 #include "controls/soft_key.h"
 #include "controls/soft_key_bar.h"
@@ -48,20 +49,6 @@ struct UnattendedBoxes final : MessageBoxPresenter {
     return UnattendedMessageBoxAnswer(flags);
   }
   std::vector<std::string> questions;
-};
-
-// Writes the image's kind as its first bytes, as the program's painter writes PNG or bitmap.
-class SignedImage final : public PrintImage {
-public:
-  int Width() const override { return 8; }
-  int Height() const override { return 8; }
-  void Save(const std::string& path, bool png) const override { std::ofstream(path, std::ios::binary) << (png ? "\x89PNG" : "BM"); }
-  bool PrintOnDefaultPrinter() const override { return false; }
-  void SavePdf(const std::string&) const override {}
-};
-class SignedPainter final : public PrintImagePainter {
-public:
-  std::unique_ptr<PrintImage> Paint(const TMain&, const PrintImageFrame&) override { return std::make_unique<SignedImage>(); }
 };
 
 std::uint16_t FreePort() {
@@ -109,7 +96,7 @@ struct ComposedServices : ::testing::Test {
   StartupOptions options;
   ProgramFrontEnd frontEnd;
   UnattendedBoxes boxes;
-  SignedPainter painter;
+  test::SignedPainter painter;
 };
 
 TEST_F(ComposedServices, TheRemoteCommandsReachTheRowsOverTheRawSocket) {

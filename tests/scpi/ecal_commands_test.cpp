@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "command_cases.h"
-#include "fake_ecal.h"
+#include "support/calkit/fake_ecal.h"
 #include "sweep_host.h"
 
 namespace orbel::test {

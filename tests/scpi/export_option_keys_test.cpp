@@ -10,31 +10,13 @@
 #include "foundation/abort.h"
 #include "scpi/command_handlers.h"
 #include "scpi/scpi_parser.h"
-#include "support/app/keyed_main_window.h"
+#include "support/scpi/keyed_parser_window.h"
 
 namespace orbel::test {
 namespace {
 namespace export_option_keys_test {
 
-class ExportOptions : public KeyedMainWindow {
-protected:
-  ExportOptions() : parser_(std::make_unique<CScpiParser>(CommandHandlers())) {
-    parser_->SetOutputCallback([this](std::string_view r) { responses_.emplace_back(r); });
-  }
-  ~ExportOptions() override { parser_.reset(); }
-
-  std::string Ask(const std::string& message) {
-    responses_.clear();
-    parser_->ProcessMessage(message);
-    if (responses_.empty()) return "<none>";
-    std::string r = responses_.front();
-    if (!r.empty() && r.back() == '\n') r.pop_back();
-    return r;
-  }
-
-  std::unique_ptr<CScpiParser> parser_;
-  std::vector<std::string> responses_;
-};
+class ExportOptions : public KeyedParserWindow {};
 
 TEST_F(ExportOptions, CommandTextsAndTheWindowsTextFormsAgree) {
   struct Row {

@@ -19,7 +19,7 @@
 #include "model/channel_accessors.h"
 #include "scpi/command_handlers.h"
 #include "scpi/scpi_parser.h"
-#include "support/app/keyed_main_window.h"
+#include "support/scpi/keyed_parser_window.h"
 #include "support/temp_dir.h"
 
 namespace orbel::test {
@@ -27,21 +27,8 @@ namespace {
 namespace measurement_trigger_keys_test {
 
 
-class KeysAndCommands : public KeyedMainWindow {
+class KeysAndCommands : public KeyedParserWindow {
 protected:
-  KeysAndCommands() : parser_(std::make_unique<CScpiParser>(CommandHandlers())) {
-    parser_->SetOutputCallback([this](std::string_view r) { responses_.emplace_back(r); });
-  }
-  ~KeysAndCommands() override { parser_.reset(); }
-
-  std::string Ask(const std::string& message) {
-    responses_.clear();
-    parser_->ProcessMessage(message);
-    if (responses_.empty()) return "<none>";
-    std::string r = responses_.front();
-    if (!r.empty() && r.back() == '\n') r.pop_back();
-    return r;
-  }
   // The active channel's state sections as a file holds them.
   std::string ChannelState(const std::string& name) {
     TFastIni store(dir / name);
@@ -69,8 +56,6 @@ protected:
   TempDir dir;
   TCalKitsDM kits;  // the library the system Z0 keys and commands set
   PaintingKeyEditorHost host;
-  std::unique_ptr<CScpiParser> parser_;
-  std::vector<std::string> responses_;
 };
 
 struct Row {

@@ -17,7 +17,7 @@
 #include "calkit/cal_hosts.h"
 #include "collect_host.h"
 #include "command_cases.h"
-#include "fake_ecal.h"
+#include "support/calkit/fake_ecal.h"
 #include "foundation/data_folders.h"
 #include "model/correction_tables.h"
 #include "model/measurement_kind.h"

@@ -13,27 +13,14 @@
 #include "model/scan_range.h"
 #include "scpi/command_handlers.h"
 #include "scpi/scpi_parser.h"
-#include "support/app/keyed_main_window.h"
+#include "support/scpi/keyed_parser_window.h"
 
 namespace orbel::test {
 namespace {
 namespace offset_power_keys_commands_test {
 
-class OffsetKeysAndCommands : public KeyedMainWindow {
+class OffsetKeysAndCommands : public KeyedParserWindow {
 protected:
-  OffsetKeysAndCommands() : parser_(std::make_unique<CScpiParser>(CommandHandlers())) {
-    parser_->SetOutputCallback([this](std::string_view r) { responses_.emplace_back(r); });
-  }
-  ~OffsetKeysAndCommands() override { parser_.reset(); }
-
-  std::string Ask(const std::string& message) {
-    responses_.clear();
-    parser_->ProcessMessage(message);
-    if (responses_.empty()) return "<none>";
-    std::string r = responses_.front();
-    if (!r.empty() && r.back() == '\n') r.pop_back();
-    return r;
-  }
   // A typed value handed to the key's setter as its editor hands it on.
   void Type(KeyId id, double v) {
     const KeyActionHandlers& h = KeyActions().Get(KeyRowOf(id).action);
@@ -46,8 +33,6 @@ protected:
     return on;
   }
 
-  std::unique_ptr<CScpiParser> parser_;
-  std::vector<std::string> responses_;
 };
 
 struct Row {

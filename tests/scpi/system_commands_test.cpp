@@ -12,7 +12,7 @@
 
 #include "app/main_window_services.h"
 #include "command_cases.h"
-#include "fake_ecal.h"
+#include "support/calkit/fake_ecal.h"
 #include "foundation/calendar.h"
 #include "foundation/misc_setup.h"
 #include "link/device.h"

@@ -29,7 +29,7 @@
 #include "display/marker_properties.h"
 #include "foundation/data_folders.h"
 #include "foundation/message_boxes.h"
-#include "scpi/fake_ecal.h"
+#include "support/calkit/fake_ecal.h"
 #include "support/app/keyed_main_window.h"
 #include "support/temp_dir.h"
 #include "sweep/scanner.h"

@@ -1,0 +1,36 @@
+#pragma once
+// A keyed main window with the SCPI parser in process, for tests that compare a key with the
+// command that does the same thing.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "scpi/command_handlers.h"
+#include "scpi/scpi_parser.h"
+#include "support/app/keyed_main_window.h"
+
+namespace orbel::test {
+
+class KeyedParserWindow : public KeyedMainWindow {
+protected:
+  KeyedParserWindow() : parser_(std::make_unique<CScpiParser>(CommandHandlers())) {
+    parser_->SetOutputCallback([this](std::string_view r) { responses_.emplace_back(r); });
+  }
+  ~KeyedParserWindow() override { parser_.reset(); }
+
+  // The first reply of the message without its line end, "<none>" when there is none.
+  std::string Ask(const std::string& message) {
+    responses_.clear();
+    parser_->ProcessMessage(message);
+    if (responses_.empty()) return "<none>";
+    std::string r = responses_.front();
+    if (!r.empty() && r.back() == '\n') r.pop_back();
+    return r;
+  }
+
+  std::unique_ptr<CScpiParser> parser_;
+  std::vector<std::string> responses_;
+};
+
+}  // namespace orbel::test
