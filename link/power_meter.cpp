@@ -5,6 +5,7 @@
 #include "foundation/fast_ini.h"
 #include "foundation/settings_table.h"
 #include "foundation/translate_hook.h"
+#include "foundation/waits.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -171,16 +172,94 @@ void TPowerMeter::RunPendingDisconnect() {
 bool TPowerMeter::Zero() {
   if (busy_) return false;
   BusyScope scope(*this);
-  if (!ConnectNow()) return false;
+  if (!BeginZeroing()) return false;
+  EndZeroing(ZeroKind());  // "Finalized" passes through, leaving "Zeroing"
+  DisconnectNow();
+  return lastOk_;
+}
+
+bool TPowerMeter::BeginZeroing() {
+  if (!ConnectNow()) return false;  // its "Connection Error" stays
   lastOk_ = true;
   SetStatus("Zeroing");
   Changed();
-  lastOk_ = ZeroKind();  // "Finalized" passes through, leaving "Zeroing"
-  if (!lastOk_) {
+  return true;
+}
+
+void TPowerMeter::EndZeroing(bool ok) {
+  lastOk_ = ok;
+  if (!ok) {
     SetStatus("Zeroing Error");
     Changed();
   }
+}
+
+void TPowerMeter::NextZeroPhase(ZeroPhase phase) {
+  zeroPhase_ = phase;
+  TimerStart(zeroPhaseStart_);
+}
+
+void TPowerMeter::EndZeroStep(bool ok) {
+  EndZeroing(ok);
+  zeroPhase_ = ZeroPhase::Ended;
+}
+
+bool TPowerMeter::StartZero() {
+  if (busy_) return false;
+  busy_ = true;
+  zeroPhase_ = ZeroPhase::Ended;
+  if (!BeginZeroing()) return true;
+  switch (settings_.PowerMeterType) {
+    case PowerMeterKind::Nrpz:
+      if (ZeroNrpzStart()) NextZeroPhase(ZeroPhase::Polling);
+      else EndZeroStep(false);
+      break;
+    case PowerMeterKind::Ni568x:
+      if (ZeroNi568xStart()) NextZeroPhase(ZeroPhase::Polling);
+      else EndZeroStep(false);
+      break;
+    case PowerMeterKind::Nrvs:
+      if (ZeroNrvsStart()) NextZeroPhase(ZeroPhase::NrvsSettling);
+      else EndZeroStep(false);
+      break;
+    default: EndZeroStep(ZeroKind()); break;  // the kinds whose zeroing waits for nothing
+  }
+  return true;
+}
+
+bool TPowerMeter::ZeroWaiting() {
+  const long double elapsedMs = TimerElapsedSec(zeroPhaseStart_) * 1000.0L;
+  switch (zeroPhase_) {
+    case ZeroPhase::Polling: {
+      std::int32_t done = 0;
+      const bool asked =
+          settings_.PowerMeterType == PowerMeterKind::Nrpz ? ZeroNrpzDone(done) : ZeroNi568xDone(done);
+      if (!asked) EndZeroStep(false);
+      else if (done != 0) EndZeroStep(done == 1);
+      else if (elapsedMs >= kZeroBudgetMs) EndZeroStep(false);
+      break;
+    }
+    case ZeroPhase::NrvsSettling:
+      if (elapsedMs < kNrvsSettleMs) break;
+      if (ZeroNrvsCheck()) NextZeroPhase(ZeroPhase::NrvsZeroing);
+      else EndZeroStep(false);
+      break;
+    case ZeroPhase::NrvsZeroing:
+      if (elapsedMs >= kNrvsZeroMs) EndZeroStep(true);
+      break;
+    case ZeroPhase::Idle:
+    case ZeroPhase::Ended: break;
+  }
+  return zeroPhase_ != ZeroPhase::Idle && zeroPhase_ != ZeroPhase::Ended;
+}
+
+bool TPowerMeter::FinishZero() {
+  if (zeroPhase_ == ZeroPhase::Idle) return false;
+  if (zeroPhase_ != ZeroPhase::Ended) EndZeroing(false);  // given up before its end
+  zeroPhase_ = ZeroPhase::Idle;
   DisconnectNow();
+  busy_ = false;
+  RunPendingDisconnect();
   return lastOk_;
 }
 

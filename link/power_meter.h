@@ -7,7 +7,8 @@
 // Touchstone file.
 //
 // GUI thread only. Zeroing and measuring wait with message-pumping waits on the main loop's
-// clock, so messages, timers and remote commands run meanwhile. An operation started from such a
+// clock, so messages, timers and remote commands run meanwhile; the stepped zeroing waits in
+// its caller's loop instead. An operation started from such a
 // message while another runs answers false; a disconnect asked meanwhile runs once the running
 // operation ends, so no handle in use is closed.
 #include "link/instrument_libraries.h"
@@ -86,6 +87,14 @@ public:
   void Disconnect();
   // Connects, zeroes and disconnects (also after the caller's own Connect).
   bool Zero();
+  // The same zeroing for a caller that must not wait inside it (a remote command parks
+  // instead). StartZero runs the steps up to the kind's first wait; false when another
+  // operation runs (nothing started). ZeroWaiting tells whether the zeroing still waits, taking
+  // its next step when the sensor or the main loop's clock allows; once it answers false,
+  // FinishZero ends the zeroing as Zero does (disconnected) and gives its result.
+  bool StartZero();
+  bool ZeroWaiting();
+  bool FinishZero();
   // The reading in watts at a frequency in Hz, adapter correction applied; false when not
   // connected or the measurement fails ("Measuring Error").
   bool Measure(double& watts, double frequency);
@@ -116,6 +125,12 @@ public:
 private:
   class BusyScope;
 
+  // The zeroing's times: the completion budget of the sensors that report it (kinds 0 and 6),
+  // the NRVS's settling before its reading and its fixed zeroing time.
+  static constexpr int kZeroBudgetMs = 20000;
+  static constexpr int kNrvsSettleMs = 100;
+  static constexpr int kNrvsZeroMs = 10000;
+
   void Changed();
   void SetStatus(const char* text);
   bool ConnectNow();
@@ -133,6 +148,13 @@ private:
   void DisconnectNrvs();
   bool ZeroNrvs();
   bool MeasureNrvs(double& watts, double frequency);
+  // The NRVS's reading in two halves around its settling time, and its zeroing's steps: the
+  // reading at 1 GHz asked, then its check and the zero command (the meter then zeroes for a
+  // fixed time).
+  bool NrvsTrigger(double frequency);
+  bool NrvsFetch(double& watts);
+  bool ZeroNrvsStart();
+  bool ZeroNrvsCheck();
   bool NrvsWrite(std::string_view bytes);
   bool NrvsRead(std::string& text);
   bool VisaCall(int status) const { return status == platform::visa::VI_SUCCESS; }
@@ -144,10 +166,15 @@ private:
   bool ConnectNrpz();
   void DisconnectNrpz();
   bool ZeroNrpz();
+  // The zero command and its completion query (done: 0 while zeroing, 1 when complete).
+  bool ZeroNrpzStart();
+  bool ZeroNrpzDone(std::int32_t& done);
   bool MeasureNrpz(double& watts, double frequency);
   bool ConnectNi568x();
   void DisconnectNi568x();
   bool ZeroNi568x();
+  bool ZeroNi568xStart();
+  bool ZeroNi568xDone(std::int32_t& done);
   bool MeasureNi568x(double& watts, double frequency);
   static bool CheckSensorStatus(std::int32_t status) { return status >= 0; }
   bool ConnectLbxxx();
@@ -176,6 +203,15 @@ private:
   std::vector<double> adapterGains_;
   bool busy_ = false;
   bool disconnectPending_ = false;
+  // The stepped zeroing's place: its phase and when that phase began.
+  enum class ZeroPhase { Idle, Polling, NrvsSettling, NrvsZeroing, Ended };
+  ZeroPhase zeroPhase_ = ZeroPhase::Idle;
+  std::int64_t zeroPhaseStart_ = 0;
+  // Zero's first steps (connected, "Zeroing"; false when the connection fails) and its result.
+  bool BeginZeroing();
+  void EndZeroing(bool ok);
+  void EndZeroStep(bool ok);
+  void NextZeroPhase(ZeroPhase phase);
 };
 
 // The program's one meter (installed by the program; none in tools and most tests).

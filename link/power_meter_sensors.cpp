@@ -12,7 +12,6 @@ namespace orbel {
 
 namespace {
 
-constexpr int kZeroBudgetMs = 20000;
 constexpr int kMeasureBudgetMs = 10000;
 constexpr std::int32_t kNrpzChannel = 1;
 constexpr const char* kNiChannel = "0";
@@ -63,18 +62,21 @@ void TPowerMeter::DisconnectNrpz() {
   instrumentHandle_ = 0;
 }
 
-bool TPowerMeter::ZeroNrpz() {
+bool TPowerMeter::ZeroNrpzStart() {
   if (!libraries_.rsnrpz || !libraries_.rsnrpz->Load()) return false;
-  const auto& r = libraries_.rsnrpz->api;
-  const auto session = instrumentHandle_;
-  if (r.rsnrpz_chans_zero(session) < 0) return false;
-  const auto done = CompletionWait(kZeroBudgetMs, [&](std::int32_t& d) {
-    platform::powersensor::RsBoolean complete = 0;
-    if (r.rsnrpz_chans_isZeroingComplete(session, &complete) < 0) return false;
-    d = complete;
-    return true;
-  });
-  return done == 1;
+  return libraries_.rsnrpz->api.rsnrpz_chans_zero(instrumentHandle_) >= 0;
+}
+
+bool TPowerMeter::ZeroNrpzDone(std::int32_t& done) {
+  platform::powersensor::RsBoolean complete = 0;
+  if (libraries_.rsnrpz->api.rsnrpz_chans_isZeroingComplete(instrumentHandle_, &complete) < 0) return false;
+  done = complete;
+  return true;
+}
+
+bool TPowerMeter::ZeroNrpz() {
+  if (!ZeroNrpzStart()) return false;
+  return CompletionWait(kZeroBudgetMs, [this](std::int32_t& d) { return ZeroNrpzDone(d); }) == 1;
 }
 
 bool TPowerMeter::MeasureNrpz(double& watts, double frequency) {
@@ -127,15 +129,18 @@ void TPowerMeter::DisconnectNi568x() {
   instrumentHandle_ = 0;
 }
 
-bool TPowerMeter::ZeroNi568x() {
+bool TPowerMeter::ZeroNi568xStart() {
   if (!libraries_.ni568x || !libraries_.ni568x->Load()) return false;
-  const auto& n = libraries_.ni568x->api;
-  const auto session = instrumentHandle_;
-  if (!CheckSensorStatus(n.ni568x_Zero(session, kNiChannel))) return false;
-  const auto done = CompletionWait(kZeroBudgetMs, [&](std::int32_t& d) {
-    return CheckSensorStatus(n.ni568x_IsZeroComplete(session, &d));
-  });
-  return done == 1;
+  return CheckSensorStatus(libraries_.ni568x->api.ni568x_Zero(instrumentHandle_, kNiChannel));
+}
+
+bool TPowerMeter::ZeroNi568xDone(std::int32_t& done) {
+  return CheckSensorStatus(libraries_.ni568x->api.ni568x_IsZeroComplete(instrumentHandle_, &done));
+}
+
+bool TPowerMeter::ZeroNi568x() {
+  if (!ZeroNi568xStart()) return false;
+  return CompletionWait(kZeroBudgetMs, [this](std::int32_t& d) { return ZeroNi568xDone(d); }) == 1;
 }
 
 bool TPowerMeter::MeasureNi568x(double& watts, double frequency) {

@@ -20,8 +20,6 @@ constexpr int kZeroTimeoutMs = 20000;
 constexpr int kNrvsTimeoutMs = 5000;
 constexpr int kOperationCompleteBudgetMs = 10000;
 constexpr int kOperationCompletePollMs = 10;
-constexpr int kNrvsSettleMs = 100;
-constexpr int kNrvsZeroMs = 10000;
 constexpr double kNrvsZeroLimitWatts = 1e-5;
 constexpr ViUInt32 kReadBytes = 256;
 
@@ -185,11 +183,13 @@ void TPowerMeter::DisconnectNrvs() {
   CloseVisa();
 }
 
-bool TPowerMeter::MeasureNrvs(double& watts, double frequency) {
+bool TPowerMeter::NrvsTrigger(double frequency) {
   if (!libraries_.visa || !libraries_.visa->Load()) return false;
   NrvsWrite(NrvsFrequencyCommand(frequency));  // the meter's own answer to it is not asked
-  if (!NrvsWrite("X1\n")) return false;
-  WaitWithMessages(kNrvsSettleMs);
+  return NrvsWrite("X1\n");
+}
+
+bool TPowerMeter::NrvsFetch(double& watts) {
   std::string reply;
   if (!NrvsRead(reply)) return false;
   const auto dbm = ParseSensorReadingText(reply);
@@ -198,14 +198,29 @@ bool TPowerMeter::MeasureNrvs(double& watts, double frequency) {
   return true;
 }
 
-bool TPowerMeter::ZeroNrvs() {
+bool TPowerMeter::MeasureNrvs(double& watts, double frequency) {
+  if (!NrvsTrigger(frequency)) return false;
+  WaitWithMessages(kNrvsSettleMs);
+  return NrvsFetch(watts);
+}
+
+bool TPowerMeter::ZeroNrvsStart() {
   if (!libraries_.visa || !libraries_.visa->Load()) return false;
-  if (!NrvsWrite("AV3\n")) return false;
+  return NrvsWrite("AV3\n") && NrvsTrigger(1e9);
+}
+
+bool TPowerMeter::ZeroNrvsCheck() {
   double reading = 0.0;
-  if (!MeasureNrvs(reading, 1e9)) return false;
+  if (!NrvsFetch(reading)) return false;
   if (!NrvsWrite("A0\n")) return false;
   if (reading > kNrvsZeroLimitWatts) return false;  // a signal is present
-  if (!NrvsWrite("O1\n")) return false;
+  return NrvsWrite("O1\n");
+}
+
+bool TPowerMeter::ZeroNrvs() {
+  if (!ZeroNrvsStart()) return false;
+  WaitWithMessages(kNrvsSettleMs);
+  if (!ZeroNrvsCheck()) return false;
   WaitWithMessages(kNrvsZeroMs);
   return true;
 }

@@ -309,8 +309,15 @@ void RegisterSystemCommands(CommandHandlerTable& table) {
     RequirePowerMeter().SetTypeText(text);
   });
   table.Set(Id::SystemCommunicatePsensorTypeQuery, WriteTextOf<RequirePowerMeter, &TPowerMeter::GetTypeText>);
-  table.Set(Id::SystemCommunicatePsensorZeroing, [](CScpiParser&, Args, Suffixes) {
-    if (!RequirePowerMeter().Zero()) throw EAbort("Power sensor error", 200);
+  // The zeroing parks the connection while the sensor zeroes, and answers when it has ended.
+  table.Set(Id::SystemCommunicatePsensorZeroing, [](CScpiParser& parser, Args, Suffixes) {
+    TPowerMeter* meter = &RequirePowerMeter();
+    if (!meter->StartZero()) throw EAbort("Power sensor error", 200);
+    parser.WaitWhile([meter] { return InstalledPowerMeter() == meter && meter->ZeroWaiting(); },
+                     [meter, &parser] {
+                       const bool ok = InstalledPowerMeter() == meter && meter->FinishZero();
+                       if (!ok && !parser.Aborted()) throw EAbort("Power sensor error", 200);
+                     });
   });
   table.Set(Id::SystemCommunicatePsensorReadyQuery, [](CScpiParser& parser, Args, Suffixes) {
     const TPowerMeter* meter = InstalledPowerMeter();

@@ -25,6 +25,8 @@
 #include "model/scan_range.h"
 #include "service/factory_sweep_tables.h"
 #include "service/power_sensor_meter.h"
+#include "sweep/dac_types.h"
+#include "sweep/power_module2.h"
 #include "sweep/scanner_module.h"
 #include "trace/trace.h"
 #include "trace/trace_accessors.h"
@@ -159,7 +161,15 @@ bool StoreChangedTolerant(double& field, double value) {
 }  // namespace
 
 TService::TService(PowerSensorMeter* meter) : meter_(meter) {
-  if (TDevice::Installed()) adjustments_.TestPowerLevel = TDevice::Instance().MaxPower;
+  if (!TDevice::Installed()) return;
+  const TDevice& d = TDevice::Instance();
+  adjustments_.TestPowerLevel = d.MaxPower;
+  // The RF DACs start at the default code of the power table the model drives: the extender
+  // heads' own table while the VXT3267 is in use, else the model type's.
+  const int dac = d.FreqExtCapable && d.FreqExtType == kHeadTablesExtender
+                      ? TPowerModule2::DefaultDac()
+                      : DefaultDacOfType(DacTypeOfModelType(d.ModelType));
+  adjustments_.RfPowerDac = adjustments_.RfPowerDac2 = dac;
 }
 
 void TService::NotAvailable(const char* procedure) {

@@ -18,7 +18,8 @@ class TStimulusRange;
 class TService : public CalService, public ServiceAccess {
 public:
   // The meter must outlive the service; none: every power-sensor trace fails.
-  // The test power level starts at the installed model's maximum source power.
+  // The test power level starts at the installed model's maximum source power, the RF power
+  // DACs at its power table's default code.
   explicit TService(PowerSensorMeter* meter = nullptr);
 
   const ServiceAdjustments& Adjustments() const override { return adjustments_; }

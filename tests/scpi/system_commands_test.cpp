@@ -16,6 +16,9 @@
 #include "foundation/calendar.h"
 #include "foundation/misc_setup.h"
 #include "link/device.h"
+#include "link/link_records.h"
+#include "model/sweep_services.h"
+#include "support/link/link_test_support.h"
 #include "link/power_meter.h"
 #include "support/platform/emulated_sensor.h"
 #include "support/platform/fake_system_clock.h"
@@ -220,21 +223,19 @@ TEST_F(SystemHost, ExtenderFlagsAndSerialNumbersOfKindFour) {
       {"SYST:FREQ:EXT:PORT1:CONN?", "0", ""},
       {"SYST:FREQ:EXT:PORT1:SER?", "00000000", ""},
   });
-  // This model takes the kind without restarting; the engine found an extender at port 2.
+  // This model takes the kind without restarting, but it has no extender blocks (the engine
+  // reads none on it): no port has an extender, and no serial number is read even where the
+  // module's memory holds one.
   RunCommandCases(*c, {{"SYST:FREQ:EXT:TYPE VXT3267;TYPE?", "NONE", ""}});
   EXPECT_EQ(swept.device.FreqExtType, 4);
-  scanner->ExtenderBlock = {false, true};
+  EXPECT_FALSE(scanner->FindExtenderBlock().first);
   swept.Command("extender port2 serial VX123456");
   RunCommandCases(*c, {
       {"SYST:FREQ:EXT:PORT1:CONN?", "0", ""},
-      {"SYST:FREQ:EXT:PORT2:CONN?", "1", ""},
-      {"SYST:FREQ:EXT:PORT3:CONN?", "0", ""},
-      {"SYST:FREQ:EXT:PORT9:CONN?", "0", ""},
-      {"SYST:FREQ:EXT:PORT1:SER?", "00000000", ""},
-      {"SYST:FREQ:EXT:PORT2:SER?", "VX123456", ""},
-      {"SYST:FREQ:EXT:PORT3:SER?", "00000000", ""},
+      {"SYST:FREQ:EXT:PORT2:CONN?", "0", ""},
+      {"SYST:FREQ:EXT:PORT2:SER?", "00000000", ""},
   });
-  EXPECT_EQ(swept.Logged("read extender").size(), 1u);
+  EXPECT_TRUE(swept.Logged("read extender").empty());
   // Another kind: configured is connected, at ports 1 and 2 only, with no serial read.
   swept.device.FreqExtType = 1;
   RunCommandCases(*c, {
@@ -339,13 +340,20 @@ TEST_F(SystemHost, CalibrationModuleStatesAndDataThroughTheFrontEnd) {
   EXPECT_EQ(block.size(), 10u + 4 * 8);
 }
 
-// The engine on the emulated module with the main loop on the manual clock: the extender
-// temperature query's wait is bounded without the test waiting it out.
+// A family-9 analyzer with the VXT3267 extender kind on the scripted module, the main loop on
+// the manual clock: the engine's start-up reads the extender blocks from the analyzer's block
+// word (port 1's unless a test answers another), and the extender temperature query's wait is
+// bounded without the test waiting it out.
 class ManualClockEngine : public ::testing::Test {
 protected:
   ManualClockEngine() {
     platform::installMainLoop(&loop);
     swept.AddChannels(1);
+    swept.device.FreqExtType = kHeadTablesExtender;
+    AnswerBlockWord(0x0002);
+    swept.scripted->SetInReply(request::ReadNumber, 2, {0x00, 0x00});  // block versions 0
+    swept.scripted->SetInReply(request::ReadNumber, 4, {0x00, 0x00});
+    AnswerTemperatures(true);
     TDevice::Install(&swept.device);
     module = std::make_unique<TScannerModule>(*swept.scanner);
     InstallScannerModule(module.get());
@@ -355,8 +363,22 @@ protected:
     InstallScannerModule(nullptr);
     module.reset();
     TDevice::Install(nullptr);
-    swept.Command("extender temperatures answer");
     platform::installMainLoop(nullptr);
+  }
+  void AnswerBlockWord(std::uint16_t word) {
+    swept.scripted->SetInReply(request::ReadStatus, 1,
+                               {static_cast<std::uint8_t>(word & 0xFF), static_cast<std::uint8_t>(word >> 8)});
+  }
+  // The extenders at 30 °C (big-endian, 8 fraction bits), or no reply at all.
+  void AnswerTemperatures(bool answer) {
+    swept.scripted->ScriptReplies(cmd::ExtenderTemperatures, [answer](const TCmdRequest& c) {
+      if (!answer) return std::vector<TReply>{};
+      TReply r;
+      r.SetCode(c.Code());
+      r.Bytes[4] = 30;
+      r.Bytes[6] = 30;
+      return std::vector<TReply>{r};
+    });
   }
   // One second of the program's clock, with what the engine posted meanwhile.
   void Second() {
@@ -371,15 +393,43 @@ protected:
   }
 
   platform::PollEventLoop loop{platform::PollEventLoop::ClockKind::Manual};
-  SweptChannels swept{SweepBackend::EmulatedModule};
+  SweptChannels swept{SweepBackend::ScriptedModule, 16};
   std::unique_ptr<TScannerModule> module;
   CScpiParser parser;
   std::vector<std::string> responses;
 };
 
+// The extender flags of kind 4 are what the start-up read from the block word; the serial
+// number comes from the extender's memory under the port's selector.
+TEST_F(ManualClockEngine, ExtenderFlagsAndSerialNumbersFromTheAnalyzersBlocks) {
+  AnswerBlockWord(0x0004);  // an extender at port 2 only
+  std::vector<std::uint8_t> info(16, 0);
+  for (std::size_t i = 0; i < 8; ++i) info[8 + i] = static_cast<std::uint8_t>("VX123456"[i]);
+  swept.scripted->SetMemory(TScriptedMemory::Selected, 1, 0xFFFC0, info);
+  ASSERT_TRUE(swept.Connect());
+  EXPECT_EQ(swept.scanner->FindExtenderBlock(), (std::pair<bool, int>{true, 1}));
+  const std::vector<std::pair<std::string, std::string>> rows = {
+      {"SYST:FREQ:EXT:PORT1:CONN?", "0\n"},        {"SYST:FREQ:EXT:PORT2:CONN?", "1\n"},
+      {"SYST:FREQ:EXT:PORT3:CONN?", "0\n"},        {"SYST:FREQ:EXT:PORT9:CONN?", "0\n"},
+      {"SYST:FREQ:EXT:PORT1:SER?", "00000000\n"},  {"SYST:FREQ:EXT:PORT2:SER?", "VX123456\n"},
+      {"SYST:FREQ:EXT:PORT3:SER?", "00000000\n"},
+  };
+  for (const auto& [message, reply] : rows) {
+    responses.clear();
+    parser.ProcessMessage(message);
+    EXPECT_EQ(responses.empty() ? "(none)" : responses.back(), reply) << message;
+  }
+  EXPECT_EQ(Error(), "0,\"No error\"\n");
+  // The one memory read went to port 2's extender.
+  int reads = 0;
+  for (const TControlRecord& r : swept.scripted->ControlRecords())
+    if (r.Direction == 1 && r.Data.size() == 16 && r.Data[8] == 'V') ++reads;
+  EXPECT_EQ(reads, 1);
+}
+
 TEST_F(ManualClockEngine, ExtenderTemperatureAnsweredOrEndedAfterTheBound) {
   ASSERT_TRUE(swept.Connect());
-  swept.scanner->ExtenderBlock = {true, false};
+  EXPECT_EQ(swept.scanner->ExtenderBlock, (std::array<bool, 2>{true, false}));
   // Answered: port 1's temperature; port 2 has no extender; port 3 none at all.
   for (const auto& [port, reply] : std::vector<std::pair<std::string, std::string>>{
            {"1", ScpiReal(30.0) + "\n"}, {"2", "(none)"}, {"3", "(none)"}}) {
@@ -393,7 +443,7 @@ TEST_F(ManualClockEngine, ExtenderTemperatureAnsweredOrEndedAfterTheBound) {
     EXPECT_EQ(Error(), reply == "(none)" ? kExecutionError + "\n" : "0,\"No error\"\n");
   }
   // Silent: the message stays parked for the bound, then ends with 200.
-  swept.Command("extender temperatures silent");
+  AnswerTemperatures(false);
   responses.clear();
   parser.ProcessMessage("SYST:FREQ:EXT:PORT1:TEMP:SENS?");
   for (int s = 0; s < 9; ++s) Second();
@@ -462,6 +512,82 @@ TEST_F(PowerSensorCommands, TypeNamesZeroingReadyAndResourceName) {
   EXPECT_EQ(Ask("SYST:COMM:PSEN:READ?"), "1\n" + ok);
   // Kept while connected.
   EXPECT_EQ(Ask("SYST:COMM:PSEN:TYPE \"NRPZ\";TYPE?"), "U20xx\n" + ok);
+}
+
+// The zeroing of the sensors that take their time parks the connection: the loop runs on, and
+// the command ends when the sensor has zeroed, or failed, on the manual clock.
+TEST_F(PowerSensorCommands, ZeroingParksUntilTheSensorHasZeroed) {
+  struct Case {
+    const char* type;
+    std::vector<const char*> bench;
+    int parkedSeconds;  // still parked after these
+    int endedSeconds;   // ended by these
+    bool zeroed;
+    const char* log;    // the zero command the sensor saw, "" for none
+  };
+  const Case cases[] = {
+      // The NRVS reads its level after settling, then zeroes for ten seconds.
+      {"NRVS", {"nrvs 0 7 NRV-Z51 /100229", "source table 1e9 -60"}, 10, 11, true, "zero NRVS"},
+      // A signal present: refused once the level is read.
+      {"NRVS", {"nrvs 0 7 NRV-Z51 /100229", "source table 1e9 0"}, 0, 1, false, ""},
+      // The NRP-Z reports completion at its fourth query, one a second here.
+      {"NRPZ", {"nrpz NRP-Z21", "complete 3"}, 2, 3, true, "zero NRPZ"},
+      // Never complete: given up after the twenty-second budget.
+      {"NRPZ", {"nrpz NRP-Z21", "complete never"}, 19, 20, false, "zero NRPZ"},
+      // The NI meter's completion query fails.
+      {"NI568X", {"ni568x COM3 NI USB-5681", "complete fail"}, -1, 0, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + " " + c.bench.back());
+    sensor.Run("reset");
+    sensor.Run("log clear");
+    for (const char* line : c.bench) sensor.Run(line);
+    ASSERT_EQ(Ask(std::string("SYST:COMM:PSEN:TYPE \"") + c.type + "\""), "(none)|0,\"No error\"\n");
+    responses.clear();
+    parser.ProcessMessage("SYST:COMM:PSEN:ZERO;:SYST:COMM:PSEN:TYPE?");
+    int seconds = 0;
+    const auto advanceTo = [&](int until) {
+      for (; seconds < until; ++seconds) {
+        loop.advanceClock(std::chrono::seconds(1));
+        loop.processEvents(std::chrono::nanoseconds(0));
+      }
+    };
+    if (c.parkedSeconds >= 0) {
+      advanceTo(c.parkedSeconds);
+      EXPECT_TRUE(parser.Parked());
+      EXPECT_TRUE(responses.empty());
+      EXPECT_TRUE(meter.Busy());
+      EXPECT_EQ(meter.StatusText(), "Zeroing");
+    }
+    advanceTo(c.endedSeconds);
+    EXPECT_FALSE(parser.Processing());
+    // The rest of the message ran after the wait.
+    ASSERT_EQ(responses.size(), 1u);
+    EXPECT_EQ(responses.back(), std::string(c.type == std::string("NI568X") ? "NI568x" : c.type) + "\n");
+    EXPECT_FALSE(meter.Connected());
+    EXPECT_FALSE(meter.Busy());
+    EXPECT_EQ(meter.StatusText(), c.zeroed ? "" : "Zeroing Error");
+    EXPECT_EQ(Ask("SYST:ERR?"), std::string(c.zeroed ? "0,\"No error\"" : "-200,\"Power sensor error\"") +
+                                    "\n|0,\"No error\"\n");
+    if (*c.log) {
+      EXPECT_NE(sensor.Log().find(std::string(c.log) + "\n"), std::string::npos) << sensor.Log();
+    }
+    if (!c.zeroed) {
+      EXPECT_EQ(sensor.Log().find("zero NRVS"), std::string::npos);
+    }
+  }
+  // A connection that goes away meanwhile ends the zeroing without an answer; the meter is free.
+  sensor.Run("reset");
+  sensor.Run("nrpz NRP-Z21");
+  sensor.Run("complete never");
+  responses.clear();
+  parser.ProcessMessage("SYST:COMM:PSEN:TYPE \"NRPZ\";ZERO");
+  ASSERT_TRUE(parser.Parked());
+  parser.Abort();
+  EXPECT_FALSE(parser.Processing());
+  EXPECT_TRUE(responses.empty());
+  EXPECT_FALSE(meter.Busy());
+  EXPECT_FALSE(meter.Connected());
 }
 
 }  // namespace system_commands_test

@@ -10,6 +10,7 @@
 
 #include "link/device.h"
 #include "model/channel_accessors.h"
+#include "model/sweep_services.h"
 #include "support/expect_abort.h"
 #include "support/scpi/command_cases.h"
 #include "support/scpi/sweep_host.h"
@@ -137,6 +138,40 @@ TEST_F(ServiceObjectCommands, FactorySweepsGiveTheActiveChannelTheModelsTable) {
   EXPECT_EQ(FactorySweepTableOfModel(44, true), 33);
   EXPECT_EQ(FactorySweepTableOfModel(47, true), 40);
   EXPECT_EQ(FactorySweepTableOfModel(99, false), 0);
+}
+
+// With the VXT3267 extender in use both factory sweeps switch to the extender's table (32):
+// nine segments from 18 GHz, closed at 54 GHz whatever the model's base frequency. The same kind
+// stored on a model without extenders keeps the model's own table.
+TEST_F(ServiceObjectCommands, TheVxt3267ExtenderSwitchesTheFactorySweepsToItsTable) {
+  TDevice vxt;
+  vxt.ModelType = 31;  // hardware family 14, its range set by the extender kind
+  vxt.FreqExtType = kHeadTablesExtender;
+  vxt.LoadModelRow();
+  ASSERT_TRUE(vxt.FreqExtCapable);
+  TDevice::Install(&vxt);
+  const int points[] = {101, 101, 41, 101, 21, 61, 201, 115, 91};
+  for (const bool second : {false, true}) {
+    SCOPED_TRACE(second);
+    const int channel = second ? 1 : 0;
+    ActivateChannel(channel);
+    RunCommandCases(*client, {{second ? "SERV:SWE:FREQ:FACT2" : "SERV:SWE:FREQ:FACT", "", ""}});
+    const TScanRange& r = Range(channel);
+    ASSERT_EQ(r.GetSegmentCount(), 9);
+    EXPECT_EQ(r.SweepType, kSweepSegm);
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(r.GetSegmentPoints(i), points[i]) << i;
+    EXPECT_DOUBLE_EQ(r.GetSegmentStart(0), 18e9);
+    EXPECT_DOUBLE_EQ(r.GetSegmentStop(2), 27e9 - 1);
+    EXPECT_DOUBLE_EQ(r.GetSegmentStart(3), 27e9 + 1);
+    EXPECT_DOUBLE_EQ(r.GetSegmentStop(8), 54e9);
+  }
+  TDevice::Install(&swept.device);
+  swept.device.FreqExtType = kHeadTablesExtender;
+  ASSERT_FALSE(swept.device.FreqExtCapable);
+  ActivateChannel(0);
+  RunCommandCases(*client, {{"SERV:SWE:FREQ:FACT", "", ""}});
+  swept.device.FreqExtType = 0;
+  ExpectTable33(Range(0), 1);
 }
 
 TEST_F(ServiceObjectCommands, TheApplyDividesPointsResetsForNoTableAndRefusesATableNotCarried) {

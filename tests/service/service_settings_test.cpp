@@ -26,6 +26,37 @@ TEST(ServiceSettings, StartAtTheirDefaultsWithTheModelsTestLevel) {
   EXPECT_EQ(s.ReceiverGainHigh, (std::array<bool, 4>{}));
 }
 
+// The RF power DACs start at the default code of the model's power table: the DAC type of the
+// model type, or the extender heads' table while the VXT3267 is in use on a model that takes it.
+TEST(ServiceSettings, RfPowerDacsStartAtThePowerTablesDefaultCode) {
+  const struct {
+    int modelType;
+    int extenderKind;
+    int dac;
+  } cases[] = {
+      {44, 0, 6554},   // the PXI module: DAC type 12
+      {44, 4, 6554},   // the kind stored on a model without extenders changes nothing
+      {26, 0, 512},    // DAC type 10
+      {14, 0, 1024},   // DAC type 5
+      {31, 4, 16384},  // family 14 with the VXT3267 heads
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.modelType);
+    TDevice device;
+    device.ModelType = c.modelType;
+    device.LoadModelRow();
+    device.FreqExtType = c.extenderKind;
+    TDevice::Install(&device);
+    TService service;
+    TDevice::Install(nullptr);
+    EXPECT_EQ(service.Adjustments().RfPowerDac, c.dac);
+    EXPECT_EQ(service.Adjustments().RfPowerDac2, c.dac);
+    // The attenuators keep their fixed starts.
+    EXPECT_EQ(service.Adjustments().RfPowerAtten, 10);
+    EXPECT_EQ(service.Adjustments().RfPowerAtten2, 20);
+  }
+}
+
 TEST(ServiceSettings, SettersClampStoreAndNotifyOnlyOnAChange) {
   TService service;
   int changes = 0;
