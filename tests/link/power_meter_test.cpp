@@ -206,6 +206,45 @@ TEST_F(PowerMeterOnEmulator, CompletionQueriesRepeatAsMessagesArrive) {
   loop.stopTimer(timer);
 }
 
+// The stepped zeroing never waits itself: its caller asks again; meanwhile the meter is busy,
+// and a disconnect asked meanwhile runs when the zeroing is finished.
+TEST_F(PowerMeterOnEmulator, SteppedZeroingHoldsTheMeterUntilItIsFinished) {
+  sensor.Run("nrpz NRP-Z21");
+  sensor.Run("complete 2");
+  meter.SetPowerMeterType(PowerMeterKind::Nrpz);
+  ASSERT_TRUE(meter.StartZero());
+  EXPECT_TRUE(meter.Connected());
+  EXPECT_EQ(meter.StatusText(), "Zeroing");
+  EXPECT_FALSE(meter.StartZero());
+  EXPECT_FALSE(meter.Zero());
+  double watts = 0;
+  EXPECT_FALSE(meter.Measure(watts, 1e9));
+  meter.Disconnect();
+  EXPECT_TRUE(meter.Connected());
+  EXPECT_TRUE(meter.ZeroWaiting());   // the sensor's first two answers: still zeroing
+  EXPECT_TRUE(meter.ZeroWaiting());
+  EXPECT_FALSE(meter.ZeroWaiting());  // complete
+  EXPECT_FALSE(meter.ZeroWaiting());  // and stays so, asking the sensor no more
+  EXPECT_TRUE(meter.FinishZero());
+  EXPECT_FALSE(meter.Connected());
+  EXPECT_FALSE(meter.Busy());
+  EXPECT_EQ(meter.StatusText(), "");
+  EXPECT_FALSE(meter.FinishZero());  // none started
+  // Given up before its end (its caller went away): a failed zeroing, the meter closed.
+  ASSERT_TRUE(meter.StartZero());
+  EXPECT_FALSE(meter.FinishZero());
+  EXPECT_EQ(meter.StatusText(), "Zeroing Error");
+  EXPECT_FALSE(meter.Connected());
+  EXPECT_FALSE(meter.Busy());
+  // A meter that does not connect: finished at once, its connection error kept.
+  sensor.Run("reset");
+  ASSERT_TRUE(meter.StartZero());
+  EXPECT_FALSE(meter.ZeroWaiting());
+  EXPECT_FALSE(meter.FinishZero());
+  EXPECT_EQ(meter.StatusText(), "Connection Error");
+  EXPECT_EQ(ElapsedSeconds(), 0.0);
+}
+
 TEST_F(PowerMeterOnEmulator, NrvsRefusesZeroingWithASignalAndReadsSensorTexts) {
   sensor.Run("nrvs 0 7 NRV-Z51 /100229");
   sensor.Run("source table 1e9 0");
