@@ -114,6 +114,11 @@ void RebuildAllSweeps() {
     if (c) c->ScanRange->PlanChanged(true);
 }
 
+void SetReceiverDirectAccess(TMiscSetup& setup, bool on) {
+  setup.SetRcvDirectAccess(on);
+  RebuildAllSweeps();
+}
+
 void RecalcAllPowerWords() {
   for (TChannel* c : InstalledChannelViews().Views())
     if (c) static_cast<TStimulusRange&>(*c->ScanRange).RecalcPointPowers();  // the words follow the powers

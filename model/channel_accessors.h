@@ -3,6 +3,7 @@
 // automation, the main window and the service procedures. Indices are 0-based; an index from
 // outside that is out of range raises EAbort with its SCPI number (201 channel, 202 trace,
 // 203 marker; 204 for a marker that is off). The windows come from InstalledChannelViews().
+#include "foundation/misc_setup.h"
 #include "model/channel.h"
 
 namespace orbel {
@@ -56,6 +57,9 @@ void SetDisplaySplit(int layout);
 
 // Every window's point list, inside one update bracket of the sweep engine.
 void RebuildAllSweeps();
+// The receivers' direct-access switch of the setup, then every sweep rebuilt: the synthesizer
+// words of each point follow the switch. The key and the remote command both come here.
+void SetReceiverDirectAccess(TMiscSetup& setup, bool on);
 // Every window's per-point source power words.
 void RecalcAllPowerWords();
 // The factory system correction of all sixteen windows' scan ranges, in use or not.

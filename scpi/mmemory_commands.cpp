@@ -264,13 +264,14 @@ void RegisterTouchstone(CommandHandlerTable& table) {
   table.Set(Id::MmemoryStoreSnpTypeS2pQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
     parser.WriteText("1,2");
   });
-  // Files of three and four ports are beyond a two-port analyzer: refused, and no reply.
+  // Files of three and four ports are types 2 and 3, which the window's setter refuses on a
+  // two-port analyzer; their queries write no reply.
   table.Set(Id::MmemoryStoreSnpTypeS3p, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes&) {
-    throw EAbort("Parameter error", 220);
+    SetTouchstoneType(2);
   });
   table.Set(Id::MmemoryStoreSnpTypeS3pQuery, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes&) {});
   table.Set(Id::MmemoryStoreSnpTypeS4p, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes&) {
-    throw EAbort("Parameter error", 220);
+    SetTouchstoneType(3);
   });
   table.Set(Id::MmemoryStoreSnpTypeS4pQuery, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes&) {});
   table.Set(Id::MmemoryStoreSnpFormat, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {

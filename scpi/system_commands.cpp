@@ -253,9 +253,10 @@ void RegisterSystemCommands(CommandHandlerTable& table) {
   table.Set(Id::SystemBeeperCompleteState, SetBool<Setup, &Misc::SetBeepCompleteEnable>);
   table.Set(Id::SystemBeeperCompleteStateQuery, WriteBoolOf<Setup, &Misc::BeepCompleteEnable>);
   table.Set(Id::SystemBeeperCompleteImmediate, [](CScpiParser&, Args, Suffixes) { Setup().PlayCompleteBeep(); });
-  table.Set(Id::SystemReceiverDirectAccessState, SetBool<Setup, &Misc::SetRcvDirectAccess>);
+  const auto setDirectAccess = [](CScpiParser&, Args p, Suffixes) { SetReceiverDirectAccess(Setup(), ReadBool(p[0])); };
+  table.Set(Id::SystemReceiverDirectAccessState, setDirectAccess);
   table.Set(Id::SystemReceiverDirectAccessStateQuery, WriteBoolOf<Setup, &Misc::RcvDirectAccess>);
-  table.Set(Id::SystemRcvDirectAccess, SetBool<Setup, &Misc::SetRcvDirectAccess>);
+  table.Set(Id::SystemRcvDirectAccess, setDirectAccess);
   table.Set(Id::SystemRcvDirectAccessQuery, WriteBoolOf<Setup, &Misc::RcvDirectAccess>);
 
   // The engine and the model.

@@ -24,6 +24,7 @@
 #include "foundation/misc_setup.h"
 #include "foundation/numeric.h"
 #include "link/device.h"
+#include "model/channel_accessors.h"
 #include "sweep/scanner.h"
 #include "sweep/scanner_module.h"
 #include "trace/trace_accessors.h"
@@ -249,7 +250,7 @@ void PrintColorClick(TMain& main, TKivSpeedButton& key) {
 
 void RFOutClick(TMain&, TKivSpeedButton&) { Engine().SetRfOut(!Engine().RFOut); }
 void OverloadClick(TMain&, TKivSpeedButton&) { Engine().SetOverloadDetect(!Engine().PowerTripAtOverload); }
-void RcvDirectClick(TMain&, TKivSpeedButton&) { Setup().SetRcvDirectAccess(!Setup().RcvDirectAccess()); }
+void RcvDirectClick(TMain&, TKivSpeedButton&) { SetReceiverDirectAccess(Setup(), !Setup().RcvDirectAccess()); }
 void DemoModeClick(TMain& main, TKivSpeedButton&) { Device(main).SetDemoMode(!Device(main).DemoMode); }
 void BeepCompleteClick(TMain&, TKivSpeedButton&) { Setup().SetBeepCompleteEnable(!Setup().BeepCompleteEnable()); }
 void BeepWarningClick(TMain&, TKivSpeedButton&) { Setup().SetBeepWarningEnable(!Setup().BeepWarningEnable()); }

@@ -71,6 +71,31 @@ TEST_F(ExportOptions, KeysShowWhatACommandSetAndCommandsReadWhatAKeySet) {
   EXPECT_EQ(Ask("MMEM:STOR:FDAT:STIM?"), "0");
 }
 
+TEST_F(ExportOptions, ThreeAndFourPortTypesAreRefusedByTheWindowsSetterAlone) {
+  struct Row {
+    const char* command;
+    int type;  // what the command hands the window
+  } const rows[] = {
+      {"MMEM:STOR:SNP:TYPE:S3P 1,2,3", 2},
+      {"MMEM:STOR:SNP:TYPE:S4P 1,2,3,4", 3},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.command);
+    main->Preset();
+    Ask("MMEM:STOR:SNP:TYPE:S2P 1,2");
+    EXPECT_EQ(Ask(std::string(r.command) + ";:SYST:ERR?"), "-220,\"Parameter error\"");
+    EXPECT_EQ(Ask("MMEM:STOR:SNP:TYPE?"), "S2P");
+    std::string refused;
+    try {
+      main->SetTouchstoneType(r.type);
+    } catch (const EAbort& e) {
+      refused = std::to_string(e.HelpContext()) + " " + e.what();
+    }
+    EXPECT_EQ(refused, "220 Parameter error");
+    EXPECT_EQ(main->StateKeys().TouchType, 1);
+  }
+}
+
 }  // namespace export_option_keys_test
 }  // namespace
 }  // namespace orbel::test

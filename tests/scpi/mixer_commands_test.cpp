@@ -3,22 +3,29 @@
 // against a receiver gain the factory tables do not know, what another connection's preset or
 // a layout change does to their waits, and the vector mixer's overlapped standards, its
 // characterization read back through scikit-rf and its refused or failing saves.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
 #include <functional>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/file_dialogs.h"
+#include "app/keys/soft_key_pages.h"
+#include "app/main_window.h"
 #include "calkit/cal_hosts.h"
+#include "controls/soft_key.h"
 #include "collect_host.h"
 #include "command_cases.h"
 #include "support/calkit/fake_ecal.h"
 #include "foundation/data_folders.h"
+#include "model/channel_accessors.h"
 #include "model/correction_tables.h"
 #include "model/measurement_kind.h"
 #include "support/oracle.h"
@@ -387,16 +394,20 @@ protected:
                          ":SENS:CORR:VMC:COLL:IF:SEL LOMRF;:SENS:CORR:VMC:COLL:OPT OFF"),
               "0,\"No error\"");
   }
-  // Open, short and load behind the mixer at port 1, each at its IF, each followed by *OPC?.
+  // The standard behind the mixer at port 1, at its IF.
+  void ConnectBehindMixer(int standard) {
+    const auto gamma = [&](int i) {
+      const C g = Std(Kit().CalcOnePortStdGamma(0, standard, kLo - Frequency(i)));
+      const auto m = MixerBox(i);
+      return m[0] + m[1] * m[1] * g / (1.0 - m[2] * g);
+    };
+    Command("connect port1=file=" + OnePortFile("vmc" + std::to_string(standard) + ".txt", gamma).string() +
+            " port2=load");
+  }
+  // Open, short and load behind the mixer, each followed by *OPC?.
   void MeasureStandards() {
     for (const auto& [standard, header] : Standards()) {
-      const auto gamma = [&, standard = standard](int i) {
-        const C g = Std(Kit().CalcOnePortStdGamma(0, standard, kLo - Frequency(i)));
-        const auto m = MixerBox(i);
-        return m[0] + m[1] * m[1] * g / (1.0 - m[2] * g);
-      };
-      Command("connect port1=file=" + OnePortFile("vmc" + std::to_string(standard) + ".txt", gamma).string() +
-              " port2=load");
+      ConnectBehindMixer(standard);
       ASSERT_EQ(Reply(std::string("SENS:CORR:VMC:COLL:") + header + ";*OPC?"), "1");
       ASSERT_EQ(Error(*a), "0,\"No error\"");
     }
@@ -443,6 +454,149 @@ TEST_F(VectorMixerHost, CharacterizationWritesTheMixer) {
     const C expected[4] = {m[0], m[1], m[1], m[2]};
     for (int k = 0; k < 4; ++k) EXPECT_LT(std::abs(C{row[1 + 2 * k], row[2 + 2 * k]} - expected[k]), 1e-4) << k;
   }
+}
+
+// A meter that reads a known power at every point of the active channel.
+class SteadyMeter final : public CalService {
+public:
+  bool AdapterCalActive() const override { return false; }
+  bool SetupPowerSensorTrace(int port, int) override {
+    TScanRange& r = GetActiveScanRange();
+    for (int i = 0; i < r.Count(); ++i) r.SetPowerSensorReading(port, i, 1e-4 * (1 + 0.1 * i));
+    return true;
+  }
+};
+
+// One fresh analyzer that collects the scalar mixer calibration; gives the installed
+// frequency-offset tables as text.
+class ScalarMixerRun final : public MixerHost {
+public:
+  ScalarMixerRun() { InstallCalService(&meter); }
+  ~ScalarMixerRun() override { InstallCalService(nullptr); }
+  void TestBody() override {}
+
+  // Each standard on both ports (open, short, load), the thru, the power at both ports.
+  void Collect(const std::function<void(int step)>& run) {
+    const int reflections[] = {openStd, shortStd, loadStd};
+    for (int k = 0; k < 3; ++k) {
+      ConnectReflection(reflections[k]);
+      run(2 * k);
+      run(2 * k + 1);
+    }
+    ConnectKitThru(thruStd);
+    run(6);
+    ConnectReflection(loadStd);
+    run(7);
+    run(8);
+  }
+  // Per table its point count, then each point's stimulus, terms and factor.
+  std::vector<double> Tables() {
+    std::vector<double> v;
+    for (int r = 0; r < 2; ++r)
+      for (int s = 0; s < 2; ++s) {
+        const TFOMCorrRange* t = Range(0).GetFomCorrRange(r, s);
+        v.push_back(t ? static_cast<double>(t->Points.size()) : 0);
+        if (t)
+          for (const TFOMCorrPoint& p : t->Points)
+            v.insert(v.end(), {p.Stimulus, p.Tracking.re, p.Tracking.im, p.Directivity.re, p.Directivity.im,
+                               p.Match.re, p.Match.im, p.Factor});
+      }
+    return v;
+  }
+
+  SteadyMeter meter;
+};
+
+// The scalar mixer keys of a main window ("Port n Open" ... "Thru", "Power" "Port 1" and
+// "Port 2", "Apply") install the tables the commands install from the same standards and
+// readings; each run on a fresh analyzer, as the program's modules are single instances.
+TEST(ScalarMixerKeysAndCommands, TheKeysInstallTheTablesTheCommandsDo) {
+  std::vector<double> viaKeys, viaCommands;
+  {
+    ScalarMixerRun h;
+    MainWindowModules m;
+    m.calKits = h.kits.get();
+    m.device = &h.swept.device;
+    TMain main(std::move(m), true);
+    main.SetChannelLayout(0);  // one channel window, the active one: the host's channel 1
+    const KeyId keys[] = {KeyId::btSMCOpenP1F1,  KeyId::btSMCOpenP2F1, KeyId::btSMCShortP1F1,
+                          KeyId::btSMCShortP2F1, KeyId::btSMCLoadP1F1, KeyId::btSMCLoadP2F1,
+                          KeyId::btSMCThruF1,    KeyId::btSMCPowerP1F1, KeyId::btSMCPowerP2F1};
+    h.Collect([&](int step) {
+      main.SoftKeyPages().Key(keys[step]).Execute();
+      if (step < 7) {
+        ASSERT_EQ(h.state.State, 1) << "no measurement started at step " << step;
+        ASSERT_TRUE(h.RunUntil([&] { return h.state.State == 0; }));
+        ASSERT_FALSE(h.state.Failed) << step;
+      }
+    });
+    EXPECT_EQ(h.Cal().GetMixerPowerReadings(1, 0).size(), static_cast<std::size_t>(h.Points()));
+    main.SoftKeyPages().Key(KeyId::btScalarMixerApply).Execute();
+    viaKeys = h.Tables();
+  }
+  {
+    ScalarMixerRun h;
+    const char* commands[] = {"OPEN 1,2", "OPEN 2,1", "SHOR 1,2", "SHOR 2,1", "LOAD 1,2",
+                              "LOAD 2,1", "THRU 1,2", "PMET 1,2,0", "PMET 2,1,0"};
+    h.Collect([&](int step) {
+      ASSERT_TRUE(h.Done(*h.a, std::string("SENS:CORR:OFFS:COLL:") + commands[step])) << commands[step];
+      ASSERT_EQ(h.Error(*h.a), "0,\"No error\"") << commands[step];
+    });
+    ASSERT_TRUE(h.Done(*h.a, "SENS:CORR:OFFS:COLL:SAVE"));
+    ASSERT_EQ(h.Error(*h.a), "0,\"No error\"");
+    viaCommands = h.Tables();
+  }
+  ASSERT_GT(viaCommands.size(), 4u) << "the commands installed tables";
+  ASSERT_EQ(viaKeys.size(), viaCommands.size());
+  // The meter stand-in sweeps nothing: its ratios come from the sweeps before it, which the
+  // two runs time differently.
+  for (std::size_t k = 0; k < viaKeys.size(); ++k)
+    EXPECT_NEAR(viaKeys[k], viaCommands[k], 1e-5 * std::max(1.0, std::abs(viaCommands[k]))) << k;
+}
+
+// The vector mixer keys of a main window over the same analyzer: the standards measured from
+// "Open", "Short" and "Load" and saved by "Save To Touchstone File" give the file the commands
+// write; a cancelled dialog writes nothing and keeps the standards.
+TEST_F(VectorMixerHost, TheKeysCharacterizeTheMixerTheCommandsDo) {
+  namespace fs = std::filesystem;
+  CalibratePortOne();
+  MeasureStandards();
+  const fs::path viaCommands = GetDataFilePath(DataFolder::Fixture, "mix", ".s2p", true);
+  fs::remove(viaCommands);
+  ASSERT_EQ(ReplyError("SENS:CORR:VMC:COLL:SAVE \"mix\""), "0,\"No error\"");
+
+  QueuedDialogs dialogs;
+  MainWindowModules m;
+  m.calKits = kits.get();
+  m.device = &swept.device;
+  m.dialogs = &dialogs;
+  TMain main(std::move(m), true);
+  main.SetChannelLayout(0);  // one channel window: the host's channel 1
+  const std::array<std::pair<int, KeyId>, 3> keys = {
+      {{openStd, KeyId::btVMCOpen}, {shortStd, KeyId::btVMCShort}, {loadStd, KeyId::btVMCLoad}}};
+  for (const auto& [standard, key] : keys) {
+    ConnectBehindMixer(standard);
+    main.SoftKeyPages().Key(key).Execute();
+    ASSERT_EQ(state.State, 1) << "no measurement started";
+    ASSERT_TRUE(RunUntil([&] { return state.State == 0; }));
+    ASSERT_FALSE(state.Failed);
+  }
+  EXPECT_TRUE(Cal().IsOpenMeasured(0) && Cal().IsShortMeasured(0) && Cal().IsLoadMeasured(0));
+
+  dialogs.QueueFile(std::nullopt);
+  main.SoftKeyPages().Key(KeyId::btVMCSave).Execute();
+  EXPECT_TRUE(Cal().IsOpenMeasured(0)) << "Cancel uses nothing up";
+
+  const fs::path viaKeys = GetDataFilePath(DataFolder::Touchstone, "CalMixer", ".s2p", true);
+  fs::create_directories(viaKeys.parent_path());
+  fs::remove(viaKeys);
+  dialogs.QueueFile(viaKeys.string());
+  main.SoftKeyPages().Key(KeyId::btVMCSave).Execute();
+  ASSERT_EQ(dialogs.FileRequests().size(), 2u);
+  EXPECT_EQ(dialogs.FileRequests().back().fileName, "CalMixer");
+  ASSERT_TRUE(fs::is_regular_file(viaKeys));
+  EXPECT_EQ(FileText(viaKeys), FileText(viaCommands));
+  EXPECT_FALSE(Cal().IsOpenMeasured(0)) << "the standards are used up";
 }
 
 }  // namespace mixer_commands_test

@@ -16,6 +16,7 @@
 
 #include "app/main_window_services.h"
 #include "app/touchstone_loads.h"
+#include "foundation/abort.h"
 #include "calkit/cal_data.h"
 #include "calkit/cal_data_parts.h"
 #include "calkit/cal_kit.h"
@@ -62,7 +63,14 @@ public:
   int GetStateSaveType() const override { return keys.SaveTypeSelect; }
   void SetStateSaveType(int t) override { keys.SaveTypeSelect = t; }
   int GetTouchstoneType() const override { return keys.TouchType; }
-  void SetTouchstoneType(int t) override { keys.TouchType = t; }
+  // Records what a command asked for and refuses the three- and four-port types as the
+  // window does, so the commands' replies read as on the program.
+  void SetTouchstoneType(int t) override {
+    requestedTypes += std::to_string(t);
+    if (t > 1) throw EAbort("Parameter error", 220);
+    keys.TouchType = t;
+  }
+  std::string requestedTypes;
   int GetS1PPort() const override { return keys.S1PPort; }
   void SetS1PPort(int p) override { keys.S1PPort = p; }
   int GetTouchstoneFormat() const override { return keys.TouchFormat; }
@@ -295,6 +303,8 @@ TEST_F(MmemoryTest, TouchstoneCsvAndSaveTypeOptionsRoundTripAndRefuse) {
   }
   // The queries of three and four ports answer nothing (the next reply is the error query's).
   EXPECT_EQ(Ask("MMEM:STOR:SNP:TYPE:S3P?;:SYST:ERR?"), kNoError);
+  // Every type command hands its type to the window's one setter, which holds the check.
+  EXPECT_EQ(w.requestedTypes, "0123");
   EXPECT_EQ(w.keys.TouchType, 1);
   EXPECT_EQ(w.keys.SourceCSV, 1);
   EXPECT_FALSE(w.keys.LocalSepCSV);

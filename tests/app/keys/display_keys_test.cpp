@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -34,6 +35,8 @@
 #include "model/scan_range.h"
 #include "support/expect_abort.h"
 #include "support/file_size_limit.h"
+#include "support/oracle.h"
+#include "support/python_reference.h"
 #include "trace/trace.h"
 #include "trace/trace_accessors.h"
 #include "trace/trace_parts.h"
@@ -66,6 +69,14 @@ protected:
     m.markers = &markers;
     m.calKits = &kits;
     m.dialogs = &dialogs;
+    m.screen = [] {
+      MainWindowScreen screen;
+      screen.width = 1920;
+      screen.height = 1080;
+      screen.desktop = {0, 0, 1920, 1080};
+      return screen;
+    };
+    m.applyPlacement = [this](const MainWindowPlacement& p) { placements.push_back(p); };
     m.reportFailure = [](const std::string& step, const std::string& what) { ADD_FAILURE() << step << ": " << what; };
     main = std::make_unique<TMain>(std::move(m), true);
     main->DelayedStartup();
@@ -112,6 +123,7 @@ protected:
   TMarkerProperties markers;
   TDisplayProperties display{markers};
   TCalKitsDM kits;
+  std::vector<MainWindowPlacement> placements;
   std::unique_ptr<TMain> main;
 };
 
@@ -394,6 +406,75 @@ TEST_F(DisplayKeys, TheSaveFileKeyWritesTheChosenTypeAndSParametersTakeAFile) {
   dialogs.QueueFile(WriteTouchstone("data.s3p", ChannelGrid(), 3));
   Click(KeyId::btTouchstoneLoadSPar);
   EXPECT_EQ(boxes.texts, std::vector<std::string>{"Error Loading Touchstone File"});
+}
+
+// "Set Defaults" resets the look and puts the window back at its default size, centred on
+// the primary screen, sized for the default soft-key font whatever the font and placement were.
+TEST_F(DisplayKeys, SetDefaultsRestoresTheLookAndTheDefaultPlacement) {
+  const DisplaySettings defaults = display.Settings();
+  const MainWindowPlacement placement = main->PlacementDefaults();
+  display.SetBtnFontSize(defaults.BtnFontSize + 4);
+  display.SetTraceStyle(2);
+  main->Sections.placement = MainWindowPlacement{2, 700, 500, 100, 100};
+  placements.clear();
+  Click(KeyId::btDisplayDefaults);
+  EXPECT_EQ(display.Settings().BtnFontSize, defaults.BtnFontSize);
+  EXPECT_EQ(display.Settings().TraceStyle, defaults.TraceStyle);
+  ASSERT_EQ(placements.size(), 1u);
+  EXPECT_EQ(placements[0], placement);
+  EXPECT_EQ(placements[0].state, 0);
+  EXPECT_EQ(placements[0].centreX, 960) << "centred on the primary screen";
+  EXPECT_EQ(main->Sections.placement, placement) << "the shut-down saves the default placement";
+}
+
+// "Including Trace Transform" writes what the trace shows, here its conjugate conversion, for
+// every port pair; off, the file holds the channel's data. scikit-rf reads both back.
+TEST_F(DisplayKeys, AnExportIncludingTheTraceTransformWritesTheTracesData) {
+  dialogs.QueueFile(WriteTouchstone("loaded.s2p", ChannelGrid(), 2));
+  Click(KeyId::btTouchstoneLoadSPar);
+  ASSERT_TRUE(boxes.texts.empty());
+  TTrace& trace = GetActiveTraceOfActiveChannel();
+  trace.SetConversion(true);
+  trace.SetConvFunction(7);  // conjugate
+  main->SetTouchstoneType(1);
+  main->SetTouchstoneFormat(0);  // RI
+  const std::string folder = GetDataFolder(DataFolder::Touchstone, true);
+  const std::string names[2] = {folder + "plain", folder + "transformed"};
+  for (int included = 0; included < 2; ++included) {
+    if (main->StateKeys().TouchIncludeTrace != (included == 1)) Click(KeyId::btTouchIncludeTrace);
+    dialogs.QueueFile(names[included]);
+    Click(KeyId::btSaveS2PFile);
+    ASSERT_TRUE(fs::exists(names[included] + ".s2p")) << included;
+  }
+  EXPECT_TRUE(boxes.texts.empty());
+  EXPECT_EQ(trace.Settings().ConvFunction, 7) << "the trace keeps its own settings";
+
+  ORBEL_REQUIRE_ORACLE(HaveScikitRf(), "python3-scikit-rf is not installed");
+  std::string script;
+  for (const std::string& name : names)
+    script += "n = rf.Network(r'" + name + ".s2p')\n"
+              "for f, s in zip(n.f, n.s):\n"
+              "    print('%.17g' % f, ' '.join('%.17g %.17g' % (v.real, v.imag) "
+              "for v in (s[0, 0], s[1, 0], s[0, 1], s[1, 1])))\n";
+  const auto read = RunPythonNumbers(script);
+  ASSERT_TRUE(read.has_value());
+  const std::vector<double> grid = ChannelGrid();
+  const std::size_t rows = grid.size();
+  ASSERT_EQ(read->size(), 2 * 9 * rows);
+  for (std::size_t i = 0; i < rows; ++i) {
+    SCOPED_TRACE(i);
+    const double* plain = read->data() + 9 * i;
+    const double* shown = read->data() + 9 * (rows + i);
+    EXPECT_NEAR(plain[0], grid[i], 1e-6 * grid[i]);
+    EXPECT_NEAR(shown[0], grid[i], 1e-6 * grid[i]);
+    for (int p = 0; p < 4; ++p) {
+      // The loaded file gave parameter p of point i the value (p + 1, i), in file order.
+      const std::complex<double> loaded(p + 1, static_cast<double>(i));
+      const std::complex<double> a(plain[1 + 2 * p], plain[2 + 2 * p]), b(shown[1 + 2 * p], shown[2 + 2 * p]);
+      EXPECT_LT(std::abs(a - loaded), 1e-6 * std::abs(loaded)) << p;
+      EXPECT_LT(std::abs(b - std::conj(loaded)), 1e-6 * std::abs(loaded)) << p;
+    }
+  }
 }
 
 }  // namespace
