@@ -1,10 +1,11 @@
 #pragma once
 // A full remote SOLT calibration of the built program on the emulated module, over the raw
-// socket unless the suite opens another session, for the suites that calibrate it: the module's ports sit behind error boxes over
-// frequency with switch terms and crosstalk; the client defines its kit over CKIT, measures
-// every standard (each connected by rewriting the module's control file, and awaited by
-// polling the raw data) and saves; a lossy asymmetric device then comes back through the
-// correction, and the error terms in use are the boxes' own.
+// socket unless the suite opens another session, for the suites that calibrate it: the
+// module's ports sit behind error boxes over frequency with switch terms and crosstalk; the
+// client defines its kit over CKIT, measures every standard (each connected by rewriting the
+// module's control file, and awaited by polling the raw data) and saves; a lossy asymmetric
+// device then comes back through the correction, and the error terms in use are the boxes'
+// own.
 #include <poll.h>
 
 #include <gtest/gtest.h>
