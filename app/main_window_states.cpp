@@ -8,6 +8,7 @@
 #include "calkit/cal_abort.h"
 #include "display/channel_window.h"
 #include "display/display_update.h"
+#include "display/layout_cells.h"
 #include "display/marker_properties.h"
 #include "foundation/abort.h"
 #include "foundation/data_folders.h"
@@ -125,8 +126,15 @@ bool TMain::RecallState(const std::string& path) {
   const bool existed = FileExists(path);
   TFastIni store(existed ? std::filesystem::path(path) : std::filesystem::path());
   // Every saved state has its first window; a file without it is not a state (or did not
-  // decode) and changes nothing.
-  if (existed && !store.SectionExists(ChannelSection(0))) CannotRead(std::filesystem::path(path).filename().string());
+  // decode) and changes nothing. The file has no end mark, so a cut one is told by the windows
+  // its own layout names: each must be there before anything is applied. A layout code
+  // outside the list names no count, and such a file keeps loading from its first window.
+  if (existed) {
+    const int layout = ReadMainWindowStateKeys(store).ChannelLayout;
+    const int windows = layout >= 0 && layout < kLayoutCount ? LayoutCellCount(layout) : 1;
+    for (int i = 0; i < std::max(windows, 1); ++i)
+      if (!store.SectionExists(ChannelSection(i))) CannotRead(std::filesystem::path(path).filename().string());
+  }
   ApplyState(store);
   return existed;
 }

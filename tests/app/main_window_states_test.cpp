@@ -173,6 +173,52 @@ TEST_F(StateFiles, MissingDamagedAndForeignStates) {
   EXPECT_EQ(main->ActiveView(), 0);
 }
 
+// A file cut inside its channel sections names windows it no longer holds: refused whole,
+// whatever the cut, and the window as it was; the same file whole loads.
+TEST_F(StateFiles, AStateCutInsideItsChannelSectionsChangesNothing) {
+  auto first = Make();
+  int three = 0;
+  while (LayoutCellCount(three) != 3) ++three;
+  first->ChangeChannelLayout(three);
+  for (int i = 0; i < 3; ++i) {
+    first->View(i).Channel().SetTraceCount(i + 2);
+    first->View(i).Channel().ScanRange->SetPortExtension(0, 1e-9 * (i + 1));
+  }
+  first->SetActiveView(2);
+  first->SaveState(Path("whole"), 4, false);
+  const std::string whole = ReadText(Path("whole"));
+  const auto at = [&](const std::string& text) {
+    const std::size_t where = whole.find(text);
+    EXPECT_NE(where, std::string::npos) << text;
+    return where == std::string::npos ? whole.size() : where;
+  };
+  const struct {
+    const char* where;
+    std::size_t length;
+  } cuts[] = {
+      {"before the second window", at("[Channel1]")},
+      {"after the second window's heading", at("[Channel1]") + std::string("[Channel1]\n").size()},
+      {"inside the second window", (at("[Channel1]") + at("[Channel2]")) / 2},
+      {"inside the third window's heading", at("[Channel2]") + 5},
+  };
+
+  auto main = Make();
+  main->View(0).Channel().SetTraceCount(3);
+  main->View(1).Channel().ScanRange->SetPortExtension(0, 7e-9);
+  const std::vector<std::string> before[] = {Saved(*main, 0, 4), Saved(*main, 1, 4), Saved(*main, 2, 4)};
+  for (const auto& cut : cuts) {
+    SCOPED_TRACE(cut.where);
+    WriteText(Path("cut"), whole.substr(0, cut.length));
+    ExpectAbort([&] { main->RecallState(Path("cut")); }, 200, "Cannot read file \"cut.sta\"");
+    EXPECT_EQ(main->ChannelLayout(), 0);
+    EXPECT_EQ(main->ActiveView(), 0);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Saved(*main, i, 4), before[i]) << i;
+  }
+  EXPECT_TRUE(main->RecallState(Path("whole")));
+  EXPECT_EQ(main->ChannelLayout(), three);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Saved(*main, i, 4), Saved(*first, i, 4)) << i;
+}
+
 TEST_F(StateFiles, ACalibrationOfChannelZeroCorrectsChannelTwoAndADamagedOneKeepsIt) {
   auto main = Make();
   main->ChangeChannelLayout(3);

@@ -2,9 +2,11 @@
 // state stored with its save type and recalled after a reset, a damaged state that changes
 // nothing, a channel calibration, a channel register, Touchstone files written and loaded back
 // into the channel, raw receiver data saved by the service object, and the stored state's
-// bytes through TRANsfer?. Then the remote scenario on a SOLT-calibrated channel: its limit
-// table stored and loaded, a state with the calibration recalled after a reset, Touchstone
-// files read by scikit-rf and a file scikit-rf wrote loaded into the channel and a memory.
+// bytes through TRANsfer?. Then the remote scenario on a SOLT-calibrated channel, over the raw
+// socket, over HiSLIP and through pyvisa: its limit table stored and loaded, its calibration
+// loaded into a second channel, a state with both calibrations recalled after a preset,
+// Touchstone files read by scikit-rf and a file scikit-rf wrote loaded into the channel and a
+// memory.
 #include <poll.h>
 
 #include <gtest/gtest.h>
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include "program_host.h"
+#include "remote_session.h"
 #include "solt_program.h"
 #include "support/oracle.h"
 #include "support/python_reference.h"
@@ -34,10 +37,8 @@ const std::string kNoError = "0,\"No error\"";
 
 class MmemoryProgram : public ProgramHost {
 protected:
-  // The child's data root: the test process's application-data folder and the module's name.
-  static fs::path Root() {
-    return fs::path(std::getenv("ORBEL_DATA_DIR")) / "Stellwicktech" / "PXI Orbel" / Program().resource;
-  }
+  // The child's data root: the application-data folder it started with and the module's name.
+  static fs::path Root() { return DataFolder(""); }
   // The lines of a text file that begin with `fields` numbers at least (blanks, tabs, commas or
   // semicolons between them).
   static int DataLines(const fs::path& path, int fields) {
@@ -151,8 +152,26 @@ using C = std::complex<double>;
 // The device's S-parameters in the traces' order (S11, S21, S12, S22) as [trace][out, in].
 constexpr int kPaths[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
 
-class MmemoryScenario : public solt_program::SoltProgram {
+enum class Transport { Socket, Hislip, Pyvisa };
+
+class MmemoryScenario : public solt_program::SoltProgram, public ::testing::WithParamInterface<Transport> {
 protected:
+  static void SetUpTestSuite() { NextLaunch().hislip = true; }
+  void SetUp() override {
+    if (GetParam() == Transport::Pyvisa)
+      ORBEL_REQUIRE_ORACLE(PythonHasModule("pyvisa") && PythonHasModule("pyvisa_py"),
+                           "python3-pyvisa or python3-pyvisa-py is not installed");
+    SoltProgram::SetUp();
+  }
+  std::unique_ptr<RemoteSession> OpenSession() override {
+    if (!Program().swept) ADD_FAILURE() << "the program did not start or sweep";
+    switch (GetParam()) {
+      case Transport::Hislip: return std::make_unique<HislipSession>(Program().hislipPort);
+      case Transport::Pyvisa: return std::make_unique<PyvisaSession>(Program().port);
+      case Transport::Socket: break;
+    }
+    return std::make_unique<LineSession>(Program().port);
+  }
   std::string Ask(const std::string& query) { return c->Query(query).value_or("<no reply>"); }
   // A reply polled until it is `want` (the channel sweeps on meanwhile), a bounded number of
   // times; the last reply.
@@ -197,10 +216,9 @@ protected:
   }
 };
 
-// *RST stands in for the preset throughout.
-TEST_F(MmemoryScenario, CalibratedStateLimitsAndTouchstoneFilesComeBack) {
+TEST_P(MmemoryScenario, CalibratedStateLimitsAndTouchstoneFilesComeBack) {
   // The reset holds the channel; the standards are awaited in the running sweep.
-  Send("*RST;:INIT:CONT ON");
+  Send("*RST;:SYST:PRES;:INIT:CONT ON");
   Calibrate();
   if (HasFatalFailure()) return;
   const std::vector<std::vector<double>> corrected = ExpectCorrectedDevice();
@@ -223,19 +241,47 @@ TEST_F(MmemoryScenario, CalibratedStateLimitsAndTouchstoneFilesComeBack) {
   EXPECT_EQ(Ask("CALC:LIM:DATA?"), limits);
   ExpectLimitVerdict(failing);
 
-  // The state with its calibration, recalled after a reset: the error terms as the state file
-  // holds them, the limit table and the corrected data.
+  // The calibration stored and loaded into channel 2 of two: its error terms there, and its
+  // S11 trace corrected to the device.
   const char* terms[] = {"ED,1,1", "ES,2,2", "ER,1,1", "ET,2,1", "EL,1,2", "EX,2,1"};
   std::vector<std::vector<double>> coefficients;
   for (const char* term : terms) coefficients.push_back(Reals(std::string("SENS:CORR:COEF? ") + term));
+  const auto expectTerms = [&](const std::string& channel, double tol) {
+    for (std::size_t k = 0; k < std::size(terms); ++k)
+      EXPECT_TRUE(Near(Reals(channel + ":CORR:COEF? " + terms[k]), coefficients[k], tol)) << channel << " " << terms[k];
+  };
+  Send("DISP:SPL 2");
+  EXPECT_EQ(Ask("DISP:SPL?"), "2");
+  Send("SENS2:FREQ:STAR 1E9;STOP 3E9;:SENS2:SWE:POIN 11;:CALC2:PAR1:DEF S11");
+  Send("MMEM:STOR:CHAN1:CAL \"solt\"");
+  EXPECT_TRUE(std::filesystem::is_regular_file(DataFolder("State") / "solt.cal"));
+  Send("MMEM:LOAD:CHAN2:CAL \"solt\"");
+  expectTerms("SENS2", 1e-9);
+  const auto channel2Corrected = [&] {
+    bool same = false;
+    Send("FORM:DATA REAL;BORD NORM");
+    for (int round = 0; round < 500 && !same; ++round) {
+      EXPECT_TRUE(c->Send("CALC2:TRAC1:DATA:SDAT?\n"));
+      same = Near(DecodeRealBlock(c->ReadBlock().value_or(""), 8, false), corrected[0], kTolerance);
+      if (!same) ::poll(nullptr, 0, 20);
+    }
+    Send("FORM:DATA ASC");
+    return same;
+  };
+  EXPECT_TRUE(channel2Corrected());
+
+  // The state with both calibrations, recalled after a preset: the error terms as the state
+  // file holds them, the layout, the limit table and the corrected data.
   EXPECT_EQ(Ask("MMEM:STOR:STYP CST;STYP?"), "CST");
   Send("MMEM:STOR \"e2e\"");
-  Send("*RST");
+  Send("SYST:PRES");
   EXPECT_NE(Ask("SENS:SWE:POIN?"), "11");
+  EXPECT_EQ(Ask("DISP:SPL?"), "1");
   Send("MMEM:LOAD \"e2e\"");
-  EXPECT_EQ(Ask("SENS:SWE:POIN?;:CALC:PAR:COUN?"), "11;4");
-  for (std::size_t k = 0; k < std::size(terms); ++k)
-    EXPECT_TRUE(Near(Reals(std::string("SENS:CORR:COEF? ") + terms[k]), coefficients[k], 1e-9)) << terms[k];
+  EXPECT_EQ(Ask("SENS:SWE:POIN?;:CALC:PAR:COUN?;:DISP:SPL?"), "11;4;2");
+  expectTerms("SENS", 1e-9);
+  expectTerms("SENS2", 1e-9);
+  EXPECT_TRUE(channel2Corrected());
   Send("CALC:PAR2:SEL");
   EXPECT_EQ(Ask("CALC:LIM:DATA?"), limits);
   ExpectLimitVerdict(failing);
@@ -305,6 +351,17 @@ TEST_F(MmemoryScenario, CalibratedStateLimitsAndTouchstoneFilesComeBack) {
   for (int k = 0; k < 6; ++k)
     EXPECT_LT(std::abs(C{memory[2 * k], memory[2 * k + 1]} - fileValue(k, 0, 0)), 1e-9) << k;
 }
+
+std::string TransportName(const ::testing::TestParamInfo<Transport>& info) {
+  switch (info.param) {
+    case Transport::Hislip: return "Hislip";
+    case Transport::Pyvisa: return "Pyvisa";
+    case Transport::Socket: break;
+  }
+  return "RawSocket";
+}
+INSTANTIATE_TEST_SUITE_P(Servers, MmemoryScenario,
+                         ::testing::Values(Transport::Socket, Transport::Hislip, Transport::Pyvisa), TransportName);
 
 }  // namespace mmemory_e2e_test
 }  // namespace orbel::test

@@ -38,6 +38,10 @@ protected:
     std::unique_ptr<TempDir> folder;
     std::string resource;
     std::uint16_t port = 0;
+    std::uint16_t hislipPort = 0;  // when the suite asked for the HiSLIP server
+    // The application-data folder the program started with: each test gets a fresh one, and
+    // the later tests of a suite still find the program's files in the first.
+    std::filesystem::path dataRoot;
     std::optional<platform::ChildProcess> child;
     bool swept = false;
   };
@@ -49,6 +53,7 @@ protected:
     // The emulated NRP-Z sensor reading what port 1 of the module delivers, the program's
     // meter in its "Setup.dat".
     bool powerSensor = false;
+    bool hislip = false;  // the HiSLIP server on a free port of its own besides the raw socket
   };
   static Launch& NextLaunch() {
     static Launch launch;
@@ -66,7 +71,9 @@ protected:
   }
 
   // A folder of the running program's data tree ("FixtureSim", "Limit", ...).
-  static std::filesystem::path DataFolder(const std::string& name) { return DataFolderOf(Program().resource, name); }
+  static std::filesystem::path DataFolder(const std::string& name) {
+    return Program().dataRoot / "Stellwicktech" / "PXI Orbel" / Program().resource / name;
+  }
 
   // The running program, started on first use; swept tells whether it has swept.
   static Running& Program() {
@@ -99,6 +106,7 @@ private:
   static void Start(Running& r) {
     const Launch& launch = NextLaunch();
     r.folder = std::make_unique<TempDir>("orbel-program-host");
+    if (const char* root = std::getenv("ORBEL_DATA_DIR")) r.dataRoot = root;
     // A name of this process's own, so that suites running side by side take separate modules.
     r.resource = launch.simulate
                      ? "Simulator" + std::to_string(100 + ::getpid() % 900)
@@ -115,8 +123,11 @@ private:
     unsetenv("WAYLAND_DISPLAY");
     unsetenv("QT_QPA_PLATFORM");
     r.port = FreePort();
-    std::vector<std::string> words = {ORBEL_PROGRAM, "/socketserver:on", "/hislipserver:off",
+    while (launch.hislip && (r.hislipPort == 0 || r.hislipPort == r.port)) r.hislipPort = FreePort();
+    std::vector<std::string> words = {ORBEL_PROGRAM, "/socketserver:on",
+                                      launch.hislip ? "/hislipserver:on" : "/hislipserver:off",
                                       "/socketport:" + std::to_string(r.port), r.resource};
+    if (launch.hislip) words.insert(words.end() - 1, "/hislipport:" + std::to_string(r.hislipPort));
     if (launch.simulate) words.insert(words.begin() + 1, "/simulate:on");
     // No beeps: a failed limit test or search would sound the warning through the sound
     // library, which nothing here listens to.

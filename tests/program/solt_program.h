@@ -1,10 +1,11 @@
 #pragma once
 // A full remote SOLT calibration of the built program on the emulated module, over the raw
-// socket, for the suites that calibrate it: the module's ports sit behind error boxes over
-// frequency with switch terms and crosstalk; the client defines its kit over CKIT, measures
-// every standard (each connected by rewriting the module's control file, and awaited by
-// polling the raw data) and saves; a lossy asymmetric device then comes back through the
-// correction, and the error terms in use are the boxes' own.
+// socket unless the suite opens another session, for the suites that calibrate it: the
+// module's ports sit behind error boxes over frequency with switch terms and crosstalk; the
+// client defines its kit over CKIT, measures every standard (each connected by rewriting the
+// module's control file, and awaited by polling the raw data) and saves; a lossy asymmetric
+// device then comes back through the correction, and the error terms in use are the boxes'
+// own.
 #include <poll.h>
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 #include "foundation/fobject.h"
 #include "platform/fpga/emulator/wave_model.h"
 #include "program_host.h"
+#include "remote_session.h"
 #include "support/calkit/solt_kit.h"
 #include "support/calkit/table_file.h"
 #include "support/remote_clients/reply_values.h"
@@ -81,9 +83,14 @@ inline C Std(Complex c) { return {c.re, c.im}; }
 
 class SoltProgram : public ProgramHost {
 protected:
+  // The session the suite speaks through.
+  virtual std::unique_ptr<RemoteSession> OpenSession() {
+    if (!Program().swept) ADD_FAILURE() << "the program did not start or sweep";
+    return std::make_unique<LineSession>(Program().port);
+  }
   void SetUp() override {
-    c = Client();
-    ASSERT_TRUE(c->Connected());
+    c = OpenSession();
+    ASSERT_TRUE(c && c->Connected());
     folder = *Program().folder / "calibration";
     std::filesystem::create_directories(folder);
   }
@@ -264,7 +271,7 @@ protected:
     return traces;
   }
 
-  std::unique_ptr<LineClient> c;
+  std::unique_ptr<RemoteSession> c;
   std::filesystem::path folder;
   std::vector<double> frequencies;
   FObjectPtr<TCalKit> kit = CreateFObject<TCalKit>(nullptr);
