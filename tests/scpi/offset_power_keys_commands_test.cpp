@@ -65,7 +65,9 @@ TEST_F(OffsetKeysAndCommands, EachKeyAndItsCommandGiveTheSameAnswer) {
         PressOn(KeyRowOf(r.key).page, r.key);
       }
       EXPECT_EQ(Ask(r.query), r.answer) << (byKey ? "key" : "command");
-      if (r.key == KeyId::btFactoryCalEnabled) EXPECT_EQ(SystemCorrectionCount(), 0) << (byKey ? "key" : "command");
+      if (r.key == KeyId::btFactoryCalEnabled) {
+        EXPECT_EQ(SystemCorrectionCount(), 0) << (byKey ? "key" : "command");
+      }
     }
   }
 }
