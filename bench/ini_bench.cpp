@@ -4,8 +4,9 @@
 // disk) with the throughput from it, the file size, and the peak resident memory of the loads
 // or saves alone (the file is written by a child process, so its generation does not count).
 // The same at 20001 points in the encrypted form. Next to each, its floor: reading the file's
-// bytes, and writing them synced and renamed.
-#include "bench/default_repetitions.h"
+// bytes, and writing them synced and renamed. The summary gives each median against its floor
+// with the load, and the encrypted save's target (within 4x its floor) met or not met.
+#include "bench/median_collector.h"
 #include "bench/peak_memory.h"
 #include "foundation/fast_ini.h"
 #include "foundation/security_level.h"
@@ -24,6 +25,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -168,11 +170,30 @@ ORBEL_INI_BENCH(BM_Save);
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<char*> args = orbel::bench::WithDefaultRepetitions(argc, argv, "5");
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  const std::map<std::string, double> ns = orbel::bench::RunForMedians(argc, argv, "5");
+  // The median real time of a row, in seconds (0 when it did not run).
+  auto seconds = [&](const char* name, int points, bool encrypted) {
+    const std::string prefix =
+        std::string(name) + "/points:" + std::to_string(points) + "/encrypted:" + (encrypted ? "1" : "0") + "/";
+    for (const auto& [run, value] : ns)
+      if (run.rfind(prefix, 0) == 0) return value / 1e9;
+    return 0.0;
+  };
+  std::printf("\nSettings store, medians of real time against the floors of the same run\n");
+  for (const auto& [points, encrypted] : {std::pair{200001, false}, std::pair{20001, true}}) {
+    const std::string form = std::to_string(points) + " points" + (encrypted ? ", encrypted" : "");
+    const double read = seconds("BM_ReadFloor", points, encrypted), load = seconds("BM_Load", points, encrypted);
+    const double write = seconds("BM_WriteFloor", points, encrypted), save = seconds("BM_Save", points, encrypted);
+    // Only the encrypted save has a target; the others are printed against their floor.
+    if (read > 0 && load > 0)
+      std::printf("load, %s: median %.4g s, read floor %.4g s, %.2fx (load %.1f)\n", form.c_str(), load, read,
+                  load / read, orbel::bench::LoadAverage());
+    if (encrypted)
+      orbel::bench::PrintRatioTarget("save, " + form, save, "s", "write floor", write, 4);
+    else if (write > 0 && save > 0)
+      std::printf("save, %s: median %.4g s, write floor %.4g s, %.2fx (load %.1f)\n", form.c_str(), save, write,
+                  save / write, orbel::bench::LoadAverage());
+  }
   std::filesystem::remove_all(BenchFolder());
   return 0;
 }

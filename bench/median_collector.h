@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/default_repetitions.h"
+#include "bench/target_report.h"
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -49,12 +50,6 @@ inline benchmark::ConsoleReporter::OutputOptions ConsoleOptions(int argc, char**
   const auto is = [&](const char* v) { return std::strcmp(color, v) == 0; };
   const bool on = is("true") || is("yes") || is("1") || (is("auto") && isatty(STDOUT_FILENO));
   return on ? benchmark::ConsoleReporter::OO_ColorTabular : benchmark::ConsoleReporter::OO_Tabular;
-}
-
-// The system's load over the last minute (what the figures were measured under).
-inline double LoadAverage() {
-  double load[1] = {0};
-  return getloadavg(load, 1) == 1 ? load[0] : 0.0;
 }
 
 // Runs the benchmarks the command line names, with the default repetitions where it gives

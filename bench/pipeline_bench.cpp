@@ -10,7 +10,9 @@
 //   FullChain       + port impedance conversion
 // Steady sweeps (tables built) and first sweeps (tables built during the sweep) are timed
 // apart. Each row runs with repetitions; the summary gives medians of CPU and wall time per
-// point, each stage's increment and the full chain against its target and the floor.
+// point and each stage's increment, then every target with its peer of the same run and the
+// load: the full chain and the arrival against the floor, each first sweep against its steady
+// one.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -24,6 +26,7 @@
 #include <vector>
 
 #include "bench/default_repetitions.h"
+#include "bench/median_collector.h"
 #include "foundation/data_folders.h"
 #include "foundation/fast_ini.h"
 #include "model/scan_range.h"
@@ -34,6 +37,7 @@ namespace {
 constexpr int kPoints = 200001;
 constexpr double kTargetNsPerPoint = 150;  // full chain, quiet machine
 constexpr double kTargetFloorRatio = 8;    // full chain against the streaming floor
+constexpr double kTargetArrivalRatio = 4;  // the arrival with every stage off against the floor
 constexpr double kTargetFirstSweepRatio = 3;  // the first sweep after a change against a steady one
 constexpr double kBandStart = 0.3e9, kBandStop = 9e9;  // the sweep, inside the fixture's band
 constexpr const char* kStateSection = "Bench";
@@ -217,6 +221,8 @@ BENCHMARK(BM_FirstSweep)->DenseRange(kArrival, kFullChain)->Iterations(1)->Unit(
 // Keeps the medians (or the single runs without repetitions) and prints the summary at the end.
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
+  explicit SummaryReporter(OutputOptions options) : ConsoleReporter(options) {}
+
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
@@ -255,20 +261,21 @@ public:
         prev = f;
       }
     }
+    // The targets on CPU time per point, each against its peer of this run.
     const Figures* full = Find("BM_Steady/" + std::to_string(kFullChain));
-    if (full) {
-      const double ns = PerPointNs(full->cpu);
-      std::printf("target: full chain median <= %.0f ns/pt on a quiet machine and <= %.0fx the floor: %.1f ns/pt",
-                  kTargetNsPerPoint, kTargetFloorRatio, ns);
-      if (floor) std::printf(", %.2fx the floor", ns / PerPointNs(floor->cpu));
-      const bool met = ns <= kTargetNsPerPoint && (!floor || ns / PerPointNs(floor->cpu) <= kTargetFloorRatio);
-      std::printf(" [%s]\n", met ? "met" : "not met");
-    }
-    const Figures* first = Find("BM_FirstSweep/" + std::to_string(kFullChain));
-    if (full && first && full->cpu > 0) {
-      const double ratio = first->cpu / full->cpu;
-      std::printf("target: first full-chain sweep after a change <= %.0fx a steady one: %.2fx [%s]\n",
-                  kTargetFirstSweepRatio, ratio, ratio <= kTargetFirstSweepRatio ? "met" : "not met");
+    const Figures* arrival = Find("BM_Steady/" + std::to_string(kArrival));
+    const double floorNs = floor ? PerPointNs(floor->cpu) : 0;
+    const auto ns = [](const Figures* f) { return f ? PerPointNs(f->cpu) : -1.0; };
+    std::printf("\n");
+    bench::PrintLimitTarget("full chain on a quiet machine", ns(full), "ns/pt", kTargetNsPerPoint);
+    bench::PrintRatioTarget("full chain against the floor", ns(full), "ns/pt", "floor", floorNs, kTargetFloorRatio);
+    bench::PrintRatioTarget("arrival, every stage off, against the floor", ns(arrival), "ns/pt", "floor", floorNs,
+                            kTargetArrivalRatio);
+    for (int s = kFullTwoPort; s < kStageCount; ++s) {
+      const Figures* first = Find("BM_FirstSweep/" + std::to_string(s));
+      const Figures* steady = Find("BM_Steady/" + std::to_string(s));
+      bench::PrintRatioTarget(std::string("first sweep after a change, up to ") + kStageNames[s] + ", against a steady one",
+                              ns(first), "ns/pt", "steady", steady ? ns(steady) : 0, kTargetFirstSweepRatio);
     }
   }
 
@@ -310,8 +317,9 @@ int main(int argc, char** argv) {
   setenv("ORBEL_DATA_DIR", dir.c_str(), 1);
   std::vector<char*> args = orbel::bench::WithDefaultRepetitions(argc, argv, "5");
   int count = static_cast<int>(args.size());
+  // The console's options are read before Initialize takes the library's flags out.
+  orbel::SummaryReporter reporter(orbel::bench::ConsoleOptions(argc, argv));
   benchmark::Initialize(&count, args.data());
-  orbel::SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   std::filesystem::remove_all(dir);

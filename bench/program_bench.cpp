@@ -1,7 +1,7 @@
 // The analyzer program in simulation, offscreen, as a child: time to its first SCPI answer and
 // to its first finished sweep, its shut-down time after SIGTERM, and its main thread's load,
 // held and sweeping. Each run starts on a fresh data root and lock folder; figures are medians
-// of the runs, printed beside their targets. The program starts in layout 0 and no remote
+// of the runs, each target printed with the load and met or not met. The program starts in layout 0 and no remote
 // command changes the layout yet, so the sixteen windows of layout 15 are measured in-process:
 // the main window on the offscreen platform and the Qt loop, with its view clock, held and
 // with every window asking for a repaint as often as a sweep does.
@@ -23,6 +23,7 @@
 #include "app/qt/graph_area_painting.h"
 #include "app/qt/main_window_form.h"
 #include "bench/program_child.h"
+#include "bench/target_report.h"
 #include "controls/qt/qt_text_width.h"
 #include "display/channel_window.h"
 #include "platform/qt/qt_event_loop.h"
@@ -53,7 +54,7 @@ double MainThreadLoad(pid_t pid) {
   return 100.0 * static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK)) / Seconds(Clock::now() - i0);
 }
 
-RunFigures RunOnce(bool measureIdle) {
+RunFigures RunOnce() {
   RunFigures r;
   orbel::bench::ChildRoot root;
   if (!root.ok()) return r;
@@ -72,7 +73,7 @@ RunFigures RunOnce(bool measureIdle) {
     if (done != "1") std::printf("no finished sweep\n");
     r.ok = done == "1";
   }
-  if (r.ok && measureIdle) {
+  if (r.ok) {
     // Held: the bus trigger source waits for the next trigger. Then sweeping continuously.
     r.heldLoad = MainThreadLoad(child->pid());
     r.ok = line.Query("TRIG:SOUR INT;*OPC?") == "1";
@@ -150,10 +151,9 @@ int main(int argc, char** argv) {
   const char* runtime = getenv("XDG_RUNTIME_DIR");
   const std::string ownRuntime = runtime ? runtime : "";
   constexpr int kRuns = 3;
-  std::vector<double> first, sweep, down;
-  RunFigures idle;
+  std::vector<double> first, sweep, down, held, sweeping;
   for (int i = 0; i < kRuns; ++i) {
-    const RunFigures r = RunOnce(i == 0);
+    const RunFigures r = RunOnce();
     if (!r.ok) {
       std::printf("run %d failed\n", i);
       return 1;
@@ -161,14 +161,16 @@ int main(int argc, char** argv) {
     first.push_back(r.firstAnswer);
     sweep.push_back(r.firstSweep);
     down.push_back(r.shutdown);
-    if (i == 0) idle = r;
+    held.push_back(r.heldLoad);
+    sweeping.push_back(r.sweepingLoad);
   }
+  using orbel::bench::PrintLimitTarget;
   std::printf("program (simulation, offscreen, layout 0), medians of %d runs\n", kRuns);
   std::printf("  first SCPI answer      %8.3f s\n", Median(first));
-  std::printf("  first finished sweep   %8.3f s   (target: within 2 s)\n", Median(sweep));
-  std::printf("  shut-down              %8.3f s   (target: within 1 s)\n", Median(down));
-  std::printf("  main thread, held      %8.2f %%   (target: under 2 %% of a core, 10 s)\n", idle.heldLoad);
-  std::printf("  main thread, sweeping  %8.2f %%   (target: under 2 %% of a core, 10 s)\n", idle.sweepingLoad);
+  PrintLimitTarget("first finished sweep", Median(sweep), "s", 2);
+  PrintLimitTarget("shut-down after SIGTERM", Median(down), "s", 1);
+  PrintLimitTarget("main thread held, % of a core over 10 s", Median(held), "%", 2, true);
+  PrintLimitTarget("main thread sweeping, % of a core over 10 s", Median(sweeping), "%", 2, true);
 
   // The children are done: this process becomes the GUI of the in-process measurement, on a
   // data folder of its own that goes with it (the last child's was removed with that child).
@@ -182,10 +184,9 @@ int main(int argc, char** argv) {
   if (qtRuntime) setenv("XDG_RUNTIME_DIR", qtRuntime, 1);
   QApplication application(argc, argv);
   const LayoutLoad layout = SixteenWindowsInProcess();
-  std::printf("main window in-process (offscreen, Qt loop, sixteen windows in layout 15)\n");
-  std::printf("  main thread, held      %8.2f %%   (target: under 2 %% of a core, 10 s)\n", layout.held);
-  std::printf("  main thread, repaints  %8.2f %%   (every window each 50 ms; target: under 2 %% of a core)\n",
-              layout.sweeping);
+  std::printf("main window in-process (offscreen, Qt loop, sixteen windows in layout 15), one run\n");
+  PrintLimitTarget("sixteen windows held, % of a core over 10 s", layout.held, "%", 2, true);
+  PrintLimitTarget("sixteen windows repainting each 50 ms, % of a core over 10 s", layout.sweeping, "%", 2, true);
   if (ownRuntime.empty() && qtRuntime) fs::remove_all(qtRuntime);
   return 0;
 }

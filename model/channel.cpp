@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "foundation/abort.h"
 #include "foundation/ascii_case.h"
@@ -81,7 +82,9 @@ ChannelTrace& TChannel::AddTrace(int kind, int receiver, int source) {
   return t;
 }
 
-void TChannel::SetTraceCount(int n) {
+void TChannel::SetTraceCount(int n) { ResizeTraces(n, nullptr); }
+
+void TChannel::ResizeTraces(int n, std::vector<ChannelTrace*>* removed) {
   n = std::clamp(n, 1, kMaxTraces);
   const bool maximized = window_ && window_->IsMaximized();
   if (n == TraceCount() && !maximized) return;
@@ -90,7 +93,15 @@ void TChannel::SetTraceCount(int n) {
     const int c = TraceCount();
     AddTrace(kMeasSParameter, c % 2, c / 2);
   }
-  while (TraceCount() > n) DestroyFObject(&Trace(TraceCount() - 1));
+  while (TraceCount() > n) {
+    ChannelTrace& last = Trace(TraceCount() - 1);
+    if (!removed) {
+      DestroyFObject(&last);
+      continue;
+    }
+    Remove(&last);
+    removed->push_back(&last);
+  }
   if (ActiveTraceIndex >= TraceCount()) ActiveTraceIndex = TraceCount() - 1;
   UpdateMeasurementRequests();
   Changed();
@@ -475,33 +486,50 @@ void TChannel::SaveOwnState(TFastIni& store, const std::string& section, int sav
 }
 
 void TChannel::LoadFromIni(TFastIni& store, const std::string& section, int saveType) {
-  // A trace section refused as a whole fails the load before anything changes: the roll-back
-  // of a settings-only type would keep no memories.
+  // A trace section refused as a whole fails the load before anything changes.
   for (int i = 0; i < TraceCount(); ++i) Trace(i).CheckState(store, TraceSection(section, i));
-  // The range, which holds nearly all of the state (its points and tables), is put back by
-  // moving: its load hands over what it replaced. The rest is small beside it and goes back
-  // from a snapshot of the same save type.
-  TFastIni before;
+  // Everything the load replaces goes aside and comes back when it fails part-way: the range
+  // hands over what it replaced, each trace what its load replaces (its memories moved), and
+  // the traces a smaller count removes are kept whole. The channel's own values are copied;
+  // the calibration set-up, a few keys, goes back from a small snapshot.
+  const ChannelSettings settings = *this;
+  const std::string cableName = CableName;
+  TFastIni calSetup;
   static const std::string kSnapshot = "ChannelBeforeLoad";
-  SaveOwnState(before, kSnapshot, saveType);
+  CalData->SaveSetup(calSetup, kSnapshot);
+  std::vector<std::unique_ptr<ChannelTrace::KeptState>> kept;
+  for (int i = 0; i < TraceCount(); ++i) kept.push_back(Trace(i).KeepState());
+  std::vector<ChannelTrace*> removed;
   std::unique_ptr<TScanRange> displaced;
   try {
     displaced = ScanRange->LoadFromIniKeeping(store, section, saveType);
-    LoadOwnState(store, section, saveType);
+    LoadOwnState(store, section, saveType, &removed);
   } catch (...) {
     if (displaced) ScanRange->PutBack(*displaced, saveType);
-    LoadOwnState(before, kSnapshot, saveType);
+    // The traces the load added go, those it removed come back to their places (they left
+    // from the end, last first), then each takes back what it held.
+    const int keptInPlace = static_cast<int>(kept.size() - removed.size());
+    while (TraceCount() > keptInPlace) DestroyFObject(&Trace(TraceCount() - 1));
+    for (auto t = removed.rbegin(); t != removed.rend(); ++t) Add(*t);
+    static_cast<ChannelSettings&>(*this) = settings;
+    CableName = cableName;
+    CalData->LoadSetup(calSetup, kSnapshot);
+    for (int i = 0; i < TraceCount(); ++i) Trace(i).PutBackState(*kept[static_cast<size_t>(i)]);
+    UpdateMeasurementRequests();
+    Changed();
     throw;
   }
+  for (ChannelTrace* t : removed) DestroyFObject(t);
 }
 
-void TChannel::LoadOwnState(TFastIni& store, const std::string& section, int saveType) {
+void TChannel::LoadOwnState(TFastIni& store, const std::string& section, int saveType,
+                            std::vector<ChannelTrace*>* removed) {
   BeginUpdate();
   CalData->LoadSetup(store, section);
   // The values come whole from the key table; the setters apply them in the order their
   // couplings need (the traces first, the couplings after the active trace).
   const ChannelKeys v = ChannelKeyTable().Load(store, section);
-  SetTraceCount(v.TraceCount);
+  ResizeTraces(v.TraceCount, removed);
   SetActiveTrace(v.ActiveTraceIndex);
   SetMarkersCoupled(v.MarkersCoupled);
   SetMarkerSearchRangeCoupled(v.MarkersSearchRangeCoupled);

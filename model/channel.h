@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/fobject.h"
 #include "model/channel_services.h"
@@ -123,7 +124,10 @@ private:
 
   // What the channel keeps beside its range: the calibration set-up, its keys and the traces.
   void SaveOwnState(TFastIni& store, const std::string& section, int saveType) const;
-  void LoadOwnState(TFastIni& store, const std::string& section, int saveType);
+  // removed, when given, keeps the traces a smaller count takes out instead of freeing them.
+  void LoadOwnState(TFastIni& store, const std::string& section, int saveType,
+                    std::vector<ChannelTrace*>* removed = nullptr);
+  void ResizeTraces(int n, std::vector<ChannelTrace*>* removed);
   void SetCableValue(double& field, double x, double lo, double hi);
   void ForEachTrace(void (ChannelTrace::*reaction)());
   // The same marker of every other trace takes the marker's state, while markers are coupled.

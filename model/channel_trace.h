@@ -3,6 +3,7 @@
 // ChannelTrace (a container: its display formats are its children); PlainTrace (plain_trace.h)
 // stands in for it in the model's own tests. Traces report their
 // changes back through TChannel::ObjectChanged and TChannel::MarkerMoved.
+#include <memory>
 #include <string>
 
 #include "foundation/fobject.h"
@@ -95,6 +96,16 @@ public:
   virtual void LoadState(TFastIni& store, const std::string& section, int saveType) = 0;
   // Raises what LoadState would raise for a section it refuses, before anything is loaded.
   virtual void CheckState(const TFastIni&, const std::string&) const {}
+
+  // A channel load's roll-back: what LoadState replaces, taken out of the trace before the
+  // load (the memories moved, the small rest by value) and given back to the same trace when
+  // the load fails, which then shows exactly what it showed before.
+  class KeptState {
+  public:
+    virtual ~KeptState() = default;
+  };
+  virtual std::unique_ptr<KeptState> KeepState() = 0;
+  virtual void PutBackState(KeptState& kept) = 0;
 
 private:
   int index_ = 0;

@@ -114,6 +114,27 @@ void PlainTrace::LoadState(TFastIni& store, const std::string& section, int) {
   SetMeasParameter(p.kind, p.receiver, p.source);
 }
 
+namespace {
+struct PlainKept : ChannelTrace::KeptState {
+  int kind, receiver, source;
+};
+}  // namespace
+
+std::unique_ptr<ChannelTrace::KeptState> PlainTrace::KeepState() {
+  auto kept = std::make_unique<PlainKept>();
+  kept->kind = kind_;
+  kept->receiver = receiver_;
+  kept->source = source_;
+  return kept;
+}
+
+void PlainTrace::PutBackState(KeptState& kept) {
+  const auto& k = static_cast<PlainKept&>(kept);
+  kind_ = k.kind;
+  receiver_ = k.receiver;
+  source_ = k.source;
+}
+
 // ---- the stand-in parts
 
 ChannelTrace& PlainChannelParts::CreateTrace(TChannel& channel, int kind, int receiver, int source) const {

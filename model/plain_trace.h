@@ -89,6 +89,8 @@ public:
   // parameter that TChannel::SetTraceCount gives a trace there).
   void SaveState(TFastIni& store, const std::string& section, int saveType) const override;
   void LoadState(TFastIni& store, const std::string& section, int saveType) override;
+  std::unique_ptr<KeptState> KeepState() override;
+  void PutBackState(KeptState& kept) override;
 
   // How often each reaction ran, and how many ready points were taken.
   struct CallCounts {

@@ -70,6 +70,8 @@ public:
   void SaveState(TFastIni& store, const std::string& section, int saveType) const override;
   void LoadState(TFastIni& store, const std::string& section, int saveType) override;
   void CheckState(const TFastIni& store, const std::string& section) const override;
+  std::unique_ptr<KeptState> KeepState() override;
+  void PutBackState(KeptState& kept) override;
 
   // ---- object, notifications
   TChannel& Channel() const { return channel_; }

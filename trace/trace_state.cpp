@@ -2,8 +2,12 @@
 // types that carry data, its memories as raw complex lines.
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "foundation/abort.h"
 #include "foundation/fast_ini.h"
@@ -154,6 +158,90 @@ int TTrace::LoadMemories(TFastIni& store, const std::string& section) {
 void TTrace::CheckState(const TFastIni& store, const std::string& section) const {
   const TraceParameter parameter = StoredParameter(store, section, {MeasTypeDefault, RPortDefault, SPortDefault});
   if (!IsTwoPortParameter(parameter)) throw EAbort("Invalid measurement parameter specifier", 208);
+}
+
+namespace {
+
+// Everything LoadState writes: the parameter, the settings, the formats' scales, the markers,
+// the four test tables and the memories.
+struct TraceKept : ChannelTrace::KeptState {
+  int kind = 0, receiver = 0, source = 0;
+  TraceSettings settings;
+  struct Scale {
+    double scaleDiv, referenceValue;
+    int referencePosition;
+  };
+  std::vector<Scale> scales;
+  TraceMarkerSetSettings markerSet;
+  std::vector<std::pair<TraceMarkerSettings, bool>> markers;  // with each one's Found
+  std::optional<TLimitLine> limitLine;
+  std::optional<TBandLimit> bandLimit;
+  std::optional<TRippleLimit> rippleLimit;
+  std::optional<TPeakLimits> peakLimits;
+  std::deque<std::vector<Complex>> rawMemories;
+  std::deque<std::vector<ValuePair>> formattedMemories;
+};
+
+}  // namespace
+
+// The memories move out (the load erases them first in any case); the rest is small and
+// copied.
+std::unique_ptr<ChannelTrace::KeptState> TTrace::KeepState() {
+  auto k = std::make_unique<TraceKept>();
+  k->kind = MeasType;
+  k->receiver = RPort;
+  k->source = SPort;
+  k->settings = Settings();
+  for (int i = 0; i < kFormatCount; ++i) {
+    const TFormat& f = Format(i);
+    k->scales.push_back({f.ScaleDiv, f.ReferenceValue, f.ReferencePosition});
+  }
+  k->markerSet = markers_;
+  for (int i = 0; i < TMarkers::kMarkerCount; ++i) {
+    const TMarker& m = markers_.Marker(i);
+    k->markers.emplace_back(m, m.Found);
+  }
+  k->limitLine.emplace(LimitLine);
+  k->bandLimit.emplace(BandLimit);
+  k->rippleLimit.emplace(RippleLimit);
+  k->peakLimits.emplace(PeakLimits);
+  k->rawMemories = std::move(RawMemories);
+  k->formattedMemories = std::move(FormattedMemories);
+  RawMemories.clear();
+  FormattedMemories.clear();
+  return k;
+}
+
+// Called after the channel's range is back, so the point count matches the memories again.
+void TTrace::PutBackState(KeptState& kept) {
+  auto& k = static_cast<TraceKept&>(kept);
+  MeasType = k.kind;
+  RPort = k.receiver;
+  SPort = k.source;
+  static_cast<TraceSettings&>(*this) = k.settings;
+  for (int i = 0; i < kFormatCount; ++i) {
+    TFormat& f = Format(i);
+    const TraceKept::Scale& scale = k.scales[static_cast<size_t>(i)];
+    f.ScaleDiv = scale.scaleDiv;
+    f.ReferenceValue = scale.referenceValue;
+    f.ReferencePosition = scale.referencePosition;
+  }
+  static_cast<TraceMarkerSetSettings&>(markers_) = k.markerSet;
+  for (int i = 0; i < TMarkers::kMarkerCount; ++i) {
+    TMarker& m = markers_.Marker(i);
+    static_cast<TraceMarkerSettings&>(m) = k.markers[static_cast<size_t>(i)].first;
+    m.Found = k.markers[static_cast<size_t>(i)].second;
+  }
+  LimitLine = std::move(*k.limitLine);
+  BandLimit = std::move(*k.bandLimit);
+  RippleLimit = std::move(*k.rippleLimit);
+  PeakLimits = std::move(*k.peakLimits);
+  RawMemories = std::move(k.rawMemories);
+  FormattedMemories = std::move(k.formattedMemories);
+  ResizeArrays();
+  UpdateXAxis();
+  RecalculateAll();
+  Changed();
 }
 
 void TTrace::LoadState(TFastIni& store, const std::string& section, int saveType) {

@@ -4,12 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "foundation/abort.h"
+#include "foundation/data_folders.h"
 #include "foundation/fast_ini.h"
 #include "foundation/text_format.h"
 #include "model/scan_range.h"
 #include "state_changes.h"
+#include "support/temp_dir.h"
 #include "trace_fixture.h"
 
 namespace orbel {
@@ -202,6 +208,79 @@ TEST(TraceState, RefusedParameterKeepsTheTraceAndItsMemories) {
       EXPECT_DOUBLE_EQ(f.Trace().Settings().PhaseOffset, 30);
     }
   }
+}
+
+// What a channel shows and holds, to tell a failed load's channel from the one before it:
+// its whole state text with the memories, every trace object, and each one's memories and
+// displayed values bit for bit.
+struct ChannelPicture {
+  explicit ChannelPicture(const TraceFixture& f) {
+    const std::string path = GetDataFolder(DataFolder::State, true) + "picture.sta";
+    std::filesystem::remove(path);
+    TFastIni text(path);
+    f.channel->SaveToIni(text, kChannel, kSaveCalDataState);
+    text.Save();
+    state = test::readFile(path);
+    for (int i = 0; i < f.channel->TraceCount(); ++i) {
+      const TTrace& t = f.Trace(i);
+      traces.push_back(&t);
+      raw.push_back(t.GetRawMemories());
+      formatted.push_back(t.GetFormattedMemories());
+      shown.push_back(t.GetDisplayData());
+    }
+  }
+  bool operator==(const ChannelPicture&) const = default;
+  std::string state;
+  std::vector<const TTrace*> traces;
+  std::vector<std::deque<std::vector<Complex>>> raw;
+  std::vector<std::deque<std::vector<ValuePair>>> formatted;
+  std::vector<std::vector<ValuePair>> shown;
+};
+
+// A load that fails part-way, after the range or some traces took the file's values, leaves
+// the traces and their memories exactly as they were, whether or not the type carries data.
+TEST(TraceState, AFailedChannelLoadLeavesTracesAndMemoriesAsTheyWere) {
+  struct Case {
+    const char* what;
+    int helpContext;
+    void (*spoil)(TFastIni& file);
+  };
+  const Case cases[] = {
+      // The present traces pass their check; the trace the file adds refuses its parameter
+      // after the first two have loaded.
+      {"a trace the load adds", 208,
+       [](TFastIni& file) {
+         file.WriteInteger(kChannel, "TraceCount", 3);
+         file.WriteInteger(kChannel + "\\Trace2", "RPort", 2);
+       }},
+      {"the range's selected port", 221, [](TFastIni& file) { file.WriteInteger(kChannel, "ExtSelectPort", 5); }},
+  };
+  for (const Case& c : cases)
+    for (int type : {kSaveState, kSaveDataState}) {
+      TraceFixture f(5);
+      f.channel->SetTraceCount(2);
+      StoreMemories(f, 2);
+      f.Trace(1).Memorize();
+      test::ChangeMarkerSettings(f.Trace(0).Markers());
+      TFastIni file;
+      f.channel->SaveToIni(file, kChannel, type);
+      file.WriteFloat(kTrace, "PhaseOffset", 45);
+      file.WriteInteger(kChannel + "\\Trace1", "FormatType", 3);
+      c.spoil(file);
+      // What the file holds differs from the channel: different settings and memories.
+      test::ChangeTraceSettings(f.Trace(1));
+      f.Trace(0).EraseMemory(1);
+      const ChannelPicture before(f);
+      try {
+        f.channel->LoadFromIni(file, kChannel, type);
+        ADD_FAILURE() << c.what << " loaded";
+      } catch (const EAbort& e) {
+        EXPECT_EQ(e.HelpContext(), c.helpContext) << c.what;
+      }
+      EXPECT_TRUE(ChannelPicture(f) == before) << c.what << ", type " << type;
+      EXPECT_EQ(f.Trace(0).MemoryCount(), 1) << c.what << ", type " << type;
+      EXPECT_EQ(f.Trace(1).MemoryCount(), 1) << c.what << ", type " << type;
+    }
 }
 
 // Codes outside their tables keep the present value; scales are clamped as their setters do.
