@@ -281,6 +281,7 @@ TEST_F(MainMenu, RadioItemsCarryTheChecksOfTheKeysTheyStandFor) {
     const auto i = Menu().Find(item);
     return i && Menu().State(*i).Checked();
   };
+  Click("miMemorize");  // the memory choices need a memory
   for (const auto& c : cases) {
     SCOPED_TRACE(c.chosen);
     Click(c.chosen);

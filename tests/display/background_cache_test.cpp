@@ -90,7 +90,7 @@ TEST(BackgroundLayer, TwoLooksKeepTheirLayersThroughTurns) {
     EXPECT_EQ(f.Count(TCanvasOpKind::DrawLayer), t.built ? 0u : 1u);
   }
   f.Diagram().MarkBackgroundDirty();
-  for (const DisplaySettings* look : {&print, &screen}) {
+  for (const DisplaySettings* look : {static_cast<const DisplaySettings*>(&print), &screen}) {
     f.settings = *look;
     f.PaintKept(look == &print ? 502 : 500, 300);
     EXPECT_EQ(f.Count(TCanvasOpKind::KeepLayer), 1u) << "a marked layout keeps no layer";

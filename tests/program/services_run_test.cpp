@@ -213,6 +213,8 @@ TEST_F(ComposedServices, HislipRemoteLocalControlSetsTheWindowsRemoteStateAndAlt
   TKivButtonBar& remotePage = main.SoftKeyPages().Page(PageId::bbRemoteState);
   TKivSpeedButton& toLocal = main.SoftKeyPages().Key(KeyId::btRemoteState1);
   const TShiftState alt{.alt = true};
+  // Alt+F-keys press the keys where the panel shows them: the page as tall as the panel's.
+  remotePage.SetBounds(0, 0, 120, 640);
 
   // Remote with local lockout: the page shows, "Return To Local" is off and no key acts.
   control(5);
@@ -230,6 +232,7 @@ TEST_F(ComposedServices, HislipRemoteLocalControlSetsTheWindowsRemoteStateAndAlt
   EXPECT_FALSE(main.LeftPartEnabled());
   EXPECT_TRUE(main.FormKeyDown(kKeyF1 + 2, alt));
   EXPECT_TRUE(main.FormKeyDown(kKeyF1 + 1, TShiftState{}));
+  ASSERT_EQ(remotePage.GetButtonAtPos(1), &toLocal) << "the second function key's place";
   EXPECT_EQ(main.LockState(), 1);
   EXPECT_TRUE(main.FormKeyDown(kKeyF1 + 1, alt));
   EXPECT_EQ(main.LockState(), 0);
