@@ -25,23 +25,43 @@
 namespace orbel {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, MenuSetter>, 15> kMenuSetterNames{{
-    {"ChannelLayout", MenuSetter::ChannelLayout},
-    {"TraceCount", MenuSetter::TraceCount},
-    {"TraceLayout", MenuSetter::TraceLayout},
-    {"SweepType", MenuSetter::SweepType},
-    {"Format", MenuSetter::Format},
-    {"DataMath", MenuSetter::DataMath},
-    {"TraceDisplay", MenuSetter::TraceDisplay},
-    {"SoftKeyBar", MenuSetter::SoftKeyBar},
-    {"SaveType", MenuSetter::SaveType},
-    {"TouchstoneType", MenuSetter::TouchstoneType},
-    {"TouchstoneFormat", MenuSetter::TouchstoneFormat},
-    {"TouchstoneSeparator", MenuSetter::TouchstoneSeparator},
-    {"S1PPort", MenuSetter::S1PPort},
-    {"OutTrigPolarity", MenuSetter::OutTrigPolarity},
-    {"TriggerScope", MenuSetter::TriggerScope},
+struct MenuSetterName {
+  std::string_view name;
+  MenuSetter setter;
+  // The pages of radio keys the setter's values stand for, each key by its tag; none where no
+  // key shows the value as a check.
+  std::array<PageId, 3> pages;
+  int pageCount;
+};
+
+constexpr std::array<MenuSetterName, 15> kMenuSetterNames{{
+    {"ChannelLayout", MenuSetter::ChannelLayout, {PageId::bbChanLayout}, 1},
+    {"TraceCount", MenuSetter::TraceCount, {PageId::bbNumTraces}, 1},
+    {"TraceLayout", MenuSetter::TraceLayout, {PageId::bbTraceLayout}, 1},
+    {"SweepType", MenuSetter::SweepType, {PageId::bbSweepType}, 1},
+    {"Format", MenuSetter::Format, {PageId::bbFormat, PageId::bbSmith, PageId::bbPolar}, 3},
+    {"DataMath", MenuSetter::DataMath, {PageId::bbTraceMath}, 1},
+    {"TraceDisplay", MenuSetter::TraceDisplay, {PageId::bbTraceDisplay}, 1},
+    {"SoftKeyBar", MenuSetter::SoftKeyBar, {}, 0},
+    {"SaveType", MenuSetter::SaveType, {PageId::bbSaveType}, 1},
+    {"TouchstoneType", MenuSetter::TouchstoneType, {PageId::bbTouchType}, 1},
+    {"TouchstoneFormat", MenuSetter::TouchstoneFormat, {PageId::bbS2PFormat}, 1},
+    {"TouchstoneSeparator", MenuSetter::TouchstoneSeparator, {PageId::bbS2PSeparator}, 1},
+    {"S1PPort", MenuSetter::S1PPort, {}, 0},
+    {"OutTrigPolarity", MenuSetter::OutTrigPolarity, {}, 0},
+    {"TriggerScope", MenuSetter::TriggerScope, {}, 0},
 }};
+
+// The radio key a setter's value stands for, when one of its pages has it.
+std::optional<KeyId> MenuSetterKey(MenuSetter setter, int value) {
+  for (const MenuSetterName& s : kMenuSetterNames) {
+    if (s.setter != setter) continue;
+    for (int p = 0; p < s.pageCount; ++p)
+      for (const KeyRow& key : PageKeys(s.pages[static_cast<std::size_t>(p)]))
+        if (key.Has(kKeyRadio) && key.tag == value) return KeyIdOf(key);
+  }
+  return std::nullopt;
+}
 
 std::vector<std::string_view> MenuSplitTabs(std::string_view line) {
   std::vector<std::string_view> cells;
@@ -83,8 +103,8 @@ void MenuReadSetter(std::string_view text, MainMenuRow& row, int line) {
   const std::size_t plus = text.find('+');
   const std::string_view name = text.substr(0, plus);
   bool found = false;
-  for (const auto& [n, setter] : kMenuSetterNames)
-    if (n == name) row.setter = setter, found = true;
+  for (const MenuSetterName& s : kMenuSetterNames)
+    if (s.name == name) row.setter = s.setter, found = true;
   if (!found) MenuTableError(line, "no setter \"" + std::string(name) + "\"");
   if (plus == std::string_view::npos) return;
   const std::string_view number = text.substr(plus + 1);
@@ -200,9 +220,20 @@ TMainMenu::TMainMenu(TMain& main, TMainWindowKeys& keys, std::vector<MainMenuRow
   Register(keys);
 }
 
+// A radio item shows the check of the key it stands for, so the rules and hooks that check the
+// keys mark the menu as well.
 void TMainMenu::Register(TMainWindowKeys& keys) {
-  for (std::size_t i = 0; i < rows_.size(); ++i)
-    if (!rows_[i].Separator()) keys.AddMenuItem(rows_[i].name, states_[i]);
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    const MainMenuRow& row = rows_[i];
+    if (row.Separator()) continue;
+    if (row.radio) {
+      std::optional<KeyId> key;
+      if (row.kind == MenuActionKind::Key) key = row.key;
+      else if (row.kind == MenuActionKind::Setter) key = MenuSetterKey(row.setter, row.position + row.offset);
+      if (key) states_[i].key = keys.Key(*key);
+    }
+    keys.AddMenuItem(row.name, states_[i]);
+  }
 }
 
 std::string TMainMenu::Caption(std::size_t item) const {

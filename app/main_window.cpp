@@ -818,8 +818,10 @@ void TMain::DisplayPropertiesChanged() {
   for (auto& view : views_) {
     if (!view) continue;
     view->SetDiagramFontSize(d.GetChanFontSize());
+    const TFont footerFont = view->FrameFont();
     view->SetFooterFontSize(d.GetChanStateFontSize());
-    if (modules_.textMeasure) {
+    // Measured again only in a new font: colours and lines leave the footer as it is.
+    if (modules_.textMeasure && (!view->FooterTextWidth || !(view->FrameFont() == footerFont))) {
       view->FooterTextWidth = modules_.textMeasure(view->FrameFont());
       view->UpdateFooter();
     }
@@ -850,7 +852,7 @@ void TMain::DisplayPropertiesChanged() {
   const bool heightChanged = barHeight != statusBar_.Height();
   statusBar_.SetHeight(barHeight);
   for (int i = 0; i < viewCount_; ++i)
-    if (auto& view = views_[static_cast<std::size_t>(i)]) view->InvalidateDiagrams();
+    if (auto& view = views_[static_cast<std::size_t>(i)]) view->InvalidateDiagramLayouts();
   menuBar_.color = v.MenuBarColor;
   menuBar_.fontColor = v.MenuBarFontColor;
   // Hidden channel status bars leave every window without a footer.

@@ -249,6 +249,8 @@ void TMain::ScannerSettingsChanged() {
   k.SetMenuChecked("miRFOut", s.RFOut);
   statusBar_.SetVisible(StatusCell::RFOff, !s.RFOut);
   k.SetSubCaption("btTriggerScope", Translated(s.TriggerScope == 1 ? "Active Channel" : "All Channels"));
+  k.SetMenuChecked("miTrigAllChannels", s.TriggerScope != 1);
+  k.SetMenuChecked("miTrigActiveChannel", s.TriggerScope == 1);
   const bool overload = s.PowerTripAtOverload && modules_.device && modules_.device->HasOverloadDetect;
   k.SetSubCaption("btOverloadDetectEnable", Translated(overload ? "Enable" : "Disable"));
   k.SetMenuChecked("miOverloadDetectEnable", overload);
@@ -256,6 +258,8 @@ void TMain::ScannerSettingsChanged() {
   k.SetMenuChecked("miExtTrigOutputEnable", s.OutTrigEnable);
   k.CheckPageKey("bbExtTrigOutputFunction", s.OutTrigFunction);
   k.SetSubCaption("btExtTrigOutputPoarity", Translated(s.OutTrigPolarity == 1 ? "Positive" : "Negative"));
+  k.SetMenuChecked("miExtTrigOutPolarity1", s.OutTrigPolarity != 1);
+  k.SetMenuChecked("miExtTrigOutPolarity2", s.OutTrigPolarity == 1);
   k.SetSubCaption("btADCLinearization", OnOffText(s.ADCLinearityOn));
   k.SetSubCaption("btDynamicAutoEx", OnOffText(s.ExtendedDynamic));
   k.SetSubCaption("btSensThd1", FormatGeneral(s.GainThreshold1, 15) + " dBm");

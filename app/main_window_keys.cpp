@@ -112,6 +112,8 @@ void TMainWindowKeys::SetKeysEnabled(std::initializer_list<const char*> keys, bo
   for (const char* key : keys) SetEnabled(key, on);
 }
 
+bool TMainMenuItem::Checked() const { return key ? key->Checked() : checked; }
+
 void TMainWindowKeys::SetMenuChecked(std::string_view item, bool on) const {
   if (TMainMenuItem* m = MenuItem(item)) m->checked = on;
 }

@@ -22,10 +22,13 @@ namespace orbel {
 class TKivSpeedButton;
 class TKivButtonBar;
 
-// A main-menu item as the hooks set it; the main menu shows it.
+// A main-menu item as the hooks set it; the main menu shows it. An item that stands for a soft
+// key shows that key's check: whatever checks the key marks the item.
 struct TMainMenuItem {
   bool checked = false;
   bool enabled = true;
+  const TKivSpeedButton* key = nullptr;
+  bool Checked() const;
 };
 
 // The translated "ON" or "OFF" of a switch, the second line of many keys.

@@ -148,9 +148,10 @@ std::vector<SoftKeyRule> MakeRules() {
          r.Enable("btPulseAcqTime", available && mode == 0);
          r.Enable("btProfileWidth", available && mode == 1);
        }},
-      {kLead, {"bbTraceLayout"},
+      {kLead, {"bbTraceLayout", "bbChanLayout"},
        [](R r) {
          if (r.view) CheckRadioAt(r.keys, "bbTraceLayout", r.view->TraceLayout());
+         CheckRadioByTag(r.keys, "bbChanLayout", r.main.ChannelLayout());
        }},
 
       // ---- measurement parameter
@@ -485,8 +486,11 @@ std::vector<SoftKeyRule> MakeRules() {
          r.OnOff("btMarkerDiscrete", set.Discrete);
        }},
       // ---- traces of the active channel
-      {kSync, {"btActiveChanTrace", "btActiveTrace", "btNextTrace", "btPrevTrace", "btMaximizeTrace", "bbActiveTrace"},
+      {kSync,
+       {"btActiveChanTrace", "btActiveTrace", "btNextTrace", "btPrevTrace", "btMaximizeTrace", "bbActiveTrace",
+        "bbActiveChannel"},
        [](R r) {
+         CheckRadioAt(r.keys, "bbActiveChannel", r.main.ActiveView());
          if (!r.channel) return;
          const int n = r.channel->TraceCount();
          r.Enable("btActiveChanTrace", n > 1 || r.main.ViewCount() > 1);
@@ -742,6 +746,17 @@ std::vector<SoftKeyRule> MakeRules() {
          const bool fits = r.trace->Kind() == kMeasSParameter && (f == 0 || f == 5 || f == 6 || kind == 1 || kind == 2);
          r.Enable("btTouchIncludeTrace", fits);
          r.Check("btTouchIncludeTrace", fits && r.main.StateKeys().TouchIncludeTrace);
+       }},
+      // The save type and the Touchstone options are the window's own values, set by keys, the
+      // menu and remote commands alike; the one-port file's port has no radio keys of its own.
+      {kTrail, {"bbSaveType", "bbTouchType", "bbS2PFormat", "bbS2PSeparator"},
+       [](R r) {
+         const auto& k = r.main.StateKeys();
+         CheckRadioAt(r.keys, "bbSaveType", k.SaveTypeSelect);
+         CheckRadioAt(r.keys, "bbTouchType", k.TouchType);
+         CheckRadioAt(r.keys, "bbS2PFormat", k.TouchFormat);
+         CheckRadioAt(r.keys, "bbS2PSeparator", k.TouchSeparator);
+         r.Menu("miS1PPort1", k.S1PPort == 0), r.Menu("miS1PPort2", k.S1PPort == 1);
        }},
       {kTrail,
        {"btDivisions", "btScaleDiv", "btRefPosition", "btRefValue", "btAutoRef", "btReferenceLevelTrack",

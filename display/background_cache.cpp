@@ -32,12 +32,30 @@ void TBackgroundCache::Fill(Key& key, const TSubView& diagram, const DisplaySett
 
 bool TBackgroundCache::Stale(const TSubView& diagram, const DisplaySettings& settings, int width, int height) {
   Fill(current_, diagram, settings, width, height);
-  return !valid_ || layer_.Empty() || !(current_ == built_);
+  auto fits = [this](const Entry& e) { return e.valid && !e.layer.Empty() && e.built == current_; };
+  int chosen = -1;
+  if (fits(entries_[active_])) chosen = active_;
+  else if (fits(entries_[1 - active_])) chosen = 1 - active_;
+  const bool stale = chosen < 0;
+  if (stale) chosen = entries_[0].used <= entries_[1].used ? 0 : 1;
+  active_ = chosen;
+  entries_[active_].used = ++uses_;
+  return stale;
 }
 
 void TBackgroundCache::Built() {
-  std::swap(built_, current_);
-  valid_ = true;
+  Entry& e = entries_[active_];
+  std::swap(e.built, current_);
+  e.valid = true;
+}
+
+void TBackgroundCache::Clear() {
+  entries_[active_].layer.Clear();
+  entries_[active_].valid = false;
+}
+
+void TBackgroundCache::Forget() {
+  for (Entry& e : entries_) e.valid = false;
 }
 
 }  // namespace orbel

@@ -2,7 +2,8 @@
 // A diagram's background kept as an off-screen layer between paints. It is built again when the
 // diagram's layout is marked dirty and also whenever what it was drawn from differs (the size,
 // the display settings, the security level, each row's format and axis): a change that marked
-// nothing still shows at once.
+// nothing still shows at once. Two layers are kept, each with what it was drawn from, so a
+// print image (its own colours and size) and the screen after it both find theirs again.
 #include "controls/canvas.h"
 #include "display/display_settings.h"
 
@@ -14,12 +15,17 @@ class TSubView;
 
 class TBackgroundCache {
 public:
-  TCanvasLayer& Layer() { return layer_; }
-  // Whether the kept layer no longer fits the diagram as it is now.
+  // The layer Stale last chose: the one that fits, or the one to build again.
+  TCanvasLayer& Layer() { return entries_[active_].layer; }
+  // Whether no kept layer fits the diagram as it is now; one that fits becomes the chosen one,
+  // otherwise the one used longest ago is chosen to be built again.
   bool Stale(const TSubView& diagram, const DisplaySettings& settings, int width, int height);
-  // The layer was kept from what Stale last looked at.
+  // The chosen layer was kept from what Stale last looked at.
   void Built();
-  void Clear() { layer_.Clear(); }
+  // The chosen layer holds nothing.
+  void Clear();
+  // No kept layer fits any more (the layout was marked dirty).
+  void Forget();
 
 private:
   // What one row's background depends on.
@@ -37,9 +43,16 @@ private:
   };
   void Fill(Key& key, const TSubView& diagram, const DisplaySettings& settings, int width, int height) const;
 
-  TCanvasLayer layer_;
-  Key built_, current_;
-  bool valid_ = false;
+  struct Entry {
+    TCanvasLayer layer;
+    Key built;
+    bool valid = false;
+    unsigned long long used = 0;  // when last chosen
+  };
+  Entry entries_[2];
+  Key current_;
+  int active_ = 0;
+  unsigned long long uses_ = 0;
 };
 
 }  // namespace orbel

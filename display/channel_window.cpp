@@ -198,6 +198,11 @@ void TView::InvalidateDiagrams() {
   RequestRepaint();
 }
 
+void TView::InvalidateDiagramLayouts() {
+  for (int i = 0; i < subViewCount_; ++i) subViews_[static_cast<std::size_t>(i)].MarkLayoutDirty();
+  RequestRepaint();
+}
+
 namespace {
 // Pixels to points at 96 pixels per inch, within what a font can be.
 int PixelsToPoints(int pixels) {
@@ -206,7 +211,12 @@ int PixelsToPoints(int pixels) {
 }  // namespace
 
 void TView::SetFooterFontSize(int size) {
-  footerFontSize_ = std::clamp(size, 1, 200);
+  const int pixels = std::clamp(size, 1, 200);
+  // The same size again lays out nothing anew (every display change passes it on).
+  if (pixels == footerFontSize_ && PixelsToPoints(pixels) == frameFont_.size &&
+      std::all_of(tags_.begin(), tags_.end(), [&](const TFooterTagPanel& t) { return t.panel.Font().size == frameFont_.size; }))
+    return;
+  footerFontSize_ = pixels;
   frameFont_.size = PixelsToPoints(footerFontSize_);
   for (TFooterTagPanel& t : tags_) {
     TFont font = t.panel.Font();

@@ -137,6 +137,9 @@ public:
 
   // ---- repaint scheduling
   void InvalidateDiagrams();
+  // The diagrams' layouts again after a change of the display settings, which the kept
+  // backgrounds are told apart by.
+  void InvalidateDiagramLayouts();
   // The diagrams' font ("Lucida Console", 11 pixels at first): its height becomes `size` pixels
   // and the diagrams lay themselves out again (their LineHeight and CharWidth follow it).
   void SetDiagramFontSize(int size);

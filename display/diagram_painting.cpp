@@ -332,13 +332,13 @@ bool LayerWithinClip(const TCanvas& canvas, const TRect& r) {
   return clip->left <= d.left && clip->top <= d.top && d.right <= clip->right && d.bottom <= clip->bottom;
 }
 
-// The background from the kept layer, built (and kept) again when the layout was marked or what
-// it shows changed.
-void PaintBackgroundLayer(TCanvas& canvas, TSubView& diagram, const DisplaySettings& settings, bool layoutChanged) {
+// The background from a kept layer, built (and kept) again when none shows what the diagram
+// shows now (a marked layout has dropped them all).
+void PaintBackgroundLayer(TCanvas& canvas, TSubView& diagram, const DisplaySettings& settings) {
   TBackgroundCache& cache = diagram.Background();
   const TRect whole{0, 0, diagram.Width(), diagram.Height()};
   const bool stale = cache.Stale(diagram, settings, whole.right, whole.bottom);
-  if (!layoutChanged && !stale && canvas.DrawLayer(cache.Layer())) return;
+  if (!stale && canvas.DrawLayer(cache.Layer())) return;
   if (!LayerWithinClip(canvas, whole) || whole.Empty()) {
     cache.Clear();
     PaintDiagramBackground(canvas, diagram, settings);
@@ -413,7 +413,7 @@ void PaintDiagram(TCanvas& canvas, TSubView& diagram, const DisplaySettings& set
     canvas.SetBrush({DisplayColor(settings, settings.BkgndColor), TBrushStyle::Solid});
     canvas.FillRect({0, 0, width, height});
   } else {
-    PaintBackgroundLayer(canvas, diagram, settings, layoutChanged);
+    PaintBackgroundLayer(canvas, diagram, settings);
     DrawTraceRows(canvas, diagram, settings, options.highlighted);
     DrawTargetLines(canvas, diagram, settings);
     DrawTraces(canvas, diagram, settings, diagram.Curves(), options.sweep);

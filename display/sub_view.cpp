@@ -97,7 +97,7 @@ bool TSubView::ShowsTrace(const ChannelTrace& trace) const {
 }
 
 void TSubView::InvalidateTrace(const ChannelTrace& trace) {
-  if (ShowsTrace(trace)) layoutDirty_ = true;
+  if (ShowsTrace(trace)) MarkBackgroundDirty();
 }
 
 bool TSubView::RowRectangular(int row) const {

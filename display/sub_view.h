@@ -73,9 +73,15 @@ public:
   void SetReadoutDrag(const ReadoutDrag& drag) { readoutDrag_ = drag; }
   // The background must be built again before the next paint.
   bool LayoutDirty() const { return layoutDirty_; }
-  void MarkBackgroundDirty() { layoutDirty_ = true; }
-  void BackgroundBuilt() { layoutDirty_ = false; }
-  // The background layer kept from the last build.
+  void MarkBackgroundDirty() { layoutDirty_ = layersDropped_ = true; }
+  // Only the layout is computed again: the kept layers, each with the display settings it was
+  // drawn with, still fit what they were drawn from.
+  void MarkLayoutDirty() { layoutDirty_ = true; }
+  void BackgroundBuilt() {
+    if (layersDropped_) background_.Forget();
+    layoutDirty_ = layersDropped_ = false;
+  }
+  // The background layers kept from the last builds.
   TBackgroundCache& Background() { return background_; }
 
   void ClearTraces() { rows_.clear(); }
@@ -143,6 +149,7 @@ private:
   int scaleRow_ = -1;
   bool visible_ = false;
   bool layoutDirty_ = true;
+  bool layersDropped_ = true;
   DiagramAreas areas_{};
   int lineHeight_ = 11;
   int charWidth_ = 7;

@@ -53,8 +53,9 @@ void TMainMenuBar::Follow(QMenu* menu) {
     if (!menu->actions().contains(e.action)) continue;
     const TMainMenuItem& state = menu_.State(e.item);
     e.action->setEnabled(state.enabled);
-    e.action->setCheckable(state.checked || menu_.Row(e.item).radio);
-    e.action->setChecked(state.checked);
+    const bool checked = state.Checked();
+    e.action->setCheckable(checked || menu_.Row(e.item).radio);
+    e.action->setChecked(checked);
   }
 }
 

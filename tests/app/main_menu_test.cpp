@@ -252,6 +252,53 @@ TEST_F(MainMenu, ADisabledItemDoesNothingAndTheRefreshKeepsItsCheckMarkWithItsKe
   Menu().Click(Menu().Count());  // outside the menu: nothing
 }
 
+// A radio item shows the check its key shows: a click through the menu, then the refresh,
+// marks the chosen item and clears its neighbours, and a change by the key marks the menu too.
+TEST_F(MainMenu, RadioItemsCarryTheChecksOfTheKeysTheyStandFor) {
+  const struct {
+    const char* chosen;
+    std::vector<const char*> others;
+  } cases[] = {
+      {"miLog", {"miLin", "miSegm", "miPow"}},
+      {"miPow", {"miLin", "miLog", "miSegm"}},
+      {"miPhase", {"miLogMag", "miSWR", "miSmithLog", "miPolarLin"}},
+      {"miSmithRiX", {"miLogMag", "miSmithLog", "miPolarLog"}},
+      {"miPolarLin", {"miLogMag", "miSmithRiX", "miPolarLog"}},
+      {"miDispMemory", {"miDispData", "miDispDataMemory", "miDispOff"}},
+      {"miDataSubMem", {"miDataDivMem", "miDataMathOff"}},
+      {"miTrNum20", {"miTrNum17", "miTrNum18"}},
+      {"miAllocChan20", {"miAllocChan17", "miAllocChan32"}},
+      {"miSaveTypeAll", {"miSaveTypeState", "miSaveTypeStateCal", "miSaveTypeStateCalMem"}},
+      {"miTouchType2", {"miTouchType1"}},
+      {"miS2PFormat3", {"miS2PFormat1", "miS2PFormat2"}},
+      {"miS2PSeparator2", {"miS2PSeparator1"}},
+      {"miS1PPort2", {"miS1PPort1"}},
+      {"miS1PPort1", {"miS1PPort2"}},
+      {"miActiveChannel2", {"miActiveChannel1", "miActiveChannel3"}},
+      {"miActiveChannel1", {"miActiveChannel2"}},
+  };
+  auto checked = [&](const char* item) {
+    const auto i = Menu().Find(item);
+    return i && Menu().State(*i).Checked();
+  };
+  Click("miMemorize");  // the memory choices need a memory
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.chosen);
+    Click(c.chosen);
+    main->RefreshAllSoftKeys();
+    EXPECT_TRUE(checked(c.chosen));
+    for (const char* other : c.others) EXPECT_FALSE(checked(other)) << other;
+  }
+  // The key's own click marks the item that stands for it.
+  Key(KeyId::btLin).Execute();
+  main->RefreshAllSoftKeys();
+  EXPECT_TRUE(checked("miLin"));
+  EXPECT_FALSE(checked("miPow"));
+  // An item that stands for no key keeps its own mark.
+  main->Keys().SetMenuChecked("miHideSoftkeyBar", true);
+  EXPECT_TRUE(checked("miHideSoftkeyBar"));
+}
+
 TEST(MainMenuTable, DamagedTablesNameTheirLine) {
   const struct {
     const char* text;

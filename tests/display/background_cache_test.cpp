@@ -61,6 +61,42 @@ TEST(BackgroundLayer, KeptWhileNothingChangesAndBuiltAgainOnEachChange) {
   EXPECT_EQ(f.Count(TCanvasOpKind::KeepLayer), 1u);
 }
 
+// The screen and a print image (other colours, another size) take turns: each finds its own
+// layer again; a third look replaces the one used longest ago, a marked layout drops them all.
+TEST(BackgroundLayer, TwoLooksKeepTheirLayersThroughTurns) {
+  LayerFixture f;
+  const DisplaySettings screen = f.settings;
+  DisplaySettings print = screen;
+  print.GridColor = RGB(0, 0, 0);
+  print.BkgndColor = RGB(255, 255, 255);
+  DisplaySettings third = screen;
+  third.GridColor = RGB(9, 9, 9);
+  struct Turn {
+    const DisplaySettings* look;
+    int width;
+    bool built;  // a fresh layer, else the kept one drawn
+  };
+  const Turn turns[] = {
+      {&screen, 500, true}, {&print, 502, true}, {&screen, 500, false}, {&print, 502, false},
+      {&screen, 500, false}, {&third, 500, true},  // the print layer was used longest ago
+      {&screen, 500, false}, {&print, 502, true},  // ... and the third's went next
+  };
+  int n = 0;
+  for (const Turn& t : turns) {
+    SCOPED_TRACE(n++);
+    f.settings = *t.look;
+    f.PaintKept(t.width, 300);
+    EXPECT_EQ(f.Count(TCanvasOpKind::KeepLayer), t.built ? 1u : 0u);
+    EXPECT_EQ(f.Count(TCanvasOpKind::DrawLayer), t.built ? 0u : 1u);
+  }
+  f.Diagram().MarkBackgroundDirty();
+  for (const DisplaySettings* look : {static_cast<const DisplaySettings*>(&print), &screen}) {
+    f.settings = *look;
+    f.PaintKept(look == &print ? 502 : 500, 300);
+    EXPECT_EQ(f.Count(TCanvasOpKind::KeepLayer), 1u) << "a marked layout keeps no layer";
+  }
+}
+
 TEST(BackgroundLayer, NotKeptThroughANarrowerClip) {
   LayerFixture f;
   f.canvas.Clear();

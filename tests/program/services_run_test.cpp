@@ -19,6 +19,7 @@
 #include "support/app/signed_print_image.h"
 #include "calkit/cal_measure.h"
 #include "controls/soft_key.h"
+#include "controls/key_codes.h"
 #include "controls/soft_key_bar.h"
 #include "display/display_update.h"
 #include "foundation/data_folders.h"
@@ -29,6 +30,7 @@
 #include "platform/poll_event_loop.h"
 #include "platform/tcp_socket.h"
 #include "program/program_modules.h"
+#include "support/remote_clients/hislip_client.h"
 #include "support/remote_clients/line_client.h"
 #include "support/remote_clients/reply_values.h"
 #include "sweep/scanner.h"
@@ -188,6 +190,61 @@ TEST_F(ComposedServices, UnattendedTheScalarMixerQuestionAnswersNo) {
   EXPECT_TRUE(range.SystemCorrection);
   EXPECT_EQ(cal.Number, number);
   EXPECT_NE(cal.State, 1);
+  main.Shutdown();
+}
+
+// A HiSLIP client's remote-local control reaches the window's remote state through the
+// installed services; in remote state Alt+F2 presses "Return To Local", under the local lockout
+// the keyboard does nothing.
+TEST_F(ComposedServices, HislipRemoteLocalControlSetsTheWindowsRemoteStateAndAltF2ReturnsToLocal) {
+  options.hislipServerOn = options.hislipPortGiven = true;
+  options.hislipPort = FreePort();
+  ProgramModules m(loop, options, std::move(frontEnd));
+  TMain& main = m.Main();
+  ASSERT_EQ(main.DelayedStartup(), 0);
+  test::HislipClient h([this](int, bool) { loop.processEvents(2ms); });
+  ASSERT_TRUE(h.Connect(m.Remote().HislipServer().Port()));
+  auto control = [&](std::uint8_t code) {
+    ASSERT_TRUE(h.Send(test::HislipClient::Channel::Async, HislipType::AsyncRemoteLocalControl, code, 0));
+    const auto answer = h.Read(test::HislipClient::Channel::Async);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->Type(), HislipType::AsyncRemoteLocalResponse);
+  };
+  TKivButtonBar& remotePage = main.SoftKeyPages().Page(PageId::bbRemoteState);
+  TKivSpeedButton& toLocal = main.SoftKeyPages().Key(KeyId::btRemoteState1);
+  const TShiftState alt{.alt = true};
+  // Alt+F-keys press the keys where the panel shows them: the page as tall as the panel's.
+  remotePage.SetBounds(0, 0, 120, 640);
+
+  // Remote with local lockout: the page shows, "Return To Local" is off and no key acts.
+  control(5);
+  EXPECT_EQ(main.LockState(), 2);
+  EXPECT_EQ(main.FrontPage(), &remotePage);
+  EXPECT_FALSE(toLocal.Enabled());
+  EXPECT_TRUE(main.FormKeyDown(kKeyF1 + 1, alt));
+  EXPECT_EQ(main.LockState(), 2);
+
+  // Remote: the same page with the key on; any other key is swallowed, Alt+F2 goes local.
+  control(3);
+  EXPECT_EQ(main.LockState(), 1);
+  EXPECT_EQ(main.FrontPage(), &remotePage);
+  EXPECT_TRUE(toLocal.Enabled());
+  EXPECT_FALSE(main.LeftPartEnabled());
+  EXPECT_TRUE(main.FormKeyDown(kKeyF1 + 2, alt));
+  EXPECT_TRUE(main.FormKeyDown(kKeyF1 + 1, TShiftState{}));
+  ASSERT_EQ(remotePage.GetButtonAtPos(1), &toLocal) << "the second function key's place";
+  EXPECT_EQ(main.LockState(), 1);
+  EXPECT_TRUE(main.FormKeyDown(kKeyF1 + 1, alt));
+  EXPECT_EQ(main.LockState(), 0);
+  EXPECT_TRUE(main.LeftPartEnabled());
+  EXPECT_NE(main.FrontPage(), &remotePage);
+
+  // Remote again, then the client's own "local" brings the main page back.
+  control(3);
+  EXPECT_EQ(main.LockState(), 1);
+  control(0);
+  EXPECT_EQ(main.LockState(), 0);
+  EXPECT_EQ(main.FrontPage(), &main.SoftKeyPages().Page(PageId::bbMain));
   main.Shutdown();
 }
 

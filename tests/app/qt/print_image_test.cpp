@@ -365,6 +365,43 @@ TEST_F(PrintArea, BlackAndWhiteOnBlackPaintsTracesMarkersAndGridWhiteAndTheScree
   EXPECT_EQ(screen(), before);
 }
 
+// Black & White prints and screen paints take turns, each drawing from the background it kept
+// (another size, other colours): every print is the first one pixel for pixel and the screen between them what it was; a grid colour changed on the
+// screen between two prints reaches the next print and not the kept one.
+TEST_F(PrintArea, PrintsAndScreenPaintsInTurnsDrawWhatAFreshPaintDraws) {
+  MeasureFirstTrace(*main);
+  display.SetBackgroundColor(RGB(250, 250, 240));
+  display.SetGridColor(RGB(100, 50, 30));
+  auto screen = [&] {
+    QImage image(kArea.Width(), kArea.Height(), QImage::Format_RGB32);
+    QPainter p(&image);
+    PaintGraphArea(p, *main, display.Settings(), QRegion(0, 0, kArea.Width(), kArea.Height()));
+    return image;
+  };
+  main->SetPrintDateStamp(false);
+  main->SetPrintInverted(false);
+  auto print = [&](const char* name) {
+    main->SaveScreenImage(name);
+    return QImage(QString::fromStdString(ImagePath(name))).convertToFormat(QImage::Format_RGB32);
+  };
+  {
+    main->SetPrintColorText("BW");
+    const QImage before = screen();
+    const QImage first = print("turn1.png");
+    EXPECT_EQ(screen(), before);
+    EXPECT_EQ(print("turn2.png"), first);
+    EXPECT_EQ(screen(), before);
+  }
+  main->SetPrintColorText("COL");
+  const QImage colour = print("grid1.png");
+  ASSERT_FALSE(PixelsOf(colour, RGB(100, 50, 30)).empty());
+  display.SetGridColor(RGB(0, 90, 200));
+  screen();
+  const QImage regrid = print("grid2.png");
+  EXPECT_TRUE(PixelsOf(regrid, RGB(100, 50, 30)).empty()) << "the kept print background is not reused";
+  EXPECT_FALSE(PixelsOf(regrid, RGB(0, 90, 200)).empty());
+}
+
 struct PrintWithMarkerTable : PrintArea {
   PrintWithMarkerTable() : PrintArea(true) {}
 };
