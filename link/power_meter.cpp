@@ -64,7 +64,7 @@ void TPowerMeter::SetPowerMeterType(int kind) {
 
 void TPowerMeter::SetGpibAddress(int address) {
   if (connected_) return;
-  address = std::clamp(address, 0, 31);
+  address = std::clamp(address, 0, kMaxGpibAddress);
   if (address == settings_.GpibAddress) return;
   settings_.GpibAddress = address;
   Changed();
@@ -72,7 +72,7 @@ void TPowerMeter::SetGpibAddress(int address) {
 
 void TPowerMeter::SetGpibBoard(int board) {
   if (connected_) return;
-  board = std::clamp(board, 0, 7);
+  board = std::clamp(board, 0, kMaxGpibBoard);
   if (board == settings_.GpibBoard) return;
   settings_.GpibBoard = board;
   Changed();

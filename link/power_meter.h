@@ -26,6 +26,9 @@ namespace orbel {
 class TFastIni;
 
 inline constexpr const char* kPowerMeterSection = "Power Meter Setup";
+// The GPIB board and address the setters hold a value to.
+inline constexpr int kMaxGpibBoard = 7;
+inline constexpr int kMaxGpibAddress = 31;
 
 // The stored settings, with their defaults.
 struct PowerMeterSettings {

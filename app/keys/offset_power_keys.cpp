@@ -165,11 +165,11 @@ void SetFomAdjPeriod(TMain&, TKivEditButton&, double v) {
 
 double GetGpibBoard(TMain&, TKivEditButton&) { return Meter().GpibBoard(); }
 void SetGpibBoard(TMain&, TKivEditButton&, double v) {
-  if (const auto board = TypedInteger(v, 0, 7)) Meter().SetGpibBoard(*board);
+  if (const auto board = TypedInteger(v, 0, kMaxGpibBoard)) Meter().SetGpibBoard(*board);
 }
 double GetGpibAddress(TMain&, TKivEditButton&) { return Meter().GpibAddress(); }
 void SetGpibAddress(TMain&, TKivEditButton&, double v) {
-  if (const auto address = TypedInteger(v, 0, 31)) Meter().SetGpibAddress(*address);
+  if (const auto address = TypedInteger(v, 0, kMaxGpibAddress)) Meter().SetGpibAddress(*address);
 }
 
 void PowerCalPort(TMain&, TKivSpeedButton&) { Cal().SetPowerCalPort(OtherPort(Cal().PowerCalPort)); }
