@@ -32,6 +32,22 @@ constexpr const char* kCalChannelSection = "Channel";
 
 std::string ChannelSection(int index) { return "Channel" + std::to_string(index); }
 
+// A state file's end mark. The first line of a new save says that the file ends with the mark;
+// the mark, a section of its own written last, counts the windows saved before it. A count cut
+// short never equals itself, so a whole file is told from a cut one; files saved before the
+// mark have neither line and load as they did.
+constexpr const char* kFormatKey = "StateFormat";
+constexpr int kMarkedFormat = 2;
+constexpr const char* kEndSection = "State End";
+constexpr const char* kEndWindowsKey = "Windows";
+
+// The windows' sections the file holds, counted from the first.
+int SavedWindowCount(const TFastIni& store) {
+  int count = 0;
+  while (count < kChannelWindowCount && store.SectionExists(ChannelSection(count))) ++count;
+  return count;
+}
+
 bool FileExists(const std::string& path) {
   std::error_code ec;
   return !path.empty() && std::filesystem::is_regular_file(path, ec);
@@ -109,6 +125,7 @@ void TMain::SaveState(const std::string& path, int saveType, bool ask) {
   // The old file stays until the new one replaces it whole.
   TFastIni store(path);
   store.Clear();
+  store.WriteInteger(kStateSection, kFormatKey, kMarkedFormat);
   MainWindowStateKeys keys = stateKeys_;
   keys.DisplayUpdate = GetDisplayUpdate();
   keys.SecurityLevel = static_cast<int>(SecurityLevel());
@@ -119,6 +136,7 @@ void TMain::SaveState(const std::string& path, int saveType, bool ask) {
   if (modules_.markers) modules_.markers->SaveToIni(store, kStateSection);
   if (const TScanner* scanner = InstalledScanner()) scanner->SaveSettings(store, kStateSection);
   for (int i = 0; i < viewCount_; ++i) View(i).SaveSettings(store, ChannelSection(i), saveType);
+  store.WriteInteger(kEndSection, kEndWindowsKey, viewCount_);
   store.Save();
 }
 
@@ -126,14 +144,19 @@ bool TMain::RecallState(const std::string& path) {
   const bool existed = FileExists(path);
   TFastIni store(existed ? std::filesystem::path(path) : std::filesystem::path());
   // Every saved state has its first window; a file without it is not a state (or did not
-  // decode) and changes nothing. The file has no end mark, so a cut one is told by the windows
-  // its own layout names: each must be there before anything is applied. A layout code
-  // outside the list names no count, and such a file keeps loading from its first window.
+  // decode) and changes nothing. A file that says it ends with the mark is whole only with the
+  // mark and its full count. Older files are told cut only by the windows their own layout
+  // names: each must be there before anything is applied. A layout code outside the list names
+  // no count, and such a file keeps loading from its first window.
   if (existed) {
+    const std::string name = std::filesystem::path(path).filename().string();
     const int layout = ReadMainWindowStateKeys(store).ChannelLayout;
     const int windows = layout >= 0 && layout < kLayoutCount ? LayoutCellCount(layout) : 1;
     for (int i = 0; i < std::max(windows, 1); ++i)
-      if (!store.SectionExists(ChannelSection(i))) CannotRead(std::filesystem::path(path).filename().string());
+      if (!store.SectionExists(ChannelSection(i))) CannotRead(name);
+    if (store.ValueExists(kStateSection, kFormatKey) &&
+        store.ReadInteger(kEndSection, kEndWindowsKey, -1) != SavedWindowCount(store))
+      CannotRead(name);
   }
   ApplyState(store);
   return existed;

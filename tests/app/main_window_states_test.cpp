@@ -1,8 +1,8 @@
 // The main window's state and calibration files: a state recalled in a fresh window gives
 // channels that save the same text, a state of defaults writes none of the window's keys,
-// missing and damaged files, the calibration of one channel carried to another, the replace
-// question and a save that cannot be written, the preset, the autorecall rule and the remote
-// names.
+// missing, damaged and cut files (a new save ends with a mark that tells a cut one), the
+// calibration of one channel carried to another, the replace question and a save that cannot
+// be written, the preset, the autorecall rule and the remote names.
 #include "app/main_window.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,9 +23,11 @@
 #include "display/marker_properties.h"
 #include "foundation/abort.h"
 #include "foundation/data_folders.h"
+#include "foundation/encrypted_settings.h"
 #include "foundation/fast_ini.h"
 #include "foundation/folder_history.h"
 #include "foundation/message_boxes.h"
+#include "foundation/security_level.h"
 #include "model/channel.h"
 #include "model/scan_range.h"
 #include "support/expect_abort.h"
@@ -217,6 +220,135 @@ TEST_F(StateFiles, AStateCutInsideItsChannelSectionsChangesNothing) {
   EXPECT_TRUE(main->RecallState(Path("whole")));
   EXPECT_EQ(main->ChannelLayout(), three);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Saved(*main, i, 4), Saved(*first, i, 4)) << i;
+}
+
+// A new save says in its first line that it ends with the mark, and the mark, its last section,
+// counts the windows. Cut anywhere from inside the last window to inside the mark's count it
+// is refused whole, the window as it was (before the mark such a file loaded in part); cut
+// after the mark's line it is whole. The largest layout gives a count of two digits.
+TEST_F(StateFiles, ANewStateCutInsideItsLastWindowOrItsMarkChangesNothing) {
+  int most = 0;
+  for (int layout = 1; layout < kLayoutCount; ++layout)
+    if (LayoutCellCount(layout) > LayoutCellCount(most)) most = layout;
+  const int windows = LayoutCellCount(most);
+  ASSERT_GE(windows, 10);
+  const int last = windows - 1;
+  auto first = Make();
+  first->ChangeChannelLayout(most);
+  first->View(last).Channel().SetTraceCount(4);
+  first->View(last).Channel().ScanRange->SetPortExtension(0, 2e-9);
+  first->View(last).Channel().ScanRange->SetPortExtensionsEnabled(true);
+  first->SetActiveView(last);
+  first->SaveState(Path("marked"), 4, false);
+  const std::string whole = ReadText(Path("marked"));
+  const std::string mark = "[State End]\r\nWindows=" + std::to_string(windows) + "\r\n\r\n";
+  EXPECT_EQ(whole.rfind("\xEF\xBB\xBF[NWA State]\r\nStateFormat=2\r\n", 0), 0u);
+  ASSERT_TRUE(whole.ends_with(mark));
+  const std::size_t markAt = whole.size() - mark.size();
+  const std::string lastHeading = "[Channel" + std::to_string(last) + "]\r\n";
+  const std::size_t lastAt = whole.find(lastHeading);
+  ASSERT_NE(lastAt, std::string::npos);
+  const std::size_t countAt = markAt + std::string("[State End]\r\nWindows=").size();
+  const struct {
+    const char* where;
+    std::size_t length;
+  } cuts[] = {
+      {"after the last window's heading", lastAt + lastHeading.size()},
+      {"inside the last window", (lastAt + markAt) / 2},
+      {"just before the mark", markAt},
+      {"inside the mark's heading", markAt + 5},
+      {"before the mark's count", countAt},
+      {"inside the mark's count", countAt + 1},
+  };
+
+  auto main = Make();
+  main->View(0).Channel().SetTraceCount(3);
+  const std::vector<std::string> before[] = {Saved(*main, 0, 4), Saved(*main, last, 4)};
+  for (const auto& cut : cuts) {
+    SCOPED_TRACE(cut.where);
+    WriteText(Path("cut"), whole.substr(0, cut.length));
+    ExpectAbort([&] { main->RecallState(Path("cut")); }, 200, "Cannot read file \"cut.sta\"");
+    EXPECT_EQ(main->ChannelLayout(), 0);
+    EXPECT_EQ(main->ActiveView(), 0);
+    EXPECT_EQ(Saved(*main, 0, 4), before[0]);
+    EXPECT_EQ(Saved(*main, last, 4), before[1]);
+  }
+  for (const std::size_t length : {whole.size() - 2, whole.size()}) {
+    auto fresh = Make();
+    WriteText(Path("cut"), whole.substr(0, length));
+    EXPECT_TRUE(fresh->RecallState(Path("cut"))) << length;
+    EXPECT_EQ(fresh->ChannelLayout(), most);
+    EXPECT_EQ(fresh->ActiveView(), last);
+    EXPECT_EQ(Saved(*fresh, last, 4), Saved(*first, last, 4));
+  }
+}
+
+// A recalled state saves the same bytes again; the same file as saves before the mark wrote it
+// (without the first line and the mark) still loads, to the same windows.
+TEST_F(StateFiles, AStateSavesBackTheSameBytesAndAnOlderOneWithoutTheMarkStillLoads) {
+  int three = 0;
+  while (LayoutCellCount(three) != 3) ++three;
+  auto first = Make();
+  first->ChangeChannelLayout(three);
+  for (int i = 0; i < 3; ++i) first->View(i).Channel().SetTraceCount(i + 2);
+  first->View(2).Channel().ScanRange->SetPortExtension(1, 4e-9);
+  first->SetActiveView(1);
+  first->SetCsvFormat(1);
+  first->SaveState(Path("trip"), 4, false);
+  const std::string whole = ReadText(Path("trip"));
+
+  auto second = Make();
+  ASSERT_TRUE(second->RecallState(Path("trip")));
+  second->SaveState(Path("trip again"), 4, false);
+  EXPECT_EQ(ReadText(Path("trip again")), whole);
+
+  std::string older = whole;
+  const std::string format = "StateFormat=2\r\n";
+  const std::string mark = "[State End]\r\nWindows=3\r\n\r\n";
+  ASSERT_NE(older.find(format), std::string::npos);
+  ASSERT_TRUE(older.ends_with(mark));
+  older.erase(older.find(format), format.size());
+  older.erase(older.size() - mark.size());
+  WriteText(Path("older"), older);
+  auto third = Make();
+  ASSERT_TRUE(third->RecallState(Path("older")));
+  EXPECT_EQ(third->ChannelLayout(), three);
+  EXPECT_EQ(third->ActiveView(), 1);
+  EXPECT_EQ(third->StateKeys().FormatCSV, 1);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Saved(*third, i, 4), Saved(*first, i, 4)) << i;
+}
+
+// The encrypted form holds the same text, mark last; cut by a byte or more it does not decode,
+// so it is refused whole too.
+TEST_F(StateFiles, AnEncryptedStateEndsWithTheMarkAndACutOneChangesNothing) {
+  struct Plain {
+    ~Plain() { SetSecurityLevel(Security::None); }
+  } plain;
+  int three = 0;
+  while (LayoutCellCount(three) != 3) ++three;
+  auto first = Make();
+  first->ChangeChannelLayout(three);
+  first->SetSecurityLevel(static_cast<int>(Security::High));
+  first->SaveState(Path("secret"), 4, false);
+  const std::string whole = ReadText(Path("secret"));
+  ASSERT_TRUE(HasEncryptedSettingsSignature(whole));
+  const std::optional<std::string> text =
+      DecryptSettingsText(whole.substr(kEncryptedSettingsSignature.size()));
+  ASSERT_TRUE(text);
+  EXPECT_TRUE(text->ends_with("[State End]\r\nWindows=3\r\n\r\n"));
+
+  auto main = Make();
+  ASSERT_EQ(SecurityLevel(), Security::None);
+  for (const std::size_t cut : {std::size_t{1}, std::size_t{8}, whole.size() / 2}) {
+    SCOPED_TRACE(cut);
+    WriteText(Path("cut"), whole.substr(0, whole.size() - cut));
+    ExpectAbort([&] { main->RecallState(Path("cut")); }, 200, "Cannot read file \"cut.sta\"");
+    EXPECT_EQ(main->ChannelLayout(), 0);
+    EXPECT_EQ(SecurityLevel(), Security::None);
+  }
+  EXPECT_TRUE(main->RecallState(Path("secret")));
+  EXPECT_EQ(main->ChannelLayout(), three);
+  EXPECT_EQ(SecurityLevel(), Security::High);
 }
 
 TEST_F(StateFiles, ACalibrationOfChannelZeroCorrectsChannelTwoAndADamagedOneKeepsIt) {

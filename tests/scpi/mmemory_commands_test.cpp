@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/main_window.h"
 #include "app/main_window_services.h"
 #include "app/touchstone_loads.h"
 #include "foundation/abort.h"
@@ -22,6 +23,8 @@
 #include "calkit/cal_kit.h"
 #include "calkit/cal_kits_dm.h"
 #include "calkit/loss_compen.h"
+#include "display/layout_cells.h"
+#include "foundation/data_folders.h"
 #include "link/device.h"
 #include "model/channel_store.h"
 #include "model/model_limits.h"
@@ -594,6 +597,32 @@ TEST_F(MmemoryTest, DamagedThreePortUnsortedAndEnormousTouchstoneFilesAreRefused
   EXPECT_EQ(Range(0).FrequencyStart, 1e9);
   EXPECT_EQ(Range(0).FrequencyStop, 3e9);
   EXPECT_EQ(Range(0).Count(), 3);
+}
+
+// A state file that ends with the mark, cut inside its last window, over the remote load: the
+// loader's 200 and the window's keys and layout as they were; the same file whole loads. The
+// window's start-up does not run, so only the file's own keys show what loaded.
+TEST_F(MmemoryTest, AStateCutInsideItsLastWindowIsRefusedAndChangesNothing) {
+  TMain main(MainWindowModules{}, true);
+  InstallMainWindowServices(main.Services());
+  struct Uninstall {
+    ~Uninstall() { InstallMainWindowServices(nullptr); }
+  } uninstall;
+  int two = 0;
+  while (LayoutCellCount(two) != 2) ++two;
+  const std::string whole = "[NWA State]\r\nStateFormat=2\r\nChannelLayout=" + std::to_string(two) +
+                            "\r\nFormatCSV=2\r\n\r\n[Channel0]\r\nTraceCount=2\r\n\r\n"
+                            "[Channel1]\r\nTraceCount=3\r\nPoints=51\r\n\r\n[State End]\r\nWindows=2\r\n\r\n";
+  const std::string path = GetDataFilePath(DataFolder::State, "cut", ".sta", true);
+  const int layout = main.ChannelLayout();
+  writeFile(path, whole.substr(0, whole.find("Points=")));
+  EXPECT_EQ(Run("MMEM:LOAD:STAT \"cut\""), "-200,\"Cannot read file \"\"cut.sta\"\"\"");
+  EXPECT_EQ(main.ChannelLayout(), layout);
+  EXPECT_EQ(main.StateKeys().FormatCSV, 0);
+  writeFile(path, whole);
+  EXPECT_EQ(Run("MMEM:LOAD:STAT \"cut\""), kNoError);
+  EXPECT_EQ(main.ChannelLayout(), two);
+  EXPECT_EQ(main.StateKeys().FormatCSV, 2);
 }
 
 // A listing of 100,000 long names is cut at the 20,000,000-byte response with 404, and a
