@@ -299,6 +299,11 @@ private:
       message_ += FormatPorts(TranslateText("Missed Thru Measurement between Ports %d and %d\n"), {a + 1, b + 1});
       return failure;
     }
+    if (!HasUnknownThru(data_, kit_, a, b, Points())) {
+      const ThruListsInPlace thru(data_, a, b, Points());
+      if (CanSolveOnePortInPlace(a) && CanSolveOnePortInPlace(b) && thru.Complete())
+        return DefinedThruPairInPlace(a, b, thru, failure);
+    }
     const std::vector<ThruStandardAt> standards = ReadThruStandards(data_, kit_, a, b, frequencies_);
     for (const ThruStandardAt& at : standards)
       if (at.unknown && at.reverseStandard != at.standard) {
@@ -319,6 +324,43 @@ private:
                           [&](std::size_t i, const TwoPortErrorTerms& t) { SetPairPoint(tables, i, t); });
     if (!Accept(pair.terms, DegenerateBetweenPortsLine(a, b))) return failure;
     InstallPairTables(a, b, std::move(tables), pair.unknownThru ? "SOLR" : "SOLT");
+    data_.ClearTwoPortData(a, b);
+    return std::nullopt;
+  }
+
+  // A port whose exact one-port solve can be read point by point without a refusal.
+  bool CanSolveOnePortInPlace(int p) const {
+    return !data_.ModuleMeasured && data_.IsShortMeasured(p) && data_.IsOpenMeasured(p) && data_.IsLoadMeasured(p) &&
+           HasOnePortValues(data_, p, Points());
+  }
+
+  // SOLT of a pair whose thru is defined at every point, solved point by point straight into
+  // the tables: no list of the ports' terms, thru standards or thru values is made. The
+  // verdicts are those of the list solve: port a's terms, port b's, then the pair's.
+  std::optional<Failure> DefinedThruPairInPlace(int a, int b, const ThruListsInPlace& thru, const Failure& failure) {
+    auto tables = MakeEmptyPairTables(kFullTwoPort, ports_, range_, thru.Isolation());
+    RequireTablePoints(*tables[0]);
+    FinitenessRating ratingA, ratingB, ratingPair;
+    for (std::size_t i = 0; i < Points(); ++i) {
+      const int k = static_cast<int>(i);
+      const double f = frequencies_[i];
+      const OnePortErrorTerms ta = SolveOnePortAt(data_, kit_, a, f, k);
+      const OnePortErrorTerms tb = SolveOnePortAt(data_, kit_, b, f, k);
+      const TwoPortErrorTerms p = SolveDefinedThruPoint(thru.At(i), ReadThruModelAt(data_, kit_, a, b, f, k), ta, tb);
+      ratingA.Note(i, ta);
+      ratingB.Note(i, tb);
+      ratingPair.Note(i, p);
+      SetPairPoint(tables, i, p);
+    }
+    SolvedTerms<OnePortErrorTerms> portA, portB;
+    SolvedTerms<TwoPortErrorTerms> pair;
+    ratingA.Into(portA);
+    ratingB.Into(portB);
+    ratingPair.Into(pair);
+    if (!Accept(portA, DegenerateAtPortLine(a)) || !Accept(portB, DegenerateAtPortLine(b)) ||
+        !Accept(pair, DegenerateBetweenPortsLine(a, b)))
+      return failure;
+    InstallPairTables(a, b, std::move(tables), "SOLT");
     data_.ClearTwoPortData(a, b);
     return std::nullopt;
   }
@@ -359,9 +401,13 @@ private:
       }
     auto tables = MakeEmptyPairTables(kFullTwoPort, ports_, range_, false);
     RequireTablePoints(*tables[0]);
+    const auto store = [&](std::size_t i, const TwoPortErrorTerms& t) { SetPairPoint(tables, i, t); };
+    // The standards are read in place; a store that would refuse them is read by copy, which
+    // raises its refusal.
+    const std::optional<MultilineTrlLists> lists = ReadMultilineTrlLists(data_, kit_, a, b, frequencies_);
     const SolvedTerms<TwoPortErrorTerms> solved =
-        SolveMultilineTrlInto(ReadMultilineTrl(data_, kit_, a, b, frequencies_),
-                              [&](std::size_t i, const TwoPortErrorTerms& t) { SetPairPoint(tables, i, t); });
+        lists ? SolveMultilineTrlInto(*lists, store)
+              : SolveMultilineTrlInto(ReadMultilineTrl(data_, kit_, a, b, frequencies_), store);
     if (solved.outcome == SolveOutcome::NotEnoughLines) {
       message_ += FormatPorts(
           TranslateText("Multiline TRL: not enough LINE measurements between ports %d and %d\n"), {a + 1, b + 1});

@@ -81,15 +81,26 @@ OnePortStandardsAt ReadOnePortStandardsAt(const TCalData& data, const TCalKit& k
   return s;
 }
 
+OnePortErrorTerms SolveOnePortAt(const TCalData& data, const TCalKit& kit, int port, double frequency, int point) {
+  const OnePortStandardsAt s = ReadOnePortStandardsAt(data, kit, port, frequency, point);
+  return SolveOnePortErrorTerms(s.loadMeasured, s.openMeasured, s.shortMeasured, s.loadModel, s.openModel,
+                                s.shortModel);
+}
+
+bool HasOnePortValues(const TCalData& data, int port, std::size_t points) {
+  CheckCalPort(port);
+  const std::size_t p = Index(port);
+  for (const TClassData* block : {&data.Short[p], &data.Open[p], &data.Load[p]})
+    if (block->MergedData.size() < points || block->PointSubclass.size() < points) return false;
+  return true;
+}
+
 SolvedTerms<OnePortErrorTerms> SolveOnePortFromStore(const TCalData& data, const TCalKit& kit, int port,
                                                      const std::vector<double>& frequencies) {
   SolvedTerms<OnePortErrorTerms> solved;
   solved.points.resize(frequencies.size());
-  for (std::size_t k = 0; k < frequencies.size(); ++k) {
-    const OnePortStandardsAt s = ReadOnePortStandardsAt(data, kit, port, frequencies[k], static_cast<int>(k));
-    solved.points[k] = SolveOnePortErrorTerms(s.loadMeasured, s.openMeasured, s.shortMeasured, s.loadModel,
-                                              s.openModel, s.shortModel);
-  }
+  for (std::size_t k = 0; k < frequencies.size(); ++k)
+    solved.points[k] = SolveOnePortAt(data, kit, port, frequencies[k], static_cast<int>(k));
   RateFiniteness(solved);
   return solved;
 }
@@ -127,6 +138,51 @@ ThruMeasurement ReadThruMeasurement(const TCalData& data, int a, int b, std::siz
   if (data.HasIsolationData(b, a)) m.isolationFromA = data.Isolation[ib][ia];
   if (data.HasIsolationData(a, b)) m.isolationFromB = data.Isolation[ia][ib];
   return m;
+}
+
+namespace {
+
+// The block's merged list when it holds one of the sweep's length (as MergedOrEmpty).
+const DataVector* MergedInPlace(const TClassData& block, std::size_t points) {
+  return block.Measured && block.MergedData.size() == points ? &block.MergedData : nullptr;
+}
+
+}  // namespace
+
+ThruListsInPlace::ThruListsInPlace(const TCalData& data, int a, int b, std::size_t points) {
+  CheckCalPair(a, b);
+  const std::size_t ia = Index(a), ib = Index(b);
+  matchFromA_ = MergedInPlace(data.ThruMatch[ib][ia], points);
+  transFromA_ = MergedInPlace(data.ThruTrans[ib][ia], points);
+  matchFromB_ = MergedInPlace(data.ThruMatch[ia][ib], points);
+  transFromB_ = MergedInPlace(data.ThruTrans[ia][ib], points);
+  const DataVector& isolationA = data.Isolation[ib][ia];
+  const DataVector& isolationB = data.Isolation[ia][ib];
+  if (isolationA.size() == points && isolationB.size() == points) {
+    isolationFromA_ = &isolationA;
+    isolationFromB_ = &isolationB;
+  }
+}
+
+ThruPointData ThruListsInPlace::At(std::size_t i) const {
+  return {(*matchFromA_)[i], (*transFromA_)[i], isolationFromA_ ? (*isolationFromA_)[i] : Complex{},
+          (*matchFromB_)[i], (*transFromB_)[i], isolationFromB_ ? (*isolationFromB_)[i] : Complex{}};
+}
+
+bool HasUnknownThru(const TCalData& data, const TCalKit& kit, int a, int b, std::size_t points) {
+  bool unknown = false;
+  for (std::size_t k = 0; k < points; ++k) {
+    const int i = static_cast<int>(k);
+    const int standard = data.GetMeasuredThruStd(a, b, i);
+    data.GetMeasuredThruStd(b, a, i);  // read as ReadThruStandards reads it, so its refusals stay
+    unknown = kit.GetStd(standard).StdType == kStdUnknownThru || unknown;
+  }
+  return unknown;
+}
+
+TComplexMatrix2x2 ReadThruModelAt(const TCalData& data, const TCalKit& kit, int a, int b, double frequency,
+                                  int point) {
+  return ThruModel(kit, a, b, frequency, data.GetMeasuredThruStd(a, b, point));
 }
 
 std::vector<ThruStandardAt> ReadThruStandards(const TCalData& data, const TCalKit& kit, int a, int b,
@@ -199,41 +255,40 @@ TrlPairData ReadTrlPair(const TCalData& data, const TCalKit& kit, int p1, int p2
 
 namespace {
 
-// One subclass of a two-direction TRL class, port 1 = a; empty lists where it holds no data.
-TrlStandardData SubclassData(const PairArray<TClassData>& trans, const PairArray<TClassData>& match,
-                             const PairArray<TClassData>& sw, int a, int b, int k) {
+// The four S-parameter lists and the switch terms of one subclass of a two-direction TRL
+// class, port 1 = a, as the store holds them.
+TrlStandardLists SubclassLists(const PairArray<TClassData>& trans, const PairArray<TClassData>& match,
+                               const PairArray<TClassData>& sw, int a, int b, int k) {
   const std::size_t ia = Index(a), ib = Index(b);
-  const DataVector& s11 = match[ib][ia].Subclass(k).Data;
-  const DataVector& s21 = trans[ib][ia].Subclass(k).Data;
-  const DataVector& s12 = trans[ia][ib].Subclass(k).Data;
-  const DataVector& s22 = match[ia][ib].Subclass(k).Data;
-  TrlStandardData d;
-  const std::size_t n = std::min({s11.size(), s21.size(), s12.size(), s22.size()});
-  d.s.resize(n);
-  for (std::size_t i = 0; i < n; ++i) d.s[i] = {s11[i], s12[i], s21[i], s22[i]};
   // The switch terms are stored under [source][other port].
-  d.switchFromA = sw[ia][ib].Subclass(k).Data;
-  d.switchFromB = sw[ib][ia].Subclass(k).Data;
+  return {match[ib][ia].Subclass(k).Data, trans[ia][ib].Subclass(k).Data, trans[ib][ia].Subclass(k).Data,
+          match[ia][ib].Subclass(k).Data, sw[ia][ib].Subclass(k).Data,    sw[ib][ia].Subclass(k).Data};
+}
+
+// The same copied, with the two-port per point; empty lists where it holds no data.
+TrlStandardData Copied(const TrlStandardLists& l) {
+  TrlStandardData d;
+  const std::size_t n = std::min({l.s11.size(), l.s21.size(), l.s12.size(), l.s22.size()});
+  d.s.resize(n);
+  for (std::size_t i = 0; i < n; ++i) d.s[i] = {l.s11[i], l.s12[i], l.s21[i], l.s22[i]};
+  d.switchFromA.assign(l.switchFromA.begin(), l.switchFromA.end());
+  d.switchFromB.assign(l.switchFromB.begin(), l.switchFromB.end());
   return d;
 }
 
 bool IsLoadType(int type) { return type == kStdLoad || type == kStdSlidingLoad; }
 
-}  // namespace
-
-MultilineTrlData ReadMultilineTrl(const TCalData& data, const TCalKit& kit, int a, int b,
-                                  const std::vector<double>& frequencies) {
-  CheckCalPair(a, b);
+// Every multiline candidate of the pair in subclass order, handed to add(entry) with its
+// standard's lists read in place.
+template <class Add>
+void ForEachMultilineCandidate(const TCalData& data, const TCalKit& kit, int a, int b, Add add) {
   const std::size_t ia = Index(a), ib = Index(b);
-  MultilineTrlData d;
-  d.frequencies = frequencies;
-  d.offsetEpsilon = kit.OffsetEpsilon;
-  const auto add = [&](const TClassData& block, TrlEntryKind lengthKind, const PairArray<TClassData>& trans,
-                       const PairArray<TClassData>& match, const PairArray<TClassData>& sw, int k) {
+  const auto candidate = [&](const TClassData& block, TrlEntryKind lengthKind, const PairArray<TClassData>& trans,
+                             const PairArray<TClassData>& match, const PairArray<TClassData>& sw, int k) {
     const TSubclassData& sub = block.Subclass(k);
     if (sub.StdIndex < 0 || sub.Data.empty()) return;  // not measured
     const TCalStd& std = kit.GetStd(sub.StdIndex);
-    TrlLineEntry e;
+    TrlLineEntryLists e;
     if (IsLoadType(std.StdType)) {
       e.kind = TrlEntryKind::Match;
     } else if (lengthKind == TrlEntryKind::Line || std.StdType == kStdThru) {
@@ -244,13 +299,28 @@ MultilineTrlData ReadMultilineTrl(const TCalData& data, const TCalKit& kit, int 
     }
     e.standard = sub.StdIndex;
     e.subclass = k;
-    e.data = SubclassData(trans, match, sw, a, b, k);
-    d.candidates.push_back(std::move(e));
+    e.data = SubclassLists(trans, match, sw, a, b, k);
+    add(e);
   };
   for (int k = 0; k < kCalSubclasses; ++k) {
-    add(data.TRLLineTrans[ib][ia], TrlEntryKind::Line, data.TRLLineTrans, data.TRLLineMatch, data.TRLLineSwitch, k);
-    add(data.TRLThruTrans[ib][ia], TrlEntryKind::Thru, data.TRLThruTrans, data.TRLThruMatch, data.TRLThruSwitch, k);
+    candidate(data.TRLLineTrans[ib][ia], TrlEntryKind::Line, data.TRLLineTrans, data.TRLLineMatch,
+              data.TRLLineSwitch, k);
+    candidate(data.TRLThruTrans[ib][ia], TrlEntryKind::Thru, data.TRLThruTrans, data.TRLThruMatch,
+              data.TRLThruSwitch, k);
   }
+}
+
+}  // namespace
+
+MultilineTrlData ReadMultilineTrl(const TCalData& data, const TCalKit& kit, int a, int b,
+                                  const std::vector<double>& frequencies) {
+  CheckCalPair(a, b);
+  MultilineTrlData d;
+  d.frequencies = frequencies;
+  d.offsetEpsilon = kit.OffsetEpsilon;
+  ForEachMultilineCandidate(data, kit, a, b, [&](const TrlLineEntryLists& e) {
+    d.candidates.push_back({e.kind, e.length, e.standard, e.subclass, Copied(e.data)});
+  });
   const std::size_t n = frequencies.size();
   d.reflectA.resize(n);
   d.reflectB.resize(n);
@@ -261,6 +331,26 @@ MultilineTrlData ReadMultilineTrl(const TCalData& data, const TCalKit& kit, int 
     d.reflectB[k] = data.GetMeasuredTRLReflData(b, i);
     d.reflectModelA[k] = kit.CalcOnePortStdGamma(a, data.GetMeasuredTRLReflStd(a, i), frequencies[k]);
   }
+  return d;
+}
+
+std::optional<MultilineTrlLists> ReadMultilineTrlLists(const TCalData& data, const TCalKit& kit, int a, int b,
+                                                       const std::vector<double>& frequencies) {
+  CheckCalPair(a, b);
+  const std::size_t n = frequencies.size();
+  const TClassData& reflectA = data.TRLRefl[Index(a)];
+  const TClassData& reflectB = data.TRLRefl[Index(b)];
+  if (reflectA.MergedData.size() < n || reflectB.MergedData.size() < n || reflectA.PointSubclass.size() < n)
+    return std::nullopt;
+  MultilineTrlLists d;
+  d.frequencies = frequencies;
+  d.offsetEpsilon = kit.OffsetEpsilon;
+  ForEachMultilineCandidate(data, kit, a, b, [&](const TrlLineEntryLists& e) { d.candidates.push_back(e); });
+  d.reflectA = std::span<const Complex>(reflectA.MergedData).first(n);
+  d.reflectB = std::span<const Complex>(reflectB.MergedData).first(n);
+  d.reflectModelA = [&data, &kit, &frequencies, a](std::size_t k) {
+    return kit.CalcOnePortStdGamma(a, data.GetMeasuredTRLReflStd(a, static_cast<int>(k)), frequencies[k]);
+  };
   return d;
 }
 

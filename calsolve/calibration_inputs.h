@@ -10,6 +10,7 @@
 #include "calsolve/trl_two_port.h"
 
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -45,6 +46,12 @@ OnePortStandardsAt ReadOnePortStandardsAt(const TCalData& data, const TCalKit& k
 SolvedTerms<OnePortErrorTerms> SolveOnePortFromStore(const TCalData& data, const TCalKit& kit, int port,
                                                      const std::vector<double>& frequencies);
 
+// SolveOnePortErrorTerms on the port's short, open and load at one point, read from the store.
+OnePortErrorTerms SolveOnePortAt(const TCalData& data, const TCalKit& kit, int port, double frequency, int point);
+// True when the port's short, open and load hold a merged value and its subclass at every
+// one of the points.
+bool HasOnePortValues(const TCalData& data, int port, std::size_t points);
+
 // Every measured subclass of the port's short, open and load (subclass by subclass, within
 // each the short, open and load) with its own values and its standard's model, for the
 // least-squares solve.
@@ -57,6 +64,29 @@ ThruMeasurement ReadThruMeasurement(const TCalData& data, int a, int b, std::siz
 
 // The merged values of a class block, or an empty list when it holds none per point.
 DataVector MergedOrEmpty(const TClassData& block, std::size_t points);
+
+// The thru of the pair (a, b) read in place for a solve point by point: the store's merged
+// lists of both directions (as ReadThruMeasurement takes them), isolation where both hold it.
+class ThruListsInPlace {
+public:
+  ThruListsInPlace(const TCalData& data, int a, int b, std::size_t points);
+  // Both directions hold a list of the sweep's length.
+  bool Complete() const { return matchFromA_ && transFromA_ && matchFromB_ && transFromB_; }
+  bool Isolation() const { return isolationFromA_ != nullptr; }
+  // Point i of a complete thru.
+  ThruPointData At(std::size_t i) const;
+
+private:
+  const DataVector *matchFromA_ = nullptr, *transFromA_ = nullptr, *matchFromB_ = nullptr, *transFromB_ = nullptr;
+  const DataVector *isolationFromA_ = nullptr, *isolationFromB_ = nullptr;
+};
+
+// True when the thru recorded into a from b at any point is of the kit's unknown-thru type
+// (the kit refuses a recorded standard it doesn't hold, as ReadThruStandards does).
+bool HasUnknownThru(const TCalData& data, const TCalKit& kit, int a, int b, std::size_t points);
+// The kit's model of the thru recorded into a from b at one point (port 1 = a).
+TComplexMatrix2x2 ReadThruModelAt(const TCalData& data, const TCalKit& kit, int a, int b, double frequency,
+                                  int point);
 
 // The thru standard recorded at every point of the pair (a, b), with the kit's model of a
 // defined thru (port 1 = a) and the delay settings of an unknown one.
@@ -84,5 +114,10 @@ TrlPairData ReadTrlPair(const TCalData& data, const TCalKit& kit, int p1, int p2
 // used. Lengths from the standards' delays in the kit's permittivity.
 MultilineTrlData ReadMultilineTrl(const TCalData& data, const TCalKit& kit, int a, int b,
                                   const std::vector<double>& frequencies);
+// The same read in place (the reflect model point by point), for a solve while the store,
+// the kit and the frequencies stay as they are; nothing when the reflects hold fewer points
+// than the sweep (ReadMultilineTrl then gives the store's refusal).
+std::optional<MultilineTrlLists> ReadMultilineTrlLists(const TCalData& data, const TCalKit& kit, int a, int b,
+                                                       const std::vector<double>& frequencies);
 
 }  // namespace orbel

@@ -17,6 +17,16 @@ constexpr double kPi = std::numbers::pi;
 constexpr double kLightSpeed = 299792458.0;
 
 Complex Exp(Complex z) { return Polar(std::exp(z.re), z.im); }
+// exp(z) and exp(-z) from one sine and cosine: the same values as two calls of Exp, since the
+// cosine is even and the sine odd to the last bit.
+struct ExpPair {
+  Complex plus, minus;
+};
+ExpPair ExpBoth(Complex z) {
+  const double c = std::cos(z.im), s = std::sin(z.im);
+  const double up = std::exp(z.re), down = std::exp(-z.re);
+  return {{up * c, up * s}, {down * c, -(down * s)}};
+}
 Complex Log(Complex z) { return {std::log(Abs(z)), Arg(z)}; }
 int Sign(double x) { return (x > 0) - (x < 0); }
 
@@ -25,17 +35,93 @@ Complex LosslessGamma(double f, double epsilon) {
   return {0.0, 2.0 * kPi * f * std::sqrt(epsilon) / kLightSpeed};
 }
 
-// -ln(w) moved by the whole turn that brings it nearest to s * estimate.
-Complex Unwrapped(Complex w, double s, Complex estimate) {
-  const Complex y = -Log(w);
+// z / k for a real k other than 0: the quotient of each part, as the complex division gives
+// it for finite parts.
+Complex Over(Complex z, double k) { return {z.re / k, z.im / k}; }
+
+// y = -ln(w) moved by the whole turn that brings it nearest to s * estimate.
+Complex Unwrapped(Complex y, double s, Complex estimate) {
   const double n = std::floor(((s * estimate).im - y.im) / (2 * kPi) + 0.5);
   return {y.re, y.im + 2 * kPi * n};
 }
 
+// A standard's values as the solver reads them: the owned two-port list, or the four lists
+// read in place when that is empty.
+struct StandardValues {
+  std::span<const TComplexMatrix2x2> matrices;
+  TrlStandardLists lists;  // the switch terms in either case
+  TComplexMatrix2x2 S(std::size_t k) const {
+    if (!matrices.empty()) return matrices[k];
+    return {lists.s11[k], lists.s12[k], lists.s21[k], lists.s22[k]};
+  }
+  // A list shorter than the sweep refuses the solve.
+  void RequirePointsOf(std::size_t points) const {
+    const std::size_t sizes[] = {matrices.empty() ? std::min({lists.s11.size(), lists.s12.size(), lists.s21.size(),
+                                                              lists.s22.size()})
+                                                  : matrices.size(),
+                                 lists.switchFromA.size(), lists.switchFromB.size()};
+    for (std::size_t have : sizes) RequirePoints(have, points, kNoMeasurementDataMessage, kNoMeasurementDataError);
+  }
+};
+
+struct SolverEntry {
+  TrlEntryKind kind = TrlEntryKind::Line;
+  double length = 0;
+  StandardValues data;
+};
+
+SolverEntry ForSolver(const TrlLineEntry& e) {
+  return {e.kind, e.length, {e.data.s, {{}, {}, {}, {}, e.data.switchFromA, e.data.switchFromB}}};
+}
+SolverEntry ForSolver(const TrlLineEntryLists& e) { return {e.kind, e.length, {{}, e.data}}; }
+
+template <class Entry>
+TrlEntryListOf<SolverEntry> ForSolver(const TrlEntryListOf<Entry>& list) {
+  TrlEntryListOf<SolverEntry> out{{}, list.lengthCount, list.shortest, list.minLength, list.maxLength};
+  out.entries.reserve(list.entries.size());
+  for (const Entry& e : list.entries) out.entries.push_back(ForSolver(e));
+  return out;
+}
+
+// The per-point inputs besides the standards.
+struct SolverInputs {
+  std::span<const double> frequencies;
+  std::span<const Complex> reflectA, reflectB;
+  std::function<Complex(std::size_t)> reflectModelA;
+  std::size_t reflectModelPoints = 0;  // how many points the model holds
+  double offsetEpsilon = 1.000649;
+};
+
+template <class Entry>
+TrlEntryListOf<Entry> OrderEntries(std::vector<Entry> candidates) {
+  TrlEntryListOf<Entry> list;
+  std::vector<Entry> matches;
+  for (Entry& c : candidates) {
+    if (c.kind == TrlEntryKind::Match) {
+      matches.push_back(std::move(c));
+      continue;
+    }
+    const bool duplicate = std::any_of(list.entries.begin(), list.entries.end(),
+                                       [&](const Entry& e) { return IsSameDouble(e.length, c.length); });
+    if (duplicate) continue;
+    if (list.entries.empty()) {
+      list.minLength = list.maxLength = c.length;
+    } else if (c.length < list.minLength) {
+      list.minLength = c.length;
+      list.shortest = list.entries.size();
+    } else if (c.length > list.maxLength) {
+      list.maxLength = c.length;
+    }
+    list.entries.push_back(std::move(c));
+  }
+  list.lengthCount = list.entries.size();
+  for (Entry& m : matches) list.entries.push_back(std::move(m));
+  return list;
+}
 
 class MultilineSolver {
 public:
-  MultilineSolver(const MultilineTrlData& data, const TrlEntryList& list)
+  MultilineSolver(const SolverInputs& data, const TrlEntryListOf<SolverEntry>& list)
       : data_(data), list_(list), commonLine_(list.shortest) {}
 
   Complex EstimateGamma(std::size_t k, Complex gamma0) {
@@ -50,7 +136,7 @@ public:
     for (std::size_t g = 0; g < list_.lengthCount; ++g) {
       if (g == s0) continue;
       const double d = e[g].length - l0;
-      const TrlPairMatrix m = MakeTrlPairMatrix(e[g].data.s[k], e[s0].data.s[k]);
+      const TrlPairMatrix m = MakeTrlPairMatrix(e[g].data.S(k), e[s0].data.S(k));
       const Complex root = Sqrt((m.m11 - m.m22) * (m.m11 - m.m22) + 4.0 * m.m12 * m.m21);
       const Complex lp = (m.m11 + m.m22 + root) / (2.0 * m.p);
       const Complex lm = (m.m11 + m.m22 - root) / (2.0 * m.p);
@@ -58,11 +144,12 @@ public:
       const Complex e2 = (lm + kOne / lp) * 0.5;
       const Complex big = gamma0 * d;
       const double gAbs = Abs(big);
-      const Complex x1 = Unwrapped(e1, 1, gamma0 * d), x2 = Unwrapped(e2, -1, gamma0 * d);
-      const Complex x3 = Unwrapped(e2, 1, gamma0 * d), x4 = Unwrapped(e1, -1, gamma0 * d);
+      const Complex y1 = -Log(e1), y2 = -Log(e2);
+      const Complex x1 = Unwrapped(y1, 1, gamma0 * d), x2 = Unwrapped(y2, -1, gamma0 * d);
+      const Complex x3 = Unwrapped(y2, 1, gamma0 * d), x4 = Unwrapped(y1, -1, gamma0 * d);
       const double d1 = Abs(x1 - big) / gAbs, d2 = Abs(x2 + big) / gAbs;
       const double d3 = Abs(x3 - big) / gAbs, d4 = Abs(x4 + big) / gAbs;
-      const Complex g1 = x1 / d, g2 = x2 / d, g3 = x3 / d, g4 = x4 / d;
+      const Complex g1 = Over(x1, d), g2 = Over(x2, d), g3 = Over(x3, d), g4 = Over(x4, d);
       bool swap = false;
       if (d1 + d2 < 0.1 * (d3 + d4))
         swap = false;
@@ -98,11 +185,13 @@ public:
     const double lc = e[c].length;
     std::vector<Complex>&da = da_, &ka = ka_, &db = db_, &kb = kb_;
     for (std::vector<Complex>* v : {&da, &ka, &db, &kb}) v->clear();
+    const TComplexMatrix2x2 sc = e[c].data.S(k);
     for (std::size_t v = 0; v < e.size(); ++v) {
       if (v == c) continue;
+      const TComplexMatrix2x2 sv = e[v].data.S(k);
+      // The line's turn against the common line, the same on both sides.
+      const ExpPair turn = e[v].kind == TrlEntryKind::Match ? ExpPair{} : ExpBoth(gamma * (e[v].length - lc));
       for (int side = 0; side < 2; ++side) {
-        const TComplexMatrix2x2& sv = e[v].data.s[k];
-        const TComplexMatrix2x2& sc = e[c].data.s[k];
         const TrlPairMatrix m = side == 0 ? MakeTrlPairMatrix(sv, sc)
                                           : MakeTrlPairMatrix(SwapPortsMatrix2x2(sv),
                                                               SwapPortsMatrix2x2(sc));
@@ -116,9 +205,8 @@ public:
           dir = Abs(dir2) > Abs(dir1) ? dir1 : dir2;
           rat = Abs(rat2) > Abs(rat1) ? rat1 : rat2;
         } else {
-          const double d = e[v].length - lc;
-          const Complex pd = m.m12 / (m.p * Exp(gamma * d) - m.m11);
-          const Complex pk = m.m21 / (m.p * Exp(-(gamma * d)) - m.m22);
+          const Complex pd = m.m12 / (m.p * turn.plus - m.m11);
+          const Complex pk = m.m21 / (m.p * turn.minus - m.m22);
           dir = Abs(dir1 - pd) / Abs(pd) < Abs(dir2 - pd) / Abs(pd) ? dir1 : dir2;
           rat = Abs(rat1 - pk) / Abs(pk) < Abs(rat2 - pk) / Abs(pk) ? rat1 : rat2;
         }
@@ -197,18 +285,18 @@ public:
     }
 
     // The remaining root from the reflects, its sign from a's reflect model.
-    const TrlLineEntry& s0 = e[list_.shortest];
-    const TComplexMatrix2x2& s = s0.data.s[k];
+    const SolverEntry& s0 = e[list_.shortest];
+    const TComplexMatrix2x2 s = s0.data.S(k);
     const Complex s11 = s.m00, s12 = s.m01, s21 = s.m10, s22 = s.m11;
     const Complex delta = s11 * s22 - s21 * s12;
-    const Complex cf = s0.data.switchFromA[k], cr = s0.data.switchFromB[k];
+    const Complex cf = s0.data.lists.switchFromA[k], cr = s0.data.lists.switchFromB[k];
     const Complex ga = data_.reflectA[k], gb = data_.reflectB[k];
     const Complex n1 = kOne - kA * s11 - kB * s22 + kA * kB * delta;
     const Complex q = ((ga - dA) / (kOne - ga * kA)) * ((kOne - gb * kB) / (gb - dB));
     const Complex z = -((dA * dB - dA * s22 - dB * s11 + delta) / n1) * q;
     Complex r = Sqrt(z);
     const Complex shift = Exp(gamma * s0.length);
-    const Complex modelTurn = data_.reflectModelA[k] * shift;
+    const Complex modelTurn = data_.reflectModelA(k) * shift;
     const Complex u1 = modelTurn / Abs(modelTurn);
     const Complex w = (ga - dA) / (r * (kOne - ga * kA));
     const Complex u2 = w / Abs(w);
@@ -229,61 +317,40 @@ public:
 private:
   // The length entry farthest from 90 degrees to its nearest neighbour; the previous point's
   // choice stays when none beats 0.
+  // The angle asin(v) of a pair (0 for v of 1 or more) is compared by v itself, which orders
+  // the same; a pair's v is the same from either end, so each is formed once.
   void ChooseCommonLine(Complex gamma0) {
     const auto& e = list_.entries;
-    double best = 0.0;
-    for (std::size_t i = 0; i < list_.lengthCount; ++i) {
-      double m = kPi / 2;
-      for (std::size_t j = 0; j < list_.lengthCount; ++j) {
-        if (j == i) continue;
-        const Complex d = gamma0 * (e[j].length - e[i].length);
-        const double v = Abs(Exp(d) - Exp(-d)) / 2.0;
-        const double phi = v < 1.0 ? std::asin(v) : 0.0;
-        if (phi < m) m = phi;
+    const std::size_t n = list_.lengthCount;
+    nearest_.assign(n, 1.0);
+    for (std::size_t i = 0; i < n; ++i)
+      for (std::size_t j = i + 1; j < n; ++j) {
+        const ExpPair d = ExpBoth(gamma0 * (e[j].length - e[i].length));
+        const double v = Abs(d.plus - d.minus) / 2.0;
+        const double key = v < 1.0 ? v : 0.0;
+        nearest_[i] = std::min(nearest_[i], key);
+        nearest_[j] = std::min(nearest_[j], key);
       }
-      if (m > best) {
-        best = m;
+    double best = 0.0;
+    for (std::size_t i = 0; i < n; ++i)
+      if (nearest_[i] > best) {
+        best = nearest_[i];
         commonLine_ = i;
       }
-    }
   }
 
-  const MultilineTrlData& data_;
-  const TrlEntryList& list_;
+  const SolverInputs& data_;
+  const TrlEntryListOf<SolverEntry>& list_;
   std::size_t commonLine_;
   // Per-point scratch, kept across points so a point allocates nothing.
   std::vector<Complex> x_, da_, ka_, db_, kb_, ei_, big_, di_, ow_, kw_;
-  std::vector<double> dl_;
+  std::vector<double> dl_, nearest_;
   std::vector<std::size_t> lengths_;
   ComplexMatrix o_, kk_;
 };
 }  // namespace
 
-TrlEntryList BuildTrlEntryList(std::vector<TrlLineEntry> candidates) {
-  TrlEntryList list;
-  std::vector<TrlLineEntry> matches;
-  for (TrlLineEntry& c : candidates) {
-    if (c.kind == TrlEntryKind::Match) {
-      matches.push_back(std::move(c));
-      continue;
-    }
-    const bool duplicate = std::any_of(list.entries.begin(), list.entries.end(),
-                                       [&](const TrlLineEntry& e) { return IsSameDouble(e.length, c.length); });
-    if (duplicate) continue;
-    if (list.entries.empty()) {
-      list.minLength = list.maxLength = c.length;
-    } else if (c.length < list.minLength) {
-      list.minLength = c.length;
-      list.shortest = list.entries.size();
-    } else if (c.length > list.maxLength) {
-      list.maxLength = c.length;
-    }
-    list.entries.push_back(std::move(c));
-  }
-  list.lengthCount = list.entries.size();
-  for (TrlLineEntry& m : matches) list.entries.push_back(std::move(m));
-  return list;
-}
+TrlEntryList BuildTrlEntryList(std::vector<TrlLineEntry> candidates) { return OrderEntries(std::move(candidates)); }
 
 TrlPairMatrix MakeTrlPairMatrix(const TComplexMatrix2x2& x, const TComplexMatrix2x2& y) {
   const Complex dx = x.m00 * x.m11 - x.m10 * x.m01;
@@ -292,20 +359,19 @@ TrlPairMatrix MakeTrlPairMatrix(const TComplexMatrix2x2& x, const TComplexMatrix
           x.m10 * y.m01};
 }
 
-SolvedTerms<TwoPortErrorTerms> SolveMultilineTrlInto(
-    MultilineTrlData data, const std::function<void(std::size_t, const TwoPortErrorTerms&)>& store,
-    std::vector<Complex>* propagation) {
+namespace {
+
+SolvedTerms<TwoPortErrorTerms> SolveOrdered(const SolverInputs& data, const TrlEntryListOf<SolverEntry>& list,
+                                            const std::function<void(std::size_t, const TwoPortErrorTerms&)>& store,
+                                            std::vector<Complex>* propagation) {
   const std::size_t points = data.frequencies.size();
   SolvedTerms<TwoPortErrorTerms> solved;
-  const TrlEntryList list = BuildTrlEntryList(std::move(data.candidates));
   if (list.lengthCount < 3) {
     solved.outcome = SolveOutcome::NotEnoughLines;
     return solved;
   }
-  for (const TrlLineEntry& e : list.entries)
-    for (std::size_t have : {e.data.s.size(), e.data.switchFromA.size(), e.data.switchFromB.size()})
-      RequirePoints(have, points, kNoMeasurementDataMessage, kNoMeasurementDataError);
-  for (std::size_t have : {data.reflectA.size(), data.reflectB.size(), data.reflectModelA.size()})
+  for (const SolverEntry& e : list.entries) e.data.RequirePointsOf(points);
+  for (std::size_t have : {data.reflectA.size(), data.reflectB.size(), data.reflectModelPoints})
     RequirePoints(have, points, kNoMeasurementDataMessage, kNoMeasurementDataError);
 
   MultilineSolver solver(data, list);
@@ -327,6 +393,26 @@ SolvedTerms<TwoPortErrorTerms> SolveMultilineTrlInto(
   }
   rating.Into(solved);
   return solved;
+}
+
+}  // namespace
+
+SolvedTerms<TwoPortErrorTerms> SolveMultilineTrlInto(
+    MultilineTrlData data, const std::function<void(std::size_t, const TwoPortErrorTerms&)>& store,
+    std::vector<Complex>* propagation) {
+  const TrlEntryList list = BuildTrlEntryList(std::move(data.candidates));
+  const std::vector<Complex>& model = data.reflectModelA;
+  const SolverInputs inputs{data.frequencies, data.reflectA, data.reflectB,
+                            [&model](std::size_t k) { return model[k]; }, model.size(), data.offsetEpsilon};
+  return SolveOrdered(inputs, ForSolver(list), store, propagation);
+}
+
+SolvedTerms<TwoPortErrorTerms> SolveMultilineTrlInto(
+    const MultilineTrlLists& data, const std::function<void(std::size_t, const TwoPortErrorTerms&)>& store,
+    std::vector<Complex>* propagation) {
+  const SolverInputs inputs{data.frequencies, data.reflectA, data.reflectB, data.reflectModelA,
+                            data.frequencies.size(), data.offsetEpsilon};
+  return SolveOrdered(inputs, ForSolver(OrderEntries(data.candidates)), store, propagation);
 }
 
 SolvedTerms<TwoPortErrorTerms> SolveMultilineTrl(MultilineTrlData data, std::vector<Complex>* propagation) {

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <span>
 #include <vector>
 
 namespace orbel {
@@ -40,13 +41,39 @@ struct MultilineTrlData {
   double offsetEpsilon = 1.000649;          // the kit's effective permittivity
 };
 
+// One measured standard read in place from lists kept elsewhere (the data store's subclass
+// lists): the four S-parameters with port 1 = a and the switch terms, one value per point.
+struct TrlStandardLists {
+  std::span<const Complex> s11, s12, s21, s22, switchFromA, switchFromB;
+};
+
+struct TrlLineEntryLists {
+  TrlEntryKind kind = TrlEntryKind::Line;
+  double length = 0;
+  int standard = -1;
+  int subclass = 0;
+  TrlStandardLists data;
+};
+
+// The inputs of MultilineTrlData read in place: nothing of the sweep's length is copied, the
+// reflect model is given point by point.
+struct MultilineTrlLists {
+  std::span<const double> frequencies;
+  std::vector<TrlLineEntryLists> candidates;
+  std::span<const Complex> reflectA, reflectB;
+  std::function<Complex(std::size_t point)> reflectModelA;
+  double offsetEpsilon = 1.000649;
+};
+
 // The entry list: length entries first (in order, without equal lengths), then matches.
-struct TrlEntryList {
-  std::vector<TrlLineEntry> entries;
+template <class Entry>
+struct TrlEntryListOf {
+  std::vector<Entry> entries;
   std::size_t lengthCount = 0;  // L
   std::size_t shortest = 0;     // s0
   double minLength = 0, maxLength = 0;
 };
+using TrlEntryList = TrlEntryListOf<TrlLineEntry>;
 TrlEntryList BuildTrlEntryList(std::vector<TrlLineEntry> candidates);
 
 // Pair matrix of entries x and y at point k with port 1 the first port of the pair (swap for
@@ -65,6 +92,10 @@ SolvedTerms<TwoPortErrorTerms> SolveMultilineTrl(MultilineTrlData data, std::vec
 // the result carries the outcome and the first non-finite point but no points.
 SolvedTerms<TwoPortErrorTerms> SolveMultilineTrlInto(
     MultilineTrlData data, const std::function<void(std::size_t, const TwoPortErrorTerms&)>& store,
+    std::vector<Complex>* propagation = nullptr);
+// The same on lists read in place, with the same checks and terms.
+SolvedTerms<TwoPortErrorTerms> SolveMultilineTrlInto(
+    const MultilineTrlLists& data, const std::function<void(std::size_t, const TwoPortErrorTerms&)>& store,
     std::vector<Complex>* propagation = nullptr);
 
 }  // namespace orbel

@@ -2,6 +2,16 @@
 
 namespace orbel {
 
+TwoPortErrorTerms SolveDefinedThruPoint(const ThruPointData& thru, const TComplexMatrix2x2& model,
+                                        const OnePortErrorTerms& portA, const OnePortErrorTerms& portB) {
+  TwoPortErrorTerms p;
+  p.a = portA;
+  p.b = portB;
+  p.forward = SolveThruTerms(thru.matchFromA, thru.transFromA, thru.isolationFromA, model, portA);
+  p.reverse = SolveThruTerms(thru.matchFromB, thru.transFromB, thru.isolationFromB, SwapPortsMatrix2x2(model), portB);
+  return p;
+}
+
 SoltPairResult SolveSoltPairInto(bool secondTier, const std::vector<double>& frequencies,
                                  const std::vector<OnePortErrorTerms>& portA,
                                  const std::vector<OnePortErrorTerms>& portB, const ThruMeasurement& thru,
@@ -46,12 +56,13 @@ SoltPairResult SolveSoltPairInto(bool secondTier, const std::vector<double>& fre
       }
     } else {
       for (std::size_t i = first; i < end; ++i) {
-        const TComplexMatrix2x2& s = standards[i].model;
-        p.forward = SolveThruTerms(thru.fromA.match[i], thru.fromA.transmission[i],
-                                   result.isolation ? thru.isolationFromA[i] : Complex{}, s, portA[i]);
-        p.reverse = SolveThruTerms(thru.fromB.match[i], thru.fromB.transmission[i],
-                                   result.isolation ? thru.isolationFromB[i] : Complex{},
-                                   SwapPortsMatrix2x2(s), portB[i]);
+        const ThruPointData at{thru.fromA.match[i],
+                               thru.fromA.transmission[i],
+                               result.isolation ? thru.isolationFromA[i] : Complex{},
+                               thru.fromB.match[i],
+                               thru.fromB.transmission[i],
+                               result.isolation ? thru.isolationFromB[i] : Complex{}};
+        p = SolveDefinedThruPoint(at, standards[i].model, portA[i], portB[i]);
         put(i);
       }
     }

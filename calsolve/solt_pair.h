@@ -19,6 +19,17 @@ struct ThruStandardAt {
   ThruRootChoice root;       // unknown thru: its offset delay, medium and cut-off
 };
 
+// The raw thru of one point in both source directions, isolation 0 where none is used.
+struct ThruPointData {
+  Complex matchFromA, transFromA, isolationFromA;
+  Complex matchFromB, transFromB, isolationFromB;
+};
+
+// The forward and reverse terms of one point of a defined thru (model: port 1 = a) from both
+// ports' one-port terms, which the result carries as well.
+TwoPortErrorTerms SolveDefinedThruPoint(const ThruPointData& thru, const TComplexMatrix2x2& model,
+                                        const OnePortErrorTerms& portA, const OnePortErrorTerms& portB);
+
 struct SoltPairResult {
   SolvedTerms<TwoPortErrorTerms> terms;
   bool unknownThru = false;  // some point's thru is unknown: the pair is "SOLR"
