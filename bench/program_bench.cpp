@@ -1,6 +1,8 @@
 // The analyzer program in simulation, offscreen, as a child: time to its first SCPI answer and
 // to its first finished sweep, its shut-down time after SIGTERM, and its main thread's load,
-// held and sweeping. Each run starts on a fresh data root and lock folder; figures are medians
+// held and sweeping, with where that time goes (records' filing, the traces' chain, painting,
+// timers, the rest: the loop itself, sockets, posted calls) read from the program's ledger.
+// Each run starts on a fresh data root and lock folder; figures are medians
 // of the runs, each target printed with the load and met or not met. The program starts in layout 0 and no remote
 // command changes the layout yet, so the sixteen windows of layout 15 are measured in-process:
 // the main window on the offscreen platform and the Qt loop, with its view clock, held and
@@ -11,9 +13,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,6 +30,7 @@
 #include "bench/target_report.h"
 #include "controls/qt/qt_text_width.h"
 #include "display/channel_window.h"
+#include "platform/main_thread_ledger.h"
 #include "platform/qt/qt_event_loop.h"
 
 namespace {
@@ -40,18 +45,137 @@ double Median(std::vector<double> v) {
   return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
+using orbel::platform::kMainThreadWorkKinds;
+using orbel::platform::MainThreadLedger;
+using orbel::platform::MainThreadLedgerTotals;
+
+// Shares of a core by kind of work, in the ledger's order, then the rest of the thread's time.
+struct WorkShares {
+  std::array<double, kMainThreadWorkKinds + 1> percent{};
+  bool measured = false;
+};
+
+// The CPU time of a thread in nanoseconds, exact (the scheduler's own sum), -1 unreadable.
+double ThreadRunNanoseconds(pid_t pid, pid_t tid) {
+  std::istringstream in(orbel::bench::ProcText(pid, "task/" + std::to_string(tid) + "/schedstat"));
+  double ns = -1;
+  in >> ns;
+  return in ? ns : -1;
+}
+
+// A window of the main thread's time: the ledger's totals and the thread's own at both ends.
+class WorkWindow {
+public:
+  WorkWindow(std::string ledger, pid_t pid)
+      : ledger_(std::move(ledger)), pid_(pid), startOk_(MainThreadLedger::read(ledger_, start_)),
+        startRun_(ThreadRunNanoseconds(pid_, pid_)) {}
+
+  WorkShares Close(double seconds) const {
+    WorkShares r;
+    MainThreadLedgerTotals end;
+    const bool endOk = MainThreadLedger::read(ledger_, end);
+    const double endRun = ThreadRunNanoseconds(pid_, pid_);
+    if (!startOk_ || !endOk || startRun_ < 0 || endRun < 0 || seconds <= 0) return r;
+    double charged = 0;
+    for (std::size_t k = 0; k < kMainThreadWorkKinds; ++k) {
+      const double ns = static_cast<double>(end.nanoseconds[k] - start_.nanoseconds[k]);
+      charged += ns;
+      r.percent[k] = 100.0 * ns * 1e-9 / seconds;
+    }
+    r.percent[kMainThreadWorkKinds] = std::max(0.0, 100.0 * (endRun - startRun_ - charged) * 1e-9 / seconds);
+    r.measured = true;
+    return r;
+  }
+
+private:
+  std::string ledger_;
+  pid_t pid_;
+  MainThreadLedgerTotals start_;
+  bool startOk_;
+  double startRun_;
+};
+
+void PrintShares(const char* what, const std::vector<WorkShares>& runs) {
+  static const char* const kNames[] = {"records' filing", "traces' chain", "painting", "timers", "rest (loop, sockets, posts)"};
+  std::printf("  %s, medians in %% of a core:", what);
+  for (std::size_t k = 0; k < std::size(kNames); ++k) {
+    std::vector<double> v;
+    for (const WorkShares& r : runs)
+      if (r.measured) v.push_back(r.percent[k]);
+    if (v.empty()) {
+      std::printf(" not measured\n");
+      return;
+    }
+    std::printf("%s %s %.3f", k ? "," : "", kNames[k], Median(v));
+  }
+  std::printf("\n");
+}
+
 struct RunFigures {
   double firstAnswer = 0, firstSweep = 0, shutdown = 0, heldLoad = -1, sweepingLoad = -1;
+  WorkShares held, sweeping;
   bool ok = false;
 };
 
-// The main thread's load over ten seconds, in per cent of a core.
-double MainThreadLoad(pid_t pid) {
+// The main thread's load over ten seconds, in per cent of a core, and its shares by work.
+double MainThreadLoad(pid_t pid, const std::string& ledger, WorkShares& shares) {
   const long ticks0 = orbel::bench::MainThreadTicks(pid);
   const auto i0 = Clock::now();
+  WorkWindow window(ledger, pid);
   ::poll(nullptr, 0, 10000);
   const long ticks = orbel::bench::MainThreadTicks(pid) - ticks0;
-  return 100.0 * static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK)) / Seconds(Clock::now() - i0);
+  const double seconds = Seconds(Clock::now() - i0);
+  shares = window.Close(seconds);
+  return 100.0 * static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK)) / seconds;
+}
+
+// A file of its own for a ledger, removed with the object.
+class LedgerFile {
+public:
+  LedgerFile() {
+    char pattern[] = "/tmp/orbel-bench-ledger-XXXXXX";
+    const int fd = mkstemp(pattern);
+    if (fd >= 0) {
+      ::close(fd);
+      path_ = pattern;
+    }
+  }
+  ~LedgerFile() {
+    if (!path_.empty()) ::unlink(path_.c_str());
+  }
+  LedgerFile(const LedgerFile&) = delete;
+  LedgerFile& operator=(const LedgerFile&) = delete;
+  const std::string& path() const { return path_; }
+
+private:
+  std::string path_;
+};
+
+// True when the error queue holds nothing but "Init ignored" (-213, an INIT while initiated);
+// empties it.
+bool NoErrorsButInitIgnored(orbel::test::LineClient& line) {
+  bool clean = true;
+  for (int i = 0; i < 20; ++i) {
+    const std::string error = line.Query("SYST:ERR?").value_or("");
+    if (error.rfind("0,", 0) == 0) return clean;
+    clean = clean && error.rfind("-213,", 0) == 0;
+  }
+  return false;
+}
+
+// The triggered single sweep that leaves the program held on the bus trigger. Commands that
+// arrive while the program is still starting are undone by its start-up (its preset state
+// comes last) and their sweep is none, so the sequence is sent again until the trigger source
+// stays and no command failed; then one more sweep is the first that the started engine ran.
+bool HeldAfterOneSweep(orbel::test::LineClient& line) {
+  const std::string sweep = "TRIG:SOUR BUS;:INIT;:TRIG:WAIT WTRG;:TRIG:SING;*OPC?";
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    if (line.Query(sweep, 500000) != "1") return false;
+    const bool stayed = line.Query("TRIG:SOUR?") == "BUS";
+    if (NoErrorsButInitIgnored(line) && stayed) return attempt == 0 || line.Query(sweep, 500000) == "1";
+    ::poll(nullptr, 0, 100);
+  }
+  return false;
 }
 
 RunFigures RunOnce() {
@@ -59,6 +183,8 @@ RunFigures RunOnce() {
   orbel::bench::ChildRoot root;
   if (!root.ok()) return r;
   const std::uint16_t port = orbel::bench::FreePort(), hislip = orbel::bench::FreePort();
+  const LedgerFile ledger;
+  setenv(orbel::platform::kMainThreadLedgerEnv, ledger.path().c_str(), 1);
   const auto t0 = Clock::now();
   auto child = orbel::bench::StartProgram(ORBEL_PROGRAM, port, hislip, {"/simulate:on", "Simulator1"});
   if (!child) return r;
@@ -68,16 +194,15 @@ RunFigures RunOnce() {
   if (!r.ok) std::printf("no answer\n");
   // One triggered sweep: its answer comes once the engine has started and finished a sweep.
   if (r.ok) {
-    const auto done = line.Query("TRIG:SOUR BUS;:INIT;:TRIG:WAIT WTRG;:TRIG:SING;*OPC?", 500000);
+    r.ok = HeldAfterOneSweep(line);
     r.firstSweep = Seconds(Clock::now() - t0);
-    if (done != "1") std::printf("no finished sweep\n");
-    r.ok = done == "1";
+    if (!r.ok) std::printf("no finished sweep held on the bus trigger\n");
   }
   if (r.ok) {
     // Held: the bus trigger source waits for the next trigger. Then sweeping continuously.
-    r.heldLoad = MainThreadLoad(child->pid());
+    r.heldLoad = MainThreadLoad(child->pid(), ledger.path(), r.held);
     r.ok = line.Query("TRIG:SOUR INT;*OPC?") == "1";
-    r.sweepingLoad = MainThreadLoad(child->pid());
+    r.sweepingLoad = MainThreadLoad(child->pid(), ledger.path(), r.sweeping);
   }
   line.Disconnect();
   const auto s0 = Clock::now();
@@ -98,6 +223,7 @@ double ThreadSeconds() {
 
 struct LayoutLoad {
   double held = -1, sweeping = -1;
+  WorkShares heldShares, sweepingShares;
 };
 
 // Sixteen windows in layout 15 in this process, ten seconds held, then ten seconds with every
@@ -105,6 +231,9 @@ struct LayoutLoad {
 LayoutLoad SixteenWindowsInProcess() {
   orbel::platform::QtEventLoop loop;
   orbel::platform::installMainLoop(&loop);
+  const LedgerFile ledgerFile;
+  MainThreadLedger ledger(ledgerFile.path());
+  orbel::platform::installMainThreadLedger(&ledger);
   LayoutLoad r;
   {
     std::unique_ptr<orbel::TMainForm> form;
@@ -126,21 +255,25 @@ LayoutLoad SixteenWindowsInProcess() {
     main.SetChannelLayout(15);
     loop.processEvents(std::chrono::milliseconds(200));
 
-    const auto measure = [&loop] {
+    const auto measure = [&loop, &ledgerFile](WorkShares& shares) {
       const double c0 = ThreadSeconds();
       const auto t0 = Clock::now();
+      WorkWindow window(ledgerFile.path(), getpid());
       loop.processEvents(std::chrono::seconds(10));
-      return 100.0 * (ThreadSeconds() - c0) / Seconds(Clock::now() - t0);
+      const double seconds = Seconds(Clock::now() - t0);
+      shares = window.Close(seconds);
+      return 100.0 * (ThreadSeconds() - c0) / seconds;
     };
-    r.held = measure();
+    r.held = measure(r.heldShares);
     const auto sweeps = loop.startPeriodic(std::chrono::milliseconds(50), [&main] {
       for (int i = 0; i < main.ViewCount(); ++i) main.View(i).RequestRepaint();
     });
-    r.sweeping = measure();
+    r.sweeping = measure(r.sweepingShares);
     loop.stopTimer(sweeps);
     main.Shutdown();
     form.reset();
   }
+  orbel::platform::installMainThreadLedger(nullptr);
   orbel::platform::installMainLoop(nullptr);
   return r;
 }
@@ -152,6 +285,7 @@ int main(int argc, char** argv) {
   const std::string ownRuntime = runtime ? runtime : "";
   constexpr int kRuns = 3;
   std::vector<double> first, sweep, down, held, sweeping;
+  std::vector<WorkShares> heldShares, sweepingShares;
   for (int i = 0; i < kRuns; ++i) {
     const RunFigures r = RunOnce();
     if (!r.ok) {
@@ -163,6 +297,8 @@ int main(int argc, char** argv) {
     down.push_back(r.shutdown);
     held.push_back(r.heldLoad);
     sweeping.push_back(r.sweepingLoad);
+    heldShares.push_back(r.held);
+    sweepingShares.push_back(r.sweeping);
   }
   using orbel::bench::PrintLimitTarget;
   std::printf("program (simulation, offscreen, layout 0), medians of %d runs\n", kRuns);
@@ -171,6 +307,8 @@ int main(int argc, char** argv) {
   PrintLimitTarget("shut-down after SIGTERM", Median(down), "s", 1);
   PrintLimitTarget("main thread held, % of a core over 10 s", Median(held), "%", 2, true);
   PrintLimitTarget("main thread sweeping, % of a core over 10 s", Median(sweeping), "%", 2, true);
+  PrintShares("held", heldShares);
+  PrintShares("sweeping", sweepingShares);
 
   // The children are done: this process becomes the GUI of the in-process measurement, on a
   // data folder of its own that goes with it (the last child's was removed with that child).
@@ -187,6 +325,8 @@ int main(int argc, char** argv) {
   std::printf("main window in-process (offscreen, Qt loop, sixteen windows in layout 15), one run\n");
   PrintLimitTarget("sixteen windows held, % of a core over 10 s", layout.held, "%", 2, true);
   PrintLimitTarget("sixteen windows repainting each 50 ms, % of a core over 10 s", layout.sweeping, "%", 2, true);
+  PrintShares("sixteen windows held", {layout.heldShares});
+  PrintShares("sixteen windows repainting", {layout.sweepingShares});
   if (ownRuntime.empty() && qtRuntime) fs::remove_all(qtRuntime);
   return 0;
 }

@@ -48,7 +48,7 @@ std::string SimulatedSerialNumber(const std::string& name) {
   return digits.substr(0, 8);
 }
 
-TDemoSimulation::TDemoSimulation(TConfig config) : config_(std::move(config)) {
+TDemoSimulation::TDemoSimulation(TConfig config) : config_(std::move(config)), queue_(kQueuedReplies) {
   if (!config_.Device || !config_.Environment)
     throw std::invalid_argument("the simulation needs a device and an environment");
 }
@@ -65,8 +65,7 @@ void TDemoSimulation::InstallShared(std::shared_ptr<TDemoSimulation> simulation)
 
 void TDemoSimulation::FirstOpen(const std::string& name) {
   std::lock_guard lock(mutex_);
-  slotFree_ = true;
-  replyReady_ = false;
+  head_ = count_ = readable_ = 0;
   outReleased_ = inReleased_ = false;
   name_ = name;
   if (freq_.empty()) LoadTable();
@@ -102,37 +101,70 @@ bool TDemoSimulation::ResyncPending() const {
   return resyncPending_;
 }
 
+bool TDemoSimulation::Measure(const std::uint8_t* rec, TMeasured& m, std::chrono::milliseconds& sleepFor) {
+  std::lock_guard lock(mutex_);
+  if (outReleased_) return false;
+  m.Code = wire::GetU16(rec);
+  m.Word = wire::GetU16(rec + 30);
+  if (resyncPending_ && m.Code == cmd::ResyncMarker && wire::GetU16(rec + 2) == resyncSequence_)
+    resyncPending_ = false;
+  TPointInfo info;
+  if (config_.Points && config_.Points->GetPointInfo(m.Code, m.Word, info)) {
+    pointDelay_ = info.Delay;
+    pointSource_ = info.SourcePort;
+    pointIfbw_ = info.IFBW;
+    pointFrequency_ = info.Frequency;
+    const double ifbw = info.IFBW == 0 ? 1000.0 : info.IFBW;
+    accumulated_ += 1.187 / ifbw + info.Delay + 0.0001;
+    if (resyncPending_) accumulated_ = 0;
+    if (!(accumulated_ <= 0.02)) {  // also catches a NaN from odd point settings
+      const double s = std::isfinite(accumulated_) ? std::min(accumulated_, 1.0) : 1.0;
+      sleepFor = std::chrono::milliseconds(static_cast<long long>(s * 1000.0));
+      accumulated_ = 0;
+    }
+  }
+  // A command without settings of its own is answered with those of the last point.
+  m.Source = pointSource_;
+  m.Frequency = pointFrequency_;
+  m.Ifbw = pointIfbw_;
+  // The marker answers with the round it was written in, even if a later round began meanwhile.
+  m.ResyncSequence = resyncSequence_;
+  return true;
+}
+
+void TDemoSimulation::PublishLocked() {
+  if (readable_ == count_) return;
+  readable_ = count_;
+  cv_.notify_all();
+}
+
+void TDemoSimulation::Publish() {
+  std::lock_guard lock(mutex_);
+  PublishLocked();
+}
+
+bool TDemoSimulation::Queue(const TMeasured& measured) {
+  std::unique_lock lock(mutex_);
+  if (count_ == queue_.size()) {
+    // Full: what waits must become readable, or the reader could never make room.
+    PublishLocked();
+    cv_.wait(lock, [&] { return count_ < queue_.size() || outReleased_; });
+    if (count_ == queue_.size()) return false;
+  }
+  queue_[(head_ + count_) % queue_.size()] = measured;
+  ++count_;
+  return !outReleased_;
+}
+
 void TDemoSimulation::Write(const std::uint8_t* buffer, std::size_t count) {
   const std::size_t commands = count / TCmdRequest::kSize;
   for (std::size_t c = 0; c < commands; ++c) {
-    const std::uint8_t* rec = buffer + c * TCmdRequest::kSize;
     std::chrono::milliseconds sleepFor{0};
-    {
-      std::unique_lock lock(mutex_);
-      cv_.wait(lock, [&] { return slotFree_ || outReleased_; });
-      if (outReleased_) return;
-      slotFree_ = false;
-      lastCode_ = wire::GetU16(rec);
-      lastWord_ = wire::GetU16(rec + 30);
-      if (resyncPending_ && lastCode_ == cmd::ResyncMarker && wire::GetU16(rec + 2) == resyncSequence_)
-        resyncPending_ = false;
-      TPointInfo info;
-      if (config_.Points && config_.Points->GetPointInfo(lastCode_, lastWord_, info)) {
-        pointDelay_ = info.Delay;
-        pointSource_ = info.SourcePort;
-        pointIfbw_ = info.IFBW;
-        pointFrequency_ = info.Frequency;
-        const double ifbw = info.IFBW == 0 ? 1000.0 : info.IFBW;
-        accumulated_ += 1.187 / ifbw + info.Delay + 0.0001;
-        if (resyncPending_) accumulated_ = 0;
-        if (!(accumulated_ <= 0.02)) {  // also catches a NaN from odd point settings
-          const double s = std::isfinite(accumulated_) ? std::min(accumulated_, 1.0) : 1.0;
-          sleepFor = std::chrono::milliseconds(static_cast<long long>(s * 1000.0));
-          accumulated_ = 0;
-        }
-      }
-    }
+    TMeasured measured;
+    if (!Measure(buffer + c * TCmdRequest::kSize, measured, sleepFor)) break;
     if (sleepFor.count() > 0) {
+      // The records measured so far are there to be read while this point takes its time.
+      Publish();
       if (config_.Sleep) {
         config_.Sleep(sleepFor);
       } else {
@@ -140,12 +172,9 @@ void TDemoSimulation::Write(const std::uint8_t* buffer, std::size_t count) {
         cv_.wait_for(lock, sleepFor, [&] { return outReleased_; });
       }
     }
-    {
-      std::lock_guard lock(mutex_);
-      replyReady_ = true;
-    }
-    cv_.notify_all();
+    if (!Queue(measured)) break;
   }
+  Publish();
 }
 
 void TDemoSimulation::Interpolate(double f, bool odd, double out[4]) const {
@@ -176,37 +205,46 @@ double TDemoSimulation::Noise(double ifbw) {
   return std::sqrt(std::max(ifbw, 0.0)) * 1e-6 * sum;
 }
 
+void TDemoSimulation::MakeReply(const TMeasured& m, std::uint8_t* out, std::size_t size) {
+  TReply r;
+  r.SetCode(m.Code);
+  r.SetU16(2, m.Word);
+  if (m.Code == cmd::ResyncMarker) {
+    r.SetU16(4, m.ResyncSequence);
+  } else if (m.Code == cmd::MeasuredValues) {
+    r.SetU16(4, 45);
+    r.SetU16(8, 44);
+  } else if (m.Code < cmd::kFirstControl && !freq_.empty()) {
+    double a[4];
+    Interpolate(m.Frequency, (m.Source & 1) != 0, a);
+    for (int k = 0; k < 4; ++k) r.SetF32(4 + 4 * k, static_cast<float>(a[k] + Noise(m.Ifbw)));
+    r.SetF32(20, static_cast<float>(1 + Noise(m.Ifbw)));
+    r.SetF32(24, static_cast<float>(0 + Noise(m.Ifbw)));
+    if (size == TReply::kSize) {
+      r.SetF32(28, static_cast<float>(1 + Noise(m.Ifbw)));
+      r.SetF32(32, static_cast<float>(0 + Noise(m.Ifbw)));
+    }
+  }
+  std::memcpy(out, r.Bytes.data(), size);
+}
+
 bool TDemoSimulation::Read(std::uint8_t* buffer, std::size_t capacity, std::size_t& received) {
   received = 0;
   const std::size_t size = ReplyWireSize(config_.Device->HardwareFamily);
   if (capacity < size) return false;
   {
     std::unique_lock lock(mutex_);
-    cv_.wait(lock, [&] { return replyReady_ || inReleased_; });
-    if (!replyReady_) return true;
-    TReply r;
-    r.SetCode(lastCode_);
-    r.SetU16(2, lastWord_);
-    if (lastCode_ == cmd::ResyncMarker) {
-      r.SetU16(4, resyncSequence_);
-    } else if (lastCode_ == cmd::MeasuredValues) {
-      r.SetU16(4, 45);
-      r.SetU16(8, 44);
-    } else if (lastCode_ < cmd::kFirstControl && !freq_.empty()) {
-      double a[4];
-      Interpolate(pointFrequency_, (pointSource_ & 1) != 0, a);
-      for (int k = 0; k < 4; ++k) r.SetF32(4 + 4 * k, static_cast<float>(a[k] + Noise(pointIfbw_)));
-      r.SetF32(20, static_cast<float>(1 + Noise(pointIfbw_)));
-      r.SetF32(24, static_cast<float>(0 + Noise(pointIfbw_)));
-      if (size == TReply::kSize) {
-        r.SetF32(28, static_cast<float>(1 + Noise(pointIfbw_)));
-        r.SetF32(32, static_cast<float>(0 + Noise(pointIfbw_)));
-      }
+    cv_.wait(lock, [&] { return readable_ > 0 || inReleased_; });
+    // Every readable record that fits, oldest first, as a read of the module's data FIFO takes them.
+    const std::size_t n = std::min(readable_, capacity / size);
+    for (std::size_t i = 0; i < n; ++i) {
+      MakeReply(queue_[head_], buffer + received, size);
+      received += size;
+      head_ = (head_ + 1) % queue_.size();
     }
-    std::memcpy(buffer, r.Bytes.data(), size);
-    received = size;
-    replyReady_ = false;
-    slotFree_ = true;
+    count_ -= n;
+    readable_ -= n;
+    if (n == 0) return true;
   }
   cv_.notify_all();
   return true;

@@ -2,7 +2,8 @@
 // The simulation transport: answers each command record written by the out thread with exactly
 // one data record read by the in thread, interpolating a stored two-port response (resource
 // "Emulation") at the point's frequency with noise that grows with the IF bandwidth, and taking
-// roughly the time the instrument would need.
+// roughly the time the instrument would need. Like the PXI module's data FIFO, the measured
+// records queue up and one read takes as many as it has room for.
 #include "link/usb_io.h"
 
 #include <chrono>
@@ -21,10 +22,15 @@ class TLinkEnvironment;
 class TScannerPointSource;
 
 // The simulation's state, shared by every simulation transport of a process. The out side
-// writes the last command, the in side reads it: both under one lock, handed over by two
-// flags, so no record is lost or read torn; an aborted side's waits end at once.
+// measures the written commands into a bounded queue, the in side reads from it: both under one
+// lock, so no record is lost or read torn; an aborted side's waits end at once. The measured
+// records become readable together: at each simulated measurement time and at the end of a
+// write, so that a read hands over a batch, not one record per wake-up.
 class TDemoSimulation {
 public:
+  // As many records as the module's data FIFO holds.
+  static constexpr std::size_t kQueuedReplies = 1365;
+
   struct TConfig {
     TDevice* Device = nullptr;
     TLinkEnvironment* Environment = nullptr;
@@ -52,9 +58,27 @@ public:
   bool ResyncPending() const;
 
 private:
+  // A measured command: what its reply is made of when it is read.
+  struct TMeasured {
+    std::uint16_t Code = 0;
+    std::uint16_t Word = 0;
+    std::uint16_t ResyncSequence = 0;
+    int Source = 0;
+    double Frequency = 0, Ifbw = 0;
+  };
+
   void LoadTable();
   double Noise(double ifbw);
   void Interpolate(double f, bool odd, double out[4]) const;
+  // Takes one command's settings and the simulated time it adds, and what to sleep for it;
+  // false once the out side was released.
+  bool Measure(const std::uint8_t* rec, TMeasured& m, std::chrono::milliseconds& sleepFor);
+  // Queues a measured command, waiting for room; false once the out side was released.
+  bool Queue(const TMeasured& measured);
+  // Makes every queued record readable (the lock held).
+  void PublishLocked();
+  void Publish();
+  void MakeReply(const TMeasured& m, std::uint8_t* out, std::size_t size);
 
   TConfig config_;
   mutable std::mutex mutex_;
@@ -62,12 +86,11 @@ private:
   std::vector<double> freq_;
   std::vector<double> values_[8];
   std::string name_;
-  bool slotFree_ = true;
-  bool replyReady_ = false;
+  // A ring of kQueuedReplies: count_ records from head_, the first readable_ of them readable.
+  std::vector<TMeasured> queue_;
+  std::size_t head_ = 0, count_ = 0, readable_ = 0;
   bool outReleased_ = false;
   bool inReleased_ = false;
-  std::uint16_t lastCode_ = 0;
-  std::uint16_t lastWord_ = 0;
   double pointFrequency_ = 0, pointIfbw_ = 0, pointDelay_ = 0;
   int pointSource_ = 0;
   bool resyncPending_ = false;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -41,6 +42,7 @@
 #include "display/qt/step_size_form.h"
 #include "foundation/message_boxes.h"
 #include "link/device.h"
+#include "platform/main_thread_ledger.h"
 #include "platform/qt/qt_event_loop.h"
 #include "program/program_modules.h"
 #include "shutdown_signals.h"
@@ -62,6 +64,15 @@ int RunProgram(int argc, char** argv) {
   struct LoopUninstall {
     ~LoopUninstall() { platform::installMainLoop(nullptr); }
   } loopUninstall;
+  // A benchmark that names a ledger file reads there where this thread's time goes.
+  std::optional<platform::MainThreadLedger> ledger;
+  if (const char* path = std::getenv(platform::kMainThreadLedgerEnv); path && *path) {
+    ledger.emplace(path);
+    platform::installMainThreadLedger(&*ledger);
+  }
+  struct LedgerUninstall {
+    ~LedgerUninstall() { platform::installMainThreadLedger(nullptr); }
+  } ledgerUninstall;
 
   QtLauncherPresenter launcher;
   EntryHooks hooks;

@@ -5,6 +5,7 @@
 // range's sweep requests go to the engine.
 #include "model/scan_range.h"
 #include "model/sweep_services.h"
+#include "platform/main_thread_ledger.h"
 #include "sweep/sweep_range.h"
 
 namespace orbel {
@@ -50,8 +51,16 @@ public:
   void StoreImdWaves(bool extenderFault, int sourcePort, const TReply& record, std::size_t index) override;
   void StoreTestWord(int sourcePort, std::size_t index, std::uint16_t word) override;
   void StoreTestBytes(int sourcePort, std::size_t index, const TReply& record) override;
-  void RefreshTraceRequests() override { range_.ProcessReadyPoints(); }
-  void NotifySweepEnd() override { range_.FinishSweep(); }
+  // The traces' processing of the new points and of the sweep's end: the chain's share of the
+  // main thread, apart from the records' filing.
+  void RefreshTraceRequests() override {
+    platform::MainThreadWorkScope chain(platform::MainThreadWork::Chain);
+    range_.ProcessReadyPoints();
+  }
+  void NotifySweepEnd() override {
+    platform::MainThreadWorkScope chain(platform::MainThreadWork::Chain);
+    range_.FinishSweep();
+  }
   bool AveragingOn() const override { return range_.AveragingEnabled; }
   int AveragingCount() const override { return range_.AveragingCount; }
   int AveragingFactor() const override { return range_.AveragingFactor; }

@@ -1,6 +1,8 @@
 // Receipt of the returned records and the sweep cycle they drive.
 #include "sweep/scanner.h"
 
+#include "platform/main_thread_ledger.h"
+
 #include <algorithm>
 
 namespace orbel {
@@ -66,6 +68,7 @@ void TScanner::MeasureCycleTime() {
 }
 
 void TScanner::OnDataReceived() {
+  platform::MainThreadWorkScope data(platform::MainThreadWork::Data);
   // The batch is taken out of the link first: handlers below may pump messages. It is held
   // here, not in the member, so a nested call (a handler that pumps) cannot swap it away
   // mid-pass; the member only keeps the buffer's capacity between batches.

@@ -6,6 +6,7 @@
 #include "app/qt/main_menu_bar.h"
 #include "app/qt/soft_key_panel.h"
 #include "controls/qt/input_mapping.h"
+#include "platform/main_thread_ledger.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -37,6 +38,7 @@ public:
 
 protected:
   void paintEvent(QPaintEvent* event) override {
+    platform::MainThreadWorkScope work(platform::MainThreadWork::Painting);
     QPainter painter(this);
     QRegion rest = event->region();
     if (hooks_.paintGraphArea) rest -= hooks_.paintGraphArea(painter, event->region());
@@ -124,6 +126,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 }
 
 void TMainForm::paintEvent(QPaintEvent* event) {
+  platform::MainThreadWorkScope work(platform::MainThreadWork::Painting);
   QPainter painter(this);
   // The hooks paint in the client area's coordinates.
   const int top = ClientTop();

@@ -1,5 +1,7 @@
 #include "platform/qt/qt_event_loop.h"
 
+#include "platform/main_thread_ledger.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QSocketNotifier>
@@ -126,7 +128,10 @@ TimerId QtEventLoop::addTimer(Duration delay, bool periodic, std::function<void(
     } else if (!timers_.contains(id)) {
       return;
     }
-    guarded([&] { (*shared)(); });
+    guarded([&] {
+      MainThreadWorkScope work(MainThreadWork::Timers);
+      (*shared)();
+    });
   });
   timer->start(IntervalMs(delay));
   timers_.emplace(id, std::move(timer));
@@ -189,15 +194,18 @@ void QtEventLoop::processEvents(Duration maxWait) {
   // No exec() runs Qt's loop, so objects left to deleteLater() outside any event go here.
   if (depth_ == 1) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   rethrowPending();
+  // A wake-up at the deadline bounds the blocking passes; an endless wait needs none. One for
+  // the whole wait: a timer made per pass would cost each wake-up its set-up and removal.
+  std::unique_ptr<QTimer> wakeUp;
+  if (deadline != TimePoint::max() && now() < deadline) {
+    wakeUp = std::make_unique<QTimer>();
+    wakeUp->setTimerType(Qt::PreciseTimer);
+    wakeUp->setSingleShot(true);
+    wakeUp->start(IntervalMs(deadline - now()));
+  }
   while (!quit_.load() && now() < deadline) {
-    // A wake-up at the deadline bounds the blocking pass; an endless wait needs none.
-    std::unique_ptr<QTimer> wakeUp;
-    if (deadline != TimePoint::max()) {
-      wakeUp = std::make_unique<QTimer>();
-      wakeUp->setTimerType(Qt::PreciseTimer);
-      wakeUp->setSingleShot(true);
-      wakeUp->start(IntervalMs(deadline - now()));
-    }
+    // Should Qt's timer have come a little early, it is set again for the rest.
+    if (wakeUp && !wakeUp->isActive()) wakeUp->start(IntervalMs(deadline - now()));
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     // run() stays in this loop for the program's life: bury here too, or every finished
     // single-shot timer (the link's pacing timer, 200 a second while sweeping) is kept.

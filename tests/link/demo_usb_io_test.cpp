@@ -1,5 +1,6 @@
 #include "link/demo_usb_io.h"
 #include "link/device.h"
+#include "link/in_thread.h"
 #include "link/point_info.h"
 #include "link/scanner_threads.h"
 #include "support/link/link_test_support.h"
@@ -7,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <future>
 #include <sstream>
 #include <thread>
@@ -32,7 +35,10 @@ protected:
     config.Device = &device;
     config.Environment = &env;
     config.Points = &board;
-    config.Sleep = [this](std::chrono::milliseconds ms) { sleeps.push_back(ms); };
+    config.Sleep = [this](std::chrono::milliseconds ms) {
+      sleeps.push_back(ms);
+      if (duringSleep) duringSleep();
+    };
     sim = std::make_shared<TDemoSimulation>(config);
     io = std::make_unique<TDemoUsbIO>(sim);
     int h = -1;
@@ -60,6 +66,7 @@ protected:
   TTestEnvironment env;
   TPointInfoBoard board;
   std::vector<std::chrono::milliseconds> sleeps;
+  std::function<void()> duringSleep;  // on the writing thread, while a point takes its time
   std::shared_ptr<TDemoSimulation> sim;
   std::unique_ptr<TDemoUsbIO> io;
 };
@@ -156,6 +163,71 @@ TEST_F(Simulation, PartialCommandBytesAreIgnoredAndEachCommandGetsOneReply) {
   std::size_t got = 5;
   EXPECT_FALSE(io->BulkRead(0, small, sizeof small, got));
   EXPECT_EQ(got, 0u);
+}
+
+// Reads up to `records` replies in one read; the codes and point indices in arrival order.
+std::vector<std::uint32_t> ReadBatch(TDemoUsbIO& io, std::size_t records) {
+  std::vector<std::uint8_t> buf(records * TReply::kSize);
+  std::size_t got = 0;
+  EXPECT_TRUE(io.BulkRead(0, buf.data(), buf.size(), got));
+  EXPECT_EQ(got % TReply::kSize, 0u);
+  std::vector<std::uint32_t> indices;
+  for (std::size_t at = 0; at < got; at += TReply::kSize) {
+    TReply r;
+    std::copy_n(buf.begin() + static_cast<std::ptrdiff_t>(at), TReply::kSize, r.Bytes.begin());
+    indices.push_back(r.Code() >= cmd::kFirstControl ? r.Code() : r.PointIndex());
+  }
+  return indices;
+}
+
+TEST_F(Simulation, ReadTakesEveryMeasuredRecordThatFitsInOrder) {
+  Publish(device.MinFrequency, 1e5, 0, 300);  // quick points: no measurement time slept
+  std::vector<TCmdRequest> cmds = PointCommands(0, 10);
+  cmds.push_back(TCmdRequest(cmd::MeasuredValues));
+  ASSERT_EQ(io->BulkWrite(0, cmds.data(), cmds.size() * TCmdRequest::kSize), TBulkWriteResult::Done);
+  EXPECT_EQ(ReadBatch(*io, 4), (std::vector<std::uint32_t>{0, 1, 2, 3}));
+  EXPECT_EQ(ReadBatch(*io, 100), (std::vector<std::uint32_t>{4, 5, 6, 7, 8, 9, cmd::MeasuredValues}));
+  EXPECT_TRUE(sleeps.empty());
+}
+
+TEST_F(Simulation, RecordsMeasuredBeforeAPointsTimeAreReadableWhileItIsTaken) {
+  Publish(device.MinFrequency, 100, 0, 300);  // 0.0119 s a point: the second one sleeps
+  std::vector<std::vector<std::uint32_t>> seen;
+  duringSleep = [&] { seen.push_back(ReadBatch(*io, 100)); };
+  const std::vector<TCmdRequest> cmds = PointCommands(0, 4);
+  ASSERT_EQ(io->BulkWrite(0, cmds.data(), cmds.size() * TCmdRequest::kSize), TBulkWriteResult::Done);
+  // Point 1 takes its time, then point 3; each time what was measured before it is there.
+  EXPECT_EQ(seen, (std::vector<std::vector<std::uint32_t>>{{0}, {1, 2}}));
+  EXPECT_EQ(ReadBatch(*io, 100), (std::vector<std::uint32_t>{3}));
+}
+
+TEST_F(Simulation, AFullQueueWaitsForTheReaderAndLosesNothing) {
+  Publish(device.MinFrequency, 1e5, 0, 4000);
+  const std::vector<TCmdRequest> cmds = PointCommands(0, 3000);  // more than the queue holds
+  auto writer = std::async(std::launch::async, [&] {
+    return io->BulkWrite(0, cmds.data(), cmds.size() * TCmdRequest::kSize);
+  });
+  std::vector<std::uint32_t> all;
+  while (all.size() < cmds.size()) {
+    const auto batch = ReadBatch(*io, TInThread::kReadLength / TReply::kSize);
+    ASSERT_FALSE(batch.empty());
+    ASSERT_LE(batch.size(), TInThread::kReadLength / TReply::kSize);
+    all.insert(all.end(), batch.begin(), batch.end());
+  }
+  EXPECT_EQ(writer.get(), TBulkWriteResult::Done);
+  for (std::uint32_t i = 0; i < all.size(); ++i) ASSERT_EQ(all[i], i);
+}
+
+TEST_F(Simulation, MarkerAnswersWithTheRoundItWasWrittenIn) {
+  io->ControlTransfer(0, request::StartResync, 7, 0, 0, nullptr, 0, nullptr);
+  const TCmdRequest marker = MakeResyncMarker(7);
+  ASSERT_EQ(io->BulkWrite(0, marker.Bytes.data(), 32), TBulkWriteResult::Done);
+  io->ControlTransfer(0, request::StartResync, 8, 0, 0, nullptr, 0, nullptr);  // a later round
+  TReply r;
+  std::size_t got = 0;
+  ASSERT_TRUE(io->BulkRead(0, r.Bytes.data(), 48, got));
+  EXPECT_EQ(r.U16(4), 7);
+  EXPECT_TRUE(sim->ResyncPending());  // round 8 still waits for its marker
 }
 
 TEST_F(Simulation, AbortReleasesBothWaitingSidesWhateverTheEngineState) {
