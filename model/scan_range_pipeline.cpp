@@ -95,9 +95,9 @@ void TScanRange::StoreVoltmeterPoint(int s, int i, const TRawPointData& record) 
   VoltReady[s].Append(i);
 }
 
-// A sweep's records arrive in point order, and a point's fields an arrival reads lie seven
-// cache lines apart in a large point: asking for the lines of a point some way ahead keeps
-// the arrival from waiting on each of them in turn.
+// A sweep's records arrive in point order, and the fields of a point an arrival reads are
+// spread over seven cache lines of a large point: asking for the lines of a point some way
+// ahead keeps the arrival from waiting on each of them in turn.
 void TScanRange::PrefetchAhead(int i) const {
   constexpr int kAhead = 6;
   const size_t next = static_cast<size_t>(i) + kAhead;
