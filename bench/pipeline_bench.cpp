@@ -8,8 +8,8 @@
 //   PortExtension   + port extension on both ports
 //   Deembedding     + de-embedding on both ports
 //   FullChain       + port impedance conversion
-// Steady sweeps (tables built) and first sweeps (tables built during the sweep) are timed
-// apart. Each row runs with repetitions; the summary gives medians of CPU and wall time per
+// Steady sweeps (tables built) and first sweeps after a change of the sweep (tables built
+// during the sweep) are timed apart; the first sweep of a new range is shown beside them. Each row runs with repetitions; the summary gives medians of CPU and wall time per
 // point and each stage's increment, then every target with its peer of the same run and the
 // load: the full chain and the arrival against the floor, each first sweep against its steady
 // one.
@@ -40,6 +40,7 @@ constexpr double kTargetFloorRatio = 8;    // full chain against the streaming f
 constexpr double kTargetArrivalRatio = 4;  // the arrival with every stage off against the floor
 constexpr double kTargetFirstSweepRatio = 3;  // the first sweep after a change against a steady one
 constexpr double kBandStart = 0.3e9, kBandStop = 9e9;  // the sweep, inside the fixture's band
+constexpr double kStartShift = 1e6;  // the change before a first sweep: the start moves this much
 constexpr const char* kStateSection = "Bench";
 
 enum Stage { kArrival, kFullTwoPort, kPortExtension, kDeembedding, kFullChain, kStageCount };
@@ -164,8 +165,25 @@ void BM_Steady(benchmark::State& state) {
   PerPoint(state);
 }
 
-// The first sweep after the set-up, which builds the tables on the way.
+// The first sweep after a change of the sweep (its start moves, so every resampled table,
+// network and factor goes and is built again on the way), on a range that has swept before.
 void BM_FirstSweep(benchmark::State& state) {
+  auto r = MakeChannelRange(static_cast<int>(state.range(0)));
+  Sweep(*r, nullptr);
+  bool moved = false;
+  for (auto _ : state) {
+    state.PauseTiming();
+    moved = !moved;
+    r->SetStartFrequency(moved ? kBandStart + kStartShift : kBandStart);
+    state.ResumeTiming();
+    Sweep(*r, &state);
+  }
+  PerPoint(state);
+}
+
+// The first sweep of a range just made (set up untimed), whose tables start in fresh memory:
+// shown beside the first sweep after a change, without a target.
+void BM_NewRangeSweep(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     auto r = MakeChannelRange(static_cast<int>(state.range(0)));
@@ -217,6 +235,7 @@ void BM_StreamFloor(benchmark::State& state) {
 BENCHMARK(BM_StreamFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Steady)->DenseRange(kArrival, kFullChain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstSweep)->DenseRange(kArrival, kFullChain)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NewRangeSweep)->Arg(kFullChain)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Keeps the medians (or the single runs without repetitions) and prints the summary at the end.
 class SummaryReporter : public benchmark::ConsoleReporter {
@@ -252,7 +271,7 @@ public:
     if (floor) Row("StreamFloor (" + std::to_string(kFloorBytes) + " B/pt)", *floor, floor, nullptr);
     for (const char* kind : {"BM_Steady", "BM_FirstSweep"}) {
       std::printf("%s\n", std::strcmp(kind, "BM_Steady") == 0 ? "steady sweeps (tables built):"
-                                                                : "first sweeps (building the tables):");
+                                                                : "first sweeps after a change (building the tables):");
       const Figures* prev = nullptr;
       for (int s = 0; s < kStageCount; ++s) {
         const Figures* f = Find(std::string(kind) + "/" + std::to_string(s));
@@ -261,6 +280,8 @@ public:
         prev = f;
       }
     }
+    if (const Figures* f = Find("BM_NewRangeSweep/" + std::to_string(kFullChain)))
+      Row(std::string("first sweep of a new range, ") + kStageNames[kFullChain], *f, floor, nullptr);
     // The targets on CPU time per point, each against its peer of this run.
     const Figures* full = Find("BM_Steady/" + std::to_string(kFullChain));
     const Figures* arrival = Find("BM_Steady/" + std::to_string(kArrival));

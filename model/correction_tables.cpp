@@ -37,12 +37,17 @@ void TSRange::DetectOrder() {
   if (!Ascending && !Descending) Ascending = true;
 }
 
-int TSRange::LocateStimulus(double& x) const {
+int TSRange::LocateStimulus(double& x, int hint) const {
   const int n = Count();
   const bool asc = Ascending;
   auto s = [&](int i) { return StimulusAt(i); };
+  // Interval r holds x when r is the smallest index with s[r] >= x (ascending) or s[r] <= x
+  // (descending) and lies inside the table: what the search below finds, in two comparisons.
+  auto holds = [&](int r) { return r >= 1 && r <= n - 1 && (asc ? s(r - 1) < x && x <= s(r) : s(r - 1) > x && x >= s(r)); };
   int r;
-  if (asc ? x <= s(0) : x >= s(0)) r = 0;
+  if (holds(hint)) r = hint;
+  else if (holds(hint + 1)) r = hint + 1;
+  else if (asc ? x <= s(0) : x >= s(0)) r = 0;
   else if (asc ? x > s(n - 1) : x < s(n - 1)) r = n;
   else {
     // Smallest r with s[r] >= x (ascending) or s[r] <= x (descending).
@@ -74,24 +79,23 @@ void TSRange::Stamp() {
   TemperatureText = FormatGeneral(t, 15) + " " + GetTemperatureUnitText();
 }
 
-std::vector<double> TSRange::PlanStimuli(const TStimulusRange& plan, bool* frequencyFlag) {
-  *frequencyFlag = plan.SweepType != kSweepPow;
-  std::vector<double> v(static_cast<size_t>(plan.Count()));
-  for (int i = 0; i < plan.Count(); ++i)
-    v[static_cast<size_t>(i)] = *frequencyFlag ? plan.Point(i)->Stimulus : plan.Point(i)->SourcePower[0];
-  return v;
+bool TSRange::PlanIsFrequency(const TStimulusRange& plan) { return plan.SweepType != kSweepPow; }
+
+double TSRange::PlanStimulus(const TStimulusRange& plan, int i, bool frequencyFlag) {
+  return frequencyFlag ? plan.Point(i)->Stimulus : plan.Point(i)->SourcePower[0];
 }
+
+int TSRange::PlanCount(const TStimulusRange& plan) { return plan.Count(); }
 
 // ---- TCorrRange
 
-TCorrRange::TCorrRange(int type, const int ports[2], const TStimulusRange& plan) : Type(type) {
+TCorrRange::TCorrRange(int type, const int ports[2], const TStimulusRange& plan) { ResetOnPlan(type, ports, plan); }
+
+void TCorrRange::ResetOnPlan(int type, const int ports[2], const TStimulusRange& plan) {
+  Type = type;
   CalPorts[0] = ports[0];
   CalPorts[1] = ports[1];
-  const auto stimuli = PlanStimuli(plan, &FrequencyFlag);
-  Points.reserve(stimuli.size());
-  for (double v : stimuli) CreatePoint(v);
-  DetectOrder();
-  Stamp();
+  MakeOnPlan(plan);
 }
 
 void TCorrRange::InterpolateAt(double& x, Complex& tracking, Complex& directivity, Complex& match) const {
@@ -102,7 +106,7 @@ void TCorrRange::InterpolateAt(double& x, Complex& tracking, Complex& directivit
 void TCorrRange::InterpolateAt(double& x, Complex& tracking, Complex& directivity, Complex& match,
                                IntervalCache& cache) const {
   if (!IsUsable()) return;
-  const int r = LocateStimulus(x);
+  const int r = LocateStimulus(x, cache.interval);
   if (r != cache.interval) {
     const TCorrPoint& a = Points[static_cast<size_t>(r - 1)];
     const TCorrPoint& b = Points[static_cast<size_t>(r)];
@@ -152,13 +156,7 @@ void TFOMCorrRange::InterpolateAt(double& x, Complex& tracking, Complex& directi
 
 // ---- TRcvCorrRange
 
-TRcvCorrRange::TRcvCorrRange(const TStimulusRange& plan) {
-  const auto stimuli = PlanStimuli(plan, &FrequencyFlag);
-  Points.reserve(stimuli.size());
-  for (double v : stimuli) CreatePoint(v);
-  DetectOrder();
-  Stamp();
-}
+TRcvCorrRange::TRcvCorrRange(const TStimulusRange& plan) { MakeOnPlan(plan); }
 
 void TRcvCorrRange::InterpolateAt(double& x, double& value) const {
   if (!IsUsable()) return;
@@ -193,12 +191,9 @@ void TPowerCorrRange::InterpolateAt(double& x, double& value) const {
 
 // ---- TFixtRange
 
-TFixtRange::TFixtRange(const TStimulusRange& plan) {
-  const auto stimuli = PlanStimuli(plan, &FrequencyFlag);
-  Points.reserve(stimuli.size());
-  for (double v : stimuli) CreatePoint(v);
-  DetectOrder();
-  Stamp();
+void TFixtRange::ResetOnPlan(const TStimulusRange& plan) {
+  MakeOnPlan(plan);
+  Cascades.resize(Points.size());
 }
 
 }  // namespace orbel

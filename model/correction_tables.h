@@ -33,8 +33,9 @@ public:
   // At least two points and a stimulus that runs one way.
   bool IsUsable() const { return Count() >= 2 && (Ascending != Descending); }
   // Finds the interval [r - 1, r] for x and turns x into the fraction t within it (clamped to
-  // -1..2). The table must be usable.
-  int LocateStimulus(double& x) const;
+  // -1..2). The table must be usable. `hint`, the interval of the previous x of a loop, is
+  // tried first, then the one after it: a sweep's stimuli run through the table in order.
+  int LocateStimulus(double& x, int hint = 0) const;
 
   void SaveStampsToIni(TFastIni& store, const std::string& section) const;
   // Frees the points first, then reads the stamps.
@@ -50,9 +51,11 @@ protected:
   // Stamps the present date, time and analyzer temperature.
   void Stamp();
   virtual void ClearPoints() = 0;
-  // Stimulus values of a table made on a sweep plan: frequencies, or port-1 powers of a
-  // power sweep.
-  static std::vector<double> PlanStimuli(const TStimulusRange& plan, bool* frequencyFlag);
+  // The stimulus of point i of a table made on a sweep plan: its frequency, or the port-1
+  // power of a power sweep (frequencyFlag says which).
+  static double PlanStimulus(const TStimulusRange& plan, int i, bool frequencyFlag);
+  static bool PlanIsFrequency(const TStimulusRange& plan);
+  static int PlanCount(const TStimulusRange& plan);
 };
 
 struct TCorrPoint {
@@ -106,6 +109,16 @@ public:
 
 protected:
   void ClearPoints() override { Points.clear(); }
+  // One default point per point of the plan, stamped now; the block the points had is kept
+  // when it is large enough.
+  void MakeOnPlan(const TStimulusRange& plan) {
+    FrequencyFlag = PlanIsFrequency(plan);
+    Points.clear();
+    Points.reserve(static_cast<size_t>(PlanCount(plan)));
+    for (int i = 0; i < PlanCount(plan); ++i) CreatePoint(PlanStimulus(plan, i, FrequencyFlag));
+    DetectOrder();
+    Stamp();
+  }
 };
 
 // The calibration method that made an error-correction table: the codes "Type=" stores.
@@ -128,6 +141,8 @@ public:
   // On a sweep plan: one point per sweep point, stamped now.
   TCorrRange(int type, const int ports[2], const TStimulusRange& plan);
   TCorrRange(TFastIni& store, const std::string& section) { LoadFromIni(store, section); }
+  // Makes the table anew on a sweep plan as the constructor above does, in the block it had.
+  void ResetOnPlan(int type, const int ports[2], const TStimulusRange& plan);
 
   // Writes its outputs and turns x into the fraction used; writes nothing (x unchanged) when
   // the table can't be interpolated.
@@ -199,7 +214,9 @@ public:
 
 class TFixtRange : public TSRangeOf<TFixtPoint> {
 public:
-  explicit TFixtRange(const TStimulusRange& plan);
+  explicit TFixtRange(const TStimulusRange& plan) { ResetOnPlan(plan); }
+  // Makes the range anew on a sweep plan, in the blocks it had (Cascades one per point).
+  void ResetOnPlan(const TStimulusRange& plan);
   // The cascade elements of every point, formed with the points so that the simulator stages
   // don't convert the network at every arrival.
   LargeVector<PortCascade> Cascades;

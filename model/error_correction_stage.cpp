@@ -97,6 +97,11 @@ void ErrorCorrectionStage::SetPowerCorrRange(TScanRange& range, int port, std::u
 void ErrorCorrectionStage::RemoveCorrRange(int r, int s) {
   corrTables_[r][s].reset();
   corrCopies_[r][s].reset();
+  retiredCopies_[r][s].reset();  // nothing is left to resample
+}
+
+void ErrorCorrectionStage::RetireCopy(int r, int s) {
+  if (corrCopies_[r][s]) retiredCopies_[r][s] = std::move(corrCopies_[r][s]);
 }
 void ErrorCorrectionStage::RemoveFomCorrRange(int r, int s) {
   fomTables_[r][s].reset();
@@ -169,7 +174,7 @@ void ErrorCorrectionStage::ClearFomCorrections() {
 void ErrorCorrectionStage::DropResampledCorrection(int r, int s) {
   CheckPort(r);
   CheckPort(s);
-  corrCopies_[r][s].reset();
+  RetireCopy(r, s);
 }
 void ErrorCorrectionStage::DropResampledFomCorrection(int r, int s) {
   CheckPort(r);
@@ -186,8 +191,10 @@ void ErrorCorrectionStage::DropResampledRefRcvCorrection(int port) {
 }
 
 std::unique_ptr<TCorrRange> ErrorCorrectionStage::BuildInterpolatedCorrection(const TScanRange& range,
-                                                                         const TCorrRange& table, int s) const {
-  auto copy = std::make_unique<TCorrRange>(table.Type, table.CalPorts, range);
+                                                                         const TCorrRange& table, int s,
+                                                                         std::unique_ptr<TCorrRange> room) const {
+  std::unique_ptr<TCorrRange> copy = room ? std::move(room) : std::make_unique<TCorrRange>();
+  copy->ResetOnPlan(table.Type, table.CalPorts, range);
   // The copy describes the calibration it was resampled from, not the moment of resampling.
   copy->DateText = table.DateText;
   copy->TimeText = table.TimeText;
@@ -248,7 +255,8 @@ TCorrRange* ErrorCorrectionStage::GetInterpolatedCorrection(const TScanRange& ra
   CheckPort(r);
   CheckPort(s);
   if (!corrTables_[r][s]) return nullptr;
-  if (!corrCopies_[r][s]) corrCopies_[r][s] = BuildInterpolatedCorrection(range, *corrTables_[r][s], s);
+  if (!corrCopies_[r][s])
+    corrCopies_[r][s] = BuildInterpolatedCorrection(range, *corrTables_[r][s], s, std::move(retiredCopies_[r][s]));
   return corrCopies_[r][s].get();
 }
 
@@ -282,7 +290,7 @@ TPowerCorrRange* ErrorCorrectionStage::GetPowerCorrRange(int port) const {
 void ErrorCorrectionStage::DropAllResampled() {
   for (int r = 0; r < 2; ++r) {
     for (int s = 0; s < 2; ++s) {
-      corrCopies_[r][s].reset();
+      RetireCopy(r, s);
       fomCopies_[r][s].reset();
     }
     testRcvCopies_[r].reset();

@@ -97,7 +97,13 @@ public:
   void CorrectOffsetPath(TScanRange& range, int r, int s, int i);
 
 private:
-  std::unique_ptr<TCorrRange> BuildInterpolatedCorrection(const TScanRange& range, const TCorrRange& table, int s) const;
+  // The resampled copy of a table, built in `room` (a dropped copy whose block it reuses) when
+  // there is one.
+  std::unique_ptr<TCorrRange> BuildInterpolatedCorrection(const TScanRange& range, const TCorrRange& table, int s,
+                                                          std::unique_ptr<TCorrRange> room) const;
+  // Drops the resampled copy of a pair and keeps its block for the next build: a change of
+  // the points drops every copy, and fresh memory costs more than the resampling.
+  void RetireCopy(int r, int s);
   std::unique_ptr<TFOMCorrRange> BuildInterpolatedFomCorrection(const TScanRange& range, const TFOMCorrRange& table,
                                                                 int r) const;
   std::unique_ptr<TRcvCorrRange> BuildInterpolatedRcvCorrection(const TScanRange& range, const TRcvCorrRange& table,
@@ -113,6 +119,7 @@ private:
   }
 
   std::unique_ptr<TCorrRange> corrTables_[2][2], corrCopies_[2][2], referenceTables_[2][2];
+  std::unique_ptr<TCorrRange> retiredCopies_[2][2];  // dropped copies, kept for their blocks
   std::unique_ptr<TFOMCorrRange> fomTables_[2][2], fomCopies_[2][2];
   std::unique_ptr<TRcvCorrRange> refRcvTables_[2], refRcvCopies_[2], testRcvTables_[2], testRcvCopies_[2];
   std::unique_ptr<TPowerCorrRange> powerTables_[2];

@@ -70,10 +70,22 @@ void TRawScanRange::StoreWaves(int s, int i, const TRawPointData& record) {
   if (PlayBack(s, i)) return;
   TRawScanPoint* p = RawPoint(i);
   const int pos = IfSwitchPosition(*p);
-  const Complex phi = PhaseReference(record.ref[s] * GainFactor(*p, record, s, 1, pos));
+  // The four gain factors of the record, each formed once (the driven port's reference one
+  // serves the phase reference and its own wave): most records set no gain flag and most
+  // points no IF switch position, and then every factor is 1 without asking the device.
+  Complex g[2][2];  // [receiver: 0 test, 1 reference][receiver port]
+  const bool anyFlag = record.testGain[0] || record.testGain[1] || record.refGain[0] || record.refGain[1];
+  if (anyFlag || (pos >= 1 && pos <= 3)) {
+    for (int j = 0; j < 2; ++j)
+      for (int receiver = 0; receiver < 2; ++receiver) g[receiver][j] = GainFactor(*p, record, j, receiver, pos);
+  } else {
+    for (auto& row : g)
+      for (Complex& k : row) k = Complex{1, 0};
+  }
+  const Complex phi = PhaseReference(record.ref[s] * g[1][s]);
   for (int j = 0; j < 2; ++j) {
-    const Complex x = record.test[j] * GainFactor(*p, record, j, 0, pos) * phi * p->RcvFactorA[j];
-    const Complex y = record.ref[j] * GainFactor(*p, record, j, 1, pos) * phi * Complex{p->RcvMagFactor[j], 0};
+    const Complex x = record.test[j] * g[0][j] * phi * p->RcvFactorA[j];
+    const Complex y = record.ref[j] * g[1][j] * phi * Complex{p->RcvMagFactor[j], 0};
     Average(p->TestWave[j][s], x);
     Average(p->RefWave[j][s], y);
   }

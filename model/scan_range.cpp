@@ -395,10 +395,7 @@ TPowerCorrRange* TScanRange::GetPowerCorrRange(int port) const { return correcti
 
 void TScanRange::DropAllResampled() {
   correction_.DropAllResampled();
-  for (int r = 0; r < 2; ++r) {
-    DmbRanges[r].reset();
-    EmbRanges[r].reset();
-  }
+  for (int r = 0; r < 2; ++r) DropFixtureRanges(r);
   ClearDmcNetwork(0);
   ClearDmcNetwork(1);
 }

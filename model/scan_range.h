@@ -280,7 +280,9 @@ public:
   const TFixtRange* GetEmbRange(int port);
   void ClearDmbRange(int port);
   void ClearEmbRange(int port);
-  std::unique_ptr<TFixtRange> ResampleFixtParam(const TFixtParam& network) const;
+  // The network resampled onto the points, made in `room` (a dropped range whose blocks it
+  // reuses) when one is given.
+  std::unique_ptr<TFixtRange> ResampleFixtParam(const TFixtParam& network, std::unique_ptr<TFixtRange> room = nullptr) const;
   void ApplyDeembedding(int i);
   void ApplyZConversion(int i);
   void ApplyEmbedding(int i);
@@ -341,6 +343,8 @@ protected:
 
 private:
   void DropAllResampled();
+  void DropFixtureRanges(int port);
+  void PrefetchAhead(int i) const;
   void FinishArrival(int r, int s, int i, const TRawPointData* voltmeter);
   void LoadPortNetwork(TFixtParam& network, bool& enabled, std::string& file, std::unique_ptr<TFixtRange>& resampled,
                        const std::string& name);
@@ -354,6 +358,8 @@ private:
   bool SamePointList(const TScanRange& other) const;
   void TakeLoadedState(TScanRange& fresh, bool withCorrection, bool withData);
   void RecomputePaths();
+  // Where ScanPoint(i)->Data keeps its values.
+  PointValues ValuesOf(int i) { return PointValues(values_.data() + static_cast<size_t>(i), valueStride_); }
 
   // What the last change decided and where the sweep stands; the ready lists and the
   // pipeline read them, no caller sets them.
@@ -371,6 +377,8 @@ private:
   LargeVector<Complex> values_;
   size_t valueStride_ = 0;
   std::unique_ptr<TFixtRange> DmbRanges[2], EmbRanges[2];
+  // Dropped resampled networks, kept for their blocks: a change of the points drops them all.
+  std::unique_ptr<TFixtRange> retiredDmbRanges_[2], retiredEmbRanges_[2];
   ReadyList SParamReady[2][2], WaveReady[2][2], SensorReady[2], VoltReady[2];
   std::vector<int> emptyList_;
 

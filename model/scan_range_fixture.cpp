@@ -242,9 +242,11 @@ void TScanRange::LoadDmbNtwkFile(int network, const std::string& name) {
   S4pNetwork[network].LoadFromFile(name);
 }
 
-std::unique_ptr<TFixtRange> TScanRange::ResampleFixtParam(const TFixtParam& network) const {
-  auto r = std::make_unique<TFixtRange>(*this);
-  r->Cascades.resize(r->Points.size());
+std::unique_ptr<TFixtRange> TScanRange::ResampleFixtParam(const TFixtParam& network,
+                                                          std::unique_ptr<TFixtRange> room) const {
+  std::unique_ptr<TFixtRange> r = std::move(room);
+  if (r) r->ResetOnPlan(*this);
+  else r = std::make_unique<TFixtRange>(*this);
   TFixtParam::IntervalCache interval;
   for (int i = 0; i < Count(); ++i) {
     TFixtPoint& p = r->Points[static_cast<size_t>(i)];
@@ -256,24 +258,31 @@ std::unique_ptr<TFixtRange> TScanRange::ResampleFixtParam(const TFixtParam& netw
 
 const TFixtRange* TScanRange::GetDmbRange(int port) {
   CheckPort(port);
-  if (!DmbRanges[port] && DmbNetwork[port].IsLoaded()) DmbRanges[port] = ResampleFixtParam(DmbNetwork[port]);
+  if (!DmbRanges[port] && DmbNetwork[port].IsLoaded())
+    DmbRanges[port] = ResampleFixtParam(DmbNetwork[port], std::move(retiredDmbRanges_[port]));
   return DmbNetwork[port].IsLoaded() ? DmbRanges[port].get() : nullptr;
 }
 
 const TFixtRange* TScanRange::GetEmbRange(int port) {
   CheckPort(port);
-  if (!EmbRanges[port] && EmbNetwork[port].IsLoaded()) EmbRanges[port] = ResampleFixtParam(EmbNetwork[port]);
+  if (!EmbRanges[port] && EmbNetwork[port].IsLoaded())
+    EmbRanges[port] = ResampleFixtParam(EmbNetwork[port], std::move(retiredEmbRanges_[port]));
   return EmbNetwork[port].IsLoaded() ? EmbRanges[port].get() : nullptr;
 }
 
 void TScanRange::ClearDmbRange(int port) {
   CheckPort(port);
-  DmbRanges[port].reset();
+  if (DmbRanges[port]) retiredDmbRanges_[port] = std::move(DmbRanges[port]);
 }
 
 void TScanRange::ClearEmbRange(int port) {
   CheckPort(port);
-  EmbRanges[port].reset();
+  if (EmbRanges[port]) retiredEmbRanges_[port] = std::move(EmbRanges[port]);
+}
+
+void TScanRange::DropFixtureRanges(int port) {
+  ClearDmbRange(port);
+  ClearEmbRange(port);
 }
 
 // ---- data from outside

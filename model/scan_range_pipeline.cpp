@@ -34,6 +34,7 @@ void TScanRange::FinishArrival(int r, int s, int i, const TRawPointData* voltmet
 
 void TScanRange::PointArrived(int s, int i, const TRawPointData& record) {
   CheckPort(s);
+  PrefetchAhead(i);
   StoreWaves(s, i, record);
   ProcessPoint(s, i);
   FinishArrival(-1, s, i, &record);
@@ -94,15 +95,29 @@ void TScanRange::StoreVoltmeterPoint(int s, int i, const TRawPointData& record) 
   VoltReady[s].Append(i);
 }
 
+// A sweep's records arrive in point order, and the fields of a point an arrival reads are
+// spread over seven cache lines of a large point: asking for the lines of a point some way
+// ahead keeps the arrival from waiting on each of them in turn.
+void TScanRange::PrefetchAhead(int i) const {
+  constexpr int kAhead = 6;
+  const size_t next = static_cast<size_t>(i) + kAhead;
+  if (next >= pointStore_.size()) return;
+  const char* p = reinterpret_cast<const char*>(&pointStore_[next]);
+  for (size_t at = 0; at < sizeof(TScanPoint); at += 64) __builtin_prefetch(p + at, 1);
+}
+
 // ---- the pipeline
 
 void TScanRange::ProcessPoint(int s, int i) {
   CheckPort(s);
   TScanPoint* p = ScanPoint(i);
   const bool sim = DmbActive || ZConvActive || EmbActive || MatrixConvActive;
+  // The point's values, reached from the range's arrays (p->Data names the same places, but
+  // reading its handle costs one more cache line of the point per arrival).
+  PointValues data = ValuesOf(i);
   // Without the simulator the stages work on the point's values, as one block.
   Complex values[2][2];
-  if (!sim) p->Data.CopyTo(values);
+  if (!sim) data.CopyTo(values);
   Complex(&b)[2][2] = sim ? p->WorkData : values;
   ApplyErrorCorrection(s, i, b);
   bool completes = false;
@@ -117,7 +132,7 @@ void TScanRange::ProcessPoint(int s, int i) {
           if (paths_.correctedAfter[r][c] == s) b[r][c] = b[r][c] * k[c] * k[r];
     }
   }
-  if (!sim) p->Data.CopyFrom(values);
+  if (!sim) data.CopyFrom(values);
   if (DmbActive && s == paths_.simulatedAfter) ApplyDeembedding(i);
   if (ZConvActive && s == paths_.simulatedAfter) ApplyZConversion(i);
   if (EmbActive && s == paths_.simulatedAfter) ApplyEmbedding(i);
@@ -125,7 +140,7 @@ void TScanRange::ProcessPoint(int s, int i) {
   for (int r = 0; r < 2; ++r)
     for (int c = 0; c < 2; ++c)
       if (paths_.finalAfter[r][c] == s) {
-        if (sim) p->Data[r][c] = p->WorkData[r][c];
+        if (sim) data[r][c] = p->WorkData[r][c];
         SParamReady[r][c].Append(i);
       }
 }

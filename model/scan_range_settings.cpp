@@ -396,10 +396,7 @@ void TScanRange::SwapSimulatorState(TScanRange& o) {
   swap(EmbNetwork, o.EmbNetwork);
   swap(DifMatchNetwork, o.DifMatchNetwork);
   swap(S4pNetwork, o.S4pNetwork);
-  for (int q = 0; q < 2; ++q) {
-    DmbRanges[q].reset();
-    EmbRanges[q].reset();
-  }
+  for (int q = 0; q < 2; ++q) DropFixtureRanges(q);
 }
 
 bool TScanRange::SamePointList(const TScanRange& o) const {

@@ -489,6 +489,68 @@ TEST(ScanRangePipeline, ResamplingGradesInterpolationState) {
   EXPECT_EQ(r->GetInterpolatedCorrection(0, 0)->Count(), kPoints);
 }
 
+// A change of the points drops the resampled copies and networks but keeps their blocks; what
+// is built in them again must equal what a new range builds, whether the points moved, became
+// fewer or more (a block kept from a longer or shorter sweep, or a stale point, shows here).
+TEST(ScanRangePipeline, ResampledTablesAfterAChangeEqualANewRangesOnes) {
+  std::string network = "# GHz S RI R 50\n";
+  for (int k = 0; k <= 4; ++k) {
+    char line[160];
+    std::snprintf(line, sizeof line, "%g %g 0.01 %g -0.2 0.9 -0.2 0.03 %g\n", 0.8 + 0.6 * k, 0.05 + 0.01 * k,
+                  0.9 - 0.05 * k, 0.02 * k);
+    network += line;
+  }
+  const std::string fixture = WriteFixture("fixture_kept", network);
+  auto table = [](const TScanRange& r) {
+    std::vector<ErrorTerms> terms;
+    for (int i = 0; i < r.Count(); ++i)
+      terms.push_back({Complex{0.9 - 0.01 * i, 0.1}, Complex{0.02, -0.01 * i}, Complex{0.05 * i, 0.03}});
+    return Table(r, 3, 0, 0, terms);
+  };
+  auto setUp = [&](TScanRange& r) {
+    r.SetSimulatorEnabled(true);
+    r.SetDmbEnabled(true);
+    r.LoadDmbFile(0, fixture);
+  };
+  auto kept = MakeRange();
+  kept->SetCorrection(0, 0, table(*kept));  // on the first points: later sweeps interpolate it
+  setUp(*kept);
+  ASSERT_NE(kept->GetInterpolatedCorrection(0, 0), nullptr);
+  ASSERT_NE(kept->GetDmbRange(0), nullptr);
+  const struct {
+    double start;
+    int points;
+  } changes[] = {{1.13e9, kPoints}, {0.9e9, 7}, {1.02e9, 3 * kPoints}, {1.5e9, 2}};
+  for (const auto& c : changes) {
+    SCOPED_TRACE(testing::Message() << "start " << c.start << ", " << c.points << " points");
+    kept->SetPoints(c.points);
+    kept->SetStartFrequency(c.start);
+    auto fresh = MakeRange();
+    fresh->SetPoints(c.points);
+    fresh->SetStartFrequency(c.start);
+    fresh->SetCorrection(0, 0, std::make_unique<TCorrRange>(*kept->GetCorrRange(0, 0)));
+    setUp(*fresh);
+    const TCorrRange* a = kept->GetInterpolatedCorrection(0, 0);
+    const TCorrRange* b = fresh->GetInterpolatedCorrection(0, 0);
+    ASSERT_EQ(a->Count(), c.points);
+    ASSERT_EQ(b->Count(), c.points);
+    EXPECT_EQ(a->InterpolationState, b->InterpolationState);
+    EXPECT_EQ(a->FrequencyFlag, b->FrequencyFlag);
+    for (size_t i = 0; i < a->Points.size(); ++i) EXPECT_TRUE(a->Points[i].IsEqual(b->Points[i])) << "point " << i;
+    const TFixtRange* u = kept->GetDmbRange(0);
+    const TFixtRange* v = fresh->GetDmbRange(0);
+    ASSERT_EQ(u->Points.size(), static_cast<size_t>(c.points));
+    ASSERT_EQ(u->Cascades.size(), v->Cascades.size());
+    for (size_t i = 0; i < u->Points.size(); ++i) {
+      const TFixtPoint &x = u->Points[i], &y = v->Points[i];
+      EXPECT_TRUE(x.Stimulus == y.Stimulus && x.S11 == y.S11 && x.S21 == y.S21 && x.S12 == y.S12 && x.S22 == y.S22)
+          << "point " << i;
+      const PortCascade &k = u->Cascades[i], &l = v->Cascades[i];
+      EXPECT_TRUE(k.t11 == l.t11 && k.t12 == l.t12 && k.t21 == l.t21 && k.t22 == l.t22) << "point " << i;
+    }
+  }
+}
+
 // The N-port path over one port is the one-port correction; over two ports the twelve-term
 // form. Ports outside the analyzer's two are refused.
 TEST(ScanRangePipeline, NPortCorrectionOverTheRangesPorts) {
