@@ -501,24 +501,24 @@ void TFastIni::KeepUnreadableAside() {
   unreadable_.reset();
 }
 
-std::uint64_t TFastIni::PlainFileBytes() const {
-  std::uint64_t bytes = kUtf8Bom.size();
+template <typename Put>
+void TFastIni::ForEachTextPiece(Put&& put) const {
   for (int s = 0; s < sections_.Count(); ++s) {
-    bytes += sections_[s].size() + 2 + 2 * kLineEnd.size();
-    for (const std::string& line : lines_[static_cast<std::size_t>(s)].Lines()) bytes += line.size() + kLineEnd.size();
+    put("[");
+    put(sections_[s]);
+    put("]\r\n");
+    for (const std::string& line : lines_[static_cast<std::size_t>(s)].Lines()) {
+      put(line);
+      put(kLineEnd);
+    }
+    put(kLineEnd);
   }
-  return bytes;
 }
 
-std::string TFastIni::JoinedText() const {
-  std::string text;
-  text.reserve(static_cast<std::size_t>(PlainFileBytes()));
-  for (int s = 0; s < sections_.Count(); ++s) {
-    text.append("[").append(sections_[s]).append("]").append(kLineEnd);
-    for (const std::string& line : lines_[static_cast<std::size_t>(s)].Lines()) text.append(line).append(kLineEnd);
-    text.append(kLineEnd);
-  }
-  return text;
+std::uint64_t TFastIni::PlainFileBytes() const {
+  std::uint64_t bytes = kUtf8Bom.size();
+  ForEachTextPiece([&bytes](std::string_view piece) { bytes += piece.size(); });
+  return bytes;
 }
 
 void TFastIni::Save() {
@@ -537,31 +537,25 @@ void TFastIni::Save() {
   }
   std::error_code error;
   if (encrypted) {
-    const std::string cipher = EncryptSettingsText(JoinedText());
-    error = WriteFileAtomic(fileName_, [&cipher](const ByteSink& sink) {
-      sink(kEncryptedSettingsSignature);
-      sink(cipher);
+    // Streamed through the writer's small passes: the text is never held whole, in UTF-8 or in
+    // UTF-16, beside the store. Its UTF-16 length leads the frame, so it is counted first.
+    std::size_t units = 0;
+    ForEachTextPiece([&units](std::string_view piece) { units += Utf16UnitCount(piece); });
+    error = WriteFileAtomic(fileName_, [this, units](const ByteSink& sink) {
+      EncryptedSettingsWriter writer(units, sink);
+      ForEachTextPiece([&writer](std::string_view piece) { writer.Append(piece); });
+      writer.Finish();
     });
   } else {
     error = WriteFileAtomic(fileName_, [this](const ByteSink& sink) {
       std::string buffer(kUtf8Bom);
-      const auto put = [&](std::string_view text) {
-        buffer.append(text);
+      ForEachTextPiece([&](std::string_view piece) {
+        buffer.append(piece);
         if (buffer.size() >= kChunkBytes) {
           sink(buffer);
           buffer.clear();
         }
-      };
-      for (int s = 0; s < sections_.Count(); ++s) {
-        put("[");
-        put(sections_[s]);
-        put("]\r\n");
-        for (const std::string& line : lines_[static_cast<std::size_t>(s)].Lines()) {
-          put(line);
-          put(kLineEnd);
-        }
-        put(kLineEnd);
-      }
+      });
       sink(buffer);
     });
   }

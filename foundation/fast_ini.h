@@ -116,8 +116,11 @@ private:
   void ParseText(std::string_view text);
   void MarkUnreadable(const FileIdentity& identity, const char* reason);
   void KeepUnreadableAside();
+  // Hands the saved text (without its byte-order mark) to put in pieces, in file order; every
+  // cut lies next to an ASCII character, so the pieces convert on their own as the whole text.
+  template <typename Put>
+  void ForEachTextPiece(Put&& put) const;
   std::uint64_t PlainFileBytes() const;
-  std::string JoinedText() const;
 
   std::filesystem::path fileName_;
   CHashedStringList sections_;              // the section names, in file order

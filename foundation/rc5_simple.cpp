@@ -1,18 +1,45 @@
 #include "foundation/rc5_simple.h"
 
 #include <bit>
+#include <cstring>
+#include <stdexcept>
+#include <utility>
 
 namespace orbel {
 
 namespace {
 
+// Words are stored little-endian whatever the machine.
 std::uint32_t LoadWord(const char* p) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::uint32_t w;
+    std::memcpy(&w, p, 4);
+    return w;
+  }
   const auto b = [p](int i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(p[i])); };
   return b(0) | (b(1) << 8) | (b(2) << 16) | (b(3) << 24);
 }
 
 void StoreWord(char* p, std::uint32_t w) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(p, &w, 4);
+    return;
+  }
   for (int i = 0; i < 4; ++i) p[i] = static_cast<char>((w >> (8 * i)) & 0xFF);
+}
+
+using Schedule = std::array<std::uint32_t, 2 * RC5Simple::kRounds + 2>;
+
+// The rounds on words held as values, so that a block's chain stays in registers: through
+// references each half round would wait for a store and its reload.
+inline void EncryptWords(const Schedule& s, std::uint32_t& a, std::uint32_t& b) {
+  std::uint32_t x = a + s[0], y = b + s[1];
+  for (int i = 1; i <= RC5Simple::kRounds; ++i) {
+    x = std::rotl(x ^ y, static_cast<int>(y & 31)) + s[2 * i];
+    y = std::rotl(y ^ x, static_cast<int>(x & 31)) + s[2 * i + 1];
+  }
+  a = x;
+  b = y;
 }
 
 void AppendWord(std::string& out, std::uint32_t w) {
@@ -37,56 +64,67 @@ RC5Simple::RC5Simple(const RC5Key& key) : key_(key), random_(std::random_device{
   }
 }
 
-void RC5Simple::EncryptBlock(std::uint32_t& a, std::uint32_t& b) const {
-  a += s_[0];
-  b += s_[1];
-  for (int i = 1; i <= kRounds; ++i) {
-    a = std::rotl(a ^ b, static_cast<int>(b & 31)) + s_[2 * i];
-    b = std::rotl(b ^ a, static_cast<int>(a & 31)) + s_[2 * i + 1];
-  }
-}
+void RC5Simple::EncryptBlock(std::uint32_t& a, std::uint32_t& b) const { EncryptWords(s_, a, b); }
 
 void RC5Simple::DecryptBlock(std::uint32_t& a, std::uint32_t& b) const {
+  std::uint32_t x = a, y = b;
   for (int i = kRounds; i >= 1; --i) {
-    b = std::rotr(b - s_[2 * i + 1], static_cast<int>(a & 31)) ^ a;
-    a = std::rotr(a - s_[2 * i], static_cast<int>(b & 31)) ^ b;
+    y = std::rotr(y - s_[2 * i + 1], static_cast<int>(x & 31)) ^ x;
+    x = std::rotr(x - s_[2 * i], static_cast<int>(y & 31)) ^ y;
   }
-  b -= s_[1];
-  a -= s_[0];
+  b = y - s_[1];
+  a = x - s_[0];
 }
 
 std::uint8_t RC5Simple::RandomByte() {
   return static_cast<std::uint8_t>(std::uniform_int_distribution<int>(0, 255)(random_));
 }
 
+void RC5Simple::EncryptChained(char* data, std::size_t bytes, std::uint32_t& chainA, std::uint32_t& chainB) const {
+  std::uint32_t a = chainA, b = chainB;
+  for (std::size_t pos = 0; pos < bytes; pos += kBlockBytes) {
+    a ^= LoadWord(data + pos);
+    b ^= LoadWord(data + pos + 4);
+    EncryptWords(s_, a, b);
+    StoreWord(data + pos, a);
+    StoreWord(data + pos + 4, b);
+  }
+  chainA = a;
+  chainB = b;
+}
+
 void RC5Simple::Encrypt(const std::string& plain, std::string& cipher) {
   cipher.clear();
   if (plain.empty()) return;
-  const std::size_t length = plain.size();
-  char chain[kBlockBytes];
-  for (char& c : chain) c = static_cast<char>(RandomByte());
+  cipher.reserve(kHeaderBytes + plain.size() + kBlockBytes);
+  RC5FrameEncryptor frame(*this, plain.size(), cipher);
+  cipher += plain;
+  frame.Pad(cipher);
+  frame.EncryptBlocks(cipher.data(), cipher.size());
+}
 
-  std::string framed;
-  framed.reserve(kHeaderBytes + length + kBlockBytes);
-  for (std::size_t i = 0; i < 2 * kBlockBytes; ++i) framed.push_back(static_cast<char>(RandomByte()));
-  AppendWord(framed, static_cast<std::uint32_t>(length));
-  AppendWord(framed, 0);
-  framed += plain;
-  if (length % kBlockBytes != 0) {
-    for (std::size_t i = length % kBlockBytes; i < kBlockBytes; ++i) framed.push_back(static_cast<char>(RandomByte()));
-  }
+RC5FrameEncryptor::RC5FrameEncryptor(RC5Simple& cipher, std::size_t length, std::string& start)
+    : cipher_(cipher), length_(length) {
+  // The chaining starts from a random block that is not stored: the reader starts from zero and
+  // loses only the first random block, which carries nothing.
+  char first[RC5Simple::kBlockBytes];
+  for (char& c : first) c = static_cast<char>(cipher_.RandomByte());
+  chainA_ = LoadWord(first);
+  chainB_ = LoadWord(first + 4);
+  for (std::size_t i = 0; i < 2 * RC5Simple::kBlockBytes; ++i) start.push_back(static_cast<char>(cipher_.RandomByte()));
+  AppendWord(start, static_cast<std::uint32_t>(length));
+  AppendWord(start, 0);
+}
 
-  // Encrypted in place: each cipher block replaces its plain block and chains the next one.
-  for (std::size_t pos = 0; pos < framed.size(); pos += kBlockBytes) {
-    for (std::size_t i = 0; i < kBlockBytes; ++i) framed[pos + i] ^= chain[i];
-    std::uint32_t a = LoadWord(&framed[pos]);
-    std::uint32_t b = LoadWord(&framed[pos + 4]);
-    EncryptBlock(a, b);
-    StoreWord(&framed[pos], a);
-    StoreWord(&framed[pos + 4], b);
-    framed.copy(chain, kBlockBytes, pos);
-  }
-  cipher = std::move(framed);
+void RC5FrameEncryptor::EncryptBlocks(char* data, std::size_t bytes) {
+  cipher_.EncryptChained(data, bytes, chainA_, chainB_);
+  encrypted_ += bytes;
+}
+
+void RC5FrameEncryptor::Pad(std::string& rest) {
+  if (encrypted_ + rest.size() != RC5Simple::kHeaderBytes + length_)
+    throw std::logic_error("RC5FrameEncryptor: the plain bytes differ from the length in the frame");
+  while (rest.size() % RC5Simple::kBlockBytes != 0) rest.push_back(static_cast<char>(cipher_.RandomByte()));
 }
 
 void RC5Simple::Decrypt(const std::string& cipher, std::string& plain) const {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <string_view>
 
 namespace orbel {
 
@@ -29,7 +30,11 @@ public:
   void Decrypt(const std::string& cipher, std::string& plain) const;
 
 private:
+  friend class RC5FrameEncryptor;
+
   std::uint8_t RandomByte();
+  // CBC-encrypts whole blocks in place; chainA and chainB carry the last cipher block on.
+  void EncryptChained(char* data, std::size_t bytes, std::uint32_t& chainA, std::uint32_t& chainB) const;
 
   const std::uint32_t p32_ = 0xB7E15163;
   const std::uint32_t q32_ = 0x9E3779B9;
@@ -37,6 +42,30 @@ private:
   RC5Key key_;
   // The random bytes only have to differ between saves; they are not secret.
   std::mt19937 random_;
+};
+
+// One framed encryption whose plain bytes arrive in pieces: the same bytes as Encrypt gives
+// for them joined, so a text too large to hold twice goes through small buffers. The blocks are
+// encrypted in file order, each chained on from the one before; a caller may do that on
+// another thread than the one that made the encryptor, one call at a time.
+class RC5FrameEncryptor {
+public:
+  // The frame of `length` plain bytes (at least one). Its first plain blocks (the random ones and
+  // the length block) are appended to `start`, to be encrypted in front of the text.
+  RC5FrameEncryptor(RC5Simple& cipher, std::size_t length, std::string& start);
+
+  // Encrypts whole blocks in place; bytes is a multiple of the block size.
+  void EncryptBlocks(char* data, std::size_t bytes);
+  // Fills the last block of the bytes not yet encrypted (`rest`) with random bytes. Throws
+  // std::logic_error when the plain bytes do not number `length`: the data would not load.
+  void Pad(std::string& rest);
+
+private:
+  RC5Simple& cipher_;
+  std::size_t length_;
+  std::size_t encrypted_ = 0;  // bytes of the frame encrypted so far, the first blocks included
+  std::uint32_t chainA_ = 0;
+  std::uint32_t chainB_ = 0;
 };
 
 }  // namespace orbel

@@ -1,6 +1,7 @@
 #include "foundation/text_encoding.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -9,6 +10,15 @@ namespace orbel {
 namespace {
 
 bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// The high bits of eight bytes: settings files are mostly ASCII, scanned eight bytes a step.
+std::uint64_t AsciiBits(const char* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, 8);
+  return word & 0x8080808080808080ull;
+}
+
+bool IsAsciiWord(const char* p) { return AsciiBits(p) == 0; }
 
 // Length of the valid sequence at text[pos], or 0 when it is invalid (overlong forms,
 // surrogates and values above U+10FFFF included).
@@ -40,24 +50,14 @@ constexpr std::array<char16_t, 32> kWindows1252High = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-void AppendUtf16Le(std::string& out, char16_t unit) {
-  out.push_back(static_cast<char>(unit & 0xFF));
-  out.push_back(static_cast<char>(unit >> 8));
-}
-
 }  // namespace
 
 bool IsValidUtf8(std::string_view text) {
   std::size_t pos = 0;
   while (pos < text.size()) {
-    // Settings files are mostly ASCII: skip eight such bytes at a time.
-    if (pos + 8 <= text.size()) {
-      std::uint64_t word;
-      std::memcpy(&word, text.data() + pos, 8);
-      if ((word & 0x8080808080808080ull) == 0) {
-        pos += 8;
-        continue;
-      }
+    if (pos + 8 <= text.size() && IsAsciiWord(text.data() + pos)) {
+      pos += 8;
+      continue;
     }
     if (static_cast<unsigned char>(text[pos]) < 0x80) {
       ++pos;
@@ -152,16 +152,25 @@ std::string Utf16UnitsToUtf8(std::size_t count, UnitAt unit) {
   return out;
 }
 
-// The text's code points handed to emit(unit) as UTF-16 code units.
-template <class Emit>
-void EmitUtf16Units(std::string_view text, Emit emit) {
+// The text's code points handed to emit(unit) as UTF-16 code units; runs of eight ASCII bytes
+// go to emitAscii8(bytes) at once.
+template <class Emit, class EmitAscii8>
+void EmitUtf16Units(std::string_view text, Emit emit, EmitAscii8 emitAscii8) {
   std::size_t pos = 0;
   while (pos < text.size()) {
+    if (pos + 8 <= text.size() && IsAsciiWord(text.data() + pos)) {
+      emitAscii8(text.data() + pos);
+      pos += 8;
+      continue;
+    }
     if (static_cast<unsigned char>(text[pos]) < 0x80) {
       emit(static_cast<char16_t>(text[pos++]));
       continue;
     }
-    const char32_t cp = DecodeUtf8(text, pos);
+    // The decoder gets a copy: the position itself then stays in a register.
+    std::size_t next = pos;
+    const char32_t cp = DecodeUtf8(text, next);
+    pos = next;
     if (cp >= 0x10000) {
       emit(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
       emit(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
@@ -169,6 +178,19 @@ void EmitUtf16Units(std::string_view text, Emit emit) {
       emit(static_cast<char16_t>(cp));
     }
   }
+}
+
+template <class Emit>
+void EmitUtf16Units(std::string_view text, Emit emit) {
+  EmitUtf16Units(text, emit, [&emit](const char* ascii) {
+    for (int i = 0; i < 8; ++i) emit(static_cast<char16_t>(ascii[i]));
+  });
+}
+
+// Four bytes of x spread to the even bytes of the result: ASCII widened to UTF-16LE.
+std::uint64_t SpreadBytes(std::uint64_t x) {
+  x = (x | (x << 16)) & 0x0000FFFF0000FFFFull;
+  return (x | (x << 8)) & 0x00FF00FF00FF00FFull;
 }
 
 }  // namespace
@@ -183,9 +205,46 @@ std::string Utf16BytesToUtf8(std::string_view bytes, bool bigEndian) {
 
 std::string Utf8ToUtf16LeBytes(std::string_view text) {
   std::string out;
-  out.reserve(2 * text.size());
-  EmitUtf16Units(text, [&](char16_t u) { AppendUtf16Le(out, u); });
+  AppendUtf16LeBytes(out, text);
   return out;
+}
+
+void AppendUtf16LeBytes(std::string& out, std::string_view text) {
+  // Every byte gives at most one unit (a four-byte sequence two): room for two bytes each,
+  // written through a pointer and cut to what was written.
+  const std::size_t start = out.size();
+  out.resize(start + 2 * text.size());
+  char* at = out.data() + start;
+  const auto emit = [&at](char16_t u) {
+    at[0] = static_cast<char>(u & 0xFF);
+    at[1] = static_cast<char>(u >> 8);
+    at += 2;
+  };
+  if constexpr (std::endian::native == std::endian::little) {
+    EmitUtf16Units(text, emit, [&at](const char* ascii) {
+      std::uint64_t word;
+      std::memcpy(&word, ascii, 8);
+      const std::uint64_t low = SpreadBytes(word & 0xFFFFFFFFull), high = SpreadBytes(word >> 32);
+      std::memcpy(at, &low, 8);
+      std::memcpy(at + 8, &high, 8);
+      at += 16;
+    });
+  } else {
+    EmitUtf16Units(text, emit);
+  }
+  out.resize(static_cast<std::size_t>(at - out.data()));
+}
+
+std::size_t Utf16UnitCount(std::string_view text) {
+  // A leading ASCII run (most lines are one) counts 32 bytes a step, its byte count.
+  std::size_t count = 0;
+  const auto asciiRun32 = [&text](std::size_t at) {
+    return (AsciiBits(text.data() + at) | AsciiBits(text.data() + at + 8) | AsciiBits(text.data() + at + 16) |
+            AsciiBits(text.data() + at + 24)) == 0;
+  };
+  while (count + 32 <= text.size() && asciiRun32(count)) count += 32;
+  EmitUtf16Units(text.substr(count), [&count](char16_t) { ++count; }, [&count](const char*) { count += 8; });
+  return count;
 }
 
 std::string Utf16ToUtf8(std::u16string_view units) {

@@ -28,6 +28,10 @@ std::string Utf16BytesToUtf8(std::string_view bytes, bool bigEndian);
 
 // The text's UTF-16 code units as little-endian bytes, without a byte-order mark.
 std::string Utf8ToUtf16LeBytes(std::string_view text);
+// The same bytes appended to out, and their number of code units. A text cut into pieces next
+// to an ASCII character (no sequence spans the cut) converts piece by piece as it does whole.
+void AppendUtf16LeBytes(std::string& out, std::string_view text);
+std::size_t Utf16UnitCount(std::string_view text);
 
 // The same two conversions on UTF-16 code units held as such (automation texts).
 std::string Utf16ToUtf8(std::u16string_view units);

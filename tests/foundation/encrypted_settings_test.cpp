@@ -2,8 +2,10 @@
 
 #include "foundation/abort.h"
 #include "foundation/fast_ini.h"
+#include "foundation/rc5_simple.h"
 #include "foundation/security_level.h"
 #include "foundation/settings_key.h"
+#include "foundation/text_encoding.h"
 #include "refused_file_writes.h"
 #include "support/temp_dir.h"
 
@@ -86,6 +88,34 @@ TEST_F(EncryptedSettings, TextOfWholeBlocksGetsNoPadding) {
   ini.WriteString("S", "K", "v");  // "[S]\r\nK=v\r\n\r\n": 12 characters, 24 bytes
   ini.Save();
   EXPECT_EQ(std::filesystem::file_size(path), 4u + 24u + 24u);
+}
+
+// A store of many of the writer's passes, with sequences of each length and broken ones at the
+// ends of names, keys and values, saves as the frame of its whole text: the text of its plain
+// save in UTF-16, decrypted byte for byte, in the size that frame takes.
+TEST_F(EncryptedSettings, LargeStoreSavesTheFrameOfItsWholeText) {
+  const std::filesystem::path path = dir_ / "Large.dat";
+  const char* const ends[] = {"", "\xCE\xA9", "\xE2\x82", "\xF0\x9F\x98\x80", "\xFF"};
+  TFastIni ini(path);
+  for (int s = 0; s < 40; ++s) {
+    const std::string section = "S" + std::to_string(s) + ends[s % 5];
+    for (int k = 0; k < 400; ++k)
+      ini.WriteString(section, "K" + std::to_string(k) + ends[k % 5], std::string("1.234567890E+09") + ends[(k + s) % 5]);
+  }
+  ini.Save();
+  const std::string plainText = readFile(path).substr(3);  // after the byte-order mark
+  SetSecurityLevel(Security::High);
+  ini.Save();
+  const std::string file = readFile(path);
+  ASSERT_TRUE(HasEncryptedSettingsSignature(file));
+
+  const std::string expected = Utf8ToUtf16LeBytes(plainText);
+  ASSERT_GT(expected.size(), std::size_t{4} << 17);
+  std::string decrypted;
+  RC5Simple(SettingsKey()).Decrypt(file.substr(kEncryptedSettingsSignature.size()), decrypted);
+  EXPECT_TRUE(decrypted == expected);
+  EXPECT_EQ(file.size(), 4 + RC5Simple::kHeaderBytes + (expected.size() + 7) / 8 * 8);
+  EXPECT_EQ(TFastIni(path).ReadString("S1\xCE\xA9", "K0", ""), "1.234567890E+09\xCE\xA9");
 }
 
 // Every truncation and every bit of damage in the length block fails the length check; other

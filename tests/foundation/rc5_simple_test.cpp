@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 
 namespace orbel {
@@ -78,6 +79,40 @@ TEST(RC5Simple, EmptyPlainDataGiveNoCipherData) {
   std::string cipher = "old";
   rc5.Encrypt("", cipher);
   EXPECT_TRUE(cipher.empty());
+}
+
+// Plain bytes encrypted in pieces of any number of whole blocks give the frame of the joined
+// text: the data decrypt to it, in the size of Encrypt's frame. A byte count other than the
+// frame's length is refused rather than written as data that would not load.
+TEST(RC5Simple, FrameEncryptedInPiecesIsThatOfTheJoinedText) {
+  RC5Simple rc5(KeyFromHex("783348E75AEB0F2FD7B169BB8DC16787"));
+  std::string plain;
+  for (std::size_t i = 0; i < 1003; ++i) plain.push_back(static_cast<char>(i * 131 + 7));
+  for (const std::size_t blocks : {std::size_t{1}, std::size_t{3}, std::size_t{16}, std::size_t{200}}) {
+    SCOPED_TRACE(blocks);
+    std::string cipher, rest;
+    RC5FrameEncryptor frame(rc5, plain.size(), rest);
+    for (std::size_t at = 0; at < plain.size(); at += 13) {
+      rest += plain.substr(at, 13);
+      const std::size_t whole = rest.size() / (8 * blocks) * (8 * blocks);
+      frame.EncryptBlocks(rest.data(), whole);
+      cipher += rest.substr(0, whole);
+      rest.erase(0, whole);
+    }
+    frame.Pad(rest);
+    frame.EncryptBlocks(rest.data(), rest.size());
+    cipher += rest;
+    EXPECT_EQ(cipher.size(), RC5Simple::kHeaderBytes + 1008);
+    std::string back;
+    rc5.Decrypt(cipher, back);
+    EXPECT_EQ(back, plain);
+  }
+  for (const std::size_t given : {std::size_t{1002}, std::size_t{1004}}) {
+    std::string rest;
+    RC5FrameEncryptor frame(rc5, plain.size(), rest);
+    rest += std::string(given, 'x');
+    EXPECT_THROW(frame.Pad(rest), std::logic_error) << given;
+  }
 }
 
 // Damage that the length check must refuse, including data whose trailing partial block would

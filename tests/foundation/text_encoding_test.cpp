@@ -59,5 +59,37 @@ TEST(TextEncoding, Utf16UnitsBothWays) {
   EXPECT_EQ(Utf8ToUtf16("\xFF"), std::u16string(1, char16_t{0xFFFD}));
 }
 
+// A text cut next to an ASCII character converts piece by piece as it does whole, and the
+// pieces' unit counts add up to its own. Each kind of sequence, valid and not, sits at every
+// offset of the eight-byte ASCII steps, after runs of the 32-byte ones, and meets each cut.
+TEST(TextEncoding, Utf16OfPiecesIsThatOfTheWhole) {
+  const auto widened = [](const std::string& ascii) {
+    std::string out;
+    for (char c : ascii) out += std::string{c, '\0'};
+    return out;
+  };
+  const std::string sequences[] = {"\xC3\xBC", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xE2\x82", "\x80", "\xED\xA0\x80", "\xFF"};
+  const std::size_t offsets[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 31, 32, 33, 40, 64};
+  for (const std::string& sequence : sequences) {
+    const std::string alone = Utf8ToUtf16LeBytes(sequence);
+    for (const std::size_t at : offsets) {
+      SCOPED_TRACE(testing::Message() << testing::PrintToString(sequence) << " at " << at);
+      const std::string text = std::string(at, 'a') + sequence + "=b\r\n" + sequence + std::string(9, 'c');
+      const std::string whole = widened(std::string(at, 'a')) + alone + widened("=b\r\n") + alone + widened(std::string(9, 'c'));
+      ASSERT_EQ(Utf8ToUtf16LeBytes(text), whole);
+      ASSERT_EQ(2 * Utf16UnitCount(text), whole.size());
+      for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+        const auto ascii = [&](std::size_t i) { return i < text.size() && static_cast<unsigned char>(text[i]) < 0x80; };
+        if (!(cut > 0 && ascii(cut - 1)) && !ascii(cut)) continue;
+        std::string pieces = "x";  // appended to what is there
+        AppendUtf16LeBytes(pieces, text.substr(0, cut));
+        AppendUtf16LeBytes(pieces, text.substr(cut));
+        EXPECT_EQ(pieces, "x" + whole) << cut;
+        EXPECT_EQ(2 * (Utf16UnitCount(text.substr(0, cut)) + Utf16UnitCount(text.substr(cut))), whole.size()) << cut;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace orbel
