@@ -66,8 +66,6 @@ function(orbel_test_precompiled_headers name)
       <limits> <map> <memory> <optional> <sstream> <string> <string_view> <utility> <vector>)
   endif()
   target_precompile_headers(${name} REUSE_FROM orbel_test_pch)
-  # A header GCC cannot use (flags that differ) would silently cost its parsing in every unit.
-  target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Winvalid-pch>)
 endfunction()
 
 # A suite's test files compile in batches of ORBEL_TEST_UNITY_BATCH (one unit includes the
