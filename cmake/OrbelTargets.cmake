@@ -50,10 +50,22 @@ include(${CMAKE_CURRENT_LIST_DIR}/OrbelSuiteTests.cmake)
 # GoogleTest suites as one test, and each ALONE test on its own (cmake/OrbelSuiteTests.cmake).
 # Every test file includes GoogleTest and much of the standard library: parsing them once per
 # suite instead of once per file takes a large share off a clean build of the test tree.
+# The core suites compile with the same flags, so one precompiled header serves them all
+# (REUSE_FROM): one per tree instead of one per suite. It belongs to a trivial program of its
+# own, compiled like the suites (-fPIE, which GCC's header must match), so that no suite waits
+# for another. Macros that only some suites define (ORBEL_PROGRAM ...) do not appear in these
+# headers, which GCC accepts.
 function(orbel_test_precompiled_headers name)
-  target_precompile_headers(${name} PRIVATE
-    <gtest/gtest.h> <algorithm> <array> <cmath> <complex> <cstdint> <filesystem> <functional>
-    <limits> <map> <memory> <optional> <sstream> <string> <string_view> <utility> <vector>)
+  if(NOT TARGET orbel_test_pch)
+    set(anchor ${PROJECT_BINARY_DIR}/generated/orbel_test_pch.cpp)
+    file(CONFIGURE OUTPUT ${anchor} CONTENT "int main() { return 0; }\n")
+    add_executable(orbel_test_pch EXCLUDE_FROM_ALL ${anchor})
+    target_link_libraries(orbel_test_pch PRIVATE GTest::gtest GTest::gmock Threads::Threads)
+    target_precompile_headers(orbel_test_pch PRIVATE
+      <gtest/gtest.h> <algorithm> <array> <cmath> <complex> <cstdint> <filesystem> <functional>
+      <limits> <map> <memory> <optional> <sstream> <string> <string_view> <utility> <vector>)
+  endif()
+  target_precompile_headers(${name} REUSE_FROM orbel_test_pch)
 endfunction()
 
 # A suite's test files compile in batches of ORBEL_TEST_UNITY_BATCH (one unit includes the
@@ -115,6 +127,7 @@ function(orbel_qt_library name core)
   endif()
   add_library(${name} STATIC ${srcs})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  orbel_library_unity_build(${name})
   target_link_libraries(${name} PUBLIC ${core} ${ARG_DEPS} Qt6::Widgets)
 endfunction()
 

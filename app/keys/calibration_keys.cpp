@@ -32,6 +32,8 @@
 #include "link/device.h"
 
 namespace orbel {
+// Named, so that a unity build joining other key files keeps these helpers apart.
+namespace calibration_keys {
 namespace {
 
 enum : int { kOpen = 0, kShort = 1, kLoad = 2, kThru = 3, kIsolation = 4, kTRLThru = 5, kTRLRefl = 6, kTRLLine = 7 };
@@ -89,11 +91,13 @@ std::string SubclassTitle(const CalKeyState& k) {
 bool IsLoadType(const TCalStd& s) { return s.StdType == kStdLoad || s.StdType == kStdSlidingLoad; }
 
 }  // namespace
+}  // namespace calibration_keys
 
 // ---- the key state and the sub-pages
 
 void TMain::CalStandardClick(TKivSpeedButton* key, int calClass, bool vectorMixer, bool scalarMixer, int thruMode,
                              int port, int otherPort) {
+  using namespace calibration_keys;
   if (thruMode == kCalSwappedPorts) {
     std::swap(port, otherPort);
     thruMode = kCalOneDirection;
@@ -115,6 +119,7 @@ void TMain::CalStandardClick(TKivSpeedButton* key, int calClass, bool vectorMixe
 }
 
 void TMain::MeasureCalKeyStandard(int slidingPosition) {
+  using namespace calibration_keys;
   const CalKeyState& k = calKeys_;
   // The measurement takes receiver then source; a plain reflection standard is at one port.
   const bool reflection = k.CalClass == kOpen || k.CalClass == kShort || k.CalClass == kLoad || k.CalClass == kTRLRefl;
@@ -124,6 +129,7 @@ void TMain::MeasureCalKeyStandard(int slidingPosition) {
 }
 
 void TMain::PrepareSubclassPage(TKivButtonBar* from) {
+  using namespace calibration_keys;
   TKivButtonBar* page = keys_.Page(PageId::bbSubclass);
   if (!page) return;
   page->TopButton().SetLink(from);
@@ -160,6 +166,7 @@ void TMain::PrepareSubclassPage(TKivButtonBar* from) {
 }
 
 void TMain::PrepareTRLMatchPage(TKivButtonBar* from) {
+  using namespace calibration_keys;
   TKivButtonBar* page = keys_.Page(PageId::bbTRLMatch);
   if (!page) return;
   const int n = calKeys_.CalPort + 1, m = calKeys_.CalOtherPort + 1;
@@ -190,6 +197,7 @@ void TMain::PrepareTRLMatchPage(TKivButtonBar* from) {
 }
 
 void TMain::PrepareSlidingLoadPage(TKivButtonBar* from, int shownPort) {
+  using namespace calibration_keys;
   TKivButtonBar* page = keys_.Page(PageId::bbSlidingLoad);
   if (!page) return;
   page->TopButton().SetLink(from);
@@ -197,6 +205,7 @@ void TMain::PrepareSlidingLoadPage(TKivButtonBar* from, int shownPort) {
   SyncSlidingLoadKeys();
 }
 
+namespace calibration_keys {
 namespace {
 
 // ---- port choice
@@ -342,8 +351,10 @@ void VMCIfClick(TMain&, TKivSpeedButton& key) {
 void EEPROMClick(TMain&, TKivSpeedButton&) { std::fprintf(stderr, "orbel: form TEEPROMFrm is not available\n"); }
 
 }  // namespace
+}  // namespace calibration_keys
 
 void RegisterCalibrationKeys(KeyActionTable& t) {
+  using namespace calibration_keys;
   using A = KeyAction;
   using P = PortOf;
   t.BeginFeature(KeyFeature::calibration);

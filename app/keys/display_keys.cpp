@@ -30,6 +30,8 @@
 #include "trace/trace_accessors.h"
 
 namespace orbel {
+// Named, so that a unity build joining other key files keeps these helpers apart.
+namespace display_keys {
 namespace {
 
 constexpr int kMinFontSize = 10, kMaxFontSize = 22;
@@ -275,8 +277,10 @@ void SynthesizerClick(TMain&, TKivSpeedButton&) { std::clog << "form not availab
 void FreqCalClick(TMain&, TKivSpeedButton&) { std::clog << "form not available: TFreqCal\n"; }
 
 }  // namespace
+}  // namespace display_keys
 
 void RegisterDisplayKeys(KeyActionTable& t) {
+  using namespace display_keys;
   t.BeginFeature(KeyFeature::display);
   using A = KeyAction;
   t.SetClick(A::btSaveTypeStateClick, SaveTypeClick);

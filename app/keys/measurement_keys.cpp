@@ -23,6 +23,8 @@
 #include "trace/trace_accessors.h"
 
 namespace orbel {
+// Named, so that a unity build joining other key files keeps these helpers apart.
+namespace measurement_keys {
 namespace {
 
 // The keyboard goes below the title line it types into.
@@ -224,8 +226,10 @@ void bbEditTitleLabelHide(TMain&, TKivButtonBar&) { CloseOnScreenKeyboard(); }
 void btMeasLockCancelClick(TMain& main, TKivSpeedButton&) { main.CancelMeasurementLock(); }
 
 }  // namespace
+}  // namespace measurement_keys
 
 void RegisterMeasurementKeys(KeyActionTable& table) {
+  using namespace measurement_keys;
   table.BeginFeature(KeyFeature::measurement);
   using A = KeyAction;
   table.SetClick(A::btChanLayout1Click, btChanLayout1Click);

@@ -30,6 +30,8 @@
 #include "model/channel_accessors.h"
 
 namespace orbel {
+// Named, so that a unity build joining other key files keeps these helpers apart.
+namespace meter_keys {
 namespace {
 
 // The power meter kinds chosen on their settings pages.
@@ -223,8 +225,10 @@ void btHislipInfoClick(TMain& main, TKivSpeedButton&) {
 }
 
 }  // namespace
+}  // namespace meter_keys
 
 void RegisterMeterKeys(KeyActionTable& table) {
+  using namespace meter_keys;
   table.BeginFeature(KeyFeature::meter);
   using A = KeyAction;
   table.SetClick(A::btWriteLOPowerFromFileClick, btWriteLOPowerFromFileClick);

@@ -36,6 +36,8 @@
 #include "trace/trace_accessors.h"
 
 namespace orbel {
+// Named, so that a unity build joining other key files keeps these helpers apart.
+namespace service_keys {
 namespace {
 
 constexpr const char* kTwoPortFilter = "2-Port Touchstone files (*.s2p)|*.s2p|All files (*.*)|*.*";
@@ -293,8 +295,10 @@ void FixtureFileClick(TMain& main, TKivSpeedButton& key) {
 }
 
 }  // namespace
+}  // namespace service_keys
 
 void RegisterServiceKeys(KeyActionTable& table) {
+  using namespace service_keys;
   table.BeginFeature(KeyFeature::service);
   using A = KeyAction;
   using S = ServiceAccess;

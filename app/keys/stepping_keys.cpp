@@ -43,6 +43,8 @@ void TMain::StepSizeItemClick() {
 
 std::string TMain::GetTouchstoneTypeText() const { return TouchstoneTypeText(stateKeys_.TouchType); }
 
+// Named, so that a unity build joining other key files keeps these helpers apart.
+namespace stepping_keys {
 namespace {
 
 const TDevice& Model(TMain& main) { return main.Device() ? *main.Device() : TDevice::Instance(); }
@@ -223,8 +225,10 @@ int EDDistanceKey() { return ElectricalDistanceStepKey(Trace()); }
 int PulseKey() { return kPulseStepKey; }
 
 }  // namespace
+}  // namespace stepping_keys
 
 void RegisterSteppingKeys(KeyActionTable& t) {
+  using namespace stepping_keys;
   using A = KeyAction;
   t.BeginFeature(KeyFeature::stepping);
   t.SetClick(A::btARPort1Click, btARPort1Click);

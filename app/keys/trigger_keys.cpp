@@ -18,6 +18,8 @@
 #include "sweep/trigger_operations.h"
 
 namespace orbel {
+// Named, so that a unity build joining other key files keeps these helpers apart.
+namespace trigger_keys {
 namespace {
 
 TScanner& Engine() { return RequiredScanner(); }
@@ -88,8 +90,10 @@ void ExtTrigInputDelayIncrement(TMain&, TKivEditButton&, double& value, int rate
 }
 
 }  // namespace
+}  // namespace trigger_keys
 
 void RegisterTriggerKeys(KeyActionTable& table) {
+  using namespace trigger_keys;
   table.BeginFeature(KeyFeature::trigger);
   using A = KeyAction;
   table.SetClick(A::btHoldClick, btHoldClick);

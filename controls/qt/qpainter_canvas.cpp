@@ -1,5 +1,6 @@
 #include "controls/qt/qpainter_canvas.h"
 
+#include "controls/qt/qt_rect.h"
 #include "controls/text_layout.h"
 
 #include <QImage>
@@ -19,8 +20,6 @@
 namespace orbel {
 
 namespace {
-
-QRect ToQRect(const TRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
 
 Qt::PenStyle ToQtPenStyle(TPenStyle style) {
   switch (style) {

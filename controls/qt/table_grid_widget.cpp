@@ -2,6 +2,7 @@
 
 #include "controls/grid_cursors.h"
 #include "controls/qt/input_mapping.h"
+#include "controls/qt/qt_rect.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -13,12 +14,6 @@
 #include <QWheelEvent>
 
 namespace orbel {
-
-namespace {
-
-QRect ToQRect(const TRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
-
-}  // namespace
 
 TTableGridWidget::TTableGridWidget(QWidget* parent) : QAbstractScrollArea(parent) {
   setFocusPolicy(Qt::StrongFocus);
