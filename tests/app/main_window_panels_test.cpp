@@ -95,8 +95,9 @@ TEST(MainWindowLayout, PlacesThePanelsAroundTheGraphArea) {
     EXPECT_EQ(l.softKeys, c.softKeys);
     EXPECT_EQ(l.statusBar.bottom, std::max(0, c.h));
     EXPECT_EQ(l.splitter.bottom, l.cellar.top);
-    if (c.cellar.Visible() && l.leftFrame.Height() >= kCellarSplitterHeight)
+    if (c.cellar.Visible() && l.leftFrame.Height() >= kCellarSplitterHeight) {
       EXPECT_EQ(l.splitter.Height(), kCellarSplitterHeight);
+    }
   }
 }
 

@@ -85,6 +85,16 @@ protected:
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
+  // The file cut to `length` is refused whole: single layout, first window active, and the
+  // listed windows' sections as `before` holds them.
+  static void ExpectCutRefused(TMain& main, const std::string& whole, std::size_t length, const std::vector<int>& windows,
+                               const std::vector<std::vector<std::string>>& before) {
+    WriteText(Path("cut"), whole.substr(0, length));
+    ExpectAbort([&] { main.RecallState(Path("cut")); }, 200, "Cannot read file \"cut.sta\"");
+    EXPECT_EQ(main.ChannelLayout(), 0);
+    EXPECT_EQ(main.ActiveView(), 0);
+    for (std::size_t i = 0; i < windows.size(); ++i) EXPECT_EQ(Saved(main, windows[i], 4), before[i]) << windows[i];
+  }
 
   QueuedBoxes boxes;
   QueuedDialogs dialogs;
@@ -208,14 +218,10 @@ TEST_F(StateFiles, AStateCutInsideItsChannelSectionsChangesNothing) {
   auto main = Make();
   main->View(0).Channel().SetTraceCount(3);
   main->View(1).Channel().ScanRange->SetPortExtension(0, 7e-9);
-  const std::vector<std::string> before[] = {Saved(*main, 0, 4), Saved(*main, 1, 4), Saved(*main, 2, 4)};
+  const std::vector<std::vector<std::string>> before = {Saved(*main, 0, 4), Saved(*main, 1, 4), Saved(*main, 2, 4)};
   for (const auto& cut : cuts) {
     SCOPED_TRACE(cut.where);
-    WriteText(Path("cut"), whole.substr(0, cut.length));
-    ExpectAbort([&] { main->RecallState(Path("cut")); }, 200, "Cannot read file \"cut.sta\"");
-    EXPECT_EQ(main->ChannelLayout(), 0);
-    EXPECT_EQ(main->ActiveView(), 0);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(Saved(*main, i, 4), before[i]) << i;
+    ExpectCutRefused(*main, whole, cut.length, {0, 1, 2}, before);
   }
   EXPECT_TRUE(main->RecallState(Path("whole")));
   EXPECT_EQ(main->ChannelLayout(), three);
@@ -263,15 +269,10 @@ TEST_F(StateFiles, ANewStateCutInsideItsLastWindowOrItsMarkChangesNothing) {
 
   auto main = Make();
   main->View(0).Channel().SetTraceCount(3);
-  const std::vector<std::string> before[] = {Saved(*main, 0, 4), Saved(*main, last, 4)};
+  const std::vector<std::vector<std::string>> before = {Saved(*main, 0, 4), Saved(*main, last, 4)};
   for (const auto& cut : cuts) {
     SCOPED_TRACE(cut.where);
-    WriteText(Path("cut"), whole.substr(0, cut.length));
-    ExpectAbort([&] { main->RecallState(Path("cut")); }, 200, "Cannot read file \"cut.sta\"");
-    EXPECT_EQ(main->ChannelLayout(), 0);
-    EXPECT_EQ(main->ActiveView(), 0);
-    EXPECT_EQ(Saved(*main, 0, 4), before[0]);
-    EXPECT_EQ(Saved(*main, last, 4), before[1]);
+    ExpectCutRefused(*main, whole, cut.length, {0, last}, before);
   }
   for (const std::size_t length : {whole.size() - 2, whole.size()}) {
     auto fresh = Make();
