@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -141,9 +143,13 @@ private:
       message_ += degenerateLine;
       return false;
     }
+    NoteNonFinite(solved);
+    return true;
+  }
+  template <class Terms>
+  void NoteNonFinite(const SolvedTerms<Terms>& solved) {
     if (solved.firstNonFinitePoint)
       firstNonFinite_ = std::min(firstNonFinite_.value_or(*solved.firstNonFinitePoint), *solved.firstNonFinitePoint);
-    return true;
   }
   void Label(TCorrRange& t, const std::string& calTypeEx, int port) const {
     if (record_.LabelTable) record_.LabelTable(t, calTypeEx, port);
@@ -299,11 +305,7 @@ private:
       message_ += FormatPorts(TranslateText("Missed Thru Measurement between Ports %d and %d\n"), {a + 1, b + 1});
       return failure;
     }
-    if (!HasUnknownThru(data_, kit_, a, b, Points())) {
-      const ThruListsInPlace thru(data_, a, b, Points());
-      if (CanSolveOnePortInPlace(a) && CanSolveOnePortInPlace(b) && thru.Complete())
-        return DefinedThruPairInPlace(a, b, thru, failure);
-    }
+    if (DefinedThruPairInPlace(a, b)) return std::nullopt;
     const std::vector<ThruStandardAt> standards = ReadThruStandards(data_, kit_, a, b, frequencies_);
     for (const ThruStandardAt& at : standards)
       if (at.unknown && at.reverseStandard != at.standard) {
@@ -335,34 +337,48 @@ private:
   }
 
   // SOLT of a pair whose thru is defined at every point, solved point by point straight into
-  // the tables: no list of the ports' terms, thru standards or thru values is made. The
-  // verdicts are those of the list solve: port a's terms, port b's, then the pair's.
-  std::optional<Failure> DefinedThruPairInPlace(int a, int b, const ThruListsInPlace& thru, const Failure& failure) {
-    auto tables = MakeEmptyPairTables(kFullTwoPort, ports_, range_, thru.Isolation());
-    RequireTablePoints(*tables[0]);
+  // the tables: no list of the ports' terms, thru standards or thru values is made. True when
+  // the pair is installed. Anything else (an unknown thru, a store it cannot read in place, a
+  // refusal or a degenerate verdict met on the way) is left to the list solve, which ranks the
+  // refusals of the ports and the thru as it always has.
+  bool DefinedThruPairInPlace(int a, int b) {
+    if (!CanSolveOnePortInPlace(a) || !CanSolveOnePortInPlace(b)) return false;
+    std::array<std::unique_ptr<TCorrRange>, 4> tables;
     FinitenessRating ratingA, ratingB, ratingPair;
-    for (std::size_t i = 0; i < Points(); ++i) {
-      const int k = static_cast<int>(i);
-      const double f = frequencies_[i];
-      const OnePortErrorTerms ta = SolveOnePortAt(data_, kit_, a, f, k);
-      const OnePortErrorTerms tb = SolveOnePortAt(data_, kit_, b, f, k);
-      const TwoPortErrorTerms p = SolveDefinedThruPoint(thru.At(i), ReadThruModelAt(data_, kit_, a, b, f, k), ta, tb);
-      ratingA.Note(i, ta);
-      ratingB.Note(i, tb);
-      ratingPair.Note(i, p);
-      SetPairPoint(tables, i, p);
+    try {
+      if (HasUnknownThru(data_, kit_, a, b, Points())) return false;
+      const ThruListsInPlace thru(data_, a, b, Points());
+      if (!thru.Complete()) return false;
+      tables = MakeEmptyPairTables(kFullTwoPort, ports_, range_, thru.Isolation());
+      RequireTablePoints(*tables[0]);
+      for (std::size_t i = 0; i < Points(); ++i) {
+        const int k = static_cast<int>(i);
+        const double f = frequencies_[i];
+        const OnePortErrorTerms ta = SolveOnePortAt(data_, kit_, a, f, k);
+        const OnePortErrorTerms tb = SolveOnePortAt(data_, kit_, b, f, k);
+        const TwoPortErrorTerms p =
+            SolveDefinedThruPoint(thru.At(i), ReadThruModelAt(data_, kit_, a, b, f, k), ta, tb);
+        ratingA.Note(i, ta);
+        ratingB.Note(i, tb);
+        ratingPair.Note(i, p);
+        SetPairPoint(tables, i, p);
+      }
+    } catch (const std::exception&) {
+      return false;  // nothing is changed yet: the list solve raises it in its place
     }
     SolvedTerms<OnePortErrorTerms> portA, portB;
     SolvedTerms<TwoPortErrorTerms> pair;
     ratingA.Into(portA);
     ratingB.Into(portB);
     ratingPair.Into(pair);
-    if (!Accept(portA, DegenerateAtPortLine(a)) || !Accept(portB, DegenerateAtPortLine(b)) ||
-        !Accept(pair, DegenerateBetweenPortsLine(a, b)))
-      return failure;
+    for (SolveOutcome outcome : {portA.outcome, portB.outcome, pair.outcome})
+      if (outcome != SolveOutcome::Solved) return false;
+    NoteNonFinite(portA);
+    NoteNonFinite(portB);
+    NoteNonFinite(pair);
     InstallPairTables(a, b, std::move(tables), "SOLT");
     data_.ClearTwoPortData(a, b);
-    return std::nullopt;
+    return true;
   }
 
   std::optional<Failure> TwoPortTrl(int a, int b) {
@@ -401,22 +417,34 @@ private:
       }
     auto tables = MakeEmptyPairTables(kFullTwoPort, ports_, range_, false);
     RequireTablePoints(*tables[0]);
-    const auto store = [&](std::size_t i, const TwoPortErrorTerms& t) { SetPairPoint(tables, i, t); };
-    // The standards are read in place; a store that would refuse them is read by copy, which
-    // raises its refusal.
-    const std::optional<MultilineTrlLists> lists = ReadMultilineTrlLists(data_, kit_, a, b, frequencies_);
-    const SolvedTerms<TwoPortErrorTerms> solved =
-        lists ? SolveMultilineTrlInto(*lists, store)
-              : SolveMultilineTrlInto(ReadMultilineTrl(data_, kit_, a, b, frequencies_), store);
-    if (solved.outcome == SolveOutcome::NotEnoughLines) {
+    const MultilineStore store = [&](std::size_t i, const TwoPortErrorTerms& t) { SetPairPoint(tables, i, t); };
+    std::optional<SolvedTerms<TwoPortErrorTerms>> solved = MultilineInPlace(a, b, store);
+    if (!solved) solved = SolveMultilineTrlInto(ReadMultilineTrl(data_, kit_, a, b, frequencies_), store);
+    if (solved->outcome == SolveOutcome::NotEnoughLines) {
       message_ += FormatPorts(
           TranslateText("Multiline TRL: not enough LINE measurements between ports %d and %d\n"), {a + 1, b + 1});
       return failure;
     }
-    if (!Accept(solved, DegenerateBetweenPortsLine(a, b))) return failure;
+    if (!Accept(*solved, DegenerateBetweenPortsLine(a, b))) return failure;
     InstallPairTables(a, b, std::move(tables), "TRL/LRL");
     data_.ClearTrlData(a, b);
     return std::nullopt;
+  }
+
+  using MultilineStore = std::function<void(std::size_t, const TwoPortErrorTerms&)>;
+  // Multiline TRL on the standards read in place, or nothing where that meets a refusal or
+  // too few lines: the copying read and its solve then raise the refusals in their own order
+  // (the reflect model's before the lines' count).
+  std::optional<SolvedTerms<TwoPortErrorTerms>> MultilineInPlace(int a, int b, const MultilineStore& store) const {
+    try {
+      const std::optional<MultilineTrlLists> lists = ReadMultilineTrlLists(data_, kit_, a, b, frequencies_);
+      if (!lists) return std::nullopt;
+      SolvedTerms<TwoPortErrorTerms> solved = SolveMultilineTrlInto(*lists, store);
+      if (solved.outcome == SolveOutcome::NotEnoughLines) return std::nullopt;
+      return solved;
+    } catch (const std::exception&) {
+      return std::nullopt;
+    }
   }
 
   const CalibrationRecord& record_;
