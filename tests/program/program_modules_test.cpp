@@ -34,6 +34,7 @@
 #include "platform/poll_event_loop.h"
 #include "program/program_modules.h"
 #include "scpi/remote_startup.h"
+#include "support/remote_clients/hislip_client.h"
 #include "support/remote_clients/line_client.h"
 #include "sweep/freq_ext_setup.h"
 #include "sweep/point_time_cal.h"
@@ -135,6 +136,54 @@ TEST_F(Composed, CalibrationInProgressStaysUntilBothNestedSweepsEnd) {
   EndCalSweep(outer);
   EXPECT_FALSE(shown());
   main.Shutdown();
+}
+
+// Clients that connect while the program starts are accepted at once but served only once the
+// start-up has ended: what they set is not undone by the autorecall, and their queries answer
+// afterwards, in order, without the errors of channels that did not exist yet.
+TEST_F(Composed, EarlyClientsAreServedOnlyOnceTheStartUpHasEnded) {
+  options.hislipServerOn = options.hislipPortGiven = true;
+  options.hislipPort = FreePort();
+  ProgramModules m(loop, options, std::move(frontEnd));
+  TMain& main = m.Main();
+  const auto pump = [this](int, bool) { loop.processEvents(std::chrono::milliseconds(2)); };
+  test::LineClient line(pump);
+  ASSERT_TRUE(line.Connect(m.Remote().SocketServer().Port()));
+  ASSERT_TRUE(line.Send("TRIG:SOUR BUS\nTRIG:SOUR?\nSYST:ERR?\n"));
+  test::HislipClient session(pump);
+  ASSERT_TRUE(session.Connect(m.Remote().HislipServer().Port())) << "the handshake is answered before";
+  ASSERT_TRUE(session.Write("TRIG:SOUR BUS;:TRIG:SOUR?"));
+  EXPECT_FALSE(line.ReadLine(50)) << "answered before the start-up";
+  EXPECT_FALSE(session.Read(test::HislipClient::Channel::Sync, 50)) << "answered before the start-up";
+
+  ASSERT_EQ(main.DelayedStartup(), 0);
+  EXPECT_EQ(line.ReadLine(), "BUS");
+  EXPECT_EQ(line.ReadLine(), "0,\"No error\"");
+  EXPECT_EQ(session.ReadResponse(), "BUS\n");
+  EXPECT_EQ(session.Query("SYST:ERR?"), "0,\"No error\"\n");
+  EXPECT_EQ(line.Query("TRIG:SOUR?"), "BUS") << "the start-up's state did not undo it";
+  main.Shutdown();
+}
+
+// A shut-down before the start-up has ended closes the early connections; nothing they sent ran.
+TEST_F(Composed, AShutDownBeforeTheStartUpEndsClosesEarlyClients) {
+  options.hislipServerOn = options.hislipPortGiven = true;
+  options.hislipPort = FreePort();
+  ProgramModules m(loop, options, std::move(frontEnd));
+  TMain& main = m.Main();
+  const auto pump = [this](int, bool) { loop.processEvents(std::chrono::milliseconds(2)); };
+  test::LineClient line(pump);
+  ASSERT_TRUE(line.Connect(m.Remote().SocketServer().Port()));
+  ASSERT_TRUE(line.Send("*RST;*OPC?\n"));
+  test::HislipClient session(pump);
+  ASSERT_TRUE(session.Connect(m.Remote().HislipServer().Port()));
+  ASSERT_TRUE(session.Write("*RST;*OPC?"));
+  EXPECT_FALSE(line.ReadLine(20));
+  main.Shutdown();
+  EXPECT_TRUE(line.WaitClosed());
+  EXPECT_TRUE(session.WaitClosed(test::HislipClient::Channel::Sync));
+  EXPECT_EQ(main.PresetCount(), 0);
+  EXPECT_EQ(main.DelayedStartup(), 0) << "no start-up after the shut-down";
 }
 
 TEST_F(Composed, EverySeamHoldsTheProgramsPartAndGoesBackAtTheEnd) {
