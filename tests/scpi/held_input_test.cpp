@@ -48,8 +48,9 @@ TEST_F(HeldInputTest, NothingRunsWhileHeldThenEverythingRunsInOrder) {
   // The handshake is answered while held: the session pairs, its messages wait.
   HislipClient session(Idle());
   ASSERT_TRUE(session.Connect(hislipPort));
-  ASSERT_TRUE(session.Write("*WAI;*ESE 2;*ESE?"));
-  ASSERT_TRUE(session.Write("*ESE 16;*ESE?"));
+  // Queries pipelined over HiSLIP interrupt each other's responses (synchronized mode): the
+  // order shows in the one query at the end.
+  for (const char* message : {"*WAI;*ESE 2", "*ESE 16", "*ESE?"}) ASSERT_TRUE(session.Write(message));
   Pump(100);
   EXPECT_EQ(raw.ConnectionCount(), 1u);
   EXPECT_EQ(hislip.SessionCount(), 1u);
@@ -60,7 +61,6 @@ TEST_F(HeldInputTest, NothingRunsWhileHeldThenEverythingRunsInOrder) {
   Release();
   EXPECT_EQ(line.ReadLine(), "4");
   EXPECT_EQ(line.ReadLine(), "8");
-  EXPECT_EQ(session.ReadResponse(), "2\n");
   EXPECT_EQ(session.ReadResponse(), "16\n");
   EXPECT_EQ(TestCommands().started, 2);
   // Connections made after the release are served at once.
