@@ -138,20 +138,31 @@ TEST_F(Composed, CalibrationInProgressStaysUntilBothNestedSweepsEnd) {
   main.Shutdown();
 }
 
+// Both servers on, and a client of each connected before the start-up (the HiSLIP handshake is
+// answered then already).
+struct ComposedEarlyClients : Composed {
+  void UseHislip() {
+    options.hislipServerOn = options.hislipPortGiven = true;
+    options.hislipPort = FreePort();
+  }
+  void ConnectEarly(ProgramModules& m) {
+    ASSERT_TRUE(line.Connect(m.Remote().SocketServer().Port()));
+    ASSERT_TRUE(session.Connect(m.Remote().HislipServer().Port()));
+  }
+  test::ClientIdle pump = [this](int, bool) { loop.processEvents(std::chrono::milliseconds(2)); };
+  test::LineClient line{pump};
+  test::HislipClient session{pump};
+};
+
 // Clients that connect while the program starts are accepted at once but served only once the
 // start-up has ended: what they set is not undone by the autorecall, and their queries answer
 // afterwards, in order, without the errors of channels that did not exist yet.
-TEST_F(Composed, EarlyClientsAreServedOnlyOnceTheStartUpHasEnded) {
-  options.hislipServerOn = options.hislipPortGiven = true;
-  options.hislipPort = FreePort();
+TEST_F(ComposedEarlyClients, AreServedOnlyOnceTheStartUpHasEnded) {
+  UseHislip();
   ProgramModules m(loop, options, std::move(frontEnd));
   TMain& main = m.Main();
-  const auto pump = [this](int, bool) { loop.processEvents(std::chrono::milliseconds(2)); };
-  test::LineClient line(pump);
-  ASSERT_TRUE(line.Connect(m.Remote().SocketServer().Port()));
+  ConnectEarly(m);
   ASSERT_TRUE(line.Send("TRIG:SOUR BUS\nTRIG:SOUR?\nSYST:ERR?\n"));
-  test::HislipClient session(pump);
-  ASSERT_TRUE(session.Connect(m.Remote().HislipServer().Port())) << "the handshake is answered before";
   ASSERT_TRUE(session.Write("TRIG:SOUR BUS;:TRIG:SOUR?"));
   EXPECT_FALSE(line.ReadLine(50)) << "answered before the start-up";
   EXPECT_FALSE(session.Read(test::HislipClient::Channel::Sync, 50)) << "answered before the start-up";
@@ -166,17 +177,12 @@ TEST_F(Composed, EarlyClientsAreServedOnlyOnceTheStartUpHasEnded) {
 }
 
 // A shut-down before the start-up has ended closes the early connections; nothing they sent ran.
-TEST_F(Composed, AShutDownBeforeTheStartUpEndsClosesEarlyClients) {
-  options.hislipServerOn = options.hislipPortGiven = true;
-  options.hislipPort = FreePort();
+TEST_F(ComposedEarlyClients, AShutDownBeforeTheStartUpEndsClosesThem) {
+  UseHislip();
   ProgramModules m(loop, options, std::move(frontEnd));
   TMain& main = m.Main();
-  const auto pump = [this](int, bool) { loop.processEvents(std::chrono::milliseconds(2)); };
-  test::LineClient line(pump);
-  ASSERT_TRUE(line.Connect(m.Remote().SocketServer().Port()));
+  ConnectEarly(m);
   ASSERT_TRUE(line.Send("*RST;*OPC?\n"));
-  test::HislipClient session(pump);
-  ASSERT_TRUE(session.Connect(m.Remote().HislipServer().Port()));
   ASSERT_TRUE(session.Write("*RST;*OPC?"));
   EXPECT_FALSE(line.ReadLine(20));
   main.Shutdown();
