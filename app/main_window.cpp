@@ -251,6 +251,8 @@ int TMain::DelayedStartup() {
       {"calibration module scan", [this] { if (modules_.ecalModules) modules_.ecalModules->RefreshModules(); }},
   };
   RunEachStep(late, report, [this] { return shutdownRan_; });
+  // The remote clients are served only now: the autorecall above would undo what they set.
+  if (!shutdownRan_ && modules_.servers) modules_.servers->StartupEnded();
   return failed;
 }
 

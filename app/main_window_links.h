@@ -51,6 +51,9 @@ public:
   virtual void SetHislipEnabled(bool) {}
   virtual void SetHislipPort(std::uint16_t) {}
   virtual void ShowHislipInfo() const {}
+  // The start-up has ended with the program whole (engine, device, channels): the servers'
+  // clients, held until now, are served from here on.
+  virtual void StartupEnded() {}
   // Fired after a setting or the state of either server changed (set by the main window).
   std::function<void()> OnChange;
   // The shut-down's save: the status registers, the raw-socket and the HiSLIP server, each

@@ -271,7 +271,8 @@ int RunProgram(int argc, char** argv) {
       loop.startTimer(std::chrono::milliseconds(20), [&] {
         main.SetClientSize(form->width(), form->ClientHeight());
         startupFailures = main.DelayedStartup();
-        // Clients find the program only once the engine, the device and the channels exist.
+        // Clients find the program only once the engine, the device and the channels exist; the
+        // start-up's end has released the remote servers' clients already.
         if (!main.ShutdownDone()) modules.Automation().Publish();
       });
 

@@ -88,9 +88,12 @@ private:
 // and one change event for both.
 class RemoteServers final : public RemoteServerControl {
 public:
+  // Made right after the servers opened, before the loop ran: no client has been read yet.
   explicit RemoteServers(RemoteStartup& remote) : remote_(remote) {
     remote_.SocketServer().OnChange = [this] { Changed(); };
     remote_.HislipServer().OnChange = [this] { Changed(); };
+    // A client's commands would race the start-up, whose autorecall undoes them.
+    remote_.SetClientInputHeld(true);
   }
   ~RemoteServers() override {
     remote_.SocketServer().OnChange = nullptr;
@@ -114,6 +117,7 @@ public:
   void SetHislipPort(std::uint16_t port) override { remote_.HislipServer().SetPort(port); }
   void ShowHislipInfo() const override { remote_.HislipServer().ShowInfo(); }
   void SaveAndClose() override { remote_.SaveAndClose(); }
+  void StartupEnded() override { remote_.SetClientInputHeld(false); }
 
 private:
   void Changed() const {

@@ -189,6 +189,12 @@ void THislipSvr::HandleInitialize(HislipChannel& channel, const HislipHeader& he
   }
   sessions_.push_back(std::make_unique<THislipClient>(static_cast<HislipSessionHost&>(*this), channel, id, vendor, handlers_));
   channel.session = sessions_.back().get();
+  if (inputHeld_) channel.session->SetHeld(true);
+}
+
+void THislipSvr::SetInputHeld(bool held) {
+  inputHeld_ = held;
+  for (auto& s : sessions_) s->SetHeld(held);
 }
 
 void THislipSvr::HandleAsyncInitialize(HislipChannel& channel, const HislipHeader& header) {

@@ -52,6 +52,12 @@ public:
   // The main window's remote state (0 local, 1 remote, 2 remote with local lockout).
   std::function<void(int)> OnRemoteState;
 
+  // While held, connections are accepted and the initialisation handshake is answered, but no
+  // session reads its channels: the program's start-up runs first. Released, each session
+  // handles what its peer sent meanwhile, in order.
+  void SetInputHeld(bool held);
+  bool InputHeld() const { return inputHeld_; }
+
   // Takes a connected descriptor as if the listener had accepted it (a socket pair fed as a
   // peer would, in the fuzz targets).
   void AdoptConnection(platform::UniqueFd fd) { Accept(std::move(fd)); }
@@ -96,6 +102,7 @@ private:
   std::vector<std::unique_ptr<THislipClient>> sessions_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   const THislipClient* lockOwner_ = nullptr;
+  bool inputHeld_ = false;
   std::uint16_t sessionCounter_ = 0;
   ServerSwitch switch_{kDefaultPort, [this] { Open(); }, [this] { Close(); }, [this] { Changed(); }};
   std::string listenAddress_ = "127.0.0.1";

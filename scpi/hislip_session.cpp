@@ -51,6 +51,13 @@ void THislipClient::SetAsyncSocket(HislipChannel& async) {
   UpdateInterest();
 }
 
+void THislipClient::SetHeld(bool held) {
+  if (ended_ || held_ == held) return;
+  held_ = held;
+  lastActivity_ = loop_.now();  // the wait for the program counts toward no idleness
+  UpdateInterest();
+}
+
 bool THislipClient::ReadChannel(HislipChannel& channel, Input& input) {
   if (input.pos > 0 && input.pos == input.bytes.size()) {
     input.bytes.clear();
@@ -99,7 +106,7 @@ std::optional<THislipClient::Received> THislipClient::NextMessage(Input& input, 
 void THislipClient::OnSyncReady(platform::IoReady ready) {
   if (ended_) return;
   if (platform::hasReady(ready, platform::IoReady::Write)) FlushOutput();
-  if (!ended_ && platform::hasReady(ready, platform::IoReady::Read)) {
+  if (!ended_ && !held_ && platform::hasReady(ready, platform::IoReady::Read)) {
     if (!async_) {
       SendFatalError(HislipFatal::ChannelsNotEstablished, "Attempt to use connection without both channels established");
     } else if (ReadChannel(sync_, syncIn_)) {
@@ -119,7 +126,7 @@ void THislipClient::OnSyncReady(platform::IoReady ready) {
 void THislipClient::OnAsyncReady(platform::IoReady ready) {
   if (ended_ || !async_) return;
   if (platform::hasReady(ready, platform::IoReady::Write)) FlushAsync();
-  if (!ended_ && platform::hasReady(ready, platform::IoReady::Read) && ReadChannel(*async_, asyncIn_)) {
+  if (!ended_ && !held_ && platform::hasReady(ready, platform::IoReady::Read) && ReadChannel(*async_, asyncIn_)) {
     while (auto m = NextMessage(asyncIn_, true)) {
       HandleAsyncMessage(*m);
       if (ended_) break;
@@ -236,7 +243,7 @@ void THislipClient::NoteHeld() {
 
 std::optional<platform::TimePoint> THislipClient::IdleSince() const {
   // A running message covers a waiting one; a parked one must count as busy as well.
-  if (ended_ || !async_ || executing_ || parser_.Processing() || !queue_.empty() || !remaining_.empty() ||
+  if (ended_ || held_ || !async_ || executing_ || parser_.Processing() || !queue_.empty() || !remaining_.empty() ||
       syncSent_ < syncOut_.size() || asyncSent_ < asyncOut_.size())
     return std::nullopt;
   return lastActivity_;
@@ -473,9 +480,9 @@ void THislipClient::SendFatalError(HislipFatal code, std::string_view text) {
 
 void THislipClient::UpdateInterest() {
   if (ended_) return;
-  const bool canTake = queuedBytes_ < kMaxProgramMessageBytes && queue_.size() < kMaxQueuedHislipMessages;
+  const bool canTake = !held_ && queuedBytes_ < kMaxProgramMessageBytes && queue_.size() < kMaxQueuedHislipMessages;
   sync_.socket.setInterest(canTake, syncSent_ < syncOut_.size());
-  if (async_) async_->socket.setInterest(true, asyncSent_ < asyncOut_.size());
+  if (async_) async_->socket.setInterest(!held_, asyncSent_ < asyncOut_.size());
 }
 
 void THislipClient::Close() {

@@ -59,6 +59,10 @@ public:
   THislipClient& operator=(const THislipClient&) = delete;
 
   void SetAsyncSocket(HislipChannel& async);
+  // A held session reads neither channel (the peer's messages wait in the sockets) until
+  // released; it then handles what came, in order. Held is not idle: it waits for the program.
+  void SetHeld(bool held);
+  bool Held() const { return held_; }
   void OnSyncReady(platform::IoReady ready);
   void OnAsyncReady(platform::IoReady ready);
   // Either channel went away: the running message is aborted; the session reports its end
@@ -133,7 +137,7 @@ private:
   CScpiParser parser_;
   const std::uint16_t sessionId_;
   const bool vendorFlag_;
-  bool executing_ = false, ended_ = false, endReported_ = false;
+  bool executing_ = false, ended_ = false, endReported_ = false, held_ = false;
   bool responseDelivered_ = false, deviceClear_ = false, assembling_ = false;
   bool responseOpen_ = false;  // a response is being packed or sent and was not interrupted
   std::uint64_t maxMessage_ = kOutputMessageBytes;

@@ -29,6 +29,11 @@ public:
   TGPIB& GlobalRegisters() { return *gpib_; }
   TSocketSvr& SocketServer() { return *socket_; }
   THislipSvr& HislipServer() { return *hislip_; }
+  // Both servers' clients are held (accepted, not read) until the program's start-up has ended.
+  void SetClientInputHeld(bool held) {
+    socket_->SetInputHeld(held);
+    hislip_->SetInputHeld(held);
+  }
   // The global status notifications go to the parsers of both servers.
   void ForEachParser(const std::function<void(CScpiParser&)>& fn);
   // The shut-down's save: registers, raw socket, then HiSLIP; each closes its server. Runs once.

@@ -33,9 +33,18 @@ void CSocketClient::OnMessageEnded() {
   FinishIfEnded();
 }
 
+void CSocketClient::SetHeld(bool held) {
+  if (ended_ || held_ == held) return;
+  held_ = held;
+  lastActivity_ = loop_.now();  // the wait for the program counts toward no idleness
+  // Released: lines already received run from the loop, not inside the releasing call.
+  if (!held_) ContinueLater();
+  UpdateInterest();
+}
+
 void CSocketClient::OnReady(platform::IoReady ready) {
   if (platform::hasReady(ready, platform::IoReady::Write)) SendPending();
-  if (!ended_ && platform::hasReady(ready, platform::IoReady::Read)) OnReceive();
+  if (!ended_ && !held_ && platform::hasReady(ready, platform::IoReady::Read)) OnReceive();
   if (!ended_ && !processing_) ProcessQueue();
   UpdateInterest();
   FinishIfEnded();
@@ -117,7 +126,7 @@ void CSocketClient::ScanReceived(std::size_t from) {
 void CSocketClient::ProcessQueue() {
   // A parked message holds the connection: its later lines wait (still received, so a close
   // is seen, within the input bound).
-  if (processing_ || parser_.Processing()) return;
+  if (held_ || processing_ || parser_.Processing()) return;
   processing_ = true;
   // A bounded slice per callback: a pipelined burst must not hold the other connections.
   std::size_t lines = 0;
@@ -179,7 +188,8 @@ void CSocketClient::NoteHeld(std::size_t responseBytes) {
 
 std::optional<platform::TimePoint> CSocketClient::IdleSince() const {
   // A running message covers a waiting one; a parked one must count as busy as well.
-  if (ended_ || processing_ || continuePosted_ || parser_.Processing() || !pending_.empty() || HasCompleteLine())
+  if (ended_ || held_ || processing_ || continuePosted_ || parser_.Processing() || !pending_.empty() ||
+      HasCompleteLine())
     return std::nullopt;
   return lastActivity_;
 }
@@ -208,7 +218,8 @@ void CSocketClient::SendPending() {
 
 void CSocketClient::UpdateInterest() {
   if (ended_) return;
-  const bool canTake = filled_ - begin_ < kMaxProgramMessageBytes && !(allocationFailed_ && filled_ == input_.size() && begin_ == 0);
+  const bool canTake = !held_ && filled_ - begin_ < kMaxProgramMessageBytes &&
+                       !(allocationFailed_ && filled_ == input_.size() && begin_ == 0);
   socket_.setInterest(canTake, !pending_.empty());
 }
 

@@ -26,6 +26,10 @@ public:
   CSocketClient& operator=(const CSocketClient&) = delete;
 
   CScpiParser& Parser() { return parser_; }
+  // A held connection reads nothing (the peer's input waits in the socket) until released;
+  // it then runs what came, in order. Held is not idle: it waits for the program.
+  void SetHeld(bool held);
+  bool Held() const { return held_; }
   // Ends the connection; a running message is aborted and ends without a response.
   void Close();
   bool Ended() const { return ended_; }
@@ -72,6 +76,7 @@ private:
   std::string running_;              // the line being run (the input may move meanwhile)
   std::string_view pending_;         // unsent rest of the response, in the parser's buffer
   bool processing_ = false;
+  bool held_ = false;
   bool ended_ = false;
   bool endReported_ = false;
   bool continuePosted_ = false;      // the rest of a burst runs from a posted callback

@@ -76,6 +76,12 @@ void TSocketSvr::SaveSettings() {
 void TSocketSvr::Accept(platform::UniqueFd fd) {
   platform::setNoDelay(fd.get());
   clients_.push_back(std::make_unique<CSocketClient>(loop_, std::move(fd), handlers_, [this](CSocketClient& c) { Ended(c); }));
+  if (inputHeld_) clients_.back()->SetHeld(true);
+}
+
+void TSocketSvr::SetInputHeld(bool held) {
+  inputHeld_ = held;
+  for (auto& c : clients_) c->SetHeld(held);
 }
 
 bool TSocketSvr::CloseIdleLongest() {

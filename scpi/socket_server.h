@@ -41,6 +41,11 @@ public:
   void ShowInfo() const;
   std::function<void()> OnChange;
 
+  // While held, connections are accepted but none is read: the program's start-up runs first.
+  // Released, each runs what its peer sent meanwhile, in order.
+  void SetInputHeld(bool held);
+  bool InputHeld() const { return inputHeld_; }
+
   // The global status notifications reach every open connection's parser.
   void ForEachParser(const std::function<void(CScpiParser&)>& fn);
   std::size_t ConnectionCount() const;
@@ -59,6 +64,7 @@ private:
   platform::TcpListener listener_;
   std::vector<std::unique_ptr<CSocketClient>> clients_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  bool inputHeld_ = false;
   ServerSwitch switch_{kDefaultPort, [this] { Open(); }, [this] { Close(); }, [this] {
                          if (OnChange) OnChange();
                        }};

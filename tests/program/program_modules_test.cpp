@@ -34,6 +34,7 @@
 #include "platform/poll_event_loop.h"
 #include "program/program_modules.h"
 #include "scpi/remote_startup.h"
+#include "support/remote_clients/hislip_client.h"
 #include "support/remote_clients/line_client.h"
 #include "sweep/freq_ext_setup.h"
 #include "sweep/point_time_cal.h"
@@ -135,6 +136,60 @@ TEST_F(Composed, CalibrationInProgressStaysUntilBothNestedSweepsEnd) {
   EndCalSweep(outer);
   EXPECT_FALSE(shown());
   main.Shutdown();
+}
+
+// Both servers on, and a client of each connected before the start-up (the HiSLIP handshake is
+// answered then already).
+struct ComposedEarlyClients : Composed {
+  void UseHislip() {
+    options.hislipServerOn = options.hislipPortGiven = true;
+    options.hislipPort = FreePort();
+  }
+  void ConnectEarly(ProgramModules& m) {
+    ASSERT_TRUE(line.Connect(m.Remote().SocketServer().Port()));
+    ASSERT_TRUE(session.Connect(m.Remote().HislipServer().Port()));
+  }
+  test::ClientIdle pump = [this](int, bool) { loop.processEvents(std::chrono::milliseconds(2)); };
+  test::LineClient line{pump};
+  test::HislipClient session{pump};
+};
+
+// Clients that connect while the program starts are accepted at once but served only once the
+// start-up has ended: what they set is not undone by the autorecall, and their queries answer
+// afterwards, in order, without the errors of channels that did not exist yet.
+TEST_F(ComposedEarlyClients, AreServedOnlyOnceTheStartUpHasEnded) {
+  UseHislip();
+  ProgramModules m(loop, options, std::move(frontEnd));
+  TMain& main = m.Main();
+  ConnectEarly(m);
+  ASSERT_TRUE(line.Send("TRIG:SOUR BUS\nTRIG:SOUR?\nSYST:ERR?\n"));
+  ASSERT_TRUE(session.Write("TRIG:SOUR BUS;:TRIG:SOUR?"));
+  EXPECT_FALSE(line.ReadLine(50)) << "answered before the start-up";
+  EXPECT_FALSE(session.Read(test::HislipClient::Channel::Sync, 50)) << "answered before the start-up";
+
+  ASSERT_EQ(main.DelayedStartup(), 0);
+  EXPECT_EQ(line.ReadLine(), "BUS");
+  EXPECT_EQ(line.ReadLine(), "0,\"No error\"");
+  EXPECT_EQ(session.ReadResponse(), "BUS\n");
+  EXPECT_EQ(session.Query("SYST:ERR?"), "0,\"No error\"\n");
+  EXPECT_EQ(line.Query("TRIG:SOUR?"), "BUS") << "the start-up's state did not undo it";
+  main.Shutdown();
+}
+
+// A shut-down before the start-up has ended closes the early connections; nothing they sent ran.
+TEST_F(ComposedEarlyClients, AShutDownBeforeTheStartUpEndsClosesThem) {
+  UseHislip();
+  ProgramModules m(loop, options, std::move(frontEnd));
+  TMain& main = m.Main();
+  ConnectEarly(m);
+  ASSERT_TRUE(line.Send("*RST;*OPC?\n"));
+  ASSERT_TRUE(session.Write("*RST;*OPC?"));
+  EXPECT_FALSE(line.ReadLine(20));
+  main.Shutdown();
+  EXPECT_TRUE(line.WaitClosed());
+  EXPECT_TRUE(session.WaitClosed(test::HislipClient::Channel::Sync));
+  EXPECT_EQ(main.PresetCount(), 0);
+  EXPECT_EQ(main.DelayedStartup(), 0) << "no start-up after the shut-down";
 }
 
 TEST_F(Composed, EverySeamHoldsTheProgramsPartAndGoesBackAtTheEnd) {
