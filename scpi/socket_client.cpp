@@ -29,6 +29,7 @@ CSocketClient::CSocketClient(platform::EventLoop& loop, platform::UniqueFd fd, c
 // A parked message has ended: the lines that queued behind it run now.
 void CSocketClient::OnMessageEnded() {
   if (!ended_) ProcessQueue();
+  CloseIfPeerGone();
   UpdateInterest();
   FinishIfEnded();
 }
@@ -46,8 +47,16 @@ void CSocketClient::OnReady(platform::IoReady ready) {
   if (platform::hasReady(ready, platform::IoReady::Write)) SendPending();
   if (!ended_ && !held_ && platform::hasReady(ready, platform::IoReady::Read)) OnReceive();
   if (!ended_ && !processing_) ProcessQueue();
+  CloseIfPeerGone();
   UpdateInterest();
   FinishIfEnded();
+}
+
+// After the peer's close: ends the connection once its complete lines have run and their
+// replies left. A parked message ends with it (aborted), as a reset connection's does.
+void CSocketClient::CloseIfPeerGone() {
+  if (!peerClosed_ || ended_ || processing_ || continuePosted_) return;
+  if (parser_.Processing() || (pending_.empty() && !HasCompleteLine())) Close();
 }
 
 // Room after filled_: compacts, then grows; false when the bound or the memory is reached.
@@ -81,6 +90,12 @@ void CSocketClient::OnReceive() {
     const std::size_t from = filled_;
     const platform::IoResult r = platform::receiveSome(socket_.fd(), input_.data() + filled_, input_.size() - filled_);
     if (r.kind == platform::IoResult::Kind::WouldBlock) return;
+    // The lines sent before an orderly close still run ("echo *RST | nc" must reset); the
+    // connection ends once they have (CloseIfPeerGone).
+    if (r.kind == platform::IoResult::Kind::Closed) {
+      peerClosed_ = true;
+      return;
+    }
     if (r.kind != platform::IoResult::Kind::Done) {
       Close();
       return;
@@ -177,6 +192,7 @@ void CSocketClient::ContinueLater() {
     continuePosted_ = false;
     if (ended_ || processing_) return;
     ProcessQueue();
+    CloseIfPeerGone();
     UpdateInterest();
     FinishIfEnded();
   });
@@ -218,7 +234,7 @@ void CSocketClient::SendPending() {
 
 void CSocketClient::UpdateInterest() {
   if (ended_) return;
-  const bool canTake = !held_ && filled_ - begin_ < kMaxProgramMessageBytes &&
+  const bool canTake = !held_ && !peerClosed_ && filled_ - begin_ < kMaxProgramMessageBytes &&
                        !(allocationFailed_ && filled_ == input_.size() && begin_ == 0);
   socket_.setInterest(canTake, !pending_.empty());
 }

@@ -53,6 +53,7 @@ private:
   void OnMessageEnded();
   void RunNextLine();
   void ContinueLater();
+  void CloseIfPeerGone();
   void NoteHeld(std::size_t responseBytes);
   void SendPending();
   void OnResponse(std::string_view response);
@@ -78,6 +79,7 @@ private:
   bool processing_ = false;
   bool held_ = false;
   bool ended_ = false;
+  bool peerClosed_ = false;  // the peer sent its last byte: no more reading
   bool endReported_ = false;
   bool continuePosted_ = false;      // the rest of a burst runs from a posted callback
   platform::TimePoint lastActivity_;

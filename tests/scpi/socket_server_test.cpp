@@ -1,6 +1,7 @@
 #include "scpi/socket_server.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 
 #include <memory>
 #include <optional>
@@ -89,6 +90,43 @@ TEST_F(SocketServerTest, CloseDuringAWaitEndsItAndTheClientGoesAfterwards) {
   EXPECT_EQ(TestCommands().finished, std::vector<int>{0});
   EXPECT_EQ(server.ConnectionCount(), 1u);
   EXPECT_EQ(b->Query("*ESE?"), "16");
+}
+
+// Lines that arrive with the peer's close still run, as "echo *RST | nc" expects, and the
+// connection ends after them; a query's answer to the gone peer is dropped, and a line that
+// parks ends aborted with the connection, as before.
+TEST_F(SocketServerTest, LinesSentBeforeThePeersCloseRunAndTheConnectionEnds) {
+  const struct {
+    const char* lines;
+    std::vector<bool> holds;
+    int started;
+    std::vector<int> finished;
+  } cases[] = {
+      {"*WAI;*WAI\n*WAI\n", {}, 3, {0, 1, 2}},
+      {"*WAI\n*WAI\n", {true}, 1, {0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
+    TestCommands() = {};
+    TestCommands().holds = c.holds;
+    auto a = Client();
+    Pump();
+    ASSERT_EQ(server.ConnectionCount(), 1u);
+    ASSERT_TRUE(a->Send(c.lines));
+    a->Disconnect();
+    Pump(20);
+    EXPECT_EQ(TestCommands().started, c.started);
+    EXPECT_EQ(TestCommands().finished, c.finished);
+    EXPECT_EQ(server.ConnectionCount(), 0u);
+  }
+  // A peer that only ends its sending still reads the answers, then sees the close.
+  TestCommands() = {};
+  auto b = Client();
+  ASSERT_TRUE(b->Send("*ESE 4;*ESE?\n*IDN?\n"));
+  ASSERT_EQ(::shutdown(b->Fd(), SHUT_WR), 0);
+  EXPECT_EQ(b->ReadLine(), "4");
+  EXPECT_EQ(b->ReadLine(), "ORBEL");
+  EXPECT_TRUE(b->WaitClosed());
 }
 
 TEST_F(SocketServerTest, WaitsDoNotNestAndEachAnswersWhenItsConditionEnds) {
