@@ -280,6 +280,9 @@ void ScpiResponseBuffer::WriteFileBlock(int fd, std::uint64_t size) {
   const std::size_t want = size > offered ? offered : static_cast<std::size_t>(size);
   const std::size_t at = text_.size();
   try {
+    // One byte more for the message's closing line feed, which would otherwise grow (and copy)
+    // the whole block.
+    text_.reserve(at + 10 + want + 1);
     text_.resize(at + 10 + want);
   } catch (const std::bad_alloc&) {
     full_ = true;
