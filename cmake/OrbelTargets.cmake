@@ -15,6 +15,14 @@ function(orbel_library_unity_build name)
   orbel_unity_build(${name} ${ORBEL_LIBRARY_UNITY_BATCH})
 endfunction()
 
+# In a test tree that also builds the fuzz targets, the libraries they link carry libFuzzer's
+# coverage counters; the GUI libraries and the suites do not need them.
+function(orbel_fuzz_coverage name)
+  if(ORBEL_FUZZ_TARGETS)
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
+endfunction()
+
 # orbel_library(NAME [DIRS d1 d2 ...] [DEPS lib ...] [ALONE file ...])
 # One static library per folder. Sources are every *.cpp directly in the folder and in the
 # listed subfolders; Qt files (qt/ subfolders, *_widget.cpp, *_form.cpp) are left to the GUI targets.
@@ -31,6 +39,7 @@ function(orbel_library name)
   if(srcs)
     add_library(${name} STATIC ${srcs})
     orbel_library_unity_build(${name})
+    orbel_fuzz_coverage(${name})
     if(ARG_ALONE)
       set_source_files_properties(${ARG_ALONE} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
     endif()

@@ -7,7 +7,9 @@
 
 namespace orbel {
 
-enum TLbColorStyle {
+// A fixed underlying type: a stored or remote code outside the list stays a value the
+// preset lookup refuses, not undefined behaviour.
+enum TLbColorStyle : int {
   lcsCustom,
   lcsAlpha,
   lcsAlphaFlat1,

@@ -208,7 +208,7 @@ TEST_F(CalKeys, TheSubPagesCheckWhatIsMeasuredAndTheInformationPanelShowsItsRang
   kits.SetSelectedKit(kSlotA);
   TMain& m = Make();
   const TScanRange& range = GetActiveScanRange();
-  const DataVector data(static_cast<std::size_t>(range.Count()), Complex(1, 0));
+  const DataVector data(static_cast<std::size_t>(range.Count()), Complex{1, 0});
   Cal().PutOpenData(0, range, data, 0);
   Cal().PutOpenData(0, range, data, 2);
   Cal().PutLoadData(0, range, 3, data, 0);
@@ -261,7 +261,7 @@ TEST_F(CalKeys, EditingTheSelectedKitDiscardsTheActiveChannelsStandardsAndAnothe
   kits.SetSelectedKit(kSlotA);
   Make();
   const TScanRange& range = GetActiveScanRange();
-  const DataVector data(static_cast<std::size_t>(range.Count()), Complex(1, 0));
+  const DataVector data(static_cast<std::size_t>(range.Count()), Complex{1, 0});
   Cal().PutOpenData(0, range, data, 0);
   ASSERT_TRUE(Cal().IsOpenSubclassUsed(0, 0));
   kits.GetKit(kSlotB).SetLabel("Other");

@@ -42,7 +42,8 @@ TEST(TableGridModel, NumbersReadFromCellsNeverFail) {
 TEST(TableGridModel, EveryCellAccessOutsideTheGridRaises) {
   GridFixture f(3, 4);
   const std::pair<int, int> outside[] = {{3, 0}, {0, 4}, {-1, 0}, {0, -1}, {-5, -5}, {INT32_MAX, 0}};
-  for (auto [c, r] : outside) {
+  for (const auto& cell : outside) {
+    const int c = cell.first, r = cell.second;  // lambdas below capture them
     SCOPED_TRACE(testing::Message() << c << "," << r);
     auto expectError = [](auto&& call) {
       try {

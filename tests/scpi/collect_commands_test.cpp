@@ -253,11 +253,13 @@ protected:
   }
   void WriteReflections(int port) {
     const std::string p = std::to_string(port);
-    for (const auto& [node, standard] : {std::pair{"OPEN", openStd}, {"SHOR", shortStd}, {"LOAD", loadStd}})
+    for (const auto& [node, standard] : {std::pair{"OPEN", openStd}, {"SHOR", shortStd}, {"LOAD", loadStd}}) {
+      const auto& kit = standard;  // a lambda cannot capture a structured binding in every compiler
       ASSERT_EQ(a->Query(std::string("SENS:CORR:COLL:DATA:") + node + " " + p + "," +
-                         List([&](int i) { return RawReflection(standard, port - 1, i); }) + ";:SYST:ERR?"),
+                         List([&](int i) { return RawReflection(kit, port - 1, i); }) + ";:SYST:ERR?"),
                 "0,\"No error\"")
           << node;
+    }
   }
   void ExpectReflectionTerms(int p) {
     const TCorrRange* t = Range(0).GetCorrRange(p, p);

@@ -35,6 +35,8 @@ TEST(ScannerWiring, ServicesAreInstalledWhileTheyLive) {
 }
 
 TEST(ScannerWiring, ChannelsJoinTheEngineAndTheirRequestsAndChangesReachIt) {
+  // The counters outlive the channels: their teardown still calls the hooks that count.
+  int resets = 0, done = 0, aborted = 0;
   SweptChannels s(SweepBackend::Simulation);
   s.AddMeasuringChannel();
   s.AddMeasuringChannel(3);
@@ -46,7 +48,6 @@ TEST(ScannerWiring, ChannelsJoinTheEngineAndTheirRequestsAndChangesReachIt) {
   EXPECT_TRUE(s.device.Host().ScannerStarted());
   ASSERT_TRUE(s.RunSweeps(1, 1));
 
-  int resets = 0;
   s.scanner->OnSweepReset = [&] { ++resets; };
   // A change of a range restarts the engine; so does the device's extender drive change.
   s.Range(0).SetPoints(7);
@@ -66,7 +67,6 @@ TEST(ScannerWiring, ChannelsJoinTheEngineAndTheirRequestsAndChangesReachIt) {
   EXPECT_EQ(s.scanner->ActiveChannel, 1);
 
   // A requested sweep measures the range on its own and reports back.
-  int done = 0, aborted = 0;
   s.Range(1).RequestSweep(0, [&] { ++done; }, [&] { ++aborted; });
   EXPECT_TRUE(s.scanner->RequestActive);
   EXPECT_EQ(s.scanner->RequestRange, &s.View(1));
