@@ -14,6 +14,7 @@
 #include "bench/block_sender.h"
 #include "bench/default_repetitions.h"
 #include "bench/median_collector.h"
+#include "bench/target_report.h"
 #include "foundation/atomic_file.h"
 #include "foundation/data_folders.h"
 #include "platform/poll_event_loop.h"
@@ -98,8 +99,13 @@ int main(int argc, char** argv) {
     else
       std::printf("%-20s %10.0f %12s\n", name, bytes * 1e3 / ns, "-");
   }
-  std::printf("target: MMEMory:TRANsfer? at least 0.70 of the plain TCP sender (load %.1f)\n",
-              orbel::bench::LoadAverage());
+  const double transfer = median("BM_MmemoryTransfer");
+  if (transfer > 0 && plain > 0)
+    std::printf("target: MMEMory:TRANsfer? at least 0.70 of the plain TCP sender: %.2f (load %.1f): %s\n",
+                plain / transfer, orbel::bench::LoadAverage(), orbel::bench::Verdict(plain / transfer >= 0.70));
+  else
+    std::printf("target: MMEMory:TRANsfer? at least 0.70 of the plain TCP sender: not measured (load %.1f)\n",
+                orbel::bench::LoadAverage());
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
   return 0;

@@ -9,8 +9,12 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <optional>
 
 #include <unistd.h>
+
+#include "scpi/kept_response_memory.h"
+#include "scpi/server_bounds.h"
 
 namespace orbel {
 
@@ -18,6 +22,8 @@ namespace {
 
 // Room for "%+.10E" of any double: sign, 12 digits and point, "E", sign, 3 digits.
 constexpr std::size_t kRealChars = 24;
+// The least memory a response grows to: short answers follow one another without a growth each.
+constexpr std::size_t kFirstResponseBytes = 256;
 
 // The "%+.10E" text of x into out; its length. A non-finite value stands as SCPI's number.
 std::size_t ScpiRealChars(double x, char* out) {
@@ -84,39 +90,69 @@ std::string QuoteScpiString(std::string_view text) {
 ScpiResponseBuffer::ScpiResponseBuffer(std::function<void(int)> errorSink, std::size_t capacity)
     : errorSink_(std::move(errorSink)), capacity_(capacity) {}
 
+ScpiResponseBuffer::~ScpiResponseBuffer() {
+  if (kept_) kept_->Give(std::move(bytes_));
+}
+
 void ScpiResponseBuffer::Begin() {
-  text_.clear();
+  bytes_.SetSize(0);
   full_ = false;
   blockFlag_ = false;
 }
 
 std::size_t ScpiResponseBuffer::Remaining() const {
-  if (full_ || capacity_ == 0 || text_.size() + 1 >= capacity_) return 0;
-  return capacity_ - 1 - text_.size();
+  if (full_ || capacity_ == 0 || bytes_.Size() + 1 >= capacity_) return 0;
+  return capacity_ - 1 - bytes_.Size();
 }
 
-bool ScpiResponseBuffer::Append(std::string_view bytes) {
-  if (bytes.size() > Remaining()) return false;
+bool ScpiResponseBuffer::Reserve(std::size_t total) {
+  if (total <= bytes_.Capacity()) return true;
+  if (kept_ && total > kKeptBufferBytes) {
+    if (std::optional<ResponseBytes> memory = kept_->Take(total + 1)) {
+      if (bytes_.Size() > 0) std::memcpy(memory->Data(), bytes_.Data(), bytes_.Size());
+      memory->SetSize(bytes_.Size());
+      bytes_ = std::move(*memory);
+      return true;
+    }
+  }
   try {
-    text_.append(bytes);
+    // Doubling, as a string would, but never past the bound: the largest response holds no
+    // more than its bytes. One byte more for the message's closing line feed (the bound keeps
+    // it), which would otherwise grow and copy a large answer once more.
+    bytes_.Reserve(std::max(total + 1, std::min(std::max(2 * bytes_.Capacity(), kFirstResponseBytes), capacity_)));
   } catch (const std::bad_alloc&) {
-    full_ = true;
     return false;
   }
   return true;
 }
 
-void ScpiResponseBuffer::AppendLineFeed() {
-  try {
-    text_ += '\n';
-  } catch (const std::bad_alloc&) {
-    // The terminator's byte is reserved by the bound, not by the allocation: a response
-    // that cannot take it is sent without one.
+char* ScpiResponseBuffer::Extend(std::size_t n) {
+  const std::size_t at = bytes_.Size();
+  if (!Reserve(at + n)) return nullptr;
+  bytes_.SetSize(at + n);
+  return bytes_.Data() + at;
+}
+
+bool ScpiResponseBuffer::Append(std::string_view bytes) {
+  if (bytes.size() > Remaining()) return false;
+  if (bytes.empty()) return true;
+  char* const out = Extend(bytes.size());
+  if (!out) {
+    full_ = true;
+    return false;
   }
+  std::memcpy(out, bytes.data(), bytes.size());
+  return true;
+}
+
+void ScpiResponseBuffer::AppendLineFeed() {
+  // The terminator's byte is reserved by the bound, not by the allocation: a response that
+  // cannot take it is sent without one.
+  if (char* const out = Extend(1)) *out = '\n';
 }
 
 void ScpiResponseBuffer::WriteSeparator() {
-  if (!text_.empty() && Remaining() >= 1) Append(";");
+  if (!Empty() && Remaining() >= 1) Append(";");
 }
 
 void ScpiResponseBuffer::WriteText(std::string_view text) {
@@ -168,7 +204,7 @@ void ScpiResponseBuffer::List(std::size_t count, std::size_t needBefore,
       return;  // what fitted stays, with its last comma
     }
   }
-  text_.pop_back();
+  bytes_.SetSize(bytes_.Size() - 1);
 }
 
 template <class Value>
@@ -179,11 +215,8 @@ void ScpiResponseBuffer::Reals(std::size_t count, const Value& value) {
     errorSink_(kErrQueryNoData);
     return;
   }
-  try {
-    text_.reserve(text_.size() + std::min(count * 18, Remaining() + 1));
-  } catch (const std::bad_alloc&) {
-    // Grows as it goes; a failed growth below counts as full.
-  }
+  // Grows as it goes when this fails; a failed growth below counts as full.
+  Reserve(bytes_.Size() + std::min(count * 18, Remaining() + 1));
   char t[kRealChars + 1];
   for (std::size_t i = 0; i < count; ++i) {
     const std::size_t n = ScpiRealChars(value(i), t);
@@ -194,7 +227,7 @@ void ScpiResponseBuffer::Reals(std::size_t count, const Value& value) {
       return;  // what fitted stays, with its last comma
     }
   }
-  text_.pop_back();
+  bytes_.SetSize(bytes_.Size() - 1);
 }
 
 void ScpiResponseBuffer::WriteRealList(const std::vector<double>& values) {
@@ -235,18 +268,16 @@ void ScpiResponseBuffer::Block(std::size_t count, std::size_t valuesPerItem, con
     cut = true;
   }
   const std::size_t bytes = items * itemBytes;
-  const std::size_t at = text_.size();
-  try {
-    text_.resize(at + 10 + bytes);
-  } catch (const std::bad_alloc&) {
+  char* const out = Extend(10 + bytes);
+  if (!out) {
     full_ = true;
     errorSink_(kErrQueryTruncated);
     return;
   }
-  char header[16];
+  char header[24];  // "#8" and any size_t
   std::snprintf(header, sizeof header, "#8%08zu", bytes);
-  std::memcpy(text_.data() + at, header, 10);
-  StoreBlockValues(text_.data() + at + 10, items * valuesPerItem, size, order_, value);
+  std::memcpy(out, header, 10);
+  StoreBlockValues(out + 10, items * valuesPerItem, size, order_, value);
   blockFlag_ = true;
   if (cut) errorSink_(kErrQueryTruncated);
 }
@@ -278,13 +309,9 @@ void ScpiResponseBuffer::WriteFileBlock(int fd, std::uint64_t size) {
   }
   const std::size_t offered = room - 10;
   const std::size_t want = size > offered ? offered : static_cast<std::size_t>(size);
-  const std::size_t at = text_.size();
-  try {
-    // One byte more for the message's closing line feed, which would otherwise grow (and copy)
-    // the whole block.
-    text_.reserve(at + 10 + want + 1);
-    text_.resize(at + 10 + want);
-  } catch (const std::bad_alloc&) {
+  const std::size_t at = bytes_.Size();
+  char* const out = Extend(10 + want);
+  if (!out) {
     full_ = true;
     errorSink_(kErrQueryTruncated);
     return;
@@ -292,20 +319,20 @@ void ScpiResponseBuffer::WriteFileBlock(int fd, std::uint64_t size) {
   // A file that shrank meanwhile gives what it still had.
   std::size_t got = 0;
   while (got < want) {
-    const ssize_t n = ::read(fd, text_.data() + at + 10 + got, want - got);
+    const ssize_t n = ::read(fd, out + 10 + got, want - got);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     got += static_cast<std::size_t>(n);
   }
   if (got == 0) {
-    text_.resize(at);
+    bytes_.SetSize(at);
     errorSink_(kErrQueryNoData);
     return;
   }
-  text_.resize(at + 10 + got);
-  char header[16];
+  bytes_.SetSize(at + 10 + got);
+  char header[24];  // "#8" and any size_t
   std::snprintf(header, sizeof header, "#8%08zu", got);
-  std::memcpy(text_.data() + at, header, 10);
+  std::memcpy(out, header, 10);
   blockFlag_ = true;
   if (size > offered) errorSink_(kErrQueryTruncated);
 }

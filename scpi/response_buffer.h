@@ -10,8 +10,11 @@
 #include <vector>
 
 #include "foundation/complex.h"
+#include "scpi/response_bytes.h"
 
 namespace orbel {
+
+class KeptResponseMemory;
 
 enum class DataFormat : std::uint8_t { Ascii = 0, Real = 1, Real32 = 2 };
 enum class ByteOrder : std::uint8_t { Normal = 0, Swapped = 1 };
@@ -32,10 +35,19 @@ public:
   // errorSink queues 403 and 404; capacity is the whole buffer, one byte of it kept for the
   // final line feed. The buffer grows as used; a failed allocation counts as full.
   ScpiResponseBuffer(std::function<void(int)> errorSink, std::size_t capacity = kCapacity);
+  // A large response's memory goes back to `kept`, if one was given.
+  ~ScpiResponseBuffer();
+  ScpiResponseBuffer(const ScpiResponseBuffer&) = delete;
+  ScpiResponseBuffer& operator=(const ScpiResponseBuffer&) = delete;
+
+  // A large response takes its memory from `kept` when that holds enough, and leaves its own
+  // there at the end; `kept` outlives this buffer.
+  void KeepMemoryIn(KeptResponseMemory* kept) { kept_ = kept; }
 
   void Begin();  // empties the response at the start of a message
-  std::string_view Text() const { return text_; }
-  bool Empty() const { return text_.empty(); }
+  std::string_view Text() const { return bytes_.View(); }
+  bool Empty() const { return bytes_.Size() == 0; }
+  std::size_t MemoryBytes() const { return bytes_.Capacity(); }  // its bytes and room to grow
   bool EndsWithBlock() const { return blockFlag_; }
   void AppendLineFeed();  // the final terminator: always fits
   std::size_t Remaining() const;
@@ -71,6 +83,11 @@ public:
   void PopFormat();
 
 private:
+  // Room for `total` bytes in all and the closing line feed; false when no memory is left
+  // (nothing changed then).
+  bool Reserve(std::size_t total);
+  // n more bytes at the end, the caller's to write; nothing when no memory is left.
+  char* Extend(std::size_t n);
   bool Append(std::string_view bytes);
   void Scalar(std::string_view text, std::size_t needMoreThan);
   // Writes count elements, element i as text(i), separated by ",".
@@ -85,7 +102,8 @@ private:
 
   std::function<void(int)> errorSink_;
   std::size_t capacity_;
-  std::string text_;
+  ResponseBytes bytes_;
+  KeptResponseMemory* kept_ = nullptr;
   bool full_ = false;
   bool blockFlag_ = false;
   DataFormat format_ = DataFormat::Ascii;

@@ -27,5 +27,8 @@ inline constexpr std::chrono::seconds kIdleBeforeEviction{60};
 // trim size hands the freed memory back to the system when it ends.
 inline constexpr std::size_t kKeptBufferBytes = 1024 * 1024;
 inline constexpr std::size_t kTrimAfterHeldBytes = 4 * 1024 * 1024;
+// The raw-socket server keeps an ended connection's large response memory this long for the
+// next large response (scpi/kept_response_memory.h).
+inline constexpr std::chrono::seconds kKeepResponseMemoryFor{10};
 
 }  // namespace orbel

@@ -14,13 +14,14 @@ constexpr std::size_t kFirstBufferBytes = 4096;
 }
 
 CSocketClient::CSocketClient(platform::EventLoop& loop, platform::UniqueFd fd, const CommandHandlerTable& handlers,
-                             std::function<void(CSocketClient&)> onEnded)
+                             std::function<void(CSocketClient&)> onEnded, KeptResponseMemory* keptResponse)
     : loop_(loop),
       socket_(loop, std::move(fd), [this](platform::IoReady ready) { OnReady(ready); }),
       parser_(handlers),
       onEnded_(std::move(onEnded)),
       lastActivity_(loop.now()) {
   parser_.SetAlwaysTerminate(true);
+  parser_.Response().KeepMemoryIn(keptResponse);
   parser_.SetOutputCallback([this](std::string_view response) { OnResponse(response); });
   parser_.SetMessageEndCallback([this] { OnMessageEnded(); });
   UpdateInterest();

@@ -16,12 +16,15 @@
 
 namespace orbel {
 
+class KeptResponseMemory;
+
 class CSocketClient {
 public:
   // onEnded runs once the connection has closed and nothing of it is on the call stack any
-  // more; the owner then destroys it (posted, never from inside that call).
+  // more; the owner then destroys it (posted, never from inside that call). A large response
+  // takes its memory from keptResponse and leaves it there (none when null; it outlives this).
   CSocketClient(platform::EventLoop& loop, platform::UniqueFd fd, const CommandHandlerTable& handlers,
-                std::function<void(CSocketClient&)> onEnded);
+                std::function<void(CSocketClient&)> onEnded, KeptResponseMemory* keptResponse);
   CSocketClient(const CSocketClient&) = delete;
   CSocketClient& operator=(const CSocketClient&) = delete;
 

@@ -75,7 +75,8 @@ void TSocketSvr::SaveSettings() {
 
 void TSocketSvr::Accept(platform::UniqueFd fd) {
   platform::setNoDelay(fd.get());
-  clients_.push_back(std::make_unique<CSocketClient>(loop_, std::move(fd), handlers_, [this](CSocketClient& c) { Ended(c); }));
+  clients_.push_back(std::make_unique<CSocketClient>(loop_, std::move(fd), handlers_, [this](CSocketClient& c) { Ended(c); },
+                                                     &keptResponse_));
   if (inputHeld_) clients_.back()->SetHeld(true);
 }
 

@@ -9,6 +9,7 @@
 
 #include "app/startup_options.h"
 #include "platform/watched_socket.h"
+#include "scpi/kept_response_memory.h"
 #include "scpi/server_switch.h"
 #include "scpi/socket_client.h"
 
@@ -51,6 +52,8 @@ public:
   std::size_t ConnectionCount() const;
   // Memory held for the connections' input (the memory bound of a peer's flood).
   std::size_t HeldInputBytes() const;
+  // An ended connection's large response memory, kept for the next large response.
+  std::size_t KeptResponseBytes() const { return keptResponse_.KeptBytes(); }
 
 private:
   void Open();
@@ -62,6 +65,7 @@ private:
   platform::EventLoop& loop_;
   const CommandHandlerTable& handlers_;
   platform::TcpListener listener_;
+  KeptResponseMemory keptResponse_{loop_};  // outlives the clients, whose memory it takes
   std::vector<std::unique_ptr<CSocketClient>> clients_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   bool inputHeld_ = false;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "scpi/server_bounds.h"
 #include "support/scpi/server_fixture.h"
 #include "support/remote_clients/line_client.h"
 #include "test_commands.h"
@@ -178,6 +179,29 @@ TEST_F(SocketServerTest, FinalizingEndsAWaitWithoutAnswer) {
   EXPECT_EQ(TestCommands().started, 1);
   EXPECT_TRUE(TestCommands().finished.empty());
   EXPECT_FALSE(a->ReadLine(50));
+}
+
+// A connection opened for each transfer would otherwise touch fresh memory every time.
+TEST_F(SocketServerTest, TheNextConnectionsLargeResponseReusesTheLastOnesMemory) {
+  TestCommands().idnBytes = 3'000'000;
+  const auto transfer = [&] {
+    auto c = Client();
+    const auto big = c->Query("*IDN?");
+    ASSERT_TRUE(big);
+    EXPECT_EQ(big->size(), 3'000'000u);
+    EXPECT_EQ(big->find_first_not_of('x'), std::string::npos);
+    EXPECT_EQ(server.KeptResponseBytes(), 0u);  // in use
+    c->Disconnect();
+    Pump();
+    EXPECT_GE(server.KeptResponseBytes(), 3'000'000u);
+  };
+  transfer();
+  const std::size_t kept = server.KeptResponseBytes();
+  transfer();
+  EXPECT_EQ(server.KeptResponseBytes(), kept);
+  loop.advanceClock(kKeepResponseMemoryFor);
+  Pump();
+  EXPECT_EQ(server.KeptResponseBytes(), 0u);
 }
 
 TEST_F(SocketServerTest, ServerCloseEndsEveryConnectionAndPortChangesReopen) {
