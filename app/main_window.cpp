@@ -165,6 +165,9 @@ void TMain::CreateChannels() {
     };
     // Whatever changed in the window or its channel may show on the keys.
     view.OnChange = [this](TView&) { RequestRefresh(); };
+    view.OnSchedule = [this](int ticks) {
+      if (viewClock_) viewClock_->Schedule(ticks);
+    };
     view.OnDiagramDblClick = [this](TView&) { CycleMaximize(); };
     view.SweepPositionQuery = [this] { return modules_.sweep ? modules_.sweep->MeasuringPosition() : SweepPosition{}; };
     view.Channel().ScanRange->ChannelIndex = i;
@@ -198,7 +201,8 @@ int TMain::DelayedStartup() {
       {"channel layout", [this] { SetChannelLayout(0); SetActiveView(0); }},
       {"view clock", [this] {
          if (platform::hasMainLoop())
-           viewClock_ = platform::mainLoop().startPeriodic(std::chrono::milliseconds(15), [this] { TickViews(); });
+           viewClock_ = std::make_unique<TViewClock>(platform::mainLoop(), kViewClockPeriod,
+                                                     TViewClock::Hooks{[this] { TickViews(); }, [this] { return TicksUntilDue(); }});
        }},
       {"calibration records", {}},
       {"start-up guard", [this] { startupGuard_ = false; }},
@@ -280,7 +284,7 @@ void TMain::Shutdown() {
          RemoveModuleHooks();
        }},
       {"view clock", [this] {
-         StopTimer(viewClock_);
+         viewClock_.reset();
          StopTimer(systemTimer_);
          StopTimer(temperatureTimer_);
          StopTimer(powerMeterStatusTimer_);
@@ -328,6 +332,19 @@ void TMain::TickViews() {
   if (refreshCountdown_ > 0 && --refreshCountdown_ == 0) RefreshSoftKeys();
   for (int i = 0; i < viewCount_; ++i)
     if (auto& v = views_[static_cast<std::size_t>(i)]; v && v->Enabled()) v->Tick();
+}
+
+int TMain::TicksUntilDue() const {
+  int due = refreshCountdown_ > 0 ? refreshCountdown_ : 0;
+  for (int i = 0; i < viewCount_; ++i)
+    if (auto& v = views_[static_cast<std::size_t>(i)]; v && v->Enabled())
+      if (const int t = v->TicksUntilDue(); t > 0 && (due == 0 || t < due)) due = t;
+  return due;
+}
+
+void TMain::RequestRefresh() {
+  if (viewClock_) viewClock_->Schedule(kRefreshTicks);
+  refreshCountdown_ = kRefreshTicks;
 }
 
 void TMain::SetGraphArea(const TRect& area) {
@@ -978,6 +995,8 @@ void TMain::ChangeChannelLayout(int layout) {
 void TMain::SetChannelLayout(int layout) {
   channelLayout_ = std::clamp(layout, 0, kLayoutCount - 1);
   maximizeChannel_ = false;
+  // The windows that leave the clock's care take the ticks that passed while they were shown.
+  if (viewClock_) viewClock_->Schedule(1);
   viewCount_ = LayoutCellCount(channelLayout_);
   for (int i = 0; i < kChannelWindowCount; ++i)
     if (auto& v = views_[static_cast<std::size_t>(i)]) v->SetEnabled(i < viewCount_);

@@ -28,6 +28,7 @@
 #include "app/main_window_state_keys.h"
 #include "app/plugins.h"
 #include "app/status_bar.h"
+#include "app/view_clock.h"
 #include "app/window_bounds.h"
 #include "calkit/cal_hosts.h"
 #include "controls/canvas.h"
@@ -59,6 +60,7 @@ inline constexpr int kChannelWindowCount = 16;
 inline constexpr const char* kAutorecallName = "Autorecall";
 // View-clock ticks from the last refresh request to the full soft-key refresh.
 inline constexpr int kRefreshTicks = 5;
+inline constexpr std::chrono::milliseconds kViewClockPeriod{15};
 // Hardware family of the scripted module, which reports its temperature only when asked.
 inline constexpr int kTemperatureRequestFamily = 1;
 inline constexpr std::chrono::milliseconds kTemperatureInterval{10000};
@@ -193,9 +195,11 @@ public:
   TView& View(int index) const { return *views_.at(static_cast<std::size_t>(index)); }
   // The view clock: the refresh countdown, then one tick for every shown channel window.
   void TickViews();
+  // The tick on which the refresh countdown or a shown window's countdown ends, 0 none.
+  int TicksUntilDue() const;
   // Something the keys show changed: the full soft-key refresh follows kRefreshTicks view-clock
   // ticks after the last request, so a burst of changes costs one refresh.
-  void RequestRefresh() { refreshCountdown_ = kRefreshTicks; }
+  void RequestRefresh();
   int RefreshCountdown() const { return refreshCountdown_; }
   // The soft-key refresh, run when the countdown reaches 0: the rules of the page in front and
   // of the pages whose choice its keys show (nothing before the start-up made the channels),
@@ -728,7 +732,7 @@ private:
   TRect graphArea_{};
   int clientWidth_ = 0, clientHeight_ = 0;
   bool displayHidden_ = false;
-  std::uint64_t viewClock_ = 0;
+  std::unique_ptr<TViewClock> viewClock_;
   std::array<TChannel*, kChannelWindowCount> channelList_{};
   int lockState_ = 0;
   bool leftPartEnabled_ = true;

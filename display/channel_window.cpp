@@ -177,6 +177,7 @@ void TView::SetHighlighted(bool on) {
 void TView::ApplyFrameColor() { outterBorder_.SetColor(FrameColor()); }
 
 void TView::SetEnabled(bool on) {
+  if (on != enabled_ && OnSchedule) OnSchedule(1);
   enabled_ = on;
   if (channel_) channel_->SetEnabled(on);
 }
@@ -185,12 +186,20 @@ void TView::ChannelChanged() {
   if (!channel_) return;
   AssignTraces();
   InvalidateDiagrams();
+  if (OnSchedule) OnSchedule(4);
   footerCountdown_ = 4;
   Changed();
 }
 
 void TView::RequestRepaint() {
-  if (repaintCountdown_ == 0) repaintCountdown_ = 3;
+  if (repaintCountdown_ != 0) return;
+  if (OnSchedule) OnSchedule(3);
+  repaintCountdown_ = 3;
+}
+
+void TView::ScheduleOffsetAdjust() {
+  if (OnSchedule) OnSchedule(2);
+  offsetAdjustCountdown_ = 2;
 }
 
 void TView::InvalidateDiagrams() {
@@ -260,6 +269,14 @@ void TView::Tick() {
   if (repaintCountdown_ != 0 && GetDisplayUpdate() && --repaintCountdown_ == 0) RefreshNow();
   if (footerCountdown_ != 0 && --footerCountdown_ == 0) UpdateFooter();
   if (offsetAdjustCountdown_ != 0 && --offsetAdjustCountdown_ == 0 && channel_) channel_->ExecuteOffsetAdjust();
+}
+
+int TView::TicksUntilDue() const {
+  int due = 0;
+  const int repaint = repaintCountdown_ != 0 && !GetDisplayUpdate() ? 1 : repaintCountdown_;
+  for (int c : {repaint, footerCountdown_, offsetAdjustCountdown_})
+    if (c > 0 && (due == 0 || c < due)) due = c;
+  return due;
 }
 
 void TView::RefreshNow() {

@@ -127,7 +127,7 @@ public:
   void SetMaximize(bool on) override;
   void ChannelChanged() override;
   void RequestRepaint() override;
-  void ScheduleOffsetAdjust() override { offsetAdjustCountdown_ = 2; }
+  void ScheduleOffsetAdjust() override;
   // Finds the marker's trace and asks the widget (OnCloseMarkerEditor) to close an editor
   // open on it, discarding what was typed.
   void CloseMarkerEditor(const ChannelMarker& marker) override;
@@ -170,6 +170,12 @@ public:
   void UpdateFooter();
   int RepaintCountdown() const { return repaintCountdown_; }
   int FooterCountdown() const { return footerCountdown_; }
+  // The tick on which the next countdown ends (1 the next), 0 when none runs; a repaint held
+  // while display updating is off counts as due on every tick, as the switch may come back.
+  int TicksUntilDue() const;
+  // Called before a countdown of `ticks` is set (also 1 when the window is shown or hidden),
+  // so that the clock applies the ticks that have passed first and wakes in time.
+  std::function<void(int ticks)> OnSchedule;
 
   // The diagrams' places in a paint area of this size (origin 0, 0).
   void PlaceDiagrams(const TRect& paintArea);

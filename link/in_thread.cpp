@@ -70,14 +70,27 @@ void TInThread::StoreRecords(const std::uint8_t* data, std::size_t count) {
 
 bool TInThread::StoreBlock(const std::uint8_t* data, std::size_t count) {
   std::lock_guard lock(lock_);
-  const bool wasEmpty = replies_.empty();
+  const std::size_t before = replies_.size();
   StoreRecords(data, count);
-  return wasEmpty && !replies_.empty() && !noticesHeld_;
+  if (replies_.size() == before) return false;
+  if (noticesHeld_) storedWhileHeld_ = true;
+  return before == 0 && !noticesHeld_;
 }
 
 void TInThread::HoldNotices() {
   std::lock_guard lock(lock_);
   noticesHeld_ = true;
+  storedWhileHeld_ = false;
+}
+
+bool TInThread::ReleaseNoticesUnlessFlowing() {
+  std::lock_guard lock(lock_);
+  if (storedWhileHeld_) {
+    storedWhileHeld_ = false;
+    return false;
+  }
+  noticesHeld_ = false;
+  return true;
 }
 
 bool TInThread::ReleaseNoticesWhenEmpty() {

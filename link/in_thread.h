@@ -43,6 +43,10 @@ public:
   void HoldNotices();
   // Ends the hold and returns true when the queue is empty; false (still held) otherwise.
   bool ReleaseNoticesWhenEmpty();
+  // Ends the hold unless a block came in since it began or since this was last asked (the
+  // records still flow, and the next paced pass takes them); true when it ended. A caller
+  // that then takes the queue misses nothing: later blocks post their notice again.
+  bool ReleaseNoticesUnlessFlowing();
 
 protected:
   void Execute(TAbstractUsbIO& transport) override;
@@ -52,7 +56,8 @@ private:
   std::vector<TReply> replies_;
   std::uint16_t sequence_ = 0;
   std::atomic<bool> resyncing_{false};
-  bool noticesHeld_ = false;  // guarded by lock_
+  bool noticesHeld_ = false;      // guarded by lock_
+  bool storedWhileHeld_ = false;  // guarded by lock_
   TLinkEvent resyncEvent_;
   std::vector<std::uint8_t> readBuffer_;
 };

@@ -3,8 +3,10 @@
 #include "link/power_meter.h"
 
 #include "foundation/waits.h"
+#include "platform/event_loop.h"
 
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <functional>
 
@@ -16,9 +18,25 @@ constexpr int kMeasureBudgetMs = 10000;
 constexpr std::int32_t kNrpzChannel = 1;
 constexpr const char* kNiChannel = "0";
 
+// The interval at which a completion wait asks again when no other message comes: the main
+// window's view clock sleeps while nothing is due, so the wait keeps a beat of its own.
+constexpr std::chrono::milliseconds kCompletionBeat{15};
+
 // Runs query until it reports done (not 0) or no message arrives for the rest of the budget; the
-// query is repeated whenever a message arrives. The done value, or none when the query failed.
+// query is repeated whenever a message arrives, the wait's own beat at least every 15 ms. The
+// done value, or none when the query failed.
 std::optional<std::int32_t> CompletionWait(int budgetMs, const std::function<bool(std::int32_t& done)>& query) {
+  struct Beat {
+    platform::TimerId id = 0;
+    Beat() {
+      if (platform::hasMainLoop()) id = platform::mainLoop().startPeriodic(kCompletionBeat, [] {});
+    }
+    ~Beat() {
+      if (id && platform::hasMainLoop()) platform::mainLoop().stopTimer(id);
+    }
+    Beat(const Beat&) = delete;
+    Beat& operator=(const Beat&) = delete;
+  } beat;
   std::int64_t start = 0;
   TimerStart(start);
   std::int32_t done = 0;

@@ -42,7 +42,7 @@ TScannerThreads::TScannerThreads(TLinkContext context)
     : context_(std::move(context)), device_(*context_.Device), env_(*context_.Environment) {
   if (!context_.Poster) throw EAbort("Error -- AllocateHWnd(ThreadsWndProc);", 300);
   window_ = std::make_unique<TThreadsWindow>(
-      context_.Poster, TThreadsWindow::THandlers{[this](int) { Disconnect(); }, [this] { WindowData(); }});
+      context_.Poster, TThreadsWindow::THandlers{[this](int) { Disconnect(); }, [this] { DataNotice(); }});
   if (!context_.UsbLoaders) context_.UsbLoaders = std::make_shared<TUsbFirmwareLoaders>(env_);
   transport_ = context_.Transports ? context_.Transports() : nullptr;
   if (!transport_) throw EAbort("Error -- no transport for the analyzer link", 300);
@@ -257,13 +257,35 @@ void TScannerThreads::ConsumeReplies() {
   inThread_->Lock().unlock();
 }
 
-void TScannerThreads::WindowData() {
-  // Armed before the handler runs, so that records still reach a handler that pumps messages
-  // while it waits; records arriving meanwhile wait for the timer's pass.
+void TScannerThreads::DataNotice() {
+  // A batch that follows the last pass within the interval waits for the interval's end, and
+  // the records after it for the paced passes; a lone batch costs the main thread one wake-up.
+  // A notice that outlived the threads finds nothing: their queue went with them.
+  if (context_.PacingLoop && !inThread_) return;
+  if (context_.PacingLoop && lastPass_) {
+    const platform::TimePoint due = *lastPass_ + kDataPacing;
+    const platform::TimePoint now = context_.PacingLoop->now();
+    if (now < due) {
+      inThread_->HoldNotices();
+      if (pacingTimer_ == 0)
+        pacingTimer_ = context_.PacingLoop->startTimer(due - now, [this] { PacingTimerDue(); });
+      return;
+    }
+  }
+  HandleData(false);
+}
+
+void TScannerThreads::HandleData(bool paced) {
+  // Stamped and armed before the handler runs, so that records still reach a handler that
+  // pumps messages while it waits: after a paced pass they wait for the timer's pass, after
+  // one at once their notice waits for the interval's end.
   if (context_.PacingLoop && inThread_) {
-    inThread_->HoldNotices();
-    if (pacingTimer_ == 0)
-      pacingTimer_ = context_.PacingLoop->startTimer(kDataPacing, [this] { PacingTimerDue(); });
+    lastPass_ = context_.PacingLoop->now();
+    if (paced) {
+      inThread_->HoldNotices();
+      if (pacingTimer_ == 0)
+        pacingTimer_ = context_.PacingLoop->startTimer(kDataPacing, [this] { PacingTimerDue(); });
+    }
   }
   MaskFloatingPointExceptions();
   if (OnData) {
@@ -276,10 +298,13 @@ void TScannerThreads::WindowData() {
 void TScannerThreads::PacingTimerDue() {
   pacingTimer_ = 0;
   if (!inThread_ || inThread_->ReleaseNoticesWhenEmpty()) return;
-  WindowData();
+  // Nothing came in during the hold: the burst is over, its records are the last of it, and
+  // the main thread is not woken once more to find the queue empty.
+  HandleData(!inThread_->ReleaseNoticesUnlessFlowing());
 }
 
 void TScannerThreads::StopPacing() {
+  lastPass_.reset();
   if (pacingTimer_ == 0) return;
   if (context_.PacingLoop) context_.PacingLoop->stopTimer(pacingTimer_);
   pacingTimer_ = 0;

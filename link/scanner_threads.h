@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,7 @@ public:
   static constexpr unsigned kDeviceArrival = 0x8000;
   static constexpr unsigned kDeviceRemoveComplete = 0x8004;
   // While records flow, the main thread comes back for them at this interval instead of being
-  // woken by each one; the first record after a quiet interval still posts at once.
+  // woken by each one; the first record after a quiet interval is handled at once.
   static constexpr std::chrono::milliseconds kDataPacing{5};
 
   explicit TScannerThreads(TLinkContext context);
@@ -120,7 +121,10 @@ private:
   int MatchModel(std::uint16_t vendor, std::uint16_t product, std::uint16_t revision, int handle,
                  int& modelType);
   void FinishConnect();
-  void WindowData();
+  // The in thread's notice: handled at once, or after the interval since the last pass.
+  void DataNotice();
+  // One pass over the queued records; a paced pass holds the notices until the next one.
+  void HandleData(bool paced);
   void PacingTimerDue();
   void StopPacing();
   bool AcceptResourceName(const std::string& name);
@@ -138,6 +142,7 @@ private:
   bool outLocked_ = false;
   bool repliesLocked_ = false;
   platform::TimerId pacingTimer_ = 0;
+  std::optional<platform::TimePoint> lastPass_;  // none since the threads started
   std::string serialNumber_ = "00000000";
   std::unique_ptr<TAbstractUsbIO> transport_;
 };

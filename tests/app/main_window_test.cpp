@@ -378,6 +378,49 @@ std::unique_ptr<TMain> RecordingRepaints(std::vector<TRect>& repainted) {
   return main;
 }
 
+// The view clock on the loop: a window's repaint shows on the third tick after its request, and
+// one held while display updating is off shows three ticks after updating is back, though the
+// switch itself tells the clock nothing.
+TEST_F(MainWindowLifeCycle, TheViewClockShowsARepaintOnItsThirdTickAlsoOnceDisplayUpdatingIsBack) {
+  using std::chrono::milliseconds;
+  platform::PollEventLoop loop{platform::PollEventLoop::ClockKind::Manual};
+  platform::installMainLoop(&loop);
+  std::vector<platform::TimePoint> repaints;
+  {
+    MainWindowModules m;
+    m.repaintWindow = [&](const TRect&) { repaints.push_back(loop.now()); };
+    TMain main(std::move(m), true);
+    const auto start = loop.now();
+    main.DelayedStartup();
+    main.SetGraphArea({0, 0, 800, 600});
+    loop.processEvents(milliseconds(210));  // on the clock's fourteenth tick
+    repaints.clear();
+
+    const auto asked = loop.now();
+    main.View(0).RequestRepaint();
+    loop.processEvents(milliseconds(44));
+    EXPECT_TRUE(repaints.empty());
+    loop.processEvents(milliseconds(1));
+    ASSERT_FALSE(repaints.empty());
+    EXPECT_EQ(repaints.front() - asked, milliseconds(45));
+
+    repaints.clear();
+    SetDisplayUpdate(false);
+    main.View(0).RequestRepaint();
+    loop.processEvents(milliseconds(300));
+    EXPECT_TRUE(repaints.empty());
+    SetDisplayUpdate(true);
+    const auto on = loop.now();
+    ASSERT_EQ((on - start) % milliseconds(15), milliseconds(0));
+    loop.processEvents(milliseconds(150));
+    ASSERT_FALSE(repaints.empty());
+    EXPECT_EQ(repaints.front() - on, milliseconds(45));
+    EXPECT_EQ(repaints.back(), repaints.front()) << "one refresh";
+    main.Shutdown();
+  }
+  platform::installMainLoop(nullptr);
+}
+
 // DISPlay:HIDE and SHOW through the installed services: the whole client area is painted again
 // once per change, and a second hide or show changes nothing.
 TEST_F(MainWindowLifeCycle, HidingTheDisplayRepaintsTheWholeWindowOncePerChange) {

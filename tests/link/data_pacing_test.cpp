@@ -60,6 +60,48 @@ TEST_F(Pacing, LoneRecordAtOnceThenTheRecordsThatFollowInOnePassAtTheInterval) {
   EXPECT_TRUE(ClosesPromptly(*link));
 }
 
+// A batch waits only for what is left of the interval since the last pass: after a pass that
+// found it at once, the main thread is not woken again at the interval's end.
+TEST_F(Pacing, ABatchWaitsOnlyForTheRestOfTheIntervalSinceTheLastPass) {
+  using std::chrono::milliseconds;
+  auto link = MakeLink(&poll);
+  ASSERT_TRUE(link->Open());
+  auto take = link->OnData;
+  std::vector<platform::TimePoint> passes;
+  link->OnData = [&] {
+    take();
+    passes.push_back(poll.now());
+  };
+  Arrive(0);
+  poll.processEvents(Duration::zero());
+  ASSERT_EQ(passes.size(), 1u);
+  struct Case {
+    milliseconds quiet;  // since the previous record was handled
+    milliseconds wait;   // from the arrival to the pass
+  };
+  const Case cases[] = {
+      {milliseconds(6), milliseconds(0)}, {milliseconds(2), milliseconds(3)},  // then a paced pass
+      {milliseconds(7), milliseconds(0)}, {milliseconds(5), milliseconds(0)},
+      {milliseconds(0), milliseconds(5)}, {milliseconds(1), milliseconds(4)},
+  };
+  std::uint32_t index = 1;
+  for (const Case& c : cases) {
+    poll.processEvents(c.quiet);
+    const auto arrived = poll.now();
+    Arrive(index);
+    poll.processEvents(Duration::zero());
+    if (c.wait > milliseconds(0)) {
+      EXPECT_EQ(passes.size(), index) << "record " << index << " waits";
+      poll.processEvents(c.wait);
+    }
+    ASSERT_EQ(passes.size(), index + 1) << "record " << index;
+    EXPECT_EQ(passes.back() - arrived, c.wait) << "record " << index;
+    ++index;
+  }
+  ExpectInOrder(index);
+  EXPECT_TRUE(ClosesPromptly(*link));
+}
+
 TEST_F(Pacing, StreamWakesTheMainThreadAtMostOncePerIntervalAndLosesNothing) {
   auto link = MakeLink(&poll);
   ASSERT_TRUE(link->Open());

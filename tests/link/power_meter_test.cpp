@@ -192,17 +192,22 @@ TEST_F(PowerMeterOnEmulator, WaitsEndWhereTheDriversBoundThem) {
   }
 }
 
-TEST_F(PowerMeterOnEmulator, CompletionQueriesRepeatAsMessagesArrive) {
+// The sensor completes on the fourth query: in a quiet program the wait's own 15 ms beat asks
+// again, messages that come sooner ask sooner.
+TEST_F(PowerMeterOnEmulator, CompletionQueriesRepeatOnTheWaitsBeatAndAsMessagesArrive) {
   sensor.Run("nrpz NRP-Z21");
   sensor.Run("source table 1e9 -20");
   sensor.Run("complete 3");
   ASSERT_TRUE(meter.Connect());
   double watts = 0;
-  EXPECT_FALSE(meter.Measure(watts, 1e9));  // no message, no second query
-  // The main window's 15 ms view clock keeps messages coming.
-  const auto timer = loop.startPeriodic(15ms, [] {});
-  EXPECT_TRUE(meter.Measure(watts, 1e9));
+  double before = ElapsedSeconds();
+  EXPECT_TRUE(meter.Measure(watts, 1e9)) << "no other message";
   EXPECT_NEAR(watts, 1e-5, 1e-12);
+  EXPECT_NEAR(ElapsedSeconds() - before, 0.045, 1e-9);
+  const auto timer = loop.startPeriodic(5ms, [] {});
+  before = ElapsedSeconds();
+  EXPECT_TRUE(meter.Measure(watts, 1e9)) << "a message every 5 ms";
+  EXPECT_NEAR(ElapsedSeconds() - before, 0.015, 1e-9);
   loop.stopTimer(timer);
 }
 

@@ -242,10 +242,10 @@ TEST_F(InThreadStore, AnyCodeOutsideAResyncIsQueuedAsItCame) {
 }
 
 TEST_F(InThreadStore, NoticeOnlyWhenTheQueueTurnsNonEmptyWhileNoticesAreNotHeld) {
-  enum class Op { Store, StorePartial, Take, Hold, Release };
+  enum class Op { Store, StorePartial, Take, Hold, Release, ReleaseUnlessFlowing };
   struct Step {
     Op op;
-    bool result;  // of StoreBlock or ReleaseNoticesWhenEmpty
+    bool result;  // of StoreBlock, ReleaseNoticesWhenEmpty or ReleaseNoticesUnlessFlowing
     const char* what;
   };
   const Step steps[] = {
@@ -261,6 +261,18 @@ TEST_F(InThreadStore, NoticeOnlyWhenTheQueueTurnsNonEmptyWhileNoticesAreNotHeld)
       {Op::Take, false, ""},
       {Op::Release, true, "an empty queue ends the hold"},
       {Op::Store, true, "notices go out at once again"},
+      {Op::Hold, false, ""},
+      {Op::StorePartial, false, "nothing stored while held"},
+      {Op::ReleaseUnlessFlowing, true, "only what waited before the hold: it ends"},
+      {Op::Store, false, "the queue already holds records"},
+      {Op::Take, false, ""},
+      {Op::Store, true, "released: the next block notifies"},
+      {Op::Hold, false, ""},
+      {Op::Store, false, "held"},
+      {Op::ReleaseUnlessFlowing, false, "a block came in during the hold: it stays"},
+      {Op::ReleaseUnlessFlowing, true, "none since it was last asked: it ends"},
+      {Op::Take, false, ""},
+      {Op::Store, true, "notices go out at once again"},
   };
   auto t = Make(48);
   const auto one = Records({Rec(0x0001)}, 48);
@@ -271,6 +283,7 @@ TEST_F(InThreadStore, NoticeOnlyWhenTheQueueTurnsNonEmptyWhileNoticesAreNotHeld)
       case Op::Take: t->TakeReplies(); break;
       case Op::Hold: t->HoldNotices(); break;
       case Op::Release: EXPECT_EQ(t->ReleaseNoticesWhenEmpty(), s.result) << s.what; break;
+      case Op::ReleaseUnlessFlowing: EXPECT_EQ(t->ReleaseNoticesUnlessFlowing(), s.result) << s.what; break;
     }
   }
 }
