@@ -5,6 +5,7 @@
 
 #include "fuzz_support.h"
 #include "scpi/command_handlers.h"
+#include "scpi/kept_response_memory.h"
 #include "scpi/server_bounds.h"
 #include "scpi/socket_client.h"
 #include "socket_peer.h"
@@ -14,7 +15,9 @@ ORBEL_FUZZ_TARGET(data, size) {
   fuzz::FuzzLoop fuzzLoop;
   fuzz::SocketPeer peer;
   int ends = 0;
-  CSocketClient client(fuzzLoop.loop, std::move(peer.program), CommandHandlers(), [&](CSocketClient&) { ++ends; });
+  KeptResponseMemory kept(fuzzLoop.loop);  // as the server keeps one, outliving its connections
+  CSocketClient client(fuzzLoop.loop, std::move(peer.program), CommandHandlers(), [&](CSocketClient&) { ++ends; },
+                       &kept);
   // The raw socket has one channel: both step kinds write to it.
   fuzz::SocketPeer* channels[2] = {&peer, &peer};
   fuzz::RunPeerSteps(data, size, fuzzLoop, channels, [&] {

@@ -19,7 +19,7 @@ namespace orbel {
 namespace automation {
 class AutomationServer;
 }
-class CalMeasureState;
+struct CalMeasureState;
 class MainWindowOffsetAdjustHost;
 class MessageBoxPresenter;
 class RemoteServerControl;
