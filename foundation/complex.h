@@ -31,29 +31,29 @@ constexpr Complex operator*(Complex a, Complex b) {
 constexpr Complex operator*(Complex a, double k) { return {a.re * k, a.im * k}; }
 constexpr Complex operator*(double k, Complex a) { return {k * a.re, k * a.im}; }
 
-// Smith's method. The cases with a zero or NaN scale w give NaN in both parts.
-constexpr Complex ComplexDiv(Complex p, Complex q) {
+// Smith's method: the larger part a of the divisor scales the other, b, by r = b / a, and
+// w = a + r * b. A zero or NaN w gives NaN in both parts (a divisor that is zero or has a NaN
+// part comes to that as well). Written with selects instead of one branch per case, and
+// always inlined: the compiler keeps it out of line otherwise, and the per-point paths divide
+// several times a point.
+[[gnu::always_inline]] constexpr inline Complex ComplexDiv(Complex p, Complex q) {
   const double c = q.re;
   const double d = q.im;
-  if (c != c || d != d) return kComplexNaN;
-  const double absC = c < 0 ? -c : c;
-  const double absD = d < 0 ? -d : d;
-  if (absD < absC) {
-    const double r = d / c;
-    const double w = c + r * d;
-    if (w != w || w == 0.0) return kComplexNaN;
-    return {(p.re + p.im * r) / w, (p.im - p.re * r) / w};
-  }
-  if (d == 0.0) return kComplexNaN;  // and so c == 0 as well
-  const double r = c / d;
-  const double w = d + r * c;
-  if (w != w || w == 0.0) return kComplexNaN;
-  return {(p.re * r + p.im) / w, (p.im * r - p.re) / w};
+  const bool byC = std::fabs(d) < std::fabs(c);
+  const double a = byC ? c : d;
+  const double b = byC ? d : c;
+  const double r = b / a;
+  const double w = a + r * b;
+  if (!(std::fabs(w) > 0.0)) return kComplexNaN;  // zero or NaN
+  const double u = byC ? p.re : p.im;
+  const double v = byC ? p.im : p.re;
+  return {(u + v * r) / w, (byC ? v - u * r : u * r - v) / w};
 }
 
-constexpr Complex operator/(Complex p, Complex q) { return ComplexDiv(p, q); }
-constexpr Complex operator/(Complex p, double k) { return ComplexDiv(p, Complex{k, 0.0}); }
-constexpr Complex operator/(double k, Complex q) { return ComplexDiv(Complex{k, 0.0}, q); }
+// Always inlined with it, or the compiler keeps these out of line in its place.
+[[gnu::always_inline]] constexpr inline Complex operator/(Complex p, Complex q) { return ComplexDiv(p, q); }
+[[gnu::always_inline]] constexpr inline Complex operator/(Complex p, double k) { return ComplexDiv(p, Complex{k, 0.0}); }
+[[gnu::always_inline]] constexpr inline Complex operator/(double k, Complex q) { return ComplexDiv(Complex{k, 0.0}, q); }
 
 constexpr Complex& operator+=(Complex& a, Complex b) { return a = a + b; }
 constexpr Complex& operator-=(Complex& a, Complex b) { return a = a - b; }

@@ -15,10 +15,10 @@ struct OnePortErrorTerms {
   Complex es;  // source match
 };
 
-// Inline: the scan range applies them at every point.
+// Inline, and always so: the scan range applies them at every point.
 
 // G = (m - Ed) / (Es * (m - Ed) + Er)
-inline Complex BilinearCorrect(Complex m, Complex ed, Complex er, Complex es) {
+[[gnu::always_inline]] inline Complex BilinearCorrect(Complex m, Complex ed, Complex er, Complex es) {
   const Complex d = m - ed;
   const Complex q = es * d + er;
   return IsZero(q) ? m : d / q;

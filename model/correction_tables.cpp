@@ -24,15 +24,17 @@ void TSRange::DetectOrder() {
   Ascending = Descending = false;
   const int n = Count();
   if (n == 0) return;
+  double previous = 0;
   for (int i = 0; i < n; ++i) {
+    const double v = StimulusAt(i);
     // A stimulus that is not finite (from a file) has no place in either order.
-    if (!std::isfinite(StimulusAt(i))) {
+    if (!std::isfinite(v)) {
       Ascending = Descending = true;
       return;
     }
-    if (i == 0) continue;
-    if (StimulusAt(i) < StimulusAt(i - 1)) Descending = true;
-    if (StimulusAt(i) > StimulusAt(i - 1)) Ascending = true;
+    if (i > 0 && v < previous) Descending = true;
+    if (i > 0 && v > previous) Ascending = true;
+    previous = v;
   }
   if (!Ascending && !Descending) Ascending = true;
 }
@@ -43,10 +45,21 @@ int TSRange::LocateStimulus(double& x, int hint) const {
   auto s = [&](int i) { return StimulusAt(i); };
   // Interval r holds x when r is the smallest index with s[r] >= x (ascending) or s[r] <= x
   // (descending) and lies inside the table: what the search below finds, in two comparisons.
-  auto holds = [&](int r) { return r >= 1 && r <= n - 1 && (asc ? s(r - 1) < x && x <= s(r) : s(r - 1) > x && x >= s(r)); };
+  auto holdsBetween = [&](double lo, double hi) { return asc ? lo < x && x <= hi : lo > x && x >= hi; };
+  auto holds = [&](int r) { return r >= 1 && r <= n - 1 && holdsBetween(s(r - 1), s(r)); };
+  // A resampling walks the points in order: x mostly lies in the hinted interval, whose ends
+  // are then read once for the test and the fraction.
+  if (hint >= 1 && hint <= n - 1) {
+    const double lo = s(hint - 1), hi = s(hint);
+    if (holdsBetween(lo, hi)) {
+      const double d = hi - lo;
+      const double t = std::fabs(d) <= 1e-12 ? 0.0 : (x - lo) / d;
+      x = std::clamp(t, -1.0, 2.0);
+      return hint;
+    }
+  }
   int r;
-  if (holds(hint)) r = hint;
-  else if (holds(hint + 1)) r = hint + 1;
+  if (holds(hint + 1)) r = hint + 1;
   else if (asc ? x <= s(0) : x >= s(0)) r = 0;
   else if (asc ? x > s(n - 1) : x < s(n - 1)) r = n;
   else {

@@ -439,24 +439,40 @@ bool ErrorCorrectionStage::IsFullTwoPortSetUsable(const TCorrRange& k) const {
 
 void ErrorCorrectionStage::CorrectColumn(TScanRange& range, int s, int i, Complex (&block)[2][2]) {
   CheckPort(s);
-  const TScanPoint& p = *range.ScanPoint(i);
+  // The waves and terms straight from the range's columns, not through the point.
+  const RawPointColumns& p = range.Columns();
   const size_t at = static_cast<size_t>(i);
+  // Both measured ratios of the column share the source port's reference wave: formed side
+  // by side from values read first, the divisor's scaling is worked out once. A path of a
+  // complete two-port set takes none (the set works from the waves), so a column of only
+  // such paths forms none.
+  bool wantRatios = false;
+  for (int r = 0; r < 2; ++r) {
+    const TCorrRange* t = corrTables_[r][s].get();
+    const bool fromWaves = range.CorrectionEnabled && fullSet_[r][s] && t && t->IsUsable() && t->Method() == CalMethod::TwoPort;
+    wantRatios |= range.Paths().correctedAfter[r][s] == s && !fromWaves;
+  }
+  Complex ratio[2];
+  if (wantRatios) {
+    const Complex ref = p.RefWave(s, s, at), test0 = p.TestWave(0, s, at), test1 = p.TestWave(1, s, at);
+    ratio[0] = test0 / ref;
+    ratio[1] = test1 / ref;
+  }
   if (range.Paths().correctedAfter[s][s] == s) {
     const TCorrRange* installed = corrTables_[s][s].get();
     const TCorrRange* k = range.CorrectionEnabled && installed && installed->IsUsable() ? Resampled(range, s, s) : nullptr;
-    const Complex m = MeasuredRatio(p, s, s);
     bool done = false;
     if (k) {
       const TCorrPoint& t = k->Points[at];
       switch (k->Method()) {
         case CalMethod::ResponseOpen:
         case CalMethod::ResponseShort:
-          block[s][s] = BilinearCorrect(p.ApplySystemCorrection(s, s, m), t.Directivity, t.Tracking, t.Match);
+          block[s][s] = BilinearCorrect(ApplySystemCorrection(p, s, s, at, ratio[s]), t.Directivity, t.Tracking, t.Match);
           done = true;
           break;
         case CalMethod::OnePort:
         case CalMethod::OnePath:
-          block[s][s] = BilinearCorrect(m, t.Directivity, t.Tracking, t.Match);
+          block[s][s] = BilinearCorrect(ratio[s], t.Directivity, t.Tracking, t.Match);
           done = true;
           break;
         case CalMethod::TwoPort:
@@ -473,15 +489,14 @@ void ErrorCorrectionStage::CorrectColumn(TScanRange& range, int s, int i, Comple
           break;  // three- and four-port sets can't be complete on two ports
       }
     }
-    if (!done) block[s][s] = p.ApplySystemCorrection(s, s, m);
+    if (!done) block[s][s] = ApplySystemCorrection(p, s, s, at, ratio[s]);
   }
   for (int r = 0; r < 2; ++r) {
     if (r == s || range.Paths().correctedAfter[r][s] != s) continue;
     const TCorrRange* installed = corrTables_[r][s].get();
     const TCorrRange* k = range.CorrectionEnabled && installed && installed->IsUsable() ? Resampled(range, r, s) : nullptr;
-    const Complex m = MeasuredRatio(p, r, s);
     if (!k) {
-      block[r][s] = m;
+      block[r][s] = ratio[r];
       continue;
     }
     const TCorrPoint& t = k->Points[at];
@@ -489,18 +504,18 @@ void ErrorCorrectionStage::CorrectColumn(TScanRange& range, int s, int i, Comple
       case CalMethod::OnePath: {
         const TCorrRange* reflInstalled = corrTables_[s][s].get();
         if (!reflInstalled || !reflInstalled->IsUsable()) {
-          block[r][s] = m;  // without its reflection partner the one-path form has no match
+          block[r][s] = ratio[r];  // without its reflection partner the one-path form has no match
           break;
         }
         const Complex es = Resampled(range, s, s)->Points[at].Match;
-        block[r][s] = OnePathTransmissionCorrect(m, block[s][s], es, t.Tracking, t.Directivity);
+        block[r][s] = OnePathTransmissionCorrect(ratio[r], block[s][s], es, t.Tracking, t.Directivity);
         break;
       }
       case CalMethod::ResponseThru:
-        block[r][s] = ResponseCorrect(m, t.Tracking, t.Directivity);
+        block[r][s] = ResponseCorrect(ratio[r], t.Tracking, t.Directivity);
         break;
       case CalMethod::TwoPort:
-        if (!fullSet_[r][s]) block[r][s] = m;
+        if (!fullSet_[r][s]) block[r][s] = ratio[r];
         break;  // a complete set wrote the whole column with the reflection
       case CalMethod::Trl:
         break;
@@ -509,7 +524,7 @@ void ErrorCorrectionStage::CorrectColumn(TScanRange& range, int s, int i, Comple
       case CalMethod::OnePort:
         break;  // reflection methods leave the transmission as it was
       default:
-        block[r][s] = m;  // three- and four-port sets and codes of no method: the raw ratio
+        block[r][s] = ratio[r];  // three- and four-port sets and codes of no method: the raw ratio
         break;
     }
   }
@@ -518,11 +533,12 @@ void ErrorCorrectionStage::CorrectColumn(TScanRange& range, int s, int i, Comple
 void ErrorCorrectionStage::CorrectFullTwoPort(TScanRange& range, int a, int b, int i, Complex (&block)[2][2]) {
   CheckPort(a);
   CheckPort(b);
-  const TScanPoint& p = *range.ScanPoint(i);
+  const RawPointColumns& p = range.Columns();
   const size_t at = static_cast<size_t>(i);
   // Both ratios of a source share its reference wave: one quotient per source.
-  const Complex ra = Complex{1, 0} / p.RefWave[a][a], rb = Complex{1, 0} / p.RefWave[b][b];
-  const Mat2 s = FullTwoPortCorrect(p.TestWave[a][a] * ra, p.TestWave[b][a] * ra, p.TestWave[a][b] * rb, p.TestWave[b][b] * rb,
+  const Complex ra = Complex{1, 0} / p.RefWave(a, a, at), rb = Complex{1, 0} / p.RefWave(b, b, at);
+  const Mat2 s = FullTwoPortCorrect(p.TestWave(a, a, at) * ra, p.TestWave(b, a, at) * ra, p.TestWave(a, b, at) * rb,
+                                    p.TestWave(b, b, at) * rb,
                                     TermsOf(Resampled(range, a, a)->Points[at]), TermsOf(Resampled(range, b, b)->Points[at]),
                                     TermsOf(Resampled(range, b, a)->Points[at]), TermsOf(Resampled(range, a, b)->Points[at]));
   block[a][a] = s.m[0][0];

@@ -1,7 +1,7 @@
 #pragma once
 // The fixture simulator, the stages after port extension: de-embedding, port impedance
-// conversion, embedding and matrix conversion on the point's work block, once every source
-// port a stage needs has arrived. Holds the per-change constants of the stages, so that
+// conversion, embedding and matrix conversion on a point's work block (its WorkData, which the
+// pipeline hands each stage in turn), once every source port a stage needs has arrived. Holds the per-change constants of the stages, so that
 // arrival does no set-up work per point; the settings and networks stay with the range.
 #include "foundation/complex.h"
 #include "model/network_math.h"
@@ -15,13 +15,14 @@ public:
   // Takes the constants from the range's settings after every change.
   void Prepare(const TScanRange& range);
 
-  void Deembed(TScanRange& range, int i) const { Cascade(range, i, true); }
-  void Embed(TScanRange& range, int i) const { Cascade(range, i, false); }
-  void ConvertImpedance(TScanRange& range, int i) const;
-  void ConvertMatrix(TScanRange& range, int i) const;
+  // Each replaces the work block of point i with its result.
+  void Deembed(TScanRange& range, int i, Complex (&block)[2][2]) const { Cascade(range, i, true, block); }
+  void Embed(TScanRange& range, int i, Complex (&block)[2][2]) const { Cascade(range, i, false, block); }
+  void ConvertImpedance(const TScanRange& range, Complex (&block)[2][2]) const;
+  void ConvertMatrix(Complex (&block)[2][2]) const;
 
 private:
-  void Cascade(TScanRange& range, int i, bool deembed) const;
+  void Cascade(TScanRange& range, int i, bool deembed, Complex (&block)[2][2]) const;
 
   bool dmbOn_[2] = {}, embOn_[2] = {}, zOn_[2] = {};
   RenormFactors renorm_;

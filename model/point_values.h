@@ -1,8 +1,9 @@
 #pragma once
-// A scan point's corrected values Data[r][c], kept where the range keeps them: each path's
-// values of every point in one array, in point order (path (r, c) is base[(2r + c) * stride]
-// of the point's base). A trace then reads a path as one contiguous run instead of one value
-// per scan point several cache lines apart. Indexing reads as a plain [2][2] array does.
+// A scan point's values kept where the range keeps them (its corrected values Data[r][c], its
+// waves, receiver factors and factory terms): each path's (or port's) values of every point in
+// one array, in point order (path (r, c) is base[(2r + c) * stride] of the point's base). A
+// trace then reads a path as one contiguous run, and an arrival streams a few arrays, instead
+// of one value per scan point several cache lines apart. Indexing reads as a plain array does.
 #include <cstddef>
 
 #include "foundation/complex.h"
@@ -52,6 +53,21 @@ public:
 
 private:
   Complex* base_;
+  std::size_t stride_;
+};
+
+// A per-port field of a scan point kept the same way: port p's value is base[p * stride].
+template <class T>
+class PortValues {
+public:
+  PortValues(T* base, std::size_t stride) : base_(base), stride_(stride) {}
+  PortValues(const PortValues&) = default;
+  PortValues& operator=(const PortValues&) = delete;
+
+  T& operator[](int p) const { return base_[static_cast<std::size_t>(p) * stride_]; }
+
+private:
+  T* base_;
   std::size_t stride_;
 };
 

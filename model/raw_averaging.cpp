@@ -14,8 +14,8 @@ namespace {
 int IfSwitchPosition(const TRawScanPoint& p) { return p.LoWords[0][5] >> 6; }
 
 // |a| / a: the factor that turns the incident wave's phase to zero; not a number when a is
-// zero or not a number.
-Complex PhaseReference(Complex a) {
+// zero or not a number. Always inlined: every arrival forms it.
+[[gnu::always_inline]] inline Complex PhaseReference(Complex a) {
   constexpr double nan = std::numeric_limits<double>::quiet_NaN();
   if (std::isnan(a.re) || std::isnan(a.im) || (a.re == 0 && a.im == 0)) return Complex{nan, nan};
   return Complex{Abs(a), 0} / a;
@@ -26,8 +26,9 @@ Complex MagnitudeOf(Complex v) { return Complex{Abs(v), 0}; }
 
 // (old n + new) / (n + 1), n the passes averaged so far; the first pass after a restart
 // replaces the old value, whatever it held.
+// Always inlined: every arrival stores four waves through it.
 template <class V>
-void TRawScanRange::Average(V& stored, V value) const {
+[[gnu::always_inline]] inline void TRawScanRange::Average(V& stored, V value) const {
   const int n = AveragingCount;
   if (!AveragingEnabled || n <= 0) {
     stored = value;
@@ -67,7 +68,7 @@ bool TRawScanRange::PlayBack(int s, int i) {
 }
 
 void TRawScanRange::StoreWaves(int s, int i, const TRawPointData& record) {
-  if (PlayBack(s, i)) return;
+  if (!RawDataRows.empty() && PlayBack(s, i)) return;
   TRawScanPoint* p = RawPoint(i);
   const int pos = IfSwitchPosition(*p);
   // The four gain factors of the record, each formed once (the driven port's reference one
@@ -82,12 +83,15 @@ void TRawScanRange::StoreWaves(int s, int i, const TRawPointData& record) {
     for (auto& row : g)
       for (Complex& k : row) k = Complex{1, 0};
   }
+  // The fields straight from the columns: the point's views would cost a line of the point.
+  using C = RawPointColumns;
+  const auto at = static_cast<std::size_t>(i);
   const Complex phi = PhaseReference(record.ref[s] * g[1][s]);
   for (int j = 0; j < 2; ++j) {
-    const Complex x = record.test[j] * g[0][j] * phi * p->RcvFactorA[j];
-    const Complex y = record.ref[j] * g[1][j] * phi * Complex{p->RcvMagFactor[j], 0};
-    Average(p->TestWave[j][s], x);
-    Average(p->RefWave[j][s], y);
+    const Complex x = record.test[j] * g[0][j] * phi * columns_.At(C::kRcvFactorA + j, at);
+    const Complex y = record.ref[j] * g[1][j] * phi * Complex{columns_.Magnitudes(j)[at], 0};
+    Average(columns_.At(C::kTestWave + 2 * j + s, at), x);
+    Average(columns_.At(C::kRefWave + 2 * j + s, at), y);
   }
 }
 

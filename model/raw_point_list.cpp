@@ -52,6 +52,7 @@ void TRawScanRange::BuildPointList() {
   points_.clear();
   points_.reserve(count);
   ResetPointStorage(n);
+  columns_.Reset(count);
   for (std::size_t i = 0; i < count; ++i) {
     const double pf[2] = {frequencies[0][i], frequencies[second][i]};
     TRawScanPoint* point = CreatePoint(pf, stimulus[i]);

@@ -11,13 +11,27 @@
 
 namespace orbel {
 
-TRawScanPoint::TRawScanPoint(const double portFrequencies[2], double stimulus) : TStimulusPoint(stimulus) {
+TRawScanPoint::TRawScanPoint(const double portFrequencies[2], double stimulus)
+    : TRawScanPoint(portFrequencies, stimulus, std::make_unique<RawPointColumns>(1)) {}
+
+TRawScanPoint::TRawScanPoint(const double portFrequencies[2], double stimulus, std::unique_ptr<RawPointColumns> own)
+    : TRawScanPoint(portFrequencies, stimulus, *own, 0) {
+  own_ = std::move(own);
+}
+
+TRawScanPoint::TRawScanPoint(const double portFrequencies[2], double stimulus, RawPointColumns& c, std::size_t i)
+    : TStimulusPoint(stimulus),
+      RcvMagFactor(c.MagnitudePorts(i)),
+      RefWave(c.Grid(RawPointColumns::kRefWave, i)),
+      TestWave(c.Grid(RawPointColumns::kTestWave, i)),
+      RcvFactorA(c.Ports(RawPointColumns::kRcvFactorA, i)),
+      RcvFactorB(c.Ports(RawPointColumns::kRcvFactorB, i)),
+      RcvFactorC(c.Ports(RawPointColumns::kRcvFactorC, i)),
+      SysTracking(c.Ports(RawPointColumns::kSysTracking, i)),
+      SysDirectivity(c.Ports(RawPointColumns::kSysDirectivity, i)),
+      SysMatch(c.Ports(RawPointColumns::kSysMatch, i)) {
   PortFrequency[0] = portFrequencies[0];
   PortFrequency[1] = portFrequencies[1];
-  for (auto& row : RefWave)
-    for (auto& v : row) v = Complex{1, 0};
-  ResetReceiverFactors();
-  ResetSystemTerms();
 }
 
 void TRawScanPoint::ResetSystemTerms() {

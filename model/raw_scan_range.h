@@ -9,12 +9,15 @@
 // (arrival and averaging), sweep_request.cpp (requested sweeps).
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "foundation/complex.h"
 #include "foundation/one_port.h"
 #include "model/measurement_kind.h"
+#include "model/point_values.h"
+#include "model/raw_point_columns.h"
 #include "model/raw_point_data.h"
 #include "model/stimulus_range.h"
 #include "model/sweep_services.h"
@@ -61,30 +64,49 @@ struct TRawPointWords {
 };
 
 class TRawScanPoint : public TStimulusPoint, public TRawPointWords {
+  // A point of its own keeps its fields here; a range's point has none (first: the views
+  // below are made from it).
+  std::unique_ptr<RawPointColumns> own_;
+
 public:
+  // A point of its own, outside any range.
   TRawScanPoint(const double portFrequencies[2], double stimulus);
+  // Point i of a range, whose fields live in the range's columns.
+  TRawScanPoint(const double portFrequencies[2], double stimulus, RawPointColumns& columns, std::size_t i);
+  // A move keeps the fields where they are.
+  TRawScanPoint(TRawScanPoint&&) noexcept = default;
   double PortFrequency[2];
-  double RcvMagFactor[2] = {1, 1};       // multiplies the reference wave of receiver port p
-  Complex RefWave[2][2];                 // reference waves [receiver][source]
-  Complex TestWave[2][2];                // test waves [receiver][source]
-  Complex RcvFactorA[2];                 // multiplies the test wave of receiver port p
-  Complex RcvFactorB[2], RcvFactorC[2];  // gain-range factors of the test, reference receiver
-  Complex SysTracking[2], SysDirectivity[2], SysMatch[2];  // factory terms per port
+  PortValues<double> RcvMagFactor;  // multiplies the reference wave of receiver port p
+  PointValues RefWave;              // reference waves [receiver][source]
+  PointValues TestWave;             // test waves [receiver][source]
+  PortValues<Complex> RcvFactorA;   // multiplies the test wave of receiver port p
+  PortValues<Complex> RcvFactorB, RcvFactorC;  // gain-range factors of the test, reference receiver
+  PortValues<Complex> SysTracking, SysDirectivity, SysMatch;  // factory terms per port
   double VoltReading[2][2] = {};  // [voltmeter input][source]
   double ProgrammedPower[2] = {0, 0};  // dBm the power words are looked up for, per port
 
   // Bilinear system correction of a reflection; a transmission passes unchanged.
-  // Inline: every arrival calls it for each wave ratio, and an out-of-line call passes the
-  // complex values through memory.
   Complex ApplySystemCorrection(int r, int s, Complex value) const {
     return r == s ? BilinearCorrect(value, SysDirectivity[s], SysTracking[s], SysMatch[s]) : value;
   }
   void ResetSystemTerms();
   void ResetReceiverFactors();
+
+private:
+  TRawScanPoint(const double portFrequencies[2], double stimulus, std::unique_ptr<RawPointColumns> own);
 };
 
 // The measured ratio of path (r, s): the test wave over the source port's reference wave.
 inline Complex MeasuredRatio(const TRawScanPoint& p, int r, int s) { return p.TestWave[r][s] / p.RefWave[s][s]; }
+
+// Bilinear system correction of a reflection at point i from the columns' factory terms; a
+// transmission passes unchanged. Always inlined: every arrival corrects its reflection.
+[[gnu::always_inline]] inline Complex ApplySystemCorrection(const RawPointColumns& c, int r, int s, std::size_t i, Complex value) {
+  using C = RawPointColumns;
+  return r == s ? BilinearCorrect(value, c.At(C::kSysDirectivity + s, i), c.At(C::kSysTracking + s, i),
+                                  c.At(C::kSysMatch + s, i))
+                : value;
+}
 
 // The raw range's own state-file keys as one value. The range derives from it, so its fields
 // keep their design names; a load builds a whole value and takes it over in one step.
@@ -197,8 +219,10 @@ public:
   TPointSynthWord GetLoWords(int port, int i) const;
   TPointSynthWord GetRfWords(int port, int i) const;
   Complex ApplySystemCorrection(int r, int s, int i, Complex value) const {
-    return RawPoint(i)->ApplySystemCorrection(r, s, value);
+    return orbel::ApplySystemCorrection(columns_, r, s, static_cast<std::size_t>(i), value);
   }
+  // Every point's raw fields by field and port (see RawPointColumns).
+  const RawPointColumns& Columns() const { return columns_; }
 
   // ---- arrival (raw_averaging.cpp). The caller passes ports 0 or 1 and an existing point.
   void StoreWaves(int s, int i, const TRawPointData& record);
@@ -260,9 +284,12 @@ protected:
   void CalcPointPowerWord(int i);
   void CalcPointFactoryData(int i);
   // Empties the point storage and makes room for n points, which CreatePoint then adds in
-  // order; the points stay where they are until the next call.
+  // order; the points stay where they are until the next call. The columns have room for the
+  // n points by then; each new point takes its fields from them.
   virtual void ResetPointStorage(int n) = 0;
   virtual TRawScanPoint* CreatePoint(const double portFrequencies[2], double stimulus) = 0;
+  // The points' raw fields (see Columns), made afresh with the point list.
+  RawPointColumns columns_;
 
 private:
   void CheckIndex(int index) const;

@@ -41,6 +41,7 @@ void TScanRange::ResetPointStorage(int n) {
   const size_t room = static_cast<size_t>(std::max(n, 0));
   pointStore_.clear();  // first: the points refer to the values
   values_.assign(4 * room, Complex{});
+  work_.assign(4 * room, Complex{});
   valueStride_ = room;
   pointStore_.reserve(room);
 }
@@ -50,7 +51,8 @@ TRawScanPoint* TScanRange::CreatePoint(const double portFrequencies[2], double s
   // outside the arrays (the store may hold more room than was asked for).
   const size_t i = pointStore_.size();
   if (i >= valueStride_ || i == pointStore_.capacity()) throw std::logic_error("point storage full");
-  pointStore_.emplace_back(portFrequencies, stimulus, PointValues(values_.data() + i, valueStride_));
+  pointStore_.emplace_back(portFrequencies, stimulus, columns_, i, ValuesOf(static_cast<int>(i)),
+                           WorkOf(static_cast<int>(i)));
   return &pointStore_.back();
 }
 

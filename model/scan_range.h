@@ -28,13 +28,15 @@ namespace orbel {
 
 class TScanPoint : public TRawScanPoint {
 public:
-  // values: where the range keeps this point's Data.
-  TScanPoint(const double portFrequencies[2], double stimulus, PointValues values)
-      : TRawScanPoint(portFrequencies, stimulus), Data(values) {}
+  // Point i of a range: its raw fields in the columns, its Data in values, the block the
+  // fixture simulator works on in work.
+  TScanPoint(const double portFrequencies[2], double stimulus, RawPointColumns& columns, std::size_t i,
+             PointValues values, PointValues work)
+      : TRawScanPoint(portFrequencies, stimulus, columns, i), Data(values), WorkData(work) {}
   // Moved only while the range makes room for its points; a copy would share the values.
   TScanPoint(TScanPoint&&) noexcept = default;
   PointValues Data;
-  Complex WorkData[2][2]{};
+  PointValues WorkData;
   Complex BalancedData[2][2]{};
   double PowerSensorReading[2] = {1e-23, 1e-23};
 };
@@ -283,10 +285,11 @@ public:
   // The network resampled onto the points, made in `room` (a dropped range whose blocks it
   // reuses) when one is given.
   std::unique_ptr<TFixtRange> ResampleFixtParam(const TFixtParam& network, std::unique_ptr<TFixtRange> room = nullptr) const;
-  void ApplyDeembedding(int i);
-  void ApplyZConversion(int i);
-  void ApplyEmbedding(int i);
-  void ApplyMatrixConversion(int i);
+  // The fixture simulator's stages on the work block of point i.
+  void ApplyDeembedding(int i, Complex (&block)[2][2]);
+  void ApplyZConversion(Complex (&block)[2][2]);
+  void ApplyEmbedding(int i, Complex (&block)[2][2]);
+  void ApplyMatrixConversion(Complex (&block)[2][2]);
   void ApplyBalancedConversion() {}
   // Balanced conversion acts on nothing yet: the mode is off and no port completes a
   // balanced topology.
@@ -358,8 +361,9 @@ private:
   bool SamePointList(const TScanRange& other) const;
   void TakeLoadedState(TScanRange& fresh, bool withCorrection, bool withData);
   void RecomputePaths();
-  // Where ScanPoint(i)->Data keeps its values.
+  // Where ScanPoint(i)->Data and ScanPoint(i)->WorkData keep their values.
   PointValues ValuesOf(int i) { return PointValues(values_.data() + static_cast<size_t>(i), valueStride_); }
+  PointValues WorkOf(int i) { return PointValues(work_.data() + static_cast<size_t>(i), valueStride_); }
 
   // What the last change decided and where the sweep stands; the ready lists and the
   // pipeline read them, no caller sets them.
@@ -372,9 +376,10 @@ private:
   int FixedPointPort = 0, FixedPointIndex = 0;
   PathPlan paths_;
   // Every point of the range, contiguous; points_ of the plan points into it. The points'
-  // Data live in values_: path (r, s) of point i at [(2r + s) * valueStride_ + i].
+  // Data live in values_: path (r, s) of point i at [(2r + s) * valueStride_ + i]; their
+  // WorkData in work_ the same way.
   LargeVector<TScanPoint> pointStore_;
-  LargeVector<Complex> values_;
+  LargeVector<Complex> values_, work_;
   size_t valueStride_ = 0;
   std::unique_ptr<TFixtRange> DmbRanges[2], EmbRanges[2];
   // Dropped resampled networks, kept for their blocks: a change of the points drops them all.

@@ -11,17 +11,30 @@
 namespace orbel {
 
 namespace {
-void CheckPort(int p) {
-  if (p < 0 || p > 1) throw EAbort("Invalid port index", 221);
+[[noreturn]] void InvalidPort() { throw EAbort("Invalid port index", 221); }
+// Inline, the throw kept apart: every arrival checks its source port.
+inline void CheckPort(int p) {
+  if (p < 0 || p > 1) InvalidPort();
 }
 }  // namespace
 
 // ---- arrival
 
+// A sweep's records arrive in point order. An arrival reads and writes the range's columns,
+// which the processor streams by itself; of the point it reads only the first LO word (the IF
+// switch position), one line some way apart from the next point's: asking for it a few
+// points ahead keeps the arrival from waiting on it.
+inline void TScanRange::PrefetchAhead(int i) const {
+  constexpr int kAhead = 8;
+  const size_t next = static_cast<size_t>(i) + kAhead;
+  if (next >= pointStore_.size()) return;
+  __builtin_prefetch(&pointStore_[next].LoWords[0], 0);
+}
+
 // The end every arrival form shares: the new waves are announced (of path (r, s), or of both
 // receivers for r < 0), the voltmeter values stored when a trace needs them and a record
 // carries them, and the point becomes the sweep position.
-void TScanRange::FinishArrival(int r, int s, int i, const TRawPointData* voltmeter) {
+inline void TScanRange::FinishArrival(int r, int s, int i, const TRawPointData* voltmeter) {
   if (r < 0) {
     WaveReady[0][s].Append(i);
     WaveReady[1][s].Append(i);
@@ -95,30 +108,17 @@ void TScanRange::StoreVoltmeterPoint(int s, int i, const TRawPointData& record) 
   VoltReady[s].Append(i);
 }
 
-// A sweep's records arrive in point order, and the fields of a point an arrival reads are
-// spread over seven cache lines of a large point: asking for the lines of a point some way
-// ahead keeps the arrival from waiting on each of them in turn.
-void TScanRange::PrefetchAhead(int i) const {
-  constexpr int kAhead = 6;
-  const size_t next = static_cast<size_t>(i) + kAhead;
-  if (next >= pointStore_.size()) return;
-  const char* p = reinterpret_cast<const char*>(&pointStore_[next]);
-  for (size_t at = 0; at < sizeof(TScanPoint); at += 64) __builtin_prefetch(p + at, 1);
-}
-
 // ---- the pipeline
 
 void TScanRange::ProcessPoint(int s, int i) {
   CheckPort(s);
-  TScanPoint* p = ScanPoint(i);
   const bool sim = DmbActive || ZConvActive || EmbActive || MatrixConvActive;
-  // The point's values, reached from the range's arrays (p->Data names the same places, but
-  // reading its handle costs one more cache line of the point per arrival).
+  // The stages work on one block: the point's values, or with the simulator its work block
+  // (both reached from the range's arrays, not through the point).
   PointValues data = ValuesOf(i);
-  // Without the simulator the stages work on the point's values, as one block.
-  Complex values[2][2];
-  if (!sim) data.CopyTo(values);
-  Complex(&b)[2][2] = sim ? p->WorkData : values;
+  PointValues work = WorkOf(i);
+  Complex b[2][2];
+  (sim ? work : data).CopyTo(b);
   ApplyErrorCorrection(s, i, b);
   bool completes = false;
   for (int r = 0; r < 2; ++r)
@@ -132,15 +132,16 @@ void TScanRange::ProcessPoint(int s, int i) {
           if (paths_.correctedAfter[r][c] == s) b[r][c] = b[r][c] * k[c] * k[r];
     }
   }
-  if (!sim) data.CopyFrom(values);
-  if (DmbActive && s == paths_.simulatedAfter) ApplyDeembedding(i);
-  if (ZConvActive && s == paths_.simulatedAfter) ApplyZConversion(i);
-  if (EmbActive && s == paths_.simulatedAfter) ApplyEmbedding(i);
-  if (MatrixConvActive && s == 1) ApplyMatrixConversion(i);
+  const bool simulates = s == paths_.simulatedAfter;
+  if (DmbActive && simulates) ApplyDeembedding(i, b);
+  if (ZConvActive && simulates) ApplyZConversion(b);
+  if (EmbActive && simulates) ApplyEmbedding(i, b);
+  if (MatrixConvActive && s == 1) ApplyMatrixConversion(b);
+  (sim ? work : data).CopyFrom(b);
   for (int r = 0; r < 2; ++r)
     for (int c = 0; c < 2; ++c)
       if (paths_.finalAfter[r][c] == s) {
-        if (sim) data[r][c] = p->WorkData[r][c];
+        if (sim) data[r][c] = b[r][c];
         SParamReady[r][c].Append(i);
       }
 }
@@ -166,10 +167,10 @@ void TScanRange::ApplyFullTwoPortCorrection(int a, int b, int i, Complex (&block
 void TScanRange::ApplyNPortCorrection(const int* ports, int n, int i, Complex (&block)[2][2]) {
   correction_.CorrectNPort(*this, ports, n, i, block);
 }
-void TScanRange::ApplyDeembedding(int i) { simulator_.Deembed(*this, i); }
-void TScanRange::ApplyEmbedding(int i) { simulator_.Embed(*this, i); }
-void TScanRange::ApplyZConversion(int i) { simulator_.ConvertImpedance(*this, i); }
-void TScanRange::ApplyMatrixConversion(int i) { simulator_.ConvertMatrix(*this, i); }
+void TScanRange::ApplyDeembedding(int i, Complex (&block)[2][2]) { simulator_.Deembed(*this, i, block); }
+void TScanRange::ApplyEmbedding(int i, Complex (&block)[2][2]) { simulator_.Embed(*this, i, block); }
+void TScanRange::ApplyZConversion(Complex (&block)[2][2]) { simulator_.ConvertImpedance(*this, block); }
+void TScanRange::ApplyMatrixConversion(Complex (&block)[2][2]) { simulator_.ConvertMatrix(block); }
 
 Complex TScanRange::GetPortRefImpedance(int port) const {
   if (IsZConvActiveOnPort(port)) return ZConvValue[port];

@@ -420,6 +420,8 @@ void TScanRange::TakeLoadedState(TScanRange& fresh, bool withCorrection, bool wi
     SwapPointList(fresh);
     pointStore_.swap(fresh.pointStore_);  // the arrays change hands, the points stay in place
     values_.swap(fresh.values_);
+    work_.swap(fresh.work_);
+    columns_.Swap(fresh.columns_);
     std::swap(valueStride_, fresh.valueStride_);
   }
   BeginUpdate();
