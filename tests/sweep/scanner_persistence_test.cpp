@@ -145,7 +145,7 @@ TEST_F(PersistenceTest, RoutesLoadInputFirstAndAnInvalidRouteIsRefusedAlone) {
 
 class SetupFileTest : public ::testing::Test {
 protected:
-  std::string Setup() const { return GetSetupFilePath(true); }
+  std::string SetupFile() const { return GetSetupFilePath(true); }
   bool PowerTripAfterStart() {
     TScannerModule module(device, TLinkContext{&device, nullptr, {}, {}, nullptr});
     const bool on = module.Scanner->PowerTripAtOverload;
@@ -171,21 +171,21 @@ TEST_F(SetupFileTest, TheNewerSectionWinsOverTheOldKey) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    std::filesystem::remove(Setup());
-    if (!c.text.empty()) test::writeFile(Setup(), c.text);
+    std::filesystem::remove(SetupFile());
+    if (!c.text.empty()) test::writeFile(SetupFile(), c.text);
     EXPECT_EQ(PowerTripAfterStart(), c.on);
   }
 }
 
 TEST_F(SetupFileTest, ExitRewritesOnlyItsSection) {
-  test::writeFile(Setup(), "[Hardware]\nDemoMode=1\n[MiscSetup]\nPowerTripAtOverload=1\n");
+  test::writeFile(SetupFile(), "[Hardware]\nDemoMode=1\n[MiscSetup]\nPowerTripAtOverload=1\n");
   {
     TScannerModule module(device, TLinkContext{&device, nullptr, {}, {}, nullptr});
     ASSERT_TRUE(module.Scanner->PowerTripAtOverload);
     EXPECT_TRUE(module.DataModuleDestroy());
     EXPECT_EQ(module.Scanner, nullptr);
   }
-  TFastIni after(Setup());
+  TFastIni after(SetupFile());
   EXPECT_TRUE(after.ReadBool("PowerTripAtOverload", "PowerTripAtOverload", false));
   EXPECT_EQ(after.ReadString("Hardware", "DemoMode", ""), "1");
   EXPECT_EQ(after.ReadString("MiscSetup", "PowerTripAtOverload", ""), "1");
@@ -195,14 +195,14 @@ TEST_F(SetupFileTest, ExitRewritesOnlyItsSection) {
     TScannerModule module(device, TLinkContext{&device, nullptr, {}, {}, nullptr});
     module.Scanner->SetOverloadDetect(false);
   }
-  TFastIni off(Setup());
+  TFastIni off(SetupFile());
   EXPECT_FALSE(off.SectionExists("PowerTripAtOverload"));
   EXPECT_EQ(off.ReadString("MiscSetup", "PowerTripAtOverload", ""), "1");
 }
 
 TEST_F(SetupFileTest, AnUnreadableOrUnwritableFileLeavesDefaultsAndStillDestroys) {
   // A folder where the file belongs can be neither read nor replaced.
-  std::filesystem::create_directories(Setup());
+  std::filesystem::create_directories(SetupFile());
   TScannerModule module(device, TLinkContext{&device, nullptr, {}, {}, nullptr});
   EXPECT_FALSE(module.Scanner->PowerTripAtOverload);
   module.Scanner->PowerTripAtOverload = true;
@@ -241,7 +241,7 @@ TEST_F(SetupFileTest, TheEngineIsReachedThroughTheInstalledModuleOnly) {
     EXPECT_EQ(ErrorOf(FireBusTrigger), 0);  // not the bus source: nothing to do
     InstallScannerModule(nullptr);
   }
-  EXPECT_FALSE(std::filesystem::exists(Setup()));  // a lent module saves nothing
+  EXPECT_FALSE(std::filesystem::exists(SetupFile()));  // a lent module saves nothing
   EXPECT_EQ(engine.TriggerSource, 0);
 }
 

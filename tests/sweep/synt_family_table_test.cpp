@@ -42,7 +42,8 @@ TEST(SynthModelFactory, EachFamilyGetsTheObjectOfItsModel) {
                         Case{11, typeid(TSynt2683)}, Case{15, typeid(TSynt2683)}, Case{23, typeid(TSynt7614)}}) {
     const std::unique_ptr<TSynthModel> model = CreateSynthModel(c.family, h);
     ASSERT_NE(model, nullptr) << c.family;
-    EXPECT_EQ(std::type_index(typeid(*model)), c.type) << c.family;
+    const TSynthModel& made = *model;
+    EXPECT_EQ(std::type_index(typeid(made)), c.type) << c.family;
     // The searching models have alternatives of their own.
     if (c.type == std::type_index(typeid(TSynt7368)) || c.type == std::type_index(typeid(TSynt617))) continue;
     // These models offer no alternative settings: the word is left as it was.
