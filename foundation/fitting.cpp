@@ -24,21 +24,21 @@ std::size_t CheckedSize(const std::vector<double>& x, const std::vector<double>&
 
 Complex InterpolateComplex(Complex z0, Complex z1, double t) { return ComplexInterval(z0, z1).At(t); }
 
-ComplexInterval::ComplexInterval(Complex z0, Complex z1) : linear_(IsZero(z0) || IsZero(z1)), z0_(z0) {
+void ComplexInterval::Take(Complex z0, Complex z1, bool known, double a0, double m0) {
+  linear_ = IsZero(z0) || IsZero(z1);
+  z0_ = z0;
+  z1_ = z1;
+  farPolar_ = !linear_;
   if (linear_) {
     dz_ = z1 - z0;
     return;
   }
-  a0_ = Arg(z0);
-  d_ = WrapPhase(Arg(z1) - a0_);
-  m0_ = Abs(z0);
-  dm_ = Abs(z1) - m0_;
-}
-
-Complex ComplexInterval::At(double t) const {
-  t = t < -1.0 ? -1.0 : (t > 2.0 ? 2.0 : t);
-  if (linear_) return z0_ + dz_ * t;
-  return Polar(m0_ + t * dm_, a0_ + t * d_);
+  a0_ = known ? a0 : Arg(z0);
+  a1_ = Arg(z1);
+  d_ = WrapPhase(a1_ - a0_);
+  m0_ = known ? m0 : Abs(z0);
+  m1_ = Abs(z1);
+  dm_ = m1_ - m0_;
 }
 
 double InterpolateUniform(const std::vector<double>& values, double xStart, double xStop,

@@ -20,13 +20,30 @@ Complex InterpolateComplex(Complex z0, Complex z1, double t);
 class ComplexInterval {
 public:
   ComplexInterval() = default;
-  ComplexInterval(Complex z0, Complex z1);
-  Complex At(double t) const;
+  ComplexInterval(Complex z0, Complex z1) { Take(z0, z1, false, 0, 0); }
+  // The interval from this one's far end to z2: a resampling walking a table in order takes
+  // each entry's phase and magnitude once, not once for each interval it ends.
+  ComplexInterval Next(Complex z2) const {
+    ComplexInterval n;
+    n.Take(z1_, z2, farPolar_, a1_, m1_);
+    return n;
+  }
+  // Inline: resampling a table calls it for every point and term.
+  Complex At(double t) const {
+    t = t < -1.0 ? -1.0 : (t > 2.0 ? 2.0 : t);
+    if (linear_) return z0_ + dz_ * t;
+    return Polar(m0_ + t * dm_, a0_ + t * d_);
+  }
 
 private:
+  // known: a0 and m0 are z0's phase and magnitude already.
+  void Take(Complex z0, Complex z1, bool known, double a0, double m0);
+
   bool linear_ = true;
-  Complex z0_{}, dz_{};                   // the parts, when either end is zero
+  bool farPolar_ = false;                 // a1_ and m1_ hold z1's polar form
+  Complex z0_{}, dz_{}, z1_{};            // the ends and the step of the parts, when either end is zero
   double a0_ = 0, d_ = 0, m0_ = 0, dm_ = 0;  // phase, phase step, magnitude, magnitude step
+  double a1_ = 0, m1_ = 0;                // the far end's phase and magnitude
 };
 
 // values are samples at equal steps from xStart to xStop; linear between them, held at the

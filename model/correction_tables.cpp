@@ -15,70 +15,6 @@
 
 namespace orbel {
 
-int GradeFraction(double t) {
-  if (std::fabs(t) <= 1e-6 || std::fabs(t - 1) <= 1e-6) return kOnPoints;
-  return (t >= 0 && t <= 1) ? kInterpolated : kExtrapolated;
-}
-
-void TSRange::DetectOrder() {
-  Ascending = Descending = false;
-  const int n = Count();
-  if (n == 0) return;
-  double previous = 0;
-  for (int i = 0; i < n; ++i) {
-    const double v = StimulusAt(i);
-    // A stimulus that is not finite (from a file) has no place in either order.
-    if (!std::isfinite(v)) {
-      Ascending = Descending = true;
-      return;
-    }
-    if (i > 0 && v < previous) Descending = true;
-    if (i > 0 && v > previous) Ascending = true;
-    previous = v;
-  }
-  if (!Ascending && !Descending) Ascending = true;
-}
-
-int TSRange::LocateStimulus(double& x, int hint) const {
-  const int n = Count();
-  const bool asc = Ascending;
-  auto s = [&](int i) { return StimulusAt(i); };
-  // Interval r holds x when r is the smallest index with s[r] >= x (ascending) or s[r] <= x
-  // (descending) and lies inside the table: what the search below finds, in two comparisons.
-  auto holdsBetween = [&](double lo, double hi) { return asc ? lo < x && x <= hi : lo > x && x >= hi; };
-  auto holds = [&](int r) { return r >= 1 && r <= n - 1 && holdsBetween(s(r - 1), s(r)); };
-  // A resampling walks the points in order: x mostly lies in the hinted interval, whose ends
-  // are then read once for the test and the fraction.
-  if (hint >= 1 && hint <= n - 1) {
-    const double lo = s(hint - 1), hi = s(hint);
-    if (holdsBetween(lo, hi)) {
-      const double d = hi - lo;
-      const double t = std::fabs(d) <= 1e-12 ? 0.0 : (x - lo) / d;
-      x = std::clamp(t, -1.0, 2.0);
-      return hint;
-    }
-  }
-  int r;
-  if (holds(hint + 1)) r = hint + 1;
-  else if (asc ? x <= s(0) : x >= s(0)) r = 0;
-  else if (asc ? x > s(n - 1) : x < s(n - 1)) r = n;
-  else {
-    // Smallest r with s[r] >= x (ascending) or s[r] <= x (descending).
-    int lo = 0, hi = n - 1;
-    while (hi - lo > 1) {
-      const int mid = lo + (hi - lo) / 2;
-      if (asc ? s(mid) >= x : s(mid) <= x) hi = mid;
-      else lo = mid;
-    }
-    r = hi;
-  }
-  r = std::clamp(r, 1, n - 1);
-  const double d = s(r) - s(r - 1);
-  double t = std::fabs(d) <= 1e-12 ? 0.0 : (x - s(r - 1)) / d;
-  x = std::clamp(t, -1.0, 2.0);
-  return r;
-}
-
 void TSRange::Stamp() {
   const std::time_t now = std::time(nullptr);
   std::tm tm{};
@@ -123,8 +59,12 @@ void TCorrRange::InterpolateAt(double& x, Complex& tracking, Complex& directivit
   if (r != cache.interval) {
     const TCorrPoint& a = Points[static_cast<size_t>(r - 1)];
     const TCorrPoint& b = Points[static_cast<size_t>(r)];
-    cache = {r, ComplexInterval(a.Tracking, b.Tracking), ComplexInterval(a.Directivity, b.Directivity),
-             ComplexInterval(a.Match, b.Match)};
+    // The interval after the cached one starts where that one ended.
+    if (cache.interval >= 1 && r == cache.interval + 1)
+      cache = {r, cache.tracking.Next(b.Tracking), cache.directivity.Next(b.Directivity), cache.match.Next(b.Match)};
+    else
+      cache = {r, ComplexInterval(a.Tracking, b.Tracking), ComplexInterval(a.Directivity, b.Directivity),
+               ComplexInterval(a.Match, b.Match)};
   }
   tracking = cache.tracking.At(x);
   directivity = cache.directivity.At(x);

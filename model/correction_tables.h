@@ -2,6 +2,8 @@
 // Correction tables: per-stimulus data that correct what the analyzer measures (calibration
 // error terms, frequency-offset terms, receiver factors, source power corrections, fixture
 // networks resampled onto a sweep). Each kind is a list of points in the order they were made.
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -19,7 +21,11 @@ class TRawScanRange;
 enum InterpolationGrade { kOnPoints = 0, kInterpolated = 1, kExtrapolated = 3 };
 
 // Grades one fraction t as the resampling does: on a table point, between, or outside.
-int GradeFraction(double t);
+// Inline: a resampling grades every point.
+inline int GradeFraction(double t) {
+  if (std::fabs(t) <= 1e-6 || std::fabs(t - 1) <= 1e-6) return kOnPoints;
+  return (t >= 0 && t <= 1) ? kInterpolated : kExtrapolated;
+}
 
 class TSRange {
 public:
@@ -29,13 +35,15 @@ public:
   virtual double StimulusAt(int i) const = 0;
 
   // Sets the order flags from the present points.
-  void DetectOrder();
+  void DetectOrder() { DetectOrderOf([this](int i) { return StimulusAt(i); }); }
   // At least two points and a stimulus that runs one way.
   bool IsUsable() const { return Count() >= 2 && (Ascending != Descending); }
   // Finds the interval [r - 1, r] for x and turns x into the fraction t within it (clamped to
   // -1..2). The table must be usable. `hint`, the interval of the previous x of a loop, is
   // tried first, then the one after it: a sweep's stimuli run through the table in order.
-  int LocateStimulus(double& x, int hint = 0) const;
+  int LocateStimulus(double& x, int hint = 0) const {
+    return LocateIn([this](int i) { return StimulusAt(i); }, x, hint);
+  }
 
   void SaveStampsToIni(TFastIni& store, const std::string& section) const;
   // Frees the points first, then reads the stamps.
@@ -48,6 +56,13 @@ public:
   bool FrequencyFlag = true;
 
 protected:
+  // The two above on the stimulus s(i) of point i: the tables of plain points read theirs
+  // without a virtual call at every point.
+  template <class Stimulus>
+  void DetectOrderOf(const Stimulus& s);
+  template <class Stimulus>
+  int LocateIn(const Stimulus& s, double& x, int hint) const;
+
   // Stamps the present date, time and analyzer temperature.
   void Stamp();
   virtual void ClearPoints() = 0;
@@ -93,6 +108,66 @@ struct TFixtPoint {
   Complex S11{}, S21{}, S12{}, S22{};
 };
 
+template <class Stimulus>
+void TSRange::DetectOrderOf(const Stimulus& s) {
+  Ascending = Descending = false;
+  const int n = Count();
+  if (n == 0) return;
+  double previous = 0;
+  for (int i = 0; i < n; ++i) {
+    const double v = s(i);
+    // A stimulus that is not finite (from a file) has no place in either order.
+    if (!std::isfinite(v)) {
+      Ascending = Descending = true;
+      return;
+    }
+    if (i > 0 && v < previous) Descending = true;
+    if (i > 0 && v > previous) Ascending = true;
+    previous = v;
+  }
+  if (!Ascending && !Descending) Ascending = true;
+}
+
+template <class Stimulus>
+int TSRange::LocateIn(const Stimulus& s, double& x, int hint) const {
+  const int n = Count();
+  const bool asc = Ascending;
+  // Interval r holds x when r is the smallest index with s[r] >= x (ascending) or s[r] <= x
+  // (descending) and lies inside the table: what the search below finds, in two comparisons.
+  auto holdsBetween = [&](double lo, double hi) { return asc ? lo < x && x <= hi : lo > x && x >= hi; };
+  auto holds = [&](int r) { return r >= 1 && r <= n - 1 && holdsBetween(s(r - 1), s(r)); };
+  // A resampling walks the points in order: x mostly lies in the hinted interval, whose ends
+  // are then read once for the test and the fraction.
+  if (hint >= 1 && hint <= n - 1) {
+    const double lo = s(hint - 1), hi = s(hint);
+    if (holdsBetween(lo, hi)) {
+      const double d = hi - lo;
+      const double t = std::fabs(d) <= 1e-12 ? 0.0 : (x - lo) / d;
+      x = std::clamp(t, -1.0, 2.0);
+      return hint;
+    }
+  }
+  int r;
+  if (holds(hint + 1)) r = hint + 1;
+  else if (asc ? x <= s(0) : x >= s(0)) r = 0;
+  else if (asc ? x > s(n - 1) : x < s(n - 1)) r = n;
+  else {
+    // Smallest r with s[r] >= x (ascending) or s[r] <= x (descending).
+    int lo = 0, hi = n - 1;
+    while (hi - lo > 1) {
+      const int mid = lo + (hi - lo) / 2;
+      if (asc ? s(mid) >= x : s(mid) <= x) hi = mid;
+      else lo = mid;
+    }
+    r = hi;
+  }
+  r = std::clamp(r, 1, n - 1);
+  const double d = s(r) - s(r - 1);
+  double t = std::fabs(d) <= 1e-12 ? 0.0 : (x - s(r - 1)) / d;
+  x = std::clamp(t, -1.0, 2.0);
+  return r;
+}
+
 // Tables whose points are plain values of one kind.
 template <class P>
 class TSRangeOf : public TSRange {
@@ -109,6 +184,16 @@ public:
 
 protected:
   void ClearPoints() override { Points.clear(); }
+  auto PointStimulus() const {
+    return [this](int i) { return Points[static_cast<size_t>(i)].Stimulus; };
+  }
+
+public:
+  // As the base's, reading the points directly.
+  void DetectOrder() { DetectOrderOf(PointStimulus()); }
+  int LocateStimulus(double& x, int hint = 0) const { return LocateIn(PointStimulus(), x, hint); }
+
+protected:
   // One default point per point of the plan, stamped now; the block the points had is kept
   // when it is large enough.
   void MakeOnPlan(const TStimulusRange& plan) {

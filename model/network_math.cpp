@@ -143,13 +143,6 @@ PortCascade MakePortCascade(Complex n11, Complex n21, Complex n12, Complex n22) 
   return k;
 }
 
-void SetFixtureCascade(FixtureCascade& c, int port, const PortCascade& k) {
-  c.t11[port] = k.t11;
-  c.t12[port] = k.t12;
-  c.t21[port] = k.t21;
-  c.t22[port] = k.t22;
-}
-
 void SetFixtureCascade(FixtureCascade& c, int port, Complex n11, Complex n21, Complex n12, Complex n22) {
   SetFixtureCascade(c, port, MakePortCascade(n11, n21, n12, n22));
 }

@@ -101,7 +101,13 @@ struct PortCascade {
 };
 // Network S11, S21, S12, S22 of one port into its cascade elements.
 PortCascade MakePortCascade(Complex n11, Complex n21, Complex n12, Complex n22);
-void SetFixtureCascade(FixtureCascade& c, int port, const PortCascade& k);
+// Inline: the de-embedding and embedding stages set both ports at every point.
+inline void SetFixtureCascade(FixtureCascade& c, int port, const PortCascade& k) {
+  c.t11[port] = k.t11;
+  c.t12[port] = k.t12;
+  c.t21[port] = k.t21;
+  c.t22[port] = k.t22;
+}
 void SetFixtureCascade(FixtureCascade& c, int port, Complex n11, Complex n21, Complex n12, Complex n22);
 // S_dut = (S T21 - T11)^-1 (T12 - S T22).
 Mat2 Deembed(const Mat2& s, const FixtureCascade& c);

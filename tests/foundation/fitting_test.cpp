@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <limits>
 #include <random>
 
@@ -58,6 +61,30 @@ TEST(ComplexIntervalTest, EqualsTheDirectInterpolationBitForBit) {
     }
   }
   EXPECT_EQ(ComplexInterval().At(0.5).re, 0.0);
+}
+
+// Walking a table in order, each interval is made from the one before it: it must give what
+// an interval made from its two ends gives, bit for bit, across zero entries (where the
+// previous interval took no polar form) and non-numbers.
+TEST(ComplexIntervalTest, NextEqualsTheIntervalOfItsEnds) {
+  const Complex table[] = {{1, 1}, {-1, 0.1}, {0, 0}, {2, 0}, {-2, 0}, Polar(1, M_PI - 0.1),
+                           Polar(1, -M_PI + 0.1), {0, 0}, {0, 0}, {1e-300, 0}, {3, -4}, {kNaN, 0},
+                           {1, 1}, {1, 0.5}, {1, 0.5}};
+  const double fractions[] = {-5, -1, 0, 0.25, 0.5, 0.999, 1, 2, 7};
+  const size_t n = std::size(table);
+  ComplexInterval walked(table[0], table[1]);
+  for (size_t i = 2; i < n; ++i) {
+    walked = walked.Next(table[i]);
+    const ComplexInterval direct(table[i - 1], table[i]);
+    for (double t : fractions) {
+      SCOPED_TRACE(testing::Message() << "interval " << i << " at " << t);
+      const Complex want = direct.At(t), got = walked.At(t);
+      EXPECT_EQ(std::isnan(got.re), std::isnan(want.re));
+      EXPECT_EQ(std::isnan(got.im), std::isnan(want.im));
+      if (!std::isnan(want.re)) EXPECT_EQ(std::bit_cast<uint64_t>(got.re), std::bit_cast<uint64_t>(want.re));
+      if (!std::isnan(want.im)) EXPECT_EQ(std::bit_cast<uint64_t>(got.im), std::bit_cast<uint64_t>(want.im));
+    }
+  }
 }
 
 TEST(InterpolateUniformTest, SamplesOnAnEvenGrid) {
