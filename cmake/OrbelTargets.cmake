@@ -83,7 +83,7 @@ endfunction()
 # static helpers, fixtures, using-declarations) stays unique within its suite, so that any
 # batching compiles. A file that cannot share a unit says why and sets
 # SKIP_UNITY_BUILD_INCLUSION. ORBEL_TEST_UNITY_BATCH=1 compiles every file on its own.
-set(ORBEL_TEST_UNITY_BATCH 8 CACHE STRING "Test files per compiled unit of a test suite (1: no batching)")
+set(ORBEL_TEST_UNITY_BATCH 16 CACHE STRING "Test files per compiled unit of a test suite (1: no batching)")
 function(orbel_test_unity_build name)
   orbel_unity_build(${name} ${ORBEL_TEST_UNITY_BATCH})
 endfunction()

@@ -24,6 +24,7 @@
 #include "platform/tcp_socket.h"
 #include "program/program_modules.h"
 #include "scpi/remote_startup.h"
+#include "support/free_loopback_port.h"
 
 namespace orbel {
 namespace {
@@ -32,10 +33,6 @@ namespace meter_keys_program_test {
 // A resource name of this suite alone: the instance table is the system's.
 constexpr const char* kResource = "Simulator6";
 
-std::uint16_t FreePort() {
-  platform::UniqueFd fd = platform::listenTcp("127.0.0.1", 0);
-  return fd ? platform::localPort(fd.get()) : 0;
-}
 
 struct RecordedBoxes final : MessageBoxPresenter {
   int Show(const std::string& text, const std::string& caption, int flags) override {
@@ -54,9 +51,9 @@ struct MeterKeysProgram : ::testing::Test {
     options.hideMainWindow = true;
     // The raw socket off on a free port, HiSLIP on on another.
     options.socketServerGiven = options.socketPortGiven = true;
-    options.socketPort = FreePort();
+    options.socketPort = test::FreeLoopbackPort();
     options.hislipServerGiven = options.hislipServerOn = options.hislipPortGiven = true;
-    options.hislipPort = FreePort();
+    options.hislipPort = test::FreeLoopbackPort();
     frontEnd.messageBoxes = &boxes;
   }
   ~MeterKeysProgram() override {
@@ -103,7 +100,7 @@ TEST_F(MeterKeysProgram, ServerKeysSwitchAndMoveTheServersAndTheSlotFollowsHisli
 
   // Typed ports: rounded; outside 1024..65535 or no number, nothing changes.
   auto& socketPort = dynamic_cast<TKivEditButton&>(pages.Key(KeyId::btSocketPort));
-  const std::uint16_t moved = FreePort();
+  const std::uint16_t moved = test::FreeLoopbackPort();
   for (double typed : {80.0, 70000.0, 1023.4, std::numeric_limits<double>::quiet_NaN(), -1e300, 1e300}) {
     SCOPED_TRACE(typed);
     socketPort.OnSetValue(typed);

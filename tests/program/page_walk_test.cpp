@@ -25,16 +25,13 @@
 #include "platform/poll_event_loop.h"
 #include "platform/tcp_socket.h"
 #include "program/program_modules.h"
+#include "support/free_loopback_port.h"
 #include "support/platform/emulated_sensor.h"
 #include "sweep/scanner.h"
 
 namespace orbel {
 namespace {
 
-std::uint16_t FreePort() {
-  platform::UniqueFd fd = platform::listenTcp("127.0.0.1", 0);
-  return fd ? platform::localPort(fd.get()) : 0;
-}
 
 // Every box is recorded; a question takes the answer that changes nothing.
 struct CautiousBoxes final : MessageBoxPresenter {
@@ -83,9 +80,9 @@ struct PageWalk : ::testing::Test {
     // No server at the start; the walk's server keys switch them on, each on a free port of its
     // own, never on a well-known port another program may be serving.
     options.socketServerGiven = options.socketPortGiven = true;
-    options.socketPort = FreePort();
+    options.socketPort = test::FreeLoopbackPort();
     options.hislipServerGiven = options.hislipPortGiven = true;
-    options.hislipPort = FreePort();
+    options.hislipPort = test::FreeLoopbackPort();
     frontEnd.messageBoxes = &boxes;
     frontEnd.dialogs = &dialogs;
   }

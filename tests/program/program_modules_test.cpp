@@ -34,6 +34,7 @@
 #include "platform/poll_event_loop.h"
 #include "program/program_modules.h"
 #include "scpi/remote_startup.h"
+#include "support/free_loopback_port.h"
 #include "support/remote_clients/hislip_client.h"
 #include "support/remote_clients/line_client.h"
 #include "sweep/freq_ext_setup.h"
@@ -47,10 +48,6 @@
 namespace orbel {
 namespace {
 
-std::uint16_t FreePort() {
-  platform::UniqueFd fd = platform::listenTcp("127.0.0.1", 0);
-  return fd ? platform::localPort(fd.get()) : 0;
-}
 
 // Answers every box with its default and counts the questions.
 struct CountingBoxes final : MessageBoxPresenter {
@@ -73,7 +70,7 @@ struct Composed : ::testing::Test {
     options.hideMainWindow = true;
     // The raw socket on a free port of its own; HiSLIP stays off for the run.
     options.socketServerGiven = options.socketServerOn = options.socketPortGiven = true;
-    options.socketPort = FreePort();
+    options.socketPort = test::FreeLoopbackPort();
     options.hislipServerGiven = true;
     frontEnd.messageBoxes = &boxes;
     frontEnd.fontRegistrar = [this](const std::string&, std::span<const unsigned char>) { ++fonts; };
@@ -108,7 +105,7 @@ TEST_F(Composed, TheServerKeysShowTheServersStateAtOnce) {
   EXPECT_EQ(port.SubCaption(), std::to_string(options.socketPort));
   EXPECT_TRUE(port.Enabled());
 
-  const std::uint16_t free = FreePort();
+  const std::uint16_t free = test::FreeLoopbackPort();
   m.Remote().SocketServer().SetPort(free);
   EXPECT_TRUE(m.Remote().SocketServer().Active());
   EXPECT_EQ(server.SubCaption(), "ON");
@@ -143,7 +140,7 @@ TEST_F(Composed, CalibrationInProgressStaysUntilBothNestedSweepsEnd) {
 struct ComposedEarlyClients : Composed {
   void UseHislip() {
     options.hislipServerOn = options.hislipPortGiven = true;
-    options.hislipPort = FreePort();
+    options.hislipPort = test::FreeLoopbackPort();
   }
   void ConnectEarly(ProgramModules& m) {
     ASSERT_TRUE(line.Connect(m.Remote().SocketServer().Port()));

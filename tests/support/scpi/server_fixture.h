@@ -8,15 +8,10 @@
 
 #include "platform/poll_event_loop.h"
 #include "platform/tcp_socket.h"
+#include "support/free_loopback_port.h"
 #include "support/remote_clients/client_wait.h"
 
 namespace orbel::test {
-
-// A port that was free a moment ago (the kernel's ephemeral range: never the instrument ports).
-inline std::uint16_t FreeLoopbackPort() {
-  platform::UniqueFd fd = platform::listenTcp("127.0.0.1", 0);
-  return fd ? platform::localPort(fd.get()) : 0;
-}
 
 class ServerFixture : public ::testing::Test {
 protected:
