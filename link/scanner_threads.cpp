@@ -266,9 +266,7 @@ void TScannerThreads::DataNotice() {
     const platform::TimePoint due = *lastPass_ + kDataPacing;
     const platform::TimePoint now = context_.PacingLoop->now();
     if (now < due) {
-      inThread_->HoldNotices();
-      if (pacingTimer_ == 0)
-        pacingTimer_ = context_.PacingLoop->startTimer(due - now, [this] { PacingTimerDue(); });
+      HoldForPacingPass(due - now);
       return;
     }
   }
@@ -281,11 +279,7 @@ void TScannerThreads::HandleData(bool paced) {
   // one at once their notice waits for the interval's end.
   if (context_.PacingLoop && inThread_) {
     lastPass_ = context_.PacingLoop->now();
-    if (paced) {
-      inThread_->HoldNotices();
-      if (pacingTimer_ == 0)
-        pacingTimer_ = context_.PacingLoop->startTimer(kDataPacing, [this] { PacingTimerDue(); });
-    }
+    if (paced) HoldForPacingPass(kDataPacing);
   }
   MaskFloatingPointExceptions();
   if (OnData) {
@@ -293,6 +287,11 @@ void TScannerThreads::HandleData(bool paced) {
   } else if (LockReplies()) {
     ConsumeReplies();
   }
+}
+
+void TScannerThreads::HoldForPacingPass(platform::Duration wait) {
+  inThread_->HoldNotices();
+  if (pacingTimer_ == 0) pacingTimer_ = context_.PacingLoop->startTimer(wait, [this] { PacingTimerDue(); });
 }
 
 void TScannerThreads::PacingTimerDue() {

@@ -126,6 +126,8 @@ private:
   // One pass over the queued records; a paced pass holds the notices until the next one.
   void HandleData(bool paced);
   void PacingTimerDue();
+  // Holds the data notices and arms the pacing pass after `wait`, unless one is armed already.
+  void HoldForPacingPass(platform::Duration wait);
   void StopPacing();
   bool AcceptResourceName(const std::string& name);
 

@@ -25,6 +25,14 @@ constexpr std::size_t kRealChars = 24;
 // The least memory a response grows to: short answers follow one another without a growth each.
 constexpr std::size_t kFirstResponseBytes = 256;
 
+// The definite-length block header "#8" and eight digits of the byte count, into out's first
+// ten bytes (the bound keeps every count within eight digits).
+void WriteBlockHeader(char* out, std::size_t bytes) {
+  char header[24];  // "#8" and any size_t
+  std::snprintf(header, sizeof header, "#8%08zu", bytes);
+  std::memcpy(out, header, 10);
+}
+
 // The "%+.10E" text of x into out; its length. A non-finite value stands as SCPI's number.
 std::size_t ScpiRealChars(double x, char* out) {
   if (std::isnan(x)) x = 9.91e37;
@@ -274,9 +282,7 @@ void ScpiResponseBuffer::Block(std::size_t count, std::size_t valuesPerItem, con
     errorSink_(kErrQueryTruncated);
     return;
   }
-  char header[24];  // "#8" and any size_t
-  std::snprintf(header, sizeof header, "#8%08zu", bytes);
-  std::memcpy(out, header, 10);
+  WriteBlockHeader(out, bytes);
   StoreBlockValues(out + 10, items * valuesPerItem, size, order_, value);
   blockFlag_ = true;
   if (cut) errorSink_(kErrQueryTruncated);
@@ -330,9 +336,7 @@ void ScpiResponseBuffer::WriteFileBlock(int fd, std::uint64_t size) {
     return;
   }
   bytes_.SetSize(at + 10 + got);
-  char header[24];  // "#8" and any size_t
-  std::snprintf(header, sizeof header, "#8%08zu", got);
-  std::memcpy(out, header, 10);
+  WriteBlockHeader(out, got);
   blockFlag_ = true;
   if (size > offered) errorSink_(kErrQueryTruncated);
 }
