@@ -1,8 +1,12 @@
 # One CTest test per GoogleTest suite: `<folder>:Suite` runs `tests_<folder> --gtest_filter=Suite.*`
 # (the folder names the program, since two programs may hold suites of the same name).
-# A sanitized test process costs about half a CPU-second before its first test, so one process
-# per test (gtest_discover_tests) spent more on starting processes than on testing. Each test
-# still gets a fresh data root and lock folder (tests/support/test_main.cpp).
+# A sanitized test process costs about half a CPU-second to start and end (the sanitizers'
+# start-up, LeakSanitizer's scan at the exit), so one process per test (gtest_discover_tests)
+# spent more on starting processes than on testing. Small suites share a process: consecutive
+# suites of a program join until the group holds ORBEL_SUITE_GROUP_TESTS tests, and the group's
+# test is named `<folder>:A+B+C` (so `ctest -R B` still finds it); a suite of that many tests
+# or more runs alone. Each test still gets a fresh data root and lock folder
+# (tests/support/test_main.cpp).
 #
 # Tests that cannot share a process with the rest of their suite (they change what the process
 # keeps, such as its environment or signal handlers, or run too long for one suite's timeout)
@@ -18,15 +22,28 @@
 if(NOT DEFINED ORBEL_SUITE_TESTS_PROGRAM)
   set(ORBEL_SUITE_TESTS_SCRIPT ${CMAKE_CURRENT_LIST_FILE})
 
-  # orbel_suite_tests(TARGET [ENVIRONMENT var=value ...] [ALONE Suite.Test|pattern ...])
+  # orbel_suite_tests(TARGET [GROUP tests] [WEIGHT w] [ENVIRONMENT var=value ...]
+  #                   [ALONE Suite.Test|pattern ...])
+  # GROUP: the group size of this program (ORBEL_SUITE_GROUP_TESTS unless given). WEIGHT: what
+  # one of its tests costs against a test of the other programs (default 1). A ctest test's
+  # COST is its number of tests times the weight, so that a run without a record of earlier
+  # runs (a fresh clone) starts the long ones first and does not end on one of them alone.
   function(orbel_suite_tests target)
-    cmake_parse_arguments(ARG "" "" "ENVIRONMENT;ALONE" ${ARGN})
+    cmake_parse_arguments(ARG "" "GROUP;WEIGHT" "ENVIRONMENT;ALONE" ${ARGN})
     set(base ${CMAKE_CURRENT_BINARY_DIR}/${target})
     set(list_file ${base}_suites.cmake)
     # Bracket arguments carry the environment's list whole into the ctest script.
     set(env "${ARG_ENVIRONMENT}")
     string(REPLACE ";" "|" alone "${ARG_ALONE}")
     string(REGEX REPLACE "^tests_" "" prefix "${target}:")
+    set(group_tests ${ORBEL_SUITE_GROUP_TESTS})
+    if(ARG_GROUP)
+      set(group_tests ${ARG_GROUP})
+    endif()
+    set(weight 1)
+    if(ARG_WEIGHT)
+      set(weight ${ARG_WEIGHT})
+    endif()
     file(GENERATE OUTPUT ${base}_include.cmake CONTENT
 "set(program [==[$<TARGET_FILE:${target}>]==])
 if(EXISTS \"\${program}\")
@@ -38,6 +55,8 @@ if(EXISTS \"\${program}\")
     set(ORBEL_SUITE_TESTS_ENV [==[${env}]==])
     set(ORBEL_SUITE_TESTS_ALONE [==[${alone}]==])
     set(ORBEL_SUITE_TESTS_PREFIX [==[${prefix}]==])
+    set(ORBEL_SUITE_TESTS_GROUP [==[${group_tests}]==])
+    set(ORBEL_SUITE_TESTS_WEIGHT [==[${weight}]==])
     include([==[${ORBEL_SUITE_TESTS_SCRIPT}]==])
   endif()
   include([==[${list_file}]==])
@@ -95,8 +114,12 @@ foreach(line IN LISTS lines)
     if(is_alone)
       list(APPEND alone_tests "${suite}.${test}")
       list(APPEND alone_of_${suite} "${suite}.${test}")
-    elseif(NOT "${suite}" IN_LIST suites)
-      list(APPEND suites "${suite}")
+    else()
+      if(NOT "${suite}" IN_LIST suites)
+        list(APPEND suites "${suite}")
+        set(count_of_${suite} 0)
+      endif()
+      math(EXPR count_of_${suite} "${count_of_${suite}} + 1")
     endif()
   endif()
 endforeach()
@@ -106,19 +129,55 @@ set(properties "WORKING_DIRECTORY [==[${ORBEL_SUITE_TESTS_DIR}]==]")
 if(ORBEL_SUITE_TESTS_ENV)
   string(APPEND properties " ENVIRONMENT [==[${ORBEL_SUITE_TESTS_ENV}]==]")
 endif()
+# Consecutive suites join a group until it holds the group's number of tests.
+set(group_size ${ORBEL_SUITE_TESTS_GROUP})
+set(groups)  # each "A;B;C" as "A|B|C"
+set(group "")
+set(group_count 0)
 foreach(suite IN LISTS suites)
-  set(filter "${suite}.*")
-  if(alone_of_${suite})
-    string(REPLACE ";" ":" skipped "${alone_of_${suite}}")
+  if(group_count GREATER 0 AND group_count GREATER_EQUAL group_size OR
+     group_count GREATER 0 AND count_of_${suite} GREATER_EQUAL group_size)
+    list(APPEND groups "${group}")
+    set(group "")
+    set(group_count 0)
+  endif()
+  if(group STREQUAL "")
+    set(group "${suite}")
+  else()
+    string(APPEND group "|${suite}")
+  endif()
+  math(EXPR group_count "${group_count} + ${count_of_${suite}}")
+endforeach()
+if(NOT group STREQUAL "")
+  list(APPEND groups "${group}")
+endif()
+
+foreach(group IN LISTS groups)
+  string(REPLACE "|" ";" members "${group}")
+  set(positive)
+  set(skipped)
+  foreach(suite IN LISTS members)
+    list(APPEND positive "${suite}.*")
+    list(APPEND skipped ${alone_of_${suite}})
+  endforeach()
+  string(REPLACE ";" ":" filter "${positive}")
+  if(skipped)
+    string(REPLACE ";" ":" skipped "${skipped}")
     string(APPEND filter "-${skipped}")
   endif()
-  set(name "${ORBEL_SUITE_TESTS_PREFIX}${suite}")
+  set(tests 0)
+  foreach(suite IN LISTS members)
+    math(EXPR tests "${tests} + ${count_of_${suite}}")
+  endforeach()
+  math(EXPR cost "${tests} * ${ORBEL_SUITE_TESTS_WEIGHT}")
+  string(REPLACE "|" "+" joined "${group}")
+  set(name "${ORBEL_SUITE_TESTS_PREFIX}${joined}")
   string(APPEND script "add_test([==[${name}]==] [==[${ORBEL_SUITE_TESTS_PROGRAM}]==] [==[--gtest_filter=${filter}]==])\n"
-                       "set_tests_properties([==[${name}]==] PROPERTIES ${properties})\n")
+                       "set_tests_properties([==[${name}]==] PROPERTIES ${properties} COST ${cost})\n")
 endforeach()
 foreach(test IN LISTS alone_tests)
   set(name "${ORBEL_SUITE_TESTS_PREFIX}${test}")
   string(APPEND script "add_test([==[${name}]==] [==[${ORBEL_SUITE_TESTS_PROGRAM}]==] [==[--gtest_filter=${test}]==])\n"
-                       "set_tests_properties([==[${name}]==] PROPERTIES ${properties})\n")
+                       "set_tests_properties([==[${name}]==] PROPERTIES ${properties} COST ${ORBEL_SUITE_TESTS_WEIGHT})\n")
 endforeach()
 file(WRITE "${ORBEL_SUITE_TESTS_LIST}" "${script}")

@@ -16,11 +16,52 @@ function(orbel_library_unity_build name)
 endfunction()
 
 # In a test tree that also builds the fuzz targets, the libraries they link carry libFuzzer's
-# coverage counters; the GUI libraries and the suites do not need them.
+# edge counters; the GUI libraries and the suites do not need them. The comparison hooks
+# (trace-cmp, part of -fsanitize=fuzzer-no-link) are left to the fuzz tree's long hunts: they
+# add about a third to a library unit's compile time, and the test run's few seconds a target
+# gain little from them.
+set(ORBEL_TEST_TREE_COVERAGE -fsanitize-coverage=inline-8bit-counters,indirect-calls,pc-table)
 function(orbel_fuzz_coverage name)
   if(ORBEL_FUZZ_TARGETS)
-    target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
+    target_compile_options(${name} PRIVATE ${ORBEL_TEST_TREE_COVERAGE})
   endif()
+endfunction()
+
+# ORBEL_LIBRARY_PCH: the folder libraries share one precompiled header of the common standard
+# headers (the GUI libraries one with Qt's too), so that a unit does not parse them again:
+# about a fifth to a third of a sanitized library unit's time. A trivial library compiled with
+# the libraries' own flags (coverage counters included, which clang checks) owns each header,
+# and the libraries take it with REUSE_FROM, as the suites do theirs.
+option(ORBEL_LIBRARY_PCH "Folder libraries share precompiled standard (and Qt) headers" OFF)
+set(ORBEL_STD_PCH_HEADERS <algorithm> <array> <atomic> <chrono> <cmath> <complex> <cstdint> <cstring>
+    <deque> <filesystem> <functional> <limits> <map> <memory> <mutex> <optional> <set> <span>
+    <sstream> <string> <string_view> <unordered_map> <utility> <variant> <vector>)
+# orbel_library_precompiled_headers(NAME [QT]): QT for a GUI library (Qt's headers too, and no
+# coverage counters).
+function(orbel_library_precompiled_headers name)
+  if(NOT ORBEL_LIBRARY_PCH)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "QT" "" "" ${ARGN})
+  set(owner orbel_library_pch)
+  set(headers ${ORBEL_STD_PCH_HEADERS})
+  if(ARG_QT)
+    set(owner orbel_qt_library_pch)
+    list(APPEND headers <QtCore/QObject> <QtCore/QString> <QtCore/QTimer> <QtGui/QImage>
+         <QtGui/QPainter> <QtWidgets/QWidget>)
+  endif()
+  if(NOT TARGET ${owner})
+    set(anchor ${PROJECT_BINARY_DIR}/generated/${owner}.cpp)
+    file(CONFIGURE OUTPUT ${anchor} CONTENT "namespace { [[maybe_unused]] int anchor; }\n")
+    add_library(${owner} STATIC EXCLUDE_FROM_ALL ${anchor})
+    if(ARG_QT)
+      target_link_libraries(${owner} PRIVATE Qt6::Widgets)
+    else()
+      orbel_fuzz_coverage(${owner})
+    endif()
+    target_precompile_headers(${owner} PRIVATE ${headers})
+  endif()
+  target_precompile_headers(${name} REUSE_FROM ${owner})
 endfunction()
 
 # orbel_library(NAME [DIRS d1 d2 ...] [DEPS lib ...] [ALONE file ...])
@@ -40,6 +81,7 @@ function(orbel_library name)
     add_library(${name} STATIC ${srcs})
     orbel_library_unity_build(${name})
     orbel_fuzz_coverage(${name})
+    orbel_library_precompiled_headers(${name})
     if(ARG_ALONE)
       set_source_files_properties(${ARG_ALONE} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
     endif()
@@ -52,11 +94,16 @@ function(orbel_library name)
   endif()
 endfunction()
 
+# Suites of fewer tests than this share a test process with their neighbours (1: a process
+# for every suite).
+set(ORBEL_SUITE_GROUP_TESTS 12 CACHE STRING "Tests per test process at which small suites stop joining a group")
 include(${CMAKE_CURRENT_LIST_DIR}/OrbelSuiteTests.cmake)
 
-# orbel_test_suite(NAME DIR [DEPS lib ...] [ALONE Suite.Test ...])
+# orbel_test_suite(NAME DIR [DEPS lib ...] [GROUP tests] [WEIGHT w] [ALONE Suite.Test ...])
 # One GoogleTest program per tested folder: every *.cpp below tests/DIR. CTest runs each of its
-# GoogleTest suites as one test, and each ALONE test on its own (cmake/OrbelSuiteTests.cmake).
+# GoogleTest suites as one test (small ones grouped, up to GROUP tests), and each ALONE test on
+# its own (cmake/OrbelSuiteTests.cmake); WEIGHT says how long one of its tests runs against
+# another program's, for the order of a first run.
 # Every test file includes GoogleTest and much of the standard library: parsing them once per
 # suite instead of once per file takes a large share off a clean build of the test tree.
 # The core suites compile with the same flags, so one precompiled header serves them all
@@ -89,7 +136,7 @@ function(orbel_test_unity_build name)
 endfunction()
 
 function(orbel_test_suite name dir)
-  cmake_parse_arguments(ARG "" "" "DEPS;ALONE" ${ARGN})
+  cmake_parse_arguments(ARG "" "GROUP;WEIGHT" "DEPS;ALONE" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
   list(FILTER srcs EXCLUDE REGEX "/qt/")  # GUI suites: orbel_qt_test_suite
   if(NOT srcs)
@@ -99,7 +146,7 @@ function(orbel_test_suite name dir)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} orbel_test_support GTest::gtest GTest::gmock)
   orbel_test_precompiled_headers(${name})
   orbel_test_unity_build(${name})
-  orbel_suite_tests(${name} ALONE ${ARG_ALONE}
+  orbel_suite_tests(${name} GROUP ${ARG_GROUP} WEIGHT ${ARG_WEIGHT} ALONE ${ARG_ALONE}
     ENVIRONMENT "ORBEL_SOURCE_DIR=${PROJECT_SOURCE_DIR}" "ORBEL_BINARY_DIR=${PROJECT_BINARY_DIR}")
 endfunction()
 
@@ -137,6 +184,7 @@ function(orbel_qt_library name core)
   add_library(${name} STATIC ${srcs})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   orbel_library_unity_build(${name})
+  orbel_library_precompiled_headers(${name} QT)
   target_link_libraries(${name} PUBLIC ${core} ${ARG_DEPS} Qt6::Widgets)
 endfunction()
 
