@@ -72,7 +72,9 @@ TQPainterCanvas::TQPainterCanvas(QPainter& painter) : painter_(painter) {
 }
 
 // The painter goes back to its owner as the canvas last had it.
-TQPainterCanvas::~TQPainterCanvas() { ApplyGeometry(); }
+TQPainterCanvas::~TQPainterCanvas() {
+  if (painter_.isActive()) ApplyGeometry();
+}
 
 void TQPainterCanvas::ApplyPen() {
   const TPen& pen = Pen();
