@@ -278,11 +278,9 @@ LayoutLoad SixteenWindowsInProcess() {
   return r;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const char* runtime = getenv("XDG_RUNTIME_DIR");
-  const std::string ownRuntime = runtime ? runtime : "";
+// The program as a child, three runs: its start, shut-down and main thread's load; false when a
+// run failed.
+bool ReportChildRuns() {
   constexpr int kRuns = 3;
   std::vector<double> first, sweep, down, held, sweeping;
   std::vector<WorkShares> heldShares, sweepingShares;
@@ -290,7 +288,7 @@ int main(int argc, char** argv) {
     const RunFigures r = RunOnce();
     if (!r.ok) {
       std::printf("run %d failed\n", i);
-      return 1;
+      return false;
     }
     first.push_back(r.firstAnswer);
     sweep.push_back(r.firstSweep);
@@ -309,6 +307,18 @@ int main(int argc, char** argv) {
   PrintLimitTarget("main thread sweeping, % of a core over 10 s", Median(sweeping), "%", 2, true);
   PrintShares("held", heldShares);
   PrintShares("sweeping", sweepingShares);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* runtime = getenv("XDG_RUNTIME_DIR");
+  const std::string ownRuntime = runtime ? runtime : "";
+  // "--in-process" measures the sixteen windows alone, for a profiler that the children's
+  // runs would only dilute.
+  const bool inProcessOnly = argc > 1 && std::string(argv[1]) == "--in-process";
+  if (!inProcessOnly && !ReportChildRuns()) return 1;
 
   // The children are done: this process becomes the GUI of the in-process measurement, on a
   // data folder of its own that goes with it (the last child's was removed with that child).
@@ -323,6 +333,7 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   const LayoutLoad layout = SixteenWindowsInProcess();
   std::printf("main window in-process (offscreen, Qt loop, sixteen windows in layout 15), one run\n");
+  using orbel::bench::PrintLimitTarget;
   PrintLimitTarget("sixteen windows held, % of a core over 10 s", layout.held, "%", 2, true);
   PrintLimitTarget("sixteen windows repainting each 50 ms, % of a core over 10 s", layout.sweeping, "%", 2, true);
   PrintShares("sixteen windows held", {layout.heldShares});

@@ -23,15 +23,19 @@ QRegion PaintWindows(QPainter& painter, const TMain& main, const QRegion& dirty,
     covered += place;
     const QRegion meets = dirty & place;
     if (meets.isEmpty()) continue;
-    // Unclipped: a clip costs more than the window's painting. A window paints inside its
-    // bounds but for the first point of its outer frame's left line, one pixel below it: the
-    // repaint's region leaves that out, or the window below, painted later, covers it.
-    canvas.Save();
-    canvas.Translate(bounds.left, bounds.top);
-    // Part by part: a refresh's diagrams and gauge leave the footer's texts alone.
-    for (const QRect& r : meets)
-      paint(canvas, main.View(i), TRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1}.Offset(-bounds.left, -bounds.top));
-    canvas.Restore();
+    // Part by part: a refresh's diagrams and gauge leave the footer's texts alone. Each part
+    // is clipped to its rectangle: under the repaint's region of many rectangles alone, Qt
+    // fills line by line through that region's spans, under one rectangle it fills memory
+    // straight, several times faster. (The first point of a window's outer frame line, one
+    // pixel below the window, stays out: the window below paints that pixel.)
+    for (const QRect& r : meets) {
+      const TRect part = TRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1}.Offset(-bounds.left, -bounds.top);
+      canvas.Save();
+      canvas.Translate(bounds.left, bounds.top);
+      canvas.IntersectClipRect(part);
+      paint(canvas, main.View(i), part);
+      canvas.Restore();
+    }
   }
   return covered;
 }

@@ -71,6 +71,11 @@ TQPainterCanvas::TQPainterCanvas(QPainter& painter) : painter_(painter) {
   painter_.setRenderHint(QPainter::TextAntialiasing, true);
 }
 
+// The painter goes back to its owner as the canvas last had it.
+TQPainterCanvas::~TQPainterCanvas() {
+  if (painter_.isActive()) ApplyGeometry();
+}
+
 void TQPainterCanvas::ApplyPen() {
   const TPen& pen = Pen();
   if (pen.style == TPenStyle::Clear || pen.color == clNone) {
@@ -92,6 +97,7 @@ void TQPainterCanvas::ApplyBrush() {
 }
 
 void TQPainterCanvas::FillSolid(const TRect& r, TColor color) {
+  ApplyGeometry();
   if (r.Empty() || color == clNone) return;
   painter_.fillRect(ToQRect(r), ToQColor(color));
 }
@@ -148,6 +154,7 @@ void TQPainterCanvas::PixelTarget::Run(int x0, int y0, int x1, int y1) const {
 }
 
 void TQPainterCanvas::Polyline(std::span<const TPoint> points) {
+  ApplyGeometry();
   if (points.size() < 2 || Pen().style == TPenStyle::Clear || Pen().color == clNone) return;
   // A thin solid line along an axis is a run of pixels: filled, it costs a fraction of the
   // painter's line drawing and covers the same pixels. Frames are made of such lines. Such a
@@ -206,7 +213,11 @@ void TQPainterCanvas::Polyline(std::span<const TPoint> points) {
     }
     painter_.drawLine(a.x, a.y, ex, ey);
   }
-  if (!runs_.empty()) {
+  if (runs_.size() == 1) {
+    // A run alone (a gauge's or a frame's line): a pen and brush set for it would cost more
+    // than its fill.
+    painter_.fillRect(runs_.front(), runColor);
+  } else if (!runs_.empty()) {
     painter_.setPen(Qt::NoPen);
     painter_.setBrush(runColor);
     painter_.drawRects(runs_.data(), static_cast<int>(runs_.size()));
@@ -218,6 +229,7 @@ void TQPainterCanvas::Polyline(std::span<const TPoint> points) {
 }
 
 void TQPainterCanvas::Polygon(std::span<const TPoint> points) {
+  ApplyGeometry();
   if (points.empty()) return;
   QPolygon polygon;
   for (const TPoint& p : points) polygon << QPoint(p.x, p.y);
@@ -232,6 +244,7 @@ void TQPainterCanvas::FillRect(const TRect& r) {
 }
 
 void TQPainterCanvas::Rectangle(const TRect& r) {
+  ApplyGeometry();
   if (r.Empty()) return;
   const TPen& pen = Pen();
   const bool framed = pen.style != TPenStyle::Clear && pen.color != clNone;
@@ -252,6 +265,7 @@ void TQPainterCanvas::Rectangle(const TRect& r) {
 }
 
 void TQPainterCanvas::RoundRect(const TRect& r, int ellipseWidth, int ellipseHeight) {
+  ApplyGeometry();
   if (r.Empty()) return;
   ApplyPen();
   ApplyBrush();
@@ -260,6 +274,7 @@ void TQPainterCanvas::RoundRect(const TRect& r, int ellipseWidth, int ellipseHei
 }
 
 void TQPainterCanvas::Arc(const TRect& box, TPoint start, TPoint end) {
+  ApplyGeometry();
   if (box.Empty() || Pen().style == TPenStyle::Clear || Pen().color == clNone) return;
   // The painter's ellipse covers one pixel more than its rectangle's size, as RoundRect's does.
   // (In doubles: a box may span more than an int holds.)
@@ -303,6 +318,7 @@ int TQPainterCanvas::TextWidth(std::string_view line) {
 int TQPainterCanvas::LineHeight() { return Metrics().height(); }
 
 void TQPainterCanvas::DrawText(const TRect& r, std::string_view text, const TTextFormat& format) {
+  ApplyGeometry();
   const QFontMetrics& fm = Metrics();
   const auto lines = LayoutTextLines(text, r.Width(), format,
                                      [this](std::string_view l) { return TextWidth(l); });
@@ -328,15 +344,34 @@ void TQPainterCanvas::DrawText(const TRect& r, std::string_view text, const TTex
   painter_.restore();
 }
 
-void TQPainterCanvas::GeometryChanged() {
-  painter_.setTransform(QTransform::fromTranslate(Origin().x, Origin().y));
-  if (DeviceClip())
-    painter_.setClipRect(ToQRect(DeviceClip()->Offset(-Origin().x, -Origin().y)));
+// Kept until something is drawn: a control's Save, Translate, clip and Restore that draw
+// nothing cost nothing then.
+void TQPainterCanvas::GeometryChanged() { geometryStale_ = true; }
+
+void TQPainterCanvas::ApplyGeometry() {
+  if (!geometryStale_) return;
+  geometryStale_ = false;
+  // Only what changed goes to the painter (the first time both): a clip set there is
+  // intersected with the repaint's region, and once set it stays in device pixels whatever the
+  // transform does after.
+  if (appliedOrigin_ != Origin()) {
+    painter_.setTransform(QTransform::fromTranslate(Origin().x, Origin().y));
+    appliedOrigin_ = Origin();
+  }
+  if (clipApplied_ && appliedClip_ == DeviceClip()) return;
+  // A clip inside the one the painter has is intersected with that rectangle alone.
+  const std::optional<TRect>& clip = DeviceClip();
+  const bool inside = clip && appliedClip_ && IntersectRect(*clip, *appliedClip_) == *clip;
+  if (clip)
+    painter_.setClipRect(ToQRect(clip->Offset(-Origin().x, -Origin().y)), inside ? Qt::IntersectClip : Qt::ReplaceClip);
   else
     painter_.setClipping(false);
+  appliedClip_ = clip;
+  clipApplied_ = true;
 }
 
 void TQPainterCanvas::DrawPicture(int x, int y, const TPicture& picture) {
+  ApplyGeometry();
   if (picture.Empty()) return;
   painter_.drawImage(x, y, ToTransparentImage(picture));
 }
@@ -353,6 +388,7 @@ void TQPainterCanvas::BeginLayer(TCanvasLayer& layer, const TRect& r) {
 }
 
 void TQPainterCanvas::EndLayer() {
+  ApplyGeometry();
   TCanvasLayer* layer = std::exchange(layer_, nullptr);
   if (!layer) return;
   const QPaintDevice* device = painter_.device();
@@ -380,6 +416,7 @@ void TQPainterCanvas::EndLayer() {
 }
 
 bool TQPainterCanvas::DrawLayer(const TCanvasLayer& layer) {
+  ApplyGeometry();
   const auto* kept = dynamic_cast<const TImageLayer*>(layer.content.get());
   if (!kept) return false;
   painter_.save();
@@ -390,6 +427,7 @@ bool TQPainterCanvas::DrawLayer(const TCanvasLayer& layer) {
 }
 
 TPicture TQPainterCanvas::ReadPixels(const TRect& r) {
+  ApplyGeometry();
   if (r.Empty()) return {};
   std::vector<TColor> pixels(static_cast<std::size_t>(r.Width()) * r.Height(), clBlack);
   const QPaintDevice* device = painter_.device();
@@ -412,6 +450,7 @@ TPicture TQPainterCanvas::ReadPixels(const TRect& r) {
 }
 
 void TQPainterCanvas::WritePixels(int x, int y, const TPicture& picture) {
+  ApplyGeometry();
   if (picture.Empty()) return;
   QImage image(picture.Width(), picture.Height(), QImage::Format_RGB32);
   const auto pixels = picture.Pixels();

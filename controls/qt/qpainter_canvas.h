@@ -33,6 +33,9 @@ class TQPainterCanvas : public TCanvas {
 public:
   // The painter stays the caller's and must outlive the canvas.
   explicit TQPainterCanvas(QPainter& painter);
+  ~TQPainterCanvas() override;
+  TQPainterCanvas(const TQPainterCanvas&) = delete;
+  TQPainterCanvas& operator=(const TQPainterCanvas&) = delete;
 
   void Polyline(std::span<const TPoint> points) override;
   void Polygon(std::span<const TPoint> points) override;
@@ -60,6 +63,8 @@ private:
   const QFontMetrics& Metrics();
   void ApplyPen();
   void ApplyBrush();
+  // Gives the painter the canvas's origin and clip where they changed since it last had them.
+  void ApplyGeometry();
   // Fills r with a colour, keeping the painter's pen and brush.
   void FillSolid(const TRect& r, TColor color);
   // The device image's pixels, for writing the pen's opaque colour straight into them.
@@ -80,6 +85,11 @@ private:
   std::optional<QFontMetrics> metrics_;
   QFont qfont_;
   TCanvasLayer* layer_ = nullptr;
+  // The origin and clip last given to the painter; none before the canvas first changes them.
+  std::optional<TPoint> appliedOrigin_;
+  std::optional<TRect> appliedClip_;
+  bool clipApplied_ = false;
+  bool geometryStale_ = false;
   // The polyline being drawn: its diagonal segments, single-step dots and runs along an axis.
   std::vector<QLine> lines_;
   std::vector<QPoint> dots_;

@@ -191,6 +191,38 @@ TEST_F(QPainterCanvasTest, OriginAndClipMoveAndLimitDrawing) {
   EXPECT_EQ(At(3, 2), clWhite);
 }
 
+// The canvas hands origin and clip to the painter only when it draws: each drawing still meets
+// the clip in force at its time (a wider one restored after a narrower one too), and once the
+// canvas is gone the painter has the canvas's last origin and clip.
+TEST_F(QPainterCanvasTest, EachDrawingMeetsTheClipInForceAndThePainterKeepsTheLastOne) {
+  QPainter painter(&image_);
+  {
+    TQPainterCanvas canvas(painter);
+    canvas.SetBrush({clBlack});
+    canvas.IntersectClipRect({0, 0, 10, 12});  // the left half
+    canvas.Save();
+    canvas.Translate(2, 0);
+    canvas.IntersectClipRect({0, 0, 2, 12});  // columns 2 and 3
+    canvas.Save();
+    canvas.Translate(5, 5);
+    canvas.ResetClip();
+    canvas.Restore();  // nothing drawn meanwhile
+    canvas.FillRect({-2, 0, 18, 1});
+    canvas.Restore();
+    canvas.FillRect({0, 1, 20, 2});  // the left half again
+    canvas.Translate(0, 3);
+    canvas.IntersectClipRect({0, 0, 5, 12});
+  }
+  painter.fillRect(0, 0, 20, 1, Qt::red);  // row 3, columns 0 to 4
+  painter.end();
+  for (int x = 0; x < 20; ++x) {
+    EXPECT_EQ(At(x, 0), x == 2 || x == 3 ? clBlack : clWhite) << x;
+    EXPECT_EQ(At(x, 1), x < 10 ? clBlack : clWhite) << x;
+    EXPECT_EQ(At(x, 2), clWhite) << x;
+    EXPECT_EQ(At(x, 3), x < 5 ? RGB(255, 0, 0) : clWhite) << x;
+  }
+}
+
 TEST_F(QPainterCanvasTest, PicturesLeaveTheirBottomLeftColourOut) {
   const TColor key = RGB(255, 0, 255);
   const TPicture picture(2, 2, {RGB(1, 1, 1), RGB(2, 2, 2), key, key});
