@@ -9,7 +9,7 @@
 #include "fuzz_support.h"
 #include "platform/com/bridge_frames.h"
 
-namespace {
+namespace bridge_frames_fuzzer {
 
 // A frame that decodes encodes to one that decodes and encodes to the same bytes.
 template <class Decode, class Encode>
@@ -23,9 +23,7 @@ void RoundTrip(const std::uint8_t* body, std::size_t length, Decode decode, Enco
   orbel::fuzz::Check(reread && encode(*reread) == once, "a frame encodes the same way twice");
 }
 
-}  // namespace
-
-ORBEL_FUZZ_TARGET(data, size) {
+ORBEL_FUZZ_TARGET(bridge_frames, data, size) {
   using namespace orbel::com;
   const std::optional<std::uint32_t> length = PeekFrameLength(data, size);
   if (!length || *length > size - 4) return;
@@ -35,3 +33,5 @@ ORBEL_FUZZ_TARGET(data, size) {
   RoundTrip(body.get(), *length, &DecodeRequest, [](const BridgeRequestFrame& f) { return EncodeRequest(f); });
   RoundTrip(body.get(), *length, &DecodeReply, [](const BridgeReplyFrame& f) { return EncodeReply(f); });
 }
+
+}  // namespace bridge_frames_fuzzer

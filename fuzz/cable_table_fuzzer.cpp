@@ -7,7 +7,7 @@
 #include "fuzz_support.h"
 #include "model/cable_table.h"
 
-namespace {
+namespace cable_table_fuzzer {
 
 bool InRange(const orbel::TCableTable& t) {
   for (int i = 0; i < t.Count(); ++i) {
@@ -19,9 +19,7 @@ bool InRange(const orbel::TCableTable& t) {
   return true;
 }
 
-}  // namespace
-
-ORBEL_FUZZ_TARGET(data, size) {
+ORBEL_FUZZ_TARGET(cable_table, data, size) {
   using namespace orbel;
   const std::filesystem::path folder = fuzz::DataRoot() / "cables";
   std::filesystem::remove_all(folder);
@@ -46,3 +44,5 @@ ORBEL_FUZZ_TARGET(data, size) {
   again.SaveToFile(resaved);
   fuzz::Check(fuzz::ReadWhole(saved) == fuzz::ReadWhole(resaved), "a saved cable table loads to the same table");
 }
+
+}  // namespace cable_table_fuzzer

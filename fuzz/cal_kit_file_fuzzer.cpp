@@ -9,7 +9,7 @@
 #include "fuzz_support.h"
 #include "settings_probe.h"
 
-namespace {
+namespace cal_kit_file_fuzzer {
 
 using namespace orbel;
 
@@ -17,9 +17,7 @@ std::string KitText(const TCalKit& kit) {
   return fuzz::SavedText(fuzz::DataRoot() / "probe" / "kit.ckd", [&](TFastIni& s) { kit.SaveToStore(s); });
 }
 
-}  // namespace
-
-ORBEL_FUZZ_TARGET(data, size) {
+ORBEL_FUZZ_TARGET(cal_kit_file, data, size) {
   std::filesystem::create_directories(fuzz::DataRoot() / "probe");
   fuzz::WriteInput(GetDataFilePath(DataFolder::CalKit, "input", ".ckd", true), {data, size});
 
@@ -53,3 +51,5 @@ ORBEL_FUZZ_TARGET(data, size) {
       }
     }
 }
+
+}  // namespace cal_kit_file_fuzzer

@@ -12,7 +12,7 @@
 #include "link/device.h"
 #include "settings_probe.h"
 
-namespace {
+namespace cal_kit_library_fuzzer {
 
 using namespace orbel;
 
@@ -42,9 +42,7 @@ std::map<std::string, std::vector<std::string>> OtherSections(const std::string&
   return sections;
 }
 
-}  // namespace
-
-ORBEL_FUZZ_TARGET(data, size) {
+ORBEL_FUZZ_TARGET(cal_kit_library, data, size) {
   TCalKitsDM& library = Library();
   const std::string path = TCalKitsDM::SettingsFilePath(true);
   fuzz::WriteInput(path, {data, size});
@@ -62,3 +60,5 @@ ORBEL_FUZZ_TARGET(data, size) {
   again.LoadFromIni(TFastIni(fuzz::DataRoot() / "first.dat"), kSection);
   fuzz::CheckSameText(first, Saved(again, "second.dat"), "the library's settings load back to themselves");
 }
+
+}  // namespace cal_kit_library_fuzzer

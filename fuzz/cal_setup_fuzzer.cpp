@@ -10,7 +10,7 @@
 #include "model_probe.h"
 #include "settings_probe.h"
 
-ORBEL_FUZZ_TARGET(data, size) {
+ORBEL_FUZZ_TARGET(cal_setup, data, size) {
   using namespace orbel;
   const std::filesystem::path folder = fuzz::DataRoot() / "calsetup";
   std::filesystem::remove_all(folder);

@@ -6,7 +6,7 @@
 #include "app/command_line.h"
 #include "fuzz_support.h"
 
-ORBEL_FUZZ_TARGET(data, size) {
+ORBEL_FUZZ_TARGET(command_line, data, size) {
   using namespace orbel;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const CommandLine line = ReadCommandLine(text);

@@ -16,7 +16,7 @@
 #include "model_probe.h"
 #include "settings_probe.h"
 
-namespace {
+namespace correction_tables_fuzzer {
 
 using namespace orbel;
 
@@ -55,9 +55,7 @@ void Probe(TFastIni& store, const std::string& section, Interpolate interpolate)
   fuzz::Check(saved(again).first == first, "a saved table loads to the same table");
 }
 
-}  // namespace
-
-ORBEL_FUZZ_TARGET(data, size) {
+ORBEL_FUZZ_TARGET(correction_tables, data, size) {
   const std::filesystem::path folder = fuzz::DataRoot() / "corrections";
   std::filesystem::remove_all(folder);
   TFastIni store(fuzz::WriteInput(folder / "input.cal", {data, size}));
@@ -91,3 +89,5 @@ ORBEL_FUZZ_TARGET(data, size) {
   } catch (const EAbort&) {
   }
 }
+
+}  // namespace correction_tables_fuzzer

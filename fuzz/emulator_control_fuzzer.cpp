@@ -6,7 +6,7 @@
 #include "platform/fpga/emulator/control_lines.h"
 #include "platform/fpga/emulator/emulated_module.h"
 
-ORBEL_FUZZ_TARGET(data, size) {
+ORBEL_FUZZ_TARGET(emulator_control, data, size) {
   using namespace orbel::platform::fpga::emu;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   if (text.size() > kControlFileLimit) return;  // the watcher does not read such a file

@@ -11,7 +11,7 @@
 #include "platform/fpga/emulator/emulated_module.h"
 #include "platform/fpga/emulator/wave_model.h"
 
-namespace {
+namespace emulator_tables_fuzzer {
 
 namespace fuzz = orbel::fuzz;
 using namespace orbel::platform::fpga::emu;
@@ -41,9 +41,7 @@ void CheckTable(const std::string& path, std::size_t lines) {
     table.at(f);
 }
 
-}  // namespace
-
-ORBEL_FUZZ_TARGET(data, size) {
+ORBEL_FUZZ_TARGET(emulator_tables, data, size) {
   const std::string path = fuzz::WriteInput(fuzz::DataRoot() / "emulator" / "table.txt", {data, size}).string();
   const std::size_t lines = static_cast<std::size_t>(std::count(data, data + size, '\n')) + 1;
   CheckTable<1>(path, lines);
@@ -57,3 +55,5 @@ ORBEL_FUZZ_TARGET(data, size) {
                                      "errors port2 file=" + path})
     module.command(command);
 }
+
+}  // namespace emulator_tables_fuzzer

@@ -15,7 +15,7 @@
 #include "trace/trace.h"
 #include "trace/trace_parts.h"
 
-ORBEL_FUZZ_TARGET(data, size) {
+ORBEL_FUZZ_TARGET(external_data, data, size) {
   using namespace orbel;
   if (size < 1) return;
   static const TraceChannelParts parts;

@@ -12,7 +12,7 @@
 #include "sweep/factory_memory.h"
 #include "sweep/power_module.h"
 
-ORBEL_FUZZ_TARGET(data, size) {
+ORBEL_FUZZ_TARGET(factory_memory, data, size) {
   using namespace orbel;
   if (size == 0) return;
   constexpr int kFamilies[4] = {21, 22, 14, 9};

@@ -6,7 +6,7 @@
 #include "fuzz_support.h"
 #include "link/firmware_upload.h"
 
-namespace {
+namespace firmware_resources_fuzzer {
 
 using namespace orbel;
 
@@ -36,9 +36,7 @@ public:
   }
 };
 
-}  // namespace
-
-ORBEL_FUZZ_TARGET(data, size) {
+ORBEL_FUZZ_TARGET(firmware_resources, data, size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   CheckingTransport t;
   if (const auto image = DecodeDspImage("DSPFirmwareU7312_LP", text)) UploadDspImageBytes(t, 0, *image);
@@ -50,3 +48,5 @@ ORBEL_FUZZ_TARGET(data, size) {
       fuzz::Check(b.Bytes.size() % 4 == 0 && b.Bytes.size() <= 4 * kDspBlockMaxWords, "a block is whole words");
   UploadBlockDspImageText(t, 0, text);
 }
+
+}  // namespace firmware_resources_fuzzer

@@ -9,7 +9,7 @@
 #include "foundation/frequency_table.h"
 #include "fuzz_support.h"
 
-namespace {
+namespace frequency_table_fuzzer {
 
 template <typename Table>
 std::vector<double> Queries(const Table& table) {
@@ -41,9 +41,7 @@ void CheckBounded(const Table& table, double x, double result, Value value) {
                      "an interpolation stays within the table's values");
 }
 
-}  // namespace
-
-ORBEL_FUZZ_TARGET(data, size) {
+ORBEL_FUZZ_TARGET(frequency_table, data, size) {
   using namespace orbel;
   const auto path = fuzz::WriteInput(fuzz::DataRoot() / "table.txt", {data, size});
 
@@ -65,3 +63,5 @@ ORBEL_FUZZ_TARGET(data, size) {
     CheckBounded(ex, x, value2, [](const TFrequencyCodeEx& e) { return e.Value2; });
   }
 }
+
+}  // namespace frequency_table_fuzzer

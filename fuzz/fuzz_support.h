@@ -1,8 +1,8 @@
 #pragma once
 // What every fuzz target shares: a private data root and lock folder for the process (a fuzz
 // input never reaches the user's files), the key of encrypted settings files, writing an input
-// to a file under the data root, and a check that stops the run when a reader breaks its
-// own contract.
+// to a file under the data root, a check that stops the run when a reader breaks its own
+// contract, and the table of targets that the one fuzz program picks from.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -34,17 +34,19 @@ void Check(bool condition, const char* what);
 // The same for two texts, naming the first line where they part.
 void CheckSameText(const std::string& expected, const std::string& actual, const char* what);
 
+// A target's body: one input.
+using TargetEntry = void (*)(const std::uint8_t* data, std::size_t size);
+
+// Enters a target in the fuzz program's table under its name (fuzz/target_dispatch.cpp);
+// returns true, for the static that registers it. Two targets of one name stop the program.
+bool RegisterTarget(const char* name, TargetEntry entry);
+
 }  // namespace orbel::fuzz
 
-// Each target defines its body with this; the prologue runs PrepareProcess once.
-#define ORBEL_FUZZ_TARGET(data, size)                                                      \
-  static void OrbelFuzzOne(const std::uint8_t* data, std::size_t size);                    \
-  extern "C" int LLVMFuzzerInitialize(int*, char***) {                                     \
-    orbel::fuzz::PrepareProcess();                                                         \
-    return 0;                                                                              \
-  }                                                                                        \
-  extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {      \
-    OrbelFuzzOne(data, size);                                                              \
-    return 0;                                                                              \
-  }                                                                                        \
-  static void OrbelFuzzOne(const std::uint8_t* data, std::size_t size)
+// Each target file defines its body with this under the file's name (<name>_fuzzer.cpp): the
+// one fuzz program runs it when started as fuzz_<name>, after PrepareProcess.
+#define ORBEL_FUZZ_TARGET(name, data, size)                                                \
+  static void OrbelFuzz_##name(const std::uint8_t* data, std::size_t size);                \
+  [[maybe_unused]] static const bool kOrbelFuzzRegistered_##name =                         \
+      orbel::fuzz::RegisterTarget(#name, &OrbelFuzz_##name);                               \
+  static void OrbelFuzz_##name(const std::uint8_t* data, std::size_t size)

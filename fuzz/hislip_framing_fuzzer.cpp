@@ -9,7 +9,7 @@
 #include "fuzz_support.h"
 #include "scpi/hislip_messages.h"
 
-ORBEL_FUZZ_TARGET(data, size) {
+ORBEL_FUZZ_TARGET(hislip_framing, data, size) {
   using namespace orbel;
   const std::string_view stream(reinterpret_cast<const char*>(data), size);
   std::size_t pos = 0;

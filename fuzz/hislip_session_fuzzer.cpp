@@ -13,7 +13,7 @@
 #include "scpi/server_bounds.h"
 #include "socket_peer.h"
 
-namespace {
+namespace hislip_session_fuzzer {
 
 using namespace orbel;
 
@@ -34,9 +34,7 @@ void CheckMessages(std::string_view stream, bool ended) {
   fuzz::Check(stream.empty() || ended, "a message is cut only when its connection ended");
 }
 
-}  // namespace
-
-ORBEL_FUZZ_TARGET(data, size) {
+ORBEL_FUZZ_TARGET(hislip_session, data, size) {
   fuzz::FuzzLoop fuzzLoop;
   THislipSvr server(fuzzLoop.loop, {}, CommandHandlers());
   fuzz::SocketPeer first, second;
@@ -57,3 +55,5 @@ ORBEL_FUZZ_TARGET(data, size) {
   fuzz::Check(server.SessionCount() == 0 && server.ConnectionCount() == 0,
               "every session and connection ends once its peer has gone");
 }
+
+}  // namespace hislip_session_fuzzer

@@ -6,7 +6,7 @@
 #include "foundation/fast_ini.h"
 #include "fuzz_support.h"
 
-ORBEL_FUZZ_TARGET(data, size) {
+ORBEL_FUZZ_TARGET(interface_settings, data, size) {
   using namespace orbel;
   const std::filesystem::path folder = fuzz::DataRoot() / "interface";
   std::filesystem::remove_all(folder);

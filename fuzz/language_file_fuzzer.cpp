@@ -11,7 +11,7 @@
 #include "foundation/unit_kind.h"
 #include "fuzz_support.h"
 
-ORBEL_FUZZ_TARGET(data, size) {
+ORBEL_FUZZ_TARGET(language_file, data, size) {
   using namespace orbel;
   std::filesystem::remove_all(GetDataRoot());
   const std::filesystem::path folder = GetDataFolder(DataFolder::Lang, true);

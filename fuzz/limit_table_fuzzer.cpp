@@ -11,7 +11,7 @@
 #include "trace/limit_line.h"
 #include "trace/ripple_limit.h"
 
-namespace {
+namespace limit_table_fuzzer {
 
 // Loads the input into a table of three rows, then saves it, loads the save and saves again.
 template <typename Table>
@@ -40,10 +40,10 @@ void LoadSaveLoad(std::string_view extension, const std::uint8_t* data, size_t s
                       "a saved table loads back to itself");
 }
 
-}  // namespace
-
-ORBEL_FUZZ_TARGET(data, size) {
+ORBEL_FUZZ_TARGET(limit_table, data, size) {
   using namespace orbel;
   LoadSaveLoad<TLimitLine>(".lim", data, size, &TLimitLine::SegmentCount, &TLimitLine::InsertSegment);
   LoadSaveLoad<TRippleLimit>(".rlm", data, size, &TRippleLimit::BandCount, &TRippleLimit::InsertBand);
 }
+
+}  // namespace limit_table_fuzzer

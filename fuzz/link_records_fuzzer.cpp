@@ -10,7 +10,7 @@
 #include "fuzz_support.h"
 #include "link/link_records.h"
 
-namespace {
+namespace link_records_fuzzer {
 
 using namespace orbel;
 
@@ -49,9 +49,7 @@ void ReadEveryField(const TReply& r, std::uint8_t probe) {
   CheckField(off, 2, [&](std::size_t o) { return r.BigEndianTemperature(o); });
 }
 
-}  // namespace
-
-ORBEL_FUZZ_TARGET(data, size) {
+ORBEL_FUZZ_TARGET(link_records, data, size) {
   if (size == 0) return;
   const bool family1 = data[0] & 1;
   const std::span<const std::uint8_t> wire(data + 1, size - 1);
@@ -90,3 +88,5 @@ ORBEL_FUZZ_TARGET(data, size) {
     fuzz::Check(marker.Code() == cmd::ResyncMarker && marker.U16(2) == sequence, "a marker carries its sequence");
   }
 }
+
+}  // namespace link_records_fuzzer

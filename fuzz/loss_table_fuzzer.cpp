@@ -11,7 +11,7 @@
 #include "fuzz_support.h"
 #include "settings_probe.h"
 
-ORBEL_FUZZ_TARGET(data, size) {
+ORBEL_FUZZ_TARGET(loss_table, data, size) {
   using namespace orbel;
   std::filesystem::create_directories(fuzz::DataRoot() / "probe");
   fuzz::WriteInput(GetDataFilePath(DataFolder::LossCompensation, "input", ".lct", true), {data, size});

@@ -18,7 +18,7 @@
 #include "fuzz_support.h"
 #include "link/power_meter_replies.h"
 
-namespace {
+namespace power_meter_replies_fuzzer {
 
 using namespace orbel;
 
@@ -99,9 +99,7 @@ void CheckLine(std::string_view line) {
   }
 }
 
-}  // namespace
-
-ORBEL_FUZZ_TARGET(data, size) {
+ORBEL_FUZZ_TARGET(power_meter_replies, data, size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
@@ -112,3 +110,5 @@ ORBEL_FUZZ_TARGET(data, size) {
     text.remove_prefix(end + 1);
   }
 }
+
+}  // namespace power_meter_replies_fuzzer

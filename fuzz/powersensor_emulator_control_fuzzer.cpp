@@ -11,7 +11,7 @@
 #include "fuzz_support.h"
 #include "platform/powersensor/emulator/sensor_bench.h"
 
-namespace {
+namespace powersensor_emulator_control_fuzzer {
 
 using orbel::platform::powersensor::emu::SensorBench;
 
@@ -40,9 +40,7 @@ Seen Look(SensorBench& bench) {
   return s;
 }
 
-}  // namespace
-
-ORBEL_FUZZ_TARGET(data, size) {
+ORBEL_FUZZ_TARGET(powersensor_emulator_control, data, size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
   SensorBench& bench = SensorBench::Instance();
   bench.Command("reset");
@@ -63,3 +61,5 @@ ORBEL_FUZZ_TARGET(data, size) {
   }
   bench.CallLog();
 }
+
+}  // namespace powersensor_emulator_control_fuzzer

@@ -8,7 +8,7 @@
 #include "app/print_template.h"
 #include "fuzz_support.h"
 
-namespace {
+namespace print_template_fuzzer {
 
 std::size_t Occurrences(std::string_view text, std::string_view what) {
   std::size_t n = 0;
@@ -16,9 +16,7 @@ std::size_t Occurrences(std::string_view text, std::string_view what) {
   return n;
 }
 
-}  // namespace
-
-ORBEL_FUZZ_TARGET(data, size) {
+ORBEL_FUZZ_TARGET(print_template, data, size) {
   using namespace orbel;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   constexpr std::string_view kImage = "<img id=\"fuzz-image\">";
@@ -33,3 +31,5 @@ ORBEL_FUZZ_TARGET(data, size) {
   const auto again = FillPrintTemplate(text, kModel, "\"S1\"", kImage);
   fuzz::Check(again && *again == *page, "filling is repeatable");
 }
+
+}  // namespace print_template_fuzzer

@@ -10,7 +10,7 @@
 #include "scpi/socket_client.h"
 #include "socket_peer.h"
 
-ORBEL_FUZZ_TARGET(data, size) {
+ORBEL_FUZZ_TARGET(raw_socket_session, data, size) {
   using namespace orbel;
   fuzz::FuzzLoop fuzzLoop;
   fuzz::SocketPeer peer;

@@ -6,7 +6,7 @@
 #include "fuzz_support.h"
 #include "platform/ipc/registry.h"
 
-ORBEL_FUZZ_TARGET(data, size) {
+ORBEL_FUZZ_TARGET(registry, data, size) {
   using namespace orbel::platform;
   const auto tree = RegistryTree::Parse(std::string_view(reinterpret_cast<const char*>(data), size));
   if (tree.index() != 0) return;

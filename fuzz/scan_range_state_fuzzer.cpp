@@ -12,7 +12,7 @@
 #include "model_probe.h"
 #include "settings_probe.h"
 
-ORBEL_FUZZ_TARGET(data, size) {
+ORBEL_FUZZ_TARGET(scan_range_state, data, size) {
   using namespace orbel;
   const std::filesystem::path folder = fuzz::DataRoot() / "scan_range";
   std::filesystem::remove_all(folder);

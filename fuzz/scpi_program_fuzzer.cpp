@@ -10,7 +10,7 @@
 #include "scpi/error_queue.h"
 #include "scpi/scpi_parser.h"
 
-namespace {
+namespace scpi_program_fuzzer {
 
 using namespace orbel;
 
@@ -18,9 +18,7 @@ using namespace orbel;
 constexpr std::size_t kResponseBytes = 4096;
 constexpr std::size_t kMessages = 256;  // lines beyond these are not run: keeps a run quick
 
-}  // namespace
-
-ORBEL_FUZZ_TARGET(data, size) {
+ORBEL_FUZZ_TARGET(scpi_program, data, size) {
   CScpiParser parser(CommandHandlers(), kResponseBytes);
   int responses = 0;
   parser.SetOutputCallback([&](std::string_view r) {
@@ -59,3 +57,5 @@ ORBEL_FUZZ_TARGET(data, size) {
   }
   fuzz::Check(false, "the error queue empties within its bound");
 }
+
+}  // namespace scpi_program_fuzzer

@@ -10,7 +10,7 @@
 #include "model_probe.h"
 #include "settings_probe.h"
 
-ORBEL_FUZZ_TARGET(data, size) {
+ORBEL_FUZZ_TARGET(segment_file, data, size) {
   using namespace orbel;
   const std::filesystem::path folder = fuzz::DataRoot() / "segments";
   std::filesystem::remove_all(folder);

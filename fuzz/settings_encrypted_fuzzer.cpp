@@ -11,7 +11,7 @@
 #include "fuzz_support.h"
 #include "settings_probe.h"
 
-ORBEL_FUZZ_TARGET(data, size) {
+ORBEL_FUZZ_TARGET(settings_encrypted, data, size) {
   using namespace orbel;
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const std::filesystem::path folder = fuzz::DataRoot() / "encrypted";

@@ -9,7 +9,7 @@
 #include "fuzz_support.h"
 #include "settings_probe.h"
 
-ORBEL_FUZZ_TARGET(data, size) {
+ORBEL_FUZZ_TARGET(settings_store, data, size) {
   using namespace orbel;
   const std::filesystem::path folder = fuzz::DataRoot() / "settings";
   std::filesystem::remove_all(folder);

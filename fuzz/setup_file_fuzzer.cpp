@@ -26,7 +26,7 @@
 #include "settings_probe.h"
 #include "sweep/scanner_module.h"
 
-namespace {
+namespace setup_file_fuzzer {
 
 using namespace orbel;
 
@@ -124,9 +124,7 @@ std::map<std::string, std::vector<std::string>> OtherSections(const std::string&
   return sections;
 }
 
-}  // namespace
-
-ORBEL_FUZZ_TARGET(data, size) {
+ORBEL_FUZZ_TARGET(setup_file, data, size) {
   std::filesystem::remove_all(GetDataRoot());
   const std::string setup = GetSetupFilePath(true);
   fuzz::WriteInput(setup, {data, size});
@@ -136,3 +134,5 @@ ORBEL_FUZZ_TARGET(data, size) {
   fuzz::CheckSameText(first, ReadOwners(false), "the owners of the set-up file read back what they saved");
   fuzz::Check(OtherSections(text) == others, "the owners' saves keep the other sections");
 }
+
+}  // namespace setup_file_fuzzer

@@ -9,7 +9,7 @@
 #include "sweep/synt_7614.h"
 #include "sweep/synt_7614_table_store.h"
 
-namespace {
+namespace synt_7614_table_fuzzer {
 
 using namespace orbel;
 
@@ -40,9 +40,7 @@ std::size_t TableSize(TSynt7614& model, T7614Table table) {
   return 0;
 }
 
-}  // namespace
-
-ORBEL_FUZZ_TARGET(data, size) {
+ORBEL_FUZZ_TARGET(synt_7614_table, data, size) {
   if (size < 1) return;
   const auto table = static_cast<T7614Table>(data[0] % 4);
   const auto path = fuzz::WriteInput(fuzz::DataRoot() / "family23" / Synt7614TableFileName(table), {data + 1, size - 1});
@@ -69,3 +67,5 @@ ORBEL_FUZZ_TARGET(data, size) {
     model.GetRfAlcCodeB(f);
   }
 }
+
+}  // namespace synt_7614_table_fuzzer

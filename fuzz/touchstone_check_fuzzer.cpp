@@ -9,7 +9,7 @@
 #include "fuzz_support.h"
 #include "model/touchstone_read.h"
 
-ORBEL_FUZZ_TARGET(data, size) {
+ORBEL_FUZZ_TARGET(touchstone_check, data, size) {
   using namespace orbel;
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   for (int ports : {1, 2}) {

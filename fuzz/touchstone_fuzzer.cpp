@@ -15,7 +15,7 @@
 #include "model/scan_range.h"
 #include "model/touchstone_read.h"
 
-ORBEL_FUZZ_TARGET(data, size) {
+ORBEL_FUZZ_TARGET(touchstone, data, size) {
   using namespace orbel;
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   for (int ports : {1, 2}) {

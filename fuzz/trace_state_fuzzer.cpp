@@ -17,7 +17,7 @@
 #include "settings_probe.h"
 #include "trace/trace_parts.h"
 
-namespace {
+namespace trace_state_fuzzer {
 
 using namespace orbel;
 
@@ -54,9 +54,7 @@ std::function<void(TFastIni&)> SaveOf(const TView& view) {
   return [&view](TFastIni& s) { view.SaveSettings(s, fuzz::kChannelSection, kSaveCalMemState); };
 }
 
-}  // namespace
-
-ORBEL_FUZZ_TARGET(data, size) {
+ORBEL_FUZZ_TARGET(trace_state, data, size) {
   InstallChannelParts(&ProgramParts());
   const std::filesystem::path folder = fuzz::DataRoot() / "trace";
   std::filesystem::remove_all(folder);
@@ -82,3 +80,5 @@ ORBEL_FUZZ_TARGET(data, size) {
                       WithoutActiveMarkerLines(fuzz::SavedText(folder / "resaved.sta", SaveOf(second))),
                       "a saved channel window loads to the same state");
 }
+
+}  // namespace trace_state_fuzzer

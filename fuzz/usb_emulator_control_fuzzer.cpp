@@ -8,7 +8,7 @@
 #include "platform/usb/emulator/emu_command.h"
 #include "platform/usb/emulator/module_bus.h"
 
-ORBEL_FUZZ_TARGET(data, size) {
+ORBEL_FUZZ_TARGET(usb_emulator_control, data, size) {
   using namespace orbel::platform::usb::emu;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   if (text.size() > kControlFileLimit) return;
