@@ -90,7 +90,10 @@ TEST_F(QPainterCanvasTest, ThinLinesAlongAnAxisCoverThePixelsOfThePaintersLines)
         canvas.Polyline(line);
         return image;
       }
-      // What the painter draws for the same segment, its last point left out.
+      // What the painter draws for the same segment, its last point left out, under the same
+      // origin and clip (the canvas hands them to the painter only when it draws itself).
+      painter.setTransform(QTransform::fromTranslate(1, 0));
+      painter.setClipRect(QRect(0, 1, 16, 10));
       QPen qpen(QColor(200, 10, 10));
       qpen.setWidth(std::max(1, c.width));
       qpen.setStyle(c.style == TPenStyle::Dot ? Qt::DotLine : Qt::SolidLine);
