@@ -15,9 +15,13 @@ namespace orbel::korvex {
 
 using namespace rio;
 
-namespace {
-
+// The source names of this file's status codes, named after the file: other files of the
+// folder name their own (they may share a unity unit).
+namespace device_pci_cpp {
 constexpr const char* kFile = "tDevicePci";
+}  // namespace device_pci_cpp
+
+namespace {
 
 // The board's start configuration of target 1.
 constexpr tNetworkRequest kStartNetwork{1, 1, 0, {0, 0x20, 0}, 0, 0, 0};
@@ -27,7 +31,7 @@ constexpr tNetworkRequest kStartNetwork{1, 1, 0, {0, 0x20, 0}, 0, 0, 0};
 std::optional<tNetworkConfiguration> EncodeNetworkConfiguration(const tNetworkRequest& r, tStatus& status) {
   if (status.isFatal()) return std::nullopt;
   if (r.target > 2 || r.selectorA > 1 || r.selectorB > 3 || r.selectorC > 3 || r.selectorD > 3) {
-    RecordFailure(status, kStatusInvalidParameter, kFile, __LINE__);
+    RecordFailure(status, kStatusInvalidParameter, device_pci_cpp::kFile, __LINE__);
     return std::nullopt;
   }
   static constexpr std::uint8_t kA[] = {0, 2}, kB[] = {2, 3, 0, 1}, kCD[] = {0, 1, 3, 2};
@@ -68,7 +72,7 @@ void* tDevicePci::openContext(tRequest&, void* opener, tStatus& status) {
   void* result = nullptr;
   if (status.isNotFatal()) {
     auto context = kit().allocator().make<tOpenContext>(kit().allocator(), opener, status);
-    if (!context) RecordFailure(status, kStatusMemoryFull, kFile, __LINE__);
+    if (!context) RecordFailure(status, kStatusMemoryFull, device_pci_cpp::kFile, __LINE__);
     if (status.isNotFatal()) {
       result = context.get();
       std::lock_guard lock(contextsMutex_);
@@ -112,7 +116,7 @@ void tDevicePci::startHardware(void*, tStatus& status) {
   registerAccessor_ = kit().allocator().make<tMappedRegisterAccessor>(description_.hardware, 0,
                                                                         description_.bar0Length, status);
   if (!registerAccessor_ || status.isFatal()) {
-    RecordFailure(status, kStatusMemoryFull, kFile, __LINE__);
+    RecordFailure(status, kStatusMemoryFull, device_pci_cpp::kFile, __LINE__);
     registerAccessor_.reset();
     return;
   }
@@ -144,7 +148,7 @@ void tDevicePci::startHardware(void*, tStatus& status) {
 
   if (status.isNotFatal()) {
     bar0Mapping_ = description_.hardware;
-    if (!bar0Mapping_) RecordFailure(status, kStatusInternalError, kFile, __LINE__);
+    if (!bar0Mapping_) RecordFailure(status, kStatusInternalError, device_pci_cpp::kFile, __LINE__);
   }
   moduleController_.initialize(bar0Mapping_, &registries_[0], &registries_[1], status);
   moduleController_.start(status);
@@ -200,18 +204,19 @@ void tDevicePci::transferBlock(Direction direction, tRequest& request, std::uint
   if (status.isNotFatal()) {
     if (address == 0 || size == 0 || space != kCalEepromSpace ||
         std::uint64_t{offset} + size > std::uint64_t{windowSize_}) {
-      RecordFailure(status, kStatusInvalidParameter, kFile, __LINE__);
+      RecordFailure(status, kStatusInvalidParameter, device_pci_cpp::kFile, __LINE__);
     } else if (!blockAccessor_) {
-      RecordFailure(status, kStatusInternalError, kFile, __LINE__);
+      RecordFailure(status, kStatusInternalError, device_pci_cpp::kFile, __LINE__);
     } else {
       std::lock_guard lock(blockMutex_);
       try {
         bounce_.resize(size);
       } catch (const std::bad_alloc&) {
-        RecordFailure(status, kStatusMemoryFull, kFile, __LINE__);
+        RecordFailure(status, kStatusMemoryFull, device_pci_cpp::kFile, __LINE__);
       }
       void* caller = status.isNotFatal() ? platform().bindUserBuffer(address, size) : nullptr;
-      if (status.isNotFatal() && !caller) RecordFailure(status, kStatusInvalidParameter, kFile, __LINE__);
+      if (status.isNotFatal() && !caller)
+        RecordFailure(status, kStatusInvalidParameter, device_pci_cpp::kFile, __LINE__);
       if (direction == Direction::Read) {
         blockAccessor_->read(offset, bounce_.data(), size, status);
         if (status.isNotFatal()) std::memcpy(caller, bounce_.data(), size);
@@ -238,7 +243,7 @@ void tDevicePci::enumerateChildren(tStatus&) {
   tChildDeviceRecord record;
   record.locator = std::uint32_t{id.pciBusNumber} << 16 | std::uint32_t{id.pciDeviceNumber} << 8 | id.pciFunctionNumber;
   record.parent = kit().allocator().make<tFpgaParent>(*this, kit().allocator(), local);
-  if (!record.parent) RecordFailure(local, kStatusMemoryFull, kFile, __LINE__);
+  if (!record.parent) RecordFailure(local, kStatusMemoryFull, device_pci_cpp::kFile, __LINE__);
   childObject_ = CreateFpgaChild(*this, std::move(record), local);
   if (local.isFatal() && childObject_) {
     tDeviceExtension& ext = ExtensionOf(childObject_->device());

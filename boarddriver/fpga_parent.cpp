@@ -6,9 +6,11 @@ namespace orbel::korvex {
 
 using namespace rio;
 
-namespace {
+// The source names of this file's status codes, named after the file: other files of the
+// folder name their own (they may share a unity unit).
+namespace fpga_parent_cpp {
 constexpr const char* kFile = "tFpgaParent";
-}  // namespace
+}  // namespace fpga_parent_cpp
 
 tFpgaParent::tFpgaParent(tDevicePci& board, tAllocator& allocator, tStatus& status)
     : board_(board),
@@ -20,19 +22,19 @@ tFpgaParent::tFpgaParent(tDevicePci& board, tAllocator& allocator, tStatus& stat
       fifoManager_(nullptr, {&allocator}) {
   if (status.isFatal()) return;
   if (!IsSupportedBoard(board)) {
-    RecordFailure(status, kStatusInvalidParameter, kFile, 206);
+    RecordFailure(status, kStatusInvalidParameter, fpga_parent_cpp::kFile, 206);
     return;
   }
   boardManager_ = allocator.make<tRioChBoardManagerRiziVudovurer>(board, status);
-  if (!boardManager_) RecordFailure(status, kStatusMemoryFull, kFile, __LINE__);
+  if (!boardManager_) RecordFailure(status, kStatusMemoryFull, fpga_parent_cpp::kFile, __LINE__);
   if (status.isFatal()) return;
   interruptManager_ = allocator.make<tInterruptManagerChinch>(*boardManager_, board);
-  if (!interruptManager_) RecordFailure(status, kStatusMemoryFull, kFile, __LINE__);
+  if (!interruptManager_) RecordFailure(status, kStatusMemoryFull, fpga_parent_cpp::kFile, __LINE__);
   if (status.isFatal()) return;
   downloadManager_ = allocator.make<tFpgaDownloadManagerRizi>(*boardManager_, board, status);
-  if (!downloadManager_) RecordFailure(status, kStatusMemoryFull, kFile, __LINE__);
+  if (!downloadManager_) RecordFailure(status, kStatusMemoryFull, fpga_parent_cpp::kFile, __LINE__);
   fifoManager_ = allocator.make<tFifoManagerChinch>(*boardManager_, *interruptManager_);
-  if (!fifoManager_) RecordFailure(status, kStatusMemoryFull, kFile, __LINE__);
+  if (!fifoManager_) RecordFailure(status, kStatusMemoryFull, fpga_parent_cpp::kFile, __LINE__);
 }
 
 tFpgaParent::~tFpgaParent() {
@@ -52,7 +54,7 @@ void* tFpgaParent::lookup(const tGuid& id, tStatus& status) {
   if (id == g::kDeviceInfo) return &deviceInfo_;
   if (id == g::kDownloadAttributes) return downloadManager_ ? &downloadManager_->attributeInterface() : nullptr;
   if (id == g::kBoardDescription || id == g::kBoardDescription2) return &description_;
-  RecordFailure(status, kStatusFeatureNotSupported, kFile, 162);
+  RecordFailure(status, kStatusFeatureNotSupported, fpga_parent_cpp::kFile, 162);
   return nullptr;
 }
 

@@ -10,9 +10,13 @@ namespace orbel::korvex {
 
 using namespace rio;
 
-namespace {
-
+// The source names of this file's status codes, named after the file: other files of the
+// folder name their own (they may share a unity unit).
+namespace interface_opera_cpp {
 constexpr const char* kFile = "tInterface_opera";
+}  // namespace interface_opera_cpp
+
+namespace {
 
 struct MethodSizes {
   std::uint32_t method, input, output;
@@ -47,18 +51,18 @@ std::uint32_t tInterface_opera::methodCall(tRequest& request, std::uint32_t meth
   if (!sizes) return tInterface::methodCall(request, method, input, inputSize, output, outputSize, status);
   if (status.isFatal()) return 0;
   if (inputSize != sizes->input || !input) {
-    RecordFailure(status, kStatusInvalidParameter, kFile, __LINE__);
+    RecordFailure(status, kStatusInvalidParameter, interface_opera_cpp::kFile, __LINE__);
     return 0;
   }
   if (outputSize != sizes->output || !output) {
-    RecordFailure(status, kStatusInvalidParameter, kFile, __LINE__);
+    RecordFailure(status, kStatusInvalidParameter, interface_opera_cpp::kFile, __LINE__);
     return 0;
   }
   const auto* in = static_cast<const std::uint8_t*>(input);
   auto* out = static_cast<std::uint8_t*>(output);
   tStatus local(static_cast<std::int32_t>(Get32(in + inputSize - 4)));
   local.component = kComponent;
-  local.file = kFile;
+  local.file = interface_opera_cpp::kFile;
   switch (method) {
     case kMethodReadBoardWord: {
       std::uint32_t word = Get32(in);

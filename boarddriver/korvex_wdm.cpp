@@ -13,9 +13,13 @@ namespace orbel::korvex {
 
 using namespace rio;
 
-namespace {
-
+// The source names of this file's status codes, named after the file: other files of the
+// folder name their own (they may share a unity unit).
+namespace korvex_wdm_cpp {
 constexpr const char* kFile = "Korvex_wdm";
+}  // namespace korvex_wdm_cpp
+
+namespace {
 
 NtStatus CompleteWith(tDeviceObject* device, tIrp* irp, NtStatus result) {
   irp->status = result;
@@ -52,7 +56,7 @@ void ReadProperty(tPlatform& platform, tDeviceObject* physical, tDeviceProperty 
   if (status.isFatal()) return;
   std::uint32_t length = 0;
   if (!NtSuccess(platform.getDeviceProperty(physical, property, size, buffer, &length)))
-    RecordFailure(status, kStatusInternalError, kFile, __LINE__);
+    RecordFailure(status, kStatusInternalError, korvex_wdm_cpp::kFile, __LINE__);
 }
 
 // The first identifier, upper-cased, as an 8-bit string of at most 512 bytes; its fields go into
@@ -86,7 +90,7 @@ NtStatus CreateFunctionDevice(tDriverObject* driver, tStatus& status, tDeviceObj
   const NtStatus created = platform.createDevice(driver, ExtensionSizeFor<tDevicePci>(), FILE_DEVICE_UNKNOWN,
                                                  FILE_DEVICE_SECURE_OPEN, false, &device);
   if (!NtSuccess(created)) {
-    RecordFailure(status, kStatusInternalError, kFile, __LINE__);
+    RecordFailure(status, kStatusInternalError, korvex_wdm_cpp::kFile, __LINE__);
     return created;
   }
   description.functionDevice = device;
@@ -105,7 +109,7 @@ NtStatus CreateFunctionDevice(tDriverObject* driver, tStatus& status, tDeviceObj
   tDeviceObject* lower = platform.attachDeviceToDeviceStack(device, physical);
   board->stackLink().nextLowerDevice = lower;
   if (!lower) {
-    RecordFailure(status, kStatusInternalError, kFile, __LINE__);
+    RecordFailure(status, kStatusInternalError, korvex_wdm_cpp::kFile, __LINE__);
     DestroyObjectInPlace(ext);
     DeleteFunctionDevice(platform, device);
     return kNtDeviceRemoved;

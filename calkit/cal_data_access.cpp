@@ -2,13 +2,14 @@
 // presence queries and the vectors that callers read or fill whole.
 #include "calkit/cal_data.h"
 
+#include "calkit/cal_index.h"
 #include "calkit/cal_kit.h"
 
 namespace orbel {
 
 namespace {
 
-std::size_t Index(int i) { return static_cast<std::size_t>(i); }
+using cal_index::Index;
 
 }  // namespace
 

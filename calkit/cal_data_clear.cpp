@@ -2,6 +2,7 @@
 // them when they no longer fit the sweep (unless a calibration holds the lock), and the mixer
 // and user-coefficient data.
 #include "calkit/cal_data.h"
+#include "calkit/cal_index.h"
 
 #include <algorithm>
 
@@ -9,7 +10,7 @@ namespace orbel {
 
 namespace {
 
-std::size_t Index(int i) { return static_cast<std::size_t>(i); }
+using cal_index::Index;
 
 bool Empty(DataVector& v) {
   const bool had = !v.empty();

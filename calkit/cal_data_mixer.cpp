@@ -2,6 +2,7 @@
 // with its error terms, taken from an installed two-port calibration or written into tables.
 #include "calkit/cal_data.h"
 
+#include "calkit/cal_index.h"
 #include "calkit/cal_kit.h"
 #include "foundation/abort.h"
 #include "model/correction_tables.h"
@@ -15,7 +16,7 @@ namespace orbel {
 
 namespace {
 
-std::size_t Index(int i) { return static_cast<std::size_t>(i); }
+using cal_index::Index;
 
 void CheckSet(int f) { CheckCalPort(f); }
 

@@ -1,6 +1,7 @@
 // The calibration settings with their clamps and the questions about what is measured.
 #include "calkit/cal_data.h"
 
+#include "calkit/cal_index.h"
 #include "calkit/cal_kit.h"
 #include "foundation/abort.h"
 #include "foundation/ascii_case.h"
@@ -15,7 +16,7 @@ namespace orbel {
 
 namespace {
 
-std::size_t Index(int i) { return static_cast<std::size_t>(i); }
+using cal_index::Index;
 
 // The number of the unordered pair of two of four ports (a port with itself: 0).
 int PortPairNumber(int receiver, int source) {

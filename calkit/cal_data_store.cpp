@@ -2,6 +2,7 @@
 // pair and subclass, and the S-parameter element of the class.
 #include "calkit/cal_data.h"
 
+#include "calkit/cal_index.h"
 #include "calkit/cal_kit.h"
 #include "foundation/abort.h"
 #include "calkit/switch_corrected.h"
@@ -12,7 +13,7 @@ namespace orbel {
 
 namespace {
 
-std::size_t Index(int i) { return static_cast<std::size_t>(i); }
+using cal_index::Index;
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "calkit/cal_kits_dm.h"
 
+#include "calkit/class_data.h"
 #include "foundation/abort.h"
 #include "foundation/data_folders.h"
 #include "foundation/fast_ini.h"
@@ -52,13 +53,8 @@ const SettingsTable<LibrarySettings>& LibraryTable() {
 
 double InstalledSystemZ0(int port) { return gCurrent ? gCurrent->GetSystemZ0(port) : 50.0; }
 
-
 void CheckSlot(int slot) {
   if (slot < 0 || slot >= kKitSlots) throw EAbort("Data out of range", 222);
-}
-
-void CheckPort(int port) {
-  if (port < 0 || port > 1) throw EAbort("Invalid port index", 221);
 }
 
 std::string TwoDigits(int slot) {
@@ -162,12 +158,12 @@ void TCalKitsDM::SetSelectedOrder(int subclass) {
 }
 
 double TCalKitsDM::GetSystemZ0(int port) const {
-  CheckPort(port);
+  CheckCalPort(port);
   return SystemZ0[static_cast<std::size_t>(port)];
 }
 
 void TCalKitsDM::SetSystemZ0(int port, double ohms) {
-  CheckPort(port);
+  CheckCalPort(port);
   if (std::isnan(ohms)) return;
   ohms = std::clamp(ohms, 1.0, 1000.0);
   double& stored = SystemZ0[static_cast<std::size_t>(port)];

@@ -1,6 +1,7 @@
 // The standard's response models at the system impedance of its port.
 #include "calkit/cal_std.h"
 
+#include "calkit/class_data.h"
 #include "foundation/abort.h"
 #include "model/scan_range.h"
 
@@ -9,12 +10,6 @@
 namespace orbel {
 
 namespace {
-
-[[noreturn]] void InvalidPort() { throw EAbort("Invalid port index", 221); }
-
-void CheckPort(int port) {
-  if (port < 0 || port > 1) InvalidPort();
-}
 
 double Polynomial(double a0, double a1, double a2, double a3, double f) { return a0 + f * (a1 + f * (a2 + f * a3)); }
 
@@ -31,7 +26,7 @@ TOffsetLine NoLine(double zr) { return {kMediaCoaxial, 0, 0.5, 0, zr, 0}; }
 // A standard of another kind is ideal: zero coefficients and no offset line.
 Complex TCalStd::OneGamma(int port, std::int32_t kind, Complex ownTermination, Complex idealTermination,
                           double frequency) const {
-  CheckPort(port);
+  CheckCalPort(port);
   const double zr = GetSystemZ0(port);
   if (StdType != kind) return OffsetLineGamma(NoLine(zr), zr, idealTermination, frequency);
   return OffsetLineGamma(LineOf(*this), zr, ownTermination, frequency);
@@ -55,9 +50,7 @@ Complex TCalStd::LoadGamma(int port, double frequency) const {
 }
 
 TLineSParams TCalStd::ThruSParameters(int port1, int port2, double frequency) const {
-  CheckPort(port1);
-  CheckPort(port2);
-  if (port1 == port2) InvalidPort();
+  CheckCalPair(port1, port2);
   const double zr = GetSystemZ0(port2);
   if (GetSystemZ0(port1) != zr)
     throw EAbort("Different Z0 of ports " + std::to_string(port1 + 1) + " and " + std::to_string(port2 + 1), 200);

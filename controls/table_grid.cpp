@@ -7,8 +7,13 @@
 
 namespace orbel {
 
-namespace {
+// Named after the file: table_column.cpp keeps an empty text of the same name (they may share
+// a unity unit).
+namespace table_grid_cpp {
 const std::string kEmptyText;
+}  // namespace table_grid_cpp
+
+namespace {
 constexpr const char* kCellIndexError = "Cell Index out of bound.";
 }  // namespace
 
@@ -40,14 +45,15 @@ std::string TTableGrid::GetCell(int col, int row) const {
 }
 
 const std::string& TTableGrid::SafeGetCell(int col, int row) const {
-  if (col < 0 || col >= ColCount()) return kEmptyText;
+  if (col < 0 || col >= ColCount()) return table_grid_cpp::kEmptyText;
   return columns_[col].TextAt(row);
 }
 
 const std::string& TTableGrid::SafeGetFormat(int col, int row) const {
-  if (col < 0 || col >= ColCount() || row < 0) return kEmptyText;
+  if (col < 0 || col >= ColCount() || row < 0) return table_grid_cpp::kEmptyText;
   const std::vector<std::string>& format = columns_[col].Format();
-  return static_cast<std::size_t>(row) < format.size() ? format[static_cast<std::size_t>(row)] : kEmptyText;
+  return static_cast<std::size_t>(row) < format.size() ? format[static_cast<std::size_t>(row)]
+                                                       : table_grid_cpp::kEmptyText;
 }
 
 void TTableGrid::InternalSetCell(int col, int row, const std::string& value, bool user, bool assignment) {

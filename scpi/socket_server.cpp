@@ -12,7 +12,9 @@
 
 namespace orbel {
 
-namespace {
+// Named after the file: the HiSLIP server's file keeps a section and setting keys of the same
+// names (they may share a unity unit).
+namespace socket_server_cpp {
 
 constexpr const char* kSection = "SocketSvrSetup";
 enum SocketSetting { kEnabledKey, kPortKey, kAddressKey };
@@ -25,7 +27,7 @@ const std::vector<ServerSettingKey>& SocketSettingKeys() {
   return keys;
 }
 
-}  // namespace
+}  // namespace socket_server_cpp
 
 TSocketSvr::TSocketSvr(platform::EventLoop& loop, const CommandHandlerTable& handlers)
     : loop_(loop),
@@ -40,12 +42,13 @@ TSocketSvr::~TSocketSvr() {
 
 void TSocketSvr::DataModuleCreate(const StartupOptions& options) {
   options_ = options;
-  const ServerSettingValues stored = LoadServerSettings(kSection, SocketSettingKeys());
-  listenAddressText_ = stored.texts[kAddressKey];
+  const ServerSettingValues stored =
+      LoadServerSettings(socket_server_cpp::kSection, socket_server_cpp::SocketSettingKeys());
+  listenAddressText_ = stored.texts[socket_server_cpp::kAddressKey];
   listenAddress_ = UsableListenAddress(listenAddressText_);
-  const int port = options.socketPortGiven ? options.socketPort : stored.numbers[kPortKey];
+  const int port = options.socketPortGiven ? options.socketPort : stored.numbers[socket_server_cpp::kPortKey];
   if (port >= 0 && port <= 65535) SetPort(static_cast<std::uint16_t>(port));
-  SetEnabled(options.socketServerGiven ? options.socketServerOn : stored.numbers[kEnabledKey] != 0);
+  SetEnabled(options.socketServerGiven ? options.socketServerOn : stored.numbers[socket_server_cpp::kEnabledKey] != 0);
 }
 
 void TSocketSvr::Open() {
@@ -65,11 +68,11 @@ void TSocketSvr::Close() {
 }
 
 void TSocketSvr::SaveSettings() {
-  ServerSettingValues values = LoadServerSettings(kSection, SocketSettingKeys());
-  if (!options_.socketServerGiven) values.numbers[kEnabledKey] = Enabled() ? 1 : 0;
-  if (!options_.socketPortGiven) values.numbers[kPortKey] = Port();
-  values.texts[kAddressKey] = listenAddressText_;
-  SaveServerSettings(kSection, SocketSettingKeys(), values);
+  ServerSettingValues values = LoadServerSettings(socket_server_cpp::kSection, socket_server_cpp::SocketSettingKeys());
+  if (!options_.socketServerGiven) values.numbers[socket_server_cpp::kEnabledKey] = Enabled() ? 1 : 0;
+  if (!options_.socketPortGiven) values.numbers[socket_server_cpp::kPortKey] = Port();
+  values.texts[socket_server_cpp::kAddressKey] = listenAddressText_;
+  SaveServerSettings(socket_server_cpp::kSection, socket_server_cpp::SocketSettingKeys(), values);
   Close();
 }
 

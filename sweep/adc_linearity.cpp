@@ -2,6 +2,7 @@
 
 #include "foundation/crc32.h"
 #include "sweep/factory_memory.h"
+#include "sweep/table_bytes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,14 +17,7 @@ constexpr std::uint32_t kCommonBoundsAddress = 20;
 constexpr std::uint32_t kPairsCrcAddress = 32;
 constexpr float kMaxBound = 999e9f;
 
-std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-std::uint32_t U32(const std::uint8_t* p) { return U16(p) | (std::uint32_t{U16(p + 2)} << 16); }
-float F32(const std::uint8_t* p) {
-  const std::uint32_t v = U32(p);
-  float f = 0;
-  std::memcpy(&f, &v, 4);
-  return f;
-}
+using namespace table_bytes;
 
 std::uint32_t TableAddress(std::uint32_t memorySize, int k) {
   return memorySize - 2048 - 1024 * static_cast<std::uint32_t>(k);

@@ -7,19 +7,25 @@
 #include "sweep/scanner.h"
 
 namespace orbel {
+
+// This file's own values of names that other files of the folder give other values
+// (they may share a unity unit).
+namespace extender_ports_cpp {
+bool ValidPort(int port) { return port == 1 || port == 2; }
+}  // namespace extender_ports_cpp
+
 namespace {
 
 inline constexpr std::uint32_t kExtenderInfoAddress = 0xFFFC0;
 
-bool ValidPort(int port) { return port == 1 || port == 2; }
 bool FoundAt(const TScanner& scanner, int port) {
-  return ValidPort(port) && scanner.ExtenderBlock[static_cast<std::size_t>(port - 1)];
+  return extender_ports_cpp::ValidPort(port) && scanner.ExtenderBlock[static_cast<std::size_t>(port - 1)];
 }
 
 }  // namespace
 
 bool ExtenderConnected(const TScanner& scanner, int port) {
-  if (!ValidPort(port)) return false;
+  if (!extender_ports_cpp::ValidPort(port)) return false;
   if (scanner.Device.FreqExtType == kHeadTablesExtender) return FoundAt(scanner, port);
   return scanner.Device.FreqExtType != 0;
 }

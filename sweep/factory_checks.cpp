@@ -5,6 +5,7 @@
 #include "sweep/power_module.h"
 #include "sweep/synt_2694.h"
 #include "sweep/synt_7614_table_store.h"
+#include "sweep/table_bytes.h"
 
 #include <algorithm>
 #include <array>
@@ -19,8 +20,7 @@ constexpr int kMaxLevelEntries = 201;
 constexpr int kMaxPowerEntries = 168;
 constexpr std::uint16_t kLevelAddress = 2048;
 
-std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-std::uint32_t U32(const std::uint8_t* p) { return U16(p) | (std::uint32_t{U16(p + 2)} << 16); }
+using namespace table_bytes;
 
 TSynt2694* Model2694(const TFactoryCheckTarget& t) { return dynamic_cast<TSynt2694*>(t.Model); }
 

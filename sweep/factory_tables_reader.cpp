@@ -2,6 +2,7 @@
 // checked against the memory before anything is allocated; a block that fails its CRC is
 // missing and leaves its table at the neutral defaults.
 #include "sweep/dac_types.h"
+#include "sweep/factory_table_layout.h"
 #include "sweep/frequency_plan.h"
 #include "sweep/power_module.h"
 #include "sweep/power_table_utils.h"
@@ -13,12 +14,10 @@ namespace orbel {
 
 namespace {
 
-constexpr std::uint32_t kDirectoryAddress = 0;
 constexpr std::uint32_t kFreqAdjustAddress = 14;
-constexpr std::uint32_t kRfPowerAddress = 64;
 constexpr std::uint32_t kIfSwitchFromEnd = 6144;
-constexpr std::uint32_t kCrc = 4;
 
+using namespace factory_table_layout;
 using namespace table_bytes;
 
 // True when [address, address + bytes) lies inside the memory.

@@ -44,7 +44,6 @@ TGroup GroupOf(int family) {
   }
 }
 
-constexpr double kDefaultDelayStep = 1e-7;
 constexpr std::int64_t kMaxTicks = 2147483647;
 constexpr std::int64_t kMaxShortTicks = 65535;
 // The heads' settling at an entry's first point or out of the lowest RF band, in delay ticks.

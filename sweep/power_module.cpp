@@ -2,6 +2,7 @@
 
 #include "sweep/dac_types.h"
 #include "sweep/power_table_utils.h"
+#include "sweep/table_bytes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,10 +11,8 @@ namespace orbel {
 
 namespace {
 
-std::string DateText(const std::uint8_t* field) {
-  const auto* end = static_cast<const std::uint8_t*>(std::memchr(field, 0, 12));
-  return std::string(reinterpret_cast<const char*>(field), end ? static_cast<std::size_t>(end - field) : 12);
-}
+// A date field: 12 characters, up to the first zero.
+std::string DateText(const std::uint8_t* field) { return table_bytes::Text(field, 12); }
 
 std::int16_t Temperature(const std::uint8_t* p) { return static_cast<std::int16_t>(p[0] | (p[1] << 8)); }
 

@@ -1,5 +1,6 @@
 #include "sweep/power_module2.h"
 
+#include "sweep/factory_table_layout.h"
 #include "sweep/frequency_plan.h"
 #include "sweep/power_table_utils.h"
 #include "sweep/table_bytes.h"
@@ -12,12 +13,8 @@ namespace orbel {
 
 namespace {
 
-constexpr std::uint32_t kDirectoryAddress = 0;
-constexpr std::uint32_t kRfPowerAddress = 64;
-constexpr std::uint64_t kCrc = 4;
 // The end of a head's memory: the selected memory's 24-bit addresses.
 constexpr std::uint64_t kHeadSpace = std::uint64_t{1} << 24;
-constexpr std::uint16_t kFallbackStep = 10;
 constexpr int kSystemVersion = 2;
 
 // Step to attenuator code of the two head attenuators.
@@ -28,13 +25,8 @@ constexpr std::array<std::uint16_t, 32> kAttenuator13 = {
     51520, 45800, 43670, 42100, 40740, 39520, 38350, 37250, 36150, 35070, 33980, 32880, 31800, 30650, 29520, 28350,
     27120, 25860, 24550, 23200, 21730, 20200, 18610, 17000, 15150, 13300, 11230, 9080,  6700,  4370,  1530,  0};
 
+using namespace factory_table_layout;
 using namespace table_bytes;
-
-// The first 11 characters of a date field, up to its first zero.
-std::string DateText(const std::uint8_t* field) {
-  const auto* end = static_cast<const std::uint8_t*>(std::memchr(field, 0, 11));
-  return std::string(reinterpret_cast<const char*>(field), end ? static_cast<std::size_t>(end - field) : 11);
-}
 
 // One checked block at `at`; `at` moves past the block and its CRC whatever the outcome.
 bool ReadBlock(TFactoryMemory& memory, int port, std::uint64_t& at, std::span<std::uint8_t> buffer) {
@@ -79,7 +71,7 @@ void TPowerModule2::ReadRfPowerCalibration(TFactoryMemory& memory, int port) {
   if (!ReadBlock(memory, port, at, header)) return;
   const std::uint8_t* h = header.data();
   rfTemperature_ = I16(h + 64);
-  rfDates_[pu] = DateText(h + 20);
+  rfDates_[pu] = Text(h + 20, 11);
   const int type = U16(h), plan = I16(h + 2), l = U16(h + 12), m = U16(h + 14), offset = U16(h + 16);
   const double top = I32(h + 4) * 1e6, reference = I32(h + 8) * 0.001;
   if (sharedRead_ && (type != TableType || plan != PlanNumber || top != TopFrequency || l != StepCount ||
@@ -147,7 +139,7 @@ void TPowerModule2::ReadSystemCalibration(TFactoryMemory& memory, int port, std:
   std::uint64_t at = address;
   if (!ReadBlock(memory, port, at, header)) return;
   sysTemperature_ = I16(&header[54]);
-  sysDates_[pu] = DateText(&header[10]);
+  sysDates_[pu] = Text(&header[10], 11);
   if (U16(&header[0]) != kSystemVersion) return;
   const int plan = I16(&header[2]);
   std::vector<double> grid;
@@ -212,7 +204,8 @@ Complex TPowerModule2::GetReceiverFactor(int port, double frequency) const {
 
 std::pair<std::uint16_t, std::uint16_t> TPowerModule2::GetSourcePowerSetting(int port, double power,
                                                                                double frequency) const {
-  if (!RfPowerLoaded(port) || PowerGrid.size() < 2) return {kFallbackStep, static_cast<std::uint16_t>(DefaultDac())};
+  if (!RfPowerLoaded(port) || PowerGrid.size() < 2)
+    return {kFallbackPowerStep, static_cast<std::uint16_t>(DefaultDac())};
   const TSourcePowerTables tables{Ports[static_cast<std::size_t>(port)],
                                   CalibratedSteps,
                                   PowerGrid,

@@ -8,6 +8,9 @@
 
 namespace orbel {
 
+// Seconds per delay tick where the device reports no delay step.
+inline constexpr double kDefaultDelayStep = 1e-7;
+
 // e x 256 + m for the bandwidth m x 10^e Hz, m one of 10, 15, 20, 30, 50, 70.
 std::uint16_t IFBWCode(double bandwidth);
 // The bandwidth a code stands for, Hz.

@@ -10,8 +10,6 @@ namespace orbel {
 
 namespace {
 
-constexpr double kDefaultDelayStep = 1e-7;
-
 void AppendLOControl(TCommandList& list, std::uint8_t port1, std::uint8_t port2) {
   TCmdRequest r(cmd::ExtenderLo);
   r.SetU8(2, port1);

@@ -13,7 +13,6 @@ namespace orbel {
 
 namespace {
 
-constexpr int kFallbackStep = 10;
 constexpr double kReach = 200;  // dB: farther steps don't count
 
 std::uint16_t Code16(std::int64_t code) {
@@ -101,7 +100,7 @@ int DacCodeForStep(const TSourcePowerTables& t, int i0, int i1, double frac, int
 
 std::pair<std::uint16_t, std::uint16_t> FindSourcePowerSetting(const TSourcePowerTables& t, double target,
                                                                double frequency) {
-  const std::pair<std::uint16_t, std::uint16_t> fallback{kFallbackStep, Code16(t.DefaultDac)};
+  const std::pair<std::uint16_t, std::uint16_t> fallback{kFallbackPowerStep, Code16(t.DefaultDac)};
   if (t.PowerGrid.size() < 2) return fallback;
   const TRfPowerPort& rp = t.Port;
   const TFrequencyPosition at = LocateFrequency(t.PowerGrid, frequency);
@@ -171,7 +170,7 @@ int TPowerModule::DacForStep(int port, int i0, int i1, double t, int step, doubl
 
 std::pair<std::uint16_t, std::uint16_t> TPowerModule::GetSourcePowerSetting(int port, double power,
                                                                               double frequency) const {
-  if (PowerGrid.size() < 2 || !RfPowerLoaded(port)) return {kFallbackStep, Code16(DefaultDac())};
+  if (PowerGrid.size() < 2 || !RfPowerLoaded(port)) return {kFallbackPowerStep, Code16(DefaultDac())};
   const double target = LimitSourcePower ? LimitSourcePower(power, frequency) : power;
   return FindSourcePowerSetting(SourcePowerTables(port), target, frequency);
 }

@@ -31,6 +31,9 @@ struct TSourcePowerTables {
   TDacCurve Curve = TDacCurve::Analyzer;
 };
 
+// The attenuator step without a table or with no step within reach.
+inline constexpr std::uint16_t kFallbackPowerStep = 10;
+
 // The step and code for `target` dBm at a frequency; (10, default DAC) without a table (fewer
 // than 2 grid points) or with no step within reach.
 std::pair<std::uint16_t, std::uint16_t> FindSourcePowerSetting(const TSourcePowerTables& t, double target,

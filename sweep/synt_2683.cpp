@@ -3,6 +3,7 @@
 #include "foundation/abort.h"
 #include "foundation/numeric.h"
 #include "sweep/synt_2683_tables.h"
+#include "sweep/synth_arithmetic.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,14 +13,11 @@ namespace orbel {
 
 namespace {
 
-constexpr double kMaxDelayMs = 100000;
-constexpr double kTwoTo48 = 281474976710656.0;
+using namespace synth_arithmetic;
+
 constexpr double kChargePumpSplit = 3.818e9;
 constexpr double kLowBandBelow = 600e6;
 constexpr std::uint32_t kLoField15 = 0x7FFF;
-
-std::int32_t Ticks(double ms) { return TruncSaturated<std::int32_t>(ms * 10000); }
-bool InWindow(double f, double low, double high) { return f >= low && f < high; }
 
 }  // namespace
 
@@ -115,12 +113,12 @@ void TSynt2683::ClampSettings() {
   Settings.xIcp = std::isnan(Settings.xIcp) ? 1 : std::clamp(Settings.xIcp, 0.1, 3.0);
 }
 
-std::int32_t TSynt2683::GetDelay1Ticks() const { return Ticks(Settings.Delay1); }
-std::int32_t TSynt2683::GetDelay2Ticks() const { return Ticks(Settings.Delay2); }
-std::int32_t TSynt2683::GetDelay3Ticks() const { return Ticks(Settings.Delay3); }
-std::int32_t TSynt2683::GetPortSwitchDelayTicks() const { return Ticks(Settings.PortSwitchDelay); }
-std::int32_t TSynt2683::GetSyntSwitchDelayTicks() const { return Ticks(Settings.SyntSwitchDelay); }
-std::int32_t TSynt2683::GetAGCSwitchDelayTicks() const { return Ticks(Settings.AGCSwitchDelay); }
+std::int32_t TSynt2683::GetDelay1Ticks() const { return Ticks100Ns<std::int32_t>(Settings.Delay1); }
+std::int32_t TSynt2683::GetDelay2Ticks() const { return Ticks100Ns<std::int32_t>(Settings.Delay2); }
+std::int32_t TSynt2683::GetDelay3Ticks() const { return Ticks100Ns<std::int32_t>(Settings.Delay3); }
+std::int32_t TSynt2683::GetPortSwitchDelayTicks() const { return Ticks100Ns<std::int32_t>(Settings.PortSwitchDelay); }
+std::int32_t TSynt2683::GetSyntSwitchDelayTicks() const { return Ticks100Ns<std::int32_t>(Settings.SyntSwitchDelay); }
+std::int32_t TSynt2683::GetAGCSwitchDelayTicks() const { return Ticks100Ns<std::int32_t>(Settings.AGCSwitchDelay); }
 
 double TSynt2683::GetHDelay(const TSynthWord& rf, const TSynthWord& lo, const TSynthWord& previousLo,
                             const TSynthWord& previousRf, double ifbw) const {

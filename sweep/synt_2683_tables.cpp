@@ -1,4 +1,5 @@
 #include "sweep/synt_2683_tables.h"
+#include "sweep/synth_arithmetic.h"
 
 #include <algorithm>
 #include <array>
@@ -9,7 +10,8 @@ namespace orbel {
 
 namespace {
 
-constexpr double kMHz = 1e6, kGHz = 1e9;
+using namespace synth_arithmetic;
+
 constexpr double kHighestDds = 107.75 * kMHz;
 
 // The first row of each factor 23..46.

@@ -3,6 +3,7 @@
 #include "foundation/abort.h"
 #include "foundation/numeric.h"
 #include "sweep/synt_2694_tables.h"
+#include "sweep/synth_arithmetic.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,15 +13,11 @@ namespace orbel {
 
 namespace {
 
+using namespace synth_arithmetic;
+
 using synt2694::kDdsClock;
 
-constexpr double kTwoTo48 = 281474976710656.0;
-constexpr double kMaxDelayMs = 100000;
 constexpr double kLowBandOffset = 1.79e9;  // where the low band's band choice is made
-
-std::uint32_t Ticks(double ms) { return TruncSaturated<std::uint32_t>(ms * 10000); }
-
-bool InWindow(double f, double low, double high) { return f >= low && f < high; }
 
 double Clamped(double v, double low, double high) { return std::isnan(v) ? low : std::clamp(v, low, high); }
 
@@ -48,12 +45,12 @@ void TSynt2694::ClampSettings() {
   Settings.xIcp = Clamped(Settings.xIcp, 0.1, 3.0);
 }
 
-std::uint32_t TSynt2694::Delay1Ticks() const { return Ticks(Settings.Delay1); }
-std::uint32_t TSynt2694::Delay2Ticks() const { return Ticks(Settings.Delay2); }
-std::uint32_t TSynt2694::Delay3Ticks() const { return Ticks(Settings.Delay3); }
-std::uint32_t TSynt2694::PortSwitchDelayTicks() const { return Ticks(Settings.PortSwitchDelay); }
-std::uint32_t TSynt2694::SyntSwitchDelayTicks() const { return Ticks(Settings.SyntSwitchDelay); }
-std::uint32_t TSynt2694::AGCSwitchDelayTicks() const { return Ticks(Settings.AGCSwitchDelay); }
+std::uint32_t TSynt2694::Delay1Ticks() const { return Ticks100Ns<std::uint32_t>(Settings.Delay1); }
+std::uint32_t TSynt2694::Delay2Ticks() const { return Ticks100Ns<std::uint32_t>(Settings.Delay2); }
+std::uint32_t TSynt2694::Delay3Ticks() const { return Ticks100Ns<std::uint32_t>(Settings.Delay3); }
+std::uint32_t TSynt2694::PortSwitchDelayTicks() const { return Ticks100Ns<std::uint32_t>(Settings.PortSwitchDelay); }
+std::uint32_t TSynt2694::SyntSwitchDelayTicks() const { return Ticks100Ns<std::uint32_t>(Settings.SyntSwitchDelay); }
+std::uint32_t TSynt2694::AGCSwitchDelayTicks() const { return Ticks100Ns<std::uint32_t>(Settings.AGCSwitchDelay); }
 
 double TSynt2694::OffsetFrequencyA(bool lo) const {
   if (!lo) return 1.79e9;

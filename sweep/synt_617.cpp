@@ -1,6 +1,7 @@
 #include "sweep/synt_617.h"
 
 #include "foundation/numeric.h"
+#include "sweep/synth_arithmetic.h"
 
 #include <algorithm>
 #include <array>
@@ -12,8 +13,8 @@ namespace orbel {
 
 namespace {
 
-constexpr double kMaxDelayMs = 327.6;
-constexpr double kMinIfAccuracy = 0.001;
+using namespace synth_arithmetic;
+
 constexpr double kMinFrequency = 1;  // the form's lower limit of its frequencies
 constexpr std::int32_t kMaxLoopValue = 65535;  // N and M have 16 bits in the word
 constexpr std::int64_t kMaxTuning = (std::int64_t{1} << 48) - 1;  // and the tuning word 48
@@ -52,8 +53,6 @@ constexpr std::array<TBandRow, 33> kOtherBands = [] {
 constexpr std::array<std::array<double, 2>, 6> kStrictWindows = {{
     {773.01, 773.35}, {773.5, 773.64}, {773.79, 774.13}, {774.45, 774.8}, {774.94, 775.08}, {775.22, 775.57},
 }};
-
-std::int32_t Ticks(double ms) { return TruncSaturated<std::int32_t>(ms * 1000 * 0.2); }
 
 std::int64_t Ceil64(double x) { return TruncSaturated<std::int64_t>(std::ceil(x)); }
 std::int64_t Floor64(double x) { return FloorSaturated<std::int64_t>(x); }
@@ -131,7 +130,7 @@ void TSynt617::ClampSettings() {
                              std::pair{&s.DDSFrequencyMax, defaults.DDSFrequencyMax}})
     *f = std::isnan(*f) ? fallback : std::max(*f, kMinFrequency);
   if (s.DDSFrequencyMin > s.DDSFrequencyMax) std::swap(s.DDSFrequencyMin, s.DDSFrequencyMax);
-  for (double* d : {&s.Delay1, &s.Delay2, &s.PortSwitchDelay}) *d = ClampedOr(*d, 0, kMaxDelayMs, 0);
+  for (double* d : {&s.Delay1, &s.Delay2, &s.PortSwitchDelay}) *d = ClampedOr(*d, 0, kMaxShortDelayMs, 0);
   // A value entered on the form reaches the LO search too.
   LoChannel.UpperTolerance = LoChannel.LowerTolerance = s.IFAccuracy;
 }
@@ -139,9 +138,9 @@ void TSynt617::ClampSettings() {
 double TSynt617::OffsetFrequency1() const { return family_ == 1 ? 1839e6 : 1800e6; }
 double TSynt617::OffsetFrequency2() const { return family_ == 1 ? 1839e6 + 1e6 / 11 : 1806e6 + 2e6 / 3; }
 
-std::int32_t TSynt617::GetDelay1Ticks() const { return Ticks(Settings.Delay1); }
-std::int32_t TSynt617::GetDelay2Ticks() const { return Ticks(Settings.Delay2); }
-std::int32_t TSynt617::GetPortSwitchDelayTicks() const { return Ticks(Settings.PortSwitchDelay); }
+std::int32_t TSynt617::GetDelay1Ticks() const { return Ticks5Us<std::int32_t>(Settings.Delay1); }
+std::int32_t TSynt617::GetDelay2Ticks() const { return Ticks5Us<std::int32_t>(Settings.Delay2); }
+std::int32_t TSynt617::GetPortSwitchDelayTicks() const { return Ticks5Us<std::int32_t>(Settings.PortSwitchDelay); }
 
 namespace {
 

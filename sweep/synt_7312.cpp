@@ -3,6 +3,7 @@
 #include "foundation/abort.h"
 #include "foundation/numeric.h"
 #include "sweep/synt_down_mixer.h"
+#include "sweep/synth_arithmetic.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,20 +14,13 @@ namespace orbel {
 
 namespace {
 
-constexpr double kMaxDelayMs = 100000;
-constexpr double kDecisionTolerance = 100;  // Hz: the RF hit its request
+using namespace synth_arithmetic;
+
 constexpr double kFracModulus = 4294967295.0;
 constexpr double kDoublerFrom = 7.1e9;
 constexpr double kIfShift = 100e3;
 constexpr double kPowerKnee = 7e9;
 constexpr std::int32_t kMaxPower = 31;
-
-std::int32_t Ticks(double ms) { return TruncSaturated<std::int32_t>(ms * 1000 * 0.2); }
-
-// |round(y / r) x r - y|: how far y lies from the nearest multiple of r.
-double DistanceToMultiple(double y, double r) { return std::abs(std::round(y / r) * r - y); }
-
-bool InWindow(double f, double low, double high) { return f >= low && f < high; }
 
 }  // namespace
 
@@ -124,10 +118,10 @@ void TSynt7312::ApplySettings(const TSynt7312Settings& settings) {
   if (OnChange) OnChange();
 }
 
-std::int32_t TSynt7312::GetCommonDelayTicks() const { return Ticks(Settings.CommonDelay); }
-std::int32_t TSynt7312::GetPortSwitchDelayTicks() const { return Ticks(Settings.PortSwitchDelay); }
-std::int32_t TSynt7312::GetREFTuneDelay1Ticks() const { return Ticks(Settings.REFTuneDelay1); }
-std::int32_t TSynt7312::GetREFTuneDelay2Ticks() const { return Ticks(Settings.REFTuneDelay2); }
+std::int32_t TSynt7312::GetCommonDelayTicks() const { return Ticks5Us<std::int32_t>(Settings.CommonDelay); }
+std::int32_t TSynt7312::GetPortSwitchDelayTicks() const { return Ticks5Us<std::int32_t>(Settings.PortSwitchDelay); }
+std::int32_t TSynt7312::GetREFTuneDelay1Ticks() const { return Ticks5Us<std::int32_t>(Settings.REFTuneDelay1); }
+std::int32_t TSynt7312::GetREFTuneDelay2Ticks() const { return Ticks5Us<std::int32_t>(Settings.REFTuneDelay2); }
 
 std::uint16_t TSynt7312::PointSettlingTicks(const T7312PointWords& p) const {
   auto ref = [](const TSynthWord& w) { return ReadSynthWord7312(w).RefEntry; };

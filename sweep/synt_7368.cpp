@@ -2,6 +2,7 @@
 
 #include "foundation/numeric.h"
 #include "sweep/control_records.h"
+#include "sweep/synth_arithmetic.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,10 +12,9 @@ namespace orbel {
 
 namespace {
 
-constexpr double kMaxDelayMs = 327.6;
-constexpr double kMinIfAccuracy = 0.001;
+using namespace synth_arithmetic;
+
 constexpr double kLowestQ = 2.4e9;      // the synthesizer runs at or above this
-constexpr double kHighestVco = 3e9;
 constexpr double kPrescalerLimit = 375e6;
 constexpr std::int32_t kLowestN = 23;
 constexpr std::uint32_t kMaxPowerOfTwo = 8;  // the words keep c and d as 2-bit exponents
@@ -24,10 +24,13 @@ constexpr std::array<std::uint32_t, 5> kRegisterDefaults = {0x70300029, 0x884003
                                                             0x5471100E};
 constexpr std::uint32_t kRegister5OfTypes7And8 = 0x1D8EBE8D;
 
-std::int32_t Ticks(double ms) { return TruncSaturated<std::int32_t>(ms * 1000 * 0.2); }
-bool InWindow(double f, double low, double high) { return f >= low && f < high; }
-
 }  // namespace
+
+// This file's own values of names that other files of the folder give other values
+// (they may share a unity unit).
+namespace synt_7368_cpp {
+constexpr double kHighestVco = 3e9;
+}  // namespace synt_7368_cpp
 
 bool IsMixerSpur7368(bool strict, double offset, double f, double ifFrequency) {
   for (int q = 1; q <= 4; ++q)
@@ -68,7 +71,7 @@ void TSynt7368::ClampSettings() {
   for (double* t : {&LoChannel.UpperTolerance, &LoChannel.LowerTolerance})
     *t = std::isnan(*t) ? kMinIfAccuracy : std::max(*t, kMinIfAccuracy);
   for (double* delay : {&Settings.Delay1, &Settings.Delay2, &Settings.Delay3, &Settings.PortSwitchDelay})
-    *delay = std::isnan(*delay) ? 0 : std::clamp(*delay, 0.0, kMaxDelayMs);
+    *delay = std::isnan(*delay) ? 0 : std::clamp(*delay, 0.0, kMaxShortDelayMs);
   // 0 would divide by zero, a negative minimum walks billions of passes per point, and the
   // word's field holds 16 bits.
   Settings.RDivMin = std::clamp(Settings.RDivMin, 1, 65535);
@@ -81,10 +84,10 @@ void TSynt7368::SetRelaxMode(bool on) {
   Settings.RDivMax = on ? 14 : 12;
 }
 
-std::int32_t TSynt7368::GetDelay1Ticks() const { return Ticks(Settings.Delay1); }
-std::int32_t TSynt7368::GetDelay2Ticks() const { return Ticks(Settings.Delay2); }
-std::int32_t TSynt7368::GetDelay3Ticks() const { return Ticks(Settings.Delay3); }
-std::int32_t TSynt7368::GetPortSwitchDelayTicks() const { return Ticks(Settings.PortSwitchDelay); }
+std::int32_t TSynt7368::GetDelay1Ticks() const { return Ticks5Us<std::int32_t>(Settings.Delay1); }
+std::int32_t TSynt7368::GetDelay2Ticks() const { return Ticks5Us<std::int32_t>(Settings.Delay2); }
+std::int32_t TSynt7368::GetDelay3Ticks() const { return Ticks5Us<std::int32_t>(Settings.Delay3); }
+std::int32_t TSynt7368::GetPortSwitchDelayTicks() const { return Ticks5Us<std::int32_t>(Settings.PortSwitchDelay); }
 
 double TSynt7368::FieldsFrequency(std::uint32_t r, std::uint32_t n, bool offset, bool lowBand, std::uint32_t c,
                                   std::uint32_t d, std::uint32_t fractionField) const {
@@ -144,7 +147,7 @@ bool TSynt7368::SearchWord(TSynt7368Channel& ch, bool restart, TSynthWord& word,
       if (rDiv <= 0) return false;
       const double pfd = kReference / rDiv;
       std::uint32_t d = 1;
-      while (q / d > kHighestVco) {
+      while (q / d > synt_7368_cpp::kHighestVco) {
         if (d == kMaxPowerOfTwo) return false;
         d *= 2;
       }

@@ -2,6 +2,7 @@
 
 #include "foundation/frequency_table.h"
 #include "foundation/numeric.h"
+#include "sweep/synth_arithmetic.h"
 
 #include <algorithm>
 #include <array>
@@ -13,14 +14,14 @@ namespace orbel {
 
 namespace {
 
+using namespace synth_arithmetic;
+
 constexpr double kF1 = 2.4e9;  // lowest VCO frequency
 constexpr double kOffA = 1301666666.6666667;
 constexpr double kOffB = 1.3e9;
 constexpr std::array<double, 3> kReference = {70e6, 80e6, 72000000.0111759};
 constexpr double kFracScale = 16777216;  // 2^24
 constexpr std::uint32_t kModulus2 = 16383;
-constexpr double kMaxDelayMs = 100000;
-constexpr double kDecisionTolerance = 100;  // Hz: the RF hit its request
 
 // VCO tuning sensitivity (MHz/V) by VCO frequency. The 10-MHz rows between these lie on
 // the straight lines joining them.
@@ -32,10 +33,6 @@ constexpr TFrequencyCode kKvTable[] = {
     {4.30e9, 100.7}, {4.40e9, 83.5},  {4.50e9, 71.4},  {4.60e9, 68.9},  {4.70e9, 64.2},
     {4.80e9, 52.7},  {4.81e9, 51.6},
 };
-
-std::uint16_t Ticks(double ms) { return TruncSaturated<std::uint16_t>(ms * 1000 * 0.2); }
-
-bool InWindow(double f, double low, double high) { return f >= low && f < high; }
 
 double Reference(std::uint32_t index) { return kReference[std::min<std::uint32_t>(index, 2)]; }
 
@@ -55,14 +52,14 @@ void TSynt7397::ClampSettings() {
     *delay = std::isnan(*delay) ? 0 : std::clamp(*delay, 0.0, kMaxDelayMs);
 }
 
-std::uint16_t TSynt7397::Delay1Ticks() const { return Ticks(Settings.Delay1); }
-std::uint16_t TSynt7397::Delay2Ticks() const { return Ticks(Settings.Delay2); }
-std::uint16_t TSynt7397::Delay3Ticks() const { return Ticks(Settings.Delay3); }
-std::uint16_t TSynt7397::Delay4Ticks() const { return Ticks(Settings.Delay4); }
-std::uint16_t TSynt7397::PortSwitchDelayTicks() const { return Ticks(Settings.PortSwitchDelay); }
-std::uint16_t TSynt7397::REFTuneDelay1Ticks() const { return Ticks(Settings.REFTuneDelay1); }
-std::uint16_t TSynt7397::REFTuneDelay2Ticks() const { return Ticks(Settings.REFTuneDelay2); }
-std::uint16_t TSynt7397::VCOBSDelayTicks() const { return Ticks(Settings.VCOBSDelay); }
+std::uint16_t TSynt7397::Delay1Ticks() const { return Ticks5Us<std::uint16_t>(Settings.Delay1); }
+std::uint16_t TSynt7397::Delay2Ticks() const { return Ticks5Us<std::uint16_t>(Settings.Delay2); }
+std::uint16_t TSynt7397::Delay3Ticks() const { return Ticks5Us<std::uint16_t>(Settings.Delay3); }
+std::uint16_t TSynt7397::Delay4Ticks() const { return Ticks5Us<std::uint16_t>(Settings.Delay4); }
+std::uint16_t TSynt7397::PortSwitchDelayTicks() const { return Ticks5Us<std::uint16_t>(Settings.PortSwitchDelay); }
+std::uint16_t TSynt7397::REFTuneDelay1Ticks() const { return Ticks5Us<std::uint16_t>(Settings.REFTuneDelay1); }
+std::uint16_t TSynt7397::REFTuneDelay2Ticks() const { return Ticks5Us<std::uint16_t>(Settings.REFTuneDelay2); }
+std::uint16_t TSynt7397::VCOBSDelayTicks() const { return Ticks5Us<std::uint16_t>(Settings.VCOBSDelay); }
 
 std::uint16_t TSynt7397::VcoJumpDelay(const TSynthWord& rf, const TSynthWord& lo,
                                       const TSynthWord& previousRf, const TSynthWord& previousLo) const {

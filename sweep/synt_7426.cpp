@@ -1,6 +1,7 @@
 #include "sweep/synt_7426.h"
 
 #include "foundation/numeric.h"
+#include "sweep/synth_arithmetic.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,13 +11,10 @@ namespace orbel {
 
 namespace {
 
-using namespace downmixer;
+using namespace synth_arithmetic;
 
 // Revision 1's references: 70 and 80 MHz and a third near 70 MHz.
 constexpr std::array<double, 6> kReferenceRev1 = {70e6, 80e6, 70210782.6061545, 70e6, 70e6, 70e6};
-constexpr double kDecisionTolerance = 100;  // Hz: the RF hit its request
-
-bool InWindow(double f, double low, double high) { return f >= low && f < high; }
 
 // Power code on revision 2 on, the same rule for both channels.
 std::uint32_t PowerRev2(double fband) {
@@ -64,8 +62,8 @@ std::string_view TSynt7426::Tagc1Label() const {
 }
 
 double TSynt7426::Reference(std::uint32_t index) const {
-  index = std::min<std::uint32_t>(index, kMaxReferenceIndex);
-  return FirstRevision() ? kReferenceRev1[index] : kReference[index];
+  index = std::min<std::uint32_t>(index, downmixer::kMaxReferenceIndex);
+  return FirstRevision() ? kReferenceRev1[index] : downmixer::kReference[index];
 }
 
 TSynthWord TSynt7426::CalcWords(const TDownMixerChannel& channel, double fw, double fa) const {
@@ -104,16 +102,16 @@ TSynthWord TSynt7426::CalcWords(const TDownMixerChannel& channel, double fw, dou
     w.Doubler = 1;
     if (!rev1) fband *= 0.5;
   }
-  if (fband < kLowestVco / 6) {
+  if (fband < downmixer::kLowestVco / 6) {
     w.LowBandPath = 1;
     bool offB = lo;
-    if (!lo) offB = std::abs(3 * fa - kOffA) < 3e5 || std::abs(4 * fa - kOffA) < 2e5;
+    if (!lo) offB = std::abs(3 * fa - downmixer::kOffA) < 3e5 || std::abs(4 * fa - downmixer::kOffA) < 2e5;
     if (lo && IsLo2Spur(fa)) offB = false;
     w.SecondLoSelect = ChosenLo2(channel, offB) ? 1 : 0;
-    fvco += w.SecondLoSelect != 0 ? kOffB : kOffA;
-    fband += kOffA;
+    fvco += w.SecondLoSelect != 0 ? downmixer::kOffB : downmixer::kOffA;
+    fband += downmixer::kOffA;
   }
-  if (fband < kLowestVco && autoVco && LiftByDivider(fvco, w.DividerEntry)) w.DividerOn = 1;
+  if (fband < downmixer::kLowestVco && autoVco && LiftByDivider(fvco, w.DividerEntry)) w.DividerOn = 1;
 
   std::uint32_t automatic = 0;
   if (rev1)
@@ -158,11 +156,11 @@ double TSynt7426::VcoFrequency(const TSynthWord& word) const {
 double TSynt7426::SourceFrequency(const TSynthWord& word) const {
   const TSynthFields7426 w = ReadWord(word);
   const bool doubled = FirstRevision() ? w.Doubler != 0 : w.Band == 4;
-  double f = VcoFrequency(word) * (doubled ? 2 : 1) / (w.DividerOn != 0 ? kDivider[w.DividerEntry] : 1);
+  double f = VcoFrequency(word) * (doubled ? 2 : 1) / (w.DividerOn != 0 ? downmixer::kDivider[w.DividerEntry] : 1);
   if (w.LoThirdAbove8G5 != 0)
     f *= 2;
   else if (w.LowBandPath != 0)
-    f -= w.SecondLoSelect != 0 ? kOffB : kOffA;
+    f -= w.SecondLoSelect != 0 ? downmixer::kOffB : downmixer::kOffA;
   return f;
 }
 
@@ -175,12 +173,12 @@ std::uint32_t TSynt7426::SelectReferenceRev1(double f) const {
     if (std::abs(RoundSaturated(x / 80e6) * 80e6 - x) >= tol) return 1;
     return 2;
   };
-  if (s >= 2 * kLowestVco) return clearOf(s, 1.7 * fIf);
-  if (s >= kLowestVco) return clearOf(2 * s, 2.2 * fIf);
-  if (s < kLowestVco / 6) return 0;
-  for (double d : kDivider) {
+  if (s >= 2 * downmixer::kLowestVco) return clearOf(s, 1.7 * fIf);
+  if (s >= downmixer::kLowestVco) return clearOf(2 * s, 2.2 * fIf);
+  if (s < downmixer::kLowestVco / 6) return 0;
+  for (double d : downmixer::kDivider) {
     const double sd = d * s;
-    if (sd < kLowestVco || sd >= 2 * kLowestVco) continue;
+    if (sd < downmixer::kLowestVco || sd >= 2 * downmixer::kLowestVco) continue;
     const double low = sd - d * fIf / 2, high = sd + d * fIf / 2;
     const double n70 = RoundSaturated(sd / 70e6) * 70e6;
     if (std::abs(n70 - low) >= fIf && std::abs(n70 - high) >= fIf) return 0;

@@ -3,6 +3,7 @@
 #include "foundation/abort.h"
 #include "foundation/numeric.h"
 #include "sweep/synt_7614_tables.h"
+#include "sweep/synth_arithmetic.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +13,8 @@ namespace orbel {
 
 namespace {
 
-constexpr double kMaxDelayMs = 100000;
+using namespace synth_arithmetic;
+
 constexpr double kMaxFrequency = 999e9;
 constexpr double kLowestVco = 7.5e9, kHighestVco = 15e9;
 constexpr double kDownMixerBelow = 600e6;
@@ -21,10 +23,6 @@ constexpr double kReference1 = 1.21e9, kReference0 = 1.3e9;
 constexpr double kSpurTolerance = 10e3;
 // The word keeps the divider index in three bits: larger dividers are never offered.
 constexpr std::size_t kWordDividers = 8;
-
-bool InWindow(double f, double low, double high) { return f >= low && f < high; }
-
-double DistanceToMultiple(double y, double step) { return std::abs(y - std::round(y / step) * step); }
 
 bool RefHarmonicNear(double tol, double upper, double lower, double a) {
   return a >= lower - tol && a < upper + tol && DistanceToMultiple(a, kReference1 / 4) < tol;

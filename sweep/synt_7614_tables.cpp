@@ -1,4 +1,5 @@
 #include "sweep/synt_7614_tables.h"
+#include "sweep/synth_arithmetic.h"
 
 #include <algorithm>
 #include <array>
@@ -9,7 +10,7 @@ namespace orbel {
 
 namespace {
 
-constexpr double kMHz = 1e6, kGHz = 1e9;
+using namespace synth_arithmetic;
 
 std::vector<TSpurWindow> BuildSpurList() {
   std::vector<TSpurWindow> list;

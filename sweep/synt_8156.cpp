@@ -1,6 +1,7 @@
 #include "sweep/synt_8156.h"
 
 #include "foundation/numeric.h"
+#include "sweep/synth_arithmetic.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,11 +11,7 @@ namespace orbel {
 
 namespace {
 
-using namespace downmixer;
-
-constexpr double kDecisionTolerance = 100;  // Hz: the RF hit its request
-
-bool InWindow(double f, double low, double high) { return f >= low && f < high; }
+using namespace synth_arithmetic;
 
 // Requested frequencies whose LO takes the alternative IF.
 struct TWindow {
@@ -58,7 +55,7 @@ void TSynt8156::ClampSettings() {
 bool TSynt8156::IsLo2Spur(double f) const {
   const double fIf = hardware_.IfFrequency;
   for (const TLo2Product& p : kLo2Products)
-    if (std::abs(f - (p.A * kOffA + p.B * fIf) / p.Divisor) < p.Limit) return true;
+    if (std::abs(f - (p.A * downmixer::kOffA + p.B * fIf) / p.Divisor) < p.Limit) return true;
   return false;
 }
 
@@ -89,17 +86,17 @@ TSynthWord TSynt8156::CalcWords(const TDownMixerChannel& channel, double fw, dou
   }
   w.AltIf = altIf ? 0 : 1;  // the word holds 1 for the nominal IF
 
-  if (fband < kLowestVco / 6) {
+  if (fband < downmixer::kLowestVco / 6) {
     w.LowBandPath = 1;
     const bool offB = !lo || IsLo2Spur(fa);
     w.SecondLoSelect = ChosenLo2(channel, offB) ? 1 : 0;
-    fvco += w.SecondLoSelect != 0 ? kOffB : kOffA;
-    fband += kOffA;
+    fvco += w.SecondLoSelect != 0 ? downmixer::kOffB : downmixer::kOffA;
+    fband += downmixer::kOffA;
   }
-  if (fband < kLowestVco && autoVco && LiftByDivider(fvco, w.DividerEntry)) w.DividerOn = 1;
+  if (fband < downmixer::kLowestVco && autoVco && LiftByDivider(fvco, w.DividerEntry)) w.DividerOn = 1;
 
   w.RefEntry = ChosenReference(!autoVco || OffsetMode ? 5 : DownMixerReferenceOfFrequency(fw));
-  const TFractionalSetting setting = FractionalSetting(fvco, kReference[w.RefEntry]);
+  const TFractionalSetting setting = FractionalSetting(fvco, downmixer::kReference[w.RefEntry]);
   w.Int = setting.Int;
   w.Frac = setting.Frac;
   w.Band = fband >= 2.2e9 ? 2 : fband >= 1.2e9 ? 1 : 0;
@@ -112,13 +109,14 @@ TSynthWord TSynt8156::CalcWords(const TDownMixerChannel& channel, double fw, dou
 
 double TSynt8156::VcoFrequency(const TSynthWord& word) const {
   const TSynthFields7426 w = ReadSynthWord8156(word);
-  return FractionalVco(w.Int, w.Frac, kReference[std::min<std::uint32_t>(w.RefEntry, kMaxReferenceIndex)]);
+  const std::uint32_t ref = std::min<std::uint32_t>(w.RefEntry, downmixer::kMaxReferenceIndex);
+  return FractionalVco(w.Int, w.Frac, downmixer::kReference[ref]);
 }
 
 double TSynt8156::SourceFrequency(const TSynthWord& word) const {
   const TSynthFields7426 w = ReadSynthWord8156(word);
-  double f = VcoFrequency(word) / (w.DividerOn != 0 ? kDivider[w.DividerEntry] : 1);
-  if (w.LowBandPath != 0) f -= w.SecondLoSelect != 0 ? kOffB : kOffA;
+  double f = VcoFrequency(word) / (w.DividerOn != 0 ? downmixer::kDivider[w.DividerEntry] : 1);
+  if (w.LowBandPath != 0) f -= w.SecondLoSelect != 0 ? downmixer::kOffB : downmixer::kOffA;
   return f;
 }
 

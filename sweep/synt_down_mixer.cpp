@@ -2,6 +2,7 @@
 
 #include "foundation/abort.h"
 #include "foundation/numeric.h"
+#include "sweep/synth_arithmetic.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +11,8 @@
 namespace orbel {
 
 namespace {
+
+using namespace synth_arithmetic;
 
 // VCO frequency -> band + fine setting / 1000, a pair of rows at each band edge.
 constexpr TFrequencyCode kDefaultBandTable[] = {
@@ -25,18 +28,21 @@ struct TStepRange {
 constexpr TStepRange kReference2Steps[] = {
     {12770, 12830}, {38360, 38440}, {76720, 76880}, {115080, 115320}, {153400, 153800},
 };
-constexpr int kLastStep = 180000;
-
-constexpr double kMaxDelayMs = 100000;
 
 }  // namespace
+
+// This file's own values of names that other files of the folder give other values
+// (they may share a unity unit).
+namespace synt_down_mixer_cpp {
+constexpr int kLastStep = 180000;
+}  // namespace synt_down_mixer_cpp
 
 TDownMixerChannel::TDownMixerChannel(bool isLo) : IsLo(isLo) {
   for (TFrequencyTable& table : Tables) AssignFreqTable(table, kDefaultBandTable);
 }
 
 std::uint32_t DownMixerReferenceOfFrequency(double f) {
-  const int step = std::clamp(TruncSaturated<int>(f * 1e-5), 0, kLastStep);
+  const int step = std::clamp(TruncSaturated<int>(f * 1e-5), 0, synt_down_mixer_cpp::kLastStep);
   for (const TStepRange& r : kReference2Steps)
     if (step >= r.First && step <= r.Last) return 2;
   return 1;

@@ -5,6 +5,7 @@
 #include "sweep/pxi_spur_tables.h"
 #include "sweep/pxi_synth_constants.h"
 #include "sweep/synt_down_mixer.h"
+#include "sweep/synth_arithmetic.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,11 +15,9 @@ namespace orbel {
 
 namespace {
 
-constexpr double kMaxDelayMs = 100000;
-constexpr double kDecisionTolerance = 100;  // Hz: the RF hit its request
-constexpr double kDividerDelayBelow = 350e6;
+using namespace synth_arithmetic;
 
-std::int32_t Ticks(double ms) { return TruncSaturated<std::int32_t>(ms * 10000); }
+constexpr double kDividerDelayBelow = 350e6;
 
 }  // namespace
 
@@ -114,15 +113,17 @@ void TSyntU7312::SetLoFilterOff(bool off) {
   if (OnChange) OnChange();
 }
 
-std::int32_t TSyntU7312::GetCommonDelayTicks() const { return Ticks(Settings.CommonDelay); }
-std::int32_t TSyntU7312::GetDelay1Ticks() const { return Ticks(Settings.Delay1); }
-std::int32_t TSyntU7312::GetMult2DelayTicks() const { return Ticks(Settings.Mult2Delay); }
-std::int32_t TSyntU7312::GetPortSwitchDelayTicks() const { return Ticks(Settings.PortSwitchDelay); }
-std::int32_t TSyntU7312::GetVCOSwitchDelayTicks() const { return Ticks(Settings.VCOSwitchDelay); }
-std::int32_t TSyntU7312::GetDivSwitchDelayTicks() const { return Ticks(Settings.DivSwitchDelay); }
-std::int32_t TSyntU7312::GetBranchSwitchDelayTicks() const { return Ticks(Settings.BranchSwitchDelay); }
-std::int32_t TSyntU7312::GetREFTuneDelay1Ticks() const { return Ticks(Settings.REFTuneDelay1); }
-std::int32_t TSyntU7312::GetREFTuneDelay2Ticks() const { return Ticks(Settings.REFTuneDelay2); }
+std::int32_t TSyntU7312::GetCommonDelayTicks() const { return Ticks100Ns<std::int32_t>(Settings.CommonDelay); }
+std::int32_t TSyntU7312::GetDelay1Ticks() const { return Ticks100Ns<std::int32_t>(Settings.Delay1); }
+std::int32_t TSyntU7312::GetMult2DelayTicks() const { return Ticks100Ns<std::int32_t>(Settings.Mult2Delay); }
+std::int32_t TSyntU7312::GetPortSwitchDelayTicks() const { return Ticks100Ns<std::int32_t>(Settings.PortSwitchDelay); }
+std::int32_t TSyntU7312::GetVCOSwitchDelayTicks() const { return Ticks100Ns<std::int32_t>(Settings.VCOSwitchDelay); }
+std::int32_t TSyntU7312::GetDivSwitchDelayTicks() const { return Ticks100Ns<std::int32_t>(Settings.DivSwitchDelay); }
+std::int32_t TSyntU7312::GetBranchSwitchDelayTicks() const {
+  return Ticks100Ns<std::int32_t>(Settings.BranchSwitchDelay);
+}
+std::int32_t TSyntU7312::GetREFTuneDelay1Ticks() const { return Ticks100Ns<std::int32_t>(Settings.REFTuneDelay1); }
+std::int32_t TSyntU7312::GetREFTuneDelay2Ticks() const { return Ticks100Ns<std::int32_t>(Settings.REFTuneDelay2); }
 
 std::int32_t TSyntU7312::PointSettlingTicks(const TU7312PointWords& p) const {
   const TSynthWord& rf = *p.Rf;

@@ -1,6 +1,7 @@
 #include "sweep/synt_x7312.h"
 
 #include "foundation/numeric.h"
+#include "sweep/synth_arithmetic.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,18 +11,20 @@ namespace orbel {
 
 namespace {
 
-using namespace downmixer;
+using namespace synth_arithmetic;
 
 constexpr std::array<double, 8> kOutputDivider = {1, 2, 3, 4, 6, 8, 12, 16};
 constexpr std::uint32_t kTripledEntry = 2;  // the second-LO path multiplies by three
 constexpr double kLo2Below = 3e8;
-constexpr double kDoublerFrom = 5.5e9;
-constexpr double kDecisionTolerance = 100;  // Hz: the RF hit its request
 constexpr std::int32_t kMaxPowerCode = 255;
 
-bool InWindow(double f, double low, double high) { return f >= low && f < high; }
-
 }  // namespace
+
+// This file's own values of names that other files of the folder give other values
+// (they may share a unity unit).
+namespace synt_x7312_cpp {
+constexpr double kDoublerFrom = 5.5e9;
+}  // namespace synt_x7312_cpp
 
 TSyntX7312::TSyntX7312(const TSynthHardware& hardware) : TDownMixerModel(hardware) { SetDefaults(); }
 
@@ -61,23 +64,23 @@ TSynthWord TSyntX7312::CalcWords(const TDownMixerChannel& channel, double fw, do
   if (fband < kLo2Below) {
     w.LowBandPath = 1;
     bool offA = false;
-    if (!lo) offA = !(std::abs(3 * fa - kOffA) < 3e5 || std::abs(4 * fa - kOffA) < 2e5);
+    if (!lo) offA = !(std::abs(3 * fa - downmixer::kOffA) < 3e5 || std::abs(4 * fa - downmixer::kOffA) < 2e5);
     if (lo) offA = IsLo2Spur(fa);
     w.SecondLoSelect = ChosenLo2(channel, offA) ? 1 : 0;
-    fvco = 3 * (fvco + (w.SecondLoSelect != 0 ? kOffA : kOffB));
-    fband += kOffB;
+    fvco = 3 * (fvco + (w.SecondLoSelect != 0 ? downmixer::kOffA : downmixer::kOffB));
+    fband += downmixer::kOffB;
     w.DividerEntry = kTripledEntry;
   } else if (autoVco) {
-    if (fband < kLowestVco) {
+    if (fband < downmixer::kLowestVco) {
       for (std::size_t i = 0; i < kOutputDivider.size(); ++i) {
-        if (kOutputDivider[i] * fvco >= kLowestVco) {
+        if (kOutputDivider[i] * fvco >= downmixer::kLowestVco) {
           fvco *= kOutputDivider[i];
           w.DividerEntry = static_cast<std::uint32_t>(i);
           break;
         }
       }
     }
-    if (fband >= kDoublerFrom) {
+    if (fband >= synt_x7312_cpp::kDoublerFrom) {
       // Up to 7.1 GHz the VCO runs at the output, doubled and divided by 2; above it at half.
       if (fband < 7.1e9)
         w.DividerEntry = 1;
@@ -87,11 +90,11 @@ TSynthWord TSyntX7312::CalcWords(const TDownMixerChannel& channel, double fw, do
   }
 
   w.RefEntry = ChosenReference(!autoVco || OffsetMode ? 5 : DownMixerReferenceOfFrequency(fw));
-  const TFractionalSetting setting = FractionalSetting(fvco, kReference[w.RefEntry]);
+  const TFractionalSetting setting = FractionalSetting(fvco, downmixer::kReference[w.RefEntry]);
   w.Int = setting.Int;
   w.Frac = setting.Frac;
 
-  if (fband >= kDoublerFrom && autoVco)
+  if (fband >= synt_x7312_cpp::kDoublerFrom && autoVco)
     w.Band = 5;
   else
     w.Band = fband >= 3.4e9 ? 4 : fband >= 2e9 ? 3 : fband >= 1e9 ? 2 : fband >= 6e8 ? 1 : 0;
@@ -104,13 +107,14 @@ TSynthWord TSyntX7312::CalcWords(const TDownMixerChannel& channel, double fw, do
 
 double TSyntX7312::VcoFrequency(const TSynthWord& word) const {
   const TSynthFieldsX7312 w = ReadSynthWordX7312(word);
-  return FractionalVco(w.Int, w.Frac, kReference[std::min<std::uint32_t>(w.RefEntry, kMaxReferenceIndex)]);
+  const std::uint32_t ref = std::min<std::uint32_t>(w.RefEntry, downmixer::kMaxReferenceIndex);
+  return FractionalVco(w.Int, w.Frac, downmixer::kReference[ref]);
 }
 
 double TSyntX7312::SourceFrequency(const TSynthWord& word) const {
   const TSynthFieldsX7312 w = ReadSynthWordX7312(word);
   double f = VcoFrequency(word) * (w.Band == 5 ? 2 : 1) / kOutputDivider[w.DividerEntry];
-  if (w.LowBandPath != 0) f -= w.SecondLoSelect != 0 ? kOffA : kOffB;
+  if (w.LowBandPath != 0) f -= w.SecondLoSelect != 0 ? downmixer::kOffA : downmixer::kOffB;
   return f;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Fields of the factory tables as the instrument stores them: little-endian integers and
-// IEEE floats at a byte position.
+// IEEE floats at a byte position, and text fields of a fixed width.
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace orbel::table_bytes {
 
@@ -21,6 +22,12 @@ inline double F64(const std::uint8_t* p) {
   double d;
   std::memcpy(&d, &bits, 8);
   return d;
+}
+
+// A text field of `width` characters, up to its first zero.
+inline std::string Text(const std::uint8_t* p, std::size_t width) {
+  const auto* end = static_cast<const std::uint8_t*>(std::memchr(p, 0, width));
+  return std::string(reinterpret_cast<const char*>(p), end ? static_cast<std::size_t>(end - p) : width);
 }
 
 }  // namespace orbel::table_bytes

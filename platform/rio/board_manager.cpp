@@ -2,8 +2,13 @@
 
 namespace orbel::rio {
 
-namespace {
+// The source names of this file's status codes, named after the file: other files of the
+// folder name their own (they may share a unity unit).
+namespace board_manager_cpp {
 constexpr const char* kFile = "tChinchBoardManager";
+}  // namespace board_manager_cpp
+
+namespace {
 constexpr int kStc3Polls = 100;  // the self configuration is done within these reads or never
 }  // namespace
 
@@ -58,7 +63,7 @@ void tChinchBoardManager::preDownloadHook(tStatus& status) {
 void tChinchBoardManager::stc3Start(tStatus& status) {
   for (int i = 0; i < kStc3Polls && status.isNotFatal(); ++i)
     if (windowB_->read32(kStc3StatusRegister, status) & 1) return;
-  status.setCode(kStatusHardwareFault, "Korvex", kFile, __LINE__);
+  status.setCode(kStatusHardwareFault, "Korvex", board_manager_cpp::kFile, __LINE__);
 }
 
 void tChinchBoardManager::initialiseBase(tStatus& status) {

@@ -2,28 +2,29 @@
 
 namespace orbel::rio {
 
-namespace {
-constexpr const char* kComponent = "Korvex";
+// The source names of this file's status codes, named after the file: other files of the
+// folder name their own (they may share a unity unit).
+namespace module_controller_cpp {
 constexpr const char* kFile = "tModuleController";
-}  // namespace
+}  // namespace module_controller_cpp
 
 void tBlockAccessor::read(std::uint32_t offset, void* buffer, std::size_t size, tStatus& status) {
   if (status.isFatal()) return;
   if (!hardware_ || !hardware_->readEeprom(offset, buffer, size))
-    status.setCode(kStatusInvalidParameter, kComponent, "tBlockAccessor", __LINE__);
+    status.setCode(kStatusInvalidParameter, kDriverComponent, "tBlockAccessor", __LINE__);
 }
 
 void tBlockAccessor::write(std::uint32_t offset, const void* buffer, std::size_t size, bool final, tStatus& status) {
   if (status.isFatal()) return;
   if (!hardware_ || !hardware_->writeEeprom(offset, buffer, size, final))
-    status.setCode(kStatusInvalidParameter, kComponent, "tBlockAccessor", __LINE__);
+    status.setCode(kStatusInvalidParameter, kDriverComponent, "tBlockAccessor", __LINE__);
 }
 
 void tModuleController::initialize(tBoardHardware* bar0Mapping, tRegistry* first, tRegistry* second,
                                    tStatus& status) {
   if (status.isFatal()) return;
   if (!bar0Mapping) {
-    status.setCode(kStatusInvalidParameter, kComponent, kFile, __LINE__);
+    status.setCode(kStatusInvalidParameter, kDriverComponent, module_controller_cpp::kFile, __LINE__);
     return;
   }
   hardware_ = bar0Mapping;
@@ -44,7 +45,7 @@ void tModuleController::applyNetworkConfiguration(std::uint32_t target, const tN
                                                   tStatus& status) {
   if (status.isFatal()) return;
   if (!hardware_ || target > 2) {
-    status.setCode(kStatusInvalidParameter, kComponent, kFile, __LINE__);
+    status.setCode(kStatusInvalidParameter, kDriverComponent, module_controller_cpp::kFile, __LINE__);
     return;
   }
   const std::uint32_t at = kNetworkConfigurationBase + 0x10 * target;

@@ -3,7 +3,6 @@
 namespace orbel::rio {
 
 namespace {
-constexpr const char* kComponent = "Korvex";
 constexpr int kMaxCapabilities = 64;  // a list that loops ends here
 }  // namespace
 
@@ -12,13 +11,13 @@ tMappedRegisterAccessor::tMappedRegisterAccessor(tBoardHardware* hardware, std::
     : hardware_(hardware), base_(offset), length_(length) {
   if (status.isFatal()) return;
   if (!hardware_ || offset > hardware_->bar0Length() || length > hardware_->bar0Length() - offset)
-    status.setCode(kStatusInvalidParameter, kComponent, "tMappedRegisterAccessor", __LINE__);
+    status.setCode(kStatusInvalidParameter, kDriverComponent, "tMappedRegisterAccessor", __LINE__);
 }
 
 bool tMappedRegisterAccessor::inside(std::uint32_t offset, tStatus& status) {
   if (status.isFatal()) return false;
   if (!hardware_ || offset > length_ || length_ - offset < 4) {
-    status.setCode(kStatusInvalidParameter, kComponent, "tMappedRegisterAccessor", __LINE__);
+    status.setCode(kStatusInvalidParameter, kDriverComponent, "tMappedRegisterAccessor", __LINE__);
     return false;
   }
   return true;
@@ -34,7 +33,7 @@ std::uint32_t tMappedRegisterAccessor::read32(std::uint32_t offset, tStatus& sta
 
 tCapabilityAccessor::tCapabilityAccessor(tBoardHardware* hardware, tStatus& status) : hardware_(hardware) {
   if (status.isNotFatal() && !hardware_)
-    status.setCode(kStatusResourceNotFound, kComponent, "tCapabilityAccessor", __LINE__);
+    status.setCode(kStatusResourceNotFound, kDriverComponent, "tCapabilityAccessor", __LINE__);
 }
 
 std::optional<std::uint32_t> tCapabilityAccessor::find(std::uint16_t identifier, tStatus& status) {
@@ -45,7 +44,7 @@ std::optional<std::uint32_t> tCapabilityAccessor::find(std::uint16_t identifier,
     if ((header & 0xFFFF) == identifier) return at;
     at = header >> 16;
   }
-  status.setCode(kStatusResourceNotFound, kComponent, "tCapabilityAccessor", __LINE__);
+  status.setCode(kStatusResourceNotFound, kDriverComponent, "tCapabilityAccessor", __LINE__);
   return std::nullopt;
 }
 
@@ -61,7 +60,7 @@ void tCapabilityAccessor::selectWindow(std::uint32_t window, tStatus& status) {
 std::uint32_t tCapabilityAccessor::readWindow(std::uint32_t offset, int width, tStatus& status) {
   if (status.isFatal() || !hardware_) return 0xFFFFFFFFu;
   if (offset > 0xFFFFFFFFu - kWindowAperture) {
-    status.setCode(kStatusInvalidParameter, kComponent, "tCapabilityAccessor", __LINE__);
+    status.setCode(kStatusInvalidParameter, kDriverComponent, "tCapabilityAccessor", __LINE__);
     return 0xFFFFFFFFu;
   }
   return hardware_->readBar0(kWindowAperture + offset, width);

@@ -20,6 +20,9 @@ inline constexpr std::int32_t kStatusInternalError = -52008;
 inline constexpr std::int32_t kStatusDeviceNotReady = -52022;
 inline constexpr std::int32_t kStatusFeatureNotSupported = -63193;
 
+// The component the driver's own statuses name.
+inline constexpr const char* kDriverComponent = "Korvex";
+
 // Whether code `next` replaces `kept` under the rule above.
 constexpr bool Replaces(std::int32_t kept, std::int32_t next) {
   return next != 0 && (kept == 0 || (kept > 0 && next < 0));
