@@ -4,6 +4,8 @@
 // Degenerate inputs give NaN or infinite results by the IEEE rules, not errors.
 #include "foundation/complex.h"
 
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -13,6 +15,34 @@ namespace orbel {
 // interpolated (the phase the shorter way round); when either end is exactly zero, the real
 // and imaginary parts are.
 Complex InterpolateComplex(Complex z0, Complex z1, double t);
+
+// The cosine and sine of phases that change little from one call to the next (a table or a
+// delay resampled onto a sweep's points): taken with the library's functions at a base phase,
+// and for a phase within kNear of the base turned from there by short series, which costs a
+// small part of a sine and cosine. The base moves to any phase further away. Exactly
+// std::cos and std::sin at a base, within 2 ulp of them elsewhere.
+class NearPhase {
+public:
+  [[gnu::always_inline]] void CosSin(double a, double& c, double& s) {
+    const double delta = a - base_;
+    if (!(std::fabs(delta) <= kNear)) {  // no base yet, too far, or not a number
+      base_ = a;
+      c = cos_ = std::cos(a);
+      s = sin_ = std::sin(a);
+      return;
+    }
+    // sin and cos - 1 of delta: the terms left out are below 1e-19 of the value.
+    const double d2 = delta * delta;
+    const double sinD = delta + delta * d2 * (-1.0 / 6 + d2 * (1.0 / 120 - d2 * (1.0 / 5040)));
+    const double cosD1 = d2 * (-0.5 + d2 * (1.0 / 24 - d2 * (1.0 / 720)));
+    c = cos_ + (cos_ * cosD1 - sin_ * sinD);
+    s = sin_ + (sin_ * cosD1 + cos_ * sinD);
+  }
+
+private:
+  static constexpr double kNear = 1.0 / 64;
+  double base_ = std::numeric_limits<double>::quiet_NaN(), cos_ = 1, sin_ = 0;
+};
 
 // InterpolateComplex between two fixed values with their polar forms taken once: a table
 // resampled onto many points between the same two entries pays one sine and cosine a point.
@@ -26,6 +56,7 @@ public:
   ComplexInterval Next(Complex z2) const {
     ComplexInterval n;
     n.Take(z1_, z2, farPolar_, a1_, m1_);
+    n.turn_ = turn_;  // the base is a phase of its own, good for the next interval too
     return n;
   }
   // Inline: resampling a table calls it for every point and term.
@@ -33,6 +64,17 @@ public:
     t = t < -1.0 ? -1.0 : (t > 2.0 ? 2.0 : t);
     if (linear_) return z0_ + dz_ * t;
     return Polar(m0_ + t * dm_, a0_ + t * d_);
+  }
+  // At(t) for a run of fractions close together (a table resampled onto many points between
+  // two of its entries): the phase's sine and cosine come from NearPhase. Equal to At(t) where
+  // NearPhase takes them afresh, within 2 ulp of it elsewhere.
+  [[gnu::always_inline]] Complex Walk(double t) {
+    t = t < -1.0 ? -1.0 : (t > 2.0 ? 2.0 : t);
+    if (linear_) return z0_ + dz_ * t;
+    const double m = m0_ + t * dm_;
+    double c, s;
+    turn_.CosSin(a0_ + t * d_, c, s);
+    return {m * c, m * s};
   }
 
 private:
@@ -44,6 +86,7 @@ private:
   Complex z0_{}, dz_{}, z1_{};            // the ends and the step of the parts, when either end is zero
   double a0_ = 0, d_ = 0, m0_ = 0, dm_ = 0;  // phase, phase step, magnitude, magnitude step
   double a1_ = 0, m1_ = 0;                // the far end's phase and magnitude
+  NearPhase turn_;                        // Walk's sines and cosines
 };
 
 // values are samples at equal steps from xStart to xStop; linear between them, held at the

@@ -66,9 +66,9 @@ void TCorrRange::InterpolateAt(double& x, Complex& tracking, Complex& directivit
       cache = {r, ComplexInterval(a.Tracking, b.Tracking), ComplexInterval(a.Directivity, b.Directivity),
                ComplexInterval(a.Match, b.Match)};
   }
-  tracking = cache.tracking.At(x);
-  directivity = cache.directivity.At(x);
-  match = cache.match.At(x);
+  tracking = cache.tracking.Walk(x);
+  directivity = cache.directivity.Walk(x);
+  match = cache.match.Walk(x);
 }
 
 std::string TCorrRange::GetTypeLabel() const {

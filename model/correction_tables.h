@@ -232,7 +232,9 @@ public:
   // Writes its outputs and turns x into the fraction used; writes nothing (x unchanged) when
   // the table can't be interpolated.
   void InterpolateAt(double& x, Complex& tracking, Complex& directivity, Complex& match) const;
-  // The interval last interpolated in, in polar form, which a loop over many points keeps.
+  // The interval last interpolated in, in polar form, which a loop over many points keeps;
+  // along it the phases turn from a base (ComplexInterval::Walk), within 2 ulp of a single
+  // lookup's values.
   struct IntervalCache {
     int interval = -1;
     ComplexInterval tracking, directivity, match;

@@ -84,10 +84,10 @@ void TFixtParam::Interpolate(double f, Complex& s11, Complex& s21, Complex& s12,
   else if (i != cache.interval)
     cache = {i, ComplexInterval(S11[i - 1], S11[i]), ComplexInterval(S21[i - 1], S21[i]),
              ComplexInterval(S12[i - 1], S12[i]), ComplexInterval(S22[i - 1], S22[i])};
-  s11 = cache.s11.At(t);
-  s21 = cache.s21.At(t);
-  s12 = cache.s12.At(t);
-  s22 = cache.s22.At(t);
+  s11 = cache.s11.Walk(t);
+  s21 = cache.s21.Walk(t);
+  s12 = cache.s12.Walk(t);
+  s22 = cache.s22.Walk(t);
 }
 
 }  // namespace orbel

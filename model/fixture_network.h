@@ -23,7 +23,9 @@ public:
   // S11, S21, S12, S22 at f; the end intervals extend (t within -1..2); fewer than two
   // frequencies give zeros.
   void Interpolate(double f, Complex& s11, Complex& s21, Complex& s12, Complex& s22) const;
-  // The interval last interpolated in, in polar form, which a loop over many points keeps.
+  // The interval last interpolated in, in polar form, which a loop over many points keeps;
+  // along it the phases turn from a base (ComplexInterval::Walk), within 2 ulp of a single
+  // lookup's values.
   struct IntervalCache {
     size_t interval = 0;  // 0: none yet
     ComplexInterval s11, s21, s12, s22;

@@ -52,7 +52,7 @@ ComplexMatrix NPortCorrect(const ComplexMatrix& test, const std::vector<Complex>
 }
 
 Complex DelayPhasor(double frequency, double delay) {
-  const double phi = 2.0 * std::numbers::pi * frequency * delay;
+  const double phi = DelayPhase(frequency, delay);
   return Complex{std::cos(phi), std::sin(phi)};
 }
 

@@ -3,6 +3,7 @@
 // port extension, port impedance renormalisation, de-embedding/embedding with cascade matrices
 // and the matrix conversions. Everything works on fixed 2 x 2 values on the stack, because it
 // runs once per point and source port while a sweep delivers data.
+#include <numbers>
 #include <optional>
 #include <vector>
 
@@ -61,6 +62,8 @@ Mat2 FullTwoPortCorrect(Complex maa, Complex mba, Complex mab, Complex mbb, cons
 ComplexMatrix NPortCorrect(const ComplexMatrix& test, const std::vector<Complex>& ref,
                            const std::vector<ErrorTerms>& terms);
 
+// 2 pi * f * delay, the phase of DelayPhasor.
+inline double DelayPhase(double frequency, double delay) { return 2.0 * std::numbers::pi * frequency * delay; }
 // exp(j * 2 pi * f * delay).
 Complex DelayPhasor(double frequency, double delay);
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "foundation/fitting.h"
 #include "model/scan_range.h"
 
 namespace orbel {
@@ -22,9 +23,24 @@ void PortExtensionStage::Build(const TScanRange& range) {
   for (int q = 0; q < 2; ++q) {
     active_[q] = HasDelay(range.Extension[q]) || range.IsExtLossActive(q);
     std::vector<Complex>& k = factor_[q];
-    k.assign(n, Complex{1, 0});
-    if (!active_[q]) continue;
-    for (std::size_t i = 0; i < n; ++i) k[i] = PointFactor(range, q, static_cast<int>(i));
+    if (!active_[q]) {
+      k.assign(n, Complex{1, 0});
+      continue;
+    }
+    k.resize(n);  // every factor is written below
+    // The phasor of neighbouring points turns little: NearPhase takes it in a small part of a
+    // sine and cosine (within 2 ulp of PointFactor's).
+    const double delay = range.Extension[q];
+    const bool delayed = HasDelay(delay), lossy = range.IsExtLossActive(q);
+    NearPhase turn;
+    for (std::size_t i = 0; i < n; ++i) {
+      const int at = static_cast<int>(i);
+      Complex f{1, 0};
+      if (delayed) turn.CosSin(DelayPhase(range.Point(at)->Stimulus, delay), f.re, f.im);
+      double loss;
+      if (lossy && range.GetExtLossFactor(q, at, loss)) f = f * loss;
+      k[i] = f;
+    }
   }
   valid_ = true;
 }

@@ -76,23 +76,27 @@ void TRawScanRange::StoreWaves(int s, int i, const TRawPointData& record) {
   // points no IF switch position, and then every factor is 1 without asking the device.
   Complex g[2][2];  // [receiver: 0 test, 1 reference][receiver port]
   const bool anyFlag = record.testGain[0] || record.testGain[1] || record.refGain[0] || record.refGain[1];
-  if (anyFlag || (pos >= 1 && pos <= 3)) {
+  const bool unit = !anyFlag && !(pos >= 1 && pos <= 3);
+  if (!unit) {
     for (int j = 0; j < 2; ++j)
       for (int receiver = 0; receiver < 2; ++receiver) g[receiver][j] = GainFactor(*p, record, j, receiver, pos);
-  } else {
-    for (auto& row : g)
-      for (Complex& k : row) k = Complex{1, 0};
   }
   // The fields straight from the columns: the point's views would cost a line of the point.
   using C = RawPointColumns;
   const auto at = static_cast<std::size_t>(i);
-  const Complex phi = PhaseReference(record.ref[s] * g[1][s]);
-  for (int j = 0; j < 2; ++j) {
-    const Complex x = record.test[j] * g[0][j] * phi * columns_.At(C::kRcvFactorA + j, at);
-    const Complex y = record.ref[j] * g[1][j] * phi * Complex{columns_.Magnitudes(j)[at], 0};
-    Average(columns_.At(C::kTestWave + 2 * j + s, at), x);
-    Average(columns_.At(C::kRefWave + 2 * j + s, at), y);
-  }
+  const auto store = [&](auto gain) {
+    const Complex phi = PhaseReference(gain(record.ref[s], 1, s));
+    for (int j = 0; j < 2; ++j) {
+      const Complex x = gain(record.test[j], 0, j) * phi * columns_.At(C::kRcvFactorA + j, at);
+      const Complex y = gain(record.ref[j], 1, j) * phi * Complex{columns_.Magnitudes(j)[at], 0};
+      Average(columns_.At(C::kTestWave + 2 * j + s, at), x);
+      Average(columns_.At(C::kRefWave + 2 * j + s, at), y);
+    }
+  };
+  // A factor of 1 + 0j gives the product's parts as the full product forms them, less the
+  // products by 1: the same bits.
+  if (unit) store([](Complex a, int, int) { return Complex{a.re - a.im * 0.0, a.re * 0.0 + a.im}; });
+  else store([&](Complex a, int receiver, int j) { return a * g[receiver][j]; });
 }
 
 // Each port runs at its own frequency: the driven port's receivers are referred to its

@@ -54,6 +54,9 @@ struct PathPlan {
   bool portUsed[2] = {};           // the port takes part in a needed S-parameter or simulator stage
   int simulatedAfter = 0;          // de-embedding, impedance conversion and embedding
   int finalAfter[2][2] = {};       // the path's corrected value is final
+  // The same per source port s, as bit masks of the paths (bit 2r + c): those corrected and
+  // those final after s arrives (as the zeros above: every path after port 0).
+  unsigned correctedBy[2] = {15, 0}, finalBy[2] = {15, 0};
 };
 
 // Ready list of point indexes; appends skip an index equal to the last one.
@@ -278,8 +281,16 @@ public:
   void LoadEmbFile(int port, const std::string& name);
   void LoadDifMatchFile(int bport, const std::string& name);
   void LoadDmbNtwkFile(int network, const std::string& name);
-  const TFixtRange* GetDmbRange(int port);
-  const TFixtRange* GetEmbRange(int port);
+  // A port's network resampled onto the points, built on first use; null without a network.
+  // Inline when built: the simulator asks at every point.
+  const TFixtRange* GetDmbRange(int port) {
+    return port >= 0 && port <= 1 && DmbRanges[port] && DmbNetwork[port].IsLoaded() ? DmbRanges[port].get()
+                                                                                    : BuildDmbRange(port);
+  }
+  const TFixtRange* GetEmbRange(int port) {
+    return port >= 0 && port <= 1 && EmbRanges[port] && EmbNetwork[port].IsLoaded() ? EmbRanges[port].get()
+                                                                                    : BuildEmbRange(port);
+  }
   void ClearDmbRange(int port);
   void ClearEmbRange(int port);
   // The network resampled onto the points, made in `room` (a dropped range whose blocks it
@@ -363,7 +374,10 @@ private:
   void RecomputePaths();
   // Where ScanPoint(i)->Data and ScanPoint(i)->WorkData keep their values.
   PointValues ValuesOf(int i) { return PointValues(values_.data() + static_cast<size_t>(i), valueStride_); }
-  PointValues WorkOf(int i) { return PointValues(work_.data() + static_cast<size_t>(i), valueStride_); }
+  // A work block is one point's four values side by side: only the stages read it, a point at a
+  // time, and one stream instead of four keeps the simulator's arrival within what the
+  // processor prefetches.
+  PointValues WorkOf(int i) { return PointValues(work_.data() + 4 * static_cast<size_t>(i), 1); }
 
   // What the last change decided and where the sweep stands; the ready lists and the
   // pipeline read them, no caller sets them.
@@ -377,10 +391,12 @@ private:
   PathPlan paths_;
   // Every point of the range, contiguous; points_ of the plan points into it. The points'
   // Data live in values_: path (r, s) of point i at [(2r + s) * valueStride_ + i]; their
-  // WorkData in work_ the same way.
+  // WorkData in work_ at [4i + 2r + s].
   LargeVector<TScanPoint> pointStore_;
   LargeVector<Complex> values_, work_;
   size_t valueStride_ = 0;
+  const TFixtRange* BuildDmbRange(int port);
+  const TFixtRange* BuildEmbRange(int port);
   std::unique_ptr<TFixtRange> DmbRanges[2], EmbRanges[2];
   // Dropped resampled networks, kept for their blocks: a change of the points drops them all.
   std::unique_ptr<TFixtRange> retiredDmbRanges_[2], retiredEmbRanges_[2];

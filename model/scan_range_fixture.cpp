@@ -256,14 +256,14 @@ std::unique_ptr<TFixtRange> TScanRange::ResampleFixtParam(const TFixtParam& netw
   return r;
 }
 
-const TFixtRange* TScanRange::GetDmbRange(int port) {
+const TFixtRange* TScanRange::BuildDmbRange(int port) {
   CheckPort(port);
   if (!DmbRanges[port] && DmbNetwork[port].IsLoaded())
     DmbRanges[port] = ResampleFixtParam(DmbNetwork[port], std::move(retiredDmbRanges_[port]));
   return DmbNetwork[port].IsLoaded() ? DmbRanges[port].get() : nullptr;
 }
 
-const TFixtRange* TScanRange::GetEmbRange(int port) {
+const TFixtRange* TScanRange::BuildEmbRange(int port) {
   CheckPort(port);
   if (!EmbRanges[port] && EmbNetwork[port].IsLoaded())
     EmbRanges[port] = ResampleFixtParam(EmbNetwork[port], std::move(retiredEmbRanges_[port]));

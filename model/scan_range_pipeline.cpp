@@ -120,16 +120,14 @@ void TScanRange::ProcessPoint(int s, int i) {
   Complex b[2][2];
   (sim ? work : data).CopyTo(b);
   ApplyErrorCorrection(s, i, b);
-  bool completes = false;
-  for (int r = 0; r < 2; ++r)
-    for (int c = 0; c < 2; ++c) completes |= paths_.correctedAfter[r][c] == s;
-  if (PortExtensionsEnabled && completes) {
+  const unsigned corrected = paths_.correctedBy[s];
+  if (PortExtensionsEnabled && corrected) {
     extension_.Prepare(*this, Count());
     if (extension_.AnyActive()) {
       const Complex k[2] = {extension_.Factor(0, i), extension_.Factor(1, i)};
       for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 2; ++c)
-          if (paths_.correctedAfter[r][c] == s) b[r][c] = b[r][c] * k[c] * k[r];
+          if (corrected >> (2 * r + c) & 1) b[r][c] = b[r][c] * k[c] * k[r];
     }
   }
   const bool simulates = s == paths_.simulatedAfter;
@@ -138,9 +136,10 @@ void TScanRange::ProcessPoint(int s, int i) {
   if (EmbActive && simulates) ApplyEmbedding(i, b);
   if (MatrixConvActive && s == 1) ApplyMatrixConversion(b);
   (sim ? work : data).CopyFrom(b);
+  const unsigned final = paths_.finalBy[s];
   for (int r = 0; r < 2; ++r)
     for (int c = 0; c < 2; ++c)
-      if (paths_.finalAfter[r][c] == s) {
+      if (final >> (2 * r + c) & 1) {
         if (sim) data[r][c] = b[r][c];
         SParamReady[r][c].Append(i);
       }
@@ -255,6 +254,14 @@ void TScanRange::RecomputePaths() {
       for (auto& row : paths_.finalAfter)
         for (int& v : row) v = 1;
     }
+  }
+  for (int s = 0; s < 2; ++s) {
+    paths_.correctedBy[s] = paths_.finalBy[s] = 0;
+    for (int r = 0; r < 2; ++r)
+      for (int c = 0; c < 2; ++c) {
+        if (paths_.correctedAfter[r][c] == s) paths_.correctedBy[s] |= 1u << (2 * r + c);
+        if (paths_.finalAfter[r][c] == s) paths_.finalBy[s] |= 1u << (2 * r + c);
+      }
   }
   for (int p = 0; p < 2; ++p)
     if (L[p][p] & kMeasVoltmeters) {

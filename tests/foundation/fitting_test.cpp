@@ -87,6 +87,49 @@ TEST(ComplexIntervalTest, NextEqualsTheIntervalOfItsEnds) {
   }
 }
 
+// A resampling's phases run in small steps, jump, and may turn into non-numbers: NearPhase
+// must give the library's cosine and sine at each base and stay within 2 ulp between.
+TEST(NearPhaseTest, FollowsTheLibraryWithinTwoUlp) {
+  const auto ulps = [](double got, double want) {
+    return std::fabs(got - want) / (std::nextafter(std::fabs(want), INFINITY) - std::fabs(want));
+  };
+  NearPhase turn;
+  double c, s;
+  turn.CosSin(0.3, c, s);  // the first phase is a base
+  EXPECT_EQ(c, std::cos(0.3));
+  EXPECT_EQ(s, std::sin(0.3));
+  struct Run {
+    double from, step;
+    int count;
+  } runs[] = {{0.3, 1e-5, 5000}, {-3.1, 7e-4, 9000}, {1e3, -3e-3, 400}, {M_PI / 2 - 0.01, 1e-6, 20000}};
+  for (const Run& r : runs)
+    for (int k = 0; k < r.count; ++k) {
+      const double a = r.from + k * r.step;
+      turn.CosSin(a, c, s);
+      SCOPED_TRACE(testing::Message() << "phase " << a);
+      // Near a zero of either the error counts against the unit value (what a phasor keeps).
+      EXPECT_LE(std::fabs(c - std::cos(a)), 2 * std::max(std::fabs(std::cos(a)), 0.5) * 0x1p-52);
+      EXPECT_LE(std::fabs(s - std::sin(a)), 2 * std::max(std::fabs(std::sin(a)), 0.5) * 0x1p-52);
+      if (std::fabs(std::cos(a)) > 0.5) EXPECT_LE(ulps(c, std::cos(a)), 2);
+    }
+  turn.CosSin(kNaN, c, s);
+  EXPECT_TRUE(std::isnan(c) && std::isnan(s));
+  turn.CosSin(0.25, c, s);  // and a base again after it
+  EXPECT_EQ(c, std::cos(0.25));
+}
+
+// Walk along an interval stays with At, and across the next interval made by Next.
+TEST(ComplexIntervalTest, WalkStaysWithAt) {
+  ComplexInterval walked({1, 1}, {-1, 0.1});
+  const ComplexInterval direct({1, 1}, {-1, 0.1});
+  for (int k = 0; k <= 10000; ++k) ExpectNear(direct.At(k / 1e4), walked.Walk(k / 1e4), 1e-15);
+  ComplexInterval next = walked.Next({0.5, -2});
+  const ComplexInterval nextDirect({-1, 0.1}, {0.5, -2});
+  for (int k = 0; k <= 10000; ++k) ExpectNear(nextDirect.At(k / 1e4), next.Walk(k / 1e4), 1e-15);
+  ComplexInterval zeroEnd({0, 0}, {1, 1});
+  EXPECT_EQ(zeroEnd.Walk(0.5), InterpolateComplex({0, 0}, {1, 1}, 0.5));
+}
+
 TEST(InterpolateUniformTest, SamplesOnAnEvenGrid) {
   const std::vector<double> v{0, 10, 5, 7};
   struct Case {
