@@ -14,7 +14,8 @@
 # `<folder>:Suite.Test`, and its suite's test skips it.
 #
 # As with gtest_discover_tests(DISCOVERY_MODE PRE_TEST), the suites are listed when ctest runs
-# and the program is newer than the list, so a build never runs a test program.
+# and the program (or its settings here: group size, weight) is newer than the list, so a build
+# never runs a test program.
 #
 # Included twice: by the configuration (the function) and by ctest through the generated
 # include file (ORBEL_SUITE_TESTS_PROGRAM set: the listing).
@@ -48,7 +49,8 @@ if(NOT DEFINED ORBEL_SUITE_TESTS_PROGRAM)
 "set(program [==[$<TARGET_FILE:${target}>]==])
 if(EXISTS \"\${program}\")
   if(NOT EXISTS [==[${list_file}]==] OR \"\${program}\" IS_NEWER_THAN [==[${list_file}]==]
-     OR [==[${ORBEL_SUITE_TESTS_SCRIPT}]==] IS_NEWER_THAN [==[${list_file}]==])
+     OR [==[${ORBEL_SUITE_TESTS_SCRIPT}]==] IS_NEWER_THAN [==[${list_file}]==]
+     OR [==[${base}_include.cmake]==] IS_NEWER_THAN [==[${list_file}]==])
     set(ORBEL_SUITE_TESTS_PROGRAM \"\${program}\")
     set(ORBEL_SUITE_TESTS_LIST [==[${list_file}]==])
     set(ORBEL_SUITE_TESTS_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])

@@ -211,5 +211,7 @@ function(orbel_qt_test_suite name dir)
   endif()
   target_sources(${name} PRIVATE $<TARGET_OBJECTS:orbel_lsan_default_options>)
   orbel_test_unity_build(${name})
-  orbel_suite_tests(${name} ALONE ${ARG_ALONE} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  # One process a suite: Qt keeps objects of one suite's windows (popups, timers) into the next,
+  # which LeakSanitizer then reports at the exit.
+  orbel_suite_tests(${name} GROUP 1 ALONE ${ARG_ALONE} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

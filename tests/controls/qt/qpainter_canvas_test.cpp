@@ -158,6 +158,8 @@ TEST_F(QPainterCanvasTest, ABatchedThinPolylineLightsThePixelsOfItsSegmentsOneBy
         break;
       case Way::Painters: {
         // The painter's own lines, each without its last point, under the canvas's origin and clip.
+        painter.setTransform(QTransform::fromTranslate(2, 1));
+        painter.setClipRect(QRect(0, 0, 55, 50));
         painter.setPen(QPen(QColor(0, 0, 200), 1));
         const auto sign = [](int v) { return (v > 0) - (v < 0); };
         for (std::size_t i = 1; i < points.size(); ++i) {
