@@ -79,11 +79,13 @@ void TFixtParam::Interpolate(double f, Complex& s11, Complex& s21, Complex& s12,
   const double a = Frequencies[i - 1], b = Frequencies[i];
   const double t = IsSameDouble(a, b) ? 0.0 : (f - a) / (b - a);
   // The interval after the cached one starts where that one ended.
-  if (i != cache.interval && cache.interval >= 1 && i == cache.interval + 1)
-    cache = {i, cache.s11.Next(S11[i]), cache.s21.Next(S21[i]), cache.s12.Next(S12[i]), cache.s22.Next(S22[i])};
-  else if (i != cache.interval)
-    cache = {i, ComplexInterval(S11[i - 1], S11[i]), ComplexInterval(S21[i - 1], S21[i]),
-             ComplexInterval(S12[i - 1], S12[i]), ComplexInterval(S22[i - 1], S22[i])};
+  if (i != cache.interval) {
+    if (cache.interval >= 1 && i == cache.interval + 1)
+      cache = {i, cache.s11.Next(S11[i]), cache.s21.Next(S21[i]), cache.s12.Next(S12[i]), cache.s22.Next(S22[i])};
+    else
+      cache = {i, ComplexInterval(S11[i - 1], S11[i]), ComplexInterval(S21[i - 1], S21[i]),
+               ComplexInterval(S12[i - 1], S12[i]), ComplexInterval(S22[i - 1], S22[i])};
+  }
   s11 = cache.s11.Walk(t);
   s21 = cache.s21.Walk(t);
   s12 = cache.s12.Walk(t);

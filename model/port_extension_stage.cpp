@@ -9,13 +9,24 @@ namespace orbel {
 
 bool PortExtensionStage::HasDelay(double delay) { return std::fabs(delay) > 1e-15; }
 
-Complex PortExtensionStage::PointFactor(const TScanRange& range, int port, int i) {
+namespace {
+
+// A point's factor: the delay's phasor, its sine and cosine from turn, times the loss. A fresh
+// NearPhase gives std::cos and std::sin themselves.
+Complex ExtensionFactor(const TScanRange& range, int port, int i, NearPhase& turn) {
   Complex k{1, 0};
   const double delay = range.Extension[port];
-  if (HasDelay(delay)) k = DelayPhasor(range.Point(i)->Stimulus, delay);
+  if (PortExtensionStage::HasDelay(delay)) turn.CosSin(DelayPhase(range.Point(i)->Stimulus, delay), k.re, k.im);
   double loss;
-  if (range.GetExtLossFactor(port, i, loss)) k = k * loss;
+  if (range.IsExtLossActive(port) && range.GetExtLossFactor(port, i, loss)) k = k * loss;
   return k;
+}
+
+}  // namespace
+
+Complex PortExtensionStage::PointFactor(const TScanRange& range, int port, int i) {
+  NearPhase fresh;
+  return ExtensionFactor(range, port, i, fresh);
 }
 
 void PortExtensionStage::Build(const TScanRange& range) {
@@ -30,17 +41,8 @@ void PortExtensionStage::Build(const TScanRange& range) {
     k.resize(n);  // every factor is written below
     // The phasor of neighbouring points turns little: NearPhase takes it in a small part of a
     // sine and cosine (within 2 ulp of PointFactor's).
-    const double delay = range.Extension[q];
-    const bool delayed = HasDelay(delay), lossy = range.IsExtLossActive(q);
     NearPhase turn;
-    for (std::size_t i = 0; i < n; ++i) {
-      const int at = static_cast<int>(i);
-      Complex f{1, 0};
-      if (delayed) turn.CosSin(DelayPhase(range.Point(at)->Stimulus, delay), f.re, f.im);
-      double loss;
-      if (lossy && range.GetExtLossFactor(q, at, loss)) f = f * loss;
-      k[i] = f;
-    }
+    for (std::size_t i = 0; i < n; ++i) k[i] = ExtensionFactor(range, q, static_cast<int>(i), turn);
   }
   valid_ = true;
 }
