@@ -548,12 +548,18 @@ void ErrorCorrectionStage::CorrectFullTwoPort(TScanRange& range, int a, int b, i
   CheckPort(b);
   const RawPointColumns& p = range.Columns();
   const size_t at = static_cast<size_t>(i);
-  // Both ratios of a source share its reference wave: one quotient per source.
+  const TCorrPoint& taa = Resampled(range, a, a)->Points[at];
+  const TCorrPoint& tbb = Resampled(range, b, b)->Points[at];
+  const TCorrPoint& tba = Resampled(range, b, a)->Points[at];
+  const TCorrPoint& tab = Resampled(range, a, b)->Points[at];
+  // Both ratios of a source share its reference wave: one quotient per source. Each term is
+  // read where it is used, so that few values wait in registers.
   const Complex ra = Complex{1, 0} / p.RefWave(a, a, at), rb = Complex{1, 0} / p.RefWave(b, b, at);
-  const Mat2 s = FullTwoPortCorrect(p.TestWave(a, a, at) * ra, p.TestWave(b, a, at) * ra, p.TestWave(a, b, at) * rb,
-                                    p.TestWave(b, b, at) * rb,
-                                    TermsOf(Resampled(range, a, a)->Points[at]), TermsOf(Resampled(range, b, b)->Points[at]),
-                                    TermsOf(Resampled(range, b, a)->Points[at]), TermsOf(Resampled(range, a, b)->Points[at]));
+  const Complex naa = NormalizedRatio(p.TestWave(a, a, at) * ra, taa.Directivity, taa.Tracking);
+  const Complex nba = NormalizedRatio(p.TestWave(b, a, at) * ra, tba.Directivity, tba.Tracking);
+  const Complex nab = NormalizedRatio(p.TestWave(a, b, at) * rb, tab.Directivity, tab.Tracking);
+  const Complex nbb = NormalizedRatio(p.TestWave(b, b, at) * rb, tbb.Directivity, tbb.Tracking);
+  const Mat2 s = FullTwoPortSolve(naa, nba, nab, nbb, taa.Match, tbb.Match, tba.Match, tab.Match);
   block[a][a] = s.m[0][0];
   block[b][a] = s.m[1][0];
   block[a][b] = s.m[0][1];

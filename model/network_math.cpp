@@ -12,24 +12,6 @@ Mat2 MatIdentity() {
   return r;
 }
 
-Mat2 FullTwoPortCorrect(Complex maa, Complex mba, Complex mab, Complex mbb, const ErrorTerms& ra,
-                        const ErrorTerms& rb, const ErrorTerms& tba, const ErrorTerms& tab) {
-  const Complex naa = (maa - ra.directivity) / (ra.tracking);
-  const Complex nba = (mba - tba.directivity) / (tba.tracking);
-  const Complex nab = (mab - tab.directivity) / (tab.tracking);
-  const Complex nbb = (mbb - rb.directivity) / (rb.tracking);
-  const Complex one{1.0, 0.0};
-  const Complex d = (one + naa * ra.match) * (one + nbb * rb.match) - nba * nab * tba.match * tab.match;
-  // One quotient for the common denominator; a zero or NaN d makes every element NaN.
-  const Complex id = one / d;
-  Mat2 s;
-  s.m[0][0] = (naa * (one + nbb * rb.match) - tba.match * nba * nab) * id;
-  s.m[1][0] = (nba * (one + nbb * (rb.match - tba.match))) * id;
-  s.m[0][1] = (nab * (one + naa * (ra.match - tab.match))) * id;
-  s.m[1][1] = (nbb * (one + naa * ra.match) - tab.match * nba * nab) * id;
-  return s;
-}
-
 ComplexMatrix NPortCorrect(const ComplexMatrix& test, const std::vector<Complex>& ref,
                            const std::vector<ErrorTerms>& terms) {
   const int n = test.rows();

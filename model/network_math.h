@@ -45,14 +45,40 @@ struct ErrorTerms {
   Complex match{};
 };
 
+// A measured ratio normalised by its table's terms: (m - directivity) / tracking.
+inline Complex NormalizedRatio(Complex m, Complex directivity, Complex tracking) { return (m - directivity) / tracking; }
+
+// The twelve-term solution of ports a and b from the four normalised ratios (NormalizedRatio
+// of each path by its own table) and the four tables' match terms: ema, emb of the reflection
+// tables of a and b, etba of the table of (b, a), etab of (a, b). Returns the corrected block
+// indexed [0 = a, 1 = b][0 = a, 1 = b]. Inline, like FullTwoPortCorrect: the correction stage
+// forms it at every point, and a call would pass the terms and the result through memory.
+inline Mat2 FullTwoPortSolve(Complex naa, Complex nba, Complex nab, Complex nbb, Complex ema, Complex emb,
+                             Complex etba, Complex etab) {
+  const Complex one{1.0, 0.0};
+  const Complex d = (one + naa * ema) * (one + nbb * emb) - nba * nab * etba * etab;
+  // One quotient for the common denominator; a zero or NaN d makes every element NaN.
+  const Complex id = one / d;
+  Mat2 s;
+  s.m[0][0] = (naa * (one + nbb * emb) - etba * nba * nab) * id;
+  s.m[1][0] = (nba * (one + nbb * (emb - etba))) * id;
+  s.m[0][1] = (nab * (one + naa * (ema - etab))) * id;
+  s.m[1][1] = (nbb * (one + naa * ema) - etab * nba * nab) * id;
+  return s;
+}
+
 // Twelve-term correction of ports a and b from the four measured ratios
 // (maa = TestWave[a][a]/RefWave[a][a], mba = TestWave[b][a]/RefWave[a][a],
 //  mab = TestWave[a][b]/RefWave[b][b], mbb = TestWave[b][b]/RefWave[b][b]).
-// refl_a/refl_b are the reflection tables of a and b, trans_ba the table of (b, a), trans_ab of
-// (a, b). Returns the corrected block indexed [0 = a, 1 = b][0 = a, 1 = b].
-Mat2 FullTwoPortCorrect(Complex maa, Complex mba, Complex mab, Complex mbb, const ErrorTerms& refl_a,
-                        const ErrorTerms& refl_b, const ErrorTerms& trans_ba,
-                        const ErrorTerms& trans_ab);
+// ra/rb are the reflection terms of a and b, tba the terms of the table of (b, a), tab of
+// (a, b).
+inline Mat2 FullTwoPortCorrect(Complex maa, Complex mba, Complex mab, Complex mbb, const ErrorTerms& ra,
+                               const ErrorTerms& rb, const ErrorTerms& tba, const ErrorTerms& tab) {
+  return FullTwoPortSolve(NormalizedRatio(maa, ra.directivity, ra.tracking),
+                          NormalizedRatio(mba, tba.directivity, tba.tracking),
+                          NormalizedRatio(mab, tab.directivity, tab.tracking),
+                          NormalizedRatio(mbb, rb.directivity, rb.tracking), ra.match, rb.match, tba.match, tab.match);
+}
 
 // The N-port solution of a full N-port calibration from the waves of one point: test(j, k)
 // is the test wave at port j while port k drives, ref[k] the reference wave of port k in its
