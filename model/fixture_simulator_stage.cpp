@@ -6,10 +6,14 @@ namespace orbel {
 
 namespace {
 // The work block as the stages see it: the columns of ports the plan does not use are zero.
+// Each value is read first and then kept or replaced, so that the block stays in registers.
 Mat2 WorkBlock(const TScanRange& range, const Complex (&block)[2][2]) {
   Mat2 s;
   for (int r = 0; r < 2; ++r)
-    for (int c = 0; c < 2; ++c) s.m[r][c] = range.Paths().portUsed[c] ? block[r][c] : Complex{};
+    for (int c = 0; c < 2; ++c) {
+      const Complex v = block[r][c];
+      s.m[r][c] = range.Paths().portUsed[c] ? v : Complex{};
+    }
   return s;
 }
 
@@ -33,15 +37,27 @@ void FixtureSimulatorStage::Prepare(const TScanRange& range) {
   renorm_ = MakeRenormFactors(zr, range.ZConvValue, zOn_, powerWaves_);
 }
 
-void FixtureSimulatorStage::Cascade(TScanRange& range, int i, bool deembed, Complex (&block)[2][2]) const {
-  FixtureCascade c;
+void FixtureSimulatorStage::Cascades(TScanRange& range, int i, bool deembed, const PortCascade* (&k)[2]) const {
+  // Each port's cascade straight from its table; a port without a network passes through.
+  static constexpr PortCascade kThrough{};
   for (int q = 0; q < 2; ++q) {
+    k[q] = &kThrough;
     if (!(deembed ? dmbOn_[q] : embOn_[q])) continue;
     const TFixtRange* net = deembed ? range.GetDmbRange(q) : range.GetEmbRange(q);
-    SetFixtureCascade(c, q, net->Cascades[static_cast<size_t>(i)]);
+    k[q] = &net->Cascades[static_cast<size_t>(i)];
   }
-  const Mat2 s = WorkBlock(range, block);
-  Store(block, deembed ? orbel::Deembed(s, c) : orbel::Embed(s, c));
+}
+
+void FixtureSimulatorStage::Deembed(TScanRange& range, int i, Complex (&block)[2][2]) const {
+  const PortCascade* k[2];
+  Cascades(range, i, true, k);
+  Store(block, orbel::Deembed(WorkBlock(range, block), *k[0], *k[1]));
+}
+
+void FixtureSimulatorStage::Embed(TScanRange& range, int i, Complex (&block)[2][2]) const {
+  const PortCascade* k[2];
+  Cascades(range, i, false, k);
+  Store(block, orbel::Embed(WorkBlock(range, block), *k[0], *k[1]));
 }
 
 void FixtureSimulatorStage::ConvertImpedance(const TScanRange& range, Complex (&block)[2][2]) const {

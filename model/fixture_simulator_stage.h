@@ -16,13 +16,14 @@ public:
   void Prepare(const TScanRange& range);
 
   // Each replaces the work block of point i with its result.
-  void Deembed(TScanRange& range, int i, Complex (&block)[2][2]) const { Cascade(range, i, true, block); }
-  void Embed(TScanRange& range, int i, Complex (&block)[2][2]) const { Cascade(range, i, false, block); }
+  void Deembed(TScanRange& range, int i, Complex (&block)[2][2]) const;
+  void Embed(TScanRange& range, int i, Complex (&block)[2][2]) const;
   void ConvertImpedance(const TScanRange& range, Complex (&block)[2][2]) const;
   void ConvertMatrix(Complex (&block)[2][2]) const;
 
 private:
-  void Cascade(TScanRange& range, int i, bool deembed, Complex (&block)[2][2]) const;
+  // Point i's cascade of each port's de-embedding (or embedding) network.
+  void Cascades(TScanRange& range, int i, bool deembed, const PortCascade* (&k)[2]) const;
 
   bool dmbOn_[2] = {}, embOn_[2] = {}, zOn_[2] = {};
   RenormFactors renorm_;

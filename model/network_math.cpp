@@ -81,11 +81,11 @@ std::optional<double> ExtLossFactor(const ExtLossSettings& s, double f) {
 
 RenormFactors MakeRenormFactors(const double zr[2], const Complex zn[2], const bool active[2], bool powerWaves) {
   RenormFactors f;
-  f.powerWaves = powerWaves;
   for (int p = 0; p < 2; ++p) {
     if (!active[p]) continue;
     const Complex r{zr[p], 0.0};
     f.g[p] = (zn[p] - r) / (zn[p] + r);
+    f.gs[p] = powerWaves ? Conj(f.g[p]) : f.g[p];
     if (powerWaves)
       f.a[p] = std::sqrt(zn[p].re / zr[p]) * (Complex{1.0, 0.0} - Conj(f.g[p]));
     else
@@ -100,22 +100,6 @@ Mat2 Renormalize(const Mat2& s, const double zr[2], const Complex zn[2], const b
   return Renormalize(s, MakeRenormFactors(zr, zn, active, powerWaves));
 }
 
-Mat2 Renormalize(const Mat2& s, const RenormFactors& f) {
-  const bool pw = f.powerWaves;
-  // I - G S, and S - G (or S - conj G).
-  Mat2 igs, smg;
-  for (int i = 0; i < 2; ++i)
-    for (int j = 0; j < 2; ++j) {
-      igs.m[i][j] = (i == j ? Complex{1.0, 0.0} : Complex{0.0, 0.0}) - f.g[i] * s.m[i][j];
-      smg.m[i][j] = s.m[i][j] - (i == j ? (pw ? Conj(f.g[i]) : f.g[i]) : Complex{0.0, 0.0});
-    }
-  const Mat2 x = MatMul(smg, MatInv(igs));
-  Mat2 r;
-  for (int i = 0; i < 2; ++i)
-    for (int j = 0; j < 2; ++j) r.m[i][j] = x.m[i][j] * f.scale[i][j];
-  return r;
-}
-
 PortCascade MakePortCascade(Complex n11, Complex n21, Complex n12, Complex n22) {
   PortCascade k;
   k.t11 = n12 - (n11 * n22) / (n21);
@@ -126,28 +110,7 @@ PortCascade MakePortCascade(Complex n11, Complex n21, Complex n12, Complex n22) 
 }
 
 void SetFixtureCascade(FixtureCascade& c, int port, Complex n11, Complex n21, Complex n12, Complex n22) {
-  SetFixtureCascade(c, port, MakePortCascade(n11, n21, n12, n22));
-}
-
-Mat2 Deembed(const Mat2& s, const FixtureCascade& c) {
-  // S T21 - T11 and T12 - S T22, with the T's diagonal.
-  Mat2 left, right;
-  for (int i = 0; i < 2; ++i)
-    for (int j = 0; j < 2; ++j) {
-      left.m[i][j] = s.m[i][j] * c.t21[j] - (i == j ? c.t11[i] : Complex{0.0, 0.0});
-      right.m[i][j] = (i == j ? c.t12[i] : Complex{0.0, 0.0}) - s.m[i][j] * c.t22[j];
-    }
-  return MatMul(MatInv(left), right);
-}
-
-Mat2 Embed(const Mat2& s, const FixtureCascade& c) {
-  Mat2 num, den;
-  for (int i = 0; i < 2; ++i)
-    for (int j = 0; j < 2; ++j) {
-      num.m[i][j] = c.t11[i] * s.m[i][j] + (i == j ? c.t12[i] : Complex{0.0, 0.0});
-      den.m[i][j] = c.t21[i] * s.m[i][j] + (i == j ? c.t22[i] : Complex{0.0, 0.0});
-    }
-  return MatMul(num, MatInv(den));
+  c.port[port] = MakePortCascade(n11, n21, n12, n22);
 }
 
 Mat2 ConvertMatrix(const Mat2& sm, const Complex z0[2], bool powerWaves, unsigned type) {

@@ -109,39 +109,68 @@ Mat2 Renormalize(const Mat2& s, const double zr[2], const Complex zn[2], const b
 // The per-port reflection and scale factors of a renormalisation, formed once per setting.
 struct RenormFactors {
   Complex g[2]{}, a[2]{{1, 0}, {1, 0}};
+  // What the diagonal of S loses: g, or conj g for power waves.
+  Complex gs[2]{};
   // scale[i][j] = a[j] / a[i] (conj a[j] for power waves): the element factors of the result.
   Complex scale[2][2]{{{1, 0}, {1, 0}}, {{1, 0}, {1, 0}}};
-  bool powerWaves = false;
 };
 RenormFactors MakeRenormFactors(const double zr[2], const Complex zn[2], const bool active[2], bool powerWaves);
-Mat2 Renormalize(const Mat2& s, const RenormFactors& f);
+// (S - G)(I - G S)^-1 (S - conj G for power waves), each element times its scale. Inline: the
+// impedance conversion forms it at every point.
+inline Mat2 Renormalize(const Mat2& s, const RenormFactors& f) {
+  // I - G S, and S - G (or S - conj G).
+  Mat2 igs, smg;
+  for (int i = 0; i < 2; ++i)
+    for (int j = 0; j < 2; ++j) {
+      igs.m[i][j] = (i == j ? Complex{1.0, 0.0} : Complex{0.0, 0.0}) - f.g[i] * s.m[i][j];
+      smg.m[i][j] = s.m[i][j] - (i == j ? f.gs[i] : Complex{0.0, 0.0});
+    }
+  const Mat2 x = MatMul(smg, MatInv(igs));
+  Mat2 r;
+  for (int i = 0; i < 2; ++i)
+    for (int j = 0; j < 2; ++j) r.m[i][j] = x.m[i][j] * f.scale[i][j];
+  return r;
+}
 
-// Cascade matrices of the fixture network of each port, as the de-embedding stage uses them
-// ([b1, a1] = T [a2, b2]); an inactive port gives the identity cascade.
-struct FixtureCascade {
-  Complex t11[2]{{1, 0}, {1, 0}};
-  Complex t12[2]{};
-  Complex t21[2]{};
-  Complex t22[2]{{1, 0}, {1, 0}};
-};
-// The cascade elements of one port's network.
+// The cascade elements of one port's network ([b1, a1] = T [a2, b2]); the default is the
+// identity cascade of a port without a network.
 struct PortCascade {
   Complex t11{1, 0}, t12{}, t21{}, t22{1, 0};
 };
 // Network S11, S21, S12, S22 of one port into its cascade elements.
 PortCascade MakePortCascade(Complex n11, Complex n21, Complex n12, Complex n22);
-// Inline: the de-embedding and embedding stages set both ports at every point.
-inline void SetFixtureCascade(FixtureCascade& c, int port, const PortCascade& k) {
-  c.t11[port] = k.t11;
-  c.t12[port] = k.t12;
-  c.t21[port] = k.t21;
-  c.t22[port] = k.t22;
-}
+// The cascades of both ports' fixture networks, as the de-embedding and embedding use them.
+struct FixtureCascade {
+  PortCascade port[2];
+};
 void SetFixtureCascade(FixtureCascade& c, int port, Complex n11, Complex n21, Complex n12, Complex n22);
-// S_dut = (S T21 - T11)^-1 (T12 - S T22).
-Mat2 Deembed(const Mat2& s, const FixtureCascade& c);
+
+// Inline, with each port's cascade where it is kept: the simulator stages use these at every
+// point, and the cascade tables serve them without a copy.
+// S_dut = (S T21 - T11)^-1 (T12 - S T22), the T's diagonal with port 0's cascade k0 and port 1's k1.
+inline Mat2 Deembed(const Mat2& s, const PortCascade& k0, const PortCascade& k1) {
+  const PortCascade* k[2] = {&k0, &k1};
+  Mat2 left, right;
+  for (int i = 0; i < 2; ++i)
+    for (int j = 0; j < 2; ++j) {
+      left.m[i][j] = s.m[i][j] * k[j]->t21 - (i == j ? k[i]->t11 : Complex{0.0, 0.0});
+      right.m[i][j] = (i == j ? k[i]->t12 : Complex{0.0, 0.0}) - s.m[i][j] * k[j]->t22;
+    }
+  return MatMul(MatInv(left), right);
+}
 // S_meas = (T11 S + T12)(T21 S + T22)^-1.
-Mat2 Embed(const Mat2& s, const FixtureCascade& c);
+inline Mat2 Embed(const Mat2& s, const PortCascade& k0, const PortCascade& k1) {
+  const PortCascade* k[2] = {&k0, &k1};
+  Mat2 num, den;
+  for (int i = 0; i < 2; ++i)
+    for (int j = 0; j < 2; ++j) {
+      num.m[i][j] = k[i]->t11 * s.m[i][j] + (i == j ? k[i]->t12 : Complex{0.0, 0.0});
+      den.m[i][j] = k[i]->t21 * s.m[i][j] + (i == j ? k[i]->t22 : Complex{0.0, 0.0});
+    }
+  return MatMul(num, MatInv(den));
+}
+inline Mat2 Deembed(const Mat2& s, const FixtureCascade& c) { return Deembed(s, c.port[0], c.port[1]); }
+inline Mat2 Embed(const Mat2& s, const FixtureCascade& c) { return Embed(s, c.port[0], c.port[1]); }
 
 // Matrix conversion types.
 enum MatrixConvKind { kConvZ = 0, kConvY = 1, kConvT = 2, kConvH = 3, kConvABCD = 4 };
