@@ -54,6 +54,20 @@ void FixtureSimulatorStage::Deembed(TScanRange& range, int i, Complex (&block)[2
   Store(block, orbel::Deembed(WorkBlock(range, block), *k[0], *k[1]));
 }
 
+void FixtureSimulatorStage::DeembedConverted(TScanRange& range, int i, Complex (&block)[2][2]) const {
+  const PortCascade* k[2];
+  Cascades(range, i, true, k);
+  // Each converted port's network followed by its renormalising one: a single de-embedding
+  // instead of a second inverse and product for the conversion.
+  PortCascade joined[2];
+  for (int q = 0; q < 2; ++q) {
+    if (!zOn_[q]) continue;
+    joined[q] = dmbOn_[q] ? CascadeProduct(*k[q], renorm_.cascade[q]) : renorm_.cascade[q];
+    k[q] = &joined[q];
+  }
+  Store(block, orbel::Deembed(WorkBlock(range, block), *k[0], *k[1]));
+}
+
 void FixtureSimulatorStage::Embed(TScanRange& range, int i, Complex (&block)[2][2]) const {
   const PortCascade* k[2];
   Cascades(range, i, false, k);

@@ -93,6 +93,14 @@ RenormFactors MakeRenormFactors(const double zr[2], const Complex zn[2], const b
   }
   for (int i = 0; i < 2; ++i)
     for (int j = 0; j < 2; ++j) f.scale[i][j] = (powerWaves ? Conj(f.a[j]) : f.a[j]) / f.a[i];
+  // The renormalisation is the embedding of [[1/a, -gs/a], [-g/b, 1/b]] at each port (b = a,
+  // or conj a for power waves); its inverse is the network whose de-embedding renormalises.
+  for (int p = 0; p < 2; ++p) {
+    if (!active[p]) continue;
+    const Complex b = powerWaves ? Conj(f.a[p]) : f.a[p];
+    const Complex k = Complex{1.0, 0.0} / (Complex{1.0, 0.0} - f.g[p] * f.gs[p]);
+    f.cascade[p] = PortCascade{f.a[p] * k, f.gs[p] * b * k, f.g[p] * f.a[p] * k, b * k};
+  }
   return f;
 }
 

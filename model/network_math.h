@@ -102,6 +102,17 @@ std::optional<double> ExtLossFactor(const ExtLossSettings& s, double f);
 // 10^(x), 0 below 10^-308, 10^308 at or above the top, without overflow.
 double ClampedPow10(double x);
 
+// The cascade elements of one port's network ([b1, a1] = T [a2, b2]); the default is the
+// identity cascade of a port without a network.
+struct PortCascade {
+  Complex t11{1, 0}, t12{}, t21{}, t22{1, 0};
+};
+// The cascade of two networks one after the other, a's port 2 on b's port 1.
+inline PortCascade CascadeProduct(const PortCascade& a, const PortCascade& b) {
+  return {a.t11 * b.t11 + a.t12 * b.t21, a.t11 * b.t12 + a.t12 * b.t22, a.t21 * b.t11 + a.t22 * b.t21,
+          a.t21 * b.t12 + a.t22 * b.t22};
+}
+
 // Port renormalisation. zr: the system impedances (real), zn: the new impedances, active: the
 // ports the stage acts on. powerWaves selects the power-wave definition, otherwise pseudo-waves.
 Mat2 Renormalize(const Mat2& s, const double zr[2], const Complex zn[2], const bool active[2],
@@ -113,6 +124,9 @@ struct RenormFactors {
   Complex gs[2]{};
   // scale[i][j] = a[j] / a[i] (conj a[j] for power waves): the element factors of the result.
   Complex scale[2][2]{{{1, 0}, {1, 0}}, {{1, 0}, {1, 0}}};
+  // The network of each port whose de-embedding renormalises it: Deembed with these cascades
+  // is Renormalize within rounding, so that a de-embedding before it can take both in one.
+  PortCascade cascade[2];
 };
 RenormFactors MakeRenormFactors(const double zr[2], const Complex zn[2], const bool active[2], bool powerWaves);
 // (S - G)(I - G S)^-1 (S - conj G for power waves), each element times its scale. Inline: the
@@ -132,11 +146,6 @@ inline Mat2 Renormalize(const Mat2& s, const RenormFactors& f) {
   return r;
 }
 
-// The cascade elements of one port's network ([b1, a1] = T [a2, b2]); the default is the
-// identity cascade of a port without a network.
-struct PortCascade {
-  Complex t11{1, 0}, t12{}, t21{}, t22{1, 0};
-};
 // Network S11, S21, S12, S22 of one port into its cascade elements.
 PortCascade MakePortCascade(Complex n11, Complex n21, Complex n12, Complex n22);
 // The cascades of both ports' fixture networks, as the de-embedding and embedding use them.

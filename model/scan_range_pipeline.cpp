@@ -131,8 +131,13 @@ void TScanRange::ProcessPoint(int s, int i) {
     }
   }
   const bool simulates = s == paths_.simulatedAfter;
-  if (DmbActive && simulates) ApplyDeembedding(i, b);
-  if (ZConvActive && simulates) ApplyZConversion(b);
+  // With both on, the de-embedding's cascades carry the impedance conversion as well.
+  if (DmbActive && ZConvActive && simulates) {
+    simulator_.DeembedConverted(*this, i, b);
+  } else {
+    if (DmbActive && simulates) ApplyDeembedding(i, b);
+    if (ZConvActive && simulates) ApplyZConversion(b);
+  }
   if (EmbActive && simulates) ApplyEmbedding(i, b);
   if (MatrixConvActive && s == 1) ApplyMatrixConversion(b);
   (sim ? work : data).CopyFrom(b);

@@ -133,6 +133,41 @@ TEST(NetworkMath, DeembedAndEmbedWorkedPoint) {
   ExpectMat(back, want, 1e-14, "round trip");
 }
 
+// The renormalisation as a de-embedding: its cascades alone give Renormalize, and joined after
+// a fixture's they give the de-embedding followed by the renormalisation, under either theory
+// and with a port left as it is.
+TEST(NetworkMath, RenormalisingCascadesDoTheConversion) {
+  const double zr[2] = {50, 50};
+  PortCascade fixture[2];
+  fixture[0] = MakePortCascade({0.1, 0.02}, {0.9, -0.1}, {0.85, -0.12}, {0.05, 0.03});
+  fixture[1] = MakePortCascade({-0.04, 0.06}, {0.7, 0.3}, {0.72, 0.28}, {0.02, -0.05});
+  struct Case {
+    Complex zn[2];
+    bool act[2];
+    const char* what;
+  };
+  const Case cases[] = {
+      {{{75, 20}, {30, -10}}, {true, true}, "both ports, complex"},
+      {{{50, 0}, {75, 0}}, {false, true}, "port 2 only"},
+      {{{10, -40}, {50, 0}}, {true, false}, "port 1 only"},
+  };
+  for (const Case& c : cases)
+    for (bool power : {false, true}) {
+      const RenormFactors f = MakeRenormFactors(zr, c.zn, c.act, power);
+      const auto expect = [&](const Mat2& got, const Mat2& want, const char* step) {
+        for (int i = 0; i < 2; ++i)
+          for (int j = 0; j < 2; ++j)
+            EXPECT_NEAR(Abs(got.m[i][j] - want.m[i][j]), 0.0, 1e-14 * (1 + Abs(want.m[i][j])))
+                << c.what << (power ? ", power" : ", pseudo") << ", " << step << " [" << i << "][" << j << "]";
+      };
+      expect(Deembed(WorkedS(), f.cascade[0], f.cascade[1]), Renormalize(WorkedS(), f), "alone");
+      PortCascade joined[2];
+      for (int p = 0; p < 2; ++p) joined[p] = CascadeProduct(fixture[p], f.cascade[p]);
+      expect(Deembed(WorkedS(), joined[0], joined[1]), Renormalize(Deembed(WorkedS(), fixture[0], fixture[1]), f),
+             "after a fixture");
+    }
+}
+
 TEST(NetworkMath, MatrixConversionWorkedPoint) {
   const Complex z0[2] = {{50, 0}, {50, 0}};
   const Mat2 s = WorkedS();

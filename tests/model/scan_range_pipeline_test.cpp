@@ -276,6 +276,20 @@ TEST(ScanRangePipeline, DeembeddingAFixtureFileGivesBackTheDevice) {
   Feed(*r, ratios);
   for (int k = 0; k < 3; ++k) ExpectBlock(*r, k, Dut(k), 1e-12);
 
+  // With the impedance conversion after it (port 1 de-embedded and converted, port 2 only
+  // converted), the device comes out renormalised.
+  r->SetZConvEnabled(true);
+  r->SetZConvValueRe(0, 75);
+  r->SetZConvValueRe(1, 30);
+  r->SetZConvValueIm(1, -10);
+  ASSERT_TRUE(r->IsZConvActive());
+  Feed(*r, ratios);
+  const double zr[2] = {50, 50};
+  const Complex zn[2] = {{75, 0}, {30, -10}};
+  const bool both[2] = {true, true};
+  for (int k = 0; k < 3; ++k) ExpectBlock(*r, k, Renormalize(Dut(k), zr, zn, both, false), 1e-12);
+  r->SetZConvEnabled(false);
+
   // Embedding the same network gives the measured values back.
   r->SetEmbEnabled(true);
   r->LoadEmbFile(0, "fixture_a");
