@@ -544,8 +544,11 @@ void ErrorCorrectionStage::CorrectColumn(TScanRange& range, int s, int i, Comple
 }
 
 void ErrorCorrectionStage::CorrectFullTwoPort(TScanRange& range, int a, int b, int i, Complex (&block)[2][2]) {
-  CheckPort(a);
-  CheckPort(b);
+  // The pair tested inline, every point asks; the checks throw for the port that is out.
+  if (static_cast<unsigned>(a) > 1 || static_cast<unsigned>(b) > 1) {
+    CheckPort(a);
+    CheckPort(b);
+  }
   const RawPointColumns& p = range.Columns();
   const size_t at = static_cast<size_t>(i);
   const TCorrPoint& taa = Resampled(range, a, a)->Points[at];

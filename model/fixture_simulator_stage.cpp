@@ -37,7 +37,9 @@ void FixtureSimulatorStage::Prepare(const TScanRange& range) {
   renorm_ = MakeRenormFactors(zr, range.ZConvValue, zOn_, powerWaves_);
 }
 
-void FixtureSimulatorStage::Cascades(TScanRange& range, int i, bool deembed, const PortCascade* (&k)[2]) const {
+// Always inlined: a call of its own costs a third of its work at every point.
+[[gnu::always_inline]] inline void FixtureSimulatorStage::Cascades(TScanRange& range, int i, bool deembed,
+                                                                 const PortCascade* (&k)[2]) const {
   // Each port's cascade straight from its table; a port without a network passes through.
   static constexpr PortCascade kThrough{};
   for (int q = 0; q < 2; ++q) {
