@@ -74,29 +74,39 @@ void TRawScanRange::StoreWaves(int s, int i, const TRawPointData& record) {
   // The four gain factors of the record, each formed once (the driven port's reference one
   // serves the phase reference and its own wave): most records set no gain flag and most
   // points no IF switch position, and then every factor is 1 without asking the device.
-  Complex g[2][2];  // [receiver: 0 test, 1 reference][receiver port]
   const bool anyFlag = record.testGain[0] || record.testGain[1] || record.refGain[0] || record.refGain[1];
   const bool unit = !anyFlag && !(pos >= 1 && pos <= 3);
-  if (!unit) {
-    for (int j = 0; j < 2; ++j)
-      for (int receiver = 0; receiver < 2; ++receiver) g[receiver][j] = GainFactor(*p, record, j, receiver, pos);
-  }
-  // The fields straight from the columns: the point's views would cost a line of the point.
+  // Every value is read before the first is stored, and the stores go through plain
+  // pointers: the compiler need not read again what a store might have changed.
   using C = RawPointColumns;
   const auto at = static_cast<std::size_t>(i);
-  const auto store = [&](auto gain) {
-    const Complex phi = PhaseReference(gain(record.ref[s], 1, s));
+  const Complex test[2] = {record.test[0], record.test[1]}, ref[2] = {record.ref[0], record.ref[1]};
+  const Complex factor[2] = {columns_.At(C::kRcvFactorA, at), columns_.At(C::kRcvFactorA + 1, at)};
+  const double magnitude[2] = {columns_.Magnitudes(0)[at], columns_.Magnitudes(1)[at]};
+  Complex x[2], y[2];
+  const auto form = [&](auto gain) {
+    const Complex phi = PhaseReference(gain(ref[s], 1, s));
     for (int j = 0; j < 2; ++j) {
-      const Complex x = gain(record.test[j], 0, j) * phi * columns_.At(C::kRcvFactorA + j, at);
-      const Complex y = gain(record.ref[j], 1, j) * phi * Complex{columns_.Magnitudes(j)[at], 0};
-      Average(columns_.At(C::kTestWave + 2 * j + s, at), x);
-      Average(columns_.At(C::kRefWave + 2 * j + s, at), y);
+      x[j] = gain(test[j], 0, j) * phi * factor[j];
+      y[j] = gain(ref[j], 1, j) * phi * Complex{magnitude[j], 0};
     }
   };
   // A factor of 1 + 0j gives the product's parts as the full product forms them, less the
   // products by 1: the same bits.
-  if (unit) store([](Complex a, int, int) { return Complex{a.re - a.im * 0.0, a.re * 0.0 + a.im}; });
-  else store([&](Complex a, int receiver, int j) { return a * g[receiver][j]; });
+  if (unit) {
+    form([](Complex a, int, int) { return Complex{a.re - a.im * 0.0, a.re * 0.0 + a.im}; });
+  } else {
+    Complex g[2][2];  // [receiver: 0 test, 1 reference][receiver port]
+    for (int j = 0; j < 2; ++j)
+      for (int receiver = 0; receiver < 2; ++receiver) g[receiver][j] = GainFactor(*p, record, j, receiver, pos);
+    form([&](Complex a, int receiver, int j) { return a * g[receiver][j]; });
+  }
+  Complex* const testWave[2] = {&columns_.At(C::kTestWave + s, at), &columns_.At(C::kTestWave + 2 + s, at)};
+  Complex* const refWave[2] = {&columns_.At(C::kRefWave + s, at), &columns_.At(C::kRefWave + 2 + s, at)};
+  for (int j = 0; j < 2; ++j) {
+    Average(*testWave[j], x[j]);
+    Average(*refWave[j], y[j]);
+  }
 }
 
 // Each port runs at its own frequency: the driven port's receivers are referred to its

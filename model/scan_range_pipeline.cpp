@@ -27,8 +27,10 @@ inline void CheckPort(int p) {
 inline void TScanRange::PrefetchAhead(int i) const {
   constexpr int kAhead = 8;
   const size_t next = static_cast<size_t>(i) + kAhead;
-  if (next >= pointStore_.size()) return;
-  __builtin_prefetch(&pointStore_[next].LoWords[0], 0);
+  // The plan's points are the first of the store: its count bounds the store without the
+  // division that the store's own size takes.
+  if (next >= static_cast<size_t>(Count())) return;
+  __builtin_prefetch(&pointStore_.data()[next].LoWords[0], 0);
 }
 
 // The end every arrival form shares: the new waves are announced (of path (r, s), or of both
@@ -110,9 +112,30 @@ void TScanRange::StoreVoltmeterPoint(int s, int i, const TRawPointData& record) 
 
 // ---- the pipeline
 
+// The paths final after source port s arrives are announced.
+inline void TScanRange::AnnounceFinal(int s, int i) {
+  const unsigned final = paths_.finalBy[s];
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 2; ++c)
+      if (final >> (2 * r + c) & 1) SParamReady[r][c].Append(i);
+}
+
 void TScanRange::ProcessPoint(int s, int i) {
   CheckPort(s);
   const bool sim = DmbActive || ZConvActive || EmbActive || MatrixConvActive;
+  // A column nothing but the factory terms corrects (no table, no port extension, no
+  // simulator): its values go straight to the point, without the stages' block.
+  if (!sim && !PortExtensionsEnabled && !correction_.HasColumnTables(s)) {
+    if (const unsigned corrected = paths_.correctedBy[s]) {
+      const PlainColumn v = PlainColumnOf(Columns(), s, static_cast<size_t>(i));
+      PointValues data = ValuesOf(i);
+      const int o = 1 - s;
+      if (corrected >> (2 * s + s) & 1) data[s][s] = v.reflection;
+      if (corrected >> (2 * o + s) & 1) data[o][s] = v.transmission;
+    }
+    AnnounceFinal(s, i);
+    return;
+  }
   // The stages work on one block: the point's values, or with the simulator its work block
   // (both reached from the range's arrays, not through the point).
   PointValues data = ValuesOf(i);
@@ -136,13 +159,13 @@ void TScanRange::ProcessPoint(int s, int i) {
   if (EmbActive && simulates) ApplyEmbedding(i, b);
   if (MatrixConvActive && s == 1) ApplyMatrixConversion(b);
   (sim ? work : data).CopyFrom(b);
-  const unsigned final = paths_.finalBy[s];
-  for (int r = 0; r < 2; ++r)
-    for (int c = 0; c < 2; ++c)
-      if (final >> (2 * r + c) & 1) {
-        if (sim) data[r][c] = b[r][c];
-        SParamReady[r][c].Append(i);
-      }
+  if (sim) {
+    const unsigned final = paths_.finalBy[s];
+    for (int r = 0; r < 2; ++r)
+      for (int c = 0; c < 2; ++c)
+        if (final >> (2 * r + c) & 1) data[r][c] = b[r][c];
+  }
+  AnnounceFinal(s, i);
 }
 
 void TScanRange::ProcessOffsetPoint(int r, int s, int i) {
