@@ -370,6 +370,8 @@ private:
   void PrefetchAhead(int i) const;
   void FinishArrival(int r, int s, int i, const TRawPointData* voltmeter);
   void AnnounceFinal(int s, int i);
+  bool ProcessPlainColumn(int s, int i);
+  void ProcessStages(int s, int i);
   void LoadPortNetwork(TFixtParam& network, bool& enabled, std::string& file, std::unique_ptr<TFixtRange>& resampled,
                        const std::string& name);
   // State files: the steps of the load on a fresh range, and taking the loaded state over.

@@ -47,11 +47,36 @@ inline void TScanRange::FinishArrival(int r, int s, int i, const TRawPointData* 
   LastPointIndex = i;
 }
 
+// The paths final after source port s arrives are announced.
+inline void TScanRange::AnnounceFinal(int s, int i) {
+  const unsigned final = paths_.finalBy[s];
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 2; ++c)
+      if (final >> (2 * r + c) & 1) SParamReady[r][c].Append(i);
+}
+
+// A column nothing but the factory terms corrects (no table, no port extension, no simulator)
+// goes straight to the point, without the stages' block: the common case without a
+// calibration, inline in the arrival. False when the column needs the stages.
+[[gnu::always_inline]] inline bool TScanRange::ProcessPlainColumn(int s, int i) {
+  const bool sim = DmbActive || ZConvActive || EmbActive || MatrixConvActive;
+  if (sim || PortExtensionsEnabled || correction_.HasColumnTables(s)) return false;
+  if (const unsigned corrected = paths_.correctedBy[s]) {
+    const PlainColumn v = PlainColumnOf(Columns(), s, static_cast<size_t>(i));
+    PointValues data = ValuesOf(i);
+    const int o = 1 - s;
+    if (corrected >> (2 * s + s) & 1) data[s][s] = v.reflection;
+    if (corrected >> (2 * o + s) & 1) data[o][s] = v.transmission;
+  }
+  AnnounceFinal(s, i);
+  return true;
+}
+
 void TScanRange::PointArrived(int s, int i, const TRawPointData& record) {
   CheckPort(s);
   PrefetchAhead(i);
   StoreWaves(s, i, record);
-  ProcessPoint(s, i);
+  if (!ProcessPlainColumn(s, i)) ProcessStages(s, i);
   FinishArrival(-1, s, i, &record);
 }
 
@@ -112,30 +137,14 @@ void TScanRange::StoreVoltmeterPoint(int s, int i, const TRawPointData& record) 
 
 // ---- the pipeline
 
-// The paths final after source port s arrives are announced.
-inline void TScanRange::AnnounceFinal(int s, int i) {
-  const unsigned final = paths_.finalBy[s];
-  for (int r = 0; r < 2; ++r)
-    for (int c = 0; c < 2; ++c)
-      if (final >> (2 * r + c) & 1) SParamReady[r][c].Append(i);
-}
-
 void TScanRange::ProcessPoint(int s, int i) {
   CheckPort(s);
+  if (!ProcessPlainColumn(s, i)) ProcessStages(s, i);
+}
+
+// A column through the stages: error correction, port extension, the simulator.
+void TScanRange::ProcessStages(int s, int i) {
   const bool sim = DmbActive || ZConvActive || EmbActive || MatrixConvActive;
-  // A column nothing but the factory terms corrects (no table, no port extension, no
-  // simulator): its values go straight to the point, without the stages' block.
-  if (!sim && !PortExtensionsEnabled && !correction_.HasColumnTables(s)) {
-    if (const unsigned corrected = paths_.correctedBy[s]) {
-      const PlainColumn v = PlainColumnOf(Columns(), s, static_cast<size_t>(i));
-      PointValues data = ValuesOf(i);
-      const int o = 1 - s;
-      if (corrected >> (2 * s + s) & 1) data[s][s] = v.reflection;
-      if (corrected >> (2 * o + s) & 1) data[o][s] = v.transmission;
-    }
-    AnnounceFinal(s, i);
-    return;
-  }
   // The stages work on one block: the point's values, or with the simulator its work block
   // (both reached from the range's arrays, not through the point).
   PointValues data = ValuesOf(i);
