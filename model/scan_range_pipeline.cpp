@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "foundation/abort.h"
+#include "model/raw_wave_store.h"
 #include "model/scan_range.h"
 
 namespace orbel {
@@ -75,7 +76,7 @@ inline void TScanRange::AnnounceFinal(int s, int i) {
 void TScanRange::PointArrived(int s, int i, const TRawPointData& record) {
   CheckPort(s);
   PrefetchAhead(i);
-  StoreWaves(s, i, record);
+  StoreRecordWaves(s, i, record);
   if (!ProcessPlainColumn(s, i)) ProcessStages(s, i);
   FinishArrival(-1, s, i, &record);
 }
@@ -145,6 +146,12 @@ void TScanRange::ProcessPoint(int s, int i) {
 // A column through the stages: error correction, port extension, the simulator.
 void TScanRange::ProcessStages(int s, int i) {
   const bool sim = DmbActive || ZConvActive || EmbActive || MatrixConvActive;
+  const bool simulates = s == paths_.simulatedAfter;
+  // An arrival that no stage takes (a two-port set's first source port, the simulator after
+  // the last): its waves wait for the other port's, and the block stays as it is.
+  if (!paths_.correctedBy[s] && !paths_.finalBy[s] && !(simulates && (DmbActive || ZConvActive || EmbActive)) &&
+      !(MatrixConvActive && s == 1))
+    return;
   // The stages work on one block: the point's values, or with the simulator its work block
   // (both reached from the range's arrays, not through the point).
   PointValues data = ValuesOf(i);
@@ -162,7 +169,6 @@ void TScanRange::ProcessStages(int s, int i) {
           if (corrected >> (2 * r + c) & 1) b[r][c] = b[r][c] * k[c] * k[r];
     }
   }
-  const bool simulates = s == paths_.simulatedAfter;
   if (DmbActive && simulates) ApplyDeembedding(i, b);
   if (ZConvActive && simulates) ApplyZConversion(b);
   if (EmbActive && simulates) ApplyEmbedding(i, b);
