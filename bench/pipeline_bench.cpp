@@ -9,10 +9,12 @@
 //   Deembedding     + de-embedding on both ports
 //   FullChain       + port impedance conversion
 // Steady sweeps (tables built) and first sweeps after a change of the sweep (tables built
-// during the sweep) are timed apart; the first sweep of a new range is shown beside them. Each row runs with repetitions; the summary gives medians of CPU and wall time per
-// point and each stage's increment, then every target with its peer of the same run and the
-// load: the full chain and the arrival against the floor, each first sweep against its steady
-// one.
+// during the sweep) are timed apart; the first sweep of a new range is shown beside them. Each
+// row runs with repetitions, every row's in one random order (on a shared machine whose speed
+// drifts over seconds, a row and the floor it is judged against then meet the same spells); the
+// summary gives medians of CPU and wall time per point and each stage's increment, then every
+// target with its peer of the same run and the load: the full chain and the arrival against the
+// floor, each first sweep against its steady one.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -336,7 +338,9 @@ int main(int argc, char** argv) {
   const auto dir = std::filesystem::temp_directory_path() / "orbel-bench-data";
   std::filesystem::create_directories(dir);
   setenv("ORBEL_DATA_DIR", dir.c_str(), 1);
-  std::vector<char*> args = orbel::bench::WithDefaultRepetitions(argc, argv, "5");
+  // The targets compare rows with the floor and with each other: their repetitions interleave.
+  std::vector<char*> args =
+      orbel::bench::WithDefaultRepetitions(argc, argv, "7", orbel::bench::RepetitionOrder::Interleaved);
   int count = static_cast<int>(args.size());
   // The console's options are read before Initialize takes the library's flags out.
   orbel::SummaryReporter reporter(orbel::bench::ConsoleOptions(argc, argv));

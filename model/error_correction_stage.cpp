@@ -444,21 +444,18 @@ void ErrorCorrectionStage::CorrectColumn(TScanRange& range, int s, int i, Comple
   const size_t at = static_cast<size_t>(i);
   const unsigned corrected = range.Paths().correctedBy[s];
   if (!corrected) return;  // the column's paths are corrected after another port's arrival
-  // Both measured ratios of the column share the source port's reference wave: formed side
-  // by side from values read first, the divisor's scaling is worked out once.
   const auto ratioOf = [&](Complex (&ratio)[2]) {
     const Complex ref = p.RefWave(s, s, at), test0 = p.TestWave(0, s, at), test1 = p.TestWave(1, s, at);
     ratio[0] = test0 / ref;
     ratio[1] = test1 / ref;
   };
-  // A column without tables (the common case without a calibration) takes the ratios, the
-  // reflection by the factory terms: what the steps below come to, without their questions.
+  // A column without tables (the common case without a calibration): what the steps below
+  // come to, without their questions.
   const int o = 1 - s;
-  if (!corrTables_[s][s] && !corrTables_[o][s]) {
-    Complex ratio[2];
-    ratioOf(ratio);
-    if (corrected >> (2 * s + s) & 1) block[s][s] = ApplySystemCorrection(p, s, s, at, ratio[s]);
-    if (corrected >> (2 * o + s) & 1) block[o][s] = ratio[o];
+  if (!HasColumnTables(s)) {
+    const PlainColumn v = PlainColumnOf(p, s, at);
+    if (corrected >> (2 * s + s) & 1) block[s][s] = v.reflection;
+    if (corrected >> (2 * o + s) & 1) block[o][s] = v.transmission;
     return;
   }
   // A path of a complete two-port set takes no ratio (the set works from the waves), so a

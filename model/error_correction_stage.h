@@ -7,15 +7,30 @@
 // applies, and the offset paths by their offset-mode tables. Holds what each change decides
 // once: which pairs belong to a complete, usable two-port set. The range's methods of the
 // same names are its face; the switches stay in the range's CorrectionSettings.
+#include <cstddef>
 #include <memory>
 #include <string>
 
 #include "foundation/complex.h"
 #include "model/correction_tables.h"
+#include "model/raw_scan_range.h"
 
 namespace orbel {
 
 class TScanRange;
+
+// What a column no table corrects comes to: both measured ratios of source port s at point
+// `at`, the reflection by the factory terms. The two ratios share the source's reference
+// wave: formed side by side from values read first, the divisor's scaling is worked out once.
+struct PlainColumn {
+  Complex reflection;    // path (s, s)
+  Complex transmission;  // path (1 - s, s)
+};
+[[gnu::always_inline]] inline PlainColumn PlainColumnOf(const RawPointColumns& p, int s, std::size_t at) {
+  const Complex ref = p.RefWave(s, s, at), test0 = p.TestWave(0, s, at), test1 = p.TestWave(1, s, at);
+  const Complex ratio[2] = {test0 / ref, test1 / ref};
+  return {ApplySystemCorrection(p, s, s, at, ratio[s]), ratio[1 - s]};
+}
 
 class ErrorCorrectionStage {
 public:
@@ -95,6 +110,8 @@ public:
   void CorrectFullTwoPort(TScanRange& range, int a, int b, int i, Complex (&block)[2][2]);
   void CorrectNPort(TScanRange& range, const int* ports, int n, int i, Complex (&block)[2][2]);
   void CorrectOffsetPath(TScanRange& range, int r, int s, int i);
+  // A table is installed for a path of source port s's column (whether or not it applies).
+  bool HasColumnTables(int s) const { return corrTables_[0][s] || corrTables_[1][s]; }
 
 private:
   // The resampled copy of a table, built in `room` (a dropped copy whose block it reuses) when

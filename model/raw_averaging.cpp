@@ -5,38 +5,15 @@
 #include <limits>
 
 #include "foundation/numeric.h"
-#include "model/raw_scan_range.h"
+#include "model/raw_wave_store.h"
 
 namespace orbel {
 
 namespace {
-// The IF switch position of a point: bits 6 and 7 of byte 5 of its first LO word.
-int IfSwitchPosition(const TRawScanPoint& p) { return p.LoWords[0][5] >> 6; }
-
-// |a| / a: the factor that turns the incident wave's phase to zero; not a number when a is
-// zero or not a number. Always inlined: every arrival forms it.
-[[gnu::always_inline]] inline Complex PhaseReference(Complex a) {
-  constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-  if (std::isnan(a.re) || std::isnan(a.im) || (a.re == 0 && a.im == 0)) return Complex{nan, nan};
-  return Complex{Abs(a), 0} / a;
-}
+using raw_wave_store::PhaseReference;
 
 Complex MagnitudeOf(Complex v) { return Complex{Abs(v), 0}; }
 }  // namespace
-
-// (old n + new) / (n + 1), n the passes averaged so far; the first pass after a restart
-// replaces the old value, whatever it held.
-// Always inlined: every arrival stores four waves through it.
-template <class V>
-[[gnu::always_inline]] inline void TRawScanRange::Average(V& stored, V value) const {
-  const int n = AveragingCount;
-  if (!AveragingEnabled || n <= 0) {
-    stored = value;
-    return;
-  }
-  const double k = n;
-  stored = (stored * k + value) / (k + 1);
-}
 
 Complex TRawScanRange::GainFactor(const TRawScanPoint& p, const TRawPointData& record, int j, int receiver,
                                  int pos) const {
@@ -67,37 +44,7 @@ bool TRawScanRange::PlayBack(int s, int i) {
   return false;
 }
 
-void TRawScanRange::StoreWaves(int s, int i, const TRawPointData& record) {
-  if (!RawDataRows.empty() && PlayBack(s, i)) return;
-  TRawScanPoint* p = RawPoint(i);
-  const int pos = IfSwitchPosition(*p);
-  // The four gain factors of the record, each formed once (the driven port's reference one
-  // serves the phase reference and its own wave): most records set no gain flag and most
-  // points no IF switch position, and then every factor is 1 without asking the device.
-  Complex g[2][2];  // [receiver: 0 test, 1 reference][receiver port]
-  const bool anyFlag = record.testGain[0] || record.testGain[1] || record.refGain[0] || record.refGain[1];
-  const bool unit = !anyFlag && !(pos >= 1 && pos <= 3);
-  if (!unit) {
-    for (int j = 0; j < 2; ++j)
-      for (int receiver = 0; receiver < 2; ++receiver) g[receiver][j] = GainFactor(*p, record, j, receiver, pos);
-  }
-  // The fields straight from the columns: the point's views would cost a line of the point.
-  using C = RawPointColumns;
-  const auto at = static_cast<std::size_t>(i);
-  const auto store = [&](auto gain) {
-    const Complex phi = PhaseReference(gain(record.ref[s], 1, s));
-    for (int j = 0; j < 2; ++j) {
-      const Complex x = gain(record.test[j], 0, j) * phi * columns_.At(C::kRcvFactorA + j, at);
-      const Complex y = gain(record.ref[j], 1, j) * phi * Complex{columns_.Magnitudes(j)[at], 0};
-      Average(columns_.At(C::kTestWave + 2 * j + s, at), x);
-      Average(columns_.At(C::kRefWave + 2 * j + s, at), y);
-    }
-  };
-  // A factor of 1 + 0j gives the product's parts as the full product forms them, less the
-  // products by 1: the same bits.
-  if (unit) store([](Complex a, int, int) { return Complex{a.re - a.im * 0.0, a.re * 0.0 + a.im}; });
-  else store([&](Complex a, int receiver, int j) { return a * g[receiver][j]; });
-}
+void TRawScanRange::StoreWaves(int s, int i, const TRawPointData& record) { StoreRecordWaves(s, i, record); }
 
 // Each port runs at its own frequency: the driven port's receivers are referred to its
 // incident wave, the other port's have no common phase and average as magnitudes.

@@ -226,6 +226,8 @@ public:
 
   // ---- arrival (raw_averaging.cpp). The caller passes ports 0 or 1 and an existing point.
   void StoreWaves(int s, int i, const TRawPointData& record);
+  // StoreWaves inline (model/raw_wave_store.h), for the arrival forms.
+  void StoreRecordWaves(int s, int i, const TRawPointData& record);
   void StorePortWaves(int r, int s, const TRawPointData& record, int i);
   void StoreTestWord(int s, int i, std::uint16_t value);
   void StoreTestBytes(int s, int i, const TRawPointData& record);

@@ -63,14 +63,23 @@ struct PathPlan {
 class ReadyList {
 public:
   ReadyList() { items_.reserve(4096); }
+  // The last index is kept beside the list (no index is negative): the test reads no memory
+  // of the list, at every arrival.
   void Append(int i) {
-    if (items_.empty() || items_.back() != i) items_.push_back(i);
+    if (last_ != i) {
+      items_.push_back(i);
+      last_ = i;
+    }
   }
-  void Clear() { items_.clear(); }
+  void Clear() {
+    items_.clear();
+    last_ = -1;
+  }
   const std::vector<int>& Items() const { return items_; }
 
 private:
   std::vector<int> items_;
+  int last_ = -1;
 };
 
 class TScanRange : public TRawScanRange, public CorrectionSettings, public SimulatorSettings {
@@ -360,6 +369,9 @@ private:
   void DropFixtureRanges(int port);
   void PrefetchAhead(int i) const;
   void FinishArrival(int r, int s, int i, const TRawPointData* voltmeter);
+  void AnnounceFinal(int s, int i);
+  bool ProcessPlainColumn(int s, int i);
+  void ProcessStages(int s, int i);
   void LoadPortNetwork(TFixtParam& network, bool& enabled, std::string& file, std::unique_ptr<TFixtRange>& resampled,
                        const std::string& name);
   // State files: the steps of the load on a fresh range, and taking the loaded state over.

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "foundation/abort.h"
+#include "model/raw_wave_store.h"
 #include "model/scan_range.h"
 
 namespace orbel {
@@ -27,8 +28,10 @@ inline void CheckPort(int p) {
 inline void TScanRange::PrefetchAhead(int i) const {
   constexpr int kAhead = 8;
   const size_t next = static_cast<size_t>(i) + kAhead;
-  if (next >= pointStore_.size()) return;
-  __builtin_prefetch(&pointStore_[next].LoWords[0], 0);
+  // The plan's points are the first of the store: its count bounds the store without the
+  // division that the store's own size takes.
+  if (next >= static_cast<size_t>(Count())) return;
+  __builtin_prefetch(&pointStore_.data()[next].LoWords[0], 0);
 }
 
 // The end every arrival form shares: the new waves are announced (of path (r, s), or of both
@@ -45,11 +48,36 @@ inline void TScanRange::FinishArrival(int r, int s, int i, const TRawPointData* 
   LastPointIndex = i;
 }
 
+// The paths final after source port s arrives are announced.
+inline void TScanRange::AnnounceFinal(int s, int i) {
+  const unsigned final = paths_.finalBy[s];
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 2; ++c)
+      if (final >> (2 * r + c) & 1) SParamReady[r][c].Append(i);
+}
+
+// A column nothing but the factory terms corrects (no table, no port extension, no simulator)
+// goes straight to the point, without the stages' block: the common case without a
+// calibration, inline in the arrival. False when the column needs the stages.
+[[gnu::always_inline]] inline bool TScanRange::ProcessPlainColumn(int s, int i) {
+  const bool sim = DmbActive || ZConvActive || EmbActive || MatrixConvActive;
+  if (sim || PortExtensionsEnabled || correction_.HasColumnTables(s)) return false;
+  if (const unsigned corrected = paths_.correctedBy[s]) {
+    const PlainColumn v = PlainColumnOf(Columns(), s, static_cast<size_t>(i));
+    PointValues data = ValuesOf(i);
+    const int o = 1 - s;
+    if (corrected >> (2 * s + s) & 1) data[s][s] = v.reflection;
+    if (corrected >> (2 * o + s) & 1) data[o][s] = v.transmission;
+  }
+  AnnounceFinal(s, i);
+  return true;
+}
+
 void TScanRange::PointArrived(int s, int i, const TRawPointData& record) {
   CheckPort(s);
   PrefetchAhead(i);
-  StoreWaves(s, i, record);
-  ProcessPoint(s, i);
+  StoreRecordWaves(s, i, record);
+  if (!ProcessPlainColumn(s, i)) ProcessStages(s, i);
   FinishArrival(-1, s, i, &record);
 }
 
@@ -112,7 +140,18 @@ void TScanRange::StoreVoltmeterPoint(int s, int i, const TRawPointData& record) 
 
 void TScanRange::ProcessPoint(int s, int i) {
   CheckPort(s);
+  if (!ProcessPlainColumn(s, i)) ProcessStages(s, i);
+}
+
+// A column through the stages: error correction, port extension, the simulator.
+void TScanRange::ProcessStages(int s, int i) {
   const bool sim = DmbActive || ZConvActive || EmbActive || MatrixConvActive;
+  const bool simulates = s == paths_.simulatedAfter;
+  // An arrival that no stage takes (a two-port set's first source port, the simulator after
+  // the last): its waves wait for the other port's, and the block stays as it is.
+  if (!paths_.correctedBy[s] && !paths_.finalBy[s] && !(simulates && (DmbActive || ZConvActive || EmbActive)) &&
+      !(MatrixConvActive && s == 1))
+    return;
   // The stages work on one block: the point's values, or with the simulator its work block
   // (both reached from the range's arrays, not through the point).
   PointValues data = ValuesOf(i);
@@ -130,7 +169,6 @@ void TScanRange::ProcessPoint(int s, int i) {
           if (corrected >> (2 * r + c) & 1) b[r][c] = b[r][c] * k[c] * k[r];
     }
   }
-  const bool simulates = s == paths_.simulatedAfter;
   // With both on, the de-embedding's cascades carry the impedance conversion as well.
   if (DmbActive && ZConvActive && simulates) {
     simulator_.DeembedConverted(*this, i, b);
@@ -141,13 +179,13 @@ void TScanRange::ProcessPoint(int s, int i) {
   if (EmbActive && simulates) ApplyEmbedding(i, b);
   if (MatrixConvActive && s == 1) ApplyMatrixConversion(b);
   (sim ? work : data).CopyFrom(b);
-  const unsigned final = paths_.finalBy[s];
-  for (int r = 0; r < 2; ++r)
-    for (int c = 0; c < 2; ++c)
-      if (final >> (2 * r + c) & 1) {
-        if (sim) data[r][c] = b[r][c];
-        SParamReady[r][c].Append(i);
-      }
+  if (sim) {
+    const unsigned final = paths_.finalBy[s];
+    for (int r = 0; r < 2; ++r)
+      for (int c = 0; c < 2; ++c)
+        if (final >> (2 * r + c) & 1) data[r][c] = b[r][c];
+  }
+  AnnounceFinal(s, i);
 }
 
 void TScanRange::ProcessOffsetPoint(int r, int s, int i) {
