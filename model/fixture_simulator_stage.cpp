@@ -37,7 +37,7 @@ void FixtureSimulatorStage::Prepare(const TScanRange& range) {
   renorm_ = MakeRenormFactors(zr, range.ZConvValue, zOn_, powerWaves_);
 }
 
-// Always inlined: a call of its own costs a third of its work at every point.
+// Always inlined into each stage: as a call it cost about as much as the lookups.
 [[gnu::always_inline]] inline void FixtureSimulatorStage::Cascades(TScanRange& range, int i, bool deembed,
                                                                  const PortCascade* (&k)[2]) const {
   // Each port's cascade straight from its table; a port without a network passes through.
