@@ -57,6 +57,11 @@ void FixtureSimulatorStage::Deembed(TScanRange& range, int i, Complex (&block)[2
 }
 
 void FixtureSimulatorStage::DeembedConverted(TScanRange& range, int i, Complex (&block)[2][2]) const {
+  if (!renorm_.cascadeSharp) {
+    Deembed(range, i, block);
+    ConvertImpedance(range, block);
+    return;
+  }
   const PortCascade* k[2];
   Cascades(range, i, true, k);
   // Each converted port's network followed by its renormalising one: a single de-embedding

@@ -17,7 +17,8 @@ public:
 
   // Each replaces the work block of point i with its result.
   void Deembed(TScanRange& range, int i, Complex (&block)[2][2]) const;
-  // De-embedding and the impedance conversion after it, in one step (equal within rounding).
+  // De-embedding and the impedance conversion after it, in one step where that stays within
+  // a few units in the last place of the two (RenormFactors::cascadeSharp).
   void DeembedConverted(TScanRange& range, int i, Complex (&block)[2][2]) const;
   void Embed(TScanRange& range, int i, Complex (&block)[2][2]) const;
   void ConvertImpedance(const TScanRange& range, Complex (&block)[2][2]) const;

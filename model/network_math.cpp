@@ -98,7 +98,9 @@ RenormFactors MakeRenormFactors(const double zr[2], const Complex zn[2], const b
   for (int p = 0; p < 2; ++p) {
     if (!active[p]) continue;
     const Complex b = powerWaves ? Conj(f.a[p]) : f.a[p];
-    const Complex k = Complex{1.0, 0.0} / (Complex{1.0, 0.0} - f.g[p] * f.gs[p]);
+    const Complex det = Complex{1.0, 0.0} - f.g[p] * f.gs[p];
+    f.cascadeSharp = f.cascadeSharp && Abs(det) >= 0.1;
+    const Complex k = Complex{1.0, 0.0} / det;
     f.cascade[p] = PortCascade{f.a[p] * k, f.gs[p] * b * k, f.g[p] * f.a[p] * k, b * k};
   }
   return f;

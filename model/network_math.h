@@ -127,6 +127,10 @@ struct RenormFactors {
   // The network of each port whose de-embedding renormalises it: Deembed with these cascades
   // is Renormalize within rounding, so that a de-embedding before it can take both in one.
   PortCascade cascade[2];
+  // Whether that holds to a few units in the last place: every converted port's reflection
+  // keeps |1 - g gs| >= 0.1 (a real new impedance within about 1/38 to 38 times the system's).
+  // Nearer the unit circle the cascade is nearly singular and would cost digits.
+  bool cascadeSharp = true;
 };
 RenormFactors MakeRenormFactors(const double zr[2], const Complex zn[2], const bool active[2], bool powerWaves);
 // (S - G)(I - G S)^-1 (S - conj G for power waves), each element times its scale. Inline: the

@@ -168,6 +168,27 @@ TEST(NetworkMath, RenormalisingCascadesDoTheConversion) {
     }
 }
 
+// The cascades stand for the conversion only while the new impedances stay some way from a
+// short or an open: there the reflections near the unit circle make them nearly singular.
+TEST(NetworkMath, RenormalisingCascadesAreSharpAwayFromShortAndOpen) {
+  const double zr[2] = {50, 50};
+  struct Case {
+    Complex zn;
+    bool pseudo, power;  // sharp under each theory
+  };
+  // A nearly reactive impedance is a short or an open to power waves only.
+  const Case cases[] = {{{75, 0}, true, true},     {{1.4, 0}, true, true},    {{1.2, 0}, false, false},
+                        {{1800, 0}, true, true},   {{2000, 0}, false, false}, {{30, -10}, true, true},
+                        {{1, 200}, true, false}};
+  for (const Case& c : cases)
+    for (bool power : {false, true}) {
+      const Complex zn[2] = {{50, 0}, c.zn};
+      const bool act[2] = {false, true};
+      EXPECT_EQ(MakeRenormFactors(zr, zn, act, power).cascadeSharp, power ? c.power : c.pseudo)
+          << c.zn.re << (c.zn.im < 0 ? "" : "+") << c.zn.im << "j" << (power ? ", power" : ", pseudo");
+    }
+}
+
 TEST(NetworkMath, MatrixConversionWorkedPoint) {
   const Complex z0[2] = {{50, 0}, {50, 0}};
   const Mat2 s = WorkedS();

@@ -307,6 +307,42 @@ TEST(ScanRangePipeline, DeembeddingAFixtureFileGivesBackTheDevice) {
   }
 }
 
+// De-embedding with an impedance conversion after it is the two stages on the measured block:
+// taken in one step within rounding, and as the two stages themselves, bit for bit, where
+// the conversion comes near a short.
+TEST(ScanRangePipeline, DeembeddingWithAConversionIsTheTwoStages) {
+  const std::string fixture = WriteFixture(
+      "fixture_z", "# GHz S RI R 50\n0.5 0.1 0.02 0.9 -0.1 0.85 -0.12 0.05 0.03\n5 0.12 -0.03 0.7 -0.5 0.72 -0.4 0.04 -0.02\n");
+  std::mt19937 g(5);
+  std::vector<std::array<Complex, 4>> ratios;
+  for (int i = 0; i < kPoints; ++i) ratios.push_back({Rnd(g, 0.6), Rnd(g, 0.6), Rnd(g, 0.6), Rnd(g, 0.6)});
+  for (double z1 : {75.0, 1.2}) {
+    auto r = MakeRange();
+    r->SetSimulatorEnabled(true);
+    r->SetDmbEnabled(true);
+    r->LoadDmbFile(0, fixture);
+    r->SetZConvEnabled(true);
+    r->SetZConvValueRe(0, 30);
+    r->SetZConvValueIm(0, 10);
+    r->SetZConvValueRe(1, z1);
+    ASSERT_TRUE(r->IsDmbActive() && r->IsZConvActive());
+    Feed(*r, ratios);
+    for (int i = 0; i < kPoints; ++i) {
+      Complex b[2][2];
+      for (int a = 0; a < 2; ++a)
+        for (int s = 0; s < 2; ++s) b[a][s] = r->ApplySystemCorrection(a, s, i, MeasuredRatio(*r->ScanPoint(i), a, s));
+      r->ApplyDeembedding(i, b);
+      r->ApplyZConversion(b);
+      for (int a = 0; a < 2; ++a)
+        for (int s = 0; s < 2; ++s) {
+          const Complex got = r->ScanPoint(i)->Data[a][s];
+          if (z1 > 2) EXPECT_NEAR(Abs(got - b[a][s]), 0.0, 1e-14 * Abs(b[a][s])) << "point " << i;
+          else EXPECT_EQ(got, b[a][s]) << "point " << i;
+        }
+    }
+  }
+}
+
 // The per-point factors that the arrivals keep follow every change: a new delay, a new point
 // list and a fixture file loaded again with other values all show in the next sweep.
 TEST(ScanRangePipeline, ChangesAfterASweepReachTheNextSweep) {
