@@ -444,11 +444,6 @@ void ErrorCorrectionStage::CorrectColumn(TScanRange& range, int s, int i, Comple
   const size_t at = static_cast<size_t>(i);
   const unsigned corrected = range.Paths().correctedBy[s];
   if (!corrected) return;  // the column's paths are corrected after another port's arrival
-  const auto ratioOf = [&](Complex (&ratio)[2]) {
-    const Complex ref = p.RefWave(s, s, at), test0 = p.TestWave(0, s, at), test1 = p.TestWave(1, s, at);
-    ratio[0] = test0 / ref;
-    ratio[1] = test1 / ref;
-  };
   // A column without tables (the common case without a calibration): what the steps below
   // come to, without their questions.
   const int o = 1 - s;
@@ -467,7 +462,7 @@ void ErrorCorrectionStage::CorrectColumn(TScanRange& range, int s, int i, Comple
     wantRatios |= range.Paths().correctedAfter[r][s] == s && !fromWaves;
   }
   Complex ratio[2];
-  if (wantRatios) ratioOf(ratio);
+  if (wantRatios) ColumnRatios(p, s, at, ratio);
   if (range.Paths().correctedAfter[s][s] == s) {
     const TCorrRange* installed = corrTables_[s][s].get();
     const TCorrRange* k = range.CorrectionEnabled && installed && installed->IsUsable() ? Resampled(range, s, s) : nullptr;

@@ -19,16 +19,23 @@ namespace orbel {
 
 class TScanRange;
 
-// What a column no table corrects comes to: both measured ratios of source port s at point
-// `at`, the reflection by the factory terms. The two ratios share the source's reference
-// wave: formed side by side from values read first, the divisor's scaling is worked out once.
+// Both measured ratios of source port s's column at point `at` (ratio[r] of path (r, s)). They
+// share the source's reference wave: formed side by side from values read first, the
+// divisor's scaling is worked out once.
+[[gnu::always_inline]] inline void ColumnRatios(const RawPointColumns& p, int s, std::size_t at, Complex (&ratio)[2]) {
+  const Complex ref = p.RefWave(s, s, at), test0 = p.TestWave(0, s, at), test1 = p.TestWave(1, s, at);
+  ratio[0] = test0 / ref;
+  ratio[1] = test1 / ref;
+}
+
+// What a column no table corrects comes to: both ratios, the reflection by the factory terms.
 struct PlainColumn {
   Complex reflection;    // path (s, s)
   Complex transmission;  // path (1 - s, s)
 };
 [[gnu::always_inline]] inline PlainColumn PlainColumnOf(const RawPointColumns& p, int s, std::size_t at) {
-  const Complex ref = p.RefWave(s, s, at), test0 = p.TestWave(0, s, at), test1 = p.TestWave(1, s, at);
-  const Complex ratio[2] = {test0 / ref, test1 / ref};
+  Complex ratio[2];
+  ColumnRatios(p, s, at, ratio);
   return {ApplySystemCorrection(p, s, s, at, ratio[s]), ratio[1 - s]};
 }
 
