@@ -63,11 +63,15 @@ void TakeFrequencyGrid(TScanRange& range, const std::vector<double>& frequencies
   if (range.SweepType == kSweepLin && static_cast<std::size_t>(range.Count()) == count &&
       range.FrequencyStart == start && range.FrequencyStop == stop)
     return;
+  // One rebuild of the points for the four settings, not one each (a large file's grid costs
+  // a rebuild of as many points).
+  range.BeginUpdate();
   range.SetSweepType(kSweepLin);
   range.SetStartFrequency(start);
   range.SetStopFrequency(stop);
   // SetPoints holds the count to the model's; the count is bounded first so that it converts.
   range.SetPoints(static_cast<int>(std::min<std::size_t>(count, static_cast<std::size_t>(CurrentModelLimits().maxPoints))));
+  range.EndUpdate();
 }
 
 bool SetRangeDataFromTouchstone(TScanRange& range, const TTouchstoneData& file, int onePortPort) {

@@ -569,8 +569,10 @@ TEST_F(MmemoryTest, DamagedThreePortUnsortedAndEnormousTouchstoneFilesAreRefused
   InstallMainWindowServices(std::make_unique<TouchstoneWindow>());
   const int points = Range(0).Count();
   const double start = Range(0).FrequencyStart;
+  // One point more than the model takes.
+  const int enormousRows = CurrentModelLimits().maxPoints + 1;
   std::string enormous = "# Hz S RI R 50\n";
-  for (int i = 0; i < 300000; ++i) enormous += std::to_string(1e6 + i * 1e3) + " 0.5 0\n";
+  for (int i = 0; i < enormousRows; ++i) enormous += std::to_string(1e6 + i * 1e3) + " 0.5 0\n";
   writeFile(root / "FixtureSim" / "enormous.s1p", enormous);
   writeFile(root / "FixtureSim" / "damaged.s2p", std::string("\x7f\x45\x4c\x46 binary \xff\xfe"));
   writeFile(root / "FixtureSim" / "three.s3p", "# GHz S RI R 50\n1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n");
