@@ -23,6 +23,17 @@ struct OnePortErrorTerms {
   const Complex q = es * d + er;
   return IsZero(q) ? m : d / q;
 }
+// BilinearCorrect(n / k, ...) with the ratio's quotient folded in: (n - Ed k) / (Es (n - Ed k)
+// + Er k), one quotient on the way instead of two. Where k is zero, tiny, huge or not finite,
+// n not finite, or the divisor exactly zero, the two-step form itself.
+[[gnu::always_inline]] inline Complex BilinearCorrectRatio(Complex n, Complex k, Complex ed, Complex er, Complex es) {
+  const Complex d = n - ed * k;
+  const Complex q = es * d + er * k;
+  const double kk = Norm(k);
+  constexpr double kHuge = 1e300;
+  if (!(kk > 0 && kk < kHuge) || !(Norm(n) < kHuge) || IsZero(q)) return BilinearCorrect(n / k, ed, er, es);
+  return d / q;
+}
 // (m - Ed) / Er; also the transmission response correction with Et and Ex in their places.
 inline Complex ResponseCorrect(Complex m, Complex er, Complex ed) { return IsZero(er) ? m : (m - ed) / er; }
 // ((m - Ex) / Et) * (1 - Es * gamma), gamma the corrected reflection of the driven port and Es

@@ -38,6 +38,11 @@ struct PlainColumn {
   ColumnRatios(p, s, at, ratio);
   return {ApplySystemCorrection(p, s, s, at, ratio[s]), ratio[1 - s]};
 }
+// The same from the ratios as the arriving record forms them.
+[[gnu::always_inline]] inline PlainColumn PlainColumnOf(const RawPointColumns& p, int s, std::size_t at,
+                                                        const RecordRatios& ratio) {
+  return {ApplySystemCorrection(p, s, at, ratio.num[s], ratio.den), ratio.num[1 - s] / ratio.den};
+}
 
 class ErrorCorrectionStage {
 public:

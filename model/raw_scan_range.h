@@ -99,6 +99,12 @@ private:
 // The measured ratio of path (r, s): the test wave over the source port's reference wave.
 inline Complex MeasuredRatio(const TRawScanPoint& p, int r, int s) { return p.TestWave[r][s] / p.RefWave[s][s]; }
 
+// A column's two measured ratios as one record forms them: ratio r is num[r] / den.
+struct RecordRatios {
+  Complex num[2];
+  Complex den;
+};
+
 // Bilinear system correction of a reflection at point i from the columns' factory terms; a
 // transmission passes unchanged. Always inlined: every arrival corrects its reflection.
 [[gnu::always_inline]] inline Complex ApplySystemCorrection(const RawPointColumns& c, int r, int s, std::size_t i, Complex value) {
@@ -106,6 +112,13 @@ inline Complex MeasuredRatio(const TRawScanPoint& p, int r, int s) { return p.Te
   return r == s ? BilinearCorrect(value, c.At(C::kSysDirectivity + s, i), c.At(C::kSysTracking + s, i),
                                   c.At(C::kSysMatch + s, i))
                 : value;
+}
+// The same on a ratio given as numerator and denominator (BilinearCorrectRatio).
+[[gnu::always_inline]] inline Complex ApplySystemCorrection(const RawPointColumns& c, int s, std::size_t i, Complex num,
+                                                           Complex den) {
+  using C = RawPointColumns;
+  return BilinearCorrectRatio(num, den, c.At(C::kSysDirectivity + s, i), c.At(C::kSysTracking + s, i),
+                              c.At(C::kSysMatch + s, i));
 }
 
 // The raw range's own state-file keys as one value. The range derives from it, so its fields
@@ -226,8 +239,11 @@ public:
 
   // ---- arrival (raw_averaging.cpp). The caller passes ports 0 or 1 and an existing point.
   void StoreWaves(int s, int i, const TRawPointData& record);
-  // StoreWaves inline (model/raw_wave_store.h), for the arrival forms.
-  void StoreRecordWaves(int s, int i, const TRawPointData& record);
+  // StoreWaves inline (model/raw_wave_store.h), for the arrival forms. With `ratio`, also
+  // gives the column's two measured ratios as the record forms them and returns true when the
+  // stored waves are the record's own (no averaging over passes, no play-back): then they are
+  // the ratios of the stored waves within rounding, without waiting on the phase reference.
+  bool StoreRecordWaves(int s, int i, const TRawPointData& record, RecordRatios* ratio = nullptr);
   void StorePortWaves(int r, int s, const TRawPointData& record, int i);
   void StoreTestWord(int s, int i, std::uint16_t value);
   void StoreTestBytes(int s, int i, const TRawPointData& record);

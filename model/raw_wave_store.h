@@ -38,9 +38,10 @@ template <class V>
   stored = (stored * k + value) / (k + 1);
 }
 
-[[gnu::always_inline]] inline void TRawScanRange::StoreRecordWaves(int s, int i, const TRawPointData& record) {
+[[gnu::always_inline]] inline bool TRawScanRange::StoreRecordWaves(int s, int i, const TRawPointData& record,
+                                                                     RecordRatios* ratio) {
   using namespace raw_wave_store;
-  if (!RawDataRows.empty() && PlayBack(s, i)) return;
+  if (!RawDataRows.empty() && PlayBack(s, i)) return false;
   TRawScanPoint* p = RawPoint(i);
   const int pos = IfSwitchPosition(*p);
   // The four gain factors of the record, each formed once (the driven port's reference one
@@ -55,12 +56,19 @@ template <class V>
   const Complex test[2] = {record.test[0], record.test[1]}, ref[2] = {record.ref[0], record.ref[1]};
   const Complex factor[2] = {columns_.At(C::kRcvFactorA, at), columns_.At(C::kRcvFactorA + 1, at)};
   const double magnitude[2] = {columns_.Magnitudes(0)[at], columns_.Magnitudes(1)[at]};
+  // The phase reference cancels from a ratio of two waves of one record: formed without it,
+  // the ratios' chain of quotients does not wait on the reference's root and quotient.
+  const bool plain = !AveragingEnabled || AveragingCount <= 0;
   Complex x[2], y[2];
   const auto form = [&](auto gain) {
     const Complex phi = PhaseReference(gain(ref[s], 1, s));
     for (int j = 0; j < 2; ++j) {
       x[j] = gain(test[j], 0, j) * phi * factor[j];
       y[j] = gain(ref[j], 1, j) * phi * Complex{magnitude[j], 0};
+    }
+    if (ratio && plain) {
+      ratio->den = gain(ref[s], 1, s) * Complex{magnitude[s], 0};
+      for (int j = 0; j < 2; ++j) ratio->num[j] = gain(test[j], 0, j) * factor[j];
     }
   };
   // A factor of 1 + 0j gives the product's parts as the full product forms them, less the
@@ -79,6 +87,7 @@ template <class V>
     Average(*testWave[j], x[j]);
     Average(*refWave[j], y[j]);
   }
+  return ratio && plain;
 }
 
 }  // namespace orbel

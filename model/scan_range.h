@@ -370,7 +370,10 @@ private:
   void PrefetchAhead(int i) const;
   void FinishArrival(int r, int s, int i, const TRawPointData* voltmeter);
   void AnnounceFinal(int s, int i);
-  bool ProcessPlainColumn(int s, int i);
+  // No table, port extension or simulator stage takes source port s's column.
+  bool IsPlainColumn(int s) const;
+  // `ratio`: the column's ratios as the arriving record forms them, or null to read the stored waves.
+  bool ProcessPlainColumn(int s, int i, const RecordRatios* ratio = nullptr);
   void ProcessStages(int s, int i);
   void LoadPortNetwork(TFixtParam& network, bool& enabled, std::string& file, std::unique_ptr<TFixtRange>& resampled,
                        const std::string& name);

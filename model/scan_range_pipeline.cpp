@@ -59,11 +59,16 @@ inline void TScanRange::AnnounceFinal(int s, int i) {
 // A column nothing but the factory terms corrects (no table, no port extension, no simulator)
 // goes straight to the point, without the stages' block: the common case without a
 // calibration, inline in the arrival. False when the column needs the stages.
-[[gnu::always_inline]] inline bool TScanRange::ProcessPlainColumn(int s, int i) {
+[[gnu::always_inline]] inline bool TScanRange::IsPlainColumn(int s) const {
   const bool sim = DmbActive || ZConvActive || EmbActive || MatrixConvActive;
-  if (sim || PortExtensionsEnabled || correction_.HasColumnTables(s)) return false;
+  return !(sim || PortExtensionsEnabled || correction_.HasColumnTables(s));
+}
+
+[[gnu::always_inline]] inline bool TScanRange::ProcessPlainColumn(int s, int i, const RecordRatios* ratio) {
+  if (!IsPlainColumn(s)) return false;
   if (const unsigned corrected = paths_.correctedBy[s]) {
-    const PlainColumn v = PlainColumnOf(Columns(), s, static_cast<size_t>(i));
+    const auto at = static_cast<size_t>(i);
+    const PlainColumn v = ratio ? PlainColumnOf(Columns(), s, at, *ratio) : PlainColumnOf(Columns(), s, at);
     PointValues data = ValuesOf(i);
     const int o = 1 - s;
     if (corrected >> (2 * s + s) & 1) data[s][s] = v.reflection;
@@ -76,8 +81,10 @@ inline void TScanRange::AnnounceFinal(int s, int i) {
 void TScanRange::PointArrived(int s, int i, const TRawPointData& record) {
   CheckPort(s);
   PrefetchAhead(i);
-  StoreRecordWaves(s, i, record);
-  if (!ProcessPlainColumn(s, i)) ProcessStages(s, i);
+  // A plain column that corrects a path takes its ratios from the record as it is stored.
+  RecordRatios ratio;
+  const bool formed = StoreRecordWaves(s, i, record, IsPlainColumn(s) && paths_.correctedBy[s] ? &ratio : nullptr);
+  if (!ProcessPlainColumn(s, i, formed ? &ratio : nullptr)) ProcessStages(s, i);
   FinishArrival(-1, s, i, &record);
 }
 

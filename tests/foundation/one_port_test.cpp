@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <random>
 #include <sstream>
 
@@ -117,6 +120,31 @@ TEST(CorrectionForms, ZeroDivisorsPassTheMeasurementThrough) {
   // |(1 - 0.5*0.4) * (1 - 0.5*0.2)| = 0.8 * 0.9
   ExpectNear(m * 0.72, ScalarMismatchCorrect(m, {0.4, 0}, {0.2, 0}, {0.5, 0}, 1.0, {0.5, 0}),
              1e-15);
+}
+
+// The ratio's quotient folded into the correction: the two-step form within rounding, the
+// identity terms bit for bit, and the two-step form itself where the folded one would mislead
+// (a denominator that is zero, tiny, huge or not finite; a numerator not finite; a zero divisor).
+TEST(CorrectionForms, TheFoldedRatioIsTheTwoStepForm) {
+  const Complex ed{0.02, -0.01}, er{0.93, 0.05}, es{0.04, 0.03};
+  const Complex n{0.31, -0.42}, k{0.87, 0.12};
+  ExpectNear(BilinearCorrect(n / k, ed, er, es), BilinearCorrectRatio(n, k, ed, er, es), 1e-15);
+  EXPECT_EQ(n / k, BilinearCorrectRatio(n, k, {0, 0}, kOne, {0, 0}));
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* what;
+    Complex n, k, er, es;
+  } cases[] = {{"zero denominator", n, {0, 0}, er, es},         {"tiny denominator", n, {1e-160, 0}, er, es},
+               {"huge denominator", n, {1e160, 1e160}, er, es}, {"infinite denominator", n, {inf, 0}, er, es},
+               {"NaN denominator", n, {nan, 0}, er, es},        {"infinite numerator", {inf, 0}, k, er, es},
+               {"NaN numerator", {0, nan}, k, er, es},          {"zero divisor", n, k, {0, 0}, {0, 0}}};
+  const auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Complex want = BilinearCorrect(c.n / c.k, ed, c.er, c.es), got = BilinearCorrectRatio(c.n, c.k, ed, c.er, c.es);
+    EXPECT_TRUE(same(want.re, got.re) && same(want.im, got.im))
+        << got.re << " " << got.im << " against " << want.re << " " << want.im;
+  }
 }
 
 // The same solve and correction in scikit-rf's one-port calibration.

@@ -307,6 +307,35 @@ TEST(ScanRangePipeline, DeembeddingAFixtureFileGivesBackTheDevice) {
   }
 }
 
+// A column no table corrects takes its ratios from the arriving record while the record's
+// waves are stored as they come, and from the stored waves once passes are averaged.
+TEST(ScanRangePipeline, AnUncorrectedColumnIsTheRatioOfItsStoredWaves) {
+  std::mt19937 g(11);
+  std::vector<std::array<Complex, 4>> first, second;
+  for (int i = 0; i < kPoints; ++i) {
+    first.push_back({Rnd(g, 0.6), Rnd(g, 0.6), Rnd(g, 0.6), Rnd(g, 0.6)});
+    second.push_back({Rnd(g, 0.6), Rnd(g, 0.6), Rnd(g, 0.6), Rnd(g, 0.6)});
+  }
+  for (bool averaging : {false, true}) {
+    SCOPED_TRACE(averaging ? "averaging" : "overwriting");
+    auto r = MakeRange();
+    r->SetAveragingEnabled(averaging);
+    r->SetAveragingFactor(3);
+    Feed(*r, first);
+    r->AveragingCount = 1;
+    Feed(*r, second);
+    for (int i = 0; i < kPoints; ++i)
+      for (int a = 0; a < 2; ++a)
+        for (int s = 0; s < 2; ++s) {
+          const TScanPoint& p = *r->ScanPoint(i);
+          const Complex stored = MeasuredRatio(p, a, s), got = p.Data[a][s];
+          EXPECT_NEAR(Abs(got - stored), 0.0, 1e-15 * Abs(stored)) << "point " << i << " [" << a << "][" << s << "]";
+          const Complex latest = second[static_cast<size_t>(i)][static_cast<size_t>(2 * s + a)];
+          EXPECT_EQ(Abs(got - latest) < 1e-12, !averaging) << "point " << i << " [" << a << "][" << s << "]";
+        }
+  }
+}
+
 // De-embedding with an impedance conversion after it is the two stages on the measured block:
 // taken in one step within rounding, and as the two stages themselves, bit for bit, where
 // the conversion comes near a short.
