@@ -9,6 +9,7 @@
 #include "foundation/text_format.h"
 #include "foundation/translate_hook.h"
 
+#include <algorithm>
 #include <array>
 
 namespace orbel {
@@ -91,13 +92,15 @@ void TStdDataEdit::Fill(const TCalStd* standard) {
     g.SetCell(2 + 2 * p, 0, TranslateText(names.first) + suffix);
     g.SetCell(3 + 2 * p, 0, TranslateText(names.second) + suffix);
   }
-  for (int r = 1; r < g.RowCount(); ++r)
+  // The rows of data are all written below; only the rows after them are cleared.
+  const int filled = std::min(n, g.RowCount() - 1);
+  for (int r = filled + 1; r < g.RowCount(); ++r)
     for (int c = 0; c < cols; ++c) g.SetCell(c, r, "");
 
   const std::string hz = UnitSymbol(ukHz);
   const std::string firstUnit = UnitText(names.firstUnit), secondUnit = UnitText(names.secondUnit);
   std::string text;
-  for (int i = 0; i < n && i + 1 < g.RowCount(); ++i) {
+  for (int i = 0; i < filled; ++i) {
     const int r = i + 1;
     g.SetCell(0, r, std::to_string(r));
     text = Str_Mult(s.GetFrequency(i));
@@ -105,10 +108,12 @@ void TStdDataEdit::Fill(const TCalStd* standard) {
     g.SetCell(1, r, text);
     for (int p = 0; p < parameters; ++p) {
       const auto [first, second] = ComplexToDisplay(s.ViewFormat, (s.*kS[static_cast<std::size_t>(p)].get)(i));
-      text = FormatGeneral(first, 9);
+      text.clear();
+      AppendGeneral(text, first, 9);
       text += firstUnit;
       g.SetCell(2 + 2 * p, r, text);
-      text = FormatGeneral(second, 9);
+      text.clear();
+      AppendGeneral(text, second, 9);
       text += secondUnit;
       g.SetCell(3 + 2 * p, r, text);
     }

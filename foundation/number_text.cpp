@@ -141,52 +141,69 @@ void AppendExponent(std::string& text, double x, int digits) {
 }
 
 std::string FormatGeneral(double x, int digits, TGeneralForm form) {
-  if (!std::isfinite(x)) return std::string(NonFiniteText(x));
-  if (x == 0) return "0";
-  digits = CapDigits(digits, 1);
-  // Round once to the significant digits, then lay the digits out.
-  const std::string sci = ToChars(std::fabs(x), std::chars_format::scientific, digits - 1);
-  const std::size_t ePos = sci.find('e');
-  std::string mantissa;  // the significant digits without separator
-  for (std::size_t i = 0; i < ePos; ++i)
-    if (IsDigit(sci[i])) mantissa += sci[i];
-  int e = 0;
-  std::from_chars(sci.data() + ePos + (sci[ePos + 1] == '+' ? 2 : 1), sci.data() + sci.size(), e);
-  while (mantissa.size() > 1 && mantissa.back() == '0') mantissa.pop_back();
+  std::string text;
+  AppendGeneral(text, x, digits, form);
+  return text;
+}
 
-  std::string text = x < 0 ? "-" : "";
+void AppendGeneral(std::string& text, double x, int digits, TGeneralForm form) {
+  if (!std::isfinite(x)) {
+    text += NonFiniteText(x);
+    return;
+  }
+  if (x == 0) {
+    text += '0';
+    return;
+  }
+  digits = CapDigits(digits, 1);
+  // Round once to the significant digits, then lay the digits out; all on the stack, as
+  // the grids format hundreds of thousands of values at a time.
+  char sci[40 + kMaxFormatDigits];
+  const char* sciEnd = std::to_chars(sci, sci + sizeof sci, std::fabs(x), std::chars_format::scientific, digits - 1).ptr;
+  const char* ePos = std::find(static_cast<const char*>(sci), sciEnd, 'e');
+  char mantissa[kMaxFormatDigits + 1];  // the significant digits without separator
+  std::size_t m = 0;
+  for (const char* c = sci; c < ePos; ++c)
+    if (IsDigit(*c)) mantissa[m++] = *c;
+  int e = 0;
+  std::from_chars(ePos + (ePos[1] == '+' ? 2 : 1), sciEnd, e);
+  while (m > 1 && mantissa[m - 1] == '0') --m;
+
+  // Sign, at most kMaxFormatDigits integer digits, separator and the digits after it.
+  char out[2 * kMaxFormatDigits + 16];
+  char* o = out;
+  if (x < 0) *o++ = '-';
   const bool compact = form == TGeneralForm::Compact;
   if (e >= digits || e < (compact ? -4 : -5)) {
-    text += mantissa[0];
-    if (mantissa.size() > 1) {
-      text += kDecimalSeparator;
-      text.append(mantissa, 1);
+    *o++ = mantissa[0];
+    if (m > 1) {
+      *o++ = kDecimalSeparator;
+      o = std::copy(mantissa + 1, mantissa + m, o);
     }
-    text += 'E';
+    *o++ = 'E';
     if (e < 0)
-      text += '-';
+      *o++ = '-';
     else if (!compact)
-      text += '+';
-    const std::string expDigits = FormatInt(e < 0 ? -e : e);
-    if (expDigits.size() < 2) text += '0';
-    text += expDigits;
+      *o++ = '+';
+    if (e > -10 && e < 10) *o++ = '0';
+    o = std::to_chars(o, out + sizeof out, e < 0 ? -e : e).ptr;
   } else if (e >= 0) {
     const std::size_t intCount = static_cast<std::size_t>(e) + 1;
-    if (mantissa.size() <= intCount) {
-      text += mantissa;
-      text.append(intCount - mantissa.size(), '0');
+    if (m <= intCount) {
+      o = std::copy(mantissa, mantissa + m, o);
+      o = std::fill_n(o, intCount - m, '0');
     } else {
-      text.append(mantissa, 0, intCount);
-      text += kDecimalSeparator;
-      text.append(mantissa, intCount);
+      o = std::copy(mantissa, mantissa + intCount, o);
+      *o++ = kDecimalSeparator;
+      o = std::copy(mantissa + intCount, mantissa + m, o);
     }
   } else {
-    text += '0';
-    text += kDecimalSeparator;
-    text.append(static_cast<std::size_t>(-e - 1), '0');
-    text += mantissa;
+    *o++ = '0';
+    *o++ = kDecimalSeparator;
+    o = std::fill_n(o, -e - 1, '0');
+    o = std::copy(mantissa, mantissa + m, o);
   }
-  return text;
+  text.append(out, o);
 }
 
 std::optional<double> ParseDouble(std::string_view text) {

@@ -48,6 +48,8 @@ enum class TGeneralForm {
 // or is below the form's fixed range. Zero is "0". FormatGeneral(x, 15) is the shortest
 // general text that the settings files use.
 std::string FormatGeneral(double x, int digits, TGeneralForm form = TGeneralForm::Signed);
+// The same text appended to `text`, with no string made on the way (the grids of point data).
+void AppendGeneral(std::string& text, double x, int digits, TGeneralForm form = TGeneralForm::Signed);
 
 // Reads a whole text as a decimal number: blanks around it, an optional sign, digits with at
 // most one ".", an optional exponent ("E" or "e", optional sign, digits). Anything else, and

@@ -1,7 +1,10 @@
 // The segment table of the sweep plan: rows kept ordered, non-overlapping and within the
 // model's total of points.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string_view>
+#include <vector>
 
 #include <filesystem>
 
@@ -160,6 +163,28 @@ const SettingsTable<PlanSettings>& SegmentSwitchKeys() {
                                             .Add("SegmCenterPriority", &S::SegmCenterPriority);
   return table;
 }
+
+// The rows that name a key of their own in the section, ascending (a few more at most: an
+// index written with leading zeros counts too, and reads as absent). One pass over the lines,
+// so a huge row count costs no lookups for the rows the section doesn't list.
+std::vector<int> ListedRows(const TFastIni& store, const std::string& section) {
+  static constexpr std::string_view kRowKeys[] = {"SegmentPoints[", "SegmentStart[", "SegmentStop[",
+                                                  "SegmentPower[",  "SegmentIFBW[",  "SegmentDelay["};
+  std::vector<int> rows;
+  for (const std::string& line : store.SectionLines(section)) {
+    const std::string_view name = std::string_view(line).substr(0, line.find('='));
+    for (const std::string_view key : kRowKeys) {
+      if (!name.starts_with(key)) continue;
+      int index = -1;
+      const auto [end, ec] = std::from_chars(name.data() + key.size(), name.data() + name.size(), index);
+      if (ec == std::errc() && index >= 0 && end != name.data() + name.size() && *end == ']') rows.push_back(index);
+      break;
+    }
+  }
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  return rows;
+}
 }  // namespace
 
 void TStimulusRange::SaveSegmentsToIni(TFastIni& store, const std::string& section) const {
@@ -188,11 +213,23 @@ void TStimulusRange::LoadSegmentsFromIni(TFastIni& store, const std::string& sec
   SetSegmCenterPriority(switches.SegmCenterPriority);
   const int count = store.ReadInteger(section, "SegmentCount", 0);
   ResetSegments();
+  const std::vector<int> listed = ListedRows(store, section);
+  auto next = listed.begin();
   // Rows are appended one by one; the model's point limit ends the loop long before a huge
   // count could, since every row holds at least one point.
   for (int i = 0; i < count; ++i) {
     if (GetSegmentCount() < i + 1 && !InsertSegment(GetSegmentCount() - 1)) break;
     if (i == 1) SetSegmentPoints(0, store.ReadInteger(section, IndexedKey("SegmentPoints", 0), GetSegmentPoints(0)));
+    while (next != listed.end() && *next < i) ++next;
+    if (next == listed.end() || *next != i) {  // no key of the row: every value as read when absent
+      SetSegmentPoints(i, GetSegmentPoints(i));
+      SetSegmentStart(i, GetSegmentStart(i));
+      SetSegmentStop(i, GetSegmentStop(i));
+      SetSegmentPower(i, m.defaultPower);
+      SetSegmentIFBW(i, m.defaultIFBW);
+      SetSegmentDelay(i, 0.0);
+      continue;
+    }
     SetSegmentPoints(i, store.ReadInteger(section, IndexedKey("SegmentPoints", i), GetSegmentPoints(i)));
     SetSegmentStart(i, store.ReadFloat(section, IndexedKey("SegmentStart", i), GetSegmentStart(i)));
     SetSegmentStop(i, store.ReadFloat(section, IndexedKey("SegmentStop", i), GetSegmentStop(i)));

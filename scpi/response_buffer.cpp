@@ -87,9 +87,16 @@ std::string QuoteScpiString(std::string_view text) {
   std::string out;
   out.reserve(text.size() + 2);
   out += '"';
-  for (char c : text) {
-    if (c == '"') out += '"';
-    out += c;
+  // The runs between quotes whole: a folder's catalog is megabytes of text.
+  for (std::size_t from = 0;;) {
+    const std::size_t quote = text.find('"', from);
+    if (quote == std::string_view::npos) {
+      out.append(text.substr(from));
+      break;
+    }
+    out.append(text.substr(from, quote + 1 - from));
+    out += '"';
+    from = quote + 1;
   }
   out += '"';
   return out;

@@ -24,13 +24,16 @@ std::vector<Complex> DirectDft(const std::vector<Complex>& x, bool inverse) {
     cosT[k] = std::cos(a);
     sinT[k] = (inverse ? 1 : -1) * std::sin(a);
   }
+  // Plain pointers and a running index: the same sums, without a call per element in the
+  // unoptimised checked build.
+  const Complex* in = x.data();
+  const long double *c = cosT.data(), *s = sinT.data();
   std::vector<Complex> out(n);
   for (std::size_t k = 0; k < n; ++k) {
     long double re = 0, im = 0;
-    for (std::size_t j = 0; j < n; ++j) {
-      const std::size_t t = (j * k) % n;
-      re += x[j].re * cosT[t] - x[j].im * sinT[t];
-      im += x[j].re * sinT[t] + x[j].im * cosT[t];
+    for (std::size_t j = 0, t = 0; j < n; ++j, t = t + k >= n ? t + k - n : t + k) {
+      re += in[j].re * c[t] - in[j].im * s[t];
+      im += in[j].re * s[t] + in[j].im * c[t];
     }
     out[k] = {double(re), double(im)};
   }

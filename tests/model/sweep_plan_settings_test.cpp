@@ -214,6 +214,31 @@ TEST(SegmentFile, ImpossibleRowsLoadInsideTheInvariants) {
   EXPECT_TRUE(r->IsDefaultSegmentTable());
 }
 
+// Rows the section names no key of read as if every key were absent (the copied row and the
+// defaults); a row after them still reads its own keys, a key as written counts only (an index
+// with a leading zero is another key) and the last line of a key wins.
+TEST(SegmentFile, RowsBetweenListedRowsReadAsAbsentKeys) {
+  const ModelLimits m = CurrentModelLimits();
+  const std::string section = "Segment Sweep Data";
+  TFastIni store = test::StoreOfSection(section, {"SegmentCount=4", "SegmentPoints[0]=3", "SegmentStart[0]=1e9",
+                                                  "SegmentStop[0]=2e9", "SegmentPower[0]=-3", "SegmentStart[03]=9e9",
+                                                  "SegmentPower[3]=-7", "SegmentStop[3]=3e9", "SegmentPower[3]=-5"});
+  TScanRange r;
+  r.LoadSegmentsFromIni(store, section);
+  ASSERT_EQ(r.GetSegmentCount(), 4);
+  for (int i : {1, 2}) {
+    EXPECT_EQ(r.GetSegmentPoints(i), 3) << i;
+    EXPECT_EQ(r.GetSegmentStart(i), 2e9) << i;
+    EXPECT_EQ(r.GetSegmentStop(i), 2e9) << i;
+    EXPECT_EQ(r.GetSegmentPower(i), m.defaultPower) << i;
+  }
+  EXPECT_EQ(r.GetSegmentPoints(3), 3);
+  EXPECT_EQ(r.GetSegmentStart(3), 2e9);
+  EXPECT_EQ(r.GetSegmentStop(3), 3e9);
+  EXPECT_EQ(r.GetSegmentPower(3), -5);
+  EXPECT_EQ(r.GetSegmentPointTotal(), 12);
+}
+
 // Row indexes outside the table insert or delete nothing (the last row is a valid place to
 // insert after; one past it is not).
 // A count of rows far beyond what the model holds loads as many two-point rows as fit, and

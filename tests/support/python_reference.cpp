@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <cstdlib>
 #include <map>
 #include <sstream>
@@ -80,8 +79,7 @@ std::optional<std::vector<double>> RunPythonOnDoubles(const std::string& script,
     in.write(reinterpret_cast<const char*>(input.data()), static_cast<std::streamsize>(input.size() * sizeof(double)));
   }
   if (RunPythonScript(script, {dir / "in.bin", dir / "out.bin"}) != 0) return std::nullopt;
-  std::ifstream out(dir / "out.bin", std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
+  const std::string bytes = readFile(dir / "out.bin");
   std::vector<double> result(bytes.size() / sizeof(double));
   std::memcpy(result.data(), bytes.data(), result.size() * sizeof(double));
   return result;

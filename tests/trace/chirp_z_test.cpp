@@ -18,7 +18,13 @@ Complex DirectSum(const std::vector<Complex>& x, std::size_t l, double start, do
   for (std::size_t n = 0; n < x.size(); ++n) {
     long double p = (static_cast<long double>(n) + h0) * (static_cast<long double>(start) + static_cast<long double>(l) * step);
     p -= std::floor(p);
-    const long double c = std::cos(turn * p), s = std::sin(turn * p);
+    // The quarter turns taken off exactly, so the angle needs no reduction by pi in the library.
+    const int q = static_cast<int>(4 * p + 0.5L);  // p lies in [0, 1)
+    const long double a = turn * (p - static_cast<long double>(q) / 4);
+    const long double ca = std::cos(a), sa = std::sin(a);
+    const int quarter = q % 4;
+    const long double c = quarter == 0 ? ca : quarter == 1 ? -sa : quarter == 2 ? -ca : sa;
+    const long double s = quarter == 0 ? sa : quarter == 1 ? ca : quarter == 2 ? -sa : -ca;
     re += x[n].re * c - x[n].im * s;
     im += x[n].re * s + x[n].im * c;
   }
