@@ -349,5 +349,23 @@ TEST(TouchstoneCheck, RefusesWhatCannotLoadAndTurnsADescendingFileRound) {
     EXPECT_EQ((*list)[0].re, 2.0) << "each list turned with the frequencies";
 }
 
+// A file's grid becomes the sweep in one change: the points are rebuilt once and the range
+// tells its listeners once, whatever of type, start, stop and count changed.
+TEST(TouchstoneGrid, TheGridIsTakenInOneChange) {
+  TScanRange range;
+  range.SetPoints(11);
+  int heard = 0, pointLists = 0;
+  range.OnStimulusChange = [&](TStimulusRange&, std::uint32_t flags) {
+    ++heard;
+    pointLists += (flags & kChangePointList) != 0;
+  };
+  TakeFrequencyGrid(range, {2e9, 2.5e9, 3e9, 3.5e9, 4e9});
+  EXPECT_EQ(heard, 1);
+  EXPECT_EQ(pointLists, 1);
+  EXPECT_EQ(range.Count(), 5);
+  EXPECT_EQ(range.FrequencyStart, 2e9);
+  EXPECT_EQ(range.FrequencyStop, 4e9);
+}
+
 }  // namespace main_window_services_test
 }  // namespace orbel::test
