@@ -36,14 +36,21 @@ void TOutThread::TakeNext() {
 bool TOutThread::WriteBlock(TAbstractUsbIO& transport, const std::uint8_t* data, std::size_t size,
                             bool flushWrite) {
   for (;;) {
-    const TBulkWriteResult r = transport.BulkWrite(deviceHandle_, data, size);
+    TBulkWriteResult r;
+    {
+      // The flush test and the attempt as one step against a resynchronisation, which waits
+      // for an attempt under way before it asks the module to resynchronise.
+      std::lock_guard attempt(attempt_);
+      if (!flushWrite && flushRequested_.load()) return false;
+      r = transport.BulkWrite(deviceHandle_, data, size);
+    }
     if (r == TBulkWriteResult::Done) return true;
     if (r != TBulkWriteResult::Timeout) {
       Terminate();
       ReportFailure();
       return false;
     }
-    if (Terminated() || (!flushWrite && flushRequested_.load())) return false;
+    if (Terminated()) return false;
   }
 }
 

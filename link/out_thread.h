@@ -8,7 +8,9 @@
 #include "link/link_records.h"
 
 #include <array>
+#include <atomic>
 #include <deque>
+#include <mutex>
 
 namespace orbel {
 
@@ -23,6 +25,9 @@ public:
   // With the lock held.
   void QueueCommands(TCommandListPtr list);
   void RequestFlush() { flushRequested_.store(true); }
+  // After RequestFlush: waits for a write attempt under way to return; every attempt after it
+  // sees the request, so none of the pending output goes out once the caller goes on.
+  void AwaitWriteAttempt() { std::lock_guard attempt(attempt_); }
   // Takes every queued list out of the queue, in order (the resynchronisation).
   std::deque<TCommandListPtr> TakeQueue();
   std::size_t QueuedCount() const { return queue_.size(); }
@@ -42,6 +47,9 @@ private:
   std::deque<TCommandListPtr> queue_;
   TLinkEvent wake_;
   std::atomic<bool> flushRequested_{false};
+  // Held over each write attempt with the flush test before it (not the queue's lock: a
+  // write may wait for the transport's timeout).
+  std::mutex attempt_;
 
   // Working state of the run.
   std::array<std::uint8_t, kGatherSize> buffer_{};

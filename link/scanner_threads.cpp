@@ -320,6 +320,8 @@ void TScannerThreads::Resync() {
   {
     std::unique_lock lock(outThread_->Lock());
     outThread_->RequestFlush();
+    // No write of the pending output may reach the module after it starts resynchronising.
+    outThread_->AwaitWriteAttempt();
     if (!transport_->ControlTransfer(deviceHandle_, request::StartResync, sequence, 0, 0, nullptr, 0,
                                      nullptr)) {
       lock.unlock();
