@@ -425,6 +425,23 @@ void ErrorCorrectionStage::Prepare(const TScanRange& range) {
       const TCorrRange* t = corrTables_[r][s].get();
       fullSet_[r][s] = t && t->Method() == CalMethod::TwoPort && IsFullTwoPortSetUsable(*t);
     }
+  const PathPlan& paths = range.Paths();
+  for (int s = 0; s < 2; ++s) {
+    const int o = 1 - s;
+    wholeColumn_[s] = fullSet_[s][s] && paths.correctedAfter[s][s] == s &&
+                      (paths.correctedAfter[o][s] != s || fullSet_[o][s]);
+  }
+}
+
+bool ErrorCorrectionStage::CorrectWholeColumn(TScanRange& range, int s, int i, Complex (&block)[2][2]) {
+  const int o = 1 - s;
+  const TCorrRange* reflection = corrTables_[s][s].get();
+  const TCorrRange* transmission = corrTables_[o][s].get();
+  if (!reflection || !reflection->IsUsable()) return false;
+  if (range.Paths().correctedAfter[o][s] == s && (!transmission || !transmission->IsUsable())) return false;
+  const TCorrRange* k = Resampled(range, s, s);
+  CorrectFullTwoPort(range, k->CalPorts[0], k->CalPorts[1], i, block);
+  return true;
 }
 
 bool ErrorCorrectionStage::IsFullTwoPortSetUsable(const TCorrRange& k) const {
@@ -453,6 +470,8 @@ void ErrorCorrectionStage::CorrectColumn(TScanRange& range, int s, int i, Comple
     if (corrected >> (2 * o + s) & 1) block[o][s] = v.transmission;
     return;
   }
+  // What the steps below come to for a column a complete set corrects whole.
+  if (wholeColumn_[s] && range.CorrectionEnabled && CorrectWholeColumn(range, s, i, block)) return;
   // A path of a complete two-port set takes no ratio (the set works from the waves), so a
   // column of only such paths forms none.
   bool wantRatios = false;

@@ -141,6 +141,9 @@ private:
   // receiver correction on); the slot's resampled copy goes.
   void InstallRcvTable(TScanRange& range, int port, std::unique_ptr<TRcvCorrRange>& slot,
                        std::unique_ptr<TRcvCorrRange>& copy, std::unique_ptr<TRcvCorrRange> table);
+  // The column's correction when wholeColumn_ holds: the set's solution, or false when a
+  // table of it is no longer usable (the general steps then decide).
+  bool CorrectWholeColumn(TScanRange& range, int s, int i, Complex (&block)[2][2]);
   // The resampled table of a pair, built on first use.
   const TCorrRange* Resampled(const TScanRange& range, int r, int s) {
     const TCorrRange* t = corrCopies_[r][s].get();
@@ -154,6 +157,9 @@ private:
   std::unique_ptr<TPowerCorrRange> powerTables_[2];
   double powerCorrMargin_ = 0;
   bool fullSet_[2][2] = {};
+  // Source port s's column is corrected whole by a complete two-port set: its reflection's
+  // table is of the set and so is every transmission path the column corrects.
+  bool wholeColumn_[2] = {};
 };
 
 }  // namespace orbel

@@ -239,8 +239,6 @@ TEST(SegmentFile, RowsBetweenListedRowsReadAsAbsentKeys) {
   EXPECT_EQ(r.GetSegmentPointTotal(), 12);
 }
 
-// Row indexes outside the table insert or delete nothing (the last row is a valid place to
-// insert after; one past it is not).
 // A count of rows far beyond what the model holds loads as many two-point rows as fit, and
 // the point list is rebuilt from them in one pass: from a segment file and from the key in a
 // range's state section alike.
@@ -300,6 +298,8 @@ TEST(SegmentTable, PointsTakeTheirOwnRowsValues) {
   EXPECT_EQ(r.Point(2)->IFBW, 300);
 }
 
+// Row indexes outside the table insert or delete nothing (the last row is a valid place to
+// insert after; one past it is not).
 TEST(SegmentTable, OutOfRangeRowsChangeNothing) {
   TScanRange r;
   MakeSegments(r);
