@@ -175,8 +175,12 @@ void BM_PointFloor(benchmark::State& state) {
   const double frequencies[2] = {1e9, 1e9};
   std::vector<std::unique_ptr<TScanPoint>> points(kPoints);
   Complex values[4];  // the points' Data, which a range keeps beside them
+  RawPointColumns columns;  // the points' raw fields, which the range keeps in columns
+  columns.Reset(static_cast<std::size_t>(kPoints));
   for (auto _ : state) {
-    for (auto& p : points) p = std::make_unique<TScanPoint>(frequencies, 1e9, PointValues(values, 1));
+    std::size_t i = 0;
+    for (auto& p : points)
+      p = std::make_unique<TScanPoint>(frequencies, 1e9, columns, i++, PointValues(values, 1), PointValues(values, 1));
     benchmark::DoNotOptimize(points.data());
     for (auto& p : points) p.reset();
     benchmark::ClobberMemory();
