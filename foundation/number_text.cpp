@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -129,13 +131,104 @@ std::string FormatExponent(double x, int digits) {
   return text;
 }
 
+namespace {
+
+// x in scientific notation with `digits` significant digits and an upper-case exponent, the
+// exact value rounded half to even (the text of std::to_chars with precision digits - 1), in
+// integer arithmetic: x = m 2^q times 10^n is exact in 128 bits while 10^n fits in 64, which
+// covers the magnitudes a measurement takes (about 1e-10 to 1e9 at ten digits). Several times
+// quicker than the library's general form, and the settings files write millions of values.
+// Null outside that range (the library's form then).
+char* ExactExponent(char* out, double x, int digits) {
+  if (digits > 17 || x == 0 || !(std::fabs(x) >= std::numeric_limits<double>::min())) return nullptr;
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &x, sizeof bits);
+  const int biased = static_cast<int>(bits >> 52 & 0x7FF);
+  const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+  const int shift = 1075 - biased;  // x = m 2^-shift
+  if (shift <= 0 || shift > 127) return nullptr;
+  static constexpr std::uint64_t kPow10[20] = {1ULL,
+                                               10ULL,
+                                               100ULL,
+                                               1000ULL,
+                                               10000ULL,
+                                               100000ULL,
+                                               1000000ULL,
+                                               10000000ULL,
+                                               100000000ULL,
+                                               1000000000ULL,
+                                               10000000000ULL,
+                                               100000000000ULL,
+                                               1000000000000ULL,
+                                               10000000000000ULL,
+                                               100000000000000ULL,
+                                               1000000000000000ULL,
+                                               10000000000000000ULL,
+                                               100000000000000000ULL,
+                                               1000000000000000000ULL,
+                                               10000000000000000000ULL};
+  // The decimal exponent is floor(b log10 2) or one more, b the binary one; a carry of the
+  // rounding into a new power of ten takes one more step.
+  int exponent = static_cast<int>(std::floor((biased - 1023) * 0.30102999566398120)) + 1;
+  std::uint64_t d = 0;
+  for (int round = 0;; ++round) {
+    const int n = digits - 1 - exponent;
+    if (round == 3 || n < 0 || n > 19) return nullptr;
+    const unsigned __int128 scaled = static_cast<unsigned __int128>(m) * kPow10[n];
+    const unsigned __int128 whole = scaled >> shift;
+    if (whole >> 64 != 0) return nullptr;
+    const unsigned __int128 rest = scaled - (whole << shift);
+    const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+    d = static_cast<std::uint64_t>(whole);
+    // The exponent from the value before rounding; a rounding up to 10^digits is the next
+    // power of ten, 10^(digits - 1) at one exponent more.
+    if (d < kPow10[digits - 1]) {
+      --exponent;
+      continue;
+    }
+    if (d >= kPow10[digits]) {
+      ++exponent;
+      continue;
+    }
+    if (rest > half || (rest == half && (d & 1))) ++d;
+    if (d == kPow10[digits]) {
+      d = kPow10[digits - 1];
+      ++exponent;
+    }
+    break;
+  }
+  char digit[20];
+  for (int k = digits - 1; k >= 0; --k) {
+    digit[k] = static_cast<char>('0' + d % 10);
+    d /= 10;
+  }
+  if (x < 0) *out++ = '-';
+  *out++ = digit[0];
+  if (digits > 1) {
+    *out++ = '.';
+    out = std::copy(digit + 1, digit + digits, out);
+  }
+  *out++ = 'E';
+  *out++ = exponent < 0 ? '-' : '+';
+  const int magnitude = exponent < 0 ? -exponent : exponent;
+  if (magnitude < 10) *out++ = '0';
+  return std::to_chars(out, out + 4, magnitude).ptr;
+}
+
+}  // namespace
+
 void AppendExponent(std::string& text, double x, int digits) {
   if (!std::isfinite(x)) {
     text += NonFiniteText(x);
     return;
   }
   char buf[40 + kMaxFormatDigits];  // sign, digits, separator and a three-digit exponent
-  const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, CapDigits(digits, 1) - 1);
+  digits = CapDigits(digits, 1);
+  if (char* exact = ExactExponent(buf, x, digits)) {
+    text.append(static_cast<const char*>(buf), static_cast<const char*>(exact));
+    return;
+  }
+  const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, digits - 1);
   std::replace(buf, r.ptr, 'e', 'E');
   text.append(buf, r.ptr);
 }

@@ -3,10 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace orbel {
 namespace {
@@ -87,6 +93,46 @@ TEST(NumberText, AppendExponentEqualsFormatExponent) {
       want += ' ';
     }
     EXPECT_EQ(line, want) << digits;
+  }
+}
+
+// The exponent form is the exact value rounded half to even to the digits, as the library's
+// fixed-precision form writes it: for values of random bits and of measured magnitudes, values
+// a hair off a rounding midpoint at every digit count, exact ties, carries into a new power of
+// ten, and the ends of the range.
+TEST(NumberText, AppendExponentRoundsTheExactValue) {
+  const auto reference = [](double x, int digits) {
+    char buf[64];
+    char* end = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, digits - 1).ptr;
+    std::replace(buf, end, 'e', 'E');
+    return std::string(buf, end);
+  };
+  std::vector<double> values = {0.0,     -0.0,     1.0,      0.1,  0.5,  1.5,  2.5,          0.125,
+                                0.375,   -0.625,   0.3 - 1e-6, 9.9999999995, 9.99999999949999, 1.00000000005,
+                                0.30000000000000004, 123456789.125, 999999999.5, 1e22, 1e23, 5e-324,
+                                2.2250738585072014e-308, 2.2250738585072009e-308,
+                                std::numeric_limits<double>::max(), -1.5e-300, 1e-10, 9.99999999999e-11};
+  for (int k = 1; k <= 17; ++k) {  // midpoints of every digit count, and a step either side
+    const double mid = 1 + 5 * std::pow(10.0, -k);
+    values.insert(values.end(), {mid, std::nextafter(mid, 0.0), std::nextafter(mid, 2.0), -mid, mid * 1e-7});
+  }
+  std::mt19937_64 g(7);
+  std::uniform_real_distribution<double> magnitude(-11, 10);
+  for (int i = 0; i < 10000; ++i) {
+    double x;
+    const std::uint64_t bits = g();
+    std::memcpy(&x, &bits, sizeof x);
+    if (std::isfinite(x)) values.push_back(x);
+    values.push_back((bits & 1 ? -1 : 1) * std::pow(10.0, magnitude(g)));
+  }
+  for (int digits = 1; digits <= 17; ++digits) {
+    int wrong = 0;
+    for (double x : values) {
+      std::string got;
+      AppendExponent(got, x, digits);
+      if (got != reference(x, digits) && ++wrong <= 3)
+        ADD_FAILURE() << "digits " << digits << ": " << got << " for " << reference(x, digits);
+    }
   }
 }
 
