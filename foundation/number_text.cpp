@@ -34,6 +34,13 @@ std::string ToChars(double x, std::chars_format format, int precision) {
 
 int CapDigits(int n, int lowest) { return std::clamp(n, lowest, kMaxFormatDigits); }
 
+// An exponent's digits, at least two ("E+05", "E-300"); the sign is the caller's.
+char* WriteExponentDigits(char* out, int exponent) {
+  const int magnitude = exponent < 0 ? -exponent : exponent;
+  if (magnitude < 10) *out++ = '0';
+  return std::to_chars(out, out + 4, magnitude).ptr;
+}
+
 // The syntax of one decimal number at text[pos]: sign, mantissa, exponent. Returns the end
 // of the number, or pos when none starts there.
 struct TDecimalSyntax {
@@ -210,9 +217,7 @@ char* ExactExponent(char* out, double x, int digits) {
   }
   *out++ = 'E';
   *out++ = exponent < 0 ? '-' : '+';
-  const int magnitude = exponent < 0 ? -exponent : exponent;
-  if (magnitude < 10) *out++ = '0';
-  return std::to_chars(out, out + 4, magnitude).ptr;
+  return WriteExponentDigits(out, exponent);
 }
 
 }  // namespace
@@ -278,8 +283,7 @@ void AppendGeneral(std::string& text, double x, int digits, TGeneralForm form) {
       *o++ = '-';
     else if (!compact)
       *o++ = '+';
-    if (e > -10 && e < 10) *o++ = '0';
-    o = std::to_chars(o, out + sizeof out, e < 0 ? -e : e).ptr;
+    o = WriteExponentDigits(o, e);
   } else if (e >= 0) {
     const std::size_t intCount = static_cast<std::size_t>(e) + 1;
     if (m <= intCount) {

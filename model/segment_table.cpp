@@ -221,21 +221,20 @@ void TStimulusRange::LoadSegmentsFromIni(TFastIni& store, const std::string& sec
     if (GetSegmentCount() < i + 1 && !InsertSegment(GetSegmentCount() - 1)) break;
     if (i == 1) SetSegmentPoints(0, store.ReadInteger(section, IndexedKey("SegmentPoints", 0), GetSegmentPoints(0)));
     while (next != listed.end() && *next < i) ++next;
-    if (next == listed.end() || *next != i) {  // no key of the row: every value as read when absent
-      SetSegmentPoints(i, GetSegmentPoints(i));
-      SetSegmentStart(i, GetSegmentStart(i));
-      SetSegmentStop(i, GetSegmentStop(i));
-      SetSegmentPower(i, m.defaultPower);
-      SetSegmentIFBW(i, m.defaultIFBW);
-      SetSegmentDelay(i, 0.0);
-      continue;
-    }
-    SetSegmentPoints(i, store.ReadInteger(section, IndexedKey("SegmentPoints", i), GetSegmentPoints(i)));
-    SetSegmentStart(i, store.ReadFloat(section, IndexedKey("SegmentStart", i), GetSegmentStart(i)));
-    SetSegmentStop(i, store.ReadFloat(section, IndexedKey("SegmentStop", i), GetSegmentStop(i)));
-    SetSegmentPower(i, store.ReadFloat(section, IndexedKey("SegmentPower", i), m.defaultPower));
-    SetSegmentIFBW(i, store.ReadFloat(section, IndexedKey("SegmentIFBW", i), m.defaultIFBW));
-    SetSegmentDelay(i, store.ReadFloat(section, IndexedKey("SegmentDelay", i), 0.0));
+    // A row without a key of its own takes every value as an absent key gives it, unread.
+    const bool keyed = next != listed.end() && *next == i;
+    const auto readInteger = [&](const char* key, int absent) {
+      return keyed ? store.ReadInteger(section, IndexedKey(key, i), absent) : absent;
+    };
+    const auto readFloat = [&](const char* key, double absent) {
+      return keyed ? store.ReadFloat(section, IndexedKey(key, i), absent) : absent;
+    };
+    SetSegmentPoints(i, readInteger("SegmentPoints", GetSegmentPoints(i)));
+    SetSegmentStart(i, readFloat("SegmentStart", GetSegmentStart(i)));
+    SetSegmentStop(i, readFloat("SegmentStop", GetSegmentStop(i)));
+    SetSegmentPower(i, readFloat("SegmentPower", m.defaultPower));
+    SetSegmentIFBW(i, readFloat("SegmentIFBW", m.defaultIFBW));
+    SetSegmentDelay(i, readFloat("SegmentDelay", 0.0));
   }
   EndUpdate();
 }
