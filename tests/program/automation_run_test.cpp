@@ -27,6 +27,7 @@
 #include "platform/ipc/process.h"
 #include "platform/ipc/registry.h"
 #include "platform/tcp_socket.h"
+#include "support/free_loopback_port.h"
 #include "support/remote_clients/automation_client.h"
 #include "support/remote_clients/line_client.h"
 #include "support/scoped_env.h"
@@ -75,11 +76,7 @@ protected:
     setenv("ORBEL_FPGA_EMU_CONTROL", control.c_str(), 1);
     // The raw socket on a free port, from the module's own settings: an activated program gets
     // no options but /Automation.
-    for (;;) {
-      platform::UniqueFd fd = platform::listenTcp("127.0.0.1", 0);
-      port = fd ? platform::localPort(fd.get()) : 0;
-      if (port != 5025 && (port < 4880 || port > 4911)) break;
-    }
+    port = FreeLoopbackPort();
     const fs::path system = fs::path(std::getenv("ORBEL_DATA_DIR")) / "Stellwicktech" / "PXI Orbel" / resource / "System";
     fs::create_directories(system);
     TFastIni setup(system / "Setup.dat");

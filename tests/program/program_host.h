@@ -25,6 +25,7 @@
 #include "link/power_meter_replies.h"
 #include "platform/ipc/process.h"
 #include "platform/tcp_socket.h"
+#include "support/free_loopback_port.h"
 #include "support/remote_clients/line_client.h"
 #include "support/remote_clients/reply_values.h"
 #include "support/platform/emulated_sensor.h"
@@ -95,14 +96,6 @@ private:
     return std::filesystem::path(std::getenv("ORBEL_DATA_DIR")) / "Stellwicktech" / "PXI Orbel" / resource / name;
   }
 
-  static std::uint16_t FreePort() {
-    for (;;) {
-      platform::UniqueFd fd = platform::listenTcp("127.0.0.1", 0);
-      const std::uint16_t port = fd ? platform::localPort(fd.get()) : 0;
-      if (port != 5025 && (port < 4880 || port > 4911)) return port;
-    }
-  }
-
   static void Start(Running& r) {
     const Launch& launch = NextLaunch();
     r.folder = std::make_unique<TempDir>("orbel-program-host");
@@ -122,8 +115,8 @@ private:
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     unsetenv("QT_QPA_PLATFORM");
-    r.port = FreePort();
-    while (launch.hislip && (r.hislipPort == 0 || r.hislipPort == r.port)) r.hislipPort = FreePort();
+    r.port = FreeLoopbackPort();
+    while (launch.hislip && (r.hislipPort == 0 || r.hislipPort == r.port)) r.hislipPort = FreeLoopbackPort();
     std::vector<std::string> words = {ORBEL_PROGRAM, "/socketserver:on",
                                       launch.hislip ? "/hislipserver:on" : "/hislipserver:off",
                                       "/socketport:" + std::to_string(r.port), r.resource};

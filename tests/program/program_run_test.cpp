@@ -17,6 +17,7 @@
 #include "platform/ipc/instance_table_hooks.h"
 #include "platform/ipc/process.h"
 #include "platform/tcp_socket.h"
+#include "support/free_loopback_port.h"
 #include "support/remote_clients/hislip_client.h"
 #include "support/remote_clients/line_client.h"
 
@@ -24,14 +25,6 @@ namespace orbel::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::uint16_t FreePort() {
-  for (;;) {
-    platform::UniqueFd fd = platform::listenTcp("127.0.0.1", 0);
-    const std::uint16_t port = fd ? platform::localPort(fd.get()) : 0;
-    if (port != 5025 && (port < 4880 || port > 4911)) return port;
-  }
-}
 
 // Waits a bounded number of rounds of up to 20 ms each until `ready` holds.
 template <typename F>
@@ -72,7 +65,7 @@ struct Running {
 };
 
 TEST_F(ProgramRun, ServesBothServersAndEndsOnSigtermWithItsFilesSavedAndSlotCleared) {
-  const Running runs[] = {{"Simulator1", FreePort(), FreePort()}, {"Simulator2", FreePort(), FreePort()}};
+  const Running runs[] = {{"Simulator1", FreeLoopbackPort(), FreeLoopbackPort()}, {"Simulator2", FreeLoopbackPort(), FreeLoopbackPort()}};
   // A stored port that the command line overrides for the run and that the save keeps.
   fs::create_directories(ModuleFolder("Simulator1") / "System");
   {
@@ -81,6 +74,14 @@ TEST_F(ProgramRun, ServesBothServersAndEndsOnSigtermWithItsFilesSavedAndSlotClea
     setup.Save();
   }
   std::vector<platform::ChildProcess> children;
+  // A failed step must not leave the programs running past the test (ctest would wait on them).
+  struct EndChildren {
+    std::vector<platform::ChildProcess>& children;
+    ~EndChildren() {
+      for (auto& child : children) child.terminate();
+      for (auto& child : children) child.wait();
+    }
+  } endChildren{children};
   for (const Running& r : runs)
     children.push_back(Start({"/simulate:on", "/socketserver:on", "/hislipserver:on",
                               "/socketport:" + std::to_string(r.socketPort),

@@ -30,6 +30,7 @@
 #include "platform/poll_event_loop.h"
 #include "platform/tcp_socket.h"
 #include "program/program_modules.h"
+#include "support/free_loopback_port.h"
 #include "support/remote_clients/hislip_client.h"
 #include "support/remote_clients/line_client.h"
 #include "support/remote_clients/reply_values.h"
@@ -53,11 +54,6 @@ struct UnattendedBoxes final : MessageBoxPresenter {
   std::vector<std::string> questions;
 };
 
-std::uint16_t FreePort() {
-  platform::UniqueFd fd = platform::listenTcp("127.0.0.1", 0);
-  return fd ? platform::localPort(fd.get()) : 0;
-}
-
 std::string Rows(const std::string& header, int count, double fromGhz, double toGhz, const std::string& values) {
   std::ostringstream out;
   out << header << '\n';
@@ -73,7 +69,7 @@ struct ComposedServices : ::testing::Test {
     options.simulateGiven = options.simulate = true;
     options.hideMainWindow = true;
     options.socketServerGiven = options.socketServerOn = options.socketPortGiven = true;
-    options.socketPort = FreePort();
+    options.socketPort = test::FreeLoopbackPort();
     options.hislipServerGiven = true;
     frontEnd.messageBoxes = &boxes;
     frontEnd.printImages = &painter;
@@ -198,7 +194,7 @@ TEST_F(ComposedServices, UnattendedTheScalarMixerQuestionAnswersNo) {
 // the keyboard does nothing.
 TEST_F(ComposedServices, HislipRemoteLocalControlSetsTheWindowsRemoteStateAndAltF2ReturnsToLocal) {
   options.hislipServerOn = options.hislipPortGiven = true;
-  options.hislipPort = FreePort();
+  options.hislipPort = test::FreeLoopbackPort();
   ProgramModules m(loop, options, std::move(frontEnd));
   TMain& main = m.Main();
   ASSERT_EQ(main.DelayedStartup(), 0);

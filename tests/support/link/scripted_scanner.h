@@ -24,7 +24,11 @@ protected:
     static int counter = 0;
     env.resourceName = "PXI9Slot" + std::to_string(++counter);
   }
-  ~ScannerOnScriptedModule() override {
+  ~ScannerOnScriptedModule() override { EndScanner(); }
+  // The engine's threads end before the derived fixture goes: the module's scripted replies
+  // may use its members.
+  void TearDown() override { EndScanner(); }
+  void EndScanner() {
     if (scanner) scanner->OnStarted = scanner->OnSettingsChanged = nullptr;
     scanner.reset();
   }
