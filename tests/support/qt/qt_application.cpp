@@ -7,6 +7,17 @@
 #include <cstdlib>
 #include <memory>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define ORBEL_LEAK_CHECKED 1
+#endif
+#elif defined(__SANITIZE_ADDRESS__)
+#define ORBEL_LEAK_CHECKED 1
+#endif
+#ifdef ORBEL_LEAK_CHECKED
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 class QtApplicationEnvironment : public testing::Environment {
@@ -16,7 +27,15 @@ public:
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     app_ = std::make_unique<QApplication>(argc_, argv_);
   }
-  void TearDown() override { app_.reset(); }
+  void TearDown() override {
+#ifdef ORBEL_LEAK_CHECKED
+    // Leaks are looked for once the tests are done, while the application still holds what it
+    // made: at the exit, a thread Qt ends as the application goes may still be on its way out,
+    // its thread data then reachable from nowhere the check looks.
+    __lsan_do_leak_check();
+#endif
+    app_.reset();
+  }
 
 private:
   int argc_ = 1;
