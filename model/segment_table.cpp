@@ -164,19 +164,23 @@ const SettingsTable<PlanSettings>& SegmentSwitchKeys() {
   return table;
 }
 
+// The keys of a row, "<name>[<row>]", one per field.
+enum RowKey { kRowPoints, kRowStart, kRowStop, kRowPower, kRowIFBW, kRowDelay, kRowKeyCount };
+constexpr std::string_view kRowKeys[kRowKeyCount] = {"SegmentPoints", "SegmentStart", "SegmentStop",
+                                                     "SegmentPower",  "SegmentIFBW",  "SegmentDelay"};
+std::string RowKeyOf(RowKey key, int row) { return IndexedKey(kRowKeys[key], row); }
+
 // The rows that name a key of their own in the section, ascending (a few more at most: an
 // index written with leading zeros counts too, and reads as absent). One pass over the lines,
 // so a huge row count costs no lookups for the rows the section doesn't list.
 std::vector<int> ListedRows(const TFastIni& store, const std::string& section) {
-  static constexpr std::string_view kRowKeys[] = {"SegmentPoints[", "SegmentStart[", "SegmentStop[",
-                                                  "SegmentPower[",  "SegmentIFBW[",  "SegmentDelay["};
   std::vector<int> rows;
   for (const std::string& line : store.SectionLines(section)) {
     const std::string_view name = std::string_view(line).substr(0, line.find('='));
     for (const std::string_view key : kRowKeys) {
-      if (!name.starts_with(key)) continue;
+      if (!name.starts_with(key) || name.size() == key.size() || name[key.size()] != '[') continue;
       int index = -1;
-      const auto [end, ec] = std::from_chars(name.data() + key.size(), name.data() + name.size(), index);
+      const auto [end, ec] = std::from_chars(name.data() + key.size() + 1, name.data() + name.size(), index);
       if (ec == std::errc() && index >= 0 && end != name.data() + name.size() && *end == ']') rows.push_back(index);
       break;
     }
@@ -194,12 +198,12 @@ void TStimulusRange::SaveSegmentsToIni(TFastIni& store, const std::string& secti
   store.WriteInteger(section, "SegmentCount", GetSegmentCount());
   for (int i = 0; i < GetSegmentCount(); ++i) {
     const SweepSegment& s = Segment(i);
-    store.WriteInteger(section, IndexedKey("SegmentPoints", i), s.points);
-    store.WriteFloat(section, IndexedKey("SegmentStart", i), s.start);
-    store.WriteFloat(section, IndexedKey("SegmentStop", i), s.stop);
-    WriteIniDouble(store, section, IndexedKey("SegmentPower", i), m.defaultPower, s.power);
-    WriteIniDouble(store, section, IndexedKey("SegmentIFBW", i), m.defaultIFBW, s.ifbw);
-    WriteIniDouble(store, section, IndexedKey("SegmentDelay", i), 0.0, s.delay);
+    store.WriteInteger(section, RowKeyOf(kRowPoints, i), s.points);
+    store.WriteFloat(section, RowKeyOf(kRowStart, i), s.start);
+    store.WriteFloat(section, RowKeyOf(kRowStop, i), s.stop);
+    WriteIniDouble(store, section, RowKeyOf(kRowPower, i), m.defaultPower, s.power);
+    WriteIniDouble(store, section, RowKeyOf(kRowIFBW, i), m.defaultIFBW, s.ifbw);
+    WriteIniDouble(store, section, RowKeyOf(kRowDelay, i), 0.0, s.delay);
   }
 }
 
@@ -219,22 +223,22 @@ void TStimulusRange::LoadSegmentsFromIni(TFastIni& store, const std::string& sec
   // count could, since every row holds at least one point.
   for (int i = 0; i < count; ++i) {
     if (GetSegmentCount() < i + 1 && !InsertSegment(GetSegmentCount() - 1)) break;
-    if (i == 1) SetSegmentPoints(0, store.ReadInteger(section, IndexedKey("SegmentPoints", 0), GetSegmentPoints(0)));
+    if (i == 1) SetSegmentPoints(0, store.ReadInteger(section, RowKeyOf(kRowPoints, 0), GetSegmentPoints(0)));
     while (next != listed.end() && *next < i) ++next;
     // A row without a key of its own takes every value as an absent key gives it, unread.
     const bool keyed = next != listed.end() && *next == i;
-    const auto readInteger = [&](const char* key, int absent) {
-      return keyed ? store.ReadInteger(section, IndexedKey(key, i), absent) : absent;
+    const auto readInteger = [&](RowKey key, int absent) {
+      return keyed ? store.ReadInteger(section, RowKeyOf(key, i), absent) : absent;
     };
-    const auto readFloat = [&](const char* key, double absent) {
-      return keyed ? store.ReadFloat(section, IndexedKey(key, i), absent) : absent;
+    const auto readFloat = [&](RowKey key, double absent) {
+      return keyed ? store.ReadFloat(section, RowKeyOf(key, i), absent) : absent;
     };
-    SetSegmentPoints(i, readInteger("SegmentPoints", GetSegmentPoints(i)));
-    SetSegmentStart(i, readFloat("SegmentStart", GetSegmentStart(i)));
-    SetSegmentStop(i, readFloat("SegmentStop", GetSegmentStop(i)));
-    SetSegmentPower(i, readFloat("SegmentPower", m.defaultPower));
-    SetSegmentIFBW(i, readFloat("SegmentIFBW", m.defaultIFBW));
-    SetSegmentDelay(i, readFloat("SegmentDelay", 0.0));
+    SetSegmentPoints(i, readInteger(kRowPoints, GetSegmentPoints(i)));
+    SetSegmentStart(i, readFloat(kRowStart, GetSegmentStart(i)));
+    SetSegmentStop(i, readFloat(kRowStop, GetSegmentStop(i)));
+    SetSegmentPower(i, readFloat(kRowPower, m.defaultPower));
+    SetSegmentIFBW(i, readFloat(kRowIFBW, m.defaultIFBW));
+    SetSegmentDelay(i, readFloat(kRowDelay, 0.0));
   }
   EndUpdate();
 }
