@@ -1,6 +1,7 @@
 #include "foundation/number_text.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -154,26 +155,11 @@ char* ExactExponent(char* out, double x, int digits) {
   const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
   const int shift = 1075 - biased;  // x = m 2^-shift
   if (shift <= 0 || shift > 127) return nullptr;
-  static constexpr std::uint64_t kPow10[20] = {1ULL,
-                                               10ULL,
-                                               100ULL,
-                                               1000ULL,
-                                               10000ULL,
-                                               100000ULL,
-                                               1000000ULL,
-                                               10000000ULL,
-                                               100000000ULL,
-                                               1000000000ULL,
-                                               10000000000ULL,
-                                               100000000000ULL,
-                                               1000000000000ULL,
-                                               10000000000000ULL,
-                                               100000000000000ULL,
-                                               1000000000000000ULL,
-                                               10000000000000000ULL,
-                                               100000000000000000ULL,
-                                               1000000000000000000ULL,
-                                               10000000000000000000ULL};
+  static constexpr auto kPow10 = [] {
+    std::array<std::uint64_t, 20> p{1};
+    for (std::size_t k = 1; k < p.size(); ++k) p[k] = p[k - 1] * 10;
+    return p;
+  }();
   // The decimal exponent is floor(b log10 2) or one more, b the binary one; a carry of the
   // rounding into a new power of ten takes one more step.
   int exponent = static_cast<int>(std::floor((biased - 1023) * 0.30102999566398120)) + 1;
