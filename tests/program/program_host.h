@@ -116,7 +116,7 @@ private:
     unsetenv("WAYLAND_DISPLAY");
     unsetenv("QT_QPA_PLATFORM");
     r.port = FreeLoopbackPort();
-    while (launch.hislip && (r.hislipPort == 0 || r.hislipPort == r.port)) r.hislipPort = FreeLoopbackPort();
+    if (launch.hislip) r.hislipPort = FreeLoopbackPort();  // another port than the raw socket's
     std::vector<std::string> words = {ORBEL_PROGRAM, "/socketserver:on",
                                       launch.hislip ? "/hislipserver:on" : "/hislipserver:off",
                                       "/socketport:" + std::to_string(r.port), r.resource};

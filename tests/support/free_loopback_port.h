@@ -11,14 +11,14 @@ namespace orbel::test {
 // A loopback port that was free a moment ago, for a server this process or a child opens next.
 // It comes from below the kernel's ephemeral range: a port taken from that range can be handed
 // meanwhile to any client connection of a suite running beside, and the server's open then
-// fails. Each process starts at a place of its own (by its id) and never gives a port twice;
-// the instrument ports (4880-4911, 5025) lie below the range searched.
+// fails. Each process starts at a place of its own (by its id) and gives no port twice before
+// it has gone round the range; the instrument ports (4880-4911, 5025) lie below it.
 inline std::uint16_t FreeLoopbackPort() {
   constexpr int kLowest = 10000, kStride = 16;
   static const int highest = [] {
-    int low = 32768, high = 60999;
+    int low = 32768;
     std::ifstream range("/proc/sys/net/ipv4/ip_local_port_range");
-    if (!(range >> low >> high)) low = 32768;
+    if (!(range >> low)) low = 32768;
     return low - 1;
   }();
   static int next = [] {
