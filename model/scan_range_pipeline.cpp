@@ -82,6 +82,8 @@ void TScanRange::PointArrived(int s, int i, const TRawPointData& record) {
   CheckPort(s);
   PrefetchAhead(i);
   // A plain column that corrects a path takes its ratios from the record as it is stored.
+  // The column is tested here and again in ProcessPlainColumn: testing it once into a local
+  // made the arrival slower (the compiler schedules the repeated test better).
   RecordRatios ratio;
   const bool formed = StoreRecordWaves(s, i, record, IsPlainColumn(s) && paths_.correctedBy[s] ? &ratio : nullptr);
   if (!ProcessPlainColumn(s, i, formed ? &ratio : nullptr)) ProcessStages(s, i);
