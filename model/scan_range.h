@@ -117,7 +117,7 @@ public:
   bool IsDmbActiveOnPort(int port) const;
   bool IsEmbActiveOnPort(int port) const;
   const PathPlan& Paths() const { return paths_; }
-  bool IsAnySimulatorFunctionActive() const { return ZConvActive || DmbActive || EmbActive || MatrixConvActive; }
+  bool IsAnySimulatorFunctionActive() const { return anySimulatorStage_; }
   // Whether impedance conversion or de-embedding runs on some port, as the last change decided.
   bool IsZConvActive() const { return ZConvActive; }
   bool IsDmbActive() const { return DmbActive; }
@@ -374,6 +374,7 @@ private:
   bool IsPlainColumn(int s) const;
   // `ratio`: the column's ratios as the arriving record forms them, or null to read the stored waves.
   bool ProcessPlainColumn(int s, int i, const RecordRatios* ratio = nullptr);
+  void ArriveFrom(int s, int i, const TRawPointData& record);
   void ProcessStages(int s, int i);
   void LoadPortNetwork(TFixtParam& network, bool& enabled, std::string& file, std::unique_ptr<TFixtRange>& resampled,
                        const std::string& name);
@@ -398,6 +399,7 @@ private:
   // pipeline read them, no caller sets them.
   bool ZConvActive = false, DmbActive = false, EmbActive = false;
   bool MatrixConvActive = false;
+  bool anySimulatorStage_ = false;  // any of the four above: one test at every arrival
   bool VoltmeterNeeded = false;
   int LastPointIndex = -1;
   bool PointsProcessed = false;

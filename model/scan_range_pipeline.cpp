@@ -60,7 +60,7 @@ inline void TScanRange::AnnounceFinal(int s, int i) {
 // goes straight to the point, without the stages' block: the common case without a
 // calibration, inline in the arrival. False when the column needs the stages.
 [[gnu::always_inline]] inline bool TScanRange::IsPlainColumn(int s) const {
-  const bool sim = DmbActive || ZConvActive || EmbActive || MatrixConvActive;
+  const bool sim = anySimulatorStage_;
   return !(sim || PortExtensionsEnabled || correction_.HasColumnTables(s));
 }
 
@@ -80,6 +80,13 @@ inline void TScanRange::AnnounceFinal(int s, int i) {
 
 void TScanRange::PointArrived(int s, int i, const TRawPointData& record) {
   CheckPort(s);
+  // Each source port's arrival is compiled on its own: with the port a constant, its rows,
+  // path bits and ratios are fixed places rather than indexes worked out at every point.
+  if (s == 0) ArriveFrom(0, i, record);
+  else ArriveFrom(1, i, record);
+}
+
+[[gnu::always_inline]] inline void TScanRange::ArriveFrom(int s, int i, const TRawPointData& record) {
   PrefetchAhead(i);
   // A plain column that corrects a path takes its ratios from the record as it is stored.
   // The column is tested here and again in ProcessPlainColumn: testing it once into a local
@@ -152,9 +159,10 @@ void TScanRange::ProcessPoint(int s, int i) {
   if (!ProcessPlainColumn(s, i)) ProcessStages(s, i);
 }
 
-// A column through the stages: error correction, port extension, the simulator.
-void TScanRange::ProcessStages(int s, int i) {
-  const bool sim = DmbActive || ZConvActive || EmbActive || MatrixConvActive;
+// A column through the stages: error correction, port extension, the simulator. Inlined
+// into each port's arrival, like the rest of it.
+[[gnu::always_inline]] inline void TScanRange::ProcessStages(int s, int i) {
+  const bool sim = anySimulatorStage_;
   const bool simulates = s == paths_.simulatedAfter;
   // An arrival that no stage takes (a two-port set's first source port, the simulator after
   // the last): its waves wait for the other port's, and the block stays as it is.
@@ -315,6 +323,7 @@ void TScanRange::RecomputePaths() {
         if (paths_.finalAfter[r][c] == s) paths_.finalBy[s] |= 1u << (2 * r + c);
       }
   }
+  anySimulatorStage_ = ZConvActive || DmbActive || EmbActive || MatrixConvActive;
   for (int p = 0; p < 2; ++p)
     if (L[p][p] & kMeasVoltmeters) {
       VoltmeterNeeded = true;
