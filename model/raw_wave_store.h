@@ -64,17 +64,18 @@ template <class V>
     const Complex phi = PhaseReference(gain(ref[s], 1, s));
     for (int j = 0; j < 2; ++j) {
       x[j] = gain(test[j], 0, j) * phi * factor[j];
-      y[j] = gain(ref[j], 1, j) * phi * Complex{magnitude[j], 0};
+      y[j] = gain(ref[j], 1, j) * phi * magnitude[j];
     }
     if (ratio && plain) {
-      ratio->den = gain(ref[s], 1, s) * Complex{magnitude[s], 0};
+      ratio->den = gain(ref[s], 1, s) * magnitude[s];
       for (int j = 0; j < 2; ++j) ratio->num[j] = gain(test[j], 0, j) * factor[j];
     }
   };
-  // A factor of 1 + 0j gives the product's parts as the full product forms them, less the
-  // products by 1: the same bits.
+  // A factor of 1 + 0j leaves the wave as it is (the full product could differ only in the
+  // sign of a zero part, or make a part NaN beside an infinite one), as does scaling by the
+  // real magnitude factor instead of multiplying by (m, 0).
   if (unit) {
-    form([](Complex a, int, int) { return Complex{a.re - a.im * 0.0, a.re * 0.0 + a.im}; });
+    form([](Complex a, int, int) { return a; });
   } else {
     Complex g[2][2];  // [receiver: 0 test, 1 reference][receiver port]
     for (int j = 0; j < 2; ++j)
