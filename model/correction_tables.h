@@ -220,7 +220,7 @@ enum class CalMethod : int {
   FourPort = 8,       // "SOLT4"
 };
 
-class TCorrRange : public TSRangeOf<TCorrPoint> {
+class TCorrRange final : public TSRangeOf<TCorrPoint> {
 public:
   TCorrRange() = default;
   // On a sweep plan: one point per sweep point, stamped now.
@@ -261,7 +261,7 @@ public:
   std::string CalTypeEx, KitLabel, KitDescription, CalIFBW, CalPower;
 };
 
-class TFOMCorrRange : public TSRangeOf<TFOMCorrPoint> {
+class TFOMCorrRange final : public TSRangeOf<TFOMCorrPoint> {
 public:
   TFOMCorrRange() = default;
   // One point per sweep point at the port frequency of port k (index 1 in offset type 1).
@@ -275,7 +275,7 @@ public:
   int CalPorts[2] = {0, 0};
 };
 
-class TRcvCorrRange : public TSRangeOf<TRcvCorrPoint> {
+class TRcvCorrRange final : public TSRangeOf<TRcvCorrPoint> {
 public:
   TRcvCorrRange() = default;
   explicit TRcvCorrRange(const TStimulusRange& plan);
@@ -286,7 +286,7 @@ public:
   void LoadFromIni(TFastIni& store, const std::string& section);
 };
 
-class TPowerCorrRange : public TSRangeOf<TPowerCorrPoint> {
+class TPowerCorrRange final : public TSRangeOf<TPowerCorrPoint> {
 public:
   TPowerCorrRange() = default;
   TPowerCorrRange(const TRawScanRange& range, int port);
@@ -299,7 +299,7 @@ public:
   void LoadFromIni(TFastIni& store, const std::string& section);
 };
 
-class TFixtRange : public TSRangeOf<TFixtPoint> {
+class TFixtRange final : public TSRangeOf<TFixtPoint> {
 public:
   explicit TFixtRange(const TStimulusRange& plan) { ResetOnPlan(plan); }
   // Makes the range anew on a sweep plan, in the blocks it had (Cascades one per point).
