@@ -433,7 +433,8 @@ void ErrorCorrectionStage::Prepare(const TScanRange& range) {
   }
 }
 
-bool ErrorCorrectionStage::CorrectWholeColumn(TScanRange& range, int s, int i, Complex (&block)[2][2]) {
+[[gnu::always_inline]] inline bool ErrorCorrectionStage::CorrectWholeColumn(TScanRange& range, int s, int i,
+                                                                           Complex (&block)[2][2]) {
   const int o = 1 - s;
   const TCorrRange* reflection = corrTables_[s][s].get();
   const TCorrRange* transmission = corrTables_[o][s].get();
@@ -456,6 +457,13 @@ bool ErrorCorrectionStage::IsFullTwoPortSetUsable(const TCorrRange& k) const {
 
 void ErrorCorrectionStage::CorrectColumn(TScanRange& range, int s, int i, Complex (&block)[2][2]) {
   CheckPort(s);
+  // Each source port's column compiled on its own, as the arrival is.
+  if (s == 0) CorrectColumnOf(range, 0, i, block);
+  else CorrectColumnOf(range, 1, i, block);
+}
+
+[[gnu::always_inline]] inline void ErrorCorrectionStage::CorrectColumnOf(TScanRange& range, int s, int i,
+                                                                         Complex (&block)[2][2]) {
   // The waves and terms straight from the range's columns, not through the point.
   const RawPointColumns& p = range.Columns();
   const size_t at = static_cast<size_t>(i);

@@ -144,6 +144,7 @@ private:
   // The column's correction when wholeColumn_ holds: the set's solution, or false when a
   // table of it is no longer usable (the general steps then decide).
   bool CorrectWholeColumn(TScanRange& range, int s, int i, Complex (&block)[2][2]);
+  void CorrectColumnOf(TScanRange& range, int s, int i, Complex (&block)[2][2]);
   // The resampled table of a pair, built on first use.
   const TCorrRange* Resampled(const TScanRange& range, int r, int s) {
     const TCorrRange* t = corrCopies_[r][s].get();
