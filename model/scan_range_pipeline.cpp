@@ -60,8 +60,7 @@ inline void TScanRange::AnnounceFinal(int s, int i) {
 // goes straight to the point, without the stages' block: the common case without a
 // calibration, inline in the arrival. False when the column needs the stages.
 [[gnu::always_inline]] inline bool TScanRange::IsPlainColumn(int s) const {
-  const bool sim = anySimulatorStage_;
-  return !(sim || PortExtensionsEnabled || correction_.HasColumnTables(s));
+  return !(IsAnySimulatorFunctionActive() || PortExtensionsEnabled || correction_.HasColumnTables(s));
 }
 
 [[gnu::always_inline]] inline bool TScanRange::ProcessPlainColumn(int s, int i, const RecordRatios* ratio) {
@@ -162,7 +161,7 @@ void TScanRange::ProcessPoint(int s, int i) {
 // A column through the stages: error correction, port extension, the simulator. Inlined
 // into each port's arrival, like the rest of it.
 [[gnu::always_inline]] inline void TScanRange::ProcessStages(int s, int i) {
-  const bool sim = anySimulatorStage_;
+  const bool sim = IsAnySimulatorFunctionActive();
   const bool simulates = s == paths_.simulatedAfter;
   // An arrival that no stage takes (a two-port set's first source port, the simulator after
   // the last): its waves wait for the other port's, and the block stays as it is.
