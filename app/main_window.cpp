@@ -176,6 +176,7 @@ void TMain::CreateChannels() {
 }
 
 void TMain::FreeChannels() {
+  if (ChannelWindowsClosing) ChannelWindowsClosing();
   if (&InstalledChannelViews() == this) InstallChannelViews(nullptr);
   for (std::size_t i = views_.size(); i-- > 0;) {
     channelList_[i] = nullptr;

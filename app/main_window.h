@@ -327,6 +327,10 @@ public:
   std::function<void()> EditActiveMarkerStimulus;
   // ---- end of the marker keys
 
+  // Runs before the channel windows are freed (at the shut-down), so that what the front end
+  // made for them (the graph area's mouse routers) goes first.
+  std::function<void()> ChannelWindowsClosing;
+
   // ---- time domain, cable, pulse and standard keys
   // The modules these keys act on; null in a window built without them.
   TCableTable* CableTable() const { return modules_.cableTable; }

@@ -104,6 +104,10 @@ MainWindowPlacement PlaceOnDesktop(const MainWindowPlacement& stored, const Desk
   if (x + w / 2 < d.left + 50) p.centreX = d.left + w / 2;
   if (y - h / 2 > d.bottom - 70) p.centreY = d.bottom - h / 2;
   if (y - h / 2 < d.top) p.centreY = d.top + h / 2;
+  // A window only partly past an edge (a smaller screen than the one it was saved on) would
+  // keep its soft keys off the desktop: it comes wholly onto it.
+  p.centreX = std::clamp(p.centreX, d.left + w / 2, std::max(d.left + w / 2, d.right - (w - w / 2)));
+  p.centreY = std::clamp(p.centreY, d.top + h / 2, std::max(d.top + h / 2, d.bottom - (h - h / 2)));
   if (p.state == 1) p.state = 0;
   return p;
 }

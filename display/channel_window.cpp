@@ -154,6 +154,13 @@ void TView::SetShowSegmBaseOrder(bool on) {
   Changed();
 }
 
+void TView::SetTitle(std::string title) {
+  if (title == title_) return;
+  title_ = std::move(title);
+  RequestRepaint();
+  Changed();
+}
+
 void TView::SetShowTitle(bool on) {
   if (on == showTitle_) return;
   showTitle_ = on;

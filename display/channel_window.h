@@ -59,7 +59,8 @@ public:
   bool GetShowTitle() const { return showTitle_; }
   void SetShowTitle(bool on);
   const std::string& GetTitle() const { return title_; }
-  void SetTitle(std::string title) { title_ = std::move(title); }
+  // A different text repaints the title line (also of a window on hold) and tells the keys.
+  void SetTitle(std::string title);
   // "LIN" or "OBAS"; other texts change nothing.
   std::string GetXSpacingText() const { return segmBaseOrder_ ? "OBAS" : "LIN"; }
   void SetXSpacingText(std::string_view text);

@@ -8,12 +8,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "app/about_texts.h"
 #include "app/command_line.h"
@@ -54,6 +56,18 @@
 
 namespace orbel {
 namespace {
+
+// Qt ends the process with exit() when the X server goes away, right after it reports the
+// broken connection. While the main window lives, that report saves the settings first, as the
+// shut-down on SIGTERM does, and ends the program before exit() tears down what the save uses.
+std::function<void()> windowSystemLost;
+QtMessageHandler qtMessages = nullptr;
+
+void WatchForLostDisplay(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (qtMessages) qtMessages(type, context, message);
+  if (message.startsWith(QStringLiteral("The X11 connection broke")))
+    if (auto save = std::exchange(windowSystemLost, nullptr)) save();
+}
 
 int RunProgram(int argc, char** argv) {
   UseOffscreenPlatformWithoutDisplay();
@@ -266,6 +280,24 @@ int RunProgram(int argc, char** argv) {
     }
   } formsFirst{about, graphMouse, form, mainWindow};
   ShutdownSignals shutdownSignals(loop, endProgram);
+  qtMessages = qInstallMessageHandler(WatchForLostDisplay);
+  windowSystemLost = [&] {
+    std::fputs("orbel: the display went away: the settings are saved and the program ends\n", stderr);
+    loop.setWindowSystemLost();
+    try {
+      main.Shutdown();
+    } catch (...) {
+    }
+    // Qt's exit() would tear down its objects under a connection that is gone.
+    std::fflush(stderr);
+    std::_Exit(1);
+  };
+  struct LostDisplayWatchOff {
+    ~LostDisplayWatchOff() {
+      windowSystemLost = nullptr;
+      qInstallMessageHandler(qtMessages);
+    }
+  } lostDisplayWatchOff;
   int startupFailures = 0;
   const platform::TimerId delayInit =
       loop.startTimer(std::chrono::milliseconds(20), [&] {

@@ -23,13 +23,21 @@ TGraphAreaMouse::TGraphAreaMouse(QWidget& form, TMain& main, const DisplaySettin
     for (int i = 0; i < main_.ViewCount(); ++i)
       if (&main_.View(i) == &window) return Router(i).Popups().OpenTitleEditor();
   };
+  // The routers hold their windows: they go before them.
+  main_.ChannelWindowsClosing = [this] { DropRouters(); };
+}
+
+void TGraphAreaMouse::DropRouters() {
+  captured_ = hovered_ = -1;
+  for (auto& r : routers_) r.reset();
 }
 
 TGraphAreaMouse::~TGraphAreaMouse() {
   main_.EditActiveMarkerStimulus = nullptr;
   main_.OpenTitleEditor = nullptr;
+  main_.ChannelWindowsClosing = nullptr;
   form_.removeEventFilter(this);
-  for (auto& r : routers_) r.reset();
+  DropRouters();
 }
 
 TDiagramMouseRouter& TGraphAreaMouse::Router(int view) {

@@ -29,6 +29,7 @@ public:
 
   // The router of channel window i, made on first use.
   TDiagramMouseRouter& Router(int view);
+  void DropRouters();
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -80,6 +80,19 @@ void TMainForm::AttachMainMenu(TMain& main) {
   if (hooks_.resized) hooks_.resized(width(), ClientHeight());
 }
 
+void TMainForm::UpdateClient(int left, int top, int width, int height) {
+  const QRect part(left, top + ClientTop(), width, height);
+  if (part.isEmpty()) return;
+  QRegion rest(part);
+  if (graphArea_->isVisible()) {
+    const QRect graph(graphArea_->mapTo(this, QPoint(0, 0)), graphArea_->size());
+    const QRect inGraph = part.intersected(graph);
+    if (!inGraph.isEmpty()) graphArea_->update(inGraph.translated(-graph.topLeft()));
+    rest -= graph;
+  }
+  if (!rest.isEmpty()) update(rest);
+}
+
 int TMainForm::ClientTop() const { return menuBar_ && !menuBar_->isHidden() ? menuBar_->height() : 0; }
 
 void TMainForm::ApplyPanels(const TMain& main) {

@@ -50,8 +50,10 @@ public:
   void AttachMainMenu(TMain& main);
   int ClientTop() const;
   int ClientHeight() const { return height() - ClientTop(); }
-  // A part of the client area painted again.
-  void UpdateClient(int left, int top, int width, int height) { update(left, top + ClientTop(), width, height); }
+  // A part of the client area painted again: what of it the graph area covers is that
+  // widget's to repaint (an opaque child is not repainted by its parent's update), the rest
+  // the form's own (the status bar).
+  void UpdateClient(int left, int top, int width, int height);
 
   // Places, shows and enables the panels as the main window has them: the soft keys disabled
   // while its soft-key flag is off, the left part while its left-part flag is off, both hidden

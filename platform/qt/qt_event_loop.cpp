@@ -183,6 +183,11 @@ void QtEventLoop::unwatchFd(WatchId id) {
 }
 
 void QtEventLoop::processEvents(Duration maxWait) {
+  if (windowSystemLost_.load()) {
+    runPosted();
+    rethrowPending();
+    return;
+  }
   buryWhenIdle();
   const TimePoint deadline = addSaturated(now(), maxWait);
   ++depth_;
@@ -220,6 +225,10 @@ void QtEventLoop::processEvents(Duration maxWait) {
 std::size_t QtEventLoop::awaitingDestruction() const { return stopped_.size(); }
 
 bool QtEventLoop::waitForEvents(Duration maxWait) {
+  if (windowSystemLost_.load()) {
+    std::lock_guard lock(postMutex_);
+    return !posted_.empty();
+  }
   const TimePoint deadline = addSaturated(now(), maxWait);
   const std::uint64_t before = dispatched_;
   for (;;) {

@@ -48,6 +48,11 @@ public:
   // Stopped timers and watches not yet destroyed; bounded by what one pass of the loop stops.
   std::size_t awaitingDestruction() const;
 
+  // The window system is gone (Qt is ending the process): from now on a pass runs only the
+  // posted callbacks and never enters Qt's loop again, so that the shut-down that saves the
+  // settings runs to its end.
+  void setWindowSystemLost() { windowSystemLost_.store(true); }
+
 protected:
   bool event(QEvent* e) override;
 
@@ -69,6 +74,7 @@ private:
 
   std::atomic<bool> quit_{false};
   std::atomic<bool> finalizing_{false};
+  std::atomic<bool> windowSystemLost_{false};
 
   std::mutex postMutex_;
   std::deque<std::function<void()>> posted_;

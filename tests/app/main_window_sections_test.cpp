@@ -86,6 +86,9 @@ TEST(MainWindowSections, ThePlacementComesBackOntoTheDesktop) {
       {"minimised comes back normal", {1, 800, 600, 900, 500}, {0, 800, 600, 900, 500}},
       {"maximised stays", {2, 800, 600, 900, 500}, {2, 800, 600, 900, 500}},
       {"larger than the desktop", {0, 4000, 3000, 960, 540}, {0, 1920, 1080, 960, 540}},
+      {"partly past the right edge comes whole", {0, 800, 600, 1700, 500}, {0, 800, 600, 1920 - 400, 500}},
+      {"partly past the bottom comes whole", {0, 800, 600, 900, 900}, {0, 800, 600, 900, 1080 - 300}},
+      {"saved on a larger screen", {0, 1400, 940, 1162, 695}, {0, 1400, 940, 1162, 1080 - 470}},
   };
   for (const auto& c : cases) EXPECT_EQ(PlaceOnDesktop(c.stored, desktop, 0, 0), c.placed) << c.name;
   // The frame counts: the outer window is limited to the desktop.

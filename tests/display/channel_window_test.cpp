@@ -18,6 +18,20 @@
 namespace orbel {
 namespace {
 
+TEST(ChannelWindow, ANewTitleRepaintsTheWindowAndRaisesItsChangeOnce) {
+  TView view(0);
+  int changes = 0, repaints = 0;
+  view.OnChange = [&](TView&) { ++changes; };
+  view.OnInvalidate = [&] { ++repaints; };
+  view.SetTitle("Filter");
+  view.SetTitle("Filter");  // the same text again
+  EXPECT_EQ(changes, 1);
+  // Also a window that no sweep repaints shows the new text once its countdown ends.
+  for (int tick = 0; tick < 3; ++tick) view.Tick();
+  EXPECT_EQ(repaints, 1);
+  EXPECT_EQ(view.GetTitle(), "Filter");
+}
+
 TEST(ChannelWindow, SettersClampAndRaiseTheirChangeOnce) {
   TView view(0);
   int changes = 0;

@@ -1,0 +1,42 @@
+#include "gui_live/live_analyzer.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "support/free_loopback_port.h"
+
+namespace orbel::live {
+
+LiveAnalyzer::LiveAnalyzer(const XSession& display, const std::string& logPath)
+    : logPath_(logPath), port_(test::FreeLoopbackPort()) {
+  LiveProcess::Options o;
+  o.env = {{"DISPLAY", display.Name()}};
+  // The system's libraries (D-Bus, fontconfig, the X client libraries) keep what they take until
+  // the process ends; the leak check covers the program's own.
+  if (const char* supp = ORBEL_LIVE_LSAN_SUPPRESSIONS; *supp)
+    o.env.emplace_back("LSAN_OPTIONS", std::string("suppressions=") + supp + ":print_suppressions=0");
+  o.unset = {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY"};
+  o.log = logPath;
+  process_ = LiveProcess(ORBEL_PROGRAM,
+                         {ORBEL_PROGRAM, "Simulator1", "/simulate:on", "/socketserver:on",
+                          "/socketport:" + std::to_string(port_), "/hislipserver:off"},
+                         o);
+}
+
+std::string LiveAnalyzer::LogText() const {
+  std::ifstream in(logPath_);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool LiveAnalyzer::Connect(std::chrono::milliseconds limit) {
+  return WaitUntil([&] { return process_.Running() && client_.Connect(port_, "127.0.0.1", 50); }, limit,
+                   std::chrono::milliseconds(50));
+}
+
+std::optional<std::string> LiveAnalyzer::Query(const std::string& message, int maxWaits) {
+  return client_.Query(message, maxWaits);
+}
+
+bool LiveAnalyzer::Send(const std::string& message) { return client_.Send(message + "\n"); }
+
+}  // namespace orbel::live

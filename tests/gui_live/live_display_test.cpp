@@ -1,0 +1,263 @@
+// The analyzer on an X server as a user runs it: started on Xvfb with and without a window
+// manager, driven by clicks and key presses through XTEST and by SCPI, and judged by the pixels
+// the server shows. Each scenario is one program start; a failing one leaves its screenshots
+// as PNG files under the build folder (gui_live/<scenario>/).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "gui_live/analyzer_screen.h"
+#include "gui_live/live_analyzer.h"
+#include "gui_live/x_session.h"
+
+namespace orbel::live {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// The sanitized program starts several times slower than a user's; the times the user is
+// promised (a new trace within 3 s, a change within 1 s) are measured from when it is up.
+constexpr auto kStartLimit = 60s;
+
+class LiveDisplay : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!fs::exists("/usr/bin/Xvfb") || (!fs::exists("/usr/bin/openbox"))) {
+      if (std::getenv("CI") && std::string(std::getenv("CI")) == "true") FAIL() << "Xvfb and openbox are needed (scripts/setup installs them)";
+      GTEST_SKIP() << "Xvfb or openbox missing (scripts/setup installs them)";
+    }
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder_ = fs::path(ORBEL_BINARY_DIR) / "gui_live" / info->name();
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+
+  void TearDown() override {
+    if (!HasFailure()) return;
+    for (const auto& [name, image] : shots_) image.SavePng((folder_ / (name + ".png")).string());
+    std::cerr << "screenshots and logs of the failed scenario: " << folder_ << "\n";
+  }
+
+  std::unique_ptr<XSession> Display(bool windowManager, int width = 1920, int height = 1200) {
+    XSession::Options o;
+    o.windowManager = windowManager;
+    o.width = width;
+    o.height = height;
+    o.logFolder = folder_.string();
+    auto session = std::make_unique<XSession>(o);
+    EXPECT_TRUE(session->Ready()) << session->Failure();
+    return session;
+  }
+
+  // Starts the program on the display and waits until it serves SCPI and shows its window.
+  std::unique_ptr<LiveAnalyzer> Start(XSession& x, const std::string& name = "orbel") {
+    auto program = std::make_unique<LiveAnalyzer>(x, (folder_ / (name + ".log")).string());
+    EXPECT_TRUE(program->Started());
+    EXPECT_TRUE(program->Connect(kStartLimit)) << program->LogText();
+    EXPECT_TRUE(WaitUntil([&] { return MainWindow(x).has_value(); }, 10s)) << "no main window mapped";
+    return program;
+  }
+
+  static std::optional<ScreenRect> MainWindow(XSession& x) {
+    const std::optional<ScreenRect> w = x.FindWindow("orbel");
+    if (!w || w->width < 400 || w->height < 300) return std::nullopt;
+    return w;
+  }
+
+  // The screen now, and the window's parts in it; the image is kept for a failure's record.
+  AnalyzerScreen Look(XSession& x, const std::string& shot) {
+    ScreenImage image = x.Capture();
+    const std::optional<ScreenRect> w = MainWindow(x);
+    AnalyzerScreen s = w ? LocateParts(image, *w) : AnalyzerScreen{};
+    shots_[shot] = std::move(image);
+    last_ = shot;
+    return s;
+  }
+  const ScreenImage& Shot(const std::string& name) { return shots_[name]; }
+
+  // Waits until the screen satisfies `test` (the last look kept as `shot`).
+  template <class Test>
+  bool WaitForScreen(XSession& x, const std::string& shot, std::chrono::milliseconds limit, Test test) {
+    return WaitUntil([&] { return test(Look(x, shot), Shot(shot)); }, limit, 50ms);
+  }
+
+  fs::path folder_;
+  std::map<std::string, ScreenImage> shots_;
+  std::string last_;
+};
+
+// The first trace drawn across at least nine tenths of the diagram's pixel columns.
+bool TraceAcross(const AnalyzerScreen& s, const ScreenImage& image) {
+  return s.plot && ColumnShareWith(image, *s.plot, kTrace1Colour) >= 0.9;
+}
+
+// Pixels of a colour in a part of the screen.
+int CountColour(const ScreenImage& image, ScreenRect part, std::uint32_t colour) {
+  return image.Count(part, [colour](std::uint32_t p) { return p == colour; });
+}
+
+int KeyCentreY(const AnalyzerScreen& s, std::size_t key) { return s.keys[key].y + s.keys[key].height / 2; }
+int KeyCentreX(const AnalyzerScreen& s) { return s.softKeys.x + s.softKeys.width / 2; }
+
+TEST_F(LiveDisplay, WithWindowManagerEveryChangeReachesTheScreen) {
+  auto x = Display(true);
+  ASSERT_TRUE(x->Ready());
+  auto program = Start(*x);
+  ASSERT_FALSE(HasFailure());
+
+  // The simulated trace across the whole diagram within 3 s of the window's mapping.
+  ASSERT_TRUE(WaitForScreen(*x, "start", 3s, TraceAcross)) << "no trace drawn across the diagram";
+  AnalyzerScreen before = Look(*x, "settled");
+  ASSERT_TRUE(before.plot);
+  ASSERT_GE(before.keys.size(), 9u) << "the soft keys were not found";
+
+  // A remote change of stop frequency and points: the footer and the trace follow within 1 s.
+  {
+    const ScreenImage still = x->Capture();
+    EXPECT_FALSE(still.Differs(Shot("settled"), before.FooterStrip())) << "the footer changes by itself";
+    ASSERT_EQ(program->Query(":SENS1:SWE:POIN 1601;:SENS1:FREQ:STOP 6E9;*OPC?"), "1");
+    EXPECT_TRUE(WaitForScreen(*x, "remote change", 1s, [&](const AnalyzerScreen& s, const ScreenImage& now) {
+      return s.plot && now.Differs(Shot("settled"), before.FooterStrip()) && now.Differs(Shot("settled"), *s.plot) &&
+             TraceAcross(s, now);
+    })) << "the footer or the trace did not follow the remote change";
+  }
+
+  // A click on the Stimulus key shows its page; the start frequency typed into its value editor
+  // changes the footer.
+  {
+    const AnalyzerScreen page = Look(*x, "main page");
+    x->Click(KeyCentreX(page), KeyCentreY(page, 1));
+    EXPECT_TRUE(WaitForScreen(*x, "stimulus page", 1s, [&](const AnalyzerScreen&, const ScreenImage& now) {
+      return now.Differs(Shot("main page"), page.keys[0]) && now.Differs(Shot("main page"), page.keys[1]);
+    })) << "the Stimulus page was not shown";
+    const AnalyzerScreen stimulus = Look(*x, "stimulus page");
+    ASSERT_GE(stimulus.keys.size(), 2u);
+    x->Click(KeyCentreX(stimulus), KeyCentreY(stimulus, 1));  // Start
+    // The user types once the key shows its value editor.
+    EXPECT_TRUE(WaitForScreen(*x, "start editor", 1s, [&](const AnalyzerScreen&, const ScreenImage& now) {
+      return now.Differs(Shot("stimulus page"), stimulus.keys[1]);
+    })) << "the Start key showed no editor";
+    x->Type("100M");
+    x->Key("Return");
+    EXPECT_TRUE(WaitUntil([&] { return program->Query("SENS1:FREQ:STAR?", 1000) == "+1.0000000000E+08"; }, 2s))
+        << "the typed start frequency was not taken";
+    EXPECT_TRUE(WaitForScreen(*x, "typed start", 1s, [&](const AnalyzerScreen& s, const ScreenImage& now) {
+      return now.Differs(Shot("stimulus page"), s.FooterStrip());
+    })) << "the footer did not follow the typed start frequency";
+  }
+
+  // The main menu's drop-down is painted; the diagram under it is whole again after Escape.
+  {
+    const AnalyzerScreen s = Look(*x, "before menu");
+    ASSERT_TRUE(s.plot);
+    const int gridBefore = CountColour(Shot("before menu"), *s.plot, kGridColour);
+    x->Click(s.window.x + 40, s.window.y + kMenuBarHeight / 2);
+    ScreenRect popup;
+    EXPECT_TRUE(WaitUntil([&] {
+      const auto popups = x->FindPopups("orbel");
+      if (popups.empty()) return false;
+      popup = popups.front();
+      const ScreenImage now = x->Capture(popup);
+      shots_["menu"] = now;
+      // Painted: the items' texts on the face (not one colour), no black left.
+      return now.DistinctColours(popup) >= 8 &&
+             now.Count(popup, [](std::uint32_t p) { return p == 0; }) < popup.width * popup.height / 10;
+    }, 2s)) << "the drop-down was not painted";
+    x->Key("Escape");
+    EXPECT_TRUE(WaitUntil([&] { return x->FindPopups("orbel").empty(); }, 1s)) << "the drop-down stayed open";
+    EXPECT_TRUE(WaitForScreen(*x, "after menu", 1s, [&](const AnalyzerScreen& after, const ScreenImage& now) {
+      return after.plot && CountColour(now, *after.plot, kGridColour) >= gridBefore * 95 / 100;
+    })) << "the graticule under the drop-down was not restored";
+  }
+
+  // A second trace in the Smith chart format: its label and its chart appear.
+  {
+    const AnalyzerScreen s = Look(*x, "one trace");
+    ASSERT_EQ(program->Query(":CALC1:PAR:COUN 2;:CALC1:PAR2:SEL;:CALC1:FORM SMIT;*OPC?"), "1");
+    EXPECT_TRUE(WaitForScreen(*x, "smith", 1s, [&](const AnalyzerScreen& now, const ScreenImage& image) {
+      return now.plot && CountColour(image, now.TitleLine(), kTrace2Colour) > 20 &&
+             CountColour(image, *now.plot, kFrameColour) > CountColour(Shot("one trace"), *s.plot, kFrameColour) + 500;
+    })) << "the second trace's label or the Smith chart did not appear";
+  }
+
+  // A marker added with the keys: its readout shows in the diagram.
+  {
+    const AnalyzerScreen s = Look(*x, "no marker");
+    ASSERT_GE(s.keys.size(), 1u);
+    x->Click(KeyCentreX(s), KeyCentreY(s, 0));  // the title key: back to the main page
+    ASSERT_TRUE(WaitForScreen(*x, "main again", 1s, [&](const AnalyzerScreen& now, const ScreenImage& image) {
+      return now.keys.size() >= 9 && image.Differs(Shot("no marker"), now.keys[1]);
+    }));
+    const AnalyzerScreen main = Look(*x, "main again");
+    x->Click(KeyCentreX(main), KeyCentreY(main, 8));  // Markers
+    ASSERT_TRUE(WaitForScreen(*x, "markers page", 1s, [&](const AnalyzerScreen&, const ScreenImage& image) {
+      return image.Differs(Shot("main again"), main.keys[1]);
+    }));
+    const AnalyzerScreen markers = Look(*x, "markers page");
+    x->Click(KeyCentreX(markers), KeyCentreY(markers, 1));  // Add Marker
+    EXPECT_TRUE(WaitUntil([&] { return program->Query(":CALC1:MARK1?", 1000) == "1"; }, 2s)) << "no marker added";
+    EXPECT_TRUE(WaitForScreen(*x, "marker", 1s, [&](const AnalyzerScreen& now, const ScreenImage& image) {
+      return now.plot && image.Differs(Shot("markers page"), *now.plot);
+    })) << "the marker's readout did not appear";
+  }
+
+  EXPECT_EQ(program->Process().Terminate(20s), 0) << program->LogText();
+}
+
+TEST_F(LiveDisplay, WithoutWindowManagerTheWindowRepaintsAndSurvivesItsDisplay) {
+  auto x = Display(false);
+  ASSERT_TRUE(x->Ready());
+  auto program = Start(*x);
+  ASSERT_FALSE(HasFailure());
+
+  // The trace appears without any resize, and a click's page with it.
+  ASSERT_TRUE(WaitForScreen(*x, "start", 3s, TraceAcross)) << "no trace drawn across the diagram";
+  const AnalyzerScreen page = Look(*x, "main page");
+  ASSERT_GE(page.keys.size(), 2u);
+  x->Click(KeyCentreX(page), KeyCentreY(page, 1));
+  EXPECT_TRUE(WaitForScreen(*x, "stimulus page", 1s, [&](const AnalyzerScreen&, const ScreenImage& now) {
+    return now.Differs(Shot("main page"), page.keys[0]);
+  })) << "the Stimulus page was not shown";
+
+  // A resize storm: no crash, and the last size painted whole.
+  for (int i = 0; i < 100; ++i) x->ResizeWindow("orbel", 900 + (i * 37) % 700, 650 + (i * 23) % 450);
+  // Larger than the smaller screen below, still whole on this one where the window stands.
+  ASSERT_TRUE(x->ResizeWindow("orbel", 1400, 940));
+  EXPECT_TRUE(WaitForScreen(*x, "after storm", 5s, [&](const AnalyzerScreen& s, const ScreenImage& image) {
+    return s.window.width == 1400 && s.window.height == 940 && s.plot && s.plot->Right() > s.window.x + 1000 &&
+           TraceAcross(s, image);
+  })) << "the last size was not painted";
+  EXPECT_EQ(program->Query("*IDN?", 1000).value_or("").rfind("ZEL,", 0), 0u);
+
+  // The display goes away: the program saves its settings and ends with a message.
+  const fs::path setup = fs::path(std::getenv("ORBEL_DATA_DIR")) / "Stellwicktech" / "PXI Orbel" / "Simulator1";
+  x->KillServer();
+  const std::optional<int> code = program->Process().WaitExit(20s);
+  ASSERT_TRUE(code.has_value()) << "the program outlived its display";
+  const std::string log = program->LogText();
+  EXPECT_NE(log.find("the display"), std::string::npos) << log;
+  EXPECT_EQ(log.find("ERROR: AddressSanitizer"), std::string::npos) << log;
+  EXPECT_TRUE(fs::exists(setup / "System" / "Interface.dat")) << "settings not saved";
+
+  // On a smaller screen the saved window is brought whole onto the desktop.
+  auto small = Display(false, 1024, 768);
+  ASSERT_TRUE(small->Ready());
+  auto again = Start(*small, "orbel-small");
+  ASSERT_FALSE(HasFailure());
+  EXPECT_TRUE(WaitForScreen(*small, "small screen", 5s, [&](const AnalyzerScreen& s, const ScreenImage& image) {
+    return s.window.x >= 0 && s.window.y >= 0 && s.window.Right() <= 1024 && s.window.Bottom() <= 768 &&
+           TraceAcross(s, image);
+  })) << "the window is not whole on the smaller screen: " << Look(*small, "small screen").window.x << ","
+       << Look(*small, "small screen").window.y << " " << Look(*small, "small screen").window.width << "x"
+       << Look(*small, "small screen").window.height;
+  EXPECT_EQ(again->Process().Terminate(20s), 0) << again->LogText();
+}
+
+}  // namespace
+}  // namespace orbel::live
