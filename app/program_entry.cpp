@@ -7,6 +7,7 @@
 #include "foundation/text_format.h"
 #include "foundation/usage_box.h"
 #include "link/link_environment.h"
+#include "platform/ipc/resource_name.h"
 
 #include <cfenv>
 #include <cstdlib>
@@ -81,7 +82,7 @@ EntryGate RunEntrySteps(std::string_view commandLine, const EntryHooks& hooks) {
   }
   // A name that is no plain name would reach file and lock names; the link refuses it too, but
   // only after the program had started on the "Common" data root.
-  if (!IsAcceptableResourceName(gate.options.resourceName)) {
+  if (!platform::IsAcceptableResourceName(gate.options.resourceName)) {
     ShowStartupError(hooks, RefusedResourceText(gate.options.resourceName));
     gate.outcome = EntryOutcome::Failed;
     return gate;

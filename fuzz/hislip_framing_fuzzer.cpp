@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "fuzz_support.h"
-#include "scpi/hislip_messages.h"
+#include "platform/visa/hislip_messages.h"
 
 ORBEL_FUZZ_TARGET(hislip_framing, data, size) {
   using namespace orbel;

@@ -8,7 +8,7 @@
 
 #include "fuzz_support.h"
 #include "scpi/command_handlers.h"
-#include "scpi/hislip_messages.h"
+#include "platform/visa/hislip_messages.h"
 #include "scpi/hislip_server.h"
 #include "scpi/server_bounds.h"
 #include "socket_peer.h"

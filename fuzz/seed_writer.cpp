@@ -41,7 +41,7 @@
 #include "platform/com/bridge_frames.h"
 #include "platform/com/safe_array.h"
 #include "platform/ipc/registry.h"
-#include "scpi/hislip_messages.h"
+#include "platform/visa/hislip_messages.h"
 #include "scpi/hislip_server.h"
 #include "scpi/socket_server.h"
 #include "socket_peer.h"

@@ -27,14 +27,6 @@ std::string SanitizedName(std::string_view name) {
   return out;
 }
 
-bool IsAcceptableResourceName(std::string_view name) {
-  if (name.empty() || name.size() > 255) return false;
-  if (name.find("..") != std::string_view::npos) return false;
-  return std::all_of(name.begin(), name.end(), [](unsigned char c) {
-    return c >= 0x20 && c < 0x7F && c != '/' && c != '\\';
-  });
-}
-
 void TLinkEvent::Set() {
   {
     std::lock_guard lock(mutex_);

@@ -29,10 +29,6 @@ std::string RunningMutexName(TRunningMutexKind kind, std::string_view name);
 // "_" and "." becomes "_", and a leading "." too (so "..", "/" and "\" cannot reach a path).
 std::string SanitizedName(std::string_view name);
 
-// A resource name that the link accepts: non-empty, at most 255 bytes, printable ASCII, no "/",
-// "\" or "..". Such a name reaches file and lock names unchanged.
-bool IsAcceptableResourceName(std::string_view name);
-
 // An auto-reset event whose timed wait goes through the environment's clock.
 class TLinkEvent {
 public:

@@ -3,6 +3,7 @@
 #include "foundation/abort.h"
 #include "link/device.h"
 #include "link/pxi_transport.h"
+#include "platform/ipc/resource_name.h"
 
 #include <algorithm>
 #include <cctype>
@@ -61,7 +62,7 @@ bool TScannerThreads::Open() {
 }
 
 bool TScannerThreads::AcceptResourceName(const std::string& name) {
-  if (IsAcceptableResourceName(name)) return true;
+  if (platform::IsAcceptableResourceName(name)) return true;
   env_.ShowErrorBox(kOpenMessage + name);
   return false;
 }

@@ -16,12 +16,6 @@ constexpr std::size_t kReadChunk = 16 * 1024;
 constexpr std::size_t kSyncBacklogBytes = 64 * 1024;
 constexpr std::uint64_t kMinMessageSize = kHislipHeaderBytes + 1;
 
-std::string BigEndian64(std::uint64_t v) {
-  std::string out(8, '\0');
-  for (int i = 0; i < 8; ++i) out[i] = static_cast<char>((v >> (8 * (7 - i))) & 0xFF);
-  return out;
-}
-
 }  // namespace
 
 THislipClient::THislipClient(HislipSessionHost& host, HislipChannel& sync, std::uint16_t sessionId, bool vendorFlag,
@@ -424,7 +418,7 @@ void THislipClient::HandleAsyncMessage(const Received& m) {
       for (char c : m.payload) size = (size << 8) | static_cast<std::uint8_t>(c);
       // Below a header and one byte no response could leave.
       maxMessage_ = std::max(kMinMessageSize, std::min(maxMessage_, size));
-      if (!SendAsync(HislipType::AsyncMaximumMessageSizeResponse, 0, 0, BigEndian64(kSyncMaxPayload)))
+      if (!SendAsync(HislipType::AsyncMaximumMessageSizeResponse, 0, 0, HislipSize64(kSyncMaxPayload)))
         SendFatalError(HislipFatal::Unidentified, "AsyncMaximumMessageSizeResponse cannot be sent");
       return;
     }

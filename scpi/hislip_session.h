@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "platform/watched_socket.h"
-#include "scpi/hislip_messages.h"
+#include "platform/visa/hislip_messages.h"
 #include "scpi/scpi_parser.h"
 
 namespace orbel {

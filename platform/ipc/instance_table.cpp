@@ -24,6 +24,9 @@ std::string upper(std::string s) {
   return s;
 }
 
+constexpr std::size_t kOpenCountOffset = 0;
+constexpr std::size_t kStartedOffset = 32;
+
 // A text fits a field when its bytes and then its terminating zero do, and it holds no zero
 // that would end it early; anything else would be stored as another name than it is.
 bool fitsField(const std::string& text) {
@@ -112,8 +115,8 @@ void AnalyzerInstanceTable::clearSlotLocked(int i) {
 }
 
 void AnalyzerInstanceTable::clearDriverAreaLocked(int i) {
-  view_[i] = 0;       // open count
-  view_[32 + i] = 0;  // started by the driver library
+  view_[kOpenCountOffset + i] = 0;
+  view_[kStartedOffset + i] = 0;
   if (i < 16) std::memset(view_ + 64 + 4 * i, 0, 4);
 }
 
@@ -145,16 +148,22 @@ bool AnalyzerInstanceTable::RegisterAnalyzerInstance(const std::string& resource
   writeField(view_ + kInstanceVisaOffset + kInstanceTextSize * slot, visaResource);
   view_[kInstanceInUseOffset + slot] = 1;
   view_[kInstanceSimulationOffset + slot] = simulation ? 1 : 0;
+  registered_ = InstanceSlot{slot, resource, visaResource, simulation};
   return true;
 }
 
 void AnalyzerInstanceTable::UnregisterAnalyzerInstance(const std::string& resource) {
-  if (view_) {
+  if (view_ && registered_ && registered_->resourceName == resource) {
     if (auto held = lock()) {
       int slot = findLocked(resource);
-      if (slot >= 0) clearSlotLocked(slot);
+      if (slot >= 0) {
+        const InstanceSlot now = slotLocked(slot);
+        if (now.visaResource == registered_->visaResource && now.simulation == registered_->simulation)
+          clearSlotLocked(slot);
+      }
     }
   }
+  registered_.reset();
   unmap();
 }
 
@@ -173,6 +182,52 @@ std::vector<InstanceSlot> AnalyzerInstanceTable::Slots() {
   for (int i = 0; i < kInstanceSlots; ++i)
     if (view_[kInstanceInUseOffset + i]) slots.push_back(slotLocked(i));
   return slots;
+}
+
+int AnalyzerInstanceTable::findLiveLocked(const std::string& resource) const {
+  if (!fitsField(resource)) return -1;
+  const std::string wanted = upper(resource);
+  for (int i = 0; i < kInstanceSlots; ++i) {
+    if (!view_[kInstanceInUseOffset + i]) continue;
+    const InstanceSlot s = slotLocked(i);
+    if (upper(s.resourceName) != wanted) continue;
+    if (hooks_.isHeld && !hooks_.isHeld(RunningLockName(s.resourceName, s.simulation))) continue;
+    return i;
+  }
+  return -1;
+}
+
+std::optional<LiveInstanceSlot> AnalyzerInstanceTable::FindLive(const std::string& resource) {
+  auto held = lock();
+  if (!held || !map()) return std::nullopt;
+  const int slot = findLiveLocked(resource);
+  if (slot < 0) return std::nullopt;
+  return LiveInstanceSlot{slotLocked(slot), view_[kOpenCountOffset + slot], view_[kStartedOffset + slot] != 0};
+}
+
+bool AnalyzerInstanceTable::Attach(const std::string& resource, bool started) {
+  auto held = lock();
+  const int slot = held && map() ? findLiveLocked(resource) : -1;
+  if (slot < 0) return false;
+  std::uint8_t& count = view_[kOpenCountOffset + slot];
+  std::uint8_t& flag = view_[kStartedOffset + slot];
+  if (count == 0) flag = started ? 1 : 0;
+  else if (started) flag = 1;
+  if (count < 255) ++count;
+  return true;
+}
+
+bool AnalyzerInstanceTable::Detach(const std::string& resource) {
+  auto held = lock();
+  const int slot = held && map() ? findLiveLocked(resource) : -1;
+  if (slot < 0) return false;
+  std::uint8_t& count = view_[kOpenCountOffset + slot];
+  std::uint8_t& flag = view_[kStartedOffset + slot];
+  if (count > 0) --count;
+  if (count != 0) return false;
+  const bool ends = flag != 0;
+  flag = 0;
+  return ends;
 }
 
 }  // namespace orbel::platform

@@ -2,9 +2,9 @@
 // The cross-process table of running analyzer programs, shared with the driver library: a
 // block of POSIX shared memory (mode 0600) of 32 slots, each with the program's module name and
 // the VISA resource string of its HiSLIP server, guarded by a named mutex. Byte layout:
-//   0..127        the driver library's area: open count i, started flag 32 + i, the started
-//                 program's id at 64 + 4 i (slots 0..15); cleared when this table object enters a
-//                 slot it has not held before, kept when it enters its own slot again
+//   0..127        the driver library's area: open count i, started flag 32 + i (64..127 unused);
+//                 cleared when this table object enters a slot it has not held before, kept when
+//                 it enters its own slot again
 //   128 + 256 i   module name of slot i, zero-terminated (texts that don't fit are refused)
 //   8320 + 256 i  VISA resource string of slot i, the same way
 //   16512 + i     in-use byte; 16544 + i simulation byte
@@ -48,6 +48,13 @@ struct InstanceSlot {
   bool simulation = false;
 };
 
+// A slot as the driver library sees it: its program runs, and how many sessions use it.
+struct LiveInstanceSlot {
+  InstanceSlot slot;
+  int openCount = 0;
+  bool started = false;
+};
+
 class AnalyzerInstanceTable {
 public:
   // Holds a named mutex while alive; null when it could not be taken in time.
@@ -71,18 +78,33 @@ public:
   // counts and started mark of an earlier occupant never apply to this program; entering the
   // own slot again (the link reopened) keeps them.
   bool RegisterAnalyzerInstance(const std::string& resource, const std::string& visaResource, bool simulation);
-  // Clears this program's slot and releases the table.
+  // Clears this program's slot, only while it still holds this object's own entry (name,
+  // resource string and mode: a replacement may have taken the name over), and releases the
+  // table.
   void UnregisterAnalyzerInstance(const std::string& resource);
 
   // Readers (the driver library's side): the in-use slot of that name, and all in-use slots.
   std::optional<InstanceSlot> Find(const std::string& resource);
   std::vector<InstanceSlot> Slots();
 
+  // The driver library's side, each under the table mutex. The live slot of a name: in use,
+  // its name equal ignoring ASCII case, and its program's running lock held (a slot that a
+  // crashed program left counts as absent).
+  std::optional<LiveInstanceSlot> FindLive(const std::string& resource);
+  // One more session on the live slot: its open count + 1 (at most 255); when the count goes
+  // from 0 to 1 the started flag is this attachment's, else it is ORed in. False when the table
+  // can't be reached or no live slot carries the name.
+  bool Attach(const std::string& resource, bool started);
+  // One session less: the open count − 1 (never below 0). True when the count reached 0 and
+  // the slot's started flag was set (the flag is then cleared): the caller ends the program.
+  bool Detach(const std::string& resource);
+
 private:
   LockHolder lock();
   bool map();
   void unmap();
   int findLocked(const std::string& resource) const;
+  int findLiveLocked(const std::string& resource) const;
   InstanceSlot slotLocked(int i) const;
   void clearSlotLocked(int i);
   void clearDriverAreaLocked(int i);
@@ -93,6 +115,8 @@ private:
   std::uint8_t* view_ = nullptr;
   // The name under which this object entered each slot, for as long as it lives.
   std::array<std::string, kInstanceSlots> entered_;
+  // What this program registered last, which its unregistering must still find.
+  std::optional<InstanceSlot> registered_;
 };
 
 }  // namespace orbel::platform

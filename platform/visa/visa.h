@@ -16,6 +16,7 @@ using ViObject = std::uint32_t;
 using ViFindList = std::uint32_t;
 using ViUInt16 = std::uint16_t;
 using ViUInt32 = std::uint32_t;
+using ViInt32 = std::int32_t;
 using ViAttr = std::uint32_t;
 using ViAttrState = std::uint64_t;
 using ViAccessMode = std::uint32_t;

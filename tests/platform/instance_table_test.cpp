@@ -215,3 +215,57 @@ TEST(SharedMemoryName, ProgramsOfDifferentLockFoldersKeepApart) {
 
 }  // namespace
 }  // namespace orbel::test
+
+namespace orbel::test {
+namespace {
+
+// The driver's side: the live slot ignores letter case and slots whose program has gone; the
+// open count and started flag follow attach and detach, the flag reset by a 0 → 1 attach.
+TEST_F(InstanceTableTest, DriverSideLiveSlotsAndCounts) {
+  auto program = table(), driver = table();
+  running = {lockOf("PXI1Slot5")};
+  ASSERT_TRUE(program->RegisterAnalyzerInstance("PXI1Slot5", "TCPIP0::127.0.0.1::hislip0::INSTR", false));
+  ASSERT_TRUE(driver->FindLive("pxi1slot5"));
+  EXPECT_EQ(driver->FindLive("pxi1slot5")->slot.resourceName, "PXI1Slot5");
+  struct Step {
+    const char* what;
+    bool attach, started;
+    int count;
+    bool flag, ends;
+  };
+  const Step steps[] = {
+      {"attach, started", true, true, 1, true, false},  {"attach, found", true, false, 2, true, false},
+      {"detach one", false, false, 1, true, false},     {"detach last ends it", false, false, 0, false, true},
+      {"attach, found, after", true, false, 1, false, false}, {"detach, nothing to end", false, false, 0, false, false},
+  };
+  for (const Step& s : steps) {
+    bool ends = false;
+    if (s.attach) EXPECT_TRUE(driver->Attach("PXI1SLOT5", s.started)) << s.what;
+    else ends = driver->Detach("PXI1Slot5");
+    const auto live = driver->FindLive("PXI1Slot5");
+    ASSERT_TRUE(live) << s.what;
+    EXPECT_EQ(live->openCount, s.count) << s.what;
+    EXPECT_EQ(live->started, s.flag) << s.what;
+    EXPECT_EQ(ends, s.ends) << s.what;
+  }
+  // A slot whose running lock is free counts as absent.
+  running.clear();
+  EXPECT_FALSE(driver->FindLive("PXI1Slot5"));
+  EXPECT_FALSE(driver->Attach("PXI1Slot5", false));
+}
+
+TEST_F(InstanceTableTest, UnregisteringLeavesAReplacementsEntry) {
+  auto old = table(), replacement = table();
+  running = {lockOf("Sim7", false), lockOf("Sim7", true)};
+  ASSERT_TRUE(old->RegisterAnalyzerInstance("Sim7", "TCPIP0::127.0.0.1::hislip0,5000::INSTR", false));
+  ASSERT_TRUE(replacement->RegisterAnalyzerInstance("Sim7", "TCPIP0::127.0.0.1::hislip0,5001::INSTR", true));
+  old->UnregisterAnalyzerInstance("Sim7");
+  const auto found = table()->Find("Sim7");
+  ASSERT_TRUE(found);
+  EXPECT_TRUE(found->simulation);
+  replacement->UnregisterAnalyzerInstance("Sim7");
+  EXPECT_FALSE(table()->Find("Sim7"));
+}
+
+}  // namespace
+}  // namespace orbel::test

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/unique_fd.h"
-#include "scpi/hislip_messages.h"
+#include "platform/visa/hislip_messages.h"
 #include "support/remote_clients/client_wait.h"
 
 namespace orbel::test {

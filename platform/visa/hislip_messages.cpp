@@ -1,4 +1,4 @@
-#include "scpi/hislip_messages.h"
+#include "platform/visa/hislip_messages.h"
 
 namespace orbel {
 
@@ -43,6 +43,18 @@ std::uint32_t HislipParameter(const std::array<std::uint8_t, 4>& b) {
 std::array<std::uint8_t, 4> HislipParameterBytes(std::uint32_t v) {
   return {static_cast<std::uint8_t>(v >> 24), static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8),
           static_cast<std::uint8_t>(v)};
+}
+
+std::string HislipSize64(std::uint64_t v) {
+  std::string out(8, '\0');
+  for (int i = 0; i < 8; ++i) out[i] = static_cast<char>((v >> (8 * (7 - i))) & 0xFF);
+  return out;
+}
+
+std::uint64_t HislipSize64Value(std::string_view bytes) {
+  std::uint64_t v = 0;
+  for (std::size_t i = 0; i < 8 && i < bytes.size(); ++i) v = (v << 8) | static_cast<unsigned char>(bytes[i]);
+  return v;
 }
 
 }  // namespace orbel

@@ -47,4 +47,9 @@ std::optional<HislipHeader> DecodeHislipHeader(const char* bytes);
 std::uint32_t HislipParameter(const std::array<std::uint8_t, 4>& bytes);
 std::array<std::uint8_t, 4> HislipParameterBytes(std::uint32_t value);
 
+// The 8-byte big-endian payload of the maximum message size messages, and back (the first 8
+// bytes count).
+std::string HislipSize64(std::uint64_t value);
+std::uint64_t HislipSize64Value(std::string_view bytes);
+
 }  // namespace orbel
