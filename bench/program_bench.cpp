@@ -17,11 +17,13 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <QApplication>
+
 
 #include "app/main_window.h"
 #include "app/qt/graph_area_painting.h"
@@ -32,6 +34,13 @@
 #include "display/channel_window.h"
 #include "platform/main_thread_ledger.h"
 #include "platform/qt/qt_event_loop.h"
+
+#if ORBEL_BENCH_LIVE_DISPLAY
+#include "gui_live/x_session.h"
+// Last: Xlib's macros (None, Bool, Status) would rename what the headers above declare.
+#include <X11/Xlib.h>
+#include <X11/extensions/Xdamage.h>
+#endif
 
 namespace {
 
@@ -310,6 +319,104 @@ bool ReportChildRuns() {
   return true;
 }
 
+#if ORBEL_BENCH_LIVE_DISPLAY
+// What reaches the screen: the X server's damage reports on the root window (each report
+// subtracted at once, so a report stands for one flush of the program's), counted over a window
+// of time on a connection of its own.
+class ScreenUpdates {
+public:
+  explicit ScreenUpdates(const std::string& display) : d_(XOpenDisplay(display.c_str())) {
+    int error = 0;
+    if (d_ && XDamageQueryExtension(d_, &event_, &error))
+      damage_ = XDamageCreate(d_, DefaultRootWindow(d_), XDamageReportNonEmpty);
+  }
+  ~ScreenUpdates() {
+    if (damage_) XDamageDestroy(d_, damage_);
+    if (d_) XCloseDisplay(d_);
+  }
+  bool Ready() const { return damage_ != 0; }
+  // Reports within `seconds` from now.
+  long Count(double seconds) {
+    long reports = 0;
+    XDamageSubtract(d_, damage_, None, None);
+    XSync(d_, False);
+    while (XPending(d_)) {
+      XEvent e;
+      XNextEvent(d_, &e);
+    }
+    const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    while (Clock::now() < end) {
+      pollfd p{ConnectionNumber(d_), POLLIN, 0};
+      ::poll(&p, 1, 20);
+      while (XPending(d_)) {
+        XEvent e;
+        XNextEvent(d_, &e);
+        if (e.type == event_ + XDamageNotify) {
+          ++reports;
+          XDamageSubtract(d_, damage_, None, None);
+        }
+      }
+    }
+    return reports;
+  }
+
+private:
+  ::Display* d_;
+  int event_ = 0;
+  Damage damage_ = 0;
+};
+
+struct LiveFigures {
+  double load = -1, updatesPerSecond = -1;
+  WorkShares shares;
+};
+
+// The program on an X server of its own (Xvfb, no window manager), sixteen channel windows in
+// layout 15, every channel sweeping continuously: its main thread's load and the flushes that
+// reach the screen, over ten seconds.
+std::optional<LiveFigures> LiveSixteenWindows() {
+  orbel::live::XSession x(orbel::live::XSession::Options{1920, 1200, false, ""});
+  if (!x.Ready()) {
+    std::printf("live row not measured: %s\n", x.Failure().c_str());
+    return std::nullopt;
+  }
+  ScreenUpdates updates(x.Name());
+  orbel::bench::ChildRoot root;
+  const LedgerFile ledger;
+  setenv(orbel::platform::kMainThreadLedgerEnv, ledger.path().c_str(), 1);
+  setenv("DISPLAY", x.Name().c_str(), 1);
+  unsetenv("QT_QPA_PLATFORM");
+  const std::uint16_t port = orbel::bench::FreePort(), hislip = orbel::bench::FreePort();
+  auto child = orbel::bench::StartProgram(ORBEL_PROGRAM, port, hislip, {"/simulate:on", "Simulator1"});
+  unsetenv("DISPLAY");
+  if (!child || !updates.Ready()) return std::nullopt;
+  orbel::test::LineClient line;
+  std::optional<LiveFigures> r;
+  if (orbel::bench::AwaitFirstAnswer(line, port)) {
+    std::string setup = ":DISP:SPL 16;:TRIG:SOUR INT";
+    for (int c = 1; c <= 16; ++c) setup += ";:INIT" + std::to_string(c) + ":CONT ON";
+    if (line.Query(setup + ";*OPC?") == "1") {
+      updates.Count(2);  // the layout settles
+      LiveFigures f;
+      const long ticks0 = orbel::bench::MainThreadTicks(child->pid());
+      const auto t0 = Clock::now();
+      WorkWindow window(ledger.path(), child->pid());
+      const long reports = updates.Count(10);
+      const double seconds = Seconds(Clock::now() - t0);
+      f.shares = window.Close(seconds);
+      const long ticks = orbel::bench::MainThreadTicks(child->pid()) - ticks0;
+      f.load = 100.0 * static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK)) / seconds;
+      f.updatesPerSecond = static_cast<double>(reports) / seconds;
+      r = f;
+    }
+  }
+  line.Disconnect();
+  child->terminate();
+  child->wait();
+  return r;
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -319,6 +426,17 @@ int main(int argc, char** argv) {
   // runs would only dilute.
   const bool inProcessOnly = argc > 1 && std::string(argv[1]) == "--in-process";
   if (!inProcessOnly && !ReportChildRuns()) return 1;
+#if ORBEL_BENCH_LIVE_DISPLAY
+  if (!inProcessOnly) {
+    if (const std::optional<LiveFigures> live = LiveSixteenWindows()) {
+      std::printf("program on Xvfb (no window manager, sixteen windows in layout 15, all sweeping), one run\n");
+      orbel::bench::PrintLimitTarget("main thread live, % of a core over 10 s", live->load, "%", 2, true);
+      std::printf("  flushes reaching the screen: %.1f a second (the view clock refreshes a window at most 22 times a second)\n",
+                  live->updatesPerSecond);
+      PrintShares("live", {live->shares});
+    }
+  }
+#endif
 
   // The children are done: this process becomes the GUI of the in-process measurement, on a
   // data folder of its own that goes with it (the last child's was removed with that child).
