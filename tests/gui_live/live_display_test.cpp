@@ -123,9 +123,10 @@ TEST_F(LiveDisplay, WithWindowManagerEveryChangeReachesTheScreen) {
     EXPECT_FALSE(still.Differs(Shot("settled"), before.FooterStrip())) << "the footer changes by itself";
     ASSERT_EQ(program->Query(":SENS1:SWE:POIN 1601;:SENS1:FREQ:STOP 6E9;*OPC?"), "1");
     EXPECT_TRUE(WaitForScreen(*x, "remote change", 1s, [&](const AnalyzerScreen& s, const ScreenImage& now) {
-      return s.plot && now.Differs(Shot("settled"), before.FooterStrip()) && now.Differs(Shot("settled"), *s.plot) &&
-             TraceAcross(s, now);
+      return s.plot && now.Differs(Shot("settled"), before.FooterStrip()) && now.Differs(Shot("settled"), *s.plot);
     })) << "the footer or the trace did not follow the remote change";
+    // The longer sweep is then drawn whole (the sanitized simulation sweeps it in seconds).
+    EXPECT_TRUE(WaitForScreen(*x, "remote change swept", 10s, TraceAcross)) << "the new sweep was not drawn across";
   }
 
   // A click on the Stimulus key shows its page; the start frequency typed into its value editor
