@@ -66,7 +66,7 @@ QImage ToTransparentImage(const TPicture& picture) {
   return image;
 }
 
-TQPainterCanvas::TQPainterCanvas(QPainter& painter) : painter_(painter) {
+TQPainterCanvas::TQPainterCanvas(QPainter& painter) : painter_(painter), base_(painter.worldTransform()) {
   painter_.setRenderHint(QPainter::Antialiasing, false);
   painter_.setRenderHint(QPainter::TextAntialiasing, true);
 }
@@ -355,7 +355,7 @@ void TQPainterCanvas::ApplyGeometry() {
   // intersected with the repaint's region, and once set it stays in device pixels whatever the
   // transform does after.
   if (appliedOrigin_ != Origin()) {
-    painter_.setTransform(QTransform::fromTranslate(Origin().x, Origin().y));
+    painter_.setTransform(QTransform::fromTranslate(Origin().x, Origin().y) * base_);
     appliedOrigin_ = Origin();
   }
   if (clipApplied_ && appliedClip_ == DeviceClip()) return;

@@ -10,6 +10,7 @@
 #include <QLine>
 #include <QPoint>
 #include <QRect>
+#include <QTransform>
 
 #include <cstddef>
 #include <cstdint>
@@ -81,6 +82,9 @@ private:
   std::optional<PixelTarget> DirectPixels();
 
   QPainter& painter_;
+  // The painter's own transform when the canvas took it (a form that paints below its menu bar
+  // hands it translated): the canvas's origin applies within it.
+  QTransform base_;
   std::optional<TFont> metricsFont_;
   std::optional<QFontMetrics> metrics_;
   QFont qfont_;

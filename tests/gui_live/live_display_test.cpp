@@ -116,6 +116,9 @@ TEST_F(LiveDisplay, WithWindowManagerEveryChangeReachesTheScreen) {
   AnalyzerScreen before = Look(*x, "settled");
   ASSERT_TRUE(before.plot);
   ASSERT_GE(before.keys.size(), 9u) << "the soft keys were not found";
+  // The status bar across the window's bottom shows its cells: not one colour.
+  EXPECT_GE(Shot("settled").DistinctColours({before.window.x, before.window.Bottom() - 12, before.window.width, 10}), 4)
+      << "the status bar is not painted";
 
   // A remote change of stop frequency and points: the footer and the trace follow within 1 s.
   {

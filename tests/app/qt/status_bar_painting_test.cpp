@@ -81,5 +81,28 @@ TEST(StatusBarPainting, ShowsItsCellsInOrderWithTheWarningColourWhereSet) {
   std::filesystem::remove(TDisplayProperties::InterfaceFilePath(false));
 }
 
+// The form paints its client area below the menu bar through a translated painter: the bar
+// lands in its strip there, not where the strip would be without the menu bar.
+TEST(StatusBarPainting, KeepsThePaintersOwnTranslation) {
+  MainWindowModules m;
+  m.textMeasure = QtTextWidth;
+  auto owned = std::make_unique<TMain>(std::move(m), true);
+  TMain& main = *owned;
+  main.SetClientSize(640, 480);
+  const TRect strip = main.StatusBarRect();
+  constexpr int kMenuBar = 30;
+  QImage image(640, 480 + kMenuBar, QImage::Format_RGB32);
+  image.fill(QColor(0xFF, 0x00, 0xFF));
+  QPainter painter(&image);
+  painter.translate(0, kMenuBar);
+  PaintStatusBar(painter, main, QRegion(0, 0, 640, 480));
+  painter.end();
+  const int y = strip.top + strip.Height() / 2;
+  EXPECT_NE(PixelAt(image, strip.Width() / 2, y + kMenuBar), TColor(0xFF00FF)) << "the strip is not painted";
+  EXPECT_EQ(PixelAt(image, strip.Width() / 2, strip.top + kMenuBar - 1), TColor(0xFF00FF)) << "painted above its strip";
+  owned.reset();
+  std::filesystem::remove(TDisplayProperties::InterfaceFilePath(false));
+}
+
 }  // namespace
 }  // namespace orbel::test
