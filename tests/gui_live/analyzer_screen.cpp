@@ -5,35 +5,31 @@
 namespace orbel::live {
 namespace {
 
-// The longest run of `colour` along a row (vertical: along a column) inside `area`.
-int LongestRun(const ScreenImage& image, ScreenRect area, int line, bool vertical, std::uint32_t colour) {
-  int best = 0, run = 0;
-  const int from = vertical ? area.y : area.x, to = vertical ? area.Bottom() : area.Right();
-  for (int i = from; i < to; ++i) {
-    const std::uint32_t p = vertical ? image.At(line, i) : image.At(i, line);
-    run = p == colour ? run + 1 : 0;
-    best = std::max(best, run);
-  }
-  return best;
-}
-
-// The frame: the outermost rows and columns that a long straight line of the frame's colour
-// crosses (the text of the scales has that colour too, but no long lines).
+// The frame: the outermost rows and columns that hold many pixels of the frame's colour (its
+// lines, crossed here and there by a trace or a marker's arrow; the scales' text has that colour
+// too, but few pixels of it in any one row or column).
 std::optional<ScreenRect> FindFrame(const ScreenImage& image, ScreenRect area) {
-  const int minRow = area.width / 3, minColumn = area.height / 3;
-  int top = -1, bottom = -1, left = -1, right = -1;
-  for (int y = area.y; y < area.Bottom(); ++y)
-    if (LongestRun(image, area, y, false, kFrameColour) >= minRow) {
-      if (top < 0) top = y;
-      bottom = y;
-    }
-  for (int x = area.x; x < area.Right(); ++x)
-    if (LongestRun(image, area, x, true, kFrameColour) >= minColumn) {
-      if (left < 0) left = x;
-      right = x;
-    }
+  // One pass: the frame colour's count in every row and every column of the area.
+  std::vector<int> rows(static_cast<std::size_t>(area.height)), columns(static_cast<std::size_t>(area.width));
+  for (int y = 0; y < area.height; ++y)
+    for (int x = 0; x < area.width; ++x)
+      if (image.At(area.x + x, area.y + y) == kFrameColour) {
+        ++rows[static_cast<std::size_t>(y)];
+        ++columns[static_cast<std::size_t>(x)];
+      }
+  auto outermost = [](const std::vector<int>& counts, int least, int& first, int& last) {
+    first = last = -1;
+    for (int i = 0; i < static_cast<int>(counts.size()); ++i)
+      if (counts[static_cast<std::size_t>(i)] >= least) {
+        if (first < 0) first = i;
+        last = i;
+      }
+  };
+  int top, bottom, left, right;
+  outermost(rows, area.width / 4, top, bottom);
+  outermost(columns, area.height / 4, left, right);
   if (top < 0 || left < 0 || bottom - top < 20 || right - left < 20) return std::nullopt;
-  return ScreenRect{left + 1, top + 1, right - left - 1, bottom - top - 1};
+  return ScreenRect{area.x + left + 1, area.y + top + 1, right - left - 1, bottom - top - 1};
 }
 
 // The soft keys' left edge: the first pixel of a key's face right of the diagram, in the
@@ -72,6 +68,38 @@ ScreenRect AnalyzerScreen::FooterStrip() const {
 ScreenRect AnalyzerScreen::TitleLine() const {
   if (!plot) return {};
   return {graphArea.x, graphArea.y, graphArea.width, std::max(0, plot->y - graphArea.y - 1)};
+}
+
+std::vector<ScreenRect> AnalyzerScreen::FooterLabels(const ScreenImage& image) const {
+  std::vector<ScreenRect> labels;
+  const ScreenRect strip = FooterStrip();
+  if (strip.Empty()) return labels;
+  // The footer's rows: light across most of the strip (the axis labels above stand on black).
+  int top = -1, bottom = -1;
+  for (int y = strip.y; y < strip.Bottom(); ++y) {
+    const int light = image.Count({strip.x, y, strip.width, 1}, [](std::uint32_t p) { return Luminance(p) > 200; });
+    if (light * 10 >= strip.width * 7) {
+      if (top < 0) top = y;
+      bottom = y + 1;
+    }
+  }
+  if (top < 0) return labels;
+  const ScreenRect rows{strip.x, top, strip.width, bottom - top};
+  constexpr int kGap = 12;  // wider than the space between a label's words
+  int start = -1, last = -1;
+  for (int x = rows.x; x <= rows.Right(); ++x) {
+    const bool ink = x < rows.Right() &&
+                     image.Count({x, rows.y, 1, rows.height}, [](std::uint32_t p) { return Luminance(p) < 120; }) > 0;
+    if (ink) {
+      if (start < 0) start = x;
+      last = x;
+    } else if (start >= 0 && x - last > kGap) {
+      labels.push_back({start, rows.y, last + 1 - start, rows.height});
+      start = -1;
+    }
+  }
+  if (start >= 0) labels.push_back({start, rows.y, last + 1 - start, rows.height});  // at the strip's end
+  return labels;
 }
 
 AnalyzerScreen LocateParts(const ScreenImage& image, ScreenRect window) {

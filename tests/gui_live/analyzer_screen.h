@@ -31,6 +31,9 @@ struct AnalyzerScreen {
   ScreenRect FooterStrip() const;
   // The title line above the diagram (the trace labels).
   ScreenRect TitleLine() const;
+  // The footer's labels left to right (start, points, sweep type, IF bandwidth, power, stop):
+  // the runs of text on the footer's light strip below the diagram.
+  std::vector<ScreenRect> FooterLabels(const ScreenImage& image) const;
 };
 
 // Reads the parts off an image that holds the whole window.

@@ -72,8 +72,9 @@ protected:
 
   // The screen now, and the window's parts in it; the image is kept for a failure's record.
   AnalyzerScreen Look(XSession& x, const std::string& shot) {
-    ScreenImage image = x.Capture();
     const std::optional<ScreenRect> w = MainWindow(x);
+    // The window alone: the rest of the screen is the server's background.
+    ScreenImage image = x.Capture(w ? *w : ScreenRect{});
     AnalyzerScreen s = w ? LocateParts(image, *w) : AnalyzerScreen{};
     shots_[shot] = std::move(image);
     last_ = shot;
@@ -180,6 +181,51 @@ TEST_F(LiveDisplay, WithWindowManagerEveryChangeReachesTheScreen) {
     })) << "the graticule under the drop-down was not restored";
   }
 
+  // A dialog (System, About... from the keyboard) is painted, and the diagram under it is whole
+  // again once it closes.
+  {
+    const AnalyzerScreen s = Look(*x, "before dialog");
+    ASSERT_TRUE(s.plot);
+    const int gridBefore = CountColour(Shot("before dialog"), *s.plot, kGridColour);
+    x->Key("alt+y");
+    x->Key("Down");
+    x->Key("Down");
+    x->Key("Return");
+    EXPECT_TRUE(WaitUntil([&] {
+      const std::optional<ScreenRect> dialog = x->FindTitled("orbel", "About");
+      if (!dialog) return false;
+      const ScreenImage now = x->Capture(*dialog);
+      shots_["dialog"] = now;
+      return now.DistinctColours(*dialog) >= 8 &&
+             now.Count(*dialog, [](std::uint32_t p) { return p == 0; }) < dialog->width * dialog->height / 10;
+    }, 3s)) << "the About dialog was not painted";
+    x->Key("Escape");
+    EXPECT_TRUE(WaitUntil([&] { return !x->FindTitled("orbel", "About"); }, 2s)) << "the dialog stayed open";
+    EXPECT_TRUE(WaitForScreen(*x, "after dialog", 1s, [&](const AnalyzerScreen& after, const ScreenImage& now) {
+      return after.plot && CountColour(now, *after.plot, kGridColour) >= gridBefore * 95 / 100;
+    })) << "the diagram under the dialog was not restored";
+  }
+
+  // The footer's context menu (IF bandwidth, by the right button) is painted and goes with Escape.
+  {
+    const AnalyzerScreen s = Look(*x, "before context menu");
+    const std::vector<ScreenRect> labels = s.FooterLabels(Shot("before context menu"));
+    std::string found;
+    for (const ScreenRect& l : labels) found += " " + std::to_string(l.x) + "+" + std::to_string(l.width);
+    ASSERT_EQ(labels.size(), 6u) << "the footer's labels were not found:" << found;
+    const ScreenRect& bandwidth = labels[3];
+    x->Click(bandwidth.x + bandwidth.width / 2, bandwidth.y + bandwidth.height / 2, 3);
+    EXPECT_TRUE(WaitUntil([&] {
+      const auto popups = x->FindPopups("orbel");
+      if (popups.empty()) return false;
+      const ScreenImage now = x->Capture(popups.front());
+      shots_["context menu"] = now;
+      return now.DistinctColours(popups.front()) >= 8;
+    }, 2s)) << "the context menu was not painted";
+    x->Key("Escape");
+    EXPECT_TRUE(WaitUntil([&] { return x->FindPopups("orbel").empty(); }, 1s)) << "the context menu stayed open";
+  }
+
   // A second trace in the Smith chart format: its label and its chart appear.
   {
     const AnalyzerScreen s = Look(*x, "one trace");
@@ -209,6 +255,35 @@ TEST_F(LiveDisplay, WithWindowManagerEveryChangeReachesTheScreen) {
     EXPECT_TRUE(WaitForScreen(*x, "marker", 1s, [&](const AnalyzerScreen& now, const ScreenImage& image) {
       return now.plot && image.Differs(Shot("markers page"), *now.plot);
     })) << "the marker's readout did not appear";
+  }
+
+  // The limit line editor opens in the bottom panel from the keys (Analysis, Limit Test, Edit
+  // Limit Line): the diagram makes room and the editor's grid shows below it.
+  {
+    const AnalyzerScreen s = Look(*x, "before editor");
+    ASSERT_TRUE(s.plot);
+    // From the title key up to the main page, then down the pages; each click waits for its page.
+    const std::pair<const char*, std::size_t> path[] = {{"main page 2", 0}, {"analysis page", 9}, {"limit page", 6}};
+    std::string previous = "before editor";
+    for (const auto& [page, key] : path) {
+      const AnalyzerScreen at = Look(*x, previous);
+      ASSERT_GT(at.keys.size(), key) << previous;
+      x->Click(KeyCentreX(at), KeyCentreY(at, key));
+      ASSERT_TRUE(WaitForScreen(*x, page, 1s, [&, prev = previous](const AnalyzerScreen&, const ScreenImage& now) {
+        return now.Differs(Shot(prev), at.keys[0]);
+      })) << page << " was not shown";
+      previous = page;
+    }
+    const AnalyzerScreen limits = Look(*x, "limit page");
+    x->Click(KeyCentreX(limits), KeyCentreY(limits, 3));  // Edit Limit Line
+    EXPECT_TRUE(WaitForScreen(*x, "limit editor", 2s, [&](const AnalyzerScreen& now, const ScreenImage& image) {
+      if (!now.plot || now.plot->Bottom() > s.plot->Bottom() - 50) return false;
+      // Below the footer, above the status bar: the panel with the editor's grid.
+      const int top = now.FooterStrip().Bottom() + 4;
+      const ScreenRect panel{now.graphArea.x, top, now.graphArea.width, now.window.Bottom() - 30 - top};
+      return !panel.Empty() && image.DistinctColours(panel) >= 6;
+    })) << "the limit line editor did not show in the bottom panel; plot bottom before " << s.plot->Bottom() << ", now "
+        << (Look(*x, "limit editor").plot ? Look(*x, "limit editor").plot->Bottom() : -1);
   }
 
   EXPECT_EQ(program->Process().Terminate(20s), 0) << program->LogText();

@@ -191,6 +191,23 @@ std::optional<ScreenRect> XSession::FindWindow(const std::string& windowClass) c
   return f.rect;
 }
 
+std::optional<ScreenRect> XSession::FindTitled(const std::string& windowClass, const std::string& title) const {
+  if (!display_) return std::nullopt;
+  XSync(display_, False);
+  std::optional<ScreenRect> found;
+  Walk(display_, DefaultRootWindow(display_), 3, [&](Window w) {
+    XWindowAttributes a{};
+    const std::optional<ScreenRect> r = OnScreen(display_, w, a);
+    if (found || !r || a.override_redirect || !HasClass(display_, w, windowClass)) return;
+    char* name = nullptr;
+    if (XFetchName(display_, w, &name) && name) {
+      if (title == name) found = r;
+      XFree(name);
+    }
+  });
+  return found;
+}
+
 std::vector<ScreenRect> XSession::FindPopups(const std::string& windowClass) const {
   std::vector<ScreenRect> out;
   if (!display_) return out;
@@ -207,20 +224,19 @@ void XSession::Flush() const {
   if (display_) XSync(display_, False);
 }
 
-void XSession::Click(int x, int y) {
+void XSession::Click(int x, int y, int button) {
   if (!display_) return;
   XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
-  XTestFakeButtonEvent(display_, 1, True, CurrentTime);
-  XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+  XTestFakeButtonEvent(display_, static_cast<unsigned>(button), True, CurrentTime);
+  XTestFakeButtonEvent(display_, static_cast<unsigned>(button), False, CurrentTime);
   Flush();
 }
 
-void XSession::Press(unsigned keycode, bool shift) {
-  const KeyCode shiftCode = XKeysymToKeycode(display_, XK_Shift_L);
-  if (shift) XTestFakeKeyEvent(display_, shiftCode, True, CurrentTime);
+void XSession::Press(unsigned keycode, const std::vector<unsigned>& modifiers) {
+  for (unsigned m : modifiers) XTestFakeKeyEvent(display_, m, True, CurrentTime);
   XTestFakeKeyEvent(display_, keycode, True, CurrentTime);
   XTestFakeKeyEvent(display_, keycode, False, CurrentTime);
-  if (shift) XTestFakeKeyEvent(display_, shiftCode, False, CurrentTime);
+  for (auto m = modifiers.rbegin(); m != modifiers.rend(); ++m) XTestFakeKeyEvent(display_, *m, False, CurrentTime);
   Flush();
 }
 
@@ -230,14 +246,24 @@ void XSession::Type(const std::string& text) {
     const std::string name = c == '.' ? "period" : c == '-' ? "minus" : std::string(1, static_cast<char>(std::tolower(c)));
     const KeySym sym = XStringToKeysym(name.c_str());
     if (sym == NoSymbol) continue;
-    Press(XKeysymToKeycode(display_, sym), std::isupper(static_cast<unsigned char>(c)) != 0);
+    std::vector<unsigned> shift;
+    if (std::isupper(static_cast<unsigned char>(c))) shift.push_back(XKeysymToKeycode(display_, XK_Shift_L));
+    Press(XKeysymToKeycode(display_, sym), shift);
   }
 }
 
-void XSession::Key(const std::string& keysym) {
+void XSession::Key(const std::string& keys) {
   if (!display_) return;
-  const KeySym sym = XStringToKeysym(keysym.c_str());
-  if (sym != NoSymbol) Press(XKeysymToKeycode(display_, sym), false);
+  std::vector<unsigned> modifiers;
+  std::string rest = keys;
+  for (std::size_t plus; (plus = rest.find('+')) != std::string::npos && plus + 1 < rest.size();) {
+    const std::string m = rest.substr(0, plus);
+    rest = rest.substr(plus + 1);
+    const KeySym ms = m == "alt" ? XK_Alt_L : m == "ctrl" ? XK_Control_L : m == "shift" ? XK_Shift_L : NoSymbol;
+    if (ms != NoSymbol) modifiers.push_back(XKeysymToKeycode(display_, ms));
+  }
+  const KeySym sym = XStringToKeysym(rest.c_str());
+  if (sym != NoSymbol) Press(XKeysymToKeycode(display_, sym), modifiers);
 }
 
 bool XSession::ResizeWindow(const std::string& windowClass, int width, int height) {

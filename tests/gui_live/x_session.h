@@ -43,13 +43,16 @@ public:
   // A top-level window of a program of this WM_CLASS: the largest viewable one, in screen
   // coordinates (its client area, without the window manager's frame).
   std::optional<ScreenRect> FindWindow(const std::string& windowClass) const;
+  // A viewable top-level window of that class with this title (a dialog).
+  std::optional<ScreenRect> FindTitled(const std::string& windowClass, const std::string& title) const;
   // The viewable override-redirect windows of that class (menus, popups), topmost first.
   std::vector<ScreenRect> FindPopups(const std::string& windowClass) const;
 
-  void Click(int x, int y);
+  void Click(int x, int y, int button = 1);
   // Types the text's characters (digits, letters, '.', '-') as key presses.
   void Type(const std::string& text);
-  // One key by its X keysym name ("Return", "Escape", "Down").
+  // One key by its X keysym name ("Return", "Escape", "Down"), with modifiers before it
+  // ("alt+y", "shift+Tab").
   void Key(const std::string& keysym);
   // Resizes a window of that class directly (what a window manager would do for the user).
   bool ResizeWindow(const std::string& windowClass, int width, int height);
@@ -59,7 +62,7 @@ public:
 
 private:
   void Flush() const;
-  void Press(unsigned keycode, bool shift);
+  void Press(unsigned keycode, const std::vector<unsigned>& modifiers);
 
   Options options_;
   std::string name_, failure_;
