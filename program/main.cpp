@@ -27,6 +27,7 @@
 #include "app/qt/about_form.h"
 #include "app/qt/font_registrar.h"
 #include "app/qt/graph_area_mouse.h"
+#include "app/qt/step_size_popup.h"
 #include "app/qt/graph_area_painting.h"
 #include "app/qt/intro_form.h"
 #include "app/qt/main_window_form.h"
@@ -248,6 +249,8 @@ int RunProgram(int argc, char** argv) {
   AddCellarEditorWidgets(form->Cellar(), main);
   // Presses, drags and clicks on the channel windows, and the editors and menus they open.
   auto graphMouse = std::make_unique<TGraphAreaMouse>(form->GraphArea(), main, modules.Display().Settings());
+  // A right press on a main value key: the "Step Size" menu at the cursor.
+  auto stepSizePopup = std::make_unique<TStepSizePopup>(*form, main);
   // The about box, made last; its texts follow the instrument each time it is shown.
   auto about = std::make_unique<TAboutForm>(
       [&] {
@@ -269,6 +272,7 @@ int RunProgram(int argc, char** argv) {
   struct FormsFirst {
     std::unique_ptr<TAboutForm>& about;
     std::unique_ptr<TGraphAreaMouse>& graphMouse;
+    std::unique_ptr<TStepSizePopup>& stepSizePopup;
     std::unique_ptr<TMainForm>& form;
     TMain*& mainWindow;
     ~FormsFirst() {
@@ -276,9 +280,10 @@ int RunProgram(int argc, char** argv) {
       InstallFormOpener("TAbout", {});
       about.reset();
       graphMouse.reset();
+      stepSizePopup.reset();
       form.reset();
     }
-  } formsFirst{about, graphMouse, form, mainWindow};
+  } formsFirst{about, graphMouse, stepSizePopup, form, mainWindow};
   ShutdownSignals shutdownSignals(loop, endProgram);
   qtMessages = qInstallMessageHandler(WatchForLostDisplay);
   windowSystemLost = [&] {

@@ -10,6 +10,7 @@
 #include "controls/qt/inplaced_edit_widget.h"
 #include "display/channel_window.h"
 #include "display/memory_menu.h"
+#include "display/qt/step_size_menu.h"
 #include "trace/trace.h"
 
 namespace orbel {
@@ -176,11 +177,7 @@ void TChannelWindowPopups::ShowMemoryMenu(QPoint screen) {
 }
 
 void TChannelWindowPopups::ShowStepSizeMenu(QPoint screen, std::function<void()> chosen) {
-  auto menu = std::make_unique<QMenu>(&host_);
-  QObject::connect(menu->addAction("Step Size"), &QAction::triggered, [chosen = std::move(chosen)] {
-    if (chosen) chosen();
-  });
-  Popup(std::move(menu), screen);
+  Popup(MakeStepSizeMenu(host_, std::move(chosen)), screen);
 }
 
 namespace {

@@ -88,6 +88,18 @@ protected:
     return WaitUntil([&] { return test(Look(x, shot), Shot(shot)); }, limit, 50ms);
   }
 
+  // Waits until the program's dialog titled `title` is on the screen, painted: its texts on the
+  // face (not one colour) and no black left (the last look kept as `shot`).
+  bool WaitForDialog(XSession& x, const std::string& title, const std::string& shot, std::chrono::milliseconds limit) {
+    return WaitUntil([&] {
+      const std::optional<ScreenRect> dialog = x.FindTitled("orbel", title);
+      if (!dialog) return false;
+      const ScreenImage& now = shots_[shot] = x.Capture(*dialog);
+      return now.DistinctColours(*dialog) >= 8 &&
+             now.Count(*dialog, [](std::uint32_t p) { return p == 0; }) < dialog->width * dialog->height / 10;
+    }, limit);
+  }
+
   fs::path folder_;
   std::map<std::string, ScreenImage> shots_;
   std::string last_;
@@ -155,6 +167,21 @@ TEST_F(LiveDisplay, WithWindowManagerEveryChangeReachesTheScreen) {
     EXPECT_TRUE(WaitForScreen(*x, "typed start", 1s, [&](const AnalyzerScreen& s, const ScreenImage& now) {
       return now.Differs(Shot("stimulus page"), s.FooterStrip());
     })) << "the footer did not follow the typed start frequency";
+
+    // The right button on the Start key: the "Step Size" menu at the cursor, and its item the
+    // step-size dialog, painted; Escape closes it.
+    x->Click(KeyCentreX(stimulus), KeyCentreY(stimulus, 1), 3);
+    ScreenRect menu;
+    EXPECT_TRUE(WaitUntil([&] {
+      const auto popups = x->FindPopups("orbel");
+      if (popups.empty()) return false;
+      menu = popups.front();
+      return x->Capture(menu).DistinctColours(menu) >= 4;
+    }, 2s)) << "the step-size menu was not shown";
+    x->Click(menu.x + menu.width / 2, menu.y + menu.height / 2);
+    EXPECT_TRUE(WaitForDialog(*x, "Step Size", "step size", 3s)) << "the step-size dialog was not painted";
+    x->Key("Escape");
+    EXPECT_TRUE(WaitUntil([&] { return !x->FindTitled("orbel", "Step Size"); }, 2s)) << "the step-size dialog stayed open";
   }
 
   // The main menu's drop-down is painted; the diagram under it is whole again after Escape.
@@ -191,14 +218,7 @@ TEST_F(LiveDisplay, WithWindowManagerEveryChangeReachesTheScreen) {
     x->Key("Down");
     x->Key("Down");
     x->Key("Return");
-    EXPECT_TRUE(WaitUntil([&] {
-      const std::optional<ScreenRect> dialog = x->FindTitled("orbel", "About");
-      if (!dialog) return false;
-      const ScreenImage now = x->Capture(*dialog);
-      shots_["dialog"] = now;
-      return now.DistinctColours(*dialog) >= 8 &&
-             now.Count(*dialog, [](std::uint32_t p) { return p == 0; }) < dialog->width * dialog->height / 10;
-    }, 3s)) << "the About dialog was not painted";
+    EXPECT_TRUE(WaitForDialog(*x, "About", "dialog", 3s)) << "the About dialog was not painted";
     x->Key("Escape");
     EXPECT_TRUE(WaitUntil([&] { return !x->FindTitled("orbel", "About"); }, 2s)) << "the dialog stayed open";
     EXPECT_TRUE(WaitForScreen(*x, "after dialog", 1s, [&](const AnalyzerScreen& after, const ScreenImage& now) {
