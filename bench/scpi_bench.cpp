@@ -6,9 +6,12 @@
 // The trace data of the largest sweep (200001 points, 400002 values): in the engine, the
 // ASCII reply of CALC:DATA:SDAT?, the parse of the same list sent back, and the 64-bit block
 // reply beside a plain copy of its bytes, as values per second (target: 10 million both ways
-// in ASCII); over the raw socket, the 64-bit block read by our line client beside a plain TCP
-// sender of the same bytes on the same loop, once in one send and once in 8192-byte pieces,
-// as MB/s (target: at least half the one-send sender).
+// in ASCII, beside a plain from_chars / to_chars loop over the same text); over the raw socket,
+// the 64-bit block read by our line client beside a plain TCP sender of the same bytes on the
+// same loop, once in one send and once in 8192-byte pieces, as MB/s (target: at least half
+// the one-send sender); and the block over the raw socket and over HiSLIP read by a lean
+// reader (kept storage, one copy out of the kernel) beside the one-send sender read by the
+// same reader (targets: 0.50 and 0.45 of it).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -22,6 +25,7 @@
 #include "bench/block_sender.h"
 #include "bench/default_repetitions.h"
 #include "bench/median_collector.h"
+#include "bench/target_report.h"
 #include "model/channel.h"
 #include "model/channel_accessors.h"
 #include "model/channel_services.h"
@@ -241,6 +245,18 @@ void BM_TcpBlockPieces(benchmark::State& state) {
   ReadBlocks(state, s.pieces.Port(), "", "next");
 }
 
+void BM_SocketSdataBlockLean(benchmark::State& state) {
+  bench::ReadRawBlocksLean(state, TheServers().socket.Port(), "FORM:DATA REAL", "CALC:DATA:SDAT?", 10 + 8 * kValues);
+}
+void BM_HislipSdataBlock(benchmark::State& state) {
+  bench::ReadHislipBlocks(state, TheServers().hislip.Port(), "FORM:DATA REAL", "CALC:DATA:SDAT?", 10 + 8 * kValues);
+}
+void BM_TcpBlockOneSendLean(benchmark::State& state) {
+  Servers& s = TheServers();
+  s.oneSend.SetResponse(PlainBlock());
+  bench::ReadRawBlocksLean(state, s.oneSend.Port(), "", "next", 10 + 8 * kValues);
+}
+
 BENCHMARK(BM_SdataAsciiReply)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SdataAsciiParse)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SdataRealReply)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -248,6 +264,9 @@ BENCHMARK(BM_BlockCopy)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SocketSdataBlock)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TcpBlockOneSend)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TcpBlockPieces)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SocketSdataBlockLean)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HislipSdataBlock)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TcpBlockOneSendLean)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TcpEcho)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawSocket)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Hislip)->UseRealTime()->Unit(benchmark::kMicrosecond);
@@ -301,5 +320,19 @@ int main(int argc, char** argv) {
       std::printf("%-22s %12.0f %14s\n", name, blockBytes * 1e3 / ns, "-");
   }
   std::printf("target: the raw socket at least 0.50 of the one-send sender\n");
+  const auto share = [&](const char* what, const char* name, const char* peer, double floor) {
+    const double ns = median(name), peerNs = median(peer);
+    if (ns <= 0 || peerNs <= 0) {
+      std::printf("target: %s: not measured (load %.1f)\n", what, orbel::bench::LoadAverage());
+      return;
+    }
+    std::printf("target: %s: %.0f MB/s, one send %.0f MB/s, %.2f of it, target >= %.2f (load %.1f): %s\n", what,
+                blockBytes * 1e3 / ns, blockBytes * 1e3 / peerNs, peerNs / ns, floor, orbel::bench::LoadAverage(),
+                orbel::bench::Verdict(peerNs / ns >= floor));
+  };
+  std::printf("\n");
+  share("REAL block over the raw socket (line client)", "BM_SocketSdataBlock", "BM_TcpBlockOneSend", 0.50);
+  share("REAL block over the raw socket (lean reader)", "BM_SocketSdataBlockLean", "BM_TcpBlockOneSendLean", 0.50);
+  share("REAL block over HiSLIP (lean reader)", "BM_HislipSdataBlock", "BM_TcpBlockOneSendLean", 0.45);
   return 0;
 }

@@ -122,6 +122,7 @@ public:
   void WriteIntList(const std::vector<std::int32_t>& v) { response_.WriteIntList(v); }
   void WriteRealBlock(const std::vector<double>& v) { response_.WriteRealBlock(v); }
   void WriteComplexBlock(const std::vector<Complex>& v) { response_.WriteComplexBlock(v); }
+  void WriteComplexValues(std::span<const Complex> v) { response_.WriteComplexValues(v); }
 
 private:
   void RunMessage(std::string_view message, std::size_t pos, bool first);
