@@ -254,9 +254,19 @@ void ScpiResponseBuffer::Reals(std::size_t count, const Value& value) {
   Reserve(bytes_.Size() + std::min(count * 18, Remaining() + 1));
   char t[kRealChars + 1];
   for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t room = Remaining();
+    // Formatted straight into the response where the longest text fits there; near the bound
+    // or the end of the memory through a text of its own, so nothing is written past either.
+    const std::size_t at = bytes_.Size();
+    if (room > kRealChars && at + kRealChars + 1 <= bytes_.Capacity()) {
+      char* const out = bytes_.Data() + at;
+      const std::size_t n = ScpiRealChars(value(i), out);
+      out[n] = ',';
+      bytes_.SetSize(at + n + 1);
+      continue;
+    }
     const std::size_t n = ScpiRealChars(value(i), t);
     t[n] = ',';
-    const std::size_t room = Remaining();
     if (room < 19 || n + 1 > room || !Append(std::string_view(t, n + 1))) {
       errorSink_(kErrQueryTruncated);
       return;  // what fitted stays, with its last comma

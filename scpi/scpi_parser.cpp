@@ -93,6 +93,7 @@ void CScpiParser::RunMessage(std::string_view message, std::size_t pos, bool fir
     const std::string_view unit = message.substr(pos, end - pos);
     pos = end;
     ParsedUnit parsed;
+    parsed.listValues = &listValues_;
     const int err = ParseProgramUnit(unit, first, headerPath_, parsed);
     first = false;
     if (err != 0) {
@@ -158,6 +159,8 @@ void CScpiParser::EndMessage(bool notify) {
   running_ = false;
   parkedOnce_ = false;
   std::string().swap(parkedText_);
+  // The list storage keeps what the largest sweep's data takes (two values a point).
+  if (listValues_.capacity() > kKeptListValues) std::vector<double>().swap(listValues_);
   if (!notify || !messageEnded_) return;
   // Reported from the loop, never from inside the connection or this parser's own frames.
   platform::mainLoop().post([self = std::weak_ptr<CScpiParser*>(self_)] {
