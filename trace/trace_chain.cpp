@@ -259,6 +259,22 @@ template <class Points>
 void TTrace::FormatPoints(const Points& points, const std::vector<Complex>& source, bool data,
                           std::vector<ValuePair>& target) {
   FormatPass f = MakeFormatPass(data, &target == &DisplayData);
+  // Without hold or conversion the formats of one value each run as loops of their own, the
+  // format chosen once per pass: each point is what FormatValue makes of it.
+  if (!f.hold && !f.converting) {
+    const auto run = [&](auto format) {
+      for (size_t k = 0; k < points.size(); ++k) {
+        const size_t i = At(points[k]);
+        target[i] = {format(source[i]), 0.0};
+      }
+    };
+    switch (f.format) {
+      case orbel::FormatType::LogMag: return run([](Complex z) { return LogMagnitude(z); });
+      case orbel::FormatType::LinMag: return run([&f](Complex z) { return LinearMagnitude(z, f.linMag); });
+      case orbel::FormatType::Phase: return run([](Complex z) { return PhaseDegrees(z); });
+      default: break;
+    }
+  }
   for (size_t k = 0; k < points.size(); ++k) FormatPoint(f, points[k], source, target);
 }
 
