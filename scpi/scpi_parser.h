@@ -141,7 +141,6 @@ private:
   TPendingWait wait_;
   std::string parkedText_;
   std::vector<double> listValues_;  // the numbers of a list parameter, read as it is parsed
-  static constexpr std::size_t kKeptListValues = 2 * 200001;
   std::size_t resumeAt_ = 0;
   std::size_t headerPathAt_ = 0, headerPathSize_ = 0;
   bool parkedOnce_ = false;  // the running message has parked: its end is reported
