@@ -8,6 +8,7 @@
 #include "model/model_limits.h"
 
 #include <algorithm>
+#include <charconv>
 #include <array>
 
 namespace orbel {
@@ -42,13 +43,18 @@ void TLossCompenEdit::Fill(const TCalData* data) {
   const int n = table ? table->Count() : 0;
   g.SetRowCount(RowsThatFit(n + 2));
   const std::string hz = UnitSymbol(ukHz), db = ' ' + UnitSymbol(ukDB);
+  // Each cell's text is formatted into one string kept for the whole fill.
   std::string text;
   for (int i = 0; i < n && i + 1 < g.RowCount(); ++i) {
-    g.SetCell(0, i + 1, std::to_string(i + 1));
-    text = Str_Mult(table->GetFrequency(i));
+    char number[16];
+    text.assign(number, std::to_chars(number, number + sizeof number, i + 1).ptr);
+    g.SetCell(0, i + 1, text);
+    text.clear();
+    AppendStr_Mult(text, table->GetFrequency(i));
     text += hz;
     g.SetCell(1, i + 1, text);
-    text = FormatGeneral(table->GetLoss(i), 11);
+    text.clear();
+    AppendGeneral(text, table->GetLoss(i), 11);
     text += db;
     g.SetCell(2, i + 1, text);
   }

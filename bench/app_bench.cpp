@@ -7,6 +7,7 @@
 #include "app/marker_table.h"
 #include "app/std_data_edit.h"
 #include "bench/median_collector.h"
+#include "bench/target_report.h"
 #include "calkit/cal_data_parts.h"
 #include "calkit/cal_std.h"
 #include "calkit/loss_compen.h"
@@ -23,6 +24,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -130,9 +132,16 @@ void BM_LossFillFloor(benchmark::State& state) {
   for (auto _ : state) {
     std::size_t k = 0;
     for (int i = 0; i < n; ++i) {
-      cells[k++] = std::to_string(i + 1);
-      cells[k++] = Str_Mult(t.GetFrequency(i)) + hz;
-      cells[k++] = FormatGeneral(t.GetLoss(i), 11) + db;
+      char number[16];
+      cells[k++].assign(number, std::to_chars(number, number + sizeof number, i + 1).ptr);
+      std::string& frequency = cells[k++];
+      frequency.clear();
+      AppendStr_Mult(frequency, t.GetFrequency(i));
+      frequency += hz;
+      std::string& loss = cells[k++];
+      loss.clear();
+      AppendGeneral(loss, t.GetLoss(i), 11);
+      loss += db;
     }
     benchmark::DoNotOptimize(cells.data());
   }
@@ -202,7 +211,8 @@ void Judge(const std::map<std::string, double>& ns, const std::string& name, con
   if (a == ns.end() || b == ns.end()) return;
   std::printf("%-32s %9.3f ms  floor %9.3f ms  ratio %.2f", name.c_str(), a->second / 1e6, b->second / 1e6,
               a->second / b->second);
-  if (factor > 0) std::printf(" (target %.1f x)", factor);
+  if (factor > 0)
+    std::printf(" (target %.1f x, load %.1f): %s", factor, bench::LoadAverage(), bench::Verdict(a->second <= factor * b->second));
   std::printf("\n");
 }
 

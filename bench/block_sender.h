@@ -2,19 +2,26 @@
 // The plain TCP peers that the socket benchmarks run beside our servers on the same loop: a
 // sender that answers every line with one prepared response, in one send or in pieces of a
 // fixed size (the floor of a large reply through the loop), a free loopback port, and the
-// benchmark loop that reads such replies with our line client.
+// benchmark loops that read such replies: with our line client, or with the lean readers
+// below, which receive into storage kept from one reply to the next as a test program's own
+// loop would (raw blocks, and HiSLIP responses beside them).
 #include <benchmark/benchmark.h>
+
+#include <poll.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/event_loop.h"
 #include "platform/tcp_socket.h"
 #include "platform/watched_socket.h"
+#include "platform/visa/hislip_messages.h"
+#include "support/remote_clients/hislip_client.h"
 #include "support/remote_clients/line_client.h"
 
 namespace orbel::bench {
@@ -95,6 +102,104 @@ inline void ReadBlocks(benchmark::State& state, std::uint16_t port, const std::s
     const std::optional<std::string> block = client.ReadBlock();
     if (!block || block->size() != blockSize) return state.SkipWithError("wrong block");
     bytes += block->size() + 1;
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+}
+
+// Receives from one socket into storage it keeps (grown once, never cleared): the bytes of a
+// whole reply gathered with one copy out of the kernel, waiting through poll when nothing has
+// arrived.
+class LeanReader {
+public:
+  explicit LeanReader(int fd) : fd_(fd) {}
+  // Starts a new reply: what was gathered is forgotten, the storage kept.
+  void Restart() { size_ = 0; }
+  std::string_view Gathered() const { return {storage_.data(), size_}; }
+  // Exactly n further bytes onto the reply, or into `header` when given (at most 16 then).
+  bool Read(std::size_t n, char* header = nullptr) {
+    char* out = header;
+    if (!out) {
+      if (storage_.size() < size_ + n) storage_.resize(std::max(size_ + n, 2 * storage_.size()));
+      out = storage_.data() + size_;
+    }
+    for (std::size_t got = 0; got < n;) {
+      const auto r = platform::receiveSome(fd_, out + got, n - got);
+      if (r.kind == platform::IoResult::Kind::Done) {
+        got += r.bytes;
+        continue;
+      }
+      if (r.kind != platform::IoResult::Kind::WouldBlock) return false;
+      pollfd p{fd_, POLLIN, 0};
+      ::poll(&p, 1, 1000);
+    }
+    if (!header) size_ += n;
+    return true;
+  }
+
+private:
+  int fd_;
+  std::vector<char> storage_;
+  std::size_t size_ = 0;
+};
+
+// A definite-length block and its line feed, the whole of it gathered.
+inline bool ReadRawBlock(LeanReader& reader) {
+  reader.Restart();
+  if (!reader.Read(2)) return false;
+  const std::string_view start = reader.Gathered();
+  if (start[0] != '#' || start[1] < '1' || start[1] > '9') return false;
+  const std::size_t digits = static_cast<std::size_t>(start[1] - '0');
+  if (!reader.Read(digits)) return false;
+  std::size_t bytes = 0;
+  for (std::size_t i = 0; i < digits; ++i) bytes = bytes * 10 + static_cast<std::size_t>(reader.Gathered()[2 + i] - '0');
+  return reader.Read(bytes + 1) && reader.Gathered().back() == '\n';
+}
+
+// A HiSLIP response: the payloads of its Data messages up to the DataEnd, joined; false on
+// any other message.
+inline bool ReadHislipResponse(LeanReader& reader) {
+  reader.Restart();
+  while (true) {
+    char header[kHislipHeaderBytes];
+    if (!reader.Read(kHislipHeaderBytes, header)) return false;
+    const auto h = DecodeHislipHeader(header);
+    if (!h) return false;
+    const auto type = static_cast<HislipType>(h->type);
+    if (type != HislipType::Data && type != HislipType::DataEnd) return false;
+    if (!reader.Read(h->payloadLength)) return false;
+    if (type == HislipType::DataEnd) return true;
+  }
+}
+
+// The plain reply read by the lean reader, every iteration, after the set-up line.
+inline void ReadRawBlocksLean(benchmark::State& state, std::uint16_t port, const std::string& setup,
+                              const std::string& query, std::size_t blockSize) {
+  test::LineClient client;
+  if (!client.Connect(port)) return state.SkipWithError("no connection");
+  if (!setup.empty() && !client.Send(setup + "\n")) return state.SkipWithError("set-up failed");
+  LeanReader reader(client.Fd());
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    if (!client.Send(query + "\n")) return state.SkipWithError("send failed");
+    if (!ReadRawBlock(reader) || reader.Gathered().size() != blockSize + 1) return state.SkipWithError("wrong block");
+    bytes += reader.Gathered().size();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+}
+
+// The same over a HiSLIP session: each query a DataEnd, the response (a block ends it without
+// a line feed) read by the lean reader.
+inline void ReadHislipBlocks(benchmark::State& state, std::uint16_t port, const std::string& setup,
+                             const std::string& query, std::size_t blockSize) {
+  test::HislipClient client;
+  if (!client.Connect(port)) return state.SkipWithError("no HiSLIP session");
+  if (!client.Write(setup)) return state.SkipWithError("set-up failed");
+  LeanReader reader(client.Fd(test::HislipClient::Channel::Sync));
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    if (!client.Write(query, true)) return state.SkipWithError("send failed");
+    if (!ReadHislipResponse(reader) || reader.Gathered().size() != blockSize) return state.SkipWithError("wrong block");
+    bytes += reader.Gathered().size();
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
 }

@@ -4,7 +4,7 @@
 //  - SaveScreenImage in colour and in Black & White, as PNG and as BMP (target: the whole PNG
 //    save under 1 s);
 //  - the print render alone (RenderPrintImage: the print layout, colours and restore around
-//    one paint; target: within 1.5 x the plain paint);
+//    one paint; target: within 1.5 x the plain paint, and Black & White within 1.5 x colour);
 //  - the floors: the same windows painted once into a QImage, as the screen paints them, and
 //    QImage's PNG encoding of that image at level 9 alone.
 #include <QBuffer>
@@ -184,6 +184,8 @@ int main(int argc, char** argv) {
     if (t < 0 || paint < 0) continue;
     std::printf("%-40s %9.2f ms  %.2f x the paint, target 1.5 x  %s\n", r.text, t, t / paint, verdict(t <= 1.5 * paint));
   }
+  orbel::bench::PrintRatioTarget("print render, Black & White beside colour", ms("BM_PrintRender/1"), "ms",
+                                 "colour", ms("BM_PrintRender/0"), 1.5);
   const struct {
     const char* name;
     const char* text;

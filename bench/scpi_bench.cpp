@@ -6,11 +6,15 @@
 // The trace data of the largest sweep (200001 points, 400002 values): in the engine, the
 // ASCII reply of CALC:DATA:SDAT?, the parse of the same list sent back, and the 64-bit block
 // reply beside a plain copy of its bytes, as values per second (target: 10 million both ways
-// in ASCII); over the raw socket, the 64-bit block read by our line client beside a plain TCP
-// sender of the same bytes on the same loop, once in one send and once in 8192-byte pieces,
-// as MB/s (target: at least half the one-send sender).
+// in ASCII, beside a plain from_chars / to_chars loop over the same text); over the raw socket,
+// the 64-bit block read by our line client beside a plain TCP sender of the same bytes on the
+// same loop, once in one send and once in 8192-byte pieces, as MB/s (target: at least half
+// the one-send sender); and the block over the raw socket and over HiSLIP read by a lean
+// reader (kept storage, one copy out of the kernel) beside the one-send sender read by the
+// same reader (targets: 0.50 and 0.45 of it).
 #include <benchmark/benchmark.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -22,6 +26,7 @@
 #include "bench/block_sender.h"
 #include "bench/default_repetitions.h"
 #include "bench/median_collector.h"
+#include "bench/target_report.h"
 #include "model/channel.h"
 #include "model/channel_accessors.h"
 #include "model/channel_services.h"
@@ -204,6 +209,46 @@ void BM_SdataRealReply(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kValues));
 }
 
+// The floors of the ASCII list: the same text read by a plain from_chars loop into storage
+// that exists, and the same values written by a plain to_chars loop ("%+.10E" form, commas).
+void BM_FromCharsFloor(benchmark::State& state) {
+  const std::string& text = TheSweep().list;
+  std::vector<double> values(kValues);
+  for (auto _ : state) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    std::size_t n = 0;
+    while (p < end && n < values.size()) {
+      if (*p == '+') ++p;
+      p = std::from_chars(p, end, values[n++]).ptr + 1;  // past the comma
+    }
+    benchmark::DoNotOptimize(values.data());
+    if (n != kValues) return state.SkipWithError("short list");
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kValues));
+}
+
+void BM_ToCharsFloor(benchmark::State& state) {
+  std::vector<double> values(kValues);
+  const std::string& text = TheSweep().list;
+  const char* p = text.data();
+  for (double& v : values) {
+    if (*p == '+') ++p;
+    p = std::from_chars(p, text.data() + text.size(), v).ptr + 1;
+  }
+  std::string out(kValues * 24, ' ');
+  for (auto _ : state) {
+    char* q = out.data();
+    for (const double v : values) {
+      if (!std::signbit(v)) *q++ = '+';
+      q = std::to_chars(q, out.data() + out.size(), v, std::chars_format::scientific, 10).ptr;
+      *q++ = ',';
+    }
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kValues));
+}
+
 // The floor of the block: its bytes copied once into a buffer that exists.
 void BM_BlockCopy(benchmark::State& state) {
   const std::string from(10 + 8 * kValues, 'x');
@@ -241,13 +286,30 @@ void BM_TcpBlockPieces(benchmark::State& state) {
   ReadBlocks(state, s.pieces.Port(), "", "next");
 }
 
+void BM_SocketSdataBlockLean(benchmark::State& state) {
+  bench::ReadRawBlocksLean(state, TheServers().socket.Port(), "FORM:DATA REAL", "CALC:DATA:SDAT?", 10 + 8 * kValues);
+}
+void BM_HislipSdataBlock(benchmark::State& state) {
+  bench::ReadHislipBlocks(state, TheServers().hislip.Port(), "FORM:DATA REAL", "CALC:DATA:SDAT?", 10 + 8 * kValues);
+}
+void BM_TcpBlockOneSendLean(benchmark::State& state) {
+  Servers& s = TheServers();
+  s.oneSend.SetResponse(PlainBlock());
+  bench::ReadRawBlocksLean(state, s.oneSend.Port(), "", "next", 10 + 8 * kValues);
+}
+
 BENCHMARK(BM_SdataAsciiReply)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SdataAsciiParse)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FromCharsFloor)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ToCharsFloor)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SdataRealReply)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BlockCopy)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SocketSdataBlock)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TcpBlockOneSend)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TcpBlockPieces)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SocketSdataBlockLean)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HislipSdataBlock)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TcpBlockOneSendLean)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TcpEcho)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawSocket)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Hislip)->UseRealTime()->Unit(benchmark::kMicrosecond);
@@ -281,13 +343,27 @@ int main(int argc, char** argv) {
     return it == collector.nanoseconds.end() ? 0.0 : it->second;
   };
   std::printf("\n%-22s %16s %12s\n", "trace data (200001 points)", "values/s", "ms");
-  for (const char* name : {"BM_SdataAsciiReply", "BM_SdataAsciiParse", "BM_SdataRealReply", "BM_BlockCopy"}) {
+  for (const char* name : {"BM_SdataAsciiReply", "BM_ToCharsFloor", "BM_SdataAsciiParse", "BM_FromCharsFloor",
+                           "BM_SdataRealReply", "BM_BlockCopy"}) {
     const double ns = median(name);
     if (ns > 0) std::printf("%-22s %16.0f %12.2f\n", name, orbel::kValues * 1e9 / ns, ns / 1e6);
   }
   if (median("BM_BlockCopy") > 0 && median("BM_SdataRealReply") > 0)
     std::printf("REAL reply vs copy: %.1f x the copy's time\n", median("BM_SdataRealReply") / median("BM_BlockCopy"));
   std::printf("target: ASCII reply and parse at least 10000000 values/s each (under 40 ms for the largest sweep)\n");
+  const auto rate = [&](const char* what, const char* name, const char* floor) {
+    const double ns = median(name), floorNs = median(floor);
+    if (ns <= 0 || floorNs <= 0) {
+      std::printf("target: %s: not measured (load %.1f)\n", what, orbel::bench::LoadAverage());
+      return;
+    }
+    const double perSecond = orbel::kValues * 1e9 / ns;
+    std::printf("target: %s: %.3g values/s, plain loop %.3g values/s, %.2fx its time, target >= 1e7 values/s (load %.1f): %s\n",
+                what, perSecond, orbel::kValues * 1e9 / floorNs, ns / floorNs, orbel::bench::LoadAverage(),
+                orbel::bench::Verdict(perSecond >= 1e7));
+  };
+  rate("ASCII reply of 400002 values", "BM_SdataAsciiReply", "BM_ToCharsFloor");
+  rate("ASCII parse of 400002 values", "BM_SdataAsciiParse", "BM_FromCharsFloor");
 
   const double blockBytes = 10 + 8.0 * orbel::kValues + 1;
   const double oneSend = median("BM_TcpBlockOneSend");
@@ -301,5 +377,19 @@ int main(int argc, char** argv) {
       std::printf("%-22s %12.0f %14s\n", name, blockBytes * 1e3 / ns, "-");
   }
   std::printf("target: the raw socket at least 0.50 of the one-send sender\n");
+  const auto share = [&](const char* what, const char* name, const char* peer, double floor) {
+    const double ns = median(name), peerNs = median(peer);
+    if (ns <= 0 || peerNs <= 0) {
+      std::printf("target: %s: not measured (load %.1f)\n", what, orbel::bench::LoadAverage());
+      return;
+    }
+    std::printf("target: %s: %.0f MB/s, one send %.0f MB/s, %.2f of it, target >= %.2f (load %.1f): %s\n", what,
+                blockBytes * 1e3 / ns, blockBytes * 1e3 / peerNs, peerNs / ns, floor, orbel::bench::LoadAverage(),
+                orbel::bench::Verdict(peerNs / ns >= floor));
+  };
+  std::printf("\n");
+  share("REAL block over the raw socket (line client)", "BM_SocketSdataBlock", "BM_TcpBlockOneSend", 0.50);
+  share("REAL block over the raw socket (lean reader)", "BM_SocketSdataBlockLean", "BM_TcpBlockOneSendLean", 0.50);
+  share("REAL block over HiSLIP (lean reader)", "BM_HislipSdataBlock", "BM_TcpBlockOneSendLean", 0.45);
   return 0;
 }

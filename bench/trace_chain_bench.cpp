@@ -17,6 +17,7 @@
 
 #include "bench/default_repetitions.h"
 #include "bench/median_collector.h"
+#include "bench/target_report.h"
 #include "link/device.h"
 #include "model/channel.h"
 #include "trace/parameter_names.h"
@@ -157,8 +158,8 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   using namespace orbel;
-  std::printf("\nTrace chain, medians of wall time per point (ns)\n%-28s %10s %10s %11s %8s %8s\n", "row", "ns/pt",
-              "floor", "range floor", "target", "");
+  std::printf("\nTrace chain, medians of wall time per point (ns), load %.1f\n%-28s %10s %10s %11s %8s %8s\n",
+              bench::LoadAverage(), "row", "ns/pt", "floor", "range floor", "target", "");
   for (int s = 0; s < 3; ++s) {
     const double n = kSizes[s].points;
     const auto floor = reporter.nanoseconds.find(Reported(FloorName(s)));

@@ -22,6 +22,9 @@ TPrefixedValue ValueWithPrefix(double value, int precision, bool englishOnly);
 // The number part with 11 digits, one space, then the localised prefix: "1.5 G", "5 ".
 std::string Str_Mult(double value);
 
+// Str_Mult's text onto the end of text (a cell's storage reused).
+void AppendStr_Mult(std::string& text, double value);
+
 // The same with the built-in prefix letters always (texts that stay in English).
 std::string Str_Mult_en_only(double value);
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <span>
 #include <vector>
 
 #include "foundation/large_block.h"
@@ -317,7 +318,7 @@ public:
   int GetBalancedPortIndex() const { return -1; }
 
   // ---- data from outside
-  void SetMeasuredData(int r, int s, const std::vector<double>& values);
+  void SetMeasuredData(int r, int s, std::span<const double> values);
   bool SetDataFromTouchstone(const std::vector<double>& frequencies, const std::vector<std::vector<Complex>>& params,
                              int port, int portCount);
   bool SetParamFromTouchstone(const std::vector<double>& frequencies, const std::vector<Complex>& values, int source,

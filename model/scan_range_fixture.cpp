@@ -287,12 +287,13 @@ void TScanRange::DropFixtureRanges(int port) {
 
 // ---- data from outside
 
-void TScanRange::SetMeasuredData(int r, int s, const std::vector<double>& values) {
+void TScanRange::SetMeasuredData(int r, int s, std::span<const double> values) {
   CheckPort(r);
   CheckPort(s);
   if (values.size() != 2 * static_cast<size_t>(Count())) throw EAbort("Execution error", 200);
-  for (int i = 0; i < Count(); ++i)
-    ScanPoint(i)->Data[r][s] = Complex{values[2 * static_cast<size_t>(i)], values[2 * static_cast<size_t>(i) + 1]};
+  // The path's own run of ScanPoint(i)->Data[r][s], in point order.
+  Complex* const run = values_.data() + static_cast<size_t>(2 * r + s) * valueStride_;
+  for (size_t i = 0; i < values.size() / 2; ++i) run[i] = Complex{values[2 * i], values[2 * i + 1]};
 }
 
 bool TScanRange::SetParamFromTouchstone(const std::vector<double>& f, const std::vector<Complex>& v, int source,

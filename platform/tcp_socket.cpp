@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace orbel::platform {
@@ -16,6 +17,19 @@ bool fillAddress(const std::string& address, std::uint16_t port, sockaddr_in& ou
   out.sin_family = AF_INET;
   out.sin_port = htons(port);
   return inet_pton(AF_INET, address.c_str(), &out.sin_addr) == 1;
+}
+
+// The outcome of a send call, repeated when a signal interrupted it.
+template <class Send>
+IoResult Sent(const Send& send) {
+  while (true) {
+    const ssize_t n = send();
+    if (n >= 0) return {IoResult::Kind::Done, static_cast<std::size_t>(n)};
+    if (errno == EINTR) continue;
+    if (errno == EAGAIN || errno == EWOULDBLOCK) return {IoResult::Kind::WouldBlock};
+    if (errno == EPIPE || errno == ECONNRESET) return {IoResult::Kind::Closed};
+    return {IoResult::Kind::Failed};
+  }
 }
 
 }  // namespace
@@ -71,14 +85,15 @@ UniqueFd connectTcp(const std::string& address, std::uint16_t port, bool nonBloc
 }
 
 IoResult sendSome(int fd, const void* data, std::size_t length) {
-  while (true) {
-    const ssize_t n = ::send(fd, data, length, MSG_NOSIGNAL);
-    if (n >= 0) return {IoResult::Kind::Done, static_cast<std::size_t>(n)};
-    if (errno == EINTR) continue;
-    if (errno == EAGAIN || errno == EWOULDBLOCK) return {IoResult::Kind::WouldBlock};
-    if (errno == EPIPE || errno == ECONNRESET) return {IoResult::Kind::Closed};
-    return {IoResult::Kind::Failed};
-  }
+  return Sent([&] { return ::send(fd, data, length, MSG_NOSIGNAL); });
+}
+
+IoResult sendSomeOfTwo(int fd, std::string_view first, std::string_view second) {
+  iovec parts[2] = {{const_cast<char*>(first.data()), first.size()}, {const_cast<char*>(second.data()), second.size()}};
+  msghdr message{};
+  message.msg_iov = parts;
+  message.msg_iovlen = 2;
+  return Sent([&] { return ::sendmsg(fd, &message, MSG_NOSIGNAL); });
 }
 
 IoResult receiveSome(int fd, void* data, std::size_t length) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/unique_fd.h"
 
@@ -31,6 +32,9 @@ struct IoResult {
 };
 // Hands as many bytes as the socket takes; never SIGPIPE.
 IoResult sendSome(int fd, const void* data, std::size_t length);
+// The same for two runs sent as one (a message's header and its payload where it lies): one
+// call, bytes counting through first and then second.
+IoResult sendSomeOfTwo(int fd, std::string_view first, std::string_view second);
 // Reads what is there: Done with bytes > 0, Closed at the peer's end of stream.
 IoResult receiveSome(int fd, void* data, std::size_t length);
 

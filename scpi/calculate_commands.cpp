@@ -30,12 +30,7 @@ void WriteFormattedData(CScpiParser& parser, TTrace& trace) {
   parser.WriteRealBlock(values);
 }
 
-void WriteMeasuredData(CScpiParser& parser, TTrace& trace) {
-  const int n = trace.PointCount();
-  std::vector<Complex> values(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) values[static_cast<std::size_t>(i)] = trace.GetMeasuredValue(i);
-  parser.WriteComplexBlock(values);
-}
+void WriteMeasuredData(CScpiParser& parser, TTrace& trace) { parser.WriteComplexValues(trace.MeasuredValues()); }
 
 // The memory queries count the points of the first memory and read the active one; without a
 // memory the list is empty, which the writer answers with 403.

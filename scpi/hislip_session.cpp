@@ -232,13 +232,14 @@ THislipClient::Message THislipClient::TakeFirstQueued() {
 }
 
 void THislipClient::NoteHeld() {
-  peakHeld_ = std::max(peakHeld_, queuedBytes_ + syncOut_.capacity() + remaining_.size());
+  peakHeld_ = std::max(peakHeld_, queuedBytes_ + syncOut_.capacity() + dataOut_.HeldBytes() + dataOut_.Unsent() +
+                                      remaining_.size());
 }
 
 std::optional<platform::TimePoint> THislipClient::IdleSince() const {
   // A running message covers a waiting one; a parked one must count as busy as well.
   if (ended_ || held_ || !async_ || executing_ || parser_.Processing() || !queue_.empty() || !remaining_.empty() ||
-      syncSent_ < syncOut_.size() || asyncSent_ < asyncOut_.size())
+      UnsentSyncBytes() > 0 || asyncSent_ < asyncOut_.size())
     return std::nullopt;
   return lastActivity_;
 }
@@ -253,11 +254,13 @@ void THislipClient::ProcessQueue() {
   // A parked message holds the session: the later messages queue behind it.
   if (executing_ || parser_.Processing()) return;
   executing_ = true;
-  while (!ended_ && !queue_.empty() && queue_.front().complete && syncOut_.size() - syncSent_ <= kSyncBacklogBytes &&
+  while (!ended_ && !queue_.empty() && queue_.front().complete && UnsentSyncBytes() <= kSyncBacklogBytes &&
          !parser_.Processing()) {
     // The response still going out points into the parser's buffer that the next message
-    // rewrites: it is interrupted first.
+    // rewrites: it is interrupted first, and the rest of a message already started (within
+    // the backlog) is copied out of that buffer.
     if (ResponseInFlight()) Interrupt();
+    dataOut_.Detach();
     Message msg = TakeFirstQueued();
     runningId_ = msg.id;
     parser_.ProcessMessage(msg.bytes);
@@ -292,49 +295,51 @@ void THislipClient::Interrupt() {
   SendSyncMessage(HislipType::Interrupted, 0, currentId_);
 }
 
-// A response chunk not yet begun is dropped; one whose first byte is out goes out whole.
-// Control messages queued behind it (Interrupted, acknowledgements) always go out. A chunk is
-// built only into empty output, so it can only be the first message.
-void THislipClient::KeepOnlyStartedMessage() {
-  if (syncSent_ != 0 || syncMarks_.empty()) return;
-  const auto [end, type] = syncMarks_.front();
-  if (type != HislipType::Data && type != HislipType::DataEnd) return;
-  syncOut_.erase(0, end);
-  syncMarks_.pop_front();
-  for (auto& mark : syncMarks_) mark.first -= end;
+// A response message not yet begun is dropped; one whose first byte is out goes out whole.
+// Control messages queued behind it (Interrupted, acknowledgements) always go out.
+void THislipClient::KeepOnlyStartedMessage() { dataOut_.DropUnstarted(); }
+
+// True when the socket took bytes; else the output waits for writability, or the session
+// ends on a failed send.
+bool THislipClient::SyncSendWent(const platform::IoResult& r) {
+  if (r.kind == platform::IoResult::Kind::Done) {
+    lastActivity_ = loop_.now();
+    return true;
+  }
+  if (r.kind == platform::IoResult::Kind::WouldBlock) UpdateInterest();
+  else Close();
+  return false;
 }
 
+bool THislipClient::SendSyncOutput() {
+  while (dataOut_.Pending()) {
+    if (!SyncSendWent(dataOut_.Send(sync_.socket.fd()))) return false;
+    if (!dataOut_.Pending()) {
+      if (dataOut_.Type() == HislipType::DataEnd) {
+        responseDelivered_ = true;
+        responseOpen_ = false;
+      }
+      parser_.Status().SetStatusBits(status_bits::kMessageAvailable);
+      if (ended_) return false;
+    }
+  }
+  while (syncSent_ < syncOut_.size()) {
+    const platform::IoResult r =
+        platform::sendSome(sync_.socket.fd(), syncOut_.data() + syncSent_, syncOut_.size() - syncSent_);
+    if (!SyncSendWent(r)) return false;
+    syncSent_ += r.bytes;
+  }
+  syncOut_.clear();
+  syncSent_ = 0;
+  if (syncOut_.capacity() > kKeptBufferBytes) std::string().swap(syncOut_);
+  return true;
+}
+
+// The response leaves as Data messages of at most the client's size, each built only once the
+// output before it is out: a header and the payload where the response lies.
 void THislipClient::FlushOutput() {
   while (!ended_) {
-    while (syncSent_ < syncOut_.size()) {
-      const platform::IoResult r =
-          platform::sendSome(sync_.socket.fd(), syncOut_.data() + syncSent_, syncOut_.size() - syncSent_);
-      if (r.kind == platform::IoResult::Kind::WouldBlock) {
-        UpdateInterest();
-        return;
-      }
-      if (r.kind != platform::IoResult::Kind::Done) {
-        Close();
-        return;
-      }
-      syncSent_ += r.bytes;
-      lastActivity_ = loop_.now();
-      while (!syncMarks_.empty() && syncMarks_.front().first <= syncSent_) {
-        const HislipType t = syncMarks_.front().second;
-        syncMarks_.pop_front();
-        if (t == HislipType::DataEnd) {
-          responseDelivered_ = true;
-          responseOpen_ = false;
-        }
-        if (t == HislipType::Data || t == HislipType::DataEnd)
-          parser_.Status().SetStatusBits(status_bits::kMessageAvailable);
-        if (ended_) return;
-      }
-    }
-    syncOut_.clear();
-    syncSent_ = 0;
-    // A buffer grown by a large response chunk is not kept.
-    if (syncOut_.capacity() > kKeptBufferBytes) std::string().swap(syncOut_);
+    if (!SendSyncOutput()) return;
     if (remaining_.empty()) break;
     if (HasWaitingMessage()) {
       Interrupt();
@@ -342,8 +347,7 @@ void THislipClient::FlushOutput() {
     }
     const std::size_t chunk = static_cast<std::size_t>(std::min<std::uint64_t>(remaining_.size(), maxMessage_ - kHislipHeaderBytes));
     const HislipType type = chunk == remaining_.size() ? HislipType::DataEnd : HislipType::Data;
-    syncOut_ = EncodeHislipMessage(type, 0, currentId_, remaining_.substr(0, chunk));
-    syncMarks_.emplace_back(syncOut_.size(), type);
+    dataOut_.Begin(type, currentId_, remaining_.substr(0, chunk));
     NoteHeld();
     remaining_.remove_prefix(chunk);
   }
@@ -357,7 +361,6 @@ void THislipClient::SendSyncMessage(HislipType type, std::uint8_t control, std::
   responseOpen_ = false;
   KeepOnlyStartedMessage();
   syncOut_ += EncodeHislipMessage(type, control, parameter, payload);
-  syncMarks_.emplace_back(syncOut_.size(), type);
   FlushOutput();
 }
 
@@ -467,7 +470,7 @@ void THislipClient::SendFatalError(HislipFatal code, std::string_view text) {
     FlushAsync();
     if (async_ && asyncOut_.empty()) platform::sendSome(async_->socket.fd(), message.data(), message.size());
   }
-  if (sync_.socket.isOpen() && syncSent_ == syncOut_.size())
+  if (sync_.socket.isOpen() && UnsentSyncBytes() == 0)
     platform::sendSome(sync_.socket.fd(), message.data(), message.size());
   Close();
 }
@@ -475,7 +478,7 @@ void THislipClient::SendFatalError(HislipFatal code, std::string_view text) {
 void THislipClient::UpdateInterest() {
   if (ended_) return;
   const bool canTake = !held_ && queuedBytes_ < kMaxProgramMessageBytes && queue_.size() < kMaxQueuedHislipMessages;
-  sync_.socket.setInterest(canTake, syncSent_ < syncOut_.size());
+  sync_.socket.setInterest(canTake, UnsentSyncBytes() > 0);
   if (async_) async_->socket.setInterest(!held_, asyncSent_ < asyncOut_.size());
 }
 

@@ -10,8 +10,10 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/tcp_socket.h"
 #include "platform/watched_socket.h"
 #include "platform/visa/hislip_messages.h"
+#include "scpi/hislip_data_out.h"
 #include "scpi/scpi_parser.h"
 
 namespace orbel {
@@ -124,6 +126,11 @@ private:
   void Interrupt();
   void KeepOnlyStartedMessage();
   void FlushOutput();
+  // Sends what the socket takes of the response's message and then of the built messages;
+  // false when it takes no more now or the session ended.
+  bool SendSyncOutput();
+  bool SyncSendWent(const platform::IoResult& r);
+  std::size_t UnsentSyncBytes() const { return dataOut_.Unsent() + syncOut_.size() - syncSent_; }
   void SendSyncMessage(HislipType type, std::uint8_t control, std::uint32_t parameter, std::string_view payload = {});
   bool SendAsync(HislipType type, std::uint8_t control, std::uint32_t parameter, std::string_view payload = {});
   void FlushAsync();
@@ -151,10 +158,12 @@ private:
   std::size_t peakHeld_ = 0;
   std::uint32_t runningId_ = 0xFFFFFFFF, currentId_ = 0xFFFFFFFF;
   std::string_view remaining_;  // response not yet packed, in the parser's buffer
-  // Built synchronous messages not yet sent; marks hold each message's end and type.
+  // The response's Data or DataEnd message going out, its payload in place; always ahead of
+  // the built messages behind it.
+  HislipDataOut dataOut_;
+  // Built synchronous messages (control messages) not yet sent.
   std::string syncOut_;
   std::size_t syncSent_ = 0;
-  std::deque<std::pair<std::size_t, HislipType>> syncMarks_;
   std::string asyncOut_;
   std::size_t asyncSent_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "scpi/parameters.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -205,6 +206,56 @@ int StoreExponent(std::uint64_t mantissa, long exponent, bool negative, std::uin
   return 0;
 }
 
+// One list element at text[k]: a number, optionally ":" and a second one; k moves past it.
+int ElementNumbers(std::string_view text, std::size_t& k) {
+  for (int part = 0; part < 2; ++part) {
+    ScannedNumber n;
+    if (ScanScpiNumber(text.substr(k), n)) return kErrDataType;
+    k += n.length;
+    if (k < text.size() && text[k] == ':' && part == 0) {
+      ++k;
+      continue;
+    }
+    break;
+  }
+  return 0;
+}
+
+// The value of an element that is not a plain decimal number (#H10, a range, blanks before
+// its exponent) into values; false once reading ends there (a range element, an exponent past
+// the record's range), so later elements are only checked.
+bool ReadElement(std::string_view element, std::vector<double>& values) {
+  ScannedNumber n;
+  ScanScpiNumber(element, n);
+  if (n.length < element.size() && element[n.length] == ':') return false;
+  ParsedNumber record;
+  if (StoreExponent(n.mantissa, n.exponent, n.negative, 0, record)) return false;
+  values.push_back(NumberValue(record));
+  return true;
+}
+
+// A plain decimal element at text[k] ("-1.25E-3", blanks around it, an optional "+"), read by
+// std::from_chars into values: the position after it and its blanks (at a comma or the end),
+// or 0 when the element is of another form (nothing read then).
+std::size_t PlainListNumber(std::string_view text, std::size_t k, std::vector<double>& values) {
+  const char* const end = text.data() + text.size();
+  const char* p = text.data() + k;
+  while (p < end && IsScpiBlank(*p)) ++p;
+  const bool plus = p < end && *p == '+';
+  if (plus) ++p;
+  const char* const digits = !plus && p < end && *p == '-' ? p + 1 : p;
+  // from_chars would take "inf" and "nan" too, and a second sign after "+".
+  if (digits == end || !(IsScpiDigit(*digits) || *digits == '.')) return 0;
+  double value = 0;
+  const auto r = std::from_chars(p, end, value, std::chars_format::general);
+  if (r.ec != std::errc()) return 0;
+  p = r.ptr;
+  while (p < end && IsScpiBlank(*p)) ++p;
+  if (p < end && *p != ',') return 0;
+  values.push_back(value);
+  return static_cast<std::size_t>(p - text.data());
+}
+
 bool UnitAllowed(const NumericSpec& spec, UnitKind kind) {
   const auto k = static_cast<unsigned>(kind);
   return k == spec.defaultUnit || (spec.furtherUnits & (1u << k)) != 0;
@@ -267,6 +318,21 @@ int ParseString(std::string_view text, ParsedParameter& out) {
 int ParseOneParameter(const ParameterEntry& entry, ParamKind kind, const NumericSpec& numeric,
                       std::string_view param, ParsedParameter& out);
 
+// A list parameter, its numbers read into values when given (the storage of one list: a second
+// list of the same command reads its text later).
+int ParseList(std::string_view param, std::vector<double>*& values, ParsedParameter& out) {
+  const int err = ParseNumericList(param, values);
+  if (err != 0) return err;
+  out.kind = ParamKind::List;
+  out.text = param;
+  if (values) {
+    out.values = *values;
+    out.valuesRead = true;
+    values = nullptr;
+  }
+  return 0;
+}
+
 int ParseCharData(const ParameterEntry& entry, std::string_view param, ParsedParameter& out) {
   int index = MatchCharItem(entry.items, param);
   if (index < 0 && param.empty() && entry.defaultItem != kNoDefaultItem) index = entry.defaultItem;
@@ -305,12 +371,8 @@ int ParseOneParameter(const ParameterEntry& entry, ParamKind kind, const Numeric
       out.text = param;
       return 0;
     case ParamKind::List: {
-      const int err = ParseNumericList(param);
-      if (err == 0) {
-        out.kind = ParamKind::List;
-        out.text = param;
-      }
-      return err;
+      std::vector<double>* noStorage = nullptr;
+      return ParseList(param, noStorage, out);
     }
     case ParamKind::None:
       break;
@@ -374,7 +436,8 @@ int CheckParameterCount(const ParameterSpec& spec, int count) {
   return 0;
 }
 
-int ParseParameters(const ParameterSpec& spec, std::string_view text, ParsedParameters& out) {
+int ParseParameters(const ParameterSpec& spec, std::string_view text, ParsedParameters& out,
+                    std::vector<double>* listValues) {
   out = {};
   std::size_t pos = 0;
   for (std::size_t i = 0; i < spec.entries.size(); ++i) {
@@ -393,12 +456,12 @@ int ParseParameters(const ParameterSpec& spec, std::string_view text, ParsedPara
     const bool bracketed = param.size() > 2 && param.front() == '(' && param.back() == ')';
     if (entry.kind == ParamKind::List) {
       if (bracketed) {
-        err = ParseOneParameter(entry, ParamKind::List, entry.numeric, param.substr(1, param.size() - 2), record);
+        err = ParseList(param.substr(1, param.size() - 2), listValues, record);
       } else if (last) {
         // A bare list as the last parameter takes the rest of the text, commas included.
         param = TrimBlanks(rest);
         pos = text.size();
-        err = ParseOneParameter(entry, ParamKind::List, entry.numeric, param, record);
+        err = ParseList(param, listValues, record);
       } else {
         err = kErrDataType;
       }
@@ -466,21 +529,25 @@ int MatchCharItem(std::string_view items, std::string_view text) {
   return -1;
 }
 
-int ParseNumericList(std::string_view text) {
+int ParseNumericList(std::string_view text, std::vector<double>* values) {
+  if (values) values->clear();
   text = TrimBlanks(text);
   if (text.empty()) return kErrDataType;
+  bool reading = values != nullptr;  // until a range element or a number out of the record's range
   std::size_t k = 0;
   while (true) {
-    // One element: a number, optionally ":" and a second number.
-    for (int part = 0; part < 2; ++part) {
-      ScannedNumber n;
-      if (ScanScpiNumber(text.substr(k), n)) return kErrDataType;
-      k += n.length;
-      if (k < text.size() && text[k] == ':' && part == 0) {
-        ++k;
-        continue;
+    // One element: a plain decimal number read once by from_chars, or any SCPI number, then
+    // optionally ":" and a second number.
+    if (reading) {
+      if (const std::size_t used = PlainListNumber(text, k, *values)) {
+        k = used;
+      } else {
+        const std::size_t before = k;
+        if (ElementNumbers(text, k)) return kErrDataType;
+        reading = ReadElement(text.substr(before, k - before), *values);
       }
-      break;
+    } else if (ElementNumbers(text, k)) {
+      return kErrDataType;
     }
     if (k == text.size()) return 0;
     if (text[k] != ',') return kErrDataType;
@@ -555,20 +622,10 @@ std::string ReadUnquotedString(const ParsedParameter& p) {
 }
 
 std::vector<double> ReadRealList(const ParsedParameter& p) {
+  if (p.kind != ParamKind::List) return {};
+  if (p.valuesRead) return {p.values.begin(), p.values.end()};
   std::vector<double> values;
-  if (p.kind != ParamKind::List) return values;
-  std::string_view text = TrimBlanks(p.text);
-  std::size_t k = 0;
-  while (k < text.size()) {
-    ScannedNumber n;
-    if (ScanScpiNumber(text.substr(k), n)) break;
-    k += n.length;
-    if (k < text.size() && text[k] == ':') break;  // a range element ends the reading
-    ParsedNumber record;
-    if (StoreExponent(n.mantissa, n.exponent, n.negative, 0, record)) break;
-    values.push_back(NumberValue(record));
-    if (k < text.size() && text[k] == ',') ++k;
-  }
+  ParseNumericList(p.text, &values);
   return values;
 }
 

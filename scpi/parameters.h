@@ -7,6 +7,7 @@
 // empty message, which the error queue shows as "Parameter error".
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,10 @@ struct ParsedParameter {
   const char* items = nullptr;  // the command's item list, for character data
   std::string_view text;        // string, text or list: inside the message
   char quote = 0;               // quote character of a string, 0 for text and lists
+  // A list's numbers up to its first range element, read as it was parsed into the caller's
+  // storage (valuesRead), which must outlive the reading.
+  std::span<const double> values;
+  bool valuesRead = false;
 };
 
 using ParsedParameters = std::array<ParsedParameter, 4>;
@@ -51,8 +56,11 @@ inline constexpr int kErrHeader = 110;
 int CountParameters(std::string_view text);
 // 0, 108 or 109 for that many parameters given to a command.
 int CheckParameterCount(const ParameterSpec& spec, int count);
-// Cuts and parses the parameters into out (reset to absent first): 0 or an error number.
-int ParseParameters(const ParameterSpec& spec, std::string_view text, ParsedParameters& out);
+// Cuts and parses the parameters into out (reset to absent first): 0 or an error number. The
+// numbers of the command's list parameter are read in the same pass into listValues when
+// given (its memory reused from one message to the next).
+int ParseParameters(const ParameterSpec& spec, std::string_view text, ParsedParameters& out,
+                    std::vector<double>* listValues = nullptr);
 
 // One number with an optional unit suffix, checked against the entry's units.
 int ParseNumeric(std::string_view text, const NumericSpec& spec, ParsedNumber& out);
@@ -60,8 +68,9 @@ int ParseNumeric(std::string_view text, const NumericSpec& spec, ParsedNumber& o
 int ParseBoolean(std::string_view text, bool& out);
 // Index of the item of "INTernal|EXTernal|..." that the text names, or -1.
 int MatchCharItem(std::string_view items, std::string_view text);
-// A numeric list "1,2:5,-3E2" (ranges allowed): 0 or the error number.
-int ParseNumericList(std::string_view text);
+// A numeric list "1,2:5,-3E2" (ranges allowed): 0 or the error number. values, when given,
+// receive its numbers up to its first range element (emptied first, its memory kept).
+int ParseNumericList(std::string_view text, std::vector<double>* values = nullptr);
 
 // The value of a number record, mantissa x 10^exponent with its sign.
 double NumberValue(const ParsedNumber& number);

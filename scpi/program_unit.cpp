@@ -27,7 +27,7 @@ int ParseProgramUnit(std::string_view unit, bool absolute, std::string_view& hea
     HeaderSuffixes suffixes{};
     if (!MatchHeader(row.pattern, text, suffixes)) continue;
     int err = CheckParameterCount(row.parameters, count);
-    if (err == 0) err = ParseParameters(row.parameters, parameterText, out.parameters);
+    if (err == 0) err = ParseParameters(row.parameters, parameterText, out.parameters, out.listValues);
     if (err != 0) {
       result = std::min(result, err);
       continue;

@@ -2,6 +2,7 @@
 // Parsing one program message unit: its header is looked up through the hash, matched against
 // the candidate patterns and its parameters parsed against the first candidate that matches.
 #include <string_view>
+#include <vector>
 
 #include "scpi/header_matching.h"
 #include "scpi/parameters.h"
@@ -12,6 +13,9 @@ struct ParsedUnit {
   CommandId id{};
   ParsedParameters parameters{};
   HeaderSuffixes suffixes{1, 1, 1};
+  // Where the numbers of a list parameter are read as it is parsed (the parser's own storage,
+  // reused); none: the list's reader parses its text.
+  std::vector<double>* listValues = nullptr;
 };
 
 // 0 with the unit's command, or the error number (110 for an unknown header, the smallest

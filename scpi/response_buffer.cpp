@@ -56,24 +56,44 @@ float ToFloat(double x) {
   return static_cast<float>(x);
 }
 
-// Values as IEEE floats of `size` bytes into out, NORMal most significant byte first: each
-// value turned round whole where the host's order is the other.
-template <class Value>
-void StoreBlockValues(char* out, std::size_t n, std::size_t size, ByteOrder order, const Value& value) {
-  const bool reverse = (std::endian::native == std::endian::little) == (order == ByteOrder::Normal);
-  if (size == 8) {
-    for (std::size_t i = 0; i < n; ++i) {
-      std::uint64_t bits = std::bit_cast<std::uint64_t>(static_cast<double>(value(i)));
-      if (reverse) bits = __builtin_bswap64(bits);
-      std::memcpy(out + 8 * i, &bits, 8);
-    }
+// The bits of one value as an IEEE float of `Bits`' size, in the block's byte order.
+template <class Bits>
+Bits BlockBits(double x, bool reverse) {
+  if constexpr (sizeof(Bits) == 8) {
+    const auto bits = std::bit_cast<std::uint64_t>(x);
+    return reverse ? __builtin_bswap64(bits) : bits;
   } else {
-    for (std::size_t i = 0; i < n; ++i) {
-      std::uint32_t bits = std::bit_cast<std::uint32_t>(ToFloat(value(i)));
-      if (reverse) bits = __builtin_bswap32(bits);
-      std::memcpy(out + 4 * i, &bits, 4);
-    }
+    const auto bits = std::bit_cast<std::uint32_t>(ToFloat(x));
+    return reverse ? __builtin_bswap32(bits) : bits;
   }
+}
+
+// The first n values of a run as IEEE floats of `Bits`' size into out, NORMal most
+// significant byte first: each value turned round whole where the host's order is the other.
+// Complex values count as their two parts, real first. One plain loop over the array: the
+// largest sweep's block costs little more than a copy of its bytes.
+template <class Bits>
+void StoreRun(char* out, std::span<const double> values, std::size_t n, bool reverse) {
+  for (std::size_t i = 0; i < n; ++i) {
+    const Bits bits = BlockBits<Bits>(values[i], reverse);
+    std::memcpy(out + sizeof(Bits) * i, &bits, sizeof(Bits));
+  }
+}
+
+// A block of complex values holds whole items: n is even.
+template <class Bits>
+void StoreRun(char* out, std::span<const Complex> values, std::size_t n, bool reverse) {
+  for (std::size_t i = 0; i < n / 2; ++i) {
+    const Bits bits[2] = {BlockBits<Bits>(values[i].re, reverse), BlockBits<Bits>(values[i].im, reverse)};
+    std::memcpy(out + 2 * sizeof(Bits) * i, bits, sizeof bits);
+  }
+}
+
+template <class Values>
+void StoreBlockValues(char* out, std::size_t n, std::size_t size, ByteOrder order, const Values& values) {
+  const bool reverse = (std::endian::native == std::endian::little) == (order == ByteOrder::Normal);
+  if (size == 8) StoreRun<std::uint64_t>(out, values, n, reverse);
+  else StoreRun<std::uint32_t>(out, values, n, reverse);
 }
 
 }  // namespace
@@ -234,9 +254,19 @@ void ScpiResponseBuffer::Reals(std::size_t count, const Value& value) {
   Reserve(bytes_.Size() + std::min(count * 18, Remaining() + 1));
   char t[kRealChars + 1];
   for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t room = Remaining();
+    // Formatted straight into the response where the longest text fits there; near the bound
+    // or the end of the memory through a text of its own, so nothing is written past either.
+    const std::size_t at = bytes_.Size();
+    if (room > kRealChars && at + kRealChars + 1 <= bytes_.Capacity()) {
+      char* const out = bytes_.Data() + at;
+      const std::size_t n = ScpiRealChars(value(i), out);
+      out[n] = ',';
+      bytes_.SetSize(at + n + 1);
+      continue;
+    }
     const std::size_t n = ScpiRealChars(value(i), t);
     t[n] = ',';
-    const std::size_t room = Remaining();
     if (room < 19 || n + 1 > room || !Append(std::string_view(t, n + 1))) {
       errorSink_(kErrQueryTruncated);
       return;  // what fitted stays, with its last comma
@@ -249,7 +279,7 @@ void ScpiResponseBuffer::WriteRealList(const std::vector<double>& values) {
   Reals(values.size(), [&](std::size_t i) { return values[i]; });
 }
 
-void ScpiResponseBuffer::WriteComplexList(const std::vector<Complex>& values) {
+void ScpiResponseBuffer::ComplexList(std::span<const Complex> values) {
   Reals(values.size() * 2, [&](std::size_t i) {
     const Complex& v = values[i / 2];
     return i % 2 == 0 ? v.re : v.im;
@@ -260,8 +290,8 @@ void ScpiResponseBuffer::WriteIntList(const std::vector<std::int32_t>& values) {
   List(values.size(), 11, [&](std::size_t i) { return std::to_string(values[i]); });
 }
 
-template <class Value>
-void ScpiResponseBuffer::Block(std::size_t count, std::size_t valuesPerItem, const Value& value) {
+template <class Values>
+void ScpiResponseBuffer::Block(std::size_t count, std::size_t valuesPerItem, const Values& values) {
   WriteSeparator();
   blockFlag_ = false;
   if (count == 0) {
@@ -290,22 +320,19 @@ void ScpiResponseBuffer::Block(std::size_t count, std::size_t valuesPerItem, con
     return;
   }
   WriteBlockHeader(out, bytes);
-  StoreBlockValues(out + 10, items * valuesPerItem, size, order_, value);
+  StoreBlockValues(out + 10, items * valuesPerItem, size, order_, values);
   blockFlag_ = true;
   if (cut) errorSink_(kErrQueryTruncated);
 }
 
 void ScpiResponseBuffer::WriteRealBlock(const std::vector<double>& values) {
   if (format_ == DataFormat::Ascii) return WriteRealList(values);
-  Block(values.size(), 1, [&](std::size_t i) { return values[i]; });
+  Block(values.size(), 1, std::span<const double>(values));
 }
 
-void ScpiResponseBuffer::WriteComplexBlock(const std::vector<Complex>& values) {
-  if (format_ == DataFormat::Ascii) return WriteComplexList(values);
-  Block(values.size() * 2, 2, [&](std::size_t i) {
-    const Complex& v = values[i / 2];
-    return i % 2 == 0 ? v.re : v.im;
-  });
+void ScpiResponseBuffer::WriteComplexValues(std::span<const Complex> values) {
+  if (format_ == DataFormat::Ascii) return ComplexList(values);
+  Block(values.size() * 2, 2, values);
 }
 
 void ScpiResponseBuffer::WriteFileBlock(int fd, std::uint64_t size) {

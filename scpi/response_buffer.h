@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,10 +63,12 @@ public:
   void WriteInt(std::int32_t value);
   void WriteReal(double value);
   void WriteRealList(const std::vector<double>& values);
-  void WriteComplexList(const std::vector<Complex>& values);
+  void WriteComplexList(const std::vector<Complex>& values) { ComplexList(values); }
   void WriteIntList(const std::vector<std::int32_t>& values);
   void WriteRealBlock(const std::vector<double>& values);
-  void WriteComplexBlock(const std::vector<Complex>& values);
+  void WriteComplexBlock(const std::vector<Complex>& values) { WriteComplexValues(values); }
+  // The values as the data format has them: a block of REAL or REAL32, or the ASCII list.
+  void WriteComplexValues(std::span<const Complex> values);
   // A file's bytes as a definite-length block ("#8" and eight digits), read from the open
   // descriptor straight into the response: at most the room less the header. 404 when the
   // header does not fit or the file (of `size` bytes) is larger than the room, the part that
@@ -97,8 +100,11 @@ private:
   // copy of its own, so that the largest sweep's lists cost little more than their bytes.
   template <class Value>
   void Reals(std::size_t count, const Value& value);
-  template <class Value>
-  void Block(std::size_t count, std::size_t valuesPerItem, const Value& value);
+  void ComplexList(std::span<const Complex> values);
+  // A block of the count values of `values` (doubles, or complex values counted as two),
+  // count / valuesPerItem whole items.
+  template <class Values>
+  void Block(std::size_t count, std::size_t valuesPerItem, const Values& values);
 
   std::function<void(int)> errorSink_;
   std::size_t capacity_;

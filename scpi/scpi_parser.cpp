@@ -10,6 +10,7 @@
 #include "foundation/text_encoding.h"
 #include "foundation/waits.h"
 #include "platform/event_loop.h"
+#include "scpi/server_bounds.h"
 #include "scpi/command_handlers.h"
 #include "scpi/engine_hooks.h"
 #include "scpi/gpib.h"
@@ -93,6 +94,7 @@ void CScpiParser::RunMessage(std::string_view message, std::size_t pos, bool fir
     const std::string_view unit = message.substr(pos, end - pos);
     pos = end;
     ParsedUnit parsed;
+    parsed.listValues = &listValues_;
     const int err = ParseProgramUnit(unit, first, headerPath_, parsed);
     first = false;
     if (err != 0) {
@@ -158,6 +160,9 @@ void CScpiParser::EndMessage(bool notify) {
   running_ = false;
   parkedOnce_ = false;
   std::string().swap(parkedText_);
+  // The list storage is kept for the next message as the servers' buffers are: a large one
+  // goes back once its message has ended.
+  if (listValues_.capacity() * sizeof(double) > kKeptBufferBytes) std::vector<double>().swap(listValues_);
   if (!notify || !messageEnded_) return;
   // Reported from the loop, never from inside the connection or this parser's own frames.
   platform::mainLoop().post([self = std::weak_ptr<CScpiParser*>(self_)] {

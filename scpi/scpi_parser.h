@@ -122,6 +122,7 @@ public:
   void WriteIntList(const std::vector<std::int32_t>& v) { response_.WriteIntList(v); }
   void WriteRealBlock(const std::vector<double>& v) { response_.WriteRealBlock(v); }
   void WriteComplexBlock(const std::vector<Complex>& v) { response_.WriteComplexBlock(v); }
+  void WriteComplexValues(std::span<const Complex> v) { response_.WriteComplexValues(v); }
 
 private:
   void RunMessage(std::string_view message, std::size_t pos, bool first);
@@ -139,6 +140,7 @@ private:
   std::shared_ptr<CScpiParser*> self_;
   TPendingWait wait_;
   std::string parkedText_;
+  std::vector<double> listValues_;  // the numbers of a list parameter, read as it is parsed
   std::size_t resumeAt_ = 0;
   std::size_t headerPathAt_ = 0, headerPathSize_ = 0;
   bool parkedOnce_ = false;  // the running message has parked: its end is reported

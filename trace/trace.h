@@ -10,6 +10,7 @@
 // x-axis).
 #include <deque>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -224,6 +225,10 @@ public:
 
   // ---- processing chain and display values
   Complex GetMeasuredValue(int i) const;
+  // GetMeasuredValue of every point, in point order: an S-parameter trace's run in the scan
+  // range itself, any other trace's values gathered into storage the trace keeps for it.
+  // Valid until the range or the trace changes, or the next call.
+  std::span<const Complex> MeasuredValues() const;
   void ComputePoint(int i, bool data, int m);
   void Recalculate();
   // The values the trace would show as S[rport][sport] (the export's columns): it takes those
@@ -469,7 +474,9 @@ private:
   TimeDomainWorkspace timeDomain_;
   std::vector<double> frequencies_;  // of the scan range's points, for the chain
   const Complex& DelayRotation(int i) const;
+  const Complex* MeasuredRun() const;
   mutable std::vector<Complex> delayRotation_;
+  mutable std::vector<Complex> gatheredMeasured_;  // MeasuredValues of a trace not in one run
   mutable double rotationDelay_ = 0.0, rotationCutoff_ = 0.0;
   mutable int rotationMedia_ = -1;
   // The phase offset's rotation, formed once per offset rather than per point.

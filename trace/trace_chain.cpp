@@ -45,6 +45,22 @@ Complex TTrace::GetMeasuredValue(int i) const {
   }
 }
 
+// The scan range's run of an S-parameter trace's measured values, or null for any other trace.
+const Complex* TTrace::MeasuredRun() const {
+  if (MeasType != kMeasSParameter || IsBalanced()) return nullptr;
+  const int r = RPort, s = SPort;
+  if (r < 0 || r > 1 || s < 0 || s > 1) throw EAbort("Invalid port index", 221);
+  return range_.PathValues(r, s);
+}
+
+std::span<const Complex> TTrace::MeasuredValues() const {
+  const size_t n = At(PointCount());
+  if (const Complex* run = MeasuredRun()) return {run, n};
+  gatheredMeasured_.resize(n);
+  for (size_t i = 0; i < n; ++i) gatheredMeasured_[i] = GetMeasuredValue(static_cast<int>(i));
+  return gatheredMeasured_;
+}
+
 // e^(j k 2 pi f tau) per point, built once per delay, media, cut-off and point list: the chain
 // then multiplies instead of evaluating a sine and cosine per point. The turn is reduced to
 // one before the angle is formed, so long delays at high frequencies keep their digits.
@@ -110,10 +126,7 @@ void TTrace::ComputePoints(const Points& points, bool data, int m, std::vector<C
     for (size_t k = 0; k < count; ++k) out[At(points[k])] = steps(At(points[k]), stored[At(points[k])]);
     return;
   }
-  if (MeasType == kMeasSParameter && !IsBalanced()) {
-    const int r = RPort, s = SPort;
-    if (r < 0 || r > 1 || s < 0 || s > 1) throw EAbort("Invalid port index", 221);
-    const Complex* values = range_.PathValues(r, s);
+  if (const Complex* values = MeasuredRun()) {
     for (size_t k = 0; k < count; ++k) out[At(points[k])] = values[At(points[k])];
   } else {
     for (size_t k = 0; k < count; ++k) out[At(points[k])] = GetMeasuredValue(points[k]);
@@ -246,6 +259,22 @@ template <class Points>
 void TTrace::FormatPoints(const Points& points, const std::vector<Complex>& source, bool data,
                           std::vector<ValuePair>& target) {
   FormatPass f = MakeFormatPass(data, &target == &DisplayData);
+  // Without hold or conversion the formats of one value each run as loops of their own, the
+  // format chosen once per pass: each point is what FormatValue makes of it.
+  if (!f.hold && !f.converting) {
+    const auto run = [&](auto format) {
+      for (size_t k = 0; k < points.size(); ++k) {
+        const size_t i = At(points[k]);
+        target[i] = {format(source[i]), 0.0};
+      }
+    };
+    switch (f.format) {
+      case orbel::FormatType::LogMag: return run([](Complex z) { return LogMagnitude(z); });
+      case orbel::FormatType::LinMag: return run([&f](Complex z) { return LinearMagnitude(z, f.linMag); });
+      case orbel::FormatType::Phase: return run([](Complex z) { return PhaseDegrees(z); });
+      default: break;
+    }
+  }
   for (size_t k = 0; k < points.size(); ++k) FormatPoint(f, points[k], source, target);
 }
 

@@ -7,7 +7,7 @@
 
 namespace orbel {
 
-void SetTraceMeasuredData(TTrace& trace, const std::vector<double>& values) {
+void SetTraceMeasuredData(TTrace& trace, std::span<const double> values) {
   if (trace.Kind() != kMeasSParameter || trace.IsBalanced()) throw EAbort("Execution error", 200);
   trace.ScanRange().SetMeasuredData(trace.Receiver(), trace.Source(), values);
   trace.Recalculate();

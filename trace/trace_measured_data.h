@@ -4,12 +4,12 @@
 // trace alone recomputed until the next sweep overwrites it. Only a trace that shows a plain
 // S-parameter takes it; a receiver, sensor or balanced trace would store a parameter it does
 // not show (and another trace may), so it refuses with 200 and nothing is stored.
-#include <vector>
+#include <span>
 
 namespace orbel {
 
 class TTrace;
 
-void SetTraceMeasuredData(TTrace& trace, const std::vector<double>& values);
+void SetTraceMeasuredData(TTrace& trace, std::span<const double> values);
 
 }  // namespace orbel

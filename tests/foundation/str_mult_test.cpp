@@ -61,6 +61,17 @@ TEST(StrMult, WritesNumberSpaceAndPrefix) {
   EXPECT_EQ(Str_Mult(0.5) + "Hz", "0.5 Hz");
 }
 
+// A table cell's text is formatted onto storage that already holds text: what is there stays.
+TEST(StrMult, AppendsOntoTheTextThatIsThere) {
+  std::string text = "f=";
+  AppendStr_Mult(text, -0.05);
+  EXPECT_EQ(text, "f=-50 m");
+  AppendStr_Mult(text, -1e-20);
+  EXPECT_EQ(text, "f=-50 m0 ");
+  AppendStr_Mult(text, -kInf);
+  EXPECT_EQ(text, "f=-50 m0 -Inf ");
+}
+
 TEST(StrMult, LocalisedPrefixesShowWholeAndEnglishOnlyKeepsTheLetters) {
   test::ScopedLocaleMultiplier localised([](int exponent) { return "<" + std::to_string(exponent) + ">"; });
   struct Case {

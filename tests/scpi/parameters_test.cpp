@@ -173,6 +173,45 @@ TEST(Parameters, NumericLists) {
   EXPECT_THROW(ReadComplexList(out[0]), EAbort);
 }
 
+// A list's numbers are read in the parse itself, into storage the caller keeps, as the nearest
+// doubles to their texts; the reader without storage reads the same. A number beyond the
+// double's range ends the reading there, as a range element does.
+TEST(Parameters, ListNumbersAreReadOnceAsTheListIsParsed) {
+  const struct {
+    const char* text;
+    int error;
+    std::vector<double> values;
+  } cases[] = {
+      {"+1.2345678901E-01,-9.8765432109E+08", 0, {0.12345678901, -987654321.09}},
+      {"0.1, .5 ,5.,-0", 0, {0.1, 0.5, 5.0, -0.0}},
+      {"1,1E50,1E-50,2", 0, {1, 1e50, 1e-50, 2}},
+      {"12345678901234567890123", 0, {12345678901234567890123.0}},
+      {"1.5 E2,#B101", 0, {150, 5}},
+      {"1,1E400,2", 0, {1}},
+      {"1,2:3,4", 0, {1}},
+      {"+-1", 104, {}},
+      {"INF", 104, {}},
+      {"1e", 104, {}},
+      {"0x10", 104, {}},
+  };
+  std::vector<double> storage{7, 7, 7};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    ParsedParameters out;
+    ASSERT_EQ(ParseParameters(OneEntry(kList), c.text, out, &storage), c.error);
+    if (c.error != 0) continue;
+    EXPECT_TRUE(out[0].valuesRead);
+    EXPECT_EQ(out[0].values.data(), storage.data());
+    const std::vector<double> read = ReadRealList(out[0]);
+    ASSERT_EQ(read, c.values);
+    for (std::size_t i = 0; i < read.size(); ++i) EXPECT_EQ(std::signbit(read[i]), std::signbit(c.values[i]));
+    ParsedParameters plain;
+    ASSERT_EQ(ParseParameters(OneEntry(kList), c.text, plain), 0);
+    EXPECT_FALSE(plain[0].valuesRead);
+    EXPECT_EQ(ReadRealList(plain[0]), c.values);
+  }
+}
+
 TEST(Parameters, CountsAndCutting) {
   ParameterSpec two;
   two.entries[0] = kPlain;

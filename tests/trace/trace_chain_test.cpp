@@ -2,7 +2,9 @@
 // phase offset and delay, the per-batch path with its group delay and smoothing edges, hold.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
 
@@ -53,6 +55,60 @@ TEST(TraceChain, EveryFormatShowsKnownPointsAsTheFormatSays) {
       ExpectSame(c.first[i], f.Trace().GetDisplayData()[i].first, 1e-12, GetFormatSpecifier(static_cast<FormatType>(c.format)).data());
     if (c.format >= 8) EXPECT_EQ(f.Trace().GetDisplayData()[5].second, -1.0);
     else EXPECT_EQ(f.Trace().GetDisplayData()[5].second, 0.0);
+  }
+}
+
+// How many doubles lie between a and b (0 when equal; both finite).
+std::uint64_t UlpsApart(double a, double b) {
+  const auto ordered = [](double x) {
+    const auto bits = std::bit_cast<std::int64_t>(x);
+    return bits < 0 ? std::numeric_limits<std::int64_t>::min() - bits : bits;
+  };
+  const std::int64_t d = ordered(a) - ordered(b);
+  return static_cast<std::uint64_t>(d < 0 ? -d : d);
+}
+
+// Each format's points from the chain, per point, against a reference: the per-point format
+// of the same value bit for bit, and within one ulp of the exact result where that is a
+// double (powers of ten in dB, Pythagorean magnitudes, phases on the 45-degree grid, whole
+// turns of the expanded phase).
+TEST(TraceChain, EachPointIsItsFormatOfTheMeasuredValueToTheLastBit) {
+  const int kPoints = 1001;
+  TraceFixture f(kPoints);
+  std::vector<Complex> points;
+  for (int i = 0; i < kPoints; ++i)
+    points.push_back({std::sin(0.37 * i) * std::exp(-1e-3 * i), std::cos(0.11 * i) * (1.5 - 1e-3 * i)});
+  f.SetS(0, 0, points);
+  for (const int format : {0, 5, 2}) {
+    SCOPED_TRACE(format);
+    f.Trace().SetFormat(format);
+    const auto& shown = f.Trace().GetDisplayData();
+    for (int i = 0; i < kPoints; ++i) {
+      const double want = FormatValue(static_cast<FormatType>(format), points[static_cast<size_t>(i)], LinMagForm::Magnitude).first;
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(shown[static_cast<size_t>(i)].first), std::bit_cast<std::uint64_t>(want)) << i;
+    }
+  }
+
+  const struct {
+    int format;
+    std::vector<Complex> points;
+    std::vector<double> exact;
+  } cases[] = {
+      {0, {{1, 0}, {10, 0}, {0, 100}, {-1e5, 0}, {0, -1e11}}, {0, 20, 40, 100, 220}},
+      {5, {{3, 4}, {-5, 12}, {8, -15}, {-20, -21}, {0, 7}}, {5, 13, 17, 29, 7}},
+      {2, {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}}, {0, 45, 90, 135, 180, -135, -90, -45}},
+      {3,
+       {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}},
+       {0, 45, 90, 135, 180, 225, 270, 315, 360, 405, 450, 495}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    TraceFixture exact(static_cast<int>(c.points.size()));
+    exact.Trace().SetFormat(c.format);
+    exact.SetS(0, 0, c.points);
+    const auto& shown = exact.Trace().GetDisplayData();
+    for (size_t i = 0; i < c.exact.size(); ++i)
+      EXPECT_LE(UlpsApart(shown[i].first, c.exact[i]), 1u) << i << ": " << shown[i].first << " for " << c.exact[i];
   }
 }
 
