@@ -36,6 +36,15 @@ struct TRect {
   friend bool operator==(const TRect&, const TRect&) = default;
 };
 
+// Whether two rectangles share a pixel (an empty one meets nothing), and whether a rectangle
+// holds a point.
+inline bool RectsMeet(const TRect& a, const TRect& b) {
+  return !a.Empty() && !b.Empty() && a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+inline bool RectHolds(const TRect& r, int x, int y) {
+  return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
+
 enum class TPenStyle { Solid, Dash, Dot, DashDot, Clear };
 enum class TBrushStyle { Solid, Clear };
 

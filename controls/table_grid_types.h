@@ -33,15 +33,6 @@ inline TCellRange SpanCells(int col1, int row1, int col2, int row2) {
           row1 < row2 ? row2 : row1};
 }
 
-// Whether two rectangles share a pixel, and whether a rectangle holds a point.
-inline bool RectsMeet(const TRect& a, const TRect& b) {
-  return !a.Empty() && !b.Empty() && a.left < b.right && b.left < a.right && a.top < b.bottom &&
-         b.top < a.bottom;
-}
-inline bool RectHolds(const TRect& r, int x, int y) {
-  return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
-}
-
 // The object slot of a cell. The grid never owns what it refers to.
 using TCellObject = std::intptr_t;
 inline constexpr TCellObject kNoCellObject = 0;

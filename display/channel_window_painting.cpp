@@ -34,10 +34,6 @@ void PaintFrame(TCanvas& canvas, const TBorder& b, const TRect& inside) {
   canvas.Restore();
 }
 
-bool Meets(const TRect& a, const TRect& b) {
-  return !a.Empty() && !b.Empty() && a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
 TRect Common(const TRect& a, const TRect& b) {
   return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
 }
@@ -69,10 +65,10 @@ void PaintWindow(TCanvas& canvas, TView& view, TColor diagramBackground, const D
   }
 
   const TRect footer = view.FooterRect();
-  const bool footerShown = Meets(part, footer);
+  const bool footerShown = RectsMeet(part, footer);
   canvas.SetBrush({ColorToRGB(view.Color()), TBrushStyle::Solid});
   if (footerShown) canvas.FillRect(Common(footer, part));
-  if (view.GetShowTitle() && Meets(part, view.TitleRect())) {
+  if (view.GetShowTitle() && RectsMeet(part, view.TitleRect())) {
     canvas.FillRect(view.TitleRect());
     CentredText(canvas, view.TitleRect(), view.GetTitle(), view.FrameFont());
   }
@@ -82,7 +78,7 @@ void PaintWindow(TCanvas& canvas, TView& view, TColor diagramBackground, const D
   canvas.SetBrush({ColorToRGB(diagramBackground), TBrushStyle::Solid});
   for (int i = 0; i < view.SubViewCount(); ++i) {
     const TRect diagram = view.DiagramBounds(i).Offset(area.left, area.top);
-    if (!Meets(part, diagram)) continue;
+    if (!RectsMeet(part, diagram)) continue;
     if (display) {
       canvas.Save();
       canvas.Translate(diagram.left, diagram.top);
@@ -102,7 +98,7 @@ void PaintWindow(TCanvas& canvas, TView& view, TColor diagramBackground, const D
   // The footer's labels and the offset rows are written in the same font.
   const TFont& labelFont = view.StatusTag(FooterTag::Cor).panel.Font();
   const TRect offsetPanel = view.OffsetPanelRect();
-  if (Meets(part, offsetPanel)) {
+  if (RectsMeet(part, offsetPanel)) {
     canvas.SetBrush({ColorToRGB(clBtnFace), TBrushStyle::Solid});
     canvas.FillRect(Common(offsetPanel, part));
     PaintOffsetRows(canvas, view.Footer(), labelFont, offsetPanel, part);
@@ -114,7 +110,7 @@ void PaintWindow(TCanvas& canvas, TView& view, TColor diagramBackground, const D
   for (int i = 0; i < kFooterTagCount; ++i) {
     const TFooterTagPanel& tag = view.StatusTag(static_cast<FooterTag>(i));
     // A refresh repaints the gauge's end of the footer; the tags' texts stay as they are.
-    if (!tag.panel.Visible() || !Meets(part, tag.panel.BoundsRect())) continue;
+    if (!tag.panel.Visible() || !RectsMeet(part, tag.panel.BoundsRect())) continue;
     PaintAt(canvas, tag.panel, {0, 0});
     CentredText(canvas, tag.panel.BoundsRect(), tag.caption, tag.panel.Font());
   }

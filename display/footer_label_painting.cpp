@@ -5,13 +5,9 @@
 namespace orbel {
 namespace {
 
-bool Meets(const TRect& a, const TRect& b) {
-  return !a.Empty() && a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
 // A visible label centred in `r` (its place in window coordinates) when `r` meets `part`.
 void PaintLabel(TCanvas& canvas, const FooterLabelState& l, const TRect& r, const TFont& font, const TRect& part) {
-  if (!l.visible || l.text.empty() || !Meets(r, part)) return;
+  if (!l.visible || l.text.empty() || !RectsMeet(r, part)) return;
   TTextFormat format;
   format.align = THorzAlign::Center;
   format.vertical = TVertAlign::Center;
@@ -37,7 +33,7 @@ void PaintFooterLabels(TCanvas& canvas, const TChannelFooter& footer, const TFon
 
 void PaintOffsetRows(TCanvas& canvas, const TChannelFooter& footer, const TFont& font, const TRect& panel,
                      const TRect& part) {
-  if (!footer.OffsetPanelShown() || !Meets(panel, part)) return;
+  if (!footer.OffsetPanelShown() || !RectsMeet(panel, part)) return;
   // A row too low for the panel (a window of a few pixels) is cut at its edge.
   canvas.Save();
   canvas.IntersectClipRect(panel);
