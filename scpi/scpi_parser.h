@@ -140,7 +140,6 @@ private:
   TPendingWait wait_;
   std::string parkedText_;
   std::size_t resumeAt_ = 0;
-  std::size_t headerPathAt_ = 0, headerPathSize_ = 0;
   bool parkedOnce_ = false;  // the running message has parked: its end is reported
   std::function<void()> messageEnded_;
 
@@ -151,7 +150,7 @@ private:
   bool aborted_ = false;
   bool running_ = false;
   const CommandHandlerTable& handlers_;
-  std::string_view headerPath_;
+  std::string headerPath_;  // the compound headers' path, kept across a park
   std::uint64_t identity_;
   bool singlePending_ = false;
   std::uint64_t calPending_ = 0;
