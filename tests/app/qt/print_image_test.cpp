@@ -402,6 +402,31 @@ TEST_F(PrintArea, PrintsAndScreenPaintsInTurnsDrawWhatAFreshPaintDraws) {
   EXPECT_FALSE(PixelsOf(regrid, RGB(0, 90, 200)).empty());
 }
 
+// In every colour mode, prints in a row with no screen paint between them leave the next screen
+// paint as it was.
+TEST_F(PrintArea, PrintsInARowLeaveTheScreenAsItWas) {
+  MeasureFirstTrace(*main);
+  display.SetBackgroundColor(RGB(250, 250, 240));
+  display.SetGridColor(RGB(100, 50, 30));
+  display.SetTraceColor(0, RGB(200, 40, 50));
+  auto screen = [&] {
+    QImage image(kArea.Width(), kArea.Height(), QImage::Format_RGB32);
+    QPainter p(&image);
+    PaintGraphArea(p, *main, display.Settings(), QRegion(0, 0, kArea.Width(), kArea.Height()));
+    return image;
+  };
+  main->SetPrintDateStamp(false);
+  main->SetPrintInverted(false);
+  for (const char* mode : {"GRAY", "COL", "BW", "GRAY", "COL"}) {
+    SCOPED_TRACE(mode);
+    main->SetPrintColorText(mode);
+    const QImage before = screen();
+    main->SaveScreenImage("row1.png");
+    main->SaveScreenImage("row2.png");
+    EXPECT_EQ(screen(), before);
+  }
+}
+
 struct PrintWithMarkerTable : PrintArea {
   PrintWithMarkerTable() : PrintArea(true) {}
 };
