@@ -30,13 +30,13 @@ constexpr std::string_view kUtf16BeBom{"\xFE\xFF", 2};
 constexpr std::string_view kLineEnd{"\r\n"};
 constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
 
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
+bool IsIniBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 
 std::string_view Trim(std::string_view s) {
   std::size_t begin = 0;
   std::size_t end = s.size();
-  while (begin < end && IsBlank(s[begin])) ++begin;
-  while (end > begin && IsBlank(s[end - 1])) --end;
+  while (begin < end && IsIniBlank(s[begin])) ++begin;
+  while (end > begin && IsIniBlank(s[end - 1])) --end;
   return s.substr(begin, end - begin);
 }
 
@@ -56,24 +56,24 @@ void SplitLines(std::string_view text, OnLine&& onLine) {
   if (start < text.size()) onLine(text.substr(start));
 }
 
-bool HasOuterBlank(std::string_view s) { return !s.empty() && (IsBlank(s.front()) || IsBlank(s.back())); }
+bool HasOuterIniBlank(std::string_view s) { return !s.empty() && (IsIniBlank(s.front()) || IsIniBlank(s.back())); }
 
-// Whether the plain rules would read the key of this line otherwise: its blanks trimmed, a
-// remark, a quoted key, a section header.
-bool KeyNeedsQuotes(std::string_view key, std::string_view line) {
-  if (key.empty()) return false;
-  return HasOuterBlank(key) || key.front() == ';' || key.front() == '"' || (key.front() == '[' && line.back() == ']');
+// Whether the plain rules would read the key otherwise: its blanks trimmed, a remark, a quoted
+// key.
+bool KeyNeedsQuotes(std::string_view key) {
+  return !key.empty() && (HasOuterIniBlank(key) || key.front() == ';' || key.front() == '"');
 }
 
 // Whether the plain rules would read the value otherwise: an empty value drops its line, blanks
 // are trimmed, a semicolon starts a remark, a leading quote starts a quoted value.
 bool ValueNeedsQuotes(std::string_view value) {
-  return value.empty() || HasOuterBlank(value) || value.find(';') != std::string_view::npos || value.front() == '"';
+  return value.empty() || HasOuterIniBlank(value) || value.find(';') != std::string_view::npos || value.front() == '"';
 }
 
 // Hands a stored line to put as a file line that loads back as the same line: a key line's key
 // and value are quoted where the plain rules would change them (a text that itself holds a quote
-// can't be quoted and goes as it is). Lines that need nothing go in one piece.
+// can't be quoted and goes as it is; one that would read as a section header ends in an empty
+// remark instead). Lines that need nothing go in one piece.
 template <typename Put>
 void PutStoredLine(std::string_view line, Put& put) {
   const std::size_t eq = line.find('=');
@@ -83,10 +83,15 @@ void PutStoredLine(std::string_view line, Put& put) {
   }
   const std::string_view key = line.substr(0, eq);
   const std::string_view value = line.substr(eq + 1);
-  const bool quoteKey = KeyNeedsQuotes(key, line) && key.find('"') == std::string_view::npos;
+  const bool keyQuotable = key.find('"') == std::string_view::npos;
   const bool quoteValue = ValueNeedsQuotes(value) && value.find('"') == std::string_view::npos;
+  // A line that would read as a section header: its key in quotes, or else an empty remark
+  // after it, which the load drops.
+  const bool headerLike = !quoteValue && !key.empty() && key.front() == '[' && line.back() == ']';
+  const bool quoteKey = keyQuotable && (KeyNeedsQuotes(key) || headerLike);
   if (!quoteKey && !quoteValue) {
     put(line);
+    if (headerLike) put(std::string_view(" ;"));
     return;
   }
   constexpr std::string_view kQuote{"\""};

@@ -175,6 +175,8 @@ TEST(FastIni, AnOwnersSaveKeepsEveryOtherSectionAsItWasRead) {
       {"empty, blank and semicolon values and quoted keys keep their quotes",
        "[A]\r\nE=\"\"\r\nV=\" a;b \"\r\n\" k \"=v\r\n\";k\"=v\r\n\"[k\"=v]\r\n\"k\"=\"\"\r\n",
        "[A]\r\nE=\"\"\r\nV=\" a;b \"\r\n\" k \"=v\r\n\";k\"=v\r\n\"[k\"=v]\r\nk=\"\"\r\n\r\n"},
+      {"a key line like a section header whose key and value hold quotes: an empty remark",
+       "[A]\r\n[\",=x\"] ;\r\n", "[A]\r\n[\",=x\"] ;\r\n\r\n"},
       {"a last line without an end", "[A]\nK=v\n[Own]\nK=0\n[B]\nJ=w", "[A]\r\nK=v\r\n\r\n[B]\r\nJ=w\r\n\r\n"},
       {"the kit library's file that lost a key",
        std::string(kBom) + "[Au\xFE\xFFt\xF9\xF9\xF9oCal]\r\nPort1=1\r\n\r\n[CadKits]\r\nWelectedKitIndex=\"\r\n"
@@ -200,6 +202,34 @@ TEST(FastIni, AnOwnersSaveKeepsEveryOtherSectionAsItWasRead) {
     again.Save();
     EXPECT_EQ(readFile(path), saved);
   }
+}
+
+// A megabyte of random bytes (a seeded draw, lines of every kind among them) around valid
+// sections: the owner's save keeps the valid sections as they were, and what it wrote loads
+// back to itself, so no line of the random part changed either between the two saves.
+TEST(FastIni, AnOwnersSaveOfRandomBytesAroundSectionsLoadsBackToItself) {
+  std::minstd_rand random(60);
+  std::string noise(std::size_t{1} << 20, '\0');
+  const char frequent[] = "[]=;\" \r\n\t";
+  for (char& c : noise)
+    c = random() % 4 == 0 ? frequent[random() % (sizeof frequent - 1)] : static_cast<char>(random() % 256);
+  const std::string file = "[A]\r\nK=1\r\nL=\" v \"\r\n" + noise + "\r\n[Own]\r\nK=0\r\n" + noise.substr(0, 4096) +
+                           "\r\n[B]\r\nJ=2\r\n";
+  TempDir dir;
+  const std::filesystem::path path = writeFile(dir / "noise.ini", file);
+  const auto ownerSave = [&] {
+    TFastIni owner(path);
+    owner.EraseEverySection("Own");
+    owner.WriteString("Own", "K", "1");
+    owner.Save();
+  };
+  ownerSave();
+  const std::string saved = ReadLarge(path);
+  const TFastIni loaded(path);
+  EXPECT_EQ(loaded.ReadString("B", "J", kAbsent), "2");
+  EXPECT_EQ(loaded.ReadString("Own", "K", kAbsent), "1");
+  ownerSave();
+  EXPECT_TRUE(ReadLarge(path) == saved) << "the second save differs from the first";
 }
 
 // A quoted key without "=" loses its quotes, and the save writes the line without them: the
