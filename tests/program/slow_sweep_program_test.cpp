@@ -1,10 +1,12 @@
-// The built program in simulation with sweeps that take minutes (an IF bandwidth of 1 Hz): a
-// setting change, a reset or a preset during such a sweep restarts it at once, other clients
-// stay served meanwhile, and SIGTERM ends the program promptly.
+// The built program, in simulation and on the emulated module, with sweeps that take minutes in
+// simulation (an IF bandwidth of 1 Hz): a setting change, a reset or a preset during such a
+// sweep restarts it at once, other clients stay served meanwhile, and SIGTERM ends the program
+// promptly.
 #include <poll.h>
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 
 #include "program_host.h"
@@ -19,10 +21,23 @@ namespace slow_sweep_program_test {
 // done) lasts minutes.
 constexpr int kPromptWaits = 500;
 
-class SlowSimulatedSweep : public ProgramHost {
-protected:
-  static void SetUpTestSuite() { NextLaunch().simulate = true; }
+struct SweepChange {
+  const char* points;
+  const char* ifbw;
+  const char* change;  // sent while the sweep measures, no reply
+  const char* query;   // asked of the same client afterwards
+  const char* expected;
+};
 
+constexpr SweepChange kPointsTo101 = {"201", "1", "SENS:SWE:POIN 101", "SENS:SWE:POIN?", "101"};
+constexpr SweepChange kReset = {"201", "1", "*RST", "SENS:SWE:POIN?", "201"};
+constexpr SweepChange kPreset = {"201", "1", "SYST:PRES", "SENS:BWID?", "+1.0000000000E+04"};
+constexpr SweepChange kPointsTo200001 = {"2", "1", "SENS:SWE:POIN 200001", "SYST:ERR?", "0,\"No error\""};
+constexpr SweepChange kPointsTo2 = {"200001", "1E6", "SENS:SWE:POIN 2", "SENS:SWE:POIN?", "2"};
+constexpr SweepChange kBandwidthTo1 = {"2", "1E6", "SENS:BWID 1", "SENS:BWID?", "+1.0000000000E+00"};
+
+class SlowSweep : public ProgramHost {
+protected:
   // Sets the channel sweeping continuously and waits until it measures.
   static void SweepContinuously(LineClient& c, const std::string& points, const std::string& ifbw) {
     ASSERT_TRUE(c.Send("*RST;*CLS;:TRIG:SOUR INT;:SENS:SWE:POIN " + points + ";:SENS:BWID " + ifbw +
@@ -34,28 +49,15 @@ protected:
     }
     ASSERT_TRUE(measuring) << points << " points at " << ifbw << " Hz";
   }
+
+  static void ChangeDuringSweepsThenTerminate(std::span<const SweepChange> changes);
 };
 
-TEST_F(SlowSimulatedSweep, ChangesDuringASlowSweepLeaveEveryClientServedAndSigtermEndsIt) {
+void SlowSweep::ChangeDuringSweepsThenTerminate(std::span<const SweepChange> changes) {
   auto c = Client();
   LineClient other;
   ASSERT_TRUE(other.Connect(Program().port));
-  struct Case {
-    const char* points;
-    const char* ifbw;
-    const char* change;  // sent while the sweep measures, no reply
-    const char* query;   // asked of the same client afterwards
-    const char* expected;
-  };
-  const Case cases[] = {
-      {"201", "1", "SENS:SWE:POIN 101", "SENS:SWE:POIN?", "101"},
-      {"201", "1", "*RST", "SENS:SWE:POIN?", "201"},
-      {"201", "1", "SYST:PRES", "SENS:BWID?", "+1.0000000000E+04"},
-      {"2", "1", "SENS:SWE:POIN 200001", "SYST:ERR?", "0,\"No error\""},
-      {"200001", "1E6", "SENS:SWE:POIN 2", "SENS:SWE:POIN?", "2"},
-      {"2", "1E6", "SENS:BWID 1", "SENS:BWID?", "+1.0000000000E+00"},
-  };
-  for (const Case& k : cases) {
+  for (const SweepChange& k : changes) {
     SCOPED_TRACE(std::string(k.points) + " points at " + k.ifbw + " Hz, then " + k.change);
     SweepContinuously(*c, k.points, k.ifbw);
     ASSERT_TRUE(c->Send(std::string(k.change) + "\n"));
@@ -82,6 +84,26 @@ TEST_F(SlowSimulatedSweep, ChangesDuringASlowSweepLeaveEveryClientServedAndSigte
     if (!ended) ::poll(nullptr, 0, 10);
   }
   EXPECT_TRUE(ended);
+}
+
+class SlowSimulatedSweep : public SlowSweep {
+protected:
+  static void SetUpTestSuite() { NextLaunch().simulate = true; }
+};
+
+TEST_F(SlowSimulatedSweep, ChangesDuringASlowSweepLeaveEveryClientServedAndSigtermEndsIt) {
+  const SweepChange changes[] = {kPointsTo101, kReset, kPreset, kPointsTo200001, kPointsTo2, kBandwidthTo1};
+  ChangeDuringSweepsThenTerminate(changes);
+}
+
+// The same changes on the emulated module, but for those to and from a plan of 200001 points:
+// its power words (DAC fits per point and port from the factory tables) keep the main thread
+// about a second in an optimised build, many more in a sanitized one.
+using SlowEmulatedSweep = SlowSweep;
+
+TEST_F(SlowEmulatedSweep, ChangesDuringASlowSweepLeaveEveryClientServedAndSigtermEndsIt) {
+  const SweepChange changes[] = {kPointsTo101, kReset, kPreset, kBandwidthTo1};
+  ChangeDuringSweepsThenTerminate(changes);
 }
 
 }  // namespace slow_sweep_program_test
