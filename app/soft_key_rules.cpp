@@ -13,6 +13,7 @@
 #include "app/soft_key_reads.h"
 #include "app/soft_key_refresh.h"
 #include "calkit/cal_data.h"
+#include "calkit/cal_measure.h"
 #include "calkit/loss_compen.h"
 #include "controls/edit_soft_key.h"
 #include "controls/soft_key.h"
@@ -260,7 +261,12 @@ std::vector<SoftKeyRule> MakeRules() {
          };
          if (shown("bbSubclass")) r.main.SyncSubclassKeys();
          if (shown("bbTRLMatch")) r.main.SyncTRLMatchKeys(), r.main.SyncSubclassKeys();
-         if (shown("bbSlidingLoad")) r.main.SyncSlidingLoadKeys(), r.main.SyncSubclassKeys();
+         if (shown("bbSlidingLoad")) {
+           r.main.SyncSlidingLoadKeys();
+           // A TRL line's sliding match: the direction keys of the match page behind it follow.
+           if (r.main.CalKeys().CalClass == kCalTrlLine) r.main.SyncTRLMatchKeys();
+           r.main.SyncSubclassKeys();
+         }
        }},
       // ---- scalar-mixer calibration: a standard counts at both frequency sets
       {kSync,

@@ -381,7 +381,10 @@ void TView::SetFooterHidden(bool hidden) {
 }
 
 void TView::SetPrintLayout(bool flat) {
-  UpdateAll();
+  // The footer and the diagrams as they are now, without a refresh, which would step the sweep
+  // gauge: a print never changes what the screen shows next.
+  UpdateFooter();
+  if (OnInvalidate) OnInvalidate();
   // A second call while laid out for printing keeps what the first one saved.
   if (!printLayout_)
     for (int i = 0; i < kFooterTagCount; ++i)

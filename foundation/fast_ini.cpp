@@ -30,11 +30,13 @@ constexpr std::string_view kUtf16BeBom{"\xFE\xFF", 2};
 constexpr std::string_view kLineEnd{"\r\n"};
 constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
 
+bool IsIniBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
+
 std::string_view Trim(std::string_view s) {
   std::size_t begin = 0;
   std::size_t end = s.size();
-  while (begin < end && static_cast<unsigned char>(s[begin]) <= 32) ++begin;
-  while (end > begin && static_cast<unsigned char>(s[end - 1]) <= 32) --end;
+  while (begin < end && IsIniBlank(s[begin])) ++begin;
+  while (end > begin && IsIniBlank(s[end - 1])) --end;
   return s.substr(begin, end - begin);
 }
 
@@ -52,6 +54,54 @@ void SplitLines(std::string_view text, OnLine&& onLine) {
     }
   }
   if (start < text.size()) onLine(text.substr(start));
+}
+
+bool HasOuterIniBlank(std::string_view s) { return !s.empty() && (IsIniBlank(s.front()) || IsIniBlank(s.back())); }
+
+// Whether the plain rules would read the key otherwise: its blanks trimmed, a remark, a quoted
+// key.
+bool KeyNeedsQuotes(std::string_view key) {
+  return !key.empty() && (HasOuterIniBlank(key) || key.front() == ';' || key.front() == '"');
+}
+
+// Whether the plain rules would read the value otherwise: an empty value drops its line, blanks
+// are trimmed, a semicolon starts a remark, a leading quote starts a quoted value.
+bool ValueNeedsQuotes(std::string_view value) {
+  return value.empty() || HasOuterIniBlank(value) || value.find(';') != std::string_view::npos || value.front() == '"';
+}
+
+// Hands a stored line to put as a file line that loads back as the same line: a key line's key
+// and value are quoted where the plain rules would change them (a text that itself holds a quote
+// can't be quoted and goes as it is; one that would read as a section header ends in an empty
+// remark instead). Lines that need nothing go in one piece.
+template <typename Put>
+void PutStoredLine(std::string_view line, Put& put) {
+  const std::size_t eq = line.find('=');
+  if (eq == std::string_view::npos) {
+    put(line);
+    return;
+  }
+  const std::string_view key = line.substr(0, eq);
+  const std::string_view value = line.substr(eq + 1);
+  const bool keyQuotable = key.find('"') == std::string_view::npos;
+  const bool quoteValue = ValueNeedsQuotes(value) && value.find('"') == std::string_view::npos;
+  // A line that would read as a section header: its key in quotes, or else an empty remark
+  // after it, which the load drops.
+  const bool headerLike = !quoteValue && !key.empty() && key.front() == '[' && line.back() == ']';
+  const bool quoteKey = keyQuotable && (KeyNeedsQuotes(key) || headerLike);
+  if (!quoteKey && !quoteValue) {
+    put(line);
+    if (headerLike) put(std::string_view(" ;"));
+    return;
+  }
+  constexpr std::string_view kQuote{"\""};
+  if (quoteKey) put(kQuote);
+  put(key);
+  if (quoteKey) put(kQuote);
+  put(std::string_view("="));
+  if (quoteValue) put(kQuote);
+  put(value);
+  if (quoteValue) put(kQuote);
 }
 
 // Copies of files that didn't decode: "<name>.unreadable", then "<name>.unreadable.1", … .
@@ -508,7 +558,7 @@ void TFastIni::ForEachTextPiece(Put&& put) const {
     put(sections_[s]);
     put("]\r\n");
     for (const std::string& line : lines_[static_cast<std::size_t>(s)].Lines()) {
-      put(line);
+      PutStoredLine(line, put);
       put(kLineEnd);
     }
     put(kLineEnd);

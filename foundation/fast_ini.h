@@ -4,9 +4,11 @@
 //
 // Lookups are exact (case-sensitive) and find the last section of a name and the last line of
 // a key. Writing appends and never replaces, so owners erase their section first and write only
-// what differs from their defaults. Files are saved as UTF-8 with a byte-order mark and CR LF
-// line ends, or encrypted while the security level is High; a store without sections deletes
-// its file.
+// what differs from their defaults. A save writes every line so that it loads back as the same
+// line (a key or value quoted where the plain rules would trim, cut or drop it), so an owner
+// that replaces its own section leaves the others as they were read. Files are saved as UTF-8
+// with a byte-order mark and CR LF line ends, or encrypted while the security level is High; a
+// store without sections deletes its file.
 #include "foundation/hashed_string_list.h"
 
 #include <cstdint>

@@ -73,7 +73,7 @@ LineFit LinearRegression(const std::vector<double>& x, const std::vector<double>
   return fit;
 }
 
-ParabolaFit FitParabola(const std::vector<double>& x, const std::vector<double>& y) {
+ParabolaFit FitParabola(std::span<const double> x, std::span<const double> y) {
   ParabolaFit f;
   if (x.size() != y.size() || x.size() < 3) return f;
   if (x.size() == 3) {

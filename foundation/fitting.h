@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace orbel {
@@ -106,7 +107,10 @@ struct ParabolaFit {
 };
 // y = a x^2 + b x + c: through three points, by least squares through more. Lists of
 // different sizes or fewer than three points give zeros.
-ParabolaFit FitParabola(const std::vector<double>& x, const std::vector<double>& y);
+ParabolaFit FitParabola(std::span<const double> x, std::span<const double> y);
+inline ParabolaFit FitParabola(const std::vector<double>& x, const std::vector<double>& y) {
+  return FitParabola(std::span<const double>(x), std::span<const double>(y));
+}
 
 struct Circle {
   double x = 0, y = 0, radius = 0;

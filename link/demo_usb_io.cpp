@@ -168,8 +168,10 @@ void TDemoSimulation::Write(const std::uint8_t* buffer, std::size_t count) {
       if (config_.Sleep) {
         config_.Sleep(sleepFor);
       } else {
+        // A resynchronisation asked for meanwhile ends the point at once: the rest of an
+        // aborted sweep costs no time.
         std::unique_lock lock(mutex_);
-        cv_.wait_for(lock, sleepFor, [&] { return outReleased_; });
+        cv_.wait_for(lock, sleepFor, [&] { return outReleased_ || resyncPending_; });
       }
     }
     if (!Queue(measured)) break;
@@ -252,10 +254,12 @@ bool TDemoSimulation::Read(std::uint8_t* buffer, std::size_t capacity, std::size
 
 void TDemoSimulation::Control(std::uint8_t request, std::uint16_t value, std::uint16_t length,
                               void* buffer, int* transferred) {
-  std::lock_guard lock(mutex_);
+  std::unique_lock lock(mutex_);
   if (request == request::StartResync) {
     resyncPending_ = true;
     resyncSequence_ = value;
+    lock.unlock();
+    cv_.notify_all();  // a point's measurement time under way ends
   } else if (request == request::ReadMemory && length == 8 && buffer) {
     const std::string serial = SimulatedSerialNumber(name_);
     std::memcpy(buffer, serial.data(), 8);

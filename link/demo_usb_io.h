@@ -35,7 +35,8 @@ public:
     TDevice* Device = nullptr;
     TLinkEnvironment* Environment = nullptr;
     const TScannerPointSource* Points = nullptr;  // may be null: no point look-ups
-    // Sleeps for the simulated measurement time; null sleeps for real (cut short by an abort).
+    // Sleeps for the simulated measurement time; null sleeps for real (cut short by
+    // an abort or a resynchronisation request).
     std::function<void(std::chrono::milliseconds)> Sleep;
   };
 

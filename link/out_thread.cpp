@@ -36,14 +36,10 @@ void TOutThread::TakeNext() {
 bool TOutThread::WriteBlock(TAbstractUsbIO& transport, const std::uint8_t* data, std::size_t size,
                             bool flushWrite) {
   for (;;) {
-    TBulkWriteResult r;
-    {
-      // The flush test and the attempt as one step against a resynchronisation, which waits
-      // for an attempt under way before it asks the module to resynchronise.
-      std::lock_guard attempt(attempt_);
-      if (!flushWrite && flushRequested_.load()) return false;
-      r = transport.BulkWrite(deviceHandle_, data, size);
-    }
+    // No lock over the write: it may take the transport's timeout or, on the simulation, the
+    // measurement time of its points.
+    if (!flushWrite && flushRequested_.load()) return false;
+    const TBulkWriteResult r = transport.BulkWrite(deviceHandle_, data, size);
     if (r == TBulkWriteResult::Done) return true;
     if (r != TBulkWriteResult::Timeout) {
       Terminate();

@@ -10,7 +10,6 @@
 #include <array>
 #include <atomic>
 #include <deque>
-#include <mutex>
 
 namespace orbel {
 
@@ -24,10 +23,9 @@ public:
 
   // With the lock held.
   void QueueCommands(TCommandListPtr list);
+  // Every write attempt after it sees the request; an attempt under way runs to its end (no
+  // lock is held over a write, so a slow transport never holds up the caller).
   void RequestFlush() { flushRequested_.store(true); }
-  // After RequestFlush: waits for a write attempt under way to return; every attempt after it
-  // sees the request, so none of the pending output goes out once the caller goes on.
-  void AwaitWriteAttempt() { std::lock_guard attempt(attempt_); }
   // Takes every queued list out of the queue, in order (the resynchronisation).
   std::deque<TCommandListPtr> TakeQueue();
   std::size_t QueuedCount() const { return queue_.size(); }
@@ -47,9 +45,6 @@ private:
   std::deque<TCommandListPtr> queue_;
   TLinkEvent wake_;
   std::atomic<bool> flushRequested_{false};
-  // Held over each write attempt with the flush test before it (not the queue's lock: a
-  // write may wait for the transport's timeout).
-  std::mutex attempt_;
 
   // Working state of the run.
   std::array<std::uint8_t, kGatherSize> buffer_{};

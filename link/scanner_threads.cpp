@@ -320,9 +320,9 @@ void TScannerThreads::Resync() {
   TLinkEvent& marker = inThread_->ResyncEvent();
   {
     std::unique_lock lock(outThread_->Lock());
+    // A write under way may still reach the module after the request: its replies come before
+    // the marker's and are dropped with the rest.
     outThread_->RequestFlush();
-    // No write of the pending output may reach the module after it starts resynchronising.
-    outThread_->AwaitWriteAttempt();
     if (!transport_->ControlTransfer(deviceHandle_, request::StartResync, sequence, 0, 0, nullptr, 0,
                                      nullptr)) {
       lock.unlock();

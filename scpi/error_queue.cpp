@@ -63,6 +63,7 @@ constexpr ScpiErrorInfo kErrorTable[] = {
     {251, "Invalid trigger scope specifier", ScpiErrorClass::Execution},
     {252, "Invalid trigger polarity specifier", ScpiErrorClass::Execution},
     {253, "Invalid trigger position specifier", ScpiErrorClass::Execution},
+    {254, "Invalid cycle time method specifier", ScpiErrorClass::Execution},
     {256, "File not found", ScpiErrorClass::Execution},
     {260, "Invalid subclass number", ScpiErrorClass::Execution},
     {261, "Invalid Standard", ScpiErrorClass::Execution},

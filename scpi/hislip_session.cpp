@@ -155,11 +155,13 @@ void THislipClient::HandleSyncMessage(const Received& m) {
     case HislipType::Trigger: {
       CheckResponseRead(m.header.control != 0);
       if (assembling_ && !queue_.empty()) {
-        queue_.back().complete = true;
+        MarkComplete(queue_.back());
         assembling_ = false;
         if (queue_.back().tooLarge) DropLastQueued();
       }
-      Enqueue(Message{"*TRG", HislipParameter(m.header.parameter), true, false});
+      Message trigger{"*TRG", HislipParameter(m.header.parameter)};
+      MarkComplete(trigger);
+      Enqueue(std::move(trigger));
       return;
     }
     default:
@@ -202,7 +204,12 @@ void THislipClient::AppendData(const Received& m, bool end) {
     return;
   }
   msg.id = HislipParameter(m.header.parameter);
-  msg.complete = true;
+  MarkComplete(msg);
+}
+
+void THislipClient::MarkComplete(Message& message) {
+  message.complete = true;
+  message.arrival = ++arrivals_;
 }
 
 void THislipClient::CheckResponseRead(bool rmtDelivered) {
@@ -244,22 +251,22 @@ std::optional<platform::TimePoint> THislipClient::IdleSince() const {
   return lastActivity_;
 }
 
-bool THislipClient::HasWaitingMessage() const {
-  return std::any_of(queue_.begin(), queue_.end(), [](const Message& m) { return m.complete; });
+bool THislipClient::HasInterruptingMessage() const {
+  return std::any_of(queue_.begin(), queue_.end(),
+                     [this](const Message& m) { return m.complete && m.arrival > arrivalsAtResponse_; });
 }
 
 void THislipClient::ProcessQueue() {
-  // A response still going out when a new message is waiting is interrupted.
-  if (ResponseInFlight() && HasWaitingMessage()) Interrupt();
+  // A response still going out when a message sent after it began is waiting is interrupted.
+  if (ResponseInFlight() && HasInterruptingMessage()) Interrupt();
   // A parked message holds the session: the later messages queue behind it.
   if (executing_ || parser_.Processing()) return;
   executing_ = true;
-  while (!ended_ && !queue_.empty() && queue_.front().complete && UnsentSyncBytes() <= kSyncBacklogBytes &&
-         !parser_.Processing()) {
-    // The response still going out points into the parser's buffer that the next message
-    // rewrites: it is interrupted first, and the rest of a message already started (within
-    // the backlog) is copied out of that buffer.
-    if (ResponseInFlight()) Interrupt();
+  // The response still going out points into the parser's buffer that the next message
+  // rewrites: a message queued before it began waits until it has gone out, and the rest of a
+  // message already started when an interrupted response ended is copied out of that buffer.
+  while (!ended_ && !queue_.empty() && queue_.front().complete && !ResponseInFlight() &&
+         UnsentSyncBytes() <= kSyncBacklogBytes && !parser_.Processing()) {
     dataOut_.Detach();
     Message msg = TakeFirstQueued();
     runningId_ = msg.id;
@@ -271,6 +278,7 @@ void THislipClient::ProcessQueue() {
 
 void THislipClient::OnResponse(std::string_view response) {
   currentId_ = runningId_;
+  arrivalsAtResponse_ = arrivals_;
   KeepOnlyStartedMessage();
   remaining_ = response;
   responseOpen_ = true;
@@ -341,7 +349,7 @@ void THislipClient::FlushOutput() {
   while (!ended_) {
     if (!SendSyncOutput()) return;
     if (remaining_.empty()) break;
-    if (HasWaitingMessage()) {
+    if (HasInterruptingMessage()) {
       Interrupt();
       continue;
     }

@@ -95,6 +95,7 @@ private:
     std::uint32_t id = 0xFFFFFFFF;
     bool complete = false;
     bool tooLarge = false;
+    std::uint64_t arrival = 0;  // its place among the messages received, once complete
   };
   struct Input {
     std::string bytes;
@@ -122,7 +123,11 @@ private:
   void OnResponse(std::string_view response);
   void OnServiceRequest();
   bool ResponseInFlight() const;
-  bool HasWaitingMessage() const;
+  // A complete message that arrived after the response going out began: it interrupts that
+  // response. Messages that were queued before it (held by the start-up, or sent together)
+  // wait for it and are answered in order.
+  bool HasInterruptingMessage() const;
+  void MarkComplete(Message& message);
   void Interrupt();
   void KeepOnlyStartedMessage();
   void FlushOutput();
@@ -147,6 +152,8 @@ private:
   bool executing_ = false, ended_ = false, endReported_ = false, held_ = false;
   bool responseDelivered_ = false, deviceClear_ = false, assembling_ = false;
   bool responseOpen_ = false;  // a response is being packed or sent and was not interrupted
+  std::uint64_t arrivals_ = 0;          // messages received complete so far
+  std::uint64_t arrivalsAtResponse_ = 0;  // those received when the response going out began
   std::uint64_t maxMessage_ = kOutputMessageBytes;
   Input syncIn_, asyncIn_;
   std::deque<Message> queue_;

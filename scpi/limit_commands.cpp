@@ -26,7 +26,7 @@ void WriteFailedStimuli(CScpiParser& parser, TTrace& trace) {
 }
 
 void WriteFailedCount(CScpiParser& parser, TTrace& trace) {
-  parser.WriteInt(static_cast<std::int32_t>(trace.GetLimitLine().FailedPoints().size()));
+  parser.WriteInt(static_cast<std::int32_t>(trace.GetLimitLine().FailedPointCount()));
 }
 
 void WriteLimitReport(CScpiParser& parser, TTrace& trace) { parser.WriteRealBlock(trace.LimitReport()); }

@@ -591,6 +591,8 @@ unsigned ReadCharIndex(const ParsedParameter& p) {
 }
 
 std::string ReadCharData(const ParsedParameter& p) {
+  // An entry whose alternative is text hands a word its items lack to the handler's own list.
+  if (p.kind == ParamKind::Text) return std::string(p.text);
   if (p.kind != ParamKind::CharData || !p.items) ParameterError();
   std::string_view items = p.items;
   std::size_t start = 0;

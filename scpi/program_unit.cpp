@@ -6,12 +6,12 @@
 
 namespace orbel {
 
-int ParseProgramUnit(std::string_view unit, bool absolute, std::string_view& headerPath, ParsedUnit& out) {
+int ParseProgramUnit(std::string_view unit, bool absolute, std::string& headerPath, ParsedUnit& out) {
   if (!unit.empty() && unit[0] == ':') {
     unit.remove_prefix(1);
     absolute = true;
   }
-  if (absolute) headerPath = {};
+  if (absolute) headerPath.clear();
   std::size_t headerEnd = 0;
   while (headerEnd < unit.size() && !IsScpiBlank(unit[headerEnd])) ++headerEnd;
   const std::string_view header = unit.substr(0, headerEnd);
@@ -34,9 +34,9 @@ int ParseProgramUnit(std::string_view unit, bool absolute, std::string_view& hea
     }
     out.id = static_cast<CommandId>(index);
     out.suffixes = suffixes;
-    if ((absolute || headerPath.empty()) && !header.empty() && header[0] != '*') {
+    if (!header.empty() && header[0] != '*') {
       const std::size_t colon = header.rfind(':');
-      headerPath = colon == std::string_view::npos ? std::string_view{} : header.substr(0, colon + 1);
+      if (colon != std::string_view::npos) headerPath.append(header.substr(0, colon + 1));
     }
     return 0;
   }

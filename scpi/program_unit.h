@@ -19,8 +19,10 @@ struct ParsedUnit {
 };
 
 // 0 with the unit's command, or the error number (110 for an unknown header, the smallest
-// parameter error of the candidates that matched). headerPath is the path of compound headers
-// (a view into the message): emptied for an absolute unit, set from an absolute header.
-int ParseProgramUnit(std::string_view unit, bool absolute, std::string_view& headerPath, ParsedUnit& out);
+// parameter error of the candidates that matched). headerPath is the path of compound headers:
+// emptied for an absolute unit; a matched header's nodes before its last ":" are appended to
+// it, so "CALC:LIM:DATA 0;OFFS:STIM 0;AMPL 0" reaches CALC:LIM:OFFS:AMPL (a header beginning
+// with "*" keeps it).
+int ParseProgramUnit(std::string_view unit, bool absolute, std::string& headerPath, ParsedUnit& out);
 
 }  // namespace orbel

@@ -77,7 +77,7 @@ void CScpiParser::ProcessMessage(std::string_view message) {
   running_ = true;
   parkedOnce_ = false;
   response_.Begin();
-  headerPath_ = {};
+  headerPath_.clear();
   if (IsValidUtf8(message)) {
     RunMessage(message, 0, true);
   } else {
@@ -111,7 +111,7 @@ void CScpiParser::RunMessage(std::string_view message, std::size_t pos, bool fir
       return;
     }
   }
-  headerPath_ = {};
+  headerPath_.clear();
   if (!response_.Empty()) {
     if (!response_.EndsWithBlock() || alwaysTerminate_) response_.AppendLineFeed();
     if (output_) output_(response_.Text());
@@ -146,17 +146,11 @@ void CScpiParser::Execute(const ParsedUnit& unit) {
 void CScpiParser::KeepForResume(std::string_view message, std::size_t pos) {
   parkedOnce_ = true;
   resumeAt_ = pos;
-  // The header path points into the message; it is kept as a place in the kept copy.
-  const bool pathInside = !headerPath_.empty() && headerPath_.data() >= message.data() &&
-                          headerPath_.data() + headerPath_.size() <= message.data() + message.size();
-  headerPathAt_ = pathInside ? static_cast<std::size_t>(headerPath_.data() - message.data()) : 0;
-  headerPathSize_ = pathInside ? headerPath_.size() : 0;
   if (message.data() != parkedText_.data()) parkedText_.assign(message);
-  headerPath_ = std::string_view(parkedText_).substr(headerPathAt_, headerPathSize_);
 }
 
 void CScpiParser::EndMessage(bool notify) {
-  headerPath_ = {};
+  headerPath_.clear();
   running_ = false;
   parkedOnce_ = false;
   std::string().swap(parkedText_);

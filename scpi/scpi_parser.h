@@ -142,7 +142,6 @@ private:
   std::string parkedText_;
   std::vector<double> listValues_;  // the numbers of a list parameter, read as it is parsed
   std::size_t resumeAt_ = 0;
-  std::size_t headerPathAt_ = 0, headerPathSize_ = 0;
   bool parkedOnce_ = false;  // the running message has parked: its end is reported
   std::function<void()> messageEnded_;
 
@@ -153,7 +152,7 @@ private:
   bool aborted_ = false;
   bool running_ = false;
   const CommandHandlerTable& handlers_;
-  std::string_view headerPath_;
+  std::string headerPath_;  // the compound headers' path, kept across a park
   std::uint64_t identity_;
   bool singlePending_ = false;
   std::uint64_t calPending_ = 0;

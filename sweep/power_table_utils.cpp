@@ -94,8 +94,7 @@ double DacFromFit(std::span<const double> xs, std::span<double> ys, double targe
   if (n < 2 || xs.size() != n) return 0;
   const double u = PowerOfTenLimited(0.1 * target) - 1;
   for (double& y : ys) y = PowerOfTenLimited(0.1 * y) - 1;
-  const ParabolaFit fit = FitParabola(std::vector<double>(xs.begin(), xs.end()),
-                                      std::vector<double>(ys.begin(), ys.end()));
+  const ParabolaFit fit = FitParabola(xs, ys);
   const double disc = 4 * fit.a * u + fit.b * fit.b;
   double x;
   if (!(disc > 0) || fit.a == 0) {

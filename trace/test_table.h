@@ -1,6 +1,7 @@
 #pragma once
 // What a trace's test tables share: the failed points of the last test run, the fail state
 // and the change event through which the owning trace reruns the test.
+#include <cstddef>
 #include <functional>
 #include <vector>
 
@@ -10,7 +11,10 @@ class TestTable {
 public:
   virtual ~TestTable() = default;
   bool Failed() const { return failed_; }
+  // In the order the test found them: a point two segments fail is listed twice.
   const std::vector<int>& FailedPoints() const { return failedPoints_; }
+  // The number of points that failed, each counted once however many segments failed it.
+  std::size_t FailedPointCount() const;
   void ClearFailedPoints() { failedPoints_.clear(); }
   void AddFailedPoint(int i) { failedPoints_.push_back(i); }
   // Fails while anything failed; the warning beep sounds when the state turns to fail.

@@ -21,8 +21,6 @@ namespace remote_keys {
 
 using A = KeyAction;
 
-inline constexpr std::uint16_t kRemoteUsbDefaultsPort = 243;
-
 void Step(TMain&, TKivEditButton&, double& value, int rate) { value += rate; }
 
 // ---- Remote USB: the settings keep their defaults in this system, so these change nothing
@@ -44,7 +42,7 @@ void RemoteUsbDefaults(TMain&, TKivSpeedButton&) {
   if (!HasMiscSetup()) return;
   TMiscSetup& setup = MiscSetup();
   setup.SetRemoteUsbEnable(false);
-  setup.SetRemoteUsbServerPort(kRemoteUsbDefaultsPort);
+  setup.SetRemoteUsbServerPort(kRemoteUsbDefaultPort);
   setup.SetRemoteUsbServerAddress(kRemoteUsbDefaultAddress);
 }
 

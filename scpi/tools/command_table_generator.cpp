@@ -157,6 +157,8 @@ std::string EntryInit(std::string entry, int line) {
           altKind = "ParamKind::String";
         } else if (alt == "L") {
           altKind = "ParamKind::List";
+        } else if (alt == "T") {
+          altKind = "ParamKind::Text";
         } else {
           Fail(line, "bad alternative " + alt);
         }

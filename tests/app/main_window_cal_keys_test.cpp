@@ -255,6 +255,26 @@ TEST_F(CalKeys, TheSubPagesCheckWhatIsMeasuredAndTheInformationPanelShowsItsRang
   m.Keys().AddPage("bbSlidingLoad", Page("bbSlidingLoad"));
 }
 
+// The sliding-load page of a TRL line's match: its synchronisation also checks the direction
+// keys of the match page behind it; for a load at a port it leaves them alone.
+TEST_F(CalKeys, TheSlidingLoadPageOfATrlLineAlsoSyncsTheMatchDirections) {
+  TCalKit& kit = kits.GetKit(kSlotA);
+  const int match = AddStd(kit, kStdLoad, "Match");
+  kit.SetTRLLineStd(1, 0, 0, match);
+  kits.SetSelectedKit(kSlotA);
+  TMain& m = Make();
+  const TScanRange& range = GetActiveScanRange();
+  Cal().TRLLineTrans[1][0].StoreVector(0, range, 0, DataVector(static_cast<std::size_t>(range.Count())), match, kit);
+  Page("bbSlidingLoad").SetTopmost(true);
+  m.CalKeys() = {.CalClass = 2};
+  m.SyncSoftKeys();
+  EXPECT_FALSE(Key("btTRLMatchFwd").Checked());
+  m.CalKeys() = {.CalClass = 7, .CalPort = 0, .CalOtherPort = 1, .CalThruMode = 0};
+  m.SyncSoftKeys();
+  EXPECT_TRUE(Key("btTRLMatchFwd").Checked());
+  EXPECT_FALSE(Key("btTRLMatchRvs").Checked());
+}
+
 TEST_F(CalKeys, EditingTheSelectedKitDiscardsTheActiveChannelsStandardsAndAnotherKitDoesNot) {
   TCalKit& kit = kits.GetKit(kSlotA);
   kit.SetOpenStd(0, 0, AddStd(kit, kStdOpen, "Open"));

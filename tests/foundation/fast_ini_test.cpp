@@ -91,12 +91,15 @@ TEST(FastIni, ReadingAndSavingRules) {
       {"Windows-1252 when not UTF-8", "[S]\nK=\xFC\x80\n", {}, "S", "K", "\xC3\xBC\xE2\x82\xAC"},
       {"UTF-16 little-endian", Utf16(u"[S]\r\nK=\u00FC\U0001F600\r\n", false), {}, "S", "K", "\xC3\xBC\xF0\x9F\x98\x80"},
       {"UTF-16 big-endian", Utf16(u"[S]\r\nK=\u00FC\r\n", true), {}, "S", "K", "\xC3\xBC"},
-      // Values that a save and a reload give back changed.
-      {"written semicolon cuts the value", "", Write("S", "K", "a;b"), "S", "K", "a"},
-      {"written blanks trimmed", "", Write("S", "K", "  a b  "), "S", "K", "a b"},
-      {"written leading quote unquotes", "", Write("S", "K", "\"a\" b"), "S", "K", "a"},
-      {"written empty value is dropped", "", Write("S", "K", ""), "S", "K", kAbsent},
+      // Written values that the plain rules would change are saved in quotes.
+      {"written semicolon kept", "", Write("S", "K", "a;b"), "S", "K", "a;b", std::string(kBom) + "[S]\r\nK=\"a;b\"\r\n\r\n"},
+      {"written blanks kept", "", Write("S", "K", "  a b  "), "S", "K", "  a b  "},
+      {"written empty value kept", "", Write("S", "K", ""), "S", "K", "", std::string(kBom) + "[S]\r\nK=\"\"\r\n\r\n"},
+      {"written key with blanks kept", "", Write("S", " K ", "v"), "S", " K ", "v"},
+      {"written key with a leading semicolon kept", "", Write("S", ";K", "v"), "S", ";K", "v"},
       {"written = in a value survives", "", Write("S", "K", "a=b"), "S", "K", "a=b"},
+      // A text that holds a quote can't be quoted: a save and a reload give it back changed.
+      {"written leading quote unquotes", "", Write("S", "K", "\"a\" b"), "S", "K", "a"},
       {"float beyond 15 digits is rounded", "", [](TFastIni& ini) { ini.WriteFloat("S", "K", 0.1 + 0.2); }, "S", "K",
        "0.3"},
       {"17-digit float keeps 15", "", [](TFastIni& ini) { ini.WriteFloat("S", "K", 1.2345678901234567e9); }, "S",
@@ -150,6 +153,83 @@ TEST(FastIni, ReadingAndSavingRules) {
       EXPECT_EQ(readFile(path), *c.saved);
     }
   }
+}
+
+// An owner that replaces its section (erases every section of its name, writes its keys, saves)
+// leaves every other section as it was read: its keys, lines and order, whatever their bytes.
+// Each case gives the file and the saved bytes, which load back and save to the same bytes.
+TEST(FastIni, AnOwnersSaveKeepsEveryOtherSectionAsItWasRead) {
+  const std::string own = "[Own]\r\nK=1\r\n\r\n";
+  const struct {
+    const char* rule;
+    std::string file;
+    std::string saved;  // after the byte-order mark, before the owner's section
+  } cases[] = {
+      {"names and values that are no UTF-8, with a byte-order mark: replacement characters",
+       std::string(kBom) + "[A\xFE\xFF" "b]\r\nP\xA4=\xA4\r\n[Own]\r\nK=0\r\n",
+       "[A\xEF\xBF\xBD\xEF\xBF\xBD" "b]\r\nP\xEF\xBF\xBD=\xEF\xBF\xBD\r\n\r\n"},
+      {"names and values that are no UTF-8, without a mark: Windows-1252",
+       "[A\xFE\xFF]\r\nP\xA4=\xA4\r\n[Own]\r\nK=0\r\n", "[A\xC3\xBE\xC3\xBF]\r\nP\xC2\xA4=\xC2\xA4\r\n\r\n"},
+      {"duplicated sections, the owner's among them", "[A]\nK=1\n[Own]\nX=1\n[A]\nK=2\n[Own]\nY=2\n[B]\nraw\n",
+       "[A]\r\nK=1\r\n\r\n[A]\r\nK=2\r\n\r\n[B]\r\nraw\r\n\r\n"},
+      {"empty, blank and semicolon values and quoted keys keep their quotes",
+       "[A]\r\nE=\"\"\r\nV=\" a;b \"\r\n\" k \"=v\r\n\";k\"=v\r\n\"[k\"=v]\r\n\"k\"=\"\"\r\n",
+       "[A]\r\nE=\"\"\r\nV=\" a;b \"\r\n\" k \"=v\r\n\";k\"=v\r\n\"[k\"=v]\r\nk=\"\"\r\n\r\n"},
+      {"a key line like a section header whose key and value hold quotes: an empty remark",
+       "[A]\r\n[\",=x\"] ;\r\n", "[A]\r\n[\",=x\"] ;\r\n\r\n"},
+      {"a last line without an end", "[A]\nK=v\n[Own]\nK=0\n[B]\nJ=w", "[A]\r\nK=v\r\n\r\n[B]\r\nJ=w\r\n\r\n"},
+      {"the kit library's file that lost a key",
+       std::string(kBom) + "[Au\xFE\xFFt\xF9\xF9\xF9oCal]\r\nPort1=1\r\n\r\n[CadKits]\r\nWelectedKitIndex=\"\r\n"
+                           "AutoSelectZ0=0\r\nSy\xA4[1]=75\r\n\r\n",
+       "[Au\xEF\xBF\xBD\xEF\xBF\xBDt\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBDoCal]\r\nPort1=1\r\n\r\n[CadKits]\r\n"
+       "WelectedKitIndex=\"\"\r\nAutoSelectZ0=0\r\nSy\xEF\xBF\xBD[1]=75\r\n\r\n"},
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rule);
+    const std::filesystem::path path = writeFile(dir / "owned.ini", c.file);
+    {
+      TFastIni owner(path);
+      owner.EraseEverySection("Own");
+      owner.WriteString("Own", "K", "1");
+      owner.Save();
+    }
+    const std::string saved = readFile(path);
+    EXPECT_EQ(saved, std::string(kBom) + c.saved + own);
+    TFastIni again(path);
+    again.EraseEverySection("Own");
+    again.WriteString("Own", "K", "1");
+    again.Save();
+    EXPECT_EQ(readFile(path), saved);
+  }
+}
+
+// A megabyte of random bytes (a seeded draw, lines of every kind among them) around valid
+// sections: the owner's save keeps the valid sections as they were, and what it wrote loads
+// back to itself, so no line of the random part changed either between the two saves.
+TEST(FastIni, AnOwnersSaveOfRandomBytesAroundSectionsLoadsBackToItself) {
+  std::minstd_rand random(60);
+  std::string noise(std::size_t{1} << 20, '\0');
+  const char frequent[] = "[]=;\" \r\n\t";
+  for (char& c : noise)
+    c = random() % 4 == 0 ? frequent[random() % (sizeof frequent - 1)] : static_cast<char>(random() % 256);
+  const std::string file = "[A]\r\nK=1\r\nL=\" v \"\r\n" + noise + "\r\n[Own]\r\nK=0\r\n" + noise.substr(0, 4096) +
+                           "\r\n[B]\r\nJ=2\r\n";
+  TempDir dir;
+  const std::filesystem::path path = writeFile(dir / "noise.ini", file);
+  const auto ownerSave = [&] {
+    TFastIni owner(path);
+    owner.EraseEverySection("Own");
+    owner.WriteString("Own", "K", "1");
+    owner.Save();
+  };
+  ownerSave();
+  const std::string saved = ReadLarge(path);
+  const TFastIni loaded(path);
+  EXPECT_EQ(loaded.ReadString("B", "J", kAbsent), "2");
+  EXPECT_EQ(loaded.ReadString("Own", "K", kAbsent), "1");
+  ownerSave();
+  EXPECT_TRUE(ReadLarge(path) == saved) << "the second save differs from the first";
 }
 
 // A quoted key without "=" loses its quotes, and the save writes the line without them: the

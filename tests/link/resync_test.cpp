@@ -32,6 +32,7 @@ TEST_F(Resync, PendingOutputKeepsOnlyKeptControlCommandsBeforeTheMarker) {
   link->QueueCommands(MakeList({TCmdRequest(cmd::ArmTrigger)}));
   link->QueueCommands(MakeList(entry));
   link->UnlockOutQueue();
+  ASSERT_TRUE(module->WaitStalledWrite());
   link->Resync();
   ASSERT_TRUE(link->Connected());
   EXPECT_EQ(Codes(module->Commands()), (std::vector<std::uint16_t>{0xFFF3, 0xFFF2, 0xFFFB}));
@@ -46,6 +47,7 @@ TEST_F(Resync, QueuedListsGiveTheirKeptCommandsInOrder) {
   link->QueueCommands(MakeList({TCmdRequest(cmd::Reference), PointCommand(2), TCmdRequest(cmd::MeasuredValues)}));
   link->QueueCommands(MakeList({TCmdRequest(cmd::AdcZeroing), TCmdRequest(cmd::Step)}));
   link->UnlockOutQueue();
+  ASSERT_TRUE(module->WaitStalledWrite());
   link->Resync();
   ASSERT_TRUE(link->Connected());
   EXPECT_EQ(Codes(module->Commands()), (std::vector<std::uint16_t>{0xFFF5, 0xFFFE, 0xFFFB}));

@@ -129,7 +129,7 @@ TEST_F(Threads, CloseWhileRecordsAreInFlightEndsBothThreads) {
   auto link = MakeLink();
   ASSERT_TRUE(link->Open());
   module->SetAnswerCommands(false);   // the in thread waits in its read
-  module->StallWritesUntilResync();   // the out thread retries its write
+  module->StallWritesUntilResync();   // the out thread waits in its write
   link->PushCommands(MakeList(PointCommands(0, 2000)));
   EXPECT_TRUE(ClosesPromptly(*link));
   EXPECT_FALSE(link->Connected());

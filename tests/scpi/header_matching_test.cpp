@@ -50,6 +50,11 @@ const MatchCase kCases[] = {
     {"TRIG:", "SOUR?", 0, "TRIGger[:SEQuence]:SOURce?", {1, 1, 1}, "TRIG:"},
     {"TRIG:", ":TRIG:SOUR?", 0, "TRIGger[:SEQuence]:SOURce?", {1, 1, 1}, "TRIG:"},
     {"TRIG:", "TRIG:SOUR?", 110, nullptr, {}, "TRIG:"},
+    // A relative compound header extends the path: its own nodes follow the path it was taken under.
+    {"CALC1:LIM:", "OFFS:STIM 0", 0, "CALCulate#[:SELected]:LIMit:OFFSet:STIMulus", {1, 1, 1}, "CALC1:LIM:OFFS:"},
+    {"CALC1:LIM:OFFS:", "AMPL 0", 0, "CALCulate#[:SELected]:LIMit:OFFSet:AMPLitude", {1, 1, 1}, "CALC1:LIM:OFFS:"},
+    {"CALC2:", "TRAC3:MARK4:X?", 0, "CALCulate#:TRACe#:MARKer#:X?", {2, 3, 4}, "CALC2:TRAC3:MARK4:"},
+    {"CALC1:LIM:", "OFFS:XXX 0", 110, nullptr, {}, "CALC1:LIM:"},
     // A header that matches with wrong parameters reports the parameter error.
     {"", "SENS:FREQ:STAR", 109, nullptr, {}, ""},
     {"", "SENS:FREQ:STAR 1,2", 108, nullptr, {}, ""},
@@ -60,7 +65,7 @@ const MatchCase kCases[] = {
 TEST(HeaderMatching, Cases) {
   for (const MatchCase& c : kCases) {
     SCOPED_TRACE(std::string(c.path) + c.unit);
-    std::string_view path = c.path;
+    std::string path = c.path;
     const bool absolute = path.empty();
     ParsedUnit unit;
     const int result = ParseProgramUnit(c.unit, absolute, path, unit);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "scpi/hislip_messages.h"
 #include "scpi/hislip_server.h"
 #include "scpi/server_bounds.h"
 #include "scpi/socket_server.h"
@@ -67,6 +68,28 @@ TEST_F(HeldInputTest, NothingRunsWhileHeldThenEverythingRunsInOrder) {
   LineClient later(Idle());
   ASSERT_TRUE(later.Connect(rawPort));
   EXPECT_EQ(later.Query("*ESE?"), "0");
+}
+
+// Queries a HiSLIP client sends while the start-up holds its input were all sent before any
+// response: none interrupts another, each is answered in order once the release comes.
+TEST_F(HeldInputTest, QueriesQueuedWhileHeldAreEachAnsweredInOrder) {
+  HislipClient session(Idle());
+  ASSERT_TRUE(session.Connect(hislipPort));
+  // Sent in one piece, as the socket holds them when the release comes.
+  std::string queued;
+  std::uint32_t id = 0xFFFFFF00;
+  for (const char* message : {"*ESE 2;*ESE?", "*ESE 16;*ESE?", "*WAI;*ESE?"}) {
+    queued += EncodeHislipMessage(HislipType::DataEnd, 0, id, message);
+    id += 2;
+  }
+  ASSERT_TRUE(session.SendRaw(Ch::Sync, queued));
+  Pump(100);
+  EXPECT_FALSE(session.Read(Ch::Sync, 50));
+  Release();
+  EXPECT_EQ(session.ReadResponse(), "2\n");
+  EXPECT_EQ(session.ReadResponse(), "16\n");
+  EXPECT_EQ(session.ReadResponse(), "16\n");
+  EXPECT_EQ(session.Query("SYST:ERR?"), "0,\"No error\"\n");
 }
 
 // A connection waiting for the release is no idle one: at the cap a newcomer finds no room

@@ -4,6 +4,7 @@
 // ripple table, its report and display settings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -33,7 +34,8 @@ std::string LimitList(const std::vector<Segment>& segments) {
 // upper, MIN and SINGLE a lower line over the points from its begin to its end, both included;
 // FAIL? also holds a single-point segment whose value, interpolated at its begin, lies outside
 // its two responses. The failed points are listed segment by segment (MAX and MIN ones), so a
-// point two segments fail is listed twice; in the point report it is one failed point.
+// point two segments fail is listed twice; the count of failed points and the point report
+// take it once.
 struct Expected {
   bool fail = false;
   std::vector<double> failedStimuli;
@@ -127,12 +129,16 @@ TEST_F(LimitTraces, ResultsAgreeWithTheirOwnEvaluation) {
     SetDb(r.db);
     std::vector<double> x;
     for (int j = 0; j < kPoints; ++j) x.push_back(r.powerSweep ? -20 + 2.0 * j : 1e9 + 1e8 * j);
+    // The offsets as relative headers behind the list: AMPL lies under the path OFFS:STIM set.
     ASSERT_EQ(Ask("CALC1:LIM:DATA " + LimitList(r.segments) + ";OFFS:STIM " + JoinReals({r.stimulusOffset}) +
-                  ";:CALC1:LIM:OFFS:AMPL " + JoinReals({r.responseOffset}) + ";:CALC1:LIM ON;:SYST:ERR?"),
+                  ";AMPL " + JoinReals({r.responseOffset}) + ";:CALC1:LIM ON;:SYST:ERR?"),
               kNoError);
     const Expected e = Evaluate(x, r.db, r.segments, r.stimulusOffset, r.responseOffset);
     EXPECT_EQ(Ask("CALC1:LIM:FAIL?"), e.fail ? "1" : "0");
-    EXPECT_EQ(Ask("CALC1:LIM:REP:POIN?"), std::to_string(e.failedStimuli.size()));
+    std::vector<double> failedOnce = e.failedStimuli;
+    std::sort(failedOnce.begin(), failedOnce.end());
+    failedOnce.erase(std::unique(failedOnce.begin(), failedOnce.end()), failedOnce.end());
+    EXPECT_EQ(Ask("CALC1:LIM:REP:POIN?"), std::to_string(failedOnce.size()));
     if (e.failedStimuli.empty()) {
       EXPECT_EQ(Ask("CALC1:LIM:REP?"), "<none>");
       EXPECT_EQ(Error(), "-403,\"Query error: no data\"");

@@ -233,7 +233,7 @@ TEST(ScpiParser, EveryRowIsReachedWithParametersOfItsDescription) {
     SCOPED_TRACE(message);
     gHandlerRan = false;
     ParsedUnit unit;
-    std::string_view path;
+    std::string path;
     ASSERT_EQ(ParseProgramUnit(message, true, path, unit), 0);
     EXPECT_EQ(static_cast<std::size_t>(unit.id), i);
     parser.ProcessMessage(message);

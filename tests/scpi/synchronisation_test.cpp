@@ -56,15 +56,34 @@ TEST_F(SynchronisationTest, TriggeredSweepCompletesTheWaitAndInitiateAloneDoesNo
   EXPECT_EQ(a->Query("*OPC;*ESR?"), "1");  // nothing pending: at once
 }
 
+// Each connection's completion, *OPC event, *WAI and service request follow that connection,
+// whichever server accepted the latest connection.
 TEST_F(SynchronisationTest, SweepEventsReachTheSessionsOfBothServers) {
-  HislipClient h(Idle());
-  ASSERT_TRUE(h.Connect(remote->HislipServer().Port()));
-  auto late = Client();  // the raw socket connected last
-  const int ends = scanner->CycleCount;
-  EXPECT_EQ(h.Query("TRIG:SING;*OPC?"), "1\n");
-  EXPECT_EQ(scanner->CycleCount, ends + 1);
-  EXPECT_EQ(late->Query("TRIG:SING;*OPC?"), "1");
-  EXPECT_EQ(h.Query("SYST:ERR?"), "0,\"No error\"\n");
+  for (const bool hislipLast : {false, true}) {
+    SCOPED_TRACE(hislipLast ? "the HiSLIP server accepted last" : "the raw socket accepted last");
+    std::unique_ptr<LineClient> late;
+    if (hislipLast) late = Client();
+    HislipClient h(Idle());
+    ASSERT_TRUE(h.Connect(remote->HislipServer().Port()));
+    if (!hislipLast) late = Client();
+    const int ends = scanner->CycleCount;
+    EXPECT_EQ(h.Query("TRIG:SING;*OPC?"), "1\n");
+    EXPECT_EQ(scanner->CycleCount, ends + 1);
+    EXPECT_EQ(late->Query("TRIG:SING;*OPC?"), "1");
+    EXPECT_EQ(scanner->CycleCount, ends + 2);
+    EXPECT_EQ(late->Query("*CLS;:TRIG:SING;*OPC;*WAI;*ESR?"), "1");
+    EXPECT_EQ(h.Query("*CLS;:TRIG:SING;*OPC;*WAI;*ESR?"), "1\n");
+    // The session's own sweep completes its *OPC: its service request comes, the other
+    // connection's event register stays as it was.
+    ASSERT_TRUE(h.Write("*CLS;*SRE 32;*ESE 1;:TRIG:SING;*OPC"));
+    const auto request = h.Read(HislipClient::Channel::Async);
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->Type(), HislipType::AsyncServiceRequest);
+    EXPECT_EQ(request->header.control, 96);
+    EXPECT_EQ(late->Query("*ESR?"), "0");
+    EXPECT_EQ(h.Query("SYST:ERR?"), "0,\"No error\"\n");
+    EXPECT_EQ(late->Query("SYST:ERR?"), "0,\"No error\"");
+  }
 }
 
 TEST_F(SynchronisationTest, RestartedSweepQueues239AndReleasesTheWait) {

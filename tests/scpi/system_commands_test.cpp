@@ -104,8 +104,7 @@ TEST_F(SystemHost, SettingsAndQueriesOnTheEmulatedModule) {
       {"SYST:PORT:SWIT:DEL OFF;DEL?", "0", ""},
       {"SYST:REC:OVER:POW ON;POW?", "1", ""},
       {"SYST:CYCL:TIME:METH MAXHOLD;METH?", "MAXH", ""},
-      // 254 is not in the error table: queued as 200 with its text.
-      {"SYST:CYCL:TIME:METH PEAK", "", "-200,\"Invalid cycle time method specifier\""},
+      {"SYST:CYCL:TIME:METH PEAK", "", "-254,\"Invalid cycle time method specifier\""},
       {"SYST:CYCL:TIME:METH?", "MAXH", ""},
       {"SYST:CYCL:TIME:METH \"aver\";METH?;REST", "AVER", ""},
       {"SYST:TEMP:SENS1?", ScpiReal(41.5), ""},

@@ -134,6 +134,13 @@ struct PrintArea : testing::Test {
   }
   static std::string ImagePath(const std::string& name) { return GetDataFolder(DataFolder::Image, false) + name; }
   int StampHeight() const { return QFontMetrics(ToQFont(main->View(0).DiagramFont())).height() + 2; }
+  // The graph area as the screen paints it now.
+  QImage Screen() {
+    QImage image(kArea.Width(), kArea.Height(), QImage::Format_RGB32);
+    QPainter p(&image);
+    PaintGraphArea(p, *main, display.Settings(), QRegion(0, 0, kArea.Width(), kArea.Height()));
+    return image;
+  }
 
   platform::PollEventLoop loop{platform::PollEventLoop::ClockKind::Manual};
   TraceChannelParts parts;
@@ -325,12 +332,7 @@ TEST_F(PrintArea, BlackAndWhiteOnBlackPaintsTracesMarkersAndGridWhiteAndTheScree
   display.SetTraceColor(0, RGB(200, 40, 50));
   display.SetMarkerColor(0, RGB(0, 250, 1));
   display.SetMkrCustomColorEnable(true);
-  auto screen = [&] {
-    QImage image(kArea.Width(), kArea.Height(), QImage::Format_RGB32);
-    QPainter p(&image);
-    PaintGraphArea(p, *main, display.Settings(), QRegion(0, 0, kArea.Width(), kArea.Height()));
-    return image;
-  };
+  auto screen = [&] { return Screen(); };
   const QImage before = screen();
   main->SetPrintDateStamp(false);
   main->SetPrintInverted(false);
@@ -372,12 +374,7 @@ TEST_F(PrintArea, PrintsAndScreenPaintsInTurnsDrawWhatAFreshPaintDraws) {
   MeasureFirstTrace(*main);
   display.SetBackgroundColor(RGB(250, 250, 240));
   display.SetGridColor(RGB(100, 50, 30));
-  auto screen = [&] {
-    QImage image(kArea.Width(), kArea.Height(), QImage::Format_RGB32);
-    QPainter p(&image);
-    PaintGraphArea(p, *main, display.Settings(), QRegion(0, 0, kArea.Width(), kArea.Height()));
-    return image;
-  };
+  auto screen = [&] { return Screen(); };
   main->SetPrintDateStamp(false);
   main->SetPrintInverted(false);
   auto print = [&](const char* name) {
@@ -400,6 +397,26 @@ TEST_F(PrintArea, PrintsAndScreenPaintsInTurnsDrawWhatAFreshPaintDraws) {
   const QImage regrid = print("grid2.png");
   EXPECT_TRUE(PixelsOf(regrid, RGB(100, 50, 30)).empty()) << "the kept print background is not reused";
   EXPECT_FALSE(PixelsOf(regrid, RGB(0, 90, 200)).empty());
+}
+
+// In every colour mode, prints in a row with no screen paint between them leave the next screen
+// paint as it was.
+TEST_F(PrintArea, PrintsInARowLeaveTheScreenAsItWas) {
+  MeasureFirstTrace(*main);
+  display.SetBackgroundColor(RGB(250, 250, 240));
+  display.SetGridColor(RGB(100, 50, 30));
+  display.SetTraceColor(0, RGB(200, 40, 50));
+  auto screen = [&] { return Screen(); };
+  main->SetPrintDateStamp(false);
+  main->SetPrintInverted(false);
+  for (const char* mode : {"GRAY", "COL", "BW", "GRAY", "COL"}) {
+    SCOPED_TRACE(mode);
+    main->SetPrintColorText(mode);
+    const QImage before = screen();
+    main->SaveScreenImage("row1.png");
+    main->SaveScreenImage("row2.png");
+    EXPECT_EQ(screen(), before);
+  }
 }
 
 struct PrintWithMarkerTable : PrintArea {

@@ -186,6 +186,11 @@ void TScriptedModule::StallWritesUntilResync() {
   stalled_ = true;
 }
 
+bool TScriptedModule::WaitStalledWrite() {
+  std::unique_lock lock(mutex_);
+  return cv_.wait_for(lock, kBound, [&] { return writerStalled_; });
+}
+
 std::vector<std::vector<std::uint8_t>> TScriptedModule::Writes() const {
   std::lock_guard lock(mutex_);
   return writes_;
@@ -240,11 +245,18 @@ void TScriptedModule::AppendReply(const TCmdRequest& c) {
 
 TBulkWriteResult TScriptedModule::Write(const void* buffer, std::size_t count) {
   {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     const auto* p = static_cast<const std::uint8_t*>(buffer);
     writes_.emplace_back(p, p + count);
-    TBulkWriteResult result = stalled_ ? TBulkWriteResult::Timeout : TBulkWriteResult::Done;
-    if (!stalled_ && !writeScript_.empty()) {
+    if (stalled_) {
+      writerStalled_ = true;
+      cv_.notify_all();
+      cv_.wait(lock, [&] { return !stalled_ || outReleased_; });
+      writerStalled_ = false;
+      return TBulkWriteResult::Timeout;
+    }
+    TBulkWriteResult result = TBulkWriteResult::Done;
+    if (!writeScript_.empty()) {
       result = writeScript_.front();
       writeScript_.pop_front();
     }
@@ -353,6 +365,7 @@ bool TScriptedModule::Control(std::uint8_t request, std::uint16_t value, std::ui
   if (request == request::StartResync) {
     resyncValue_ = value;
     stalled_ = false;
+    cv_.notify_all();
   }
   // Only the write right after the guard request reaches the main memory.
   const bool unlocked = writeUnlocked_;
@@ -391,6 +404,7 @@ void TScriptedModule::Abort(int pipe) {
   {
     std::lock_guard lock(mutex_);
     ++aborts_;
+    if (pipe == 0) outReleased_ = true;
     if (pipe == 1) inReleased_ = true;
   }
   cv_.notify_all();
@@ -398,7 +412,7 @@ void TScriptedModule::Abort(int pipe) {
 
 void TScriptedModule::Reopen() {
   std::lock_guard lock(mutex_);
-  inReleased_ = false;
+  inReleased_ = outReleased_ = false;
 }
 
 bool TScriptedTransport::failOpen = false;

@@ -130,8 +130,11 @@ public:
   void SetControlFails(bool fails);
   void SetAnswerMarkers(bool answer);
   void SetAnswerCommands(bool answer);
-  // Writes time out until the next resynchronisation request reaches the module.
+  // Writes wait until the next resynchronisation request reaches the module and then time out,
+  // as a module's write that is under way when the request comes.
   void StallWritesUntilResync();
+  // Waits until a write waits in the stall (bounded).
+  bool WaitStalledWrite();
 
   // Every write the transport got, as sent.
   std::vector<std::vector<std::uint8_t>> Writes() const;
@@ -178,6 +181,8 @@ private:
   bool answerMarkers_ = true;
   bool answerCommands_ = true;
   bool stalled_ = false;
+  bool writerStalled_ = false;
+  bool outReleased_ = false;
   bool inReleased_ = false;
   bool readerWaiting_ = false;
   int aborts_ = 0;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -68,21 +69,41 @@ TYPED_TEST_P(EventLoopContract, PostsRunInOrderAndSelfPostingDoesNotStarveAPass)
   EXPECT_EQ(order.size(), 4u);
 }
 
+// A timer's due time lies between the clock's readings just before and just after its start,
+// plus its interval. Each timer must run before every timer due no earlier than its own latest
+// due time, whatever time the machine's load lets pass between the starts: on an idle machine
+// that is the whole order a10, b20, b20second, c30 (equal due times in the order of start).
 TYPED_TEST_P(EventLoopContract, TimersRunInOrderOfDueTimeAndStopWhenStopped) {
   EventLoop& loop = this->loop();
+  struct Started {
+    std::string name;
+    TimePoint earliestDue, latestDue;
+  };
+  std::vector<Started> started;
   std::vector<std::string> seen;
   int periodicRuns = 0;
-  auto note = [&](std::string name) { return [&, name] { seen.push_back(name); }; };
-  loop.startTimer(ContractMs(30), note("c30"));
-  loop.startTimer(ContractMs(10), note("a10"));
-  loop.startTimer(ContractMs(20), note("b20"));
-  loop.startTimer(ContractMs(20), note("b20second"));
-  const TimerId stopped = loop.startTimer(ContractMs(5), note("never"));
+  const auto start = [&](std::string name, ContractMs interval) {
+    const TimePoint before = loop.now();
+    loop.startTimer(interval, [&seen, name] { seen.push_back(name); });
+    started.push_back({std::move(name), before + interval, loop.now() + interval});
+  };
+  start("c30", ContractMs(30));
+  start("a10", ContractMs(10));
+  start("b20", ContractMs(20));
+  start("b20second", ContractMs(20));
+  const TimerId stopped = loop.startTimer(ContractMs(5), [&] { seen.push_back("never"); });
   loop.stopTimer(stopped);
   loop.stopTimer(9999);  // unknown: nothing happens
   const TimerId periodic = loop.startPeriodic(ContractMs(3), [&] { ++periodicRuns; });
   ASSERT_TRUE(RunLoopUntil(loop, [&] { return seen.size() == 4 && periodicRuns >= 3; }));
-  EXPECT_EQ(seen, (std::vector<std::string>{"a10", "b20", "b20second", "c30"}));
+  std::vector<std::string> names = seen;
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"a10", "b20", "b20second", "c30"}));
+  const auto position = [&](const std::string& name) { return std::find(seen.begin(), seen.end(), name) - seen.begin(); };
+  for (const Started& first : started)
+    for (const Started& later : started)
+      if (&first != &later && first.latestDue <= later.earliestDue)
+        EXPECT_LT(position(first.name), position(later.name)) << first.name << " is due before " << later.name;
 
   loop.stopTimer(periodic);
   const int runs = periodicRuns;

@@ -23,7 +23,12 @@ inline std::vector<CommandCase> SweepPlanSettingCases(const SenseHostFacts& m) {
       {"SENSE1:SWEEP:TYPE LOG;:SENS1:SWE:TYPE?", "LOG", ""},
       {"SENS:SWE:TYPE POW;TYPE?", "POW", ""},
       {"SENS:SWE:TYPE LIN;TYPE?", "LIN", ""},
-      {"SENS:SWE:TYPE CIRC", "", kDataTypeError},  // refused by the parameter parser
+      // A word the parameter's items lack goes to the sweep type's own list: a prefix of it
+      // selects, anything else is refused with its error.
+      {"SENS:SWE:TYPE LINEAR;TYPE?", "LIN", ""},
+      {"SENS:SWE:TYPE segments;TYPE?", "SEGM", ""},
+      {"SENS:SWE:TYPE CIRC", "", "-206,\"Invalid sweep type specifier\""},
+      {"SENS:SWE:TYPE LIN;TYPE?", "LIN", ""},
       {"SENS:SWE:POIN 1;POIN?", "2", ""},
       {"SENS:SWE:POIN 999999;POIN?", std::to_string(m.maxPoints), ""},
       {"SENS:SWE:POIN 201;POIN?", "201", ""},
@@ -131,10 +136,11 @@ inline std::vector<CommandCase> OffsetNodeSettingCases(const SenseHostFacts& m) 
       {"SENS:OFFS:TYPE SRCR;TYPE?", "SRCR", ""},
       {"SENS:OFFS:TYPE PORT;TYPE?", "PORT", ""},
       {"SENS:OFFS:TYPE srcr;TYPE?", "SRCR", ""},
-      // The parameter parser takes the two words whole.
-      {"SENS:OFFS:TYPE PORTS", "", kDataTypeError},
-      {"SENS:OFFS:TYPE SRC", "", kDataTypeError},
-      {"SENS:OFFS:TYPE?", "SRCR", ""},
+      // A word the parameter's items lack goes to the offset type's own list: its prefix rule.
+      {"SENS:OFFS:TYPE SRCRX;TYPE?", "SRCR", ""},
+      {"SENS:OFFS:TYPE PORTS;TYPE?", "PORT", ""},
+      {"SENS:OFFS:TYPE SRC", "", kIllegalValueError},
+      {"SENS:OFFS:TYPE?", "PORT", ""},
       {"SENS:OFFS:TYPE PORT;TYPE?", "PORT", ""},
       {"SENS:OFFS:ADJ:CONT:PER MAX", "", kDataTypeError},
       {"SENS:OFFS ON;:SENS:OFFS?", "1", ""},
