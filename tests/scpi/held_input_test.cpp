@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "scpi/hislip_messages.h"
+#include "platform/visa/hislip_messages.h"
 #include "scpi/hislip_server.h"
 #include "scpi/server_bounds.h"
 #include "scpi/socket_server.h"
