@@ -2,8 +2,8 @@
 // Row tables declared once, beside SettingsTable (foundation/settings_table.h). A table lists,
 // per column of its rows, the row key, the member it binds, its default where it has one and
 // the owner's setter through which a load stores it, in the order the keys go into a file. Row
-// i's keys are "<key>[i]"; a whole table writes its row count under the count key first. The
-// table then drives
+// i's keys are "<key>[i]"; a whole table writes its row count under the count key first (or
+// each row is a section of its own, under the plain keys). The table then drives
 //   saving: a column with a default is left out where the row holds it (erased, as
 //     foundation/write_ini.h writes), a column without one is always written;
 //   loading: column by column, each key read and handed to the owner's setter (so a stored row
@@ -68,9 +68,13 @@ public:
   // Row i of the owner as it stands, the present values a load's missing keys keep.
   using RowOf = std::function<Row(const Owner&, int)>;
 
+  // Rows under indexed keys in one section, their count under `countKey`.
   template <class RowAt>
   RowTable(std::string countKey, RowAt rowAt)
       : countKey_(std::move(countKey)), rowOf_([rowAt](const Owner& o, int i) -> Row { return std::invoke(rowAt, o, i); }) {}
+  // Rows that are sections of their own, under the plain keys (SaveSection, LoadSection).
+  template <class RowAt>
+  explicit RowTable(RowAt rowAt) : RowTable(std::string(), std::move(rowAt)) {}
 
   // A column always written; a missing or unreadable key keeps the row's present value.
   template <class T, class Set>
@@ -88,8 +92,14 @@ public:
     columns_.push_back(std::move(c));
     return *this;
   }
-  // A column left out when it holds its default (known only at use, as the analyzer model's
-  // limits); a missing or unreadable key reads as the default.
+  // A column left out when it holds its default, the member's initialiser in the row's
+  // declaration; a missing or unreadable key reads as the default.
+  template <class T, class Set>
+  RowTable& AddWithDefault(std::string key, T Row::*member, Set set) {
+    const T def = Row{}.*member;
+    return AddWithDefault<T>(std::move(key), member, std::function<T()>([def] { return def; }), std::move(set));
+  }
+  // The same with a default known only at use (the analyzer model's limits, for instance).
   template <class T, class Set>
   RowTable& AddWithDefault(std::string key, T Row::*member, std::function<T()> def, Set set) {
     Column c;
@@ -132,6 +142,16 @@ public:
                 RowKeys& keys, bool listed = true) const {
     const Column& c = columns_.at(column);
     c.load(store, section, listed ? &keys.Of(c.key, i) : nullptr, owner, i);
+  }
+
+  // Row i of the owner, in a section of its own.
+  void SaveSection(TFastIni& store, std::string_view section, int i, const Owner& owner) const {
+    const Row row = rowOf_(owner, i);
+    for (const Column& c : columns_) c.save(store, section, c.key, row);
+  }
+  // Row i of the owner, which holds it already, from a section of its own.
+  void LoadSection(const TFastIni& store, std::string_view section, int i, Owner& owner) const {
+    for (const Column& c : columns_) c.load(store, section, &c.key, owner, i);
   }
 
   // The rows that name a key of their own in the section, ascending (a few more at most: an
