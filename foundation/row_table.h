@@ -123,9 +123,6 @@ public:
     RowKeys keys;
     for (int i = 0; i < count; ++i) SaveRow(store, section, i, rowOf_(owner, i), keys);
   }
-  void SaveRow(TFastIni& store, std::string_view section, int i, const Row& row, RowKeys& keys) const {
-    for (const Column& c : columns_) c.save(store, section, keys.Of(c.key, i), row);
-  }
   // Row i of the owner, which holds it already, from its keys; a row the section names no key
   // of (`listed` false) takes every column as a missing key gives it, unread.
   void LoadRow(const TFastIni& store, std::string_view section, int i, Owner& owner, RowKeys& keys,
@@ -182,6 +179,10 @@ private:
     // key null: the row names no key, the column reads as a missing key.
     std::function<void(const TFastIni&, std::string_view, const std::string*, Owner&, int)> load;
   };
+
+  void SaveRow(TFastIni& store, std::string_view section, int i, const Row& row, RowKeys& keys) const {
+    for (const Column& c : columns_) c.save(store, section, keys.Of(c.key, i), row);
+  }
 
   std::string countKey_;
   RowOf rowOf_;
