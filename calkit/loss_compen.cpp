@@ -4,7 +4,7 @@
 #include "foundation/data_folders.h"
 #include "foundation/fast_ini.h"
 #include "foundation/numeric.h"
-#include "foundation/text_format.h"
+#include "foundation/row_table.h"
 #include "model/model_limits.h"
 
 #include <algorithm>
@@ -19,6 +19,21 @@ constexpr const char* kFileSection = "Loss Compensation";
 
 // Values within max(1e-12 x the smaller magnitude, 1e-12) count as unchanged.
 bool Unchanged(double a, double b) { return IsSameWithTolerance(a, b, 1e-12); }
+
+struct LossPoint {
+  double frequency = 0, loss = 0;
+};
+
+// The points, after their count.
+const RowTable<LossPoint, TLossCompen>& LossRowTable() {
+  using S = LossPoint;
+  using T = TLossCompen;
+  static const RowTable<S, T> table =
+      RowTable<S, T>("Count", [](const T& t, int i) { return S{t.GetFrequency(i), t.GetLoss(i)}; })
+          .Add("Frequency", &S::frequency, &T::SetFrequency)
+          .Add("Loss", &S::loss, &T::SetLoss);
+  return table;
+}
 }  // namespace
 
 void TLossCompen::Notify() {
@@ -87,26 +102,22 @@ double TLossCompen::GetLossAt(double f) const {
 }
 
 void TLossCompen::Save(TFastIni& store, const std::string& section) const {
-  if (IsEmpty()) return;
-  store.WriteInteger(section, "Count", Count());
-  for (int i = 0; i < Count(); ++i) {
-    store.WriteFloat(section, IndexedKey("Frequency", i), GetFrequency(i));
-    store.WriteFloat(section, IndexedKey("Loss", i), GetLoss(i));
-  }
+  if (!IsEmpty()) LossRowTable().Save(store, section, *this, Count());
 }
 
 void TLossCompen::Load(const TFastIni& store, const std::string& section) {
-  const int n = store.ReadInteger(section, "Count", 0);
+  const RowTable<LossPoint, TLossCompen>& table = LossRowTable();
+  const int n = store.ReadInteger(section, table.CountKey(), 0);
   if (n < 0 || n > kMaxLossCompenPoints) throw EAbort("Invalid loss table point count " + std::to_string(n), 200);
   auto handler = std::exchange(OnChange, nullptr);
   Frequencies.clear();
   Losses.clear();
   Frequencies.reserve(static_cast<std::size_t>(n));
   Losses.reserve(static_cast<std::size_t>(n));
+  RowKeys keys;
   for (int i = 0; i < n; ++i) {
     AddPoint(i);
-    SetFrequency(i, store.ReadFloat(section, IndexedKey("Frequency", i), GetFrequency(i)));
-    SetLoss(i, store.ReadFloat(section, IndexedKey("Loss", i), GetLoss(i)));
+    table.LoadRow(store, section, i, *this, keys);
   }
   OnChange = std::move(handler);
   Notify();

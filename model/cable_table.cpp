@@ -4,11 +4,13 @@
 #include <cmath>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "foundation/data_folders.h"
 #include "foundation/fast_ini.h"
 #include "foundation/numeric.h"
 #include "foundation/resource_file.h"
+#include "foundation/row_table.h"
 #include "model/channel.h"
 
 namespace orbel {
@@ -23,7 +25,20 @@ double Ranged(double v, double lo, double hi, double fallback) {
   return RoundToSignificant(6, std::clamp(v, lo, hi));
 }
 
-std::string SectionOf(std::size_t i) { return "Cable" + std::to_string(i + 1); }
+std::string SectionOf(int i) { return "Cable" + std::to_string(i + 1); }
+
+// An entry is a section of its own; each key is left out at its default, the entry's
+// initialiser (model/channel_services.h).
+const RowTable<CableEntry, TCableTable>& CableRowTable() {
+  using S = CableEntry;
+  using T = TCableTable;
+  static const RowTable<S, T> table = RowTable<S, T>(&T::Entry)
+                                          .AddWithDefault("Type", &S::name, &T::SetType)
+                                          .AddWithDefault("VelocityFactor", &S::velocityFactor, &T::SetVelocityFactor)
+                                          .AddWithDefault("Loss", &S::loss, &T::SetLoss)
+                                          .AddWithDefault("Frequency", &S::lossFrequency, &T::SetFrequency);
+  return table;
+}
 
 // Every channel's selection moves with its entry: by `shift` from `from` on; a channel whose
 // entry is `gone` keeps its values, unselected.
@@ -82,31 +97,25 @@ void TCableTable::LoadFromFile(const std::filesystem::path& path) {
 }
 
 void TCableTable::ReadStore(const TFastIni& store) {
-  std::vector<CableEntry> entries;
-  for (std::size_t i = 0;; ++i) {
-    const std::string section = SectionOf(i);
-    if (!store.SectionExists(section)) break;
-    CableEntry e;
-    e.name = store.ReadString(section, "Type", "");
-    e.velocityFactor = ClampedCableVelocityFactor(store.ReadFloat(section, "VelocityFactor", kDefaultVelocityFactor));
-    e.loss = ClampedCableLoss(store.ReadFloat(section, "Loss", kDefaultLoss));
-    e.lossFrequency = ClampedCableFrequency(store.ReadFloat(section, "Frequency", kDefaultFrequency));
-    entries.push_back(std::move(e));
-  }
-  entries_ = std::move(entries);
+  int count = 0;
+  while (store.SectionExists(SectionOf(count))) ++count;
+  // Through the setters onto entries at their defaults, so values are clamped and rounded as
+  // when entered; one change event at the end, and the modified mark as it was.
+  auto handler = std::exchange(OnChange, nullptr);
+  const bool modified = modified_;
+  entries_.assign(static_cast<std::size_t>(count), CableEntry{});
+  for (int i = 0; i < count; ++i) CableRowTable().LoadSection(store, SectionOf(i), i, *this);
+  modified_ = modified;
+  OnChange = std::move(handler);
   if (OnChange) OnChange(*this);
 }
 
 void TCableTable::SaveToFile(const std::filesystem::path& path) const {
   TFastIni store(path);
   store.Clear();  // what the file held before does not survive
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
-    const CableEntry& e = entries_[i];
+  for (int i = 0; i < Count(); ++i) {
     const std::string section = SectionOf(i);
-    if (!e.name.empty()) store.WriteString(section, "Type", e.name);
-    if (e.velocityFactor != kDefaultVelocityFactor) store.WriteFloat(section, "VelocityFactor", e.velocityFactor);
-    if (e.loss != kDefaultLoss) store.WriteFloat(section, "Loss", e.loss);
-    if (e.lossFrequency != kDefaultFrequency) store.WriteFloat(section, "Frequency", e.lossFrequency);
+    CableRowTable().SaveSection(store, section, i, *this);
     // An entry at every default still needs its section, or the numbering would have a gap.
     if (!store.SectionExists(section)) store.AddLine(section, "");
   }

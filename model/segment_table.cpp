@@ -1,7 +1,6 @@
 // The segment table of the sweep plan: rows kept ordered, non-overlapping and within the
 // model's total of points.
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <string_view>
 #include <vector>
@@ -12,8 +11,7 @@
 #include "foundation/data_folders.h"
 #include "foundation/fast_ini.h"
 #include "foundation/settings_table.h"
-#include "foundation/text_format.h"
-#include "foundation/write_ini.h"
+#include "foundation/row_table.h"
 #include "model/model_numeric.h"
 #include "model/segment_rows.h"
 #include "model/stimulus_range.h"
@@ -164,81 +162,51 @@ const SettingsTable<PlanSettings>& SegmentSwitchKeys() {
   return table;
 }
 
-// The keys of a row, "<name>[<row>]", one per field.
-enum RowKey { kRowPoints, kRowStart, kRowStop, kRowPower, kRowIFBW, kRowDelay, kRowKeyCount };
-constexpr std::string_view kRowKeys[kRowKeyCount] = {"SegmentPoints", "SegmentStart", "SegmentStop",
-                                                     "SegmentPower",  "SegmentIFBW",  "SegmentDelay"};
-std::string RowKeyOf(RowKey key, int row) { return IndexedKey(kRowKeys[key], row); }
-
-// The rows that name a key of their own in the section, ascending (a few more at most: an
-// index written with leading zeros counts too, and reads as absent). One pass over the lines,
-// so a huge row count costs no lookups for the rows the section doesn't list.
-std::vector<int> ListedRows(const TFastIni& store, const std::string& section) {
-  std::vector<int> rows;
-  for (const std::string& line : store.SectionLines(section)) {
-    const std::string_view name = std::string_view(line).substr(0, line.find('='));
-    for (const std::string_view key : kRowKeys) {
-      if (!name.starts_with(key) || name.size() == key.size() || name[key.size()] != '[') continue;
-      int index = -1;
-      const auto [end, ec] = std::from_chars(name.data() + key.size() + 1, name.data() + name.size(), index);
-      if (ec == std::errc() && index >= 0 && end != name.data() + name.size() && *end == ']') rows.push_back(index);
-      break;
-    }
-  }
-  std::sort(rows.begin(), rows.end());
-  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-  return rows;
+// The rows, after their count; a row's power and IF bandwidth default to the model's.
+const RowTable<SweepSegment, TStimulusRange>& SegmentRowTable() {
+  using S = SweepSegment;
+  using T = TStimulusRange;
+  static const RowTable<S, T> table =
+      RowTable<S, T>("SegmentCount", &T::Segment)
+          .Add("SegmentPoints", &S::points, &T::SetSegmentPoints)
+          .Add("SegmentStart", &S::start, &T::SetSegmentStart)
+          .Add("SegmentStop", &S::stop, &T::SetSegmentStop)
+          .AddWithDefault<double>("SegmentPower", &S::power, [] { return CurrentModelLimits().defaultPower; },
+                                  &T::SetSegmentPower)
+          .AddWithDefault<double>("SegmentIFBW", &S::ifbw, [] { return CurrentModelLimits().defaultIFBW; },
+                                  &T::SetSegmentIFBW)
+          .AddWithDefault<double>("SegmentDelay", &S::delay, [] { return 0.0; }, &T::SetSegmentDelay);
+  return table;
 }
+constexpr std::size_t kPointsColumn = 0;
 }  // namespace
 
 void TStimulusRange::SaveSegmentsToIni(TFastIni& store, const std::string& section) const {
   SegmentSwitchKeys().Save(store, section, *this);
-  if (IsDefaultSegmentTable()) return;
-  const ModelLimits m = CurrentModelLimits();
-  store.WriteInteger(section, "SegmentCount", GetSegmentCount());
-  for (int i = 0; i < GetSegmentCount(); ++i) {
-    const SweepSegment& s = Segment(i);
-    store.WriteInteger(section, RowKeyOf(kRowPoints, i), s.points);
-    store.WriteFloat(section, RowKeyOf(kRowStart, i), s.start);
-    store.WriteFloat(section, RowKeyOf(kRowStop, i), s.stop);
-    WriteIniDouble(store, section, RowKeyOf(kRowPower, i), m.defaultPower, s.power);
-    WriteIniDouble(store, section, RowKeyOf(kRowIFBW, i), m.defaultIFBW, s.ifbw);
-    WriteIniDouble(store, section, RowKeyOf(kRowDelay, i), 0.0, s.delay);
-  }
+  if (!IsDefaultSegmentTable()) SegmentRowTable().Save(store, section, *this, GetSegmentCount());
 }
 
 void TStimulusRange::LoadSegmentsFromIni(TFastIni& store, const std::string& section) {
-  const ModelLimits m = CurrentModelLimits();
+  const RowTable<SweepSegment, TStimulusRange>& table = SegmentRowTable();
   BeginUpdate();
   const PlanSettings switches = SegmentSwitchKeys().Load(store, section, *this);
   SetListPower(switches.ListPower);
   SetListIFBW(switches.ListIFBW);
   SetListDelay(switches.ListDelay);
   SetSegmCenterPriority(switches.SegmCenterPriority);
-  const int count = store.ReadInteger(section, "SegmentCount", 0);
+  const int count = store.ReadInteger(section, table.CountKey(), 0);
   ResetSegments();
-  const std::vector<int> listed = ListedRows(store, section);
+  const std::vector<int> listed = table.ListedRows(store, section);
   auto next = listed.begin();
+  RowKeys keys;
   // Rows are appended one by one; the model's point limit ends the loop long before a huge
   // count could, since every row holds at least one point.
   for (int i = 0; i < count; ++i) {
     if (GetSegmentCount() < i + 1 && !InsertSegment(GetSegmentCount() - 1)) break;
-    if (i == 1) SetSegmentPoints(0, store.ReadInteger(section, RowKeyOf(kRowPoints, 0), GetSegmentPoints(0)));
+    if (i == 1) table.LoadCell(store, section, 0, kPointsColumn, *this, keys);
     while (next != listed.end() && *next < i) ++next;
     // A row without a key of its own takes every value as an absent key gives it, unread.
-    const bool keyed = next != listed.end() && *next == i;
-    const auto readInteger = [&](RowKey key, int absent) {
-      return keyed ? store.ReadInteger(section, RowKeyOf(key, i), absent) : absent;
-    };
-    const auto readFloat = [&](RowKey key, double absent) {
-      return keyed ? store.ReadFloat(section, RowKeyOf(key, i), absent) : absent;
-    };
-    SetSegmentPoints(i, readInteger(kRowPoints, GetSegmentPoints(i)));
-    SetSegmentStart(i, readFloat(kRowStart, GetSegmentStart(i)));
-    SetSegmentStop(i, readFloat(kRowStop, GetSegmentStop(i)));
-    SetSegmentPower(i, readFloat(kRowPower, m.defaultPower));
-    SetSegmentIFBW(i, readFloat(kRowIFBW, m.defaultIFBW));
-    SetSegmentDelay(i, readFloat(kRowDelay, 0.0));
+    table.LoadRow(store, section, i, *this, keys, next != listed.end() && *next == i);
   }
   EndUpdate();
 }

@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "foundation/fast_ini.h"
+#include "foundation/row_table.h"
 #include "foundation/settings_table.h"
-#include "foundation/text_format.h"
 #include "foundation/translate_hook.h"
 #include "trace/setting_store.h"
 #include "trace/table_files.h"
@@ -23,6 +23,18 @@ const SettingsTable<LimitLineSettings>& LimitLineKeyTable() {
                                             .Add("ShowLimit", &S::ShowLimit)
                                             .Add("StimulusOffset", &S::StimulusOffset)
                                             .Add("ResponseOffset", &S::ResponseOffset);
+  return table;
+}
+
+const RowTable<LimitSegment, TLimitLine>& LimitRowTable() {
+  using S = LimitSegment;
+  using T = TLimitLine;
+  static const RowTable<S, T> table = RowTable<S, T>("LimitCount", &T::Segment)
+                                          .Add("LimitType", &S::type, &T::SetSegmentType)
+                                          .Add("LimitStimulusBeg", &S::beginStimulus, &T::SetStimulusBegin)
+                                          .Add("LimitStimulusEnd", &S::endStimulus, &T::SetStimulusEnd)
+                                          .Add("LimitResponseBeg", &S::beginResponse, &T::SetResponseBegin)
+                                          .Add("LimitResponseEnd", &S::endResponse, &T::SetResponseEnd);
   return table;
 }
 
@@ -122,29 +134,13 @@ void TLimitLine::LoadFromIni(const TFastIni& store, const std::string& section) 
 }
 
 void TLimitLine::WriteTable(TFastIni& store, const std::string& section) const {
-  if (IsEmpty()) return;
-  store.WriteInteger(section, "LimitCount", SegmentCount());
-  for (int i = 0; i < SegmentCount(); ++i) {
-    const LimitSegment& s = Segment(i);
-    store.WriteInteger(section, IndexedKey("LimitType", i), s.type);
-    store.WriteFloat(section, IndexedKey("LimitStimulusBeg", i), s.beginStimulus);
-    store.WriteFloat(section, IndexedKey("LimitStimulusEnd", i), s.endStimulus);
-    store.WriteFloat(section, IndexedKey("LimitResponseBeg", i), s.beginResponse);
-    store.WriteFloat(section, IndexedKey("LimitResponseEnd", i), s.endResponse);
-  }
+  if (!IsEmpty()) LimitRowTable().Save(store, section, *this, SegmentCount());
 }
 
 void TLimitLine::ReadTable(const TFastIni& store, const std::string& section) {
-  const std::optional<int> count = ResizeToStored(store, section, "LimitCount");
-  if (!count) return;
   // Through the setters, so stored values are rounded and ordered as when entered.
-  for (int i = 0; i < *count; ++i) {
-    SetSegmentType(i, store.ReadInteger(section, IndexedKey("LimitType", i), GetSegmentType(i)));
-    SetStimulusBegin(i, store.ReadFloat(section, IndexedKey("LimitStimulusBeg", i), GetStimulusBegin(i)));
-    SetStimulusEnd(i, store.ReadFloat(section, IndexedKey("LimitStimulusEnd", i), GetStimulusEnd(i)));
-    SetResponseBegin(i, store.ReadFloat(section, IndexedKey("LimitResponseBeg", i), GetResponseBegin(i)));
-    SetResponseEnd(i, store.ReadFloat(section, IndexedKey("LimitResponseEnd", i), GetResponseEnd(i)));
-  }
+  if (const std::optional<int> count = ResizeToStored(store, section, LimitRowTable().CountKey()))
+    LimitRowTable().LoadRows(store, section, *count, *this);
 }
 
 void TLimitLine::SaveToFile(const std::string& name) const {

@@ -7,8 +7,8 @@
 #include "foundation/abort.h"
 #include "foundation/ascii_case.h"
 #include "foundation/fast_ini.h"
+#include "foundation/row_table.h"
 #include "foundation/settings_table.h"
-#include "foundation/text_format.h"
 #include "foundation/translate_hook.h"
 #include "trace/setting_store.h"
 #include "trace/table_files.h"
@@ -27,6 +27,17 @@ const SettingsTable<RippleLimitSettings>& RippleLimitKeyTable() {
                                             .Add("RLimShowValue", &S::RLimShowValue)
                                             .Add("RLimShowBand", &S::RLimShowBand)
                                             .Add("RLimShow", &S::RLimShow);
+  return table;
+}
+
+const RowTable<RippleBand, TRippleLimit>& RippleRowTable() {
+  using S = RippleBand;
+  using T = TRippleLimit;
+  static const RowTable<S, T> table = RowTable<S, T>("RLimCount", &T::Band)
+                                          .Add("RLimType", &S::type, &T::SetBandType)
+                                          .Add("RLimStimulusBeg", &S::beginStimulus, &T::SetStimulusBegin)
+                                          .Add("RLimStimulusEnd", &S::endStimulus, &T::SetStimulusEnd)
+                                          .Add("RLimValue", &S::limit, &T::SetRippleLimit);
   return table;
 }
 
@@ -149,26 +160,12 @@ void TRippleLimit::LoadFromIni(const TFastIni& store, const std::string& section
 }
 
 void TRippleLimit::WriteTable(TFastIni& store, const std::string& section) const {
-  if (IsEmpty()) return;
-  store.WriteInteger(section, "RLimCount", BandCount());
-  for (int i = 0; i < BandCount(); ++i) {
-    const RippleBand& b = Band(i);
-    store.WriteInteger(section, IndexedKey("RLimType", i), b.type);
-    store.WriteFloat(section, IndexedKey("RLimStimulusBeg", i), b.beginStimulus);
-    store.WriteFloat(section, IndexedKey("RLimStimulusEnd", i), b.endStimulus);
-    store.WriteFloat(section, IndexedKey("RLimValue", i), b.limit);
-  }
+  if (!IsEmpty()) RippleRowTable().Save(store, section, *this, BandCount());
 }
 
 void TRippleLimit::ReadTable(const TFastIni& store, const std::string& section) {
-  const std::optional<int> count = ResizeToStored(store, section, "RLimCount");
-  if (!count) return;
-  for (int i = 0; i < *count; ++i) {
-    SetBandType(i, store.ReadInteger(section, IndexedKey("RLimType", i), GetBandType(i)));
-    SetStimulusBegin(i, store.ReadFloat(section, IndexedKey("RLimStimulusBeg", i), GetStimulusBegin(i)));
-    SetStimulusEnd(i, store.ReadFloat(section, IndexedKey("RLimStimulusEnd", i), GetStimulusEnd(i)));
-    SetRippleLimit(i, store.ReadFloat(section, IndexedKey("RLimValue", i), GetRippleLimit(i)));
-  }
+  if (const std::optional<int> count = ResizeToStored(store, section, RippleRowTable().CountKey()))
+    RippleRowTable().LoadRows(store, section, *count, *this);
 }
 
 void TRippleLimit::SaveToFile(const std::string& name) const {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <limits>
 
@@ -150,6 +151,30 @@ TEST_F(LossCompenTest, LctFiles) {
   fs::create_directories(GetDataFolder(DataFolder::LossCompensation, false) + "blocked.lct");
   Fill({{1e9, 1}});
   EXPECT_NE(ErrorOf([&] { table.SaveToFile("blocked"); }), -1);
+}
+
+// A ".lct" file of awkward points (many digits, equal neighbours, the smallest and largest
+// losses) as an earlier build of this program wrote it (tests/calkit/fixtures/loss_table.lct):
+// the same table saves the same bytes, and the file loads onto other points and saves back
+// byte for byte. ORBEL_WRITE_TABLE_FIXTURES=<folder> writes the expected file anew.
+TEST_F(LossCompenTest, LctFileFixtureByteForByte) {
+  const std::string fixture = std::string(ORBEL_SOURCE_DIR) + "/tests/calkit/fixtures/loss_table.lct";
+  const std::string path = GetDataFolder(DataFolder::LossCompensation, true) + "fixture.lct";
+  Fill({{100e3, 0}, {1.2345678901234e9, -0.125}, {1.2345678901234e9, 1e-300}, {7.5e9, 0.1 + 0.2}, {20e9, -1e18}});
+  table.SaveToFile("fixture");
+  const std::string saved = readFile(path);
+  if (const char* out = std::getenv("ORBEL_WRITE_TABLE_FIXTURES")) writeFile(std::string(out) + "/loss_table.lct", saved);
+  const std::string stored = readFile(fixture);
+  ASSERT_FALSE(stored.empty());
+  EXPECT_EQ(saved, stored);
+
+  TLossCompen back;
+  back.AddPoint(0);
+  back.SetLoss(0, 9);
+  writeFile(path, stored);
+  back.LoadFromFile("fixture");
+  back.SaveToFile("fixture");
+  EXPECT_EQ(readFile(path), stored);
 }
 
 TEST_F(LossCompenTest, RemoteList) {

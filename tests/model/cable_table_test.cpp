@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -183,6 +184,34 @@ TEST(CableTable, DefaultsFilesAndSettersFollowTheirRules) {
     c.run(table);
     c.check(table);
   }
+}
+
+// The user's file of the built-in table with entries at and away from their defaults (a blank
+// type, a blank entry, many digits) as an earlier build of this program wrote it
+// (tests/model/fixtures/cable_table.dat): the same table saves the same bytes, and the file
+// loads and saves back byte for byte. ORBEL_WRITE_TABLE_FIXTURES=<folder> writes it anew.
+TEST(CableTable, FileFixtureByteForByte) {
+  UserFileGone clean;
+  const std::string fixture = std::string(ORBEL_SOURCE_DIR) + "/tests/model/fixtures/cable_table.dat";
+  test::TempDir dir;
+  TCableTable table;
+  table.SetType(1, "");
+  table.SetVelocityFactor(2, 1);
+  table.SetLoss(3, 0.123456789);
+  table.SetFrequency(4, 2.5e9);
+  table.SetLoss(5, 1e-300);
+  table.InsertEntry(6);
+  table.SaveToFile(dir / "saved.dat");
+  const std::string saved = test::readFile(dir / "saved.dat");
+  if (const char* out = std::getenv("ORBEL_WRITE_TABLE_FIXTURES")) test::writeFile(std::string(out) + "/cable_table.dat", saved);
+  const std::string stored = test::readFile(fixture);
+  ASSERT_FALSE(stored.empty());
+  EXPECT_EQ(saved, stored);
+
+  TCableTable back;
+  back.LoadFromFile(fixture);
+  back.SaveToFile(dir / "again.dat");
+  EXPECT_EQ(test::readFile(dir / "again.dat"), stored);
 }
 
 TEST(CableTable, ADefaultsLoadLeavesTheUsersFolderAlone) {

@@ -2,6 +2,7 @@
 // what is written, what reads back, and how impossible values load.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -173,6 +174,40 @@ TEST(SegmentFile, RoundTripDefaultTableAndOtherFiles) {
     EXPECT_THROW(r.SaveSegmentFile(name), EAbort) << name;
   }
   EXPECT_TRUE(SameTable(r, back));
+}
+
+// A ".seg" file whose rows hold their optional columns at and away from their defaults, with
+// many digits, as an earlier build of this program wrote it (tests/model/fixtures/
+// segment_table.seg): the same table saves the same bytes, and the file loads onto another
+// table and saves back byte for byte. ORBEL_WRITE_TABLE_FIXTURES=<folder> writes it anew.
+TEST(SegmentFile, FixtureByteForByte) {
+  const std::string fixture = std::string(ORBEL_SOURCE_DIR) + "/tests/model/fixtures/segment_table.seg";
+  const std::string path = GetDataFolder(DataFolder::Segment, true) + "fixture.seg";
+  TScanRange r;
+  MakeSegments(r);
+  r.BeginUpdate();
+  r.InsertSegment(2);
+  r.SetSegmentPoints(3, 7);
+  r.SetSegmentStart(3, 4.123456789123e9);
+  r.SetSegmentStop(3, 5.5e9);
+  r.SetSegmentIFBW(3, 12345.678);
+  r.SetSegmentDelay(3, 0.1 + 0.2);
+  r.SetSegmentPower(3, CurrentModelLimits().defaultPower);
+  r.SetListDelay(true);
+  r.EndUpdate();
+  r.SaveSegmentFile("fixture");
+  const std::string saved = test::readFile(path);
+  if (const char* out = std::getenv("ORBEL_WRITE_TABLE_FIXTURES")) test::writeFile(std::string(out) + "/segment_table.seg", saved);
+  const std::string stored = test::readFile(fixture);
+  ASSERT_FALSE(stored.empty());
+  EXPECT_EQ(saved, stored);
+
+  TScanRange back;
+  MakeSegments(back);
+  test::writeFile(path, stored);
+  back.LoadSegmentFile("fixture");
+  back.SaveSegmentFile("fixture");
+  EXPECT_EQ(test::readFile(path), stored);
 }
 
 // Rows with impossible values load ordered, clamped and within the model's points; a huge
