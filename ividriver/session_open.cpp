@@ -47,9 +47,17 @@ AnalyzerInstanceTable& threadTable() {
   return *t.table;
 }
 
+// A thread with no session left lets go of the table: its next open maps the table of the lock
+// folder it then has.
+void releaseTableWhenIdle() {
+  ThreadSessions& t = threadSessions();
+  if (t.sessions.empty()) t.table.reset();
+}
+
 void removeThreadSession(ViSession vi) {
   auto& list = threadSessions().sessions;
   list.erase(std::remove(list.begin(), list.end(), vi), list.end());
+  releaseTableWhenIdle();
 }
 
 // The slot's resource string with its first "localhost" as "127.0.0.1".
@@ -87,11 +95,12 @@ public:
     }
   }
 
-  // A failed open: ends what this call started and closes the link.
+  // A failed open: ends what this call started (on the link while it takes the text, else by
+  // SIGTERM) and closes the link.
   void Undo() {
     if (started_) {
-      if (record_->link) record_->link->Write(":SYST:TERM\n", 11, nullptr);
-      else if (program_) TerminateStarted(*program_);
+      const bool told = record_->link && record_->link->Write(":SYST:TERM\n", 11, nullptr) >= 0;
+      if (!told && program_) TerminateStarted(*program_);
     }
     if (record_->link) record_->link->Close();
     record_->link.reset();
@@ -172,6 +181,7 @@ Status OpenSession(const char* resourceName, bool idQuery, bool reset, const cha
   if (status < 0) {
     opening.Undo();
     ivi::DisposeSession(vi);
+    releaseTableWhenIdle();
     return status;
   }
   ivi::SetDataPtr(vi, record);

@@ -7,6 +7,7 @@
 #include "ividriver/status_table.h"
 #include "platform/ivi/ivi_sessions.h"
 #include "support/platform/recording_hislip_server.h"
+#include "status_code.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +21,6 @@ namespace {
 
 namespace ivi = platform::ivi;
 using zelna::SessionData;
-
-std::uint32_t u(ViStatus s) { return static_cast<std::uint32_t>(s); }
 
 // A session on a recording server, made in process the way an open leaves it.
 class DriverSessionTest : public testing::Test {
@@ -55,7 +54,7 @@ TEST(StatusTableTest, EveryRowByErrorMessage) {
   EXPECT_EQ(rows.size(), 135u);
   std::set<std::int32_t> seen;
   for (const auto& row : rows) {
-    EXPECT_TRUE(seen.insert(row.status).second) << std::hex << u(row.status);
+    EXPECT_TRUE(seen.insert(row.status).second) << std::hex << StatusCode(row.status);
     ViChar text[256];
     ASSERT_EQ(ZelNA_error_message(VI_NULL, row.status, text), 0);
     EXPECT_EQ(std::string(text), std::string(row.text).substr(0, 255));
@@ -80,7 +79,7 @@ TEST(StatusTableTest, AnalyzerErrorsGetTheTablesCode) {
   };
   for (const Case& c : {Case{-221, 0xBFFA5221}, Case{221, 0xBFFA5221}, Case{-114, 0xBFFA5114}, Case{-100, 0xBFFA5100},
                         Case{-999, 0xBFFA5999}, Case{-5, 0xBFFA5000 - 5}, Case{-1000, 0xBFFA5000 - 1000}})
-    EXPECT_EQ(u(zelna::AnalyzerErrorStatus(c.number)), c.status) << c.number;
+    EXPECT_EQ(StatusCode(zelna::AnalyzerErrorStatus(c.number)), c.status) << c.number;
 }
 
 TEST(SelectorTest, KeywordsNumbersAndRanges) {
@@ -142,7 +141,7 @@ TEST_F(DriverSessionTest, NullArgumentsGiveTheirRowsStatusAndSendNothing) {
   for (const NullArgumentCase& c : kNullArgumentCases) {
     server.ClearRecord();
     ivi::ClearError(vi);
-    EXPECT_EQ(u(c.call(vi)), c.status) << c.function << " " << c.parameter;
+    EXPECT_EQ(StatusCode(c.call(vi)), c.status) << c.function << " " << c.parameter;
     EXPECT_EQ(description(), c.description) << c.function << " " << c.parameter;
     EXPECT_TRUE(server.Texts().empty()) << c.function << " " << c.parameter;
   }
@@ -153,17 +152,17 @@ TEST_F(DriverSessionTest, MadeUpClosedAndRecordlessHandles) {
   ivi::NewSession(&recordless);
   ViInt32 code = 0;
   ViChar text[256];
-  EXPECT_EQ(u(ZelNA_ClearError(recordless)), 0xBFFA4003u);
-  EXPECT_EQ(u(ZelNA_error_query(recordless, &code, text)), 0xBFFA4003u);
-  EXPECT_EQ(u(ZelNA_reset(recordless)), 0xBFFA4003u);
-  EXPECT_EQ(u(ZelNA_WriteString(recordless, "*RST\n")), 0xBFFA4003u);
+  EXPECT_EQ(StatusCode(ZelNA_ClearError(recordless)), 0xBFFA4003u);
+  EXPECT_EQ(StatusCode(ZelNA_error_query(recordless, &code, text)), 0xBFFA4003u);
+  EXPECT_EQ(StatusCode(ZelNA_reset(recordless)), 0xBFFA4003u);
+  EXPECT_EQ(StatusCode(ZelNA_WriteString(recordless, "*RST\n")), 0xBFFA4003u);
   ivi::DisposeSession(recordless);
   for (ViSession bad : {ViSession{0}, ViSession{0x7FFF0001}, recordless}) {
-    EXPECT_EQ(u(ZelNA_reset(bad)), 0xBFFA1190u);
-    EXPECT_EQ(u(ZelNA_Printf(bad, "*RST\n")), 0xBFFA1190u);
-    EXPECT_EQ(u(ZelNA_ReadString(bad, 10, text)), 0xBFFA1190u);
-    EXPECT_EQ(u(ZelNA_LockSession(bad, nullptr)), 0xBFFA1190u);
-    EXPECT_EQ(u(ZelNA_close(bad)), 0xBFFA1190u);
+    EXPECT_EQ(StatusCode(ZelNA_reset(bad)), 0xBFFA1190u);
+    EXPECT_EQ(StatusCode(ZelNA_Printf(bad, "*RST\n")), 0xBFFA1190u);
+    EXPECT_EQ(StatusCode(ZelNA_ReadString(bad, 10, text)), 0xBFFA1190u);
+    EXPECT_EQ(StatusCode(ZelNA_LockSession(bad, nullptr)), 0xBFFA1190u);
+    EXPECT_EQ(StatusCode(ZelNA_close(bad)), 0xBFFA1190u);
   }
   EXPECT_TRUE(server.Texts().empty());
 }
@@ -177,7 +176,7 @@ TEST_F(DriverSessionTest, ErrorQueryGivesTheTableCodeThenZero) {
   ViInt32 code = 0;
   ViChar text[256];
   ASSERT_EQ(ZelNA_error_query(vi, &code, text), 0);
-  EXPECT_EQ(u(code), 0xBFFA5114u);
+  EXPECT_EQ(StatusCode(code), 0xBFFA5114u);
   EXPECT_STREQ(text, "Header suffix out of range");
   ASSERT_EQ(ZelNA_error_query(vi, &code, text), 0);
   EXPECT_EQ(code, 0);
@@ -196,12 +195,12 @@ TEST_F(DriverSessionTest, StatusCheckStoresTheAnalyzersTextForTheThread) {
     if (t == ":SYST:ERR?\n") return HislipReply::Text("-221,\"Invalid port index\"\n");
     return std::nullopt;
   });
-  EXPECT_EQ(u(ZelNA_Disable(vi)), 0xBFFA5221u);
+  EXPECT_EQ(StatusCode(ZelNA_Disable(vi)), 0xBFFA5221u);
   EXPECT_EQ(description(), "Invalid port index");
   ViStatus code = 0;
   ViChar text[256];
   ZelNA_GetError(VI_NULL, &code, sizeof text, text);  // the thread's, too
-  EXPECT_EQ(u(code), 0xBFFA5221u);
+  EXPECT_EQ(StatusCode(code), 0xBFFA5221u);
   const auto texts = server.Texts();
   ASSERT_EQ(texts.size(), 4u);
   EXPECT_EQ(texts[0], ":OUTPut 0\n");
@@ -222,7 +221,7 @@ TEST_F(DriverSessionTest, GetErrorWithSmallBuffers) {
   ViChar whole[64];
   EXPECT_EQ(ZelNA_GetError(vi, &code, sizeof whole, whole), 0);
   EXPECT_EQ(std::string(whole), forty);
-  EXPECT_EQ(u(ZelNA_GetError(vi, &code, -1, whole)), 0xBFFA000Fu);
+  EXPECT_EQ(StatusCode(ZelNA_GetError(vi, &code, -1, whole)), 0xBFFA000Fu);
 }
 
 TEST_F(DriverSessionTest, PassThroughReadsAndWrites) {
@@ -245,7 +244,7 @@ TEST_F(DriverSessionTest, PassThroughReadsAndWrites) {
   ViChar id[256];
   ASSERT_EQ(ZelNA_Queryf(vi, "*IDN?\n", "%255[^\n]", id), 0);
   EXPECT_STREQ(id, "Stellwicktech,Orbel Test,1234,1.0");
-  EXPECT_EQ(u(ZelNA_ReadString(vi, 0, rest)), 0xBFFA000Fu);
+  EXPECT_EQ(StatusCode(ZelNA_ReadString(vi, 0, rest)), 0xBFFA000Fu);
 }
 
 TEST_F(DriverSessionTest, ATimeOutInALockingFunctionClearsTheLink) {
@@ -258,7 +257,7 @@ TEST_F(DriverSessionTest, ATimeOutInALockingFunctionClearsTheLink) {
   std::static_pointer_cast<SessionData>(data)->link->SetAttribute(platform::visa::VI_ATTR_TMO_VALUE, 200);
   ViInt16 result = 0;
   ViChar message[256];
-  EXPECT_EQ(u(ZelNA_self_test(vi, &result, message)), 0xBFFF0015u);
+  EXPECT_EQ(StatusCode(ZelNA_self_test(vi, &result, message)), 0xBFFF0015u);
   EXPECT_EQ(server.DeviceClears(), 1);
   EXPECT_EQ(description(), "VISA: Timeout expired before operation completed.");
 }
@@ -268,11 +267,11 @@ TEST(BadResourceNameTest, RefusedBeforeAnythingStarts) {
   const char* names[] = {"", "-x", "../x", "a b", "a\tb", big.c_str(), "caf\xc3\xa9", "a/b"};
   for (const char* name : names) {
     ViSession vi = 77;
-    EXPECT_EQ(u(ZelNA_InitWithOptions(const_cast<ViChar*>(name), VI_TRUE, VI_TRUE, "Simulate=true", &vi)), 0xBFFA4008u)
+    EXPECT_EQ(StatusCode(ZelNA_InitWithOptions(const_cast<ViChar*>(name), VI_TRUE, VI_TRUE, "Simulate=true", &vi)), 0xBFFA4008u)
         << name;
     EXPECT_EQ(vi, 0u);
   }
-  EXPECT_EQ(u(ZelNA_init(nullptr, VI_FALSE, VI_FALSE, nullptr)), 0xBFFA000Fu);
+  EXPECT_EQ(StatusCode(ZelNA_init(nullptr, VI_FALSE, VI_FALSE, nullptr)), 0xBFFA000Fu);
 }
 
 TEST(ExportTableTest, TheLibraryExportsExactlyTheListedFunctions) {

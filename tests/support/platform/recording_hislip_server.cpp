@@ -63,6 +63,11 @@ std::vector<RecordingHislipServer::Message> RecordingHislipServer::Messages() co
   return messages_;
 }
 
+bool RecordingHislipServer::WaitForNoOpenConnection(std::chrono::milliseconds timeout) {
+  std::unique_lock lock(mutex_);
+  return openChanged_.wait_for(lock, timeout, [this] { return open_ == 0; });
+}
+
 void RecordingHislipServer::ClearRecord() {
   std::lock_guard lock(mutex_);
   texts_.clear();
@@ -130,6 +135,11 @@ void RecordingHislipServer::run() {
       }
     }
     std::erase_if(peers, [](const Peer& p) { return !p.fd; });
+    {
+      std::lock_guard lock(mutex_);
+      open_ = static_cast<int>(peers.size());
+    }
+    openChanged_.notify_all();
   }
 }
 
