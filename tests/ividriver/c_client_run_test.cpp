@@ -14,6 +14,10 @@ TEST_F(CClientRun, SimulatedProgramStartedDrivenAndEnded) {
   EXPECT_EQ(values["identification"][0].rfind("ZEL,", 0), 0u) << values["identification"][0];
   EXPECT_EQ(values["points"], std::vector<std::string>{"21"});
   EXPECT_EQ(values["sweep type"], std::vector<std::string>{"LIN"});
+  EXPECT_EQ(values["start"], std::vector<std::string>{"1234567891.0"});
+  EXPECT_EQ(values["segment flags"], std::vector<std::string>{"1,0,0,0"});
+  EXPECT_EQ(values["segment"], (std::vector<std::string>{"1000000000,2000000000,11,1000", "3000000000,4000000000,21,3000"}));
+  EXPECT_EQ(values["sweep error"], std::vector<std::string>{"0x00000000 No error"});
   EXPECT_EQ(values["error"], (std::vector<std::string>{"0xBFFA5110 Command header error", "0x00000000 No error"}));
   ExpectProgramEnded();
 }

@@ -7,6 +7,7 @@
 #include "ividriver/status_table.h"
 #include "platform/ivi/ivi_sessions.h"
 #include "support/platform/recording_hislip_server.h"
+#include "recorded_session.h"
 #include "status_code.h"
 
 #include <gtest/gtest.h>
@@ -20,34 +21,8 @@ namespace orbel::test {
 namespace {
 
 namespace ivi = platform::ivi;
-using zelna::SessionData;
 
-// A session on a recording server, made in process the way an open leaves it.
-class DriverSessionTest : public testing::Test {
-protected:
-  void SetUp() override { vi = makeSession(); }
-  void TearDown() override {
-    if (vi) ivi::DisposeSession(vi);
-  }
-  ViSession makeSession(const std::string& options = "") {
-    ViSession s = 0;
-    ivi::NewSession(&s);
-    auto record = std::make_shared<SessionData>();
-    record->optionString = options;
-    record->options = zelna::ReadSessionOptions(options);
-    EXPECT_EQ(platform::visa::VisaSession::Open(server.Resource(), record->link), 0);
-    ivi::SetDataPtr(s, record);
-    return s;
-  }
-  std::string description() {
-    ViStatus code = 0;
-    ViChar text[1024] = {};
-    ZelNA_GetError(vi, &code, sizeof text, text);
-    return text;
-  }
-  RecordingHislipServer server;
-  ViSession vi = 0;
-};
+using DriverSessionTest = RecordedSessionTest;
 
 TEST(StatusTableTest, EveryRowByErrorMessage) {
   const auto rows = zelna::StatusRows();
@@ -252,9 +227,7 @@ TEST_F(DriverSessionTest, ATimeOutInALockingFunctionClearsTheLink) {
     if (t == "*TST?\n") return HislipReply::Silence();
     return std::nullopt;
   });
-  std::shared_ptr<void> data;
-  ivi::GetDataPtr(vi, data);
-  std::static_pointer_cast<SessionData>(data)->link->SetAttribute(platform::visa::VI_ATTR_TMO_VALUE, 200);
+  record()->link->SetAttribute(platform::visa::VI_ATTR_TMO_VALUE, 200);
   ViInt16 result = 0;
   ViChar message[256];
   EXPECT_EQ(StatusCode(ZelNA_self_test(vi, &result, message)), 0xBFFF0015u);
