@@ -201,18 +201,18 @@ TEST_F(DriverSessionTest, GetErrorWithSmallBuffers) {
 
 TEST_F(DriverSessionTest, PassThroughReadsAndWrites) {
   server.SetScript([](const std::string& t) -> std::optional<HislipReply> {
-    if (t == "R?\n") return HislipReply::Text("Hello World\n");
-    if (t == "E?\n") return HislipReply::Text("");
+    if (t == "SYSTem:TEST?\n") return HislipReply::Text("Hello World\n");
+    if (t == ":SENSe1:FREQuency:DATA?\n") return HislipReply::Text("");
     return std::nullopt;
   });
-  ASSERT_EQ(ZelNA_WriteString(vi, "R?\n"), 0);
+  ASSERT_EQ(ZelNA_WriteString(vi, "SYSTem:TEST?\n"), 0);
   ViChar five[5];
   ASSERT_EQ(ZelNA_ReadString(vi, 5, five), 0);
   EXPECT_STREQ(five, "Hell");
   ViChar rest[64];
   ASSERT_EQ(ZelNA_ReadString(vi, 64, rest), 0);
   EXPECT_STREQ(rest, " World");  // the last byte of a filled buffer became its terminator
-  ASSERT_EQ(ZelNA_Printf(vi, "E?\n"), 0);
+  ASSERT_EQ(ZelNA_Printf(vi, ":SENSe1:FREQuency:DATA?\n"), 0);
   ViChar empty[8] = "xxxxxxx";
   ASSERT_EQ(ZelNA_ReadString(vi, 8, empty), 0);
   EXPECT_STREQ(empty, "");

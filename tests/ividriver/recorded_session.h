@@ -1,9 +1,11 @@
 #pragma once
 // A driver session on a recording HiSLIP server, made in process the way an open leaves it.
+// Whatever the server received the analyzer's parser takes whole.
 #include "ividriver/options.h"
 #include "ividriver/session.h"
 #include "ividriver/zelna.h"
 #include "platform/ivi/ivi_sessions.h"
+#include "known_commands.h"
 #include "support/platform/recording_hislip_server.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +20,7 @@ protected:
   void SetUp() override { vi = makeSession(); }
   void TearDown() override {
     if (vi) platform::ivi::DisposeSession(vi);
+    for (const std::string& text : server.Texts()) EXPECT_TRUE(IsKnownProgramMessage(text));
   }
   ViSession makeSession(const std::string& options = "") {
     ViSession s = 0;

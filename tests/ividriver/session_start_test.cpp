@@ -12,9 +12,10 @@
 #include "support/descendants.h"
 #include "support/driver_clients/fake_analyzer.h"
 #include "support/platform/recording_hislip_server.h"
-#include "status_code.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
+#include "known_commands.h"
+#include "status_code.h"
 
 #include <gtest/gtest.h>
 
@@ -204,6 +205,7 @@ TEST_F(SessionStartTest, StartAndFindCases) {
       EXPECT_FALSE(Slot(c.open));
     }
     EXPECT_EQ(server.Connections() > 0, c.serverLinked);
+    for (const std::string& text : server.Texts()) EXPECT_TRUE(IsKnownProgramMessage(text));
     if (c.before == Before::Live) {
       // Nothing of this process started it: the close leaves it running.
       const auto texts = server.Texts();

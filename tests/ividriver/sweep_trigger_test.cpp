@@ -122,6 +122,7 @@ TEST_F(SweepTriggerTest, ExactTexts) {
     auto texts = server.Texts();
     texts.pop_back();
     EXPECT_EQ(texts, c.texts) << c.what;
+    for (const std::string& text : texts) EXPECT_TRUE(IsKnownProgramMessage(text)) << c.what;
     EXPECT_EQ(record()->ioTimeout, 2000) << c.what;
   }
 }
