@@ -86,7 +86,7 @@ public:
           endedOther = true;
         }
       } else if (slot) {
-        return connect(slot->slot.visaResource, idQuery, reset, timing);
+        if (const auto st = connect(slot->slot.visaResource, idQuery, reset, timing)) return *st;
       } else if (!started_) {
         start(timing);
       }
@@ -126,9 +126,15 @@ private:
     std::this_thread::sleep_for(timing.startPause);
   }
 
-  Status connect(const std::string& resource, bool idQuery, bool reset, const DriverTiming& timing) {
+  // The open's outcome, or nothing while the registered program does not serve its link yet
+  // (it registers when its module's link opens, and its loop may still be busy starting up):
+  // the next pass tries again.
+  std::optional<Status> connect(const std::string& resource, bool idQuery, bool reset, const DriverTiming& timing) {
     SessionData& s = *record_;
-    if (const Status st = visa::VisaSession::Open(reachable(resource), s.link); st < 0) return StoreError(0, st);
+    if (const Status st = visa::VisaSession::Open(reachable(resource), s.link); st < 0) {
+      if (st == visa::VI_ERROR_TMO || st == visa::VI_ERROR_RSRC_NFOUND) return std::nullopt;
+      return StoreError(0, st);
+    }
     visa::VisaSession& link = *s.link;
     for (const auto& [attribute, value] :
          {std::pair<visa::ViAttr, visa::ViAttrState>{visa::VI_ATTR_TCPIP_NODELAY, s.options.tcpNoDelay ? 1u : 0u},

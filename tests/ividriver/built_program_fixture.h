@@ -27,6 +27,12 @@ protected:
   BuiltProgramTest() {
     SetProgramPath(ORBEL_PROGRAM);
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) unsetenv(name);
+    UseResource("Simulator4");
+  }
+
+  // The name the clients open, with its settings.
+  void UseResource(const std::string& name) {
+    resource = name;
     const auto system =
         std::filesystem::path(std::getenv("ORBEL_DATA_DIR")) / "Stellwicktech" / "PXI Orbel" / resource / "System";
     writeFile(system / "Setup.dat", "[HislipSvrSetup]\nHislipSvrPort=" + std::to_string(FreeLoopbackPort()) +
@@ -61,7 +67,7 @@ protected:
   TempDir home{"orbel-driver-client"};
   ScopedEnv config{"XDG_CONFIG_HOME", (home / "config").string()};
   ScopedEnv machine{"ORBEL_MACHINE_REGISTRY", (home / "machine.reg").string()};
-  std::string resource = "Simulator4";
+  std::string resource;
 };
 
 }  // namespace orbel::test

@@ -10,6 +10,7 @@
 #include "platform/ipc/instance_table_hooks.h"
 #include "platform/ipc/named_mutex.h"
 #include "support/descendants.h"
+#include "support/free_loopback_port.h"
 #include "support/driver_clients/fake_analyzer.h"
 #include "support/platform/recording_hislip_server.h"
 #include "support/scoped_env.h"
@@ -104,13 +105,13 @@ protected:
       running.reset();
     }
   };
-  static std::unique_ptr<Registered> Register(const std::string& name, bool simulate, const RecordingHislipServer& server,
+  static std::unique_ptr<Registered> Register(const std::string& name, bool simulate, const std::string& visaResource,
                                               bool live = true) {
     auto r = std::make_unique<Registered>();
     r->name = name;
     if (live) r->running = platform::NamedMutex::tryCreate(platform::RunningLockName(name, simulate));
     r->table = std::make_unique<AnalyzerInstanceTable>(platform::SystemInstanceTableHooks());
-    EXPECT_TRUE(r->table->RegisterAnalyzerInstance(name, server.Resource(), simulate));
+    EXPECT_TRUE(r->table->RegisterAnalyzerInstance(name, visaResource, simulate));
     return r;
   }
   static std::optional<platform::LiveInstanceSlot> Slot(const std::string& name) {
@@ -130,7 +131,7 @@ bool EndedBySigterm(std::optional<int> code) { return code == kFakeEndedBySigter
 // Each case opens once (and closes what opened): what the table held before, what was started
 // with which words, the status, and how the started stand-in ended.
 TEST_F(SessionStartTest, StartAndFindCases) {
-  enum class Before { Nothing, Live, Stale, OtherModeInUse, OtherModeUnused };
+  enum class Before { Nothing, Live, Stale, OtherModeInUse, OtherModeUnused, NotServing };
   struct Case {
     const char* what;
     Before before;
@@ -153,6 +154,8 @@ TEST_F(SessionStartTest, StartAndFindCases) {
        {}, std::nullopt, false},
       {"the other mode unused ended and replaced", Before::OtherModeUnused, "PXI1Slot5", "Simulate=true", "register",
        1000, 0, {"PXI1Slot5", "/simulate:on", "/visible:off"}, kFakeEndedByTerm, true},
+      {"registered, never serving its link", Before::NotServing, "PXI1Slot5", "", "register", 20, 0xBFFA001D, {},
+       std::nullopt, false},
       {"never registering", Before::Nothing, "PXI1Slot5", "", "never", 40, 0xBFFA001D,
        {"PXI1Slot5", "/simulate:off", "/visible:off"}, kFakeEndedBySigterm, false},
       {"an identification failure", Before::Nothing, "PXI1Slot5", "", "bad-identity", 1000, 0xBFFF003F,
@@ -169,9 +172,13 @@ TEST_F(SessionStartTest, StartAndFindCases) {
     RecordingHislipServer server;
     std::unique_ptr<Registered> registered;
     if (c.before == Before::Live || c.before == Before::Stale)
-      registered = Register("PXI1Slot5", false, server, c.before == Before::Live);
+      registered = Register("PXI1Slot5", false, server.Resource(), c.before == Before::Live);
+    if (c.before == Before::NotServing) {
+      const std::string closedPort = std::to_string(FreeLoopbackPort());
+      registered = Register("PXI1Slot5", false, "TCPIP0::127.0.0.1::hislip0," + closedPort + "::INSTR");
+    }
     if (c.before == Before::OtherModeInUse || c.before == Before::OtherModeUnused) {
-      registered = Register("PXI1Slot5", false, server);
+      registered = Register("PXI1Slot5", false, server.Resource());
       if (c.before == Before::OtherModeInUse) registered->table->Attach("PXI1Slot5", false);
       // The program of the other mode leaves its slot when told to end.
       server.SetOnText([&](const std::string& text) {
@@ -225,7 +232,7 @@ TEST_F(SessionStartTest, ReadyNeverOneGoesOnAfterTheLastQuery) {
     if (text == ":SYSTem:READy?\n") return HislipReply::Text("0\n");
     return std::nullopt;
   });
-  const auto registered = Register("PXI1Slot5", false, server);
+  const auto registered = Register("PXI1Slot5", false, server.Resource());
   ViSession vi = 0;
   ASSERT_EQ(ZelNA_init(const_cast<ViChar*>("PXI1Slot5"), VI_FALSE, VI_FALSE, &vi), 0);
   const auto texts = server.Texts();
@@ -235,7 +242,7 @@ TEST_F(SessionStartTest, ReadyNeverOneGoesOnAfterTheLastQuery) {
 
 TEST_F(SessionStartTest, ThirtyThreeSessionsOnOneThread) {
   RecordingHislipServer server;
-  const auto registered = Register("PXI1Slot5", false, server);
+  const auto registered = Register("PXI1Slot5", false, server.Resource());
   std::vector<ViSession> sessions(33);
   for (ViSession& vi : sessions) ASSERT_EQ(ZelNA_init(const_cast<ViChar*>("PXI1Slot5"), VI_FALSE, VI_FALSE, &vi), 0);
   EXPECT_EQ(Slot("PXI1Slot5")->openCount, 33);
@@ -257,7 +264,7 @@ TEST_F(SessionStartTest, AThreadEndSendsTheEndOnTheLink) {
 // A session closed by another thread than its own: its thread's end detaches nothing again.
 TEST_F(SessionStartTest, ACloseFromAnotherThread) {
   RecordingHislipServer server;
-  const auto registered = Register("PXI1Slot5", false, server);
+  const auto registered = Register("PXI1Slot5", false, server.Resource());
   ViSession kept = 0;
   ASSERT_EQ(ZelNA_init(const_cast<ViChar*>("PXI1Slot5"), VI_FALSE, VI_FALSE, &kept), 0);
   std::mutex m;
@@ -290,7 +297,7 @@ TEST_F(SessionStartTest, ACloseFromAnotherThread) {
 // its close ends nothing.
 TEST_F(SessionStartTest, TheFirstAttachSetsTheStartedMarkFromItself) {
   RecordingHislipServer server;
-  const auto registered = Register("PXI1Slot5", false, server);
+  const auto registered = Register("PXI1Slot5", false, server.Resource());
   const int index = Slot("PXI1Slot5")->slot.index;
   {
     const int fd = shm_open(platform::SharedMemoryName(platform::kInstanceTableName, *platform::lockFolder()).c_str(),
