@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstring>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -114,6 +115,23 @@ protected:
     EXPECT_TRUE(r->table->RegisterAnalyzerInstance(name, visaResource, simulate));
     return r;
   }
+  // Every byte of the table the same: names and resource strings without terminator, every
+  // slot in use, open counts of 255.
+  static void FillTable(std::uint8_t byte) {
+    AnalyzerInstanceTable(platform::SystemInstanceTableHooks()).Slots();  // the block exists
+    WithTableBytes([byte](std::uint8_t* view) { std::memset(view, byte, platform::kInstanceTableSize); });
+  }
+  template <typename Change>
+  static void WithTableBytes(Change change) {
+    const std::string name = platform::SharedMemoryName(platform::kInstanceTableName, *platform::lockFolder());
+    const int fd = shm_open(name.c_str(), O_RDWR, 0);
+    ASSERT_GE(fd, 0);
+    void* view = mmap(nullptr, platform::kInstanceTableSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    ::close(fd);
+    ASSERT_NE(view, MAP_FAILED);
+    change(static_cast<std::uint8_t*>(view));
+    munmap(view, platform::kInstanceTableSize);
+  }
   static std::optional<platform::LiveInstanceSlot> Slot(const std::string& name) {
     return AnalyzerInstanceTable(platform::SystemInstanceTableHooks()).FindLive(name);
   }
@@ -131,7 +149,9 @@ bool EndedBySigterm(std::optional<int> code) { return code == kFakeEndedBySigter
 // Each case opens once (and closes what opened): what the table held before, what was started
 // with which words, the status, and how the started stand-in ended.
 TEST_F(SessionStartTest, StartAndFindCases) {
-  enum class Before { Nothing, Live, Stale, OtherModeInUse, OtherModeUnused, NotServing };
+  enum class Before { Nothing, Live, Stale, OtherModeInUse, OtherModeUnused, NotServing, NoResource, Garbage };
+  // An option past the first 255 characters does not count.
+  const std::string longOptions = std::string(10000, 'x') + ",Simulate=true";
   struct Case {
     const char* what;
     Before before;
@@ -156,6 +176,12 @@ TEST_F(SessionStartTest, StartAndFindCases) {
        1000, 0, {"PXI1Slot5", "/simulate:on", "/visible:off"}, kFakeEndedByTerm, true},
       {"registered, never serving its link", Before::NotServing, "PXI1Slot5", "", "register", 20, 0xBFFA001D, {},
        std::nullopt, false},
+      {"a slot whose resource string is no resource", Before::NoResource, "PXI1Slot5", "", "register", 20, 0xBFFF0012,
+       {}, std::nullopt, false},
+      {"a table of garbage", Before::Garbage, "PXI1Slot5", "", "register", 1000, 0,
+       {"PXI1Slot5", "/simulate:off", "/visible:off"}, kFakeEndedByTerm, false},
+      {"options of 10 KB", Before::Nothing, "PXI1Slot5", longOptions.c_str(), "register", 1000, 0,
+       {"PXI1Slot5", "/simulate:off", "/visible:off"}, kFakeEndedByTerm, false},
       {"never registering", Before::Nothing, "PXI1Slot5", "", "never", 40, 0xBFFA001D,
        {"PXI1Slot5", "/simulate:off", "/visible:off"}, kFakeEndedBySigterm, false},
       {"an identification failure", Before::Nothing, "PXI1Slot5", "", "bad-identity", 1000, 0xBFFF003F,
@@ -173,6 +199,8 @@ TEST_F(SessionStartTest, StartAndFindCases) {
     std::unique_ptr<Registered> registered;
     if (c.before == Before::Live || c.before == Before::Stale)
       registered = Register("PXI1Slot5", false, server.Resource(), c.before == Before::Live);
+    if (c.before == Before::NoResource) registered = Register("PXI1Slot5", false, "GPIB0::5::INSTR");
+    if (c.before == Before::Garbage) FillTable(0xFF);
     if (c.before == Before::NotServing) {
       const std::string closedPort = std::to_string(FreeLoopbackPort());
       registered = Register("PXI1Slot5", false, "TCPIP0::127.0.0.1::hislip0," + closedPort + "::INSTR");
@@ -299,16 +327,7 @@ TEST_F(SessionStartTest, TheFirstAttachSetsTheStartedMarkFromItself) {
   RecordingHislipServer server;
   const auto registered = Register("PXI1Slot5", false, server.Resource());
   const int index = Slot("PXI1Slot5")->slot.index;
-  {
-    const int fd = shm_open(platform::SharedMemoryName(platform::kInstanceTableName, *platform::lockFolder()).c_str(),
-                            O_RDWR, 0);
-    ASSERT_GE(fd, 0);
-    void* view = mmap(nullptr, platform::kInstanceTableSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    ::close(fd);
-    ASSERT_NE(view, MAP_FAILED);
-    static_cast<std::uint8_t*>(view)[32 + index] = 1;
-    munmap(view, platform::kInstanceTableSize);
-  }
+  WithTableBytes([index](std::uint8_t* view) { view[32 + index] = 1; });
   ASSERT_TRUE(Slot("PXI1Slot5")->started);
   ViSession vi = 0;
   ASSERT_EQ(ZelNA_init(const_cast<ViChar*>("PXI1Slot5"), VI_FALSE, VI_FALSE, &vi), 0);
