@@ -275,5 +275,49 @@ TEST_F(SweepTriggerTest, SegmentReadsBoundedByCapacityAndWhatArrived) {
   EXPECT_EQ(StatusCode(negative.Read(vi, std::numeric_limits<ViInt32>::max())), 0xBFFF003Cu);
 }
 
+// Hostile answers to a segment table query: an error within the time-out, nothing written,
+// and the session still closes.
+TEST_F(SweepTriggerTest, HostileSegmentAnswers) {
+  // The message id of a fresh session's first message.
+  constexpr std::uint32_t kFirst = 0xFFFFFF00u;
+  const auto header = [](HislipType type, std::uint64_t length) {
+    HislipHeader h;
+    h.type = static_cast<std::uint8_t>(type);
+    h.parameter = HislipParameterBytes(kFirst);
+    h.payloadLength = length;
+    const auto bytes = EncodeHislipHeader(h);
+    return std::string(bytes.begin(), bytes.end());
+  };
+  struct Case {
+    const char* what;
+    HislipReply reply;
+    std::uint32_t status;
+  };
+  const Case cases[] = {
+      {"a block of 10^9 bytes announced in a short response", HislipReply::Text("#9999999999\n"), 0xBFFF003F},
+      {"a payload of 2^63 bytes announced", {std::nullopt, header(HislipType::DataEnd, 1ull << 63) + "#3100abc", false},
+       0xBFFF0015},
+      {"the link dropped inside the block", {std::nullopt, header(HislipType::DataEnd, 200) + "#3100abc", true},
+       0xBFFF00A6},
+      {"a fatal error", {std::nullopt, EncodeHislipMessage(HislipType::FatalError, 0, 0, "bad"), false}, 0xBFFF003E},
+      {"no answer", HislipReply::Silence(), 0xBFFF0015},
+  };
+  for (const Case& c : cases) {
+    platform::ivi::DisposeSession(vi);
+    vi = makeSession();
+    record()->link->SetAttribute(platform::visa::VI_ATTR_TMO_VALUE, 200);
+    server.SetScript([&c](const std::string& t) -> std::optional<HislipReply> {
+      if (t.find("SEGMent:DATA?") != std::string::npos) return c.reply;
+      return std::nullopt;
+    });
+    SegmentRead r(3);
+    EXPECT_EQ(StatusCode(r.Read(vi, 3)), c.status) << c.what;
+    EXPECT_EQ(r.count, -7) << c.what;
+    EXPECT_EQ(r.starts[0], SegmentRead::kUntouched) << c.what;
+    EXPECT_EQ(ZelNA_close(vi), 0) << c.what;
+    vi = 0;
+  }
+}
+
 }  // namespace
 }  // namespace orbel::test
