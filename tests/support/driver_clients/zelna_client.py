@@ -1,8 +1,8 @@
 """A client of the driver library in Python through ctypes, as a user's script would be.
 
 Usage: python3 zelna_client.py <libzelna.so> <resource name> <option string>
-It opens a session (the library finds or starts the analyzer program), sets a sweep and
-fetches its stimulus into a ctypes array, reads the stored error of a refused call and its
+It opens a session (the library finds or starts the analyzer program), sets a sweep, runs
+it once on a bus trigger and fetches its stimulus into a ctypes array, reads the stored error of a refused call and its
 status's text, and prints one "name=value" line for each; it ends without closing, so the
 library's unload ends what it started. A failed call prints "failed=<call> <status>" and
 exits with 1.
@@ -23,7 +23,13 @@ def main():
     vi = ctypes.c_uint32(0)
     check("InitWithOptions",
           zelna.ZelNA_InitWithOptions(resource.encode(), 1, 1, options.encode(), ctypes.byref(vi)))
-    check("Printf", zelna.ZelNA_Printf(vi, b":SENSe1:SWEep:POINts 5;:SENSe1:FREQuency:STARt 1E9;STOP 2E9\n"))
+    check("ConfigureSweep", zelna.ZelNA_ConfigureSweep(vi, b"Channel1", 5, 0))
+    check("ConfigureFrequencyStartStop",
+          zelna.ZelNA_ConfigureFrequencyStartStop(vi, b"Channel1", ctypes.c_double(1e9), ctypes.c_double(2e9)))
+    check("HoldAllChannels", zelna.ZelNA_HoldAllChannels(vi, b""))
+    check("Printf", zelna.ZelNA_Printf(vi, b":TRIGger:SOURce BUS\n"))
+    check("TriggerInit", zelna.ZelNA_TriggerInit(vi, b"Channel1"))
+    check("TriggerSingleAndWait", zelna.ZelNA_TriggerSingleAndWait(vi, b"", 20000))
     count = ctypes.c_int32(8)
     values = (ctypes.c_double * 8)()
     check("Queryf", zelna.ZelNA_Queryf(vi, b":SENSe1:FREQuency:DATA?\n", b"%,#lf", ctypes.byref(count), values))
