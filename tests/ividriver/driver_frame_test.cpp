@@ -142,6 +142,34 @@ TEST_F(DriverSessionTest, MadeUpClosedAndRecordlessHandles) {
   EXPECT_TRUE(server.Texts().empty());
 }
 
+// Every export on a handle that is none, or was disposed, and on a session without its record:
+// 0xBFFA1190 and 0xBFFA4003, nothing sent. The status texts need no session, and VI_NULL asks
+// for the thread's stored error; a lock and unlock, a stored error and a close need no record.
+TEST_F(DriverSessionTest, EveryExportOnBadHandles) {
+  const auto withoutSession = [](const std::string& function, ViSession vi) {
+    return function == "ZelNA_error_message" || (function == "ZelNA_GetError" && vi == VI_NULL);
+  };
+  const std::set<std::string> withoutRecord = {"ZelNA_error_message", "ZelNA_GetError", "ZelNA_LockSession",
+                                               "ZelNA_UnlockSession", "ZelNA_close"};
+  ViSession disposed = 0;
+  ivi::NewSession(&disposed);
+  ivi::DisposeSession(disposed);
+  for (const SessionCall& c : kSessionCalls) {
+    for (ViSession bad : {ViSession{0}, ViSession{0x7FFF0001}, disposed}) {
+      const ViStatus status = c.call(bad);
+      if (withoutSession(c.function, bad)) EXPECT_GE(status, 0) << c.function;
+      else EXPECT_EQ(StatusCode(status), 0xBFFA1190u) << c.function << " " << bad;
+    }
+    ViSession recordless = 0;
+    ivi::NewSession(&recordless);
+    const ViStatus status = c.call(recordless);
+    if (withoutRecord.count(c.function)) EXPECT_GE(status, 0) << c.function;
+    else EXPECT_EQ(StatusCode(status), 0xBFFA4003u) << c.function;
+    ivi::DisposeSession(recordless);
+  }
+  EXPECT_TRUE(server.Texts().empty());
+}
+
 TEST_F(DriverSessionTest, ErrorQueryGivesTheTableCodeThenZero) {
   int asked = 0;
   server.SetScript([&](const std::string& t) -> std::optional<HislipReply> {
