@@ -24,12 +24,11 @@ TEST(AnalyzerPathTest, UnusablePathsCountAsMissing) {
   TempDir home("orbel-analyzer-path");
   const ScopedEnv config("XDG_CONFIG_HOME", (home / "config").string());
   const ScopedEnv machine("ORBEL_MACHINE_REGISTRY", (home / "machine.reg").string());
-  const auto program = writeFile(home / "bin" / "analyzer", "#!/bin/sh\n");
-  fs::permissions(program, fs::perms::owner_all);
+  // Programs of the build tree (a temporary folder may forbid running programs).
+  const fs::path program = ORBEL_FAKE_ANALYZER;
+  const std::string another = ORBEL_ZELNA_C_CLIENT;
   const auto plain = writeFile(home / "bin" / "plain", "not a program\n");
   const std::string beside = (fs::canonical(fs::path(ORBEL_BINARY_DIR)) / "app" / "orbel").string();
-  const std::string another = (home / "bin" / "another").string();
-  fs::copy_file(program, another);
 
   struct Case {
     const char* what;
@@ -40,12 +39,12 @@ TEST(AnalyzerPathTest, UnusablePathsCountAsMissing) {
       {"none", "", "", beside},
       {"the user's", program.string(), another, program.string()},
       {"the machine's", "", another, another},
-      {"relative", "bin/analyzer", "", beside},
+      {"relative", fs::relative(program).string(), "", beside},
       {"a folder", (home / "bin").string(), "", beside},
       {"not executable", plain.string(), "", beside},
       {"a shell's text", "orbel; rm x", "", beside},
       {"a shell's text after a path", program.string() + "; rm x", "", beside},
-      {"a user's unusable, the machine's taken", "bin/analyzer", another, another},
+      {"a user's unusable, the machine's taken", "bin/plain", another, another},
   };
   for (const Case& c : cases) {
     fs::remove(platform::RegistryFilePath(platform::RegistryRoot::CurrentUser));

@@ -5,8 +5,6 @@
 // reached through a launcher that starts it without that preload, which it does not take.
 #include "built_program_fixture.h"
 
-#include <filesystem>
-
 namespace orbel::test {
 namespace {
 
@@ -14,10 +12,7 @@ class PythonClientRun : public BuiltProgramTest {
 protected:
   PythonClientRun() {
 #ifdef ORBEL_SANITIZER_RUNTIME
-    const auto launcher = writeFile(home / "orbel-launcher", std::string("#!/bin/sh\nunset LD_PRELOAD ASAN_OPTIONS\n") +
-                                                                 "exec '" + ORBEL_PROGRAM + "' \"$@\"\n");
-    std::filesystem::permissions(launcher, std::filesystem::perms::owner_all);
-    SetProgramPath(launcher.string());
+    SetProgramPath(ORBEL_PROGRAM_WITHOUT_PRELOAD);
 #endif
   }
 #ifdef ORBEL_SANITIZER_RUNTIME
