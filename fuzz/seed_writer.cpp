@@ -401,6 +401,28 @@ void WriteHislipSeeds() {
            WriteStep(1, EncodeHislipMessage(HislipType::AsyncInitialize, 0, 0)));
 }
 
+// The analyzer's answers to the driver library's queries, one response each as the HiSLIP
+// server frames them (the client's message ids from the first on), or as SOCKET lines.
+void WriteVisaReplySeeds() {
+  const std::string block = std::string("#216") + std::string("\0\0\0\0\0\0\xf0?\0\0\0\0\0\0\0@", 16) + "\n";
+  const std::vector<std::string> replies = {"-114,\"Header suffix out of range\"\n", block, "1.5E+09,2,3\n",
+                                            "ZEL, DEVo-Z7312, 00000004, 0.1.0/1\n", "1\n", "0\n"};
+  std::string hislip = "\x00", pieces = "\x02", socket = "\x01";
+  std::uint32_t id = 0xFFFFFF00;
+  for (const std::string& reply : replies) {
+    hislip += EncodeHislipMessage(HislipType::DataEnd, 0, id, reply);
+    // The same answer in pieces, an Error message between them.
+    pieces += EncodeHislipMessage(HislipType::Data, 0, id, reply.substr(0, reply.size() / 2)) +
+              EncodeHislipMessage(HislipType::Error, 1, 0, "x") +
+              EncodeHislipMessage(HislipType::DataEnd, 0, id, reply.substr(reply.size() / 2));
+    socket += reply;
+    id += 2;
+  }
+  Emit("visa_replies", "hislip", hislip);
+  Emit("visa_replies", "pieces", pieces);
+  Emit("visa_replies", "socket", socket);
+}
+
 // Factory images from the generator of the parser's tests, kept small: the first byte chooses
 // the analyzer (family 21 or 14, variable receiver gain, voltmeter).
 void WriteFactorySeeds() {
@@ -824,6 +846,7 @@ int main(int argc, char** argv) {
   WriteFirmwareSeeds();
   WriteScpiSeeds();
   WriteHislipSeeds();
+  WriteVisaReplySeeds();
   WriteFactorySeeds();
   WriteCalKitSeeds();
   WriteEntrySeeds();

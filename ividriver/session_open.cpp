@@ -47,9 +47,17 @@ AnalyzerInstanceTable& threadTable() {
   return *t.table;
 }
 
+// A thread with no session left lets go of the table: its next open maps the table of the lock
+// folder it then has.
+void releaseTableWhenIdle() {
+  ThreadSessions& t = threadSessions();
+  if (t.sessions.empty()) t.table.reset();
+}
+
 void removeThreadSession(ViSession vi) {
   auto& list = threadSessions().sessions;
   list.erase(std::remove(list.begin(), list.end(), vi), list.end());
+  releaseTableWhenIdle();
 }
 
 // The slot's resource string with its first "localhost" as "127.0.0.1".
@@ -78,7 +86,7 @@ public:
           endedOther = true;
         }
       } else if (slot) {
-        return connect(slot->slot.visaResource, idQuery, reset, timing);
+        if (const auto st = connect(slot->slot.visaResource, idQuery, reset, timing)) return *st;
       } else if (!started_) {
         start(timing);
       }
@@ -87,11 +95,12 @@ public:
     }
   }
 
-  // A failed open: ends what this call started and closes the link.
+  // A failed open: ends what this call started (on the link while it takes the text, else by
+  // SIGTERM) and closes the link.
   void Undo() {
     if (started_) {
-      if (record_->link) record_->link->Write(":SYST:TERM\n", 11, nullptr);
-      else if (program_) TerminateStarted(*program_);
+      const bool told = record_->link && record_->link->Write(":SYST:TERM\n", 11, nullptr) >= 0;
+      if (!told && program_) TerminateStarted(*program_);
     }
     if (record_->link) record_->link->Close();
     record_->link.reset();
@@ -117,9 +126,15 @@ private:
     std::this_thread::sleep_for(timing.startPause);
   }
 
-  Status connect(const std::string& resource, bool idQuery, bool reset, const DriverTiming& timing) {
+  // The open's outcome, or nothing while the registered program does not serve its link yet
+  // (it registers when its module's link opens, and its loop may still be busy starting up):
+  // the next pass tries again.
+  std::optional<Status> connect(const std::string& resource, bool idQuery, bool reset, const DriverTiming& timing) {
     SessionData& s = *record_;
-    if (const Status st = visa::VisaSession::Open(reachable(resource), s.link); st < 0) return StoreError(0, st);
+    if (const Status st = visa::VisaSession::Open(reachable(resource), s.link); st < 0) {
+      if (st == visa::VI_ERROR_TMO || st == visa::VI_ERROR_RSRC_NFOUND) return std::nullopt;
+      return StoreError(0, st);
+    }
     visa::VisaSession& link = *s.link;
     for (const auto& [attribute, value] :
          {std::pair<visa::ViAttr, visa::ViAttrState>{visa::VI_ATTR_TCPIP_NODELAY, s.options.tcpNoDelay ? 1u : 0u},
@@ -172,6 +187,7 @@ Status OpenSession(const char* resourceName, bool idQuery, bool reset, const cha
   if (status < 0) {
     opening.Undo();
     ivi::DisposeSession(vi);
+    releaseTableWhenIdle();
     return status;
   }
   ivi::SetDataPtr(vi, record);

@@ -12,6 +12,7 @@ inline constexpr Status kSuccess = 0;
 inline constexpr Status kFailureCannotRecover = Code(0xBFFA0000);
 inline constexpr Status kInvalidValue = Code(0xBFFA0010);
 inline constexpr Status kInvalidParameter = Code(0xBFFA000F);
+inline constexpr Status kNotSupportedProperty = Code(0xBFFA0012);
 inline constexpr Status kNotSupportedValue = Code(0xBFFA0013);
 inline constexpr Status kNotConnected = Code(0xBFFA001D);
 inline constexpr Status kOutOfMemory = Code(0xBFFA0056);

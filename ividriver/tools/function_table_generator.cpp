@@ -1,5 +1,5 @@
 // Turns ividriver/functions.txt into the exported prototypes (included by zelna.h), the version
-// script of libzelna.so and the test table of null arguments.
+// script of libzelna.so and the test tables of null arguments and of calls on a given session.
 // Usage: function_table_generator functions.txt prototypes.h version.map null_cases.h
 #include <cstdio>
 #include <fstream>
@@ -177,6 +177,25 @@ int main(int argc, char** argv) {
             << "\", [](ViSession vi) -> ViStatus { (void)vi; " << locals << "return " << f.name << "(" << call
             << "); }},\n";
     }
+  cases << "};\n\n"
+           "// Every export that takes a session first (not through an argument list), called with the\n"
+           "// given one and arguments that pass every null check.\n"
+           "struct SessionCall {\n  const char* function;\n  ViStatus (*call)(ViSession vi);\n};\n\n"
+           "inline const SessionCall kSessionCalls[] = {\n";
+  for (const auto& f : functions) {
+    if (f.parameters.empty() || f.parameters.front().type != "ViSession") continue;
+    bool listed = false;
+    for (const auto& p : f.parameters) listed = listed || p.type == "va_list";
+    if (listed) continue;
+    std::string locals, call;
+    for (std::size_t i = 0; i < f.parameters.size(); ++i) {
+      const auto& p = f.parameters[i];
+      if (p.type == "...") continue;
+      call += (call.empty() ? "" : ", ") + argument(p, static_cast<int>(i), {}, locals);
+    }
+    cases << "    {\"" << f.name << "\", [](ViSession vi) -> ViStatus { " << locals << "return " << f.name << "(" << call
+          << "); }},\n";
+  }
   cases << "};\n\n}  // namespace orbel::test\n";
   return header && map && cases ? 0 : 1;
 }

@@ -94,6 +94,27 @@ void ResponseReader::EndRead() {
   }
 }
 
+void ResponseReader::LeaveHeld() {
+  if (!socket_) {
+    if (endHeld_) {
+      Drop();
+      return;
+    }
+    bytes_.clear();
+    pos_ = 0;
+    return;
+  }
+  if (lineEnded_) return;
+  const auto lf = bytes_.find('\n', pos_);
+  if (lf == std::string::npos) {
+    bytes_.clear();
+    pos_ = 0;
+    return;
+  }
+  pos_ = lf + 1;
+  begun_ = pos_ < bytes_.size();
+}
+
 void ResponseReader::Drop() {
   bytes_.clear();
   pos_ = 0;

@@ -28,6 +28,10 @@ public:
   void EndRead();
   // Forgets every byte held (a device clear, a query that starts afresh).
   void Drop();
+  // Forgets what a formatted read left held of its response, so that a raw read starts where
+  // the transport stands: HiSLIP, every byte held (the whole rest when the response's end has
+  // arrived); SOCKET, the held rest of the reply through its LF.
+  void LeaveHeld();
   bool Begun() const { return begun_; }
 
 private:

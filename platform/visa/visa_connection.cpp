@@ -142,6 +142,11 @@ private:
 
 class HislipConnection final : public Connection {
 public:
+  HislipConnection() = default;
+  HislipConnection(UniqueFd sync, UniqueFd async, std::uint64_t serverMaximum)
+      : sync_(std::move(sync)), async_(std::move(async)),
+        serverMaximum_(std::max<std::uint64_t>(serverMaximum, kHislipHeaderBytes + 1)) {}
+
   ViStatus Open(const VisaResource& r, const Deadline& deadline) {
     if (const ViStatus s = connectWithin(r.host, r.port, deadline, sync_); s != VI_SUCCESS) return s;
     // Protocol 1.0, vendor "ZL"; the sub-address names the server's only device.
@@ -332,6 +337,12 @@ Deadline DeadlineAfter(ViUInt32 timeoutMs) {
   if (timeoutMs == VI_TMO_INFINITE) return std::nullopt;
   return Clock::now() + std::chrono::milliseconds(timeoutMs);
 }
+
+std::unique_ptr<Connection> HislipConnectionOn(UniqueFd sync, UniqueFd async, std::uint64_t serverMaximum) {
+  return std::make_unique<HislipConnection>(std::move(sync), std::move(async), serverMaximum);
+}
+
+std::unique_ptr<Connection> SocketConnectionOn(UniqueFd fd) { return std::make_unique<SocketConnection>(std::move(fd)); }
 
 ViStatus OpenConnection(const VisaResource& resource, const Deadline& deadline, std::unique_ptr<Connection>& out) {
   if (resource.kind == VisaResource::Kind::Socket) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/unique_fd.h"
 #include "platform/visa/visa.h"
 #include "platform/visa/visa_resource.h"
 
@@ -42,6 +43,12 @@ public:
   virtual void Close() = 0;
   virtual bool RepliesEndAtLineFeed() const = 0;
 };
+
+// Transports on channels already open: HiSLIP's synchronous and asynchronous channels, paired,
+// whose server takes messages of at most serverMaximum bytes; a SOCKET's one. For readers of a
+// byte stream that no server of ours sends (the fuzz target).
+std::unique_ptr<Connection> HislipConnectionOn(UniqueFd sync, UniqueFd async, std::uint64_t serverMaximum);
+std::unique_ptr<Connection> SocketConnectionOn(UniqueFd fd);
 
 // Opens the resource's transport; on failure the status (VI_ERROR_RSRC_NFOUND for a refused or
 // failed connection, VI_ERROR_TMO when the deadline passed).

@@ -72,6 +72,8 @@ ViStatus VisaSession::Read(void* data, ViUInt32 count, ViUInt32* got) {
   std::lock_guard lock(mutex_);
   if (got) *got = 0;
   const Deadline until = deadline();
+  if (formattedHeld_) reader_.LeaveHeld();
+  formattedHeld_ = false;
   char* out = static_cast<char*>(data);
   ViUInt32 n = 0;
   ViStatus status = VI_SUCCESS_MAX_CNT;
@@ -118,6 +120,7 @@ ViStatus VisaSession::VScanf(const char* format, va_list args) {
   const ViStatus s = ScanResponse(reader_, format, list, deadline());
   va_end(list.ap);
   reader_.EndRead();
+  formattedHeld_ = true;
   return s;
 }
 
@@ -137,6 +140,7 @@ ViStatus VisaSession::VQueryf(const char* writeFormat, const char* readFormat, v
     connection_->SkipEarlierResponses();
     s = ScanResponse(reader_, readFormat, list, until);
     reader_.EndRead();
+    formattedHeld_ = true;
   }
   va_end(list.ap);
   return s;
@@ -169,6 +173,7 @@ ViStatus VisaSession::Queryf(const char* writeFormat, const char* readFormat, ..
 ViStatus VisaSession::Clear() {
   std::lock_guard lock(mutex_);
   reader_.Drop();
+  formattedHeld_ = false;
   return connection_->DeviceClear(deadline());
 }
 

@@ -33,7 +33,8 @@ public:
   // One message of exactly these bytes.
   ViStatus Write(const void* data, ViUInt32 count, ViUInt32* written);
   // At most count bytes of the response; VI_SUCCESS at its end, VI_SUCCESS_TERM_CHAR at a SOCKET
-  // reply's LF, VI_SUCCESS_MAX_CNT when count was reached first.
+  // reply's LF, VI_SUCCESS_MAX_CNT when count was reached first. As VISA's read bypasses the
+  // formatted I/O buffer, what a formatted read left of its response is not read here.
   ViStatus Read(void* data, ViUInt32 count, ViUInt32* got);
   ViStatus VPrintf(const char* format, va_list args);
   ViStatus VScanf(const char* format, va_list args);
@@ -58,6 +59,7 @@ private:
   bool noDelay_ = false;
   ViAttrState termChar_ = '\n';
   bool termCharEnabled_ = false;
+  bool formattedHeld_ = false;  // the last read was formatted: what it left is no raw read's
 };
 
 }  // namespace orbel::platform::visa

@@ -7,6 +7,8 @@
 #include "ividriver/status_table.h"
 #include "platform/ivi/ivi_sessions.h"
 #include "support/platform/recording_hislip_server.h"
+#include "recorded_session.h"
+#include "status_code.h"
 
 #include <gtest/gtest.h>
 
@@ -19,43 +21,15 @@ namespace orbel::test {
 namespace {
 
 namespace ivi = platform::ivi;
-using zelna::SessionData;
 
-std::uint32_t u(ViStatus s) { return static_cast<std::uint32_t>(s); }
-
-// A session on a recording server, made in process the way an open leaves it.
-class DriverSessionTest : public testing::Test {
-protected:
-  void SetUp() override { vi = makeSession(); }
-  void TearDown() override {
-    if (vi) ivi::DisposeSession(vi);
-  }
-  ViSession makeSession(const std::string& options = "") {
-    ViSession s = 0;
-    ivi::NewSession(&s);
-    auto record = std::make_shared<SessionData>();
-    record->optionString = options;
-    record->options = zelna::ReadSessionOptions(options);
-    EXPECT_EQ(platform::visa::VisaSession::Open(server.Resource(), record->link), 0);
-    ivi::SetDataPtr(s, record);
-    return s;
-  }
-  std::string description() {
-    ViStatus code = 0;
-    ViChar text[1024] = {};
-    ZelNA_GetError(vi, &code, sizeof text, text);
-    return text;
-  }
-  RecordingHislipServer server;
-  ViSession vi = 0;
-};
+using DriverSessionTest = RecordedSessionTest;
 
 TEST(StatusTableTest, EveryRowByErrorMessage) {
   const auto rows = zelna::StatusRows();
   EXPECT_EQ(rows.size(), 135u);
   std::set<std::int32_t> seen;
   for (const auto& row : rows) {
-    EXPECT_TRUE(seen.insert(row.status).second) << std::hex << u(row.status);
+    EXPECT_TRUE(seen.insert(row.status).second) << std::hex << StatusCode(row.status);
     ViChar text[256];
     ASSERT_EQ(ZelNA_error_message(VI_NULL, row.status, text), 0);
     EXPECT_EQ(std::string(text), std::string(row.text).substr(0, 255));
@@ -80,7 +54,7 @@ TEST(StatusTableTest, AnalyzerErrorsGetTheTablesCode) {
   };
   for (const Case& c : {Case{-221, 0xBFFA5221}, Case{221, 0xBFFA5221}, Case{-114, 0xBFFA5114}, Case{-100, 0xBFFA5100},
                         Case{-999, 0xBFFA5999}, Case{-5, 0xBFFA5000 - 5}, Case{-1000, 0xBFFA5000 - 1000}})
-    EXPECT_EQ(u(zelna::AnalyzerErrorStatus(c.number)), c.status) << c.number;
+    EXPECT_EQ(StatusCode(zelna::AnalyzerErrorStatus(c.number)), c.status) << c.number;
 }
 
 TEST(SelectorTest, KeywordsNumbersAndRanges) {
@@ -142,7 +116,7 @@ TEST_F(DriverSessionTest, NullArgumentsGiveTheirRowsStatusAndSendNothing) {
   for (const NullArgumentCase& c : kNullArgumentCases) {
     server.ClearRecord();
     ivi::ClearError(vi);
-    EXPECT_EQ(u(c.call(vi)), c.status) << c.function << " " << c.parameter;
+    EXPECT_EQ(StatusCode(c.call(vi)), c.status) << c.function << " " << c.parameter;
     EXPECT_EQ(description(), c.description) << c.function << " " << c.parameter;
     EXPECT_TRUE(server.Texts().empty()) << c.function << " " << c.parameter;
   }
@@ -153,17 +127,45 @@ TEST_F(DriverSessionTest, MadeUpClosedAndRecordlessHandles) {
   ivi::NewSession(&recordless);
   ViInt32 code = 0;
   ViChar text[256];
-  EXPECT_EQ(u(ZelNA_ClearError(recordless)), 0xBFFA4003u);
-  EXPECT_EQ(u(ZelNA_error_query(recordless, &code, text)), 0xBFFA4003u);
-  EXPECT_EQ(u(ZelNA_reset(recordless)), 0xBFFA4003u);
-  EXPECT_EQ(u(ZelNA_WriteString(recordless, "*RST\n")), 0xBFFA4003u);
+  EXPECT_EQ(StatusCode(ZelNA_ClearError(recordless)), 0xBFFA4003u);
+  EXPECT_EQ(StatusCode(ZelNA_error_query(recordless, &code, text)), 0xBFFA4003u);
+  EXPECT_EQ(StatusCode(ZelNA_reset(recordless)), 0xBFFA4003u);
+  EXPECT_EQ(StatusCode(ZelNA_WriteString(recordless, "*RST\n")), 0xBFFA4003u);
   ivi::DisposeSession(recordless);
   for (ViSession bad : {ViSession{0}, ViSession{0x7FFF0001}, recordless}) {
-    EXPECT_EQ(u(ZelNA_reset(bad)), 0xBFFA1190u);
-    EXPECT_EQ(u(ZelNA_Printf(bad, "*RST\n")), 0xBFFA1190u);
-    EXPECT_EQ(u(ZelNA_ReadString(bad, 10, text)), 0xBFFA1190u);
-    EXPECT_EQ(u(ZelNA_LockSession(bad, nullptr)), 0xBFFA1190u);
-    EXPECT_EQ(u(ZelNA_close(bad)), 0xBFFA1190u);
+    EXPECT_EQ(StatusCode(ZelNA_reset(bad)), 0xBFFA1190u);
+    EXPECT_EQ(StatusCode(ZelNA_Printf(bad, "*RST\n")), 0xBFFA1190u);
+    EXPECT_EQ(StatusCode(ZelNA_ReadString(bad, 10, text)), 0xBFFA1190u);
+    EXPECT_EQ(StatusCode(ZelNA_LockSession(bad, nullptr)), 0xBFFA1190u);
+    EXPECT_EQ(StatusCode(ZelNA_close(bad)), 0xBFFA1190u);
+  }
+  EXPECT_TRUE(server.Texts().empty());
+}
+
+// Every export on a handle that is none, or was disposed, and on a session without its record:
+// 0xBFFA1190 and 0xBFFA4003, nothing sent. The status texts need no session, and VI_NULL asks
+// for the thread's stored error; a lock and unlock, a stored error and a close need no record.
+TEST_F(DriverSessionTest, EveryExportOnBadHandles) {
+  const auto withoutSession = [](const std::string& function, ViSession vi) {
+    return function == "ZelNA_error_message" || (function == "ZelNA_GetError" && vi == VI_NULL);
+  };
+  const std::set<std::string> withoutRecord = {"ZelNA_error_message", "ZelNA_GetError", "ZelNA_LockSession",
+                                               "ZelNA_UnlockSession", "ZelNA_close"};
+  ViSession disposed = 0;
+  ivi::NewSession(&disposed);
+  ivi::DisposeSession(disposed);
+  for (const SessionCall& c : kSessionCalls) {
+    for (ViSession bad : {ViSession{0}, ViSession{0x7FFF0001}, disposed}) {
+      const ViStatus status = c.call(bad);
+      if (withoutSession(c.function, bad)) EXPECT_GE(status, 0) << c.function;
+      else EXPECT_EQ(StatusCode(status), 0xBFFA1190u) << c.function << " " << bad;
+    }
+    ViSession recordless = 0;
+    ivi::NewSession(&recordless);
+    const ViStatus status = c.call(recordless);
+    if (withoutRecord.count(c.function)) EXPECT_GE(status, 0) << c.function;
+    else EXPECT_EQ(StatusCode(status), 0xBFFA4003u) << c.function;
+    ivi::DisposeSession(recordless);
   }
   EXPECT_TRUE(server.Texts().empty());
 }
@@ -177,7 +179,7 @@ TEST_F(DriverSessionTest, ErrorQueryGivesTheTableCodeThenZero) {
   ViInt32 code = 0;
   ViChar text[256];
   ASSERT_EQ(ZelNA_error_query(vi, &code, text), 0);
-  EXPECT_EQ(u(code), 0xBFFA5114u);
+  EXPECT_EQ(StatusCode(code), 0xBFFA5114u);
   EXPECT_STREQ(text, "Header suffix out of range");
   ASSERT_EQ(ZelNA_error_query(vi, &code, text), 0);
   EXPECT_EQ(code, 0);
@@ -196,12 +198,12 @@ TEST_F(DriverSessionTest, StatusCheckStoresTheAnalyzersTextForTheThread) {
     if (t == ":SYST:ERR?\n") return HislipReply::Text("-221,\"Invalid port index\"\n");
     return std::nullopt;
   });
-  EXPECT_EQ(u(ZelNA_Disable(vi)), 0xBFFA5221u);
+  EXPECT_EQ(StatusCode(ZelNA_Disable(vi)), 0xBFFA5221u);
   EXPECT_EQ(description(), "Invalid port index");
   ViStatus code = 0;
   ViChar text[256];
   ZelNA_GetError(VI_NULL, &code, sizeof text, text);  // the thread's, too
-  EXPECT_EQ(u(code), 0xBFFA5221u);
+  EXPECT_EQ(StatusCode(code), 0xBFFA5221u);
   const auto texts = server.Texts();
   ASSERT_EQ(texts.size(), 4u);
   EXPECT_EQ(texts[0], ":OUTPut 0\n");
@@ -222,30 +224,30 @@ TEST_F(DriverSessionTest, GetErrorWithSmallBuffers) {
   ViChar whole[64];
   EXPECT_EQ(ZelNA_GetError(vi, &code, sizeof whole, whole), 0);
   EXPECT_EQ(std::string(whole), forty);
-  EXPECT_EQ(u(ZelNA_GetError(vi, &code, -1, whole)), 0xBFFA000Fu);
+  EXPECT_EQ(StatusCode(ZelNA_GetError(vi, &code, -1, whole)), 0xBFFA000Fu);
 }
 
 TEST_F(DriverSessionTest, PassThroughReadsAndWrites) {
   server.SetScript([](const std::string& t) -> std::optional<HislipReply> {
-    if (t == "R?\n") return HislipReply::Text("Hello World\n");
-    if (t == "E?\n") return HislipReply::Text("");
+    if (t == "SYSTem:TEST?\n") return HislipReply::Text("Hello World\n");
+    if (t == ":SENSe1:FREQuency:DATA?\n") return HislipReply::Text("");
     return std::nullopt;
   });
-  ASSERT_EQ(ZelNA_WriteString(vi, "R?\n"), 0);
+  ASSERT_EQ(ZelNA_WriteString(vi, "SYSTem:TEST?\n"), 0);
   ViChar five[5];
   ASSERT_EQ(ZelNA_ReadString(vi, 5, five), 0);
   EXPECT_STREQ(five, "Hell");
   ViChar rest[64];
   ASSERT_EQ(ZelNA_ReadString(vi, 64, rest), 0);
   EXPECT_STREQ(rest, " World");  // the last byte of a filled buffer became its terminator
-  ASSERT_EQ(ZelNA_Printf(vi, "E?\n"), 0);
+  ASSERT_EQ(ZelNA_Printf(vi, ":SENSe1:FREQuency:DATA?\n"), 0);
   ViChar empty[8] = "xxxxxxx";
   ASSERT_EQ(ZelNA_ReadString(vi, 8, empty), 0);
   EXPECT_STREQ(empty, "");
   ViChar id[256];
   ASSERT_EQ(ZelNA_Queryf(vi, "*IDN?\n", "%255[^\n]", id), 0);
   EXPECT_STREQ(id, "Stellwicktech,Orbel Test,1234,1.0");
-  EXPECT_EQ(u(ZelNA_ReadString(vi, 0, rest)), 0xBFFA000Fu);
+  EXPECT_EQ(StatusCode(ZelNA_ReadString(vi, 0, rest)), 0xBFFA000Fu);
 }
 
 TEST_F(DriverSessionTest, ATimeOutInALockingFunctionClearsTheLink) {
@@ -253,12 +255,10 @@ TEST_F(DriverSessionTest, ATimeOutInALockingFunctionClearsTheLink) {
     if (t == "*TST?\n") return HislipReply::Silence();
     return std::nullopt;
   });
-  std::shared_ptr<void> data;
-  ivi::GetDataPtr(vi, data);
-  std::static_pointer_cast<SessionData>(data)->link->SetAttribute(platform::visa::VI_ATTR_TMO_VALUE, 200);
+  record()->link->SetAttribute(platform::visa::VI_ATTR_TMO_VALUE, 200);
   ViInt16 result = 0;
   ViChar message[256];
-  EXPECT_EQ(u(ZelNA_self_test(vi, &result, message)), 0xBFFF0015u);
+  EXPECT_EQ(StatusCode(ZelNA_self_test(vi, &result, message)), 0xBFFF0015u);
   EXPECT_EQ(server.DeviceClears(), 1);
   EXPECT_EQ(description(), "VISA: Timeout expired before operation completed.");
 }
@@ -268,11 +268,11 @@ TEST(BadResourceNameTest, RefusedBeforeAnythingStarts) {
   const char* names[] = {"", "-x", "../x", "a b", "a\tb", big.c_str(), "caf\xc3\xa9", "a/b"};
   for (const char* name : names) {
     ViSession vi = 77;
-    EXPECT_EQ(u(ZelNA_InitWithOptions(const_cast<ViChar*>(name), VI_TRUE, VI_TRUE, "Simulate=true", &vi)), 0xBFFA4008u)
+    EXPECT_EQ(StatusCode(ZelNA_InitWithOptions(const_cast<ViChar*>(name), VI_TRUE, VI_TRUE, "Simulate=true", &vi)), 0xBFFA4008u)
         << name;
     EXPECT_EQ(vi, 0u);
   }
-  EXPECT_EQ(u(ZelNA_init(nullptr, VI_FALSE, VI_FALSE, nullptr)), 0xBFFA000Fu);
+  EXPECT_EQ(StatusCode(ZelNA_init(nullptr, VI_FALSE, VI_FALSE, nullptr)), 0xBFFA000Fu);
 }
 
 TEST(ExportTableTest, TheLibraryExportsExactlyTheListedFunctions) {

@@ -27,6 +27,7 @@
 #include "platform/ipc/process.h"
 #include "platform/ipc/registry.h"
 #include "platform/tcp_socket.h"
+#include "support/emulated_module_env.h"
 #include "support/free_loopback_port.h"
 #include "support/remote_clients/automation_client.h"
 #include "support/remote_clients/line_client.h"
@@ -66,14 +67,8 @@ class AutomationRun : public ::testing::Test {
 protected:
   AutomationRun() {
     ::prctl(PR_SET_CHILD_SUBREAPER, 1);
-    unsetenv("DISPLAY");
-    unsetenv("WAYLAND_DISPLAY");
-    unsetenv("QT_QPA_PLATFORM");
     resource = "PXI" + std::to_string(10 + ::getpid() % 80) + "Slot" + std::to_string(2 + ::getpid() % 7);
-    const auto control = writeFile(home / "emulator.txt", "tables neutral\nerrors identity\nnoise 0\nconnect dut\n");
-    setenv("ORBEL_NIFPGA_LIBRARY", (std::string(ORBEL_BINARY_DIR) + "/lib/liborbel_nifpga_emu.so").c_str(), 1);
-    setenv("ORBEL_EMULATED_MODULES", resource.c_str(), 1);
-    setenv("ORBEL_FPGA_EMU_CONTROL", control.c_str(), 1);
+    UseExactEmulatedModule(home.path(), resource);
     // The raw socket on a free port, from the module's own settings: an activated program gets
     // no options but /Automation.
     port = FreeLoopbackPort();

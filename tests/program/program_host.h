@@ -25,6 +25,7 @@
 #include "link/power_meter_replies.h"
 #include "platform/ipc/process.h"
 #include "platform/tcp_socket.h"
+#include "support/emulated_module_env.h"
 #include "support/free_loopback_port.h"
 #include "support/remote_clients/line_client.h"
 #include "support/remote_clients/reply_values.h"
@@ -104,17 +105,10 @@ private:
     r.resource = launch.simulate
                      ? "Simulator" + std::to_string(100 + ::getpid() % 900)
                      : "PXI" + std::to_string(10 + ::getpid() % 80) + "Slot" + std::to_string(2 + ::getpid() % 7);
-    const auto control =
-        writeFile(*r.folder / "emulator.txt", "tables neutral\nerrors identity\nnoise 0\n" + launch.device + "\n");
-    setenv("ORBEL_NIFPGA_LIBRARY", (std::string(ORBEL_BINARY_DIR) + "/lib/liborbel_nifpga_emu.so").c_str(), 1);
-    setenv("ORBEL_EMULATED_MODULES", r.resource.c_str(), 1);
-    setenv("ORBEL_FPGA_EMU_CONTROL", control.c_str(), 1);
+    UseExactEmulatedModule(r.folder->path(), r.resource, launch.device);
     SetPowerSensor(launch.powerSensor ? writeFile(*r.folder / "sensor.txt", "nrpz NRP-Z21\nsource module " +
                                                                                  r.resource + " port1\n")
                                       : std::filesystem::path());
-    unsetenv("DISPLAY");
-    unsetenv("WAYLAND_DISPLAY");
-    unsetenv("QT_QPA_PLATFORM");
     r.port = FreeLoopbackPort();
     if (launch.hislip) r.hislipPort = FreeLoopbackPort();  // another port than the raw socket's
     std::vector<std::string> words = {ORBEL_PROGRAM, "/socketserver:on",

@@ -139,6 +139,21 @@ TEST_F(VisaClientTest, BoundedLineLeavesTheRestForTheNextQuery) {
   EXPECT_EQ(two, 2);
 }
 
+// What a formatted read leaves of its response is no raw read's: the raw read gets the next
+// response, whole, as with the formatted buffer of VISA.
+TEST_F(VisaClientTest, ARawReadAfterAFormattedOneGetsTheNextResponse) {
+  open();
+  answerWith([](const std::string& t) { return HislipReply::Text(t == "A?\n" ? "21,22\n" : "LIN\n"); });
+  int points = 0;
+  ASSERT_EQ(link->Queryf("A?\n", "%d", &points), 0);
+  EXPECT_EQ(points, 21);
+  ASSERT_EQ(link->Printf("B?\n"), 0);
+  char text[64];
+  visa::ViUInt32 got = 0;
+  ASSERT_EQ(link->Read(text, sizeof text, &got), 0);
+  EXPECT_EQ(std::string(text, got), "LIN\n");
+}
+
 std::string block(int digits, const std::string& data) {
   std::string length = std::to_string(data.size());
   length.insert(0, static_cast<std::size_t>(digits) - length.size(), '0');

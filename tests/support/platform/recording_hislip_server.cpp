@@ -1,6 +1,7 @@
 #include "support/platform/recording_hislip_server.h"
 
 #include "platform/tcp_socket.h"
+#include "support/send_all.h"
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -9,22 +10,6 @@
 #include <map>
 
 namespace orbel::test {
-
-namespace {
-
-void sendAll(int fd, const std::string& bytes) {
-  std::size_t at = 0;
-  while (at < bytes.size()) {
-    const auto r = platform::sendSome(fd, bytes.data() + at, bytes.size() - at);
-    if (r.kind == platform::IoResult::Kind::Done) at += r.bytes;
-    else if (r.kind == platform::IoResult::Kind::WouldBlock) {
-      pollfd p{fd, POLLOUT, 0};
-      ::poll(&p, 1, 100);
-    } else return;
-  }
-}
-
-}  // namespace
 
 RecordingHislipServer::RecordingHislipServer(Script script, std::uint64_t maximumMessage)
     : maximumMessage_(maximumMessage), script_(std::move(script)) {
@@ -61,6 +46,11 @@ std::vector<std::string> RecordingHislipServer::Texts() const {
 std::vector<RecordingHislipServer::Message> RecordingHislipServer::Messages() const {
   std::lock_guard lock(mutex_);
   return messages_;
+}
+
+bool RecordingHislipServer::WaitForNoOpenConnection(std::chrono::milliseconds timeout) {
+  std::unique_lock lock(mutex_);
+  return openChanged_.wait_for(lock, timeout, [this] { return open_ == 0; });
 }
 
 void RecordingHislipServer::ClearRecord() {
@@ -113,10 +103,10 @@ void RecordingHislipServer::run() {
           reply.parameter = {0x01, 0x00, static_cast<std::uint8_t>(nextSession >> 8), static_cast<std::uint8_t>(nextSession)};
           ++nextSession;
           const auto bytes = EncodeHislipHeader(reply);
-          sendAll(p.fd.get(), std::string(bytes.begin(), bytes.end()));
+          SendAll(p.fd.get(), std::string(bytes.begin(), bytes.end()));
         } else if (type == HislipType::AsyncInitialize) {
           p.async = true;
-          sendAll(p.fd.get(), EncodeHislipMessage(HislipType::AsyncInitializeResponse, 0, 0x00005156));
+          SendAll(p.fd.get(), EncodeHislipMessage(HislipType::AsyncInitializeResponse, 0, 0x00005156));
         }
         {
           std::lock_guard lock(mutex_);
@@ -130,6 +120,11 @@ void RecordingHislipServer::run() {
       }
     }
     std::erase_if(peers, [](const Peer& p) { return !p.fd; });
+    {
+      std::lock_guard lock(mutex_);
+      open_ = static_cast<int>(peers.size());
+    }
+    openChanged_.notify_all();
   }
 }
 
@@ -137,16 +132,16 @@ void RecordingHislipServer::handle(int fd, bool async, const HislipHeader& h, co
   const auto type = static_cast<HislipType>(h.type);
   if (async) {
     if (type == HislipType::AsyncMaximumMessageSize)
-      sendAll(fd, EncodeHislipMessage(HislipType::AsyncMaximumMessageSizeResponse, 0, 0, HislipSize64(maximumMessage_)));
+      SendAll(fd, EncodeHislipMessage(HislipType::AsyncMaximumMessageSizeResponse, 0, 0, HislipSize64(maximumMessage_)));
     else if (type == HislipType::AsyncDeviceClear) {
       ++deviceClears_;
-      sendAll(fd, EncodeHislipMessage(HislipType::AsyncDeviceClearAcknowledge, 0, 0));
+      SendAll(fd, EncodeHislipMessage(HislipType::AsyncDeviceClearAcknowledge, 0, 0));
     }
     return;
   }
   if (type == HislipType::DeviceClearComplete) {
     assembling_.clear();
-    sendAll(fd, EncodeHislipMessage(HislipType::DeviceClearAcknowledge, h.control, 0));
+    SendAll(fd, EncodeHislipMessage(HislipType::DeviceClearAcknowledge, h.control, 0));
     return;
   }
   if (type != HislipType::Data && type != HislipType::DataEnd) return;
@@ -184,11 +179,11 @@ void RecordingHislipServer::answer(int fd, const std::string& text, std::uint32_
     do {
       const std::size_t n = std::min(piece, t.size() - at);
       const bool last = at + n == t.size();
-      sendAll(fd, EncodeHislipMessage(last ? HislipType::DataEnd : HislipType::Data, 0, id, t.substr(at, n)));
+      SendAll(fd, EncodeHislipMessage(last ? HislipType::DataEnd : HislipType::Data, 0, id, t.substr(at, n)));
       at += n;
     } while (at < t.size());
   }
-  if (!reply->raw.empty()) sendAll(fd, reply->raw);
+  if (!reply->raw.empty()) SendAll(fd, reply->raw);
   if (reply->drop) dropNow_ = true;
 }
 

@@ -6,6 +6,8 @@
 // nothing (a stall), or a dropped connection. Queries without a scripted answer get the
 // analyzer's usual ones (":SYSTem:READy?" 1, "*IDN?", ":SYST:ERR?" no error).
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -51,7 +53,9 @@ public:
 
   std::vector<std::string> Texts() const;
   std::vector<Message> Messages() const;
+  // Connections accepted so far, and whether every one has closed again within the time.
   int Connections() const { return connections_; }
+  bool WaitForNoOpenConnection(std::chrono::milliseconds timeout);
   int DeviceClears() const { return deviceClears_; }
   void ClearRecord();
 
@@ -72,6 +76,8 @@ private:
   std::vector<Message> messages_;
   std::atomic<int> connections_{0};
   std::atomic<int> deviceClears_{0};
+  int open_ = 0;  // under mutex_
+  std::condition_variable openChanged_;
   std::string assembling_;
   bool dropNow_ = false;  // the server's thread only
   std::thread thread_;

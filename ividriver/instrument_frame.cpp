@@ -1,0 +1,87 @@
+#include "ividriver/instrument_frame.h"
+
+#include "platform/visa/visa_status.h"
+
+#include <cstdarg>
+#include <limits>
+#include <new>
+#include <string_view>
+
+namespace orbel::zelna {
+
+namespace visa = platform::visa;
+
+Status CheckSelector(ViSession vi, const RepCapSelector& selector, Requires needs) {
+  if (needs == Requires::Nothing) return kSuccess;
+  if (selector.channel.missing) return StoreError(vi, kMissingParameter);
+  if (selector.channel.outOfRange) return StoreError(vi, kInvalidChannel);
+  return kSuccess;
+}
+
+Status InstrumentCall::Send(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const Status st = session_.link->VPrintf(format, args);
+  va_end(args);
+  return StoreVisa(vi_, st);
+}
+
+Status InstrumentCall::Query(const char* writeFormat, const char* readFormat, ...) {
+  va_list args;
+  va_start(args, readFormat);
+  const Status st = session_.link->VQueryf(writeFormat, readFormat, args);
+  va_end(args);
+  return StoreVisa(vi_, st);
+}
+
+Status InstrumentCall::NeedPointer(const void* p, const char* name) {
+  if (p) return kSuccess;
+  return Fail(kNullPointer, ("Null address for " + std::string(name)).c_str());
+}
+
+Status InstrumentCall::Quoted(const char* text, const char* name, std::string& out) {
+  if (const Status st = NeedPointer(text, name); st != kSuccess) return st;
+  out.clear();
+  for (const char c : std::string_view(text)) {
+    if (c == '\r' || c == '\n') return Fail(kInvalidValue);
+    out += c;
+    if (c == '"') out += c;
+  }
+  return kSuccess;
+}
+
+Status InstrumentCall::Reserve(std::uint64_t bytes) {
+  const Status st = session_.transfer.Reserve(bytes);
+  return st == kSuccess ? st : Fail(st);
+}
+
+Status InstrumentCall::ReserveText(std::string& text, std::uint64_t bytes) {
+  if (bytes > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) return Fail(visa::VI_ERROR_ALLOC);
+  try {
+    text.reserve(static_cast<std::size_t>(bytes));
+  } catch (const std::bad_alloc&) {
+    return Fail(visa::VI_ERROR_ALLOC);
+  }
+  return kSuccess;
+}
+
+TimeoutOverride::TimeoutOverride(ViSession vi, SessionData& session, std::optional<std::int32_t> maximumTime)
+    : session_(session) {
+  if (!maximumTime || *maximumTime == session.ioTimeout) return;
+  const visa::ViAttrState value = *maximumTime < 0 ? visa::VI_TMO_INFINITE : static_cast<visa::ViAttrState>(*maximumTime);
+  if (const Status st = session.link->SetAttribute(visa::VI_ATTR_TMO_VALUE, value); st < 0) {
+    status_ = StoreError(vi, st);
+    return;
+  }
+  previous_ = session.ioTimeout;
+  session.ioTimeout = *maximumTime;
+}
+
+TimeoutOverride::~TimeoutOverride() {
+  if (!previous_) return;
+  const visa::ViAttrState value = *previous_ < 0 ? visa::VI_TMO_INFINITE : static_cast<visa::ViAttrState>(*previous_);
+  session_.link->SetAttribute(visa::VI_ATTR_TMO_VALUE, value);
+  session_.ioTimeout = *previous_;
+}
+
+}  // namespace orbel::zelna

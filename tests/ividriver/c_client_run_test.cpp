@@ -1,0 +1,42 @@
+// The C client (support/driver_clients/zelna_c_client.c) against the built program, which the
+// library starts itself (in simulation, or on the emulated module) and ends when the client's
+// session closes.
+#include "built_program_fixture.h"
+
+#include "support/emulated_module_env.h"
+
+namespace orbel::test {
+namespace {
+
+using CClientRun = BuiltProgramTest;
+
+// What the client got back in either mode.
+void ExpectDriven(std::map<std::string, std::vector<std::string>>& values) {
+  EXPECT_TRUE(values["failed"].empty()) << values["failed"].front();
+  ASSERT_EQ(values["identification"].size(), 1u);
+  EXPECT_EQ(values["identification"][0].rfind("ZEL,", 0), 0u) << values["identification"][0];
+  EXPECT_EQ(values["points"], std::vector<std::string>{"21"});
+  EXPECT_EQ(values["sweep type"], std::vector<std::string>{"LIN"});
+  EXPECT_EQ(values["start"], std::vector<std::string>{"1234567891.0"});
+  EXPECT_EQ(values["segment flags"], std::vector<std::string>{"1,0,0,0"});
+  EXPECT_EQ(values["segment"], (std::vector<std::string>{"1000000000,2000000000,11,1000", "3000000000,4000000000,21,3000"}));
+  EXPECT_EQ(values["sweep error"], std::vector<std::string>{"0x00000000 No error"});
+  EXPECT_EQ(values["error"], (std::vector<std::string>{"0xBFFA5110 Command header error", "0x00000000 No error"}));
+}
+
+TEST_F(CClientRun, SimulatedProgramStartedDrivenAndEnded) {
+  auto values = RunClient({ORBEL_ZELNA_C_CLIENT, resource, "Simulate=true"});
+  ExpectDriven(values);
+  ExpectProgramEnded();
+}
+
+TEST_F(CClientRun, ProgramOnTheEmulatedModuleStartedDrivenAndEnded) {
+  UseResource("PXI1Slot4");
+  UseExactEmulatedModule(home.path(), resource);
+  auto values = RunClient({ORBEL_ZELNA_C_CLIENT, resource, "Simulate=false"});
+  ExpectDriven(values);
+  ExpectProgramEnded();
+}
+
+}  // namespace
+}  // namespace orbel::test

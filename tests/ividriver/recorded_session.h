@@ -1,0 +1,52 @@
+#pragma once
+// A driver session on a recording HiSLIP server, made in process the way an open leaves it.
+// Whatever the server received the analyzer's parser takes whole.
+#include "ividriver/options.h"
+#include "ividriver/session.h"
+#include "ividriver/zelna.h"
+#include "platform/ivi/ivi_sessions.h"
+#include "known_commands.h"
+#include "support/platform/recording_hislip_server.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace orbel::test {
+
+class RecordedSessionTest : public testing::Test {
+protected:
+  void SetUp() override { vi = makeSession(); }
+  void TearDown() override {
+    if (vi) platform::ivi::DisposeSession(vi);
+    for (const std::string& text : server.Texts()) EXPECT_TRUE(IsKnownProgramMessage(text));
+  }
+  ViSession makeSession(const std::string& options = "") {
+    ViSession s = 0;
+    platform::ivi::NewSession(&s);
+    auto record = std::make_shared<zelna::SessionData>();
+    record->optionString = options;
+    record->options = zelna::ReadSessionOptions(options);
+    EXPECT_EQ(platform::visa::VisaSession::Open(server.Resource(), record->link), 0);
+    platform::ivi::SetDataPtr(s, record);
+    return s;
+  }
+  // The record of the session.
+  std::shared_ptr<zelna::SessionData> record() {
+    std::shared_ptr<void> data;
+    platform::ivi::GetDataPtr(vi, data);
+    return std::static_pointer_cast<zelna::SessionData>(data);
+  }
+  // The session's stored description.
+  std::string description() {
+    ViStatus code = 0;
+    ViChar text[1024] = {};
+    ZelNA_GetError(vi, &code, sizeof text, text);
+    return text;
+  }
+  RecordingHislipServer server;
+  ViSession vi = 0;
+};
+
+}  // namespace orbel::test

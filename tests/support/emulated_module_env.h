@@ -1,0 +1,25 @@
+#pragma once
+// The environment under which the next program a test starts runs on one emulated module of
+// its own name: the emulator library, the module's name, and a control file in the given
+// folder that makes the module exact ("tables neutral", "errors identity", "noise 0", then the
+// device line); and no display, so that the program runs offscreen.
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/temp_dir.h"
+
+namespace orbel::test {
+
+inline void UseExactEmulatedModule(const std::filesystem::path& folder, const std::string& resource,
+                                   const std::string& device = "connect dut") {
+  const auto control =
+      writeFile(folder / "emulator.txt", "tables neutral\nerrors identity\nnoise 0\n" + device + "\n");
+  setenv("ORBEL_NIFPGA_LIBRARY", (std::string(ORBEL_BINARY_DIR) + "/lib/liborbel_nifpga_emu.so").c_str(), 1);
+  setenv("ORBEL_EMULATED_MODULES", resource.c_str(), 1);
+  setenv("ORBEL_FPGA_EMU_CONTROL", control.c_str(), 1);
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) unsetenv(name);
+}
+
+}  // namespace orbel::test
