@@ -9,7 +9,7 @@ namespace orbel::test {
 testing::AssertionResult IsKnownProgramMessage(const std::string& message) {
   std::string_view rest(message);
   if (!rest.empty() && rest.back() == '\n') rest.remove_suffix(1);
-  std::string_view path;
+  std::string path;
   bool first = true;
   while (!rest.empty()) {
     // A unit ends at a semicolon outside a quoted text.
