@@ -11,7 +11,9 @@
 # (orbel_library): whatever links model also links, builds after and takes the generated
 # headers of what model links, so a header of link/ is sound in a folder that links model only.
 # An include that no chain of links reaches builds by luck: its library's symbols and generated
-# headers may be missing from a program that links the includer.
+# headers may be missing from a program that links the includer. A folder's targets count
+# together (its library, its GUI library, its tools), so a core source and a GUI source of one
+# folder are held to the same links.
 cmake_minimum_required(VERSION 3.25)
 foreach(v SOURCE_DIR ORDER RULES LINKS)
   if(NOT DEFINED ${v})
