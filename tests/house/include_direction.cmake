@@ -1,8 +1,21 @@
 # Include-direction check, run by CTest as a script:
-#   cmake -DSOURCE_DIR=<tree> -DORDER=<folders, lowest first> -DRULES=<include_rules.txt> -P this
-# Fails listing every source file and include that reaches a folder its rule does not allow.
+#   cmake -DSOURCE_DIR=<tree> -DORDER=<folders, lowest first> -DRULES=<include_rules.txt>
+#         -DLINKS=<path=folder,folder;...> -P this
+# Fails listing every source file and include that reaches a folder its rule does not allow, or
+# a folder its libraries do not link.
+#
+# LINKS holds, per path ("model/", "tests/model/"), the folders that the targets made there link
+# directly, as CMake has them (tests/house/folder_links.cmake). A quoted include of another
+# folder's header is allowed where the path's links reach that folder directly or through the
+# links of the folders they name. Through them, because every folder library links PUBLIC
+# (orbel_library): whatever links model also links, builds after and takes the generated
+# headers of what model links, so a header of link/ is sound in a folder that links model only.
+# An include that no chain of links reaches builds by luck: its library's symbols and generated
+# headers may be missing from a program that links the includer. A folder's targets count
+# together (its library, its GUI library, its tools), so a core source and a GUI source of one
+# folder are held to the same links.
 cmake_minimum_required(VERSION 3.25)
-foreach(v SOURCE_DIR ORDER RULES)
+foreach(v SOURCE_DIR ORDER RULES LINKS)
   if(NOT DEFINED ${v})
     message(FATAL_ERROR "include_direction: -D${v}=... missing")
   endif()
@@ -31,12 +44,12 @@ foreach(folder IN LISTS ORDER)
   endif()
 endforeach()
 
-# The entries of the row with the longest path that starts rel (empty when none).
-function(rule_for rel out_path out_entries)
-  set(best "")
+# The index in paths of the longest path that starts rel (-1 when none).
+function(longest_path_of rel paths out)
+  set(best -1)
   set(best_len -1)
   set(i 0)
-  foreach(path IN LISTS rule_paths)
+  foreach(path IN LISTS paths)
     string(LENGTH "${path}" len)
     string(SUBSTRING "${rel}" 0 ${len} head)
     if(head STREQUAL path AND len GREATER best_len)
@@ -45,7 +58,70 @@ function(rule_for rel out_path out_entries)
     endif()
     math(EXPR i "${i} + 1")
   endforeach()
-  if(best STREQUAL "")
+  set(${out} ${best} PARENT_SCOPE)
+endfunction()
+
+# Links: link_paths holds the paths, reach_<n> every folder that path n's links reach.
+set(link_paths)
+foreach(entry IN LISTS LINKS)
+  if(NOT entry MATCHES "^([^=]+)=(.*)$")
+    message(FATAL_ERROR "include_direction: \"${entry}\" is no <path>=<folder>,... entry of LINKS")
+  endif()
+  list(LENGTH link_paths n)
+  list(APPEND link_paths "${CMAKE_MATCH_1}")
+  string(REPLACE "," ";" direct_${n} "${CMAKE_MATCH_2}")
+endforeach()
+list(LENGTH link_paths link_count)
+foreach(n RANGE ${link_count})
+  if(n EQUAL link_count)
+    break()
+  endif()
+  set(reach ${direct_${n}})
+  set(todo ${reach})
+  while(todo)
+    list(POP_FRONT todo folder)
+    list(FIND link_paths "${folder}/" at)
+    if(at EQUAL -1)
+      continue()
+    endif()
+    foreach(next IN LISTS direct_${at})
+      if(NOT next IN_LIST reach)
+        list(APPEND reach ${next})
+        list(APPEND todo ${next})
+      endif()
+    endforeach()
+  endwhile()
+  set(reach_${n} ${reach})
+endforeach()
+
+# Empty when the folder of the quoted include inc is the own folder of the longest links path
+# that starts rel, or one that its links reach (or when no links path starts rel); else the reason.
+function(check_links rel inc out)
+  set(${out} "" PARENT_SCOPE)
+  if(NOT inc MATCHES "/")
+    return()
+  endif()
+  string(REGEX MATCH "^[^/]+" target "${inc}")
+  if(NOT target IN_LIST ORDER)
+    return()
+  endif()
+  longest_path_of("${rel}" "${link_paths}" best)
+  if(best EQUAL -1)
+    return()
+  endif()
+  list(GET link_paths ${best} path)
+  string(REGEX MATCH "([^/]+)/$" own "${path}")
+  set(own "${CMAKE_MATCH_1}")
+  if(target STREQUAL own OR target IN_LIST reach_${best})
+    return()
+  endif()
+  set(${out} "${own}/ does not link ${target}/ (directly or through what it links; see ${own}/CMakeLists.txt)" PARENT_SCOPE)
+endfunction()
+
+# The entries of the row with the longest path that starts rel (empty when none).
+function(rule_for rel out_path out_entries)
+  longest_path_of("${rel}" "${rule_paths}" best)
+  if(best EQUAL -1)
     set(${out_path} "" PARENT_SCOPE)
     set(${out_entries} "" PARENT_SCOPE)
   else()
@@ -140,6 +216,9 @@ foreach(file IN LISTS files)
     endif()
     set(inc "${CMAKE_MATCH_1}")
     check_include("${rel}" "${path}" "${entries}" ${kind} "${inc}" why)
+    if(why STREQUAL "" AND kind STREQUAL "quote" AND NOT "@any" IN_LIST entries)
+      check_links("${rel}" "${inc}" why)
+    endif()
     if(NOT why STREQUAL "")
       string(STRIP "${line}" line)
       message("${rel}: ${line}: ${why}")
@@ -149,6 +228,6 @@ foreach(file IN LISTS files)
 endforeach()
 
 if(faults GREATER 0)
-  message(FATAL_ERROR "include_direction: ${faults} include(s) against the library order (${checked} files checked)")
+  message(FATAL_ERROR "include_direction: ${faults} include(s) against the library order or the links (${checked} files checked)")
 endif()
-message(STATUS "include_direction: ${checked} files follow the library order")
+message(STATUS "include_direction: ${checked} files follow the library order and the links")
