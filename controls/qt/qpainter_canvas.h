@@ -78,6 +78,12 @@ private:
     void Dot(int x, int y) const;
     void Run(int x0, int y0, int x1, int y1) const;
   };
+  // The image the painter's engine writes: its device, or for a widget the backing store its
+  // painting is redirected to; null on other devices.
+  QImage* PaintedImage() const;
+  // Whether a rectangle of that image's pixels lies inside the repaint's region (the engine's
+  // system clip; on an image, everywhere).
+  bool WithinRepaint(const TRect& r) const;
   // None unless the painter draws plainly on an image of 32-bit pixels of its own.
   std::optional<PixelTarget> DirectPixels();
 
