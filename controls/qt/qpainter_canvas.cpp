@@ -1,6 +1,7 @@
 #include "controls/qt/qpainter_canvas.h"
 
 #include "controls/qt/qt_rect.h"
+#include "controls/qt/text_width_cache.h"
 #include "controls/text_layout.h"
 
 #include <QImage>
@@ -337,8 +338,9 @@ const QFontMetrics& TQPainterCanvas::Metrics() {
 }
 
 int TQPainterCanvas::TextWidth(std::string_view line) {
-  return Metrics().horizontalAdvance(
-      QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+  const QFontMetrics& metrics = Metrics();
+  if (TTextWidthCache* kept = GuiTextWidths()) return kept->Width(*metricsFont_, metrics, line);
+  return metrics.horizontalAdvance(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
 }
 
 int TQPainterCanvas::LineHeight() { return Metrics().height(); }
@@ -360,7 +362,7 @@ void TQPainterCanvas::DrawText(const TRect& r, std::string_view text, const TTex
   painter_.setPen(ToQColor(Font().color));
   for (const std::string& line : lines) {
     const QString s = QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
-    const int width = fm.horizontalAdvance(s);
+    const int width = format.align == THorzAlign::Left ? 0 : TextWidth(line);
     int x = r.left;
     if (format.align == THorzAlign::Center) x = r.left + (r.Width() - width) / 2;
     if (format.align == THorzAlign::Right) x = r.right - width;
