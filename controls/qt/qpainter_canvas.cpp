@@ -1,7 +1,7 @@
 #include "controls/qt/qpainter_canvas.h"
 
 #include "controls/qt/qt_rect.h"
-#include "controls/qt/text_width_cache.h"
+#include "controls/qt/shaped_text_cache.h"
 #include "controls/text_layout.h"
 
 #include <QImage>
@@ -339,7 +339,7 @@ const QFontMetrics& TQPainterCanvas::Metrics() {
 
 int TQPainterCanvas::TextWidth(std::string_view line) {
   const QFontMetrics& metrics = Metrics();
-  if (TTextWidthCache* kept = GuiTextWidths()) return kept->Width(*metricsFont_, metrics, line);
+  if (TShapedTextCache* kept = GuiShapedTexts()) return kept->Width(*metricsFont_, metrics, line);
   return metrics.horizontalAdvance(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
 }
 
@@ -360,13 +360,15 @@ void TQPainterCanvas::DrawText(const TRect& r, std::string_view text, const TTex
   if (format.opaque && Brush().style != TBrushStyle::Clear) painter_.fillRect(ToQRect(r), ToQColor(Brush().color));
   painter_.setFont(qfont_);
   painter_.setPen(ToQColor(Font().color));
+  // The GUI thread draws the glyphs it laid out before (the same pixels as drawText's).
+  TShapedTextCache* kept = GuiShapedTexts();
   for (const std::string& line : lines) {
-    const QString s = QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
     const int width = format.align == THorzAlign::Left ? 0 : TextWidth(line);
     int x = r.left;
     if (format.align == THorzAlign::Center) x = r.left + (r.Width() - width) / 2;
     if (format.align == THorzAlign::Right) x = r.right - width;
-    painter_.drawText(x, y + fm.ascent(), s);
+    if (kept) painter_.drawStaticText(x, y, kept->Glyphs(*metricsFont_, qfont_, fm, line));
+    else painter_.drawText(x, y + fm.ascent(), QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
     y += lineHeight;
   }
   painter_.restore();
