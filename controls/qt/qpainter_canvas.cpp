@@ -69,7 +69,8 @@ QImage ToTransparentImage(const TPicture& picture) {
   return image;
 }
 
-TQPainterCanvas::TQPainterCanvas(QPainter& painter) : painter_(painter), base_(painter.worldTransform()) {
+TQPainterCanvas::TQPainterCanvas(QPainter& painter)
+    : painter_(painter), base_(painter.worldTransform()), shaped_(GuiShapedTexts()) {
   painter_.setRenderHint(QPainter::Antialiasing, false);
   painter_.setRenderHint(QPainter::TextAntialiasing, true);
 }
@@ -331,26 +332,39 @@ const QFontMetrics& TQPainterCanvas::Metrics() {
   shape.color = clBlack;
   if (!metricsFont_ || *metricsFont_ != shape) {
     metricsFont_ = shape;
-    qfont_ = ToQFont(Font());
-    metrics_.emplace(qfont_);
+    if (shaped_) {
+      const TShapedFont& f = shaped_->FontOf(shape);
+      qfont_ = f.font;
+      metrics_.emplace(f.metrics);
+      lineHeight_ = f.height;
+      ascent_ = f.ascent;
+    } else {
+      qfont_ = ToQFont(shape);
+      metrics_.emplace(qfont_);
+      lineHeight_ = metrics_->height();
+      ascent_ = metrics_->ascent();
+    }
   }
   return *metrics_;
 }
 
 int TQPainterCanvas::TextWidth(std::string_view line) {
   const QFontMetrics& metrics = Metrics();
-  if (TShapedTextCache* kept = GuiShapedTexts()) return kept->Width(*metricsFont_, metrics, line);
+  if (shaped_) return shaped_->Width(*metricsFont_, metrics, line);
   return metrics.horizontalAdvance(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
 }
 
-int TQPainterCanvas::LineHeight() { return Metrics().height(); }
+int TQPainterCanvas::LineHeight() {
+  Metrics();
+  return lineHeight_;
+}
 
 void TQPainterCanvas::DrawText(const TRect& r, std::string_view text, const TTextFormat& format) {
   ApplyGeometry();
   const QFontMetrics& fm = Metrics();
   const auto lines = LayoutTextLines(text, r.Width(), format,
                                      [this](std::string_view l) { return TextWidth(l); });
-  const int lineHeight = fm.height();
+  const int lineHeight = lineHeight_;
   const int total = lineHeight * static_cast<int>(lines.size());
   int y = r.top;
   if (format.vertical == TVertAlign::Center) y = r.top + (r.Height() - total) / 2;
@@ -361,14 +375,14 @@ void TQPainterCanvas::DrawText(const TRect& r, std::string_view text, const TTex
   painter_.setFont(qfont_);
   painter_.setPen(ToQColor(Font().color));
   // The GUI thread draws the glyphs it laid out before (the same pixels as drawText's).
-  TShapedTextCache* kept = GuiShapedTexts();
+  TShapedTextCache* kept = shaped_;
   for (const std::string& line : lines) {
     const int width = format.align == THorzAlign::Left ? 0 : TextWidth(line);
     int x = r.left;
     if (format.align == THorzAlign::Center) x = r.left + (r.Width() - width) / 2;
     if (format.align == THorzAlign::Right) x = r.right - width;
     if (kept) painter_.drawStaticText(x, y, kept->Glyphs(*metricsFont_, qfont_, fm, line));
-    else painter_.drawText(x, y + fm.ascent(), QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+    else painter_.drawText(x, y + ascent_, QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
     y += lineHeight;
   }
   painter_.restore();

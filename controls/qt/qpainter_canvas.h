@@ -21,6 +21,8 @@ class QPainter;
 
 namespace orbel {
 
+class TShapedTextCache;
+
 // The QColor of a canvas colour (system colours resolved; clNone is transparent).
 QColor ToQColor(TColor c);
 
@@ -91,9 +93,12 @@ private:
   // The painter's own transform when the canvas took it (a form that paints below its menu bar
   // hands it translated): the canvas's origin applies within it.
   QTransform base_;
+  // The GUI thread's fonts and texts as Qt resolved and shaped them (null on other threads).
+  TShapedTextCache* shaped_;
   std::optional<TFont> metricsFont_;
   std::optional<QFontMetrics> metrics_;
   QFont qfont_;
+  int lineHeight_ = 0, ascent_ = 0;
   TCanvasLayer* layer_ = nullptr;
   // The origin and clip last given to the painter; none before the canvas first changes them.
   std::optional<TPoint> appliedOrigin_;

@@ -1,5 +1,7 @@
 #include "controls/qt/shaped_text_cache.h"
 
+#include "controls/qt/qpainter_canvas.h"
+
 #include <QGuiApplication>
 #include <QString>
 #include <QThread>
@@ -14,17 +16,24 @@ constexpr std::size_t kMaxTextsPerFont = 2048;
 QString ToQString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 }  // namespace
 
-TShapedTextCache::Shaped& TShapedTextCache::Find(const TFont& shape, const QFontMetrics& metrics, std::string_view text) {
-  if (last_ >= fonts_.size() || fonts_[last_].font != shape) {
-    last_ = 0;
-    while (last_ < fonts_.size() && fonts_[last_].font != shape) ++last_;
-    if (last_ == fonts_.size()) {
-      if (fonts_.size() == kMaxFonts) fonts_.clear();
-      last_ = fonts_.size();
-      fonts_.push_back({shape, {}});
-    }
+TShapedTextCache::FontTexts& TShapedTextCache::Entry(const TFont& shape) {
+  if (last_ < fonts_.size() && fonts_[last_].font == shape) return fonts_[last_];
+  last_ = 0;
+  while (last_ < fonts_.size() && fonts_[last_].font != shape) ++last_;
+  if (last_ == fonts_.size()) {
+    if (fonts_.size() == kMaxFonts) fonts_.clear();
+    last_ = fonts_.size();
+    const QFont font = ToQFont(shape);
+    const QFontMetrics metrics(font);
+    fonts_.push_back({shape, {font, metrics, metrics.height(), metrics.ascent()}, {}});
   }
-  auto& texts = fonts_[last_].texts;
+  return fonts_[last_];
+}
+
+const TShapedFont& TShapedTextCache::FontOf(const TFont& shape) { return Entry(shape).shaped; }
+
+TShapedTextCache::Shaped& TShapedTextCache::Find(const TFont& shape, const QFontMetrics& metrics, std::string_view text) {
+  auto& texts = Entry(shape).texts;
   if (const auto kept = texts.find(text); kept != texts.end()) return kept->second;
   if (texts.size() >= kMaxTextsPerFont) texts.clear();
   return texts.emplace(std::string(text), Shaped{metrics.horizontalAdvance(ToQString(text)), std::nullopt}).first->second;

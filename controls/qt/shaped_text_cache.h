@@ -1,7 +1,8 @@
 #pragma once
-// Texts that Qt shaped, kept from paint to paint: their widths and their laid-out glyphs. A
-// refresh measures and draws the same status rows and labels again, and Qt shapes a text anew
-// for every measure and every drawText. Keyed by the font's shape (its colour aside) and the
+// Fonts and texts that Qt resolved and shaped, kept from paint to paint: a font with its
+// metrics, a text's width and its laid-out glyphs. A
+// refresh measures and draws the same status rows and labels again, and Qt resolves a font and
+// shapes a text anew for every measure and every drawText. Keyed by the font's shape (its colour aside) and the
 // text; emptied when the font database changes (a font registered later may draw a family that
 // fell back before) and, per font, when it grows past a bound (readouts bring new numbers with
 // every sweep).
@@ -21,8 +22,17 @@
 
 namespace orbel {
 
+// A font as Qt resolved it, with the metrics a canvas reads for every line.
+struct TShapedFont {
+  QFont font;
+  QFontMetrics metrics;
+  int height = 0, ascent = 0;
+};
+
 class TShapedTextCache {
 public:
+  // The font of `shape` (ToQFont's), resolved once. Valid until the next call.
+  const TShapedFont& FontOf(const TFont& shape);
   // The width of text in `shape`, measured with `metrics` (that font's) when not kept.
   int Width(const TFont& shape, const QFontMetrics& metrics, std::string_view text);
   // The text laid out in `font` (the shape's), its top left at the position it is drawn at:
@@ -42,8 +52,10 @@ private:
   };
   struct FontTexts {
     TFont font;
+    TShapedFont shaped;
     std::unordered_map<std::string, Shaped, Hash, std::equal_to<>> texts;
   };
+  FontTexts& Entry(const TFont& shape);
   std::vector<FontTexts> fonts_;
   std::size_t last_ = 0;  // the font asked for last
 };

@@ -1,6 +1,6 @@
-// The kept texts are Qt's: for every font shape (its colour aside), text and number of texts,
-// the width the cache answers is what the font's metrics measure, and its glyphs light the
-// pixels that drawText lights.
+// The kept fonts and texts are Qt's: for every font shape (its colour aside), text and number of
+// texts, the font's metrics and a text's width are what Qt measures, and a text's glyphs light
+// the pixels that drawText lights.
 #include "controls/qt/shaped_text_cache.h"
 
 #include "controls/qt/qpainter_canvas.h"
@@ -40,8 +40,16 @@ std::vector<TFont> Fonts() {
 const std::vector<std::string> kTexts = {"", "Tr1", "S11 LogM 10.00dB/ Ref 0.000dB", ">1: 1.234567 GHz  -12.345 dB",
                                          "Ω µ ± ∞", "WWWiiilll", "Tr1"};
 
-TEST(ShapedTextCache, WidthsAreWhatQtMeasuresForEveryFontAndText) {
+TEST(ShapedTextCache, FontsAndWidthsAreWhatQtMeasuresForEveryFontAndText) {
   TShapedTextCache cache;
+  for (int round = 0; round < 2; ++round)
+    for (const TFont& f : Fonts()) {
+      const QFontMetrics qt(ToQFont(f));
+      const TShapedFont& kept = cache.FontOf(f);
+      EXPECT_EQ(kept.font, ToQFont(f));
+      EXPECT_EQ(kept.height, qt.height()) << f.name << " " << f.size;
+      EXPECT_EQ(kept.ascent, qt.ascent()) << f.name << " " << f.size;
+    }
   // Twice round, the second from what was kept; then past the bound of texts a font keeps.
   for (int round = 0; round < 2; ++round)
     for (const TFont& f : Fonts())
