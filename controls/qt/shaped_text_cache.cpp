@@ -68,6 +68,11 @@ TShapedTextCache* GuiShapedTexts() {
     // A new application (a test program may make several) starts from nothing.
     cache.Clear();
     QObject::connect(app, &QGuiApplication::fontDatabaseChanged, app, [] { cache.Clear(); });
+    // Emptied while the application still stands: its fonts' engines are gone after it.
+    qAddPostRoutine([] {
+      cache.Clear();
+      connected = nullptr;
+    });
     connected = app;
   }
   return &cache;
