@@ -1,12 +1,15 @@
 #include "controls/qt/qpainter_canvas.h"
 
 #include "controls/qt/qt_rect.h"
+#include "controls/qt/shaped_text_cache.h"
 #include "controls/text_layout.h"
 
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygon>
+#include <QRegion>
 #include <QTransform>
 
 #include <algorithm>
@@ -66,7 +69,8 @@ QImage ToTransparentImage(const TPicture& picture) {
   return image;
 }
 
-TQPainterCanvas::TQPainterCanvas(QPainter& painter) : painter_(painter), base_(painter.worldTransform()) {
+TQPainterCanvas::TQPainterCanvas(QPainter& painter)
+    : painter_(painter), base_(painter.worldTransform()), shaped_(GuiShapedTexts()) {
   painter_.setRenderHint(QPainter::Antialiasing, false);
   painter_.setRenderHint(QPainter::TextAntialiasing, true);
 }
@@ -102,12 +106,34 @@ void TQPainterCanvas::FillSolid(const TRect& r, TColor color) {
   painter_.fillRect(ToQRect(r), ToQColor(color));
 }
 
+QImage* TQPainterCanvas::PaintedImage() const {
+  QPaintDevice* device = painter_.device();
+  if (device && device->devType() == QInternal::Image) return static_cast<QImage*>(device);
+  // A widget's painting is redirected to its window's backing store; the device transform
+  // already holds the widget's place in it.
+  const QPaintEngine* engine = painter_.paintEngine();
+  QPaintDevice* target = engine ? engine->paintDevice() : nullptr;
+  return target && target->devType() == QInternal::Image ? static_cast<QImage*>(target) : nullptr;
+}
+
+bool TQPainterCanvas::WithinRepaint(const TRect& r) const {
+  // The repaint's region of a widget's painting is the engine's system clip, in the image's
+  // pixels; a painter on an image has none. One of its rectangles must hold r whole (a
+  // repaint of the graph area clips each part to one of them).
+  const QPaintEngine* engine = painter_.paintEngine();
+  if (r.Empty() || !engine) return true;
+  const QRegion region = engine->systemClip();
+  if (region.isEmpty()) return true;
+  return std::any_of(region.begin(), region.end(), [&r](const QRect& c) {
+    return c.left() <= r.left && c.top() <= r.top && r.right <= c.right() + 1 && r.bottom <= c.bottom() + 1;
+  });
+}
+
 std::optional<TQPainterCanvas::PixelTarget> TQPainterCanvas::DirectPixels() {
   // Only a plain image this painter alone draws on, moved by whole pixels, with opaque pixels
   // written as they are: then a pixel set here is the pixel the painter would set.
-  QPaintDevice* device = painter_.device();
-  if (!device || device->devType() != QInternal::Image) return std::nullopt;
-  auto* image = static_cast<QImage*>(device);
+  QImage* image = PaintedImage();
+  if (!image) return std::nullopt;
   const QImage::Format format = image->format();
   if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
       format != QImage::Format_ARGB32_Premultiplied)
@@ -130,6 +156,8 @@ std::optional<TQPainterCanvas::PixelTarget> TQPainterCanvas::DirectPixels() {
   } else if (painter_.hasClipping()) {
     return std::nullopt;
   }
+  // Pixels outside the repaint's region are not the painter's to write.
+  if (!WithinRepaint(clip)) return std::nullopt;
   const std::uint32_t colour = ToQColor(Pen().color).rgba();
   if (qAlpha(colour) != 255) return std::nullopt;
   return PixelTarget{reinterpret_cast<std::uint32_t*>(image->bits()),
@@ -304,25 +332,39 @@ const QFontMetrics& TQPainterCanvas::Metrics() {
   shape.color = clBlack;
   if (!metricsFont_ || *metricsFont_ != shape) {
     metricsFont_ = shape;
-    qfont_ = ToQFont(Font());
-    metrics_.emplace(qfont_);
+    if (shaped_) {
+      const TShapedFont& f = shaped_->FontOf(shape);
+      qfont_ = f.font;
+      metrics_.emplace(f.metrics);
+      lineHeight_ = f.height;
+      ascent_ = f.ascent;
+    } else {
+      qfont_ = ToQFont(shape);
+      metrics_.emplace(qfont_);
+      lineHeight_ = metrics_->height();
+      ascent_ = metrics_->ascent();
+    }
   }
   return *metrics_;
 }
 
 int TQPainterCanvas::TextWidth(std::string_view line) {
-  return Metrics().horizontalAdvance(
-      QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+  const QFontMetrics& metrics = Metrics();
+  if (shaped_) return shaped_->Width(*metricsFont_, metrics, line);
+  return metrics.horizontalAdvance(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
 }
 
-int TQPainterCanvas::LineHeight() { return Metrics().height(); }
+int TQPainterCanvas::LineHeight() {
+  Metrics();
+  return lineHeight_;
+}
 
 void TQPainterCanvas::DrawText(const TRect& r, std::string_view text, const TTextFormat& format) {
   ApplyGeometry();
   const QFontMetrics& fm = Metrics();
   const auto lines = LayoutTextLines(text, r.Width(), format,
                                      [this](std::string_view l) { return TextWidth(l); });
-  const int lineHeight = fm.height();
+  const int lineHeight = lineHeight_;
   const int total = lineHeight * static_cast<int>(lines.size());
   int y = r.top;
   if (format.vertical == TVertAlign::Center) y = r.top + (r.Height() - total) / 2;
@@ -332,13 +374,15 @@ void TQPainterCanvas::DrawText(const TRect& r, std::string_view text, const TTex
   if (format.opaque && Brush().style != TBrushStyle::Clear) painter_.fillRect(ToQRect(r), ToQColor(Brush().color));
   painter_.setFont(qfont_);
   painter_.setPen(ToQColor(Font().color));
+  // The GUI thread draws the glyphs it laid out before (the same pixels as drawText's).
+  TShapedTextCache* kept = shaped_;
   for (const std::string& line : lines) {
-    const QString s = QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
-    const int width = fm.horizontalAdvance(s);
+    const int width = format.align == THorzAlign::Left ? 0 : TextWidth(line);
     int x = r.left;
     if (format.align == THorzAlign::Center) x = r.left + (r.Width() - width) / 2;
     if (format.align == THorzAlign::Right) x = r.right - width;
-    painter_.drawText(x, y + fm.ascent(), s);
+    if (kept) painter_.drawStaticText(x, y, kept->Glyphs(*metricsFont_, qfont_, fm, line));
+    else painter_.drawText(x, y + ascent_, QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
     y += lineHeight;
   }
   painter_.restore();
@@ -391,9 +435,15 @@ void TQPainterCanvas::EndLayer() {
   ApplyGeometry();
   TCanvasLayer* layer = std::exchange(layer_, nullptr);
   if (!layer) return;
-  const QPaintDevice* device = painter_.device();
+  // The screen's painting is kept too: from the backing store the widget paints into.
+  const QImage* device = PaintedImage();
   const TRect& r = layer->rect;
-  if (r.Empty() || !device || device->devType() != QInternal::Image) {
+  const QTransform& toDevice = painter_.deviceTransform();
+  const bool whole = toDevice.type() <= QTransform::TxTranslate && toDevice.dx() == std::floor(toDevice.dx()) &&
+                     toDevice.dy() == std::floor(toDevice.dy());
+  const TRect inDevice = whole ? r.Offset(static_cast<int>(toDevice.dx()), static_cast<int>(toDevice.dy())) : TRect{};
+  // A layer read outside the repaint's region would keep pixels that were never painted.
+  if (r.Empty() || !device || !whole || !WithinRepaint(inDevice)) {
     layer->Clear();
     return;
   }
@@ -405,10 +455,8 @@ void TQPainterCanvas::EndLayer() {
     layer->content = std::move(fresh);
   }
   // Read through a const image: a writable access would detach it from the painter.
-  const QImage& source = *static_cast<const QImage*>(device);
-  const QTransform& toDevice = painter_.deviceTransform();
-  const QRect from(r.left + static_cast<int>(std::lround(toDevice.dx())), r.top + static_cast<int>(std::lround(toDevice.dy())),
-                   r.Width(), r.Height());
+  const QImage& source = *device;
+  const QRect from(inDevice.left, inDevice.top, r.Width(), r.Height());
   if (!source.rect().contains(from)) kept->image.fill(Qt::black);  // beyond the device: black, as ReadPixels reads it
   QPainter copy(&kept->image);
   copy.setCompositionMode(QPainter::CompositionMode_Source);

@@ -21,6 +21,8 @@ class QPainter;
 
 namespace orbel {
 
+class TShapedTextCache;
+
 // The QColor of a canvas colour (system colours resolved; clNone is transparent).
 QColor ToQColor(TColor c);
 
@@ -78,6 +80,12 @@ private:
     void Dot(int x, int y) const;
     void Run(int x0, int y0, int x1, int y1) const;
   };
+  // The image the painter's engine writes: its device, or for a widget the backing store its
+  // painting is redirected to; null on other devices.
+  QImage* PaintedImage() const;
+  // Whether a rectangle of that image's pixels lies inside the repaint's region (the engine's
+  // system clip; on an image, everywhere).
+  bool WithinRepaint(const TRect& r) const;
   // None unless the painter draws plainly on an image of 32-bit pixels of its own.
   std::optional<PixelTarget> DirectPixels();
 
@@ -85,9 +93,12 @@ private:
   // The painter's own transform when the canvas took it (a form that paints below its menu bar
   // hands it translated): the canvas's origin applies within it.
   QTransform base_;
+  // The GUI thread's fonts and texts as Qt resolved and shaped them (null on other threads).
+  TShapedTextCache* shaped_;
   std::optional<TFont> metricsFont_;
   std::optional<QFontMetrics> metrics_;
   QFont qfont_;
+  int lineHeight_ = 0, ascent_ = 0;
   TCanvasLayer* layer_ = nullptr;
   // The origin and clip last given to the painter; none before the canvas first changes them.
   std::optional<TPoint> appliedOrigin_;

@@ -246,6 +246,21 @@ TEST_F(LiveDisplay, WithWindowManagerEveryChangeReachesTheScreen) {
     EXPECT_TRUE(WaitUntil([&] { return x->FindPopups("orbel").empty(); }, 1s)) << "the context menu stayed open";
   }
 
+  // A remote scale change while sweeping: the kept background (the value labels left of the
+  // plot) is drawn anew, and the trace's status row shows the new scale, within 1 s.
+  {
+    const AnalyzerScreen s = Look(*x, "scale before");
+    ASSERT_TRUE(s.plot);
+    const ScreenRect labels{s.graphArea.x, s.plot->y, s.plot->x - s.graphArea.x - 1, s.plot->height};
+    const ScreenImage still = x->Capture();
+    EXPECT_FALSE(still.Differs(Shot("scale before"), labels)) << "the value labels change by itself";
+    EXPECT_FALSE(still.Differs(Shot("scale before"), s.TitleLine())) << "the status row changes by itself";
+    ASSERT_EQ(program->Query(":DISP:WIND1:TRAC1:Y:PDIV 7;*OPC?"), "1");
+    EXPECT_TRUE(WaitForScreen(*x, "scale after", 1s, [&](const AnalyzerScreen& now, const ScreenImage& image) {
+      return now.plot && image.Differs(Shot("scale before"), labels) && image.Differs(Shot("scale before"), now.TitleLine());
+    })) << "the value labels or the status row did not follow the scale";
+  }
+
   // A second trace in the Smith chart format: its label and its chart appear.
   {
     const AnalyzerScreen s = Look(*x, "one trace");
