@@ -26,6 +26,7 @@ struct TSynthFieldsU7312 {
   std::uint32_t Core = 0;
   std::uint32_t CapCode = 0;
   std::uint32_t Spare = 0;        // byte 9
+  bool operator==(const TSynthFieldsU7312&) const = default;
 };
 TSynthWord PackSynthWordU7312(const TSynthFieldsU7312& f);
 TSynthFieldsU7312 ReadSynthWordU7312(const TSynthWord& w);
@@ -58,6 +59,7 @@ struct TSynthFields7312 {
   std::uint32_t DividerOn = 0;    // flag, byte 5 bit 5
   std::uint32_t Band = 0;         // 0..3
   std::uint32_t RefEntry = 0;     // 0..2
+  bool operator==(const TSynthFields7312&) const = default;
 };
 TSynthWord PackSynthWord7312(const TSynthFields7312& f);
 TSynthFields7312 ReadSynthWord7312(const TSynthWord& w);
@@ -80,6 +82,7 @@ struct TSynthFields7426 {
   std::uint32_t SecondLoSelect = 0;  // byte 6 bit 6
   std::uint32_t LowBandPath = 0;   // byte 6 bit 7
   std::uint32_t Core = 0, CapCode = 0, Power = 0;
+  bool operator==(const TSynthFields7426&) const = default;
 };
 // Readers give the multiplier path (byte 6 bit 3) in LoThirdAbove8G5 and leave RfHalfAbove8G5 0.
 TSynthWord PackSynthWord7426(const TSynthFields7426& f);
@@ -99,6 +102,7 @@ struct TSynthFieldsX7312 {
   std::uint32_t SecondLoSelect = 0;  // byte 6 bit 6
   std::uint32_t LowBandPath = 0;   // byte 6 bit 7
   std::uint32_t Core = 0, CapCode = 0, Power = 0;
+  bool operator==(const TSynthFieldsX7312&) const = default;
 };
 TSynthWord PackSynthWordX7312(const TSynthFieldsX7312& f);
 TSynthFieldsX7312 ReadSynthWordX7312(const TSynthWord& w);
@@ -124,6 +128,7 @@ struct TSynthFields7614 {
   std::uint32_t If2 = 0;           // byte 10 bit 3
   std::uint32_t ChargePump = 0;    // byte 10 bits 4-7
   std::uint32_t LoDac = 0;         // bytes 11-12
+  bool operator==(const TSynthFields7614&) const = default;
 };
 TSynthWord PackSynthWord7614(const TSynthFields7614& f);
 TSynthFields7614 ReadSynthWord7614(const TSynthWord& w);
@@ -145,6 +150,7 @@ struct TSynthFields2683 {
   std::uint32_t Below6M8 = 0;      // byte 9 bit 5
   std::uint32_t Offset = 0;        // byte 9 bit 7
   std::uint32_t Field15 = 0;       // bytes 10-11, 15 bits
+  bool operator==(const TSynthFields2683&) const = default;
 };
 TSynthWord PackSynthWord2683(const TSynthFields2683& f);
 TSynthFields2683 ReadSynthWord2683(const TSynthWord& w);
@@ -167,6 +173,7 @@ struct TSynthFields2694 {
   std::uint32_t Above10G2 = 0;     // byte 9 bit 6
   std::uint32_t Offset = 0;        // byte 9 bit 7
   std::uint32_t Code16 = 0;        // bytes 10-11
+  bool operator==(const TSynthFields2694&) const = default;
 };
 TSynthWord PackSynthWord2694(const TSynthFields2694& f);
 TSynthFields2694 ReadSynthWord2694(const TSynthWord& w);
@@ -192,6 +199,7 @@ struct TSynthFields7397 {
   std::uint32_t Value2 = 0;        // byte 11 bits 0-1
   std::uint32_t HighBand = 0;      // byte 11 bit 2
   std::uint32_t BelowLowLimit = 0; // byte 11 bit 7
+  bool operator==(const TSynthFields7397&) const = default;
 };
 // Packing computes byte 8 as (Index + 1) x 496 / Int rounded half up within 0..255 (255 for
 // Int 0); the reader gives the stored byte.
@@ -213,6 +221,7 @@ struct TSynthFields7368 {
   std::uint32_t Below282k5 = 0;    // byte 10 bit 2
   std::uint32_t Below10M = 0;      // byte 10 bit 3
   std::uint32_t Offset = 0;        // byte 10 bit 4
+  bool operator==(const TSynthFields7368&) const = default;
 };
 TSynthWord PackSynthWord7368(const TSynthFields7368& f);
 TSynthFields7368 ReadSynthWord7368(const TSynthWord& w);
@@ -231,6 +240,7 @@ struct TSynthFields617 {
   std::uint32_t LowBand = 0;       // L
   std::uint32_t N = 0, M = 0;      // bytes 0-1, 2-3
   std::uint64_t Tuning = 0;        // bytes 4-9
+  bool operator==(const TSynthFields617&) const = default;
 };
 // Byte 11 depends on the family: 2 and 7 carry the harmonic, the mixer and the filter.
 TSynthWord PackSynthWord617(int family, const TSynthFields617& f);
