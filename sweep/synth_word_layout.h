@@ -6,6 +6,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <tuple>
+#include <type_traits>
+#include <utility>
 
 namespace orbel {
 
@@ -41,6 +44,7 @@ struct TFieldMember {
 
 template <class F>
 struct TWordField {
+  using Fields = F;
   TFieldMember<F> Member;
   std::uint8_t Byte;   // the byte the field starts in
   std::uint8_t Bit;    // its first bit in that byte, 0..7
@@ -94,29 +98,52 @@ constexpr std::uint64_t Loaded(TFieldCode code, std::uint64_t raw, int width) {
 
 // The value a row holds in w (the reader's view of one field).
 template <class F>
-constexpr std::uint64_t ReadWordField(const TWordField<F>& row, const TSynthWord& w) {
+[[gnu::always_inline]] constexpr std::uint64_t ReadWordField(const TWordField<F>& row, const TSynthWord& w) {
   using namespace synth_word_layout;
   std::uint64_t raw = 0;
   for (int i = 0; i < ByteCount(row); ++i) raw |= std::uint64_t(w[row.Byte + i]) << (8 * i);
   return Loaded(row.Code, (raw >> row.Bit) & Mask(row.Width), row.Width);
 }
 
-template <class F, std::size_t N>
-constexpr TSynthWord PackWord(const std::array<TWordField<F>, N>& layout, const F& f) {
-  using namespace synth_word_layout;
+namespace synth_word_layout {
+
+// One row's step of the pack and of the reader; the row a constant, so that each step
+// compiles to the shifts and masks of that field alone.
+template <const auto& Layout, std::size_t I, class F>
+[[gnu::always_inline]] constexpr void PlaceRow(const F& f, TSynthWord& w) {
+  constexpr auto row = Layout[I];
+  const std::uint64_t placed = Stored(row.Code, row.Member.Get(f), row.Width) << row.Bit;
+  for (int i = 0; i < ByteCount(row); ++i) w[row.Byte + i] |= static_cast<std::uint8_t>(placed >> (8 * i));
+}
+
+template <const auto& Layout, std::size_t I, class F>
+[[gnu::always_inline]] constexpr void TakeRow(const TSynthWord& w, F& f) {
+  constexpr auto row = Layout[I];
+  if constexpr (!row.PackOnly) row.Member.Set(f, ReadWordField(row, w));
+}
+
+template <const auto& Layout>
+inline constexpr std::size_t kRowCount = std::tuple_size_v<std::remove_cvref_t<decltype(Layout)>>;
+
+}  // namespace synth_word_layout
+
+// The pack and the reader of a layout, one step per row.
+template <const auto& Layout, class F>
+constexpr TSynthWord PackWord(const F& f) {
   TSynthWord w{};
-  for (const TWordField<F>& row : layout) {
-    const std::uint64_t placed = Stored(row.Code, row.Member.Get(f), row.Width) << row.Bit;
-    for (int i = 0; i < ByteCount(row); ++i) w[row.Byte + i] |= static_cast<std::uint8_t>(placed >> (8 * i));
-  }
+  [&]<std::size_t... I>(std::index_sequence<I...>) {
+    (synth_word_layout::PlaceRow<Layout, I>(f, w), ...);
+  }(std::make_index_sequence<synth_word_layout::kRowCount<Layout>>{});
   return w;
 }
 
-// The fields of w; what no read row names keeps its value in `into`.
-template <class F, std::size_t N>
-constexpr F ReadWord(const std::array<TWordField<F>, N>& layout, const TSynthWord& w, F into = {}) {
-  for (const TWordField<F>& row : layout)
-    if (!row.PackOnly) row.Member.Set(into, ReadWordField(row, w));
+// The fields of w; what no read row names keeps its default.
+template <const auto& Layout>
+constexpr auto ReadWord(const TSynthWord& w) {
+  typename std::remove_cvref_t<decltype(Layout[0])>::Fields into{};
+  [&]<std::size_t... I>(std::index_sequence<I...>) {
+    (synth_word_layout::TakeRow<Layout, I>(w, into), ...);
+  }(std::make_index_sequence<synth_word_layout::kRowCount<Layout>>{});
   return into;
 }
 
