@@ -31,9 +31,6 @@ public:
   // The label of the first "Tagc" delay, which names the revision's low limit.
   std::string_view Tagc1Label() const;
 
-  std::uint32_t Delay1Ticks() const { return Ticks(Settings.Delay1); }
-  std::uint32_t Delay2Ticks() const { return Ticks(Settings.Delay2); }
-  std::uint32_t Mul2swDelayTicks() const { return Ticks(Settings.Mul2swDelay); }
   std::uint32_t RcvSwitchDelayTicks() const { return Ticks(Settings.RcvSwitchDelay); }
   std::uint32_t DmxLoSelDelayTicks() const { return Ticks(Settings.DmxLoSelDelay); }
 

@@ -24,10 +24,6 @@ public:
   void SetDefaults();
   void ClampSettings();
 
-  std::uint32_t Delay1Ticks() const { return Ticks(Settings.Delay1); }
-  std::uint32_t Delay2Ticks() const { return Ticks(Settings.Delay2); }
-  std::uint32_t DmxDelayTicks() const { return Ticks(Settings.DmxDelay); }
-
   TSynthWord CalcWords(const TDownMixerChannel& channel, double fw, double fa) const override;
   double SourceFrequency(const TSynthWord& word) const override;
   double VcoFrequency(const TSynthWord& word) const override;

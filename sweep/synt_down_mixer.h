@@ -152,8 +152,8 @@ private:
   TDownMixerChannel& ChannelOfBlock(std::uint16_t block);
 };
 
-// A down-mixer model with its service settings S, and the delays every model's settings
-// hold as ticks.
+// A down-mixer model with its service settings S, and as ticks the delays that every
+// model's settings hold and those that some hold (only where S holds them).
 template <class S>
 class TDownMixerModelWith : public TDownMixerModel {
 public:
@@ -166,6 +166,12 @@ public:
   std::uint32_t DivswDelayTicks() const { return Ticks(Settings.DivswDelay); }
   std::uint32_t PortSwitchDelayTicks() const { return Ticks(Settings.PortSwitchDelay); }
   std::uint32_t VCOBSDelayTicks() const override { return Ticks(Settings.VCOBSDelay); }
+  std::uint32_t Delay1Ticks() const requires requires(S s) { s.Delay1; } { return Ticks(Settings.Delay1); }
+  std::uint32_t Delay2Ticks() const requires requires(S s) { s.Delay2; } { return Ticks(Settings.Delay2); }
+  std::uint32_t Mul2swDelayTicks() const requires requires(S s) { s.Mul2swDelay; } {
+    return Ticks(Settings.Mul2swDelay);
+  }
+  std::uint32_t DmxDelayTicks() const requires requires(S s) { s.DmxDelay; } { return Ticks(Settings.DmxDelay); }
 };
 
 }  // namespace orbel

@@ -30,8 +30,6 @@ public:
   bool LmxPwrAuto = true;  // "LMX Pwr Auto"; the defaults leave it as it is
 
   std::uint32_t ARMDelayTicks() const { return Ticks(Settings.ARMDelay); }
-  std::uint32_t Mul2swDelayTicks() const { return Ticks(Settings.Mul2swDelay); }
-  std::uint32_t DmxDelayTicks() const { return Ticks(Settings.DmxDelay); }
 
   TSynthWord CalcWords(const TDownMixerChannel& channel, double fw, double fa) const override;
   double SourceFrequency(const TSynthWord& word) const override;
