@@ -24,7 +24,7 @@ constexpr std::int32_t kMaxPower = 31;
 
 }  // namespace
 
-TSynt7312::TSynthChannel::TSynthChannel(const TSynt7312& owner, bool isLo) : IsLo(isLo), owner_(owner) {
+TSynt7312::TSynthChannel::TSynthChannel(const TSynt7312& owner, bool isLo) : TModelChannel(owner, isLo) {
   AssignFreqTable(VcoCalTable, DefaultVcoBandTable());
   AssignFreqTable(VcoCalTable2, DefaultVcoBandTable());
 }
@@ -132,16 +132,6 @@ std::uint16_t TSynt7312::PointSettlingTicks(const T7312PointWords& p) const {
     ticks = std::max(ticks, offZero ? GetREFTuneDelay2Ticks() : GetREFTuneDelay1Ticks());
   }
   return static_cast<std::uint16_t>(std::clamp<std::int32_t>(ticks, 0, std::numeric_limits<std::uint16_t>::max()));
-}
-
-bool TSynt7312::ComputeRfWord(TSynthWord& word, double f) const {
-  word = RfChannel.ComputeWord(f, f);
-  return true;
-}
-
-bool TSynt7312::ComputeLoWord(TSynthWord& word, double fRequested, double fRfActual) const {
-  word = LoChannel.ComputeWord(fRequested, fRfActual);
-  return true;
 }
 
 double TSynt7312::VcoFrequency(std::uint32_t intPart, std::uint32_t frac, std::uint32_t refEntry) {

@@ -4,7 +4,7 @@
 // dividers without a divide-by-1 entry, a doubler from 7.1 GHz, an LO moved 100 kHz down
 // near the IF's multiples, output power by frequency, and the settling delays.
 #include "foundation/frequency_table.h"
-#include "sweep/synth_model.h"
+#include "sweep/synth_channel_model.h"
 
 #include <array>
 #include <cstdint>
@@ -34,7 +34,7 @@ struct T7312PointWords {
   bool CwAfterFirst = false;
 };
 
-class TSynt7312 final : public TSynthModel {
+class TSynt7312 final : public TChannelSynthModel<TSynt7312> {
 public:
   static constexpr std::array<double, 3> kReference = {70e6, 80e6, 70210782.6061545};
   static constexpr std::array<double, 15> kDivider = {2, 3, 4, 6, 8, 12, 16, 24, 32, 36, 48, 64, 96, 128, 192};
@@ -42,20 +42,16 @@ public:
   static constexpr double kLowestDivided = kLowestVco / 192;  // about 18.49 MHz
 
   // One synthesizer: its VCO tables and the frequency-to-word computation.
-  class TSynthChannel {
+  class TSynthChannel : public TModelChannel<TSynt7312> {
   public:
     TSynthChannel(const TSynt7312& owner, bool isLo);
     // a: the point's requested RF frequency; b: the frequency to synthesize (the RF made,
     // for the LO channel).
     TSynthWord ComputeWord(double a, double b) const;
 
-    const bool IsLo;
     TFrequencyTable VcoCalTable;
     TFrequencyTable VcoCalTable2;  // the RF channel's second table; unused on the LO
     double SearchAbove = 0, SearchBelow = 0;  // handed to every model; ignored here
-
-  private:
-    const TSynt7312& owner_;
   };
 
   explicit TSynt7312(const TSynthHardware& hardware);
@@ -79,8 +75,6 @@ public:
   void ApplyDefaults();
   void ApplySettings(const TSynt7312Settings& settings);
 
-  bool ComputeRfWord(TSynthWord& word, double f) const;
-  bool ComputeLoWord(TSynthWord& word, double fRequested, double fRfActual) const;
   static double WordFrequency(const TSynthWord& word);
   static double WordVcoFrequency(const TSynthWord& word);
   // Reference entries outside 0..2 count as 0 Hz.
@@ -96,12 +90,6 @@ public:
   // raises "Invalid RF/LO Block adress" (200) and changes nothing.
   void AddVcoCalPoint(std::uint16_t block, std::uint8_t core, std::uint8_t capCode, double frequency);
   void ClearVcoCalTable(std::uint16_t block);
-
-  bool CalcSourceWords(TSynthWord& word, double f) override { return ComputeRfWord(word, f); }
-  bool CalcLoWords(TSynthWord& word, double f, double fSource) override {
-    return ComputeLoWord(word, f, fSource);
-  }
-  double SourceFrequency(const TSynthWord& word) const override { return WordFrequency(word); }
 
   const TSynthHardware& Hardware() const { return hardware_; }
   TSynthChannel RfChannel;

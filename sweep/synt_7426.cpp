@@ -35,7 +35,7 @@ std::uint32_t PowerRev1(bool lo, double fband) {
 
 }  // namespace
 
-TSynt7426::TSynt7426(const TSynthHardware& hardware) : TDownMixerModel(hardware) { SetDefaults(); }
+TSynt7426::TSynt7426(const TSynthHardware& hardware) : TDownMixerModelWith(hardware) { SetDefaults(); }
 
 void TSynt7426::SetDefaults() {
   Settings = TSynt7426Settings{};
@@ -68,14 +68,12 @@ double TSynt7426::Reference(std::uint32_t index) const {
 
 TSynthWord TSynt7426::CalcWords(const TDownMixerChannel& channel, double fw, double fa) const {
   const double fIf = hardware_.IfFrequency;
-  const bool lo = channel.IsLo;
   const bool rev1 = FirstRevision();
-  const bool autoVco = SelectedVco == 0;
-  if (lo) fa += fIf;
-  double fvco = fa, fband = fa;
+  const TWordStart start = StartWord(channel, fw, fa);
+  const bool lo = start.Lo, autoVco = start.AutoVco;
+  double fvco = start.Fvco, fband = start.Fband;
   TSynthFields7426 w;
   w.SecondLoSelect = lo ? 1 : 0;
-  if (lo && std::abs(fa - fw - fIf) < kDecisionTolerance) fband = fw;
 
   if (!rev1) w.Power = PowerRev2(fband);
   w.BelowLowLimit = !lo && fband < (rev1 ? 3e5 : 1e6) ? 1 : 0;
@@ -105,8 +103,8 @@ TSynthWord TSynt7426::CalcWords(const TDownMixerChannel& channel, double fw, dou
   if (fband < downmixer::kLowestVco / 6) {
     w.LowBandPath = 1;
     bool offB = lo;
-    if (!lo) offB = std::abs(3 * fa - downmixer::kOffA) < 3e5 || std::abs(4 * fa - downmixer::kOffA) < 2e5;
-    if (lo && IsLo2Spur(fa)) offB = false;
+    if (!lo) offB = std::abs(3 * start.Fa - downmixer::kOffA) < 3e5 || std::abs(4 * start.Fa - downmixer::kOffA) < 2e5;
+    if (lo && IsLo2Spur(start.Fa)) offB = false;
     w.SecondLoSelect = ChosenLo2(channel, offB) ? 1 : 0;
     fvco += w.SecondLoSelect != 0 ? downmixer::kOffB : downmixer::kOffA;
     fband += downmixer::kOffA;
@@ -118,13 +116,11 @@ TSynthWord TSynt7426::CalcWords(const TDownMixerChannel& channel, double fw, dou
     automatic = !autoVco || OffsetMode ? 0 : SelectReferenceRev1(fw + fIf);
   else
     automatic = !autoVco || OffsetMode ? 1 : DownMixerReferenceOfFrequency(fw);
-  w.RefEntry = ChosenReference(automatic);
+  std::uint32_t ref = ChosenReference(automatic);
   // Revision 1 keeps the index in two bits, the third being the doubler: its entries 3 to 5
   // are all 70 MHz, so 4 and 5 go out as 0.
-  if (rev1 && w.RefEntry > 3) w.RefEntry = 0;
-  const TFractionalSetting setting = FractionalSetting(fvco, Reference(w.RefEntry));
-  w.Int = setting.Int;
-  w.Frac = setting.Frac;
+  if (rev1 && ref > 3) ref = 0;
+  SetTuning(w, channel, fvco, ref, Reference(ref));
 
   if ((rev1 && fband >= 5.5e9) || (!rev1 && w.Doubler != 0))
     w.Band = 4;
@@ -137,10 +133,6 @@ TSynthWord TSynt7426::CalcWords(const TDownMixerChannel& channel, double fw, dou
   else
     w.Band = 0;
   if (rev1) w.Power = PowerRev1(lo, fband);
-
-  const TVcoBandSetting vco = VcoBandCode(channel, fvco);
-  w.Core = vco.Band;
-  w.CapCode = vco.Fine;
   return rev1 ? PackSynthWord7426(w) : PackSynthWord8156(w);
 }
 

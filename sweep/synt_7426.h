@@ -22,7 +22,7 @@ struct TSynt7426Settings {
   double DmxLoSelDelay = 0;       // "Dmx LO SEL, ms"
 };
 
-class TSynt7426 final : public TDownMixerModel {
+class TSynt7426 final : public TDownMixerModelWith<TSynt7426Settings> {
 public:
   explicit TSynt7426(const TSynthHardware& hardware);
 
@@ -31,16 +31,6 @@ public:
   // The label of the first "Tagc" delay, which names the revision's low limit.
   std::string_view Tagc1Label() const;
 
-  TSynt7426Settings Settings;
-
-  std::uint32_t CommonDelayTicks() const { return Ticks(Settings.CommonDelay); }
-  std::uint32_t Delay1Ticks() const { return Ticks(Settings.Delay1); }
-  std::uint32_t Delay2Ticks() const { return Ticks(Settings.Delay2); }
-  std::uint32_t REFTuneDelayTicks() const { return Ticks(Settings.REFTuneDelay); }
-  std::uint32_t DivswDelayTicks() const { return Ticks(Settings.DivswDelay); }
-  std::uint32_t Mul2swDelayTicks() const { return Ticks(Settings.Mul2swDelay); }
-  std::uint32_t PortSwitchDelayTicks() const { return Ticks(Settings.PortSwitchDelay); }
-  std::uint32_t VCOBSDelayTicks() const override { return Ticks(Settings.VCOBSDelay); }
   std::uint32_t RcvSwitchDelayTicks() const { return Ticks(Settings.RcvSwitchDelay); }
   std::uint32_t DmxLoSelDelayTicks() const { return Ticks(Settings.DmxLoSelDelay); }
 

@@ -1,6 +1,5 @@
 #include "sweep/synt_7614.h"
 
-#include "foundation/abort.h"
 #include "foundation/numeric.h"
 #include "sweep/synt_7614_tables.h"
 #include "sweep/synth_arithmetic.h"
@@ -45,7 +44,7 @@ std::uint32_t ChargePumpOfCore(std::uint32_t core) {
 }  // namespace
 
 TSynt7614::TSynthChannel::TSynthChannel(const TSynt7614& owner, bool isLo, int modelType)
-    : IsLo(isLo), owner_(owner) {
+    : TModelChannel(owner, isLo) {
   AssignFreqTableEx(VcoCalTable, Synt7614DefaultVcoTable());
   AssignFreqTable(PowerTable, isLo ? Synt7614DefaultLoPowerTable(modelType) : Synt7614DefaultRfPowerTable(modelType));
 }
@@ -216,16 +215,6 @@ void TSynt7614::SetDither(std::int32_t value) {
 
 std::int32_t TSynt7614::DelayTicks(double ms) { return TruncSaturated<std::int32_t>(ms * 10000); }
 
-bool TSynt7614::ComputeRfWord(TSynthWord& word, double f) const {
-  word = RfChannel.ComputeWord(f, f);
-  return true;
-}
-
-bool TSynt7614::ComputeLoWord(TSynthWord& word, double fRequested, double fRfActual) const {
-  word = LoChannel.ComputeWord(fRequested, fRfActual);
-  return true;
-}
-
 double TSynt7614::VcoFrequency(std::uint32_t intPart, std::uint32_t frac, bool refBit, bool kIsEight) {
   return (refBit ? kReference1 : kReference0) / (kIsEight ? 8 : 6) * (intPart + frac / kFracModulus);
 }
@@ -288,12 +277,6 @@ std::uint8_t TSynt7614::GetRfAlcCodeB(double f) const {
   double b = 0;
   InterpolateFreqTableEx(RfAlcTable, b, f);
   return static_cast<std::uint8_t>(TruncSaturated<std::int32_t>(b) & 0xFF);
-}
-
-TSynt7614::TSynthChannel& TSynt7614::ChannelOfBlock(std::uint16_t block) {
-  if (block == 0) return LoChannel;
-  if (block == 1) return RfChannel;
-  throw EAbort("Invalid RF/LO Block adress", 200);
 }
 
 void TSynt7614::ClearVcoCalTable(std::uint16_t block) { ChannelOfBlock(block).VcoCalTable.clear(); }

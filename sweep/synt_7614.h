@@ -5,7 +5,7 @@
 // sixth sub-harmonic; a spur-driven choice between two references; output power, LO level
 // and RF ALC codes from per-frequency tables.
 #include "foundation/frequency_table.h"
-#include "sweep/synth_model.h"
+#include "sweep/synth_channel_model.h"
 
 #include <array>
 #include <cstdint>
@@ -61,12 +61,12 @@ struct TSynt7614Settings {
   std::int32_t LoDmxSel = 0;
 };
 
-class TSynt7614 final : public TSynthModel {
+class TSynt7614 final : public TChannelSynthModel<TSynt7614> {
 public:
   static constexpr std::array<double, 15> kDivider = {1, 2, 4, 6, 8, 12, 16, 24, 32, 48, 64, 72, 96, 128, 192};
   static constexpr double kFracModulus = 4294967295.0;
 
-  class TSynthChannel {
+  class TSynthChannel : public TModelChannel<TSynt7614> {
   public:
     TSynthChannel(const TSynt7614& owner, bool isLo, int modelType);
     TSynthWord ComputeWord(double a, double b) const;
@@ -75,13 +75,9 @@ public:
     std::uint32_t PowerCode(double a) const;
     bool ReferenceSpur(double a) const;
 
-    const bool IsLo;
     double UpperTolerance = 0.001, LowerTolerance = 0.001;  // not read by this model
     TFrequencyTableEx VcoCalTable;
     TFrequencyTable PowerTable;  // RfPowerTable on the RF channel, LoPowerTable on the LO
-
-  private:
-    const TSynt7614& owner_;
   };
 
   explicit TSynt7614(const TSynthHardware& hardware);
@@ -101,8 +97,6 @@ public:
   // 100 ns ticks, truncated.
   static std::int32_t DelayTicks(double ms);
 
-  bool ComputeRfWord(TSynthWord& word, double f) const;
-  bool ComputeLoWord(TSynthWord& word, double fRequested, double fRfActual) const;
   double WordFrequency(const TSynthWord& word) const;
   static double VcoFrequency(std::uint32_t intPart, std::uint32_t frac, bool refBit, bool kIsEight);
   // The ones' complement of the LO level DAC value at a.
@@ -136,19 +130,11 @@ public:
                       double frequency);
   void ResetVcoCalTables();
 
-  bool CalcSourceWords(TSynthWord& word, double f) override { return ComputeRfWord(word, f); }
-  bool CalcLoWords(TSynthWord& word, double f, double fSource) override {
-    return ComputeLoWord(word, f, fSource);
-  }
-  double SourceFrequency(const TSynthWord& word) const override { return WordFrequency(word); }
-
   const TSynthHardware& Hardware() const { return hardware_; }
   TSynthChannel RfChannel;
   TSynthChannel LoChannel;
 
 private:
-  TSynthChannel& ChannelOfBlock(std::uint16_t block);
-
   TSynthHardware hardware_;
   std::int32_t dither_ = 1;
 };

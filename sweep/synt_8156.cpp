@@ -36,7 +36,7 @@ constexpr TLo2Product kLo2Products[] = {
 
 }  // namespace
 
-TSynt8156::TSynt8156(const TSynthHardware& hardware) : TDownMixerModel(hardware) { SetDefaults(); }
+TSynt8156::TSynt8156(const TSynthHardware& hardware) : TDownMixerModelWith(hardware) { SetDefaults(); }
 
 void TSynt8156::SetDefaults() {
   Settings = TSynt8156Settings{};
@@ -60,14 +60,10 @@ bool TSynt8156::IsLo2Spur(double f) const {
 }
 
 TSynthWord TSynt8156::CalcWords(const TDownMixerChannel& channel, double fw, double fa) const {
-  const double fIf = hardware_.IfFrequency;
-  const bool lo = channel.IsLo;
-  const bool autoVco = SelectedVco == 0;
-  if (lo) fa += fIf;
-  double fvco = fa, fband = fa;
+  const TWordStart start = StartWord(channel, fw, fa);
+  const bool lo = start.Lo, autoVco = start.AutoVco;
+  double fvco = start.Fvco, fband = start.Fband;
   TSynthFields7426 w;
-  if (lo && std::abs(fa - fw - fIf) < kDecisionTolerance) fband = fw;
-
   w.Power = 31;
   if (!lo) {
     w.Power = 2;
@@ -88,30 +84,20 @@ TSynthWord TSynt8156::CalcWords(const TDownMixerChannel& channel, double fw, dou
 
   if (fband < downmixer::kLowestVco / 6) {
     w.LowBandPath = 1;
-    const bool offB = !lo || IsLo2Spur(fa);
+    const bool offB = !lo || IsLo2Spur(start.Fa);
     w.SecondLoSelect = ChosenLo2(channel, offB) ? 1 : 0;
     fvco += w.SecondLoSelect != 0 ? downmixer::kOffB : downmixer::kOffA;
     fband += downmixer::kOffA;
   }
   if (fband < downmixer::kLowestVco && autoVco && LiftByDivider(fvco, w.DividerEntry)) w.DividerOn = 1;
 
-  w.RefEntry = ChosenReference(!autoVco || OffsetMode ? 5 : DownMixerReferenceOfFrequency(fw));
-  const TFractionalSetting setting = FractionalSetting(fvco, downmixer::kReference[w.RefEntry]);
-  w.Int = setting.Int;
-  w.Frac = setting.Frac;
+  const std::uint32_t ref = ChosenSharedListReference(autoVco, fw);
+  SetTuning(w, channel, fvco, ref, downmixer::kReference[ref]);
   w.Band = fband >= 2.2e9 ? 2 : fband >= 1.2e9 ? 1 : 0;
-
-  const TVcoBandSetting vco = VcoBandCode(channel, fvco);
-  w.Core = vco.Band;
-  w.CapCode = vco.Fine;
   return PackSynthWord8156(w);
 }
 
-double TSynt8156::VcoFrequency(const TSynthWord& word) const {
-  const TSynthFields7426 w = ReadSynthWord8156(word);
-  const std::uint32_t ref = std::min<std::uint32_t>(w.RefEntry, downmixer::kMaxReferenceIndex);
-  return FractionalVco(w.Int, w.Frac, downmixer::kReference[ref]);
-}
+double TSynt8156::VcoFrequency(const TSynthWord& word) const { return SharedListVco(ReadSynthWord8156(word)); }
 
 double TSynt8156::SourceFrequency(const TSynthWord& word) const {
   const TSynthFields7426 w = ReadSynthWord8156(word);

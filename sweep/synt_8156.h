@@ -17,23 +17,12 @@ struct TSynt8156Settings {
   double DmxDelay = 0.05;         // "Down Mixer, ms"
 };
 
-class TSynt8156 final : public TDownMixerModel {
+class TSynt8156 final : public TDownMixerModelWith<TSynt8156Settings> {
 public:
   explicit TSynt8156(const TSynthHardware& hardware);
 
   void SetDefaults();
   void ClampSettings();
-
-  TSynt8156Settings Settings;
-
-  std::uint32_t CommonDelayTicks() const { return Ticks(Settings.CommonDelay); }
-  std::uint32_t Delay1Ticks() const { return Ticks(Settings.Delay1); }
-  std::uint32_t Delay2Ticks() const { return Ticks(Settings.Delay2); }
-  std::uint32_t REFTuneDelayTicks() const { return Ticks(Settings.REFTuneDelay); }
-  std::uint32_t DivswDelayTicks() const { return Ticks(Settings.DivswDelay); }
-  std::uint32_t PortSwitchDelayTicks() const { return Ticks(Settings.PortSwitchDelay); }
-  std::uint32_t VCOBSDelayTicks() const override { return Ticks(Settings.VCOBSDelay); }
-  std::uint32_t DmxDelayTicks() const { return Ticks(Settings.DmxDelay); }
 
   TSynthWord CalcWords(const TDownMixerChannel& channel, double fw, double fa) const override;
   double SourceFrequency(const TSynthWord& word) const override;

@@ -68,6 +68,11 @@ double FractionalVco(std::uint32_t intPart, std::uint32_t frac, double fref) {
   return (intPart + frac / downmixer::kFracMax) * 2 * fref;
 }
 
+double SharedListVco(std::uint32_t intPart, std::uint32_t frac, std::uint32_t refEntry) {
+  const std::uint32_t ref = std::min<std::uint32_t>(refEntry, downmixer::kMaxReferenceIndex);
+  return FractionalVco(intPart, frac, downmixer::kReference[ref]);
+}
+
 std::span<const TFrequencyCode> DefaultVcoBandTable() { return kDefaultBandTable; }
 
 bool LiftByDivider(double& fvco, std::uint32_t& dividerEntry) {
@@ -124,6 +129,22 @@ bool TDownMixerModel::CalcSourceWords(TSynthWord& word, double f) {
 bool TDownMixerModel::CalcLoWords(TSynthWord& word, double f, double fSource) {
   word = CalcWords(LoChannel, f, fSource);
   return true;
+}
+
+TDownMixerModel::TWordStart TDownMixerModel::StartWord(const TDownMixerChannel& channel, double fw,
+                                                       double fa) const {
+  const double fIf = hardware_.IfFrequency;
+  TWordStart start;
+  start.Lo = channel.IsLo;
+  start.AutoVco = SelectedVco == 0;
+  start.Fa = start.Lo ? fa + fIf : fa;
+  start.Fvco = start.Fband = start.Fa;
+  if (start.Lo && std::abs(start.Fa - fw - fIf) < kDecisionTolerance) start.Fband = fw;
+  return start;
+}
+
+std::uint32_t TDownMixerModel::ChosenSharedListReference(bool autoVco, double fw) const {
+  return ChosenReference(!autoVco || OffsetMode ? 5 : DownMixerReferenceOfFrequency(fw));
 }
 
 std::uint32_t TDownMixerModel::ChosenReference(std::uint32_t automatic) const {

@@ -62,6 +62,13 @@ struct TFractionalSetting {
 };
 TFractionalSetting FractionalSetting(double fvco, double fref);
 double FractionalVco(std::uint32_t intPart, std::uint32_t frac, double fref);
+// The VCO frequency of a word's fields over the shared reference list; entries past the list
+// count as its last.
+double SharedListVco(std::uint32_t intPart, std::uint32_t frac, std::uint32_t refEntry);
+template <class Fields>
+double SharedListVco(const Fields& w) {
+  return SharedListVco(w.Int, w.Frac, w.RefEntry);
+}
 // The band table's defaults (14 rows, a pair at each band edge).
 std::span<const TFrequencyCode> DefaultVcoBandTable();
 
@@ -104,9 +111,33 @@ public:
   bool CalcLoWords(TSynthWord& word, double f, double fSource) override;
 
 protected:
+  // Where a word's computation starts: the LO synthesizes one IF above fa, and its band
+  // follows the requested fw where fa is the RF that it mixes with.
+  struct TWordStart {
+    bool Lo = false;
+    bool AutoVco = false;  // no VCO chosen on the service form
+    double Fa = 0, Fvco = 0, Fband = 0;
+  };
+  TWordStart StartWord(const TDownMixerChannel& channel, double fw, double fa) const;
   // The reference index: the automatic choice, or "REF" (held to the list) while "REF AUTO"
   // is off.
   std::uint32_t ChosenReference(std::uint32_t automatic) const;
+  // The same on the shared reference list: automatically entry 5 with a chosen VCO or in
+  // offset mode, else the entry for fw.
+  std::uint32_t ChosenSharedListReference(bool autoVco, double fw) const;
+  // A word's tuning: the reference entry, the fractional setting of fvco over the entry's
+  // frequency fref, and the VCO band code of the channel's table.
+  template <class Fields>
+  void SetTuning(Fields& w, const TDownMixerChannel& channel, double fvco, std::uint32_t refEntry,
+                 double fref) const {
+    w.RefEntry = refEntry;
+    const TFractionalSetting setting = FractionalSetting(fvco, fref);
+    w.Int = setting.Int;
+    w.Frac = setting.Frac;
+    const TVcoBandSetting vco = VcoBandCode(channel, fvco);
+    w.Core = vco.Band;
+    w.CapCode = vco.Fine;
+  }
   // Whether the LO2 path takes its alternative oscillator: the automatic choice, or the
   // channel's SEL box while "Dmx LO2 AUTO" is off.
   bool ChosenLo2(const TDownMixerChannel& channel, bool automatic) const;
@@ -119,6 +150,28 @@ protected:
 
 private:
   TDownMixerChannel& ChannelOfBlock(std::uint16_t block);
+};
+
+// A down-mixer model with its service settings S, and as ticks the delays that every
+// model's settings hold and those that some hold (only where S holds them).
+template <class S>
+class TDownMixerModelWith : public TDownMixerModel {
+public:
+  using TDownMixerModel::TDownMixerModel;
+
+  S Settings;
+
+  std::uint32_t CommonDelayTicks() const { return Ticks(Settings.CommonDelay); }
+  std::uint32_t REFTuneDelayTicks() const { return Ticks(Settings.REFTuneDelay); }
+  std::uint32_t DivswDelayTicks() const { return Ticks(Settings.DivswDelay); }
+  std::uint32_t PortSwitchDelayTicks() const { return Ticks(Settings.PortSwitchDelay); }
+  std::uint32_t VCOBSDelayTicks() const override { return Ticks(Settings.VCOBSDelay); }
+  std::uint32_t Delay1Ticks() const requires requires(S s) { s.Delay1; } { return Ticks(Settings.Delay1); }
+  std::uint32_t Delay2Ticks() const requires requires(S s) { s.Delay2; } { return Ticks(Settings.Delay2); }
+  std::uint32_t Mul2swDelayTicks() const requires requires(S s) { s.Mul2swDelay; } {
+    return Ticks(Settings.Mul2swDelay);
+  }
+  std::uint32_t DmxDelayTicks() const requires requires(S s) { s.DmxDelay; } { return Ticks(Settings.DmxDelay); }
 };
 
 }  // namespace orbel

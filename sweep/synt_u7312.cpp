@@ -1,6 +1,5 @@
 #include "sweep/synt_u7312.h"
 
-#include "foundation/abort.h"
 #include "foundation/numeric.h"
 #include "sweep/pxi_spur_tables.h"
 #include "sweep/pxi_synth_constants.h"
@@ -21,8 +20,7 @@ constexpr double kDividerDelayBelow = 350e6;
 
 }  // namespace
 
-TSyntU7312::TSynthChannel::TSynthChannel(const TSyntU7312& owner, bool isLo)
-    : IsLo(isLo), owner_(owner) {
+TSyntU7312::TSynthChannel::TSynthChannel(const TSyntU7312& owner, bool isLo) : TModelChannel(owner, isLo) {
   // The PXI module starts from the same VCO band table as the down-mixer models.
   AssignFreqTable(VcoCalTable, DefaultVcoBandTable());
 }
@@ -157,16 +155,6 @@ std::int32_t TSyntU7312::PointSettlingTicks(const TU7312PointWords& p) const {
   return ticks;
 }
 
-bool TSyntU7312::ComputeRfWord(TSynthWord& word, double f) const {
-  word = RfChannel.ComputeWord(f, f);
-  return true;
-}
-
-bool TSyntU7312::ComputeLoWord(TSynthWord& word, double fRequested, double fRfActual) const {
-  word = LoChannel.ComputeWord(fRequested, fRfActual);
-  return true;
-}
-
 double TSyntU7312::VcoFrequency(std::uint32_t intPart, std::uint32_t frac, std::uint32_t refEntry) {
   return (intPart + frac / pxi::kFracModulus) * 2 * pxi::kReference[std::min<std::uint32_t>(refEntry, 5)];
 }
@@ -180,12 +168,6 @@ double TSyntU7312::FieldsFrequency(std::uint32_t intPart, std::uint32_t frac, st
 double TSyntU7312::WordFrequency(const TSynthWord& word) {
   return FieldsFrequency(U7312Int(word), U7312Frac(word), U7312Band(word), U7312DividerEntry(word),
                          U7312RefEntry(word));
-}
-
-TSyntU7312::TSynthChannel& TSyntU7312::ChannelOfBlock(std::uint16_t block) {
-  if (block == 0) return LoChannel;
-  if (block == 1) return RfChannel;
-  throw EAbort("Invalid RF/LO Block adress", 200);
 }
 
 void TSyntU7312::AddVcoCalPoint(std::uint16_t block, std::uint8_t core, std::uint8_t capCode,

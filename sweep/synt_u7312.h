@@ -2,7 +2,7 @@
 // The synthesizer model of the PXI module (hardware families 21 and 22): RF and LO words of
 // every point, the frequency a word produces, the VCO tables and the settling delays.
 #include "foundation/frequency_table.h"
-#include "sweep/synth_model.h"
+#include "sweep/synth_channel_model.h"
 
 #include <cstdint>
 #include <functional>
@@ -37,23 +37,19 @@ struct TU7312PointWords {
   bool CwAfterFirst = false;
 };
 
-class TSyntU7312 final : public TSynthModel {
+class TSyntU7312 final : public TChannelSynthModel<TSyntU7312> {
 public:
   // One synthesizer: its VCO table and the frequency-to-word computation.
-  class TSynthChannel {
+  class TSynthChannel : public TModelChannel<TSyntU7312> {
   public:
     TSynthChannel(const TSyntU7312& owner, bool isLo);
     // a: the point's requested RF frequency; b: the frequency to synthesize (the RF made,
     // for the LO channel).
     TSynthWord ComputeWord(double a, double b) const;
 
-    const bool IsLo;
     TFrequencyTable VcoCalTable;
     // Tolerances the point-list builder hands every model; this model ignores them.
     double SearchAbove = 0, SearchBelow = 0;
-
-  private:
-    const TSyntU7312& owner_;
   };
 
   // ifFrequency: the model row's IF (6.04 MHz on the PXI rows).
@@ -87,8 +83,6 @@ public:
   // travels apart, and without the point's own delay).
   std::int32_t PointSettlingTicks(const TU7312PointWords& point) const;
 
-  bool ComputeRfWord(TSynthWord& word, double f) const;
-  bool ComputeLoWord(TSynthWord& word, double fRequested, double fRfActual) const;
   static double WordFrequency(const TSynthWord& word);
   static double FieldsFrequency(std::uint32_t intPart, std::uint32_t frac, std::uint32_t band,
                                 std::uint32_t dividerEntry, std::uint32_t refEntry);
@@ -99,12 +93,6 @@ public:
   void AddVcoCalPoint(std::uint16_t block, std::uint8_t core, std::uint8_t capCode, double frequency);
   void ClearVcoCalTable(std::uint16_t block);
 
-  // The contract.
-  bool CalcSourceWords(TSynthWord& word, double f) override { return ComputeRfWord(word, f); }
-  bool CalcLoWords(TSynthWord& word, double f, double fSource) override {
-    return ComputeLoWord(word, f, fSource);
-  }
-  double SourceFrequency(const TSynthWord& word) const override { return WordFrequency(word); }
   void SetSearchWindow(double above, double below) override {
     RfChannel.SearchAbove = above;
     RfChannel.SearchBelow = below;
@@ -116,8 +104,6 @@ public:
   TSynthChannel LoChannel;
 
 private:
-  TSynthChannel& ChannelOfBlock(std::uint16_t block);
-
   double ifFrequency_;
   bool rfFilterOff_ = false;
   bool loFilterOff_ = false;

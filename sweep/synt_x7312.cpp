@@ -26,7 +26,7 @@ namespace synt_x7312_cpp {
 constexpr double kDoublerFrom = 5.5e9;
 }  // namespace synt_x7312_cpp
 
-TSyntX7312::TSyntX7312(const TSynthHardware& hardware) : TDownMixerModel(hardware) { SetDefaults(); }
+TSyntX7312::TSyntX7312(const TSynthHardware& hardware) : TDownMixerModelWith(hardware) { SetDefaults(); }
 
 void TSyntX7312::SetDefaults() {
   Settings = TSyntX7312Settings{};
@@ -44,14 +44,11 @@ void TSyntX7312::ClampSettings() {
 }
 
 TSynthWord TSyntX7312::CalcWords(const TDownMixerChannel& channel, double fw, double fa) const {
-  const double fIf = hardware_.IfFrequency;
-  const bool lo = channel.IsLo;
-  const bool autoVco = SelectedVco == 0;
-  if (lo) fa += fIf;
-  double fvco = fa, fband = fa;
+  const TWordStart start = StartWord(channel, fw, fa);
+  const bool lo = start.Lo, autoVco = start.AutoVco;
+  double fvco = start.Fvco, fband = start.Fband;
   TSynthFieldsX7312 w;
   w.Power = 31;
-  if (lo && std::abs(fa - fw - fIf) < kDecisionTolerance) fband = fw;
 
   w.Below10M = fband < 1e7 ? 1 : 0;
   if (!LmxPwrAuto) w.Power = static_cast<std::uint32_t>(std::clamp(lo ? Settings.LoLmxPwr : Settings.RfLmxPwr, 0, kMaxPowerCode));
@@ -64,8 +61,9 @@ TSynthWord TSyntX7312::CalcWords(const TDownMixerChannel& channel, double fw, do
   if (fband < kLo2Below) {
     w.LowBandPath = 1;
     bool offA = false;
-    if (!lo) offA = !(std::abs(3 * fa - downmixer::kOffA) < 3e5 || std::abs(4 * fa - downmixer::kOffA) < 2e5);
-    if (lo) offA = IsLo2Spur(fa);
+    if (!lo)
+      offA = !(std::abs(3 * start.Fa - downmixer::kOffA) < 3e5 || std::abs(4 * start.Fa - downmixer::kOffA) < 2e5);
+    if (lo) offA = IsLo2Spur(start.Fa);
     w.SecondLoSelect = ChosenLo2(channel, offA) ? 1 : 0;
     fvco = 3 * (fvco + (w.SecondLoSelect != 0 ? downmixer::kOffA : downmixer::kOffB));
     fband += downmixer::kOffB;
@@ -89,27 +87,17 @@ TSynthWord TSyntX7312::CalcWords(const TDownMixerChannel& channel, double fw, do
     }
   }
 
-  w.RefEntry = ChosenReference(!autoVco || OffsetMode ? 5 : DownMixerReferenceOfFrequency(fw));
-  const TFractionalSetting setting = FractionalSetting(fvco, downmixer::kReference[w.RefEntry]);
-  w.Int = setting.Int;
-  w.Frac = setting.Frac;
+  const std::uint32_t ref = ChosenSharedListReference(autoVco, fw);
+  SetTuning(w, channel, fvco, ref, downmixer::kReference[ref]);
 
   if (fband >= synt_x7312_cpp::kDoublerFrom && autoVco)
     w.Band = 5;
   else
     w.Band = fband >= 3.4e9 ? 4 : fband >= 2e9 ? 3 : fband >= 1e9 ? 2 : fband >= 6e8 ? 1 : 0;
-
-  const TVcoBandSetting vco = VcoBandCode(channel, fvco);
-  w.Core = vco.Band;
-  w.CapCode = vco.Fine;
   return PackSynthWordX7312(w);
 }
 
-double TSyntX7312::VcoFrequency(const TSynthWord& word) const {
-  const TSynthFieldsX7312 w = ReadSynthWordX7312(word);
-  const std::uint32_t ref = std::min<std::uint32_t>(w.RefEntry, downmixer::kMaxReferenceIndex);
-  return FractionalVco(w.Int, w.Frac, downmixer::kReference[ref]);
-}
+double TSyntX7312::VcoFrequency(const TSynthWord& word) const { return SharedListVco(ReadSynthWordX7312(word)); }
 
 double TSyntX7312::SourceFrequency(const TSynthWord& word) const {
   const TSynthFieldsX7312 w = ReadSynthWordX7312(word);

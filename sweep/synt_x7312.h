@@ -20,24 +20,16 @@ struct TSyntX7312Settings {
   std::int32_t LoLmxPwr = 31;     // "LO"
 };
 
-class TSyntX7312 final : public TDownMixerModel {
+class TSyntX7312 final : public TDownMixerModelWith<TSyntX7312Settings> {
 public:
   explicit TSyntX7312(const TSynthHardware& hardware);
 
   void SetDefaults();
   void ClampSettings();
 
-  TSyntX7312Settings Settings;
   bool LmxPwrAuto = true;  // "LMX Pwr Auto"; the defaults leave it as it is
 
-  std::uint32_t CommonDelayTicks() const { return Ticks(Settings.CommonDelay); }
   std::uint32_t ARMDelayTicks() const { return Ticks(Settings.ARMDelay); }
-  std::uint32_t REFTuneDelayTicks() const { return Ticks(Settings.REFTuneDelay); }
-  std::uint32_t DivswDelayTicks() const { return Ticks(Settings.DivswDelay); }
-  std::uint32_t Mul2swDelayTicks() const { return Ticks(Settings.Mul2swDelay); }
-  std::uint32_t PortSwitchDelayTicks() const { return Ticks(Settings.PortSwitchDelay); }
-  std::uint32_t VCOBSDelayTicks() const override { return Ticks(Settings.VCOBSDelay); }
-  std::uint32_t DmxDelayTicks() const { return Ticks(Settings.DmxDelay); }
 
   TSynthWord CalcWords(const TDownMixerChannel& channel, double fw, double fa) const override;
   double SourceFrequency(const TSynthWord& word) const override;
