@@ -20,7 +20,12 @@ void ExpectDriven(std::map<std::string, std::vector<std::string>>& values) {
   EXPECT_EQ(values["start"], std::vector<std::string>{"1234567891.0"});
   EXPECT_EQ(values["segment flags"], std::vector<std::string>{"1,0,0,0"});
   EXPECT_EQ(values["segment"], (std::vector<std::string>{"1000000000,2000000000,11,1000", "3000000000,4000000000,21,3000"}));
+  EXPECT_EQ(values["parameter"], std::vector<std::string>{"0,2,1"});
+  EXPECT_EQ(values["channels"], std::vector<std::string>{"16"});
   EXPECT_EQ(values["sweep error"], std::vector<std::string>{"0x00000000 No error"});
+  EXPECT_EQ(values["frequencies"], std::vector<std::string>{"11 1234567891 2000000000"});
+  EXPECT_EQ(values["formatted"], std::vector<std::string>{"11 finite equal"});
+  EXPECT_EQ(values["complex"], std::vector<std::string>{"11 finite equal"});
   EXPECT_EQ(values["error"], (std::vector<std::string>{"0xBFFA5110 Command header error", "0x00000000 No error"}));
 }
 
