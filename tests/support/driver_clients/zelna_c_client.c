@@ -23,7 +23,8 @@ static int check(const char* call, ViStatus status) {
 }
 
 /* One of the paired fetches of channel 1, trace 1, against a direct read of its data query
-   through the pass-through: prints "<name>=<points> <finite|not finite> <equal|differ>". */
+   through the pass-through: prints "<name>=<points> <finite|not finite> <equal|differ>" and
+   "<name> values=<re>,<im>;..." (nine significant digits). */
 static int fetchAndCompare(const char* name, ViStatus (*fetch)(ViSession, ViConstString, ViInt32, ViReal64[], ViInt32*,
                                                                 ViInt32, ViReal64[], ViInt32*),
                            const char* query) {
@@ -38,6 +39,9 @@ static int fetchAndCompare(const char* name, ViStatus (*fetch)(ViSession, ViCons
     if (equal) equal = near(re[i], direct[2 * i]) && near(im[i], direct[2 * i + 1]);
   }
   printf("%s=%d %s %s\n", name, (int)realCount, finite ? "finite" : "not finite", equal ? "equal" : "differ");
+  printf("%s values=", name);
+  for (i = 0; i < realCount && i < MAX_POINTS; ++i) printf("%s%.9g,%.9g", i ? ";" : "", re[i], im[i]);
+  printf("\n");
   return 1;
 }
 
