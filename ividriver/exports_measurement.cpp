@@ -18,7 +18,7 @@ using zelna::StatusCheck;
 
 namespace {
 
-// A command on a channel's trace: "<channel>" and "<trace>" stand for the numbers.
+// A command on a channel's trace, its two %d the channel and trace numbers.
 ViStatus traceCommand(ViSession vi, ViConstString selector, const char* format) {
   return RunInstrumentCall(vi, selector, Requires::ChannelAndTrace,
                            [&](InstrumentCall& c) { return c.Send(format, c.Channel(), c.Trace()); });
