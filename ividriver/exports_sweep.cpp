@@ -5,7 +5,8 @@
 #include "ividriver/instrument_frame.h"
 #include "ividriver/segment_list.h"
 
-#include <cstring>
+#include <string>
+#include <vector>
 
 namespace zelna = orbel::zelna;
 using zelna::InstrumentCall;
@@ -99,15 +100,13 @@ ViStatus ZelNA_GetSegmentData(ViSession vi, ViConstString selector, ViInt32 buff
       if (const Status st = c.NeedPointer(p, name); st != zelna::kSuccess) return st;
     if (bufferSize < 0) return c.Fail(zelna::kInvalidParameter, "Negative value for bufferSize");
     // Seven reals a segment and the header's seven.
-    const std::uint64_t bytes = 7 * (static_cast<std::uint64_t>(bufferSize) + 1) * 8;
-    if (const Status st = c.Reserve(bytes); st != zelna::kSuccess) return st;
-    ViInt32 received = static_cast<ViInt32>(bytes);
-    if (const Status st = c.Query(":FORMat:PUSH REAL,SWAP;:SENSe%d:SEGMent:DATA?;:FORMat:POP\n", "%#b", c.Channel(),
-                                  &received, c.Session().transfer.data());
-        st < 0)
+    zelna::ReceivedReals received;
+    if (const Status st = c.QueryReals("SENSe" + std::to_string(c.Channel()) + ":SEGMent:DATA?",
+                                       7 * (static_cast<std::uint64_t>(bufferSize) + 1), received);
+        st != zelna::kSuccess)
       return st;
-    std::vector<double> reals(static_cast<std::size_t>(received) / 8);
-    std::memcpy(reals.data(), c.Session().transfer.data(), reals.size() * 8);
+    std::vector<double> reals(received.count);
+    for (std::size_t i = 0; i < reals.size(); ++i) reals[i] = received[i];
     const auto table = zelna::ReadSegmentList(reals.data(), reals.size(), bufferSize);
     if (!table) return c.Fail(zelna::kUnexpectedResponse);
     *segmentCount = table->count;

@@ -3,6 +3,7 @@
 #include "platform/visa/visa_status.h"
 
 #include <cstdarg>
+#include <cstring>
 #include <limits>
 #include <new>
 #include <string_view>
@@ -15,6 +16,27 @@ Status CheckSelector(ViSession vi, const RepCapSelector& selector, Requires need
   if (needs == Requires::Nothing) return kSuccess;
   if (selector.channel.missing) return StoreError(vi, kMissingParameter);
   if (selector.channel.outOfRange) return StoreError(vi, kInvalidChannel);
+  if (needs == Requires::Channel) return kSuccess;
+  if (selector.trace.missing) return StoreError(vi, kMissingParameter);
+  if (selector.trace.outOfRange) return StoreError(vi, kInvalidTrace);
+  return kSuccess;
+}
+
+Status InstrumentCall::Check(Requires needs) { return CheckSelector(vi_, selector_, needs); }
+
+Status InstrumentCall::CheckNamedTrace() {
+  return selector_.trace.outOfRange ? Fail(kInvalidTrace) : kSuccess;
+}
+
+Status InstrumentCall::QueryReals(const std::string& dataQuery, std::uint64_t maxReals, ReceivedReals& reals) {
+  if (const Status st = Reserve(maxReals * 8); st != kSuccess) return st;
+  std::int32_t received = static_cast<std::int32_t>(maxReals * 8);
+  const std::string text = ":FORMat:PUSH REAL,SWAP;:" + dataQuery + ";:FORMat:POP\n";
+  if (const Status st = Query("%s", "%#b", text.c_str(), &received, session_.transfer.data()); st < 0) return st;
+  if (received < 0 || received % 8 != 0 || static_cast<std::uint64_t>(received) > maxReals * 8)
+    return Fail(kUnexpectedResponse);
+  reals.bytes = session_.transfer.data();
+  reals.count = static_cast<std::size_t>(received) / 8;
   return kSuccess;
 }
 

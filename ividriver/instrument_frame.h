@@ -5,6 +5,7 @@
 // run inside the time-out override: the time-out set for the wait before anything is sent
 // (infinite for a negative maximum time) and the earlier one restored after the status check.
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -13,8 +14,26 @@
 
 namespace orbel::zelna {
 
-// The selector components a function requires.
-enum class Requires { Nothing, Channel };
+// The selector components a function requires: a function whose trace is optional
+// (Requires::Channel) addresses the channel's active trace when the selector names none and
+// checks the trace's range when it names one (InstrumentCall::CheckNamedTrace).
+enum class Requires { Nothing, Channel, ChannelAndTrace };
+
+// Whether the function ends with the instrument status check when QueryInstrStatus is on; the
+// getters whose own answer is all they read skip it.
+enum class StatusCheck { IfAsked, Never };
+
+// The reals of a binary block, little-endian IEEE doubles as the PC holds them, in the
+// session's transfer buffer.
+struct ReceivedReals {
+  const unsigned char* bytes = nullptr;
+  std::size_t count = 0;
+  double operator[](std::size_t i) const {
+    double v;
+    std::memcpy(&v, bytes + 8 * i, sizeof v);
+    return v;
+  }
+};
 
 // One instrument function's call: what it sends goes through here, each failure stored with
 // its table text on the session.
@@ -24,6 +43,14 @@ public:
       : vi_(vi), session_(session), selector_(selector) {}
 
   int Channel() const { return selector_.channel.number; }
+  int Trace() const { return selector_.trace.number; }
+  // Whether the selector names a trace (in range or not).
+  bool NamesTrace() const { return !selector_.trace.missing; }
+  // The selector checks of the components a function requires, run where the function's order
+  // puts them (after its own checks).
+  Status Check(Requires needs);
+  // The range check of a named trace (none named passes).
+  Status CheckNamedTrace();
   SessionData& Session() { return session_; }
 
   Status Send(const char* format, ...);
@@ -37,6 +64,10 @@ public:
   Status Quoted(const char* text, const char* name, std::string& out);
   // Room for a block read of that many bytes in the transfer buffer.
   Status Reserve(std::uint64_t bytes);
+  // A binary block query: ":FORMat:PUSH REAL,SWAP;:" + the data query + ";:FORMat:POP\n", at
+  // most maxReals 64-bit reals read into the transfer buffer (reserved here). A block that is
+  // no whole number of reals gives 0xBFFA0059.
+  Status QueryReals(const std::string& dataQuery, std::uint64_t maxReals, ReceivedReals& reals);
   // Room for a list write's text of that many bytes (beyond 32-bit sizes or the memory to be
   // had: VI_ERROR_ALLOC).
   Status ReserveText(std::string& text, std::uint64_t bytes);
@@ -69,7 +100,7 @@ Status CheckSelector(ViSession vi, const RepCapSelector& selector, Requires need
 // The common body around body(InstrumentCall&), the status the function returns.
 template <typename Body>
 Status RunInstrumentCall(ViSession vi, const char* selector, Requires needs,
-                         std::optional<std::int32_t> maximumTime, Body&& body) noexcept {
+                         std::optional<std::int32_t> maximumTime, StatusCheck check, Body&& body) noexcept {
   return Guarded([&]() -> Status {
     const RepCapSelector parsed = ParseRepCapSelector(selector);
     std::shared_ptr<SessionData> s;
@@ -80,15 +111,22 @@ Status RunInstrumentCall(ViSession vi, const char* selector, Requires needs,
     {
       const TimeoutOverride wait(vi, *s, maximumTime);
       status = wait.status();
-      if (status == kSuccess) status = CheckIfAsked(vi, *s, body(call));
+      if (status == kSuccess) status = body(call);
+      if (check == StatusCheck::IfAsked) status = CheckIfAsked(vi, *s, status);
     }
     return ClearAfterTimeout(*s, status);
   });
 }
 
 template <typename Body>
+Status RunInstrumentCall(ViSession vi, const char* selector, Requires needs,
+                         std::optional<std::int32_t> maximumTime, Body&& body) noexcept {
+  return RunInstrumentCall(vi, selector, needs, maximumTime, StatusCheck::IfAsked, std::forward<Body>(body));
+}
+
+template <typename Body>
 Status RunInstrumentCall(ViSession vi, const char* selector, Requires needs, Body&& body) noexcept {
-  return RunInstrumentCall(vi, selector, needs, std::nullopt, std::forward<Body>(body));
+  return RunInstrumentCall(vi, selector, needs, std::nullopt, StatusCheck::IfAsked, std::forward<Body>(body));
 }
 
 }  // namespace orbel::zelna

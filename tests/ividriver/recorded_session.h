@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace orbel::test {
@@ -31,6 +32,17 @@ protected:
     EXPECT_EQ(platform::visa::VisaSession::Open(server.Resource(), record->link), 0);
     platform::ivi::SetDataPtr(s, record);
     return s;
+  }
+  // A fresh session in place of the fixture's (time-out 200 ms) on a server that answers every
+  // text holding part with reply.
+  void RenewSessionAnswering(const std::string& part, const HislipReply& reply) {
+    if (vi) platform::ivi::DisposeSession(vi);
+    vi = makeSession();
+    record()->link->SetAttribute(platform::visa::VI_ATTR_TMO_VALUE, 200);
+    server.SetScript([part, reply](const std::string& t) -> std::optional<HislipReply> {
+      if (t.find(part) != std::string::npos) return reply;
+      return std::nullopt;
+    });
   }
   // The record of the session.
   std::shared_ptr<zelna::SessionData> record() {

@@ -3,13 +3,13 @@
 #include "ividriver/zelna.h"
 
 #include "platform/visa/visa_status.h"
+#include "block_replies.h"
 #include "recorded_session.h"
 #include "status_code.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -168,14 +168,6 @@ TEST_F(SweepTriggerTest, TheWaitsTimeOut) {
   EXPECT_EQ(record()->ioTimeout, 2000);
 }
 
-// The analyzer's segment list as the block of 64-bit reals that answers the query.
-std::string segmentBlock(const std::vector<double>& reals) {
-  std::string bytes(reals.size() * 8, '\0');
-  std::memcpy(bytes.data(), reals.data(), bytes.size());
-  const std::string length = std::to_string(bytes.size());
-  return "#" + std::to_string(length.size()) + length + bytes + "\n";
-}
-
 // The arrays and flags GetSegmentData writes, each element first a value it never writes.
 struct SegmentRead {
   static constexpr double kUntouched = -777;
@@ -204,7 +196,7 @@ TEST_F(SweepTriggerTest, SegmentTablesWithEveryFlagCombination) {
       if (time) reals.push_back(0.25);
     }
     server.SetScript([&](const std::string& t) -> std::optional<HislipReply> {
-      if (t.find("SEGMent:DATA?") != std::string::npos) return HislipReply::Text(segmentBlock(reals));
+      if (t.find("SEGMent:DATA?") != std::string::npos) return HislipReply::Text(RealBlock(reals));
       return std::nullopt;
     });
     server.ClearRecord();
@@ -235,7 +227,7 @@ TEST_F(SweepTriggerTest, SegmentReadsBoundedByCapacityAndWhatArrived) {
   const std::vector<double> three = {5, 0, 0, 0, 0, 0, 3, 1e9, 2e9, 11, 3e9, 4e9, 21, 5e9, 6e9, 31};
   std::vector<double> reply = three;
   server.SetScript([&](const std::string& t) -> std::optional<HislipReply> {
-    if (t.find("SEGMent:DATA?") != std::string::npos) return HislipReply::Text(segmentBlock(reply));
+    if (t.find("SEGMent:DATA?") != std::string::npos) return HislipReply::Text(RealBlock(reply));
     return std::nullopt;
   });
   SegmentRead one(1);
@@ -278,38 +270,8 @@ TEST_F(SweepTriggerTest, SegmentReadsBoundedByCapacityAndWhatArrived) {
 // Hostile answers to a segment table query: an error within the time-out, nothing written,
 // and the session still closes.
 TEST_F(SweepTriggerTest, HostileSegmentAnswers) {
-  // The message id of a fresh session's first message.
-  constexpr std::uint32_t kFirst = 0xFFFFFF00u;
-  const auto header = [](HislipType type, std::uint64_t length) {
-    HislipHeader h;
-    h.type = static_cast<std::uint8_t>(type);
-    h.parameter = HislipParameterBytes(kFirst);
-    h.payloadLength = length;
-    const auto bytes = EncodeHislipHeader(h);
-    return std::string(bytes.begin(), bytes.end());
-  };
-  struct Case {
-    const char* what;
-    HislipReply reply;
-    std::uint32_t status;
-  };
-  const Case cases[] = {
-      {"a block of 10^9 bytes announced in a short response", HislipReply::Text("#9999999999\n"), 0xBFFF003F},
-      {"a payload of 2^63 bytes announced", {std::nullopt, header(HislipType::DataEnd, 1ull << 63) + "#3100abc", false},
-       0xBFFF0015},
-      {"the link dropped inside the block", {std::nullopt, header(HislipType::DataEnd, 200) + "#3100abc", true},
-       0xBFFF00A6},
-      {"a fatal error", {std::nullopt, EncodeHislipMessage(HislipType::FatalError, 0, 0, "bad"), false}, 0xBFFF003E},
-      {"no answer", HislipReply::Silence(), 0xBFFF0015},
-  };
-  for (const Case& c : cases) {
-    platform::ivi::DisposeSession(vi);
-    vi = makeSession();
-    record()->link->SetAttribute(platform::visa::VI_ATTR_TMO_VALUE, 200);
-    server.SetScript([&c](const std::string& t) -> std::optional<HislipReply> {
-      if (t.find("SEGMent:DATA?") != std::string::npos) return c.reply;
-      return std::nullopt;
-    });
+  for (const HostileReply& c : HostileBlockReplies()) {
+    RenewSessionAnswering("SEGMent:DATA?", c.reply);
     SegmentRead r(3);
     EXPECT_EQ(StatusCode(r.Read(vi, 3)), c.status) << c.what;
     EXPECT_EQ(r.count, -7) << c.what;

@@ -10,10 +10,39 @@
 
 static ViSession session = VI_NULL;
 
+#define MAX_POINTS 64
+
+/* Without the maths library: a real that is neither infinite nor NaN, and closeness. */
+static int isFiniteReal(double x) { return x - x == 0; }
+static int near(double a, double b) { return a - b <= 1e-5 && b - a <= 1e-5; }
+
 static int check(const char* call, ViStatus status) {
   if (status == 0) return 1;
   printf("failed=%s 0x%08X\n", call, (unsigned)status);
   return 0;
+}
+
+/* One of the paired fetches of channel 1, trace 1, against a direct read of its data query
+   through the pass-through: prints "<name>=<points> <finite|not finite> <equal|differ>" and
+   "<name> values=<re>,<im>;..." (nine significant digits). */
+static int fetchAndCompare(const char* name, ViStatus (*fetch)(ViSession, ViConstString, ViInt32, ViReal64[], ViInt32*,
+                                                                ViInt32, ViReal64[], ViInt32*),
+                           const char* query) {
+  ViReal64 re[MAX_POINTS], im[MAX_POINTS], direct[2 * MAX_POINTS];
+  ViInt32 realCount = 0, imagCount = 0, bytes = (ViInt32)sizeof direct, i;
+  int finite = 1, equal = 1;
+  if (!check(name, fetch(session, "Channel1Trace1", MAX_POINTS, re, &realCount, MAX_POINTS, im, &imagCount))) return 0;
+  if (!check(query, ZelNA_Queryf(session, query, "%#b", &bytes, direct))) return 0;
+  equal = realCount == imagCount && bytes == realCount * 16;
+  for (i = 0; i < realCount && i < MAX_POINTS; ++i) {
+    finite = finite && isFiniteReal(re[i]) && isFiniteReal(im[i]);
+    if (equal) equal = near(re[i], direct[2 * i]) && near(im[i], direct[2 * i + 1]);
+  }
+  printf("%s=%d %s %s\n", name, (int)realCount, finite ? "finite" : "not finite", equal ? "equal" : "differ");
+  printf("%s values=", name);
+  for (i = 0; i < realCount && i < MAX_POINTS; ++i) printf("%s%.9g,%.9g", i ? ";" : "", re[i], im[i]);
+  printf("\n");
+  return 1;
 }
 
 static int run(ViRsrc resource, ViConstString options) {
@@ -26,6 +55,8 @@ static int run(ViRsrc resource, ViConstString options) {
   ViReal64 unused[4] = {0}, readStarts[4] = {0}, readStops[4] = {0}, readIfbws[4] = {0};
   ViInt32 readPoints[4] = {0}, count = 0, i;
   ViBoolean flags[4] = {0};
+  ViInt32 type = -1, receiver = -1, source = -1;
+  ViReal64 frequencies[MAX_POINTS];
   if (!check("InitWithOptions", ZelNA_InitWithOptions(resource, VI_TRUE, VI_TRUE, options, &session))) return 0;
   if (!check("Queryf *IDN?", ZelNA_Queryf(session, "*IDN?\n", "%255[^\n]", text))) return 0;
   printf("identification=%s\n", text);
@@ -56,6 +87,15 @@ static int run(ViRsrc resource, ViConstString options) {
   for (i = 0; i < count && i < 4; ++i)
     printf("segment=%.0f,%.0f,%d,%.0f\n", readStarts[i], readStops[i], (int)readPoints[i], readIfbws[i]);
 
+  /* What trace 1 measures, read back. */
+  if (!check("MeasurementSetParameter", ZelNA_MeasurementSetParameter(session, "Channel1Trace1", 0, 2, 1))) return 0;
+  if (!check("MeasurementGetParameter",
+             ZelNA_MeasurementGetParameter(session, "Channel1Trace1", &type, &receiver, &source)))
+    return 0;
+  printf("parameter=%d,%d,%d\n", (int)type, (int)receiver, (int)source);
+  if (!check("GetMaxChannelCount", ZelNA_GetMaxChannelCount(session, &count))) return 0;
+  printf("channels=%d\n", (int)count);
+
   /* One sweep on a bus trigger, waited for. */
   if (!check("HoldAllChannels", ZelNA_HoldAllChannels(session, ""))) return 0;
   if (!check("Printf source", ZelNA_Printf(session, ":TRIGger:SOURce BUS\n"))) return 0;
@@ -66,6 +106,17 @@ static int run(ViRsrc resource, ViConstString options) {
   if (!check("WaitForOperationComplete", ZelNA_WaitForOperationComplete(session, -1))) return 0;
   if (!check("error_query after the sweep", ZelNA_error_query(session, &code, text))) return 0;
   printf("sweep error=0x%08X %s\n", (unsigned)code, text);
+
+  /* The swept data: stimulus, formatted and complex, each against a direct read. */
+  if (!check("ChannelFrequencyData", ZelNA_ChannelFrequencyData(session, "Channel1", MAX_POINTS, frequencies, &count)))
+    return 0;
+  printf("frequencies=%d %.0f %.0f\n", (int)count, frequencies[0], frequencies[count > 0 ? count - 1 : 0]);
+  if (!fetchAndCompare("formatted", ZelNA_MeasurementFetchFormatted,
+                       ":FORMat:PUSH REAL,SWAP;:CALCulate1:TRACe1:DATA:FDATa?;:FORMat:POP\n"))
+    return 0;
+  if (!fetchAndCompare("complex", ZelNA_MeasurementFetchComplex,
+                       ":FORMat:PUSH REAL,SWAP;:CALCulate1:TRACe1:DATA:SDATa?;:FORMat:POP\n"))
+    return 0;
 
   /* A command the analyzer rejects: its error, then none. */
   if (!check("WriteString rejected", ZelNA_WriteString(session, ":SENSe1:BOGus 1\n"))) return 0;
