@@ -18,7 +18,7 @@
 #include "app/qt/graph_area_painting.h"
 #include "controls/qt/qpainter_canvas.h"
 #include "display/display_properties.h"
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 
 namespace orbel {
 namespace {
@@ -26,7 +26,7 @@ namespace {
 constexpr const char* kPrintImageSource = "orbel-screen-image";
 
 [[noreturn]] void CannotCreate(const std::string& path) {
-  throw EAbort("Cannot create file \"" + std::string(path) + "\"", 200);
+  throw ExecutionError("Cannot create file \"" + std::string(path) + "\"");
 }
 
 bool OnOffscreenPlatform() { return QGuiApplication::platformName() == "offscreen"; }
@@ -54,7 +54,7 @@ public:
   bool PrintOnDefaultPrinter() const override {
     const std::unique_ptr<QPrinter> printer = OpenSetupPrinter(setup_);
     if (!printer) return false;
-    if (!PrintImageOnPrinter(*printer, setup_.margins, image_)) throw EAbort("The screen cannot be printed", 200);
+    if (!PrintImageOnPrinter(*printer, setup_.margins, image_)) throw ScreenNotPrinted();
     return true;
   }
 
