@@ -7,6 +7,7 @@
 // Texts and numbers reach the SCPI queue, COM error descriptions and message boxes as they
 // stand here, typos included: clients match them.
 #include <string>
+#include <system_error>
 
 #include "foundation/abort.h"
 
@@ -56,6 +57,10 @@ inline constexpr ErrorKind FrequenciesNotIncreasing{200, "Frequencies of the dat
 inline constexpr ErrorKind TraceStimuliDiffer{200, "The trace stimuli differ"};
 inline constexpr ErrorKind CannotCreateFile{200, "Cannot create file"};
 inline constexpr ErrorKind CannotOpenFile{200, "Cannot open file"};
+// An export the file system refused: `Cannot create file "<path>". <reason>`, without a number.
+inline EAbort FileNotCreated(const std::string& path, const std::error_code& reason) {
+  return EAbort(std::string(CannotCreateFile.text) + " \"" + path + "\". " + reason.message());
+}
 inline constexpr ErrorKind NoChannelSettingsInFile{200, "No settings of the channel in the file"};
 inline constexpr ErrorKind PowerSensorError{200, "Power sensor error"};
 inline constexpr ErrorKind NoPowerMeter{200, "No power meter"};

@@ -81,7 +81,7 @@ public:
 
   void Save(const std::string& path) const {
     if (const std::error_code ec = WriteFileAtomic(path, text_))
-      throw EAbort("Cannot create file \"" + path + "\". " + ec.message());
+      throw FileNotCreated(path, ec);
   }
 
 private:

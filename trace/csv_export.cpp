@@ -128,7 +128,7 @@ void SaveCsv(const std::string& fileName, const TCsvTable& table, const TCsvSepa
   const std::string text = FormatCsv(table, separators);
   const std::string path = GetDataFilePath(DataFolder::Csv, fileName, ".csv", true);
   if (const std::error_code ec = WriteFileAtomic(path, text))
-    throw EAbort("Cannot create file \"" + path + "\". " + ec.message());
+    throw FileNotCreated(path, ec);
 }
 
 }  // namespace orbel

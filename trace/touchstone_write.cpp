@@ -36,7 +36,7 @@ void WriteTouchstone2Port(const std::string& path, double referenceImpedance, co
   if (s11.size() != n || s21.size() != n || s12.size() != n || s22.size() != n) throw ExecutionError();
   const std::string text = FormatTouchstone2Port(referenceImpedance, frequencies, s11, s21, s12, s22);
   if (const std::error_code ec = WriteFileAtomic(path, text))
-    throw EAbort("Cannot create file \"" + path + "\". " + ec.message());
+    throw FileNotCreated(path, ec);
 }
 
 }  // namespace orbel

@@ -147,7 +147,7 @@ void WriteTouchstoneTrace(TTrace& trace, const std::string& fileName, int portCo
   }
   const std::string path = GetDataFilePath(DataFolder::Touchstone, fileName, ".s" + std::to_string(portCount) + "p", true);
   if (const std::error_code ec = WriteFileAtomic(path, text))
-    throw EAbort("Cannot create file \"" + path + "\". " + ec.message());
+    throw FileNotCreated(path, ec);
 }
 
 void SaveTraceTouchstone(TTrace& trace, bool includeTransform, const std::string& fileName, int portCount,
