@@ -131,7 +131,7 @@ void TMain::LoadDisplaySettings(const std::string& path) {
   const TFastIni store(path);
   // A file that did not decode reads as an empty store, which would reset every setting.
   if (!store.SectionExists(kInterfaceSection))
-    throw ExecutionError("Cannot read file \"" + std::filesystem::path(path).filename().string() + "\"");
+    throw CannotReadFile.About(std::filesystem::path(path).filename().string());
   modules_.display->LoadFromIni(store, kInterfaceSection);
 }
 

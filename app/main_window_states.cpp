@@ -61,8 +61,6 @@ bool MayReplace(const std::string& path, const std::string& name, bool ask, cons
   return ShowMessageBoxT(text, caption, MB_YESNO | MB_ICONWARNING) == IDYES;
 }
 
-[[noreturn]] void CannotRead(const std::string& name) { throw ExecutionError("Cannot read file \"" + name + "\""); }
-
 // A store holding only the section, without keys: the load path that gives a window its
 // defaults (a section lives while it has a line, so it holds one comment).
 TFastIni EmptySectionStore(const std::string& section) {
@@ -153,10 +151,10 @@ bool TMain::RecallState(const std::string& path) {
     const int layout = ReadMainWindowStateKeys(store).ChannelLayout;
     const int windows = layout >= 0 && layout < kLayoutCount ? LayoutCellCount(layout) : 1;
     for (int i = 0; i < std::max(windows, 1); ++i)
-      if (!store.SectionExists(ChannelSection(i))) CannotRead(name);
+      if (!store.SectionExists(ChannelSection(i))) throw CannotReadFile.About(name);
     if (store.ValueExists(kStateSection, kFormatKey) &&
         store.ReadInteger(kEndSection, kEndWindowsKey, -1) != SavedWindowCount(store))
-      CannotRead(name);
+      throw CannotReadFile.About(name);
   }
   ApplyState(store);
   return existed;
@@ -232,7 +230,8 @@ bool TMain::RecallChannelCal(const std::string& path, int channel) {
   if (!FileExists(path)) return false;
   TFastIni store{std::filesystem::path(path)};
   // A file without the section would load the defaults and lose the calibration.
-  if (!store.SectionExists(kCalChannelSection)) CannotRead(std::filesystem::path(path).filename().string());
+  if (!store.SectionExists(kCalChannelSection))
+    throw CannotReadFile.About(std::filesystem::path(path).filename().string());
   View(channel).Channel().ScanRange->LoadCorrectionFromIni(store, kCalChannelSection);
   return true;
 }

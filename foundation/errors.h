@@ -20,6 +20,8 @@ struct ErrorKind {
   EAbort operator()() const { return EAbort(text, number); }
   // The same number with a text that says more (a file name, the system's reason).
   EAbort operator()(const std::string& message) const { return EAbort(message, number); }
+  // The text naming a file or item: `Cannot read file "a.sta"`.
+  EAbort About(const std::string& name) const { return EAbort(std::string(text) + " \"" + name + "\"", number); }
 };
 
 // ---- without a SCPI number (the SCPI queue reports them as 200)
@@ -57,6 +59,7 @@ inline constexpr ErrorKind FrequenciesNotIncreasing{200, "Frequencies of the dat
 inline constexpr ErrorKind TraceStimuliDiffer{200, "The trace stimuli differ"};
 inline constexpr ErrorKind CannotCreateFile{200, "Cannot create file"};
 inline constexpr ErrorKind CannotOpenFile{200, "Cannot open file"};
+inline constexpr ErrorKind CannotReadFile{200, "Cannot read file"};  // raised naming the file
 // An export the file system refused: `Cannot create file "<path>". <reason>`, without a number.
 inline EAbort FileNotCreated(const std::string& path, const std::error_code& reason) {
   return EAbort(std::string(CannotCreateFile.text) + " \"" + path + "\". " + reason.message());

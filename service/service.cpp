@@ -131,7 +131,7 @@ bool TService::SetupPowerSensorTrace(int port, int output) {
 void TService::SaveRawDataFile(const std::string& name) {
   const std::string path = GetDataFilePath(DataFolder::RawData, name, ".raw", true);
   const std::string text = FormatRawDataFile(GetActiveScanRange());
-  if (WriteFileAtomic(path, text)) throw ExecutionError("Cannot create file \"" + name + "\"");
+  if (WriteFileAtomic(path, text)) throw CannotCreateFile.About(name);
 }
 
 // ---- LO DAC control
