@@ -2,8 +2,8 @@
 
 #include <span>
 
-#include "foundation/abort.h"
 #include "foundation/ascii_case.h"
+#include "foundation/errors.h"
 
 namespace orbel {
 namespace {
@@ -15,7 +15,7 @@ constexpr std::string_view kCsvSeparatorWords[] = {"LOC", "POIN"};
 int CsvWordIndex(std::string_view text, std::span<const std::string_view> words) {
   for (std::size_t i = 0; i < words.size(); ++i)
     if (StartsWithTextAscii(text, words[i])) return static_cast<int>(i);
-  throw EAbort("Parameter error", 220);
+  throw ParameterError();
 }
 
 std::string CsvWord(int index, std::span<const std::string_view> words) {

@@ -24,8 +24,8 @@
 #include "controls/colors.h"
 #include "controls/soft_key.h"
 #include "controls/soft_key_bar.h"
-#include "foundation/abort.h"
 #include "foundation/ascii_case.h"
+#include "foundation/errors.h"
 #include "foundation/fast_ini.h"
 #include "display/channel_window.h"
 #include "display/diagram_cursors.h"
@@ -417,7 +417,7 @@ constexpr TColor kWhite = 0xFFFFFF;
 std::unique_ptr<PrintImage> TMain::RenderPrintImage() {
   PrintImagePainter* painter = InstalledPrintImagePainter();
   TDisplayProperties* display = modules_.display;
-  if (!painter || !display) throw EAbort("Screen images cannot be made", 200);
+  if (!painter || !display) throw ScreenImagesNotMade();
   const bool gray = Sections.printColor == "GRAY";
   const bool blackWhite = Sections.printColor == "BW";
   TFastIni saved;

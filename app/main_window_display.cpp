@@ -13,8 +13,8 @@
 #include "controls/soft_key.h"
 #include "display/display_properties.h"
 #include "display/display_update.h"
-#include "foundation/abort.h"
 #include "foundation/data_folders.h"
+#include "foundation/errors.h"
 #include "foundation/fast_ini.h"
 #include "foundation/folder_history.h"
 #include "foundation/message_boxes.h"
@@ -131,7 +131,7 @@ void TMain::LoadDisplaySettings(const std::string& path) {
   const TFastIni store(path);
   // A file that did not decode reads as an empty store, which would reset every setting.
   if (!store.SectionExists(kInterfaceSection))
-    throw EAbort("Cannot read file \"" + std::filesystem::path(path).filename().string() + "\"", 200);
+    throw CannotReadFile.About(std::filesystem::path(path).filename().string());
   modules_.display->LoadFromIni(store, kInterfaceSection);
 }
 

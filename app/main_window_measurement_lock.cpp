@@ -4,7 +4,7 @@
 #include "app/main_window_services.h"
 #include "controls/soft_key_bar.h"
 #include "controls/title_button.h"
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "link/power_meter.h"
 #include "sweep/scanner_module.h"
 
@@ -74,7 +74,7 @@ void TMain::RunPowerSensorZeroing(const std::function<void()>& zero) {
 
 void TMain::ZeroPowerSensor() {
   TPowerMeter* meter = modules_.powerMeter;
-  if (!meter) throw EAbort("No power meter", 200);
+  if (!meter) throw NoPowerMeter();
   RunPowerSensorZeroing([meter] { meter->Zero(); });
 }
 

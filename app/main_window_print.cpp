@@ -13,9 +13,9 @@
 #include "app/main_window.h"
 #include "app/print_image.h"
 #include "app/print_template.h"
-#include "foundation/abort.h"
 #include "foundation/ascii_case.h"
 #include "foundation/data_folders.h"
+#include "foundation/errors.h"
 #include "foundation/folder_history.h"
 #include "foundation/message_boxes.h"
 #include "link/device.h"
@@ -96,14 +96,14 @@ void TMain::WriteScreenImage(const std::string& path) {
 }
 
 void TMain::SaveScreenImage(const std::string& name) {
-  if (!InstalledPrintImagePainter()) throw EAbort("Screen images cannot be saved", 200);
+  if (!InstalledPrintImagePainter()) throw ScreenImagesNotSaved();
   const std::optional<std::string> path = ResolveOutsideFilePath(DataFolder::Image, name, ".bmp", true);
-  if (!path) throw EAbort("File name error", 257);
+  if (!path) throw FileNameError();
   WriteScreenImage(*path);
 }
 
 void TMain::PrintScreen(bool direct) {
-  if (!InstalledPrintImagePainter()) throw EAbort("The screen cannot be printed", 200);
+  if (!InstalledPrintImagePainter()) throw ScreenNotPrinted();
   const std::unique_ptr<PrintImage> image = RenderPrintImage();
   if (!direct) {
     if (!image->ShowPreview(GetWindowBounds())) std::fprintf(stderr, "orbel: no display; no print preview shown\n");
@@ -113,7 +113,7 @@ void TMain::PrintScreen(bool direct) {
   const std::string path = PrintNewPdfPath(modules_.wallClock ? modules_.wallClock() : std::time(nullptr));
   image->SavePdf(path);
   std::fprintf(stderr, "orbel: no printer; the screen was saved to %s\n", path.c_str());
-  throw EAbort("No printer: the screen was saved to " + path, 200);
+  throw ExecutionError("No printer: the screen was saved to " + path);
 }
 
 void TMain::btPrint2FileClick() {
@@ -126,7 +126,7 @@ void TMain::btPrint2FileClick() {
 }
 
 void TMain::PrintWithWord() {
-  if (!InstalledPrintImagePainter()) throw EAbort("The screen cannot be printed", 200);
+  if (!InstalledPrintImagePainter()) throw ScreenNotPrinted();
   const std::string templatePath = GetDataFolder(DataFolder::Image, true) + kPrintTemplateName;
   bool unreadable = false;
   const std::optional<std::string> text = ReadPrintTemplate(templatePath, unreadable);
@@ -149,7 +149,7 @@ void TMain::PrintWithWord() {
 }
 
 void TMain::PrintWithShell() {
-  if (!InstalledPrintImagePainter()) throw EAbort("The screen cannot be printed", 200);
+  if (!InstalledPrintImagePainter()) throw ScreenNotPrinted();
   const std::string path = GetDataFilePath(DataFolder::Image, "$$temp.png", ".png", true);
   WriteScreenImage(path);
   OpenPrintedFile(path);

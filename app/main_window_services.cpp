@@ -5,14 +5,12 @@
 #include "display/display_update.h"
 #include "app/csv_option_text.h"
 
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "model/channel_accessors.h"
 
 namespace orbel {
 
 namespace {
-
-[[noreturn]] void RaiseNoMainWindow() { throw EAbort("No main window", 200); }
 
 class NoMainWindow final : public MainWindowServices {
 public:
@@ -48,12 +46,12 @@ void GoToLocal() { InstalledMainWindowServices().GoToLocal(); }
 void GoToRemote() { InstalledMainWindowServices().GoToRemote(); }
 void GoToRemoteLockout() { InstalledMainWindowServices().GoToRemoteLockout(); }
 
-bool MainWindowServices::LoadCalibration(const std::string&, int) { RaiseNoMainWindow(); }
-void MainWindowServices::SaveCalibration(const std::string&, int) { RaiseNoMainWindow(); }
-void MainWindowServices::SaveTouchstoneFile(const std::string&) { RaiseNoMainWindow(); }
-void MainWindowServices::LoadSnpFile(const std::string&) { RaiseNoMainWindow(); }
-void MainWindowServices::LoadSnpFileToTraceMemory(const std::string&, int) { RaiseNoMainWindow(); }
-void MainWindowServices::SaveScreenImage(const std::string&) { RaiseNoMainWindow(); }
+bool MainWindowServices::LoadCalibration(const std::string&, int) { throw MainWindowMissing(); }
+void MainWindowServices::SaveCalibration(const std::string&, int) { throw MainWindowMissing(); }
+void MainWindowServices::SaveTouchstoneFile(const std::string&) { throw MainWindowMissing(); }
+void MainWindowServices::LoadSnpFile(const std::string&) { throw MainWindowMissing(); }
+void MainWindowServices::LoadSnpFileToTraceMemory(const std::string&, int) { throw MainWindowMissing(); }
+void MainWindowServices::SaveScreenImage(const std::string&) { throw MainWindowMissing(); }
 std::string MainWindowServices::GetCsvScopeStr() const { return CsvScopeText(GetCsvSource()); }
 void MainWindowServices::SetCsvScopeStr(const std::string& text) { SetCsvSource(CsvScopeOfText(text)); }
 std::string MainWindowServices::GetCsvFormatStr() const { return CsvFormatText(GetCsvFormat()); }
@@ -62,7 +60,7 @@ std::string MainWindowServices::GetCsvSeparatorStr() const { return CsvSeparator
 void MainWindowServices::SetCsvSeparatorStr(const std::string& text) {
   SetCsvLocalSeparator(CsvLocalSeparatorOfText(text));
 }
-void MainWindowServices::PrintScreen() { RaiseNoMainWindow(); }
+void MainWindowServices::PrintScreen() { throw MainWindowMissing(); }
 
 int GetStateSaveType() { return InstalledMainWindowServices().GetStateSaveType(); }
 void SetStateSaveType(int type) { InstalledMainWindowServices().SetStateSaveType(type); }
@@ -113,12 +111,12 @@ void ShowDisplay() { InstalledMainWindowServices().ShowDisplay(); }
 
 TDisplayProperties& RequiredDisplayProperties() {
   TDisplayProperties* display = InstalledMainWindowServices().DisplayProperties();
-  if (!display) RaiseNoMainWindow();
+  if (!display) throw MainWindowMissing();
   return *display;
 }
 TMarkerProperties& RequiredMarkerProperties() {
   TMarkerProperties* markers = InstalledMainWindowServices().MarkerProperties();
-  if (!markers) RaiseNoMainWindow();
+  if (!markers) throw MainWindowMissing();
   return *markers;
 }
 WindowBounds GetMainWindowBounds() { return InstalledMainWindowServices().GetMainWindowBounds(); }
@@ -140,7 +138,7 @@ std::string GetFailureText() { return InstalledMainWindowServices().GetFailureTe
 std::string MainWindowServices::GetStateSaveTypeText() const { return SaveTypeText(GetStateSaveType()); }
 void MainWindowServices::SetStateSaveTypeText(std::string_view text) { SetStateSaveType(SaveTypeOfText(text)); }
 std::string MainWindowServices::GetTouchstoneTypeStr() const { return TouchstoneTypeText(GetTouchstoneType()); }
-void MainWindowServices::ZeroPowerSensor() { RaiseNoMainWindow(); }
+void MainWindowServices::ZeroPowerSensor() { throw MainWindowMissing(); }
 bool MainWindowServices::GetDisplayUpdate() const { return orbel::GetDisplayUpdate(); }
 void MainWindowServices::SetDisplayUpdate(bool on) { orbel::SetDisplayUpdate(on); }
 

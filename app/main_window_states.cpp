@@ -10,8 +10,8 @@
 #include "display/display_update.h"
 #include "display/layout_cells.h"
 #include "display/marker_properties.h"
-#include "foundation/abort.h"
 #include "foundation/data_folders.h"
+#include "foundation/errors.h"
 #include "foundation/fast_ini.h"
 #include "foundation/folder_history.h"
 #include "foundation/message_boxes.h"
@@ -61,8 +61,6 @@ bool MayReplace(const std::string& path, const std::string& name, bool ask, cons
   return ShowMessageBoxT(text, caption, MB_YESNO | MB_ICONWARNING) == IDYES;
 }
 
-[[noreturn]] void CannotRead(const std::string& name) { throw EAbort("Cannot read file \"" + name + "\"", 200); }
-
 // A store holding only the section, without keys: the load path that gives a window its
 // defaults (a section lives while it has a line, so it holds one comment).
 TFastIni EmptySectionStore(const std::string& section) {
@@ -93,7 +91,7 @@ std::string TMain::LocalStatePath(const std::string& name, const char* extension
 
 std::string TMain::RemoteStatePath(const std::string& name, const char* extension) {
   const auto path = ResolveOutsideFilePath(DataFolder::State, name, extension, true);
-  if (!path) throw EAbort("File name error", 257);
+  if (!path) throw FileNameError();
   return *path;
 }
 
@@ -107,7 +105,7 @@ void TMain::SetTouchstoneFormat(int format) { StoreInList(stateKeys_.TouchFormat
 void TMain::SetTouchstoneSeparator(int separator) { StoreInList(stateKeys_.TouchSeparator, separator, 1); }
 void TMain::SetTouchstoneType(int type) {
   // The remote three- and four-port types arrive as 2 and 3: this analyzer writes neither.
-  if (type > 1) throw EAbort("Parameter error", 220);
+  if (type > 1) throw ParameterError();
   StoreInList(stateKeys_.TouchType, type, 1);
 }
 void TMain::SetS1PPort(int port) { StoreInList(stateKeys_.S1PPort, port, 1); }
@@ -153,10 +151,10 @@ bool TMain::RecallState(const std::string& path) {
     const int layout = ReadMainWindowStateKeys(store).ChannelLayout;
     const int windows = layout >= 0 && layout < kLayoutCount ? LayoutCellCount(layout) : 1;
     for (int i = 0; i < std::max(windows, 1); ++i)
-      if (!store.SectionExists(ChannelSection(i))) CannotRead(name);
+      if (!store.SectionExists(ChannelSection(i))) throw CannotReadFile.About(name);
     if (store.ValueExists(kStateSection, kFormatKey) &&
         store.ReadInteger(kEndSection, kEndWindowsKey, -1) != SavedWindowCount(store))
-      CannotRead(name);
+      throw CannotReadFile.About(name);
   }
   ApplyState(store);
   return existed;
@@ -212,7 +210,7 @@ void TMain::Preset() {
 
 void TMain::SaveChannelCal(const std::string& path, int channel, bool ask) {
   if (channel < 0 || channel >= kChannelWindowCount || !views_[static_cast<std::size_t>(channel)])
-    throw EAbort("Parameter error", 220);
+    throw ParameterError();
   if (!MayReplace(path, std::filesystem::path(path).filename().string(), ask, "Save Calibration")) return;
   TFastIni store(path);
   store.Clear();
@@ -228,11 +226,12 @@ void TMain::SaveChannelCal(const std::string& path, int channel, bool ask) {
 
 bool TMain::RecallChannelCal(const std::string& path, int channel) {
   if (channel < 0 || channel >= kChannelWindowCount || !views_[static_cast<std::size_t>(channel)])
-    throw EAbort("Parameter error", 220);
+    throw ParameterError();
   if (!FileExists(path)) return false;
   TFastIni store{std::filesystem::path(path)};
   // A file without the section would load the defaults and lose the calibration.
-  if (!store.SectionExists(kCalChannelSection)) CannotRead(std::filesystem::path(path).filename().string());
+  if (!store.SectionExists(kCalChannelSection))
+    throw CannotReadFile.About(std::filesystem::path(path).filename().string());
   View(channel).Channel().ScanRange->LoadCorrectionFromIni(store, kCalChannelSection);
   return true;
 }

@@ -1,7 +1,7 @@
 #include "app/save_type_text.h"
 
-#include "foundation/abort.h"
 #include "foundation/ascii_case.h"
+#include "foundation/errors.h"
 
 namespace orbel {
 namespace {
@@ -15,7 +15,7 @@ std::string SaveTypeText(int type) {
 int SaveTypeOfText(std::string_view text) {
   for (int i = 0; i < 5; ++i)
     if (StartsWithTextAscii(text, kSaveTypeNames[i])) return i;
-  throw EAbort("Invalid save type specifier", 205);
+  throw InvalidSaveTypeSpecifier();
 }
 
 }  // namespace orbel

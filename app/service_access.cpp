@@ -1,43 +1,41 @@
 #include "app/service_access.h"
 
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 
 namespace orbel {
 namespace {
 
-[[noreturn]] void NoService() { throw EAbort("No service object", 200); }
-
 class NoServiceObject final : public ServiceAccess {
 public:
-  void SaveRawDataFile(const std::string&) override { NoService(); }
-  const ServiceAdjustments& Adjustments() const override { NoService(); }
-  void SetRfPowerControlState(bool) override { NoService(); }
-  void SetRfPowerAttenMeander(bool) override { NoService(); }
-  void SetRfPowerAttenRamp(bool) override { NoService(); }
-  void SetRfPowerDacMeander(bool) override { NoService(); }
-  void SetRfPowerDacRamp(bool) override { NoService(); }
-  void SetRfPowerAtten(int) override { NoService(); }
-  void SetRfPowerAtten2(int) override { NoService(); }
-  void SetRfPowerDac(int) override { NoService(); }
-  void SetRfPowerDac2(int) override { NoService(); }
-  void SetSynthDelayState(bool) override { NoService(); }
-  void SetSynthDelayValue(double) override { NoService(); }
-  void SetExtenderLoControl(bool) override { NoService(); }
-  bool GetExtenderPortLo(int) const override { NoService(); }
-  void SetExtenderPortLo(int, bool) override { NoService(); }
-  void SetLoDacControl(bool) override { NoService(); }
-  void SetLoDacRamp(bool) override { NoService(); }
-  void SetLoDacValue(int) override { NoService(); }
-  void SetLoDacRampAmplitude(int) override { NoService(); }
-  void SetFactorySweep() override { NoService(); }
-  void SetFactorySweep2() override { NoService(); }
-  void SetExploreSrcPort(int) override { NoService(); }
-  void SetExploreRcvPort(int) override { NoService(); }
-  void SetReceiverGain(int, bool) override { NoService(); }
-  void SetGainMeander(bool) override { NoService(); }
-  void ResetReceiverGains() override { NoService(); }
-  void ExploreTerms(int) override { NoService(); }
-  void RunVariableGainCal() override { NoService(); }
+  void SaveRawDataFile(const std::string&) override { throw ServiceObjectMissing(); }
+  const ServiceAdjustments& Adjustments() const override { throw ServiceObjectMissing(); }
+  void SetRfPowerControlState(bool) override { throw ServiceObjectMissing(); }
+  void SetRfPowerAttenMeander(bool) override { throw ServiceObjectMissing(); }
+  void SetRfPowerAttenRamp(bool) override { throw ServiceObjectMissing(); }
+  void SetRfPowerDacMeander(bool) override { throw ServiceObjectMissing(); }
+  void SetRfPowerDacRamp(bool) override { throw ServiceObjectMissing(); }
+  void SetRfPowerAtten(int) override { throw ServiceObjectMissing(); }
+  void SetRfPowerAtten2(int) override { throw ServiceObjectMissing(); }
+  void SetRfPowerDac(int) override { throw ServiceObjectMissing(); }
+  void SetRfPowerDac2(int) override { throw ServiceObjectMissing(); }
+  void SetSynthDelayState(bool) override { throw ServiceObjectMissing(); }
+  void SetSynthDelayValue(double) override { throw ServiceObjectMissing(); }
+  void SetExtenderLoControl(bool) override { throw ServiceObjectMissing(); }
+  bool GetExtenderPortLo(int) const override { throw ServiceObjectMissing(); }
+  void SetExtenderPortLo(int, bool) override { throw ServiceObjectMissing(); }
+  void SetLoDacControl(bool) override { throw ServiceObjectMissing(); }
+  void SetLoDacRamp(bool) override { throw ServiceObjectMissing(); }
+  void SetLoDacValue(int) override { throw ServiceObjectMissing(); }
+  void SetLoDacRampAmplitude(int) override { throw ServiceObjectMissing(); }
+  void SetFactorySweep() override { throw ServiceObjectMissing(); }
+  void SetFactorySweep2() override { throw ServiceObjectMissing(); }
+  void SetExploreSrcPort(int) override { throw ServiceObjectMissing(); }
+  void SetExploreRcvPort(int) override { throw ServiceObjectMissing(); }
+  void SetReceiverGain(int, bool) override { throw ServiceObjectMissing(); }
+  void SetGainMeander(bool) override { throw ServiceObjectMissing(); }
+  void ResetReceiverGains() override { throw ServiceObjectMissing(); }
+  void ExploreTerms(int) override { throw ServiceObjectMissing(); }
+  void RunVariableGainCal() override { throw ServiceObjectMissing(); }
 };
 
 ServiceAccess*& InstalledService() {
@@ -47,35 +45,35 @@ ServiceAccess*& InstalledService() {
 
 }  // namespace
 
-void ServiceAccess::SetLoDacMeander(bool) { NoService(); }
-void ServiceAccess::SetPowerTuningPort(int) { NoService(); }
-void ServiceAccess::SetTReceiverPort(int) { NoService(); }
-void ServiceAccess::SetDdsSweep(bool) { NoService(); }
-void ServiceAccess::SetDdsMinFrequency(double) { NoService(); }
-void ServiceAccess::SetDdsMaxFrequency(double) { NoService(); }
-void ServiceAccess::SetTestPowerLevel(double) { NoService(); }
-void ServiceAccess::SetAdapterDelay(double) { NoService(); }
-void ServiceAccess::RunTestPowerLevelAdjust() { NoService(); }
-void ServiceAccess::RunRCompressionTest() { NoService(); }
-void ServiceAccess::RunTCompressionTest() { NoService(); }
-void ServiceAccess::RunPowerMinimumTest() { NoService(); }
-void ServiceAccess::RunStabilizeTestLevel() { NoService(); }
-void ServiceAccess::RunFactoryPowerCal() { NoService(); }
-void ServiceAccess::RunLoPowerCal() { NoService(); }
-void ServiceAccess::RunIfswCalibration() { NoService(); }
-void ServiceAccess::BeginSystemCal() { NoService(); }
-void ServiceAccess::WriteSystemCal1Port() { NoService(); }
-void ServiceAccess::WriteSystemCal2Port() { NoService(); }
-void ServiceAccess::SetExploreSrcPort(int) { NoService(); }
-void ServiceAccess::SetExploreRcvPort(int) { NoService(); }
-void ServiceAccess::SetReceiverGain(int, bool) { NoService(); }
-void ServiceAccess::SetGainMeander(bool) { NoService(); }
-void ServiceAccess::ResetReceiverGains() { NoService(); }
-void ServiceAccess::ExploreTerms(int) { NoService(); }
-void ServiceAccess::RunVariableGainCal() { NoService(); }
-void ServiceAccess::BeginAdapterCal() { NoService(); }
-void ServiceAccess::EndAdapterCal() { NoService(); }
-void ServiceAccess::SaveAdapterFile(const std::string&) { NoService(); }
+void ServiceAccess::SetLoDacMeander(bool) { throw ServiceObjectMissing(); }
+void ServiceAccess::SetPowerTuningPort(int) { throw ServiceObjectMissing(); }
+void ServiceAccess::SetTReceiverPort(int) { throw ServiceObjectMissing(); }
+void ServiceAccess::SetDdsSweep(bool) { throw ServiceObjectMissing(); }
+void ServiceAccess::SetDdsMinFrequency(double) { throw ServiceObjectMissing(); }
+void ServiceAccess::SetDdsMaxFrequency(double) { throw ServiceObjectMissing(); }
+void ServiceAccess::SetTestPowerLevel(double) { throw ServiceObjectMissing(); }
+void ServiceAccess::SetAdapterDelay(double) { throw ServiceObjectMissing(); }
+void ServiceAccess::RunTestPowerLevelAdjust() { throw ServiceObjectMissing(); }
+void ServiceAccess::RunRCompressionTest() { throw ServiceObjectMissing(); }
+void ServiceAccess::RunTCompressionTest() { throw ServiceObjectMissing(); }
+void ServiceAccess::RunPowerMinimumTest() { throw ServiceObjectMissing(); }
+void ServiceAccess::RunStabilizeTestLevel() { throw ServiceObjectMissing(); }
+void ServiceAccess::RunFactoryPowerCal() { throw ServiceObjectMissing(); }
+void ServiceAccess::RunLoPowerCal() { throw ServiceObjectMissing(); }
+void ServiceAccess::RunIfswCalibration() { throw ServiceObjectMissing(); }
+void ServiceAccess::BeginSystemCal() { throw ServiceObjectMissing(); }
+void ServiceAccess::WriteSystemCal1Port() { throw ServiceObjectMissing(); }
+void ServiceAccess::WriteSystemCal2Port() { throw ServiceObjectMissing(); }
+void ServiceAccess::SetExploreSrcPort(int) { throw ServiceObjectMissing(); }
+void ServiceAccess::SetExploreRcvPort(int) { throw ServiceObjectMissing(); }
+void ServiceAccess::SetReceiverGain(int, bool) { throw ServiceObjectMissing(); }
+void ServiceAccess::SetGainMeander(bool) { throw ServiceObjectMissing(); }
+void ServiceAccess::ResetReceiverGains() { throw ServiceObjectMissing(); }
+void ServiceAccess::ExploreTerms(int) { throw ServiceObjectMissing(); }
+void ServiceAccess::RunVariableGainCal() { throw ServiceObjectMissing(); }
+void ServiceAccess::BeginAdapterCal() { throw ServiceObjectMissing(); }
+void ServiceAccess::EndAdapterCal() { throw ServiceObjectMissing(); }
+void ServiceAccess::SaveAdapterFile(const std::string&) { throw ServiceObjectMissing(); }
 
 void InstallServiceAccess(ServiceAccess* service) { InstalledService() = service; }
 

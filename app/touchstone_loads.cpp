@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "model/channel_accessors.h"
 #include "model/model_limits.h"
 #include "model/scan_range.h"
@@ -16,8 +16,6 @@
 
 namespace orbel {
 namespace {
-
-[[noreturn]] void Refused() { throw EAbort("Execution error", 200); }
 
 // The parameter lists that a file of its port count carries.
 std::vector<std::vector<Complex>*> TouchstoneLists(TTouchstoneData& file) {
@@ -46,7 +44,7 @@ bool CheckTouchstoneData(TTouchstoneData& file) {
 
 TTouchstoneData ReadCheckedTouchstone(const std::string& path) {
   TTouchstoneData file = ReadTouchstoneFile(path);
-  if (!CheckTouchstoneData(file)) Refused();
+  if (!CheckTouchstoneData(file)) throw ExecutionError();
   return file;
 }
 
@@ -92,15 +90,15 @@ void LoadTouchstoneIntoChannel(const std::string& path, bool takeFrequencies, in
   const TTouchstoneData file = ReadCheckedTouchstone(path);
   TScanRange& range = GetActiveScanRange();
   if (takeFrequencies) TakeFrequencyGrid(range, file.Frequencies);
-  if (!SetRangeDataFromTouchstone(range, file, onePortPort)) Refused();
+  if (!SetRangeDataFromTouchstone(range, file, onePortPort)) throw ExecutionError();
 }
 
 void LoadTouchstoneIntoTraceMemory(const std::string& path, int trace, bool takeFrequencies, int onePortPort) {
   const TTouchstoneData file = ReadCheckedTouchstone(path);
   TTrace& target = GetActiveChannelTrace(trace);
-  if (!TraceTakesTouchstone(target, file, onePortPort)) Refused();
+  if (!TraceTakesTouchstone(target, file, onePortPort)) throw ExecutionError();
   if (takeFrequencies) TakeFrequencyGrid(GetActiveScanRange(), file.Frequencies);
-  if (!LoadTouchstoneDataIntoTrace(target, file, onePortPort)) Refused();
+  if (!LoadTouchstoneDataIntoTrace(target, file, onePortPort)) throw ExecutionError();
 }
 
 }  // namespace orbel

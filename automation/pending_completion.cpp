@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "automation/com_errors.h"
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "foundation/waits.h"
 #include "platform/com/call_deferral.h"
 #include "platform/event_loop.h"
@@ -60,7 +60,7 @@ void PendingCompletion::End(WaitEnd how) {
   outcome.hr = GuardMember(
       iid_,
       [&]() -> com::HRESULT {
-        if (how == WaitEnd::Finalized) throw EAbort(kFinalizedMessage);
+        if (how == WaitEnd::Finalized) throw Finalized();
         return finish_(&outcome.value);
       },
       progId_);

@@ -2,15 +2,11 @@
 
 #include "automation/com_errors.h"
 #include "automation/com_text.h"
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "platform/com/safe_array.h"
 
 namespace orbel::automation {
 namespace {
-
-constexpr int kParameterError = 220;
-
-[[noreturn]] void ThrowParameterError() { throw EAbort("Parameter error", kParameterError); }
 
 // Appends count elements that lie stride apart from the flat position first.
 void AppendElements(const com::SafeArray& array, std::uint64_t first, std::uint64_t stride, std::uint32_t count,
@@ -36,14 +32,14 @@ void VariantToDoubleVector(const com::Variant& value, std::vector<double>& out) 
   out.clear();
   const com::Variant* held = com::Dereference(value);
   if (!held) throw EComResult(com::E_INVALIDARG);
-  if (!(held->Type() & com::VT_ARRAY)) ThrowParameterError();
+  if (!(held->Type() & com::VT_ARRAY)) throw ParameterError();
   const com::SafeArray* array = held->ArrayValue();
   if (!array || com::Failed(array->Validate())) throw EComResult(com::E_INVALIDARG);
   if (array->Dimensions() == 1) {
     AppendElements(*array, 0, 1, array->Bound(0).count, out);
     return;
   }
-  if (array->Dimensions() != 2) ThrowParameterError();
+  if (array->Dimensions() != 2) throw ParameterError();
   const std::uint32_t rows = array->Bound(0).count;
   const std::uint32_t columns = array->Bound(1).count;
   if (columns == 1) {
@@ -51,7 +47,7 @@ void VariantToDoubleVector(const com::Variant& value, std::vector<double>& out) 
   } else if (rows == 1) {
     AppendElements(*array, 0, 1, columns, out);  // a row: with one row the elements lie side by side
   } else {
-    ThrowParameterError();
+    throw ParameterError();
   }
 }
 

@@ -1,7 +1,7 @@
 #include "calkit/cal_data.h"
 
 #include "calkit/cal_kits_dm.h"
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 
 namespace orbel {
 
@@ -20,7 +20,7 @@ void TCalData::FireChange() const {
 
 const TCalKit& TCalData::Kit() const {
   const TCalKitsDM* kits = TCalKitsDM::Current();
-  if (!kits) throw EAbort("Standard does not exist", 261);
+  if (!kits) throw StandardDoesNotExist();
   return kits->SelectedKit();
 }
 

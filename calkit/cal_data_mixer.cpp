@@ -4,7 +4,7 @@
 
 #include "calkit/cal_index.h"
 #include "calkit/cal_kit.h"
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "model/correction_tables.h"
 #include "calkit/switch_corrected.h"
 #include "model/scan_range.h"
@@ -96,7 +96,7 @@ void TCalData::StoreMixerThruCorrected(int a, int b, int subclass, const TScanRa
   const std::array<DataVector, 4> c = SwitchCorrectedVectors(range, a, b);  // aa, ba, ab, bb
   const TCalKit& kit = Kit();
   const int standard = kit.GetThruStd(a, b, subclass);
-  if (standard != kit.GetThruStd(b, a, subclass)) throw EAbort("Differ Forward and Reverse Thru", 226);
+  if (standard != kit.GetThruStd(b, a, subclass)) throw DifferForwardReverseThru();
   MixerThruMatchCorrected[Index(a)][Index(b)][Index(f)].StoreVector(subclass, range, 0, c[3], standard, kit);
   MixerThruTransCorrected[Index(a)][Index(b)][Index(f)].StoreVector(subclass, range, 0, c[2], standard, kit);
   MixerThruTransCorrected[Index(b)][Index(a)][Index(f)].StoreVector(subclass, range, 0, c[1], standard, kit);
@@ -150,7 +150,7 @@ void TCalData::FillMixerCorrection(int p, int q, TCorrRange& rq, TCorrRange& tpq
   for (const auto* v : {&MixerER, &MixerED, &MixerES})
     fits = fits && (*v)[pi][fi].size() >= n && (*v)[qi][fi].size() >= n;
   for (const auto* v : {&MixerET, &MixerEL}) fits = fits && (*v)[qi][pi][fi].size() >= n && (*v)[pi][qi][fi].size() >= n;
-  if (!fits) throw EAbort("Execution error", 200);
+  if (!fits) throw ExecutionError();
   for (std::size_t k = 0; k < n; ++k) {
     rp.Points[k].Tracking = MixerER[pi][fi][k];
     rp.Points[k].Directivity = MixerED[pi][fi][k];

@@ -1,6 +1,6 @@
 #include "calkit/cal_data_parts.h"
 
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "model/channel_accessors.h"
 
 namespace orbel {
@@ -11,7 +11,7 @@ std::unique_ptr<ChannelCalData> CalDataChannelParts::CreateCalData(TChannel&) co
 
 TCalData& GetTCalData(TChannel& channel) {
   auto* data = dynamic_cast<TCalData*>(channel.CalData.get());
-  if (!data) throw EAbort("Execution error", 200);
+  if (!data) throw ExecutionError();
   return *data;
 }
 

@@ -3,8 +3,8 @@
 
 #include "calkit/cal_index.h"
 #include "calkit/cal_kit.h"
-#include "foundation/abort.h"
 #include "foundation/ascii_case.h"
+#include "foundation/errors.h"
 #include "foundation/numeric.h"
 
 #include <algorithm>
@@ -84,7 +84,7 @@ void TCalData::SetAdapterEpsilon(double epsilon) {
 }
 
 void TCalData::SetActiveSubclass(int subclass) {
-  if (subclass < 0 || subclass >= kCalSubclasses) throw EAbort("Data out of range", 222);
+  if (subclass < 0 || subclass >= kCalSubclasses) throw DataOutOfRange();
   ActiveSubclass = subclass;
 }
 
@@ -105,28 +105,28 @@ void TCalData::SetRcvPowerOffset(double db) {
 
 void TCalData::SetAdapterUnitToken(const std::string& text) {
   const int code = MatchToken(text, {"SEC", "MET"});
-  if (code < 0) throw EAbort("Illegal parameter value", 224);
+  if (code < 0) throw IllegalParameterValue();
   SetAdapterUnit(code);
 }
 std::string TCalData::GetAdapterUnitToken() const { return TokenOf(AdapterUnit, {"SEC", "MET"}); }
 
 void TCalData::SetAdapterMediaToken(const std::string& text) {
   const int code = MatchToken(text, {"COAX", "WAV"});
-  if (code < 0) throw EAbort("Illegal parameter value", 224);
+  if (code < 0) throw IllegalParameterValue();
   SetAdapterMedia(code);
 }
 std::string TCalData::GetAdapterMediaToken() const { return TokenOf(AdapterMedia, {"COAX", "WAV"}); }
 
 void TCalData::SetVMCIFToken(const std::string& text) {
   const int code = MatchToken(text, {"RFPLO", "RFMLO", "LOMRF"});
-  if (code < 0) throw EAbort("Illegal VMC IF value", 220);
+  if (code < 0) throw IllegalVmcIfValue();
   SetVMCIFFrequency(code);
 }
 std::string TCalData::GetVMCIFToken() const { return TokenOf(VMCIFFrequency, {"RFPLO", "RFMLO", "LOMRF"}); }
 
 void TCalData::SetSMCDirectionToken(const std::string& text) {
   const int code = MatchToken(text, {"FORW", "REV", "BOTH"});
-  if (code < 0) throw EAbort("Illegal parameter value", 224);
+  if (code < 0) throw IllegalParameterValue();
   SetSMCDirection(code);
 }
 std::string TCalData::GetSMCDirectionToken() const { return TokenOf(SMCDirection, {"FORW", "REV", "BOTH"}); }

@@ -4,8 +4,8 @@
 
 #include "calkit/cal_index.h"
 #include "calkit/cal_kit.h"
-#include "foundation/abort.h"
 #include "calkit/switch_corrected.h"
+#include "foundation/errors.h"
 #include "model/raw_sparameters.h"
 #include "model/scan_range.h"
 
@@ -97,7 +97,7 @@ void TCalData::StoreThruCorrected(int r, int s, int subclass, const TScanRange& 
   CheckCalSubclass(subclass);
   const TCalKit& kit = Kit();
   const int standard = kit.GetThruStd(r, s, subclass);
-  if (standard != kit.GetThruStd(s, r, subclass)) throw EAbort("Differ Forward and Reverse Thru", 226);
+  if (standard != kit.GetThruStd(s, r, subclass)) throw DifferForwardReverseThru();
   const std::array<DataVector, 4> c = SwitchCorrectedVectors(range, r, s);  // rr, sr, rs, ss
   ThruMatchCorrected[Index(r)][Index(s)].StoreVector(subclass, range, 0, c[3], standard, kit);
   ThruTransCorrected[Index(r)][Index(s)].StoreVector(subclass, range, 0, c[2], standard, kit);
@@ -141,7 +141,7 @@ void TCalData::StoreTRLThru(int r, int s, bool raw, int subclass, const TScanRan
   CheckCalSubclass(subclass);
   const TCalKit& kit = Kit();
   const int standard = kit.GetTRLThruStd(r, s, subclass);
-  if (standard != kit.GetTRLThruStd(s, r, subclass)) throw EAbort("Differ Forward and Reverse TRL Thru", 227);
+  if (standard != kit.GetTRLThruStd(s, r, subclass)) throw DifferForwardReverseTrlThru();
   StoreTwoDirections(TRLThruTrans, TRLThruMatch, TRLThruSwitch, r, s, raw, subclass, range, standard);
 }
 
@@ -158,7 +158,7 @@ void TCalData::StoreTRLLine(int r, int s, bool raw, int subclass, const TScanRan
   CheckCalSubclass(subclass);
   const TCalKit& kit = Kit();
   const int standard = kit.GetTRLLineStd(r, s, subclass);
-  if (standard != kit.GetTRLLineStd(s, r, subclass)) throw EAbort("Differ Forward and Reverse Line", 228);
+  if (standard != kit.GetTRLLineStd(s, r, subclass)) throw DifferForwardReverseLine();
   StoreTwoDirections(TRLLineTrans, TRLLineMatch, TRLLineSwitch, r, s, raw, subclass, range, standard);
 }
 
@@ -167,9 +167,9 @@ void TCalData::StoreTRLMatch(int r, int s, int sliding, int subclass, const TSca
   CheckCalSubclass(subclass);
   const TCalKit& kit = Kit();
   const int standard = kit.GetTRLLineStd(r, s, subclass);
-  if (standard < 0 || standard >= kit.StdCount()) throw EAbort("Standard does not exist", 261);
+  if (standard < 0 || standard >= kit.StdCount()) throw StandardDoesNotExist();
   const int type = kit.GetStd(standard).StdType;
-  if (type != kStdLoad && type != kStdSlidingLoad) throw EAbort("TRL Match Standard is not Load Type Standard", 229);
+  if (type != kStdLoad && type != kStdSlidingLoad) throw TrlMatchNotLoad();
   const DataVector zeros(Index(range.Count()));
   for (int i = 0; i < 2; ++i) {
     if (i == s) continue;
@@ -211,8 +211,8 @@ void TCalData::PutThruData(PairArray<TClassData>& block, int r, int s, const Dat
   CheckCalSubclass(subclass);
   const TCalKit& kit = Kit();
   const int standard = kit.GetThruStd(r, s, subclass);
-  if (standard < 0 || standard >= kit.StdCount()) throw EAbort("Standard does not exist", 261);
-  if (kit.GetStd(standard).StdType != kStdThru) throw EAbort("Invalid standard type", 261);
+  if (standard < 0 || standard >= kit.StdCount()) throw StandardDoesNotExist();
+  if (kit.GetStd(standard).StdType != kStdThru) throw InvalidStandardType();
   block[Index(r)][Index(s)].StoreVector(subclass, range, 0, data, standard, kit);
 }
 

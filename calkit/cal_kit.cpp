@@ -1,6 +1,6 @@
 #include "calkit/cal_kit.h"
 
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "foundation/translate_hook.h"
 
 #include <algorithm>
@@ -9,20 +9,17 @@ namespace orbel {
 
 namespace {
 
-[[noreturn]] void InvalidStdIndex() { throw EAbort("Invalid standard index", 200); }
-[[noreturn]] void InvalidPort() { throw EAbort("Invalid port index", 221); }
-
 void CheckPort(int port) {
-  if (port < 0 || port >= kKitPorts) InvalidPort();
+  if (port < 0 || port >= kKitPorts) throw InvalidPortIndex();
 }
 void CheckSubclass(int subclass) {
-  if (subclass < 0 || subclass >= kKitSubclasses) throw EAbort("Data out of range", 222);
+  if (subclass < 0 || subclass >= kKitSubclasses) throw DataOutOfRange();
 }
 // Ports of a pair that must differ (setters and most counts).
 void CheckDistinctPair(int port1, int port2) {
   CheckPort(port1);
   CheckPort(port2);
-  if (port1 == port2) InvalidPort();
+  if (port1 == port2) throw InvalidPortIndex();
 }
 
 std::size_t At(int i) { return static_cast<std::size_t>(i); }
@@ -47,14 +44,14 @@ TCalStd& TCalKit::CreateStd() {
 // ---- standards
 
 TCalStd& TCalKit::GetStd(int index) const {
-  if (index < 0 || index >= StdCount()) InvalidStdIndex();
+  if (index < 0 || index >= StdCount()) throw InvalidStandardIndex();
   return *static_cast<TCalStd*>(Child(At(index)));
 }
 
 TCalStd& TCalKit::GetOrAddStd(int index) {
-  if (index < 0) InvalidStdIndex();
+  if (index < 0) throw InvalidStandardIndex();
   while (index >= StdCount())
-    if (!AddStd(StdCount())) InvalidStdIndex();
+    if (!AddStd(StdCount())) throw InvalidStandardIndex();
   return GetStd(index);
 }
 

@@ -2,8 +2,8 @@
 // the earlier form's keys in "CalKit"), and one section per standard.
 #include "calkit/cal_kit.h"
 
-#include "foundation/abort.h"
 #include "foundation/data_folders.h"
+#include "foundation/errors.h"
 #include "foundation/fast_ini.h"
 #include "foundation/text_format.h"
 #include "foundation/write_ini.h"
@@ -118,9 +118,9 @@ void TCalKit::SaveToStore(TFastIni& store) const {
 void TCalKit::LoadFromFile(const std::string& fileName) {
   const std::string path = GetDataFilePath(DataFolder::CalKit, fileName, ".ckd", false);
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) throw EAbort("File not found: " + path, 256);
+  if (!std::filesystem::is_regular_file(path, ec)) throw FileNotFound("File not found: " + path);
   const TFastIni store(path);
-  if (!IsKitStore(store)) throw EAbort("Not a kit file: " + path, 200);
+  if (!IsKitStore(store)) throw ExecutionError("Not a kit file: " + path);
   LoadFromStore(store);
 }
 

@@ -1,13 +1,13 @@
 // The kit's evaluation of its standards for the calibration solvers.
 #include "calkit/cal_kit.h"
 
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 
 namespace orbel {
 
 namespace {
 const TCalStd& CheckedStd(const TCalKit& kit, int index) {
-  if (index < 0 || index >= kit.StdCount()) throw EAbort("Execution Error", 200);
+  if (index < 0 || index >= kit.StdCount()) throw ExecutionErrorCapitalised();
   return kit.GetStd(index);
 }
 }  // namespace

@@ -1,8 +1,8 @@
 #include "calkit/cal_kits_dm.h"
 
 #include "calkit/class_data.h"
-#include "foundation/abort.h"
 #include "foundation/data_folders.h"
+#include "foundation/errors.h"
 #include "foundation/fast_ini.h"
 #include "foundation/numeric.h"
 #include "foundation/resource_file.h"
@@ -54,7 +54,7 @@ const SettingsTable<LibrarySettings>& LibraryTable() {
 double InstalledSystemZ0(int port) { return gCurrent ? gCurrent->GetSystemZ0(port) : 50.0; }
 
 void CheckSlot(int slot) {
-  if (slot < 0 || slot >= kKitSlots) throw EAbort("Data out of range", 222);
+  if (slot < 0 || slot >= kKitSlots) throw DataOutOfRange();
 }
 
 std::string TwoDigits(int slot) {
@@ -151,7 +151,7 @@ void TCalKitsDM::SetSelectedKit(int slot) {
 }
 
 void TCalKitsDM::SetSelectedOrder(int subclass) {
-  if (subclass < 0 || subclass >= kKitSubclasses) throw EAbort("Data out of range", 222);
+  if (subclass < 0 || subclass >= kKitSubclasses) throw DataOutOfRange();
   if (SelectedOrder == subclass) return;
   SelectedOrder = subclass;
   FireChange(nullptr);

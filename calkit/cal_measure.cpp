@@ -3,7 +3,7 @@
 
 #include "calkit/cal_data_parts.h"
 #include "calkit/cal_kits_dm.h"
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "foundation/fast_ini.h"
 #include "foundation/message_boxes.h"
 #include "foundation/waits.h"
@@ -26,12 +26,12 @@ bool EngineHasPortTables() {
 bool IsOnePortClass(int c) { return c == kCalOpen || c == kCalShort || c == kCalLoad || c == kCalTrlReflect; }
 
 void CheckKitStd(const TCalKit& kit, int index) {
-  if (index < 0 || index >= kit.StdCount()) throw EAbort("Cal Kit Definition Error", 225);
+  if (index < 0 || index >= kit.StdCount()) throw CalKitDefinitionError();
 }
 
 TCalKit& SelectedKit() {
   TCalKitsDM* kits = TCalKitsDM::Current();
-  if (!kits) throw EAbort("Cal Kit Definition Error", 225);
+  if (!kits) throw CalKitDefinitionError();
   return kits->SelectedKit();
 }
 
@@ -81,7 +81,7 @@ void StartStandard(CalMeasureState& state, TChannel& channel, int portA, int por
   if (c == kCalThru || c == kCalIsolation || state.Mode == kCalBothDirections) {
     CheckCalMeasurePort(portA);
     CheckCalMeasurePort(portB);
-    if (portA == portB) throw EAbort("Invalid port index", 221);
+    if (portA == portB) throw InvalidPortIndex();
   }
   PrepareCalSweep(state, state.ScalarMixer, state.SecondPass ? r : s, false);
   prepared = true;
@@ -111,7 +111,7 @@ CalMeasureState* InstalledCalMeasureState() { return gState; }
 void InstallCalMeasureState(CalMeasureState* state) { gState = state; }
 
 CalMeasureState& RequireCalMeasureState() {
-  if (!gState) throw EAbort("Analyzer not ready", 240);
+  if (!gState) throw AnalyzerNotReady();
   return *gState;
 }
 
@@ -165,7 +165,7 @@ std::optional<CalMeasurementFailure> CalMeasurementOutcome(const CalMeasureState
     }
   }
   if (state.Number == number && state.StoredNumber == number) return std::nullopt;
-  return CalMeasurementFailure{200, "Execution error"};
+  return CalMeasurementFailure{ExecutionError.number, ExecutionError.text};
 }
 
 std::uint64_t MeasureCalStandard(CalMeasureState& state, TChannel& channel, int stdClass, int subclass, int portA,
@@ -173,13 +173,13 @@ std::uint64_t MeasureCalStandard(CalMeasureState& state, TChannel& channel, int 
                                  bool vmcStandard, bool remote, std::uint64_t owner) {
   CheckCalMeasurePort(portA);
   CheckCalMeasurePort(portB);
-  if (!ScannerReady()) throw EAbort("Analyzer not ready", 240);
+  if (!ScannerReady()) throw AnalyzerNotReady();
   if (state.State == 1) EndCalSweep(state);
   TScanRange& range = *channel.ScanRange;
   if (scalarMixer && !EngineHasPortTables() && range.SystemCorrection) {
     // Nobody answers a box for a remote client: refused without asking; the channel stays as
     // it is (a running measurement has ended, as for any new request).
-    if (remote) throw EAbort("Execution error", 200);
+    if (remote) throw ExecutionError();
     const int answer = ShowMessageBoxT(
         "Scalar Mixer Calibration not available when System Correction is ON.\n"
         "Do you want to turn System Correction OFF?",
@@ -226,7 +226,7 @@ void WaitCalMeasurement(CalMeasureState& state, std::uint64_t number) {
 
 void FinishCalMeasurement(CalMeasureState& state, std::uint64_t number) {
   if (state.Number == number) FinishCalMeasurement(state);
-  if (state.Number != number || state.StoredNumber != number) throw EAbort("Execution error", 200);
+  if (state.Number != number || state.StoredNumber != number) throw ExecutionError();
 }
 
 void FinishCalMeasurement(CalMeasureState& state) {

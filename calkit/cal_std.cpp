@@ -1,7 +1,7 @@
 #include "calkit/cal_std.h"
 
-#include "foundation/abort.h"
 #include "foundation/ascii_case.h"
+#include "foundation/errors.h"
 #include "foundation/translate_hook.h"
 
 #include <algorithm>
@@ -59,7 +59,7 @@ std::int32_t TCalStd::TypeOfToken(std::string_view text) {
     if (text.size() >= token.size() && SameTextAscii(text.substr(0, token.size()), token))
       return static_cast<std::int32_t>(kind);
   }
-  throw EAbort("Invalid standard type specifier", 216);
+  throw InvalidStandardTypeSpecifier();
 }
 
 void TCalStd::SetTypeByToken(std::string_view text) { SetStdType(TypeOfToken(text)); }

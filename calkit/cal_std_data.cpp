@@ -3,9 +3,9 @@
 #include "calkit/cal_std.h"
 #include "calkit/std_touchstone.h"
 
-#include "foundation/abort.h"
 #include "foundation/ascii_case.h"
 #include "foundation/data_folders.h"
+#include "foundation/errors.h"
 #include "foundation/fitting.h"
 #include "foundation/message_boxes.h"
 #include "foundation/numeric.h"
@@ -154,7 +154,7 @@ std::vector<double> TCalStd::GetDataArray() const {
     for (std::size_t i = 0; i < n; ++i) out.insert(out.end(), {DataFreq[i], DataS11[i].re, DataS11[i].im});
     return out;
   }
-  if (!IsTwoPortTable()) throw EAbort("", 200);
+  if (!IsTwoPortTable()) throw BareExecutionError();
   out.reserve(1 + 9 * n);
   out.push_back(2);
   for (std::size_t i = 0; i < n; ++i)
@@ -166,14 +166,14 @@ std::vector<double> TCalStd::GetDataArray() const {
 void TCalStd::CheckDataArray(const std::vector<double>& values) {
   if (values.empty()) return;
   const double ports = values[0];
-  if (ports != 1 && ports != 2) throw EAbort("First element of array is invalid (must be 1 or 2)", 200);
+  if (ports != 1 && ports != 2) throw InvalidFirstPortElement();
   const std::size_t width = ports == 2 ? 9 : 3;
-  if ((values.size() - 1) % width != 0) throw EAbort("Invalid array size", 200);
+  if ((values.size() - 1) % width != 0) throw InvalidArraySize();
   double previous = -std::numeric_limits<double>::infinity();
   for (std::size_t at = 1; at < values.size(); at += width) {
     const double f = values[at];
     if (!std::isfinite(f) || f <= previous)
-      throw EAbort("Frequencies of the data must be finite and increasing", 200);
+      throw FrequenciesNotIncreasing();
     previous = f;
   }
 }
@@ -206,12 +206,12 @@ void TCalStd::ImportTouchstone(const std::string& fileName) {
   const std::string path = GetDataFilePath(DataFolder::StandardData, fileName, ".s2p", false);
   const std::string extension = std::filesystem::path(path).extension().string();
   const int ports = SameTextAscii(extension, ".s2p") ? 2 : SameTextAscii(extension, ".s1p") ? 1 : 0;
-  if (ports == 0) throw EAbort("Not a one-port or two-port Touchstone file: " + path, 200);
+  if (ports == 0) throw ExecutionError("Not a one-port or two-port Touchstone file: " + path);
   std::optional<TStdTouchstoneTable> table = ReadStdTouchstone(path, ports);
   const std::size_t n = table ? table->Frequencies.size() : 0;
   const bool complete = table && table->S11.size() == n &&
                         (ports == 1 || (table->S21.size() == n && table->S12.size() == n && table->S22.size() == n));
-  if (!complete) throw EAbort("Cannot read Touchstone file " + path, 200);
+  if (!complete) throw ExecutionError("Cannot read Touchstone file " + path);
   DataFreq = std::move(table->Frequencies);
   DataS11 = std::move(table->S11);
   if (ports == 2) {

@@ -2,7 +2,7 @@
 #include "calkit/cal_std.h"
 
 #include "calkit/class_data.h"
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "model/scan_range.h"
 
 #include <algorithm>
@@ -53,7 +53,7 @@ TLineSParams TCalStd::ThruSParameters(int port1, int port2, double frequency) co
   CheckCalPair(port1, port2);
   const double zr = GetSystemZ0(port2);
   if (GetSystemZ0(port1) != zr)
-    throw EAbort("Different Z0 of ports " + std::to_string(port1 + 1) + " and " + std::to_string(port2 + 1), 200);
+    throw ExecutionError("Different Z0 of ports " + std::to_string(port1 + 1) + " and " + std::to_string(port2 + 1));
   return ThruLineSParams(LineOf(*this), zr, frequency);
 }
 

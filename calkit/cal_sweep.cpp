@@ -5,7 +5,7 @@
 #include "calkit/cal_data_parts.h"
 #include "calkit/cal_hosts.h"
 #include "calkit/cal_kits_dm.h"
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "foundation/fast_ini.h"
 #include "foundation/lang.h"
 #include "foundation/misc_setup.h"
@@ -24,7 +24,7 @@ namespace {
 inline constexpr const char* kSnapshotSection = "CalChan";
 
 TScanRange& RangeOf(const CalMeasureState& state) {
-  if (!state.Channel) throw EAbort("Execution error", 200);
+  if (!state.Channel) throw ExecutionError();
   return *state.Channel->ScanRange;
 }
 
@@ -96,7 +96,7 @@ void PrepareCalSweep(CalMeasureState& state, bool scalarMixer, int port, bool po
   try {
     state.FomSweep = range.FomState;
     if (scalarMixer && state.FomSweep && (static_cast<unsigned>(port) > 1u || range.OffsetType != kOffsetPort))
-      throw EAbort("Execution error", 200);
+      throw ExecutionError();
     {
       PreparationBracket bracket(range, data);
       if (!InstalledCalService().AdapterCalActive() && !state.SecondTier) {
@@ -126,7 +126,7 @@ void PrepareCalSweep(CalMeasureState& state, bool scalarMixer, int port, bool po
 
 void SetCalFomPortRange(CalMeasureState& state, int port) {
   TScanRange& range = RangeOf(state);
-  if (range.SweepType != kSweepLin) throw EAbort("Execution error", 200);
+  if (range.SweepType != kSweepLin) throw ExecutionError();
   range.BeginUpdate();
   try {
     double start = range.GetFomPortStartAdjusted(port);
@@ -182,7 +182,7 @@ void FailCalCompletion(CalMeasureState& state) {
 }
 
 void CheckCalMeasurePort(int port) {
-  if (static_cast<unsigned>(port) > 1u) throw EAbort("Invalid port index", 221);
+  if (static_cast<unsigned>(port) > 1u) throw InvalidPortIndex();
 }
 
 void RequestCalSweep(CalMeasureState& state, int triggerChoice, void (*done)(CalMeasureState&)) {

@@ -1,7 +1,7 @@
 #include "calkit/class_data.h"
 
 #include "calkit/cal_kit.h"
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "foundation/fitting.h"
 #include "model/scan_range.h"
 
@@ -11,8 +11,6 @@
 namespace orbel {
 
 namespace {
-
-[[noreturn]] void ExecutionError() { throw EAbort("Execution Error", 200); }
 
 bool HasData(const DataVector& v) { return !v.empty(); }
 
@@ -28,17 +26,17 @@ double ConvertMixerFrequency(int rule, double lo, double f) {
 }
 
 void CheckCalPort(int port) {
-  if (port < 0 || port > 1) throw EAbort("Invalid port index", 221);
+  if (port < 0 || port > 1) throw InvalidPortIndex();
 }
 
 void CheckCalPair(int r, int s) {
   CheckCalPort(r);
   CheckCalPort(s);
-  if (r == s) throw EAbort("Invalid port index", 221);
+  if (r == s) throw InvalidPortIndex();
 }
 
 void CheckCalSubclass(int k) {
-  if (k < 0 || k >= kCalSubclasses) throw EAbort("Invalid subclass number", 260);
+  if (k < 0 || k >= kCalSubclasses) throw InvalidSubclassNumber();
 }
 
 const TSubclassData& TClassData::Sub(int k) const {
@@ -70,17 +68,17 @@ int TClassData::GetSlidingCount(int k) const {
 }
 
 bool TClassData::IsSlidingMeasured(int k, int position) const {
-  if (k < 0 || k >= kCalSubclasses || position < 0 || position >= kSlidingPositions) ExecutionError();
+  if (k < 0 || k >= kCalSubclasses || position < 0 || position >= kSlidingPositions) throw ExecutionErrorCapitalised();
   return HasData(Subclasses[static_cast<std::size_t>(k)].SlidingData[static_cast<std::size_t>(position)]);
 }
 
 Complex TClassData::GetMergedValue(int i) const {
-  if (i < 0 || static_cast<std::size_t>(i) >= MergedData.size()) throw EAbort("No Calibration Measurement Data", 223);
+  if (i < 0 || static_cast<std::size_t>(i) >= MergedData.size()) throw NoCalibrationMeasurementData();
   return MergedData[static_cast<std::size_t>(i)];
 }
 
 int TClassData::GetPointSubclass(int i) const {
-  if (i < 0 || static_cast<std::size_t>(i) >= PointSubclass.size()) ExecutionError();
+  if (i < 0 || static_cast<std::size_t>(i) >= PointSubclass.size()) throw ExecutionErrorCapitalised();
   return PointSubclass[static_cast<std::size_t>(i)];
 }
 
@@ -125,7 +123,7 @@ void TClassData::StoreWaveRatio(int k, const TScanRange& range, int sliding, int
 void TClassData::StoreVector(int k, const TScanRange& range, int sliding, const DataVector& data, int stdIndex,
                              const TCalKit& kit) {
   CheckCalSubclass(k);
-  if (data.size() != static_cast<std::size_t>(range.Count())) ExecutionError();
+  if (data.size() != static_cast<std::size_t>(range.Count())) throw ExecutionErrorCapitalised();
   CommitSubclass(k, data, range, FrequencyView{}, sliding, stdIndex, kit);
 }
 
@@ -133,12 +131,12 @@ void TClassData::StoreVector(int k, const TScanRange& range, int sliding, const 
 void TClassData::CommitSubclass(int k, DataVector data, const TScanRange& range, FrequencyView view, int sliding,
                                 int stdIndex, const TCalKit& kit) {
   const std::size_t n = static_cast<std::size_t>(range.Count());
-  if (data.size() != n) ExecutionError();
-  if (stdIndex < 0 || stdIndex >= kit.StdCount()) throw EAbort("Standard does not exist", 261);
+  if (data.size() != n) throw ExecutionErrorCapitalised();
+  if (stdIndex < 0 || stdIndex >= kit.StdCount()) throw StandardDoesNotExist();
   TSubclassData& sub = Subclasses[static_cast<std::size_t>(k)];
 
   if (kit.GetStd(stdIndex).StdType == kStdSlidingLoad) {
-    if (sliding >= kSlidingPositions) ExecutionError();
+    if (sliding >= kSlidingPositions) throw ExecutionErrorCapitalised();
     int position = sliding;
     if (position < 0) {
       position = kSlidingPositions - 1;
@@ -160,7 +158,7 @@ void TClassData::CommitSubclass(int k, DataVector data, const TScanRange& range,
     std::swap(slot, data);
     try {
       DataVector fitted = FitSlidingLoad(sub.SlidingData);
-      if (fitted.size() != n) ExecutionError();
+      if (fitted.size() != n) throw ExecutionErrorCapitalised();
       data = std::move(fitted);
     } catch (...) {
       std::swap(slot, data);
@@ -230,7 +228,7 @@ DataVector FitSlidingLoad(const std::array<DataVector, kSlidingPositions>& posit
   for (const DataVector& p : positions) {
     if (!HasData(p)) continue;
     if (first) m = p.size();
-    else if (p.size() != m) ExecutionError();
+    else if (p.size() != m) throw ExecutionErrorCapitalised();
     first = false;
   }
   DataVector fitted(m);

@@ -1,6 +1,6 @@
 #include "calkit/ecal_front_end.h"
 
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "model/channel_accessors.h"
 
 namespace orbel {
@@ -14,7 +14,7 @@ TECal* InstalledECal() { return gECal; }
 void InstallECal(TECal* ecal) { gECal = ecal; }
 
 TECal& RequireECal() {
-  if (!gECal) throw EAbort("VoviZor Module not ready", 241);
+  if (!gECal) throw VovizorModuleNotReady();
   return *gECal;
 }
 
@@ -25,7 +25,7 @@ void TECal::CycleOrientation(int analyzerPort) {
 
 void RaiseECalError(const TECal& ecal) {
   const ECalError e = ecal.LastError();
-  if (e.number == 0) throw EAbort("Execution error", 200);
+  if (e.number == 0) throw ExecutionError();
   throw EAbort(e.message, e.number);
 }
 

@@ -1,16 +1,16 @@
 #include "calkit/kit_std_edits.h"
 
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 
 namespace orbel {
 
 TCalStd& KitStdForSetting(TCalKit& kit, int number) {
-  if (number < 1 || number > kMaxKitStds) throw EAbort("Header suffix out of range", 114);
+  if (number < 1 || number > kMaxKitStds) throw HeaderSuffixOutOfRange();
   return kit.GetOrAddStd(number - 1);
 }
 
 TCalStd& KitStdForQuery(const TCalKit& kit, int number) {
-  if (number < 1 || number > kMaxKitStds) throw EAbort("Invalid standard index", 200);
+  if (number < 1 || number > kMaxKitStds) throw InvalidStandardIndex();
   return kit.GetStd(number - 1);
 }
 

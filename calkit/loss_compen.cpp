@@ -1,7 +1,7 @@
 #include "calkit/loss_compen.h"
 
-#include "foundation/abort.h"
 #include "foundation/data_folders.h"
+#include "foundation/errors.h"
 #include "foundation/fast_ini.h"
 #include "foundation/numeric.h"
 #include "foundation/row_table.h"
@@ -108,7 +108,7 @@ void TLossCompen::Save(TFastIni& store, const std::string& section) const {
 void TLossCompen::Load(const TFastIni& store, const std::string& section) {
   const RowTable<LossPoint, TLossCompen>& table = LossRowTable();
   const int n = store.ReadInteger(section, table.CountKey(), 0);
-  if (n < 0 || n > kMaxLossCompenPoints) throw EAbort("Invalid loss table point count " + std::to_string(n), 200);
+  if (n < 0 || n > kMaxLossCompenPoints) throw ExecutionError("Invalid loss table point count " + std::to_string(n));
   auto handler = std::exchange(OnChange, nullptr);
   Frequencies.clear();
   Losses.clear();
@@ -140,9 +140,9 @@ void TLossCompen::SaveToFile(const std::string& fileName) const {
 void TLossCompen::LoadFromFile(const std::string& fileName) {
   const std::string path = GetDataFilePath(DataFolder::LossCompensation, fileName, ".lct", false);
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) throw EAbort("File not found: " + path, 256);
+  if (!std::filesystem::is_regular_file(path, ec)) throw FileNotFound("File not found: " + path);
   const TFastIni store(path);
-  if (!store.SectionExists(kFileSection)) throw EAbort("Not a loss compensation file: " + path, 200);
+  if (!store.SectionExists(kFileSection)) throw ExecutionError("Not a loss compensation file: " + path);
   Load(store, kFileSection);
 }
 
@@ -155,7 +155,7 @@ std::vector<double> TLossCompen::GetDataList() const {
 }
 
 void TLossCompen::SetDataList(const std::vector<double>& values) {
-  auto fail = [] { throw EAbort("Execution error", 200); };
+  auto fail = [] { throw ExecutionError(); };
   if (values.empty() || !std::isfinite(values[0])) fail();
   const double count = std::trunc(values[0]);
   // The count must fit the list before it becomes an integer.

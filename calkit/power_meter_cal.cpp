@@ -9,8 +9,8 @@
 #include "calkit/cal_hosts.h"
 #include "calkit/cal_measure.h"
 #include "calkit/loss_compen.h"
-#include "foundation/abort.h"
 #include "foundation/complex.h"
+#include "foundation/errors.h"
 #include "model/channel.h"
 #include "model/channel_services.h"
 #include "model/correction_tables.h"
@@ -109,7 +109,7 @@ double SourcePowerCorrection(double setPowerDbm, double watts) {
 
 bool MeasureScalarMixerPower(CalMeasureState& state, TChannel& channel, int port, int frequencySet) {
   CheckCalMeasurePort(port);
-  if (!ScannerReady()) throw EAbort("Analyzer not ready", 240);
+  if (!ScannerReady()) throw AnalyzerNotReady();
   if (frequencySet < 0) {
     state.Failed = false;
     return true;
@@ -141,7 +141,7 @@ bool MeasureScalarMixerPower(CalMeasureState& state, TChannel& channel, int port
 }
 
 bool MeasureSourcePowerCal(CalMeasureState& state, TChannel& channel) {
-  if (!ScannerReady()) throw EAbort("Analyzer not ready", 240);
+  if (!ScannerReady()) throw AnalyzerNotReady();
   TCalData& data = GetTCalData(channel);
   const int p = data.PowerCalPort;
   StartPowerMeterStep(state, channel, p, false, 0, true);

@@ -2,7 +2,7 @@
 
 #include "calkit/cal_data_parts.h"
 #include "calkit/cal_measure.h"
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "foundation/misc_setup.h"
 #include "model/channel.h"
 #include "model/channel_accessors.h"
@@ -20,7 +20,7 @@ std::uint64_t StartReceiverCal(CalMeasureState& state, TChannel& channel, int r,
                                void (*done)(CalMeasureState&), std::uint64_t owner = 0) {
   CheckCalMeasurePort(r);
   CheckCalMeasurePort(s);
-  if (!ScannerReady()) throw EAbort("Analyzer not ready", 240);
+  if (!ScannerReady()) throw AnalyzerNotReady();
   if (state.State == 1) EndCalSweep(state);
   const std::uint64_t number = BeginCalMeasurement(state, owner);
   FillCalRecord(state, channel, r, s, kCalOneDirection, false);
@@ -75,12 +75,12 @@ void ReceiverCalDone(CalMeasureState& state, bool reference) {
 
 void CheckCompleted(CalMeasureState& state) {
   FinishCalMeasurement(state);
-  if (state.Failed) throw EAbort("Execution error", 200);
+  if (state.Failed) throw ExecutionError();
 }
 
 CalMeasureState& Record() {
   CalMeasureState* state = InstalledCalMeasureState();
-  if (!state) throw EAbort("Execution error", 200);
+  if (!state) throw ExecutionError();
   return *state;
 }
 
@@ -98,7 +98,7 @@ void TestRcvCalDone(CalMeasureState& state) { ReceiverCalDone(state, false); }
 void RefRcvCalDone(CalMeasureState& state) { ReceiverCalDone(state, true); }
 
 std::uint64_t StartTestReceiverCal(int channel, int rcvPort, int srcPort, std::uint64_t owner) {
-  if (srcPort != 1 && srcPort != 2) throw EAbort("Invalid port index", 221);
+  if (srcPort != 1 && srcPort != 2) throw InvalidPortIndex();
   return StartReceiverCal(Record(), GetChannel(channel), rcvPort, srcPort - 1, kMeasTestWave, TestRcvCalDone, owner);
 }
 

@@ -1,7 +1,7 @@
 #include "calsolve/adapter_removal.h"
 
 #include "calsolve/solve_values.h"
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "foundation/root_choice.h"
 
 namespace orbel {
@@ -10,12 +10,12 @@ namespace {
 using solve_values::kOne;
 
 void RequireTable(std::size_t have, std::size_t points) {
-  if (have != points) throw EAbort("", 200);
+  if (have != points) throw BareExecutionError();
 }
 }  // namespace
 
 MeasuredStandard CorrectStandard(const MeasuredStandard& s, const std::vector<OnePortErrorTerms>& own) {
-  RequirePoints(s.measured.size(), own.size(), kNoMeasurementDataMessage, kNoMeasurementDataError);
+  RequirePoints(s.measured.size(), own.size(), NoCalibrationMeasurementData);
   MeasuredStandard c = s;
   for (std::size_t i = 0; i < own.size(); ++i)
     c.measured[i] = BilinearCorrect(s.measured[i], own[i].ed, own[i].er, own[i].es);
@@ -25,7 +25,7 @@ MeasuredStandard CorrectStandard(const MeasuredStandard& s, const std::vector<On
 AdapterTerms AdapterFromOnePortTerms(const std::vector<OnePortErrorTerms>& adapter,
                                      const std::vector<double>& frequencies,
                                      const ThruRootChoice& root) {
-  RequirePoints(adapter.size(), frequencies.size(), kNoMeasurementDataMessage, kNoMeasurementDataError);
+  RequirePoints(adapter.size(), frequencies.size(), NoCalibrationMeasurementData);
   AdapterTerms a;
   for (std::size_t i = 0; i < frequencies.size(); ++i) {
     a.a11.push_back(adapter[i].ed);
@@ -43,7 +43,7 @@ void RemoveAdapterTerms(std::vector<OnePortErrorTerms>& own,
   for (std::size_t have : {adapter.a11.size(), adapter.t.size(), adapter.a22.size()})
     RequireTable(have, n);
   for (const AdapterPartnerTables& p : partners) {
-    if (!p.forward || (!onePath && !p.reverse)) throw EAbort("", 200);
+    if (!p.forward || (!onePath && !p.reverse)) throw BareExecutionError();
     RequireTable(p.forward->size(), n);
     if (p.reverse) RequireTable(p.reverse->size(), n);
   }

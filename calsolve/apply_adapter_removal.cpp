@@ -9,7 +9,7 @@
 #include "calsolve/calibration_inputs.h"
 #include "calsolve/calibration_tables.h"
 #include "calsolve/calibration_messages.h"
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "model/channel.h"
 #include "model/scan_range.h"
 
@@ -31,13 +31,13 @@ void ApplyAdapterRemoval(TChannel& channel, int port) {
   TScanRange& range = *channel.ScanRange;
   TCalData& data = GetTCalData(channel);
   const TCorrRange* installed = range.GetCorrRange(port, port);
-  if (!installed) throw EAbort("Calibration is missed", 200);
-  if (!BuildsOn(installed->Type)) throw EAbort("Calibration type is invalid", 200);
-  if (range.GetCorrectionState(port, port) != 0) throw EAbort("Calibration is interpolated", 200);
+  if (!installed) throw CalibrationMissed();
+  if (!BuildsOn(installed->Type)) throw InvalidCalibrationType();
+  if (range.GetCorrectionState(port, port) != 0) throw CalibrationInterpolated();
   if (!data.ModuleMeasured) {
-    if (!data.IsShortMeasured(port)) throw EAbort("Short is missed", 200);
-    if (!data.IsOpenMeasured(port)) throw EAbort("Open is missed", 200);
-    if (!data.IsLoadMeasured(port)) throw EAbort("Load is missed", 200);
+    if (!data.IsShortMeasured(port)) throw ShortMissed();
+    if (!data.IsOpenMeasured(port)) throw OpenMissed();
+    if (!data.IsLoadMeasured(port)) throw LoadMissed();
   }
 
   // The calibration's tables, rewritten as copies and installed again as one set.
@@ -60,12 +60,13 @@ void ApplyAdapterRemoval(TChannel& channel, int port) {
     // Every subclass the module measured, corrected by the installed terms.
     adapter = SolveOnePortLeastSquares(ReadSubclassStandards(data, kit, port, frequencies), frequencies.size(),
                                        &ownTerms);
-    if (adapter.outcome == SolveOutcome::NotEnoughStandards) throw EAbort("ACM measurement error", 200);
+    if (adapter.outcome == SolveOutcome::NotEnoughStandards) throw AcmMeasurementError();
   } else {
     adapter = SolveOnePortExact(corrected(OnePortClass::Short), corrected(OnePortClass::Open),
                                 corrected(OnePortClass::Load), frequencies.size());
   }
-  if (adapter.outcome == SolveOutcome::Degenerate) throw EAbort(OneLineMessage(DegenerateAtPortLine(port)), 238);
+  if (adapter.outcome == SolveOutcome::Degenerate)
+    throw CalibrationExecutionError(OneLineMessage(DegenerateAtPortLine(port)));
   const ThruRootChoice root{data.AdapterDelay, data.AdapterMedia == kMediaWaveguide, data.AdapterCutoff};
   const AdapterTerms terms = AdapterFromOnePortTerms(adapter.points, frequencies, root);
 

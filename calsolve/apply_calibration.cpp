@@ -7,7 +7,7 @@
 #include "calsolve/calibration_inputs.h"
 #include "calsolve/calibration_messages.h"
 #include "calsolve/calibration_tables.h"
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "foundation/message_boxes.h"
 #include "foundation/translate_hook.h"
 #include "model/channel.h"
@@ -24,9 +24,6 @@
 namespace orbel {
 
 namespace {
-
-constexpr int kFailedSolveError = 238;
-constexpr int kInvalidPortError = 221;
 
 // The methods' codes as the callers pass them.
 enum MethodCode : int {
@@ -82,10 +79,10 @@ int PortsNeeded(int method) {
 void CheckPortList(int method, const std::vector<int>& ports) {
   const int needed = PortsNeeded(method);
   if (needed == 0) return;
-  if (static_cast<int>(ports.size()) < needed) throw EAbort("Invalid port index", kInvalidPortError);
+  if (static_cast<int>(ports.size()) < needed) throw InvalidPortIndex();
   for (int i = 0; i < needed; ++i) CheckCalPort(ports[static_cast<std::size_t>(i)]);
   if (needed == 2) CheckCalPair(ports[0], ports[1]);
-  if (needed > 2) throw EAbort("Invalid port index", kInvalidPortError);
+  if (needed > 2) throw InvalidPortIndex();
 }
 
 struct Failure {
@@ -158,15 +155,15 @@ private:
 
   // A table made on the sweep holds one point per sweep frequency.
   void RequireTablePoints(const TCorrRange& t) const {
-    if (t.Points.size() != Points()) throw EAbort("Execution error", 200);
+    if (t.Points.size() != Points()) throw ExecutionError();
   }
   void RequireNoFrequencyOffset() const {
-    if (range_.FomState) throw EAbort("Execution error", 200);
+    if (range_.FomState) throw ExecutionError();
   }
   // Isolation of (r, s) of another length than the sweep: refused before anything is made.
   void RequireIsolationLength(int r, int s) const {
     if (data_.HasIsolationData(r, s) && data_.Isolation[static_cast<std::size_t>(r)][static_cast<std::size_t>(s)].size() != Points())
-      throw EAbort("Execution error", 200);
+      throw ExecutionError();
   }
   Complex IsolationAt(int r, int s, std::size_t i) const {
     if (!data_.HasIsolationData(r, s)) return {};
@@ -489,7 +486,7 @@ std::string ApplyCalibration(const CalibrationRecord& record, TChannel& channel,
   }
   range.EndUpdate();
   if (failure) {
-    if (!interactive) throw EAbort(OneLineMessage(message), kFailedSolveError);
+    if (!interactive) throw CalibrationExecutionError(OneLineMessage(message));
     ShowWarning(message, failure->caption);
     return {};
   }

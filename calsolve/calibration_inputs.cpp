@@ -4,8 +4,8 @@
 #include "calkit/cal_kit.h"
 #include "calkit/cal_kits_dm.h"
 #include "calsolve/solve_values.h"
-#include "foundation/abort.h"
 #include "calkit/cal_std.h"
+#include "foundation/errors.h"
 
 #include <algorithm>
 #include <tuple>
@@ -32,7 +32,7 @@ DataVector MergedOrEmpty(const TClassData& block, std::size_t points) {
 
 TCalKitsDM& CurrentKitLibrary() {
   TCalKitsDM* kits = TCalKitsDM::Current();
-  if (!kits) throw EAbort("Standard does not exist", 261);
+  if (!kits) throw StandardDoesNotExist();
   return *kits;
 }
 

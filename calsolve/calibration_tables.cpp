@@ -1,13 +1,13 @@
 #include "calsolve/calibration_tables.h"
 
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 
 namespace orbel {
 
 namespace {
 
 void RequireSize(const TCorrRange& t, std::size_t terms) {
-  if (static_cast<std::size_t>(t.Count()) != terms) throw EAbort("Execution error", 200);
+  if (static_cast<std::size_t>(t.Count()) != terms) throw ExecutionError();
 }
 
 

@@ -4,7 +4,7 @@
 #include "calkit/cal_data_parts.h"
 #include "calsolve/apply_user_coefficients.h"
 #include "calsolve/remote_collection.h"
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "model/channel_accessors.h"
 #include "model/correction_tables.h"
 #include "model/scan_range.h"
@@ -28,7 +28,7 @@ struct TermPorts {
 TermPorts CheckedTermPorts(int receivePort, int sourcePort) { return {RemotePort(receivePort), RemotePort(sourcePort)}; }
 
 void CheckPortRule(ErrorTermName name, TermPorts ports) {
-  if (IsReflectionTerm(name) != (ports.receive == ports.source)) throw EAbort("Parameter error", 220);
+  if (IsReflectionTerm(name) != (ports.receive == ports.source)) throw ParameterError();
 }
 
 DataVector& UserVector(TCalData& data, ErrorTermName name, TermPorts p) {
@@ -60,7 +60,7 @@ const Complex& TableTerm(const TCorrPoint& point, ErrorTermName name) {
 
 void SetUserCoefficient(int channel, ErrorTermName name, int receivePort, int sourcePort,
                         const std::vector<double>& reals) {
-  if (reals.size() < 4 || reals.size() % 2 != 0) throw EAbort("Parameter error", 220);
+  if (reals.size() < 4 || reals.size() % 2 != 0) throw ParameterError();
   const TermPorts ports = CheckedTermPorts(receivePort, sourcePort);
   TCalData& data = GetTCalData(channel);
   CheckPortRule(name, ports);
@@ -75,7 +75,7 @@ std::vector<double> GetAppliedErrorTerm(int channel, ErrorTermName name, int rec
   CheckPortRule(name, ports);
   TScanRange& range = GetScanRange(channel);
   const TCorrRange* table = range.GetInterpolatedCorrection(ports.receive, ports.source);
-  if (!table || table->Points.empty()) throw EAbort("Execution error", 200);
+  if (!table || table->Points.empty()) throw ExecutionError();
   std::vector<double> reals;
   reals.reserve(2 * table->Points.size());
   for (const TCorrPoint& point : table->Points) {

@@ -1,6 +1,6 @@
 #include "calsolve/error_terms.h"
 
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 
 #include <cmath>
 
@@ -15,8 +15,8 @@ bool IsFinite(const TwoPortErrorTerms& t) {
   return IsFinite(t.a) && IsFinite(t.b) && IsFinite(t.forward) && IsFinite(t.reverse);
 }
 
-void RequirePoints(std::size_t have, std::size_t points, const char* message, int helpContext) {
-  if (have < points) throw EAbort(message, helpContext);
+void RequirePoints(std::size_t have, std::size_t points, const ErrorKind& error) {
+  if (have < points) throw error();
 }
 
 }  // namespace orbel

@@ -3,6 +3,7 @@
 // verdict on a solved set: a set whose terms are non-finite at every point is a failed solve;
 // one with some non-finite points is installed with a warning naming the first of them.
 #include "foundation/complex.h"
+#include "foundation/errors.h"
 #include "foundation/one_port.h"
 
 #include <cstddef>
@@ -87,12 +88,7 @@ void RateFiniteness(SolvedTerms<Terms>& solved) {
 }
 
 // Refuses input that holds fewer values than the sweep has points, before anything is solved:
-// EAbort with the message and help context given.
-void RequirePoints(std::size_t have, std::size_t points, const char* message, int helpContext);
-
-inline constexpr const char* kNoMeasurementDataMessage = "No Calibration Measurement Data";
-inline constexpr int kNoMeasurementDataError = 223;
-inline constexpr const char* kInvalidThruDataMessage = "Invalid Thru measurement data";
-inline constexpr int kInvalidThruDataError = 238;
+// the error given.
+void RequirePoints(std::size_t have, std::size_t points, const ErrorKind& error);
 
 }  // namespace orbel

@@ -12,7 +12,7 @@
 #include "calsolve/mixer_scalar_terms.h"
 #include "calsolve/solt_pair.h"
 #include "calsolve/solve_values.h"
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "model/channel.h"
 #include "model/correction_tables.h"
 #include "model/scan_range.h"
@@ -71,7 +71,7 @@ MeasuredStandard ReadMixerStandard(const TCalData& data, const TCalKit& kit, int
   const bool measured = cls == OnePortClass::Open    ? data.IsMixerOpenMeasured(port, f)
                         : cls == OnePortClass::Short ? data.IsMixerShortMeasured(port, f)
                                                      : data.IsMixerLoadMeasured(port, f);
-  if (!measured) throw EAbort("No Calibration Measurement Data", 223);
+  if (!measured) throw NoCalibrationMeasurementData();
   MeasuredStandard s;
   for (std::size_t k = 0; k < frequencies.size(); ++k) {
     const int i = static_cast<int>(k);
@@ -117,7 +117,7 @@ std::vector<ThruStandardAt> ReadMixerThruStandards(const TCalData& data, const T
 // The two-port terms of the pair on the plan the channel now sweeps, from the mixer standards.
 std::vector<TwoPortErrorTerms> SolveMixerTwoPortTerms(const TCalData& data, const TCalKit& kit, int p0, int p1,
                                                       int f, const TScanRange& range) {
-  if (range.FomState) throw EAbort("Execution error", 200);
+  if (range.FomState) throw ExecutionError();
   const std::vector<double> frequencies = SweepFrequencies(range);
   const std::size_t n = frequencies.size();
   std::vector<OnePortErrorTerms> ports[2];
@@ -127,16 +127,17 @@ std::vector<TwoPortErrorTerms> SolveMixerTwoPortTerms(const TCalData& data, cons
     const MeasuredStandard openStd = ReadMixerStandard(data, kit, p, f, OnePortClass::Open, frequencies);
     const MeasuredStandard loadStd = ReadMixerStandard(data, kit, p, f, OnePortClass::Load, frequencies);
     SolvedTerms<OnePortErrorTerms> solved = SolveOnePortExact(shortStd, openStd, loadStd, n);
-    if (solved.outcome == SolveOutcome::Degenerate) throw EAbort(DegenerateAtPortLine(p), 238);
+    if (solved.outcome == SolveOutcome::Degenerate) throw CalibrationExecutionError(DegenerateAtPortLine(p));
     ports[k] = std::move(solved.points);
   }
   if (!data.IsMixerThruMeasured(p1, p0, f) || !data.IsMixerThruMeasured(p0, p1, f))
-    throw EAbort("No Calibration Measurement Data", 223);
+    throw NoCalibrationMeasurementData();
   const ThruMeasurement thru = ReadMixerThru(data, p0, p1, f, n);
   const SoltPairResult pair = SolveSoltPair(false, frequencies, ports[0], ports[1], thru,
                                             ReadMixerThruStandards(data, kit, p0, p1, f, frequencies));
-  if (pair.terms.outcome == SolveOutcome::ForwardReverseThruDiffer) throw EAbort("Invalid Thru measurement data", 238);
-  if (pair.terms.outcome == SolveOutcome::Degenerate) throw EAbort(DegenerateBetweenPortsLine(p0, p1), 238);
+  if (pair.terms.outcome == SolveOutcome::ForwardReverseThruDiffer) throw InvalidThruMeasurementData();
+  if (pair.terms.outcome == SolveOutcome::Degenerate)
+    throw CalibrationExecutionError(DegenerateBetweenPortsLine(p0, p1));
   return pair.terms.points;
 }
 
@@ -164,8 +165,8 @@ struct SensorData {
 
 void ApplyScalarMixerCal(const CalibrationRecord&, TChannel& channel, const std::vector<int>& ports) {
   if (ports.size() < 2 || ports[0] > 1 || ports[0] < 0 || ports[1] > 1 || ports[1] < 0 || ports[0] == ports[1])
-    throw EAbort("Invalid port index", 221);
-  if (ports[1] < ports[0]) throw EAbort("Execution error", 200);
+    throw InvalidPortIndex();
+  if (ports[1] < ports[0]) throw ExecutionError();
   const int p0 = ports[0], p1 = ports[1];
   TScanRange& range = *channel.ScanRange;
   TCalData& data = GetTCalData(channel);
@@ -178,7 +179,7 @@ void ApplyScalarMixerCal(const CalibrationRecord&, TChannel& channel, const std:
       SensorData& s = sensor[p][f];
       s = {&data.GetMixerPowerReadings(p, f), &data.GetMixerReceiverReadings(p, f), &data.GetMixerPowerOffsets(p, f)};
       if (s.present() && (s.power->size() < n || s.match->size() < n || s.reference->size() < n))
-        throw EAbort("Execution error", 200);
+        throw ExecutionError();
     }
   auto hasPower = [&](int p) { return sensor[p][0].present() && sensor[p][1].present(); };
 
@@ -188,7 +189,7 @@ void ApplyScalarMixerCal(const CalibrationRecord&, TChannel& channel, const std:
   DataVector corrected[2][2];
   for (int c : {p0, p1}) {
     PlanSweep sweep(range, data, c);
-    if (Index(range.Count()) != n) throw EAbort("Execution error", 200);
+    if (Index(range.Count()) != n) throw ExecutionError();
     plan[c] = data.IsPortPairDataComplete(p0, p1)
                   ? StoredMixerTerms(data, p0, p1, c, range)
                   : SolveMixerTwoPortTerms(data, CurrentKitLibrary().SelectedKit(), p0, p1, c, range);
@@ -217,7 +218,7 @@ void ApplyScalarMixerCal(const CalibrationRecord&, TChannel& channel, const std:
     auto refl = std::make_unique<TFOMCorrRange>(range, a, pair);
     const bool power = hasPower(a);
     std::unique_ptr<TFOMCorrRange> trans = power ? std::make_unique<TFOMCorrRange>(range, b, pair) : nullptr;
-    if (refl->Points.size() != n || (trans && trans->Points.size() != n)) throw EAbort("Execution error", 200);
+    if (refl->Points.size() != n || (trans && trans->Points.size() != n)) throw ExecutionError();
     for (std::size_t i = 0; i < n; ++i) {
       const OnePortErrorTerms& t = a == p0 ? plan[a][i].a : plan[a][i].b;
       TFOMCorrPoint& r = refl->Points[i];

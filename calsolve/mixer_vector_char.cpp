@@ -9,9 +9,9 @@
 #include "calsolve/calibration_messages.h"
 #include "calsolve/calibration_tables.h"
 #include "calsolve/one_port_solve.h"
-#include "foundation/abort.h"
 #include "foundation/atomic_file.h"
 #include "foundation/data_folders.h"
+#include "foundation/errors.h"
 #include "foundation/root_choice.h"
 #include "foundation/translate_hook.h"
 #include "link/device.h"
@@ -44,15 +44,15 @@ double IfFrequency(int rule, double rf, double lo) {
 // one-port (or multi-port) calibration lies on every sweep point.
 std::vector<OnePortErrorTerms> InstalledPortTerms(TScanRange& range, int port) {
   const TCorrRange* own = range.GetCorrRange(port, port);
-  if (!own) throw EAbort("Calibration is missed", 200);
+  if (!own) throw CalibrationMissed();
   switch (own->Type) {
     case 3: case 4: case 5: case 7: case 8: break;
-    default: throw EAbort("Calibration type is invalid", 200);
+    default: throw InvalidCalibrationType();
   }
-  if (range.GetCorrectionState(port, port) != 0) throw EAbort("Calibration is interpolated", 200);
+  if (range.GetCorrectionState(port, port) != 0) throw CalibrationInterpolated();
   const TCorrRange* onSweep = range.GetInterpolatedCorrection(port, port);
   if (!onSweep || onSweep->Points.size() != static_cast<std::size_t>(range.Count()))
-    throw EAbort("Calibration is interpolated", 200);
+    throw CalibrationInterpolated();
   return ReflectionTermsOf(*onSweep);
 }
 
@@ -68,16 +68,18 @@ SolvedTerms<OnePortErrorTerms> SolveErrorBox(const TCalData& data, const TCalKit
     SolvedTerms<OnePortErrorTerms> box =
         SolveOnePortLeastSquares(ReadSubclassStandards(data, kit, port, ifFrequencies), n, &installed);
     if (box.outcome == SolveOutcome::NotEnoughStandards)
-      throw EAbort(IncompleteMessage("Overdetermined SOL: Not Complete Set of the Standard Measurements at Port %d\n", port), 200);
+      throw ExecutionError(
+          IncompleteMessage("Overdetermined SOL: Not Complete Set of the Standard Measurements at Port %d\n", port));
     return box;
   }
   if (!data.IsShortMeasured(port) || !data.IsOpenMeasured(port) || !data.IsLoadMeasured(port))
-    throw EAbort(IncompleteMessage("SOL Cal: Not Complete Set of the Standard Measurements at Port %d\n", port), 200);
+    throw ExecutionError(
+        IncompleteMessage("SOL Cal: Not Complete Set of the Standard Measurements at Port %d\n", port));
   MeasuredStandard standards[3] = {ReadOnePortStandard(data, kit, port, OnePortClass::Short, ifFrequencies),
                                    ReadOnePortStandard(data, kit, port, OnePortClass::Open, ifFrequencies),
                                    ReadOnePortStandard(data, kit, port, OnePortClass::Load, ifFrequencies)};
   for (MeasuredStandard& s : standards) {
-    if (s.measured.size() < n) throw EAbort("No Calibration Measurement Data", 223);
+    if (s.measured.size() < n) throw NoCalibrationMeasurementData();
     for (std::size_t i = 0; i < n; ++i) {
       const OnePortErrorTerms& t = installed[i];
       s.measured[i] = BilinearCorrect(s.measured[i], t.ed, t.er, t.es);
@@ -94,9 +96,9 @@ void CopyIntoFixtureFolder(const std::string& from, const std::string& to) {
     case CopyFileResult::SameFile:
       return;
     case CopyFileResult::CannotRead:
-      throw EAbort("Cannot open file", 200);
+      throw CannotOpenFile();
     case CopyFileResult::CannotWrite:
-      throw EAbort("Cannot create file", 200);
+      throw CannotCreateFile();
   }
 }
 
@@ -106,7 +108,7 @@ void CharacterizeVmcMixer(const CalibrationRecord&, TChannel& channel, const std
   TCalData& data = GetTCalData(channel);
   const int port = data.VMCPort;
   CheckCalPort(port);
-  if (TDevice::Installed() && TDevice::Instance().HasCalKitRestore) throw EAbort("Execution error", 200);
+  if (TDevice::Installed() && TDevice::Instance().HasCalKitRestore) throw ExecutionError();
   TScanRange& range = *channel.ScanRange;
   const std::vector<OnePortErrorTerms> installed = InstalledPortTerms(range, port);
 
@@ -118,7 +120,7 @@ void CharacterizeVmcMixer(const CalibrationRecord&, TChannel& channel, const std
   TCalKitsDM& kits = CurrentKitLibrary();
   SolvedTerms<OnePortErrorTerms> box = SolveErrorBox(data, kits.SelectedKit(), port, ifFrequencies, installed);
   RateFiniteness(box);
-  if (box.outcome == SolveOutcome::Degenerate) throw EAbort(DegenerateAtPortLine(port), 238);
+  if (box.outcome == SolveOutcome::Degenerate) throw CalibrationExecutionError(DegenerateAtPortLine(port));
 
   const std::size_t n = rf.size();
   std::vector<Complex> e00(n), e11(n), t(n);
@@ -146,7 +148,7 @@ void CharacterizeVmcMixer(const CalibrationRecord&, TChannel& channel, const std
 std::string VmcRemoteFilePath(const std::string& name) {
   const std::optional<std::string> path =
       ResolveOutsideFilePath(DataFolder::Fixture, name.empty() ? "vmctemp" : name, kExtension, true);
-  if (!path) throw EAbort("Cannot create file", 200);
+  if (!path) throw CannotCreateFile();
   return *path;
 }
 

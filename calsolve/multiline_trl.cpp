@@ -60,7 +60,7 @@ struct StandardValues {
                                                               lists.s22.size()})
                                                   : matrices.size(),
                                  lists.switchFromA.size(), lists.switchFromB.size()};
-    for (std::size_t have : sizes) RequirePoints(have, points, kNoMeasurementDataMessage, kNoMeasurementDataError);
+    for (std::size_t have : sizes) RequirePoints(have, points, NoCalibrationMeasurementData);
   }
 };
 
@@ -372,7 +372,7 @@ SolvedTerms<TwoPortErrorTerms> SolveOrdered(const SolverInputs& data, const TrlE
   }
   for (const SolverEntry& e : list.entries) e.data.RequirePointsOf(points);
   for (std::size_t have : {data.reflectA.size(), data.reflectB.size(), data.reflectModelPoints})
-    RequirePoints(have, points, kNoMeasurementDataMessage, kNoMeasurementDataError);
+    RequirePoints(have, points, NoCalibrationMeasurementData);
 
   MultilineSolver solver(data, list);
   if (propagation) propagation->clear();

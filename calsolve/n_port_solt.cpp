@@ -115,7 +115,7 @@ std::optional<NPortTerms> SolveNPortThruAddition(NPortThruAdditionData& data, co
       }
       const ThruMeasurement& m = thru->first;
       for (const auto* v : {&m.fromA.match, &m.fromA.transmission, &m.fromB.match, &m.fromB.transmission})
-        RequirePoints(v->size(), points, kInvalidThruDataMessage, kInvalidThruDataError);
+        RequirePoints(v->size(), points, InvalidThruMeasurementData);
       std::vector<TransmissionErrorTerms> forward(points), reverse(points);
       for (std::size_t i = 0; i < points; ++i) {
         forward[i] = SolveThruTerms(m.fromA.match[i], m.fromA.transmission[i], {}, flush, t.port[Index(f)][i]);

@@ -11,8 +11,8 @@ namespace {
 using solve_values::kOne;
 
 void RequireStandard(const MeasuredStandard& s, std::size_t points) {
-  RequirePoints(s.measured.size(), points, kNoMeasurementDataMessage, kNoMeasurementDataError);
-  RequirePoints(s.model.size(), points, kNoMeasurementDataMessage, kNoMeasurementDataError);
+  RequirePoints(s.measured.size(), points, NoCalibrationMeasurementData);
+  RequirePoints(s.model.size(), points, NoCalibrationMeasurementData);
 }
 }  // namespace
 
@@ -43,7 +43,7 @@ SolvedTerms<OnePortErrorTerms> SolveOnePortLeastSquares(
   }
   for (const MeasuredStandard& s : standards) RequireStandard(s, points);
   if (firstLevel)
-    RequirePoints(firstLevel->size(), points, kNoMeasurementDataMessage, kNoMeasurementDataError);
+    RequirePoints(firstLevel->size(), points, NoCalibrationMeasurementData);
 
   const int m = static_cast<int>(standards.size());
   ComplexMatrix a(m, 3);

@@ -8,39 +8,33 @@
 #include "calsolve/apply_adapter_removal.h"
 #include "calsolve/calibration_inputs.h"
 #include "calsolve/calibration_record.h"
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "model/channel.h"
 
 #include <cmath>
 
 namespace orbel {
 
-namespace {
-
-[[noreturn]] void NoPort() { throw EAbort("Invalid port index", 221); }
-
-}  // namespace
-
 int RemotePort(double number) {
-  if (!std::isfinite(number) || number < 1.0 || number >= 3.0) NoPort();
+  if (!std::isfinite(number) || number < 1.0 || number >= 3.0) throw InvalidPortIndex();
   return static_cast<int>(number - 1.0);
 }
 
 int RemotePort(int number) {
-  if (number < 1 || number > 2) NoPort();
+  if (number < 1 || number > 2) throw InvalidPortIndex();
   return number - 1;
 }
 
 std::array<int, 2> RemotePortPair(const std::vector<double>& numbers) {
-  if (numbers.size() != 2) throw EAbort("Parameter error", 220);
+  if (numbers.size() != 2) throw ParameterError();
   const std::array<int, 2> p{RemotePort(numbers[0]), RemotePort(numbers[1])};
-  if (p[0] == p[1]) NoPort();
+  if (p[0] == p[1]) throw InvalidPortIndex();
   return p;
 }
 
 std::array<int, 2> RemotePortPair(int first, int second) {
   const std::array<int, 2> p{RemotePort(first), RemotePort(second)};
-  if (p[0] == p[1]) NoPort();
+  if (p[0] == p[1]) throw InvalidPortIndex();
   return p;
 }
 
@@ -59,7 +53,7 @@ bool PairClass(CollectDataClass cls) {
 void CollectAcquire(TChannel& channel, CollectClass cls, int portA, int portB, const CalStandardMeasurement& measure) {
   TCalData& data = GetTCalData(channel);
   if (!measure(channel, static_cast<int>(cls), portA, portB, data.ActiveSubclass, SlidingOf(cls)))
-    throw EAbort("Execution error", 200);
+    throw ExecutionError();
 }
 
 std::uint64_t StartCollectAcquire(CalMeasureState& state, TChannel& channel, CollectClass cls, int portA, int portB,
@@ -113,7 +107,7 @@ const DataVector& GetCollectData(TChannel& channel, CollectDataClass cls, int po
     case CollectDataClass::ThruMatch: v = &store.GetThruMatchSubclass(a, b, k); break;
     case CollectDataClass::Isolation: v = &store.GetIsolationVector(a, b); break;
   }
-  if (v->empty()) throw EAbort("Query error: no data", 403);
+  if (v->empty()) throw QueryNoData();
   return *v;
 }
 
@@ -139,7 +133,7 @@ void SetCkitOrderStd(KitClassNode node, int port1, int port2, int number) {
   TCalKit& kit = kits.SelectedKit();
   const int order = kits.SelectedOrder;
   // Numbers that can name no standard are refused before the subtraction can overflow.
-  if (number < 0 || number > kMaxKitStds) throw EAbort("Data out of range", 222);
+  if (number < 0 || number > kMaxKitStds) throw DataOutOfRange();
   const int index = number - 1;
   switch (node) {
     case KitClassNode::Open: kit.SetOpenStd(port1, order, index); break;
@@ -155,7 +149,7 @@ void SetCkitOrderStd(KitClassNode node, int port1, int port2, int number) {
 void SetCollectMethod(TChannel& channel, int method, const std::vector<int>& ports) {
   TCalData& data = GetTCalData(channel);
   const auto port = [&](std::size_t k) {
-    if (k >= ports.size()) NoPort();
+    if (k >= ports.size()) throw InvalidPortIndex();
     CheckCalPort(ports[k]);
     return ports[k];
   };
@@ -177,7 +171,7 @@ void SetCollectMethod(TChannel& channel, int method, const std::vector<int>& por
       data.SetF2Pair(0);  // the one pair of two ports
       break;
     default:
-      throw EAbort("Parameter error", 220);
+      throw ParameterError();
   }
   data.CalMethod = method;
 }

@@ -13,7 +13,7 @@
 #include "calsolve/calibration_record.h"
 #include "calsolve/mixer_scalar_cal.h"
 #include "calsolve/mixer_vector_char.h"
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "foundation/waits.h"
 #include "model/channel.h"
 #include "model/channel_accessors.h"
@@ -28,7 +28,7 @@ int UnorderedPairIndex(int a, int b) {
 }
 
 void CheckOneOfThreeStandards(int stdClass) {
-  if (stdClass < kCalOpen || stdClass > kCalLoad) throw EAbort("Execution error", 200);
+  if (stdClass < kCalOpen || stdClass > kCalLoad) throw ExecutionError();
 }
 
 }  // namespace
@@ -50,12 +50,12 @@ std::uint64_t StartScalarMixerThru(CalMeasureState& state, TChannel& channel, in
 }
 
 void MeasureScalarMixerPowerSteps(CalMeasureState& state, int channel, int p1, int p2) {
-  if (!MeasureScalarMixerPower(state, GetChannel(channel), p1, p1)) throw EAbort("Power sensor error", 200);
+  if (!MeasureScalarMixerPower(state, GetChannel(channel), p1, p1)) throw PowerSensorError();
   // The meter's sweep passes the loop: a channel taken out of use meanwhile is refused (201)
   // rather than its second step sweeping the active channel in its place.
   TChannel& after = GetChannel(channel);
   if (after.ScanRange->FomState && !MeasureScalarMixerPower(state, after, p1, p2))
-    throw EAbort("Power sensor error", 200);
+    throw PowerSensorError();
 }
 
 void SetScalarMixerPair(TChannel& channel, int p1, int p2) {

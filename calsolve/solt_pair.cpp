@@ -21,7 +21,7 @@ SoltPairResult SolveSoltPairInto(bool secondTier, const std::vector<double>& fre
   for (std::size_t have : {portA.size(), portB.size(), standards.size(), thru.fromA.match.size(),
                            thru.fromA.transmission.size(), thru.fromB.match.size(),
                            thru.fromB.transmission.size()})
-    RequirePoints(have, n, kInvalidThruDataMessage, kInvalidThruDataError);
+    RequirePoints(have, n, InvalidThruMeasurementData);
 
   SoltPairResult result;
   result.isolation = thru.isolationFromA.size() == n && thru.isolationFromB.size() == n;

@@ -9,7 +9,7 @@
 #include "calsolve/calibration_messages.h"
 #include "calsolve/solve_values.h"
 #include "calsolve/thru_terms.h"
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "foundation/translate_hook.h"
 #include "model/channel.h"
 #include "model/measurement_kind.h"
@@ -30,7 +30,7 @@ using solve_values::kFullTwoPortType;
 std::vector<OnePortErrorTerms> InstalledOnePortTerms(const TScanRange& range, int port) {
   const TCorrRange* t = range.GetCorrRange(port, port);
   if (!t || t->Count() != range.Count() || (t->Type != kFullOnePortType && t->Type != kFullTwoPortType))
-    throw EAbort(FormatPorts(TranslateText("Port %d is not calibrated"), {port + 1}), 200);
+    throw ExecutionError(FormatPorts(TranslateText("Port %d is not calibrated"), {port + 1}));
   return ReflectionTermsOf(*t);
 }
 
@@ -66,7 +66,7 @@ std::string ApplyTwoPortThruAddition(TChannel& channel, int a, int b) {
   }
   RateFiniteness(solved);
   if (solved.outcome == SolveOutcome::Degenerate)
-    throw EAbort(OneLineMessage(DegenerateBetweenPortsLine(s, r)), 238);
+    throw CalibrationExecutionError(OneLineMessage(DegenerateBetweenPortsLine(s, r)));
 
   const int ports[2] = {s, r};
   auto t = MakePairTables(kFullTwoPortType, ports, range, solved.points, false);  // (s,s), (r,s), (s,r), (r,r)
@@ -87,7 +87,7 @@ std::string ApplyTwoPortThruAddition(TChannel& channel, int a, int b) {
 std::uint64_t MeasureTwoPortCompletionThru(CalMeasureState& state, TChannel& channel, int a, int b,
                                            std::uint64_t owner) {
   CheckCalPair(a, b);
-  if (!ScannerReady()) throw EAbort("Analyzer not ready", 240);
+  if (!ScannerReady()) throw AnalyzerNotReady();
   const int s = std::min(a, b), r = std::max(a, b);
   // Both ports checked before a running measurement ends: a refused start changes nothing.
   InstalledOnePortTerms(*channel.ScanRange, s);

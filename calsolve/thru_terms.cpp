@@ -1,7 +1,7 @@
 #include "calsolve/thru_terms.h"
 
 #include "calsolve/solve_values.h"
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "foundation/root_choice.h"
 
 namespace orbel {
@@ -15,7 +15,7 @@ bool HasIsolation(const ThruMeasurement& d, std::size_t points) {
 
 void RequireThru(const ThruDirectionData& d, std::size_t points) {
   if (d.match.size() != points || d.transmission.size() != points)
-    throw EAbort(kInvalidThruDataMessage, kInvalidThruDataError);
+    throw InvalidThruMeasurementData();
 }
 }  // namespace
 
@@ -44,9 +44,9 @@ UnknownThruTerms SolveUnknownThru(bool secondTier, std::size_t first, std::size_
   RequireThru(data.fromB, points);
   RequireThru(data.correctedFromA, points);
   RequireThru(data.correctedFromB, points);
-  RequirePoints(frequencies.size(), points, kInvalidThruDataMessage, kInvalidThruDataError);
-  RequirePoints(portA.size(), points, kInvalidThruDataMessage, kInvalidThruDataError);
-  RequirePoints(portB.size(), points, kInvalidThruDataMessage, kInvalidThruDataError);
+  RequirePoints(frequencies.size(), points, InvalidThruMeasurementData);
+  RequirePoints(portA.size(), points, InvalidThruMeasurementData);
+  RequirePoints(portB.size(), points, InvalidThruMeasurementData);
   if (end > points) end = points;
   if (first > end) first = end;
 

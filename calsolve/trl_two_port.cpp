@@ -63,7 +63,7 @@ SolvedTerms<TwoPortErrorTerms> SolveTrlTwoPort(const TrlPairData& data, std::siz
   for (std::size_t have : {data.thru.size(), data.thruOneWay.size(), data.line.size(),
                            data.reflect1.size(), data.reflect2.size(), data.thruModel.size(),
                            data.reflectModel1.size()})
-    RequirePoints(have, points, kNoMeasurementDataMessage, kNoMeasurementDataError);
+    RequirePoints(have, points, NoCalibrationMeasurementData);
   SolvedTerms<TwoPortErrorTerms> solved;
   solved.points.reserve(points);
   for (std::size_t i = 0; i < points; ++i)

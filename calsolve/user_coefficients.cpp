@@ -1,6 +1,6 @@
 #include "calsolve/user_coefficients.h"
 
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 
 namespace orbel {
 
@@ -8,17 +8,17 @@ namespace {
 constexpr int kPortCount = 2;
 
 void CheckLength(const std::vector<Complex>& v, std::size_t points) {
-  if (v.size() != points) throw EAbort("Execution error", 200);
+  if (v.size() != points) throw ExecutionError();
 }
 
 // The first count entries of the list, each a port of the module and all different.
 std::vector<int> TakePorts(const std::vector<int>& ports, std::size_t count) {
-  if (ports.size() < count) throw EAbort("Invalid port index", 221);
+  if (ports.size() < count) throw InvalidPortIndex();
   std::vector<int> taken(ports.begin(), ports.begin() + static_cast<std::ptrdiff_t>(count));
   for (std::size_t i = 0; i < taken.size(); ++i) {
-    if (taken[i] < 0 || taken[i] >= kPortCount) throw EAbort("Invalid port index", 221);
+    if (taken[i] < 0 || taken[i] >= kPortCount) throw InvalidPortIndex();
     for (std::size_t j = 0; j < i; ++j)
-      if (taken[j] == taken[i]) throw EAbort("Invalid port index", 221);
+      if (taken[j] == taken[i]) throw InvalidPortIndex();
   }
   return taken;
 }

@@ -1,8 +1,8 @@
 #include "display/display_properties.h"
 
-#include "foundation/abort.h"
 #include "foundation/ascii_case.h"
 #include "foundation/data_folders.h"
+#include "foundation/errors.h"
 
 #include <algorithm>
 #include <array>
@@ -12,8 +12,6 @@
 
 namespace orbel {
 namespace {
-
-constexpr int kParameterError = 220;
 
 struct Token {
   std::string_view text;
@@ -36,8 +34,6 @@ std::optional<DisplayElement> ElementOf(std::string_view text) {
     if (StartsWithTextAscii(text, t.text)) return t.element;
   return std::nullopt;
 }
-
-[[noreturn]] void RaiseParameterError() { throw EAbort("Parameter error", kParameterError); }
 
 // The stored size of an element that has a font, else none.
 std::int32_t DisplaySettings::*FontSizeOf(DisplayElement e) {
@@ -217,7 +213,7 @@ void TDisplayProperties::SetGridStyle(std::uint8_t style) { Store(settings_.Grid
 
 void TDisplayProperties::SetElementVisibleByToken(std::string_view text, bool on) {
   const auto e = ElementOf(text);
-  if (!e) RaiseParameterError();
+  if (!e) throw ParameterError();
   switch (*e) {
     case DisplayElement::Menu: return SetShowMainMenu(on);
     case DisplayElement::Buttons: return SetSoftKeysVisible(on);
@@ -228,12 +224,12 @@ void TDisplayProperties::SetElementVisibleByToken(std::string_view text, bool on
     case DisplayElement::MarkerTable: return markers_.SetMarkerTable(on);
     case DisplayElement::Channel: break;
   }
-  RaiseParameterError();
+  throw ParameterError();
 }
 
 bool TDisplayProperties::GetElementVisibleByToken(std::string_view text) const {
   const auto e = ElementOf(text);
-  if (!e) RaiseParameterError();
+  if (!e) throw ParameterError();
   switch (*e) {
     case DisplayElement::Menu: return settings_.MainMenu;
     case DisplayElement::Buttons: return softKeysVisible_;
@@ -244,20 +240,20 @@ bool TDisplayProperties::GetElementVisibleByToken(std::string_view text) const {
     case DisplayElement::MarkerTable: return markers_.MarkerTable();
     case DisplayElement::Channel: break;
   }
-  RaiseParameterError();
+  throw ParameterError();
 }
 
 void TDisplayProperties::SetElementFontSizeByToken(std::string_view text, int size) {
   const auto e = ElementOf(text);
   const auto field = e ? FontSizeOf(*e) : nullptr;
-  if (!field) RaiseParameterError();
+  if (!field) throw ParameterError();
   StoreElementSize(field, size);
 }
 
 int TDisplayProperties::GetElementFontSizeByToken(std::string_view text) const {
   const auto e = ElementOf(text);
   const auto field = e ? FontSizeOf(*e) : nullptr;
-  if (!field) RaiseParameterError();
+  if (!field) throw ParameterError();
   return settings_.*field;
 }
 

@@ -1,13 +1,13 @@
 #include "display/view_accessors.h"
 
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 
 namespace orbel {
 namespace {
 
 TView& AsView(ChannelWindow* window) {
   auto* view = dynamic_cast<TView*>(window);
-  if (!view) throw EAbort("Channel windows not installed", 200);
+  if (!view) throw ChannelWindowsNotInstalled();
   return *view;
 }
 

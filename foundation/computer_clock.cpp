@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "foundation/abort.h"
 #include "foundation/calendar.h"
+#include "foundation/errors.h"
 #include "platform/system_clock.h"
 
 namespace orbel {
@@ -12,12 +12,12 @@ namespace {
 // The rounded field inside low..high; 222 otherwise (NaN and 1E40 included).
 int CheckedField(double value, int low, int high) {
   const double r = std::round(value);
-  if (!(r >= low && r <= high)) throw EAbort("Data out of range", 222);
+  if (!(r >= low && r <= high)) throw DataOutOfRange();
   return static_cast<int>(r);
 }
 
 void SetClock(const platform::LocalDateTime& local) {
-  if (!platform::InstalledSystemClock().Set(local)) throw EAbort("The system refused to set the clock", 200);
+  if (!platform::InstalledSystemClock().Set(local)) throw ClockRefused();
 }
 
 }  // namespace

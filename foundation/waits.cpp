@@ -1,6 +1,6 @@
 #include "foundation/waits.h"
 
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "platform/event_loop.h"
 #include "platform/stopwatch.h"
 
@@ -58,7 +58,7 @@ void RunShutdown(const std::function<void()>& routine) {
 
 void CheckFinalizing() {
   platform::mainLoop().processEvents(platform::Duration::zero());
-  if (IsFinalizing()) throw EAbort(kFinalizedMessage);
+  if (IsFinalizing()) throw Finalized();
 }
 
 int PumpMessagesWait(int ms) {

@@ -1,5 +1,5 @@
 // The device module's frequency extender configuration.
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "foundation/numeric.h"
 #include "link/device.h"
 #include "link/freq_extender.h"
@@ -117,7 +117,7 @@ std::string TDevice::GetFreqExtTypeName() const { return FreqExtCapable ? FreqEx
 
 void TDevice::SetFreqExtTypeByName(std::string_view text) {
   const auto kind = FreqExtTypeOfName(text);
-  if (!kind) throw EAbort("Execution error", 220);
+  if (!kind) throw ParameterExecutionError();
   SetFreqExtType(*kind);
 }
 

@@ -1,7 +1,7 @@
 #include "link/power_meter.h"
 
-#include "foundation/abort.h"
 #include "foundation/data_folders.h"
+#include "foundation/errors.h"
 #include "foundation/fast_ini.h"
 #include "foundation/settings_table.h"
 #include "foundation/translate_hook.h"
@@ -86,7 +86,7 @@ void TPowerMeter::SetNiResourceName(const std::string& name) {
 
 void TPowerMeter::SetTypeText(std::string_view text) {
   const auto kind = PowerMeterKindOfText(text);
-  if (!kind) throw EAbort("Invalid Power Sensor type", 220);
+  if (!kind) throw InvalidPowerSensorType();
   SetPowerMeterType(*kind);
 }
 

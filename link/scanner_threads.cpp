@@ -1,6 +1,6 @@
 #include "link/scanner_threads.h"
 
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "link/device.h"
 #include "link/pxi_transport.h"
 #include "platform/ipc/resource_name.h"
@@ -41,12 +41,12 @@ std::uint32_t ParseHardwareIdField(std::string_view hardwareId, std::string_view
 
 TScannerThreads::TScannerThreads(TLinkContext context)
     : context_(std::move(context)), device_(*context_.Device), env_(*context_.Environment) {
-  if (!context_.Poster) throw EAbort("Error -- AllocateHWnd(ThreadsWndProc);", 300);
+  if (!context_.Poster) throw ThreadWindowNotMade();
   window_ = std::make_unique<TThreadsWindow>(
       context_.Poster, TThreadsWindow::THandlers{[this](int) { Disconnect(); }, [this] { DataNotice(); }});
   if (!context_.UsbLoaders) context_.UsbLoaders = std::make_shared<TUsbFirmwareLoaders>(env_);
   transport_ = context_.Transports ? context_.Transports() : nullptr;
-  if (!transport_) throw EAbort("Error -- no transport for the analyzer link", 300);
+  if (!transport_) throw NoLinkTransport();
 }
 
 TScannerThreads::~TScannerThreads() {

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "foundation/fast_ini.h"
 #include "foundation/fitting.h"
 #include "foundation/misc_setup.h"
@@ -85,8 +85,8 @@ bool TAutoExtensionExecutor::WaitForSweep() {
 }
 
 bool TAutoExtensionExecutor::Measure(int port, int standard) {
-  if (port < 0 || port > 1) throw EAbort("Invalid port index", 221);
-  if (standard != kStandardShort && standard != kStandardOpen) throw EAbort("Illegal parameter value", 224);
+  if (port < 0 || port > 1) throw InvalidPortIndex();
+  if (standard != kStandardShort && standard != kStandardOpen) throw IllegalParameterValue();
   TScanRange& range = *OwnerChannel.ScanRange;
   const int n = range.Count();
   if (n < 2 || range.Point(n - 1)->Stimulus - range.Point(0)->Stimulus < 1.0) return false;
@@ -242,7 +242,7 @@ void MeasureAutoPortExtensionOnPorts(int channel, int standard) {
   for (int port = 0; port < 2; ++port) {
     TChannel& c = GetChannel(channel);
     if (!c.ScanRange->GetAutoExtPort(port)) continue;
-    if (!c.MeasureAutoPortExtension(port, standard)) throw EAbort("Execution error", 200);
+    if (!c.MeasureAutoPortExtension(port, standard)) throw ExecutionError();
   }
 }
 

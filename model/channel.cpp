@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "foundation/abort.h"
 #include "foundation/ascii_case.h"
+#include "foundation/errors.h"
 #include "foundation/fast_ini.h"
 #include "foundation/settings_table.h"
 #include "foundation/translate_hook.h"
@@ -110,7 +110,7 @@ void TChannel::ResizeTraces(int n, std::vector<ChannelTrace*>* removed) {
 void TChannel::SetTraceMeasurement(int index, int kind, int receiver, int source) {
   // Refused before anything changes, also where the parameter would go to a new trace.
   if (!IsMeasurementKind(kind) || receiver < 0 || receiver > 1 || source < 0 || source > 1)
-    throw EAbort("Invalid measurement parameter specifier", 208);
+    throw InvalidMeasurementParameterSpecifier();
   index = std::clamp(index, 0, kMaxTraces - 1);
   while (TraceCount() < index) {
     const int c = TraceCount();

@@ -1,6 +1,6 @@
 #include "model/channel_accessors.h"
 
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 
 namespace orbel {
 namespace {
@@ -8,30 +8,29 @@ namespace {
 // Compared as unsigned, so a negative index fails too.
 bool InRange(int index, int count) { return static_cast<unsigned>(index) < static_cast<unsigned>(count); }
 
-[[noreturn]] void ChannelOutOfRange() { throw EAbort("Channel index out of range", 201); }
-
 // The channel of window `index`. A window the list does not hold raises 201 rather than
 // reading past the list (only a tool's or test's short list has such windows).
 TChannel& WindowChannel(int index) {
   const auto views = InstalledChannelViews().Views();
-  if (!InRange(index, static_cast<int>(views.size())) || !views[static_cast<size_t>(index)]) ChannelOutOfRange();
+  if (!InRange(index, static_cast<int>(views.size())) || !views[static_cast<size_t>(index)])
+    throw ChannelIndexOutOfRange();
   return *views[static_cast<size_t>(index)];
 }
 
 }  // namespace
 
 int CheckChannelIndex(int channel) {
-  if (!InRange(channel, GetChannelCount())) ChannelOutOfRange();
+  if (!InRange(channel, GetChannelCount())) throw ChannelIndexOutOfRange();
   return channel;
 }
 
 int CheckTraceIndex(const TChannel& channel, int trace) {
-  if (!InRange(trace, channel.TraceCount())) throw EAbort("Trace index out of range", 202);
+  if (!InRange(trace, channel.TraceCount())) throw TraceIndexOutOfRange();
   return trace;
 }
 
 int CheckMarkerIndex(ChannelTrace& trace, int marker) {
-  if (!InRange(marker, trace.Markers().MarkerCount())) throw EAbort("Marker index out of range", 203);
+  if (!InRange(marker, trace.Markers().MarkerCount())) throw MarkerIndexOutOfRange();
   return marker;
 }
 
@@ -77,7 +76,7 @@ ChannelMarker& GetMarker(ChannelTrace& trace, int marker) {
 
 ChannelMarker& GetEnabledMarker(ChannelTrace& trace, int marker) {
   ChannelMarker& m = GetMarker(trace, marker);
-  if (!m.IsEnabled()) throw EAbort("Marker not enabled", 204);
+  if (!m.IsEnabled()) throw MarkerNotEnabled();
   return m;
 }
 

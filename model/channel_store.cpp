@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "foundation/abort.h"
 #include "foundation/ascii_case.h"
+#include "foundation/errors.h"
 #include "model/channel_services.h"
 
 namespace orbel {
@@ -71,7 +71,7 @@ void InstallChannelStore(TChannelStore* store) { InstalledStore() = store; }
 
 TChannelStore& RequiredChannelStore() {
   if (TChannelStore* store = InstalledStore()) return *store;
-  throw EAbort("No channel registers", 200);
+  throw NoChannelRegisters();
 }
 
 }  // namespace orbel

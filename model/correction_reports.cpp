@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "model/channel_accessors.h"
 #include "model/correction_tables.h"
 #include "model/measurement_kind.h"
@@ -11,7 +11,7 @@ namespace orbel {
 namespace {
 
 void CheckReportPort(int port) {
-  if (port < 0 || port > 1) throw EAbort("Invalid port index", 221);
+  if (port < 0 || port > 1) throw InvalidPortIndex();
 }
 
 }  // namespace

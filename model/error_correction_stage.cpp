@@ -7,8 +7,8 @@
 #include <cmath>
 #include <vector>
 
-#include "foundation/abort.h"
 #include "foundation/complex_matrix.h"
+#include "foundation/errors.h"
 #include "foundation/one_port.h"
 #include "model/scan_range.h"
 
@@ -16,7 +16,7 @@ namespace orbel {
 
 namespace {
 void CheckPort(int p) {
-  if (p < 0 || p > 1) throw EAbort("Invalid port index", 221);
+  if (p < 0 || p > 1) throw InvalidPortIndex();
 }
 // Calibration ports from a file are indexes only when they are two distinct ports 0..1.
 bool ValidPair(const int ports[2]) {

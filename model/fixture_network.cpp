@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string_view>
 
-#include "foundation/abort.h"
 #include "foundation/data_folders.h"
+#include "foundation/errors.h"
 #include "model/model_numeric.h"
 #include "model/touchstone_read.h"
 
@@ -38,9 +38,9 @@ void TFixtParam::Clear() {
 void TFixtParam::LoadFromFile(const std::string& name) {
   if (name.empty()) return Clear();
   const auto path = ResolveOutsideFilePath(DataFolder::Fixture, name, ".s2p", false);
-  if (!path) throw EAbort("File name error", 257);
+  if (!path) throw FileNameError();
   TTouchstoneData read = ReadTouchstone2Port(*path);
-  if (read.OpenError) throw EAbort("Cannot open file \"" + *path + "\". " + read.OpenError.message(), 256);
+  if (read.OpenError) throw FileNotFound("Cannot open file \"" + *path + "\". " + read.OpenError.message());
   // The reader has skipped damaged rows and repeated frequencies; what is left must be
   // something the interpolation can bracket and scale.
   const auto refuse = [&](const char* why) { throw EAbort("Cannot read file \"" + *path + "\". " + why); };

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/abort.h"
 #include "foundation/ascii_case.h"
+#include "foundation/errors.h"
 #include "foundation/numeric.h"
 #include "model/raw_scan_range.h"
 
@@ -20,7 +20,7 @@ double RoundToResolution(double x, double res) { return std::floor(x / res + 0.5
 }  // namespace
 
 void TRawScanRange::CheckIndex(int index) const {
-  if (index < 0 || index > 1) throw EAbort("Invalid port index", 221);
+  if (index < 0 || index > 1) throw InvalidPortIndex();
 }
 
 double TRawScanRange::ClampToModel(double f) const {
@@ -45,7 +45,7 @@ void TRawScanRange::SetOffsetTypeText(const std::string& text) {
   const std::string head = AsciiLowerCopy(std::string_view(text).substr(0, 4));
   if (head == "port") SetOffsetType(kOffsetPort);
   else if (head == "srcr") SetOffsetType(kOffsetSrcR);
-  else throw EAbort("Illegal parameter value", 224);
+  else throw IllegalParameterValue();
 }
 
 std::string TRawScanRange::GetOffsetTypeText() const {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "model/model_limits.h"
 #include "model/stimulus_range.h"
 
@@ -12,7 +12,7 @@ namespace orbel {
 void SetHarmonicGrid(TStimulusRange& range) {
   const ModelLimits m = CurrentModelLimits();
   const double n = range.Points;
-  if (n * m.minFrequency > m.maxFrequency) throw EAbort("Data out of range", 222);
+  if (n * m.minFrequency > m.maxFrequency) throw DataOutOfRange();
   const double step = m.frequencyStep > 0 ? m.frequencyStep : 1.0;
   // Rounded down, so that the setter's rounding to the step cannot carry N x start past the stop.
   const double onGrid = std::floor(range.FrequencyStop / n / step) * step;

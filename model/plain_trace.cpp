@@ -1,6 +1,6 @@
 #include "model/plain_trace.h"
 
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "foundation/fast_ini.h"
 #include "foundation/write_ini.h"
 #include "model/channel.h"
@@ -72,7 +72,7 @@ TChannel* PlainTrace::Channel() const { return dynamic_cast<TChannel*>(Owner());
 
 void PlainTrace::SetMeasParameter(int kind, int receiver, int source) {
   if (!IsMeasurementKind(kind) || receiver < 0 || receiver > 1 || source < 0 || source > 1)
-    throw EAbort("Invalid measurement parameter specifier", 208);
+    throw InvalidMeasurementParameterSpecifier();
   if (kind == kind_ && receiver == receiver_ && source == source_) return;
   kind_ = kind;
   receiver_ = receiver;

@@ -1,7 +1,7 @@
 #include "model/raw_data_file.h"
 
-#include "foundation/abort.h"
 #include "foundation/data_folders.h"
+#include "foundation/errors.h"
 #include "foundation/numeric.h"
 #include "foundation/number_text.h"
 #include "foundation/text_format.h"
@@ -14,13 +14,12 @@ namespace orbel {
 
 namespace {
 
-constexpr int kRawDataError = 200;
 // A line of 17 numbers is a few hundred characters; one far longer is no line of such a file.
 constexpr std::size_t kMaxLineLength = 4096;
 
 [[noreturn]] void Fail(TRawScanRange& range, const char* message) {
   range.RawDataRows.clear();
-  throw EAbort(message, kRawDataError);
+  throw ExecutionError(message);
 }
 
 // Reads the next line (CR LF or LF) into `line`; false at the end. A line longer than the

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <utility>
 
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "foundation/fast_ini.h"
 #include "foundation/settings_table.h"
 
@@ -113,14 +113,14 @@ void TRawScanRange::SetSystemCorrection(bool on) {
 }
 
 void TRawScanRange::SetVoltRange(int input, int range) {
-  if (input != 0 && input != 1) throw EAbort("Invalid channel index", 220);
+  if (input != 0 && input != 1) throw InvalidChannelIndex();
   if (VoltRange[input] == range) return;
   VoltRange[input] = range;
   Notify(kChangeSetting);
 }
 
 int TRawScanRange::GetVoltRange(int input) const {
-  if (input != 0 && input != 1) throw EAbort("Invalid channel index", 220);
+  if (input != 0 && input != 1) throw InvalidChannelIndex();
   return VoltRange[input];
 }
 

@@ -1,12 +1,12 @@
 #include "model/raw_sparameters.h"
 
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 
 namespace orbel {
 namespace {
 
 void CheckPort(int port) {
-  if (port < 0 || port > 1) throw EAbort("Invalid port index", 221);
+  if (port < 0 || port > 1) throw InvalidPortIndex();
 }
 
 }  // namespace

@@ -3,16 +3,14 @@
 #include <cctype>
 #include <cstddef>
 
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 
 namespace orbel {
 
 namespace {
 
-[[noreturn]] void NameError() { throw EAbort("", 220); }
-
 void CheckPorts(const ReceiverName& name) {
-  if (name.receiver > 1 || name.source > 1) throw EAbort("Invalid port index", 221);
+  if (name.receiver > 1 || name.source > 1) throw InvalidPortIndex();
 }
 
 // A port digit 1..4 as its index, or -1.
@@ -46,32 +44,32 @@ std::vector<double> Interleaved(int n, Value value) {
 }  // namespace
 
 ReceiverName ParseReceiverName(std::string_view text) {
-  if (text.size() < 3 || text.size() > 5) NameError();
+  if (text.size() < 3 || text.size() > 5) throw BareParameterError();
   const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
   const std::string_view rest = text.substr(1);
   ReceiverName name;
   switch (letter) {
     case 'S':
-      if (rest.size() != 2 || !TwoPorts(rest, name.receiver, name.source)) NameError();
+      if (rest.size() != 2 || !TwoPorts(rest, name.receiver, name.source)) throw BareParameterError();
       name.kind = ReceiverKind::SParameter;
       return name;
     case 'T':
     case 'R':
-      if (!TwoPorts(rest, name.receiver, name.source)) NameError();
+      if (!TwoPorts(rest, name.receiver, name.source)) throw BareParameterError();
       name.kind = letter == 'T' ? ReceiverKind::Test : ReceiverKind::Reference;
       return name;
     case 'A':
     case 'B':
     case 'C':
     case 'D':
-      if (rest.size() != 3 || rest[0] != '(' || rest[2] != ')') NameError();
+      if (rest.size() != 3 || rest[0] != '(' || rest[2] != ')') throw BareParameterError();
       name.receiver = letter - 'A';
       name.source = PortDigit(rest[1]);
-      if (name.source < 0) NameError();
+      if (name.source < 0) throw BareParameterError();
       name.kind = ReceiverKind::Test;
       return name;
     default:
-      NameError();
+      throw BareParameterError();
   }
 }
 

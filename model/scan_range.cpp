@@ -4,16 +4,15 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "model/model_numeric.h"
 
 namespace orbel {
 
 namespace {
 SystemZ0Getter gSystemZ0 = nullptr;
-[[noreturn]] void InvalidPort() { throw EAbort("Invalid port index", 221); }
 void CheckPort(int p) {
-  if (p < 0 || p > 1) InvalidPort();
+  if (p < 0 || p > 1) throw InvalidPortIndex();
 }
 void AppendWithBlank(std::string& s, const std::string& t) {
   if (!s.empty()) s += ' ';
@@ -237,7 +236,7 @@ void TScanRange::SetAutoExtMethodText(const std::string& text) {
   if (StartsWithNoCase(text, "CSPN")) SetAutoExtMethod(kAutoExtCurrentSpan);
   else if (StartsWithNoCase(text, "AMKR")) SetAutoExtMethod(kAutoExtActiveMarker);
   else if (StartsWithNoCase(text, "USPN")) SetAutoExtMethod(kAutoExtUserSpan);
-  else throw EAbort("Illegal parameter value", 224);
+  else throw IllegalParameterValue();
 }
 
 std::string TScanRange::GetAutoExtMethodText() const {

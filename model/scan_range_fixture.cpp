@@ -2,7 +2,7 @@
 // and the operations that put measured data into the range from outside a sweep.
 #include <algorithm>
 
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "model/model_numeric.h"
 #include "model/scan_range.h"
 
@@ -10,12 +10,12 @@ namespace orbel {
 
 namespace {
 void CheckPort(int p) {
-  if (p < 0 || p > 1) throw EAbort("Invalid port index", 221);
+  if (p < 0 || p > 1) throw InvalidPortIndex();
 }
 // The type and user-file settings say "Execution error", the values and queries "Execution
 // Error", as remote programs have always read them.
 void CheckBalancedPort(int b, const char* message = "Execution error") {
-  if (b < 0 || b > 1) throw EAbort(message, 200);
+  if (b < 0 || b > 1) throw ExecutionError(message);
 }
 // Index of the first specifier the text begins with, or -1.
 int MatchSpecifier(const std::string& text, std::initializer_list<const char*> specs) {
@@ -64,7 +64,7 @@ void TScanRange::SetMatrixConvType(unsigned type) {
 
 void TScanRange::SetRenormalizationTheoryText(const std::string& text) {
   const int k = MatchSpecifier(text, {"TRAV", "POW"});
-  if (k < 0) throw EAbort("Illegal parameter value", 224);
+  if (k < 0) throw IllegalParameterValue();
   SetRenormalizationTheory(k);
 }
 
@@ -114,7 +114,7 @@ void TScanRange::SetDMCType(int bport, int type) {
 
 void TScanRange::SetDMCTypeText(int bport, const std::string& text) {
   const int k = MatchSpecifier(text, {"NONE", "PLPC", "USER"});
-  if (k < 0) throw EAbort("Illegal parameter value", 224);
+  if (k < 0) throw IllegalParameterValue();
   SetDMCType(bport, k);
 }
 
@@ -150,7 +150,7 @@ void TScanRange::SetDmbTopology(int t) {
 
 void TScanRange::SetDmbTopologyText(const std::string& text) {
   const int k = MatchSpecifier(text, {"A", "B", "C"});
-  if (k < 0) throw EAbort("Illegal parameter value", 224);
+  if (k < 0) throw IllegalParameterValue();
   SetDmbTopology(k);
 }
 
@@ -171,7 +171,7 @@ void TScanRange::SetDmbNtwkType(int network, int type) {
 
 void TScanRange::SetDmbNtwkTypeText(int network, const std::string& text) {
   const int k = MatchSpecifier(text, {"EMB", "DEEM", "NONE"});
-  if (k < 0) throw EAbort("Illegal parameter value", 224);
+  if (k < 0) throw IllegalParameterValue();
   SetDmbNtwkType(network, k == 0 ? kDmbNetworkEmbed : k == 1 ? kDmbNetworkDeembed : kDmbNetworkNone);
 }
 
@@ -290,7 +290,7 @@ void TScanRange::DropFixtureRanges(int port) {
 void TScanRange::SetMeasuredData(int r, int s, std::span<const double> values) {
   CheckPort(r);
   CheckPort(s);
-  if (values.size() != 2 * static_cast<size_t>(Count())) throw EAbort("Execution error", 200);
+  if (values.size() != 2 * static_cast<size_t>(Count())) throw ExecutionError();
   // The path's own run of ScanPoint(i)->Data[r][s], in point order.
   Complex* const run = values_.data() + static_cast<size_t>(2 * r + s) * valueStride_;
   for (size_t i = 0; i < values.size() / 2; ++i) run[i] = Complex{values[2 * i], values[2 * i + 1]};

@@ -5,17 +5,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "model/raw_wave_store.h"
 #include "model/scan_range.h"
 
 namespace orbel {
 
 namespace {
-[[noreturn]] void InvalidPort() { throw EAbort("Invalid port index", 221); }
 // Inline, the throw kept apart: every arrival checks its source port.
 inline void CheckPort(int p) {
-  if (p < 0 || p > 1) InvalidPort();
+  if (p < 0 || p > 1) throw InvalidPortIndex();
 }
 }  // namespace
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <utility>
 
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "foundation/fast_ini.h"
 #include "foundation/settings_table.h"
 #include "foundation/text_format.h"
@@ -208,7 +208,7 @@ void TScanRange::LoadFromIni(TFastIni& store, const std::string& section, int sa
 }
 
 std::unique_ptr<TScanRange> TScanRange::LoadFromIniKeeping(TFastIni& store, const std::string& section, int saveType) {
-  if (!store.SectionExists(section)) throw EAbort("No settings of the channel in the file", 200);
+  if (!store.SectionExists(section)) throw NoChannelSettingsInFile();
   // Read into a fresh range first: a load that raises part-way leaves this one as it was.
   auto fresh = std::make_unique<TScanRange>();
   fresh->LoadSettings(store, section, saveType);

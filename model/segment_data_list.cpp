@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "foundation/numeric.h"
 #include "model/model_limits.h"
 #include "model/segment_rows.h"
@@ -109,7 +109,7 @@ std::vector<SweepSegment> SegmentRowsOfList(const std::vector<double>& list, con
 void TStimulusRange::SetSegmentDataList(const std::vector<double>& list) {
   const ModelLimits m = CurrentModelLimits();
   const auto layout = CheckSegmentDataList(list, m.maxPoints);
-  if (!layout) throw EAbort("Invalid segment data", 215);
+  if (!layout) throw InvalidSegmentData();
   int total = 0;
   std::vector<SweepSegment> rows = SegmentRowsOfList(list, *layout, m, GetPowerMin(), GetPowerMax(), total);
   BeginUpdate();

@@ -7,8 +7,8 @@
 
 #include <filesystem>
 
-#include "foundation/abort.h"
 #include "foundation/data_folders.h"
+#include "foundation/errors.h"
 #include "foundation/fast_ini.h"
 #include "foundation/settings_table.h"
 #include "foundation/row_table.h"
@@ -145,7 +145,7 @@ constexpr const char* kSegmentSection = "Segment Sweep Data";
 
 std::filesystem::path ConfinedSegmentPath(std::string_view name, bool create) {
   const auto path = ResolveOutsideFilePath(DataFolder::Segment, name, ".seg", create);
-  if (!path) throw EAbort("File name error", 257);
+  if (!path) throw FileNameError();
   return *path;
 }
 }  // namespace
@@ -224,7 +224,7 @@ void TStimulusRange::LoadSegmentsFromFile(const std::filesystem::path& path) {
   TFastIni store(path);
   // A missing file loads as the default table; a file of another kind changes nothing.
   if (std::filesystem::exists(path) && !store.SectionExists(kSegmentSection))
-    throw EAbort("Not a segment file: " + path.string(), 200);
+    throw ExecutionError("Not a segment file: " + path.string());
   LoadSegmentsFromIni(store, kSegmentSection);
 }
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "model/model_numeric.h"
 #include "model/sweep_services.h"
 
@@ -13,7 +13,6 @@ namespace orbel {
 
 namespace {
 bool Within(double a, double b, double e) { return std::fabs(a - b) <= e; }
-[[noreturn]] void InvalidPort() { throw EAbort("Invalid port index", 221); }
 }  // namespace
 
 TStimulusRange::TStimulusRange() {
@@ -49,7 +48,7 @@ void TStimulusRange::SetSweepTypeText(const std::string& text) {
   else if (StartsWithNoCase(text, "LOG")) t = kSweepLog;
   else if (StartsWithNoCase(text, "SEGM")) t = kSweepSegm;
   else if (StartsWithNoCase(text, "POW")) t = kSweepPow;
-  else throw EAbort("Invalid sweep type specifier", 206);
+  else throw InvalidSweepTypeSpecifier();
   SetSweepType(t);
 }
 
@@ -189,7 +188,7 @@ void TStimulusRange::SetPowerSpan(double s) {
 }
 
 double TStimulusRange::GetPortPower(int port) const {
-  if (port < 0 || port > 1) InvalidPort();
+  if (port < 0 || port > 1) throw InvalidPortIndex();
   return FixedPower[port];
 }
 
@@ -198,7 +197,7 @@ static bool FixedPowerApplies(const TStimulusRange& r) {
 }
 
 void TStimulusRange::SetPortPower(int port, double p) {
-  if (port < 0 || port > 1) InvalidPort();
+  if (port < 0 || port > 1) throw InvalidPortIndex();
   p = ClampLoHi(RoundHalfUp(p, CurrentModelLimits().powerStep), GetPowerMin(), GetPowerMax());
   if (IsSameDouble(p, FixedPower[port])) return;
   FixedPower[port] = p;
@@ -401,7 +400,7 @@ double TStimulusRange::GetPointPower(int port, int i) const {
     const int k = SegmentOfPoint(i, &j);
     if (k >= 0) return segments_[static_cast<size_t>(k)].power;
   }
-  if (port < 0 || port > 1) InvalidPort();
+  if (port < 0 || port > 1) throw InvalidPortIndex();
   return FixedPower[port];
 }
 

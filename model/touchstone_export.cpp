@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/abort.h"
 #include "foundation/atomic_file.h"
 #include "foundation/data_folders.h"
+#include "foundation/errors.h"
 #include "foundation/number_text.h"
 #include "link/device.h"
 #include "model/scan_range.h"
@@ -28,7 +28,7 @@ std::string Number(double x) { return FormatExponent(x, 12); }
 
 void CheckPorts(const int* ports, int n) {
   for (int i = 0; i < n; ++i)
-    if (ports[i] < 0 || ports[i] > 1) throw EAbort("Invalid port index", 221);
+    if (ports[i] < 0 || ports[i] > 1) throw InvalidPortIndex();
 }
 
 std::string LocalDateTime() {
@@ -81,7 +81,7 @@ public:
 
   void Save(const std::string& path) const {
     if (const std::error_code ec = WriteFileAtomic(path, text_))
-      throw EAbort("Cannot create file \"" + path + "\". " + ec.message());
+      throw FileNotCreated(path, ec);
   }
 
 private:
@@ -122,7 +122,7 @@ void TScanRange::SaveTouchstone2Port(const std::string& name, const int ports[2]
 
 void TScanRange::SaveTouchstoneNPort(const std::string& name, int n, int separator, int format,
                                      const std::vector<int>& ports) {
-  if (n < 1 || ports.size() < static_cast<size_t>(n)) throw EAbort("Invalid port index", 221);
+  if (n < 1 || ports.size() < static_cast<size_t>(n)) throw InvalidPortIndex();
   CheckPorts(ports.data(), n);
   // Two ports are one line per point in the order S11 S21 S12 S22, as every reader of ".s2p"
   // files expects; the row-by-row lines are the form of three ports and more.

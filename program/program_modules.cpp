@@ -20,8 +20,8 @@
 #include "display/display_settings.h"
 #include "display/marker_properties.h"
 #include "display/step_sizes.h"
-#include "foundation/abort.h"
 #include "foundation/beeper.h"
+#include "foundation/errors.h"
 #include "foundation/lang.h"
 #include "foundation/message_boxes.h"
 #include "foundation/misc_setup.h"
@@ -135,7 +135,7 @@ TScannerTiming ProgramTiming(platform::EventLoop& loop) {
   t.WaitWithMessages = [&loop](int ms) {
     const auto end = steady_clock::now() + milliseconds(ms);
     do {
-      if (loop.finalizing()) throw EAbort("Finalized");
+      if (loop.finalizing()) throw Finalized();
       loop.processEvents(end - steady_clock::now());
     } while (steady_clock::now() < end);
   };

@@ -11,7 +11,7 @@
 #include "calkit/cal_measure.h"
 #include "calsolve/remote_collection.h"
 #include "calsolve/thru_addition.h"
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "model/channel_accessors.h"
 #include "scpi/command_handlers.h"
 #include "scpi/scan_range_bindings.h"
@@ -144,7 +144,7 @@ void RegisterAdapterCommands(CommandHandlerTable& table) {
   table.Set(CommandId::SenseCorrectionCollectThruAdditionFull3Ports,
             [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
               for (int k = 0; k < 3; ++k) (void)ReadReal(p[static_cast<std::size_t>(k)]);
-              throw EAbort("Parameter error", 220);
+              throw ParameterError();
             });
   table.Set(CommandId::SenseCorrectionCollectThruAdditionFull3PortsQuery,
             [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) { parser.WriteIntList({1, 1, 1}); });

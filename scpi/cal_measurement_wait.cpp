@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "calkit/cal_measure.h"
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "scpi/scpi_parser.h"
 
 namespace orbel {
@@ -17,7 +17,7 @@ void ParkForCalMeasurement(CScpiParser& parser, std::uint64_t number, std::funct
       [number, &parser, next = std::move(next)] {
         if (parser.Aborted()) return;
         CalMeasureState* state = InstalledCalMeasureState();
-        if (!state) throw EAbort("Execution error", 200);
+        if (!state) throw ExecutionError();
         FinishCalMeasurement(*state, number);
         if (next) next();
       });

@@ -4,7 +4,7 @@
 #include "calkit/cal_data_parts.h"
 #include "calsolve/error_term_access.h"
 #include "calsolve/remote_collection.h"
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "model/channel_accessors.h"
 #include "scpi/command_handlers.h"
 #include "scpi/scpi_parser.h"
@@ -61,7 +61,7 @@ void RegisterCoefficientCommands(CommandHandlerTable& table) {
   table.Set(Id::SenseCorrectionCoefficientMethodSolt2, PairMethod<5>);
   // Three ports are needed, and no triplet of ports exists on a two-port analyzer.
   table.Set(Id::SenseCorrectionCoefficientMethodSolt3, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes&) {
-    throw EAbort("Parameter error", 220);
+    throw ParameterError();
   });
   // The four-port code is stored as it is; its save names ports this analyzer lacks (221).
   table.Set(Id::SenseCorrectionCoefficientMethodSolt4, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes& s) {

@@ -8,7 +8,7 @@
 #include "calkit/cal_measure.h"
 #include "calsolve/calibration_record.h"
 #include "calsolve/remote_collection.h"
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "model/channel_accessors.h"
 #include "scpi/cal_measurement_wait.h"
 #include "scpi/command_handlers.h"
@@ -38,7 +38,7 @@ void SetMethod(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s)
 // stored as they stand.
 void RefuseTriplet(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
   (void)ReadRealList(p[0]);
-  throw EAbort("Parameter error", 220);
+  throw ParameterError();
 }
 template <int Method>
 void SetFourPortMethod(CScpiParser&, const ParsedParameters&, const HeaderSuffixes& s) {

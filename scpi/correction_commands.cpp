@@ -7,7 +7,7 @@
 #include "calkit/cal_kits_dm.h"
 #include "calsolve/calibration_inputs.h"
 #include "calsolve/remote_collection.h"
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "model/auto_port_extension.h"
 #include "model/channel_accessors.h"
 #include "model/correction_reports.h"
@@ -77,7 +77,7 @@ TScanRange& SelectExtensionPort(const HeaderSuffixes& s) {
 // The loss term k (the third suffix) of the selected port: 1 or 2, else "Data out of range".
 TScanRange& SelectLossTerm(const HeaderSuffixes& s, bool& second) {
   TScanRange& range = SelectExtensionPort(s);
-  if (s[2] != 1 && s[2] != 2) throw EAbort("Data out of range", 222);
+  if (s[2] != 1 && s[2] != 2) throw DataOutOfRange();
   second = s[2] == 2;
   return range;
 }

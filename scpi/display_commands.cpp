@@ -13,7 +13,7 @@
 #include "display/display_update.h"
 #include "display/marker_properties.h"
 #include "display/view_accessors.h"
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "model/channel_accessors.h"
 #include "scpi/command_handlers.h"
 #include "scpi/handler_bindings.h"
@@ -183,7 +183,7 @@ void RegisterTraces(CommandHandlerTable& table) {
 // Exactly three numbers red, green, blue; each rounded and clamped by MakeRGB.
 TColor ReadColor(const ParsedParameter& p) {
   const std::vector<double> v = ReadRealList(p);
-  if (v.size() != 3) throw EAbort("Parameter error", 220);
+  if (v.size() != 3) throw ParameterError();
   return MakeRGB(v[0], v[1], v[2]);
 }
 
@@ -195,7 +195,7 @@ void WriteColor(CScpiParser& parser, TColor color) {
 // The trace colour of TRACe#: the table has kDisplayColors entries.
 int ColorIndexOf(const HeaderSuffixes& s) {
   const int index = static_cast<int>(s[0]) - 1;
-  if (index < 0 || index >= kDisplayColors) throw EAbort("Header suffix out of range", 114);
+  if (index < 0 || index >= kDisplayColors) throw HeaderSuffixOutOfRange();
   return index;
 }
 

@@ -8,7 +8,7 @@
 
 #include "calkit/ecal_front_end.h"
 #include "calsolve/remote_collection.h"
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "scpi/command_handlers.h"
 #include "scpi/handler_bindings.h"
 #include "scpi/scan_range_bindings.h"
@@ -24,7 +24,7 @@ std::vector<int> DistinctPorts(const ParsedParameters& p, int count) {
   for (int k = 0; k < count; ++k) {
     const int port = RemotePort(ReadReal(p[static_cast<std::size_t>(k)]));
     for (int q : ports)
-      if (q == port) throw EAbort("Invalid port index", 221);
+      if (q == port) throw InvalidPortIndex();
     ports.push_back(port);
   }
   return ports;

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "model/channel_accessors.h"
 #include "model/scan_range_settings.h"
 #include "scpi/calculate_targets.h"
@@ -23,14 +23,14 @@ using Range = TScanRange;
 // A single-ended port of the second suffix, checked for a query as the setters check it.
 int QueriedPort(const HeaderSuffixes& s) {
   const int port = SecondIndexOf(s);
-  if (port < 0 || port > 1) throw EAbort("Invalid port index", 221);
+  if (port < 0 || port > 1) throw InvalidPortIndex();
   return port;
 }
 
 // A balanced port or embedding network of the second suffix, checked for a query.
 int QueriedPair(const HeaderSuffixes& s) {
   const int index = SecondIndexOf(s);
-  if (index < 0 || index > 1) throw EAbort("Execution Error", 200);
+  if (index < 0 || index > 1) throw ExecutionErrorCapitalised();
   return index;
 }
 

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "scpi/engine_hooks.h"
 #include "scpi/status_reporting.h"
 
@@ -16,7 +16,7 @@ constexpr std::uint16_t kWaitingForTriggerBit = 32;
 constexpr std::uint16_t kMeasuringBit = 16;
 
 StatusRegister& ChannelRegister(std::array<StatusRegister, TGPIB::kChannelRegisters>& registers, int index) {
-  if (index < 0 || index >= TGPIB::kChannelRegisters) throw EAbort("Channel index out of range", 201);
+  if (index < 0 || index >= TGPIB::kChannelRegisters) throw ChannelIndexOutOfRange();
   return registers[static_cast<std::size_t>(index)];
 }
 

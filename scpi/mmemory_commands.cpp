@@ -26,9 +26,9 @@
 #include "calkit/cal_kits_dm.h"
 #include "calkit/loss_compen.h"
 #include "calsolve/calibration_inputs.h"
-#include "foundation/abort.h"
 #include "foundation/atomic_file.h"
 #include "foundation/data_folders.h"
+#include "foundation/errors.h"
 #include "model/channel_accessors.h"
 #include "model/channel_store.h"
 #include "model/scan_range.h"
@@ -50,23 +50,20 @@ using Id = CommandId;
 
 // ---- names
 
-[[noreturn]] void NotFound() { throw EAbort("File not found", 256); }
-[[noreturn]] void NameRefused() { throw EAbort("Execution error; file name refused", 200); }
-
 // A loader's name in its folder with its extension; refused or missing: 256. Several loaders
 // take a missing file as an empty or default table, which would lose the table for a typing
 // error of the client.
 std::string ReadPath(const ParsedParameter& p, TDataFolderKind kind, std::string_view extension) {
   const auto path = ResolveOutsideFilePath(kind, ReadUnquotedString(p), extension, false);
   std::error_code ec;
-  if (!path || !fs::is_regular_file(*path, ec)) NotFound();
+  if (!path || !fs::is_regular_file(*path, ec)) throw FileNotFound();
   return *path;
 }
 
 // A saver's name, its folder made when missing; refused: 200.
 std::string WritePath(const ParsedParameter& p, TDataFolderKind kind, std::string_view extension) {
   const auto path = ResolveOutsideFilePath(kind, ReadUnquotedString(p), extension, true);
-  if (!path) NameRefused();
+  if (!path) throw FileNameRefused();
   return *path;
 }
 
@@ -80,13 +77,13 @@ std::optional<std::string> ResolveInRoot(std::string_view name, bool create) {
 
 std::string ReadRootPath(const ParsedParameter& p) {
   const auto path = ResolveInRoot(ReadUnquotedString(p), false);
-  if (!path) NotFound();
+  if (!path) throw FileNotFound();
   return *path;
 }
 
 std::string WriteRootPath(const ParsedParameter& p, bool create) {
   const auto path = ResolveInRoot(ReadUnquotedString(p), create);
-  if (!path) NameRefused();
+  if (!path) throw FileNameRefused();
   return *path;
 }
 
@@ -96,15 +93,15 @@ void WriteNamedFile(Save&& save) {
   try {
     save();
   } catch (const EAbort& e) {
-    if (e.HelpContext() != 257) throw;
-    NameRefused();
+    if (e.HelpContext() != FileNameError.number) throw;
+    throw FileNameRefused();
   }
 }
 
 // A regular file opened for reading without blocking (a FIFO or a device is refused); 256.
 platform::UniqueFd OpenRegularFile(const std::string& path, struct stat& info) {
   platform::UniqueFd fd = platform::openFd(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
-  if (!fd || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) NotFound();
+  if (!fd || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) throw FileNotFound();
   return fd;
 }
 
@@ -119,7 +116,7 @@ void RegisterStates(CommandHandlerTable& table) {
     const std::string path = ReadPath(p[0], DataFolder::State, ".sta");
     bool existed = false;
     ReadNamedFile([&] { existed = RecallAnalyzerState(path); });
-    if (!existed) NotFound();
+    if (!existed) throw FileNotFound();
   });
   table.Set(Id::MmemoryStoreState, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
     const std::string path = WritePath(p[0], DataFolder::State, ".sta");
@@ -134,13 +131,13 @@ void RegisterStates(CommandHandlerTable& table) {
   table.Set(Id::MmemoryLoadChannelState, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
     const unsigned index = ReadCharIndex(p[0]);
     ChannelWindow* view = GetActiveView();
-    if (!view || index >= 4) throw EAbort("Execution error", 200);
+    if (!view || index >= 4) throw ExecutionError();
     RequiredChannelStore().RecallByName(kRegisterNames[index], *view);
   });
   table.Set(Id::MmemoryStoreChannelState, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
     const unsigned index = ReadCharIndex(p[0]);
     const ChannelWindow* view = GetActiveView();
-    if (!view || index >= 4) throw EAbort("Execution error", 200);
+    if (!view || index >= 4) throw ExecutionError();
     RequiredChannelStore().StoreByName(kRegisterNames[index], *view, GetStateSaveType());
   });
   table.Set(Id::MmemoryStoreChannelClear, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes&) {
@@ -151,7 +148,7 @@ void RegisterStates(CommandHandlerTable& table) {
     const int channel = ChannelOf(s);
     bool loaded = false;
     ReadNamedFile([&] { loaded = LoadCalibration(path, channel); });
-    if (!loaded) NotFound();
+    if (!loaded) throw FileNotFound();
   });
   table.Set(Id::MmemoryStoreChannelCalibration, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
     const std::string path = WritePath(p[0], DataFolder::State, ".cal");
@@ -163,14 +160,14 @@ void RegisterStates(CommandHandlerTable& table) {
 // ---- kits and the tables of the active channel
 
 TCalKit& KitOf(const HeaderSuffixes& s) {
-  if (s[0] < 1 || s[0] > static_cast<std::uint32_t>(kKitSlots)) throw EAbort("Header suffix out of range", 114);
+  if (s[0] < 1 || s[0] > static_cast<std::uint32_t>(kKitSlots)) throw HeaderSuffixOutOfRange();
   return CurrentKitLibrary().GetKit(static_cast<int>(s[0]) - 1);
 }
 
 // The loss table of port # (1 or 2) of the active channel, reached directly: the channel's
 // power-calibration port stays as it is.
 TLossCompen& LossTableOf(const HeaderSuffixes& s) {
-  if (s[0] < 1 || s[0] > 2) throw EAbort("Header suffix out of range", 114);
+  if (s[0] < 1 || s[0] > 2) throw HeaderSuffixOutOfRange();
   TCalData& cal = GetTCalData(GetActiveChannel());
   return *cal.LossCompen[s[0] - 1];
 }
@@ -229,10 +226,10 @@ constexpr std::string_view kTouchstoneSeparators[] = {"TAB", "SPAC"};
 // A list of ports 1..2 that must hold exactly `count` numbers.
 std::vector<int> ReadPorts(const ParsedParameter& p, std::size_t count) {
   const std::vector<double> list = ReadRealList(p);
-  if (list.size() != count) throw EAbort("Parameter error", 220);
+  if (list.size() != count) throw ParameterError();
   std::vector<int> ports;
   for (double v : list) {
-    if (!(v == 1 || v == 2)) throw EAbort("Invalid port index", 221);
+    if (!(v == 1 || v == 2)) throw InvalidPortIndex();
     ports.push_back(static_cast<int>(v));
   }
   return ports;
@@ -249,7 +246,7 @@ void RegisterTouchstone(CommandHandlerTable& table) {
   });
   table.Set(Id::MmemoryStoreSnpTypeS1p, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
     const std::int32_t port = ReadInteger(p[0]);
-    if (port != 1 && port != 2) throw EAbort("Invalid port index", 221);
+    if (port != 1 && port != 2) throw InvalidPortIndex();
     SetS1PPort(port - 1);
     SetTouchstoneType(0);
   });
@@ -258,7 +255,7 @@ void RegisterTouchstone(CommandHandlerTable& table) {
   });
   table.Set(Id::MmemoryStoreSnpTypeS2p, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
     const std::vector<int> ports = ReadPorts(p[0], 2);
-    if (ports[0] == ports[1]) throw EAbort("Invalid port index", 221);
+    if (ports[0] == ports[1]) throw InvalidPortIndex();
     SetTouchstoneType(1);
   });
   table.Set(Id::MmemoryStoreSnpTypeS2pQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
@@ -362,7 +359,7 @@ void CopyFile(const std::string& source, const std::string& destination) {
   struct stat info {};
   platform::UniqueFd in = OpenRegularFile(source, info);
   std::error_code ec;
-  if (fs::is_directory(destination, ec)) NameRefused();
+  if (fs::is_directory(destination, ec)) throw FileNameRefused();
   bool readFailed = false;
   const std::error_code written = WriteFileAtomic(destination, [&](const ByteSink& sink) {
     std::vector<char> chunk(1 << 16);
@@ -373,9 +370,9 @@ void CopyFile(const std::string& source, const std::string& destination) {
       if (n <= 0) break;
       sink(std::string_view(chunk.data(), static_cast<std::size_t>(n)));
     }
-    if (readFailed) throw EAbort("Execution error; the source cannot be read", 200);
+    if (readFailed) throw SourceNotRead();
   });
-  if (written) throw EAbort("Execution error; " + written.message(), 200);
+  if (written) throw ExecutionError("Execution error; " + written.message());
 }
 
 // The listing: total and free bytes of the folder's file system, then the folders
@@ -427,13 +424,13 @@ void RegisterPlainFiles(CommandHandlerTable& table) {
     const std::string path = ReadRootPath(p[0]);
     std::error_code ec;
     fs::remove(path, ec);
-    if (ec) throw EAbort("Execution error; " + ec.message(), 200);
+    if (ec) throw ExecutionError("Execution error; " + ec.message());
   });
   table.Set(Id::MmemoryMdirectory, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
     const std::string path = WriteRootPath(p[0], false);
     std::error_code ec;
     fs::create_directories(path, ec);
-    if (ec || !fs::is_directory(path, ec)) throw EAbort("Execution error; the folder cannot be made", 200);
+    if (ec || !fs::is_directory(path, ec)) throw FolderNotMade();
   });
   table.Set(Id::MmemoryCatalogQuery, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
     const std::string name = p[0].kind == ParamKind::None ? std::string() : ReadUnquotedString(p[0]);
@@ -442,7 +439,7 @@ void RegisterPlainFiles(CommandHandlerTable& table) {
       folder = GetDataRoot();
     } else {
       const auto path = ResolveInRoot(name, false);
-      if (!path) NotFound();
+      if (!path) throw FileNotFound();
       folder = *path;
     }
     parser.WriteQuotedString(Catalog(folder, parser.Response().Remaining()));

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "foundation/numeric.h"
 #include "scpi/command_handlers.h"
 #include "scpi/scan_range_bindings.h"
@@ -97,8 +97,8 @@ void RegisterFrequencyNodes(CommandHandlerTable& table) {
 }
 
 // A port number 1 or 2 as its index; anything else raises the given error.
-int PortNumberIndex(std::int64_t number, int error, const char* message) {
-  if (number != 1 && number != 2) throw EAbort(message, error);
+int PortNumberIndex(std::int64_t number, const ErrorKind& error) {
+  if (number != 1 && number != 2) throw error();
   return static_cast<int>(number - 1);
 }
 
@@ -111,8 +111,8 @@ void RegisterAdjustment(CommandHandlerTable& table) {
   // Exactly one port number; the other port is deselected.
   table.Set(C::SenseOffsetAdjustPorts, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
     const std::vector<double> list = ReadRealList(p[0]);
-    if (list.size() != 1) throw EAbort("", 220);
-    const int port = PortNumberIndex(TruncSaturated<std::int64_t>(list[0]), 220, "");
+    if (list.size() != 1) throw BareParameterError();
+    const int port = PortNumberIndex(TruncSaturated<std::int64_t>(list[0]), BareParameterError);
     TScanRange& range = ScanRangeOf(s);
     range.SetFomAdjPort(0, port == 0);
     range.SetFomAdjPort(1, port == 1);
@@ -127,9 +127,9 @@ void RegisterAdjustment(CommandHandlerTable& table) {
   // The measurement direction: from port p to port q, two different ports of the two.
   table.Set(C::SenseOffsetAdjustPath, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
     const std::int32_t from = ReadInteger(p[0]), to = ReadInteger(p[1]);
-    const int a = PortNumberIndex(from, 221, "Invalid port index");
-    const int b = PortNumberIndex(to, 221, "Invalid port index");
-    if (a == b) throw EAbort("Invalid port index", 221);
+    const int a = PortNumberIndex(from, InvalidPortIndex);
+    const int b = PortNumberIndex(to, InvalidPortIndex);
+    if (a == b) throw InvalidPortIndex();
     ScanRangeOf(s).SetFomAdjPath(b > a ? 1 : 0);
   });
   table.Set(C::SenseOffsetAdjustPathQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {

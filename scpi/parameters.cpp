@@ -4,14 +4,13 @@
 #include <cmath>
 #include <limits>
 
-#include "foundation/abort.h"
 #include "foundation/ascii_case.h"
+#include "foundation/errors.h"
 #include "scpi/scpi_text.h"
 
 namespace orbel {
 
 namespace {
-
 
 std::string_view TrimBlanks(std::string_view s) {
   while (!s.empty() && IsScpiBlank(s.front())) s.remove_prefix(1);
@@ -380,7 +379,6 @@ int ParseOneParameter(const ParameterEntry& entry, ParamKind kind, const Numeric
   return kErrDataType;
 }
 
-[[noreturn]] void ParameterError() { throw EAbort("", 220); }
 
 // The mantissa scaled by its exponent as an unsigned 32-bit value, if it fits.
 bool UnsignedValue(const ParsedNumber& n, std::uint32_t& out) {
@@ -564,41 +562,41 @@ double NumberValue(const ParsedNumber& number) {
 
 std::uint32_t ReadUnsigned(const ParsedParameter& p) {
   std::uint32_t v = 0;
-  if (p.kind != ParamKind::Numeric || !UnsignedValue(p.number, v)) ParameterError();
+  if (p.kind != ParamKind::Numeric || !UnsignedValue(p.number, v)) throw BareParameterError();
   return v;
 }
 
 std::int32_t ReadInteger(const ParsedParameter& p) {
   const std::uint32_t v = ReadUnsigned(p);
-  if (v > 2147483647u) ParameterError();
+  if (v > 2147483647u) throw BareParameterError();
   const auto s = static_cast<std::int32_t>(v);
   return p.number.negative ? -s : s;
 }
 
 double ReadReal(const ParsedParameter& p) {
-  if (p.kind != ParamKind::Numeric) ParameterError();
+  if (p.kind != ParamKind::Numeric) throw BareParameterError();
   return NumberValue(p.number);
 }
 
 bool ReadBool(const ParsedParameter& p) {
-  if (p.kind != ParamKind::Boolean) ParameterError();
+  if (p.kind != ParamKind::Boolean) throw BareParameterError();
   return p.boolean;
 }
 
 unsigned ReadCharIndex(const ParsedParameter& p) {
-  if (p.kind != ParamKind::CharData) ParameterError();
+  if (p.kind != ParamKind::CharData) throw BareParameterError();
   return p.itemIndex;
 }
 
 std::string ReadCharData(const ParsedParameter& p) {
   // An entry whose alternative is text hands a word its items lack to the handler's own list.
   if (p.kind == ParamKind::Text) return std::string(p.text);
-  if (p.kind != ParamKind::CharData || !p.items) ParameterError();
+  if (p.kind != ParamKind::CharData || !p.items) throw BareParameterError();
   std::string_view items = p.items;
   std::size_t start = 0;
   for (unsigned i = 0; i < p.itemIndex; ++i) {
     start = items.find('|', start);
-    if (start == std::string_view::npos) ParameterError();
+    if (start == std::string_view::npos) throw BareParameterError();
     ++start;
   }
   std::size_t end = items.find('|', start);
@@ -607,7 +605,7 @@ std::string ReadCharData(const ParsedParameter& p) {
 }
 
 std::string ReadString(const ParsedParameter& p) {
-  if (p.kind != ParamKind::String && p.kind != ParamKind::Text && p.kind != ParamKind::List) ParameterError();
+  if (p.kind != ParamKind::String && p.kind != ParamKind::Text && p.kind != ParamKind::List) throw BareParameterError();
   return std::string(p.text);
 }
 
@@ -633,7 +631,7 @@ std::vector<double> ReadRealList(const ParsedParameter& p) {
 
 std::vector<Complex> ReadComplexList(const ParsedParameter& p) {
   const std::vector<double> values = ReadRealList(p);
-  if (values.size() % 2 != 0) ParameterError();
+  if (values.size() % 2 != 0) throw BareParameterError();
   std::vector<Complex> out;
   out.reserve(values.size() / 2);
   for (std::size_t i = 0; i < values.size(); i += 2) out.push_back({values[i], values[i + 1]});
@@ -642,7 +640,7 @@ std::vector<Complex> ReadComplexList(const ParsedParameter& p) {
 
 double ReadPowerLevel(const ParsedParameter& p) {
   if (p.kind == ParamKind::CharData) return p.itemIndex == 0 ? -1e100 : 1e100;
-  if (p.kind != ParamKind::Numeric) ParameterError();
+  if (p.kind != ParamKind::Numeric) throw BareParameterError();
   const double v = NumberValue(p.number);
   switch (static_cast<UnitKind>(p.number.unit)) {
     case UnitKind::Watt:
@@ -664,7 +662,7 @@ int ReadCharacterizationSelector(const ParsedParameter& p) {
   if (begins("USER1")) return 1;
   if (begins("USER2")) return 2;
   if (begins("USER3")) return 3;
-  ParameterError();
+  throw BareParameterError();
 }
 
 }  // namespace orbel

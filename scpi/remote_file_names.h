@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "scpi/parameters.h"
 
 namespace orbel {
@@ -18,8 +18,8 @@ void ReadNamedFile(Load&& load) {
   try {
     std::forward<Load>(load)();
   } catch (const EAbort& e) {
-    if (e.HelpContext() != 257) throw;
-    throw EAbort(e.what(), 256);
+    if (e.HelpContext() != FileNameError.number) throw;
+    throw FileNotFound(e.what());
   }
 }
 

@@ -5,8 +5,8 @@
 #include <chrono>
 #include <stdexcept>
 
-#include "foundation/abort.h"
 #include "foundation/ascii_case.h"
+#include "foundation/errors.h"
 #include "foundation/text_encoding.h"
 #include "foundation/waits.h"
 #include "platform/event_loop.h"
@@ -140,7 +140,7 @@ void CScpiParser::Execute(const ParsedUnit& unit) {
     return;
   }
   if (CommandRowOf(unit.id).noEffect) return;
-  throw EAbort(std::string(CommandPattern(unit.id)) + " is not available", 200);
+  throw ExecutionError(std::string(CommandPattern(unit.id)) + " is not available");
 }
 
 void CScpiParser::KeepForResume(std::string_view message, std::size_t pos) {
@@ -254,7 +254,7 @@ void CScpiParser::TriggerWait(std::string_view item, const std::function<Trigger
     // engine's, so the measurement in progress counts.
     lastTriggerState_ = currentState();
   } else {
-    throw EAbort("Parameter error", 220);
+    throw ParameterError();
   }
   WaitWhile(
       [this, currentState] {

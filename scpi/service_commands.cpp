@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "app/service_access.h"
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "foundation/numeric.h"
 #include "model/channel_accessors.h"
 #include "model/model_limits.h"
@@ -146,13 +146,12 @@ void RegisterPowerControl(CommandHandlerTable& table) {
 // ---- factory sweeps and the engine's service writes
 
 // The engine's service writes answer false on every model; the file is never opened.
-[[noreturn]] void WriteFailed() { throw EAbort("Execution Error", 200); }
 
 template <bool (TScanner::*Write)(const std::string&)>
 void WriteThroughEngine(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
   const std::string text = ReadUnquotedString(p[0]);
   TScanner* engine = InstalledScanner();
-  if (!engine || !(engine->*Write)(text)) WriteFailed();
+  if (!engine || !(engine->*Write)(text)) throw ExecutionErrorCapitalised();
 }
 
 // The family 23 power tables' save (kind 4 RF, 3 LO); its 200 carries no text of its own.
@@ -160,7 +159,7 @@ template <int Kind>
 void SavePowerTable(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
   const std::string text = ReadUnquotedString(p[0]);
   TScanner* engine = InstalledScanner();
-  if (!engine || !engine->WritePowerTableFromFile(text, Kind)) throw EAbort("", 200);
+  if (!engine || !engine->WritePowerTableFromFile(text, Kind)) throw BareExecutionError();
 }
 
 template <T7614Table Table>
@@ -190,7 +189,7 @@ void RegisterAdjustmentData(CommandHandlerTable& table) {
   table.Set(Id::ServiceS7459AlcRfCorrectionTableSave, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
     const std::string text = ReadUnquotedString(p[0]);
     TScanner* engine = InstalledScanner();
-    if (!EngineSynt7614() || !engine->WriteRfAlcFromFile(text)) throw EAbort("", 200);
+    if (!EngineSynt7614() || !engine->WriteRfAlcFromFile(text)) throw BareExecutionError();
   });
 }
 

@@ -9,7 +9,7 @@
 #include "calkit/cal_data_parts.h"
 #include "calkit/cal_measure.h"
 #include "calkit/power_meter_cal.h"
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "model/channel_accessors.h"
 #include "model/correction_tables.h"
 #include "platform/event_loop.h"
@@ -83,7 +83,7 @@ void RegisterPowerCorrection(CommandHandlerTable& table) {
     const std::vector<double> corrections = ReadRealList(p[0]);
     TScanRange& range = ScanRangeOf(s);
     if (static_cast<int>(corrections.size()) != range.GetPointCount() || range.Count() != range.GetPointCount())
-      throw EAbort("Execution error", 200);
+      throw ExecutionError();
     const int port = PortOf(s);
     range.GetPowerCorrRange(port);  // the port check
     std::vector<double> frequencies(corrections.size());
@@ -140,7 +140,7 @@ struct PowerCalRun {
 void RegisterPowerCalCollection(CommandHandlerTable& table) {
   table.Set(CommandId::SourcePowerPortCorrectionCollectAcquire,
             [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-              if (!ScannerReady()) throw EAbort("Analyzer not ready", 240);
+              if (!ScannerReady()) throw AnalyzerNotReady();
               const int channel = ChannelIndexOf(s);
               GetTCalData(channel).SetPowerCalPort(PortOf(s));
               CalMeasureState* state = &RequireCalMeasureState();
@@ -159,7 +159,7 @@ void RegisterPowerCalCollection(CommandHandlerTable& table) {
                                [run, &parser] {
                                  if (parser.Aborted()) return;
                                  if (run->error) std::rethrow_exception(run->error);
-                                 if (!run->ok) throw EAbort("Power sensor error", 200);
+                                 if (!run->ok) throw PowerSensorError();
                                });
             });
 }

@@ -1,6 +1,6 @@
 // The STATus commands: the global registers' event, condition, enable and transition
 // filters, and STATus:PRESet.
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "scpi/command_handlers.h"
 #include "scpi/engine_hooks.h"
 #include "scpi/gpib.h"
@@ -12,7 +12,7 @@ namespace {
 
 TGPIB& Registers() {
   TGPIB* registers = EngineHooks().globalRegisters;
-  if (!registers) throw EAbort("Status registers not available", 200);
+  if (!registers) throw StatusRegistersUnavailable();
   return *registers;
 }
 

@@ -13,9 +13,9 @@
 
 #include "app/main_window_services.h"
 #include "calkit/ecal_front_end.h"
-#include "foundation/abort.h"
 #include "foundation/ascii_case.h"
 #include "foundation/computer_clock.h"
+#include "foundation/errors.h"
 #include "foundation/misc_setup.h"
 #include "link/device.h"
 #include "link/power_meter.h"
@@ -42,14 +42,14 @@ inline constexpr std::int64_t kExtenderTemperatureWait = 10 * platform::kStopwat
 
 // The program always installs its setup; a tool without one answers 200, never a logic error.
 TMiscSetup& Setup() {
-  if (!HasMiscSetup()) throw EAbort("Execution error", 200);
+  if (!HasMiscSetup()) throw ExecutionError();
   return MiscSetup();
 }
 TDevice& Device() { return TDevice::Instance(); }
 
 TPowerMeter& RequirePowerMeter() {
   TPowerMeter* meter = InstalledPowerMeter();
-  if (!meter) throw EAbort("Power sensor error", 200);
+  if (!meter) throw PowerSensorError();
   return *meter;
 }
 
@@ -72,7 +72,7 @@ std::string DateText(const std::optional<TCivilDate>& d) {
 // Exactly three numbers, else "Parameter error".
 std::vector<double> ThreeNumbers(const ParsedParameter& p) {
   std::vector<double> v = ReadRealList(p);
-  if (v.size() != 3) throw EAbort("", 220);
+  if (v.size() != 3) throw BareParameterError();
   return v;
 }
 
@@ -110,7 +110,7 @@ void WriteExtenderTemperature(CScpiParser& parser, Args, Suffixes s) {
         if (parser.Aborted()) return;
         const TScanner* engine = InstalledScanner();
         double celsius = 0;
-        if (!engine || !ExtenderTemperature(*engine, port, celsius)) throw EAbort("Execution error", 200);
+        if (!engine || !ExtenderTemperature(*engine, port, celsius)) throw ExecutionError();
         parser.WriteReal(celsius);
       });
 }
@@ -136,14 +136,14 @@ int ReflectionStandardOf(std::string_view name) {
   static constexpr std::string_view kByName[] = {"OPEN", "LOAD", "LOAD2", "OPEN2"};
   for (int k = 0; k < 4; ++k)
     if (SameTextAscii(name, kByName[k])) return k + 1;
-  throw EAbort("", 220);
+  throw BareParameterError();
 }
 
 // "Sij" with i and j from 1 to `highest`: row i - 1, column j - 1.
 std::pair<int, int> ElementOf(std::string_view name, char highest) {
   if (name.size() != 3 || (name[0] != 'S' && name[0] != 's') || name[1] < '1' || name[1] > highest ||
       name[2] < '1' || name[2] > highest)
-    throw EAbort("", 220);
+    throw BareParameterError();
   return {name[1] - '1', name[2] - '1'};
 }
 
@@ -164,9 +164,9 @@ void WriteModuleData(CScpiParser& parser, Args p, Suffixes) {
     const auto [row, column] = ElementOf(parameter, '4');
     ok = ecal.GetCheckStandardData(characterization, data, column, row);
   } else {
-    throw EAbort("", 220);
+    throw BareParameterError();
   }
-  if (!ok) throw EAbort("Execution error", 200);
+  if (!ok) throw ExecutionError();
   parser.WriteComplexBlock(data);
 }
 
@@ -174,13 +174,13 @@ void WriteModuleFrequencies(CScpiParser& parser, Args p, Suffixes) {
   const int characterization = ReadCharacterizationSelector(p[0]);
   std::vector<double> frequencies;
   if (!RequireECal().GetCharacterizationFrequencies(characterization, frequencies))
-    throw EAbort("Execution error", 200);
+    throw ExecutionError();
   parser.WriteRealList(frequencies);
 }
 
 void WriteModuleTemperature(CScpiParser& parser, Args, Suffixes) {
   double celsius = 0;
-  if (!RequireECal().ReadTemperature(celsius)) throw EAbort("Execution error", 200);
+  if (!RequireECal().ReadTemperature(celsius)) throw ExecutionError();
   parser.WriteReal(celsius);
 }
 
@@ -313,11 +313,11 @@ void RegisterSystemCommands(CommandHandlerTable& table) {
   // The zeroing parks the connection while the sensor zeroes, and answers when it has ended.
   table.Set(Id::SystemCommunicatePsensorZeroing, [](CScpiParser& parser, Args, Suffixes) {
     TPowerMeter* meter = &RequirePowerMeter();
-    if (!meter->StartZero()) throw EAbort("Power sensor error", 200);
+    if (!meter->StartZero()) throw PowerSensorError();
     parser.WaitWhile([meter] { return InstalledPowerMeter() == meter && meter->ZeroWaiting(); },
                      [meter, &parser] {
                        const bool ok = InstalledPowerMeter() == meter && meter->FinishZero();
-                       if (!ok && !parser.Aborted()) throw EAbort("Power sensor error", 200);
+                       if (!ok && !parser.Aborted()) throw PowerSensorError();
                      });
   });
   table.Set(Id::SystemCommunicatePsensorReadyQuery, [](CScpiParser& parser, Args, Suffixes) {

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "app/main_window_services.h"
-#include "foundation/abort.h"
 #include "foundation/atomic_file.h"
 #include "foundation/data_folders.h"
+#include "foundation/errors.h"
 #include "foundation/numeric.h"
 #include "foundation/translate_hook.h"
 #include "foundation/waits.h"
@@ -71,8 +71,8 @@ double MeterFrequency(const TScanRange& range, int port, int i) {
 }  // namespace
 
 bool TService::SetupPowerSensorTrace(int port, int output) {
-  if (port < 0 || port > 1) throw EAbort("Invalid port index", 221);
-  if (output != 0) throw EAbort("Execution error", 200);
+  if (port < 0 || port > 1) throw InvalidPortIndex();
+  if (output != 0) throw ExecutionError();
   if (!meter_ || !meter_->Connect()) return false;
   PowerSensorMeter& meter = *meter_;
   TTrace& trace = GetActiveTraceOfActiveChannel();
@@ -131,7 +131,7 @@ bool TService::SetupPowerSensorTrace(int port, int output) {
 void TService::SaveRawDataFile(const std::string& name) {
   const std::string path = GetDataFilePath(DataFolder::RawData, name, ".raw", true);
   const std::string text = FormatRawDataFile(GetActiveScanRange());
-  if (WriteFileAtomic(path, text)) throw EAbort("Cannot create file \"" + name + "\"", 200);
+  if (WriteFileAtomic(path, text)) throw CannotCreateFile.About(name);
 }
 
 // ---- LO DAC control
@@ -221,7 +221,7 @@ void TService::SetExploreRcvPort(int port) {
 }
 
 bool TService::GetReceiverGain(int receiver) const {
-  if (receiver < 0 || receiver >= static_cast<int>(adjustments_.ReceiverGainHigh.size())) throw EAbort("");
+  if (receiver < 0 || receiver >= static_cast<int>(adjustments_.ReceiverGainHigh.size())) throw SilentAbort();
   return adjustments_.ReceiverGainHigh[static_cast<std::size_t>(receiver)];
 }
 
@@ -241,7 +241,7 @@ void TService::ResetReceiverGains() {
 }
 
 void TService::ExploreTerms(int terms) {
-  if (terms < 0 || terms > 2) throw EAbort("");
+  if (terms < 0 || terms > 2) throw SilentAbort();
   std::clog << "procedure not available: error-term explorer " << terms << "\n";
 }
 
@@ -255,7 +255,7 @@ void TService::SetExtenderLoControl(bool on) {
 }
 
 bool TService::GetExtenderPortLo(int port) const {
-  if (port < 0 || port >= static_cast<int>(adjustments_.VxtPortLo.size())) throw EAbort("");
+  if (port < 0 || port >= static_cast<int>(adjustments_.VxtPortLo.size())) throw SilentAbort();
   return adjustments_.VxtPortLo[static_cast<std::size_t>(port)];
 }
 
@@ -286,7 +286,7 @@ void TService::SetLoDacRampAmplitude(int value) {
 void TService::ApplyFactorySweepTable(TStimulusRange& range, int table, int divisor, double baseFrequency) {
   const bool numbered = table >= 1 && table <= kFactorySweepTableCount;
   if (numbered && !FactorySweepTableCarried(table))
-    throw EAbort("Execution error; factory sweep table " + std::to_string(table) + " not available", 200);
+    throw ExecutionError("Execution error; factory sweep table " + std::to_string(table) + " not available");
   ApplyFactorySegmentTable(range, divisor, FactorySegmentTable(table), baseFrequency);
 }
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "foundation/fast_ini.h"
 #include "model/channel.h"
 #include "model/measurement_kind.h"
@@ -23,7 +23,7 @@ constexpr int kPeakWindow = 7;  // points below the peak; the window ends 6 abov
 constexpr int kFreeRun = 0;
 
 void CheckPort(int port) {
-  if (port < 0 || port > 1) throw EAbort("Invalid port index", 221);
+  if (port < 0 || port > 1) throw InvalidPortIndex();
 }
 }  // namespace
 

@@ -1,5 +1,5 @@
 // The factory data checks of the start-up and the ADC linearity correction.
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "sweep/factory_checks.h"
 #include "sweep/factory_memory.h"
 #include "sweep/scanner.h"
@@ -37,8 +37,8 @@ void TScanner::SetLinHigh(int k, double value) {
   if (Linearity.SetLinHigh(k, value)) FireSettingsChanged();
 }
 
-void TScanner::StartAdcLinearization() { throw EAbort("Execution error", 220); }
+void TScanner::StartAdcLinearization() { throw ParameterExecutionError(); }
 
-void TScanner::GetReceiverLinearity() { throw EAbort("Execution error", 220); }
+void TScanner::GetReceiverLinearity() { throw ParameterExecutionError(); }
 
 }  // namespace orbel

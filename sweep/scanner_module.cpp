@@ -1,7 +1,7 @@
 #include "sweep/scanner_module.h"
 
-#include "foundation/abort.h"
 #include "foundation/data_folders.h"
+#include "foundation/errors.h"
 #include "foundation/fast_ini.h"
 
 #include <filesystem>
@@ -31,7 +31,7 @@ TScanner* InstalledScanner() { return InstalledModule() ? InstalledModule()->Eng
 
 TScanner& RequiredScanner() {
   TScanner* scanner = InstalledScanner();
-  if (!scanner) throw EAbort("Analyzer not ready", 240);
+  if (!scanner) throw AnalyzerNotReady();
   return *scanner;
 }
 

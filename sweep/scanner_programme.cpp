@@ -1,5 +1,5 @@
 // The command programme of a sweep entry and the PXI module's point records.
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "foundation/numeric.h"
 #include "sweep/pxi_point_commands.h"
 #include "sweep/scanner.h"
@@ -111,7 +111,7 @@ void TScanner::BuildItemProgramme(TScanItem& item) {
 
 void TScanner::AppendSegmentCommands(TCommandList& list, const TSweepRange& range, int s, std::size_t i, int loPort,
                                      int rfPort) {
-  if (s != 0 && s != 1) throw EAbort("Invalid port index", 221);
+  if (s != 0 && s != 1) throw InvalidPortIndex();
   if (UsesFamilyRecords()) {
     AppendFamilySegment(list, range, s, i, loPort, rfPort);
     return;

@@ -1,6 +1,6 @@
 // Trigger system, reference and RF output, and their text forms.
-#include "foundation/abort.h"
 #include "foundation/ascii_case.h"
+#include "foundation/errors.h"
 #include "foundation/numeric.h"
 #include "foundation/translate_hook.h"
 #include "sweep/adc_alignment.h"
@@ -18,9 +18,9 @@ namespace orbel {
 namespace {
 
 // The code of the token the text begins with; else the error.
-int Specified(std::string_view text, std::span<const SettingToken> tokens, const char* message, int number) {
+int Specified(std::string_view text, std::span<const SettingToken> tokens, const ErrorKind& error) {
   const auto v = TokenCode(text, tokens);
-  if (!v) throw EAbort(message, number);
+  if (!v) throw error();
   return *v;
 }
 
@@ -127,7 +127,7 @@ void TScanner::SetOutTrigFunction(int function) {
 }
 
 void TScanner::SetOutTrigRoute(int route) {
-  if (route < 0 || route > 9 || route == 1) throw EAbort("Invalid trigger route", 220);
+  if (route < 0 || route > 9 || route == 1) throw InvalidTriggerRoute();
   if (route == OutTrigRoute) return;
   OutTrigRoute = route;
   if (route != 0 && route == InTrigRoute) InTrigRoute = 0;
@@ -136,7 +136,7 @@ void TScanner::SetOutTrigRoute(int route) {
 }
 
 void TScanner::SetInTrigRoute(int route) {
-  if (route < 0 || route > 9) throw EAbort("Invalid trigger route", 220);
+  if (route < 0 || route > 9) throw InvalidTriggerRoute();
   if (route == InTrigRoute) return;
   InTrigRoute = route;
   if (route != 0 && route == OutTrigRoute) OutTrigRoute = 0;
@@ -240,39 +240,39 @@ std::string TScanner::GetSweepStateText() const {
 std::string TScanner::GetCycleTimeMethodStr() const { return TokenText(CycleTimeMethod, kCycleTimeMethodTokens); }
 
 void TScanner::SetTriggerSourceStr(std::string_view t) {
-  SetTriggerSource(Specified(t, kTriggerSourceTokens, "Invalid trigger source specifier", 207));
+  SetTriggerSource(Specified(t, kTriggerSourceTokens, InvalidTriggerSourceSpecifier));
 }
 void TScanner::SetTriggerScopeStr(std::string_view t) {
-  SetTriggerScope(Specified(t, kTriggerScopeTokens, "Invalid trigger scope specifier", 251));
+  SetTriggerScope(Specified(t, kTriggerScopeTokens, InvalidTriggerScopeSpecifier));
 }
 void TScanner::SetTriggerPolarityStr(std::string_view t) {
-  SetTriggerPolarity(Specified(t, kTriggerPolarityTokens, "Invalid trigger polarity specifier", 252));
+  SetTriggerPolarity(Specified(t, kTriggerPolarityTokens, InvalidTriggerPolaritySpecifier));
 }
 void TScanner::SetOutTrigPolarityStr(std::string_view t) {
-  SetOutTrigPolarity(Specified(t, kTriggerPolarityTokens, "Invalid trigger polarity specifier", 252));
+  SetOutTrigPolarity(Specified(t, kTriggerPolarityTokens, InvalidTriggerPolaritySpecifier));
 }
 void TScanner::SetTriggerPositionStr(std::string_view t) {
-  SetTriggerPosition(Specified(t, kTriggerPositionTokens, "Invalid trigger position specifier", 253));
+  SetTriggerPosition(Specified(t, kTriggerPositionTokens, InvalidTriggerPositionSpecifier));
 }
 void TScanner::SetOutTrigFunctionStr(std::string_view t) {
-  SetOutTrigFunction(Specified(t, kOutTrigFunctionTokens, "Invalid trigger position specifier", 253));
+  SetOutTrigFunction(Specified(t, kOutTrigFunctionTokens, InvalidTriggerPositionSpecifier));
 }
 void TScanner::SetOutTrigRouteStr(std::string_view t) {
-  const int route = Specified(t, kTriggerRouteTokens, "Invalid trigger route specifier", 220);
-  if (route == 1) throw EAbort("Invalid trigger route specifier", 220);
+  const int route = Specified(t, kTriggerRouteTokens, InvalidTriggerRouteSpecifier);
+  if (route == 1) throw InvalidTriggerRouteSpecifier();
   SetOutTrigRoute(route);
 }
 void TScanner::SetInTrigRouteStr(std::string_view t) {
-  SetInTrigRoute(Specified(t, kTriggerRouteTokens, "Invalid trigger route specifier", 220));
+  SetInTrigRoute(Specified(t, kTriggerRouteTokens, InvalidTriggerRouteSpecifier));
 }
 void TScanner::SetReferenceSourceStr(std::string_view t) {
-  SetReferenceSource(Specified(t, kReferenceSourceTokens, "Illegal parameter value", 224) != 0);
+  SetReferenceSource(Specified(t, kReferenceSourceTokens, IllegalParameterValue) != 0);
 }
 void TScanner::SetExtRefRouteStr(std::string_view t) {
-  SetExtRefRoute(Specified(t, kExtRefRouteTokens, "Illegal parameter value", 224));
+  SetExtRefRoute(Specified(t, kExtRefRouteTokens, IllegalParameterValue));
 }
 void TScanner::SetCycleTimeMethodStr(std::string_view t) {
-  SetCycleTimeMethod(Specified(t, kCycleTimeMethodTokens, "Invalid cycle time method specifier", 254));
+  SetCycleTimeMethod(Specified(t, kCycleTimeMethodTokens, InvalidCycleTimeMethodSpecifier));
 }
 
 }  // namespace orbel

@@ -1,6 +1,6 @@
 #include "sweep/synt_2683.h"
 
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "foundation/numeric.h"
 #include "sweep/synt_2683_tables.h"
 #include "sweep/synth_arithmetic.h"
@@ -164,7 +164,7 @@ TFrequencyTable& TSynt2683::TableOfBlock(std::uint16_t block) {
   if (block == 0) return LoChannel.VcoGainTable;
   if (block == 1) return RfChannel.VcoGainTable;
   if (block == 3) return RfChannel.VcoGainTable2;
-  throw EAbort("Invalid EEPROM Block selector", 200);
+  throw InvalidEepromBlockSelector();
 }
 
 void TSynt2683::ClearVcoGainTable(std::uint16_t block) { TableOfBlock(block).clear(); }

@@ -1,6 +1,6 @@
 #include "sweep/synt_2694.h"
 
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "foundation/numeric.h"
 #include "sweep/synt_2694_tables.h"
 #include "sweep/synth_arithmetic.h"
@@ -221,7 +221,7 @@ TSynt2694::TSynthChannel& TSynt2694::ChannelOfBlock(std::uint16_t block, int& ta
   table = block == 3 ? 1 : 0;
   if (block == 0) return LoChannel;
   if (block == 1 || block == 3) return RfChannel;
-  throw EAbort("Invalid EEPROM Block adress", 200);
+  throw InvalidEepromBlockAddress();
 }
 
 void TSynt2694::AddTablePoint(std::uint16_t block, double value, double f) {

@@ -1,6 +1,6 @@
 #include "sweep/synt_7312.h"
 
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "foundation/numeric.h"
 #include "sweep/synt_down_mixer.h"
 #include "sweep/synth_arithmetic.h"
@@ -199,7 +199,7 @@ TFrequencyTable& TSynt7312::TableOfBlock(std::uint16_t block) {
   if (block == 0) return LoChannel.VcoCalTable;
   if (block == 1) return RfChannel.VcoCalTable;
   if (block == 3) return RfChannel.VcoCalTable2;
-  throw EAbort("Invalid RF/LO Block adress", 200);
+  throw InvalidRfLoBlockAddress();
 }
 
 void TSynt7312::AddVcoCalPoint(std::uint16_t block, std::uint8_t core, std::uint8_t capCode, double frequency) {

@@ -1,6 +1,6 @@
 #include "sweep/synt_down_mixer.h"
 
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "foundation/numeric.h"
 #include "sweep/synth_arithmetic.h"
 
@@ -97,7 +97,7 @@ TDownMixerModel::TDownMixerModel(const TSynthHardware& hardware) : hardware_(har
 TDownMixerChannel& TDownMixerModel::ChannelOfBlock(std::uint16_t block) {
   if (block == 0) return LoChannel;
   if (block == 1) return RfChannel;
-  throw EAbort("Invalid RF/LO Block adress", 200);
+  throw InvalidRfLoBlockAddress();
 }
 
 void TDownMixerModel::AddBandPoint(std::uint16_t block, std::uint8_t band, std::uint8_t fraction, double f) {

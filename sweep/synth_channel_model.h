@@ -3,7 +3,7 @@
 // (TSynt7312, TSyntU7312, TSynt7614): the channel's tie to its model, the words of the
 // contract from the channels (`RfChannel`, `LoChannel`) and the frequency from the model's
 // `WordFrequency`, and the channel of a table block.
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "sweep/synth_model.h"
 
 #include <cstdint>
@@ -48,7 +48,7 @@ protected:
     Model& self = static_cast<Model&>(*this);
     if (block == 0) return self.LoChannel;
     if (block == 1) return self.RfChannel;
-    throw EAbort("Invalid RF/LO Block adress", 200);
+    throw InvalidRfLoBlockAddress();
   }
 
 private:

@@ -1,6 +1,6 @@
 #include "sweep/trigger_operations.h"
 
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "model/channel_accessors.h"
 #include "model/scan_range.h"
 #include "sweep/scanner_module.h"
@@ -11,7 +11,7 @@ namespace {
 
 TScanner& ReadyScanner() {
   TScanner& scanner = RequiredScanner();
-  if (!scanner.Ready()) throw EAbort("Analyzer not ready", 240);
+  if (!scanner.Ready()) throw AnalyzerNotReady();
   return scanner;
 }
 
@@ -19,7 +19,7 @@ TScanner& ReadyScanner() {
 
 void InitiateChannel(int channel) {
   TScanRange& range = GetScanRange(channel);
-  if (range.TriggerMode != kTriggerHold) throw EAbort("Init ignored", 213);
+  if (range.TriggerMode != kTriggerHold) throw InitIgnored();
   range.SetTriggerMode(kTriggerSingle);
 }
 
@@ -52,16 +52,16 @@ void AbortSweeps() {
 void FireManualTrigger() {
   TScanner& scanner = ReadyScanner();
   if (scanner.SweepState() != TSweepState::Wait)
-    throw EAbort("Trigger system is not in the trigger wait state", 211);
-  if (scanner.TriggerSource == kTriggerSourceExternal) throw EAbort("Invalid trigger source", 212);
+    throw TriggerNotWaiting();
+  if (scanner.TriggerSource == kTriggerSourceExternal) throw InvalidTriggerSource();
   scanner.FireTrigger();
 }
 
 void FireBusTrigger() {
   TScanner& scanner = RequiredScanner();
   if (scanner.TriggerSource != kTriggerSourceBus) return;
-  if (!scanner.Ready()) throw EAbort("Analyzer not ready", 240);
-  if (scanner.SweepState() != TSweepState::Wait) throw EAbort("Trigger ignored", 211);
+  if (!scanner.Ready()) throw AnalyzerNotReady();
+  if (scanner.SweepState() != TSweepState::Wait) throw TriggerIgnored();
   scanner.FireTrigger();
 }
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "sweep/calibration_date_record.h"
 
 namespace orbel {
@@ -23,13 +23,13 @@ std::optional<DateRecord> ReadRecord(TScanner& scanner) {
 // A record that cannot be read is never rebuilt from missing values.
 DateRecord RequireRecord(TScanner& scanner) {
   const std::optional<DateRecord> r = ReadRecord(scanner);
-  if (!r) throw EAbort("Execution error", 200);
+  if (!r) throw ExecutionError();
   return *r;
 }
 
 void WriteRecord(TScanner& scanner, const DateRecord& r) {
   if (!WriteCalibrationDateRecord(scanner, r.verificationInterval, r.calibrationInterval, r.date))
-    throw EAbort("Execution error", 200);
+    throw ExecutionError();
 }
 
 std::optional<TCivilDate> StoredDate(const DateRecord& r) {

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-#include "foundation/abort.h"
 #include "foundation/atomic_file.h"
 #include "foundation/data_folders.h"
+#include "foundation/errors.h"
 #include "foundation/number_text.h"
 #include "trace/delay_length.h"
 
@@ -87,7 +87,7 @@ std::string FormatCsv(const TCsvTable& table, const TCsvSeparators& separators) 
   const std::size_t points = table.Stimulus.empty() ? (table.Columns.empty() ? 0 : table.Columns[0].size())
                                                     : table.Stimulus.size();
   for (const std::vector<double>& column : table.Columns)
-    if (column.size() < points) throw EAbort("Execution error", 200);
+    if (column.size() < points) throw ExecutionError();
   const char decimal = separators.Decimal;
   const std::string list(1, separators.List);
 
@@ -128,7 +128,7 @@ void SaveCsv(const std::string& fileName, const TCsvTable& table, const TCsvSepa
   const std::string text = FormatCsv(table, separators);
   const std::string path = GetDataFilePath(DataFolder::Csv, fileName, ".csv", true);
   if (const std::error_code ec = WriteFileAtomic(path, text))
-    throw EAbort("Cannot create file \"" + path + "\". " + ec.message());
+    throw FileNotCreated(path, ec);
 }
 
 }  // namespace orbel

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "model/channel_accessors.h"
 #include "trace/trace.h"
 
@@ -23,7 +23,7 @@ MarkerBandwidthReadout BandwidthAround(const TTrace& trace, const TMarker& marke
   const TMarkers& set = trace.Markers();
   double reference = 0;
   if (set.BandwidthRef == kBandwidthRefMarker) {
-    if (!marker.Enabled) throw EAbort("Marker not active", 204);
+    if (!marker.Enabled) throw MarkerNotActive();
     reference = marker.GetStimulus();
   } else {
     double value = 0;
@@ -78,7 +78,7 @@ MarkerFlatnessReadout CalcMarkerFlatness(const TTrace& trace) {
 }
 
 MarkerFlatnessReadout RequireMarkerFlatness(const TTrace& trace) {
-  if (!trace.Markers().Flatness) throw EAbort("Execution error", 200);
+  if (!trace.Markers().Flatness) throw ExecutionError();
   return CalcMarkerFlatness(trace);
 }
 

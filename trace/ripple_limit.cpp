@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "foundation/ascii_case.h"
 #include "foundation/fast_ini.h"
 #include "foundation/row_table.h"
@@ -141,7 +141,7 @@ std::string TRippleLimit::GetShowValueText() const {
 void TRippleLimit::SetShowValueText(const std::string& text) {
   for (size_t v = 0; v < kShowValueTexts.size(); ++v)
     if (StartsWithTextAscii(text, kShowValueTexts[v])) return SetShowValue(static_cast<int>(v));
-  throw EAbort("Parameter error", 220);
+  throw ParameterError();
 }
 
 // ---- state and files

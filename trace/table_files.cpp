@@ -1,7 +1,7 @@
 #include "trace/table_files.h"
 
-#include "foundation/abort.h"
 #include "foundation/data_folders.h"
+#include "foundation/errors.h"
 #include "foundation/fast_ini.h"
 
 namespace orbel {
@@ -9,7 +9,7 @@ namespace orbel {
 namespace {
 std::string LimitFilePath(std::string_view name, std::string_view extension, bool create) {
   const auto path = ResolveOutsideFilePath(DataFolder::Limit, name, extension, create);
-  if (!path) throw EAbort("File name error", 257);
+  if (!path) throw FileNameError();
   return *path;
 }
 }  // namespace

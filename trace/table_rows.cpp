@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "foundation/fast_ini.h"
 #include "foundation/numeric.h"
 
 namespace orbel {
 
 int CheckRemoteTableList(const std::vector<double>& values, int fields, int maxRows, int maxCode) {
-  const auto invalid = [] { return EAbort("Invalid limit data", 214); };
+  const auto invalid = [] { return InvalidLimitData(); };
   if (values.empty()) throw invalid();
   const double n = std::trunc(values[0]);
   // As reals: 1E43 or -1 rows can be no list's count.

@@ -1,7 +1,7 @@
 #include "trace/touchstone_write.h"
 
-#include "foundation/abort.h"
 #include "foundation/atomic_file.h"
+#include "foundation/errors.h"
 #include "foundation/number_text.h"
 #include "trace/display_formats.h"
 
@@ -33,10 +33,10 @@ void WriteTouchstone2Port(const std::string& path, double referenceImpedance, co
                           const std::vector<Complex>& s11, const std::vector<Complex>& s21,
                           const std::vector<Complex>& s12, const std::vector<Complex>& s22) {
   const std::size_t n = frequencies.size();
-  if (s11.size() != n || s21.size() != n || s12.size() != n || s22.size() != n) throw EAbort("Execution error", 200);
+  if (s11.size() != n || s21.size() != n || s12.size() != n || s22.size() != n) throw ExecutionError();
   const std::string text = FormatTouchstone2Port(referenceImpedance, frequencies, s11, s21, s12, s22);
   if (const std::error_code ec = WriteFileAtomic(path, text))
-    throw EAbort("Cannot create file \"" + path + "\". " + ec.message());
+    throw FileNotCreated(path, ec);
 }
 
 }  // namespace orbel

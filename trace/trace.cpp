@@ -4,8 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "foundation/abort.h"
 #include "foundation/ascii_case.h"
+#include "foundation/errors.h"
 #include "foundation/fast_ini.h"
 #include "foundation/lang.h"
 #include "foundation/numeric.h"
@@ -186,7 +186,7 @@ void TTrace::MarkerMoved(TMarker& marker) { channel_.MarkerMoved(marker); }
 
 void TTrace::SetMeasParameter(int kind, int rport, int sport) {
   if (!IsMeasurementKind(kind) || rport < 0 || rport > 1 || sport < 0 || sport > 1)
-    throw EAbort("Invalid measurement parameter specifier", 208);
+    throw InvalidMeasurementParameterSpecifier();
   if (!Balun && kind == MeasType && rport == RPort && sport == SPort) return;
   Balun = false;
   MeasType = kind;
@@ -281,7 +281,7 @@ void TTrace::SetFormat(int index) {
 
 void TTrace::SetFormatText(const std::string& text) {
   const auto format = FindFormatBySpecifier(text);
-  if (!format) throw EAbort("Invalid format specifier", 209);
+  if (!format) throw InvalidFormatSpecifier();
   SetFormat(static_cast<int>(*format));
 }
 
@@ -415,7 +415,7 @@ void TTrace::SetConvFunction(int function) {
 
 void TTrace::SetConvFunctionText(const std::string& text) {
   const auto v = TokenCode(text, kConvFunctionTokens);
-  if (!v) throw EAbort("Invalid conversion specifier", 217);
+  if (!v) throw InvalidConversionSpecifier();
   SetConvFunction(*v);
 }
 
@@ -504,7 +504,7 @@ double TTrace::GetBalancedImpedanceFactor() const {
 
 void TTrace::SetMeasParameterText(const std::string& text) {
   const auto p = ParseMeasParameter(text, RPort, SPort);
-  if (!p) throw EAbort("Invalid parameter specifier", 208);
+  if (!p) throw InvalidParameterSpecifier();
   SetMeasParameter(p->kind, p->receiver, p->source);
 }
 
@@ -516,7 +516,7 @@ void TTrace::SetBalancedParameterText(int topology, const std::string& text) {
 
 void TTrace::SetDataMathText(const std::string& text) {
   const auto k = ParseDataMath(text);
-  if (!k) throw EAbort("Invalid data math specifier", 210);
+  if (!k) throw InvalidDataMathSpecifier();
   SetDataMath(*k);
 }
 

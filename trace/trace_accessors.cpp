@@ -1,23 +1,17 @@
 #include "trace/trace_accessors.h"
 
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 
 namespace orbel {
-namespace {
-
-[[noreturn]] void NotInstalled() { throw EAbort("Trace parts not installed", 200); }
-
-}  // namespace
-
 TTrace& AsTrace(ChannelTrace& trace) {
   auto* t = dynamic_cast<TTrace*>(&trace);
-  if (!t) NotInstalled();
+  if (!t) throw TracePartsNotInstalled();
   return *t;
 }
 
 const TTrace& AsTrace(const ChannelTrace& trace) {
   const auto* t = dynamic_cast<const TTrace*>(&trace);
-  if (!t) NotInstalled();
+  if (!t) throw TracePartsNotInstalled();
   return *t;
 }
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <numbers>
 
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "model/channel.h"
 #include "trace/hold.h"
 #include "trace/parameter_names.h"
@@ -34,7 +34,7 @@ Complex TTrace::GetMeasuredValue(int i) const {
   const int r = RPort, s = SPort;
   switch (MeasType) {
     case kMeasSParameter:
-      if (r < 0 || r > 1 || s < 0 || s > 1) throw EAbort("Invalid port index", 221);
+      if (r < 0 || r > 1 || s < 0 || s > 1) throw InvalidPortIndex();
       return range_.ScanPoint(i)->Data[r][s];
     case kMeasRefWave: return range_.GetRefWave(r, s, i);
     case kMeasTestWave: return range_.GetTestWave(r, s, i);
@@ -49,7 +49,7 @@ Complex TTrace::GetMeasuredValue(int i) const {
 const Complex* TTrace::MeasuredRun() const {
   if (MeasType != kMeasSParameter || IsBalanced()) return nullptr;
   const int r = RPort, s = SPort;
-  if (r < 0 || r > 1 || s < 0 || s > 1) throw EAbort("Invalid port index", 221);
+  if (r < 0 || r > 1 || s < 0 || s > 1) throw InvalidPortIndex();
   return range_.PathValues(r, s);
 }
 
@@ -460,7 +460,7 @@ void TTrace::RecalculateMemory(int m) {
 }
 
 void TTrace::SetFormattedData(const std::vector<double>& values) {
-  if (values.size() != 2 * DisplayData.size()) throw EAbort("Execution error", 200);
+  if (values.size() != 2 * DisplayData.size()) throw ExecutionError();
   for (size_t i = 0; i < DisplayData.size(); ++i) {
     const Complex v = ValuePairToData({values[2 * i], values[2 * i + 1]});
     DisplayData[i] = {v.re, v.im};

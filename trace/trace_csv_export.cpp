@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "link/device.h"
 #include "model/channel.h"
 #include "trace/csv_export.h"
@@ -15,7 +15,7 @@ namespace orbel {
 void ExportTracesCsv(const TChannel& channel, const std::string& fileName, int source, int form, bool header,
                      bool stimulus, bool localeSeparators) {
   if (source < 0 || source > 1 || form < 0 || form > 2 || channel.TraceCount() == 0)
-    throw EAbort("Execution error", 200);
+    throw ExecutionError();
   const auto valueForm = static_cast<TCsvValueForm>(form);
   std::vector<const TTrace*> traces;
   if (static_cast<TCsvSource>(source) == TCsvSource::All)
@@ -26,7 +26,7 @@ void ExportTracesCsv(const TChannel& channel, const std::string& fileName, int s
   const bool displayed = valueForm == TCsvValueForm::Displayed;
   if (displayed && stimulus)
     for (const TTrace* t : traces)
-      if (t->GetXAxisKind() != traces.front()->GetXAxisKind()) throw EAbort("The trace stimuli differ", 200);
+      if (t->GetXAxisKind() != traces.front()->GetXAxisKind()) throw TraceStimuliDiffer();
 
   TCsvTable table;
   table.Header = header;

@@ -1,6 +1,6 @@
 #include "trace/trace_measured_data.h"
 
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "model/measurement_kind.h"
 #include "model/scan_range.h"
 #include "trace/trace.h"
@@ -8,7 +8,7 @@
 namespace orbel {
 
 void SetTraceMeasuredData(TTrace& trace, std::span<const double> values) {
-  if (trace.Kind() != kMeasSParameter || trace.IsBalanced()) throw EAbort("Execution error", 200);
+  if (trace.Kind() != kMeasSParameter || trace.IsBalanced()) throw ExecutionError();
   trace.ScanRange().SetMeasuredData(trace.Receiver(), trace.Source(), values);
   trace.Recalculate();
   trace.Changed();

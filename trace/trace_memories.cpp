@@ -1,7 +1,7 @@
 // Memory traces and data math: up to eight snapshots of the measured values, newest first.
 #include <algorithm>
 
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "trace/parameter_names.h"
 #include "trace/trace.h"
 
@@ -34,7 +34,7 @@ void TTrace::Memorize() {
 
 // The count check and the slot of a remote memory write; whether a memory existed before.
 bool TTrace::PrepareMemoryWrite(const std::vector<double>& values) {
-  if (values.size() != 2 * static_cast<size_t>(PointCount())) throw EAbort("Execution error", 200);
+  if (values.size() != 2 * static_cast<size_t>(PointCount())) throw ExecutionError();
   const bool had = !RawMemories.empty();
   PrepareMemorySlot(StackMemory);
   return had;

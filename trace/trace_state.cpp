@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "foundation/fast_ini.h"
 #include "foundation/numeric.h"
 #include "foundation/settings_table.h"
@@ -157,7 +157,7 @@ int TTrace::LoadMemories(TFastIni& store, const std::string& section) {
 
 void TTrace::CheckState(const TFastIni& store, const std::string& section) const {
   const TraceParameter parameter = StoredParameter(store, section, {MeasTypeDefault, RPortDefault, SPortDefault});
-  if (!IsTwoPortParameter(parameter)) throw EAbort("Invalid measurement parameter specifier", 208);
+  if (!IsTwoPortParameter(parameter)) throw InvalidMeasurementParameterSpecifier();
 }
 
 namespace {

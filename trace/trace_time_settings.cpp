@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string_view>
 
-#include "foundation/abort.h"
 #include "foundation/ascii_case.h"
+#include "foundation/errors.h"
 #include "foundation/lang.h"
 #include "foundation/numeric.h"
 #include "model/channel.h"
@@ -265,35 +265,35 @@ std::string TTrace::GetReflectionTypeText() const { return TokenText(ReflectionT
 
 void TTrace::SetGatingShapeText(const std::string& text) {
   const auto v = TokenCode(text, kGatingShapeTokens);
-  if (!v) throw EAbort("Invalid gating shape specifier", 218);
+  if (!v) throw InvalidGatingShapeSpecifier();
   SetGatingShape(*v);
 }
 std::string TTrace::GetGatingShapeText() const { return TokenText(GatingShape, kGatingShapeTokens); }
 
 void TTrace::SetGatingTypeText(const std::string& text) {
   const auto v = TokenCode(text, kGatingTypeTokens);
-  if (!v) throw EAbort("Invalid gating type specifier", 219);
+  if (!v) throw InvalidGatingTypeSpecifier();
   SetGatingType(*v);
 }
 std::string TTrace::GetGatingTypeText() const { return TokenText(GatingType, kGatingTypeTokens); }
 
 void TTrace::SetHoldTypeText(const std::string& text) {
   const auto v = TokenCode(text, kHoldTypeTokens);
-  if (!v) throw EAbort("Invalid hold type specifier", 220);
+  if (!v) throw InvalidHoldTypeSpecifier();
   SetHoldType(*v);
 }
 std::string TTrace::GetHoldTypeText() const { return TokenText(HoldType, kHoldTypeTokens); }
 
 void TTrace::SetEDMediaText(const std::string& text) {
   const auto v = TokenCode(text, kEDMediaTokens);
-  if (!v) throw EAbort("Invalid media type specifier", 220);
+  if (!v) throw InvalidMediaTypeSpecifier();
   SetEDMedia(*v);
 }
 std::string TTrace::GetEDMediaText() const { return TokenText(EDMedia, kEDMediaTokens); }
 
 void TTrace::SetEDDistUnitsText(const std::string& text) {
   const auto v = TokenCode(text, kEDDistUnitsTokens);
-  if (!v) throw EAbort("Invalid distance unit specifier", 220);
+  if (!v) throw InvalidDistanceUnitSpecifier();
   SetEDDistUnits(*v);
 }
 std::string TTrace::GetEDDistUnitsText() const { return TokenText(EDDistUnits, kEDDistUnitsTokens); }

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "foundation/abort.h"
 #include "foundation/atomic_file.h"
 #include "foundation/data_folders.h"
+#include "foundation/errors.h"
 #include "foundation/number_text.h"
 #include "link/device.h"
 #include "model/channel.h"
@@ -96,7 +96,7 @@ void WriteTouchstoneTrace(TTrace& trace, const std::string& fileName, int portCo
   if (portCount < 1 || portCount > 2 || ports.size() < static_cast<size_t>(portCount) ||
       std::any_of(ports.begin(), ports.begin() + portCount, [](int p) { return p < 0 || p > 1; }) ||
       trace.Kind() != kMeasSParameter || !ExportsComplexValues(trace))
-    throw EAbort("Execution error", 200);
+    throw ExecutionError();
   const bool blank = separator == kBlankSeparator;
   const std::string titleSeparator = blank ? "  " : "\t";
   const char dataSeparator = blank ? ' ' : '\t';
@@ -147,7 +147,7 @@ void WriteTouchstoneTrace(TTrace& trace, const std::string& fileName, int portCo
   }
   const std::string path = GetDataFilePath(DataFolder::Touchstone, fileName, ".s" + std::to_string(portCount) + "p", true);
   if (const std::error_code ec = WriteFileAtomic(path, text))
-    throw EAbort("Cannot create file \"" + path + "\". " + ec.message());
+    throw FileNotCreated(path, ec);
 }
 
 void SaveTraceTouchstone(TTrace& trace, bool includeTransform, const std::string& fileName, int portCount,

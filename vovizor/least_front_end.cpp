@@ -5,7 +5,7 @@
 #include <iterator>
 #include <string>
 
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "foundation/message_boxes.h"
 #include "link/device.h"
 #include "sweep/scanner_module.h"
@@ -22,10 +22,8 @@ constexpr int kStepsWithoutModule = 3;
 constexpr double kCycleFixedTime = 0.1;
 constexpr int kUserCharacterizations = 3;
 
-[[noreturn]] void NoModule() { throw EAbort("VoviZor Module not ready", 241); }
-
 void CheckAnalyzerPort(int port) {
-  if (port < 0 || port > 1) throw EAbort("Invalid port index", 221);
+  if (port < 0 || port > 1) throw InvalidPortIndex();
 }
 
 }  // namespace
@@ -106,19 +104,19 @@ void TECalLeastForm::SetForceUnknThru(bool on) {
 void TECalLeastForm::SetCharacterizationByName(const std::string& name) {
   static const char* const kNames[] = {"CHAR0", "CHAR1", "CHAR2", "CHAR3"};
   const auto* it = std::find(std::begin(kNames), std::end(kNames), name);
-  if (it == std::end(kNames)) throw EAbort("Parameter error", 220);
+  if (it == std::end(kNames)) throw ParameterError();
   Store(characterization_, static_cast<int>(it - std::begin(kNames)));
 }
 
-void TECalLeastForm::SetStateByName(int, const std::string&) { NoModule(); }
-std::string TECalLeastForm::GetStateName(int) const { NoModule(); }
-void TECalLeastForm::SetThruState(int, int) { NoModule(); }
-void TECalLeastForm::SetCheckState() { NoModule(); }
-bool TECalLeastForm::ReadTemperature(double&) { NoModule(); }
-bool TECalLeastForm::GetCharacterizationFrequencies(int, std::vector<double>&) { NoModule(); }
-bool TECalLeastForm::GetReflectionStandardData(int, int, std::vector<Complex>&, int) { NoModule(); }
-bool TECalLeastForm::GetThruStandardData(int, int, std::vector<Complex>&, bool, bool) { NoModule(); }
-bool TECalLeastForm::GetCheckStandardData(int, std::vector<Complex>&, int, int) { NoModule(); }
+void TECalLeastForm::SetStateByName(int, const std::string&) { throw VovizorModuleNotReady(); }
+std::string TECalLeastForm::GetStateName(int) const { throw VovizorModuleNotReady(); }
+void TECalLeastForm::SetThruState(int, int) { throw VovizorModuleNotReady(); }
+void TECalLeastForm::SetCheckState() { throw VovizorModuleNotReady(); }
+bool TECalLeastForm::ReadTemperature(double&) { throw VovizorModuleNotReady(); }
+bool TECalLeastForm::GetCharacterizationFrequencies(int, std::vector<double>&) { throw VovizorModuleNotReady(); }
+bool TECalLeastForm::GetReflectionStandardData(int, int, std::vector<Complex>&, int) { throw VovizorModuleNotReady(); }
+bool TECalLeastForm::GetThruStandardData(int, int, std::vector<Complex>&, bool, bool) { throw VovizorModuleNotReady(); }
+bool TECalLeastForm::GetCheckStandardData(int, std::vector<Complex>&, int, int) { throw VovizorModuleNotReady(); }
 
 void TECalLeastForm::ShowCharacterizationInfo() {
   ShowMessageBoxT(GetCharacterizationInfo(), "Characterization Info", MB_OK | MB_ICONINFORMATION);

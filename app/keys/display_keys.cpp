@@ -19,7 +19,7 @@
 #include "display/diagram_painting.h"
 #include "display/display_properties.h"
 #include "display/display_update.h"
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "foundation/message_boxes.h"
 #include "foundation/misc_setup.h"
 #include "foundation/numeric.h"
@@ -54,7 +54,7 @@ TMiscSetup& Setup() {
 }
 
 TDevice& Device(TMain& main) {
-  if (!main.Device()) throw EAbort("No analyzer");
+  if (!main.Device()) throw NoAnalyzer();
   return *main.Device();
 }
 

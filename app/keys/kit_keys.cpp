@@ -27,8 +27,8 @@
 #include "controls/soft_key.h"
 #include "controls/soft_key_bar.h"
 #include "controls/title_button.h"
-#include "foundation/abort.h"
 #include "foundation/data_folders.h"
+#include "foundation/errors.h"
 #include "foundation/folder_history.h"
 #include "foundation/message_boxes.h"
 #include "foundation/numeric.h"
@@ -55,15 +55,15 @@ constexpr int kRecalibrateSettleMs = 1000;
 // The objects a key needs; a window built without them (or a row naming none) ignores the key.
 TCalKitsDM& Kits(TMain& main) {
   if (TCalKitsDM* kits = main.CalKits()) return *kits;
-  throw EAbort("");
+  throw SilentAbort();
 }
 TCalKit& EditedKit(TMain& main) {
   if (TCalKit* kit = main.SelectedKit()) return *kit;
-  throw EAbort("");
+  throw SilentAbort();
 }
 TCalStd& EditedStd(TMain& main) {
   if (TCalStd* s = main.SelectedStandard()) return *s;
-  throw EAbort("");
+  throw SilentAbort();
 }
 TECal& ECal(TMain& main) {
   if (TECal* ecal = main.ECal()) return *ecal;
@@ -87,7 +87,7 @@ void Boxed(TMain& main, TKivSpeedButton& key) {
     H(main, key);
   } catch (const EAbort& e) {
     if (*e.what() != '\0') ShowErrorBox(e.what());
-    throw EAbort("");
+    throw SilentAbort();
   }
 }
 

@@ -24,8 +24,8 @@
 #include "controls/edit_soft_key.h"
 #include "controls/soft_key.h"
 #include "controls/soft_key_bar.h"
-#include "foundation/abort.h"
 #include "foundation/data_folders.h"
+#include "foundation/errors.h"
 #include "foundation/folder_history.h"
 #include "foundation/message_boxes.h"
 #include "foundation/numeric.h"
@@ -59,7 +59,7 @@ void Open(TMain& main, PageId id) { Page(main, id).SetTopmost(true); }
 
 TPowerMeter& Meter() {
   TPowerMeter* meter = InstalledPowerMeter();
-  if (!meter) throw EAbort("No power meter");
+  if (!meter) throw PowerMeterMissing();
   return *meter;
 }
 
@@ -67,7 +67,7 @@ TPowerMeter& Meter() {
 TLossCompen& LossTable() {
   TCalData& cal = Cal();
   const int port = cal.PowerCalPort;
-  if (port < 0 || port > 1 || !cal.LossCompen[static_cast<std::size_t>(port)]) throw EAbort("Invalid port index", 221);
+  if (port < 0 || port > 1 || !cal.LossCompen[static_cast<std::size_t>(port)]) throw InvalidPortIndex();
   return *cal.LossCompen[static_cast<std::size_t>(port)];
 }
 
@@ -260,7 +260,7 @@ void IfswCorrection(TMain&, TKivSpeedButton&) { Range().SetIfswCorrection(!Range
 
 void DeviceInfo(TMain& main, TKivSpeedButton&) {
   const TDevice* device = main.Device();
-  if (!device) throw EAbort("No analyzer");
+  if (!device) throw NoAnalyzer();
   ShowFactoryCalInfo(RequiredScanner(), *device);
 }
 

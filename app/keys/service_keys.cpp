@@ -19,8 +19,8 @@
 #include "controls/soft_key.h"
 #include "controls/soft_key_bar.h"
 #include "controls/title_button.h"
-#include "foundation/abort.h"
 #include "foundation/data_folders.h"
+#include "foundation/errors.h"
 #include "foundation/folder_history.h"
 #include "link/device.h"
 #include "link/power_meter.h"
@@ -53,7 +53,7 @@ TDevice& Device() { return TDevice::Instance(); }
 
 TPowerMeter& PowerMeter() {
   TPowerMeter* meter = InstalledPowerMeter();
-  if (!meter) throw EAbort("No power meter", 200);
+  if (!meter) throw NoPowerMeter();
   return *meter;
 }
 

@@ -18,7 +18,7 @@
 #include "controls/soft_key_bar.h"
 #include "controls/title_button.h"
 #include "display/step_sizes.h"
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "foundation/numeric.h"
 #include "foundation/on_screen_keyboard.h"
 #include "model/cable_table.h"
@@ -47,19 +47,19 @@ constexpr double kPulseTimeMax = 10.0;
 // The module a key needs; a window built without it ignores the key.
 TPulseMeas& Pulse(TMain& main) {
   if (TPulseMeas* p = main.PulseMeas()) return *p;
-  throw EAbort("");
+  throw SilentAbort();
 }
 TCableTable& Cables(TMain& main) {
   if (TCableTable* t = main.CableTable()) return *t;
-  throw EAbort("");
+  throw SilentAbort();
 }
 TCalKit& EditedKit(TMain& main) {
   if (TCalKit* kit = main.SelectedKit()) return *kit;
-  throw EAbort("");
+  throw SilentAbort();
 }
 TCalKitsDM& Kits(TMain& main) {
   if (TCalKitsDM* kits = main.CalKits()) return *kits;
-  throw EAbort("");
+  throw SilentAbort();
 }
 int SelectedStdRow(TMain& main) { return main.Editors().CalStdsEdit1.GetCurrentRow(); }
 int SelectedCableRow(TMain& main) {

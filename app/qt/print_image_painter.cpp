@@ -18,16 +18,12 @@
 #include "app/qt/graph_area_painting.h"
 #include "controls/qt/qpainter_canvas.h"
 #include "display/display_properties.h"
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 
 namespace orbel {
 namespace {
 
 constexpr const char* kPrintImageSource = "orbel-screen-image";
-
-[[noreturn]] void CannotCreate(const std::string& path) {
-  throw EAbort("Cannot create file \"" + std::string(path) + "\"", 200);
-}
 
 bool OnOffscreenPlatform() { return QGuiApplication::platformName() == "offscreen"; }
 
@@ -48,13 +44,14 @@ public:
 
   void Save(const std::string& path, bool png) const override {
     // Quality 0 is Qt's compression level 9; its PNG writer lets libpng choose every filter.
-    if (!image_.save(QString::fromStdString(path), png ? "PNG" : "BMP", png ? 0 : -1)) CannotCreate(path);
+    if (!image_.save(QString::fromStdString(path), png ? "PNG" : "BMP", png ? 0 : -1))
+      throw CannotCreateFile.About(path);
   }
 
   bool PrintOnDefaultPrinter() const override {
     const std::unique_ptr<QPrinter> printer = OpenSetupPrinter(setup_);
     if (!printer) return false;
-    if (!PrintImageOnPrinter(*printer, setup_.margins, image_)) throw EAbort("The screen cannot be printed", 200);
+    if (!PrintImageOnPrinter(*printer, setup_.margins, image_)) throw ScreenNotPrinted();
     return true;
   }
 
@@ -63,9 +60,9 @@ public:
     SetUpPdfPage(writer, setup_);
     const TRect r = PrintedImageRect(PagedDeviceMetrics(writer, 0, 0), setup_.margins, image_.width(), image_.height());
     QPainter painter;
-    if (!painter.begin(&writer)) CannotCreate(path);
+    if (!painter.begin(&writer)) throw CannotCreateFile.About(path);
     painter.drawImage(QRect(r.left, r.top, r.Width(), r.Height()), image_);
-    if (!painter.end()) CannotCreate(path);
+    if (!painter.end()) throw CannotCreateFile.About(path);
   }
 
   void SaveHtmlPdf(const std::string& path,
@@ -89,15 +86,15 @@ public:
     document.setPageSize(pageSize);
     // One page after another, each shifted up by the pages before it.
     QPainter painter;
-    if (!painter.begin(&writer)) CannotCreate(path);
+    if (!painter.begin(&writer)) throw CannotCreateFile.About(path);
     for (int p = 0; p < document.pageCount(); ++p) {
-      if (p > 0 && !writer.newPage()) CannotCreate(path);
+      if (p > 0 && !writer.newPage()) throw CannotCreateFile.About(path);
       painter.save();
       painter.translate(0, -p * pageSize.height());
       document.drawContents(&painter, QRectF(0, p * pageSize.height(), pageSize.width(), pageSize.height()));
       painter.restore();
     }
-    if (!painter.end()) CannotCreate(path);
+    if (!painter.end()) throw CannotCreateFile.About(path);
   }
 
   bool ShowPreview(const WindowBounds& owner) const override {

@@ -17,7 +17,6 @@
 #include "app/main_window.h"
 #include "app/main_window_services.h"
 #include "app/touchstone_loads.h"
-#include "foundation/abort.h"
 #include "calkit/cal_data.h"
 #include "calkit/cal_data_parts.h"
 #include "calkit/cal_kit.h"
@@ -25,6 +24,7 @@
 #include "calkit/loss_compen.h"
 #include "display/layout_cells.h"
 #include "foundation/data_folders.h"
+#include "foundation/errors.h"
 #include "link/device.h"
 #include "model/channel_store.h"
 #include "model/model_limits.h"
@@ -70,7 +70,7 @@ public:
   // window does, so the commands' replies read as on the program.
   void SetTouchstoneType(int t) override {
     requestedTypes += std::to_string(t);
-    if (t > 1) throw EAbort("Parameter error", 220);
+    if (t > 1) throw ParameterError();
     keys.TouchType = t;
   }
   std::string requestedTypes;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "calkit/ecal_front_end.h"
-#include "foundation/abort.h"
+#include "foundation/errors.h"
 
 namespace orbel::test {
 
@@ -46,11 +46,11 @@ public:
     return Answer();
   }
   void SetOrientation(int a, int m) override {
-    if (a < 0 || a > 1) throw EAbort("Invalid port index", 221);
+    if (a < 0 || a > 1) throw InvalidPortIndex();
     orientation[a] = m < -1 ? -1 : (m > 3 ? 3 : m);
   }
   int GetOrientation(int a) const override {
-    if (a < 0 || a > 1) throw EAbort("Invalid port index", 221);
+    if (a < 0 || a > 1) throw InvalidPortIndex();
     return orientation[a];
   }
   void SetAutoOrientation(bool on) override { autoOrientation = on; }
@@ -61,7 +61,7 @@ public:
   bool ThermoCompensation() const override { return thermo; }
   void SetCharacterizationByName(const std::string& name) override {
     if (name.size() != 5 || name.compare(0, 4, "CHAR") != 0 || name[4] < '0' || name[4] > '3')
-      throw EAbort("Parameter error", 220);
+      throw ParameterError();
     characterization = name;
   }
   std::string GetCharacterizationName() const override { return characterization; }
@@ -75,7 +75,7 @@ public:
     static const char* const kStates[] = {"OPEN", "SHOR", "LOAD", "OPEN2", "LOAD2"};
     bool known = false;
     for (const char* k : kStates) known = known || upper == k;
-    if (!known) throw EAbort("Parameter error", 220);
+    if (!known) throw ParameterError();
     states[port] = upper;
   }
   std::string GetStateName(int port) const override {
@@ -183,7 +183,7 @@ private:
   }
   // A port the module does not have.
   void CheckPort(int port) const {
-    if (port < 0 || port >= modulePorts) throw EAbort("Invalid port index", 221);
+    if (port < 0 || port >= modulePorts) throw InvalidPortIndex();
   }
   bool Data(std::string call, std::vector<Complex>& out) {
     calls.push_back(std::move(call));

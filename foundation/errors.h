@@ -1,0 +1,157 @@
+#pragma once
+// Every error the program raises, each with its SCPI number and text declared here once:
+// `throw InvalidPortIndex();`. The SCPI error table (scpi/error_queue.cpp) takes the texts of
+// the numbers it shares with an entry from here, so a standard text is written only here; it
+// keeps alone the texts that nothing raises by name (the parser's 1xx numbers, the queue's own).
+// The same number may carry a text of its own (200 "Power sensor error"): a separate entry.
+// Texts and numbers reach the SCPI queue, COM error descriptions and message boxes as they
+// stand here, typos included: clients match them.
+#include <string>
+#include <system_error>
+
+#include "foundation/abort.h"
+
+namespace orbel {
+
+struct ErrorKind {
+  int number;  // the SCPI number without its sign (the EAbort help context)
+  const char* text;
+
+  EAbort operator()() const { return EAbort(text, number); }
+  // The same number with a text that says more (a file name, the system's reason).
+  EAbort operator()(const std::string& message) const { return EAbort(message, number); }
+  // The text naming a file or item: `Cannot read file "a.sta"`.
+  EAbort About(const std::string& name) const { return EAbort(std::string(text) + " \"" + name + "\"", number); }
+};
+
+// ---- without a SCPI number (the SCPI queue reports them as 200)
+// Ends an action without a message: a key whose module is missing, a box already shown.
+inline constexpr ErrorKind SilentAbort{0, ""};
+// Raised by message-pumping waits once the program is closing; unwinds long procedures.
+inline constexpr ErrorKind Finalized{0, kFinalizedMessage};
+inline constexpr ErrorKind NoAnalyzer{0, "No analyzer"};
+inline constexpr ErrorKind PowerMeterMissing{0, "No power meter"};
+
+// ---- 1xx command errors
+inline constexpr ErrorKind HeaderSuffixOutOfRange{114, "Header suffix out of range"};
+
+// ---- 200 execution errors
+inline constexpr ErrorKind ExecutionError{200, "Execution error"};
+// Only the number: the SCPI queue shows the table's text for it, COM an empty description.
+inline constexpr ErrorKind BareExecutionError{200, ""};
+// The kit-standard, subclass-point, fixture-index and service-write checks have always said it
+// with a capital E; tests and clients match that spelling.
+inline constexpr ErrorKind ExecutionErrorCapitalised{200, "Execution Error"};
+inline constexpr ErrorKind FileNameRefused{200, "Execution error; file name refused"};
+inline constexpr ErrorKind FolderNotMade{200, "Execution error; the folder cannot be made"};
+inline constexpr ErrorKind SourceNotRead{200, "Execution error; the source cannot be read"};
+inline constexpr ErrorKind AcmMeasurementError{200, "ACM measurement error"};
+inline constexpr ErrorKind CalibrationInterpolated{200, "Calibration is interpolated"};
+inline constexpr ErrorKind CalibrationMissed{200, "Calibration is missed"};
+inline constexpr ErrorKind InvalidCalibrationType{200, "Calibration type is invalid"};
+inline constexpr ErrorKind OpenMissed{200, "Open is missed"};
+inline constexpr ErrorKind ShortMissed{200, "Short is missed"};
+inline constexpr ErrorKind LoadMissed{200, "Load is missed"};
+inline constexpr ErrorKind InvalidStandardIndex{200, "Invalid standard index"};
+inline constexpr ErrorKind InvalidArraySize{200, "Invalid array size"};
+inline constexpr ErrorKind InvalidFirstPortElement{200, "First element of array is invalid (must be 1 or 2)"};
+inline constexpr ErrorKind FrequenciesNotIncreasing{200, "Frequencies of the data must be finite and increasing"};
+inline constexpr ErrorKind TraceStimuliDiffer{200, "The trace stimuli differ"};
+inline constexpr ErrorKind CannotCreateFile{200, "Cannot create file"};
+inline constexpr ErrorKind CannotOpenFile{200, "Cannot open file"};
+inline constexpr ErrorKind CannotReadFile{200, "Cannot read file"};  // raised naming the file
+// An export the file system refused: `Cannot create file "<path>". <reason>`, without a number.
+inline EAbort FileNotCreated(const std::string& path, const std::error_code& reason) {
+  return EAbort(std::string(CannotCreateFile.text) + " \"" + path + "\". " + reason.message());
+}
+inline constexpr ErrorKind NoChannelSettingsInFile{200, "No settings of the channel in the file"};
+inline constexpr ErrorKind PowerSensorError{200, "Power sensor error"};
+inline constexpr ErrorKind NoPowerMeter{200, "No power meter"};
+inline constexpr ErrorKind ScreenNotPrinted{200, "The screen cannot be printed"};
+inline constexpr ErrorKind ScreenImagesNotMade{200, "Screen images cannot be made"};
+inline constexpr ErrorKind ScreenImagesNotSaved{200, "Screen images cannot be saved"};
+inline constexpr ErrorKind ClockRefused{200, "The system refused to set the clock"};
+inline constexpr ErrorKind InvalidRfLoBlockAddress{200, "Invalid RF/LO Block adress"};
+inline constexpr ErrorKind InvalidEepromBlockAddress{200, "Invalid EEPROM Block adress"};
+inline constexpr ErrorKind InvalidEepromBlockSelector{200, "Invalid EEPROM Block selector"};
+// Parts of the program that are not installed (a front end asked before start-up ended).
+inline constexpr ErrorKind MainWindowMissing{200, "No main window"};
+inline constexpr ErrorKind ServiceObjectMissing{200, "No service object"};
+inline constexpr ErrorKind ChannelWindowsNotInstalled{200, "Channel windows not installed"};
+inline constexpr ErrorKind TracePartsNotInstalled{200, "Trace parts not installed"};
+inline constexpr ErrorKind NoChannelRegisters{200, "No channel registers"};
+inline constexpr ErrorKind StatusRegistersUnavailable{200, "Status registers not available"};
+
+// ---- 201..219 index and specifier errors
+inline constexpr ErrorKind ChannelIndexOutOfRange{201, "Channel index out of range"};
+inline constexpr ErrorKind TraceIndexOutOfRange{202, "Trace index out of range"};
+inline constexpr ErrorKind MarkerIndexOutOfRange{203, "Marker index out of range"};
+inline constexpr ErrorKind MarkerNotEnabled{204, "Marker not enabled"};
+inline constexpr ErrorKind MarkerNotActive{204, "Marker not active"};
+inline constexpr ErrorKind InvalidSaveTypeSpecifier{205, "Invalid save type specifier"};
+inline constexpr ErrorKind InvalidSweepTypeSpecifier{206, "Invalid sweep type specifier"};
+inline constexpr ErrorKind InvalidMeasurementParameterSpecifier{208, "Invalid measurement parameter specifier"};
+inline constexpr ErrorKind InvalidParameterSpecifier{208, "Invalid parameter specifier"};
+inline constexpr ErrorKind InvalidFormatSpecifier{209, "Invalid format specifier"};
+inline constexpr ErrorKind InvalidDataMathSpecifier{210, "Invalid data math specifier"};
+inline constexpr ErrorKind InvalidTriggerSourceSpecifier{207, "Invalid trigger source specifier"};
+inline constexpr ErrorKind TriggerIgnored{211, "Trigger ignored"};
+inline constexpr ErrorKind TriggerNotWaiting{211, "Trigger system is not in the trigger wait state"};
+inline constexpr ErrorKind InvalidTriggerSource{212, "Invalid trigger source"};
+inline constexpr ErrorKind InitIgnored{213, "Init ignored"};
+inline constexpr ErrorKind InvalidLimitData{214, "Invalid limit data"};
+inline constexpr ErrorKind InvalidSegmentData{215, "Invalid segment data"};
+inline constexpr ErrorKind InvalidStandardTypeSpecifier{216, "Invalid standard type specifier"};
+inline constexpr ErrorKind InvalidConversionSpecifier{217, "Invalid conversion specifier"};
+inline constexpr ErrorKind InvalidGatingShapeSpecifier{218, "Invalid gating shape specifier"};
+inline constexpr ErrorKind InvalidGatingTypeSpecifier{219, "Invalid gating type specifier"};
+// Trigger and timing settings by name.
+inline constexpr ErrorKind InvalidTriggerScopeSpecifier{251, "Invalid trigger scope specifier"};
+inline constexpr ErrorKind InvalidTriggerPolaritySpecifier{252, "Invalid trigger polarity specifier"};
+inline constexpr ErrorKind InvalidTriggerPositionSpecifier{253, "Invalid trigger position specifier"};
+inline constexpr ErrorKind InvalidCycleTimeMethodSpecifier{254, "Invalid cycle time method specifier"};
+
+// ---- 220 parameter errors
+inline constexpr ErrorKind ParameterError{220, "Parameter error"};
+// Only the number: the SCPI queue shows "Parameter error", COM an empty description.
+inline constexpr ErrorKind BareParameterError{220, ""};
+// A name or request the analyzer does not support, reported under the parameter number.
+inline constexpr ErrorKind ParameterExecutionError{220, "Execution error"};
+inline constexpr ErrorKind InvalidChannelIndex{220, "Invalid channel index"};
+inline constexpr ErrorKind InvalidTriggerRoute{220, "Invalid trigger route"};
+inline constexpr ErrorKind InvalidTriggerRouteSpecifier{220, "Invalid trigger route specifier"};
+inline constexpr ErrorKind InvalidHoldTypeSpecifier{220, "Invalid hold type specifier"};
+inline constexpr ErrorKind InvalidMediaTypeSpecifier{220, "Invalid media type specifier"};
+inline constexpr ErrorKind InvalidDistanceUnitSpecifier{220, "Invalid distance unit specifier"};
+inline constexpr ErrorKind InvalidPowerSensorType{220, "Invalid Power Sensor type"};
+inline constexpr ErrorKind IllegalVmcIfValue{220, "Illegal VMC IF value"};
+
+// ---- 221..241 measurement and calibration errors
+inline constexpr ErrorKind InvalidPortIndex{221, "Invalid port index"};
+inline constexpr ErrorKind DataOutOfRange{222, "Data out of range"};
+inline constexpr ErrorKind NoCalibrationMeasurementData{223, "No Calibration Measurement Data"};
+inline constexpr ErrorKind IllegalParameterValue{224, "Illegal parameter value"};
+inline constexpr ErrorKind CalKitDefinitionError{225, "Cal Kit Definition Error"};
+inline constexpr ErrorKind DifferForwardReverseThru{226, "Differ Forward and Reverse Thru"};
+inline constexpr ErrorKind DifferForwardReverseTrlThru{227, "Differ Forward and Reverse TRL Thru"};
+inline constexpr ErrorKind DifferForwardReverseLine{228, "Differ Forward and Reverse Line"};
+inline constexpr ErrorKind TrlMatchNotLoad{229, "TRL Match Standard is not Load Type Standard"};
+inline constexpr ErrorKind InvalidThruMeasurementData{238, "Invalid Thru measurement data"};
+// A solve that failed; raised with the solver's own message.
+inline constexpr ErrorKind CalibrationExecutionError{238, "Calibration Execution Error"};
+inline constexpr ErrorKind AnalyzerNotReady{240, "Analyzer not ready"};
+inline constexpr ErrorKind VovizorModuleNotReady{241, "VoviZor Module not ready"};
+
+// ---- 256..261 file and kit errors
+inline constexpr ErrorKind FileNotFound{256, "File not found"};
+inline constexpr ErrorKind FileNameError{257, "File name error"};
+inline constexpr ErrorKind InvalidSubclassNumber{260, "Invalid subclass number"};
+inline constexpr ErrorKind StandardDoesNotExist{261, "Standard does not exist"};
+inline constexpr ErrorKind InvalidStandardType{261, "Invalid standard type"};
+
+// ---- 3xx device-specific, 4xx query errors
+inline constexpr ErrorKind NoLinkTransport{300, "Error -- no transport for the analyzer link"};
+inline constexpr ErrorKind ThreadWindowNotMade{300, "Error -- AllocateHWnd(ThreadsWndProc);"};
+inline constexpr ErrorKind QueryNoData{403, "Query error: no data"};
+
+}  // namespace orbel
