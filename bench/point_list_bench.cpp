@@ -20,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -104,6 +105,13 @@ BENCHMARK(PlainLoopFloor)->Unit(benchmark::kMillisecond);
 
 constexpr double kTargetChangeSeconds = 1;
 
+// Page faults of the main thread so far (a fresh page of memory is one).
+long MainThreadFaults() {
+  rusage u{};
+  getrusage(RUSAGE_THREAD, &u);
+  return u.ru_minflt + u.ru_majflt;
+}
+
 double MainThreadCpuSeconds() {
   timespec t{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
@@ -136,7 +144,10 @@ void ChangeTo200001Points(benchmark::State& state, bool newChannel) {
     state.SkipWithError(env.errors.empty() ? "the engine did not start" : env.errors.front().c_str());
     return;
   }
+  // The channel changed again has had its 200001 points once before.
+  if (!newChannel) channel->ScanRange->SetPoints(kPoints);
   double cpu = 0;
+  long faults = 0;
   for (auto _ : state) {
     if (newChannel) {
       channel.reset();
@@ -145,19 +156,23 @@ void ChangeTo200001Points(benchmark::State& state, bool newChannel) {
       channel->ScanRange->SetPoints(201);
     }
     loop.RunPending();
+    const long faults0 = MainThreadFaults();
     const double cpu0 = MainThreadCpuSeconds();
     const auto t0 = std::chrono::steady_clock::now();
     channel->ScanRange->SetPoints(kPoints);
     loop.RunPending();
     const auto t1 = std::chrono::steady_clock::now();
     cpu += MainThreadCpuSeconds() - cpu0;
+    faults += MainThreadFaults() - faults0;
     state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     if (channel->ScanRange->Count() != kPoints || scanner.SweepState() != TSweepState::Meas) {
       state.SkipWithError("the engine does not sweep the new plan");
       break;
     }
   }
-  state.counters["main_cpu_s"] = cpu / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  const auto iterations = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  state.counters["main_cpu_s"] = cpu / iterations;
+  state.counters["page_faults"] = static_cast<double>(faults) / iterations;
   channel.reset();
   scanner.Disconnect();
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace orbel {
 
@@ -168,8 +169,14 @@ std::pair<std::uint16_t, std::uint16_t> FindSourcePowerSetting(const TSourcePowe
   const int lowLimit = t.LowLimit;
   const int fullScale = t.FullScale;
   const auto dacFor = [&](int step, double d) { return DacCodeForStep(t, at.I0, at.I1, at.T, step, d); };
+  // The step below's code is asked for up to three times: it is found once.
+  std::optional<int> downCode;
+  const auto dacDown = [&] {
+    if (!downCode) downCode = dacFor(down, dDown);
+    return *downCode;
+  };
   if (down >= 0 && t.DacType >= 5 && std::abs(dDown) < std::abs(dUp)) {
-    const int c = dacFor(down, dDown);
+    const int c = dacDown();
     if (c >= lowLimit) return result(down, c);
   }
   int cUp = 0;
@@ -178,13 +185,13 @@ std::pair<std::uint16_t, std::uint16_t> FindSourcePowerSetting(const TSourcePowe
     if (cUp <= limit) return result(up, cUp);
   }
   if (up >= 0 && down >= 0) {
-    const int cDown = dacFor(down, dDown);
+    const int cDown = dacDown();
     if (cDown >= 0 && cUp <= t.MaxDac)
       return std::abs(std::int64_t(cDown) - lowLimit) < std::abs(std::int64_t(cUp) - limit) ? result(down, cDown)
                                                                                            : result(up, cUp);
   }
   if (down >= 0) {
-    const int c = dacFor(down, dDown);
+    const int c = dacDown();
     if (c >= 0) return result(down, c);
   }
   if (up >= 0 && cUp <= fullScale) return result(up, cUp);
