@@ -19,9 +19,17 @@ double Finite(double x) { return std::isfinite(x) ? x : 0; }
 TFrequencyPosition LocateFrequency(std::span<const double> grid, double f) {
   const int n = static_cast<int>(grid.size());
   if (n < 2) return {};
-  // Binary search for the first point above f among 1 .. n - 1 (same result as walking up).
-  const auto it = std::upper_bound(grid.begin() + 1, grid.end() - 1, f);
-  int i1 = static_cast<int>(it - grid.begin());
+  // Binary search for the first point above f among 1 .. n - 1 (same result as walking up),
+  // on the raw values: every point of a plan locates its frequency several times, and a
+  // build without optimisation spends most of that in the iterator layers of std::upper_bound.
+  const double* g = grid.data();
+  int lo = 1, hi = n - 1;  // the answer lies in lo .. hi; hi when no point below it is above f
+  while (lo < hi) {
+    const int mid = lo + (hi - lo) / 2;
+    if (f < g[mid]) hi = mid;
+    else lo = mid + 1;
+  }
+  int i1 = lo;
   int i0 = i1 - 1;
   const double g0 = grid[static_cast<std::size_t>(i0)];
   const double g1 = grid[static_cast<std::size_t>(i1)];
