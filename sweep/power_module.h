@@ -147,6 +147,9 @@ private:
   TSourcePowerTables SourcePowerTables(int port) const;
 
   int modelType_;
+  // The model's DAC type and full scale, asked for at every power look-up.
+  int modelDacType_;
+  int fullScale_;
   std::array<bool, 2> rfLoaded_{}, ampLoaded_{}, sysLoaded_{};
   bool rfHeaderRead_ = false;
 };
