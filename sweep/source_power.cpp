@@ -144,10 +144,15 @@ std::pair<std::uint16_t, std::uint16_t> FindSourcePowerSetting(const TSourcePowe
 
   int up = -1, down = -1;
   double dUp = kReach, dDown = -kReach;
-  for (int i = 0; i < static_cast<int>(rp.StepPower.size()); ++i) {
-    const TTableRow& row = rp.StepPower[static_cast<std::size_t>(i)];
-    if (row.size() <= std::max(i0, i1)) continue;  // a row that does not span the grid
-    const double p = row[i0] + (row[i1] - row[i0]) * at.T;
+  // Every step's row at every point of a plan: read in place.
+  const TTableRow* rows = rp.StepPower.data();
+  const int count = static_cast<int>(rp.StepPower.size());
+  const std::size_t spans = std::max(i0, i1) + 1;
+  for (int i = 0; i < count; ++i) {
+    const TTableRow& row = rows[i];
+    if (row.size() < spans) continue;  // a row that does not span the grid
+    const double* r = row.data();
+    const double p = r[i0] + (r[i1] - r[i0]) * at.T;
     const double d = target - p;
     if (d >= 0 && d < dUp) {
       up = i;
