@@ -4,17 +4,33 @@
 // Linear sweep, and a power sweep whose points share one frequency (the neighbour search
 // must stay linear). Judged against 5 us per point; the floor is a plain loop that fills the
 // same per-point arrays from the frequency.
+// The change of a sweeping channel on the emulated module to 200001 points (the point list
+// with the DAC fits of the module's own tables, and the engine's programme), judged against
+// 1 s of the main thread.
+#include "bench/bench_engine_support.h"
+#include "bench/median_collector.h"
+#include "bench/target_report.h"
 #include "link/device.h"
+#include "model/channel.h"
 #include "model/scan_range.h"
 #include "sweep/scanner.h"
+#include "sweep/scanner_services.h"
 #include "sweep/sweep_services_impl.h"
-
-#include "default_repetitions.h"
+#include "tests/support/sweep/measuring_channel.h"
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace orbel {
@@ -87,14 +103,105 @@ void PlainLoopFloor(benchmark::State& state) {
 }
 BENCHMARK(PlainLoopFloor)->Unit(benchmark::kMillisecond);
 
+constexpr double kTargetChangeSeconds = 1;
+
+// Page faults of the main thread so far (a fresh page of memory is one).
+long MainThreadFaults() {
+  rusage u{};
+  getrusage(RUSAGE_THREAD, &u);
+  return u.ru_minflt + u.ru_majflt;
+}
+
+double MainThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// A sweeping two-port channel on the emulated module (its own factory tables) changed from 201
+// to 200001 points, as a points command changes it: the new point list with its power words
+// and factory data, and the engine's new programme, all on the main thread. The time is the
+// main thread's from the setter's call until the engine sweeps the new plan. A new channel
+// each time (fresh point storage, the first change a user makes), or one channel changed back
+// to 201 points between the timed changes.
+void ChangeTo200001Points(benchmark::State& state, bool newChannel) {
+  static int counter = 0;
+  ProgramResourcesEnvironment env("PXI7Slot" + std::to_string(++counter));
+  TDevice device;
+  device.ModelType = 44;
+  device.LoadModelRow();
+  BenchLoop loop;
+  std::int64_t nowMs = 0;
+  TScanner scanner(device, EmulatedModuleContext(device, env, loop), ManualEngineTiming(nowMs, loop));
+  auto services = InstallScannerServices(scanner, env);
+  const auto newMeasuringChannel = [] {
+    auto c = CreateFObject<TChannel>(nullptr, nullptr);
+    test::SetUpMeasuringChannel(*c, 201, 1e6);
+    return c;
+  };
+  auto channel = newMeasuringChannel();
+  if (!scanner.Connect() || !scanner.Started) {
+    state.SkipWithError(env.errors.empty() ? "the engine did not start" : env.errors.front().c_str());
+    return;
+  }
+  // The channel changed again has had its 200001 points once before.
+  if (!newChannel) channel->ScanRange->SetPoints(kPoints);
+  double cpu = 0;
+  long faults = 0;
+  for (auto _ : state) {
+    if (newChannel) {
+      channel.reset();
+      channel = newMeasuringChannel();
+    } else {
+      channel->ScanRange->SetPoints(201);
+    }
+    loop.RunPending();
+    const long faults0 = MainThreadFaults();
+    const double cpu0 = MainThreadCpuSeconds();
+    const auto t0 = std::chrono::steady_clock::now();
+    channel->ScanRange->SetPoints(kPoints);
+    loop.RunPending();
+    const auto t1 = std::chrono::steady_clock::now();
+    cpu += MainThreadCpuSeconds() - cpu0;
+    faults += MainThreadFaults() - faults0;
+    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    if (channel->ScanRange->Count() != kPoints || scanner.SweepState() != TSweepState::Meas) {
+      state.SkipWithError("the engine does not sweep the new plan");
+      break;
+    }
+  }
+  const auto iterations = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  state.counters["main_cpu_s"] = cpu / iterations;
+  state.counters["page_faults"] = static_cast<double>(faults) / iterations;
+  channel.reset();
+  scanner.Disconnect();
+}
+
+void ChangeOfANewChannelTo200001Points(benchmark::State& state) { ChangeTo200001Points(state, true); }
+BENCHMARK(ChangeOfANewChannelTo200001Points)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+void ChangeTo200001PointsAgain(benchmark::State& state) { ChangeTo200001Points(state, false); }
+BENCHMARK(ChangeTo200001PointsAgain)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
 }  // namespace
 }  // namespace orbel
 
 int main(int argc, char** argv) {
-  std::vector<char*> args = orbel::bench::WithDefaultRepetitions(argc, argv, "5");
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  const auto dir = std::filesystem::temp_directory_path() / ("orbel-point-list-bench-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  setenv("ORBEL_DATA_DIR", dir.c_str(), 1);
+  const std::map<std::string, double> ns = orbel::bench::RunForMedians(argc, argv, "5");
+  const auto seconds = [&](const std::string& name) {
+    const auto it = ns.find(name);
+    return it == ns.end() ? -1.0 : it->second * 1e-9;
+  };
+  std::printf("\n");
+  orbel::bench::PrintLimitTarget("a new channel changed to 200001 points on the emulated module, main thread",
+                                 seconds("ChangeOfANewChannelTo200001Points/iterations:3/manual_time"), "s",
+                                 orbel::kTargetChangeSeconds, true);
+  orbel::bench::PrintLimitTarget("a channel changed to 200001 points again, main thread",
+                                 seconds("ChangeTo200001PointsAgain/iterations:3/manual_time"), "s",
+                                 orbel::kTargetChangeSeconds, true);
+  std::filesystem::remove_all(dir);
   return 0;
 }

@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/bench_link_support.h"
+#include "bench/bench_engine_support.h"
 #include "bench/default_repetitions.h"
 #include "link/device.h"
 #include "link/pxi_io.h"
@@ -193,14 +193,7 @@ void SustainedOnEmulatedModule(benchmark::State& state) {
   ConfigureDevice(device);
   BenchLoop loop;
   std::int64_t nowMs = 0;
-  TScannerTiming timing;
-  timing.NowMs = [&] { return nowMs; };
-  timing.Sleep = [&](int ms) { nowMs += ms; };
-  timing.WaitWithMessages = [&](int ms) {
-    nowMs += ms;
-    loop.RunPending();
-  };
-  TScanner scanner(device, EmulatedModuleContext(device, env, loop), timing);
+  TScanner scanner(device, EmulatedModuleContext(device, env, loop), ManualEngineTiming(nowMs, loop));
   auto services = InstallScannerServices(scanner, env);
   auto channel = MeasuringChannel(kSustainedPoints, 1e6);
   auto& trace = static_cast<PlainTrace&>(channel->Trace(0));

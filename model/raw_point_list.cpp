@@ -27,12 +27,13 @@ void TRawScanRange::BuildPointList() {
   const ModelLimits m = CurrentModelLimits();
   auto round = [s](double f) { return s > 0 ? std::floor(f / s + 0.5) * s : f; };
 
-  std::vector<double> stimulus(count);
+  std::vector<double>& stimulus = pointListLists_.Stimulus;
+  stimulus.resize(count);
   for (int i = 0; i < n; ++i) stimulus[static_cast<std::size_t>(i)] = GetPointFrequency(i);
 
   // Without offset mode port 1 runs as port 0: its lists are port 0's.
-  std::vector<double> frequencies[2];
-  std::vector<TSynthSetting> settings[2];
+  std::vector<double>* frequencies = pointListLists_.Frequencies;
+  std::vector<TSynthSetting>* settings = pointListLists_.Settings;
   const int ports = FomState ? 2 : 1;
   for (int p = 0; p < ports; ++p) {
     std::vector<double>& F = frequencies[p];
@@ -44,7 +45,7 @@ void TRawScanRange::BuildPointList() {
       F[i] = round(f);
     }
     synth.SetOffsetMode(FomState);
-    BuildSynthSettings(synth, F, s, settings[p]);
+    BuildSynthSettings(synth, F, s, settings[p], pointListLists_.Search);
     synth.SetOffsetMode(false);
   }
   const int second = FomState ? 1 : 0;

@@ -19,6 +19,7 @@
 #include "model/point_values.h"
 #include "model/raw_point_columns.h"
 #include "model/raw_point_data.h"
+#include "model/raw_synth_search.h"
 #include "model/stimulus_range.h"
 #include "model/sweep_services.h"
 
@@ -308,6 +309,14 @@ protected:
   virtual TRawScanPoint* CreatePoint(const double portFrequencies[2], double stimulus) = 0;
   // The points' raw fields (see Columns), made afresh with the point list.
   RawPointColumns columns_;
+  // The point list's working lists, kept from plan to plan with their room: a plan of 200001
+  // points would otherwise take tens of megabytes of fresh memory at every build.
+  struct PointListLists {
+    std::vector<double> Stimulus;
+    std::vector<double> Frequencies[2];
+    std::vector<TSynthSetting> Settings[2];
+    TSynthSearchLists Search;
+  } pointListLists_;
 
 private:
   void CheckIndex(int index) const;

@@ -44,6 +44,12 @@ bool FindSynthSetting(ISweepServices& synth, TSynthSetting& setting, double f, d
 }
 
 void BuildSynthSettings(ISweepServices& synth, std::span<const double> F, double s, std::vector<TSynthSetting>& settings) {
+  TSynthSearchLists lists;
+  BuildSynthSettings(synth, F, s, settings, lists);
+}
+
+void BuildSynthSettings(ISweepServices& synth, std::span<const double> F, double s, std::vector<TSynthSetting>& settings,
+                        TSynthSearchLists& lists) {
   const std::size_t n = F.size();
   settings.assign(n, TSynthSetting{});
   if (n == 0) return;
@@ -52,7 +58,10 @@ void BuildSynthSettings(ISweepServices& synth, std::span<const double> F, double
   const bool falling = F[0] > F[n - 1];
 
   // The first and last index of the run of equal frequencies each point belongs to.
-  std::vector<std::size_t> runFirst(n), runLast(n);
+  std::vector<std::size_t>& runFirst = lists.RunFirst;
+  std::vector<std::size_t>& runLast = lists.RunLast;
+  runFirst.assign(n, 0);
+  runLast.assign(n, 0);
   for (std::size_t i = 0; i < n;) {
     std::size_t j = i + 1;
     while (j < n && std::fabs(F[j] - F[i]) <= s / 2) ++j;
@@ -60,7 +69,8 @@ void BuildSynthSettings(ISweepServices& synth, std::span<const double> F, double
     i = j;
   }
 
-  std::vector<char> valid(n, 0);
+  std::vector<char>& valid = lists.Valid;
+  valid.assign(n, 0);
   for (std::size_t i = 0; i < n; ++i) {
     double lower = cap, upper = cap;
     if (!flat) {
@@ -73,7 +83,8 @@ void BuildSynthSettings(ISweepServices& synth, std::span<const double> F, double
 
   // The nearest valid point below and above each point; borrowed settings stay invalid.
   constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-  std::vector<std::size_t> below(n, kNone);
+  std::vector<std::size_t>& below = lists.Below;
+  below.assign(n, kNone);
   std::size_t last = kNone;
   for (std::size_t i = 0; i < n; ++i) {
     below[i] = last;

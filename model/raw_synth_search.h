@@ -27,4 +27,14 @@ bool FindSynthSetting(ISweepServices& synth, TSynthSetting& setting, double f, d
 void BuildSynthSettings(ISweepServices& synth, std::span<const double> frequencies, double s,
                         std::vector<TSynthSetting>& settings);
 
+// The search's working lists, one entry a point. A caller that searches plan after plan keeps
+// them, so that each plan reuses their room instead of megabytes of fresh memory.
+struct TSynthSearchLists {
+  std::vector<std::size_t> RunFirst, RunLast, Below;
+  std::vector<char> Valid;
+};
+// The same in the caller's lists.
+void BuildSynthSettings(ISweepServices& synth, std::span<const double> frequencies, double s,
+                        std::vector<TSynthSetting>& settings, TSynthSearchLists& lists);
+
 }  // namespace orbel

@@ -6,6 +6,7 @@
 #include "sweep/frequency_plan.h"
 #include "sweep/power_module.h"
 #include "sweep/power_table_utils.h"
+#include "sweep/source_power_setting.h"
 #include "sweep/table_bytes.h"
 
 #include <cstring>
@@ -157,6 +158,7 @@ void TPowerModule::ReadRfPowerCalibration(TFactoryMemory& memory, std::uint32_t 
     port.DacPowerA.assign(m, {});
     port.DacPowerB.assign(m, {});
     port.LowLimitPower.assign(m, TTableRow(n, 0.0));
+    port.DacFits.clear();
     std::uint64_t at = base + p * blockSize;
     std::array<std::uint8_t, 8> points{};
     if (!ReadAt(memory, at, points)) continue;
@@ -187,7 +189,9 @@ void TPowerModule::ReadRfPowerCalibration(TFactoryMemory& memory, std::uint32_t 
           lowLimitsRead = false;
           break;
         }
-    if (lowLimitsRead) rfLoaded_[static_cast<std::size_t>(p)] = true;
+    if (!lowLimitsRead) continue;
+    rfLoaded_[static_cast<std::size_t>(p)] = true;
+    if (DacType >= 5) port.DacFits = FitDacCurves(SourcePowerTables(p));
   }
 }
 

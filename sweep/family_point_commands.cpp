@@ -477,6 +477,14 @@ double FamilyPointBandwidth(const TFamilyProgrammeSetup& setup, const TSynthMode
   return b;
 }
 
+std::uint16_t ProgrammeIFBWCode(TFamilyProgrammeState& state, double bandwidth) {
+  if (bandwidth != state.CodedBandwidth) {
+    state.CodedBandwidth = bandwidth;
+    state.BandwidthCode = IFBWCode(bandwidth);
+  }
+  return state.BandwidthCode;
+}
+
 void AppendFamilyPointCommands(TCommandList& list, TFamilyProgrammeState& state, const TFamilyProgrammeSetup& setup,
                                const TSynthModel& model, const TFamilyPoint& p) {
   const TGroup group = GroupOf(setup.Family);
@@ -486,7 +494,7 @@ void AppendFamilyPointCommands(TCommandList& list, TFamilyProgrammeState& state,
   if (extender && !setup.ExtLoDriveWord) throw std::invalid_argument("the extender's LO drive word is missing");
   const double step = setup.DelayStep > 0 ? setup.DelayStep : kDefaultDelayStep;
   const double b = FamilyPointBandwidth(setup, model, p.FLo, p.Ifbw);
-  const std::uint16_t code = IFBWCode(b);
+  const std::uint16_t code = ProgrammeIFBWCode(state, b);
   const bool first = state.LastDelayTicks == -1;
   const TDelayContext context{p, state, first, !p.Timed || first, SwitchBits(group, p.Rf), SwitchBits(group, p.Lo), b, step};
 

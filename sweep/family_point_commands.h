@@ -38,7 +38,14 @@ struct TFamilyProgrammeState {
   // The VXT3267 extender's words and bands of the last step record.
   std::uint16_t LastExtStepWord = 0, LastExtLevelWord = 0;
   std::uint8_t LastExtRFBand = 255, LastExtLOBand = 255;
+  // The bandwidth last coded and its code: a plan's points mostly share one bandwidth, whose
+  // code (a logarithm and a power) is then found once.
+  double CodedBandwidth = -1;
+  std::uint16_t BandwidthCode = 0;
 };
+
+// IFBWCode(bandwidth), kept in the state for the next point of the same bandwidth.
+std::uint16_t ProgrammeIFBWCode(TFamilyProgrammeState& state, double bandwidth);
 
 struct TFamilyPoint;
 

@@ -18,7 +18,8 @@ std::int16_t Temperature(const std::uint8_t* p) { return static_cast<std::int16_
 
 }  // namespace
 
-TPowerModule::TPowerModule(int modelType) : modelType_(modelType) {
+TPowerModule::TPowerModule(int modelType)
+    : modelType_(modelType), modelDacType_(DacTypeOfModelType(modelType)), fullScale_(DacFullScaleOfModelType(modelType)) {
   DacType = DacTypeOfModelType(modelType);
   DacOffset = DefaultDacOfType(DacType);
   ClearIfSwitchTerms();
@@ -92,8 +93,8 @@ std::int16_t TPowerModule::RcvGainTemperature() const { return Temperature(&RcvG
 std::string TPowerModule::IfSwitchDate() const { return DateText(&IfSwitchRecord[4]); }
 std::int16_t TPowerModule::IfSwitchTemperature() const { return Temperature(&IfSwitchRecord[26]); }
 
-int TPowerModule::DacTypeOfModel() const { return DacTypeOfModelType(modelType_); }
-int TPowerModule::DacFullScale() const { return DacFullScaleOfModelType(modelType_); }
+int TPowerModule::DacTypeOfModel() const { return modelDacType_; }
+int TPowerModule::DacFullScale() const { return fullScale_; }
 int TPowerModule::DefaultDac() const { return DefaultDacOfType(DacTypeOfModel()); }
 int TPowerModule::DacLowLimit() const { return DacLowLimitOfType(DacTypeOfModel()); }
 int TPowerModule::MaxDac() const { return MaxDacOfType(DacTypeOfModel(), DacFullScale()); }

@@ -4,6 +4,7 @@
 // switching corrections, voltmeter values, the extender LO drive. Every query answers a
 // neutral default while its table is missing.
 #include "foundation/complex.h"
+#include "foundation/fitting.h"
 #include "sweep/factory_memory.h"
 
 #include <array>
@@ -25,6 +26,13 @@ struct TFactoryContext {
 
 using TTableRow = std::vector<double>;
 
+// The DAC curve of one calibrated step at one grid point (DAC types 5 and up): the relative
+// gains of its four points (low limit, offset, A, B) and the parabola through them.
+struct TDacCurveFit {
+  std::array<double, 4> Gain{};
+  ParabolaFit Fit;
+};
+
 struct TRfPowerPort {
   std::array<std::uint16_t, 4> DacPoints{};  // A0, B0, A1, B1 relative to the DAC offset
   std::vector<TTableRow> StepPower;          // [L], dBm
@@ -32,6 +40,8 @@ struct TRfPowerPort {
   std::vector<TTableRow> DacPowerB;          // [M]
   std::vector<TTableRow> LowLimitPower;      // [M]
   TTableRow AmplitudeRow;                    // dB
+  // [M][grid], fitted once at load from the rows above: a look-up then only solves its fit.
+  std::vector<std::vector<TDacCurveFit>> DacFits;
 };
 
 struct TSourcePowerTables;
@@ -137,6 +147,9 @@ private:
   TSourcePowerTables SourcePowerTables(int port) const;
 
   int modelType_;
+  // The model's DAC type and full scale, asked for at every power look-up.
+  int modelDacType_;
+  int fullScale_;
   std::array<bool, 2> rfLoaded_{}, ampLoaded_{}, sysLoaded_{};
   bool rfHeaderRead_ = false;
 };

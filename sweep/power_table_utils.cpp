@@ -19,9 +19,17 @@ double Finite(double x) { return std::isfinite(x) ? x : 0; }
 TFrequencyPosition LocateFrequency(std::span<const double> grid, double f) {
   const int n = static_cast<int>(grid.size());
   if (n < 2) return {};
-  // Binary search for the first point above f among 1 .. n - 1 (same result as walking up).
-  const auto it = std::upper_bound(grid.begin() + 1, grid.end() - 1, f);
-  int i1 = static_cast<int>(it - grid.begin());
+  // Binary search for the first point above f among 1 .. n - 1 (same result as walking up),
+  // on the raw values: every point of a plan locates its frequency several times, and a
+  // build without optimisation spends most of that in the iterator layers of std::upper_bound.
+  const double* g = grid.data();
+  int lo = 1, hi = n - 1;  // the answer lies in lo .. hi; hi when no point below it is above f
+  while (lo < hi) {
+    const int mid = lo + (hi - lo) / 2;
+    if (f < g[mid]) hi = mid;
+    else lo = mid + 1;
+  }
+  int i1 = lo;
   int i0 = i1 - 1;
   const double g0 = grid[static_cast<std::size_t>(i0)];
   const double g1 = grid[static_cast<std::size_t>(i1)];
@@ -65,10 +73,12 @@ double PowerOfTenLimited(double exponent) {
   return std::pow(10.0, exponent);
 }
 
+double RelativeGain(double db) { return PowerOfTenLimited(0.1 * db) - 1; }
+
 double DacFromTwoPoints(int a, int b, double c, double d, double e) {
-  const double u = PowerOfTenLimited(0.1 * e) - 1;
-  const double o = PowerOfTenLimited(0.1 * d) - 1;
-  const double l = PowerOfTenLimited(0.1 * c) - 1;
+  const double u = RelativeGain(e);
+  const double o = RelativeGain(d);
+  const double l = RelativeGain(c);
   // The straight line from the origin through the first point (0 when it is flat).
   const auto throughFirst = [&] { return o != 0 ? Finite(a * u / o) : 0.0; };
   if (a == b || a == 0 || b == 0) return throughFirst();
@@ -89,24 +99,31 @@ double DacFromTwoPoints(int a, int b, double c, double d, double e) {
   return Finite(x);
 }
 
-double DacFromFit(std::span<const double> xs, std::span<double> ys, double target) {
-  const std::size_t n = ys.size();
-  if (n < 2 || xs.size() != n) return 0;
-  const double u = PowerOfTenLimited(0.1 * target) - 1;
-  for (double& y : ys) y = PowerOfTenLimited(0.1 * y) - 1;
-  const ParabolaFit fit = FitParabola(xs, ys);
+ParabolaFit FitRelativeGains(std::span<const double> xs, std::span<double> ys) {
+  for (double& y : ys) y = RelativeGain(y);
+  return FitParabola(xs, ys);
+}
+
+double DacOnFittedCurve(std::span<const double> xs, std::span<const double> gains, const ParabolaFit& fit, double u) {
+  const std::size_t n = gains.size();
   const double disc = 4 * fit.a * u + fit.b * fit.b;
   double x;
   if (!(disc > 0) || fit.a == 0) {
     if (disc > 0 && fit.b != 0) return Finite(u / fit.b);  // the fit is a straight line
     std::size_t j = 1;
-    while (j < n - 1 && u > ys[j]) ++j;
-    const double dy = ys[j] - ys[j - 1];
-    x = dy != 0 ? xs[j - 1] + (u - ys[j - 1]) * (xs[j] - xs[j - 1]) / dy : xs[j - 1];
+    while (j < n - 1 && u > gains[j]) ++j;
+    const double dy = gains[j] - gains[j - 1];
+    x = dy != 0 ? xs[j - 1] + (u - gains[j - 1]) * (xs[j] - xs[j - 1]) / dy : xs[j - 1];
   } else {
     x = (-fit.b + std::sqrt(disc)) / (2 * fit.a);
   }
   return Finite(x);
+}
+
+double DacFromFit(std::span<const double> xs, std::span<double> ys, double target) {
+  if (ys.size() < 2 || xs.size() != ys.size()) return 0;
+  const ParabolaFit fit = FitRelativeGains(xs, ys);
+  return DacOnFittedCurve(xs, ys, fit, RelativeGain(target));
 }
 
 double InterpolateStepValue(int s, int x0, int x1, double y1, double y0) {

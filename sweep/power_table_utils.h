@@ -4,6 +4,7 @@
 // interpolating between calibrated attenuator steps. Degenerate calibration data (equal
 // codes, straight pairs, equal neighbours, equal steps) give finite fall-backs, never NaN.
 #include "foundation/complex.h"
+#include "foundation/fitting.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -44,6 +45,15 @@ double DacFromTwoPoints(int a, int b, double c, double d, double e);
 // The same from a least-squares parabola through the points (xs, ys dB); ys is overwritten
 // with the relative gains. Fewer than 2 values, or lists of different lengths, give 0.
 double DacFromFit(std::span<const double> xs, std::span<double> ys, double target);
+
+// DacFromFit in two halves, so that a table's curves are fitted once and each look-up only
+// solves: the relative gain of `db` (10^(db / 10) - 1, within PowerOfTenLimited's limits);
+// the parabola through (xs, ys dB) with ys overwritten by the relative gains; and the code at
+// which that fit reaches relative gain u, from the points' codes and relative gains (at least
+// 2 of each, as many codes as gains).
+double RelativeGain(double db);
+ParabolaFit FitRelativeGains(std::span<const double> xs, std::span<double> ys);
+double DacOnFittedCurve(std::span<const double> xs, std::span<const double> gains, const ParabolaFit& fit, double u);
 
 // y0 + (y1 - y0) ((s - x0) + 0.25) / (x1 - x0); equal steps give y0.
 double InterpolateStepValue(int s, int x0, int x1, double y1, double y0);

@@ -129,7 +129,7 @@ void TScanner::AppendSegmentCommands(TCommandList& list, const TSweepRange& rang
   double b = p.IFBW;
   if (fLO < 3e6) b = std::min(b, 0.1 * fLO);
   if (fLO < 10e6) b = std::min(b, 300e3);
-  const std::uint16_t code = IFBWCode(b);
+  const std::uint16_t code = ProgrammeIFBWCode(programme_, b);
 
   const bool timed = range.CwSweepTime() != 0;
   const bool first = programme_.LastDelayTicks == -1;

@@ -6,8 +6,10 @@
 #include "sweep/power_table_utils.h"
 #include "sweep/source_power_setting.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace orbel {
 
@@ -31,23 +33,32 @@ double DacFromSevenPoints(const std::array<double, 7>& x, const std::array<doubl
   return std::isfinite(r) ? r : x[j - 1];
 }
 
-// The relative code of calibrated step j at grid index g.
-double RelativeDacCode(const TSourcePowerTables& t, int j, int g, int step, double difference) {
+// The codes of calibrated step j's curve points relative to the offset: low limit, offset, A, B.
+std::array<double, 4> DacCurveCodes(const TSourcePowerTables& t, int j) {
+  const TRfPowerPort& rp = t.Port;
+  const bool zeroStep = t.CalibratedSteps[static_cast<std::size_t>(j)] == 0;
+  const int a = zeroStep ? rp.DacPoints[0] : rp.DacPoints[2];
+  const int b = zeroStep ? rp.DacPoints[1] : rp.DacPoints[3];
+  return {static_cast<double>(t.LowLimit - t.DacOffset), 0, static_cast<double>(a), static_cast<double>(b)};
+}
+
+// The relative code of calibrated step j at grid index g; gain is RelativeGain(difference).
+double RelativeDacCode(const TSourcePowerTables& t, int j, int g, int step, double difference, double gain) {
   const TRfPowerPort& rp = t.Port;
   const auto ju = static_cast<std::size_t>(j), gu = static_cast<std::size_t>(g);
+  const bool analyzer = t.Curve == TDacCurve::Analyzer;
+  if (analyzer && t.DacType >= 5) {
+    // The fit kept at load when there is one; the same fit made here otherwise.
+    const auto& fits = rp.DacFits;
+    const TDacCurveFit curve = ju < fits.size() && gu < fits[ju].size() ? fits[ju][gu] : FitDacCurve(t, j, g);
+    return DacOnFittedCurve(DacCurveCodes(t, j), curve.Gain, curve.Fit, gain);
+  }
   const bool zeroStep = t.CalibratedSteps[ju] == 0;
   const int a = zeroStep ? rp.DacPoints[0] : rp.DacPoints[2];
   const int b = zeroStep ? rp.DacPoints[1] : rp.DacPoints[3];
   const double powerA = rp.DacPowerA[ju][gu];
   const double powerB = rp.DacPowerB[ju][gu];
   const double lowLimit = rp.LowLimitPower[ju][gu];
-  const bool analyzer = t.Curve == TDacCurve::Analyzer;
-  if (analyzer && t.DacType >= 5) {
-    const std::array<double, 4> xs = {static_cast<double>(t.LowLimit - t.DacOffset), 0, static_cast<double>(a),
-                                      static_cast<double>(b)};
-    std::array<double, 4> ys = {lowLimit, 0, powerA, powerB};
-    return DacFromFit(xs, ys, difference);
-  }
   const bool belowOffset = difference < 0 && (t.DacType == 4 ? step >= t.CalibratedSteps.back() : !analyzer && t.DacType > 4);
   if (belowOffset) {
     const int k = t.DacOffset - t.LowLimit;
@@ -59,6 +70,30 @@ double RelativeDacCode(const TSourcePowerTables& t, int j, int g, int step, doub
 }
 
 }  // namespace
+
+TDacCurveFit FitDacCurve(const TSourcePowerTables& t, int j, int g) {
+  const TRfPowerPort& rp = t.Port;
+  const auto ju = static_cast<std::size_t>(j), gu = static_cast<std::size_t>(g);
+  TDacCurveFit curve;
+  curve.Gain = {rp.LowLimitPower[ju][gu], 0, rp.DacPowerA[ju][gu], rp.DacPowerB[ju][gu]};
+  curve.Fit = FitRelativeGains(DacCurveCodes(t, j), curve.Gain);
+  return curve;
+}
+
+std::vector<std::vector<TDacCurveFit>> FitDacCurves(const TSourcePowerTables& t) {
+  const TRfPowerPort& rp = t.Port;
+  const std::size_t m = t.CalibratedSteps.size();
+  std::vector<std::vector<TDacCurveFit>> fits(m);
+  if (rp.DacPowerA.size() < m || rp.DacPowerB.size() < m || rp.LowLimitPower.size() < m) return {};
+  for (std::size_t j = 0; j < m; ++j) {
+    const std::size_t n = std::min({t.PowerGrid.size(), rp.DacPowerA[j].size(), rp.DacPowerB[j].size(),
+                                    rp.LowLimitPower[j].size()});
+    fits[j].reserve(n);
+    for (std::size_t g = 0; g < n; ++g)
+      fits[j].push_back(FitDacCurve(t, static_cast<int>(j), static_cast<int>(g)));
+  }
+  return fits;
+}
 
 int DacCodeForStep(const TSourcePowerTables& t, int i0, int i1, double frac, int step, double difference) {
   const std::vector<int>& cs = t.CalibratedSteps;
@@ -86,10 +121,11 @@ int DacCodeForStep(const TSourcePowerTables& t, int i0, int i1, double frac, int
   }
   std::array<double, 2> v{};
   const std::array<int, 2> grid = {i0, i1};
+  const double gain = RelativeGain(difference);  // the same for every fit below
   for (std::size_t n = 0; n < 2; ++n) {
-    v[n] = RelativeDacCode(t, k, grid[n], step, difference);
+    v[n] = RelativeDacCode(t, k, grid[n], step, difference, gain);
     if (k2 >= 0) {
-      const double w = RelativeDacCode(t, k2, grid[n], step, difference);
+      const double w = RelativeDacCode(t, k2, grid[n], step, difference, gain);
       v[n] = InterpolateStepValue(step, cs[static_cast<std::size_t>(k)], cs[static_cast<std::size_t>(k2)], w, v[n]);
     }
   }
@@ -108,10 +144,15 @@ std::pair<std::uint16_t, std::uint16_t> FindSourcePowerSetting(const TSourcePowe
 
   int up = -1, down = -1;
   double dUp = kReach, dDown = -kReach;
-  for (int i = 0; i < static_cast<int>(rp.StepPower.size()); ++i) {
-    const TTableRow& row = rp.StepPower[static_cast<std::size_t>(i)];
-    if (row.size() <= std::max(i0, i1)) continue;  // a row that does not span the grid
-    const double p = row[i0] + (row[i1] - row[i0]) * at.T;
+  // Every step's row at every point of a plan: read in place.
+  const TTableRow* rows = rp.StepPower.data();
+  const int count = static_cast<int>(rp.StepPower.size());
+  const std::size_t spans = std::max(i0, i1) + 1;
+  for (int i = 0; i < count; ++i) {
+    const TTableRow& row = rows[i];
+    if (row.size() < spans) continue;  // a row that does not span the grid
+    const double* r = row.data();
+    const double p = r[i0] + (r[i1] - r[i0]) * at.T;
     const double d = target - p;
     if (d >= 0 && d < dUp) {
       up = i;
@@ -133,8 +174,14 @@ std::pair<std::uint16_t, std::uint16_t> FindSourcePowerSetting(const TSourcePowe
   const int lowLimit = t.LowLimit;
   const int fullScale = t.FullScale;
   const auto dacFor = [&](int step, double d) { return DacCodeForStep(t, at.I0, at.I1, at.T, step, d); };
+  // The step below's code is asked for up to three times: it is found once.
+  std::optional<int> downCode;
+  const auto dacDown = [&] {
+    if (!downCode) downCode = dacFor(down, dDown);
+    return *downCode;
+  };
   if (down >= 0 && t.DacType >= 5 && std::abs(dDown) < std::abs(dUp)) {
-    const int c = dacFor(down, dDown);
+    const int c = dacDown();
     if (c >= lowLimit) return result(down, c);
   }
   int cUp = 0;
@@ -143,13 +190,13 @@ std::pair<std::uint16_t, std::uint16_t> FindSourcePowerSetting(const TSourcePowe
     if (cUp <= limit) return result(up, cUp);
   }
   if (up >= 0 && down >= 0) {
-    const int cDown = dacFor(down, dDown);
+    const int cDown = dacDown();
     if (cDown >= 0 && cUp <= t.MaxDac)
       return std::abs(std::int64_t(cDown) - lowLimit) < std::abs(std::int64_t(cUp) - limit) ? result(down, cDown)
                                                                                            : result(up, cUp);
   }
   if (down >= 0) {
-    const int c = dacFor(down, dDown);
+    const int c = dacDown();
     if (c >= 0) return result(down, c);
   }
   if (up >= 0 && cUp <= fullScale) return result(up, cUp);

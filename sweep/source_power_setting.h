@@ -42,4 +42,10 @@ std::pair<std::uint16_t, std::uint16_t> FindSourcePowerSetting(const TSourcePowe
 // to the step's power; the DAC offset without calibrated steps.
 int DacCodeForStep(const TSourcePowerTables& t, int i0, int i1, double frac, int step, double difference);
 
+// The fitted DAC curve of calibrated step j at grid index g, for the analyzer's DAC types 5
+// and up; every step's and grid point's as the load keeps them in the port's DacFits (none
+// when the rows are shorter than the calibrated steps).
+TDacCurveFit FitDacCurve(const TSourcePowerTables& t, int j, int g);
+std::vector<std::vector<TDacCurveFit>> FitDacCurves(const TSourcePowerTables& t);
+
 }  // namespace orbel

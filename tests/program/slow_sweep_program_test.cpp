@@ -97,8 +97,10 @@ TEST_F(SlowSimulatedSweep, ChangesDuringASlowSweepLeaveEveryClientServedAndSigte
 }
 
 // The same changes on the emulated module, but for those to and from a plan of 200001 points:
-// its power words (DAC fits per point and port from the factory tables) keep the main thread
-// about a second in an optimised build, many more in a sanitized one.
+// building that plan (power words from the factory tables' DAC fits, factory terms, the
+// programme) keeps the main thread a quarter of a second in an optimised build, but about four
+// seconds in the sanitized build these tests run in, too near the clients' bound. The change
+// to 200001 points is measured in bench/point_list_bench.cpp instead.
 using SlowEmulatedSweep = SlowSweep;
 
 TEST_F(SlowEmulatedSweep, ChangesDuringASlowSweepLeaveEveryClientServedAndSigtermEndsIt) {

@@ -31,6 +31,24 @@ TEST(PowerTableUtils, LocateFrequencyInterpolatesClampsAndKeepsSeamsWhole) {
   EXPECT_EQ(LocateFrequency(one, 5e6).I1, 0);
 }
 
+// The grid point found is the first above f among 1 .. n - 1, as a walk up from point 1
+// finds it: on grids of every length from 2, with a seam pair and repeated points, at, between
+// and outside the points, and for NaN.
+TEST(PowerTableUtils, LocateFrequencyFindsThePointAWalkUpFinds) {
+  const std::vector<double> all = {1e6, 2e6, 2e6, 5e6, 800e6 - 1, 800e6 + 1, 1e9, 3e9, 9e9};
+  for (std::size_t n = 2; n <= all.size(); ++n) {
+    const std::vector<double> grid(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(n));
+    std::vector<double> probes = {-1, std::nan(""), 1e10};
+    for (double g : grid)
+      for (double d : {-0.5, 0.0, 0.5}) probes.push_back(g + d);
+    for (double f : probes) {
+      std::size_t walk = 1;
+      while (walk < n - 1 && !(f < grid[walk])) ++walk;
+      EXPECT_EQ(LocateFrequency(grid, f).I1, static_cast<int>(walk)) << n << " points, " << f;
+    }
+  }
+}
+
 TEST(PowerTableUtils, CompressedRowsScaleBetweenTheirBounds) {
   const std::array<std::int16_t, 5> row = {-1000, 1000, 32000, 0, -32000};
   std::array<double, 3> out{};

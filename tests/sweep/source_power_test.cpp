@@ -161,5 +161,26 @@ TEST(SourcePower, CalibratedCodesReproduceTheStoredCurve) {
   EXPECT_LT(fx.Dac(35, -3), offset);
 }
 
+// The curves fitted once at load answer as fits made at each look-up would.
+TEST(SourcePower, CurvesFittedAtLoadGiveTheCodesOfCurvesFittedPerLookUp) {
+  TPowerFixture fx;
+  const double a = fx.Config.DacPoints[2], b = fx.Config.DacPoints[3];
+  fx.Config.DacPowerA = [a](int port, int k, double f) { return CurveGainDb(a) + 0.1 * k + 0.05 * port + 3e-11 * f; };
+  fx.Config.DacPowerB = [b](int, int k, double f) { return CurveGainDb(b) - 0.2 * k - 2e-11 * f; };
+  fx.Load();
+  ASSERT_EQ(fx.Module.RfPorts[0].DacFits.size(), fx.Config.CalibratedSteps.size());
+  std::vector<TSetting> kept;
+  const auto settings = [&] {
+    std::vector<TSetting> out;
+    for (int port : {0, 1})
+      for (double f : {1e6, 2.5e9, 8.9e9})
+        for (double power : {-30.0, -12.3, -4.0, 0.0, 6.5}) out.push_back(fx.Module.GetSourcePowerSetting(port, power, f));
+    return out;
+  };
+  kept = settings();
+  for (TRfPowerPort& port : fx.Module.RfPorts) port.DacFits.clear();
+  EXPECT_EQ(settings(), kept);
+}
+
 }  // namespace
 }  // namespace orbel
