@@ -29,6 +29,7 @@ typedef ViUInt32 ViAttr;
 #define VI_FALSE ((ViBoolean)0)
 
 #include "ividriver/zelna_functions.h"
+#include "ividriver/zelna_attributes.h"
 
 #ifdef __cplusplus
 }

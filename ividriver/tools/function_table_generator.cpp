@@ -4,11 +4,15 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "table_text.h"
+
 namespace {
+
+using orbel::zelna::tools::split;
+using orbel::zelna::tools::trim;
 
 struct Parameter {
   std::string type;  // "ViInt16*", "ViChar[]", "...", "va_list"
@@ -25,22 +29,6 @@ struct Function {
   std::vector<NullCheck> nulls;
   int line = 0;
 };
-
-std::string trim(const std::string& s) {
-  const auto b = s.find_first_not_of(" \t");
-  if (b == std::string::npos) return {};
-  const auto e = s.find_last_not_of(" \t");
-  return s.substr(b, e - b + 1);
-}
-
-std::vector<std::string> split(const std::string& s, char c) {
-  std::vector<std::string> parts;
-  std::string part;
-  std::istringstream in(s);
-  while (std::getline(in, part, c)) parts.push_back(trim(part));
-  if (!s.empty() && s.back() == c) parts.push_back({});
-  return parts;
-}
 
 bool parseParameter(const std::string& text, Parameter& p) {
   if (text == "...") {

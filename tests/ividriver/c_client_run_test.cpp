@@ -30,6 +30,7 @@ void ExpectDriven(std::map<std::string, std::vector<std::string>>& values) {
   EXPECT_EQ(values["formatted"], std::vector<std::string>{"11 finite equal"});
   EXPECT_EQ(values["complex"], std::vector<std::string>{"11 finite equal"});
   EXPECT_EQ(values["error"], (std::vector<std::string>{"0xBFFA5110 Command header error", "0x00000000 No error"}));
+  EXPECT_EQ(values["attribute"], std::vector<std::string>{"defined 4 ZELNA_ATTR_SYSTEM_TIME_OUT_MILLISECONDS"});
 }
 
 TEST_F(CClientRun, SimulatedProgramStartedDrivenAndEnded) {

@@ -57,6 +57,8 @@ static int run(ViRsrc resource, ViConstString options) {
   ViBoolean flags[4] = {0};
   ViInt32 type = -1, receiver = -1, source = -1;
   ViReal64 frequencies[MAX_POINTS];
+  ViAttr attribute = 0;
+  ViInt32 attributeType = -1;
   if (!check("InitWithOptions", ZelNA_InitWithOptions(resource, VI_TRUE, VI_TRUE, options, &session))) return 0;
   if (!check("Queryf *IDN?", ZelNA_Queryf(session, "*IDN?\n", "%255[^\n]", text))) return 0;
   printf("identification=%s\n", text);
@@ -125,6 +127,14 @@ static int run(ViRsrc resource, ViConstString options) {
   if (!check("error_query again", ZelNA_error_query(session, &code, text))) return 0;
   printf("error=0x%08X %s\n", (unsigned)code, text);
   if (!check("ClearError", ZelNA_ClearError(session))) return 0;
+
+  /* The attribute translations, by the header's identifiers. */
+  if (!check("GetAttributeValue", ZelNA_GetAttributeValue("ZELNA_ATTR_SIMULATE", &attribute))) return 0;
+  if (!check("GetAttributeType", ZelNA_GetAttributeType("ZELNA_ATTR_SIMULATE", &attributeType))) return 0;
+  if (!check("GetAttributeName",
+             ZelNA_GetAttributeName(ZELNA_ATTR_SYSTEM_TIME_OUT_MILLISECONDS, (ViInt32)sizeof text, text)))
+    return 0;
+  printf("attribute=%s %d %s\n", attribute == ZELNA_ATTR_SIMULATE ? "defined" : "differs", (int)attributeType, text);
   return 1;
 }
 
