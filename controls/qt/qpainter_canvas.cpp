@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <numbers>
 #include <utility>
 #include <vector>
@@ -173,7 +174,7 @@ void TQPainterCanvas::PixelTarget::Dot(int x, int y) const {
 }
 
 void TQPainterCanvas::PixelTarget::Run(int x0, int y0, int x1, int y1) const {
-  // Both ends included, x0 <= x1 and y0 <= y1, along one axis.
+  // A rectangle, both ends included, x0 <= x1 and y0 <= y1.
   const long long left = std::max<long long>(static_cast<long long>(x0) + dx, clip.left);
   const long long right = std::min<long long>(static_cast<long long>(x1) + dx, clip.right - 1);
   const long long top = std::max<long long>(static_cast<long long>(y0) + dy, clip.top);
@@ -257,7 +258,10 @@ void TQPainterCanvas::Polyline(std::span<const TPoint> points) {
   const std::optional<DashMask> dashes = !runs && Pen().width <= 1 ? DashesOf(Pen().style) : std::nullopt;
   // On a plain image the runs and the segments of one or two pixels are written directly: the
   // painter spends some hundred instructions on each, a dense curve has hundreds of thousands.
-  const std::optional<PixelTarget> direct = runs || dashes ? DirectPixels() : std::nullopt;
+  // A solid 2-pixel pen (traces in Black & White) covers a 2 x 2 square about a point and a
+  // rectangle a pixel wider all round about a line along an axis: those are written directly.
+  const bool squares = Pen().style == TPenStyle::Solid && Pen().width == 2;
+  const std::optional<PixelTarget> direct = runs || dashes || squares ? DirectPixels() : std::nullopt;
   const QColor runColor = runs ? ToQColor(Pen().color) : QColor();
   bool penApplied = false;
   lines_.clear();
@@ -273,7 +277,13 @@ void TQPainterCanvas::Polyline(std::span<const TPoint> points) {
     // The last pixel before b along the segment.
     const int ex = b.x - (std::abs(dx) == steps ? Sign(dx) : 0);
     const int ey = b.y - (std::abs(dy) == steps ? Sign(dy) : 0);
-    if (direct && dashes) {
+    if (direct && squares) {
+      constexpr int kLeast = std::numeric_limits<int>::min();
+      if ((steps == 1 || dx == 0 || dy == 0) && std::min(a.x, ex) > kLeast && std::min(a.y, ey) > kLeast) {
+        direct->Run(std::min(a.x, ex) - 1, std::min(a.y, ey) - 1, std::max(a.x, ex), std::max(a.y, ey));
+        continue;
+      }
+    } else if (direct && dashes) {
       if (steps == 1) {
         direct->Dot(a.x, a.y);  // the painter's point, whatever the pattern
         continue;

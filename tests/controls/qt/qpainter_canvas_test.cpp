@@ -188,12 +188,13 @@ TEST_F(QPainterCanvasTest, ABatchedThinPolylineLightsThePixelsOfItsSegmentsOneBy
   EXPECT_TRUE(batched == draw(Way::BatchedOnASharedImage));
 }
 
-// A thin dashed or dotted pen's lines are written straight into a plain image: the pixels
-// stay those the painter draws for the same polyline, through every octant, lengths about the
+// A thin dashed or dotted pen's lines, and a solid 2-pixel pen's points and lines along an
+// axis, are written straight into a plain image: the pixels stay those the painter draws for
+// the same polyline, through every octant, lengths about the
 // patterns' periods, joins of long and single-step segments, lines cut by the canvas's clip
 // and by the image's edges, under an origin, each segment's pattern begun where the painter
 // begins it.
-TEST_F(QPainterCanvasTest, ThinDashedPolylinesLightThePixelsOfThePaintersDashedLines) {
+TEST_F(QPainterCanvasTest, DashedAndTwoPixelPolylinesLightThePixelsOfThePaintersLines) {
   struct Case {
     const char* what;
     std::vector<TPoint> points;
@@ -223,7 +224,8 @@ TEST_F(QPainterCanvasTest, ThinDashedPolylinesLightThePixelsOfThePaintersDashedL
   const struct {
     TPenStyle style;
     int width;
-  } pens[] = {{TPenStyle::Dash, 1}, {TPenStyle::Dot, 1}, {TPenStyle::DashDot, 1}, {TPenStyle::Dot, 0}};
+  } pens[] = {{TPenStyle::Dash, 1}, {TPenStyle::Dot, 1}, {TPenStyle::DashDot, 1}, {TPenStyle::Dot, 0},
+              {TPenStyle::Solid, 2}};
   for (const Case& c : cases) {
     for (const auto& pen : pens) {
       const auto draw = [&](bool painters) {
@@ -241,7 +243,7 @@ TEST_F(QPainterCanvasTest, ThinDashedPolylinesLightThePixelsOfThePaintersDashedL
         painter.end();
         return image;
       };
-      EXPECT_TRUE(draw(false) == draw(true)) << c.what << ", style " << static_cast<int>(pen.style);
+      EXPECT_TRUE(draw(false) == draw(true)) << c.what << ", style " << static_cast<int>(pen.style) << ", width " << pen.width;
     }
   }
 }

@@ -146,25 +146,27 @@ TEST_F(QPainterCanvasWidgetTest, AThinCurveChangesNoPixelOutsideTheRepaintsRegio
   }
 }
 
-// A dotted or dashed curve written into the backing store lights the pixels the painter's own
-// dashed lines light there, inside the repaint's region only, its lines reaching past the
+// A dotted, dashed or 2-pixel curve written into the backing store lights the pixels the
+// painter's own lines light there, inside the repaint's region only, its lines reaching past the
 // region, the canvas's clip and the widget.
-TEST_F(QPainterCanvasWidgetTest, AThinDashedCurveLightsThePaintersPixelsInsideTheRepaintsRegion) {
+TEST_F(QPainterCanvasWidgetTest, ADashedOrTwoPixelCurveLightsThePaintersPixelsInsideTheRepaintsRegion) {
   struct Case {
     QRegion region;
     TRect clip;
     TPenStyle style;
+    int width;
   };
   const Case cases[] = {
-      {QRegion(0, 0, 40, 30), {0, 0, 40, 30}, TPenStyle::Dash},
-      {QRegion(5, 0, 10, 30), {5, 0, 15, 30}, TPenStyle::Dot},
-      {QRegion(0, 4, 40, 6) + QRegion(20, 20, 8, 8), {0, 0, 40, 30}, TPenStyle::DashDot},
-      {QRegion(3, 2, 30, 25), {2, 1, 36, 28}, TPenStyle::Dash},
+      {QRegion(0, 0, 40, 30), {0, 0, 40, 30}, TPenStyle::Dash, 1},
+      {QRegion(5, 0, 10, 30), {5, 0, 15, 30}, TPenStyle::Dot, 1},
+      {QRegion(0, 4, 40, 6) + QRegion(20, 20, 8, 8), {0, 0, 40, 30}, TPenStyle::DashDot, 1},
+      {QRegion(3, 2, 30, 25), {2, 1, 36, 28}, TPenStyle::Dash, 1},
+      {QRegion(0, 4, 40, 6) + QRegion(20, 20, 8, 8), {0, 0, 40, 30}, TPenStyle::Solid, 2},
   };
   for (const Case& c : cases) {
     const auto paint = [&c](TQPainterCanvas& canvas) {
       canvas.IntersectClipRect(c.clip);
-      canvas.SetPen({RGB(255, 0, 0), 1, c.style});
+      canvas.SetPen({RGB(255, 0, 0), c.width, c.style});
       const TPoint points[] = {{-6, -3}, {45, 29}, {39, 0}, {6, 26}, {7, 27}, {8, 27}, {3, 5}, {36, 6}, {25, 25}, {25, 3}};
       canvas.Polyline(points);
     };
