@@ -185,10 +185,11 @@ void TQPainterCanvas::PixelTarget::Run(int x0, int y0, int x1, int y1) const {
 
 bool TQPainterCanvas::PixelTarget::HoldsUncut(int x0, int y0, int x1, int y1) const {
   // Within the clip (its far edges included): that lies inside the image and the repaint's
-  // region, and the painter cuts only lines reaching beyond those.
+  // region, and the painter cuts only lines reaching beyond those. Its fixed point holds
+  // coordinates below 2^15.
   const auto inside = [this](int x, int y) {
     const long long px = static_cast<long long>(x) + dx, py = static_cast<long long>(y) + dy;
-    return px >= clip.left && px <= clip.right && py >= clip.top && py <= clip.bottom;
+    return px >= clip.left && px <= clip.right && py >= clip.top && py <= clip.bottom && px < 32768 && py < 32768;
   };
   return inside(x0, y0) && inside(x1, y1);
 }
@@ -254,7 +255,7 @@ void TQPainterCanvas::Polyline(std::span<const TPoint> points) {
   const bool runs = Pen().style == TPenStyle::Solid && Pen().width <= 1;
   // A thin dashed or dotted pen's lines the painter draws pixel by pixel from its pattern, each
   // line's pattern begun at its first point: on a plain image they are written the same way
-  // directly (a Black & White curve is thousands of them), unless the painter would cut them.
+  // directly (a dashed curve is thousands of them), unless the painter would cut them.
   const std::optional<DashMask> dashes = !runs && Pen().width <= 1 ? DashesOf(Pen().style) : std::nullopt;
   // On a plain image the runs and the segments of one or two pixels are written directly: the
   // painter spends some hundred instructions on each, a dense curve has hundreds of thousands.
