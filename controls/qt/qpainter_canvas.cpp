@@ -8,6 +8,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPen>
 #include <QPolygon>
 #include <QRegion>
 #include <QTransform>
@@ -16,6 +17,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <numbers>
 #include <utility>
 #include <vector>
@@ -172,13 +174,75 @@ void TQPainterCanvas::PixelTarget::Dot(int x, int y) const {
 }
 
 void TQPainterCanvas::PixelTarget::Run(int x0, int y0, int x1, int y1) const {
-  // Both ends included, x0 <= x1 and y0 <= y1, along one axis.
+  // A rectangle, both ends included, x0 <= x1 and y0 <= y1.
   const long long left = std::max<long long>(static_cast<long long>(x0) + dx, clip.left);
   const long long right = std::min<long long>(static_cast<long long>(x1) + dx, clip.right - 1);
   const long long top = std::max<long long>(static_cast<long long>(y0) + dy, clip.top);
   const long long bottom = std::min<long long>(static_cast<long long>(y1) + dy, clip.bottom - 1);
   for (long long y = top; y <= bottom && left <= right; ++y)
     std::fill(bits + y * stride + left, bits + y * stride + right + 1, colour);
+}
+
+bool TQPainterCanvas::PixelTarget::HoldsUncut(int x0, int y0, int x1, int y1) const {
+  // Within the clip (its far edges included): that lies inside the image and the repaint's
+  // region, and the painter cuts only lines reaching beyond those. Its fixed point holds
+  // coordinates below 2^15.
+  const auto inside = [this](int x, int y) {
+    const long long px = static_cast<long long>(x) + dx, py = static_cast<long long>(y) + dy;
+    return px >= clip.left && px <= clip.right && py >= clip.top && py <= clip.bottom && px < 32768 && py < 32768;
+  };
+  return inside(x0, y0) && inside(x1, y1);
+}
+
+void TQPainterCanvas::PixelTarget::DashedLine(int x0, int y0, int x1, int y1, const DashMask& dashes) const {
+  // The painter walks the longer axis from the end with the lower coordinate, the other axis in
+  // 16.16 fixed point started half a step in (its square caps), and counts the pattern from the
+  // line's first point whichever end it walks from. The ends lie in the image (HoldsUncut).
+  x0 += dx, x1 += dx, y0 += dy, y1 += dy;
+  const bool alongX = std::abs(x1 - x0) >= std::abs(y1 - y0);
+  const bool reversed = alongX ? x0 > x1 : y0 > y1;
+  if (reversed) {
+    std::swap(x0, x1);
+    std::swap(y0, y1);
+  }
+  const int major0 = alongX ? x0 : y0, span = alongX ? x1 - x0 : y1 - y0;
+  const int minor0 = alongX ? y0 : x0, rise = alongX ? y1 - y0 : x1 - x0;
+  const int inc = static_cast<int>((static_cast<long long>(rise) * 65536) / span);  // truncated, as the painter divides
+  int minor = minor0 * 65536 - (inc >> 1) + (((inc > 0 ? 64 : 32) * inc) >> 6);
+  for (int k = 0; k <= span; ++k, minor += inc) {
+    const int j = reversed ? span - k : k;
+    if (((dashes.on >> (j % dashes.length)) & 1) == 0) continue;
+    const int px = alongX ? major0 + k : minor >> 16, py = alongX ? minor >> 16 : major0 + k;
+    if (px >= clip.left && px < clip.right && py >= clip.top && py < clip.bottom) bits[py * stride + px] = colour;
+  }
+}
+
+std::optional<TQPainterCanvas::DashMask> TQPainterCanvas::DashesOf(TPenStyle style) {
+  // The painter measures its pattern in 64ths of a pixel and lights a pixel whose centre falls
+  // in a dash; it moves one entry on at most per pixel, so entries must be whole pixels.
+  const auto build = [](TPenStyle s) {
+    const QList<qreal> pattern = QPen(Qt::black, 1, ToQtPenStyle(s)).dashPattern();
+    std::vector<int> ends;
+    int total = 0;
+    for (const qreal v : pattern) {
+      const int entry = static_cast<int>(std::max(1.0, v * 64));
+      if (entry % 64 != 0) return DashMask{};
+      ends.push_back(total += entry);
+    }
+    if (pattern.size() < 2 || pattern.size() % 2 != 0 || total / 64 > 64) return DashMask{};
+    DashMask mask{0, total / 64};
+    for (int j = 0; j < mask.length; ++j)
+      if ((std::upper_bound(ends.begin(), ends.end(), 64 * j + 32) - ends.begin()) % 2 == 0)
+        mask.on |= std::uint64_t{1} << j;
+    return mask;
+  };
+  static const DashMask dash = build(TPenStyle::Dash), dot = build(TPenStyle::Dot),
+                        dashDot = build(TPenStyle::DashDot);
+  const DashMask* mask = style == TPenStyle::Dash ? &dash
+                         : style == TPenStyle::Dot ? &dot
+                         : style == TPenStyle::DashDot ? &dashDot : nullptr;
+  if (!mask || mask->length == 0) return std::nullopt;
+  return *mask;
 }
 
 void TQPainterCanvas::Polyline(std::span<const TPoint> points) {
@@ -189,9 +253,16 @@ void TQPainterCanvas::Polyline(std::span<const TPoint> points) {
   // pen's runs, lines and dots go to the painter in three batches: in one opaque colour the
   // order of the segments does not change a pixel, and each call costs more than a segment.
   const bool runs = Pen().style == TPenStyle::Solid && Pen().width <= 1;
+  // A thin dashed or dotted pen's lines the painter draws pixel by pixel from its pattern, each
+  // line's pattern begun at its first point: on a plain image they are written the same way
+  // directly (a dashed curve is thousands of them), unless the painter would cut them.
+  const std::optional<DashMask> dashes = !runs && Pen().width <= 1 ? DashesOf(Pen().style) : std::nullopt;
   // On a plain image the runs and the segments of one or two pixels are written directly: the
   // painter spends some hundred instructions on each, a dense curve has hundreds of thousands.
-  const std::optional<PixelTarget> direct = runs ? DirectPixels() : std::nullopt;
+  // A solid 2-pixel pen (traces in Black & White) covers a 2 x 2 square about a point and a
+  // rectangle a pixel wider all round about a line along an axis: those are written directly.
+  const bool squares = Pen().style == TPenStyle::Solid && Pen().width == 2;
+  const std::optional<PixelTarget> direct = runs || dashes || squares ? DirectPixels() : std::nullopt;
   const QColor runColor = runs ? ToQColor(Pen().color) : QColor();
   bool penApplied = false;
   lines_.clear();
@@ -207,7 +278,22 @@ void TQPainterCanvas::Polyline(std::span<const TPoint> points) {
     // The last pixel before b along the segment.
     const int ex = b.x - (std::abs(dx) == steps ? Sign(dx) : 0);
     const int ey = b.y - (std::abs(dy) == steps ? Sign(dy) : 0);
-    if (direct) {
+    if (direct && squares) {
+      constexpr int kLeast = std::numeric_limits<int>::min();
+      if ((steps == 1 || dx == 0 || dy == 0) && std::min(a.x, ex) > kLeast && std::min(a.y, ey) > kLeast) {
+        direct->Run(std::min(a.x, ex) - 1, std::min(a.y, ey) - 1, std::max(a.x, ex), std::max(a.y, ey));
+        continue;
+      }
+    } else if (direct && dashes) {
+      if (steps == 1) {
+        direct->Dot(a.x, a.y);  // the painter's point, whatever the pattern
+        continue;
+      }
+      if (direct->HoldsUncut(a.x, a.y, ex, ey)) {
+        direct->DashedLine(a.x, a.y, ex, ey, *dashes);
+        continue;
+      }
+    } else if (direct) {
       if (dx == 0 || dy == 0) {
         direct->Run(std::min(a.x, ex), std::min(a.y, ey), std::max(a.x, ex), std::max(a.y, ey));
         continue;

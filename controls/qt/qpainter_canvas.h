@@ -70,6 +70,12 @@ private:
   void ApplyGeometry();
   // Fills r with a colour, keeping the painter's pen and brush.
   void FillSolid(const TRect& r, TColor color);
+  // Which pixels of a 1-pixel dashed or dotted line the pen lights, counted from the line's
+  // first pixel: the pattern repeats every `length` pixels.
+  struct DashMask {
+    std::uint64_t on = 0;
+    int length = 0;
+  };
   // The device image's pixels, for writing the pen's opaque colour straight into them.
   struct PixelTarget {
     std::uint32_t* bits;
@@ -79,7 +85,16 @@ private:
     std::uint32_t colour;
     void Dot(int x, int y) const;
     void Run(int x0, int y0, int x1, int y1) const;
+    // Whether the painter would draw a line between these canvas points without shortening it
+    // first (it cuts lines at the edges of its device, which moves their dash pattern).
+    bool HoldsUncut(int x0, int y0, int x1, int y1) const;
+    // The painter's dashed line from (x0, y0) to (x1, y1), both ends included, its pattern
+    // begun afresh at (x0, y0): the pixels of the painter's own dashed 1-pixel line.
+    void DashedLine(int x0, int y0, int x1, int y1, const DashMask& dashes) const;
   };
+  // The pattern of a dashed or dotted pen's 1-pixel lines; none for other pens, or for a
+  // pattern the painter does not step through whole pixels at a time.
+  static std::optional<DashMask> DashesOf(TPenStyle style);
   // The image the painter's engine writes: its device, or for a widget the backing store its
   // painting is redirected to; null on other devices.
   QImage* PaintedImage() const;

@@ -7,12 +7,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
 namespace orbel {
 namespace {
+
+// A repeatable walk of numbers in [0, range).
+struct Lcg {
+  std::uint32_t state;
+  int operator()(int range) {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<int>((state >> 16) % static_cast<std::uint32_t>(range));
+  }
+};
 
 class QPainterCanvasTest : public testing::Test {
 protected:
@@ -115,11 +125,7 @@ TEST_F(QPainterCanvasTest, ThinLinesAlongAnAxisCoverThePixelsOfThePaintersLines)
 // its own or a shared one.
 TEST_F(QPainterCanvasTest, ABatchedThinPolylineLightsThePixelsOfItsSegmentsOneByOne) {
   std::vector<TPoint> points;
-  std::uint32_t state = 7;
-  auto next = [&](int range) {
-    state = state * 1664525u + 1013904223u;
-    return static_cast<int>((state >> 16) % static_cast<std::uint32_t>(range));
-  };
+  Lcg next{7};
   TPoint p{30, 30};
   for (int i = 0; i < 400; ++i) {
     switch (next(4)) {
@@ -180,6 +186,66 @@ TEST_F(QPainterCanvasTest, ABatchedThinPolylineLightsThePixelsOfItsSegmentsOneBy
   EXPECT_TRUE(batched == draw(Way::OneByOne));
   EXPECT_TRUE(batched == draw(Way::Painters));
   EXPECT_TRUE(batched == draw(Way::BatchedOnASharedImage));
+}
+
+// A thin dashed or dotted pen's lines, and a solid 2-pixel pen's points and lines along an
+// axis, are written straight into a plain image: the pixels stay those the painter draws for
+// the same polyline, through every octant, lengths about the
+// patterns' periods, joins of long and single-step segments, lines cut by the canvas's clip
+// and by the image's edges, under an origin, each segment's pattern begun where the painter
+// begins it.
+TEST_F(QPainterCanvasTest, DashedAndTwoPixelPolylinesLightThePixelsOfThePaintersLines) {
+  struct Case {
+    const char* what;
+    std::vector<TPoint> points;
+  };
+  std::vector<Case> cases = {
+      {"a star of every octant", {}},
+      {"joins of long, short and repeated points", {{5, 5}, {30, 5}, {31, 6}, {31, 6}, {33, 8}, {33, 40}, {10, 41}, {9, 40}, {40, 12}}},
+      {"across the clip's edges", {{-4, 20}, {70, 25}, {50, -6}, {52, 70}, {3, 55}}},
+      {"beyond the image", {{-30, -20}, {90, 80}, {90, 10}, {-15, 50}}},
+      {"a noisy curve", {}},
+  };
+  for (int angle = 0; angle < 360; angle += 7) {
+    // Lengths about the patterns' periods (3, 6 and 9 pixels) and beyond, out and back.
+    const int length = 2 + angle % 23;
+    const double r = angle * 3.14159265358979 / 180;
+    const TPoint centre{32, 30}, end{centre.x + static_cast<int>(std::lround(length * std::cos(r))),
+                                     centre.y + static_cast<int>(std::lround(length * std::sin(r)))};
+    cases[0].points.insert(cases[0].points.end(), {centre, end, centre});
+  }
+  Lcg next{11};
+  TPoint p{20, 20};
+  for (int i = 0; i < 600; ++i) {
+    p = next(8) == 0 ? TPoint{next(70) - 5, next(70) - 5} : TPoint{p.x + 1 + next(2), std::clamp(p.y + next(7) - 3, 0, 58)};
+    if (p.x > 62) p.x = 0;
+    cases[4].points.push_back(p);
+  }
+  const struct {
+    TPenStyle style;
+    int width;
+  } pens[] = {{TPenStyle::Dash, 1}, {TPenStyle::Dot, 1}, {TPenStyle::DashDot, 1}, {TPenStyle::Dot, 0},
+              {TPenStyle::Solid, 2}};
+  for (const Case& c : cases) {
+    for (const auto& pen : pens) {
+      const auto draw = [&](bool painters) {
+        QImage image(64, 60, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        // Drawn over its background rather than blended on it (the same pixels in an opaque
+        // colour), a line is left to the painter.
+        if (painters) painter.setCompositionMode(QPainter::CompositionMode_Source);
+        TQPainterCanvas canvas(painter);
+        canvas.Translate(3, 2);
+        canvas.IntersectClipRect({-1, 0, 55, 50});
+        canvas.SetPen({RGB(0, 0, 0), pen.width, pen.style});
+        canvas.Polyline(c.points);
+        painter.end();
+        return image;
+      };
+      EXPECT_TRUE(draw(false) == draw(true)) << c.what << ", style " << static_cast<int>(pen.style) << ", width " << pen.width;
+    }
+  }
 }
 
 TEST_F(QPainterCanvasTest, OriginAndClipMoveAndLimitDrawing) {

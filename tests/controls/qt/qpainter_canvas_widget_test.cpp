@@ -23,9 +23,13 @@ public:
   using Paint = std::function<void(TQPainterCanvas&)>;
   using Look = std::function<void(const QImage& before, const QImage& after, const QPoint& offset)>;
   explicit CanvasWidget(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
-  void PaintOnce(const QRegion& region, Paint paint, Look look) {
+  // In CompositionMode_Source (the same pixels in an opaque colour) the canvas leaves its lines
+  // to the painter.
+  void PaintOnce(const QRegion& region, Paint paint, Look look,
+                 QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver) {
     paint_ = std::move(paint);
     look_ = std::move(look);
+    mode_ = mode;
     repaint(region);
     paint_ = {};
     look_ = {};
@@ -41,6 +45,7 @@ protected:
     const auto* image = static_cast<const QImage*>(painter.paintEngine()->paintDevice());
     const QImage before = image->copy();
     const QPoint offset(static_cast<int>(painter.deviceTransform().dx()), static_cast<int>(painter.deviceTransform().dy()));
+    painter.setCompositionMode(mode_);
     {
       TQPainterCanvas canvas(painter);
       paint_(canvas);
@@ -51,6 +56,7 @@ protected:
 private:
   Paint paint_;
   Look look_;
+  QPainter::CompositionMode mode_ = QPainter::CompositionMode_SourceOver;
 };
 
 class QPainterCanvasWidgetTest : public testing::Test {
@@ -137,6 +143,41 @@ TEST_F(QPainterCanvasWidgetTest, AThinCurveChangesNoPixelOutsideTheRepaintsRegio
         }
     });
     EXPECT_GT(changedInside, 0);
+  }
+}
+
+// A dotted, dashed or 2-pixel curve written into the backing store lights the pixels the
+// painter's own lines light there, inside the repaint's region only, its lines reaching past the
+// region, the canvas's clip and the widget.
+TEST_F(QPainterCanvasWidgetTest, ADashedOrTwoPixelCurveLightsThePaintersPixelsInsideTheRepaintsRegion) {
+  struct Case {
+    QRegion region;
+    TRect clip;
+    TPenStyle style;
+    int width;
+  };
+  const Case cases[] = {
+      {QRegion(0, 0, 40, 30), {0, 0, 40, 30}, TPenStyle::Dash, 1},
+      {QRegion(5, 0, 10, 30), {5, 0, 15, 30}, TPenStyle::Dot, 1},
+      {QRegion(0, 4, 40, 6) + QRegion(20, 20, 8, 8), {0, 0, 40, 30}, TPenStyle::DashDot, 1},
+      {QRegion(3, 2, 30, 25), {2, 1, 36, 28}, TPenStyle::Dash, 1},
+      {QRegion(0, 4, 40, 6) + QRegion(20, 20, 8, 8), {0, 0, 40, 30}, TPenStyle::Solid, 2},
+  };
+  for (const Case& c : cases) {
+    const auto paint = [&c](TQPainterCanvas& canvas) {
+      canvas.IntersectClipRect(c.clip);
+      canvas.SetPen({RGB(255, 0, 0), c.width, c.style});
+      const TPoint points[] = {{-6, -3}, {45, 29}, {39, 0}, {6, 26}, {7, 27}, {8, 27}, {3, 5}, {36, 6}, {25, 25}, {25, 3}};
+      canvas.Polyline(points);
+    };
+    QImage written, painters;
+    for (const auto mode : {QPainter::CompositionMode_SourceOver, QPainter::CompositionMode_Source}) {
+      Clear();
+      widget_->PaintOnce(c.region, paint, [&](const QImage&, const QImage& after, const QPoint& at) {
+        (mode == QPainter::CompositionMode_Source ? painters : written) = after.copy(QRect(at, QSize(40, 30)));
+      }, mode);
+    }
+    EXPECT_TRUE(written == painters) << c.region.boundingRect().width() << " x " << c.region.boundingRect().height();
   }
 }
 
