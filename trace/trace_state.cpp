@@ -116,7 +116,7 @@ void TTrace::SaveState(TFastIni& store, const std::string& section, int saveType
     WriteIniDouble(store, section, IndexedKey("ReferenceValue", i), row.referenceValue, f.ReferenceValue);
     WriteIniInteger(store, section, IndexedKey("ReferencePosition", i), row.referencePosition, f.ReferencePosition);
   }
-  markers_.SaveState(store, section);
+  markers_.Save(store, section);
   LimitLine.Save(store, section);
   BandLimit.Save(store, section);
   RippleLimit.Save(store, section);
@@ -323,7 +323,7 @@ void TTrace::LoadState(TFastIni& store, const std::string& section, int saveType
   for (int t = 0; t < 4; ++t)
     if (k.BalMeas[t] >= 0 && k.BalMeas[t] < BalancedParameterCount(t)) BalMeas[t] = k.BalMeas[t];
   SetHoldType(k.HoldType);
-  markers_.LoadState(store, section);
+  markers_.Load(store, section);
   LimitLine.Load(store, section);
   BandLimit.Load(store, section);
   RippleLimit.Load(store, section);
