@@ -489,7 +489,7 @@ void WriteEntrySeeds() {
          display.SetTraceWidth(2);
          display.SetGraticuleStyle(2);
          display.SetMemColor(4, 0x123456);
-         display.SaveToIni(store, kInterfaceSection);
+         display.Save(store, kInterfaceSection);
        }));
 }
 
