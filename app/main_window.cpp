@@ -421,7 +421,7 @@ std::unique_ptr<PrintImage> TMain::RenderPrintImage() {
   const bool gray = Sections.printColor == "GRAY";
   const bool blackWhite = Sections.printColor == "BW";
   TFastIni saved;
-  display->SaveToIni(saved, kInterfaceSection);
+  display->Save(saved, kInterfaceSection);
   // The settings change many at a time: the windows hear of each batch once, not of every
   // colour (each hearing rebuilds all sixteen windows' backgrounds).
   TDisplayProperties::ChangeEvent onChange = display->OnChange;
@@ -462,7 +462,7 @@ std::unique_ptr<PrintImage> TMain::RenderPrintImage() {
       step([&, view = view] { view->RestorePrintLayout(); });
     }
     if (tableFramed) step([&] { table->SetUnframed(); });
-    step([&] { changeSilently([&] { display->LoadFromIni(saved, kInterfaceSection); }); });
+    step([&] { changeSilently([&] { display->Load(saved, kInterfaceSection); }); });
     return failed;
   };
   std::unique_ptr<PrintImage> image;

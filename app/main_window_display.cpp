@@ -122,7 +122,7 @@ void TMain::SaveDisplaySettings(const std::string& path) const {
   // The store replaces the file whole when it is written: the old file stays until then.
   TFastIni store(path);
   store.Clear();
-  modules_.display->SaveToIni(store, kInterfaceSection);
+  modules_.display->Save(store, kInterfaceSection);
   store.Save();
 }
 
@@ -132,7 +132,7 @@ void TMain::LoadDisplaySettings(const std::string& path) {
   // A file that did not decode reads as an empty store, which would reset every setting.
   if (!store.SectionExists(kInterfaceSection))
     throw CannotReadFile.About(std::filesystem::path(path).filename().string());
-  modules_.display->LoadFromIni(store, kInterfaceSection);
+  modules_.display->Load(store, kInterfaceSection);
 }
 
 void TMain::btSaveDispSettingsClick() {

@@ -131,8 +131,8 @@ void TMain::SaveState(const std::string& path, int saveType, bool ask) {
   keys.ActiveViewIndex = activeView_;
   keys.MaximizeChannel = maximizeChannel_;
   WriteMainWindowStateKeys(store, saveType, keys);
-  if (modules_.markers) modules_.markers->SaveToIni(store, kStateSection);
-  if (const TScanner* scanner = InstalledScanner()) scanner->SaveSettings(store, kStateSection);
+  if (modules_.markers) modules_.markers->Save(store, kStateSection);
+  if (const TScanner* scanner = InstalledScanner()) scanner->Save(store, kStateSection);
   for (int i = 0; i < viewCount_; ++i) View(i).SaveSettings(store, ChannelSection(i), saveType);
   store.WriteInteger(kEndSection, kEndWindowsKey, viewCount_);
   store.Save();
@@ -180,7 +180,7 @@ void TMain::ApplyState(TFastIni& store) {
   SetCsvHeader(keys.HeaderCSV);
   SetCsvStimulus(keys.StimulusCSV);
   SetCsvLocalSeparator(keys.LocalSepCSV);
-  if (modules_.markers) modules_.markers->LoadFromIni(store, kStateSection);
+  if (modules_.markers) modules_.markers->Load(store, kStateSection);
   for (int i = 0; i < kChannelWindowCount; ++i) {
     if (!views_[static_cast<std::size_t>(i)]) continue;
     const std::string section = ChannelSection(i);
@@ -192,7 +192,7 @@ void TMain::ApplyState(TFastIni& store) {
       View(i).LoadSettings(empty, section, saveType);
     }
   }
-  if (TScanner* scanner = InstalledScanner()) scanner->LoadSettings(store, kStateSection);
+  if (TScanner* scanner = InstalledScanner()) scanner->Load(store, kStateSection);
 }
 
 void TMain::Preset() {

@@ -283,7 +283,7 @@ public:
   void SaveToIni(TFastIni& store, const std::string& section) const;
   // Every key through its setter, a missing key as its default. Damaged loss tables raise
   // EAbort before anything changes.
-  void LoadFromIni(TFastIni& store, const std::string& section);
+  void LoadFromIni(const TFastIni& store, const std::string& section);
   static std::string LossCompenSection(const std::string& section, int port);
 
   // ---- the measured standards

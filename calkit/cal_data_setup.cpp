@@ -71,27 +71,27 @@ const SettingsTable<CalSetupSettings>& SetupTable() {
   using AlwaysDouble = AlwaysWritten<double>;
   static const SettingsTable<S> table =
       SettingsTable<S>()
-          .Add("F1Port", &S::F1Port, 0)
-          .Add("RTPair", &S::RTPair, 0)
-          .Add("F2Pair", &S::F2Pair, 0)
-          .Add("F3Triplet", &S::F3Triplet, 0)
-          .Add("MultilineTRL", &S::MultilineTRL, false)
-          .Add("VMCPort", &S::VMCPort, 0)
-          .Add("VMCLOFrequency", &S::VMCLOFrequency, 0.0)
-          .Add("VMCIFFrequency", &S::VMCIFFrequency, 0)
-          .Add("VMCSetupOption", &S::VMCSetupOption, true)
-          .Add("PowerCalPort", &S::PowerCalPort, 0)
-          .Add("RcvCalPort", &S::RcvCalPort, 0)
-          .Add("RcvSourcePort", &S::RcvSourcePort, 1)
-          .Add("RcvPowerOffset", &S::RcvPowerOffset, 0.0)
+          .Add("F1Port", &S::F1Port)
+          .Add("RTPair", &S::RTPair)
+          .Add("F2Pair", &S::F2Pair)
+          .Add("F3Triplet", &S::F3Triplet)
+          .Add("MultilineTRL", &S::MultilineTRL)
+          .Add("VMCPort", &S::VMCPort)
+          .Add("VMCLOFrequency", &S::VMCLOFrequency)
+          .Add("VMCIFFrequency", &S::VMCIFFrequency)
+          .Add("VMCSetupOption", &S::VMCSetupOption)
+          .Add("PowerCalPort", &S::PowerCalPort)
+          .Add("RcvCalPort", &S::RcvCalPort)
+          .Add("RcvSourcePort", &S::RcvSourcePort)
+          .Add("RcvPowerOffset", &S::RcvPowerOffset)
           .Bind<AlwaysInt>("AdapterMedia", [] { return AlwaysInt(SelectedKitAdapterDefaults().media); },
                            [](auto& v) -> auto& { return v.AdapterMedia; })
-          .Add("AdapterDelay", &S::AdapterDelay, 0.0)
+          .Add("AdapterDelay", &S::AdapterDelay)
           .Bind<AlwaysInt>("AdapterUnit", [] { return AlwaysInt(SelectedKitAdapterDefaults().unit); },
                            [](auto& v) -> auto& { return v.AdapterUnit; })
           .Bind<AlwaysDouble>("AdapterCutoff", [] { return AlwaysDouble(SelectedKitAdapterDefaults().cutoff); },
                               [](auto& v) -> auto& { return v.AdapterCutoff; })
-          .Add("AdapterEpsilon", &S::AdapterEpsilon, 1.000649);
+          .Add("AdapterEpsilon", &S::AdapterEpsilon);
   return table;
 }
 
@@ -110,7 +110,7 @@ void TCalData::SaveToIni(TFastIni& store, const std::string& section) const {
   }
 }
 
-void TCalData::LoadFromIni(TFastIni& store, const std::string& section) {
+void TCalData::LoadFromIni(const TFastIni& store, const std::string& section) {
   const CalSetupSettings v = SetupTable().Load(store, section);
   // The loss tables first into scratch tables: a damaged one is refused before anything of
   // the set-up changes.

@@ -85,7 +85,7 @@ void TCalKit::LoadFromStore(const TFastIni& store) {
 
   for (int i = 0; i < kMaxKitStds; ++i) {
     const std::string section = StdSection(i);
-    if (store.SectionExists(section)) CreateStd().LoadFromIni(store, section);
+    if (store.SectionExists(section)) CreateStd().Load(store, section);
   }
   Changed();
 }
@@ -112,7 +112,7 @@ void TCalKit::SaveToStore(TFastIni& store) const {
     write("TRLLine", 0, s, TRLLine[0][s]);
     write("TRLThru", 0, s, TRLThru[0][s]);
   }
-  for (int i = 0; i < StdCount(); ++i) GetStd(i).SaveToIni(store, StdSection(i));
+  for (int i = 0; i < StdCount(); ++i) GetStd(i).Save(store, StdSection(i));
 }
 
 void TCalKit::LoadFromFile(const std::string& fileName) {

@@ -116,7 +116,7 @@ TCalKitsDM::TCalKitsDM() {
   std::error_code ec;
   if (fs::exists(settings, ec)) {
     try {
-      LoadFromIni(TFastIni(settings), kSettingsSection);
+      Load(TFastIni(settings), kSettingsSection);
     } catch (const EAbort& e) {
       std::fprintf(stderr, "orbel: %s; the kit library keeps its defaults\n", e.what());
     }
@@ -243,7 +243,7 @@ void TCalKitsDM::PasteStds(int targetSlot, int position) {
   FireChange(targetSlot >= 0 && targetSlot < kKitSlots ? &GetKit(targetSlot) : nullptr);
 }
 
-void TCalKitsDM::LoadFromIni(const TFastIni& store, const std::string& section) {
+void TCalKitsDM::Load(const TFastIni& store, const std::string& section) {
   LibrarySettings v = LibraryTable().Load(store, section);
   // Files of before the per-port impedance hold one "SystemZ0" for both ports.
   const double plain = store.ReadFloat(section, "SystemZ0", DefaultSystemZ0());
@@ -262,7 +262,7 @@ void TCalKitsDM::LoadFromIni(const TFastIni& store, const std::string& section) 
   if (z0Changed && OnSystemZ0Change) OnSystemZ0Change();
 }
 
-void TCalKitsDM::SaveToIni(TFastIni& store, const std::string& section) const {
+void TCalKitsDM::Save(TFastIni& store, const std::string& section) const {
   LibraryTable().Save(store, section, {SelectedKitIndex, AutoSelectZ0, {SystemZ0[0], SystemZ0[1]}});
 }
 
@@ -280,7 +280,7 @@ void TCalKitsDM::SaveAll() {
   attempt([this] {
     TFastIni store(SettingsFilePath(true));  // its other sections survive
     store.EraseEverySection(kSettingsSection);
-    SaveToIni(store, kSettingsSection);
+    Save(store, kSettingsSection);
     store.Save();
   });
   for (int slot = 0; slot < kKitSlots; ++slot)

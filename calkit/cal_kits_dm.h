@@ -50,8 +50,8 @@ public:
   bool CanPasteStds() const;
   void PasteStds(int targetSlot, int position);
 
-  void LoadFromIni(const TFastIni& store, const std::string& section);
-  void SaveToIni(TFastIni& store, const std::string& section) const;
+  void Load(const TFastIni& store, const std::string& section);
+  void Save(TFastIni& store, const std::string& section) const;
   // Writes "CalKits.dat" and every modified kit; all are tried, then the failures are raised
   // together as one EAbort.
   void SaveAll();

@@ -126,9 +126,9 @@ public:
   TStdSParams InterpolateS(double frequency) const;
 
   // ---- kit-file section
-  void SaveToIni(TFastIni& store, const std::string& section) const;
+  void Save(TFastIni& store, const std::string& section) const;
   // Reads the section; values are taken as read (no clamps). Fires nothing.
-  void LoadFromIni(const TFastIni& store, const std::string& section);
+  void Load(const TFastIni& store, const std::string& section);
 
   // ---- response models at the system impedance of the port (GetSystemZ0)
   Complex OpenGamma(int port, double frequency) const;

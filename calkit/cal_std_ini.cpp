@@ -10,7 +10,7 @@ namespace {
 std::string DataSection(const std::string& section) { return section + "\\Data"; }
 }  // namespace
 
-void TCalStd::SaveToIni(TFastIni& store, const std::string& section) const {
+void TCalStd::Save(TFastIni& store, const std::string& section) const {
   // Every key is written, defaults included: kit files are read by other programs too.
   store.WriteInteger(section, "StdType", StdType);
   store.WriteInteger(section, "StdMedia", StdMedia);
@@ -55,7 +55,7 @@ void TCalStd::SaveToIni(TFastIni& store, const std::string& section) const {
   }
 }
 
-void TCalStd::LoadFromIni(const TFastIni& store, const std::string& section) {
+void TCalStd::Load(const TFastIni& store, const std::string& section) {
   StdType = store.ReadInteger(section, "StdType", StdType);
   StdMedia = store.ReadInteger(section, "StdMedia", StdMedia);
   Label = store.ReadString(section, "Label", Label);

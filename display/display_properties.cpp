@@ -70,7 +70,7 @@ void TDisplayProperties::DataModuleCreate() {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return;
     TFastIni store(path);
-    LoadFromIni(store, kInterfaceSection);
+    Load(store, kInterfaceSection);
   } catch (const EAbort& e) {
     std::fprintf(stderr, "orbel: display settings not read: %s\n", e.what());
   }
@@ -84,7 +84,7 @@ bool TDisplayProperties::SaveInterfaceFile() const {
     // holds this section alone and replaces the old one in one step.
     TFastIni store(path);
     store.Clear();
-    SaveToIni(store, kInterfaceSection);
+    Save(store, kInterfaceSection);
     store.Save();
     return true;
   } catch (const EAbort& e) {
@@ -93,11 +93,11 @@ bool TDisplayProperties::SaveInterfaceFile() const {
   }
 }
 
-void TDisplayProperties::SaveToIni(TFastIni& store, std::string_view section) const {
+void TDisplayProperties::Save(TFastIni& store, std::string_view section) const {
   DisplaySettingsTable().Save(store, section, settings_);
 }
 
-void TDisplayProperties::LoadFromIni(const TFastIni& store, std::string_view section) {
+void TDisplayProperties::Load(const TFastIni& store, std::string_view section) {
   const DisplaySettings s = DisplaySettingsTable().Load(store, section);
   SetFullScreen(s.FullScreen);
   SetInvertColor(s.InvertColor);
@@ -134,7 +134,7 @@ void TDisplayProperties::LoadFromIni(const TFastIni& store, std::string_view sec
   }
 }
 
-void TDisplayProperties::ResetToDefaults() { LoadFromIni(TFastIni(), kInterfaceSection); }
+void TDisplayProperties::ResetToDefaults() { Load(TFastIni(), kInterfaceSection); }
 
 // ---- font sizes -----------------------------------------------------------------------
 

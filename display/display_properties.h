@@ -34,9 +34,9 @@ public:
   bool SaveInterfaceFile() const;
   static std::filesystem::path InterfaceFilePath(bool createFolder);
 
-  void SaveToIni(TFastIni& store, std::string_view section) const;
+  void Save(TFastIni& store, std::string_view section) const;
   // Every key through its setter, its default when missing; the coupling after the sizes.
-  void LoadFromIni(const TFastIni& store, std::string_view section);
+  void Load(const TFastIni& store, std::string_view section);
   // Every stored setting back to its default through its setter; the four unstored elements
   // and the marker settings keep their values.
   void ResetToDefaults();

@@ -7,11 +7,13 @@
 namespace orbel {
 namespace {
 
-const SettingsTable<MarkerSettings>& MarkerSettingsTable() {
-  static const SettingsTable<MarkerSettings> table = SettingsTable<MarkerSettings>()
-                                                         .Add("StimulusPrecision", &MarkerSettings::StimulusPrecision, 8)
-                                                         .Add("ResponsePrecision", &MarkerSettings::ResponsePrecision, 5)
-                                                         .Add("MarkerTable", &MarkerSettings::MarkerTable, false);
+const SettingsTable<MarkerSettings, TMarkerProperties>& MarkerSettingsTable() {
+  using S = MarkerSettings;
+  using O = TMarkerProperties;
+  static const SettingsTable<S, O> table = SettingsTable<S, O>()
+                                               .AddVia("StimulusPrecision", &S::StimulusPrecision, &O::SetStimulusPrecision)
+                                               .AddVia("ResponsePrecision", &S::ResponsePrecision, &O::SetResponsePrecision)
+                                               .AddVia("MarkerTable", &S::MarkerTable, &O::SetMarkerTable);
   return table;
 }
 
@@ -53,15 +55,12 @@ void BindReadoutDigits(TMarkerProperties& properties, MarkerReadoutDigits& digit
   };
 }
 
-void TMarkerProperties::SaveToIni(TFastIni& store, std::string_view section) const {
+void TMarkerProperties::Save(TFastIni& store, std::string_view section) const {
   MarkerSettingsTable().Save(store, section, settings_);
 }
 
-void TMarkerProperties::LoadFromIni(const TFastIni& store, std::string_view section) {
-  const MarkerSettings loaded = MarkerSettingsTable().Load(store, section);
-  SetStimulusPrecision(loaded.StimulusPrecision);
-  SetResponsePrecision(loaded.ResponsePrecision);
-  SetMarkerTable(loaded.MarkerTable);
+void TMarkerProperties::Load(const TFastIni& store, std::string_view section) {
+  MarkerSettingsTable().LoadInto(store, section, *this);
 }
 
 }  // namespace orbel

@@ -32,8 +32,8 @@ public:
   void SetMarkerTable(bool on);
 
   // Writes the keys that differ from their defaults; reads every key through its setter.
-  void SaveToIni(TFastIni& store, std::string_view section) const;
-  void LoadFromIni(const TFastIni& store, std::string_view section);
+  void Save(TFastIni& store, std::string_view section) const;
+  void Load(const TFastIni& store, std::string_view section);
 
   ChangeEvent OnChange;
 

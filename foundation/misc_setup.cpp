@@ -3,7 +3,7 @@
 #include "foundation/abort.h"
 #include "foundation/data_folders.h"
 #include "foundation/fast_ini.h"
-#include "foundation/write_ini.h"
+#include "foundation/settings_table.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -15,6 +15,22 @@ namespace {
 
 constexpr const char* kMiscSection = "MiscSetup";
 constexpr const char* kRemoteUsbSection = "RemoteUSB";
+
+const SettingsTable<MiscSettings>& MiscTable() {
+  static const SettingsTable<MiscSettings> table = SettingsTable<MiscSettings>()
+      .Add("BeepCompleteEnable", &MiscSettings::BeepCompleteEnable)
+      .Add("BeepWarningEnable", &MiscSettings::BeepWarningEnable)
+      .Add("RcvDirectAccessC3694", &MiscSettings::RcvDirectAccess);
+  return table;
+}
+
+const SettingsTable<RemoteUsbSettings>& RemoteUsbTable() {
+  static const SettingsTable<RemoteUsbSettings> table = SettingsTable<RemoteUsbSettings>()
+      .Add("RemoteUSBEnable", &RemoteUsbSettings::Enable)
+      .Add("RemoteUSBServerAddres", &RemoteUsbSettings::ServerAddress)
+      .Add("RemoteUSBServerPort", &RemoteUsbSettings::ServerPort);
+  return table;
+}
 
 std::function<bool()>& DirectAccessQuery() {
   static std::function<bool()> query;
@@ -45,29 +61,26 @@ void TMiscSetup::Load() {
   } catch (const EAbort&) {
     return;  // an unreadable file keeps the defaults, as a missing one does
   }
-  SetBeepCompleteEnable(ini.ReadBool(kMiscSection, "BeepCompleteEnable", true));
-  SetBeepWarningEnable(ini.ReadBool(kMiscSection, "BeepWarningEnable", true));
-  SetRcvDirectAccess(ini.ReadBool(kMiscSection, "RcvDirectAccessC3694", false));
+  const MiscSettings misc = MiscTable().Load(ini, kMiscSection);
+  SetBeepCompleteEnable(misc.BeepCompleteEnable);
+  SetBeepWarningEnable(misc.BeepWarningEnable);
+  SetRcvDirectAccess(misc.RcvDirectAccess);
   // The remote-USB values are read for their setters, which keep the defaults.
-  SetRemoteUsbServerAddress(ini.ReadString(kRemoteUsbSection, "RemoteUSBServerAddres", kRemoteUsbDefaultAddress));
-  SetRemoteUsbServerPort(static_cast<std::uint16_t>(
-      ini.ReadInteger(kRemoteUsbSection, "RemoteUSBServerPort", kRemoteUsbDefaultPort) & 0xFFFF));
-  SetRemoteUsbEnable(ini.ReadBool(kRemoteUsbSection, "RemoteUSBEnable", false));
+  const RemoteUsbSettings remote = RemoteUsbTable().Load(ini, kRemoteUsbSection);
+  SetRemoteUsbServerAddress(remote.ServerAddress);
+  SetRemoteUsbServerPort(static_cast<std::uint16_t>(remote.ServerPort & 0xFFFF));
+  SetRemoteUsbEnable(remote.Enable);
 }
 
 void TMiscSetup::Save() {
   try {
     TFastIni ini(GetSetupFilePath(true));
     ini.EraseEverySection(kMiscSection);
-    WriteIniBool(ini, kMiscSection, "BeepCompleteEnable", true, beepCompleteEnable_);
-    WriteIniBool(ini, kMiscSection, "BeepWarningEnable", true, beepWarningEnable_);
-    WriteIniBool(ini, kMiscSection, "RcvDirectAccessC3694", false, rcvDirectAccess_);
+    MiscTable().Save(ini, kMiscSection, settings_);
     // The remote-USB values never leave their defaults, so this section ends up empty.
     ini.EraseEverySection(kRemoteUsbSection);
-    WriteIniBool(ini, kRemoteUsbSection, "RemoteUSBEnable", false, RemoteUSBEnable());
-    WriteIniString(ini, kRemoteUsbSection, "RemoteUSBServerAddres", kRemoteUsbDefaultAddress, RemoteUSBServerAddres());
-    WriteIniInteger(ini, kRemoteUsbSection, "RemoteUSBServerPort", std::int32_t{kRemoteUsbDefaultPort},
-                    std::int32_t{RemoteUSBServerPort()});
+    RemoteUsbTable().Save(ini, kRemoteUsbSection,
+                          RemoteUsbSettings{RemoteUSBEnable(), RemoteUSBServerAddres(), RemoteUSBServerPort()});
     ini.Save();
   } catch (...) {
     // The settings of this run are lost; there is nobody left to tell at shut-down.
@@ -80,18 +93,18 @@ void TMiscSetup::SetSwitch(bool& field, bool value) {
   if (OnChange) OnChange(*this);
 }
 
-void TMiscSetup::SetBeepCompleteEnable(bool value) { SetSwitch(beepCompleteEnable_, value); }
-void TMiscSetup::SetBeepWarningEnable(bool value) { SetSwitch(beepWarningEnable_, value); }
-void TMiscSetup::SetRcvDirectAccess(bool value) { SetSwitch(rcvDirectAccess_, value); }
+void TMiscSetup::SetBeepCompleteEnable(bool value) { SetSwitch(settings_.BeepCompleteEnable, value); }
+void TMiscSetup::SetBeepWarningEnable(bool value) { SetSwitch(settings_.BeepWarningEnable, value); }
+void TMiscSetup::SetRcvDirectAccess(bool value) { SetSwitch(settings_.RcvDirectAccess, value); }
 
-bool TMiscSetup::RcvDirectAccessInEffect() const { return rcvDirectAccess_ && DirectReceiverAccessOffered(); }
+bool TMiscSetup::RcvDirectAccessInEffect() const { return settings_.RcvDirectAccess && DirectReceiverAccessOffered(); }
 
 void TMiscSetup::BeepComplete() {
-  if (beepCompleteEnable_) PlayCompleteBeep();
+  if (settings_.BeepCompleteEnable) PlayCompleteBeep();
 }
 
 void TMiscSetup::BeepWarning() {
-  if (beepWarningEnable_) PlayWarningBeep();
+  if (settings_.BeepWarningEnable) PlayWarningBeep();
 }
 
 void TMiscSetup::PlayCompleteBeep() {

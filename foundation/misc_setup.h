@@ -22,6 +22,20 @@ inline constexpr int kWarningBeepMs = 350;
 inline constexpr const char* kRemoteUsbDefaultAddress = "127.0.0.1";
 inline constexpr std::uint16_t kRemoteUsbDefaultPort = 3315;
 
+// The switches as kept in the "MiscSetup" section; the initialisers are the defaults.
+struct MiscSettings {
+  bool BeepCompleteEnable = true;
+  bool BeepWarningEnable = true;
+  bool RcvDirectAccess = false;
+};
+
+// The remote-USB block as kept in the "RemoteUSB" section; the initialisers are the defaults.
+struct RemoteUsbSettings {
+  bool Enable = false;
+  std::string ServerAddress = kRemoteUsbDefaultAddress;
+  std::int32_t ServerPort = kRemoteUsbDefaultPort;
+};
+
 class TMiscSetup {
 public:
   // Loads the settings from "Setup.dat"; a missing file leaves the defaults.
@@ -34,9 +48,9 @@ public:
   // Fired after a setter changed a value; the main window refreshes its soft keys.
   std::function<void(TMiscSetup& sender)> OnChange;
 
-  bool BeepCompleteEnable() const { return beepCompleteEnable_; }
-  bool BeepWarningEnable() const { return beepWarningEnable_; }
-  bool RcvDirectAccess() const { return rcvDirectAccess_; }
+  bool BeepCompleteEnable() const { return settings_.BeepCompleteEnable; }
+  bool BeepWarningEnable() const { return settings_.BeepWarningEnable; }
+  bool RcvDirectAccess() const { return settings_.RcvDirectAccess; }
   // The switch takes effect only where the analyzer model offers the direct-access path.
   bool RcvDirectAccessInEffect() const;
   bool RemoteUSBEnable() const { return false; }
@@ -54,9 +68,6 @@ public:
   // Saves the settings into "Setup.dat", keeping the other owners' sections; a failure loses
   // this run's settings without a message.
   void Save();
-  // These settings are not part of state files.
-  void SaveToState(TFastIni&, const std::string&) const {}
-  void LoadFromState(const TFastIni&, const std::string&) {}
 
   // The tones when their switch is on.
   void BeepComplete();
@@ -73,9 +84,7 @@ private:
   void SetSwitch(bool& field, bool value);
   void StartTone(int frequencyHz, int durationMs);
 
-  bool beepCompleteEnable_ = true;
-  bool beepWarningEnable_ = true;
-  bool rcvDirectAccess_ = false;
+  MiscSettings settings_;
   std::shared_ptr<BeepChannel> channel_;
   std::vector<std::unique_ptr<TBeepThread>> tones_;
 };

@@ -11,6 +11,11 @@
 // A member's default is what the value's own initialiser gives it (read from `Value{}`), so it
 // is written once, in the value's declaration; the forms with a default argument serve values
 // whose stored default differs from the initial one, or is known only at use.
+//
+// A table over an owner (`SettingsTable<Value, Owner>`) may hand members to the owner's
+// setters: the Via forms bind one, and LoadInto reads the whole value, then calls each bound
+// setter in table order (so a stored value is clamped and ordered as when entered, and each
+// change fires as an edit does).
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -73,14 +78,31 @@ struct SettingsCodec<std::string> {
   }
 };
 
-template <class Value>
+template <class Value, class Owner = void>
 class SettingsTable {
+  struct NoOwner {};
+  using OwnerType = std::conditional_t<std::is_void_v<Owner>, NoOwner, Owner>;
+
 public:
   struct Entry {
     std::string key;
     std::function<void(TFastIni&, std::string_view, const Value&)> save;
     std::function<void(const TFastIni&, std::string_view, Value&)> load;
+    std::function<void(OwnerType&, const Value&)> apply;  // the owner's setter, for LoadInto
   };
+
+  // A member whose default is its initialiser, loaded into the owner through `set`.
+  template <class T, class Set>
+  SettingsTable& AddVia(std::string key, T Value::*member, Set set) {
+    Add(std::move(key), member);
+    return Via(member, std::move(set));
+  }
+  // A member whose default is known only at use, loaded into the owner through `set`.
+  template <class T, class Set>
+  SettingsTable& AddWithDefaultVia(std::string key, T Value::*member, std::function<T()> def, Set set) {
+    AddWithDefault(std::move(key), member, std::move(def));
+    return Via(member, std::move(set));
+  }
 
   // A member whose default is its initialiser in the value's declaration.
   template <class T>
@@ -178,9 +200,22 @@ public:
     for (const Entry& e : entries_) e.load(store, section, start);
     return start;
   }
+  // The whole value from the store (as Load), then each member bound to a setter handed to
+  // the owner's setter, in table order.
+  void LoadInto(const TFastIni& store, std::string_view section, OwnerType& owner) const {
+    const Value v = Load(store, section);
+    for (const Entry& e : entries_)
+      if (e.apply) e.apply(owner, v);
+  }
   const std::vector<Entry>& Entries() const { return entries_; }
 
 private:
+  template <class T, class Set>
+  SettingsTable& Via(T Value::*member, Set set) {
+    entries_.back().apply = [member, set](OwnerType& o, const Value& v) { std::invoke(set, o, v.*member); };
+    return *this;
+  }
+
   template <class T, class D>
   static std::function<T()> Fixed(D def) {
     const T value = static_cast<T>(def);

@@ -26,12 +26,12 @@ TCalKitsDM& Library() {
   static TCalKitsDM library;
   (void)installed;
   const TFastIni none;
-  library.LoadFromIni(none, kSection);
+  library.Load(none, kSection);
   return library;
 }
 
 std::string Saved(const TCalKitsDM& library, const char* name) {
-  return fuzz::SavedText(fuzz::DataRoot() / name, [&library](TFastIni& s) { library.SaveToIni(s, kSection); });
+  return fuzz::SavedText(fuzz::DataRoot() / name, [&library](TFastIni& s) { library.Save(s, kSection); });
 }
 
 std::map<std::string, std::vector<std::string>> OtherSections(const std::string& text) {
@@ -48,7 +48,7 @@ ORBEL_FUZZ_TARGET(cal_kit_library, data, size) {
   fuzz::WriteInput(path, {data, size});
   const std::string text(reinterpret_cast<const char*>(data), size);
   const auto others = OtherSections(text);
-  library.LoadFromIni(TFastIni(path), kSection);
+  library.Load(TFastIni(path), kSection);
   fuzz::Check(library.SelectedKitIndex >= 0 && library.SelectedKitIndex < kKitSlots, "the selected slot exists");
   library.GetSystemZ0(0);
   library.SelectedKit();
@@ -57,7 +57,7 @@ ORBEL_FUZZ_TARGET(cal_kit_library, data, size) {
 
   const std::string first = Saved(library, "first.dat");
   TCalKitsDM& again = Library();
-  again.LoadFromIni(TFastIni(fuzz::DataRoot() / "first.dat"), kSection);
+  again.Load(TFastIni(fuzz::DataRoot() / "first.dat"), kSection);
   fuzz::CheckSameText(first, Saved(again, "second.dat"), "the library's settings load back to themselves");
 }
 

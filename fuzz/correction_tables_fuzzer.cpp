@@ -43,7 +43,7 @@ void Probe(TFastIni& store, const std::string& section, Interpolate interpolate)
   // Round trips in memory: a table is one section and its data section.
   const auto saved = [](const Table& t) {
     TFastIni store;
-    t.SaveToIni(store, "Table");
+    t.Save(store, "Table");
     std::vector<std::string> head, rows;
     store.ReadSectionValues("Table", head);
     store.ReadSectionValues("Table\\Data", rows);

@@ -14,15 +14,15 @@ ORBEL_FUZZ_TARGET(interface_settings, data, size) {
   TFastIni input(path);
   TMarkerProperties markers;
   TDisplayProperties display(markers);
-  display.LoadFromIni(input, kInterfaceSection);
+  display.Load(input, kInterfaceSection);
   const DisplaySettings& s = display.Settings();
   for (int size : {s.FontSize, s.ChanFontSize, s.ChanStateFontSize, s.StatusFontSize, s.BtnFontSize, s.MenuFontSize})
     fuzz::Check(size >= kMinFontSize && size <= kMaxFontSize, "font sizes within 10..22");
   fuzz::Check(s.TraceWidth >= 1 && s.TraceWidth <= 3 && s.MemWidth >= 1 && s.MemWidth <= 3, "widths within 1..3");
   TFastIni saved;
-  display.SaveToIni(saved, kInterfaceSection);
+  display.Save(saved, kInterfaceSection);
   TMarkerProperties otherMarkers;
   TDisplayProperties other(otherMarkers);
-  other.LoadFromIni(saved, kInterfaceSection);
+  other.Load(saved, kInterfaceSection);
   fuzz::Check(other.Settings() == s, "a save loads back to the same settings");
 }

@@ -200,9 +200,9 @@ void WriteStateSeeds() {
   TCorrRange response(1, ports, range);
   TPowerCorrRange power({1e9, 2e9, 3e9}, {0.25, -0.5, 1.0});
   Emit("correction_tables", "tables.cal", Saved("t.cal", Security::None, [&](TFastIni& s) {
-         fom.SaveToIni(s, "FOM");
-         response.SaveToIni(s, "Response");
-         power.SaveToIni(s, "Power");
+         fom.Save(s, "FOM");
+         response.Save(s, "Response");
+         power.Save(s, "Power");
        }));
 }
 
@@ -489,7 +489,7 @@ void WriteEntrySeeds() {
          display.SetTraceWidth(2);
          display.SetGraticuleStyle(2);
          display.SetMemColor(4, 0x123456);
-         display.SaveToIni(store, kInterfaceSection);
+         display.Save(store, kInterfaceSection);
        }));
 }
 

@@ -16,12 +16,14 @@ namespace orbel {
 
 namespace {
 
-const SettingsTable<PowerMeterSettings>& PowerMeterTable() {
-  static const SettingsTable<PowerMeterSettings> table = SettingsTable<PowerMeterSettings>()
-                                                             .Add("PowerMeterType", &PowerMeterSettings::PowerMeterType)
-                                                             .Add("GpibAddress", &PowerMeterSettings::GpibAddress)
-                                                             .Add("GpibBoard", &PowerMeterSettings::GpibBoard)
-                                                             .Add("NiResourceName", &PowerMeterSettings::NiResourceName);
+const SettingsTable<PowerMeterSettings, TPowerMeter>& PowerMeterTable() {
+  using S = PowerMeterSettings;
+  using O = TPowerMeter;
+  static const SettingsTable<S, O> table = SettingsTable<S, O>()
+                                               .AddVia("PowerMeterType", &S::PowerMeterType, &O::SetPowerMeterType)
+                                               .AddVia("GpibAddress", &S::GpibAddress, &O::SetGpibAddress)
+                                               .AddVia("GpibBoard", &S::GpibBoard, &O::SetGpibBoard)
+                                               .AddVia("NiResourceName", &S::NiResourceName, &O::SetNiResourceName);
   return table;
 }
 
@@ -96,21 +98,17 @@ void TPowerMeter::DataModuleCreate() {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return;
     TFastIni store(path);
-    LoadFromIni(store, kPowerMeterSection);
+    Load(store, kPowerMeterSection);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "orbel: power meter settings not read: %s\n", e.what());
   }
 }
 
-void TPowerMeter::LoadFromIni(const TFastIni& store, std::string_view section) {
-  const PowerMeterSettings s = PowerMeterTable().Load(store, section);
-  SetPowerMeterType(s.PowerMeterType);
-  SetGpibAddress(s.GpibAddress);
-  SetGpibBoard(s.GpibBoard);
-  SetNiResourceName(s.NiResourceName);
+void TPowerMeter::Load(const TFastIni& store, std::string_view section) {
+  PowerMeterTable().LoadInto(store, section, *this);
 }
 
-void TPowerMeter::SaveToIni(TFastIni& store, std::string_view section) const {
+void TPowerMeter::Save(TFastIni& store, std::string_view section) const {
   PowerMeterTable().Save(store, section, settings_);
 }
 
@@ -120,7 +118,7 @@ void TPowerMeter::SaveSettings() const {
     path = GetSetupFilePath(true);
     TFastIni store(path);
     store.EraseEverySection(kPowerMeterSection);
-    SaveToIni(store, kPowerMeterSection);
+    Save(store, kPowerMeterSection);
     store.Save();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "orbel: power meter settings not saved to \"%s\": %s\n", path.c_str(), e.what());

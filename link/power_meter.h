@@ -79,8 +79,8 @@ public:
 
   // Start-up: loads the section when "Setup.dat" exists (the folder is not created).
   void DataModuleCreate();
-  void LoadFromIni(const TFastIni& store, std::string_view section);
-  void SaveToIni(TFastIni& store, std::string_view section) const;
+  void Load(const TFastIni& store, std::string_view section);
+  void Save(TFastIni& store, std::string_view section) const;
   // Shut-down: replaces the section in "Setup.dat", keeping the other owners' sections. Never
   // raises; a failure is logged.
   void SaveSettings() const;

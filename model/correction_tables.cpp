@@ -169,7 +169,7 @@ std::string DataLine(double stimulus, std::initializer_list<double> values) {
 // Calls take(numbers) for each data line in order while it holds exactly `count` numbers;
 // the first line of another count ends the list.
 template <class Take>
-void ReadDataLines(TFastIni& store, const std::string& section, size_t count, Take take) {
+void ReadDataLines(const TFastIni& store, const std::string& section, size_t count, Take take) {
   std::vector<std::string> lines;
   store.ReadSectionValues(DataSection(section), lines);
   for (const std::string& line : lines) {
@@ -191,7 +191,7 @@ void SaveCalPorts(TFastIni& store, const std::string& section, const int ports[2
   for (int k = 0; k < 2; ++k) store.WriteInteger(section, IndexedKey("CalPorts", k), PortOrZero(ports[k]));
 }
 
-void LoadCalPorts(TFastIni& store, const std::string& section, int ports[2]) {
+void LoadCalPorts(const TFastIni& store, const std::string& section, int ports[2]) {
   for (int k = 0; k < 2; ++k) ports[k] = store.ReadInteger(section, IndexedKey("CalPorts", k), 0);
 }
 }  // namespace
@@ -202,7 +202,7 @@ void TSRange::SaveStampsToIni(TFastIni& store, const std::string& section) const
   WriteIniString(store, section, "VNATemperature", "", TemperatureText);
 }
 
-void TSRange::LoadStampsFromIni(TFastIni& store, const std::string& section) {
+void TSRange::LoadStampsFromIni(const TFastIni& store, const std::string& section) {
   ClearPoints();
   Ascending = Descending = false;
   DateText = store.ReadString(section, "Calyyyymmdd", "");
@@ -210,7 +210,7 @@ void TSRange::LoadStampsFromIni(TFastIni& store, const std::string& section) {
   TemperatureText = store.ReadString(section, "VNATemperature", "");
 }
 
-void TCorrRange::SaveToIni(TFastIni& store, const std::string& section) const {
+void TCorrRange::Save(TFastIni& store, const std::string& section) const {
   SaveStampsToIni(store, section);
   store.WriteInteger(section, "Type", Type);
   WriteIniBool(store, section, "FrequencyFlag", true, FrequencyFlag);
@@ -228,7 +228,7 @@ void TCorrRange::SaveToIni(TFastIni& store, const std::string& section) const {
                                               p.Match.re, p.Match.im}));
 }
 
-void TCorrRange::LoadFromIni(TFastIni& store, const std::string& section) {
+void TCorrRange::Load(const TFastIni& store, const std::string& section) {
   LoadStampsFromIni(store, section);
   Type = store.ReadInteger(section, "Type", -1);
   if (Type < static_cast<int>(CalMethod::ResponseThru) || Type > static_cast<int>(CalMethod::FourPort))
@@ -250,7 +250,7 @@ void TCorrRange::LoadFromIni(TFastIni& store, const std::string& section) {
   DetectOrder();
 }
 
-void TFOMCorrRange::SaveToIni(TFastIni& store, const std::string& section) const {
+void TFOMCorrRange::Save(TFastIni& store, const std::string& section) const {
   SaveStampsToIni(store, section);
   WriteIniBool(store, section, "FrequencyFlag", true, FrequencyFlag);
   SaveCalPorts(store, section, CalPorts);
@@ -262,7 +262,7 @@ void TFOMCorrRange::SaveToIni(TFastIni& store, const std::string& section) const
                                               p.Match.re, p.Match.im, p.Match.re, p.Match.im, p.Factor, p.Factor}));
 }
 
-void TFOMCorrRange::LoadFromIni(TFastIni& store, const std::string& section) {
+void TFOMCorrRange::Load(const TFastIni& store, const std::string& section) {
   LoadStampsFromIni(store, section);
   FrequencyFlag = store.ReadBool(section, "FrequencyFlag", true);
   LoadCalPorts(store, section, CalPorts);
@@ -288,7 +288,7 @@ void SaveValueTable(const Table& t, Field field, TFastIni& store, const std::str
 }
 
 template <class Table, class Field>
-void LoadValueTable(Table& t, Field field, TFastIni& store, const std::string& section) {
+void LoadValueTable(Table& t, Field field, const TFastIni& store, const std::string& section) {
   t.LoadStampsFromIni(store, section);
   t.FrequencyFlag = store.ReadBool(section, "FrequencyFlag", true);
   ReadDataLines(store, section, 2, [&](const std::vector<double>& v) { t.CreatePoint(v[0]).*field = v[1]; });
@@ -296,16 +296,16 @@ void LoadValueTable(Table& t, Field field, TFastIni& store, const std::string& s
 }
 }  // namespace
 
-void TRcvCorrRange::SaveToIni(TFastIni& store, const std::string& section) const {
+void TRcvCorrRange::Save(TFastIni& store, const std::string& section) const {
   SaveValueTable(*this, &TRcvCorrPoint::Factor, store, section);
 }
-void TRcvCorrRange::LoadFromIni(TFastIni& store, const std::string& section) {
+void TRcvCorrRange::Load(const TFastIni& store, const std::string& section) {
   LoadValueTable(*this, &TRcvCorrPoint::Factor, store, section);
 }
-void TPowerCorrRange::SaveToIni(TFastIni& store, const std::string& section) const {
+void TPowerCorrRange::Save(TFastIni& store, const std::string& section) const {
   SaveValueTable(*this, &TPowerCorrPoint::Correction, store, section);
 }
-void TPowerCorrRange::LoadFromIni(TFastIni& store, const std::string& section) {
+void TPowerCorrRange::Load(const TFastIni& store, const std::string& section) {
   LoadValueTable(*this, &TPowerCorrPoint::Correction, store, section);
 }
 

@@ -47,7 +47,7 @@ public:
 
   void SaveStampsToIni(TFastIni& store, const std::string& section) const;
   // Frees the points first, then reads the stamps.
-  void LoadStampsFromIni(TFastIni& store, const std::string& section);
+  void LoadStampsFromIni(const TFastIni& store, const std::string& section);
 
   bool Descending = false;
   bool Ascending = false;
@@ -225,7 +225,7 @@ public:
   TCorrRange() = default;
   // On a sweep plan: one point per sweep point, stamped now.
   TCorrRange(int type, const int ports[2], const TStimulusRange& plan);
-  TCorrRange(TFastIni& store, const std::string& section) { LoadFromIni(store, section); }
+  TCorrRange(const TFastIni& store, const std::string& section) { Load(store, section); }
   // Makes the table anew on a sweep plan as the constructor above does, in the block it had.
   void ResetOnPlan(int type, const int ports[2], const TStimulusRange& plan);
 
@@ -242,8 +242,8 @@ public:
   void InterpolateAt(double& x, Complex& tracking, Complex& directivity, Complex& match, IntervalCache& cache) const;
   std::string GetTypeLabel() const;
   std::string GetDescriptionText() const;
-  void SaveToIni(TFastIni& store, const std::string& section) const;
-  void LoadFromIni(TFastIni& store, const std::string& section);
+  void Save(TFastIni& store, const std::string& section) const;
+  void Load(const TFastIni& store, const std::string& section);
 
   CalMethod Method() const { return static_cast<CalMethod>(Type); }
   // Full two-, three- and four-port sets: every table of the set corrects the whole block.
@@ -266,11 +266,11 @@ public:
   TFOMCorrRange() = default;
   // One point per sweep point at the port frequency of port k (index 1 in offset type 1).
   TFOMCorrRange(const TRawScanRange& range, int port, const int ports[2]);
-  TFOMCorrRange(TFastIni& store, const std::string& section) { LoadFromIni(store, section); }
+  TFOMCorrRange(const TFastIni& store, const std::string& section) { Load(store, section); }
 
   void InterpolateAt(double& x, Complex& tracking, Complex& directivity, Complex& match, double& factor) const;
-  void SaveToIni(TFastIni& store, const std::string& section) const;
-  void LoadFromIni(TFastIni& store, const std::string& section);
+  void Save(TFastIni& store, const std::string& section) const;
+  void Load(const TFastIni& store, const std::string& section);
 
   int CalPorts[2] = {0, 0};
 };
@@ -279,11 +279,11 @@ class TRcvCorrRange final : public TSRangeOf<TRcvCorrPoint> {
 public:
   TRcvCorrRange() = default;
   explicit TRcvCorrRange(const TStimulusRange& plan);
-  TRcvCorrRange(TFastIni& store, const std::string& section) { LoadFromIni(store, section); }
+  TRcvCorrRange(const TFastIni& store, const std::string& section) { Load(store, section); }
 
   void InterpolateAt(double& x, double& value) const;
-  void SaveToIni(TFastIni& store, const std::string& section) const;
-  void LoadFromIni(TFastIni& store, const std::string& section);
+  void Save(TFastIni& store, const std::string& section) const;
+  void Load(const TFastIni& store, const std::string& section);
 };
 
 class TPowerCorrRange final : public TSRangeOf<TPowerCorrPoint> {
@@ -292,11 +292,11 @@ public:
   TPowerCorrRange(const TRawScanRange& range, int port);
   // Pairs of frequency and correction; lists of different length give an empty table.
   TPowerCorrRange(const std::vector<double>& frequencies, const std::vector<double>& corrections);
-  TPowerCorrRange(TFastIni& store, const std::string& section) { LoadFromIni(store, section); }
+  TPowerCorrRange(const TFastIni& store, const std::string& section) { Load(store, section); }
 
   void InterpolateAt(double& x, double& value) const;
-  void SaveToIni(TFastIni& store, const std::string& section) const;
-  void LoadFromIni(TFastIni& store, const std::string& section);
+  void Save(TFastIni& store, const std::string& section) const;
+  void Load(const TFastIni& store, const std::string& section);
 };
 
 class TFixtRange final : public TSRangeOf<TFixtPoint> {

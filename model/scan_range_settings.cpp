@@ -160,13 +160,13 @@ void TScanRange::SaveCorrectionToIni(TFastIni& store, const std::string& s) cons
   CorrectionKeys().Save(store, s, *this);
   for (int r = 0; r < 2; ++r) {
     for (int c = 0; c < 2; ++c) {
-      if (const auto* t = GetCorrRange(r, c)) t->SaveToIni(store, CorrSection(s, "", Digits(r, c)));
-      if (const auto* t = GetReferenceCorrRange(r, c)) t->SaveToIni(store, CorrSection(s, "Reference", Digits(r, c)));
-      if (const auto* t = GetFomCorrRange(r, c)) t->SaveToIni(store, CorrSection(s, "FOM", Digits(r, c)));
+      if (const auto* t = GetCorrRange(r, c)) t->Save(store, CorrSection(s, "", Digits(r, c)));
+      if (const auto* t = GetReferenceCorrRange(r, c)) t->Save(store, CorrSection(s, "Reference", Digits(r, c)));
+      if (const auto* t = GetFomCorrRange(r, c)) t->Save(store, CorrSection(s, "FOM", Digits(r, c)));
     }
-    if (const auto* t = GetTestRcvCorrRange(r)) t->SaveToIni(store, CorrSection(s, "T", Digits(r)));
-    if (const auto* t = GetRefRcvCorrRange(r)) t->SaveToIni(store, CorrSection(s, "R", Digits(r)));
-    if (const auto* t = GetPowerCorrRange(r)) t->SaveToIni(store, CorrSection(s, "P", Digits(r)));
+    if (const auto* t = GetTestRcvCorrRange(r)) t->Save(store, CorrSection(s, "T", Digits(r)));
+    if (const auto* t = GetRefRcvCorrRange(r)) t->Save(store, CorrSection(s, "R", Digits(r)));
+    if (const auto* t = GetPowerCorrRange(r)) t->Save(store, CorrSection(s, "P", Digits(r)));
   }
 }
 

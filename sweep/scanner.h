@@ -142,10 +142,10 @@ public:
 
   // ---- persistent settings (sweep/scanner_settings.cpp) ----
   // The trigger, reference and output settings of a state, keys equal to their default left out.
-  void SaveSettings(TFastIni& store, std::string_view section) const;
+  void Save(TFastIni& store, std::string_view section) const;
   // Applies a state's settings through their setters; an invalid trigger route is refused
   // (the engine keeps its route) and the other settings still apply.
-  void LoadSettings(const TFastIni& store, std::string_view section);
+  void Load(const TFastIni& store, std::string_view section);
   void SavePowerTrip(TFastIni& store, std::string_view section) const;
   void LoadPowerTrip(const TFastIni& store, std::string_view section);
 

@@ -49,7 +49,7 @@ const SettingsTable<TScannerPowerTrip>& PowerTripTable() {
 
 }  // namespace
 
-void TScanner::SaveSettings(TFastIni& store, std::string_view section) const {
+void TScanner::Save(TFastIni& store, std::string_view section) const {
   ScannerSettingsTable().Save(store, section, *this);
 }
 
@@ -57,7 +57,7 @@ void TScanner::SaveSettings(TFastIni& store, std::string_view section) const {
 // external-trigger settings before the source and scope, the input route before the output
 // route (a line named for both stays with the output). A route the setter refuses keeps the
 // engine's value and the rest of the state still loads.
-void TScanner::LoadSettings(const TFastIni& store, std::string_view section) {
+void TScanner::Load(const TFastIni& store, std::string_view section) {
   const TScannerSettings s = ScannerSettingsTable().Load(store, section);
   auto route = [](const std::function<void()>& set) {
     try {

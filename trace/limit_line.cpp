@@ -17,12 +17,13 @@ namespace {
 constexpr const char* kFileSection = "Limit Line Data";
 constexpr const char* kFileExtension = ".lim";
 
-const SettingsTable<LimitLineSettings>& LimitLineKeyTable() {
+const SettingsTable<LimitLineSettings, TLimitLine>& LimitLineKeyTable() {
   using S = LimitLineSettings;
-  static const SettingsTable<S> table = SettingsTable<S>()
-                                            .Add("ShowLimit", &S::ShowLimit)
-                                            .Add("StimulusOffset", &S::StimulusOffset)
-                                            .Add("ResponseOffset", &S::ResponseOffset);
+  using T = TLimitLine;
+  static const SettingsTable<S, T> table = SettingsTable<S, T>()
+                                               .AddVia("ShowLimit", &S::ShowLimit, &T::SetShowLimit)
+                                               .AddVia("StimulusOffset", &S::StimulusOffset, &T::SetStimulusOffset)
+                                               .AddVia("ResponseOffset", &S::ResponseOffset, &T::SetResponseOffset);
   return table;
 }
 
@@ -120,16 +121,13 @@ void TLimitLine::UpdateFailState() { SetFailed(!FailedPoints().empty() || !faile
 
 // ---- state and files
 
-void TLimitLine::SaveToIni(TFastIni& store, const std::string& section) const {
+void TLimitLine::Save(TFastIni& store, const std::string& section) const {
   LimitLineKeyTable().Save(store, section, *this);
   WriteTable(store, section);
 }
 
-void TLimitLine::LoadFromIni(const TFastIni& store, const std::string& section) {
-  const LimitLineSettings k = LimitLineKeyTable().Load(store, section);
-  SetShowLimit(k.ShowLimit);
-  SetStimulusOffset(k.StimulusOffset);
-  SetResponseOffset(k.ResponseOffset);
+void TLimitLine::Load(const TFastIni& store, const std::string& section) {
+  LimitLineKeyTable().LoadInto(store, section, *this);
   ReadTable(store, section);
 }
 

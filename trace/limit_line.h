@@ -78,8 +78,8 @@ public:
   void SetRemoteList(const std::vector<double>& values);
 
   // The trace's state section: the display switch and offsets, then the table.
-  void SaveToIni(TFastIni& store, const std::string& section) const;
-  void LoadFromIni(const TFastIni& store, const std::string& section);
+  void Save(TFastIni& store, const std::string& section) const;
+  void Load(const TFastIni& store, const std::string& section);
   // The segments alone; an empty table writes nothing. Reading a missing count empties the
   // table; a negative count, or one the section cannot hold, leaves it as it is.
   void WriteTable(TFastIni& store, const std::string& section) const;

@@ -66,11 +66,11 @@ std::string TMarkers::MarkerSection(const std::string& section, int index) {
   return section + "\\Marker" + std::to_string(index);
 }
 
-void TMarker::SaveState(TFastIni& store, const std::string& section) const {
+void TMarker::Save(TFastIni& store, const std::string& section) const {
   MarkerKeyTable().Save(store, section, *this);
 }
 
-void TMarker::LoadState(TFastIni& store, const std::string& section) {
+void TMarker::Load(const TFastIni& store, const std::string& section) {
   const TraceMarkerSettings k = MarkerKeyTable().Load(store, section);
   SetEnabled(k.Enabled);
   SetPosition(k.Position);
@@ -83,13 +83,13 @@ void TMarker::LoadState(TFastIni& store, const std::string& section) {
   SetPeakExcursion(k.PeakExcursion);
 }
 
-void TMarkers::SaveState(TFastIni& store, const std::string& section) const {
+void TMarkers::Save(TFastIni& store, const std::string& section) const {
   MarkerSetKeyTable().Save(store, section, *this);
-  for (int i = 0; i < kMarkerCount; ++i) Marker(i).SaveState(store, MarkerSection(section, i));
+  for (int i = 0; i < kMarkerCount; ++i) Marker(i).Save(store, MarkerSection(section, i));
 }
 
-void TMarkers::LoadState(TFastIni& store, const std::string& section) {
-  for (int i = 0; i < kMarkerCount; ++i) Marker(i).LoadState(store, MarkerSection(section, i));
+void TMarkers::Load(const TFastIni& store, const std::string& section) {
+  for (int i = 0; i < kMarkerCount; ++i) Marker(i).Load(store, MarkerSection(section, i));
   const TraceMarkerSetSettings k = MarkerSetKeyTable().Load(store, section);
   SetBandwidthSearch(k.BandwidthSearch);
   SetBandwidthType(k.BandwidthType);

@@ -54,30 +54,34 @@ bool Store(T& field, T value) {
 
 bool Outside(double x, double lo, double hi) { return x < lo || x > hi; }
 
-const SettingsTable<BandLimitSettings>& BandLimitKeyTable() {
+const SettingsTable<BandLimitSettings, TBandLimit>& BandLimitKeyTable() {
   using S = BandLimitSettings;
-  static const SettingsTable<S> table = [] {
-    SettingsTable<S> t;
-    t.Add("ShowBandLines", &S::ShowBandLines)
-        .Add("BandType", &S::BandType)
-        .AddWithDefault<double>("BandStart", &S::BandStart, ModelMinFrequency)
-        .AddWithDefault<double>("BandStop", &S::BandStop, ModelMaxFrequency);
+  using O = TBandLimit;
+  static const SettingsTable<S, O> table = [] {
+    SettingsTable<S, O> t;
+    t.AddVia("ShowBandLines", &S::ShowBandLines, &O::SetShowBandLines)
+        .AddVia("BandType", &S::BandType, &O::SetBandType)
+        .AddWithDefaultVia<double>("BandStart", &S::BandStart, ModelMinFrequency, &O::SetBandStart)
+        .AddWithDefaultVia<double>("BandStop", &S::BandStop, ModelMaxFrequency, &O::SetBandStop);
     return t;
   }();
   return table;
 }
 
-const SettingsTable<PeakLimitsSettings>& PeakLimitsKeyTable() {
+const SettingsTable<PeakLimitsSettings, TPeakLimits>& PeakLimitsKeyTable() {
   using S = PeakLimitsSettings;
-  static const SettingsTable<S> table = [] {
-    SettingsTable<S> t;
-    t.Add("ShowPeakLimits", &S::ShowPeakLimits)
-        .Add("PeakLimitPolarity", &S::PeakLimitPolarity)
-        .Add("PeakLimitType", &S::PeakLimitType)
-        .AddWithDefault<double>("PeakLimitStimulusStart", &S::PeakLimitStimulusStart, ModelMinFrequency)
-        .AddWithDefault<double>("PeakLimitStimulusStop", &S::PeakLimitStimulusStop, ModelMaxFrequency)
-        .Add("PeakLimitResponseBegin", &S::PeakLimitResponseBegin)
-        .Add("PeakLimitResponseEnd", &S::PeakLimitResponseEnd);
+  using O = TPeakLimits;
+  static const SettingsTable<S, O> table = [] {
+    SettingsTable<S, O> t;
+    t.AddVia("ShowPeakLimits", &S::ShowPeakLimits, &O::SetShowPeakLimits)
+        .AddVia("PeakLimitPolarity", &S::PeakLimitPolarity, &O::SetPolarity)
+        .AddVia("PeakLimitType", &S::PeakLimitType, &O::SetLimitType)
+        .AddWithDefaultVia<double>("PeakLimitStimulusStart", &S::PeakLimitStimulusStart, ModelMinFrequency,
+                                   &O::SetStimulusStart)
+        .AddWithDefaultVia<double>("PeakLimitStimulusStop", &S::PeakLimitStimulusStop, ModelMaxFrequency,
+                                   &O::SetStimulusStop)
+        .AddVia("PeakLimitResponseBegin", &S::PeakLimitResponseBegin, &O::SetResponseBegin)
+        .AddVia("PeakLimitResponseEnd", &S::PeakLimitResponseEnd, &O::SetResponseEnd);
     return t;
   }();
   return table;
@@ -110,16 +114,12 @@ bool TBandLimit::Fails(std::optional<double> frequency, double value) const {
   return frequency && Outside(*frequency, settings_.BandStart, settings_.BandStop);
 }
 
-void TBandLimit::SaveToIni(TFastIni& store, const std::string& section) const {
+void TBandLimit::Save(TFastIni& store, const std::string& section) const {
   BandLimitKeyTable().Save(store, section, settings_);
 }
 
-void TBandLimit::LoadFromIni(const TFastIni& store, const std::string& section) {
-  const BandLimitSettings k = BandLimitKeyTable().Load(store, section);
-  SetShowBandLines(k.ShowBandLines);
-  SetBandType(k.BandType);
-  SetBandStart(k.BandStart);
-  SetBandStop(k.BandStop);
+void TBandLimit::Load(const TFastIni& store, const std::string& section) {
+  BandLimitKeyTable().LoadInto(store, section, *this);
 }
 
 // ---- peak limits
@@ -166,19 +166,12 @@ void TPeakLimits::UpdateFailState(std::optional<double> frequency, double value)
   responseAbove_ = failed && value > settings_.PeakLimitResponseEnd;
 }
 
-void TPeakLimits::SaveToIni(TFastIni& store, const std::string& section) const {
+void TPeakLimits::Save(TFastIni& store, const std::string& section) const {
   PeakLimitsKeyTable().Save(store, section, settings_);
 }
 
-void TPeakLimits::LoadFromIni(const TFastIni& store, const std::string& section) {
-  const PeakLimitsSettings k = PeakLimitsKeyTable().Load(store, section);
-  SetShowPeakLimits(k.ShowPeakLimits);
-  SetPolarity(k.PeakLimitPolarity);
-  SetLimitType(k.PeakLimitType);
-  SetStimulusStart(k.PeakLimitStimulusStart);
-  SetStimulusStop(k.PeakLimitStimulusStop);
-  SetResponseBegin(k.PeakLimitResponseBegin);
-  SetResponseEnd(k.PeakLimitResponseEnd);
+void TPeakLimits::Load(const TFastIni& store, const std::string& section) {
+  PeakLimitsKeyTable().LoadInto(store, section, *this);
 }
 
 }  // namespace orbel

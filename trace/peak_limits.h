@@ -65,9 +65,9 @@ public:
   // value fails: outside the band, or a value that is no number. The edges pass.
   bool Fails(std::optional<double> frequency, double value) const;
 
-  void SaveToIni(TFastIni& store, const std::string& section) const;
+  void Save(TFastIni& store, const std::string& section) const;
   // Each key through its setter, a missing or unreadable one as its default.
-  void LoadFromIni(const TFastIni& store, const std::string& section);
+  void Load(const TFastIni& store, const std::string& section);
 
 private:
   BandLimitSettings settings_;
@@ -112,8 +112,8 @@ public:
   // (each flag from its own window, whatever the type; no stimulus flags without a frequency).
   void UpdateFailState(std::optional<double> frequency, double value);
 
-  void SaveToIni(TFastIni& store, const std::string& section) const;
-  void LoadFromIni(const TFastIni& store, const std::string& section);
+  void Save(TFastIni& store, const std::string& section) const;
+  void Load(const TFastIni& store, const std::string& section);
 
 private:
   using TestTable::UpdateFailState;  // the flags need the tested extreme

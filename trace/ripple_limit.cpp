@@ -21,12 +21,13 @@ constexpr const char* kFileSection = "Ripple Limit Data";
 constexpr const char* kFileExtension = ".rlm";
 constexpr std::array<const char*, 3> kShowValueTexts = {"OFF", "ABS", "MAR"};
 
-const SettingsTable<RippleLimitSettings>& RippleLimitKeyTable() {
+const SettingsTable<RippleLimitSettings, TRippleLimit>& RippleLimitKeyTable() {
   using S = RippleLimitSettings;
-  static const SettingsTable<S> table = SettingsTable<S>()
-                                            .Add("RLimShowValue", &S::RLimShowValue)
-                                            .Add("RLimShowBand", &S::RLimShowBand)
-                                            .Add("RLimShow", &S::RLimShow);
+  using T = TRippleLimit;
+  static const SettingsTable<S, T> table = SettingsTable<S, T>()
+                                               .AddVia("RLimShowValue", &S::RLimShowValue, &T::SetShowValue)
+                                               .AddVia("RLimShowBand", &S::RLimShowBand, &T::SetShowBand)
+                                               .AddVia("RLimShow", &S::RLimShow, &T::SetShowLimit);
   return table;
 }
 
@@ -146,16 +147,13 @@ void TRippleLimit::SetShowValueText(const std::string& text) {
 
 // ---- state and files
 
-void TRippleLimit::SaveToIni(TFastIni& store, const std::string& section) const {
+void TRippleLimit::Save(TFastIni& store, const std::string& section) const {
   RippleLimitKeyTable().Save(store, section, *this);
   WriteTable(store, section);
 }
 
-void TRippleLimit::LoadFromIni(const TFastIni& store, const std::string& section) {
-  const RippleLimitSettings k = RippleLimitKeyTable().Load(store, section);
-  SetShowValue(k.RLimShowValue);
-  SetShowBand(k.RLimShowBand);
-  SetShowLimit(k.RLimShow);
+void TRippleLimit::Load(const TFastIni& store, const std::string& section) {
+  RippleLimitKeyTable().LoadInto(store, section, *this);
   ReadTable(store, section);
 }
 

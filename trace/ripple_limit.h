@@ -82,8 +82,8 @@ public:
   std::vector<double> GetRemoteReport() const;
 
   // The trace's state section: the readout settings, then the table.
-  void SaveToIni(TFastIni& store, const std::string& section) const;
-  void LoadFromIni(const TFastIni& store, const std::string& section);
+  void Save(TFastIni& store, const std::string& section) const;
+  void Load(const TFastIni& store, const std::string& section);
   // The bands alone (not their results); an empty table writes nothing. Reading takes any
   // number of bands; a missing count empties the table, a negative one or one the section
   // cannot hold leaves it as it is.

@@ -88,8 +88,8 @@ public:
   void ExecuteMarkerTo(const std::string& text);
 
   // ---- the marker's sub-section of a state file
-  void SaveState(TFastIni& store, const std::string& section) const;
-  void LoadState(TFastIni& store, const std::string& section);
+  void Save(TFastIni& store, const std::string& section) const;
+  void Load(const TFastIni& store, const std::string& section);
 
   const int Index;
   bool Found = false;
@@ -184,8 +184,8 @@ public:
   double SearchStop() const;
 
   // ---- the set's keys in the trace's section, and the markers' sub-sections
-  void SaveState(TFastIni& store, const std::string& section) const;
-  void LoadState(TFastIni& store, const std::string& section);
+  void Save(TFastIni& store, const std::string& section) const;
+  void Load(const TFastIni& store, const std::string& section);
   static std::string MarkerSection(const std::string& section, int index);
 
 private:

@@ -116,11 +116,11 @@ void TTrace::SaveState(TFastIni& store, const std::string& section, int saveType
     WriteIniDouble(store, section, IndexedKey("ReferenceValue", i), row.referenceValue, f.ReferenceValue);
     WriteIniInteger(store, section, IndexedKey("ReferencePosition", i), row.referencePosition, f.ReferencePosition);
   }
-  markers_.SaveState(store, section);
-  LimitLine.SaveToIni(store, section);
-  BandLimit.SaveToIni(store, section);
-  RippleLimit.SaveToIni(store, section);
-  PeakLimits.SaveToIni(store, section);
+  markers_.Save(store, section);
+  LimitLine.Save(store, section);
+  BandLimit.Save(store, section);
+  RippleLimit.Save(store, section);
+  PeakLimits.Save(store, section);
   if (!CarriesMemories(saveType)) return;
   std::string line;
   for (size_t k = 0; k < RawMemories.size(); ++k) {
@@ -323,11 +323,11 @@ void TTrace::LoadState(TFastIni& store, const std::string& section, int saveType
   for (int t = 0; t < 4; ++t)
     if (k.BalMeas[t] >= 0 && k.BalMeas[t] < BalancedParameterCount(t)) BalMeas[t] = k.BalMeas[t];
   SetHoldType(k.HoldType);
-  markers_.LoadState(store, section);
-  LimitLine.LoadFromIni(store, section);
-  BandLimit.LoadFromIni(store, section);
-  RippleLimit.LoadFromIni(store, section);
-  PeakLimits.LoadFromIni(store, section);
+  markers_.Load(store, section);
+  LimitLine.Load(store, section);
+  BandLimit.Load(store, section);
+  RippleLimit.Load(store, section);
+  PeakLimits.Load(store, section);
 }
 
 }  // namespace orbel

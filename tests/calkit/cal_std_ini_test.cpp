@@ -28,7 +28,7 @@ TEST(StdSection, ModelStandardWritesNineteenKeysInOrder) {
   s->OffsetDelay = 40.8688e-12;
   s->OffsetLoss = 930e6;
   TFastIni store;
-  s->SaveToIni(store, "STD08");
+  s->Save(store, "STD08");
   EXPECT_EQ(Lines(store, "STD08"),
             (std::vector<std::string>{"StdType=0", "StdMedia=0", "Label=Open -M-", "No=8", "HWRatio=0.5", "Fmin=0",
                                       "Fmax=999000000000", "C0=8.9939E-14", "C1=2.5368E-24", "C2=-2.6499E-34",
@@ -37,7 +37,7 @@ TEST(StdSection, ModelStandardWritesNineteenKeysInOrder) {
   EXPECT_FALSE(store.SectionExists("STD08\\Data"));
 
   auto back = CreateFObject<TCalStd>(nullptr);
-  back->LoadFromIni(store, "STD08");
+  back->Load(store, "STD08");
   EXPECT_EQ(back->C2, -2.6499E-34);
   EXPECT_EQ(back->OffsetDelay, 40.8688e-12);
   EXPECT_EQ(back->Label, "Open -M-");
@@ -49,7 +49,7 @@ TEST(StdSection, DataLinesAndTheirNumberFormats) {
   auto s = CreateFObject<TCalStd>(nullptr);
   s->SetDataArray({2, 1e9, 0, 0, 1, 0, 1, 0, 0, 0, 2e9, 0, 0, 1, 0, 1, 0, 0, 0});
   TFastIni store;
-  s->SaveToIni(store, "STD03");
+  s->Save(store, "STD03");
   EXPECT_EQ(Lines(store, "STD03\\Data"), (std::vector<std::string>{"1.00000000000E+09 0 0 1 0 1 0 0 0",
                                                                     "2.00000000000E+09 0 0 1 0 1 0 0 0"}));
   EXPECT_EQ(store.ReadString("STD03", "ReversePorts", "?"), "0");
@@ -57,7 +57,7 @@ TEST(StdSection, DataLinesAndTheirNumberFormats) {
 
   s->SetDataArray({1, 0, 0.5, -0.00123456789, 1.5e9, -1, 1});
   TFastIni one;
-  s->SaveToIni(one, "STD01");
+  s->Save(one, "STD01");
   EXPECT_EQ(Lines(one, "STD01\\Data"), (std::vector<std::string>{"0 +5.000000000E-01 -1.234567890E-03",
                                                                   "1.50000000000E+09 -1.000000000E+00 1"}));
 }
@@ -68,9 +68,9 @@ TEST(StdSection, TablesReadBackEqual) {
   s->SetReversePorts(true);
   s->ViewFormat = 1;
   TFastIni store;
-  s->SaveToIni(store, "STD02");
+  s->Save(store, "STD02");
   auto back = CreateFObject<TCalStd>(nullptr);
-  back->LoadFromIni(store, "STD02");
+  back->Load(store, "STD02");
   EXPECT_EQ(back->GetDataArray(), s->GetDataArray());  // ten digits of these values are exact
   EXPECT_TRUE(back->ReversePorts);
   EXPECT_EQ(back->ViewFormat, 1);
@@ -80,7 +80,7 @@ TEST(StdSection, ReadingTakesValuesAsStored) {
   TFastIni store;
   store.Parse(std::vector<std::string>{"[STD01]", "OffsetZ0=0", "No=150", "Fmin=1,5", "C0=2,5E-15", "Label=A=B"});
   auto s = CreateFObject<TCalStd>(nullptr);
-  s->LoadFromIni(store, "STD01");
+  s->Load(store, "STD01");
   EXPECT_EQ(s->OffsetZ0, 0);  // no clamp on reading
   EXPECT_EQ(s->No, 150);
   EXPECT_EQ(s->Fmin, 1.5);
@@ -111,7 +111,7 @@ TEST(StdSection, DamagedDataLines) {
     for (const std::string& line : c.lines) store.AddLine("STD01\\Data", line);
     auto s = CreateFObject<TCalStd>(nullptr);
     s->SetDataArray({1, 5e9, 1, 1});
-    s->LoadFromIni(store, "STD01");
+    s->Load(store, "STD01");
     EXPECT_EQ(s->GetDataArray(), c.array) << c.lines.front();
     EXPECT_EQ(s->ReversePorts, c.array[0] == 2) << "a reversal needs S22 data";
   }

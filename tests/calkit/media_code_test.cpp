@@ -20,12 +20,12 @@ TEST(MediaCode, StandardStoresAndReadsTheSharedCodes) {
     auto s = CreateFObject<TCalStd>(nullptr);
     s->StdMedia = c.code;
     TFastIni store;
-    s->SaveToIni(store, "STD01");
+    s->Save(store, "STD01");
     EXPECT_EQ(store.ReadString("STD01", "StdMedia", "?"), c.stored);
 
     auto back = CreateFObject<TCalStd>(nullptr);
     back->StdMedia = c.code == kMediaCoaxial ? kMediaWaveguide : kMediaCoaxial;
-    back->LoadFromIni(store, "STD01");
+    back->Load(store, "STD01");
     EXPECT_EQ(back->StdMedia, c.code) << c.stored;
   }
 }

@@ -162,7 +162,7 @@ TEST_F(DisplayPropertiesTest, ColourModeAndGraticuleTexts) {
 
 TEST_F(DisplayPropertiesTest, SavesOnlyWhatDiffersAndLoadsItBack) {
   TFastIni unchanged;
-  display.SaveToIni(unchanged, kInterfaceSection);
+  display.Save(unchanged, kInterfaceSection);
   EXPECT_FALSE(unchanged.SectionExists(kInterfaceSection));
 
   display.SetFullScreen(true);
@@ -176,13 +176,13 @@ TEST_F(DisplayPropertiesTest, SavesOnlyWhatDiffersAndLoadsItBack) {
   display.SetMarkerColor(15, 0);
   display.SetSoftKeysVisible(false);  // not stored
   TFastIni store;
-  display.SaveToIni(store, kInterfaceSection);
+  display.Save(store, kInterfaceSection);
   EXPECT_EQ(Lines(store), (std::vector<std::string>{"FullScreen=1", "GridColor=1193046", "MemStyle=2", "CoupleFontSize=0",
                                                    "MenuFontSize=18", "GraticuleStyle=2", "CycleTimeEnable=1",
                                                    "MkrCustomColorEnable=1", "TraceColor[0]=255", "MkrColor[15]=0"}));
   TMarkerProperties otherMarkers;
   TDisplayProperties other(otherMarkers);
-  other.LoadFromIni(store, kInterfaceSection);
+  other.Load(store, kInterfaceSection);
   EXPECT_TRUE(other.Settings() == display.Settings());
   EXPECT_TRUE(other.SoftKeysVisible());
 }
@@ -195,7 +195,7 @@ TEST_F(DisplayPropertiesTest, FontSizeDefaultsFollowTheScreen) {
     TDisplayProperties d(m);
     d.SetCommonFontSize(14);
     TFastIni store;
-    d.SaveToIni(store, kInterfaceSection);
+    d.Save(store, kInterfaceSection);
     EXPECT_EQ(store.ValueExists(kInterfaceSection, "FontSize"), written);
   }
 }
@@ -237,7 +237,7 @@ TEST_F(DisplayPropertiesTest, LoadingEdgeCases) {
     TDisplayProperties d(m);
     TFastIni store;
     store.Parse(c.lines);
-    d.LoadFromIni(store, kInterfaceSection);
+    d.Load(store, kInterfaceSection);
     EXPECT_TRUE(c.holds(d));
   }
 }
@@ -259,12 +259,12 @@ TEST_F(DisplayPropertiesTest, MarkerSettingsRoundTripInTheStateSection) {
   markers.SetStimulusPrecision(11);
   markers.SetMarkerTable(true);
   TFastIni store;
-  markers.SaveToIni(store, "NWA State");
+  markers.Save(store, "NWA State");
   EXPECT_EQ(Lines(store, "NWA State"), (std::vector<std::string>{"StimulusPrecision=11", "MarkerTable=1"}));
   TMarkerProperties other;
   int events = 0;
   other.OnChange = [&](TMarkerProperties&) { ++events; };
-  other.LoadFromIni(store, "NWA State");
+  other.Load(store, "NWA State");
   EXPECT_TRUE(other.Settings() == markers.Settings());
   EXPECT_EQ(events, 2);
 }

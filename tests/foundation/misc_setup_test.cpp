@@ -11,6 +11,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace orbel {
 namespace {
@@ -71,6 +73,18 @@ TEST_F(MiscSetupTest, SettingsRoundTripAndOnlyChangedKeysAreSaved) {
   EXPECT_FALSE(setup->BeepCompleteEnable());
   EXPECT_TRUE(setup->BeepWarningEnable());
   EXPECT_TRUE(setup->RcvDirectAccess());
+}
+
+TEST_F(MiscSetupTest, AMissingOrDamagedKeyLoadsItsDefault) {
+  test::writeFile(GetSetupFilePath(true), "[MiscSetup]\r\nBeepWarningEnable=loud\r\nRcvDirectAccessC3694=1\r\n");
+  auto setup = MakeSetup();
+  EXPECT_TRUE(setup->BeepCompleteEnable());  // missing
+  EXPECT_TRUE(setup->BeepWarningEnable());   // damaged
+  EXPECT_TRUE(setup->RcvDirectAccess());
+  setup->Save();
+  std::vector<std::string> lines;
+  TFastIni(GetSetupFilePath(false)).ReadSectionValues("MiscSetup", lines);
+  EXPECT_EQ(lines, std::vector<std::string>{"RcvDirectAccessC3694=1"});
 }
 
 TEST_F(MiscSetupTest, RemoteUsbValuesStayAtTheirDefaults) {

@@ -1,9 +1,11 @@
 // The settings table: a key's default is its member's initialiser unless the table gives one;
 // keys equal to their default are left out of the store, and a load gives every missing key
-// its default. Coded keys, defaults that follow another member and nested members.
+// its default. Coded keys, defaults that follow another member and nested members; a table
+// over an owner hands the loaded members to the owner's setters in table order.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "foundation/fast_ini.h"
 #include "foundation/settings_table.h"
@@ -91,6 +93,51 @@ TEST(SettingsTable, ChangedValuesRoundTripInTableOrder) {
   EXPECT_EQ(loaded.Nested.Gain, 0.5);
   EXPECT_EQ(loaded.Coded, 1) << "read back as a switch";
   EXPECT_EQ(loaded.Drive, 40);
+}
+
+struct Knob {
+  int Position = 3;
+  double Limit = 10;
+};
+
+// An owner whose setters clamp and record each call.
+struct KnobOwner {
+  void SetPosition(int p) {
+    calls.push_back("Position");
+    knob.Position = p < 0 ? 0 : p;
+  }
+  void SetLimit(double l) {
+    calls.push_back("Limit");
+    knob.Limit = l > 100 ? 100 : l;
+  }
+  Knob knob;
+  std::vector<std::string> calls;
+};
+
+const SettingsTable<Knob, KnobOwner>& KnobTable() {
+  static const SettingsTable<Knob, KnobOwner> table =
+      SettingsTable<Knob, KnobOwner>()
+          .AddVia("Position", &Knob::Position, &KnobOwner::SetPosition)
+          .AddWithDefaultVia<double>("Limit", &Knob::Limit, [] { return 50.0; }, &KnobOwner::SetLimit);
+  return table;
+}
+
+TEST(SettingsTable, LoadIntoCallsEachSetterInTableOrder) {
+  TFastIni store;
+  store.WriteInteger(kSection, "Position", -4);
+  store.WriteString(kSection, "Limit", "damaged");
+  KnobOwner owner;
+  KnobTable().LoadInto(store, kSection, owner);
+  EXPECT_EQ(owner.calls, (std::vector<std::string>{"Position", "Limit"}));
+  EXPECT_EQ(owner.knob.Position, 0) << "through the clamping setter";
+  EXPECT_EQ(owner.knob.Limit, 50) << "a damaged key reads as its default";
+
+  TFastIni other;
+  other.WriteFloat(kSection, "Limit", 250);
+  KnobOwner second;
+  KnobTable().LoadInto(other, kSection, second);
+  EXPECT_EQ(second.knob.Position, 3) << "a missing key reads as the initialiser";
+  EXPECT_EQ(second.knob.Limit, 100);
 }
 
 }  // namespace

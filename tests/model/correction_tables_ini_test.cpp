@@ -42,7 +42,7 @@ TEST(CorrectionTableIni, TermsKeepTenDigitsStimulusTwelveAndStamps) {
   }
   t.DetectOrder();
   TFastIni store;
-  t.SaveToIni(store, kTable);
+  t.Save(store, kTable);
   const auto lines = DataLines(store);
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(ParseDoubleList(lines[0]).size(), 7u);
@@ -79,7 +79,7 @@ TEST(CorrectionTableIni, OtherKindsRoundTrip) {
     p.Factor = 0.5 + i;
   }
   TFastIni store;
-  f.SaveToIni(store, kTable);
+  f.Save(store, kTable);
   // The match and the factor appear twice on an eleven-number line.
   const auto v = ParseDoubleList(DataLines(store)[2]);
   ASSERT_EQ(v.size(), 11u);
@@ -94,7 +94,7 @@ TEST(CorrectionTableIni, OtherKindsRoundTrip) {
   TPowerCorrRange p({1e9, 2e9}, {0.25, -1.5});
   p.FrequencyFlag = false;
   TFastIni ps;
-  p.SaveToIni(ps, kTable);
+  p.Save(ps, kTable);
   TPowerCorrRange pb(ps, kTable);
   ASSERT_EQ(pb.Count(), 2);
   EXPECT_FALSE(pb.FrequencyFlag);
@@ -104,7 +104,7 @@ TEST(CorrectionTableIni, OtherKindsRoundTrip) {
   r.CreatePoint(3e9).Factor = 0.75;
   r.CreatePoint(1e9).Factor = 1.25;
   TFastIni rs;
-  r.SaveToIni(rs, kTable);
+  r.Save(rs, kTable);
   TRcvCorrRange rb(rs, kTable);
   ASSERT_EQ(rb.Count(), 2);
   EXPECT_TRUE(rb.Descending);

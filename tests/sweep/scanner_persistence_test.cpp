@@ -61,7 +61,7 @@ TEST_F(PersistenceTest, AStateCarriesEverySettingThroughSaveAndLoad) {
   a.CycleTimeMethod = 1;
   a.PowerTripAtOverload = true;
   TFastIni ini;
-  a.SaveSettings(ini, kState);
+  a.Save(ini, kState);
   EXPECT_EQ(SectionOf(ini), (std::vector<std::string>{
                                 "ReferenceSource=1", "ExtRefRoute=1", "RFOut=0", "TriggerSource=1", "TriggerScope=1",
                                 "TriggerEvent=1", "TriggerPolarity=1", "TriggerPosition=1", "OutTrigRoute=4",
@@ -69,7 +69,7 @@ TEST_F(PersistenceTest, AStateCarriesEverySettingThroughSaveAndLoad) {
                                 "OutTrigFunction=5", "PortSwitchDelayEnable=0", "AvgTrigger=1", "CycleTimeMethod=1"}));
 
   TScanner b(device, TLinkContext{&device, nullptr, {}, {}, nullptr});
-  b.LoadSettings(ini, kState);
+  b.Load(ini, kState);
   EXPECT_TRUE(b.ReferenceSource);
   EXPECT_EQ(b.ExtRefRoute, 1);
   EXPECT_FALSE(b.RFOut);
@@ -94,11 +94,11 @@ TEST_F(PersistenceTest, DefaultsWriteNothingAndAnEmptyStateRestoresThem) {
   device.HasExtRefRoute = true;
   TScanner s = MakeScanner();
   TFastIni ini;
-  s.SaveSettings(ini, kState);
+  s.Save(ini, kState);
   EXPECT_TRUE(SectionOf(ini).empty());
 
   SetAwayFromDefaults(s);
-  s.LoadSettings(ini, kState);
+  s.Load(ini, kState);
   EXPECT_FALSE(s.ReferenceSource);
   EXPECT_EQ(s.ExtRefRoute, 0);
   EXPECT_TRUE(s.RFOut);
@@ -131,7 +131,7 @@ TEST_F(PersistenceTest, RoutesLoadInputFirstAndAnInvalidRouteIsRefusedAlone) {
     TScanner s = MakeScanner();
     s.InTrigRoute = 7;
     s.OutTrigRoute = 8;
-    s.LoadSettings(StoreOf(c.lines), kState);
+    s.Load(StoreOf(c.lines), kState);
     EXPECT_EQ(s.InTrigRoute, c.in);
     EXPECT_EQ(s.OutTrigRoute, c.out);
     // The keys beside the refused one were applied.
@@ -139,7 +139,7 @@ TEST_F(PersistenceTest, RoutesLoadInputFirstAndAnInvalidRouteIsRefusedAlone) {
   }
   // The external reference route is read back as a bit.
   TScanner s = MakeScanner();
-  s.LoadSettings(StoreOf({"[NWA State]", "ExtRefRoute=2"}), kState);
+  s.Load(StoreOf({"[NWA State]", "ExtRefRoute=2"}), kState);
   EXPECT_EQ(s.ExtRefRoute, 1);
 }
 

@@ -176,11 +176,11 @@ const std::string kSection = "Trace";
 TEST(LimitLine, StateKeysHoldOnlyWhatDiffersAndTheTableAsWritten) {
   TLimitLine line;
   TFastIni store;
-  line.SaveToIni(store, kSection);
+  line.Save(store, kSection);
   EXPECT_FALSE(store.SectionExists(kSection)) << "defaults and no segments write no key";
 
   line.SetStimulusOffset(1e6);
-  line.SaveToIni(store, kSection);
+  line.Save(store, kSection);
   EXPECT_EQ(test::SectionLines(store, kSection), std::vector<std::string>{"StimulusOffset=1000000"});
 
   FillLimitLine(line, {{kSegmentMax, 1.5e9, 2.5e9, -1.25, 3}, {kSegmentSingle, 2e9, 2e9, 0, 0}});

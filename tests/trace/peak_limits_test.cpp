@@ -252,8 +252,8 @@ TEST(PeakLimitTables, DefaultsWriteNoKeyAndAMissingKeyRestoresTheDefault) {
   TFastIni store;
   TBandLimit band;
   TPeakLimits peak;
-  band.SaveToIni(store, kSection);
-  peak.SaveToIni(store, kSection);
+  band.Save(store, kSection);
+  peak.Save(store, kSection);
   std::vector<std::string> lines;
   store.ReadSectionValues(kSection, lines);
   EXPECT_TRUE(lines.empty()) << lines.front();
@@ -271,8 +271,8 @@ TEST(PeakLimitTables, DefaultsWriteNoKeyAndAMissingKeyRestoresTheDefault) {
   changedPeak.SetResponseBegin(-1);
   changedPeak.SetResponseEnd(2);
   changedPeak.SetShowPeakLimits(true);
-  changedBand.LoadFromIni(store, kSection);
-  changedPeak.LoadFromIni(store, kSection);
+  changedBand.Load(store, kSection);
+  changedPeak.Load(store, kSection);
   const ModelLimits lim = CurrentModelLimits();
   EXPECT_EQ(changedBand.BandType(), kBandNegative);
   EXPECT_EQ(changedBand.BandStart(), lim.minFrequency);
@@ -302,8 +302,8 @@ TEST(PeakLimitTables, KeysRoundTripUnderTheirNames) {
   peak.SetResponseBegin(-20.5);
   peak.SetShowPeakLimits(true);
   TFastIni store;
-  band.SaveToIni(store, kSection);
-  peak.SaveToIni(store, kSection);
+  band.Save(store, kSection);
+  peak.Save(store, kSection);
   EXPECT_EQ(store.ReadInteger(kSection, "BandType", -1), kBandPositive);
   EXPECT_EQ(store.ReadFloat(kSection, "BandStart", 0), 1.25e9);
   EXPECT_EQ(store.ReadFloat(kSection, "BandStop", 0), 4e9);
@@ -318,8 +318,8 @@ TEST(PeakLimitTables, KeysRoundTripUnderTheirNames) {
 
   Counted<TBandLimit> band2;
   Counted<TPeakLimits> peak2;
-  band2.table.LoadFromIni(store, kSection);
-  peak2.table.LoadFromIni(store, kSection);
+  band2.table.Load(store, kSection);
+  peak2.table.Load(store, kSection);
   EXPECT_EQ(band2.table.BandType(), kBandPositive);
   EXPECT_EQ(band2.table.BandStart(), 1.25e9);
   EXPECT_EQ(band2.table.BandStop(), 4e9);
@@ -363,8 +363,8 @@ TEST(PeakLimitTables, DamagedStoredValuesLoadWithinTheTablesRules) {
     for (const auto& [key, text] : c.keys) store.WriteString(kSection, key, text);
     TBandLimit band;
     TPeakLimits peak;
-    band.LoadFromIni(store, kSection);
-    peak.LoadFromIni(store, kSection);
+    band.Load(store, kSection);
+    peak.Load(store, kSection);
     const std::string what = c.keys.front().first + "=" + c.keys.front().second;
     EXPECT_EQ(band.BandStart(), c.bandStart) << what;
     EXPECT_EQ(band.BandStop(), c.bandStop) << what;

@@ -151,7 +151,7 @@ const std::string kSection = "Trace";
 TEST(RippleLimit, StateKeysHoldOnlyWhatDiffersAndTheBandsAsWritten) {
   TRippleLimit ripple;
   TFastIni store;
-  ripple.SaveToIni(store, kSection);
+  ripple.Save(store, kSection);
   EXPECT_FALSE(store.SectionExists(kSection));
 
   ripple.SetShowValue(kRippleShowMargin);
@@ -159,7 +159,7 @@ TEST(RippleLimit, StateKeysHoldOnlyWhatDiffersAndTheBandsAsWritten) {
   ripple.SetShowLimit(true);
   FillRipple(ripple, {{kRippleBandOn, 1.5e9, 2.5e9, 0.25}});
   ripple.SetBandMax(0, 9);  // results are not saved
-  ripple.SaveToIni(store, kSection);
+  ripple.Save(store, kSection);
   EXPECT_EQ(test::SectionLines(store, kSection),
             (std::vector<std::string>{"RLimShowValue=2", "RLimShowBand=3", "RLimShow=1", "RLimCount=1", "RLimType[0]=1",
                                       "RLimStimulusBeg[0]=1500000000", "RLimStimulusEnd[0]=2500000000",
