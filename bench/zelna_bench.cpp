@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -174,20 +175,18 @@ std::optional<std::string> OpenAll() {
       st != 0)
     return LibraryFailure("InitWithOptions (QueryInstrStatus)", 0, st);
   const ViSession s = r.checked;
-  struct Step {
-    const char* call;
-    ViStatus status;
+  // Each in turn, up to the first that fails.
+  const std::pair<const char*, std::function<ViStatus()>> steps[] = {
+      {"ConfigureSweep", [s] { return ZelNA_ConfigureSweep(s, "Channel1", kPoints, 0); }},
+      {"ConfigureFrequencyStartStop", [s] { return ZelNA_ConfigureFrequencyStartStop(s, "Channel1", kStart, kStop); }},
+      {"HoldAllChannels", [s] { return ZelNA_HoldAllChannels(s, ""); }},
+      {"Printf source", [s] { return ZelNA_Printf(s, ":TRIGger:SOURce BUS\n"); }},
+      {"TriggerInit", [s] { return ZelNA_TriggerInit(s, "Channel1"); }},
+      {"WaitForTriggerState", [s] { return ZelNA_WaitForTriggerState(s, 2, 60000); }},
+      {"TriggerSingleAndWait", [s] { return ZelNA_TriggerSingleAndWait(s, "", 60000); }},
   };
-  for (const auto& [call, status] : {
-           Step{"ConfigureSweep", ZelNA_ConfigureSweep(s, "Channel1", kPoints, 0)},
-           Step{"ConfigureFrequencyStartStop", ZelNA_ConfigureFrequencyStartStop(s, "Channel1", kStart, kStop)},
-           Step{"HoldAllChannels", ZelNA_HoldAllChannels(s, "")},
-           Step{"Printf source", ZelNA_Printf(s, ":TRIGger:SOURce BUS\n")},
-           Step{"TriggerInit", ZelNA_TriggerInit(s, "Channel1")},
-           Step{"WaitForTriggerState", ZelNA_WaitForTriggerState(s, 2, 60000)},
-           Step{"TriggerSingleAndWait", ZelNA_TriggerSingleAndWait(s, "", 60000)},
-       })
-    if (status != 0) return LibraryFailure(call, s, status);
+  for (const auto& [call, step] : steps)
+    if (const ViStatus st = step(); st != 0) return LibraryFailure(call, s, st);
 
   const auto live = orbel::platform::AnalyzerInstanceTable(orbel::platform::SystemInstanceTableHooks()).FindLive(kResource);
   if (!live) return "no live slot for " + std::string(kResource);
