@@ -249,6 +249,19 @@ TEST_F(MeasurementCalls, ArrayReads) {
     EXPECT_EQ(a.first[201], Arrays::kUntouched);
     EXPECT_EQ(a.second[0], Arrays::kUntouched);
   }
+  {  // A real buffer of 2, an imaginary one of 4, on a 4-point trace: each array to its size.
+    reply = counting(8);
+    Arrays a(4);
+    const Sent sent = run([&](ViSession s) {
+      return ZelNA_MeasurementFetchComplex(s, "Channel1", 2, a.first.data(), &a.firstCount, 4, a.second.data(),
+                                           &a.secondCount);
+    });
+    EXPECT_EQ(sent.status, 0u);
+    EXPECT_EQ(a.firstCount, 4);
+    EXPECT_EQ(a.secondCount, 4);
+    EXPECT_EQ(a.first, (std::vector<double>{1, 3, Arrays::kUntouched, Arrays::kUntouched, Arrays::kUntouched}));
+    EXPECT_EQ(a.second, (std::vector<double>{2, 4, 6, 8, Arrays::kUntouched}));
+  }
   struct PairCase {
     Fetch fetch;
     const char* query;  // trace form
