@@ -54,8 +54,9 @@ inline benchmark::ConsoleReporter::OutputOptions ConsoleOptions(int argc, char**
 
 // Runs the benchmarks the command line names, with the default repetitions where it gives
 // none, and returns each one's real time in nanoseconds (the median of its repetitions).
-inline std::map<std::string, double> RunForMedians(int argc, char** argv, const char* repetitions) {
-  std::vector<char*> args = WithDefaultRepetitions(argc, argv, repetitions);
+inline std::map<std::string, double> RunForMedians(int argc, char** argv, const char* repetitions,
+                                                  RepetitionOrder order = RepetitionOrder::Grouped) {
+  std::vector<char*> args = WithDefaultRepetitions(argc, argv, repetitions, order);
   int count = static_cast<int>(args.size());
   // Read before Initialize, which takes the library's flags out of the list.
   MedianCollector collector(ConsoleOptions(argc, argv));

@@ -54,6 +54,7 @@ public:
   ChildRoot& operator=(const ChildRoot&) = delete;
 
   bool ok() const { return !root_.empty(); }
+  const std::filesystem::path& path() const { return root_; }
 
 private:
   std::filesystem::path root_;

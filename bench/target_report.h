@@ -32,6 +32,20 @@ inline void PrintRatioTarget(const std::string& what, double median, const char*
               unit, peerName.c_str(), peer, unit, ratio, maxRatio, LoadAverage(), Verdict(ratio <= maxRatio));
 }
 
+// "<what>: median 612 MB/s, direct read 655 MB/s, 0.93x, target >= 0.8x (load 1.2): met", for
+// rates (larger is better): a ratio of at least minRatio meets it; a figure or peer of 0 or
+// less was not measured.
+inline void PrintFloorRatioTarget(const std::string& what, double median, const char* unit,
+                                  const std::string& peerName, double peer, double minRatio) {
+  if (median <= 0 || peer <= 0) {
+    std::printf("target: %s: not measured (load %.1f)\n", what.c_str(), LoadAverage());
+    return;
+  }
+  const double ratio = median / peer;
+  std::printf("target: %s: median %.4g %s, %s %.4g %s, %.2fx, target >= %gx (load %.1f): %s\n", what.c_str(), median,
+              unit, peerName.c_str(), peer, unit, ratio, minRatio, LoadAverage(), Verdict(ratio >= minRatio));
+}
+
 // "<what>: median 0.84 s, target <= 2 s (load 1.2): met". Below the limit meets it when
 // strictlyBelow, else up to and including it; a negative figure was not measured.
 inline void PrintLimitTarget(const std::string& what, double median, const char* unit, double limit,

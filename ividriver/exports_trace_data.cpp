@@ -7,6 +7,7 @@
 #include "ividriver/instrument_frame.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace zelna = orbel::zelna;
@@ -44,8 +45,30 @@ Status checkSingleArguments(InstrumentCall& c, ViInt32 bufferSize, const ViReal6
 // The received reals into one array of the caller's size.
 void copySingle(const ReceivedReals& reals, ViInt32 bufferSize, ViReal64 values[], ViInt32* returnSize) {
   const std::size_t n = std::min(reals.count, static_cast<std::size_t>(bufferSize));
-  for (std::size_t i = 0; i < n; ++i) values[i] = reals[i];
+  std::memcpy(values, reals.bytes, 8 * n);
   *returnSize = static_cast<ViInt32>(reals.count);
+}
+
+// The first n pairs of the block into two arrays, in one pass the compiler vectorises: the
+// block never overlaps the caller's arrays (it is the session's own buffer); the two arrays
+// may be one.
+void splitPairs(const unsigned char* __restrict block, std::size_t n, ViReal64 first[], ViReal64 second[]) {
+  for (std::size_t i = 0; i < n; ++i) {
+    double a, b;
+    std::memcpy(&a, block + 16 * i, sizeof a);
+    std::memcpy(&b, block + 16 * i + 8, sizeof b);
+    first[i] = a;
+    second[i] = b;
+  }
+}
+
+// The pairs of the block into the caller's two arrays, each up to its own size.
+void copyPairs(const ReceivedReals& reals, std::size_t pairs, std::size_t firstSize, ViReal64 first[],
+               std::size_t secondSize, ViReal64 second[]) {
+  const std::size_t both = std::min({pairs, firstSize, secondSize});
+  splitPairs(reals.bytes, both, first, second);
+  for (std::size_t i = both; i < std::min(pairs, firstSize); ++i) first[i] = reals[2 * i];
+  for (std::size_t i = both; i < std::min(pairs, secondSize); ++i) second[i] = reals[2 * i + 1];
 }
 
 // A fetch of pairs (real and imaginary part) with the data query's tail.
@@ -66,10 +89,8 @@ ViStatus fetchPairs(ViSession vi, ViConstString selector, const char* tail, ViIn
     if (const Status st = readTraceBlock(c, tail, maxReals, reals); st != zelna::kSuccess) return st;
     if (reals.count % 2 != 0) return c.Fail(zelna::kUnexpectedResponse);
     const std::size_t pairs = reals.count / 2;
-    for (std::size_t i = 0; i < pairs; ++i) {
-      if (i < static_cast<std::size_t>(realBufferSize)) realValues[i] = reals[2 * i];
-      if (i < static_cast<std::size_t>(imagBufferSize)) imagValues[i] = reals[2 * i + 1];
-    }
+    copyPairs(reals, pairs, static_cast<std::size_t>(realBufferSize), realValues,
+              static_cast<std::size_t>(imagBufferSize), imagValues);
     *realReturnSize = static_cast<ViInt32>(pairs);
     *imageReturnSize = static_cast<ViInt32>(pairs);
     return zelna::kSuccess;
@@ -149,10 +170,8 @@ ViStatus ZelNA_GetCalculatedFunctionData(ViSession vi, ViConstString selector, V
       return st;
     if (reals.count % 2 != 0) return c.Fail(zelna::kUnexpectedResponse);
     const std::size_t pairs = reals.count / 2;
-    for (std::size_t i = 0; i < std::min(pairs, static_cast<std::size_t>(bufferSize)); ++i) {
-      responseValues[i] = reals[2 * i];
-      stimulusValues[i] = reals[2 * i + 1];
-    }
+    const std::size_t size = static_cast<std::size_t>(bufferSize);
+    copyPairs(reals, pairs, size, responseValues, size, stimulusValues);
     *returnSize = static_cast<ViInt32>(pairs);
     return zelna::kSuccess;
   });

@@ -11,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace orbel::test {
@@ -233,21 +235,28 @@ TEST_F(MeasurementCalls, ArrayReads) {
     if (c.status == 0) EXPECT_EQ(a.first, (std::vector<double>{1, 2, 3, 4, Arrays::kUntouched})) << c.selector;
     if (c.status != 0) EXPECT_TRUE(a.untouched()) << c.selector;
   }
-  {  // A real buffer of 201, an imaginary one of 0, on a 201-point trace.
-    reply = counting(402);
-    Arrays a(201);
+  // Each array filled to its own size (the trace's pairs are 1,2 3,4 ...), the rest untouched.
+  struct SizeCase {
+    ViInt32 real, imag, points;
+  };
+  for (const SizeCase& c : {SizeCase{201, 0, 201}, SizeCase{2, 4, 4}}) {
+    reply = counting(2 * static_cast<std::size_t>(c.points));
+    Arrays a(static_cast<std::size_t>(std::max(c.real, c.imag)));
     const Sent sent = run([&](ViSession s) {
-      return ZelNA_MeasurementFetchFormatted(s, "Channel1", 201, a.first.data(), &a.firstCount, 0, a.second.data(),
-                                             &a.secondCount);
+      return ZelNA_MeasurementFetchFormatted(s, "Channel1", c.real, a.first.data(), &a.firstCount, c.imag,
+                                             a.second.data(), &a.secondCount);
     });
-    EXPECT_EQ(sent.status, 0u);
+    const std::string sizes = std::to_string(c.real) + " and " + std::to_string(c.imag);
+    EXPECT_EQ(sent.status, 0u) << sizes;
     EXPECT_EQ(sent.texts, std::vector<std::string>{":FORMat:PUSH REAL,SWAP;:CALCulate1:DATA:FDATa?;:FORMat:POP\n"});
-    EXPECT_EQ(a.firstCount, 201);
-    EXPECT_EQ(a.secondCount, 201);
-    EXPECT_EQ(a.first[0], 1);
-    EXPECT_EQ(a.first[200], 401);
-    EXPECT_EQ(a.first[201], Arrays::kUntouched);
-    EXPECT_EQ(a.second[0], Arrays::kUntouched);
+    EXPECT_EQ(a.firstCount, c.points) << sizes;
+    EXPECT_EQ(a.secondCount, c.points) << sizes;
+    for (std::size_t i = 0; i < a.first.size(); ++i) {
+      const bool realFilled = i < static_cast<std::size_t>(std::min(c.real, c.points));
+      const bool imagFilled = i < static_cast<std::size_t>(std::min(c.imag, c.points));
+      EXPECT_EQ(a.first[i], realFilled ? 2.0 * i + 1 : Arrays::kUntouched) << sizes << " at " << i;
+      EXPECT_EQ(a.second[i], imagFilled ? 2.0 * i + 2 : Arrays::kUntouched) << sizes << " at " << i;
+    }
   }
   struct PairCase {
     Fetch fetch;

@@ -1,0 +1,272 @@
+// The driver library libzelna.so against the release program, which the library starts itself
+// (the registry's "Path" names the built program, the resource's Setup.dat gives its HiSLIP
+// server a free loopback port; in simulation, offscreen), each figure beside the platform
+// VISA client doing the same exchanges on the same program in the same run:
+// - ZelNA_MeasurementFetchFormatted of 200001 points (one 3.2 MB block, its pairs split into
+//   the caller's two arrays) beside the client's direct block read of the same query, in MB/s
+//   of the block; target: at least 0.8 of the direct rate. The same fetch on a session with
+//   QueryInstrStatus on (the block, then SYST:ERR?) is printed beside them, without a target.
+// - ZelNA_ConfigureFrequencyStartStop with QueryInstrStatus on (the setting, then SYST:ERR?)
+//   beside the client sending the same text and the same error query, in calls per second;
+//   target: at least 0.9 of the client's rate.
+// Medians of nine repetitions (unless --benchmark_repetitions says otherwise), the rows'
+// repetitions interleaved so that peers meet the same spells of the machine; each target is
+// printed with the load and met or not met. Run pinned: taskset -c 2,3 (the program the library
+// starts inherits the mask).
+#include <benchmark/benchmark.h>
+
+#include <poll.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bench/default_repetitions.h"
+#include "bench/median_collector.h"
+#include "bench/program_child.h"
+#include "bench/target_report.h"
+#include "platform/ipc/instance_table.h"
+#include "platform/ipc/instance_table_hooks.h"
+#include "platform/visa/visa_session.h"
+#include "platform/visa/visa_status.h"
+// Last: the C header's macros (VI_NULL, VI_TRUE) would rename the client's constants.
+#include "ividriver/zelna.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace visa = orbel::platform::visa;
+
+constexpr const char* kResource = "Simulator6";
+constexpr ViInt32 kPoints = 200001;
+constexpr double kBlockBytes = 16.0 * kPoints;  // the block's data: a pair of doubles a point
+// What the library sends for the fetch of channel 1, trace 1 (its block query's frame).
+constexpr const char* kFetchQuery = ":FORMat:PUSH REAL,SWAP;:CALCulate1:TRACe1:DATA:FDATa?;:FORMat:POP\n";
+// The setter's text as the library formats it, and the instrument status check's query.
+constexpr const char* kSetterFormat = ":SENSe%d:FREQuency:STARt %.16le;STOP %.16le\n";
+constexpr const char* kErrorQuery = ":SYST:ERR?\n";
+constexpr const char* kErrorFormat = "%ld,\"%256[^\"]";
+constexpr double kStart = 1e9, kStop = 2e9;
+
+// The sessions of the run and the caller's arrays, made once.
+struct Run {
+  ViSession fetch = 0;    // QueryInstrStatus off
+  ViSession checked = 0;  // QueryInstrStatus on
+  std::unique_ptr<visa::VisaSession> direct;
+  std::vector<ViReal64> re = std::vector<ViReal64>(kPoints), im = std::vector<ViReal64>(kPoints);
+  std::vector<unsigned char> block = std::vector<unsigned char>(16 * static_cast<std::size_t>(kPoints));
+};
+
+Run& TheRun() {
+  static Run run;
+  return run;
+}
+
+// "<call> failed: 0x... <text>" with the library's stored error, for a refused call.
+std::string LibraryFailure(const char* call, ViSession vi, ViStatus status) {
+  ViStatus code = 0;
+  char text[512] = {};
+  ZelNA_GetError(vi, &code, static_cast<ViInt32>(sizeof text), text);
+  char line[700];
+  std::snprintf(line, sizeof line, "%s failed: 0x%08X %s", call, static_cast<unsigned>(status), text);
+  return line;
+}
+
+void LibraryFetch(benchmark::State& state, ViSession vi) {
+  Run& r = TheRun();
+  for (auto _ : state) {
+    ViInt32 realCount = 0, imagCount = 0;
+    const ViStatus st = ZelNA_MeasurementFetchFormatted(vi, "Channel1Trace1", kPoints, r.re.data(), &realCount, kPoints,
+                                                        r.im.data(), &imagCount);
+    if (st != 0 || realCount != kPoints) {
+      state.SkipWithError(LibraryFailure("MeasurementFetchFormatted", vi, st).c_str());
+      return;
+    }
+    benchmark::DoNotOptimize(r.re.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+void BM_LibraryFetchFormatted(benchmark::State& state) { LibraryFetch(state, TheRun().fetch); }
+void BM_LibraryFetchFormattedChecked(benchmark::State& state) { LibraryFetch(state, TheRun().checked); }
+
+void BM_DirectBlockRead(benchmark::State& state) {
+  Run& r = TheRun();
+  for (auto _ : state) {
+    ViInt32 count = static_cast<ViInt32>(r.block.size());
+    const ViStatus st = r.direct->Queryf("%s", "%#b", kFetchQuery, &count, r.block.data());
+    if (st < 0 || count != 16 * kPoints) {
+      state.SkipWithError(("direct block read failed: " + std::to_string(st)).c_str());
+      return;
+    }
+    benchmark::DoNotOptimize(r.block.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+void BM_LibrarySetter(benchmark::State& state) {
+  const ViSession vi = TheRun().checked;
+  for (auto _ : state) {
+    const ViStatus st = ZelNA_ConfigureFrequencyStartStop(vi, "Channel1", kStart, kStop);
+    if (st != 0) {
+      state.SkipWithError(LibraryFailure("ConfigureFrequencyStartStop", vi, st).c_str());
+      return;
+    }
+  }
+}
+
+void BM_DirectSetter(benchmark::State& state) {
+  visa::VisaSession& link = *TheRun().direct;
+  for (auto _ : state) {
+    long number = -1;
+    char text[257] = {};
+    ViStatus st = link.Printf(kSetterFormat, 1, kStart, kStop);
+    if (st >= 0) st = link.Queryf(kErrorQuery, kErrorFormat, &number, text);
+    if (st < 0 || number != 0) {
+      state.SkipWithError(("direct setter failed: " + std::to_string(st) + " " + text).c_str());
+      return;
+    }
+  }
+}
+
+BENCHMARK(BM_LibraryFetchFormatted)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DirectBlockRead)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibraryFetchFormattedChecked)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibrarySetter)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DirectSetter)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+void WriteText(const fs::path& path, const std::string& text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path) << text;
+}
+
+// What the library starts and where the program's settings are: the registry of the machine
+// names the built program, the user's configuration is empty, and the resource's HiSLIP server
+// listens on a free port with its beeps off.
+void PrepareEnvironment(const fs::path& root) {
+  WriteText(root / "machine.reg",
+            "[Software\\Stellwicktech\\PXI Orbel]\n\"Path\"=\"" + std::string(ORBEL_PROGRAM) + "\"\n");
+  setenv("ORBEL_MACHINE_REGISTRY", (root / "machine.reg").c_str(), 1);
+  fs::create_directories(root / "config");
+  setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+  WriteText(root / "data" / "Stellwicktech" / "PXI Orbel" / kResource / "System" / "Setup.dat",
+            "[HislipSvrSetup]\nHislipSvrPort=" + std::to_string(orbel::bench::FreePort()) +
+                "\n[MiscSetup]\nBeepWarningEnable=0\nBeepCompleteEnable=0\n");
+}
+
+// Opens both library sessions (the first starts the program), points channel 1 at 200001
+// points, sweeps it once on a held bus trigger, and opens the client on the program's own
+// resource string from the instance table, with the attributes the library sets on its link.
+std::optional<std::string> OpenAll() {
+  Run& r = TheRun();
+  char name[64];
+  std::snprintf(name, sizeof name, "%s", kResource);
+  if (const ViStatus st = ZelNA_InitWithOptions(name, VI_TRUE, VI_TRUE, "Simulate=true", &r.fetch); st != 0)
+    return LibraryFailure("InitWithOptions", 0, st);
+  if (const ViStatus st =
+          ZelNA_InitWithOptions(name, VI_TRUE, VI_FALSE, "Simulate=true,QueryInstrStatus=true", &r.checked);
+      st != 0)
+    return LibraryFailure("InitWithOptions (QueryInstrStatus)", 0, st);
+  const ViSession s = r.checked;
+  // Each in turn, up to the first that fails.
+  const std::pair<const char*, std::function<ViStatus()>> steps[] = {
+      {"ConfigureSweep", [s] { return ZelNA_ConfigureSweep(s, "Channel1", kPoints, 0); }},
+      {"ConfigureFrequencyStartStop", [s] { return ZelNA_ConfigureFrequencyStartStop(s, "Channel1", kStart, kStop); }},
+      {"HoldAllChannels", [s] { return ZelNA_HoldAllChannels(s, ""); }},
+      {"Printf source", [s] { return ZelNA_Printf(s, ":TRIGger:SOURce BUS\n"); }},
+      {"TriggerInit", [s] { return ZelNA_TriggerInit(s, "Channel1"); }},
+      {"WaitForTriggerState", [s] { return ZelNA_WaitForTriggerState(s, 2, 60000); }},
+      {"TriggerSingleAndWait", [s] { return ZelNA_TriggerSingleAndWait(s, "", 60000); }},
+  };
+  for (const auto& [call, step] : steps)
+    if (const ViStatus st = step(); st != 0) return LibraryFailure(call, s, st);
+
+  const auto live = orbel::platform::AnalyzerInstanceTable(orbel::platform::SystemInstanceTableHooks()).FindLive(kResource);
+  if (!live) return "no live slot for " + std::string(kResource);
+  std::string resource = live->slot.visaResource;
+  if (const auto at = resource.find("localhost"); at != std::string::npos) resource.replace(at, 9, "127.0.0.1");
+  if (const ViStatus st = visa::VisaSession::Open(resource, r.direct); st < 0)
+    return "the client's open of " + resource + " failed: " + std::to_string(st);
+  for (const auto& [attribute, value] :
+       {std::pair<visa::ViAttr, visa::ViAttrState>{visa::VI_ATTR_TCPIP_NODELAY, 1}, {visa::VI_ATTR_TMO_VALUE, 2000},
+        {visa::VI_ATTR_TERMCHAR_EN, 0}, {visa::VI_ATTR_TERMCHAR, '\n'}})
+    if (const ViStatus st = r.direct->SetAttribute(attribute, value); st < 0)
+      return "the client's attribute failed: " + std::to_string(st);
+  r.direct->SetBuffer(visa::VI_READ_BUF | visa::VI_WRITE_BUF, 8192);
+  std::printf("program: %s on %s, %d points swept\n", kResource, resource.c_str(), kPoints);
+  return std::nullopt;
+}
+
+// Closes everything; the last library session ends the program the library started, which
+// leaves its slot before the data root goes.
+void CloseAll() {
+  Run& r = TheRun();
+  if (r.direct) r.direct->Close();
+  for (ViSession* vi : {&r.checked, &r.fetch})
+    if (*vi) {
+      if (const ViStatus st = ZelNA_close(*vi); st != 0) std::printf("close failed: 0x%08X\n", static_cast<unsigned>(st));
+      *vi = 0;
+    }
+  orbel::platform::AnalyzerInstanceTable table(orbel::platform::SystemInstanceTableHooks());
+  for (int i = 0; i < 200 && table.FindLive(kResource); ++i) ::poll(nullptr, 0, 50);
+  if (table.FindLive(kResource)) std::printf("the program is still running after its last session closed\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  orbel::bench::ChildRoot root;
+  if (!root.ok()) return 1;
+  PrepareEnvironment(root.path());
+  if (const auto failure = OpenAll()) {
+    std::printf("%s\n", failure->c_str());
+    CloseAll();
+    return 1;
+  }
+  const std::map<std::string, double> medians =
+      orbel::bench::RunForMedians(argc, argv, "9", orbel::bench::RepetitionOrder::Interleaved);
+  CloseAll();
+  const auto median = [&](const char* name) {
+    const auto it = medians.find(std::string(name) + "/real_time");
+    return it == medians.end() ? 0.0 : it->second;
+  };
+  const auto megabytesPerSecond = [&](const char* name) {
+    const double ns = median(name);
+    return ns > 0 ? kBlockBytes * 1e3 / ns : 0.0;
+  };
+  const auto callsPerSecond = [&](const char* name) {
+    const double ns = median(name);
+    return ns > 0 ? 1e9 / ns : 0.0;
+  };
+  const double fetch = megabytesPerSecond("BM_LibraryFetchFormatted");
+  const double direct = megabytesPerSecond("BM_DirectBlockRead");
+  const double checked = megabytesPerSecond("BM_LibraryFetchFormattedChecked");
+  const double setter = callsPerSecond("BM_LibrarySetter");
+  const double directSetter = callsPerSecond("BM_DirectSetter");
+  std::printf("\n%-44s %12s %12s\n", "200001 points (3.2 MB block), medians", "MB/s", "vs direct");
+  for (const auto& [what, rate] : {std::pair<const char*, double>{"MeasurementFetchFormatted", fetch},
+                                   {"MeasurementFetchFormatted, QueryInstrStatus", checked},
+                                   {"direct block read (platform client)", direct}})
+    if (rate > 0 && direct > 0)
+      std::printf("%-44s %12.1f %12.2f\n", what, rate, rate / direct);
+    else
+      std::printf("%-44s %12s\n", what, "not measured");
+  std::printf("%-44s %12s %12s\n", "setter and SYST:ERR?, medians", "calls/s", "vs direct");
+  for (const auto& [what, rate] : {std::pair<const char*, double>{"ConfigureFrequencyStartStop, QueryInstrStatus", setter},
+                                   {"direct Printf and Queryf (platform client)", directSetter}})
+    if (rate > 0 && directSetter > 0)
+      std::printf("%-44s %12.0f %12.2f\n", what, rate, rate / directSetter);
+    else
+      std::printf("%-44s %12s\n", what, "not measured");
+  using orbel::bench::PrintFloorRatioTarget;
+  PrintFloorRatioTarget("MeasurementFetchFormatted of 200001 points", fetch, "MB/s", "direct block read", direct, 0.8);
+  PrintFloorRatioTarget("setter with QueryInstrStatus", setter, "calls/s", "direct two exchanges", directSetter, 0.9);
+  return 0;
+}
