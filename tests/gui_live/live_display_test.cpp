@@ -169,19 +169,24 @@ TEST_F(LiveDisplay, WithWindowManagerEveryChangeReachesTheScreen) {
     })) << "the footer did not follow the typed start frequency";
 
     // The right button on the Start key: the "Step Size" menu at the cursor, and its item the
-    // step-size dialog, painted; Escape closes it.
+    // step-size dialog, painted; Escape closes it. The program's first popup menu and dialog can
+    // take seconds in the sanitized build on two loaded cores.
     x->Click(KeyCentreX(stimulus), KeyCentreY(stimulus, 1), 3);
     ScreenRect menu;
-    EXPECT_TRUE(WaitUntil([&] {
+    const bool menuShown = WaitUntil([&] {
       const auto popups = x->FindPopups("orbel");
       if (popups.empty()) return false;
       menu = popups.front();
       return x->Capture(menu).DistinctColours(menu) >= 4;
-    }, 2s)) << "the step-size menu was not shown";
-    x->Click(menu.x + menu.width / 2, menu.y + menu.height / 2);
-    EXPECT_TRUE(WaitForDialog(*x, "Step Size", "step size", 3s)) << "the step-size dialog was not painted";
-    x->Key("Escape");
-    EXPECT_TRUE(WaitUntil([&] { return !x->FindTitled("orbel", "Step Size"); }, 2s)) << "the step-size dialog stayed open";
+    }, 5s);
+    EXPECT_TRUE(menuShown) << "the step-size menu was not shown";
+    if (menuShown) {
+      x->Click(menu.x + menu.width / 2, menu.y + menu.height / 2);
+      EXPECT_TRUE(WaitForDialog(*x, "Step Size", "step size", 5s)) << "the step-size dialog was not painted";
+      x->Key("Escape");
+      EXPECT_TRUE(WaitUntil([&] { return !x->FindTitled("orbel", "Step Size"); }, 2s))
+          << "the step-size dialog stayed open";
+    }
   }
 
   // The main menu's drop-down is painted; the diagram under it is whole again after Escape.
@@ -200,7 +205,7 @@ TEST_F(LiveDisplay, WithWindowManagerEveryChangeReachesTheScreen) {
       // Painted: the items' texts on the face (not one colour), no black left.
       return now.DistinctColours(popup) >= 8 &&
              now.Count(popup, [](std::uint32_t p) { return p == 0; }) < popup.width * popup.height / 10;
-    }, 2s)) << "the drop-down was not painted";
+    }, 5s)) << "the drop-down was not painted";
     x->Key("Escape");
     EXPECT_TRUE(WaitUntil([&] { return x->FindPopups("orbel").empty(); }, 1s)) << "the drop-down stayed open";
     EXPECT_TRUE(WaitForScreen(*x, "after menu", 1s, [&](const AnalyzerScreen& after, const ScreenImage& now) {
@@ -218,7 +223,7 @@ TEST_F(LiveDisplay, WithWindowManagerEveryChangeReachesTheScreen) {
     x->Key("Down");
     x->Key("Down");
     x->Key("Return");
-    EXPECT_TRUE(WaitForDialog(*x, "About", "dialog", 3s)) << "the About dialog was not painted";
+    EXPECT_TRUE(WaitForDialog(*x, "About", "dialog", 5s)) << "the About dialog was not painted";
     x->Key("Escape");
     EXPECT_TRUE(WaitUntil([&] { return !x->FindTitled("orbel", "About"); }, 2s)) << "the dialog stayed open";
     EXPECT_TRUE(WaitForScreen(*x, "after dialog", 1s, [&](const AnalyzerScreen& after, const ScreenImage& now) {
@@ -241,7 +246,7 @@ TEST_F(LiveDisplay, WithWindowManagerEveryChangeReachesTheScreen) {
       const ScreenImage now = x->Capture(popups.front());
       shots_["context menu"] = now;
       return now.DistinctColours(popups.front()) >= 8;
-    }, 2s)) << "the context menu was not painted";
+    }, 5s)) << "the context menu was not painted";
     x->Key("Escape");
     EXPECT_TRUE(WaitUntil([&] { return x->FindPopups("orbel").empty(); }, 1s)) << "the context menu stayed open";
   }
