@@ -70,5 +70,4 @@ std::unique_ptr<Connection> SocketConnectionOn(UniqueFd fd);
 // failed connection, VI_ERROR_TMO when the deadline passed).
 ViStatus OpenConnection(const VisaResource& resource, const Deadline& deadline, std::unique_ptr<Connection>& out);
 
-
 }  // namespace orbel::platform::visa
