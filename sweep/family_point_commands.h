@@ -6,7 +6,7 @@
 // settling delay from its model's delays and the words' switch bits, and lays out its step
 // record (a short or a long form) and its point command.
 #include "link/link_records.h"
-#include "sweep/synth_model.h"
+#include "sweep/synth/synth_model.h"
 
 #include <cstdint>
 #include <functional>
