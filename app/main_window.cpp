@@ -44,8 +44,8 @@
 #include "model/channel.h"
 #include "model/scan_range.h"
 #include "platform/event_loop.h"
-#include "sweep/scanner.h"
-#include "sweep/scanner_module.h"
+#include "sweep/scanner/scanner.h"
+#include "sweep/scanner/scanner_module.h"
 #include "trace/trace_accessors.h"
 #include "trace/trace_touchstone_export.h"
 

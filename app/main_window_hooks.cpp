@@ -28,8 +28,8 @@
 #include "model/channel_store.h"
 #include "model/scan_range.h"
 #include "sweep/pulse_meas.h"
-#include "sweep/scanner.h"
-#include "sweep/scanner_module.h"
+#include "sweep/scanner/scanner.h"
+#include "sweep/scanner/scanner_module.h"
 
 namespace orbel {
 namespace {

@@ -20,9 +20,9 @@
 #include "foundation/write_ini.h"
 #include "model/channel.h"
 #include "model/scan_range.h"
-#include "sweep/scanner.h"
-#include "sweep/scanner_module.h"
-#include "sweep/synt_617.h"
+#include "sweep/scanner/scanner.h"
+#include "sweep/scanner/scanner_module.h"
+#include "sweep/synth/synt_617.h"
 
 namespace orbel {
 namespace {
