@@ -17,16 +17,16 @@
 #include <string_view>
 #include <vector>
 
+#include "app/editors/main_window_editors.h"
 #include "app/file_dialogs.h"
 #include "app/instrument_status.h"
-#include "app/startup/life_cycle_steps.h"
-#include "app/editors/main_window_editors.h"
 #include "app/main_window_keys.h"
-#include "app/window/main_window_layout.h"
 #include "app/main_window_links.h"
-#include "app/window/main_window_sections.h"
 #include "app/main_window_state_keys.h"
 #include "app/plugins.h"
+#include "app/startup/life_cycle_steps.h"
+#include "app/window/main_window_layout.h"
+#include "app/window/main_window_sections.h"
 #include "app/window/status_bar.h"
 #include "app/window/view_clock.h"
 #include "app/window/window_bounds.h"
@@ -154,7 +154,7 @@ struct MainMenuBarLook {
 class MainWindowServices;
 class MeasurementLock;
 struct MainWindowEditors;
-class PrintImage;
+class PrintController;
 class TSoftKeyPages;
 class TMainMenu;
 class SoftKeyRefresh;
@@ -384,8 +384,6 @@ public:
   void LoadDisplaySettings(const std::string& path);
   // "Set Defaults": the display defaults and the window's default placement.
   void RestoreDisplayDefaults();
-  // "Print" "To File": the screen image into the file a save dialog gives.
-  void btPrint2FileClick();
   // The colour dialog with the colour given; none when cancelled or without dialogs.
   std::optional<TColor> ChooseColor(TColor initial);
   // ---- end of the display keys
@@ -423,6 +421,7 @@ public:
   void SetTouchLoadFrequency(bool on) { touchLoadFrequency_ = on; }
   // The graph area's client rectangle; the windows are placed in it.
   void SetGraphArea(const TRect& area);
+  const TRect& GraphArea() const { return graphArea_; }
   TRect ViewBounds(int index) const { return viewBounds_.at(static_cast<std::size_t>(index)); }
 
   void SetChannelLayout(int layout);
@@ -536,33 +535,10 @@ public:
   std::function<void()> LoadMainWindowPlacement, LoadPrintAndAutorecall, RecallAutorecallState,
       InstallSweepEvents, SaveAutorecallState;
   // The print options and the autorecall switch, written with the placement at shut-down.
-  // The two print switches live on their keys ("btPrintTime", "btPrintInverted") once the
-  // keys are registered; until then here.
   MainWindowSections Sections;
-  bool GetPrintDateStamp() const;
-  void SetPrintDateStamp(bool on);
-  bool GetPrintInverted() const;
-  void SetPrintInverted(bool on);
-  // The print options as remote control gives them: "NORM" or "INV", and "COL", "GRAY" or "BW";
-  // a text beginning with none of them (in any case) changes nothing.
-  std::string GetPrintImageText() const { return GetPrintInverted() ? "INV" : "NORM"; }
-  void SetPrintImageText(std::string_view text);
-  const std::string& GetPrintColorText() const { return Sections.printColor; }
-  void SetPrintColorText(std::string_view text);
-  // The print image (the graph area laid out for printing with the options above, see
-  // RenderPrintImage in main_window.cpp), painted by the installed PrintImagePainter; without
-  // one, or without display settings, EAbort "Screen images cannot be made" (200). Every
-  // display setting, window colour and layout is back as it was when it returns or raises.
-  std::unique_ptr<PrintImage> RenderPrintImage();
-  // The image into the Image folder: ".bmp" added to a bare name, PNG for ".png" (any case),
-  // else a Windows bitmap. A name that leaves the data root: "File name error" (257). The
-  // remote callers' way in (main_window_print.cpp).
-  void SaveScreenImage(const std::string& name);
-  // Direct: printed at once on the page set-up's printer, nothing shown. Without a printer
-  // the page goes to a dated PDF in the Image folder, a log line names it, and EAbort "No
-  // printer: the screen was saved to <path>" (200) tells the caller. Not direct: the print
-  // preview over the window, modal; without a display a log line says it was not shown.
-  void PrintScreen(bool direct);
+  // The print options, the print image and the ways it leaves the window.
+  PrintController& Print() { return *print_; }
+  const PrintController& Print() const { return *print_; }
   // The window's frame on the screen through the front end's placement hooks (without them the
   // bounds last set), and the desktop the screen hook gives (1024 x 768 without it).
   WindowBounds GetWindowBounds() const;
@@ -580,10 +556,9 @@ public:
   void RemovePanelFont(int id);
   // The placement's defaults: H0 from the soft-key font, the primary screen's centre.
   MainWindowPlacement PlacementDefaults() const;
-  // Reads "Main Window" and places the window on the desktop; reads "Print Setup" and
-  // "Autorecall". A file that cannot be read raises and leaves the defaults.
+  // Reads "Main Window" and places the window on the desktop. A file that cannot be read
+  // raises and leaves the defaults.
   void LoadWindowPlacement();
-  void LoadPrintSettings();
 
   // ---- stimulus and save/recall keys
   // The save-at-close switch ("Save Session"): stored and shown ON/OFF on its key and menu
@@ -604,18 +579,6 @@ public:
   void SetRcvCorrection(bool on);
   // ---- end of the frequency offset, power and receiver calibration, port extension and
   // correction keys
-  // ---- printing (main_window_print.cpp)
-  // The screen image written to a path as given (a name the user chose on this machine):
-  // PNG for ".png" in any case, else a Windows bitmap.
-  void WriteScreenImage(const std::string& path);
-  // "Print" ("PDF"): the page of "PrintTemplate.html" in the Image folder with the model, serial
-  // number and image filled in (without a template a page holding the image) written as a
-  // dated PDF there, then opened with the system's program (with a display) or named in the
-  // log. A template that cannot be used shows "Print Template Error" and writes nothing.
-  void PrintWithWord();
-  // "Print" ("Windows"): the image as "$$temp.png" in the Image folder, opened or logged alike.
-  void PrintWithShell();
-  // ---- end of printing
   // ---- power meter, calibration module, trace export, active channel, security and server
   // keys (main_window_meter.cpp)
   TPowerMeter* PowerMeter() const { return modules_.powerMeter; }
@@ -686,6 +649,8 @@ private:
 
   // The start-up's trim of the pages and the status cells this system never shows.
   void TrimPages();
+  // Reads "Print Setup" and "Autorecall" (a file that cannot be read raises, the defaults stay).
+  void LoadPrintSettings();
   void InstallScannerEvents();
   void RemoveScannerEvents();
   // The hooks in the start-up's order: registers and power meter; setup, servers and service;
@@ -722,6 +687,7 @@ private:
   void Report(const std::string& step, const std::string& what) const;
 
   MainWindowModules modules_;
+  std::unique_ptr<PrintController> print_;
   bool hideMainWindow_;
   bool startupRan_ = false;
   bool shutdownRan_ = false;

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "app/main_window.h"
 #include "app/editors/main_window_editors.h"
+#include "app/main_window.h"
 #include "foundation/data_folders.h"
 #include "foundation/folder_history.h"
 

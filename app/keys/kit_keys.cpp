@@ -11,13 +11,13 @@
 #include <utility>
 #include <vector>
 
+#include "app/editors/main_window_editors.h"
 #include "app/keys/detached_page_events.h"
 #include "app/keys/key_actions.h"
 #include "app/keys/page_navigation.h"
 #include "app/keys/soft_key_pages.h"
 #include "app/keys/value_conversion.h"
 #include "app/main_window.h"
-#include "app/editors/main_window_editors.h"
 #include "app/service_access.h"
 #include "calkit/cal_kit.h"
 #include "calkit/cal_kits_dm.h"

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "app/editors/main_window_editors.h"
 #include "app/keys/detached_page_events.h"
 #include "app/keys/key_actions.h"
 #include "app/keys/page_navigation.h"
@@ -14,7 +15,6 @@
 #include "app/keys/value_conversion.h"
 #include "app/keys/value_stepping.h"
 #include "app/main_window.h"
-#include "app/editors/main_window_editors.h"
 #include "calkit/cal_data.h"
 #include "calkit/cal_data_parts.h"
 #include "calkit/cal_measure.h"

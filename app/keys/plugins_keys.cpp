@@ -1,8 +1,8 @@
 // The plug-in keys: each of the ten keys starts the plug-in at its place on the page, and the
 // label page shows the label editor in the bottom panel while it is in front.
+#include "app/editors/main_window_editors.h"
 #include "app/keys/key_actions.h"
 #include "app/main_window.h"
-#include "app/editors/main_window_editors.h"
 #include "app/plugins.h"
 #include "controls/soft_key.h"
 #include "controls/soft_key_bar.h"

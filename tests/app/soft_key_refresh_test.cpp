@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/main_window.h"
 #include "app/editors/main_window_editors.h"
+#include "app/main_window.h"
 #include "app/soft_key_refresh.h"
 #include "calkit/cal_data.h"
 #include "calkit/cal_data_parts.h"
