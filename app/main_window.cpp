@@ -12,6 +12,7 @@
 
 #include "app/keys/soft_key_pages.h"
 #include "app/main_menu.h"
+#include "app/editors/cellar_controller.h"
 #include "app/editors/main_window_editors.h"
 #include "app/editors/marker_table.h"
 #include "app/main_window_services.h"
@@ -66,7 +67,10 @@ TMain::TMain(MainWindowModules modules, bool hideMainWindow)
     : modules_(std::move(modules)),
       print_(std::make_unique<PrintController>(*this, modules_)),
       hideMainWindow_(hideMainWindow),
-      editors_(std::make_unique<MainWindowEditors>(modules_.display, modules_.markers, modules_.cableTable)) {
+      cellar_(std::make_unique<CellarController>(
+          modules_.display, modules_.markers, modules_.cableTable, modules_.cableTableEdit,
+          CellarController::WindowHooks{[this] { Relayout(); }, [this] { PanelsChanged(); },
+                                        [this] { return clientHeight_; }})) {
   SetDisplayUpdate(true);
   softKeyPages_ = std::make_unique<TSoftKeyPages>(*this, keys_);
   mainMenu_ = std::make_unique<TMainMenu>(*this, keys_);
@@ -135,7 +139,7 @@ void TMain::CreateChannels() {
       SetActiveView(i);
     };
     view.OnRefresh = [this](TView&) {
-      if (cellar_.Shown(CellarEditor::MarkerTable)) RunIfSet(RepaintMarkerTable);
+      if (cellar_->Panel().Shown(CellarEditor::MarkerTable)) RunIfSet(RepaintMarkerTable);
     };
     view.OnSegmEdit = [this](TView&) {
       if (TKivButtonBar* page = keys_.Page("bbSegmEdit")) page->SetTopmost(true);
@@ -376,23 +380,6 @@ void TMain::SetWindowBounds(const WindowBounds& bounds) {
   modules_.applyPlacement(p);
 }
 
-int TMain::PanelFontSize(PanelFontArea area) const {
-  if (!modules_.display) return kDefaultFooterFontSize;
-  return area == PanelFontArea::MarkerTable ? modules_.display->GetChanFontSize()
-                                            : modules_.display->GetChanStateFontSize();
-}
-
-int TMain::AddPanelFont(PanelFontArea area, std::function<void(int)> apply) {
-  const int id = nextPanelFont_++;
-  if (apply) apply(PanelFontSize(area));
-  panelFonts_.push_back({id, area, std::move(apply)});
-  return id;
-}
-
-void TMain::RemovePanelFont(int id) {
-  std::erase_if(panelFonts_, [id](const PanelFont& f) { return f.id == id; });
-}
-
 void TMain::LoadPrintSettings() {
   const MainWindowSections read = LoadMainWindowSections(PlacementDefaults());
   print_->SetDateStamp(read.printTime);
@@ -408,26 +395,12 @@ void TMain::SetClientSize(int width, int height) {
 }
 
 void TMain::Relayout() {
-  layout_ = LayOutMainWindow(clientWidth_, clientHeight_, softKeyPanelWidth_, statusBar_.Height(), cellar_);
+  layout_ = LayOutMainWindow(clientWidth_, clientHeight_, softKeyPanelWidth_, statusBar_.Height(), cellar_->Panel());
   SetGraphArea(layout_.graphArea);
   PanelsChanged();
 }
 
 void TMain::PanelsChanged() const { RunIfSet(modules_.panelsChanged); }
-
-void TMain::ShowInCellar(CellarEditor editor, bool show) {
-  const bool was = cellar_.Visible();
-  const auto front = cellar_.Front();
-  cellar_.ShowEditor(editor, show);
-  if (cellar_.Visible() != was) Relayout();
-  else if (cellar_.Front() != front) PanelsChanged();
-}
-
-void TMain::CellarSplitterMoved(int panelHeight) {
-  const double before = cellar_.Ratio();
-  cellar_.SplitterMoved(panelHeight, clientHeight_);
-  if (cellar_.Ratio() != before) Relayout();
-}
 
 TKivButtonBar* TMain::FrontPage() const {
   for (TKivButtonBar* page : keys_.Pages())
@@ -447,7 +420,7 @@ void TMain::MarkerPropertiesChanged() {
   keys_.SetSubCaption("btStimulusPrecision", std::to_string(m.StimulusPrecision()));
   keys_.SetSubCaption("btResponsePrecision", std::to_string(m.ResponsePrecision()));
   keys_.SetChecked("btMarkerTable", m.MarkerTable());
-  ShowInCellar(CellarEditor::MarkerTable, m.MarkerTable());
+  cellar_->Show(CellarEditor::MarkerTable, m.MarkerTable());
 }
 
 void TMain::InstallMarkerEvents() {
@@ -685,8 +658,7 @@ void TMain::DisplayPropertiesChanged() {
   k.SetMenuChecked("miHideSoftkeyBar", !d.SoftKeysVisible());
   menuBar_.fontSize = d.GetMenuFontSize();
   // The lower panel: the marker table in the channel size, the editors in the channel-state size.
-  for (const PanelFont& f : panelFonts_)
-    if (f.apply) f.apply(PanelFontSize(f.area));
+  cellar_->ApplyFonts();
   // The status bar: its font, the two cells of fixed width, its height.
   const int size = d.GetStatusFontSize();
   statusBar_.SetFontSize(size);

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/editors/cellar_controller.h"
 #include "app/editors/main_window_editors.h"
 #include "app/file_dialogs.h"
 #include "app/instrument_status.h"
@@ -262,14 +263,9 @@ public:
   // ---- the panels
   // Where the soft-key panel, the graph area, the bottom panel and the status bar lie.
   const MainWindowLayout& Layout() const { return layout_; }
-  const TCellar& Cellar() const { return cellar_; }
-  // The bottom panel's editors and marker table.
-  MainWindowEditors& Editors() { return *editors_; }
-  // The bottom panel's one operation: shows an editor in front, or hides it (the panel stays
-  // while another editor or the marker table shows). The graph area follows.
-  void ShowInCellar(CellarEditor editor, bool show);
-  // The splitter left the bottom panel this high: its share of the client height follows.
-  void CellarSplitterMoved(int panelHeight);
+  // The bottom panel: its editors and marker table, which shows in front, its height and fonts.
+  CellarController& Cellar() { return *cellar_; }
+  const CellarController& Cellar() const { return *cellar_; }
   // The marker settings changed: the precision keys, the marker-table key, and the marker
   // table shown or hidden in the bottom panel.
   void MarkerPropertiesChanged();
@@ -336,8 +332,6 @@ public:
   TCableTable* CableTable() const { return modules_.cableTable; }
   TPulseMeas* PulseMeas() const { return modules_.pulse; }
   TCalKitsDM* CalKits() const { return modules_.calKits; }
-  // The cable table editor whose row the cable keys act on.
-  TCableTableEdit* CableTableEditor() const;
   // A Touchstone import's check of the file's frequencies against the active channel: true
   // when the import may go on. An empty list shows an error box; a list on another grid asks
   // whether to take it (Yes retunes the channel, No keeps it, Cancel stops the import).
@@ -547,13 +541,6 @@ public:
   TDisplayProperties* Display() const { return modules_.display; }
   TDevice* Device() const { return modules_.device; }
   TMarkerProperties* Markers() const { return modules_.markers; }
-  // The lower panel's controls whose font follows a display font size: the marker table's
-  // paint area takes the channel font size, the table editors the channel-state size. Each
-  // registers how it takes its font (the size in pixels), applied at once and at every
-  // display change; the returned number removes it again.
-  enum class PanelFontArea { MarkerTable, Editors };
-  int AddPanelFont(PanelFontArea area, std::function<void(int pixels)> apply);
-  void RemovePanelFont(int id);
   // The placement's defaults: H0 from the soft-key font, the primary screen's centre.
   MainWindowPlacement PlacementDefaults() const;
   // Reads "Main Window" and places the window on the desktop. A file that cannot be read
@@ -622,10 +609,6 @@ public:
   void SetSecurityLevel(int level);
   // ---- end of the power meter, module, export, active channel, security and server keys
   // ---- kit, class, ADC and calibration module keys (main_window_kit.cpp)
-  // The subclass information in front of the bottom panel, or away (the panel then stays only
-  // while another editor or the marker table shows).
-  void ShowSubclassInfo(bool show);
-  bool SubclassInfoShown() const { return cellar_.Shown(CellarEditor::SubclassInfo); }
   // The modules these keys act on; null in a window built without them.
   TECalCollection* ECalModules() const { return modules_.ecalModules; }
   ServiceAccess* ServiceObject() const { return modules_.service; }
@@ -640,12 +623,6 @@ public:
   // ---- end of the kit, class, ADC and calibration module keys
 
 private:
-  struct PanelFont {
-    int id;
-    PanelFontArea area;
-    std::function<void(int)> apply;
-  };
-  int PanelFontSize(PanelFontArea area) const;
 
   // The start-up's trim of the pages and the status cells this system never shows.
   void TrimPages();
@@ -718,8 +695,7 @@ private:
   std::unique_ptr<SoftKeyRefresh> softKeyRefresh_;
   MainMenuBarLook menuBar_;
   int softKeyPanelWidth_ = 0;
-  TCellar cellar_;
-  std::unique_ptr<MainWindowEditors> editors_;
+  std::unique_ptr<CellarController> cellar_;
   MainWindowLayout layout_{};
   // The marker settings' handler that was there before this window's (kept running first).
   std::function<void(TMarkerProperties&)> markersBefore_;
@@ -730,8 +706,6 @@ private:
   MainWindowStateKeys stateKeys_;
   int stepSizeTag_ = 0;  // value-key stepping
   WindowBounds windowBounds_{};
-  std::vector<PanelFont> panelFonts_;
-  int nextPanelFont_ = 1;
   platform::TimerId systemTimer_ = 0, temperatureTimer_ = 0, powerMeterStatusTimer_ = 0;
   // ---- calibration keys
   void SyncOffsetUnitKeys();

@@ -23,11 +23,10 @@ void TMain::HideCalProgress() {
 
 void TMain::RefreshCalKits() {
   if (StartupGuard()) return;
-  editors_->CalKitsEdit1.Fill();
+  cellar_->Editors().CalKitsEdit1.Fill();
   SyncKitEditorKeys();
 }
 
-void TMain::ShowSubclassInfo(bool show) { ShowInCellar(CellarEditor::SubclassInfo, show); }
 
 namespace {
 constexpr const char* kECalBackupFilter = "VoviZor Module Backup (*.acm)|*.acm|All files (*.*)|*.*";

@@ -43,10 +43,6 @@ std::string GridQuestion(const std::vector<double>& f) {
 
 }  // namespace
 
-TCableTableEdit* TMain::CableTableEditor() const {
-  return modules_.cableTableEdit ? modules_.cableTableEdit : editors_->CableTableEdit1.get();
-}
-
 bool TMain::AdoptTouchstoneGrid(const std::vector<double>& frequencies) {
   if (frequencies.empty()) {
     ShowErrorBox("Error Loading Touchstone File");

@@ -68,9 +68,9 @@ void btSensorInfoClick(TMain& main, TKivSpeedButton&) { main.CheckPowerSensorCon
 
 TIcmConfig* Icm(TMain& main) { return main.IcmConfig(); }
 
-void bbIcmConfigEditShow(TMain& main, TKivButtonBar&) { main.ShowInCellar(CellarEditor::IcmConfigEdit, true); }
+void bbIcmConfigEditShow(TMain& main, TKivButtonBar&) { main.Cellar().Show(CellarEditor::IcmConfigEdit, true); }
 // The bottom panel stays while the marker table shows in it.
-void bbIcmConfigEditHide(TMain& main, TKivButtonBar&) { main.ShowInCellar(CellarEditor::IcmConfigEdit, false); }
+void bbIcmConfigEditHide(TMain& main, TKivButtonBar&) { main.Cellar().Show(CellarEditor::IcmConfigEdit, false); }
 // The editor's grid takes the focus once the editor frame exists; the panel holds no other.
 void bbIcmConfigEditEnter(TMain&, TKivButtonBar&) {}
 

@@ -182,7 +182,7 @@ void PowerCal(TMain&, TKivSpeedButton&) { MeasureSourcePowerCal(RequireCalMeasur
 
 // ---- the loss table editor
 
-TLossCompenEdit& LossEditor(TMain& main) { return main.Editors().LossCompenEdit1; }
+TLossCompenEdit& LossEditor(TMain& main) { return main.Cellar().Editors().LossCompenEdit1; }
 
 void LossCompen(TMain&, TKivSpeedButton&) {
   TLossCompen& table = LossTable();
@@ -219,12 +219,12 @@ void LossCompenLoad(TMain& main, TKivSpeedButton&) { LossCompenFile(main, false)
 void LossCompenEditShow(TMain& main, TKivButtonBar&) {
   TLossCompenEdit& editor = LossEditor(main);
   editor.Fill(&Cal());
-  main.ShowInCellar(CellarEditor::LossCompenEdit, true);
+  main.Cellar().Show(CellarEditor::LossCompenEdit, true);
   editor.Grid().SetFocus();
 }
-void LossCompenEditHide(TMain& main, TKivButtonBar&) { main.ShowInCellar(CellarEditor::LossCompenEdit, false); }
+void LossCompenEditHide(TMain& main, TKivButtonBar&) { main.Cellar().Show(CellarEditor::LossCompenEdit, false); }
 void LossCompenEditEnter(TMain& main, TKivButtonBar&) {
-  if (main.Cellar().Shown(CellarEditor::LossCompenEdit)) LossEditor(main).Grid().SetFocus();
+  if (main.Cellar().Panel().Shown(CellarEditor::LossCompenEdit)) LossEditor(main).Grid().SetFocus();
 }
 
 // ---- receiver calibration

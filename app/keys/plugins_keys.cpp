@@ -15,11 +15,11 @@ using A = KeyAction;
 void LaunchPlugin(TMain& main, TKivSpeedButton& key) { main.Plugins().Launch(key.Ordinal()); }
 
 void EditPluginShow(TMain& main, TKivButtonBar&) {
-  main.ShowInCellar(CellarEditor::PluginEdit, true);
-  main.Editors().PluginEdit1.Grid().SetFocus();
+  main.Cellar().Show(CellarEditor::PluginEdit, true);
+  main.Cellar().Editors().PluginEdit1.Grid().SetFocus();
 }
 
-void EditPluginHide(TMain& main, TKivButtonBar&) { main.ShowInCellar(CellarEditor::PluginEdit, false); }
+void EditPluginHide(TMain& main, TKivButtonBar&) { main.Cellar().Show(CellarEditor::PluginEdit, false); }
 
 }  // namespace plugins_keys
 

@@ -170,8 +170,8 @@ std::unique_ptr<PrintImage> PrintController::RenderImage() {
   };
   std::vector<std::pair<TView*, TColor>> windows;
   // The print area holds the marker table when it shows in front of the bottom panel.
-  TMarkerTable* table = main_.Cellar().Front() == CellarEditor::MarkerTable && !main_.Layout().cellar.Empty()
-                            ? main_.Editors().MarkerTable1.get()
+  TMarkerTable* table = main_.Cellar().Panel().Front() == CellarEditor::MarkerTable && !main_.Layout().cellar.Empty()
+                            ? main_.Cellar().Editors().MarkerTable1.get()
                             : nullptr;
   bool tableFramed = false;
   // Every step runs even when one before it raises, so one window that fails to come back

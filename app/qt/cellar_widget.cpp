@@ -59,7 +59,7 @@ void TCellarWidget::resizeEvent(QResizeEvent*) {
 }
 
 void AddCellarEditorWidgets(TCellarWidget& cellar, TMain& main) {
-  MainWindowEditors& e = main.Editors();
+  MainWindowEditors& e = main.Cellar().Editors();
   cellar.AddEditor(CellarEditor::SegmEdit, new TSegmEditWidget(e.SegmEdit1));
   const std::pair<CellarEditor, TEditorFrame*> frames[] = {
       {CellarEditor::LimitEdit, &e.LimitEdit1},     {CellarEditor::RippleLimitEdit, &e.RippleLimitEdit1},

@@ -427,10 +427,10 @@ struct PrintWithMarkerTable : PrintArea {
 TEST_F(PrintWithMarkerTable, TheMarkerTableInFrontIsPrintedBelowTheWindowsFlatInBlackAndWhite) {
   MeasureFirstTrace(*main);
   main->SetClientSize(640, 520);
-  main->ShowInCellar(CellarEditor::MarkerTable, true);
+  main->Cellar().Show(CellarEditor::MarkerTable, true);
   const MainWindowLayout& layout = main->Layout();
   ASSERT_FALSE(layout.cellar.Empty());
-  TMarkerTable& table = *main->Editors().MarkerTable1;
+  TMarkerTable& table = *main->Cellar().Editors().MarkerTable1;
   table.ScrollBox1().SetBounds(0, 0, layout.cellar.Width(), layout.cellar.Height());
   main->Print().SetDateStamp(false);
   struct Case {
@@ -454,7 +454,7 @@ TEST_F(PrintWithMarkerTable, TheMarkerTableInFrontIsPrintedBelowTheWindowsFlatIn
     EXPECT_TRUE(painted);
   }
   // Behind another editor the table is not printed.
-  main->ShowInCellar(CellarEditor::SegmEdit, true);
+  main->Cellar().Show(CellarEditor::SegmEdit, true);
   main->Print().SaveScreenImage("table.png");
   EXPECT_EQ(painter.seen.tableOuter, -1);
   EXPECT_EQ(QImage(QString::fromStdString(ImagePath("table.png"))).height(), main->Layout().graphArea.Height());
