@@ -366,12 +366,12 @@ public:
   // The active trace (with its processing) or the active channel's corrected data, as the
   // Touchstone options say; the writers' failures pass through.
   void SaveTouchstoneFile(const std::string& path);
-  // The file keys of the Touchstone and display-settings pages; Cancel changes nothing.
-  void btSaveS2PFileClick();
+  // The file keys of the Touchstone and display-settings pages (save or load); Cancel changes
+  // nothing.
+  void SaveTouchstoneFileKey();
   enum class TouchstoneLoadTarget { ActiveTraceMemory, AllTracesMemory, SParameters };
   void TouchstoneLoadKey(TouchstoneLoadTarget target);
-  void btSaveDispSettingsClick();
-  void btLoadDispSettingsClick();
+  void DisplaySettingsFileKey(bool save);
   // A display settings file: saved whole or not at all (a failure raises, the old file stays);
   // a file without the "Interface" section changes nothing and raises "Cannot read file" (200).
   void SaveDisplaySettings(const std::string& path) const;
@@ -457,10 +457,9 @@ public:
   // folder the next dialog opens in. A failure shows its text in a box.
   void btSaveChanCalClick();
   void btRecallChanCalClick();
-  // "Save Cable Table to File..." and "Load Cable Table from File...": the table to or from the
-  // file the dialog gives; a loaded file does not mark the table modified.
-  void btCableTableSaveClick();
-  void btCableTableLoadClick();
+  // "Save Cable Table to File..." (save) and "Load Cable Table from File...": the table to or
+  // from the file the dialog gives; a loaded file does not mark the table modified.
+  void CableTableFileKey(bool save);
   // The names a user or a remote command gives: a local name completes in the State folder, a
   // remote one must stay inside the data root ("File name error", 257).
   static std::string LocalStatePath(const std::string& name, const char* extension);
@@ -512,7 +511,7 @@ public:
   void PopupStepSizeMenu(int stepKey, int x, int y);
   std::function<void(int x, int y)> ShowStepSizeMenu;
   // The menu's "Step Size" item: the step-size dialog of the kept step key.
-  void StepSizeItemClick();
+  void OpenStepSizeDialog();
   // "S1P" .. "S4P" for the Touchstone file type 0..3, empty for any other.
   std::string GetTouchstoneTypeText() const;
   // ---- end of value-key stepping
@@ -654,8 +653,6 @@ private:
   // default extension; none when cancelled or without dialogs.
   std::optional<std::string> ChooseDataFile(bool save, int folderKind, const char* filter, const char* extension,
                                             const std::string& fileName = {});
-  // The cable file keys' dialog and the table's save or load.
-  void CableTableFileKey(bool save);
   void CreateChannels();
   void FreeChannels();
   void ArrangeChannelWindows();

@@ -86,7 +86,7 @@ void SeparatorClick(TMain& main, TKivSpeedButton& key) {
 
 void S1PPortClick(TMain& main, TKivSpeedButton&) { main.SetS1PPort(main.StateKeys().S1PPort == 0 ? 1 : 0); }
 void IncludeTraceClick(TMain& main, TKivSpeedButton&) { main.SetTouchIncludeTrace(!main.StateKeys().TouchIncludeTrace); }
-void SaveS2PClick(TMain& main, TKivSpeedButton&) { main.btSaveS2PFileClick(); }
+void SaveS2PClick(TMain& main, TKivSpeedButton&) { main.SaveTouchstoneFileKey(); }
 void LoadTraceClick(TMain& main, TKivSpeedButton&) { main.TouchstoneLoadKey(TMain::TouchstoneLoadTarget::ActiveTraceMemory); }
 void LoadAllClick(TMain& main, TKivSpeedButton&) { main.TouchstoneLoadKey(TMain::TouchstoneLoadTarget::AllTracesMemory); }
 void LoadSParClick(TMain& main, TKivSpeedButton&) { main.TouchstoneLoadKey(TMain::TouchstoneLoadTarget::SParameters); }
@@ -110,8 +110,8 @@ void MkrCustomClick(TMain& main, TKivSpeedButton&) {
 }
 void CoupleFontsClick(TMain& main, TKivSpeedButton&) { Display(main).SetCoupleFontSize(!Shown(main).CoupleFontSize); }
 void DefaultsClick(TMain& main, TKivSpeedButton&) { main.RestoreDisplayDefaults(); }
-void SaveSettingsClick(TMain& main, TKivSpeedButton&) { main.btSaveDispSettingsClick(); }
-void LoadSettingsClick(TMain& main, TKivSpeedButton&) { main.btLoadDispSettingsClick(); }
+void SaveSettingsClick(TMain& main, TKivSpeedButton&) { main.DisplaySettingsFileKey(true); }
+void LoadSettingsClick(TMain& main, TKivSpeedButton&) { main.DisplaySettingsFileKey(false); }
 void GraticuleClick(TMain& main, TKivSpeedButton& key) { Display(main).SetGraticuleStyle(key.Ordinal()); }
 
 void CycleMethodClick(TMain&, TKivSpeedButton&) { Engine().SetCycleTimeMethod(Engine().CycleTimeMethod == 0 ? 1 : 0); }

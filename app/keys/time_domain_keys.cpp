@@ -205,11 +205,11 @@ void btResetCableTableCancelClick(TMain& main, TKivSpeedButton&) {
 
 void btCableTableSaveClick(TMain& main, TKivSpeedButton&) {
   DetachedPageEvents detached(main.SoftKeyPages().Page(PageId::bbCableTable));
-  main.btCableTableSaveClick();
+  main.CableTableFileKey(true);
 }
 void btCableTableLoadClick(TMain& main, TKivSpeedButton&) {
   DetachedPageEvents detached(main.SoftKeyPages().Page(PageId::bbCableTable));
-  main.btCableTableLoadClick();
+  main.CableTableFileKey(false);
 }
 
 // ---- pulse measurement
