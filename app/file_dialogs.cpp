@@ -1,5 +1,7 @@
 #include "app/file_dialogs.h"
 
+#include "foundation/folder_history.h"
+
 namespace orbel {
 
 std::vector<FileDialogFilter> FileDialogFilters(std::string_view filter) {
@@ -33,6 +35,20 @@ std::optional<TColor> QueuedDialogs::ChooseColor(TColor initial) {
   const std::optional<TColor> answer = colors_.front();
   colors_.pop_front();
   return answer;
+}
+
+std::optional<std::string> ChooseDataFile(DialogPresenter* dialogs, bool save, int folderKind, const char* filter,
+                                          const char* extension, const std::string& fileName) {
+  if (!dialogs) return std::nullopt;
+  FileDialogRequest request;
+  request.save = save;
+  request.filter = filter;
+  if (save) request.defaultExtension = extension;
+  request.initialFolder = GetHistoryFolder(folderKind, save);
+  request.fileName = fileName;
+  std::optional<std::string> path = dialogs->ChooseFile(request);
+  if (path && path->empty()) path.reset();
+  return path;
 }
 
 }  // namespace orbel

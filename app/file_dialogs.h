@@ -60,4 +60,9 @@ private:
   std::vector<TColor> colorRequests_;
 };
 
+// The file dialog of a data folder's kind: its last folder, the filter and, for a save, the
+// default extension; none when cancelled, when the name is empty or without dialogs.
+std::optional<std::string> ChooseDataFile(DialogPresenter* dialogs, bool save, int folderKind, const char* filter,
+                                          const char* extension, const std::string& fileName = {});
+
 }  // namespace orbel

@@ -12,21 +12,19 @@
 
 #include "app/keys/soft_key_pages.h"
 #include "app/main_menu.h"
+#include "app/editors/cellar_controller.h"
 #include "app/editors/main_window_editors.h"
 #include "app/editors/marker_table.h"
 #include "app/main_window_services.h"
-#include "app/print/print_image.h"
+#include "app/print/print_controller.h"
 #include "calkit/cal_abort.h"
 #include "calkit/cal_kits_dm.h"
 #include "calkit/cal_measure.h"
 #include "calkit/ecal_front_end.h"
-#include "controls/color_math.h"
 #include "controls/colors.h"
 #include "controls/soft_key.h"
 #include "controls/soft_key_bar.h"
-#include "foundation/ascii_case.h"
 #include "foundation/errors.h"
-#include "foundation/fast_ini.h"
 #include "display/channel_window.h"
 #include "display/diagram_cursors.h"
 #include "display/display_properties.h"
@@ -60,27 +58,6 @@ void RemoveFolderWhenEmpty(TDataFolderKind kind) {
     std::filesystem::remove(folder, ec);
 }
 
-std::string TwoDigits(int v) {
-  std::string t = std::to_string(v);
-  return t.size() < 2 ? "0" + t : t;
-}
-
-// The date cell's text, or empty when neither date nor time is shown.
-std::string DateTimeText(bool date, bool time, std::time_t now,
-                         const std::function<std::string(std::time_t)>& shortDate) {
-  std::tm local{};
-  localtime_r(&now, &local);
-  const std::string hhmm = TwoDigits(local.tm_hour) + ":" + TwoDigits(local.tm_min);
-  auto dateText = [&] {
-    if (shortDate) return shortDate(now);
-    return std::to_string(local.tm_year + 1900) + "-" + TwoDigits(local.tm_mon + 1) + "-" + TwoDigits(local.tm_mday);
-  };
-  if (date && time) return dateText() + " " + hhmm;
-  if (date) return dateText();
-  if (time) return hhmm + ":" + TwoDigits(local.tm_sec);
-  return {};
-}
-
 // The cycle time's readout: three digits in engineering form and the seconds' symbol.
 std::string CycleTimeText(double seconds) { return FormatReadoutPadded(3, false, true, true, seconds) + UnitSymbol(3); }
 
@@ -88,10 +65,14 @@ std::string CycleTimeText(double seconds) { return FormatReadoutPadded(3, false,
 
 TMain::TMain(MainWindowModules modules, bool hideMainWindow)
     : modules_(std::move(modules)),
+      print_(std::make_unique<PrintController>(*this, modules_)),
       ownAnalyzer_(modules_.analyzer ? nullptr : std::make_unique<TAnalyzer>()),
       analyzer_(modules_.analyzer ? modules_.analyzer : ownAnalyzer_.get()),
       hideMainWindow_(hideMainWindow),
-      editors_(std::make_unique<MainWindowEditors>(modules_.display, modules_.markers, modules_.cableTable)) {
+      cellar_(std::make_unique<CellarController>(
+          modules_.display, modules_.markers, modules_.cableTable, modules_.cableTableEdit,
+          CellarController::WindowHooks{[this] { Relayout(); }, [this] { PanelsChanged(); },
+                                        [this] { return clientHeight_; }})) {
   analyzer_->AttachArrangement(this);
   SetDisplayUpdate(true);
   softKeyPages_ = std::make_unique<TSoftKeyPages>(*this, keys_);
@@ -163,7 +144,7 @@ void TMain::CreateChannels() {
       SetActiveView(i);
     };
     view.OnRefresh = [this](TView&) {
-      if (cellar_.Shown(CellarEditor::MarkerTable)) RunIfSet(RepaintMarkerTable);
+      if (cellar_->Panel().Shown(CellarEditor::MarkerTable)) RunIfSet(RepaintMarkerTable);
     };
     view.OnSegmEdit = [this](TView&) {
       if (TKivButtonBar* page = keys_.Page("bbSegmEdit")) page->SetTopmost(true);
@@ -309,8 +290,8 @@ void TMain::Shutdown() {
       {"save servers", [this] { if (modules_.servers) modules_.servers->SaveAndClose(); }},
       {"save interface sections", [this] {
          MainWindowSections sections = Sections;
-         sections.printTime = GetPrintDateStamp();
-         sections.printInverted = GetPrintInverted();
+         sections.printTime = print_->DateStamp();
+         sections.printInverted = print_->Inverted();
          if (modules_.placement) sections.placement = modules_.placement();
          SaveMainWindowSections(sections, PlacementDefaults());
        }},
@@ -379,154 +360,6 @@ void TMain::LoadWindowPlacement() {
   if (failed) std::rethrow_exception(failed);
 }
 
-bool TMain::GetPrintDateStamp() const {
-  const TKivSpeedButton* key = keys_.Key("btPrintTime");
-  return key ? key->Checked() : Sections.printTime;
-}
-
-void TMain::SetPrintDateStamp(bool on) {
-  Sections.printTime = on;
-  keys_.SetChecked("btPrintTime", on);
-}
-
-bool TMain::GetPrintInverted() const {
-  const TKivSpeedButton* key = keys_.Key("btPrintInverted");
-  return key ? key->Checked() : Sections.printInverted;
-}
-
-void TMain::SetPrintInverted(bool on) {
-  Sections.printInverted = on;
-  keys_.SetChecked("btPrintInverted", on);
-}
-
-void TMain::SetPrintImageText(std::string_view text) {
-  if (StartsWithTextAscii(text, "NORM")) SetPrintInverted(false);
-  else if (StartsWithTextAscii(text, "INV")) SetPrintInverted(true);
-}
-
-void TMain::SetPrintColorText(std::string_view text) {
-  if (auto color = PrintColorOf(text)) Sections.printColor = *color;
-}
-
-// ---- the print image
-
-namespace {
-// The soft keys' face (red 216, green 212, blue 200): the channel windows' colour on paper.
-constexpr TColor kPrintFaceColor = 13161688;
-constexpr TColor kWhite = 0xFFFFFF;
-}  // namespace
-
-// The display settings, the windows' colours and layouts change for this one image only: the
-// settings go into a store first and come back from it however the painting ends.
-std::unique_ptr<PrintImage> TMain::RenderPrintImage() {
-  PrintImagePainter* painter = InstalledPrintImagePainter();
-  TDisplayProperties* display = modules_.display;
-  if (!painter || !display) throw ScreenImagesNotMade();
-  const bool gray = Sections.printColor == "GRAY";
-  const bool blackWhite = Sections.printColor == "BW";
-  TFastIni saved;
-  display->Save(saved, kInterfaceSection);
-  // The settings change many at a time: the windows hear of each batch once, not of every
-  // colour (each hearing rebuilds all sixteen windows' backgrounds).
-  TDisplayProperties::ChangeEvent onChange = display->OnChange;
-  auto changeSilently = [&](auto&& change) {
-    const DisplaySettings before = display->Settings();
-    auto tell = [&] {
-      display->OnChange = onChange;
-      if (onChange && !(display->Settings() == before)) onChange(*display);
-    };
-    display->OnChange = nullptr;
-    try {
-      change();
-    } catch (...) {
-      tell();
-      throw;
-    }
-    tell();
-  };
-  std::vector<std::pair<TView*, TColor>> windows;
-  // The print area holds the marker table when it shows in front of the bottom panel.
-  TMarkerTable* table = cellar_.Front() == CellarEditor::MarkerTable && !layout_.cellar.Empty()
-                            ? editors_->MarkerTable1.get()
-                            : nullptr;
-  bool tableFramed = false;
-  // Every step runs even when one before it raises, so one window that fails to come back
-  // leaves no other in print colours; the first failure is what the restore reports.
-  auto restore = [&] {
-    std::exception_ptr failed;
-    auto step = [&failed](auto&& run) {
-      try {
-        run();
-      } catch (...) {
-        if (!failed) failed = std::current_exception();
-      }
-    };
-    for (auto& [view, color] : windows) {
-      step([&, view = view, color = color] { view->SetColor(color); });
-      step([&, view = view] { view->RestorePrintLayout(); });
-    }
-    if (tableFramed) step([&] { table->SetUnframed(); });
-    step([&] { changeSilently([&] { display->Load(saved, kInterfaceSection); }); });
-    return failed;
-  };
-  std::unique_ptr<PrintImage> image;
-  try {
-    const DisplaySettings s = display->Settings();
-    changeSilently([&] {
-      if (gray || blackWhite) {
-        // On black and white paper every trace takes the colour opposite the background.
-        const TColor opposite = InvertedColor(BlackOrWhite(s.BkgndColor));
-        for (int i = 0; i < kDisplayColors; ++i) {
-          display->SetTraceColor(i, gray ? GreyColor(s.TraceColor[i]) : opposite);
-          display->SetMemColor(i, gray ? GreyColor(s.MemColor[i]) : opposite);
-          display->SetMarkerColor(i, gray ? GreyColor(s.MkrColor[i]) : opposite);
-        }
-      }
-      if (gray) {
-        display->SetBackgroundColor(GreyColor(s.BkgndColor));
-        display->SetGridColor(GreyColor(s.GridColor));
-      } else if (blackWhite) {
-        const TColor background = BlackOrWhite(s.BkgndColor);
-        display->SetBackgroundColor(background);
-        display->SetGridColor(InvertedColor(background));
-        if (s.TraceWidth == 1) display->SetTraceWidth(2);
-      }
-      // The key inverts whatever the screen shows.
-      display->SetInvertColor(GetPrintInverted() != s.InvertColor);
-    });
-    // The windows last: a display change rebuilds their footers, which would show the tags again.
-    for (int i = 0; i < ViewCount(); ++i) {
-      if (viewBounds_[static_cast<std::size_t>(i)].Empty()) continue;
-      TView& view = View(i);
-      windows.emplace_back(&view, view.Color());
-      view.SetColor(blackWhite ? kWhite : gray ? GreyColor(kPrintFaceColor) : kPrintFaceColor);
-      view.SetPrintLayout(blackWhite);
-    }
-    PrintImageFrame frame;
-    frame.area = graphArea_;
-    if (table) {
-      tableFramed = true;
-      table->SetFramed(blackWhite);
-      frame.markerTable = table;
-      frame.markerTableRect = layout_.cellar;
-      frame.area.bottom = std::max(frame.area.bottom, layout_.cellar.bottom);
-    }
-    frame.stamped = GetPrintDateStamp();
-    if (frame.stamped) {
-      const std::time_t now = modules_.wallClock ? modules_.wallClock() : std::time(nullptr);
-      frame.stamp = DateTimeText(true, false, now, modules_.shortDate) + " " + DateTimeText(false, true, now, nullptr);
-    }
-    if (ViewCount() > 0) frame.font = View(0).DiagramFont();
-    frame.font.color = clBlack;
-    image = painter->Paint(*this, frame);
-  } catch (...) {
-    restore();  // the painting's own failure is the one to report
-    throw;
-  }
-  if (const std::exception_ptr failed = restore()) std::rethrow_exception(failed);
-  return image;
-}
-
 DesktopRect TMain::Desktop() const { return (modules_.screen ? modules_.screen() : MainWindowScreen{}).desktop; }
 
 // The placement hooks speak of the client size and the frame's centre pixel: the centre read
@@ -551,27 +384,10 @@ void TMain::SetWindowBounds(const WindowBounds& bounds) {
   modules_.applyPlacement(p);
 }
 
-int TMain::PanelFontSize(PanelFontArea area) const {
-  if (!modules_.display) return kDefaultFooterFontSize;
-  return area == PanelFontArea::MarkerTable ? modules_.display->GetChanFontSize()
-                                            : modules_.display->GetChanStateFontSize();
-}
-
-int TMain::AddPanelFont(PanelFontArea area, std::function<void(int)> apply) {
-  const int id = nextPanelFont_++;
-  if (apply) apply(PanelFontSize(area));
-  panelFonts_.push_back({id, area, std::move(apply)});
-  return id;
-}
-
-void TMain::RemovePanelFont(int id) {
-  std::erase_if(panelFonts_, [id](const PanelFont& f) { return f.id == id; });
-}
-
 void TMain::LoadPrintSettings() {
   const MainWindowSections read = LoadMainWindowSections(PlacementDefaults());
-  SetPrintDateStamp(read.printTime);
-  SetPrintInverted(read.printInverted);
+  print_->SetDateStamp(read.printTime);
+  print_->SetInverted(read.printInverted);
   Sections.printColor = read.printColor;
   Sections.saveAtClose = read.saveAtClose;
 }
@@ -583,26 +399,12 @@ void TMain::SetClientSize(int width, int height) {
 }
 
 void TMain::Relayout() {
-  layout_ = LayOutMainWindow(clientWidth_, clientHeight_, softKeyPanelWidth_, statusBar_.Height(), cellar_);
+  layout_ = LayOutMainWindow(clientWidth_, clientHeight_, softKeyPanelWidth_, statusBar_.Height(), cellar_->Panel());
   SetGraphArea(layout_.graphArea);
   PanelsChanged();
 }
 
 void TMain::PanelsChanged() const { RunIfSet(modules_.panelsChanged); }
-
-void TMain::ShowInCellar(CellarEditor editor, bool show) {
-  const bool was = cellar_.Visible();
-  const auto front = cellar_.Front();
-  cellar_.ShowEditor(editor, show);
-  if (cellar_.Visible() != was) Relayout();
-  else if (cellar_.Front() != front) PanelsChanged();
-}
-
-void TMain::CellarSplitterMoved(int panelHeight) {
-  const double before = cellar_.Ratio();
-  cellar_.SplitterMoved(panelHeight, clientHeight_);
-  if (cellar_.Ratio() != before) Relayout();
-}
 
 TKivButtonBar* TMain::FrontPage() const {
   for (TKivButtonBar* page : keys_.Pages())
@@ -622,7 +424,7 @@ void TMain::MarkerPropertiesChanged() {
   keys_.SetSubCaption("btStimulusPrecision", std::to_string(m.StimulusPrecision()));
   keys_.SetSubCaption("btResponsePrecision", std::to_string(m.ResponsePrecision()));
   keys_.SetChecked("btMarkerTable", m.MarkerTable());
-  ShowInCellar(CellarEditor::MarkerTable, m.MarkerTable());
+  cellar_->Show(CellarEditor::MarkerTable, m.MarkerTable());
 }
 
 void TMain::InstallMarkerEvents() {
@@ -860,8 +662,7 @@ void TMain::DisplayPropertiesChanged() {
   k.SetMenuChecked("miHideSoftkeyBar", !d.SoftKeysVisible());
   menuBar_.fontSize = d.GetMenuFontSize();
   // The lower panel: the marker table in the channel size, the editors in the channel-state size.
-  for (const PanelFont& f : panelFonts_)
-    if (f.apply) f.apply(PanelFontSize(f.area));
+  cellar_->ApplyFonts();
   // The status bar: its font, the two cells of fixed width, its height.
   const int size = d.GetStatusFontSize();
   statusBar_.SetFontSize(size);

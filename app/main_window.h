@@ -17,16 +17,17 @@
 #include <string_view>
 #include <vector>
 
+#include "app/editors/cellar_controller.h"
+#include "app/editors/main_window_editors.h"
 #include "app/file_dialogs.h"
 #include "app/instrument_status.h"
-#include "app/startup/life_cycle_steps.h"
-#include "app/editors/main_window_editors.h"
 #include "app/main_window_keys.h"
-#include "app/window/main_window_layout.h"
 #include "app/main_window_links.h"
-#include "app/window/main_window_sections.h"
 #include "app/main_window_state_keys.h"
 #include "app/plugins.h"
+#include "app/startup/life_cycle_steps.h"
+#include "app/window/main_window_layout.h"
+#include "app/window/main_window_sections.h"
 #include "app/window/status_bar.h"
 #include "app/window/view_clock.h"
 #include "app/window/window_bounds.h"
@@ -157,7 +158,7 @@ struct MainMenuBarLook {
 class MainWindowServices;
 class MeasurementLock;
 struct MainWindowEditors;
-class PrintImage;
+class PrintController;
 class TSoftKeyPages;
 class TMainMenu;
 class SoftKeyRefresh;
@@ -268,14 +269,9 @@ public:
   // ---- the panels
   // Where the soft-key panel, the graph area, the bottom panel and the status bar lie.
   const MainWindowLayout& Layout() const { return layout_; }
-  const TCellar& Cellar() const { return cellar_; }
-  // The bottom panel's editors and marker table.
-  MainWindowEditors& Editors() { return *editors_; }
-  // The bottom panel's one operation: shows an editor in front, or hides it (the panel stays
-  // while another editor or the marker table shows). The graph area follows.
-  void ShowInCellar(CellarEditor editor, bool show);
-  // The splitter left the bottom panel this high: its share of the client height follows.
-  void CellarSplitterMoved(int panelHeight);
+  // The bottom panel: its editors and marker table, which shows in front, its height and fonts.
+  CellarController& Cellar() { return *cellar_; }
+  const CellarController& Cellar() const { return *cellar_; }
   // The marker settings changed: the precision keys, the marker-table key, and the marker
   // table shown or hidden in the bottom panel.
   void MarkerPropertiesChanged();
@@ -342,8 +338,6 @@ public:
   TCableTable* CableTable() const { return modules_.cableTable; }
   TPulseMeas* PulseMeas() const { return modules_.pulse; }
   TCalKitsDM* CalKits() const { return modules_.calKits; }
-  // The cable table editor whose row the cable keys act on.
-  TCableTableEdit* CableTableEditor() const;
   // A Touchstone import's check of the file's frequencies against the active channel: true
   // when the import may go on. An empty list shows an error box; a list on another grid asks
   // whether to take it (Yes retunes the channel, No keeps it, Cancel stops the import).
@@ -378,20 +372,18 @@ public:
   // The active trace (with its processing) or the active channel's corrected data, as the
   // Touchstone options say; the writers' failures pass through.
   void SaveTouchstoneFile(const std::string& path);
-  // The file keys of the Touchstone and display-settings pages; Cancel changes nothing.
-  void btSaveS2PFileClick();
+  // The file keys of the Touchstone and display-settings pages (save or load); Cancel changes
+  // nothing.
+  void SaveTouchstoneFileKey();
   enum class TouchstoneLoadTarget { ActiveTraceMemory, AllTracesMemory, SParameters };
   void TouchstoneLoadKey(TouchstoneLoadTarget target);
-  void btSaveDispSettingsClick();
-  void btLoadDispSettingsClick();
+  void DisplaySettingsFileKey(bool save);
   // A display settings file: saved whole or not at all (a failure raises, the old file stays);
   // a file without the "Interface" section changes nothing and raises "Cannot read file" (200).
   void SaveDisplaySettings(const std::string& path) const;
   void LoadDisplaySettings(const std::string& path);
   // "Set Defaults": the display defaults and the window's default placement.
   void RestoreDisplayDefaults();
-  // "Print" "To File": the screen image into the file a save dialog gives.
-  void btPrint2FileClick();
   // The colour dialog with the colour given; none when cancelled or without dialogs.
   std::optional<TColor> ChooseColor(TColor initial);
   // ---- end of the display keys
@@ -429,6 +421,7 @@ public:
   void SetTouchLoadFrequency(bool on) { touchLoadFrequency_ = on; }
   // The graph area's client rectangle; the windows are placed in it.
   void SetGraphArea(const TRect& area);
+  const TRect& GraphArea() const { return graphArea_; }
   TRect ViewBounds(int index) const { return viewBounds_.at(static_cast<std::size_t>(index)); }
 
   void SetChannelLayout(int layout);
@@ -470,10 +463,9 @@ public:
   // folder the next dialog opens in. A failure shows its text in a box.
   void btSaveChanCalClick();
   void btRecallChanCalClick();
-  // "Save Cable Table to File..." and "Load Cable Table from File...": the table to or from the
-  // file the dialog gives; a loaded file does not mark the table modified.
-  void btCableTableSaveClick();
-  void btCableTableLoadClick();
+  // "Save Cable Table to File..." (save) and "Load Cable Table from File...": the table to or
+  // from the file the dialog gives; a loaded file does not mark the table modified.
+  void CableTableFileKey(bool save);
   // The names a user or a remote command gives: a local name completes in the State folder, a
   // remote one must stay inside the data root ("File name error", 257).
   static std::string LocalStatePath(const std::string& name, const char* extension);
@@ -525,7 +517,7 @@ public:
   void PopupStepSizeMenu(int stepKey, int x, int y);
   std::function<void(int x, int y)> ShowStepSizeMenu;
   // The menu's "Step Size" item: the step-size dialog of the kept step key.
-  void StepSizeItemClick();
+  void OpenStepSizeDialog();
   // "S1P" .. "S4P" for the Touchstone file type 0..3, empty for any other.
   std::string GetTouchstoneTypeText() const;
   // ---- end of value-key stepping
@@ -542,33 +534,10 @@ public:
   std::function<void()> LoadMainWindowPlacement, LoadPrintAndAutorecall, RecallAutorecallState,
       InstallSweepEvents, SaveAutorecallState;
   // The print options and the autorecall switch, written with the placement at shut-down.
-  // The two print switches live on their keys ("btPrintTime", "btPrintInverted") once the
-  // keys are registered; until then here.
   MainWindowSections Sections;
-  bool GetPrintDateStamp() const;
-  void SetPrintDateStamp(bool on);
-  bool GetPrintInverted() const;
-  void SetPrintInverted(bool on);
-  // The print options as remote control gives them: "NORM" or "INV", and "COL", "GRAY" or "BW";
-  // a text beginning with none of them (in any case) changes nothing.
-  std::string GetPrintImageText() const { return GetPrintInverted() ? "INV" : "NORM"; }
-  void SetPrintImageText(std::string_view text);
-  const std::string& GetPrintColorText() const { return Sections.printColor; }
-  void SetPrintColorText(std::string_view text);
-  // The print image (the graph area laid out for printing with the options above, see
-  // RenderPrintImage in main_window.cpp), painted by the installed PrintImagePainter; without
-  // one, or without display settings, EAbort "Screen images cannot be made" (200). Every
-  // display setting, window colour and layout is back as it was when it returns or raises.
-  std::unique_ptr<PrintImage> RenderPrintImage();
-  // The image into the Image folder: ".bmp" added to a bare name, PNG for ".png" (any case),
-  // else a Windows bitmap. A name that leaves the data root: "File name error" (257). The
-  // remote callers' way in (main_window_print.cpp).
-  void SaveScreenImage(const std::string& name);
-  // Direct: printed at once on the page set-up's printer, nothing shown. Without a printer
-  // the page goes to a dated PDF in the Image folder, a log line names it, and EAbort "No
-  // printer: the screen was saved to <path>" (200) tells the caller. Not direct: the print
-  // preview over the window, modal; without a display a log line says it was not shown.
-  void PrintScreen(bool direct);
+  // The print options, the print image and the ways it leaves the window.
+  PrintController& Print() { return *print_; }
+  const PrintController& Print() const { return *print_; }
   // The window's frame on the screen through the front end's placement hooks (without them the
   // bounds last set), and the desktop the screen hook gives (1024 x 768 without it).
   WindowBounds GetWindowBounds() const;
@@ -577,19 +546,11 @@ public:
   TDisplayProperties* Display() const { return modules_.display; }
   TDevice* Device() const { return modules_.device; }
   TMarkerProperties* Markers() const { return modules_.markers; }
-  // The lower panel's controls whose font follows a display font size: the marker table's
-  // paint area takes the channel font size, the table editors the channel-state size. Each
-  // registers how it takes its font (the size in pixels), applied at once and at every
-  // display change; the returned number removes it again.
-  enum class PanelFontArea { MarkerTable, Editors };
-  int AddPanelFont(PanelFontArea area, std::function<void(int pixels)> apply);
-  void RemovePanelFont(int id);
   // The placement's defaults: H0 from the soft-key font, the primary screen's centre.
   MainWindowPlacement PlacementDefaults() const;
-  // Reads "Main Window" and places the window on the desktop; reads "Print Setup" and
-  // "Autorecall". A file that cannot be read raises and leaves the defaults.
+  // Reads "Main Window" and places the window on the desktop. A file that cannot be read
+  // raises and leaves the defaults.
   void LoadWindowPlacement();
-  void LoadPrintSettings();
 
   // ---- stimulus and save/recall keys
   // The save-at-close switch ("Save Session"): stored and shown ON/OFF on its key and menu
@@ -610,18 +571,6 @@ public:
   void SetRcvCorrection(bool on);
   // ---- end of the frequency offset, power and receiver calibration, port extension and
   // correction keys
-  // ---- printing (main_window_print.cpp)
-  // The screen image written to a path as given (a name the user chose on this machine):
-  // PNG for ".png" in any case, else a Windows bitmap.
-  void WriteScreenImage(const std::string& path);
-  // "Print" ("PDF"): the page of "PrintTemplate.html" in the Image folder with the model, serial
-  // number and image filled in (without a template a page holding the image) written as a
-  // dated PDF there, then opened with the system's program (with a display) or named in the
-  // log. A template that cannot be used shows "Print Template Error" and writes nothing.
-  void PrintWithWord();
-  // "Print" ("Windows"): the image as "$$temp.png" in the Image folder, opened or logged alike.
-  void PrintWithShell();
-  // ---- end of printing
   // ---- power meter, calibration module, trace export, active channel, security and server
   // keys (main_window_meter.cpp)
   TPowerMeter* PowerMeter() const { return modules_.powerMeter; }
@@ -665,10 +614,6 @@ public:
   void SetSecurityLevel(int level);
   // ---- end of the power meter, module, export, active channel, security and server keys
   // ---- kit, class, ADC and calibration module keys (main_window_kit.cpp)
-  // The subclass information in front of the bottom panel, or away (the panel then stays only
-  // while another editor or the marker table shows).
-  void ShowSubclassInfo(bool show);
-  bool SubclassInfoShown() const { return cellar_.Shown(CellarEditor::SubclassInfo); }
   // The modules these keys act on; null in a window built without them.
   TECalCollection* ECalModules() const { return modules_.ecalModules; }
   ServiceAccess* ServiceObject() const { return modules_.service; }
@@ -683,15 +628,11 @@ public:
   // ---- end of the kit, class, ADC and calibration module keys
 
 private:
-  struct PanelFont {
-    int id;
-    PanelFontArea area;
-    std::function<void(int)> apply;
-  };
-  int PanelFontSize(PanelFontArea area) const;
 
   // The start-up's trim of the pages and the status cells this system never shows.
   void TrimPages();
+  // Reads "Print Setup" and "Autorecall" (a file that cannot be read raises, the defaults stay).
+  void LoadPrintSettings();
   void InstallScannerEvents();
   void RemoveScannerEvents();
   // The hooks in the start-up's order: registers and power meter; setup, servers and service;
@@ -718,8 +659,6 @@ private:
   // default extension; none when cancelled or without dialogs.
   std::optional<std::string> ChooseDataFile(bool save, int folderKind, const char* filter, const char* extension,
                                             const std::string& fileName = {});
-  // The cable file keys' dialog and the table's save or load.
-  void CableTableFileKey(bool save);
   void CreateChannels();
   void FreeChannels();
   void ArrangeChannelWindows();
@@ -728,6 +667,7 @@ private:
   void Report(const std::string& step, const std::string& what) const;
 
   MainWindowModules modules_;
+  std::unique_ptr<PrintController> print_;
   // Made when the modules give no analyzer.
   std::unique_ptr<TAnalyzer> ownAnalyzer_;
   TAnalyzer* analyzer_;
@@ -757,8 +697,7 @@ private:
   std::unique_ptr<SoftKeyRefresh> softKeyRefresh_;
   MainMenuBarLook menuBar_;
   int softKeyPanelWidth_ = 0;
-  TCellar cellar_;
-  std::unique_ptr<MainWindowEditors> editors_;
+  std::unique_ptr<CellarController> cellar_;
   MainWindowLayout layout_{};
   // The marker settings' handler that was there before this window's (kept running first).
   std::function<void(TMarkerProperties&)> markersBefore_;
@@ -769,8 +708,6 @@ private:
   MainWindowStateKeys stateKeys_;
   int stepSizeTag_ = 0;  // value-key stepping
   WindowBounds windowBounds_{};
-  std::vector<PanelFont> panelFonts_;
-  int nextPanelFont_ = 1;
   platform::TimerId systemTimer_ = 0, temperatureTimer_ = 0, powerMeterStatusTimer_ = 0;
   // ---- calibration keys
   void SyncOffsetUnitKeys();

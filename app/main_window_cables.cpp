@@ -17,10 +17,6 @@ constexpr const char* kCableFileFilter = "Cable Table data (*.dat)|*.dat|All fil
 
 }  // namespace
 
-void TMain::btCableTableSaveClick() { CableTableFileKey(true); }
-
-void TMain::btCableTableLoadClick() { CableTableFileKey(false); }
-
 void TMain::CableTableFileKey(bool save) {
   if (!modules_.cableTable) return;
   const std::optional<std::string> path = ChooseDataFile(save, DataFolder::CableTable, kCableFileFilter, "dat");

@@ -99,7 +99,7 @@ std::string OhmText(double ohms) { return Str_Mult(ohms) + UnitSymbol(ukOhm); }
 
 TCalKit* TMain::SelectedKit() const {
   if (!modules_.calKits) return nullptr;
-  const int slot = editors_->CalKitsEdit1.GetCurrentKit();
+  const int slot = cellar_->Editors().CalKitsEdit1.GetCurrentKit();
   if (slot < 0 || slot >= kKitSlots) return nullptr;
   return &modules_.calKits->GetKit(slot);
 }
@@ -107,7 +107,7 @@ TCalKit* TMain::SelectedKit() const {
 TCalStd* TMain::SelectedStandard() const {
   TCalKit* kit = SelectedKit();
   if (!kit) return nullptr;
-  const int row = editors_->CalStdsEdit1.GetCurrentRow();
+  const int row = cellar_->Editors().CalStdsEdit1.GetCurrentRow();
   return row >= 0 && row < kit->StdCount() ? &kit->GetStd(row) : nullptr;
 }
 
@@ -373,7 +373,7 @@ void TMain::SyncSubclassKeys() {
   if (!cal) return;
   const cal_keys::ClassMeasure measure{*cal, calKeys_};
   const TKivButtonBar* page = keys_.Page("bbSubclass");
-  TSubclassInfo& info = editors_->SubclassInfo1;
+  TSubclassInfo& info = cellar_->Editors().SubclassInfo1;
   const bool mixer = calKeys_.CalScalarMixer || calKeys_.CalVectorMixer;
   for (int i = 0; i < kKitSubclasses; ++i) {
     const bool measured = measure.Subclass(i);
@@ -430,14 +430,14 @@ void TMain::SyncSlidingLoadKeys() {
 void TMain::LimitEditRowChanged() {
   if (StartupGuard()) return;
   const int count = cal_keys::Try([] { return AsTrace(GetActiveTraceOfActiveChannel()).Limits().GetLimitLine().SegmentCount(); }, -1);
-  const int row = editors_->LimitEdit1.GetCurrentRow();
+  const int row = cellar_->Editors().LimitEdit1.GetCurrentRow();
   keys_.SetEnabled("btLimitDelete", row >= 0 && row < count);
 }
 
 void TMain::RippleLimitEditRowChanged() {
   if (StartupGuard()) return;
   const int count = cal_keys::Try([] { return AsTrace(GetActiveTraceOfActiveChannel()).Limits().GetRippleLimit().BandCount(); }, -1);
-  const int row = editors_->RippleLimitEdit1.GetCurrentRow();
+  const int row = cellar_->Editors().RippleLimitEdit1.GetCurrentRow();
   keys_.SetEnabled("btRippleLimitDelete", row >= 0 && row < count);
 }
 
@@ -447,14 +447,14 @@ void TMain::LossCompenEditRowChanged() {
   const int port = cal ? cal->Setup().PowerCalPort : -1;
   const TLossCompen* table = port >= 0 && port < kKitPorts ? &cal->LossTable(port) : nullptr;
   const int count = table ? table->Count() : -1;
-  const int row = editors_->LossCompenEdit1.GetCurrentRow();
+  const int row = cellar_->Editors().LossCompenEdit1.GetCurrentRow();
   keys_.SetEnabled("btLossCompenDelete", row >= 0 && row < count);
 }
 
 void TMain::StdDataEditRowChanged() {
   if (StartupGuard()) return;
   const TCalStd* s = SelectedStandard();
-  const int row = editors_->StdDataEdit1.GetCurrentRow();
+  const int row = cellar_->Editors().StdDataEdit1.GetCurrentRow();
   keys_.SetEnabled("btStdDataDelLine", s && row >= 0 && row < s->RowCount());
 }
 
@@ -482,7 +482,7 @@ void TMain::CalKitsChanged(TCalKit* changed) {
   const TCalKit* edited = SelectedKit();
   keys_.SetEnabled("btAddStd", edited && edited->StdCount() < kMaxKitStds);
   keys_.SetEnabled("btPasteSTDs", edited && library->CanPasteStds());
-  editors_->CalKitsEdit1.Fill();
+  cellar_->Editors().CalKitsEdit1.Fill();
   SyncKitEditorKeys();
 
   // A waveguide kit measures through a waveguide adapter: delays in meters from its cut-off.
@@ -513,8 +513,8 @@ void TMain::SyncKitEditorKeys() {
   keys_.SetChecked("btCalKitSelect", isSelected);
   keys_.SetEnabled("btCalKitSelect", kit != nullptr);
   keys_.SetEnabled("btCopyAllSTDs", kit && kit->StdCount() > 0);
-  editors_->CalStdsEdit1.Fill(kit);
-  editors_->StdClassEdit1.Fill(kit);
+  cellar_->Editors().CalStdsEdit1.Fill(kit);
+  cellar_->Editors().StdClassEdit1.Fill(kit);
   keys_.SetChecked("btSetAllPorts", kit && kit->SameStdsOnAllPorts);
   keys_.SetEnabled("btSetAllPorts", kit != nullptr);
   SyncStandardEditorKeys();
@@ -533,19 +533,19 @@ void TMain::SyncStandardEditorKeys() {
   keys_.SetChecked("btStdReversePorts", s && s->ReversePorts);
   keys_.CheckPageKey("bbStdDataFormat", s ? s->ViewFormat : -1);
   cal_keys::SetPageSubTitle(keys_, "bbStdDataEdit", s ? s->Label : std::string());
-  editors_->StdDataEdit1.Fill(s);
+  cellar_->Editors().StdDataEdit1.Fill(s);
   StdDataEditRowChanged();
 }
 
 void TMain::SyncStrictAssignKey() {
   if (StartupGuard()) return;
-  keys_.SetChecked("btStrictAssign", editors_->StdClassEdit1.StrictAssign());
+  keys_.SetChecked("btStrictAssign", cellar_->Editors().StdClassEdit1.StrictAssign());
 }
 
 // ---- installation
 
 void TMain::InstallCalEditorEvents() {
-  MainWindowEditors& e = *editors_;
+  MainWindowEditors& e = cellar_->Editors();
   // The row events only follow the user's clicks; the pages that show them set their keys.
   e.LimitEdit1.OnSelect = [this] { LimitEditRowChanged(); };
   e.RippleLimitEdit1.OnSelect = [this] { RippleLimitEditRowChanged(); };
@@ -567,7 +567,7 @@ void TMain::InstallCalEditorEvents() {
 }
 
 void TMain::RemoveCalEditorEvents() {
-  MainWindowEditors& e = *editors_;
+  MainWindowEditors& e = cellar_->Editors();
   e.LimitEdit1.OnSelect = nullptr;
   e.RippleLimitEdit1.OnSelect = nullptr;
   e.LossCompenEdit1.OnSelect = nullptr;

@@ -70,7 +70,7 @@ void TMain::SaveTouchstoneFile(const std::string& path) {
                       k.TouchFormat, onePort ? std::vector<int>{k.S1PPort} : std::vector<int>{0, 1});
 }
 
-void TMain::btSaveS2PFileClick() {
+void TMain::SaveTouchstoneFileKey() {
   const bool onePort = stateKeys_.TouchType == 0;
   const std::optional<std::string> path =
       ChooseDataFile(true, DataFolder::Touchstone, onePort ? kS1PFilter : kS2PFilter, onePort ? "s1p" : "s2p");
@@ -135,20 +135,12 @@ void TMain::LoadDisplaySettings(const std::string& path) {
   modules_.display->Load(store, kInterfaceSection);
 }
 
-void TMain::btSaveDispSettingsClick() {
-  const std::optional<std::string> path = ChooseDataFile(true, DataFolder::State, kDisplaySettingsFilter, "cfg");
+void TMain::DisplaySettingsFileKey(bool save) {
+  const std::optional<std::string> path = ChooseDataFile(save, DataFolder::State, kDisplaySettingsFilter, "cfg");
   if (!path) return;
   ShowFailure([&] {
-    SaveDisplaySettings(*path);
-    SaveHistoryFolder(DataFolder::State, *path);
-  });
-}
-
-void TMain::btLoadDispSettingsClick() {
-  const std::optional<std::string> path = ChooseDataFile(false, DataFolder::State, kDisplaySettingsFilter, "cfg");
-  if (!path) return;
-  ShowFailure([&] {
-    LoadDisplaySettings(*path);
+    if (save) SaveDisplaySettings(*path);
+    else LoadDisplaySettings(*path);
     SaveHistoryFolder(DataFolder::State, *path);
   });
 }

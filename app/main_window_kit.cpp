@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "app/main_window.h"
 #include "app/editors/main_window_editors.h"
+#include "app/main_window.h"
 #include "foundation/data_folders.h"
 #include "foundation/folder_history.h"
 
@@ -23,11 +23,10 @@ void TMain::HideCalProgress() {
 
 void TMain::RefreshCalKits() {
   if (StartupGuard()) return;
-  editors_->CalKitsEdit1.Fill();
+  cellar_->Editors().CalKitsEdit1.Fill();
   SyncKitEditorKeys();
 }
 
-void TMain::ShowSubclassInfo(bool show) { ShowInCellar(CellarEditor::SubclassInfo, show); }
 
 namespace {
 constexpr const char* kECalBackupFilter = "VoviZor Module Backup (*.acm)|*.acm|All files (*.*)|*.*";

@@ -1,7 +1,7 @@
 // The main window's plug-in keys and label editor over the plug-in list.
+#include "app/editors/main_window_editors.h"
 #include "app/keys/soft_key_pages.h"
 #include "app/main_window.h"
-#include "app/editors/main_window_editors.h"
 #include "app/plugins.h"
 #include "controls/soft_key.h"
 #include "controls/soft_key_bar.h"
@@ -11,7 +11,7 @@
 namespace orbel {
 
 void TMain::PluginsChanged() {
-  Editors().PluginEdit1.LoadGrid(plugins_.get());
+  cellar_->Editors().PluginEdit1.LoadGrid(plugins_.get());
   static constexpr std::array<KeyId, 10> kKeys = {KeyId::btPlugin1, KeyId::btPlugin2, KeyId::btPlugin3,
                                                    KeyId::btPlugin4, KeyId::btPlugin5, KeyId::btPlugin6,
                                                    KeyId::btPlugin7, KeyId::btPlugin8, KeyId::btPlugin9,

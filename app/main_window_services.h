@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/window/main_window_sections.h"
 #include "app/main_window_state_keys.h"
+#include "app/window/main_window_sections.h"
 #include "app/window/window_bounds.h"
 
 namespace orbel {

@@ -238,16 +238,7 @@ bool TMain::RecallChannelCal(const std::string& path, int channel) {
 
 std::optional<std::string> TMain::ChooseDataFile(bool save, int kind, const char* filter,
                                                  const char* extension, const std::string& fileName) {
-  if (!modules_.dialogs) return std::nullopt;
-  FileDialogRequest request;
-  request.save = save;
-  request.filter = filter;
-  if (save) request.defaultExtension = extension;
-  request.initialFolder = GetHistoryFolder(kind, save);
-  request.fileName = fileName;
-  std::optional<std::string> path = modules_.dialogs->ChooseFile(request);
-  if (path && path->empty()) path.reset();
-  return path;
+  return orbel::ChooseDataFile(modules_.dialogs, save, kind, filter, extension, fileName);
 }
 
 std::optional<std::string> TMain::ChooseCalFile(bool save) {

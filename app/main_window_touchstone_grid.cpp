@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/editors/cable_table_edit.h"
-#include "app/main_window.h"
 #include "app/editors/main_window_editors.h"
+#include "app/main_window.h"
 #include "app/touchstone_loads.h"
 #include "foundation/message_boxes.h"
 #include "model/channel_accessors.h"
@@ -42,10 +42,6 @@ std::string GridQuestion(const std::vector<double>& f) {
 }
 
 }  // namespace
-
-TCableTableEdit* TMain::CableTableEditor() const {
-  return modules_.cableTableEdit ? modules_.cableTableEdit : editors_->CableTableEdit1.get();
-}
 
 bool TMain::AdoptTouchstoneGrid(const std::vector<double>& frequencies) {
   if (frequencies.empty()) {

@@ -6,6 +6,7 @@
 
 #include "app/main_window.h"
 #include "app/main_window_services.h"
+#include "app/print/print_controller.h"
 #include "app/touchstone_loads.h"
 #include "controls/soft_key_bar.h"
 #include "display/display_update.h"
@@ -46,13 +47,13 @@ public:
   WindowBounds GetMainWindowBounds() const override { return main_.GetWindowBounds(); }
   void SetMainWindowBounds(const WindowBounds& bounds) override { main_.SetWindowBounds(bounds); }
   DesktopRect GetDesktop() const override { return main_.Desktop(); }
-  bool GetPrintDateStamp() const override { return main_.GetPrintDateStamp(); }
-  void SetPrintDateStamp(bool on) override { main_.SetPrintDateStamp(on); }
-  std::string GetPrintImageText() const override { return main_.GetPrintImageText(); }
-  void SetPrintImageText(const std::string& text) override { main_.SetPrintImageText(text); }
-  std::string GetPrintColorText() const override { return main_.GetPrintColorText(); }
-  void SetPrintColorText(const std::string& text) override { main_.SetPrintColorText(text); }
-  void PrintScreen() override { main_.PrintScreen(true); }
+  bool GetPrintDateStamp() const override { return main_.Print().DateStamp(); }
+  void SetPrintDateStamp(bool on) override { main_.Print().SetDateStamp(on); }
+  std::string GetPrintImageText() const override { return main_.Print().ImageText(); }
+  void SetPrintImageText(const std::string& text) override { main_.Print().SetImageText(text); }
+  std::string GetPrintColorText() const override { return main_.Print().ColorText(); }
+  void SetPrintColorText(const std::string& text) override { main_.Print().SetColorText(text); }
+  void PrintScreen() override { main_.Print().PrintScreen(true); }
   std::string GetFailureText() const override { return JoinStatusErrors(main_.StatusErrors()); }
   void SetSystemCorrection(bool on) override { main_.SetSystemCorrection(on); }
 
@@ -79,7 +80,7 @@ public:
   void LoadSnpFileToTraceMemory(const std::string& path, int trace) override {
     main_.LoadTouchstoneToTraceMemory(path, trace);
   }
-  void SaveScreenImage(const std::string& path) override { main_.SaveScreenImage(path); }
+  void SaveScreenImage(const std::string& path) override { main_.Print().SaveScreenImage(path); }
   int GetCsvSource() const override { return main_.StateKeys().SourceCSV; }
   void SetCsvSource(int source) override { main_.SetCsvSource(source); }
   int GetCsvFormat() const override { return main_.StateKeys().FormatCSV; }

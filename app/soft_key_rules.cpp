@@ -8,8 +8,8 @@
 #include <utility>
 #include <string>
 
-#include "app/main_window.h"
 #include "app/editors/main_window_editors.h"
+#include "app/main_window.h"
 #include "app/soft_key_reads.h"
 #include "app/soft_key_refresh.h"
 #include "calkit/cal_data.h"
@@ -530,7 +530,7 @@ std::vector<SoftKeyRule> MakeRules() {
          const TLimitLine& line = r.trace->Limits().GetLimitLine();
          r.OnOff("btLimitTestOn", T(r).LimitTest), r.OnOff("btLimitTest", T(r).LimitTest);
          r.OnOff("btShowLimit", line.ShowLimit);
-         TLimitEdit& edit = r.main.Editors().LimitEdit1;
+         TLimitEdit& edit = r.main.Cellar().Editors().LimitEdit1;
          r.Enable("btLimitDelete", NamesRow(edit.GetCurrentRow(), line.SegmentCount()));
          r.Enable("btLimitClear", line.SegmentCount() > 0);
          if (InFront(r, "bbLimitEdit")) edit.Fill(r.trace);
@@ -593,7 +593,7 @@ std::vector<SoftKeyRule> MakeRules() {
          r.OnOff("btShowRippleLimit", ripple.RLimShow);
          CheckRadioAt(r.keys, "bbShowRippleValue", ripple.RLimShowValue);
          r.Sub("btShowRippleBand", PortText(ripple.RLimShowBand));
-         TRippleLimitEdit& edit = r.main.Editors().RippleLimitEdit1;
+         TRippleLimitEdit& edit = r.main.Cellar().Editors().RippleLimitEdit1;
          r.Enable("btRippleLimitDelete", NamesRow(edit.GetCurrentRow(), ripple.BandCount()));
          r.Enable("btRippleLimitClear", ripple.BandCount() > 0);
          if (InFront(r, "bbRippleLimitEdit")) edit.Fill(r.trace);
@@ -619,7 +619,7 @@ std::vector<SoftKeyRule> MakeRules() {
          const bool on = loss && loss->Enabled;
          r.OnOff("btLossCompen", on), r.OnOff("btLossCompenLink", on);
          r.Enable("btLossCompenClear", loss && loss->Count() > 0);
-         TLossCompenEdit& edit = r.main.Editors().LossCompenEdit1;
+         TLossCompenEdit& edit = r.main.Cellar().Editors().LossCompenEdit1;
          r.Enable("btLossCompenDelete", loss && NamesRow(edit.GetCurrentRow(), loss->Count()));
          if (InFront(r, "bbLossCompenEdit")) edit.Fill(r.cal);
        }},
@@ -894,7 +894,7 @@ std::vector<SoftKeyRule> MakeRules() {
          if (!r.range) return;
          const TScanRange& s = *r.range;
          r.Sub("btSegmMode", Tr(s.SegmCenterPriority ? "Center/Span" : "Start/Stop"));
-         if (InFront(r, "bbSegmEdit")) r.main.Editors().SegmEdit1.Fill(*r.range);
+         if (InFront(r, "bbSegmEdit")) r.main.Cellar().Editors().SegmEdit1.Fill(*r.range);
          r.Check("btListIFBW", s.ListIFBW), r.Check("btListPower", s.ListPower), r.Check("btListDelay", s.ListDelay);
          r.Enable("btSegmDelete", s.GetSegmentCount() > 1);
          if (r.device) r.Enable("btSegmAdd", s.GetSegmentPointTotal() < r.device->MaxPoints);
@@ -946,7 +946,7 @@ std::vector<SoftKeyRule> MakeRules() {
        [](R r) {
          if (!r.channel) return;
          TChannel& c = *r.channel;
-         TCableTableEdit* edit = r.main.CableTableEditor();
+         TCableTableEdit* edit = r.main.Cellar().CableTableEditor();
          if (edit && InFront(r, "bbCableTable")) edit->Fill(c);
          r.Sub("btVelocity", FormatGeneral(c.VelocityFactor, 11));
          r.Sub("btCableLoss", ValueWithUnit(c.CoaxLoss, 14));

@@ -3,7 +3,7 @@
 // against, in the same run:
 //  - SaveScreenImage in colour and in Black & White, as PNG and as BMP (target: the whole PNG
 //    save under 1 s);
-//  - the print render alone (RenderPrintImage: the print layout, colours and restore around
+//  - the print render alone (PrintController::RenderImage: the print layout, colours and restore around
 //    one paint; target: within 1.5 x the plain paint, and Black & White within 1.5 x colour);
 //  - the floors: the same windows painted once into a QImage, as the screen paints them, and
 //    QImage's PNG encoding of that image at level 9 alone.
@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "app/print/print_controller.h"
 #include "app/print/print_image.h"
 #include "app/qt/graph_area_painting.h"
 #include "app/qt/print_image_painter.h"
@@ -70,8 +71,8 @@ struct PrintScene {
     main->SetGraphArea({0, 0, kWidth, kHeight});
     main->SetChannelLayout(15);
     for (int w = 0; w < 16; ++w) Measure(main->View(w).Channel(), w);
-    main->SetPrintDateStamp(true);
-    main->SetPrintInverted(false);
+    main->Print().SetDateStamp(true);
+    main->Print().SetInverted(false);
   }
   ~PrintScene() {
     main->Shutdown();
@@ -125,14 +126,14 @@ PrintScene& Scene() {
 // Colour (0) or Black & White (1); PNG (0) or BMP (1).
 void BM_SaveScreenImage(benchmark::State& state) {
   PrintScene& scene = Scene();
-  scene.main->SetPrintColorText(state.range(0) == 0 ? "COL" : "BW");
+  scene.main->Print().SetColorText(state.range(0) == 0 ? "COL" : "BW");
   const std::string name = state.range(1) == 0 ? "bench.png" : "bench.bmp";
-  for (auto _ : state) scene.main->SaveScreenImage(name);
+  for (auto _ : state) scene.main->Print().SaveScreenImage(name);
 }
 void BM_PrintRender(benchmark::State& state) {
   PrintScene& scene = Scene();
-  scene.main->SetPrintColorText(state.range(0) == 0 ? "COL" : "BW");
-  for (auto _ : state) benchmark::DoNotOptimize(scene.main->RenderPrintImage());
+  scene.main->Print().SetColorText(state.range(0) == 0 ? "COL" : "BW");
+  for (auto _ : state) benchmark::DoNotOptimize(scene.main->Print().RenderImage());
 }
 void BM_FloorPlainPaint(benchmark::State& state) {
   PrintScene& scene = Scene();

@@ -241,7 +241,7 @@ int RunProgram(int argc, char** argv) {
     return PaintGraphArea(painter, main, modules.Display().Settings(), dirty);
   };
   formHooks.resized = [&](int w, int h) { main.SetClientSize(w, h); };
-  formHooks.cellarSplitterMoved = [&](int height) { main.CellarSplitterMoved(height); };
+  formHooks.cellarSplitterMoved = [&](int height) { main.Cellar().SplitterMoved(height); };
   formHooks.keyDown = [&](int key, TShiftState shift) { return main.FormKeyDown(key, shift); };
   form = std::make_unique<TMainForm>(std::move(formHooks));
   form->AttachMainMenu(main);

@@ -1,7 +1,7 @@
 #pragma once
 // The table editors of the main window's bottom panel and its marker table, made once with the
 // main window: the soft-key pages fill them and show them through the bottom panel's operation
-// (TMain::ShowInCellar); the front end puts their widgets in the panel.
+// (CellarController::Show); the front end puts their widgets in the panel.
 #include "app/editors/cable_table_edit.h"
 #include "app/editors/cal_kits_edit.h"
 #include "app/editors/cal_stds_edit.h"

@@ -102,13 +102,13 @@ void LimitTestOn(TMain&, TKivSpeedButton&) { Trace().Limits().SetLimitTest(!Sett
 void ShowLimit(TMain&, TKivSpeedButton&) { Line().SetShowLimit(!Line().ShowLimit); }
 
 void LimitAdd(TMain& main, TKivSpeedButton&) {
-  Line().InsertSegment(main.Editors().LimitEdit1.GetCurrentRow());
-  main.Editors().LimitEdit1.Fill(&Trace());
+  Line().InsertSegment(main.Cellar().Editors().LimitEdit1.GetCurrentRow());
+  main.Cellar().Editors().LimitEdit1.Fill(&Trace());
 }
 
 void LimitDelete(TMain& main, TKivSpeedButton&) {
-  Line().DeleteSegment(main.Editors().LimitEdit1.GetCurrentRow());
-  main.Editors().LimitEdit1.Fill(&Trace());
+  Line().DeleteSegment(main.Cellar().Editors().LimitEdit1.GetCurrentRow());
+  main.Cellar().Editors().LimitEdit1.Fill(&Trace());
 }
 
 void LimitClearOK(TMain& main, TKivSpeedButton&) {
@@ -190,13 +190,13 @@ void SetShowBand(TMain&, TKivEditButton&, double v) {
 }
 
 void RippleAdd(TMain& main, TKivSpeedButton&) {
-  Ripple().InsertBand(main.Editors().RippleLimitEdit1.GetCurrentRow());
-  main.Editors().RippleLimitEdit1.Fill(&Trace());
+  Ripple().InsertBand(main.Cellar().Editors().RippleLimitEdit1.GetCurrentRow());
+  main.Cellar().Editors().RippleLimitEdit1.Fill(&Trace());
 }
 
 void RippleDelete(TMain& main, TKivSpeedButton&) {
-  Ripple().DeleteBand(main.Editors().RippleLimitEdit1.GetCurrentRow());
-  main.Editors().RippleLimitEdit1.Fill(&Trace());
+  Ripple().DeleteBand(main.Cellar().Editors().RippleLimitEdit1.GetCurrentRow());
+  main.Cellar().Editors().RippleLimitEdit1.Fill(&Trace());
 }
 
 void RippleClearOK(TMain& main, TKivSpeedButton&) {
@@ -212,26 +212,26 @@ void RippleClearCancel(TMain& main, TKivSpeedButton&) { Open(main, PageId::bbRip
 // focus on its grid; leaving it hides the table (the panel stays while the marker table shows).
 template <CellarEditor which>
 TTraceTableEdit& EditorOf(TMain& main) {
-  if constexpr (which == CellarEditor::LimitEdit) return main.Editors().LimitEdit1;
-  else return main.Editors().RippleLimitEdit1;
+  if constexpr (which == CellarEditor::LimitEdit) return main.Cellar().Editors().LimitEdit1;
+  else return main.Cellar().Editors().RippleLimitEdit1;
 }
 
 template <CellarEditor which>
 void EditorPageShow(TMain& main, TKivButtonBar&) {
   TTraceTableEdit& editor = EditorOf<which>(main);
   editor.Fill(&Trace());
-  main.ShowInCellar(which, true);
+  main.Cellar().Show(which, true);
   editor.Grid().SetFocus();
 }
 
 template <CellarEditor which>
 void EditorPageHide(TMain& main, TKivButtonBar&) {
-  main.ShowInCellar(which, false);
+  main.Cellar().Show(which, false);
 }
 
 template <CellarEditor which>
 void EditorPageEnter(TMain& main, TKivButtonBar&) {
-  if (main.Cellar().Shown(which)) EditorOf<which>(main).Grid().SetFocus();
+  if (main.Cellar().Panel().Shown(which)) EditorOf<which>(main).Grid().SetFocus();
 }
 
 // A table file key: the limit folder's dialog; on a file the table's save or load, then the

@@ -143,7 +143,7 @@ void TMain::PrepareSubclassPage(TKivButtonBar* from) {
   page->TopButton().SetLink(from);
   const std::string title = SubclassTitle(calKeys_);
   page->TopButton().SetCaption(title);
-  TSubclassInfo& info = editors_->SubclassInfo1;
+  TSubclassInfo& info = cellar_->Editors().SubclassInfo1;
   info.SetTitle(title);
   const TCalKit* kit = LibraryKit(modules_.calKits);
   const int family = modules_.device ? modules_.device->HardwareFamily : 0;

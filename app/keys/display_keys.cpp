@@ -12,6 +12,7 @@
 #include "app/keys/soft_key_pages.h"
 #include "app/keys/value_conversion.h"
 #include "app/main_window.h"
+#include "app/print/print_controller.h"
 #include "controls/color_math.h"
 #include "controls/edit_soft_key.h"
 #include "controls/soft_key.h"
@@ -85,7 +86,7 @@ void SeparatorClick(TMain& main, TKivSpeedButton& key) {
 
 void S1PPortClick(TMain& main, TKivSpeedButton&) { main.SetS1PPort(main.StateKeys().S1PPort == 0 ? 1 : 0); }
 void IncludeTraceClick(TMain& main, TKivSpeedButton&) { main.SetTouchIncludeTrace(!main.StateKeys().TouchIncludeTrace); }
-void SaveS2PClick(TMain& main, TKivSpeedButton&) { main.btSaveS2PFileClick(); }
+void SaveS2PClick(TMain& main, TKivSpeedButton&) { main.SaveTouchstoneFileKey(); }
 void LoadTraceClick(TMain& main, TKivSpeedButton&) { main.TouchstoneLoadKey(TMain::TouchstoneLoadTarget::ActiveTraceMemory); }
 void LoadAllClick(TMain& main, TKivSpeedButton&) { main.TouchstoneLoadKey(TMain::TouchstoneLoadTarget::AllTracesMemory); }
 void LoadSParClick(TMain& main, TKivSpeedButton&) { main.TouchstoneLoadKey(TMain::TouchstoneLoadTarget::SParameters); }
@@ -109,8 +110,8 @@ void MkrCustomClick(TMain& main, TKivSpeedButton&) {
 }
 void CoupleFontsClick(TMain& main, TKivSpeedButton&) { Display(main).SetCoupleFontSize(!Shown(main).CoupleFontSize); }
 void DefaultsClick(TMain& main, TKivSpeedButton&) { main.RestoreDisplayDefaults(); }
-void SaveSettingsClick(TMain& main, TKivSpeedButton&) { main.btSaveDispSettingsClick(); }
-void LoadSettingsClick(TMain& main, TKivSpeedButton&) { main.btLoadDispSettingsClick(); }
+void SaveSettingsClick(TMain& main, TKivSpeedButton&) { main.DisplaySettingsFileKey(true); }
+void LoadSettingsClick(TMain& main, TKivSpeedButton&) { main.DisplaySettingsFileKey(false); }
 void GraticuleClick(TMain& main, TKivSpeedButton& key) { Display(main).SetGraticuleStyle(key.Ordinal()); }
 
 void CycleMethodClick(TMain&, TKivSpeedButton&) { Engine().SetCycleTimeMethod(Engine().CycleTimeMethod == 0 ? 1 : 0); }
@@ -235,16 +236,16 @@ void SetColorKeys(KeyActionTable& t, KeyAction r, KeyAction g, KeyAction b) {
 
 // The word processor's page is a PDF, the system's image program opens "$$temp.png"; the
 // preview shows only where someone can see it.
-void PrintWithWordClick(TMain& main, TKivSpeedButton&) { main.PrintWithWord(); }
-void PrintWithShellClick(TMain& main, TKivSpeedButton&) { main.PrintWithShell(); }
-void PrintPreviewClick(TMain& main, TKivSpeedButton&) { main.PrintScreen(false); }
-void Print2FileClick(TMain& main, TKivSpeedButton&) { main.btPrint2FileClick(); }
-void PrintInvertedClick(TMain& main, TKivSpeedButton&) { main.SetPrintInverted(!main.GetPrintInverted()); }
-void PrintTimeClick(TMain& main, TKivSpeedButton&) { main.SetPrintDateStamp(!main.GetPrintDateStamp()); }
+void PrintWithWordClick(TMain& main, TKivSpeedButton&) { main.Print().PrintTemplatePage(); }
+void PrintWithShellClick(TMain& main, TKivSpeedButton&) { main.Print().OpenInImageProgram(); }
+void PrintPreviewClick(TMain& main, TKivSpeedButton&) { main.Print().PrintScreen(false); }
+void Print2FileClick(TMain& main, TKivSpeedButton&) { main.Print().SaveScreenImageAs(); }
+void PrintInvertedClick(TMain& main, TKivSpeedButton&) { main.Print().SetInverted(!main.Print().Inverted()); }
+void PrintTimeClick(TMain& main, TKivSpeedButton&) { main.Print().SetDateStamp(!main.Print().DateStamp()); }
 void PrintColorClick(TMain& main, TKivSpeedButton& key) {
   static constexpr const char* kColors[] = {"COL", "GRAY", "BW"};
   const int at = key.Ordinal();
-  if (at >= 0 && at < 3) main.SetPrintColorText(kColors[at]);
+  if (at >= 0 && at < 3) main.Print().SetColorText(kColors[at]);
   ReturnToParentPage(key);
 }
 

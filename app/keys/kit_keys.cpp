@@ -11,13 +11,13 @@
 #include <utility>
 #include <vector>
 
+#include "app/editors/main_window_editors.h"
 #include "app/keys/detached_page_events.h"
 #include "app/keys/key_actions.h"
 #include "app/keys/page_navigation.h"
 #include "app/keys/soft_key_pages.h"
 #include "app/keys/value_conversion.h"
 #include "app/main_window.h"
-#include "app/editors/main_window_editors.h"
 #include "app/service_access.h"
 #include "calkit/cal_kit.h"
 #include "calkit/cal_kits_dm.h"
@@ -73,7 +73,7 @@ ServiceAccess& Service(TMain& main) {
   if (ServiceAccess* service = main.ServiceObject()) return *service;
   return InstalledServiceAccess();
 }
-int KitRow(TMain& main) { return main.Editors().CalKitsEdit1.GetCurrentKit(); }
+int KitRow(TMain& main) { return main.Cellar().Editors().CalKitsEdit1.GetCurrentKit(); }
 TKivButtonBar& Page(TMain& main, PageId id) { return main.SoftKeyPages().Page(id); }
 void OpenPage(TMain& main, PageId id) { Page(main, id).SetTopmost(true); }
 bool Is(TMain& main, const TKivSpeedButton& key, KeyId id) { return &key == &main.SoftKeyPages().Key(id); }
@@ -100,16 +100,16 @@ void Check(TECal& ecal, bool ok) {
 // ---- the editor pages in the bottom panel
 
 void FocusEditor(TMain& main, CellarEditor editor, TEmiStringGrid& grid) {
-  if (main.Cellar().Shown(editor)) grid.SetFocus();
+  if (main.Cellar().Panel().Shown(editor)) grid.SetFocus();
 }
 void ShowEditor(TMain& main, CellarEditor editor, TEmiStringGrid& grid) {
-  main.ShowInCellar(editor, true);
+  main.Cellar().Show(editor, true);
   grid.SetFocus();
 }
 
-TEmiStringGrid& KitGrid(TMain& main) { return main.Editors().CalKitsEdit1.Grid(); }
-TEmiStringGrid& StdDataGrid(TMain& main) { return main.Editors().StdDataEdit1.Grid(); }
-TEmiStringGrid& ClassGrid(TMain& main) { return main.Editors().StdClassEdit1.Grid(); }
+TEmiStringGrid& KitGrid(TMain& main) { return main.Cellar().Editors().CalKitsEdit1.Grid(); }
+TEmiStringGrid& StdDataGrid(TMain& main) { return main.Cellar().Editors().StdDataEdit1.Grid(); }
+TEmiStringGrid& ClassGrid(TMain& main) { return main.Cellar().Editors().StdClassEdit1.Grid(); }
 
 void bbCalKitsEditShow(TMain& main, TKivButtonBar&) {
   TEmiStringGrid& grid = KitGrid(main);
@@ -119,19 +119,19 @@ void bbCalKitsEditShow(TMain& main, TKivButtonBar&) {
   if (row < top || row > top + visible - fixed) grid.SetTopRow(std::max(fixed, row + fixed - visible));
 }
 void bbCalKitsEditHide(TMain& main, TKivButtonBar&) {
-  main.ShowInCellar(CellarEditor::CalKitsEdit, false);
+  main.Cellar().Show(CellarEditor::CalKitsEdit, false);
   CloseOnScreenKeyboard();
 }
 void bbCalKitsEditEnter(TMain& main, TKivButtonBar&) { FocusEditor(main, CellarEditor::CalKitsEdit, KitGrid(main)); }
 
 void bbStdDataEditShow(TMain& main, TKivButtonBar&) { ShowEditor(main, CellarEditor::StdDataEdit, StdDataGrid(main)); }
-void bbStdDataEditHide(TMain& main, TKivButtonBar&) { main.ShowInCellar(CellarEditor::StdDataEdit, false); }
+void bbStdDataEditHide(TMain& main, TKivButtonBar&) { main.Cellar().Show(CellarEditor::StdDataEdit, false); }
 void bbStdDataEditEnter(TMain& main, TKivButtonBar&) {
   FocusEditor(main, CellarEditor::StdDataEdit, StdDataGrid(main));
 }
 
 void bbSpecifyCLSsShow(TMain& main, TKivButtonBar&) { ShowEditor(main, CellarEditor::StdClassEdit, ClassGrid(main)); }
-void bbSpecifyCLSsHide(TMain& main, TKivButtonBar&) { main.ShowInCellar(CellarEditor::StdClassEdit, false); }
+void bbSpecifyCLSsHide(TMain& main, TKivButtonBar&) { main.Cellar().Show(CellarEditor::StdClassEdit, false); }
 void bbSpecifyCLSsEnter(TMain& main, TKivButtonBar&) { FocusEditor(main, CellarEditor::StdClassEdit, ClassGrid(main)); }
 
 // ---- subclass and sliding-load information
@@ -140,15 +140,15 @@ bool InfoChecked(TMain& main) { return main.SoftKeyPages().Key(KeyId::btCLSInfo)
 // The "Info" key carries its own check: it is the information's switch, not a model's.
 void btCLSInfoClick(TMain& main, TKivSpeedButton& key) {
   key.SetChecked(!key.Checked());
-  main.ShowSubclassInfo(key.Checked());
+  main.Cellar().ShowSubclassInfo(key.Checked());
 }
 void bbSubclassShow(TMain& main, TKivButtonBar&) {
-  if (InfoChecked(main)) main.ShowSubclassInfo(true);
+  if (InfoChecked(main)) main.Cellar().ShowSubclassInfo(true);
 }
-void HideSubclassInfo(TMain& main, TKivButtonBar&) { main.ShowSubclassInfo(false); }
+void HideSubclassInfo(TMain& main, TKivButtonBar&) { main.Cellar().ShowSubclassInfo(false); }
 // Only when the page was opened from the subclass page (its title key leads back there).
 void bbSlidingLoadShow(TMain& main, TKivButtonBar& page) {
-  if (InfoChecked(main) && page.TopButton().Link() == &Page(main, PageId::bbSubclass)) main.ShowSubclassInfo(true);
+  if (InfoChecked(main) && page.TopButton().Link() == &Page(main, PageId::bbSubclass)) main.Cellar().ShowSubclassInfo(true);
 }
 
 // ---- standard data
@@ -162,7 +162,7 @@ void btStdDataClearOkClick(TMain& main, TKivSpeedButton&) {
   OpenPage(main, PageId::bbStdDataEdit);
 }
 void btStdDataClearCancelClick(TMain& main, TKivSpeedButton&) { OpenPage(main, PageId::bbStdDataEdit); }
-int DataRow(TMain& main) { return main.Editors().StdDataEdit1.GetCurrentRow(); }
+int DataRow(TMain& main) { return main.Cellar().Editors().StdDataEdit1.GetCurrentRow(); }
 void btStdDataAddLineClick(TMain& main, TKivSpeedButton&) { EditedStd(main).InsertPoint(DataRow(main)); }
 void btStdDataDelLineClick(TMain& main, TKivSpeedButton&) { EditedStd(main).DeletePoint(DataRow(main)); }
 void btStdReversePortsClick(TMain& main, TKivSpeedButton&) {
@@ -204,7 +204,7 @@ void btCalKitImportClick(TMain& main, TKivSpeedButton& key) { KitFileKey(main, k
 // ---- classes
 
 void btStrictAssignClick(TMain& main, TKivSpeedButton&) {
-  TStdClassEdit& edit = main.Editors().StdClassEdit1;
+  TStdClassEdit& edit = main.Cellar().Editors().StdClassEdit1;
   edit.SetStrictAssign(!edit.StrictAssign());
   main.SyncStrictAssignKey();
 }

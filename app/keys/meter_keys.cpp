@@ -12,8 +12,8 @@
 #include "app/keys/page_navigation.h"
 #include "app/keys/soft_key_pages.h"
 #include "app/main_window.h"
-#include "app/window/main_window_layout.h"
 #include "app/main_window_links.h"
+#include "app/window/main_window_layout.h"
 #include "calkit/cal_data.h"
 #include "calkit/cal_data_parts.h"
 #include "calkit/ecal_front_end.h"
@@ -68,9 +68,9 @@ void btSensorInfoClick(TMain& main, TKivSpeedButton&) { main.CheckPowerSensorCon
 
 TIcmConfig* Icm(TMain& main) { return main.IcmConfig(); }
 
-void bbIcmConfigEditShow(TMain& main, TKivButtonBar&) { main.ShowInCellar(CellarEditor::IcmConfigEdit, true); }
+void bbIcmConfigEditShow(TMain& main, TKivButtonBar&) { main.Cellar().Show(CellarEditor::IcmConfigEdit, true); }
 // The bottom panel stays while the marker table shows in it.
-void bbIcmConfigEditHide(TMain& main, TKivButtonBar&) { main.ShowInCellar(CellarEditor::IcmConfigEdit, false); }
+void bbIcmConfigEditHide(TMain& main, TKivButtonBar&) { main.Cellar().Show(CellarEditor::IcmConfigEdit, false); }
 // The editor's grid takes the focus once the editor frame exists; the panel holds no other.
 void bbIcmConfigEditEnter(TMain&, TKivButtonBar&) {}
 

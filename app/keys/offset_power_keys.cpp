@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "app/editors/main_window_editors.h"
 #include "app/keys/detached_page_events.h"
 #include "app/keys/key_actions.h"
 #include "app/keys/page_navigation.h"
@@ -14,7 +15,6 @@
 #include "app/keys/value_conversion.h"
 #include "app/keys/value_stepping.h"
 #include "app/main_window.h"
-#include "app/editors/main_window_editors.h"
 #include "calkit/cal_data.h"
 #include "calkit/cal_data_parts.h"
 #include "calkit/cal_measure.h"
@@ -181,7 +181,7 @@ void PowerCal(TMain&, TKivSpeedButton&) { MeasureSourcePowerCal(RequireCalMeasur
 
 // ---- the loss table editor
 
-TLossCompenEdit& LossEditor(TMain& main) { return main.Editors().LossCompenEdit1; }
+TLossCompenEdit& LossEditor(TMain& main) { return main.Cellar().Editors().LossCompenEdit1; }
 
 void LossCompen(TMain&, TKivSpeedButton&) {
   TLossCompen& table = LossTable();
@@ -218,12 +218,12 @@ void LossCompenLoad(TMain& main, TKivSpeedButton&) { LossCompenFile(main, false)
 void LossCompenEditShow(TMain& main, TKivButtonBar&) {
   TLossCompenEdit& editor = LossEditor(main);
   editor.Fill(&Cal());
-  main.ShowInCellar(CellarEditor::LossCompenEdit, true);
+  main.Cellar().Show(CellarEditor::LossCompenEdit, true);
   editor.Grid().SetFocus();
 }
-void LossCompenEditHide(TMain& main, TKivButtonBar&) { main.ShowInCellar(CellarEditor::LossCompenEdit, false); }
+void LossCompenEditHide(TMain& main, TKivButtonBar&) { main.Cellar().Show(CellarEditor::LossCompenEdit, false); }
 void LossCompenEditEnter(TMain& main, TKivButtonBar&) {
-  if (main.Cellar().Shown(CellarEditor::LossCompenEdit)) LossEditor(main).Grid().SetFocus();
+  if (main.Cellar().Panel().Shown(CellarEditor::LossCompenEdit)) LossEditor(main).Grid().SetFocus();
 }
 
 // ---- receiver calibration

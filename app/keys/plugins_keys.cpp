@@ -1,8 +1,8 @@
 // The plug-in keys: each of the ten keys starts the plug-in at its place on the page, and the
 // label page shows the label editor in the bottom panel while it is in front.
+#include "app/editors/main_window_editors.h"
 #include "app/keys/key_actions.h"
 #include "app/main_window.h"
-#include "app/editors/main_window_editors.h"
 #include "app/plugins.h"
 #include "controls/soft_key.h"
 #include "controls/soft_key_bar.h"
@@ -15,11 +15,11 @@ using A = KeyAction;
 void LaunchPlugin(TMain& main, TKivSpeedButton& key) { main.Plugins().Launch(key.Ordinal()); }
 
 void EditPluginShow(TMain& main, TKivButtonBar&) {
-  main.ShowInCellar(CellarEditor::PluginEdit, true);
-  main.Editors().PluginEdit1.Grid().SetFocus();
+  main.Cellar().Show(CellarEditor::PluginEdit, true);
+  main.Cellar().Editors().PluginEdit1.Grid().SetFocus();
 }
 
-void EditPluginHide(TMain& main, TKivButtonBar&) { main.ShowInCellar(CellarEditor::PluginEdit, false); }
+void EditPluginHide(TMain& main, TKivButtonBar&) { main.Cellar().Show(CellarEditor::PluginEdit, false); }
 
 }  // namespace plugins_keys
 

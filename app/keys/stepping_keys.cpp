@@ -37,7 +37,7 @@ void TMain::PopupStepSizeMenu(int stepKey, int x, int y) {
   if (ShowStepSizeMenu) ShowStepSizeMenu(x, y);
 }
 
-void TMain::StepSizeItemClick() {
+void TMain::OpenStepSizeDialog() {
   if (TStepSizeDM* steps = InstalledStepSizes()) steps->ShowStepSizeDialog(stepSizeTag_);
 }
 

@@ -266,23 +266,23 @@ void StepSmoAperture(TMain&, TKivEditButton&, double& v, int steps) {
 // ---- segment table
 
 void FocusSegmentGrid(TMain& main) {
-  if (main.Cellar().Shown(CellarEditor::SegmEdit)) main.Editors().SegmEdit1.sgSegm.SetFocus();
+  if (main.Cellar().Panel().Shown(CellarEditor::SegmEdit)) main.Cellar().Editors().SegmEdit1.sgSegm.SetFocus();
 }
 
 void bbSegmEditShow(TMain& main, TKivButtonBar&) {
-  main.ShowInCellar(CellarEditor::SegmEdit, true);
+  main.Cellar().Show(CellarEditor::SegmEdit, true);
   FocusSegmentGrid(main);
 }
-void bbSegmEditHide(TMain& main, TKivButtonBar&) { main.ShowInCellar(CellarEditor::SegmEdit, false); }
+void bbSegmEditHide(TMain& main, TKivButtonBar&) { main.Cellar().Show(CellarEditor::SegmEdit, false); }
 void bbSegmEditEnter(TMain& main, TKivButtonBar&) { FocusSegmentGrid(main); }
 
 void btSegmModeClick(TMain&, TKivSpeedButton&) { Range().SetSegmCenterPriority(!Range().SegmCenterPriority); }
 void btListIFBWClick(TMain&, TKivSpeedButton&) { Range().SetListIFBW(!Range().ListIFBW); }
 void btListPowerClick(TMain&, TKivSpeedButton&) { Range().SetListPower(!Range().ListPower); }
 void btListDelayClick(TMain&, TKivSpeedButton&) { Range().SetListDelay(!Range().ListDelay); }
-void btSegmAddClick(TMain& main, TKivSpeedButton&) { Range().InsertSegment(main.Editors().SegmEdit1.GetCurrentRow()); }
+void btSegmAddClick(TMain& main, TKivSpeedButton&) { Range().InsertSegment(main.Cellar().Editors().SegmEdit1.GetCurrentRow()); }
 void btSegmDeleteClick(TMain& main, TKivSpeedButton&) {
-  Range().DeleteSegment(main.Editors().SegmEdit1.GetCurrentRow());
+  Range().DeleteSegment(main.Cellar().Editors().SegmEdit1.GetCurrentRow());
 }
 
 std::optional<std::string> ChooseSegmentFile(TMain& main, bool save) {

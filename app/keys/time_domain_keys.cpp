@@ -6,11 +6,11 @@
 #include <cmath>
 #include <vector>
 
+#include "app/editors/main_window_editors.h"
 #include "app/keys/detached_page_events.h"
 #include "app/keys/key_actions.h"
 #include "app/keys/soft_key_pages.h"
 #include "app/main_window.h"
-#include "app/editors/main_window_editors.h"
 #include "calkit/cal_kit.h"
 #include "calkit/cal_kits_dm.h"
 #include "controls/edit_soft_key.h"
@@ -61,9 +61,9 @@ TCalKitsDM& Kits(TMain& main) {
   if (TCalKitsDM* kits = main.CalKits()) return *kits;
   throw SilentAbort();
 }
-int SelectedStdRow(TMain& main) { return main.Editors().CalStdsEdit1.GetCurrentRow(); }
+int SelectedStdRow(TMain& main) { return main.Cellar().Editors().CalStdsEdit1.GetCurrentRow(); }
 int SelectedCableRow(TMain& main) {
-  const TCableTableEdit* edit = main.CableTableEditor();
+  const TCableTableEdit* edit = main.Cellar().CableTableEditor();
   return edit ? edit->GetCurrentRow() : 0;
 }
 
@@ -172,14 +172,14 @@ void CableFrequencyIncrement(TMain&, TKivEditButton&, double& v, int rate) {
 }
 
 void FocusCableGrid(TMain& main) {
-  TCableTableEdit* edit = main.CableTableEditor();
-  if (edit && main.Cellar().Shown(CellarEditor::CableTableEdit)) edit->sgCableTable.SetFocus();
+  TCableTableEdit* edit = main.Cellar().CableTableEditor();
+  if (edit && main.Cellar().Panel().Shown(CellarEditor::CableTableEdit)) edit->sgCableTable.SetFocus();
 }
 void bbCableTableShow(TMain& main, TKivButtonBar&) {
-  main.ShowInCellar(CellarEditor::CableTableEdit, true);
+  main.Cellar().Show(CellarEditor::CableTableEdit, true);
   FocusCableGrid(main);
 }
-void bbCableTableHide(TMain& main, TKivButtonBar&) { main.ShowInCellar(CellarEditor::CableTableEdit, false); }
+void bbCableTableHide(TMain& main, TKivButtonBar&) { main.Cellar().Show(CellarEditor::CableTableEdit, false); }
 void bbCableTableEnter(TMain& main, TKivButtonBar&) { FocusCableGrid(main); }
 
 void btCableTableAddClick(TMain& main, TKivSpeedButton&) {
@@ -205,11 +205,11 @@ void btResetCableTableCancelClick(TMain& main, TKivSpeedButton&) {
 
 void btCableTableSaveClick(TMain& main, TKivSpeedButton&) {
   DetachedPageEvents detached(main.SoftKeyPages().Page(PageId::bbCableTable));
-  main.btCableTableSaveClick();
+  main.CableTableFileKey(true);
 }
 void btCableTableLoadClick(TMain& main, TKivSpeedButton&) {
   DetachedPageEvents detached(main.SoftKeyPages().Page(PageId::bbCableTable));
-  main.btCableTableLoadClick();
+  main.CableTableFileKey(false);
 }
 
 // ---- pulse measurement
@@ -293,14 +293,14 @@ double Pulse2WidthOf(const TPulseMeas& p) { return p.Values().Pulse2Width; }
 // ---- standard definitions of the edited kit
 
 void FocusStdsGrid(TMain& main) {
-  if (main.Cellar().Shown(CellarEditor::CalStdsEdit)) main.Editors().CalStdsEdit1.Grid().SetFocus();
+  if (main.Cellar().Panel().Shown(CellarEditor::CalStdsEdit)) main.Cellar().Editors().CalStdsEdit1.Grid().SetFocus();
 }
 void bbDefineSTDsShow(TMain& main, TKivButtonBar&) {
-  main.ShowInCellar(CellarEditor::CalStdsEdit, true);
+  main.Cellar().Show(CellarEditor::CalStdsEdit, true);
   FocusStdsGrid(main);
 }
 void bbDefineSTDsHide(TMain& main, TKivButtonBar&) {
-  main.ShowInCellar(CellarEditor::CalStdsEdit, false);
+  main.Cellar().Show(CellarEditor::CalStdsEdit, false);
   CloseOnScreenKeyboard();
 }
 void bbDefineSTDsTopButtonEnter(TMain& main, TKivButtonBar&) { FocusStdsGrid(main); }
@@ -319,17 +319,17 @@ void btDeleteStdNoClick(TMain& main, TKivSpeedButton&) {
 }
 void CopyStds(TMain& main, bool all) {
   EditedKit(main);  // a row that names no kit copies nothing
-  Kits(main).CopyStds(main.Editors().CalKitsEdit1.GetCurrentKit(), SelectedStdRow(main), all);
+  Kits(main).CopyStds(main.Cellar().Editors().CalKitsEdit1.GetCurrentKit(), SelectedStdRow(main), all);
 }
 void btCopySTDClick(TMain& main, TKivSpeedButton&) { CopyStds(main, false); }
 void btCopyAllSTDsClick(TMain& main, TKivSpeedButton&) { CopyStds(main, true); }
 void btPasteSTDsClick(TMain& main, TKivSpeedButton&) {
   EditedKit(main);
   TCalKitsDM& kits = Kits(main);
-  if (kits.CanPasteStds()) kits.PasteStds(main.Editors().CalKitsEdit1.GetCurrentKit(), SelectedStdRow(main));
+  if (kits.CanPasteStds()) kits.PasteStds(main.Cellar().Editors().CalKitsEdit1.GetCurrentKit(), SelectedStdRow(main));
 }
-void btSTDUpClick(TMain& main, TKivSpeedButton&) { main.Editors().CalStdsEdit1.MoveUp(); }
-void btSTDDownClick(TMain& main, TKivSpeedButton&) { main.Editors().CalStdsEdit1.MoveDown(); }
+void btSTDUpClick(TMain& main, TKivSpeedButton&) { main.Cellar().Editors().CalStdsEdit1.MoveUp(); }
+void btSTDDownClick(TMain& main, TKivSpeedButton&) { main.Cellar().Editors().CalStdsEdit1.MoveDown(); }
 void btOffsetUnitSecondsClick(TMain& main, TKivSpeedButton& key) {
   EditedKit(main).SetOffsetUnit(key.Tag());
   main.SoftKeyPages().Page(PageId::bbDefineSTDs).SetTopmost(true);

@@ -1,7 +1,7 @@
 #pragma once
 // The print image of the main window: the print area (the channel windows) painted into a
 // bitmap below an optional date stamp. Laying the window out for printing is the window's own
-// work (TMain::RenderPrintImage); the bitmap and its painting, files, printer, preview and page
+// work (PrintController::RenderImage); the bitmap and its painting, files, printer, preview and page
 // set-up belong to the front end, which installs its painter here. Without one no image can be
 // made.
 #include <functional>

@@ -1,7 +1,7 @@
 #include "app/qt/cellar_widget.h"
 
-#include "app/main_window.h"
 #include "app/editors/main_window_editors.h"
+#include "app/main_window.h"
 #include "app/qt/cable_table_edit_widget.h"
 #include "app/qt/editor_frame_widget.h"
 #include "app/qt/marker_table_widget.h"
@@ -59,7 +59,7 @@ void TCellarWidget::resizeEvent(QResizeEvent*) {
 }
 
 void AddCellarEditorWidgets(TCellarWidget& cellar, TMain& main) {
-  MainWindowEditors& e = main.Editors();
+  MainWindowEditors& e = main.Cellar().Editors();
   cellar.AddEditor(CellarEditor::SegmEdit, new TSegmEditWidget(e.SegmEdit1));
   const std::pair<CellarEditor, TEditorFrame*> frames[] = {
       {CellarEditor::LimitEdit, &e.LimitEdit1},     {CellarEditor::RippleLimitEdit, &e.RippleLimitEdit1},

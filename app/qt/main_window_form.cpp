@@ -114,12 +114,12 @@ void TMainForm::ApplyPanels(const TMain& main) {
   leftFrame_->setVisible(!hidden);
   leftFrame_->setEnabled(main.LeftPartEnabled());
   graphArea_->setGeometry(ToQRect(l.graphArea));
-  const bool cellar = main.Cellar().Visible();
+  const bool cellar = main.Cellar().Panel().Visible();
   splitter_->setGeometry(ToQRect(l.splitter));
   splitter_->setVisible(cellar);
   cellar_->setGeometry(ToQRect(l.cellar));
   cellar_->setVisible(cellar);
-  cellar_->Follow(main.Cellar());
+  cellar_->Follow(main.Cellar().Panel());
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {

@@ -13,8 +13,8 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "app/main_window.h"
 #include "app/editors/marker_table.h"
+#include "app/main_window.h"
 #include "app/qt/graph_area_painting.h"
 #include "controls/qt/qpainter_canvas.h"
 #include "display/display_properties.h"

@@ -1,8 +1,8 @@
 #pragma once
 // The segment table editor's widget: its borders, the "Total Points: " footer and its grid,
 // the grid's events going to TSegmEdit's handlers. The editor must outlive the widget.
-#include "app/qt/grid_frame_widget.h"
 #include "app/editors/segm_edit.h"
+#include "app/qt/grid_frame_widget.h"
 
 namespace orbel {
 

@@ -20,7 +20,7 @@ TStepSizePopup::~TStepSizePopup() {
 
 void TStepSizePopup::Show() {
   if (menu_) menu_->close();
-  std::unique_ptr<QMenu> menu = MakeStepSizeMenu(form_, [this] { main_.StepSizeItemClick(); });
+  std::unique_ptr<QMenu> menu = MakeStepSizeMenu(form_, [this] { main_.OpenStepSizeDialog(); });
   menu->setAttribute(Qt::WA_DeleteOnClose);
   menu_ = menu.release();  // the form owns it until it closes
   menu_->popup(QCursor::pos());

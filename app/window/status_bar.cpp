@@ -1,11 +1,17 @@
 #include "app/window/status_bar.h"
 
 #include <algorithm>
+#include <ctime>
 
 #include "foundation/translate_hook.h"
 
 namespace orbel {
 namespace {
+
+std::string TwoDigits(int v) {
+  std::string t = std::to_string(v);
+  return t.size() < 2 ? "0" + t : t;
+}
 
 struct CellForm {
   StatusSide side;
@@ -186,6 +192,21 @@ void TStatusBar::Paint(TCanvas& canvas, int width) const {
     canvas.DrawText({0, 0, r.Width(), r.Height()}, cell.text, format);
     canvas.Restore();
   }
+}
+
+std::string DateTimeText(bool date, bool time, std::time_t now,
+                         const std::function<std::string(std::time_t)>& shortDate) {
+  std::tm local{};
+  localtime_r(&now, &local);
+  const std::string hhmm = TwoDigits(local.tm_hour) + ":" + TwoDigits(local.tm_min);
+  auto dateText = [&] {
+    if (shortDate) return shortDate(now);
+    return std::to_string(local.tm_year + 1900) + "-" + TwoDigits(local.tm_mon + 1) + "-" + TwoDigits(local.tm_mday);
+  };
+  if (date && time) return dateText() + " " + hhmm;
+  if (date) return dateText();
+  if (time) return hhmm + ":" + TwoDigits(local.tm_sec);
+  return {};
 }
 
 }  // namespace orbel

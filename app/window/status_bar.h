@@ -6,6 +6,7 @@
 // cells, the form paints it through the canvas below the graph area.
 #include <array>
 #include <cstddef>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -101,5 +102,10 @@ private:
 // Fixes a cell's width to that of a sample text at a font size, so that the cell keeps one width
 // while its text changes; the cell's own text stays. The bar's cells share their font.
 void SizeLabelForSample(TStatusBar& bar, StatusCell cell, int fontSize, std::string sample);
+
+// The date cell's text (and the print stamp's), or empty when neither date nor time is shown:
+// the user's short date through `shortDate` (without it "yyyy-mm-dd"), "hh:mm" beside a date,
+// "hh:mm:ss" alone.
+std::string DateTimeText(bool date, bool time, std::time_t now, const std::function<std::string(std::time_t)>& shortDate);
 
 }  // namespace orbel

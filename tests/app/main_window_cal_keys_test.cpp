@@ -215,7 +215,7 @@ TEST_F(CalKeys, TheSubPagesCheckWhatIsMeasuredAndTheInformationPanelShowsItsRang
 
   m.CalKeys() = {};  // the open at port 1
   m.SyncSubclassKeys();
-  const TSubclassInfo& info = m.Editors().SubclassInfo1;
+  const TSubclassInfo& info = m.Cellar().Editors().SubclassInfo1;
   for (int i = 0; i < kKitSubclasses; ++i) {
     SCOPED_TRACE(i);
     const bool measured = i == 0 || i == 2;
@@ -321,7 +321,7 @@ TEST_F(CalKeys, TheKitAndStandardPagesFollowTheEditorsRows) {
   kit.SetOffsetUnit(kOffsetMeters);
   kits.SetSelectedKit(kSlotA);
   TMain& m = Make();
-  MainWindowEditors& e = m.Editors();
+  MainWindowEditors& e = m.Cellar().Editors();
   // The kit list opens on the selected kit.
   EXPECT_EQ(e.CalKitsEdit1.GetCurrentKit(), kSlotA);
   EXPECT_EQ(m.SelectedKit(), &kit);
@@ -369,8 +369,8 @@ TEST_F(CalKeys, AStandardClearedWhileItsPageIsShownLeavesItsKeysEmptyAndDisabled
   kit.GetStd(2).SetOnePortPointCount(3);
   kits.SetSelectedKit(kSlotA);
   TMain& m = Make();
-  m.Editors().CalStdsEdit1.Grid().MoveTo(1, 2 + m.Editors().CalStdsEdit1.Grid().FixedRows());
-  m.Editors().CalStdsEdit1.OnRowChange();
+  m.Cellar().Editors().CalStdsEdit1.Grid().MoveTo(1, 2 + m.Cellar().Editors().CalStdsEdit1.Grid().FixedRows());
+  m.Cellar().Editors().CalStdsEdit1.OnRowChange();
   ASSERT_TRUE(Key("btDeleteSTD").Enabled());
   // As a remote command clears the kit's standards: the kit's change event refills the pages.
   kit.ClearStds(true);
@@ -386,7 +386,7 @@ TEST_F(CalKeys, TheDeleteKeysFollowTheTableEditorsRowsOnceClicked) {
   TMain& m = Make();
   TTrace& trace = AsTrace(GetActiveTraceOfActiveChannel());
   trace.Limits().GetLimitLine().InsertSegment(0);
-  MainWindowEditors& e = m.Editors();
+  MainWindowEditors& e = m.Cellar().Editors();
   // Installed without being run: the key keeps its state until a row is chosen.
   Key("btLimitDelete").SetEnabled(false);
   e.LimitEdit1.Fill(&trace);
@@ -458,7 +458,7 @@ TEST(CalKeysOnModule, StandardsMeasuredInTurnCheckTheirSubclassAndFillTheInforma
     main->SyncSubclassKeys();
     EXPECT_TRUE(subclass.GetButton(0)->Checked());
     EXPECT_FALSE(subclass.GetButton(1)->Checked());
-    const TSubclassInfo& info = main->Editors().SubclassInfo1;
+    const TSubclassInfo& info = main->Cellar().Editors().SubclassInfo1;
     EXPECT_EQ(info.Grid().Cell(1, 2), "Checked");
     EXPECT_FALSE(info.Grid().Cell(3, 2).empty());
     EXPECT_FALSE(info.Grid().Cell(4, 2).empty());

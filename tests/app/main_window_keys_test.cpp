@@ -305,20 +305,20 @@ TEST_F(WindowKeys, TheMarkerTableAndTheEditorsFollowTheirFontSizesUntilRemoved) 
   display.SetChanStateFontSize(12);
   TMarkerTable table(display, markers);
   int editorSize = 0;
-  const int tableFont = m.AddPanelFont(TMain::PanelFontArea::MarkerTable, [&table](int pixels) {
+  const int tableFont = m.Cellar().AddFont(CellarController::FontArea::MarkerTable, [&table](int pixels) {
     TFont font = table.Font();
     font.size = pixels * 72 / 96;
     table.SetFont(font);
   });
-  const int editorFont = m.AddPanelFont(TMain::PanelFontArea::Editors, [&editorSize](int pixels) { editorSize = pixels; });
+  const int editorFont = m.Cellar().AddFont(CellarController::FontArea::Editors, [&editorSize](int pixels) { editorSize = pixels; });
   EXPECT_EQ(table.Font().size, 15 * 72 / 96) << "applied at once";
   EXPECT_EQ(editorSize, 12);
   display.SetChanFontSize(20);
   display.SetChanStateFontSize(18);
   EXPECT_EQ(table.Font().size, 20 * 72 / 96);
   EXPECT_EQ(editorSize, 18);
-  m.RemovePanelFont(tableFont);
-  m.RemovePanelFont(editorFont);
+  m.Cellar().RemoveFont(tableFont);
+  m.Cellar().RemoveFont(editorFont);
   display.SetChanStateFontSize(10);
   EXPECT_EQ(editorSize, 18);
 }

@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "app/print/print_controller.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/main_window_services.h"
 #include "calkit/cal_kits_dm.h"
 #include "calkit/cal_measure.h"
 #include "display/channel_window.h"
@@ -17,7 +19,6 @@
 #include "foundation/abort.h"
 #include "foundation/data_folders.h"
 #include "foundation/fast_ini.h"
-#include "app/main_window_services.h"
 #include "model/channel_accessors.h"
 #include "model/plain_trace.h"
 #include "platform/event_loop.h"
@@ -105,7 +106,7 @@ TEST_F(MainWindowLifeCycle, StartsShowsConnectsAndShutsDownOnceOverCloseAndDestr
   EXPECT_THROW(GetChannel(1), EAbort);
 
   journal.events.clear();
-  main->SetPrintDateStamp(false);  // a key that is not at its default
+  main->Print().SetDateStamp(false);  // a key that is not at its default
   main->Shutdown();  // the close query
   main.reset();      // then the destruction
   EXPECT_EQ(journal.events, (std::vector<std::string>{"stop", "servers saved", "indicator", "disconnect"}));
@@ -241,7 +242,7 @@ TEST_F(MainWindowLifeCycle, RemoteBoundsRoundTripThroughThePlacementAndKeepOnThe
   }
   // The print options' texts on the window's switches; other texts change nothing.
   SetPrintImageText("NORMal");
-  EXPECT_FALSE(main.GetPrintInverted());
+  EXPECT_FALSE(main.Print().Inverted());
   SetPrintImageText("bogus");
   EXPECT_EQ(GetPrintImageText(), "NORM");
   SetPrintColorText("gray");
@@ -284,7 +285,7 @@ TEST_F(MainWindowLifeCycle, AFailingSaveIsReportedAndTheOtherStepsStillRun) {
   // The kit library cannot be saved where a folder has its file's name.
   const fs::path blocker = fs::path(GetDataFolder(DataFolder::CalKit, true)) / "CalKits.dat";
   fs::create_directories(blocker / "x");
-  main->SetPrintDateStamp(false);  // a key that is not at its default
+  main->Print().SetDateStamp(false);  // a key that is not at its default
   main->Shutdown();
   fs::remove_all(blocker);
   ASSERT_EQ(failures.size(), 1u);

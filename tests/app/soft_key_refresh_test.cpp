@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/main_window.h"
 #include "app/editors/main_window_editors.h"
+#include "app/main_window.h"
 #include "app/soft_key_refresh.h"
 #include "calkit/cal_data.h"
 #include "calkit/cal_data_parts.h"
@@ -660,7 +660,7 @@ TEST_F(SoftKeyRefreshTest, TheKeysFollowTheModel) {
 TEST_F(SoftKeyRefreshTest, TheEditorsRowKeysFollowTheirCurrentRowAndOnlyTheEditorInFrontRefills) {
   TCalData& cal = static_cast<TCalData&>(*Channel().CalData);
   TLossCompen& loss = cal.LossTable(cal.Setup().PowerCalPort);
-  ASSERT_NE(main->CableTableEditor(), nullptr);
+  ASSERT_NE(main->Cellar().CableTableEditor(), nullptr);
   struct Case {
     const char* page;
     TEmiStringGrid& grid;
@@ -672,15 +672,15 @@ TEST_F(SoftKeyRefreshTest, TheEditorsRowKeysFollowTheirCurrentRowAndOnlyTheEdito
     int appendRows = 1;
   };
   const Case cases[] = {
-      {"bbLimitEdit", main->Editors().LimitEdit1.Grid(), [&] { return Trace().Limits().GetLimitLine().SegmentCount(); },
+      {"bbLimitEdit", main->Cellar().Editors().LimitEdit1.Grid(), [&] { return Trace().Limits().GetLimitLine().SegmentCount(); },
        [&] { Trace().Limits().GetLimitLine().InsertSegment(0); }, "btLimitDelete"},
-      {"bbRippleLimitEdit", main->Editors().RippleLimitEdit1.Grid(), [&] { return Trace().Limits().GetRippleLimit().BandCount(); },
+      {"bbRippleLimitEdit", main->Cellar().Editors().RippleLimitEdit1.Grid(), [&] { return Trace().Limits().GetRippleLimit().BandCount(); },
        [&] { Trace().Limits().GetRippleLimit().InsertBand(0); }, "btRippleLimitDelete"},
-      {"bbLossCompenEdit", main->Editors().LossCompenEdit1.Grid(), [&] { return loss.Count(); },
+      {"bbLossCompenEdit", main->Cellar().Editors().LossCompenEdit1.Grid(), [&] { return loss.Count(); },
        [&] { loss.AddPoint(loss.Count() - 1); }, "btLossCompenDelete"},
-      {"bbSegmEdit", main->Editors().SegmEdit1.sgSegm, [&] { return Range().GetSegmentCount(); },
+      {"bbSegmEdit", main->Cellar().Editors().SegmEdit1.sgSegm, [&] { return Range().GetSegmentCount(); },
        [&] { Range().InsertSegment(0); }, nullptr, 0},
-      {"bbCableTable", main->CableTableEditor()->sgCableTable, [&] { return cables.Count(); },
+      {"bbCableTable", main->Cellar().CableTableEditor()->sgCableTable, [&] { return cables.Count(); },
        [&] { cables.InsertEntry(0); }},
   };
   for (const Case& c : cases) {
@@ -718,9 +718,9 @@ TEST_F(SoftKeyRefreshTest, TheEditorsRowKeysFollowTheirCurrentRowAndOnlyTheEdito
 
 // The cable editor's "Select" key is checked while the current row is the channel's cable.
 TEST_F(SoftKeyRefreshTest, TheSelectCableKeyFollowsTheCableEditorsCurrentRow) {
-  ASSERT_NE(main->CableTableEditor(), nullptr);
+  ASSERT_NE(main->Cellar().CableTableEditor(), nullptr);
   ASSERT_GE(cables.Count(), 3);
-  TEmiStringGrid& grid = main->CableTableEditor()->sgCableTable;
+  TEmiStringGrid& grid = main->Cellar().CableTableEditor()->sgCableTable;
   struct Case {
     const char* what;
     int selected;
@@ -739,7 +739,7 @@ TEST_F(SoftKeyRefreshTest, TheSelectCableKeyFollowsTheCableEditorsCurrentRow) {
     SCOPED_TRACE(c.what);
     Channel().SelectedCable = c.selected;
     grid.MoveTo(grid.Col(), grid.FixedRows() + c.row);
-    ASSERT_EQ(main->CableTableEditor()->GetCurrentRow(), c.row);
+    ASSERT_EQ(main->Cellar().CableTableEditor()->GetCurrentRow(), c.row);
     Refresh();
     EXPECT_EQ(Key("btSelectCable").Checked(), c.checked);
   }

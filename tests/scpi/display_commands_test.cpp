@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/window/main_window_sections.h"
 #include "app/main_window_services.h"
+#include "app/window/main_window_sections.h"
 #include "controls/colors.h"
 #include "display/channel_window.h"
 #include "display/display_properties.h"

@@ -311,7 +311,7 @@ TEST_F(TimeDomainKeys, TheStandardKeysActOnTheEditedKitsRowAndReturnToDefineSTDs
   TCalKit& kit = kits.GetKit(kSlot);
   kit.Reset();
   for (const char* label : {"A", "B", "C"}) kit.AddStd(kit.StdCount())->SetLabel(label);
-  MainWindowEditors& e = main->Editors();
+  MainWindowEditors& e = main->Cellar().Editors();
   e.CalKitsEdit1.Grid().MoveTo(1, kSlot + 1);
   e.CalKitsEdit1.OnRowChange(kSlot + 1);
   ASSERT_EQ(main->SelectedKit(), &kit);
@@ -343,8 +343,8 @@ TEST_F(TimeDomainKeys, TheStandardKeysActOnTheEditedKitsRowAndReturnToDefineSTDs
 TEST_F(TimeDomainKeys, TypedValuesOutOfRangeAreClampedAndNanChangesNothing) {
   constexpr int kSlot = 40;
   kits.GetKit(kSlot).Reset();
-  main->Editors().CalKitsEdit1.Grid().MoveTo(1, kSlot + 1);
-  main->Editors().CalKitsEdit1.OnRowChange(kSlot + 1);
+  main->Cellar().Editors().CalKitsEdit1.Grid().MoveTo(1, kSlot + 1);
+  main->Cellar().Editors().CalKitsEdit1.OnRowChange(kSlot + 1);
   ASSERT_NE(main->SelectedKit(), nullptr);
   struct Case {
     KeyId key;
@@ -377,16 +377,16 @@ TEST_F(TimeDomainKeys, TheEditorPagesShowTheirEditorAndAFileDialogKeepsThePagesE
                         Case{PageId::bbDefineSTDs, CellarEditor::CalStdsEdit},
                         Case{PageId::bbDeleteStd, CellarEditor::CalStdsEdit}}) {
     Page(c.page).SetTopmost(true);
-    EXPECT_TRUE(main->Cellar().Shown(c.editor)) << static_cast<int>(c.page);
+    EXPECT_TRUE(main->Cellar().Panel().Shown(c.editor)) << static_cast<int>(c.page);
     Page(PageId::bbMain).SetTopmost(true);
-    EXPECT_FALSE(main->Cellar().Shown(c.editor)) << static_cast<int>(c.page);
+    EXPECT_FALSE(main->Cellar().Panel().Shown(c.editor)) << static_cast<int>(c.page);
   }
 
   // Without dialogs the file keys are cancelled; the editor stays and so do the page's events.
   Page(PageId::bbCableTable).SetTopmost(true);
   for (KeyId key : {KeyId::btCableTableSave, KeyId::btCableTableLoad}) {
     Key(key).Execute();
-    EXPECT_TRUE(main->Cellar().Shown(CellarEditor::CableTableEdit));
+    EXPECT_TRUE(main->Cellar().Panel().Shown(CellarEditor::CableTableEdit));
     EXPECT_TRUE(Page(PageId::bbCableTable).OnShow && Page(PageId::bbCableTable).OnHide);
   }
   Key(KeyId::btResetCableTableCancel).Execute();

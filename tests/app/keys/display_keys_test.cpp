@@ -17,6 +17,7 @@
 #include "app/file_dialogs.h"
 #include "app/keys/soft_key_pages.h"
 #include "app/main_window.h"
+#include "app/print/print_controller.h"
 #include "app/window/status_bar.h"
 #include "calkit/cal_data_parts.h"
 #include "calkit/cal_kits_dm.h"
@@ -379,10 +380,10 @@ TEST_F(DisplayKeys, EachSwitchKeyTogglesItsSettingAndRadioKeysTakeTheirPosition)
   Click(KeyId::btGraticuleAll);
   EXPECT_EQ(display.Settings().GraticuleStyle, 2);
   Click(KeyId::btPrintGrayScale);
-  EXPECT_EQ(main->GetPrintColorText(), "GRAY");
-  const bool inverted = main->GetPrintInverted();
+  EXPECT_EQ(main->Print().ColorText(), "GRAY");
+  const bool inverted = main->Print().Inverted();
   Click(KeyId::btPrintInverted);
-  EXPECT_EQ(main->GetPrintInverted(), !inverted);
+  EXPECT_EQ(main->Print().Inverted(), !inverted);
   Click(KeyId::btTouchFormatMA);
   EXPECT_EQ(main->StateKeys().TouchFormat, 1);
   Click(KeyId::btS2PSeparator2);

@@ -81,7 +81,7 @@ protected:
   void Run(KeyId id) { RunHandler(*main, id); }
   // The kit list's current row on a slot.
   void PickKit(int slot) {
-    TEmiStringGrid& grid = main->Editors().CalKitsEdit1.Grid();
+    TEmiStringGrid& grid = main->Cellar().Editors().CalKitsEdit1.Grid();
     grid.MoveTo(grid.Col(), slot + grid.FixedRows());
   }
   // A data-based standard of the edited kit, current in the standards editor.
@@ -89,7 +89,7 @@ protected:
     TCalKit& kit = *main->SelectedKit();
     TCalStd* s = kit.AddStd(kit.StdCount());
     s->SetStdType(kStdDataBased);
-    TEmiStringGrid& grid = main->Editors().CalStdsEdit1.Grid();
+    TEmiStringGrid& grid = main->Cellar().Editors().CalStdsEdit1.Grid();
     grid.MoveTo(grid.Col(), kit.StdCount() - 1 + grid.FixedRows());
     return *s;
   }
@@ -110,7 +110,7 @@ protected:
 
 TEST_F(KitKeys, SelectTakesTheGridsRowAndRestoreReloadsTheBuiltInKit) {
   Page(PageId::bbCalKitsEdit).SetTopmost(true);
-  EXPECT_TRUE(main->Cellar().Shown(CellarEditor::CalKitsEdit));
+  EXPECT_TRUE(main->Cellar().Panel().Shown(CellarEditor::CalKitsEdit));
   for (const int slot : {3, 0}) {
     SCOPED_TRACE(slot);
     PickKit(slot);
@@ -130,7 +130,7 @@ TEST_F(KitKeys, SelectTakesTheGridsRowAndRestoreReloadsTheBuiltInKit) {
     EXPECT_FALSE(kit.Modified);
   }
   Page(PageId::bbCalibration).SetTopmost(true);
-  EXPECT_FALSE(main->Cellar().Visible()) << "leaving the kit list hides the bottom panel";
+  EXPECT_FALSE(main->Cellar().Panel().Visible()) << "leaving the kit list hides the bottom panel";
 }
 
 TEST_F(KitKeys, AStandardsDataComeFromAOnePortTouchstoneFileAndABadFileChangesNothing) {
@@ -146,7 +146,7 @@ TEST_F(KitKeys, AStandardsDataComeFromAOnePortTouchstoneFileAndABadFileChangesNo
   EXPECT_DOUBLE_EQ(s.GetFrequency(1), 2e9);
   EXPECT_DOUBLE_EQ(s.GetS11(1).re, -0.5);
   EXPECT_DOUBLE_EQ(s.GetS11(1).im, 0.5);
-  EXPECT_TRUE(main->Cellar().Shown(CellarEditor::StdDataEdit)) << "the editor stays through the dialog";
+  EXPECT_TRUE(main->Cellar().Panel().Shown(CellarEditor::StdDataEdit)) << "the editor stays through the dialog";
 
   // A damaged file and a cancelled dialog keep the table.
   const std::vector<double> before = s.GetDataArray();
@@ -198,16 +198,16 @@ TEST_F(KitKeys, ADamagedKitFileShowsItsErrorAndKeepsTheKit) {
   Click(KeyId::btCalKitImport);
   EXPECT_EQ(kits.GetKit(5).Label, label);
   EXPECT_EQ(kits.GetKit(5).StdCount(), stds);
-  EXPECT_TRUE(main->Cellar().Shown(CellarEditor::CalKitsEdit));
+  EXPECT_TRUE(main->Cellar().Panel().Shown(CellarEditor::CalKitsEdit));
 }
 
 TEST_F(KitKeys, TheSubclassInformationFollowsInfoAndTheSlidingLoadPagesOrigin) {
   TKivButtonBar& subclass = Page(PageId::bbSubclass);
   subclass.SetTopmost(true);
-  EXPECT_FALSE(main->SubclassInfoShown());
+  EXPECT_FALSE(main->Cellar().SubclassInfoShown());
   Click(KeyId::btCLSInfo);
-  EXPECT_TRUE(main->SubclassInfoShown());
-  EXPECT_EQ(main->Cellar().Front(), CellarEditor::SubclassInfo);
+  EXPECT_TRUE(main->Cellar().SubclassInfoShown());
+  EXPECT_EQ(main->Cellar().Panel().Front(), CellarEditor::SubclassInfo);
 
   struct Case {
     TKivButtonBar* from;
@@ -215,14 +215,14 @@ TEST_F(KitKeys, TheSubclassInformationFollowsInfoAndTheSlidingLoadPagesOrigin) {
   };
   for (const Case& c : {Case{&subclass, true}, Case{&Page(PageId::bbCalibrate), false}}) {
     Page(PageId::bbCalibrate).SetTopmost(true);
-    EXPECT_FALSE(main->SubclassInfoShown()) << "leaving the subclass page hides it";
+    EXPECT_FALSE(main->Cellar().SubclassInfoShown()) << "leaving the subclass page hides it";
     main->PrepareSlidingLoadPage(c.from, 1);
     Page(PageId::bbSlidingLoad).SetTopmost(true);
-    EXPECT_EQ(main->SubclassInfoShown(), c.shown);
+    EXPECT_EQ(main->Cellar().SubclassInfoShown(), c.shown);
   }
   subclass.SetTopmost(true);
   Click(KeyId::btCLSInfo);
-  EXPECT_FALSE(main->SubclassInfoShown());
+  EXPECT_FALSE(main->Cellar().SubclassInfoShown());
 }
 
 TEST_F(KitKeys, TheModuleKeysCallTheFrontEndWithTheirPortsAndStates) {
@@ -313,8 +313,8 @@ TEST_F(KitKeys, TheBottomPanelKeepsAMovedSplittersShareThroughResizes) {
   main->SetClientSize(1200, 1000);
   Page(PageId::bbCalKitsEdit).SetTopmost(true);
   EXPECT_EQ(main->Layout().cellar.Height(), 312);
-  main->CellarSplitterMoved(250);
-  EXPECT_DOUBLE_EQ(main->Cellar().Ratio(), 0.25);
+  main->Cellar().SplitterMoved(250);
+  EXPECT_DOUBLE_EQ(main->Cellar().Panel().Ratio(), 0.25);
   struct Case {
     int height, panel;
   };

@@ -219,9 +219,9 @@ TEST_F(MeterKeys, InLineModuleKeysToggleTheirSettingsAndRunWithTheirPorts) {
 
 TEST_F(MeterKeys, TheConfigurationPageShowsItsEditorInTheBottomPanelWhileInFront) {
   Page(PageId::bbIcmConfigEdit).SetTopmost(true);
-  EXPECT_TRUE(main->Cellar().Shown(CellarEditor::IcmConfigEdit));
+  EXPECT_TRUE(main->Cellar().Panel().Shown(CellarEditor::IcmConfigEdit));
   Page(PageId::bbIcmCal).SetTopmost(true);
-  EXPECT_FALSE(main->Cellar().Shown(CellarEditor::IcmConfigEdit));
+  EXPECT_FALSE(main->Cellar().Panel().Shown(CellarEditor::IcmConfigEdit));
 }
 
 // ---- shared pages

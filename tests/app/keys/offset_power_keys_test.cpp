@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "app/editors/main_window_editors.h"
 #include "app/file_dialogs.h"
 #include "app/keys/key_actions.h"
-#include "app/editors/main_window_editors.h"
 #include "app/window/main_window_layout.h"
 #include "calkit/cal_data.h"
 #include "calkit/cal_measure.h"
@@ -361,8 +361,8 @@ TEST_F(OffsetPowerKeys, TheLossEditorPageEditsThePowerCalibrationPortsTable) {
   Cal().SetPowerCalPort(1);
   PressOn(PageId::bbPowerCal, KeyId::btLossCompenLink);
   ASSERT_TRUE(InFront(PageId::bbLossCompenEdit));
-  EXPECT_TRUE(main->Cellar().Shown(CellarEditor::LossCompenEdit));
-  TLossCompenEdit& editor = main->Editors().LossCompenEdit1;
+  EXPECT_TRUE(main->Cellar().Panel().Shown(CellarEditor::LossCompenEdit));
+  TLossCompenEdit& editor = main->Cellar().Editors().LossCompenEdit1;
 
   PressOwn(KeyId::btLossCompenAdd);
   ASSERT_EQ(Loss(1).Count(), 1) << "an empty table gets its first point";
@@ -388,13 +388,13 @@ TEST_F(OffsetPowerKeys, TheLossEditorPageEditsThePowerCalibrationPortsTable) {
     Refresh();
     PressOn(PageId::bbLossCompenEdit, KeyId::btLossCompenClear);
     ASSERT_TRUE(InFront(PageId::bbLossCompenClear));
-    EXPECT_TRUE(main->Cellar().Shown(CellarEditor::LossCompenEdit)) << "the table shows while asking";
+    EXPECT_TRUE(main->Cellar().Panel().Shown(CellarEditor::LossCompenEdit)) << "the table shows while asking";
     Press(key);
     EXPECT_TRUE(InFront(PageId::bbLossCompenEdit));
     EXPECT_EQ(Loss(1).Count(), key == KeyId::btLossCompenCancel ? 1 : 0);
   }
   Page(PageId::bbPowerCal).SetTopmost(true);
-  EXPECT_FALSE(main->Cellar().Shown(CellarEditor::LossCompenEdit));
+  EXPECT_FALSE(main->Cellar().Panel().Shown(CellarEditor::LossCompenEdit));
 }
 
 TEST_F(OffsetPowerKeys, LossTableFilesKeepTheEditorShownAndReportBadFiles) {
@@ -402,7 +402,7 @@ TEST_F(OffsetPowerKeys, LossTableFilesKeepTheEditorShownAndReportBadFiles) {
   const std::string file = (dir / "cable.lct").string();
   Loss(0).SetDataList({2, 1e9, -0.5, 2e9, -1});
   PressOn(PageId::bbPowerCal, KeyId::btLossCompenLink);
-  ASSERT_TRUE(main->Cellar().Shown(CellarEditor::LossCompenEdit));
+  ASSERT_TRUE(main->Cellar().Panel().Shown(CellarEditor::LossCompenEdit));
 
   dialogs.QueueFile(file);
   PressOwn(KeyId::btLossCompenSave);
@@ -411,7 +411,7 @@ TEST_F(OffsetPowerKeys, LossTableFilesKeepTheEditorShownAndReportBadFiles) {
   EXPECT_EQ(dialogs.FileRequests()[0].filter, "Loss Compensation Table (*.lct)|*.lct|All files (*.*)|*.*");
   EXPECT_EQ(dialogs.FileRequests()[0].defaultExtension, "lct");
   ASSERT_TRUE(std::filesystem::is_regular_file(file));
-  EXPECT_TRUE(main->Cellar().Shown(CellarEditor::LossCompenEdit)) << "the dialog leaves the editor shown";
+  EXPECT_TRUE(main->Cellar().Panel().Shown(CellarEditor::LossCompenEdit)) << "the dialog leaves the editor shown";
 
   Loss(0).Clear();
   dialogs.QueueFile(file);

@@ -47,7 +47,7 @@ protected:
     main = std::make_unique<TMain>(std::move(m), true);
     main->DelayedStartup();
     InstallMainWindowServices(main->Services());
-    main->Editors().PluginEdit1.SetEditorHost(&host);
+    main->Cellar().Editors().PluginEdit1.SetEditorHost(&host);
     // The earlier window's shut-down ended this loop's waits: the pause after a start is noted.
     main->Plugins().Pause = [this](int ms) { pauses.push_back(ms); };
     // As tall as the soft-key panel of a large screen: every key has its place.
@@ -55,7 +55,7 @@ protected:
   }
   // The label of the first plug-in typed into the editor's label cell.
   void Relabel(const std::string& text) {
-    TPluginEdit& edit = main->Editors().PluginEdit1;
+    TPluginEdit& edit = main->Cellar().Editors().PluginEdit1;
     edit.ClickCell(1, 1);
     edit.DblClick();
     ASSERT_NE(edit.Editor(), nullptr);
@@ -65,7 +65,7 @@ protected:
     loop.processEvents(platform::Duration::zero());
   }
 
-  ~PluginKeys() override { main->Editors().PluginEdit1.SetEditorHost(nullptr); }
+  ~PluginKeys() override { main->Cellar().Editors().PluginEdit1.SetEditorHost(nullptr); }
 
   TempDir records{"orbel-records"};
   FakeFrameHost host;
@@ -86,13 +86,13 @@ TEST_F(PluginKeys, APluginIsListedStartedAndRelabelledAcrossRestarts) {
   // The label page shows the editor in the bottom panel while it is in front.
   PressOn(PageId::bbPlugins, KeyId::btEditPluginNames);
   ASSERT_EQ(main->FrontPage(), &Page(PageId::bbEditPlugin));
-  EXPECT_EQ(main->Cellar().Front(), CellarEditor::PluginEdit);
-  EXPECT_EQ(main->Editors().PluginEdit1.Grid().Cell(2, 1), GetDataFolder(DataFolder::Plugins, false) + "Tuner.sh");
+  EXPECT_EQ(main->Cellar().Panel().Front(), CellarEditor::PluginEdit);
+  EXPECT_EQ(main->Cellar().Editors().PluginEdit1.Grid().Cell(2, 1), GetDataFolder(DataFolder::Plugins, false) + "Tuner.sh");
   Relabel("Filter tuning");
   EXPECT_EQ(Key(KeyId::btPlugin1).Caption(), "Filter tuning");
-  EXPECT_EQ(main->Editors().PluginEdit1.Grid().Cell(1, 1), "Filter tuning");
+  EXPECT_EQ(main->Cellar().Editors().PluginEdit1.Grid().Cell(1, 1), "Filter tuning");
   Page(PageId::bbEditPlugin).Return();
-  EXPECT_FALSE(main->Cellar().Shown(CellarEditor::PluginEdit));
+  EXPECT_FALSE(main->Cellar().Panel().Shown(CellarEditor::PluginEdit));
 
   Restart();
   EXPECT_EQ(Key(KeyId::btPlugin1).Caption(), "Filter tuning");
@@ -126,7 +126,7 @@ TEST_F(PluginKeys, TheKeysFollowTheNumberOfPlugins) {
     EXPECT_EQ(Key(KeyId::btPlugins).Enabled(), count > 0);
     EXPECT_EQ(Key(KeyId::btEditPluginNames).Enabled(), count > 0);
     EXPECT_EQ(main->Plugins().Count(), count);
-    EXPECT_EQ(main->Editors().PluginEdit1.Grid().RowCount(), std::max(2, count + 1));
+    EXPECT_EQ(main->Cellar().Editors().PluginEdit1.Grid().RowCount(), std::max(2, count + 1));
     if (count != 3) continue;
     // From the keyboard: the fourth key, disabled, starts nothing; the second starts its plug-in.
     Page(PageId::bbPlugins).SetTopmost(true);

@@ -209,7 +209,7 @@ TEST_F(SteppingKeys, TheRightButtonOpensTheStepSizeDialogOfTheKeysQuantity) {
   start.OnMouseDown(start, TMouseButton::Right, {}, 4, 4);
   EXPECT_EQ(popups, 1);
   EXPECT_EQ(main->StepSizeTag(), StepKey(0, 3));
-  main->StepSizeItemClick();
+  main->OpenStepSizeDialog();
   ASSERT_EQ(dialogs.size(), 1u);
   EXPECT_EQ(dialogs[0], steps.Find(StepKey(0, 3))->name + " Step");
   // Another key keeps its own quantity until the next right press.

@@ -355,12 +355,12 @@ TEST_F(StimulusKeys, PresetOkRestoresTheDefaultsAndShowsTheMainPageCancelChanges
 TEST_F(StimulusKeys, TheSegmentPageShowsItsEditorAndASegmentDialogLeavesItShown) {
   Start();
   Show(PageId::bbSegmEdit);
-  EXPECT_TRUE(main->Cellar().Shown(CellarEditor::SegmEdit));
+  EXPECT_TRUE(main->Cellar().Panel().Shown(CellarEditor::SegmEdit));
   const std::string file = (fs::path(GetDataFolder(DataFolder::Segment, true)) / "keys.seg").string();
   dialogs.QueueFile(file);
   Key(KeyId::btSegmSave).Execute();
   EXPECT_TRUE(fs::is_regular_file(file));
-  EXPECT_TRUE(main->Cellar().Shown(CellarEditor::SegmEdit));
+  EXPECT_TRUE(main->Cellar().Panel().Shown(CellarEditor::SegmEdit));
   EXPECT_TRUE(static_cast<bool>(Page(PageId::bbSegmEdit).OnShow));
   const int segments = Range().GetSegmentCount();
   Key(KeyId::btSegmAdd).Execute();
@@ -369,7 +369,7 @@ TEST_F(StimulusKeys, TheSegmentPageShowsItsEditorAndASegmentDialogLeavesItShown)
   Key(KeyId::btSegmLoad).Execute();
   EXPECT_EQ(Range().GetSegmentCount(), segments);
   Show(PageId::bbStimulus);
-  EXPECT_FALSE(main->Cellar().Shown(CellarEditor::SegmEdit));
+  EXPECT_FALSE(main->Cellar().Panel().Shown(CellarEditor::SegmEdit));
 }
 
 }  // namespace stimulus_keys_test

@@ -25,21 +25,22 @@
 #include <string>
 #include <vector>
 
+#include "app/editors/main_window_editors.h"
+#include "app/editors/marker_table.h"
 #include "app/file_dialogs.h"
 #include "app/keys/soft_key_pages.h"
 #include "app/main_window.h"
-#include "app/editors/main_window_editors.h"
-#include "app/window/main_window_layout.h"
-#include "app/editors/marker_table.h"
 #include "app/main_window_services.h"
+#include "app/print/print_controller.h"
 #include "app/print/print_template.h"
 #include "app/qt/graph_area_painting.h"
 #include "app/qt/print_preview_form.h"
-#include "controls/soft_key.h"
-#include "controls/soft_key_bar.h"
+#include "app/window/main_window_layout.h"
 #include "controls/color_math.h"
 #include "controls/qt/qpainter_canvas.h"
 #include "controls/qt/qt_text_width.h"
+#include "controls/soft_key.h"
+#include "controls/soft_key_bar.h"
 #include "display/channel_window.h"
 #include "display/display_properties.h"
 #include "display/marker_properties.h"
@@ -169,7 +170,7 @@ TEST_F(PrintArea, SavesPngOrBitmapOfThePrintAreaAndTheStampRow) {
   std::map<bool, QImage> painted;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    main->SetPrintDateStamp(c.stamped);
+    main->Print().SetDateStamp(c.stamped);
     main->Services()->SaveScreenImage(c.name);
     const std::string path = ImagePath(c.file);
     EXPECT_EQ(readFile(path).substr(0, std::string(c.magic).size()), c.magic);
@@ -191,8 +192,8 @@ TEST_F(PrintArea, SavesPngOrBitmapOfThePrintAreaAndTheStampRow) {
   EXPECT_TRUE(darkIn(kArea.Width() - 20, kArea.Width()));
   EXPECT_FALSE(darkIn(0, 100));
   // Short date, a blank, the time; in the diagrams' font, black.
-  main->SetPrintDateStamp(true);
-  main->SaveScreenImage("again.png");
+  main->Print().SetDateStamp(true);
+  main->Print().SaveScreenImage("again.png");
   EXPECT_EQ(painter.seen.frame.stamp.size(), std::string("2024-06-10 06:13:20").size());
   EXPECT_EQ(painter.seen.frame.font.name, main->View(0).DiagramFont().name);
   EXPECT_EQ(painter.seen.frame.font.color, clBlack);
@@ -222,9 +223,9 @@ TEST_F(PrintArea, ColourModesChangeWhatIsPaintedAndEverythingComesBack) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
-    main->SetPrintColorText(c.mode);
-    main->SetPrintInverted(c.inverted);
-    main->SaveScreenImage("mode.png");
+    main->Print().SetColorText(c.mode);
+    main->Print().SetInverted(c.inverted);
+    main->Print().SaveScreenImage("mode.png");
     const Seen& s = painter.seen;
     EXPECT_EQ(s.display.TraceColor[0], c.trace0);
     EXPECT_EQ(s.display.MemColor[1], c.mem1);
@@ -245,15 +246,15 @@ TEST_F(PrintArea, ColourModesChangeWhatIsPaintedAndEverythingComesBack) {
   }
   // The inverted key toggles what the screen shows.
   display.SetInvertColor(true);
-  main->SetPrintInverted(true);
-  main->SaveScreenImage("mode.png");
+  main->Print().SetInverted(true);
+  main->Print().SaveScreenImage("mode.png");
   EXPECT_FALSE(painter.seen.display.InvertColor);
   EXPECT_TRUE(display.Settings().InvertColor);
   // A painting that fails leaves the screen as it was, and no file.
   display.SetInvertColor(false);
-  main->SetPrintColorText("BW");
+  main->Print().SetColorText("BW");
   painter.fail = true;
-  ExpectAbort([&] { main->SaveScreenImage("failed.png"); }, 200, "Out of paper");
+  ExpectAbort([&] { main->Print().SaveScreenImage("failed.png"); }, 200, "Out of paper");
   EXPECT_EQ(display.Settings(), before);
   EXPECT_FALSE(main->View(0).PrintLayout());
   EXPECT_FALSE(std::filesystem::exists(ImagePath("failed.png")));
@@ -262,7 +263,7 @@ TEST_F(PrintArea, ColourModesChangeWhatIsPaintedAndEverythingComesBack) {
 TEST_F(PrintArea, NamesOutsideTheDataRootAreRefused) {
   for (const std::string name : {"../../outside.png", "/tmp/orbel-print-outside.bmp", ""}) {
     SCOPED_TRACE(name);
-    ExpectAbort([&] { main->SaveScreenImage(name); }, 257, "File name error");
+    ExpectAbort([&] { main->Print().SaveScreenImage(name); }, 257, "File name error");
   }
   EXPECT_FALSE(std::filesystem::exists("/tmp/orbel-print-outside.bmp"));
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(ImagePath("../../outside.png")).lexically_normal()));
@@ -334,13 +335,13 @@ TEST_F(PrintArea, BlackAndWhiteOnBlackPaintsTracesMarkersAndGridWhiteAndTheScree
   display.SetMkrCustomColorEnable(true);
   auto screen = [&] { return Screen(); };
   const QImage before = screen();
-  main->SetPrintDateStamp(false);
-  main->SetPrintInverted(false);
-  main->SetPrintColorText("COL");
-  main->SaveScreenImage("colour.png");
+  main->Print().SetDateStamp(false);
+  main->Print().SetInverted(false);
+  main->Print().SetColorText("COL");
+  main->Print().SaveScreenImage("colour.png");
   const QImage colour(QString::fromStdString(ImagePath("colour.png")));
-  main->SetPrintColorText("BW");
-  main->SaveScreenImage("bw.png");
+  main->Print().SetColorText("BW");
+  main->Print().SaveScreenImage("bw.png");
   const QImage bw = QImage(QString::fromStdString(ImagePath("bw.png"))).convertToFormat(QImage::Format_RGB32);
   struct Part {
     const char* what;
@@ -363,7 +364,7 @@ TEST_F(PrintArea, BlackAndWhiteOnBlackPaintsTracesMarkersAndGridWhiteAndTheScree
   EXPECT_EQ(screen(), before);
   // Painted whole, then failed: the screen is still what it was.
   painter.fail = true;
-  ExpectAbort([&] { main->SaveScreenImage("failed.png"); }, 200, "Out of paper");
+  ExpectAbort([&] { main->Print().SaveScreenImage("failed.png"); }, 200, "Out of paper");
   EXPECT_EQ(screen(), before);
 }
 
@@ -375,21 +376,21 @@ TEST_F(PrintArea, PrintsAndScreenPaintsInTurnsDrawWhatAFreshPaintDraws) {
   display.SetBackgroundColor(RGB(250, 250, 240));
   display.SetGridColor(RGB(100, 50, 30));
   auto screen = [&] { return Screen(); };
-  main->SetPrintDateStamp(false);
-  main->SetPrintInverted(false);
+  main->Print().SetDateStamp(false);
+  main->Print().SetInverted(false);
   auto print = [&](const char* name) {
-    main->SaveScreenImage(name);
+    main->Print().SaveScreenImage(name);
     return QImage(QString::fromStdString(ImagePath(name))).convertToFormat(QImage::Format_RGB32);
   };
   {
-    main->SetPrintColorText("BW");
+    main->Print().SetColorText("BW");
     const QImage before = screen();
     const QImage first = print("turn1.png");
     EXPECT_EQ(screen(), before);
     EXPECT_EQ(print("turn2.png"), first);
     EXPECT_EQ(screen(), before);
   }
-  main->SetPrintColorText("COL");
+  main->Print().SetColorText("COL");
   const QImage colour = print("grid1.png");
   ASSERT_FALSE(PixelsOf(colour, RGB(100, 50, 30)).empty());
   display.SetGridColor(RGB(0, 90, 200));
@@ -407,14 +408,14 @@ TEST_F(PrintArea, PrintsInARowLeaveTheScreenAsItWas) {
   display.SetGridColor(RGB(100, 50, 30));
   display.SetTraceColor(0, RGB(200, 40, 50));
   auto screen = [&] { return Screen(); };
-  main->SetPrintDateStamp(false);
-  main->SetPrintInverted(false);
+  main->Print().SetDateStamp(false);
+  main->Print().SetInverted(false);
   for (const char* mode : {"GRAY", "COL", "BW", "GRAY", "COL"}) {
     SCOPED_TRACE(mode);
-    main->SetPrintColorText(mode);
+    main->Print().SetColorText(mode);
     const QImage before = screen();
-    main->SaveScreenImage("row1.png");
-    main->SaveScreenImage("row2.png");
+    main->Print().SaveScreenImage("row1.png");
+    main->Print().SaveScreenImage("row2.png");
     EXPECT_EQ(screen(), before);
   }
 }
@@ -426,20 +427,20 @@ struct PrintWithMarkerTable : PrintArea {
 TEST_F(PrintWithMarkerTable, TheMarkerTableInFrontIsPrintedBelowTheWindowsFlatInBlackAndWhite) {
   MeasureFirstTrace(*main);
   main->SetClientSize(640, 520);
-  main->ShowInCellar(CellarEditor::MarkerTable, true);
+  main->Cellar().Show(CellarEditor::MarkerTable, true);
   const MainWindowLayout& layout = main->Layout();
   ASSERT_FALSE(layout.cellar.Empty());
-  TMarkerTable& table = *main->Editors().MarkerTable1;
+  TMarkerTable& table = *main->Cellar().Editors().MarkerTable1;
   table.ScrollBox1().SetBounds(0, 0, layout.cellar.Width(), layout.cellar.Height());
-  main->SetPrintDateStamp(false);
+  main->Print().SetDateStamp(false);
   struct Case {
     const char* mode;
     int outerWhilePainted;
   } cases[] = {{"COL", 1}, {"BW", 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
-    main->SetPrintColorText(c.mode);
-    main->SaveScreenImage("table.png");
+    main->Print().SetColorText(c.mode);
+    main->Print().SaveScreenImage("table.png");
     const QImage image(QString::fromStdString(ImagePath("table.png")));
     EXPECT_EQ(image.size(), QSize(layout.graphArea.Width(), layout.cellar.bottom - layout.graphArea.top));
     EXPECT_EQ(painter.seen.tableOuter, c.outerWhilePainted);
@@ -453,8 +454,8 @@ TEST_F(PrintWithMarkerTable, TheMarkerTableInFrontIsPrintedBelowTheWindowsFlatIn
     EXPECT_TRUE(painted);
   }
   // Behind another editor the table is not printed.
-  main->ShowInCellar(CellarEditor::SegmEdit, true);
-  main->SaveScreenImage("table.png");
+  main->Cellar().Show(CellarEditor::SegmEdit, true);
+  main->Print().SaveScreenImage("table.png");
   EXPECT_EQ(painter.seen.tableOuter, -1);
   EXPECT_EQ(QImage(QString::fromStdString(ImagePath("table.png"))).height(), main->Layout().graphArea.Height());
 }
@@ -549,7 +550,7 @@ TEST_F(PrintPages, ATemplateThatCannotBeUsedShowsTheErrorAndWritesNothing) {
 
 TEST_F(PrintPages, TheShellsImageThePreviewAndTheFileKeyNeverWaitOffscreen) {
   ASSERT_FALSE(painter.HasDisplay());
-  main->SetPrintDateStamp(false);
+  main->Print().SetDateStamp(false);
   main->SoftKeyPages().Key(KeyId::btPrintWithShell).Execute();
   const QImage temp(QString::fromStdString(Folder() + "$$temp.png"), "PNG");
   EXPECT_EQ(temp.size(), QSize(kArea.Width(), kArea.Height()));
@@ -569,7 +570,7 @@ TEST_F(PrintPages, TheShellsImageThePreviewAndTheFileKeyNeverWaitOffscreen) {
   // A colour key returns to the print page.
   main->SoftKeyPages().Page(PageId::bbPrintColor).SetTopmost(true);
   main->SoftKeyPages().Key(KeyId::btPrintGrayScale).Execute();
-  EXPECT_EQ(main->GetPrintColorText(), "GRAY");
+  EXPECT_EQ(main->Print().ColorText(), "GRAY");
   EXPECT_TRUE(main->SoftKeyPages().Page(PageId::bbPrint).Topmost());
 }
 
@@ -599,8 +600,8 @@ TEST(PrintPreviewForm, TheZoomListAndThePageSetUpsMarginEntries) {
 
 TEST(PrintImageSeam, WithoutAPainterNothingIsMadeAndNothingWaits) {
   TMain main(MainWindowModules{}, true);
-  ExpectAbort([&] { main.SaveScreenImage("x.png"); }, 200, "Screen images cannot be saved");
-  ExpectAbort([&] { main.PrintScreen(true); }, 200, "The screen cannot be printed");
+  ExpectAbort([&] { main.Print().SaveScreenImage("x.png"); }, 200, "Screen images cannot be saved");
+  ExpectAbort([&] { main.Print().PrintScreen(true); }, 200, "The screen cannot be printed");
 }
 
 }  // namespace

@@ -247,7 +247,7 @@ protected:
     main = std::make_unique<TMain>(std::move(m), false);
     TMainForm::Hooks hooks;
     hooks.resized = [this](int w, int h) { main->SetClientSize(w, h); };
-    hooks.cellarSplitterMoved = [this](int h) { main->CellarSplitterMoved(h); };
+    hooks.cellarSplitterMoved = [this](int h) { main->Cellar().SplitterMoved(h); };
     form = std::make_unique<TMainForm>(std::move(hooks));
     markerTable = new QWidget;
     segments = new QWidget;
@@ -327,24 +327,24 @@ TEST_F(MainFormPanels, TheBottomPanelIsAShareOfTheClientHeightAndKeepsAnotherEdi
   EXPECT_TRUE(markerTable->isVisible());
   EXPECT_EQ(markerTable->geometry(), QRect(0, 0, cellar.width(), height)) << "the editor fills the panel";
 
-  main->ShowInCellar(CellarEditor::SegmEdit, true);
+  main->Cellar().Show(CellarEditor::SegmEdit, true);
   EXPECT_TRUE(segments->isVisible());
   EXPECT_FALSE(markerTable->isVisible());
-  main->ShowInCellar(CellarEditor::SegmEdit, false);
+  main->Cellar().Show(CellarEditor::SegmEdit, false);
   EXPECT_TRUE(markerTable->isVisible()) << "the marker table comes back to the front";
-  main->ShowInCellar(CellarEditor::SegmEdit, true);
+  main->Cellar().Show(CellarEditor::SegmEdit, true);
   markers.SetMarkerTable(false);
   EXPECT_TRUE(form->Cellar().isVisible()) << "the panel stays while another editor shows";
   EXPECT_TRUE(form->CellarSplitter().isVisible());
   EXPECT_TRUE(segments->isVisible());
-  main->ShowInCellar(CellarEditor::SegmEdit, false);
+  main->Cellar().Show(CellarEditor::SegmEdit, false);
   EXPECT_FALSE(form->Cellar().isVisible());
   EXPECT_FALSE(form->CellarSplitter().isVisible());
   EXPECT_EQ(form->GraphArea().geometry().bottom() + 1, 700 - status);
 }
 
 TEST_F(MainFormPanels, DraggingTheSplitterSetsTheBottomPanelsShare) {
-  main->ShowInCellar(CellarEditor::SegmEdit, true);
+  main->Cellar().Show(CellarEditor::SegmEdit, true);
   QWidget& splitter = form->CellarSplitter();
   const int leftHeight = form->LeftFrame().height();
   const QPoint middle(10, splitter.height() / 2);
@@ -357,7 +357,7 @@ TEST_F(MainFormPanels, DraggingTheSplitterSetsTheBottomPanelsShare) {
   QMouseEvent move(QEvent::MouseMove, up, splitter.mapToGlobal(up), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(&splitter, &move);
   EXPECT_EQ(form->Cellar().height(), before + 100);
-  EXPECT_EQ(main->Cellar().Ratio(), static_cast<double>(before + 100) / 700);
+  EXPECT_EQ(main->Cellar().Panel().Ratio(), static_cast<double>(before + 100) / 700);
   EXPECT_EQ(form->LeftFrame().height(), leftHeight);
 }
 

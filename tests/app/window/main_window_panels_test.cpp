@@ -157,7 +157,7 @@ TEST_F(MainWindowPanels, TheGraphAreaGivesWayToThePanelsAndTheMarkerTableShowsBe
   panelChanges = 0;
   markers.SetMarkerTable(true);
   EXPECT_TRUE(markerTableKey.Checked());
-  EXPECT_EQ(m.Cellar().Front(), CellarEditor::MarkerTable);
+  EXPECT_EQ(m.Cellar().Panel().Front(), CellarEditor::MarkerTable);
   EXPECT_EQ(m.Layout().cellar.Height(), 218) << "0.312 of the client height";
   EXPECT_EQ(m.Layout().cellar.bottom, 700 - status);
   EXPECT_EQ(m.Layout().graphArea.bottom, 700 - status - 218 - kCellarSplitterHeight);
@@ -166,18 +166,18 @@ TEST_F(MainWindowPanels, TheGraphAreaGivesWayToThePanelsAndTheMarkerTableShowsBe
   EXPECT_EQ(earlierHandlerRuns, 1);
 
   // Another editor keeps the panel when the marker table goes.
-  m.ShowInCellar(CellarEditor::SegmEdit, true);
+  m.Cellar().Show(CellarEditor::SegmEdit, true);
   markers.SetMarkerTable(false);
   EXPECT_FALSE(markerTableKey.Checked());
-  EXPECT_EQ(m.Cellar().Front(), CellarEditor::SegmEdit);
+  EXPECT_EQ(m.Cellar().Panel().Front(), CellarEditor::SegmEdit);
   EXPECT_EQ(m.Layout().cellar.Height(), 218);
-  m.ShowInCellar(CellarEditor::SegmEdit, false);
-  EXPECT_FALSE(m.Cellar().Visible());
+  m.Cellar().Show(CellarEditor::SegmEdit, false);
+  EXPECT_FALSE(m.Cellar().Panel().Visible());
   EXPECT_EQ(m.Layout().graphArea, full);
 
-  m.ShowInCellar(CellarEditor::LimitEdit, true);
-  m.CellarSplitterMoved(350);
-  EXPECT_EQ(m.Cellar().Ratio(), 0.5);
+  m.Cellar().Show(CellarEditor::LimitEdit, true);
+  m.Cellar().SplitterMoved(350);
+  EXPECT_EQ(m.Cellar().Panel().Ratio(), 0.5);
   m.SetClientSize(1000, 360);
   EXPECT_EQ(m.Layout().cellar.Height(), 180) << "the splitter's share, kept through a resize";
   display.SetStatusFontSize(20);
@@ -244,7 +244,7 @@ TEST_F(MainWindowPanels, TheShutdownGivesTheMarkerSettingsTheirEarlierHandlerBac
   earlierHandlerRuns = 0;
   markers.SetMarkerTable(true);
   EXPECT_EQ(earlierHandlerRuns, 1);
-  EXPECT_FALSE(m.Cellar().Visible());
+  EXPECT_FALSE(m.Cellar().Panel().Visible());
   EXPECT_FALSE(markerTableKey.Checked());
   markers.SetStimulusPrecision(6);
   EXPECT_EQ(stimulusKey.SubCaption(), "8") << "as the installation's run left it";

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "app/print/print_controller.h"
 #include "calkit/cal_kits_dm.h"
 #include "display/display_properties.h"
 #include "display/marker_properties.h"
@@ -196,11 +197,11 @@ TEST_F(SectionsAtStartup, ThePrintSwitchesLiveOnTheirKeysOnceRegistered) {
   main->DelayedStartup();
   EXPECT_FALSE(time.Checked());
   EXPECT_TRUE(inverted.Checked()) << "its default";
-  EXPECT_FALSE(main->GetPrintDateStamp());
+  EXPECT_FALSE(main->Print().DateStamp());
   // The keys toggle themselves; the shut-down writes what they show.
   inverted.SetChecked(false);
   time.SetChecked(true);
-  EXPECT_FALSE(main->GetPrintInverted());
+  EXPECT_FALSE(main->Print().Inverted());
   main->Shutdown();
   TFastIni store(InterfaceFile());
   EXPECT_FALSE(store.ReadBool("Print Setup", "PrintInverted", true));
