@@ -92,7 +92,7 @@ TMain::TMain(MainWindowModules modules, bool hideMainWindow)
       analyzer_(modules_.analyzer ? modules_.analyzer : ownAnalyzer_.get()),
       hideMainWindow_(hideMainWindow),
       editors_(std::make_unique<MainWindowEditors>(modules_.display, modules_.markers, modules_.cableTable)) {
-  analyzer_->AttachArrangement(this);
+  analyzer_->AttachWindow(this);
   SetDisplayUpdate(true);
   softKeyPages_ = std::make_unique<TSoftKeyPages>(*this, keys_);
   mainMenu_ = std::make_unique<TMainMenu>(*this, keys_);
@@ -104,9 +104,9 @@ TMain::TMain(MainWindowModules modules, bool hideMainWindow)
   // A damaged "Autorecall.sta" is reported and leaves the preset state.
   RecallAutorecallState = [this] {
     try {
-      RecallState(GetDataFilePath(DataFolder::State, kAutorecallName, ".sta", false));
+      analyzer_->RecallState(GetDataFilePath(DataFolder::State, kAutorecallName, ".sta", false));
     } catch (...) {
-      Preset();
+      analyzer_->Preset();
       throw;
     }
   };
@@ -115,7 +115,7 @@ TMain::TMain(MainWindowModules modules, bool hideMainWindow)
     std::error_code ec;
     const bool restart = modules_.device && modules_.device->RestartPending;
     if (auto type = AutorecallSaveType(restart, Sections.saveAtClose, std::filesystem::is_regular_file(path, ec)))
-      SaveState(GetDataFilePath(DataFolder::State, kAutorecallName, ".sta", true), *type, false);
+      analyzer_->SaveState(GetDataFilePath(DataFolder::State, kAutorecallName, ".sta", true), *type, false);
   };
   statusBar_.OnChange = [this] {
     if (modules_.repaintWindow && clientWidth_ > 0) modules_.repaintWindow(StatusBarRect());
@@ -125,7 +125,7 @@ TMain::TMain(MainWindowModules modules, bool hideMainWindow)
 TMain::~TMain() {
   Shutdown();
   FreeChannels();
-  if (analyzer_->Arrangement() == this) analyzer_->AttachArrangement(nullptr);
+  if (analyzer_->Window() == this) analyzer_->AttachWindow(nullptr);
 }
 
 void TMain::Report(const std::string& step, const std::string& what) const {
