@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/cable_table_edit.h"
+#include "app/editors/cable_table_edit.h"
 #include "app/main_window.h"
 #include "app/service_access.h"
 #include "calkit/cal_data.h"
@@ -28,8 +28,8 @@
 #include "model/channel_store.h"
 #include "model/scan_range.h"
 #include "sweep/pulse_meas.h"
-#include "sweep/scanner.h"
-#include "sweep/scanner_module.h"
+#include "sweep/scanner/scanner.h"
+#include "sweep/scanner/scanner_module.h"
 
 namespace orbel {
 namespace {

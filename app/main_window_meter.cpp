@@ -25,8 +25,8 @@
 #include "link/power_meter.h"
 #include "model/channel.h"
 #include "model/channel_accessors.h"
-#include "sweep/scanner.h"
-#include "sweep/scanner_module.h"
+#include "sweep/scanner/scanner.h"
+#include "sweep/scanner/scanner_module.h"
 #include "trace/trace_csv_export.h"
 
 namespace orbel {

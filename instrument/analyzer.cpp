@@ -7,7 +7,7 @@
 #include "model/channel.h"
 #include "model/channel_layout.h"
 #include "model/scan_range.h"
-#include "sweep/scanner_module.h"
+#include "sweep/scanner/scanner_module.h"
 
 namespace orbel {
 

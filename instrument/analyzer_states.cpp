@@ -16,8 +16,8 @@
 #include "model/channel.h"
 #include "model/channel_layout.h"
 #include "model/scan_range.h"
-#include "sweep/scanner.h"
-#include "sweep/synt_617.h"
+#include "sweep/scanner/scanner.h"
+#include "sweep/synth/synt_617.h"
 
 namespace orbel {
 namespace {

@@ -26,7 +26,7 @@
 #include "scpi/scpi_parser.h"
 #include "scpi/session_analyzer.h"
 #include "sweep/extender_ports.h"
-#include "sweep/scanner_module.h"
+#include "sweep/scanner/scanner_module.h"
 #include "sweep/verification_dates.h"
 
 namespace orbel {
