@@ -190,7 +190,7 @@ TEST_F(ComposedEarlyClients, AShutDownBeforeTheStartUpEndsClosesThem) {
 }
 
 // Without a main window the analyzer session is the program's channels and serves the raw
-// socket from the start: a remote reset presets it.
+// socket from the start: a remote reset presets it, its states save and recall.
 TEST_F(Composed, WithoutAMainWindowTheRemoteResetPresetsTheAnalyzer) {
   frontEnd.mainWindow = false;
   {
@@ -208,6 +208,10 @@ TEST_F(Composed, WithoutAMainWindowTheRemoteResetPresetsTheAnalyzer) {
     EXPECT_EQ(client.Query("SENS:SWE:POIN?"), "201") << "the preset's point count";
     EXPECT_EQ(client.Query("SYST:PRES;*OPC?"), "1");
     EXPECT_EQ(m.Analyzer().PresetCount(), 2);
+    // The session's states: saved with 11 points, recalled after a preset.
+    EXPECT_EQ(client.Query("SENS:SWE:POIN 11;:MMEM:STOR:STAT \"windowless\";*OPC?"), "1");
+    EXPECT_EQ(client.Query("*RST;:MMEM:LOAD:STAT \"windowless\";*OPC?"), "1");
+    EXPECT_EQ(client.Query("SENS:SWE:POIN?"), "11");
     EXPECT_EQ(client.Query("SYST:ERR?"), "0,\"No error\"");
   }
   EXPECT_EQ(InstalledChannelViews().ViewCount(), 0) << "the stand-in again";
