@@ -129,7 +129,7 @@ void BM_PresetFromState(benchmark::State& state) {
     state.PauseTiming();
     s.main->Analyzer().RecallState(s.path);
     state.ResumeTiming();
-    s.main->Preset();
+    s.main->Analyzer().Preset();
   }
 }
 
