@@ -385,7 +385,7 @@ TEST_F(CalKeys, AStandardClearedWhileItsPageIsShownLeavesItsKeysEmptyAndDisabled
 TEST_F(CalKeys, TheDeleteKeysFollowTheTableEditorsRowsOnceClicked) {
   TMain& m = Make();
   TTrace& trace = AsTrace(GetActiveTraceOfActiveChannel());
-  trace.GetLimitLine().InsertSegment(0);
+  trace.Limits().GetLimitLine().InsertSegment(0);
   MainWindowEditors& e = m.Editors();
   // Installed without being run: the key keeps its state until a row is chosen.
   Key("btLimitDelete").SetEnabled(false);
