@@ -1,12 +1,14 @@
 #include "app/analyzer_reset.h"
 
 #include "app/main_window_services.h"
+#include "instrument/analyzer.h"
 #include "sweep/trigger_operations.h"
 
 namespace orbel {
 
-void ResetAnalyzer() {
-  PresetAnalyzer();
+void ResetAnalyzer(TAnalyzer* analyzer) {
+  if (analyzer) analyzer->Preset();
+  else PresetAnalyzer();
   HoldChannelsInUse();
 }
 

@@ -1,8 +1,10 @@
 #pragma once
-// The reset of the whole analyzer that the remote reset asks: the main window's preset, then
-// every channel in use on hold.
+// The reset of the whole analyzer that the remote reset asks: the session's preset (without a
+// session the installed window services' preset), then every channel in use on hold.
 namespace orbel {
 
-void ResetAnalyzer();
+class TAnalyzer;
+
+void ResetAnalyzer(TAnalyzer* analyzer = nullptr);
 
 }  // namespace orbel

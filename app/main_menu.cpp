@@ -157,11 +157,11 @@ void RunMenuSetter(TMain& main, MenuSetter setter, int value) {
       case MenuSetter::SoftKeyBar:
         if (TDisplayProperties* d = main.Display()) d->SetSoftKeysVisible(!d->SoftKeysVisible());
         return;
-      case MenuSetter::SaveType: return main.SetSaveType(value);
-      case MenuSetter::TouchstoneType: return main.SetTouchstoneType(value);
-      case MenuSetter::TouchstoneFormat: return main.SetTouchstoneFormat(value);
-      case MenuSetter::TouchstoneSeparator: return main.SetTouchstoneSeparator(value);
-      case MenuSetter::S1PPort: return main.SetS1PPort(value);
+      case MenuSetter::SaveType: return main.Analyzer().SetSaveType(value);
+      case MenuSetter::TouchstoneType: return main.Analyzer().SetTouchstoneType(value);
+      case MenuSetter::TouchstoneFormat: return main.Analyzer().SetTouchstoneFormat(value);
+      case MenuSetter::TouchstoneSeparator: return main.Analyzer().SetTouchstoneSeparator(value);
+      case MenuSetter::S1PPort: return main.Analyzer().SetS1PPort(value);
       case MenuSetter::OutTrigPolarity: return RequiredScanner().SetOutTrigPolarity(value);
       case MenuSetter::TriggerScope: return RequiredScanner().SetTriggerScope(value);
     }

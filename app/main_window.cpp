@@ -73,7 +73,7 @@ TMain::TMain(MainWindowModules modules, bool hideMainWindow)
           modules_.display, modules_.markers, modules_.cableTable, modules_.cableTableEdit,
           CellarController::WindowHooks{[this] { Relayout(); }, [this] { PanelsChanged(); },
                                         [this] { return clientHeight_; }})) {
-  analyzer_->AttachArrangement(this);
+  analyzer_->AttachWindow(this);
   SetDisplayUpdate(true);
   softKeyPages_ = std::make_unique<TSoftKeyPages>(*this, keys_);
   mainMenu_ = std::make_unique<TMainMenu>(*this, keys_);
@@ -85,9 +85,9 @@ TMain::TMain(MainWindowModules modules, bool hideMainWindow)
   // A damaged "Autorecall.sta" is reported and leaves the preset state.
   RecallAutorecallState = [this] {
     try {
-      RecallState(GetDataFilePath(DataFolder::State, kAutorecallName, ".sta", false));
+      analyzer_->RecallState(GetDataFilePath(DataFolder::State, kAutorecallName, ".sta", false));
     } catch (...) {
-      Preset();
+      analyzer_->Preset();
       throw;
     }
   };
@@ -96,7 +96,7 @@ TMain::TMain(MainWindowModules modules, bool hideMainWindow)
     std::error_code ec;
     const bool restart = modules_.device && modules_.device->RestartPending;
     if (auto type = AutorecallSaveType(restart, Sections.saveAtClose, std::filesystem::is_regular_file(path, ec)))
-      SaveState(GetDataFilePath(DataFolder::State, kAutorecallName, ".sta", true), *type, false);
+      analyzer_->SaveState(GetDataFilePath(DataFolder::State, kAutorecallName, ".sta", true), *type, false);
   };
   statusBar_.OnChange = [this] {
     if (modules_.repaintWindow && clientWidth_ > 0) modules_.repaintWindow(StatusBarRect());
@@ -106,7 +106,7 @@ TMain::TMain(MainWindowModules modules, bool hideMainWindow)
 TMain::~TMain() {
   Shutdown();
   FreeChannels();
-  if (analyzer_->Arrangement() == this) analyzer_->AttachArrangement(nullptr);
+  if (analyzer_->Window() == this) analyzer_->AttachWindow(nullptr);
 }
 
 void TMain::Report(const std::string& step, const std::string& what) const {

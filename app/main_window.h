@@ -23,7 +23,7 @@
 #include "app/instrument_status.h"
 #include "app/main_window_keys.h"
 #include "app/main_window_links.h"
-#include "app/main_window_state_keys.h"
+#include "instrument/state_keys.h"
 #include "app/plugins.h"
 #include "app/startup/life_cycle_steps.h"
 #include "app/window/main_window_layout.h"
@@ -163,7 +163,7 @@ class TSoftKeyPages;
 class TMainMenu;
 class SoftKeyRefresh;
 
-class TMain final : public ChannelViews, public ChannelArrangement, public CalMainWindow {
+class TMain final : public ChannelViews, public AnalyzerWindow, public CalMainWindow {
 public:
   TMain(MainWindowModules modules, bool hideMainWindow);
   ~TMain() override;
@@ -191,7 +191,7 @@ public:
   // The analyzer session whose channels the windows show.
   TAnalyzer& Analyzer() const { return *analyzer_; }
 
-  // ---- ChannelViews over the analyzer's values; ChannelArrangement: its requests arranged
+  // ---- ChannelViews over the analyzer's values; AnalyzerWindow: its requests arranged
   std::span<TChannel* const> Views() const override { return analyzer_->Views(); }
   int ViewCount() const override { return analyzer_->ViewCount(); }
   int ActiveView() const override { return analyzer_->ActiveView(); }
@@ -441,23 +441,6 @@ public:
   bool SoftKeysEnabled() const { return softKeysEnabled_; }
   bool OffsetAdjustProgressShown() const { return offsetAdjustProgressShown_; }
 
-  // The preset of the whole analyzer: the DDS families' synthesizer reset, a running standard
-  // measurement ended, the measured standards of all sixteen channels cleared, then every
-  // setting at its default through the state recall of an empty store.
-  void Preset();
-  // Hook of the service object's reset step (none until the service tools exist).
-  std::function<void()> ResetServiceState;
-
-  // ---- state and calibration files. A name is completed in the State folder with ".sta" or
-  // ".cal"; a save replaces the file atomically and raises, keeping the old file, when it
-  // cannot be written. With `ask`, an existing file is replaced only after a Yes.
-  void SaveState(const std::string& path, int saveType, bool ask);
-  // Returns whether the file existed; a missing file recalls the preset state. A file without
-  // "Channel0" changes nothing and raises "Cannot read file" (200).
-  bool RecallState(const std::string& path);
-  void SaveChannelCal(const std::string& path, int channel, bool ask);
-  // False for a missing file; a file without "Channel" changes nothing and raises 200.
-  bool RecallChannelCal(const std::string& path, int channel);
   // The keys "Save Channel Calibration..." and "Recall Channel Calibration...": the active
   // channel's calibration into or from the file the dialog gives (Cancel changes nothing), whose
   // folder the next dialog opens in. A failure shows its text in a box.
@@ -466,37 +449,19 @@ public:
   // "Save Cable Table to File..." (save) and "Load Cable Table from File...": the table to or
   // from the file the dialog gives; a loaded file does not mark the table modified.
   void CableTableFileKey(bool save);
-  // The names a user or a remote command gives: a local name completes in the State folder, a
-  // remote one must stay inside the data root ("File name error", 257).
-  static std::string LocalStatePath(const std::string& name, const char* extension);
-  static std::string RemoteStatePath(const std::string& name, const char* extension);
-  // The state keys of this window, with their plain setters (a value outside its list changes
-  // nothing).
-  const MainWindowStateKeys& StateKeys() const { return stateKeys_; }
-  void SetSaveType(int type);
-  void SetTouchstoneFormat(int format);
-  void SetTouchstoneSeparator(int separator);
-  void SetTouchstoneType(int type);
-  void SetTouchIncludeTrace(bool on) { stateKeys_.TouchIncludeTrace = on; }
-  void SetS1PPort(int port);
-  void SetCsvSource(int source);
-  void SetCsvFormat(int format);
-  void SetCsvHeader(bool on) {
-    stateKeys_.HeaderCSV = on;
-    ShowCsvOptions();
-  }
-  void SetCsvStimulus(bool on) {
-    stateKeys_.StimulusCSV = on;
-    ShowCsvOptions();
-  }
-  void SetCsvLocalSeparator(bool on) {
-    stateKeys_.LocalSepCSV = on;
-    ShowCsvOptions();
-  }
+  // ---- AnalyzerWindow: the window's keys and section of a state, the keys that show the
+  // security level and the export options.
+  bool StateDisplayUpdate() const override;
+  void SetStateDisplayUpdate(bool on) override;
+  bool StateChannelMaximized() const override;
+  void SetStateChannelMaximize(bool on) override;
+  void ShowSecurityLevel(int level, bool changed) override;
+  void ShowCsvOptions() override;
+  void SaveStatePart(TFastIni& store) const override;
+  void LoadStatePart(TFastIni& store) override;
   // The save type of "Autorecall" at shut-down, or none: 0 for a restart when asked or when
   // the file exists, else 4 when asked.
   static std::optional<int> AutorecallSaveType(bool restartPending, bool saveAtClose, bool fileExists);
-  int PresetCount() const { return presetCount_; }
   // 0 local (the root page in front, the left part enabled), 1 remote (the remote page in front
   // with "Return To Local" enabled, the left part disabled), 2 remote with local lockout (the
   // same with "Return To Local" disabled); kept in LockState. Nothing happens when it already
@@ -600,8 +565,6 @@ public:
   void SetCsvFormatStr(std::string_view text);
   std::string GetCsvSeparatorStr() const;
   void SetCsvSeparatorStr(std::string_view text);
-  // The export keys show the five options (run by each option's setter).
-  void ShowCsvOptions();
   // The double-click of a diagram: normal, channel maximised, diagram maximised (with more
   // than one trace), normal again.
   void CycleMaximize();
@@ -609,9 +572,6 @@ public:
   void StepActiveView(int step);
   // High (2) asks first; every other level is agreed at once.
   bool ConfirmSecurityLevel(int level);
-  // The process-wide level 0 None, 1 Low, 2 High (others change nothing): the level keys show
-  // it and lock once it is High, the windows repaint, and the file keys work only at None.
-  void SetSecurityLevel(int level);
   // ---- end of the power meter, module, export, active channel, security and server keys
   // ---- kit, class, ADC and calibration module keys (main_window_kit.cpp)
   // The modules these keys act on; null in a window built without them.
@@ -687,7 +647,6 @@ private:
   bool leftPartEnabled_ = true;
   bool softKeysEnabled_ = true;
   bool offsetAdjustProgressShown_ = false;
-  int presetCount_ = 0;
   int calProgressUsers_ = 0;
   int refreshCountdown_ = 0;
   bool ready_ = false;
@@ -705,7 +664,6 @@ private:
   StatusErrorTexts statusErrors_;
   std::string caption_;
   bool touchLoadFrequency_ = false;
-  MainWindowStateKeys stateKeys_;
   int stepSizeTag_ = 0;  // value-key stepping
   WindowBounds windowBounds_{};
   platform::TimerId systemTimer_ = 0, temperatureTimer_ = 0, powerMeterStatusTimer_ = 0;

@@ -58,12 +58,12 @@ void TMain::SetDisplayUpdate(bool on) {
   RequestRefresh();
 }
 
-std::string TMain::GetSaveTypeText() const { return SaveTypeText(stateKeys_.SaveTypeSelect); }
+std::string TMain::GetSaveTypeText() const { return SaveTypeText(analyzer_->StateKeys().SaveTypeSelect); }
 
-void TMain::SetSaveTypeText(std::string_view text) { SetSaveType(SaveTypeOfText(text)); }
+void TMain::SetSaveTypeText(std::string_view text) { analyzer_->SetSaveType(SaveTypeOfText(text)); }
 
 void TMain::SaveTouchstoneFile(const std::string& path) {
-  const MainWindowStateKeys& k = stateKeys_;
+  const AnalyzerStateKeys& k = analyzer_->StateKeys();
   if (k.TouchType != 0 && k.TouchType != 1) return;
   const bool onePort = k.TouchType == 0;
   SaveTraceTouchstone(GetActiveTraceOfActiveChannel(), k.TouchIncludeTrace, path, onePort ? 1 : 2, k.TouchSeparator,
@@ -71,7 +71,7 @@ void TMain::SaveTouchstoneFile(const std::string& path) {
 }
 
 void TMain::SaveTouchstoneFileKey() {
-  const bool onePort = stateKeys_.TouchType == 0;
+  const bool onePort = analyzer_->StateKeys().TouchType == 0;
   const std::optional<std::string> path =
       ChooseDataFile(true, DataFolder::Touchstone, onePort ? kS1PFilter : kS2PFilter, onePort ? "s1p" : "s2p");
   if (!path) return;
@@ -88,7 +88,7 @@ void TMain::TouchstoneLoadKey(TouchstoneLoadTarget target) {
     ShowErrorBox(kLoadError);
     return;
   }
-  const int onePortPort = stateKeys_.S1PPort;
+  const int onePortPort = analyzer_->StateKeys().S1PPort;
   if (target == TouchstoneLoadTarget::ActiveTraceMemory &&
       !TraceTakesTouchstone(GetActiveTraceOfActiveChannel(), file, onePortPort)) {
     ShowWarningBox(kMismatch);

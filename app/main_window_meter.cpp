@@ -91,20 +91,20 @@ void TMain::SaveTraceDataKey() {
   const std::optional<std::string> path =
       ChooseDataFile(true, DataFolder::Csv, "CSV files (*.csv)|*.csv|All files (*.*)|*.*", "csv", "Trace01");
   if (!path) return;
-  const MainWindowStateKeys& k = stateKeys_;
+  const AnalyzerStateKeys& k = analyzer_->StateKeys();
   ExportTracesCsv(GetActiveChannel(), *path, k.SourceCSV, k.FormatCSV, k.HeaderCSV, k.StimulusCSV, k.LocalSepCSV);
   SaveHistoryFolder(DataFolder::Csv, *path);
 }
 
-std::string TMain::GetCsvScopeStr() const { return CsvScopeText(stateKeys_.SourceCSV); }
-void TMain::SetCsvScopeStr(std::string_view text) { SetCsvSource(CsvScopeOfText(text)); }
-std::string TMain::GetCsvFormatStr() const { return CsvFormatText(stateKeys_.FormatCSV); }
-void TMain::SetCsvFormatStr(std::string_view text) { SetCsvFormat(CsvFormatOfText(text)); }
-std::string TMain::GetCsvSeparatorStr() const { return CsvSeparatorText(stateKeys_.LocalSepCSV); }
-void TMain::SetCsvSeparatorStr(std::string_view text) { SetCsvLocalSeparator(CsvLocalSeparatorOfText(text)); }
+std::string TMain::GetCsvScopeStr() const { return CsvScopeText(analyzer_->StateKeys().SourceCSV); }
+void TMain::SetCsvScopeStr(std::string_view text) { analyzer_->SetCsvSource(CsvScopeOfText(text)); }
+std::string TMain::GetCsvFormatStr() const { return CsvFormatText(analyzer_->StateKeys().FormatCSV); }
+void TMain::SetCsvFormatStr(std::string_view text) { analyzer_->SetCsvFormat(CsvFormatOfText(text)); }
+std::string TMain::GetCsvSeparatorStr() const { return CsvSeparatorText(analyzer_->StateKeys().LocalSepCSV); }
+void TMain::SetCsvSeparatorStr(std::string_view text) { analyzer_->SetCsvLocalSeparator(CsvLocalSeparatorOfText(text)); }
 
 void TMain::ShowCsvOptions() {
-  const MainWindowStateKeys& s = stateKeys_;
+  const AnalyzerStateKeys& s = analyzer_->StateKeys();
   const TMainWindowKeys& k = keys_;
   k.SetSubCaption("btSourceCSV", TranslateText(s.SourceCSV == 1 ? "All Traces of Chan" : "Active Trace"));
   k.CheckPageKey("bbFormatCSV", s.FormatCSV);
@@ -145,10 +145,7 @@ bool TMain::ConfirmSecurityLevel(int level) {
       "values?"));
 }
 
-void TMain::SetSecurityLevel(int level) {
-  if (level < 0 || level > static_cast<int>(Security::High)) return;
-  const bool changed = level != static_cast<int>(orbel::SecurityLevel());
-  if (changed) orbel::SetSecurityLevel(static_cast<Security>(level));
+void TMain::ShowSecurityLevel(int level, bool changed) {
   // The keys always show the level (also the first time, when it did not change).
   const TMainWindowKeys& k = keys_;
   k.CheckPageKey("bbSecurityLevel", level);

@@ -1,6 +1,6 @@
 #include "app/main_window_services.h"
 
-#include "app/main_window_state_keys.h"
+#include "instrument/state_keys.h"
 #include "app/save_type_text.h"
 #include "display/display_update.h"
 #include "app/csv_option_text.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/main_window_state_keys.h"
 #include "app/window/main_window_sections.h"
+#include "instrument/state_keys.h"
 #include "app/window/window_bounds.h"
 
 namespace orbel {
@@ -67,22 +67,22 @@ public:
   // the data root, with their extension). Without a main window the options read as their
   // defaults and are not kept, and every file raises "No main window" (200).
   // The save type 0..4 of states and registers (a value outside it changes nothing).
-  virtual int GetStateSaveType() const { return MainWindowStateKeys{}.SaveTypeSelect; }
+  virtual int GetStateSaveType() const { return AnalyzerStateKeys{}.SaveTypeSelect; }
   virtual void SetStateSaveType(int) {}
   // A channel's calibration; the load returns false when the file does not exist.
   virtual bool LoadCalibration(const std::string& path, int channel);
   virtual void SaveCalibration(const std::string& path, int channel);
   // Touchstone files: type 0 one-port, 1 two-port; the one-port's port 0..1; format 0 RI,
   // 1 MA, 2 DB; separator 0 tab, 1 space; with the trace's processing or not.
-  virtual int GetTouchstoneType() const { return MainWindowStateKeys{}.TouchType; }
+  virtual int GetTouchstoneType() const { return AnalyzerStateKeys{}.TouchType; }
   virtual void SetTouchstoneType(int) {}
-  virtual int GetS1PPort() const { return MainWindowStateKeys{}.S1PPort; }
+  virtual int GetS1PPort() const { return AnalyzerStateKeys{}.S1PPort; }
   virtual void SetS1PPort(int) {}
-  virtual int GetTouchstoneFormat() const { return MainWindowStateKeys{}.TouchFormat; }
+  virtual int GetTouchstoneFormat() const { return AnalyzerStateKeys{}.TouchFormat; }
   virtual void SetTouchstoneFormat(int) {}
-  virtual int GetTouchstoneSeparator() const { return MainWindowStateKeys{}.TouchSeparator; }
+  virtual int GetTouchstoneSeparator() const { return AnalyzerStateKeys{}.TouchSeparator; }
   virtual void SetTouchstoneSeparator(int) {}
-  virtual bool GetTouchIncludeTrace() const { return MainWindowStateKeys{}.TouchIncludeTrace; }
+  virtual bool GetTouchIncludeTrace() const { return AnalyzerStateKeys{}.TouchIncludeTrace; }
   virtual void SetTouchIncludeTrace(bool) {}
   // The active trace of the active channel with the options above.
   virtual void SaveTouchstoneFile(const std::string& path);
@@ -95,15 +95,15 @@ public:
   virtual void SaveScreenImage(const std::string& path);
   // CSV exports: source 0 active trace, 1 all traces; form 0 displayed, 1 RI, 2 dB; the
   // locale's separators or points; header lines; stimulus column.
-  virtual int GetCsvSource() const { return MainWindowStateKeys{}.SourceCSV; }
+  virtual int GetCsvSource() const { return AnalyzerStateKeys{}.SourceCSV; }
   virtual void SetCsvSource(int) {}
-  virtual int GetCsvFormat() const { return MainWindowStateKeys{}.FormatCSV; }
+  virtual int GetCsvFormat() const { return AnalyzerStateKeys{}.FormatCSV; }
   virtual void SetCsvFormat(int) {}
-  virtual bool GetCsvLocalSeparator() const { return MainWindowStateKeys{}.LocalSepCSV; }
+  virtual bool GetCsvLocalSeparator() const { return AnalyzerStateKeys{}.LocalSepCSV; }
   virtual void SetCsvLocalSeparator(bool) {}
-  virtual bool GetCsvHeader() const { return MainWindowStateKeys{}.HeaderCSV; }
+  virtual bool GetCsvHeader() const { return AnalyzerStateKeys{}.HeaderCSV; }
   virtual void SetCsvHeader(bool) {}
-  virtual bool GetCsvStimulus() const { return MainWindowStateKeys{}.StimulusCSV; }
+  virtual bool GetCsvStimulus() const { return AnalyzerStateKeys{}.StimulusCSV; }
   virtual void SetCsvStimulus(bool) {}
   // Scope, format and separator as remote control names them ("ACT"/"ALL", "DISP"/"RI"/"DB",
   // "LOC"/"POIN"): a text beginning with a keyword (any case) sets it, any other raises

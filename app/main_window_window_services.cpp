@@ -18,16 +18,16 @@ namespace {
 class WindowServices final : public MainWindowServices {
 public:
   explicit WindowServices(TMain& main) : main_(main) {}
-  void PresetAnalyzer() override { main_.Preset(); }
+  void PresetAnalyzer() override { main_.Analyzer().Preset(); }
   bool HasHardwareWarnings() const override { return main_.HasHardwareWarnings(); }
   bool GetTouchLoadFrequency() const override { return main_.GetTouchLoadFrequency(); }
   void SetTouchLoadFrequency(bool on) override { main_.SetTouchLoadFrequency(on); }
   bool GetChannelMaximize() const override { return main_.GetChannelMaximize(); }
   bool RecallAnalyzerState(const std::string& name) override {
-    return main_.RecallState(TMain::RemoteStatePath(name, ".sta"));
+    return main_.Analyzer().RecallState(TAnalyzer::RemoteStatePath(name, ".sta"));
   }
   void SaveAnalyzerState(const std::string& name) override {
-    main_.SaveState(TMain::RemoteStatePath(name, ".sta"), main_.StateKeys().SaveTypeSelect, false);
+    main_.Analyzer().SaveState(TAnalyzer::RemoteStatePath(name, ".sta"), main_.Analyzer().StateKeys().SaveTypeSelect, false);
   }
   void SetChannelMaximize(bool on) override { main_.SetChannelMaximize(on); }
   void GoToLocal() override { main_.SetRemoteState(0); }
@@ -58,39 +58,39 @@ public:
   void SetSystemCorrection(bool on) override { main_.SetSystemCorrection(on); }
 
   // ---- the files and options of the remote MMEMory commands
-  int GetStateSaveType() const override { return main_.StateKeys().SaveTypeSelect; }
-  void SetStateSaveType(int type) override { main_.SetSaveType(type); }
+  int GetStateSaveType() const override { return main_.Analyzer().StateKeys().SaveTypeSelect; }
+  void SetStateSaveType(int type) override { main_.Analyzer().SetSaveType(type); }
   std::string GetStateSaveTypeText() const override { return main_.GetSaveTypeText(); }
   void SetStateSaveTypeText(std::string_view text) override { main_.SetSaveTypeText(text); }
-  bool LoadCalibration(const std::string& path, int channel) override { return main_.RecallChannelCal(path, channel); }
-  void SaveCalibration(const std::string& path, int channel) override { main_.SaveChannelCal(path, channel, false); }
-  int GetTouchstoneType() const override { return main_.StateKeys().TouchType; }
-  void SetTouchstoneType(int type) override { main_.SetTouchstoneType(type); }
+  bool LoadCalibration(const std::string& path, int channel) override { return main_.Analyzer().RecallChannelCal(path, channel); }
+  void SaveCalibration(const std::string& path, int channel) override { main_.Analyzer().SaveChannelCal(path, channel, false); }
+  int GetTouchstoneType() const override { return main_.Analyzer().StateKeys().TouchType; }
+  void SetTouchstoneType(int type) override { main_.Analyzer().SetTouchstoneType(type); }
   std::string GetTouchstoneTypeStr() const override { return main_.GetTouchstoneTypeText(); }
-  int GetS1PPort() const override { return main_.StateKeys().S1PPort; }
-  void SetS1PPort(int port) override { main_.SetS1PPort(port); }
-  int GetTouchstoneFormat() const override { return main_.StateKeys().TouchFormat; }
-  void SetTouchstoneFormat(int format) override { main_.SetTouchstoneFormat(format); }
-  int GetTouchstoneSeparator() const override { return main_.StateKeys().TouchSeparator; }
-  void SetTouchstoneSeparator(int separator) override { main_.SetTouchstoneSeparator(separator); }
-  bool GetTouchIncludeTrace() const override { return main_.StateKeys().TouchIncludeTrace; }
-  void SetTouchIncludeTrace(bool on) override { main_.SetTouchIncludeTrace(on); }
+  int GetS1PPort() const override { return main_.Analyzer().StateKeys().S1PPort; }
+  void SetS1PPort(int port) override { main_.Analyzer().SetS1PPort(port); }
+  int GetTouchstoneFormat() const override { return main_.Analyzer().StateKeys().TouchFormat; }
+  void SetTouchstoneFormat(int format) override { main_.Analyzer().SetTouchstoneFormat(format); }
+  int GetTouchstoneSeparator() const override { return main_.Analyzer().StateKeys().TouchSeparator; }
+  void SetTouchstoneSeparator(int separator) override { main_.Analyzer().SetTouchstoneSeparator(separator); }
+  bool GetTouchIncludeTrace() const override { return main_.Analyzer().StateKeys().TouchIncludeTrace; }
+  void SetTouchIncludeTrace(bool on) override { main_.Analyzer().SetTouchIncludeTrace(on); }
   void SaveTouchstoneFile(const std::string& path) override { main_.SaveTouchstoneFile(path); }
   void LoadSnpFile(const std::string& path) override { main_.LoadTouchstoneToChannel(path); }
   void LoadSnpFileToTraceMemory(const std::string& path, int trace) override {
     main_.LoadTouchstoneToTraceMemory(path, trace);
   }
   void SaveScreenImage(const std::string& path) override { main_.Print().SaveScreenImage(path); }
-  int GetCsvSource() const override { return main_.StateKeys().SourceCSV; }
-  void SetCsvSource(int source) override { main_.SetCsvSource(source); }
-  int GetCsvFormat() const override { return main_.StateKeys().FormatCSV; }
-  void SetCsvFormat(int format) override { main_.SetCsvFormat(format); }
-  bool GetCsvLocalSeparator() const override { return main_.StateKeys().LocalSepCSV; }
-  void SetCsvLocalSeparator(bool on) override { main_.SetCsvLocalSeparator(on); }
-  bool GetCsvHeader() const override { return main_.StateKeys().HeaderCSV; }
-  void SetCsvHeader(bool on) override { main_.SetCsvHeader(on); }
-  bool GetCsvStimulus() const override { return main_.StateKeys().StimulusCSV; }
-  void SetCsvStimulus(bool on) override { main_.SetCsvStimulus(on); }
+  int GetCsvSource() const override { return main_.Analyzer().StateKeys().SourceCSV; }
+  void SetCsvSource(int source) override { main_.Analyzer().SetCsvSource(source); }
+  int GetCsvFormat() const override { return main_.Analyzer().StateKeys().FormatCSV; }
+  void SetCsvFormat(int format) override { main_.Analyzer().SetCsvFormat(format); }
+  bool GetCsvLocalSeparator() const override { return main_.Analyzer().StateKeys().LocalSepCSV; }
+  void SetCsvLocalSeparator(bool on) override { main_.Analyzer().SetCsvLocalSeparator(on); }
+  bool GetCsvHeader() const override { return main_.Analyzer().StateKeys().HeaderCSV; }
+  void SetCsvHeader(bool on) override { main_.Analyzer().SetCsvHeader(on); }
+  bool GetCsvStimulus() const override { return main_.Analyzer().StateKeys().StimulusCSV; }
+  void SetCsvStimulus(bool on) override { main_.Analyzer().SetCsvStimulus(on); }
   std::string GetCsvScopeStr() const override { return main_.GetCsvScopeStr(); }
   void SetCsvScopeStr(const std::string& text) override { main_.SetCsvScopeStr(text); }
   std::string GetCsvFormatStr() const override { return main_.GetCsvFormatStr(); }
@@ -136,11 +136,11 @@ void TMain::HookIcmConfigEditHide() {
 }
 
 void TMain::LoadTouchstoneToChannel(const std::string& path) {
-  LoadTouchstoneIntoChannel(path, touchLoadFrequency_, stateKeys_.S1PPort);
+  LoadTouchstoneIntoChannel(path, touchLoadFrequency_, analyzer_->StateKeys().S1PPort);
 }
 
 void TMain::LoadTouchstoneToTraceMemory(const std::string& path, int trace) {
-  LoadTouchstoneIntoTraceMemory(path, trace, touchLoadFrequency_, stateKeys_.S1PPort);
+  LoadTouchstoneIntoTraceMemory(path, trace, touchLoadFrequency_, analyzer_->StateKeys().S1PPort);
 }
 
 }  // namespace orbel

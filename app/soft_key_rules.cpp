@@ -751,13 +751,13 @@ std::vector<SoftKeyRule> MakeRules() {
          const int kind = r.trace->GetChartKind();
          const bool fits = r.trace->Kind() == kMeasSParameter && (f == 0 || f == 5 || f == 6 || kind == 1 || kind == 2);
          r.Enable("btTouchIncludeTrace", fits);
-         r.Check("btTouchIncludeTrace", fits && r.main.StateKeys().TouchIncludeTrace);
+         r.Check("btTouchIncludeTrace", fits && r.main.Analyzer().StateKeys().TouchIncludeTrace);
        }},
       // The save type and the Touchstone options are the window's own values, set by keys, the
       // menu and remote commands alike; the one-port file's port has no radio keys of its own.
       {kTrail, {"bbSaveType", "bbTouchType", "bbS2PFormat", "bbS2PSeparator"},
        [](R r) {
-         const auto& k = r.main.StateKeys();
+         const auto& k = r.main.Analyzer().StateKeys();
          CheckRadioAt(r.keys, "bbSaveType", k.SaveTypeSelect);
          CheckRadioAt(r.keys, "bbTouchType", k.TouchType);
          CheckRadioAt(r.keys, "bbS2PFormat", k.TouchFormat);

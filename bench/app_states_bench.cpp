@@ -89,7 +89,7 @@ struct States {
     }
     path = GetDataFilePath(DataFolder::State, "Bench16", ".sta", true);
     floorPath = GetDataFilePath(DataFolder::State, "BenchFloor", ".sta", true);
-    main->SaveState(path, kSaveType, false);
+    main->Analyzer().SaveState(path, kSaveType, false);
     // What the figures stand for: the last window's second memory and calibration are in the file.
     const TFastIni saved{std::filesystem::path(path)};
     if (saved.SectionLineCount("Channel15\\Trace0\\Memory\\1") < kPoints ||
@@ -114,22 +114,22 @@ States& Shared() {
 
 void BM_StateSave(benchmark::State& state) {
   States& s = Shared();
-  for (auto _ : state) s.main->SaveState(s.path, kSaveType, false);
+  for (auto _ : state) s.main->Analyzer().SaveState(s.path, kSaveType, false);
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(s.path));
 }
 
 void BM_StateRecall(benchmark::State& state) {
   States& s = Shared();
-  for (auto _ : state) benchmark::DoNotOptimize(s.main->RecallState(s.path));
+  for (auto _ : state) benchmark::DoNotOptimize(s.main->Analyzer().RecallState(s.path));
 }
 
 void BM_PresetFromState(benchmark::State& state) {
   States& s = Shared();
   for (auto _ : state) {
     state.PauseTiming();
-    s.main->RecallState(s.path);
+    s.main->Analyzer().RecallState(s.path);
     state.ResumeTiming();
-    s.main->Preset();
+    s.main->Analyzer().Preset();
   }
 }
 

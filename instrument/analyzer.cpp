@@ -2,14 +2,16 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 #include "model/channel.h"
 #include "model/channel_layout.h"
 #include "model/scan_range.h"
+#include "sweep/scanner/scanner_module.h"
 
 namespace orbel {
 
-TAnalyzer::TAnalyzer() = default;
+TAnalyzer::TAnalyzer(std::function<TScanner*()> engine) : engine_(std::move(engine)) {}
 
 TAnalyzer::~TAnalyzer() { FreeChannels(); }
 
@@ -41,6 +43,8 @@ bool TAnalyzer::HasChannel(int index) const {
 
 TChannel& TAnalyzer::Channel(int index) const { return *channels_.at(static_cast<std::size_t>(index)); }
 
+TScanner* TAnalyzer::Scanner() const { return engine_ ? engine_() : InstalledScanner(); }
+
 void TAnalyzer::SetLayout(int layout) {
   layout_ = std::clamp(layout, 0, kLayoutCount - 1);
   inUse_ = LayoutCellCount(layout_);
@@ -55,8 +59,8 @@ bool TAnalyzer::SelectActive(int channel) {
 }
 
 void TAnalyzer::SetActiveChannel(int channel) {
-  if (arrangement_) {
-    arrangement_->SetActiveChannel(channel);
+  if (window_) {
+    window_->SetActiveChannel(channel);
     return;
   }
   if (!SelectActive(channel)) return;
@@ -64,8 +68,8 @@ void TAnalyzer::SetActiveChannel(int channel) {
 }
 
 void TAnalyzer::ChangeChannelLayout(int layout) {
-  if (arrangement_) {
-    arrangement_->ChangeChannelLayout(layout);
+  if (window_) {
+    window_->ChangeChannelLayout(layout);
     return;
   }
   if (layout == layout_) return;

@@ -5,6 +5,9 @@
 #include <thread>
 
 #include "app/main_window_offset_adjust.h"
+#include "foundation/data_folders.h"
+#include "model/channel_services.h"
+#include "platform/system_clock.h"
 #include "app/main_window_services.h"
 #include "app/print/print_image.h"
 #include "app/service_access.h"
@@ -291,7 +294,33 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
   service_ = std::make_unique<TService>(meterSensor_.get());
 
   connection_ = MakeScannerConnection(scanner);
+  // The analyzer session; it goes right after the window, as its channels did with the
+  // window's.
+  analyzer_ = std::make_unique<TAnalyzer>([module = scannerModule_.get()] { return module->Scanner.get(); });
+  context_.analyzer = analyzer_.get();
+  context_.engine = scannerModule_.get();
+  context_.kits = calKits_.get();
+  context_.powerMeter = powerMeter_.get();
+  context_.messageBoxes = frontEnd_.messageBoxes;
+  context_.clock = &platform::InstalledSystemClock();
+  context_.dataRoot = GetDataRoot();
+  remote_->SetContext(&context_);
+  contextSeam_ = Undo([remote = remote_.get()] { remote->SetContext(nullptr); });
+  if (!frontEnd_.mainWindow) {
+    InstallChannelViews(analyzer_.get());
+    windowlessViewsSeam_ = Undo([analyzer = analyzer_.get()] {
+      if (&InstalledChannelViews() == analyzer) InstallChannelViews(nullptr);
+      analyzer->FreeChannels();
+    });
+    analyzer_->CreateChannels();
+    analyzer_->ChangeChannelLayout(0);
+    analyzer_->SetActiveChannel(0);
+    servers_->StartupEnded();
+    automation_ = std::make_unique<automation::AutomationServer>(loop, frontEnd_.automationStarted, frontEnd_.terminate);
+    return;
+  }
   MainWindowModules modules;
+  modules.analyzer = analyzer_.get();
   modules.device = &device;
   modules.display = display_.get();
   modules.markers = markers_.get();

@@ -12,6 +12,8 @@
 #include "app/main_window.h"
 #include "app/startup/startup_options.h"
 #include "foundation/resource_font.h"
+#include "instrument/analyzer.h"
+#include "instrument/analyzer_context.h"
 #include "platform/event_loop.h"
 
 namespace orbel {
@@ -91,6 +93,9 @@ struct ProgramFrontEnd {
   std::function<void(bool)> setVisible;
   // Started by an activation ("/Automation"): the automation server's quit rule applies.
   bool automationStarted = false;
+  // Without a main window the analyzer session alone serves the remote clients: its channels
+  // are made at once in the first layout, and the clients are served from the start.
+  bool mainWindow = true;
 };
 
 class ProgramModules {
@@ -101,6 +106,10 @@ public:
   ProgramModules& operator=(const ProgramModules&) = delete;
 
   TMain& Main() const { return *main_; }
+  bool HasMainWindow() const { return main_ != nullptr; }
+  // The analyzer session and the one context the front ends are given.
+  TAnalyzer& Analyzer() const { return *analyzer_; }
+  const AnalyzerContext& Context() const { return context_; }
   TDevice& Device() const { return *device_; }
   TScanner& Scanner() const;
   TDisplayProperties& Display() const { return *display_; }
@@ -196,6 +205,9 @@ private:
   std::unique_ptr<PowerSensorMeter> meterSensor_;
   std::unique_ptr<TService> service_;
   std::unique_ptr<SweepConnection> connection_;
+  std::unique_ptr<TAnalyzer> analyzer_;
+  AnalyzerContext context_;
+  Undo contextSeam_, windowlessViewsSeam_;
   std::unique_ptr<TMain> main_;
   Undo mainWindowSeams_;
   std::unique_ptr<PointTimeCalHost> pointTimeCalHost_;

@@ -1,12 +1,12 @@
 // The common commands that act on the instrument (*IDN?, *RST, *TST?, *TRG, *OPC, *OPC?,
 // *WAI), SYSTem:VERSion?, and the ABORt, INITiate and TRIGger subsystems.
-#include "app/analyzer_reset.h"
 #include "app/main_window_services.h"
 #include "link/device.h"
 #include "scpi/command_handlers.h"
 #include "scpi/handler_bindings.h"
 #include "scpi/scpi_parser.h"
 #include "scpi/sweep_engine_access.h"
+#include "scpi/session_analyzer.h"
 #include "sweep/scanner/scanner_module.h"
 #include "sweep/trigger_operations.h"
 
@@ -33,7 +33,7 @@ void RegisterCommonTriggerCommands(CommandHandlerTable& table) {
   table.Set(CommandId::CommonIdnQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
     parser.WriteString(TDevice::Instance().GetIdentification());
   });
-  table.Set(CommandId::CommonRst, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes&) { ResetAnalyzer(); });
+  table.Set(CommandId::CommonRst, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) { ResetSession(parser); });
   table.Set(CommandId::CommonTstQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
     parser.WriteText(HasHardwareWarnings() ? "1" : "0");
   });

@@ -189,6 +189,7 @@ void THislipSvr::HandleInitialize(HislipChannel& channel, const HislipHeader& he
   }
   sessions_.push_back(std::make_unique<THislipClient>(static_cast<HislipSessionHost&>(*this), channel, id, vendor, handlers_));
   channel.session = sessions_.back().get();
+  channel.session->Parser().SetContext(context_);
   if (inputHeld_) channel.session->SetHeld(true);
 }
 

@@ -16,6 +16,8 @@
 
 namespace orbel {
 
+struct AnalyzerContext;
+
 class THislipSvr final : private HislipSessionHost {
 public:
   static constexpr std::uint16_t kDefaultPort = 4880;
@@ -57,6 +59,8 @@ public:
   // handles what its peer sent meanwhile, in order.
   void SetInputHeld(bool held);
   bool InputHeld() const { return inputHeld_; }
+  // The analyzer session of every connection's parser from now on (not owned).
+  void SetContext(const AnalyzerContext* context) { context_ = context; }
 
   // Takes a connected descriptor as if the listener had accepted it (a socket pair fed as a
   // peer would, in the fuzz targets).
@@ -103,6 +107,7 @@ private:
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   const THislipClient* lockOwner_ = nullptr;
   bool inputHeld_ = false;
+  const AnalyzerContext* context_ = nullptr;
   std::uint16_t sessionCounter_ = 0;
   ServerSwitch switch_{kDefaultPort, [this] { Open(); }, [this] { Close(); }, [this] { Changed(); }};
   std::string listenAddress_ = "127.0.0.1";

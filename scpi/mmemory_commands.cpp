@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "app/main_window_services.h"
-#include "app/main_window_state_keys.h"
+#include "instrument/state_keys.h"
 #include "app/service_access.h"
 #include "calkit/cal_data.h"
 #include "calkit/cal_data_parts.h"
@@ -36,6 +36,7 @@
 #include "scpi/command_handlers.h"
 #include "scpi/remote_file_names.h"
 #include "scpi/scpi_parser.h"
+#include "scpi/session_analyzer.h"
 #include "trace/trace.h"
 #include "trace/trace_accessors.h"
 #include "trace/trace_csv_export.h"
@@ -112,15 +113,15 @@ constexpr std::string_view kRegisterNames[] = {"A", "B", "C", "D"};
 int ChannelOf(const HeaderSuffixes& s) { return CheckChannelIndex(static_cast<int>(s[0]) - 1); }
 
 void RegisterStates(CommandHandlerTable& table) {
-  table.Set(Id::MmemoryLoadState, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
+  table.Set(Id::MmemoryLoadState, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
     const std::string path = ReadPath(p[0], DataFolder::State, ".sta");
     bool existed = false;
-    ReadNamedFile([&] { existed = RecallAnalyzerState(path); });
+    ReadNamedFile([&] { existed = RecallSessionState(parser, path); });
     if (!existed) throw FileNotFound();
   });
-  table.Set(Id::MmemoryStoreState, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
+  table.Set(Id::MmemoryStoreState, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
     const std::string path = WritePath(p[0], DataFolder::State, ".sta");
-    WriteNamedFile([&] { SaveAnalyzerState(path); });
+    WriteNamedFile([&] { SaveSessionState(parser, path); });
   });
   table.Set(Id::MmemoryStoreStype, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
     SetStateSaveType(std::string_view(ReadCharData(p[0])));

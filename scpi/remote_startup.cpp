@@ -57,6 +57,12 @@ RemoteStartup::~RemoteStartup() {
   hislip_->Close();
 }
 
+void RemoteStartup::SetContext(const AnalyzerContext* context) {
+  socket_->SetContext(context);
+  hislip_->SetContext(context);
+  ForEachParser([context](CScpiParser& parser) { parser.SetContext(context); });
+}
+
 void RemoteStartup::ForEachParser(const std::function<void(CScpiParser&)>& fn) {
   socket_->ForEachParser(fn);
   hislip_->ForEachParser(fn);

@@ -14,6 +14,8 @@
 
 namespace orbel {
 
+struct AnalyzerContext;
+
 class TProgramLinkEnvironment;
 
 class RemoteStartup {
@@ -34,6 +36,8 @@ public:
     socket_->SetInputHeld(held);
     hislip_->SetInputHeld(held);
   }
+  // The analyzer session of both servers' connections, those open and those to come.
+  void SetContext(const AnalyzerContext* context);
   // The global status notifications go to the parsers of both servers.
   void ForEachParser(const std::function<void(CScpiParser&)>& fn);
   // The shut-down's save: registers, raw socket, then HiSLIP; each closes its server. Runs once.

@@ -28,6 +28,8 @@
 
 namespace orbel {
 
+struct AnalyzerContext;
+
 class CScpiParser {
 public:
   using OutputCallback = std::function<void(std::string_view response)>;
@@ -45,6 +47,10 @@ public:
   void SetServiceRequestCallback(std::function<void()> callback) {
     status_.SetServiceRequestCallback(std::move(callback));
   }
+  // The analyzer session the handlers act on (not owned; it outlives the connection). None:
+  // the handlers fall back to the installed services.
+  void SetContext(const AnalyzerContext* context) { context_ = context; }
+  const AnalyzerContext* Context() const { return context_; }
   // The final line feed also after a block (the raw socket wants it, HiSLIP does not).
   void SetAlwaysTerminate(bool on) { alwaysTerminate_ = on; }
   // Runs from the loop when a message that parked has ended (answered, or dropped by an abort
@@ -125,6 +131,7 @@ public:
   void WriteComplexValues(std::span<const Complex> v) { response_.WriteComplexValues(v); }
 
 private:
+  const AnalyzerContext* context_ = nullptr;
   void RunMessage(std::string_view message, std::size_t pos, bool first);
   void Execute(const ParsedUnit& unit);
   // Runs fn with the commands' error rules; false when the message is to end unanswered.

@@ -80,6 +80,7 @@ void TSocketSvr::Accept(platform::UniqueFd fd) {
   platform::setNoDelay(fd.get());
   clients_.push_back(std::make_unique<CSocketClient>(loop_, std::move(fd), handlers_, [this](CSocketClient& c) { Ended(c); },
                                                      &keptResponse_));
+  clients_.back()->Parser().SetContext(context_);
   if (inputHeld_) clients_.back()->SetHeld(true);
 }
 

@@ -15,6 +15,8 @@
 
 namespace orbel {
 
+struct AnalyzerContext;
+
 class TSocketSvr {
 public:
   static constexpr std::uint16_t kDefaultPort = 5025;
@@ -46,6 +48,8 @@ public:
   // Released, each runs what its peer sent meanwhile, in order.
   void SetInputHeld(bool held);
   bool InputHeld() const { return inputHeld_; }
+  // The analyzer session of every connection's parser from now on (not owned).
+  void SetContext(const AnalyzerContext* context) { context_ = context; }
 
   // The global status notifications reach every open connection's parser.
   void ForEachParser(const std::function<void(CScpiParser&)>& fn);
@@ -69,6 +73,7 @@ private:
   std::vector<std::unique_ptr<CSocketClient>> clients_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   bool inputHeld_ = false;
+  const AnalyzerContext* context_ = nullptr;
   ServerSwitch switch_{kDefaultPort, [this] { Open(); }, [this] { Close(); }, [this] {
                          if (OnChange) OnChange();
                        }};

@@ -24,6 +24,7 @@
 #include "scpi/command_handlers.h"
 #include "scpi/handler_bindings.h"
 #include "scpi/scpi_parser.h"
+#include "scpi/session_analyzer.h"
 #include "sweep/extender_ports.h"
 #include "sweep/scanner/scanner_module.h"
 #include "sweep/verification_dates.h"
@@ -235,7 +236,7 @@ void RegisterSystemCommands(CommandHandlerTable& table) {
   table.BeginFamily(CommandFamily::System);
 
   // Remote state, preset, program.
-  table.Set(Id::SystemPreset, [](CScpiParser&, Args, Suffixes) { PresetAnalyzer(); });
+  table.Set(Id::SystemPreset, [](CScpiParser& parser, Args, Suffixes) { PresetSession(parser); });
   table.Set(Id::SystemLocal, [](CScpiParser&, Args, Suffixes) { GoToLocal(); });
   table.Set(Id::SystemRemote, [](CScpiParser&, Args, Suffixes) { GoToRemote(); });
   table.Set(Id::SystemRwlock, [](CScpiParser&, Args, Suffixes) { GoToRemoteLockout(); });

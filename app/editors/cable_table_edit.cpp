@@ -17,7 +17,7 @@
 namespace orbel {
 namespace {
 
-constexpr std::array<int, 6> kColumnWidths{30, 50, 120, 120, 120, 120};
+constexpr std::array<int, 6> kCableColumnWidths{30, 50, 120, 120, 120, 120};
 constexpr std::array<const char*, 6> kTitles{"", "Select", "Type", "Velocity Factor", "Loss", "Frequency"};
 constexpr int kSelectCol = 1, kTypeCol = 2, kVelocityCol = 3, kLossCol = 4, kFrequencyCol = 5;
 
@@ -118,7 +118,7 @@ std::optional<TCellEditRequest> TCableTableEdit::sgCableTableClick() {
 void TCableTableEdit::sgCableTableEnter() {
   OutterBorder.SetColor(kFocusedFrameColor);
   for (int c = 0; c < 6; ++c)
-    sgCableTable.SetColWidth(c, static_cast<int>(std::floor(fontScale_ * kColumnWidths[static_cast<std::size_t>(c)] + 0.5)));
+    sgCableTable.SetColWidth(c, static_cast<int>(std::floor(fontScale_ * kCableColumnWidths[static_cast<std::size_t>(c)] + 0.5)));
   const int height = kGridRowMargin + FontPixelHeight(sgCableTable.Font());
   for (int r = 0; r < sgCableTable.RowCount(); ++r) sgCableTable.SetRowHeight(r, height);
 }

@@ -14,7 +14,7 @@
 namespace orbel {
 namespace {
 
-constexpr std::array<int, 7> kColumnWidths{30, 140, 140, 75, 75, 75, 75};
+constexpr std::array<int, 7> kSegmColumnWidths{30, 140, 140, 75, 75, 75, 75};
 
 double RoundHalf(double x) { return std::floor(x + 0.5); }
 
@@ -230,8 +230,8 @@ std::optional<TCellEditRequest> TSegmEdit::sgSegmClick() {
 
 void TSegmEdit::sgSegmEnter() {
   OutterBorder.SetColor(kFocusedFrameColor);
-  for (int c = 0; c < static_cast<int>(kColumnWidths.size()) && c < sgSegm.ColCount(); ++c)
-    sgSegm.SetColWidth(c, static_cast<int>(RoundHalf(fontScale_ * kColumnWidths[static_cast<std::size_t>(c)])));
+  for (int c = 0; c < static_cast<int>(kSegmColumnWidths.size()) && c < sgSegm.ColCount(); ++c)
+    sgSegm.SetColWidth(c, static_cast<int>(RoundHalf(fontScale_ * kSegmColumnWidths[static_cast<std::size_t>(c)])));
   const int height = kGridRowMargin + FontPixelHeight(sgSegm.Font());
   for (int r = 0; r < sgSegm.RowCount(); ++r) sgSegm.SetRowHeight(r, height);
   FooterHeight = height;

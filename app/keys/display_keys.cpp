@@ -65,27 +65,27 @@ void OpenPage(TMain& main, PageId page) { main.SoftKeyPages().Page(page).SetTopm
 // ---- save type and Touchstone options
 
 void SaveTypeClick(TMain& main, TKivSpeedButton& key) {
-  main.SetSaveType(key.Ordinal());
+  main.Analyzer().SetSaveType(key.Ordinal());
   OpenPage(main, PageId::bbState);
 }
 
 void TouchTypeClick(TMain& main, TKivSpeedButton& key) {
-  main.SetTouchstoneType(key.Ordinal());
+  main.Analyzer().SetTouchstoneType(key.Ordinal());
   ReturnToParentPage(key);
 }
 
 void TouchFormatClick(TMain& main, TKivSpeedButton& key) {
-  main.SetTouchstoneFormat(key.Ordinal());
+  main.Analyzer().SetTouchstoneFormat(key.Ordinal());
   OpenPage(main, PageId::bbSaveAsS2P);
 }
 
 void SeparatorClick(TMain& main, TKivSpeedButton& key) {
-  main.SetTouchstoneSeparator(key.Ordinal());
+  main.Analyzer().SetTouchstoneSeparator(key.Ordinal());
   OpenPage(main, PageId::bbSaveAsS2P);
 }
 
-void S1PPortClick(TMain& main, TKivSpeedButton&) { main.SetS1PPort(main.StateKeys().S1PPort == 0 ? 1 : 0); }
-void IncludeTraceClick(TMain& main, TKivSpeedButton&) { main.SetTouchIncludeTrace(!main.StateKeys().TouchIncludeTrace); }
+void S1PPortClick(TMain& main, TKivSpeedButton&) { main.Analyzer().SetS1PPort(main.Analyzer().StateKeys().S1PPort == 0 ? 1 : 0); }
+void IncludeTraceClick(TMain& main, TKivSpeedButton&) { main.Analyzer().SetTouchIncludeTrace(!main.Analyzer().StateKeys().TouchIncludeTrace); }
 void SaveS2PClick(TMain& main, TKivSpeedButton&) { main.SaveTouchstoneFileKey(); }
 void LoadTraceClick(TMain& main, TKivSpeedButton&) { main.TouchstoneLoadKey(TMain::TouchstoneLoadTarget::ActiveTraceMemory); }
 void LoadAllClick(TMain& main, TKivSpeedButton&) { main.TouchstoneLoadKey(TMain::TouchstoneLoadTarget::AllTracesMemory); }

@@ -125,15 +125,15 @@ void ReturnHereClick(TMain&, TKivSpeedButton& key) {
 
 // ---- the trace export
 
-void btSourceCSVClick(TMain& main, TKivSpeedButton&) { main.SetCsvSource(1 - main.StateKeys().SourceCSV); }
+void btSourceCSVClick(TMain& main, TKivSpeedButton&) { main.Analyzer().SetCsvSource(1 - main.Analyzer().StateKeys().SourceCSV); }
 void btFormatCSV1Click(TMain& main, TKivSpeedButton& key) {
-  main.SetCsvFormat(key.Ordinal());
+  main.Analyzer().SetCsvFormat(key.Ordinal());
   ReturnToParentPage(key);
 }
-void btHeaderCSVClick(TMain& main, TKivSpeedButton&) { main.SetCsvHeader(!main.StateKeys().HeaderCSV); }
-void btStimulusCSVClick(TMain& main, TKivSpeedButton&) { main.SetCsvStimulus(!main.StateKeys().StimulusCSV); }
+void btHeaderCSVClick(TMain& main, TKivSpeedButton&) { main.Analyzer().SetCsvHeader(!main.Analyzer().StateKeys().HeaderCSV); }
+void btStimulusCSVClick(TMain& main, TKivSpeedButton&) { main.Analyzer().SetCsvStimulus(!main.Analyzer().StateKeys().StimulusCSV); }
 void btLocalSepCSVClick(TMain& main, TKivSpeedButton&) {
-  main.SetCsvLocalSeparator(!main.StateKeys().LocalSepCSV);
+  main.Analyzer().SetCsvLocalSeparator(!main.Analyzer().StateKeys().LocalSepCSV);
 }
 void btSaveTraceClick(TMain& main, TKivSpeedButton&) { main.SaveTraceDataKey(); }
 
@@ -174,7 +174,7 @@ void btMaximizeChannelClick(TMain& main, TKivSpeedButton&) {
 
 void btSecurityLevel1Click(TMain& main, TKivSpeedButton& key) {
   const int level = key.Ordinal();
-  if (main.ConfirmSecurityLevel(level)) main.SetSecurityLevel(level);
+  if (main.ConfirmSecurityLevel(level)) main.Analyzer().SetSecurityLevel(level);
   ReturnToParentPage(key);
 }
 

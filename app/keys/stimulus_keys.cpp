@@ -68,7 +68,7 @@ TKivButtonBar& Page(TMain& main, PageId id) { return main.SoftKeyPages().Page(id
 
 // ---- state files
 
-std::string StatePath(const char* caption) { return TMain::LocalStatePath(caption, kStateExtension); }
+std::string StatePath(const char* caption) { return TAnalyzer::LocalStatePath(caption, kStateExtension); }
 
 bool StateFileExists(const char* caption) {
   std::error_code ec;
@@ -122,7 +122,7 @@ void bbStateShow(TMain& main, TKivButtonBar&) {
 void RefreshStatePage(TMain& main) { bbStateShow(main, Page(main, PageId::bbState)); }
 
 void btSaveState01Click(TMain& main, TKivSpeedButton& key) {
-  main.SaveState(StatePath(RowOf(key).caption), main.StateKeys().SaveTypeSelect, true);
+  main.Analyzer().SaveState(StatePath(RowOf(key).caption), main.Analyzer().StateKeys().SaveTypeSelect, true);
   bbSaveSelectShow(main, Page(main, PageId::bbSaveSelect));
 }
 
@@ -131,11 +131,11 @@ void btSaveStateFileClick(TMain& main, TKivSpeedButton&) {
   if (!path) return;
   SaveHistoryFolder(DataFolder::State, *path);
   // The dialog asked before it let an existing file be chosen.
-  main.SaveState(TMain::LocalStatePath(*path, kStateExtension), main.StateKeys().SaveTypeSelect, false);
+  main.Analyzer().SaveState(TAnalyzer::LocalStatePath(*path, kStateExtension), main.Analyzer().StateKeys().SaveTypeSelect, false);
 }
 
 void btRecallState1Click(TMain& main, TKivSpeedButton& key) {
-  main.RecallState(StatePath(RowOf(key).caption));
+  main.Analyzer().RecallState(StatePath(RowOf(key).caption));
   Page(main, PageId::bbState).SetTopmost(true);
 }
 
@@ -143,7 +143,7 @@ void btRecallStateFileClick(TMain& main, TKivSpeedButton&) {
   const std::optional<std::string> path = main.ChooseKeyFile(false, DataFolder::State, kStateFilter, nullptr);
   if (!path) return;
   SaveHistoryFolder(DataFolder::State, *path);
-  main.RecallState(TMain::LocalStatePath(*path, kStateExtension));
+  main.Analyzer().RecallState(TAnalyzer::LocalStatePath(*path, kStateExtension));
 }
 
 void btDeleteStateFileClick(TMain& main, TKivSpeedButton&) {
@@ -180,7 +180,7 @@ ChannelWindow& ActiveChannelWindow() {
 }
 
 void btSaveChannelAClick(TMain& main, TKivSpeedButton& key) {
-  RequiredChannelStore().Store(RowOf(key).position, ActiveChannelWindow(), main.StateKeys().SaveTypeSelect);
+  RequiredChannelStore().Store(RowOf(key).position, ActiveChannelWindow(), main.Analyzer().StateKeys().SaveTypeSelect);
 }
 
 void btRecallChannelAClick(TMain& main, TKivSpeedButton& key) {

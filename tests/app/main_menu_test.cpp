@@ -161,7 +161,7 @@ TEST_F(MainMenu, EachKindOfItemDoesWhatItsKeyDoes) {
       EXPECT_EQ(c.read(), before) << "the toggle turned back";
       continue;
     }
-    main->Preset();
+    main->Analyzer().Preset();
     ASSERT_EQ(c.read(), before);
     Click(c.item);
     EXPECT_EQ(c.read(), byKey);
@@ -221,9 +221,9 @@ TEST_F(MainMenu, RecallStateThirdItemRecallsTheFileOfTheThirdKey) {
   EXPECT_FALSE(main->Keys().MenuItem("miDeleteStateFile")->enabled);
   TScanRange& range = GetActiveScanRange();
   range.SetPoints(101);
-  main->SaveState(TMain::LocalStatePath("State03", ".sta"), 0, false);
+  main->Analyzer().SaveState(TAnalyzer::LocalStatePath("State03", ".sta"), 0, false);
   range.SetPoints(301);
-  main->SaveState(TMain::LocalStatePath("State02", ".sta"), 0, false);
+  main->Analyzer().SaveState(TAnalyzer::LocalStatePath("State02", ".sta"), 0, false);
   range.SetPoints(51);
   Click("miRecallState3");
   EXPECT_EQ(GetActiveScanRange().Points, 101);

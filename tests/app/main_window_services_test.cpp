@@ -147,11 +147,11 @@ TEST_F(WindowServicesRows, EachRowReachesTheWindowsOwnOperation) {
   const Row rows[] = {
       {"the save type by its text", [] { SetStateSaveType("cdst"); },
        [&] {
-         EXPECT_EQ(m.StateKeys().SaveTypeSelect, 3);
+         EXPECT_EQ(m.Analyzer().StateKeys().SaveTypeSelect, 3);
          EXPECT_EQ(GetStateSaveTypeText(), "CDST");
        }},
       {"an unknown save type", [] { ExpectAbort([] { SetStateSaveType("x"); }, 205, "Invalid save type specifier"); },
-       [&] { EXPECT_EQ(m.StateKeys().SaveTypeSelect, 3) << "unchanged"; }},
+       [&] { EXPECT_EQ(m.Analyzer().StateKeys().SaveTypeSelect, 3) << "unchanged"; }},
       {"the Touchstone type's text", [] { SetTouchstoneType(1); },
        [] { EXPECT_EQ(GetTouchstoneTypeStr(), "S2P"); }},
       {"the failure texts joined",

@@ -90,7 +90,7 @@ protected:
   static void ExpectCutRefused(TMain& main, const std::string& whole, std::size_t length, const std::vector<int>& windows,
                                const std::vector<std::vector<std::string>>& before) {
     WriteText(Path("cut"), whole.substr(0, length));
-    ExpectAbort([&] { main.RecallState(Path("cut")); }, 200, "Cannot read file \"cut.sta\"");
+    ExpectAbort([&] { main.Analyzer().RecallState(Path("cut")); }, 200, "Cannot read file \"cut.sta\"");
     EXPECT_EQ(main.ChannelLayout(), 0);
     EXPECT_EQ(main.ActiveView(), 0);
     for (std::size_t i = 0; i < windows.size(); ++i) EXPECT_EQ(Saved(main, windows[i], 4), before[i]) << windows[i];
@@ -118,20 +118,20 @@ TEST_F(StateFiles, ARecalledStateGivesChannelsThatSaveTheSameText) {
   }
   first->View(1).SetXSpacingText("OBAS");
   first->SetActiveView(2);
-  first->SetTouchstoneFormat(0);
-  first->SetCsvFormat(2);
-  first->SaveState(Path("three"), 4, false);
+  first->Analyzer().SetTouchstoneFormat(0);
+  first->Analyzer().SetCsvFormat(2);
+  first->Analyzer().SaveState(Path("three"), 4, false);
   const TFastIni file(Path("three"));
   for (int i = 0; i < kChannelWindowCount; ++i)
     EXPECT_EQ(file.SectionExists("Channel" + std::to_string(i)), i < 3) << i;
 
   auto second = Make();
   second->View(5).Channel().SetTraceCount(4);  // beyond the saved layout: back to its defaults
-  EXPECT_TRUE(second->RecallState(Path("three")));
+  EXPECT_TRUE(second->Analyzer().RecallState(Path("three")));
   EXPECT_EQ(second->ChannelLayout(), three);
   EXPECT_EQ(second->ActiveView(), 2);
-  EXPECT_EQ(second->StateKeys().TouchFormat, 0);
-  EXPECT_EQ(second->StateKeys().FormatCSV, 2);
+  EXPECT_EQ(second->Analyzer().StateKeys().TouchFormat, 0);
+  EXPECT_EQ(second->Analyzer().StateKeys().FormatCSV, 2);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Saved(*second, i, 4), Saved(*first, i, 4)) << i;
   auto fresh = Make();
   for (int i = 3; i < kChannelWindowCount; ++i) EXPECT_EQ(Saved(*second, i, 4), Saved(*fresh, i, 4)) << i;
@@ -140,7 +140,7 @@ TEST_F(StateFiles, ARecalledStateGivesChannelsThatSaveTheSameText) {
 
 TEST_F(StateFiles, AStateOfDefaultsWritesNoneOfTheWindowsKeys) {
   auto main = Make();
-  main->SaveState(Path("defaults"), 1, false);
+  main->Analyzer().SaveState(Path("defaults"), 1, false);
   const TFastIni file(Path("defaults"));
   for (const char* key : {"SaveType", "SaveTypeSelect", "TouchFormat", "DisplayUpdate", "SecurityLevel",
                           "ChannelLayout", "ActiveViewIndex", "HeaderCSV", "LocalSepCSV"})
@@ -151,16 +151,16 @@ TEST_F(StateFiles, AStateOfDefaultsWritesNoneOfTheWindowsKeys) {
 TEST_F(StateFiles, MissingDamagedAndForeignStates) {
   auto main = Make();
   main->ChangeChannelLayout(3);
-  main->SetSaveType(3);
+  main->Analyzer().SetSaveType(3);
   // Missing: the preset state, and false.
-  EXPECT_FALSE(main->RecallState(Path("absent")));
+  EXPECT_FALSE(main->Analyzer().RecallState(Path("absent")));
   EXPECT_EQ(main->ChannelLayout(), 0);
-  EXPECT_EQ(main->StateKeys().SaveTypeSelect, 1);
+  EXPECT_EQ(main->Analyzer().StateKeys().SaveTypeSelect, 1);
   // Another program's text, and a file that does not decode: nothing changes.
   main->ChangeChannelLayout(3);
   for (const char* text : {"[Other]\nKey=1\n", "\x01\x02garbage\xff\xfe"}) {
     WriteText(Path("foreign"), text);
-    ExpectAbort([&] { main->RecallState(Path("foreign")); }, 200, "Cannot read file \"foreign.sta\"");
+    ExpectAbort([&] { main->Analyzer().RecallState(Path("foreign")); }, 200, "Cannot read file \"foreign.sta\"");
     EXPECT_EQ(main->ChannelLayout(), 3);
   }
   // Stored codes outside their lists keep their defaults; the layout and index are clamped.
@@ -174,14 +174,14 @@ TEST_F(StateFiles, MissingDamagedAndForeignStates) {
                 {"ChannelLayout", "99"}, {"ActiveViewIndex", "-4"}};
   for (const auto& v : values) bad.WriteString(kStateSection, v.key, v.value);
   bad.Save();
-  EXPECT_TRUE(main->RecallState(Path("bad")));
-  EXPECT_EQ(main->StateKeys().SaveTypeSelect, 1);
-  EXPECT_EQ(main->StateKeys().TouchFormat, 2);
-  EXPECT_EQ(main->StateKeys().TouchSeparator, 0);
-  EXPECT_EQ(main->StateKeys().TouchType, 1);
-  EXPECT_EQ(main->StateKeys().S1PPort, 0);
-  EXPECT_EQ(main->StateKeys().SourceCSV, 0);
-  EXPECT_EQ(main->StateKeys().FormatCSV, 0);
+  EXPECT_TRUE(main->Analyzer().RecallState(Path("bad")));
+  EXPECT_EQ(main->Analyzer().StateKeys().SaveTypeSelect, 1);
+  EXPECT_EQ(main->Analyzer().StateKeys().TouchFormat, 2);
+  EXPECT_EQ(main->Analyzer().StateKeys().TouchSeparator, 0);
+  EXPECT_EQ(main->Analyzer().StateKeys().TouchType, 1);
+  EXPECT_EQ(main->Analyzer().StateKeys().S1PPort, 0);
+  EXPECT_EQ(main->Analyzer().StateKeys().SourceCSV, 0);
+  EXPECT_EQ(main->Analyzer().StateKeys().FormatCSV, 0);
   EXPECT_EQ(main->ChannelLayout(), kLayoutCount - 1);
   EXPECT_EQ(main->ActiveView(), 0);
 }
@@ -198,7 +198,7 @@ TEST_F(StateFiles, AStateCutInsideItsChannelSectionsChangesNothing) {
     first->View(i).Channel().ScanRange->SetPortExtension(0, 1e-9 * (i + 1));
   }
   first->SetActiveView(2);
-  first->SaveState(Path("whole"), 4, false);
+  first->Analyzer().SaveState(Path("whole"), 4, false);
   const std::string whole = ReadText(Path("whole"));
   const auto at = [&](const std::string& text) {
     const std::size_t where = whole.find(text);
@@ -223,7 +223,7 @@ TEST_F(StateFiles, AStateCutInsideItsChannelSectionsChangesNothing) {
     SCOPED_TRACE(cut.where);
     ExpectCutRefused(*main, whole, cut.length, {0, 1, 2}, before);
   }
-  EXPECT_TRUE(main->RecallState(Path("whole")));
+  EXPECT_TRUE(main->Analyzer().RecallState(Path("whole")));
   EXPECT_EQ(main->ChannelLayout(), three);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Saved(*main, i, 4), Saved(*first, i, 4)) << i;
 }
@@ -245,7 +245,7 @@ TEST_F(StateFiles, ANewStateCutInsideItsLastWindowOrItsMarkChangesNothing) {
   first->View(last).Channel().ScanRange->SetPortExtension(0, 2e-9);
   first->View(last).Channel().ScanRange->SetPortExtensionsEnabled(true);
   first->SetActiveView(last);
-  first->SaveState(Path("marked"), 4, false);
+  first->Analyzer().SaveState(Path("marked"), 4, false);
   const std::string whole = ReadText(Path("marked"));
   const std::string mark = "[State End]\r\nWindows=" + std::to_string(windows) + "\r\n\r\n";
   EXPECT_EQ(whole.rfind("\xEF\xBB\xBF[NWA State]\r\nStateFormat=2\r\n", 0), 0u);
@@ -277,7 +277,7 @@ TEST_F(StateFiles, ANewStateCutInsideItsLastWindowOrItsMarkChangesNothing) {
   for (const std::size_t length : {whole.size() - 2, whole.size()}) {
     auto fresh = Make();
     WriteText(Path("cut"), whole.substr(0, length));
-    EXPECT_TRUE(fresh->RecallState(Path("cut"))) << length;
+    EXPECT_TRUE(fresh->Analyzer().RecallState(Path("cut"))) << length;
     EXPECT_EQ(fresh->ChannelLayout(), most);
     EXPECT_EQ(fresh->ActiveView(), last);
     EXPECT_EQ(Saved(*fresh, last, 4), Saved(*first, last, 4));
@@ -294,13 +294,13 @@ TEST_F(StateFiles, AStateSavesBackTheSameBytesAndAnOlderOneWithoutTheMarkStillLo
   for (int i = 0; i < 3; ++i) first->View(i).Channel().SetTraceCount(i + 2);
   first->View(2).Channel().ScanRange->SetPortExtension(1, 4e-9);
   first->SetActiveView(1);
-  first->SetCsvFormat(1);
-  first->SaveState(Path("trip"), 4, false);
+  first->Analyzer().SetCsvFormat(1);
+  first->Analyzer().SaveState(Path("trip"), 4, false);
   const std::string whole = ReadText(Path("trip"));
 
   auto second = Make();
-  ASSERT_TRUE(second->RecallState(Path("trip")));
-  second->SaveState(Path("trip again"), 4, false);
+  ASSERT_TRUE(second->Analyzer().RecallState(Path("trip")));
+  second->Analyzer().SaveState(Path("trip again"), 4, false);
   EXPECT_EQ(ReadText(Path("trip again")), whole);
 
   std::string older = whole;
@@ -312,10 +312,10 @@ TEST_F(StateFiles, AStateSavesBackTheSameBytesAndAnOlderOneWithoutTheMarkStillLo
   older.erase(older.size() - mark.size());
   WriteText(Path("older"), older);
   auto third = Make();
-  ASSERT_TRUE(third->RecallState(Path("older")));
+  ASSERT_TRUE(third->Analyzer().RecallState(Path("older")));
   EXPECT_EQ(third->ChannelLayout(), three);
   EXPECT_EQ(third->ActiveView(), 1);
-  EXPECT_EQ(third->StateKeys().FormatCSV, 1);
+  EXPECT_EQ(third->Analyzer().StateKeys().FormatCSV, 1);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Saved(*third, i, 4), Saved(*first, i, 4)) << i;
 }
 
@@ -329,8 +329,8 @@ TEST_F(StateFiles, AnEncryptedStateEndsWithTheMarkAndACutOneChangesNothing) {
   while (LayoutCellCount(three) != 3) ++three;
   auto first = Make();
   first->ChangeChannelLayout(three);
-  first->SetSecurityLevel(static_cast<int>(Security::High));
-  first->SaveState(Path("secret"), 4, false);
+  first->Analyzer().SetSecurityLevel(static_cast<int>(Security::High));
+  first->Analyzer().SaveState(Path("secret"), 4, false);
   const std::string whole = ReadText(Path("secret"));
   ASSERT_TRUE(HasEncryptedSettingsSignature(whole));
   const std::optional<std::string> text =
@@ -343,11 +343,11 @@ TEST_F(StateFiles, AnEncryptedStateEndsWithTheMarkAndACutOneChangesNothing) {
   for (const std::size_t cut : {std::size_t{1}, std::size_t{8}, whole.size() / 2}) {
     SCOPED_TRACE(cut);
     WriteText(Path("cut"), whole.substr(0, whole.size() - cut));
-    ExpectAbort([&] { main->RecallState(Path("cut")); }, 200, "Cannot read file \"cut.sta\"");
+    ExpectAbort([&] { main->Analyzer().RecallState(Path("cut")); }, 200, "Cannot read file \"cut.sta\"");
     EXPECT_EQ(main->ChannelLayout(), 0);
     EXPECT_EQ(SecurityLevel(), Security::None);
   }
-  EXPECT_TRUE(main->RecallState(Path("secret")));
+  EXPECT_TRUE(main->Analyzer().RecallState(Path("secret")));
   EXPECT_EQ(main->ChannelLayout(), three);
   EXPECT_EQ(SecurityLevel(), Security::High);
 }
@@ -357,19 +357,19 @@ TEST_F(StateFiles, ACalibrationOfChannelZeroCorrectsChannelTwoAndADamagedOneKeep
   main->ChangeChannelLayout(3);
   ASSERT_GE(main->ViewCount(), 3);
   main->View(0).Channel().ScanRange->SetPortExtension(1, 2.5e-9);
-  main->SaveChannelCal(Path("cal0", ".cal"), 0, false);
+  main->Analyzer().SaveChannelCal(Path("cal0", ".cal"), 0, false);
   const TFastIni file(Path("cal0", ".cal"));
   EXPECT_FALSE(file.ValueExists("VNA Calibration", "Channel Number"));
   EXPECT_FALSE(file.ValueExists("VNA Calibration", "Serial Number")) << "not connected";
-  EXPECT_TRUE(main->RecallChannelCal(Path("cal0", ".cal"), 2));
+  EXPECT_TRUE(main->Analyzer().RecallChannelCal(Path("cal0", ".cal"), 2));
   EXPECT_EQ(main->View(2).Channel().ScanRange->GetPortExtension(1), 2.5e-9);
   // A file saved from channel 1 names it.
-  main->SaveChannelCal(Path("cal1", ".cal"), 1, false);
+  main->Analyzer().SaveChannelCal(Path("cal1", ".cal"), 1, false);
   EXPECT_EQ(TFastIni(Path("cal1", ".cal")).ReadInteger("VNA Calibration", "Channel Number", 0), 1);
 
-  EXPECT_FALSE(main->RecallChannelCal(Path("absent", ".cal"), 2));
+  EXPECT_FALSE(main->Analyzer().RecallChannelCal(Path("absent", ".cal"), 2));
   WriteText(Path("broken", ".cal"), "\x01\x02garbage");
-  ExpectAbort([&] { main->RecallChannelCal(Path("broken", ".cal"), 2); }, 200, "Cannot read file \"broken.cal\"");
+  ExpectAbort([&] { main->Analyzer().RecallChannelCal(Path("broken", ".cal"), 2); }, 200, "Cannot read file \"broken.cal\"");
   EXPECT_EQ(main->View(2).Channel().ScanRange->GetPortExtension(1), 2.5e-9);
 }
 
@@ -438,18 +438,18 @@ TEST_F(StateFiles, AReplaceAnsweredNoOrAnUnwritableFolderKeepsTheOldFile) {
   const std::string path = Path("kept");
   WriteText(path, "old");
   boxes.answers = {IDNO};
-  main->SaveState(path, 1, true);
+  main->Analyzer().SaveState(path, 1, true);
   EXPECT_EQ(ReadText(path), "old");
   EXPECT_EQ(boxes.captions, (std::vector<std::string>{"Save State"}));
   boxes.answers = {IDNO};
-  main->SaveChannelCal(path, 0, true);
+  main->Analyzer().SaveChannelCal(path, 0, true);
   EXPECT_EQ(ReadText(path), "old");
   // No question without the flag; a folder that cannot be written raises and keeps the file.
   const fs::path folder = fs::path(path).parent_path();
   fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
   const bool canWrite = std::ofstream((folder / "probe").string()).good();
   if (!canWrite) {  // not when running as root
-    EXPECT_THROW(main->SaveState(path, 1, false), EAbort);
+    EXPECT_THROW(main->Analyzer().SaveState(path, 1, false), EAbort);
   }
   fs::permissions(folder, fs::perms::owner_all);
   EXPECT_EQ(ReadText(path), "old");
@@ -461,12 +461,12 @@ TEST_F(StateFiles, ThePresetPutsEverySettingBackToItsDefault) {
   auto fresh = Make();
   main->ChangeChannelLayout(3);
   main->View(0).Channel().SetTraceCount(5);
-  main->SetCsvSource(1);
+  main->Analyzer().SetCsvSource(1);
   main->SetChannelMaximize(true);
-  main->Preset();
+  main->Analyzer().Preset();
   EXPECT_EQ(main->ChannelLayout(), 0);
   EXPECT_FALSE(main->GetChannelMaximize());
-  EXPECT_EQ(main->StateKeys().SourceCSV, 0);
+  EXPECT_EQ(main->Analyzer().StateKeys().SourceCSV, 0);
   for (int i = 0; i < kChannelWindowCount; ++i) EXPECT_EQ(Saved(*main, i, 4), Saved(*fresh, i, 4)) << i;
 }
 
@@ -489,7 +489,7 @@ TEST_F(StateFiles, ADamagedAutorecallStillShowsAndConnectsWithThePreset) {
   auto main = Make();
   ASSERT_EQ(failures.size(), 1u);
   EXPECT_EQ(failures[0].rfind("autorecall state: Cannot read file", 0), 0u) << failures[0];
-  EXPECT_EQ(main->PresetCount(), 1);
+  EXPECT_EQ(main->Analyzer().PresetCount(), 1);
   main->Sections.saveAtClose = true;
   main->Shutdown();
   EXPECT_TRUE(TFastIni(Path(kAutorecallName)).SectionExists("Channel0")) << "saved with type 4 at close";
@@ -542,7 +542,7 @@ TEST_F(StateFiles, TheFileRowsReachTheWindowAndAFailedSaveKeepsTheOldFile) {
   SetCsvLocalSeparator(true);
   SetCsvHeader(false);
   SetCsvStimulus(false);
-  const MainWindowStateKeys& k = main->StateKeys();
+  const AnalyzerStateKeys& k = main->Analyzer().StateKeys();
   EXPECT_EQ(GetStateSaveType(), 3);
   EXPECT_EQ(k.SaveTypeSelect, 3);
   EXPECT_EQ(std::vector<int>({k.TouchType, k.S1PPort, k.TouchFormat, k.TouchSeparator, k.SourceCSV, k.FormatCSV}),

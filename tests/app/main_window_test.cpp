@@ -190,7 +190,7 @@ TEST_F(MainWindowLifeCycle, ThePresetEndsTheStandardsMeasurementAndClearsEveryCh
   InstallMainWindowServices(main->Services());
   PresetAnalyzer();
   InstallMainWindowServices(nullptr);
-  EXPECT_EQ(main->PresetCount(), 1);
+  EXPECT_EQ(main->Analyzer().PresetCount(), 1);
   EXPECT_EQ(cal.State, 0);
   EXPECT_TRUE(cal.Failed) << "the running measurement ended as failed";
   // Each channel's standards are cleared (the defaults' load that follows may clear them again).

@@ -642,7 +642,7 @@ TEST_F(SoftKeyRefreshTest, TheKeysFollowTheModel) {
   };
   for (const Case& c : cases) {
     // Each case from the preset look of the model.
-    main->Preset();
+    main->Analyzer().Preset();
     device.HasPulseMeas = false;
     SetSecurityLevel(Security::None);
     main->SetChannelLayout(0);

@@ -18,9 +18,18 @@ public:
   std::vector<int> told;
 };
 
-struct Arrangement final : ChannelArrangement {
+// A window that only records the requests it is given.
+struct Arrangement final : AnalyzerWindow {
   void SetActiveChannel(int channel) override { active.push_back(channel); }
   void ChangeChannelLayout(int layout) override { layouts.push_back(layout); }
+  bool StateDisplayUpdate() const override { return true; }
+  void SetStateDisplayUpdate(bool) override {}
+  bool StateChannelMaximized() const override { return false; }
+  void SetStateChannelMaximize(bool) override {}
+  void ShowSecurityLevel(int, bool) override {}
+  void ShowCsvOptions() override {}
+  void SaveStatePart(TFastIni&) const override {}
+  void LoadStatePart(TFastIni&) override {}
   std::vector<int> active, layouts;
 };
 
@@ -72,10 +81,10 @@ TEST(AnalyzerChannels, WithoutAWindowTheLayoutCountsAndTheActiveChannelClamps) {
   InstallScanRangeHost(nullptr);
 }
 
-TEST(AnalyzerChannels, AnAttachedArrangementTakesTheRequests) {
+TEST(AnalyzerChannels, AnAttachedWindowTakesTheRequests) {
   TAnalyzer analyzer;
   Arrangement window;
-  analyzer.AttachArrangement(&window);
+  analyzer.AttachWindow(&window);
   analyzer.ChangeChannelLayout(4);
   analyzer.SetActiveChannel(2);
   EXPECT_EQ(window.layouts, (std::vector<int>{4}));

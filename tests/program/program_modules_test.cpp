@@ -185,8 +185,36 @@ TEST_F(ComposedEarlyClients, AShutDownBeforeTheStartUpEndsClosesThem) {
   main.Shutdown();
   EXPECT_TRUE(line.WaitClosed());
   EXPECT_TRUE(session.WaitClosed(test::HislipClient::Channel::Sync));
-  EXPECT_EQ(main.PresetCount(), 0);
+  EXPECT_EQ(main.Analyzer().PresetCount(), 0);
   EXPECT_EQ(main.DelayedStartup(), 0) << "no start-up after the shut-down";
+}
+
+// Without a main window the analyzer session is the program's channels and serves the raw
+// socket from the start: a remote reset presets it, its states save and recall.
+TEST_F(Composed, WithoutAMainWindowTheRemoteResetPresetsTheAnalyzer) {
+  frontEnd.mainWindow = false;
+  {
+    ProgramModules m(loop, options, std::move(frontEnd));
+    ASSERT_FALSE(m.HasMainWindow());
+    EXPECT_EQ(&InstalledChannelViews(), static_cast<ChannelViews*>(&m.Analyzer()));
+    EXPECT_EQ(m.Context().analyzer, &m.Analyzer());
+    EXPECT_EQ(m.Context().engine, &m.EngineModule());
+    test::LineClient client([this](int, bool) { loop.processEvents(std::chrono::milliseconds(2)); });
+    ASSERT_TRUE(client.Connect(m.Remote().SocketServer().Port()));
+    EXPECT_EQ(client.Query("SENS:SWE:POIN 11;*OPC?"), "1");
+    EXPECT_EQ(client.Query("SENS:SWE:POIN?"), "11");
+    EXPECT_EQ(client.Query("*RST;*OPC?"), "1");
+    EXPECT_EQ(m.Analyzer().PresetCount(), 1);
+    EXPECT_EQ(client.Query("SENS:SWE:POIN?"), "201") << "the preset's point count";
+    EXPECT_EQ(client.Query("SYST:PRES;*OPC?"), "1");
+    EXPECT_EQ(m.Analyzer().PresetCount(), 2);
+    // The session's states: saved with 11 points, recalled after a preset.
+    EXPECT_EQ(client.Query("SENS:SWE:POIN 11;:MMEM:STOR:STAT \"windowless\";*OPC?"), "1");
+    EXPECT_EQ(client.Query("*RST;:MMEM:LOAD:STAT \"windowless\";*OPC?"), "1");
+    EXPECT_EQ(client.Query("SENS:SWE:POIN?"), "11");
+    EXPECT_EQ(client.Query("SYST:ERR?"), "0,\"No error\"");
+  }
+  EXPECT_EQ(InstalledChannelViews().ViewCount(), 0) << "the stand-in again";
 }
 
 TEST_F(Composed, EverySeamHoldsTheProgramsPartAndGoesBackAtTheEnd) {
@@ -254,7 +282,7 @@ TEST_F(Composed, EverySeamHoldsTheProgramsPartAndGoesBackAtTheEnd) {
     test::LineClient client([this](int, bool) { loop.processEvents(std::chrono::milliseconds(2)); });
     ASSERT_TRUE(client.Connect(m.Remote().SocketServer().Port()));
     EXPECT_EQ(client.Query("*RST;*OPC?"), "1");
-    EXPECT_EQ(main.PresetCount(), 1);
+    EXPECT_EQ(main.Analyzer().PresetCount(), 1);
     // The self test answers the status bar's hardware warnings.
     EXPECT_EQ(client.Query("*TST?"), "0");
     scanner.PowerTripped = {true, true};

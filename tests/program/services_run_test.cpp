@@ -110,9 +110,9 @@ TEST_F(ComposedServices, TheRemoteCommandsReachTheRowsOverTheRawSocket) {
 
   // The save type by its text; a word outside the command's list stops at the parser.
   EXPECT_EQ(c.Query("MMEM:STOR:STYP CDST;STYP?"), "CDST");
-  EXPECT_EQ(main.StateKeys().SaveTypeSelect, 3);
+  EXPECT_EQ(main.Analyzer().StateKeys().SaveTypeSelect, 3);
   EXPECT_EQ(run("MMEM:STOR:STYP NONE"), "-104,\"Data type error\"");
-  EXPECT_EQ(main.StateKeys().SaveTypeSelect, 3);
+  EXPECT_EQ(main.Analyzer().StateKeys().SaveTypeSelect, 3);
 
   // Screen updating through the window: its "Update Off" cell follows.
   EXPECT_EQ(run("DISP:ENAB OFF"), kNoError);

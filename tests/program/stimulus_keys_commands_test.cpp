@@ -137,14 +137,14 @@ TEST_F(StimulusKeysAndCommands, EachRowsKeysAndCommandsGiveTheSameAnswersAndChan
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    main->Preset();
+    main->Analyzer().Preset();
     parser.ProcessMessage(row.setup);
     const std::string preset = ChannelSection();
     row.keys(*this);
     EXPECT_EQ(Ask(row.query), row.answer) << "by the keys";
     const std::string byKeys = ChannelSection();
     EXPECT_NE(byKeys, preset) << "the row changes the saved state";
-    main->Preset();
+    main->Analyzer().Preset();
     parser.ProcessMessage(row.setup);
     for (const std::string& c : row.commands) parser.ProcessMessage(c);
     EXPECT_EQ(Ask(row.query), row.answer) << "by the commands";

@@ -33,13 +33,13 @@ TEST_F(ExportOptions, CommandTextsAndTheWindowsTextFormsAgree) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(std::string(r.command) + " " + r.text);
-    main->Preset();
+    main->Analyzer().Preset();
     const std::string preset = Ask(std::string(r.command) + "?");
     Ask(std::string(r.command) + " \"" + r.text + "\"");
     const std::string byCommand = Ask(std::string(r.command) + "?");
     const std::string error = Ask("SYST:ERR?");
 
-    main->Preset();
+    main->Analyzer().Preset();
     std::string refused;
     try {
       ((*main).*r.set)(r.text);
@@ -81,18 +81,18 @@ TEST_F(ExportOptions, ThreeAndFourPortTypesAreRefusedByTheWindowsSetterAlone) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.command);
-    main->Preset();
+    main->Analyzer().Preset();
     Ask("MMEM:STOR:SNP:TYPE:S2P 1,2");
     EXPECT_EQ(Ask(std::string(r.command) + ";:SYST:ERR?"), "-220,\"Parameter error\"");
     EXPECT_EQ(Ask("MMEM:STOR:SNP:TYPE?"), "S2P");
     std::string refused;
     try {
-      main->SetTouchstoneType(r.type);
+      main->Analyzer().SetTouchstoneType(r.type);
     } catch (const EAbort& e) {
       refused = std::to_string(e.HelpContext()) + " " + e.what();
     }
     EXPECT_EQ(refused, "220 Parameter error");
-    EXPECT_EQ(main->StateKeys().TouchType, 1);
+    EXPECT_EQ(main->Analyzer().StateKeys().TouchType, 1);
   }
 }
 

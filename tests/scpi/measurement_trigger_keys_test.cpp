@@ -85,7 +85,7 @@ TEST_F(KeysAndCommands, EachKeyAndItsCommandGiveTheSameAnswerAndChannelState) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.query);
-    main->Preset();
+    main->Analyzer().Preset();
     if (!r.setup.empty()) Ask(r.setup);
     ASSERT_NE(Ask(r.query), r.answer) << "the preset already answers it";
     for (std::size_t i = 0; i < r.keys.size(); ++i) {
@@ -97,7 +97,7 @@ TEST_F(KeysAndCommands, EachKeyAndItsCommandGiveTheSameAnswerAndChannelState) {
     const std::string byKeys = ChannelState("keys.ini");
     ASSERT_NE(byKeys.find("[Channel0"), std::string::npos);
 
-    main->Preset();
+    main->Analyzer().Preset();
     if (!r.setup.empty()) Ask(r.setup);
     for (const std::string& command : r.commands) Ask(command);
     EXPECT_EQ(Ask("SYST:ERR?"), "0,\"No error\"");

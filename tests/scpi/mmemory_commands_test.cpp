@@ -95,7 +95,7 @@ public:
   // The saves record the path they were given.
   void SaveAnalyzerState(const std::string& path) override { saved = path; }
   void SaveScreenImage(const std::string& path) override { saved = path; }
-  MainWindowStateKeys keys;
+  AnalyzerStateKeys keys;
   std::string saved;
 };
 
@@ -620,11 +620,11 @@ TEST_F(MmemoryTest, AStateCutInsideItsLastWindowIsRefusedAndChangesNothing) {
   writeFile(path, whole.substr(0, whole.find("Points=")));
   EXPECT_EQ(Run("MMEM:LOAD:STAT \"cut\""), "-200,\"Cannot read file \"\"cut.sta\"\"\"");
   EXPECT_EQ(main.ChannelLayout(), layout);
-  EXPECT_EQ(main.StateKeys().FormatCSV, 0);
+  EXPECT_EQ(main.Analyzer().StateKeys().FormatCSV, 0);
   writeFile(path, whole);
   EXPECT_EQ(Run("MMEM:LOAD:STAT \"cut\""), kNoError);
   EXPECT_EQ(main.ChannelLayout(), two);
-  EXPECT_EQ(main.StateKeys().FormatCSV, 2);
+  EXPECT_EQ(main.Analyzer().StateKeys().FormatCSV, 2);
 }
 
 // A listing of 100,000 long names is cut at the 20,000,000-byte response with 404, and a

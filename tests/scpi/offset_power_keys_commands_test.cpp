@@ -53,7 +53,7 @@ TEST_F(OffsetKeysAndCommands, EachKeyAndItsCommandGiveTheSameAnswer) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.query);
     for (bool byKey : {true, false}) {
-      main->Preset();
+      main->Analyzer().Preset();
       ASSERT_EQ(SystemCorrectionCount(), kMaxChannelCount);
       ASSERT_NE(Ask(r.query), r.answer) << "the preset already answers it";
       if (!byKey) {

@@ -143,12 +143,12 @@ TEST_F(TimeDomainKeys, AKeyAndItsCommandLeaveTheSameAnswerAndChannelState) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.command);
-    main->Preset();
+    main->Analyzer().Preset();
     Key(row.key).Execute();
     EXPECT_EQ(Ask(row.query), row.answer);
     const std::string byKey = ChannelState();
 
-    main->Preset();
+    main->Analyzer().Preset();
     Ask(row.command);
     EXPECT_EQ(Ask(row.query), row.answer);
     EXPECT_EQ(ChannelState(), byKey);

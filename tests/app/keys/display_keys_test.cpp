@@ -328,22 +328,22 @@ TEST_F(DisplayKeys, SaveTypeAndTouchstoneTypeTexts) {
   for (const Case& c : {Case{"CSTate", 1, "CST"}, Case{"cdst", 3, "CDST"}, Case{"stat", 0, "STAT"},
                         Case{"CMST", 4, "CMST"}}) {
     main->SetSaveTypeText(c.text);
-    EXPECT_EQ(main->StateKeys().SaveTypeSelect, c.type) << c.text;
+    EXPECT_EQ(main->Analyzer().StateKeys().SaveTypeSelect, c.type) << c.text;
     EXPECT_EQ(main->GetSaveTypeText(), c.answer);
   }
   ExpectAbort([&] { main->SetSaveTypeText("XYZ"); }, 205, "Invalid save type specifier");
-  EXPECT_EQ(main->StateKeys().SaveTypeSelect, 4);
+  EXPECT_EQ(main->Analyzer().StateKeys().SaveTypeSelect, 4);
   Click(KeyId::btSaveTypeState);
-  EXPECT_EQ(main->StateKeys().SaveTypeSelect, 0);
+  EXPECT_EQ(main->Analyzer().StateKeys().SaveTypeSelect, 0);
   EXPECT_EQ(main->GetSaveTypeText(), "STAT");
-  main->SetTouchstoneType(0);
-  ExpectAbort([&] { main->SetTouchstoneType(2); }, 220, "Parameter error");
-  EXPECT_EQ(main->StateKeys().TouchType, 0);
+  main->Analyzer().SetTouchstoneType(0);
+  ExpectAbort([&] { main->Analyzer().SetTouchstoneType(2); }, 220, "Parameter error");
+  EXPECT_EQ(main->Analyzer().StateKeys().TouchType, 0);
   Click(KeyId::btTouchTypeS2P);
-  EXPECT_EQ(main->StateKeys().TouchType, 1);
+  EXPECT_EQ(main->Analyzer().StateKeys().TouchType, 1);
   for (int expected : {1, 0, 1}) {
     Click(KeyId::btS1PPort);
-    EXPECT_EQ(main->StateKeys().S1PPort, expected);
+    EXPECT_EQ(main->Analyzer().StateKeys().S1PPort, expected);
   }
 }
 
@@ -385,15 +385,15 @@ TEST_F(DisplayKeys, EachSwitchKeyTogglesItsSettingAndRadioKeysTakeTheirPosition)
   Click(KeyId::btPrintInverted);
   EXPECT_EQ(main->Print().Inverted(), !inverted);
   Click(KeyId::btTouchFormatMA);
-  EXPECT_EQ(main->StateKeys().TouchFormat, 1);
+  EXPECT_EQ(main->Analyzer().StateKeys().TouchFormat, 1);
   Click(KeyId::btS2PSeparator2);
-  EXPECT_EQ(main->StateKeys().TouchSeparator, 1);
+  EXPECT_EQ(main->Analyzer().StateKeys().TouchSeparator, 1);
   EXPECT_TRUE(main->SoftKeyPages().Page(PageId::bbSaveAsS2P).Topmost());
 }
 
 TEST_F(DisplayKeys, TheSaveFileKeyWritesTheChosenTypeAndSParametersTakeAFile) {
   for (int type : {0, 1}) {
-    main->SetTouchstoneType(type);
+    main->Analyzer().SetTouchstoneType(type);
     const std::string path = GetDataFolder(DataFolder::Touchstone, true) + "saved" + std::to_string(type);
     dialogs.QueueFile(path);
     Click(KeyId::btSaveS2PFile);
@@ -437,12 +437,12 @@ TEST_F(DisplayKeys, AnExportIncludingTheTraceTransformWritesTheTracesData) {
   TTrace& trace = GetActiveTraceOfActiveChannel();
   trace.SetConversion(true);
   trace.SetConvFunction(7);  // conjugate
-  main->SetTouchstoneType(1);
-  main->SetTouchstoneFormat(0);  // RI
+  main->Analyzer().SetTouchstoneType(1);
+  main->Analyzer().SetTouchstoneFormat(0);  // RI
   const std::string folder = GetDataFolder(DataFolder::Touchstone, true);
   const std::string names[2] = {folder + "plain", folder + "transformed"};
   for (int included = 0; included < 2; ++included) {
-    if (main->StateKeys().TouchIncludeTrace != (included == 1)) Click(KeyId::btTouchIncludeTrace);
+    if (main->Analyzer().StateKeys().TouchIncludeTrace != (included == 1)) Click(KeyId::btTouchIncludeTrace);
     dialogs.QueueFile(names[included]);
     Click(KeyId::btSaveS2PFile);
     ASSERT_TRUE(fs::exists(names[included] + ".s2p")) << included;

@@ -262,7 +262,7 @@ TEST_F(MeterKeys, ScopeAndFormatKeysReachTheExportedColumns) {
   int file = 0;
   for (const Row& r : rows) {
     SCOPED_TRACE(file);
-    if ((main->StateKeys().SourceCSV == 1) != r.allTraces) PressOn(PageId::bbSaveCSV, KeyId::btSourceCSV);
+    if ((main->Analyzer().StateKeys().SourceCSV == 1) != r.allTraces) PressOn(PageId::bbSaveCSV, KeyId::btSourceCSV);
     PressOn(PageId::bbFormatCSV, r.format);
     EXPECT_EQ(main->FrontPage(), &Page(PageId::bbSaveCSV));
     const std::string path = (dir.path() / ("t" + std::to_string(++file) + ".csv")).string();
@@ -291,7 +291,7 @@ TEST_F(MeterKeys, OptionKeysShowTheirOptionsAlsoWhenAStateSetsThem) {
     store.WriteInteger("Channel0", "Dummy", 0);
     store.Save();
   }
-  main->RecallState(path);
+  main->Analyzer().RecallState(path);
   EXPECT_EQ(Key(KeyId::btSourceCSV).SubCaption(), "All Traces of Chan");
   EXPECT_TRUE(Key(KeyId::btFormatCSV3).Checked());
   EXPECT_FALSE(Key(KeyId::btFormatCSV1).Checked());
@@ -331,7 +331,7 @@ TEST_F(MeterKeys, OptionTextsBeginWithTheirKeywordInAnyCase) {
       EXPECT_EQ(((*main).*r.get)(), before);
     }
   }
-  EXPECT_EQ(main->StateKeys().SourceCSV, 0);
+  EXPECT_EQ(main->Analyzer().StateKeys().SourceCSV, 0);
   EXPECT_EQ(Key(KeyId::btSourceCSV).SubCaption(), "Active Trace");
 }
 
@@ -435,7 +435,7 @@ TEST_F(MeterKeys, HighAsksLowLocksTheFileKeysAndHighLocksTheLevelKeys) {
   EXPECT_TRUE(all(levelKeys, false));
   EXPECT_TRUE(all(fileKeys, false));
   // A preset brings the level and its keys back.
-  main->Preset();
+  main->Analyzer().Preset();
   EXPECT_EQ(SecurityLevel(), Security::None);
   EXPECT_TRUE(all(levelKeys, true));
   EXPECT_TRUE(all(fileKeys, true));

@@ -11,7 +11,7 @@
 #include "app/keys/soft_key_pages.h"
 #include "app/keys/value_stepping.h"
 #include "app/main_window.h"
-#include "app/main_window_state_keys.h"
+#include "instrument/state_keys.h"
 #include "app/service_access.h"
 #include "calkit/cal_data.h"
 #include "calkit/cal_data_parts.h"
@@ -286,9 +286,9 @@ TEST(SteppingKeysWithoutChannels, EveryKeyEndsQuietly) {
 }
 
 TEST_F(SteppingKeys, TheTouchstoneTypeQueryNamesTheWindowsType) {
-  main->SetTouchstoneType(0);
+  main->Analyzer().SetTouchstoneType(0);
   EXPECT_EQ(main->GetTouchstoneTypeText(), "S1P");
-  main->SetTouchstoneType(1);
+  main->Analyzer().SetTouchstoneType(1);
   EXPECT_EQ(main->GetTouchstoneTypeText(), "S2P");
 }
 

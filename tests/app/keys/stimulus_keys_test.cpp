@@ -344,10 +344,10 @@ TEST_F(StimulusKeys, PresetOkRestoresTheDefaultsAndShowsTheMainPageCancelChanges
   Key(KeyId::btPresetCancel).Execute();
   EXPECT_EQ(Range().Points, defaultPoints + 100);
   EXPECT_TRUE(InFront(PageId::bbMain));
-  const int presets = main->PresetCount();
+  const int presets = main->Analyzer().PresetCount();
   Show(PageId::bbPreset);
   Key(KeyId::btResetOK).Execute();
-  EXPECT_EQ(main->PresetCount(), presets + 1);
+  EXPECT_EQ(main->Analyzer().PresetCount(), presets + 1);
   EXPECT_EQ(Range().Points, defaultPoints);
   EXPECT_TRUE(InFront(PageId::bbMain));
 }

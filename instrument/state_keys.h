@@ -1,7 +1,8 @@
 #pragma once
-// The main window's own keys of a state file (section "NWA State"), declared once: the option
-// values the save and export keys show, and the window's layout. Each key is left out when it
-// equals its default; a stored value outside its list reads as its default.
+// The analyzer's own keys of a state file (section "NWA State"), declared once: the file and
+// export options, the security level, the channel layout and the active channel, and the two
+// keys a main window keeps (the screen-update switch, the maximised channel window). Each key
+// is left out when it equals its default; a stored value outside its list reads as its default.
 #include <cstdint>
 #include <string>
 
@@ -14,7 +15,7 @@ inline constexpr const char* kStateSection = "NWA State";
 // The Touchstone file type as its extension names it: "S1P" .. "S4P" for 0..3, else empty.
 std::string TouchstoneTypeText(int type);
 
-struct MainWindowStateKeys {
+struct AnalyzerStateKeys {
   std::int32_t SaveTypeSelect = 1;  // 0 State .. 4 State & Cal & Mem
   std::int32_t TouchFormat = 2;     // 0 real-imaginary, 1 magnitude-angle, 2 dB-angle
   std::int32_t TouchSeparator = 0;  // 0 tab, 1 space
@@ -34,10 +35,10 @@ struct MainWindowStateKeys {
 };
 
 // "SaveType" and then the keys in their order.
-void WriteMainWindowStateKeys(TFastIni& store, int saveType, const MainWindowStateKeys& keys);
+void WriteAnalyzerStateKeys(TFastIni& store, int saveType, const AnalyzerStateKeys& keys);
 // The keys with their defaults, a coded value outside its list as its default (the layout and
 // the active window are clamped by their setters).
-MainWindowStateKeys ReadMainWindowStateKeys(const TFastIni& store);
+AnalyzerStateKeys ReadAnalyzerStateKeys(const TFastIni& store);
 int ReadStateSaveType(const TFastIni& store);
 
 }  // namespace orbel

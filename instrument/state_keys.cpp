@@ -1,4 +1,4 @@
-#include "app/main_window_state_keys.h"
+#include "instrument/state_keys.h"
 
 #include <string>
 
@@ -9,7 +9,7 @@
 namespace orbel {
 namespace {
 
-using K = MainWindowStateKeys;
+using K = AnalyzerStateKeys;
 
 const SettingsTable<K>& Table() {
   static const SettingsTable<K> table = SettingsTable<K>()
@@ -45,14 +45,14 @@ constexpr std::int32_t kDefaultSaveType = 1;
 
 }  // namespace
 
-void WriteMainWindowStateKeys(TFastIni& store, int saveType, const MainWindowStateKeys& keys) {
+void WriteAnalyzerStateKeys(TFastIni& store, int saveType, const AnalyzerStateKeys& keys) {
   WriteIniInteger(store, kStateSection, "SaveType", kDefaultSaveType, saveType);
   Table().Save(store, kStateSection, keys);
 }
 
-MainWindowStateKeys ReadMainWindowStateKeys(const TFastIni& store) {
-  MainWindowStateKeys keys = Table().Load(store, kStateSection);
-  const MainWindowStateKeys defaults;
+AnalyzerStateKeys ReadAnalyzerStateKeys(const TFastIni& store) {
+  AnalyzerStateKeys keys = Table().Load(store, kStateSection);
+  const AnalyzerStateKeys defaults;
   for (const CodedKey& c : kCodedKeys)
     if (keys.*c.member < 0 || keys.*c.member > c.last) keys.*c.member = defaults.*c.member;
   return keys;
