@@ -429,14 +429,16 @@ void TMain::SyncSlidingLoadKeys() {
 
 void TMain::LimitEditRowChanged() {
   if (StartupGuard()) return;
-  const int count = cal_keys::Try([] { return AsTrace(GetActiveTraceOfActiveChannel()).Limits().GetLimitLine().SegmentCount(); }, -1);
+  const int count =
+      cal_keys::Try([] { return AsTrace(GetActiveTraceOfActiveChannel()).Limits().GetLimitLine().SegmentCount(); }, -1);
   const int row = editors_->LimitEdit1.GetCurrentRow();
   keys_.SetEnabled("btLimitDelete", row >= 0 && row < count);
 }
 
 void TMain::RippleLimitEditRowChanged() {
   if (StartupGuard()) return;
-  const int count = cal_keys::Try([] { return AsTrace(GetActiveTraceOfActiveChannel()).Limits().GetRippleLimit().BandCount(); }, -1);
+  const int count =
+      cal_keys::Try([] { return AsTrace(GetActiveTraceOfActiveChannel()).Limits().GetRippleLimit().BandCount(); }, -1);
   const int row = editors_->RippleLimitEdit1.GetCurrentRow();
   keys_.SetEnabled("btRippleLimitDelete", row >= 0 && row < count);
 }

@@ -193,16 +193,24 @@ TEST_F(MmemoryTest, EveryLoaderAndSaverLandsInItsFolderAndLoadsBack) {
          return std::to_string(t.Range(0).GetSegmentStart(0)) + "/" + std::to_string(t.Range(0).GetSegmentPoints(0));
        }},
       {"MMEM:STOR:LIM \"%\"", "MMEM:LOAD:LIM \"%\"", "Limit/kit.lim",
-       [](MmemoryTest& t, int v) { t.ActiveTrace().Limits().GetLimitLine().SetRemoteList({1, 1, 1e9, 2e9, v ? -3.0 : -5.0, -4}); },
+       [](MmemoryTest& t, int v) {
+         t.ActiveTrace().Limits().GetLimitLine().SetRemoteList({1, 1, 1e9, 2e9, v ? -3.0 : -5.0, -4});
+       },
        [](MmemoryTest& t) { return Join(t.ActiveTrace().Limits().GetLimitLine().GetRemoteList()); }},
       {"MMEM:STOR:RLIM \"%\"", "MMEM:LOAD:RLIM \"%\"", "Limit/kit.rlm",
-       [](MmemoryTest& t, int v) { t.ActiveTrace().Limits().GetRippleLimit().SetRemoteList({1, 1, 1e9, 2e9, v ? 0.5 : 1.5}); },
+       [](MmemoryTest& t, int v) {
+         t.ActiveTrace().Limits().GetRippleLimit().SetRemoteList({1, 1, 1e9, 2e9, v ? 0.5 : 1.5});
+       },
        [](MmemoryTest& t) { return Join(t.ActiveTrace().Limits().GetRippleLimit().GetRemoteList()); }},
       {"MMEM:STOR:PLOS1 \"%\"", "MMEM:LOAD:PLOS1 \"%\"", "CalKit/kit.lct",
-       [](MmemoryTest& t, int v) { t.Cal().LossCompen[0]->SetDataList({1, 1e9, v ? 1.0 : 2.0}); },
+       [](MmemoryTest& t, int v) {
+         t.Cal().LossCompen[0]->SetDataList({1, 1e9, v ? 1.0 : 2.0});
+       },
        [](MmemoryTest& t) { return Join(t.Cal().LossCompen[0]->GetDataList()); }},
       {"MMEM:STOR:PLOS2 \"%\"", "MMEM:LOAD:PLOS2 \"%\"", "CalKit/kit.lct",
-       [](MmemoryTest& t, int v) { t.Cal().LossCompen[1]->SetDataList({2, 1e9, 0.5, 2e9, v ? 1.0 : 3.0}); },
+       [](MmemoryTest& t, int v) {
+         t.Cal().LossCompen[1]->SetDataList({2, 1e9, 0.5, 2e9, v ? 1.0 : 3.0});
+       },
        [](MmemoryTest& t) { return Join(t.Cal().LossCompen[1]->GetDataList()); }},
   };
   for (const RoundTrip& c : cases) {

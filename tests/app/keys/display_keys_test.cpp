@@ -434,8 +434,8 @@ TEST_F(DisplayKeys, AnExportIncludingTheTraceTransformWritesTheTracesData) {
   Click(KeyId::btTouchstoneLoadSPar);
   ASSERT_TRUE(boxes.texts.empty());
   TTrace& trace = GetActiveTraceOfActiveChannel();
-  trace.SetConversion(true);
-  trace.SetConvFunction(7);  // conjugate
+  trace.Response().SetConversion(true);
+  trace.Response().SetConvFunction(7);  // conjugate
   main->SetTouchstoneType(1);
   main->SetTouchstoneFormat(0);  // RI
   const std::string folder = GetDataFolder(DataFolder::Touchstone, true);
