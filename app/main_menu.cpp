@@ -17,8 +17,8 @@
 #include "foundation/lang.h"
 #include "model/channel_accessors.h"
 #include "model/scan_range.h"
-#include "sweep/scanner.h"
-#include "sweep/scanner_module.h"
+#include "sweep/scanner/scanner.h"
+#include "sweep/scanner/scanner_module.h"
 #include "trace/trace.h"
 #include "trace/trace_accessors.h"
 

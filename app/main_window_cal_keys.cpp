@@ -21,7 +21,7 @@
 #include "model/channel_accessors.h"
 #include "model/media_code.h"
 #include "model/scan_range.h"
-#include "sweep/scanner_module.h"
+#include "sweep/scanner/scanner_module.h"
 #include "calkit/loss_compen.h"
 #include "trace/ripple_limit.h"
 #include "trace/trace.h"

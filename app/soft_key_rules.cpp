@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/main_window.h"
-#include "app/main_window_editors.h"
+#include "app/editors/main_window_editors.h"
 #include "app/soft_key_reads.h"
 #include "app/soft_key_refresh.h"
 #include "calkit/cal_data.h"
@@ -30,9 +30,9 @@
 #include "model/measurement_kind.h"
 #include "model/scan_range.h"
 #include "sweep/pulse_meas.h"
-#include "sweep/scanner.h"
-#include "sweep/scanner_module.h"
-#include "sweep/synth_model.h"
+#include "sweep/scanner/scanner.h"
+#include "sweep/scanner/scanner_module.h"
+#include "sweep/synth/synth_model.h"
 #include "trace/delay_length.h"
 #include "trace/trace.h"
 

@@ -33,8 +33,8 @@
 #include "model/correction_tables.h"
 #include "model/plain_trace.h"
 #include "sweep/raw_sweep_range.h"
-#include "sweep/scanner.h"
-#include "sweep/scanner_services.h"
+#include "sweep/scanner/scanner.h"
+#include "sweep/scanner/scanner_services.h"
 #include "sweep/sweep_services_impl.h"
 #include "tests/support/sweep/measuring_channel.h"
 

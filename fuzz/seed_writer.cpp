@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/startup_options.h"
+#include "app/startup/startup_options.h"
 #include "calkit/cal_data.h"
 #include "calkit/cal_data_parts.h"
 #include "calkit/cal_kit.h"
@@ -46,12 +46,12 @@
 #include "scpi/socket_server.h"
 #include "socket_peer.h"
 #include "support/factory_image.h"
-#include "sweep/factory_memory.h"
-#include "sweep/frequency_plan.h"
-#include "sweep/power_module.h"
-#include "sweep/scanner_module.h"
-#include "sweep/synt_7614_table_store.h"
-#include "sweep/synt_7614_tables.h"
+#include "sweep/factory/factory_memory.h"
+#include "sweep/factory/frequency_plan.h"
+#include "sweep/factory/power_module.h"
+#include "sweep/scanner/scanner_module.h"
+#include "sweep/synth/synt_7614_table_store.h"
+#include "sweep/synth/synt_7614_tables.h"
 #include "trace/limit_line.h"
 #include "trace/ripple_limit.h"
 #include "trace/touchstone_write.h"

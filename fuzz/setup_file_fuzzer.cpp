@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/startup_options.h"
+#include "app/startup/startup_options.h"
 #include "foundation/data_folders.h"
 #include "foundation/fast_ini.h"
 #include "foundation/folder_history.h"
@@ -24,7 +24,7 @@
 #include "scpi/hislip_server.h"
 #include "scpi/socket_server.h"
 #include "settings_probe.h"
-#include "sweep/scanner_module.h"
+#include "sweep/scanner/scanner_module.h"
 
 namespace setup_file_fuzzer {
 

@@ -17,7 +17,7 @@
 #include "app/keys/soft_key_pages.h"
 #include "app/keys/value_conversion.h"
 #include "app/main_window.h"
-#include "app/main_window_editors.h"
+#include "app/editors/main_window_editors.h"
 #include "app/service_access.h"
 #include "calkit/cal_kit.h"
 #include "calkit/cal_kits_dm.h"
@@ -36,8 +36,8 @@
 #include "foundation/waits.h"
 #include "model/channel_accessors.h"
 #include "model/scan_range.h"
-#include "sweep/scanner.h"
-#include "sweep/scanner_module.h"
+#include "sweep/scanner/scanner.h"
+#include "sweep/scanner/scanner_module.h"
 
 namespace orbel {
 namespace kit_keys {

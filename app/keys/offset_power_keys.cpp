@@ -14,7 +14,7 @@
 #include "app/keys/value_conversion.h"
 #include "app/keys/value_stepping.h"
 #include "app/main_window.h"
-#include "app/main_window_editors.h"
+#include "app/editors/main_window_editors.h"
 #include "calkit/cal_data.h"
 #include "calkit/cal_data_parts.h"
 #include "calkit/cal_measure.h"
@@ -37,7 +37,7 @@
 #include "model/raw_scan_range.h"
 #include "model/scan_range.h"
 #include "sweep/device_info_texts.h"
-#include "sweep/scanner_module.h"
+#include "sweep/scanner/scanner_module.h"
 
 namespace orbel {
 namespace offset_power_keys {

@@ -15,7 +15,7 @@
 #include "app/keys/soft_key_pages.h"
 #include "app/keys/value_conversion.h"
 #include "app/main_window.h"
-#include "app/main_window_editors.h"
+#include "app/editors/main_window_editors.h"
 #include "app/main_window_services.h"
 #include "calkit/cal_kits_dm.h"
 #include "controls/edit_soft_key.h"
@@ -32,7 +32,7 @@
 #include "model/channel_store.h"
 #include "model/model_limits.h"
 #include "model/scan_range.h"
-#include "sweep/scanner_module.h"
+#include "sweep/scanner/scanner_module.h"
 #include "trace/trace.h"
 #include "trace/trace_accessors.h"
 

@@ -24,7 +24,7 @@
 #include "support/calkit/emulated_cal_host.h"
 #include "support/calkit/solt_kit.h"
 #include "support/sweep/swept_channels.h"
-#include "sweep/scanner_module.h"
+#include "sweep/scanner/scanner_module.h"
 #include "trace/trace.h"
 #include "trace/trace_accessors.h"
 #include "trace/trace_fixture.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/marker_table.h"
+#include "app/editors/marker_table.h"
 #include "calkit/cal_kits_dm.h"
 #include "controls/soft_key.h"
 #include "controls/soft_key_bar.h"
@@ -20,7 +20,7 @@
 #include "model/channel.h"
 #include "platform/poll_event_loop.h"
 #include "support/sweep/swept_channels.h"
-#include "sweep/scanner_module.h"
+#include "sweep/scanner/scanner_module.h"
 
 namespace orbel::test {
 namespace {

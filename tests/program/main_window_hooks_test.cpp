@@ -3,7 +3,7 @@
 // and pages are hand-made under the real names, standing for the soft-key pages' own.
 #include "app/main_window.h"
 
-#include "app/cable_table_edit.h"
+#include "app/editors/cable_table_edit.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@
 #include "support/sweep/swept_channels.h"
 #include "sweep/pulse_meas.h"
 #include "support/recording_beeper.h"
-#include "sweep/scanner_module.h"
+#include "sweep/scanner/scanner_module.h"
 #include "vovizor/least_front_end.h"
 #include "vovizor/least_icm_config.h"
 

@@ -12,7 +12,7 @@
 
 #include "app/main_window.h"
 #include "app/main_window_services.h"
-#include "app/status_bar.h"
+#include "app/window/status_bar.h"
 #include "calkit/cal_hosts.h"
 #include "calkit/cal_kits_dm.h"
 #include "calkit/cal_measure.h"
@@ -41,8 +41,8 @@
 #include "sweep/point_time_cal.h"
 #include "sweep/pulse_meas.h"
 #include "service/service.h"
-#include "sweep/scanner.h"
-#include "sweep/scanner_module.h"
+#include "sweep/scanner/scanner.h"
+#include "sweep/scanner/scanner_module.h"
 #include "trace/trace_parts.h"
 
 namespace orbel {

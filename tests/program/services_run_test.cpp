@@ -15,7 +15,7 @@
 #include "app/keys/soft_key_pages.h"
 #include "app/main_window.h"
 #include "app/main_window_services.h"
-#include "app/print_image.h"
+#include "app/print/print_image.h"
 #include "support/app/signed_print_image.h"
 #include "calkit/cal_measure.h"
 #include "controls/soft_key.h"
@@ -34,8 +34,8 @@
 #include "support/remote_clients/hislip_client.h"
 #include "support/remote_clients/line_client.h"
 #include "support/remote_clients/reply_values.h"
-#include "sweep/scanner.h"
-#include "sweep/scanner_module.h"
+#include "sweep/scanner/scanner.h"
+#include "sweep/scanner/scanner_module.h"
 
 namespace orbel {
 namespace services_run_test {

@@ -17,7 +17,7 @@
 #include "app/keys/page_table.h"
 #include "app/keys/soft_key_pages.h"
 #include "app/main_window.h"
-#include "app/status_bar.h"
+#include "app/window/status_bar.h"
 #include "calkit/cal_data_parts.h"
 #include "calkit/cal_kit.h"
 #include "calkit/cal_kits_dm.h"
@@ -32,7 +32,7 @@
 #include "support/calkit/fake_ecal.h"
 #include "support/app/keyed_main_window.h"
 #include "support/temp_dir.h"
-#include "sweep/scanner.h"
+#include "sweep/scanner/scanner.h"
 #include "trace/trace_parts.h"
 
 namespace orbel::test {

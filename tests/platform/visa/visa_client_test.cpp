@@ -8,6 +8,7 @@
 #include <clocale>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -204,6 +205,53 @@ TEST_F(VisaClientTest, LongBlockStoresItsLimitAndTheNextQueryReadsItsOwnAnswer) 
   ASSERT_EQ(link->Queryf("L?\n", "%,#lf", &n, values), 0);
   EXPECT_EQ(n, 3);
   EXPECT_EQ(values[2], 3.0);
+}
+
+// A block read into a sink: the length before any byte, then the bytes it asked for in the
+// pieces the transport delivered, the rest read away so that the next query reads its own
+// answer; "#0" announces no length.
+TEST_F(VisaClientTest, BlockIntoASinkGetsItsLengthFirstAndThenItsPieces) {
+  struct Sink final : visa::BlockSink {
+    std::size_t room = 0;
+    std::vector<std::optional<std::uint64_t>> lengths;
+    std::string bytes;
+    std::size_t pieces = 0;
+    std::size_t Begin(std::optional<std::uint64_t> length) override {
+      EXPECT_TRUE(bytes.empty());
+      lengths.push_back(length);
+      return room;
+    }
+    void Piece(const char* data, std::size_t count) override {
+      bytes.append(data, count);
+      ++pieces;
+    }
+  };
+  open();
+  server->SetReplyPiece(7);  // replies split over many Data messages
+  const std::string data(1000, 'z');
+  answerWith([&](const std::string& t) {
+    return HislipReply::Text(t == "B?" ? block(4, data) : t == "Z?" ? "#0to the end" : "7\n");
+  });
+  struct Case {
+    const char* query;
+    std::size_t room;
+    std::optional<std::uint64_t> length;
+    std::string bytes;
+  };
+  for (const Case& c : {Case{"B?", 5000, 1000, data}, Case{"B?", 300, 1000, data.substr(0, 300)},
+                        Case{"B?", 0, 1000, ""}, Case{"Z?", 6, std::nullopt, "to the"}}) {
+    Sink sink;
+    sink.room = c.room;
+    std::size_t taken = 0;
+    ASSERT_EQ(link->QueryBlock(c.query, sink, taken), 0) << c.room;
+    EXPECT_EQ(sink.lengths, std::vector<std::optional<std::uint64_t>>{c.length}) << c.room;
+    EXPECT_EQ(sink.bytes, c.bytes) << c.room;
+    EXPECT_EQ(taken, c.bytes.size()) << c.room;
+    if (c.bytes.size() > 7) EXPECT_LT(sink.pieces, c.bytes.size()) << "pieces, not bytes";
+    int seven = 0;
+    ASSERT_EQ(link->Queryf("N?\n", "%d", &seven), 0) << c.room;
+    EXPECT_EQ(seven, 7) << c.room;
+  }
 }
 
 TEST_F(VisaClientTest, WritesSplitToTheServersMaximum) {
