@@ -219,10 +219,10 @@ void TMain::SyncCalStandardKeys() {
   if (StartupGuard()) return;
   const TCalData* cal = cal_keys::ActiveCalData();
   const TScanRange* range = cal ? &GetActiveScanRange() : nullptr;
-  const int f1 = cal ? cal->F1Port : 0;
+  const int f1 = cal ? cal->Setup().F1Port : 0;
   const int rt1 = cal ? cal->GetRTPairPort1() : 0;
   const int rt2 = cal ? cal->GetRTPairPort2() : 1;
-  const int vmc = cal ? cal->VMCPort : 0;
+  const int vmc = cal ? cal->Setup().VMCPort : 0;
   const auto reflectionCal = [range](int port) { return range && cal_keys::Holds([&] { return range->HasPortReflectionCal(port); }); };
   const bool vmcExtra = reflectionCal(vmc);
   const bool arExtra = reflectionCal(f1);
@@ -280,7 +280,7 @@ struct ClassMeasure {
   const TCalData& cal;
   const CalKeyState& k;
 
-  int Port() const { return k.CalVectorMixer ? cal.VMCPort : k.CalPort; }
+  int Port() const { return k.CalVectorMixer ? cal.Setup().VMCPort : k.CalPort; }
 
   // One-port classes: at both frequency sets in the scalar-mixer context.
   bool Reflection(bool (TCalData::*plain)(int, int) const, bool (TCalData::*mixer)(int, int, int) const,
@@ -418,7 +418,7 @@ void TMain::SyncSlidingLoadKeys() {
         return cal->IsMixerLoadSlidingMeasured(k.CalPort, 0, sub, i) && cal->IsMixerLoadSlidingMeasured(k.CalPort, 1, sub, i);
       });
     } else {
-      const int port = k.CalVectorMixer ? cal->VMCPort : k.CalPort;
+      const int port = k.CalVectorMixer ? cal->Setup().VMCPort : k.CalPort;
       measured = cal_keys::Holds([&] { return cal->IsLoadSlidingMeasured(port, sub, i); });
     }
     if (TKivSpeedButton* key = page->GetButton(i)) key->SetChecked(measured);
@@ -446,8 +446,8 @@ void TMain::RippleLimitEditRowChanged() {
 void TMain::LossCompenEditRowChanged() {
   if (StartupGuard()) return;
   const TCalData* cal = cal_keys::ActiveCalData();
-  const int port = cal ? cal->PowerCalPort : -1;
-  const TLossCompen* table = port >= 0 && port < kKitPorts ? cal->LossCompen[static_cast<std::size_t>(port)].get() : nullptr;
+  const int port = cal ? cal->Setup().PowerCalPort : -1;
+  const TLossCompen* table = port >= 0 && port < kKitPorts ? &cal->LossTable(port) : nullptr;
   const int count = table ? table->Count() : -1;
   const int row = editors_->LossCompenEdit1.GetCurrentRow();
   keys_.SetEnabled("btLossCompenDelete", row >= 0 && row < count);

@@ -64,14 +64,14 @@ void TMain::RunVmcCharacterizationWithModule() {
   if (!ecal || ViewCount() <= 0) return;
   TChannel& channel = GetActiveChannel();
   try {
-    if (ecal->RunVmcCharacterization(channel, GetTCalData(channel).VMCPort)) SaveVmcCharacterization();
+    if (ecal->RunVmcCharacterization(channel, GetTCalData(channel).Setup().VMCPort)) SaveVmcCharacterization();
   } catch (const EAbort& e) {
     if (!IsFinalizing()) ShowMessageBoxT(e.what(), "VMC", MB_OK | MB_ICONWARNING);
   }
   if (IsFinalizing()) return;
   AbortCalMeasurement();
   if (modules_.calKits) modules_.calKits->RestoreSelectedKit();
-  GetTCalData(channel).ModuleMeasured = false;
+  GetTCalData(channel).SetModuleMeasured(false);
 }
 
 void TMain::SaveVmcCharacterization() {

@@ -80,7 +80,7 @@ bool LoadAt(const TCalData& k, int p) { return CalPort(p) && k.IsLoadMeasured(p)
 struct Pair {
   int r, s;
 };
-Pair ThruPair(const TCalData& k) { return k.RTPair != 0 ? Pair{0, 1} : Pair{1, 0}; }
+Pair ThruPair(const TCalData& k) { return k.Setup().RTPair != 0 ? Pair{0, 1} : Pair{1, 0}; }
 
 // A low-pass transform needs a sweep whose start is the harmonic step stop / points.
 bool HarmonicGrid(const TScanRange& s) {
@@ -180,10 +180,10 @@ std::vector<SoftKeyRule> MakeRules() {
       {kSync, {"btReflPort1", "btReflPort2", "btReflPort3", "btTransPort1", "btTransPort2"},
        [](R r) {
          if (!r.cal) return;
-         if (r.cal->F1Port == 0 || r.cal->F1Port == 1)
+         if (r.cal->Setup().F1Port == 0 || r.cal->Setup().F1Port == 1)
            for (const char* key : {"btReflPort1", "btReflPort2", "btReflPort3"})
-             r.Sub(key, r.cal->F1Port == 0 ? "1 (S11)" : "2 (S22)");
-         const bool reversed = r.cal->RTPair != 0;
+             r.Sub(key, r.cal->Setup().F1Port == 0 ? "1 (S11)" : "2 (S22)");
+         const bool reversed = r.cal->Setup().RTPair != 0;
          r.Sub("btTransPort1", reversed ? "1<-2 (S12)" : "1->2 (S21)");
          r.Sub("btTransPort2", reversed ? "1<-2 (S12,S22)" : "1->2 (S21,S11)");
        }},
@@ -191,13 +191,13 @@ std::vector<SoftKeyRule> MakeRules() {
       {kSync, {"btCalShort1", "btCalLoad1", "btRSDone", "btRSCancel"},
        [](R r) {
          if (r.cal)
-           ResponsePage(r, {"btCalShort1", ShortAt(*r.cal, r.cal->F1Port)}, {"btCalLoad1", LoadAt(*r.cal, r.cal->F1Port)},
+           ResponsePage(r, {"btCalShort1", ShortAt(*r.cal, r.cal->Setup().F1Port)}, {"btCalLoad1", LoadAt(*r.cal, r.cal->Setup().F1Port)},
                         "btRSDone", "btRSCancel");
        }},
       {kSync, {"btCalOpen1", "btCalLoad2", "btRODone", "btROCancel"},
        [](R r) {
          if (r.cal)
-           ResponsePage(r, {"btCalOpen1", OpenAt(*r.cal, r.cal->F1Port)}, {"btCalLoad2", LoadAt(*r.cal, r.cal->F1Port)},
+           ResponsePage(r, {"btCalOpen1", OpenAt(*r.cal, r.cal->Setup().F1Port)}, {"btCalLoad2", LoadAt(*r.cal, r.cal->Setup().F1Port)},
                         "btRODone", "btROCancel");
        }},
       {kSync, {"btCalThru1", "btCalRTIsol1", "btRTDone", "btRTCancel"},
@@ -210,7 +210,7 @@ std::vector<SoftKeyRule> MakeRules() {
       {kSync, {"btCalShort2", "btCalOpen2", "btCalLoad3", "btF1Done", "btF1Cancel"},
        [](R r) {
          if (!r.cal) return;
-         const int p = r.cal->F1Port;
+         const int p = r.cal->Setup().F1Port;
          const bool s = ShortAt(*r.cal, p), o = OpenAt(*r.cal, p), l = LoadAt(*r.cal, p);
          r.Check("btCalShort2", s), r.Check("btCalOpen2", o), r.Check("btCalLoad3", l);
          r.Enable("btF1Done", s && o && l), r.Enable("btF1Cancel", s || o || l);
@@ -252,7 +252,7 @@ std::vector<SoftKeyRule> MakeRules() {
          r.Check("btCalTRLThru", t), r.Check("btCalTRLRefl1", r1), r.Check("btCalTRLRefl2", r2);
          r.Check("btCalTRLLine", l);
          r.Enable("btTRLDone", t && r1 && r2 && l), r.Enable("btTRLCancel", t || r1 || r2 || l);
-         r.OnOff("btMultilineTRL", k.MultilineTRL);
+         r.OnOff("btMultilineTRL", k.Setup().MultilineTRL);
        }},
       // ---- the calibration sub-pages, only while shown
       {kSync, {"bbSubclass", "bbTRLMatch", "bbSlidingLoad"},
@@ -278,7 +278,7 @@ std::vector<SoftKeyRule> MakeRules() {
        [](R r) {
          if (!r.cal) return;
          const TCalData& k = *r.cal;
-         const int direction = k.SMCDirection;
+         const int direction = k.GetSMCDirection();
          CheckRadioAt(r.keys, "bbSMCDirection", direction);
          auto both = [](auto measured) { return measured(0) && measured(1); };
          bool s[2], o[2], l[2], power[2];
@@ -286,7 +286,7 @@ std::vector<SoftKeyRule> MakeRules() {
            s[p] = both([&](int f) { return k.IsMixerShortMeasured(p, f); });
            o[p] = both([&](int f) { return k.IsMixerOpenMeasured(p, f); });
            l[p] = both([&](int f) { return k.IsMixerLoadMeasured(p, f); });
-           power[p] = both([&](int f) { return !k.MixerPowerReadings[p][f].empty(); });
+           power[p] = both([&](int f) { return !k.GetMixerPowerReadings(p, f).empty(); });
          }
          const bool thru = both([&](int f) { return k.IsMixerThruMeasured(1, 0, f) && k.IsMixerThruMeasured(0, 1, f); });
          const bool acm = k.IsPortPairDataComplete(0, 1);
@@ -309,7 +309,7 @@ std::vector<SoftKeyRule> MakeRules() {
       {kSync, {"btVMCOpen", "btVMCShort", "btVMCLoad", "btVMCSave"},
        [](R r) {
          if (!r.cal) return;
-         const int p = r.cal->VMCPort;
+         const int p = r.cal->Setup().VMCPort;
          const bool o = OpenAt(*r.cal, p), s = ShortAt(*r.cal, p), l = LoadAt(*r.cal, p);
          r.Check("btVMCOpen", o), r.Check("btVMCShort", s), r.Check("btVMCLoad", l);
          r.Enable("btVMCSave", o && s && l);
@@ -317,10 +317,10 @@ std::vector<SoftKeyRule> MakeRules() {
       {kSync, {"btVMCPort", "btVMC_LO_Frequency", "bbVMC_IF_Frequency", "btVMCSetupOption", "btAcmVmc"},
        [](R r) {
          if (!r.cal) return;
-         r.Sub("btVMCPort", PortText(r.cal->VMCPort));
-         r.Hidden("btVMC_LO_Frequency", ValueWithUnit(r.cal->VMCLOFrequency, 0));
-         CheckRadioAt(r.keys, "bbVMC_IF_Frequency", r.cal->VMCIFFrequency);
-         r.Check("btVMCSetupOption", r.cal->VMCSetupOption);
+         r.Sub("btVMCPort", PortText(r.cal->Setup().VMCPort));
+         r.Hidden("btVMC_LO_Frequency", ValueWithUnit(r.cal->Setup().VMCLOFrequency, 0));
+         CheckRadioAt(r.keys, "bbVMC_IF_Frequency", r.cal->Setup().VMCIFFrequency);
+         r.Check("btVMCSetupOption", r.cal->Setup().VMCSetupOption);
          r.Enable("btAcmVmc", false);
        }},
       // ---- the calibration standard keys (their own synchronisation)
@@ -604,20 +604,20 @@ std::vector<SoftKeyRule> MakeRules() {
       {kSync, {"btPowerCalPort", "btPowerCorrection", "btRcvCalPort", "btRcvSourcePort", "btRcvCalCorrection"},
        [](R r) {
          if (!r.cal || !r.range) return;
-         const int p = r.cal->PowerCalPort, q = r.cal->RcvCalPort;
+         const int p = r.cal->Setup().PowerCalPort, q = r.cal->Setup().RcvCalPort;
          r.Sub("btPowerCalPort", PortText(p));
          if (CalPort(p)) r.OnOff("btPowerCorrection", r.range->GetPowerCorrEnabled(p));
          r.Sub("btRcvCalPort", PortText(q));
-         r.Sub("btRcvSourcePort", PortText(r.cal->RcvSourcePort));
+         r.Sub("btRcvSourcePort", PortText(r.cal->Setup().RcvSourcePort));
          if (CalPort(q)) r.OnOff("btRcvCalCorrection", r.range->GetRcvCorrEnabled(q));
        }},
       {kSync, {"bbLossCompenEdit", "btLossCompen", "btLossCompenLink", "btLossCompenClear", "btLossCompenDelete"},
        [](R r) {
-         if (!r.cal || !CalPort(r.cal->PowerCalPort)) return;
-         const int p = r.cal->PowerCalPort;
+         if (!r.cal || !CalPort(r.cal->Setup().PowerCalPort)) return;
+         const int p = r.cal->Setup().PowerCalPort;
          if (TKivButtonBar* page = r.keys.Page("bbLossCompenEdit"))
            page->TopButton().SetCaption(Tr("Port") + " " + PortText(p));
-         const TLossCompen* loss = r.cal->LossCompen[static_cast<std::size_t>(p)].get();
+         const TLossCompen* loss = &r.cal->LossTable(p);
          const bool on = loss && loss->Enabled;
          r.OnOff("btLossCompen", on), r.OnOff("btLossCompenLink", on);
          r.Enable("btLossCompenClear", loss && loss->Count() > 0);
@@ -920,15 +920,15 @@ std::vector<SoftKeyRule> MakeRules() {
          if (!r.cal) return;
          const TCalData& k = *r.cal;
          // The adapter sits on the one-port calibration's port.
-         const int p = k.F1Port;
+         const int p = k.Setup().F1Port;
          CheckRadioAt(r.keys, "bbARPortSelect", p);
-         const bool waveguide = k.AdapterMedia == kMediaWaveguide, meters = k.AdapterUnit == 1, set = k.AdapterDelay != 0;
+         const bool waveguide = k.Setup().AdapterMedia == kMediaWaveguide, meters = k.Setup().AdapterUnit == 1, set = k.Setup().AdapterDelay != 0;
          std::string delay = Tr("AUTO");
          if (set)
-           delay = meters ? ValueWithUnit(RoundToSignificant(5, DelayToLength(k.AdapterDelay, k.AdapterEpsilon)), 15)
-                          : ValueWithUnit(RoundToSignificant(5, k.AdapterDelay), 3);
+           delay = meters ? ValueWithUnit(RoundToSignificant(5, DelayToLength(k.Setup().AdapterDelay, k.Setup().AdapterEpsilon)), 15)
+                          : ValueWithUnit(RoundToSignificant(5, k.Setup().AdapterDelay), 3);
          const std::string media = Tr(waveguide ? "Wavegiude" : "Coax"), unit = Tr(meters ? "Meters" : "Seconds");
-         const std::string cutoff = ValueWithUnit(k.AdapterCutoff, 0), epsilon = Str_Mult(k.AdapterEpsilon);
+         const std::string cutoff = ValueWithUnit(k.Setup().AdapterCutoff, 0), epsilon = Str_Mult(k.Setup().AdapterEpsilon);
          for (auto [m, d, u, c, e] : {std::tuple{"btAdapterMedia", "btAdapterLength", "btAdapterUnit", "btAdapterCutoff", "btAdapterEpsilon"},
                                       std::tuple{"btThruMedia", "btThruDelay", "btThruUnit", "btThruCutoff", "btThruEpsilon"}}) {
            r.Sub(m, media), r.Sub(d, delay);

@@ -85,7 +85,7 @@ FObjectPtr<TCalStd>& TwoPortStd() {
 TCalData& LossStore(int points) {
   TheChannels();
   TCalData& data = GetTCalData(0);
-  TLossCompen& table = *data.LossCompen[static_cast<std::size_t>(data.PowerCalPort)];
+  TLossCompen& table = data.LossTable(data.Setup().PowerCalPort);
   if (table.Count() != points) {
     std::vector<double> list = {double(points)};
     for (int i = 0; i < points; ++i) list.insert(list.end(), {1e6 + i * 1e4, -0.001 * i});
@@ -126,7 +126,7 @@ void BM_LossFill(benchmark::State& state) {
 
 void BM_LossFillFloor(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  const TLossCompen& t = *LossStore(n).LossCompen[0];
+  const TLossCompen& t = LossStore(n).LossTable(0);
   std::vector<std::string> cells(static_cast<std::size_t>(n) * 3);
   const std::string hz = UnitSymbol(ukHz), db = ' ' + UnitSymbol(ukDB);
   for (auto _ : state) {

@@ -88,8 +88,8 @@ struct Setup {
     TCalData& cal = GetTCalData(*channel);
     cal.SetRcvPowerOffset(-3);
     cal.SetAdapterDelay(1e-10);
-    for (auto& table : cal.LossCompen)
-      for (int i = 0; i < 20; ++i) table->AddPoint(i - 1);
+    for (int port = 0; port < 2; ++port)
+      for (int i = 0; i < 20; ++i) cal.LossTable(port).AddPoint(i - 1);
     channel->SaveToIni(snapshot, kSection, kSaveCalDataState);
   }
   ~Setup() {

@@ -157,34 +157,15 @@ struct Setup {
       Arrive(r, 1, i, ref, test);
     }
   }
-  void Keep() {
-    const TCalData& d = GetTCalData(*channel);
-    kept = std::make_unique<Blocks>(Blocks{d.Load, d.Open, d.Short, d.ThruTrans, d.ThruMatch, d.TRLThruTrans,
-                                           d.TRLThruMatch, d.TRLThruSwitch, d.TRLThruRawTrans, d.TRLThruRawMatch,
-                                           d.TRLRefl, d.TRLLineTrans, d.TRLLineMatch, d.TRLLineSwitch});
-  }
-  void PutBack() {
-    TCalData& d = GetTCalData(*channel);
-    d.Load = kept->load, d.Open = kept->open, d.Short = kept->shrt, d.ThruTrans = kept->thruTrans;
-    d.ThruMatch = kept->thruMatch, d.TRLThruTrans = kept->trlThruTrans, d.TRLThruMatch = kept->trlThruMatch;
-    d.TRLThruSwitch = kept->trlThruSwitch, d.TRLThruRawTrans = kept->trlThruRawTrans;
-    d.TRLThruRawMatch = kept->trlThruRawMatch, d.TRLRefl = kept->trlRefl, d.TRLLineTrans = kept->trlLineTrans;
-    d.TRLLineMatch = kept->trlLineMatch, d.TRLLineSwitch = kept->trlLineSwitch;
-  }
+  void Keep() { kept = std::make_unique<MeasuredStandards>(GetTCalData(*channel).Standards()); }
+  void PutBack() { GetTCalData(*channel).Standards() = *kept; }
 
-  struct Blocks {
-    PortArray<TClassData> load, open, shrt;
-    PairArray<TClassData> thruTrans, thruMatch, trlThruTrans, trlThruMatch, trlThruSwitch, trlThruRawTrans,
-        trlThruRawMatch;
-    PortArray<TClassData> trlRefl;
-    PairArray<TClassData> trlLineTrans, trlLineMatch, trlLineSwitch;
-  };
   std::filesystem::path root;
   TDevice device;
   std::unique_ptr<TCalKitsDM> kits;
   CalDataChannelParts parts;
   FObjectPtr<TChannel> channel;
-  std::unique_ptr<Blocks> kept;
+  std::unique_ptr<MeasuredStandards> kept;
 };
 
 Setup& Shared() {
@@ -198,7 +179,7 @@ std::map<std::string, double>& AddedMegabytes() {
   return added;
 }
 
-void Run(benchmark::State& state, const char* name, int method, bool multiline) {
+void Run(benchmark::State& state, const char* name, CalMethod method, bool multiline) {
   Setup& s = Shared();
   GetTCalData(*s.channel).SetMultilineTRL(multiline);
   bench::StepPeakMemory memory;
@@ -217,9 +198,9 @@ void Run(benchmark::State& state, const char* name, int method, bool multiline) 
   AddedMegabytes()[name] = memory.Added();
 }
 
-void BM_Solt(benchmark::State& state) { Run(state, "BM_Solt", 5, false); }
-void BM_Trl(benchmark::State& state) { Run(state, "BM_Trl", 6, false); }
-void BM_MultilineTrl(benchmark::State& state) { Run(state, "BM_MultilineTrl", 6, true); }
+void BM_Solt(benchmark::State& state) { Run(state, "BM_Solt", CalMethod::TwoPort, false); }
+void BM_Trl(benchmark::State& state) { Run(state, "BM_Trl", CalMethod::Trl, false); }
+void BM_MultilineTrl(benchmark::State& state) { Run(state, "BM_MultilineTrl", CalMethod::Trl, true); }
 
 BENCHMARK(BM_Solt)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Trl)->Unit(benchmark::kMillisecond)->UseRealTime();

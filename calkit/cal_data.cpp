@@ -6,13 +6,23 @@
 namespace orbel {
 
 TCalData::TCalData() {
-  for (auto& table : LossCompen) {
+  for (auto& table : lossTables_) {
     table = std::make_unique<TLossCompen>();
     table->OnChange = [this](TLossCompen& t) { LossCompenChanged(t); };
   }
 }
 
 TCalData::~TCalData() = default;
+
+TLossCompen& TCalData::LossTable(int port) {
+  CheckCalPort(port);
+  return *lossTables_[static_cast<std::size_t>(port)];
+}
+
+const TLossCompen& TCalData::LossTable(int port) const {
+  CheckCalPort(port);
+  return *lossTables_[static_cast<std::size_t>(port)];
+}
 
 void TCalData::FireChange() const {
   if (OnChange) OnChange();

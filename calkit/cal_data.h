@@ -21,8 +21,10 @@
 // GetMeasuredTRLThruRawTransData, GetTRLLineTrans GetMeasuredTRLLineTransData, GetTRLReflStdAt
 // GetMeasuredTRLReflStd, GetTRLThruStdAt GetMeasuredTRLThruStd.
 #include "calkit/class_data.h"
+#include "calkit/measured_standards.h"
 #include "calkit/loss_compen.h"
 #include "model/channel_services.h"
+#include "model/correction_tables.h"
 
 #include <array>
 #include <cstdint>
@@ -38,36 +40,8 @@ class TCorrRange;
 
 template <class T>
 using PortArray = std::array<T, 2>;
-template <class T>
-using PairArray = std::array<std::array<T, 2>, 2>;          // [receiver][source]
-template <class T>
-using PairSetArray = std::array<std::array<std::array<T, 2>, 2>, 2>;  // [receiver][source][set]
 
-// Checked element access: a port (or frequency set) outside 0..1, or a pair of one port,
-// raises "Invalid port index" (221).
-template <class T>
-const T& AtPort(const PortArray<T>& a, int port) {
-  CheckCalPort(port);
-  return a[static_cast<std::size_t>(port)];
-}
-template <class T>
-T& AtPort(PortArray<T>& a, int port) {
-  CheckCalPort(port);
-  return a[static_cast<std::size_t>(port)];
-}
-template <class T>
-const T& AtPair(const PairArray<T>& a, int r, int s) {
-  CheckCalPair(r, s);
-  return a[static_cast<std::size_t>(r)][static_cast<std::size_t>(s)];
-}
-template <class T>
-T& AtPair(PairArray<T>& a, int r, int s) {
-  CheckCalPair(r, s);
-  return a[static_cast<std::size_t>(r)][static_cast<std::size_t>(s)];
-}
-
-// The calibration set-up that state files keep, with their defaults; the store derives from
-// it so the fields keep their names.
+// The calibration set-up that state files keep, with their defaults.
 struct CalSetupSettings {
   std::int32_t F1Port = 0;
   std::int32_t RTPair = 0;
@@ -92,7 +66,7 @@ struct CalSetupSettings {
 // Directions of the scalar-mixer calibration ("SMCDirection").
 enum MixerDirection : std::int32_t { kMixerForward = 0, kMixerReverse = 1, kMixerBoth = 2 };
 
-class TCalData final : public ChannelCalData, public CalSetupSettings {
+class TCalData final : public ChannelCalData {
 public:
   TCalData();
   ~TCalData() override;
@@ -101,8 +75,8 @@ public:
 
   // ---- the channel's side
   void ClearMeasurements() override;
-  void SaveSetup(TFastIni& store, const std::string& section) const override { SaveToIni(store, section); }
-  void LoadSetup(TFastIni& store, const std::string& section) override { LoadFromIni(store, section); }
+  void SaveSetup(TFastIni& store, const std::string& section) const override { Save(store, section); }
+  void LoadSetup(TFastIni& store, const std::string& section) override { Load(store, section); }
 
   // ---- storing measured standards (none fires OnChange; the caller does once)
   void StoreOpen(int port, const TScanRange& range, int subclass);
@@ -139,8 +113,8 @@ public:
   void SetF1Port(int port);
   void SetRTPair(int pair);
   void SetRTPairPorts(int receiver, int source);
-  int GetRTPairPort1() const { return RTPair % 2 != 0 ? 1 : 0; }  // the source port
-  int GetRTPairPort2() const { return RTPair % 2 != 0 ? 0 : 1; }  // the receiver port
+  int GetRTPairPort1() const { return setup_.RTPair % 2 != 0 ? 1 : 0; }  // the source port
+  int GetRTPairPort2() const { return setup_.RTPair % 2 != 0 ? 0 : 1; }  // the receiver port
   void SetF2Pair(int pair);
   void SetF3Triplet(int) {}  // two ports hold no triplet
   void SetSMCPair(int pair);
@@ -161,7 +135,7 @@ public:
   void SetRcvCalPort(int port);
   void SetRcvSourcePort(int port);
   void SetRcvPowerOffset(double db);
-  void SetClearLock(bool on) { ClearLock = on; }
+  void SetClearLock(bool on) { clearLock_ = on; }
 
   // The remote specifiers of four settings (a text beginning with one, any case).
   void SetAdapterUnitToken(const std::string& text);
@@ -227,12 +201,7 @@ public:
   void ClearThreePortAdditionThru(const std::array<int, 3>& ports);
   void ClearFourPortAdditionThru();
   void ClearTrlData(int a, int b);
-  void ClearThreePortTrlData(const std::array<int, 3>& ports);
-  void ClearFourPortTrlData();
   void ClearMixerData();
-  bool ClearMixerStandards();  // these three fire nothing
-  bool ClearMixerTerms();
-  bool ClearMixerPowerData();
   void ClearUserCoefficients();  // fires nothing
 
   // ---- thru addition and scalar mixer
@@ -282,6 +251,7 @@ public:
   bool IsAdditionThruCorrected(int a, int b) const;
   DataVector& GetIsolationVector(int r, int s);
   std::vector<double>& GetMixerPowerReadings(int p, int f);
+  const std::vector<double>& GetMixerPowerReadings(int p, int f) const;
   DataVector& GetMixerReceiverReadings(int p, int f);
   std::vector<double>& GetMixerPowerOffsets(int p, int f);
   DataVector& GetCoefES(int port);
@@ -292,51 +262,72 @@ public:
   DataVector& GetCoefEX(int i, int j);
 
   // ---- state files
-  void SaveToIni(TFastIni& store, const std::string& section) const;
+  void Save(TFastIni& store, const std::string& section) const;
   // Every key through its setter, a missing key as its default. Damaged loss tables raise
   // EAbort before anything changes.
-  void LoadFromIni(const TFastIni& store, const std::string& section);
+  void Load(const TFastIni& store, const std::string& section);
   static std::string LossCompenSection(const std::string& section, int port);
 
-  // ---- the measured standards
-  PortArray<TClassData> Load, Open, Short;
-  PairArray<TClassData> ThruTrans, ThruMatch, ThruTransCorrected, ThruMatchCorrected;
-  PairArray<DataVector> Isolation;
-  bool ClearLock = false;
-  bool SecondLoadState = false;
+  // ---- the stores and the plain state
+  // The measured standards and the vectors beside them, keyed by class, receiver, source,
+  // subclass and set. Writing through them fires nothing; the writer calls NotifyChanged.
+  const MeasuredStandards& Standards() const { return standards_; }
+  MeasuredStandards& Standards() { return standards_; }
+  const CalVectors& Vectors() const { return vectors_; }
+  CalVectors& Vectors() { return vectors_; }
+  // The set-up that state files keep; each field changes through its setter above.
+  const CalSetupSettings& Setup() const { return setup_; }
+  // The loss compensation table of a port (0..1, else "Invalid port index" 221).
+  TLossCompen& LossTable(int port);
+  const TLossCompen& LossTable(int port) const;
+
+  bool IsClearLocked() const { return clearLock_; }
   // Set by the calibration-module procedures when the module measured the one-port standards:
   // the one-port solve and adapter removal then fit every measured subclass.
-  bool ModuleMeasured = false;
-  std::int32_t CalMethod = 0;
-  std::int32_t SMCPair = 0;
-  std::int32_t SMCDirection = kMixerForward;
-  PairArray<DataVector> AdditionThruTransCorrected, AdditionThruMatchCorrected, AdditionThruTrans, AdditionThruMatch;
-  PairArray<TClassData> TRLThruTrans, TRLThruMatch, TRLThruSwitch, TRLThruRawTrans, TRLThruRawMatch;
-  PortArray<TClassData> TRLRefl;
-  PairArray<TClassData> TRLLineTrans, TRLLineMatch, TRLLineSwitch;
-  PairArray<TClassData> MixerLoad, MixerOpen, MixerShort;  // [port][set]
-  PairSetArray<TClassData> MixerThruTrans, MixerThruMatch, MixerThruTransCorrected, MixerThruMatchCorrected;
-  PairArray<std::vector<double>> MixerPowerReadings, MixerPowerOffsets;  // [port][set]
-  PairArray<DataVector> MixerReceiverReadings;
-  PairArray<DataVector> MixerED, MixerER, MixerES;  // [port][set]
-  PairSetArray<DataVector> MixerET, MixerEL;
-  PortArray<std::unique_ptr<TLossCompen>> LossCompen;
-  PortArray<DataVector> CoefES, CoefER, CoefED;
-  PairArray<DataVector> CoefET, CoefEL, CoefEX;
-  std::int32_t ActiveSubclass = 0;
+  bool IsModuleMeasured() const { return moduleMeasured_; }
+  void SetModuleMeasured(bool on) { moduleMeasured_ = on; }
+  // The method the remote collection saves. Set through SetCollectMethod (calsolve), which
+  // checks its ports; fires OnChange when it changes.
+  CalMethod GetCalMethod() const { return calMethod_; }
+  void SetCalMethod(CalMethod method);
+  int GetSMCPair() const { return smcPair_; }
+  int GetSMCDirection() const { return smcDirection_; }
+  int GetActiveSubclass() const { return activeSubclass_; }
 
 private:
+  // Tests reach states that no setter makes (a port beyond the clamps) through this peer.
+  friend struct CalDataPeer;
   void FireChange() const;
+  MeasuredStandards standards_;
+  CalVectors vectors_;
+  MixerPowerBlocks mixerPower_;
+  CalSetupSettings setup_;
+  PortArray<std::unique_ptr<TLossCompen>> lossTables_;
+  bool clearLock_ = false;
+  bool moduleMeasured_ = false;
+  CalMethod calMethod_ = CalMethod::ResponseThru;
+  std::int32_t smcPair_ = 0;
+  std::int32_t smcDirection_ = kMixerForward;
+  std::int32_t activeSubclass_ = 0;
+
   void LossCompenChanged(TLossCompen&) { FireChange(); }
   template <class T, class V>
   void SetField(T& field, V value);
   // The selected kit of the library; none: "Standard does not exist" (261).
   const TCalKit& Kit() const;
-  void StoreTwoDirections(PairArray<TClassData>& trans, PairArray<TClassData>& match, PairArray<TClassData>& sw, int r,
-                          int s, bool raw, int subclass, const TScanRange& range, int stdIndex);
-  void PutThruData(PairArray<TClassData>& block, int r, int s, const DataVector& data, int subclass,
-                   const TScanRange& range);
-  void StoreMixerReflection(PairArray<TClassData>& block, int p, int f, int sliding, int subclass, int stdIndex,
+  // Clearing helpers of cal_data_clear.cpp: true when anything was set.
+  bool ClearClasses(std::initializer_list<StdClass> classes, int r, int s);
+  bool ClearOnePort(int p);
+  bool ClearThru(int r, int s);
+  bool ClearTrlPair(int a, int b);
+  bool ClearAdditionPair(int i, int j);
+  bool ClearMixerStandards();  // these three fire nothing
+  bool ClearMixerTerms();
+  bool ClearMixerPowerData();
+  void StoreTwoDirections(StdClass trans, StdClass match, StdClass sw, int r, int s, bool raw, int subclass,
+                          const TScanRange& range, int stdIndex);
+  void PutThruData(StdClass cls, int r, int s, const DataVector& data, int subclass, const TScanRange& range);
+  void StoreMixerReflection(StdClass cls, int p, int f, int sliding, int subclass, int stdIndex,
                             const TScanRange& range);
 };
 

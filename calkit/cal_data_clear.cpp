@@ -2,79 +2,15 @@
 // them when they no longer fit the sweep (unless a calibration holds the lock), and the mixer
 // and user-coefficient data.
 #include "calkit/cal_data.h"
-#include "calkit/cal_index.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace orbel {
 
 namespace {
 
-using cal_index::Index;
-
-bool Empty(DataVector& v) {
-  const bool had = !v.empty();
-  v.clear();
-  return had;
-}
-
-bool Empty(std::vector<double>& v) {
-  const bool had = !v.empty();
-  v.clear();
-  return had;
-}
-
 bool ValidPort(int p) { return p == 0 || p == 1; }
-
-}  // namespace
-
-void TCalData::ClearShortLoad(int port) {
-  bool changed = Short[Index(port)].Clear();
-  changed = Load[Index(port)].Clear() || changed;
-  if (changed) FireChange();
-}
-
-void TCalData::ClearResponseOpenData(int port) {
-  bool changed = Open[Index(port)].Clear();
-  changed = Load[Index(port)].Clear() || changed;
-  if (changed) FireChange();
-}
-
-namespace {
-
-bool ClearOnePort(TCalData& d, int p) {
-  bool changed = d.Short[Index(p)].Clear();
-  changed = d.Open[Index(p)].Clear() || changed;
-  return d.Load[Index(p)].Clear() || changed;
-}
-
-bool ClearThru(TCalData& d, int r, int s) {
-  bool changed = d.ThruTrans[Index(r)][Index(s)].Clear();
-  changed = d.ThruMatch[Index(r)][Index(s)].Clear() || changed;
-  return Empty(d.Isolation[Index(r)][Index(s)]) || changed;
-}
-
-bool ClearTrlPair(TCalData& d, int a, int b) {
-  bool changed = false;
-  for (auto* block : {&d.TRLThruTrans, &d.TRLThruMatch, &d.TRLLineTrans, &d.TRLLineMatch})
-    changed = (*block)[Index(a)][Index(b)].Clear() || changed;
-  return changed;
-}
-
-bool ClearAdditionPair(TCalData& d, int i, int j) {
-  bool changed = false;
-  if (!d.AdditionThruTransCorrected[Index(i)][Index(j)].empty()) {
-    d.AdditionThruTransCorrected[Index(i)][Index(j)].clear();
-    d.AdditionThruMatchCorrected[Index(i)][Index(j)].clear();
-    changed = true;
-  }
-  if (!d.AdditionThruTrans[Index(i)][Index(j)].empty()) {
-    d.AdditionThruTrans[Index(i)][Index(j)].clear();
-    d.AdditionThruMatch[Index(i)][Index(j)].clear();
-    changed = true;
-  }
-  return changed;
-}
 
 // The store's ports among the listed ones, each once.
 std::vector<int> StorePorts(const std::array<int, 3>& ports) {
@@ -86,35 +22,80 @@ std::vector<int> StorePorts(const std::array<int, 3>& ports) {
 
 }  // namespace
 
+// The blocks are reached unchecked: the callers pass the method's ports as today's keys do.
+bool TCalData::ClearClasses(std::initializer_list<StdClass> classes, int r, int s) {
+  bool changed = false;
+  for (StdClass c : classes) changed = standards_.At(PairKey(c, r, s)).Clear() || changed;
+  return changed;
+}
+
+bool TCalData::ClearOnePort(int p) {
+  return ClearClasses({StdClass::Short, StdClass::Open, StdClass::Load}, p, p);
+}
+
+bool TCalData::ClearThru(int r, int s) {
+  bool changed = ClearClasses({StdClass::ThruTrans, StdClass::ThruMatch}, r, s);
+  DataVector& isolation = vectors_.At(PairKey(CalVector::Isolation, r, s));
+  changed = changed || !isolation.empty();
+  isolation.clear();
+  return changed;
+}
+
+bool TCalData::ClearTrlPair(int a, int b) {
+  return ClearClasses({StdClass::TRLThruTrans, StdClass::TRLThruMatch, StdClass::TRLLineTrans, StdClass::TRLLineMatch},
+                      a, b);
+}
+
+bool TCalData::ClearAdditionPair(int i, int j) {
+  bool changed = false;
+  // The match vectors go with their thru vectors, as they were filed.
+  for (const auto& [trans, match] : {std::pair{CalVector::AdditionThruTransCorrected, CalVector::AdditionThruMatchCorrected},
+                                     std::pair{CalVector::AdditionThruTrans, CalVector::AdditionThruMatch}}) {
+    if (vectors_.At(PairKey(trans, i, j)).empty()) continue;
+    vectors_.At(PairKey(trans, i, j)).clear();
+    vectors_.At(PairKey(match, i, j)).clear();
+    changed = true;
+  }
+  return changed;
+}
+
+void TCalData::ClearShortLoad(int port) {
+  if (ClearClasses({StdClass::Short, StdClass::Load}, port, port)) FireChange();
+}
+
+void TCalData::ClearResponseOpenData(int port) {
+  if (ClearClasses({StdClass::Open, StdClass::Load}, port, port)) FireChange();
+}
+
 void TCalData::ClearOnePortData(int port) {
-  if (ClearOnePort(*this, port)) FireChange();
+  if (ClearOnePort(port)) FireChange();
 }
 
 void TCalData::ClearResponseThruData(int r, int s) {
-  if (ClearThru(*this, r, s)) FireChange();
+  if (ClearThru(r, s)) FireChange();
 }
 
 void TCalData::ClearEnhancedResponseData(int r, int s) {
-  bool changed = ClearOnePort(*this, s);
-  changed = ClearThru(*this, r, s) || changed;
+  bool changed = ClearOnePort(s);
+  changed = ClearThru(r, s) || changed;
   if (changed) FireChange();
 }
 
 void TCalData::ClearTwoPortData(int a, int b) {
-  bool changed = ClearOnePort(*this, a);
-  changed = ClearOnePort(*this, b) || changed;
-  changed = ClearThru(*this, a, b) || changed;
-  changed = ClearThru(*this, b, a) || changed;
+  bool changed = ClearOnePort(a);
+  changed = ClearOnePort(b) || changed;
+  changed = ClearThru(a, b) || changed;
+  changed = ClearThru(b, a) || changed;
   if (changed) FireChange();
 }
 
 void TCalData::ClearThreePortData(const std::array<int, 3>& ports) {
   const std::vector<int> p = StorePorts(ports);
   bool changed = false;
-  for (int i : p) changed = ClearOnePort(*this, i) || changed;
+  for (int i : p) changed = ClearOnePort(i) || changed;
   for (int i : p)
     for (int j : p)
-      if (i != j) changed = ClearThru(*this, i, j) || changed;
+      if (i != j) changed = ClearThru(i, j) || changed;
   if (changed) FireChange();
 }
 
@@ -125,66 +106,40 @@ void TCalData::ClearThreePortAdditionThru(const std::array<int, 3>& ports) {
   bool changed = false;
   for (int i : p)
     for (int j : p)
-      if (i != j) changed = ClearAdditionPair(*this, i, j) || changed;
+      if (i != j) changed = ClearAdditionPair(i, j) || changed;
   if (changed) FireChange();
 }
 
 void TCalData::ClearFourPortAdditionThru() { ClearThreePortAdditionThru({0, 1, 1}); }
 
 void TCalData::ClearTrlData(int a, int b) {
-  bool changed = ClearTrlPair(*this, a, b);
-  changed = ClearTrlPair(*this, b, a) || changed;
-  changed = TRLRefl[Index(a)].Clear() || changed;
-  changed = TRLRefl[Index(b)].Clear() || changed;
+  bool changed = ClearTrlPair(a, b);
+  changed = ClearTrlPair(b, a) || changed;
+  changed = ClearClasses({StdClass::TRLRefl}, a, a) || changed;
+  changed = ClearClasses({StdClass::TRLRefl}, b, b) || changed;
   if (changed) FireChange();
 }
-
-void TCalData::ClearThreePortTrlData(const std::array<int, 3>& ports) {
-  const std::vector<int> p = StorePorts(ports);
-  bool changed = false;
-  for (int i : p) changed = TRLRefl[Index(i)].Clear() || changed;
-  for (int i : p)
-    for (int j : p)
-      if (i != j) changed = ClearTrlPair(*this, i, j) || changed;
-  if (changed) FireChange();
-}
-
-void TCalData::ClearFourPortTrlData() { ClearThreePortTrlData({0, 1, 1}); }
 
 bool TCalData::ClearMixerStandards() {
-  bool changed = false;
-  for (int p = 0; p < 2; ++p)
-    for (int f = 0; f < 2; ++f)
-      for (auto* block : {&MixerShort, &MixerOpen, &MixerLoad}) changed = (*block)[Index(p)][Index(f)].Clear() || changed;
-  for (int r = 0; r < 2; ++r)
-    for (int s = 0; s < 2; ++s)
-      for (int f = 0; f < 2; ++f)
-        for (auto* block : {&MixerThruTrans, &MixerThruMatch, &MixerThruTransCorrected, &MixerThruMatchCorrected})
-          changed = (*block)[Index(r)][Index(s)][Index(f)].Clear() || changed;
-  return changed;
+  return standards_.Clear({StdClass::MixerShort, StdClass::MixerOpen, StdClass::MixerLoad, StdClass::MixerThruTrans,
+                           StdClass::MixerThruMatch, StdClass::MixerThruTransCorrected,
+                           StdClass::MixerThruMatchCorrected});
 }
 
 bool TCalData::ClearMixerTerms() {
-  bool changed = false;
-  for (int p = 0; p < 2; ++p)
-    for (int f = 0; f < 2; ++f)
-      for (auto* v : {&MixerED, &MixerER, &MixerES}) changed = Empty((*v)[Index(p)][Index(f)]) || changed;
-  for (int r = 0; r < 2; ++r)
-    for (int s = 0; s < 2; ++s)
-      for (int f = 0; f < 2; ++f)
-        for (auto* v : {&MixerET, &MixerEL}) changed = Empty((*v)[Index(r)][Index(s)][Index(f)]) || changed;
-  return changed;
+  return vectors_.Clear({CalVector::MixerED, CalVector::MixerER, CalVector::MixerES, CalVector::MixerET,
+                         CalVector::MixerEL});
 }
 
 bool TCalData::ClearMixerPowerData() {
   bool changed = false;
-  for (int p = 0; p < 2; ++p)
-    for (int f = 0; f < 2; ++f) {
-      changed = Empty(MixerPowerReadings[Index(p)][Index(f)]) || changed;
-      changed = Empty(MixerReceiverReadings[Index(p)][Index(f)]) || changed;
-      changed = Empty(MixerPowerOffsets[Index(p)][Index(f)]) || changed;
-    }
-  return changed;
+  const auto empty = [&changed](std::vector<double>& v) {
+    changed = changed || !v.empty();
+    v.clear();
+  };
+  mixerPower_.ForEach(MixerPower::Readings, empty);
+  mixerPower_.ForEach(MixerPower::Offsets, empty);
+  return vectors_.Clear({CalVector::MixerReceiverReadings}) || changed;
 }
 
 void TCalData::ClearMixerData() {
@@ -195,27 +150,20 @@ void TCalData::ClearMixerData() {
 }
 
 void TCalData::ClearUserCoefficients() {
-  for (auto* v : {&CoefES, &CoefER, &CoefED})
-    for (DataVector& x : *v) x.clear();
-  for (auto* v : {&CoefET, &CoefEL, &CoefEX})
-    for (auto& row : *v)
-      for (DataVector& x : row) x.clear();
+  vectors_.Clear({CalVector::CoefES, CalVector::CoefER, CalVector::CoefED, CalVector::CoefET, CalVector::CoefEL,
+                  CalVector::CoefEX});
 }
 
 void TCalData::ClearMeasurements() {
-  if (ClearLock) return;
-  bool changed = false;
-  for (int i = 0; i < 2; ++i) {
-    for (auto* block : {&Load, &Open, &Short, &TRLRefl}) changed = (*block)[Index(i)].Clear() || changed;
-    for (int j = 0; j < 2; ++j) {
-      for (auto* block : {&ThruTrans, &ThruMatch, &ThruTransCorrected, &ThruMatchCorrected, &TRLThruTrans,
-                          &TRLThruMatch, &TRLThruSwitch, &TRLThruRawTrans, &TRLThruRawMatch, &TRLLineTrans,
-                          &TRLLineMatch, &TRLLineSwitch})
-        changed = (*block)[Index(i)][Index(j)].Clear() || changed;
-      changed = Empty(Isolation[Index(i)][Index(j)]) || changed;
-      changed = ClearAdditionPair(*this, i, j) || changed;
-    }
-  }
+  if (clearLock_) return;
+  bool changed = standards_.Clear({StdClass::Load, StdClass::Open, StdClass::Short, StdClass::TRLRefl,
+                                   StdClass::ThruTrans, StdClass::ThruMatch, StdClass::ThruTransCorrected,
+                                   StdClass::ThruMatchCorrected, StdClass::TRLThruTrans, StdClass::TRLThruMatch,
+                                   StdClass::TRLThruSwitch, StdClass::TRLThruRawTrans, StdClass::TRLThruRawMatch,
+                                   StdClass::TRLLineTrans, StdClass::TRLLineMatch, StdClass::TRLLineSwitch});
+  changed = vectors_.Clear({CalVector::Isolation}) || changed;
+  for (int i = 0; i < 2; ++i)
+    for (int j = 0; j < 2; ++j) changed = ClearAdditionPair(i, j) || changed;
   changed = ClearMixerStandards() || changed;
   changed = ClearMixerTerms() || changed;
   changed = ClearMixerPowerData() || changed;

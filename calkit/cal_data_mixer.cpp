@@ -10,6 +10,7 @@
 #include "model/scan_range.h"
 
 #include <algorithm>
+#include <tuple>
 #include <utility>
 
 namespace orbel {
@@ -25,12 +26,14 @@ void CheckSet(int f) { CheckCalPort(f); }
 void TCalData::StoreAdditionThru(int a, int b, const TScanRange& range) {
   CheckCalPair(a, b);
   const std::size_t n = Index(range.Count());
-  for (auto* v : {&AdditionThruTransCorrected, &AdditionThruMatchCorrected}) {
-    (*v)[Index(a)][Index(b)].clear();
-    (*v)[Index(b)][Index(a)].clear();
+  for (CalVector kind : {CalVector::AdditionThruTransCorrected, CalVector::AdditionThruMatchCorrected}) {
+    vectors_.Clear(PairKey(kind, a, b));
+    vectors_.Clear(PairKey(kind, b, a));
   }
-  DataVector &tab = AdditionThruTrans[Index(a)][Index(b)], &tba = AdditionThruTrans[Index(b)][Index(a)];
-  DataVector &mab = AdditionThruMatch[Index(a)][Index(b)], &mba = AdditionThruMatch[Index(b)][Index(a)];
+  DataVector &tab = vectors_.At(PairKey(CalVector::AdditionThruTrans, a, b));
+  DataVector &tba = vectors_.At(PairKey(CalVector::AdditionThruTrans, b, a));
+  DataVector &mab = vectors_.At(PairKey(CalVector::AdditionThruMatch, a, b));
+  DataVector &mba = vectors_.At(PairKey(CalVector::AdditionThruMatch, b, a));
   for (DataVector* v : {&tab, &tba, &mab, &mba}) v->resize(n);
   for (int i = 0; i < range.Count(); ++i) {
     const auto& s = range.ScanPoint(i)->Data;
@@ -44,16 +47,16 @@ void TCalData::StoreAdditionThru(int a, int b, const TScanRange& range) {
 void TCalData::StoreAdditionThruCorrected(int a, int b, const TScanRange& range) {
   StoreAdditionThru(a, b, range);
   std::array<DataVector, 4> c = SwitchCorrectedVectors(range, a, b);  // aa, ba, ab, bb
-  AdditionThruMatchCorrected[Index(b)][Index(a)] = std::move(c[0]);
-  AdditionThruTransCorrected[Index(b)][Index(a)] = std::move(c[1]);
-  AdditionThruTransCorrected[Index(a)][Index(b)] = std::move(c[2]);
-  AdditionThruMatchCorrected[Index(a)][Index(b)] = std::move(c[3]);
+  vectors_.At(PairKey(CalVector::AdditionThruMatchCorrected, b, a)) = std::move(c[0]);
+  vectors_.At(PairKey(CalVector::AdditionThruTransCorrected, b, a)) = std::move(c[1]);
+  vectors_.At(PairKey(CalVector::AdditionThruTransCorrected, a, b)) = std::move(c[2]);
+  vectors_.At(PairKey(CalVector::AdditionThruMatchCorrected, a, b)) = std::move(c[3]);
 }
 
-void TCalData::StoreMixerReflection(PairArray<TClassData>& block, int p, int f, int sliding, int subclass,
-                                    int stdIndex, const TScanRange& range) {
+void TCalData::StoreMixerReflection(StdClass cls, int p, int f, int sliding, int subclass, int stdIndex,
+                                    const TScanRange& range) {
   // New standards make the terms obsolete; a refused store keeps them.
-  block[Index(p)][Index(f)].StoreWaveRatio(subclass, range, sliding, stdIndex, Kit(), p, p);
+  standards_.At(PortKey(cls, p, f)).StoreWaveRatio(subclass, range, sliding, stdIndex, Kit(), p, p);
   ClearMixerTerms();
 }
 
@@ -61,21 +64,21 @@ void TCalData::StoreMixerLoad(int p, int f, int sliding, int subclass, const TSc
   CheckCalPort(p);
   CheckSet(f);
   CheckCalSubclass(subclass);
-  StoreMixerReflection(MixerLoad, p, f, sliding, subclass, Kit().GetLoadStd(p, subclass), range);
+  StoreMixerReflection(StdClass::MixerLoad, p, f, sliding, subclass, Kit().GetLoadStd(p, subclass), range);
 }
 
 void TCalData::StoreMixerOpen(int p, int f, int subclass, const TScanRange& range) {
   CheckCalPort(p);
   CheckSet(f);
   CheckCalSubclass(subclass);
-  StoreMixerReflection(MixerOpen, p, f, 0, subclass, Kit().GetOpenStd(p, subclass), range);
+  StoreMixerReflection(StdClass::MixerOpen, p, f, 0, subclass, Kit().GetOpenStd(p, subclass), range);
 }
 
 void TCalData::StoreMixerShort(int p, int f, int subclass, const TScanRange& range) {
   CheckCalPort(p);
   CheckSet(f);
   CheckCalSubclass(subclass);
-  StoreMixerReflection(MixerShort, p, f, 0, subclass, Kit().GetShortStd(p, subclass), range);
+  StoreMixerReflection(StdClass::MixerShort, p, f, 0, subclass, Kit().GetShortStd(p, subclass), range);
 }
 
 void TCalData::StoreMixerThru(int r, int s, int subclass, const TScanRange& range, int f) {
@@ -84,8 +87,8 @@ void TCalData::StoreMixerThru(int r, int s, int subclass, const TScanRange& rang
   CheckCalSubclass(subclass);
   const TCalKit& kit = Kit();
   const int standard = kit.GetThruStd(r, s, subclass);
-  MixerThruTrans[Index(r)][Index(s)][Index(f)].StoreWaveRatio(subclass, range, 0, standard, kit, r, s);
-  MixerThruMatch[Index(r)][Index(s)][Index(f)].StoreWaveRatio(subclass, range, 0, standard, kit, s, s);
+  standards_.At(PairKey(StdClass::MixerThruTrans, r, s, f)).StoreWaveRatio(subclass, range, 0, standard, kit, r, s);
+  standards_.At(PairKey(StdClass::MixerThruMatch, r, s, f)).StoreWaveRatio(subclass, range, 0, standard, kit, s, s);
   ClearMixerTerms();
 }
 
@@ -97,10 +100,10 @@ void TCalData::StoreMixerThruCorrected(int a, int b, int subclass, const TScanRa
   const TCalKit& kit = Kit();
   const int standard = kit.GetThruStd(a, b, subclass);
   if (standard != kit.GetThruStd(b, a, subclass)) throw DifferForwardReverseThru();
-  MixerThruMatchCorrected[Index(a)][Index(b)][Index(f)].StoreVector(subclass, range, 0, c[3], standard, kit);
-  MixerThruTransCorrected[Index(a)][Index(b)][Index(f)].StoreVector(subclass, range, 0, c[2], standard, kit);
-  MixerThruTransCorrected[Index(b)][Index(a)][Index(f)].StoreVector(subclass, range, 0, c[1], standard, kit);
-  MixerThruMatchCorrected[Index(b)][Index(a)][Index(f)].StoreVector(subclass, range, 0, c[0], standard, kit);
+  standards_.At(PairKey(StdClass::MixerThruMatchCorrected, a, b, f)).StoreVector(subclass, range, 0, c[3], standard, kit);
+  standards_.At(PairKey(StdClass::MixerThruTransCorrected, a, b, f)).StoreVector(subclass, range, 0, c[2], standard, kit);
+  standards_.At(PairKey(StdClass::MixerThruTransCorrected, b, a, f)).StoreVector(subclass, range, 0, c[1], standard, kit);
+  standards_.At(PairKey(StdClass::MixerThruMatchCorrected, b, a, f)).StoreVector(subclass, range, 0, c[0], standard, kit);
 }
 
 void TCalData::TakeMixerTermsFromCalibration(int a, int b, TScanRange& range, int f) {
@@ -119,23 +122,31 @@ void TCalData::TakeMixerTermsFromCalibration(int a, int b, TScanRange& range, in
     if (!t || t->Type != static_cast<int>(orbel::CalMethod::TwoPort) || t->CalTypeEx == "TRL/LRL") return;
     if (t->CalPorts[0] != i || t->CalPorts[1] != j || t->Points.size() != n) return;
   }
-  const std::size_t fi = Index(f);
-  for (auto* v : {&MixerED, &MixerER, &MixerES})
-    for (int p : {i, j}) (*v)[Index(p)][fi].resize(n);
-  for (auto* v : {&MixerET, &MixerEL}) {
-    (*v)[Index(j)][Index(i)][fi].resize(n);
-    (*v)[Index(i)][Index(j)][fi].resize(n);
-  }
-  for (std::size_t k = 0; k < n; ++k) {
-    for (const auto& [p, t] : {std::pair{i, ii}, std::pair{j, jj}}) {
-      MixerED[Index(p)][fi][k] = t->Points[k].Directivity;
-      MixerER[Index(p)][fi][k] = t->Points[k].Tracking;
-      MixerES[Index(p)][fi][k] = t->Points[k].Match;
+  // Reflection terms per port, transmission terms per ordered pair, as [receiver][source].
+  const auto port = [&](CalVector kind, int p) -> DataVector& {
+    DataVector& v = vectors_.At(PortKey(kind, p, f));
+    v.resize(n);
+    return v;
+  };
+  const auto pair = [&](CalVector kind, int r, int s) -> DataVector& {
+    DataVector& v = vectors_.At(PairKey(kind, r, s, f));
+    v.resize(n);
+    return v;
+  };
+  for (const auto& [p, t] : {std::pair{i, ii}, std::pair{j, jj}}) {
+    DataVector &ed = port(CalVector::MixerED, p), &er = port(CalVector::MixerER, p), &es = port(CalVector::MixerES, p);
+    for (std::size_t k = 0; k < n; ++k) {
+      ed[k] = t->Points[k].Directivity;
+      er[k] = t->Points[k].Tracking;
+      es[k] = t->Points[k].Match;
     }
-    MixerET[Index(j)][Index(i)][fi][k] = ji->Points[k].Tracking;
-    MixerEL[Index(j)][Index(i)][fi][k] = ji->Points[k].Match;
-    MixerET[Index(i)][Index(j)][fi][k] = ij->Points[k].Tracking;
-    MixerEL[Index(i)][Index(j)][fi][k] = ij->Points[k].Match;
+  }
+  for (const auto& [r, s, t] : {std::tuple{j, i, ji}, std::tuple{i, j, ij}}) {
+    DataVector &et = pair(CalVector::MixerET, r, s), &el = pair(CalVector::MixerEL, r, s);
+    for (std::size_t k = 0; k < n; ++k) {
+      et[k] = t->Points[k].Tracking;
+      el[k] = t->Points[k].Match;
+    }
   }
 }
 
@@ -143,25 +154,33 @@ void TCalData::FillMixerCorrection(int p, int q, TCorrRange& rq, TCorrRange& tpq
                                    int f) const {
   CheckCalPair(p, q);
   CheckSet(f);
-  const std::size_t fi = Index(f), pi = Index(p), qi = Index(q);
+  const auto port = [&](CalVector kind, int at) -> const DataVector& { return vectors_.At(PortKey(kind, at, f)); };
+  const auto pair = [&](CalVector kind, int r, int s) -> const DataVector& {
+    return vectors_.At(PairKey(kind, r, s, f));
+  };
   const std::size_t n = rp.Points.size();
   // Terms shorter than the tables would be read past their end.
   bool fits = rq.Points.size() == n && tpq.Points.size() == n && tqp.Points.size() == n;
-  for (const auto* v : {&MixerER, &MixerED, &MixerES})
-    fits = fits && (*v)[pi][fi].size() >= n && (*v)[qi][fi].size() >= n;
-  for (const auto* v : {&MixerET, &MixerEL}) fits = fits && (*v)[qi][pi][fi].size() >= n && (*v)[pi][qi][fi].size() >= n;
+  for (CalVector kind : {CalVector::MixerER, CalVector::MixerED, CalVector::MixerES})
+    fits = fits && port(kind, p).size() >= n && port(kind, q).size() >= n;
+  for (CalVector kind : {CalVector::MixerET, CalVector::MixerEL})
+    fits = fits && pair(kind, q, p).size() >= n && pair(kind, p, q).size() >= n;
   if (!fits) throw ExecutionError();
-  for (std::size_t k = 0; k < n; ++k) {
-    rp.Points[k].Tracking = MixerER[pi][fi][k];
-    rp.Points[k].Directivity = MixerED[pi][fi][k];
-    rp.Points[k].Match = MixerES[pi][fi][k];
-    rq.Points[k].Tracking = MixerER[qi][fi][k];
-    rq.Points[k].Directivity = MixerED[qi][fi][k];
-    rq.Points[k].Match = MixerES[qi][fi][k];
-    tqp.Points[k].Tracking = MixerET[qi][pi][fi][k];
-    tqp.Points[k].Match = MixerEL[qi][pi][fi][k];
-    tpq.Points[k].Tracking = MixerET[pi][qi][fi][k];
-    tpq.Points[k].Match = MixerEL[pi][qi][fi][k];
+  for (const auto& [at, table] : {std::pair{p, &rp}, std::pair{q, &rq}}) {
+    const DataVector &er = port(CalVector::MixerER, at), &ed = port(CalVector::MixerED, at),
+                     &es = port(CalVector::MixerES, at);
+    for (std::size_t k = 0; k < n; ++k) {
+      table->Points[k].Tracking = er[k];
+      table->Points[k].Directivity = ed[k];
+      table->Points[k].Match = es[k];
+    }
+  }
+  for (const auto& [r, s, table] : {std::tuple{q, p, &tqp}, std::tuple{p, q, &tpq}}) {
+    const DataVector &et = pair(CalVector::MixerET, r, s), &el = pair(CalVector::MixerEL, r, s);
+    for (std::size_t k = 0; k < n; ++k) {
+      table->Points[k].Tracking = et[k];
+      table->Points[k].Match = el[k];
+    }
   }
 }
 
@@ -176,10 +195,11 @@ bool TCalData::IsPortPairDataComplete(int a, int b) const {
   };
   for (int f = 0; f < 2; ++f) {
     for (int p : {a, b})
-      for (const auto* v : {&MixerED, &MixerER, &MixerES}) take((*v)[Index(p)][Index(f)]);
-    for (const auto* v : {&MixerET, &MixerEL}) {
-      take((*v)[Index(a)][Index(b)][Index(f)]);
-      take((*v)[Index(b)][Index(a)][Index(f)]);
+      for (CalVector kind : {CalVector::MixerED, CalVector::MixerER, CalVector::MixerES})
+        take(vectors_.At(PortKey(kind, p, f)));
+    for (CalVector kind : {CalVector::MixerET, CalVector::MixerEL}) {
+      take(vectors_.At(PairKey(kind, a, b, f)));
+      take(vectors_.At(PairKey(kind, b, a, f)));
     }
   }
   return same && length != 0;

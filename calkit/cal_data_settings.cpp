@@ -57,8 +57,8 @@ void TCalData::SetField(T& field, V value) {
   FireChange();
 }
 
-void TCalData::SetF1Port(int port) { SetField(F1Port, std::clamp(port, 0, 1)); }
-void TCalData::SetRTPair(int pair) { SetField(RTPair, std::clamp(pair, 0, 1)); }
+void TCalData::SetF1Port(int port) { SetField(setup_.F1Port, std::clamp(port, 0, 1)); }
+void TCalData::SetRTPair(int pair) { SetField(setup_.RTPair, std::clamp(pair, 0, 1)); }
 
 void TCalData::SetRTPairPorts(int receiver, int source) {
   receiver = std::clamp(receiver, 0, 1);
@@ -66,38 +66,44 @@ void TCalData::SetRTPairPorts(int receiver, int source) {
   SetRTPair(2 * PortPairNumber(receiver, source) + (source > receiver ? 1 : 0));
 }
 
-void TCalData::SetF2Pair(int pair) { SetField(F2Pair, std::clamp(pair, 0, 0)); }
-void TCalData::SetSMCPair(int pair) { SetField(SMCPair, std::clamp(pair, 0, 0)); }
-void TCalData::SetSMCDirection(int direction) { SetField(SMCDirection, std::clamp(direction, 0, 2)); }
-void TCalData::SetVMCPort(int port) { SetField(VMCPort, std::clamp(port, 0, 1)); }
-void TCalData::SetVMCLOFrequency(double hz) { SetField(VMCLOFrequency, hz); }
-void TCalData::SetVMCIFFrequency(int rule) { SetField(VMCIFFrequency, rule); }
-void TCalData::SetVMCSetupOption(bool on) { SetField(VMCSetupOption, on); }
-void TCalData::SetMultilineTRL(bool on) { SetField(MultilineTRL, on); }
-void TCalData::SetAdapterMedia(int media) { SetField(AdapterMedia, media); }
-void TCalData::SetAdapterDelay(double seconds) { SetField(AdapterDelay, seconds); }
-void TCalData::SetAdapterUnit(int unit) { SetField(AdapterUnit, unit); }
-void TCalData::SetAdapterCutoff(double hz) { SetField(AdapterCutoff, hz); }
+void TCalData::SetF2Pair(int pair) { SetField(setup_.F2Pair, std::clamp(pair, 0, 0)); }
+void TCalData::SetSMCPair(int pair) { SetField(smcPair_, std::clamp(pair, 0, 0)); }
+void TCalData::SetSMCDirection(int direction) { SetField(smcDirection_, std::clamp(direction, 0, 2)); }
+void TCalData::SetVMCPort(int port) { SetField(setup_.VMCPort, std::clamp(port, 0, 1)); }
+void TCalData::SetVMCLOFrequency(double hz) { SetField(setup_.VMCLOFrequency, hz); }
+void TCalData::SetVMCIFFrequency(int rule) { SetField(setup_.VMCIFFrequency, rule); }
+void TCalData::SetVMCSetupOption(bool on) { SetField(setup_.VMCSetupOption, on); }
+void TCalData::SetMultilineTRL(bool on) { SetField(setup_.MultilineTRL, on); }
+void TCalData::SetAdapterMedia(int media) { SetField(setup_.AdapterMedia, media); }
+void TCalData::SetAdapterDelay(double seconds) { SetField(setup_.AdapterDelay, seconds); }
+void TCalData::SetAdapterUnit(int unit) { SetField(setup_.AdapterUnit, unit); }
+void TCalData::SetAdapterCutoff(double hz) { SetField(setup_.AdapterCutoff, hz); }
 // A NaN passes no clamp; it would turn every length into NaN, so it changes nothing.
 void TCalData::SetAdapterEpsilon(double epsilon) {
-  if (!std::isnan(epsilon)) SetField(AdapterEpsilon, std::clamp(epsilon, 1.0, 1e6));
+  if (!std::isnan(epsilon)) SetField(setup_.AdapterEpsilon, std::clamp(epsilon, 1.0, 1e6));
 }
 
 void TCalData::SetActiveSubclass(int subclass) {
   if (subclass < 0 || subclass >= kCalSubclasses) throw DataOutOfRange();
-  ActiveSubclass = subclass;
+  activeSubclass_ = subclass;
 }
 
-void TCalData::SetPowerCalPort(int port) { SetField(PowerCalPort, std::clamp(port, 0, 1)); }
-void TCalData::SetRcvCalPort(int port) { SetField(RcvCalPort, std::clamp(port, 0, 1)); }
-void TCalData::SetRcvSourcePort(int port) { SetField(RcvSourcePort, std::clamp(port, 0, 1)); }
+void TCalData::SetCalMethod(CalMethod method) {
+  if (calMethod_ == method) return;
+  calMethod_ = method;
+  FireChange();
+}
+
+void TCalData::SetPowerCalPort(int port) { SetField(setup_.PowerCalPort, std::clamp(port, 0, 1)); }
+void TCalData::SetRcvCalPort(int port) { SetField(setup_.RcvCalPort, std::clamp(port, 0, 1)); }
+void TCalData::SetRcvSourcePort(int port) { SetField(setup_.RcvSourcePort, std::clamp(port, 0, 1)); }
 
 void TCalData::SetRcvPowerOffset(double db) {
   // A plain comparison: a change in the last bit is a change.
   if (std::isnan(db)) return;
   const double v = std::clamp(db, -100.0, 100.0);
-  if (v == RcvPowerOffset) return;
-  RcvPowerOffset = v;
+  if (v == setup_.RcvPowerOffset) return;
+  setup_.RcvPowerOffset = v;
   FireChange();
 }
 
@@ -108,176 +114,164 @@ void TCalData::SetAdapterUnitToken(const std::string& text) {
   if (code < 0) throw IllegalParameterValue();
   SetAdapterUnit(code);
 }
-std::string TCalData::GetAdapterUnitToken() const { return TokenOf(AdapterUnit, {"SEC", "MET"}); }
+std::string TCalData::GetAdapterUnitToken() const { return TokenOf(setup_.AdapterUnit, {"SEC", "MET"}); }
 
 void TCalData::SetAdapterMediaToken(const std::string& text) {
   const int code = MatchToken(text, {"COAX", "WAV"});
   if (code < 0) throw IllegalParameterValue();
   SetAdapterMedia(code);
 }
-std::string TCalData::GetAdapterMediaToken() const { return TokenOf(AdapterMedia, {"COAX", "WAV"}); }
+std::string TCalData::GetAdapterMediaToken() const { return TokenOf(setup_.AdapterMedia, {"COAX", "WAV"}); }
 
 void TCalData::SetVMCIFToken(const std::string& text) {
   const int code = MatchToken(text, {"RFPLO", "RFMLO", "LOMRF"});
   if (code < 0) throw IllegalVmcIfValue();
   SetVMCIFFrequency(code);
 }
-std::string TCalData::GetVMCIFToken() const { return TokenOf(VMCIFFrequency, {"RFPLO", "RFMLO", "LOMRF"}); }
+std::string TCalData::GetVMCIFToken() const { return TokenOf(setup_.VMCIFFrequency, {"RFPLO", "RFMLO", "LOMRF"}); }
 
 void TCalData::SetSMCDirectionToken(const std::string& text) {
   const int code = MatchToken(text, {"FORW", "REV", "BOTH"});
   if (code < 0) throw IllegalParameterValue();
   SetSMCDirection(code);
 }
-std::string TCalData::GetSMCDirectionToken() const { return TokenOf(SMCDirection, {"FORW", "REV", "BOTH"}); }
+std::string TCalData::GetSMCDirectionToken() const { return TokenOf(smcDirection_, {"FORW", "REV", "BOTH"}); }
 
 // ---- kit standard used at a point
 
 int TCalData::GetMeasuredOpenStd(int port, int point) const {
-  return Kit().GetOpenStd(port, AtPort(Open, port).GetPointSubclass(point));
+  return Kit().GetOpenStd(port, standards_.Get(PortKey(StdClass::Open, port)).GetPointSubclass(point));
 }
 int TCalData::GetMeasuredShortStd(int port, int point) const {
-  return Kit().GetShortStd(port, AtPort(Short, port).GetPointSubclass(point));
+  return Kit().GetShortStd(port, standards_.Get(PortKey(StdClass::Short, port)).GetPointSubclass(point));
 }
 int TCalData::GetMeasuredLoadStd(int port, int point) const {
-  return Kit().GetLoadStd(port, AtPort(Load, port).GetPointSubclass(point));
+  return Kit().GetLoadStd(port, standards_.Get(PortKey(StdClass::Load, port)).GetPointSubclass(point));
 }
 int TCalData::GetMeasuredThruStd(int r, int s, int point) const {
-  return Kit().GetThruStd(r, s, AtPair(ThruTrans, r, s).GetPointSubclass(point));
+  return Kit().GetThruStd(r, s, standards_.Get(PairKey(StdClass::ThruTrans, r, s)).GetPointSubclass(point));
 }
 int TCalData::GetMeasuredTRLThruStd(int r, int s, int point) const {
-  return Kit().GetTRLThruStd(r, s, AtPair(TRLThruTrans, r, s).GetPointSubclass(point));
+  return Kit().GetTRLThruStd(r, s, standards_.Get(PairKey(StdClass::TRLThruTrans, r, s)).GetPointSubclass(point));
 }
 int TCalData::GetMeasuredTRLReflStd(int port, int point) const {
-  return Kit().GetTRLReflStd(port, AtPort(TRLRefl, port).GetPointSubclass(point));
+  return Kit().GetTRLReflStd(port, standards_.Get(PortKey(StdClass::TRLRefl, port)).GetPointSubclass(point));
 }
 
 // ---- subclass queries
 
 bool TCalData::IsOpenSubclassUsed(int port, int k) const {
-  return AtPort(Open, port).IsSubclassUsed(k);
+  return standards_.IsMeasured(SubclassKey(PortKey(StdClass::Open, port), k));
 }
 bool TCalData::IsShortSubclassUsed(int port, int k) const {
-  return AtPort(Short, port).IsSubclassUsed(k);
+  return standards_.IsMeasured(SubclassKey(PortKey(StdClass::Short, port), k));
 }
 bool TCalData::IsLoadSubclassUsed(int port, int k) const {
-  return AtPort(Load, port).IsSubclassUsed(k);
+  return standards_.IsMeasured(SubclassKey(PortKey(StdClass::Load, port), k));
 }
 bool TCalData::IsThruSubclassUsed(int r, int s, int k) const {
-  return AtPair(ThruTrans, r, s).IsSubclassUsed(k);
+  return standards_.IsMeasured(SubclassKey(PairKey(StdClass::ThruTrans, r, s), k));
 }
 bool TCalData::IsTRLThruSubclassUsed(int r, int s, int k) const {
-  CheckCalPair(r, s);
-  const TClassData &a = TRLThruTrans[Index(r)][Index(s)], &b = TRLThruRawTrans[Index(r)][Index(s)];
-  if (MultilineTRL) return a.IsSubclassDefined(k) && b.IsSubclassDefined(k);
+  const TClassData& a = standards_.Get(PairKey(StdClass::TRLThruTrans, r, s));
+  const TClassData& b = standards_.Get(PairKey(StdClass::TRLThruRawTrans, r, s));
+  if (setup_.MultilineTRL) return a.IsSubclassDefined(k) && b.IsSubclassDefined(k);
   return a.IsSubclassUsed(k) && b.IsSubclassUsed(k);
 }
 bool TCalData::IsTRLReflSubclassUsed(int port, int k) const {
-  CheckCalPort(port);
-  const TClassData& a = TRLRefl[Index(port)];
-  return MultilineTRL ? a.IsSubclassDefined(k) : a.IsSubclassUsed(k);
+  const TClassData& a = standards_.Get(PortKey(StdClass::TRLRefl, port));
+  return setup_.MultilineTRL ? a.IsSubclassDefined(k) : a.IsSubclassUsed(k);
 }
 bool TCalData::IsTRLLineSubclassUsed(int r, int s, int k) const {
-  CheckCalPair(r, s);
-  const TClassData& a = TRLLineTrans[Index(r)][Index(s)];
-  return MultilineTRL ? a.IsSubclassDefined(k) : a.IsSubclassUsed(k);
+  const TClassData& a = standards_.Get(PairKey(StdClass::TRLLineTrans, r, s));
+  return setup_.MultilineTRL ? a.IsSubclassDefined(k) : a.IsSubclassUsed(k);
 }
 bool TCalData::IsLoadSlidingMeasured(int port, int k, int position) const {
-  return AtPort(Load, port).IsSlidingMeasured(k, position);
+  return standards_.Get(PortKey(StdClass::Load, port)).IsSlidingMeasured(k, position);
 }
 bool TCalData::IsTRLMatchSlidingMeasured(int r, int s, int k, int position) const {
-  return AtPair(TRLLineMatch, r, s).IsSlidingMeasured(k, position);
+  return standards_.Get(PairKey(StdClass::TRLLineMatch, r, s)).IsSlidingMeasured(k, position);
 }
 
 // ---- frequency span of a subclass
 
 double TCalData::GetOpenMinFrequency(int port, int k) const {
-  return AtPort(Open, port).GetMinUsedFrequency(k);
+  return standards_.Get(PortKey(StdClass::Open, port)).GetMinUsedFrequency(k);
 }
 double TCalData::GetOpenMaxFrequency(int port, int k) const {
-  return AtPort(Open, port).GetMaxUsedFrequency(k);
+  return standards_.Get(PortKey(StdClass::Open, port)).GetMaxUsedFrequency(k);
 }
 double TCalData::GetShortMinFrequency(int port, int k) const {
-  return AtPort(Short, port).GetMinUsedFrequency(k);
+  return standards_.Get(PortKey(StdClass::Short, port)).GetMinUsedFrequency(k);
 }
 double TCalData::GetShortMaxFrequency(int port, int k) const {
-  return AtPort(Short, port).GetMaxUsedFrequency(k);
+  return standards_.Get(PortKey(StdClass::Short, port)).GetMaxUsedFrequency(k);
 }
 double TCalData::GetLoadMinFrequency(int port, int k) const {
-  return AtPort(Load, port).GetMinUsedFrequency(k);
+  return standards_.Get(PortKey(StdClass::Load, port)).GetMinUsedFrequency(k);
 }
 double TCalData::GetLoadMaxFrequency(int port, int k) const {
-  return AtPort(Load, port).GetMaxUsedFrequency(k);
+  return standards_.Get(PortKey(StdClass::Load, port)).GetMaxUsedFrequency(k);
 }
 double TCalData::GetThruMinFrequency(int r, int s, int k) const {
-  return AtPair(ThruTrans, r, s).GetMinUsedFrequency(k);
+  return standards_.Get(PairKey(StdClass::ThruTrans, r, s)).GetMinUsedFrequency(k);
 }
 double TCalData::GetThruMaxFrequency(int r, int s, int k) const {
-  return AtPair(ThruTrans, r, s).GetMaxUsedFrequency(k);
+  return standards_.Get(PairKey(StdClass::ThruTrans, r, s)).GetMaxUsedFrequency(k);
 }
 double TCalData::GetTRLThruMinFrequency(int r, int s, int k) const {
-  CheckCalPair(r, s);
-  const TClassData& a = TRLThruTrans[Index(r)][Index(s)];
-  return MultilineTRL ? a.GetStartFrequency(k) : a.GetMinUsedFrequency(k);
+  const TClassData& a = standards_.Get(PairKey(StdClass::TRLThruTrans, r, s));
+  return setup_.MultilineTRL ? a.GetStartFrequency(k) : a.GetMinUsedFrequency(k);
 }
 double TCalData::GetTRLThruMaxFrequency(int r, int s, int k) const {
-  CheckCalPair(r, s);
-  const TClassData& a = TRLThruTrans[Index(r)][Index(s)];
-  return MultilineTRL ? a.GetStopFrequency(k) : a.GetMaxUsedFrequency(k);
+  const TClassData& a = standards_.Get(PairKey(StdClass::TRLThruTrans, r, s));
+  return setup_.MultilineTRL ? a.GetStopFrequency(k) : a.GetMaxUsedFrequency(k);
 }
 double TCalData::GetTRLReflMinFrequency(int port, int k) const {
-  CheckCalPort(port);
-  const TClassData& a = TRLRefl[Index(port)];
-  return MultilineTRL ? a.GetStartFrequency(k) : a.GetMinUsedFrequency(k);
+  const TClassData& a = standards_.Get(PortKey(StdClass::TRLRefl, port));
+  return setup_.MultilineTRL ? a.GetStartFrequency(k) : a.GetMinUsedFrequency(k);
 }
 double TCalData::GetTRLReflMaxFrequency(int port, int k) const {
-  CheckCalPort(port);
-  const TClassData& a = TRLRefl[Index(port)];
-  return MultilineTRL ? a.GetStopFrequency(k) : a.GetMaxUsedFrequency(k);
+  const TClassData& a = standards_.Get(PortKey(StdClass::TRLRefl, port));
+  return setup_.MultilineTRL ? a.GetStopFrequency(k) : a.GetMaxUsedFrequency(k);
 }
 double TCalData::GetTRLLineMinFrequency(int r, int s, int k) const {
-  CheckCalPair(r, s);
-  const TClassData& a = TRLLineTrans[Index(r)][Index(s)];
-  return MultilineTRL ? a.GetStartFrequency(k) : a.GetMinUsedFrequency(k);
+  const TClassData& a = standards_.Get(PairKey(StdClass::TRLLineTrans, r, s));
+  return setup_.MultilineTRL ? a.GetStartFrequency(k) : a.GetMinUsedFrequency(k);
 }
 double TCalData::GetTRLLineMaxFrequency(int r, int s, int k) const {
-  CheckCalPair(r, s);
-  const TClassData& a = TRLLineTrans[Index(r)][Index(s)];
-  return MultilineTRL ? a.GetStopFrequency(k) : a.GetMaxUsedFrequency(k);
+  const TClassData& a = standards_.Get(PairKey(StdClass::TRLLineTrans, r, s));
+  return setup_.MultilineTRL ? a.GetStopFrequency(k) : a.GetMaxUsedFrequency(k);
 }
 
 // ---- class queries
 
 bool TCalData::IsOpenMeasured(int port) const {
-  return AtPort(Open, port).Complete;
+  return standards_.IsMeasured(PortKey(StdClass::Open, port));
 }
 bool TCalData::IsShortMeasured(int port) const {
-  return AtPort(Short, port).Complete;
+  return standards_.IsMeasured(PortKey(StdClass::Short, port));
 }
 bool TCalData::IsLoadMeasured(int port) const {
-  return AtPort(Load, port).Complete;
+  return standards_.IsMeasured(PortKey(StdClass::Load, port));
 }
 bool TCalData::IsThruMeasured(int r, int s) const {
-  return AtPair(ThruTrans, r, s).Complete;
+  return standards_.IsMeasured(PairKey(StdClass::ThruTrans, r, s));
 }
 bool TCalData::HasIsolationData(int r, int s) const {
-  CheckCalPair(r, s);
-  return !Isolation[Index(r)][Index(s)].empty();
+  return vectors_.IsMeasured(PairKey(CalVector::Isolation, r, s));
 }
 bool TCalData::IsTRLThruMeasured(int r, int s) const {
-  CheckCalPair(r, s);
-  const TClassData &a = TRLThruTrans[Index(r)][Index(s)], &b = TRLThruRawTrans[Index(r)][Index(s)];
-  return MultilineTRL ? a.Measured && b.Measured : a.Complete && b.Complete;
+  const TClassData &a = standards_.Get(PairKey(StdClass::TRLThruTrans, r, s)), &b = standards_.Get(PairKey(StdClass::TRLThruRawTrans, r, s));
+  return setup_.MultilineTRL ? a.Measured && b.Measured : a.Complete && b.Complete;
 }
 bool TCalData::IsTRLReflMeasured(int port) const {
-  CheckCalPort(port);
-  const TClassData& a = TRLRefl[Index(port)];
-  return MultilineTRL ? a.Measured : a.Complete;
+  const TClassData& a = standards_.Get(PortKey(StdClass::TRLRefl, port));
+  return setup_.MultilineTRL ? a.Measured : a.Complete;
 }
 bool TCalData::IsTRLLineMeasured(int r, int s) const {
-  CheckCalPair(r, s);
-  const TClassData& a = TRLLineTrans[Index(r)][Index(s)];
-  return MultilineTRL ? a.Measured : a.Complete;
+  const TClassData& a = standards_.Get(PairKey(StdClass::TRLLineTrans, r, s));
+  return setup_.MultilineTRL ? a.Measured : a.Complete;
 }
 
 }  // namespace orbel

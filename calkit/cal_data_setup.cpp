@@ -101,16 +101,16 @@ std::string TCalData::LossCompenSection(const std::string& section, int port) {
   return section + IndexedKey("\\LossCompen", port);
 }
 
-void TCalData::SaveToIni(TFastIni& store, const std::string& section) const {
-  SetupTable().Save(store, section, *this);
+void TCalData::Save(TFastIni& store, const std::string& section) const {
+  SetupTable().Save(store, section, setup_);
   for (int i = 0; i < 2; ++i) {
     const std::string sub = LossCompenSection(section, i);
     store.EraseSection(sub);
-    LossCompen[static_cast<std::size_t>(i)]->Save(store, sub);
+    lossTables_[static_cast<std::size_t>(i)]->Save(store, sub);
   }
 }
 
-void TCalData::LoadFromIni(const TFastIni& store, const std::string& section) {
+void TCalData::Load(const TFastIni& store, const std::string& section) {
   const CalSetupSettings v = SetupTable().Load(store, section);
   // The loss tables first into scratch tables: a damaged one is refused before anything of
   // the set-up changes.
@@ -129,7 +129,7 @@ void TCalData::LoadFromIni(const TFastIni& store, const std::string& section) {
   SetRcvCalPort(v.RcvCalPort);
   SetRcvSourcePort(v.RcvSourcePort);
   SetRcvPowerOffset(v.RcvPowerOffset);
-  for (std::size_t i = 0; i < 2; ++i) LossCompen[i]->TakePoints(loaded[i]);
+  for (std::size_t i = 0; i < 2; ++i) lossTables_[i]->TakePoints(loaded[i]);
   SetAdapterMedia(v.AdapterMedia);
   SetAdapterUnit(v.AdapterUnit);
   SetAdapterCutoff(v.AdapterCutoff);

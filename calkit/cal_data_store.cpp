@@ -23,52 +23,52 @@ void TCalData::StoreOpen(int port, const TScanRange& range, int subclass) {
   CheckCalPort(port);
   CheckCalSubclass(subclass);
   const TCalKit& kit = Kit();
-  Open[Index(port)].StoreMeasured(subclass, range, 0, kit.GetOpenStd(port, subclass), kit, port, port);
+  standards_.At(PortKey(StdClass::Open, port)).StoreMeasured(subclass, range, 0, kit.GetOpenStd(port, subclass), kit, port, port);
 }
 
 void TCalData::StoreShort(int port, const TScanRange& range, int subclass) {
   CheckCalPort(port);
   CheckCalSubclass(subclass);
   const TCalKit& kit = Kit();
-  Short[Index(port)].StoreMeasured(subclass, range, 0, kit.GetShortStd(port, subclass), kit, port, port);
+  standards_.At(PortKey(StdClass::Short, port)).StoreMeasured(subclass, range, 0, kit.GetShortStd(port, subclass), kit, port, port);
 }
 
 void TCalData::StoreLoad(int port, const TScanRange& range, int sliding, int subclass) {
   CheckCalPort(port);
   CheckCalSubclass(subclass);
   const TCalKit& kit = Kit();
-  Load[Index(port)].StoreMeasured(subclass, range, sliding, kit.GetLoadStd(port, subclass), kit, port, port);
+  standards_.At(PortKey(StdClass::Load, port)).StoreMeasured(subclass, range, sliding, kit.GetLoadStd(port, subclass), kit, port, port);
 }
 
 void TCalData::StoreVmcOpen(const TScanRange& range, int subclass) {
   CheckCalSubclass(subclass);
   const TCalKit& kit = Kit();
-  const int p = VMCPort;
-  Open[Index(p)].StoreMeasuredConverted(subclass, range, 0, kit.GetOpenStd(p, subclass), kit, p, p, VMCLOFrequency,
-                                        VMCIFFrequency);
+  const int p = setup_.VMCPort;
+  standards_.At(PortKey(StdClass::Open, p)).StoreMeasuredConverted(subclass, range, 0, kit.GetOpenStd(p, subclass), kit, p, p, setup_.VMCLOFrequency,
+                                        setup_.VMCIFFrequency);
 }
 
 void TCalData::StoreVmcShort(const TScanRange& range, int subclass) {
   CheckCalSubclass(subclass);
   const TCalKit& kit = Kit();
-  const int p = VMCPort;
-  Short[Index(p)].StoreMeasuredConverted(subclass, range, 0, kit.GetShortStd(p, subclass), kit, p, p, VMCLOFrequency,
-                                         VMCIFFrequency);
+  const int p = setup_.VMCPort;
+  standards_.At(PortKey(StdClass::Short, p)).StoreMeasuredConverted(subclass, range, 0, kit.GetShortStd(p, subclass), kit, p, p, setup_.VMCLOFrequency,
+                                         setup_.VMCIFFrequency);
 }
 
 void TCalData::StoreVmcLoad(const TScanRange& range, int sliding, int subclass) {
   CheckCalSubclass(subclass);
   const TCalKit& kit = Kit();
-  const int p = VMCPort;
-  Load[Index(p)].StoreMeasuredConverted(subclass, range, sliding, kit.GetLoadStd(p, subclass), kit, p, p,
-                                        VMCLOFrequency, VMCIFFrequency);
+  const int p = setup_.VMCPort;
+  standards_.At(PortKey(StdClass::Load, p)).StoreMeasuredConverted(subclass, range, sliding, kit.GetLoadStd(p, subclass), kit, p, p,
+                                        setup_.VMCLOFrequency, setup_.VMCIFFrequency);
 }
 
 void TCalData::StoreTRLRefl(int port, const TScanRange& range, int subclass) {
   CheckCalPort(port);
   CheckCalSubclass(subclass);
   const TCalKit& kit = Kit();
-  TRLRefl[Index(port)].StoreMeasured(subclass, range, 0, kit.GetTRLReflStd(port, subclass), kit, port, port);
+  standards_.At(PortKey(StdClass::TRLRefl, port)).StoreMeasured(subclass, range, 0, kit.GetTRLReflStd(port, subclass), kit, port, port);
 }
 
 // ---- thrus
@@ -88,7 +88,7 @@ void TCalData::StoreThru(int r, int s, int subclass, const TScanRange& range) {
   CheckCalPair(r, s);
   CheckCalSubclass(subclass);
   const TCalKit& kit = Kit();
-  StoreOneDirection(ThruTrans[Index(r)][Index(s)], ThruMatch[Index(r)][Index(s)], r, s, subclass, range,
+  StoreOneDirection(standards_.At(PairKey(StdClass::ThruTrans, r, s)), standards_.At(PairKey(StdClass::ThruMatch, r, s)), r, s, subclass, range,
                     kit.GetThruStd(r, s, subclass), kit);
 }
 
@@ -99,20 +99,19 @@ void TCalData::StoreThruCorrected(int r, int s, int subclass, const TScanRange& 
   const int standard = kit.GetThruStd(r, s, subclass);
   if (standard != kit.GetThruStd(s, r, subclass)) throw DifferForwardReverseThru();
   const std::array<DataVector, 4> c = SwitchCorrectedVectors(range, r, s);  // rr, sr, rs, ss
-  ThruMatchCorrected[Index(r)][Index(s)].StoreVector(subclass, range, 0, c[3], standard, kit);
-  ThruTransCorrected[Index(r)][Index(s)].StoreVector(subclass, range, 0, c[2], standard, kit);
-  ThruTransCorrected[Index(s)][Index(r)].StoreVector(subclass, range, 0, c[1], standard, kit);
-  ThruMatchCorrected[Index(s)][Index(r)].StoreVector(subclass, range, 0, c[0], standard, kit);
+  standards_.At(PairKey(StdClass::ThruMatchCorrected, r, s)).StoreVector(subclass, range, 0, c[3], standard, kit);
+  standards_.At(PairKey(StdClass::ThruTransCorrected, r, s)).StoreVector(subclass, range, 0, c[2], standard, kit);
+  standards_.At(PairKey(StdClass::ThruTransCorrected, s, r)).StoreVector(subclass, range, 0, c[1], standard, kit);
+  standards_.At(PairKey(StdClass::ThruMatchCorrected, s, r)).StoreVector(subclass, range, 0, c[0], standard, kit);
 }
 
-void TCalData::StoreTwoDirections(PairArray<TClassData>& trans, PairArray<TClassData>& match,
-                                  PairArray<TClassData>& sw, int r, int s, bool raw, int subclass,
+void TCalData::StoreTwoDirections(StdClass trans, StdClass match, StdClass sw, int r, int s, bool raw, int subclass,
                                   const TScanRange& range, int standard) {
   const TCalKit& kit = Kit();
   const std::size_t n = Index(range.Count());
-  TClassData &transRS = trans[Index(r)][Index(s)], &transSR = trans[Index(s)][Index(r)];
-  TClassData &matchRS = match[Index(r)][Index(s)], &matchSR = match[Index(s)][Index(r)];
-  TClassData &swRS = sw[Index(r)][Index(s)], &swSR = sw[Index(s)][Index(r)];
+  TClassData &transRS = standards_.At(PairKey(trans, r, s)), &transSR = standards_.At(PairKey(trans, s, r));
+  TClassData &matchRS = standards_.At(PairKey(match, r, s)), &matchSR = standards_.At(PairKey(match, s, r));
+  TClassData &swRS = standards_.At(PairKey(sw, r, s)), &swSR = standards_.At(PairKey(sw, s, r));
   if (raw) {
     StoreOneDirection(transRS, matchRS, r, s, subclass, range, standard, kit);
     StoreOneDirection(transSR, matchSR, s, r, subclass, range, standard, kit);
@@ -142,14 +141,14 @@ void TCalData::StoreTRLThru(int r, int s, bool raw, int subclass, const TScanRan
   const TCalKit& kit = Kit();
   const int standard = kit.GetTRLThruStd(r, s, subclass);
   if (standard != kit.GetTRLThruStd(s, r, subclass)) throw DifferForwardReverseTrlThru();
-  StoreTwoDirections(TRLThruTrans, TRLThruMatch, TRLThruSwitch, r, s, raw, subclass, range, standard);
+  StoreTwoDirections(StdClass::TRLThruTrans, StdClass::TRLThruMatch, StdClass::TRLThruSwitch, r, s, raw, subclass, range, standard);
 }
 
 void TCalData::StoreTRLThruRaw(int r, int s, int subclass, const TScanRange& range) {
   CheckCalPair(r, s);
   CheckCalSubclass(subclass);
   const TCalKit& kit = Kit();
-  StoreOneDirection(TRLThruRawTrans[Index(r)][Index(s)], TRLThruRawMatch[Index(r)][Index(s)], r, s, subclass, range,
+  StoreOneDirection(standards_.At(PairKey(StdClass::TRLThruRawTrans, r, s)), standards_.At(PairKey(StdClass::TRLThruRawMatch, r, s)), r, s, subclass, range,
                     kit.GetTRLThruStd(r, s, subclass), kit);
 }
 
@@ -159,7 +158,7 @@ void TCalData::StoreTRLLine(int r, int s, bool raw, int subclass, const TScanRan
   const TCalKit& kit = Kit();
   const int standard = kit.GetTRLLineStd(r, s, subclass);
   if (standard != kit.GetTRLLineStd(s, r, subclass)) throw DifferForwardReverseLine();
-  StoreTwoDirections(TRLLineTrans, TRLLineMatch, TRLLineSwitch, r, s, raw, subclass, range, standard);
+  StoreTwoDirections(StdClass::TRLLineTrans, StdClass::TRLLineMatch, StdClass::TRLLineSwitch, r, s, raw, subclass, range, standard);
 }
 
 void TCalData::StoreTRLMatch(int r, int s, int sliding, int subclass, const TScanRange& range) {
@@ -175,9 +174,9 @@ void TCalData::StoreTRLMatch(int r, int s, int sliding, int subclass, const TSca
     if (i == s) continue;
     for (int j = 0; j < kCalSubclasses; ++j) {
       if (kit.GetTRLLineStd(i, s, j) != standard) continue;
-      TRLLineMatch[Index(i)][Index(s)].StoreMeasured(j, range, sliding, standard, kit, s, s);
-      TRLLineTrans[Index(i)][Index(s)].StoreVector(j, range, sliding, zeros, standard, kit);
-      TRLLineSwitch[Index(i)][Index(s)].StoreVector(j, range, sliding, zeros, standard, kit);
+      standards_.At(PairKey(StdClass::TRLLineMatch, i, s)).StoreMeasured(j, range, sliding, standard, kit, s, s);
+      standards_.At(PairKey(StdClass::TRLLineTrans, i, s)).StoreVector(j, range, sliding, zeros, standard, kit);
+      standards_.At(PairKey(StdClass::TRLLineSwitch, i, s)).StoreVector(j, range, sliding, zeros, standard, kit);
     }
   }
 }
@@ -188,24 +187,24 @@ void TCalData::PutOpenData(int port, const TScanRange& range, const DataVector& 
   CheckCalPort(port);
   CheckCalSubclass(subclass);
   const TCalKit& kit = Kit();
-  Open[Index(port)].StoreVector(subclass, range, 0, data, kit.GetOpenStd(port, subclass), kit);
+  standards_.Put(SubclassKey(PortKey(StdClass::Open, port), subclass), range, 0, data, kit.GetOpenStd(port, subclass), kit);
 }
 
 void TCalData::PutShortData(int port, const TScanRange& range, const DataVector& data, int subclass) {
   CheckCalPort(port);
   CheckCalSubclass(subclass);
   const TCalKit& kit = Kit();
-  Short[Index(port)].StoreVector(subclass, range, 0, data, kit.GetShortStd(port, subclass), kit);
+  standards_.Put(SubclassKey(PortKey(StdClass::Short, port), subclass), range, 0, data, kit.GetShortStd(port, subclass), kit);
 }
 
 void TCalData::PutLoadData(int port, const TScanRange& range, int sliding, const DataVector& data, int subclass) {
   CheckCalPort(port);
   CheckCalSubclass(subclass);
   const TCalKit& kit = Kit();
-  Load[Index(port)].StoreVector(subclass, range, sliding, data, kit.GetLoadStd(port, subclass), kit);
+  standards_.Put(SubclassKey(PortKey(StdClass::Load, port), subclass), range, sliding, data, kit.GetLoadStd(port, subclass), kit);
 }
 
-void TCalData::PutThruData(PairArray<TClassData>& block, int r, int s, const DataVector& data, int subclass,
+void TCalData::PutThruData(StdClass cls, int r, int s, const DataVector& data, int subclass,
                            const TScanRange& range) {
   CheckCalPair(r, s);
   CheckCalSubclass(subclass);
@@ -213,35 +212,35 @@ void TCalData::PutThruData(PairArray<TClassData>& block, int r, int s, const Dat
   const int standard = kit.GetThruStd(r, s, subclass);
   if (standard < 0 || standard >= kit.StdCount()) throw StandardDoesNotExist();
   if (kit.GetStd(standard).StdType != kStdThru) throw InvalidStandardType();
-  block[Index(r)][Index(s)].StoreVector(subclass, range, 0, data, standard, kit);
+  standards_.Put(SubclassKey(PairKey(cls, r, s), subclass), range, 0, data, standard, kit);
 }
 
 void TCalData::PutThruTransData(int r, int s, const DataVector& data, int subclass, const TScanRange& range) {
-  PutThruData(ThruTrans, r, s, data, subclass, range);
+  PutThruData(StdClass::ThruTrans, r, s, data, subclass, range);
 }
 
 void TCalData::PutThruMatchData(int r, int s, const DataVector& data, int subclass, const TScanRange& range) {
-  PutThruData(ThruMatch, r, s, data, subclass, range);
+  PutThruData(StdClass::ThruMatch, r, s, data, subclass, range);
 }
 
 const DataVector& TCalData::GetOpenSubclass(int port, int subclass) const {
-  return AtPort(Open, port).Subclass(subclass).Data;
+  return standards_.Get(PortKey(StdClass::Open, port)).Subclass(subclass).Data;
 }
 
 const DataVector& TCalData::GetShortSubclass(int port, int subclass) const {
-  return AtPort(Short, port).Subclass(subclass).Data;
+  return standards_.Get(PortKey(StdClass::Short, port)).Subclass(subclass).Data;
 }
 
 const DataVector& TCalData::GetLoadSubclass(int port, int subclass) const {
-  return AtPort(Load, port).Subclass(subclass).Data;
+  return standards_.Get(PortKey(StdClass::Load, port)).Subclass(subclass).Data;
 }
 
 const DataVector& TCalData::GetThruTransSubclass(int r, int s, int subclass) const {
-  return AtPair(ThruTrans, r, s).Subclass(subclass).Data;
+  return standards_.Get(PairKey(StdClass::ThruTrans, r, s)).Subclass(subclass).Data;
 }
 
 const DataVector& TCalData::GetThruMatchSubclass(int r, int s, int subclass) const {
-  return AtPair(ThruMatch, r, s).Subclass(subclass).Data;
+  return standards_.Get(PairKey(StdClass::ThruMatch, r, s)).Subclass(subclass).Data;
 }
 
 }  // namespace orbel

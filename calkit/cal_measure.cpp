@@ -168,18 +168,17 @@ std::optional<CalMeasurementFailure> CalMeasurementOutcome(const CalMeasureState
   return CalMeasurementFailure{ExecutionError.number, ExecutionError.text};
 }
 
-std::uint64_t MeasureCalStandard(CalMeasureState& state, TChannel& channel, int stdClass, int subclass, int portA,
-                                 int portB, int mode, int slidingPosition, bool scalarMixer, int secondPass,
-                                 bool vmcStandard, bool remote, std::uint64_t owner) {
-  CheckCalMeasurePort(portA);
-  CheckCalMeasurePort(portB);
+std::uint64_t MeasureCalStandard(CalMeasureState& state, TChannel& channel, const CalStandardRequest& request) {
+  const CalStandardRequest& q = request;
+  CheckCalMeasurePort(q.receiver);
+  CheckCalMeasurePort(q.source);
   if (!ScannerReady()) throw AnalyzerNotReady();
   if (state.State == 1) EndCalSweep(state);
   TScanRange& range = *channel.ScanRange;
-  if (scalarMixer && !EngineHasPortTables() && range.SystemCorrection) {
+  if (q.scalarMixer && !EngineHasPortTables() && range.SystemCorrection) {
     // Nobody answers a box for a remote client: refused without asking; the channel stays as
     // it is (a running measurement has ended, as for any new request).
-    if (remote) throw ExecutionError();
+    if (q.requester == CalRequester::Remote) throw ExecutionError();
     const int answer = ShowMessageBoxT(
         "Scalar Mixer Calibration not available when System Correction is ON.\n"
         "Do you want to turn System Correction OFF?",
@@ -188,21 +187,21 @@ std::uint64_t MeasureCalStandard(CalMeasureState& state, TChannel& channel, int 
     range.SetSystemCorrection(false);
   }
   // The second pass of a scalar-mixer standard goes on with the first's number and owner.
-  const std::uint64_t number = secondPass ? state.Number : BeginCalMeasurement(state, owner);
-  if (mode == kCalSwappedPorts)
-    FillCalRecord(state, channel, portB, portA, kCalOneDirection, scalarMixer);
+  const std::uint64_t number = q.secondPass ? state.Number : BeginCalMeasurement(state, q.owner);
+  if (q.mode == kCalSwappedPorts)
+    FillCalRecord(state, channel, q.source, q.receiver, kCalOneDirection, q.scalarMixer);
   else
-    FillCalRecord(state, channel, portA, portB, mode, scalarMixer);
-  state.VmcStandard = vmcStandard;
-  state.StdClass = stdClass;
-  state.Subclass = subclass;
-  state.SlidingPosition = slidingPosition;
-  state.SecondPass = secondPass;
+    FillCalRecord(state, channel, q.receiver, q.source, q.mode, q.scalarMixer);
+  state.VmcStandard = q.vmcStandard;
+  state.StdClass = q.stdClass;
+  state.Subclass = q.subclass;
+  state.SlidingPosition = q.slidingPosition;
+  state.SecondPass = q.secondPass;
   state.Failed = false;
   state.Error = nullptr;
   bool prepared = false;
   try {
-    StartStandard(state, channel, portA, portB, prepared);
+    StartStandard(state, channel, q.receiver, q.source, prepared);
   } catch (...) {
     // Nothing was requested: the record goes idle and the channel is put back.
     RollBackCalStart(state, prepared);

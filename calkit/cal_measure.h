@@ -110,15 +110,32 @@ struct CalMeasurementFailure {
 std::optional<CalMeasurementFailure> CalMeasurementOutcome(const CalMeasureState& state, std::uint64_t number);
 
 
+// Who asks for a measurement: a user, who can be asked a question in a box, or a remote
+// client (no one to answer a box), which is refused where a user would be asked.
+enum class CalRequester { User, Remote };
+
+// One standard's measurement: its class and subclass at the port pair [receiver][source]
+// (0-based; a one-port class measures at the source port, and passes it as both).
+struct CalStandardRequest {
+  std::int32_t stdClass = kCalOpen;
+  std::int32_t subclass = 0;
+  std::int32_t receiver = 0;
+  std::int32_t source = 0;
+  std::int32_t mode = kCalOneDirection;
+  std::int32_t slidingPosition = -1;
+  bool scalarMixer = false;
+  std::int32_t secondPass = 0;  // the scalar mixer's pass at the other port
+  bool vmcStandard = false;
+  CalRequester requester = CalRequester::User;
+  std::uint64_t owner = 0;  // the starting connection's identity (0 none)
+};
+
 // Starts the measurement of one standard and returns with State 1; the data arrive through
-// CalSweepDone. Port A and B are 0-based; one-port callers pass the same port twice. A remote
-// caller (no one to answer a question box) gets "Execution error" (200) where a user would be
-// asked to switch system correction off, and its channel is left as it is. A start that fails after the
-// record is filled leaves the record idle with Failed set and the channel as it was. owner: the
-// starting connection's identity (0 none). Returns the measurement's number.
-std::uint64_t MeasureCalStandard(CalMeasureState& state, TChannel& channel, int stdClass, int subclass, int portA,
-                                 int portB, int mode, int slidingPosition, bool scalarMixer, int secondPass,
-                                 bool vmcStandard, bool remote = false, std::uint64_t owner = 0);
+// CalSweepDone. A remote requester gets "Execution error" (200) where a user would be asked
+// to switch system correction off, and its channel is left as it is. A start that fails after
+// the record is filled leaves the record idle with Failed set and the channel as it was.
+// Returns the measurement's number (0 when the user declined).
+std::uint64_t MeasureCalStandard(CalMeasureState& state, TChannel& channel, const CalStandardRequest& request);
 
 // Processes events while the measurement (the record's latest without a number) runs; then
 // FinishCalMeasurement. The nested form of the keys; a remote front end parks while

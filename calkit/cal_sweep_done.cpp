@@ -113,8 +113,16 @@ bool StoreMeasurement(CalMeasureState& st) {
     if (st.FomSweep && st.SecondPass == 0 && !st.Failed) {
       st.State = 0;
       EndCalSweep(st);
-      MeasureCalStandard(st, channel, st.StdClass, st.Subclass, st.RcvPort, st.SrcPort, st.Mode, st.SlidingPosition,
-                         true, 1, false);
+      CalStandardRequest second;
+      second.stdClass = st.StdClass;
+      second.subclass = st.Subclass;
+      second.receiver = st.RcvPort;
+      second.source = st.SrcPort;
+      second.mode = st.Mode;
+      second.slidingPosition = st.SlidingPosition;
+      second.scalarMixer = true;
+      second.secondPass = 1;
+      MeasureCalStandard(st, channel, second);
       return false;
     }
   } else {

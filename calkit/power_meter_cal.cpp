@@ -143,7 +143,7 @@ bool MeasureScalarMixerPower(CalMeasureState& state, TChannel& channel, int port
 bool MeasureSourcePowerCal(CalMeasureState& state, TChannel& channel) {
   if (!ScannerReady()) throw AnalyzerNotReady();
   TCalData& data = GetTCalData(channel);
-  const int p = data.PowerCalPort;
+  const int p = data.Setup().PowerCalPort;
   StartPowerMeterStep(state, channel, p, false, 0, true);
   TScanRange& range = *channel.ScanRange;
   try {
@@ -157,7 +157,7 @@ bool MeasureSourcePowerCal(CalMeasureState& state, TChannel& channel) {
   std::unique_ptr<TPowerCorrRange> table;
   if (ok) {
     table = std::make_unique<TPowerCorrRange>(range, p);
-    const TLossCompen* loss = data.LossCompen[static_cast<std::size_t>(p)].get();
+    const TLossCompen* loss = &data.LossTable(p);
     for (int i = 0; i < range.Count() && ok; ++i) {
       const double watts = range.ScanPoint(i)->PowerSensorReading[p];
       // No power read at a point is no calibration: its correction would drive the source to

@@ -51,7 +51,7 @@ void ReceiverCalDone(CalMeasureState& state, bool reference) {
   try {
     TChannel& channel = *state.Channel;
     TScanRange& range = *channel.ScanRange;
-    const double offset = GetTCalData(channel).RcvPowerOffset;
+    const double offset = GetTCalData(channel).Setup().RcvPowerOffset;
     auto table = std::make_unique<TRcvCorrRange>(range);
     const int r = state.RcvPort, s = state.SrcPort;
     for (int i = 0; i < range.Count() && i < table->Count(); ++i) {

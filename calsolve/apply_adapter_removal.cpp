@@ -34,7 +34,7 @@ void ApplyAdapterRemoval(TChannel& channel, int port) {
   if (!installed) throw CalibrationMissed();
   if (!BuildsOn(installed->Type)) throw InvalidCalibrationType();
   if (range.GetCorrectionState(port, port) != 0) throw CalibrationInterpolated();
-  if (!data.ModuleMeasured) {
+  if (!data.IsModuleMeasured()) {
     if (!data.IsShortMeasured(port)) throw ShortMissed();
     if (!data.IsOpenMeasured(port)) throw OpenMissed();
     if (!data.IsLoadMeasured(port)) throw LoadMissed();
@@ -56,7 +56,7 @@ void ApplyAdapterRemoval(TChannel& channel, int port) {
     return CorrectStandard(ReadOnePortStandard(data, kit, port, cls, frequencies), ownTerms);
   };
   SolvedTerms<OnePortErrorTerms> adapter;
-  if (data.ModuleMeasured) {
+  if (data.IsModuleMeasured()) {
     // Every subclass the module measured, corrected by the installed terms.
     adapter = SolveOnePortLeastSquares(ReadSubclassStandards(data, kit, port, frequencies), frequencies.size(),
                                        &ownTerms);
@@ -67,7 +67,7 @@ void ApplyAdapterRemoval(TChannel& channel, int port) {
   }
   if (adapter.outcome == SolveOutcome::Degenerate)
     throw CalibrationExecutionError(OneLineMessage(DegenerateAtPortLine(port)));
-  const ThruRootChoice root{data.AdapterDelay, data.AdapterMedia == kMediaWaveguide, data.AdapterCutoff};
+  const ThruRootChoice root{data.Setup().AdapterDelay, data.Setup().AdapterMedia == kMediaWaveguide, data.Setup().AdapterCutoff};
   const AdapterTerms terms = AdapterFromOnePortTerms(adapter.points, frequencies, root);
 
   std::vector<TransmissionErrorTerms> forwardTerms, reverseTerms;

@@ -25,49 +25,32 @@ namespace orbel {
 
 namespace {
 
-// The methods' codes as the callers pass them.
-enum MethodCode : int {
-  kResponseThru = 0,
-  kResponseOpen = 1,
-  kResponseShort = 2,
-  kFullOnePort = 3,
-  kEnhancedResponse = 4,
-  kFullTwoPort = 5,
-  kTwoPortTrl = 6,
-  kFullThreePort = 7,
-  kFullFourPort = 8,
-  kThreePortTrl = 9,
-  kFourPortTrl = 10,
-  kThreePortThruAddition = 12,
-  kFourPortThruAddition = 13,
-};
-
 // Ports that a method over three or four ports names.
-int MultiPortCount(int method) {
+int MultiPortCount(CalMethod method) {
   switch (method) {
-    case kFullThreePort:
-    case kThreePortTrl:
-    case kThreePortThruAddition:
+    case CalMethod::ThreePort:
+    case CalMethod::ThreePortTrl:
+    case CalMethod::ThreePortThruAddition:
       return 3;
-    case kFullFourPort:
-    case kFourPortTrl:
-    case kFourPortThruAddition:
+    case CalMethod::FourPort:
+    case CalMethod::FourPortTrl:
+    case CalMethod::FourPortThruAddition:
       return 4;
     default:
       return 0;
   }
 }
 
-int PortsNeeded(int method) {
+int PortsNeeded(CalMethod method) {
   switch (method) {
-    case kResponseOpen:
-    case kResponseShort:
-    case kFullOnePort:
+    case CalMethod::ResponseOpen:
+    case CalMethod::ResponseShort:
+    case CalMethod::OnePort:
       return 1;
-    case kResponseThru:
-    case kEnhancedResponse:
-    case kFullTwoPort:
-    case kTwoPortTrl:
+    case CalMethod::ResponseThru:
+    case CalMethod::OnePath:
+    case CalMethod::TwoPort:
+    case CalMethod::Trl:
       return 2;
     default:
       return MultiPortCount(method);
@@ -76,7 +59,7 @@ int PortsNeeded(int method) {
 
 // This system's tables and standards hold two test ports: a list that cannot name the
 // method's ports within 0..1 is refused before anything is made.
-void CheckPortList(int method, const std::vector<int>& ports) {
+void CheckPortList(CalMethod method, const std::vector<int>& ports) {
   const int needed = PortsNeeded(method);
   if (needed == 0) return;
   if (static_cast<int>(ports.size()) < needed) throw InvalidPortIndex();
@@ -93,7 +76,7 @@ struct Failure {
 // to, and the first point installed with non-finite terms.
 class CalibrationRun {
 public:
-  CalibrationRun(const CalibrationRecord& record, TChannel& channel, int method, const std::vector<int>& ports)
+  CalibrationRun(const CalibrationRecord& record, TChannel& channel, CalMethod method, const std::vector<int>& ports)
       : record_(record),
         range_(*channel.ScanRange),
         data_(GetTCalData(channel)),
@@ -105,18 +88,18 @@ public:
   // Empty on success; the caption of the failure box otherwise.
   std::optional<Failure> Run() {
     switch (method_) {
-      case kResponseOpen:
-      case kResponseShort:
+      case CalMethod::ResponseOpen:
+      case CalMethod::ResponseShort:
         return ResponseReflection(ports_[0]);
-      case kResponseThru:
+      case CalMethod::ResponseThru:
         return ResponseThru(ports_[0], ports_[1]);
-      case kFullOnePort:
+      case CalMethod::OnePort:
         return FullOnePort(ports_[0]);
-      case kEnhancedResponse:
+      case CalMethod::OnePath:
         return EnhancedResponse(ports_[0], ports_[1]);
-      case kFullTwoPort:
+      case CalMethod::TwoPort:
         return FullTwoPort(ports_[0], ports_[1]);
-      case kTwoPortTrl:
+      case CalMethod::Trl:
         return TwoPortTrl(ports_[0], ports_[1]);
       default:
         return std::nullopt;
@@ -162,18 +145,18 @@ private:
   }
   // Isolation of (r, s) of another length than the sweep: refused before anything is made.
   void RequireIsolationLength(int r, int s) const {
-    if (data_.HasIsolationData(r, s) && data_.Isolation[static_cast<std::size_t>(r)][static_cast<std::size_t>(s)].size() != Points())
+    if (data_.HasIsolationData(r, s) && data_.Vectors().Get(PairKey(CalVector::Isolation, r, s)).size() != Points())
       throw ExecutionError();
   }
   Complex IsolationAt(int r, int s, std::size_t i) const {
     if (!data_.HasIsolationData(r, s)) return {};
-    return data_.Isolation[static_cast<std::size_t>(r)][static_cast<std::size_t>(s)][i];
+    return data_.Vectors().Get(PairKey(CalVector::Isolation, r, s))[i];
   }
 
   // The one-port terms of the port from its short, open and load, or nothing after a line.
   std::optional<std::vector<OnePortErrorTerms>> SolveOnePortCal(int p) {
     RequireNoFrequencyOffset();
-    if (data_.ModuleMeasured) {
+    if (data_.IsModuleMeasured()) {
       SolvedTerms<OnePortErrorTerms> solved =
           SolveOnePortLeastSquares(ReadSubclassStandards(data_, kit_, p, frequencies_), Points());
       if (solved.outcome == SolveOutcome::NotEnoughStandards) {
@@ -196,7 +179,7 @@ private:
 
   std::optional<Failure> ResponseReflection(int p) {
     const bool withLoad = data_.IsLoadMeasured(p);
-    const OnePortClass cls = method_ == kResponseShort ? OnePortClass::Short : OnePortClass::Open;
+    const OnePortClass cls = method_ == CalMethod::ResponseShort ? OnePortClass::Short : OnePortClass::Open;
     const MeasuredStandard standard = ReadOnePortStandard(data_, kit_, p, cls, frequencies_);
     MeasuredStandard load;
     if (withLoad) load = ReadOnePortStandard(data_, kit_, p, OnePortClass::Load, frequencies_);
@@ -210,12 +193,12 @@ private:
     }
     RateFiniteness(solved);
     if (!Accept(solved, DegenerateAtPortLine(p)))
-      return Failure{method_ == kResponseShort ? "Response Short Cal" : "Response Open Cal"};
+      return Failure{method_ == CalMethod::ResponseShort ? "Response Short Cal" : "Response Open Cal"};
     auto table = MakeReflectionTable(method_, ports_, range_, solved.points);
     table->Isol = withLoad;
     Label(*table, "", p);
     Install(p, p, std::move(table));
-    if (method_ == kResponseShort)
+    if (method_ == CalMethod::ResponseShort)
       data_.ClearShortLoad(p);
     else
       data_.ClearResponseOpenData(p);
@@ -243,7 +226,7 @@ private:
     const SolvedTerms<TransmissionErrorTerms> solved =
         ThruTerms(r, s, [](std::size_t, Complex tm, Complex x, Complex t) { return ResponseThruTerms(tm, x, t); });
     if (!Accept(solved, DegenerateBetweenPortsLine(s, r))) return Failure{"Response Thru Cal"};
-    auto table = MakeTransmissionTable(kResponseThru, ports_, range_, solved.points, data_.HasIsolationData(r, s));
+    auto table = MakeTransmissionTable(CalMethod::ResponseThru, ports_, range_, solved.points, data_.HasIsolationData(r, s));
     Label(*table, "", s);
     Install(r, s, std::move(table));
     data_.ClearResponseThruData(r, s);
@@ -253,7 +236,7 @@ private:
   std::optional<Failure> FullOnePort(int p) {
     const auto terms = SolveOnePortCal(p);
     if (!terms) return Failure{"Full 1-Port Cal"};
-    auto table = MakeReflectionTable(kFullOnePort, ports_, range_, *terms);
+    auto table = MakeReflectionTable(CalMethod::OnePort, ports_, range_, *terms);
     Label(*table, "", p);
     Install(p, p, std::move(table));
     data_.ClearOnePortData(p);
@@ -264,7 +247,7 @@ private:
     const Failure failure{"Enhanced Response Cal"};
     const auto source = SolveOnePortCal(s);
     if (!source) return failure;
-    auto reflection = MakeReflectionTable(kEnhancedResponse, ports_, range_, *source);
+    auto reflection = MakeReflectionTable(CalMethod::OnePath, ports_, range_, *source);
     Label(*reflection, "", s);
     // The source port's table is installed at once; a later failure leaves it there.
     Install(s, s, std::move(reflection));
@@ -276,7 +259,7 @@ private:
         });
     if (!Accept(solved, DegenerateBetweenPortsLine(s, r))) return failure;
     auto table =
-        MakeTransmissionTable(kEnhancedResponse, ports_, range_, solved.points, data_.HasIsolationData(r, s));
+        MakeTransmissionTable(CalMethod::OnePath, ports_, range_, solved.points, data_.HasIsolationData(r, s));
     Label(*table, "", s);
     Install(r, s, std::move(table));
     data_.ClearEnhancedResponseData(r, s);
@@ -316,7 +299,7 @@ private:
     if (!portB) return failure;
     const ThruMeasurement thru = ReadThruMeasurement(data_, a, b, Points());
     const bool isolation = thru.isolationFromA.size() == Points() && thru.isolationFromB.size() == Points();
-    auto tables = MakeEmptyPairTables(kFullTwoPort, ports_, range_, isolation);
+    auto tables = MakeEmptyPairTables(CalMethod::TwoPort, ports_, range_, isolation);
     RequireTablePoints(*tables[0]);
     const SoltPairResult pair =
         SolveSoltPairInto(record_.SecondTier, frequencies_, *portA, *portB, thru, standards,
@@ -329,7 +312,7 @@ private:
 
   // A port whose exact one-port solve can be read point by point without a refusal.
   bool CanSolveOnePortInPlace(int p) const {
-    return !data_.ModuleMeasured && data_.IsShortMeasured(p) && data_.IsOpenMeasured(p) && data_.IsLoadMeasured(p) &&
+    return !data_.IsModuleMeasured() && data_.IsShortMeasured(p) && data_.IsOpenMeasured(p) && data_.IsLoadMeasured(p) &&
            HasOnePortValues(data_, p, Points());
   }
 
@@ -346,7 +329,7 @@ private:
       if (HasUnknownThru(data_, kit_, a, b, Points())) return false;
       const ThruListsInPlace thru(data_, a, b, Points());
       if (!thru.Complete()) return false;
-      tables = MakeEmptyPairTables(kFullTwoPort, ports_, range_, thru.Isolation());
+      tables = MakeEmptyPairTables(CalMethod::TwoPort, ports_, range_, thru.Isolation());
       RequireTablePoints(*tables[0]);
       for (std::size_t i = 0; i < Points(); ++i) {
         const int k = static_cast<int>(i);
@@ -380,7 +363,7 @@ private:
 
   std::optional<Failure> TwoPortTrl(int a, int b) {
     const Failure failure{"2-Port TRL"};
-    if (data_.MultilineTRL) return MultilineTrl(a, b, failure);
+    if (data_.Setup().MultilineTRL) return MultilineTrl(a, b, failure);
     if (!data_.IsTRLThruMeasured(a, b) || !data_.IsTRLThruMeasured(b, a) || !data_.IsTRLLineMeasured(a, b) ||
         !data_.IsTRLLineMeasured(b, a) || !data_.IsTRLReflMeasured(a) || !data_.IsTRLReflMeasured(b)) {
       message_ += FormatPorts(
@@ -389,7 +372,7 @@ private:
       return failure;
     }
     // Solved point by point straight into the tables: no list of standards or terms is kept.
-    auto tables = MakeEmptyPairTables(kFullTwoPort, ports_, range_, false);
+    auto tables = MakeEmptyPairTables(CalMethod::TwoPort, ports_, range_, false);
     RequireTablePoints(*tables[0]);
     FinitenessRating rating;
     FillPairTables(tables, [&](std::size_t i) {
@@ -412,7 +395,7 @@ private:
         message_ += FormatPorts(TranslateText("Multiline TRL: missed reflection measurement at the port %d\n"), {p + 1});
         return failure;
       }
-    auto tables = MakeEmptyPairTables(kFullTwoPort, ports_, range_, false);
+    auto tables = MakeEmptyPairTables(CalMethod::TwoPort, ports_, range_, false);
     RequireTablePoints(*tables[0]);
     const MultilineStore store = [&](std::size_t i, const TwoPortErrorTerms& t) { SetPairPoint(tables, i, t); };
     std::optional<SolvedTerms<TwoPortErrorTerms>> solved = MultilineInPlace(a, b, store);
@@ -448,7 +431,7 @@ private:
   TScanRange& range_;
   TCalData& data_;
   const TCalKit& kit_;
-  int method_;
+  CalMethod method_;
   int ports_[2];
   std::vector<double> frequencies_;
   std::string message_;
@@ -461,7 +444,7 @@ void ShowWarning(const std::string& text, const std::string& caption) {
 
 }  // namespace
 
-std::string ApplyCalibration(const CalibrationRecord& record, TChannel& channel, int method,
+std::string ApplyCalibration(const CalibrationRecord& record, TChannel& channel, CalMethod method,
                              const std::vector<int>& ports, bool interactive) {
   TScanRange& range = *channel.ScanRange;
   range.BeginUpdate();

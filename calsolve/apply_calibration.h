@@ -4,6 +4,8 @@
 // on the scan range inside one update bracket, then the used standards are cleared. A failed
 // solve installs nothing and keeps the previous calibration; it is shown in a warning box
 // (interactive) or raised with help context 238 (remote).
+#include "model/correction_tables.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,13 +23,13 @@ struct CalibrationRecord {
   std::function<void(TCorrRange& table, const std::string& calTypeEx, int port)> LabelTable;
 };
 
-// method: a calibration method code (0 to 10, 12, 13; others compute nothing). ports: as the
+// method: adapter removal and the codes beyond the thru additions compute nothing. ports: as the
 // method takes them (receiver first for the response thru and the enhanced response). Methods
 // over three or four ports, or a port list too short or with a port outside 0..1, raise
 // "Invalid port index" (221) before any table exists. Returns the warning of a set installed
 // with non-finite terms at some points (naming the first such frequency), else an empty text;
 // an interactive call also shows it.
-std::string ApplyCalibration(const CalibrationRecord& record, TChannel& channel, int method,
+std::string ApplyCalibration(const CalibrationRecord& record, TChannel& channel, CalMethod method,
                              const std::vector<int>& ports, bool interactive);
 
 }  // namespace orbel

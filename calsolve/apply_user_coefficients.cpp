@@ -10,18 +10,18 @@
 
 namespace orbel {
 
-void ApplyUserCoefficients(TChannel& channel, int method, const std::vector<int>& ports) {
+void ApplyUserCoefficients(TChannel& channel, CalMethod method, const std::vector<int>& ports) {
   TScanRange& range = *channel.ScanRange;
   TCalData& data = GetTCalData(channel);
   UserCoefficients c;
   for (std::size_t p = 0; p < 2; ++p) {
-    c.es[p] = data.CoefES[p];
-    c.er[p] = data.CoefER[p];
-    c.ed[p] = data.CoefED[p];
+    c.es[p] = data.Vectors().At(PortKey(CalVector::CoefES, static_cast<int>(p)));
+    c.er[p] = data.Vectors().At(PortKey(CalVector::CoefER, static_cast<int>(p)));
+    c.ed[p] = data.Vectors().At(PortKey(CalVector::CoefED, static_cast<int>(p)));
     for (std::size_t q = 0; q < 2; ++q) {
-      c.et[p][q] = data.CoefET[p][q];
-      c.el[p][q] = data.CoefEL[p][q];
-      c.ex[p][q] = data.CoefEX[p][q];
+      c.et[p][q] = data.Vectors().At(PairKey(CalVector::CoefET, static_cast<int>(p), static_cast<int>(q)));
+      c.el[p][q] = data.Vectors().At(PairKey(CalVector::CoefEL, static_cast<int>(p), static_cast<int>(q)));
+      c.ex[p][q] = data.Vectors().At(PairKey(CalVector::CoefEX, static_cast<int>(p), static_cast<int>(q)));
     }
   }
   const std::vector<CoefficientTable> tables =
@@ -31,7 +31,7 @@ void ApplyUserCoefficients(TChannel& channel, int method, const std::vector<int>
   const int calPorts[2] = {ports.size() > 0 ? ports[0] : 0, ports.size() > 1 ? ports[1] : 0};
   std::vector<std::unique_ptr<TCorrRange>> made;
   for (const CoefficientTable& t : tables) {
-    auto table = std::make_unique<TCorrRange>(method, calPorts, range);
+    auto table = std::make_unique<TCorrRange>(static_cast<int>(method), calPorts, range);
     for (std::size_t i = 0; i < t.points.size(); ++i) {
       TCorrPoint& p = table->Points[i];
       p.Tracking = t.points[i].term1;

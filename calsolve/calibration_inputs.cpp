@@ -88,10 +88,10 @@ OnePortErrorTerms SolveOnePortAt(const TCalData& data, const TCalKit& kit, int p
 }
 
 bool HasOnePortValues(const TCalData& data, int port, std::size_t points) {
-  CheckCalPort(port);
-  const std::size_t p = Index(port);
-  for (const TClassData* block : {&data.Short[p], &data.Open[p], &data.Load[p]})
-    if (block->MergedData.size() < points || block->PointSubclass.size() < points) return false;
+  for (StdClass c : {StdClass::Short, StdClass::Open, StdClass::Load}) {
+    const TClassData& block = data.Standards().Get(PortKey(c, port));
+    if (block.MergedData.size() < points || block.PointSubclass.size() < points) return false;
+  }
   return true;
 }
 
@@ -108,11 +108,10 @@ SolvedTerms<OnePortErrorTerms> SolveOnePortFromStore(const TCalData& data, const
 std::vector<MeasuredStandard> ReadSubclassStandards(const TCalData& data, const TCalKit& kit, int port,
                                                     const std::vector<double>& frequencies) {
   CheckCalPort(port);
-  const std::size_t p = Index(port);
   std::vector<MeasuredStandard> list;
   for (int k = 0; k < kCalSubclasses; ++k)
-    for (const TClassData* block : {&data.Short[p], &data.Open[p], &data.Load[p]}) {
-      const TSubclassData& sub = block->Subclass(k);
+    for (StdClass c : {StdClass::Short, StdClass::Open, StdClass::Load}) {
+      const TSubclassData& sub = data.Standards().Get(PortKey(c, port)).Subclass(k);
       if (sub.StdIndex < 0 || sub.Data.empty()) continue;  // not measured
       MeasuredStandard s;
       s.measured = sub.Data;
@@ -125,18 +124,17 @@ std::vector<MeasuredStandard> ReadSubclassStandards(const TCalData& data, const 
 
 ThruMeasurement ReadThruMeasurement(const TCalData& data, int a, int b, std::size_t points) {
   CheckCalPair(a, b);
-  const std::size_t ia = Index(a), ib = Index(b);
   ThruMeasurement m;
-  m.fromA = {MergedOrEmpty(data.ThruMatch[ib][ia], points), MergedOrEmpty(data.ThruTrans[ib][ia], points)};
-  m.fromB = {MergedOrEmpty(data.ThruMatch[ia][ib], points), MergedOrEmpty(data.ThruTrans[ia][ib], points)};
+  m.fromA = {MergedOrEmpty(data.Standards().Get(PairKey(StdClass::ThruMatch, b, a)), points), MergedOrEmpty(data.Standards().Get(PairKey(StdClass::ThruTrans, b, a)), points)};
+  m.fromB = {MergedOrEmpty(data.Standards().Get(PairKey(StdClass::ThruMatch, a, b)), points), MergedOrEmpty(data.Standards().Get(PairKey(StdClass::ThruTrans, a, b)), points)};
   // The switch-corrected two-port in the same places: [b][a] holds S11 and S21, [a][b] S22
   // and S12.
-  m.correctedFromA = {MergedOrEmpty(data.ThruMatchCorrected[ib][ia], points),
-                      MergedOrEmpty(data.ThruTransCorrected[ib][ia], points)};
-  m.correctedFromB = {MergedOrEmpty(data.ThruMatchCorrected[ia][ib], points),
-                      MergedOrEmpty(data.ThruTransCorrected[ia][ib], points)};
-  if (data.HasIsolationData(b, a)) m.isolationFromA = data.Isolation[ib][ia];
-  if (data.HasIsolationData(a, b)) m.isolationFromB = data.Isolation[ia][ib];
+  m.correctedFromA = {MergedOrEmpty(data.Standards().Get(PairKey(StdClass::ThruMatchCorrected, b, a)), points),
+                      MergedOrEmpty(data.Standards().Get(PairKey(StdClass::ThruTransCorrected, b, a)), points)};
+  m.correctedFromB = {MergedOrEmpty(data.Standards().Get(PairKey(StdClass::ThruMatchCorrected, a, b)), points),
+                      MergedOrEmpty(data.Standards().Get(PairKey(StdClass::ThruTransCorrected, a, b)), points)};
+  if (data.HasIsolationData(b, a)) m.isolationFromA = data.Vectors().Get(PairKey(CalVector::Isolation, b, a));
+  if (data.HasIsolationData(a, b)) m.isolationFromB = data.Vectors().Get(PairKey(CalVector::Isolation, a, b));
   return m;
 }
 
@@ -151,13 +149,12 @@ const DataVector* MergedInPlace(const TClassData& block, std::size_t points) {
 
 ThruListsInPlace::ThruListsInPlace(const TCalData& data, int a, int b, std::size_t points) {
   CheckCalPair(a, b);
-  const std::size_t ia = Index(a), ib = Index(b);
-  matchFromA_ = MergedInPlace(data.ThruMatch[ib][ia], points);
-  transFromA_ = MergedInPlace(data.ThruTrans[ib][ia], points);
-  matchFromB_ = MergedInPlace(data.ThruMatch[ia][ib], points);
-  transFromB_ = MergedInPlace(data.ThruTrans[ia][ib], points);
-  const DataVector& isolationA = data.Isolation[ib][ia];
-  const DataVector& isolationB = data.Isolation[ia][ib];
+  matchFromA_ = MergedInPlace(data.Standards().Get(PairKey(StdClass::ThruMatch, b, a)), points);
+  transFromA_ = MergedInPlace(data.Standards().Get(PairKey(StdClass::ThruTrans, b, a)), points);
+  matchFromB_ = MergedInPlace(data.Standards().Get(PairKey(StdClass::ThruMatch, a, b)), points);
+  transFromB_ = MergedInPlace(data.Standards().Get(PairKey(StdClass::ThruTrans, a, b)), points);
+  const DataVector& isolationA = data.Vectors().Get(PairKey(CalVector::Isolation, b, a));
+  const DataVector& isolationB = data.Vectors().Get(PairKey(CalVector::Isolation, a, b));
   if (isolationA.size() == points && isolationB.size() == points) {
     isolationFromA_ = &isolationA;
     isolationFromB_ = &isolationB;
@@ -257,12 +254,13 @@ namespace {
 
 // The four S-parameter lists and the switch terms of one subclass of a two-direction TRL
 // class, port 1 = a, as the store holds them.
-TrlStandardLists SubclassLists(const PairArray<TClassData>& trans, const PairArray<TClassData>& match,
-                               const PairArray<TClassData>& sw, int a, int b, int k) {
-  const std::size_t ia = Index(a), ib = Index(b);
+TrlStandardLists SubclassLists(const MeasuredStandards& store, StdClass trans, StdClass match, StdClass sw, int a,
+                               int b, int k) {
+  const auto data = [&](StdClass c, int r, int s) -> const DataVector& {
+    return store.Get(PairKey(c, r, s)).Subclass(k).Data;
+  };
   // The switch terms are stored under [source][other port].
-  return {match[ib][ia].Subclass(k).Data, trans[ia][ib].Subclass(k).Data, trans[ib][ia].Subclass(k).Data,
-          match[ia][ib].Subclass(k).Data, sw[ia][ib].Subclass(k).Data,    sw[ib][ia].Subclass(k).Data};
+  return {data(match, b, a), data(trans, a, b), data(trans, b, a), data(match, a, b), data(sw, a, b), data(sw, b, a)};
 }
 
 // The same copied, with the two-port per point; empty lists where it holds no data.
@@ -282,9 +280,9 @@ bool IsLoadType(int type) { return type == kStdLoad || type == kStdSlidingLoad; 
 // standard's lists read in place.
 template <class Add>
 void ForEachMultilineCandidate(const TCalData& data, const TCalKit& kit, int a, int b, Add add) {
-  const std::size_t ia = Index(a), ib = Index(b);
-  const auto candidate = [&](const TClassData& block, TrlEntryKind lengthKind, const PairArray<TClassData>& trans,
-                             const PairArray<TClassData>& match, const PairArray<TClassData>& sw, int k) {
+  const MeasuredStandards& store = data.Standards();
+  const auto candidate = [&](TrlEntryKind lengthKind, StdClass trans, StdClass match, StdClass sw, int k) {
+    const TClassData& block = store.Get(PairKey(trans, b, a));
     const TSubclassData& sub = block.Subclass(k);
     if (sub.StdIndex < 0 || sub.Data.empty()) return;  // not measured
     const TCalStd& std = kit.GetStd(sub.StdIndex);
@@ -299,14 +297,12 @@ void ForEachMultilineCandidate(const TCalData& data, const TCalKit& kit, int a, 
     }
     e.standard = sub.StdIndex;
     e.subclass = k;
-    e.data = SubclassLists(trans, match, sw, a, b, k);
+    e.data = SubclassLists(store, trans, match, sw, a, b, k);
     add(e);
   };
   for (int k = 0; k < kCalSubclasses; ++k) {
-    candidate(data.TRLLineTrans[ib][ia], TrlEntryKind::Line, data.TRLLineTrans, data.TRLLineMatch,
-              data.TRLLineSwitch, k);
-    candidate(data.TRLThruTrans[ib][ia], TrlEntryKind::Thru, data.TRLThruTrans, data.TRLThruMatch,
-              data.TRLThruSwitch, k);
+    candidate(TrlEntryKind::Line, StdClass::TRLLineTrans, StdClass::TRLLineMatch, StdClass::TRLLineSwitch, k);
+    candidate(TrlEntryKind::Thru, StdClass::TRLThruTrans, StdClass::TRLThruMatch, StdClass::TRLThruSwitch, k);
   }
 }
 
@@ -338,8 +334,8 @@ std::optional<MultilineTrlLists> ReadMultilineTrlLists(const TCalData& data, con
                                                        const std::vector<double>& frequencies) {
   CheckCalPair(a, b);
   const std::size_t n = frequencies.size();
-  const TClassData& reflectA = data.TRLRefl[Index(a)];
-  const TClassData& reflectB = data.TRLRefl[Index(b)];
+  const TClassData& reflectA = data.Standards().Get(PortKey(StdClass::TRLRefl, a));
+  const TClassData& reflectB = data.Standards().Get(PortKey(StdClass::TRLRefl, b));
   if (reflectA.MergedData.size() < n || reflectB.MergedData.size() < n || reflectA.PointSubclass.size() < n)
     return std::nullopt;
   MultilineTrlLists d;

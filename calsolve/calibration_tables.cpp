@@ -47,23 +47,23 @@ std::vector<TransmissionErrorTerms> TransmissionTermsOf(const TCorrRange& t) {
   return v;
 }
 
-std::unique_ptr<TCorrRange> MakeReflectionTable(int type, const int ports[2], const TStimulusRange& plan,
+std::unique_ptr<TCorrRange> MakeReflectionTable(CalMethod type, const int ports[2], const TStimulusRange& plan,
                                                 const std::vector<OnePortErrorTerms>& terms) {
-  auto t = std::make_unique<TCorrRange>(type, ports, plan);
+  auto t = std::make_unique<TCorrRange>(static_cast<int>(type), ports, plan);
   WriteReflectionTerms(*t, terms);
   return t;
 }
 
-std::unique_ptr<TCorrRange> MakeTransmissionTable(int type, const int ports[2], const TStimulusRange& plan,
+std::unique_ptr<TCorrRange> MakeTransmissionTable(CalMethod type, const int ports[2], const TStimulusRange& plan,
                                                   const std::vector<TransmissionErrorTerms>& terms,
                                                   bool isolation) {
-  auto t = std::make_unique<TCorrRange>(type, ports, plan);
+  auto t = std::make_unique<TCorrRange>(static_cast<int>(type), ports, plan);
   WriteTransmissionTerms(*t, terms);
   t->Isol = isolation;
   return t;
 }
 
-std::array<std::unique_ptr<TCorrRange>, 4> MakePairTables(int type, const int ports[2], const TStimulusRange& plan,
+std::array<std::unique_ptr<TCorrRange>, 4> MakePairTables(CalMethod type, const int ports[2], const TStimulusRange& plan,
                                                           const std::vector<TwoPortErrorTerms>& points,
                                                           bool isolation) {
   auto t = MakeEmptyPairTables(type, ports, plan, isolation);
@@ -72,10 +72,10 @@ std::array<std::unique_ptr<TCorrRange>, 4> MakePairTables(int type, const int po
   return t;
 }
 
-std::array<std::unique_ptr<TCorrRange>, 4> MakeEmptyPairTables(int type, const int ports[2],
+std::array<std::unique_ptr<TCorrRange>, 4> MakeEmptyPairTables(CalMethod type, const int ports[2],
                                                                const TStimulusRange& plan, bool isolation) {
   // The sweep plan is read once: the other three tables start as copies of the first.
-  std::array<std::unique_ptr<TCorrRange>, 4> t{std::make_unique<TCorrRange>(type, ports, plan)};
+  std::array<std::unique_ptr<TCorrRange>, 4> t{std::make_unique<TCorrRange>(static_cast<int>(type), ports, plan)};
   for (std::size_t k = 1; k < t.size(); ++k) t[k] = std::make_unique<TCorrRange>(*t[0]);
   t[1]->Isol = t[2]->Isol = isolation;
   return t;

@@ -15,21 +15,21 @@ class TStimulusRange;
 
 // ports: the caller's entries 0 and 1, copied as they are. The terms hold one record per
 // sweep point.
-std::unique_ptr<TCorrRange> MakeReflectionTable(int type, const int ports[2], const TStimulusRange& plan,
+std::unique_ptr<TCorrRange> MakeReflectionTable(CalMethod type, const int ports[2], const TStimulusRange& plan,
                                                 const std::vector<OnePortErrorTerms>& terms);
-std::unique_ptr<TCorrRange> MakeTransmissionTable(int type, const int ports[2], const TStimulusRange& plan,
+std::unique_ptr<TCorrRange> MakeTransmissionTable(CalMethod type, const int ports[2], const TStimulusRange& plan,
                                                   const std::vector<TransmissionErrorTerms>& terms,
                                                   bool isolation);
 // The four tables of a pair (a, b) in the order they are installed: (a, a), (b, a), (a, b),
 // (b, b).
-std::array<std::unique_ptr<TCorrRange>, 4> MakePairTables(int type, const int ports[2], const TStimulusRange& plan,
+std::array<std::unique_ptr<TCorrRange>, 4> MakePairTables(CalMethod type, const int ports[2], const TStimulusRange& plan,
                                                           const std::vector<TwoPortErrorTerms>& points,
                                                           bool isolation);
 
 // The four tables of a pair with every point at its fresh terms, and a point of all four
 // set from the pair's terms at that point. A solve that knows its terms one point at a time
 // fills the tables in one pass with FillPairTables, keeping no list of the terms.
-std::array<std::unique_ptr<TCorrRange>, 4> MakeEmptyPairTables(int type, const int ports[2],
+std::array<std::unique_ptr<TCorrRange>, 4> MakeEmptyPairTables(CalMethod type, const int ports[2],
                                                                const TStimulusRange& plan, bool isolation);
 void SetPairPoint(std::array<std::unique_ptr<TCorrRange>, 4>& t, std::size_t i, const TwoPortErrorTerms& p);
 // solveAt(i) gives the terms of point i, for every point of the tables in order.

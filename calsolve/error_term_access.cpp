@@ -89,7 +89,7 @@ std::vector<double> GetAppliedErrorTerm(int channel, ErrorTermName name, int rec
 void SaveUserCoefficients(int channel) {
   TChannel& target = GetChannel(channel);
   const TCalData& data = GetTCalData(target);
-  ApplyUserCoefficients(target, data.CalMethod, CalMethodPorts(data));
+  ApplyUserCoefficients(target, data.GetCalMethod(), CalMethodPorts(data));
 }
 
 }  // namespace orbel

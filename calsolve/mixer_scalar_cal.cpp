@@ -24,7 +24,6 @@ namespace orbel {
 
 namespace {
 
-using solve_values::kFullTwoPortType;
 
 using solve_values::Index;
 
@@ -34,7 +33,7 @@ using solve_values::Index;
 class PlanSweep {
 public:
   PlanSweep(TScanRange& range, TCalData& data, int port)
-      : range_(range), data_(data), fom_(range.FomState), lock_(data.ClearLock) {
+      : range_(range), data_(data), fom_(range.FomState), lock_(data.IsClearLocked()) {
     if (!fom_) return;
     data.SetClearLock(true);
     start_ = range.FrequencyStart;
@@ -96,14 +95,13 @@ MeasuredStandard ReadMixerStandard(const TCalData& data, const TCalKit& kit, int
 }
 
 ThruMeasurement ReadMixerThru(const TCalData& data, int a, int b, int f, std::size_t points) {
-  const std::size_t ia = Index(a), ib = Index(b), fi = Index(f);
   ThruMeasurement m;
-  m.fromA = {MergedOrEmpty(data.MixerThruMatch[ib][ia][fi], points), MergedOrEmpty(data.MixerThruTrans[ib][ia][fi], points)};
-  m.fromB = {MergedOrEmpty(data.MixerThruMatch[ia][ib][fi], points), MergedOrEmpty(data.MixerThruTrans[ia][ib][fi], points)};
-  m.correctedFromA = {MergedOrEmpty(data.MixerThruMatchCorrected[ib][ia][fi], points),
-                      MergedOrEmpty(data.MixerThruTransCorrected[ib][ia][fi], points)};
-  m.correctedFromB = {MergedOrEmpty(data.MixerThruMatchCorrected[ia][ib][fi], points),
-                      MergedOrEmpty(data.MixerThruTransCorrected[ia][ib][fi], points)};
+  m.fromA = {MergedOrEmpty(data.Standards().Get(PairKey(StdClass::MixerThruMatch, b, a, f)), points), MergedOrEmpty(data.Standards().Get(PairKey(StdClass::MixerThruTrans, b, a, f)), points)};
+  m.fromB = {MergedOrEmpty(data.Standards().Get(PairKey(StdClass::MixerThruMatch, a, b, f)), points), MergedOrEmpty(data.Standards().Get(PairKey(StdClass::MixerThruTrans, a, b, f)), points)};
+  m.correctedFromA = {MergedOrEmpty(data.Standards().Get(PairKey(StdClass::MixerThruMatchCorrected, b, a, f)), points),
+                      MergedOrEmpty(data.Standards().Get(PairKey(StdClass::MixerThruTransCorrected, b, a, f)), points)};
+  m.correctedFromB = {MergedOrEmpty(data.Standards().Get(PairKey(StdClass::MixerThruMatchCorrected, a, b, f)), points),
+                      MergedOrEmpty(data.Standards().Get(PairKey(StdClass::MixerThruTransCorrected, a, b, f)), points)};
   return m;  // the mixer calibration measures no isolation
 }
 
@@ -145,7 +143,7 @@ std::vector<TwoPortErrorTerms> SolveMixerTwoPortTerms(const TCalData& data, cons
 std::vector<TwoPortErrorTerms> StoredMixerTerms(const TCalData& data, int p0, int p1, int f, const TScanRange& range) {
   const int ports[2] = {p0, p1};
   std::vector<TwoPortErrorTerms> blank(Index(range.Count()));
-  auto t = MakePairTables(kFullTwoPortType, ports, range, blank, false);  // (p0,p0), (p1,p0), (p0,p1), (p1,p1)
+  auto t = MakePairTables(CalMethod::TwoPort, ports, range, blank, false);  // (p0,p0), (p1,p0), (p0,p1), (p1,p1)
   data.FillMixerCorrection(p0, p1, *t[3], *t[2], *t[1], *t[0], f);
   const auto a = ReflectionTermsOf(*t[0]), b = ReflectionTermsOf(*t[3]);
   const auto forward = TransmissionTermsOf(*t[1]), reverse = TransmissionTermsOf(*t[2]);

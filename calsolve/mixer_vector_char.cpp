@@ -64,7 +64,7 @@ SolvedTerms<OnePortErrorTerms> SolveErrorBox(const TCalData& data, const TCalKit
                                              const std::vector<double>& ifFrequencies,
                                              const std::vector<OnePortErrorTerms>& installed) {
   const std::size_t n = ifFrequencies.size();
-  if (data.ModuleMeasured) {
+  if (data.IsModuleMeasured()) {
     SolvedTerms<OnePortErrorTerms> box =
         SolveOnePortLeastSquares(ReadSubclassStandards(data, kit, port, ifFrequencies), n, &installed);
     if (box.outcome == SolveOutcome::NotEnoughStandards)
@@ -106,7 +106,7 @@ void CopyIntoFixtureFolder(const std::string& from, const std::string& to) {
 
 void CharacterizeVmcMixer(const CalibrationRecord&, TChannel& channel, const std::string& fileName) {
   TCalData& data = GetTCalData(channel);
-  const int port = data.VMCPort;
+  const int port = data.Setup().VMCPort;
   CheckCalPort(port);
   if (TDevice::Installed() && TDevice::Instance().HasCalKitRestore) throw ExecutionError();
   TScanRange& range = *channel.ScanRange;
@@ -115,7 +115,7 @@ void CharacterizeVmcMixer(const CalibrationRecord&, TChannel& channel, const std
   const std::vector<double> rf = SweepFrequencies(range);
   std::vector<double> ifFrequencies(rf.size());
   for (std::size_t i = 0; i < rf.size(); ++i)
-    ifFrequencies[i] = IfFrequency(data.VMCIFFrequency, rf[i], data.VMCLOFrequency);
+    ifFrequencies[i] = IfFrequency(data.Setup().VMCIFFrequency, rf[i], data.Setup().VMCLOFrequency);
 
   TCalKitsDM& kits = CurrentKitLibrary();
   SolvedTerms<OnePortErrorTerms> box = SolveErrorBox(data, kits.SelectedKit(), port, ifFrequencies, installed);
@@ -132,7 +132,7 @@ void CharacterizeVmcMixer(const CalibrationRecord&, TChannel& channel, const std
   ComplexSqrtWithRootChoice(t, rf, false, 0, 0);
   WriteTouchstone2Port(fileName, kits.GetSystemZ0(port), rf, e00, t, t, e11);
 
-  if (data.VMCSetupOption) {
+  if (data.Setup().VMCSetupOption) {
     const std::string name = std::filesystem::path(fileName).filename().string();
     const std::string target = GetDataFilePath(DataFolder::Fixture, name, kExtension, true);
     CopyIntoFixtureFolder(fileName, target);

@@ -52,28 +52,41 @@ bool PairClass(CollectDataClass cls) {
 
 void CollectAcquire(TChannel& channel, CollectClass cls, int portA, int portB, const CalStandardMeasurement& measure) {
   TCalData& data = GetTCalData(channel);
-  if (!measure(channel, static_cast<int>(cls), portA, portB, data.ActiveSubclass, SlidingOf(cls)))
+  if (!measure(channel, static_cast<int>(cls), portA, portB, data.GetActiveSubclass(), SlidingOf(cls)))
     throw ExecutionError();
 }
 
 std::uint64_t StartCollectAcquire(CalMeasureState& state, TChannel& channel, CollectClass cls, int portA, int portB,
                                   std::uint64_t owner) {
-  const int subclass = GetTCalData(channel).ActiveSubclass;
-  return MeasureCalStandard(state, channel, static_cast<int>(cls), subclass, portA, portB, kCalOneDirection,
-                            SlidingOf(cls), false, 0, false, true, owner);
+  CalStandardRequest request;
+  request.stdClass = static_cast<int>(cls);
+  request.subclass = GetTCalData(channel).GetActiveSubclass();
+  request.receiver = portA;
+  request.source = portB;
+  request.slidingPosition = SlidingOf(cls);
+  request.requester = CalRequester::Remote;
+  request.owner = owner;
+  return MeasureCalStandard(state, channel, request);
 }
 
 std::uint64_t StartMultiportThruAcquire(CalMeasureState& state, TChannel& channel, int portA, int portB,
                                         std::uint64_t owner) {
-  return MeasureCalStandard(state, channel, kCalMultiportAdditionThru, 0, portA, portB, kCalBothDirections, 0, false,
-                            0, false, true, owner);
+  CalStandardRequest request;
+  request.stdClass = kCalMultiportAdditionThru;
+  request.receiver = portA;
+  request.source = portB;
+  request.mode = kCalBothDirections;
+  request.slidingPosition = 0;
+  request.requester = CalRequester::Remote;
+  request.owner = owner;
+  return MeasureCalStandard(state, channel, request);
 }
 
 void CompleteMultiportThruAddition(TChannel& channel, int ports) {
   if (ports == 3)
-    ApplyCalibration(CalibrationRecordOf(channel), channel, 12, {0, 0, 0}, false);
+    ApplyCalibration(CalibrationRecordOf(channel), channel, CalMethod::ThreePortThruAddition, {0, 0, 0}, false);
   else
-    ApplyCalibration(CalibrationRecordOf(channel), channel, 13, {0, 1, 2, 3}, false);
+    ApplyCalibration(CalibrationRecordOf(channel), channel, CalMethod::FourPortThruAddition, {0, 1, 2, 3}, false);
 }
 
 void PutCollectData(TChannel& channel, CollectDataClass cls, int portA, int portB, const DataVector& data) {
@@ -81,7 +94,7 @@ void PutCollectData(TChannel& channel, CollectDataClass cls, int portA, int port
   const int a = RemotePort(portA);
   const int b = PairClass(cls) ? RemotePortPair(portA, portB)[1] : a;
   const TScanRange& range = *channel.ScanRange;
-  const int k = store.ActiveSubclass;
+  const int k = store.GetActiveSubclass();
   switch (cls) {
     case CollectDataClass::Open: store.PutOpenData(a, range, data, k); break;
     case CollectDataClass::Short: store.PutShortData(a, range, data, k); break;
@@ -97,7 +110,7 @@ const DataVector& GetCollectData(TChannel& channel, CollectDataClass cls, int po
   TCalData& store = GetTCalData(channel);
   const int a = RemotePort(portA);
   const int b = PairClass(cls) ? RemotePortPair(portA, portB)[1] : a;
-  const int k = store.ActiveSubclass;
+  const int k = store.GetActiveSubclass();
   const DataVector* v = nullptr;
   switch (cls) {
     case CollectDataClass::Open: v = &store.GetOpenSubclass(a, k); break;
@@ -146,7 +159,7 @@ void SetCkitOrderStd(KitClassNode node, int port1, int port2, int number) {
   }
 }
 
-void SetCollectMethod(TChannel& channel, int method, const std::vector<int>& ports) {
+void SetCollectMethod(TChannel& channel, CalMethod method, const std::vector<int>& ports) {
   TCalData& data = GetTCalData(channel);
   const auto port = [&](std::size_t k) {
     if (k >= ports.size()) throw InvalidPortIndex();
@@ -154,53 +167,56 @@ void SetCollectMethod(TChannel& channel, int method, const std::vector<int>& por
     return ports[k];
   };
   switch (method) {
-    case 0:
-    case 4:
+    case CalMethod::ResponseThru:
+    case CalMethod::OnePath:
       CheckCalPair(port(0), port(1));
       data.SetRTPairPorts(ports[0], ports[1]);
       break;
-    case 1:
-    case 2:
-    case 3:
-    case 11:
+    case CalMethod::ResponseOpen:
+    case CalMethod::ResponseShort:
+    case CalMethod::OnePort:
+    case CalMethod::AdapterRemoval:
       data.SetF1Port(port(0));
       break;
-    case 5:
-    case 6:
+    case CalMethod::TwoPort:
+    case CalMethod::Trl:
       CheckCalPair(port(0), port(1));
       data.SetF2Pair(0);  // the one pair of two ports
       break;
+    case CalMethod::FourPort:
+    case CalMethod::FourPortTrl:
+      break;  // stored as they stand: their save names ports this analyzer lacks (221)
     default:
       throw ParameterError();
   }
-  data.CalMethod = method;
+  data.SetCalMethod(method);
 }
 
 std::string GetCollectMethodType(TChannel& channel) {
   static const char* const kTokens[] = {"RESPT", "RESPO", "RESPS", "SOLT1", "1PATH", "SOLT2",
                                         "TRL2",  "SOLT3", "SOLT4", "TRL3",  "TRL4",  "AREM"};
-  const int method = GetTCalData(channel).CalMethod;
+  const int method = static_cast<int>(GetTCalData(channel).GetCalMethod());
   if (method < 0 || method >= static_cast<int>(std::size(kTokens))) return "NONE";
   return kTokens[method];
 }
 
 std::vector<int> CalMethodPorts(const TCalData& data) {
-  switch (data.CalMethod) {
-    case 0:
-    case 4:
+  switch (data.GetCalMethod()) {
+    case CalMethod::ResponseThru:
+    case CalMethod::OnePath:
       return {data.GetRTPairPort2(), data.GetRTPairPort1()};
-    case 1:
-    case 2:
-    case 3:
-      return {data.F1Port};
-    case 5:
-    case 6:
+    case CalMethod::ResponseOpen:
+    case CalMethod::ResponseShort:
+    case CalMethod::OnePort:
+      return {data.Setup().F1Port};
+    case CalMethod::TwoPort:
+    case CalMethod::Trl:
       return {0, 1};
-    case 7:
-    case 9:
+    case CalMethod::ThreePort:
+    case CalMethod::ThreePortTrl:
       return {0, 1, 2};
-    case 8:
-    case 10:
+    case CalMethod::FourPort:
+    case CalMethod::FourPortTrl:
       return {0, 1, 2, 3};
     default:
       return {};
@@ -209,9 +225,9 @@ std::vector<int> CalMethodPorts(const TCalData& data) {
 
 std::string CollectCalSave(TChannel& channel, const CalibrationRecord& record) {
   TCalData& data = GetTCalData(channel);
-  const int method = data.CalMethod;
-  if (method == 11) {
-    ApplyAdapterRemoval(channel, data.F1Port);
+  const CalMethod method = data.GetCalMethod();
+  if (method == CalMethod::AdapterRemoval) {
+    ApplyAdapterRemoval(channel, data.Setup().F1Port);
     return {};
   }
   const std::vector<int> ports = CalMethodPorts(data);

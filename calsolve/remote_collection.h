@@ -69,9 +69,11 @@ enum class KitClassNode { Open, Short, Load, TrlReflect, Thru, TrlThru, TrlLine 
 int GetCkitOrderStd(KitClassNode node, int port1, int port2 = 0);
 void SetCkitOrderStd(KitClassNode node, int port1, int port2, int number);
 
-// Method codes with their ports (0-based): 0 and 4 (receiver, source), 1, 2, 3 and 11 one
-// port, 5 and 6 a pair. Sets the store's port settings, then the method.
-void SetCollectMethod(TChannel& channel, int method, const std::vector<int>& ports);
+// A method with its ports (0-based): the response thru and the enhanced response (receiver,
+// source), the response open and short, the one-port and adapter removal one port, the two-port
+// and TRL a pair; the four-port methods none (stored as they stand). Another method:
+// "Parameter error" (220). Sets the store's port settings, then the method.
+void SetCollectMethod(TChannel& channel, CalMethod method, const std::vector<int>& ports);
 // "RESPT", "RESPO", "RESPS", "SOLT1", "1PATH", "SOLT2", "TRL2", "SOLT3", "SOLT4", "TRL3",
 // "TRL4", "AREM"; "NONE" for another code.
 std::string GetCollectMethodType(TChannel& channel);

@@ -31,22 +31,34 @@ void CheckOneOfThreeStandards(int stdClass) {
   if (stdClass < kCalOpen || stdClass > kCalLoad) throw ExecutionError();
 }
 
+// A remote scalar-mixer standard of the active subclass at [receiver][source].
+CalStandardRequest ScalarMixerRequest(TChannel& channel, int stdClass, int receiver, int source, std::uint64_t owner) {
+  CalStandardRequest request;
+  request.stdClass = stdClass;
+  request.subclass = GetTCalData(channel).GetActiveSubclass();
+  request.receiver = receiver;
+  request.source = source;
+  request.slidingPosition = 0;
+  request.scalarMixer = true;
+  request.requester = CalRequester::Remote;
+  request.owner = owner;
+  return request;
+}
+
 }  // namespace
 
 std::uint64_t StartScalarMixerStandard(CalMeasureState& state, TChannel& channel, int stdClass, int p1, int p2,
                                        std::uint64_t owner) {
   CheckOneOfThreeStandards(stdClass);
-  const int subclass = GetTCalData(channel).ActiveSubclass;
   // The record measures at its source port first: p1, then (with frequency offset) p2.
-  return MeasureCalStandard(state, channel, stdClass, subclass, p2, p1, kCalOneDirection, 0, true, 0, false, true,
-                            owner);
+  return MeasureCalStandard(state, channel, ScalarMixerRequest(channel, stdClass, p2, p1, owner));
 }
 
 std::uint64_t StartScalarMixerThru(CalMeasureState& state, TChannel& channel, int p1, int p2, std::uint64_t owner) {
-  const int subclass = GetTCalData(channel).ActiveSubclass;
   // Measured at p2, the record's source port.
-  return MeasureCalStandard(state, channel, kCalThru, subclass, p1, p2, kCalBothDirections, 0, true, 0, false, true,
-                            owner);
+  CalStandardRequest request = ScalarMixerRequest(channel, kCalThru, p1, p2, owner);
+  request.mode = kCalBothDirections;
+  return MeasureCalStandard(state, channel, request);
 }
 
 void MeasureScalarMixerPowerSteps(CalMeasureState& state, int channel, int p1, int p2) {
@@ -73,9 +85,15 @@ void SaveScalarMixerCal(TChannel& channel) { ApplyScalarMixerCal(CalibrationReco
 std::uint64_t StartVmcStandard(CalMeasureState& state, TChannel& channel, int stdClass, std::uint64_t owner) {
   CheckOneOfThreeStandards(stdClass);
   const TCalData& data = GetTCalData(channel);
-  const int port = data.VMCPort;
-  return MeasureCalStandard(state, channel, stdClass, data.ActiveSubclass, port, port, kCalOneDirection, 0, false, 0,
-                            true, true, owner);
+  CalStandardRequest request;
+  request.stdClass = stdClass;
+  request.subclass = data.GetActiveSubclass();
+  request.receiver = request.source = data.Setup().VMCPort;
+  request.slidingPosition = 0;
+  request.vmcStandard = true;
+  request.requester = CalRequester::Remote;
+  request.owner = owner;
+  return MeasureCalStandard(state, channel, request);
 }
 
 void SaveVmcCharacterization(TChannel& channel, const std::string& name) {
@@ -92,14 +110,14 @@ void SaveVmcModuleCharacterization(int channel, const std::string& name) {
     AbortCalMeasurement();
     if (TCalKitsDM* kits = TCalKitsDM::Current()) kits->RestoreSelectedKit();
     try {
-      GetTCalData(GetActiveChannel()).ModuleMeasured = false;
+      GetTCalData(GetActiveChannel()).SetModuleMeasured(false);
     } catch (const EAbort&) {
       // No channel window is shown any more: no mark is left to clear.
     }
   };
   try {
     TChannel& c = GetChannel(channel);
-    if (!ecal.RunVmcCharacterization(c, GetTCalData(c).VMCPort)) RaiseECalError(ecal);
+    if (!ecal.RunVmcCharacterization(c, GetTCalData(c).Setup().VMCPort)) RaiseECalError(ecal);
     TChannel& after = GetChannel(channel);
     CharacterizeVmcMixer(CalibrationRecordOf(after), after, path);
   } catch (...) {

@@ -8,8 +8,6 @@
 namespace orbel::solve_values {
 
 inline constexpr Complex kOne{1.0, 0.0};
-// The correction-table type of a full two-port calibration.
-inline constexpr int kFullTwoPortType = 5;
 // A non-negative int (a port, a point) as a container index.
 constexpr std::size_t Index(int i) { return static_cast<std::size_t>(i); }
 

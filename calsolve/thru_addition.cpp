@@ -22,14 +22,12 @@ namespace orbel {
 
 namespace {
 
-constexpr int kFullOnePortType = 3;
-using solve_values::kFullTwoPortType;
 
 // The one-port terms of the port's installed table; refused unless it is a full one-port or
 // two-port table with one point per sweep point.
 std::vector<OnePortErrorTerms> InstalledOnePortTerms(const TScanRange& range, int port) {
   const TCorrRange* t = range.GetCorrRange(port, port);
-  if (!t || t->Count() != range.Count() || (t->Type != kFullOnePortType && t->Type != kFullTwoPortType))
+  if (!t || t->Count() != range.Count() || (t->Method() != CalMethod::OnePort && t->Method() != CalMethod::TwoPort))
     throw ExecutionError(FormatPorts(TranslateText("Port %d is not calibrated"), {port + 1}));
   return ReflectionTermsOf(*t);
 }
@@ -46,13 +44,15 @@ std::string ApplyTwoPortThruAddition(TChannel& channel, int a, int b) {
   const std::vector<OnePortErrorTerms> source = InstalledOnePortTerms(range, s);
   const std::vector<OnePortErrorTerms> receiver = InstalledOnePortTerms(range, r);
 
-  const std::size_t is = static_cast<std::size_t>(s), ir = static_cast<std::size_t>(r);
   ThruMeasurement thru;
-  thru.fromA = Direction(data.AdditionThruMatch[ir][is], data.AdditionThruTrans[ir][is]);
-  thru.fromB = Direction(data.AdditionThruMatch[is][ir], data.AdditionThruTrans[is][ir]);
-  thru.correctedFromA = Direction(data.AdditionThruMatchCorrected[ir][is], data.AdditionThruTransCorrected[ir][is]);
-  thru.correctedFromB = Direction(data.AdditionThruMatchCorrected[is][ir], data.AdditionThruTransCorrected[is][ir]);
-  const ThruRootChoice root{data.AdapterDelay, data.AdapterMedia == kMediaWaveguide, data.AdapterCutoff};
+  const auto direction = [&](CalVector match, CalVector trans, int from, int to) {
+    return Direction(data.Vectors().Get(PairKey(match, from, to)), data.Vectors().Get(PairKey(trans, from, to)));
+  };
+  thru.fromA = direction(CalVector::AdditionThruMatch, CalVector::AdditionThruTrans, r, s);
+  thru.fromB = direction(CalVector::AdditionThruMatch, CalVector::AdditionThruTrans, s, r);
+  thru.correctedFromA = direction(CalVector::AdditionThruMatchCorrected, CalVector::AdditionThruTransCorrected, r, s);
+  thru.correctedFromB = direction(CalVector::AdditionThruMatchCorrected, CalVector::AdditionThruTransCorrected, s, r);
+  const ThruRootChoice root{data.Setup().AdapterDelay, data.Setup().AdapterMedia == kMediaWaveguide, data.Setup().AdapterCutoff};
   const std::vector<double> frequencies = SweepFrequencies(range);
   const std::size_t n = frequencies.size();
   const UnknownThruTerms u = SolveUnknownThru(false, 0, n, n, thru, root, frequencies, source, receiver);
@@ -69,7 +69,7 @@ std::string ApplyTwoPortThruAddition(TChannel& channel, int a, int b) {
     throw CalibrationExecutionError(OneLineMessage(DegenerateBetweenPortsLine(s, r)));
 
   const int ports[2] = {s, r};
-  auto t = MakePairTables(kFullTwoPortType, ports, range, solved.points, false);  // (s,s), (r,s), (s,r), (r,r)
+  auto t = MakePairTables(CalMethod::TwoPort, ports, range, solved.points, false);  // (s,s), (r,s), (s,r), (r,r)
   range.BeginUpdate();
   try {
     range.SetCorrection(s, s, std::move(t[0]));

@@ -37,13 +37,13 @@ CoefficientTable Fill(int receiver, int source, std::size_t points, const std::v
 const std::vector<Complex>* IfGiven(const std::vector<Complex>& v) { return v.empty() ? nullptr : &v; }
 }  // namespace
 
-std::vector<CoefficientTable> BuildCoefficientTables(int method, const std::vector<int>& ports,
+std::vector<CoefficientTable> BuildCoefficientTables(CalMethod method, const std::vector<int>& ports,
                                                      std::size_t points,
                                                      const UserCoefficients& c) {
   std::vector<CoefficientTable> tables;
   switch (method) {
-    case 1:    // response open
-    case 2: {  // response short
+    case CalMethod::ResponseOpen:
+    case CalMethod::ResponseShort: {
       const int p = TakePorts(ports, 1)[0];
       CheckLength(c.er[p], points);
       const auto* ed = IfGiven(c.ed[p]);
@@ -52,7 +52,7 @@ std::vector<CoefficientTable> BuildCoefficientTables(int method, const std::vect
       tables.back().isolation = ed != nullptr;
       return tables;
     }
-    case 0: {  // response thru: receiver, source
+    case CalMethod::ResponseThru: {  // receiver, source
       const auto rs = TakePorts(ports, 2);
       const int r = rs[0], s = rs[1];
       CheckLength(c.et[r][s], points);
@@ -62,13 +62,13 @@ std::vector<CoefficientTable> BuildCoefficientTables(int method, const std::vect
       tables.back().isolation = ex != nullptr;
       return tables;
     }
-    case 3: {  // full one-port
+    case CalMethod::OnePort: {
       const int p = TakePorts(ports, 1)[0];
       for (const auto* v : {&c.er[p], &c.ed[p], &c.es[p]}) CheckLength(*v, points);
       tables.push_back(Fill(p, p, points, c.er[p], &c.ed[p], &c.es[p]));
       return tables;
     }
-    case 4: {  // enhanced response: receiver, source
+    case CalMethod::OnePath: {  // enhanced response: receiver, source
       const auto rs = TakePorts(ports, 2);
       const int r = rs[0], s = rs[1];
       for (const auto* v : {&c.er[s], &c.ed[s], &c.es[s], &c.et[r][s]}) CheckLength(*v, points);
@@ -79,10 +79,10 @@ std::vector<CoefficientTable> BuildCoefficientTables(int method, const std::vect
       tables.back().isolation = ex != nullptr;
       return tables;
     }
-    case 5:    // full two-port
-    case 7:    // full three-port
-    case 8: {  // full four-port
-      const std::size_t n = method == 5 ? 2 : method == 7 ? 3 : 4;
+    case CalMethod::TwoPort:
+    case CalMethod::ThreePort:
+    case CalMethod::FourPort: {
+      const std::size_t n = method == CalMethod::TwoPort ? 2 : method == CalMethod::ThreePort ? 3 : 4;
       const auto list = TakePorts(ports, n);
       for (int d : list) {
         for (const auto* v : {&c.er[d], &c.ed[d], &c.es[d]}) CheckLength(*v, points);

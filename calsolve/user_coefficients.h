@@ -3,6 +3,7 @@
 // vector the method uses is checked before any table is built, so a bad vector leaves the
 // previous calibration whole.
 #include "foundation/complex.h"
+#include "model/correction_tables.h"
 
 #include <array>
 #include <cstddef>
@@ -37,7 +38,7 @@ struct CoefficientTable {
 // differs from points: "Execution error" (200); a port outside 0..1, ports a pair shares, or
 // a port list shorter than the method's port count: "Invalid port index" (221). Methods
 // that take no coefficients give no tables.
-std::vector<CoefficientTable> BuildCoefficientTables(int method, const std::vector<int>& ports,
+std::vector<CoefficientTable> BuildCoefficientTables(CalMethod method, const std::vector<int>& ports,
                                                      std::size_t points,
                                                      const UserCoefficients& c);
 

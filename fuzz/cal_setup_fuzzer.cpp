@@ -22,28 +22,28 @@ ORBEL_FUZZ_TARGET(cal_setup, data, size) {
     if (store.ReadInteger(TCalData::LossCompenSection(fuzz::kChannelSection, i), "Count", 0) > kPointsWithinTimeLimit)
       return;
   const auto save = [](const TCalData& c) {
-    return [&c](TFastIni& s) { c.SaveToIni(s, fuzz::kChannelSection); };
+    return [&c](TFastIni& s) { c.Save(s, fuzz::kChannelSection); };
   };
 
   TCalData cal;
   cal.SetF1Port(1);
   cal.SetRcvPowerOffset(-3);
-  cal.LossCompen[1]->AddPoint(0);
+  cal.LossTable(1).AddPoint(0);
   const std::string before = fuzz::SavedText(folder / "before.sta", save(cal));
   try {
-    cal.LoadFromIni(store, fuzz::kChannelSection);
+    cal.Load(store, fuzz::kChannelSection);
   } catch (const EAbort&) {
     fuzz::CheckSameText(before, fuzz::SavedText(folder / "after.sta", save(cal)),
                         "a refused set-up leaves the calibration data as they were");
     return;
   }
-  fuzz::Check(cal.F2Pair == 0 && cal.F3Triplet == 0, "two ports hold one pair and no triplet");
-  fuzz::Check(cal.AdapterEpsilon >= 1 && cal.AdapterEpsilon <= 1e6, "the permittivity stays in its range");
-  fuzz::Check(cal.RcvPowerOffset >= -100 && cal.RcvPowerOffset <= 100, "the offset stays in its range");
+  fuzz::Check(cal.Setup().F2Pair == 0 && cal.Setup().F3Triplet == 0, "two ports hold one pair and no triplet");
+  fuzz::Check(cal.Setup().AdapterEpsilon >= 1 && cal.Setup().AdapterEpsilon <= 1e6, "the permittivity stays in its range");
+  fuzz::Check(cal.Setup().RcvPowerOffset >= -100 && cal.Setup().RcvPowerOffset <= 100, "the offset stays in its range");
   const std::string first = fuzz::SavedText(folder / "saved.sta", save(cal));
   TFastIni saved(folder / "saved.sta");
   TCalData second;
-  second.LoadFromIni(saved, fuzz::kChannelSection);
+  second.Load(saved, fuzz::kChannelSection);
   fuzz::CheckSameText(first, fuzz::SavedText(folder / "resaved.sta", save(second)),
                       "a saved set-up loads to the same set-up");
 }

@@ -505,12 +505,12 @@ void WriteCalSetupSeeds() {
   cal.SetAdapterMedia(1);
   cal.SetAdapterDelay(1e-10);
   cal.SetAdapterEpsilon(2.2);
-  for (auto& table : cal.LossCompen) {
-    table->Frequencies = {1e8, 1e9};
-    table->Losses = {0.25, 1.5};
+  for (int port = 0; port < 2; ++port) {
+    cal.LossTable(port).Frequencies = {1e8, 1e9};
+    cal.LossTable(port).Losses = {0.25, 1.5};
   }
   Emit("cal_setup", "setup.sta",
-       Saved("s.sta", Security::None, [&](TFastIni& s) { cal.SaveToIni(s, fuzz::kChannelSection); }));
+       Saved("s.sta", Security::None, [&](TFastIni& s) { cal.Save(s, fuzz::kChannelSection); }));
 }
 
 // A limit line with a segment of each kind (one sloped, one single point) and a ripple table of

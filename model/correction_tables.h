@@ -206,8 +206,9 @@ protected:
   }
 };
 
-// The calibration method that made an error-correction table: the codes "Type=" stores.
-// Codes beyond these (thru additions and other methods a file may hold) correct nothing.
+// The calibration methods by their codes: the codes "Type=" stores and the remote clients'
+// method numbers. Tables of the codes from 9 on (and of codes a file may hold beyond them)
+// correct nothing.
 enum class CalMethod : int {
   ResponseThru = 0,   // "RESPT": transmission response
   ResponseOpen = 1,   // "RESPO"
@@ -218,6 +219,11 @@ enum class CalMethod : int {
   Trl = 6,            // TRL2 terms, stored but not applied
   ThreePort = 7,      // "SOLT3"
   FourPort = 8,       // "SOLT4"
+  ThreePortTrl = 9,   // "TRL3"
+  FourPortTrl = 10,   // "TRL4"
+  AdapterRemoval = 11,         // "AREM"
+  ThreePortThruAddition = 12,  // a third port's thru added to a two-port set
+  FourPortThruAddition = 13,
 };
 
 class TCorrRange final : public TSRangeOf<TCorrPoint> {

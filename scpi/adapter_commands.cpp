@@ -32,17 +32,17 @@ void SetDelay(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) 
   data.SetAdapterUnit(0);
 }
 void WriteDelay(CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-  parser.WriteReal(AdapterData(s).AdapterDelay);
+  parser.WriteReal(AdapterData(s).Setup().AdapterDelay);
 }
 void SetLength(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
   const double meters = ReadReal(p[0]);
   TCalData& data = AdapterData(s);
-  data.SetAdapterDelay(LengthToDelay(meters, data.AdapterEpsilon));
+  data.SetAdapterDelay(LengthToDelay(meters, data.Setup().AdapterEpsilon));
   data.SetAdapterUnit(1);
 }
 void WriteLength(CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
   const TCalData& data = AdapterData(s);
-  parser.WriteReal(DelayToLength(data.AdapterDelay, data.AdapterEpsilon));
+  parser.WriteReal(DelayToLength(data.Setup().AdapterDelay, data.Setup().AdapterEpsilon));
 }
 void SetUnit(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
   const std::string text = ReadCharData(p[0]);
@@ -63,14 +63,14 @@ void SetPermittivity(CScpiParser&, const ParsedParameters& p, const HeaderSuffix
   AdapterData(s).SetAdapterEpsilon(epsilon);
 }
 void WritePermittivity(CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-  parser.WriteReal(AdapterData(s).AdapterEpsilon);
+  parser.WriteReal(AdapterData(s).Setup().AdapterEpsilon);
 }
 void SetCutoff(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
   const double hz = ReadReal(p[0]);
   AdapterData(s).SetAdapterCutoff(hz);
 }
 void WriteCutoff(CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-  parser.WriteReal(AdapterData(s).AdapterCutoff);
+  parser.WriteReal(AdapterData(s).Setup().AdapterCutoff);
 }
 
 void RegisterSettings(CommandHandlerTable& table) {

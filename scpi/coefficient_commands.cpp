@@ -20,14 +20,14 @@ int ChannelOf(const HeaderSuffixes& s) { return static_cast<int>(s[0]) - 1; }
 ErrorTermName TermNameOf(const ParsedParameter& p) { return static_cast<ErrorTermName>(ReadCharIndex(p)); }
 
 // A method of one port: the port is checked before the channel is looked up.
-template <int Method>
+template <CalMethod Method>
 void OnePortMethod(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
   const int port = RemotePort(ReadInteger(p[0]));
   SetCollectMethod(GetChannel(ChannelOf(s)), Method, {port});
 }
 
 // A method of an ordered pair (receive port, source port), two different ports.
-template <int Method>
+template <CalMethod Method>
 void PairMethod(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
   const std::int32_t receive = ReadInteger(p[0]);
   const std::int32_t source = ReadInteger(p[1]);
@@ -53,19 +53,19 @@ void RegisterCoefficientCommands(CommandHandlerTable& table) {
     const std::int32_t source = ReadInteger(p[2]);
     parser.WriteRealBlock(GetAppliedErrorTerm(ChannelOf(s), name, receive, source));
   });
-  table.Set(Id::SenseCorrectionCoefficientMethodResponseOpen, OnePortMethod<1>);
-  table.Set(Id::SenseCorrectionCoefficientMethodResponseShort, OnePortMethod<2>);
-  table.Set(Id::SenseCorrectionCoefficientMethodSolt1, OnePortMethod<3>);
-  table.Set(Id::SenseCorrectionCoefficientMethodResponseThru, PairMethod<0>);
-  table.Set(Id::SenseCorrectionCoefficientMethodEresponse, PairMethod<4>);
-  table.Set(Id::SenseCorrectionCoefficientMethodSolt2, PairMethod<5>);
+  table.Set(Id::SenseCorrectionCoefficientMethodResponseOpen, OnePortMethod<CalMethod::ResponseOpen>);
+  table.Set(Id::SenseCorrectionCoefficientMethodResponseShort, OnePortMethod<CalMethod::ResponseShort>);
+  table.Set(Id::SenseCorrectionCoefficientMethodSolt1, OnePortMethod<CalMethod::OnePort>);
+  table.Set(Id::SenseCorrectionCoefficientMethodResponseThru, PairMethod<CalMethod::ResponseThru>);
+  table.Set(Id::SenseCorrectionCoefficientMethodEresponse, PairMethod<CalMethod::OnePath>);
+  table.Set(Id::SenseCorrectionCoefficientMethodSolt2, PairMethod<CalMethod::TwoPort>);
   // Three ports are needed, and no triplet of ports exists on a two-port analyzer.
   table.Set(Id::SenseCorrectionCoefficientMethodSolt3, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes&) {
     throw ParameterError();
   });
   // The four-port code is stored as it is; its save names ports this analyzer lacks (221).
   table.Set(Id::SenseCorrectionCoefficientMethodSolt4, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes& s) {
-    GetTCalData(ChannelOf(s)).CalMethod = 8;
+    SetCollectMethod(GetChannel(ChannelOf(s)), CalMethod::FourPort, {});
   });
   table.Set(Id::SenseCorrectionCoefficientSave, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes& s) {
     SaveUserCoefficients(ChannelOf(s));

@@ -28,7 +28,7 @@ std::vector<int> PortPair(const ParsedParameters& p) {
 }
 
 // The method with its ports, checked before the channel.
-template <int Method, bool Pair>
+template <CalMethod Method, bool Pair>
 void SetMethod(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
   const std::vector<int> ports = Pair ? PortPair(p) : OnePort(p);
   SetCollectMethod(CollectChannel(s), Method, ports);
@@ -40,9 +40,9 @@ void RefuseTriplet(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes
   (void)ReadRealList(p[0]);
   throw ParameterError();
 }
-template <int Method>
+template <CalMethod Method>
 void SetFourPortMethod(CScpiParser&, const ParsedParameters&, const HeaderSuffixes& s) {
-  GetTCalData(CollectChannel(s)).CalMethod = Method;
+  SetCollectMethod(CollectChannel(s), Method, {});
 }
 
 // Starts the standard's measurement and parks until that measurement has ended; it fails with
@@ -63,18 +63,18 @@ void SaveCollection(CScpiParser&, const ParsedParameters&, const HeaderSuffixes&
 }
 
 void RegisterMethods(CommandHandlerTable& table) {
-  table.Set(CommandId::SenseCorrectionCollectMethodResponseOpen, SetMethod<1, false>);
-  table.Set(CommandId::SenseCorrectionCollectMethodResponseShort, SetMethod<2, false>);
-  table.Set(CommandId::SenseCorrectionCollectMethodResponseThru, SetMethod<0, true>);
-  table.Set(CommandId::SenseCorrectionCollectMethodEresponse, SetMethod<4, true>);
-  table.Set(CommandId::SenseCorrectionCollectMethodSolt1, SetMethod<3, false>);
-  table.Set(CommandId::SenseCorrectionCollectMethodSolt2, SetMethod<5, true>);
-  table.Set(CommandId::SenseCorrectionCollectMethodTrl2, SetMethod<6, true>);
+  table.Set(CommandId::SenseCorrectionCollectMethodResponseOpen, SetMethod<CalMethod::ResponseOpen, false>);
+  table.Set(CommandId::SenseCorrectionCollectMethodResponseShort, SetMethod<CalMethod::ResponseShort, false>);
+  table.Set(CommandId::SenseCorrectionCollectMethodResponseThru, SetMethod<CalMethod::ResponseThru, true>);
+  table.Set(CommandId::SenseCorrectionCollectMethodEresponse, SetMethod<CalMethod::OnePath, true>);
+  table.Set(CommandId::SenseCorrectionCollectMethodSolt1, SetMethod<CalMethod::OnePort, false>);
+  table.Set(CommandId::SenseCorrectionCollectMethodSolt2, SetMethod<CalMethod::TwoPort, true>);
+  table.Set(CommandId::SenseCorrectionCollectMethodTrl2, SetMethod<CalMethod::Trl, true>);
   table.Set(CommandId::SenseCorrectionCollectMethodSolt3, RefuseTriplet);
   table.Set(CommandId::SenseCorrectionCollectMethodTrl3, RefuseTriplet);
-  table.Set(CommandId::SenseCorrectionCollectMethodSolt4, SetFourPortMethod<8>);
-  table.Set(CommandId::SenseCorrectionCollectMethodTrl4, SetFourPortMethod<10>);
-  table.Set(CommandId::SenseCorrectionCollectMethodAdapterRemoval, SetMethod<11, false>);
+  table.Set(CommandId::SenseCorrectionCollectMethodSolt4, SetFourPortMethod<CalMethod::FourPort>);
+  table.Set(CommandId::SenseCorrectionCollectMethodTrl4, SetFourPortMethod<CalMethod::FourPortTrl>);
+  table.Set(CommandId::SenseCorrectionCollectMethodAdapterRemoval, SetMethod<CalMethod::AdapterRemoval, false>);
   table.Set(CommandId::SenseCorrectionCollectMethodTypeQuery,
             [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
               parser.WriteText(GetCollectMethodType(CollectChannel(s)));
@@ -86,7 +86,7 @@ void RegisterMethods(CommandHandlerTable& table) {
             });
   table.Set(CommandId::SenseCorrectionCollectMethodTrlMultilineStateQuery,
             [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-              parser.WriteBool(GetTCalData(CollectChannel(s)).MultilineTRL);
+              parser.WriteBool(GetTCalData(CollectChannel(s)).Setup().MultilineTRL);
             });
 }
 
@@ -106,7 +106,7 @@ void RegisterAcquisitions(CommandHandlerTable& table) {
             });
   table.Set(CommandId::SenseCorrectionCollectAcquireSubclassQuery,
             [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-              parser.WriteInt(GetTCalData(CollectChannel(s)).ActiveSubclass + 1);
+              parser.WriteInt(GetTCalData(CollectChannel(s)).GetActiveSubclass() + 1);
             });
 }
 

@@ -135,7 +135,9 @@ void RegisterReceiver(CommandHandlerTable& table) {
   table.Set(Id::SenseCorrectionReceiverOffsetAmplitude,
             SetBy<ReadReal, MixerData, &TCalData::SetRcvPowerOffset>);
   table.Set(Id::SenseCorrectionReceiverOffsetAmplitudeQuery,
-            WriteBy<&CScpiParser::WriteReal, MixerData, &TCalData::RcvPowerOffset>);
+            [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
+              parser.WriteReal(MixerData(s).Setup().RcvPowerOffset);
+            });
 }
 
 // ---- vector mixer
@@ -156,11 +158,13 @@ void RegisterVectorMixer(CommandHandlerTable& table) {
   });
   table.Set(Id::SenseCorrectionVmcCollectPortQuery,
             [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-              parser.WriteInt(MixerData(s).VMCPort + 1);
+              parser.WriteInt(MixerData(s).Setup().VMCPort + 1);
             });
   table.Set(Id::SenseCorrectionVmcCollectLoFrequency, SetBy<ReadReal, MixerData, &TCalData::SetVMCLOFrequency>);
   table.Set(Id::SenseCorrectionVmcCollectLoFrequencyQuery,
-            WriteBy<&CScpiParser::WriteReal, MixerData, &TCalData::VMCLOFrequency>);
+            [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
+              parser.WriteReal(MixerData(s).Setup().VMCLOFrequency);
+            });
   table.Set(Id::SenseCorrectionVmcCollectIfSelect, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
     const std::string text = ReadUnquotedString(p[0]);
     MixerData(s).SetVMCIFToken(text);
@@ -171,7 +175,9 @@ void RegisterVectorMixer(CommandHandlerTable& table) {
             });
   table.Set(Id::SenseCorrectionVmcCollectSetupOption, SetBy<ReadBool, MixerData, &TCalData::SetVMCSetupOption>);
   table.Set(Id::SenseCorrectionVmcCollectSetupOptionQuery,
-            WriteBy<&CScpiParser::WriteBool, MixerData, &TCalData::VMCSetupOption>);
+            [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
+              parser.WriteBool(MixerData(s).Setup().VMCSetupOption);
+            });
   table.Set(Id::SenseCorrectionVmcCollectAcquireOpen, AcquireVmcStandard<kCalOpen>);
   table.Set(Id::SenseCorrectionVmcCollectAcquireShort, AcquireVmcStandard<kCalShort>);
   table.Set(Id::SenseCorrectionVmcCollectAcquireLoad, AcquireVmcStandard<kCalLoad>);

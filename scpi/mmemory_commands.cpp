@@ -169,7 +169,7 @@ TCalKit& KitOf(const HeaderSuffixes& s) {
 TLossCompen& LossTableOf(const HeaderSuffixes& s) {
   if (s[0] < 1 || s[0] > 2) throw HeaderSuffixOutOfRange();
   TCalData& cal = GetTCalData(GetActiveChannel());
-  return *cal.LossCompen[s[0] - 1];
+  return cal.LossTable(s[0] - 1);
 }
 
 // A loader or saver of a file of the active channel: Object(suffixes) is checked before the

@@ -31,7 +31,7 @@ int PortOf(const HeaderSuffixes& s) { return SecondIndexOf(s); }
 // channel's power calibration port is left alone.
 TLossCompen& LossTableOf(const HeaderSuffixes& s) {
   TCalData& cal = GetTCalData(ChannelIndexOf(s));
-  return *cal.LossCompen[static_cast<std::size_t>(std::clamp(PortOf(s), 0, 1))];
+  return cal.LossTable(std::clamp(PortOf(s), 0, 1));
 }
 
 void RegisterPowers(CommandHandlerTable& table) {

@@ -109,8 +109,8 @@ TCalData* TLossTarget::Data() const {
 
 TLossCompen* TLossTarget::Table() const {
   TCalData* data = Data();
-  if (!data || data->PowerCalPort < 0 || data->PowerCalPort >= kKitPorts) return nullptr;
-  return data->LossCompen[static_cast<std::size_t>(data->PowerCalPort)].get();
+  if (!data || data->Setup().PowerCalPort < 0 || data->Setup().PowerCalPort >= kKitPorts) return nullptr;
+  return &data->LossTable(data->Setup().PowerCalPort);
 }
 
 }  // namespace orbel

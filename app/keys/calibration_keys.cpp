@@ -124,8 +124,16 @@ void TMain::MeasureCalKeyStandard(int slidingPosition) {
   // The measurement takes receiver then source; a plain reflection standard is at one port.
   const bool reflection = k.CalClass == kOpen || k.CalClass == kShort || k.CalClass == kLoad || k.CalClass == kTRLRefl;
   const int receiver = reflection && !k.CalScalarMixer ? k.CalPort : k.CalOtherPort;
-  MeasureCalStandard(RequireCalMeasureState(), GetActiveChannel(), k.CalClass, k.CalSubclass, receiver, k.CalPort,
-                     k.CalThruMode, slidingPosition, k.CalScalarMixer, 0, k.CalVectorMixer);
+  CalStandardRequest request;
+  request.stdClass = k.CalClass;
+  request.subclass = k.CalSubclass;
+  request.receiver = receiver;
+  request.source = k.CalPort;
+  request.mode = k.CalThruMode;
+  request.slidingPosition = slidingPosition;
+  request.scalarMixer = k.CalScalarMixer;
+  request.vmcStandard = k.CalVectorMixer;
+  MeasureCalStandard(RequireCalMeasureState(), GetActiveChannel(), request);
 }
 
 void TMain::PrepareSubclassPage(TKivButtonBar* from) {
@@ -212,15 +220,15 @@ namespace {
 
 void ReflPortClick(TMain&, TKivSpeedButton&) {
   TCalData& cal = ActiveCal();
-  cal.SetF1Port(1 - cal.F1Port);
+  cal.SetF1Port(1 - cal.Setup().F1Port);
 }
 void TransPortClick(TMain&, TKivSpeedButton&) {
   TCalData& cal = ActiveCal();
-  cal.SetRTPair(1 - cal.RTPair % 2);
+  cal.SetRTPair(1 - cal.Setup().RTPair % 2);
 }
 void MultilineTRLClick(TMain&, TKivSpeedButton&) {
   TCalData& cal = ActiveCal();
-  cal.SetMultilineTRL(!cal.MultilineTRL);
+  cal.SetMultilineTRL(!cal.Setup().MultilineTRL);
 }
 
 // ---- standard keys
@@ -231,10 +239,10 @@ int Port(PortOf p) {
   switch (p) {
     case PortOf::Zero: return 0;
     case PortOf::One: return 1;
-    case PortOf::F1: return ActiveCal().F1Port;
+    case PortOf::F1: return ActiveCal().Setup().F1Port;
     case PortOf::RT1: return ActiveCal().GetRTPairPort1();
     case PortOf::RT2: return ActiveCal().GetRTPairPort2();
-    case PortOf::VMC: return ActiveCal().VMCPort;
+    case PortOf::VMC: return ActiveCal().Setup().VMCPort;
   }
   return 0;
 }
@@ -275,7 +283,7 @@ void TRLMatchTitleClick(TMain& main, TKivButtonBar&) { main.CalKeys().CalThruMod
 
 // ---- apply keys: the calibration of the active channel, computed and installed
 
-template <int Method, PortOf... Ports>
+template <CalMethod Method, PortOf... Ports>
 void ApplyClick(TMain&, TKivSpeedButton&) {
   TChannel& channel = GetActiveChannel();
   ApplyCalibration(CalibrationRecordOf(channel), channel, Method, std::vector<int>{Port(Ports)...}, true);
@@ -298,7 +306,7 @@ void OpenClick(TMain& main, TKivSpeedButton&) {
 template <void (TCalData::*Clear)(int), PageId Page>
 void ClearOneClick(TMain& main, TKivSpeedButton&) {
   TCalData& cal = ActiveCal();
-  (cal.*Clear)(cal.F1Port);
+  (cal.*Clear)(cal.Setup().F1Port);
   OpenPage(main, Page);
 }
 template <void (TCalData::*Clear)(int, int), PageId Page, PortOf A, PortOf B>
@@ -329,16 +337,16 @@ void ScalarMixerApplyClick(TMain&, TKivSpeedButton&) { SaveScalarMixerCal(GetAct
 
 void VMCPortClick(TMain&, TKivSpeedButton&) {
   TCalData& cal = ActiveCal();
-  cal.SetVMCPort(1 - cal.VMCPort);
+  cal.SetVMCPort(1 - cal.Setup().VMCPort);
 }
-double GetVMCLOFrequency(TMain&, TKivEditButton&) { return ActiveCal().VMCLOFrequency; }
+double GetVMCLOFrequency(TMain&, TKivEditButton&) { return ActiveCal().Setup().VMCLOFrequency; }
 void SetVMCLOFrequency(TMain&, TKivEditButton&, double hz) {
   if (std::isnan(hz)) return;
   ActiveCal().SetVMCLOFrequency(hz);
 }
 void VMCSetupOptionClick(TMain&, TKivSpeedButton&) {
   TCalData& cal = ActiveCal();
-  cal.SetVMCSetupOption(!cal.VMCSetupOption);
+  cal.SetVMCSetupOption(!cal.Setup().VMCSetupOption);
 }
 void VMCIfClick(TMain&, TKivSpeedButton& key) {
   ActiveCal().SetVMCIFFrequency(key.Ordinal());
@@ -398,13 +406,13 @@ void RegisterCalibrationKeys(KeyActionTable& t) {
   t.SetClick(A::btTRLMatchFwdClick, TRLMatchClick);
   t.SetPageEvent(A::bbTRLMatchTopButtonClick, TRLMatchTitleClick);
 
-  t.SetClick(A::btRSDoneClick, ApplyClick<2, P::F1>);
-  t.SetClick(A::btRODoneClick, ApplyClick<1, P::F1>);
-  t.SetClick(A::btRTDoneClick, ApplyClick<0, P::RT2, P::RT1>);
-  t.SetClick(A::btF1DoneClick, ApplyClick<3, P::F1>);
-  t.SetClick(A::btERDoneClick, ApplyClick<4, P::RT2, P::RT1>);
-  t.SetClick(A::btF2DoneClick, ApplyClick<5, P::Zero, P::One>);
-  t.SetClick(A::btTRLDoneClick, ApplyClick<6, P::Zero, P::One>);
+  t.SetClick(A::btRSDoneClick, ApplyClick<CalMethod::ResponseShort, P::F1>);
+  t.SetClick(A::btRODoneClick, ApplyClick<CalMethod::ResponseOpen, P::F1>);
+  t.SetClick(A::btRTDoneClick, ApplyClick<CalMethod::ResponseThru, P::RT2, P::RT1>);
+  t.SetClick(A::btF1DoneClick, ApplyClick<CalMethod::OnePort, P::F1>);
+  t.SetClick(A::btERDoneClick, ApplyClick<CalMethod::OnePath, P::RT2, P::RT1>);
+  t.SetClick(A::btF2DoneClick, ApplyClick<CalMethod::TwoPort, P::Zero, P::One>);
+  t.SetClick(A::btTRLDoneClick, ApplyClick<CalMethod::Trl, P::Zero, P::One>);
 
   t.SetClick(A::btRSCancelOkClick, ClearOneClick<&TCalData::ClearShortLoad, PageId::bbRS>);
   t.SetClick(A::btROCancelOkClick, ClearOneClick<&TCalData::ClearResponseOpenData, PageId::bbRO>);

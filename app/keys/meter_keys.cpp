@@ -113,7 +113,7 @@ void btVMCSaveClick(TMain& main, TKivSpeedButton&) {
 }
 void btAdapRemoveAcmClick(TMain& main, TKivSpeedButton&) {
   TChannel& channel = GetActiveChannel();
-  if (TECal* ecal = main.ECal()) ecal->RunAdapterRemoval(channel, GetTCalData(channel).F1Port);
+  if (TECal* ecal = main.ECal()) ecal->RunAdapterRemoval(channel, GetTCalData(channel).Setup().F1Port);
 }
 
 // A page that several pages open returns to the one whose key opened it; the key's link then

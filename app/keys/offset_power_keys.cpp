@@ -66,9 +66,8 @@ TPowerMeter& Meter() {
 // The loss table of the power calibration port.
 TLossCompen& LossTable() {
   TCalData& cal = Cal();
-  const int port = cal.PowerCalPort;
-  if (port < 0 || port > 1 || !cal.LossCompen[static_cast<std::size_t>(port)]) throw InvalidPortIndex();
-  return *cal.LossCompen[static_cast<std::size_t>(port)];
+  const int port = cal.Setup().PowerCalPort;
+  return cal.LossTable(port);
 }
 
 // ---- increments
@@ -172,9 +171,9 @@ void SetGpibAddress(TMain&, TKivEditButton&, double v) {
   if (const auto address = TypedInteger(v, 0, kMaxGpibAddress)) Meter().SetGpibAddress(*address);
 }
 
-void PowerCalPort(TMain&, TKivSpeedButton&) { Cal().SetPowerCalPort(OtherPort(Cal().PowerCalPort)); }
+void PowerCalPort(TMain&, TKivSpeedButton&) { Cal().SetPowerCalPort(OtherPort(Cal().Setup().PowerCalPort)); }
 void PowerCorrection(TMain&, TKivSpeedButton&) {
-  const int port = Cal().PowerCalPort;
+  const int port = Cal().Setup().PowerCalPort;
   Range().SetPowerCorrEnabled(port, !Range().GetPowerCorrEnabled(port));
 }
 // A failed sweep keeps the previous table and sounds the warning; nothing more to tell.
@@ -229,19 +228,19 @@ void LossCompenEditEnter(TMain& main, TKivButtonBar&) {
 
 // ---- receiver calibration
 
-void RcvCalPort(TMain&, TKivSpeedButton&) { Cal().SetRcvCalPort(OtherPort(Cal().RcvCalPort)); }
-void RcvSourcePort(TMain&, TKivSpeedButton&) { Cal().SetRcvSourcePort(OtherPort(Cal().RcvSourcePort)); }
+void RcvCalPort(TMain&, TKivSpeedButton&) { Cal().SetRcvCalPort(OtherPort(Cal().Setup().RcvCalPort)); }
+void RcvSourcePort(TMain&, TKivSpeedButton&) { Cal().SetRcvSourcePort(OtherPort(Cal().Setup().RcvSourcePort)); }
 void RcvCalCorrection(TMain&, TKivSpeedButton&) {
-  const int port = Cal().RcvCalPort;
+  const int port = Cal().Setup().RcvCalPort;
   Range().SetRcvCorrEnabled(port, !Range().GetRcvCorrEnabled(port));
 }
 
 void TestRcvCalSweep(TMain&, TKivSpeedButton&) {
   const TCalData& cal = Cal();
-  MeasureTestReceiverCal(RequireCalMeasureState(), Channel(), cal.RcvCalPort, cal.RcvSourcePort);
+  MeasureTestReceiverCal(RequireCalMeasureState(), Channel(), cal.Setup().RcvCalPort, cal.Setup().RcvSourcePort);
 }
 void RefRcvCalSweep(TMain&, TKivSpeedButton&) {
-  MeasureRefReceiverCal(RequireCalMeasureState(), Channel(), Cal().RcvCalPort);
+  MeasureRefReceiverCal(RequireCalMeasureState(), Channel(), Cal().Setup().RcvCalPort);
 }
 // The reference sweep follows only a test sweep that stored its table; the wait runs other
 // handlers, so the channel and ports are taken again after it.

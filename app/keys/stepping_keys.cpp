@@ -64,29 +64,29 @@ void btARPort1Click(TMain& main, TKivSpeedButton& key) {
 // The adapter delay is kept in seconds and shown in the adapter's delay unit.
 double btAdapterLengthGetValue(TMain&, TKivEditButton&) {
   const TCalData& cal = Cal();
-  const double shown = cal.AdapterUnit == 1 ? DelayToLength(cal.AdapterDelay, cal.AdapterEpsilon) : cal.AdapterDelay;
+  const double shown = cal.Setup().AdapterUnit == 1 ? DelayToLength(cal.Setup().AdapterDelay, cal.Setup().AdapterEpsilon) : cal.Setup().AdapterDelay;
   return RoundToSignificant(6, shown);
 }
 void btAdapterLengthSetValue(TMain&, TKivEditButton&, double value) {
   TCalData& cal = Cal();
-  cal.SetAdapterDelay(cal.AdapterUnit == 1 ? LengthToDelay(value, cal.AdapterEpsilon) : value);
+  cal.SetAdapterDelay(cal.Setup().AdapterUnit == 1 ? LengthToDelay(value, cal.Setup().AdapterEpsilon) : value);
 }
 void btAdapterLengthIncrement(TMain&, TKivEditButton&, double& value, int rate) {
-  StepNiceValue(value, rate, static_cast<int>(LengthUnitToAxisKind(Cal().AdapterUnit)));
+  StepNiceValue(value, rate, static_cast<int>(LengthUnitToAxisKind(Cal().Setup().AdapterUnit)));
 }
 
-void btAdapterMediaClick(TMain&, TKivSpeedButton&) { Cal().SetAdapterMedia(Toggled(Cal().AdapterMedia)); }
-void btAdapterUnitClick(TMain&, TKivSpeedButton&) { Cal().SetAdapterUnit(Toggled(Cal().AdapterUnit)); }
+void btAdapterMediaClick(TMain&, TKivSpeedButton&) { Cal().SetAdapterMedia(Toggled(Cal().Setup().AdapterMedia)); }
+void btAdapterUnitClick(TMain&, TKivSpeedButton&) { Cal().SetAdapterUnit(Toggled(Cal().Setup().AdapterUnit)); }
 
-double btAdapterEpsilonGetValue(TMain&, TKivEditButton&) { return Cal().AdapterEpsilon; }
+double btAdapterEpsilonGetValue(TMain&, TKivEditButton&) { return Cal().Setup().AdapterEpsilon; }
 void btAdapterEpsilonSetValue(TMain&, TKivEditButton&, double value) { Cal().SetAdapterEpsilon(value); }
 void btAdapterEpsilonIncrement(TMain&, TKivEditButton&, double& value, int rate) { StepNiceValue(value, rate, kAxisTime); }
 
-double btAdapterCutoffGetValue(TMain&, TKivEditButton&) { return Cal().AdapterCutoff; }
+double btAdapterCutoffGetValue(TMain&, TKivEditButton&) { return Cal().Setup().AdapterCutoff; }
 void btAdapterCutoffSetValue(TMain&, TKivEditButton&, double value) { Cal().SetAdapterCutoff(value); }
 void btAdapterCutoffIncrement(TMain&, TKivEditButton&, double& value, int rate) { StepNiceValue(value, rate, 0); }
 
-void btAdapterApplyClick(TMain&, TKivSpeedButton&) { ApplyAdapterRemoval(GetActiveChannel(), Cal().F1Port); }
+void btAdapterApplyClick(TMain&, TKivSpeedButton&) { ApplyAdapterRemoval(GetActiveChannel(), Cal().Setup().F1Port); }
 
 void btComplete2Port1Click(TMain&, TKivSpeedButton&) {
   MeasureTwoPortCompletionThru(RequireCalMeasureState(), GetActiveChannel(), 1, 0);

@@ -264,7 +264,7 @@ TEST_F(CalKeys, TheSlidingLoadPageOfATrlLineAlsoSyncsTheMatchDirections) {
   kits.SetSelectedKit(kSlotA);
   TMain& m = Make();
   const TScanRange& range = GetActiveScanRange();
-  Cal().TRLLineTrans[1][0].StoreVector(0, range, 0, DataVector(static_cast<std::size_t>(range.Count())), match, kit);
+  Cal().Standards().Get(PairKey(StdClass::TRLLineTrans, 1, 0)).StoreVector(0, range, 0, DataVector(static_cast<std::size_t>(range.Count())), match, kit);
   Page("bbSlidingLoad").SetTopmost(true);
   m.CalKeys() = {.CalClass = 2};
   m.SyncSoftKeys();
@@ -302,13 +302,13 @@ TEST_F(CalKeys, AnAllWaveguideKitSetsTheAdapterAndAKitWithoutStandardsChangesNot
   cal.SetAdapterUnit(kOffsetSeconds);
   cal.SetAdapterCutoff(3e9);
   kits.SetSelectedKit(kSlotB);  // no standards
-  EXPECT_EQ(cal.AdapterMedia, kMediaCoaxial);
-  EXPECT_EQ(cal.AdapterUnit, kOffsetSeconds);
-  EXPECT_EQ(cal.AdapterCutoff, 3e9);
+  EXPECT_EQ(cal.Setup().AdapterMedia, kMediaCoaxial);
+  EXPECT_EQ(cal.Setup().AdapterUnit, kOffsetSeconds);
+  EXPECT_EQ(cal.Setup().AdapterCutoff, 3e9);
   kits.SetSelectedKit(kSlotA);
-  EXPECT_EQ(cal.AdapterMedia, kMediaWaveguide);
-  EXPECT_EQ(cal.AdapterUnit, kOffsetMeters);
-  EXPECT_EQ(cal.AdapterCutoff, 6.5e9);
+  EXPECT_EQ(cal.Setup().AdapterMedia, kMediaWaveguide);
+  EXPECT_EQ(cal.Setup().AdapterUnit, kOffsetMeters);
+  EXPECT_EQ(cal.Setup().AdapterCutoff, 6.5e9);
 }
 
 TEST_F(CalKeys, TheKitAndStandardPagesFollowTheEditorsRows) {
@@ -450,7 +450,7 @@ TEST(CalKeysOnModule, StandardsMeasuredInTurnCheckTheirSubclassAndFillTheInforma
   for (const auto& s : standards) {
     SCOPED_TRACE(s.connect);
     ASSERT_TRUE(h.swept.Command(s.connect));
-    MeasureCalStandard(h.state, h.Channel(), s.stdClass, 0, 0, 0, 0, -1, false, 0, false);
+    MeasureCalStandard(h.state, h.Channel(), {.stdClass = s.stdClass, .receiver = 0, .source = 0});
     ASSERT_TRUE(h.RunMeasurement());
     ASSERT_FALSE(h.state.Failed);
     EXPECT_TRUE((h.Cal().*s.measured)(0));

@@ -542,8 +542,8 @@ TEST_F(SoftKeyRefreshTest, TheKeysFollowTheModel) {
       {"adapter delay in meters", "bbAdapterRemoval",
        [&] {
          auto& cal = static_cast<TCalData&>(*Channel().CalData);
-         cal.AdapterDelay = 1e-9;
-         cal.AdapterUnit = 1;
+         cal.SetAdapterDelay(1e-9);
+         cal.SetAdapterUnit(1);
        },
        [&] {
          EXPECT_TRUE(Key("btAdapterUnit").Enabled());
@@ -585,8 +585,8 @@ TEST_F(SoftKeyRefreshTest, TheKeysFollowTheModel) {
        [&] {
          auto& cal = static_cast<TCalData&>(*Channel().CalData);
          cal.SetF1Port(1);
-         cal.Short[1].Complete = true;
-         cal.Open[1].Complete = true;
+         cal.Standards().Get(PortKey(StdClass::Short, 1)).Complete = true;
+         cal.Standards().Get(PortKey(StdClass::Open, 1)).Complete = true;
        },
        [&] {
          EXPECT_TRUE(Key("btARPort2").Checked());
@@ -601,16 +601,16 @@ TEST_F(SoftKeyRefreshTest, TheKeysFollowTheModel) {
       {"adapter port 1 complete", "bbAdapterRemoval",
        [&] {
          auto& cal = static_cast<TCalData&>(*Channel().CalData);
-         cal.Short[0].Complete = true;
-         cal.Open[0].Complete = true;
-         cal.Load[0].Complete = true;
+         cal.Standards().Get(PortKey(StdClass::Short, 0)).Complete = true;
+         cal.Standards().Get(PortKey(StdClass::Open, 0)).Complete = true;
+         cal.Standards().Get(PortKey(StdClass::Load, 0)).Complete = true;
        },
        [&] {
          EXPECT_TRUE(Key("btARPort1").Checked());
          EXPECT_TRUE(Key("btAdapterApply").Enabled());
        }},
       {"adapter port 1, standards on port 2 only", "bbAdapterRemoval",
-       [&] { static_cast<TCalData&>(*Channel().CalData).Load[1].Complete = true; },
+       [&] { static_cast<TCalData&>(*Channel().CalData).Standards().Get(PortKey(StdClass::Load, 1)).Complete = true; },
        [&] {
          EXPECT_FALSE(Key("btCalLoadAR").Checked()) << "port 2's load is not the adapter port's";
          EXPECT_FALSE(Key("btAdapterCancel").Enabled());
@@ -665,7 +665,7 @@ TEST_F(SoftKeyRefreshTest, TheKeysFollowTheModel) {
 // deletes, the empty append row does not. The editor is refilled only while its page is in front.
 TEST_F(SoftKeyRefreshTest, TheEditorsRowKeysFollowTheirCurrentRowAndOnlyTheEditorInFrontRefills) {
   TCalData& cal = static_cast<TCalData&>(*Channel().CalData);
-  TLossCompen& loss = *cal.LossCompen[static_cast<std::size_t>(cal.PowerCalPort)];
+  TLossCompen& loss = cal.LossTable(cal.Setup().PowerCalPort);
   ASSERT_NE(main->CableTableEditor(), nullptr);
   struct Case {
     const char* page;

@@ -67,7 +67,7 @@ TEST_F(ClearTest, EachMethodClearsItsBlocksOnly) {
        [&] { return !data.IsOpenMeasured(0) && !data.IsShortMeasured(0) && !data.IsLoadMeasured(0); },
        [&] { return data.IsLoadMeasured(1) && data.IsTRLReflMeasured(0); }},
       {"response thru", [&] { data.ClearResponseThruData(1, 0); },
-       [&] { return !data.IsThruMeasured(1, 0) && !data.HasIsolationData(1, 0) && !data.ThruMatch[1][0].Measured; },
+       [&] { return !data.IsThruMeasured(1, 0) && !data.HasIsolationData(1, 0) && !data.Standards().Get(PairKey(StdClass::ThruMatch, 1, 0)).Measured; },
        [&] { return data.IsThruMeasured(0, 1) && data.HasIsolationData(0, 1) && data.IsOpenMeasured(0); }},
       {"enhanced response", [&] { data.ClearEnhancedResponseData(1, 0); },
        [&] { return !data.IsThruMeasured(1, 0) && !data.IsOpenMeasured(0) && !data.IsLoadMeasured(0); },
@@ -76,7 +76,7 @@ TEST_F(ClearTest, EachMethodClearsItsBlocksOnly) {
        [&] { return !data.IsOpenMeasured(1) && !data.IsThruMeasured(0, 1) && !data.HasIsolationData(1, 0); },
        [&] {
          return data.IsTRLLineMeasured(0, 1) && data.IsAdditionThruCorrected(0, 1) &&
-                data.ThruTransCorrected[0][1].Measured;
+                data.Standards().Get(PairKey(StdClass::ThruTransCorrected, 0, 1)).Measured;
        }},
       {"three port with a port beyond the store", [&] { data.ClearThreePortData({0, 1, 2}); },
        [&] { return !data.IsLoadMeasured(1) && !data.IsThruMeasured(1, 0); },
@@ -85,11 +85,11 @@ TEST_F(ClearTest, EachMethodClearsItsBlocksOnly) {
        [&] { return !data.IsShortMeasured(0) && !data.IsThruMeasured(0, 1); },
        [&] { return data.IsTRLThruMeasured(0, 1); }},
       {"four-port thru addition", [&] { data.ClearFourPortAdditionThru(); },
-       [&] { return !data.IsAdditionThruMeasured(0, 1) && data.AdditionThruMatchCorrected[1][0].empty(); },
+       [&] { return !data.IsAdditionThruMeasured(0, 1) && data.Vectors().Get(PairKey(CalVector::AdditionThruMatchCorrected, 1, 0)).empty(); },
        [&] { return data.IsThruMeasured(0, 1); }},
       {"trl", [&] { data.ClearTrlData(1, 0); },
        [&] { return !data.IsTRLThruMeasured(0, 1) && !data.IsTRLLineMeasured(1, 0) && !data.IsTRLReflMeasured(0); },
-       [&] { return data.IsThruMeasured(0, 1) && data.TRLThruRawTrans[0][1].Measured; }},
+       [&] { return data.IsThruMeasured(0, 1) && data.Standards().Get(PairKey(StdClass::TRLThruRawTrans, 0, 1)).Measured; }},
       {"mixer", [&] { data.ClearMixerData(); },
        [&] { return !data.IsMixerOpenMeasured(0, 1) && data.GetMixerPowerReadings(0, 0).empty(); },
        [&] { return data.IsOpenMeasured(0) && data.IsTRLReflMeasured(1); }},
@@ -126,13 +126,13 @@ TEST_F(ClearTest, ClearingAllHonoursTheLock) {
   EXPECT_EQ(changes, 1);
   for (int p = 0; p < 2; ++p)
     EXPECT_FALSE(data.IsShortMeasured(p) || data.IsTRLReflMeasured(p) || data.IsMixerOpenMeasured(p, 1));
-  EXPECT_FALSE(data.ThruTransCorrected[1][0].Measured || data.TRLThruSwitch[0][1].Measured ||
-               data.TRLThruRawMatch[0][1].Measured || data.HasIsolationData(0, 1) ||
+  EXPECT_FALSE(data.Standards().Get(PairKey(StdClass::ThruTransCorrected, 1, 0)).Measured || data.Standards().Get(PairKey(StdClass::TRLThruSwitch, 0, 1)).Measured ||
+               data.Standards().Get(PairKey(StdClass::TRLThruRawMatch, 0, 1)).Measured || data.HasIsolationData(0, 1) ||
                data.IsAdditionThruMeasured(0, 1));
   EXPECT_TRUE(data.GetMixerPowerReadings(0, 0).empty());
   // The set-up, the subclass of the next measurement and the user coefficients stay.
-  EXPECT_EQ(data.F1Port, 1);
-  EXPECT_EQ(data.ActiveSubclass, 3);
+  EXPECT_EQ(data.Setup().F1Port, 1);
+  EXPECT_EQ(data.GetActiveSubclass(), 3);
   EXPECT_EQ(data.GetCoefED(0).size(), static_cast<size_t>(kN));
 }
 
@@ -140,13 +140,13 @@ TEST_F(ClearTest, UserCoefficientsClearWithoutAnEvent) {
   data.GetCoefES(1).assign(3, Complex{});
   data.GetCoefEX(1, 0).assign(3, Complex{});
   data.ClearUserCoefficients();
-  EXPECT_TRUE(data.CoefES[1].empty());
-  EXPECT_TRUE(data.CoefEX[1][0].empty());
+  EXPECT_TRUE(data.Vectors().Get(PortKey(CalVector::CoefES, 1)).empty());
+  EXPECT_TRUE(data.Vectors().Get(PairKey(CalVector::CoefEX, 1, 0)).empty());
   EXPECT_EQ(changes, 0);
 }
 
 TEST_F(ClearTest, ALossTableChangeIsAChangeOfTheStore) {
-  data.LossCompen[1]->AddPoint(0);
+  data.LossTable(1).AddPoint(0);
   EXPECT_EQ(changes, 1);
 }
 

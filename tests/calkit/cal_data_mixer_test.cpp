@@ -59,23 +59,23 @@ TEST_F(MixerTest, AdditionThruKeepsBothDirectionsAtTheSweepsLength) {
   EXPECT_TRUE(data.IsAdditionThruCorrected(1, 0));
   for (int i = 0; i < kN; ++i) {
     const auto& s = range->ScanPoint(i)->Data;
-    EXPECT_EQ(data.AdditionThruTrans[1][0][static_cast<size_t>(i)], s[1][0]);
-    EXPECT_EQ(data.AdditionThruMatch[1][0][static_cast<size_t>(i)], s[0][0]);
+    EXPECT_EQ(data.Vectors().Get(PairKey(CalVector::AdditionThruTrans, 1, 0))[static_cast<size_t>(i)], s[1][0]);
+    EXPECT_EQ(data.Vectors().Get(PairKey(CalVector::AdditionThruMatch, 1, 0))[static_cast<size_t>(i)], s[0][0]);
     const RawSParameters c = GetRawSParameters(*range->RawPoint(i), 1, 0);
-    EXPECT_EQ(data.AdditionThruMatchCorrected[1][0][static_cast<size_t>(i)], c.AA);
-    EXPECT_EQ(data.AdditionThruTransCorrected[0][1][static_cast<size_t>(i)], c.AB);
-    EXPECT_EQ(data.AdditionThruMatchCorrected[0][1][static_cast<size_t>(i)], c.BB);
+    EXPECT_EQ(data.Vectors().Get(PairKey(CalVector::AdditionThruMatchCorrected, 1, 0))[static_cast<size_t>(i)], c.AA);
+    EXPECT_EQ(data.Vectors().Get(PairKey(CalVector::AdditionThruTransCorrected, 0, 1))[static_cast<size_t>(i)], c.AB);
+    EXPECT_EQ(data.Vectors().Get(PairKey(CalVector::AdditionThruMatchCorrected, 0, 1))[static_cast<size_t>(i)], c.BB);
   }
   // A shorter sweep shortens the raw thru and drops the corrected one.
   auto shorter = MakeRange(3, 1e9, 4e9);
   data.StoreAdditionThru(1, 0, *shorter);
-  for (auto* v : {&data.AdditionThruTrans, &data.AdditionThruMatch})
-    for (auto [r, s] : {std::pair{0, 1}, std::pair{1, 0}}) EXPECT_EQ((*v)[r][s].size(), 3u);
-  EXPECT_TRUE(data.AdditionThruTransCorrected[0][1].empty());
+  for (CalVector v : {CalVector::AdditionThruTrans, CalVector::AdditionThruMatch})
+    for (auto [r, s] : {std::pair{0, 1}, std::pair{1, 0}}) EXPECT_EQ(data.Vectors().Get(PairKey(v, r, s)).size(), 3u);
+  EXPECT_TRUE(data.Vectors().Get(PairKey(CalVector::AdditionThruTransCorrected, 0, 1)).empty());
   EXPECT_TRUE(data.IsAdditionThruMeasured(0, 1));
   EXPECT_FALSE(data.IsAdditionThruCorrected(0, 1));
   EXPECT_EQ(ErrorOf([&] { data.StoreAdditionThru(1, 1, *range); }), 221);
-  data.AdditionThruTrans[0][1].pop_back();
+  data.Vectors().Get(PairKey(CalVector::AdditionThruTrans, 0, 1)).pop_back();
   EXPECT_FALSE(data.IsAdditionThruMeasured(0, 1));  // the directions differ in length
   EXPECT_EQ(changes, 0);
 }
@@ -86,21 +86,21 @@ TEST_F(MixerTest, TermsComeFromAnInstalledFullTwoPortCalibration) {
   data.StoreMixerOpen(0, 0, 0, *range);
   Install(static_cast<int>(CalMethod::TwoPort), "");
   data.TakeMixerTermsFromCalibration(1, 0, *range, 1);
-  EXPECT_FALSE(data.MixerOpen[0][0].Measured);  // the measured standards are discarded
+  EXPECT_FALSE(data.Standards().Get(PortKey(StdClass::MixerOpen, 0, 0)).Measured);  // the measured standards are discarded
   for (int i = 0; i < kN; ++i) {
     const size_t k = static_cast<size_t>(i);
-    EXPECT_TRUE(Near(data.MixerED[1][1][k], Term(1, 1, 1, i)));
-    EXPECT_TRUE(Near(data.MixerER[0][1][k], Term(0, 0, 0, i)));
-    EXPECT_TRUE(Near(data.MixerES[0][1][k], Term(0, 0, 2, i)));
-    EXPECT_TRUE(Near(data.MixerET[1][0][1][k], Term(1, 0, 0, i)));
-    EXPECT_TRUE(Near(data.MixerEL[0][1][1][k], Term(0, 1, 2, i)));
+    EXPECT_TRUE(Near(data.Vectors().Get(PortKey(CalVector::MixerED, 1, 1))[k], Term(1, 1, 1, i)));
+    EXPECT_TRUE(Near(data.Vectors().Get(PortKey(CalVector::MixerER, 0, 1))[k], Term(0, 0, 0, i)));
+    EXPECT_TRUE(Near(data.Vectors().Get(PortKey(CalVector::MixerES, 0, 1))[k], Term(0, 0, 2, i)));
+    EXPECT_TRUE(Near(data.Vectors().Get(PairKey(CalVector::MixerET, 1, 0, 1))[k], Term(1, 0, 0, i)));
+    EXPECT_TRUE(Near(data.Vectors().Get(PairKey(CalVector::MixerEL, 0, 1, 1))[k], Term(0, 1, 2, i)));
   }
   EXPECT_FALSE(data.IsPortPairDataComplete(0, 1));  // set 0 is missing
   data.TakeMixerTermsFromCalibration(0, 1, *range, 0);
   EXPECT_TRUE(data.IsPortPairDataComplete(0, 1));
-  data.MixerEL[1][0][0].pop_back();
+  data.Vectors().Get(PairKey(CalVector::MixerEL, 1, 0, 0)).pop_back();
   EXPECT_FALSE(data.IsPortPairDataComplete(1, 0));
-  data.MixerEL[1][0][0].push_back(Complex{});
+  data.Vectors().Get(PairKey(CalVector::MixerEL, 1, 0, 0)).push_back(Complex{});
 
   // Written into four tables, the terms come back as they were installed.
   const int ports[2] = {0, 1};
@@ -112,16 +112,16 @@ TEST_F(MixerTest, TermsComeFromAnInstalledFullTwoPortCalibration) {
   EXPECT_TRUE(Near(t01.Points[3].Match, Term(0, 1, 2, 3)));
   EXPECT_EQ(t01.Points[3].Directivity, Complex{});  // isolation is not kept
   // Terms shorter than the tables are refused, not read past their end.
-  data.MixerET[0][1][1].pop_back();
+  data.Vectors().Get(PairKey(CalVector::MixerET, 0, 1, 1)).pop_back();
   EXPECT_EQ(ErrorOf([&] { data.FillMixerCorrection(0, 1, r1, t01, t10, r0, 1); }), 200);
 
   // A refused mixer standard keeps the terms; a new one makes them obsolete.
   EXPECT_EQ(ErrorOf([&] { data.StoreMixerOpen(1, 0, 0, *range); }), 261);
-  EXPECT_FALSE(data.MixerED[0][1].empty());
+  EXPECT_FALSE(data.Vectors().Get(PortKey(CalVector::MixerED, 0, 1)).empty());
   Kit().SetOpenStd(1, 0, open);
   data.StoreMixerOpen(1, 0, 0, *range);
   EXPECT_FALSE(data.IsPortPairDataComplete(0, 1));
-  EXPECT_TRUE(data.MixerED[0][1].empty());
+  EXPECT_TRUE(data.Vectors().Get(PortKey(CalVector::MixerED, 0, 1)).empty());
 }
 
 TEST_F(MixerTest, OtherCalibrationsGiveNoTerms) {
@@ -135,8 +135,8 @@ TEST_F(MixerTest, OtherCalibrationsGiveNoTerms) {
     data.StoreMixerLoad(1, 1, 0, 0, *range);
     Install(c.type, c.subType);
     data.TakeMixerTermsFromCalibration(0, 1, *range, 0);
-    EXPECT_TRUE(data.MixerED[0][0].empty()) << c.type << c.subType;
-    EXPECT_FALSE(data.MixerLoad[1][1].Measured) << c.type << c.subType;
+    EXPECT_TRUE(data.Vectors().Get(PortKey(CalVector::MixerED, 0, 0)).empty()) << c.type << c.subType;
+    EXPECT_FALSE(data.Standards().Get(PortKey(StdClass::MixerLoad, 1, 1)).Measured) << c.type << c.subType;
   }
   EXPECT_EQ(ErrorOf([&] { data.TakeMixerTermsFromCalibration(0, 0, *range, 0); }), 221);
   EXPECT_EQ(ErrorOf([&] { data.TakeMixerTermsFromCalibration(0, 1, *range, 2); }), 221);
@@ -150,9 +150,9 @@ TEST_F(MixerTest, MixerThruStoresWaveRatiosOfItsSet) {
   data.StoreMixerThruCorrected(0, 1, 3, *range, 1);
   const TRawScanPoint& p = *range->RawPoint(2);
   EXPECT_EQ(data.GetMeasuredMixerThruStd(1, 0, 2, 1), thru);
-  EXPECT_EQ(data.MixerThruTrans[1][0][1].GetMergedValue(2), p.TestWave[1][0] / p.RefWave[0][0]);
-  EXPECT_EQ(data.MixerThruMatch[1][0][1].GetMergedValue(2), p.TestWave[0][0] / p.RefWave[0][0]);
-  EXPECT_EQ(data.MixerThruTransCorrected[1][0][1].GetMergedValue(2), GetRawSParameters(*range->RawPoint(2), 1, 0).BA);
+  EXPECT_EQ(data.Standards().Get(PairKey(StdClass::MixerThruTrans, 1, 0, 1)).GetMergedValue(2), p.TestWave[1][0] / p.RefWave[0][0]);
+  EXPECT_EQ(data.Standards().Get(PairKey(StdClass::MixerThruMatch, 1, 0, 1)).GetMergedValue(2), p.TestWave[0][0] / p.RefWave[0][0]);
+  EXPECT_EQ(data.Standards().Get(PairKey(StdClass::MixerThruTransCorrected, 1, 0, 1)).GetMergedValue(2), GetRawSParameters(*range->RawPoint(2), 1, 0).BA);
   EXPECT_TRUE(data.IsMixerThruMeasured(0, 1, 1));
   EXPECT_TRUE(data.IsMixerThruSubclassUsed(0, 1, 3, 1));
   EXPECT_FALSE(data.IsMixerThruMeasured(0, 1, 0));

@@ -12,10 +12,10 @@ using SettingsTest = CalDataTest;
 TEST_F(SettingsTest, ANewStoreHasItsDefaultsAndNothingMeasured) {
   EXPECT_EQ(data.GetRTPairPort2(), 1);
   EXPECT_EQ(data.GetRTPairPort1(), 0);
-  EXPECT_EQ(data.AdapterCutoff, 3e9);
-  EXPECT_EQ(data.AdapterEpsilon, 1.000649);
-  EXPECT_EQ(data.RcvSourcePort, 1);
-  EXPECT_TRUE(data.VMCSetupOption);
+  EXPECT_EQ(data.Setup().AdapterCutoff, 3e9);
+  EXPECT_EQ(data.Setup().AdapterEpsilon, 1.000649);
+  EXPECT_EQ(data.Setup().RcvSourcePort, 1);
+  EXPECT_TRUE(data.Setup().VMCSetupOption);
   for (int p = 0; p < 2; ++p) {
     EXPECT_FALSE(data.IsOpenMeasured(p) || data.IsShortMeasured(p) || data.IsLoadMeasured(p) ||
                  data.IsTRLReflMeasured(p));
@@ -25,9 +25,9 @@ TEST_F(SettingsTest, ANewStoreHasItsDefaultsAndNothingMeasured) {
   }
   EXPECT_FALSE(data.IsThruMeasured(0, 1) || data.IsTRLThruMeasured(1, 0) || data.IsTRLLineMeasured(0, 1) ||
                data.HasIsolationData(1, 0));
-  EXPECT_FALSE(data.Load[0].Clear());  // nothing to clear
-  data.Load[0].Complete = true;
-  EXPECT_TRUE(data.Load[0].Clear());
+  EXPECT_FALSE(data.Standards().Get(PortKey(StdClass::Load, 0)).Clear());  // nothing to clear
+  data.Standards().Get(PortKey(StdClass::Load, 0)).Complete = true;
+  EXPECT_TRUE(data.Standards().Get(PortKey(StdClass::Load, 0)).Clear());
 }
 
 TEST_F(SettingsTest, SettersClampAndFireOnlyOnARealChange) {
@@ -38,21 +38,21 @@ TEST_F(SettingsTest, SettersClampAndFireOnlyOnARealChange) {
     double want;
     int events;
   } cases[] = {
-      {"F2Pair 3 stays 0", [&] { data.SetF2Pair(3); }, [&] { return data.F2Pair; }, 0, 0},
-      {"SMCPair 1 stays 0", [&] { data.SetSMCPair(1); }, [&] { return data.SMCPair; }, 0, 0},
-      {"SMCDirection 5", [&] { data.SetSMCDirection(5); }, [&] { return data.SMCDirection; }, 2, 1},
-      {"AdapterEpsilon 0.5", [&] { data.SetAdapterEpsilon(0.5); }, [&] { return data.AdapterEpsilon; }, 1, 1},
-      {"AdapterEpsilon 2e6", [&] { data.SetAdapterEpsilon(2e6); }, [&] { return data.AdapterEpsilon; }, 1e6, 1},
-      {"F1Port -4", [&] { data.SetF1Port(-4); }, [&] { return data.F1Port; }, 0, 0},
-      {"VMCPort 9", [&] { data.SetVMCPort(9); }, [&] { return data.VMCPort; }, 1, 1},
-      {"F3Triplet 2", [&] { data.SetF3Triplet(2); }, [&] { return data.F3Triplet; }, 0, 0},
-      {"RcvPowerOffset 150", [&] { data.SetRcvPowerOffset(150); }, [&] { return data.RcvPowerOffset; }, 100, 1},
-      {"RcvSourcePort 0", [&] { data.SetRcvSourcePort(0); }, [&] { return data.RcvSourcePort; }, 0, 1},
+      {"F2Pair 3 stays 0", [&] { data.SetF2Pair(3); }, [&] { return data.Setup().F2Pair; }, 0, 0},
+      {"SMCPair 1 stays 0", [&] { data.SetSMCPair(1); }, [&] { return data.GetSMCPair(); }, 0, 0},
+      {"SMCDirection 5", [&] { data.SetSMCDirection(5); }, [&] { return data.GetSMCDirection(); }, 2, 1},
+      {"AdapterEpsilon 0.5", [&] { data.SetAdapterEpsilon(0.5); }, [&] { return data.Setup().AdapterEpsilon; }, 1, 1},
+      {"AdapterEpsilon 2e6", [&] { data.SetAdapterEpsilon(2e6); }, [&] { return data.Setup().AdapterEpsilon; }, 1e6, 1},
+      {"F1Port -4", [&] { data.SetF1Port(-4); }, [&] { return data.Setup().F1Port; }, 0, 0},
+      {"VMCPort 9", [&] { data.SetVMCPort(9); }, [&] { return data.Setup().VMCPort; }, 1, 1},
+      {"F3Triplet 2", [&] { data.SetF3Triplet(2); }, [&] { return data.Setup().F3Triplet; }, 0, 0},
+      {"RcvPowerOffset 150", [&] { data.SetRcvPowerOffset(150); }, [&] { return data.Setup().RcvPowerOffset; }, 100, 1},
+      {"RcvSourcePort 0", [&] { data.SetRcvSourcePort(0); }, [&] { return data.Setup().RcvSourcePort; }, 0, 1},
       {"AdapterDelay 1e-9 then 16th digit", [&] { data.SetAdapterDelay(1e-9); data.SetAdapterDelay(1e-9 * (1 + 4e-16)); },
-       [&] { return data.AdapterDelay; }, 1e-9, 1},
-      {"AdapterEpsilon NaN", [&] { data.SetAdapterEpsilon(std::nan("")); }, [&] { return data.AdapterEpsilon; }, 1e6, 0},
-      {"RcvPowerOffset NaN", [&] { data.SetRcvPowerOffset(std::nan("")); }, [&] { return data.RcvPowerOffset; }, 100, 0},
-      {"ActiveSubclass 7 fires nothing", [&] { data.SetActiveSubclass(7); }, [&] { return data.ActiveSubclass; }, 7, 0},
+       [&] { return data.Setup().AdapterDelay; }, 1e-9, 1},
+      {"AdapterEpsilon NaN", [&] { data.SetAdapterEpsilon(std::nan("")); }, [&] { return data.Setup().AdapterEpsilon; }, 1e6, 0},
+      {"RcvPowerOffset NaN", [&] { data.SetRcvPowerOffset(std::nan("")); }, [&] { return data.Setup().RcvPowerOffset; }, 100, 0},
+      {"ActiveSubclass 7 fires nothing", [&] { data.SetActiveSubclass(7); }, [&] { return data.GetActiveSubclass(); }, 7, 0},
   };
   for (const Case& c : cases) {
     changes = 0;
@@ -67,7 +67,7 @@ TEST_F(SettingsTest, SettersClampAndFireOnlyOnARealChange) {
   data.SetRcvPowerOffset(std::nextafter(100.0, 0.0));
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(ErrorOf([&] { data.SetActiveSubclass(8); }), 222);
-  EXPECT_EQ(data.ActiveSubclass, 7);
+  EXPECT_EQ(data.GetActiveSubclass(), 7);
 }
 
 TEST_F(SettingsTest, ResponseThruPairFromItsPorts) {
@@ -76,7 +76,7 @@ TEST_F(SettingsTest, ResponseThruPairFromItsPorts) {
   } cases[] = {{1, 0, 0}, {0, 1, 1}, {1, 1, 0}, {5, -2, 0}};
   for (const Case& c : cases) {
     data.SetRTPairPorts(c.receiver, c.source);
-    EXPECT_EQ(data.RTPair, c.pair) << c.receiver << c.source;
+    EXPECT_EQ(data.Setup().RTPair, c.pair) << c.receiver << c.source;
     EXPECT_EQ(data.GetRTPairPort1(), c.pair);
     EXPECT_EQ(data.GetRTPairPort2(), 1 - c.pair);
   }
@@ -128,7 +128,7 @@ TEST_F(SettingsTest, QueriesCheckPortsBeforeSubclasses) {
   };
   for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.fn), c.error) << c.what;
   EXPECT_NO_THROW(data.GetMixerPowerReadings(1, 1));
-  EXPECT_EQ(&data.GetCoefES(1), &data.CoefES[1]);
+  EXPECT_EQ(&data.GetCoefES(1), &data.Vectors().Get(PortKey(CalVector::CoefES, 1)));
 }
 
 TEST_F(SettingsTest, MultilineTrlCountsAPartlyCoveringLineAsMeasured) {
@@ -147,7 +147,7 @@ TEST_F(SettingsTest, MultilineTrlCountsAPartlyCoveringLineAsMeasured) {
   // Settings leave the measured data alone.
   data.SetRTPair(1);
   data.SetVMCPort(1);
-  EXPECT_TRUE(data.TRLLineTrans[0][1].Measured);
+  EXPECT_TRUE(data.Standards().Get(PairKey(StdClass::TRLLineTrans, 0, 1)).Measured);
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ protected:
 };
 
 TEST_F(SetupTest, DefaultsWriteOnlyTheAdapterKeys) {
-  data.SaveToIni(store, kSection);
+  data.Save(store, kSection);
   for (const char* key : {"F1Port", "RTPair", "F2Pair", "F3Triplet", "MultilineTRL", "VMCPort", "VMCLOFrequency",
                           "VMCIFFrequency", "VMCSetupOption", "PowerCalPort", "RcvCalPort", "RcvSourcePort",
                           "RcvPowerOffset", "AdapterDelay", "AdapterEpsilon"})
@@ -43,7 +43,7 @@ TEST_F(SetupTest, DefaultsWriteOnlyTheAdapterKeys) {
 
   data.SetRcvSourcePort(0);
   data.SetVMCSetupOption(false);
-  data.SaveToIni(store, kSection);
+  data.Save(store, kSection);
   EXPECT_EQ(store.ReadInteger(kSection, "RcvSourcePort", -1), 0);
   EXPECT_EQ(store.ReadInteger(kSection, "VMCSetupOption", -1), 0);
   EXPECT_EQ(TCalData::LossCompenSection(kSection, 1), "CalChan\\LossCompen[1]");
@@ -70,16 +70,16 @@ TEST_F(SetupTest, SetupRoundTripsThroughTheChannelsStateSection) {
   from.SetAdapterCutoff(6.557e9);
   from.SetAdapterEpsilon(2.2);
   for (int p = 0; p < 2; ++p) {
-    from.LossCompen[static_cast<size_t>(p)]->AddPoint(0);
-    from.LossCompen[static_cast<size_t>(p)]->SetLoss(0, 0.5 + p);
+    from.LossTable(p).AddPoint(0);
+    from.LossTable(p).SetLoss(0, 0.5 + p);
   }
   a->SaveToIni(store, kSection, kSaveCalDataState);
 
   TCalData& to = GetTCalData(*b);
   b->LoadFromIni(store, kSection, kSaveCalDataState);
 
-  const CalSetupSettings& want = from;
-  const CalSetupSettings& got = to;
+  const CalSetupSettings& want = from.Setup();
+  const CalSetupSettings& got = to.Setup();
   EXPECT_EQ(got.F1Port, want.F1Port);
   EXPECT_EQ(got.RTPair, want.RTPair);
   EXPECT_EQ(got.MultilineTRL, want.MultilineTRL);
@@ -97,8 +97,8 @@ TEST_F(SetupTest, SetupRoundTripsThroughTheChannelsStateSection) {
   EXPECT_EQ(got.AdapterCutoff, want.AdapterCutoff);
   EXPECT_EQ(got.AdapterEpsilon, want.AdapterEpsilon);
   for (int p = 0; p < 2; ++p) {
-    EXPECT_EQ(to.LossCompen[static_cast<size_t>(p)]->Frequencies, from.LossCompen[static_cast<size_t>(p)]->Frequencies);
-    EXPECT_EQ(to.LossCompen[static_cast<size_t>(p)]->Losses, from.LossCompen[static_cast<size_t>(p)]->Losses);
+    EXPECT_EQ(to.LossTable(p).Frequencies, from.LossTable(p).Frequencies);
+    EXPECT_EQ(to.LossTable(p).Losses, from.LossTable(p).Losses);
   }
 
   // A second load changes no setting: only the two loss tables report their load. Measured
@@ -108,7 +108,7 @@ TEST_F(SetupTest, SetupRoundTripsThroughTheChannelsStateSection) {
   to.PutOpenData(0, *range, DataVector(3), 0);
   int events = 0;
   to.OnChange = [&] { ++events; };
-  to.LoadFromIni(store, kSection);
+  to.Load(store, kSection);
   EXPECT_EQ(events, 2);
   EXPECT_TRUE(to.IsOpenMeasured(0));
 }
@@ -121,17 +121,17 @@ TEST_F(SetupTest, DamagedKeysLoadThroughTheSettersClamps) {
               {"AdapterEpsilon", "0.5"}, {"RcvSourcePort", "one"}, {"VMCIFFrequency", "9"}, {"PowerCalPort", "-3"}};
   for (const Key& k : keys) store.WriteString(kSection, k.key, k.text);
   data.SetF1Port(1);  // missing from the file: back to its default
-  data.LoadFromIni(store, kSection);
-  EXPECT_EQ(data.F3Triplet, 0);
-  EXPECT_EQ(data.F2Pair, 0);
-  EXPECT_EQ(data.RTPair, 1);
-  EXPECT_EQ(data.RcvPowerOffset, 100);
-  EXPECT_EQ(data.AdapterEpsilon, 1);
-  EXPECT_EQ(data.RcvSourcePort, 1);
-  EXPECT_EQ(data.VMCIFFrequency, 9);  // not clamped
-  EXPECT_EQ(data.PowerCalPort, 0);
-  EXPECT_EQ(data.F1Port, 0);
-  EXPECT_EQ(data.AdapterCutoff, 1e9);  // a coaxial kit's default
+  data.Load(store, kSection);
+  EXPECT_EQ(data.Setup().F3Triplet, 0);
+  EXPECT_EQ(data.Setup().F2Pair, 0);
+  EXPECT_EQ(data.Setup().RTPair, 1);
+  EXPECT_EQ(data.Setup().RcvPowerOffset, 100);
+  EXPECT_EQ(data.Setup().AdapterEpsilon, 1);
+  EXPECT_EQ(data.Setup().RcvSourcePort, 1);
+  EXPECT_EQ(data.Setup().VMCIFFrequency, 9);  // not clamped
+  EXPECT_EQ(data.Setup().PowerCalPort, 0);
+  EXPECT_EQ(data.Setup().F1Port, 0);
+  EXPECT_EQ(data.Setup().AdapterCutoff, 1e9);  // a coaxial kit's default
 }
 
 TEST_F(SetupTest, ACoaxialAdapterStaysCoaxialWithAWaveguideKit) {
@@ -139,33 +139,33 @@ TEST_F(SetupTest, ACoaxialAdapterStaysCoaxialWithAWaveguideKit) {
   AddStd(kStdLoad, 7e9, 10e9, kMediaWaveguide);
   ASSERT_EQ(a, 0);
   data.SetAdapterCutoff(1e9);
-  data.SaveToIni(store, kSection);
+  data.Save(store, kSection);
   TCalData loaded;
-  loaded.LoadFromIni(store, kSection);
-  EXPECT_EQ(loaded.AdapterMedia, kMediaCoaxial);
-  EXPECT_EQ(loaded.AdapterUnit, kOffsetSeconds);
-  EXPECT_EQ(loaded.AdapterCutoff, 1e9);
+  loaded.Load(store, kSection);
+  EXPECT_EQ(loaded.Setup().AdapterMedia, kMediaCoaxial);
+  EXPECT_EQ(loaded.Setup().AdapterUnit, kOffsetSeconds);
+  EXPECT_EQ(loaded.Setup().AdapterCutoff, 1e9);
   // A file without them takes the waveguide kit's.
   TFastIni bare;
-  loaded.LoadFromIni(bare, kSection);
-  EXPECT_EQ(loaded.AdapterMedia, kMediaWaveguide);
-  EXPECT_EQ(loaded.AdapterUnit, kOffsetMeters);
-  EXPECT_EQ(loaded.AdapterCutoff, 6.557e9);
+  loaded.Load(bare, kSection);
+  EXPECT_EQ(loaded.Setup().AdapterMedia, kMediaWaveguide);
+  EXPECT_EQ(loaded.Setup().AdapterUnit, kOffsetMeters);
+  EXPECT_EQ(loaded.Setup().AdapterCutoff, 6.557e9);
 }
 
 TEST_F(SetupTest, ADamagedLossTableIsRefusedBeforeAnythingChanges) {
   data.SetF1Port(1);
-  data.LossCompen[0]->AddPoint(0);
-  data.SaveToIni(store, kSection);
+  data.LossTable(0).AddPoint(0);
+  data.Save(store, kSection);
   TCalData other;
   other.SetRcvPowerOffset(3);
-  other.LossCompen[0]->AddPoint(0);
-  other.LossCompen[0]->AddPoint(0);
+  other.LossTable(0).AddPoint(0);
+  other.LossTable(0).AddPoint(0);
   store.WriteInteger(TCalData::LossCompenSection(kSection, 1), "Count", 300000);
-  EXPECT_EQ(ErrorOf([&] { other.LoadFromIni(store, kSection); }), 200);
-  EXPECT_EQ(other.F1Port, 0);
-  EXPECT_EQ(other.RcvPowerOffset, 3);
-  EXPECT_EQ(other.LossCompen[0]->Count(), 2);
+  EXPECT_EQ(ErrorOf([&] { other.Load(store, kSection); }), 200);
+  EXPECT_EQ(other.Setup().F1Port, 0);
+  EXPECT_EQ(other.Setup().RcvPowerOffset, 3);
+  EXPECT_EQ(other.LossTable(0).Count(), 2);
 }
 
 TEST_F(SetupTest, TheChannelClearsItsStoreWhenThePointsChangeUnlessLocked) {
@@ -185,7 +185,7 @@ TEST_F(SetupTest, TheChannelClearsItsStoreWhenThePointsChangeUnlessLocked) {
   EXPECT_TRUE(cal.IsOpenMeasured(0));
   cal.SetClearLock(false);
   range.SetPoints(range.Count() - 10);
-  EXPECT_FALSE(cal.Open[0].Measured);
+  EXPECT_FALSE(cal.Standards().Get(PortKey(StdClass::Open, 0)).Measured);
   EXPECT_EQ(events, 1);
 }
 

@@ -42,23 +42,23 @@ TEST_F(StoreTest, EachClassStoresItsElementIntoItsPortAndSubclass) {
   data.StoreThru(1, 0, 4, *range);
   data.StoreTRLThruRaw(0, 1, 6, *range);
 
-  ExpectData(data.Open[1].Subclass(2).Data, 1, 1);
-  ExpectData(data.Short[0].Subclass(3).Data, 0, 0);
-  ExpectData(data.Load[1].Subclass(0).Data, 1, 1);
-  ExpectData(data.TRLRefl[0].Subclass(5).Data, 0, 0);
-  ExpectData(data.ThruTrans[1][0].Subclass(4).Data, 1, 0);
-  ExpectData(data.ThruMatch[1][0].Subclass(4).Data, 0, 0);
-  ExpectData(data.TRLThruRawTrans[0][1].Subclass(6).Data, 0, 1);
-  ExpectData(data.TRLThruRawMatch[0][1].Subclass(6).Data, 1, 1);
-  EXPECT_EQ(data.Open[1].Subclass(2).StdIndex, open);
-  EXPECT_EQ(data.ThruTrans[1][0].Subclass(4).StdIndex, thru);
+  ExpectData(data.Standards().Get(PortKey(StdClass::Open, 1)).Subclass(2).Data, 1, 1);
+  ExpectData(data.Standards().Get(PortKey(StdClass::Short, 0)).Subclass(3).Data, 0, 0);
+  ExpectData(data.Standards().Get(PortKey(StdClass::Load, 1)).Subclass(0).Data, 1, 1);
+  ExpectData(data.Standards().Get(PortKey(StdClass::TRLRefl, 0)).Subclass(5).Data, 0, 0);
+  ExpectData(data.Standards().Get(PairKey(StdClass::ThruTrans, 1, 0)).Subclass(4).Data, 1, 0);
+  ExpectData(data.Standards().Get(PairKey(StdClass::ThruMatch, 1, 0)).Subclass(4).Data, 0, 0);
+  ExpectData(data.Standards().Get(PairKey(StdClass::TRLThruRawTrans, 0, 1)).Subclass(6).Data, 0, 1);
+  ExpectData(data.Standards().Get(PairKey(StdClass::TRLThruRawMatch, 0, 1)).Subclass(6).Data, 1, 1);
+  EXPECT_EQ(data.Standards().Get(PortKey(StdClass::Open, 1)).Subclass(2).StdIndex, open);
+  EXPECT_EQ(data.Standards().Get(PairKey(StdClass::ThruTrans, 1, 0)).Subclass(4).StdIndex, thru);
   EXPECT_TRUE(data.IsOpenMeasured(1));
   EXPECT_TRUE(data.IsThruMeasured(1, 0));
   // Nothing went to the other port, pair or subclasses, and no store fires the change.
   EXPECT_FALSE(data.IsOpenMeasured(0));
   EXPECT_FALSE(data.IsThruMeasured(0, 1));
-  EXPECT_FALSE(data.Open[1].IsSubclassDefined(0));
-  EXPECT_FALSE(data.Load[0].Measured);
+  EXPECT_FALSE(data.Standards().Get(PortKey(StdClass::Open, 1)).IsSubclassDefined(0));
+  EXPECT_FALSE(data.Standards().Get(PortKey(StdClass::Load, 0)).Measured);
   EXPECT_EQ(data.GetMeasuredOpenData(1, 3), Tag(1, 1, 3));
   EXPECT_EQ(data.GetMeasuredThruMatchData(1, 0, 7), Tag(0, 0, 7));
   EXPECT_EQ(data.GetMeasuredShortStd(0, 0), shrt);
@@ -75,7 +75,7 @@ TEST_F(StoreTest, SubclassesMergeByTheirStandardsFrequencyRanges) {
   // The one stored last supplies the overlap 2..3 GHz.
   for (int i = 0; i < kN; ++i) {
     const double f = range->GetPointFrequency(i);
-    EXPECT_EQ(data.Open[0].GetPointSubclass(i), f < 2e9 ? 0 : 1) << f;
+    EXPECT_EQ(data.Standards().Get(PortKey(StdClass::Open, 0)).GetPointSubclass(i), f < 2e9 ? 0 : 1) << f;
     EXPECT_EQ(data.GetMeasuredOpenData(0, i).re, f < 2e9 ? 1.0 : 2.0) << f;
     EXPECT_EQ(data.GetMeasuredOpenStd(0, i), f < 2e9 ? low : high) << f;
   }
@@ -84,16 +84,16 @@ TEST_F(StoreTest, SubclassesMergeByTheirStandardsFrequencyRanges) {
   EXPECT_DOUBLE_EQ(data.GetOpenMaxFrequency(0, 0), 1.5e9);
   EXPECT_DOUBLE_EQ(data.GetOpenMinFrequency(0, 1), 2e9);
   EXPECT_DOUBLE_EQ(data.GetOpenMaxFrequency(0, 1), 6e9);
-  EXPECT_EQ(data.Open[0].Subclass(1).Rank, 0);
-  EXPECT_EQ(data.Open[0].Subclass(0).Rank, 1);
+  EXPECT_EQ(data.Standards().Get(PortKey(StdClass::Open, 0)).Subclass(1).Rank, 0);
+  EXPECT_EQ(data.Standards().Get(PortKey(StdClass::Open, 0)).Subclass(0).Rank, 1);
 
   // Storing the newest again keeps the ranks; storing the older one first again makes it
   // the newest, so it takes the overlap back.
   data.PutOpenData(0, *range, DataVector(kN, Complex{3, 0}), 1);
-  EXPECT_EQ(data.Open[0].Subclass(1).Rank, 0);
-  EXPECT_EQ(data.Open[0].Subclass(0).Rank, 1);
+  EXPECT_EQ(data.Standards().Get(PortKey(StdClass::Open, 0)).Subclass(1).Rank, 0);
+  EXPECT_EQ(data.Standards().Get(PortKey(StdClass::Open, 0)).Subclass(0).Rank, 1);
   data.PutOpenData(0, *range, DataVector(kN, Complex{1, 0}), 0);
-  EXPECT_EQ(data.Open[0].GetPointSubclass(4), 0);  // 3 GHz
+  EXPECT_EQ(data.Standards().Get(PortKey(StdClass::Open, 0)).GetPointSubclass(4), 0);  // 3 GHz
   EXPECT_DOUBLE_EQ(data.GetOpenMinFrequency(0, 1), 3.5e9);
 }
 
@@ -104,9 +104,9 @@ TEST_F(StoreTest, AStandardCoversOneHertzBeyondItsLimitsAndNoMore) {
   const int a = AddStd(kStdLoad, 1e9, 3e9);
   Kit().SetLoadStd(0, 0, a);
   data.StoreLoad(0, *r, 0, 0);
-  EXPECT_EQ(data.Load[0].GetPointSubclass(0), 0);
-  EXPECT_EQ(data.Load[0].GetPointSubclass(1), 0);
-  EXPECT_EQ(data.Load[0].GetPointSubclass(2), -1);  // 2 Hz above Fmax
+  EXPECT_EQ(data.Standards().Get(PortKey(StdClass::Load, 0)).GetPointSubclass(0), 0);
+  EXPECT_EQ(data.Standards().Get(PortKey(StdClass::Load, 0)).GetPointSubclass(1), 0);
+  EXPECT_EQ(data.Standards().Get(PortKey(StdClass::Load, 0)).GetPointSubclass(2), -1);  // 2 Hz above Fmax
   EXPECT_FALSE(data.IsLoadMeasured(0));
   EXPECT_TRUE(data.IsLoadSubclassUsed(0, 0));
   // A point that no subclass covers has no kit standard.
@@ -124,10 +124,10 @@ TEST_F(StoreTest, ASubclassOfAnotherPointCountSuppliesNoPoint) {
   FeedS(*longer, Tag);
   data.StoreOpen(0, *longer, 1);
   for (int i = 0; i < longer->Count(); ++i)
-    EXPECT_EQ(data.Open[0].GetPointSubclass(i), longer->GetPointFrequency(i) >= 2e9 ? 1 : -1) << i;
+    EXPECT_EQ(data.Standards().Get(PortKey(StdClass::Open, 0)).GetPointSubclass(i), longer->GetPointFrequency(i) >= 2e9 ? 1 : -1) << i;
   EXPECT_FALSE(data.IsOpenMeasured(0));
   EXPECT_FALSE(data.IsOpenSubclassUsed(0, 0));
-  EXPECT_EQ(data.Open[0].Subclass(0).Rank, 1);
+  EXPECT_EQ(data.Standards().Get(PortKey(StdClass::Open, 0)).Subclass(0).Rank, 1);
 }
 
 TEST_F(StoreTest, PartialCoverageLeavesTheClassUnmeasured) {
@@ -136,8 +136,8 @@ TEST_F(StoreTest, PartialCoverageLeavesTheClassUnmeasured) {
   data.StoreShort(0, *range, 0);
   EXPECT_FALSE(data.IsShortMeasured(0));
   EXPECT_TRUE(data.IsShortSubclassUsed(0, 0));
-  EXPECT_TRUE(data.Short[0].Measured);
-  EXPECT_EQ(data.Short[0].GetPointSubclass(kN - 1), -1);
+  EXPECT_TRUE(data.Standards().Get(PortKey(StdClass::Short, 0)).Measured);
+  EXPECT_EQ(data.Standards().Get(PortKey(StdClass::Short, 0)).GetPointSubclass(kN - 1), -1);
 }
 
 // Five slides of a line before the load move its reflection round a circle whose centre is
@@ -155,9 +155,9 @@ TEST_F(StoreTest, SlidingPositionsFitACircleCentredOnTheLoad) {
     return v;
   };
   for (int p = 0; p < 4; ++p) data.PutLoadData(0, *range, -1, position(p), 1);
-  EXPECT_EQ(data.Load[0].GetSlidingCount(1), 4);
-  EXPECT_EQ(data.Load[0].Subclass(1).Rank, -1);
-  EXPECT_FALSE(data.Load[0].Measured);
+  EXPECT_EQ(data.Standards().Get(PortKey(StdClass::Load, 0)).GetSlidingCount(1), 4);
+  EXPECT_EQ(data.Standards().Get(PortKey(StdClass::Load, 0)).Subclass(1).Rank, -1);
+  EXPECT_FALSE(data.Standards().Get(PortKey(StdClass::Load, 0)).Measured);
   EXPECT_TRUE(data.IsLoadSlidingMeasured(0, 1, 3));
   EXPECT_FALSE(data.IsLoadSlidingMeasured(0, 1, 4));
 
@@ -173,9 +173,9 @@ TEST_F(StoreTest, SlidingPositionsFitACircleCentredOnTheLoad) {
   data.PutLoadData(0, *range, -1, position(6), 1);
   data.PutLoadData(0, *range, -1, position(7), 1);
   data.PutLoadData(0, *range, -1, position(8), 1);
-  EXPECT_EQ(data.Load[0].GetSlidingCount(1), 8);
-  EXPECT_EQ(data.Load[0].Subclass(1).SlidingData[7], position(8));
-  EXPECT_EQ(data.Load[0].Subclass(1).SlidingData[6], position(6));
+  EXPECT_EQ(data.Standards().Get(PortKey(StdClass::Load, 0)).GetSlidingCount(1), 8);
+  EXPECT_EQ(data.Standards().Get(PortKey(StdClass::Load, 0)).Subclass(1).SlidingData[7], position(8));
+  EXPECT_EQ(data.Standards().Get(PortKey(StdClass::Load, 0)).Subclass(1).SlidingData[6], position(6));
   EXPECT_NEAR(data.GetMeasuredLoadData(0, 4).re, load(4).re, 1e-12);
 }
 
@@ -183,21 +183,21 @@ TEST_F(StoreTest, RefusedSlidingPositionsChangeNothing) {
   const int slide = AddStd(kStdSlidingLoad);
   Kit().SetLoadStd(0, 0, slide);
   for (int p = 0; p < 5; ++p) data.PutLoadData(0, *range, p, DataVector(kN, Polar(0.1, p)), 0);
-  const TSubclassData before = data.Load[0].Subclass(0);
-  const DataVector merged = data.Load[0].MergedData;
+  const TSubclassData before = data.Standards().Get(PortKey(StdClass::Load, 0)).Subclass(0);
+  const DataVector merged = data.Standards().Get(PortKey(StdClass::Load, 0)).MergedData;
 
   // A position above 7 does not exist.
   EXPECT_EQ(ErrorOf([&] { data.PutLoadData(0, *range, 8, DataVector(kN, Complex{}), 0); }), 200);
   // A position left from another point count (a clear held off by the lock) gives no fit.
-  data.Load[0].Subclasses[0].SlidingData[6] = DataVector(kN - 1, Complex{});
+  data.Standards().Get(PortKey(StdClass::Load, 0)).Subclasses[0].SlidingData[6] = DataVector(kN - 1, Complex{});
   EXPECT_EQ(ErrorOf([&] { data.PutLoadData(0, *range, 5, DataVector(kN, Polar(0.1, 5)), 0); }), 200);
-  data.Load[0].Subclasses[0].SlidingData[6].clear();
+  data.Standards().Get(PortKey(StdClass::Load, 0)).Subclasses[0].SlidingData[6].clear();
 
-  const TSubclassData& after = data.Load[0].Subclass(0);
+  const TSubclassData& after = data.Standards().Get(PortKey(StdClass::Load, 0)).Subclass(0);
   EXPECT_EQ(after.Data, before.Data);
   EXPECT_EQ(after.SlidingData, before.SlidingData);
   EXPECT_EQ(after.Rank, before.Rank);
-  EXPECT_EQ(data.Load[0].MergedData, merged);
+  EXPECT_EQ(data.Standards().Get(PortKey(StdClass::Load, 0)).MergedData, merged);
 }
 
 TEST_F(StoreTest, RefusedStoresKeepWhatWasStored) {
@@ -207,7 +207,7 @@ TEST_F(StoreTest, RefusedStoresKeepWhatWasStored) {
   Kit().SetThruStd(0, 1, 1, open);
   data.PutOpenData(0, *range, DataVector(kN, Complex{0.5, 0}), 0);
   data.PutThruTransData(1, 0, DataVector(kN, Complex{0.9, 0}), 0, *range);
-  const DataVector open0 = data.Open[0].Subclass(0).Data;
+  const DataVector open0 = data.Standards().Get(PortKey(StdClass::Open, 0)).Subclass(0).Data;
 
   struct Case {
     const char* what;
@@ -229,7 +229,7 @@ TEST_F(StoreTest, RefusedStoresKeepWhatWasStored) {
   Kit().SetOpenStd(0, 0, 5);
   EXPECT_EQ(ErrorOf([&] { data.StoreOpen(0, *range, 0); }), 261);
 
-  EXPECT_EQ(data.Open[0].Subclass(0).Data, open0);
+  EXPECT_EQ(data.Standards().Get(PortKey(StdClass::Open, 0)).Subclass(0).Data, open0);
   EXPECT_EQ(data.GetThruTransSubclass(1, 0, 0), DataVector(kN, Complex{0.9, 0}));
   EXPECT_TRUE(data.GetThruMatchSubclass(1, 0, 1).empty());
   EXPECT_TRUE(data.IsOpenMeasured(0));
@@ -263,14 +263,14 @@ TEST_F(StoreTest, VectorMixerStandardsSeeTheConvertedFrequency) {
   for (const Case& c : cases) {
     data.SetVMCIFFrequency(c.rule);
     data.StoreVmcOpen(*range, 0);
-    EXPECT_DOUBLE_EQ(data.Open[1].GetStartFrequency(0), c.start) << c.rule;
-    EXPECT_DOUBLE_EQ(data.Open[1].GetStopFrequency(0), c.stop) << c.rule;
+    EXPECT_DOUBLE_EQ(data.Standards().Get(PortKey(StdClass::Open, 1)).GetStartFrequency(0), c.start) << c.rule;
+    EXPECT_DOUBLE_EQ(data.Standards().Get(PortKey(StdClass::Open, 1)).GetStopFrequency(0), c.stop) << c.rule;
   }
   data.SetVMCIFFrequency(kIfRfMinusLo);
   data.StoreVmcOpen(*range, 0);
   // 1..3 GHz become 0..2 GHz: the points up to 3 GHz lie within the standard.
   for (int i = 0; i < kN; ++i)
-    EXPECT_EQ(data.Open[1].GetPointSubclass(i), range->GetPointFrequency(i) <= 3e9 ? 0 : -1) << i;
+    EXPECT_EQ(data.Standards().Get(PortKey(StdClass::Open, 1)).GetPointSubclass(i), range->GetPointFrequency(i) <= 3e9 ? 0 : -1) << i;
   EXPECT_EQ(data.GetMeasuredOpenData(1, 0), Tag(1, 1, 0));
 }
 
@@ -312,10 +312,10 @@ TEST_F(ThruStoreTest, BothDirectionsAreSwitchCorrected) {
   data.StoreThruCorrected(1, 0, 0, *range);
   for (int i = 0; i < kN; ++i) {
     const std::array<Complex, 4> e = Expected(1, 0, i);  // 11, 01, 10, 00
-    ExpectNear(data.ThruMatchCorrected[1][0].GetMergedValue(i), e[3], "match [1][0]", i);
-    ExpectNear(data.ThruTransCorrected[1][0].GetMergedValue(i), e[2], "trans [1][0]", i);
-    ExpectNear(data.ThruTransCorrected[0][1].GetMergedValue(i), e[1], "trans [0][1]", i);
-    ExpectNear(data.ThruMatchCorrected[0][1].GetMergedValue(i), e[0], "match [0][1]", i);
+    ExpectNear(data.Standards().Get(PairKey(StdClass::ThruMatchCorrected, 1, 0)).GetMergedValue(i), e[3], "match [1][0]", i);
+    ExpectNear(data.Standards().Get(PairKey(StdClass::ThruTransCorrected, 1, 0)).GetMergedValue(i), e[2], "trans [1][0]", i);
+    ExpectNear(data.Standards().Get(PairKey(StdClass::ThruTransCorrected, 0, 1)).GetMergedValue(i), e[1], "trans [0][1]", i);
+    ExpectNear(data.Standards().Get(PairKey(StdClass::ThruMatchCorrected, 0, 1)).GetMergedValue(i), e[0], "match [0][1]", i);
   }
 }
 
@@ -328,20 +328,20 @@ TEST_F(ThruStoreTest, TrlThruStoresSwitchTermsOrZeros) {
     const std::array<Complex, 4> e = Expected(0, 1, i);  // 00, 10, 01, 11
     ExpectNear(data.GetMeasuredTRLThruTransData(0, 1, i), e[2], "trans [0][1]", i);
     ExpectNear(data.GetMeasuredTRLThruMatchData(1, 0, i), e[0], "match [1][0]", i);
-    ExpectNear(data.TRLThruSwitch[0][1].GetMergedValue(i), p.RefWave[1][0] / p.TestWave[1][0], "switch [0][1]", i);
-    ExpectNear(data.TRLThruSwitch[1][0].GetMergedValue(i), p.RefWave[0][1] / p.TestWave[0][1], "switch [1][0]", i);
+    ExpectNear(data.Standards().Get(PairKey(StdClass::TRLThruSwitch, 0, 1)).GetMergedValue(i), p.RefWave[1][0] / p.TestWave[1][0], "switch [0][1]", i);
+    ExpectNear(data.Standards().Get(PairKey(StdClass::TRLThruSwitch, 1, 0)).GetMergedValue(i), p.RefWave[0][1] / p.TestWave[0][1], "switch [1][0]", i);
   }
   data.StoreTRLThru(0, 1, true, 2, *range);
   EXPECT_EQ(data.GetMeasuredTRLThruTransData(0, 1, 4), range->ScanPoint(4)->Data[0][1]);
-  EXPECT_EQ(data.TRLThruSwitch[1][0].GetMergedValue(4), Complex{});
+  EXPECT_EQ(data.Standards().Get(PairKey(StdClass::TRLThruSwitch, 1, 0)).GetMergedValue(4), Complex{});
 }
 
 TEST_F(ThruStoreTest, ATrlMatchThatIsNoLoadIsRefused) {
   const int shrt = AddStd(kStdShort);
   Kit().SetTRLLineStd(0, 1, 1, shrt);
   EXPECT_EQ(ErrorOf([&] { data.StoreTRLMatch(0, 1, 0, 1, *range); }), 229);
-  EXPECT_FALSE(data.TRLLineMatch[0][1].Measured);
-  EXPECT_FALSE(data.TRLLineTrans[0][1].Measured);
+  EXPECT_FALSE(data.Standards().Get(PairKey(StdClass::TRLLineMatch, 0, 1)).Measured);
+  EXPECT_FALSE(data.Standards().Get(PairKey(StdClass::TRLLineTrans, 0, 1)).Measured);
 }
 
 TEST_F(ThruStoreTest, ATrlMatchFillsEveryLineSlotOfItsStandard) {
@@ -351,13 +351,13 @@ TEST_F(ThruStoreTest, ATrlMatchFillsEveryLineSlotOfItsStandard) {
   Kit().SetTRLLineStd(0, 1, 5, load);
   data.StoreTRLMatch(0, 1, 0, 2, *range);
   for (int k : {2, 5}) {
-    EXPECT_TRUE(data.TRLLineMatch[0][1].IsSubclassDefined(k)) << k;
-    EXPECT_EQ(data.TRLLineMatch[0][1].Subclass(k).Data[3], range->ScanPoint(3)->Data[1][1]) << k;
-    EXPECT_EQ(data.TRLLineTrans[0][1].Subclass(k).Data, DataVector(kN)) << k;
-    EXPECT_TRUE(data.TRLLineSwitch[0][1].IsSubclassDefined(k)) << k;
+    EXPECT_TRUE(data.Standards().Get(PairKey(StdClass::TRLLineMatch, 0, 1)).IsSubclassDefined(k)) << k;
+    EXPECT_EQ(data.Standards().Get(PairKey(StdClass::TRLLineMatch, 0, 1)).Subclass(k).Data[3], range->ScanPoint(3)->Data[1][1]) << k;
+    EXPECT_EQ(data.Standards().Get(PairKey(StdClass::TRLLineTrans, 0, 1)).Subclass(k).Data, DataVector(kN)) << k;
+    EXPECT_TRUE(data.Standards().Get(PairKey(StdClass::TRLLineSwitch, 0, 1)).IsSubclassDefined(k)) << k;
   }
-  EXPECT_FALSE(data.TRLLineMatch[0][1].IsSubclassDefined(0));
-  EXPECT_FALSE(data.TRLLineMatch[1][0].Measured);
+  EXPECT_FALSE(data.Standards().Get(PairKey(StdClass::TRLLineMatch, 0, 1)).IsSubclassDefined(0));
+  EXPECT_FALSE(data.Standards().Get(PairKey(StdClass::TRLLineMatch, 1, 0)).Measured);
 
   // A sliding match goes in as a sliding position of every such slot.
   const int slide = AddStd(kStdSlidingLoad);
@@ -367,7 +367,7 @@ TEST_F(ThruStoreTest, ATrlMatchFillsEveryLineSlotOfItsStandard) {
   for (int k : {3, 6}) {
     EXPECT_TRUE(data.IsTRLMatchSlidingMeasured(0, 1, k, 2)) << k;
     EXPECT_FALSE(data.IsTRLMatchSlidingMeasured(0, 1, k, 0)) << k;
-    EXPECT_FALSE(data.TRLLineMatch[0][1].IsSubclassDefined(k)) << k;  // five positions make it
+    EXPECT_FALSE(data.Standards().Get(PairKey(StdClass::TRLLineMatch, 0, 1)).IsSubclassDefined(k)) << k;  // five positions make it
   }
 }
 

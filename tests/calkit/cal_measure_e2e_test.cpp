@@ -34,7 +34,7 @@ protected:
   bool Command(const std::string& c) { return h.swept.Command(c); }
   // Measures a standard and runs the engine until its data are stored.
   void Measure(int stdClass, int a, int b, int mode = 0, int sliding = -1) {
-    MeasureCalStandard(h.state, h.Channel(), stdClass, 0, a, b, mode, sliding, false, 0, false);
+    MeasureCalStandard(h.state, h.Channel(), {.stdClass = stdClass, .receiver = a, .source = b, .mode = mode, .slidingPosition = sliding});
     ASSERT_EQ(h.state.State, 1);
     ASSERT_TRUE(h.RunMeasurement());
     ASSERT_FALSE(h.state.Failed);
@@ -93,8 +93,8 @@ TEST_F(CalMeasureE2E, StandardsConnectedInTurnAreStoredInTheirClasses) {
   Measure(kCalShort, 1, 1);
   {
     const auto w0 = ModelWaves(reflections, 0), w1 = ModelWaves(reflections, 1);
-    const DataVector& o = h.Cal().Open[0].Subclass(0).Data;
-    const DataVector& s = h.Cal().Short[1].Subclass(0).Data;
+    const DataVector& o = h.Cal().Standards().Get(PortKey(StdClass::Open, 0)).Subclass(0).Data;
+    const DataVector& s = h.Cal().Standards().Get(PortKey(StdClass::Short, 1)).Subclass(0).Data;
     ASSERT_EQ(o.size(), w0.size());
     ASSERT_EQ(s.size(), w1.size());
     for (std::size_t i = 0; i < o.size(); ++i) {
@@ -117,10 +117,10 @@ TEST_F(CalMeasureE2E, StandardsConnectedInTurnAreStoredInTheirClasses) {
     const auto w0 = ModelWaves(loads, 0), w1 = ModelWaves(loads, 1);
     for (std::size_t i = 0; i < w0.size(); ++i) {
       const std::string at = ", point " + std::to_string(i);
-      ExpectNear(h.Cal().Load[0].Subclass(0).Data[i], w0[i].test[0] / w0[i].reference[0], "load 1" + at);
-      ExpectNear(h.Cal().Load[1].Subclass(0).Data[i], w1[i].test[1] / w1[i].reference[1], "load 2" + at);
-      ExpectNear(h.Cal().Isolation[1][0][i], w0[i].test[1] / w0[i].reference[0], "isolation 21" + at);
-      ExpectNear(h.Cal().Isolation[0][1][i], w1[i].test[0] / w1[i].reference[1], "isolation 12" + at);
+      ExpectNear(h.Cal().Standards().Get(PortKey(StdClass::Load, 0)).Subclass(0).Data[i], w0[i].test[0] / w0[i].reference[0], "load 1" + at);
+      ExpectNear(h.Cal().Standards().Get(PortKey(StdClass::Load, 1)).Subclass(0).Data[i], w1[i].test[1] / w1[i].reference[1], "load 2" + at);
+      ExpectNear(h.Cal().Vectors().Get(PairKey(CalVector::Isolation, 1, 0))[i], w0[i].test[1] / w0[i].reference[0], "isolation 21" + at);
+      ExpectNear(h.Cal().Vectors().Get(PairKey(CalVector::Isolation, 0, 1))[i], w1[i].test[0] / w1[i].reference[1], "isolation 12" + at);
     }
   }
 
@@ -141,8 +141,8 @@ TEST_F(CalMeasureE2E, StandardsConnectedInTurnAreStoredInTheirClasses) {
     const auto w0 = ModelWaves(network, 0);
     for (std::size_t i = 0; i < w0.size(); ++i) {
       const std::string at = ", point " + std::to_string(i);
-      ExpectNear(h.Cal().ThruTrans[1][0].Subclass(0).Data[i], w0[i].test[1] / w0[i].reference[0], "thru 21" + at);
-      ExpectNear(h.Cal().ThruMatch[1][0].Subclass(0).Data[i], w0[i].test[0] / w0[i].reference[0], "match 11" + at);
+      ExpectNear(h.Cal().Standards().Get(PairKey(StdClass::ThruTrans, 1, 0)).Subclass(0).Data[i], w0[i].test[1] / w0[i].reference[0], "thru 21" + at);
+      ExpectNear(h.Cal().Standards().Get(PairKey(StdClass::ThruMatch, 1, 0)).Subclass(0).Data[i], w0[i].test[0] / w0[i].reference[0], "match 11" + at);
     }
   }
   // Every measurement left the channel as it was: its four traces and the system correction.

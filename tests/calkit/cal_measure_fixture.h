@@ -96,7 +96,7 @@ protected:
     Range().NotifySweepDone();
   }
   void Measure(int stdClass, int subclass, int a, int b, int mode = 0, int sliding = -1) {
-    MeasureCalStandard(state, *channel, stdClass, subclass, a, b, mode, sliding, false, 0, false);
+    MeasureCalStandard(state, *channel, {.stdClass = stdClass, .subclass = subclass, .receiver = a, .source = b, .mode = mode, .slidingPosition = sliding});
   }
 
   // The engine ready, or none installed.

@@ -49,13 +49,13 @@ TEST_F(MeasureTest, EachClassSweepsItsTracesAndStoresIntoItsBlock) {
   const std::vector<ClassCase> cases = {
       {"open at port 0", kCalOpen, 2, 0, 0, 0, kStdThru, {S00},
        [](TCalData& d) {
-         ExpectStored(d.Open[0].Subclass(2).Data, 0, 0);
+         ExpectStored(d.Standards().Get(PortKey(StdClass::Open, 0)).Subclass(2).Data, 0, 0);
          EXPECT_FALSE(d.IsOpenMeasured(1));
        }},
       {"short at both ports", kCalShort, 0, 0, 1, 2, kStdThru, {S11, S00},
        [](TCalData& d) {
-         ExpectStored(d.Short[0].Subclass(0).Data, 0, 0);
-         ExpectStored(d.Short[1].Subclass(0).Data, 1, 1);
+         ExpectStored(d.Standards().Get(PortKey(StdClass::Short, 0)).Subclass(0).Data, 0, 0);
+         ExpectStored(d.Standards().Get(PortKey(StdClass::Short, 1)).Subclass(0).Data, 1, 1);
        }},
       {"load, ports swapped by mode 1", kCalLoad, 0, 0, 1, 1, kStdThru, {S00},
        [](TCalData& d) {
@@ -64,19 +64,19 @@ TEST_F(MeasureTest, EachClassSweepsItsTracesAndStoresIntoItsBlock) {
        }},
       {"thru one direction", kCalThru, 1, 1, 0, 0, kStdThru, {S00, S10},
        [](TCalData& d) {
-         ExpectStored(d.ThruTrans[1][0].Subclass(1).Data, 1, 0);
+         ExpectStored(d.Standards().Get(PairKey(StdClass::ThruTrans, 1, 0)).Subclass(1).Data, 1, 0);
          EXPECT_FALSE(d.IsThruMeasured(0, 1));
        }},
       {"unknown thru goes both directions", kCalThru, 1, 1, 0, 0, kStdUnknownThru, {S00, S10, S01, S11},
        [](TCalData& d) {
          EXPECT_TRUE(d.IsThruMeasured(1, 0));
          EXPECT_TRUE(d.IsThruMeasured(0, 1));
-         EXPECT_TRUE(d.ThruTransCorrected[1][0].Measured);
+         EXPECT_TRUE(d.Standards().Get(PairKey(StdClass::ThruTransCorrected, 1, 0)).Measured);
        }},
       {"isolation both directions", kCalIsolation, 0, 1, 0, 2, kStdThru, {S10, S01},
        [](TCalData& d) {
-         ExpectStored(d.Isolation[1][0], 1, 0);
-         ExpectStored(d.Isolation[0][1], 0, 1);
+         ExpectStored(d.Vectors().Get(PairKey(CalVector::Isolation, 1, 0)), 1, 0);
+         ExpectStored(d.Vectors().Get(PairKey(CalVector::Isolation, 0, 1)), 0, 1);
        }},
       {"TRL line of a sliding load is a match at the source port", kCalTrlLine, 0, 1, 0, 0, kStdSlidingLoad, {S00},
        [](TCalData& d) { EXPECT_TRUE(d.IsTRLMatchSlidingMeasured(1, 0, 0, 3)); }},
@@ -153,7 +153,7 @@ TEST_F(MeasureTest, RefusalsBeforeTheSweepLeaveTheChannelAndRequestNothing) {
     EXPECT_EQ(Traces(), before);
     EXPECT_EQ(Snapshot(*channel), settings);
     EXPECT_EQ(Range().UpdateCount, 0);
-    EXPECT_FALSE(Cal().ClearLock);
+    EXPECT_FALSE(Cal().IsClearLocked());
   }
 }
 
@@ -177,11 +177,11 @@ TEST_F(MeasureTest, AFailingPreparationRollsTheStartBack) {
     SCOPED_TRACE(c.name);
     c.arrange();
     const std::string settings = Snapshot(*channel);
-    EXPECT_EQ(ErrorOf([&] { MeasureCalStandard(state, *channel, kCalOpen, 0, 0, 0, 0, -1, true, 0, false); }), 200);
+    EXPECT_EQ(ErrorOf([&] { MeasureCalStandard(state, *channel, {.stdClass = kCalOpen, .receiver = 0, .source = 0, .scalarMixer = true}); }), 200);
     EXPECT_EQ(state.State, 0);
     EXPECT_TRUE(state.Failed);
     EXPECT_FALSE(state.SavedChannel);
-    EXPECT_FALSE(Cal().ClearLock);
+    EXPECT_FALSE(Cal().IsClearLocked());
     EXPECT_EQ(Range().UpdateCount, 0);
     EXPECT_TRUE(requests.empty());
     EXPECT_EQ(Snapshot(*channel), settings);
@@ -198,14 +198,14 @@ TEST_F(MeasureTest, ScalarMixerWithSystemCorrectionAsksTheUserButRefusesARemoteC
   withoutTables.Install(true);
   ASSERT_TRUE(Range().SystemCorrection);
   EXPECT_EQ(ErrorOf([&] {
-              MeasureCalStandard(state, *channel, kCalOpen, 0, 0, 0, 0, -1, true, 0, false, true);
+              MeasureCalStandard(state, *channel, {.stdClass = kCalOpen, .receiver = 0, .source = 0, .scalarMixer = true, .requester = CalRequester::Remote});
             }),
             200);
   EXPECT_TRUE(Range().SystemCorrection);
   EXPECT_EQ(state.State, 0);
   EXPECT_TRUE(requests.empty());
   // Without a presenter the box answers its default, Yes: system correction goes off for good.
-  MeasureCalStandard(state, *channel, kCalOpen, 0, 0, 0, 0, -1, true, 0, false);
+  MeasureCalStandard(state, *channel, {.stdClass = kCalOpen, .receiver = 0, .source = 0, .scalarMixer = true});
   ASSERT_EQ(requests.size(), 1u);
   CompleteSweep();
   EXPECT_TRUE(Cal().IsMixerOpenMeasured(0, 0));
@@ -231,7 +231,7 @@ TEST_F(MeasureTest, AStoreErrorEndsTheMeasurementAsFailedAndReachesTheWaitingCal
   EXPECT_FALSE(state.SavedChannel);
   EXPECT_EQ(calChanges, 0);
   EXPECT_EQ(Snapshot(*channel), settings);
-  EXPECT_FALSE(Cal().ClearLock);
+  EXPECT_FALSE(Cal().IsClearLocked());
   // The error is raised once; the next wait has nothing to raise.
   EXPECT_EQ(ErrorOf([&] { WaitCalMeasurement(state); }), -1);
 }
@@ -347,7 +347,7 @@ TEST_F(MeasureTest, ScalarMixerThruUnderFrequencyOffsetSweepsEachPortsRangeInTur
     spans.clear();
     calChanges = 0;
     const std::string settings = Snapshot(*channel);
-    MeasureCalStandard(state, *channel, kCalThru, 0, 1, 0, 0, -1, true, 0, false);
+    MeasureCalStandard(state, *channel, {.stdClass = kCalThru, .receiver = 1, .source = 0, .scalarMixer = true});
     CompleteSweep();
     if (c.fom) {
       // The first pass stored the source port's set and started the second.

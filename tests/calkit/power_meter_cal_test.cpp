@@ -90,7 +90,7 @@ TEST_F(PowerMeterCalTest, SourcePowerCorrectionsAreSetPowerMinusTheReading) {
                         Case{"1 mW with 1.5 dB of loss", 1e-3, 1.5, -1.5}, Case{"10 mW", 1e-2, 0, -10}}) {
     TCalData& data = Cal();
     data.SetPowerCalPort(1);
-    TLossCompen& loss = *data.LossCompen[1];
+    TLossCompen& loss = data.LossTable(1);
     loss.SetEnabled(c.lossDb != 0);
     if (c.lossDb != 0) loss.SetDataList({1, 1e9, c.lossDb});
     service.watts = [&c](int) { return c.watts; };

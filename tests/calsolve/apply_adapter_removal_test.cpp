@@ -62,7 +62,7 @@ TEST_F(AdapterRemovalTest, ModuleMeasuredStandardsAreFittedOverTheInstalledTerms
   InstallSolt();
   FitAdapter(1);
   MeasureOnePortStandards();
-  Store().ModuleMeasured = true;
+  Store().SetModuleMeasured(true);
   std::string message;
   EXPECT_EQ(ErrorOf([&] { ApplyAdapterRemoval(*channel, 1); }, &message), 200);  // three are too few
   EXPECT_EQ(message, "ACM measurement error");

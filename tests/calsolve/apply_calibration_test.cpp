@@ -50,7 +50,7 @@ TEST_F(ApplyCalibrationTest, FullOnePortAtEitherPortCorrectsItsReflection) {
 TEST_F(ApplyCalibrationTest, ModuleMeasuredStandardsAreFittedTogether) {
   Prepare(11, true);
   MeasureOnePortStandards();
-  Store().ModuleMeasured = true;
+  Store().SetModuleMeasured(true);
   std::string message;
   EXPECT_EQ(ErrorOf([&] { Apply(3, {0}); }, &message), 238);  // three standards are too few
   EXPECT_EQ(message, "Overdetermined SOL: Not Complete Set of the Standard Measurements at Port 1");
@@ -110,7 +110,7 @@ TEST_F(ApplyCalibrationTest, TwoPortMethodsGiveBackTheDevice) {
     record.LabelTable = [&](TCorrRange&, const std::string& text, int port) {
       labels.push_back(text + "@" + std::to_string(port));
     };
-    EXPECT_EQ(ApplyCalibration(record, *channel, row.method, row.ports, false), "");
+    EXPECT_EQ(ApplyCalibration(record, *channel, static_cast<CalMethod>(row.method), row.ports, false), "");
     const int a = row.ports[0], b = row.ports[1];
     const std::string ex = row.calTypeEx;
     EXPECT_EQ(labels, (std::vector<std::string>{"@" + std::to_string(a), ex + "@" + std::to_string(a),

@@ -173,7 +173,7 @@ TEST_F(ApplyFailureTest, ATrlLineEqualToTheThru) {
   EXPECT_EQ(Range().GetCorrRange(0, 0), previous);
   EXPECT_TRUE(Store().IsTRLLineMeasured(1, 0));
 
-  Store().TRLRefl[1].Clear();
+  Store().Standards().Get(PortKey(StdClass::TRLRefl, 1)).Clear();
   EXPECT_EQ(Apply(6, {0, 1}, true), "");
   ASSERT_EQ(boxes_shown.size(), 1u);
   EXPECT_EQ(boxes_shown[0].caption, "2-Port TRL");
@@ -189,7 +189,7 @@ TEST_F(ApplyFailureTest, MultilineTrlNeedsThreeLengthsAndBothReflects) {
   std::string message;
   EXPECT_EQ(ErrorOf([&] { Apply(6, {0, 1}); }, &message), 238);
   EXPECT_EQ(message, "Multiline TRL: not enough LINE measurements between ports 1 and 2");
-  Store().TRLRefl[1].Clear();
+  Store().Standards().Get(PortKey(StdClass::TRLRefl, 1)).Clear();
   EXPECT_EQ(ErrorOf([&] { Apply(6, {0, 1}); }, &message), 238);
   EXPECT_EQ(message, "Multiline TRL: missed reflection measurement at the port 2");
   EXPECT_EQ(Range().GetCorrRange(0, 0), previous);

@@ -37,7 +37,7 @@ protected:
 
 TEST_F(UserCoefficientTest, TheTwelveTermsGiveBackTheDevice) {
   WriteTwelveTerms();
-  ApplyUserCoefficients(*channel, 5, {0, 1});
+  ApplyUserCoefficients(*channel, CalMethod::TwoPort, {0, 1});
   for (int r = 0; r < 2; ++r)
     for (int s = 0; s < 2; ++s) {
       ASSERT_NE(Range().GetCorrRange(r, s), nullptr);
@@ -49,7 +49,7 @@ TEST_F(UserCoefficientTest, TheTwelveTermsGiveBackTheDevice) {
     ExpectNear(got[static_cast<std::size_t>(i)], ExampleDevice(i), 1e-9, "point " + std::to_string(i));
   EXPECT_TRUE(Store().GetCoefER(0).empty());
   // Consumed: the same save again has nothing of the sweep's length.
-  EXPECT_EQ(ErrorOf([&] { ApplyUserCoefficients(*channel, 5, {0, 1}); }), 200);
+  EXPECT_EQ(ErrorOf([&] { ApplyUserCoefficients(*channel, CalMethod::TwoPort, {0, 1}); }), 200);
 }
 
 TEST_F(UserCoefficientTest, ABadVectorOfTheSecondPortKeepsThePreviousCalibration) {
@@ -75,14 +75,14 @@ TEST_F(UserCoefficientTest, ABadVectorOfTheSecondPortKeepsThePreviousCalibration
     Store().ClearUserCoefficients();
     WriteTwelveTerms();
     row.spoil(Store());
-    EXPECT_EQ(ErrorOf([&] { ApplyUserCoefficients(*channel, row.method, row.ports); }), row.error);
+    EXPECT_EQ(ErrorOf([&] { ApplyUserCoefficients(*channel, static_cast<CalMethod>(row.method), row.ports); }), row.error);
     EXPECT_EQ(Range().GetCorrRange(0, 0), previous);
     EXPECT_EQ(Range().GetCorrRange(1, 1), nullptr);
     EXPECT_EQ(Range().GetCorrRange(1, 0), nullptr);
     EXPECT_FALSE(Store().GetCoefER(0).empty());
   }
   // TRL takes no coefficients: nothing changes.
-  ApplyUserCoefficients(*channel, 6, {0, 1});
+  ApplyUserCoefficients(*channel, CalMethod::Trl, {0, 1});
   EXPECT_EQ(Range().GetCorrRange(0, 0), previous);
   EXPECT_FALSE(Store().GetCoefER(0).empty());
 }
@@ -90,7 +90,7 @@ TEST_F(UserCoefficientTest, ABadVectorOfTheSecondPortKeepsThePreviousCalibration
 TEST_F(UserCoefficientTest, AResponseOpenFromTrackingAlone) {
   WriteTwelveTerms();
   Store().GetCoefED(1).clear();
-  ApplyUserCoefficients(*channel, 1, {1});
+  ApplyUserCoefficients(*channel, CalMethod::ResponseOpen, {1});
   const TCorrRange* t = Range().GetCorrRange(1, 1);
   ASSERT_NE(t, nullptr);
   EXPECT_FALSE(t->Isol);

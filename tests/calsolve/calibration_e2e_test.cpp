@@ -92,14 +92,14 @@ protected:
   }
   // Measures a standard (receiver port a, source port b) and runs the engine until it is stored.
   void Measure(int stdClass, int a, int b, int mode) {
-    MeasureCalStandard(h.state, h.Channel(), stdClass, 0, a, b, mode, -1, false, 0, false);
+    MeasureCalStandard(h.state, h.Channel(), {.stdClass = stdClass, .receiver = a, .source = b, .mode = mode});
     ASSERT_EQ(h.state.State, 1);
     ASSERT_TRUE(h.RunMeasurement());
     ASSERT_FALSE(h.state.Failed);
     ASSERT_FALSE(h.state.Error);
   }
   std::string Apply(int method, const std::vector<int>& ports) {
-    return ApplyCalibration(CalibrationRecord{}, h.Channel(), method, ports, false);
+    return ApplyCalibration(CalibrationRecord{}, h.Channel(), static_cast<CalMethod>(method), ports, false);
   }
 
   // An asymmetric, lossy device over frequency.

@@ -62,7 +62,7 @@ protected:
 
   // The method computed and installed from what the store holds; boxes land in boxes_shown.
   std::string Apply(int method, const std::vector<int>& ports, bool interactive = false) {
-    return ApplyCalibration(CalibrationRecord{}, *channel, method, ports, interactive);
+    return ApplyCalibration(CalibrationRecord{}, *channel, static_cast<CalMethod>(method), ports, interactive);
   }
 
   struct Box {

@@ -33,7 +33,7 @@ UserCoefficients FullTwoPort(std::size_t n) {
 
 TEST(UserCoefficients, FullTwoPortTablesInInstallOrder) {
   const UserCoefficients c = FullTwoPort(5);
-  const auto tables = BuildCoefficientTables(5, {0, 1}, 5, c);
+  const auto tables = BuildCoefficientTables(CalMethod::TwoPort, {0, 1}, 5, c);
   ASSERT_EQ(tables.size(), 4u);
   const int pairs[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
   for (int t = 0; t < 4; ++t) {
@@ -70,7 +70,7 @@ TEST(UserCoefficients, EveryVectorIsCheckedBeforeAnyTable) {
   for (const Case& k : cases) {
     UserCoefficients c = FullTwoPort(5);
     k.spoil(c);
-    EXPECT_EQ(AbortCode([&] { BuildCoefficientTables(k.method, k.ports, 5, c); }), k.error) << k.what;
+    EXPECT_EQ(AbortCode([&] { BuildCoefficientTables(static_cast<CalMethod>(k.method), k.ports, 5, c); }), k.error) << k.what;
   }
 }
 
@@ -78,25 +78,25 @@ TEST(UserCoefficients, ResponseAndOtherMethods) {
   UserCoefficients c = FullTwoPort(3);
   UserCoefficients trackingOnly;
   trackingOnly.er = c.er;
-  auto open = BuildCoefficientTables(1, {1}, 3, trackingOnly);
+  auto open = BuildCoefficientTables(CalMethod::ResponseOpen, {1}, 3, trackingOnly);
   ASSERT_EQ(open.size(), 1u);
   EXPECT_FALSE(open[0].isolation);
   EXPECT_EQ(open[0].points[1].term2, (Complex{}));
-  open = BuildCoefficientTables(1, {1}, 3, c);
+  open = BuildCoefficientTables(CalMethod::ResponseOpen, {1}, 3, c);
   EXPECT_TRUE(open[0].isolation);
   EXPECT_EQ(open[0].points[1].term2, c.ed[1][1]);
 
   c.ex[1][0] = Ramp(3, {1e-3, 0});
-  const auto thru = BuildCoefficientTables(0, {1, 0}, 3, c);
+  const auto thru = BuildCoefficientTables(CalMethod::ResponseThru, {1, 0}, 3, c);
   ASSERT_EQ(thru.size(), 1u);
   EXPECT_TRUE(thru[0].isolation);
   EXPECT_EQ(thru[0].points[2].term2, c.ex[1][0][2]);
 
-  const auto enhanced = BuildCoefficientTables(4, {1, 0}, 3, c);
+  const auto enhanced = BuildCoefficientTables(CalMethod::OnePath, {1, 0}, 3, c);
   ASSERT_EQ(enhanced.size(), 2u);
   EXPECT_EQ(enhanced[0].receiver, 0);
   EXPECT_EQ(enhanced[1].points[0].term3, (Complex{}));  // load match stays 0
-  EXPECT_TRUE(BuildCoefficientTables(6, {0, 1}, 3, c).empty());  // TRL takes no coefficients
+  EXPECT_TRUE(BuildCoefficientTables(CalMethod::Trl, {0, 1}, 3, c).empty());  // TRL takes no coefficients
 }
 
 TEST(AdapterRemoval, ReproducesAKnownAdapter) {

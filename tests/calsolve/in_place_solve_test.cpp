@@ -106,9 +106,9 @@ TEST_F(InPlaceSolveTest, SoltWithADefinedThruGivesTheListSolvesTerms) {
     MeasureIsolation();
     if (!row.isolationFromA) Store().GetIsolationVector(1, 0).clear();
     if (!row.isolationFromB) Store().GetIsolationVector(0, 1).clear();
-    for (int i : row.lostLoadA) Lose(Store().Load[0], i);
-    for (int i : row.lostLoadB) Lose(Store().Load[1], i);
-    for (int i : row.lostThru) Lose(Store().ThruTrans[1][0], i);
+    for (int i : row.lostLoadA) Lose(Store().Standards().Get(PortKey(StdClass::Load, 0)), i);
+    for (int i : row.lostLoadB) Lose(Store().Standards().Get(PortKey(StdClass::Load, 1)), i);
+    for (int i : row.lostThru) Lose(Store().Standards().Get(PairKey(StdClass::ThruTrans, 1, 0)), i);
     const int a = row.ports[0], b = row.ports[1];
     const std::vector<TwoPortErrorTerms> want = ListSolt(a, b);
 
@@ -168,14 +168,14 @@ TEST_F(InPlaceSolveTest, SoltRefusalsRankAsInTheListSolve) {
   } rows[] = {
       {"port 1's short without a standard at point 6, port 2's out of range at point 2",
        [this] {
-         Store().Short[0].PointSubclass[6] = 3;
-         Store().Short[1].PointSubclass[2] = 99;
+         Store().Standards().Get(PortKey(StdClass::Short, 0)).PointSubclass[6] = 3;
+         Store().Standards().Get(PortKey(StdClass::Short, 1)).PointSubclass[2] = 99;
        },
        200, "Execution Error"},
       {"port 1 degenerate, port 2's short out of range at point 1",
        [this] {
          MeasureOpenAsShort(0);
-         Store().Short[1].PointSubclass[1] = 99;
+         Store().Standards().Get(PortKey(StdClass::Short, 1)).PointSubclass[1] = 99;
        },
        238, "Degenerate Standard Measurements at Port 1"},
       {"both ports degenerate",
@@ -187,13 +187,13 @@ TEST_F(InPlaceSolveTest, SoltRefusalsRankAsInTheListSolve) {
       {"port 2 degenerate, the thru lost everywhere",
        [this] {
          MeasureOpenAsShort(1);
-         for (int i = 0; i < Points(); ++i) Lose(Store().ThruTrans[1][0], i);
+         for (int i = 0; i < Points(); ++i) Lose(Store().Standards().Get(PairKey(StdClass::ThruTrans, 1, 0)), i);
        },
        238, "Degenerate Standard Measurements at Port 2"},
       {"ports of other impedances, port 1's short without a standard at point 0",
        [this] {
          kits->SetSystemZ0(1, 75);
-         Store().Short[0].PointSubclass[0] = 3;
+         Store().Standards().Get(PortKey(StdClass::Short, 0)).PointSubclass[0] = 3;
        },
        200, "Different Z0 of ports 1 and 2"},
   };
@@ -220,7 +220,7 @@ TEST_F(InPlaceSolveTest, SoltRefusalsRankAsInTheListSolve) {
 // The reflect model is read before the lines are counted or their lists checked.
 TEST_F(InPlaceSolveTest, MultilineRefusalsRankAsInTheListSolve) {
   const auto shortenSwitchTerms = [this] {
-    DataVector& d = Store().TRLLineSwitch[0][1].Subclasses[1].Data;
+    DataVector& d = Store().Standards().Get(PairKey(StdClass::TRLLineSwitch, 0, 1)).Subclasses[1].Data;
     ASSERT_EQ(d.size(), static_cast<std::size_t>(Points()));
     d.pop_back();
   };
@@ -232,19 +232,19 @@ TEST_F(InPlaceSolveTest, MultilineRefusalsRankAsInTheListSolve) {
     const char* message;
   } rows[] = {
       {"two lengths, the reflect without a standard at point 3", {20e-12},
-       [this] { Store().TRLRefl[0].PointSubclass[3] = 2; }, 200, "Execution Error"},
+       [this] { Store().Standards().Get(PortKey(StdClass::TRLRefl, 0)).PointSubclass[3] = 2; }, 200, "Execution Error"},
       {"two lengths, a good reflect", {20e-12}, [] {}, 238,
        "Multiline TRL: not enough LINE measurements between ports 1 and 2"},
       {"three lengths, a line's switch terms short, the reflect without a standard at point 5", {45e-12},
        [&] {
          shortenSwitchTerms();
-         Store().TRLRefl[0].PointSubclass[5] = 2;
+         Store().Standards().Get(PortKey(StdClass::TRLRefl, 0)).PointSubclass[5] = 2;
        },
        200, "Execution Error"},
       {"three lengths, a line's switch terms short", {45e-12}, shortenSwitchTerms, 223,
        "No Calibration Measurement Data"},
       {"three lengths, the reflect out of range at the last point", {45e-12},
-       [this] { Store().TRLRefl[0].PointSubclass.back() = 99; }, 222, "Data out of range"},
+       [this] { Store().Standards().Get(PortKey(StdClass::TRLRefl, 0)).PointSubclass.back() = 99; }, 222, "Data out of range"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

@@ -40,7 +40,7 @@ protected:
   void ReferenceSolt() {
     MeasureOnePortStandards();
     MeasureThru();
-    ApplyCalibration(CalibrationRecord{}, *channel, 5, {0, 1}, false);
+    ApplyCalibration(CalibrationRecord{}, *channel, CalMethod::TwoPort, {0, 1}, false);
     for (int r = 0; r < 2; ++r)
       for (int s = 0; s < 2; ++s) {
         ASSERT_NE(Range().GetCorrRange(r, s), nullptr);
@@ -138,15 +138,15 @@ protected:
     for (int f = 0; f < 2; ++f) {
       const double s = 1.0 + f;
       for (int p = 0; p < 2; ++p) {
-        d.MixerED[p][f].assign(kPoints, Complex{0.01 * s, 0.02 * p});
-        d.MixerER[p][f].assign(kPoints, Complex{0.9 * s, -0.1 * p});
-        d.MixerES[p][f].assign(kPoints, Complex{0.05 * s, 0.03});
+        d.Vectors().Get(PortKey(CalVector::MixerED, p, f)).assign(kPoints, Complex{0.01 * s, 0.02 * p});
+        d.Vectors().Get(PortKey(CalVector::MixerER, p, f)).assign(kPoints, Complex{0.9 * s, -0.1 * p});
+        d.Vectors().Get(PortKey(CalVector::MixerES, p, f)).assign(kPoints, Complex{0.05 * s, 0.03});
       }
       for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 2; ++c) {
           if (r == c) continue;
-          d.MixerET[r][c][f].assign(kPoints, Complex{0.8 * s, 0.1 * r});
-          d.MixerEL[r][c][f].assign(kPoints, Complex{0.04 * s, -0.02 * r});
+          d.Vectors().Get(PairKey(CalVector::MixerET, r, c, f)).assign(kPoints, Complex{0.8 * s, 0.1 * r});
+          d.Vectors().Get(PairKey(CalVector::MixerEL, r, c, f)).assign(kPoints, Complex{0.04 * s, -0.02 * r});
         }
     }
   }
@@ -191,7 +191,7 @@ TEST_F(ScalarMixerOffsetTest, FailuresInstallNothingAndKeepTheSweepAndTheData) {
        },
        200},
       // Incomplete stored terms: the first plan is solved from standards, and none exist.
-      {"no standards", [](TCalData& d) { d.MixerEL[1][0][1].clear(); }, 223},
+      {"no standards", [](TCalData& d) { d.Vectors().Get(PairKey(CalVector::MixerEL, 1, 0, 1)).clear(); }, 223},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -207,7 +207,7 @@ TEST_F(ScalarMixerOffsetTest, FailuresInstallNothingAndKeepTheSweepAndTheData) {
     ExpectSweepRestored();
     EXPECT_EQ(Range().GetFomCorrRange(0, 0), nullptr);
     EXPECT_EQ(Store().GetMixerReceiverReadings(0, 0), sensor);
-    EXPECT_EQ(Store().MixerED[0][0].size(), static_cast<std::size_t>(kPoints));
+    EXPECT_EQ(Store().Vectors().Get(PortKey(CalVector::MixerED, 0, 0)).size(), static_cast<std::size_t>(kPoints));
   }
 }
 

@@ -8,6 +8,7 @@
 #include "foundation/abort.h"
 #include "foundation/data_folders.h"
 #include "link/device.h"
+#include "support/calkit/cal_data_peer.h"
 #include "support/temp_dir.h"
 
 #include <cmath>
@@ -40,7 +41,7 @@ protected:
   void PrepareMixer() {
     Prepare(kPoints, false);
     MeasureOnePortStandards();
-    ASSERT_EQ(ApplyCalibration(CalibrationRecord{}, *channel, 3, {0}, false), "");
+    ASSERT_EQ(ApplyCalibration(CalibrationRecord{}, *channel, CalMethod::OnePort, {0}, false), "");
     Range().SetCorrectionEnabled(false);
     TCalData& d = Store();
     d.SetVMCPort(0);
@@ -98,7 +99,7 @@ TEST_F(VmcCharacterizationTest, WrittenFileHoldsTheMixerBoxAtTheSweepFrequencies
       Kit().SetShortStd(0, 1, extra);
       FeedReflections([&](int i) { return BehindBox(extra, i); }, [](int) { return Complex{}; });
       Store().StoreShort(0, Range(), 1);
-      Store().ModuleMeasured = true;
+      Store().SetModuleMeasured(true);
     }
     const auto file = dir / "CalMixer.s2p";
     Characterize(file.string());
@@ -116,7 +117,7 @@ TEST_F(VmcCharacterizationTest, WrittenFileHoldsTheMixerBoxAtTheSweepFrequencies
     EXPECT_FALSE(Range().DmbEnabledPort[0]);
     // The standards are used up.
     EXPECT_EQ(ErrorOf([&] { Characterize(file.string()); }), 200);
-    Store().ModuleMeasured = false;
+    Store().SetModuleMeasured(false);
   }
 }
 
@@ -146,11 +147,11 @@ TEST_F(VmcCharacterizationTest, RefusalsAndFailedSavesKeepTheStandards) {
     std::string file;  // empty: a file in the test folder
     int helpContext;
   } cases[] = {
-      {"port above 1", [this] { Store().VMCPort = 2; }, "", 221},
+      {"port above 1", [this] { CalDataPeer::Setup(Store()).VMCPort = 2; }, "", 221},
       {"model without it", [this] { device.HasCalKitRestore = true; }, "", 200},
       {"port not calibrated", [this] { Store().SetVMCPort(1); }, "", 200},
-      {"load missing", [this] { Store().Load[0].Clear(); }, "", 200},
-      {"module fit with three standards", [this] { Store().ModuleMeasured = true; }, "", 200},
+      {"load missing", [this] { Store().Standards().Get(PortKey(StdClass::Load, 0)).Clear(); }, "", 200},
+      {"module fit with three standards", [this] { Store().SetModuleMeasured(true); }, "", 200},
       {"file cannot be written", [] {}, "/nonexistent-folder/x/CalMixer.s2p", -2},
       // The written file cannot be copied: the fixture folder's place is taken by a file.
       {"copy fails",
@@ -174,7 +175,7 @@ TEST_F(VmcCharacterizationTest, RefusalsAndFailedSavesKeepTheStandards) {
     EXPECT_TRUE(Store().IsShortMeasured(0));
     EXPECT_FALSE(Range().DmbEnabledPort[0]);
     device.HasCalKitRestore = false;
-    Store().ModuleMeasured = false;
+    Store().SetModuleMeasured(false);
     std::filesystem::remove_all(GetDataRoot());
   }
 }

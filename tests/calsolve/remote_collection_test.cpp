@@ -77,14 +77,14 @@ TEST_F(RemoteCollectionTest, KitEntriesOfTheSelectedOrderAreOneBased) {
 
 TEST_F(RemoteCollectionTest, TheMethodAndTheSave) {
   Prepare(7, true);
-  SetCollectMethod(*channel, 3, {1});
+  SetCollectMethod(*channel, CalMethod::OnePort, {1});
   EXPECT_EQ(GetCollectMethodType(*channel), "SOLT1");
-  EXPECT_EQ(Store().F1Port, 1);
+  EXPECT_EQ(Store().Setup().F1Port, 1);
   MeasureOnePortStandards();
   EXPECT_EQ(CollectCalSave(*channel, {}), "");
   EXPECT_NE(Range().GetCorrRange(1, 1), nullptr);
 
-  SetCollectMethod(*channel, 4, {1, 0});
+  SetCollectMethod(*channel, CalMethod::OnePath, {1, 0});
   EXPECT_EQ(GetCollectMethodType(*channel), "1PATH");
   EXPECT_EQ(Store().GetRTPairPort1(), 0);  // the source
   EXPECT_EQ(Store().GetRTPairPort2(), 1);
@@ -93,16 +93,16 @@ TEST_F(RemoteCollectionTest, TheMethodAndTheSave) {
   EXPECT_EQ(ErrorOf([&] { CollectCalSave(*channel, {}); }, &message), 238);  // the source not measured
   EXPECT_EQ(message, "SOL Cal: Not Complete Set of the Standard Measurements at Port 1");
 
-  Store().CalMethod = 7;
+  Store().SetCalMethod(CalMethod::ThreePort);
   EXPECT_EQ(GetCollectMethodType(*channel), "SOLT3");
   EXPECT_EQ(ErrorOf([&] { CollectCalSave(*channel, {}); }), 221);
   for (int method : {12, 13, 42}) {
-    Store().CalMethod = method;
+    Store().SetCalMethod(static_cast<CalMethod>(method));
     EXPECT_EQ(CollectCalSave(*channel, {}), "");
   }
   EXPECT_EQ(GetCollectMethodType(*channel), "NONE");
-  EXPECT_EQ(ErrorOf([&] { SetCollectMethod(*channel, 5, {0, 0}); }), 221);
-  EXPECT_EQ(ErrorOf([&] { SetCollectMethod(*channel, 1, {}); }), 221);
+  EXPECT_EQ(ErrorOf([&] { SetCollectMethod(*channel, CalMethod::TwoPort, {0, 0}); }), 221);
+  EXPECT_EQ(ErrorOf([&] { SetCollectMethod(*channel, CalMethod::ResponseOpen, {}); }), 221);
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ TEST_F(ThruAdditionTest, PortsWithoutAFullOnePortTableAreRefused) {
 
   MeasureOnePortStandards();
   Apply(3, {1});
-  Store().AdditionThruTrans[0][1].pop_back();  // thru data of another length
+  Store().Vectors().Get(PairKey(CalVector::AdditionThruTrans, 0, 1)).pop_back();  // thru data of another length
   EXPECT_EQ(ErrorOf([&] { ApplyTwoPortThruAddition(*channel, 0, 1); }), 238);
   EXPECT_EQ(Range().GetCorrRange(1, 0), nullptr);
 }

@@ -220,8 +220,8 @@ INSTANTIATE_TEST_SUITE_P(Methods, MethodKeys, ::testing::ValuesIn(kMethods),
 // Full one-port calibrations at both ports through the "Full 1-Port Cal" page, port 1 first.
 void BothOnePorts(KeysHost& h) {
   for (int port = 0; port < 2; ++port) {
-    if (h.Cal().F1Port != port) h.Key(KeyId::btReflPort3).Execute();
-    ASSERT_EQ(h.Cal().F1Port, port);
+    if (h.Cal().Setup().F1Port != port) h.Key(KeyId::btReflPort3).Execute();
+    ASSERT_EQ(h.Cal().Setup().F1Port, port);
     h.Press(h.openStd, KeyId::btCalOpen2);
     h.Press(h.shortStd, KeyId::btCalShort2);
     h.Press(h.loadStd, KeyId::btCalLoad3);
@@ -264,7 +264,7 @@ TEST_F(CalibrationKeys, AdapterRemovalFromTwoOnePortSetsRewritesThePortsOnePortS
   const std::string portOne = a->Query("SENS1:CORR:COEF? ES,1,1").value_or("");
   FitAdapter();
   Key(KeyId::btARPort2).Execute();
-  EXPECT_EQ(Cal().F1Port, 1);
+  EXPECT_EQ(Cal().Setup().F1Port, 1);
   EXPECT_TRUE(Page(PageId::bbAdapterRemoval).Topmost());
   Press(openStd, KeyId::btCalOpenAR);
   Press(shortStd, KeyId::btCalShortAR);
@@ -452,43 +452,43 @@ TEST_F(CalibrationKeys, TheMixerChoiceKeysStoreTheirPositionAndReturn) {
     KeyId key;
     PageId back;
     int want;
-    std::int32_t TCalData::*field;
+    int (*field)(const TCalData&);
   } rows[] = {
-      {KeyId::btSMCDirection3, PageId::bbScalarMixerCal, kMixerBoth, &TCalData::SMCDirection},
-      {KeyId::btSMCDirection2, PageId::bbScalarMixerCal, kMixerReverse, &TCalData::SMCDirection},
-      {KeyId::btVMC_LO_Minus_RF, PageId::bbMixerCharacterization, kIfLoMinusRf, &TCalData::VMCIFFrequency},
-      {KeyId::btVMC_RF_Minus_LO, PageId::bbMixerCharacterization, kIfRfMinusLo, &TCalData::VMCIFFrequency},
+      {KeyId::btSMCDirection3, PageId::bbScalarMixerCal, kMixerBoth, [](const TCalData& d) { return d.GetSMCDirection(); }},
+      {KeyId::btSMCDirection2, PageId::bbScalarMixerCal, kMixerReverse, [](const TCalData& d) { return d.GetSMCDirection(); }},
+      {KeyId::btVMC_LO_Minus_RF, PageId::bbMixerCharacterization, kIfLoMinusRf, [](const TCalData& d) { return int{d.Setup().VMCIFFrequency}; }},
+      {KeyId::btVMC_RF_Minus_LO, PageId::bbMixerCharacterization, kIfRfMinusLo, [](const TCalData& d) { return int{d.Setup().VMCIFFrequency}; }},
   };
   for (const auto& r : rows) {
     Key(r.key).Execute();
-    EXPECT_EQ(Cal().*r.field, r.want) << KeyRowOf(r.key).name;
+    EXPECT_EQ(r.field(Cal()), r.want) << KeyRowOf(r.key).name;
     EXPECT_TRUE(Page(r.back).Topmost()) << KeyRowOf(r.key).name;
   }
   auto& lo = dynamic_cast<TKivEditButton&>(Key(KeyId::btVMC_LO_Frequency));
   const KeyActionHandlers& h = KeyActions().Get(KeyAction::VMC_LO_Frequency);
   h.setValue(*main, lo, 2.5e9);
-  EXPECT_EQ(Cal().VMCLOFrequency, 2.5e9);
+  EXPECT_EQ(Cal().Setup().VMCLOFrequency, 2.5e9);
   EXPECT_EQ(h.getValue(*main, lo), 2.5e9);
   h.setValue(*main, lo, std::nan(""));
-  EXPECT_EQ(Cal().VMCLOFrequency, 2.5e9);
-  const bool option = Cal().VMCSetupOption;
+  EXPECT_EQ(Cal().Setup().VMCLOFrequency, 2.5e9);
+  const bool option = Cal().Setup().VMCSetupOption;
   Key(KeyId::btVMCSetupOption).Execute();
-  EXPECT_NE(Cal().VMCSetupOption, option);
+  EXPECT_NE(Cal().Setup().VMCSetupOption, option);
 }
 
 // The port keys toggle the calibration data's choices.
 TEST_F(CalibrationKeys, ThePortKeysToggleTheReflectionPortThePairAndMultiline) {
   Key(KeyId::btReflPort3).Execute();
-  EXPECT_EQ(Cal().F1Port, 1);
+  EXPECT_EQ(Cal().Setup().F1Port, 1);
   Key(KeyId::btReflPort1).Execute();
-  EXPECT_EQ(Cal().F1Port, 0);
+  EXPECT_EQ(Cal().Setup().F1Port, 0);
   Key(KeyId::btTransPort1).Execute();
   EXPECT_EQ(Cal().GetRTPairPort1(), 1);
   EXPECT_EQ(Cal().GetRTPairPort2(), 0);
   Key(KeyId::btMultilineTRL).Execute();
-  EXPECT_TRUE(Cal().MultilineTRL);
+  EXPECT_TRUE(Cal().Setup().MultilineTRL);
   Key(KeyId::btVMCPort).Execute();
-  EXPECT_EQ(Cal().VMCPort, 1);
+  EXPECT_EQ(Cal().Setup().VMCPort, 1);
 }
 
 }  // namespace calibration_keys_test

@@ -418,13 +418,13 @@ TEST_F(CoefficientHost, BadTermsPortsAndMethodsAreRefusedBeforeAnythingChanges) 
   });
   const TCalData& data = GetTCalData(0);
   for (int p = 0; p < 2; ++p) {
-    EXPECT_TRUE(data.CoefES[p].empty());
-    EXPECT_TRUE(data.CoefET[p][1 - p].empty());
+    EXPECT_TRUE(data.Vectors().Get(PortKey(CalVector::CoefES, p)).empty());
+    EXPECT_TRUE(data.Vectors().Get(PairKey(CalVector::CoefET, p, 1 - p)).empty());
   }
   // A list of two values per point stores that many values, whatever the sweep's points.
   RunCases({{"SENS:CORR:COEF ER,2,2" + four, "", kNoError}, {"SENS:CORR:COEF:METH:SOLT3 1,2,3", "", kParameterError}});
   EXPECT_EQ(GetTCalData(0).GetCoefER(1), (DataVector{{0.1, 0.2}, {0.3, 0.4}}));
-  EXPECT_EQ(GetTCalData(0).CalMethod, 0);
+  EXPECT_EQ(GetTCalData(0).GetCalMethod(), CalMethod::ResponseThru);
 }
 
 }  // namespace calkit_coefficient_test

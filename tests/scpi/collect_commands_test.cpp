@@ -462,7 +462,7 @@ public:
   bool Idle() { return RunUntil([&] { return state.State == 0; }); }
   // A soft key's start: no owner.
   void SoftKeyShort(int port) {
-    MeasureCalStandard(state, Channel(), kCalShort, 0, port, port, kCalOneDirection, -1, false, 0, false);
+    MeasureCalStandard(state, Channel(), {.stdClass = kCalShort, .receiver = port, .source = port});
   }
   bool Ok(LineClient& c) { return Error(c) == "0,\"No error\""; }
   // The calibration sweeps wait for a bus trigger, so a measurement stays running until Trigger.
@@ -772,12 +772,12 @@ TEST_F(CollectHost, MethodCommandsAndTheirRefusals) {
     EXPECT_EQ(ErrorNumber(*a), r.error) << r.command;
     EXPECT_EQ(a->Query("SENS:CORR:COLL:METH:TYPE?").value_or(""), r.type) << r.command;
   }
-  EXPECT_EQ(Cal().RTPair, 1);
+  EXPECT_EQ(Cal().Setup().RTPair, 1);
   ASSERT_TRUE(Done(*a, "SENS:CORR:COLL:METH:RESP:THRU 2,1"));
-  EXPECT_EQ(Cal().RTPair, 0);
-  EXPECT_EQ(Cal().F1Port, 1);  // from ADAP:REM 2
+  EXPECT_EQ(Cal().Setup().RTPair, 0);
+  EXPECT_EQ(Cal().Setup().F1Port, 1);  // from ADAP:REM 2
 
-  Cal().CalMethod = 12;  // a three-port thru addition: nothing to save
+  Cal().SetCalMethod(CalMethod::ThreePortThruAddition);  // a three-port thru addition: nothing to save
   EXPECT_EQ(a->Query("SENS:CORR:COLL:METH:TYPE?").value_or(""), "NONE");
   EXPECT_EQ(a->Query("SENS:CORR:COLL:SAVE;:SYST:ERR?").value_or(""), "0,\"No error\"");
   EXPECT_EQ(Range(0).GetCorrRange(0, 0), nullptr);

@@ -28,6 +28,7 @@
 #include "model/channel_accessors.h"
 #include "model/correction_tables.h"
 #include "model/measurement_kind.h"
+#include "support/calkit/cal_data_peer.h"
 #include "support/oracle.h"
 #include "support/python_reference.h"
 #include "sweep/trigger_operations.h"
@@ -102,8 +103,8 @@ TEST_F(MixerHost, SettingsAndTheirRefusals) {
                           {"SENS3:CORR:OFFS:CLE", "", kChannelRangeError},
                           {"SENS3:CORR:VMC:COLL:PORT?", "", kChannelRangeError},
                       });
-  EXPECT_EQ(Cal().SMCPair, 0);
-  EXPECT_EQ(Cal().RcvPowerOffset, -100);
+  EXPECT_EQ(Cal().GetSMCPair(), 0);
+  EXPECT_EQ(Cal().Setup().RcvPowerOffset, -100);
 }
 
 // Refused before any sweep: bad ports and channels, and no analyzer, measure nothing.
@@ -248,24 +249,24 @@ TEST_F(MixerHost, VectorMixerStandardsAndRefusedSaves) {
 TEST_F(MixerHost, ModuleStepsGoThroughTheFrontEnd) {
   FakeECal ecal;
   InstallECal(&ecal);
-  Cal().SMCPair = 3;
+  CalDataPeer::SMCPair(Cal()) = 3;
   EXPECT_EQ(ReplyError("SENS:CORR:OFFS:COLL:ECAL 2,1"), "0,\"No error\"");
-  EXPECT_EQ(Cal().SMCPair, 0);
+  EXPECT_EQ(Cal().GetSMCPair(), 0);
   ecal.failWith = {236, "VoviZor Module Reading Error"};
   EXPECT_EQ(ReplyError("SENS:CORR:OFFS:COLL:ACQ:ECAL 1,2"), "-236,\"VoviZor Module Reading Error\"");
   EXPECT_EQ(ecal.calls, (std::vector<std::string>{"ScalarMixerCal", "ScalarMixerCal"}));
 
   ecal.calls.clear();
-  Cal().ModuleMeasured = true;
+  Cal().SetModuleMeasured(true);
   ecal.failWith = {241, "VoviZor Module not ready"};
   EXPECT_EQ(ReplyError("SENS:CORR:VMC:COLL:PORT 2;:SENS:CORR:VMC:COLL:ECAL:SAVE \"mix\""),
             "-241,\"VoviZor Module not ready\"");
   EXPECT_EQ(ecal.calls, std::vector<std::string>{"VmcCharacterization 1"});
-  EXPECT_FALSE(Cal().ModuleMeasured);
+  EXPECT_FALSE(Cal().IsModuleMeasured());
   // The module measured nothing here, so the characterization that follows refuses.
-  Cal().ModuleMeasured = true;
+  Cal().SetModuleMeasured(true);
   EXPECT_EQ(ReplyError("SENS:CORR:VMC:COLL:ECAL:SAVE").substr(0, 5), "-200,");
-  EXPECT_FALSE(Cal().ModuleMeasured);
+  EXPECT_FALSE(Cal().IsModuleMeasured());
   EXPECT_EQ(state.State, 0);
   // A refused name runs no module.
   EXPECT_EQ(ReplyError("SENS:CORR:VMC:COLL:ECAL:SAVE \"/etc/x\""), "-200,\"Cannot create file\"");
@@ -332,10 +333,10 @@ TEST_F(MixerHost, APresetFromAnotherConnectionEndsReceiverAndModuleWaits) {
   FakeECal ecal;
   InstallECal(&ecal);
   ecal.during = [&] { EXPECT_EQ(b->Query("*RST;*OPC?").value_or(""), "1"); };
-  Cal().ModuleMeasured = true;
+  Cal().SetModuleMeasured(true);
   // The channel is looked up again after the procedure: no calibration of the port is left.
   EXPECT_EQ(ReplyError("SENS:CORR:VMC:COLL:ECAL:SAVE \"mix\"").substr(0, 5), "-200,");
-  EXPECT_FALSE(Cal().ModuleMeasured);
+  EXPECT_FALSE(Cal().IsModuleMeasured());
   EXPECT_EQ(ReplyError("SENS:CORR:OFFS:COLL:ECAL 1,2"), "0,\"No error\"");
   EXPECT_EQ(ecal.calls, (std::vector<std::string>{"VmcCharacterization 0", "ScalarMixerCal"}));
   EXPECT_EQ(state.State, 0);

@@ -203,15 +203,11 @@ TEST_F(MmemoryTest, EveryLoaderAndSaverLandsInItsFolderAndLoadsBack) {
        },
        [](MmemoryTest& t) { return Join(t.ActiveTrace().Limits().GetRippleLimit().GetRemoteList()); }},
       {"MMEM:STOR:PLOS1 \"%\"", "MMEM:LOAD:PLOS1 \"%\"", "CalKit/kit.lct",
-       [](MmemoryTest& t, int v) {
-         t.Cal().LossCompen[0]->SetDataList({1, 1e9, v ? 1.0 : 2.0});
-       },
-       [](MmemoryTest& t) { return Join(t.Cal().LossCompen[0]->GetDataList()); }},
+       [](MmemoryTest& t, int v) { t.Cal().LossTable(0).SetDataList({1, 1e9, v ? 1.0 : 2.0}); },
+       [](MmemoryTest& t) { return Join(t.Cal().LossTable(0).GetDataList()); }},
       {"MMEM:STOR:PLOS2 \"%\"", "MMEM:LOAD:PLOS2 \"%\"", "CalKit/kit.lct",
-       [](MmemoryTest& t, int v) {
-         t.Cal().LossCompen[1]->SetDataList({2, 1e9, 0.5, 2e9, v ? 1.0 : 3.0});
-       },
-       [](MmemoryTest& t) { return Join(t.Cal().LossCompen[1]->GetDataList()); }},
+       [](MmemoryTest& t, int v) { t.Cal().LossTable(1).SetDataList({2, 1e9, 0.5, 2e9, v ? 1.0 : 3.0}); },
+       [](MmemoryTest& t) { return Join(t.Cal().LossTable(1).GetDataList()); }},
   };
   for (const RoundTrip& c : cases) {
     SCOPED_TRACE(c.store);
@@ -229,7 +225,7 @@ TEST_F(MmemoryTest, EveryLoaderAndSaverLandsInItsFolderAndLoadsBack) {
     EXPECT_EQ(c.snapshot(*this), before);
   }
   // The loss tables are reached directly: the power-calibration port never moves.
-  EXPECT_EQ(Cal().PowerCalPort, 0);
+  EXPECT_EQ(Cal().Setup().PowerCalPort, 0);
   for (const char* bad : {"MMEM:STOR:CKIT65 \"k\"", "MMEM:LOAD:CKIT99 \"k\"", "MMEM:LOAD:PLOS3 \"k\"",
                           "MMEM:STOR:PLOS3 \"k\""}) {
     SCOPED_TRACE(bad);

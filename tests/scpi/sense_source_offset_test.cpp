@@ -245,9 +245,9 @@ TEST_F(SenseHost, PowerCorrectionTablesAndLossTables) {
       {"SOUR:POW:PORT1:CORR:COLL:TABL:LOSS:DATA?", ScpiReals({2, 1e9, 0.5, 2e9, 1.5}), kNoError},
       {"SOUR3:POW:PORT1:CORR:COLL:TABL:LOSS?", "", kChannel},
   });
-  EXPECT_EQ(cal.PowerCalPort, 1);
+  EXPECT_EQ(cal.Setup().PowerCalPort, 1);
   RunCases({{"SOUR:POW:PORT1:CORR:COLL:TABL:LOSS:DATA 0;DATA?", ScpiReals({0}), kNoError}});
-  EXPECT_EQ(cal.PowerCalPort, 1);
+  EXPECT_EQ(cal.Setup().PowerCalPort, 1);
 }
 
 TEST_F(SenseHost, OutputSwitchReachesTheEngine) {

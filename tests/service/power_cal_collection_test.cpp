@@ -99,7 +99,7 @@ TEST_F(PowerCalCollection, TheConnectionParksAndTheTableIsSetPowerMinusTheMeter)
   ASSERT_EQ(c->Query("SOUR:POW:PORT2 -5;:SOUR:POW:PORT2:CORR:COLL:ACQ;*OPC?"), "1");
   EXPECT_EQ(Error(), "0,\"No error\"");
   EXPECT_EQ(meter.readings, 5);
-  EXPECT_EQ(GetTCalData(0).PowerCalPort, 1) << "the measured port stays the power calibration port";
+  EXPECT_EQ(GetTCalData(0).Setup().PowerCalPort, 1) << "the measured port stays the power calibration port";
   EXPECT_EQ(c->Query("SOUR:POW:PORT2:CORR?"), "1");
   const double expected = -5 - 10 * std::log10(0.25);
   ExpectTable("SOUR:POW:PORT2:CORR:DATA?", expected);

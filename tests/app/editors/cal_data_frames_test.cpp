@@ -59,7 +59,7 @@ public:
     TDevice::Install(nullptr);
   }
   TCalData& Store() { return GetTCalData(0); }
-  TLossCompen& Table() { return *Store().LossCompen[static_cast<size_t>(Store().PowerCalPort)]; }
+  TLossCompen& Table() { return Store().LossTable(Store().Setup().PowerCalPort); }
   // The points taken over whole, as a loaded table brings them (the remote list refuses a
   // value that is not finite; a table may still hold one).
   void Points(const std::vector<std::pair<double, double>>& points) {
@@ -188,7 +188,7 @@ TEST_F(CalDataFramesTest, ALossEditorLeftOpenOnAnEmptiedOrSwappedTableChangesNot
     test::FramesFixture::Commit(*loss.Editor());
     f.loop.Pump();
     for (int port = 0; port < 2; ++port) {
-      const TLossCompen& t = *Store().LossCompen[static_cast<size_t>(port)];
+      const TLossCompen& t = Store().LossTable(port);
       for (int i = 0; i < t.Count(); ++i) EXPECT_EQ(t.GetLoss(i), 0) << port << ' ' << i;
     }
   }

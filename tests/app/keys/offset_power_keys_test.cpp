@@ -81,7 +81,7 @@ protected:
   TScanRange& Range() { return GetActiveScanRange(); }
   TChannel& Channel() { return GetActiveChannel(); }
   TCalData& Cal() { return GetTCalData(GetActiveChannel()); }
-  TLossCompen& Loss(int port) { return *Cal().LossCompen[static_cast<std::size_t>(port)]; }
+  TLossCompen& Loss(int port) { return Cal().LossTable(port); }
 
   // Each sweep the active range requests is recorded by what trace 0 measures (kind, receiver),
   // then ended from the loop: done, or aborted as an early end.
@@ -198,12 +198,12 @@ TEST_F(OffsetPowerKeys, TogglesAndPortChoicesReturnAfterTwoPresses) {
   } const cases[] = {
       {KeyId::btFOMStatus, [&] { return int(Range().FomState); }},
       {KeyId::btFOMAdjEnable, [&] { return int(Range().FomAdjEnabled); }},
-      {KeyId::btPowerCalPort, [&] { return Cal().PowerCalPort; }},
-      {KeyId::btPowerCorrection, [&] { return int(Range().GetPowerCorrEnabled(Cal().PowerCalPort)); }},
-      {KeyId::btLossCompen, [&] { return int(Loss(Cal().PowerCalPort).Enabled); }},
-      {KeyId::btRcvCalPort, [&] { return Cal().RcvCalPort; }},
-      {KeyId::btRcvSourcePort, [&] { return Cal().RcvSourcePort; }},
-      {KeyId::btRcvCalCorrection, [&] { return int(Range().GetRcvCorrEnabled(Cal().RcvCalPort)); }},
+      {KeyId::btPowerCalPort, [&] { return Cal().Setup().PowerCalPort; }},
+      {KeyId::btPowerCorrection, [&] { return int(Range().GetPowerCorrEnabled(Cal().Setup().PowerCalPort)); }},
+      {KeyId::btLossCompen, [&] { return int(Loss(Cal().Setup().PowerCalPort).Enabled); }},
+      {KeyId::btRcvCalPort, [&] { return Cal().Setup().RcvCalPort; }},
+      {KeyId::btRcvSourcePort, [&] { return Cal().Setup().RcvSourcePort; }},
+      {KeyId::btRcvCalCorrection, [&] { return int(Range().GetRcvCorrEnabled(Cal().Setup().RcvCalPort)); }},
       {KeyId::btExtensionsEnable, [&] { return int(Range().PortExtensionsEnabled); }},
       {KeyId::btExtLossPort, [&] { return Range().ExtSelectPort; }},
       {KeyId::btExtLoss1Enable, [&] { return int(Range().GetExtLoss1Enabled()); }},

@@ -219,23 +219,23 @@ TEST_F(SteppingKeys, TheRightButtonOpensTheStepSizeDialogOfTheKeysQuantity) {
 
 TEST_F(SteppingKeys, TheAdapterDelayIsEnteredAndShownInItsUnit) {
   Click(KeyId::btAdapterUnit);
-  ASSERT_EQ(Cal().AdapterUnit, 1);
+  ASSERT_EQ(Cal().Setup().AdapterUnit, 1);
   TKivEditButton& delay = Edit(KeyId::btAdapterLength);
   delay.OnSetValue(1);
-  EXPECT_NEAR(Cal().AdapterDelay, std::sqrt(Cal().AdapterEpsilon) / 299792458.0, 1e-20);
+  EXPECT_NEAR(Cal().Setup().AdapterDelay, std::sqrt(Cal().Setup().AdapterEpsilon) / 299792458.0, 1e-20);
   EXPECT_DOUBLE_EQ(delay.OnGetValue(), 1);
   Click(KeyId::btThruUnit);
-  EXPECT_EQ(Cal().AdapterUnit, 0);
-  EXPECT_DOUBLE_EQ(delay.OnGetValue(), RoundToSignificant(6, Cal().AdapterDelay)) << "seconds pass unchanged";
+  EXPECT_EQ(Cal().Setup().AdapterUnit, 0);
+  EXPECT_DOUBLE_EQ(delay.OnGetValue(), RoundToSignificant(6, Cal().Setup().AdapterDelay)) << "seconds pass unchanged";
   Click(KeyId::btAdapterMedia);
-  EXPECT_EQ(Cal().AdapterMedia, 1);
+  EXPECT_EQ(Cal().Setup().AdapterMedia, 1);
   Click(KeyId::btThruMedia);
-  EXPECT_EQ(Cal().AdapterMedia, 0);
+  EXPECT_EQ(Cal().Setup().AdapterMedia, 0);
 }
 
 TEST_F(SteppingKeys, RadioKeysPassTheirPositionAndReturn) {
   Click(KeyId::btARPort2);
-  EXPECT_EQ(Cal().F1Port, 1);
+  EXPECT_EQ(Cal().Setup().F1Port, 1);
   EXPECT_TRUE(main->SoftKeyPages().Page(PageId::bbAdapterRemoval).Topmost());
   Click(KeyId::btEDDistUnits3);
   EXPECT_EQ(Trace().Settings().EDDistUnits, 2);

@@ -1,9 +1,15 @@
+#include "platform/tcp_socket.h"
+#include "platform/unique_fd.h"
+#include "platform/visa/hislip_messages.h"
+#include "platform/visa/visa_connection.h"
 #include "platform/visa/visa_resource.h"
 #include "platform/visa/visa_session.h"
 #include "platform/visa/visa_status.h"
 #include "support/platform/recording_hislip_server.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/socket.h>
 
 #include <clocale>
 #include <cstring>
@@ -322,6 +328,44 @@ TEST_F(VisaClientTest, DeviceClearAndReadStopAtTheEnd) {
   answerAlways("1\n");
   EXPECT_EQ(link->Queryf("Q?\n", "%d", &one), 0);
   EXPECT_EQ(one, 1);
+}
+
+// Channels paired elsewhere, with hooks: every byte that goes out or comes in is told by
+// channel, and a wait the hook refuses ends the read as a time-out at once.
+TEST(VisaConnectionHooksTest, TheTapSeesTheWireAndTheWaitHookDecides) {
+  platform::UniqueFd ours[2], theirs[2];
+  for (int i = 0; i < 2; ++i) {
+    int fds[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+    ours[i] = platform::UniqueFd(fds[0]);
+    theirs[i] = platform::UniqueFd(fds[1]);
+    platform::setNonBlocking(fds[0]);
+  }
+  const int syncFd = ours[0].get();
+  std::string sent, received;
+  std::vector<std::pair<int, bool>> waits;
+  visa::WireHooks hooks;
+  hooks.tap = [&](bool async, bool out, std::string_view bytes) {
+    EXPECT_FALSE(async);
+    (out ? sent : received).append(bytes);
+  };
+  hooks.wait = [&](int fd, bool forWrite, const visa::Deadline&) {
+    waits.emplace_back(fd, forWrite);
+    return false;
+  };
+  auto link = visa::HislipConnectionOn(std::move(ours[0]), std::move(ours[1]), 1 << 20, std::move(hooks));
+  EXPECT_EQ(link->ChannelFd(false), syncFd);
+  ASSERT_EQ(link->WriteMessage("*IDN?", std::nullopt), 0);
+  EXPECT_EQ(sent, EncodeHislipMessage(HislipType::DataEnd, 0, 0xFFFFFF00u, "*IDN?"));
+  std::string text;
+  bool ended = false;
+  EXPECT_EQ(link->ReadResponse(text, 1024, ended, std::nullopt), visa::VI_ERROR_TMO);  // nothing yet
+  EXPECT_EQ(waits, (std::vector<std::pair<int, bool>>{{syncFd, false}}));
+  const std::string reply = EncodeHislipMessage(HislipType::DataEnd, 0, 0xFFFFFF00u, "ORBEL\n");
+  ASSERT_EQ(::send(theirs[0].get(), reply.data(), reply.size(), 0), static_cast<ssize_t>(reply.size()));
+  while (!ended) ASSERT_EQ(link->ReadResponse(text, 1024, ended, std::nullopt), 0);
+  EXPECT_EQ(text, "ORBEL\n");
+  EXPECT_EQ(received, reply);
 }
 
 }  // namespace
