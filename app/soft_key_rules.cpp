@@ -118,7 +118,9 @@ void SetCaption(R r, const char* key, const std::string& text) {
   if (TKivSpeedButton* k = r.keys.Key(key)) k->SetCaption(text);
 }
 // The transform axis unit reads the language module; without one (tools) no unit.
-std::string TransformUnitName(const TTrace& trace) { return HasLang() ? trace.TimeDomain().GetTransformUnitName() : std::string(); }
+std::string TransformUnitName(const TTrace& trace) {
+  return HasLang() ? trace.TimeDomain().GetTransformUnitName() : std::string();
+}
 
 // Frequencies take the big-value editor; time-domain positions do not.
 void SetBigValue(R r, const char* key, bool on) {
@@ -433,7 +435,7 @@ std::vector<SoftKeyRule> MakeRules() {
          r.OnOff("btMarkerTracking", m.Tracking);
          r.Check("btPeakPolPositive", m.PeakPolarity == 0), r.Check("btPeakPolNegative", m.PeakPolarity == 1);
          r.Check("btPeakPolBoth", m.PeakPolarity == 2);
-         const std::string unit = r.trace->GetMarkerUnitsRe();
+         const std::string unit = r.trace->Scales().GetMarkerUnitsRe();
          r.Sub("btPeakExcursion", ValueWithUnitText(m.PeakExcursion, unit));
          r.Check("btTargetTransPositive", m.TargetTrans == 0), r.Check("btTargetTransNegative", m.TargetTrans == 1);
          r.Check("btTargetTransBoth", m.TargetTrans == 2);
@@ -449,11 +451,11 @@ std::vector<SoftKeyRule> MakeRules() {
          const TMarkers& set = *r.markers;
          r.OnOff("btSearchRangeOn", set.SearchRange);
          r.Check("btSearchRangeLines", set.SearchRangeLines);
-         const std::string x = r.trace->GetStimulusUnits();
+         const std::string x = r.trace->Scales().GetStimulusUnits();
          r.Hidden("btSearchStart", ValueWithUnitText(set.SearchMin, x));
          r.Hidden("btSearchStop", ValueWithUnitText(set.SearchMax, x));
          for (const char* key : {"btSearchStart", "btSearchStop"}) SetBigValue(r, key, !T(r).Transform);
-         r.Sub("btBWValue", ValueWithUnitText(set.BandwidthValue, r.trace->GetMarkerUnitsRe()));
+         r.Sub("btBWValue", ValueWithUnitText(set.BandwidthValue, r.trace->Scales().GetMarkerUnitsRe()));
          r.OnOff("btBandwidthSearch", set.BandwidthSearch), r.OnOff("btBandwidthSearchON", set.BandwidthSearch);
          r.Sub("btBandwidthType", Tr(set.BandwidthType == kBandwidthNotch ? "Notch" : "Bandpass"));
          CheckRadioByTag(r.keys, "bbBandwidthSearchRef", set.BandwidthRef);
@@ -534,9 +536,9 @@ std::vector<SoftKeyRule> MakeRules() {
          r.Enable("btLimitDelete", NamesRow(edit.GetCurrentRow(), line.SegmentCount()));
          r.Enable("btLimitClear", line.SegmentCount() > 0);
          if (InFront(r, "bbLimitEdit")) edit.Fill(r.trace);
-         r.Hidden("btLimitStimulusOfs", ValueWithUnitText(line.StimulusOffset, r.trace->GetStimulusUnits()));
+         r.Hidden("btLimitStimulusOfs", ValueWithUnitText(line.StimulusOffset, r.trace->Scales().GetStimulusUnits()));
          SetBigValue(r, "btLimitStimulusOfs", !T(r).Transform);
-         r.Sub("btLimitResponseOfs", ValueWithUnitText(line.ResponseOffset, r.trace->GetMarkerUnitsRe()));
+         r.Sub("btLimitResponseOfs", ValueWithUnitText(line.ResponseOffset, r.trace->Scales().GetMarkerUnitsRe()));
        }},
       {kSync,
        {"btFailSignOn", "btFailSignLink1", "btFailSignLink2", "btFailSignLink3", "btBandLimitFailSignOn",
@@ -574,7 +576,7 @@ std::vector<SoftKeyRule> MakeRules() {
          CheckRadioAt(r.keys, "bbPeakLimitsType", type);
          r.OnOff("btPeakLimits", T(r).PeakLimitsTest), r.OnOff("btPeakLimitsLink", T(r).PeakLimitsTest);
          r.OnOff("btShowPeakLimitLines", peak.ShowPeakLimits());
-         const std::string x = r.range->GetStimulusUnitText(), y = r.trace->GetMarkerUnitsRe();
+         const std::string x = r.range->GetStimulusUnitText(), y = r.trace->Scales().GetMarkerUnitsRe();
          r.Sub("btPeakLimitStart", ValueWithUnitText(peak.PeakLimitStimulusStart(), x));
          r.Sub("btPeakLimitStop", ValueWithUnitText(peak.PeakLimitStimulusStop(), x));
          r.Enable("btPeakLimitStart", type == 0 || type == 1), r.Enable("btPeakLimitStop", type == 0 || type == 1);
@@ -774,9 +776,9 @@ std::vector<SoftKeyRule> MakeRules() {
          r.Sub("btDivisions", IntText(r.view->Divisions())), r.Enable("btDivisions", rect);
          EnableMenu(r, "miDivisions", rect), EnableMenu(r, "miRefPosition", rect);
          EnableMenu(r, "miRefValue", free), EnableMenu(r, "miAutoRef", free);
-         r.Sub("btScaleDiv", ValueWithUnitText(f.ScaleDiv, r.trace->GetScaleUnits()));
+         r.Sub("btScaleDiv", ValueWithUnitText(f.ScaleDiv, r.trace->Scales().GetScaleUnits()));
          r.Sub("btRefPosition", IntText(f.ReferencePosition)), r.Enable("btRefPosition", rect);
-         r.Sub("btRefValue", ValueWithUnitText(f.ReferenceValue, r.trace->GetTraceUnits()));
+         r.Sub("btRefValue", ValueWithUnitText(f.ReferenceValue, r.trace->Scales().GetTraceUnits()));
          r.Enable("btRefValue", free), r.Enable("btAutoRef", free);
          r.OnOff("btReferenceLevelTrack", T(r).ReferenceLevelTrack), r.Enable("btReferenceLevelTrack", rect);
          CheckRadioAt(r.keys, "bbRefTrackMethod", T(r).RefTrackMethod);
@@ -789,7 +791,8 @@ std::vector<SoftKeyRule> MakeRules() {
          static constexpr int kDistUnit[] = {15, 16, 20};
          const int u = T(r).EDDistUnits;
          r.Sub("btEDelay", ValueWithUnit(T(r).ElectricalDelay, 3));
-         r.Sub("btEDDistance", ValueWithUnit(r.trace->GetElectricalDistance(), InRange(u, 0, 2) ? kDistUnit[u] : 15));
+         r.Sub("btEDDistance",
+               ValueWithUnit(r.trace->Response().GetElectricalDistance(), InRange(u, 0, 2) ? kDistUnit[u] : 15));
          r.Sub("btEDVelocityFactor", Str_Mult(T(r).EDVelocityFactor));
          CheckRadioAt(r.keys, "bbEDDistUnits", u);
          r.Sub("btEDCutoff", ValueWithUnit(T(r).EDCutoff, 0));

@@ -59,13 +59,13 @@ struct Window {
     view->SetTraceLayout(0);
     view->AssignTraces();
     view->SetWindowSize(width, height);
-    for (int t = 0; t < traces; ++t) AsTrace(channel.Trace(t)).SetFormat(format);
+    for (int t = 0; t < traces; ++t) AsTrace(channel.Trace(t)).Scales().SetFormat(format);
     Measure();
     for (int t = 0; t < traces; ++t) {
       TTrace& trace = AsTrace(channel.Trace(t));
       if (format == 0) {
-        trace.SetScaleDiv(10);
-        trace.SetRefValue(-10);
+        trace.Scales().SetScaleDiv(10);
+        trace.Scales().SetRefValue(-10);
       }
       for (int m = 0; m < 4; ++m) {
         trace.Markers().Marker(m).SetEnabled(true);

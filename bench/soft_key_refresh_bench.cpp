@@ -101,7 +101,7 @@ public:
   void RewriteEverything() {
     RewriteFrontPage();
     TTrace& trace = static_cast<TTrace&>(main_->View(0).Channel().ActiveTrace());
-    trace.SetFormat(flip_ ? 9 : 0);
+    trace.Scales().SetFormat(flip_ ? 9 : 0);
     trace.TimeDomain().SetTransform(flip_);
     trace.Markers().SetActiveMarker(flip_ ? 2 : 0);
     Range().SetTriggerMode(flip_ ? 0 : 2);

@@ -76,10 +76,10 @@ struct Bench {
     trace->Memories().Memorize();
     r.SetMeasuredData(0, 0, std::vector<double>(values.rbegin(), values.rend()));
     trace->Memories().SetDataMath(kMathDivide);
-    trace->SetPhaseOffset(12.5);
-    trace->SetElectricalDelay(1.3e-9);
-    trace->SetSmoothAperture(size.aperture);
-    trace->SetSmoothing(true);
+    trace->Response().SetPhaseOffset(12.5);
+    trace->Response().SetElectricalDelay(1.3e-9);
+    trace->Response().SetSmoothAperture(size.aperture);
+    trace->Response().SetSmoothing(true);
     if (r.Count() != size.points) std::fprintf(stderr, "sweep holds %d points, not %d\n", r.Count(), size.points);
   }
   ~Bench() {
@@ -91,7 +91,7 @@ struct Bench {
 void BM_Chain(benchmark::State& state, int s, int f) {
   const Size& size = kSizes[s];
   Bench b(size);
-  b.trace->SetFormat(kFormats[f].index);
+  b.trace->Scales().SetFormat(kFormats[f].index);
   for (auto _ : state) {
     b.trace->Recalculate();
     benchmark::DoNotOptimize(b.trace->GetDisplayData().data());

@@ -389,14 +389,15 @@ void TDiagramMouse::Drag(int x, int y) {
     case hkScaleBottom:
       if (scale && std::abs(y - last_.y) >= 3) {
         const bool larger = hitKind_ == hkScaleTop ? y < last_.y : y > last_.y;
-        scale->SetScaleDiv(NextSeriesValue(larger, kSeries13Steps, scale->CurrentFormat().ScaleDiv));
+        scale->Scales().SetScaleDiv(NextSeriesValue(larger, kSeries13Steps, scale->CurrentFormat().ScaleDiv));
         last_.y = y;
       }
       break;
     case hkReferenceValue:
       if (scale && std::abs(y - last_.y) > divisionHeight) {
         const TFormat& f = scale->CurrentFormat();
-        scale->SetRefValue(RoundToSignificant(4, y > last_.y ? f.ReferenceValue + f.ScaleDiv : f.ReferenceValue - f.ScaleDiv));
+        scale->Scales().SetRefValue(
+            RoundToSignificant(4, y > last_.y ? f.ReferenceValue + f.ScaleDiv : f.ReferenceValue - f.ScaleDiv));
         last_.y = y;
       }
       break;
@@ -513,10 +514,10 @@ void TDiagramMouse::Release(DiagramButton button, int x, int y) {
       if (TTrace* t = RowTrace(d.ScaleRow())) {
         const double v = PreviewValue();
         switch (hitKind_) {
-          case hkStimulusStart: t->SetAxisStart(v); break;
-          case hkStimulusStop: t->SetAxisStop(v); break;
-          case hkStimulusCenter: t->SetAxisCenter(v); break;
-          default: t->SetAxisSpan(v); break;
+          case hkStimulusStart: t->Scales().SetAxisStart(v); break;
+          case hkStimulusStop: t->Scales().SetAxisStop(v); break;
+          case hkStimulusCenter: t->Scales().SetAxisCenter(v); break;
+          default: t->Scales().SetAxisSpan(v); break;
         }
       }
     } else if (hitKind_ == hkMarkerReadout) {
@@ -593,7 +594,7 @@ void TDiagramMouse::OpenFormatList(const TSubView::Row& row, int item) {
   q.selected = t->Settings().FormatType;
   const TraceRef ref = RefOf(view_, *t);
   q.onSelect = [ref](int i) {
-    if (TTrace* tr = ref.Get(); tr && i >= 0 && i < kFormatCount) tr->SetFormat(i);
+    if (TTrace* tr = ref.Get(); tr && i >= 0 && i < kFormatCount) tr->Scales().SetFormat(i);
   };
   OnOpenList(std::move(q));
 }
@@ -623,7 +624,7 @@ void TDiagramMouse::OpenScaleEditor(const TSubView::Row& r, int item, bool refer
       return tr ? tr->CurrentFormat().ScaleDiv : 0.0;
     };
     q.binding.OnSetValue = [ref](double v) {
-      if (TTrace* tr = ref.Get()) tr->SetScaleDiv(v);
+      if (TTrace* tr = ref.Get()) tr->Scales().SetScaleDiv(v);
     };
     q.binding.OnIncrement = [ref, steps](double& v, int n) {
       const TTrace* tr = ref.Get();
@@ -638,7 +639,7 @@ void TDiagramMouse::OpenScaleEditor(const TSubView::Row& r, int item, bool refer
     };
     q.binding.OnSetValue = [ref](double v) {
       // The trace takes any reference value; one that is no finite number would leave no scale.
-      if (TTrace* tr = ref.Get(); tr && std::isfinite(v)) tr->SetRefValue(v);
+      if (TTrace* tr = ref.Get(); tr && std::isfinite(v)) tr->Scales().SetRefValue(v);
     };
     q.binding.OnIncrement = [ref, steps, view, diagram](double& v, int n) {
       if (!ref.Get()) return;
@@ -684,7 +685,7 @@ void TDiagramMouse::OpenMarkerEditor() {
   auto applied = std::make_shared<bool>(false);
   const TraceRef ref = RefOf(view_, *t);
   TStepSizeDM* steps = &Steps();
-  const int digits = t->IsAxisFrequencyLike() ? StimulusPrecision : 4;
+  const int digits = t->Scales().IsAxisFrequencyLike() ? StimulusPrecision : 4;
   // The marker is looked up by index in its trace at each call: a remote command may switch it
   // off or delete the trace between two events.
   auto markerOf = [ref, m]() -> TMarker* {
@@ -735,10 +736,10 @@ void TDiagramMouse::DblClick() {
       break;
     case hkScaleTop:
     case hkScaleBottom:
-      if (TTrace* t = RowTrace(d.ActiveRow())) t->AutoScale();
+      if (TTrace* t = RowTrace(d.ActiveRow())) t->Scales().AutoScale();
       break;
     case hkReferenceValue:
-      if (TTrace* t = RowTrace(d.ActiveRow())) t->AutoReference();
+      if (TTrace* t = RowTrace(d.ActiveRow())) t->Scales().AutoReference();
       break;
     default:
       break;

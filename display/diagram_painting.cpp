@@ -176,7 +176,7 @@ struct BackgroundPainter {
       if (!(a > 0)) return;
       const double first = std::ceil(xa / a), last = std::ceil(xb / a) - 1;
       if (!(last - first < kMaxGridLines)) return;
-      const bool prefix = scale->IsAxisFrequencyLike();
+      const bool prefix = scale->Scales().IsAxisFrequencyLike();
       int lastRight = 0;
       for (double i = first; i <= last; ++i) {
         const int x = diagram.StimulusToX(*scale, i * a);
@@ -232,7 +232,7 @@ struct BackgroundPainter {
       VerticalLine(diagram.StimulusToX(scale, centre + i * b));
     }
     const bool offsets = CenterDigits(centre, span) >= 3;
-    const bool prefix = offsets || scale.IsAxisFrequencyLike();
+    const bool prefix = offsets || scale.Scales().IsAxisFrequencyLike();
     const Label mid = StimulusLabel(centre, cx, prefix, false);
     int lastLeft = stripWidth, lastRight = 0;
     if (mid.left > 0 && mid.right < stripWidth) {
@@ -369,7 +369,7 @@ void DrawStimulusPreview(TCanvas& canvas, const TSubView& diagram, const Display
   const auto& preview = diagram.Preview();
   const TTrace* scale = diagram.RowTrace(diagram.ScaleRow());
   if (!preview || !scale) return;
-  const bool prefix = scale->IsAxisFrequencyLike();
+  const bool prefix = scale->Scales().IsAxisFrequencyLike();
   const TRect& g = diagram.Areas().grid;
   canvas.SetBrush({DisplayColor(settings, settings.GridColor), TBrushStyle::Solid});
   TFont font = canvas.Font();

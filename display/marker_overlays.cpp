@@ -104,8 +104,8 @@ void DrawTraceMarkers(TCanvas& canvas, TSubView& diagram, const DisplaySettings&
   if (!trace) return;
   const int display = trace->Settings().TraceDisplay;
   const TMarkers& markers = trace->Markers();
-  const bool memories = (display == kDisplayMemory || display == kDisplayDataAndMemory) && trace->Memories().MemoryCount() > 0 &&
-                        markers.MemoryValue;
+  const bool memories = (display == kDisplayMemory || display == kDisplayDataAndMemory) &&
+                        trace->Memories().MemoryCount() > 0 && markers.MemoryValue;
   const bool data = display == kDisplayData || display == kDisplayDataAndMemory;
   if (display == kDisplayOff || (display == kDisplayMemory && !memories)) return;
   TSubView::Row& row = diagram.RowAt(rowIndex);
@@ -415,7 +415,7 @@ void DrawTargetLines(TCanvas& canvas, TSubView& diagram, const DisplaySettings& 
       HitsOf(row, marker.Index).target = {g.left, y - 3, g.right, y + 3};
       if (y - lh <= g.top) return;
       UseFont(canvas, half);
-      diagram.TextAt(canvas, g.left + 1, 0, Str_Mult(marker.TargetValue) + trace->GetMarkerUnitsRe(), y - lh);
+      diagram.TextAt(canvas, g.left + 1, 0, Str_Mult(marker.TargetValue) + trace->Scales().GetMarkerUnitsRe(), y - lh);
       diagram.TextAt(canvas, g.right - 2, kTextRight, MarkerLabel(marker.Index), y - lh);
     });
   });
@@ -432,8 +432,10 @@ void DrawMarkers(TCanvas& canvas, TSubView& diagram, const DisplaySettings& sett
 bool MarksFailedPoints(const TTrace& trace) {
   if (trace.GetChartKind() != 0) return false;
   const TraceSettings& s = trace.Settings();
-  return (s.LimitTest && trace.Limits().GetLimitLine().Failed()) || (s.BandLimitTest && trace.Limits().GetBandLimit().Failed()) ||
-         (s.PeakLimitsTest && trace.Limits().GetPeakLimits().Failed()) || (s.RippleLimitTest && trace.Limits().GetRippleLimit().Failed());
+  return (s.LimitTest && trace.Limits().GetLimitLine().Failed()) ||
+         (s.BandLimitTest && trace.Limits().GetBandLimit().Failed()) ||
+         (s.PeakLimitsTest && trace.Limits().GetPeakLimits().Failed()) ||
+         (s.RippleLimitTest && trace.Limits().GetRippleLimit().Failed());
 }
 
 void DrawLimitOverlays(TCanvas& canvas, const TSubView& diagram, const DisplaySettings& settings,
@@ -478,8 +480,9 @@ void DrawTestResults(TCanvas& canvas, const TSubView& diagram, const DisplaySett
           if (ripple.RLimShowValue == kRippleShowMargin) value -= ripple.GetRippleLimit(b);
         }
         tail = band + std::to_string(b + 1) +
-               FormatReadoutPadded(trace->ReadoutDigits().ResponsePrecision, true, trace->GetMarkerReUsesPrefix(), true, value) +
-               trace->GetMarkerUnitsRe();
+               FormatReadoutPadded(trace->ReadoutDigits().ResponsePrecision, true,
+                                   trace->Scales().GetMarkerReUsesPrefix(), true, value) +
+               trace->Scales().GetMarkerUnitsRe();
       }
       line(ripl, ripple.Failed(), tail);
     }

@@ -40,18 +40,19 @@ bool ShowsData(int display) { return display == kDisplayData || display == kDisp
 // A stimulus-type readout: frequency-like axes with the stimulus precision and SI prefixes,
 // others with 4 digits; hidden under a security level on a frequency sweep axis.
 std::string StimulusText(const TTrace& trace, bool padSign, double value) {
-  const bool frequency = trace.IsAxisFrequencyLike();
+  const bool frequency = trace.Scales().IsAxisFrequencyLike();
   const int digits = frequency ? trace.ReadoutDigits().StimulusPrecision : 4;
   const int kind = trace.GetXAxisKind();
   if (SecurityLevel() != Security::None && kind >= kSweepLin && kind <= kSweepSegm)
     return std::string(static_cast<std::size_t>(std::max(digits, 0) + 5), '*');
-  return FormatReadoutPadded(digits, padSign, frequency, true, value) + trace.GetStimulusUnits();
+  return FormatReadoutPadded(digits, padSign, frequency, true, value) + trace.Scales().GetStimulusUnits();
 }
 
 // A response-type readout, in the trace's marker units.
 std::string ResponseText(const TTrace& trace, double value) {
-  return FormatReadoutPadded(trace.ReadoutDigits().ResponsePrecision, true, trace.GetMarkerReUsesPrefix(), true, value) +
-         trace.GetMarkerUnitsRe();
+  return FormatReadoutPadded(trace.ReadoutDigits().ResponsePrecision, true, trace.Scales().GetMarkerReUsesPrefix(),
+                             true, value) +
+         trace.Scales().GetMarkerUnitsRe();
 }
 
 // The line of a range between two markers: "1-2 : " and the width between their stimuli.
@@ -226,8 +227,8 @@ TPoint DrawMarkerTable(TCanvas& canvas, TSubView& diagram, const DisplaySettings
   if (!trace) return at;
   const int display = trace->Settings().TraceDisplay;
   const TMarkers& markers = trace->Markers();
-  const bool memories = (display == kDisplayMemory || display == kDisplayDataAndMemory) && trace->Memories().MemoryCount() > 0 &&
-                        markers.MemoryValue;
+  const bool memories = (display == kDisplayMemory || display == kDisplayDataAndMemory) &&
+                        trace->Memories().MemoryCount() > 0 && markers.MemoryValue;
   if (display == kDisplayOff || (display == kDisplayMemory && !memories)) return at;
   TSubView::Row& row = diagram.RowAt(rowIndex);
   if (row.markers.size() < static_cast<std::size_t>(TMarkers::kMarkerCount)) row.markers.resize(TMarkers::kMarkerCount);

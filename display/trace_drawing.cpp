@@ -398,11 +398,11 @@ std::string TraceRowItems(TCanvas& canvas, const TTrace& trace, int x, RowItemEx
   };
   const TraceSettings& s = trace.Settings();
   const TFormat& f = trace.CurrentFormat();
-  const std::string units = trace.GetTraceUnits();
+  const std::string units = trace.Scales().GetTraceUnits();
   row.Append(" ");
   item(kItemParameter, trace.GetMeasParameterName());
   row.Append(" ");
-  item(kItemFormat, trace.GetFormatName());
+  item(kItemFormat, trace.Scales().GetFormatName());
   if (trace.GetChartKind() == 0) {
     row.Append(" ");
     item(kItemScale, FormatReadoutNumber(4, false, true, f.ScaleDiv) + units + "/");

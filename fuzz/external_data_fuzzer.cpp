@@ -45,7 +45,8 @@ ORBEL_FUZZ_TARGET(external_data, data, size) {
     fuzz::CheckSameText(before, state(), "a refused file leaves the trace as it was");
     return;
   }
-  fuzz::Check(trace.Memories().MemoryCount() >= 1 && trace.Memories().MemoryCount() >= memories, "an accepted file fills a memory");
+  fuzz::Check(trace.Memories().MemoryCount() >= 1 && trace.Memories().MemoryCount() >= memories,
+              "an accepted file fills a memory");
 
   std::vector<double> sweep;
   for (int i = 0; i < range.Count(); ++i) sweep.push_back(range.GetPointFrequency(i));

@@ -566,12 +566,12 @@ void WriteTraceStateSeeds() {
   channel.SetActiveTrace(2);
   for (int i = 0; i < 3; ++i) {
     TTrace& t = static_cast<TTrace&>(channel.Trace(i));
-    t.SetFormat(i + 1);
-    t.SetScaleDiv(2.5 + i);
-    t.SetPhaseOffset(10.0 * i);
-    t.SetElectricalDelay(1e-10 * i);
-    t.SetSmoothAperture(4 + i);
-    t.SetSmoothing(i == 1);
+    t.Scales().SetFormat(i + 1);
+    t.Scales().SetScaleDiv(2.5 + i);
+    t.Response().SetPhaseOffset(10.0 * i);
+    t.Response().SetElectricalDelay(1e-10 * i);
+    t.Response().SetSmoothAperture(4 + i);
+    t.Response().SetSmoothing(i == 1);
     TMarkers& markers = t.Markers();
     for (int m = 0; m <= i; ++m) {
       markers.Marker(m).SetEnabled(true);

@@ -19,7 +19,7 @@ using Id = CommandId;
 
 // Each record as a value and stimulus pair, in list order (403 when the list is empty).
 void WriteFunctionData(CScpiParser& parser, TTrace& trace) {
-  const std::vector<TFuncResult>& results = trace.GetFuncResults();
+  const std::vector<TFuncResult>& results = trace.Searches().GetFuncResults();
   std::vector<Complex> pairs;
   pairs.reserve(results.size());
   for (const TFuncResult& r : results) pairs.push_back({r.Value, r.Stimulus});
@@ -28,10 +28,10 @@ void WriteFunctionData(CScpiParser& parser, TTrace& trace) {
 
 // At most one record per point of the trace, so the count fits.
 void WriteFunctionPoints(CScpiParser& parser, TTrace& trace) {
-  parser.WriteInt(static_cast<std::int32_t>(trace.GetFuncResults().size()));
+  parser.WriteInt(static_cast<std::int32_t>(trace.Searches().GetFuncResults().size()));
 }
 
-void ExecuteFunction(CScpiParser&, TTrace& trace) { trace.ExecuteFunction(); }
+void ExecuteFunction(CScpiParser&, TTrace& trace) { trace.Searches().ExecuteFunction(); }
 
 void SetFunctionDomainCouple(TTrace& trace, bool on) { trace.Channel().SetFunctionDomainCouple(on); }
 
@@ -47,9 +47,9 @@ void WriteStatistics(CScpiParser& parser, TTrace& trace) {
 }
 
 void RegisterFunction(CommandHandlerTable& table) {
-  SetTwinSetting<ReadCharData, &TTrace::SetFuncTypeText>(table, Id::CalculateSelectedFunctionType,
-                                                         Id::CalculateTraceFunctionType);
-  SetTwinBody<WriteOfPart<PartTrace, &TTrace::GetFuncTypeText, WriteTextReply>>(
+  SetTwinSetting<ReadCharData, OnPart<PartSearches, &TraceSearches::SetFuncTypeText>>(
+      table, Id::CalculateSelectedFunctionType, Id::CalculateTraceFunctionType);
+  SetTwinBody<WriteOfPart<PartSearches, &TraceSearches::GetFuncTypeText, WriteTextReply>>(
       table, Id::CalculateSelectedFunctionTypeQuery, Id::CalculateTraceFunctionTypeQuery);
   SetTwinBody<ExecuteFunction>(table, Id::CalculateSelectedFunctionExecute, Id::CalculateTraceFunctionExecute);
   SetTwinBody<WriteFunctionData>(table, Id::CalculateSelectedFunctionDataQuery, Id::CalculateTraceFunctionDataQuery);
@@ -57,17 +57,17 @@ void RegisterFunction(CommandHandlerTable& table) {
                                    Id::CalculateTraceFunctionPointsQuery);
 
   // the function range
-  SetTwinSetting<ReadBool, &TTrace::SetFuncDomain, TwinCheckOrder::IndexedTraceFirst>(
+  SetTwinSetting<ReadBool, OnPart<PartSearches, &TraceSearches::SetFuncDomain>, TwinCheckOrder::IndexedTraceFirst>(
       table, Id::CalculateSelectedFunctionDomainState, Id::CalculateTraceFunctionDomainState);
-  SetTwinBody<WriteOfPart<PartTrace, &TTrace::GetFuncUserRange, kWriteBool>>(
+  SetTwinBody<WriteOfPart<PartSearches, &TraceSearches::GetFuncUserRange, kWriteBool>>(
       table, Id::CalculateSelectedFunctionDomainStateQuery, Id::CalculateTraceFunctionDomainStateQuery);
-  SetTwinSetting<ReadPowerLevel, &TTrace::SetFuncStart>(table, Id::CalculateSelectedFunctionDomainStart,
-                                                        Id::CalculateTraceFunctionDomainStart);
-  SetTwinBody<WriteOfPart<PartTrace, &TTrace::GetFuncStart, kWriteReal>>(
+  SetTwinSetting<ReadPowerLevel, OnPart<PartSearches, &TraceSearches::SetFuncStart>>(
+      table, Id::CalculateSelectedFunctionDomainStart, Id::CalculateTraceFunctionDomainStart);
+  SetTwinBody<WriteOfPart<PartSearches, &TraceSearches::GetFuncStart, kWriteReal>>(
       table, Id::CalculateSelectedFunctionDomainStartQuery, Id::CalculateTraceFunctionDomainStartQuery);
-  SetTwinSetting<ReadPowerLevel, &TTrace::SetFuncStop>(table, Id::CalculateSelectedFunctionDomainStop,
-                                                       Id::CalculateTraceFunctionDomainStop);
-  SetTwinBody<WriteOfPart<PartTrace, &TTrace::GetFuncStop, kWriteReal>>(
+  SetTwinSetting<ReadPowerLevel, OnPart<PartSearches, &TraceSearches::SetFuncStop>>(
+      table, Id::CalculateSelectedFunctionDomainStop, Id::CalculateTraceFunctionDomainStop);
+  SetTwinBody<WriteOfPart<PartSearches, &TraceSearches::GetFuncStop, kWriteReal>>(
       table, Id::CalculateSelectedFunctionDomainStopQuery, Id::CalculateTraceFunctionDomainStopQuery);
   SetTwinSetting<ReadBool, SetFunctionDomainCouple>(table, Id::CalculateSelectedFunctionDomainCouple,
                                                     Id::CalculateTraceFunctionDomainCouple);
@@ -75,21 +75,21 @@ void RegisterFunction(CommandHandlerTable& table) {
       table, Id::CalculateSelectedFunctionDomainCoupleQuery, Id::CalculateTraceFunctionDomainCoupleQuery);
 
   // peak and target settings
-  SetTwinSetting<ReadReal, &TTrace::SetFuncPeakExcursion>(table, Id::CalculateSelectedFunctionPexcursion,
-                                                          Id::CalculateTraceFunctionPexcursion);
-  SetTwinBody<WriteOfPart<PartTrace, &TTrace::GetFuncPeakExcursion, kWriteReal>>(
+  SetTwinSetting<ReadReal, OnPart<PartSearches, &TraceSearches::SetFuncPeakExcursion>>(
+      table, Id::CalculateSelectedFunctionPexcursion, Id::CalculateTraceFunctionPexcursion);
+  SetTwinBody<WriteOfPart<PartSearches, &TraceSearches::GetFuncPeakExcursion, kWriteReal>>(
       table, Id::CalculateSelectedFunctionPexcursionQuery, Id::CalculateTraceFunctionPexcursionQuery);
-  SetTwinSetting<ReadCharData, &TTrace::SetFuncPeakPolarityText>(table, Id::CalculateSelectedFunctionPpolarity,
-                                                                 Id::CalculateTraceFunctionPpolarity);
-  SetTwinBody<WriteOfPart<PartTrace, &TTrace::GetFuncPeakPolarityText, WriteTextReply>>(
+  SetTwinSetting<ReadCharData, OnPart<PartSearches, &TraceSearches::SetFuncPeakPolarityText>>(
+      table, Id::CalculateSelectedFunctionPpolarity, Id::CalculateTraceFunctionPpolarity);
+  SetTwinBody<WriteOfPart<PartSearches, &TraceSearches::GetFuncPeakPolarityText, WriteTextReply>>(
       table, Id::CalculateSelectedFunctionPpolarityQuery, Id::CalculateTraceFunctionPpolarityQuery);
-  SetTwinSetting<ReadReal, &TTrace::SetFuncTarget>(table, Id::CalculateSelectedFunctionTarget,
-                                                   Id::CalculateTraceFunctionTarget);
-  SetTwinBody<WriteOfPart<PartTrace, &TTrace::GetFuncTarget, kWriteReal>>(
+  SetTwinSetting<ReadReal, OnPart<PartSearches, &TraceSearches::SetFuncTarget>>(
+      table, Id::CalculateSelectedFunctionTarget, Id::CalculateTraceFunctionTarget);
+  SetTwinBody<WriteOfPart<PartSearches, &TraceSearches::GetFuncTarget, kWriteReal>>(
       table, Id::CalculateSelectedFunctionTargetQuery, Id::CalculateTraceFunctionTargetQuery);
-  SetTwinSetting<ReadCharData, &TTrace::SetFuncTargetTransitionText>(
+  SetTwinSetting<ReadCharData, OnPart<PartSearches, &TraceSearches::SetFuncTargetTransitionText>>(
       table, Id::CalculateSelectedFunctionTtransition, Id::CalculateTraceFunctionTtransition);
-  SetTwinBody<WriteOfPart<PartTrace, &TTrace::GetFuncTargetTransitionText, WriteTextReply>>(
+  SetTwinBody<WriteOfPart<PartSearches, &TraceSearches::GetFuncTargetTransitionText, WriteTextReply>>(
       table, Id::CalculateSelectedFunctionTtransitionQuery, Id::CalculateTraceFunctionTtransitionQuery);
 }
 

@@ -86,11 +86,6 @@ void WriteCorrectionStatus(CScpiParser& parser, TTrace& trace) {
   parser.WriteText(CorrectionStatusText(trace, trace.ScanRange()));
 }
 
-template <auto Getter>
-void WriteTextOfTrace(CScpiParser& parser, TTrace& trace) {
-  parser.WriteText(std::invoke(Getter, trace));
-}
-
 template <auto Field>
 void WriteRealOfTrace(CScpiParser& parser, TTrace& trace) {
   parser.WriteReal(std::invoke(Field, trace.Settings()));
@@ -131,65 +126,68 @@ void RegisterParameterCommands(CommandHandlerTable& table) {
 }
 
 void RegisterTraceSettings(CommandHandlerTable& table) {
-  SetTwinSetting<ReadCharData, &TTrace::SetFormatText>(table, Id::CalculateSelectedFormat, Id::CalculateTraceFormat);
-  SetTwinBody<WriteTextOfTrace<&TTrace::GetFormatText>>(table, Id::CalculateSelectedFormatQuery,
-                                                         Id::CalculateTraceFormatQuery);
-  SetTwinSetting<ReadCharData, OnPart<PartMemories, &TraceMemories::SetDataMathText>>(table, Id::CalculateSelectedMathFunction,
-                                                         Id::CalculateTraceMathFunction);
-  SetTwinBody<WriteOfPart<PartMemories, &TraceMemories::GetDataMathText, WriteTextReply>>(table, Id::CalculateSelectedMathFunctionQuery,
-                                                           Id::CalculateTraceMathFunctionQuery);
+  SetTwinSetting<ReadCharData, OnPart<PartScales, &TraceScales::SetFormatText>>(table, Id::CalculateSelectedFormat,
+                                                                                Id::CalculateTraceFormat);
+  SetTwinBody<WriteOfPart<PartScales, &TraceScales::GetFormatText, WriteTextReply>>(
+      table, Id::CalculateSelectedFormatQuery, Id::CalculateTraceFormatQuery);
+  SetTwinSetting<ReadCharData, OnPart<PartMemories, &TraceMemories::SetDataMathText>>(
+      table, Id::CalculateSelectedMathFunction, Id::CalculateTraceMathFunction);
+  SetTwinBody<WriteOfPart<PartMemories, &TraceMemories::GetDataMathText, WriteTextReply>>(
+      table, Id::CalculateSelectedMathFunctionQuery, Id::CalculateTraceMathFunctionQuery);
   SetTwinBody<MemorizeAndShow>(table, Id::CalculateSelectedMathMemorize, Id::CalculateTraceMathMemorize);
 
-  SetTwinSetting<ReadReal, &TTrace::SetSmoothAperture>(table, Id::CalculateSelectedSmoothingAperture,
-                                                       Id::CalculateTraceSmoothingAperture);
+  SetTwinSetting<ReadReal, OnPart<PartResponse, &TraceResponse::SetSmoothAperture>>(
+      table, Id::CalculateSelectedSmoothingAperture, Id::CalculateTraceSmoothingAperture);
   SetTwinBody<WriteRealOfTrace<&TraceSettings::SmoAperture>>(table, Id::CalculateSelectedSmoothingApertureQuery,
                                                              Id::CalculateTraceSmoothingApertureQuery);
-  SetTwinSetting<ReadBool, &TTrace::SetSmoothing, TwinCheckOrder::IndexedTraceFirst>(
+  SetTwinSetting<ReadBool, OnPart<PartResponse, &TraceResponse::SetSmoothing>, TwinCheckOrder::IndexedTraceFirst>(
       table, Id::CalculateSelectedSmoothingState, Id::CalculateTraceSmoothingState);
   SetTwinBody<WriteBoolOfTrace<&TraceSettings::Smoothing>>(table, Id::CalculateSelectedSmoothingStateQuery,
                                                            Id::CalculateTraceSmoothingStateQuery);
 
-  SetTwinSetting<ReadCharData, &TTrace::SetHoldTypeText>(table, Id::CalculateSelectedHoldType, Id::CalculateTraceHoldType);
-  SetTwinBody<WriteTextOfTrace<&TTrace::GetHoldTypeText>>(table, Id::CalculateSelectedHoldTypeQuery,
-                                                           Id::CalculateTraceHoldTypeQuery);
+  SetTwinSetting<ReadCharData, OnPart<PartResponse, &TraceResponse::SetHoldTypeText>>(
+      table, Id::CalculateSelectedHoldType, Id::CalculateTraceHoldType);
+  SetTwinBody<WriteOfPart<PartResponse, &TraceResponse::GetHoldTypeText, WriteTextReply>>(
+      table, Id::CalculateSelectedHoldTypeQuery, Id::CalculateTraceHoldTypeQuery);
   SetTwinBody<RestartHold>(table, Id::CalculateSelectedHoldClear, Id::CalculateTraceHoldClear);
 
-  SetTwinSetting<ReadReal, &TTrace::SetElectricalDelay>(table, Id::CalculateSelectedCorrectionEdelayTime,
-                                                        Id::CalculateTraceCorrectionEdelayTime);
+  SetTwinSetting<ReadReal, OnPart<PartResponse, &TraceResponse::SetElectricalDelay>>(
+      table, Id::CalculateSelectedCorrectionEdelayTime, Id::CalculateTraceCorrectionEdelayTime);
   SetTwinBody<WriteRealOfTrace<&TraceSettings::ElectricalDelay>>(table, Id::CalculateSelectedCorrectionEdelayTimeQuery,
                                                                  Id::CalculateTraceCorrectionEdelayTimeQuery);
-  SetTwinSetting<ReadReal, &TTrace::SetElectricalDistance>(table, Id::CalculateSelectedCorrectionEdelayDistance,
-                                                           Id::CalculateTraceCorrectionEdelayDistance);
-  SetTwinBody<[](CScpiParser& parser, TTrace& trace) { parser.WriteReal(trace.GetElectricalDistance()); }>(
+  SetTwinSetting<ReadReal, OnPart<PartResponse, &TraceResponse::SetElectricalDistance>>(
+      table, Id::CalculateSelectedCorrectionEdelayDistance, Id::CalculateTraceCorrectionEdelayDistance);
+  SetTwinBody<[](CScpiParser& parser, TTrace& trace) { parser.WriteReal(trace.Response().GetElectricalDistance()); }>(
       table, Id::CalculateSelectedCorrectionEdelayDistanceQuery, Id::CalculateTraceCorrectionEdelayDistanceQuery);
-  SetTwinSetting<ReadString, &TTrace::SetEDDistUnitsText>(table, Id::CalculateSelectedCorrectionEdelayDistanceUnits,
-                                                          Id::CalculateTraceCorrectionEdelayDistanceUnits);
-  SetTwinBody<WriteTextOfTrace<&TTrace::GetEDDistUnitsText>>(table, Id::CalculateSelectedCorrectionEdelayDistanceUnitsQuery,
-                                                              Id::CalculateTraceCorrectionEdelayDistanceUnitsQuery);
-  SetTwinSetting<ReadCharData, &TTrace::SetEDMediaText>(table, Id::CalculateSelectedCorrectionEdelayMedia,
-                                                        Id::CalculateTraceCorrectionEdelayMedia);
-  SetTwinBody<WriteTextOfTrace<&TTrace::GetEDMediaText>>(table, Id::CalculateSelectedCorrectionEdelayMediaQuery,
-                                                          Id::CalculateTraceCorrectionEdelayMediaQuery);
-  SetTwinSetting<ReadReal, &TTrace::SetVelocityFactor>(table, Id::CalculateSelectedCorrectionEdelayRvelocity,
-                                                       Id::CalculateTraceCorrectionEdelayRvelocity);
+  SetTwinSetting<ReadString, OnPart<PartResponse, &TraceResponse::SetEDDistUnitsText>>(
+      table, Id::CalculateSelectedCorrectionEdelayDistanceUnits, Id::CalculateTraceCorrectionEdelayDistanceUnits);
+  SetTwinBody<WriteOfPart<PartResponse, &TraceResponse::GetEDDistUnitsText, WriteTextReply>>(
+      table, Id::CalculateSelectedCorrectionEdelayDistanceUnitsQuery,
+      Id::CalculateTraceCorrectionEdelayDistanceUnitsQuery);
+  SetTwinSetting<ReadCharData, OnPart<PartResponse, &TraceResponse::SetEDMediaText>>(
+      table, Id::CalculateSelectedCorrectionEdelayMedia, Id::CalculateTraceCorrectionEdelayMedia);
+  SetTwinBody<WriteOfPart<PartResponse, &TraceResponse::GetEDMediaText, WriteTextReply>>(
+      table, Id::CalculateSelectedCorrectionEdelayMediaQuery, Id::CalculateTraceCorrectionEdelayMediaQuery);
+  SetTwinSetting<ReadReal, OnPart<PartResponse, &TraceResponse::SetVelocityFactor>>(
+      table, Id::CalculateSelectedCorrectionEdelayRvelocity, Id::CalculateTraceCorrectionEdelayRvelocity);
   SetTwinBody<WriteRealOfTrace<&TraceSettings::EDVelocityFactor>>(
       table, Id::CalculateSelectedCorrectionEdelayRvelocityQuery, Id::CalculateTraceCorrectionEdelayRvelocityQuery);
-  SetTwinSetting<ReadReal, &TTrace::SetEDCutoff>(table, Id::CalculateSelectedCorrectionEdelayWavegiudeCutoff,
-                                                 Id::CalculateTraceCorrectionEdelayWavegiudeCutoff);
+  SetTwinSetting<ReadReal, OnPart<PartResponse, &TraceResponse::SetEDCutoff>>(
+      table, Id::CalculateSelectedCorrectionEdelayWavegiudeCutoff, Id::CalculateTraceCorrectionEdelayWavegiudeCutoff);
   SetTwinBody<WriteRealOfTrace<&TraceSettings::EDCutoff>>(table, Id::CalculateSelectedCorrectionEdelayWavegiudeCutoffQuery,
                                                           Id::CalculateTraceCorrectionEdelayWavegiudeCutoffQuery);
-  SetTwinSetting<ReadReal, &TTrace::SetPhaseOffset>(table, Id::CalculateSelectedCorrectionOffsetPhase,
-                                                    Id::CalculateTraceCorrectionOffsetPhase);
+  SetTwinSetting<ReadReal, OnPart<PartResponse, &TraceResponse::SetPhaseOffset>>(
+      table, Id::CalculateSelectedCorrectionOffsetPhase, Id::CalculateTraceCorrectionOffsetPhase);
   SetTwinBody<WriteRealOfTrace<&TraceSettings::PhaseOffset>>(table, Id::CalculateSelectedCorrectionOffsetPhaseQuery,
                                                              Id::CalculateTraceCorrectionOffsetPhaseQuery);
   SetTwinBody<WriteCorrectionStatus>(table, Id::CalculateSelectedCorrectionStatusQuery,
                                      Id::CalculateTraceCorrectionStatusQuery);
 
-  SetTwinSetting<ReadCharData, &TTrace::SetConvFunctionText>(table, Id::CalculateSelectedConversionFunction,
-                                                             Id::CalculateTraceConversionFunction);
-  SetTwinBody<WriteTextOfTrace<&TTrace::GetConvFunctionText>>(table, Id::CalculateSelectedConversionFunctionQuery,
-                                                               Id::CalculateTraceConversionFunctionQuery);
-  SetTwinSetting<ReadBool, &TTrace::SetConversion, TwinCheckOrder::IndexedTraceFirst>(
+  SetTwinSetting<ReadCharData, OnPart<PartResponse, &TraceResponse::SetConvFunctionText>>(
+      table, Id::CalculateSelectedConversionFunction, Id::CalculateTraceConversionFunction);
+  SetTwinBody<WriteOfPart<PartResponse, &TraceResponse::GetConvFunctionText, WriteTextReply>>(
+      table, Id::CalculateSelectedConversionFunctionQuery, Id::CalculateTraceConversionFunctionQuery);
+  SetTwinSetting<ReadBool, OnPart<PartResponse, &TraceResponse::SetConversion>, TwinCheckOrder::IndexedTraceFirst>(
       table, Id::CalculateSelectedConversionState, Id::CalculateTraceConversionState);
   SetTwinBody<WriteBoolOfTrace<&TraceSettings::Conversion>>(table, Id::CalculateSelectedConversionStateQuery,
                                                             Id::CalculateTraceConversionStateQuery);
@@ -198,12 +196,13 @@ void RegisterTraceSettings(CommandHandlerTable& table) {
 void RegisterTraceData(CommandHandlerTable& table) {
   SetTwinSetting<ReadRealList, &TTrace::SetFormattedData>(table, Id::CalculateSelectedDataFdata, Id::CalculateTraceDataFdata);
   SetTwinBody<WriteFormattedData>(table, Id::CalculateSelectedDataFdataQuery, Id::CalculateTraceDataFdataQuery);
-  SetTwinSetting<ReadRealList, OnPart<PartMemories, &TraceMemories::SetFormattedMemory>>(table, Id::CalculateSelectedDataFmemory,
-                                                            Id::CalculateTraceDataFmemory);
+  SetTwinSetting<ReadRealList, OnPart<PartMemories, &TraceMemories::SetFormattedMemory>>(
+      table, Id::CalculateSelectedDataFmemory, Id::CalculateTraceDataFmemory);
   SetTwinBody<WriteFormattedMemory>(table, Id::CalculateSelectedDataFmemoryQuery, Id::CalculateTraceDataFmemoryQuery);
   SetTwinSetting<ReadRealList, SetTraceMeasuredData>(table, Id::CalculateSelectedDataSdata, Id::CalculateTraceDataSdata);
   SetTwinBody<WriteMeasuredData>(table, Id::CalculateSelectedDataSdataQuery, Id::CalculateTraceDataSdataQuery);
-  SetTwinSetting<ReadRealList, OnPart<PartMemories, &TraceMemories::SetDataMemory>>(table, Id::CalculateSelectedDataSmemory, Id::CalculateTraceDataSmemory);
+  SetTwinSetting<ReadRealList, OnPart<PartMemories, &TraceMemories::SetDataMemory>>(
+      table, Id::CalculateSelectedDataSmemory, Id::CalculateTraceDataSmemory);
   SetTwinBody<WriteDataMemory>(table, Id::CalculateSelectedDataSmemoryQuery, Id::CalculateTraceDataSmemoryQuery);
   SetTwinBody<WriteStimulus>(table, Id::CalculateSelectedDataXaxisQuery, Id::CalculateTraceDataXaxisQuery);
 }

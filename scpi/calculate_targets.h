@@ -67,6 +67,9 @@ inline TTrace& PartTrace(TTrace& trace) { return trace; }
 inline TraceTimeDomain& PartTimeDomain(TTrace& trace) { return trace.TimeDomain(); }
 inline TraceLimits& PartLimits(TTrace& trace) { return trace.Limits(); }
 inline TraceMemories& PartMemories(TTrace& trace) { return trace.Memories(); }
+inline TraceSearches& PartSearches(TTrace& trace) { return trace.Searches(); }
+inline TraceScales& PartScales(TTrace& trace) { return trace.Scales(); }
+inline TraceResponse& PartResponse(TTrace& trace) { return trace.Response(); }
 inline TMarkers& PartMarkers(TTrace& trace) { return trace.Markers(); }
 inline TLimitLine& PartLimitLine(TTrace& trace) { return trace.Limits().GetLimitLine(); }
 inline TRippleLimit& PartRippleLimit(TTrace& trace) { return trace.Limits().GetRippleLimit(); }

@@ -135,12 +135,12 @@ void WriteShown(CScpiParser& parser, const ParsedParameters&, const HeaderSuffix
 
 void RegisterTraces(CommandHandlerTable& table) {
   const std::pair<Id, CommandHandler> rows[] = {
-      {Id::DisplayWindowTraceYScalePdivision, SetReal<TraceOf, &TTrace::SetScaleDiv>},
+      {Id::DisplayWindowTraceYScalePdivision, SetReal<TraceOf, OnPart<PartScales, &TraceScales::SetScaleDiv>>},
       {Id::DisplayWindowTraceYScalePdivisionQuery,
        [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
          parser.WriteReal(TraceOf(s).CurrentFormat().ScaleDiv);
        }},
-      {Id::DisplayWindowTraceYScaleRlevel, SetReal<TraceOf, &TTrace::SetRefValue>},
+      {Id::DisplayWindowTraceYScaleRlevel, SetReal<TraceOf, OnPart<PartScales, &TraceScales::SetRefValue>>},
       {Id::DisplayWindowTraceYScaleRlevelQuery,
        [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
          parser.WriteReal(TraceOf(s).CurrentFormat().ReferenceValue);
@@ -155,9 +155,9 @@ void RegisterTraces(CommandHandlerTable& table) {
          parser.WriteInt(TraceOf(s).CurrentFormat().ReferencePosition);
        }},
       {Id::DisplayWindowTraceYScaleAuto,
-       [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes& s) { TraceOf(s).AutoScale(); }},
+       [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes& s) { TraceOf(s).Scales().AutoScale(); }},
       {Id::DisplayWindowTraceYScaleRlevelAuto,
-       [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes& s) { TraceOf(s).AutoReference(); }},
+       [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes& s) { TraceOf(s).Scales().AutoReference(); }},
       {Id::DisplayWindowTraceAnnotationMarkerPositionX,
        [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) { SetMarkerPosition(p, s, false); }},
       {Id::DisplayWindowTraceAnnotationMarkerPositionXQuery,

@@ -83,8 +83,9 @@ void RegisterRippleLimit(CommandHandlerTable& table) {
                                                                  Id::CalculateTraceRlimitDisplayLineQuery);
   SetTwinSetting<ReadInteger, SetShowBand, TwinCheckOrder::IndexedTraceFirst>(
       table, Id::CalculateSelectedRlimitDisplaySelect, Id::CalculateTraceRlimitDisplaySelect);
-  SetTwinBody<[](CScpiParser& parser, TTrace& trace) { parser.WriteInt(trace.Limits().GetRippleLimit().RLimShowBand + 1); }>(
-      table, Id::CalculateSelectedRlimitDisplaySelectQuery, Id::CalculateTraceRlimitDisplaySelectQuery);
+  SetTwinBody<[](CScpiParser& parser, TTrace& trace) {
+    parser.WriteInt(trace.Limits().GetRippleLimit().RLimShowBand + 1);
+  }>(table, Id::CalculateSelectedRlimitDisplaySelectQuery, Id::CalculateTraceRlimitDisplaySelectQuery);
   SetTwinSetting<ReadCharData, OnPart<PartRippleLimit, &TRippleLimit::SetShowValueText>>(
       table, Id::CalculateSelectedRlimitDisplayValue, Id::CalculateTraceRlimitDisplayValue);
   SetTwinBody<WriteOfPart<PartRippleLimit, &TRippleLimit::GetShowValueText, WriteTextReply>>(

@@ -78,7 +78,7 @@ bool TService::SetupPowerSensorTrace(int port, int output) {
   TTrace& trace = GetActiveTraceOfActiveChannel();
   TScanRange& range = GetActiveScanRange();
   const int kind = trace.Kind(), source = trace.Source();
-  const std::string format = trace.GetFormatText();
+  const std::string format = trace.Scales().GetFormatText();
   bool cancelled = false;
   {
     // However the loop ends (a shut-down raises from the waits), the sweep returns to every
@@ -95,11 +95,11 @@ bool TService::SetupPowerSensorTrace(int port, int output) {
     } finish{range, meter, nullptr};
     try {
       trace.SetMeasParameter(kMeasPowerSensor, trace.Receiver(), port);
-      if (format != "MLOG" && format != "MLIN") trace.SetFormat(kFormatMlog);
+      if (format != "MLOG" && format != "MLIN") trace.Scales().SetFormat(kFormatMlog);
       finish.lock = BeginMeasurementLock(TranslateText("Power Meas"), SubCaption(port));
     } catch (...) {
       trace.SetMeasParameter(kind, trace.Receiver(), source);
-      trace.SetFormatText(format);
+      trace.Scales().SetFormatText(format);
       throw;
     }
     const MeasurementLock& lock = *finish.lock;
@@ -124,7 +124,7 @@ bool TService::SetupPowerSensorTrace(int port, int output) {
   }
   if (!cancelled) return true;
   trace.SetMeasParameter(kind, trace.Receiver(), source);
-  trace.SetFormatText(format);
+  trace.Scales().SetFormatText(format);
   return false;
 }
 

@@ -27,14 +27,15 @@ MarkerBandwidthReadout BandwidthAround(const TTrace& trace, const TMarker& marke
     reference = marker.GetStimulus();
   } else {
     double value = 0;
-    if (!trace.SearchMaxMin(set.BandwidthRef != kBandwidthRefMin, trace.GetXAxisStart(), trace.GetXAxisStop(), reference, value))
+    if (!trace.Searches().SearchMaxMin(set.BandwidthRef != kBandwidthRefMin, trace.GetXAxisStart(),
+                                       trace.GetXAxisStop(), reference, value))
       return {};
   }
   double upper = 0, lower = 0;
   MarkerBandwidthReadout r;
   const bool found = set.BandwidthType == kBandwidthNotch
-                         ? trace.SearchNotch(set.BandwidthValue, reference, upper, lower, r.loss)
-                         : trace.SearchBandwidthEdges(set.BandwidthValue, reference, upper, lower, r.loss);
+                         ? trace.Searches().SearchNotch(set.BandwidthValue, reference, upper, lower, r.loss)
+                         : trace.Searches().SearchBandwidthEdges(set.BandwidthValue, reference, upper, lower, r.loss);
   if (!found) return r;
   r.found = true;
   r.low = lower;
@@ -62,7 +63,7 @@ MarkerStatisticsReadout CalcMarkerStatistics(const TTrace& trace) {
   double start = trace.GetXAxisStart(), stop = trace.GetXAxisStop();
   if (set.StatRange && set.IsStatRangeValid()) MarkerRange(set, set.StatStart, set.StatStop, start, stop);
   MarkerStatisticsReadout r;
-  r.found = trace.CalcStatistics(start, stop, r.mean, r.deviation, r.peakToPeak);
+  r.found = trace.Searches().CalcStatistics(start, stop, r.mean, r.deviation, r.peakToPeak);
   return r;
 }
 
@@ -72,7 +73,7 @@ MarkerFlatnessReadout CalcMarkerFlatness(const TTrace& trace) {
   double start, stop;
   MarkerRange(set, set.FlatnessStart, set.FlatnessStop, start, stop);
   MarkerFlatnessReadout r;
-  r.found = trace.CalcFlatness(start, stop, r.gain, r.slope, r.flatness);
+  r.found = trace.Searches().CalcFlatness(start, stop, r.gain, r.slope, r.flatness);
   r.span = stop - start;
   return r;
 }
@@ -90,8 +91,8 @@ MarkerRfFilterReadout CalcMarkerRfFilter(const TTrace& trace) {
   const bool withRejection = set.IsStopbandValid();
   if (withRejection) MarkerRange(set, set.StopbandStart, set.StopbandStop, stopStart, stopStop);
   MarkerRfFilterReadout r;
-  r.found = trace.CalcRfFilterStats(passStart, passStop, withRejection, stopStart, stopStop, r.loss, r.peakToPeak,
-                                    r.rejection);
+  r.found = trace.Searches().CalcRfFilterStats(passStart, passStop, withRejection, stopStart, stopStop, r.loss,
+                                               r.peakToPeak, r.rejection);
   return r;
 }
 

@@ -39,9 +39,11 @@ double TMarker::GetRoundedValue() const {
 std::string TMarker::FormatValuePair(const ValuePair& value) const {
   const TTrace& t = Trace();
   const int digits = t.ReadoutDigits().ResponsePrecision;
-  std::string text = FormatReadoutPadded(digits, true, t.GetMarkerReUsesPrefix(), true, value.first) + t.GetMarkerUnitsRe();
+  std::string text = FormatReadoutPadded(digits, true, t.Scales().GetMarkerReUsesPrefix(), true, value.first) +
+                     t.Scales().GetMarkerUnitsRe();
   if (t.GetChartKind() == 0) return text;
-  text += ' ' + FormatReadoutPadded(digits, true, t.GetMarkerImUsesPrefix(), true, value.second) + t.GetMarkerUnitsIm();
+  text += ' ' + FormatReadoutPadded(digits, true, t.Scales().GetMarkerImUsesPrefix(), true, value.second) +
+          t.Scales().GetMarkerUnitsIm();
   const auto format = static_cast<FormatType>(t.Settings().FormatType);
   if (format == FormatType::SmithRjX || format == FormatType::SmithGjB) {
     const TTrace::LCValue lc = format == FormatType::SmithRjX ? TTrace::GetReactanceEquivalent(value.second, GetStimulus())

@@ -12,20 +12,20 @@
 
 namespace orbel {
 
-void TMarker::MarkerToStart() { Trace().SetAxisStart(GetStimulus()); }
-void TMarker::MarkerToStop() { Trace().SetAxisStop(GetStimulus()); }
-void TMarker::MarkerToCenter() { Trace().SetAxisCenter(GetStimulus()); }
-void TMarker::MarkerToRefLevel() { Trace().SetRefValue(GetValue().first); }
+void TMarker::MarkerToStart() { Trace().Scales().SetAxisStart(GetStimulus()); }
+void TMarker::MarkerToStop() { Trace().Scales().SetAxisStop(GetStimulus()); }
+void TMarker::MarkerToCenter() { Trace().Scales().SetAxisCenter(GetStimulus()); }
+void TMarker::MarkerToRefLevel() { Trace().Scales().SetRefValue(GetValue().first); }
 
 // The group delay format shows the delay left after the electrical delay: with that at 0 the
 // marker reads the whole group delay, which then becomes the electrical delay.
 void TMarker::MarkerToDelay() {
   TTrace& t = Trace();
   const int format = t.Settings().FormatType;
-  t.SetFormat(static_cast<int>(FormatType::GDelay));
-  t.SetElectricalDelay(0);
-  t.SetElectricalDelay(GetValue().first);
-  t.SetFormat(format);
+  t.Scales().SetFormat(static_cast<int>(FormatType::GDelay));
+  t.Response().SetElectricalDelay(0);
+  t.Response().SetElectricalDelay(GetValue().first);
+  t.Scales().SetFormat(format);
 }
 
 void TMarker::ExecuteMarkerTo(const std::string& text) {

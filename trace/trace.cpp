@@ -30,7 +30,6 @@ TChannel& ChannelOf(TObject* owner) {
   return *channel;
 }
 
-constexpr double kInchesPerMeter = 39.3701;
 constexpr MarkerReadoutDigits kDefaultReadoutDigits;
 
 }  // namespace
@@ -115,7 +114,7 @@ void TTrace::Changed() {
   ChangePending = true;
   channel_.ObjectChanged(static_cast<ChannelTrace&>(*this));
   TrackMarkers();
-  TrackReferenceLevel();
+  scales_.TrackReferenceLevel();
   ChangePending = false;
 }
 
@@ -169,44 +168,10 @@ void TTrace::SetMarkerYPos(double y) {
 }
 
 void TTrace::CopyFuncRange(const ChannelTrace& from) {
-  if (const auto* t = dynamic_cast<const TTrace*>(&from)) {
-    FuncStart = t->FuncStart;
-    FuncStop = t->FuncStop;
-    FuncUserRange = t->FuncUserRange;
-  }
+  if (const auto* t = dynamic_cast<const TTrace*>(&from)) searches_.CopyFuncRange(t->searches_);
 }
 
 // ---- formats
-
-void TTrace::SetFormat(int index) {
-  if (index == FormatType || index < 0 || index >= kFormatCount) return;
-  FormatType = index;
-  SetRefPosition(CurrentFormat().ReferencePosition);
-  RecalculateAll();
-  Changed();
-}
-
-void TTrace::SetFormatText(const std::string& text) {
-  const auto format = FindFormatBySpecifier(text);
-  if (!format) throw InvalidFormatSpecifier();
-  SetFormat(static_cast<int>(*format));
-}
-
-std::string TTrace::GetFormatText() const { return std::string(GetFormatSpecifier(static_cast<orbel::FormatType>(FormatType))); }
-
-void TTrace::SetScaleDiv(double value) {
-  if (std::isnan(value)) return;
-  value = std::clamp(value, 1e-17, 1e20);
-  if (IsSameDouble(value, CurrentFormat().ScaleDiv)) return;
-  CurrentFormat().ScaleDiv = value;
-  Changed();
-}
-
-void TTrace::SetRefValue(double value) {
-  if (IsSameDouble(value, CurrentFormat().ReferenceValue)) return;
-  CurrentFormat().ReferenceValue = value;
-  Changed();
-}
 
 int TTrace::DivisionCount() const {
   const ChannelWindow* w = channel_.Window();
@@ -230,140 +195,7 @@ bool TTrace::IsAbsoluteUnitTrace() const {
   return !IsBalanced() && DataMath != kMathDivide && DataMath != kMathMultiply;
 }
 
-std::string TTrace::GetMarkerUnitsRe() const {
-  if (IsAbsoluteUnitTrace()) {
-    if (MeasType == kMeasRefWave || MeasType == kMeasTestWave || MeasType == kMeasPowerSensor) {
-      if (FormatType == 0) return UnitSymbol(ukDBm);
-      if (FormatType == 5) return UnitSymbol(ukWatt);
-    } else if (MeasType == kMeasVoltmeter1 || MeasType == kMeasVoltmeter2) {
-      if (FormatType == 0) return UnitSymbol(ukDBV);
-      if (FormatType == 5 || FormatType == 6) return UnitSymbol(ukVolt);
-    }
-  }
-  return CurrentFormat().MarkerUnitsRe;
-}
-
-std::string TTrace::GetTraceUnits() const {
-  const std::string absolute = GetMarkerUnitsRe();
-  return absolute != CurrentFormat().MarkerUnitsRe ? absolute : CurrentFormat().TraceUnits;
-}
-
-std::string TTrace::GetScaleUnits() const {
-  const std::string absolute = GetMarkerUnitsRe();
-  if (absolute == CurrentFormat().MarkerUnitsRe) return CurrentFormat().ScaleUnits;
-  static const std::string perDivision = TranslateText("/Div");
-  return absolute + perDivision;
-}
-
-std::string TTrace::GetStimulusUnits() const {
-  switch (XAxisKind) {
-    case kAxisSeconds: return UnitSymbol(ukSecond);
-    case kAxisMeters: return UnitSymbol(ukMeters);
-    case kAxisFeet: return UnitSymbol(ukFeet);
-    default: return range_.GetStimulusUnitText();
-  }
-}
-
 // ---- settings
-
-void TTrace::SetElectricalDelay(double seconds) {
-  if (!StoreDouble(ElectricalDelay, seconds, -10, 10)) return;
-  RecalculateAll();
-  Changed();
-}
-
-void TTrace::SetElectricalDistance(double distance) {
-  double meters = distance;
-  if (EDDistUnits == kDistFeet) meters = distance / kFeetPerMeter;
-  else if (EDDistUnits == kDistInches) meters = distance / kInchesPerMeter;
-  SetElectricalDelay(RoundToSignificant(7, meters / kSpeedOfLight / EDVelocityFactor));
-}
-
-double TTrace::GetElectricalDistance() const {
-  const double u = EDDistUnits == kDistMeters ? 1.0 : EDDistUnits == kDistFeet ? kFeetPerMeter
-                   : EDDistUnits == kDistInches ? kInchesPerMeter : 0.0;
-  return RoundToSignificant(6, ElectricalDelay * kSpeedOfLight * EDVelocityFactor * u);
-}
-
-void TTrace::SetVelocityFactor(double factor) {
-  if (StoreDouble(EDVelocityFactor, factor, 1e-6, 1)) Changed();
-}
-
-void TTrace::SetEDCutoff(double hz) {
-  if (!StoreDouble(EDCutoff, hz, 0, 1e19)) return;
-  if (ElectricalDelay != 0 && EDMedia == kMediaWaveguide) RecalculateAll();
-  Changed();
-}
-
-void TTrace::SetEDDistUnits(int units) {
-  if (units < kDistMeters || units > kDistInches) return;
-  if (StoreInt(EDDistUnits, units)) Changed();
-}
-
-void TTrace::SetEDMedia(int media) {
-  if (media != kMediaCoaxial && media != kMediaWaveguide) return;
-  if (!StoreInt(EDMedia, media)) return;
-  if (ElectricalDelay != 0) RecalculateAll();
-  Changed();
-}
-
-void TTrace::SetPhaseOffset(double degrees) {
-  if (!StoreDouble(PhaseOffset, degrees, -360, 360)) return;
-  RecalculateAll();
-  Changed();
-}
-
-void TTrace::SetConvFunction(int function) {
-  if (function < 0 || function > 7) return;
-  if (!StoreInt(ConvFunction, function)) return;
-  if (Conversion) RecalculateAll();
-  Changed();
-}
-
-void TTrace::SetConvFunctionText(const std::string& text) {
-  const auto v = TokenCode(text, kConvFunctionTokens);
-  if (!v) throw InvalidConversionSpecifier();
-  SetConvFunction(*v);
-}
-
-std::string TTrace::GetConvFunctionText() const {
-  return TokenText(ConvFunction, kConvFunctionTokens);
-}
-
-void TTrace::SetConversion(bool on) {
-  if (!StoreSwitch(Conversion, on)) return;
-  RecalculateAll();
-  Changed();
-}
-
-void TTrace::SetRefTrackMethod(int method) {
-  if (method < 0 || method > 3) return;
-  if (StoreInt(RefTrackMethod, method)) Changed();
-}
-
-void TTrace::SetRefLevelTrack(bool on) {
-  if (StoreSwitch(ReferenceLevelTrack, on)) Changed();
-}
-
-void TTrace::SetHoldType(int type) {
-  if (type < 0 || type > 2) return;
-  if (!StoreInt(HoldType, type)) return;
-  HoldRestartPending = true;
-  Recalculate();
-  Changed();
-}
-
-void TTrace::SetSmoothing(bool on) {
-  if (!StoreSwitch(Smoothing, on)) return;
-  RecalculateAll();
-  Changed();
-}
-
-void TTrace::SetSmoothAperture(double percent) {
-  if (!StoreDouble(SmoAperture, percent, 0.01, 20)) return;
-  RecalculateAll();
-  Changed();
-}
 
 void TTrace::SetTraceDisplay(int display) {
   if (display < kDisplayData || display > kDisplayOff) return;
@@ -407,26 +239,5 @@ void TTrace::SetBalancedParameterText(int topology, const std::string& text) {
 }
 
 // ---- text forms
-
-void TTrace::SetHoldTypeText(const std::string& text) {
-  const auto v = TokenCode(text, kHoldTypeTokens);
-  if (!v) throw InvalidHoldTypeSpecifier();
-  SetHoldType(*v);
-}
-std::string TTrace::GetHoldTypeText() const { return TokenText(HoldType, kHoldTypeTokens); }
-
-void TTrace::SetEDMediaText(const std::string& text) {
-  const auto v = TokenCode(text, kEDMediaTokens);
-  if (!v) throw InvalidMediaTypeSpecifier();
-  SetEDMedia(*v);
-}
-std::string TTrace::GetEDMediaText() const { return TokenText(EDMedia, kEDMediaTokens); }
-
-void TTrace::SetEDDistUnitsText(const std::string& text) {
-  const auto v = TokenCode(text, kEDDistUnitsTokens);
-  if (!v) throw InvalidDistanceUnitSpecifier();
-  SetEDDistUnits(*v);
-}
-std::string TTrace::GetEDDistUnitsText() const { return TokenText(EDDistUnits, kEDDistUnitsTokens); }
 
 }  // namespace orbel

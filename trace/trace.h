@@ -3,11 +3,13 @@
 // corrected sweep and turns it point by point into displayed values (data math with a memory,
 // phase offset, electrical delay, conversion, time domain, one of sixteen formats, smoothing,
 // max/min hold). It owns its formats (its container children), its markers, its memories and
-// its time-domain workspace. The methods live in one file per concept: trace.cpp (object,
-// notifications, settings), trace_chain.cpp (processing chain and display values),
-// trace_axis.cpp (stimulus axis and point values), trace_memories.cpp (memories and data
-// math), trace_search.cpp (searches and statistics), trace_tracking.cpp (tracking, scaling,
-// x-axis).
+// its time-domain workspace. The trace itself keeps the chain, its identity (channel,
+// parameter, balanced pairs), its state and the point values; the rest of its public face is
+// in parts reached from it, each over the pure functions: Scales() (trace_scales.h), Response()
+// (trace_response.h), Memories() (trace_memories.h), Searches() (trace_searches.h), Limits()
+// (trace_limits.h), TimeDomain() (trace_time_domain.h), beside Markers(). Files: trace.cpp
+// (object, notifications), trace_chain.cpp (processing chain and display values),
+// trace_axis.cpp (stimulus axis and point values), trace_tracking.cpp (marker tracking, x-axis).
 #include <deque>
 #include <optional>
 #include <span>
@@ -27,6 +29,9 @@
 #include "trace/marker_readout_digits.h"
 #include "trace/trace_limits.h"
 #include "trace/trace_memories.h"
+#include "trace/trace_response.h"
+#include "trace/trace_scales.h"
+#include "trace/trace_searches.h"
 #include "trace/trace_markers.h"
 #include "trace/trace_settings.h"
 #include "trace/trace_time_domain.h"
@@ -76,13 +81,20 @@ public:
   std::unique_ptr<KeptState> KeepState() override;
   void PutBackState(KeptState& kept) override;
 
-  // ---- the parts of its public face
+  // ---- the parts of its public face (each holds the trace; the settings they write stay the
+  // trace's stored value, which the chain reads directly)
   TraceTimeDomain& TimeDomain() { return timeDomain_; }
   const TraceTimeDomain& TimeDomain() const { return timeDomain_; }
   TraceLimits& Limits() { return limits_; }
   const TraceLimits& Limits() const { return limits_; }
   TraceMemories& Memories() { return memories_; }
   const TraceMemories& Memories() const { return memories_; }
+  TraceSearches& Searches() { return searches_; }
+  const TraceSearches& Searches() const { return searches_; }
+  TraceScales& Scales() { return scales_; }
+  const TraceScales& Scales() const { return scales_; }
+  TraceResponse& Response() { return response_; }
+  const TraceResponse& Response() const { return response_; }
 
   // ---- object, notifications
   TChannel& Channel() const { return channel_; }
@@ -102,58 +114,13 @@ public:
   TFormat& Format(int index) const { return *static_cast<TFormat*>(Child(static_cast<size_t>(index))); }
   TFormat& CurrentFormat() const { return Format(FormatType); }
   int GetChartKind() const { return CurrentFormat().ChartKind; }
-  void SetFormat(int index);
-  void SetFormatText(const std::string& text);
-  std::string GetFormatText() const;
-  void SetScaleDiv(double value);
-  void SetRefValue(double value);
   void SetRefPosition(int division);
-  std::string GetMarkerUnitsRe() const;
-  std::string GetTraceUnits() const;
-  std::string GetScaleUnits() const;
-  bool GetMarkerReUsesPrefix() const { return CurrentFormat().ReUsesPrefix; }
-  std::string GetMarkerUnitsIm() const { return CurrentFormat().MarkerUnitsIm; }
-  bool GetMarkerImUsesPrefix() const { return CurrentFormat().ImUsesPrefix; }
-  std::string GetFormatName() const { return CurrentFormat().Name; }
-  std::string GetStimulusUnits() const;
-
-  // ---- settings
-  void SetElectricalDelay(double seconds);
-  void SetElectricalDistance(double distance);
-  double GetElectricalDistance() const;
-  void SetVelocityFactor(double factor);
-  void SetEDCutoff(double hz);
-  void SetEDDistUnits(int units);
-  void SetEDMedia(int media);
-  void SetPhaseOffset(double degrees);
-  void SetConvFunction(int function);
-  void SetConvFunctionText(const std::string& text);
-  std::string GetConvFunctionText() const;
-  void SetConversion(bool on);
-  void SetRefTrackMethod(int method);
-  void SetRefLevelTrack(bool on);
-  void SetHoldType(int type);
-  void SetSmoothing(bool on);
-  void SetSmoothAperture(double percent);
+  // What the trace shows: data, memory, both or nothing.
   void SetTraceDisplay(int display);
-
   // The x-axis: the transform window while transformed, nothing on a CW time axis, else the
   // channel's sweep.
   double GetStimulusMin() const;
   double GetStimulusMax() const;
-  void SetAxisStart(double x);
-  void SetAxisStop(double x);
-  void SetAxisCenter(double x);
-  void SetAxisSpan(double x);
-  double GetAxisCenter() const { return (XAxisStart + XAxisStop) / 2; }
-  double GetAxisSpan() const { return XAxisStop - XAxisStart; }
-  bool IsAxisFrequencyLike() const;
-  void SetHoldTypeText(const std::string& text);
-  std::string GetHoldTypeText() const;
-  void SetEDMediaText(const std::string& text);
-  std::string GetEDMediaText() const;
-  void SetEDDistUnitsText(const std::string& text);
-  std::string GetEDDistUnitsText() const;
 
   // ---- balanced hooks: the balanced computation is an empty stage (a balanced trace's value is
   // 0 and it depends on no single-ended pair)
@@ -216,54 +183,9 @@ public:
   bool IsActive() const;
   void Activate();
 
-  // ---- searches and statistics (stimulus ranges; false when nothing was found)
-  bool SearchMaxMin(bool maximum, double start, double stop, double& stimulus, double& value) const;
-  bool CalcStatistics(double start, double stop, double& mean, double& deviation, double& peakToPeak) const;
-  bool CalcFlatness(double start, double stop, double& gain, double& slope, double& flatness) const;
-  bool CalcRfFilterStats(double passStart, double passStop, bool withRejection, double stopStart,
-                         double stopStop, double& loss, double& peakToPeak, double& rejection) const;
-  bool SearchTargetLeft(int transition, double& x, double start, double stop, double target) const;
-  bool SearchTargetRight(int transition, double& x, double start, double stop, double target) const;
-  bool SearchBandwidthEdges(double level, double reference, double& upper, double& lower, double& refValue) const;
-  bool SearchNotch(double level, double reference, double& upper, double& lower, double& refValue) const;
-  int NextExtremumRight(int i, bool minima) const;
-  int NextExtremumLeft(int i, bool minima) const;
-  bool SearchPeakRight(bool positive, double start, double stop, double& position, double excursion) const;
-  bool SearchPeakLeft(bool positive, double start, double stop, double& position, double excursion) const;
-  bool SearchMarkerPeakRight(const TMarker& marker, double& position, double start, double stop) const;
-  bool SearchMarkerPeakLeft(const TMarker& marker, double& position, double start, double stop) const;
-  bool SearchPeakNearest(const TMarker& marker, double& position, double start, double stop) const;
-  bool SearchLargestPeak(const TMarker& marker, double& position, double start, double stop) const;
-  bool SearchMarkerTargetLeft(const TMarker& marker, double& position, double start, double stop) const;
-  bool SearchMarkerTargetRight(const TMarker& marker, double& position, double start, double stop) const;
-  bool SearchTargetNearest(const TMarker& marker, double& position, double start, double stop) const;
-  bool RunMarkerSearch(TMarker& marker, double start, double stop);
-
-  // ---- analysis function (not stored in state files)
-  void SetFuncStart(double x);
-  void SetFuncStop(double x);
-  void SetFuncDomain(bool on);
-  void SetFuncPeakExcursion(double excursion);
-  void SetFuncPeakPolarity(int polarity);
-  void SetFuncTarget(double target);
-  void SetFuncTargetTransition(int transition);
-  void SetFuncTypeText(const std::string& text);
-  const std::string& GetFuncTypeText() const { return FuncType; }
-  // The remote texts POS, NEG and BOTH of the peak polarity and the target transition; a text
-  // that begins with none changes nothing, and a code outside them reads as the one it acts as.
-  void SetFuncPeakPolarityText(const std::string& text);
-  std::string GetFuncPeakPolarityText() const;
-  void SetFuncTargetTransitionText(const std::string& text);
-  std::string GetFuncTargetTransitionText() const;
-  void ExecuteFunction();
-
-  // ---- tracking, scaling, x-axis
+  // ---- marker tracking, x-axis
   void TrackMarkers();
-  void TrackReferenceLevel();
-  void AutoReference();
-  void AutoScale();
   void UpdateXAxis();
-  void StepResponseValue(double& value, int n) const;
 
   // ---- read access; the setters above are the writers
   const TraceSettings& Settings() const { return *this; }
@@ -277,19 +199,14 @@ public:
   double GetXAxisStop() const { return XAxisStop; }
   int GetXAxisKind() const { return XAxisKind; }
   bool GetLowPassStimulus() const { return LowPassStimulus; }
-  double GetFuncStart() const { return FuncStart; }
-  double GetFuncStop() const { return FuncStop; }
-  bool GetFuncUserRange() const { return FuncUserRange; }
-  double GetFuncPeakExcursion() const { return FuncPeakExcursion; }
-  int GetFuncPeakPolarity() const { return FuncPeakPolarity; }
-  double GetFuncTarget() const { return FuncTarget; }
-  int GetFuncTargetTransition() const { return FuncTargetTransition; }
-  const std::vector<TFuncResult>& GetFuncResults() const { return FuncResults; }
 
 private:
   friend class TraceTimeDomain;
   friend class TraceLimits;
   friend class TraceMemories;
+  friend class TraceSearches;
+  friend class TraceScales;
+  friend class TraceResponse;
 
   // The measured parameter and the preset's (the defaults of its keys).
   int MeasType, MeasTypeDefault;
@@ -304,14 +221,6 @@ private:
   double XAxisStart = 0.0, XAxisStop = 0.0;
   int XAxisKind = 0;
   bool ChangePending = true, RecalcPending = true, MemoryRecalcPending = true;
-  double FuncStart = 0.0, FuncStop = 0.0;
-  bool FuncUserRange = false;
-  double FuncPeakExcursion = 3.0;
-  int FuncPeakPolarity = 0;     // TPeakPolarity
-  double FuncTarget = 0.0;
-  int FuncTargetTransition = 2;  // TTargetTransition
-  std::string FuncType = "PTP";
-  std::vector<TFuncResult> FuncResults;
   bool HoldRestartPending = true;
 
   // The memories of a state section (save types 2..4), and how many were read.
@@ -346,16 +255,8 @@ private:
   // The value a search reads at point i and at a stimulus.
   double PointValue(int i) const;
   double ValueAt(double x) const;
-  // Every displayed point's stimulus and searched value, as the analysis functions read them.
-  void GetAnalysisPoints(std::vector<double>& stimulus, std::vector<double>& values) const;
   bool SpacedByPoint() const;
   int DivisionCount() const;
-  bool ClipRange(double& start, double& stop) const;
-  // Peak searches by point index (-1 when none): from a stimulus to the right or left.
-  bool IsPeak(int k, bool positive, double excursion) const;
-  int FindPeakRight(bool positive, double start, double stop, double from, double excursion) const;
-  int FindPeakLeft(bool positive, double start, double stop, double from, double excursion) const;
-  int FindMarkerPeak(const TMarker& marker, bool right, double start, double stop, double from) const;
 
   // The pair iteration of the balanced hooks: the flags of the single-ended pairs (receive
   // port, source port) a balanced parameter needs, and the next pair to look at.
@@ -369,6 +270,9 @@ private:
   TraceTimeDomain timeDomain_{*this};
   TraceLimits limits_{*this};
   TraceMemories memories_{*this};
+  TraceSearches searches_{*this};
+  TraceScales scales_{*this};
+  TraceResponse response_{*this};
   TimeDomainWorkspace timeWorkspace_;
   std::vector<double> frequencies_;  // of the scan range's points, for the chain
   const Complex& DelayRotation(int i) const;

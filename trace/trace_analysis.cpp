@@ -11,6 +11,7 @@
 #include "trace/parameter_names.h"
 #include "trace/setting_store.h"
 #include "trace/trace.h"
+#include "trace/trace_searches.h"
 
 namespace orbel {
 
@@ -35,68 +36,65 @@ static_assert(static_cast<int>(TPeakPolarity::Both) == kTransitionBoth &&
 }  // namespace
 
 // Each change goes to the channel, which copies a coupled function range to its other traces.
-void TTrace::SetFuncStart(double x) {
-  if (StoreReal(FuncStart, x)) channel_.ObjectChanged(*this);
-}
-void TTrace::SetFuncStop(double x) {
-  if (StoreReal(FuncStop, x)) channel_.ObjectChanged(*this);
-}
-void TTrace::SetFuncDomain(bool on) {
-  if (StoreSwitch(FuncUserRange, on)) channel_.ObjectChanged(*this);
-}
-void TTrace::SetFuncPeakExcursion(double excursion) {
-  if (StoreReal(FuncPeakExcursion, excursion)) channel_.ObjectChanged(*this);
-}
-void TTrace::SetFuncPeakPolarity(int polarity) {
-  if (StoreExact(FuncPeakPolarity, polarity)) channel_.ObjectChanged(*this);
-}
-void TTrace::SetFuncTarget(double target) {
-  if (StoreReal(FuncTarget, target)) channel_.ObjectChanged(*this);
-}
-void TTrace::SetFuncTargetTransition(int transition) {
-  if (StoreExact(FuncTargetTransition, transition)) channel_.ObjectChanged(*this);
-}
-void TTrace::SetFuncTypeText(const std::string& text) {
-  if (StoreExact(FuncType, NormalizeFuncTypeText(text))) channel_.ObjectChanged(*this);
+void TraceSearches::SetFuncStart(double x) {
+  if (StoreReal(FuncStart, x)) trace_.channel_.ObjectChanged(trace_);
 }
 
-void TTrace::SetFuncPeakPolarityText(const std::string& text) {
+void TraceSearches::SetFuncStop(double x) {
+  if (StoreReal(FuncStop, x)) trace_.channel_.ObjectChanged(trace_);
+}
+
+void TraceSearches::SetFuncDomain(bool on) {
+  if (StoreSwitch(FuncUserRange, on)) trace_.channel_.ObjectChanged(trace_);
+}
+
+void TraceSearches::SetFuncPeakExcursion(double excursion) {
+  if (StoreReal(FuncPeakExcursion, excursion)) trace_.channel_.ObjectChanged(trace_);
+}
+
+void TraceSearches::SetFuncPeakPolarity(int polarity) {
+  if (StoreExact(FuncPeakPolarity, polarity)) trace_.channel_.ObjectChanged(trace_);
+}
+
+void TraceSearches::SetFuncTarget(double target) {
+  if (StoreReal(FuncTarget, target)) trace_.channel_.ObjectChanged(trace_);
+}
+
+void TraceSearches::SetFuncTargetTransition(int transition) {
+  if (StoreExact(FuncTargetTransition, transition)) trace_.channel_.ObjectChanged(trace_);
+}
+
+void TraceSearches::SetFuncTypeText(const std::string& text) {
+  if (StoreExact(FuncType, NormalizeFuncTypeText(text))) trace_.channel_.ObjectChanged(trace_);
+}
+
+void TraceSearches::SetFuncPeakPolarityText(const std::string& text) {
   if (const auto code = TokenCode(text, kTransitionTokens)) SetFuncPeakPolarity(*code);
 }
-std::string TTrace::GetFuncPeakPolarityText() const {
+
+std::string TraceSearches::GetFuncPeakPolarityText() const {
   return TokenText(static_cast<int>(ActingDirection(FuncPeakPolarity)), kTransitionTokens);
 }
-void TTrace::SetFuncTargetTransitionText(const std::string& text) {
+
+void TraceSearches::SetFuncTargetTransitionText(const std::string& text) {
   if (const auto code = TokenCode(text, kTransitionTokens)) SetFuncTargetTransition(*code);
 }
-std::string TTrace::GetFuncTargetTransitionText() const {
+
+std::string TraceSearches::GetFuncTargetTransitionText() const {
   return TokenText(static_cast<int>(ActingDirection(FuncTargetTransition)), kTransitionTokens);
 }
 
-void TTrace::GetAnalysisPoints(std::vector<double>& stimulus, std::vector<double>& values) const {
-  const int n = static_cast<int>(DisplayData.size());
+void TraceSearches::GetAnalysisPoints(std::vector<double>& stimulus, std::vector<double>& values) const {
+  const int n = static_cast<int>(trace_.DisplayData.size());
   stimulus.resize(static_cast<size_t>(n));
   values.resize(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) {
-    stimulus[static_cast<size_t>(i)] = GetStimulus(i);
-    values[static_cast<size_t>(i)] = PointValue(i);
+    stimulus[static_cast<size_t>(i)] = trace_.GetStimulus(i);
+    values[static_cast<size_t>(i)] = trace_.PointValue(i);
   }
 }
 
-bool TTrace::CalcStatistics(double start, double stop, double& mean, double& deviation, double& peakToPeak) const {
-  mean = deviation = peakToPeak = 0;
-  if (!ClipRange(start, stop)) return false;
-  std::vector<double> stimulus, values;
-  GetAnalysisPoints(stimulus, values);
-  const auto r = CalcTraceStatistics({stimulus, values, XAxisStart, XAxisStop}, start, stop);
-  if (!r) return false;
-  mean = r->Mean;
-  deviation = r->Deviation;
-  peakToPeak = r->PeakToPeak;
-  return true;
-}
-
-void TTrace::ExecuteFunction() {
+void TraceSearches::ExecuteFunction() {
   const auto function = FindAnalysisFunction(FuncType);
   if (!function) return;
   std::vector<double> stimulus, values;
@@ -109,7 +107,13 @@ void TTrace::ExecuteFunction() {
   s.PeakPolarity = static_cast<TPeakPolarity>(ActingDirection(FuncPeakPolarity));
   s.Target = FuncTarget;
   s.TargetTransition = static_cast<TTargetTransition>(ActingDirection(FuncTargetTransition));
-  FuncResults = ExecuteAnalysisFunction(*function, {stimulus, values, XAxisStart, XAxisStop}, s);
+  FuncResults = ExecuteAnalysisFunction(*function, {stimulus, values, trace_.XAxisStart, trace_.XAxisStop}, s);
+}
+
+void TraceSearches::CopyFuncRange(const TraceSearches& from) {
+  FuncStart = from.FuncStart;
+  FuncStop = from.FuncStop;
+  FuncUserRange = from.FuncUserRange;
 }
 
 }  // namespace orbel

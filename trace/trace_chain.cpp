@@ -352,7 +352,7 @@ const std::vector<int>& TTrace::NewPoints() const {
 
 void TTrace::AfterNewValues() {
   TrackMarkers();
-  TrackReferenceLevel();
+  scales_.TrackReferenceLevel();
   limits_.RunTests();
 }
 

@@ -36,7 +36,7 @@ void ExportTracesCsv(const TChannel& channel, const std::string& fileName, int s
   }
   const size_t points = active.GetDisplayData().size();
   if (stimulus) {
-    table.Titles.push_back(CsvStimulusTitle(displayed ? active.GetStimulusUnits() : "Hz"));
+    table.Titles.push_back(CsvStimulusTitle(displayed ? active.Scales().GetStimulusUnits() : "Hz"));
     for (size_t k = 0; k < points; ++k) {
       const int i = static_cast<int>(k);
       table.Stimulus.push_back(displayed ? active.GetStimulus(i) : channel.ScanRange->GetPointFrequency(i));
@@ -44,8 +44,8 @@ void ExportTracesCsv(const TChannel& channel, const std::string& fileName, int s
   }
   for (const TTrace* t : traces) {
     const std::string name = t->GetMeasParameterName();
-    const std::string traceUnit = t->GetTraceUnits(), formatName = t->GetFormatName();
-    const std::string firstUnit = t->GetMarkerUnitsRe(), secondUnit = t->GetMarkerUnitsIm();
+    const std::string traceUnit = t->Scales().GetTraceUnits(), formatName = t->Scales().GetFormatName();
+    const std::string firstUnit = t->Scales().GetMarkerUnitsRe(), secondUnit = t->Scales().GetMarkerUnitsIm();
     const auto format = static_cast<FormatType>(t->Settings().FormatType);
     for (std::string& title : CsvTraceTitles(valueForm, name, format, {traceUnit, formatName, firstUnit, secondUnit}))
       table.Titles.push_back(std::move(title));

@@ -108,7 +108,8 @@ int TraceLimits::TestedExtreme(bool maximum) const {
 }
 
 std::optional<double> TraceLimits::TestedFrequency(int i) const {
-  if (trace_.XAxisKind != kSweepLin && trace_.XAxisKind != kSweepLog && trace_.XAxisKind != kSweepSegm) return std::nullopt;
+  if (trace_.XAxisKind != kSweepLin && trace_.XAxisKind != kSweepLog && trace_.XAxisKind != kSweepSegm)
+    return std::nullopt;
   return trace_.GetStimulus(i);
 }
 

@@ -98,7 +98,7 @@ void TMarker::SetStimulus(double value) {
 }
 
 bool TMarker::Search() {
-  Found = Trace().RunMarkerSearch(*this, set_.SearchStart(), set_.SearchStop());
+  Found = Trace().Searches().RunMarkerSearch(*this, set_.SearchStart(), set_.SearchStop());
   return Found;
 }
 

@@ -74,7 +74,8 @@ bool TraceMemories::PrepareMemoryWrite(const std::vector<double>& values) {
 
 void TraceMemories::SetDataMemory(const std::vector<double>& values) {
   const bool had = PrepareMemoryWrite(values);
-  for (size_t i = 0; i < trace_.RawMemories.front().size(); ++i) trace_.RawMemories.front()[i] = {values[2 * i], values[2 * i + 1]};
+  for (size_t i = 0; i < trace_.RawMemories.front().size(); ++i)
+    trace_.RawMemories.front()[i] = {values[2 * i], values[2 * i + 1]};
   if (trace_.TraceDisplay == kDisplayData && !had) trace_.TraceDisplay = kDisplayDataAndMemory;
   trace_.RecalculateMemories();
   if (trace_.DataMath != kMathOff) trace_.Recalculate();

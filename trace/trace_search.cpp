@@ -1,10 +1,11 @@
-// Searches of a trace and statistics over stimulus ranges, on the values of its points in the
+// Searches of a trace (TraceSearches) and statistics over stimulus ranges, on the values of its points in the
 // current format. Non-finite points never win a search nor end a walk.
 #include <cmath>
 #include <limits>
 
 #include "foundation/numeric.h"
 #include "trace/trace.h"
+#include "trace/trace_searches.h"
 
 namespace orbel {
 
@@ -23,13 +24,38 @@ double TTrace::PointValue(int i) const {
 
 double TTrace::ValueAt(double x) const { return GetFormattedValueAt(x).first; }
 
-bool TTrace::ClipRange(double& start, double& stop) const {
-  start = std::max(start, XAxisStart);
-  stop = std::min(stop, XAxisStop);
-  return PointCount() >= 2 && start <= stop;
+namespace {
+// The nearer of what a left and a right search found (the right one unless the left is
+// strictly nearer); false when neither found anything.
+bool TakeNearer(bool foundLeft, double left, bool foundRight, double right, double& position) {
+  if (!foundLeft && !foundRight) return false;
+  const bool takeLeft = foundLeft && (!foundRight || std::fabs(left - position) < std::fabs(right - position));
+  position = takeLeft ? left : right;
+  return true;
+}
+}  // namespace
+
+bool TraceSearches::CalcStatistics(double start, double stop, double& mean, double& deviation,
+                                   double& peakToPeak) const {
+  mean = deviation = peakToPeak = 0;
+  if (!ClipRange(start, stop)) return false;
+  std::vector<double> stimulus, values;
+  GetAnalysisPoints(stimulus, values);
+  const auto r = CalcTraceStatistics({stimulus, values, trace_.XAxisStart, trace_.XAxisStop}, start, stop);
+  if (!r) return false;
+  mean = r->Mean;
+  deviation = r->Deviation;
+  peakToPeak = r->PeakToPeak;
+  return true;
 }
 
-bool TTrace::SearchMaxMin(bool maximum, double start, double stop, double& stimulus, double& value) const {
+bool TraceSearches::ClipRange(double& start, double& stop) const {
+  start = std::max(start, trace_.XAxisStart);
+  stop = std::min(stop, trace_.XAxisStop);
+  return trace_.PointCount() >= 2 && start <= stop;
+}
+
+bool TraceSearches::SearchMaxMin(bool maximum, double start, double stop, double& stimulus, double& value) const {
   if (!ClipRange(start, stop)) return false;
   const double s = maximum ? 1.0 : -1.0;
   bool any = false;
@@ -41,25 +67,26 @@ bool TTrace::SearchMaxMin(bool maximum, double start, double stop, double& stimu
       at = x;
     }
   };
-  offer(start, ValueAt(start));
-  offer(stop, ValueAt(stop));
-  for (int i = GetPointIndex(start); i < GetPointIndex(stop); ++i) offer(GetStimulus(i), PointValue(i));
+  offer(start, trace_.ValueAt(start));
+  offer(stop, trace_.ValueAt(stop));
+  for (int i = trace_.GetPointIndex(start); i < trace_.GetPointIndex(stop); ++i)
+    offer(trace_.GetStimulus(i), trace_.PointValue(i));
   if (!any) return false;
   stimulus = at;
   value = best;
   return true;
 }
 
-bool TTrace::CalcFlatness(double start, double stop, double& gain, double& slope, double& flatness) const {
+bool TraceSearches::CalcFlatness(double start, double stop, double& gain, double& slope, double& flatness) const {
   gain = slope = flatness = 0;
   if (!ClipRange(start, stop)) return false;
-  gain = ValueAt(start);
-  slope = ValueAt(stop) - gain;
+  gain = trace_.ValueAt(start);
+  slope = trace_.ValueAt(stop) - gain;
   double hi = 0, lo = 0;
   const bool flat = IsSameDouble(start, stop);
-  for (int i = GetPointIndex(start); i < GetPointIndex(NudgeUp(stop)); ++i) {
-    const double line = flat ? gain : gain + (GetStimulus(i) - start) * slope / (stop - start);
-    const double d = PointValue(i) - line;
+  for (int i = trace_.GetPointIndex(start); i < trace_.GetPointIndex(NudgeUp(stop)); ++i) {
+    const double line = flat ? gain : gain + (trace_.GetStimulus(i) - start) * slope / (stop - start);
+    const double d = trace_.PointValue(i) - line;
     hi = std::max(hi, d);
     lo = std::min(lo, d);
   }
@@ -67,16 +94,16 @@ bool TTrace::CalcFlatness(double start, double stop, double& gain, double& slope
   return true;
 }
 
-bool TTrace::CalcRfFilterStats(double passStart, double passStop, bool withRejection, double stopStart,
-                               double stopStop, double& loss, double& peakToPeak, double& rejection) const {
+bool TraceSearches::CalcRfFilterStats(double passStart, double passStop, bool withRejection, double stopStart,
+                                      double stopStop, double& loss, double& peakToPeak, double& rejection) const {
   loss = peakToPeak = rejection = 0;
   if (!ClipRange(passStart, passStop)) return false;
   const auto scan = [&](double a, double b, double& hi, double& lo) {
-    hi = std::max(ValueAt(a), ValueAt(b));
-    lo = std::min(ValueAt(a), ValueAt(b));
-    for (int i = GetPointIndex(a); i < GetPointIndex(NudgeUp(b)) && i < PointCount(); ++i) {
-      hi = std::max(hi, PointValue(i));
-      lo = std::min(lo, PointValue(i));
+    hi = std::max(trace_.ValueAt(a), trace_.ValueAt(b));
+    lo = std::min(trace_.ValueAt(a), trace_.ValueAt(b));
+    for (int i = trace_.GetPointIndex(a); i < trace_.GetPointIndex(NudgeUp(b)) && i < trace_.PointCount(); ++i) {
+      hi = std::max(hi, trace_.PointValue(i));
+      lo = std::min(lo, trace_.PointValue(i));
     }
   };
   double hi, lo;
@@ -90,9 +117,9 @@ bool TTrace::CalcRfFilterStats(double passStart, double passStop, bool withRejec
   return true;
 }
 
-bool TTrace::SearchTargetLeft(int transition, double& x, double start, double stop, double target) const {
+bool TraceSearches::SearchTargetLeft(int transition, double& x, double start, double stop, double target) const {
   if (!ClipRange(start, stop)) return false;
-  double c = std::min(stop, x), vc = ValueAt(c);
+  double c = std::min(stop, x), vc = trace_.ValueAt(c);
   const auto step = [&](double s, double v) {
     if (!std::isfinite(v)) return false;
     if (std::isfinite(vc) && ((WantsPositive(transition) && v < target && target <= vc) ||
@@ -104,15 +131,15 @@ bool TTrace::SearchTargetLeft(int transition, double& x, double start, double st
     vc = v;
     return false;
   };
-  const int first = GetPointIndex(start);
-  for (int i = std::min(GetPointIndex(c), PointCount()) - 1; i >= first; --i)
-    if (step(GetStimulus(i), PointValue(i))) return true;
-  return step(start, ValueAt(start));
+  const int first = trace_.GetPointIndex(start);
+  for (int i = std::min(trace_.GetPointIndex(c), trace_.PointCount()) - 1; i >= first; --i)
+    if (step(trace_.GetStimulus(i), trace_.PointValue(i))) return true;
+  return step(start, trace_.ValueAt(start));
 }
 
-bool TTrace::SearchTargetRight(int transition, double& x, double start, double stop, double target) const {
+bool TraceSearches::SearchTargetRight(int transition, double& x, double start, double stop, double target) const {
   if (!ClipRange(start, stop)) return false;
-  double c = std::max(start, x), vc = ValueAt(c);
+  double c = std::max(start, x), vc = trace_.ValueAt(c);
   const auto step = [&](double s, double v) {
     if (!std::isfinite(v)) return false;
     if (std::isfinite(vc) && ((WantsPositive(transition) && vc <= target && target < v) ||
@@ -124,41 +151,41 @@ bool TTrace::SearchTargetRight(int transition, double& x, double start, double s
     vc = v;
     return false;
   };
-  const int last = std::min(GetPointIndex(stop), PointCount());
-  for (int i = GetPointIndex(c); i < last; ++i)
-    if (step(GetStimulus(i), PointValue(i))) return true;
-  return step(stop, ValueAt(stop));
+  const int last = std::min(trace_.GetPointIndex(stop), trace_.PointCount());
+  for (int i = trace_.GetPointIndex(c); i < last; ++i)
+    if (step(trace_.GetStimulus(i), trace_.PointValue(i))) return true;
+  return step(stop, trace_.ValueAt(stop));
 }
 
-bool TTrace::SearchBandwidthEdges(double level, double reference, double& upper, double& lower,
-                                  double& refValue) const {
-  refValue = ValueAt(reference);
+bool TraceSearches::SearchBandwidthEdges(double level, double reference, double& upper, double& lower,
+                                         double& refValue) const {
+  refValue = trace_.ValueAt(reference);
   const double target = refValue + level;
   upper = lower = reference;
-  const bool up = SearchTargetRight(level < 0 ? kTransitionNegative : kTransitionPositive, upper, XAxisStart,
-                                    XAxisStop, target);
-  const bool down = SearchTargetLeft(level < 0 ? kTransitionPositive : kTransitionNegative, lower, XAxisStart,
-                                     XAxisStop, target);
+  const bool up = SearchTargetRight(level < 0 ? kTransitionNegative : kTransitionPositive, upper, trace_.XAxisStart,
+                                    trace_.XAxisStop, target);
+  const bool down = SearchTargetLeft(level < 0 ? kTransitionPositive : kTransitionNegative, lower, trace_.XAxisStart,
+                                     trace_.XAxisStop, target);
   return up && down;
 }
 
-bool TTrace::SearchNotch(double level, double reference, double& upper, double& lower, double& refValue) const {
-  refValue = ValueAt(reference);
+bool TraceSearches::SearchNotch(double level, double reference, double& upper, double& lower, double& refValue) const {
+  refValue = trace_.ValueAt(reference);
   const double target = refValue + level;
-  const double delta = (XAxisStop - XAxisStart) * 1e-6;
+  const double delta = (trace_.XAxisStop - trace_.XAxisStart) * 1e-6;
   double u = reference;
-  if (SearchTargetLeft(kTransitionPositive, u, XAxisStart, XAxisStop, target)) {
+  if (SearchTargetLeft(kTransitionPositive, u, trace_.XAxisStart, trace_.XAxisStop, target)) {
     double w = u - delta;
-    if (SearchTargetLeft(kTransitionNegative, w, XAxisStart, XAxisStop, target)) {
+    if (SearchTargetLeft(kTransitionNegative, w, trace_.XAxisStart, trace_.XAxisStop, target)) {
       upper = u;
       lower = w;
       return true;
     }
   }
   double w = reference;
-  if (SearchTargetRight(kTransitionNegative, w, XAxisStart, XAxisStop, target)) {
+  if (SearchTargetRight(kTransitionNegative, w, trace_.XAxisStart, trace_.XAxisStop, target)) {
     double v = w + delta;
-    if (SearchTargetRight(kTransitionPositive, v, XAxisStart, XAxisStop, target)) {
+    if (SearchTargetRight(kTransitionPositive, v, trace_.XAxisStart, trace_.XAxisStop, target)) {
       upper = v;
       lower = w;
       return true;
@@ -167,11 +194,13 @@ bool TTrace::SearchNotch(double level, double reference, double& upper, double& 
   return false;
 }
 
-int TTrace::NextExtremumRight(int i, bool minima) const {
-  const int n = PointCount();
+int TraceSearches::NextExtremumRight(int i, bool minima) const {
+  const int n = trace_.PointCount();
   if (n < 2) return 0;
   i = std::clamp(i, 1, n - 1);
-  const auto rises = [&](int a, int b) { return minima ? PointValue(a) >= PointValue(b) : PointValue(a) < PointValue(b); };
+  const auto rises = [&](int a, int b) {
+    return minima ? trace_.PointValue(a) >= trace_.PointValue(b) : trace_.PointValue(a) < trace_.PointValue(b);
+  };
   bool armed = rises(i - 1, i);
   for (;; ++i) {
     if (i >= n - 1) return i;
@@ -180,11 +209,13 @@ int TTrace::NextExtremumRight(int i, bool minima) const {
   }
 }
 
-int TTrace::NextExtremumLeft(int i, bool minima) const {
-  const int n = PointCount();
+int TraceSearches::NextExtremumLeft(int i, bool minima) const {
+  const int n = trace_.PointCount();
   if (n < 2) return 0;
   i = std::clamp(i, 0, n - 2);
-  const auto rises = [&](int a, int b) { return minima ? PointValue(a) >= PointValue(b) : PointValue(a) < PointValue(b); };
+  const auto rises = [&](int a, int b) {
+    return minima ? trace_.PointValue(a) >= trace_.PointValue(b) : trace_.PointValue(a) < trace_.PointValue(b);
+  };
   bool armed = rises(i + 1, i);
   for (; i > 0; --i) {
     if (armed && rises(i - 1, i)) return i;
@@ -193,48 +224,49 @@ int TTrace::NextExtremumLeft(int i, bool minima) const {
   return 0;
 }
 
-bool TTrace::IsPeak(int k, bool positive, double excursion) const {
-  const double y = PointValue(k);
+bool TraceSearches::IsPeak(int k, bool positive, double excursion) const {
+  const double y = trace_.PointValue(k);
   if (!std::isfinite(y)) return false;
-  return std::fabs(y - PointValue(NextExtremumLeft(k - 1, positive))) > excursion &&
-         std::fabs(y - PointValue(NextExtremumRight(k + 1, positive))) > excursion;
+  return std::fabs(y - trace_.PointValue(NextExtremumLeft(k - 1, positive))) > excursion &&
+         std::fabs(y - trace_.PointValue(NextExtremumRight(k + 1, positive))) > excursion;
 }
 
-int TTrace::FindPeakRight(bool positive, double start, double stop, double from, double excursion) const {
+int TraceSearches::FindPeakRight(bool positive, double start, double stop, double from, double excursion) const {
   if (!ClipRange(start, stop)) return -1;
-  const int limit = std::min(GetPointIndex(stop), PointCount() - 1);
-  for (int k = NextExtremumRight(GetPointIndex(std::max(from, start)), !positive); k < limit;
+  const int limit = std::min(trace_.GetPointIndex(stop), trace_.PointCount() - 1);
+  for (int k = NextExtremumRight(trace_.GetPointIndex(std::max(from, start)), !positive); k < limit;
        k = NextExtremumRight(k + 1, !positive))
     if (IsPeak(k, positive, excursion)) return k;
   return -1;
 }
 
-int TTrace::FindPeakLeft(bool positive, double start, double stop, double from, double excursion) const {
+int TraceSearches::FindPeakLeft(bool positive, double start, double stop, double from, double excursion) const {
   if (!ClipRange(start, stop)) return -1;
-  const int first = GetPointIndex(start);
-  for (int k = NextExtremumLeft(GetPointIndex(std::min(stop, from)) - 1, !positive); k > first;
+  const int first = trace_.GetPointIndex(start);
+  for (int k = NextExtremumLeft(trace_.GetPointIndex(std::min(stop, from)) - 1, !positive); k > first;
        k = NextExtremumLeft(k - 1, !positive))
     if (IsPeak(k, positive, excursion)) return k;
   return -1;
 }
 
-bool TTrace::SearchPeakRight(bool positive, double start, double stop, double& position, double excursion) const {
-  const int k = FindPeakRight(positive, start, stop, PositionToStimulus(position), excursion);
+bool TraceSearches::SearchPeakRight(bool positive, double start, double stop, double& position,
+                                    double excursion) const {
+  const int k = FindPeakRight(positive, start, stop, trace_.PositionToStimulus(position), excursion);
   if (k < 0) return false;
-  position = StimulusToPosition(GetStimulus(k));
+  position = trace_.StimulusToPosition(trace_.GetStimulus(k));
   return true;
 }
 
-bool TTrace::SearchPeakLeft(bool positive, double start, double stop, double& position, double excursion) const {
-  const int k = FindPeakLeft(positive, start, stop, PositionToStimulus(position), excursion);
+bool TraceSearches::SearchPeakLeft(bool positive, double start, double stop, double& position, double excursion) const {
+  const int k = FindPeakLeft(positive, start, stop, trace_.PositionToStimulus(position), excursion);
   if (k < 0) return false;
-  position = StimulusToPosition(GetStimulus(k));
+  position = trace_.StimulusToPosition(trace_.GetStimulus(k));
   return true;
 }
 
 // The peak of the marker's polarity next to a stimulus; for both polarities the nearer one
 // (the minimum on a tie). -1 when none.
-int TTrace::FindMarkerPeak(const TMarker& marker, bool right, double start, double stop, double from) const {
+int TraceSearches::FindMarkerPeak(const TMarker& marker, bool right, double start, double stop, double from) const {
   const auto find = [&](bool positive) {
     return right ? FindPeakRight(positive, start, stop, from, marker.PeakExcursion)
                  : FindPeakLeft(positive, start, stop, from, marker.PeakExcursion);
@@ -245,38 +277,27 @@ int TTrace::FindMarkerPeak(const TMarker& marker, bool right, double start, doub
     case kTransitionBoth: {
       const int hi = find(true), lo = find(false);
       if (hi < 0 || lo < 0) return hi < 0 ? lo : hi;
-      return std::fabs(GetStimulus(hi) - from) < std::fabs(GetStimulus(lo) - from) ? hi : lo;
+      return std::fabs(trace_.GetStimulus(hi) - from) < std::fabs(trace_.GetStimulus(lo) - from) ? hi : lo;
     }
     default: return -1;
   }
 }
 
-bool TTrace::SearchMarkerPeakRight(const TMarker& marker, double& position, double start, double stop) const {
-  const int k = FindMarkerPeak(marker, true, start, stop, PositionToStimulus(position));
+bool TraceSearches::SearchMarkerPeakRight(const TMarker& marker, double& position, double start, double stop) const {
+  const int k = FindMarkerPeak(marker, true, start, stop, trace_.PositionToStimulus(position));
   if (k < 0) return false;
-  position = StimulusToPosition(GetStimulus(k));
+  position = trace_.StimulusToPosition(trace_.GetStimulus(k));
   return true;
 }
 
-bool TTrace::SearchMarkerPeakLeft(const TMarker& marker, double& position, double start, double stop) const {
-  const int k = FindMarkerPeak(marker, false, start, stop, PositionToStimulus(position));
+bool TraceSearches::SearchMarkerPeakLeft(const TMarker& marker, double& position, double start, double stop) const {
+  const int k = FindMarkerPeak(marker, false, start, stop, trace_.PositionToStimulus(position));
   if (k < 0) return false;
-  position = StimulusToPosition(GetStimulus(k));
+  position = trace_.StimulusToPosition(trace_.GetStimulus(k));
   return true;
 }
 
-namespace {
-// The nearer of what a left and a right search found (the right one unless the left is
-// strictly nearer); false when neither found anything.
-bool TakeNearer(bool foundLeft, double left, bool foundRight, double right, double& position) {
-  if (!foundLeft && !foundRight) return false;
-  const bool takeLeft = foundLeft && (!foundRight || std::fabs(left - position) < std::fabs(right - position));
-  position = takeLeft ? left : right;
-  return true;
-}
-}  // namespace
-
-bool TTrace::SearchPeakNearest(const TMarker& marker, double& position, double start, double stop) const {
+bool TraceSearches::SearchPeakNearest(const TMarker& marker, double& position, double start, double stop) const {
   double left = position, right = position;
   const bool l = SearchMarkerPeakLeft(marker, left, start, stop);
   const bool r = SearchMarkerPeakRight(marker, right, start, stop);
@@ -285,14 +306,14 @@ bool TTrace::SearchPeakNearest(const TMarker& marker, double& position, double s
 
 // Walks the peaks from the left end, each search resuming at the point after the last peak, so
 // every peak is seen once and the walk ends on any axis.
-bool TTrace::SearchLargestPeak(const TMarker& marker, double& position, double start, double stop) const {
+bool TraceSearches::SearchLargestPeak(const TMarker& marker, double& position, double start, double stop) const {
   int best = -1;
   double bestValue = 0;
-  double from = PositionToStimulus(0.0);
+  double from = trace_.PositionToStimulus(0.0);
   for (;;) {
     const int k = FindMarkerPeak(marker, true, start, stop, from);
     if (k < 0) break;
-    const double v = PointValue(k);
+    const double v = trace_.PointValue(k);
     const double key = marker.PeakPolarity == kTransitionNegative ? -v
                        : marker.PeakPolarity == kTransitionBoth   ? std::fabs(v)
                                                                   : v;
@@ -303,38 +324,38 @@ bool TTrace::SearchLargestPeak(const TMarker& marker, double& position, double s
       best = k;
       bestValue = v;
     }
-    if (k + 1 >= PointCount()) break;
-    const double next = GetStimulus(k + 1);
+    if (k + 1 >= trace_.PointCount()) break;
+    const double next = trace_.GetStimulus(k + 1);
     if (!(next > from)) break;
     from = next;
   }
   if (best < 0) return false;
-  position = StimulusToPosition(GetStimulus(best));
+  position = trace_.StimulusToPosition(trace_.GetStimulus(best));
   return true;
 }
 
-bool TTrace::SearchMarkerTargetLeft(const TMarker& marker, double& position, double start, double stop) const {
-  double x = PositionToStimulus(position);
+bool TraceSearches::SearchMarkerTargetLeft(const TMarker& marker, double& position, double start, double stop) const {
+  double x = trace_.PositionToStimulus(position);
   if (!SearchTargetLeft(marker.TargetTrans, x, start, stop, marker.TargetValue)) return false;
-  position = StimulusToPosition(x);
+  position = trace_.StimulusToPosition(x);
   return true;
 }
 
-bool TTrace::SearchMarkerTargetRight(const TMarker& marker, double& position, double start, double stop) const {
-  double x = PositionToStimulus(position);
+bool TraceSearches::SearchMarkerTargetRight(const TMarker& marker, double& position, double start, double stop) const {
+  double x = trace_.PositionToStimulus(position);
   if (!SearchTargetRight(marker.TargetTrans, x, start, stop, marker.TargetValue)) return false;
-  position = StimulusToPosition(x);
+  position = trace_.StimulusToPosition(x);
   return true;
 }
 
-bool TTrace::SearchTargetNearest(const TMarker& marker, double& position, double start, double stop) const {
+bool TraceSearches::SearchTargetNearest(const TMarker& marker, double& position, double start, double stop) const {
   double left = position, right = position;
   const bool l = SearchMarkerTargetLeft(marker, left, start, stop);
   const bool r = SearchMarkerTargetRight(marker, right, start, stop);
   return TakeNearer(l, left, r, right, position);
 }
 
-bool TTrace::RunMarkerSearch(TMarker& marker, double start, double stop) {
+bool TraceSearches::RunMarkerSearch(TMarker& marker, double start, double stop) {
   double p = marker.Position;
   bool found = false;
   switch (marker.MarkerSearch) {
@@ -342,7 +363,7 @@ bool TTrace::RunMarkerSearch(TMarker& marker, double start, double stop) {
     case kSearchMin: {
       double x, v;
       found = SearchMaxMin(marker.MarkerSearch == kSearchMax, start, stop, x, v);
-      if (found) p = StimulusToPosition(x);
+      if (found) p = trace_.StimulusToPosition(x);
       break;
     }
     case kSearchLargestPeak: found = SearchLargestPeak(marker, p, start, stop); break;
@@ -359,11 +380,11 @@ bool TTrace::RunMarkerSearch(TMarker& marker, double start, double stop) {
       found = search(p);
       if (found && IsSameDouble(p, marker.Position)) {
         // Sitting on the crossing: search again from the next point in that direction.
-        const double x = PositionToStimulus(marker.Position);
-        const int k = left ? GetPointIndex(x) : GetPointIndex(NudgeUp(x));
+        const double x = trace_.PositionToStimulus(marker.Position);
+        const int k = left ? trace_.GetPointIndex(x) : trace_.GetPointIndex(NudgeUp(x));
         found = false;
-        if (left ? k >= 2 : k < PointCount() - 1) {
-          p = StimulusToPosition(GetStimulus(left ? k - 1 : k));
+        if (left ? k >= 2 : k < trace_.PointCount() - 1) {
+          p = trace_.StimulusToPosition(trace_.GetStimulus(left ? k - 1 : k));
           found = search(p) && !IsSameDouble(p, marker.Position);
         }
       }

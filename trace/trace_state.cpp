@@ -259,8 +259,8 @@ void TTrace::LoadState(TFastIni& store, const std::string& section, int saveType
     RecalculateAll();
     Changed();
   }
-  SetRefLevelTrack(k.ReferenceLevelTrack);
-  SetRefTrackMethod(k.RefTrackMethod);
+  scales_.SetRefLevelTrack(k.ReferenceLevelTrack);
+  scales_.SetRefTrackMethod(k.RefTrackMethod);
 
   // Stored scales take the setters' limits: a scale per division within 1e-17..1e20, a
   // reference position within the window's divisions.
@@ -287,17 +287,17 @@ void TTrace::LoadState(TFastIni& store, const std::string& section, int saveType
 
   SetMeasParameter(parameter.kind, parameter.receiver, parameter.source);
   memories_.SetDataMath(k.DataMath);
-  SetPhaseOffset(k.PhaseOffset);
-  SetElectricalDelay(k.ElectricalDelay);
-  SetVelocityFactor(k.EDVelocityFactor);
-  SetEDCutoff(k.EDCutoff);
-  SetEDDistUnits(k.EDDistUnits);
-  SetEDMedia(k.EDMedia);
-  SetConversion(k.Conversion);
-  SetConvFunction(k.ConvFunction);
-  SetFormat(k.FormatType);
-  SetSmoothAperture(k.SmoAperture);
-  SetSmoothing(k.Smoothing);
+  response_.SetPhaseOffset(k.PhaseOffset);
+  response_.SetElectricalDelay(k.ElectricalDelay);
+  response_.SetVelocityFactor(k.EDVelocityFactor);
+  response_.SetEDCutoff(k.EDCutoff);
+  response_.SetEDDistUnits(k.EDDistUnits);
+  response_.SetEDMedia(k.EDMedia);
+  response_.SetConversion(k.Conversion);
+  response_.SetConvFunction(k.ConvFunction);
+  scales_.SetFormat(k.FormatType);
+  response_.SetSmoothAperture(k.SmoAperture);
+  response_.SetSmoothing(k.Smoothing);
   SetTraceDisplay(k.TraceDisplay);
   timeDomain_.SetTransformUnit(k.TransformUnit);
   timeDomain_.SetReflectionType(k.ReflectionType);
@@ -322,7 +322,7 @@ void TTrace::LoadState(TFastIni& store, const std::string& section, int saveType
   // A balanced selection outside its topology's list keeps the present one.
   for (int t = 0; t < 4; ++t)
     if (k.BalMeas[t] >= 0 && k.BalMeas[t] < BalancedParameterCount(t)) BalMeas[t] = k.BalMeas[t];
-  SetHoldType(k.HoldType);
+  response_.SetHoldType(k.HoldType);
   markers_.Load(store, section);
   limits_.GetLimitLine().Load(store, section);
   limits_.GetBandLimit().Load(store, section);

@@ -115,19 +115,23 @@ void TraceTimeDomain::SetKaiserBeta(double beta) {
 }
 
 double TraceTimeDomain::GetImpulseWidth() const {
-  return GetImpulseWidthAt(trace_.TransformKiser, trace_.range_.GetSpanFrequency(), static_cast<orbel::TransformType>(trace_.TransformType));
+  return GetImpulseWidthAt(trace_.TransformKiser, trace_.range_.GetSpanFrequency(),
+                           static_cast<orbel::TransformType>(trace_.TransformType));
 }
 
 void TraceTimeDomain::SetImpulseWidth(double seconds) {
-  SetKaiserBeta(KaiserBetaForWidth(seconds, trace_.range_.GetSpanFrequency(), static_cast<orbel::TransformType>(trace_.TransformType)));
+  SetKaiserBeta(KaiserBetaForWidth(seconds, trace_.range_.GetSpanFrequency(),
+                                   static_cast<orbel::TransformType>(trace_.TransformType)));
 }
 
 double TraceTimeDomain::GetImpulseWidthMin() const {
-  return GetImpulseWidthAt(0, trace_.range_.GetSpanFrequency(), static_cast<orbel::TransformType>(trace_.TransformType));
+  return GetImpulseWidthAt(0, trace_.range_.GetSpanFrequency(),
+                           static_cast<orbel::TransformType>(trace_.TransformType));
 }
 
 double TraceTimeDomain::GetImpulseWidthMax() const {
-  return GetImpulseWidthAt(kMaxKaiserBeta, trace_.range_.GetSpanFrequency(), static_cast<orbel::TransformType>(trace_.TransformType));
+  return GetImpulseWidthAt(kMaxKaiserBeta, trace_.range_.GetSpanFrequency(),
+                           static_cast<orbel::TransformType>(trace_.TransformType));
 }
 
 void TraceTimeDomain::SetExtrapolateDC(bool on) {
@@ -289,13 +293,17 @@ void TraceTimeDomain::SetTransformUnitText(const std::string& text) {
   if (const auto v = TokenCode(text, kTransformUnitTokens)) SetTransformUnit(*v);
 }
 
-std::string TraceTimeDomain::GetTransformUnitText() const { return TokenText(trace_.TransformUnit, kTransformUnitTokens); }
+std::string TraceTimeDomain::GetTransformUnitText() const {
+  return TokenText(trace_.TransformUnit, kTransformUnitTokens);
+}
 
 void TraceTimeDomain::SetReflectionTypeText(const std::string& text) {
   if (const auto v = TokenCode(text, kReflectionTypeTokens)) SetReflectionType(*v);
 }
 
-std::string TraceTimeDomain::GetReflectionTypeText() const { return TokenText(trace_.ReflectionType, kReflectionTypeTokens); }
+std::string TraceTimeDomain::GetReflectionTypeText() const {
+  return TokenText(trace_.ReflectionType, kReflectionTypeTokens);
+}
 
 void TraceTimeDomain::SetGatingShapeText(const std::string& text) {
   const auto v = TokenCode(text, kGatingShapeTokens);

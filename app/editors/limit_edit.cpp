@@ -67,7 +67,7 @@ void TTraceTableEdit::Fill(const TTrace* trace) {
 void TTraceTableEdit::WriteTypeAndStimulus(const TTrace& trace, int r, const std::string& type, double begin,
                                            double end, bool noEnd, bool hideStimulus) {
   TEmiStringGrid& g = Grid();
-  const std::string su = trace.GetStimulusUnits();
+  const std::string su = trace.Scales().GetStimulusUnits();
   g.SetCell(1, r, type);
   g.SetCell(2, r, hideStimulus ? limit_edit::kHidden : Str_Mult(begin) + su);
   g.SetCell(3, r, noEnd ? "" : hideStimulus ? limit_edit::kHidden : Str_Mult(end) + su);
@@ -135,7 +135,7 @@ void TTraceTableEdit::OpenResponse(int row, std::function<double(const TTrace&, 
   TNumericBinding b = CellBinding(row, std::move(get), std::move(set));
   b.BigValue = false;
   b.OnIncrement = [this](double& v, int n) {
-    if (const TTrace* t = trace_.Get()) t->StepResponseValue(v, n);
+    if (const TTrace* t = trace_.Get()) t->Scales().StepResponseValue(v, n);
   };
   OpenNumeric(std::move(b));
 }
@@ -208,7 +208,7 @@ void TLimitEdit::Append(TTrace& trace) {
 
 void TLimitEdit::WriteRow(const TTrace& trace, int i, bool hideStimulus) {
   const TLimitLine& l = trace.Limits().GetLimitLine();
-  const std::string ru = trace.GetMarkerUnitsRe();
+  const std::string ru = trace.Scales().GetMarkerUnitsRe();
   WriteTypeAndStimulus(trace, i + 1, l.GetSegmentTypeText(i), l.GetStimulusBegin(i), l.GetStimulusEnd(i),
                        l.IsSinglePoint(i), hideStimulus);
   Grid().SetCell(4, i + 1, Str_Mult(l.GetResponseBegin(i)) + ru);
@@ -240,7 +240,7 @@ void TRippleLimitEdit::WriteRow(const TTrace& trace, int i, bool hideStimulus) {
   const TRippleLimit& l = trace.Limits().GetRippleLimit();
   WriteTypeAndStimulus(trace, i + 1, l.GetBandTypeText(i), l.GetStimulusBegin(i), l.GetStimulusEnd(i), false,
                        hideStimulus);
-  Grid().SetCell(4, i + 1, Str_Mult(l.GetRippleLimit(i)) + trace.GetMarkerUnitsRe());
+  Grid().SetCell(4, i + 1, Str_Mult(l.GetRippleLimit(i)) + trace.Scales().GetMarkerUnitsRe());
 }
 
 void TRippleLimitEdit::OpenColumn(TTrace& trace, int row, int col, bool hideStimulus) {

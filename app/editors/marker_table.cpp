@@ -110,14 +110,14 @@ void TMarkerTable::DrawLine(TCanvas& canvas, int y, int lineHeight, int channel,
        markerColor);
 
   const double stimulus = marker.GetRelativeStimulus();
-  const bool frequencyLike = trace.IsAxisFrequencyLike();
+  const bool frequencyLike = trace.Scales().IsAxisFrequencyLike();
   const int digits = frequencyLike ? markers_.StimulusPrecision() : 4;
   std::string text = stimulus < 0 ? " " : "  ";
   const int kind = trace.GetXAxisKind();
   if (SecurityLevel() != Security::None && kind >= 0 && kind <= 2)
     text += std::string(static_cast<std::size_t>(digits + 5), '*') + ' ';
   else
-    text += FormatReadoutPadded(digits, false, frequencyLike, true, stimulus) + trace.GetStimulusUnits() + ' ';
+    text += FormatReadoutPadded(digits, false, frequencyLike, true, stimulus) + trace.Scales().GetStimulusUnits() + ' ';
   text += marker.GetReadoutText();
   draw(text, markerColor);
 

@@ -60,7 +60,7 @@ void StepSweepStimulus(TMain&, TKivEditButton&, double& value, int rate) {
   value = std::clamp(value, range.GetStimulusMin(), range.GetStimulusMax());
 }
 
-void StepResponse(TMain&, TKivEditButton&, double& value, int rate) { Trace().StepResponseValue(value, rate); }
+void StepResponse(TMain&, TKivEditButton&, double& value, int rate) { Trace().Scales().StepResponseValue(value, rate); }
 
 // The limit line's stimulus offset moves it at most by the trace's stimulus reach either way.
 void StepStimulusOffset(TMain&, TKivEditButton&, double& value, int rate) {
@@ -79,10 +79,10 @@ void StepBand(TMain&, TKivEditButton&, double& value, int rate) {
 
 // ---- conversion
 
-void ConversionOn(TMain&, TKivSpeedButton&) { Trace().SetConversion(!Settings().Conversion); }
+void ConversionOn(TMain&, TKivSpeedButton&) { Trace().Response().SetConversion(!Settings().Conversion); }
 
 void ConvFunction(TMain& main, TKivSpeedButton& key) {
-  Trace().SetConvFunction(key.Tag());
+  Trace().Response().SetConvFunction(key.Tag());
   Open(main, PageId::bbConversion);
 }
 

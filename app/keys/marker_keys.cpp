@@ -267,19 +267,19 @@ void MarkerPosIncrement(TMain&, TKivEditButton&, double& value, int rate) { Roun
 
 // ---- automatic scale
 
-void btAutoScaleClick(TMain&, TKivSpeedButton&) { ActiveTrace().AutoScale(); }
-void btAutoRefClick(TMain&, TKivSpeedButton&) { ActiveTrace().AutoReference(); }
+void btAutoScaleClick(TMain&, TKivSpeedButton&) { ActiveTrace().Scales().AutoScale(); }
+void btAutoRefClick(TMain&, TKivSpeedButton&) { ActiveTrace().Scales().AutoReference(); }
 void btAutoScaleAllClick(TMain&, TKivSpeedButton&) {
-  ForEachTraceOfActiveChannel([](TTrace& t) { t.AutoScale(); });
+  ForEachTraceOfActiveChannel([](TTrace& t) { t.Scales().AutoScale(); });
 }
 void btAutoRefAllClick(TMain&, TKivSpeedButton&) {
-  ForEachTraceOfActiveChannel([](TTrace& t) { t.AutoReference(); });
+  ForEachTraceOfActiveChannel([](TTrace& t) { t.Scales().AutoReference(); });
 }
 void btReferenceLevelTrackClick(TMain&, TKivSpeedButton&) {
   TTrace& t = ActiveTrace();
-  t.SetRefLevelTrack(!t.Settings().ReferenceLevelTrack);
+  t.Scales().SetRefLevelTrack(!t.Settings().ReferenceLevelTrack);
 }
-void btRefTrackMethod1Click(TMain&, TKivSpeedButton& key) { ActiveTrace().SetRefTrackMethod(key.Ordinal()); }
+void btRefTrackMethod1Click(TMain&, TKivSpeedButton& key) { ActiveTrace().Scales().SetRefTrackMethod(key.Ordinal()); }
 
 }  // namespace
 }  // namespace marker_keys

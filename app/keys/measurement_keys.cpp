@@ -122,7 +122,7 @@ void btPowerSensorZeroingClick(TMain& main, TKivSpeedButton&) { main.ZeroPowerSe
 // ---- format and scale
 
 void btLogMagClick(TMain& main, TKivSpeedButton& key) {
-  ActiveTrace().SetFormat(key.Tag());
+  ActiveTrace().Scales().SetFormat(key.Tag());
   Open(main, PageId::bbMain);
 }
 
@@ -133,7 +133,7 @@ void DivisionsSet(TMain& main, TKivEditButton&, double value) {
 void DivisionsIncrement(TMain&, TKivEditButton&, double& value, int rate) { value += 2.0 * rate; }
 
 double ScaleDivGet(TMain&, TKivEditButton&) { return ActiveTrace().CurrentFormat().ScaleDiv; }
-void ScaleDivSet(TMain&, TKivEditButton&, double value) { ActiveTrace().SetScaleDiv(value); }
+void ScaleDivSet(TMain&, TKivEditButton&, double value) { ActiveTrace().Scales().SetScaleDiv(value); }
 
 double RefPositionGet(TMain&, TKivEditButton&) { return ActiveTrace().CurrentFormat().ReferencePosition; }
 void RefPositionSet(TMain& main, TKivEditButton&, double value) {
@@ -142,10 +142,10 @@ void RefPositionSet(TMain& main, TKivEditButton&, double value) {
 void RefPositionIncrement(TMain&, TKivEditButton&, double& value, int rate) { value += rate; }
 
 double RefValueGet(TMain&, TKivEditButton&) { return ActiveTrace().CurrentFormat().ReferenceValue; }
-void RefValueSet(TMain&, TKivEditButton&, double value) { ActiveTrace().SetRefValue(value); }
+void RefValueSet(TMain&, TKivEditButton&, double value) { ActiveTrace().Scales().SetRefValue(value); }
 
 double PhaseOffsetGet(TMain&, TKivEditButton&) { return ActiveTrace().Settings().PhaseOffset; }
-void PhaseOffsetSet(TMain&, TKivEditButton&, double value) { ActiveTrace().SetPhaseOffset(value); }
+void PhaseOffsetSet(TMain&, TKivEditButton&, double value) { ActiveTrace().Response().SetPhaseOffset(value); }
 
 // ---- traces, hold, memories
 
@@ -153,7 +153,7 @@ void btNumTraces1Click(TMain&, TKivSpeedButton& key) { GetActiveChannel().SetTra
 void btTraceDataClick(TMain&, TKivSpeedButton& key) { ActiveTrace().SetTraceDisplay(key.Ordinal()); }
 
 void btHoldType1Click(TMain&, TKivSpeedButton& key) {
-  ActiveTrace().SetHoldType(key.Ordinal());
+  ActiveTrace().Response().SetHoldType(key.Ordinal());
   ReturnToParentPage(key);
 }
 void btHoldRestartClick(TMain&, TKivSpeedButton&) { ActiveTrace().RestartHold(); }

@@ -178,10 +178,10 @@ void PrepareVcoManualChannel(int mode) {
     TTrace& trace = GetActiveChannelTrace(i);
     const TraceRow& r = rows[i];
     trace.SetMeasParameter(r.kind, r.receive, r.source);
-    trace.SetFormat(mode == 1 ? kFormatImaginary : kFormatReal);
-    trace.SetScaleDiv(r.scale);
+    trace.Scales().SetFormat(mode == 1 ? kFormatImaginary : kFormatReal);
+    trace.Scales().SetScaleDiv(r.scale);
     trace.SetRefPosition(0);
-    trace.SetRefValue(0);
+    trace.Scales().SetRefValue(0);
   }
   const double ifFrequency = Device().IfFrequency;
   TScanRange& range = GetActiveScanRange();

@@ -103,29 +103,29 @@ void btSweepTimeIncrement(TMain& main, TKivEditButton&, double& value, int rate)
 // ---- electrical delay of the active trace
 
 double btEDelayGetValue(TMain&, TKivEditButton&) { return Trace().Settings().ElectricalDelay; }
-void btEDelaySetValue(TMain&, TKivEditButton&, double value) { Trace().SetElectricalDelay(value); }
+void btEDelaySetValue(TMain&, TKivEditButton&, double value) { Trace().Response().SetElectricalDelay(value); }
 void btEDelayIncrement(TMain&, TKivEditButton&, double& value, int rate) { StepElectricalDelay(value, rate); }
 
-double btEDDistanceGetValue(TMain&, TKivEditButton&) { return Trace().GetElectricalDistance(); }
-void btEDDistanceSetValue(TMain&, TKivEditButton&, double value) { Trace().SetElectricalDistance(value); }
+double btEDDistanceGetValue(TMain&, TKivEditButton&) { return Trace().Response().GetElectricalDistance(); }
+void btEDDistanceSetValue(TMain&, TKivEditButton&, double value) { Trace().Response().SetElectricalDistance(value); }
 void btEDDistanceIncrement(TMain&, TKivEditButton&, double& value, int rate) {
   StepElectricalDistance(value, rate, Trace());
 }
 
 double btEDVelocityFactorGetValue(TMain&, TKivEditButton&) { return Trace().Settings().EDVelocityFactor; }
-void btEDVelocityFactorSetValue(TMain&, TKivEditButton&, double value) { Trace().SetVelocityFactor(value); }
+void btEDVelocityFactorSetValue(TMain&, TKivEditButton&, double value) { Trace().Response().SetVelocityFactor(value); }
 void btEDVelocityFactorIncrement(TMain&, TKivEditButton&, double& value, int rate) { StepVelocityFactor(value, rate); }
 
 void btEDDistUnits1Click(TMain& main, TKivSpeedButton& key) {
-  Trace().SetEDDistUnits(key.Ordinal());
+  Trace().Response().SetEDDistUnits(key.Ordinal());
   Front(main, PageId::bbElectricalDelay);
 }
 
 double btEDCutoffGetValue(TMain&, TKivEditButton&) { return Trace().Settings().EDCutoff; }
-void btEDCutoffSetValue(TMain&, TKivEditButton&, double value) { Trace().SetEDCutoff(value); }
+void btEDCutoffSetValue(TMain&, TKivEditButton&, double value) { Trace().Response().SetEDCutoff(value); }
 void btEDCutoffIncrement(TMain&, TKivEditButton&, double& value, int rate) { StepNiceValue(value, rate, 0); }
 
-void btEDMediaClick(TMain&, TKivSpeedButton&) { Trace().SetEDMedia(Toggled(Trace().Settings().EDMedia)); }
+void btEDMediaClick(TMain&, TKivSpeedButton&) { Trace().Response().SetEDMedia(Toggled(Trace().Settings().EDMedia)); }
 
 // ---- reference oscillator
 

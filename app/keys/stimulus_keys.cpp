@@ -256,9 +256,9 @@ void btAvgTriggerClick(TMain&, TKivSpeedButton&) {
   engine.SetAvgTrigger(!engine.AvgTrigger);
 }
 
-void btSmoothingClick(TMain&, TKivSpeedButton&) { Trace().SetSmoothing(!Trace().Settings().Smoothing); }
+void btSmoothingClick(TMain&, TKivSpeedButton&) { Trace().Response().SetSmoothing(!Trace().Settings().Smoothing); }
 double GetSmoAperture(TMain&, TKivEditButton&) { return Trace().Settings().SmoAperture; }
-void SetSmoAperture(TMain&, TKivEditButton&, double v) { Trace().SetSmoothAperture(v); }
+void SetSmoAperture(TMain&, TKivEditButton&, double v) { Trace().Response().SetSmoothAperture(v); }
 void StepSmoAperture(TMain&, TKivEditButton&, double& v, int steps) {
   if (steps != 0) RoundToStep(v, steps);
 }

@@ -86,9 +86,13 @@ double TransformStartGet(TMain&, TKivEditButton&) { return RoundToSignificant(5,
 void TransformStartSet(TMain&, TKivEditButton&, double v) { Trace().TimeDomain().SetTransformStart(v); }
 double TransformStopGet(TMain&, TKivEditButton&) { return RoundToSignificant(5, Td().TransformStop); }
 void TransformStopSet(TMain&, TKivEditButton&, double v) { Trace().TimeDomain().SetTransformStop(v); }
-double TransformCenterGet(TMain&, TKivEditButton&) { return RoundToSignificant(5, Trace().TimeDomain().GetTransformCenter()); }
+double TransformCenterGet(TMain&, TKivEditButton&) {
+  return RoundToSignificant(5, Trace().TimeDomain().GetTransformCenter());
+}
 void TransformCenterSet(TMain&, TKivEditButton&, double v) { Trace().TimeDomain().SetTransformCenter(v); }
-double TransformSpanGet(TMain&, TKivEditButton&) { return RoundToSignificant(5, Trace().TimeDomain().GetTransformSpan()); }
+double TransformSpanGet(TMain&, TKivEditButton&) {
+  return RoundToSignificant(5, Trace().TimeDomain().GetTransformSpan());
+}
 void TransformSpanSet(TMain&, TKivEditButton&, double v) { Trace().TimeDomain().SetTransformSpan(v); }
 
 double KaiserBetaGet(TMain&, TKivEditButton&) { return Td().TransformKiser; }
@@ -135,7 +139,9 @@ double GatingStartGet(TMain&, TKivEditButton&) { return RoundToSignificant(5, Td
 void GatingStartSet(TMain&, TKivEditButton&, double v) { Trace().TimeDomain().SetGatingStart(v); }
 double GatingStopGet(TMain&, TKivEditButton&) { return RoundToSignificant(5, Td().GatingStop); }
 void GatingStopSet(TMain&, TKivEditButton&, double v) { Trace().TimeDomain().SetGatingStop(v); }
-double GatingCenterGet(TMain&, TKivEditButton&) { return RoundToSignificant(5, Trace().TimeDomain().GetGatingCenter()); }
+double GatingCenterGet(TMain&, TKivEditButton&) {
+  return RoundToSignificant(5, Trace().TimeDomain().GetGatingCenter());
+}
 void GatingCenterSet(TMain&, TKivEditButton&, double v) { Trace().TimeDomain().SetGatingCenter(v); }
 double GatingSpanGet(TMain&, TKivEditButton&) { return RoundToSignificant(5, Trace().TimeDomain().GetGatingSpan()); }
 void GatingSpanSet(TMain&, TKivEditButton&, double v) { Trace().TimeDomain().SetGatingSpan(v); }

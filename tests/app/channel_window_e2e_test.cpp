@@ -46,7 +46,7 @@ TEST(ChannelWindowEndToEnd, TheS21CurveIsHighestInThePeaksColumnWhereTheMaximumM
     SetUpMeasuringChannel(channel, 201, 1e4);
     view.SetTraceLayout(0);
     TTrace& t = AsTrace(channel.Trace(1));  // S21
-    t.SetFormat(0);                          // log magnitude
+    t.Scales().SetFormat(0);                // log magnitude
     channel.SetActiveTrace(1);
     ASSERT_TRUE(s.Connect()) << (s.env.errors.empty() ? "" : s.env.errors[0]);
     const int target = s.scanner->CycleCount + 2;
@@ -58,8 +58,8 @@ TEST(ChannelWindowEndToEnd, TheS21CurveIsHighestInThePeaksColumnWhereTheMaximumM
     for (int i = 1; i < r.Count(); ++i)
       if (S21Db(r.GetPointFrequency(i)) > S21Db(r.GetPointFrequency(best))) best = i;
     // A fine scale around the peak: the points beside it lie rows lower.
-    t.SetScaleDiv(0.001);
-    t.SetRefValue(S21Db(r.GetPointFrequency(best)));
+    t.Scales().SetScaleDiv(0.001);
+    t.Scales().SetRefValue(S21Db(r.GetPointFrequency(best)));
     t.SetRefPosition(5);
 
     view.AssignTraces();

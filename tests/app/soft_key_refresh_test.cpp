@@ -256,19 +256,23 @@ protected:
   std::vector<Change> Changes() {
     return {
         {"none", [](SoftKeyRefreshTest&) {}},
-        {"Smith format and hold", [this](SoftKeyRefreshTest&) {
-           Trace().SetFormat(9);
+        {"Smith format and hold",
+         [this](SoftKeyRefreshTest&) {
+           Trace().Scales().SetFormat(9);
            Range().SetTriggerMode(0);
          }},
-        {"polar format, segment sweep", [this](SoftKeyRefreshTest&) {
-           Trace().SetFormat(14);
+        {"polar format, segment sweep",
+         [this](SoftKeyRefreshTest&) {
+           Trace().Scales().SetFormat(14);
            Range().SweepType = kSweepSegm;
          }},
-        {"markers on, security level", [this](SoftKeyRefreshTest&) {
+        {"markers on, security level",
+         [this](SoftKeyRefreshTest&) {
            SetMarkerEnabled(Trace(), 1, true);
            SetSecurityLevel(Security::Low);
          }},
-        {"two traces, frequency offset", [this](SoftKeyRefreshTest&) {
+        {"two traces, frequency offset",
+         [this](SoftKeyRefreshTest&) {
            Channel().SetTraceCount(2);
            Range().FomState = true;
          }},
@@ -363,7 +367,7 @@ TEST_F(FrontPage, AChangeOfTheChannelAsksForTheRefreshItself) {
   main->FullSoftKeyRefresh = [&] { ++refreshes; };
   Front("bbFormat");
   for (int format : {1, 5, 1}) {
-    Trace().SetFormat(format);
+    Trace().Scales().SetFormat(format);
     EXPECT_EQ(main->RefreshCountdown(), kRefreshTicks) << "each change restarts the countdown";
     main->TickViews();
   }
@@ -375,13 +379,13 @@ TEST_F(FrontPage, AChangeOfTheChannelAsksForTheRefreshItself) {
 
 TEST_F(FrontPage, ASmithFormatSetByTheModelClimbsToTheMainPageInOneRefresh) {
   Front("bbMain");
-  Trace().SetFormat(9);
+  Trace().Scales().SetFormat(9);
   Refresh();
   EXPECT_EQ(Sub("btFormat"), "Smith(Log)");
   EXPECT_EQ(pages.at("bbFormat")->TopButton().SubCaption(), "Smith(Log)");
   EXPECT_EQ(pages.at("bbSmith")->TopButton().SubCaption(), "Log / Phase");
   EXPECT_TRUE(Key("btSmith").Checked());
-  Trace().SetFormat(5);
+  Trace().Scales().SetFormat(5);
   Refresh();
   EXPECT_EQ(Sub("btFormat"), "Lin Mag");
   EXPECT_FALSE(Key("btSmith").Checked());
@@ -416,7 +420,7 @@ TEST_F(SoftKeyRefreshTest, TheKeysFollowTheModel) {
     std::function<void()> check;
   };
   const Case cases[] = {
-      {"format", "bbFormat", [&] { Trace().SetFormat(1); },
+      {"format", "bbFormat", [&] { Trace().Scales().SetFormat(1); },
        [&] {
          EXPECT_TRUE(Key("btPhase").Checked());
          EXPECT_EQ(pages.at("bbFormat")->TopButton().SubCaption(), "Phase");
@@ -426,7 +430,8 @@ TEST_F(SoftKeyRefreshTest, TheKeysFollowTheModel) {
          EXPECT_TRUE(Key("btSingle").Checked());
          EXPECT_FALSE(Key("btContinuous").Checked());
        }},
-      {"sweep type", "bbSweepType", [&] { Range().SweepType = kSweepLog; }, [&] { EXPECT_TRUE(Key("btLogFreq").Checked()); }},
+      {"sweep type", "bbSweepType", [&] { Range().SweepType = kSweepLog; },
+       [&] { EXPECT_TRUE(Key("btLogFreq").Checked()); }},
       {"points and IF bandwidth", "bbStimulus",
        [&] {
          Range().SetPoints(401);
@@ -545,7 +550,8 @@ TEST_F(SoftKeyRefreshTest, TheKeysFollowTheModel) {
          EXPECT_TRUE(Key("btAdapterEpsilon").Enabled()) << "meters enable the permittivity";
          EXPECT_NE(Sub("btAdapterLength").find(" m"), std::string::npos) << Sub("btAdapterLength");
        }},
-      {"one trace in one window", "bbActiveChanTrace", [] {}, [&] { EXPECT_FALSE(Key("btActiveChanTrace").Enabled()); }},
+      {"one trace in one window", "bbActiveChanTrace", [] {},
+       [&] { EXPECT_FALSE(Key("btActiveChanTrace").Enabled()); }},
       {"one trace in two windows", "bbActiveChanTrace", [&] { main->SetChannelLayout(1); },
        [&] {
          EXPECT_TRUE(Key("btActiveChanTrace").Enabled());
@@ -787,7 +793,7 @@ TEST_F(SoftKeyRefreshTest, NothingIsWrittenBeforeTheStartUpOrWithoutRegisteredKe
   // Rules whose keys are not registered do nothing.
   main->Keys().Clear();
   pages.at("bbFormat")->TopButton().SetSubCaption("as before");
-  Trace().SetFormat(9);
+  Trace().Scales().SetFormat(9);
   main->RefreshAllSoftKeys();
   Refresh();
   EXPECT_EQ(pages.at("bbFormat")->TopButton().SubCaption(), "as before");

@@ -39,11 +39,11 @@ TEST(BackgroundLayer, KeptWhileNothingChangesAndBuiltAgainOnEachChange) {
   };
   const Change changes[] = {
       {"a display setting", [](LayerFixture& g) { g.settings.GridColor = RGB(1, 2, 3); }},
-      {"the scale", [](LayerFixture& g) { g.Trace().SetScaleDiv(5); }},
+      {"the scale", [](LayerFixture& g) { g.Trace().Scales().SetScaleDiv(5); }},
       {"the reference position", [](LayerFixture& g) { g.Trace().SetRefPosition(3); }},
       {"the axis", [](LayerFixture& g) { g.SetAxis(1e9, 3e9); }},
       {"the security level", [](LayerFixture&) { SetSecurityLevel(Security::Low); }},
-      {"the format", [](LayerFixture& g) { g.Trace().SetFormat(2); }},
+      {"the format", [](LayerFixture& g) { g.Trace().Scales().SetFormat(2); }},
   };
   for (const Change& c : changes) {
     c.apply(f);

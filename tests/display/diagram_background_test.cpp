@@ -83,8 +83,8 @@ TEST(DiagramLayout, TinyDiagramsDrawNothingOutside) {
 TEST(DiagramMapping, ValuesAndStimuliMapOntoTheGrid) {
   DiagramFixture f(1, 1e9, 2e9);
   TTrace& t = f.Trace();
-  t.SetScaleDiv(10);
-  t.SetRefValue(0);
+  t.Scales().SetScaleDiv(10);
+  t.Scales().SetRefValue(0);
   t.SetRefPosition(5);
   f.Paint();
   const TSubView& d = f.Diagram();
@@ -111,8 +111,8 @@ TEST(DiagramGraticule, DivisionsGiveInnerLinesAndLabelsAbsoluteOrAsOffsets) {
     bool absolute;
   } cases[] = {{10, 0, 5, true}, {0.01, 1000, 5, false}, {1, 0, 3, true}};
   for (const auto& c : cases) {
-    t.SetScaleDiv(c.scale);
-    t.SetRefValue(c.ref);
+    t.Scales().SetScaleDiv(c.scale);
+    t.Scales().SetRefValue(c.ref);
     t.SetRefPosition(c.position);
     const auto& canvas = f.Paint();
     const TRect g = f.Diagram().Areas().grid;
@@ -141,8 +141,8 @@ TEST(DiagramGraticule, DivisionsGiveInnerLinesAndLabelsAbsoluteOrAsOffsets) {
       }
     }
   }
-  t.SetScaleDiv(10);
-  t.SetRefValue(0);
+  t.Scales().SetScaleDiv(10);
+  t.Scales().SetRefValue(0);
   t.SetRefPosition(5);
   const auto texts = TextsIn(f.Paint(), f.Diagram().Areas().valueLabels);
   EXPECT_EQ(texts.front().text, FormatReadoutNumber(4, false, false, -50));
@@ -152,7 +152,7 @@ TEST(DiagramGraticule, DivisionsGiveInnerLinesAndLabelsAbsoluteOrAsOffsets) {
 TEST(DiagramGraticule, AllTraceLabelsStackAtTheOddDivisions) {
   DiagramFixture f(2);
   f.settings.GraticuleStyle = static_cast<int>(GraticuleLabels::AllTraces);
-  f.Trace(1).SetRefValue(-20);
+  f.Trace(1).Scales().SetRefValue(-20);
   const auto& canvas = f.Paint();
   const TRect g = f.Diagram().Areas().grid;
   const auto texts = TextsIn(canvas, f.Diagram().Areas().valueLabels);
@@ -236,8 +236,8 @@ TEST(DiagramGraticule, AZeroSpanFrequencyAxisHasNoVerticalLine) {
 
 TEST(DiagramGraticule, SmithOnlyDiagramHasNoValueStripNoFrameAndItsChart) {
   DiagramFixture f(2);
-  f.Trace(0).SetFormat(8);   // Smith
-  f.Trace(1).SetFormat(13);  // polar
+  f.Trace(0).Scales().SetFormat(8);   // Smith
+  f.Trace(1).Scales().SetFormat(13);  // polar
   const auto& canvas = f.Paint();
   EXPECT_EQ(f.Diagram().ScaleRow(), -1);
   EXPECT_EQ(f.Diagram().Areas().valueLabels.Width(), 0);

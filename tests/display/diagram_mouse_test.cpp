@@ -427,7 +427,7 @@ TEST(DiagramMouse, TraceRowListsEditorsAndMenus) {
   const TPoint reference = fx.ItemPoint(0, kItemReference);
   fx.Click(reference.x, reference.y);
   ASSERT_EQ(fx.editors.size(), 2u);
-  fx.Trace(0).SetRefValue(3);
+  fx.Trace(0).Scales().SetRefValue(3);
   for (const double typed : {std::nan(""), HUGE_VAL, -HUGE_VAL}) fx.editors[1].binding.OnSetValue(typed);
   EXPECT_EQ(fx.Trace(0).CurrentFormat().ReferenceValue, 3);
   fx.editors[1].binding.OnSetValue(-7);

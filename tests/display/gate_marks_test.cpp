@@ -59,7 +59,7 @@ TEST(GateMarks, NoneWithoutGatingOrOnACircularFormat) {
   for (const bool smith : {false, true}) {
     GateFixture f;
     if (smith) {
-      f.Trace().SetFormat(8);
+      f.Trace().Scales().SetFormat(8);
     } else {
       f.Trace().TimeDomain().SetGating(false);
     }

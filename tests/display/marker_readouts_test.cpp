@@ -193,7 +193,7 @@ TEST(MarkerReadouts, BandwidthBoxShowsTheSearchAndZerosWithTheLossOnFailure) {
   EXPECT_EQ(values[3], zero);
   EXPECT_EQ(values[4], FormatReadoutPadded(5, true, true, true, 0));
   EXPECT_NE(bw.loss, 0) << "the loss at the reference is kept";
-  EXPECT_EQ(values[5], FormatReadoutPadded(5, true, false, true, bw.loss) + f.Trace().GetMarkerUnitsRe());
+  EXPECT_EQ(values[5], FormatReadoutPadded(5, true, false, true, bw.loss) + f.Trace().Scales().GetMarkerUnitsRe());
   EXPECT_TRUE(f.canvas.OpsOf(TCanvasOpKind::Polyline).size() > 0);
 
   // A band-pass around the 0 dB half's edge: both edges found, the figures as computed.

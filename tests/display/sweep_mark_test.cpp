@@ -22,7 +22,7 @@ struct MarkFixture : DiagramFixture {
     Range().SetPoints(kPoints);
     Channel().SetEnabled(true);
     RefreshAxes();
-    Trace().SetScaleDiv(10);
+    Trace().Scales().SetScaleDiv(10);
   }
   // The points 0..last arrive on the trace's source and one points-ready pass runs.
   void Arrive(int last) {

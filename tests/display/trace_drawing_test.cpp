@@ -54,8 +54,8 @@ struct CurveFixture : DiagramFixture {
     Range().SetPoints(kPoints);
     RefreshAxes();
     TTrace& t = Trace();
-    t.SetScaleDiv(10);
-    t.SetRefValue(0);
+    t.Scales().SetScaleDiv(10);
+    t.Scales().SetRefValue(0);
     t.SetRefPosition(5);
   }
   TColor Colour() const { return settings.TraceColor[0]; }
@@ -135,7 +135,7 @@ TEST(TraceCurves, MemoriesInTheHalfColourWhichInversionLeaves) {
 
 TEST(TraceCurves, SmithPointsOfMagnitudeOneLieOnTheCircleThoseBeyondOnItsSquare) {
   CurveFixture f;
-  f.Trace().SetFormat(10);  // Smith real/imaginary
+  f.Trace().Scales().SetFormat(10);  // Smith real/imaginary
   std::vector<Complex> values(kPoints, Complex{1, 0});
   values[5] = {0, 1};
   values[10] = {3, 3};
@@ -161,11 +161,21 @@ TEST(TraceRows, TextsForATableOfTraceSettings) {
     std::string ending;
   } cases[] = {
       {"plain", [](TTrace&) {}, "dB"},
-      {"smoothing and gating", [](TTrace& t) { t.SetSmoothing(true); t.TimeDomain().SetGating(true); }, " [Smo Gat]"},
+      {"smoothing and gating",
+       [](TTrace& t) {
+         t.Response().SetSmoothing(true);
+         t.TimeDomain().SetGating(true);
+       },
+       " [Smo Gat]"},
       {"display off without memories", [](TTrace& t) { t.SetTraceDisplay(kDisplayOff); }, " [Off]"},
-      {"conversion", [](TTrace& t) { t.SetConversion(true); t.SetConvFunction(4); }, " [1/S]"},
-      {"hold", [](TTrace& t) { t.SetHoldType(2); }, " [Min Hold]"},
-      {"delay", [](TTrace& t) { t.SetElectricalDelay(1e-9); }, " [Del]"},
+      {"conversion",
+       [](TTrace& t) {
+         t.Response().SetConversion(true);
+         t.Response().SetConvFunction(4);
+       },
+       " [1/S]"},
+      {"hold", [](TTrace& t) { t.Response().SetHoldType(2); }, " [Min Hold]"},
+      {"delay", [](TTrace& t) { t.Response().SetElectricalDelay(1e-9); }, " [Del]"},
       {"stacked memories",
        [](TTrace& t) {
          t.Memories().SetStackMemory(true);

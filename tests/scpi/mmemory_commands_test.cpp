@@ -193,10 +193,14 @@ TEST_F(MmemoryTest, EveryLoaderAndSaverLandsInItsFolderAndLoadsBack) {
          return std::to_string(t.Range(0).GetSegmentStart(0)) + "/" + std::to_string(t.Range(0).GetSegmentPoints(0));
        }},
       {"MMEM:STOR:LIM \"%\"", "MMEM:LOAD:LIM \"%\"", "Limit/kit.lim",
-       [](MmemoryTest& t, int v) { t.ActiveTrace().Limits().GetLimitLine().SetRemoteList({1, 1, 1e9, 2e9, v ? -3.0 : -5.0, -4}); },
+       [](MmemoryTest& t, int v) {
+         t.ActiveTrace().Limits().GetLimitLine().SetRemoteList({1, 1, 1e9, 2e9, v ? -3.0 : -5.0, -4});
+       },
        [](MmemoryTest& t) { return Join(t.ActiveTrace().Limits().GetLimitLine().GetRemoteList()); }},
       {"MMEM:STOR:RLIM \"%\"", "MMEM:LOAD:RLIM \"%\"", "Limit/kit.rlm",
-       [](MmemoryTest& t, int v) { t.ActiveTrace().Limits().GetRippleLimit().SetRemoteList({1, 1, 1e9, 2e9, v ? 0.5 : 1.5}); },
+       [](MmemoryTest& t, int v) {
+         t.ActiveTrace().Limits().GetRippleLimit().SetRemoteList({1, 1, 1e9, 2e9, v ? 0.5 : 1.5});
+       },
        [](MmemoryTest& t) { return Join(t.ActiveTrace().Limits().GetRippleLimit().GetRemoteList()); }},
       {"MMEM:STOR:PLOS1 \"%\"", "MMEM:LOAD:PLOS1 \"%\"", "CalKit/kit.lct",
        [](MmemoryTest& t, int v) { t.Cal().LossTable(0).SetDataList({1, 1e9, v ? 1.0 : 2.0}); },

@@ -135,7 +135,7 @@ TEST_F(PowerSensorTraceSeam, ReadsEveryPointAtItsSourceFrequencyIntoThePowerSens
                         Case{1, kFormatMlog, "MLOG"}}) {
     meter.frequencies.clear();
     ActiveTrace().SetMeasParameter(kMeasSParameter, 1, 0);
-    ActiveTrace().SetFormat(c.format);
+    ActiveTrace().Scales().SetFormat(c.format);
     ASSERT_TRUE(service.SetupPowerSensorTrace(c.port, 0)) << c.port;
     ASSERT_EQ(meter.frequencies.size(), 201u);
     for (int i = 0; i < 201; ++i) {
@@ -144,7 +144,7 @@ TEST_F(PowerSensorTraceSeam, ReadsEveryPointAtItsSourceFrequencyIntoThePowerSens
     }
     EXPECT_EQ(ActiveTrace().Kind(), kMeasPowerSensor);
     EXPECT_EQ(ActiveTrace().Source(), c.port);
-    EXPECT_EQ(ActiveTrace().GetFormatText(), c.formatAfter);
+    EXPECT_EQ(ActiveTrace().Scales().GetFormatText(), c.formatAfter);
     EXPECT_FALSE(Range().IsFixedPointMode());
     EXPECT_EQ(captions, "Power Meas/Port " + std::to_string(c.port + 1));
   }
@@ -176,7 +176,7 @@ TEST_F(PowerSensorTraceSeam, ACancelOrAFailedPointKeepsTheReadingsAndRestoresThe
     recordsArrive = true;
     for (int i = 0; i < 201; ++i) Range().SetPowerSensorReading(1, i, 1e-23);
     ActiveTrace().SetMeasParameter(kMeasSParameter, 1, 0);
-    ActiveTrace().SetFormat(kFormatPhase);
+    ActiveTrace().Scales().SetFormat(kFormatPhase);
     c.arrange(*this);
     EXPECT_FALSE(service.SetupPowerSensorTrace(1, 0)) << c.what;
     for (int i = 0; i < 201; ++i) {
@@ -186,7 +186,7 @@ TEST_F(PowerSensorTraceSeam, ACancelOrAFailedPointKeepsTheReadingsAndRestoresThe
     EXPECT_EQ(ActiveTrace().Kind(), kMeasSParameter) << c.what;
     EXPECT_EQ(ActiveTrace().Receiver(), 1) << c.what;
     EXPECT_EQ(ActiveTrace().Source(), 0) << c.what;
-    EXPECT_EQ(ActiveTrace().GetFormatText(), "PHAS") << c.what;
+    EXPECT_EQ(ActiveTrace().Scales().GetFormatText(), "PHAS") << c.what;
     EXPECT_FALSE(Range().IsFixedPointMode()) << c.what;
     EXPECT_EQ(meter.disconnects, 1) << c.what;
     EXPECT_EQ(lock, nullptr) << c.what;
@@ -194,14 +194,14 @@ TEST_F(PowerSensorTraceSeam, ACancelOrAFailedPointKeepsTheReadingsAndRestoresThe
 }
 
 TEST_F(PowerSensorTraceSeam, WithoutAMeterNothingChanges) {
-  ActiveTrace().SetFormat(kFormatPhase);
+  ActiveTrace().Scales().SetFormat(kFormatPhase);
   const int kind = ActiveTrace().Kind();
   meter.connectable = false;
   EXPECT_FALSE(service.SetupPowerSensorTrace(0, 0));
   TService none;
   EXPECT_FALSE(none.SetupPowerSensorTrace(0, 0));
   EXPECT_EQ(ActiveTrace().Kind(), kind);
-  EXPECT_EQ(ActiveTrace().GetFormatText(), "PHAS");
+  EXPECT_EQ(ActiveTrace().Scales().GetFormatText(), "PHAS");
   EXPECT_EQ(requests, 0);
   EXPECT_EQ(begins, 0);
   test::ExpectAbort([&] { service.SetupPowerSensorTrace(2, 0); }, 221, "Invalid port index");

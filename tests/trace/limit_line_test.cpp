@@ -369,7 +369,8 @@ TEST(LimitLine, ValuesThatAreNoNumberFail) {
     EXPECT_EQ(t.Limits().GetLimitLine().FailedPoints(), failed) << segment.type;
     EXPECT_TRUE(t.LimitFailed());
   }
-  FillLimitLine(t.Limits().GetLimitLine(), {{kSegmentSingle, 1.25e9, 1.25e9, -1, 1}, {kSegmentSingle, 2.5e9, 2.5e9, -1, 1}});
+  FillLimitLine(t.Limits().GetLimitLine(),
+                {{kSegmentSingle, 1.25e9, 1.25e9, -1, 1}, {kSegmentSingle, 2.5e9, 2.5e9, -1, 1}});
   EXPECT_EQ(t.Limits().GetLimitLine().FailedSegments(), std::vector<int>{0}) << "interpolated next to a NaN";
 }
 

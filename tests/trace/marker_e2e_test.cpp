@@ -33,7 +33,7 @@ TEST_F(EmulatedTraces, MarkersFindTheFilterBandwidthCentreAndQ) {
   AddChannel(401, 1e9, 3e9);
   ASSERT_TRUE(s.Command("connect dut"));
   TTrace& t = Trace(1);  // S21
-  t.SetFormat(kLogMag);
+  t.Scales().SetFormat(kLogMag);
   ConnectAndSweep();
   ASSERT_EQ(Count(), 401);
 
@@ -72,7 +72,7 @@ TEST_F(EmulatedTraces, ATrackingMaximumMarkerFollowsTheConnection) {
   ASSERT_TRUE(s.Command("connect dut"));
   s.channels.at(0)->SetActiveTrace(1);
   TTrace& t = Trace(1);
-  t.SetFormat(kLogMag);
+  t.Scales().SetFormat(kLogMag);
   TMarker& m = t.Markers().Marker(0);
   m.SetEnabled(true);
   m.SetPosition(0);

@@ -76,8 +76,8 @@ TEST(MarkerSettings, MarkerToDelayTakesTheGroupDelayAndKeepsTheFormat) {
     v.push_back({std::cos(phase), std::sin(phase)});
   }
   TTrace& t = f.Trace();
-  t.SetFormat(2);  // phase
-  t.SetElectricalDelay(1e-9);
+  t.Scales().SetFormat(2);  // phase
+  t.Response().SetElectricalDelay(1e-9);
   f.SetS(0, 0, v);
   TMarker& m = t.Markers().Marker(0);
   m.SetEnabled(true);
@@ -108,28 +108,28 @@ TEST(MarkerSettings, ReferenceTrackingOnTheActiveMarkerAndItsLimits) {
   TMarkers& set = t.Markers();
   TMarker& m = set.Marker(0);
   m.SetStimulus(1.25e9);
-  t.SetRefTrackMethod(3);
-  t.SetRefLevelTrack(true);
+  t.Scales().SetRefTrackMethod(3);
+  t.Scales().SetRefLevelTrack(true);
   EXPECT_EQ(t.CurrentFormat().ReferenceValue, 0) << "the active marker is off";
   m.SetEnabled(true);
   TMarker& ref = set.Marker(TMarkers::kReferenceMarker);
   ref.SetStimulus(1.9e9);
   ref.SetEnabled(true);
-  t.TrackReferenceLevel();
+  t.Scales().TrackReferenceLevel();
   EXPECT_NEAR(t.CurrentFormat().ReferenceValue, -15, 1e-12) << "absolute with the reference marker on";
-  t.SetRefTrackMethod(1);
+  t.Scales().SetRefTrackMethod(1);
   EXPECT_NEAR(t.CurrentFormat().ReferenceValue, -20, 1e-12);
   // A value that rounds to the present reference value changes nothing and repaints nothing.
   f.RealValues({-10.00004, -12, -14, -16, -18, -20, -22, -24, -26, -28, -30.00004});
-  t.SetRefTrackMethod(0);
+  t.Scales().SetRefTrackMethod(0);
   EXPECT_NEAR(t.CurrentFormat().ReferenceValue, -10, 1e-12);
   const int repaints = f.window.repaints;
-  t.TrackReferenceLevel();
+  t.Scales().TrackReferenceLevel();
   EXPECT_EQ(f.window.repaints, repaints);
   // Smith and polar charts keep their reference value.
-  t.SetFormat(11);
+  t.Scales().SetFormat(11);
   const double smith = t.CurrentFormat().ReferenceValue;
-  t.TrackReferenceLevel();
+  t.Scales().TrackReferenceLevel();
   EXPECT_EQ(t.CurrentFormat().ReferenceValue, smith);
 }
 

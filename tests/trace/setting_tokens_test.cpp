@@ -35,10 +35,10 @@ TEST(SettingTokens, TheTraceTextFormsReadTheTables) {
   t.TimeDomain().SetGatingShapeText("wide");
   EXPECT_EQ(t.Settings().GatingShape, 2);
   EXPECT_EQ(t.TimeDomain().GetGatingShapeText(), "WIDE");
-  t.SetConvFunctionText("ZTSH");
+  t.Response().SetConvFunctionText("ZTSH");
   EXPECT_EQ(t.Settings().ConvFunction, 5);
-  EXPECT_EQ(t.GetConvFunctionText(), "ZTSH");
-  EXPECT_THROW(t.SetConvFunctionText("ZT"), EAbort);
+  EXPECT_EQ(t.Response().GetConvFunctionText(), "ZTSH");
+  EXPECT_THROW(t.Response().SetConvFunctionText("ZT"), EAbort);
   EXPECT_EQ(t.Settings().ConvFunction, 5);
   TMarkers& m = t.Markers();
   m.SetBandwidthTypeText("NOTCH");

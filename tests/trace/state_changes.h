@@ -10,16 +10,16 @@ namespace orbel::test {
 // parameter becomes S12 and the format the phase).
 inline void ChangeTraceSettings(TTrace& t) {
   t.SetMeasParameter(1, 1, 0);
-  t.SetPhaseOffset(12.5);
-  t.SetElectricalDelay(1.5e-9);
-  t.SetEDMedia(kMediaWaveguide);
-  t.SetEDCutoff(3e8);
-  t.SetConvFunction(3);
-  t.SetConversion(true);
-  t.SetFormat(2);
-  t.SetScaleDiv(7.5);
-  t.SetSmoothAperture(5);
-  t.SetSmoothing(true);
+  t.Response().SetPhaseOffset(12.5);
+  t.Response().SetElectricalDelay(1.5e-9);
+  t.Response().SetEDMedia(kMediaWaveguide);
+  t.Response().SetEDCutoff(3e8);
+  t.Response().SetConvFunction(3);
+  t.Response().SetConversion(true);
+  t.Scales().SetFormat(2);
+  t.Scales().SetScaleDiv(7.5);
+  t.Response().SetSmoothAperture(5);
+  t.Response().SetSmoothing(true);
   t.TimeDomain().SetTransformUnit(1);
   t.TimeDomain().SetTransformStart(-0.5);
   t.TimeDomain().SetTransformStop(1.25);
@@ -33,7 +33,7 @@ inline void ChangeTraceSettings(TTrace& t) {
   t.TimeDomain().SetGatingShape(3);
   t.TimeDomain().SetGatingType(1);
   t.TimeDomain().SetGating(true);
-  t.SetHoldType(1);
+  t.Response().SetHoldType(1);
   t.SetMarkerXPos(0.25);
 }
 

@@ -21,48 +21,48 @@ TEST(TraceAnalysis, TypeTextsSettingsAndExecution) {
   for (int i = 0; i < 81; ++i) y.push_back(std::sin(2 * std::numbers::pi * i / 40.0));  // two periods
   f.RealValues(y);
 
-  t.ExecuteFunction();  // the initial type
-  ASSERT_EQ(t.GetFuncResults().size(), 1u);
-  EXPECT_NEAR(t.GetFuncResults()[0].Value, 2, 1e-12);
+  t.Searches().ExecuteFunction();  // the initial type
+  ASSERT_EQ(t.Searches().GetFuncResults().size(), 1u);
+  EXPECT_NEAR(t.Searches().GetFuncResults()[0].Value, 2, 1e-12);
 
-  t.SetFuncTypeText("maxim");
-  EXPECT_EQ(t.GetFuncTypeText(), "MAX");
-  t.ExecuteFunction();
-  ASSERT_EQ(t.GetFuncResults().size(), 1u);
-  EXPECT_NEAR(t.GetFuncResults()[0].Value, 1, 1e-9);
-  EXPECT_NEAR(t.GetFuncResults()[0].Stimulus, 1.125e9, 1);
+  t.Searches().SetFuncTypeText("maxim");
+  EXPECT_EQ(t.Searches().GetFuncTypeText(), "MAX");
+  t.Searches().ExecuteFunction();
+  ASSERT_EQ(t.Searches().GetFuncResults().size(), 1u);
+  EXPECT_NEAR(t.Searches().GetFuncResults()[0].Value, 1, 1e-9);
+  EXPECT_NEAR(t.Searches().GetFuncResults()[0].Stimulus, 1.125e9, 1);
 
-  t.SetFuncTypeText("SPLINE");
-  EXPECT_EQ(t.GetFuncTypeText(), "SPLINE");
-  t.ExecuteFunction();
-  EXPECT_EQ(t.GetFuncResults().size(), 1u) << "an unknown type keeps the results";
+  t.Searches().SetFuncTypeText("SPLINE");
+  EXPECT_EQ(t.Searches().GetFuncTypeText(), "SPLINE");
+  t.Searches().ExecuteFunction();
+  EXPECT_EQ(t.Searches().GetFuncResults().size(), 1u) << "an unknown type keeps the results";
 
-  t.SetFuncTypeText("ATAR");
-  t.SetFuncTarget(0.5);
-  t.ExecuteFunction();
-  EXPECT_EQ(t.GetFuncResults().size(), 4u) << "two periods cross 0.5 twice each";
-  t.SetFuncTargetTransition(0);
-  t.ExecuteFunction();
-  EXPECT_EQ(t.GetFuncResults().size(), 2u);
+  t.Searches().SetFuncTypeText("ATAR");
+  t.Searches().SetFuncTarget(0.5);
+  t.Searches().ExecuteFunction();
+  EXPECT_EQ(t.Searches().GetFuncResults().size(), 4u) << "two periods cross 0.5 twice each";
+  t.Searches().SetFuncTargetTransition(0);
+  t.Searches().ExecuteFunction();
+  EXPECT_EQ(t.Searches().GetFuncResults().size(), 2u);
 
-  t.SetFuncTypeText("APE");
-  t.SetFuncPeakExcursion(0.5);
-  t.SetFuncPeakPolarity(2);
-  t.ExecuteFunction();
-  ASSERT_EQ(t.GetFuncResults().size(), 4u);
-  for (size_t k = 0; k < 4; ++k) EXPECT_NEAR(t.GetFuncResults()[k].Value, k % 2 == 0 ? 1 : -1, 1e-9) << k;
+  t.Searches().SetFuncTypeText("APE");
+  t.Searches().SetFuncPeakExcursion(0.5);
+  t.Searches().SetFuncPeakPolarity(2);
+  t.Searches().ExecuteFunction();
+  ASSERT_EQ(t.Searches().GetFuncResults().size(), 4u);
+  for (size_t k = 0; k < 4; ++k) EXPECT_NEAR(t.Searches().GetFuncResults()[k].Value, k % 2 == 0 ? 1 : -1, 1e-9) << k;
 
-  t.SetFuncTypeText("PEAK");
-  t.SetFuncPeakPolarity(1);
-  t.ExecuteFunction();
-  ASSERT_EQ(t.GetFuncResults().size(), 1u);
-  EXPECT_NEAR(t.GetFuncResults()[0].Value, -1, 1e-9);
+  t.Searches().SetFuncTypeText("PEAK");
+  t.Searches().SetFuncPeakPolarity(1);
+  t.Searches().ExecuteFunction();
+  ASSERT_EQ(t.Searches().GetFuncResults().size(), 1u);
+  EXPECT_NEAR(t.Searches().GetFuncResults()[0].Value, -1, 1e-9);
 
   // The user range 0..0 lies below the sweep: nothing.
-  t.SetFuncTypeText("MEAN");
-  t.SetFuncDomain(true);
-  t.ExecuteFunction();
-  EXPECT_TRUE(t.GetFuncResults().empty());
+  t.Searches().SetFuncTypeText("MEAN");
+  t.Searches().SetFuncDomain(true);
+  t.Searches().ExecuteFunction();
+  EXPECT_TRUE(t.Searches().GetFuncResults().empty());
 }
 
 // Points that are no number: the marker statistics and the PTP, STDEV and MEAN functions pass
@@ -87,10 +87,10 @@ TEST(TraceAnalysis, StatisticsReadoutAndFunctionsAgreeOnPointsThatAreNoNumber) {
     double want;
   } functions[] = {{"PTP", readout.peakToPeak}, {"STDEV", readout.deviation}, {"MEAN", readout.mean}};
   for (const auto& k : functions) {
-    t.SetFuncTypeText(k.type);
-    t.ExecuteFunction();
-    ASSERT_EQ(t.GetFuncResults().size(), 1u) << k.type;
-    EXPECT_EQ(t.GetFuncResults()[0].Value, k.want) << k.type;
+    t.Searches().SetFuncTypeText(k.type);
+    t.Searches().ExecuteFunction();
+    ASSERT_EQ(t.Searches().GetFuncResults().size(), 1u) << k.type;
+    EXPECT_EQ(t.Searches().GetFuncResults()[0].Value, k.want) << k.type;
   }
 }
 
@@ -100,14 +100,14 @@ TEST(TraceAnalysis, PolarityAndTransitionTexts) {
   TraceFixture f(11);
   TTrace& t = f.Trace();
   const struct {
-    void (TTrace::*set)(const std::string&);
-    std::string (TTrace::*get)() const;
-    void (TTrace::*setCode)(int);
-    int (TTrace::*code)() const;
-  } settings[] = {{&TTrace::SetFuncPeakPolarityText, &TTrace::GetFuncPeakPolarityText, &TTrace::SetFuncPeakPolarity,
-                   &TTrace::GetFuncPeakPolarity},
-                  {&TTrace::SetFuncTargetTransitionText, &TTrace::GetFuncTargetTransitionText,
-                   &TTrace::SetFuncTargetTransition, &TTrace::GetFuncTargetTransition}};
+    void (TraceSearches::*set)(const std::string&);
+    std::string (TraceSearches::*get)() const;
+    void (TraceSearches::*setCode)(int);
+    int (TraceSearches::*code)() const;
+  } settings[] = {{&TraceSearches::SetFuncPeakPolarityText, &TraceSearches::GetFuncPeakPolarityText,
+                   &TraceSearches::SetFuncPeakPolarity, &TraceSearches::GetFuncPeakPolarity},
+                  {&TraceSearches::SetFuncTargetTransitionText, &TraceSearches::GetFuncTargetTransitionText,
+                   &TraceSearches::SetFuncTargetTransition, &TraceSearches::GetFuncTargetTransition}};
   const struct {
     const char* text;
     int code;
@@ -116,12 +116,12 @@ TEST(TraceAnalysis, PolarityAndTransitionTexts) {
   for (const auto& s : settings) {
     for (const auto& c : cases) {
       SCOPED_TRACE(c.text);
-      (t.*s.set)(c.text);
-      EXPECT_EQ((t.*s.code)(), c.code);
-      EXPECT_EQ((t.*s.get)(), c.reads);
+      (t.Searches().*s.set)(c.text);
+      EXPECT_EQ((t.Searches().*s.code)(), c.code);
+      EXPECT_EQ((t.Searches().*s.get)(), c.reads);
     }
-    (t.*s.setCode)(7);
-    EXPECT_EQ((t.*s.get)(), "POS");
+    (t.Searches().*s.setCode)(7);
+    EXPECT_EQ((t.Searches().*s.get)(), "POS");
   }
 }
 
@@ -129,8 +129,8 @@ TEST(TraceAnalysis, CoupledFunctionRangeFollowsTheActiveTrace) {
   TraceFixture f(11);
   f.channel->SetTraceCount(2);
   f.channel->SetFunctionDomainCouple(true);
-  f.Trace(0).SetFuncStart(1.2e9);
-  EXPECT_EQ(f.Trace(1).GetFuncStart(), 1.2e9);
+  f.Trace(0).Searches().SetFuncStart(1.2e9);
+  EXPECT_EQ(f.Trace(1).Searches().GetFuncStart(), 1.2e9);
 }
 
 TEST(TraceExternalData, MemoryFromAFrequencyList) {

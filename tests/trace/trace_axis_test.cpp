@@ -44,7 +44,7 @@ TEST(TraceAxis, LogarithmicAndSegmentAxesFindTheirPoints) {
 TEST(TraceAxis, InterpolationHitsPointsAndExtrapolatesOneIntervalAtMost) {
   TraceFixture f(3, 1e9, 2e9);
   TTrace& t = f.Trace();
-  t.SetFormat(6);
+  t.Scales().SetFormat(6);
   f.SetS(0, 0, {{1, 0}, {2, 0}, {4, 0}});
   EXPECT_EQ(t.GetInterpolatedData(1.5e9).re, 2);
   EXPECT_NEAR(t.GetInterpolatedData(1.75e9).re, 3, 1e-12);
@@ -66,7 +66,7 @@ TEST(TraceAxis, SmithReadoutsAndTheirInverse) {
       {12, {0, 0}, {0.02, 0}},  {12, {-1, 0}, {0, 0}},                    {15, {0.3, -0.4}, {0.3, -0.4}},
   };
   for (const Case& c : cases) {
-    t.SetFormat(c.format);
+    t.Scales().SetFormat(c.format);
     const ValuePair got = t.DataToValuePair(c.v);
     EXPECT_NEAR(got.first, c.want.first, 1e-9) << c.format;
     EXPECT_NEAR(got.second, c.want.second, 1e-9) << c.format;
@@ -130,7 +130,7 @@ TEST(TraceAxis, SegmentAxisOnFrequencyStepsOverEqualStimuli) {
 TEST(TraceAxis, ExtremesSkipPointsThatAreNoNumbers) {
   TraceFixture f(4);
   TTrace& t = f.Trace();
-  t.SetFormat(6);
+  t.Scales().SetFormat(6);
   f.SetS(0, 0, {{std::numeric_limits<double>::quiet_NaN(), 0}, {1, 0}, {-2, 0}, {0.5, 0}});
   EXPECT_EQ(t.GetMaxValue(), 1);
   EXPECT_EQ(t.GetMinValue(), -2);

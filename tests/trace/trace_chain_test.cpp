@@ -50,7 +50,7 @@ TEST(TraceChain, EveryFormatShowsKnownPointsAsTheFormatSays) {
       {15, {0, 1, 0.1, 0.5, -1, 0, kNaN, 2}},
   };
   for (const Case& c : cases) {
-    f.Trace().SetFormat(c.format);
+    f.Trace().Scales().SetFormat(c.format);
     for (size_t i = 0; i < points.size(); ++i)
       ExpectSame(c.first[i], f.Trace().GetDisplayData()[i].first, 1e-12, GetFormatSpecifier(static_cast<FormatType>(c.format)).data());
     if (c.format >= 8) EXPECT_EQ(f.Trace().GetDisplayData()[5].second, -1.0);
@@ -81,7 +81,7 @@ TEST(TraceChain, EachPointIsItsFormatOfTheMeasuredValueToTheLastBit) {
   f.SetS(0, 0, points);
   for (const int format : {0, 5, 2}) {
     SCOPED_TRACE(format);
-    f.Trace().SetFormat(format);
+    f.Trace().Scales().SetFormat(format);
     const auto& shown = f.Trace().GetDisplayData();
     for (int i = 0; i < kPoints; ++i) {
       const double want = FormatValue(static_cast<FormatType>(format), points[static_cast<size_t>(i)], LinMagForm::Magnitude).first;
@@ -104,7 +104,7 @@ TEST(TraceChain, EachPointIsItsFormatOfTheMeasuredValueToTheLastBit) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.format);
     TraceFixture exact(static_cast<int>(c.points.size()));
-    exact.Trace().SetFormat(c.format);
+    exact.Trace().Scales().SetFormat(c.format);
     exact.SetS(0, 0, c.points);
     const auto& shown = exact.Trace().GetDisplayData();
     for (size_t i = 0; i < c.exact.size(); ++i)
@@ -121,7 +121,7 @@ TEST(TraceChain, ExpandedPhaseContinuesOverWholeTurnsAndEqualsNumpyUnwrap) {
     points.push_back(AtDegrees(1, deg));
     wrapped.push_back(deg * std::numbers::pi / 180);
   }
-  f.Trace().SetFormat(3);
+  f.Trace().Scales().SetFormat(3);
   f.SetS(0, 0, points);
   EXPECT_NEAR(f.Trace().GetDisplayData()[0].first, 170, 1e-9);
   EXPECT_NEAR(f.Trace().GetDisplayData()[200].first, 170 + 7.3 * 200, 1e-9);
@@ -134,7 +134,7 @@ TEST(TraceChain, ExpandedPhaseContinuesOverWholeTurnsAndEqualsNumpyUnwrap) {
 
 TEST(TraceChain, ANaNPointLeavesTheExpandedPhaseOfTheOthers) {
   TraceFixture f(6);
-  f.Trace().SetFormat(3);
+  f.Trace().Scales().SetFormat(3);
   f.SetS(0, 0, {AtDegrees(1, 170), AtDegrees(1, -170), {kNaN, 0}, AtDegrees(1, -150), AtDegrees(1, -130), AtDegrees(1, 170)});
   const std::vector<double> want = {170, 190, kNaN, 210, 230, 170};
   for (size_t i = 0; i < want.size(); ++i) ExpectSame(want[i], f.Trace().GetDisplayData()[i].first, 1e-9, "ExpPhase");
@@ -145,7 +145,7 @@ TEST(TraceChain, GroupDelayOfALinearPhaseIsItsSlopeAtTheLaterPoint) {
   std::vector<Complex> points;
   for (int i = 0; i < 11; ++i) points.push_back(AtDegrees(1, std::remainder(-36.0 * i, 360.0)));
   points[6] = {0, 0};  // a zero value makes both of its steps 0
-  f.Trace().SetFormat(4);
+  f.Trace().Scales().SetFormat(4);
   f.SetS(0, 0, points);
   for (int i : {0, 1, 2, 5, 10}) EXPECT_NEAR(f.Trace().GetDisplayData()[static_cast<size_t>(i)].first, 100e-9, 1e-15) << i;
   EXPECT_EQ(f.Trace().GetDisplayData()[6].first, 0);
@@ -169,7 +169,7 @@ TEST(TraceChain, DataMathPhaseOffsetAndDelayActOnTheMeasuredValue) {
                         {kMathMultiply, {{2, 0}, {0, 0}, {0, 4}}},
                         {kMathSubtract, {{-1, 0}, {3, 0}, {1, 1}}},
                         {kMathAdd, {{3, 0}, {3, 0}, {3, 3}}}};
-  t.SetFormat(10);
+  t.Scales().SetFormat(10);
   for (const Case& c : cases) {
     t.Memories().SetDataMath(c.math);
     for (int i = 0; i < 3; ++i) {
@@ -178,17 +178,17 @@ TEST(TraceChain, DataMathPhaseOffsetAndDelayActOnTheMeasuredValue) {
     }
   }
   t.Memories().SetDataMath(kMathOff);
-  t.SetFormat(2);
-  t.SetPhaseOffset(10);
+  t.Scales().SetFormat(2);
+  t.Response().SetPhaseOffset(10);
   EXPECT_NEAR(t.GetDisplayData()[0].first, -10, 1e-9);
-  t.SetPhaseOffset(0);
+  t.Response().SetPhaseOffset(0);
   // 1 ns at 1 GHz is one turn; at 1.5 GHz one and a half.
-  t.SetElectricalDelay(1e-9);
+  t.Response().SetElectricalDelay(1e-9);
   EXPECT_NEAR(t.GetDisplayData()[0].first, 0, 1e-6);
   EXPECT_NEAR(std::fabs(t.GetDisplayData()[1].first), 180, 1e-6);
   // In waveguide with cut-off 0.6 GHz the turn at 1 GHz is 0.8 of it: 288 degrees, -72.
-  t.SetEDMedia(kMediaWaveguide);
-  t.SetEDCutoff(0.6e9);
+  t.Response().SetEDMedia(kMediaWaveguide);
+  t.Response().SetEDCutoff(0.6e9);
   EXPECT_NEAR(t.GetDisplayData()[0].first, -72, 1e-6);
 }
 
@@ -197,7 +197,7 @@ TEST(TraceChain, BatchesShowTheirPointsAndGroupDelayWaitsForANeighbour) {
   TTrace& t = f.Trace();
   std::vector<Complex> points;
   for (int i = 0; i < 21; ++i) points.push_back(AtDegrees(1, std::remainder(-36.0 * i, 360.0)));
-  t.SetFormat(4);
+  t.Scales().SetFormat(4);
   f.Arrive(points, {{0}});
   EXPECT_FALSE(t.GetNewPointsShown());
   f.Arrive(points, {{1, 2, 3}});
@@ -213,7 +213,7 @@ TEST(TraceChain, EachSParameterTraceShowsItsOwnPathWholeAndInBatches) {
   f.channel->SetTraceCount(4);
   for (int k = 0; k < 4; ++k) {
     f.channel->SetTraceMeasurement(k, kMeasSParameter, k / 2, k % 2);
-    f.Trace(k).SetFormat(8);  // Smith: the value itself
+    f.Trace(k).Scales().SetFormat(8);  // Smith: the value itself
   }
   // Values no other path or point shares, exact in binary.
   const auto value = [](int r, int s, int i, double base) {
@@ -256,8 +256,8 @@ TEST(TraceChain, SmoothingInBatchesEqualsSmoothingTheWholeTrace) {
   for (auto [n, aperture] : {std::pair{201, 2.0}, std::pair{201, 20.0}, std::pair{5001, 20.0}}) {
     TraceFixture f(n);
     TTrace& t = f.Trace();
-    t.SetSmoothing(true);
-    t.SetSmoothAperture(aperture);
+    t.Response().SetSmoothing(true);
+    t.Response().SetSmoothAperture(aperture);
     std::vector<Complex> points;
     for (int i = 0; i < n; ++i) points.push_back({1 + 0.3 * std::sin(i * 0.37) + 0.01 * i, 0});
     std::vector<std::vector<int>> batches;
@@ -296,10 +296,10 @@ TEST(TraceChain, BatchesInEitherSweepDirectionEqualTheWholeTrace) {
       TraceFixture f(n, 1e9, 1.06e9);
       f.Range().SetReverseSweep(reversed);
       TTrace& t = f.Trace();
-      t.SetFormat(c.format);
-      t.SetPhaseOffset(10);
-      t.SetSmoothing(c.aperture > 0);
-      if (c.aperture > 0) t.SetSmoothAperture(c.aperture);
+      t.Scales().SetFormat(c.format);
+      t.Response().SetPhaseOffset(10);
+      t.Response().SetSmoothing(c.aperture > 0);
+      if (c.aperture > 0) t.Response().SetSmoothAperture(c.aperture);
       std::vector<Complex> points;
       for (int i = 0; i < n; ++i) points.push_back(AtDegrees(0.5 + 0.01 * i, std::remainder(-36.0 * i, 360.0)));
       std::vector<std::vector<int>> batches;
@@ -326,7 +326,7 @@ TEST(TraceChain, MaxHoldKeepsTheLargestUntilRestarted) {
     f.Arrive({{m, 0}, {m, 0}, {m, 0}}, {{0, 1, 2}});
     f.Range().FinishSweep();
   };
-  t.SetHoldType(1);
+  t.Response().SetHoldType(1);
   sweep(-10);
   sweep(-12);
   EXPECT_NEAR(t.GetDisplayData()[1].first, -10, 1e-9);
@@ -347,7 +347,7 @@ TEST(TraceChain, RemoteFormattedDataGoesThroughTheInverseReadout) {
   TraceFixture f(3);
   TTrace& t = f.Trace();
   EXPECT_THROW(t.SetFormattedData(std::vector<double>(5)), EAbort);
-  t.SetFormat(8);  // Smith log: dB and degrees
+  t.Scales().SetFormat(8);  // Smith log: dB and degrees
   t.SetFormattedData({0, 0, -6.020599913279624, 0, 0, 90});
   EXPECT_EQ(t.GetDisplayData()[0], (ValuePair{0, 0}));
   EXPECT_NEAR(t.GetDisplayData()[1].first, 0.5, 1e-12);
@@ -365,7 +365,7 @@ TEST(TraceChain, ReceiverTracesShowPowerInLinMag) {
   TTrace& t = f.Trace();
   t.SetMeasParameter(kMeasTestWave, 1, 0);  // B(1)
   EXPECT_TRUE(f.Range().MeasurementRequest(1, 0) & kMeasTestWave) << "the channel asks for the path";
-  t.SetFormat(5);
+  t.Scales().SetFormat(5);
   const auto sweep = [&](double magnitude) {
     for (int i = 0; i < 3; ++i) {
       TRawPointData rec;

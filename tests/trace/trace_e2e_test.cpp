@@ -49,7 +49,7 @@ TEST_F(EmulatedTraces, BuiltInFilterShowsItsS21AndBandwidth) {
 
   for (int format : {kLogMag, kPhase}) {
     SCOPED_TRACE(format);
-    t.SetFormat(format);
+    t.Scales().SetFormat(format);
     ASSERT_EQ(t.GetDisplayData().size(), 401u);
     for (int i = 0; i < Count(); ++i) {
       const std::complex<double> want = s21(Frequency(i));
@@ -63,11 +63,11 @@ TEST_F(EmulatedTraces, BuiltInFilterShowsItsS21AndBandwidth) {
     }
   }
 
-  t.SetFormat(kLogMag);
+  t.Scales().SetFormat(kLogMag);
   double peak = 0, value = 0;
-  ASSERT_TRUE(t.SearchMaxMin(true, t.GetXAxisStart(), t.GetXAxisStop(), peak, value));
+  ASSERT_TRUE(t.Searches().SearchMaxMin(true, t.GetXAxisStart(), t.GetXAxisStop(), peak, value));
   double upper = 0, lower = 0, ref = 0;
-  ASSERT_TRUE(t.SearchBandwidthEdges(-3, peak, upper, lower, ref));
+  ASSERT_TRUE(t.Searches().SearchBandwidthEdges(-3, peak, upper, lower, ref));
   EXPECT_NEAR(ref, Db(s21(peak)), 1e-4);
   // Where the filter lies 3 dB below the reference, by bisection on each side of the peak.
   auto crossing = [&](double inside, double outside) {
@@ -123,7 +123,7 @@ TEST_F(EmulatedTraces, TwoReflectionsShowAtTheirDelaysAndAGateKeepsOne) {
   TempDir dir;
   ASSERT_TRUE(s.Command("connect dut file=" + WriteEchoTable(dir / "echoes.txt", frequencies, echoes).string()));
   TTrace& t = Trace(0);
-  t.SetFormat(kLinMag);
+  t.Scales().SetFormat(kLinMag);
   t.TimeDomain().SetTransformStart(0);
   t.TimeDomain().SetTransformStop(20e-9);
   t.TimeDomain().SetTransform(true);
@@ -213,7 +213,7 @@ TEST_F(EmulatedTraces, MaskAroundTheFilterPassesAndATightenedOneFailsWhereItCros
   AddChannel(201, 1e9, 3e9);  // points 10 MHz apart
   ASSERT_TRUE(s.Command("connect dut"));
   TTrace& t = Trace(1);
-  t.SetFormat(kLogMag);
+  t.Scales().SetFormat(kLogMag);
   t.Limits().SetLimitTest(true);
   ConnectAndSweep();
   auto db = [](double f) { return Db(emu::BandPassFilter(f)[1][0]); };

@@ -78,7 +78,7 @@ TEST(TraceTouchstoneExport, TwoPortsReadBackInEveryExportedFormat) {
     TraceFixture f(7);
     TTrace& t = f.Trace();
     t.SetMeasParameter(1, 1, 0);
-    t.SetFormat(c.traceFormat);
+    t.Scales().SetFormat(c.traceFormat);
     FillAll(f);
     const std::vector<ValuePair> shown = t.GetDisplayData();
     WriteTouchstoneTrace(t, (dir / "two").string(), 2, c.separator, c.fileFormat, {0, 1});
@@ -111,7 +111,7 @@ TEST(TraceTouchstoneExport, RefusedBeforeAnyFileIsTouched) {
                         {0, 1, 2, {0, 2}}, {0, 1, 3, {0, 1, 0}}};
   for (const Case& c : cases) {
     TraceFixture f(3);
-    f.Trace().SetFormat(c.format);
+    f.Trace().Scales().SetFormat(c.format);
     f.Trace().SetMeasParameter(c.kind, 0, 0);
     try {
       WriteTouchstoneTrace(f.Trace(), name, c.ports, 0, 0, c.list);
@@ -127,7 +127,7 @@ TEST(TraceTouchstoneExport, WithoutTheTransformTheChannelsWriterSavesCorrectedDa
   test::TempDir dir;
   TraceFixture f(4);
   FillAll(f);
-  f.Trace().SetElectricalDelay(1e-9);  // the trace's processing stays out
+  f.Trace().Response().SetElectricalDelay(1e-9);  // the trace's processing stays out
   SaveTraceTouchstone(f.Trace(), false, (dir / "raw").string(), 2, 0, 0, {0, 1});
   const TTouchstoneData back = ReadTouchstone2Port((dir / "raw.s2p").string());
   ExpectNearList(back.S21, ParameterValues(4, 1, 0), 1e-12);
@@ -177,7 +177,7 @@ TEST(TraceCsvExport, DisplayedValuesAndDifferingStimuli) {
   EXPECT_EQ(lines[2].rfind("! S11(dB),", 0), 0u) << lines[2];
 
   f.Trace(1).TimeDomain().SetTransform(false);
-  f.Trace(0).SetFormat(10);  // Smith real/imaginary: two columns of the readout
+  f.Trace(0).Scales().SetFormat(10);  // Smith real/imaginary: two columns of the readout
   ExportTracesCsv(*f.channel, name, 0, 0, false, true, false);
   const std::vector<std::string> smith = Lines(test::readFile(dir / "disp.csv"));
   ASSERT_EQ(smith.size(), 5u);

@@ -80,7 +80,7 @@ struct TraceFixture {
   }
   // A Real-format trace of the given S11 values.
   TTrace& RealValues(const std::vector<double>& y) {
-    Trace().SetFormat(6);
+    Trace().Scales().SetFormat(6);
     std::vector<Complex> v;
     for (double d : y) v.push_back({d, 0});
     SetS(0, 0, v);

@@ -285,12 +285,12 @@ TEST(TraceMarkers, ReadoutTexts) {
       {12, " 4.0000 mS -8.0000 mS  13.263 nH"},
   };
   for (const Case& c : cases) {
-    t.SetFormat(c.format);
+    t.Scales().SetFormat(c.format);
     EXPECT_EQ(m.GetReadoutText(), c.want) << c.format;
   }
   // Fewer digits when the program's readout digits say so.
   f.parts.ReadoutDigits.ResponsePrecision = 3;
-  t.SetFormat(0);
+  t.Scales().SetFormat(0);
   EXPECT_EQ(m.GetReadoutText(), "-3.01 dB");
   EXPECT_EQ(m.GetRoundedValue(), -3.01);
 }

@@ -51,7 +51,7 @@ TEST(TraceMemories, ErasingKeepsTheActiveIndexOnAMemory) {
     t.Memories().SetStackMemory(true);
     StoreCounted(f, 4);
     f.SetS(0, 0, std::vector<Complex>(3, Complex{12, 0}));
-    t.SetFormat(6);
+    t.Scales().SetFormat(6);
     t.Memories().SetDataMath(kMathDivide);
     t.Memories().SetActiveMemory(c.active);
     t.Memories().EraseMemory(c.erase);
@@ -103,7 +103,7 @@ TEST(TraceMemories, AMemoryStoredMidSweepLeavesTheSweepsValues) {
   // works in arrays of its own.
   TraceFixture f(20);
   TTrace& t = f.Trace();
-  t.SetFormat(3);
+  t.Scales().SetFormat(3);
   std::vector<Complex> points;
   for (int i = 0; i < 20; ++i) points.push_back(Polar(1, std::remainder(2.5 * i, 2 * 3.141592653589793)));
   std::vector<int> first, second;

@@ -80,14 +80,14 @@ TEST(TraceObject, TextSettersMatchTheirSpecifiers) {
   };
   const Case formats[] = {{"PLOT", 209, 0}, {"POLAR", 0, 15}, {"mlog", 0, 0}, {"SMITH", 0, 11}, {"gdel", 0, 4}};
   for (const Case& c : formats) {
-    EXPECT_EQ(ErrorOf([&] { t.SetFormatText(c.text); }), c.error) << c.text;
+    EXPECT_EQ(ErrorOf([&] { t.Scales().SetFormatText(c.text); }), c.error) << c.text;
     EXPECT_EQ(t.Settings().FormatType, c.format) << c.text;
   }
-  EXPECT_EQ(t.GetFormatText(), "GDEL");
-  t.SetConvFunctionText("ZTSHUNT");
+  EXPECT_EQ(t.Scales().GetFormatText(), "GDEL");
+  t.Response().SetConvFunctionText("ZTSHUNT");
   EXPECT_EQ(t.Settings().ConvFunction, 5);
-  EXPECT_EQ(ErrorOf([&] { t.SetConvFunctionText("ZT"); }), 217);
-  EXPECT_EQ(t.GetConvFunctionText(), "ZTSH");
+  EXPECT_EQ(ErrorOf([&] { t.Response().SetConvFunctionText("ZT"); }), 217);
+  EXPECT_EQ(t.Response().GetConvFunctionText(), "ZTSH");
   EXPECT_EQ(ErrorOf([&] { t.Memories().SetDataMathText("FOO"); }), 210);
   t.Memories().SetDataMathText("DIVIDE");
   EXPECT_EQ(t.Settings().DataMath, kMathOff) << "no memory yet";
@@ -101,25 +101,25 @@ TEST(TraceObject, TextSettersMatchTheirSpecifiers) {
 TEST(TraceObject, SettersClampAndRefuseAsTheyShould) {
   TraceFixture f;
   TTrace& t = f.Trace();
-  t.SetScaleDiv(0);
+  t.Scales().SetScaleDiv(0);
   EXPECT_EQ(t.CurrentFormat().ScaleDiv, 1e-17);
-  t.SetScaleDiv(1e30);
+  t.Scales().SetScaleDiv(1e30);
   EXPECT_EQ(t.CurrentFormat().ScaleDiv, 1e20);
-  t.SetElectricalDelay(20);
+  t.Response().SetElectricalDelay(20);
   EXPECT_EQ(t.Settings().ElectricalDelay, 10);
-  t.SetElectricalDelay(-1e-9);
+  t.Response().SetElectricalDelay(-1e-9);
   EXPECT_EQ(t.Settings().ElectricalDelay, -1e-9);
-  t.SetVelocityFactor(0);
+  t.Response().SetVelocityFactor(0);
   EXPECT_EQ(t.Settings().EDVelocityFactor, 1e-6);
-  t.SetVelocityFactor(1.5);
+  t.Response().SetVelocityFactor(1.5);
   EXPECT_EQ(t.Settings().EDVelocityFactor, 1);
-  t.SetVelocityFactor(0.66);
-  t.SetElectricalDistance(1);
+  t.Response().SetVelocityFactor(0.66);
+  t.Response().SetElectricalDistance(1);
   EXPECT_DOUBLE_EQ(t.Settings().ElectricalDelay, 5.054001e-9);
-  EXPECT_DOUBLE_EQ(t.GetElectricalDistance(), 1);
-  t.SetPhaseOffset(400);
+  EXPECT_DOUBLE_EQ(t.Response().GetElectricalDistance(), 1);
+  t.Response().SetPhaseOffset(400);
   EXPECT_EQ(t.Settings().PhaseOffset, 360);
-  t.SetSmoothAperture(50);
+  t.Response().SetSmoothAperture(50);
   EXPECT_EQ(t.Settings().SmoAperture, 20);
   t.SetMarkerXPos(1.5);
   EXPECT_EQ(t.Settings().MarkerXPos, 1);
@@ -133,9 +133,9 @@ TEST(TraceObject, SettersClampAndRefuseAsTheyShould) {
   f.window.divisions = 12;
   t.SetRefPosition(12);
   EXPECT_EQ(t.CurrentFormat().ReferencePosition, 12);
-  t.SetFormat(2);
+  t.Scales().SetFormat(2);
   f.window.divisions = 8;
-  t.SetFormat(0);
+  t.Scales().SetFormat(0);
   EXPECT_EQ(t.CurrentFormat().ReferencePosition, 8);
 
   // The transform stays off on a logarithmic sweep, and notifies nothing.
@@ -162,13 +162,13 @@ TEST(TraceObject, AbsoluteMeasurementsShowAbsoluteUnits) {
   t.Memories().Memorize();
   for (const Case& c : cases) {
     t.SetMeasParameter(c.kind, 0, 0);
-    t.SetFormat(c.format);
+    t.Scales().SetFormat(c.format);
     t.Memories().SetDataMath(c.math);
-    EXPECT_EQ(t.GetMarkerUnitsRe(), c.units) << c.kind << " " << c.format;
-    EXPECT_EQ(t.GetScaleUnits(), c.scale) << c.kind << " " << c.format;
+    EXPECT_EQ(t.Scales().GetMarkerUnitsRe(), c.units) << c.kind << " " << c.format;
+    EXPECT_EQ(t.Scales().GetScaleUnits(), c.scale) << c.kind << " " << c.format;
     t.Memories().SetDataMath(kMathOff);
   }
-  EXPECT_EQ(t.GetStimulusUnits(), "Hz");
+  EXPECT_EQ(t.Scales().GetStimulusUnits(), "Hz");
 }
 
 TEST(TraceObject, AliasFreeRangeAndClampedTimeWindows) {

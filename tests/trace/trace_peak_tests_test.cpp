@@ -27,7 +27,7 @@ using ::orbel::test::kInf;
 // Shows the values as the trace's Real-format data (as a remote data write does); the trace
 // runs its switched-on tests on them.
 void Show(TTrace& t, const std::vector<double>& values) {
-  t.SetFormat(6);
+  t.Scales().SetFormat(6);
   std::vector<double> pairs;
   for (double v : values) {
     pairs.push_back(v);

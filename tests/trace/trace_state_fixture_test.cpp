@@ -31,18 +31,19 @@ const std::string kFixture = std::string(ORBEL_SOURCE_DIR) + "/tests/model/fixtu
 // The trace's keys beyond the state tests' changes.
 void ChangeMoreTraceSettings(TTrace& t) {
   t.Memories().SetDataMath(2);
-  t.SetVelocityFactor(0.66);
-  t.SetEDDistUnits(kDistFeet);
-  t.SetRefValue(-20);
+  t.Response().SetVelocityFactor(0.66);
+  t.Response().SetEDDistUnits(kDistFeet);
+  t.Scales().SetRefValue(-20);
   t.SetRefPosition(3);
   t.SetTraceDisplay(kDisplayDataAndMemory);
   t.TimeDomain().SetReflectionType(1);
   t.SetMarkerYPos(0.125);
-  t.SetRefTrackMethod(1);  // the tracking itself stays off: it would move the scales
+  t.Scales().SetRefTrackMethod(1);  // the tracking itself stays off: it would move the scales
 }
 
 void ChangeLimits(TTrace& t) {
-  test::FillLimitLine(t.Limits().GetLimitLine(), {{kSegmentMax, 1.1e9, 1.5e9, -3, -1.5}, {kSegmentMin, 1.5e9, 1.9e9, -40, -35}});
+  test::FillLimitLine(t.Limits().GetLimitLine(),
+                      {{kSegmentMax, 1.1e9, 1.5e9, -3, -1.5}, {kSegmentMin, 1.5e9, 1.9e9, -40, -35}});
   t.Limits().GetLimitLine().SetStimulusOffset(1e6);
   t.Limits().GetLimitLine().SetResponseOffset(0.5);
   t.Limits().GetLimitLine().SetShowLimit(true);
@@ -50,7 +51,8 @@ void ChangeLimits(TTrace& t) {
   t.Limits().GetBandLimit().SetBandStart(1.25e9);
   t.Limits().GetBandLimit().SetBandStop(1.75e9);
   t.Limits().GetBandLimit().SetShowBandLines(true);
-  test::FillRipple(t.Limits().GetRippleLimit(), {{kRippleBandOn, 1.2e9, 1.4e9, 0.5}, {kRippleBandOn, 1.6e9, 1.8e9, 1.25}});
+  test::FillRipple(t.Limits().GetRippleLimit(),
+                   {{kRippleBandOn, 1.2e9, 1.4e9, 0.5}, {kRippleBandOn, 1.6e9, 1.8e9, 1.25}});
   t.Limits().GetRippleLimit().SetShowLimit(true);
   t.Limits().GetRippleLimit().SetShowBand(1);
   t.Limits().GetRippleLimit().SetShowValue(kRippleShowMargin);

@@ -192,7 +192,7 @@ TEST(TraceState, RefusedParameterKeepsTheTraceAndItsMemories) {
     for (int type : {kSaveState, kSaveDataState}) {
       TraceFixture f(5);
       StoreMemories(f, 2);
-      f.Trace().SetPhaseOffset(30);
+      f.Trace().Response().SetPhaseOffset(30);
       TFastIni store;
       f.channel->SaveToIni(store, kChannel, type);
       store.WriteInteger(kTrace, key, value);

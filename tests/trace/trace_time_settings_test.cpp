@@ -105,14 +105,14 @@ TEST(TraceTimeSettings, UnitAndReflectionType) {
 TEST(TraceTimeSettings, AxisOperationsFollowTheTransform) {
   TraceFixture f(201, 1e9, 2e9);
   TTrace& t = f.Trace();
-  t.SetAxisStop(1.5e9);
+  t.Scales().SetAxisStop(1.5e9);
   EXPECT_DOUBLE_EQ(f.Range().GetSweepStop(), 1.5e9) << "untransformed: the channel's sweep";
-  EXPECT_TRUE(t.IsAxisFrequencyLike());
+  EXPECT_TRUE(t.Scales().IsAxisFrequencyLike());
   t.TimeDomain().SetTransform(true);
   const double af = t.TimeDomain().GetAliasFreeRange();
   EXPECT_DOUBLE_EQ(t.GetStimulusMax(), af);
   EXPECT_DOUBLE_EQ(t.GetStimulusMin(), -af);
-  t.SetAxisStart(2e-8);
+  t.Scales().SetAxisStart(2e-8);
   EXPECT_DOUBLE_EQ(t.Settings().TransformStart, 2e-8);
   EXPECT_DOUBLE_EQ(t.Settings().TransformStop, 2e-8) << "the stop follows";
   EXPECT_DOUBLE_EQ(t.GetXAxisStart(), 2e-8);
@@ -145,8 +145,8 @@ TEST(TraceTimeSettings, TextForms) {
   const auto timeDomain = [&t](void (TraceTimeDomain::*set)(const std::string&)) {
     return TextSetter([&t, set](const std::string& text) { (t.TimeDomain().*set)(text); });
   };
-  const auto trace = [&t](void (TTrace::*set)(const std::string&)) {
-    return TextSetter([&t, set](const std::string& text) { (t.*set)(text); });
+  const auto response = [&t](void (TraceResponse::*set)(const std::string&)) {
+    return TextSetter([&t, set](const std::string& text) { (t.Response().*set)(text); });
   };
   struct Case {
     TextSetter set;
@@ -159,9 +159,9 @@ TEST(TraceTimeSettings, TextForms) {
       {timeDomain(&TraceTimeDomain::SetGatingShapeText), "minimum", &TraceSettings::GatingShape, 0},
       {timeDomain(&TraceTimeDomain::SetGatingShapeText), "NORMAL", &TraceSettings::GatingShape, 1},
       {timeDomain(&TraceTimeDomain::SetGatingTypeText), "NOTCH", &TraceSettings::GatingType, 1},
-      {trace(&TTrace::SetHoldTypeText), "MAXIMUM", &TraceSettings::HoldType, 1},
-      {trace(&TTrace::SetEDMediaText), "WAVEGUIDE", &TraceSettings::EDMedia, 1},
-      {trace(&TTrace::SetEDDistUnitsText), "INCHES", &TraceSettings::EDDistUnits, 2},
+      {response(&TraceResponse::SetHoldTypeText), "MAXIMUM", &TraceSettings::HoldType, 1},
+      {response(&TraceResponse::SetEDMediaText), "WAVEGUIDE", &TraceSettings::EDMedia, 1},
+      {response(&TraceResponse::SetEDDistUnitsText), "INCHES", &TraceSettings::EDDistUnits, 2},
       {timeDomain(&TraceTimeDomain::SetReflectionTypeText), "OWAY", &TraceSettings::ReflectionType, 1},
       {timeDomain(&TraceTimeDomain::SetTransformUnitText), "FEET", &TraceSettings::TransformUnit, 2},
   };
@@ -170,7 +170,7 @@ TEST(TraceTimeSettings, TextForms) {
     EXPECT_EQ(t.Settings().*c.field, c.value) << c.text;
   }
   EXPECT_EQ(t.TimeDomain().GetGatingShapeText(), "NORM");
-  EXPECT_EQ(t.GetEDDistUnitsText(), "INCH");
+  EXPECT_EQ(t.Response().GetEDDistUnitsText(), "INCH");
 
   struct Refused {
     TextSetter set;
@@ -179,9 +179,9 @@ TEST(TraceTimeSettings, TextForms) {
   };
   const Refused refused[] = {{timeDomain(&TraceTimeDomain::SetGatingShapeText), "BROAD", 218},
                              {timeDomain(&TraceTimeDomain::SetGatingTypeText), "BANDPASS", 219},
-                             {trace(&TTrace::SetHoldTypeText), "ON", 220},
-                             {trace(&TTrace::SetEDMediaText), "FIBRE", 220},
-                             {trace(&TTrace::SetEDDistUnitsText), "YARD", 220}};
+                             {response(&TraceResponse::SetHoldTypeText), "ON", 220},
+                             {response(&TraceResponse::SetEDMediaText), "FIBRE", 220},
+                             {response(&TraceResponse::SetEDDistUnitsText), "YARD", 220}};
   for (const Refused& r : refused) {
     try {
       r.set(r.text);
@@ -212,7 +212,7 @@ TEST(TraceTimeDomain, ReflectionShowsAtItsDistance) {
     f.channel->SetVelocityFactor(0.5);
     f.channel->SetCableCorrection(c.cable);
     TTrace& t = f.Trace();
-    t.SetFormat(kLinMag);
+    t.Scales().SetFormat(kLinMag);
     t.TimeDomain().SetTransformUnit(c.unit);
     t.TimeDomain().SetReflectionType(c.reflection);
     t.TimeDomain().SetTransformStart(0);
@@ -231,7 +231,7 @@ TEST(TraceTimeDomain, ReflectionShowsAtItsDistance) {
 TEST(TraceTimeDomain, LowPassOnAHarmonicSweep) {
   TraceFixture f(201, 10e6, 2010e6);
   TTrace& t = f.Trace();
-  t.SetFormat(kReal);
+  t.Scales().SetFormat(kReal);
   t.TimeDomain().SetTransformStart(0);
   t.TimeDomain().SetTransformStop(4e-8);
   t.TimeDomain().SetTransformType(2);
@@ -250,7 +250,7 @@ TEST(TraceTimeDomain, LowPassOnAHarmonicSweep) {
 TEST(TraceTimeDomain, GatingKeepsOneOfTwoReflections) {
   TraceFixture f(401, 1e9, 3e9);
   TTrace& t = f.Trace();
-  t.SetFormat(kReal);
+  t.Scales().SetFormat(kReal);
   t.TimeDomain().SetGatingStart(0.5e-8);
   t.TimeDomain().SetGatingStop(1.5e-8);
   t.TimeDomain().SetGating(true);

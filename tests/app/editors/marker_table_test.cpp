@@ -61,7 +61,8 @@ public:
 // The stimulus column as the table writes it for a marker.
 std::string StimulusText(const TTrace& trace, const TMarker& m, int digits, bool prefix) {
   const double x = m.GetRelativeStimulus();
-  return (x < 0 ? " " : "  ") + FormatReadoutPadded(digits, false, prefix, true, x) + trace.GetStimulusUnits() + ' ';
+  return (x < 0 ? " " : "  ") + FormatReadoutPadded(digits, false, prefix, true, x) +
+         trace.Scales().GetStimulusUnits() + ' ';
 }
 
 TEST_F(MarkerTableTest, LinesFollowTheMarkersAxesSecurityAndMemories) {

@@ -345,8 +345,10 @@ TEST_F(AnalysisKeys, SwitchAndChoiceKeysSetTheActiveTracesTestsAndOpenTheirPages
   };
   const Choice choices[] = {
       {KeyId::btYTransmission, [&] { return s.ConvFunction; }, 3, PageId::bbConversion},
-      {KeyId::btHMatrix, [&] { return static_cast<int>(GetActiveScanRange().MatrixConvType); }, 3, PageId::bbConvMatrix},
-      {KeyId::btPeakLimType3, [&] { return Trace().Limits().GetPeakLimits().PeakLimitType(); }, 2, PageId::bbPeakLimits},
+      {KeyId::btHMatrix, [&] { return static_cast<int>(GetActiveScanRange().MatrixConvType); }, 3,
+       PageId::bbConvMatrix},
+      {KeyId::btPeakLimType3, [&] { return Trace().Limits().GetPeakLimits().PeakLimitType(); }, 2,
+       PageId::bbPeakLimits},
       {KeyId::btShowRippleValueMAR, [&] { return Ripple().RLimShowValue; }, 2, PageId::bbRippleLimitTest},
   };
   for (const Choice& c : choices) {
@@ -359,7 +361,8 @@ TEST_F(AnalysisKeys, SwitchAndChoiceKeysSetTheActiveTracesTestsAndOpenTheirPages
 
   // The polarity keys alternate.
   for (int i = 0; i < 2; ++i) {
-    const int band = Trace().Limits().GetBandLimit().BandType(), peak = Trace().Limits().GetPeakLimits().PeakLimitPolarity();
+    const int band = Trace().Limits().GetBandLimit().BandType(),
+              peak = Trace().Limits().GetPeakLimits().PeakLimitPolarity();
     Press(KeyId::btBandLimitType);
     Press(KeyId::btPeakLimitType);
     EXPECT_EQ(Trace().Limits().GetBandLimit().BandType(), band == 0 ? 1 : 0);

@@ -435,8 +435,8 @@ TEST_F(DisplayKeys, AnExportIncludingTheTraceTransformWritesTheTracesData) {
   Click(KeyId::btTouchstoneLoadSPar);
   ASSERT_TRUE(boxes.texts.empty());
   TTrace& trace = GetActiveTraceOfActiveChannel();
-  trace.SetConversion(true);
-  trace.SetConvFunction(7);  // conjugate
+  trace.Response().SetConversion(true);
+  trace.Response().SetConvFunction(7);  // conjugate
   main->Analyzer().SetTouchstoneType(1);
   main->Analyzer().SetTouchstoneFormat(0);  // RI
   const std::string folder = GetDataFolder(DataFolder::Touchstone, true);

@@ -61,7 +61,7 @@ TEST_F(MeasurementKeys, FormatKeysSetTheirTagsFormatAndShowTheMainPage) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.format);
     PressOn(r.page, r.key);
-    EXPECT_EQ(Trace().GetFormatText(), r.format);
+    EXPECT_EQ(Trace().Scales().GetFormatText(), r.format);
     EXPECT_EQ(main->FrontPage(), &Page(PageId::bbMain));
   }
 }

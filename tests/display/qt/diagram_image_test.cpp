@@ -46,8 +46,8 @@ struct ImageFixture {
     widget = std::make_unique<TChannelWindowWidget>(*view, clBlack);
     widget->SetDisplaySettings(&settings);
     widget->resize(600, 400);
-    Trace().SetScaleDiv(10);
-    Trace().SetRefValue(0);
+    Trace().Scales().SetScaleDiv(10);
+    Trace().Scales().SetRefValue(0);
     Trace().SetRefPosition(5);
   }
   ~ImageFixture() {

@@ -86,7 +86,7 @@ TEST(DiagramMouseRouter, CursorsFollowTheZonesAndAScaleDragStepsTheScale) {
   fx.Send(QEvent::MouseMove, fx.At(a.grid.left + 40, a.grid.top + 40));
   EXPECT_EQ(fx.widget->cursor().shape(), Qt::ArrowCursor);
 
-  fx.Trace().SetScaleDiv(10);
+  fx.Trace().Scales().SetScaleDiv(10);
   fx.Send(QEvent::MouseMove, scale);
   fx.Send(QEvent::MouseButtonPress, scale, Qt::LeftButton);
   fx.Send(QEvent::MouseMove, scale - QPointF(0, 3));
