@@ -260,10 +260,10 @@ void TMain::ScannerSettingsChanged() {
   k.SetSubCaption("btExtTrigOutputPoarity", Translated(s.OutTrigPolarity == 1 ? "Positive" : "Negative"));
   k.SetMenuChecked("miExtTrigOutPolarity1", s.OutTrigPolarity != 1);
   k.SetMenuChecked("miExtTrigOutPolarity2", s.OutTrigPolarity == 1);
-  k.SetSubCaption("btADCLinearization", OnOffText(s.ADCLinearityOn));
-  k.SetSubCaption("btDynamicAutoEx", OnOffText(s.ExtendedDynamic));
-  k.SetSubCaption("btSensThd1", FormatGeneral(s.GainThreshold1, 15) + " dBm");
-  k.SetSubCaption("btSensThd2", FormatGeneral(s.GainThreshold2, 15) + " dBm");
+  k.SetSubCaption("btADCLinearization", OnOffText(s.Receiver().ADCLinearityOn()));
+  k.SetSubCaption("btDynamicAutoEx", OnOffText(s.Receiver().ExtendedDynamic()));
+  k.SetSubCaption("btSensThd1", FormatGeneral(s.Receiver().GainThreshold1(), 15) + " dBm");
+  k.SetSubCaption("btSensThd2", FormatGeneral(s.Receiver().GainThreshold2(), 15) + " dBm");
   k.SetSubCaption("btAvgTrigger", OnOffText(s.AvgTrigger));
   k.SetSubCaption("btCycleTimeMethod", Translated(s.CycleTimeMethod == 1 ? "Max Hold" : "Averaging"));
   // Two frequencies of each receiver's table, in the tables' order T1, R1, T2, R2.
@@ -274,10 +274,10 @@ void TMain::ScannerSettingsChanged() {
       {"btLinearizationR2F1", "btLinearizationR2F2"}};
   for (int t = 0; t < TAdcLinearity::kTables; ++t) {
     const auto at = static_cast<std::size_t>(t);
-    k.SetSubCaption(kLinearizationKeys[t][0], HzText(s.Linearity.LinLow[at]));
-    k.SetSubCaption(kLinearizationKeys[t][1], HzText(s.Linearity.LinHigh[at]));
+    k.SetSubCaption(kLinearizationKeys[t][0], HzText(s.Receiver().Linearity().LinLow[at]));
+    k.SetSubCaption(kLinearizationKeys[t][1], HzText(s.Receiver().Linearity().LinHigh[at]));
   }
-  k.CheckPageKey("bbVCOManual", s.VcoCalMode);
+  k.CheckPageKey("bbVCOManual", s.Receiver().VcoCalMode());
   k.CheckPageKeyByTag("bbExtTrigInpRoute", s.InTrigRoute);
   k.CheckPageKeyByTag("bbExtTrigOutRoute", s.OutTrigRoute);
 }
@@ -449,12 +449,12 @@ void TMain::RefreshDeviceReadoutKeys() {
   ECalChanged();
   IcmConfigChanged();
   const TScanner* scanner = InstalledScanner();
-  const bool voltmeterBlock = scanner && scanner->VoltmeterBlock;
+  const bool voltmeterBlock = scanner && scanner->Status().VoltmeterBlock();
   const bool demoVoltage = modules_.device && modules_.device->DemoMode && modules_.device->FreqExtCapable;
   keys_.SetEnabled("btVoltageLink", demoVoltage || voltmeterBlock);
   SetMainKeyModelName();
-  const bool secondTable = scanner && scanner->Power.AllSystemCalLoaded();
-  const bool sourceTable = scanner && scanner->Power.AllRfPowerLoaded();
+  const bool secondTable = scanner && scanner->Power().AllSystemCalLoaded();
+  const bool sourceTable = scanner && scanner->Power().AllRfPowerLoaded();
   keys_.SetEnabled("btCalibrateSens", secondTable);
   if (const TKivButtonBar* page = keys_.Page("bbFreqExtender"))
     if (TKivSpeedButton* key = page->GetButton(kExtenderBlockKey))

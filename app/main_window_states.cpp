@@ -198,7 +198,7 @@ void TMain::ApplyState(TFastIni& store) {
 void TMain::Preset() {
   ++presetCount_;
   if (TScanner* scanner = InstalledScanner())
-    if (auto* synth = dynamic_cast<TSynt617*>(scanner->Model.get())) synth->Reset();
+    if (auto* synth = dynamic_cast<TSynt617*>(scanner->Model())) synth->Reset();
   if (ResetServiceState) ResetServiceState();
   AbortCalMeasurement();
   for (TChannel* channel : channelList_)
@@ -215,9 +215,10 @@ void TMain::SaveChannelCal(const std::string& path, int channel, bool ask) {
   TFastIni store(path);
   store.Clear();
   const TScanner* scanner = InstalledScanner();
-  if (scanner && scanner->Started) {
+  if (scanner && scanner->Started()) {
     WriteIniString(store, kCalSection, "Serial Number", "", scanner->GetSerialNumber());
-    WriteIniDouble(store, kCalSection, "VNA Temperature", -100, std::floor(scanner->Temperature * 100 + 0.5) * 0.01);
+    WriteIniDouble(store, kCalSection, "VNA Temperature", -100,
+                   std::floor(scanner->Status().Temperature() * 100 + 0.5) * 0.01);
   }
   WriteIniInteger(store, kCalSection, "Channel Number", 0, channel);
   View(channel).Channel().ScanRange->SaveCorrectionToIni(store, kCalChannelSection);

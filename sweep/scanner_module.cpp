@@ -78,7 +78,7 @@ bool TScannerModule::DataModuleDestroy() {
   } catch (const std::exception&) {
     // The save is skipped; the engine still goes.
   }
-  if (Scanner->Started) Scanner->Disconnect();
+  if (Scanner->Started()) Scanner->Disconnect();
   Scanner.reset();
   return saved;
 }

@@ -2,6 +2,7 @@
 #include "foundation/abort.h"
 #include "link/device.h"
 #include "sweep/scanner.h"
+#include "support/sweep/scanner_test_access.h"
 
 #include <gtest/gtest.h>
 
@@ -29,14 +30,14 @@ protected:
 };
 
 TEST_F(SettingsTest, DefaultsOfThePxiModule) {
-  EXPECT_EQ(scanner.GainThreshold1, -29);
-  EXPECT_EQ(scanner.GainThreshold2, -26);
-  EXPECT_EQ(scanner.TemperatureDepth, 24);
+  EXPECT_EQ(scanner.Receiver().GainThreshold1(), -29);
+  EXPECT_EQ(scanner.Receiver().GainThreshold2(), -26);
+  EXPECT_EQ(scanner.Status().TemperatureDepth(), 24);
   EXPECT_EQ(scanner.OutTrigFunction, 3);
   EXPECT_TRUE(scanner.RFOut);
   EXPECT_EQ(scanner.GetSerialNumber(), "00000000");
   EXPECT_FALSE(scanner.HasSerialNumber());
-  scanner.ExtenderBlock = {false, true};
+  TScannerTestAccess::Status(scanner).SetExtenderBlock({false, true});
   EXPECT_EQ(scanner.FindExtenderBlock(), (std::pair<bool, int>{true, 1}));
 }
 
@@ -114,18 +115,18 @@ TEST_F(SettingsTest, SettersAnnounceChangesOnlyAndRfOnFollowsTheChange) {
   EXPECT_EQ(events, "");
   scanner.SetDynamicAutoEx(false);
   scanner.SetGainThreshold1(-30);
-  EXPECT_EQ(scanner.GainThreshold1, -30);
+  EXPECT_EQ(scanner.Receiver().GainThreshold1(), -30);
   EXPECT_EQ(events, "changed changed ");
   // Switching the active channel under scope ALL only stores it.
   events.clear();
   scanner.SetActiveChannel(2);
-  EXPECT_EQ(scanner.ActiveChannel, 2);
+  EXPECT_EQ(scanner.ActiveChannel(), 2);
   EXPECT_EQ(events, "");
 }
 
 TEST_F(SettingsTest, VcoCalibrationModeNeedsTheCapability) {
   scanner.SetVcoCalMode(2);
-  EXPECT_EQ(scanner.VcoCalMode, 2);  // the PXI module has it
+  EXPECT_EQ(scanner.Receiver().VcoCalMode(), 2);  // the PXI module has it
   TDevice other;
   other.SetModelType(ModelTypeOfFamily(14));
   other.LoadModelRow();
@@ -134,7 +135,7 @@ TEST_F(SettingsTest, VcoCalibrationModeNeedsTheCapability) {
   int changes = 0;
   s.OnSettingsChanged = [&] { ++changes; };
   s.SetVcoCalMode(2);
-  EXPECT_EQ(s.VcoCalMode, 0);
+  EXPECT_EQ(s.Receiver().VcoCalMode(), 0);
   EXPECT_EQ(changes, 0);
 }
 
@@ -148,8 +149,8 @@ TEST_F(SettingsTest, HardwareFamiliesChooseTheirThresholds) {
     d.SetModelType(ModelTypeOfFamily(c.Family));
     d.LoadModelRow();
     TScanner s(d, TLinkContext{&d, nullptr, {}, {}, nullptr});
-    EXPECT_EQ(s.GainThreshold1, c.T1) << c.Family;
-    EXPECT_EQ(s.GainThreshold2, c.T2) << c.Family;
+    EXPECT_EQ(s.Receiver().GainThreshold1(), c.T1) << c.Family;
+    EXPECT_EQ(s.Receiver().GainThreshold2(), c.T2) << c.Family;
   }
 }
 
