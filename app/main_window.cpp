@@ -742,8 +742,8 @@ void TMain::UpdateErrorCell() {
 
 void TMain::PowerTripChanged() {
   if (const TScanner* scanner = InstalledScanner()) {
-    keys_.SetSubCaption("btRFOut", OnOffText(scanner->RFOut));
-    keys_.SetMenuChecked("miRFOut", scanner->RFOut);
+    keys_.SetSubCaption("btRFOut", OnOffText(scanner->Settings().RFOut));
+    keys_.SetMenuChecked("miRFOut", scanner->Settings().RFOut);
     statusErrors_.powerTrip = PowerTripText(scanner->Status().PowerTripped());
   }
   UpdateErrorCell();

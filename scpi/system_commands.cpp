@@ -267,9 +267,9 @@ void RegisterSystemCommands(CommandHandlerTable& table) {
   table.Set(Id::SystemCorrectionStateQuery,
             [](CScpiParser& parser, Args, Suffixes) { parser.WriteBool(GetActiveScanRange().SystemCorrection); });
   table.Set(Id::SystemPortSwitchoverDelayState, SetBool<RequiredScanner, &TScanner::SetPortSwitchDelayEnable>);
-  table.Set(Id::SystemPortSwitchoverDelayStateQuery, WriteBoolOf<RequiredScanner, &TScanner::PortSwitchDelayEnable>);
+  table.Set(Id::SystemPortSwitchoverDelayStateQuery, WriteBoolOf<RequiredScannerSettings, &TScannerSettings::PortSwitchDelayEnable>);
   table.Set(Id::SystemReceiverOverloadPowerState, SetBool<RequiredScanner, &TScanner::SetOverloadDetect>);
-  table.Set(Id::SystemReceiverOverloadPowerStateQuery, WriteBoolOf<RequiredScanner, &TScanner::PowerTripAtOverload>);
+  table.Set(Id::SystemReceiverOverloadPowerStateQuery, WriteBoolOf<RequiredScannerPowerTrip, &TScannerPowerTrip::PowerTripAtOverload>);
   table.Set(Id::SystemCycleTimeMeasurementQuery, WriteRealOf<RequiredScanner, &CycleTimeOf>);
   table.Set(Id::SystemCycleTimeMethod, [](CScpiParser&, Args p, Suffixes) {
     const std::string text = ReadString(p[0]);

@@ -78,8 +78,10 @@ struct TScannerStatusHooks {
   std::function<void()> SweepInterrupted;
 };
 
-// The stored settings are the base values TScannerSettings and TScannerPowerTrip.
-class TScanner : public TScannerSettings, public TScannerPowerTrip {
+// The stored settings are the private base values TScannerSettings and TScannerPowerTrip: the
+// engine's files read them by name, everyone else through Settings() and PowerTrip(), and they
+// change only through their setters.
+class TScanner : private TScannerSettings, private TScannerPowerTrip {
 public:
   TScanner(TDevice& device, TLinkContext context, TScannerTiming timing = {}, TScannerSeams seams = {});
   ~TScanner();
@@ -150,6 +152,8 @@ public:
   void RestartCycleTime() { cycles_.Reset(); }
 
   // ---- persistent settings (sweep/scanner_settings.cpp) ----
+  const TScannerSettings& Settings() const { return *this; }
+  const TScannerPowerTrip& PowerTrip() const { return *this; }
   // The trigger, reference and output settings of a state, keys equal to their default left out.
   void Save(TFastIni& store, std::string_view section) const;
   // Applies a state's settings through their setters; an invalid trigger route is refused

@@ -340,7 +340,7 @@ TEST_F(WindowKeysOnEngine, APowerTripShowsTheRFOutputSwitchOnItsKeyAndMenuItem) 
   TMain& m = Make();
   TScanner& s = *swept.scanner;
   for (bool on : {false, true}) {
-    s.RFOut = on;
+    TScannerTestAccess::Settings(s).RFOut = on;
     TScannerTestAccess::Status(s).SetPowerTripped({true, false});
     m.PowerTripChanged();
     EXPECT_EQ(Sub("btRFOut"), on ? "ON" : "OFF");

@@ -407,7 +407,7 @@ TEST_F(ModuleHooks, ModelValuesOutsideAPageCheckNoKeyAndLeaveNoStaleChoice) {
   ASSERT_EQ(pages["bbTrigger"]->GetButton(0)->SubCaption(), "bbTriggerSource 3");
   const auto none = std::vector<bool>(4, false);
   for (int bad : {4, -1, 1 << 30}) {
-    s.TriggerSource = bad;
+    TScannerTestAccess::Settings(s).TriggerSource = bad;
     m.ScannerSettingsChanged();
     EXPECT_EQ(Checks("bbTriggerSource"), none) << bad;
     EXPECT_EQ(pages["bbTriggerSource"]->TopButton().SubCaption(), "") << bad;

@@ -207,7 +207,7 @@ TEST_F(StartUpWithARemoteWait, ATriggerWaitSentDuringTheStartUpDoesNotDelayIt) {
   Connect();
   EXPECT_EQ(swept.nowMs - begin, alone);
   EXPECT_TRUE(parkedDuringStartUp);
-  EXPECT_EQ(scanner->TriggerSource, 3);  // the message ran inside the start-up
+  EXPECT_EQ(scanner->Settings().TriggerSource, 3);  // the message ran inside the start-up
   // Armed for the bus trigger, the engine waits for it: the wait ends and *IDN? answers.
   const auto idn = a->ReadLine();
   ASSERT_TRUE(idn);

@@ -126,7 +126,7 @@ TEST_F(SystemHost, SettingsAndQueriesOnTheEmulatedModule) {
       {"SYST:TEST?", "No failures", ""},
   });
   EXPECT_FALSE(setup.BeepCompleteEnable());
-  EXPECT_EQ(scanner->CycleTimeMethod, 0);
+  EXPECT_EQ(scanner->Settings().CycleTimeMethod, 0);
   for (int i = 0; i < kMaxChannelCount; ++i) EXPECT_FALSE(GetRawScanRange(i).SystemCorrection) << i;
   EXPECT_EQ(c->Query("SYST:CORR ON;CORR?"), "1");
   EXPECT_TRUE(GetRawScanRange(15).SystemCorrection);

@@ -128,7 +128,7 @@ TEST_F(AlignmentOnLink, AReferenceChangeAlignsAgainBeforeTheSweepResumes) {
   EXPECT_FALSE(s.Alignment().Deferring());
   EXPECT_EQ(s.Alignment().Passes(), 4);
   EXPECT_TRUE(s.Status().Checks().ADCAlignOk);
-  EXPECT_TRUE(s.ReferenceSource);
+  EXPECT_TRUE(s.Settings().ReferenceSource);
   EXPECT_EQ(starts, 1);
   EXPECT_EQ(changes, 1);
   ASSERT_TRUE(Flush());
@@ -143,7 +143,7 @@ TEST_F(AlignmentOnLink, AReferenceChangeAlignsAgainBeforeTheSweepResumes) {
   const auto lastRf = std::find_if(after.rbegin(), after.rend(),
                                    [](const TCmdRequest& c) { return c.Code() == cmd::SourceOutput; });
   ASSERT_NE(lastRf, after.rend());
-  EXPECT_EQ(lastRf->U8(2), s.RFOut ? 1 : 0);
+  EXPECT_EQ(lastRf->U8(2), s.Settings().RFOut ? 1 : 0);
   const auto lastStep = std::find_if(after.rbegin(), after.rend(),
                                      [](const TCmdRequest& c) { return c.Code() == cmd::Step; });
   EXPECT_LT(lastRf - after.rbegin(), lastStep - after.rbegin());

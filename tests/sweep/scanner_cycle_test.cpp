@@ -128,7 +128,7 @@ TEST_F(CycleTest, ChangingTheSourceWhileArmedFlushesTheModuleAndTheNextSweepRuns
   s.SetTriggerSource(2);
   EXPECT_TRUE(Dropped());
   EXPECT_EQ(s.SweepState(), TSweepState::Wait);
-  EXPECT_EQ(s.TriggerSource, 2);
+  EXPECT_EQ(s.Settings().TriggerSource, 2);
   s.FireTrigger();
   ASSERT_TRUE(loop.RunUntil([&] { return range.SweepEnds == 1 && s.SweepState() == TSweepState::Wait; }));
   EXPECT_EQ(range.Stored.size(), 5u);

@@ -169,7 +169,7 @@ TEST_F(ProgrammeTest, ListTakesTheRangesInScopeAndBracketsEmptyIt) {
   ASSERT_EQ(scanner.SweepList().size(), 2u);
   EXPECT_EQ(scanner.SweepList()[1].Range, &b);
 
-  scanner.TriggerScope = 1;
+  TScannerTestAccess::Settings(scanner).TriggerScope = 1;
   TScannerTestAccess::SetActiveChannel(scanner, 3);
   scanner.BuildSweepList();
   ASSERT_EQ(scanner.SweepList().size(), 1u);

@@ -33,8 +33,8 @@ TEST_F(SettingsTest, DefaultsOfThePxiModule) {
   EXPECT_EQ(scanner.Receiver().GainThreshold1(), -29);
   EXPECT_EQ(scanner.Receiver().GainThreshold2(), -26);
   EXPECT_EQ(scanner.Status().TemperatureDepth(), 24);
-  EXPECT_EQ(scanner.OutTrigFunction, 3);
-  EXPECT_TRUE(scanner.RFOut);
+  EXPECT_EQ(scanner.Settings().OutTrigFunction, 3);
+  EXPECT_TRUE(scanner.Settings().RFOut);
   EXPECT_EQ(scanner.GetSerialNumber(), "00000000");
   EXPECT_FALSE(scanner.HasSerialNumber());
   TScannerTestAccess::Status(scanner).SetExtenderBlock({false, true});
@@ -43,11 +43,11 @@ TEST_F(SettingsTest, DefaultsOfThePxiModule) {
 
 TEST_F(SettingsTest, TriggerDelayIsClampedAndQuantized) {
   scanner.SetTriggerDelay(150);
-  EXPECT_EQ(scanner.TriggerDelay, 100);
+  EXPECT_EQ(scanner.Settings().TriggerDelay, 100);
   scanner.SetTriggerDelay(-1);
-  EXPECT_EQ(scanner.TriggerDelay, 0);
+  EXPECT_EQ(scanner.Settings().TriggerDelay, 0);
   scanner.SetTriggerDelay(12.34e-6);
-  EXPECT_NEAR(scanner.TriggerDelay, 12.3e-6, 1e-15);
+  EXPECT_NEAR(scanner.Settings().TriggerDelay, 12.3e-6, 1e-15);
   events.clear();
   scanner.SetTriggerDelay(12.34e-6);
   EXPECT_EQ(events, "");
@@ -56,17 +56,17 @@ TEST_F(SettingsTest, TriggerDelayIsClampedAndQuantized) {
 TEST_F(SettingsTest, RoutesRefuseWhatTheyCannotCarryAndAvoidClashes) {
   scanner.SetInTrigRoute(4);
   scanner.SetOutTrigRoute(4);
-  EXPECT_EQ(scanner.OutTrigRoute, 4);
-  EXPECT_EQ(scanner.InTrigRoute, 0);
+  EXPECT_EQ(scanner.Settings().OutTrigRoute, 4);
+  EXPECT_EQ(scanner.Settings().InTrigRoute, 0);
   scanner.SetOutTrigRoute(0);
-  EXPECT_EQ(scanner.InTrigRoute, 0);  // both may be SMB
+  EXPECT_EQ(scanner.Settings().InTrigRoute, 0);  // both may be SMB
   ExpectAbort([&] { scanner.SetOutTrigRoute(1); }, "Invalid trigger route", 220);
   ExpectAbort([&] { scanner.SetInTrigRoute(10); }, "Invalid trigger route", 220);
   ExpectAbort([&] { scanner.SetOutTrigRouteStr("STAR"); }, "Invalid trigger route specifier", 220);
   scanner.SetInTrigRouteStr("star");
   EXPECT_EQ(scanner.GetInTrigRouteStr(), "STAR");
   scanner.SetOutTrigRouteStr("trig7");
-  EXPECT_EQ(scanner.OutTrigRoute, 9);
+  EXPECT_EQ(scanner.Settings().OutTrigRoute, 9);
 }
 
 TEST_F(SettingsTest, TextFormsTakeTheFirstWholeSpecifier) {
@@ -77,14 +77,14 @@ TEST_F(SettingsTest, TextFormsTakeTheFirstWholeSpecifier) {
     int Want;
   };
   const std::vector<TCase> ok = {
-      {[&](auto t) { scanner.SetTriggerSourceStr(t); }, "intern", [&] { return scanner.TriggerSource; }, 0},
-      {[&](auto t) { scanner.SetTriggerSourceStr(t); }, "BUS", [&] { return scanner.TriggerSource; }, 3},
-      {[&](auto t) { scanner.SetTriggerScopeStr(t); }, "act", [&] { return scanner.TriggerScope; }, 1},
-      {[&](auto t) { scanner.SetTriggerPolarityStr(t); }, "POSITIVE", [&] { return scanner.TriggerPolarity; }, 1},
-      {[&](auto t) { scanner.SetOutTrigFunctionStr(t); }, "BSAMPLING", [&] { return scanner.OutTrigFunction; }, 1},
-      {[&](auto t) { scanner.SetOutTrigFunctionStr(t); }, "eswp", [&] { return scanner.OutTrigFunction; }, 4},
-      {[&](auto t) { scanner.SetCycleTimeMethodStr(t); }, "MAXH", [&] { return scanner.CycleTimeMethod; }, 1},
-      {[&](auto t) { scanner.SetReferenceSourceStr(t); }, "EXT", [&] { return int(scanner.ReferenceSource); }, 1},
+      {[&](auto t) { scanner.SetTriggerSourceStr(t); }, "intern", [&] { return scanner.Settings().TriggerSource; }, 0},
+      {[&](auto t) { scanner.SetTriggerSourceStr(t); }, "BUS", [&] { return scanner.Settings().TriggerSource; }, 3},
+      {[&](auto t) { scanner.SetTriggerScopeStr(t); }, "act", [&] { return scanner.Settings().TriggerScope; }, 1},
+      {[&](auto t) { scanner.SetTriggerPolarityStr(t); }, "POSITIVE", [&] { return scanner.Settings().TriggerPolarity; }, 1},
+      {[&](auto t) { scanner.SetOutTrigFunctionStr(t); }, "BSAMPLING", [&] { return scanner.Settings().OutTrigFunction; }, 1},
+      {[&](auto t) { scanner.SetOutTrigFunctionStr(t); }, "eswp", [&] { return scanner.Settings().OutTrigFunction; }, 4},
+      {[&](auto t) { scanner.SetCycleTimeMethodStr(t); }, "MAXH", [&] { return scanner.Settings().CycleTimeMethod; }, 1},
+      {[&](auto t) { scanner.SetReferenceSourceStr(t); }, "EXT", [&] { return int(scanner.Settings().ReferenceSource); }, 1},
   };
   for (const auto& c : ok) {
     c.Set(c.Text);
@@ -95,11 +95,11 @@ TEST_F(SettingsTest, TextFormsTakeTheFirstWholeSpecifier) {
   ExpectAbort([&] { scanner.SetTriggerScopeStr("X"); }, "Invalid trigger scope specifier", 251);
   ExpectAbort([&] { scanner.SetExtRefRouteStr("side"); }, "Illegal parameter value", 224);
   ExpectAbort([&] { scanner.SetCycleTimeMethodStr("MEAN"); }, "Invalid cycle time method specifier", 254);
-  EXPECT_EQ(scanner.TriggerSource, 3);  // unchanged by the failures
+  EXPECT_EQ(scanner.Settings().TriggerSource, 3);  // unchanged by the failures
   EXPECT_EQ(scanner.GetTriggerSourceStr(), "BUS");
   EXPECT_EQ(scanner.GetOutTrigFunctionStr(), "ESWP");
   EXPECT_EQ(scanner.GetSweepStateStr(), "HOLD");
-  scanner.OutTrigFunction = 9;
+  TScannerTestAccess::Settings(scanner).OutTrigFunction = 9;
   EXPECT_EQ(scanner.GetOutTrigFunctionStr(), "");
 }
 

@@ -14,6 +14,9 @@ struct TScannerTestAccess {
   static TRequestState& Request(TScanner& s) { return s.request_; }
   static TReceiverControls& Receiver(TScanner& s) { return s.receiver_; }
   static TCycleClock& Cycles(TScanner& s) { return s.cycles_; }
+  // The stored settings written directly, without their setters' re-arm and announcement.
+  static TScannerSettings& Settings(TScanner& s) { return s; }
+  static TScannerPowerTrip& PowerTrip(TScanner& s) { return s; }
 
   static void SetActiveChannel(TScanner& s, int channel) { s.activeChannel_ = channel; }
   static void SetTemperature(TScanner& s, double celsius) { s.status_.temperature_ = celsius; }
