@@ -2,7 +2,7 @@
 
 #include "foundation/translate_hook.h"
 #include "link/device.h"
-#include "sweep/scanner.h"
+#include "sweep/scanner/scanner.h"
 
 namespace orbel {
 

@@ -17,8 +17,8 @@
 #include "foundation/lang.h"
 #include "model/channel_accessors.h"
 #include "model/scan_range.h"
-#include "sweep/scanner.h"
-#include "sweep/scanner_module.h"
+#include "sweep/scanner/scanner.h"
+#include "sweep/scanner/scanner_module.h"
 #include "trace/trace.h"
 #include "trace/trace_accessors.h"
 
@@ -152,7 +152,7 @@ void RunMenuSetter(TMain& main, MenuSetter setter, int value) {
       case MenuSetter::TraceLayout: return GetActiveChannelView().SetTraceLayout(value);
       case MenuSetter::SweepType: return GetActiveScanRange().SetSweepType(value);
       case MenuSetter::Format: return GetActiveTraceOfActiveChannel().SetFormat(value);
-      case MenuSetter::DataMath: return GetActiveTraceOfActiveChannel().SetDataMath(value);
+      case MenuSetter::DataMath: return GetActiveTraceOfActiveChannel().Memories().SetDataMath(value);
       case MenuSetter::TraceDisplay: return GetActiveTraceOfActiveChannel().SetTraceDisplay(value);
       case MenuSetter::SoftKeyBar:
         if (TDisplayProperties* d = main.Display()) d->SetSoftKeysVisible(!d->SoftKeysVisible());

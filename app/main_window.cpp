@@ -44,8 +44,8 @@
 #include "model/channel.h"
 #include "model/scan_range.h"
 #include "platform/event_loop.h"
-#include "sweep/scanner.h"
-#include "sweep/scanner_module.h"
+#include "sweep/scanner/scanner.h"
+#include "sweep/scanner/scanner_module.h"
 #include "trace/trace_accessors.h"
 #include "trace/trace_touchstone_export.h"
 
@@ -88,8 +88,11 @@ std::string CycleTimeText(double seconds) { return FormatReadoutPadded(3, false,
 
 TMain::TMain(MainWindowModules modules, bool hideMainWindow)
     : modules_(std::move(modules)),
+      ownAnalyzer_(modules_.analyzer ? nullptr : std::make_unique<TAnalyzer>()),
+      analyzer_(modules_.analyzer ? modules_.analyzer : ownAnalyzer_.get()),
       hideMainWindow_(hideMainWindow),
       editors_(std::make_unique<MainWindowEditors>(modules_.display, modules_.markers, modules_.cableTable)) {
+  analyzer_->AttachArrangement(this);
   SetDisplayUpdate(true);
   softKeyPages_ = std::make_unique<TSoftKeyPages>(*this, keys_);
   mainMenu_ = std::make_unique<TMainMenu>(*this, keys_);
@@ -122,6 +125,7 @@ TMain::TMain(MainWindowModules modules, bool hideMainWindow)
 TMain::~TMain() {
   Shutdown();
   FreeChannels();
+  if (analyzer_->Arrangement() == this) analyzer_->AttachArrangement(nullptr);
 }
 
 void TMain::Report(const std::string& step, const std::string& what) const {
@@ -133,10 +137,11 @@ void TMain::Report(const std::string& step, const std::string& what) const {
 }
 
 void TMain::CreateChannels() {
+  analyzer_->CreateChannels();
   for (int i = 0; i < kChannelWindowCount; ++i) {
     auto& slot = views_[static_cast<std::size_t>(i)];
     if (slot) continue;
-    slot = std::make_unique<TView>(i);
+    slot = std::make_unique<TView>(i, analyzer_->Channel(i));
     TView& view = *slot;
     if (modules_.textMeasure) view.FooterTextWidth = modules_.textMeasure(view.FrameFont());
     // A refresh repaints the title line and the diagrams and advances the gauge; the frames
@@ -170,19 +175,18 @@ void TMain::CreateChannels() {
     };
     view.OnDiagramDblClick = [this](TView&) { CycleMaximize(); };
     view.SweepPositionQuery = [this] { return modules_.sweep ? modules_.sweep->MeasuringPosition() : SweepPosition{}; };
-    view.Channel().ScanRange->ChannelIndex = i;
-    channelList_[static_cast<std::size_t>(i)] = &view.Channel();
   }
 }
 
 void TMain::FreeChannels() {
   if (ChannelWindowsClosing) ChannelWindowsClosing();
   if (&InstalledChannelViews() == this) InstallChannelViews(nullptr);
+  // Each channel goes right after its window, as when the window owned it.
   for (std::size_t i = views_.size(); i-- > 0;) {
-    channelList_[i] = nullptr;
     views_[i].reset();
+    analyzer_->FreeChannel(static_cast<int>(i));
   }
-  viewCount_ = 0;
+  analyzer_->FreeChannels();
 }
 
 int TMain::DelayedStartup() {
@@ -331,13 +335,13 @@ void TMain::Shutdown() {
 
 void TMain::TickViews() {
   if (refreshCountdown_ > 0 && --refreshCountdown_ == 0) RefreshSoftKeys();
-  for (int i = 0; i < viewCount_; ++i)
+  for (int i = 0; i < ViewCount(); ++i)
     if (auto& v = views_[static_cast<std::size_t>(i)]; v && v->Enabled()) v->Tick();
 }
 
 int TMain::TicksUntilDue() const {
   int due = refreshCountdown_ > 0 ? refreshCountdown_ : 0;
-  for (int i = 0; i < viewCount_; ++i)
+  for (int i = 0; i < ViewCount(); ++i)
     if (auto& v = views_[static_cast<std::size_t>(i)]; v && v->Enabled())
       if (const int t = v->TicksUntilDue(); t > 0 && (due == 0 || t < due)) due = t;
   return due;
@@ -491,7 +495,7 @@ std::unique_ptr<PrintImage> TMain::RenderPrintImage() {
       display->SetInvertColor(GetPrintInverted() != s.InvertColor);
     });
     // The windows last: a display change rebuilds their footers, which would show the tags again.
-    for (int i = 0; i < viewCount_; ++i) {
+    for (int i = 0; i < ViewCount(); ++i) {
       if (viewBounds_[static_cast<std::size_t>(i)].Empty()) continue;
       TView& view = View(i);
       windows.emplace_back(&view, view.Color());
@@ -512,7 +516,7 @@ std::unique_ptr<PrintImage> TMain::RenderPrintImage() {
       const std::time_t now = modules_.wallClock ? modules_.wallClock() : std::time(nullptr);
       frame.stamp = DateTimeText(true, false, now, modules_.shortDate) + " " + DateTimeText(false, true, now, nullptr);
     }
-    if (viewCount_ > 0) frame.font = View(0).DiagramFont();
+    if (ViewCount() > 0) frame.font = View(0).DiagramFont();
     frame.font.color = clBlack;
     image = painter->Paint(*this, frame);
   } catch (...) {
@@ -871,7 +875,7 @@ void TMain::DisplayPropertiesChanged() {
   const int barHeight = d.StatusBarVisible() ? size + 8 : 0;
   const bool heightChanged = barHeight != statusBar_.Height();
   statusBar_.SetHeight(barHeight);
-  for (int i = 0; i < viewCount_; ++i)
+  for (int i = 0; i < ViewCount(); ++i)
     if (auto& view = views_[static_cast<std::size_t>(i)]) view->InvalidateDiagramLayouts();
   menuBar_.color = v.MenuBarColor;
   menuBar_.fontColor = v.MenuBarFontColor;
@@ -885,8 +889,8 @@ void TMain::DisplayPropertiesChanged() {
 }
 
 void TMain::RefreshColorKeys() {
-  if (!modules_.display || activeView_ < 0) return;
-  const auto* view = views_[static_cast<std::size_t>(activeView_)].get();
+  if (!modules_.display || ActiveView() < 0) return;
+  const auto* view = views_[static_cast<std::size_t>(ActiveView())].get();
   if (!view) return;
   const DisplaySettings& v = modules_.display->Settings();
   const auto t = static_cast<std::size_t>(std::clamp(view->Channel().ActiveTraceIndex, 0, kDisplayColors - 1));
@@ -954,19 +958,19 @@ void TMain::RefreshDeviceReadouts() {
   }
   RefreshDeviceReadoutKeys();
   if (modules_.device) caption_ = modules_.device->GetTitle();
-  for (TChannel* channel : channelList_)
+  for (TChannel* channel : Views())
     if (channel)
       for (int t = 0; t < channel->TraceCount(); ++t) channel->Trace(t).RefreshAxis();
   RequestRefresh();
 }
 
 void TMain::ArrangeChannelWindows() {
-  if (viewCount_ <= 0) return;
+  if (ViewCount() <= 0) return;
   const TRect client{0, 0, graphArea_.Width(), graphArea_.Height()};
-  const auto cells = LayoutCells(channelLayout_, client);
-  for (int i = 0; i < viewCount_; ++i) {
+  const auto cells = LayoutCells(ChannelLayout(), client);
+  for (int i = 0; i < ViewCount(); ++i) {
     const auto at = static_cast<std::size_t>(i);
-    if (maximizeChannel_) viewBounds_[at] = i == activeView_ ? client : TRect{};
+    if (maximizeChannel_) viewBounds_[at] = i == ActiveView() ? client : TRect{};
     else if (at < cells.size()) viewBounds_[at] = cells[at];
     // A window that changed its size lays its frames, footer and diagrams out anew; a hidden
     // one keeps its layout until it shows again.
@@ -985,35 +989,31 @@ void TMain::RepaintPart(int index, const TRect& part) const {
 }
 
 void TMain::UpdateHighlight() {
-  for (int i = 0; i < viewCount_; ++i)
-    if (auto& v = views_[static_cast<std::size_t>(i)]) v->SetHighlighted(i == activeView_);
+  for (int i = 0; i < ViewCount(); ++i)
+    if (auto& v = views_[static_cast<std::size_t>(i)]) v->SetHighlighted(i == ActiveView());
 }
 
 void TMain::ChangeChannelLayout(int layout) {
-  if (layout != channelLayout_ || maximizeChannel_) SetChannelLayout(layout);
+  if (layout != ChannelLayout() || maximizeChannel_) SetChannelLayout(layout);
 }
 
 void TMain::SetChannelLayout(int layout) {
-  channelLayout_ = std::clamp(layout, 0, kLayoutCount - 1);
+  analyzer_->SetLayout(layout);
   maximizeChannel_ = false;
   // The windows that leave the clock's care take the ticks that passed while they were shown.
   if (viewClock_) viewClock_->Schedule(1);
-  viewCount_ = LayoutCellCount(channelLayout_);
   for (int i = 0; i < kChannelWindowCount; ++i)
-    if (auto& v = views_[static_cast<std::size_t>(i)]) v->SetEnabled(i < viewCount_);
+    if (auto& v = views_[static_cast<std::size_t>(i)]) v->SetEnabled(i < ViewCount());
   ArrangeChannelWindows();
-  SetActiveView(activeView_);
+  SetActiveView(ActiveView());
   UpdateHighlight();
 }
 
 void TMain::SetActiveView(int index) {
-  if (viewCount_ <= 0) return;
-  const int i = std::clamp(index, 0, viewCount_ - 1);
-  if (i == activeView_) return;
-  activeView_ = i;
+  if (!analyzer_->SelectActive(index)) return;
   ArrangeChannelWindows();
   UpdateHighlight();
-  if (ScanRangeHost* host = InstalledScanRangeHost()) host->SetActiveChannel(i);
+  if (ScanRangeHost* host = InstalledScanRangeHost()) host->SetActiveChannel(ActiveView());
 }
 
 void TMain::SetChannelMaximize(bool on) {

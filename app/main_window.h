@@ -32,6 +32,7 @@
 #include "app/window/window_bounds.h"
 #include "calkit/cal_hosts.h"
 #include "controls/canvas.h"
+#include "instrument/analyzer.h"
 #include "model/channel_services.h"
 #include "platform/event_loop.h"
 
@@ -56,7 +57,7 @@ class TECalCollection;
 class TIcmConfig;
 class ServiceAccess;
 
-inline constexpr int kChannelWindowCount = 16;
+inline constexpr int kChannelWindowCount = kChannelCount;
 inline constexpr const char* kAutorecallName = "Autorecall";
 // View-clock ticks from the last refresh request to the full soft-key refresh.
 inline constexpr int kRefreshTicks = 5;
@@ -85,6 +86,8 @@ struct MainWindowScreen {
 
 // The modules the life cycle reaches; any may be null (tests, tools), its steps then do nothing.
 struct MainWindowModules {
+  // The analyzer session whose channels the windows show; none: the window makes its own.
+  TAnalyzer* analyzer = nullptr;
   TDevice* device = nullptr;
   TDisplayProperties* display = nullptr;
   TMarkerProperties* markers = nullptr;
@@ -159,7 +162,7 @@ class TSoftKeyPages;
 class TMainMenu;
 class SoftKeyRefresh;
 
-class TMain final : public ChannelViews, public CalMainWindow {
+class TMain final : public ChannelViews, public ChannelArrangement, public CalMainWindow {
 public:
   TMain(MainWindowModules modules, bool hideMainWindow);
   ~TMain() override;
@@ -184,12 +187,15 @@ public:
   bool StartupGuard() const { return startupGuard_; }
   bool WindowShown() const { return windowShown_; }
 
-  // ---- ChannelViews
-  std::span<TChannel* const> Views() const override { return channelList_; }
-  int ViewCount() const override { return viewCount_; }
-  int ActiveView() const override { return activeView_; }
+  // The analyzer session whose channels the windows show.
+  TAnalyzer& Analyzer() const { return *analyzer_; }
+
+  // ---- ChannelViews over the analyzer's values; ChannelArrangement: its requests arranged
+  std::span<TChannel* const> Views() const override { return analyzer_->Views(); }
+  int ViewCount() const override { return analyzer_->ViewCount(); }
+  int ActiveView() const override { return analyzer_->ActiveView(); }
   void SetActiveChannel(int channel) override { SetActiveView(channel); }
-  int ChannelLayout() const override { return channelLayout_; }
+  int ChannelLayout() const override { return analyzer_->ChannelLayout(); }
   void ChangeChannelLayout(int layout) override;
 
   TView& View(int index) const { return *views_.at(static_cast<std::size_t>(index)); }
@@ -722,14 +728,14 @@ private:
   void Report(const std::string& step, const std::string& what) const;
 
   MainWindowModules modules_;
+  // Made when the modules give no analyzer.
+  std::unique_ptr<TAnalyzer> ownAnalyzer_;
+  TAnalyzer* analyzer_;
   bool hideMainWindow_;
   bool startupRan_ = false;
   bool shutdownRan_ = false;
   bool startupGuard_ = true;
   bool windowShown_ = false;
-  int channelLayout_ = -1;
-  int viewCount_ = 0;
-  int activeView_ = -1;
   bool maximizeChannel_ = false;
   std::array<std::unique_ptr<TView>, kChannelWindowCount> views_;
   std::array<TRect, kChannelWindowCount> viewBounds_{};
@@ -737,7 +743,6 @@ private:
   int clientWidth_ = 0, clientHeight_ = 0;
   bool displayHidden_ = false;
   std::unique_ptr<TViewClock> viewClock_;
-  std::array<TChannel*, kChannelWindowCount> channelList_{};
   int lockState_ = 0;
   bool leftPartEnabled_ = true;
   bool softKeysEnabled_ = true;

@@ -21,7 +21,7 @@
 #include "model/channel_accessors.h"
 #include "model/media_code.h"
 #include "model/scan_range.h"
-#include "sweep/scanner_module.h"
+#include "sweep/scanner/scanner_module.h"
 #include "calkit/loss_compen.h"
 #include "trace/ripple_limit.h"
 #include "trace/trace.h"
@@ -429,14 +429,14 @@ void TMain::SyncSlidingLoadKeys() {
 
 void TMain::LimitEditRowChanged() {
   if (StartupGuard()) return;
-  const int count = cal_keys::Try([] { return AsTrace(GetActiveTraceOfActiveChannel()).GetLimitLine().SegmentCount(); }, -1);
+  const int count = cal_keys::Try([] { return AsTrace(GetActiveTraceOfActiveChannel()).Limits().GetLimitLine().SegmentCount(); }, -1);
   const int row = editors_->LimitEdit1.GetCurrentRow();
   keys_.SetEnabled("btLimitDelete", row >= 0 && row < count);
 }
 
 void TMain::RippleLimitEditRowChanged() {
   if (StartupGuard()) return;
-  const int count = cal_keys::Try([] { return AsTrace(GetActiveTraceOfActiveChannel()).GetRippleLimit().BandCount(); }, -1);
+  const int count = cal_keys::Try([] { return AsTrace(GetActiveTraceOfActiveChannel()).Limits().GetRippleLimit().BandCount(); }, -1);
   const int row = editors_->RippleLimitEdit1.GetCurrentRow();
   keys_.SetEnabled("btRippleLimitDelete", row >= 0 && row < count);
 }

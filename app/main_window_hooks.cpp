@@ -28,8 +28,8 @@
 #include "model/channel_store.h"
 #include "model/scan_range.h"
 #include "sweep/pulse_meas.h"
-#include "sweep/scanner.h"
-#include "sweep/scanner_module.h"
+#include "sweep/scanner/scanner.h"
+#include "sweep/scanner/scanner_module.h"
 
 namespace orbel {
 namespace {
@@ -99,7 +99,7 @@ void TMain::ECalChanged() {
   // The mixer characterization and the adapter removal need a reflection calibration on the
   // port their own procedures calibrate.
   bool mixerCal = false, adapterCal = false;
-  if (p && viewCount_ > 0) {
+  if (p && ViewCount() > 0) {
     TChannel& channel = GetActiveChannel();
     const TCalData& cal = GetTCalData(channel);
     mixerCal = channel.ScanRange->HasPortReflectionCal(cal.VMCPort);
@@ -286,14 +286,14 @@ void TMain::ScannerSettingsChanged() {
 
 void TMain::CableTableChanged() {
   // A channel whose cable index no longer names a row keeps its cable settings.
-  for (TChannel* channel : channelList_)
+  for (TChannel* channel : Views())
     if (channel) channel->CableTableChanged();
   RequestRefresh();
 }
 
 void TMain::CableSelectionChanged() {
   const TCableTableEdit* edit = modules_.cableTableEdit;
-  if (!edit || viewCount_ <= 0) return;
+  if (!edit || ViewCount() <= 0) return;
   keys_.SetChecked("btSelectCable", edit->GetCurrentRow() == GetActiveChannel().SelectedCable);
 }
 
@@ -407,7 +407,7 @@ void TMain::PulseMeasChanged() {
   const TPulseSettings& s = pulse->Values();
   const TMainWindowKeys& k = keys_;
   const bool available = modules_.device && modules_.device->HasPulseMeas;
-  const int mode = available ? pulse->GetChannelMode(activeView_ < 0 ? 0 : activeView_) : kPulseNotAvailable;
+  const int mode = available ? pulse->GetChannelMode(ActiveView() < 0 ? 0 : ActiveView()) : kPulseNotAvailable;
   const bool internalAsync = !s.ExtPulseEnable;
   k.SetSubCaption("btPulseMeasEn", OnOffText(s.Enabled));
   k.CheckPageKeyByTag("bbPulseMode", mode);

@@ -6,7 +6,7 @@
 #include "controls/title_button.h"
 #include "foundation/errors.h"
 #include "link/power_meter.h"
-#include "sweep/scanner_module.h"
+#include "sweep/scanner/scanner_module.h"
 
 namespace orbel {
 

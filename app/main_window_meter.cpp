@@ -25,8 +25,8 @@
 #include "link/power_meter.h"
 #include "model/channel.h"
 #include "model/channel_accessors.h"
-#include "sweep/scanner.h"
-#include "sweep/scanner_module.h"
+#include "sweep/scanner/scanner.h"
+#include "sweep/scanner/scanner_module.h"
 #include "trace/trace_csv_export.h"
 
 namespace orbel {
@@ -61,7 +61,7 @@ void TMain::CheckPowerSensorConnection() {
 
 void TMain::RunVmcCharacterizationWithModule() {
   TECal* ecal = modules_.ecal;
-  if (!ecal || viewCount_ <= 0) return;
+  if (!ecal || ViewCount() <= 0) return;
   TChannel& channel = GetActiveChannel();
   try {
     if (ecal->RunVmcCharacterization(channel, GetTCalData(channel).VMCPort)) SaveVmcCharacterization();
@@ -75,7 +75,7 @@ void TMain::RunVmcCharacterizationWithModule() {
 }
 
 void TMain::SaveVmcCharacterization() {
-  if (viewCount_ <= 0) return;
+  if (ViewCount() <= 0) return;
   const std::optional<std::string> path = ChooseDataFile(
       true, DataFolder::Touchstone, "2-Port Touchstone files (*.s2p)|*.s2p|All files (*.*)|*.*", "s2p", "CalMixer");
   if (!path) return;
@@ -87,7 +87,7 @@ void TMain::SaveVmcCharacterization() {
 // ---- the trace export
 
 void TMain::SaveTraceDataKey() {
-  if (viewCount_ <= 0) return;
+  if (ViewCount() <= 0) return;
   const std::optional<std::string> path =
       ChooseDataFile(true, DataFolder::Csv, "CSV files (*.csv)|*.csv|All files (*.*)|*.*", "csv", "Trace01");
   if (!path) return;
@@ -116,9 +116,9 @@ void TMain::ShowCsvOptions() {
 // ---- the active channel window
 
 void TMain::CycleMaximize() {
-  if (viewCount_ <= 0 || activeView_ < 0) return;
-  TView& view = View(activeView_);
-  if (maximizeChannel_ || viewCount_ < 2) {
+  if (ViewCount() <= 0 || ActiveView() < 0) return;
+  TView& view = View(ActiveView());
+  if (maximizeChannel_ || ViewCount() < 2) {
     if (!view.IsMaximized() && view.Channel().TraceCount() > 1) {
       view.SetMaximize(true);
     } else {
@@ -132,8 +132,8 @@ void TMain::CycleMaximize() {
 }
 
 void TMain::StepActiveView(int step) {
-  if (viewCount_ <= 0) return;
-  SetActiveView(((activeView_ + step) % viewCount_ + viewCount_) % viewCount_);
+  if (ViewCount() <= 0) return;
+  SetActiveView(((ActiveView() + step) % ViewCount() + ViewCount()) % ViewCount());
 }
 
 // ---- the security level
@@ -162,7 +162,7 @@ void TMain::SetSecurityLevel(int level) {
                     "btSaveTrace", "btSaveAsS2P"},
                    level == static_cast<int>(Security::None));
   if (!changed) return;
-  for (int i = 0; i < viewCount_; ++i) {
+  for (int i = 0; i < ViewCount(); ++i) {
     View(i).UpdateAll();
     View(i).InvalidateDiagrams();
   }

@@ -20,9 +20,9 @@
 #include "foundation/write_ini.h"
 #include "model/channel.h"
 #include "model/scan_range.h"
-#include "sweep/scanner.h"
-#include "sweep/scanner_module.h"
-#include "sweep/synt_617.h"
+#include "sweep/scanner/scanner.h"
+#include "sweep/scanner/scanner_module.h"
+#include "sweep/synth/synt_617.h"
 
 namespace orbel {
 namespace {
@@ -127,14 +127,14 @@ void TMain::SaveState(const std::string& path, int saveType, bool ask) {
   MainWindowStateKeys keys = stateKeys_;
   keys.DisplayUpdate = GetDisplayUpdate();
   keys.SecurityLevel = static_cast<int>(SecurityLevel());
-  keys.ChannelLayout = channelLayout_;
-  keys.ActiveViewIndex = activeView_;
+  keys.ChannelLayout = ChannelLayout();
+  keys.ActiveViewIndex = ActiveView();
   keys.MaximizeChannel = maximizeChannel_;
   WriteMainWindowStateKeys(store, saveType, keys);
   if (modules_.markers) modules_.markers->Save(store, kStateSection);
   if (const TScanner* scanner = InstalledScanner()) scanner->Save(store, kStateSection);
-  for (int i = 0; i < viewCount_; ++i) View(i).SaveSettings(store, ChannelSection(i), saveType);
-  store.WriteInteger(kEndSection, kEndWindowsKey, viewCount_);
+  for (int i = 0; i < ViewCount(); ++i) View(i).SaveSettings(store, ChannelSection(i), saveType);
+  store.WriteInteger(kEndSection, kEndWindowsKey, ViewCount());
   store.Save();
 }
 
@@ -201,7 +201,7 @@ void TMain::Preset() {
     if (auto* synth = dynamic_cast<TSynt617*>(scanner->Model())) synth->Reset();
   if (ResetServiceState) ResetServiceState();
   AbortCalMeasurement();
-  for (TChannel* channel : channelList_)
+  for (TChannel* channel : Views())
     if (channel && channel->CalData) channel->CalData->ClearMeasurements();
   // The empty name never reaches the store: an empty in-memory store is the preset state.
   TFastIni empty;
@@ -260,7 +260,7 @@ void TMain::btSaveChanCalClick() {
   if (!path) return;
   ShowFailureInBox([&] {
     // The dialog asked before letting an existing file be chosen.
-    SaveChannelCal(LocalStatePath(*path, ".cal"), activeView_, false);
+    SaveChannelCal(LocalStatePath(*path, ".cal"), ActiveView(), false);
     SaveHistoryFolder(DataFolder::State, *path);
   });
 }
@@ -269,7 +269,7 @@ void TMain::btRecallChanCalClick() {
   const std::optional<std::string> path = ChooseCalFile(false);
   if (!path) return;
   ShowFailureInBox([&] {
-    RecallChannelCal(LocalStatePath(*path, ".cal"), activeView_);
+    RecallChannelCal(LocalStatePath(*path, ".cal"), ActiveView());
     SaveHistoryFolder(DataFolder::State, *path);
   });
 }

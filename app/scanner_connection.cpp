@@ -1,7 +1,7 @@
 #include "app/main_window_links.h"
 
 #include "sweep/raw_sweep_range.h"
-#include "sweep/scanner.h"
+#include "sweep/scanner/scanner.h"
 
 namespace orbel {
 namespace {

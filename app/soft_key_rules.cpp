@@ -30,9 +30,9 @@
 #include "model/measurement_kind.h"
 #include "model/scan_range.h"
 #include "sweep/pulse_meas.h"
-#include "sweep/scanner.h"
-#include "sweep/scanner_module.h"
-#include "sweep/synth_model.h"
+#include "sweep/scanner/scanner.h"
+#include "sweep/scanner/scanner_module.h"
+#include "sweep/synth/synth_model.h"
 #include "trace/delay_length.h"
 #include "trace/trace.h"
 
@@ -118,7 +118,7 @@ void SetCaption(R r, const char* key, const std::string& text) {
   if (TKivSpeedButton* k = r.keys.Key(key)) k->SetCaption(text);
 }
 // The transform axis unit reads the language module; without one (tools) no unit.
-std::string TransformUnitName(const TTrace& trace) { return HasLang() ? trace.GetTransformUnitName() : std::string(); }
+std::string TransformUnitName(const TTrace& trace) { return HasLang() ? trace.TimeDomain().GetTransformUnitName() : std::string(); }
 
 // Frequencies take the big-value editor; time-domain positions do not.
 void SetBigValue(R r, const char* key, bool on) {
@@ -527,7 +527,7 @@ std::vector<SoftKeyRule> MakeRules() {
         "btLimitStimulusOfs", "btLimitResponseOfs"},
        [](R r) {
          if (!r.trace) return;
-         const TLimitLine& line = r.trace->GetLimitLine();
+         const TLimitLine& line = r.trace->Limits().GetLimitLine();
          r.OnOff("btLimitTestOn", T(r).LimitTest), r.OnOff("btLimitTest", T(r).LimitTest);
          r.OnOff("btShowLimit", line.ShowLimit);
          TLimitEdit& edit = r.main.Editors().LimitEdit1;
@@ -557,7 +557,7 @@ std::vector<SoftKeyRule> MakeRules() {
       {kSync, {"btBandLimitTestOn", "btShowBandLimitLines", "btBandLimitStart", "btBandLimitStop", "btBandLimitType"},
        [](R r) {
          if (!r.trace) return;
-         const TBandLimit& band = r.trace->GetBandLimit();
+         const TBandLimit& band = r.trace->Limits().GetBandLimit();
          const std::string unit = r.range->GetStimulusUnitText();
          r.OnOff("btBandLimitTestOn", T(r).BandLimitTest), r.OnOff("btShowBandLimitLines", band.ShowBandLines());
          r.Hidden("btBandLimitStart", ValueWithUnitText(band.BandStart(), unit));
@@ -569,7 +569,7 @@ std::vector<SoftKeyRule> MakeRules() {
         "btPeakLimitStop", "btPeakLimitBegin", "btPeakLimitEnd", "btPeakLimitType"},
        [](R r) {
          if (!r.trace) return;
-         const TPeakLimits& peak = r.trace->GetPeakLimits();
+         const TPeakLimits& peak = r.trace->Limits().GetPeakLimits();
          const int type = peak.PeakLimitType();
          CheckRadioAt(r.keys, "bbPeakLimitsType", type);
          r.OnOff("btPeakLimits", T(r).PeakLimitsTest), r.OnOff("btPeakLimitsLink", T(r).PeakLimitsTest);
@@ -588,7 +588,7 @@ std::vector<SoftKeyRule> MakeRules() {
         "btRippleLimitDelete", "btRippleLimitClear", "bbRippleLimitEdit"},
        [](R r) {
          if (!r.trace) return;
-         const TRippleLimit& ripple = r.trace->GetRippleLimit();
+         const TRippleLimit& ripple = r.trace->Limits().GetRippleLimit();
          r.OnOff("btRippleTest", T(r).RippleLimitTest), r.OnOff("btRippleLimitLink", T(r).RippleLimitTest);
          r.OnOff("btShowRippleLimit", ripple.RLimShow);
          CheckRadioAt(r.keys, "bbShowRippleValue", ripple.RLimShowValue);
@@ -811,7 +811,7 @@ std::vector<SoftKeyRule> MakeRules() {
         "bbEraseMemory"},
        [](R r) {
          if (!r.trace) return;
-         const int m = r.trace->MemoryCount();
+         const int m = r.trace->Memories().MemoryCount();
          for (const char* key : {"btTraceMemory", "btTraceDataMemory", "btTraceMath", "btEraseMemoryLink", "btEraseMemoryAll"})
            r.Enable(key, m > 0);
          r.Enable("btActiveMemoryLink", m > 1 && T(r).StackMemory);
@@ -966,7 +966,7 @@ std::vector<SoftKeyRule> MakeRules() {
          const TraceSettings& t = T(r);
          r.Sub("btKaiserBeta", FormatGeneral(t.TransformKiser, 15));
          SetCaption(r, "btTransformWidth", Tr(t.TransformType == 1 ? "Step Rise" : "Impulse Width"));
-         r.Sub("btTransformWidth", ValueWithUnit(r.trace->GetImpulseWidth(), 3));
+         r.Sub("btTransformWidth", ValueWithUnit(r.trace->TimeDomain().GetImpulseWidth(), 3));
          r.Check("btWindowMax", t.TransformKiser == 13), r.Check("btWindowNorm", t.TransformKiser == 6);
          r.Check("btWindowMin", t.TransformKiser == 0);
          r.Check("btTransBandPass", t.TransformType == 0), r.Check("btTransLowPassStep", t.TransformType == 1);
@@ -974,11 +974,11 @@ std::vector<SoftKeyRule> MakeRules() {
          const std::string unit = TransformUnitName(*r.trace);
          auto rounded = [&](double x) { return ValueWithUnitText(RoundToSignificant(5, x), unit); };
          r.Sub("btTransformStart", rounded(t.TransformStart)), r.Sub("btTransformStop", rounded(t.TransformStop));
-         r.Sub("btTransformCenter", rounded(r.trace->GetTransformCenter()));
-         r.Sub("btTransformSpan", rounded(r.trace->GetTransformSpan()));
+         r.Sub("btTransformCenter", rounded(r.trace->TimeDomain().GetTransformCenter()));
+         r.Sub("btTransformSpan", rounded(r.trace->TimeDomain().GetTransformSpan()));
          r.OnOff("btTransformOn", t.Transform), r.OnOff("btTransform", t.Transform);
          const bool harmonic = HarmonicGrid(*r.range);
-         r.Enable("btFreqLowPass", r.trace->IsLowPass() && !harmonic);
+         r.Enable("btFreqLowPass", r.trace->TimeDomain().IsLowPass() && !harmonic);
          CheckRadioAt(r.keys, "bbTransformUnit", t.TransformUnit);
          CheckRadioAt(r.keys, "bbReflectionType", t.ReflectionType);
          const bool lowPass = t.TransformType == 1 || t.TransformType == 2;
@@ -998,10 +998,10 @@ std::vector<SoftKeyRule> MakeRules() {
          const std::string unit = TransformUnitName(*r.trace);
          auto rounded = [&](double x) { return ValueWithUnitText(RoundToSignificant(5, x), unit); };
          r.Sub("btGatingStart", rounded(t.GatingStart)), r.Sub("btGatingStop", rounded(t.GatingStop));
-         r.Sub("btGatingCenter", rounded(r.trace->GetGatingCenter()));
-         r.Sub("btGatingSpan", rounded(r.trace->GetGatingSpan()));
+         r.Sub("btGatingCenter", rounded(r.trace->TimeDomain().GetGatingCenter()));
+         r.Sub("btGatingSpan", rounded(r.trace->TimeDomain().GetGatingSpan()));
          r.Sub("btGatingType", Tr(t.GatingType == 1 ? "Notch" : "Bandpass"));
-         const bool lowPass = r.trace->IsLowPass();
+         const bool lowPass = r.trace->TimeDomain().IsLowPass();
          r.OnOff("btGateDUTType", lowPass);
          const bool harmonic = HarmonicGrid(*r.range);
          r.Enable("btGateFreqLowPass", lowPass && !harmonic);

@@ -80,8 +80,8 @@ bool SetRangeDataFromTouchstone(TScanRange& range, const TTouchstoneData& file, 
 }
 
 bool LoadTouchstoneDataIntoTrace(TTrace& trace, const TTouchstoneData& file, int onePortPort) {
-  const bool loaded = file.Ports == 1 ? trace.LoadMemoryData(file.Frequencies, file.S11)
-                                      : trace.LoadTouchstoneIntoMemory(file, onePortPort);
+  const bool loaded = file.Ports == 1 ? trace.Memories().LoadMemoryData(file.Frequencies, file.S11)
+                                      : trace.Memories().LoadTouchstoneIntoMemory(file, onePortPort);
   if (loaded && trace.Settings().TraceDisplay == kDisplayData) trace.SetTraceDisplay(kDisplayDataAndMemory);
   return loaded;
 }

@@ -4,7 +4,7 @@
 #include "automation/com_text.h"
 #include "automation/root_object.h"
 #include "link/device.h"
-#include "sweep/scanner_module.h"
+#include "sweep/scanner/scanner_module.h"
 
 namespace orbel::automation {
 

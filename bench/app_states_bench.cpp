@@ -82,9 +82,9 @@ struct States {
       r.SetCorrectionEnabled(true);
       for (int t = 0; t < channel.TraceCount(); ++t) {
         TTrace& trace = GetTrace(c, t);
-        trace.SetStackMemory(true);
-        trace.Memorize();
-        trace.Memorize();
+        trace.Memories().SetStackMemory(true);
+        trace.Memories().Memorize();
+        trace.Memories().Memorize();
       }
     }
     path = GetDataFilePath(DataFolder::State, "Bench16", ".sta", true);

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "bench/bench_link_support.h"
-#include "sweep/scanner.h"
+#include "sweep/scanner/scanner.h"
 
 #include <cstdint>
 

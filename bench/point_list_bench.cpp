@@ -13,8 +13,8 @@
 #include "link/device.h"
 #include "model/channel.h"
 #include "model/scan_range.h"
-#include "sweep/scanner.h"
-#include "sweep/scanner_services.h"
+#include "sweep/scanner/scanner.h"
+#include "sweep/scanner/scanner_services.h"
 #include "sweep/sweep_services_impl.h"
 #include "tests/support/sweep/measuring_channel.h"
 

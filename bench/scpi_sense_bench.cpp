@@ -21,7 +21,7 @@
 #include "scpi/command_handlers.h"
 #include "scpi/parameters.h"
 #include "scpi/scpi_parser.h"
-#include "sweep/scanner.h"
+#include "sweep/scanner/scanner.h"
 #include "sweep/sweep_services_impl.h"
 
 namespace orbel {

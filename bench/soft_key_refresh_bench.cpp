@@ -61,7 +61,7 @@ public:
     channel.SetTraceCount(4);
     for (int t = 0; t < 4; ++t) {
       for (int m = 0; m < 4; ++m) SetMarkerEnabled(channel.Trace(t), m, true);
-      static_cast<TTrace&>(channel.Trace(t)).SetLimitTest(true);
+      static_cast<TTrace&>(channel.Trace(t)).Limits().SetLimitTest(true);
     }
     MakePages();
     front_->SetTopmost(true);
@@ -102,7 +102,7 @@ public:
     RewriteFrontPage();
     TTrace& trace = static_cast<TTrace&>(main_->View(0).Channel().ActiveTrace());
     trace.SetFormat(flip_ ? 9 : 0);
-    trace.SetTransform(flip_);
+    trace.TimeDomain().SetTransform(flip_);
     trace.Markers().SetActiveMarker(flip_ ? 2 : 0);
     Range().SetTriggerMode(flip_ ? 0 : 2);
   }

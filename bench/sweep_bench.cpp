@@ -5,8 +5,8 @@
 // floor of a plain loop writing one 32-byte record per point; judged against 0.2 us per point.
 #include "link/device.h"
 #include "sweep/fixed_sweep_range.h"
-#include "sweep/scanner.h"
-#include "sweep/synt_u7312.h"
+#include "sweep/scanner/scanner.h"
+#include "sweep/synth/synt_u7312.h"
 
 #include "default_repetitions.h"
 

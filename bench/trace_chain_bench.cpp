@@ -73,9 +73,9 @@ struct Bench {
     }
     r.SetMeasuredData(0, 0, values);
     trace = &AsTrace(channel->Trace(0));
-    trace->Memorize();
+    trace->Memories().Memorize();
     r.SetMeasuredData(0, 0, std::vector<double>(values.rbegin(), values.rend()));
-    trace->SetDataMath(kMathDivide);
+    trace->Memories().SetDataMath(kMathDivide);
     trace->SetPhaseOffset(12.5);
     trace->SetElectricalDelay(1.3e-9);
     trace->SetSmoothAperture(size.aperture);

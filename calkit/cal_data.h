@@ -8,6 +8,18 @@
 // the setup keys of state files: cal_data_setup.cpp; clearing: cal_data_clear.cpp; thru
 // addition and scalar mixer: cal_data_mixer.cpp; merged values and user coefficients:
 // cal_data_access.cpp.
+//
+// Names other descriptions give these: IsThruAdditionMeasured is IsAdditionThruMeasured,
+// IsUnknownThruAdditionMeasured IsAdditionThruCorrected, LoadMixerTwoPortTerms
+// FillMixerCorrection (tables in another order), IsMixerTwoPortDataComplete
+// IsPortPairDataComplete, ClearScalarMixerData ClearMixerData, ClearThruAdditionData
+// ClearThreePortAdditionThru, ClearAllThruAdditionData ClearFourPortAdditionThru,
+// ClearAllTrlData ClearFourPortTrlData, GetMixerLoadData GetMeasuredMixerLoadData,
+// GetMixerLoadStd GetMeasuredMixerLoadStd, GetMixerRefMagnitudes GetMixerPowerOffsets,
+// GetMixerSensorMatch GetMixerReceiverReadings, GetTRLReflData GetMeasuredTRLReflData,
+// GetTRLThruTrans GetMeasuredTRLThruTransData, GetTRLThruOneWayTrans
+// GetMeasuredTRLThruRawTransData, GetTRLLineTrans GetMeasuredTRLLineTransData, GetTRLReflStdAt
+// GetMeasuredTRLReflStd, GetTRLThruStdAt GetMeasuredTRLThruStd.
 #include "calkit/class_data.h"
 #include "calkit/loss_compen.h"
 #include "model/channel_services.h"

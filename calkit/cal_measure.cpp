@@ -9,7 +9,7 @@
 #include "foundation/waits.h"
 #include "model/channel.h"
 #include "model/measurement_kind.h"
-#include "sweep/scanner_module.h"
+#include "sweep/scanner/scanner_module.h"
 
 namespace orbel {
 namespace {

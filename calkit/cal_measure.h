@@ -5,6 +5,8 @@
 // the channel's TCalData, and the ending that restores the channel. Receiver calibration and
 // the other procedures of the calibration unit use the same record and the same preparation
 // and ending.
+// Other descriptions call CalMeasureState TCalibrator, PrepareCalSweep BeginCalSweep and
+// StampCorrRange SetCorrRangeInfo.
 #include <cstdint>
 #include <exception>
 #include <functional>

@@ -16,8 +16,8 @@
 #include "model/correction_tables.h"
 #include "model/measurement_kind.h"
 #include "model/scan_range.h"
-#include "sweep/scanner.h"
-#include "sweep/scanner_module.h"
+#include "sweep/scanner/scanner.h"
+#include "sweep/scanner/scanner_module.h"
 
 namespace orbel {
 namespace {

@@ -8,7 +8,7 @@
 #include "model/channel_accessors.h"
 #include "model/correction_tables.h"
 #include "model/measurement_kind.h"
-#include "sweep/scanner_module.h"
+#include "sweep/scanner/scanner_module.h"
 
 #include <cmath>
 #include <memory>

@@ -14,7 +14,7 @@
 #include "model/channel.h"
 #include "model/measurement_kind.h"
 #include "model/scan_range.h"
-#include "sweep/scanner_module.h"
+#include "sweep/scanner/scanner_module.h"
 
 #include <algorithm>
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "controls/path_label.h"
 #include "display/channel_footer.h"
@@ -57,10 +58,20 @@ void StyleFrame(TBorder& b) {
 
 }  // namespace
 
-TView::TView(int tag) : tag_(tag), footer_(std::make_unique<TChannelFooter>(*this)) {
-  // The channel's construction already reports its first traces to this window, which then
-  // has no channel to read yet.
-  channel_ = CreateFObject<TChannel>(nullptr, this);
+TView::TView(int tag, TChannel& channel) : TView(tag, &channel) {}
+
+TView::TView(int tag) : TView(tag, nullptr) {}
+
+TView::TView(int tag, TChannel* channel) : tag_(tag), footer_(std::make_unique<TChannelFooter>(*this)) {
+  if (channel) {
+    channel->AttachWindow(this);
+    channel_ = channel;
+  } else {
+    // The channel's construction already reports its first traces to this window, which then
+    // has no channel to read yet.
+    ownChannel_ = CreateFObject<TChannel>(nullptr, this);
+    channel_ = ownChannel_.get();
+  }
   for (int i = 0; i < kSubViewCount; ++i) subViews_[static_cast<std::size_t>(i)].SetTag(i);
   StyleFrame(outterBorder_);
   StyleFrame(innerBorder_);
@@ -85,7 +96,10 @@ TView::TView(int tag) : tag_(tag), footer_(std::make_unique<TChannelFooter>(*thi
 
 TView::~TView() {
   for (TSubView& s : subViews_) s.ClearTraces();
-  channel_.reset();
+  // The window reads no channel while its own goes, as before it went.
+  TChannel* channel = std::exchange(channel_, nullptr);
+  if (ownChannel_) ownChannel_.reset();
+  else if (channel && channel->Window() == this) channel->AttachWindow(nullptr);
 }
 
 void TView::Changed() {

@@ -32,6 +32,10 @@ inline constexpr int kFooterHeight = kDefaultFooterFontSize + 3;
 
 class TView final : public ChannelWindow {
 public:
+  // A window over a channel of the analyzer's, which outlives the window; the window attaches
+  // itself to the channel and leaves it when it goes.
+  TView(int tag, TChannel& channel);
+  // A window over a channel of its own (tools, tests).
   explicit TView(int tag);
   ~TView() override;
   TView(const TView&) = delete;
@@ -195,8 +199,12 @@ private:
   // The offset panel and its rows in the paint area, then the diagrams above it.
   void LayOutPaintArea();
 
+  TView(int tag, TChannel* channel);
+
   int tag_;
-  FObjectPtr<TChannel> channel_;
+  // Set when the window made its own channel.
+  FObjectPtr<TChannel> ownChannel_;
+  TChannel* channel_ = nullptr;
   std::array<TSubView, kSubViewCount> subViews_;
   std::array<TRect, kSubViewCount> bounds_{};
   TRect paintArea_{};

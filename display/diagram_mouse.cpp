@@ -459,10 +459,10 @@ void TDiagramMouse::Drag(int x, int y) {
     case hkGateStop:
       if (x != last_.x && active && stripWidth > 0) {
         const double s = active->PositionToStimulus((x - a.stimulusLabels.left) / stripWidth);
-        const double c = active->GetGatingCenter();
-        if (hitKind_ == hkGateCenter) active->SetGatingCenter(RoundToSignificant(5, s));
-        else if (hitKind_ == hkGateStart) active->SetGatingSpan(RoundToSignificant(5, 2 * (c - s)));
-        else active->SetGatingSpan(RoundToSignificant(5, 2 * (s - c)));
+        const double c = active->TimeDomain().GetGatingCenter();
+        if (hitKind_ == hkGateCenter) active->TimeDomain().SetGatingCenter(RoundToSignificant(5, s));
+        else if (hitKind_ == hkGateStart) active->TimeDomain().SetGatingSpan(RoundToSignificant(5, 2 * (c - s)));
+        else active->TimeDomain().SetGatingSpan(RoundToSignificant(5, 2 * (s - c)));
         last_.x = x;
       }
       break;

@@ -29,7 +29,7 @@ void DrawGateMarks(TCanvas& canvas, TSubView& diagram, const DisplaySettings& se
     const double t = std::isnan(stimulus) ? lo : std::clamp(stimulus, lo, hi);
     return TPoint{diagram.StimulusToX(*trace, t), diagram.ValueToYClamped(*trace, trace->GetInterpolatedData(t).re)};
   };
-  const TPoint centre = place(trace->GetGatingCenter()), start = place(s.GatingStart), stop = place(s.GatingStop);
+  const TPoint centre = place(trace->TimeDomain().GetGatingCenter()), start = place(s.GatingStart), stop = place(s.GatingStop);
   canvas.SetPen({TraceDisplayColor(settings, *trace), 1, TPenStyle::Solid});
   const bool notch = s.GatingType == 1;
   DrawGateFlag(canvas, notch, start.x, start.y);

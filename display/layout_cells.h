@@ -5,13 +5,10 @@
 #include <vector>
 
 #include "controls/canvas.h"
+#include "model/channel_layout.h"
 
 namespace orbel {
 
-inline constexpr int kLayoutCount = 16;
-
-// The number of cells of a layout index; 0 outside 0..15.
-int LayoutCellCount(int layout);
 // The cells of a layout in a client rectangle whose origin is (0, 0); none outside 0..15.
 std::vector<TRect> LayoutCells(int layout, const TRect& client);
 

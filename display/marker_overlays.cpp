@@ -104,7 +104,7 @@ void DrawTraceMarkers(TCanvas& canvas, TSubView& diagram, const DisplaySettings&
   if (!trace) return;
   const int display = trace->Settings().TraceDisplay;
   const TMarkers& markers = trace->Markers();
-  const bool memories = (display == kDisplayMemory || display == kDisplayDataAndMemory) && trace->MemoryCount() > 0 &&
+  const bool memories = (display == kDisplayMemory || display == kDisplayDataAndMemory) && trace->Memories().MemoryCount() > 0 &&
                         markers.MemoryValue;
   const bool data = display == kDisplayData || display == kDisplayDataAndMemory;
   if (display == kDisplayOff || (display == kDisplayMemory && !memories)) return;
@@ -123,8 +123,8 @@ void DrawTraceMarkers(TCanvas& canvas, TSubView& diagram, const DisplaySettings&
     if (memories) {
       canvas.SetPen({memoryColor, 1, TPenStyle::Solid});
       UseFont(canvas, memoryColor);
-      for (int m = 0; m < trace->MemoryCount(); ++m) {
-        const ValuePair v = trace->GetMemoryFormattedValueAt(m, stimulus);
+      for (int m = 0; m < trace->Memories().MemoryCount(); ++m) {
+        const ValuePair v = trace->Memories().GetMemoryFormattedValueAt(m, stimulus);
         if (std::isnan(v.first) || std::isnan(v.second)) continue;
         last = MarkerPoint(diagram, *trace, axisX, v);
         MarkerSymbol(canvas, diagram, last, active, label);
@@ -255,7 +255,7 @@ void DrawLimitCurve(TCanvas& canvas, const TSubView& diagram, const TTrace& trac
 
 void DrawLimitLines(TCanvas& canvas, const TSubView& diagram, const DisplaySettings& settings, const TTrace& trace,
                     std::span<const TPoint> curve) {
-  const TLimitLine& limit = trace.GetLimitLine();
+  const TLimitLine& limit = trace.Limits().GetLimitLine();
   if (!limit.ShowLimit) return;
   const TRect& g = diagram.Areas().grid;
   const double xa = std::min(trace.GetXAxisStart(), trace.GetXAxisStop());
@@ -291,7 +291,7 @@ void VerticalDotted(TCanvas& canvas, const TRect& g, int x) { canvas.Line(x, g.b
 
 void DrawBandLimits(TCanvas& canvas, const TSubView& diagram, const DisplaySettings& settings, const TTrace& trace,
                     std::span<const TPoint> curve) {
-  const TBandLimit& band = trace.GetBandLimit();
+  const TBandLimit& band = trace.Limits().GetBandLimit();
   if (!band.ShowBandLines()) return;
   const TRect& g = diagram.Areas().grid;
   canvas.SetPen({TraceHalfColor(settings, trace), 1, TPenStyle::Dot});
@@ -302,7 +302,7 @@ void DrawBandLimits(TCanvas& canvas, const TSubView& diagram, const DisplaySetti
 
 void DrawPeakLimits(TCanvas& canvas, const TSubView& diagram, const DisplaySettings& settings, const TTrace& trace,
                     std::span<const TPoint> curve) {
-  const TPeakLimits& peak = trace.GetPeakLimits();
+  const TPeakLimits& peak = trace.Limits().GetPeakLimits();
   if (!peak.ShowPeakLimits()) return;
   const TRect& g = diagram.Areas().grid;
   const TColor half = TraceHalfColor(settings, trace);
@@ -345,7 +345,7 @@ void DrawPeakLimits(TCanvas& canvas, const TSubView& diagram, const DisplaySetti
 
 void DrawRippleLimits(TCanvas& canvas, const TSubView& diagram, const DisplaySettings& settings, const TTrace& trace,
                       std::span<const TPoint> curve) {
-  const TRippleLimit& ripple = trace.GetRippleLimit();
+  const TRippleLimit& ripple = trace.Limits().GetRippleLimit();
   if (!ripple.RLimShow) return;
   const TRect& g = diagram.Areas().grid;
   canvas.SetPen({HalvedDisplayColor(settings, trace), 1, TPenStyle::Solid});
@@ -432,8 +432,8 @@ void DrawMarkers(TCanvas& canvas, TSubView& diagram, const DisplaySettings& sett
 bool MarksFailedPoints(const TTrace& trace) {
   if (trace.GetChartKind() != 0) return false;
   const TraceSettings& s = trace.Settings();
-  return (s.LimitTest && trace.GetLimitLine().Failed()) || (s.BandLimitTest && trace.GetBandLimit().Failed()) ||
-         (s.PeakLimitsTest && trace.GetPeakLimits().Failed()) || (s.RippleLimitTest && trace.GetRippleLimit().Failed());
+  return (s.LimitTest && trace.Limits().GetLimitLine().Failed()) || (s.BandLimitTest && trace.Limits().GetBandLimit().Failed()) ||
+         (s.PeakLimitsTest && trace.Limits().GetPeakLimits().Failed()) || (s.RippleLimitTest && trace.Limits().GetRippleLimit().Failed());
 }
 
 void DrawLimitOverlays(TCanvas& canvas, const TSubView& diagram, const DisplaySettings& settings,
@@ -464,11 +464,11 @@ void DrawTestResults(TCanvas& canvas, const TSubView& diagram, const DisplaySett
       y += diagram.LineHeight();
       anyFailed = anyFailed || failed;
     };
-    if (s.LimitTest) line(limitText, trace->GetLimitLine().Failed(), "");
-    if (s.BandLimitTest) line(pkBand, trace->GetBandLimit().Failed(), "");
-    if (s.PeakLimitsTest) line(pkLim, trace->GetPeakLimits().Failed(), "");
+    if (s.LimitTest) line(limitText, trace->Limits().GetLimitLine().Failed(), "");
+    if (s.BandLimitTest) line(pkBand, trace->Limits().GetBandLimit().Failed(), "");
+    if (s.PeakLimitsTest) line(pkLim, trace->Limits().GetPeakLimits().Failed(), "");
     if (s.RippleLimitTest) {
-      const TRippleLimit& ripple = trace->GetRippleLimit();
+      const TRippleLimit& ripple = trace->Limits().GetRippleLimit();
       std::string tail;
       if (ripple.RLimShowValue != kRippleShowOff) {
         const int b = ripple.RLimShowBand;

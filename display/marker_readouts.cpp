@@ -226,7 +226,7 @@ TPoint DrawMarkerTable(TCanvas& canvas, TSubView& diagram, const DisplaySettings
   if (!trace) return at;
   const int display = trace->Settings().TraceDisplay;
   const TMarkers& markers = trace->Markers();
-  const bool memories = (display == kDisplayMemory || display == kDisplayDataAndMemory) && trace->MemoryCount() > 0 &&
+  const bool memories = (display == kDisplayMemory || display == kDisplayDataAndMemory) && trace->Memories().MemoryCount() > 0 &&
                         markers.MemoryValue;
   if (display == kDisplayOff || (display == kDisplayMemory && !memories)) return at;
   TSubView::Row& row = diagram.RowAt(rowIndex);
@@ -285,7 +285,7 @@ TPoint DrawMarkerTable(TCanvas& canvas, TSubView& diagram, const DisplaySettings
       flush(markerColor);
     }
     if (memories) {
-      for (int m = 0; m < trace->MemoryCount(); ++m) append(" " + marker.GetMemoryReadoutText(m));
+      for (int m = 0; m < trace->Memories().MemoryCount(); ++m) append(" " + marker.GetMemoryReadoutText(m));
       flush(memoryColor);
     }
     hits.readout = {at.x, y, x, y + lh};

@@ -11,7 +11,7 @@ namespace orbel {
 
 MemoryMenuState MemoryMenuOf(const TTrace& trace) {
   const TraceSettings& s = trace.Settings();
-  const int m = trace.MemoryCount();
+  const int m = trace.Memories().MemoryCount();
   MemoryMenuState st;
   st.traceDisplay = s.TraceDisplay;
   st.traceDisplayEnabled = {true, m > 0, m > 0, true};
@@ -31,18 +31,18 @@ MemoryMenuState MemoryMenuOf(const TTrace& trace) {
 void ApplyMemoryMenuItem(TTrace& trace, MemoryMenuItem item, int index) {
   switch (item) {
     case MemoryMenuItem::TraceDisplay: trace.SetTraceDisplay(index); break;
-    case MemoryMenuItem::Memorize: trace.Memorize(); break;
-    case MemoryMenuItem::DataMath: trace.SetDataMath(index); break;
+    case MemoryMenuItem::Memorize: trace.Memories().Memorize(); break;
+    case MemoryMenuItem::DataMath: trace.Memories().SetDataMath(index); break;
     case MemoryMenuItem::Normalize:
-      trace.SetStackMemory(false);
-      trace.Memorize();
-      trace.SetDataMath(kMathDivide);
+      trace.Memories().SetStackMemory(false);
+      trace.Memories().Memorize();
+      trace.Memories().SetDataMath(kMathDivide);
       trace.SetTraceDisplay(kDisplayData);
       break;
-    case MemoryMenuItem::MemoryFifo: trace.SetStackMemory(!trace.Settings().StackMemory); break;
-    case MemoryMenuItem::ActiveMemory: trace.SetActiveMemory(index); break;
-    case MemoryMenuItem::EraseMemory: trace.EraseMemory(index); break;
-    case MemoryMenuItem::EraseAll: trace.EraseMemoryAll(); break;
+    case MemoryMenuItem::MemoryFifo: trace.Memories().SetStackMemory(!trace.Settings().StackMemory); break;
+    case MemoryMenuItem::ActiveMemory: trace.Memories().SetActiveMemory(index); break;
+    case MemoryMenuItem::EraseMemory: trace.Memories().EraseMemory(index); break;
+    case MemoryMenuItem::EraseAll: trace.Memories().EraseMemoryAll(); break;
   }
 }
 

@@ -288,7 +288,7 @@ std::optional<TColor> DrawTraceCurves(TCanvas& canvas, const TSubView& diagram, 
   if (trace.GetChartKind() == 0) {
     RectCurve curve{canvas, diagram, trace, buffers, columns, count, MarksFailedPoints(trace)};
     if (memories) {
-      for (const auto& memory : trace.GetFormattedMemories()) {
+      for (const auto& memory : trace.Memories().GetFormattedMemories()) {
         SetCurvePen(canvas, memColor, settings.MemWidth, settings.MemStyle);
         curve.Draw(memory, memColor);
       }
@@ -300,7 +300,7 @@ std::optional<TColor> DrawTraceCurves(TCanvas& canvas, const TSubView& diagram, 
     return data ? dataColor : memColor;
   }
   if (memories) {
-    for (const auto& memory : trace.GetFormattedMemories()) {
+    for (const auto& memory : trace.Memories().GetFormattedMemories()) {
       SetCurvePen(canvas, memColor, settings.MemWidth, settings.MemStyle);
       DrawCircularCurve(canvas, diagram, trace, memory, count, buffers.points);
     }
@@ -427,7 +427,7 @@ std::string TraceRowItems(TCanvas& canvas, const TTrace& trace, int x, RowItemEx
     open();
     item(kItemDataMath, TranslateText(math) + (s.StackMemory ? std::to_string(s.ActiveMemory + 1) : ""));
   }
-  const int memories = trace.MemoryCount();
+  const int memories = trace.Memories().MemoryCount();
   if (memories > 0 && s.StackMemory) {
     open();
     item(kItemMemoryCount, "FIFO:" + std::to_string(memories));

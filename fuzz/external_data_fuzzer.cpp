@@ -40,12 +40,12 @@ ORBEL_FUZZ_TARGET(external_data, data, size) {
                            [&channel](TFastIni& s) { channel->SaveToIni(s, "Channel1", kSaveDataState); });
   };
   const std::string before = state();
-  const int memories = trace.MemoryCount();
-  if (!trace.LoadTouchstoneIntoMemory(file, onePortIndex)) {
+  const int memories = trace.Memories().MemoryCount();
+  if (!trace.Memories().LoadTouchstoneIntoMemory(file, onePortIndex)) {
     fuzz::CheckSameText(before, state(), "a refused file leaves the trace as it was");
     return;
   }
-  fuzz::Check(trace.MemoryCount() >= 1 && trace.MemoryCount() >= memories, "an accepted file fills a memory");
+  fuzz::Check(trace.Memories().MemoryCount() >= 1 && trace.Memories().MemoryCount() >= memories, "an accepted file fills a memory");
 
   std::vector<double> sweep;
   for (int i = 0; i < range.Count(); ++i) sweep.push_back(range.GetPointFrequency(i));

@@ -8,9 +8,9 @@
 #include "foundation/abort.h"
 #include "fuzz_support.h"
 #include "sweep/adc_linearity.h"
-#include "sweep/factory_checks.h"
-#include "sweep/factory_memory.h"
-#include "sweep/power_module.h"
+#include "sweep/factory/factory_checks.h"
+#include "sweep/factory/factory_memory.h"
+#include "sweep/factory/power_module.h"
 
 ORBEL_FUZZ_TARGET(factory_memory, data, size) {
   using namespace orbel;

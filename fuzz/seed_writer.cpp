@@ -46,12 +46,12 @@
 #include "scpi/socket_server.h"
 #include "socket_peer.h"
 #include "support/factory_image.h"
-#include "sweep/factory_memory.h"
-#include "sweep/frequency_plan.h"
-#include "sweep/power_module.h"
-#include "sweep/scanner_module.h"
-#include "sweep/synt_7614_table_store.h"
-#include "sweep/synt_7614_tables.h"
+#include "sweep/factory/factory_memory.h"
+#include "sweep/factory/frequency_plan.h"
+#include "sweep/factory/power_module.h"
+#include "sweep/scanner/scanner_module.h"
+#include "sweep/synth/synt_7614_table_store.h"
+#include "sweep/synth/synt_7614_tables.h"
 #include "trace/limit_line.h"
 #include "trace/ripple_limit.h"
 #include "trace/touchstone_write.h"
@@ -581,21 +581,21 @@ void WriteTraceStateSeeds() {
     markers.SetActiveMarker(i);
     markers.SetStatistics(i == 2);
     for (int k = 0; k < 2; ++k) {
-      t.GetLimitLine().InsertSegment(k);
-      t.GetLimitLine().SetSegmentType(k, 1 + k);
-      t.GetLimitLine().SetStimulusBegin(k, 1e9 + k * 1e9);
-      t.GetLimitLine().SetStimulusEnd(k, 2e9 + k * 1e9);
-      t.GetLimitLine().SetResponseBegin(k, -10.0 * (k + 1));
-      t.GetLimitLine().SetResponseEnd(k, -5.0 * (k + 1));
+      t.Limits().GetLimitLine().InsertSegment(k);
+      t.Limits().GetLimitLine().SetSegmentType(k, 1 + k);
+      t.Limits().GetLimitLine().SetStimulusBegin(k, 1e9 + k * 1e9);
+      t.Limits().GetLimitLine().SetStimulusEnd(k, 2e9 + k * 1e9);
+      t.Limits().GetLimitLine().SetResponseBegin(k, -10.0 * (k + 1));
+      t.Limits().GetLimitLine().SetResponseEnd(k, -5.0 * (k + 1));
     }
-    t.SetLimitTest(true);
-    t.GetRippleLimit().InsertBand(0);
-    t.GetRippleLimit().SetBandType(0, 1);
-    t.GetRippleLimit().SetStimulusBegin(0, 1.5e9);
-    t.GetRippleLimit().SetStimulusEnd(0, 2.5e9);
-    t.GetRippleLimit().SetRippleLimit(0, 0.5);
-    t.SetRippleLimitTest(i == 0);
-    t.Memorize();
+    t.Limits().SetLimitTest(true);
+    t.Limits().GetRippleLimit().InsertBand(0);
+    t.Limits().GetRippleLimit().SetBandType(0, 1);
+    t.Limits().GetRippleLimit().SetStimulusBegin(0, 1.5e9);
+    t.Limits().GetRippleLimit().SetStimulusEnd(0, 2.5e9);
+    t.Limits().GetRippleLimit().SetRippleLimit(0, 0.5);
+    t.Limits().SetRippleLimitTest(i == 0);
+    t.Memories().Memorize();
   }
   view.SetTraceLayout(3);
   view.SetShowTitle(true);

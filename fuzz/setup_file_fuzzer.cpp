@@ -24,7 +24,7 @@
 #include "scpi/hislip_server.h"
 #include "scpi/socket_server.h"
 #include "settings_probe.h"
-#include "sweep/scanner_module.h"
+#include "sweep/scanner/scanner_module.h"
 
 namespace setup_file_fuzzer {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "sweep/synt_7614.h"
-#include "sweep/synt_7614_table_store.h"
+#include "sweep/synth/synt_7614.h"
+#include "sweep/synth/synt_7614_table_store.h"
 
 namespace synt_7614_table_fuzzer {
 

@@ -1,12 +1,13 @@
 // What an instrument answers, as the driver library's VISA client reads it: the input's first
 // byte picks the transport (even: HiSLIP, odd: SOCKET), the rest is what the instrument sends
 // on the synchronous channel (or the socket) before it stops sending. The client asks a row of
-// queries, each read with another of the formats the driver uses, into buffers of exactly
-// their size; every read stays within its count, whatever the headers announce, and ends
+// queries, each read with another of the formats the driver uses (or a block into a sink),
+// into buffers of exactly their size; every read stays within its count, whatever the headers announce, and ends
 // within its time-out.
 #include <sys/socket.h>
 
 #include <memory>
+#include <optional>
 
 #include "fuzz_support.h"
 #include "platform/tcp_socket.h"
@@ -27,6 +28,14 @@ struct Pair {
     platform::setNonBlocking(fds[0]);
     platform::setNonBlocking(fds[1]);
   }
+};
+
+// A block's sink that asks for at most `room` bytes and counts what it is handed.
+struct CountingSink final : platform::visa::BlockSink {
+  std::size_t room = 40;
+  std::size_t handed = 0;
+  std::size_t Begin(std::optional<std::uint64_t>) override { return room; }
+  void Piece(const char*, std::size_t count) override { handed += count; }
 };
 
 }  // namespace visa_replies_fuzzer
@@ -54,6 +63,12 @@ ORBEL_FUZZ_TARGET(visa_replies, data, size) {
   const auto block = std::make_unique<unsigned char[]>(64);
   if (session.Queryf("B?\n", "%#b", &bytes, block.get()) == visa::VI_SUCCESS)
     fuzz::Check(bytes >= 0 && bytes <= 64, "a block read stores at most its count");
+
+  visa_replies_fuzzer::CountingSink sink;
+  std::size_t taken = 0;
+  const bool whole = session.QueryBlock("F?\n", sink, taken) == visa::VI_SUCCESS;
+  fuzz::Check(sink.handed <= sink.room, "a block read into a sink gets at most what it asked for");
+  fuzz::Check(!whole || sink.handed == taken, "a block read tells what its sink got");
 
   visa::ViInt32 count = 8;
   const auto reals = std::make_unique<double[]>(8);

@@ -48,6 +48,11 @@ ViStatus analyzerLimit(ViSession vi, ViInt32* count, const char* query) {
 
 bool isPortNumber(ViInt32 port) { return port >= 1 && port <= 4; }
 
+// A V definition names one of the analyzer's two auxiliary voltage inputs (V1, V2), whatever its
+// port count: a higher receiver port names no input, and is refused as a port.
+constexpr int kVoltageType = 3;
+constexpr int kVoltageInputs = 2;
+
 }  // namespace
 
 extern "C" {
@@ -56,6 +61,7 @@ ViStatus ZelNA_MeasurementSetParameter(ViSession vi, ViConstString selector, ViI
                                        ViInt32 receiverPort, ViInt32 sourcePort) {
   return RunInstrumentCall(vi, selector, Requires::Nothing, [&](InstrumentCall& c) -> Status {
     if (!isPortNumber(receiverPort) || !isPortNumber(sourcePort)) return c.Fail(zelna::kInvalidPort);
+    if (measurementType == kVoltageType && receiverPort > kVoltageInputs) return c.Fail(zelna::kInvalidPort);
     if (const Status st = c.Check(Requires::ChannelAndTrace); st != zelna::kSuccess) return st;
     const int ch = c.Channel(), tr = c.Trace();
     const int receiver = receiverPort, source = sourcePort;
@@ -68,7 +74,7 @@ ViStatus ZelNA_MeasurementSetParameter(ViSession vi, ViConstString selector, ViI
           return st;
         return c.Send("CALCulate%d:PARameter%d:SPORt %d\n", ch, tr, source);
       }
-      case 3: return c.Send("CALCulate%d:PARameter%d:DEFine V%d\n", ch, tr, receiver);
+      case kVoltageType: return c.Send("CALCulate%d:PARameter%d:DEFine V%d\n", ch, tr, receiver);
       default: return c.Fail(zelna::kNotSupportedValue);
     }
   });

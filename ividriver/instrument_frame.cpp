@@ -40,6 +40,20 @@ Status InstrumentCall::QueryReals(const std::string& dataQuery, std::uint64_t ma
   return kSuccess;
 }
 
+Status InstrumentCall::QueryIntoArrays(const std::string& dataQuery, ArraySplit& split) {
+  const std::string text = ":FORMat:PUSH REAL,SWAP;:" + dataQuery + ";:FORMat:POP\n";
+  std::size_t taken = 0;
+  if (const Status st = StoreVisa(vi_, session_.link->QueryBlock(text, split, taken)); st < 0) {
+    split.PutBack();
+    return st;
+  }
+  if (split.Malformed(taken)) {
+    split.PutBack();
+    return Fail(kUnexpectedResponse);
+  }
+  return kSuccess;
+}
+
 Status InstrumentCall::Send(const char* format, ...) {
   va_list args;
   va_start(args, format);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "ividriver/array_split.h"
 #include "ividriver/selector.h"
 #include "ividriver/session.h"
 
@@ -68,6 +69,10 @@ public:
   // most maxReals 64-bit reals read into the transfer buffer (reserved here). A block that is
   // no whole number of reals gives 0xBFFA0059.
   Status QueryReals(const std::string& dataQuery, std::uint64_t maxReals, ReceivedReals& reals);
+  // A binary block query as QueryReals sends it, its reals split straight into the caller's
+  // arrays (room for split's undo reserved by the caller). A block that is no whole number of
+  // records gives 0xBFFA0059; any failure puts the arrays back as they were.
+  Status QueryIntoArrays(const std::string& dataQuery, ArraySplit& split);
   // Room for a list write's text of that many bytes (beyond 32-bit sizes or the memory to be
   // had: VI_ERROR_ALLOC).
   Status ReserveText(std::string& text, std::uint64_t bytes);

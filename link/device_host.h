@@ -8,7 +8,7 @@
 
 namespace orbel {
 
-// The sweep engine's share of the host; the engine builds it (sweep/scanner_device_host.h)
+// The sweep engine's share of the host; the engine builds it (sweep/scanner/scanner_device_host.h)
 // and the program's host composes it.
 class DeviceScannerPart {
 public:

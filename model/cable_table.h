@@ -3,6 +3,8 @@
 // frequency), which a channel's cable correction selects from. Stored in "CableTable.dat" in
 // the System folder, started from the built-in table, edited through its setters, which clamp
 // and round; a channel follows its entry when entries are inserted or deleted before it.
+// Other descriptions call InsertEntry InsertCable, DeleteEntry DeleteCable and Reset
+// RestoreDefaults (the editor's Fill ShowChannel, its GetCurrentRow GetSelectedRow).
 #include <filesystem>
 #include <functional>
 #include <string>

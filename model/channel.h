@@ -30,12 +30,13 @@ inline constexpr int kMaxTraces = 16;
 // setters below keep the couplings between the traces.
 class TChannel : public TFContainer, public ChannelSettings {
 public:
-  // The window owns the channel (as its owner object) and gets its change requests; either
-  // may be null (snapshots, tools, tests).
+  // The window gets the channel's change requests; either may be null (snapshots, tools,
+  // tests, a channel of the analyzer before its window exists or after it went).
   TChannel(TObject* owner, ChannelWindow* window);
   ~TChannel() override;
 
   ChannelWindow* Window() const { return window_; }
+  void AttachWindow(ChannelWindow* window) { window_ = window; }
   int TraceCount() const { return static_cast<int>(Count()); }
   ChannelTrace& Trace(int index) const { return *static_cast<ChannelTrace*>(Child(static_cast<size_t>(index))); }
   ChannelTrace& ActiveTrace() const { return Trace(ActiveTraceIndex); }

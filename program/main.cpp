@@ -49,11 +49,11 @@
 #include "platform/qt/qt_event_loop.h"
 #include "program/program_modules.h"
 #include "shutdown_signals.h"
-#include "sweep/calibration_date_record.h"
+#include "sweep/factory/calibration_date_record.h"
 #include "sweep/qt/freq_ext_setup_form.h"
 #include "sweep/qt/point_time_cal_form.h"
 #include "sweep/qt/synth_dialog_form.h"
-#include "sweep/scanner.h"
+#include "sweep/scanner/scanner.h"
 
 namespace orbel {
 namespace {

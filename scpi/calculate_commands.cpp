@@ -35,8 +35,8 @@ void WriteMeasuredData(CScpiParser& parser, TTrace& trace) { parser.WriteComplex
 // The memory queries count the points of the first memory and read the active one; without a
 // memory the list is empty, which the writer answers with 403.
 std::size_t MemoryPoints(const TTrace& trace) {
-  const auto& raw = trace.GetRawMemories();
-  const auto& formatted = trace.GetFormattedMemories();
+  const auto& raw = trace.Memories().GetRawMemories();
+  const auto& formatted = trace.Memories().GetFormattedMemories();
   const auto active = static_cast<std::size_t>(trace.Settings().ActiveMemory);
   if (raw.empty() || active >= raw.size() || active >= formatted.size()) return 0;
   return std::min({raw.front().size(), raw[active].size(), formatted[active].size()});
@@ -47,7 +47,7 @@ void WriteFormattedMemory(CScpiParser& parser, TTrace& trace) {
   const int active = trace.Settings().ActiveMemory;
   std::vector<double> values(2 * n);
   for (std::size_t i = 0; i < n; ++i) {
-    const ValuePair v = trace.GetMemoryFormattedValue(active, static_cast<int>(i));
+    const ValuePair v = trace.Memories().GetMemoryFormattedValue(active, static_cast<int>(i));
     values[2 * i] = v.first;
     values[2 * i + 1] = v.second;
   }
@@ -58,7 +58,7 @@ void WriteDataMemory(CScpiParser& parser, TTrace& trace) {
   const std::size_t n = MemoryPoints(trace);
   std::vector<Complex> values(n);
   if (n > 0) {
-    const auto& memory = trace.GetRawMemories()[static_cast<std::size_t>(trace.Settings().ActiveMemory)];
+    const auto& memory = trace.Memories().GetRawMemories()[static_cast<std::size_t>(trace.Settings().ActiveMemory)];
     std::copy_n(memory.begin(), n, values.begin());
   }
   parser.WriteComplexBlock(values);
@@ -76,7 +76,7 @@ void WriteStimulus(CScpiParser& parser, TTrace& trace) {
 // The memory is shown beside the data once there is one; a trace that shows memory only or
 // nothing keeps its display.
 void MemorizeAndShow(CScpiParser&, TTrace& trace) {
-  trace.Memorize();
+  trace.Memories().Memorize();
   if (trace.Settings().TraceDisplay == kDisplayData) trace.SetTraceDisplay(kDisplayDataAndMemory);
 }
 
@@ -134,9 +134,9 @@ void RegisterTraceSettings(CommandHandlerTable& table) {
   SetTwinSetting<ReadCharData, &TTrace::SetFormatText>(table, Id::CalculateSelectedFormat, Id::CalculateTraceFormat);
   SetTwinBody<WriteTextOfTrace<&TTrace::GetFormatText>>(table, Id::CalculateSelectedFormatQuery,
                                                          Id::CalculateTraceFormatQuery);
-  SetTwinSetting<ReadCharData, &TTrace::SetDataMathText>(table, Id::CalculateSelectedMathFunction,
+  SetTwinSetting<ReadCharData, OnPart<PartMemories, &TraceMemories::SetDataMathText>>(table, Id::CalculateSelectedMathFunction,
                                                          Id::CalculateTraceMathFunction);
-  SetTwinBody<WriteTextOfTrace<&TTrace::GetDataMathText>>(table, Id::CalculateSelectedMathFunctionQuery,
+  SetTwinBody<WriteOfPart<PartMemories, &TraceMemories::GetDataMathText, WriteTextReply>>(table, Id::CalculateSelectedMathFunctionQuery,
                                                            Id::CalculateTraceMathFunctionQuery);
   SetTwinBody<MemorizeAndShow>(table, Id::CalculateSelectedMathMemorize, Id::CalculateTraceMathMemorize);
 
@@ -198,12 +198,12 @@ void RegisterTraceSettings(CommandHandlerTable& table) {
 void RegisterTraceData(CommandHandlerTable& table) {
   SetTwinSetting<ReadRealList, &TTrace::SetFormattedData>(table, Id::CalculateSelectedDataFdata, Id::CalculateTraceDataFdata);
   SetTwinBody<WriteFormattedData>(table, Id::CalculateSelectedDataFdataQuery, Id::CalculateTraceDataFdataQuery);
-  SetTwinSetting<ReadRealList, &TTrace::SetFormattedMemory>(table, Id::CalculateSelectedDataFmemory,
+  SetTwinSetting<ReadRealList, OnPart<PartMemories, &TraceMemories::SetFormattedMemory>>(table, Id::CalculateSelectedDataFmemory,
                                                             Id::CalculateTraceDataFmemory);
   SetTwinBody<WriteFormattedMemory>(table, Id::CalculateSelectedDataFmemoryQuery, Id::CalculateTraceDataFmemoryQuery);
   SetTwinSetting<ReadRealList, SetTraceMeasuredData>(table, Id::CalculateSelectedDataSdata, Id::CalculateTraceDataSdata);
   SetTwinBody<WriteMeasuredData>(table, Id::CalculateSelectedDataSdataQuery, Id::CalculateTraceDataSdataQuery);
-  SetTwinSetting<ReadRealList, &TTrace::SetDataMemory>(table, Id::CalculateSelectedDataSmemory, Id::CalculateTraceDataSmemory);
+  SetTwinSetting<ReadRealList, OnPart<PartMemories, &TraceMemories::SetDataMemory>>(table, Id::CalculateSelectedDataSmemory, Id::CalculateTraceDataSmemory);
   SetTwinBody<WriteDataMemory>(table, Id::CalculateSelectedDataSmemoryQuery, Id::CalculateTraceDataSmemoryQuery);
   SetTwinBody<WriteStimulus>(table, Id::CalculateSelectedDataXaxisQuery, Id::CalculateTraceDataXaxisQuery);
 }

@@ -64,9 +64,12 @@ void SetTwinBody(CommandHandlerTable& table, CommandId selected, CommandId index
 // ---- bindings to a part of the trace (its markers, limit tables, channel ...): Part(trace)
 // gives the part, Member is its setter, getter or field, Write the reply's writer.
 inline TTrace& PartTrace(TTrace& trace) { return trace; }
+inline TraceTimeDomain& PartTimeDomain(TTrace& trace) { return trace.TimeDomain(); }
+inline TraceLimits& PartLimits(TTrace& trace) { return trace.Limits(); }
+inline TraceMemories& PartMemories(TTrace& trace) { return trace.Memories(); }
 inline TMarkers& PartMarkers(TTrace& trace) { return trace.Markers(); }
-inline TLimitLine& PartLimitLine(TTrace& trace) { return trace.GetLimitLine(); }
-inline TRippleLimit& PartRippleLimit(TTrace& trace) { return trace.GetRippleLimit(); }
+inline TLimitLine& PartLimitLine(TTrace& trace) { return trace.Limits().GetLimitLine(); }
+inline TRippleLimit& PartRippleLimit(TTrace& trace) { return trace.Limits().GetRippleLimit(); }
 inline TChannel& PartChannel(TTrace& trace) { return trace.Channel(); }
 inline const TraceSettings& PartSettings(TTrace& trace) { return trace.Settings(); }
 

@@ -7,7 +7,7 @@
 #include "scpi/handler_bindings.h"
 #include "scpi/scpi_parser.h"
 #include "scpi/sweep_engine_access.h"
-#include "sweep/scanner_module.h"
+#include "sweep/scanner/scanner_module.h"
 #include "sweep/trigger_operations.h"
 
 namespace orbel {

@@ -18,7 +18,7 @@ using Id = CommandId;
 
 // The stimuli of the failed points of the last test, in list order (403 when none failed).
 void WriteFailedStimuli(CScpiParser& parser, TTrace& trace) {
-  const std::vector<int>& failed = trace.GetLimitLine().FailedPoints();
+  const std::vector<int>& failed = trace.Limits().GetLimitLine().FailedPoints();
   std::vector<double> stimuli;
   stimuli.reserve(failed.size());
   for (int i : failed) stimuli.push_back(trace.GetStimulus(i));
@@ -26,20 +26,20 @@ void WriteFailedStimuli(CScpiParser& parser, TTrace& trace) {
 }
 
 void WriteFailedCount(CScpiParser& parser, TTrace& trace) {
-  parser.WriteInt(static_cast<std::int32_t>(trace.GetLimitLine().FailedPointCount()));
+  parser.WriteInt(static_cast<std::int32_t>(trace.Limits().GetLimitLine().FailedPointCount()));
 }
 
-void WriteLimitReport(CScpiParser& parser, TTrace& trace) { parser.WriteRealBlock(trace.LimitReport()); }
+void WriteLimitReport(CScpiParser& parser, TTrace& trace) { parser.WriteRealBlock(trace.Limits().LimitReport()); }
 
-void SetLimitOffsetFromMarker(CScpiParser&, TTrace& trace) { trace.SetLimitOffsetFromMarker(); }
+void SetLimitOffsetFromMarker(CScpiParser&, TTrace& trace) { trace.Limits().SetLimitOffsetFromMarker(); }
 
 // Band numbers from 1; the table clamps to its twelve bands.
 void SetShowBand(TTrace& trace, std::int32_t n) {
-  trace.GetRippleLimit().SetShowBand(n - 1);  // within +-(2^31 - 1), so n - 1 fits
+  trace.Limits().GetRippleLimit().SetShowBand(n - 1);  // within +-(2^31 - 1), so n - 1 fits
 }
 
 void RegisterLimitLine(CommandHandlerTable& table) {
-  SetTwinSetting<ReadBool, &TTrace::SetLimitTest, TwinCheckOrder::IndexedTraceFirst>(
+  SetTwinSetting<ReadBool, OnPart<PartLimits, &TraceLimits::SetLimitTest>, TwinCheckOrder::IndexedTraceFirst>(
       table, Id::CalculateSelectedLimitState, Id::CalculateTraceLimitState);
   SetTwinBody<WriteOfPart<PartSettings, &TraceSettings::LimitTest, kWriteBool>>(table, Id::CalculateSelectedLimitStateQuery,
                                                                      Id::CalculateTraceLimitStateQuery);
@@ -69,7 +69,7 @@ void RegisterLimitLine(CommandHandlerTable& table) {
 }
 
 void RegisterRippleLimit(CommandHandlerTable& table) {
-  SetTwinSetting<ReadBool, &TTrace::SetRippleLimitTest, TwinCheckOrder::IndexedTraceFirst>(
+  SetTwinSetting<ReadBool, OnPart<PartLimits, &TraceLimits::SetRippleLimitTest>, TwinCheckOrder::IndexedTraceFirst>(
       table, Id::CalculateSelectedRlimitState, Id::CalculateTraceRlimitState);
   SetTwinBody<WriteOfPart<PartSettings, &TraceSettings::RippleLimitTest, kWriteBool>>(
       table, Id::CalculateSelectedRlimitStateQuery, Id::CalculateTraceRlimitStateQuery);
@@ -83,7 +83,7 @@ void RegisterRippleLimit(CommandHandlerTable& table) {
                                                                  Id::CalculateTraceRlimitDisplayLineQuery);
   SetTwinSetting<ReadInteger, SetShowBand, TwinCheckOrder::IndexedTraceFirst>(
       table, Id::CalculateSelectedRlimitDisplaySelect, Id::CalculateTraceRlimitDisplaySelect);
-  SetTwinBody<[](CScpiParser& parser, TTrace& trace) { parser.WriteInt(trace.GetRippleLimit().RLimShowBand + 1); }>(
+  SetTwinBody<[](CScpiParser& parser, TTrace& trace) { parser.WriteInt(trace.Limits().GetRippleLimit().RLimShowBand + 1); }>(
       table, Id::CalculateSelectedRlimitDisplaySelectQuery, Id::CalculateTraceRlimitDisplaySelectQuery);
   SetTwinSetting<ReadCharData, OnPart<PartRippleLimit, &TRippleLimit::SetShowValueText>>(
       table, Id::CalculateSelectedRlimitDisplayValue, Id::CalculateTraceRlimitDisplayValue);

@@ -188,8 +188,8 @@ void SaveFile(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) 
   WriteNamedFile([&] { (object.*Member)(path); });
 }
 
-TLimitLine& LimitLineOf(const HeaderSuffixes&) { return GetActiveTraceOfActiveChannel().GetLimitLine(); }
-TRippleLimit& RippleLimitOf(const HeaderSuffixes&) { return GetActiveTraceOfActiveChannel().GetRippleLimit(); }
+TLimitLine& LimitLineOf(const HeaderSuffixes&) { return GetActiveTraceOfActiveChannel().Limits().GetLimitLine(); }
+TRippleLimit& RippleLimitOf(const HeaderSuffixes&) { return GetActiveTraceOfActiveChannel().Limits().GetRippleLimit(); }
 TScanRange& ActiveRangeOf(const HeaderSuffixes&) { return GetActiveScanRange(); }
 
 constexpr char kKitExtension[] = ".ckd";

@@ -9,7 +9,7 @@
 #include "scpi/command_handlers.h"
 #include "scpi/scan_range_bindings.h"
 #include "scpi/scpi_parser.h"
-#include "sweep/scanner_module.h"
+#include "sweep/scanner/scanner_module.h"
 
 namespace orbel {
 

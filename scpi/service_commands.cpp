@@ -15,8 +15,8 @@
 #include "scpi/handler_bindings.h"
 #include "scpi/scan_range_bindings.h"
 #include "scpi/scpi_parser.h"
-#include "sweep/engine_synt_7614.h"
-#include "sweep/scanner_module.h"
+#include "sweep/scanner/scanner_module.h"
+#include "sweep/synth/engine_synt_7614.h"
 
 namespace orbel {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The engine's sweep state as the trigger system of the remote commands names it. The
-// commands reach the engine itself through ScannerModule() (sweep/scanner_module.h).
+// commands reach the engine itself through ScannerModule() (sweep/scanner/scanner_module.h).
 #include "scpi/global_status_sources.h"
-#include "sweep/scanner.h"
+#include "sweep/scanner/scanner.h"
 
 namespace orbel {
 

@@ -2,7 +2,7 @@
 // The global status registers' view of the sweep engine: its sweep state, and its status
 // hooks carrying the state changes, completed cycles and interruptions to the registers.
 #include "scpi/global_status_sources.h"
-#include "sweep/scanner.h"
+#include "sweep/scanner/scanner.h"
 
 namespace orbel {
 

@@ -25,7 +25,7 @@
 #include "scpi/handler_bindings.h"
 #include "scpi/scpi_parser.h"
 #include "sweep/extender_ports.h"
-#include "sweep/scanner_module.h"
+#include "sweep/scanner/scanner_module.h"
 #include "sweep/verification_dates.h"
 
 namespace orbel {

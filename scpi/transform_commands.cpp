@@ -19,65 +19,65 @@ void SetHarmonicGridOfChannel(CScpiParser&, const ParsedParameters&, const Heade
 }
 
 void RegisterTransform(CommandHandlerTable& table) {
-  SetTwinSetting<ReadBool, &TTrace::SetTransform, TwinCheckOrder::IndexedTraceFirst>(
+  SetTwinSetting<ReadBool, OnPart<PartTimeDomain, &TraceTimeDomain::SetTransform>, TwinCheckOrder::IndexedTraceFirst>(
       table, Id::CalculateSelectedTransformTimeState, Id::CalculateTraceTransformTimeState);
   SetTwinBody<WriteOfPart<PartSettings, &TraceSettings::Transform, kWriteBool>>(
       table, Id::CalculateSelectedTransformTimeStateQuery, Id::CalculateTraceTransformTimeStateQuery);
-  SetTwinSetting<ReadCharData, &TTrace::SetTransformTypeText>(table, Id::CalculateSelectedTransformTimeType,
+  SetTwinSetting<ReadCharData, OnPart<PartTimeDomain, &TraceTimeDomain::SetTransformTypeText>>(table, Id::CalculateSelectedTransformTimeType,
                                                               Id::CalculateTraceTransformTimeType);
-  SetTwinBody<WriteOfPart<PartTrace, &TTrace::GetTransformTypeText, WriteTextReply>>(
+  SetTwinBody<WriteOfPart<PartTimeDomain, &TraceTimeDomain::GetTransformTypeText, WriteTextReply>>(
       table, Id::CalculateSelectedTransformTimeTypeQuery, Id::CalculateTraceTransformTimeTypeQuery);
-  SetTwinSetting<ReadCharData, &TTrace::SetTransformStimulusText>(table, Id::CalculateSelectedTransformTimeStimulus,
+  SetTwinSetting<ReadCharData, OnPart<PartTimeDomain, &TraceTimeDomain::SetTransformStimulusText>>(table, Id::CalculateSelectedTransformTimeStimulus,
                                                                   Id::CalculateTraceTransformTimeStimulus);
-  SetTwinBody<WriteOfPart<PartTrace, &TTrace::GetTransformStimulusText, WriteTextReply>>(
+  SetTwinBody<WriteOfPart<PartTimeDomain, &TraceTimeDomain::GetTransformStimulusText, WriteTextReply>>(
       table, Id::CalculateSelectedTransformTimeStimulusQuery, Id::CalculateTraceTransformTimeStimulusQuery);
 
   // the time window, in the unit UNIT selects
-  SetTwinSetting<ReadPowerLevel, &TTrace::SetTransformStart>(table, Id::CalculateSelectedTransformTimeStart,
+  SetTwinSetting<ReadPowerLevel, OnPart<PartTimeDomain, &TraceTimeDomain::SetTransformStart>>(table, Id::CalculateSelectedTransformTimeStart,
                                                              Id::CalculateTraceTransformTimeStart);
   SetTwinBody<WriteOfPart<PartSettings, &TraceSettings::TransformStart, kWriteReal>>(
       table, Id::CalculateSelectedTransformTimeStartQuery, Id::CalculateTraceTransformTimeStartQuery);
-  SetTwinSetting<ReadPowerLevel, &TTrace::SetTransformStop>(table, Id::CalculateSelectedTransformTimeStop,
+  SetTwinSetting<ReadPowerLevel, OnPart<PartTimeDomain, &TraceTimeDomain::SetTransformStop>>(table, Id::CalculateSelectedTransformTimeStop,
                                                             Id::CalculateTraceTransformTimeStop);
   SetTwinBody<WriteOfPart<PartSettings, &TraceSettings::TransformStop, kWriteReal>>(
       table, Id::CalculateSelectedTransformTimeStopQuery, Id::CalculateTraceTransformTimeStopQuery);
-  SetTwinSetting<ReadPowerLevel, &TTrace::SetTransformCenter>(table, Id::CalculateSelectedTransformTimeCenter,
+  SetTwinSetting<ReadPowerLevel, OnPart<PartTimeDomain, &TraceTimeDomain::SetTransformCenter>>(table, Id::CalculateSelectedTransformTimeCenter,
                                                               Id::CalculateTraceTransformTimeCenter);
-  SetTwinBody<WriteOfPart<PartTrace, &TTrace::GetTransformCenter, kWriteReal>>(
+  SetTwinBody<WriteOfPart<PartTimeDomain, &TraceTimeDomain::GetTransformCenter, kWriteReal>>(
       table, Id::CalculateSelectedTransformTimeCenterQuery, Id::CalculateTraceTransformTimeCenterQuery);
-  SetTwinSetting<ReadPowerLevel, &TTrace::SetTransformSpan>(table, Id::CalculateSelectedTransformTimeSpan,
+  SetTwinSetting<ReadPowerLevel, OnPart<PartTimeDomain, &TraceTimeDomain::SetTransformSpan>>(table, Id::CalculateSelectedTransformTimeSpan,
                                                             Id::CalculateTraceTransformTimeSpan);
-  SetTwinBody<WriteOfPart<PartTrace, &TTrace::GetTransformSpan, kWriteReal>>(
+  SetTwinBody<WriteOfPart<PartTimeDomain, &TraceTimeDomain::GetTransformSpan, kWriteReal>>(
       table, Id::CalculateSelectedTransformTimeSpanQuery, Id::CalculateTraceTransformTimeSpanQuery);
 
   // window shape: the Kaiser beta, or the impulse width (the step rise time) it gives
-  SetTwinSetting<ReadPowerLevel, &TTrace::SetKaiserBeta>(table, Id::CalculateSelectedTransformTimeKbessel,
+  SetTwinSetting<ReadPowerLevel, OnPart<PartTimeDomain, &TraceTimeDomain::SetKaiserBeta>>(table, Id::CalculateSelectedTransformTimeKbessel,
                                                          Id::CalculateTraceTransformTimeKbessel);
   SetTwinBody<WriteOfPart<PartSettings, &TraceSettings::TransformKiser, kWriteReal>>(
       table, Id::CalculateSelectedTransformTimeKbesselQuery, Id::CalculateTraceTransformTimeKbesselQuery);
-  SetTwinSetting<ReadPowerLevel, &TTrace::SetImpulseWidth>(table, Id::CalculateSelectedTransformTimeImpulseWidth,
+  SetTwinSetting<ReadPowerLevel, OnPart<PartTimeDomain, &TraceTimeDomain::SetImpulseWidth>>(table, Id::CalculateSelectedTransformTimeImpulseWidth,
                                                            Id::CalculateTraceTransformTimeImpulseWidth);
-  SetTwinBody<WriteOfPart<PartTrace, &TTrace::GetImpulseWidth, kWriteReal>>(
+  SetTwinBody<WriteOfPart<PartTimeDomain, &TraceTimeDomain::GetImpulseWidth, kWriteReal>>(
       table, Id::CalculateSelectedTransformTimeImpulseWidthQuery, Id::CalculateTraceTransformTimeImpulseWidthQuery);
-  SetTwinSetting<ReadPowerLevel, &TTrace::SetImpulseWidth>(table, Id::CalculateSelectedTransformTimeStepRtime,
+  SetTwinSetting<ReadPowerLevel, OnPart<PartTimeDomain, &TraceTimeDomain::SetImpulseWidth>>(table, Id::CalculateSelectedTransformTimeStepRtime,
                                                            Id::CalculateTraceTransformTimeStepRtime);
-  SetTwinBody<WriteOfPart<PartTrace, &TTrace::GetImpulseWidth, kWriteReal>>(
+  SetTwinBody<WriteOfPart<PartTimeDomain, &TraceTimeDomain::GetImpulseWidth, kWriteReal>>(
       table, Id::CalculateSelectedTransformTimeStepRtimeQuery, Id::CalculateTraceTransformTimeStepRtimeQuery);
 
-  SetTwinSetting<ReadCharData, &TTrace::SetTransformUnitText>(table, Id::CalculateSelectedTransformTimeUnit,
+  SetTwinSetting<ReadCharData, OnPart<PartTimeDomain, &TraceTimeDomain::SetTransformUnitText>>(table, Id::CalculateSelectedTransformTimeUnit,
                                                               Id::CalculateTraceTransformTimeUnit);
-  SetTwinBody<WriteOfPart<PartTrace, &TTrace::GetTransformUnitText, WriteTextReply>>(
+  SetTwinBody<WriteOfPart<PartTimeDomain, &TraceTimeDomain::GetTransformUnitText, WriteTextReply>>(
       table, Id::CalculateSelectedTransformTimeUnitQuery, Id::CalculateTraceTransformTimeUnitQuery);
-  SetTwinSetting<ReadCharData, &TTrace::SetReflectionTypeText>(table, Id::CalculateSelectedTransformTimeReflectionType,
+  SetTwinSetting<ReadCharData, OnPart<PartTimeDomain, &TraceTimeDomain::SetReflectionTypeText>>(table, Id::CalculateSelectedTransformTimeReflectionType,
                                                                Id::CalculateTraceTransformTimeReflectionType);
-  SetTwinBody<WriteOfPart<PartTrace, &TTrace::GetReflectionTypeText, WriteTextReply>>(
+  SetTwinBody<WriteOfPart<PartTimeDomain, &TraceTimeDomain::GetReflectionTypeText, WriteTextReply>>(
       table, Id::CalculateSelectedTransformTimeReflectionTypeQuery, Id::CalculateTraceTransformTimeReflectionTypeQuery);
-  SetTwinSetting<ReadBool, &TTrace::SetExtrapolateDC, TwinCheckOrder::IndexedTraceFirst>(
+  SetTwinSetting<ReadBool, OnPart<PartTimeDomain, &TraceTimeDomain::SetExtrapolateDC>, TwinCheckOrder::IndexedTraceFirst>(
       table, Id::CalculateSelectedTransformTimeExtrapolateDcState, Id::CalculateTraceTransformTimeExtrapolateDcState);
   SetTwinBody<WriteOfPart<PartSettings, &TraceSettings::ExtrapolateDC, kWriteBool>>(
       table, Id::CalculateSelectedTransformTimeExtrapolateDcStateQuery,
       Id::CalculateTraceTransformTimeExtrapolateDcStateQuery);
-  SetTwinSetting<ReadPowerLevel, &TTrace::SetDCValue>(table, Id::CalculateSelectedTransformTimeDcValue,
+  SetTwinSetting<ReadPowerLevel, OnPart<PartTimeDomain, &TraceTimeDomain::SetDCValue>>(table, Id::CalculateSelectedTransformTimeDcValue,
                                                       Id::CalculateTraceTransformTimeDcValue);
   SetTwinBody<WriteOfPart<PartSettings, &TraceSettings::DCValue, kWriteReal>>(
       table, Id::CalculateSelectedTransformTimeDcValueQuery, Id::CalculateTraceTransformTimeDcValueQuery);
@@ -87,33 +87,33 @@ void RegisterTransform(CommandHandlerTable& table) {
 }
 
 void RegisterGate(CommandHandlerTable& table) {
-  SetTwinSetting<ReadBool, &TTrace::SetGating, TwinCheckOrder::IndexedTraceFirst>(
+  SetTwinSetting<ReadBool, OnPart<PartTimeDomain, &TraceTimeDomain::SetGating>, TwinCheckOrder::IndexedTraceFirst>(
       table, Id::CalculateSelectedFilterGateTimeState, Id::CalculateTraceFilterGateTimeState);
   SetTwinBody<WriteOfPart<PartSettings, &TraceSettings::Gating, kWriteBool>>(
       table, Id::CalculateSelectedFilterGateTimeStateQuery, Id::CalculateTraceFilterGateTimeStateQuery);
-  SetTwinSetting<ReadCharData, &TTrace::SetGatingTypeText>(table, Id::CalculateSelectedFilterGateTimeType,
+  SetTwinSetting<ReadCharData, OnPart<PartTimeDomain, &TraceTimeDomain::SetGatingTypeText>>(table, Id::CalculateSelectedFilterGateTimeType,
                                                            Id::CalculateTraceFilterGateTimeType);
-  SetTwinBody<WriteOfPart<PartTrace, &TTrace::GetGatingTypeText, WriteTextReply>>(
+  SetTwinBody<WriteOfPart<PartTimeDomain, &TraceTimeDomain::GetGatingTypeText, WriteTextReply>>(
       table, Id::CalculateSelectedFilterGateTimeTypeQuery, Id::CalculateTraceFilterGateTimeTypeQuery);
-  SetTwinSetting<ReadCharData, &TTrace::SetGatingShapeText>(table, Id::CalculateSelectedFilterGateTimeShape,
+  SetTwinSetting<ReadCharData, OnPart<PartTimeDomain, &TraceTimeDomain::SetGatingShapeText>>(table, Id::CalculateSelectedFilterGateTimeShape,
                                                             Id::CalculateTraceFilterGateTimeShape);
-  SetTwinBody<WriteOfPart<PartTrace, &TTrace::GetGatingShapeText, WriteTextReply>>(
+  SetTwinBody<WriteOfPart<PartTimeDomain, &TraceTimeDomain::GetGatingShapeText, WriteTextReply>>(
       table, Id::CalculateSelectedFilterGateTimeShapeQuery, Id::CalculateTraceFilterGateTimeShapeQuery);
-  SetTwinSetting<ReadReal, &TTrace::SetGatingStart>(table, Id::CalculateSelectedFilterGateTimeStart,
+  SetTwinSetting<ReadReal, OnPart<PartTimeDomain, &TraceTimeDomain::SetGatingStart>>(table, Id::CalculateSelectedFilterGateTimeStart,
                                                     Id::CalculateTraceFilterGateTimeStart);
   SetTwinBody<WriteOfPart<PartSettings, &TraceSettings::GatingStart, kWriteReal>>(
       table, Id::CalculateSelectedFilterGateTimeStartQuery, Id::CalculateTraceFilterGateTimeStartQuery);
-  SetTwinSetting<ReadReal, &TTrace::SetGatingStop>(table, Id::CalculateSelectedFilterGateTimeStop,
+  SetTwinSetting<ReadReal, OnPart<PartTimeDomain, &TraceTimeDomain::SetGatingStop>>(table, Id::CalculateSelectedFilterGateTimeStop,
                                                    Id::CalculateTraceFilterGateTimeStop);
   SetTwinBody<WriteOfPart<PartSettings, &TraceSettings::GatingStop, kWriteReal>>(
       table, Id::CalculateSelectedFilterGateTimeStopQuery, Id::CalculateTraceFilterGateTimeStopQuery);
-  SetTwinSetting<ReadReal, &TTrace::SetGatingCenter>(table, Id::CalculateSelectedFilterGateTimeCenter,
+  SetTwinSetting<ReadReal, OnPart<PartTimeDomain, &TraceTimeDomain::SetGatingCenter>>(table, Id::CalculateSelectedFilterGateTimeCenter,
                                                      Id::CalculateTraceFilterGateTimeCenter);
-  SetTwinBody<WriteOfPart<PartTrace, &TTrace::GetGatingCenter, kWriteReal>>(
+  SetTwinBody<WriteOfPart<PartTimeDomain, &TraceTimeDomain::GetGatingCenter, kWriteReal>>(
       table, Id::CalculateSelectedFilterGateTimeCenterQuery, Id::CalculateTraceFilterGateTimeCenterQuery);
-  SetTwinSetting<ReadReal, &TTrace::SetGatingSpan>(table, Id::CalculateSelectedFilterGateTimeSpan,
+  SetTwinSetting<ReadReal, OnPart<PartTimeDomain, &TraceTimeDomain::SetGatingSpan>>(table, Id::CalculateSelectedFilterGateTimeSpan,
                                                    Id::CalculateTraceFilterGateTimeSpan);
-  SetTwinBody<WriteOfPart<PartTrace, &TTrace::GetGatingSpan, kWriteReal>>(
+  SetTwinBody<WriteOfPart<PartTimeDomain, &TraceTimeDomain::GetGatingSpan, kWriteReal>>(
       table, Id::CalculateSelectedFilterGateTimeSpanQuery, Id::CalculateTraceFilterGateTimeSpanQuery);
 }
 

@@ -26,8 +26,8 @@
 #include "service/factory_sweep_tables.h"
 #include "service/power_sensor_meter.h"
 #include "sweep/dac_types.h"
-#include "sweep/power_module2.h"
-#include "sweep/scanner_module.h"
+#include "sweep/factory/power_module2.h"
+#include "sweep/scanner/scanner_module.h"
 #include "trace/trace.h"
 #include "trace/trace_accessors.h"
 

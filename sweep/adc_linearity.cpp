@@ -1,8 +1,8 @@
 #include "sweep/adc_linearity.h"
 
 #include "foundation/crc32.h"
-#include "sweep/factory_memory.h"
-#include "sweep/table_bytes.h"
+#include "sweep/factory/factory_memory.h"
+#include "sweep/factory/table_bytes.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include "foundation/text_format.h"
 #include "foundation/translate_hook.h"
 #include "link/device.h"
-#include "sweep/scanner.h"
+#include "sweep/scanner/scanner.h"
 
 #include <algorithm>
 

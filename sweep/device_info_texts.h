@@ -3,6 +3,8 @@
 // as the device information box, the calibration dates form and the about box show them.
 // Lines are joined by line feeds; labels are translated, values and "Ok", "failed" and
 // "missed" are not.
+// The calibration dates form calls GetDeviceInfoHeader GetDeviceInfoPreamble and
+// GetPeriodicCalInfo GetFactoryCalibrationSummary.
 #include <string>
 
 namespace orbel {

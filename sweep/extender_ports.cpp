@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "model/sweep_services.h"
-#include "sweep/scanner.h"
+#include "sweep/scanner/scanner.h"
 
 namespace orbel {
 

@@ -16,7 +16,7 @@
 // bits 8-23 at +30; the LO and RF words' bytes, the attenuator step and the level word at the
 // places of the family's group (PointCommand in family_point_commands.cpp).
 #include "link/link_records.h"
-#include "sweep/synth_model.h"
+#include "sweep/synth/synth_model.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,7 @@
 #include "sweep/gain_thresholds.h"
 
 #include "foundation/numeric.h"
-#include "sweep/power_module.h"
+#include "sweep/factory/power_module.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,7 +9,7 @@
 #include "model/channel.h"
 #include "model/measurement_kind.h"
 #include "sweep/offset_adjust_fit.h"
-#include "sweep/scanner.h"
+#include "sweep/scanner/scanner.h"
 
 namespace orbel {
 

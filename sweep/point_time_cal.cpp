@@ -14,8 +14,8 @@
 #include "model/scan_range.h"
 #include "platform/event_loop.h"
 #include "sweep/point_time_model.h"
-#include "sweep/scanner.h"
-#include "sweep/scanner_module.h"
+#include "sweep/scanner/scanner.h"
+#include "sweep/scanner/scanner_module.h"
 
 namespace orbel {
 

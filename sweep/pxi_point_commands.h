@@ -2,7 +2,7 @@
 // The records of one point of a programme: the IF bandwidth code every family's step record
 // carries, and the PXI module's step record and point command.
 #include "link/link_records.h"
-#include "sweep/synth_word.h"
+#include "sweep/synth/synth_word.h"
 
 #include <cstdint>
 

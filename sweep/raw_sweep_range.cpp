@@ -1,7 +1,7 @@
 #include "sweep/raw_sweep_range.h"
 
 #include "model/raw_point_data.h"
-#include "sweep/scanner.h"
+#include "sweep/scanner/scanner.h"
 
 namespace orbel {
 

@@ -2,8 +2,8 @@
 // from the RF power calibration, and the DAC word of the extender LO drive.
 #include "foundation/numeric.h"
 #include "sweep/dac_types.h"
-#include "sweep/power_module.h"
-#include "sweep/power_table_utils.h"
+#include "sweep/factory/power_module.h"
+#include "sweep/factory/power_table_utils.h"
 #include "sweep/source_power_setting.h"
 
 #include <algorithm>

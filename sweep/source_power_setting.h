@@ -3,7 +3,7 @@
 // calibration of a source: the analyzer's own (TPowerModule) or an extension head's
 // (TPowerModule2). The two owners differ only in their DAC constants and in how the relative
 // DAC code of a calibrated step is found.
-#include "sweep/power_module.h"
+#include "sweep/factory/power_module.h"
 
 #include <cstdint>
 #include <utility>

@@ -3,7 +3,7 @@
 // (sweep/raw_sweep_range.h) implements it over a channel's scan range; tests and the
 // simulated sweep also use TFixedSweepRange (sweep/fixed_sweep_range.h).
 #include "link/link_records.h"
-#include "sweep/synth_word.h"
+#include "sweep/synth/synth_word.h"
 
 #include <array>
 #include <cstddef>

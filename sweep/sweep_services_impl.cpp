@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "link/device.h"
-#include "sweep/power_module.h"
-#include "sweep/power_module2.h"
-#include "sweep/scanner.h"
+#include "sweep/factory/power_module.h"
+#include "sweep/factory/power_module2.h"
+#include "sweep/scanner/scanner.h"
 
 namespace orbel {
 

@@ -3,7 +3,7 @@
 #include "foundation/errors.h"
 #include "model/channel_accessors.h"
 #include "model/scan_range.h"
-#include "sweep/scanner_module.h"
+#include "sweep/scanner/scanner_module.h"
 
 namespace orbel {
 

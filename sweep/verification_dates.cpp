@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "foundation/errors.h"
-#include "sweep/calibration_date_record.h"
+#include "sweep/factory/calibration_date_record.h"
 
 namespace orbel {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 // The performance-verification dates kept in the analyzer's calibration-date record
-// (sweep/calibration_date_record.h): the last verification date, the verification interval in
+// (sweep/factory/calibration_date_record.h): the last verification date, the verification interval in
 // days and the date they give for the next one, as the remote and automation front ends set
 // and read them. A setting reads the record first and writes it back with the one field
 // changed; a record that cannot be read raises "Execution error" (200) and nothing is

@@ -28,7 +28,7 @@ ValuePair TMarker::GetValue() const {
 }
 
 ValuePair TMarker::GetMemoryValue(int memory) const {
-  const ValuePair v = Trace().GetMemoryFormattedValueAt(memory, GetStimulus());
+  const ValuePair v = Trace().Memories().GetMemoryFormattedValueAt(memory, GetStimulus());
   return IsRelative() ? Minus(v, Reference().GetMemoryValue(memory)) : v;
 }
 

@@ -42,9 +42,4 @@ void TMarker::ExecuteMarkerTo(const std::string& text) {
     if (StartsWithTextAscii(text, row.specifier)) return (this->*row.run)();
 }
 
-void TTrace::SetLimitOffsetFromMarker() {
-  const TMarker& m = markers_.ActiveMarker();
-  if (m.Enabled) LimitLine.SetResponseOffset(m.GetRoundedValue());
-}
-
 }  // namespace orbel

@@ -59,10 +59,6 @@ TTrace::TTrace(TObject* channel, int kind, int rport, int sport, const MarkerRea
     XAxisKind = kAxisSeconds;
   }
   ResizeArrays();
-  LimitLine.OnChange = [this] { LimitLineChanged(); };
-  BandLimit.OnChange = [this] { BandLimitChanged(); };
-  RippleLimit.OnChange = [this] { RippleLimitChanged(); };
-  PeakLimits.OnChange = [this] { PeakLimitsChanged(); };
   for (const TraceFormatRow& row : TraceFormatTable) CreateChild<TFormat>(*this, row);
   RecalculateAll();
 }
@@ -89,70 +85,21 @@ void TTrace::FillFrequencies() {
   rotationMedia_ = -1;  // the delay's rotations follow the new frequencies
 }
 
-// ---- time axis units and the alias-free range
-
-double TTrace::SecondsToAxisUnit(double seconds) const {
-  const double v = channel_.CableCorrection ? channel_.VelocityFactor : 1.0;
-  switch (TransformUnit) {
-    case 0: return seconds;
-    case 1: return seconds * kSpeedOfLight * v;
-    case 2: return seconds * kSpeedOfLight * v * kFeetPerMeter;
-    default: return seconds;
-  }
-}
-
-double TTrace::AxisUnitToSeconds(double value) const {
-  const double v = channel_.CableCorrection ? channel_.VelocityFactor : 1.0;
-  switch (TransformUnit) {
-    case 0: return value;
-    case 1: return value / kSpeedOfLight / v;
-    case 2: return value / kSpeedOfLight / v / kFeetPerMeter;
-    default: return value;
-  }
-}
-
-double TTrace::GetAliasFreeRange() const {
-  const double span = range_.GetSpanFrequency();
-  if (IsSameDouble(0, span)) return SecondsToAxisUnit(100000.0);
-  double r = (PointCount() - 1) / span;
-  if (ReflectionType == 1) r *= 0.5;
-  return SecondsToAxisUnit(r);
-}
-
-bool TTrace::ClampTimeRanges() {
-  if (!range_.IsLinearSpan()) {
-    const bool was = Transform || Gating;
-    Transform = Gating = false;
-    return was;
-  }
-  const double r = GetAliasFreeRange();
-  const double before[4] = {TransformStart, TransformStop, GatingStart, GatingStop};
-  TransformStart = std::max(TransformStart, -r);
-  TransformStop = std::min(TransformStop, r);
-  GatingStart = std::max(GatingStart, -r);
-  GatingStop = std::min(GatingStop, r);
-  // A window wholly beyond one end would come out reversed; it closes at that end instead.
-  TransformStart = std::min(TransformStart, TransformStop);
-  GatingStart = std::min(GatingStart, GatingStop);
-  return before[0] != TransformStart || before[1] != TransformStop || before[2] != GatingStart ||
-         before[3] != GatingStop;
-}
-
 // ---- sweep changes
 
 void TTrace::StimulusChanged() {
-  if (!ClampTimeRanges()) return;
+  if (!timeDomain_.ClampTimeRanges()) return;
   if (Transform) UpdateXAxis();
   if (Transform || Gating) RecalculateAll();
   Changed();
 }
 
 void TTrace::PointCountChanged() {
-  ClampTimeRanges();
+  timeDomain_.ClampTimeRanges();
   ResizeArrays();
   LastUpdatedPoint = -1;
   if (!FormattedMemories.empty() && FormattedMemories.front().size() != static_cast<size_t>(PointCount()))
-    EraseMemoryAll();
+    memories_.EraseMemoryAll();
   UpdateXAxis();
   RecalculateAll();
 }
@@ -204,46 +151,6 @@ void TTrace::SetBalun(bool on) {
 bool TTrace::IsBalanced() const { return Balun && range_.IsBalancedMode(); }
 
 // ---- test switches and the readout position
-
-// A test switched on runs at once.
-void TTrace::SetLimitTest(bool on) {
-  if (!StoreSwitch(LimitTest, on)) return;
-  if (on) RunLimitTest();
-  Changed();
-}
-void TTrace::SetBandLimitTest(bool on) {
-  if (!StoreSwitch(BandLimitTest, on)) return;
-  if (on) RunBandLimitTest();
-  Changed();
-}
-void TTrace::SetRippleLimitTest(bool on) {
-  if (!StoreSwitch(RippleLimitTest, on)) return;
-  if (on) RunRippleLimitTest();
-  Changed();
-}
-void TTrace::SetPeakLimitsTest(bool on) {
-  if (!StoreSwitch(PeakLimitsTest, on)) return;
-  if (on) RunPeakLimitsTest();
-  Changed();
-}
-
-// A table's change reruns its test while on, then the channel hears of it.
-void TTrace::LimitLineChanged() {
-  if (LimitTest) RunLimitTest();
-  channel_.Changed();
-}
-void TTrace::BandLimitChanged() {
-  if (BandLimitTest) RunBandLimitTest();
-  channel_.Changed();
-}
-void TTrace::RippleLimitChanged() {
-  if (RippleLimitTest) RunRippleLimitTest();
-  channel_.Changed();
-}
-void TTrace::PeakLimitsChanged() {
-  if (PeakLimitsTest) RunPeakLimitsTest();
-  channel_.Changed();
-}
 
 void TTrace::SetMarkerXPos(double x) {
   if (std::isnan(x)) return;
@@ -429,21 +336,6 @@ void TTrace::SetConversion(bool on) {
   Changed();
 }
 
-void TTrace::SetTransform(bool on) {
-  if (!range_.IsLinearSpan()) on = false;
-  if (!StoreSwitch(Transform, on)) return;
-  UpdateXAxis();
-  RecalculateAll();
-  Changed();
-}
-
-void TTrace::SetGating(bool on) {
-  if (!range_.IsLinearSpan()) on = false;
-  if (!StoreSwitch(Gating, on)) return;
-  RecalculateAll();
-  Changed();
-}
-
 void TTrace::SetRefTrackMethod(int method) {
   if (method < 0 || method > 3) return;
   if (StoreInt(RefTrackMethod, method)) Changed();
@@ -514,12 +406,27 @@ void TTrace::SetBalancedParameterText(int topology, const std::string& text) {
   for (const int index : MatchBalancedParameters(topology, text)) SelectBalancedTerm(topology, index);
 }
 
-void TTrace::SetDataMathText(const std::string& text) {
-  const auto k = ParseDataMath(text);
-  if (!k) throw InvalidDataMathSpecifier();
-  SetDataMath(*k);
-}
+// ---- text forms
 
-std::string TTrace::GetDataMathText() const { return orbel::GetDataMathText(DataMath); }
+void TTrace::SetHoldTypeText(const std::string& text) {
+  const auto v = TokenCode(text, kHoldTypeTokens);
+  if (!v) throw InvalidHoldTypeSpecifier();
+  SetHoldType(*v);
+}
+std::string TTrace::GetHoldTypeText() const { return TokenText(HoldType, kHoldTypeTokens); }
+
+void TTrace::SetEDMediaText(const std::string& text) {
+  const auto v = TokenCode(text, kEDMediaTokens);
+  if (!v) throw InvalidMediaTypeSpecifier();
+  SetEDMedia(*v);
+}
+std::string TTrace::GetEDMediaText() const { return TokenText(EDMedia, kEDMediaTokens); }
+
+void TTrace::SetEDDistUnitsText(const std::string& text) {
+  const auto v = TokenCode(text, kEDDistUnitsTokens);
+  if (!v) throw InvalidDistanceUnitSpecifier();
+  SetEDDistUnits(*v);
+}
+std::string TTrace::GetEDDistUnitsText() const { return TokenText(EDDistUnits, kEDDistUnitsTokens); }
 
 }  // namespace orbel

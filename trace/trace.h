@@ -26,8 +26,10 @@
 #include "trace/trace_format.h"
 #include "trace/marker_readout_digits.h"
 #include "trace/trace_limits.h"
+#include "trace/trace_memories.h"
 #include "trace/trace_markers.h"
 #include "trace/trace_settings.h"
+#include "trace/trace_time_domain.h"
 #include "trace/value_pair.h"
 
 namespace orbel {
@@ -66,46 +68,35 @@ public:
   bool IsBalanced() const override;
   void ResetBalancedIteration() override;
   bool NextBalancedPair(int& receive, int& source) override;
-  bool LimitFailed() const override { return LimitTest && LimitLine.Failed(); }
-  bool RippleLimitFailed() const override { return RippleLimitTest && RippleLimit.Failed(); }
+  bool LimitFailed() const override { return LimitTest && limits_.GetLimitLine().Failed(); }
+  bool RippleLimitFailed() const override { return RippleLimitTest && limits_.GetRippleLimit().Failed(); }
   void SaveState(TFastIni& store, const std::string& section, int saveType) const override;
   void LoadState(TFastIni& store, const std::string& section, int saveType) override;
   void CheckState(const TFastIni& store, const std::string& section) const override;
   std::unique_ptr<KeptState> KeepState() override;
   void PutBackState(KeptState& kept) override;
 
+  // ---- the parts of its public face
+  TraceTimeDomain& TimeDomain() { return timeDomain_; }
+  const TraceTimeDomain& TimeDomain() const { return timeDomain_; }
+  TraceLimits& Limits() { return limits_; }
+  const TraceLimits& Limits() const { return limits_; }
+  TraceMemories& Memories() { return memories_; }
+  const TraceMemories& Memories() const { return memories_; }
+
   // ---- object, notifications
   TChannel& Channel() const { return channel_; }
   TScanRange& ScanRange() const { return range_; }
   int PointCount() const;
   bool IsReversedSweep() const;
-  double SecondsToAxisUnit(double seconds) const;
-  double AxisUnitToSeconds(double value) const;
-  double GetAliasFreeRange() const;
-  bool ClampTimeRanges();
   void Changed();
   void EndUpdate();
   void ObjectChanged(TMarker& marker);
   void ObjectChanged(TMarkers& markers);
   void MarkerMoved(TMarker& marker);
-  void LimitLineChanged();
-  void BandLimitChanged();
-  void RippleLimitChanged();
-  void PeakLimitsChanged();
-  void SetLimitTest(bool on);
-  void SetBandLimitTest(bool on);
-  void SetRippleLimitTest(bool on);
-  void SetPeakLimitsTest(bool on);
   void SetMarkerXPos(double x);
   void SetMarkerYPos(double y);
   const MarkerReadoutDigits& ReadoutDigits() const { return digits_; }
-  // The limit line's response offset becomes the active marker's rounded value (while it is on).
-  void SetLimitOffsetFromMarker();
-  // The limit line's point-by-point report, 4 values a point: stimulus, result (1 pass, 0 fail,
-  // -1 no limit applies), upper and lower limit (0 where none). Every segment other than OFF
-  // judges the points the limit test takes in; a point any segment fails stays failed, a value
-  // that is no number fails, and a later segment's limit replaces an earlier one of its kind.
-  std::vector<double> LimitReport() const;
 
   // ---- formats
   TFormat& Format(int index) const { return *static_cast<TFormat*>(Child(static_cast<size_t>(index))); }
@@ -139,8 +130,6 @@ public:
   void SetConvFunctionText(const std::string& text);
   std::string GetConvFunctionText() const;
   void SetConversion(bool on);
-  void SetTransform(bool on);
-  void SetGating(bool on);
   void SetRefTrackMethod(int method);
   void SetRefLevelTrack(bool on);
   void SetHoldType(int type);
@@ -148,34 +137,6 @@ public:
   void SetSmoothAperture(double percent);
   void SetTraceDisplay(int display);
 
-  // ---- transform and gating settings (window positions in the x-axis unit)
-  void SetTransformType(int type);
-  void SetLowPass(bool on);
-  bool IsLowPass() const { return TransformType == 1 || TransformType == 2; }
-  void SetKaiserBeta(double beta);
-  double GetImpulseWidth() const;
-  void SetImpulseWidth(double seconds);
-  double GetImpulseWidthMin() const;
-  double GetImpulseWidthMax() const;
-  void SetTransformStart(double x);
-  void SetTransformStop(double x);
-  void SetTransformCenter(double x);
-  void SetTransformSpan(double x);
-  double GetTransformCenter() const { return (TransformStart + TransformStop) / 2; }
-  double GetTransformSpan() const { return TransformStop - TransformStart; }
-  void SetExtrapolateDC(bool on);
-  void SetDCValue(double value);
-  void SetGatingType(int type);
-  void SetGatingShape(int shape);
-  void SetGatingStart(double x);
-  void SetGatingStop(double x);
-  void SetGatingCenter(double x);
-  void SetGatingSpan(double x);
-  double GetGatingCenter() const { return (GatingStart + GatingStop) / 2; }
-  double GetGatingSpan() const { return GatingStop - GatingStart; }
-  void SetTransformUnit(int unit);
-  std::string GetTransformUnitName() const;
-  void SetReflectionType(int type);
   // The x-axis: the transform window while transformed, nothing on a CW time axis, else the
   // channel's sweep.
   double GetStimulusMin() const;
@@ -187,18 +148,6 @@ public:
   double GetAxisCenter() const { return (XAxisStart + XAxisStop) / 2; }
   double GetAxisSpan() const { return XAxisStop - XAxisStart; }
   bool IsAxisFrequencyLike() const;
-  void SetTransformTypeText(const std::string& text);
-  std::string GetTransformTypeText() const;
-  void SetTransformStimulusText(const std::string& text);
-  std::string GetTransformStimulusText() const;
-  void SetTransformUnitText(const std::string& text);
-  std::string GetTransformUnitText() const;
-  void SetReflectionTypeText(const std::string& text);
-  std::string GetReflectionTypeText() const;
-  void SetGatingShapeText(const std::string& text);
-  std::string GetGatingShapeText() const;
-  void SetGatingTypeText(const std::string& text);
-  std::string GetGatingTypeText() const;
   void SetHoldTypeText(const std::string& text);
   std::string GetHoldTypeText() const;
   void SetEDMediaText(const std::string& text);
@@ -220,8 +169,6 @@ public:
   double GetBalancedImpedanceFactor() const;
   void SetMeasParameterText(const std::string& text);
   void SetBalancedParameterText(int topology, const std::string& text);
-  void SetDataMathText(const std::string& text);
-  std::string GetDataMathText() const;
 
   // ---- processing chain and display values
   Complex GetMeasuredValue(int i) const;
@@ -240,31 +187,16 @@ public:
   Complex Convert(Complex z) const;
   int GetSmoothingHalfWidth() const;
 
-  // ---- memories and data math
-  int MemoryCount() const { return static_cast<int>(RawMemories.size()); }
-  void Memorize();
-  void EraseMemory(int m);
-  void EraseMemoryAll();
-  void SetStackMemory(bool on);
-  void SetActiveMemory(int m);
-  void SetDataMath(int k);
-  void SetFormattedMemory(const std::vector<double>& values);
-  void SetDataMemory(const std::vector<double>& values);
-  void PrepareMemorySlot(bool stack);
-
   // ---- stimulus axis and point values
   double GetStimulus(int i) const;
   double GetTransformStimulus(int i) const;
   int GetPointIndex(double x) const;
   int FindInterval(double x, double& fraction) const;
   Complex GetInterpolatedData(double x) const;
-  Complex GetInterpolatedMemory(int m, double x) const;
   ValuePair DataToValuePair(Complex v) const;
   Complex ValuePairToData(const ValuePair& pair) const;
   ValuePair GetFormattedValue(int i) const;
-  ValuePair GetMemoryFormattedValue(int m, int i) const;
   ValuePair GetFormattedValueAt(double x) const;
-  ValuePair GetMemoryFormattedValueAt(int m, double x) const;
   struct LCValue {
     double value;
     std::string unit;
@@ -325,16 +257,6 @@ public:
   std::string GetFuncTargetTransitionText() const;
   void ExecuteFunction();
 
-  // ---- external data into the newest memory; false (nothing changed) when refused
-  bool LoadMemoryData(const std::vector<double>& frequencies, const std::vector<Complex>& values);
-  bool LoadTouchstoneIntoMemory(const TTouchstoneData& file, int onePortIndex);
-
-  // ---- test runs over the displayed values
-  void RunLimitTest();
-  void RunBandLimitTest();
-  void RunRippleLimitTest();
-  void RunPeakLimitsTest();
-
   // ---- tracking, scaling, x-axis
   void TrackMarkers();
   void TrackReferenceLevel();
@@ -349,8 +271,6 @@ public:
   const std::vector<Complex>& GetDomainData() const { return DomainData; }
   const std::vector<ValuePair>& GetFormattedData() const { return FormattedData; }
   const std::vector<ValuePair>& GetDisplayData() const { return DisplayData; }
-  const std::deque<std::vector<Complex>>& GetRawMemories() const { return RawMemories; }
-  const std::deque<std::vector<ValuePair>>& GetFormattedMemories() const { return FormattedMemories; }
   int GetLastUpdatedPoint() const { return LastUpdatedPoint; }
   bool GetNewPointsShown() const { return NewPointsShown; }
   double GetXAxisStart() const { return XAxisStart; }
@@ -365,17 +285,12 @@ public:
   double GetFuncTarget() const { return FuncTarget; }
   int GetFuncTargetTransition() const { return FuncTargetTransition; }
   const std::vector<TFuncResult>& GetFuncResults() const { return FuncResults; }
-  // The test tables keep their own setters.
-  TLimitLine& GetLimitLine() { return LimitLine; }
-  const TLimitLine& GetLimitLine() const { return LimitLine; }
-  TBandLimit& GetBandLimit() { return BandLimit; }
-  const TBandLimit& GetBandLimit() const { return BandLimit; }
-  TRippleLimit& GetRippleLimit() { return RippleLimit; }
-  const TRippleLimit& GetRippleLimit() const { return RippleLimit; }
-  TPeakLimits& GetPeakLimits() { return PeakLimits; }
-  const TPeakLimits& GetPeakLimits() const { return PeakLimits; }
 
 private:
+  friend class TraceTimeDomain;
+  friend class TraceLimits;
+  friend class TraceMemories;
+
   // The measured parameter and the preset's (the defaults of its keys).
   int MeasType, MeasTypeDefault;
   int SPort, RPort, SPortDefault, RPortDefault;
@@ -388,10 +303,6 @@ private:
   bool LowPassStimulus = false;
   double XAxisStart = 0.0, XAxisStop = 0.0;
   int XAxisKind = 0;
-  TLimitLine LimitLine;
-  TBandLimit BandLimit;
-  TRippleLimit RippleLimit;
-  TPeakLimits PeakLimits;
   bool ChangePending = true, RecalcPending = true, MemoryRecalcPending = true;
   double FuncStart = 0.0, FuncStop = 0.0;
   bool FuncUserRange = false;
@@ -403,11 +314,6 @@ private:
   std::vector<TFuncResult> FuncResults;
   bool HoldRestartPending = true;
 
-  // The window setters over either window (start, stop); true when the window changed.
-  enum class WindowEdit { Start, Stop, Center, Span };
-  bool EditWindow(double& start, double& stop, WindowEdit edit, double x) const;
-  void TransformWindowChanged();
-  void GateWindowChanged();
   // The memories of a state section (save types 2..4), and how many were read.
   int LoadMemories(TFastIni& store, const std::string& section);
 
@@ -432,19 +338,8 @@ private:
   template <class Points>
   void ComputePoints(const Points& points, bool data, int m, std::vector<Complex>& out) const;
   void RunTransformAndGate(const std::vector<Complex>& input, std::vector<Complex>& output);
-  // The enabled tests in the order limit line, band, ripple, peak.
-  void RunTests();
-  // The points whose stimulus lies in begin .. end (a point at end included).
-  void TestedPoints(double begin, double end, int& first, int& last) const;
-  // The point a band or peak test judges: the first of the largest (or smallest) values, or
-  // the first value that is no number, which no window holds; -1 without points.
-  int TestedExtreme(bool maximum) const;
-  // The stimulus of point i where the x axis is a frequency axis; none in the time domain, on
-  // a CW time axis and in a power sweep.
-  std::optional<double> TestedFrequency(int i) const;
   void AfterNewValues();
   void ResizeArrays();
-  bool PrepareMemoryWrite(const std::vector<double>& values);
   const std::vector<int>& NewPoints() const;
   void FillFrequencies();
   bool IsAbsoluteUnitTrace() const;
@@ -471,7 +366,10 @@ private:
   TScanRange& range_;
   const MarkerReadoutDigits& digits_;
   TMarkers markers_;
-  TimeDomainWorkspace timeDomain_;
+  TraceTimeDomain timeDomain_{*this};
+  TraceLimits limits_{*this};
+  TraceMemories memories_{*this};
+  TimeDomainWorkspace timeWorkspace_;
   std::vector<double> frequencies_;  // of the scan range's points, for the chain
   const Complex& DelayRotation(int i) const;
   const Complex* MeasuredRun() const;
@@ -501,5 +399,12 @@ private:
   std::vector<ValuePair> memoryFormatted_;
   bool formattingMemory_ = false;
 };
+
+// The parts' readers the chain and the views call per point or per frame, kept inline.
+inline int TraceMemories::MemoryCount() const { return static_cast<int>(trace_.RawMemories.size()); }
+inline const std::deque<std::vector<Complex>>& TraceMemories::GetRawMemories() const { return trace_.RawMemories; }
+inline const std::deque<std::vector<ValuePair>>& TraceMemories::GetFormattedMemories() const {
+  return trace_.FormattedMemories;
+}
 
 }  // namespace orbel

@@ -112,25 +112,4 @@ void TTrace::ExecuteFunction() {
   FuncResults = ExecuteAnalysisFunction(*function, {stimulus, values, XAxisStart, XAxisStop}, s);
 }
 
-// ---- external data
-
-bool TTrace::LoadMemoryData(const std::vector<double>& frequencies, const std::vector<Complex>& values) {
-  if (MeasType != kMeasSParameter) return false;
-  std::vector<double> sweep(static_cast<size_t>(PointCount()));
-  for (size_t i = 0; i < sweep.size(); ++i) sweep[i] = range_.GetPointFrequency(static_cast<int>(i));
-  const auto resampled = ResampleExternalData(sweep, frequencies, values);
-  if (!resampled || resampled->size() != static_cast<size_t>(PointCount())) return false;
-  PrepareMemorySlot(StackMemory);
-  RawMemories.front() = *resampled;
-  RecalculateMemories();
-  if (DataMath != kMathOff) Recalculate();
-  Changed();
-  return true;
-}
-
-bool TTrace::LoadTouchstoneIntoMemory(const TTouchstoneData& file, int onePortIndex) {
-  const std::vector<Complex>* parameter = FindTouchstoneParameter(file, onePortIndex, RPort, SPort);
-  return parameter && LoadMemoryData(file.Frequencies, *parameter);
-}
-
 }  // namespace orbel

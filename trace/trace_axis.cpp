@@ -9,6 +9,7 @@
 #include "foundation/unit_kind.h"
 #include "model/channel.h"
 #include "trace/trace.h"
+#include "trace/trace_memories.h"
 
 namespace orbel {
 
@@ -117,13 +118,6 @@ Complex TTrace::GetInterpolatedData(double x) const {
   return Interpolate(DisplayData, k, t);
 }
 
-Complex TTrace::GetInterpolatedMemory(int m, double x) const {
-  if (m < 0 || m >= MemoryCount() || FormattedMemories[At(m)].size() < 2) return {};
-  double t;
-  const int k = FindInterval(x, t);
-  return Interpolate(FormattedMemories[At(m)], k, t);
-}
-
 // ---- readout pairs
 
 ValuePair TTrace::DataToValuePair(Complex v) const {
@@ -170,16 +164,7 @@ ValuePair TTrace::GetFormattedValue(int i) const {
   return DataToValuePair({d.first, d.second});
 }
 
-ValuePair TTrace::GetMemoryFormattedValue(int m, int i) const {
-  const ValuePair& d = FormattedMemories[At(m)][At(i)];
-  return DataToValuePair({d.first, d.second});
-}
-
 ValuePair TTrace::GetFormattedValueAt(double x) const { return DataToValuePair(GetInterpolatedData(x)); }
-
-ValuePair TTrace::GetMemoryFormattedValueAt(int m, double x) const {
-  return DataToValuePair(GetInterpolatedMemory(m, x));
-}
 
 TTrace::LCValue TTrace::GetReactanceEquivalent(double x, double f) {
   const double w = 2.0 * std::numbers::pi * f;
@@ -322,6 +307,24 @@ bool TTrace::IsActive() const { return &channel_.ActiveTrace() == this; }
 
 void TTrace::Activate() {
   if (!IsActive()) channel_.SelectTraceObject(*this);
+}
+
+// ---- the memories' values, read as the data's (TraceMemories)
+
+Complex TraceMemories::GetInterpolatedMemory(int m, double x) const {
+  if (m < 0 || m >= MemoryCount() || trace_.FormattedMemories[At(m)].size() < 2) return {};
+  double t;
+  const int k = trace_.FindInterval(x, t);
+  return Interpolate(trace_.FormattedMemories[At(m)], k, t);
+}
+
+ValuePair TraceMemories::GetMemoryFormattedValue(int m, int i) const {
+  const ValuePair& d = trace_.FormattedMemories[At(m)][At(i)];
+  return trace_.DataToValuePair({d.first, d.second});
+}
+
+ValuePair TraceMemories::GetMemoryFormattedValueAt(int m, double x) const {
+  return trace_.DataToValuePair(GetInterpolatedMemory(m, x));
 }
 
 }  // namespace orbel

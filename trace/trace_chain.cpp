@@ -91,7 +91,7 @@ template <class Points>
 void TTrace::ComputePoints(const Points& points, bool data, int m, std::vector<Complex>& out) const {
   const size_t count = points.size();
   if (count == 0) return;
-  const bool math = data && DataMath != kMathOff && ActiveMemory >= 0 && ActiveMemory < MemoryCount();
+  const bool math = data && DataMath != kMathOff && ActiveMemory >= 0 && ActiveMemory < memories_.MemoryCount();
   const Complex* memory = math ? RawMemories[At(ActiveMemory)].data() : nullptr;
   const int mathKind = DataMath;
   const bool offset = std::fabs(PhaseOffset) > 1e-12;
@@ -341,7 +341,7 @@ void TTrace::RunTransformAndGate(const std::vector<Complex>& input, std::vector<
   gs.transformType = ts.type;
   gs.dc = dc;
   gs.span = ts.span;
-  TransformAndGate(Transform, Gating, ts, gs, frequencies_, timeDomain_, input, output);
+  TransformAndGate(Transform, Gating, ts, gs, frequencies_, timeWorkspace_, input, output);
 }
 
 // ---- per batch
@@ -353,7 +353,7 @@ const std::vector<int>& TTrace::NewPoints() const {
 void TTrace::AfterNewValues() {
   TrackMarkers();
   TrackReferenceLevel();
-  RunTests();
+  limits_.RunTests();
 }
 
 bool TTrace::ProcessSweepPoints() {
@@ -438,7 +438,7 @@ void TTrace::RecalculateAll() {
 
 void TTrace::RecalculateMemories() {
   MemoryRecalcPending = true;
-  for (int m = 0; m < MemoryCount(); ++m) RecalculateMemory(m);
+  for (int m = 0; m < memories_.MemoryCount(); ++m) RecalculateMemory(m);
   MemoryRecalcPending = false;
 }
 

@@ -1,113 +1,145 @@
-// Memory traces and data math: up to eight snapshots of the measured values, newest first.
+// The memories of a trace and its data math (TraceMemories): up to eight snapshots of the
+// measured values, newest first.
 #include <algorithm>
 
 #include "foundation/errors.h"
+#include "model/channel.h"
+#include "model/measurement_kind.h"
+#include "trace/external_data.h"
 #include "trace/parameter_names.h"
 #include "trace/trace.h"
+#include "trace/trace_memories.h"
 
 namespace orbel {
 
-void TTrace::PrepareMemorySlot(bool stack) {
-  if (stack || RawMemories.empty()) {
-    RawMemories.emplace_front();
-    FormattedMemories.emplace_front();
+void TraceMemories::SetDataMathText(const std::string& text) {
+  const auto k = ParseDataMath(text);
+  if (!k) throw InvalidDataMathSpecifier();
+  SetDataMath(*k);
+}
+
+std::string TraceMemories::GetDataMathText() const { return orbel::GetDataMathText(trace_.DataMath); }
+
+bool TraceMemories::LoadMemoryData(const std::vector<double>& frequencies, const std::vector<Complex>& values) {
+  if (trace_.MeasType != kMeasSParameter) return false;
+  std::vector<double> sweep(static_cast<size_t>(trace_.PointCount()));
+  for (size_t i = 0; i < sweep.size(); ++i) sweep[i] = trace_.range_.GetPointFrequency(static_cast<int>(i));
+  const auto resampled = ResampleExternalData(sweep, frequencies, values);
+  if (!resampled || resampled->size() != static_cast<size_t>(trace_.PointCount())) return false;
+  PrepareMemorySlot(trace_.StackMemory);
+  trace_.RawMemories.front() = *resampled;
+  trace_.RecalculateMemories();
+  if (trace_.DataMath != kMathOff) trace_.Recalculate();
+  trace_.Changed();
+  return true;
+}
+
+bool TraceMemories::LoadTouchstoneIntoMemory(const TTouchstoneData& file, int onePortIndex) {
+  const std::vector<Complex>* parameter = FindTouchstoneParameter(file, onePortIndex, trace_.RPort, trace_.SPort);
+  return parameter && LoadMemoryData(file.Frequencies, *parameter);
+}
+
+void TraceMemories::PrepareMemorySlot(bool stack) {
+  if (stack || trace_.RawMemories.empty()) {
+    trace_.RawMemories.emplace_front();
+    trace_.FormattedMemories.emplace_front();
   }
-  const size_t n = static_cast<size_t>(PointCount());
-  RawMemories.front().resize(n);
-  FormattedMemories.front().resize(n);
-  if (RawMemories.size() > static_cast<size_t>(kMaxMemories)) {
-    RawMemories.pop_back();
-    FormattedMemories.pop_back();
+  const size_t n = static_cast<size_t>(trace_.PointCount());
+  trace_.RawMemories.front().resize(n);
+  trace_.FormattedMemories.front().resize(n);
+  if (trace_.RawMemories.size() > static_cast<size_t>(kMaxMemories)) {
+    trace_.RawMemories.pop_back();
+    trace_.FormattedMemories.pop_back();
   }
 }
 
-void TTrace::Memorize() {
+void TraceMemories::Memorize() {
   // Measured first, so a port the scan range refuses leaves the memories as they were.
-  std::vector<Complex> values(static_cast<size_t>(PointCount()));
-  for (int i = 0; i < PointCount(); ++i) values[static_cast<size_t>(i)] = GetMeasuredValue(i);
-  PrepareMemorySlot(StackMemory);
-  RawMemories.front() = std::move(values);
-  RecalculateMemories();
-  if (DataMath != kMathOff) Recalculate();
-  Changed();
+  std::vector<Complex> values(static_cast<size_t>(trace_.PointCount()));
+  for (int i = 0; i < trace_.PointCount(); ++i) values[static_cast<size_t>(i)] = trace_.GetMeasuredValue(i);
+  PrepareMemorySlot(trace_.StackMemory);
+  trace_.RawMemories.front() = std::move(values);
+  trace_.RecalculateMemories();
+  if (trace_.DataMath != kMathOff) trace_.Recalculate();
+  trace_.Changed();
 }
 
 // The count check and the slot of a remote memory write; whether a memory existed before.
-bool TTrace::PrepareMemoryWrite(const std::vector<double>& values) {
-  if (values.size() != 2 * static_cast<size_t>(PointCount())) throw ExecutionError();
-  const bool had = !RawMemories.empty();
-  PrepareMemorySlot(StackMemory);
+bool TraceMemories::PrepareMemoryWrite(const std::vector<double>& values) {
+  if (values.size() != 2 * static_cast<size_t>(trace_.PointCount())) throw ExecutionError();
+  const bool had = !trace_.RawMemories.empty();
+  PrepareMemorySlot(trace_.StackMemory);
   return had;
 }
 
-void TTrace::SetDataMemory(const std::vector<double>& values) {
+void TraceMemories::SetDataMemory(const std::vector<double>& values) {
   const bool had = PrepareMemoryWrite(values);
-  for (size_t i = 0; i < RawMemories.front().size(); ++i) RawMemories.front()[i] = {values[2 * i], values[2 * i + 1]};
-  if (TraceDisplay == kDisplayData && !had) TraceDisplay = kDisplayDataAndMemory;
-  RecalculateMemories();
-  if (DataMath != kMathOff) Recalculate();
-  Changed();
+  for (size_t i = 0; i < trace_.RawMemories.front().size(); ++i) trace_.RawMemories.front()[i] = {values[2 * i], values[2 * i + 1]};
+  if (trace_.TraceDisplay == kDisplayData && !had) trace_.TraceDisplay = kDisplayDataAndMemory;
+  trace_.RecalculateMemories();
+  if (trace_.DataMath != kMathOff) trace_.Recalculate();
+  trace_.Changed();
 }
 
-void TTrace::SetFormattedMemory(const std::vector<double>& values) {
+void TraceMemories::SetFormattedMemory(const std::vector<double>& values) {
   const bool had = PrepareMemoryWrite(values);
-  for (size_t i = 0; i < RawMemories.front().size(); ++i) {
-    RawMemories.front()[i] = {};
-    const Complex v = ValuePairToData({values[2 * i], values[2 * i + 1]});
-    FormattedMemories.front()[i] = {v.re, v.im};
+  for (size_t i = 0; i < trace_.RawMemories.front().size(); ++i) {
+    trace_.RawMemories.front()[i] = {};
+    const Complex v = trace_.ValuePairToData({values[2 * i], values[2 * i + 1]});
+    trace_.FormattedMemories.front()[i] = {v.re, v.im};
   }
-  if (TraceDisplay == kDisplayData && !had) TraceDisplay = kDisplayDataAndMemory;
-  if (DataMath != kMathOff) Recalculate();
-  Changed();
+  if (trace_.TraceDisplay == kDisplayData && !had) trace_.TraceDisplay = kDisplayDataAndMemory;
+  if (trace_.DataMath != kMathOff) trace_.Recalculate();
+  trace_.Changed();
 }
 
-void TTrace::EraseMemory(int m) {
+void TraceMemories::EraseMemory(int m) {
   if (m < 0 || m >= MemoryCount()) return;
   if (MemoryCount() == 1) return EraseMemoryAll();
-  RawMemories.erase(RawMemories.begin() + m);
-  FormattedMemories.erase(FormattedMemories.begin() + m);
-  if (ActiveMemory >= MemoryCount()) SetActiveMemory(MemoryCount() - 1);
-  else if (ActiveMemory >= m) Recalculate();
-  Changed();
+  trace_.RawMemories.erase(trace_.RawMemories.begin() + m);
+  trace_.FormattedMemories.erase(trace_.FormattedMemories.begin() + m);
+  if (trace_.ActiveMemory >= MemoryCount()) SetActiveMemory(MemoryCount() - 1);
+  else if (trace_.ActiveMemory >= m) trace_.Recalculate();
+  trace_.Changed();
 }
 
-void TTrace::EraseMemoryAll() {
-  RawMemories.clear();
-  FormattedMemories.clear();
+void TraceMemories::EraseMemoryAll() {
+  trace_.RawMemories.clear();
+  trace_.FormattedMemories.clear();
   SetDataMath(kMathOff);
   SetActiveMemory(0);
-  if (TraceDisplay == kDisplayDataAndMemory) SetTraceDisplay(kDisplayData);
-  else if (TraceDisplay == kDisplayMemory) SetTraceDisplay(kDisplayOff);
-  Changed();
+  if (trace_.TraceDisplay == kDisplayDataAndMemory) trace_.SetTraceDisplay(kDisplayData);
+  else if (trace_.TraceDisplay == kDisplayMemory) trace_.SetTraceDisplay(kDisplayOff);
+  trace_.Changed();
 }
 
-void TTrace::SetStackMemory(bool on) {
-  if (on == StackMemory) return;
-  StackMemory = on;
+void TraceMemories::SetStackMemory(bool on) {
+  if (on == trace_.StackMemory) return;
+  trace_.StackMemory = on;
   if (!on) {
     SetActiveMemory(0);
-    while (RawMemories.size() > 1) {
-      RawMemories.pop_back();
-      FormattedMemories.pop_back();
+    while (trace_.RawMemories.size() > 1) {
+      trace_.RawMemories.pop_back();
+      trace_.FormattedMemories.pop_back();
     }
   }
-  Changed();
+  trace_.Changed();
 }
 
-void TTrace::SetActiveMemory(int m) {
+void TraceMemories::SetActiveMemory(int m) {
   m = MemoryCount() == 0 ? 0 : std::clamp(m, 0, MemoryCount() - 1);
-  if (m == ActiveMemory) return;
-  ActiveMemory = m;
-  if (DataMath != kMathOff) Recalculate();
-  Changed();
+  if (m == trace_.ActiveMemory) return;
+  trace_.ActiveMemory = m;
+  if (trace_.DataMath != kMathOff) trace_.Recalculate();
+  trace_.Changed();
 }
 
-void TTrace::SetDataMath(int k) {
+void TraceMemories::SetDataMath(int k) {
   if (k < kMathDivide || k > kMathOff) return;
-  if (k == DataMath || (k != kMathOff && RawMemories.empty())) return;
-  DataMath = k;
-  Recalculate();
-  Changed();
+  if (k == trace_.DataMath || (k != kMathOff && trace_.RawMemories.empty())) return;
+  trace_.DataMath = k;
+  trace_.Recalculate();
+  trace_.Changed();
 }
 
 }  // namespace orbel

@@ -117,10 +117,10 @@ void TTrace::SaveState(TFastIni& store, const std::string& section, int saveType
     WriteIniInteger(store, section, IndexedKey("ReferencePosition", i), row.referencePosition, f.ReferencePosition);
   }
   markers_.Save(store, section);
-  LimitLine.Save(store, section);
-  BandLimit.Save(store, section);
-  RippleLimit.Save(store, section);
-  PeakLimits.Save(store, section);
+  limits_.GetLimitLine().Save(store, section);
+  limits_.GetBandLimit().Save(store, section);
+  limits_.GetRippleLimit().Save(store, section);
+  limits_.GetPeakLimits().Save(store, section);
   if (!CarriesMemories(saveType)) return;
   std::string line;
   for (size_t k = 0; k < RawMemories.size(); ++k) {
@@ -201,10 +201,10 @@ std::unique_ptr<ChannelTrace::KeptState> TTrace::KeepState() {
     const TMarker& m = markers_.Marker(i);
     k->markers.emplace_back(m, m.Found);
   }
-  k->limitLine.emplace(LimitLine);
-  k->bandLimit.emplace(BandLimit);
-  k->rippleLimit.emplace(RippleLimit);
-  k->peakLimits.emplace(PeakLimits);
+  k->limitLine.emplace(limits_.GetLimitLine());
+  k->bandLimit.emplace(limits_.GetBandLimit());
+  k->rippleLimit.emplace(limits_.GetRippleLimit());
+  k->peakLimits.emplace(limits_.GetPeakLimits());
   k->rawMemories = std::move(RawMemories);
   k->formattedMemories = std::move(FormattedMemories);
   RawMemories.clear();
@@ -232,10 +232,10 @@ void TTrace::PutBackState(KeptState& kept) {
     static_cast<TraceMarkerSettings&>(m) = k.markers[static_cast<size_t>(i)].first;
     m.Found = k.markers[static_cast<size_t>(i)].second;
   }
-  LimitLine = std::move(*k.limitLine);
-  BandLimit = std::move(*k.bandLimit);
-  RippleLimit = std::move(*k.rippleLimit);
-  PeakLimits = std::move(*k.peakLimits);
+  limits_.GetLimitLine() = std::move(*k.limitLine);
+  limits_.GetBandLimit() = std::move(*k.bandLimit);
+  limits_.GetRippleLimit() = std::move(*k.rippleLimit);
+  limits_.GetPeakLimits() = std::move(*k.peakLimits);
   RawMemories = std::move(k.rawMemories);
   FormattedMemories = std::move(k.formattedMemories);
   ResizeArrays();
@@ -251,10 +251,10 @@ void TTrace::LoadState(TFastIni& store, const std::string& section, int saveType
   const TraceParameter parameter = StoredParameter(store, section, {MeasTypeDefault, RPortDefault, SPortDefault});
   const TraceSettings k = TraceKeyTable().Load(store, section);
 
-  EraseMemoryAll();
+  memories_.EraseMemoryAll();
   const int memories = CarriesMemories(saveType) ? LoadMemories(store, section) : 0;
-  SetStackMemory(memories >= 2 ? true : k.StackMemory);
-  SetActiveMemory(k.ActiveMemory);
+  memories_.SetStackMemory(memories >= 2 ? true : k.StackMemory);
+  memories_.SetActiveMemory(k.ActiveMemory);
   if (memories > 0) {
     RecalculateAll();
     Changed();
@@ -286,7 +286,7 @@ void TTrace::LoadState(TFastIni& store, const std::string& section, int saveType
   }
 
   SetMeasParameter(parameter.kind, parameter.receiver, parameter.source);
-  SetDataMath(k.DataMath);
+  memories_.SetDataMath(k.DataMath);
   SetPhaseOffset(k.PhaseOffset);
   SetElectricalDelay(k.ElectricalDelay);
   SetVelocityFactor(k.EDVelocityFactor);
@@ -299,24 +299,24 @@ void TTrace::LoadState(TFastIni& store, const std::string& section, int saveType
   SetSmoothAperture(k.SmoAperture);
   SetSmoothing(k.Smoothing);
   SetTraceDisplay(k.TraceDisplay);
-  SetTransformUnit(k.TransformUnit);
-  SetReflectionType(k.ReflectionType);
-  SetTransformStart(k.TransformStart);
-  SetTransformStop(k.TransformStop);
-  SetKaiserBeta(k.TransformKiser);
-  SetTransformType(k.TransformType);
-  SetExtrapolateDC(k.ExtrapolateDC);
-  SetDCValue(k.DCValue);
-  SetTransform(k.Transform);
-  SetGatingStart(k.GatingStart);
-  SetGatingStop(k.GatingStop);
-  SetGatingType(k.GatingType);
-  SetGatingShape(k.GatingShape);
-  SetGating(k.Gating);
-  SetLimitTest(k.LimitTest);
-  SetBandLimitTest(k.BandLimitTest);
-  SetRippleLimitTest(k.RippleLimitTest);
-  SetPeakLimitsTest(k.PeakLimitsTest);
+  timeDomain_.SetTransformUnit(k.TransformUnit);
+  timeDomain_.SetReflectionType(k.ReflectionType);
+  timeDomain_.SetTransformStart(k.TransformStart);
+  timeDomain_.SetTransformStop(k.TransformStop);
+  timeDomain_.SetKaiserBeta(k.TransformKiser);
+  timeDomain_.SetTransformType(k.TransformType);
+  timeDomain_.SetExtrapolateDC(k.ExtrapolateDC);
+  timeDomain_.SetDCValue(k.DCValue);
+  timeDomain_.SetTransform(k.Transform);
+  timeDomain_.SetGatingStart(k.GatingStart);
+  timeDomain_.SetGatingStop(k.GatingStop);
+  timeDomain_.SetGatingType(k.GatingType);
+  timeDomain_.SetGatingShape(k.GatingShape);
+  timeDomain_.SetGating(k.Gating);
+  limits_.SetLimitTest(k.LimitTest);
+  limits_.SetBandLimitTest(k.BandLimitTest);
+  limits_.SetRippleLimitTest(k.RippleLimitTest);
+  limits_.SetPeakLimitsTest(k.PeakLimitsTest);
   SetMarkerXPos(k.MarkerXPos);
   SetMarkerYPos(k.MarkerYPos);
   // A balanced selection outside its topology's list keeps the present one.
@@ -324,10 +324,10 @@ void TTrace::LoadState(TFastIni& store, const std::string& section, int saveType
     if (k.BalMeas[t] >= 0 && k.BalMeas[t] < BalancedParameterCount(t)) BalMeas[t] = k.BalMeas[t];
   SetHoldType(k.HoldType);
   markers_.Load(store, section);
-  LimitLine.Load(store, section);
-  BandLimit.Load(store, section);
-  RippleLimit.Load(store, section);
-  PeakLimits.Load(store, section);
+  limits_.GetLimitLine().Load(store, section);
+  limits_.GetBandLimit().Load(store, section);
+  limits_.GetRippleLimit().Load(store, section);
+  limits_.GetPeakLimits().Load(store, section);
 }
 
 }  // namespace orbel

@@ -130,4 +130,40 @@ void TTrace::StepResponseValue(double& value, int n) const {
   value = std::ceil((value + 1e-6 * d) / d) * d;
 }
 
+// ---- the x-axis
+
+double TTrace::GetStimulusMin() const {
+  if (Transform) return -timeDomain_.GetAliasFreeRange();
+  return XAxisKind == kAxisSeconds ? 0.0 : range_.GetStimulusMin();
+}
+
+double TTrace::GetStimulusMax() const {
+  if (Transform) return timeDomain_.GetAliasFreeRange();
+  return XAxisKind == kAxisSeconds ? range_.GetSweepTime() : range_.GetStimulusMax();
+}
+
+void TTrace::SetAxisStart(double x) {
+  if (Transform) timeDomain_.SetTransformStart(x);
+  else if (XAxisKind != kAxisSeconds) range_.SetSweepStart(x);
+}
+
+void TTrace::SetAxisStop(double x) {
+  if (Transform) timeDomain_.SetTransformStop(x);
+  else if (XAxisKind != kAxisSeconds) range_.SetSweepStop(x);
+}
+
+void TTrace::SetAxisCenter(double x) {
+  if (Transform) timeDomain_.SetTransformCenter(x);
+  else if (XAxisKind != kAxisSeconds) range_.SetSweepCenter(x);
+}
+
+void TTrace::SetAxisSpan(double x) {
+  if (Transform) timeDomain_.SetTransformSpan(x);
+  else if (XAxisKind != kAxisSeconds) range_.SetSweepSpan(x);
+}
+
+bool TTrace::IsAxisFrequencyLike() const {
+  return XAxisKind == kAxisSeconds || XAxisKind == kAxisMeters || XAxisKind == kAxisFeet || range_.SweepType != kSweepPow;
+}
+
 }  // namespace orbel

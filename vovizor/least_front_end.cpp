@@ -8,7 +8,7 @@
 #include "foundation/errors.h"
 #include "foundation/message_boxes.h"
 #include "link/device.h"
-#include "sweep/scanner_module.h"
+#include "sweep/scanner/scanner_module.h"
 
 namespace orbel {
 namespace {

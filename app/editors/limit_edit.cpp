@@ -156,13 +156,13 @@ template <class Table>
 struct TableOf;
 template <>
 struct TableOf<TLimitLine> {
-  static TLimitLine& Of(TTrace& t) { return t.GetLimitLine(); }
-  static const TLimitLine& Of(const TTrace& t) { return t.GetLimitLine(); }
+  static TLimitLine& Of(TTrace& t) { return t.Limits().GetLimitLine(); }
+  static const TLimitLine& Of(const TTrace& t) { return t.Limits().GetLimitLine(); }
 };
 template <>
 struct TableOf<TRippleLimit> {
-  static TRippleLimit& Of(TTrace& t) { return t.GetRippleLimit(); }
-  static const TRippleLimit& Of(const TTrace& t) { return t.GetRippleLimit(); }
+  static TRippleLimit& Of(TTrace& t) { return t.Limits().GetRippleLimit(); }
+  static const TRippleLimit& Of(const TTrace& t) { return t.Limits().GetRippleLimit(); }
 };
 
 // A cell's read and its commit on entry i of the trace's table.
@@ -199,15 +199,15 @@ bool TTraceTableEdit::OpenTypeOrStimulus(TTrace& trace, int row, int col, bool h
 TLimitEdit::TLimitEdit()
     : TTraceTableEdit(limit_edit::kLimitTitles, limit_edit::kLimitWidths, limit_edit::kLimitFocusWidths) {}
 
-int TLimitEdit::TableCount(const TTrace& trace) const { return trace.GetLimitLine().SegmentCount(); }
+int TLimitEdit::TableCount(const TTrace& trace) const { return trace.Limits().GetLimitLine().SegmentCount(); }
 
 void TLimitEdit::Append(TTrace& trace) {
-  TLimitLine& l = trace.GetLimitLine();
+  TLimitLine& l = trace.Limits().GetLimitLine();
   l.InsertSegment(l.SegmentCount() - 1);
 }
 
 void TLimitEdit::WriteRow(const TTrace& trace, int i, bool hideStimulus) {
-  const TLimitLine& l = trace.GetLimitLine();
+  const TLimitLine& l = trace.Limits().GetLimitLine();
   const std::string ru = trace.GetMarkerUnitsRe();
   WriteTypeAndStimulus(trace, i + 1, l.GetSegmentTypeText(i), l.GetStimulusBegin(i), l.GetStimulusEnd(i),
                        l.IsSinglePoint(i), hideStimulus);
@@ -216,7 +216,7 @@ void TLimitEdit::WriteRow(const TTrace& trace, int i, bool hideStimulus) {
 }
 
 void TLimitEdit::OpenColumn(TTrace& trace, int row, int col, bool hideStimulus) {
-  const TLimitLine& l = trace.GetLimitLine();
+  const TLimitLine& l = trace.Limits().GetLimitLine();
   if (OpenTypeOrStimulus(trace, row, col, hideStimulus, limit_edit::kSegmentTypes, &TLimitLine::GetSegmentType,
                          &TLimitLine::SetSegmentType, l.IsSinglePoint(row)))
     return;
@@ -229,15 +229,15 @@ void TLimitEdit::OpenColumn(TTrace& trace, int row, int col, bool hideStimulus) 
 TRippleLimitEdit::TRippleLimitEdit()
     : TTraceTableEdit(limit_edit::kRippleTitles, limit_edit::kRippleWidths, limit_edit::kRippleFocusWidths) {}
 
-int TRippleLimitEdit::TableCount(const TTrace& trace) const { return trace.GetRippleLimit().BandCount(); }
+int TRippleLimitEdit::TableCount(const TTrace& trace) const { return trace.Limits().GetRippleLimit().BandCount(); }
 
 void TRippleLimitEdit::Append(TTrace& trace) {
-  TRippleLimit& r = trace.GetRippleLimit();
+  TRippleLimit& r = trace.Limits().GetRippleLimit();
   r.InsertBand(r.BandCount() - 1);
 }
 
 void TRippleLimitEdit::WriteRow(const TTrace& trace, int i, bool hideStimulus) {
-  const TRippleLimit& l = trace.GetRippleLimit();
+  const TRippleLimit& l = trace.Limits().GetRippleLimit();
   WriteTypeAndStimulus(trace, i + 1, l.GetBandTypeText(i), l.GetStimulusBegin(i), l.GetStimulusEnd(i), false,
                        hideStimulus);
   Grid().SetCell(4, i + 1, Str_Mult(l.GetRippleLimit(i)) + trace.GetMarkerUnitsRe());

@@ -121,9 +121,9 @@ void TMarkerTable::DrawLine(TCanvas& canvas, int y, int lineHeight, int channel,
   text += marker.GetReadoutText();
   draw(text, markerColor);
 
-  if (trace.MemoryCount() > 0 && trace.Markers().MemoryValue) {
+  if (trace.Memories().MemoryCount() > 0 && trace.Markers().MemoryValue) {
     std::string memories;
-    for (int i = 0; i < trace.MemoryCount(); ++i) memories += ' ' + marker.GetMemoryReadoutText(i);
+    for (int i = 0; i < trace.Memories().MemoryCount(); ++i) memories += ' ' + marker.GetMemoryReadoutText(i);
     const TColor memoryColor = s.MkrCustomColorEnable   ? ScaleColor(s.MkrColor[t], 0.5)
                                : s.MemCustomColorEnable ? s.MemColor[t]
                                                         : ScaleColor(s.TraceColor[t], 0.5);

@@ -41,10 +41,10 @@ constexpr const char* kRippleFilter = "Ripple Limit files (*.rlm)|*.rlm|All file
 
 TTrace& Trace() { return GetActiveTraceOfActiveChannel(); }
 const TraceSettings& Settings() { return Trace().Settings(); }
-TLimitLine& Line() { return Trace().GetLimitLine(); }
-TBandLimit& Band() { return Trace().GetBandLimit(); }
-TPeakLimits& Peak() { return Trace().GetPeakLimits(); }
-TRippleLimit& Ripple() { return Trace().GetRippleLimit(); }
+TLimitLine& Line() { return Trace().Limits().GetLimitLine(); }
+TBandLimit& Band() { return Trace().Limits().GetBandLimit(); }
+TPeakLimits& Peak() { return Trace().Limits().GetPeakLimits(); }
+TRippleLimit& Ripple() { return Trace().Limits().GetRippleLimit(); }
 TView& View() { return GetActiveChannelView(); }
 
 TKivButtonBar& Page(TMain& main, PageId id) { return main.SoftKeyPages().Page(id); }
@@ -98,7 +98,7 @@ void ConvMatrixType(TMain& main, TKivSpeedButton& key) {
 
 // ---- limit line
 
-void LimitTestOn(TMain&, TKivSpeedButton&) { Trace().SetLimitTest(!Settings().LimitTest); }
+void LimitTestOn(TMain&, TKivSpeedButton&) { Trace().Limits().SetLimitTest(!Settings().LimitTest); }
 void ShowLimit(TMain&, TKivSpeedButton&) { Line().SetShowLimit(!Line().ShowLimit); }
 
 void LimitAdd(TMain& main, TKivSpeedButton&) {
@@ -122,7 +122,7 @@ double GetStimulusOfs(TMain&, TKivEditButton&) { return Line().StimulusOffset; }
 void SetStimulusOfs(TMain&, TKivEditButton&, double v) { Line().SetStimulusOffset(v); }
 double GetResponseOfs(TMain&, TKivEditButton&) { return Line().ResponseOffset; }
 void SetResponseOfs(TMain&, TKivEditButton&, double v) { Line().SetResponseOffset(v); }
-void LimitMarkerOfs(TMain&, TKivSpeedButton&) { Trace().SetLimitOffsetFromMarker(); }
+void LimitMarkerOfs(TMain&, TKivSpeedButton&) { Trace().Limits().SetLimitOffsetFromMarker(); }
 
 // ---- fail sign
 
@@ -145,7 +145,7 @@ void FailSignLink(TMain& main, TKivSpeedButton&) {
 
 // ---- peak in band
 
-void BandLimitTestOn(TMain&, TKivSpeedButton&) { Trace().SetBandLimitTest(!Settings().BandLimitTest); }
+void BandLimitTestOn(TMain&, TKivSpeedButton&) { Trace().Limits().SetBandLimitTest(!Settings().BandLimitTest); }
 void BandLimitType(TMain&, TKivSpeedButton&) { Band().SetBandType(Band().BandType() == 0 ? 1 : 0); }
 void ShowBandLines(TMain&, TKivSpeedButton&) { Band().SetShowBandLines(!Band().ShowBandLines()); }
 double GetBandStart(TMain&, TKivEditButton&) { return Band().BandStart(); }
@@ -155,7 +155,7 @@ void SetBandStop(TMain&, TKivEditButton&, double v) { Band().SetBandStop(v); }
 
 // ---- peak limits
 
-void PeakLimitsOn(TMain&, TKivSpeedButton&) { Trace().SetPeakLimitsTest(!Settings().PeakLimitsTest); }
+void PeakLimitsOn(TMain&, TKivSpeedButton&) { Trace().Limits().SetPeakLimitsTest(!Settings().PeakLimitsTest); }
 void ShowPeakLines(TMain&, TKivSpeedButton&) { Peak().SetShowPeakLimits(!Peak().ShowPeakLimits()); }
 void PeakPolarity(TMain&, TKivSpeedButton&) { Peak().SetPolarity(Peak().PeakLimitPolarity() == 1 ? 0 : 1); }
 
@@ -175,7 +175,7 @@ void SetPeakEnd(TMain&, TKivEditButton&, double v) { Peak().SetResponseEnd(v); }
 
 // ---- ripple limit
 
-void RippleTestOn(TMain&, TKivSpeedButton&) { Trace().SetRippleLimitTest(!Settings().RippleLimitTest); }
+void RippleTestOn(TMain&, TKivSpeedButton&) { Trace().Limits().SetRippleLimitTest(!Settings().RippleLimitTest); }
 void ShowRippleLimit(TMain&, TKivSpeedButton&) { Ripple().SetShowLimit(!Ripple().RLimShow); }
 
 void RippleShowValue(TMain& main, TKivSpeedButton& key) {

@@ -25,8 +25,8 @@
 #include "foundation/numeric.h"
 #include "link/device.h"
 #include "model/channel_accessors.h"
-#include "sweep/scanner.h"
-#include "sweep/scanner_module.h"
+#include "sweep/scanner/scanner.h"
+#include "sweep/scanner/scanner_module.h"
 #include "trace/trace_accessors.h"
 
 namespace orbel {

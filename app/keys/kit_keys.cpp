@@ -36,8 +36,8 @@
 #include "foundation/waits.h"
 #include "model/channel_accessors.h"
 #include "model/scan_range.h"
-#include "sweep/scanner.h"
-#include "sweep/scanner_module.h"
+#include "sweep/scanner/scanner.h"
+#include "sweep/scanner/scanner_module.h"
 
 namespace orbel {
 namespace kit_keys {

@@ -160,15 +160,15 @@ void btHoldRestartClick(TMain&, TKivSpeedButton&) { ActiveTrace().RestartHold();
 
 // The first memory of a trace that shows data only shows it beside the data.
 void Memorize(TTrace& trace) {
-  const bool first = trace.MemoryCount() == 0 && trace.Settings().TraceDisplay == kDisplayData;
-  trace.Memorize();
+  const bool first = trace.Memories().MemoryCount() == 0 && trace.Settings().TraceDisplay == kDisplayData;
+  trace.Memories().Memorize();
   if (first) trace.SetTraceDisplay(kDisplayDataAndMemory);
 }
 
 void Normalize(TTrace& trace) {
-  trace.SetStackMemory(false);
-  trace.Memorize();
-  trace.SetDataMath(0);
+  trace.Memories().SetStackMemory(false);
+  trace.Memories().Memorize();
+  trace.Memories().SetDataMath(0);
   trace.SetTraceDisplay(kDisplayData);
 }
 
@@ -184,28 +184,28 @@ void btNormalizeAllClick(TMain&, TKivSpeedButton&) { ForEachTrace(Normalize); }
 
 void btStackMemoryClick(TMain&, TKivSpeedButton&) {
   TTrace& trace = ActiveTrace();
-  trace.SetStackMemory(!trace.Settings().StackMemory);
+  trace.Memories().SetStackMemory(!trace.Settings().StackMemory);
 }
 
 void btActiveMemory1Click(TMain&, TKivSpeedButton& key) {
-  ActiveTrace().SetActiveMemory(key.Ordinal());
+  ActiveTrace().Memories().SetActiveMemory(key.Ordinal());
   ReturnToParentPage(key);
 }
 
 void btEraseMemory1Click(TMain&, TKivSpeedButton& key) {
   TTrace& trace = ActiveTrace();
-  trace.EraseMemory(key.Ordinal());
-  if (trace.MemoryCount() == 0) ReturnToParentPage(key);
+  trace.Memories().EraseMemory(key.Ordinal());
+  if (trace.Memories().MemoryCount() == 0) ReturnToParentPage(key);
 }
 
 void btEraseMemoryAllClick(TMain&, TKivSpeedButton& key) {
-  ActiveTrace().EraseMemoryAll();
+  ActiveTrace().Memories().EraseMemoryAll();
   ReturnToParentPage(key);
 }
 
-void btEraseMemoryLinkClick(TMain&, TKivSpeedButton&) { ActiveTrace().EraseMemoryAll(); }
+void btEraseMemoryLinkClick(TMain&, TKivSpeedButton&) { ActiveTrace().Memories().EraseMemoryAll(); }
 
-void btDataDivMemClick(TMain&, TKivSpeedButton& key) { ActiveTrace().SetDataMath(key.Ordinal()); }
+void btDataDivMemClick(TMain&, TKivSpeedButton& key) { ActiveTrace().Memories().SetDataMath(key.Ordinal()); }
 
 // ---- title and lock
 

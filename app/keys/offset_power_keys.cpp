@@ -37,7 +37,7 @@
 #include "model/raw_scan_range.h"
 #include "model/scan_range.h"
 #include "sweep/device_info_texts.h"
-#include "sweep/scanner_module.h"
+#include "sweep/scanner/scanner_module.h"
 
 namespace orbel {
 namespace offset_power_keys {

@@ -23,7 +23,7 @@
 #include "model/channel_accessors.h"
 #include "model/scan_range.h"
 #include "sweep/point_time_cal.h"
-#include "sweep/scanner_module.h"
+#include "sweep/scanner/scanner_module.h"
 #include "trace/delay_length.h"
 #include "trace/trace.h"
 #include "trace/trace_accessors.h"

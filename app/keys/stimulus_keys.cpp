@@ -32,7 +32,7 @@
 #include "model/channel_store.h"
 #include "model/model_limits.h"
 #include "model/scan_range.h"
-#include "sweep/scanner_module.h"
+#include "sweep/scanner/scanner_module.h"
 #include "trace/trace.h"
 #include "trace/trace_accessors.h"
 

@@ -80,75 +80,75 @@ void StepNiceClamped(double& value, int rate, int axisKind, double lo, double hi
 
 // ---- time domain
 
-void btTransformOnClick(TMain&, TKivSpeedButton&) { Trace().SetTransform(!Td().Transform); }
+void btTransformOnClick(TMain&, TKivSpeedButton&) { Trace().TimeDomain().SetTransform(!Td().Transform); }
 
 double TransformStartGet(TMain&, TKivEditButton&) { return RoundToSignificant(5, Td().TransformStart); }
-void TransformStartSet(TMain&, TKivEditButton&, double v) { Trace().SetTransformStart(v); }
+void TransformStartSet(TMain&, TKivEditButton&, double v) { Trace().TimeDomain().SetTransformStart(v); }
 double TransformStopGet(TMain&, TKivEditButton&) { return RoundToSignificant(5, Td().TransformStop); }
-void TransformStopSet(TMain&, TKivEditButton&, double v) { Trace().SetTransformStop(v); }
-double TransformCenterGet(TMain&, TKivEditButton&) { return RoundToSignificant(5, Trace().GetTransformCenter()); }
-void TransformCenterSet(TMain&, TKivEditButton&, double v) { Trace().SetTransformCenter(v); }
-double TransformSpanGet(TMain&, TKivEditButton&) { return RoundToSignificant(5, Trace().GetTransformSpan()); }
-void TransformSpanSet(TMain&, TKivEditButton&, double v) { Trace().SetTransformSpan(v); }
+void TransformStopSet(TMain&, TKivEditButton&, double v) { Trace().TimeDomain().SetTransformStop(v); }
+double TransformCenterGet(TMain&, TKivEditButton&) { return RoundToSignificant(5, Trace().TimeDomain().GetTransformCenter()); }
+void TransformCenterSet(TMain&, TKivEditButton&, double v) { Trace().TimeDomain().SetTransformCenter(v); }
+double TransformSpanGet(TMain&, TKivEditButton&) { return RoundToSignificant(5, Trace().TimeDomain().GetTransformSpan()); }
+void TransformSpanSet(TMain&, TKivEditButton&, double v) { Trace().TimeDomain().SetTransformSpan(v); }
 
 double KaiserBetaGet(TMain&, TKivEditButton&) { return Td().TransformKiser; }
-void KaiserBetaSet(TMain&, TKivEditButton&, double v) { Trace().SetKaiserBeta(v); }
+void KaiserBetaSet(TMain&, TKivEditButton&, double v) { Trace().TimeDomain().SetKaiserBeta(v); }
 void KaiserBetaIncrement(TMain&, TKivEditButton&, double& v, int rate) { v = std::clamp(v + rate, 0.0, 13.0); }
 
-double TransformWidthGet(TMain&, TKivEditButton&) { return Trace().GetImpulseWidth(); }
-void TransformWidthSet(TMain&, TKivEditButton&, double v) { Trace().SetImpulseWidth(v); }
+double TransformWidthGet(TMain&, TKivEditButton&) { return Trace().TimeDomain().GetImpulseWidth(); }
+void TransformWidthSet(TMain&, TKivEditButton&, double v) { Trace().TimeDomain().SetImpulseWidth(v); }
 void TransformWidthIncrement(TMain&, TKivEditButton&, double& v, int rate) {
   const TTrace& t = Trace();
-  StepNiceClamped(v, rate, kAxisTime, t.GetImpulseWidthMin(), t.GetImpulseWidthMax());
+  StepNiceClamped(v, rate, kAxisTime, t.TimeDomain().GetImpulseWidthMin(), t.TimeDomain().GetImpulseWidthMax());
 }
 
-void btWindowMaxClick(TMain&, TKivSpeedButton&) { Trace().SetKaiserBeta(13); }
-void btWindowNormClick(TMain&, TKivSpeedButton&) { Trace().SetKaiserBeta(6); }
-void btWindowMinClick(TMain&, TKivSpeedButton&) { Trace().SetKaiserBeta(0); }
+void btWindowMaxClick(TMain&, TKivSpeedButton&) { Trace().TimeDomain().SetKaiserBeta(13); }
+void btWindowNormClick(TMain&, TKivSpeedButton&) { Trace().TimeDomain().SetKaiserBeta(6); }
+void btWindowMinClick(TMain&, TKivSpeedButton&) { Trace().TimeDomain().SetKaiserBeta(0); }
 
-void btTransBandPassClick(TMain&, TKivSpeedButton&) { Trace().SetTransformType(0); }
-void btTransLowPassStepClick(TMain&, TKivSpeedButton&) { Trace().SetTransformType(1); }
-void btTransLowPassImpClick(TMain&, TKivSpeedButton&) { Trace().SetTransformType(2); }
+void btTransBandPassClick(TMain&, TKivSpeedButton&) { Trace().TimeDomain().SetTransformType(0); }
+void btTransLowPassStepClick(TMain&, TKivSpeedButton&) { Trace().TimeDomain().SetTransformType(1); }
+void btTransLowPassImpClick(TMain&, TKivSpeedButton&) { Trace().TimeDomain().SetTransformType(2); }
 
 void btTransformUnit1Click(TMain& main, TKivSpeedButton& key) {
-  Trace().SetTransformUnit(key.Tag());
+  Trace().TimeDomain().SetTransformUnit(key.Tag());
   main.SoftKeyPages().Page(PageId::bbTransform).SetTopmost(true);
 }
 void btReflectionType1Click(TMain& main, TKivSpeedButton& key) {
-  Trace().SetReflectionType(key.Tag());
+  Trace().TimeDomain().SetReflectionType(key.Tag());
   main.SoftKeyPages().Page(PageId::bbTransform).SetTopmost(true);
 }
 
 // The same operation as the remote low-pass frequency command.
 void btFreqLowPassClick(TMain&, TKivSpeedButton&) { SetHarmonicGrid(GetActiveScanRange()); }
-void btExtrapolateDCClick(TMain&, TKivSpeedButton&) { Trace().SetExtrapolateDC(!Td().ExtrapolateDC); }
+void btExtrapolateDCClick(TMain&, TKivSpeedButton&) { Trace().TimeDomain().SetExtrapolateDC(!Td().ExtrapolateDC); }
 
 double DCValueGet(TMain&, TKivEditButton&) { return Td().DCValue; }
-void DCValueSet(TMain&, TKivEditButton&, double v) { Trace().SetDCValue(v); }
+void DCValueSet(TMain&, TKivEditButton&, double v) { Trace().TimeDomain().SetDCValue(v); }
 void DCValueIncrement(TMain&, TKivEditButton&, double& v, int rate) { v = std::clamp(v + rate * 0.01, -1.0, 1.0); }
 
 // ---- gating
 
-void btGatingOnClick(TMain&, TKivSpeedButton&) { Trace().SetGating(!Td().Gating); }
+void btGatingOnClick(TMain&, TKivSpeedButton&) { Trace().TimeDomain().SetGating(!Td().Gating); }
 
 double GatingStartGet(TMain&, TKivEditButton&) { return RoundToSignificant(5, Td().GatingStart); }
-void GatingStartSet(TMain&, TKivEditButton&, double v) { Trace().SetGatingStart(v); }
+void GatingStartSet(TMain&, TKivEditButton&, double v) { Trace().TimeDomain().SetGatingStart(v); }
 double GatingStopGet(TMain&, TKivEditButton&) { return RoundToSignificant(5, Td().GatingStop); }
-void GatingStopSet(TMain&, TKivEditButton&, double v) { Trace().SetGatingStop(v); }
-double GatingCenterGet(TMain&, TKivEditButton&) { return RoundToSignificant(5, Trace().GetGatingCenter()); }
-void GatingCenterSet(TMain&, TKivEditButton&, double v) { Trace().SetGatingCenter(v); }
-double GatingSpanGet(TMain&, TKivEditButton&) { return RoundToSignificant(5, Trace().GetGatingSpan()); }
-void GatingSpanSet(TMain&, TKivEditButton&, double v) { Trace().SetGatingSpan(v); }
+void GatingStopSet(TMain&, TKivEditButton&, double v) { Trace().TimeDomain().SetGatingStop(v); }
+double GatingCenterGet(TMain&, TKivEditButton&) { return RoundToSignificant(5, Trace().TimeDomain().GetGatingCenter()); }
+void GatingCenterSet(TMain&, TKivEditButton&, double v) { Trace().TimeDomain().SetGatingCenter(v); }
+double GatingSpanGet(TMain&, TKivEditButton&) { return RoundToSignificant(5, Trace().TimeDomain().GetGatingSpan()); }
+void GatingSpanSet(TMain&, TKivEditButton&, double v) { Trace().TimeDomain().SetGatingSpan(v); }
 
-void btGatingTypeClick(TMain&, TKivSpeedButton&) { Trace().SetGatingType(Td().GatingType == 0 ? 1 : 0); }
+void btGatingTypeClick(TMain&, TKivSpeedButton&) { Trace().TimeDomain().SetGatingType(Td().GatingType == 0 ? 1 : 0); }
 void btGateDUTTypeClick(TMain&, TKivSpeedButton&) {
   TTrace& t = Trace();
-  t.SetLowPass(!t.IsLowPass());
+  t.TimeDomain().SetLowPass(!t.TimeDomain().IsLowPass());
 }
-void btShapeMaxClick(TMain&, TKivSpeedButton&) { Trace().SetGatingShape(3); }
-void btShapeWideClick(TMain&, TKivSpeedButton&) { Trace().SetGatingShape(2); }
-void btShapeNormalClick(TMain&, TKivSpeedButton&) { Trace().SetGatingShape(1); }
-void btShapeMinClick(TMain&, TKivSpeedButton&) { Trace().SetGatingShape(0); }
+void btShapeMaxClick(TMain&, TKivSpeedButton&) { Trace().TimeDomain().SetGatingShape(3); }
+void btShapeWideClick(TMain&, TKivSpeedButton&) { Trace().TimeDomain().SetGatingShape(2); }
+void btShapeNormalClick(TMain&, TKivSpeedButton&) { Trace().TimeDomain().SetGatingShape(1); }
+void btShapeMinClick(TMain&, TKivSpeedButton&) { Trace().TimeDomain().SetGatingShape(0); }
 
 // ---- cable correction
 

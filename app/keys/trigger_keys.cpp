@@ -14,7 +14,7 @@
 #include "link/device.h"
 #include "model/channel_accessors.h"
 #include "model/scan_range.h"
-#include "sweep/scanner_module.h"
+#include "sweep/scanner/scanner_module.h"
 #include "sweep/trigger_operations.h"
 
 namespace orbel {

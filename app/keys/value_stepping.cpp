@@ -62,13 +62,13 @@ void StepCwFrequency(double& value, int rate, const TDevice& device) {
 }
 
 void StepTransformValue(double& value, int rate, const TTrace& trace, bool gating) {
-  const double a = trace.GetAliasFreeRange();
+  const double a = trace.TimeDomain().GetAliasFreeRange();
   ValueKeyStepSizes().StepFromSpan(value, rate, gating ? GatingStepKey(trace) : TransformStepKey(trace), 2 * a);
   value = Within(value, RoundToSignificant(5, -a), RoundToSignificant(5, a));
 }
 
 void StepTransformSpan(double& value, int rate, const TTrace& trace, bool gating) {
-  const double a = trace.GetAliasFreeRange();
+  const double a = trace.TimeDomain().GetAliasFreeRange();
   ValueKeyStepSizes().StepFromSpan(value, rate, gating ? GatingStepKey(trace) : TransformStepKey(trace), 2 * a);
   value = Within(value, 0, RoundToSignificant(5, 2 * a));
 }

@@ -20,8 +20,8 @@
 #include "foundation/message_boxes.h"
 #include "link/device.h"
 #include "platform/ipc/process.h"
-#include "sweep/scanner.h"
-#include "sweep/scanner_module.h"
+#include "sweep/scanner/scanner.h"
+#include "sweep/scanner/scanner_module.h"
 
 namespace orbel {
 namespace {

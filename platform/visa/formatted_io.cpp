@@ -243,7 +243,10 @@ bool parseInteger(const std::string& text, long long& value) {
 }
 
 // "%#b": '#', one digit n; n digits of the length, then that many bytes (n = 0: to the end).
-void scanBlock(Scanner& in, ViInt32* count, unsigned char* buffer) {
+// The sink is told the length before any payload and gets at most what it asked for; the rest
+// is read away, so a short read never shifts the next answer.
+void scanBlock(Scanner& in, BlockSink& sink, std::size_t& taken) {
+  taken = 0;
   in.skipSpace();
   if (in.failed()) return;
   if (in.peek() != '#') {
@@ -256,55 +259,69 @@ void scanBlock(Scanner& in, ViInt32* count, unsigned char* buffer) {
     if (!in.failed()) in.fail(VI_ERROR_INV_FMT);
     return;
   }
-  const std::size_t capacity = count && *count > 0 ? static_cast<std::size_t>(*count) : 0;
-  std::size_t stored = 0;
   if (n == '0') {
     // To the response's end (a SOCKET reply: its LF).
+    const std::size_t capacity = sink.Begin(std::nullopt);
     while (!in.failed()) {
       const int c = in.peek();
       if (c < 0) break;
       in.get();
       if (in.reader().AtEnd()) break;  // the SOCKET's LF ends it, unstored
-      if (stored < capacity && buffer) buffer[stored] = static_cast<unsigned char>(c);
-      if (stored < capacity) ++stored;
-    }
-  } else {
-    std::uint64_t length = 0;
-    for (int i = 0; i < n - '0'; ++i) {
-      const int d = in.get();
-      if (d < '0' || d > '9') {
-        if (!in.failed()) in.fail(VI_ERROR_INV_FMT);
-        return;
+      if (taken < capacity) {
+        const char byte = static_cast<char>(c);
+        sink.Piece(&byte, 1);
+        ++taken;
       }
-      length = length * 10 + static_cast<std::uint64_t>(d - '0');
     }
-    const std::size_t keep = static_cast<std::size_t>(std::min<std::uint64_t>(length, capacity));
-    std::size_t got = 0;
-    if (const ViStatus s = in.reader().Take(reinterpret_cast<char*>(buffer), buffer ? keep : 0, got, in.deadline());
-        s != VI_SUCCESS) {
+    return;
+  }
+  std::uint64_t length = 0;
+  for (int i = 0; i < n - '0'; ++i) {
+    const int d = in.get();
+    if (d < '0' || d > '9') {
+      if (!in.failed()) in.fail(VI_ERROR_INV_FMT);
+      return;
+    }
+    length = length * 10 + static_cast<std::uint64_t>(d - '0');
+  }
+  const std::size_t keep = static_cast<std::size_t>(std::min<std::uint64_t>(length, sink.Begin(length)));
+  std::size_t got = 0;
+  if (const ViStatus s = in.reader().Take(keep, &sink, got, in.deadline()); s != VI_SUCCESS) {
+    in.fail(s);
+    return;
+  }
+  taken = got;
+  std::uint64_t rest = length - got;
+  if (got < keep) rest = 0;  // the response ended early
+  while (rest > 0) {
+    std::size_t away = 0;
+    const std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(rest, 1u << 20));
+    if (const ViStatus s = in.reader().Take(piece, nullptr, away, in.deadline()); s != VI_SUCCESS) {
       in.fail(s);
       return;
     }
-    stored = got;
-    std::uint64_t rest = length - got;
-    if (got < keep) rest = 0;  // the response ended early
-    while (rest > 0) {
-      std::size_t away = 0;
-      const std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(rest, 1u << 20));
-      if (const ViStatus s = in.reader().Take(nullptr, piece, away, in.deadline()); s != VI_SUCCESS) {
-        in.fail(s);
-        return;
-      }
-      if (away == 0) break;
-      rest -= away;
-    }
-    if (got < keep) {
-      in.fail(VI_ERROR_INV_FMT);
-      return;
-    }
+    if (away == 0) break;
+    rest -= away;
   }
-  if (count) *count = static_cast<ViInt32>(stored);
+  if (got < keep) in.fail(VI_ERROR_INV_FMT);
 }
+
+// "%#b" into a buffer of *count bytes (none when either is null: the block is read away).
+class BufferSink final : public BlockSink {
+public:
+  BufferSink(ViInt32* count, unsigned char* buffer)
+      : buffer_(buffer), capacity_(count && buffer && *count > 0 ? static_cast<std::size_t>(*count) : 0) {}
+  std::size_t Begin(std::optional<std::uint64_t>) override { return capacity_; }
+  void Piece(const char* bytes, std::size_t count) override {
+    std::memcpy(buffer_ + stored_, bytes, count);
+    stored_ += count;
+  }
+
+private:
+  unsigned char* buffer_;
+  std::size_t capacity_;
+  std::size_t stored_ = 0;
+};
 
 // "%,#lf": reals separated by commas.
 void scanList(Scanner& in, ViInt32* count, double* values) {
@@ -528,7 +545,10 @@ ViStatus ScanResponse(ResponseReader& reader, const char* format, ArgList& args,
         if (!s.alternate) return VI_ERROR_INV_FMT;
         ViInt32* count = s.suppress ? nullptr : va_arg(args.ap, ViInt32*);
         unsigned char* buffer = s.suppress ? nullptr : va_arg(args.ap, unsigned char*);
-        scanBlock(in, count, buffer);
+        BufferSink sink(count, buffer);
+        std::size_t taken = 0;
+        scanBlock(in, sink, taken);
+        if (!in.failed() && count) *count = static_cast<ViInt32>(taken);
         break;
       }
       default:
@@ -537,6 +557,12 @@ ViStatus ScanResponse(ResponseReader& reader, const char* format, ArgList& args,
   }
   if (in.failed()) return in.status();
   return VI_SUCCESS;
+}
+
+ViStatus ScanBlock(ResponseReader& reader, BlockSink& sink, std::size_t& taken, const Deadline& deadline) {
+  Scanner in(reader, deadline);
+  scanBlock(in, sink, taken);
+  return in.status();
 }
 
 }  // namespace orbel::platform::visa

@@ -3,7 +3,6 @@
 #include "platform/visa/visa_status.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace orbel::platform::visa {
 
@@ -44,7 +43,7 @@ int ResponseReader::Get(const Deadline& deadline, ViStatus& status) {
   return c;
 }
 
-ViStatus ResponseReader::Take(char* data, std::size_t count, std::size_t& got, const Deadline& deadline) {
+ViStatus ResponseReader::Take(std::size_t count, PieceSink* sink, std::size_t& got, const Deadline& deadline) {
   got = 0;
   while (got < count) {
     if (pos_ == bytes_.size()) {
@@ -53,7 +52,7 @@ ViStatus ResponseReader::Take(char* data, std::size_t count, std::size_t& got, c
       continue;
     }
     const std::size_t n = std::min(count - got, bytes_.size() - pos_);
-    if (data) std::memcpy(data + got, bytes_.data() + pos_, n);
+    if (sink) sink->Piece(bytes_.data() + pos_, n);
     pos_ += n;
     got += n;
   }

@@ -8,6 +8,16 @@
 
 namespace orbel::platform::visa {
 
+// Where a read's bytes go: each piece as the transport delivered it, straight from the bytes
+// the reader holds (a piece may end anywhere, inside a value too).
+class PieceSink {
+public:
+  virtual void Piece(const char* bytes, std::size_t count) = 0;
+
+protected:
+  ~PieceSink() = default;
+};
+
 class ResponseReader {
 public:
   explicit ResponseReader(Connection& connection)
@@ -19,9 +29,9 @@ public:
   int Get(const Deadline& deadline, ViStatus& status);
   // Whether the response's end has been reached (HiSLIP: all of it taken; SOCKET: its LF).
   bool AtEnd() const;
-  // Up to count bytes into data (null: read away), as they are (a SOCKET's LF too); stops at a
-  // HiSLIP response's end.
-  ViStatus Take(char* data, std::size_t count, std::size_t& got, const Deadline& deadline);
+  // Up to count bytes handed to sink (null: read away), as they are (a SOCKET's LF too); stops at
+  // a HiSLIP response's end.
+  ViStatus Take(std::size_t count, PieceSink* sink, std::size_t& got, const Deadline& deadline);
   // Reads away the rest of a response begun (nothing when none is begun).
   ViStatus Finish(const Deadline& deadline);
   // A read call ends: a response taken whole is forgotten, so the next read starts the next one.

@@ -34,8 +34,20 @@ int remainingMs(const Deadline& deadline) {
   return left > INT_MAX ? INT_MAX : static_cast<int>(left);
 }
 
+// One channel's descriptor as the helpers below use it: how they wait and whom they tell.
+struct Wire {
+  int fd = -1;
+  const WireHooks* hooks = nullptr;
+  bool async = false;
+  void tell(bool sent, std::string_view bytes) const {
+    if (hooks && hooks->tap) hooks->tap(async, sent, bytes);
+  }
+};
+
 // Waits until fd can be read or written; false at the deadline (or a failed poll).
-bool waitFor(int fd, bool forWrite, const Deadline& deadline) {
+bool waitFor(const Wire& w, bool forWrite, const Deadline& deadline) {
+  if (w.hooks && w.hooks->wait) return w.hooks->wait(w.fd, forWrite, deadline);
+  const int fd = w.fd;
   while (true) {
     pollfd p{fd, static_cast<short>(forWrite ? POLLOUT : POLLIN), 0};
     const int ms = remainingMs(deadline);
@@ -46,39 +58,42 @@ bool waitFor(int fd, bool forWrite, const Deadline& deadline) {
   }
 }
 
-ViStatus sendAll(int fd, std::string_view bytes, const Deadline& deadline) {
+ViStatus sendAll(const Wire& w, std::string_view bytes, const Deadline& deadline) {
   while (!bytes.empty()) {
-    if (fd < 0) return VI_ERROR_CONN_LOST;
-    const IoResult r = sendSome(fd, bytes.data(), bytes.size());
-    if (r.kind == IoResult::Kind::Done) bytes.remove_prefix(r.bytes);
-    else if (r.kind == IoResult::Kind::WouldBlock) {
-      if (!waitFor(fd, true, deadline)) return VI_ERROR_TMO;
+    if (w.fd < 0) return VI_ERROR_CONN_LOST;
+    const IoResult r = sendSome(w.fd, bytes.data(), bytes.size());
+    if (r.kind == IoResult::Kind::Done) {
+      w.tell(true, bytes.substr(0, r.bytes));
+      bytes.remove_prefix(r.bytes);
+    } else if (r.kind == IoResult::Kind::WouldBlock) {
+      if (!waitFor(w, true, deadline)) return VI_ERROR_TMO;
     } else return VI_ERROR_CONN_LOST;
   }
   return VI_SUCCESS;
 }
 
 // Reads at most max bytes (at least one) into data.
-ViStatus receiveAny(int fd, char* data, std::size_t max, std::size_t& got, const Deadline& deadline) {
+ViStatus receiveAny(const Wire& w, char* data, std::size_t max, std::size_t& got, const Deadline& deadline) {
   while (true) {
-    if (fd < 0) return VI_ERROR_CONN_LOST;
-    const IoResult r = receiveSome(fd, data, max);
+    if (w.fd < 0) return VI_ERROR_CONN_LOST;
+    const IoResult r = receiveSome(w.fd, data, max);
     if (r.kind == IoResult::Kind::Done && r.bytes > 0) {
       got = r.bytes;
+      w.tell(false, std::string_view(data, got));
       return VI_SUCCESS;
     }
     if (r.kind == IoResult::Kind::WouldBlock) {
-      if (!waitFor(fd, false, deadline)) return VI_ERROR_TMO;
+      if (!waitFor(w, false, deadline)) return VI_ERROR_TMO;
       continue;
     }
     return VI_ERROR_CONN_LOST;
   }
 }
 
-ViStatus receiveExact(int fd, char* data, std::size_t count, const Deadline& deadline) {
+ViStatus receiveExact(const Wire& w, char* data, std::size_t count, const Deadline& deadline) {
   while (count > 0) {
     std::size_t got = 0;
-    if (const ViStatus s = receiveAny(fd, data, count, got, deadline); s != VI_SUCCESS) return s;
+    if (const ViStatus s = receiveAny(w, data, count, got, deadline); s != VI_SUCCESS) return s;
     data += got;
     count -= got;
   }
@@ -97,7 +112,7 @@ void drainNow(int fd) {
 ViStatus connectWithin(const std::string& host, std::uint16_t port, const Deadline& deadline, UniqueFd& out) {
   UniqueFd fd = connectTcp(host, port, true);
   if (!fd) return VI_ERROR_RSRC_NFOUND;
-  if (!waitFor(fd.get(), true, deadline)) return VI_ERROR_TMO;
+  if (!waitFor(Wire{fd.get()}, true, deadline)) return VI_ERROR_TMO;
   int error = 0;
   socklen_t length = sizeof error;
   if (::getsockopt(fd.get(), SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0) return VI_ERROR_RSRC_NFOUND;
@@ -111,8 +126,8 @@ public:
 
   ViStatus WriteMessage(std::string_view bytes, const Deadline& deadline) override {
     if (!fd_) return VI_ERROR_CONN_LOST;
-    if (const ViStatus s = sendAll(fd_.get(), bytes, deadline); s != VI_SUCCESS) return s;
-    if (bytes.empty() || bytes.back() != '\n') return sendAll(fd_.get(), "\n", deadline);
+    if (const ViStatus s = sendAll(Wire{fd_.get()}, bytes, deadline); s != VI_SUCCESS) return s;
+    if (bytes.empty() || bytes.back() != '\n') return sendAll(Wire{fd_.get()}, "\n", deadline);
     return VI_SUCCESS;
   }
 
@@ -122,7 +137,7 @@ public:
     const std::size_t want = std::min(max, kScratchBytes);
     out.resize(at + want);
     std::size_t got = 0;
-    const ViStatus s = receiveAny(fd_.get(), out.data() + at, want, got, deadline);
+    const ViStatus s = receiveAny(Wire{fd_.get()}, out.data() + at, want, got, deadline);
     out.resize(at + got);
     return s;
   }
@@ -135,6 +150,7 @@ public:
   bool SetNoDelay(bool on) override { return fd_ && (!on || setNoDelay(fd_.get())); }
   void Close() override { fd_.reset(); }
   bool RepliesEndAtLineFeed() const override { return true; }
+  int ChannelFd(bool) const override { return fd_.get(); }
 
 private:
   UniqueFd fd_;
@@ -143,8 +159,8 @@ private:
 class HislipConnection final : public Connection {
 public:
   HislipConnection() = default;
-  HislipConnection(UniqueFd sync, UniqueFd async, std::uint64_t serverMaximum)
-      : sync_(std::move(sync)), async_(std::move(async)),
+  HislipConnection(UniqueFd sync, UniqueFd async, std::uint64_t serverMaximum, WireHooks hooks)
+      : hooks_(std::move(hooks)), sync_(std::move(sync)), async_(std::move(async)),
         serverMaximum_(std::max<std::uint64_t>(serverMaximum, kHislipHeaderBytes + 1)) {}
 
   ViStatus Open(const VisaResource& r, const Deadline& deadline) {
@@ -185,7 +201,7 @@ public:
       const std::size_t chunk = static_cast<std::size_t>(std::min<std::uint64_t>(bytes.size(), room));
       const bool last = chunk == bytes.size();
       frame = EncodeHislipMessage(last ? HislipType::DataEnd : HislipType::Data, rmt, messageId_, bytes.substr(0, chunk));
-      if (const ViStatus s = sendAll(sync_.get(), frame, deadline); s != VI_SUCCESS) return lost(s);
+      if (const ViStatus s = sendAll(wire(sync_), frame, deadline); s != VI_SUCCESS) return lost(s);
       bytes.remove_prefix(chunk);
     } while (!bytes.empty());
     return VI_SUCCESS;
@@ -200,7 +216,7 @@ public:
         const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>({remaining_, max, kScratchBytes}));
         out.resize(at + want);
         std::size_t got = 0;
-        const ViStatus s = receiveAny(sync_.get(), out.data() + at, want, got, deadline);
+        const ViStatus s = receiveAny(wire(sync_), out.data() + at, want, got, deadline);
         out.resize(at + got);
         if (s != VI_SUCCESS) return lost(s);
         remaining_ -= got;
@@ -280,21 +296,24 @@ public:
     async_.reset();
   }
   bool RepliesEndAtLineFeed() const override { return false; }
+  int ChannelFd(bool async) const override { return async ? async_.get() : sync_.get(); }
 
 private:
+  Wire wire(const UniqueFd& fd) const { return Wire{fd.get(), &hooks_, &fd == &async_}; }
+
   ViStatus lost(ViStatus s) {
     if (s == VI_ERROR_CONN_LOST) Close();
     return s;
   }
 
-  static ViStatus send(UniqueFd& fd, HislipType type, std::uint8_t control, std::uint32_t parameter,
-                       std::string_view payload, const Deadline& deadline) {
-    return sendAll(fd.get(), EncodeHislipMessage(type, control, parameter, payload), deadline);
+  ViStatus send(UniqueFd& fd, HislipType type, std::uint8_t control, std::uint32_t parameter,
+                std::string_view payload, const Deadline& deadline) {
+    return sendAll(wire(fd), EncodeHislipMessage(type, control, parameter, payload), deadline);
   }
 
-  static ViStatus readHeader(UniqueFd& fd, HislipHeader& out, const Deadline& deadline) {
+  ViStatus readHeader(UniqueFd& fd, HislipHeader& out, const Deadline& deadline) {
     char bytes[kHislipHeaderBytes];
-    if (const ViStatus s = receiveExact(fd.get(), bytes, sizeof bytes, deadline); s != VI_SUCCESS) return s;
+    if (const ViStatus s = receiveExact(wire(fd), bytes, sizeof bytes, deadline); s != VI_SUCCESS) return s;
     const auto h = DecodeHislipHeader(bytes);
     if (!h) return VI_ERROR_IO;
     out = *h;
@@ -302,26 +321,27 @@ private:
   }
 
   // A control message whose payload this client keeps (bounded).
-  static ViStatus readControl(UniqueFd& fd, HislipHeader& out, std::string& payload, const Deadline& deadline) {
+  ViStatus readControl(UniqueFd& fd, HislipHeader& out, std::string& payload, const Deadline& deadline) {
     if (const ViStatus s = readHeader(fd, out, deadline); s != VI_SUCCESS) return s;
     if (out.payloadLength > kControlPayloadLimit) return VI_ERROR_IO;
     payload.assign(static_cast<std::size_t>(out.payloadLength), '\0');
-    if (const ViStatus s = receiveExact(fd.get(), payload.data(), payload.size(), deadline); s != VI_SUCCESS) return s;
+    if (const ViStatus s = receiveExact(wire(fd), payload.data(), payload.size(), deadline); s != VI_SUCCESS) return s;
     if (out.type == static_cast<std::uint8_t>(HislipType::FatalError)) return VI_ERROR_IO;
     return VI_SUCCESS;
   }
 
-  static ViStatus discard(UniqueFd& fd, std::uint64_t count, const Deadline& deadline) {
+  ViStatus discard(UniqueFd& fd, std::uint64_t count, const Deadline& deadline) {
     char scratch[kScratchBytes];
     while (count > 0) {
       std::size_t got = 0;
       const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(count, sizeof scratch));
-      if (const ViStatus s = receiveAny(fd.get(), scratch, want, got, deadline); s != VI_SUCCESS) return s;
+      if (const ViStatus s = receiveAny(wire(fd), scratch, want, got, deadline); s != VI_SUCCESS) return s;
       count -= got;
     }
     return VI_SUCCESS;
   }
 
+  WireHooks hooks_;
   UniqueFd sync_, async_;
   std::uint64_t serverMaximum_ = kAssumedServerMaximum;
   std::uint32_t messageId_ = kFirstMessageId - 2;
@@ -338,8 +358,9 @@ Deadline DeadlineAfter(ViUInt32 timeoutMs) {
   return Clock::now() + std::chrono::milliseconds(timeoutMs);
 }
 
-std::unique_ptr<Connection> HislipConnectionOn(UniqueFd sync, UniqueFd async, std::uint64_t serverMaximum) {
-  return std::make_unique<HislipConnection>(std::move(sync), std::move(async), serverMaximum);
+std::unique_ptr<Connection> HislipConnectionOn(UniqueFd sync, UniqueFd async, std::uint64_t serverMaximum,
+                                               WireHooks hooks) {
+  return std::make_unique<HislipConnection>(std::move(sync), std::move(async), serverMaximum, std::move(hooks));
 }
 
 std::unique_ptr<Connection> SocketConnectionOn(UniqueFd fd) { return std::make_unique<SocketConnection>(std::move(fd)); }

@@ -8,6 +8,7 @@
 // SIGPIPE (platform/tcp_socket.h).
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,16 @@ namespace orbel::platform::visa {
 using Deadline = std::optional<std::chrono::steady_clock::time_point>;
 // VI_TMO_INFINITE gives no deadline.
 Deadline DeadlineAfter(ViUInt32 timeoutMs);
+
+// How a HiSLIP connection waits and what it tells of its wire, for a client that runs its own
+// loop while it waits (a test on its server's thread) and keeps what went each way.
+struct WireHooks {
+  // Waits until fd may be read (or written); false ends the wait as a time-out. None: poll(2)
+  // until the deadline.
+  std::function<bool(int fd, bool forWrite, const Deadline& deadline)> wait;
+  // The bytes as they went out and came in, in order, by channel.
+  std::function<void(bool async, bool sent, std::string_view bytes)> tap;
+};
 
 class Connection {
 public:
@@ -42,16 +53,22 @@ public:
   // Closes the transport; later calls give VI_ERROR_CONN_LOST.
   virtual void Close() = 0;
   virtual bool RepliesEndAtLineFeed() const = 0;
+  // The descriptor of a channel (HiSLIP's asynchronous one, or else the synchronous one or the
+  // socket), -1 once closed: for a client that also speaks the protocol's other messages.
+  virtual int ChannelFd(bool async) const = 0;
 };
 
 // Transports on channels already open: HiSLIP's synchronous and asynchronous channels, paired,
 // whose server takes messages of at most serverMaximum bytes; a SOCKET's one. For readers of a
-// byte stream that no server of ours sends (the fuzz target).
-std::unique_ptr<Connection> HislipConnectionOn(UniqueFd sync, UniqueFd async, std::uint64_t serverMaximum);
+// byte stream that no server of ours sends (the fuzz target), and for a client that paired the
+// channels itself.
+std::unique_ptr<Connection> HislipConnectionOn(UniqueFd sync, UniqueFd async, std::uint64_t serverMaximum,
+                                               WireHooks hooks = {});
 std::unique_ptr<Connection> SocketConnectionOn(UniqueFd fd);
 
 // Opens the resource's transport; on failure the status (VI_ERROR_RSRC_NFOUND for a refused or
 // failed connection, VI_ERROR_TMO when the deadline passed).
 ViStatus OpenConnection(const VisaResource& resource, const Deadline& deadline, std::unique_ptr<Connection>& out);
+
 
 }  // namespace orbel::platform::visa

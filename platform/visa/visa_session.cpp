@@ -124,26 +124,47 @@ ViStatus VisaSession::VScanf(const char* format, va_list args) {
   return s;
 }
 
+template <typename MakeStep, typename ReadStep>
+ViStatus VisaSession::query(const Deadline& until, MakeStep&& make, ReadStep&& read) {
+  ViStatus s = reader_.Finish(until);
+  if (s == VI_SUCCESS) {
+    reader_.Drop();
+    connection_->DropArrived();
+    s = make();
+  }
+  if (s == VI_SUCCESS) s = connection_->WriteMessage(message_, until);
+  if (s == VI_SUCCESS) {
+    connection_->SkipEarlierResponses();
+    s = read();
+    reader_.EndRead();
+    formattedHeld_ = true;
+  }
+  return s;
+}
+
 ViStatus VisaSession::VQueryf(const char* writeFormat, const char* readFormat, va_list args) {
   std::lock_guard lock(mutex_);
   const Deadline until = deadline();
   ArgList list;
   va_copy(list.ap, args);
-  ViStatus s = reader_.Finish(until);
-  if (s == VI_SUCCESS) {
-    reader_.Drop();
-    connection_->DropArrived();
-    s = FormatMessage(writeFormat, list, message_);
-  }
-  if (s == VI_SUCCESS) s = connection_->WriteMessage(message_, until);
-  if (s == VI_SUCCESS) {
-    connection_->SkipEarlierResponses();
-    s = ScanResponse(reader_, readFormat, list, until);
-    reader_.EndRead();
-    formattedHeld_ = true;
-  }
+  const ViStatus s = query(
+      until, [&] { return FormatMessage(writeFormat, list, message_); },
+      [&] { return ScanResponse(reader_, readFormat, list, until); });
   va_end(list.ap);
   return s;
+}
+
+ViStatus VisaSession::QueryBlock(std::string_view message, BlockSink& sink, std::size_t& taken) {
+  std::lock_guard lock(mutex_);
+  const Deadline until = deadline();
+  taken = 0;
+  return query(
+      until,
+      [&] {
+        message_.assign(message);
+        return VI_SUCCESS;
+      },
+      [&] { return ScanBlock(reader_, sink, taken, until); });
 }
 
 ViStatus VisaSession::Printf(const char* format, ...) {

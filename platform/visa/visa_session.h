@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/visa/formatted_io.h"
 #include "platform/visa/response_reader.h"
 #include "platform/visa/visa.h"
 #include "platform/visa/visa_connection.h"
@@ -40,6 +41,9 @@ public:
   ViStatus VScanf(const char* format, va_list args);
   // Reads away what is left of earlier replies, writes, then reads this query's own answer.
   ViStatus VQueryf(const char* writeFormat, const char* readFormat, va_list args);
+  // A query of these bytes whose answer is a block, as VQueryf with "%#b" reads it, its payload
+  // handed to sink as it arrives; taken is how many bytes the sink got.
+  ViStatus QueryBlock(std::string_view message, BlockSink& sink, std::size_t& taken);
   ViStatus Printf(const char* format, ...);
   ViStatus Scanf(const char* format, ...);
   ViStatus Queryf(const char* writeFormat, const char* readFormat, ...);
@@ -50,6 +54,10 @@ public:
 
 private:
   Deadline deadline() const { return DeadlineAfter(timeout_); }
+  // A query's steps, the lock held: what is left of earlier replies read away, the message
+  // made and written, and its own answer read.
+  template <typename MakeStep, typename ReadStep>
+  ViStatus query(const Deadline& until, MakeStep&& make, ReadStep&& read);
 
   std::mutex mutex_;
   std::unique_ptr<Connection> connection_;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "sweep/synth_parameters.h"
+#include "sweep/synth/synth_parameters.h"
 
 class QAbstractButton;
 class QCheckBox;

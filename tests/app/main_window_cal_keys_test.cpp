@@ -24,7 +24,7 @@
 #include "support/calkit/emulated_cal_host.h"
 #include "support/calkit/solt_kit.h"
 #include "support/sweep/swept_channels.h"
-#include "sweep/scanner_module.h"
+#include "sweep/scanner/scanner_module.h"
 #include "trace/trace.h"
 #include "trace/trace_accessors.h"
 #include "trace/trace_fixture.h"
@@ -385,7 +385,7 @@ TEST_F(CalKeys, AStandardClearedWhileItsPageIsShownLeavesItsKeysEmptyAndDisabled
 TEST_F(CalKeys, TheDeleteKeysFollowTheTableEditorsRowsOnceClicked) {
   TMain& m = Make();
   TTrace& trace = AsTrace(GetActiveTraceOfActiveChannel());
-  trace.GetLimitLine().InsertSegment(0);
+  trace.Limits().GetLimitLine().InsertSegment(0);
   MainWindowEditors& e = m.Editors();
   // Installed without being run: the key keeps its state until a row is chosen.
   Key("btLimitDelete").SetEnabled(false);

@@ -20,7 +20,7 @@
 #include "model/channel.h"
 #include "platform/poll_event_loop.h"
 #include "support/sweep/swept_channels.h"
-#include "sweep/scanner_module.h"
+#include "sweep/scanner/scanner_module.h"
 #include "support/sweep/scanner_test_access.h"
 
 namespace orbel::test {

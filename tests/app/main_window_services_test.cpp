@@ -34,7 +34,7 @@
 #include "platform/event_loop.h"
 #include "platform/poll_event_loop.h"
 #include "support/sweep/swept_channels.h"
-#include "sweep/scanner_module.h"
+#include "sweep/scanner/scanner_module.h"
 #include "trace/trace.h"
 #include "trace/trace_accessors.h"
 #include "trace/trace_settings.h"

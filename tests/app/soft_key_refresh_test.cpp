@@ -436,16 +436,16 @@ TEST_F(SoftKeyRefreshTest, TheKeysFollowTheModel) {
          EXPECT_EQ(Sub("btPoints"), "401");
          EXPECT_EQ(Sub("btIFBW2"), "3 kHz");
        }},
-      {"one memory", "bbMemory", [&] { Trace().Memorize(); },
+      {"one memory", "bbMemory", [&] { Trace().Memories().Memorize(); },
        [&] {
          EXPECT_TRUE(Key("btTraceMemory").Enabled());
          EXPECT_EQ(Key("btEraseMemoryLink").Link(), nullptr) << "one memory is erased at once";
        }},
       {"two memories", "bbMemory",
        [&] {
-         Trace().SetStackMemory(true);
-         Trace().Memorize();
-         Trace().Memorize();
+         Trace().Memories().SetStackMemory(true);
+         Trace().Memories().Memorize();
+         Trace().Memories().Memorize();
        },
        [&] {
          EXPECT_EQ(Key("btEraseMemoryLink").Link(), pages.at("bbEraseMemory").get());
@@ -518,12 +518,12 @@ TEST_F(SoftKeyRefreshTest, TheKeysFollowTheModel) {
          EXPECT_NE(Sub("btStart"), "******") << "a power range is not hidden";
          EXPECT_EQ(Sub("btFixFreq"), "******");
        }},
-      {"Kaiser beta 6", "bbWindow", [&] { Trace().SetKaiserBeta(6.0); },
+      {"Kaiser beta 6", "bbWindow", [&] { Trace().TimeDomain().SetKaiserBeta(6.0); },
        [&] {
          EXPECT_TRUE(Key("btWindowNorm").Checked());
          EXPECT_FALSE(Key("btWindowMax").Checked());
        }},
-      {"Kaiser beta 6.5", "bbWindow", [&] { Trace().SetKaiserBeta(6.5); },
+      {"Kaiser beta 6.5", "bbWindow", [&] { Trace().TimeDomain().SetKaiserBeta(6.5); },
        [&] {
          for (const char* key : {"btWindowMax", "btWindowNorm", "btWindowMin"}) EXPECT_FALSE(Key(key).Checked()) << key;
          EXPECT_EQ(Sub("btKaiserBeta"), "6.5");
@@ -672,10 +672,10 @@ TEST_F(SoftKeyRefreshTest, TheEditorsRowKeysFollowTheirCurrentRowAndOnlyTheEdito
     int appendRows = 1;
   };
   const Case cases[] = {
-      {"bbLimitEdit", main->Editors().LimitEdit1.Grid(), [&] { return Trace().GetLimitLine().SegmentCount(); },
-       [&] { Trace().GetLimitLine().InsertSegment(0); }, "btLimitDelete"},
-      {"bbRippleLimitEdit", main->Editors().RippleLimitEdit1.Grid(), [&] { return Trace().GetRippleLimit().BandCount(); },
-       [&] { Trace().GetRippleLimit().InsertBand(0); }, "btRippleLimitDelete"},
+      {"bbLimitEdit", main->Editors().LimitEdit1.Grid(), [&] { return Trace().Limits().GetLimitLine().SegmentCount(); },
+       [&] { Trace().Limits().GetLimitLine().InsertSegment(0); }, "btLimitDelete"},
+      {"bbRippleLimitEdit", main->Editors().RippleLimitEdit1.Grid(), [&] { return Trace().Limits().GetRippleLimit().BandCount(); },
+       [&] { Trace().Limits().GetRippleLimit().InsertBand(0); }, "btRippleLimitDelete"},
       {"bbLossCompenEdit", main->Editors().LossCompenEdit1.Grid(), [&] { return loss.Count(); },
        [&] { loss.AddPoint(loss.Count() - 1); }, "btLossCompenDelete"},
       {"bbSegmEdit", main->Editors().SegmEdit1.sgSegm, [&] { return Range().GetSegmentCount(); },

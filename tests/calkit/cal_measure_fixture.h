@@ -8,7 +8,7 @@
 #include "calkit/cal_measure.h"
 #include "model/channel.h"
 #include "support/sweep/swept_channels.h"
-#include "sweep/scanner_module.h"
+#include "sweep/scanner/scanner_module.h"
 
 #include <memory>
 #include <string>

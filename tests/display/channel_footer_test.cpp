@@ -418,9 +418,9 @@ TEST_F(ChannelFooterTest, MemoryMenuStatesAndNormalize) {
   EXPECT_FALSE(s.eraseAllEnabled);
 
   fx.SetValues(std::vector<Complex>(static_cast<std::size_t>(fx.Range().GetPointCount()), Complex{0.5, 0}));
-  t.SetStackMemory(true);
-  for (int i = 0; i < 3; ++i) t.Memorize();
-  ASSERT_EQ(t.MemoryCount(), 3);
+  t.Memories().SetStackMemory(true);
+  for (int i = 0; i < 3; ++i) t.Memories().Memorize();
+  ASSERT_EQ(t.Memories().MemoryCount(), 3);
   s = MemoryMenuOf(t);
   EXPECT_TRUE(s.traceDisplayEnabled[2]);
   EXPECT_TRUE(s.activeMemoryEnabled);
@@ -436,12 +436,12 @@ TEST_F(ChannelFooterTest, MemoryMenuStatesAndNormalize) {
   t.SetTraceDisplay(kDisplayMemory);
   ApplyMemoryMenuItem(*target, MemoryMenuItem::Normalize);
   EXPECT_FALSE(t.Settings().StackMemory);
-  EXPECT_GE(t.MemoryCount(), 1);
+  EXPECT_GE(t.Memories().MemoryCount(), 1);
   EXPECT_EQ(t.Settings().DataMath, kMathDivide);
   EXPECT_EQ(t.Settings().TraceDisplay, kDisplayData);
 
   ApplyMemoryMenuItem(t, MemoryMenuItem::EraseAll);
-  EXPECT_EQ(t.MemoryCount(), 0);
+  EXPECT_EQ(t.Memories().MemoryCount(), 0);
   ApplyMemoryMenuItem(t, MemoryMenuItem::MemoryFifo);
   EXPECT_TRUE(t.Settings().StackMemory);
 }

@@ -16,10 +16,10 @@ struct GateFixture : DiagramFixture {
     Range().SetPoints(51);
     RefreshAxes();
     SetValues(std::vector<Complex>(51, Complex{0.5, 0}));
-    Trace().SetTransform(true);
-    Trace().SetGating(true);
-    Trace().SetGatingStart(-2e-9);
-    Trace().SetGatingStop(3e-9);
+    Trace().TimeDomain().SetTransform(true);
+    Trace().TimeDomain().SetGating(true);
+    Trace().TimeDomain().SetGatingStart(-2e-9);
+    Trace().TimeDomain().SetGatingStop(3e-9);
     RefreshAxes();
   }
   bool HasPolyline(const std::vector<TPoint>& points) const {
@@ -37,7 +37,7 @@ TEST(GateMarks, FlagsAtTheGatesEdgesAndItsCentreWithTheirHandles) {
   GateFixture f;
   ASSERT_TRUE(f.Trace().Settings().Transform && f.Trace().Settings().Gating);
   for (const int type : {0, 1}) {  // band-pass, notch
-    f.Trace().SetGatingType(type);
+    f.Trace().TimeDomain().SetGatingType(type);
     f.Paint();
     const TSubView& d = f.Diagram();
     const TSubView::Row& row = d.Rows()[0];
@@ -61,7 +61,7 @@ TEST(GateMarks, NoneWithoutGatingOrOnACircularFormat) {
     if (smith) {
       f.Trace().SetFormat(8);
     } else {
-      f.Trace().SetGating(false);
+      f.Trace().TimeDomain().SetGating(false);
     }
     f.Paint();
     EXPECT_TRUE(f.Diagram().Rows()[0].gateCenter.Empty()) << smith;

@@ -31,7 +31,7 @@ struct OverlayFixture : DiagramFixture {
   }
   // A shown MAX limit at -10 dB between two stimuli.
   static void MaxLimitAtMinus10(TTrace& t, double begin, double end) {
-    TLimitLine& limit = t.GetLimitLine();
+    TLimitLine& limit = t.Limits().GetLimitLine();
     limit.InsertSegment(0);
     limit.SetSegmentType(0, kSegmentMax);
     limit.SetStimulusBegin(0, begin);
@@ -43,18 +43,18 @@ struct OverlayFixture : DiagramFixture {
   // The limit over the whole axis, tested: the 0 dB half fails.
   void FailingLimit(TTrace& t) {
     MaxLimitAtMinus10(t, 1e9, 2e9);
-    t.SetLimitTest(true);
+    t.Limits().SetLimitTest(true);
     t.RecalculateAll();
   }
   void FailingRipple(TTrace& t) {
-    TRippleLimit& ripple = t.GetRippleLimit();
+    TRippleLimit& ripple = t.Limits().GetRippleLimit();
     ripple.InsertBand(0);
     ripple.SetBandType(0, kRippleBandOn);
     ripple.SetStimulusBegin(0, 1e9);
     ripple.SetStimulusEnd(0, 2e9);
     ripple.SetRippleLimit(0, 1);
     ripple.SetShowLimit(true);
-    t.SetRippleLimitTest(true);
+    t.Limits().SetRippleLimitTest(true);
     t.RecalculateAll();
   }
 };
@@ -150,9 +150,9 @@ TEST(MarkerOverlays, FailedPointsRedAndRippleTicksOutwards) {
   int dots = 0;
   for (const TCanvasOp& op : canvas.OpsOf(TCanvasOpKind::FillRect))
     if (op.brush.color == kFailColor && op.rect.Width() == 3 && op.rect.Height() == 3) ++dots;
-  EXPECT_GE(dots, static_cast<int>(f.Trace().GetLimitLine().FailedPoints().size()));
+  EXPECT_GE(dots, static_cast<int>(f.Trace().Limits().GetLimitLine().FailedPoints().size()));
   // Ripple lines at mid +- limit/2 around the band's extremes; the upper ticks go up.
-  const TRippleLimit& ripple = f.Trace().GetRippleLimit();
+  const TRippleLimit& ripple = f.Trace().Limits().GetRippleLimit();
   const double mid = (ripple.GetBandMax(0) + ripple.GetBandMin(0)) / 2;
   const int upper = d.ValueToY(f.Trace(), mid + 0.5), lower = d.ValueToY(f.Trace(), mid - 0.5);
   const TColor half = ScaleColor(f.settings.TraceColor[0], 0.5);

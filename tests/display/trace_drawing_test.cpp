@@ -116,9 +116,9 @@ TEST(TraceCurves, MemoriesInTheHalfColourWhichInversionLeaves) {
     CurveFixture f;
     f.settings.InvertColor = inverted;
     f.SetValues(HalfAndHalf(1.0, 1.0));
-    f.Trace().SetStackMemory(true);
-    f.Trace().Memorize();
-    f.Trace().Memorize();
+    f.Trace().Memories().SetStackMemory(true);
+    f.Trace().Memories().Memorize();
+    f.Trace().Memories().Memorize();
     f.Trace().SetTraceDisplay(kDisplayDataAndMemory);
     const auto& canvas = f.Paint();
     const TColor data = inverted ? InvertedColor(f.Colour()) : f.Colour();
@@ -161,18 +161,18 @@ TEST(TraceRows, TextsForATableOfTraceSettings) {
     std::string ending;
   } cases[] = {
       {"plain", [](TTrace&) {}, "dB"},
-      {"smoothing and gating", [](TTrace& t) { t.SetSmoothing(true); t.SetGating(true); }, " [Smo Gat]"},
+      {"smoothing and gating", [](TTrace& t) { t.SetSmoothing(true); t.TimeDomain().SetGating(true); }, " [Smo Gat]"},
       {"display off without memories", [](TTrace& t) { t.SetTraceDisplay(kDisplayOff); }, " [Off]"},
       {"conversion", [](TTrace& t) { t.SetConversion(true); t.SetConvFunction(4); }, " [1/S]"},
       {"hold", [](TTrace& t) { t.SetHoldType(2); }, " [Min Hold]"},
       {"delay", [](TTrace& t) { t.SetElectricalDelay(1e-9); }, " [Del]"},
       {"stacked memories",
        [](TTrace& t) {
-         t.SetStackMemory(true);
-         t.Memorize();
-         t.Memorize();
-         t.SetActiveMemory(1);
-         t.SetDataMath(kMathDivide);
+         t.Memories().SetStackMemory(true);
+         t.Memories().Memorize();
+         t.Memories().Memorize();
+         t.Memories().SetActiveMemory(1);
+         t.Memories().SetDataMath(kMathDivide);
          t.SetTraceDisplay(kDisplayDataAndMemory);
        },
        " [D/M2 FIFO:2 D&M]"},

@@ -36,12 +36,18 @@ inline std::vector<HostileReply> HostileBlockReplies() {
     const auto bytes = EncodeHislipHeader(h);
     return std::string(bytes.begin(), bytes.end());
   };
+  const std::string values(40, '\x3f');
   return {
       {"a block of 10^9 bytes announced in a short response", HislipReply::Text("#9999999999\n"), 0xBFFF003F},
       {"a payload of 2^63 bytes announced", {std::nullopt, header(HislipType::DataEnd, 1ull << 63) + "#3100abc", false},
        0xBFFF0015},
       {"the link dropped inside the block", {std::nullopt, header(HislipType::DataEnd, 200) + "#3100abc", true},
        0xBFFF00A6},
+      // Whole values (two and a half pairs) arrive before the link drops or stalls.
+      {"the link dropped after whole values", {std::nullopt, header(HislipType::DataEnd, 200) + "#264" + values, true},
+       0xBFFF00A6},
+      {"a stall after whole values", {std::nullopt, header(HislipType::DataEnd, 200) + "#264" + values, false},
+       0xBFFF0015},
       {"a fatal error", {std::nullopt, EncodeHislipMessage(HislipType::FatalError, 0, 0, "bad"), false}, 0xBFFF003E},
       {"no answer", HislipReply::Silence(), 0xBFFF0015},
   };

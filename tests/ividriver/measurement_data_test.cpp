@@ -62,6 +62,9 @@ TEST_F(MeasurementCalls, ExactTexts) {
       {"V with no source port sent", define("Channel1Trace1", 3, 1, 3), 0, {"CALCulate1:PARameter1:DEFine V1\n"}},
       {"source port 5, S-parameter", define("Channel1Trace3", 0, 2, 5), 0xBFFA5221, {}},
       {"source port 5, V", define("Channel1Trace3", 3, 1, 5), 0xBFFA5221, {}},
+      {"V on the second auxiliary input", define("Channel1Trace1", 3, 2, 1), 0, {"CALCulate1:PARameter1:DEFine V2\n"}},
+      {"V on a third input, which the analyzer lacks", define("Channel1Trace1", 3, 3, 1), 0xBFFA5221, {}},
+      {"V on a fourth input, before the selector", define("Channel1Trace17", 3, 4, 1), 0xBFFA5221, {}},
       {"receiver port 0", define("Channel1Trace3", 1, 0, 1), 0xBFFA5221, {}},
       {"ports before the selector", define("", 0, 9, 1), 0xBFFA5221, {}},
       {"no trace", define("Channel1", 0, 2, 1), 0xBFFA5109, {}},
@@ -329,6 +332,19 @@ TEST_F(MeasurementCalls, RefusedSizes) {
       {"X axis, null values", [&](ViSession s) { return ZelNA_MeasurementFetchX(s, "Channel1", 4, nullptr, &a.firstCount); },
        0xBFFA0058, "Null address for retValues"},
       {"pairs, both sizes 0", pair(0, 0), 0xBFFA000F, "Zero value for both BuffersSize"},
+      // An array of size 0 is still one of the four pointers every pair read checks.
+      {"pairs, imaginary size 0 and no imaginary array",
+       [&](ViSession s) {
+         return ZelNA_MeasurementFetchFormatted(s, "Channel1", 4, a.first.data(), &a.firstCount, 0, nullptr,
+                                                &a.secondCount);
+       },
+       0xBFFA0058, "Null address for imagValues"},
+      {"pairs, real size 0 and no real array",
+       [&](ViSession s) {
+         return ZelNA_MeasurementFetchMemoryComplex(s, "Channel1", 0, nullptr, &a.firstCount, 4, a.second.data(),
+                                                    &a.secondCount);
+       },
+       0xBFFA0058, "Null address for realValues"},
       {"pairs, a negative real size", pair(-1, 4), 0xBFFA000F, "Negative value for realBufferSize"},
       {"pairs, a negative imaginary size", pair(4, std::numeric_limits<ViInt32>::min()), 0xBFFA000F,
        "Negative value for imagBufferSize"},

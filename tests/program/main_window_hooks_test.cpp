@@ -29,7 +29,7 @@
 #include "support/sweep/swept_channels.h"
 #include "sweep/pulse_meas.h"
 #include "support/recording_beeper.h"
-#include "sweep/scanner_module.h"
+#include "sweep/scanner/scanner_module.h"
 #include "vovizor/least_front_end.h"
 #include "vovizor/least_icm_config.h"
 #include "support/sweep/scanner_test_access.h"

@@ -27,7 +27,7 @@
 #include "program/program_modules.h"
 #include "support/free_loopback_port.h"
 #include "support/platform/emulated_sensor.h"
-#include "sweep/scanner.h"
+#include "sweep/scanner/scanner.h"
 
 namespace orbel {
 namespace {

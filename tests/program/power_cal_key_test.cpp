@@ -27,7 +27,7 @@
 #include "support/link/meter_over_libraries.h"
 #include "support/platform/emulated_sensor.h"
 #include "support/sweep/swept_channels.h"
-#include "sweep/scanner_module.h"
+#include "sweep/scanner/scanner_module.h"
 #include "trace/trace_parts.h"
 
 namespace orbel::test {

@@ -41,8 +41,8 @@
 #include "sweep/point_time_cal.h"
 #include "sweep/pulse_meas.h"
 #include "service/service.h"
-#include "sweep/scanner.h"
-#include "sweep/scanner_module.h"
+#include "sweep/scanner/scanner.h"
+#include "sweep/scanner/scanner_module.h"
 #include "trace/trace_parts.h"
 #include "support/sweep/scanner_test_access.h"
 

@@ -34,8 +34,8 @@
 #include "support/remote_clients/hislip_client.h"
 #include "support/remote_clients/line_client.h"
 #include "support/remote_clients/reply_values.h"
-#include "sweep/scanner.h"
-#include "sweep/scanner_module.h"
+#include "sweep/scanner/scanner.h"
+#include "sweep/scanner/scanner_module.h"
 
 namespace orbel {
 namespace services_run_test {

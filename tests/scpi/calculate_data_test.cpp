@@ -110,7 +110,7 @@ TEST_F(CalculateData, MemoriesAndTheDisplayTheySwitch) {
   // Memorize: data only becomes data and memory, memory only stays.
   EXPECT_EQ(Ask("CALC2:TRAC2:MATH:MEM;:CALC1:TRAC3:MATH:MEM;:SYST:ERR?"), "0,\"No error\"");
   EXPECT_EQ(Trace(1, 1).Settings().TraceDisplay, kDisplayDataAndMemory);
-  EXPECT_EQ(Trace(1, 1).MemoryCount(), 1);
+  EXPECT_EQ(Trace(1, 1).Memories().MemoryCount(), 1);
   Trace(0, 2).SetTraceDisplay(kDisplayMemory);
   ASSERT_EQ(Trace(0, 2).Settings().TraceDisplay, kDisplayMemory);
   EXPECT_EQ(Ask("CALC1:TRAC3:MATH:MEM;:SYST:ERR?"), "0,\"No error\"");
@@ -124,7 +124,7 @@ TEST_F(CalculateData, StimulusAxisFollowsTheSweepAndTheTransform) {
   ExpectNearLists(SplitReals(Ask("CALC1:DATA:XAX?")), linear, 1e-12);
   Range(0).SetStopFrequency(3e9, true);
   EXPECT_NEAR(SplitReals(Ask("CALC1:TRAC1:DATA:XAX?")).back(), 3e9, 1e-3);
-  Trace(0, 0).SetTransform(true);
+  Trace(0, 0).TimeDomain().SetTransform(true);
   const std::vector<double> time = SplitReals(Ask("CALC1:DATA:XAX?"));
   ASSERT_EQ(time.size(), static_cast<std::size_t>(kPoints));
   EXPECT_NEAR(time.front(), Trace(0, 0).Settings().TransformStart, 1e-20);

@@ -192,7 +192,7 @@ TEST_F(DisplayCommands, TraceScaleAndTheDisplayModeTable) {
 
   // Every present mode with each of the four switches, against the table of modes.
   TTrace& trace = Trace(0, 0);
-  trace.Memorize();
+  trace.Memories().Memorize();
   struct Row {
     int present;
     int stateOn, stateOff, memoryOn, memoryOff;

@@ -193,7 +193,7 @@ TEST_F(LimitTraces, ATableWriteRerunsTheTestOnce) {
   SetDb(kTriangle);
   ASSERT_EQ(Ask("CALC1:LIM ON;:SYST:ERR?"), kNoError);
   int changes = 0;
-  TLimitLine& line = Trace(0, 0).GetLimitLine();
+  TLimitLine& line = Trace(0, 0).Limits().GetLimitLine();
   const auto rerun = line.OnChange;
   line.OnChange = [&] {
     ++changes;

@@ -193,11 +193,11 @@ TEST_F(MmemoryTest, EveryLoaderAndSaverLandsInItsFolderAndLoadsBack) {
          return std::to_string(t.Range(0).GetSegmentStart(0)) + "/" + std::to_string(t.Range(0).GetSegmentPoints(0));
        }},
       {"MMEM:STOR:LIM \"%\"", "MMEM:LOAD:LIM \"%\"", "Limit/kit.lim",
-       [](MmemoryTest& t, int v) { t.ActiveTrace().GetLimitLine().SetRemoteList({1, 1, 1e9, 2e9, v ? -3.0 : -5.0, -4}); },
-       [](MmemoryTest& t) { return Join(t.ActiveTrace().GetLimitLine().GetRemoteList()); }},
+       [](MmemoryTest& t, int v) { t.ActiveTrace().Limits().GetLimitLine().SetRemoteList({1, 1, 1e9, 2e9, v ? -3.0 : -5.0, -4}); },
+       [](MmemoryTest& t) { return Join(t.ActiveTrace().Limits().GetLimitLine().GetRemoteList()); }},
       {"MMEM:STOR:RLIM \"%\"", "MMEM:LOAD:RLIM \"%\"", "Limit/kit.rlm",
-       [](MmemoryTest& t, int v) { t.ActiveTrace().GetRippleLimit().SetRemoteList({1, 1, 1e9, 2e9, v ? 0.5 : 1.5}); },
-       [](MmemoryTest& t) { return Join(t.ActiveTrace().GetRippleLimit().GetRemoteList()); }},
+       [](MmemoryTest& t, int v) { t.ActiveTrace().Limits().GetRippleLimit().SetRemoteList({1, 1, 1e9, 2e9, v ? 0.5 : 1.5}); },
+       [](MmemoryTest& t) { return Join(t.ActiveTrace().Limits().GetRippleLimit().GetRemoteList()); }},
       {"MMEM:STOR:PLOS1 \"%\"", "MMEM:LOAD:PLOS1 \"%\"", "CalKit/kit.lct",
        [](MmemoryTest& t, int v) { t.Cal().LossCompen[0]->SetDataList({1, 1e9, v ? 1.0 : 2.0}); },
        [](MmemoryTest& t) { return Join(t.Cal().LossCompen[0]->GetDataList()); }},
@@ -358,7 +358,7 @@ struct NameCase {
 
 TEST_F(MmemoryTest, RemoteNamesResolveInsideTheDataRootOnly) {
   // A table to save (an empty one writes no file), and files to read.
-  ActiveTrace().GetLimitLine().SetRemoteList({1, 1, 1e9, 2e9, -3, -4});
+  ActiveTrace().Limits().GetLimitLine().SetRemoteList({1, 1, 1e9, 2e9, -3, -4});
   EXPECT_EQ(Run("MMEM:STOR:LIM \"in\""), kNoError);
   writeFile(root / "plain.txt", "plain");
   const std::string rootText = root.string();

@@ -17,8 +17,8 @@
 #include "support/scpi/command_cases.h"
 #include "support/scpi/sweep_host.h"
 #include "support/sweep/family23_points.h"
-#include "sweep/engine_synt_7614.h"
-#include "sweep/scanner_module.h"
+#include "sweep/scanner/scanner_module.h"
+#include "sweep/synth/engine_synt_7614.h"
 
 namespace orbel::test {
 namespace {

@@ -23,7 +23,7 @@
 #include "support/platform/emulated_sensor.h"
 #include "support/platform/fake_system_clock.h"
 #include "support/recording_beeper.h"
-#include "sweep/calibration_date_record.h"
+#include "sweep/factory/calibration_date_record.h"
 #include "sweep_host.h"
 #include "support/link/meter_over_libraries.h"
 

@@ -34,7 +34,7 @@
 #include "scpi/scpi_parser.h"
 #include "support/sweep/swept_channels.h"
 #include "sweep/pulse_meas.h"
-#include "sweep/scanner_module.h"
+#include "sweep/scanner/scanner_module.h"
 #include "trace/trace.h"
 #include "trace/trace_accessors.h"
 #include "trace/trace_parts.h"

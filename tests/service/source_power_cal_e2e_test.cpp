@@ -16,7 +16,7 @@
 #include "service/service.h"
 #include "support/platform/emulated_sensor.h"
 #include "support/sweep/swept_channels.h"
-#include "sweep/scanner_module.h"
+#include "sweep/scanner/scanner_module.h"
 #include "trace/trace_parts.h"
 #include "support/link/meter_over_libraries.h"
 

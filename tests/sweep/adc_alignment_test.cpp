@@ -3,7 +3,7 @@
 #include "sweep/adc_alignment.h"
 
 #include "link/device.h"
-#include "sweep/scanner.h"
+#include "sweep/scanner/scanner.h"
 #include "support/sweep/scanner_test_access.h"
 
 #include <gtest/gtest.h>

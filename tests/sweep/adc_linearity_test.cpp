@@ -4,8 +4,8 @@
 
 #include "foundation/abort.h"
 #include "foundation/crc32.h"
-#include "scanner_fixture.h"
-#include "sweep/factory_memory.h"
+#include "support/sweep/scanner_fixture.h"
+#include "sweep/factory/factory_memory.h"
 
 #include <cmath>
 #include <complex>

@@ -1,6 +1,6 @@
 #include "sweep/control_records.h"
+#include "sweep/factory/power_module.h"
 #include "sweep/gain_thresholds.h"
-#include "sweep/power_module.h"
 #include "sweep/pxi_point_commands.h"
 
 #include <gtest/gtest.h>

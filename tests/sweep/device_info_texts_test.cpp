@@ -5,8 +5,8 @@
 #include "foundation/number_text.h"
 #include "foundation/temperature_units.h"
 #include "foundation/translate_hook.h"
-#include "scanner_fixture.h"
-#include "sweep/calibration_date_record.h"
+#include "support/sweep/scanner_fixture.h"
+#include "sweep/factory/calibration_date_record.h"
 #include "support/sweep/scanner_test_access.h"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 // records, with the heads' settling at the first point and out of the lowest RF band.
 #include "sweep/family_point_commands.h"
 
-#include "sweep/synth_model.h"
+#include "sweep/synth/synth_model.h"
 
 #include "support/sweep/swept_channels.h"
 

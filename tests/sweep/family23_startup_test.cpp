@@ -2,12 +2,12 @@
 // model's power and correction tables from the analyzer's memory blocks before the points are
 // built, so the programme's point and step records carry them; a block that does not read
 // well leaves its table as it was and the start-up goes on.
-#include "sweep/synt_7614_table_store.h"
+#include "sweep/synth/synt_7614_table_store.h"
 
 #include "support/sweep/family23_blocks.h"
 #include "support/sweep/family23_points.h"
 #include "support/sweep/swept_channels.h"
-#include "sweep/synth_model.h"
+#include "sweep/synth/synth_model.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 #include "sweep/family_point_commands.h"
 
 #include "sweep/pxi_point_commands.h"
-#include "sweep/synt_2683.h"
-#include "sweep/synt_2694.h"
-#include "sweep/synt_617.h"
-#include "sweep/synt_7312.h"
-#include "sweep/synt_7614.h"
+#include "sweep/synth/synt_2683.h"
+#include "sweep/synth/synt_2694.h"
+#include "sweep/synth/synt_617.h"
+#include "sweep/synth/synt_7312.h"
+#include "sweep/synth/synt_7614.h"
 #include "sweep/control_records.h"
-#include "sweep/synt_7368.h"
-#include "sweep/synth_model.h"
+#include "sweep/synth/synt_7368.h"
+#include "sweep/synth/synth_model.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "model/scan_range.h"
 #include "sweep/pxi_point_commands.h"
 #include "sweep/raw_sweep_range.h"
-#include "sweep/scanner.h"
+#include "sweep/scanner/scanner.h"
 #include "sweep/sweep_services_impl.h"
 #include "support/sweep/scanner_test_access.h"
 

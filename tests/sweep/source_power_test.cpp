@@ -1,7 +1,7 @@
 #include "sweep/dac_types.h"
-#include "sweep/frequency_plan.h"
-#include "sweep/power_module.h"
-#include "sweep/power_table_utils.h"
+#include "sweep/factory/frequency_plan.h"
+#include "sweep/factory/power_module.h"
+#include "sweep/factory/power_table_utils.h"
 
 #include "support/factory_image.h"
 

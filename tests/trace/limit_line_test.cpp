@@ -54,14 +54,14 @@ const std::vector<LimitSegment> kTwo = {{kSegmentMin, 1e9, 2e9, -3, -4}, {kSegme
 TEST(LimitLine, NewTableIsEmptyAndItsTestPasses) {
   TraceFixture f(5);
   TTrace& t = f.RealValues({1, 2, 3, 4, 5});
-  const TLimitLine& line = t.GetLimitLine();
+  const TLimitLine& line = t.Limits().GetLimitLine();
   EXPECT_TRUE(line.IsEmpty());
   EXPECT_FALSE(line.ShowLimit);
   EXPECT_EQ(line.StimulusOffset, 0);
   EXPECT_EQ(line.ResponseOffset, 0);
   EXPECT_TRUE(line.FailedPoints().empty());
   EXPECT_TRUE(line.FailedSegments().empty());
-  t.SetLimitTest(true);
+  t.Limits().SetLimitTest(true);
   EXPECT_FALSE(line.Failed());
   EXPECT_FALSE(t.LimitFailed());
 }
@@ -198,19 +198,19 @@ TEST(LimitLine, StateKeysHoldOnlyWhatDiffersAndTheTableAsWritten) {
 // A trace's section carries the table with its offsets and switch, loaded through the setters.
 TEST(LimitLine, TraceStateRoundTrip) {
   TraceFixture f(11);
-  TLimitLine& line = f.Trace().GetLimitLine();
+  TLimitLine& line = f.Trace().Limits().GetLimitLine();
   FillLimitLine(line, {{kSegmentMax, 1.1e9, 1.5e9, 1, 2}, {kSegmentMin, 1.2e9, 1.9e9, -3, -4}});
   line.SetStimulusOffset(2e6);
   line.SetResponseOffset(0.25);
   line.SetShowLimit(true);
-  f.Trace().SetLimitTest(true);
+  f.Trace().Limits().SetLimitTest(true);
   TFastIni store;
   f.channel->SaveToIni(store, "Channel0", kSaveState);
 
   TraceFixture g(11);
-  FillLimitLine(g.Trace().GetLimitLine(), {{kSegmentSingle, 9, 9, 9, 9}, {}, {}});
+  FillLimitLine(g.Trace().Limits().GetLimitLine(), {{kSegmentSingle, 9, 9, 9, 9}, {}, {}});
   g.channel->LoadFromIni(store, "Channel0", kSaveState);
-  const TLimitLine& back = g.Trace().GetLimitLine();
+  const TLimitLine& back = g.Trace().Limits().GetLimitLine();
   ExpectSegments(back, Segments(line));
   EXPECT_EQ(back.StimulusOffset, 2e6);
   EXPECT_EQ(back.ResponseOffset, 0.25);
@@ -341,10 +341,10 @@ TEST(LimitLine, TestFindsTheFailedPointsAndSegments) {
   };
   TraceFixture f(7, 1e9, 4e9);
   TTrace& t = f.RealValues(kTent);
-  t.SetLimitTest(true);
+  t.Limits().SetLimitTest(true);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TLimitLine& line = t.GetLimitLine();
+    TLimitLine& line = t.Limits().GetLimitLine();
     FillLimitLine(line, c.segments);
     line.SetStimulusOffset(c.stimulusOffset);
     line.SetResponseOffset(c.responseOffset);
@@ -359,18 +359,18 @@ TEST(LimitLine, TestFindsTheFailedPointsAndSegments) {
 TEST(LimitLine, ValuesThatAreNoNumberFail) {
   TraceFixture f(7, 1e9, 4e9);
   TTrace& t = f.RealValues({0, kNaN, 0, 0, kInf, 0, kNaN});
-  t.SetLimitTest(true);
+  t.Limits().SetLimitTest(true);
   const std::pair<LimitSegment, std::vector<int>> lines[] = {
       {{kSegmentMax, 1e9, 4e9, 1, 1}, {1, 4, 6}},
       {{kSegmentMin, 1e9, 4e9, -1, -1}, {1, 4, 6}},
   };
   for (const auto& [segment, failed] : lines) {
-    FillLimitLine(t.GetLimitLine(), {segment});
-    EXPECT_EQ(t.GetLimitLine().FailedPoints(), failed) << segment.type;
+    FillLimitLine(t.Limits().GetLimitLine(), {segment});
+    EXPECT_EQ(t.Limits().GetLimitLine().FailedPoints(), failed) << segment.type;
     EXPECT_TRUE(t.LimitFailed());
   }
-  FillLimitLine(t.GetLimitLine(), {{kSegmentSingle, 1.25e9, 1.25e9, -1, 1}, {kSegmentSingle, 2.5e9, 2.5e9, -1, 1}});
-  EXPECT_EQ(t.GetLimitLine().FailedSegments(), std::vector<int>{0}) << "interpolated next to a NaN";
+  FillLimitLine(t.Limits().GetLimitLine(), {{kSegmentSingle, 1.25e9, 1.25e9, -1, 1}, {kSegmentSingle, 2.5e9, 2.5e9, -1, 1}});
+  EXPECT_EQ(t.Limits().GetLimitLine().FailedSegments(), std::vector<int>{0}) << "interpolated next to a NaN";
 }
 
 // The test reruns on every change while on and reports to the channel; its results stay while
@@ -379,9 +379,9 @@ TEST(LimitLine, ChangesRerunTheTestAndTurningToFailBeepsOnce) {
   test::WarningBeeps beeps;
   TraceFixture f(7, 1e9, 4e9);
   TTrace& t = f.RealValues(kTent);
-  TLimitLine& line = t.GetLimitLine();
+  TLimitLine& line = t.Limits().GetLimitLine();
   FillLimitLine(line, {{kSegmentMax, 1e9, 4e9, 5, 5}});
-  t.SetLimitTest(true);
+  t.Limits().SetLimitTest(true);
   EXPECT_FALSE(t.LimitFailed());
 
   int changed = f.window.changed;
@@ -403,11 +403,11 @@ TEST(LimitLine, ChangesRerunTheTestAndTurningToFailBeepsOnce) {
   EXPECT_TRUE(line.Failed());
   EXPECT_EQ(beeps.Count(), 2u);
 
-  t.SetLimitTest(false);
+  t.Limits().SetLimitTest(false);
   line.SetResponseOffset(3);
   EXPECT_TRUE(line.Failed()) << "while off the results stay as they were";
   EXPECT_FALSE(t.LimitFailed());
-  t.SetLimitTest(true);
+  t.Limits().SetLimitTest(true);
   EXPECT_FALSE(line.Failed()) << "switching on runs the test";
 
   // New points rerun it too: at 2.5 GHz the line lies at 1.5 + 3.

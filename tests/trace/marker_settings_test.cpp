@@ -93,12 +93,12 @@ TEST(MarkerSettings, LimitOffsetFromTheActiveMarker) {
   TTrace& t = f.RealValues({0, 1.234567, 2, 3, 4, 5, 6, 7, 8, 9, 10});
   TMarker& m = t.Markers().Marker(0);
   m.SetStimulus(1.1e9);
-  t.SetLimitOffsetFromMarker();
-  EXPECT_EQ(t.GetLimitLine().ResponseOffset, 0) << "the active marker is off";
+  t.Limits().SetLimitOffsetFromMarker();
+  EXPECT_EQ(t.Limits().GetLimitLine().ResponseOffset, 0) << "the active marker is off";
   m.SetEnabled(true);
   const int changed = f.window.changed;
-  t.SetLimitOffsetFromMarker();
-  EXPECT_DOUBLE_EQ(t.GetLimitLine().ResponseOffset, 1.2346) << "the readout's 5 digits";
+  t.Limits().SetLimitOffsetFromMarker();
+  EXPECT_DOUBLE_EQ(t.Limits().GetLimitLine().ResponseOffset, 1.2346) << "the readout's 5 digits";
   EXPECT_GT(f.window.changed, changed) << "the table's change reaches the channel";
 }
 
@@ -136,9 +136,9 @@ TEST(MarkerSettings, ReferenceTrackingOnTheActiveMarkerAndItsLimits) {
 TEST(MarkerSettings, TimeDomainMarkersSetTheTransformWindow) {
   TraceFixture f(201, 1e9, 2e9);
   TTrace& t = f.Trace();
-  t.SetTransformStart(-5e-9);
-  t.SetTransformStop(15e-9);
-  t.SetTransform(true);
+  t.TimeDomain().SetTransformStart(-5e-9);
+  t.TimeDomain().SetTransformStop(15e-9);
+  t.TimeDomain().SetTransform(true);
   ASSERT_EQ(t.GetXAxisKind(), kAxisSeconds);
   TMarker& m = t.Markers().Marker(0);
   m.SetEnabled(true);
@@ -151,8 +151,8 @@ TEST(MarkerSettings, TimeDomainMarkersSetTheTransformWindow) {
   EXPECT_NEAR(t.Settings().TransformStop, 10e-9, 1e-15);
   m.SetStimulus(8e-9);
   m.MarkerToCenter();
-  EXPECT_NEAR(t.GetTransformCenter(), 8e-9, 1e-15);
-  EXPECT_NEAR(t.GetTransformSpan(), 5e-9, 1e-15);
+  EXPECT_NEAR(t.TimeDomain().GetTransformCenter(), 8e-9, 1e-15);
+  EXPECT_NEAR(t.TimeDomain().GetTransformSpan(), 5e-9, 1e-15);
   EXPECT_EQ(f.Range().GetSweepStart(), start) << "the sweep stays";
   EXPECT_EQ(f.Range().GetSweepStop(), stop);
 }

@@ -168,18 +168,18 @@ TEST(RippleLimit, StateKeysHoldOnlyWhatDiffersAndTheBandsAsWritten) {
 
 TEST(RippleLimit, TraceStateRoundTrip) {
   TraceFixture f(11);
-  TRippleLimit& ripple = f.Trace().GetRippleLimit();
+  TRippleLimit& ripple = f.Trace().Limits().GetRippleLimit();
   FillRipple(ripple, {{kRippleBandOn, 1.1e9, 1.5e9, 0.5}, {kRippleBandOff, 1.2e9, 1.9e9, 2}});
   ripple.SetShowValue(kRippleShowAbsolute);
   ripple.SetShowBand(1);
   ripple.SetShowLimit(true);
-  f.Trace().SetRippleLimitTest(true);
+  f.Trace().Limits().SetRippleLimitTest(true);
   TFastIni store;
   f.channel->SaveToIni(store, "Channel0", kSaveState);
 
   TraceFixture g(11);
   g.channel->LoadFromIni(store, "Channel0", kSaveState);
-  const TRippleLimit& back = g.Trace().GetRippleLimit();
+  const TRippleLimit& back = g.Trace().Limits().GetRippleLimit();
   ExpectBands(back, {{kRippleBandOn, 1.1e9, 1.5e9, 0.5}, {kRippleBandOff, 1.2e9, 1.9e9, 2}});
   EXPECT_EQ(back.RLimShowValue, kRippleShowAbsolute);
   EXPECT_EQ(back.RLimShowBand, 1);
@@ -280,10 +280,10 @@ TEST(RippleLimit, TestMeasuresEachBandAndMarksThePointsOutsideItsWindow) {
   };
   TraceFixture f(9, 1e9, 5e9);
   TTrace& t = f.RealValues(kWavy);
-  t.SetRippleLimitTest(true);
+  t.Limits().SetRippleLimitTest(true);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TRippleLimit& ripple = t.GetRippleLimit();
+    TRippleLimit& ripple = t.Limits().GetRippleLimit();
     FillRipple(ripple, c.bands);
     for (int i = 0; i < ripple.BandCount(); ++i) {
       EXPECT_EQ(ripple.GetBandMax(i), c.extremes[static_cast<size_t>(i)].first) << i;
@@ -298,13 +298,13 @@ TEST(RippleLimit, TestMeasuresEachBandAndMarksThePointsOutsideItsWindow) {
 TEST(RippleLimit, ValuesThatAreNoNumberFailAndLeaveTheExtremes) {
   TraceFixture f(9, 1e9, 5e9);
   TTrace& t = f.RealValues({kNaN, 1, 3, kInf, 2, kNaN, kNaN, 0, 0});
-  t.SetRippleLimitTest(true);
-  FillRipple(t.GetRippleLimit(), {{kRippleBandOn, 1e9, 3e9, 5}, {kRippleBandOn, 3.5e9, 4e9, 5}});
-  EXPECT_EQ(t.GetRippleLimit().GetBandMax(0), 3);
-  EXPECT_EQ(t.GetRippleLimit().GetBandMin(0), 1);
-  EXPECT_EQ(t.GetRippleLimit().GetBandMax(1), 0) << "a band of no numbers";
-  EXPECT_EQ(t.GetRippleLimit().GetBandMin(1), 0);
-  EXPECT_EQ(t.GetRippleLimit().FailedPoints(), (std::vector<int>{0, 3, 5, 6}));
+  t.Limits().SetRippleLimitTest(true);
+  FillRipple(t.Limits().GetRippleLimit(), {{kRippleBandOn, 1e9, 3e9, 5}, {kRippleBandOn, 3.5e9, 4e9, 5}});
+  EXPECT_EQ(t.Limits().GetRippleLimit().GetBandMax(0), 3);
+  EXPECT_EQ(t.Limits().GetRippleLimit().GetBandMin(0), 1);
+  EXPECT_EQ(t.Limits().GetRippleLimit().GetBandMax(1), 0) << "a band of no numbers";
+  EXPECT_EQ(t.Limits().GetRippleLimit().GetBandMin(1), 0);
+  EXPECT_EQ(t.Limits().GetRippleLimit().FailedPoints(), (std::vector<int>{0, 3, 5, 6}));
   EXPECT_TRUE(t.RippleLimitFailed());
 }
 
@@ -312,22 +312,22 @@ TEST(RippleLimit, ChangesRerunTheTestAndTurningToFailBeepsOnce) {
   test::WarningBeeps beeps;
   TraceFixture f(9, 1e9, 5e9);
   TTrace& t = f.RealValues(kWavy);
-  FillRipple(t.GetRippleLimit(), {{kRippleBandOn, 1e9, 5e9, 6}});
-  t.SetRippleLimitTest(true);
+  FillRipple(t.Limits().GetRippleLimit(), {{kRippleBandOn, 1e9, 5e9, 6}});
+  t.Limits().SetRippleLimitTest(true);
   EXPECT_FALSE(t.RippleLimitFailed());
   const int changed = f.window.changed;
-  t.GetRippleLimit().SetRippleLimit(0, 4);
+  t.Limits().GetRippleLimit().SetRippleLimit(0, 4);
   EXPECT_EQ(f.window.changed, changed + 1);
-  EXPECT_EQ(t.GetRippleLimit().FailedPoints(), (std::vector<int>{0, 4, 8}));  // window 0.5 .. 4.5
+  EXPECT_EQ(t.Limits().GetRippleLimit().FailedPoints(), (std::vector<int>{0, 4, 8}));  // window 0.5 .. 4.5
   EXPECT_EQ(beeps.Count(), 1u);
-  t.GetRippleLimit().SetRippleLimit(0, 3);
+  t.Limits().GetRippleLimit().SetRippleLimit(0, 3);
   EXPECT_TRUE(t.RippleLimitFailed());
   EXPECT_EQ(beeps.Count(), 1u);
-  t.GetRippleLimit().SetStimulusBegin(0, 2e9);  // now 3 2 5 4 4 1 0: still failing
+  t.Limits().GetRippleLimit().SetStimulusBegin(0, 2e9);  // now 3 2 5 4 4 1 0: still failing
   EXPECT_EQ(beeps.Count(), 1u);
-  t.GetRippleLimit().SetRippleLimit(0, 5);
+  t.Limits().GetRippleLimit().SetRippleLimit(0, 5);
   EXPECT_FALSE(t.RippleLimitFailed());
-  t.GetRippleLimit().SetRippleLimit(0, 1);
+  t.Limits().GetRippleLimit().SetRippleLimit(0, 1);
   EXPECT_EQ(beeps.Count(), 2u);
 }
 

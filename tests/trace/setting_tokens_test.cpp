@@ -32,9 +32,9 @@ TEST(SettingTokens, EveryCodesTextSelectsItAgain) {
 TEST(SettingTokens, TheTraceTextFormsReadTheTables) {
   test::TraceFixture f(11);
   TTrace& t = f.Trace();
-  t.SetGatingShapeText("wide");
+  t.TimeDomain().SetGatingShapeText("wide");
   EXPECT_EQ(t.Settings().GatingShape, 2);
-  EXPECT_EQ(t.GetGatingShapeText(), "WIDE");
+  EXPECT_EQ(t.TimeDomain().GetGatingShapeText(), "WIDE");
   t.SetConvFunctionText("ZTSH");
   EXPECT_EQ(t.Settings().ConvFunction, 5);
   EXPECT_EQ(t.GetConvFunctionText(), "ZTSH");

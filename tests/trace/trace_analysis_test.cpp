@@ -138,18 +138,18 @@ TEST(TraceExternalData, MemoryFromAFrequencyList) {
   TTrace& t = f.Trace();
   const std::vector<double> freqs = {1e9, 2e9};
   const std::vector<Complex> values = {{1, 0}, {3, 0}};
-  ASSERT_TRUE(t.LoadMemoryData(freqs, values));
-  ASSERT_EQ(t.MemoryCount(), 1);
+  ASSERT_TRUE(t.Memories().LoadMemoryData(freqs, values));
+  ASSERT_EQ(t.Memories().MemoryCount(), 1);
   const double expected[] = {1, 1, 2, 3, 3, 3};
-  for (size_t i = 0; i < 6; ++i) EXPECT_NEAR(t.GetRawMemories()[0][i].re, expected[i], 1e-12) << i;
+  for (size_t i = 0; i < 6; ++i) EXPECT_NEAR(t.Memories().GetRawMemories()[0][i].re, expected[i], 1e-12) << i;
 
   const std::vector<Complex> shorter = {{1, 0}};
-  EXPECT_FALSE(t.LoadMemoryData(freqs, shorter));
-  EXPECT_FALSE(t.LoadMemoryData({2e9, 1e9}, values)) << "unsorted frequencies";
-  EXPECT_FALSE(t.LoadMemoryData({}, {}));
+  EXPECT_FALSE(t.Memories().LoadMemoryData(freqs, shorter));
+  EXPECT_FALSE(t.Memories().LoadMemoryData({2e9, 1e9}, values)) << "unsorted frequencies";
+  EXPECT_FALSE(t.Memories().LoadMemoryData({}, {}));
   t.SetMeasParameter(2, 0, 0);
-  EXPECT_FALSE(t.LoadMemoryData(freqs, values)) << "a receiver trace";
-  EXPECT_EQ(t.MemoryCount(), 1);
+  EXPECT_FALSE(t.Memories().LoadMemoryData(freqs, values)) << "a receiver trace";
+  EXPECT_EQ(t.Memories().MemoryCount(), 1);
 }
 
 TEST(TraceExternalData, TouchstoneParameterOfTheTrace) {
@@ -163,18 +163,18 @@ TEST(TraceExternalData, TouchstoneParameterOfTheTrace) {
   two.S22 = {{4, 0}, {4, 0}};
   TTrace& t = f.Trace();
   t.SetMeasParameter(1, 1, 0);
-  ASSERT_TRUE(t.LoadTouchstoneIntoMemory(two, 0));
-  EXPECT_EQ(t.GetRawMemories()[0][1].re, 2);
+  ASSERT_TRUE(t.Memories().LoadTouchstoneIntoMemory(two, 0));
+  EXPECT_EQ(t.Memories().GetRawMemories()[0][1].re, 2);
 
   TTouchstoneData one;
   one.Ports = 1;
   one.Frequencies = two.Frequencies;
   one.S11 = two.S11;
-  EXPECT_FALSE(t.LoadTouchstoneIntoMemory(one, 0)) << "a one-port file into S21";
+  EXPECT_FALSE(t.Memories().LoadTouchstoneIntoMemory(one, 0)) << "a one-port file into S21";
   t.SetMeasParameter(1, 0, 0);
-  EXPECT_TRUE(t.LoadTouchstoneIntoMemory(one, 0));
+  EXPECT_TRUE(t.Memories().LoadTouchstoneIntoMemory(one, 0));
   t.SetMeasParameter(2, 0, 0);
-  EXPECT_FALSE(t.LoadTouchstoneIntoMemory(two, 0));
+  EXPECT_FALSE(t.Memories().LoadTouchstoneIntoMemory(two, 0));
 }
 
 }  // namespace

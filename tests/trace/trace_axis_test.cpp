@@ -91,9 +91,9 @@ TEST(TraceAxis, PositionsSnapStepAndMeetZeroWidthAxes) {
   EXPECT_EQ(t.StepPosition(-5, 0.3), 0.0);
   EXPECT_NEAR(t.PositionToStimulus(0.25), 1.25e9, 1e-3);
   // A transform window closed to one time is an axis of no width.
-  t.SetTransformStop(5e-9);
-  t.SetTransformStart(5e-9);
-  t.SetTransform(true);
+  t.TimeDomain().SetTransformStop(5e-9);
+  t.TimeDomain().SetTransformStart(5e-9);
+  t.TimeDomain().SetTransform(true);
   ASSERT_EQ(t.GetXAxisStart(), t.GetXAxisStop());
   EXPECT_EQ(t.StimulusToPosition(t.GetXAxisStart()), 0.5);
   EXPECT_EQ(t.StimulusToPosition(t.GetXAxisStart() + 1), 2147483647.0);

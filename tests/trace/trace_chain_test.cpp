@@ -156,10 +156,10 @@ TEST(TraceChain, DataMathPhaseOffsetAndDelayActOnTheMeasuredValue) {
   TraceFixture f(3, 1e9, 2e9);
   TTrace& t = f.Trace();
   f.SetS(0, 0, {{0.5, 0}, {0.5, 0}, {0.5, 0}});
-  t.SetDataMath(kMathDivide);
+  t.Memories().SetDataMath(kMathDivide);
   EXPECT_EQ(t.Settings().DataMath, kMathOff) << "no memory: refused";
   f.SetS(0, 0, {{2, 0}, {0, 0}, {1, 1}});
-  t.Memorize();
+  t.Memories().Memorize();
   f.SetS(0, 0, {{1, 0}, {3, 0}, {2, 2}});
   struct Case {
     int math;
@@ -171,13 +171,13 @@ TEST(TraceChain, DataMathPhaseOffsetAndDelayActOnTheMeasuredValue) {
                         {kMathAdd, {{3, 0}, {3, 0}, {3, 3}}}};
   t.SetFormat(10);
   for (const Case& c : cases) {
-    t.SetDataMath(c.math);
+    t.Memories().SetDataMath(c.math);
     for (int i = 0; i < 3; ++i) {
       EXPECT_NEAR(t.GetDisplayData()[static_cast<size_t>(i)].first, c.want[i].re, 1e-12) << c.math << " " << i;
       EXPECT_NEAR(t.GetDisplayData()[static_cast<size_t>(i)].second, c.want[i].im, 1e-12) << c.math << " " << i;
     }
   }
-  t.SetDataMath(kMathOff);
+  t.Memories().SetDataMath(kMathOff);
   t.SetFormat(2);
   t.SetPhaseOffset(10);
   EXPECT_NEAR(t.GetDisplayData()[0].first, -10, 1e-9);
@@ -377,9 +377,9 @@ TEST(TraceChain, ReceiverTracesShowPowerInLinMag) {
   };
   sweep(10);
   EXPECT_NEAR(t.GetDisplayData()[0].first, 0.1, 1e-12) << "|z|^2 x 0.001 without data math";
-  t.Memorize();
-  EXPECT_NEAR(t.GetFormattedMemories()[0][0].first, 0.1, 1e-12) << "a memory always takes the factor";
-  t.SetDataMath(kMathDivide);
+  t.Memories().Memorize();
+  EXPECT_NEAR(t.Memories().GetFormattedMemories()[0][0].first, 0.1, 1e-12) << "a memory always takes the factor";
+  t.Memories().SetDataMath(kMathDivide);
   sweep(100);
   EXPECT_NEAR(t.GetDisplayData()[0].first, 100, 1e-9) << "|z / m|^2 after DIV";
 }
@@ -387,7 +387,7 @@ TEST(TraceChain, ReceiverTracesShowPowerInLinMag) {
 TEST(TraceChain, WithTheTransformOnTheDisplayFollowsAtTheSweepEnd) {
   test::TraceFixture f(11);
   TTrace& t = f.Trace();
-  t.SetTransform(true);
+  t.TimeDomain().SetTransform(true);
   ASSERT_TRUE(t.Settings().Transform);
   const std::vector<Complex> points(11, Complex{0.5, 0});
   f.Arrive(points, {{0, 1, 2}, {3, 4, 5, 6, 7, 8, 9, 10}});

@@ -124,9 +124,9 @@ TEST_F(EmulatedTraces, TwoReflectionsShowAtTheirDelaysAndAGateKeepsOne) {
   ASSERT_TRUE(s.Command("connect dut file=" + WriteEchoTable(dir / "echoes.txt", frequencies, echoes).string()));
   TTrace& t = Trace(0);
   t.SetFormat(kLinMag);
-  t.SetTransformStart(0);
-  t.SetTransformStop(20e-9);
-  t.SetTransform(true);
+  t.TimeDomain().SetTransformStart(0);
+  t.TimeDomain().SetTransformStop(20e-9);
+  t.TimeDomain().SetTransform(true);
   ConnectAndSweep();
 
   struct Case {
@@ -135,8 +135,8 @@ TEST_F(EmulatedTraces, TwoReflectionsShowAtTheirDelaysAndAGateKeepsOne) {
   };
   for (const Case c : {Case{"band-pass", 0}, Case{"low-pass impulse", 2}}) {
     SCOPED_TRACE(c.name);
-    t.SetTransformType(c.type);
-    t.SetGating(false);
+    t.TimeDomain().SetTransformType(c.type);
+    t.TimeDomain().SetGating(false);
     ASSERT_EQ(t.GetDisplayData().size(), 150u);
     const double step = 20e-9 / 149;
     const auto first = PeakBetween(t, 0, 10e-9), second = PeakBetween(t, 10e-9, 20e-9);
@@ -145,9 +145,9 @@ TEST_F(EmulatedTraces, TwoReflectionsShowAtTheirDelaysAndAGateKeepsOne) {
     EXPECT_NEAR(first.first, 0.5, 0.02);
     EXPECT_NEAR(second.first, 0.3, 0.02);
 
-    t.SetGatingStart(2e-9);
-    t.SetGatingStop(8e-9);
-    t.SetGating(true);
+    t.TimeDomain().SetGatingStart(2e-9);
+    t.TimeDomain().SetGatingStop(8e-9);
+    t.TimeDomain().SetGating(true);
     const auto kept = PeakBetween(t, 0, 10e-9), removed = PeakBetween(t, 10e-9, 20e-9);
     EXPECT_NEAR(kept.second, 5e-9, 1.01 * step);
     EXPECT_NEAR(kept.first, 0.5, 0.02);
@@ -214,7 +214,7 @@ TEST_F(EmulatedTraces, MaskAroundTheFilterPassesAndATightenedOneFailsWhereItCros
   ASSERT_TRUE(s.Command("connect dut"));
   TTrace& t = Trace(1);
   t.SetFormat(kLogMag);
-  t.SetLimitTest(true);
+  t.Limits().SetLimitTest(true);
   ConnectAndSweep();
   auto db = [](double f) { return Db(emu::BandPassFilter(f)[1][0]); };
   auto lowest = [&](int from, int to) {
@@ -236,9 +236,9 @@ TEST_F(EmulatedTraces, MaskAroundTheFilterPassesAndATightenedOneFailsWhereItCros
       {kSegmentMax, 1e9, 3e9, top + 0.5, top + 0.5},
       {kSegmentSingle, 2e9, 2e9, top - 0.5, top + 0.5},
   };
-  FillLimitLine(t.GetLimitLine(), mask);
+  FillLimitLine(t.Limits().GetLimitLine(), mask);
   Sweep();
-  EXPECT_FALSE(t.GetLimitLine().Failed()) << t.GetLimitLine().FailedPoints().size();
+  EXPECT_FALSE(t.Limits().GetLimitLine().Failed()) << t.Limits().GetLimitLine().FailedPoints().size();
   EXPECT_FALSE(t.LimitFailed());
 
   // Tightened: the passband floor just below the top, the upper stopband on a line from 1 dB
@@ -256,13 +256,13 @@ TEST_F(EmulatedTraces, MaskAroundTheFilterPassesAndATightenedOneFailsWhereItCros
     const double margin = i <= 115 ? floor - db(Frequency(i)) : db(Frequency(i)) - (b + (e - b) * (i - 160) / 40.0);
     ASSERT_GT(margin, 1e-3) << "a point this close to the mask is no fair test: " << i;
   }
-  t.GetLimitLine().SetResponseBegin(0, floor);
-  t.GetLimitLine().SetResponseEnd(0, floor);
-  t.GetLimitLine().SetResponseEnd(2, e);
-  t.GetLimitLine().SetResponseBegin(4, top + 0.05);
+  t.Limits().GetLimitLine().SetResponseBegin(0, floor);
+  t.Limits().GetLimitLine().SetResponseEnd(0, floor);
+  t.Limits().GetLimitLine().SetResponseEnd(2, e);
+  t.Limits().GetLimitLine().SetResponseBegin(4, top + 0.05);
   Sweep();
-  EXPECT_EQ(t.GetLimitLine().FailedPoints(), want);
-  EXPECT_EQ(t.GetLimitLine().FailedSegments(), std::vector<int>{4});
+  EXPECT_EQ(t.Limits().GetLimitLine().FailedPoints(), want);
+  EXPECT_EQ(t.Limits().GetLimitLine().FailedSegments(), std::vector<int>{4});
   EXPECT_TRUE(t.LimitFailed());
 }
 

@@ -162,7 +162,7 @@ TEST(TraceCsvExport, DisplayedValuesAndDifferingStimuli) {
   TraceFixture f(5, 1e9, 2e9);
   f.channel->SetTraceCount(2);
   FillAll(f);
-  f.Trace(1).SetTransform(true);
+  f.Trace(1).TimeDomain().SetTransform(true);
   const std::string name = (dir / "disp").string();
   try {
     ExportTracesCsv(*f.channel, name, 1, 0, true, true, false);
@@ -176,7 +176,7 @@ TEST(TraceCsvExport, DisplayedValuesAndDifferingStimuli) {
   ASSERT_EQ(lines.size(), 3u + 5u);
   EXPECT_EQ(lines[2].rfind("! S11(dB),", 0), 0u) << lines[2];
 
-  f.Trace(1).SetTransform(false);
+  f.Trace(1).TimeDomain().SetTransform(false);
   f.Trace(0).SetFormat(10);  // Smith real/imaginary: two columns of the readout
   ExportTracesCsv(*f.channel, name, 0, 0, false, true, false);
   const std::vector<std::string> smith = Lines(test::readFile(dir / "disp.csv"));

@@ -28,44 +28,44 @@ TEST(TraceLimitTests, LimitSegmentsTestThePointsFromBeginToEnd) {
       {{kSegmentSingle, 2e9, 2e9, 0.5, 1}, {}, true},
       {{kSegmentSingle, 9e9, 9e9, 0.5, 1}, {}, false},   // outside the x-axis: not tested
   };
-  t.SetLimitTest(true);
+  t.Limits().SetLimitTest(true);
   for (const Case& c : cases) {
-    test::FillLimitLine(t.GetLimitLine(), {c.segment});
-    EXPECT_EQ(t.GetLimitLine().FailedPoints(), c.failed) << c.segment.beginStimulus;
-    EXPECT_EQ(t.GetLimitLine().FailedSegments().size(), c.segmentFailed ? 1u : 0u) << c.segment.beginStimulus;
+    test::FillLimitLine(t.Limits().GetLimitLine(), {c.segment});
+    EXPECT_EQ(t.Limits().GetLimitLine().FailedPoints(), c.failed) << c.segment.beginStimulus;
+    EXPECT_EQ(t.Limits().GetLimitLine().FailedSegments().size(), c.segmentFailed ? 1u : 0u) << c.segment.beginStimulus;
     EXPECT_EQ(t.LimitFailed(), !c.failed.empty() || c.segmentFailed);
     EXPECT_EQ(f.channel->Trace(0).LimitFailed(), t.LimitFailed());
   }
-  t.SetLimitTest(false);
+  t.Limits().SetLimitTest(false);
   EXPECT_FALSE(t.LimitFailed());
 }
 
 TEST(TraceLimitTests, BandRippleAndPeakTests) {
   TraceFixture f(5, 1e9, 5e9);
   TTrace& t = f.RealValues({0, 1, 4, 2, std::numeric_limits<double>::quiet_NaN()});
-  t.GetBandLimit().SetBandType(kBandPositive);
-  t.GetBandLimit().SetBandStart(2.5e9);
-  t.GetBandLimit().SetBandStop(5e9);
-  t.SetBandLimitTest(true);
-  EXPECT_EQ(t.GetBandLimit().FailedPoints(), std::vector<int>{4}) << "the value at 5 GHz is no number";
-  t.GetBandLimit().SetBandType(kBandNegative);
-  EXPECT_EQ(t.GetBandLimit().FailedPoints(), std::vector<int>{4});
+  t.Limits().GetBandLimit().SetBandType(kBandPositive);
+  t.Limits().GetBandLimit().SetBandStart(2.5e9);
+  t.Limits().GetBandLimit().SetBandStop(5e9);
+  t.Limits().SetBandLimitTest(true);
+  EXPECT_EQ(t.Limits().GetBandLimit().FailedPoints(), std::vector<int>{4}) << "the value at 5 GHz is no number";
+  t.Limits().GetBandLimit().SetBandType(kBandNegative);
+  EXPECT_EQ(t.Limits().GetBandLimit().FailedPoints(), std::vector<int>{4});
 
-  test::FillRipple(t.GetRippleLimit(), {{kRippleBandOn, 1e9, 4e9, 5}});
-  t.SetRippleLimitTest(true);
+  test::FillRipple(t.Limits().GetRippleLimit(), {{kRippleBandOn, 1e9, 4e9, 5}});
+  t.Limits().SetRippleLimitTest(true);
   EXPECT_FALSE(t.RippleLimitFailed());
-  EXPECT_EQ(t.GetRippleLimit().GetBandMax(0), 4);
-  EXPECT_EQ(t.GetRippleLimit().GetBandMin(0), 0);
-  t.GetRippleLimit().SetRippleLimit(0, 2);  // window 1 .. 3 around the middle 2
-  EXPECT_EQ(t.GetRippleLimit().FailedPoints(), (std::vector<int>{0, 2}));
+  EXPECT_EQ(t.Limits().GetRippleLimit().GetBandMax(0), 4);
+  EXPECT_EQ(t.Limits().GetRippleLimit().GetBandMin(0), 0);
+  t.Limits().GetRippleLimit().SetRippleLimit(0, 2);  // window 1 .. 3 around the middle 2
+  EXPECT_EQ(t.Limits().GetRippleLimit().FailedPoints(), (std::vector<int>{0, 2}));
   EXPECT_TRUE(f.channel->Trace(0).RippleLimitFailed());
 
-  TPeakLimits& p = t.GetPeakLimits();
+  TPeakLimits& p = t.Limits().GetPeakLimits();
   p.SetPolarity(kPeakLimitPositive);
   p.SetStimulusStart(1e9);
   p.SetStimulusStop(2e9);
   p.SetResponseEnd(5);
-  t.SetPeakLimitsTest(true);
+  t.Limits().SetPeakLimitsTest(true);
   EXPECT_TRUE(p.Failed());
   EXPECT_TRUE(p.StimulusAbove());
   p.SetLimitType(kPeakLimitResponse);

@@ -237,7 +237,7 @@ TEST(TraceMarkers, SpecifierTextsAndLabels) {
 TEST(TraceMarkers, ReadoutsRelativeToTheReferenceMarker) {
   TraceFixture f(11, 1e9, 2e9);
   TTrace& t = f.RealValues({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
-  t.Memorize();
+  t.Memories().Memorize();
   f.RealValues({0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100});
   TMarkers& set = t.Markers();
   TMarker& m = set.Marker(0);

@@ -15,26 +15,26 @@ using test::TraceFixture;
 void StoreCounted(TraceFixture& f, int count) {
   for (int k = 1; k <= count; ++k) {
     f.SetS(0, 0, std::vector<Complex>(static_cast<size_t>(f.Count()), Complex{double(k), 0}));
-    f.Trace().Memorize();
+    f.Trace().Memories().Memorize();
   }
 }
 
-double FrontValue(const TTrace& t, int m) { return t.GetRawMemories()[static_cast<size_t>(m)][0].re; }
+double FrontValue(const TTrace& t, int m) { return t.Memories().GetRawMemories()[static_cast<size_t>(m)][0].re; }
 
 TEST(TraceMemories, TheStackKeepsTheEightNewest) {
   TraceFixture f(5);
   TTrace& t = f.Trace();
-  t.SetStackMemory(true);
+  t.Memories().SetStackMemory(true);
   StoreCounted(f, 9);
-  EXPECT_EQ(t.MemoryCount(), 8);
+  EXPECT_EQ(t.Memories().MemoryCount(), 8);
   EXPECT_EQ(FrontValue(t, 0), 9);
   EXPECT_EQ(FrontValue(t, 7), 2) << "the first stored is gone";
-  t.SetStackMemory(false);
-  EXPECT_EQ(t.MemoryCount(), 1);
+  t.Memories().SetStackMemory(false);
+  EXPECT_EQ(t.Memories().MemoryCount(), 1);
   EXPECT_EQ(FrontValue(t, 0), 9);
   EXPECT_EQ(t.Settings().ActiveMemory, 0);
   StoreCounted(f, 2);
-  EXPECT_EQ(t.MemoryCount(), 1) << "without the stack the one memory is overwritten";
+  EXPECT_EQ(t.Memories().MemoryCount(), 1) << "without the stack the one memory is overwritten";
   EXPECT_EQ(FrontValue(t, 0), 2);
 }
 
@@ -48,14 +48,14 @@ TEST(TraceMemories, ErasingKeepsTheActiveIndexOnAMemory) {
   for (const Case& c : cases) {
     TraceFixture f(3);
     TTrace& t = f.Trace();
-    t.SetStackMemory(true);
+    t.Memories().SetStackMemory(true);
     StoreCounted(f, 4);
     f.SetS(0, 0, std::vector<Complex>(3, Complex{12, 0}));
     t.SetFormat(6);
-    t.SetDataMath(kMathDivide);
-    t.SetActiveMemory(c.active);
-    t.EraseMemory(c.erase);
-    EXPECT_EQ(t.MemoryCount(), 3);
+    t.Memories().SetDataMath(kMathDivide);
+    t.Memories().SetActiveMemory(c.active);
+    t.Memories().EraseMemory(c.erase);
+    EXPECT_EQ(t.Memories().MemoryCount(), 3);
     EXPECT_EQ(t.Settings().ActiveMemory, c.wantActive) << c.active << " " << c.erase;
     EXPECT_NEAR(t.GetDisplayData()[0].first, 12 / c.wantDivisor, 1e-12) << c.active << " " << c.erase;
   }
@@ -66,35 +66,35 @@ TEST(TraceMemories, ErasingTheLastMemoryLeavesTheMemoryDisplays) {
     TraceFixture f(3);
     TTrace& t = f.Trace();
     StoreCounted(f, 1);
-    t.SetDataMath(kMathSubtract);
+    t.Memories().SetDataMath(kMathSubtract);
     t.SetTraceDisplay(display);
-    t.EraseMemory(0);
-    EXPECT_EQ(t.MemoryCount(), 0);
+    t.Memories().EraseMemory(0);
+    EXPECT_EQ(t.Memories().MemoryCount(), 0);
     EXPECT_EQ(t.Settings().TraceDisplay, want);
     EXPECT_EQ(t.Settings().DataMath, kMathOff);
   }
   TraceFixture f(3);
   StoreCounted(f, 2);
-  f.Trace().EraseMemory(5);
-  EXPECT_EQ(f.Trace().MemoryCount(), 1) << "an index beyond the memories changes nothing";
+  f.Trace().Memories().EraseMemory(5);
+  EXPECT_EQ(f.Trace().Memories().MemoryCount(), 1) << "an index beyond the memories changes nothing";
 }
 
 TEST(TraceMemories, RemoteWritesCheckTheirCountAndShowTheMemory) {
   TraceFixture f(2);
   TTrace& t = f.Trace();
-  EXPECT_THROW(t.SetDataMemory({1, 2, 3}), EAbort);
-  EXPECT_EQ(t.MemoryCount(), 0);
-  t.SetDataMemory({0.5, 0, 0.25, 0});
+  EXPECT_THROW(t.Memories().SetDataMemory({1, 2, 3}), EAbort);
+  EXPECT_EQ(t.Memories().MemoryCount(), 0);
+  t.Memories().SetDataMemory({0.5, 0, 0.25, 0});
   EXPECT_EQ(t.Settings().TraceDisplay, kDisplayDataAndMemory);
-  EXPECT_NEAR(t.GetFormattedMemories()[0][1].first, 20 * std::log10(0.25), 1e-12);
+  EXPECT_NEAR(t.Memories().GetFormattedMemories()[0][1].first, 20 * std::log10(0.25), 1e-12);
   t.SetTraceDisplay(kDisplayData);
-  t.SetDataMemory({1, 0, 1, 0});
+  t.Memories().SetDataMemory({1, 0, 1, 0});
   EXPECT_EQ(t.Settings().TraceDisplay, kDisplayData) << "only the first write switches the display";
   // A formatted memory has zero raw data: DIV by it shows zero data, -200 dB.
-  t.SetFormattedMemory({-3, 0, -6, 0});
-  EXPECT_EQ(t.GetFormattedMemories()[0][0].first, -3);
+  t.Memories().SetFormattedMemory({-3, 0, -6, 0});
+  EXPECT_EQ(t.Memories().GetFormattedMemories()[0][0].first, -3);
   f.SetS(0, 0, {{0.5, 0}, {0.5, 0}});
-  t.SetDataMath(kMathDivide);
+  t.Memories().SetDataMath(kMathDivide);
   EXPECT_EQ(t.GetDisplayData()[0].first, -200);
 }
 
@@ -110,7 +110,7 @@ TEST(TraceMemories, AMemoryStoredMidSweepLeavesTheSweepsValues) {
   for (int i = 0; i < 10; ++i) first.push_back(i);
   for (int i = 10; i < 20; ++i) second.push_back(i);
   f.Arrive(points, {first});
-  t.SetDataMemory(std::vector<double>(40, 0.3));
+  t.Memories().SetDataMemory(std::vector<double>(40, 0.3));
   f.Arrive(points, {second});
   const std::vector<double> perBatch = f.Firsts();
   t.Recalculate();

@@ -88,14 +88,14 @@ TEST(TraceObject, TextSettersMatchTheirSpecifiers) {
   EXPECT_EQ(t.Settings().ConvFunction, 5);
   EXPECT_EQ(ErrorOf([&] { t.SetConvFunctionText("ZT"); }), 217);
   EXPECT_EQ(t.GetConvFunctionText(), "ZTSH");
-  EXPECT_EQ(ErrorOf([&] { t.SetDataMathText("FOO"); }), 210);
-  t.SetDataMathText("DIVIDE");
+  EXPECT_EQ(ErrorOf([&] { t.Memories().SetDataMathText("FOO"); }), 210);
+  t.Memories().SetDataMathText("DIVIDE");
   EXPECT_EQ(t.Settings().DataMath, kMathOff) << "no memory yet";
-  t.Memorize();
-  t.SetDataMathText("DIVIDE");
-  EXPECT_EQ(t.GetDataMathText(), "DIV");
-  t.SetDataMathText("NORMAL");
-  EXPECT_EQ(t.GetDataMathText(), "OFF");
+  t.Memories().Memorize();
+  t.Memories().SetDataMathText("DIVIDE");
+  EXPECT_EQ(t.Memories().GetDataMathText(), "DIV");
+  t.Memories().SetDataMathText("NORMAL");
+  EXPECT_EQ(t.Memories().GetDataMathText(), "OFF");
 }
 
 TEST(TraceObject, SettersClampAndRefuseAsTheyShould) {
@@ -125,7 +125,7 @@ TEST(TraceObject, SettersClampAndRefuseAsTheyShould) {
   EXPECT_EQ(t.Settings().MarkerXPos, 1);
   t.SetTraceDisplay(kDisplayDataAndMemory);
   EXPECT_EQ(t.Settings().TraceDisplay, kDisplayData) << "no memory yet";
-  t.Memorize();
+  t.Memories().Memorize();
   t.SetTraceDisplay(kDisplayDataAndMemory);
   EXPECT_EQ(t.Settings().TraceDisplay, kDisplayDataAndMemory);
 
@@ -141,7 +141,7 @@ TEST(TraceObject, SettersClampAndRefuseAsTheyShould) {
   // The transform stays off on a logarithmic sweep, and notifies nothing.
   f.Range().SetSweepType(kSweepLog);
   const int changed = f.window.changed;
-  t.SetTransform(true);
+  t.TimeDomain().SetTransform(true);
   EXPECT_FALSE(t.Settings().Transform);
   EXPECT_EQ(f.window.changed, changed);
 }
@@ -159,14 +159,14 @@ TEST(TraceObject, AbsoluteMeasurementsShowAbsoluteUnits) {
       {kMeasTestWave, kMathDivide, 0, "dB", "dB/Div"}, {kMeasVoltmeter1, kMathOff, 6, "V", "V/Div"},
       {kMeasVoltmeter1, kMathOff, 7, "U", "U/Div"},    {kMeasSParameter, kMathOff, 0, "dB", "dB/Div"},
   };
-  t.Memorize();
+  t.Memories().Memorize();
   for (const Case& c : cases) {
     t.SetMeasParameter(c.kind, 0, 0);
     t.SetFormat(c.format);
-    t.SetDataMath(c.math);
+    t.Memories().SetDataMath(c.math);
     EXPECT_EQ(t.GetMarkerUnitsRe(), c.units) << c.kind << " " << c.format;
     EXPECT_EQ(t.GetScaleUnits(), c.scale) << c.kind << " " << c.format;
-    t.SetDataMath(kMathOff);
+    t.Memories().SetDataMath(kMathOff);
   }
   EXPECT_EQ(t.GetStimulusUnits(), "Hz");
 }
@@ -174,25 +174,25 @@ TEST(TraceObject, AbsoluteMeasurementsShowAbsoluteUnits) {
 TEST(TraceObject, AliasFreeRangeAndClampedTimeWindows) {
   TraceFixture f(201, 1e9, 2e9);
   TTrace& t = f.Trace();
-  EXPECT_NEAR(t.GetAliasFreeRange(), 200e-9, 1e-20);
-  t.SetReflectionType(1);
-  EXPECT_NEAR(t.GetAliasFreeRange(), 100e-9, 1e-20);
-  t.SetReflectionType(0);
-  t.SetTransformUnit(1);
-  EXPECT_NEAR(t.GetAliasFreeRange(), 200e-9 * 299792458, 1e-9);
-  t.SetTransformUnit(0);
+  EXPECT_NEAR(t.TimeDomain().GetAliasFreeRange(), 200e-9, 1e-20);
+  t.TimeDomain().SetReflectionType(1);
+  EXPECT_NEAR(t.TimeDomain().GetAliasFreeRange(), 100e-9, 1e-20);
+  t.TimeDomain().SetReflectionType(0);
+  t.TimeDomain().SetTransformUnit(1);
+  EXPECT_NEAR(t.TimeDomain().GetAliasFreeRange(), 200e-9 * 299792458, 1e-9);
+  t.TimeDomain().SetTransformUnit(0);
   // A window wholly beyond the range once it shrinks (the one-way reflection halves it) closes
   // at its end instead of turning round.
-  t.SetTransformStop(190e-9);
-  t.SetTransformStart(150e-9);
+  t.TimeDomain().SetTransformStop(190e-9);
+  t.TimeDomain().SetTransformStart(150e-9);
   ASSERT_NEAR(t.Settings().TransformStart, 150e-9, 1e-20);
-  t.SetReflectionType(1);
+  t.TimeDomain().SetReflectionType(1);
   EXPECT_LE(t.Settings().TransformStart, t.Settings().TransformStop);
   EXPECT_NEAR(t.Settings().TransformStop, 100e-9, 1e-20);
   EXPECT_NEAR(t.Settings().TransformStart, 100e-9, 1e-20);
-  EXPECT_FALSE(t.ClampTimeRanges());
+  EXPECT_FALSE(t.TimeDomain().ClampTimeRanges());
   // Not transformable: both switches go off.
-  t.SetTransform(true);
+  t.TimeDomain().SetTransform(true);
   EXPECT_TRUE(t.Settings().Transform);
   f.Range().SetSweepType(kSweepLog);
   EXPECT_FALSE(t.Settings().Transform);
@@ -202,13 +202,13 @@ TEST(TraceObject, AliasFreeRangeAndClampedTimeWindows) {
 TEST(TraceObject, PointCountChangesEraseMemoriesThatNoLongerFit) {
   TraceFixture f(201);
   TTrace& t = f.Trace();
-  t.SetStackMemory(true);
-  t.Memorize();
-  t.Memorize();
-  t.SetDataMath(kMathDivide);
+  t.Memories().SetStackMemory(true);
+  t.Memories().Memorize();
+  t.Memories().Memorize();
+  t.Memories().SetDataMath(kMathDivide);
   t.SetTraceDisplay(kDisplayMemory);
   f.Range().SetPoints(401);
-  EXPECT_EQ(t.MemoryCount(), 0);
+  EXPECT_EQ(t.Memories().MemoryCount(), 0);
   EXPECT_EQ(t.Settings().DataMath, kMathOff);
   EXPECT_EQ(t.Settings().TraceDisplay, kDisplayOff);
   EXPECT_EQ(t.GetDisplayData().size(), 401u);

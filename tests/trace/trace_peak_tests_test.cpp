@@ -64,13 +64,13 @@ TEST(TracePeakTests, BandTestFailsTheExtremeOutsideTheBand) {
   for (const Case& c : cases) {
     TraceFixture f(kPoints, 1e9, 4e9);
     TTrace& t = f.Trace();
-    t.GetBandLimit().SetBandType(c.type);
-    t.GetBandLimit().SetBandStart(c.start);
-    t.GetBandLimit().SetBandStop(c.stop);
-    t.SetBandLimitTest(true);
+    t.Limits().GetBandLimit().SetBandType(c.type);
+    t.Limits().GetBandLimit().SetBandStart(c.start);
+    t.Limits().GetBandLimit().SetBandStop(c.stop);
+    t.Limits().SetBandLimitTest(true);
     Show(t, c.values);
-    EXPECT_EQ(t.GetBandLimit().FailedPoints(), c.failed) << c.what;
-    EXPECT_EQ(t.GetBandLimit().Failed(), !c.failed.empty()) << c.what;
+    EXPECT_EQ(t.Limits().GetBandLimit().FailedPoints(), c.failed) << c.what;
+    EXPECT_EQ(t.Limits().GetBandLimit().Failed(), !c.failed.empty()) << c.what;
   }
 }
 
@@ -115,14 +115,14 @@ TEST(TracePeakTests, PeakTestFailsTheExtremeOutsideItsWindows) {
   for (const Case& c : cases) {
     TraceFixture f(kPoints, 1e9, 4e9);
     TTrace& t = f.Trace();
-    TPeakLimits& p = t.GetPeakLimits();
+    TPeakLimits& p = t.Limits().GetPeakLimits();
     p.SetPolarity(c.polarity);
     p.SetLimitType(c.type);
     p.SetStimulusStart(c.start);
     p.SetStimulusStop(c.stop);
     p.SetResponseEnd(c.end);
     p.SetResponseBegin(c.begin);
-    t.SetPeakLimitsTest(true);
+    t.Limits().SetPeakLimitsTest(true);
     Show(t, c.values);
     EXPECT_EQ(p.FailedPoints(), c.failed) << c.what;
     EXPECT_EQ(p.Failed(), !c.failed.empty()) << c.what;
@@ -144,7 +144,7 @@ TEST(TracePeakTests, AxesThatAreNoFrequencyHaveNoStimulusTest) {
     TraceFixture f(kPoints, 1e9, 4e9);
     TTrace& t = f.Trace();
     if (c.timeDomain) {
-      t.SetTransform(true);
+      t.TimeDomain().SetTransform(true);
     } else {
       f.Range().SetSweepType(kSweepPow);
       f.Range().SetPowerStart(-20);
@@ -152,26 +152,26 @@ TEST(TracePeakTests, AxesThatAreNoFrequencyHaveNoStimulusTest) {
     }
     ASSERT_NE(t.GetXAxisKind(), kSweepLin) << c.what;
     ASSERT_LT(t.GetStimulus(kPoints - 1), CurrentModelLimits().minFrequency) << c.what;
-    TPeakLimits& p = t.GetPeakLimits();
+    TPeakLimits& p = t.Limits().GetPeakLimits();
     p.SetPolarity(kPeakLimitPositive);
     p.SetResponseEnd(4);
-    t.GetBandLimit().SetBandType(kBandPositive);
-    t.GetBandLimit().SetBandStart(2e9);
-    t.SetBandLimitTest(true);
-    t.SetPeakLimitsTest(true);
+    t.Limits().GetBandLimit().SetBandType(kBandPositive);
+    t.Limits().GetBandLimit().SetBandStart(2e9);
+    t.Limits().SetBandLimitTest(true);
+    t.Limits().SetPeakLimitsTest(true);
 
     Show(t, {1, 3, 2, 3.5, 1, 0, 0});
-    EXPECT_FALSE(t.GetBandLimit().Failed()) << c.what;
+    EXPECT_FALSE(t.Limits().GetBandLimit().Failed()) << c.what;
     EXPECT_FALSE(p.Failed()) << c.what;
     Show(t, {1, 3, 2, 5, 1, 0, 0});
-    EXPECT_FALSE(t.GetBandLimit().Failed()) << c.what;
+    EXPECT_FALSE(t.Limits().GetBandLimit().Failed()) << c.what;
     EXPECT_EQ(p.FailedPoints(), std::vector<int>{3}) << c.what;
     EXPECT_FALSE(p.StimulusBelow() || p.StimulusAbove()) << c.what;
     EXPECT_TRUE(p.ResponseAbove()) << c.what;
     p.SetLimitType(kPeakLimitStimulus);
     EXPECT_FALSE(p.Failed()) << c.what;
     Show(t, {1, 3, kNaN, 5, 1, 0, 0});
-    EXPECT_EQ(t.GetBandLimit().FailedPoints(), std::vector<int>{2}) << c.what;
+    EXPECT_EQ(t.Limits().GetBandLimit().FailedPoints(), std::vector<int>{2}) << c.what;
     EXPECT_EQ(p.FailedPoints(), std::vector<int>{2}) << c.what;
   }
 }
@@ -180,45 +180,45 @@ TEST(TracePeakTests, TestsRunOnEveryChangeWhileOnAndTheChannelHearsOfIt) {
   TraceFixture f(kPoints, 1e9, 4e9);
   TTrace& t = f.Trace();
   Show(t, {1, 3, 2, 5, 5, 0, 0});
-  t.GetBandLimit().SetBandType(kBandPositive);
-  t.GetBandLimit().SetBandStop(2e9);
-  EXPECT_FALSE(t.GetBandLimit().Failed()) << "the switch is off: nothing ran";
+  t.Limits().GetBandLimit().SetBandType(kBandPositive);
+  t.Limits().GetBandLimit().SetBandStop(2e9);
+  EXPECT_FALSE(t.Limits().GetBandLimit().Failed()) << "the switch is off: nothing ran";
   int changed = f.window.changed;
-  t.SetBandLimitTest(true);
-  EXPECT_EQ(t.GetBandLimit().FailedPoints(), std::vector<int>{3}) << "switching on runs the test";
+  t.Limits().SetBandLimitTest(true);
+  EXPECT_EQ(t.Limits().GetBandLimit().FailedPoints(), std::vector<int>{3}) << "switching on runs the test";
   EXPECT_GT(f.window.changed, changed);
 
   changed = f.window.changed;
-  t.GetBandLimit().SetBandStop(2.5e9);
-  EXPECT_FALSE(t.GetBandLimit().Failed()) << "a table change reruns the test";
+  t.Limits().GetBandLimit().SetBandStop(2.5e9);
+  EXPECT_FALSE(t.Limits().GetBandLimit().Failed()) << "a table change reruns the test";
   EXPECT_EQ(f.window.changed, changed + 1);
   changed = f.window.changed;
-  t.GetBandLimit().SetBandStop(2.5e9 + 0.3);
+  t.Limits().GetBandLimit().SetBandStop(2.5e9 + 0.3);
   EXPECT_EQ(f.window.changed, changed) << "within half a step: no change";
 
-  t.GetPeakLimits().SetPolarity(kPeakLimitPositive);
-  t.GetPeakLimits().SetResponseEnd(4);
-  t.SetPeakLimitsTest(true);
-  EXPECT_TRUE(t.GetPeakLimits().Failed());
+  t.Limits().GetPeakLimits().SetPolarity(kPeakLimitPositive);
+  t.Limits().GetPeakLimits().SetResponseEnd(4);
+  t.Limits().SetPeakLimitsTest(true);
+  EXPECT_TRUE(t.Limits().GetPeakLimits().Failed());
   changed = f.window.changed;
-  t.GetPeakLimits().SetResponseEnd(6);
-  EXPECT_FALSE(t.GetPeakLimits().Failed());
+  t.Limits().GetPeakLimits().SetResponseEnd(6);
+  EXPECT_FALSE(t.Limits().GetPeakLimits().Failed());
   EXPECT_EQ(f.window.changed, changed + 1);
 
   // After each sweep: new points arrive through the scan range.
   f.Arrive(std::vector<Complex>(kPoints, Complex{0.5, 0}), {{0, 1, 2}, {3, 4, 5, 6}});
-  EXPECT_FALSE(t.GetPeakLimits().Failed());
+  EXPECT_FALSE(t.Limits().GetPeakLimits().Failed());
   std::vector<Complex> peakAt1(kPoints, Complex{0.5, 0});
   peakAt1[1] = Complex{8, 0};
   f.Arrive(peakAt1, {{0, 1, 2, 3, 4, 5, 6}});
-  EXPECT_EQ(t.GetPeakLimits().FailedPoints(), std::vector<int>{1});
-  EXPECT_TRUE(t.GetPeakLimits().ResponseAbove());
+  EXPECT_EQ(t.Limits().GetPeakLimits().FailedPoints(), std::vector<int>{1});
+  EXPECT_TRUE(t.Limits().GetPeakLimits().ResponseAbove());
 
   // Switching off keeps the last results; a change while off runs nothing.
-  t.SetPeakLimitsTest(false);
-  t.GetPeakLimits().SetResponseEnd(10);
-  EXPECT_EQ(t.GetPeakLimits().FailedPoints(), std::vector<int>{1});
-  EXPECT_TRUE(t.GetPeakLimits().Failed());
+  t.Limits().SetPeakLimitsTest(false);
+  t.Limits().GetPeakLimits().SetResponseEnd(10);
+  EXPECT_EQ(t.Limits().GetPeakLimits().FailedPoints(), std::vector<int>{1});
+  EXPECT_TRUE(t.Limits().GetPeakLimits().Failed());
 }
 
 TEST(TracePeakTests, AFailingTestBeepsOnceWhenItTurnsToFail) {
@@ -229,16 +229,16 @@ TEST(TracePeakTests, AFailingTestBeepsOnceWhenItTurnsToFail) {
   {
     TraceFixture f(kPoints, 1e9, 4e9);
     TTrace& t = f.Trace();
-    t.GetBandLimit().SetBandType(kBandPositive);
-    t.GetBandLimit().SetBandStop(2e9);
-    t.SetBandLimitTest(true);
+    t.Limits().GetBandLimit().SetBandType(kBandPositive);
+    t.Limits().GetBandLimit().SetBandStop(2e9);
+    t.Limits().SetBandLimitTest(true);
     const std::vector<double> fail = {1, 3, 2, 5, 5, 0, 0}, pass = {1, 3, 2, 1, 1, 0, 0};
     for (int sweep = 0; sweep < 3; ++sweep) Show(t, fail);
     setup.WaitForTones();
     EXPECT_EQ(beeper->Tones().size(), 1u);
-    EXPECT_EQ(t.GetBandLimit().FailedPoints().size(), 1u);
+    EXPECT_EQ(t.Limits().GetBandLimit().FailedPoints().size(), 1u);
     Show(t, pass);
-    EXPECT_FALSE(t.GetBandLimit().Failed());
+    EXPECT_FALSE(t.Limits().GetBandLimit().Failed());
     Show(t, fail);
     setup.WaitForTones();
     EXPECT_EQ(beeper->Tones().size(), 2u);
@@ -252,14 +252,14 @@ TEST(TracePeakTests, TablesKeepTheirKeysInTheTraceSection) {
   {
     TraceFixture f(kPoints, 1e9, 4e9);
     TTrace& t = f.Trace();
-    t.GetBandLimit().SetBandType(kBandPositive);
-    t.GetBandLimit().SetBandStart(1.5e9);
-    t.GetBandLimit().SetShowBandLines(true);
-    t.GetPeakLimits().SetLimitType(kPeakLimitResponse);
-    t.GetPeakLimits().SetStimulusStop(3e9);
-    t.GetPeakLimits().SetResponseBegin(-2);
-    t.GetPeakLimits().SetResponseEnd(7.5);
-    t.SetPeakLimitsTest(true);
+    t.Limits().GetBandLimit().SetBandType(kBandPositive);
+    t.Limits().GetBandLimit().SetBandStart(1.5e9);
+    t.Limits().GetBandLimit().SetShowBandLines(true);
+    t.Limits().GetPeakLimits().SetLimitType(kPeakLimitResponse);
+    t.Limits().GetPeakLimits().SetStimulusStop(3e9);
+    t.Limits().GetPeakLimits().SetResponseBegin(-2);
+    t.Limits().GetPeakLimits().SetResponseEnd(7.5);
+    t.Limits().SetPeakLimitsTest(true);
     f.channel->SaveToIni(store, channel, kSaveState);
   }
   ASSERT_TRUE(store.ValueExists(trace, "BandStart")) << "the keys go into the trace's own section";
@@ -270,15 +270,15 @@ TEST(TracePeakTests, TablesKeepTheirKeysInTheTraceSection) {
   TTrace& t = g.Trace();
   Show(t, {1, 3, 2, 8, 5, -3, 0});
   g.channel->LoadFromIni(store, channel, kSaveState);
-  EXPECT_EQ(t.GetBandLimit().BandType(), kBandPositive);
-  EXPECT_EQ(t.GetBandLimit().BandStart(), 1.5e9);
-  EXPECT_EQ(t.GetBandLimit().BandStop(), CurrentModelLimits().maxFrequency);
-  EXPECT_TRUE(t.GetBandLimit().ShowBandLines());
-  EXPECT_EQ(t.GetPeakLimits().PeakLimitPolarity(), kPeakLimitNegative);
-  EXPECT_EQ(t.GetPeakLimits().PeakLimitType(), kPeakLimitResponse);
-  EXPECT_EQ(t.GetPeakLimits().PeakLimitStimulusStop(), 3e9);
-  EXPECT_EQ(t.GetPeakLimits().PeakLimitResponseBegin(), -2);
-  EXPECT_EQ(t.GetPeakLimits().PeakLimitResponseEnd(), 7.5);
+  EXPECT_EQ(t.Limits().GetBandLimit().BandType(), kBandPositive);
+  EXPECT_EQ(t.Limits().GetBandLimit().BandStart(), 1.5e9);
+  EXPECT_EQ(t.Limits().GetBandLimit().BandStop(), CurrentModelLimits().maxFrequency);
+  EXPECT_TRUE(t.Limits().GetBandLimit().ShowBandLines());
+  EXPECT_EQ(t.Limits().GetPeakLimits().PeakLimitPolarity(), kPeakLimitNegative);
+  EXPECT_EQ(t.Limits().GetPeakLimits().PeakLimitType(), kPeakLimitResponse);
+  EXPECT_EQ(t.Limits().GetPeakLimits().PeakLimitStimulusStop(), 3e9);
+  EXPECT_EQ(t.Limits().GetPeakLimits().PeakLimitResponseBegin(), -2);
+  EXPECT_EQ(t.Limits().GetPeakLimits().PeakLimitResponseEnd(), 7.5);
   EXPECT_TRUE(t.Settings().PeakLimitsTest);
   EXPECT_FALSE(t.Settings().BandLimitTest);
 }

@@ -30,41 +30,41 @@ const std::string kFixture = std::string(ORBEL_SOURCE_DIR) + "/tests/model/fixtu
 
 // The trace's keys beyond the state tests' changes.
 void ChangeMoreTraceSettings(TTrace& t) {
-  t.SetDataMath(2);
+  t.Memories().SetDataMath(2);
   t.SetVelocityFactor(0.66);
   t.SetEDDistUnits(kDistFeet);
   t.SetRefValue(-20);
   t.SetRefPosition(3);
   t.SetTraceDisplay(kDisplayDataAndMemory);
-  t.SetReflectionType(1);
+  t.TimeDomain().SetReflectionType(1);
   t.SetMarkerYPos(0.125);
   t.SetRefTrackMethod(1);  // the tracking itself stays off: it would move the scales
 }
 
 void ChangeLimits(TTrace& t) {
-  test::FillLimitLine(t.GetLimitLine(), {{kSegmentMax, 1.1e9, 1.5e9, -3, -1.5}, {kSegmentMin, 1.5e9, 1.9e9, -40, -35}});
-  t.GetLimitLine().SetStimulusOffset(1e6);
-  t.GetLimitLine().SetResponseOffset(0.5);
-  t.GetLimitLine().SetShowLimit(true);
-  t.GetBandLimit().SetBandType(kBandPositive);
-  t.GetBandLimit().SetBandStart(1.25e9);
-  t.GetBandLimit().SetBandStop(1.75e9);
-  t.GetBandLimit().SetShowBandLines(true);
-  test::FillRipple(t.GetRippleLimit(), {{kRippleBandOn, 1.2e9, 1.4e9, 0.5}, {kRippleBandOn, 1.6e9, 1.8e9, 1.25}});
-  t.GetRippleLimit().SetShowLimit(true);
-  t.GetRippleLimit().SetShowBand(1);
-  t.GetRippleLimit().SetShowValue(kRippleShowMargin);
-  t.GetPeakLimits().SetPolarity(kPeakLimitPositive);
-  t.GetPeakLimits().SetLimitType(kPeakLimitStimulus);
-  t.GetPeakLimits().SetStimulusStart(1.3e9);
-  t.GetPeakLimits().SetStimulusStop(1.7e9);
-  t.GetPeakLimits().SetResponseBegin(-10);
-  t.GetPeakLimits().SetResponseEnd(5);
-  t.GetPeakLimits().SetShowPeakLimits(true);
-  t.SetLimitTest(true);
-  t.SetBandLimitTest(true);
-  t.SetRippleLimitTest(true);
-  t.SetPeakLimitsTest(true);
+  test::FillLimitLine(t.Limits().GetLimitLine(), {{kSegmentMax, 1.1e9, 1.5e9, -3, -1.5}, {kSegmentMin, 1.5e9, 1.9e9, -40, -35}});
+  t.Limits().GetLimitLine().SetStimulusOffset(1e6);
+  t.Limits().GetLimitLine().SetResponseOffset(0.5);
+  t.Limits().GetLimitLine().SetShowLimit(true);
+  t.Limits().GetBandLimit().SetBandType(kBandPositive);
+  t.Limits().GetBandLimit().SetBandStart(1.25e9);
+  t.Limits().GetBandLimit().SetBandStop(1.75e9);
+  t.Limits().GetBandLimit().SetShowBandLines(true);
+  test::FillRipple(t.Limits().GetRippleLimit(), {{kRippleBandOn, 1.2e9, 1.4e9, 0.5}, {kRippleBandOn, 1.6e9, 1.8e9, 1.25}});
+  t.Limits().GetRippleLimit().SetShowLimit(true);
+  t.Limits().GetRippleLimit().SetShowBand(1);
+  t.Limits().GetRippleLimit().SetShowValue(kRippleShowMargin);
+  t.Limits().GetPeakLimits().SetPolarity(kPeakLimitPositive);
+  t.Limits().GetPeakLimits().SetLimitType(kPeakLimitStimulus);
+  t.Limits().GetPeakLimits().SetStimulusStart(1.3e9);
+  t.Limits().GetPeakLimits().SetStimulusStop(1.7e9);
+  t.Limits().GetPeakLimits().SetResponseBegin(-10);
+  t.Limits().GetPeakLimits().SetResponseEnd(5);
+  t.Limits().GetPeakLimits().SetShowPeakLimits(true);
+  t.Limits().SetLimitTest(true);
+  t.Limits().SetBandLimitTest(true);
+  t.Limits().SetRippleLimitTest(true);
+  t.Limits().SetPeakLimitsTest(true);
 }
 
 // Two traces on a 21-point sweep: trace 0 with every section changed and two memories, trace
@@ -77,10 +77,10 @@ void SetUpFixtureChannel(TraceFixture& f) {
     v.clear();
     for (int p = 0; p < f.Count(); ++p) v.push_back({k + p / 8.0, -k / 4.0});
     f.SetS(0, 0, v);
-    t.SetStackMemory(true);
-    t.Memorize();
+    t.Memories().SetStackMemory(true);
+    t.Memories().Memorize();
   }
-  t.SetActiveMemory(1);
+  t.Memories().SetActiveMemory(1);
   test::ChangeTraceSettings(t);
   ChangeMoreTraceSettings(t);
   test::ChangeMarkerSettings(t.Markers());
@@ -118,9 +118,9 @@ TEST(TraceStateFixture, LoadsAndSavesBackByteForByte) {
   EXPECT_EQ(SavedText(*f.channel, "again.sta"), stored);
   ASSERT_EQ(f.channel->TraceCount(), 2);
   const TTrace& t = f.Trace(0);
-  EXPECT_EQ(t.MemoryCount(), 2);
-  EXPECT_EQ(t.GetLimitLine().SegmentCount(), 2);
-  EXPECT_EQ(t.GetRippleLimit().BandCount(), 2);
+  EXPECT_EQ(t.Memories().MemoryCount(), 2);
+  EXPECT_EQ(t.Limits().GetLimitLine().SegmentCount(), 2);
+  EXPECT_EQ(t.Limits().GetRippleLimit().BandCount(), 2);
   EXPECT_TRUE(t.Markers().Marker(15).IsEnabled());
   EXPECT_EQ(t.Markers().ActiveMarkerIndex(), 3);
 }

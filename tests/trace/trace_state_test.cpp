@@ -28,12 +28,12 @@ const std::string kTrace = "Channel0\\Trace0";
 
 // Memories whose S11 at point p is (k + p / 7, -k / 3), so 10 digits show in every value.
 void StoreMemories(TraceFixture& f, int count) {
-  f.Trace().SetStackMemory(true);
+  f.Trace().Memories().SetStackMemory(true);
   for (int k = 1; k <= count; ++k) {
     std::vector<Complex> v;
     for (int p = 0; p < f.Count(); ++p) v.push_back({k + p / 7.0, -k / 3.0});
     f.SetS(0, 0, v);
-    f.Trace().Memorize();
+    f.Trace().Memories().Memorize();
   }
 }
 
@@ -97,7 +97,7 @@ TEST(TraceState, RoundTripPerSaveType) {
     TraceFixture f(11);
     StoreMemories(f, 3);
     test::ChangeTraceSettings(f.Trace());
-    const std::deque<std::vector<Complex>> memories = f.Trace().GetRawMemories();
+    const std::deque<std::vector<Complex>> memories = f.Trace().Memories().GetRawMemories();
     TFastIni store;
     f.channel->SaveToIni(store, kChannel, type);
 
@@ -109,16 +109,16 @@ TEST(TraceState, RoundTripPerSaveType) {
     const bool carries = type >= kSaveDataState;
     EXPECT_EQ(store.SectionExists(kTrace + "\\Memory\\2"), carries);
     if (!carries) {
-      EXPECT_EQ(t.MemoryCount(), 0) << "a state without data leaves no memory behind";
+      EXPECT_EQ(t.Memories().MemoryCount(), 0) << "a state without data leaves no memory behind";
       EXPECT_EQ(t.Settings().DataMath, 4);
       continue;
     }
-    ASSERT_EQ(t.MemoryCount(), 3);
+    ASSERT_EQ(t.Memories().MemoryCount(), 3);
     EXPECT_TRUE(t.Settings().StackMemory) << "more than one memory switches the stack on";
     for (size_t k = 0; k < 3; ++k)
       for (size_t p = 0; p < memories[k].size(); ++p) {
-        EXPECT_NEAR(t.GetRawMemories()[k][p].re, memories[k][p].re, 1e-9 * std::abs(memories[k][p].re));
-        EXPECT_NEAR(t.GetRawMemories()[k][p].im, memories[k][p].im, 1e-9 * std::abs(memories[k][p].im));
+        EXPECT_NEAR(t.Memories().GetRawMemories()[k][p].re, memories[k][p].re, 1e-9 * std::abs(memories[k][p].re));
+        EXPECT_NEAR(t.Memories().GetRawMemories()[k][p].im, memories[k][p].im, 1e-9 * std::abs(memories[k][p].im));
       }
   }
 }
@@ -126,7 +126,7 @@ TEST(TraceState, RoundTripPerSaveType) {
 TEST(TraceState, MemoryLinesAreSignedExponentPairs) {
   TraceFixture f(2);
   f.SetS(0, 0, {{0.5, -0.25}, {1, 0}});
-  f.Trace().Memorize();
+  f.Trace().Memories().Memorize();
   TFastIni store;
   f.channel->SaveToIni(store, kChannel, kSaveDataState);
   std::vector<std::string> lines;
@@ -155,8 +155,8 @@ TEST(TraceState, MemorySectionsFitThePresentPoints) {
     TFastIni store;
     for (const std::string& l : c.lines) store.AddLine(kTrace + "\\Memory", l);
     f.Trace().LoadState(store, kTrace, kSaveCalMemState);
-    ASSERT_EQ(f.Trace().MemoryCount(), 1);
-    const auto& m = f.Trace().GetRawMemories()[0];
+    ASSERT_EQ(f.Trace().Memories().MemoryCount(), 1);
+    const auto& m = f.Trace().Memories().GetRawMemories()[0];
     ASSERT_EQ(m.size(), static_cast<size_t>(c.points));
     for (int p = 0; p < c.points; ++p) {
       const bool read = p < c.readPoints;
@@ -197,14 +197,14 @@ TEST(TraceState, RefusedParameterKeepsTheTraceAndItsMemories) {
       f.channel->SaveToIni(store, kChannel, type);
       store.WriteInteger(kTrace, key, value);
       store.WriteFloat(kTrace, "PhaseOffset", 45);
-      f.Trace().EraseMemory(0);  // what the file holds differs from the trace
+      f.Trace().Memories().EraseMemory(0);  // what the file holds differs from the trace
       try {
         f.channel->LoadFromIni(store, kChannel, type);
         ADD_FAILURE() << key << " " << value;
       } catch (const EAbort& e) {
         EXPECT_EQ(e.HelpContext(), 208);
       }
-      EXPECT_EQ(f.Trace().MemoryCount(), 1) << key << " " << value << " type " << type;
+      EXPECT_EQ(f.Trace().Memories().MemoryCount(), 1) << key << " " << value << " type " << type;
       EXPECT_DOUBLE_EQ(f.Trace().Settings().PhaseOffset, 30);
     }
   }
@@ -224,8 +224,8 @@ struct ChannelPicture {
     for (int i = 0; i < f.channel->TraceCount(); ++i) {
       const TTrace& t = f.Trace(i);
       traces.push_back(&t);
-      raw.push_back(t.GetRawMemories());
-      formatted.push_back(t.GetFormattedMemories());
+      raw.push_back(t.Memories().GetRawMemories());
+      formatted.push_back(t.Memories().GetFormattedMemories());
       shown.push_back(t.GetDisplayData());
     }
   }
@@ -260,7 +260,7 @@ TEST(TraceState, AFailedChannelLoadLeavesTracesAndMemoriesAsTheyWere) {
       TraceFixture f(5);
       f.channel->SetTraceCount(2);
       StoreMemories(f, 2);
-      f.Trace(1).Memorize();
+      f.Trace(1).Memories().Memorize();
       test::ChangeMarkerSettings(f.Trace(0).Markers());
       TFastIni file;
       f.channel->SaveToIni(file, kChannel, type);
@@ -269,7 +269,7 @@ TEST(TraceState, AFailedChannelLoadLeavesTracesAndMemoriesAsTheyWere) {
       c.spoil(file);
       // What the file holds differs from the channel: different settings and memories.
       test::ChangeTraceSettings(f.Trace(1));
-      f.Trace(0).EraseMemory(1);
+      f.Trace(0).Memories().EraseMemory(1);
       const ChannelPicture before(f);
       try {
         f.channel->LoadFromIni(file, kChannel, type);
@@ -278,8 +278,8 @@ TEST(TraceState, AFailedChannelLoadLeavesTracesAndMemoriesAsTheyWere) {
         EXPECT_EQ(e.HelpContext(), c.helpContext) << c.what;
       }
       EXPECT_TRUE(ChannelPicture(f) == before) << c.what << ", type " << type;
-      EXPECT_EQ(f.Trace(0).MemoryCount(), 1) << c.what << ", type " << type;
-      EXPECT_EQ(f.Trace(1).MemoryCount(), 1) << c.what << ", type " << type;
+      EXPECT_EQ(f.Trace(0).Memories().MemoryCount(), 1) << c.what << ", type " << type;
+      EXPECT_EQ(f.Trace(1).Memories().MemoryCount(), 1) << c.what << ", type " << type;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 #include "foundation/abort.h"
@@ -45,26 +46,26 @@ double PeakPosition(const TTrace& t) {
 TEST(TraceTimeSettings, WindowSettersStayInsideTheAliasFreeRange) {
   TraceFixture f(201, 1e9, 2e9);  // alias-free range 2e-7 s
   TTrace& t = f.Trace();
-  ASSERT_DOUBLE_EQ(t.GetAliasFreeRange(), 2e-7);
+  ASSERT_DOUBLE_EQ(t.TimeDomain().GetAliasFreeRange(), 2e-7);
 
-  t.SetTransformStart(1);
+  t.TimeDomain().SetTransformStart(1);
   EXPECT_DOUBLE_EQ(t.Settings().TransformStart, 2e-7);
   EXPECT_DOUBLE_EQ(t.Settings().TransformStop, 2e-7) << "the stop follows a start above it";
 
-  t.SetTransformStart(-1e-8);
-  t.SetTransformStop(3e-8);
-  t.SetTransformSpan(0);
+  t.TimeDomain().SetTransformStart(-1e-8);
+  t.TimeDomain().SetTransformStop(3e-8);
+  t.TimeDomain().SetTransformSpan(0);
   EXPECT_DOUBLE_EQ(t.Settings().TransformStart, 1e-8);
   EXPECT_DOUBLE_EQ(t.Settings().TransformStop, 1e-8);
 
-  t.SetGatingCenter(1.95e-7);  // a gate of 2e-8 shrinks to fit
+  t.TimeDomain().SetGatingCenter(1.95e-7);  // a gate of 2e-8 shrinks to fit
   EXPECT_NEAR(t.Settings().GatingStart, 1.9e-7, 1e-20);
   EXPECT_NEAR(t.Settings().GatingStop, 2e-7, 1e-20);
-  EXPECT_DOUBLE_EQ(t.GetGatingSpan(), t.Settings().GatingStop - t.Settings().GatingStart);
+  EXPECT_DOUBLE_EQ(t.TimeDomain().GetGatingSpan(), t.Settings().GatingStop - t.Settings().GatingStart);
 
-  t.SetKaiserBeta(20);
+  t.TimeDomain().SetKaiserBeta(20);
   EXPECT_EQ(t.Settings().TransformKiser, 13);
-  t.SetKaiserBeta(-1);
+  t.TimeDomain().SetKaiserBeta(-1);
   EXPECT_EQ(t.Settings().TransformKiser, 0);
 }
 
@@ -72,15 +73,15 @@ TEST(TraceTimeSettings, WindowSettersStayInsideTheAliasFreeRange) {
 TEST(TraceTimeSettings, RoundedEndsNeverLeaveTheRange) {
   TraceFixture f(201, 1e9, 4e9);  // 6.666...e-8 s
   TTrace& t = f.Trace();
-  const double af = t.GetAliasFreeRange();
-  t.SetTransformSpan(1);
+  const double af = t.TimeDomain().GetAliasFreeRange();
+  t.TimeDomain().SetTransformSpan(1);
   EXPECT_EQ(t.Settings().TransformStart, -af);
   EXPECT_EQ(t.Settings().TransformStop, af);
-  t.SetGatingStop(1);
-  t.SetGatingStart(1);
+  t.TimeDomain().SetGatingStop(1);
+  t.TimeDomain().SetGatingStart(1);
   EXPECT_EQ(t.Settings().GatingStart, af);
   EXPECT_EQ(t.Settings().GatingStop, af);
-  t.SetGatingCenter(-1);
+  t.TimeDomain().SetGatingCenter(-1);
   EXPECT_LE(t.Settings().GatingStart, t.Settings().GatingStop);
   EXPECT_GE(t.Settings().GatingStart, -af);
 }
@@ -88,16 +89,16 @@ TEST(TraceTimeSettings, RoundedEndsNeverLeaveTheRange) {
 TEST(TraceTimeSettings, UnitAndReflectionType) {
   TraceFixture f(201, 1e9, 2e9);
   TTrace& t = f.Trace();
-  t.SetTransformUnit(1);
+  t.TimeDomain().SetTransformUnit(1);
   EXPECT_NEAR(t.Settings().TransformStart, -2.99792458, 1e-12);
   EXPECT_NEAR(t.Settings().GatingStop, 2.99792458, 1e-12);
-  EXPECT_EQ(t.GetTransformUnitText(), "MET");
-  t.SetTransformUnit(0);
-  t.SetTransformSpan(1);
-  t.SetReflectionType(1);
+  EXPECT_EQ(t.TimeDomain().GetTransformUnitText(), "MET");
+  t.TimeDomain().SetTransformUnit(0);
+  t.TimeDomain().SetTransformSpan(1);
+  t.TimeDomain().SetReflectionType(1);
   EXPECT_DOUBLE_EQ(t.Settings().TransformStart, -1e-7);
   EXPECT_DOUBLE_EQ(t.Settings().TransformStop, 1e-7);
-  t.SetTransformUnit(5);
+  t.TimeDomain().SetTransformUnit(5);
   EXPECT_EQ(t.Settings().TransformUnit, 0) << "a unit outside the table changes nothing";
 }
 
@@ -107,8 +108,8 @@ TEST(TraceTimeSettings, AxisOperationsFollowTheTransform) {
   t.SetAxisStop(1.5e9);
   EXPECT_DOUBLE_EQ(f.Range().GetSweepStop(), 1.5e9) << "untransformed: the channel's sweep";
   EXPECT_TRUE(t.IsAxisFrequencyLike());
-  t.SetTransform(true);
-  const double af = t.GetAliasFreeRange();
+  t.TimeDomain().SetTransform(true);
+  const double af = t.TimeDomain().GetAliasFreeRange();
   EXPECT_DOUBLE_EQ(t.GetStimulusMax(), af);
   EXPECT_DOUBLE_EQ(t.GetStimulusMin(), -af);
   t.SetAxisStart(2e-8);
@@ -122,67 +123,75 @@ TEST(TraceTimeSettings, TextForms) {
   TraceFixture f(11);
   TTrace& t = f.Trace();
   // Transform type and stimulus.
-  t.SetTransformStimulusText("IMP");
+  t.TimeDomain().SetTransformStimulusText("IMP");
   EXPECT_EQ(t.Settings().TransformType, 0) << "IMP from band-pass changes nothing";
-  t.SetTransformTypeText("LPAS");
+  t.TimeDomain().SetTransformTypeText("LPAS");
   EXPECT_EQ(t.Settings().TransformType, 2);
-  t.SetTransformStimulusText("step");
+  t.TimeDomain().SetTransformStimulusText("step");
   EXPECT_EQ(t.Settings().TransformType, 1);
-  t.SetTransformTypeText("LPASS");
+  t.TimeDomain().SetTransformTypeText("LPASS");
   EXPECT_EQ(t.Settings().TransformType, 1) << "LPAS keeps the low-pass type";
-  EXPECT_EQ(t.GetTransformTypeText(), "LPAS");
-  t.SetTransformTypeText("BPAS");
-  t.SetLowPass(true);
+  EXPECT_EQ(t.TimeDomain().GetTransformTypeText(), "LPAS");
+  t.TimeDomain().SetTransformTypeText("BPAS");
+  t.TimeDomain().SetLowPass(true);
   EXPECT_EQ(t.Settings().TransformType, 1) << "the last stimulus chosen";
-  t.SetTransformTypeText("BPAS");
-  t.SetTransformTypeText("LPAS");
+  t.TimeDomain().SetTransformTypeText("BPAS");
+  t.TimeDomain().SetTransformTypeText("LPAS");
   EXPECT_EQ(t.Settings().TransformType, 2) << "LPAS from band-pass is the impulse";
-  EXPECT_EQ(t.GetTransformStimulusText(), "IMP");
+  EXPECT_EQ(t.TimeDomain().GetTransformStimulusText(), "IMP");
 
+  // The text setters of the trace's parts, bound to this trace.
+  using TextSetter = std::function<void(const std::string&)>;
+  const auto timeDomain = [&t](void (TraceTimeDomain::*set)(const std::string&)) {
+    return TextSetter([&t, set](const std::string& text) { (t.TimeDomain().*set)(text); });
+  };
+  const auto trace = [&t](void (TTrace::*set)(const std::string&)) {
+    return TextSetter([&t, set](const std::string& text) { (t.*set)(text); });
+  };
   struct Case {
-    void (TTrace::*set)(const std::string&);
+    TextSetter set;
     const char* text;
     const int TraceSettings::*field;
     int value;
   };
   const Case cases[] = {
-      {&TTrace::SetGatingShapeText, "MAXIMUM", &TraceSettings::GatingShape, 3},
-      {&TTrace::SetGatingShapeText, "minimum", &TraceSettings::GatingShape, 0},
-      {&TTrace::SetGatingShapeText, "NORMAL", &TraceSettings::GatingShape, 1},
-      {&TTrace::SetGatingTypeText, "NOTCH", &TraceSettings::GatingType, 1},
-      {&TTrace::SetHoldTypeText, "MAXIMUM", &TraceSettings::HoldType, 1},
-      {&TTrace::SetEDMediaText, "WAVEGUIDE", &TraceSettings::EDMedia, 1},
-      {&TTrace::SetEDDistUnitsText, "INCHES", &TraceSettings::EDDistUnits, 2},
-      {&TTrace::SetReflectionTypeText, "OWAY", &TraceSettings::ReflectionType, 1},
-      {&TTrace::SetTransformUnitText, "FEET", &TraceSettings::TransformUnit, 2},
+      {timeDomain(&TraceTimeDomain::SetGatingShapeText), "MAXIMUM", &TraceSettings::GatingShape, 3},
+      {timeDomain(&TraceTimeDomain::SetGatingShapeText), "minimum", &TraceSettings::GatingShape, 0},
+      {timeDomain(&TraceTimeDomain::SetGatingShapeText), "NORMAL", &TraceSettings::GatingShape, 1},
+      {timeDomain(&TraceTimeDomain::SetGatingTypeText), "NOTCH", &TraceSettings::GatingType, 1},
+      {trace(&TTrace::SetHoldTypeText), "MAXIMUM", &TraceSettings::HoldType, 1},
+      {trace(&TTrace::SetEDMediaText), "WAVEGUIDE", &TraceSettings::EDMedia, 1},
+      {trace(&TTrace::SetEDDistUnitsText), "INCHES", &TraceSettings::EDDistUnits, 2},
+      {timeDomain(&TraceTimeDomain::SetReflectionTypeText), "OWAY", &TraceSettings::ReflectionType, 1},
+      {timeDomain(&TraceTimeDomain::SetTransformUnitText), "FEET", &TraceSettings::TransformUnit, 2},
   };
   for (const Case& c : cases) {
-    (t.*c.set)(c.text);
+    c.set(c.text);
     EXPECT_EQ(t.Settings().*c.field, c.value) << c.text;
   }
-  EXPECT_EQ(t.GetGatingShapeText(), "NORM");
+  EXPECT_EQ(t.TimeDomain().GetGatingShapeText(), "NORM");
   EXPECT_EQ(t.GetEDDistUnitsText(), "INCH");
 
   struct Refused {
-    void (TTrace::*set)(const std::string&);
+    TextSetter set;
     const char* text;
     int error;
   };
-  const Refused refused[] = {{&TTrace::SetGatingShapeText, "BROAD", 218},
-                             {&TTrace::SetGatingTypeText, "BANDPASS", 219},
-                             {&TTrace::SetHoldTypeText, "ON", 220},
-                             {&TTrace::SetEDMediaText, "FIBRE", 220},
-                             {&TTrace::SetEDDistUnitsText, "YARD", 220}};
+  const Refused refused[] = {{timeDomain(&TraceTimeDomain::SetGatingShapeText), "BROAD", 218},
+                             {timeDomain(&TraceTimeDomain::SetGatingTypeText), "BANDPASS", 219},
+                             {trace(&TTrace::SetHoldTypeText), "ON", 220},
+                             {trace(&TTrace::SetEDMediaText), "FIBRE", 220},
+                             {trace(&TTrace::SetEDDistUnitsText), "YARD", 220}};
   for (const Refused& r : refused) {
     try {
-      (t.*r.set)(r.text);
+      r.set(r.text);
       ADD_FAILURE() << r.text;
     } catch (const EAbort& e) {
       EXPECT_EQ(e.HelpContext(), r.error) << r.text;
     }
   }
   EXPECT_EQ(t.Settings().GatingType, 1) << "a refused text changes nothing";
-  t.SetTransformUnitText("YARD");
+  t.TimeDomain().SetTransformUnitText("YARD");
   EXPECT_EQ(t.Settings().TransformUnit, 2) << "an unknown unit is ignored";
 }
 
@@ -204,11 +213,11 @@ TEST(TraceTimeDomain, ReflectionShowsAtItsDistance) {
     f.channel->SetCableCorrection(c.cable);
     TTrace& t = f.Trace();
     t.SetFormat(kLinMag);
-    t.SetTransformUnit(c.unit);
-    t.SetReflectionType(c.reflection);
-    t.SetTransformStart(0);
-    t.SetTransformStop(2 * c.expected);
-    t.SetTransform(true);
+    t.TimeDomain().SetTransformUnit(c.unit);
+    t.TimeDomain().SetReflectionType(c.reflection);
+    t.TimeDomain().SetTransformStart(0);
+    t.TimeDomain().SetTransformStop(2 * c.expected);
+    t.TimeDomain().SetTransform(true);
     f.SetS(0, 0, Reflections(f, {{0.5, 1e-8}}));
     ASSERT_EQ(t.GetDisplayData().size(), 401u);
     const double step = (t.Settings().TransformStop - t.Settings().TransformStart) / 400;
@@ -223,16 +232,16 @@ TEST(TraceTimeDomain, LowPassOnAHarmonicSweep) {
   TraceFixture f(201, 10e6, 2010e6);
   TTrace& t = f.Trace();
   t.SetFormat(kReal);
-  t.SetTransformStart(0);
-  t.SetTransformStop(4e-8);
-  t.SetTransformType(2);
-  t.SetTransform(true);
+  t.TimeDomain().SetTransformStart(0);
+  t.TimeDomain().SetTransformStop(4e-8);
+  t.TimeDomain().SetTransformType(2);
+  t.TimeDomain().SetTransform(true);
   f.SetS(0, 0, Reflections(f, {{0.5, 2e-8}}));
   EXPECT_NEAR(PeakPosition(t), 2e-8, 2.1e-10);
   EXPECT_NEAR(t.GetDisplayData()[100].first, 0.5, 0.03);
   EXPECT_NEAR(t.GetDisplayData()[20].first, 0, 0.03);
 
-  t.SetTransformType(1);
+  t.TimeDomain().SetTransformType(1);
   EXPECT_NEAR(t.GetDisplayData()[20].first, 0, 0.03) << "before the reflection";
   EXPECT_NEAR(t.GetDisplayData()[180].first, 0.5, 0.03) << "after it";
 }
@@ -242,9 +251,9 @@ TEST(TraceTimeDomain, GatingKeepsOneOfTwoReflections) {
   TraceFixture f(401, 1e9, 3e9);
   TTrace& t = f.Trace();
   t.SetFormat(kReal);
-  t.SetGatingStart(0.5e-8);
-  t.SetGatingStop(1.5e-8);
-  t.SetGating(true);
+  t.TimeDomain().SetGatingStart(0.5e-8);
+  t.TimeDomain().SetGatingStop(1.5e-8);
+  t.TimeDomain().SetGating(true);
   f.SetS(0, 0, Reflections(f, {{0.5, 1e-8}, {0.3, 4e-8}}));
   const std::vector<Complex> one = Reflections(f, {{0.5, 1e-8}});
   double worst = 0;

@@ -75,7 +75,7 @@ TEST(TraceTracking, MarkersKeepTheirFrequencyWhenTheSweepChanges) {
   EXPECT_NEAR(m.GetStimulus(), 1.5e9, 1);
   // On the time axis the marker keeps its position.
   const double p = m.Position;
-  t.SetTransform(true);
+  t.TimeDomain().SetTransform(true);
   EXPECT_EQ(t.GetXAxisKind(), kAxisSeconds);
   EXPECT_EQ(m.Position, p);
 }

@@ -24,7 +24,7 @@ public:
     ripple.SetEditorHost(&f.host);
   }
   TTrace& T() { return f.Trace(0, 0); }
-  TLimitLine& Line() { return T().GetLimitLine(); }
+  TLimitLine& Line() { return T().Limits().GetLimitLine(); }
   void Segments(std::initializer_list<LimitSegment> segments) {
     while (Line().SegmentCount() > 0) Line().DeleteSegment(0);
     for (const LimitSegment& s : segments) {
@@ -149,7 +149,7 @@ TEST_F(LimitEditTest, SteppedStimuliStayInTheTracesStimulusRange) {
     int key;
   };
   for (const Case c : {Case{false, kKeyUp}, Case{false, kKeyDown}, Case{true, kKeyUp}, Case{true, kKeyDown}}) {
-    T().SetTransform(c.transform);
+    T().TimeDomain().SetTransform(c.transform);
     const double end = c.key == kKeyUp ? T().GetStimulusMax() : T().GetStimulusMin();
     // Near the end of the range, then three steps past it.
     Line().SetStimulusBegin(0, end + (c.key == kKeyUp ? -1e-6 : 1e-6) * std::abs(end));
@@ -168,7 +168,7 @@ TEST_F(LimitEditTest, SteppedStimuliStayInTheTracesStimulusRange) {
 
 TEST_F(LimitEditTest, ALimitEditedInTheGridChangesTheTestAtTheNextSweep) {
   Segments({{kSegmentMax, 1e9, 2e9, 0, 0}});
-  T().SetLimitTest(true);
+  T().Limits().SetLimitTest(true);
   T().RecalculateAll();
   EXPECT_FALSE(T().LimitFailed());
   Open(limit, 5, 1);
@@ -184,7 +184,7 @@ TEST_F(LimitEditTest, ALimitEditedInTheGridChangesTheTestAtTheNextSweep) {
 }
 
 TEST_F(LimitEditTest, TheRippleFrameEditsBandsAndAddsNoneBeyondTwelve) {
-  TRippleLimit& r = T().GetRippleLimit();
+  TRippleLimit& r = T().Limits().GetRippleLimit();
   ripple.Fill(&T());
   EXPECT_EQ(ripple.Grid().ColCount(), 5);
   EXPECT_EQ(ripple.Grid().Cell(4, 0), "Ripple Limit");
@@ -225,7 +225,7 @@ TEST_F(LimitEditTest, EveryValueColumnCommitsIntoItsOwnField) {
     return Fields{l.GetStimulusBegin(0), l.GetStimulusEnd(0), l.GetResponseBegin(0), l.GetResponseEnd(0), 0};
   };
   auto rippleFields = [&] {
-    const TRippleLimit& r = T().GetRippleLimit();
+    const TRippleLimit& r = T().Limits().GetRippleLimit();
     return Fields{r.GetStimulusBegin(0), r.GetStimulusEnd(0), 0, 0, r.GetRippleLimit(0)};
   };
   struct Case {
@@ -243,7 +243,7 @@ TEST_F(LimitEditTest, EveryValueColumnCommitsIntoItsOwnField) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << (c.ripple ? "ripple " : "limit ") << c.col);
     Segments({{kSegmentMax, 1e9, 2e9, 1, 2}});
-    TRippleLimit& r = T().GetRippleLimit();
+    TRippleLimit& r = T().Limits().GetRippleLimit();
     if (r.BandCount() == 0) r.InsertBand(0);
     r.SetStimulusBegin(0, 1e9);
     r.SetStimulusEnd(0, 2e9);
@@ -278,7 +278,7 @@ TEST_F(LimitEditTest, AnEditorLeftOpenOnATraceThatWentChangesNothing) {
   Segments({});
   Line().InsertSegment(0);
   TTrace& second = f.Trace(0, 1);
-  second.GetLimitLine().InsertSegment(0);
+  second.Limits().GetLimitLine().InsertSegment(0);
   limit.Fill(&second);
   Open(limit, 4, 1);
   ASSERT_NE(limit.Editor(), nullptr);

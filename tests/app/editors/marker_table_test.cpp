@@ -105,13 +105,13 @@ TEST_F(MarkerTableTest, LinesFollowTheMarkersAxesSecurityAndMemories) {
        {{0, 0, "Ch1 Tr1 S11 1", stars, false}}},
       {"memories need MemoryValue",
        [](MarkerTableTest& t) {
-         t.f.Trace(0, 0).Memorize();
+         t.f.Trace(0, 0).Memories().Memorize();
          t.Enable(0, 0, 1.5e9);
        },
        {{0, 0, "Ch1 Tr1 S11 1", "", false}}},
       {"memories with MemoryValue",
        [](MarkerTableTest& t) {
-         t.f.Trace(0, 0).Memorize();
+         t.f.Trace(0, 0).Memories().Memorize();
          t.f.Trace(0, 0).Markers().SetMemoryValue(true);
          t.Enable(0, 0, 1.5e9);
        },
@@ -121,7 +121,7 @@ TEST_F(MarkerTableTest, LinesFollowTheMarkersAxesSecurityAndMemories) {
     SecurityGuard none(Security::None);
     for (int tr = 0; tr < 2; ++tr)
       for (int m = 0; m < TMarkers::kMarkerCount; ++m) f.Trace(0, tr).Markers().Marker(m).SetEnabled(false);
-    f.Trace(0, 0).EraseMemoryAll();
+    f.Trace(0, 0).Memories().EraseMemoryAll();
     f.Trace(0, 0).Markers().SetMemoryValue(false);
     f.channels[0]->ScanRange->SetSweepType(kSweepLin);
     c.setup(*this);
@@ -152,7 +152,7 @@ TEST_F(MarkerTableTest, ColoursComeFromTheTraceOrCustomMarkerAndMemoryColoursAnd
   display.SetMarkerColor(t, RGB(10, 220, 30));
   display.SetMemColor(t, RGB(1, 2, 3));
   display.SetBackgroundColor(RGB(0, 0, 0));
-  f.Trace(0, t).Memorize();
+  f.Trace(0, t).Memories().Memorize();
   f.Trace(0, t).Markers().SetMemoryValue(true);
   Enable(t, 0, 1.5e9);
   struct Case {

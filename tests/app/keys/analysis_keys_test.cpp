@@ -85,8 +85,8 @@ protected:
     return from;
   }
   TTrace& Trace() { return GetActiveTraceOfActiveChannel(); }
-  TLimitLine& Line() { return Trace().GetLimitLine(); }
-  TRippleLimit& Ripple() { return Trace().GetRippleLimit(); }
+  TLimitLine& Line() { return Trace().Limits().GetLimitLine(); }
+  TRippleLimit& Ripple() { return Trace().Limits().GetRippleLimit(); }
   void SelectRow(TTraceTableEdit& editor, int row) {
     editor.Fill(&Trace());
     editor.Grid().MoveTo(editor.Grid().Col(), editor.Grid().FixedRows() + row);
@@ -321,9 +321,9 @@ TEST_F(AnalysisKeys, SwitchAndChoiceKeysSetTheActiveTracesTestsAndOpenTheirPages
       {KeyId::btLimitTestOn, [&] { return s.LimitTest; }},
       {KeyId::btShowLimit, [&] { return Line().ShowLimit; }},
       {KeyId::btBandLimitTestOn, [&] { return s.BandLimitTest; }},
-      {KeyId::btShowBandLimitLines, [&] { return Trace().GetBandLimit().ShowBandLines(); }},
+      {KeyId::btShowBandLimitLines, [&] { return Trace().Limits().GetBandLimit().ShowBandLines(); }},
       {KeyId::btPeakLimits, [&] { return s.PeakLimitsTest; }},
-      {KeyId::btShowPeakLimitLines, [&] { return Trace().GetPeakLimits().ShowPeakLimits(); }},
+      {KeyId::btShowPeakLimitLines, [&] { return Trace().Limits().GetPeakLimits().ShowPeakLimits(); }},
       {KeyId::btRippleTest, [&] { return s.RippleLimitTest; }},
       {KeyId::btShowRippleLimit, [&] { return Ripple().RLimShow; }},
       {KeyId::btConvMatrixOn, [&] { return GetActiveScanRange().MatrixConvEnabled; }},
@@ -346,7 +346,7 @@ TEST_F(AnalysisKeys, SwitchAndChoiceKeysSetTheActiveTracesTestsAndOpenTheirPages
   const Choice choices[] = {
       {KeyId::btYTransmission, [&] { return s.ConvFunction; }, 3, PageId::bbConversion},
       {KeyId::btHMatrix, [&] { return static_cast<int>(GetActiveScanRange().MatrixConvType); }, 3, PageId::bbConvMatrix},
-      {KeyId::btPeakLimType3, [&] { return Trace().GetPeakLimits().PeakLimitType(); }, 2, PageId::bbPeakLimits},
+      {KeyId::btPeakLimType3, [&] { return Trace().Limits().GetPeakLimits().PeakLimitType(); }, 2, PageId::bbPeakLimits},
       {KeyId::btShowRippleValueMAR, [&] { return Ripple().RLimShowValue; }, 2, PageId::bbRippleLimitTest},
   };
   for (const Choice& c : choices) {
@@ -359,11 +359,11 @@ TEST_F(AnalysisKeys, SwitchAndChoiceKeysSetTheActiveTracesTestsAndOpenTheirPages
 
   // The polarity keys alternate.
   for (int i = 0; i < 2; ++i) {
-    const int band = Trace().GetBandLimit().BandType(), peak = Trace().GetPeakLimits().PeakLimitPolarity();
+    const int band = Trace().Limits().GetBandLimit().BandType(), peak = Trace().Limits().GetPeakLimits().PeakLimitPolarity();
     Press(KeyId::btBandLimitType);
     Press(KeyId::btPeakLimitType);
-    EXPECT_EQ(Trace().GetBandLimit().BandType(), band == 0 ? 1 : 0);
-    EXPECT_EQ(Trace().GetPeakLimits().PeakLimitPolarity(), peak == 1 ? 0 : 1);
+    EXPECT_EQ(Trace().Limits().GetBandLimit().BandType(), band == 0 ? 1 : 0);
+    EXPECT_EQ(Trace().Limits().GetPeakLimits().PeakLimitPolarity(), peak == 1 ? 0 : 1);
   }
 }
 
@@ -387,7 +387,7 @@ TEST_F(AnalysisKeys, StimulusStepsStayWithinTheSweepsReach) {
   EXPECT_EQ(Line().StimulusOffset, 1e6);
   EXPECT_EQ(Line().ResponseOffset, -2);
   Type(KeyId::btBandLimitStart, 1.5e9);
-  EXPECT_EQ(Trace().GetBandLimit().BandStart(), 1.5e9);
+  EXPECT_EQ(Trace().Limits().GetBandLimit().BandStart(), 1.5e9);
   EXPECT_EQ(Value(KeyId::btBandLimitStart).OnGetValue(), 1.5e9);
 }
 

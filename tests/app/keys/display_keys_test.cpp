@@ -151,9 +151,9 @@ TEST_F(DisplayKeys, ATouchstoneFileToTheActiveTraceMemoryLoadsTheMatchingParamet
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name + std::to_string(c.receive) + std::to_string(c.source));
     TTrace& trace = GetActiveTraceOfActiveChannel();
-    trace.EraseMemoryAll();
+    trace.Memories().EraseMemoryAll();
     trace.SetMeasParameter(c.kind, c.receive, c.source);
-    if (c.display != kDisplayData) trace.Memorize();  // a memory to show
+    if (c.display != kDisplayData) trace.Memories().Memorize();  // a memory to show
     trace.SetTraceDisplay(c.display);
     boxes.texts.clear();
     dialogs.QueueFile(WriteTouchstone(c.name, ChannelGrid(), c.ports));
@@ -162,11 +162,11 @@ TEST_F(DisplayKeys, ATouchstoneFileToTheActiveTraceMemoryLoadsTheMatchingParamet
     if (c.box) EXPECT_EQ(boxes.texts.at(0), c.box);
     EXPECT_EQ(trace.Settings().TraceDisplay, c.displayAfter);
     if (c.expectedRe == 0) {
-      EXPECT_EQ(trace.MemoryCount(), 0);
+      EXPECT_EQ(trace.Memories().MemoryCount(), 0);
       continue;
     }
-    ASSERT_EQ(trace.MemoryCount(), 1);
-    const std::vector<Complex>& memory = trace.GetRawMemories().front();
+    ASSERT_EQ(trace.Memories().MemoryCount(), 1);
+    const std::vector<Complex>& memory = trace.Memories().GetRawMemories().front();
     ASSERT_EQ(memory.size(), ChannelGrid().size());
     EXPECT_DOUBLE_EQ(memory[1].re, c.expectedRe);
     EXPECT_DOUBLE_EQ(memory[1].im, 1);
@@ -186,7 +186,7 @@ TEST_F(DisplayKeys, AFileOnAnotherGridAsksAndTheAnswerDecides) {
   for (const Case& c : {Case{IDCANCEL, 0, false}, Case{IDNO, 0, true}, Case{IDYES, 11, true}}) {
     SCOPED_TRACE(c.answer);
     TTrace& trace = GetActiveTraceOfActiveChannel();
-    trace.EraseMemoryAll();
+    trace.Memories().EraseMemoryAll();
     trace.SetMeasParameter(kMeasSParameter, 1, 0);
     boxes.texts.clear();
     boxes.answers = {c.answer};
@@ -194,7 +194,7 @@ TEST_F(DisplayKeys, AFileOnAnotherGridAsksAndTheAnswerDecides) {
     Click(KeyId::btTouchstoneLoadTrace);
     EXPECT_EQ(boxes.texts.size(), 1u);
     EXPECT_EQ(GetActiveScanRange().Count(), c.pointsAfter ? c.pointsAfter : own);
-    EXPECT_EQ(trace.MemoryCount(), c.loaded ? 1 : 0);
+    EXPECT_EQ(trace.Memories().MemoryCount(), c.loaded ? 1 : 0);
   }
   // Now on the file's grid: nothing is asked.
   boxes.texts.clear();
@@ -208,11 +208,11 @@ TEST_F(DisplayKeys, AOnePortFileToAllTracesLoadsEveryTraceAndACancelledDialogNot
   const std::string path = WriteTouchstone("one.s1p", ChannelGrid(), 1);
   dialogs.QueueFile(std::nullopt);
   Click(KeyId::btTouchstoneLoadAll);
-  EXPECT_EQ(GetActiveTraceOfActiveChannel().MemoryCount(), 0);
+  EXPECT_EQ(GetActiveTraceOfActiveChannel().Memories().MemoryCount(), 0);
   dialogs.QueueFile(path);
   Click(KeyId::btTouchstoneLoadAll);
   const TChannel& channel = GetActiveChannel();
-  for (int i = 0; i < channel.TraceCount(); ++i) EXPECT_EQ(GetActiveChannelTrace(i).MemoryCount(), 1) << i;
+  for (int i = 0; i < channel.TraceCount(); ++i) EXPECT_EQ(GetActiveChannelTrace(i).Memories().MemoryCount(), 1) << i;
   EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
 }
 

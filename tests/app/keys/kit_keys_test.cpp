@@ -32,7 +32,7 @@
 #include "support/calkit/fake_ecal.h"
 #include "support/app/keyed_main_window.h"
 #include "support/temp_dir.h"
-#include "sweep/scanner.h"
+#include "sweep/scanner/scanner.h"
 #include "trace/trace_parts.h"
 #include "support/sweep/scanner_test_access.h"
 

@@ -94,7 +94,7 @@ TEST_F(MeasurementKeys, MemoryKeysShowMemoryOnceAndNormalizeDividesShowingData) 
   TTrace& t = Trace();
   ASSERT_EQ(t.Settings().TraceDisplay, kDisplayData);
   Press(KeyId::btMemorize);
-  EXPECT_EQ(t.MemoryCount(), 1);
+  EXPECT_EQ(t.Memories().MemoryCount(), 1);
   EXPECT_EQ(t.Settings().TraceDisplay, kDisplayDataAndMemory);
   // A later one keeps the display the user chose.
   PressOn(PageId::bbTraceDisplay, KeyId::btTraceMemory);
@@ -102,23 +102,23 @@ TEST_F(MeasurementKeys, MemoryKeysShowMemoryOnceAndNormalizeDividesShowingData) 
   EXPECT_EQ(t.Settings().TraceDisplay, kDisplayMemory);
 
   Press(KeyId::btEraseMemoryAll);
-  ASSERT_EQ(t.MemoryCount(), 0);
+  ASSERT_EQ(t.Memories().MemoryCount(), 0);
   Press(KeyId::btNormalize);
-  EXPECT_EQ(t.GetDataMathText(), "DIV");
+  EXPECT_EQ(t.Memories().GetDataMathText(), "DIV");
   EXPECT_EQ(t.Settings().TraceDisplay, kDisplayData);
 }
 
 TEST_F(MeasurementKeys, ErasingAMemoryStaysOnItsPageUntilTheLastGoes) {
   TTrace& t = Trace();
-  t.SetStackMemory(true);
-  for (int i = 0; i < 5; ++i) t.Memorize();
-  ASSERT_EQ(t.MemoryCount(), 5);
+  t.Memories().SetStackMemory(true);
+  for (int i = 0; i < 5; ++i) t.Memories().Memorize();
+  ASSERT_EQ(t.Memories().MemoryCount(), 5);
   PressOn(PageId::bbEraseMemory, KeyId::btEraseMemory3);
-  EXPECT_EQ(t.MemoryCount(), 4);
+  EXPECT_EQ(t.Memories().MemoryCount(), 4);
   EXPECT_EQ(main->FrontPage(), &Page(PageId::bbEraseMemory));
-  while (t.MemoryCount() > 1) t.EraseMemory(0);
+  while (t.Memories().MemoryCount() > 1) t.Memories().EraseMemory(0);
   PressOn(PageId::bbEraseMemory, KeyId::btEraseMemory1);
-  EXPECT_EQ(t.MemoryCount(), 0);
+  EXPECT_EQ(t.Memories().MemoryCount(), 0);
   EXPECT_EQ(main->FrontPage(), &Page(PageId::bbMemory));
 }
 

@@ -35,7 +35,7 @@
 #include "support/platform/emulated_sensor.h"
 #include "support/sweep/swept_channels.h"
 #include "support/temp_dir.h"
-#include "sweep/scanner_module.h"
+#include "sweep/scanner/scanner_module.h"
 #include "trace/trace_parts.h"
 
 namespace orbel::test {

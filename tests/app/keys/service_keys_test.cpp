@@ -34,9 +34,9 @@
 #include "model/channel_accessors.h"
 #include "model/scan_range.h"
 #include "support/sweep/swept_channels.h"
-#include "sweep/scanner_module.h"
-#include "sweep/synth_model.h"
-#include "sweep/synth_word.h"
+#include "sweep/scanner/scanner_module.h"
+#include "sweep/synth/synth_model.h"
+#include "sweep/synth/synth_word.h"
 #include "trace/trace_fixture.h"
 
 namespace orbel::test {

@@ -166,7 +166,7 @@ TEST_F(SteppingKeys, RefValueMovesOneDivisionWhateverTheCount) {
 }
 
 TEST_F(SteppingKeys, TimeDomainStartAndSpanStayWithinTheAliasFreeRange) {
-  const double a = Trace().GetAliasFreeRange();
+  const double a = Trace().TimeDomain().GetAliasFreeRange();
   ASSERT_GT(a, 0);
   EXPECT_DOUBLE_EQ(Stepped(KeyId::btTransformStart, a, 100), RoundToSignificant(5, a));
   EXPECT_DOUBLE_EQ(Stepped(KeyId::btTransformStop, -a, -100), RoundToSignificant(5, -a));

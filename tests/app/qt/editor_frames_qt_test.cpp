@@ -44,7 +44,7 @@ TEST(EditorFramesQt, TheFocusedFrameTakesItsFocusColour) {
   test::FramesFixture f;
   TLimitEdit limit;
   // Rows below the current one show the cells' colour, which is the frame's.
-  for (int i = 0; i < 3; ++i) f.Trace(0, 0).GetLimitLine().InsertSegment(0);
+  for (int i = 0; i < 3; ++i) f.Trace(0, 0).Limits().GetLimitLine().InsertSegment(0);
   limit.Fill(&f.Trace(0, 0));
   TEditorFrameWidget widget(limit);
   widget.resize(700, 200);

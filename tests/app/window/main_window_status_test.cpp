@@ -17,7 +17,7 @@
 #include "display/marker_properties.h"
 #include "platform/poll_event_loop.h"
 #include "support/sweep/swept_channels.h"
-#include "sweep/scanner_module.h"
+#include "sweep/scanner/scanner_module.h"
 #include "support/sweep/scanner_test_access.h"
 
 namespace orbel::test {

@@ -169,7 +169,7 @@ TEST(ChannelWindowPopups, TheMemoryMenuMemorizesAndTheTitleEditorSetsTheTitle) {
   ASSERT_NE(memorize, nullptr);
   EXPECT_FALSE(PopupFixture::Action(menu, "Normalize") == nullptr);
   memorize->trigger();
-  EXPECT_EQ(f.Trace().MemoryCount(), 1);
+  EXPECT_EQ(f.Trace().Memories().MemoryCount(), 1);
 
   f.view->SetShowTitle(true);
   f.view->SetTitle("Filter");

@@ -1,3 +1,7 @@
+#include "platform/tcp_socket.h"
+#include "platform/unique_fd.h"
+#include "platform/visa/hislip_messages.h"
+#include "platform/visa/visa_connection.h"
 #include "platform/visa/visa_resource.h"
 #include "platform/visa/visa_session.h"
 #include "platform/visa/visa_status.h"
@@ -5,9 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+
 #include <clocale>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -206,6 +213,53 @@ TEST_F(VisaClientTest, LongBlockStoresItsLimitAndTheNextQueryReadsItsOwnAnswer) 
   EXPECT_EQ(values[2], 3.0);
 }
 
+// A block read into a sink: the length before any byte, then the bytes it asked for in the
+// pieces the transport delivered, the rest read away so that the next query reads its own
+// answer; "#0" announces no length.
+TEST_F(VisaClientTest, BlockIntoASinkGetsItsLengthFirstAndThenItsPieces) {
+  struct Sink final : visa::BlockSink {
+    std::size_t room = 0;
+    std::vector<std::optional<std::uint64_t>> lengths;
+    std::string bytes;
+    std::size_t pieces = 0;
+    std::size_t Begin(std::optional<std::uint64_t> length) override {
+      EXPECT_TRUE(bytes.empty());
+      lengths.push_back(length);
+      return room;
+    }
+    void Piece(const char* data, std::size_t count) override {
+      bytes.append(data, count);
+      ++pieces;
+    }
+  };
+  open();
+  server->SetReplyPiece(7);  // replies split over many Data messages
+  const std::string data(1000, 'z');
+  answerWith([&](const std::string& t) {
+    return HislipReply::Text(t == "B?" ? block(4, data) : t == "Z?" ? "#0to the end" : "7\n");
+  });
+  struct Case {
+    const char* query;
+    std::size_t room;
+    std::optional<std::uint64_t> length;
+    std::string bytes;
+  };
+  for (const Case& c : {Case{"B?", 5000, 1000, data}, Case{"B?", 300, 1000, data.substr(0, 300)},
+                        Case{"B?", 0, 1000, ""}, Case{"Z?", 6, std::nullopt, "to the"}}) {
+    Sink sink;
+    sink.room = c.room;
+    std::size_t taken = 0;
+    ASSERT_EQ(link->QueryBlock(c.query, sink, taken), 0) << c.room;
+    EXPECT_EQ(sink.lengths, std::vector<std::optional<std::uint64_t>>{c.length}) << c.room;
+    EXPECT_EQ(sink.bytes, c.bytes) << c.room;
+    EXPECT_EQ(taken, c.bytes.size()) << c.room;
+    if (c.bytes.size() > 7) EXPECT_LT(sink.pieces, c.bytes.size()) << "pieces, not bytes";
+    int seven = 0;
+    ASSERT_EQ(link->Queryf("N?\n", "%d", &seven), 0) << c.room;
+    EXPECT_EQ(seven, 7) << c.room;
+  }
+}
+
 TEST_F(VisaClientTest, WritesSplitToTheServersMaximum) {
   open(kHislipHeaderBytes + 5);
   ASSERT_EQ(link->Printf("%s", "ABCDEFGHIJKL"), 0);
@@ -274,6 +328,44 @@ TEST_F(VisaClientTest, DeviceClearAndReadStopAtTheEnd) {
   answerAlways("1\n");
   EXPECT_EQ(link->Queryf("Q?\n", "%d", &one), 0);
   EXPECT_EQ(one, 1);
+}
+
+// Channels paired elsewhere, with hooks: every byte that goes out or comes in is told by
+// channel, and a wait the hook refuses ends the read as a time-out at once.
+TEST(VisaConnectionHooksTest, TheTapSeesTheWireAndTheWaitHookDecides) {
+  platform::UniqueFd ours[2], theirs[2];
+  for (int i = 0; i < 2; ++i) {
+    int fds[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+    ours[i] = platform::UniqueFd(fds[0]);
+    theirs[i] = platform::UniqueFd(fds[1]);
+    platform::setNonBlocking(fds[0]);
+  }
+  const int syncFd = ours[0].get();
+  std::string sent, received;
+  std::vector<std::pair<int, bool>> waits;
+  visa::WireHooks hooks;
+  hooks.tap = [&](bool async, bool out, std::string_view bytes) {
+    EXPECT_FALSE(async);
+    (out ? sent : received).append(bytes);
+  };
+  hooks.wait = [&](int fd, bool forWrite, const visa::Deadline&) {
+    waits.emplace_back(fd, forWrite);
+    return false;
+  };
+  auto link = visa::HislipConnectionOn(std::move(ours[0]), std::move(ours[1]), 1 << 20, std::move(hooks));
+  EXPECT_EQ(link->ChannelFd(false), syncFd);
+  ASSERT_EQ(link->WriteMessage("*IDN?", std::nullopt), 0);
+  EXPECT_EQ(sent, EncodeHislipMessage(HislipType::DataEnd, 0, 0xFFFFFF00u, "*IDN?"));
+  std::string text;
+  bool ended = false;
+  EXPECT_EQ(link->ReadResponse(text, 1024, ended, std::nullopt), visa::VI_ERROR_TMO);  // nothing yet
+  EXPECT_EQ(waits, (std::vector<std::pair<int, bool>>{{syncFd, false}}));
+  const std::string reply = EncodeHislipMessage(HislipType::DataEnd, 0, 0xFFFFFF00u, "ORBEL\n");
+  ASSERT_EQ(::send(theirs[0].get(), reply.data(), reply.size(), 0), static_cast<ssize_t>(reply.size()));
+  while (!ended) ASSERT_EQ(link->ReadResponse(text, 1024, ended, std::nullopt), 0);
+  EXPECT_EQ(text, "ORBEL\n");
+  EXPECT_EQ(received, reply);
 }
 
 }  // namespace

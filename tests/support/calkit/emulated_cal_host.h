@@ -10,7 +10,7 @@
 #include "support/calkit/table_file.h"
 #include "support/sweep/swept_channels.h"
 #include "support/temp_dir.h"
-#include "sweep/scanner_module.h"
+#include "sweep/scanner/scanner_module.h"
 
 #include <memory>
 

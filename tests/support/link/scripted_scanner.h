@@ -6,7 +6,7 @@
 #include "link/device.h"
 #include "support/link/link_test_support.h"
 #include "support/sweep/manual_timing.h"
-#include "sweep/scanner.h"
+#include "sweep/scanner/scanner.h"
 
 #include <gtest/gtest.h>
 

@@ -19,7 +19,7 @@
 #include "platform/poll_event_loop.h"
 #include "scpi/remote_startup.h"
 #include "scpi/sweep_engine_access.h"
-#include "sweep/scanner_module.h"
+#include "sweep/scanner/scanner_module.h"
 #include "scpi/sweep_status_sources.h"
 #include "support/scpi/server_fixture.h"
 #include "support/remote_clients/line_client.h"

@@ -4,7 +4,7 @@
 // while *runMainLoop is set (as the program's waits run every event).
 #include "support/link/link_test_support.h"
 #include "platform/event_loop.h"
-#include "sweep/scanner.h"
+#include "sweep/scanner/scanner.h"
 
 #include <cstdint>
 

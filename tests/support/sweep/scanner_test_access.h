@@ -2,7 +2,7 @@
 // The engine's parts as a test sets them up: states that only the instrument's records or a
 // start-up would bring (a power trip, a missing table, an alignment half done, a started
 // engine without a link), written directly.
-#include "sweep/scanner.h"
+#include "sweep/scanner/scanner.h"
 
 namespace orbel {
 

@@ -22,9 +22,9 @@
 #include "support/platform/emulated_module_client.h"
 #include "support/sweep/manual_timing.h"
 #include "support/sweep/measuring_channel.h"
-#include "sweep/scanner.h"
-#include "sweep/scanner_device_host.h"
-#include "sweep/scanner_services.h"
+#include "sweep/scanner/scanner.h"
+#include "sweep/scanner/scanner_device_host.h"
+#include "sweep/scanner/scanner_services.h"
 
 namespace orbel::test {
 

@@ -1,7 +1,7 @@
 #include "sweep/qt/synth_dialog_form.h"
 
-#include "sweep/synt_617.h"
-#include "sweep/synt_7368.h"
+#include "sweep/synth/synt_617.h"
+#include "sweep/synth/synt_7368.h"
 
 #include <QApplication>
 #include <QKeyEvent>

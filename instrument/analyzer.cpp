@@ -1,0 +1,76 @@
+#include "instrument/analyzer.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "model/channel.h"
+#include "model/channel_layout.h"
+#include "model/scan_range.h"
+
+namespace orbel {
+
+TAnalyzer::TAnalyzer() = default;
+
+TAnalyzer::~TAnalyzer() { FreeChannels(); }
+
+void TAnalyzer::CreateChannels() {
+  for (int i = 0; i < kChannelCount; ++i) {
+    auto& slot = channels_[static_cast<std::size_t>(i)];
+    if (slot) continue;
+    slot = CreateFObject<TChannel>(nullptr, nullptr);
+    slot->ScanRange->ChannelIndex = i;
+    channelList_[static_cast<std::size_t>(i)] = slot.get();
+  }
+}
+
+void TAnalyzer::FreeChannel(int index) {
+  if (index < 0 || index >= kChannelCount) return;
+  const auto at = static_cast<std::size_t>(index);
+  channelList_[at] = nullptr;
+  channels_[at].reset();
+}
+
+void TAnalyzer::FreeChannels() {
+  for (int i = kChannelCount; i-- > 0;) FreeChannel(i);
+  inUse_ = 0;
+}
+
+bool TAnalyzer::HasChannel(int index) const {
+  return index >= 0 && index < kChannelCount && channels_[static_cast<std::size_t>(index)];
+}
+
+TChannel& TAnalyzer::Channel(int index) const { return *channels_.at(static_cast<std::size_t>(index)); }
+
+void TAnalyzer::SetLayout(int layout) {
+  layout_ = std::clamp(layout, 0, kLayoutCount - 1);
+  inUse_ = LayoutCellCount(layout_);
+}
+
+bool TAnalyzer::SelectActive(int channel) {
+  if (inUse_ <= 0) return false;
+  const int i = std::clamp(channel, 0, inUse_ - 1);
+  if (i == active_) return false;
+  active_ = i;
+  return true;
+}
+
+void TAnalyzer::SetActiveChannel(int channel) {
+  if (arrangement_) {
+    arrangement_->SetActiveChannel(channel);
+    return;
+  }
+  if (!SelectActive(channel)) return;
+  if (ScanRangeHost* host = InstalledScanRangeHost()) host->SetActiveChannel(active_);
+}
+
+void TAnalyzer::ChangeChannelLayout(int layout) {
+  if (arrangement_) {
+    arrangement_->ChangeChannelLayout(layout);
+    return;
+  }
+  if (layout == layout_) return;
+  SetLayout(layout);
+  SetActiveChannel(active_);
+}
+
+}  // namespace orbel
