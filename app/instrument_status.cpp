@@ -36,25 +36,25 @@ std::string PowerTripText(const std::array<bool, 2>& tripped) {
 FactoryCalFacts FactoryCalFactsOf(const TDevice& d, const TScanner& s) {
   FactoryCalFacts f;
   f.demoMode = d.DemoMode;
-  f.sourcePowerMissing = !s.Power.AllRfPowerLoaded();
-  f.secondPowerMissing = !s.Power.AllSystemCalLoaded();
+  f.sourcePowerMissing = !s.Power().AllRfPowerLoaded();
+  f.secondPowerMissing = !s.Power().AllSystemCalLoaded();
   f.slopeNeeded = d.HasSlopeCal;
-  f.slopeMissing = !s.RFSlopeCalOk || !s.LOSlopeCalOk;
+  f.slopeMissing = !s.Status().Checks().RFSlopeCalOk || !s.Status().Checks().LOSlopeCalOk;
   f.loPowerNeeded = d.HasLoPowerCal;
-  f.loPowerMissing = !s.LOPowerCalOk;
+  f.loPowerMissing = !s.Status().Checks().LOPowerCalOk;
   f.alcNeeded = d.HardwareFamily == 23;
-  f.alcMissing = !s.RFALCCalOk;
+  f.alcMissing = !s.Status().Checks().RFALCCalOk;
   f.rcvGainNeeded = d.HasVariableRcvGain;
-  f.rcvGainMissing = !s.Power.RcvGainLoaded;
+  f.rcvGainMissing = !s.Power().RcvGainLoaded;
   f.ifSwitchNeeded = d.HasIfSwitchingCal;
-  f.ifSwitchMissing = !s.Power.IfSwitchLoaded;
-  f.voltmeterNeeded = s.VoltmeterBlock;
-  f.voltmeterMissing = !s.Power.VmLoaded;
+  f.ifSwitchMissing = !s.Power().IfSwitchLoaded;
+  f.voltmeterNeeded = s.Status().VoltmeterBlock();
+  f.voltmeterMissing = !s.Power().VmLoaded;
   f.headTablesNeeded = d.FreqExtCapable && d.FreqExtType == kHeadTablesExtender;
-  f.headPowerMissing = !s.Power2.AllRfPowerLoaded();
-  f.headSecondMissing = !s.Power2.AllSystemCalLoaded();
-  f.freqAlignOk = s.FreqAlignOk;
-  f.adcAlignOk = s.ADCAlignOk;
+  f.headPowerMissing = !s.Power2().AllRfPowerLoaded();
+  f.headSecondMissing = !s.Power2().AllSystemCalLoaded();
+  f.freqAlignOk = s.Status().Checks().FreqAlignOk;
+  f.adcAlignOk = s.Status().Checks().ADCAlignOk;
   return f;
 }
 

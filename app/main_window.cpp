@@ -502,7 +502,7 @@ void TMain::SystemTimeTimer() {
   if (!d.CycleTimeEnable) {
     statusBar_.SetVisible(StatusCell::CycleTime, false);
   } else if (scanner) {
-    const std::string cycle = CycleTimeText(scanner->CycleTime);
+    const std::string cycle = CycleTimeText(scanner->Cycles().CycleTime());
     if (cycle != statusBar_.Text(StatusCell::CycleTime)) {
       statusBar_.SetVisible(StatusCell::CycleTime, true);
       statusBar_.SetText(StatusCell::CycleTime, cycle);
@@ -548,9 +548,9 @@ void TMain::UpdateErrorCell() {
 
 void TMain::PowerTripChanged() {
   if (const TScanner* scanner = InstalledScanner()) {
-    keys_.SetSubCaption("btRFOut", OnOffText(scanner->RFOut));
-    keys_.SetMenuChecked("miRFOut", scanner->RFOut);
-    statusErrors_.powerTrip = PowerTripText(scanner->PowerTripped);
+    keys_.SetSubCaption("btRFOut", OnOffText(scanner->Settings().RFOut));
+    keys_.SetMenuChecked("miRFOut", scanner->Settings().RFOut);
+    statusErrors_.powerTrip = PowerTripText(scanner->Status().PowerTripped());
   }
   UpdateErrorCell();
 }
@@ -562,7 +562,7 @@ void TMain::PowerTripCleared() {
 
 void TMain::ReferenceLockChanged() {
   const TScanner* scanner = InstalledScanner();
-  statusErrors_.refLock = !scanner || scanner->RefLocked ? std::string() : TranslateText("Ref Not Locked");
+  statusErrors_.refLock = !scanner || scanner->Status().RefLocked() ? std::string() : TranslateText("Ref Not Locked");
   UpdateErrorCell();
 }
 
@@ -751,7 +751,7 @@ void TMain::UpdateFactoryCalStatus() {
 void TMain::RefreshDeviceReadouts() {
   const TScanner* scanner = InstalledScanner();
   // A closed link reports no serial number, whatever the module's information block said.
-  if (scanner && scanner->Started && scanner->HasSerialNumber()) {
+  if (scanner && scanner->Started() && scanner->HasSerialNumber()) {
     statusBar_.SetText(StatusCell::SerialN, "N" + scanner->GetSerialNumber());
   } else {
     statusBar_.SetText(StatusCell::SerialN, {});

@@ -234,38 +234,38 @@ void TMain::ScannerSettingsChanged() {
   if (!scanner) return;
   const TScanner& s = *scanner;
   const TMainWindowKeys& k = keys_;
-  k.CheckPageKey("bbTriggerSource", s.TriggerSource);
-  k.CheckPageKey("bbTriggerEvent", s.TriggerEvent);
-  k.CheckPageKey("bbExtTrigInputPosition", s.TriggerPosition);
-  k.CheckPageKey("bbExtTrigInputPolarity", s.TriggerPolarity);
-  k.SetSubCaption("btExtTrigInputDelay", WithPrefix(s.TriggerDelay, ukSecond));
-  const bool manual = s.TriggerSource == kTriggerSourceManual;
+  k.CheckPageKey("bbTriggerSource", s.Settings().TriggerSource);
+  k.CheckPageKey("bbTriggerEvent", s.Settings().TriggerEvent);
+  k.CheckPageKey("bbExtTrigInputPosition", s.Settings().TriggerPosition);
+  k.CheckPageKey("bbExtTrigInputPolarity", s.Settings().TriggerPolarity);
+  k.SetSubCaption("btExtTrigInputDelay", WithPrefix(s.Settings().TriggerDelay, ukSecond));
+  const bool manual = s.Settings().TriggerSource == kTriggerSourceManual;
   k.SetEnabled("btTriggerManual", manual);
   k.SetMenuEnabled("miTriggerManual", manual);
-  k.CheckPageKey("bbRefSource", s.ReferenceSource ? 1 : 0);
-  k.CheckPageKey("bbExtRefRoute", s.ExtRefRoute);
-  statusBar_.SetVisible(StatusCell::ExtRef, s.ReferenceSource);
-  k.SetSubCaption("btRFOut", OnOffText(s.RFOut));
-  k.SetMenuChecked("miRFOut", s.RFOut);
-  statusBar_.SetVisible(StatusCell::RFOff, !s.RFOut);
-  k.SetSubCaption("btTriggerScope", Translated(s.TriggerScope == 1 ? "Active Channel" : "All Channels"));
-  k.SetMenuChecked("miTrigAllChannels", s.TriggerScope != 1);
-  k.SetMenuChecked("miTrigActiveChannel", s.TriggerScope == 1);
-  const bool overload = s.PowerTripAtOverload && modules_.device && modules_.device->HasOverloadDetect;
+  k.CheckPageKey("bbRefSource", s.Settings().ReferenceSource ? 1 : 0);
+  k.CheckPageKey("bbExtRefRoute", s.Settings().ExtRefRoute);
+  statusBar_.SetVisible(StatusCell::ExtRef, s.Settings().ReferenceSource);
+  k.SetSubCaption("btRFOut", OnOffText(s.Settings().RFOut));
+  k.SetMenuChecked("miRFOut", s.Settings().RFOut);
+  statusBar_.SetVisible(StatusCell::RFOff, !s.Settings().RFOut);
+  k.SetSubCaption("btTriggerScope", Translated(s.Settings().TriggerScope == 1 ? "Active Channel" : "All Channels"));
+  k.SetMenuChecked("miTrigAllChannels", s.Settings().TriggerScope != 1);
+  k.SetMenuChecked("miTrigActiveChannel", s.Settings().TriggerScope == 1);
+  const bool overload = s.PowerTrip().PowerTripAtOverload && modules_.device && modules_.device->HasOverloadDetect;
   k.SetSubCaption("btOverloadDetectEnable", Translated(overload ? "Enable" : "Disable"));
   k.SetMenuChecked("miOverloadDetectEnable", overload);
-  k.SetSubCaption("btExtTrigOutputEnable", OnOffText(s.OutTrigEnable));
-  k.SetMenuChecked("miExtTrigOutputEnable", s.OutTrigEnable);
-  k.CheckPageKey("bbExtTrigOutputFunction", s.OutTrigFunction);
-  k.SetSubCaption("btExtTrigOutputPoarity", Translated(s.OutTrigPolarity == 1 ? "Positive" : "Negative"));
-  k.SetMenuChecked("miExtTrigOutPolarity1", s.OutTrigPolarity != 1);
-  k.SetMenuChecked("miExtTrigOutPolarity2", s.OutTrigPolarity == 1);
-  k.SetSubCaption("btADCLinearization", OnOffText(s.ADCLinearityOn));
-  k.SetSubCaption("btDynamicAutoEx", OnOffText(s.ExtendedDynamic));
-  k.SetSubCaption("btSensThd1", FormatGeneral(s.GainThreshold1, 15) + " dBm");
-  k.SetSubCaption("btSensThd2", FormatGeneral(s.GainThreshold2, 15) + " dBm");
-  k.SetSubCaption("btAvgTrigger", OnOffText(s.AvgTrigger));
-  k.SetSubCaption("btCycleTimeMethod", Translated(s.CycleTimeMethod == 1 ? "Max Hold" : "Averaging"));
+  k.SetSubCaption("btExtTrigOutputEnable", OnOffText(s.Settings().OutTrigEnable));
+  k.SetMenuChecked("miExtTrigOutputEnable", s.Settings().OutTrigEnable);
+  k.CheckPageKey("bbExtTrigOutputFunction", s.Settings().OutTrigFunction);
+  k.SetSubCaption("btExtTrigOutputPoarity", Translated(s.Settings().OutTrigPolarity == 1 ? "Positive" : "Negative"));
+  k.SetMenuChecked("miExtTrigOutPolarity1", s.Settings().OutTrigPolarity != 1);
+  k.SetMenuChecked("miExtTrigOutPolarity2", s.Settings().OutTrigPolarity == 1);
+  k.SetSubCaption("btADCLinearization", OnOffText(s.Receiver().ADCLinearityOn()));
+  k.SetSubCaption("btDynamicAutoEx", OnOffText(s.Receiver().ExtendedDynamic()));
+  k.SetSubCaption("btSensThd1", FormatGeneral(s.Receiver().GainThreshold1(), 15) + " dBm");
+  k.SetSubCaption("btSensThd2", FormatGeneral(s.Receiver().GainThreshold2(), 15) + " dBm");
+  k.SetSubCaption("btAvgTrigger", OnOffText(s.Settings().AvgTrigger));
+  k.SetSubCaption("btCycleTimeMethod", Translated(s.Settings().CycleTimeMethod == 1 ? "Max Hold" : "Averaging"));
   // Two frequencies of each receiver's table, in the tables' order T1, R1, T2, R2.
   static const char* const kLinearizationKeys[TAdcLinearity::kTables][2] = {
       {"btLinearizationT1F1", "btLinearizationT1F2"},
@@ -274,12 +274,12 @@ void TMain::ScannerSettingsChanged() {
       {"btLinearizationR2F1", "btLinearizationR2F2"}};
   for (int t = 0; t < TAdcLinearity::kTables; ++t) {
     const auto at = static_cast<std::size_t>(t);
-    k.SetSubCaption(kLinearizationKeys[t][0], HzText(s.Linearity.LinLow[at]));
-    k.SetSubCaption(kLinearizationKeys[t][1], HzText(s.Linearity.LinHigh[at]));
+    k.SetSubCaption(kLinearizationKeys[t][0], HzText(s.Receiver().Linearity().LinLow[at]));
+    k.SetSubCaption(kLinearizationKeys[t][1], HzText(s.Receiver().Linearity().LinHigh[at]));
   }
-  k.CheckPageKey("bbVCOManual", s.VcoCalMode);
-  k.CheckPageKeyByTag("bbExtTrigInpRoute", s.InTrigRoute);
-  k.CheckPageKeyByTag("bbExtTrigOutRoute", s.OutTrigRoute);
+  k.CheckPageKey("bbVCOManual", s.Receiver().VcoCalMode());
+  k.CheckPageKeyByTag("bbExtTrigInpRoute", s.Settings().InTrigRoute);
+  k.CheckPageKeyByTag("bbExtTrigOutRoute", s.Settings().OutTrigRoute);
 }
 
 // ---- the cable table and its editor
@@ -449,12 +449,12 @@ void TMain::RefreshDeviceReadoutKeys() {
   ECalChanged();
   IcmConfigChanged();
   const TScanner* scanner = InstalledScanner();
-  const bool voltmeterBlock = scanner && scanner->VoltmeterBlock;
+  const bool voltmeterBlock = scanner && scanner->Status().VoltmeterBlock();
   const bool demoVoltage = modules_.device && modules_.device->DemoMode && modules_.device->FreqExtCapable;
   keys_.SetEnabled("btVoltageLink", demoVoltage || voltmeterBlock);
   SetMainKeyModelName();
-  const bool secondTable = scanner && scanner->Power.AllSystemCalLoaded();
-  const bool sourceTable = scanner && scanner->Power.AllRfPowerLoaded();
+  const bool secondTable = scanner && scanner->Power().AllSystemCalLoaded();
+  const bool sourceTable = scanner && scanner->Power().AllRfPowerLoaded();
   keys_.SetEnabled("btCalibrateSens", secondTable);
   if (const TKivButtonBar* page = keys_.Page("bbFreqExtender"))
     if (TKivSpeedButton* key = page->GetButton(kExtenderBlockKey))

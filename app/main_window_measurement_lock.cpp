@@ -43,7 +43,7 @@ void TMain::CancelMeasurementLock() {
 
 void TMain::RunPowerSensorZeroing(const std::function<void()>& zero) {
   TScanner* scanner = InstalledScanner();
-  const bool rfOn = scanner && scanner->RFOut;
+  const bool rfOn = scanner && scanner->Settings().RFOut;
   // Restores what the zeroing changed, also when the meter raises or the program shuts down.
   struct Restore {
     TMain& main;
@@ -54,7 +54,7 @@ void TMain::RunPowerSensorZeroing(const std::function<void()>& zero) {
       main.leftPartEnabled_ = leftPart;
       main.softKeysEnabled_ = softKeys;
       main.PanelsChanged();
-      if (!scanner || scanner->RFOut == rfOn) return;
+      if (!scanner || scanner->Settings().RFOut == rfOn) return;
       try {
         scanner->SetRfOut(rfOn);
       } catch (...) {

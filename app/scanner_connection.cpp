@@ -17,7 +17,7 @@ public:
   SweepPosition MeasuringPosition() const override {
     SweepPosition p;
     if (const auto* range = dynamic_cast<const TRawSweepRange*>(scanner_.GetMeasuringRange())) p.range = &range->Range();
-    p.externalPerPoint = scanner_.TriggerSource == kTriggerSourceExternal && scanner_.TriggerEvent == 1;
+    p.externalPerPoint = scanner_.Settings().TriggerSource == kTriggerSourceExternal && scanner_.Settings().TriggerEvent == 1;
     return p;
   }
 

@@ -849,7 +849,7 @@ std::vector<SoftKeyRule> MakeRules() {
       {kTrail, {"btVCOCalNum"},
        [](R r) {
          const TScanner* engine = InstalledScanner();
-         const int vco = GetSelectedVco(engine ? engine->Model.get() : nullptr);
+         const int vco = GetSelectedVco(engine ? engine->Model() : nullptr);
          r.Sub("btVCOCalNum", vco == 0 ? Tr("AUTO") : IntText(vco));
        }},
       {kTrail, {"btSmoothing", "btSmoAperture"},

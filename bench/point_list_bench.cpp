@@ -140,7 +140,7 @@ void ChangeTo200001Points(benchmark::State& state, bool newChannel) {
     return c;
   };
   auto channel = newMeasuringChannel();
-  if (!scanner.Connect() || !scanner.Started) {
+  if (!scanner.Connect() || !scanner.Started()) {
     state.SkipWithError(env.errors.empty() ? "the engine did not start" : env.errors.front().c_str());
     return;
   }

@@ -37,6 +37,7 @@
 #include "sweep/scanner/scanner_services.h"
 #include "sweep/sweep_services_impl.h"
 #include "tests/support/sweep/measuring_channel.h"
+#include "tests/support/sweep/scanner_test_access.h"
 
 namespace orbel {
 namespace {
@@ -125,14 +126,14 @@ void HandlerPerRecord(benchmark::State& state) {
   range.SetAveragingEnabled(state.range(0) != 0);
   if (state.range(1) != 0) AddTwoPortCorrection(range);
   TRawSweepRange view(range, scanner);
-  scanner.Started = true;
+  TScannerTestAccess::SetStarted(scanner, true);
   scanner.BuildSweepList();
   scanner.StartItem(0);
   const auto batches = SweepBatches(kHandlerPoints);
   for (auto _ : state) {
     for (const auto& b : batches) scanner.HandleReplies(b);
   }
-  if (scanner.SweepState() != TSweepState::Meas || scanner.CycleCount != static_cast<int>(state.iterations()))
+  if (scanner.SweepState() != TSweepState::Meas || scanner.CycleCount() != static_cast<int>(state.iterations()))
     state.SkipWithError("the cycles did not follow the end records");
   if ((state.range(1) != 0) != (channel->GetCorrectionState() == kStatusAll))
     state.SkipWithError("the two-port correction is not as asked");
@@ -197,7 +198,7 @@ void SustainedOnEmulatedModule(benchmark::State& state) {
   auto services = InstallScannerServices(scanner, env);
   auto channel = MeasuringChannel(kSustainedPoints, 1e6);
   auto& trace = static_cast<PlainTrace&>(channel->Trace(0));
-  if (!scanner.Connect() || !scanner.Started) {
+  if (!scanner.Connect() || !scanner.Started()) {
     state.SkipWithError(env.errors.empty() ? "the engine did not start" : env.errors.front().c_str());
     return;
   }

@@ -20,7 +20,7 @@ CalMeasurementEndHook gEndHook;
 // Both ports' factory source power tables are loaded in the installed engine.
 bool EngineHasPortTables() {
   const TScanner* scanner = InstalledScanner();
-  return scanner && scanner->Power.AllRfPowerLoaded();
+  return scanner && scanner->Power().AllRfPowerLoaded();
 }
 
 bool IsOnePortClass(int c) { return c == kCalOpen || c == kCalShort || c == kCalLoad || c == kCalTrlReflect; }

@@ -223,7 +223,7 @@ void TAnalyzer::ApplyState(TFastIni& store) {
 void TAnalyzer::Preset() {
   ++presetCount_;
   if (TScanner* scanner = Scanner())
-    if (auto* synth = dynamic_cast<TSynt617*>(scanner->Model.get())) synth->Reset();
+    if (auto* synth = dynamic_cast<TSynt617*>(scanner->Model())) synth->Reset();
   if (ResetServiceState) ResetServiceState();
   AbortCalMeasurement();
   for (TChannel* channel : channelList_)
@@ -239,9 +239,9 @@ void TAnalyzer::SaveChannelCal(const std::string& path, int channel, bool ask) {
   TFastIni store(path);
   store.Clear();
   const TScanner* scanner = Scanner();
-  if (scanner && scanner->Started) {
+  if (scanner && scanner->Started()) {
     WriteIniString(store, kCalSection, "Serial Number", "", scanner->GetSerialNumber());
-    WriteIniDouble(store, kCalSection, "VNA Temperature", -100, std::floor(scanner->Temperature * 100 + 0.5) * 0.01);
+    WriteIniDouble(store, kCalSection, "VNA Temperature", -100, std::floor(scanner->Status().Temperature() * 100 + 0.5) * 0.01);
   }
   WriteIniInteger(store, kCalSection, "Channel Number", 0, channel);
   Channel(channel).ScanRange->SaveCorrectionToIni(store, kCalChannelSection);

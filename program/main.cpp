@@ -254,7 +254,8 @@ int RunProgram(int argc, char** argv) {
   // The about box, made last; its texts follow the instrument each time it is shown.
   auto about = std::make_unique<TAboutForm>(
       [&] {
-        AboutFacts facts = AboutFactsOf(modules.Device(), scanner.Ready(), scanner.Temperature, scanner.SupplyCurrent);
+        AboutFacts facts = AboutFactsOf(modules.Device(), scanner.Ready(), scanner.Status().Temperature(),
+                                        scanner.Status().SupplyCurrent());
         double date = 0;
         int verification = 0, calibration = 0;
         if (ReadCalibrationDateRecord(scanner, date, verification, calibration)) {

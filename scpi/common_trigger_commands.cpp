@@ -24,7 +24,7 @@ constexpr CommandHandler kEngineTextQuery = WriteTextOf<RequiredScanner, Member>
 template <auto Member>
 constexpr CommandHandler kEngineBool = SetBool<RequiredScanner, Member>;
 template <auto Member>
-constexpr CommandHandler kEngineBoolQuery = WriteBoolOf<RequiredScanner, Member>;
+constexpr CommandHandler kEngineBoolQuery = WriteBoolOf<RequiredScannerSettings, Member>;
 
 }  // namespace
 
@@ -80,18 +80,18 @@ void RegisterCommonTriggerCommands(CommandHandlerTable& table) {
     RequiredScanner().SetTriggerEvent(ReadBool(p[0]) ? 1 : 0);
   });
   table.Set(CommandId::TriggerSequencePointQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
-    parser.WriteBool(RequiredScanner().TriggerEvent == 1);
+    parser.WriteBool(RequiredScanner().Settings().TriggerEvent == 1);
   });
   table.Set(CommandId::TriggerSequenceExternalSlope, kEngineText<&TScanner::SetTriggerPolarityStr>);
   table.Set(CommandId::TriggerSequenceExternalSlopeQuery, kEngineTextQuery<&TScanner::GetTriggerPolarityStr>);
   table.Set(CommandId::TriggerSequenceExternalDelay, SetReal<RequiredScanner, &TScanner::SetTriggerDelay>);
-  table.Set(CommandId::TriggerSequenceExternalDelayQuery, WriteRealOf<RequiredScanner, &TScanner::TriggerDelay>);
+  table.Set(CommandId::TriggerSequenceExternalDelayQuery, WriteRealOf<RequiredScannerSettings, &TScannerSettings::TriggerDelay>);
   table.Set(CommandId::TriggerSequenceExternalPosition, kEngineText<&TScanner::SetTriggerPositionStr>);
   table.Set(CommandId::TriggerSequenceExternalPositionQuery, kEngineTextQuery<&TScanner::GetTriggerPositionStr>);
   table.Set(CommandId::TriggerSequenceExternalRoute, kEngineText<&TScanner::SetInTrigRouteStr>);
   table.Set(CommandId::TriggerSequenceExternalRouteQuery, kEngineTextQuery<&TScanner::GetInTrigRouteStr>);
   table.Set(CommandId::TriggerOutputState, kEngineBool<&TScanner::SetOutTrigEnable>);
-  table.Set(CommandId::TriggerOutputStateQuery, kEngineBoolQuery<&TScanner::OutTrigEnable>);
+  table.Set(CommandId::TriggerOutputStateQuery, kEngineBoolQuery<&TScannerSettings::OutTrigEnable>);
   table.Set(CommandId::TriggerOutputPolarity, kEngineText<&TScanner::SetOutTrigPolarityStr>);
   table.Set(CommandId::TriggerOutputPolarityQuery, kEngineTextQuery<&TScanner::GetOutTrigPolarityStr>);
   table.Set(CommandId::TriggerOutputFunction, kEngineText<&TScanner::SetOutTrigFunctionStr>);
@@ -99,7 +99,7 @@ void RegisterCommonTriggerCommands(CommandHandlerTable& table) {
   table.Set(CommandId::TriggerOutputRoute, kEngineText<&TScanner::SetOutTrigRouteStr>);
   table.Set(CommandId::TriggerOutputRouteQuery, kEngineTextQuery<&TScanner::GetOutTrigRouteStr>);
   table.Set(CommandId::TriggerSequenceAverage, kEngineBool<&TScanner::SetAvgTrigger>);
-  table.Set(CommandId::TriggerSequenceAverageQuery, kEngineBoolQuery<&TScanner::AvgTrigger>);
+  table.Set(CommandId::TriggerSequenceAverageQuery, kEngineBoolQuery<&TScannerSettings::AvgTrigger>);
   table.Set(CommandId::TriggerSequenceStatusQuery, kEngineTextQuery<&TScanner::GetSweepStateStr>);
   table.Set(CommandId::TriggerSequenceWait, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
     parser.TriggerWait(ReadCharData(p[0]), [] { return TriggerStateOf(RequiredScanner().SweepState()); });

@@ -23,6 +23,8 @@ namespace orbel {
 // Named after the file: the unity batches join the files of the folder.
 namespace service_commands {
 
+bool LinearityOnOf(const TScanner& scanner) { return scanner.Receiver().ADCLinearityOn(); }
+
 using Id = CommandId;
 
 // The analyzer's test ports as the service programs count them.
@@ -75,7 +77,7 @@ void RegisterReceiver(CommandHandlerTable& table) {
     ReadBool(p[0]);
     RequiredScanner().StartAdcLinearization();
   });
-  table.Set(Id::ServiceReceiverLinearizationStateQuery, WriteBoolOf<RequiredScanner, &TScanner::ADCLinearityOn>);
+  table.Set(Id::ServiceReceiverLinearizationStateQuery, WriteBoolOf<RequiredScanner, &LinearityOnOf>);
   // The receiver correction is always on: the setter of every window's range (in use or
   // not) keeps it.
   table.Set(Id::ServiceReceiverCorrectionState, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {

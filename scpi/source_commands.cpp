@@ -206,7 +206,7 @@ void RegisterSourceCommands(CommandHandlerTable& table) {
   RegisterLossTables(table);
   RegisterPowerCalCollection(table);
   table.Set(CommandId::OutputState, SetBool<RequiredScanner, &TScanner::SetRfOut>);
-  table.Set(CommandId::OutputStateQuery, WriteBoolOf<RequiredScanner, &TScanner::RFOut>);
+  table.Set(CommandId::OutputStateQuery, WriteBoolOf<RequiredScannerSettings, &TScannerSettings::RFOut>);
   RegisterAuxiliarySource(table);
 }
 

@@ -30,7 +30,7 @@ GlobalStatusSources SweepEngineStatusSources(
     if (handlers.sweepCycleComplete)
       hooks.SweepCycleComplete = [complete = handlers.sweepCycleComplete](std::size_t) { complete(); };
     hooks.SweepInterrupted = handlers.sweepInterrupted;
-    scanner.StatusHooks = std::move(hooks);
+    scanner.SetStatusHooks(std::move(hooks));
   };
   return sources;
 }

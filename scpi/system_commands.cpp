@@ -89,9 +89,12 @@ void WriteSerialNumber(CScpiParser& parser, Args, Suffixes) {
     parser.WriteText(std::to_string(static_cast<unsigned>(Device().AnalyzerSerial)));
 }
 
+double CycleTimeOf(const TScanner& scanner) { return scanner.Cycles().CycleTime(); }
+double SupplyCurrentOf(const TScanner& scanner) { return scanner.Status().SupplyCurrent(); }
+
 void WriteTemperature(CScpiParser& parser, Args, Suffixes s) {
   const TScanner& scanner = RequiredScanner();
-  parser.WriteReal(s[0] == 1 ? scanner.Temperature : s[0] == 2 ? scanner.Temperatures[0] : 0.0);
+  parser.WriteReal(s[0] == 1 ? scanner.Status().Temperature() : s[0] == 2 ? scanner.Status().Temperatures()[0] : 0.0);
 }
 
 // The request goes out and the message parks until the record arrives, the analyzer is lost or
@@ -99,13 +102,13 @@ void WriteTemperature(CScpiParser& parser, Args, Suffixes s) {
 void WriteExtenderTemperature(CScpiParser& parser, Args, Suffixes s) {
   const int port = ExtenderPortOf(s);
   TScanner& scanner = RequiredScanner();
-  scanner.ExtTemperaturesValid = false;
-  scanner.RequestExtenderTemperatures();
+  scanner.RenewExtenderTemperatures();
   const std::int64_t deadline = platform::stopwatchTicks() + kExtenderTemperatureWait;
   parser.WaitWhile(
       [deadline] {
         const TScanner* engine = InstalledScanner();
-        return engine && engine->Ready() && !engine->ExtTemperaturesValid && platform::stopwatchTicks() < deadline;
+        return engine && engine->Ready() && !engine->Status().ExtTemperaturesValid() &&
+               platform::stopwatchTicks() < deadline;
       },
       [&parser, port] {
         if (parser.Aborted()) return;
@@ -265,10 +268,10 @@ void RegisterSystemCommands(CommandHandlerTable& table) {
   table.Set(Id::SystemCorrectionStateQuery,
             [](CScpiParser& parser, Args, Suffixes) { parser.WriteBool(GetActiveScanRange().SystemCorrection); });
   table.Set(Id::SystemPortSwitchoverDelayState, SetBool<RequiredScanner, &TScanner::SetPortSwitchDelayEnable>);
-  table.Set(Id::SystemPortSwitchoverDelayStateQuery, WriteBoolOf<RequiredScanner, &TScanner::PortSwitchDelayEnable>);
+  table.Set(Id::SystemPortSwitchoverDelayStateQuery, WriteBoolOf<RequiredScannerSettings, &TScannerSettings::PortSwitchDelayEnable>);
   table.Set(Id::SystemReceiverOverloadPowerState, SetBool<RequiredScanner, &TScanner::SetOverloadDetect>);
-  table.Set(Id::SystemReceiverOverloadPowerStateQuery, WriteBoolOf<RequiredScanner, &TScanner::PowerTripAtOverload>);
-  table.Set(Id::SystemCycleTimeMeasurementQuery, WriteRealOf<RequiredScanner, &TScanner::CycleTime>);
+  table.Set(Id::SystemReceiverOverloadPowerStateQuery, WriteBoolOf<RequiredScannerPowerTrip, &TScannerPowerTrip::PowerTripAtOverload>);
+  table.Set(Id::SystemCycleTimeMeasurementQuery, WriteRealOf<RequiredScanner, &CycleTimeOf>);
   table.Set(Id::SystemCycleTimeMethod, [](CScpiParser&, Args p, Suffixes) {
     const std::string text = ReadString(p[0]);
     RequiredScanner().SetCycleTimeMethodStr(text);
@@ -276,7 +279,7 @@ void RegisterSystemCommands(CommandHandlerTable& table) {
   table.Set(Id::SystemCycleTimeMethodQuery, WriteTextOf<RequiredScanner, &TScanner::GetCycleTimeMethodStr>);
   table.Set(Id::SystemCycleTimeRestart, [](CScpiParser&, Args, Suffixes) { RequiredScanner().RestartCycleTime(); });
   table.Set(Id::SystemTemperatureSensorQuery, WriteTemperature);
-  table.Set(Id::SystemCurrentConsumptionQuery, WriteRealOf<RequiredScanner, &TScanner::SupplyCurrent>);
+  table.Set(Id::SystemCurrentConsumptionQuery, WriteRealOf<RequiredScanner, &SupplyCurrentOf>);
   table.Set(Id::SystemCapabilityCurrentConsumptionQuery, WriteBoolOf<Device, &TDevice::HasCurrentMonitor>);
   table.Set(Id::SystemCapabilityIfbwMaximumQuery, WriteRealOf<Device, &TDevice::MaxIfBandwidth>);
   table.Set(Id::SystemCapabilityIfbwMinimumQuery, WriteRealOf<Device, &TDevice::MinIfBandwidth>);

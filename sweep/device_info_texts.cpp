@@ -41,7 +41,7 @@ bool GetDeviceInfoHeader(const TScanner& scanner, const TDevice& device, std::st
     AppendLine(text, TranslateText("Simulation mode."));
     return false;
   }
-  if (!scanner.Started) {
+  if (!scanner.Started()) {
     AppendLine(text, TranslateText("Analyzer not ready."));
     return false;
   }
@@ -52,7 +52,7 @@ bool GetDeviceInfoHeader(const TScanner& scanner, const TDevice& device, std::st
 
 void GetPeriodicCalInfo(const TScanner& scanner, const TDevice& device, std::string& text, double& latestDate) {
   latestDate = 0;
-  const TPowerModule& p = scanner.Power;
+  const TPowerModule& p = scanner.Power();
   for (int i = 0; i < 2; ++i)
     AppendTableLine(text, Numbered("RF Power Calibration", i), p.RfPowerLoaded(i), p.RfPowerDate(i),
                     p.RfPowerTemperature(i), latestDate);
@@ -71,13 +71,13 @@ void GetExtenderCalInfo(const TScanner& scanner, const TDevice& device, std::str
   text.clear();
   latestDate = 0;
   if (!device.FreqExtCapable || !scanner.FindExtenderBlock().first) return;
-  const TPowerModule2& p = scanner.Power2;
+  const TPowerModule2& p = scanner.Power2();
   for (int i = 0; i < 2; ++i)
-    if (scanner.ExtenderBlock[static_cast<std::size_t>(i)])
+    if (scanner.Status().ExtenderBlock()[static_cast<std::size_t>(i)])
       AppendTableLine(text, Numbered("Extender RF Power Cal", i), p.RfPowerLoaded(i), p.RfPowerDate(i),
                       p.RfPowerTemperature(), latestDate);
   for (int i = 0; i < 2; ++i)
-    if (scanner.ExtenderBlock[static_cast<std::size_t>(i)])
+    if (scanner.Status().ExtenderBlock()[static_cast<std::size_t>(i)])
       AppendTableLine(text, Numbered("System Calibration", i), p.SystemCalLoaded(i), p.SystemCalDate(i),
                       p.SystemCalTemperature(), latestDate);
 }
@@ -88,15 +88,16 @@ void GetInitialCalInfo(const TScanner& scanner, const TDevice& device, std::stri
     AppendLine(text, TranslateText(label) + (ok ? "Ok" : bad));
   };
   if (device.HasSlopeCal) {
-    line("RF Slope Calibration: ", scanner.RFSlopeCalOk, "failed");
-    line("LO Slope Calibration: ", scanner.LOSlopeCalOk, "failed");
+    line("RF Slope Calibration: ", scanner.Status().Checks().RFSlopeCalOk, "failed");
+    line("LO Slope Calibration: ", scanner.Status().Checks().LOSlopeCalOk, "failed");
   }
-  if (device.HasAdcLinearization) line("ADC Linearity Calibration: ", scanner.ADCLinearityLoaded, "missed");
-  if (device.HasLoPowerCal) line("LO Power Calibration: ", scanner.LOPowerCalOk, "failed");
-  if (device.HasRfAlcCal) line("RF ALC Calibration: ", scanner.RFALCCalOk, "failed");
+  if (device.HasAdcLinearization)
+    line("ADC Linearity Calibration: ", scanner.Receiver().ADCLinearityLoaded(), "missed");
+  if (device.HasLoPowerCal) line("LO Power Calibration: ", scanner.Status().Checks().LOPowerCalOk, "failed");
+  if (device.HasRfAlcCal) line("RF ALC Calibration: ", scanner.Status().Checks().RFALCCalOk, "failed");
   if (device.HasLmxPowerCal) {
-    line("RF LMX Power Calibration: ", scanner.RFLMXPowerCalOk, "missed");
-    line("LO LMX Power Calibration: ", scanner.LOLMXPowerCalOk, "missed");
+    line("RF LMX Power Calibration: ", scanner.Status().Checks().RFLMXPowerCalOk, "missed");
+    line("LO LMX Power Calibration: ", scanner.Status().Checks().LOLMXPowerCalOk, "missed");
   }
 }
 

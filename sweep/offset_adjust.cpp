@@ -27,7 +27,7 @@ void CheckPort(int port) {
 }
 }  // namespace
 
-bool ScannerOffsetAdjustHost::EngineStarted() const { return scanner_.Started; }
+bool ScannerOffsetAdjustHost::EngineStarted() const { return scanner_.Started(); }
 void ScannerOffsetAdjustHost::BeginEngineUpdate() { scanner_.BeginUpdate(); }
 void ScannerOffsetAdjustHost::EndEngineUpdate() { scanner_.EndUpdate(); }
 

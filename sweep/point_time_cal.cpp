@@ -258,7 +258,7 @@ bool TPointTimeCal::Run() {
   const TDevice& device = TDevice::Instance();
   if (device.DemoMode) return true;
   TScanner* scanner = InstalledScanner();
-  if (device.HasVariableRcvGain && !(scanner && scanner->ExtendedDynamic) &&
+  if (device.HasVariableRcvGain && !(scanner && scanner->Receiver().ExtendedDynamic()) &&
       !AskWarningYesNo("Extended Dynamic is not active. Continue Anyway?"))
     return false;
   PointTimeCalHost& host = InstalledPointTimeCalHost();

@@ -93,7 +93,8 @@ TSourceDrive TEngineSweepServices::ExtenderSourceDrive(double f) const {
 }
 
 std::unique_ptr<TEngineSweepServices> InstallScannerSweepServices(TScanner& scanner) {
-  auto services = std::make_unique<TEngineSweepServices>(scanner.Model, scanner.Power, scanner.Power2, scanner.Device);
+  auto services =
+      std::make_unique<TEngineSweepServices>(scanner.model_, scanner.power_, scanner.power2_, scanner.device_);
   services->Install();
   return services;
 }

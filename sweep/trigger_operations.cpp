@@ -53,13 +53,13 @@ void FireManualTrigger() {
   TScanner& scanner = ReadyScanner();
   if (scanner.SweepState() != TSweepState::Wait)
     throw TriggerNotWaiting();
-  if (scanner.TriggerSource == kTriggerSourceExternal) throw InvalidTriggerSource();
+  if (scanner.Settings().TriggerSource == kTriggerSourceExternal) throw InvalidTriggerSource();
   scanner.FireTrigger();
 }
 
 void FireBusTrigger() {
   TScanner& scanner = RequiredScanner();
-  if (scanner.TriggerSource != kTriggerSourceBus) return;
+  if (scanner.Settings().TriggerSource != kTriggerSourceBus) return;
   if (!scanner.Ready()) throw AnalyzerNotReady();
   if (scanner.SweepState() != TSweepState::Wait) throw TriggerIgnored();
   scanner.FireTrigger();

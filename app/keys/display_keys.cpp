@@ -114,7 +114,7 @@ void SaveSettingsClick(TMain& main, TKivSpeedButton&) { main.DisplaySettingsFile
 void LoadSettingsClick(TMain& main, TKivSpeedButton&) { main.DisplaySettingsFileKey(false); }
 void GraticuleClick(TMain& main, TKivSpeedButton& key) { Display(main).SetGraticuleStyle(key.Ordinal()); }
 
-void CycleMethodClick(TMain&, TKivSpeedButton&) { Engine().SetCycleTimeMethod(Engine().CycleTimeMethod == 0 ? 1 : 0); }
+void CycleMethodClick(TMain&, TKivSpeedButton&) { Engine().SetCycleTimeMethod(Engine().Settings().CycleTimeMethod == 0 ? 1 : 0); }
 void CycleRestartClick(TMain&, TKivSpeedButton&) { Engine().RestartCycleTime(); }
 
 // ---- lines
@@ -251,8 +251,8 @@ void PrintColorClick(TMain& main, TKivSpeedButton& key) {
 
 // ---- setup, beeper, power and service
 
-void RFOutClick(TMain&, TKivSpeedButton&) { Engine().SetRfOut(!Engine().RFOut); }
-void OverloadClick(TMain&, TKivSpeedButton&) { Engine().SetOverloadDetect(!Engine().PowerTripAtOverload); }
+void RFOutClick(TMain&, TKivSpeedButton&) { Engine().SetRfOut(!Engine().Settings().RFOut); }
+void OverloadClick(TMain&, TKivSpeedButton&) { Engine().SetOverloadDetect(!Engine().PowerTrip().PowerTripAtOverload); }
 void RcvDirectClick(TMain&, TKivSpeedButton&) { SetReceiverDirectAccess(Setup(), !Setup().RcvDirectAccess()); }
 void DemoModeClick(TMain& main, TKivSpeedButton&) { Device(main).SetDemoMode(!Device(main).DemoMode); }
 void BeepCompleteClick(TMain&, TKivSpeedButton&) { Setup().SetBeepCompleteEnable(!Setup().BeepCompleteEnable()); }

@@ -230,7 +230,7 @@ void btLinearizationFrequencyStoreClick(TMain&, TKivSpeedButton&) { RequiredScan
 template <int K, bool High>
 struct LinearizationValue {
   static double Get(TMain&, TKivEditButton&) {
-    const TAdcLinearity& lin = RequiredScanner().Linearity;
+    const TAdcLinearity& lin = RequiredScanner().Receiver().Linearity();
     return High ? lin.LinHigh[K] : lin.LinLow[K];
   }
   static void Set(TMain&, TKivEditButton&, double value) {
@@ -390,10 +390,10 @@ void btSensMeanderClick(TMain& main, TKivSpeedButton&) {
 }
 void btDynamicAutoExClick(TMain&, TKivSpeedButton&) {
   TScanner& s = RequiredScanner();
-  s.SetDynamicAutoEx(!s.ExtendedDynamic);
+  s.SetDynamicAutoEx(!s.Receiver().ExtendedDynamic());
 }
-double GetThd1(TMain&, TKivEditButton&) { return RequiredScanner().GainThreshold1; }
-double GetThd2(TMain&, TKivEditButton&) { return RequiredScanner().GainThreshold2; }
+double GetThd1(TMain&, TKivEditButton&) { return RequiredScanner().Receiver().GainThreshold1(); }
+double GetThd2(TMain&, TKivEditButton&) { return RequiredScanner().Receiver().GainThreshold2(); }
 void SetThd1(TMain&, TKivEditButton&, double dB) {
   if (!std::isnan(dB)) RequiredScanner().SetGainThreshold1(dB);
 }

@@ -201,7 +201,7 @@ void btVCOCalibrate1Click(TMain&, TKivSpeedButton& key) {
 
 TSynthModel* EngineModel() {
   TScanner* engine = InstalledScanner();
-  return engine ? engine->Model.get() : nullptr;
+  return engine ? engine->Model() : nullptr;
 }
 double VCOCalNumGet(TMain&, TKivEditButton&) { return GetSelectedVco(EngineModel()); }
 void VCOCalNumSet(TMain& main, TKivEditButton&, double value) {

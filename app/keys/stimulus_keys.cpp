@@ -253,7 +253,7 @@ void StepAverFactor(TMain&, TKivEditButton&, double& v, int steps) { v += steps;
 
 void btAvgTriggerClick(TMain&, TKivSpeedButton&) {
   TScanner& engine = RequiredScanner();
-  engine.SetAvgTrigger(!engine.AvgTrigger);
+  engine.SetAvgTrigger(!engine.Settings().AvgTrigger);
 }
 
 void btSmoothingClick(TMain&, TKivSpeedButton&) { Trace().Response().SetSmoothing(!Trace().Settings().Smoothing); }

@@ -38,7 +38,7 @@ void btRestartClick(TMain&, TKivSpeedButton&) { Engine().Restart(); }
 
 // The key triggers only the manual source; the checks and errors are the remote trigger's.
 void btTriggerManualClick(TMain&, TKivSpeedButton&) {
-  if (Engine().TriggerSource != kTriggerSourceManual) return;
+  if (Engine().Settings().TriggerSource != kTriggerSourceManual) return;
   FireManualTrigger();
 }
 
@@ -69,18 +69,18 @@ void btExtTrigOutput1Click(TMain&, TKivSpeedButton& key) {
 
 void btTriggerScopeClick(TMain&, TKivSpeedButton&) {
   TScanner& engine = Engine();
-  engine.SetTriggerScope(engine.TriggerScope == 0 ? 1 : 0);
+  engine.SetTriggerScope(engine.Settings().TriggerScope == 0 ? 1 : 0);
 }
 void btExtTrigOutputEnableClick(TMain&, TKivSpeedButton&) {
   TScanner& engine = Engine();
-  engine.SetOutTrigEnable(!engine.OutTrigEnable);
+  engine.SetOutTrigEnable(!engine.Settings().OutTrigEnable);
 }
 void btExtTrigOutputPoarityClick(TMain&, TKivSpeedButton&) {
   TScanner& engine = Engine();
-  engine.SetOutTrigPolarity(engine.OutTrigPolarity == 0 ? 1 : 0);
+  engine.SetOutTrigPolarity(engine.Settings().OutTrigPolarity == 0 ? 1 : 0);
 }
 
-double ExtTrigInputDelayGet(TMain&, TKivEditButton&) { return Engine().TriggerDelay; }
+double ExtTrigInputDelayGet(TMain&, TKivEditButton&) { return Engine().Settings().TriggerDelay; }
 void ExtTrigInputDelaySet(TMain&, TKivEditButton&, double value) { Engine().SetTriggerDelay(value); }
 // Onto the model's trigger time grid; a model without a quantum keeps the value.
 void ExtTrigInputDelayIncrement(TMain&, TKivEditButton&, double& value, int rate) {

@@ -294,7 +294,7 @@ void PrintController::PrintTemplatePage() {
   const std::string model = modules_.device ? modules_.device->GetModelName() : std::string();
   const TScanner* scanner = InstalledScanner();
   const std::string serial =
-      scanner && scanner->Started && scanner->HasSerialNumber() ? scanner->GetSerialNumber() : "00000000";
+      scanner && scanner->Started() && scanner->HasSerialNumber() ? scanner->GetSerialNumber() : "00000000";
   // A template is tried before anything is painted: one that cannot be filled writes nothing.
   if (unreadable || (text && !FillPrintTemplate(*text, model, serial, {}))) {
     ShowMessageBoxT("File " + templatePath + " has an invalid format", "Print Template Error", MB_OK | MB_ICONERROR);

@@ -49,7 +49,7 @@ bool ReadCalibrationDateRecord(TScanner& scanner, double& date, int& verificatio
                                int& calibrationInterval) {
   date = 0;
   verificationInterval = calibrationInterval = 0;
-  if (!scanner.Started) return false;
+  if (!scanner.Started()) return false;
   std::array<std::uint8_t, kCalibrationDateSize> record{};
   const bool ok = WithSweepPaused(scanner, [&] {
     std::uint32_t address = kCalibrationDateAddress;
@@ -63,7 +63,7 @@ bool ReadCalibrationDateRecord(TScanner& scanner, double& date, int& verificatio
 }
 
 bool WriteCalibrationDateRecord(TScanner& scanner, int verificationInterval, int calibrationInterval, double date) {
-  if (!scanner.Started) return false;
+  if (!scanner.Started()) return false;
   if (verificationInterval < 0 || verificationInterval > 0xFFFF || calibrationInterval < 0 ||
       calibrationInterval > 0xFFFF)
     return false;

@@ -43,16 +43,16 @@ TScannerTiming CompleteTiming(TScannerTiming t, TLinkEnvironment* env) {
 class TScanner::TLinkChannel final : public TControlChannel {
 public:
   explicit TLinkChannel(TScanner& scanner) : scanner_(scanner) {}
-  bool Available() const override { return scanner_.Threads != nullptr; }
+  bool Available() const override { return scanner_.threads_ != nullptr; }
   int ControlIn(std::uint8_t request, std::uint16_t value, std::uint16_t index, std::span<std::uint8_t> data) override {
     int received = 0;
-    scanner_.Threads->ControlIn(request, value, index, data.data(), static_cast<std::uint16_t>(data.size()),
+    scanner_.threads_->ControlIn(request, value, index, data.data(), static_cast<std::uint16_t>(data.size()),
                                 &received);
     return received;
   }
   void ControlOut(std::uint8_t request, std::uint16_t value, std::uint16_t index,
                   std::span<const std::uint8_t> data) override {
-    scanner_.Threads->ControlOut(request, value, index, data.data(), static_cast<std::uint16_t>(data.size()));
+    scanner_.threads_->ControlOut(request, value, index, data.data(), static_cast<std::uint16_t>(data.size()));
   }
   void CheckFinalizing() override { scanner_.timing_.WaitWithMessages(0); }
 
@@ -87,35 +87,30 @@ private:
 };
 
 TScanner::TScanner(TDevice& device, TLinkContext context, TScannerTiming timing, TScannerSeams seams)
-    : Device(device),
-      Power(device.ModelType),
-      Power2(device.VXT3267Version, device.MaxFrequency),
+    : device_(device),
+      power_(device.ModelType),
+      power2_(device.VXT3267Version, device.MaxFrequency),
+      receiver_(device.HardwareFamily),
       context_(std::move(context)),
       timing_(CompleteTiming(std::move(timing), context_.Environment)),
       seams_(std::move(seams)),
       channel_(std::make_unique<TLinkChannel>(*this)),
       memory_(*channel_) {
   factory_ = std::make_unique<TLinkFactoryMemory>(*this);
-  Linearity.SetDefaultBounds(device.IfThresholdGroupA, device.IfThresholdGroupB);
+  receiver_.MutableLinearity().SetDefaultBounds(device.IfThresholdGroupA, device.IfThresholdGroupB);
   MakeModelForFamily();
-  const int family = device.HardwareFamily;
-  TemperatureDepth = family == 1 ? 0 : 24;
-  if (family == 12 || family == 20 || family == 26) {
-    GainThreshold1 = -24;
-    GainThreshold2 = -21;
-  } else if (family == 23) {
-    GainThreshold1 = -25;
-    GainThreshold2 = -20;
-  }
-  CycleStart = timing_.NowSeconds();
-  Power.LimitSourcePower = [this](double power, double frequency) { return Device.LimitSourcePower(power, frequency); };
-  Power2.LimitSourcePower = Power.LimitSourcePower;
+  status_.SetTemperatureDepth(device.HardwareFamily == 1 ? 0 : 24);
+  cycles_.Start(timing_.NowSeconds());
+  power_.LimitSourcePower = [this](double power, double frequency) {
+    return device_.LimitSourcePower(power, frequency);
+  };
+  power2_.LimitSourcePower = power_.LimitSourcePower;
 }
 
 TScanner::~TScanner() {
   // The link's threads read the entries' programmes: join them before the entries go.
-  if (Threads) Threads->Close();
-  Threads.reset();
+  if (threads_) threads_->Close();
+  threads_.reset();
   ClearSweepList();
 }
 
@@ -125,53 +120,50 @@ void TScanner::Add(TSweepRange& range) {
 
 void TScanner::Remove(TSweepRange& range) {
   BeginUpdate();
-  if (RequestRange == &range) EndRequest(true);
+  if (request_.Range() == &range) EndRequest(true);
   std::erase(ranges_, &range);
   EndUpdate();
 }
 
 bool TScanner::Connect() {
-  if (!Threads) {
-    Threads = std::make_unique<TScannerThreads>(context_);
-    Threads->OnConnected = [this](TScannerThreads&) { OnConnected(); };
-    Threads->OnDeviceFound = [this](TScannerThreads&) {
-      if (OnDeviceFound) OnDeviceFound(*this, Device);
+  if (!threads_) {
+    threads_ = std::make_unique<TScannerThreads>(context_);
+    threads_->OnConnected = [this](TScannerThreads&) { OnConnected(); };
+    threads_->OnDeviceFound = [this](TScannerThreads&) {
+      if (OnDeviceFound) OnDeviceFound(*this, device_);
     };
   }
-  return Threads->Open();
+  return threads_->Open();
 }
 
 void TScanner::Disconnect() {
-  if (!Threads) return;
-  Started = false;
-  PointBoard->SetStarted(false);
-  if (!Device.DemoMode) {
+  if (!threads_) return;
+  run_.SetStarted(false);
+  pointBoard_->SetStarted(false);
+  if (!device_.DemoMode) {
     SendRFOut(false);
-    Threads->Resync();
+    threads_->Resync();
   }
   // Close first: the threads are joined before the entries their queues point into are freed.
-  Threads->OnClosed = nullptr;
-  Threads->Close();
-  Threads.reset();
+  threads_->OnClosed = nullptr;
+  threads_->Close();
+  threads_.reset();
   ClearSweepList();
   sweepState_ = TSweepState::Hold;
 }
 
 void TScanner::OnConnected() {
-  CycleTime = 0;
-  CycleTimeReset = true;
-  CycleStart = timing_.NowSeconds();
-  RequestActive = false;
-  UpdateCount = 0;
-  VcoCalMode = 0;
-  Threads->OnClosed = [this](TScannerThreads&) { OnClosed(); };
-  Threads->Resync();
+  cycles_.Restart(timing_.NowSeconds());
+  request_.Finish();
+  run_.ClearUpdates();
+  receiver_.SetVcoCalMode(0);
+  threads_->OnClosed = [this](TScannerThreads&) { OnClosed(); };
+  threads_->Resync();
   SendReference(false, ExtRefRoute);
-  ADCAlignOk = true;
+  status_.MutableChecks().ADCAlignOk = true;
   MakeModelForFamily();
-  if (NeedsAdcAlignment(Device.ModelType) && !Device.DemoMode) {
-    DeferredStart = [this] { StartUp(); };
-    AlignPasses = 0;
+  if (NeedsAdcAlignment(device_.ModelType) && !device_.DemoMode) {
+    alignment_.Begin([this] { StartUp(); });
     RunADCAlignment();
     return;
   }
@@ -181,14 +173,14 @@ void TScanner::OnConnected() {
 TFactoryMemory& TScanner::FactoryMemory() { return *factory_; }
 
 void TScanner::MakeModelForFamily() {
-  const int family = Device.HardwareFamily;
-  if (Model && modelFamily_ == family) return;
-  Model = CreateSynthModel(family, SynthHardwareOfDevice(Device));
-  if (!Model || (UsesFamilyRecords() && !HasFamilyPointCommands(family)))
-    Model = std::make_unique<TSyntU7312>(Device.IfFrequency);
+  const int family = device_.HardwareFamily;
+  if (model_ && modelFamily_ == family) return;
+  model_ = CreateSynthModel(family, SynthHardwareOfDevice(device_));
+  if (!model_ || (UsesFamilyRecords() && !HasFamilyPointCommands(family)))
+    model_ = std::make_unique<TSyntU7312>(device_.IfFrequency);
   modelFamily_ = family;
-  ++ModelGeneration;
-  WireModel(*Model);
+  ++modelGeneration_;
+  WireModel(*model_);
 }
 
 void TScanner::WireModel(TSynthModel& model) {
@@ -203,19 +195,19 @@ void TScanner::WireModel(TSynthModel& model) {
   if (auto* m = dynamic_cast<TSynt7368*>(&model)) m->SendCommand = [this](const TCmdRequest& r) { Push(r); };
 }
 
-bool TScanner::UsesFamilyRecords() const { return dynamic_cast<const TSyntU7312*>(Model.get()) == nullptr; }
+bool TScanner::UsesFamilyRecords() const { return dynamic_cast<const TSyntU7312*>(model_.get()) == nullptr; }
 
 TSyntU7312& TScanner::Synth() {
-  auto* pxi = dynamic_cast<TSyntU7312*>(Model.get());
+  auto* pxi = dynamic_cast<TSyntU7312*>(model_.get());
   if (pxi == nullptr) throw std::logic_error("the analyzer's family runs its own synthesizer model");
   return *pxi;
 }
 
 void TScanner::StartUp() {
-  const TDevice& d = Device;
-  if (d.NeedsStartupRequest && Threads) Threads->ControlOut(request::StartupRequest, 0, 0, nullptr, 0);
+  const TDevice& d = device_;
+  if (d.NeedsStartupRequest && threads_) threads_->ControlOut(request::StartupRequest, 0, 0, nullptr, 0);
   // The pulse set-up goes out again once the instrument is set up.
-  TPulseMeas* const pulse = d.HasPulseMeas ? PulseMeas : nullptr;
+  TPulseMeas* const pulse = d.HasPulseMeas ? pulseMeas_ : nullptr;
   const bool pulseWasOn = pulse && pulse->Values().Enabled;
   if (pulse) pulse->ClearEnabled();
   SendRFOut(false);
@@ -225,29 +217,28 @@ void TScanner::StartUp() {
 
   // Block detection.
   const std::uint16_t blocks = d.HasSlopeCal ? ReadBlockWord() : 0;
-  VoltmeterBlock = (blocks & 1) != 0;
+  status_.SetBlocks(blocks);
   // The first extender block's version counts; a change of it relaunches the program when
   // that extender kind is in use, and the next link check ends this sequence.
   int version = -1;
   for (int p = 0; p < 2; ++p) {
-    ExtenderBlock[static_cast<std::size_t>(p)] = (blocks >> (p + 1) & 1) != 0;
-    if (!ExtenderBlock[static_cast<std::size_t>(p)]) continue;
+    if (!status_.ExtenderBlock()[static_cast<std::size_t>(p)]) continue;
     const int v = ReadBlockVersion(static_cast<std::uint16_t>(2 << p));
     if (version < 0) version = v;
   }
-  if (version >= 0) Device.SetVXT3267Version(version);
+  if (version >= 0) device_.SetVXT3267Version(version);
   if (!LinkUp()) return;
 
   // Factory tables, then their checks.
   TFactoryContext fc;
   fc.HardwareFamily = d.HardwareFamily;
   fc.VariableRcvGain = d.HasVariableRcvGain;
-  fc.VoltmeterPresent = VoltmeterBlock;
+  fc.VoltmeterPresent = status_.VoltmeterBlock();
   fc.MemorySize = static_cast<std::uint32_t>(std::max(d.MemorySize, 0));
-  Power.LoadFactoryTables(*factory_, fc);
+  power_.LoadFactoryTables(*factory_, fc);
   if (HeadTablesInUse()) {
-    Power2.Variant = d.VXT3267Version;
-    Power2.LoadHeadTables(*factory_, ExtenderBlock);
+    power2_.Variant = d.VXT3267Version;
+    power2_.LoadHeadTables(*factory_, status_.ExtenderBlock());
   }
   CheckSlopeCal();
   CheckLOPowerCal();
@@ -268,15 +259,15 @@ void TScanner::StartUp() {
   if (settle) timing_.WaitWithMessages(1200);
   if (!LinkUp()) return;
 
-  TemperatureCount = 0;
-  Threads->OnData = [this] { OnDataReceived(); };
+  status_.RestartTemperatureAverage();
+  threads_->OnData = [this] { OnDataReceived(); };
 
-  FreqAlignOk = true;
+  status_.MutableChecks().FreqAlignOk = true;
   const bool hardwareAlignment = d.HasVcoCal && !d.DemoMode;
   if (hardwareAlignment) {
-    Aligning = true;
-    FreqAlignOk = seams_.RunFrequencyAlignment();
-    Aligning = false;
+    run_.SetAligning(true);
+    status_.MutableChecks().FreqAlignOk = seams_.RunFrequencyAlignment();
+    run_.SetAligning(false);
     if (!LinkUp()) return;
   }
 
@@ -284,11 +275,11 @@ void TScanner::StartUp() {
   SendOutTrigger(OutTrigEnable, OutTrigPolarity, OutTrigFunction);
   if (d.HasOverloadDetect) SendPowerTripAtOverload();
   SendGainThresholds();
-  Threads->SetPxiTriggerLines(InTrigRoute, OutTrigRoute);
+  threads_->SetPxiTriggerLines(InTrigRoute, OutTrigRoute);
   if (ReferenceSource) SendReference(ReferenceSource, ExtRefRoute);
 
-  Started = true;
-  PointBoard->SetStarted(true);
+  run_.SetStarted(true);
+  pointBoard_->SetStarted(true);
   if (hardwareAlignment) {
     Restart();
   } else {
@@ -300,37 +291,37 @@ void TScanner::StartUp() {
 }
 
 void TScanner::OnClosed() {
-  if (Threads) Threads->OnData = nullptr;
-  Started = false;
-  Aligning = false;
-  ADCLinearityOn = false;
-  PointBoard->SetStarted(false);
-  PointBoard->Clear();
+  if (threads_) threads_->OnData = nullptr;
+  run_.SetStarted(false);
+  run_.SetAligning(false);
+  receiver_.SetLinearityOn(false);
+  pointBoard_->SetStarted(false);
+  pointBoard_->Clear();
   if (OnSweepReset) OnSweepReset();
-  if (StatusHooks.SweepInterrupted) StatusHooks.SweepInterrupted();
-  if (RequestActive) EndRequest(true);
+  if (statusHooks_.SweepInterrupted) statusHooks_.SweepInterrupted();
+  if (request_.Active()) EndRequest(true);
   if (OnStopped) OnStopped();
   SetSweepState(TSweepState::Hold);
 }
 
-std::string TScanner::GetSerialNumber() const { return Threads ? Threads->SerialNumber() : "00000000"; }
+std::string TScanner::GetSerialNumber() const { return threads_ ? threads_->SerialNumber() : "00000000"; }
 
 bool TScanner::HasSerialNumber() const {
-  if (!Threads || !Threads->Connected()) return false;
-  const std::string& s = Threads->SerialNumber();
+  if (!threads_ || !threads_->Connected()) return false;
+  const std::string& s = threads_->SerialNumber();
   char* end = nullptr;
   const long v = std::strtol(s.c_str(), &end, 10);
   return end && *end == '\0' && !s.empty() && v != 0;
 }
 
 void TScanner::SetResetOnClose(bool reset) {
-  if (!Threads) return;
-  if (auto* pxi = dynamic_cast<TPxiTransport*>(&Threads->Transport())) pxi->SetCloseSession(reset);
+  if (!threads_) return;
+  if (auto* pxi = dynamic_cast<TPxiTransport*>(&threads_->Transport())) pxi->SetCloseSession(reset);
 }
 
 void TScanner::AttachPulseMeas(TPulseMeas* pulse) {
-  if (PulseMeas) PulseMeas->Send = nullptr;
-  PulseMeas = pulse;
+  if (pulseMeas_) pulseMeas_->Send = nullptr;
+  pulseMeas_ = pulse;
   if (pulse)
     pulse->Send = [this](std::uint8_t request, std::uint16_t value, std::span<const std::uint8_t> data,
                          std::uint16_t index) { SendControlAndRebuild(request, value, data, index); };
@@ -338,7 +329,7 @@ void TScanner::AttachPulseMeas(TPulseMeas* pulse) {
 
 std::pair<bool, int> TScanner::FindExtenderBlock() const {
   for (int p = 0; p < 2; ++p)
-    if (ExtenderBlock[static_cast<std::size_t>(p)]) return {true, p};
+    if (status_.ExtenderBlock()[static_cast<std::size_t>(p)]) return {true, p};
   return {false, 0};
 }
 

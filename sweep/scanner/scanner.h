@@ -8,7 +8,9 @@
 // scanner_controls.cpp (one-record controls and their setters), scanner_trigger.cpp (trigger
 // system, reference, RF output, text forms), scanner_sweep.cpp (sweep list and its start),
 // scanner_programme.cpp (programmes), scanner_data.cpp (data receipt and the sweep cycle),
-// scanner_settings.cpp (persistent settings).
+// scanner_settings.cpp (persistent settings). What they share lives in the parts of
+// sweep/scanner/ (status, run state, cycle clock, alignment, request, receiver controls),
+// held privately here and read through const readers.
 #include "link/device.h"
 #include "link/link_records.h"
 #include "link/point_info.h"
@@ -17,6 +19,12 @@
 #include "sweep/factory/instrument_memory.h"
 #include "sweep/factory/power_module.h"
 #include "sweep/factory/power_module2.h"
+#include "sweep/scanner/alignment_state.h"
+#include "sweep/scanner/cycle_clock.h"
+#include "sweep/scanner/engine_status.h"
+#include "sweep/scanner/receiver_controls.h"
+#include "sweep/scanner/request_state.h"
+#include "sweep/scanner/run_state.h"
 #include "sweep/family_point_commands.h"
 #include "sweep/scanner/scanner_settings.h"
 #include "sweep/sweep_range.h"
@@ -33,6 +41,7 @@
 
 namespace orbel {
 
+class TEngineSweepServices;
 class TFastIni;
 class TPulseMeas;
 
@@ -69,8 +78,10 @@ struct TScannerStatusHooks {
   std::function<void()> SweepInterrupted;
 };
 
-// The stored settings are the base values TScannerSettings and TScannerPowerTrip.
-class TScanner : public TScannerSettings, public TScannerPowerTrip {
+// The stored settings are the private base values TScannerSettings and TScannerPowerTrip: the
+// engine's files read them by name, everyone else through Settings() and PowerTrip(), and they
+// change only through their setters.
+class TScanner : private TScannerSettings, private TScannerPowerTrip {
 public:
   TScanner(TDevice& device, TLinkContext context, TScannerTiming timing = {}, TScannerSeams seams = {});
   ~TScanner();
@@ -93,9 +104,9 @@ public:
   void SetResetOnClose(bool reset);
   // The first port whose extender block is fitted.
   std::pair<bool, int> FindExtenderBlock() const;
-  bool LinkUp() const { return Threads && Threads->Connected(); }
+  bool LinkUp() const { return threads_ && threads_->Connected(); }
   // Started and its link up: what every operation that measures or triggers asks first.
-  bool Ready() const { return Started && LinkUp(); }
+  bool Ready() const { return run_.Started() && LinkUp(); }
 
   // ---- instrument memory ----
   TInstrumentMemory& Memory() { return memory_; }
@@ -138,9 +149,11 @@ public:
   void SetCycleTimeMethod(int method);
   void SetCycleTimeMethodStr(std::string_view text);
   std::string GetCycleTimeMethodStr() const;
-  void RestartCycleTime() { CycleTimeReset = true; }
+  void RestartCycleTime() { cycles_.Reset(); }
 
   // ---- persistent settings (sweep/scanner/scanner_settings.cpp) ----
+  const TScannerSettings& Settings() const { return *this; }
+  const TScannerPowerTrip& PowerTrip() const { return *this; }
   // The trigger, reference and output settings of a state, keys equal to their default left out.
   void Save(TFastIni& store, std::string_view section) const;
   // Applies a state's settings through their setters; an invalid trigger route is refused
@@ -157,7 +170,7 @@ public:
   // Reads the linearity tables; the correction is on when all four were read.
   void LoadADCLinearity();
   // Corrects the waves of a point record measured at `frequency`.
-  void ApplyADCLinearity(TReply& record, double frequency) const { Linearity.Apply(record, frequency); }
+  void ApplyADCLinearity(TReply& record, double frequency) const { receiver_.Linearity().Apply(record, frequency); }
   void SetLinLow(int k, double value);
   void SetLinHigh(int k, double value);
   // Measuring new tables and reading them remotely are not available: "Execution error".
@@ -259,64 +272,53 @@ public:
   void SetSweepState(TSweepState state);
   TSweepState SweepState() const { return sweepState_; }
 
-  // ---- state (the fields the engine's parts share) ----
-  TDevice& Device;
-  std::unique_ptr<TScannerThreads> Threads;
-  TPowerModule Power;
+  // ---- the engine's parts (sweep/scanner/): read by everyone, changed by the engine ----
+  // The program's device description (not owned); its facts decide what the engine sends.
+  TDevice& Device() { return device_; }
+  const TDevice& Device() const { return device_; }
+  // The link's threads while connected, else null.
+  TScannerThreads* Threads() const { return threads_.get(); }
+  // The factory tables of the module.
+  TPowerModule& Power() { return power_; }
+  const TPowerModule& Power() const { return power_; }
   // The extension heads' tables, read while the VXT3267 extender is in use.
-  TPowerModule2 Power2;
-  bool HeadTablesInUse() const { return Device.FreqExtCapable && Device.FreqExtType == kHeadTablesExtender; }
+  TPowerModule2& Power2() { return power2_; }
+  const TPowerModule2& Power2() const { return power2_; }
+  bool HeadTablesInUse() const { return device_.FreqExtCapable && device_.FreqExtType == kHeadTablesExtender; }
   // The synthesizer model of the connected family, made by the family table. A family whose
   // model or point records are not built runs the PXI module's model and records.
-  std::unique_ptr<TSynthModel> Model;
+  TSynthModel* Model() { return model_.get(); }
+  const TSynthModel* Model() const { return model_.get(); }
   // Counts the models made: a dialog opened for one model knows when it was replaced.
-  std::uint64_t ModelGeneration = 0;
+  std::uint64_t ModelGeneration() const { return modelGeneration_; }
   // The model as the PXI module's; a logic error when the family runs another.
   TSyntU7312& Synth();
   // Whether the programmes take the family's own point records (else the PXI module's).
   bool UsesFamilyRecords() const;
   // The points the simulation transport reads; the program hands it to the simulated analyzer.
-  std::shared_ptr<TPointInfoBoard> PointBoard = std::make_shared<TPointInfoBoard>();
+  const std::shared_ptr<TPointInfoBoard>& PointBoard() const { return pointBoard_; }
+  // The pulse module attached (AttachPulseMeas), or null.
+  TPulseMeas* PulseMeas() const { return pulseMeas_; }
+  // The channel a trigger scope of "active channel" sweeps.
+  int ActiveChannel() const { return activeChannel_; }
 
-  bool Aligning = false;
-  bool Started = false;
-  std::size_t CurrentItem = 0;
-  int CycleCount = 0;
-  double SupplyCurrent = 0;
-  double Temperature = 0;
-  std::array<double, 3> Temperatures{};
-  bool ExtTemperaturesValid = false;
-  int TemperatureCount = 0;
-  int TemperatureDepth = 24;
-  double CycleTime = 0;
-  double CycleStart = 0;
-  bool RFSlopeCalOk = true, LOSlopeCalOk = true, LOPowerCalOk = true, RFALCCalOk = true;
-  bool FreqAlignOk = true;
-  bool ADCAlignOk = true;
-  bool RFLMXPowerCalOk = true, LOLMXPowerCalOk = true;
-  std::function<void()> DeferredStart;
-  TPulseMeas* PulseMeas = nullptr;
-  TCommandList AlignProgramme;
-  int AlignRangesDone = 0;
-  int AlignPasses = 0;
-  std::array<double, 4> AlignLevels{};  // dB: receiver 0 state 1, state 0, receiver 1 state 1, state 0
-  std::array<bool, 2> PowerTripped{};
-  int ActiveChannel = 0;
-  bool RefLocked = true;
-  bool VoltmeterBlock = false;
-  std::array<bool, 2> ExtenderBlock{};
-  bool ExtenderFault = false;
-  bool ADCLinearityOn = false, ADCLinearityLoaded = false;
-  TAdcLinearity Linearity;
-  bool ExtendedDynamic = true;
-  double GainThreshold1 = -29;
-  double GainThreshold2 = -26;
-  bool RequestActive = false;
-  int UpdateCount = 0;
-  TSweepRange* RequestRange = nullptr;
-  int RequestMode = 0;
-  int VcoCalMode = 0;
-  bool CycleTimeReset = true;
+  // Temperatures, current, power trip, reference lock, blocks and the start-up checks.
+  const TEngineStatus& Status() const { return status_; }
+  // Started, aligning, the entry measured, the update bracket.
+  const TRunState& Run() const { return run_; }
+  bool Started() const { return run_.Started(); }
+  // The cycles completed and their time.
+  const TCycleClock& Cycles() const { return cycles_; }
+  int CycleCount() const { return cycles_.CycleCount(); }
+  // The ADC alignment in progress.
+  const TAlignmentState& Alignment() const { return alignment_; }
+  // The measurement of one range on its own (RequestSweep).
+  const TRequestState& Request() const { return request_; }
+  // Gain switching, VCO calibration mode, ADC linearity.
+  const TReceiverControls& Receiver() const { return receiver_; }
+  // The extender temperatures asked for afresh: the last report no longer counts until the
+  // next one arrives.
+  void RenewExtenderTemperatures();
 
   // The programme builder's memory of the previous point (reset, in part, for every entry);
   // only the programme builder writes it.
@@ -329,9 +331,14 @@ public:
   std::function<void()> OnRefLockChanged;
   std::function<void(TScanner&, TDevice&)> OnDeviceFound;
   std::function<void(TSweepState)> OnSweepStateChange;
-  TScannerStatusHooks StatusHooks;
+  // The global status registers' hooks (TScannerStatusHooks), replaced as a whole.
+  void SetStatusHooks(TScannerStatusHooks hooks) { statusHooks_ = std::move(hooks); }
+  const TScannerStatusHooks& StatusHooks() const { return statusHooks_; }
 
 private:
+  friend struct TScannerTestAccess;
+  // The range services follow the model slot: a new family at connection replaces the model.
+  friend std::unique_ptr<TEngineSweepServices> InstallScannerSweepServices(TScanner& scanner);
   class TLinkChannel;
   class TLinkFactoryMemory;
 
@@ -353,7 +360,6 @@ private:
   void EndRequest(bool aborted);
   void NextCycle();
   void HandleRecord(const TReply& record);
-  void MeasureCycleTime();
   class TFactoryMemory& FactoryMemory();
   // Makes the family's model when the device's family changed since it was made.
   void MakeModelForFamily();
@@ -361,6 +367,22 @@ private:
   void AppendFamilySegment(TCommandList& list, const TSweepRange& range, int sourcePort, std::size_t index,
                            int loPort, int rfPort);
 
+  TDevice& device_;
+  std::unique_ptr<TScannerThreads> threads_;
+  TPowerModule power_;
+  TPowerModule2 power2_;
+  std::unique_ptr<TSynthModel> model_;
+  std::uint64_t modelGeneration_ = 0;
+  std::shared_ptr<TPointInfoBoard> pointBoard_ = std::make_shared<TPointInfoBoard>();
+  TPulseMeas* pulseMeas_ = nullptr;
+  int activeChannel_ = 0;
+  TEngineStatus status_;
+  TRunState run_;
+  TCycleClock cycles_;
+  TAlignmentState alignment_;
+  TRequestState request_;
+  TReceiverControls receiver_;
+  TScannerStatusHooks statusHooks_;
   TLinkContext context_;
   std::unique_ptr<TLinkFactoryMemory> factory_;
   TScannerTiming timing_;

@@ -9,42 +9,43 @@ namespace orbel {
 
 void TScanner::Push(const TCmdRequest& record) {
   // Every push is a list of its own: the link shares it until it was written.
-  if (Threads) Threads->PushCommands(std::make_shared<const TCommandList>(1, record));
+  if (threads_) threads_->PushCommands(std::make_shared<const TCommandList>(1, record));
 }
 
 void TScanner::SendRFOut(bool on) { Push(SourceOutputRecord(on)); }
 void TScanner::SendReference(bool external, int route) { Push(ReferenceRecord(external, route)); }
 
 void TScanner::SendOutTrigger(bool enable, int polarity, int function) {
-  if (Device.HasExtTrigOutput) Push(OutputTriggerRecord(enable, polarity, function));
+  if (device_.HasExtTrigOutput) Push(OutputTriggerRecord(enable, polarity, function));
 }
 
 void TScanner::SendPowerTripAtOverload() {
-  if (Device.HasOverloadDetect) Push(OverloadDetectRecord(PowerTripAtOverload));
+  if (device_.HasOverloadDetect) Push(OverloadDetectRecord(PowerTripAtOverload));
 }
 
 void TScanner::SendVcoCalMode() {
-  if (Device.HasVcoCal) Push(VcoCalModeRecord(VcoCalMode));
+  if (device_.HasVcoCal) Push(VcoCalModeRecord(receiver_.VcoCalMode()));
 }
 
 void TScanner::SendGainThresholds() {
-  if (!Device.HasVariableRcvGain) return;
+  if (!device_.HasVariableRcvGain) return;
   // Without the receiver gain tables, or with an extender configured, the switching stays off.
-  if (!Power.RcvGainLoaded || (Device.FreqExtCapable && Device.FreqExtType != 0)) ExtendedDynamic = false;
-  const auto words = ComputeGainThresholdWords(GainThreshold2, GainThreshold1, Power, Device.MinFrequency,
-                                               Device.MaxFrequency);
-  Push(GainSwitchingRecord(ExtendedDynamic, words));
+  if (!power_.RcvGainLoaded || (device_.FreqExtCapable && device_.FreqExtType != 0))
+    receiver_.SetExtendedDynamic(false);
+  const auto words = ComputeGainThresholdWords(receiver_.GainThreshold2(), receiver_.GainThreshold1(), power_,
+                                               device_.MinFrequency, device_.MaxFrequency);
+  Push(GainSwitchingRecord(receiver_.ExtendedDynamic(), words));
 }
 
 void TScanner::SendSensitivity(const std::array<std::uint8_t, 4>& receivers) {
-  if (!Device.HasVariableRcvGain) return;
+  if (!device_.HasVariableRcvGain) return;
   AbortSweep();
   Push(SensitivityRecord(receivers));
   ResumeSweep();
 }
 
 void TScanner::SendExtenderLoPorts(std::uint8_t port1, std::uint8_t port2) {
-  if (!Device.RejectImdCapable) return;
+  if (!device_.RejectImdCapable) return;
   AbortSweep();
   Push(ExtenderLoPortsRecord(port1, port2));
   ResumeSweep();
@@ -53,6 +54,11 @@ void TScanner::SendExtenderLoPorts(std::uint8_t port1, std::uint8_t port2) {
 void TScanner::SendFreqAdjust(std::int8_t adjustment) { Push(FreqAdjustRecord(adjustment)); }
 void TScanner::RequestMeasuredValues() { Push(TCmdRequest(cmd::MeasuredValues)); }
 void TScanner::RequestExtenderTemperatures() { Push(TCmdRequest(cmd::ExtenderTemperatures)); }
+
+void TScanner::RenewExtenderTemperatures() {
+  status_.ForgetExtenderTemperatures();
+  RequestExtenderTemperatures();
+}
 void TScanner::SendReset() { Push(TCmdRequest(cmd::AdcZeroing)); }
 void TScanner::SendADCAlignStep() { Push(TCmdRequest(cmd::AlignRepeat)); }
 void TScanner::SendServiceWord(std::uint32_t value) { Push(ServiceWordRecord(value)); }
@@ -75,23 +81,23 @@ std::uint16_t ReadWord(TScannerThreads* threads, std::uint16_t value) {
 
 }  // namespace
 
-std::uint16_t TScanner::ReadBlockWord() { return ReadWord(Threads.get(), 1); }
+std::uint16_t TScanner::ReadBlockWord() { return ReadWord(threads_.get(), 1); }
 
 std::uint16_t TScanner::ReadBlockVersion(std::uint16_t blockBit) {
   if (blockBit != 2 && blockBit != 4) return 0;
-  return ReadWord(Threads.get(), blockBit);
+  return ReadWord(threads_.get(), blockBit);
 }
 
 void TScanner::SetModuleStatus(std::uint16_t state) {
-  if (Threads && (Device.HardwareFamily == 21 || Device.HardwareFamily == 22))
-    Threads->ControlOut(request::NumberCommand, state, 0, nullptr, 0);
+  if (threads_ && (device_.HardwareFamily == 21 || device_.HardwareFamily == 22))
+    threads_->ControlOut(request::NumberCommand, state, 0, nullptr, 0);
 }
 
 void TScanner::SendControlAndRebuild(std::uint8_t request, std::uint16_t value, std::span<const std::uint8_t> data,
                                      std::uint16_t index) {
-  if (!Threads || data.size() > 0xFFFF) return;
+  if (!threads_ || data.size() > 0xFFFF) return;
   AbortSweep();
-  Threads->ControlOut(request, value, index, data.data(), static_cast<std::uint16_t>(data.size()));
+  threads_->ControlOut(request, value, index, data.data(), static_cast<std::uint16_t>(data.size()));
   BuildSweepList();
   ResumeSweep();
 }
@@ -108,43 +114,39 @@ void TScanner::AdcZeroing() {
 void TScanner::SetOverloadDetect(bool on) {
   if (on == PowerTripAtOverload) return;
   PowerTripAtOverload = on;
-  if (Device.HasOverloadDetect) Rearm([this] { SendPowerTripAtOverload(); }, false);
+  if (device_.HasOverloadDetect) Rearm([this] { SendPowerTripAtOverload(); }, false);
   FireSettingsChanged();
 }
 
 void TScanner::SetVcoCalMode(int mode) {
-  if (!Device.HasVcoCal) mode = 0;
-  if (mode == VcoCalMode) return;
-  VcoCalMode = mode;
+  if (!device_.HasVcoCal) mode = 0;
+  if (!receiver_.SetVcoCalMode(mode)) return;
   Rearm([this] { SendVcoCalMode(); }, false);
   FireSettingsChanged();
 }
 
 void TScanner::SetDynamicAutoEx(bool on) {
-  if (on == ExtendedDynamic) return;
-  ExtendedDynamic = on;
+  if (!receiver_.SetExtendedDynamic(on)) return;
   Rearm([this] { SendGainThresholds(); }, false);
   FireSettingsChanged();
 }
 
 void TScanner::SetGainThreshold1(double dB) {
-  if (dB == GainThreshold1) return;
-  GainThreshold1 = dB;
-  if (ExtendedDynamic) Rearm([this] { SendGainThresholds(); }, false);
+  if (!receiver_.SetGainThreshold1(dB)) return;
+  if (receiver_.ExtendedDynamic()) Rearm([this] { SendGainThresholds(); }, false);
   FireSettingsChanged();
 }
 
 void TScanner::SetGainThreshold2(double dB) {
-  if (dB == GainThreshold2) return;
-  GainThreshold2 = dB;
-  if (ExtendedDynamic) Rearm([this] { SendGainThresholds(); }, false);
+  if (!receiver_.SetGainThreshold2(dB)) return;
+  if (receiver_.ExtendedDynamic()) Rearm([this] { SendGainThresholds(); }, false);
   FireSettingsChanged();
 }
 
 void TScanner::SetCycleTimeMethod(int method) {
   if (method == CycleTimeMethod) return;
   CycleTimeMethod = method;
-  CycleTimeReset = true;
+  cycles_.Reset();
   FireSettingsChanged();
 }
 

@@ -10,24 +10,22 @@ namespace orbel {
 void TScanner::SetSweepState(TSweepState state) {
   if (state == sweepState_) return;
   sweepState_ = state;
-  if (!Started) return;
+  if (!run_.Started()) return;
   if (OnSweepStateChanged) OnSweepStateChanged();
   if (OnSweepStateChange) OnSweepStateChange(state);
-  if (StatusHooks.SweepStateChanged) StatusHooks.SweepStateChanged(state);
+  if (statusHooks_.SweepStateChanged) statusHooks_.SweepStateChanged(state);
 }
 
 void TScanner::EndRequest(bool /*aborted*/) {
-  if (!RequestActive) return;
-  RequestActive = false;
-  if (RequestRange) RequestRange->NotifySweepAborted();
+  if (!request_.Active()) return;
+  request_.Finish();
+  if (request_.Range()) request_.Range()->NotifySweepAborted();
 }
 
 void TScanner::RequestSweep(TSweepRange& range, int mode) {
   EndRequest(true);
-  if (!Started && !Aligning) return;
-  RequestActive = true;
-  RequestRange = &range;
-  RequestMode = mode;
+  if (!run_.Sweeping()) return;
+  request_.Begin(range, mode);
   AbortSweep();
   BuildRequestList(range);
   if (mode == 0) {
@@ -39,32 +37,14 @@ void TScanner::RequestSweep(TSweepRange& range, int mode) {
 }
 
 void TScanner::OnRangeChanged() {
-  if (Started || Aligning) Restart();
+  if (run_.Sweeping()) Restart();
 }
 
 TSweepRange* TScanner::GetMeasuringRange() const {
   const bool measuring = sweepState_ == TSweepState::Meas ||
                          (sweepState_ == TSweepState::Wait && TriggerSource == kTriggerSourceExternal && TriggerEvent == 1);
-  return measuring && CurrentItem < sweepList_.size() ? sweepList_[CurrentItem].Range : nullptr;
-}
-
-void TScanner::MeasureCycleTime() {
-  const double t = timing_.NowSeconds() - CycleStart;
-  if (CycleTimeReset) {
-    CycleTimeReset = false;
-    CycleTime = t;
-  } else if (CycleTimeMethod == 1) {
-    CycleTime = std::max(CycleTime, t);
-  } else {
-    const double hi = std::max(t, CycleTime), lo = std::min(t, CycleTime);
-    const double r = lo > 0 ? hi / lo : 2.0;
-    if (r >= 1.05) {
-      CycleTime = t;
-    } else {
-      const double k = std::min(3 * t, 1.0);
-      CycleTime = (1 - k) * CycleTime + k * t;
-    }
-  }
+  const std::size_t item = run_.CurrentItem();
+  return measuring && item < sweepList_.size() ? sweepList_[item].Range : nullptr;
 }
 
 void TScanner::OnDataReceived() {
@@ -74,7 +54,7 @@ void TScanner::OnDataReceived() {
   // mid-pass; the member only keeps the buffer's capacity between batches.
   std::vector<TReply> batch = std::move(replies_);
   replies_.clear();
-  if (!Threads || !Threads->TakeReplies(batch)) {
+  if (!threads_ || !threads_->TakeReplies(batch)) {
     replies_ = std::move(batch);
     return;
   }
@@ -84,7 +64,8 @@ void TScanner::OnDataReceived() {
 }
 
 void TScanner::HandleReplies(std::span<const TReply> replies) {
-  TSweepRange* range = CurrentItem < sweepList_.size() ? sweepList_[CurrentItem].Range : nullptr;
+  const std::size_t current = run_.CurrentItem();
+  TSweepRange* range = current < sweepList_.size() ? sweepList_[current].Range : nullptr;
   bool stored = false, ended = false;
   for (const TReply& r : replies) {
     const std::uint16_t code = r.Code();
@@ -94,16 +75,16 @@ void TScanner::HandleReplies(std::span<const TReply> replies) {
       const int source = static_cast<int>(r.SourcePort());
       const int receiver = static_cast<int>(r.ReceiverPort());
       if (index >= range->PointCount() || source > 1 || receiver > 1) continue;
-      TScanItem& item = sweepList_[CurrentItem];
-      if (AvgTrigger && item.RestartAveraging && range->AveragingOn()) {
+      TScanItem& entry = sweepList_[run_.CurrentItem()];
+      if (AvgTrigger && entry.RestartAveraging && range->AveragingOn()) {
         range->ResetAveraging();
-        item.RestartAveraging = false;
+        entry.RestartAveraging = false;
       }
       if (sweepState_ == TSweepState::Wait && TriggerSource == kTriggerSourceExternal && TriggerEvent == 0) SetSweepState(TSweepState::Meas);
       if (range->DataHold()) continue;
       stored = true;
-      if (VcoCalMode != 0) {
-        if (Device.HardwareFamily == 23)
+      if (receiver_.VcoCalMode() != 0) {
+        if (device_.HardwareFamily == 23)
           range->StoreTestBytes(source, index, r);
         else
           range->StoreTestWord(source, index, r.U16(4));
@@ -111,7 +92,7 @@ void TScanner::HandleReplies(std::span<const TReply> replies) {
       }
       TReply corrected;
       const TReply* waves = &r;
-      if (ADCLinearityOn) {
+      if (receiver_.ADCLinearityOn()) {
         const bool srcr = range->OffsetType() == 1;
         corrected = r;
         ApplyADCLinearity(corrected, range->Point(index).PortFrequency[srcr ? 1 : receiver]);
@@ -122,7 +103,7 @@ void TScanner::HandleReplies(std::span<const TReply> replies) {
       } else if (range->FomEnabled() && range->OffsetType() == 1) {
         range->StoreSrcrWaves(source, index, *waves);
       } else if (range->RejectIMD()) {
-        range->StoreImdWaves(ExtenderFault, source, *waves, index);
+        range->StoreImdWaves(status_.ExtenderFault(), source, *waves, index);
       } else {
         range->StoreWaves(source, index, *waves);
       }
@@ -133,26 +114,20 @@ void TScanner::HandleReplies(std::span<const TReply> replies) {
         if (range) ended = true;
         break;
       case reply::MeasuredValues: {
-        const double n = TemperatureCount;
-        Temperature = (r.BigEndianTemperature(4) + n * Temperature) / (n + 1);
-        Temperatures[0] = (r.BigEndianTemperature(8) + n * Temperatures[0]) / (n + 1);
-        if (TemperatureCount < TemperatureDepth) ++TemperatureCount;
-        if (Device.HasCurrentMonitor) SupplyCurrent = r.U16(12) * 2.81 / 65535;
+        status_.AddMeasuredValues(r, device_.HasCurrentMonitor);
         if (OnMeasuredValues) OnMeasuredValues();
         break;
       }
       case reply::ExtenderTemperatures:
-        Temperatures[1] = r.BigEndianTemperature(4);
-        Temperatures[2] = r.BigEndianTemperature(6);
-        ExtTemperaturesValid = true;
+        status_.SetExtenderTemperatures(r);
         if (OnExtTemperatures) OnExtTemperatures();
         break;
       case reply::PowerTrip:
-        PowerTripped = {r.U8(4) != 0, r.U8(5) != 0};
+        status_.SetPowerTripped({r.U8(4) != 0, r.U8(5) != 0});
         RFOut = false;
         if (OnPowerTrip) OnPowerTrip();
         break;
-      case reply::ExtenderStatus: ExtenderFault = r.U8(4) == 0 || r.U8(5) == 0; break;
+      case reply::ExtenderStatus: status_.SetExtenderFault(r.U8(4) == 0 || r.U8(5) == 0); break;
       default: break;
     }
   }
@@ -164,13 +139,13 @@ void TScanner::HandleReplies(std::span<const TReply> replies) {
 }
 
 void TScanner::NextCycle() {
-  TSweepRange* range = sweepList_[CurrentItem].Range;
+  TSweepRange* range = sweepList_[run_.CurrentItem()].Range;
   const bool incomplete = range->AveragingOn() && range->AveragingCount() != range->AveragingFactor();
   const bool perPoint = TriggerSource == kTriggerSourceExternal && TriggerEvent == 1;
-  if (RequestActive) {
+  if (request_.Active()) {
     if (incomplete) {
-      if (RequestMode == 0) {
-        if (Started) SetSweepState(TSweepState::Wait);
+      if (request_.Mode() == 0) {
+        if (run_.Started()) SetSweepState(TSweepState::Wait);
         StartItem(0);
       } else if (perPoint || !AvgTrigger) {
         ArmTrigger();
@@ -179,10 +154,10 @@ void TScanner::NextCycle() {
       }
       return;
     }
-    RequestActive = false;
+    request_.Finish();
     SetSweepState(TSweepState::Hold);
     range->NotifySweepDone();
-    if (sweepState_ == TSweepState::Hold && !RequestActive) {
+    if (sweepState_ == TSweepState::Hold && !request_.Active()) {
       BuildSweepList();
       ResumeSweep();
     }
@@ -190,25 +165,24 @@ void TScanner::NextCycle() {
   }
   if (AvgTrigger && incomplete) {
     if (perPoint)
-      ArmExternalTrigger(CurrentItem);
+      ArmExternalTrigger(run_.CurrentItem());
     else
-      StartItem(CurrentItem);
+      StartItem(run_.CurrentItem());
     return;
   }
-  std::size_t next = CurrentItem + 1;
+  std::size_t next = run_.CurrentItem() + 1;
   if (range->TriggerMode() == 1) {
     range->SetTriggerModeQuietly(0);
     BuildSweepList();
-    next = CurrentItem;
+    next = run_.CurrentItem();
   }
   if (next < sweepList_.size()) {
     StartItem(next);
     return;
   }
   if (OnCycleDone) OnCycleDone();
-  if (StatusHooks.SweepCycleComplete) StatusHooks.SweepCycleComplete(sweepList_.size());
-  MeasureCycleTime();
-  ++CycleCount;
+  if (statusHooks_.SweepCycleComplete) statusHooks_.SweepCycleComplete(sweepList_.size());
+  cycles_.Complete(timing_.NowSeconds(), CycleTimeMethod);
   ResumeSweep();
 }
 

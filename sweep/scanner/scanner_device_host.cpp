@@ -5,7 +5,7 @@
 
 namespace orbel {
 
-bool ScannerDeviceHost::ScannerStarted() const { return scanner_.Started; }
+bool ScannerDeviceHost::ScannerStarted() const { return scanner_.Started(); }
 void ScannerDeviceHost::ConnectScanner() { scanner_.Connect(); }
 void ScannerDeviceHost::DisconnectScanner() { scanner_.Disconnect(); }
 void ScannerDeviceHost::RecalcAllPowerWords() { orbel::RecalcAllPowerWords(); }

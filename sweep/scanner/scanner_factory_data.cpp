@@ -7,34 +7,41 @@
 namespace orbel {
 
 void TScanner::CheckSlopeCal() {
-  std::tie(LOSlopeCalOk, RFSlopeCalOk) = CheckSlopeTables({FactoryMemory(), Device, Power, Model.get()});
+  TStartupChecks& checks = status_.MutableChecks();
+  std::tie(checks.LOSlopeCalOk, checks.RFSlopeCalOk) = CheckSlopeTables({FactoryMemory(), device_, power_, model_.get()});
 }
 
-void TScanner::CheckLOPowerCal() { LOPowerCalOk = CheckLoPowerTables({FactoryMemory(), Device, Power, Model.get()}); }
+void TScanner::CheckLOPowerCal() {
+  status_.MutableChecks().LOPowerCalOk = CheckLoPowerTables({FactoryMemory(), device_, power_, model_.get()});
+}
 
-void TScanner::CheckALCCal() { RFALCCalOk = CheckAlcTable({FactoryMemory(), Device, Power, Model.get()}); }
+void TScanner::CheckALCCal() {
+  status_.MutableChecks().RFALCCalOk = CheckAlcTable({FactoryMemory(), device_, power_, model_.get()});
+}
 
 void TScanner::CheckLMXPowerCal() {
-  std::tie(RFLMXPowerCalOk, LOLMXPowerCalOk) = CheckLmxPowerTables({FactoryMemory(), Device, Power, Model.get()});
+  TStartupChecks& checks = status_.MutableChecks();
+  std::tie(checks.RFLMXPowerCalOk, checks.LOLMXPowerCalOk) =
+      CheckLmxPowerTables({FactoryMemory(), device_, power_, model_.get()});
 }
 
 void TScanner::LoadADCLinearity() {
-  ADCLinearityLoaded = false;
-  if (Device.HasAdcLinearization) {
-    Linearity.Load(FactoryMemory(), static_cast<std::uint32_t>(std::max(Device.MemorySize, 0)),
-                   Device.IfThresholdGroupA, Device.IfThresholdGroupB);
-    ADCLinearityLoaded = Linearity.Loaded;
+  receiver_.SetLinearityLoaded(false);
+  if (device_.HasAdcLinearization) {
+    receiver_.MutableLinearity().Load(FactoryMemory(), static_cast<std::uint32_t>(std::max(device_.MemorySize, 0)),
+                   device_.IfThresholdGroupA, device_.IfThresholdGroupB);
+    receiver_.SetLinearityLoaded(receiver_.Linearity().Loaded);
   }
-  ADCLinearityOn = ADCLinearityLoaded;
+  receiver_.SetLinearityOn(receiver_.ADCLinearityLoaded());
   FireSettingsChanged();
 }
 
 void TScanner::SetLinLow(int k, double value) {
-  if (Linearity.SetLinLow(k, value)) FireSettingsChanged();
+  if (receiver_.MutableLinearity().SetLinLow(k, value)) FireSettingsChanged();
 }
 
 void TScanner::SetLinHigh(int k, double value) {
-  if (Linearity.SetLinHigh(k, value)) FireSettingsChanged();
+  if (receiver_.MutableLinearity().SetLinHigh(k, value)) FireSettingsChanged();
 }
 
 void TScanner::StartAdcLinearization() { throw ParameterExecutionError(); }

@@ -35,6 +35,9 @@ TScanner& RequiredScanner() {
   return *scanner;
 }
 
+const TScannerSettings& RequiredScannerSettings() { return RequiredScanner().Settings(); }
+const TScannerPowerTrip& RequiredScannerPowerTrip() { return RequiredScanner().PowerTrip(); }
+
 bool ScannerReady() {
   const TScanner* scanner = InstalledScanner();
   return scanner && scanner->Ready();
@@ -78,7 +81,7 @@ bool TScannerModule::DataModuleDestroy() {
   } catch (const std::exception&) {
     // The save is skipped; the engine still goes.
   }
-  if (Scanner->Started) Scanner->Disconnect();
+  if (Scanner->Started()) Scanner->Disconnect();
   Scanner.reset();
   return saved;
 }

@@ -51,6 +51,9 @@ void InstallScannerModule(TScannerModule* module);
 TScanner* InstalledScanner();
 // The engine an operation acts on; EAbort 240 "Analyzer not ready" without one.
 TScanner& RequiredScanner();
+// The settings of the engine an operation reads; EAbort 240 as RequiredScanner().
+const TScannerSettings& RequiredScannerSettings();
+const TScannerPowerTrip& RequiredScannerPowerTrip();
 // An engine is installed and Ready().
 bool ScannerReady();
 

@@ -39,7 +39,7 @@ void TScanner::BuildItemProgramme(TScanItem& item) {
   programme_.LastTimedFlag = 255;
   programme_.LastExtRFBand = 255;
 
-  if (VoltmeterBlock) {
+  if (status_.VoltmeterBlock()) {
     TCmdRequest vm(cmd::Voltmeter);
     vm.SetU8(2, range.NeedsVoltmeter() ? 1 : 0);
     vm.SetU8(3, range.VoltRange(0) == 0 ? 1 : 0);
@@ -53,12 +53,12 @@ void TScanner::BuildItemProgramme(TScanItem& item) {
   // One pass over the points; after the second point of the first swept port the range
   // learns the timing its points got.
   // A pulse profile measures in time at one frequency: each port pass takes its first point.
-  const bool profile = Device.HasPulseMeas && range.PulseProfile();
+  const bool profile = device_.HasPulseMeas && range.PulseProfile();
   auto pass = [&](int s, int lo, int rf, bool reportTiming, std::size_t points) {
     for (std::size_t k = 0; k < points; ++k) {
       AppendSegmentCommands(*list, range, s, pointAt(k), lo, rf);
       if (reportTiming && firstPort && k == 1) {
-        const double step = Device.DelayStep > 0 ? Device.DelayStep : kDefaultDelayStep;
+        const double step = device_.DelayStep > 0 ? device_.DelayStep : kDefaultDelayStep;
         range.SetActualPointTiming(IFBWOfCode(programme_.LastIFBWCode), programme_.LastDelayTicks * step);
       }
     }
@@ -82,7 +82,7 @@ void TScanner::BuildItemProgramme(TScanItem& item) {
       if (range.IsPathNeeded(s, s)) pass(s, 1, 0, true, n);
   } else {
     // The service switch "LO Control" is not built: it reads off.
-    if (Device.RejectImdCapable) AppendLOControl(*list, 1, 1);
+    if (device_.RejectImdCapable) AppendLOControl(*list, 1, 1);
     for (int s = 0; s < 2; ++s)
       if (range.IsPathNeeded(s, s)) pass(s, s, s, true, profile ? std::min<std::size_t>(n, 1) : n);
     if (range.RejectIMD())
@@ -144,7 +144,7 @@ void TScanner::AppendSegmentCommands(TCommandList& list, const TSweepRange& rang
   std::int64_t d = synth.PointSettlingTicks(words);
   programme_.LastRFSwitchBits = static_cast<std::uint32_t>(rfWord[5] << 8 | rfWord[6]);
   programme_.LastLOSwitchBits = static_cast<std::uint32_t>(loWord[5] << 8 | loWord[6]);
-  const double step = Device.DelayStep > 0 ? Device.DelayStep : kDefaultDelayStep;
+  const double step = device_.DelayStep > 0 ? device_.DelayStep : kDefaultDelayStep;
   d = std::clamp<std::int64_t>(d + RoundSaturated(p.Delay / step), 0, 2147483647);
 
   const std::uint16_t power0 = p.PowerWord[static_cast<std::size_t>(s)][0];
@@ -158,7 +158,7 @@ void TScanner::AppendSegmentCommands(TCommandList& list, const TSweepRange& rang
     list.push_back(PxiStepRecord(static_cast<std::uint32_t>(d), s, timed, code, portSwitch));
   }
   list.push_back(PxiPointCommand(static_cast<std::uint32_t>(i), s, loPort, loWord, rfWord,
-                                 static_cast<std::uint16_t>(~power1), Power.AttenuatorWord(power0)));
+                                 static_cast<std::uint16_t>(~power1), power_.AttenuatorWord(power0)));
   programme_.LastLOWord = loWord;
   programme_.LastRFWord = rfWord;
   programme_.LastPowerWords = {power0, power1};
@@ -173,30 +173,30 @@ void TScanner::AppendFamilySegment(TCommandList& list, const TSweepRange& range,
   const bool srcr = range.OffsetType() == 1;
 
   TFamilyProgrammeSetup setup;
-  setup.Family = Device.HardwareFamily;
-  setup.HardwareRevision = Device.GetHardwareRevision();
-  setup.ModelType = Device.ModelType;
-  setup.IfFrequency = Device.IfFrequency;
-  setup.DelayStep = Device.DelayStep > 0 ? Device.DelayStep : kDefaultDelayStep;
+  setup.Family = device_.HardwareFamily;
+  setup.HardwareRevision = device_.GetHardwareRevision();
+  setup.ModelType = device_.ModelType;
+  setup.IfFrequency = device_.IfFrequency;
+  setup.DelayStep = device_.DelayStep > 0 ? device_.DelayStep : kDefaultDelayStep;
   setup.PortSwitchDelayEnable = PortSwitchDelayEnable;
-  setup.ExtenderConfigured = Device.FreqExtCapable && Device.FreqExtType != 0;
-  setup.EncodeStep = [this](std::uint16_t step) { return Power.AttenuatorWord(step); };
+  setup.ExtenderConfigured = device_.FreqExtCapable && device_.FreqExtType != 0;
+  setup.EncodeStep = [this](std::uint16_t step) { return power_.AttenuatorWord(step); };
   if (setup.ExtenderConfigured && DrivesExtender(setup.Family)) {
     // The extender's LO drive at its own LO frequency, the power following its slope.
     setup.ExtLoDriveWord = [this](double fL) {
-      const TDevice& d = Device;
+      const TDevice& d = device_;
       const double fe = (fL + d.IfFrequency) / std::max(d.GetExtLOHarmonic(fL), 1);
       const double fe0 = (d.MinFrequency + d.IfFrequency) / std::max(d.GetExtLOHarmonic(d.MinFrequency), 1);
       const double power = d.FreqExtLOPower + (fe - fe0) * d.FreqExtLOSlope * 1e-9;
-      return static_cast<std::uint16_t>(Power.GetLoDriveDac(power, fe));
+      return static_cast<std::uint16_t>(power_.GetLoDriveDac(power, fe));
     };
     if (HeadTablesInUse())
       setup.HeadPowerWords = [this](const TFamilyPoint& point) {
-        const auto [step, dac] = Power2.GetSourcePowerSetting(point.SourcePort, point.SourcePower, point.FRf);
-        return std::pair<std::uint16_t, std::uint16_t>{Power2.AttenuatorCode(step), TPowerModule2::InvertDac(dac)};
+        const auto [step, dac] = power2_.GetSourcePowerSetting(point.SourcePort, point.SourcePower, point.FRf);
+        return std::pair<std::uint16_t, std::uint16_t>{power2_.AttenuatorCode(step), TPowerModule2::InvertDac(dac)};
       };
   }
-  setup.LevelMax = LevelMaxOfModel(Device.ModelType);
+  setup.LevelMax = LevelMaxOfModel(device_.ModelType);
 
   TFamilyPoint point;
   point.Index = static_cast<std::uint32_t>(i);
@@ -212,11 +212,11 @@ void TScanner::AppendFamilySegment(TCommandList& list, const TSweepRange& range,
   point.Delay = p.Delay;
   point.Timed = range.CwSweepTime() != 0;
   if (setup.HeadPowerWords) point.SourcePower = range.PointSourcePower(s, i);
-  if (Device.HasPulseMeas && range.PulseProfile()) point.PulsePoints = static_cast<std::uint32_t>(range.PointCount());
+  if (device_.HasPulseMeas && range.PulseProfile()) point.PulsePoints = static_cast<std::uint32_t>(range.PointCount());
 
   // The delay mode is the family step's own per point: each point starts from the first mode.
   programme_.LastDelayMode = 0;
-  AppendFamilyPointCommands(list, programme_, setup, *Model, point);
+  AppendFamilyPointCommands(list, programme_, setup, *model_, point);
 }
 
 }  // namespace orbel

@@ -8,22 +8,22 @@ namespace {
 
 // The temperature install takes a plain function: it reads the engine installed last.
 const TScanner* gTemperatureSource = nullptr;
-double InstalledScannerTemperature() { return gTemperatureSource ? gTemperatureSource->Temperature : 0.0; }
+double InstalledScannerTemperature() { return gTemperatureSource ? gTemperatureSource->Status().Temperature() : 0.0; }
 
 }  // namespace
 
 ScannerServices::ScannerServices(TScanner& scanner, TLinkEnvironment& environment, TConfig config)
     : rangeServices_(InstallScannerSweepServices(scanner)),
-      pointTime_(scanner.Device.TimingId),
+      pointTime_(scanner.Device().TimingId),
       rangeHost_(scanner) {
   InstallPointTimeModel(&pointTime_);
   gTemperatureSource = &scanner;
   InstallAnalyzerTemperature(&InstalledScannerTemperature);
   InstallScanRangeHost(&rangeHost_);
   TDemoSimulation::TConfig simulation;
-  simulation.Device = &scanner.Device;
+  simulation.Device = &scanner.Device();
   simulation.Environment = &environment;
-  simulation.Points = scanner.PointBoard.get();
+  simulation.Points = scanner.PointBoard().get();
   simulation.Sleep = std::move(config.SimulationSleep);
   TDemoSimulation::InstallShared(std::make_shared<TDemoSimulation>(std::move(simulation)));
 }

@@ -2,8 +2,9 @@
 // The sweep engine's stored settings as values: the trigger, reference and output keys a
 // state carries, and the power trip that "Setup.dat" keeps. The members are in the order of
 // their keys; each initialiser is the key's default, read by the key tables
-// (scanner_settings.cpp), so no default is written twice. The engine derives from both, so
-// the settings keep their names on it. The token tables beside them are their text forms.
+// (scanner_settings.cpp), so no default is written twice. The engine derives from both
+// privately: its own files read the settings by name, everyone else through its Settings() and
+// PowerTrip(), and only its setters change them. The token tables beside them are their text forms.
 #include "foundation/setting_tokens.h"
 
 namespace orbel {

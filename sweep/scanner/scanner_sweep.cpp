@@ -7,18 +7,17 @@ namespace orbel {
 void TScanner::ClearSweepList() {
   sweepList_.clear();
   snapshots_.clear();
-  PointBoard->Clear();
+  pointBoard_->Clear();
 }
 
 void TScanner::BeginUpdate() {
   AbortSweep();
   ClearSweepList();
-  ++UpdateCount;
+  run_.OpenUpdate();
 }
 
 void TScanner::EndUpdate() {
-  if (UpdateCount > 0) --UpdateCount;
-  if (UpdateCount == 0) Restart();
+  if (run_.CloseUpdate()) Restart();
 }
 
 void TScanner::Restart() {
@@ -32,30 +31,30 @@ void TScanner::AbortSweep() {
     // Commands of the cycle may be pending in the link while it measures or waits for an
     // external trigger; the start-up alignment sweeps before Started is set.
     const bool pending = sweepState_ == TSweepState::Meas || (sweepState_ == TSweepState::Wait && TriggerSource == kTriggerSourceExternal);
-    if ((Started || Aligning) && pending && Threads) Threads->Resync();
+    if (run_.Sweeping() && pending && threads_) threads_->Resync();
     SetSweepState(TSweepState::Hold);
   }
-  CycleTimeReset = true;
+  cycles_.Reset();
 }
 
 void TScanner::ResumeSweep() {
-  if (DeferredStart) return;
-  CycleStart = timing_.NowSeconds();
+  if (alignment_.Deferring()) return;
+  cycles_.Start(timing_.NowSeconds());
   if (OnSweepReset) OnSweepReset();
-  if (StatusHooks.SweepInterrupted) StatusHooks.SweepInterrupted();
-  if (RequestActive) {
+  if (statusHooks_.SweepInterrupted) statusHooks_.SweepInterrupted();
+  if (request_.Active()) {
     EndRequest(true);
     AbortSweep();
     BuildSweepList();
   }
   for (TScanItem& item : sweepList_) item.RestartAveraging = true;
-  if (UpdateCount == 0) ArmTrigger();
+  if (!run_.Updating()) ArmTrigger();
 }
 
 void TScanner::BuildSweepList() {
   // The link may still hold the old programmes: they are shared, so dropping them is safe.
   ClearSweepList();
-  if (UpdateCount != 0) return;
+  if (run_.Updating()) return;
   for (TSweepRange* r : ranges_) {
     if (!r->SinglePointMode()) continue;
     sweepList_.push_back({r, nullptr, false});
@@ -65,7 +64,7 @@ void TScanner::BuildSweepList() {
   for (std::size_t i = 0; i < ranges_.size(); ++i) {
     TSweepRange* r = ranges_[i];
     const bool needed = r->IsPathNeeded(0, 0) || r->IsPathNeeded(0, 1) || r->IsPathNeeded(1, 0) || r->IsPathNeeded(1, 1);
-    const bool inScope = TriggerScope == 0 || static_cast<int>(i) == ActiveChannel;
+    const bool inScope = TriggerScope == 0 || static_cast<int>(i) == activeChannel_;
     if (r->TriggerMode() == 0 || !needed || !inScope) continue;
     sweepList_.push_back({r, nullptr, false});
     BuildItemProgramme(sweepList_.back());
@@ -99,36 +98,36 @@ void TScanner::ArmTrigger() {
 }
 
 void TScanner::StartItem(std::size_t index) {
-  if ((!Started && !Aligning) || index >= sweepList_.size()) {
+  if (!run_.Sweeping() || index >= sweepList_.size()) {
     SetSweepState(TSweepState::Hold);
     return;
   }
-  CurrentItem = index;
+  run_.SetCurrentItem(index);
   PublishEntry(sweepList_[index]);
-  if (Threads) Threads->PushCommands(sweepList_[index].Commands);
+  if (threads_) threads_->PushCommands(sweepList_[index].Commands);
   SetSweepState(TSweepState::Meas);
 }
 
 void TScanner::ArmExternalTrigger(std::size_t index) {
-  if (!Started || index >= sweepList_.size()) {
+  if (!run_.Started() || index >= sweepList_.size()) {
     SetSweepState(TSweepState::Hold);
     return;
   }
   const TCmdRequest arm =
-      ArmTriggerRecord(TriggerEvent, TriggerPolarity, TriggerPosition, TriggerDelay, Device.TriggerTimeQuantum);
+      ArmTriggerRecord(TriggerEvent, TriggerPolarity, TriggerPosition, TriggerDelay, device_.TriggerTimeQuantum);
   PublishEntry(sweepList_[index]);
-  if (Threads && Threads->LockOutQueue()) {
-    Threads->QueueCommands(std::make_shared<const TCommandList>(1, arm));
-    CurrentItem = index;
-    Threads->QueueCommands(sweepList_[index].Commands);
-    Threads->UnlockOutQueue();
+  if (threads_ && threads_->LockOutQueue()) {
+    threads_->QueueCommands(std::make_shared<const TCommandList>(1, arm));
+    run_.SetCurrentItem(index);
+    threads_->QueueCommands(sweepList_[index].Commands);
+    threads_->UnlockOutQueue();
   }
   SetSweepState(TSweepState::Wait);
 }
 
 void TScanner::PublishEntry(const TScanItem& item) {
   const auto at = static_cast<std::size_t>(&item - sweepList_.data());
-  PointBoard->Publish(at < snapshots_.size() ? snapshots_[at] : nullptr);
+  pointBoard_->Publish(at < snapshots_.size() ? snapshots_[at] : nullptr);
 }
 
 }  // namespace orbel

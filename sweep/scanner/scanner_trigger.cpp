@@ -31,7 +31,7 @@ constexpr const char* kTriggerSourceStatusTexts[] = {"Int", "Ext", "Man", "Bus"}
 }  // namespace
 
 void TScanner::Interrupt(bool family1Rule) {
-  if (family1Rule && TriggerSource == kTriggerSourceExternal && Device.HardwareFamily == 1)
+  if (family1Rule && TriggerSource == kTriggerSourceExternal && device_.HardwareFamily == 1)
     ReinitTrigger();
   else
     AbortSweep();
@@ -66,13 +66,13 @@ void TScanner::SetTriggerScope(int scope) {
 }
 
 void TScanner::SetActiveChannel(int channel) {
-  if (channel == ActiveChannel) return;
+  if (channel == activeChannel_) return;
   if (TriggerScope != 1) {
-    ActiveChannel = channel;
+    activeChannel_ = channel;
     return;
   }
   Interrupt(true);
-  ActiveChannel = channel;
+  activeChannel_ = channel;
   BuildSweepList();
   ResumeSweep();
 }
@@ -91,7 +91,7 @@ void TScanner::SetTriggerPosition(int position) {
 
 void TScanner::SetTriggerDelay(double seconds) {
   double v = std::clamp(std::isnan(seconds) ? 0.0 : seconds, 0.0, 100.0);
-  const double q = Device.TriggerTimeQuantum;
+  const double q = device_.TriggerTimeQuantum;
   if (q > 0) v = q * std::floor(v / q + 0.5);
   if (v != TriggerDelay) StoreAndRearm(TriggerSource == kTriggerSourceExternal, false, [&] { TriggerDelay = v; });
 }
@@ -106,14 +106,14 @@ void TScanner::SetPortSwitchDelayEnable(bool on) {
 void TScanner::SetOutTrigEnable(bool on) {
   if (on == OutTrigEnable) return;
   OutTrigEnable = on;
-  if (Device.HasExtTrigOutput) Rearm([this] { SendOutTrigger(OutTrigEnable, OutTrigPolarity, OutTrigFunction); }, false);
+  if (device_.HasExtTrigOutput) Rearm([this] { SendOutTrigger(OutTrigEnable, OutTrigPolarity, OutTrigFunction); }, false);
   FireSettingsChanged();
 }
 
 void TScanner::SetOutTrigPolarity(int polarity) {
   if (polarity == OutTrigPolarity) return;
   OutTrigPolarity = polarity;
-  if (OutTrigEnable && Device.HasExtTrigOutput)
+  if (OutTrigEnable && device_.HasExtTrigOutput)
     Rearm([this] { SendOutTrigger(OutTrigEnable, OutTrigPolarity, OutTrigFunction); }, false);
   FireSettingsChanged();
 }
@@ -121,7 +121,7 @@ void TScanner::SetOutTrigPolarity(int polarity) {
 void TScanner::SetOutTrigFunction(int function) {
   if (function == OutTrigFunction) return;
   OutTrigFunction = function;
-  if (OutTrigEnable && Device.HasExtTrigOutput)
+  if (OutTrigEnable && device_.HasExtTrigOutput)
     Rearm([this] { SendOutTrigger(OutTrigEnable, OutTrigPolarity, OutTrigFunction); }, false);
   FireSettingsChanged();
 }
@@ -131,7 +131,7 @@ void TScanner::SetOutTrigRoute(int route) {
   if (route == OutTrigRoute) return;
   OutTrigRoute = route;
   if (route != 0 && route == InTrigRoute) InTrigRoute = 0;
-  if (Threads) Threads->SetPxiTriggerLines(InTrigRoute, OutTrigRoute);
+  if (threads_) threads_->SetPxiTriggerLines(InTrigRoute, OutTrigRoute);
   FireSettingsChanged();
 }
 
@@ -140,13 +140,13 @@ void TScanner::SetInTrigRoute(int route) {
   if (route == InTrigRoute) return;
   InTrigRoute = route;
   if (route != 0 && route == OutTrigRoute) OutTrigRoute = 0;
-  if (Threads) Threads->SetPxiTriggerLines(InTrigRoute, OutTrigRoute);
+  if (threads_) threads_->SetPxiTriggerLines(InTrigRoute, OutTrigRoute);
   FireSettingsChanged();
 }
 
 void TScanner::SetReferenceSource(bool external) {
-  if (DeferredStart || external == ReferenceSource) return;
-  if (TriggerSource == kTriggerSourceExternal && Device.HardwareFamily == 1) {
+  if (alignment_.Deferring() || external == ReferenceSource) return;
+  if (TriggerSource == kTriggerSourceExternal && device_.HardwareFamily == 1) {
     ReferenceSource = external;
     SetTriggerSource(0);
     SendReference(ReferenceSource, ExtRefRoute);
@@ -156,13 +156,12 @@ void TScanner::SetReferenceSource(bool external) {
   AbortSweep();
   ReferenceSource = external;
   SendReference(ReferenceSource, ExtRefRoute);
-  if (NeedsAdcAlignment(Device.ModelType) && !Device.DemoMode && LinkUp()) {
+  if (NeedsAdcAlignment(device_.ModelType) && !device_.DemoMode && LinkUp()) {
     // The receivers need aligning again on the new reference before sweeping resumes; the
     // change returns once that is over (or the link is gone).
-    DeferredStart = [this] { ReferenceChangeDone(); };
-    AlignPasses = 0;
+    alignment_.Begin([this] { ReferenceChangeDone(); });
     RunADCAlignment();
-    while (DeferredStart && LinkUp()) timing_.WaitWithMessages(10);
+    while (alignment_.Deferring() && LinkUp()) timing_.WaitWithMessages(10);
     return;
   }
   ResumeSweep();
@@ -172,13 +171,13 @@ void TScanner::SetReferenceSource(bool external) {
 void TScanner::ReferenceChangeDone() {
   SendRFOut(RFOut);
   timing_.WaitWithMessages(1000);
-  if (Threads) Threads->OnData = [this] { OnDataReceived(); };
+  if (threads_) threads_->OnData = [this] { OnDataReceived(); };
   ResumeSweep();
   FireSettingsChanged();
 }
 
 void TScanner::SetExtRefRoute(int route) {
-  if (!Device.HasExtRefRoute || route == ExtRefRoute) return;
+  if (!device_.HasExtRefRoute || route == ExtRefRoute) return;
   ExtRefRoute = route;
   Rearm([this] { SendReference(ReferenceSource, ExtRefRoute); }, false);
   FireSettingsChanged();
@@ -187,7 +186,7 @@ void TScanner::SetExtRefRoute(int route) {
 void TScanner::SetRfOut(bool on) {
   if (on == RFOut) return;
   RFOut = on;
-  if (TriggerSource == kTriggerSourceExternal && Device.HardwareFamily == 1) {
+  if (TriggerSource == kTriggerSourceExternal && device_.HardwareFamily == 1) {
     SetTriggerSource(0);
     SendRFOut(RFOut);
     SetTriggerSource(1);
@@ -199,11 +198,11 @@ void TScanner::SetRfOut(bool on) {
 }
 
 void TScanner::FireTrigger() {
-  if (Started && sweepState_ == TSweepState::Wait && TriggerSource != kTriggerSourceExternal) StartItem(0);
+  if (run_.Started() && sweepState_ == TSweepState::Wait && TriggerSource != kTriggerSourceExternal) StartItem(0);
 }
 
 void TScanner::ReinitTrigger() {
-  if (Started && Threads) Threads->UploadDspFirmware();
+  if (run_.Started() && threads_) threads_->UploadDspFirmware();
   AbortSweep();
   SendRFOut(false);
   timing_.Sleep(10);

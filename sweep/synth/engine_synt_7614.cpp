@@ -7,7 +7,7 @@ namespace orbel {
 
 TSynt7614* EngineSynt7614() {
   TScanner* engine = InstalledScanner();
-  return engine ? dynamic_cast<TSynt7614*>(engine->Model.get()) : nullptr;
+  return engine ? dynamic_cast<TSynt7614*>(engine->Model()) : nullptr;
 }
 
 void SetEngineSynt7614Dither(bool on) {

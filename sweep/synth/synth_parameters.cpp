@@ -45,10 +45,10 @@ TSynthFormServices SynthFormServicesOf(TScanner& engine) {
 }
 
 ModalResult ShowSynthesizerParameters(TScanner& engine) {
-  if (!engine.Model) return ModalResult::Cancel;
-  const std::uint64_t generation = engine.ModelGeneration;
-  TSynthDialog dialog(SynthFormOf(*engine.Model, SynthFormServicesOf(engine)),
-                      [&engine, generation] { return engine.ModelGeneration == generation; });
+  if (!engine.Model()) return ModalResult::Cancel;
+  const std::uint64_t generation = engine.ModelGeneration();
+  TSynthDialog dialog(SynthFormOf(*engine.Model(), SynthFormServicesOf(engine)),
+                      [&engine, generation] { return engine.ModelGeneration() == generation; });
   dialog.FormShow();
   const ModalResult result = dialog.Finish(InstalledSynthDialogPresenter().ShowModal(dialog));
   if (!dialog.ModelAlive()) return ModalResult::Cancel;

@@ -49,8 +49,8 @@ TEST(ChannelWindowEndToEnd, TheS21CurveIsHighestInThePeaksColumnWhereTheMaximumM
     t.Scales().SetFormat(0);                // log magnitude
     channel.SetActiveTrace(1);
     ASSERT_TRUE(s.Connect()) << (s.env.errors.empty() ? "" : s.env.errors[0]);
-    const int target = s.scanner->CycleCount + 2;
-    ASSERT_TRUE(s.RunUntil([&] { return s.scanner->CycleCount >= target; }));
+    const int target = s.scanner->CycleCount() + 2;
+    ASSERT_TRUE(s.RunUntil([&] { return s.scanner->CycleCount() >= target; }));
     s.scanner->BeginUpdate();  // hold: the curve stays as it is
 
     const TScanRange& r = *channel.ScanRange;

@@ -21,6 +21,7 @@
 #include "platform/poll_event_loop.h"
 #include "support/sweep/swept_channels.h"
 #include "sweep/scanner/scanner_module.h"
+#include "support/sweep/scanner_test_access.h"
 
 namespace orbel::test {
 namespace {
@@ -339,8 +340,8 @@ TEST_F(WindowKeysOnEngine, APowerTripShowsTheRFOutputSwitchOnItsKeyAndMenuItem) 
   TMain& m = Make();
   TScanner& s = *swept.scanner;
   for (bool on : {false, true}) {
-    s.RFOut = on;
-    s.PowerTripped = {true, false};
+    TScannerTestAccess::Settings(s).RFOut = on;
+    TScannerTestAccess::Status(s).SetPowerTripped({true, false});
     m.PowerTripChanged();
     EXPECT_EQ(Sub("btRFOut"), on ? "ON" : "OFF");
     EXPECT_EQ(rfOut.checked, on);

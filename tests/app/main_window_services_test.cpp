@@ -39,6 +39,7 @@
 #include "trace/trace_accessors.h"
 #include "trace/trace_settings.h"
 #include "model/measurement_kind.h"
+#include "support/sweep/scanner_test_access.h"
 
 namespace orbel::test {
 namespace main_window_services_test {
@@ -156,9 +157,9 @@ TEST_F(WindowServicesRows, EachRowReachesTheWindowsOwnOperation) {
        [] { EXPECT_EQ(GetTouchstoneTypeStr(), "S2P"); }},
       {"the failure texts joined",
        [&] {
-         swept.scanner->PowerTripped = {false, true};
+         TScannerTestAccess::Status(*swept.scanner).SetPowerTripped({false, true});
          m.PowerTripChanged();
-         swept.scanner->RefLocked = false;
+         TScannerTestAccess::Status(*swept.scanner).SetRefLocked(false);
          m.ReferenceLockChanged();
        },
        [] { EXPECT_EQ(GetFailureText(), "Ref Not Locked; Power trip, overload port: 2"); }},

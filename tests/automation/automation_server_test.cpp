@@ -532,12 +532,12 @@ public:
   }
   com::HRESULT Invoke(com::DispId, const com::Guid&, std::uint32_t, std::uint16_t, com::DispParams*,
                       com::Variant* result, com::ExcepInfo*, std::uint32_t*) override {
-    const int noted = engine_.CycleCount;
+    const int noted = engine_.CycleCount();
     TScanner& engine = engine_;
     return ReturnPending(std::make_unique<PendingCompletion>(
                              com::kIidDispatch,
                              [&engine, noted] {
-                               return engine.CycleCount == noted;
+                               return engine.CycleCount() == noted;
                              },
                              [](com::Variant* value) {
                                *value = com::Variant::I4(42);
@@ -601,9 +601,9 @@ TEST_F(AutomationServing, AParkedCallHoldsNoOtherClientNoSweepAndEndsByTriggerOr
   EXPECT_EQ(other->Query("*OPC?"), "1");
   EXPECT_EQ(bridge.ParkedCount(), 1u);
   // *TRG over the raw socket ends A's call.
-  const int cycles = scanner->CycleCount;
+  const int cycles = scanner->CycleCount();
   ASSERT_TRUE(other->Send("*TRG\n"));
-  ASSERT_TRUE(RunUntil([&] { return bridge.ParkedCount() == 0 && scanner->CycleCount > cycles; }));
+  ASSERT_TRUE(RunUntil([&] { return bridge.ParkedCount() == 0 && scanner->CycleCount() > cycles; }));
   const auto reply = a.Connection().Receive(com::BridgeRequest::Invoke, std::chrono::seconds(5));
   ASSERT_TRUE(reply.has_value());
   EXPECT_EQ(reply->hr, com::S_OK);

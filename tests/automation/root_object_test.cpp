@@ -159,7 +159,7 @@ TEST_F(AutomationRootObject, AbortHoldsSingleSweepsAndKeepsContinuousOnes) {
     c.abort();
     EXPECT_EQ(Range(0).TriggerMode, kTriggerHold);
     EXPECT_EQ(Range(1).TriggerMode, kTriggerContinuous);
-    EXPECT_EQ(scanner->UpdateCount, 0);
+    EXPECT_EQ(scanner->Run().UpdateCount(), 0);
   }
 }
 

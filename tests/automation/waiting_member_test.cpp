@@ -16,11 +16,11 @@ const com::Guid kTriggerInterface{0x5EC0E5CE, 0x7, 0x8, {9, 10, 11, 12, 13, 14, 
 // operation's checks and trigger, then a completion that holds while the triggered cycle is
 // measured.
 std::unique_ptr<PendingCompletion> SingleSweep(TScanner& engine) {
-  const int noted = engine.CycleCount;
+  const int noted = engine.CycleCount();
   FireManualTrigger();
   return std::make_unique<PendingCompletion>(
       kTriggerInterface,
-      [&engine, noted] { return engine.SweepState() == TSweepState::Meas && engine.CycleCount == noted; },
+      [&engine, noted] { return engine.SweepState() == TSweepState::Meas && engine.CycleCount() == noted; },
       [](com::Variant*) { return com::S_OK; });
 }
 
@@ -35,9 +35,9 @@ TEST_F(AutomationWaitingMember, HoldsNoSweepNoParkedConnectionAndEndsByAbortFrom
 
   // A completion whose condition never holds: sweeps and a parked *OPC? go on around it.
   PendingCompletion endless(kTriggerInterface, [] { return true; }, [](com::Variant*) { return com::S_OK; });
-  const int cycles = scanner->CycleCount;
+  const int cycles = scanner->CycleCount();
   EXPECT_EQ(b->Query("TRIG:SING;*OPC?"), "1");
-  EXPECT_EQ(scanner->CycleCount, cycles + 1);
+  EXPECT_EQ(scanner->CycleCount(), cycles + 1);
   EXPECT_FALSE(endless.Done());
 
   // A single sweep that stalls: ABORt over the raw socket takes the engine out of MEAS.

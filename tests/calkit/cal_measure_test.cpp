@@ -194,7 +194,7 @@ TEST_F(MeasureTest, ScalarMixerWithSystemCorrectionAsksTheUserButRefusesARemoteC
   // An engine whose factory tables did not load.
   ConnectedEngine withoutTables("tables bad-crc");
   ASSERT_TRUE(withoutTables.connected);
-  ASSERT_FALSE(withoutTables.swept.scanner->Power.AllRfPowerLoaded());
+  ASSERT_FALSE(withoutTables.swept.scanner->Power().AllRfPowerLoaded());
   withoutTables.Install(true);
   ASSERT_TRUE(Range().SystemCorrection);
   EXPECT_EQ(ErrorOf([&] {

@@ -32,6 +32,7 @@
 #include "sweep/scanner/scanner_module.h"
 #include "vovizor/least_front_end.h"
 #include "vovizor/least_icm_config.h"
+#include "support/sweep/scanner_test_access.h"
 
 namespace orbel::test {
 namespace main_window_hooks_test {
@@ -366,11 +367,11 @@ TEST_F(ModuleHooks, WithoutACalibrationModuleTheModuleKeysAreDisabledAndTheOptio
 TEST_F(ModuleHooks, TheDeviceReadoutsEnableTheKeysOfTheBlocksAndTablesFound) {
   TMain& m = Make();
   TScanner& s = *swept.scanner;
-  ASSERT_FALSE(s.Power.AllRfPowerLoaded());
+  ASSERT_FALSE(s.Power().AllRfPowerLoaded());
   for (bool found : {false, true}) {
     for (auto& [name, key] : keys) key->SetEnabled(!found);
-    s.VoltmeterBlock = found;
-    s.ExtenderBlock = {false, found};
+    TScannerTestAccess::Status(s).SetVoltmeterBlock(found);
+    TScannerTestAccess::Status(s).SetExtenderBlock({false, found});
     m.RefreshDeviceReadouts();
     EXPECT_EQ(Key("btVoltageLink").Enabled(), found);
     EXPECT_EQ(Key("btVoltmeterCal").Enabled(), found);
@@ -406,7 +407,7 @@ TEST_F(ModuleHooks, ModelValuesOutsideAPageCheckNoKeyAndLeaveNoStaleChoice) {
   ASSERT_EQ(pages["bbTrigger"]->GetButton(0)->SubCaption(), "bbTriggerSource 3");
   const auto none = std::vector<bool>(4, false);
   for (int bad : {4, -1, 1 << 30}) {
-    s.TriggerSource = bad;
+    TScannerTestAccess::Settings(s).TriggerSource = bad;
     m.ScannerSettingsChanged();
     EXPECT_EQ(Checks("bbTriggerSource"), none) << bad;
     EXPECT_EQ(pages["bbTriggerSource"]->TopButton().SubCaption(), "") << bad;

@@ -108,11 +108,11 @@ struct PageWalk : ::testing::Test {
 
   // Runs the loop until the engine has finished one more sweep cycle, within a bound.
   bool AnotherSweep(const TScanner& scanner) {
-    const int before = scanner.CycleCount;
+    const int before = scanner.CycleCount();
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (scanner.CycleCount == before && std::chrono::steady_clock::now() < end)
+    while (scanner.CycleCount() == before && std::chrono::steady_clock::now() < end)
       loop.processEvents(std::chrono::milliseconds(10));
-    return scanner.CycleCount != before;
+    return scanner.CycleCount() != before;
   }
 
   // The power meter's keys measure on the emulated sensor.

@@ -99,10 +99,10 @@ TEST_F(PowerCalKey, TakeCalSweepInstallsTheMeasuredSourcePowerTable) {
   range.SetPoints(kPoints);
   range.SetPortPower(0, kSetPower);
   ASSERT_TRUE(swept->Connect()) << (swept->env.errors.empty() ? "" : swept->env.errors[0]);
-  const int target = swept->scanner->CycleCount + 2;
+  const int target = swept->scanner->CycleCount() + 2;
   ASSERT_TRUE(swept->RunUntil([&] {
     loop.processEvents(std::chrono::milliseconds(0));
-    return swept->scanner->CycleCount >= target;
+    return swept->scanner->CycleCount() >= target;
   })) << "the main window's channel sweeps on the module";
   ASSERT_EQ(range.GetPowerCorrRange(0), nullptr);
 

@@ -44,6 +44,7 @@
 #include "sweep/scanner/scanner.h"
 #include "sweep/scanner/scanner_module.h"
 #include "trace/trace_parts.h"
+#include "support/sweep/scanner_test_access.h"
 
 namespace orbel {
 namespace {
@@ -240,7 +241,7 @@ TEST_F(Composed, EverySeamHoldsTheProgramsPartAndGoesBackAtTheEnd) {
     EXPECT_NE(InstalledScanRangeHost(), nullptr);
     EXPECT_EQ(&InstalledChannelParts(), static_cast<const ChannelParts*>(&m.ChannelParts()));
     EXPECT_EQ(InstalledScanner(), &scanner) << "the one way to the engine";
-    EXPECT_TRUE(scanner.StatusHooks.SweepStateChanged) << "the global registers follow the engine";
+    EXPECT_TRUE(scanner.StatusHooks().SweepStateChanged) << "the global registers follow the engine";
     EXPECT_TRUE(m.Environment().HislipVisaResourceHook);
     EXPECT_TRUE(m.CalKits().OnSystemZ0Change);
     EXPECT_EQ(InstalledCalMeasureState(), &m.CalMeasure());
@@ -285,7 +286,7 @@ TEST_F(Composed, EverySeamHoldsTheProgramsPartAndGoesBackAtTheEnd) {
     EXPECT_EQ(main.Analyzer().PresetCount(), 1);
     // The self test answers the status bar's hardware warnings.
     EXPECT_EQ(client.Query("*TST?"), "0");
-    scanner.PowerTripped = {true, true};
+    TScannerTestAccess::Status(scanner).SetPowerTripped({true, true});
     main.PowerTripChanged();
     EXPECT_EQ(client.Query("*TST?"), "1");
     main.PowerTripCleared();

@@ -176,7 +176,7 @@ TEST_F(ComposedServices, UnattendedTheScalarMixerQuestionAnswersNo) {
   ASSERT_EQ(InstalledMessageBoxPresenter(), &boxes);
   TScanRange& range = GetActiveScanRange();
   range.SetSystemCorrection(true);
-  ASSERT_FALSE(m.Scanner().Power.AllRfPowerLoaded()) << "with the port tables loaded nothing is asked";
+  ASSERT_FALSE(m.Scanner().Power().AllRfPowerLoaded()) << "with the port tables loaded nothing is asked";
   const CalMeasureState& cal = m.CalMeasure();
   const auto number = cal.Number;
   // The load leads to no class page: it measures at once.

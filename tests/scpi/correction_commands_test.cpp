@@ -243,7 +243,7 @@ TEST_F(CorrectionHost, AutomaticExtensionOnAnAbortedSweepGives200) {
   ASSERT_EQ(Reply("SENS:SWE:POIN 20001;:SYST:ERR?"), "0,\"No error\"");
   Range(0).SetPortExtension(0, 1e-12);
   bool sent = false;
-  When([&] { return Waiting() > 0 && scanner->RequestActive; },
+  When([&] { return Waiting() > 0 && scanner->Request().Active(); },
        [&] {
          b->Send("SENS:BWID 1000\n");
          sent = true;

@@ -281,7 +281,7 @@ TEST_F(MixerHost, ScalarMixerStandardWithSystemCorrectionIsRefused) {
   scanner->Disconnect();
   Command("tables bad-crc");
   Connect();
-  ASSERT_FALSE(scanner->Power.AllRfPowerLoaded());
+  ASSERT_FALSE(scanner->Power().AllRfPowerLoaded());
   ASSERT_TRUE(Range(0).SystemCorrection);
   const std::uint64_t before = state.Number;
   EXPECT_EQ(ReplyError("SENS:CORR:OFFS:COLL:OPEN 1,2"), "-200,\"Execution error\"");

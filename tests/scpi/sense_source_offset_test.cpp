@@ -253,9 +253,9 @@ TEST_F(SenseHost, PowerCorrectionTablesAndLossTables) {
 TEST_F(SenseHost, OutputSwitchReachesTheEngine) {
   Connect();
   RunCases({{"OUTP OFF;OUTP?", "0", kNoError}});
-  EXPECT_FALSE(scanner->RFOut);
+  EXPECT_FALSE(scanner->Settings().RFOut);
   RunCases({{"OUTP:STAT ON;STAT?", "1", kNoError}});
-  EXPECT_TRUE(scanner->RFOut);
+  EXPECT_TRUE(scanner->Settings().RFOut);
 }
 
 }  // namespace sense_source_offset_test

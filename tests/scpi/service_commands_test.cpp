@@ -70,7 +70,7 @@ TEST_F(ServiceCommandsTest, ReceiverRowsRefuseWhatIsNotAvailableAndKeepTheCorrec
   RunCommandCases(*client, {
                                {"SERV:REC1:LIN:DATA 1,2,3", "", kExecutionError},
                                {"SERV:REC:LIN:STAT OFF", "", kExecutionError},
-                               {"SERV:REC:LIN:STAT?", scanner->ADCLinearityOn ? "1" : "0", ""},
+                               {"SERV:REC:LIN:STAT?", scanner->Receiver().ADCLinearityOn() ? "1" : "0", ""},
                                {"SERV:REC:CORR:STAT OFF", "", ""},
                                {"SERV:REC:CORR:STAT?", "1", ""},
                            });

@@ -29,9 +29,9 @@ protected:
 };
 
 TEST_F(SynchronisationTest, TriggeredSweepCompletesTheWaitAndInitiateAloneDoesNot) {
-  const int ends = scanner->CycleCount;
+  const int ends = scanner->CycleCount();
   EXPECT_EQ(a->Query("INIT:CONT OFF;:INIT;*OPC?"), "1");  // INITiate alone: at once
-  EXPECT_EQ(scanner->CycleCount, ends);
+  EXPECT_EQ(scanner->CycleCount(), ends);
   // Held while the triggered sweep stalls, answered once it has completed.
   Command("fault stall on");
   ASSERT_TRUE(a->Send("INIT:CONT OFF;:TRIG:SOUR BUS;:INIT;:TRIG:WAIT WTRG;:TRIG:SING;*OPC?\n"));
@@ -42,7 +42,7 @@ TEST_F(SynchronisationTest, TriggeredSweepCompletesTheWaitAndInitiateAloneDoesNo
   });
   EXPECT_EQ(a->ReadLine(), "1");
   EXPECT_TRUE(held);
-  EXPECT_EQ(scanner->CycleCount, ends + 1);
+  EXPECT_EQ(scanner->CycleCount(), ends + 1);
   EXPECT_EQ(Range(0).TriggerMode, 0);  // the single sweep of channel 1 was measured
   EXPECT_EQ(Range(1).TriggerMode, 2);
   EXPECT_EQ(NextError(*a), "0,\"No error\"");
@@ -52,7 +52,7 @@ TEST_F(SynchronisationTest, TriggeredSweepCompletesTheWaitAndInitiateAloneDoesNo
   EXPECT_EQ(a->Query("*ESR?"), "0");
   EXPECT_EQ(a->Query("TRIG:SING;*OPC;*ESR?"), "0");
   EXPECT_EQ(a->Query("*WAI;*ESR?"), "1");
-  EXPECT_EQ(scanner->CycleCount, ends + 2);
+  EXPECT_EQ(scanner->CycleCount(), ends + 2);
   EXPECT_EQ(a->Query("*OPC;*ESR?"), "1");  // nothing pending: at once
 }
 
@@ -66,11 +66,11 @@ TEST_F(SynchronisationTest, SweepEventsReachTheSessionsOfBothServers) {
     HislipClient h(Idle());
     ASSERT_TRUE(h.Connect(remote->HislipServer().Port()));
     if (!hislipLast) late = Client();
-    const int ends = scanner->CycleCount;
+    const int ends = scanner->CycleCount();
     EXPECT_EQ(h.Query("TRIG:SING;*OPC?"), "1\n");
-    EXPECT_EQ(scanner->CycleCount, ends + 1);
+    EXPECT_EQ(scanner->CycleCount(), ends + 1);
     EXPECT_EQ(late->Query("TRIG:SING;*OPC?"), "1");
-    EXPECT_EQ(scanner->CycleCount, ends + 2);
+    EXPECT_EQ(scanner->CycleCount(), ends + 2);
     EXPECT_EQ(late->Query("*CLS;:TRIG:SING;*OPC;*WAI;*ESR?"), "1");
     EXPECT_EQ(h.Query("*CLS;:TRIG:SING;*OPC;*WAI;*ESR?"), "1\n");
     // The session's own sweep completes its *OPC: its service request comes, the other
@@ -122,9 +122,9 @@ TEST_F(SynchronisationTest, AnEndlessWaitHoldsNoOtherConnectionsAnswer) {
   ASSERT_TRUE(a->Send("TRIG:WAIT HOLD;*IDN?\n"));
   ASSERT_TRUE(RunUntil([this] { return Waiting() == 1; }));
   // B's *OPC? after its triggered sweep answers at the sweep's end.
-  const int ends = scanner->CycleCount;
+  const int ends = scanner->CycleCount();
   EXPECT_EQ(b->Query("TRIG:SING;*OPC?"), "1");
-  EXPECT_EQ(scanner->CycleCount, ends + 1);
+  EXPECT_EQ(scanner->CycleCount(), ends + 1);
   EXPECT_EQ(Waiting(), 1);
   EXPECT_TRUE(NothingFor(*a));
 
@@ -162,7 +162,7 @@ TEST_F(SynchronisationTest, TriggerWaitEndOfMeasurementAndImmediateStates) {
   ASSERT_TRUE(a->Send("TRIG:SING;:TRIG:WAIT MEAS;:TRIG:WAIT ENDM;:TRIG:STAT?\n"));
   When([this] { return Waiting() == 1 && scanner->SweepState() == TSweepState::Meas; }, [&] { Command("fault clear"); });
   EXPECT_EQ(a->ReadLine(), "WAIT");  // ENDM returned once the measurement ended
-  EXPECT_GE(scanner->CycleCount, 1);
+  EXPECT_GE(scanner->CycleCount(), 1);
 
   // A connection opened while the engine measures sees that measurement end too.
   EXPECT_EQ(a->Query("TRIG:WAIT WTRG;:TRIG:STAT?"), "WAIT");
@@ -197,7 +197,7 @@ TEST_F(StartUpWithARemoteWait, ATriggerWaitSentDuringTheStartUpDoesNotDelayIt) {
   Connect();
   const std::int64_t alone = swept.nowMs - begin;
   scanner->Disconnect();
-  ASSERT_FALSE(scanner->Started);
+  ASSERT_FALSE(scanner->Started());
 
   auto a = Client();
   ASSERT_TRUE(a->Send("TRIG:SOUR BUS;:TRIG:WAIT WTRG;*IDN?\n"));
@@ -207,7 +207,7 @@ TEST_F(StartUpWithARemoteWait, ATriggerWaitSentDuringTheStartUpDoesNotDelayIt) {
   Connect();
   EXPECT_EQ(swept.nowMs - begin, alone);
   EXPECT_TRUE(parkedDuringStartUp);
-  EXPECT_EQ(scanner->TriggerSource, 3);  // the message ran inside the start-up
+  EXPECT_EQ(scanner->Settings().TriggerSource, 3);  // the message ran inside the start-up
   // Armed for the bus trigger, the engine waits for it: the wait ends and *IDN? answers.
   const auto idn = a->ReadLine();
   ASSERT_TRUE(idn);

@@ -91,7 +91,7 @@ TEST_F(SystemHost, SettingsAndQueriesOnTheEmulatedModule) {
   EXPECT_EQ(c->Query("SYST:TEST?"), "Not ready");
   Connect();
   scanner->RequestMeasuredValues();
-  ASSERT_TRUE(RunUntil([&] { return scanner->Temperature == 41.5; }));
+  ASSERT_TRUE(RunUntil([&] { return scanner->Status().Temperature() == 41.5; }));
   RunCommandCases(*c, {
       {"SYST:READ?", "1", ""},
       {"SYST:SIM?", "0", ""},
@@ -126,7 +126,7 @@ TEST_F(SystemHost, SettingsAndQueriesOnTheEmulatedModule) {
       {"SYST:TEST?", "No failures", ""},
   });
   EXPECT_FALSE(setup.BeepCompleteEnable());
-  EXPECT_EQ(scanner->CycleTimeMethod, 0);
+  EXPECT_EQ(scanner->Settings().CycleTimeMethod, 0);
   for (int i = 0; i < kMaxChannelCount; ++i) EXPECT_FALSE(GetRawScanRange(i).SystemCorrection) << i;
   EXPECT_EQ(c->Query("SYST:CORR ON;CORR?"), "1");
   EXPECT_TRUE(GetRawScanRange(15).SystemCorrection);
@@ -428,14 +428,14 @@ TEST_F(ManualClockEngine, ExtenderFlagsAndSerialNumbersFromTheAnalyzersBlocks) {
 
 TEST_F(ManualClockEngine, ExtenderTemperatureAnsweredOrEndedAfterTheBound) {
   ASSERT_TRUE(swept.Connect());
-  EXPECT_EQ(swept.scanner->ExtenderBlock, (std::array<bool, 2>{true, false}));
+  EXPECT_EQ(swept.scanner->Status().ExtenderBlock(), (std::array<bool, 2>{true, false}));
   // Answered: port 1's temperature; port 2 has no extender; port 3 none at all.
   for (const auto& [port, reply] : std::vector<std::pair<std::string, std::string>>{
            {"1", ScpiReal(30.0) + "\n"}, {"2", "(none)"}, {"3", "(none)"}}) {
     SCOPED_TRACE(port);
     responses.clear();
     parser.ProcessMessage("SYST:FREQ:EXT:PORT" + port + ":TEMP:SENS?");
-    ASSERT_TRUE(swept.RunUntil([&] { return swept.scanner->ExtTemperaturesValid; }));
+    ASSERT_TRUE(swept.RunUntil([&] { return swept.scanner->Status().ExtTemperaturesValid(); }));
     Second();
     EXPECT_FALSE(parser.Processing());
     EXPECT_EQ(responses.empty() ? "(none)" : responses.back(), reply);
@@ -447,7 +447,7 @@ TEST_F(ManualClockEngine, ExtenderTemperatureAnsweredOrEndedAfterTheBound) {
   parser.ProcessMessage("SYST:FREQ:EXT:PORT1:TEMP:SENS?");
   for (int s = 0; s < 9; ++s) Second();
   EXPECT_TRUE(parser.Parked());
-  EXPECT_FALSE(swept.scanner->ExtTemperaturesValid);
+  EXPECT_FALSE(swept.scanner->Status().ExtTemperaturesValid());
   Second();
   EXPECT_FALSE(parser.Processing());
   EXPECT_TRUE(responses.empty());

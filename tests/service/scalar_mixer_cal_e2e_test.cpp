@@ -92,8 +92,8 @@ protected:
   }
   // The corrected conversion S21 of every point after two whole sweeps.
   std::vector<double> CorrectedS21Db() {
-    const int target = scanner->CycleCount + 2;
-    EXPECT_TRUE(RunUntil([&] { return scanner->CycleCount >= target; }));
+    const int target = scanner->CycleCount() + 2;
+    EXPECT_TRUE(RunUntil([&] { return scanner->CycleCount() >= target; }));
     std::vector<double> db;
     for (int i = 0; i < Range(0).Count(); ++i) {
       const Complex s = Range(0).ScanPoint(i)->Data[1][0];

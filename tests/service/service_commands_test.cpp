@@ -15,6 +15,7 @@
 #include "support/scpi/command_cases.h"
 #include "support/scpi/sweep_host.h"
 #include "service/factory_sweep_tables.h"
+#include "support/sweep/scanner_test_access.h"
 
 namespace orbel::test {
 namespace {
@@ -93,10 +94,10 @@ TEST_F(ServiceObjectCommands, LoDacControlClampsAndRestartsTheEngineOnlyWhenItCh
   for (const auto& k : cases) {
     SCOPED_TRACE(k.setting);
     const int before = changes;
-    scanner->CycleTimeReset = false;  // set again by every restart
+    TScannerTestAccess::ClearCycleReset(*scanner);  // set again by every restart
     RunCommandCases(*client, {{k.setting, "", ""}, {k.query, k.answer, ""}});
     EXPECT_EQ(changes, before + (k.changes ? 1 : 0));
-    EXPECT_EQ(scanner->CycleTimeReset, k.changes);
+    EXPECT_EQ(scanner->Cycles().ResetPending(), k.changes);
   }
 }
 

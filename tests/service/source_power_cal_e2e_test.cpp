@@ -91,10 +91,10 @@ protected:
   TChannel& Channel() { return *swept->channels.at(0); }
   void ConnectAndSweep() {
     ASSERT_TRUE(swept->Connect()) << (swept->env.errors.empty() ? "" : swept->env.errors[0]);
-    const int target = swept->scanner->CycleCount + 2;
+    const int target = swept->scanner->CycleCount() + 2;
     ASSERT_TRUE(swept->RunUntil([&] {
       loop.processEvents(std::chrono::milliseconds(0));
-      return swept->scanner->CycleCount >= target;
+      return swept->scanner->CycleCount() >= target;
     }));
   }
   // One power-sensor sweep of port 1; the readings it passed on, in dBm.

@@ -52,16 +52,16 @@ TEST_F(AlignmentOnLink, PassesUntilBothReceiversDifferEnoughThenStartsOnce) {
   // Gaps of 5, 20, 35 and 50 dB: the fourth pass is the first above 40 dB.
   ScriptLevels(-5, 5);
   ASSERT_TRUE(ConnectAndStart());
-  EXPECT_EQ(s.AlignPasses, 4);
+  EXPECT_EQ(s.Alignment().Passes(), 4);
   EXPECT_EQ(PassesSent(), 4);
   EXPECT_EQ(CommandsOf(kAlignStep).size(), 3u);
-  EXPECT_TRUE(s.ADCAlignOk);
-  EXPECT_FALSE(s.DeferredStart);
+  EXPECT_TRUE(s.Status().Checks().ADCAlignOk);
+  EXPECT_FALSE(s.Alignment().Deferring());
   EXPECT_EQ(starts, 1);
-  EXPECT_NEAR(s.AlignLevels[0], -55, 1e-4);
-  EXPECT_NEAR(s.AlignLevels[1], -5, 1e-4);
-  EXPECT_NEAR(s.AlignLevels[2], -55, 1e-4);
-  EXPECT_NEAR(s.AlignLevels[3], -5, 1e-4);
+  EXPECT_NEAR(s.Alignment().Levels()[0], -55, 1e-4);
+  EXPECT_NEAR(s.Alignment().Levels()[1], -5, 1e-4);
+  EXPECT_NEAR(s.Alignment().Levels()[2], -55, 1e-4);
+  EXPECT_NEAR(s.Alignment().Levels()[3], -5, 1e-4);
   // Every pass sends the programme as it stands in the resource, with the source on first.
   ASSERT_TRUE(Flush());
   const TCommandList programme = LoadAlignProgramme();
@@ -98,9 +98,9 @@ TEST_F(AlignmentOnLink, GivingUpStillStartsOnceAndMarksTheFailure) {
     TScanner& s = MakeScanner(6);
     ScriptLevels(c.state0, c.firstGap);
     ASSERT_TRUE(ConnectAndStart());
-    EXPECT_EQ(s.AlignPasses, c.passes);
+    EXPECT_EQ(s.Alignment().Passes(), c.passes);
     EXPECT_EQ(PassesSent(), c.passes);
-    EXPECT_FALSE(s.ADCAlignOk);
+    EXPECT_FALSE(s.Status().Checks().ADCAlignOk);
     EXPECT_EQ(starts, 1);
   }
 }
@@ -110,8 +110,8 @@ TEST_F(AlignmentOnLink, OtherModelsAndTheSimulationStartWithoutAlignment) {
   ScriptLevels(-5, 5);
   ASSERT_TRUE(ConnectAndStart());
   EXPECT_EQ(PassesSent(), 0);
-  EXPECT_EQ(s.AlignPasses, 0);
-  EXPECT_TRUE(s.ADCAlignOk);
+  EXPECT_EQ(s.Alignment().Passes(), 0);
+  EXPECT_TRUE(s.Status().Checks().ADCAlignOk);
 }
 
 TEST_F(AlignmentOnLink, AReferenceChangeAlignsAgainBeforeTheSweepResumes) {
@@ -125,10 +125,10 @@ TEST_F(AlignmentOnLink, AReferenceChangeAlignsAgainBeforeTheSweepResumes) {
 
   s.SetReferenceSource(true);
   // Counted afresh from the reference record: four passes again, the start-up not again.
-  EXPECT_FALSE(s.DeferredStart);
-  EXPECT_EQ(s.AlignPasses, 4);
-  EXPECT_TRUE(s.ADCAlignOk);
-  EXPECT_TRUE(s.ReferenceSource);
+  EXPECT_FALSE(s.Alignment().Deferring());
+  EXPECT_EQ(s.Alignment().Passes(), 4);
+  EXPECT_TRUE(s.Status().Checks().ADCAlignOk);
+  EXPECT_TRUE(s.Settings().ReferenceSource);
   EXPECT_EQ(starts, 1);
   EXPECT_EQ(changes, 1);
   ASSERT_TRUE(Flush());
@@ -143,7 +143,7 @@ TEST_F(AlignmentOnLink, AReferenceChangeAlignsAgainBeforeTheSweepResumes) {
   const auto lastRf = std::find_if(after.rbegin(), after.rend(),
                                    [](const TCmdRequest& c) { return c.Code() == cmd::SourceOutput; });
   ASSERT_NE(lastRf, after.rend());
-  EXPECT_EQ(lastRf->U8(2), s.RFOut ? 1 : 0);
+  EXPECT_EQ(lastRf->U8(2), s.Settings().RFOut ? 1 : 0);
   const auto lastStep = std::find_if(after.rbegin(), after.rend(),
                                      [](const TCmdRequest& c) { return c.Code() == cmd::Step; });
   EXPECT_LT(lastRf - after.rbegin(), lastStep - after.rbegin());

@@ -4,6 +4,7 @@
 
 #include "link/device.h"
 #include "sweep/scanner/scanner.h"
+#include "support/sweep/scanner_test_access.h"
 
 #include <gtest/gtest.h>
 
@@ -80,11 +81,10 @@ std::vector<TReply> PassReplies(double r0State1, double r0State0, double r1State
 class AlignmentPasses : public ::testing::Test {
 protected:
   AlignmentPasses() : scanner(device, TLinkContext{&device, nullptr, {}, {}, nullptr}) {
-    scanner.DeferredStart = [this] { ++starts; };
-    scanner.AlignPasses = 0;
+    TScannerTestAccess::Alignment(scanner).Begin([this] { ++starts; });
   }
   void Pass(const std::vector<TReply>& replies) {
-    scanner.AlignRangesDone = 0;  // what each pass's start does
+    TScannerTestAccess::Alignment(scanner).BeginPass({});  // what each pass's start does
     scanner.HandleAlignReplies(replies);
   }
   TDevice device;
@@ -94,22 +94,22 @@ protected:
 
 TEST_F(AlignmentPasses, RepeatsUntilAlignedThenStartsOnce) {
   Pass(PassReplies(0.1, 1.0, 0.1, 1.0));  // 20 dB apart
-  EXPECT_EQ(scanner.AlignPasses, 1);
+  EXPECT_EQ(scanner.Alignment().Passes(), 1);
   EXPECT_EQ(starts, 0);
-  EXPECT_NEAR(scanner.AlignLevels[0], -20, 1e-5);
-  EXPECT_NEAR(scanner.AlignLevels[1], 0, 1e-5);
+  EXPECT_NEAR(scanner.Alignment().Levels()[0], -20, 1e-5);
+  EXPECT_NEAR(scanner.Alignment().Levels()[1], 0, 1e-5);
   // A pass whose replies come in two batches counts its ranges across them.
   const auto good = PassReplies(std::pow(10, -50 / 20.0), std::pow(10, -5 / 20.0), std::pow(10, -48 / 20.0),
                                 std::pow(10, -6 / 20.0));
-  scanner.AlignRangesDone = 0;
+  TScannerTestAccess::Alignment(scanner).BeginPass({});
   scanner.HandleAlignReplies(std::span(good).first(4));
-  EXPECT_EQ(scanner.AlignPasses, 1);
+  EXPECT_EQ(scanner.Alignment().Passes(), 1);
   scanner.HandleAlignReplies(std::span(good).subspan(4));
-  EXPECT_EQ(scanner.AlignPasses, 2);
+  EXPECT_EQ(scanner.Alignment().Passes(), 2);
   EXPECT_EQ(starts, 1);
-  EXPECT_TRUE(scanner.ADCAlignOk);
-  EXPECT_FALSE(scanner.DeferredStart);
-  EXPECT_NEAR(scanner.AlignLevels[3], -6, 1e-4);
+  EXPECT_TRUE(scanner.Status().Checks().ADCAlignOk);
+  EXPECT_FALSE(scanner.Alignment().Deferring());
+  EXPECT_NEAR(scanner.Alignment().Levels()[3], -6, 1e-4);
   // Late replies start nothing again.
   Pass(good);
   EXPECT_EQ(starts, 1);
@@ -126,16 +126,16 @@ TEST_F(AlignmentPasses, GivingUpStillStartsAndMarksTheFailure) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.passesBefore);
     starts = 0;
-    scanner.ADCAlignOk = true;
-    scanner.DeferredStart = [this] {
+    TScannerTestAccess::Checks(scanner).ADCAlignOk = true;
+    TScannerTestAccess::SetDeferredStart(scanner, [this] {
       ++starts;
       // The start-up runs before the flag is set: it sees the alignment still as good.
-      EXPECT_TRUE(scanner.ADCAlignOk);
-    };
-    scanner.AlignPasses = c.passesBefore;
+      EXPECT_TRUE(scanner.Status().Checks().ADCAlignOk);
+    });
+    TScannerTestAccess::SetAlignPasses(scanner, c.passesBefore);
     Pass(c.replies);
     EXPECT_EQ(starts, 1);
-    EXPECT_FALSE(scanner.ADCAlignOk);
+    EXPECT_FALSE(scanner.Status().Checks().ADCAlignOk);
   }
 }
 

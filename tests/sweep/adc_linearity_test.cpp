@@ -288,10 +288,10 @@ TEST_F(LinearityOnEmulator, StartUpTurnsTheCorrectionOnOnlyWithAllTables) {
     Command(std::string("tables ") + c.image);
     auto& s = NextScanner();
     ASSERT_TRUE(s.Connect());
-    EXPECT_EQ(s.ADCLinearityLoaded, c.on);
-    EXPECT_EQ(s.ADCLinearityOn, c.on);
+    EXPECT_EQ(s.Receiver().ADCLinearityLoaded(), c.on);
+    EXPECT_EQ(s.Receiver().ADCLinearityOn(), c.on);
     // The image's own pairs.
-    EXPECT_EQ(s.Linearity.LinLow[3], 4.3e6f);
+    EXPECT_EQ(s.Receiver().Linearity().LinLow[3], 4.3e6f);
     s.Disconnect();
     scanner.reset();
   }

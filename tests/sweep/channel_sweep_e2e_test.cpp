@@ -111,7 +111,7 @@ TEST_F(EmulatedChannel, SingleRangeGoesToHoldAfterOneSweepAndContinuousCycles) {
   EXPECT_TRUE(s.scanner->SweepList().empty());
   // Continuous again: the engine restarts and cycles on its own.
   s.Range(0).SetTriggerMode(kTriggerContinuous);
-  ASSERT_TRUE(s.RunUntil([&] { return s.scanner->CycleCount >= 4; }));
+  ASSERT_TRUE(s.RunUntil([&] { return s.scanner->CycleCount() >= 4; }));
   EXPECT_GE(s.SweepEnds(), 4);
   EXPECT_EQ(s.Range(0).TriggerMode, kTriggerContinuous);
 }
@@ -122,7 +122,7 @@ TEST_F(EmulatedChannel, TwoSingleRangesLeaveTheListAndTheContinuousOneGoesOn) {
     s.channels.back()->ScanRange->SetTriggerMode(mode);
   }
   Connect();
-  ASSERT_TRUE(s.RunUntil([&] { return s.scanner->CycleCount >= 3; }));
+  ASSERT_TRUE(s.RunUntil([&] { return s.scanner->CycleCount() >= 3; }));
   EXPECT_EQ(s.SweepEnds(0), 1);
   EXPECT_EQ(s.SweepEnds(1), 1);
   EXPECT_GE(s.SweepEnds(2), 3);
@@ -147,7 +147,7 @@ TEST_F(EmulatedChannel, OneTriggerRunsEveryAveragingSweepAndAveragesExactly) {
   ASSERT_TRUE(s.Command("offset 0.01"));
   s.scanner->FireTrigger();
   ASSERT_TRUE(s.RunUntil([&] { return s.SweepEnds() == 3 && s.scanner->SweepState() == TSweepState::Wait; }));
-  EXPECT_EQ(s.scanner->CycleCount, 1);
+  EXPECT_EQ(s.scanner->CycleCount(), 1);
   EXPECT_EQ(s.Range(0).AveragingCount, 3);
   ASSERT_TRUE(s.Command("offset 0"));
   ForEachPoint([&](const TRawScanPoint& p, const RawSParameters& m) {
@@ -158,7 +158,7 @@ TEST_F(EmulatedChannel, OneTriggerRunsEveryAveragingSweepAndAveragesExactly) {
   // The next trigger starts the averaging again and again runs three sweeps.
   s.scanner->FireTrigger();
   ASSERT_TRUE(s.RunUntil([&] { return s.SweepEnds() == 6 && s.scanner->SweepState() == TSweepState::Wait; }));
-  EXPECT_EQ(s.scanner->CycleCount, 2);
+  EXPECT_EQ(s.scanner->CycleCount(), 2);
   ForEachPoint([&](const TRawScanPoint&, const RawSParameters& m) { ExpectNear(m.AA, {-1, 0}, 1e-6, "short"); });
 }
 
@@ -205,11 +205,11 @@ TEST_F(EmulatedChannel, AveragingSixteenPassesQuartersTheNoise) {
   s.scanner->SetAvgTrigger(true);
   ASSERT_TRUE(s.Connect());  // with the module's seeded noise
   s.scanner->FireTrigger();
-  ASSERT_TRUE(s.RunUntil([&] { return s.scanner->CycleCount == 1; }));
+  ASSERT_TRUE(s.RunUntil([&] { return s.scanner->CycleCount() == 1; }));
   const double single = Spread(s.Range(0));
   s.Range(0).SetAveragingEnabled(true);
   s.scanner->FireTrigger();
-  ASSERT_TRUE(s.RunUntil([&] { return s.scanner->CycleCount == 2; }));
+  ASSERT_TRUE(s.RunUntil([&] { return s.scanner->CycleCount() == 2; }));
   EXPECT_EQ(s.Range(0).AveragingCount, 16);
   const double averaged = Spread(s.Range(0));
   ASSERT_GT(single, 0);

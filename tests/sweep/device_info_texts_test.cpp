@@ -7,6 +7,7 @@
 #include "foundation/translate_hook.h"
 #include "support/sweep/scanner_fixture.h"
 #include "sweep/factory/calibration_date_record.h"
+#include "support/sweep/scanner_test_access.h"
 
 #include <cmath>
 #include <limits>
@@ -68,9 +69,9 @@ TEST_F(DeviceInfoOnEmulator, FactoryCalibrationInfoLines) {
          device.HasVariableRcvGain = device.HasIfSwitchingCal = true;
          device.HasSlopeCal = device.HasAdcLinearization = device.HasLoPowerCal = device.HasRfAlcCal =
              device.HasLmxPowerCal = true;
-         s.LOSlopeCalOk = false;
-         s.ADCLinearityLoaded = true;
-         s.LOLMXPowerCalOk = false;
+         TScannerTestAccess::Checks(s).LOSlopeCalOk = false;
+         TScannerTestAccess::Receiver(s).SetLinearityLoaded(true);
+         TScannerTestAccess::Checks(s).LOLMXPowerCalOk = false;
        },
        join(join({title, serial, revision, "[Periodic factory calibrations]"}, periodic),
             {"Variable Rcv Gain Calibration: 2024/03/15, " + t25, "IF Switching Calibration: 2024/03/15, " + t25,
@@ -83,13 +84,13 @@ TEST_F(DeviceInfoOnEmulator, FactoryCalibrationInfoLines) {
          device.HasSlopeCal = device.HasAdcLinearization = device.HasLoPowerCal = device.HasRfAlcCal =
              device.HasLmxPowerCal = false;
          device.FreqExtCapable = true;
-         s.ExtenderBlock = {false, false};
+         TScannerTestAccess::Status(s).SetExtenderBlock({false, false});
        },
        join({title, serial, revision, "[Periodic factory calibrations]"}, periodic)},
       {"extender block on port 2, its tables missing",
        [&] {
          device.FreqExtCapable = true;
-         s.ExtenderBlock = {false, true};
+         TScannerTestAccess::Status(s).SetExtenderBlock({false, true});
        },
        join(join({title, serial, revision, "[Periodic factory calibrations]"}, periodic),
             {"[Extender Periodic factory calibrations]", "Extender RF Power Cal [2]: failed",
@@ -108,8 +109,8 @@ TEST_F(DeviceInfoOnEmulator, FactoryCalibrationInfoLines) {
   // Labels pass the translator; values and the status words do not.
   SetTextTranslator([](const std::string& s) { return "<" + s + ">"; });
   device.HasSlopeCal = device.HasAdcLinearization = true;
-  s.RFSlopeCalOk = s.LOSlopeCalOk = false;
-  s.ADCLinearityLoaded = false;
+  TScannerTestAccess::Checks(s).RFSlopeCalOk = TScannerTestAccess::Checks(s).LOSlopeCalOk = false;
+  TScannerTestAccess::Receiver(s).SetLinearityLoaded(false);
   GetInitialCalInfo(s, device, text);
   EXPECT_EQ(text, "<RF Slope Calibration: >failed\n<LO Slope Calibration: >failed\n<ADC Linearity Calibration: >missed");
   text.clear();

@@ -145,7 +145,7 @@ TEST(ExtenderPointCommands, AnEngineProgrammeCarriesTheHeadsDefaultsWithoutTheir
   sc.scripted->SetInReply(request::ReadStatus, 1, {0x06, 0x00});
   sc.AddMeasuringChannel(3);
   ASSERT_TRUE(sc.Connect());
-  EXPECT_FALSE(sc.scanner->Power2.RfPowerLoaded(0));
+  EXPECT_FALSE(sc.scanner->Power2().RfPowerLoaded(0));
   ASSERT_FALSE(sc.scanner->SweepList().empty());
   const TCommandList& programme = *sc.scanner->SweepList().front().Commands;
   const auto steps = Steps(programme);

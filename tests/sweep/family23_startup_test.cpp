@@ -30,7 +30,7 @@ protected:
     const auto address = static_cast<std::uint32_t>(sc.device.MemorySize) - Synt7614BlockDistance(table);
     sc.scripted->SetMemory(test::TScriptedMemory::Main, 0, address, block);
   }
-  TSynt7614& Model() { return dynamic_cast<TSynt7614&>(*sc.scanner->Model); }
+  TSynt7614& Model() { return dynamic_cast<TSynt7614&>(*sc.scanner->Model()); }
   std::vector<TPointFields> Points() {
     if (sc.scanner->SweepList().empty()) return {};
     return test::Family23PointFields(*sc.scanner->SweepList().front().Commands);
@@ -38,7 +38,8 @@ protected:
   // Flags of the four tables' reads: RF LMX power, LO LMX power, RF ALC, LO DAC.
   std::vector<bool> Flags() const {
     const TScanner& s = *sc.scanner;
-    return {s.RFLMXPowerCalOk, s.LOLMXPowerCalOk, s.RFALCCalOk, s.LOPowerCalOk};
+    const TStartupChecks& c = s.Status().Checks();
+    return {c.RFLMXPowerCalOk, c.LOLMXPowerCalOk, c.RFALCCalOk, c.LOPowerCalOk};
   }
 
   test::SweptChannels sc{test::SweepBackend::ScriptedModule, 52};
@@ -108,7 +109,7 @@ TEST_F(Family23StartUp, BlocksThatDoNotReadWellLeaveTheBuiltInTablesAndTheSweepR
 
   // One sweep of the channel runs to its end on the module.
   ASSERT_TRUE(sc.RunSweeps(1));
-  EXPECT_TRUE(sc.scanner->Started);
+  EXPECT_TRUE(sc.scanner->Started());
 }
 
 }  // namespace

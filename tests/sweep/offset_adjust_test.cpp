@@ -361,10 +361,10 @@ TEST(OffsetAdjustOnTheEngine, RunsItsSweepsAndHandsTheChannelBack) {
   auto& executor = dynamic_cast<TOffsetAdjustExecutor&>(*channel.OffsetAdjust);
   channel.ExecuteOffsetAdjust();
   EXPECT_TRUE(executor.IsRunning());
-  EXPECT_EQ(s.scanner->UpdateCount, 1);
+  EXPECT_EQ(s.scanner->Run().UpdateCount(), 1);
   EXPECT_TRUE(s.RunUntil([&] { return !executor.IsRunning(); }));
   EXPECT_EQ(executor.Step, 3);  // 30 kHz, 30 kHz, 3 kHz, then the channel's 1 kHz
-  EXPECT_EQ(s.scanner->UpdateCount, 0);
+  EXPECT_EQ(s.scanner->Run().UpdateCount(), 0);
   EXPECT_EQ(r.Count(), 21);
   EXPECT_EQ(channel.TraceCount(), 4);
   EXPECT_LE(std::fabs(r.FomAdjValue), kMaxFomAdjValue);

@@ -43,7 +43,7 @@ protected:
       return n;
     };
     const std::size_t before = marks();
-    sc->scanner->Threads->PushCommands(std::make_shared<const TCommandList>(1, TCmdRequest(kMark)));
+    sc->scanner->Threads()->PushCommands(std::make_shared<const TCommandList>(1, TCmdRequest(kMark)));
     return PollUntil([&] { return marks() > before; });
   }
   std::vector<TControlRecord> Requests(std::uint8_t request) const {

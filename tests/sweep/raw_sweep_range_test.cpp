@@ -9,6 +9,7 @@
 #include "sweep/raw_sweep_range.h"
 #include "sweep/scanner/scanner.h"
 #include "sweep/sweep_services_impl.h"
+#include "support/sweep/scanner_test_access.h"
 
 namespace orbel {
 namespace {
@@ -91,8 +92,7 @@ TEST_F(RawSweepRangeTest, RequestedSweepsGoToTheEngineAndTheirEndsComeBack) {
   int done = 0, aborted = 0;
   range->RequestSweep(0, [&] { ++done; }, [&] { ++aborted; });
   // The engine is not started: it starts nothing, and a later request ends this one.
-  scanner.RequestActive = true;
-  scanner.RequestRange = adapter.get();
+  TScannerTestAccess::Request(scanner).Begin(*adapter, 0);
   range->RequestSweep(0);
   EXPECT_EQ(aborted, 1);
   EXPECT_FALSE(range->SweepAborted);  // cleared again by the new request
@@ -106,15 +106,15 @@ TEST_F(RawSweepRangeTest, RequestedSweepsGoToTheEngineAndTheirEndsComeBack) {
 // The factory tables' indexes as the raw range asks for them.
 TEST_F(RawSweepRangeTest, ServicesMapTheTablesIndexes) {
   EXPECT_EQ(&SweepServices(), services.get());
-  scanner.Power.IfSwitchTerms[1][1][3] = {3, 0};
-  scanner.Power.IfSwitchTerms[1][1][0] = {4, 0};
-  scanner.Power.IfSwitchTerms[0][2][1] = {5, 0};
+  scanner.Power().IfSwitchTerms[1][1][3] = {3, 0};
+  scanner.Power().IfSwitchTerms[1][1][0] = {4, 0};
+  scanner.Power().IfSwitchTerms[0][2][1] = {5, 0};
   EXPECT_EQ(services->GetIfSwitchFactor(true, 2, 1, 1), (Complex{3, 0}));
   EXPECT_EQ(services->GetIfSwitchFactor(false, 2, 1, 0), (Complex{4, 0}));
   EXPECT_EQ(services->GetIfSwitchFactor(false, 3, 0, 1), (Complex{5, 0}));
   EXPECT_EQ(services->GetIfSwitchFactor(false, 0, 0, 1), (Complex{1, 0}));
-  scanner.Power.VmValues = {1.5, 2.5, 3.5, 4.5, 0.1, 0.2, 0.3, 0.4};
-  scanner.Power.VmLoaded = true;
+  scanner.Power().VmValues = {1.5, 2.5, 3.5, 4.5, 0.1, 0.2, 0.3, 0.4};
+  scanner.Power().VmLoaded = true;
   EXPECT_EQ(services->GetVoltGain(0, 1), 2.5);
   EXPECT_EQ(services->GetVoltGain(1, 0), 3.5);
   EXPECT_EQ(services->GetVoltOffset(0, 0), 0.1);

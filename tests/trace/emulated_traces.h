@@ -39,8 +39,8 @@ protected:
   }
   // Two whole sweeps after the current one, so that the traces hold one complete sweep.
   void Sweep() {
-    const int target = s.scanner->CycleCount + 2;
-    ASSERT_TRUE(s.RunUntil([&] { return s.scanner->CycleCount >= target; }));
+    const int target = s.scanner->CycleCount() + 2;
+    ASSERT_TRUE(s.RunUntil([&] { return s.scanner->CycleCount() >= target; }));
   }
   TTrace& Trace(int i) { return AsTrace(s.channels.at(0)->Trace(i)); }
   double Frequency(int i) { return s.Range(0).GetPointFrequency(i); }

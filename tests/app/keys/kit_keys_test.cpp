@@ -34,6 +34,7 @@
 #include "support/temp_dir.h"
 #include "sweep/scanner/scanner.h"
 #include "trace/trace_parts.h"
+#include "support/sweep/scanner_test_access.h"
 
 namespace orbel::test {
 namespace {
@@ -357,8 +358,8 @@ TEST_F(KitKeysOnEngine, TheLinearizationFrequenciesClampAndKeepEachReceiversPair
     s.SetLinHigh(c.receiver, 2e9);
     s.SetLinLow(c.receiver, 1e9);
     Value(c.key).OnSetValue(c.typed);
-    EXPECT_EQ(s.Linearity.LinLow[c.receiver], c.low);
-    EXPECT_EQ(s.Linearity.LinHigh[c.receiver], c.high);
+    EXPECT_EQ(s.Receiver().Linearity().LinLow[c.receiver], c.low);
+    EXPECT_EQ(s.Receiver().Linearity().LinHigh[c.receiver], c.high);
   }
   // "Linearization" does not exist on this engine: its error shows in the box.
   PressOn(PageId::bbADCAlign, KeyId::btADCLinearization);
@@ -368,9 +369,9 @@ TEST_F(KitKeysOnEngine, TheLinearizationFrequenciesClampAndKeepEachReceiversPair
 TEST_F(KitKeysOnEngine, TheGainThresholdsStepByTheirCountAndIgnoreNaN) {
   TScanner& s = Engine();
   Value(KeyId::btSensThd1).OnSetValue(-20.5);
-  EXPECT_EQ(s.GainThreshold1, -20.5);
+  EXPECT_EQ(s.Receiver().GainThreshold1(), -20.5);
   Value(KeyId::btSensThd2).OnSetValue(std::numeric_limits<double>::quiet_NaN());
-  EXPECT_EQ(s.GainThreshold2, -26);
+  EXPECT_EQ(s.Receiver().GainThreshold2(), -26);
   double v = -20.5;
   Value(KeyId::btSensThd1).OnIncrement(v, 1);
   EXPECT_EQ(v, -20);
@@ -378,9 +379,9 @@ TEST_F(KitKeysOnEngine, TheGainThresholdsStepByTheirCountAndIgnoreNaN) {
   Value(KeyId::btSensThd1).OnIncrement(v, -2);
   EXPECT_EQ(v, -22);
   // Switched off from on (without receiver gain tables the engine keeps it off when it sends).
-  s.ExtendedDynamic = true;
+  TScannerTestAccess::Receiver(s).SetExtendedDynamic(true);
   RunHandler(*main, KeyId::btDynamicAutoEx);
-  EXPECT_FALSE(s.ExtendedDynamic);
+  EXPECT_FALSE(s.Receiver().ExtendedDynamic());
 }
 
 }  // namespace

@@ -193,7 +193,7 @@ TEST_F(MeasurementKeys, ZeroingRestoresWindowAndRfOutputHoweverItEnds) {
       Engine().SetRfOut(rf);
       bool rfDuring = true, enabledDuring = true;
       auto zero = [&] {
-        rfDuring = Engine().RFOut;
+        rfDuring = Engine().Settings().RFOut;
         enabledDuring = main->WindowEnabled() || main->SoftKeysEnabled() || main->LeftPartEnabled();
         if (fails) throw EAbort("Zeroing failed", 200);
       };
@@ -204,7 +204,7 @@ TEST_F(MeasurementKeys, ZeroingRestoresWindowAndRfOutputHoweverItEnds) {
       EXPECT_TRUE(main->WindowEnabled());
       EXPECT_TRUE(main->SoftKeysEnabled());
       EXPECT_TRUE(main->LeftPartEnabled());
-      EXPECT_EQ(Engine().RFOut, rf);
+      EXPECT_EQ(Engine().Settings().RFOut, rf);
     }
   }
   // Without a meter the key shows nothing and changes nothing.
@@ -255,7 +255,7 @@ TEST_F(MeasurementKeys, TriggerKeysPassPositionsAndTagsAndReturn) {
   for (const Row& r : rows) {
     SCOPED_TRACE(KeyName(r.key));
     PressOn(r.page, r.key);
-    EXPECT_EQ(Engine().*r.setting, r.value);
+    EXPECT_EQ(Engine().Settings().*r.setting, r.value);
     EXPECT_EQ(main->FrontPage(), &Page(r.returnsTo));
   }
   // The output functions follow the page's order, not the keys' names.
@@ -263,15 +263,15 @@ TEST_F(MeasurementKeys, TriggerKeysPassPositionsAndTagsAndReturn) {
                              KeyId::btExtTrigOutput4, KeyId::btExtTrigOutput5, KeyId::btExtTrigOutput6};
   for (int i = 0; i < 6; ++i) {
     PressOn(PageId::bbExtTrigOutputFunction, functions[i]);
-    EXPECT_EQ(Engine().OutTrigFunction, i);
+    EXPECT_EQ(Engine().Settings().OutTrigFunction, i);
   }
   // Toggles hand on the negation.
   Press(KeyId::btTriggerScope);
-  EXPECT_EQ(Engine().TriggerScope, 1);
+  EXPECT_EQ(Engine().Settings().TriggerScope, 1);
   Press(KeyId::btTriggerScope);
-  EXPECT_EQ(Engine().TriggerScope, 0);
+  EXPECT_EQ(Engine().Settings().TriggerScope, 0);
   Press(KeyId::btExtTrigOutputEnable);
-  EXPECT_TRUE(Engine().OutTrigEnable);
+  EXPECT_TRUE(Engine().Settings().OutTrigEnable);
 }
 
 TEST_F(MeasurementKeys, HoldAllReachesEverySixteenChannelsAndTriggerNeedsTheManualSource) {

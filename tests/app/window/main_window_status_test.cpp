@@ -18,6 +18,7 @@
 #include "platform/poll_event_loop.h"
 #include "support/sweep/swept_channels.h"
 #include "sweep/scanner/scanner_module.h"
+#include "support/sweep/scanner_test_access.h"
 
 namespace orbel::test {
 namespace {
@@ -235,9 +236,9 @@ TEST_F(StatusWindowOnEngine, TripAndLostReferenceJoinInTheErrorCellAndReachTheIn
   } uninstall;
   TScanner& s = *swept.scanner;
   EXPECT_FALSE(HasHardwareWarnings());
-  s.PowerTripped = {true, true};
+  TScannerTestAccess::Status(s).SetPowerTripped({true, true});
   m.PowerTripChanged();
-  s.RefLocked = false;
+  TScannerTestAccess::Status(s).SetRefLocked(false);
   s.OnRefLockChanged();
   const TStatusBar& bar = m.StatusBar();
   EXPECT_TRUE(bar.Visible(StatusCell::Error));
@@ -247,14 +248,14 @@ TEST_F(StatusWindowOnEngine, TripAndLostReferenceJoinInTheErrorCellAndReachTheIn
   ASSERT_TRUE(s.OnRFOn);
   s.OnRFOn();
   EXPECT_EQ(bar.Text(StatusCell::Error), "Ref Not Locked");
-  s.RefLocked = true;
+  TScannerTestAccess::Status(s).SetRefLocked(true);
   m.ReferenceLockChanged();
   EXPECT_FALSE(bar.Visible(StatusCell::Error));
   EXPECT_FALSE(HasHardwareWarnings());
   // Not ready throughout: errors give 2, none 0; once ready 3 and 1.
   EXPECT_EQ(indicator.codes, (std::vector<int>{2, 2, 2, 0}));
   m.ShowReady();
-  s.PowerTripped = {false, true};
+  TScannerTestAccess::Status(s).SetPowerTripped({false, true});
   m.PowerTripChanged();
   EXPECT_EQ(bar.Text(StatusCell::Error), "Power trip, overload port: 2");
   EXPECT_EQ(indicator.codes.back(), 3);
@@ -265,7 +266,7 @@ TEST_F(StatusWindowOnEngine, CycleTimeAndSweepStateCellsChangeOnlyWithTheirTexts
   TMain& m = Make();
   display.SetCycleTimeEnable(true);
   TScanner& s = *swept.scanner;
-  s.CycleTime = 0.0123;
+  TScannerTestAccess::SetCycleTime(s, 0.0123);
   m.SystemTimeTimer();
   const TStatusBar& bar = m.StatusBar();
   EXPECT_TRUE(bar.Visible(StatusCell::CycleTime));
@@ -273,11 +274,11 @@ TEST_F(StatusWindowOnEngine, CycleTimeAndSweepStateCellsChangeOnlyWithTheirTexts
   EXPECT_EQ(bar.Text(StatusCell::ScannerStatus), "Hold");
   int changes = 0;
   m.StatusBar().OnChange = [&] { ++changes; };
-  s.CycleTime = 0.01231;  // the same readout
+  TScannerTestAccess::SetCycleTime(s, 0.01231);  // the same readout
   m.SystemTimeTimer();
   EXPECT_EQ(changes, 0);
   const int width = bar.CellWidth(StatusCell::CycleTime);
-  s.CycleTime = 1.5;
+  TScannerTestAccess::SetCycleTime(s, 1.5);
   m.SystemTimeTimer();
   EXPECT_EQ(bar.Text(StatusCell::CycleTime), "1.50 s");
   EXPECT_EQ(bar.CellWidth(StatusCell::CycleTime), width);
@@ -306,7 +307,7 @@ TEST_F(StatusOnEmulatedModule, TheReadyCellFollowsTheLinkAndTheIndicatorCodesRea
   EXPECT_EQ(bar.Text(StatusCell::SerialN).substr(0, 1), "N");
   // Every code the error cell asks for, in turn, reaches the module as request 21.
   TScanner& s = *swept.scanner;
-  s.PowerTripped = {true, false};
+  TScannerTestAccess::Status(s).SetPowerTripped({true, false});
   m.PowerTripChanged();  // 3
   m.PowerTripCleared();  // 1
   // The link's close report.
@@ -314,7 +315,7 @@ TEST_F(StatusOnEmulatedModule, TheReadyCellFollowsTheLinkAndTheIndicatorCodesRea
   EXPECT_EQ(ready.back(), (std::pair<std::string, bool>{"Not Ready", true}));
   EXPECT_EQ(bar.Text(StatusCell::SerialN), "");
   EXPECT_EQ(bar.Text(StatusCell::Temperature), "");
-  s.PowerTripped = {true, true};
+  TScannerTestAccess::Status(s).SetPowerTripped({true, true});
   m.PowerTripChanged();  // 2
   m.PowerTripCleared();  // 0
   std::vector<std::string> values;

@@ -50,7 +50,7 @@ protected:
   // Connects and runs the loop until the engine has started (bounded).
   bool ConnectAndStart() {
     if (!scanner->Connect()) return false;
-    return loop.RunUntil([this] { return scanner->Started; });
+    return loop.RunUntil([this] { return scanner->Started(); });
   }
 
   // Waits until the module got every record pushed so far: the out thread writes in order, so
@@ -58,7 +58,7 @@ protected:
   bool Flush() {
     constexpr std::uint16_t kMark = 0xFF01;
     const std::size_t marks = CommandsOf(kMark).size();
-    scanner->Threads->PushCommands(std::make_shared<const TCommandList>(1, TCmdRequest(kMark)));
+    scanner->Threads()->PushCommands(std::make_shared<const TCommandList>(1, TCmdRequest(kMark)));
     return PollUntil([&] { return CommandsOf(kMark).size() > marks; });
   }
   // The commands of one code the module got, in order (the flush marks left out).

@@ -116,7 +116,7 @@ public:
   // Connects through the device host, as the device's own connect does.
   bool Connect() {
     device.Host().ConnectScanner();
-    return scanner->Started;
+    return scanner->Started();
   }
 
   // Runs the loop until pred holds (bounded).

@@ -326,9 +326,9 @@ TEST_F(HeadsOnLink, StartUpReadsTheHeadsAndTheServicesAnswerFromThem) {
   module->SetMemory(test::TScriptedMemory::Selected, 0, 0, HeadImage({}));
   module->SetMemory(test::TScriptedMemory::Selected, 1, 0, HeadImage(head1));
   ASSERT_TRUE(ConnectAndStart());
-  EXPECT_TRUE(s.ExtenderBlock[0] && s.ExtenderBlock[1]);
-  ASSERT_TRUE(s.Power2.RfPowerLoaded(0) && s.Power2.RfPowerLoaded(1));
-  ASSERT_TRUE(s.Power2.SystemCalLoaded(0) && s.Power2.SystemCalLoaded(1));
+  EXPECT_TRUE(s.Status().ExtenderBlock()[0] && s.Status().ExtenderBlock()[1]);
+  ASSERT_TRUE(s.Power2().RfPowerLoaded(0) && s.Power2().RfPowerLoaded(1));
+  ASSERT_TRUE(s.Power2().SystemCalLoaded(0) && s.Power2().SystemCalLoaded(1));
   // Read through the selected memory under each port as selector.
   bool selector0 = false, selector1 = false;
   for (const test::TControlRecord& r : module->ControlRecords())
@@ -336,13 +336,13 @@ TEST_F(HeadsOnLink, StartUpReadsTheHeadsAndTheServicesAnswerFromThem) {
   EXPECT_TRUE(selector0 && selector1);
 
   auto services = InstallScannerSweepServices(s);
-  const double f = s.Power2.SystemGrid[5];
+  const double f = s.Power2().SystemGrid[5];
   EXPECT_NEAR(services->GetRcvMagFactor(1, f), std::pow(10, 6 / 20.0), 1e-3);
-  EXPECT_EQ(services->GetRcvFactorA(0, f), s.Power2.GetReceiverFactor(0, f));
-  EXPECT_EQ(services->GetSysCorrTerms(0, f).Directivity, s.Power2.GetSystemTerms(0, f)[1]);
+  EXPECT_EQ(services->GetRcvFactorA(0, f), s.Power2().GetReceiverFactor(0, f));
+  EXPECT_EQ(services->GetSysCorrTerms(0, f).Directivity, s.Power2().GetSystemTerms(0, f)[1]);
   // Another extender kind: the analyzer's own (here missing) tables again.
   device.FreqExtType = 1;
-  EXPECT_EQ(services->GetRcvMagFactor(1, f), s.Power.GetSourceAmplitudeFactor(1, f));
+  EXPECT_EQ(services->GetRcvMagFactor(1, f), s.Power().GetSourceAmplitudeFactor(1, f));
 }
 
 TEST_F(HeadsOnLink, WithoutTheExtenderTheHeadsAreNotRead) {
@@ -350,7 +350,7 @@ TEST_F(HeadsOnLink, WithoutTheExtenderTheHeadsAreNotRead) {
   module->SetInReply(request::ReadStatus, 1, {0x06, 0x00});
   module->SetMemory(test::TScriptedMemory::Selected, 0, 0, HeadImage({}));
   ASSERT_TRUE(ConnectAndStart());
-  EXPECT_FALSE(s.Power2.RfPowerLoaded(0));
+  EXPECT_FALSE(s.Power2().RfPowerLoaded(0));
   for (const test::TControlRecord& r : module->ControlRecords()) EXPECT_NE(r.Request, request::ReadPaged);
 }
 

@@ -1,6 +1,7 @@
 // Sweep cycles on the emulated module: single, continuous, averaging trigger, external edge,
 // and an abort while armed.
 #include "support/sweep/scanner_fixture.h"
+#include "support/sweep/scanner_test_access.h"
 
 #include <functional>
 #include <span>
@@ -25,7 +26,7 @@ protected:
     s.Add(range);
     s.OnSweepStateChange = [this](TSweepState st) { states.push_back(st); };
     EXPECT_TRUE(s.Connect());
-    EXPECT_TRUE(s.Started);
+    EXPECT_TRUE(s.Started());
     return s;
   }
   bool Dropped() {
@@ -63,12 +64,12 @@ TEST_F(CycleTest, ContinuousRangeCyclesAndTimesItsCycles) {
   };
   // The cycle time is measured before the next cycle is armed.
   s.OnSweepReset = [&] {
-    if (done > static_cast<int>(times.size())) times.push_back(s.CycleTime);
+    if (done > static_cast<int>(times.size())) times.push_back(s.Cycles().CycleTime());
     if (done == 3) s.SetCycleTimeMethod(1);
   };
   ASSERT_TRUE(s.Connect());
-  ASSERT_TRUE(loop.RunUntil([&] { return s.CycleCount >= 5; }));
-  EXPECT_EQ(done, s.CycleCount);
+  ASSERT_TRUE(loop.RunUntil([&] { return s.CycleCount() >= 5; }));
+  EXPECT_EQ(done, s.CycleCount());
   ASSERT_GE(times.size(), 5u);
   // Averaged: the first sample as it is, a close one smoothed, a far one replacing; then
   // maximum hold restarts with its first sample and keeps the largest.
@@ -93,7 +94,7 @@ TEST_F(CycleTest, OneManualTriggerRunsEveryAveragingSweep) {
   EXPECT_EQ(range.SweepEnds, 0);
   s.FireTrigger();
   ASSERT_TRUE(loop.RunUntil([&] { return range.SweepEnds == 3 && s.SweepState() == TSweepState::Wait; }));
-  EXPECT_EQ(s.CycleCount, 1);
+  EXPECT_EQ(s.CycleCount(), 1);
   // The next trigger restarts the averaging at the entry's first data.
   s.FireTrigger();
   ASSERT_TRUE(loop.RunUntil([&] { return range.SweepEnds == 6 && s.SweepState() == TSweepState::Wait; }));
@@ -127,7 +128,7 @@ TEST_F(CycleTest, ChangingTheSourceWhileArmedFlushesTheModuleAndTheNextSweepRuns
   s.SetTriggerSource(2);
   EXPECT_TRUE(Dropped());
   EXPECT_EQ(s.SweepState(), TSweepState::Wait);
-  EXPECT_EQ(s.TriggerSource, 2);
+  EXPECT_EQ(s.Settings().TriggerSource, 2);
   s.FireTrigger();
   ASSERT_TRUE(loop.RunUntil([&] { return range.SweepEnds == 1 && s.SweepState() == TSweepState::Wait; }));
   EXPECT_EQ(range.Stored.size(), 5u);
@@ -156,8 +157,13 @@ TEST_F(CycleTest, PointRecordsGoToTheArrivalFormOfTheirMode) {
   };
   const Case cases[] = {
       {"plain", [] {}, {"waves"}},
-      {"VCO calibration", [&] { s.VcoCalMode = 1; }, {"test word 40000"}},
-      {"VCO calibration, family 23", [&] { s.VcoCalMode = 1; device.HardwareFamily = 23; }, {"test bytes"}},
+      {"VCO calibration", [&] { TScannerTestAccess::Receiver(s).SetVcoCalMode(1); }, {"test word 40000"}},
+      {"VCO calibration, family 23",
+       [&] {
+         TScannerTestAccess::Receiver(s).SetVcoCalMode(1);
+         device.HardwareFamily = 23;
+       },
+       {"test bytes"}},
       {"offset, port type", [&] { range.Fom = true; range.Offset = 0; }, {"port waves 0"}},
       {"offset, source and receiver", [&] { range.Fom = true; range.Offset = 1; }, {"srcr waves"}},
       {"intermodulation rejection", [&] { range.Imd = true; }, {"imd waves"}},
@@ -171,7 +177,7 @@ TEST_F(CycleTest, PointRecordsGoToTheArrivalFormOfTheirMode) {
     if (!c.forms.empty() && !range.Stored.empty()) {
       EXPECT_EQ(range.Stored.back(), (std::pair<int, std::size_t>{1, 3})) << c.mode;
     }
-    s.VcoCalMode = 0;
+    TScannerTestAccess::Receiver(s).SetVcoCalMode(0);
     device.HardwareFamily = family;
     range.Fom = range.Imd = range.Hold = false;
     range.Offset = 0;
@@ -196,15 +202,15 @@ TEST_F(CycleTest, AbortMidwayLeavesAConsistentStateAndTheNextSweepRuns) {
 TEST_F(CycleTest, ThePointBoardFollowsTheEntryAndTheEngine) {
   AddRange(2, 3);
   auto& s = Start();
-  EXPECT_TRUE(s.PointBoard->Started());
+  EXPECT_TRUE(s.PointBoard()->Started());
   TPointInfo info;
-  ASSERT_TRUE(loop.RunUntil([&] { return s.PointBoard->GetPointInfo(2, 0, info); }));
+  ASSERT_TRUE(loop.RunUntil([&] { return s.PointBoard()->GetPointInfo(2, 0, info); }));
   EXPECT_DOUBLE_EQ(info.Frequency, 1e9 + 2e6);
   EXPECT_DOUBLE_EQ(info.IFBW, 1e4);
-  EXPECT_FALSE(s.PointBoard->GetPointInfo(3, 0, info));
+  EXPECT_FALSE(s.PointBoard()->GetPointInfo(3, 0, info));
   s.Disconnect();
-  EXPECT_FALSE(s.PointBoard->Started());
-  EXPECT_FALSE(s.PointBoard->GetPointInfo(2, 0, info));
+  EXPECT_FALSE(s.PointBoard()->Started());
+  EXPECT_FALSE(s.PointBoard()->GetPointInfo(2, 0, info));
 }
 
 }  // namespace
@@ -221,17 +227,17 @@ TEST_F(CycleTest, MeasuredValuesAndExtenderTemperaturesArrive) {
   s.OnExtTemperatures = [&] { ++ext; };
   s.RequestMeasuredValues();
   ASSERT_TRUE(loop.RunUntil([&] { return measured == 1; }));
-  EXPECT_DOUBLE_EQ(s.Temperature, 41.5);  // the first reply after start-up gives its own value
-  EXPECT_DOUBLE_EQ(s.Temperatures[0], 38.25);
-  EXPECT_NEAR(s.SupplyCurrent, 1520 * 2.81 / 65535, 1e-12);
-  s.Temperature = 40;  // the next reply enters the mean with weight 1/2
+  EXPECT_DOUBLE_EQ(s.Status().Temperature(), 41.5);  // the first reply after start-up gives its own value
+  EXPECT_DOUBLE_EQ(s.Status().Temperatures()[0], 38.25);
+  EXPECT_NEAR(s.Status().SupplyCurrent(), 1520 * 2.81 / 65535, 1e-12);
+  TScannerTestAccess::SetTemperature(s, 40);  // the next reply enters the mean with weight 1/2
   s.RequestMeasuredValues();
   ASSERT_TRUE(loop.RunUntil([&] { return measured == 2; }));
-  EXPECT_DOUBLE_EQ(s.Temperature, (41.5 + 40) / 2);
+  EXPECT_DOUBLE_EQ(s.Status().Temperature(), (41.5 + 40) / 2);
   s.RequestExtenderTemperatures();
   ASSERT_TRUE(loop.RunUntil([&] { return ext == 1; }));
-  EXPECT_TRUE(s.ExtTemperaturesValid);
-  EXPECT_DOUBLE_EQ(s.Temperatures[2], 31.5);
+  EXPECT_TRUE(s.Status().ExtTemperaturesValid());
+  EXPECT_DOUBLE_EQ(s.Status().Temperatures()[2], 31.5);
   EXPECT_EQ(s.SweepState(), TSweepState::Hold);
 }
 
@@ -264,7 +270,7 @@ TEST_F(CycleTest, ARequestedRangeSweepsAloneThenNormalSweepingResumes) {
   EXPECT_EQ(standard.SweepEnds, 3);
   EXPECT_EQ(standard.Aborted, 0);
   ASSERT_TRUE(loop.RunUntil([&] { return range.SweepEnds > before; }));
-  EXPECT_FALSE(s.RequestActive);
+  EXPECT_FALSE(s.Request().Active());
   // A request cut short by a range's change reports as aborted.
   s.RequestSweep(standard, 0);
   s.OnRangeChanged();

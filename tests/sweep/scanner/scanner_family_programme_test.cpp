@@ -72,11 +72,11 @@ TEST(FamilyProgramme, EachFamilyRunsItsOwnModelAndRecords) {
     TScanner scanner(device, TLinkContext{&device, nullptr, {}, {}, nullptr});
     ASSERT_TRUE(scanner.UsesFamilyRecords());
     EXPECT_THROW(scanner.Synth(), std::logic_error);
-    EXPECT_EQ(dynamic_cast<TSynt617*>(scanner.Model.get()) != nullptr, c.Packed);
+    EXPECT_EQ(dynamic_cast<TSynt617*>(scanner.Model()) != nullptr, c.Packed);
 
     TFixedSweepRange range;
     const double f0 = 1.5e9;
-    for (int i = 0; i < 3; ++i) range.Points.push_back(PointAt(*scanner.Model, f0 + 1e6 * i, 1e3));
+    for (int i = 0; i < 3; ++i) range.Points.push_back(PointAt(*scanner.Model(), f0 + 1e6 * i, 1e3));
     scanner.Add(range);
     scanner.BuildSweepList();
     ASSERT_EQ(scanner.SweepList().size(), 1u);

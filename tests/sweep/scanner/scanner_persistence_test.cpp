@@ -9,6 +9,7 @@
 #include "sweep/scanner/scanner.h"
 #include "sweep/scanner/scanner_module.h"
 #include "sweep/trigger_operations.h"
+#include "support/sweep/scanner_test_access.h"
 
 #include <gtest/gtest.h>
 
@@ -35,22 +36,22 @@ protected:
 
 // Every setting a state keeps, away from its default.
 void SetAwayFromDefaults(TScanner& s) {
-  s.ReferenceSource = true;
-  s.ExtRefRoute = 1;
-  s.RFOut = false;
-  s.TriggerSource = 1;
-  s.TriggerScope = 1;
-  s.TriggerEvent = 1;
-  s.TriggerPolarity = 1;
-  s.TriggerPosition = 1;
-  s.OutTrigRoute = 4;
-  s.InTrigRoute = 6;
-  s.TriggerDelay = 0.25;
-  s.OutTrigEnable = true;
-  s.OutTrigPolarity = 1;
-  s.OutTrigFunction = 5;
-  s.PortSwitchDelayEnable = false;
-  s.AvgTrigger = true;
+  TScannerTestAccess::Settings(s).ReferenceSource = true;
+  TScannerTestAccess::Settings(s).ExtRefRoute = 1;
+  TScannerTestAccess::Settings(s).RFOut = false;
+  TScannerTestAccess::Settings(s).TriggerSource = 1;
+  TScannerTestAccess::Settings(s).TriggerScope = 1;
+  TScannerTestAccess::Settings(s).TriggerEvent = 1;
+  TScannerTestAccess::Settings(s).TriggerPolarity = 1;
+  TScannerTestAccess::Settings(s).TriggerPosition = 1;
+  TScannerTestAccess::Settings(s).OutTrigRoute = 4;
+  TScannerTestAccess::Settings(s).InTrigRoute = 6;
+  TScannerTestAccess::Settings(s).TriggerDelay = 0.25;
+  TScannerTestAccess::Settings(s).OutTrigEnable = true;
+  TScannerTestAccess::Settings(s).OutTrigPolarity = 1;
+  TScannerTestAccess::Settings(s).OutTrigFunction = 5;
+  TScannerTestAccess::Settings(s).PortSwitchDelayEnable = false;
+  TScannerTestAccess::Settings(s).AvgTrigger = true;
 }
 
 TEST_F(PersistenceTest, AStateCarriesEverySettingThroughSaveAndLoad) {
@@ -58,8 +59,8 @@ TEST_F(PersistenceTest, AStateCarriesEverySettingThroughSaveAndLoad) {
   TScanner a(device, TLinkContext{&device, nullptr, {}, {}, nullptr});
   SetAwayFromDefaults(a);
   // Written, never restored: the cycle-time method. Never in a state: the power trip.
-  a.CycleTimeMethod = 1;
-  a.PowerTripAtOverload = true;
+  TScannerTestAccess::Settings(a).CycleTimeMethod = 1;
+  TScannerTestAccess::PowerTrip(a).PowerTripAtOverload = true;
   TFastIni ini;
   a.Save(ini, kState);
   EXPECT_EQ(SectionOf(ini), (std::vector<std::string>{
@@ -70,24 +71,24 @@ TEST_F(PersistenceTest, AStateCarriesEverySettingThroughSaveAndLoad) {
 
   TScanner b(device, TLinkContext{&device, nullptr, {}, {}, nullptr});
   b.Load(ini, kState);
-  EXPECT_TRUE(b.ReferenceSource);
-  EXPECT_EQ(b.ExtRefRoute, 1);
-  EXPECT_FALSE(b.RFOut);
-  EXPECT_EQ(b.TriggerSource, 1);
-  EXPECT_EQ(b.TriggerScope, 1);
-  EXPECT_EQ(b.TriggerEvent, 1);
-  EXPECT_EQ(b.TriggerPolarity, 1);
-  EXPECT_EQ(b.TriggerPosition, 1);
-  EXPECT_EQ(b.OutTrigRoute, 4);
-  EXPECT_EQ(b.InTrigRoute, 6);
-  EXPECT_DOUBLE_EQ(b.TriggerDelay, 0.25);
-  EXPECT_TRUE(b.OutTrigEnable);
-  EXPECT_EQ(b.OutTrigPolarity, 1);
-  EXPECT_EQ(b.OutTrigFunction, 5);
-  EXPECT_FALSE(b.PortSwitchDelayEnable);
-  EXPECT_TRUE(b.AvgTrigger);
-  EXPECT_EQ(b.CycleTimeMethod, 0);
-  EXPECT_FALSE(b.PowerTripAtOverload);
+  EXPECT_TRUE(b.Settings().ReferenceSource);
+  EXPECT_EQ(b.Settings().ExtRefRoute, 1);
+  EXPECT_FALSE(b.Settings().RFOut);
+  EXPECT_EQ(b.Settings().TriggerSource, 1);
+  EXPECT_EQ(b.Settings().TriggerScope, 1);
+  EXPECT_EQ(b.Settings().TriggerEvent, 1);
+  EXPECT_EQ(b.Settings().TriggerPolarity, 1);
+  EXPECT_EQ(b.Settings().TriggerPosition, 1);
+  EXPECT_EQ(b.Settings().OutTrigRoute, 4);
+  EXPECT_EQ(b.Settings().InTrigRoute, 6);
+  EXPECT_DOUBLE_EQ(b.Settings().TriggerDelay, 0.25);
+  EXPECT_TRUE(b.Settings().OutTrigEnable);
+  EXPECT_EQ(b.Settings().OutTrigPolarity, 1);
+  EXPECT_EQ(b.Settings().OutTrigFunction, 5);
+  EXPECT_FALSE(b.Settings().PortSwitchDelayEnable);
+  EXPECT_TRUE(b.Settings().AvgTrigger);
+  EXPECT_EQ(b.Settings().CycleTimeMethod, 0);
+  EXPECT_FALSE(b.PowerTrip().PowerTripAtOverload);
 }
 
 TEST_F(PersistenceTest, DefaultsWriteNothingAndAnEmptyStateRestoresThem) {
@@ -99,17 +100,17 @@ TEST_F(PersistenceTest, DefaultsWriteNothingAndAnEmptyStateRestoresThem) {
 
   SetAwayFromDefaults(s);
   s.Load(ini, kState);
-  EXPECT_FALSE(s.ReferenceSource);
-  EXPECT_EQ(s.ExtRefRoute, 0);
-  EXPECT_TRUE(s.RFOut);
-  EXPECT_EQ(s.TriggerSource + s.TriggerScope + s.TriggerEvent + s.TriggerPolarity + s.TriggerPosition, 0);
-  EXPECT_EQ(s.OutTrigRoute + s.InTrigRoute, 0);
-  EXPECT_EQ(s.TriggerDelay, 0);
-  EXPECT_FALSE(s.OutTrigEnable);
-  EXPECT_EQ(s.OutTrigPolarity, 0);
-  EXPECT_EQ(s.OutTrigFunction, 3);
-  EXPECT_TRUE(s.PortSwitchDelayEnable);
-  EXPECT_FALSE(s.AvgTrigger);
+  EXPECT_FALSE(s.Settings().ReferenceSource);
+  EXPECT_EQ(s.Settings().ExtRefRoute, 0);
+  EXPECT_TRUE(s.Settings().RFOut);
+  EXPECT_EQ(s.Settings().TriggerSource + s.Settings().TriggerScope + s.Settings().TriggerEvent + s.Settings().TriggerPolarity + s.Settings().TriggerPosition, 0);
+  EXPECT_EQ(s.Settings().OutTrigRoute + s.Settings().InTrigRoute, 0);
+  EXPECT_EQ(s.Settings().TriggerDelay, 0);
+  EXPECT_FALSE(s.Settings().OutTrigEnable);
+  EXPECT_EQ(s.Settings().OutTrigPolarity, 0);
+  EXPECT_EQ(s.Settings().OutTrigFunction, 3);
+  EXPECT_TRUE(s.Settings().PortSwitchDelayEnable);
+  EXPECT_FALSE(s.Settings().AvgTrigger);
 }
 
 TEST_F(PersistenceTest, RoutesLoadInputFirstAndAnInvalidRouteIsRefusedAlone) {
@@ -129,18 +130,18 @@ TEST_F(PersistenceTest, RoutesLoadInputFirstAndAnInvalidRouteIsRefusedAlone) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lines[1]);
     TScanner s = MakeScanner();
-    s.InTrigRoute = 7;
-    s.OutTrigRoute = 8;
+    TScannerTestAccess::Settings(s).InTrigRoute = 7;
+    TScannerTestAccess::Settings(s).OutTrigRoute = 8;
     s.Load(StoreOf(c.lines), kState);
-    EXPECT_EQ(s.InTrigRoute, c.in);
-    EXPECT_EQ(s.OutTrigRoute, c.out);
+    EXPECT_EQ(s.Settings().InTrigRoute, c.in);
+    EXPECT_EQ(s.Settings().OutTrigRoute, c.out);
     // The keys beside the refused one were applied.
-    EXPECT_EQ(s.AvgTrigger, c.lines.size() == 4);
+    EXPECT_EQ(s.Settings().AvgTrigger, c.lines.size() == 4);
   }
   // The external reference route is read back as a bit.
   TScanner s = MakeScanner();
   s.Load(StoreOf({"[NWA State]", "ExtRefRoute=2"}), kState);
-  EXPECT_EQ(s.ExtRefRoute, 1);
+  EXPECT_EQ(s.Settings().ExtRefRoute, 1);
 }
 
 class SetupFileTest : public ::testing::Test {
@@ -148,8 +149,8 @@ protected:
   std::string SetupFile() const { return GetSetupFilePath(true); }
   bool PowerTripAfterStart() {
     TScannerModule module(device, TLinkContext{&device, nullptr, {}, {}, nullptr});
-    const bool on = module.Scanner->PowerTripAtOverload;
-    module.Scanner->PowerTripAtOverload = false;  // nothing to save over the file under test
+    const bool on = module.Scanner->PowerTrip().PowerTripAtOverload;
+    TScannerTestAccess::PowerTrip(*module.Scanner).PowerTripAtOverload = false;  // nothing to save over the file under test
     module.Scanner.reset();
     return on;
   }
@@ -181,7 +182,7 @@ TEST_F(SetupFileTest, ExitRewritesOnlyItsSection) {
   test::writeFile(SetupFile(), "[Hardware]\nDemoMode=1\n[MiscSetup]\nPowerTripAtOverload=1\n");
   {
     TScannerModule module(device, TLinkContext{&device, nullptr, {}, {}, nullptr});
-    ASSERT_TRUE(module.Scanner->PowerTripAtOverload);
+    ASSERT_TRUE(module.Scanner->PowerTrip().PowerTripAtOverload);
     EXPECT_TRUE(module.DataModuleDestroy());
     EXPECT_EQ(module.Scanner, nullptr);
   }
@@ -204,8 +205,8 @@ TEST_F(SetupFileTest, AnUnreadableOrUnwritableFileLeavesDefaultsAndStillDestroys
   // A folder where the file belongs can be neither read nor replaced.
   std::filesystem::create_directories(SetupFile());
   TScannerModule module(device, TLinkContext{&device, nullptr, {}, {}, nullptr});
-  EXPECT_FALSE(module.Scanner->PowerTripAtOverload);
-  module.Scanner->PowerTripAtOverload = true;
+  EXPECT_FALSE(module.Scanner->PowerTrip().PowerTripAtOverload);
+  TScannerTestAccess::PowerTrip(*module.Scanner).PowerTripAtOverload = true;
   EXPECT_FALSE(module.DataModuleDestroy());
   EXPECT_EQ(module.Scanner, nullptr);
 }
@@ -242,7 +243,7 @@ TEST_F(SetupFileTest, TheEngineIsReachedThroughTheInstalledModuleOnly) {
     InstallScannerModule(nullptr);
   }
   EXPECT_FALSE(std::filesystem::exists(SetupFile()));  // a lent module saves nothing
-  EXPECT_EQ(engine.TriggerSource, 0);
+  EXPECT_EQ(engine.Settings().TriggerSource, 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "sweep/fixed_sweep_range.h"
 #include "sweep/pxi_point_commands.h"
 #include "sweep/scanner/scanner.h"
+#include "support/sweep/scanner_test_access.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +78,7 @@ TEST_F(ProgrammeTest, LinearSweepOfOnePort) {
               std::vector(range.Points[i].RfWords[0].begin(), range.Points[i].RfWords[0].begin() + 10));
     EXPECT_NEAR(TSyntU7312::WordFrequency(rf), 1e9 + 1e8 * i, 100);
     EXPECT_EQ(r.U16(22), static_cast<std::uint16_t>(~1000));
-    EXPECT_EQ(r.U16(24), scanner.Power.AttenuatorWord(5));
+    EXPECT_EQ(r.U16(24), scanner.Power().AttenuatorWord(5));
   }
   // The range learnt the bandwidth its points got.
   EXPECT_DOUBLE_EQ(range.ActualIFBW, 1000);
@@ -127,7 +128,8 @@ TEST_F(ProgrammeTest, PassesPortsModesAndTheirFraming) {
   const std::vector<TCase> cases = {
       {"both ports", [](TFixedSweepRange& r) { r.Paths[1][1] = true; }, {0, 1, 0x1100, 0x1101, cmd::End}},
       {"reverse", [](TFixedSweepRange& r) { r.Reverse = true; }, {1, 0, cmd::End}},
-      {"voltmeter block", [this](TFixedSweepRange& r) { scanner.VoltmeterBlock = true, r.VoltRanges[1] = 0; },
+      {"voltmeter block",
+       [this](TFixedSweepRange& r) { TScannerTestAccess::Status(scanner).SetVoltmeterBlock(true), r.VoltRanges[1] = 0; },
        {cmd::Voltmeter, 0, 1, cmd::End}},
       {"offset PORT with receiver 1", [](TFixedSweepRange& r) { r.Fom = true, r.Paths[1][0] = true; },
        {0, 1, 0x1000, 0x1001, cmd::End}},
@@ -143,7 +145,7 @@ TEST_F(ProgrammeTest, PassesPortsModesAndTheirFraming) {
     SCOPED_TRACE(c.Name);
     TFixedSweepRange range;
     for (int i = 0; i < 2; ++i) range.Points.push_back(PointAt(1e9 + 1e7 * i, 1000));
-    scanner.VoltmeterBlock = false;
+    TScannerTestAccess::Status(scanner).SetVoltmeterBlock(false);
     c.Set(range);
     const TCommandList& list = Build(range);
     std::vector<std::uint16_t> codes;
@@ -167,8 +169,8 @@ TEST_F(ProgrammeTest, ListTakesTheRangesInScopeAndBracketsEmptyIt) {
   ASSERT_EQ(scanner.SweepList().size(), 2u);
   EXPECT_EQ(scanner.SweepList()[1].Range, &b);
 
-  scanner.TriggerScope = 1;
-  scanner.ActiveChannel = 3;
+  TScannerTestAccess::Settings(scanner).TriggerScope = 1;
+  TScannerTestAccess::SetActiveChannel(scanner, 3);
   scanner.BuildSweepList();
   ASSERT_EQ(scanner.SweepList().size(), 1u);
   EXPECT_EQ(scanner.SweepList()[0].Range, &b);
@@ -176,7 +178,7 @@ TEST_F(ProgrammeTest, ListTakesTheRangesInScopeAndBracketsEmptyIt) {
   scanner.BeginUpdate();
   scanner.BeginUpdate();
   scanner.EndUpdate();
-  EXPECT_EQ(scanner.UpdateCount, 1);
+  EXPECT_EQ(scanner.Run().UpdateCount(), 1);
   scanner.BuildSweepList();
   EXPECT_TRUE(scanner.SweepList().empty());
   scanner.EndUpdate();

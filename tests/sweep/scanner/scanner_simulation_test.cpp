@@ -29,12 +29,12 @@ TEST(ScannerOnSimulation, SweepsEndToEndOnThePublishedPoints) {
   scanner.Add(range);
   const std::int64_t t0 = analyzer.now;
   ASSERT_TRUE(scanner.Connect()) << (env.errors.empty() ? "" : env.errors[0]);
-  EXPECT_TRUE(scanner.Started);
+  EXPECT_TRUE(scanner.Started());
   // The simulation answers at once: the start-up waits for no power-up or zeroing time.
   EXPECT_LT(analyzer.now - t0, 100);
   // No frequency alignment in simulation; the sweep starts from the built list.
   EXPECT_EQ(alignments, 0);
-  EXPECT_TRUE(scanner.FreqAlignOk);
+  EXPECT_TRUE(scanner.Status().Checks().FreqAlignOk);
   ASSERT_TRUE(loop.RunUntil([&] { return range.SweepEnds >= 2; }));
   // Only point records were stored (the replies to step records are control codes), one per
   // point and pass, in order.
@@ -44,7 +44,7 @@ TEST(ScannerOnSimulation, SweepsEndToEndOnThePublishedPoints) {
   // answer with different waves.
   EXPECT_NE(range.Records[0].TestWaveRe(0), range.Records[3].TestWaveRe(0));
   scanner.Disconnect();
-  EXPECT_FALSE(scanner.PointBoard->Started());
+  EXPECT_FALSE(scanner.PointBoard()->Started());
 }
 
 }  // namespace

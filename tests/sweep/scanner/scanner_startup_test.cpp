@@ -30,10 +30,10 @@ TEST_F(ScannerOnEmulator, StartUpReadsTheFactoryTablesAndSendsTheSetUp) {
   s.Add(range);
 
   ASSERT_TRUE(s.Connect()) << (env.errors.empty() ? "" : env.errors[0]);
-  EXPECT_TRUE(s.Started);
+  EXPECT_TRUE(s.Started());
   EXPECT_EQ(started, 1);
   EXPECT_TRUE(s.HasSerialNumber());
-  EXPECT_TRUE(s.FreqAlignOk);
+  EXPECT_TRUE(s.Status().Checks().FreqAlignOk);
   // 10 ms after t0, then the rest of 5 s, then 1.2 s after zeroing.
   EXPECT_EQ(sleeps, std::vector<int>{10});
   std::vector<int> long_waits;
@@ -41,9 +41,9 @@ TEST_F(ScannerOnEmulator, StartUpReadsTheFactoryTablesAndSendsTheSetUp) {
   EXPECT_EQ(long_waits, (std::vector<int>{4990, 1200}));
 
   // The tables came from the module's memory through checked reads.
-  EXPECT_TRUE(s.Power.AllRfPowerLoaded());
-  EXPECT_TRUE(s.Power.AllSystemCalLoaded());
-  EXPECT_TRUE(s.Power.RcvGainLoaded);
+  EXPECT_TRUE(s.Power().AllRfPowerLoaded());
+  EXPECT_TRUE(s.Power().AllSystemCalLoaded());
+  EXPECT_TRUE(s.Power().RcvGainLoaded);
   EXPECT_FALSE(Logged("read memory 0x0 8").empty());
 
   // The gain switching words follow the thresholds and the tables just read.
@@ -52,7 +52,7 @@ TEST_F(ScannerOnEmulator, StartUpReadsTheFactoryTablesAndSendsTheSetUp) {
   ASSERT_EQ(sent.size(), 1u);
   int dynamic = 0;
   EXPECT_EQ(LoggedWords(sent[0], dynamic),
-            ComputeGainThresholdWords(-26, -29, s.Power, device.MinFrequency, device.MaxFrequency));
+            ComputeGainThresholdWords(-26, -29, s.Power(), device.MinFrequency, device.MaxFrequency));
   EXPECT_EQ(dynamic, 1);
   // Source off first, zeroing, then the set-up with the source on.
   const auto log = Log();
@@ -67,29 +67,29 @@ TEST_F(ScannerOnEmulator, StartUpReadsTheFactoryTablesAndSendsTheSetUp) {
   // The range's programme went out and its points came back.
   EXPECT_EQ(s.SweepList().size(), 1u);
   ASSERT_TRUE(loop.RunUntil([&] { return range.SweepEnds >= 2; }));
-  EXPECT_GE(s.CycleCount, 1);
+  EXPECT_GE(s.CycleCount(), 1);
   EXPECT_EQ(range.Stored.front(), (std::pair<int, std::size_t>{0, 0}));
 
   s.Disconnect();
-  EXPECT_FALSE(s.Started);
+  EXPECT_FALSE(s.Started());
   EXPECT_TRUE(s.SweepList().empty());
-  EXPECT_FALSE(s.PointBoard->Started());
+  EXPECT_FALSE(s.PointBoard()->Started());
 }
 
 TEST_F(ScannerOnEmulator, NeutralDefaultsWhenTheTablesAreDamaged) {
   Command("tables bad-crc");
   auto& s = MakeScanner();
   ASSERT_TRUE(s.Connect());
-  EXPECT_TRUE(s.Started);
-  EXPECT_FALSE(s.Power.AllRfPowerLoaded());
-  EXPECT_EQ(s.Power.GetSourceAmplitudeFactor(0, 1e9), 1.0);
+  EXPECT_TRUE(s.Started());
+  EXPECT_FALSE(s.Power().AllRfPowerLoaded());
+  EXPECT_EQ(s.Power().GetSourceAmplitudeFactor(0, 1e9), 1.0);
   // Without the receiver gain tables the switching is off.
   ASSERT_TRUE(PollUntil([&] { return !Logged("control 0xffef").empty(); }));
   const auto sent = Logged("control 0xffef");
   ASSERT_EQ(sent.size(), 1u);
   int dynamic = 1;
   LoggedWords(sent[0], dynamic);
-  EXPECT_EQ(dynamic, s.Power.RcvGainLoaded ? 1 : 0) << sent[0];
+  EXPECT_EQ(dynamic, s.Power().RcvGainLoaded ? 1 : 0) << sent[0];
 }
 
 TEST_F(ScannerOnEmulator, ALinkLostDuringTheWaitsEndsTheStartUpSilently) {
@@ -100,16 +100,16 @@ TEST_F(ScannerOnEmulator, ALinkLostDuringTheWaitsEndsTheStartUpSilently) {
   timing.Sleep = [](int) {};
   timing.WaitWithMessages = [&](int ms) {
     nowMs += ms;
-    if (ms > 0 && raw->Threads) raw->Threads->Close();
+    if (ms > 0 && raw->Threads()) raw->Threads()->Close();
   };
   scanner = std::make_unique<TScanner>(device, Context(), std::move(timing));
   raw = scanner.get();
   int started = 0;
   raw->OnStarted = [&] { ++started; };
   EXPECT_TRUE(raw->Connect());
-  EXPECT_FALSE(raw->Started);
+  EXPECT_FALSE(raw->Started());
   EXPECT_EQ(started, 0);
-  EXPECT_FALSE(raw->Threads->OnData);
+  EXPECT_FALSE(raw->Threads()->OnData);
   EXPECT_EQ(raw->SweepState(), TSweepState::Hold);
 }
 

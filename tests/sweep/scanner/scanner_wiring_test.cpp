@@ -8,6 +8,7 @@
 #include "model/sweep_services.h"
 #include "support/sweep/swept_channels.h"
 #include "sweep/point_time_model.h"
+#include "support/sweep/scanner_test_access.h"
 
 namespace orbel::test {
 namespace {
@@ -21,7 +22,7 @@ TEST(ScannerWiring, ServicesAreInstalledWhileTheyLive) {
   EXPECT_DOUBLE_EQ(PointTimeModel().SweptPointTime(1e6, 3e3), times.TypicalPointTime(1e6, 3e3));
   EXPECT_NE(PointTimeModel().CWPointTime(1e-3, 1e3), standInTime);
   EXPECT_NE(&SweepServices(), standInServices);
-  s.scanner->Temperature = 41.5;
+  TScannerTestAccess::SetTemperature(*s.scanner, 41.5);
   EXPECT_EQ(AnalyzerTemperature(), 41.5);
   EXPECT_EQ(InstalledScanRangeHost(), &s.services->RangeHost());
   ASSERT_TRUE(TDemoSimulation::Shared());
@@ -58,29 +59,29 @@ TEST(ScannerWiring, ChannelsJoinTheEngineAndTheirRequestsAndChangesReachIt) {
   // Every window's point list again, inside the engine's bracket, which closes again; the
   // sweeps go on over the new points.
   RebuildAllSweeps();
-  EXPECT_EQ(s.scanner->UpdateCount, 0);
+  EXPECT_EQ(s.scanner->Run().UpdateCount(), 0);
   ASSERT_TRUE(s.RunSweeps(1, 0));
   EXPECT_EQ(s.View(0).PointCount(), 7u);
 
   // The active channel reaches the engine (its trigger scope follows it).
   ActivateChannel(1);
-  EXPECT_EQ(s.scanner->ActiveChannel, 1);
+  EXPECT_EQ(s.scanner->ActiveChannel(), 1);
 
   // A requested sweep measures the range on its own and reports back.
   s.Range(1).RequestSweep(0, [&] { ++done; }, [&] { ++aborted; });
-  EXPECT_TRUE(s.scanner->RequestActive);
-  EXPECT_EQ(s.scanner->RequestRange, &s.View(1));
+  EXPECT_TRUE(s.scanner->Request().Active());
+  EXPECT_EQ(s.scanner->Request().Range(), &s.View(1));
   ASSERT_TRUE(s.RunUntil([&] { return done == 1; }));
   EXPECT_TRUE(s.Range(1).SweepDone);
 
   // A channel that goes leaves the engine, ending its request as aborted.
   s.Range(0).RequestSweep(0, [&] { ++done; }, [&] { ++aborted; });
-  EXPECT_TRUE(s.scanner->RequestActive);
+  EXPECT_TRUE(s.scanner->Request().Active());
   s.channels.erase(s.channels.begin());
   EXPECT_EQ(aborted, 1);
   ASSERT_EQ(s.scanner->Ranges().size(), 1u);
   EXPECT_EQ(s.scanner->Ranges()[0], &s.View(0));
-  EXPECT_FALSE(s.scanner->RequestActive);
+  EXPECT_FALSE(s.scanner->Request().Active());
   ASSERT_TRUE(s.RunSweeps(1, 0));
 }
 
@@ -90,10 +91,10 @@ TEST(ScannerWiring, TheDeviceHostConnectsAndDisconnectsTheEngine) {
   // The service panel's "automatic" model connects an engine that has not started.
   s.device.SetAnalyzerModel(5);
   s.device.SetAnalyzerModel(0);
-  EXPECT_TRUE(s.scanner->Started);
+  EXPECT_TRUE(s.scanner->Started());
   EXPECT_TRUE(s.device.Host().ScannerStarted());
   s.device.Host().DisconnectScanner();
-  EXPECT_FALSE(s.scanner->Started);
+  EXPECT_FALSE(s.scanner->Started());
   EXPECT_FALSE(s.scanner->LinkUp());
 }
 

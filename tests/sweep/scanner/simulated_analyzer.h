@@ -31,7 +31,7 @@ struct SimulatedAnalyzer {
     TDemoSimulation::TConfig config;
     config.Device = &device;
     config.Environment = &env;
-    config.Points = scanner->PointBoard.get();
+    config.Points = scanner->PointBoard().get();
     config.Sleep = [](std::chrono::milliseconds) {};
     sim = std::make_shared<TDemoSimulation>(config);
   }

@@ -121,8 +121,8 @@ TEST_F(SynthParameters, EachFamilyGetsTheFormOfTheModelTheEngineMakes) {
   for (const auto& [family, caption] : rows) {
     SCOPED_TRACE(family);
     TScanner& e = EngineOfFamily(family);
-    EXPECT_EQ(SynthFormOf(*e.Model).Caption, caption);
-    EXPECT_EQ(SynthFormOf(*e.Model).Model, e.Model.get());
+    EXPECT_EQ(SynthFormOf(*e.Model()).Caption, caption);
+    EXPECT_EQ(SynthFormOf(*e.Model()).Model, e.Model());
     presenter.shown.clear();
     Show([](TSynthDialog&) { return ModalResult::Cancel; });
     EXPECT_EQ(presenter.shown, std::vector<std::string>{caption});
@@ -141,7 +141,7 @@ TEST_F(SynthParameters, OkRebuildsOnceAndStayOpenApplyRebuildsPerPress) {
 
   counter.rebuilds = 0;
   EngineOfFamily(12);  // Synt7426: "Apply" stays open
-  auto& m = dynamic_cast<TDownMixerModel&>(*engine->Model);
+  auto& m = dynamic_cast<TDownMixerModel&>(*engine->Model());
   EXPECT_EQ(Show([](TSynthDialog& d) {
               d.SetText("edCommonDelay", "0,05");
               d.ApplyClick();
@@ -216,13 +216,13 @@ TEST_F(SynthParameters, TheEngineWiresEveryModelsChangeToTheRebuild) {
   // The dither of the family-23 model, set by a remote command, rebuilds too.
   counter.rebuilds = 0;
   EngineOfFamily(23);
-  dynamic_cast<TSynt7614&>(*engine->Model).SetDither(0);
+  dynamic_cast<TSynt7614&>(*engine->Model()).SetDither(0);
   EXPECT_EQ(counter.rebuilds, 1);
 }
 
 TEST_F(SynthParameters, Family23LoadersFillTheirTablesAndReportTheEepromWrite) {
   EngineOfFamily(23, 52);
-  auto& m = dynamic_cast<TSynt7614&>(*engine->Model);
+  auto& m = dynamic_cast<TSynt7614&>(*engine->Model());
   const auto write = [](const char* name, const std::string& text) {
     std::ofstream(std::filesystem::path(GetDataRoot()) / name, std::ios::binary) << text;
   };
@@ -276,7 +276,7 @@ TEST_F(SynthParameters, RegisterSendWithoutALinkSendsNothing) {
     d.SendClick(0);
     return ModalResult::Cancel;
   });
-  EXPECT_EQ(dynamic_cast<TSynt7368&>(*engine->Model).Register(T7368Register::R1), 0x70300029u ^ (1u << 5));
+  EXPECT_EQ(dynamic_cast<TSynt7368&>(*engine->Model()).Register(T7368Register::R1), 0x70300029u ^ (1u << 5));
 }
 
 class SynthParametersOnScriptedModule : public test::ScannerOnScriptedModule {
@@ -296,7 +296,7 @@ protected:
 TEST_F(SynthParametersOnScriptedModule, AModelReplacedWhileTheDialogIsOpenEndsItAsCancel) {
   MakeScanner(44);
   ASSERT_TRUE(ConnectAndStart());
-  const TSynthModel* opened = scanner->Model.get();
+  const TSynthModel* opened = scanner->Model();
   presenter.actions.push_back([this](TSynthDialog& d) {
     d.SetText("edCommonDelay", "0.05");
     // A connection of another family remakes the model while the dialog waits.
@@ -309,8 +309,8 @@ TEST_F(SynthParametersOnScriptedModule, AModelReplacedWhileTheDialogIsOpenEndsIt
     return ModalResult::Ok;
   });
   EXPECT_EQ(ShowSynthesizerParameters(*scanner), ModalResult::Cancel);
-  EXPECT_NE(scanner->Model.get(), opened);
-  EXPECT_EQ(SynthFormOf(*scanner->Model).Caption, "Synt7426");
+  EXPECT_NE(scanner->Model(), opened);
+  EXPECT_EQ(SynthFormOf(*scanner->Model()).Caption, "Synt7426");
   EXPECT_EQ(counter.rebuilds, 0);
 }
 
