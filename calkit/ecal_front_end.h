@@ -5,6 +5,7 @@
 // program installs one (the module issues' form replaces the least form behind this same
 // interface); until then the remote forms below give "VoviZor Module not ready" (241).
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -99,8 +100,8 @@ public:
   virtual std::string GetStateName(int modulePort) const = 0;
   virtual void SetThruState(int modulePortA, int modulePortB) = 0;
   virtual void SetCheckState() = 0;
-  // Degrees Celsius; false when it cannot be read.
-  virtual bool ReadTemperature(double& celsius) = 0;
+  // Degrees Celsius; nothing when it cannot be read.
+  virtual std::optional<double> ReadTemperature() = 0;
   // 0 when the characterization cannot be read.
   virtual int GetCharacterizationPoints(int characterization) = 0;
   virtual bool GetCharacterizationFrequencies(int characterization, std::vector<double>& frequencies) = 0;

@@ -18,22 +18,21 @@ void SetPair(NPortTerms& t, int a, int b, const std::vector<TransmissionErrorTer
   t.known[Index(a)][Index(b)] = t.known[Index(b)][Index(a)] = true;
 }
 
-// The load matches, then up to three tracking passes.
-bool Complete(NPortTerms& t, std::string& message, const char* loadMatchText, const char* thruText) {
-  if (!CompleteLoadMatch(t)) {
-    message = TranslateText(loadMatchText);
-    return false;
-  }
+// The load matches, then up to three tracking passes: the completed terms, or the failure's
+// message.
+NPortSolve Complete(NPortTerms t, const char* loadMatchText, const char* thruText) {
+  if (!CompleteLoadMatch(t)) return {std::nullopt, TranslateText(loadMatchText)};
   for (int pass = 0; pass < 3; ++pass)
-    if (CompleteTransmissionTracking(t)) return true;
-  message = TranslateText(thruText);
-  return false;
+    if (CompleteTransmissionTracking(t)) return {std::move(t), {}};
+  return {std::nullopt, TranslateText(thruText)};
 }
+
+NPortSolve Failed(std::string message) { return {std::nullopt, std::move(message)}; }
 
 }  // namespace
 
-std::optional<NPortTerms> SolveFullNPortSolt(NPortSoltData& data, const std::vector<int>& ports,
-                                             const std::vector<double>& frequencies, std::string& message) {
+NPortSolve SolveFullNPortSolt(NPortSoltData& data, const std::vector<int>& ports,
+                              const std::vector<double>& frequencies) {
   const int n = static_cast<int>(ports.size());
   const std::size_t points = frequencies.size();
   NPortTerms t(n, points);
@@ -52,12 +51,9 @@ std::optional<NPortTerms> SolveFullNPortSolt(NPortSoltData& data, const std::vec
       SetPair(t, a, b, forward, reverse);
       calibrated[Index(a)] = calibrated[Index(b)] = true;
     }
-  message.clear();
   for (int p = 0; p < n; ++p)
-    if (!calibrated[Index(p)]) {
-      message += FormatPorts(TranslateText("Port %d is not calibrated by SOL method\n"), {ports[Index(p)] + 1});
-      return std::nullopt;
-    }
+    if (!calibrated[Index(p)])
+      return Failed(FormatPorts(TranslateText("Port %d is not calibrated by SOL method\n"), {ports[Index(p)] + 1}));
   for (int d = 0; d < n; ++d)
     for (int e = d + 1; e < n; ++e) {
       if (t.known[Index(d)][Index(e)]) continue;
@@ -67,38 +63,27 @@ std::optional<NPortTerms> SolveFullNPortSolt(NPortSoltData& data, const std::vec
                                                   t.port[Index(d)], t.port[Index(e)]);
       SetPair(t, d, e, u.forward, u.reverse);
     }
-  if (!Complete(t, message, "Full N-Port calibration Load Match calculation error.\n",
-                "Not enough THRU connections to complete Full N-Port calibration.\n"))
-    return std::nullopt;
-  return t;
+  return Complete(std::move(t), "Full N-Port calibration Load Match calculation error.\n",
+                  "Not enough THRU connections to complete Full N-Port calibration.\n");
 }
 
-std::optional<NPortTerms> SolveNPortThruAddition(NPortThruAdditionData& data, const std::vector<int>& ports,
-                                                 const std::vector<double>& frequencies, std::string& message) {
+NPortSolve SolveNPortThruAddition(NPortThruAdditionData& data, const std::vector<int>& ports,
+                                  const std::vector<double>& frequencies) {
   const int n = static_cast<int>(ports.size());
   const std::size_t points = frequencies.size();
   NPortTerms t(n, points);
-  message.clear();
   for (int p = 0; p < n; ++p) {
     auto installed = data.InstalledPort(p);
-    if (!installed) {
-      message += FormatPorts(TranslateText("Port %d is not calibrated\n"), {ports[Index(p)] + 1});
-      return std::nullopt;
-    }
-    if (installed->size() != points) {
-      message = TranslateText("Internal Error\n");
-      return std::nullopt;
-    }
+    if (!installed) return Failed(FormatPorts(TranslateText("Port %d is not calibrated\n"), {ports[Index(p)] + 1}));
+    if (installed->size() != points) return Failed(TranslateText("Internal Error\n"));
     t.port[Index(p)] = std::move(*installed);
   }
   for (int d = 0; d < n; ++d)
     for (int x = d + 1; x < n; ++x) {
       if (!data.HasInstalledPair(d, x)) continue;
       const auto pair = data.InstalledPair(d, x);
-      if (!pair || pair->first.size() != points || pair->second.size() != points) {
-        message = TranslateText("Internal Error\n");
-        return std::nullopt;
-      }
+      if (!pair || pair->first.size() != points || pair->second.size() != points)
+        return Failed(TranslateText("Internal Error\n"));
       SetPair(t, d, x, pair->first, pair->second);
     }
   const TComplexMatrix2x2 flush{{}, {1.0, 0.0}, {1.0, 0.0}, {}};
@@ -123,10 +108,8 @@ std::optional<NPortTerms> SolveNPortThruAddition(NPortThruAdditionData& data, co
       }
       SetPair(t, f, e, forward, reverse);
     }
-  if (!Complete(t, message, "N-Port calibration Load Match calculation error.\n",
-                "Not enough THRU connections to complete N-Port calibration.\n"))
-    return std::nullopt;
-  return t;
+  return Complete(std::move(t), "N-Port calibration Load Match calculation error.\n",
+                  "Not enough THRU connections to complete N-Port calibration.\n");
 }
 
 bool SolveNPortTrl(int n) { return n >= 3 && n <= kTestPorts; }

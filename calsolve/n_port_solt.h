@@ -39,11 +39,17 @@ public:
   virtual std::optional<std::pair<ThruMeasurement, bool>> AdditionThru(int f, int e) = 0;
 };
 
+// The terms of a solve, or the message that says why it failed (empty on success).
+struct NPortSolve {
+  std::optional<NPortTerms> terms;
+  std::string message;
+};
+
 // ports: the port numbers of the list, for the messages (counted from 1 there).
-std::optional<NPortTerms> SolveFullNPortSolt(NPortSoltData& data, const std::vector<int>& ports,
-                                             const std::vector<double>& frequencies, std::string& message);
-std::optional<NPortTerms> SolveNPortThruAddition(NPortThruAdditionData& data, const std::vector<int>& ports,
-                                                 const std::vector<double>& frequencies, std::string& message);
+NPortSolve SolveFullNPortSolt(NPortSoltData& data, const std::vector<int>& ports,
+                              const std::vector<double>& frequencies);
+NPortSolve SolveNPortThruAddition(NPortThruAdditionData& data, const std::vector<int>& ports,
+                                  const std::vector<double>& frequencies);
 
 // TRL over n ports: refused for every n, the tables hold two test ports.
 bool SolveNPortTrl(int n);

@@ -183,9 +183,9 @@ void WriteModuleFrequencies(CScpiParser& parser, Args p, Suffixes) {
 }
 
 void WriteModuleTemperature(CScpiParser& parser, Args, Suffixes) {
-  double celsius = 0;
-  if (!RequireECal().ReadTemperature(celsius)) throw ExecutionError();
-  parser.WriteReal(celsius);
+  const std::optional<double> celsius = RequireECal().ReadTemperature();
+  if (!celsius) throw ExecutionError();
+  parser.WriteReal(*celsius);
 }
 
 // ---- performance verification

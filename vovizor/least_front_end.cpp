@@ -112,7 +112,7 @@ void TECalLeastForm::SetStateByName(int, const std::string&) { throw VovizorModu
 std::string TECalLeastForm::GetStateName(int) const { throw VovizorModuleNotReady(); }
 void TECalLeastForm::SetThruState(int, int) { throw VovizorModuleNotReady(); }
 void TECalLeastForm::SetCheckState() { throw VovizorModuleNotReady(); }
-bool TECalLeastForm::ReadTemperature(double&) { throw VovizorModuleNotReady(); }
+std::optional<double> TECalLeastForm::ReadTemperature() { throw VovizorModuleNotReady(); }
 bool TECalLeastForm::GetCharacterizationFrequencies(int, std::vector<double>&) { throw VovizorModuleNotReady(); }
 bool TECalLeastForm::GetReflectionStandardData(int, int, std::vector<Complex>&, int) { throw VovizorModuleNotReady(); }
 bool TECalLeastForm::GetThruStandardData(int, int, std::vector<Complex>&, bool, bool) { throw VovizorModuleNotReady(); }

@@ -57,7 +57,7 @@ public:
   std::string GetStateName(int modulePort) const override;
   void SetThruState(int modulePortA, int modulePortB) override;
   void SetCheckState() override;
-  bool ReadTemperature(double& celsius) override;
+  std::optional<double> ReadTemperature() override;
   int GetCharacterizationPoints(int) override { return 0; }
   bool GetCharacterizationFrequencies(int characterization, std::vector<double>& frequencies) override;
   bool GetReflectionStandardData(int characterization, int portMask, std::vector<Complex>& data,

@@ -142,8 +142,9 @@ TEST(NPortSolt, PairsWithoutThruAreCompletedThroughOtherPorts) {
     const NPortScenario sc(row.n, 9);
     SoltData data(sc, row.thrus);
     data.fallback_ = row.fallback;
-    std::string message = "earlier text";
-    const auto t = SolveFullNPortSolt(data, Ports(row.n), sc.Frequencies(), message);
+    const NPortSolve solved = SolveFullNPortSolt(data, Ports(row.n), sc.Frequencies());
+    const std::optional<NPortTerms>& t = solved.terms;
+    const std::string& message = solved.message;
     ASSERT_TRUE(t.has_value()) << message;
     EXPECT_EQ(message, "");
     sc.ExpectTerms(*t);
@@ -166,9 +167,9 @@ TEST(NPortSolt, FailuresNameWhatIsMissing) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     SoltData data(sc, row.thrus);
-    std::string message;
-    EXPECT_FALSE(SolveFullNPortSolt(data, Ports(row.n), sc.Frequencies(), message).has_value());
-    EXPECT_EQ(message, row.message);
+    const NPortSolve solved = SolveFullNPortSolt(data, Ports(row.n), sc.Frequencies());
+    EXPECT_FALSE(solved.terms.has_value());
+    EXPECT_EQ(solved.message, row.message);
   }
 }
 
@@ -204,16 +205,15 @@ TEST(NPortThruAddition, ThruAdditionsOverInstalledCalibrations) {
     const NPortScenario sc(4, 9);
     AdditionData data(sc, {{0, 1}, {0, 2}, {2, 3}}, {0, 1, 2, 3});
     data.unknown_ = unknown;
-    std::string message;
-    const auto t = SolveNPortThruAddition(data, Ports(4), sc.Frequencies(), message);
-    ASSERT_TRUE(t.has_value()) << message;
-    sc.ExpectTerms(*t);
+    const NPortSolve solved = SolveNPortThruAddition(data, Ports(4), sc.Frequencies());
+    ASSERT_TRUE(solved.terms.has_value()) << solved.message;
+    sc.ExpectTerms(*solved.terms);
   }
   const NPortScenario sc(3, 5);
   AdditionData uncalibrated(sc, {{0, 1}, {1, 2}}, {0, 2});
-  std::string message;
-  EXPECT_FALSE(SolveNPortThruAddition(uncalibrated, Ports(3), sc.Frequencies(), message).has_value());
-  EXPECT_EQ(message, "Port 2 is not calibrated\n");
+  const NPortSolve solved = SolveNPortThruAddition(uncalibrated, Ports(3), sc.Frequencies());
+  EXPECT_FALSE(solved.terms.has_value());
+  EXPECT_EQ(solved.message, "Port 2 is not calibrated\n");
 }
 
 TEST(NPortTrl, EveryPortCountIsRefused) {

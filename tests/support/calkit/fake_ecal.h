@@ -88,9 +88,9 @@ public:
     calls.push_back("Thru " + std::to_string(a) + "," + std::to_string(b));
   }
   void SetCheckState() override { calls.push_back("Check"); }
-  bool ReadTemperature(double& celsius) override {
-    celsius = temperature;
-    return temperatureReadable;
+  std::optional<double> ReadTemperature() override {
+    if (!temperatureReadable) return std::nullopt;
+    return temperature;
   }
   int GetCharacterizationPoints(int characterization) override {
     calls.push_back("Points " + std::to_string(characterization));
