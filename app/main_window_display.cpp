@@ -10,7 +10,7 @@
 #include "app/main_window.h"
 #include "app/save_type_text.h"
 #include "app/touchstone_loads.h"
-#include "controls/soft_key.h"
+#include "controls/soft_keys/soft_key.h"
 #include "display/display_properties.h"
 #include "display/display_update.h"
 #include "foundation/data_folders.h"

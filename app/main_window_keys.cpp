@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "app/keys/page_table.h"
-#include "controls/soft_key.h"
-#include "controls/soft_key_bar.h"
+#include "controls/soft_keys/soft_key.h"
+#include "controls/soft_keys/soft_key_bar.h"
 #include "foundation/translate_hook.h"
 
 namespace orbel {

@@ -6,9 +6,9 @@
 
 #include "app/form_hooks.h"
 #include "app/main_window.h"
-#include "controls/soft_key.h"
-#include "controls/soft_key_bar.h"
-#include "controls/title_button.h"
+#include "controls/soft_keys/soft_key.h"
+#include "controls/soft_keys/soft_key_bar.h"
+#include "controls/soft_keys/title_button.h"
 #include "foundation/atomic_file.h"
 #include "foundation/data_folders.h"
 #include "foundation/folder_history.h"

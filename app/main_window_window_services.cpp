@@ -7,7 +7,7 @@
 #include "app/main_window.h"
 #include "app/main_window_services.h"
 #include "app/touchstone_loads.h"
-#include "controls/soft_key_bar.h"
+#include "controls/soft_keys/soft_key_bar.h"
 #include "display/display_update.h"
 #include "foundation/restart.h"
 

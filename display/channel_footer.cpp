@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "controls/table_grid_types.h"
+#include "controls/table_grid/table_grid_types.h"
 #include "display/channel_window.h"
 #include "foundation/lang.h"
 #include "foundation/numeric.h"

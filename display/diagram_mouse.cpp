@@ -6,7 +6,7 @@
 #include <limits>
 #include <memory>
 
-#include "controls/table_grid_types.h"
+#include "controls/table_grid/table_grid_types.h"
 #include "display/channel_window.h"
 #include "display/diagram_painting.h"
 #include "display/marker_overlays.h"

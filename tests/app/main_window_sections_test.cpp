@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "controls/soft_key.h"
+#include "controls/soft_keys/soft_key.h"
 
 #include <filesystem>
 #include <string>

@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "controls/editor_fakes.h"
 #include "diagram_fixture.h"
 #include "foundation/numeric.h"
 #include "foundation/security_level.h"
+#include "support/controls/editor_fakes.h"
 #include "trace/trace_markers.h"
 
 namespace orbel {

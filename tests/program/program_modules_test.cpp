@@ -16,7 +16,7 @@
 #include "calkit/cal_hosts.h"
 #include "calkit/cal_kits_dm.h"
 #include "calkit/cal_measure.h"
-#include "controls/soft_key.h"
+#include "controls/soft_keys/soft_key.h"
 #include "display/step_sizes.h"
 #include "foundation/data_folders.h"
 #include "foundation/lang.h"

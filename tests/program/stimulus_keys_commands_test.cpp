@@ -17,12 +17,11 @@
 #include "app/main_window_services.h"
 #include "calkit/cal_data_parts.h"
 #include "calkit/cal_kits_dm.h"
-#include "controls/edit_soft_key.h"
-#include "controls/editor_fakes.h"
 #include "controls/key_codes.h"
 #include "controls/recording_canvas.h"
-#include "controls/soft_key.h"
-#include "controls/soft_key_bar.h"
+#include "controls/soft_keys/edit_soft_key.h"
+#include "controls/soft_keys/soft_key.h"
+#include "controls/soft_keys/soft_key_bar.h"
 #include "display/channel_window.h"
 #include "foundation/data_folders.h"
 #include "foundation/fast_ini.h"
@@ -30,6 +29,7 @@
 #include "model/channel_accessors.h"
 #include "model/channel_store.h"
 #include "scpi/scpi_parser.h"
+#include "support/controls/editor_fakes.h"
 #include "trace/trace_parts.h"
 
 namespace orbel::test {

@@ -9,7 +9,7 @@
 
 #include "app/main_window_services.h"
 #include "controls/key_codes.h"
-#include "controls/title_button.h"
+#include "controls/soft_keys/title_button.h"
 #include "foundation/data_folders.h"
 #include "foundation/fast_ini.h"
 #include "foundation/lang.h"

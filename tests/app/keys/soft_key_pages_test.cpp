@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "controls/edit_soft_key.h"
-#include "controls/soft_key.h"
-#include "controls/soft_key_bar.h"
+#include "controls/soft_keys/edit_soft_key.h"
+#include "controls/soft_keys/soft_key.h"
+#include "controls/soft_keys/soft_key_bar.h"
 #include "foundation/abort.h"
 #include "foundation/data_folders.h"
 #include "foundation/lang.h"
