@@ -12,10 +12,10 @@
 
 #include "app/keys/soft_key_pages.h"
 #include "app/main_menu.h"
-#include "app/main_window_editors.h"
-#include "app/marker_table.h"
+#include "app/editors/main_window_editors.h"
+#include "app/editors/marker_table.h"
 #include "app/main_window_services.h"
-#include "app/print_image.h"
+#include "app/print/print_image.h"
 #include "calkit/cal_abort.h"
 #include "calkit/cal_kits_dm.h"
 #include "calkit/cal_measure.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/cable_table_edit.h"
+#include "app/editors/cable_table_edit.h"
 #include "app/main_window.h"
 #include "app/service_access.h"
 #include "calkit/cal_data.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/main_window.h"
-#include "app/main_window_editors.h"
+#include "app/editors/main_window_editors.h"
 #include "foundation/data_folders.h"
 #include "foundation/folder_history.h"
 

@@ -1,7 +1,7 @@
 // The main window's plug-in keys and label editor over the plug-in list.
 #include "app/keys/soft_key_pages.h"
 #include "app/main_window.h"
-#include "app/main_window_editors.h"
+#include "app/editors/main_window_editors.h"
 #include "app/plugins.h"
 #include "controls/soft_keys/soft_key.h"
 #include "controls/soft_keys/soft_key_bar.h"

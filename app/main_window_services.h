@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/main_window_sections.h"
+#include "app/window/main_window_sections.h"
 #include "app/main_window_state_keys.h"
-#include "app/window_bounds.h"
+#include "app/window/window_bounds.h"
 
 namespace orbel {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/cable_table_edit.h"
+#include "app/editors/cable_table_edit.h"
 #include "app/main_window.h"
-#include "app/main_window_editors.h"
+#include "app/editors/main_window_editors.h"
 #include "app/touchstone_loads.h"
 #include "foundation/message_boxes.h"
 #include "model/channel_accessors.h"

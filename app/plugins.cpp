@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/editor_frame.h"
+#include "app/editors/editor_frame.h"
 #include "foundation/data_folders.h"
 #include "foundation/fast_ini.h"
 #include "foundation/waits.h"

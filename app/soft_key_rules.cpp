@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/main_window.h"
-#include "app/main_window_editors.h"
+#include "app/editors/main_window_editors.h"
 #include "app/soft_key_reads.h"
 #include "app/soft_key_refresh.h"
 #include "calkit/cal_data.h"

@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/program_entry.h"
+#include "app/startup/program_entry.h"
 
 namespace orbel::automation {
 

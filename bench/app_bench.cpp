@@ -3,9 +3,9 @@
 // the 20001-row grid, and a marker-table paint with 64 of 4096 enabled markers in view. Each
 // is printed beside its floor, measured in the same run: the same numbers formatted into
 // plain strings, or the recording canvas drawing the same precomputed lines. Medians.
-#include "app/loss_compen_edit.h"
-#include "app/marker_table.h"
-#include "app/std_data_edit.h"
+#include "app/editors/loss_compen_edit.h"
+#include "app/editors/marker_table.h"
+#include "app/editors/std_data_edit.h"
 #include "bench/median_collector.h"
 #include "bench/target_report.h"
 #include "calkit/cal_data_parts.h"

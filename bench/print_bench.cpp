@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "app/print_image.h"
+#include "app/print/print_image.h"
 #include "app/qt/graph_area_painting.h"
 #include "app/qt/print_image_painter.h"
 #include "bench/median_collector.h"

@@ -1,7 +1,7 @@
 // Refilling the segment table editor, as every soft-key refresh does, at 1000 and 100000
 // segments with every optional column shown, beside its floor: the same values formatted into
 // plain strings of a table the loop keeps. Target: the fill within 1.3 times the floor.
-#include "app/segm_edit.h"
+#include "app/editors/segm_edit.h"
 #include "bench/median_collector.h"
 #include "foundation/lang.h"
 #include "foundation/str_mult.h"

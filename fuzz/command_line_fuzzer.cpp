@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/command_line.h"
+#include "app/startup/command_line.h"
 #include "fuzz_support.h"
 
 ORBEL_FUZZ_TARGET(command_line, data, size) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/print_template.h"
+#include "app/print/print_template.h"
 #include "fuzz_support.h"
 
 namespace print_template_fuzzer {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/startup_options.h"
+#include "app/startup/startup_options.h"
 #include "calkit/cal_data.h"
 #include "calkit/cal_data_parts.h"
 #include "calkit/cal_kit.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/startup_options.h"
+#include "app/startup/startup_options.h"
 #include "foundation/data_folders.h"
 #include "foundation/fast_ini.h"
 #include "foundation/folder_history.h"

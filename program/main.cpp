@@ -18,12 +18,12 @@
 #include <utility>
 
 #include "app/about_texts.h"
-#include "app/command_line.h"
+#include "app/startup/command_line.h"
 #include "app/form_hooks.h"
-#include "app/intro.h"
+#include "app/startup/intro.h"
 #include "app/main_window.h"
-#include "app/module_selection.h"
-#include "app/program_entry.h"
+#include "app/startup/module_selection.h"
+#include "app/startup/program_entry.h"
 #include "app/qt/about_form.h"
 #include "app/qt/font_registrar.h"
 #include "app/qt/graph_area_mouse.h"

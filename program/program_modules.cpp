@@ -6,7 +6,7 @@
 
 #include "app/main_window_offset_adjust.h"
 #include "app/main_window_services.h"
-#include "app/print_image.h"
+#include "app/print/print_image.h"
 #include "app/service_access.h"
 #include "calkit/cal_data_parts.h"
 #include "calkit/cal_hosts.h"

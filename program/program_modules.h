@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "app/main_window.h"
-#include "app/startup_options.h"
+#include "app/startup/startup_options.h"
 #include "foundation/resource_font.h"
 #include "platform/event_loop.h"
 

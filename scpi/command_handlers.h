@@ -3,7 +3,7 @@
 // one registration function; the list of families is in command_families.cpp. An id without
 // a handler answers 200 naming its command, unless its row is marked as having no effect.
 // The handlers convert parameters and results only: the checks and effects are the operations
-// of the folders below (docs/architecture.md, "One operation behind every front end").
+// of the folders below, one function for every front end (docs/recipes.md).
 #include <array>
 
 #include "scpi/header_matching.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/startup_options.h"
+#include "app/startup/startup_options.h"
 #include "platform/watched_socket.h"
 #include "scpi/hislip_session.h"
 #include "scpi/server_switch.h"

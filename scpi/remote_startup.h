@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/startup_options.h"
+#include "app/startup/startup_options.h"
 #include "scpi/gpib.h"
 #include "scpi/hislip_server.h"
 #include "scpi/socket_server.h"

@@ -5,6 +5,16 @@
 // 8, 10, 18, 19, 24, 25, 16, 12, 20, 26, 27, 28 and 23. Each family limits the IF bandwidth, picks a
 // settling delay from its model's delays and the words' switch bits, and lays out its step
 // record (a short or a long form) and its point command.
+//
+// Step record 0xFFFC, short form (the DDS families, 3, 4, 16 and 8, 10, 18, 19, 24, 25): +2 delay
+// ticks (16 bits, saturating), +4 source port, +6 IFBW code, +8 port switch delay; +10 the delay
+// mode (3, 4), +5 MirrorIF2 (DDS). Long form (the others): +2 delay (32 bits), +6 source port,
+// +7 timed flag, +8 IFBW code, +10 port switch delay (32 bits); 12 and 20 add the pulse point
+// count at +14, the VXT3267 heads their step and level words at +14, +16 and the LO and RF bands
+// at +18, +19; family 23 the dither at +7 and its arm, ALC and power-down fields at +14 to +21.
+// The point command: index bits 0-7 in the code with the source (8-11) and LO (12-15) ports,
+// bits 8-23 at +30; the LO and RF words' bytes, the attenuator step and the level word at the
+// places of the family's group (PointCommand in family_point_commands.cpp).
 #include "link/link_records.h"
 #include "sweep/synth/synth_model.h"
 

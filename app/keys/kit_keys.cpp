@@ -17,7 +17,7 @@
 #include "app/keys/soft_key_pages.h"
 #include "app/keys/value_conversion.h"
 #include "app/main_window.h"
-#include "app/main_window_editors.h"
+#include "app/editors/main_window_editors.h"
 #include "app/service_access.h"
 #include "calkit/cal_kit.h"
 #include "calkit/cal_kits_dm.h"

@@ -12,7 +12,7 @@
 #include "app/keys/page_navigation.h"
 #include "app/keys/soft_key_pages.h"
 #include "app/main_window.h"
-#include "app/main_window_layout.h"
+#include "app/window/main_window_layout.h"
 #include "app/main_window_links.h"
 #include "calkit/cal_data.h"
 #include "calkit/cal_data_parts.h"

@@ -14,7 +14,7 @@
 #include "app/keys/value_conversion.h"
 #include "app/keys/value_stepping.h"
 #include "app/main_window.h"
-#include "app/main_window_editors.h"
+#include "app/editors/main_window_editors.h"
 #include "calkit/cal_data.h"
 #include "calkit/cal_data_parts.h"
 #include "calkit/cal_measure.h"

@@ -2,7 +2,7 @@
 // label page shows the label editor in the bottom panel while it is in front.
 #include "app/keys/key_actions.h"
 #include "app/main_window.h"
-#include "app/main_window_editors.h"
+#include "app/editors/main_window_editors.h"
 #include "app/plugins.h"
 #include "controls/soft_keys/soft_key.h"
 #include "controls/soft_keys/soft_key_bar.h"

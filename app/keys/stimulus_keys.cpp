@@ -15,7 +15,7 @@
 #include "app/keys/soft_key_pages.h"
 #include "app/keys/value_conversion.h"
 #include "app/main_window.h"
-#include "app/main_window_editors.h"
+#include "app/editors/main_window_editors.h"
 #include "app/main_window_services.h"
 #include "calkit/cal_kits_dm.h"
 #include "controls/soft_keys/edit_soft_key.h"

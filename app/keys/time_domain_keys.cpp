@@ -10,7 +10,7 @@
 #include "app/keys/key_actions.h"
 #include "app/keys/soft_key_pages.h"
 #include "app/main_window.h"
-#include "app/main_window_editors.h"
+#include "app/editors/main_window_editors.h"
 #include "calkit/cal_kit.h"
 #include "calkit/cal_kits_dm.h"
 #include "controls/soft_keys/edit_soft_key.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The cable table editor's widget: its borders and grid, the grid's events going to
 // TCableTableEdit's handlers. The editor must outlive the widget.
-#include "app/cable_table_edit.h"
+#include "app/editors/cable_table_edit.h"
 #include "app/qt/grid_frame_widget.h"
 
 namespace orbel {

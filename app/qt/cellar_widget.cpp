@@ -1,7 +1,7 @@
 #include "app/qt/cellar_widget.h"
 
 #include "app/main_window.h"
-#include "app/main_window_editors.h"
+#include "app/editors/main_window_editors.h"
 #include "app/qt/cable_table_edit_widget.h"
 #include "app/qt/editor_frame_widget.h"
 #include "app/qt/marker_table_widget.h"

@@ -2,7 +2,7 @@
 // The bottom panel of the main form (Cellar) and its splitter (CellarSplitter): the panel holds
 // the editor widgets, each filling it, and shows the one in front; dragging the splitter tells
 // the new height of the panel.
-#include "app/main_window_layout.h"
+#include "app/window/main_window_layout.h"
 
 #include <QPointer>
 #include <QWidget>

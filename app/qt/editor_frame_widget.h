@@ -3,7 +3,7 @@
 // off-screen in one copy, mouse clicks, double clicks, typed characters and focus passed to the
 // frame, and the frame's editors, lists and pop-up menus opened in this widget. The frame
 // must outlive the widget.
-#include "app/editor_frame.h"
+#include "app/editors/editor_frame.h"
 
 #include <QWidget>
 

@@ -4,7 +4,7 @@
 // frame has one, painted around a string grid widget; the grid's clicks, double clicks, typed
 // keys and focus go to the frame's handlers, and the editor a handler asks for opens over its
 // cell with the typed character handed to it. The frame must outlive the widget.
-#include "app/cell_edit_request.h"
+#include "app/editors/cell_edit_request.h"
 #include "controls/border.h"
 #include "controls/qt/string_grid_widget.h"
 #include "controls/titled_string_grid.h"

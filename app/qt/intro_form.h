@@ -3,7 +3,7 @@
 // borderless and on top, centred where the main window will be. Its timing is TIntro's.
 #include <QWidget>
 
-#include "app/intro.h"
+#include "app/startup/intro.h"
 
 class QLabel;
 

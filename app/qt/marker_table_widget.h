@@ -2,7 +2,7 @@
 // The marker table as a Qt scroll area over its paint box. The table sizes the paint box at
 // each paint; the paint draws only the lines of the scroll area's view. The table must
 // outlive the widget.
-#include "app/marker_table.h"
+#include "app/editors/marker_table.h"
 
 #include <QScrollArea>
 

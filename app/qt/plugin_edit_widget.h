@@ -1,7 +1,7 @@
 #pragma once
 // The plug-in label editor's widget in the bottom panel: the editor frame's widget, its column
 // widths following the grid font's scale. The editor must outlive the widget.
-#include "app/plugin_edit.h"
+#include "app/editors/plugin_edit.h"
 #include "app/qt/editor_frame_widget.h"
 
 namespace orbel {

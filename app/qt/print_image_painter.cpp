@@ -14,7 +14,7 @@
 #include <algorithm>
 
 #include "app/main_window.h"
-#include "app/marker_table.h"
+#include "app/editors/marker_table.h"
 #include "app/qt/graph_area_painting.h"
 #include "controls/qt/qpainter_canvas.h"
 #include "display/display_properties.h"

@@ -4,7 +4,7 @@
 // PDF or as the PDF of an HTML page, and shown in the print preview. A print at once opens no
 // dialog, so a remote print never waits for an answer; on the offscreen platform the preview
 // is not shown.
-#include "app/print_image.h"
+#include "app/print/print_image.h"
 #include "app/qt/print_preview_form.h"
 
 namespace orbel {

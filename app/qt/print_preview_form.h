@@ -1,14 +1,14 @@
 #pragma once
 // The print preview (`TPreviewer`) and the page set-up (`TPageSetupFrm`) on Qt's print support,
 // with the printer the page set-up chose and its margins, which stay for the whole run. The
-// page arithmetic is app/print_page.h's.
+// page arithmetic is app/print/print_page.h's.
 #include <QDialog>
 #include <QImage>
 #include <QPageLayout>
 #include <QString>
 #include <memory>
 
-#include "app/print_page.h"
+#include "app/print/print_page.h"
 
 class QComboBox;
 class QLineEdit;

@@ -2,7 +2,7 @@
 // The launcher as a small modal dialog over TPxiLauncher: a five-column list, the "Simulator
 // mode" check box, "Run" and "Cancel". It shows the logic's rows and passes clicks back; the
 // list is as tall as its rows (three to eight, more scroll) and never scrolls sideways.
-#include "app/pxi_launcher.h"
+#include "app/startup/pxi_launcher.h"
 
 #include <QDialog>
 

@@ -2,7 +2,7 @@
 // The segment table editor's widget: its borders, the "Total Points: " footer and its grid,
 // the grid's events going to TSegmEdit's handlers. The editor must outlive the widget.
 #include "app/qt/grid_frame_widget.h"
-#include "app/segm_edit.h"
+#include "app/editors/segm_edit.h"
 
 namespace orbel {
 

@@ -1,6 +1,6 @@
 #include "app/qt/soft_key_panel.h"
 
-#include "app/main_window_layout.h"
+#include "app/window/main_window_layout.h"
 
 #include <algorithm>
 

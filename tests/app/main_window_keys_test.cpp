@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/marker_table.h"
+#include "app/editors/marker_table.h"
 #include "calkit/cal_kits_dm.h"
 #include "controls/soft_keys/soft_key.h"
 #include "controls/soft_keys/soft_key_bar.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "app/print_image.h"
+#include "app/print/print_image.h"
 #include "support/app/signed_print_image.h"
 #include "app/touchstone_loads.h"
 #include "model/touchstone_read.h"

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "app/plugin_edit.h"
+#include "app/editors/plugin_edit.h"
 #include "app/plugins.h"
 #include "foundation/data_folders.h"
 #include "foundation/fast_ini.h"
-#include "frames_fixture.h"
+#include "app/editors/frames_fixture.h"
 #include "support/temp_dir.h"
 
 namespace orbel::test {

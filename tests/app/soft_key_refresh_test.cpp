@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "app/main_window_editors.h"
+#include "app/editors/main_window_editors.h"
 #include "app/soft_key_refresh.h"
 #include "calkit/cal_data.h"
 #include "calkit/cal_data_parts.h"

@@ -3,7 +3,7 @@
 // and pages are hand-made under the real names, standing for the soft-key pages' own.
 #include "app/main_window.h"
 
-#include "app/cable_table_edit.h"
+#include "app/editors/cable_table_edit.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 
 #include "app/main_window.h"
 #include "app/main_window_services.h"
-#include "app/status_bar.h"
+#include "app/window/status_bar.h"
 #include "calkit/cal_hosts.h"
 #include "calkit/cal_kits_dm.h"
 #include "calkit/cal_measure.h"

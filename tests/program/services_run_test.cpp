@@ -15,7 +15,7 @@
 #include "app/keys/soft_key_pages.h"
 #include "app/main_window.h"
 #include "app/main_window_services.h"
-#include "app/print_image.h"
+#include "app/print/print_image.h"
 #include "support/app/signed_print_image.h"
 #include "calkit/cal_measure.h"
 #include "controls/soft_keys/soft_key.h"

@@ -20,6 +20,11 @@ namespace slow_sweep_program_test {
 // while the fault it catches (a program that serves nobody until the slow sweep's points are
 // done) lasts minutes.
 constexpr int kPromptWaits = 500;
+// A change to or from a plan of 200001 points first builds that plan on the main thread:
+// about half a second in an optimised build, but eight seconds and more in the unoptimised,
+// sanitized build these tests run in. Such rows wait longer; a slow sweep's remaining points
+// would still cost them minutes, not seconds.
+constexpr int kLargePlanWaits = 4000;
 
 struct SweepChange {
   const char* points;
@@ -27,13 +32,15 @@ struct SweepChange {
   const char* change;  // sent while the sweep measures, no reply
   const char* query;   // asked of the same client afterwards
   const char* expected;
+  int waits = kPromptWaits;  // for the second client's answer and the query's
 };
 
 constexpr SweepChange kPointsTo101 = {"201", "1", "SENS:SWE:POIN 101", "SENS:SWE:POIN?", "101"};
 constexpr SweepChange kReset = {"201", "1", "*RST", "SENS:SWE:POIN?", "201"};
 constexpr SweepChange kPreset = {"201", "1", "SYST:PRES", "SENS:BWID?", "+1.0000000000E+04"};
-constexpr SweepChange kPointsTo200001 = {"2", "1", "SENS:SWE:POIN 200001", "SYST:ERR?", "0,\"No error\""};
-constexpr SweepChange kPointsTo2 = {"200001", "1E6", "SENS:SWE:POIN 2", "SENS:SWE:POIN?", "2"};
+constexpr SweepChange kPointsTo200001 = {"2", "1", "SENS:SWE:POIN 200001", "SYST:ERR?", "0,\"No error\"",
+                                         kLargePlanWaits};
+constexpr SweepChange kPointsTo2 = {"200001", "1E6", "SENS:SWE:POIN 2", "SENS:SWE:POIN?", "2", kLargePlanWaits};
 constexpr SweepChange kBandwidthTo1 = {"2", "1E6", "SENS:BWID 1", "SENS:BWID?", "+1.0000000000E+00"};
 
 class SlowSweep : public ProgramHost {
@@ -61,9 +68,9 @@ void SlowSweep::ChangeDuringSweepsThenTerminate(std::span<const SweepChange> cha
     SCOPED_TRACE(std::string(k.points) + " points at " + k.ifbw + " Hz, then " + k.change);
     SweepContinuously(*c, k.points, k.ifbw);
     ASSERT_TRUE(c->Send(std::string(k.change) + "\n"));
-    const std::optional<std::string> identification = other.Query("*IDN?", kPromptWaits);
+    const std::optional<std::string> identification = other.Query("*IDN?", k.waits);
     ASSERT_TRUE(identification.has_value()) << "the second client was not served";
-    EXPECT_EQ(c->Query(k.query, kPromptWaits), k.expected);
+    EXPECT_EQ(c->Query(k.query, k.waits), k.expected);
   }
 
   // The new point count is the one swept: a slow sweep of 201 points changed to 101, then a

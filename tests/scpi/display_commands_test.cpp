@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/main_window_sections.h"
+#include "app/window/main_window_sections.h"
 #include "app/main_window_services.h"
 #include "controls/colors.h"
 #include "display/channel_window.h"

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "app/cable_table_edit.h"
+#include "app/editors/cable_table_edit.h"
 #include "app/keys/soft_key_pages.h"
-#include "app/main_window_editors.h"
-#include "app/main_window_layout.h"
+#include "app/editors/main_window_editors.h"
+#include "app/window/main_window_layout.h"
 #include "app/main_window.h"
 #include "calkit/cal_data_parts.h"
 #include "calkit/cal_kit.h"

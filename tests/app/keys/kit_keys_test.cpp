@@ -17,7 +17,7 @@
 #include "app/keys/page_table.h"
 #include "app/keys/soft_key_pages.h"
 #include "app/main_window.h"
-#include "app/status_bar.h"
+#include "app/window/status_bar.h"
 #include "calkit/cal_data_parts.h"
 #include "calkit/cal_kit.h"
 #include "calkit/cal_kits_dm.h"

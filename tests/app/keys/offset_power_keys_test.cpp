@@ -14,8 +14,8 @@
 
 #include "app/file_dialogs.h"
 #include "app/keys/key_actions.h"
-#include "app/main_window_editors.h"
-#include "app/main_window_layout.h"
+#include "app/editors/main_window_editors.h"
+#include "app/window/main_window_layout.h"
 #include "calkit/cal_data.h"
 #include "calkit/cal_measure.h"
 #include "calkit/loss_compen.h"

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "app/main_window_editors.h"
+#include "app/editors/main_window_editors.h"
 #include "app/plugins.h"
 #include "controls/key_codes.h"
 #include "foundation/data_folders.h"
 #include "foundation/fast_ini.h"
-#include "app/frames_fixture.h"
+#include "app/editors/frames_fixture.h"
 #include "support/app/keyed_main_window.h"
 #include "support/temp_dir.h"
 

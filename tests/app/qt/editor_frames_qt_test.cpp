@@ -8,14 +8,14 @@
 
 #include <QImage>
 
-#include "app/cal_kits_edit.h"
-#include "app/cal_stds_edit.h"
-#include "app/limit_edit.h"
+#include "app/editors/cal_kits_edit.h"
+#include "app/editors/cal_stds_edit.h"
+#include "app/editors/limit_edit.h"
 #include "calkit/cal_kits_dm.h"
 #include "foundation/data_folders.h"
 #include "link/device.h"
 #include "trace/trace_markers.h"
-#include "app/frames_fixture.h"
+#include "app/editors/frames_fixture.h"
 
 #include <filesystem>
 

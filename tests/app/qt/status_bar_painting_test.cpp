@@ -10,7 +10,7 @@
 #include <QPainter>
 
 #include "app/main_window.h"
-#include "app/status_bar.h"
+#include "app/window/status_bar.h"
 #include "controls/border.h"
 #include "controls/qt/qt_text_width.h"
 #include "display/display_properties.h"

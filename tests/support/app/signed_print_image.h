@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/print_image.h"
+#include "app/print/print_image.h"
 
 namespace orbel::test {
 

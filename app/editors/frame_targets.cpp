@@ -1,0 +1,116 @@
+#include "app/editors/frame_targets.h"
+
+#include "calkit/cal_data_parts.h"
+#include "calkit/cal_kit.h"
+#include "calkit/cal_kits_dm.h"
+#include "calkit/cal_std.h"
+#include "calkit/loss_compen.h"
+#include "foundation/abort.h"
+#include "trace/trace_accessors.h"
+
+namespace orbel {
+
+void TTraceTarget::Set(const TTrace* trace) {
+  *this = {};
+  if (!trace) return;
+  for (int c = 0; c < GetChannelCount(); ++c) {
+    TChannel& channel = GetChannel(c);
+    for (int t = 0; t < channel.TraceCount(); ++t)
+      if (&channel.Trace(t) == trace) {
+        channel_ = c;
+        trace_ = t;
+        identity_ = IdentityOf(trace);
+        return;
+      }
+  }
+}
+
+TTrace* TTraceTarget::Get() const {
+  if (channel_ < 0) return nullptr;
+  try {
+    if (channel_ >= GetChannelCount()) return nullptr;
+    TChannel& channel = GetChannel(channel_);
+    if (trace_ >= channel.TraceCount() || IdentityOf(&channel.Trace(trace_)) != identity_) return nullptr;
+    return &AsTrace(channel.Trace(trace_));
+  } catch (const EAbort&) {
+    return nullptr;
+  }
+}
+
+void TKitTarget::Set(const TCalKit* kit) {
+  *this = {};
+  const TCalKitsDM* library = TCalKitsDM::Current();
+  if (!kit || !library) return;
+  for (int s = 0; s < kKitSlots; ++s)
+    if (&library->GetKit(s) == kit) {
+      slot_ = s;
+      identity_ = IdentityOf(kit);
+      return;
+    }
+}
+
+TCalKit* TKitTarget::Get() const {
+  const TCalKitsDM* library = TCalKitsDM::Current();
+  if (slot_ < 0 || !library) return nullptr;
+  TCalKit& kit = library->GetKit(slot_);
+  return IdentityOf(&kit) == identity_ ? &kit : nullptr;
+}
+
+void TStdTarget::Set(const TCalStd* standard) {
+  *this = {};
+  const TCalKitsDM* library = TCalKitsDM::Current();
+  if (!standard || !library) return;
+  for (int s = 0; s < kKitSlots; ++s) {
+    const TCalKit& kit = library->GetKit(s);
+    for (int i = 0; i < kit.StdCount(); ++i)
+      if (&kit.GetStd(i) == standard) {
+        kit_.Set(&kit);
+        index_ = i;
+        identity_ = IdentityOf(standard);
+        return;
+      }
+  }
+}
+
+TCalStd* TStdTarget::Get() const {
+  TCalKit* kit = kit_.Get();
+  // A standard moved up or down keeps its object at another index: found again by address.
+  if (!kit || index_ < 0) return nullptr;
+  for (int i = 0; i < kit->StdCount(); ++i)
+    if (IdentityOf(&kit->GetStd(i)) == identity_) return &kit->GetStd(i);
+  return nullptr;
+}
+
+void TLossTarget::Set(const TCalData* data) {
+  *this = {};
+  if (!data) return;
+  for (int c = 0; c < GetChannelCount(); ++c) {
+    try {
+      if (&GetTCalData(c) == data) {
+        channel_ = c;
+        identity_ = IdentityOf(data);
+        return;
+      }
+    } catch (const EAbort&) {
+    }
+  }
+}
+
+TCalData* TLossTarget::Data() const {
+  if (channel_ < 0) return nullptr;
+  try {
+    if (channel_ >= GetChannelCount()) return nullptr;
+    TCalData& data = GetTCalData(channel_);
+    return IdentityOf(&data) == identity_ ? &data : nullptr;
+  } catch (const EAbort&) {
+    return nullptr;
+  }
+}
+
+TLossCompen* TLossTarget::Table() const {
+  TCalData* data = Data();
+  if (!data || data->PowerCalPort < 0 || data->PowerCalPort >= kKitPorts) return nullptr;
+  return data->LossCompen[static_cast<std::size_t>(data->PowerCalPort)].get();
+}
+
+}  // namespace orbel

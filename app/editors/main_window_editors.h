@@ -1,0 +1,57 @@
+#pragma once
+// The table editors of the main window's bottom panel and its marker table, made once with the
+// main window: the soft-key pages fill them and show them through the bottom panel's operation
+// (TMain::ShowInCellar); the front end puts their widgets in the panel.
+#include "app/editors/cable_table_edit.h"
+#include "app/editors/cal_kits_edit.h"
+#include "app/editors/cal_stds_edit.h"
+#include "app/editors/limit_edit.h"
+#include "app/editors/loss_compen_edit.h"
+#include "app/editors/marker_table.h"
+#include "app/editors/plugin_edit.h"
+#include "app/editors/segm_edit.h"
+#include "app/editors/std_class_edit.h"
+#include "app/editors/std_data_edit.h"
+#include "app/editors/subclass_info.h"
+
+#include <memory>
+
+namespace orbel {
+
+struct MainWindowEditors {
+  // The cable table editor needs the program's cable table, the marker table the display and
+  // marker settings; without them they are not made.
+  MainWindowEditors(const TDisplayProperties* display, const TMarkerProperties* markers, TCableTable* cables) {
+    if (cables) CableTableEdit1 = std::make_unique<TCableTableEdit>(*cables);
+    if (display && markers) MarkerTable1 = std::make_unique<TMarkerTable>(*display, *markers);
+  }
+
+  TSegmEdit SegmEdit1;
+  TLimitEdit LimitEdit1;
+  TRippleLimitEdit RippleLimitEdit1;
+  TLossCompenEdit LossCompenEdit1;
+  TStdDataEdit StdDataEdit1;
+  TCalKitsEdit CalKitsEdit1;
+  TCalStdsEdit CalStdsEdit1;
+  TStdClassEdit StdClassEdit1;
+  TSubclassInfo SubclassInfo1;
+  TPluginEdit PluginEdit1;
+  std::unique_ptr<TCableTableEdit> CableTableEdit1;
+  std::unique_ptr<TMarkerTable> MarkerTable1;
+};
+
+// What the last standard key pressed left for the sub-pages it leads to: the class (0 open,
+// 1 short, 2 load, 3 thru, 4 isolation, 5 TRL thru, 6 TRL reflect, 7 TRL line), the source port
+// and the receiving port, the thru direction (0 as given, 1 reversed, 2 both), the mixer
+// context and the subclass being measured.
+struct CalKeyState {
+  int CalClass = 0;
+  int CalPort = 0;
+  int CalOtherPort = 0;
+  int CalThruMode = 0;
+  bool CalScalarMixer = false;
+  bool CalVectorMixer = false;
+  int CalSubclass = 0;
+};
+
+}  // namespace orbel
