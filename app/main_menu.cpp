@@ -14,7 +14,7 @@
 #include "display/channel_window.h"
 #include "display/display_properties.h"
 #include "display/view_accessors.h"
-#include "foundation/lang.h"
+#include "foundation/localisation/lang.h"
 #include "model/channel_accessors.h"
 #include "model/scan_range.h"
 #include "sweep/scanner/scanner.h"

@@ -5,7 +5,7 @@
 #include "app/keys/page_table.h"
 #include "controls/soft_keys/soft_key.h"
 #include "controls/soft_keys/soft_key_bar.h"
-#include "foundation/translate_hook.h"
+#include "foundation/localisation/translate_hook.h"
 
 namespace orbel {
 namespace {

@@ -12,8 +12,8 @@
 #include "foundation/atomic_file.h"
 #include "foundation/data_folders.h"
 #include "foundation/folder_history.h"
+#include "foundation/localisation/translate_hook.h"
 #include "foundation/message_boxes.h"
-#include "foundation/translate_hook.h"
 #include "model/channel_accessors.h"
 #include "model/scan_range.h"
 

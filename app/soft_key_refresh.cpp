@@ -10,9 +10,9 @@
 #include "controls/soft_keys/soft_key_bar.h"
 #include "display/channel_footer.h"
 #include "display/channel_window.h"
-#include "foundation/lang.h"
-#include "foundation/security_level.h"
-#include "foundation/str_mult.h"
+#include "foundation/localisation/lang.h"
+#include "foundation/settings/security_level.h"
+#include "foundation/text/str_mult.h"
 #include "model/channel.h"
 #include "trace/trace.h"
 

@@ -15,7 +15,7 @@
 #include "controls/editors/editor_widening.h"
 #include "controls/editors/inplaced_edit.h"
 #include "display/step_sizes.h"
-#include "foundation/security_level.h"
+#include "foundation/settings/security_level.h"
 
 namespace orbel {
 

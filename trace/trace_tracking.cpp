@@ -2,7 +2,7 @@
 // the x-axis and the stepping of response values.
 #include <cmath>
 
-#include "foundation/numeric.h"
+#include "foundation/numerics/numeric.h"
 #include "model/channel.h"
 #include "trace/trace.h"
 

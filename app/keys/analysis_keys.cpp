@@ -21,7 +21,7 @@
 #include "foundation/data_folders.h"
 #include "foundation/folder_history.h"
 #include "foundation/message_boxes.h"
-#include "foundation/numeric.h"
+#include "foundation/numerics/numeric.h"
 #include "model/channel_accessors.h"
 #include "model/scan_range.h"
 #include "trace/trace_accessors.h"

@@ -26,7 +26,7 @@
 #include "controls/soft_keys/soft_key_bar.h"
 #include "controls/soft_keys/title_button.h"
 #include "foundation/abort.h"
-#include "foundation/translate_hook.h"
+#include "foundation/localisation/translate_hook.h"
 #include "model/channel.h"
 #include "model/channel_accessors.h"
 #include "link/device.h"

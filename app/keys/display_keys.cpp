@@ -22,7 +22,7 @@
 #include "foundation/errors.h"
 #include "foundation/message_boxes.h"
 #include "foundation/misc_setup.h"
-#include "foundation/numeric.h"
+#include "foundation/numerics/numeric.h"
 #include "link/device.h"
 #include "model/channel_accessors.h"
 #include "sweep/scanner/scanner.h"

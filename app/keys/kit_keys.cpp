@@ -31,7 +31,7 @@
 #include "foundation/errors.h"
 #include "foundation/folder_history.h"
 #include "foundation/message_boxes.h"
-#include "foundation/numeric.h"
+#include "foundation/numerics/numeric.h"
 #include "foundation/on_screen_keyboard.h"
 #include "foundation/waits.h"
 #include "model/channel_accessors.h"

@@ -13,7 +13,7 @@
 #include "controls/soft_keys/soft_key_bar.h"
 #include "display/marker_properties.h"
 #include "foundation/abort.h"
-#include "foundation/numeric.h"
+#include "foundation/numerics/numeric.h"
 #include "foundation/waits.h"
 #include "model/channel.h"
 #include "model/channel_accessors.h"

@@ -28,7 +28,7 @@
 #include "foundation/errors.h"
 #include "foundation/folder_history.h"
 #include "foundation/message_boxes.h"
-#include "foundation/numeric.h"
+#include "foundation/numerics/numeric.h"
 #include "link/device.h"
 #include "link/power_meter.h"
 #include "model/channel.h"

@@ -7,7 +7,7 @@
 #include "controls/soft_keys/edit_soft_key.h"
 #include "controls/soft_keys/soft_key.h"
 #include "controls/soft_keys/soft_key_bar.h"
-#include "foundation/lang.h"
+#include "foundation/localisation/lang.h"
 
 namespace orbel {
 namespace {

@@ -18,7 +18,7 @@
 #include "controls/soft_keys/edit_soft_key.h"
 #include "controls/soft_keys/soft_key.h"
 #include "controls/soft_keys/soft_key_bar.h"
-#include "foundation/numeric.h"
+#include "foundation/numerics/numeric.h"
 #include "link/device.h"
 #include "model/channel_accessors.h"
 #include "model/scan_range.h"

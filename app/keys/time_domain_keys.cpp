@@ -19,7 +19,7 @@
 #include "controls/soft_keys/title_button.h"
 #include "display/step_sizes.h"
 #include "foundation/errors.h"
-#include "foundation/numeric.h"
+#include "foundation/numerics/numeric.h"
 #include "foundation/on_screen_keyboard.h"
 #include "model/cable_table.h"
 #include "model/channel.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "foundation/translate_hook.h"
+#include "foundation/localisation/translate_hook.h"
 
 namespace orbel {
 namespace {

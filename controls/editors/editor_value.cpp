@@ -1,9 +1,9 @@
 #include "controls/editors/editor_value.h"
 
 #include "controls/editors/prefix_keys.h"
-#include "foundation/number_text.h"
-#include "foundation/str_mult.h"
-#include "foundation/text_encoding.h"
+#include "foundation/text/number_text.h"
+#include "foundation/text/str_mult.h"
+#include "foundation/text/text_encoding.h"
 
 #include <algorithm>
 #include <cmath>

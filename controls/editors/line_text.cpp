@@ -1,6 +1,6 @@
 #include "controls/editors/line_text.h"
 
-#include "foundation/text_encoding.h"
+#include "foundation/text/text_encoding.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "controls/editors/prefix_keys.h"
 
-#include "foundation/locale_multiplier.h"
-#include "foundation/numeric.h"
-#include "foundation/text_encoding.h"
+#include "foundation/localisation/locale_multiplier.h"
+#include "foundation/numerics/numeric.h"
+#include "foundation/text/text_encoding.h"
 
 #include <optional>
 #include <string>

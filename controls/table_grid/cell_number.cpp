@@ -1,6 +1,6 @@
 #include "controls/table_grid/cell_number.h"
 
-#include "foundation/number_text.h"
+#include "foundation/text/number_text.h"
 
 #include <algorithm>
 #include <string>

@@ -1,7 +1,7 @@
 #include "controls/table_grid/table_column.h"
 
 #include "foundation/abort.h"
-#include "foundation/number_text.h"
+#include "foundation/text/number_text.h"
 
 #include <algorithm>
 #include <utility>

@@ -4,7 +4,7 @@
 // their keys; each initialiser is the key's default, read by the key tables
 // (scanner_settings.cpp), so no default is written twice. The engine derives from both, so
 // the settings keep their names on it. The token tables beside them are their text forms.
-#include "foundation/setting_tokens.h"
+#include "foundation/settings/setting_tokens.h"
 
 namespace orbel {
 

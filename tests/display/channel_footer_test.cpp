@@ -11,7 +11,7 @@
 #include "display/channel_window_painting.h"
 #include "display/footer_label_painting.h"
 #include "display/memory_menu.h"
-#include "foundation/security_level.h"
+#include "foundation/settings/security_level.h"
 #include "model/model_limits.h"
 #include "support/controls/editor_fakes.h"
 #include "trace/parameter_names.h"

@@ -19,7 +19,7 @@
 #include "controls/soft_keys/soft_key.h"
 #include "display/step_sizes.h"
 #include "foundation/data_folders.h"
-#include "foundation/lang.h"
+#include "foundation/localisation/lang.h"
 #include "foundation/message_boxes.h"
 #include "foundation/misc_setup.h"
 #include "foundation/pxi_resource_name.h"

@@ -14,7 +14,7 @@
 #include "calculate_channels.h"
 #include "controls/soft_keys/soft_key.h"
 #include "controls/soft_keys/soft_key_bar.h"
-#include "foundation/fast_ini.h"
+#include "foundation/settings/fast_ini.h"
 #include "model/scan_range_settings.h"
 #include "platform/poll_event_loop.h"
 #include "support/temp_dir.h"

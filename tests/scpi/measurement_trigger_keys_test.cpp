@@ -13,7 +13,7 @@
 #include "calkit/cal_kits_dm.h"
 #include "controls/key_codes.h"
 #include "controls/recording_canvas.h"
-#include "foundation/fast_ini.h"
+#include "foundation/settings/fast_ini.h"
 #include "model/channel.h"
 #include "model/channel_accessors.h"
 #include "scpi/command_handlers.h"

@@ -22,7 +22,7 @@
 #include "controls/soft_keys/edit_soft_key.h"
 #include "controls/soft_keys/soft_key.h"
 #include "controls/soft_keys/soft_key_bar.h"
-#include "foundation/fast_ini.h"
+#include "foundation/settings/fast_ini.h"
 #include "foundation/message_boxes.h"
 #include "model/cable_table.h"
 #include "model/channel.h"

@@ -16,7 +16,7 @@
 #include "controls/soft_keys/soft_key_bar.h"
 #include "foundation/abort.h"
 #include "foundation/data_folders.h"
-#include "foundation/lang.h"
+#include "foundation/localisation/lang.h"
 #include "foundation/message_boxes.h"
 #include "support/temp_dir.h"
 

@@ -21,7 +21,7 @@
 #include "display/step_size_dialog.h"
 #include "display/step_sizes.h"
 #include "foundation/message_boxes.h"
-#include "foundation/numeric.h"
+#include "foundation/numerics/numeric.h"
 #include "model/channel_accessors.h"
 #include "model/scan_range.h"
 #include "support/sweep/swept_channels.h"

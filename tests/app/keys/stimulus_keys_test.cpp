@@ -25,7 +25,7 @@
 #include "controls/soft_keys/soft_key_bar.h"
 #include "display/channel_window.h"
 #include "foundation/data_folders.h"
-#include "foundation/lang.h"
+#include "foundation/localisation/lang.h"
 #include "foundation/message_boxes.h"
 #include "model/channel_accessors.h"
 #include "model/channel_store.h"

@@ -16,7 +16,7 @@
 #include "calkit/cal_kits_dm.h"
 #include "display/display_properties.h"
 #include "display/marker_properties.h"
-#include "foundation/fast_ini.h"
+#include "foundation/settings/fast_ini.h"
 
 namespace orbel::test {
 namespace {
