@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "foundation/calendar.h"
-#include "foundation/numeric.h"
-#include "foundation/temperature_units.h"
-#include "foundation/translate_hook.h"
+#include "foundation/localisation/temperature_units.h"
+#include "foundation/localisation/translate_hook.h"
+#include "foundation/numerics/numeric.h"
 #include "link/device.h"
 
 namespace orbel {

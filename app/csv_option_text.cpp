@@ -2,8 +2,8 @@
 
 #include <span>
 
-#include "foundation/ascii_case.h"
 #include "foundation/errors.h"
+#include "foundation/text/ascii_case.h"
 
 namespace orbel {
 namespace {

@@ -1,6 +1,6 @@
 #include "app/instrument_status.h"
 
-#include "foundation/translate_hook.h"
+#include "foundation/localisation/translate_hook.h"
 #include "link/device.h"
 #include "sweep/scanner/scanner.h"
 

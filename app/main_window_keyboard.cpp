@@ -4,9 +4,9 @@
 #include "app/keys/soft_key_pages.h"
 #include "app/main_window.h"
 #include "controls/key_codes.h"
-#include "controls/soft_key.h"
-#include "controls/soft_key_bar.h"
-#include "controls/title_button.h"
+#include "controls/soft_keys/soft_key.h"
+#include "controls/soft_keys/soft_key_bar.h"
+#include "controls/soft_keys/title_button.h"
 
 #include <array>
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "app/keys/page_table.h"
-#include "controls/soft_key.h"
-#include "controls/soft_key_bar.h"
-#include "foundation/translate_hook.h"
+#include "controls/soft_keys/soft_key.h"
+#include "controls/soft_keys/soft_key_bar.h"
+#include "foundation/localisation/translate_hook.h"
 
 namespace orbel {
 namespace {

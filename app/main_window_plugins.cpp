@@ -3,8 +3,8 @@
 #include "app/keys/soft_key_pages.h"
 #include "app/main_window.h"
 #include "app/plugins.h"
-#include "controls/soft_key.h"
-#include "controls/soft_key_bar.h"
+#include "controls/soft_keys/soft_key.h"
+#include "controls/soft_keys/soft_key_bar.h"
 
 #include <array>
 

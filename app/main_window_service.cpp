@@ -6,14 +6,14 @@
 
 #include "app/form_hooks.h"
 #include "app/main_window.h"
-#include "controls/soft_key.h"
-#include "controls/soft_key_bar.h"
-#include "controls/title_button.h"
+#include "controls/soft_keys/soft_key.h"
+#include "controls/soft_keys/soft_key_bar.h"
+#include "controls/soft_keys/title_button.h"
 #include "foundation/atomic_file.h"
 #include "foundation/data_folders.h"
 #include "foundation/folder_history.h"
+#include "foundation/localisation/translate_hook.h"
 #include "foundation/message_boxes.h"
-#include "foundation/translate_hook.h"
 #include "model/channel_accessors.h"
 #include "model/scan_range.h"
 

@@ -8,6 +8,7 @@
 #include "display/marker_properties.h"
 #include "foundation/data_folders.h"
 #include "foundation/folder_history.h"
+#include "foundation/localisation/translate_hook.h"
 #include "foundation/message_boxes.h"
 
 namespace orbel {

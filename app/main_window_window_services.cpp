@@ -8,7 +8,7 @@
 #include "app/main_window_services.h"
 #include "app/print/print_controller.h"
 #include "app/touchstone_loads.h"
-#include "controls/soft_key_bar.h"
+#include "controls/soft_keys/soft_key_bar.h"
 #include "display/display_update.h"
 #include "foundation/restart.h"
 

@@ -11,7 +11,7 @@
 
 #include "app/editors/editor_frame.h"
 #include "foundation/data_folders.h"
-#include "foundation/fast_ini.h"
+#include "foundation/settings/fast_ini.h"
 #include "foundation/waits.h"
 
 namespace orbel {

@@ -1,7 +1,7 @@
 #include "app/save_type_text.h"
 
-#include "foundation/ascii_case.h"
 #include "foundation/errors.h"
+#include "foundation/text/ascii_case.h"
 
 namespace orbel {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "foundation/translate_hook.h"
+#include "foundation/localisation/translate_hook.h"
 #include "model/channel_accessors.h"
 #include "model/scan_range.h"
 

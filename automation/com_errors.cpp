@@ -1,6 +1,6 @@
 #include "automation/com_errors.h"
 
-#include "foundation/text_encoding.h"
+#include "foundation/text/text_encoding.h"
 #include "platform/com/error_info.h"
 
 namespace orbel::automation {

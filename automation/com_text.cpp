@@ -1,9 +1,9 @@
 #include "automation/com_text.h"
 
 #include "automation/com_errors.h"
-#include "foundation/ascii_case.h"
-#include "foundation/number_text.h"
-#include "foundation/text_encoding.h"
+#include "foundation/text/ascii_case.h"
+#include "foundation/text/number_text.h"
+#include "foundation/text/text_encoding.h"
 #include "platform/com/variant_coerce.h"
 
 namespace orbel::automation {

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "automation/com_text.h"
-#include "foundation/ascii_case.h"
+#include "foundation/text/ascii_case.h"
 #include "platform/com/com_object.h"
 #include "platform/com/error_info.h"
 #include "platform/com/type_library_lookup.h"

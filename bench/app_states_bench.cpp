@@ -11,7 +11,7 @@
 #include "display/layout_cells.h"
 #include "display/marker_properties.h"
 #include "foundation/data_folders.h"
-#include "foundation/fast_ini.h"
+#include "foundation/settings/fast_ini.h"
 #include "model/channel.h"
 #include "model/correction_tables.h"
 #include "model/scan_range.h"

@@ -25,7 +25,7 @@
 #include "calkit/cal_kits_dm.h"
 #include "calkit/cal_std.h"
 #include "calsolve/apply_calibration.h"
-#include "foundation/complex_matrix.h"
+#include "foundation/numerics/complex_matrix.h"
 #include "link/device.h"
 #include "model/channel.h"
 

@@ -2,7 +2,7 @@
 // into an off-screen image, as the bar's widget does on every repaint (target: under 2 ms).
 // The floor is filling and copying the same image, which every repaint pays anyway.
 #include "controls/qt/offscreen_paint.h"
-#include "controls/soft_key_bar.h"
+#include "controls/soft_keys/soft_key_bar.h"
 #include "bench/soft_key_page_paint.h"
 
 #include <QGuiApplication>

@@ -7,7 +7,7 @@
 #include "bench/default_repetitions.h"
 #include "bench/median_collector.h"
 #include "bench/python_times.h"
-#include "foundation/fft.h"
+#include "foundation/numerics/fft.h"
 
 #include <benchmark/benchmark.h>
 

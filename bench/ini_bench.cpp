@@ -8,9 +8,9 @@
 // with the load, and the encrypted save's target (within 4x its floor) met or not met.
 #include "bench/median_collector.h"
 #include "bench/peak_memory.h"
-#include "foundation/fast_ini.h"
-#include "foundation/security_level.h"
-#include "foundation/text_format.h"
+#include "foundation/settings/fast_ini.h"
+#include "foundation/settings/security_level.h"
+#include "foundation/text/text_format.h"
 
 #include <benchmark/benchmark.h>
 

@@ -30,7 +30,7 @@
 #include "bench/default_repetitions.h"
 #include "bench/median_collector.h"
 #include "foundation/data_folders.h"
-#include "foundation/fast_ini.h"
+#include "foundation/settings/fast_ini.h"
 #include "model/scan_range.h"
 
 namespace orbel {

@@ -3,9 +3,9 @@
 // plain strings of a table the loop keeps. Target: the fill within 1.3 times the floor.
 #include "app/editors/segm_edit.h"
 #include "bench/median_collector.h"
-#include "foundation/lang.h"
-#include "foundation/str_mult.h"
-#include "foundation/unit_kind.h"
+#include "foundation/localisation/lang.h"
+#include "foundation/localisation/unit_kind.h"
+#include "foundation/text/str_mult.h"
 #include "model/scan_range.h"
 
 #include <benchmark/benchmark.h>

@@ -8,7 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "controls/qt/offscreen_paint.h"
-#include "controls/soft_key_bar.h"
+#include "controls/soft_keys/soft_key_bar.h"
 
 namespace orbel::bench {
 

@@ -5,7 +5,7 @@
 // canvas. Medians over repetitions.
 #include "controls/qt/qpainter_canvas.h"
 #include "controls/recording_canvas.h"
-#include "controls/table_grid.h"
+#include "controls/table_grid/table_grid.h"
 
 #include <QGuiApplication>
 #include <QImage>

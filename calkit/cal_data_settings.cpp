@@ -3,9 +3,9 @@
 
 #include "calkit/cal_index.h"
 #include "calkit/cal_kit.h"
-#include "foundation/ascii_case.h"
 #include "foundation/errors.h"
-#include "foundation/numeric.h"
+#include "foundation/numerics/numeric.h"
+#include "foundation/text/ascii_case.h"
 
 #include <algorithm>
 #include <cmath>

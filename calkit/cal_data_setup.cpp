@@ -3,9 +3,9 @@
 #include "calkit/cal_data.h"
 
 #include "calkit/cal_kits_dm.h"
-#include "foundation/fast_ini.h"
-#include "foundation/settings_table.h"
-#include "foundation/text_format.h"
+#include "foundation/settings/fast_ini.h"
+#include "foundation/settings/settings_table.h"
+#include "foundation/text/text_format.h"
 
 #include <array>
 #include <limits>

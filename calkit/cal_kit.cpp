@@ -1,7 +1,7 @@
 #include "calkit/cal_kit.h"
 
 #include "foundation/errors.h"
-#include "foundation/translate_hook.h"
+#include "foundation/localisation/translate_hook.h"
 
 #include <algorithm>
 

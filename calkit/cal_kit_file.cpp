@@ -4,9 +4,9 @@
 
 #include "foundation/data_folders.h"
 #include "foundation/errors.h"
-#include "foundation/fast_ini.h"
-#include "foundation/text_format.h"
-#include "foundation/write_ini.h"
+#include "foundation/settings/fast_ini.h"
+#include "foundation/settings/write_ini.h"
+#include "foundation/text/text_format.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "calkit/cal_std.h"
 
-#include "foundation/ascii_case.h"
 #include "foundation/errors.h"
-#include "foundation/translate_hook.h"
+#include "foundation/localisation/translate_hook.h"
+#include "foundation/text/ascii_case.h"
 
 #include <algorithm>
 #include <array>

@@ -7,8 +7,8 @@
 // (cal_std_data.cpp), the kit-file section (cal_std_ini.cpp), the response models
 // (cal_std_models.cpp).
 #include "calkit/std_models.h"
-#include "foundation/complex.h"
 #include "foundation/fobject.h"
+#include "foundation/numerics/complex.h"
 #include "model/media_code.h"
 
 #include <cstdint>

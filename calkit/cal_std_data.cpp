@@ -3,13 +3,13 @@
 #include "calkit/cal_std.h"
 #include "calkit/std_touchstone.h"
 
-#include "foundation/ascii_case.h"
 #include "foundation/data_folders.h"
 #include "foundation/errors.h"
-#include "foundation/fitting.h"
+#include "foundation/localisation/translate_hook.h"
 #include "foundation/message_boxes.h"
-#include "foundation/numeric.h"
-#include "foundation/translate_hook.h"
+#include "foundation/numerics/fitting.h"
+#include "foundation/numerics/numeric.h"
+#include "foundation/text/ascii_case.h"
 
 #include <cmath>
 #include <filesystem>

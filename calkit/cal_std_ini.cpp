@@ -1,8 +1,8 @@
 // The section of one standard in a kit file, with the sub-section of its data table.
 #include "calkit/cal_std.h"
 
-#include "foundation/fast_ini.h"
-#include "foundation/text_format.h"
+#include "foundation/settings/fast_ini.h"
+#include "foundation/text/text_format.h"
 
 namespace orbel {
 

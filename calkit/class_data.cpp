@@ -2,7 +2,7 @@
 
 #include "calkit/cal_kit.h"
 #include "foundation/errors.h"
-#include "foundation/fitting.h"
+#include "foundation/numerics/fitting.h"
 #include "model/scan_range.h"
 
 #include <optional>

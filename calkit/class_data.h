@@ -3,7 +3,7 @@
 // subclasses (each measured with its own kit standard, possibly as sliding-load positions)
 // and their per-point merge, where the newest subclass whose standard covers a point supplies
 // its value there.
-#include "foundation/complex.h"
+#include "foundation/numerics/complex.h"
 
 #include <array>
 #include <cstdint>

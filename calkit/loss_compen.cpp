@@ -2,9 +2,9 @@
 
 #include "foundation/data_folders.h"
 #include "foundation/errors.h"
-#include "foundation/fast_ini.h"
-#include "foundation/numeric.h"
-#include "foundation/row_table.h"
+#include "foundation/numerics/numeric.h"
+#include "foundation/settings/fast_ini.h"
+#include "foundation/settings/row_table.h"
 #include "model/model_limits.h"
 
 #include <algorithm>

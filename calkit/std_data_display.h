@@ -2,7 +2,7 @@
 // The display forms of a data-based standard's table: real and imaginary part (0), linear
 // magnitude and angle in degrees (1), magnitude in dB and angle (2). Any other form reads as
 // form 2, as stored view formats from kit files may hold any number.
-#include "foundation/complex.h"
+#include "foundation/numerics/complex.h"
 
 #include <utility>
 

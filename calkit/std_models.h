@@ -2,7 +2,7 @@
 // The response models of calibration standards on plain values: the terminations of an open,
 // short and load, and the offset line (coaxial or waveguide) in front of them or between two
 // ports. Complex doubles referred to the reference impedance Zr of the port.
-#include "foundation/complex.h"
+#include "foundation/numerics/complex.h"
 
 namespace orbel {
 

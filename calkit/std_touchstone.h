@@ -1,7 +1,7 @@
 #pragma once
 // A data-based standard's Touchstone import: the model's one- and two-port reader, with the
 // reference impedance that the standard takes as its offset impedance.
-#include "foundation/complex.h"
+#include "foundation/numerics/complex.h"
 
 #include <optional>
 #include <string>

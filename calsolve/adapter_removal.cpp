@@ -2,7 +2,7 @@
 
 #include "calsolve/solve_values.h"
 #include "foundation/errors.h"
-#include "foundation/root_choice.h"
+#include "foundation/numerics/root_choice.h"
 
 namespace orbel {
 

@@ -8,8 +8,8 @@
 #include "calsolve/calibration_messages.h"
 #include "calsolve/calibration_tables.h"
 #include "foundation/errors.h"
+#include "foundation/localisation/translate_hook.h"
 #include "foundation/message_boxes.h"
-#include "foundation/translate_hook.h"
 #include "model/channel.h"
 #include "model/scan_range.h"
 

@@ -1,7 +1,7 @@
 #include "calsolve/calibration_messages.h"
 
-#include "foundation/str_mult.h"
-#include "foundation/translate_hook.h"
+#include "foundation/localisation/translate_hook.h"
+#include "foundation/text/str_mult.h"
 
 namespace orbel {
 

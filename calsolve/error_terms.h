@@ -2,9 +2,9 @@
 // The error terms that the calibration solvers produce, one record per sweep point, and the
 // verdict on a solved set: a set whose terms are non-finite at every point is a failed solve;
 // one with some non-finite points is installed with a warning naming the first of them.
-#include "foundation/complex.h"
 #include "foundation/errors.h"
-#include "foundation/one_port.h"
+#include "foundation/numerics/complex.h"
+#include "foundation/numerics/one_port.h"
 
 #include <cstddef>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "calsolve/multiline_trl.h"
 
 #include "calsolve/solve_values.h"
-#include "foundation/numeric.h"
+#include "foundation/numerics/numeric.h"
 
 #include <algorithm>
 #include <functional>

@@ -4,7 +4,7 @@
 // error boxes averaged over all standards against the point's common line with their
 // covariance, matches blended in at low electrical length, the root sign from the reflect.
 #include "calsolve/error_terms.h"
-#include "foundation/complex_matrix.h"
+#include "foundation/numerics/complex_matrix.h"
 
 #include <cstddef>
 #include <functional>

@@ -2,7 +2,7 @@
 
 #include "calsolve/calibration_messages.h"
 #include "calsolve/solve_values.h"
-#include "foundation/translate_hook.h"
+#include "foundation/localisation/translate_hook.h"
 
 namespace orbel {
 

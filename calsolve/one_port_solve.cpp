@@ -1,7 +1,7 @@
 #include "calsolve/one_port_solve.h"
 
 #include "calsolve/solve_values.h"
-#include "foundation/complex_matrix.h"
+#include "foundation/numerics/complex_matrix.h"
 
 #include <cmath>
 

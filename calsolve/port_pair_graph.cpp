@@ -1,7 +1,7 @@
 #include "calsolve/port_pair_graph.h"
 
 #include "calsolve/solve_values.h"
-#include "foundation/fitting.h"
+#include "foundation/numerics/fitting.h"
 
 namespace orbel {
 

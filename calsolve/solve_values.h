@@ -1,7 +1,7 @@
 #pragma once
 // The values and the index conversion that several solvers of this folder use: one definition
 // each, so that the folder's files compile together in unity batches.
-#include "foundation/complex.h"
+#include "foundation/numerics/complex.h"
 
 #include <cstddef>
 

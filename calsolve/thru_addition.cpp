@@ -10,7 +10,7 @@
 #include "calsolve/solve_values.h"
 #include "calsolve/thru_terms.h"
 #include "foundation/errors.h"
-#include "foundation/translate_hook.h"
+#include "foundation/localisation/translate_hook.h"
 #include "model/channel.h"
 #include "model/measurement_kind.h"
 #include "model/scan_range.h"

@@ -5,7 +5,7 @@
 // terms and the switch-corrected thru. The thru addition of two installed one-port
 // calibrations is the same unknown-thru solve with the adapter's delay settings.
 #include "calsolve/error_terms.h"
-#include "foundation/complex_matrix.h"
+#include "foundation/numerics/complex_matrix.h"
 
 #include <vector>
 
@@ -30,7 +30,7 @@ struct ThruMeasurement {
   std::vector<Complex> isolationFromA, isolationFromB;  // into b from a, into a from b; may be empty
 };
 
-// How the sign of the thru's transmission is chosen (foundation/root_choice.h).
+// How the sign of the thru's transmission is chosen (foundation/numerics/root_choice.h).
 struct ThruRootChoice {
   double delay = 0;   // s; 0: phase continuity
   bool waveguide = false;

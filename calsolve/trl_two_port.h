@@ -4,7 +4,7 @@
 // the load matches and transmission trackings from the one-way thru. The terms refer to the
 // planes at the thru's ends (its known transmission is removed); isolation stays 0.
 #include "calsolve/error_terms.h"
-#include "foundation/complex_matrix.h"
+#include "foundation/numerics/complex_matrix.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 // Correction tables built directly from error coefficients that a remote client wrote: every
 // vector the method uses is checked before any table is built, so a bad vector leaves the
 // previous calibration whole.
-#include "foundation/complex.h"
+#include "foundation/numerics/complex.h"
 #include "model/correction_tables.h"
 
 #include <array>

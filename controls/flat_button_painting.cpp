@@ -1,6 +1,6 @@
 #include "controls/flat_button_painting.h"
 
-#include "controls/soft_key_painting.h"
+#include "controls/soft_keys/soft_key_painting.h"
 #include "controls/text_layout.h"
 
 #include <algorithm>

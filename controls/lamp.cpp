@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "foundation/text_encoding.h"
+#include "foundation/text/text_encoding.h"
 
 
 namespace orbel {

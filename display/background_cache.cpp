@@ -1,7 +1,7 @@
 #include "display/background_cache.h"
 
 #include "display/sub_view.h"
-#include "foundation/security_level.h"
+#include "foundation/settings/security_level.h"
 #include "model/scan_range.h"
 #include "trace/trace.h"
 

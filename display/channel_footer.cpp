@@ -4,13 +4,13 @@
 #include <cmath>
 #include <cstdio>
 
-#include "controls/table_grid_types.h"
+#include "controls/table_grid/table_grid_types.h"
 #include "display/channel_window.h"
-#include "foundation/lang.h"
-#include "foundation/numeric.h"
-#include "foundation/security_level.h"
-#include "foundation/text_format.h"
-#include "foundation/translate_hook.h"
+#include "foundation/localisation/lang.h"
+#include "foundation/localisation/translate_hook.h"
+#include "foundation/numerics/numeric.h"
+#include "foundation/settings/security_level.h"
+#include "foundation/text/text_format.h"
 #include "model/channel.h"
 #include "model/model_limits.h"
 #include "model/scan_range.h"

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "controls/canvas.h"
-#include "controls/editor_widening.h"
-#include "controls/inplaced_edit.h"
+#include "controls/editors/editor_widening.h"
+#include "controls/editors/inplaced_edit.h"
 #include "display/step_sizes.h"
-#include "foundation/security_level.h"
+#include "foundation/settings/security_level.h"
 
 namespace orbel {
 

@@ -1,6 +1,6 @@
 #include "display/clipped_polyline.h"
 
-#include "foundation/numeric.h"
+#include "foundation/numerics/numeric.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 #include "display/curve_columns.h"
 
 #include "display/sub_view.h"
-#include "foundation/numeric.h"
+#include "foundation/numerics/numeric.h"
 #include "model/scan_range.h"
 #include "trace/trace.h"
 

@@ -1,6 +1,6 @@
 #include "display/diagram_areas.h"
 
-#include "foundation/numeric.h"
+#include "foundation/numerics/numeric.h"
 
 #include <algorithm>
 

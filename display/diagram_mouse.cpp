@@ -6,14 +6,14 @@
 #include <limits>
 #include <memory>
 
-#include "controls/table_grid_types.h"
+#include "controls/table_grid/table_grid_types.h"
 #include "display/channel_window.h"
 #include "display/diagram_painting.h"
 #include "display/marker_overlays.h"
 #include "display/step_sizes.h"
 #include "display/sub_view.h"
-#include "foundation/numeric.h"
-#include "foundation/security_level.h"
+#include "foundation/numerics/numeric.h"
+#include "foundation/settings/security_level.h"
 #include "model/channel.h"
 #include "platform/event_loop.h"
 #include "trace/display_formats.h"

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "controls/canvas.h"
-#include "controls/editor_widening.h"
-#include "controls/inplaced_edit.h"
+#include "controls/editors/editor_widening.h"
+#include "controls/editors/inplaced_edit.h"
 #include "display/diagram_cursors.h"
 #include "display/display_settings.h"
 #include "display/sub_view.h"

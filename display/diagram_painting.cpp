@@ -7,8 +7,8 @@
 #include "display/pixel_clipping.h"
 #include "display/sub_view.h"
 #include "display/trace_drawing.h"
-#include "foundation/numeric.h"
-#include "foundation/text_format.h"
+#include "foundation/numerics/numeric.h"
+#include "foundation/text/text_format.h"
 #include "model/scan_range.h"
 #include "trace/trace.h"
 

@@ -1,8 +1,8 @@
 #include "display/display_properties.h"
 
-#include "foundation/ascii_case.h"
 #include "foundation/data_folders.h"
 #include "foundation/errors.h"
+#include "foundation/text/ascii_case.h"
 
 #include <algorithm>
 #include <array>

@@ -2,7 +2,7 @@
 // The stored display settings as one value, declared once with their keys and defaults
 // (section "Interface" of "Interface.dat" and user display-settings files).
 #include "controls/colors.h"
-#include "foundation/settings_table.h"
+#include "foundation/settings/settings_table.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "display/marker_properties.h"
 
-#include "foundation/settings_table.h"
+#include "foundation/settings/settings_table.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The marker presentation settings: the precision of marker readouts and whether the marker
 // table is shown. They travel in the state files (section "NWA State"), not in "Interface.dat".
-#include "foundation/fast_ini.h"
+#include "foundation/settings/fast_ini.h"
 #include "trace/marker_readout_digits.h"
 
 #include <cstdint>

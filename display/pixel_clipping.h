@@ -1,7 +1,7 @@
 #pragma once
 // Pixel rounding and line clipping of the diagrams.
 #include "controls/canvas.h"
-#include "foundation/numeric.h"
+#include "foundation/numerics/numeric.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "display/step_size_dialog.h"
 
-#include "foundation/lang.h"
-#include "foundation/numeric.h"
-#include "foundation/str_mult.h"
+#include "foundation/localisation/lang.h"
+#include "foundation/numerics/numeric.h"
+#include "foundation/text/str_mult.h"
 
 #include <algorithm>
 #include <cmath>

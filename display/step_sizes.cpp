@@ -1,7 +1,7 @@
 #include "display/step_sizes.h"
 
 #include "display/step_size_dialog.h"
-#include "foundation/numeric.h"
+#include "foundation/numerics/numeric.h"
 
 #include <cmath>
 #include <cstdint>

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "foundation/localisation/unit_kind.h"
 #include "foundation/modal_result.h"
-#include "foundation/unit_kind.h"
 
 namespace orbel {
 

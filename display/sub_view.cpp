@@ -2,8 +2,8 @@
 
 #include "display/display_settings.h"
 #include "display/pixel_clipping.h"
-#include "foundation/security_level.h"
-#include "foundation/text_format.h"
+#include "foundation/settings/security_level.h"
+#include "foundation/text/text_format.h"
 #include "model/channel.h"
 #include "model/scan_range.h"
 #include "trace/trace.h"

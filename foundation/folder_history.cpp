@@ -1,8 +1,8 @@
 #include "foundation/folder_history.h"
 
 #include "foundation/abort.h"
-#include "foundation/fast_ini.h"
-#include "foundation/write_ini.h"
+#include "foundation/settings/fast_ini.h"
+#include "foundation/settings/write_ini.h"
 
 #include <filesystem>
 #include <string>

@@ -1,6 +1,6 @@
 #include "foundation/frequency_table.h"
 
-#include "foundation/text_format.h"
+#include "foundation/text/text_format.h"
 
 #include <cmath>
 #include <fstream>

@@ -1,6 +1,6 @@
 #include "foundation/message_boxes.h"
 
-#include "foundation/translate_hook.h"
+#include "foundation/localisation/translate_hook.h"
 
 #include <algorithm>
 #include <cstdio>

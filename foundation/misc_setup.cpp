@@ -2,8 +2,8 @@
 
 #include "foundation/abort.h"
 #include "foundation/data_folders.h"
-#include "foundation/fast_ini.h"
-#include "foundation/settings_table.h"
+#include "foundation/settings/fast_ini.h"
+#include "foundation/settings/settings_table.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,8 +1,8 @@
 #include "foundation/resource_file.h"
 
-#include "foundation/ascii_case.h"
 #include "foundation/atomic_file.h"
-#include "foundation/text_encoding.h"
+#include "foundation/text/ascii_case.h"
+#include "foundation/text/text_encoding.h"
 
 #include <algorithm>
 #include <cstring>

@@ -5,7 +5,7 @@
 #include "calkit/cal_kit.h"
 #include "foundation/abort.h"
 #include "foundation/data_folders.h"
-#include "foundation/fast_ini.h"
+#include "foundation/settings/fast_ini.h"
 #include "fuzz_support.h"
 #include "settings_probe.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "calkit/cal_kits_dm.h"
-#include "foundation/fast_ini.h"
+#include "foundation/settings/fast_ini.h"
 #include "fuzz_support.h"
 #include "link/device.h"
 #include "settings_probe.h"

@@ -5,7 +5,7 @@
 
 #include "calkit/cal_data.h"
 #include "foundation/abort.h"
-#include "foundation/fast_ini.h"
+#include "foundation/settings/fast_ini.h"
 #include "fuzz_support.h"
 #include "model_probe.h"
 #include "settings_probe.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "foundation/abort.h"
-#include "foundation/fast_ini.h"
+#include "foundation/settings/fast_ini.h"
 #include "fuzz_support.h"
 #include "model/correction_tables.h"
 #include "model/scan_range.h"

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "display/display_properties.h"
-#include "foundation/fast_ini.h"
+#include "foundation/settings/fast_ini.h"
 #include "fuzz_support.h"
 
 ORBEL_FUZZ_TARGET(interface_settings, data, size) {

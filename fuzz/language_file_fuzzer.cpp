@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "foundation/data_folders.h"
-#include "foundation/fast_ini.h"
-#include "foundation/lang.h"
-#include "foundation/unit_kind.h"
+#include "foundation/localisation/lang.h"
+#include "foundation/localisation/unit_kind.h"
+#include "foundation/settings/fast_ini.h"
 #include "fuzz_support.h"
 
 ORBEL_FUZZ_TARGET(language_file, data, size) {

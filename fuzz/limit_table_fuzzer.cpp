@@ -6,7 +6,7 @@
 
 #include "foundation/abort.h"
 #include "foundation/data_folders.h"
-#include "foundation/fast_ini.h"
+#include "foundation/settings/fast_ini.h"
 #include "fuzz_support.h"
 #include "trace/limit_line.h"
 #include "trace/ripple_limit.h"

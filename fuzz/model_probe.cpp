@@ -1,6 +1,6 @@
 #include "model_probe.h"
 
-#include "foundation/fast_ini.h"
+#include "foundation/settings/fast_ini.h"
 #include "fuzz_support.h"
 #include "model/model_limits.h"
 #include "model/stimulus_range.h"

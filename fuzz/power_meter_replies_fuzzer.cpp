@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/number_text.h"
-#include "foundation/numeric.h"
+#include "foundation/numerics/numeric.h"
+#include "foundation/text/number_text.h"
 #include "fuzz_support.h"
 #include "link/power_meter_replies.h"
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "foundation/abort.h"
-#include "foundation/fast_ini.h"
+#include "foundation/settings/fast_ini.h"
 #include "fuzz_support.h"
 #include "model/channel.h"
 #include "model/scan_range.h"

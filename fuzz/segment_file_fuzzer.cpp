@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "foundation/abort.h"
-#include "foundation/fast_ini.h"
+#include "foundation/settings/fast_ini.h"
 #include "fuzz_support.h"
 #include "model/scan_range.h"
 #include "model_probe.h"

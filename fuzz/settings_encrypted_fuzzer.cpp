@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/encrypted_settings.h"
-#include "foundation/fast_ini.h"
-#include "foundation/text_encoding.h"
+#include "foundation/settings/encrypted_settings.h"
+#include "foundation/settings/fast_ini.h"
+#include "foundation/text/text_encoding.h"
 #include "fuzz_support.h"
 #include "settings_probe.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/fast_ini.h"
-#include "foundation/security_level.h"
+#include "foundation/settings/fast_ini.h"
+#include "foundation/settings/security_level.h"
 #include "fuzz_support.h"
 
 namespace orbel::fuzz {

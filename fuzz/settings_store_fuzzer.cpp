@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "foundation/abort.h"
-#include "foundation/fast_ini.h"
+#include "foundation/settings/fast_ini.h"
 #include "fuzz_support.h"
 #include "settings_probe.h"
 

@@ -12,9 +12,9 @@
 
 #include "app/startup/startup_options.h"
 #include "foundation/data_folders.h"
-#include "foundation/fast_ini.h"
+#include "foundation/settings/fast_ini.h"
 #include "foundation/folder_history.h"
-#include "foundation/lang.h"
+#include "foundation/localisation/lang.h"
 #include "foundation/misc_setup.h"
 #include "fuzz_support.h"
 #include "silent_beeper.h"

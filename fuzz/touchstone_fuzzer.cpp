@@ -9,7 +9,7 @@
 
 #include "foundation/abort.h"
 #include "foundation/data_folders.h"
-#include "foundation/numeric.h"
+#include "foundation/numerics/numeric.h"
 #include "fuzz_support.h"
 #include "model/fixture_network.h"
 #include "model/scan_range.h"

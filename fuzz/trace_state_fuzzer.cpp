@@ -9,7 +9,7 @@
 #include "calkit/cal_data_parts.h"
 #include "display/channel_window.h"
 #include "foundation/abort.h"
-#include "foundation/fast_ini.h"
+#include "foundation/settings/fast_ini.h"
 #include "fuzz_support.h"
 #include "model/channel.h"
 #include "model/scan_range.h"

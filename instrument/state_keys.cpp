@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "foundation/fast_ini.h"
-#include "foundation/settings_table.h"
-#include "foundation/write_ini.h"
+#include "foundation/settings/fast_ini.h"
+#include "foundation/settings/settings_table.h"
+#include "foundation/settings/write_ini.h"
 
 namespace orbel {
 namespace {

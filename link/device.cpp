@@ -2,8 +2,8 @@
 #include "link/freq_extender.h"
 
 #include "build_info.h"
-#include "foundation/numeric.h"
-#include "foundation/str_mult.h"
+#include "foundation/numerics/numeric.h"
+#include "foundation/text/str_mult.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 // The device module's frequency extender configuration.
 #include "foundation/errors.h"
-#include "foundation/numeric.h"
+#include "foundation/numerics/numeric.h"
 #include "link/device.h"
 #include "link/freq_extender.h"
 

@@ -1,6 +1,6 @@
 #include "link/freq_extender.h"
 
-#include "foundation/ascii_case.h"
+#include "foundation/text/ascii_case.h"
 #include "link/device.h"
 
 #include <array>

@@ -1,8 +1,8 @@
 #include "link/hardware_settings.h"
 
 #include "foundation/data_folders.h"
-#include "foundation/fast_ini.h"
-#include "foundation/settings_table.h"
+#include "foundation/settings/fast_ini.h"
+#include "foundation/settings/settings_table.h"
 
 #include <filesystem>
 

@@ -1,8 +1,8 @@
 #include "link/instrument_libraries.h"
 
 #include "foundation/data_folders.h"
+#include "foundation/localisation/translate_hook.h"
 #include "foundation/message_boxes.h"
-#include "foundation/translate_hook.h"
 
 #include <dlfcn.h>
 

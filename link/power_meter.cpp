@@ -2,9 +2,9 @@
 
 #include "foundation/data_folders.h"
 #include "foundation/errors.h"
-#include "foundation/fast_ini.h"
-#include "foundation/settings_table.h"
-#include "foundation/translate_hook.h"
+#include "foundation/localisation/translate_hook.h"
+#include "foundation/settings/fast_ini.h"
+#include "foundation/settings/settings_table.h"
 #include "foundation/waits.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "link/power_meter_replies.h"
 
-#include "foundation/ascii_case.h"
-#include "foundation/number_text.h"
+#include "foundation/text/ascii_case.h"
+#include "foundation/text/number_text.h"
 
 #include <array>
 #include <charconv>

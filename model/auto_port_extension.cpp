@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "foundation/errors.h"
-#include "foundation/fast_ini.h"
-#include "foundation/fitting.h"
+#include "foundation/settings/fast_ini.h"
+#include "foundation/numerics/fitting.h"
 #include "foundation/misc_setup.h"
 #include "model/channel_accessors.h"
-#include "foundation/numeric.h"
+#include "foundation/numerics/numeric.h"
 #include "foundation/waits.h"
 #include "model/channel.h"
 #include "model/network_math.h"

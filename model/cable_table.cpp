@@ -7,10 +7,10 @@
 #include <utility>
 
 #include "foundation/data_folders.h"
-#include "foundation/fast_ini.h"
-#include "foundation/numeric.h"
+#include "foundation/numerics/numeric.h"
 #include "foundation/resource_file.h"
-#include "foundation/row_table.h"
+#include "foundation/settings/fast_ini.h"
+#include "foundation/settings/row_table.h"
 #include "model/channel.h"
 
 namespace orbel {

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <vector>
 
-#include "foundation/ascii_case.h"
 #include "foundation/errors.h"
-#include "foundation/fast_ini.h"
-#include "foundation/settings_table.h"
-#include "foundation/translate_hook.h"
+#include "foundation/localisation/translate_hook.h"
+#include "foundation/settings/fast_ini.h"
+#include "foundation/settings/settings_table.h"
+#include "foundation/text/ascii_case.h"
 #include "model/auto_port_extension.h"
 
 namespace orbel {

@@ -1,7 +1,7 @@
 #pragma once
 // The values a channel keeps of its own in its state section: each declared once, with its
 // default, beside the one table that saves and loads them in the order of the file.
-#include "foundation/settings_table.h"
+#include "foundation/settings/settings_table.h"
 
 namespace orbel {
 

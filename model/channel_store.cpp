@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "foundation/ascii_case.h"
 #include "foundation/errors.h"
+#include "foundation/text/ascii_case.h"
 #include "model/channel_services.h"
 
 namespace orbel {

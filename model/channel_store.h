@@ -7,7 +7,7 @@
 #include <memory>
 #include <string_view>
 
-#include "foundation/fast_ini.h"
+#include "foundation/settings/fast_ini.h"
 
 namespace orbel {
 

@@ -1,7 +1,7 @@
 #include "model/channel_trace.h"
 
-#include "foundation/fast_ini.h"
-#include "foundation/write_ini.h"
+#include "foundation/settings/fast_ini.h"
+#include "foundation/settings/write_ini.h"
 
 namespace orbel {
 

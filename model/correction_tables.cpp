@@ -5,11 +5,11 @@
 #include <cmath>
 #include <ctime>
 
-#include "foundation/fast_ini.h"
-#include "foundation/number_text.h"
-#include "foundation/temperature_units.h"
-#include "foundation/text_format.h"
-#include "foundation/write_ini.h"
+#include "foundation/localisation/temperature_units.h"
+#include "foundation/settings/fast_ini.h"
+#include "foundation/settings/write_ini.h"
+#include "foundation/text/number_text.h"
+#include "foundation/text/text_format.h"
 #include "model/raw_scan_range.h"
 #include "model/sweep_services.h"
 

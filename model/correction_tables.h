@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/fitting.h"
 #include "foundation/large_block.h"
+#include "foundation/numerics/fitting.h"
 #include "model/network_math.h"
 
 namespace orbel {

@@ -7,9 +7,9 @@
 #include <cmath>
 #include <vector>
 
-#include "foundation/complex_matrix.h"
 #include "foundation/errors.h"
-#include "foundation/one_port.h"
+#include "foundation/numerics/complex_matrix.h"
+#include "foundation/numerics/one_port.h"
 #include "model/scan_range.h"
 
 namespace orbel {

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "foundation/complex.h"
+#include "foundation/numerics/complex.h"
 #include "model/correction_tables.h"
 #include "model/raw_scan_range.h"
 

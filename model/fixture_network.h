@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/fitting.h"
+#include "foundation/numerics/fitting.h"
 
 namespace orbel {
 

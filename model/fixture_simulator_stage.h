@@ -3,7 +3,7 @@
 // conversion, embedding and matrix conversion on a point's work block (its WorkData, which the
 // pipeline hands each stage in turn), once every source port a stage needs has arrived. Holds the per-change constants of the stages, so that
 // arrival does no set-up work per point; the settings and networks stay with the range.
-#include "foundation/complex.h"
+#include "foundation/numerics/complex.h"
 #include "model/network_math.h"
 
 namespace orbel {

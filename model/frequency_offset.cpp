@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/ascii_case.h"
 #include "foundation/errors.h"
-#include "foundation/numeric.h"
+#include "foundation/numerics/numeric.h"
+#include "foundation/text/ascii_case.h"
 #include "model/raw_scan_range.h"
 
 namespace orbel {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "foundation/ascii_case.h"
+#include "foundation/text/ascii_case.h"
 
 namespace orbel {
 double RoundHalfUp(double x, double q) { return q * std::floor(x / q + 0.5); }

@@ -3,8 +3,8 @@
 // numeric and text functions don't offer in this form.
 #include <string_view>
 
-#include "foundation/numeric.h"
-#include "foundation/translate_hook.h"
+#include "foundation/localisation/translate_hook.h"
+#include "foundation/numerics/numeric.h"
 
 namespace orbel {
 // x rounded to a multiple of q, halves going up: q * floor(x / q + 0.5).

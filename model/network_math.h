@@ -7,9 +7,9 @@
 #include <optional>
 #include <vector>
 
-#include "foundation/complex_matrix.h"
+#include "foundation/numerics/complex_matrix.h"
 
-#include "foundation/complex.h"
+#include "foundation/numerics/complex.h"
 #include "model/ext_loss_settings.h"
 
 namespace orbel {

@@ -1,8 +1,8 @@
 #include "model/plain_trace.h"
 
 #include "foundation/errors.h"
-#include "foundation/fast_ini.h"
-#include "foundation/write_ini.h"
+#include "foundation/settings/fast_ini.h"
+#include "foundation/settings/write_ini.h"
 #include "model/channel.h"
 
 namespace orbel {

@@ -6,7 +6,7 @@
 // of one value per scan point several cache lines apart. Indexing reads as a plain array does.
 #include <cstddef>
 
-#include "foundation/complex.h"
+#include "foundation/numerics/complex.h"
 
 namespace orbel {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "foundation/fitting.h"
+#include "foundation/numerics/fitting.h"
 #include "model/scan_range.h"
 
 namespace orbel {

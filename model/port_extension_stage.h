@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "foundation/complex.h"
+#include "foundation/numerics/complex.h"
 #include "model/network_math.h"
 
 namespace orbel {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "foundation/numeric.h"
+#include "foundation/numerics/numeric.h"
 #include "model/raw_wave_store.h"
 
 namespace orbel {

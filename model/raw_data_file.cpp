@@ -2,9 +2,9 @@
 
 #include "foundation/data_folders.h"
 #include "foundation/errors.h"
-#include "foundation/numeric.h"
-#include "foundation/number_text.h"
-#include "foundation/text_format.h"
+#include "foundation/numerics/numeric.h"
+#include "foundation/text/number_text.h"
+#include "foundation/text/text_format.h"
 #include "model/raw_scan_range.h"
 
 #include <filesystem>

@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <utility>
 
-#include "foundation/complex.h"
 #include "foundation/large_block.h"
+#include "foundation/numerics/complex.h"
 #include "model/point_values.h"
 
 namespace orbel {

@@ -4,7 +4,7 @@
 // calibration fields. The sweep engine decodes each link record into this form.
 #include <cstdint>
 
-#include "foundation/complex.h"
+#include "foundation/numerics/complex.h"
 
 namespace orbel {
 

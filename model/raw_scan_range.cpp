@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "foundation/errors.h"
-#include "foundation/fast_ini.h"
-#include "foundation/settings_table.h"
+#include "foundation/settings/fast_ini.h"
+#include "foundation/settings/settings_table.h"
 
 namespace orbel {
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/complex.h"
-#include "foundation/one_port.h"
+#include "foundation/numerics/complex.h"
+#include "foundation/numerics/one_port.h"
 #include "model/measurement_kind.h"
 #include "model/point_values.h"
 #include "model/raw_point_columns.h"

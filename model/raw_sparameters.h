@@ -3,7 +3,7 @@
 // switch terms themselves, from one point's stored waves (b = TestWave, a = RefWave,
 // [receiver port][source port]). Nothing is stored. A zero or NaN divisor gives NaN, which
 // travels into every result that uses it.
-#include "foundation/complex.h"
+#include "foundation/numerics/complex.h"
 #include "model/raw_scan_range.h"
 
 namespace orbel {

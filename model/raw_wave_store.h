@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <limits>
 
-#include "foundation/complex.h"
+#include "foundation/numerics/complex.h"
 #include "model/raw_scan_range.h"
 
 namespace orbel {

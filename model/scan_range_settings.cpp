@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "foundation/errors.h"
-#include "foundation/fast_ini.h"
-#include "foundation/settings_table.h"
-#include "foundation/text_format.h"
+#include "foundation/settings/fast_ini.h"
+#include "foundation/settings/settings_table.h"
+#include "foundation/text/text_format.h"
 #include "model/scan_range.h"
 
 namespace orbel {

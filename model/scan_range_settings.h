@@ -6,7 +6,7 @@
 // whole range (model/scan_range.h).
 #include <string>
 
-#include "foundation/complex.h"
+#include "foundation/numerics/complex.h"
 #include "model/ext_loss_settings.h"
 
 namespace orbel {

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "foundation/errors.h"
-#include "foundation/numeric.h"
+#include "foundation/numerics/numeric.h"
 #include "model/model_limits.h"
 #include "model/segment_rows.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/numeric.h"
+#include "foundation/numerics/numeric.h"
 #include "model/model_numeric.h"
 
 namespace orbel {

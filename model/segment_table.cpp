@@ -9,9 +9,9 @@
 
 #include "foundation/data_folders.h"
 #include "foundation/errors.h"
-#include "foundation/fast_ini.h"
-#include "foundation/settings_table.h"
-#include "foundation/row_table.h"
+#include "foundation/settings/fast_ini.h"
+#include "foundation/settings/settings_table.h"
+#include "foundation/settings/row_table.h"
 #include "model/model_numeric.h"
 #include "model/segment_rows.h"
 #include "model/stimulus_range.h"

@@ -1,6 +1,6 @@
 #include "model/stimulus_range.h"
 
-#include "foundation/lang.h"
+#include "foundation/localisation/lang.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 // The sweep plan's keys in a channel's section of state files.
 #include <utility>
 
-#include "foundation/fast_ini.h"
-#include "foundation/settings_table.h"
-#include "foundation/text_format.h"
+#include "foundation/settings/fast_ini.h"
+#include "foundation/settings/settings_table.h"
+#include "foundation/text/text_format.h"
 #include "model/stimulus_range.h"
 
 namespace orbel {

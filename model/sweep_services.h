@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "foundation/complex.h"
+#include "foundation/numerics/complex.h"
 
 namespace orbel {
 

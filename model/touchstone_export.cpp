@@ -10,7 +10,7 @@
 #include "foundation/atomic_file.h"
 #include "foundation/data_folders.h"
 #include "foundation/errors.h"
-#include "foundation/number_text.h"
+#include "foundation/text/number_text.h"
 #include "link/device.h"
 #include "model/scan_range.h"
 

@@ -9,11 +9,11 @@
 #include <streambuf>
 #include <utility>
 
-#include "foundation/ascii_case.h"
 #include "foundation/data_folders.h"
-#include "foundation/number_text.h"
-#include "foundation/numeric.h"
-#include "foundation/text_format.h"
+#include "foundation/numerics/numeric.h"
+#include "foundation/text/ascii_case.h"
+#include "foundation/text/number_text.h"
+#include "foundation/text/text_format.h"
 
 namespace orbel {
 

@@ -25,7 +25,7 @@
 #include "display/step_sizes.h"
 #include "foundation/beeper.h"
 #include "foundation/errors.h"
-#include "foundation/lang.h"
+#include "foundation/localisation/lang.h"
 #include "foundation/message_boxes.h"
 #include "foundation/misc_setup.h"
 #include "link/demo_usb_io.h"

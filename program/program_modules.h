@@ -11,7 +11,7 @@
 
 #include "app/main_window.h"
 #include "app/startup/startup_options.h"
-#include "foundation/resource_font.h"
+#include "foundation/localisation/resource_font.h"
 #include "instrument/analyzer.h"
 #include "instrument/analyzer_context.h"
 #include "platform/event_loop.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/complex.h"
+#include "foundation/numerics/complex.h"
 #include "model/channel_accessors.h"
 #include "scpi/calculate_targets.h"
 #include "scpi/command_handlers.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "foundation/ascii_case.h"
+#include "foundation/text/ascii_case.h"
 #include "scpi/scpi_text.h"
 
 namespace orbel {

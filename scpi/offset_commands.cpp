@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "foundation/errors.h"
-#include "foundation/numeric.h"
+#include "foundation/numerics/numeric.h"
 #include "scpi/command_handlers.h"
 #include "scpi/scan_range_bindings.h"
 #include "scpi/scpi_parser.h"

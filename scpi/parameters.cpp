@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "foundation/ascii_case.h"
 #include "foundation/errors.h"
+#include "foundation/text/ascii_case.h"
 #include "scpi/scpi_text.h"
 
 namespace orbel {

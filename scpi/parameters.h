@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/complex.h"
+#include "foundation/numerics/complex.h"
 #include "scpi/command_table.h"
 
 namespace orbel {

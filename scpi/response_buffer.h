@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/complex.h"
+#include "foundation/numerics/complex.h"
 #include "scpi/response_bytes.h"
 
 namespace orbel {

@@ -5,9 +5,9 @@
 #include <chrono>
 #include <stdexcept>
 
-#include "foundation/ascii_case.h"
+#include "foundation/text/ascii_case.h"
 #include "foundation/errors.h"
-#include "foundation/text_encoding.h"
+#include "foundation/text/text_encoding.h"
 #include "foundation/waits.h"
 #include "platform/event_loop.h"
 #include "scpi/server_bounds.h"

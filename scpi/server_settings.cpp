@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "foundation/data_folders.h"
-#include "foundation/fast_ini.h"
+#include "foundation/settings/fast_ini.h"
 #include "platform/tcp_socket.h"
 
 namespace orbel {

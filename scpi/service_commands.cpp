@@ -8,7 +8,7 @@
 
 #include "app/service_access.h"
 #include "foundation/errors.h"
-#include "foundation/numeric.h"
+#include "foundation/numerics/numeric.h"
 #include "model/channel_accessors.h"
 #include "model/model_limits.h"
 #include "scpi/command_handlers.h"

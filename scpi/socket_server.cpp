@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "foundation/localisation/translate_hook.h"
 #include "foundation/message_boxes.h"
-#include "foundation/translate_hook.h"
 #include "platform/memory_trim.h"
 #include "platform/tcp_socket.h"
 #include "scpi/idle_eviction.h"

@@ -13,10 +13,10 @@
 
 #include "app/main_window_services.h"
 #include "calkit/ecal_front_end.h"
-#include "foundation/ascii_case.h"
 #include "foundation/computer_clock.h"
 #include "foundation/errors.h"
 #include "foundation/misc_setup.h"
+#include "foundation/text/ascii_case.h"
 #include "link/device.h"
 #include "link/power_meter.h"
 #include "model/channel_accessors.h"

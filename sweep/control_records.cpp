@@ -1,6 +1,6 @@
 #include "sweep/control_records.h"
 
-#include "foundation/numeric.h"
+#include "foundation/numerics/numeric.h"
 
 namespace orbel {
 

@@ -1,6 +1,6 @@
 #include "sweep/dac_types.h"
 
-#include "foundation/numeric.h"
+#include "foundation/numerics/numeric.h"
 
 #include <algorithm>
 #include <array>

@@ -1,10 +1,10 @@
 #include "sweep/device_info_texts.h"
 
+#include "foundation/localisation/temperature_units.h"
+#include "foundation/localisation/translate_hook.h"
 #include "foundation/message_boxes.h"
-#include "foundation/number_text.h"
-#include "foundation/temperature_units.h"
-#include "foundation/text_format.h"
-#include "foundation/translate_hook.h"
+#include "foundation/text/number_text.h"
+#include "foundation/text/text_format.h"
 #include "link/device.h"
 #include "sweep/scanner/scanner.h"
 

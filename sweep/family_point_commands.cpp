@@ -1,6 +1,6 @@
 #include "sweep/family_point_commands.h"
 
-#include "foundation/numeric.h"
+#include "foundation/numerics/numeric.h"
 #include "sweep/control_records.h"
 #include "sweep/pxi_point_commands.h"
 #include "sweep/synth/synt_2683.h"

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include "foundation/ascii_case.h"
-#include "foundation/lang.h"
-#include "foundation/number_text.h"
-#include "foundation/numeric.h"
-#include "foundation/text_format.h"
-#include "foundation/translate_hook.h"
+#include "foundation/localisation/lang.h"
+#include "foundation/localisation/translate_hook.h"
+#include "foundation/numerics/numeric.h"
+#include "foundation/text/ascii_case.h"
+#include "foundation/text/number_text.h"
+#include "foundation/text/text_format.h"
 #include "link/device.h"
 
 namespace orbel {

@@ -1,6 +1,6 @@
 #include "sweep/gain_thresholds.h"
 
-#include "foundation/numeric.h"
+#include "foundation/numerics/numeric.h"
 #include "sweep/factory/power_module.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "foundation/errors.h"
-#include "foundation/fast_ini.h"
+#include "foundation/settings/fast_ini.h"
 #include "model/channel.h"
 #include "model/measurement_kind.h"
 #include "sweep/offset_adjust_fit.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "foundation/fitting.h"
+#include "foundation/numerics/fitting.h"
 
 namespace orbel {
 

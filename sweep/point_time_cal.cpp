@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "foundation/data_folders.h"
-#include "foundation/fast_ini.h"
 #include "foundation/message_boxes.h"
-#include "foundation/numeric.h"
+#include "foundation/numerics/numeric.h"
+#include "foundation/settings/fast_ini.h"
 #include "foundation/waits.h"
 #include "link/device.h"
 #include "model/channel_accessors.h"

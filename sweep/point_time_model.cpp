@@ -1,8 +1,8 @@
 #include "sweep/point_time_model.h"
 
-#include "foundation/fast_ini.h"
 #include "foundation/resource_file.h"
-#include "foundation/str_mult.h"
+#include "foundation/settings/fast_ini.h"
+#include "foundation/text/str_mult.h"
 
 #include <algorithm>
 #include <array>

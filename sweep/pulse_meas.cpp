@@ -1,7 +1,7 @@
 #include "sweep/pulse_meas.h"
 
-#include "foundation/fast_ini.h"
-#include "foundation/numeric.h"
+#include "foundation/numerics/numeric.h"
+#include "foundation/settings/fast_ini.h"
 #include "link/device.h"
 #include "model/channel.h"
 #include "model/channel_services.h"

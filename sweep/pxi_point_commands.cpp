@@ -1,6 +1,6 @@
 #include "sweep/pxi_point_commands.h"
 
-#include "foundation/numeric.h"
+#include "foundation/numerics/numeric.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 // The source power setting: the attenuator step and DAC code that give a requested power,
 // from the RF power calibration, and the DAC word of the extender LO drive.
-#include "foundation/numeric.h"
+#include "foundation/numerics/numeric.h"
 #include "sweep/dac_types.h"
 #include "sweep/factory/power_module.h"
 #include "sweep/factory/power_table_utils.h"

@@ -4,8 +4,8 @@
 // length ConvolutionLength(N + M - 1) (a power of two or a 2-3-5 smooth length).
 // Phases are given in turns of the frequency step (df x t), so every exponential is formed
 // from an exact product reduced to one turn instead of a recurrence that drifts with N.
-#include "foundation/complex.h"
-#include "foundation/fft.h"
+#include "foundation/numerics/complex.h"
+#include "foundation/numerics/fft.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -8,7 +8,7 @@
 #include "foundation/atomic_file.h"
 #include "foundation/data_folders.h"
 #include "foundation/errors.h"
-#include "foundation/number_text.h"
+#include "foundation/text/number_text.h"
 #include "trace/delay_length.h"
 
 namespace orbel {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/complex.h"
+#include "foundation/numerics/complex.h"
 #include "trace/display_formats.h"
 #include "trace/value_pair.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/number_text.h"
+#include "foundation/text/number_text.h"
 
 namespace orbel {
 

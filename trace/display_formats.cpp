@@ -1,6 +1,6 @@
 #include "trace/display_formats.h"
 
-#include "foundation/ascii_case.h"
+#include "foundation/text/ascii_case.h"
 
 #include <array>
 #include <cmath>

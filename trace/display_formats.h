@@ -2,7 +2,7 @@
 // The sixteen display formats of a trace and the conversion of one complex value into what a
 // format shows. Expanded phase and group delay need the neighbouring point as well
 // (trace/phase_steps.h); here they give the plain phase and 0.
-#include "foundation/complex.h"
+#include "foundation/numerics/complex.h"
 #include "trace/value_pair.h"
 
 #include <optional>

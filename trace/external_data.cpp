@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/fitting.h"
-#include "foundation/numeric.h"
+#include "foundation/numerics/fitting.h"
+#include "foundation/numerics/numeric.h"
 
 namespace orbel {
 

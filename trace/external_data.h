@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "foundation/complex.h"
+#include "foundation/numerics/complex.h"
 #include "model/touchstone_read.h"
 
 namespace orbel {

@@ -1,6 +1,6 @@
 #include "trace/impulse_width.h"
 
-#include "foundation/numeric.h"
+#include "foundation/numerics/numeric.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #include "trace/kaiser_window.h"
 
-#include "foundation/numeric.h"
+#include "foundation/numerics/numeric.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,10 +3,10 @@
 #include <array>
 #include <limits>
 
-#include "foundation/fast_ini.h"
-#include "foundation/row_table.h"
-#include "foundation/settings_table.h"
-#include "foundation/translate_hook.h"
+#include "foundation/localisation/translate_hook.h"
+#include "foundation/settings/fast_ini.h"
+#include "foundation/settings/row_table.h"
+#include "foundation/settings/settings_table.h"
 #include "trace/setting_store.h"
 #include "trace/table_files.h"
 

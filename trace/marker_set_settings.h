@@ -4,7 +4,7 @@
 // in the order of their keys; each initialiser is the key's default, read by the key tables
 // (marker_state.cpp), so no default is written twice. The token tables beside them are the
 // text forms of their codes.
-#include "foundation/setting_tokens.h"
+#include "foundation/settings/setting_tokens.h"
 
 namespace orbel {
 

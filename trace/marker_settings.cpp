@@ -4,8 +4,8 @@
 #include <array>
 #include <string_view>
 
-#include "foundation/ascii_case.h"
-#include "foundation/numeric.h"
+#include "foundation/numerics/numeric.h"
+#include "foundation/text/ascii_case.h"
 #include "trace/display_formats.h"
 #include "trace/trace.h"
 #include "trace/trace_markers.h"

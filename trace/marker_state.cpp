@@ -2,8 +2,8 @@
 // sub-section per marker ("<section>\Marker<i>"). Loading reads the markers first and applies
 // everything through the setters, the range markers before the switches that depend on them
 // and the active marker last, so every rule holds for what was read.
-#include "foundation/fast_ini.h"
-#include "foundation/settings_table.h"
+#include "foundation/settings/fast_ini.h"
+#include "foundation/settings/settings_table.h"
 #include "model/model_limits.h"
 #include "trace/trace_markers.h"
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "foundation/ascii_case.h"
+#include "foundation/text/ascii_case.h"
 #include "model/measurement_kind.h"
 
 namespace orbel {

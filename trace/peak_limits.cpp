@@ -4,9 +4,9 @@
 #include <cmath>
 #include <functional>
 
-#include "foundation/fast_ini.h"
-#include "foundation/numeric.h"
-#include "foundation/settings_table.h"
+#include "foundation/numerics/numeric.h"
+#include "foundation/settings/fast_ini.h"
+#include "foundation/settings/settings_table.h"
 #include "model/model_limits.h"
 
 namespace orbel {

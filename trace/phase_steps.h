@@ -3,7 +3,7 @@
 // whole turns, and the group delay. A sweep's pass runs in point order, descending for a
 // reversed sweep: the expanded phase is anchored at the pass's first point, and the group delay
 // of a step between two neighbours always belongs to the higher index of the two.
-#include "foundation/complex.h"
+#include "foundation/numerics/complex.h"
 
 #include <cstddef>
 #include <optional>

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/numeric.h"
+#include "foundation/numerics/numeric.h"
 
 namespace orbel {
 

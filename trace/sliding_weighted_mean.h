@@ -5,7 +5,7 @@
 // over the window j = i - h .. i + h cut at the ends, so the window's plain and phasor-weighted
 // sums slide with the point. The values leave the sums as they entered them; a window holding
 // a value that is no number is computed directly, so the windows after it are clean again.
-#include "foundation/complex.h"
+#include "foundation/numerics/complex.h"
 #include "trace/value_pair.h"
 
 #include <cstddef>

@@ -2,7 +2,7 @@
 
 #include "foundation/data_folders.h"
 #include "foundation/errors.h"
-#include "foundation/fast_ini.h"
+#include "foundation/settings/fast_ini.h"
 
 namespace orbel {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "foundation/errors.h"
-#include "foundation/fast_ini.h"
-#include "foundation/numeric.h"
+#include "foundation/numerics/numeric.h"
+#include "foundation/settings/fast_ini.h"
 
 namespace orbel {
 

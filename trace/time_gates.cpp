@@ -1,6 +1,6 @@
 #include "trace/time_gates.h"
 
-#include "foundation/numeric.h"
+#include "foundation/numerics/numeric.h"
 
 #include <cmath>
 #include <cstdint>

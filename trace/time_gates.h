@@ -3,8 +3,8 @@
 // the gate's kernel (a Kaiser-windowed sinc shifted to the gate centre) and the per-point
 // normalisation that removes the roll-off at the edges of the data. The caller convolves its
 // frequency data with the kernel through the same transform plan it passes in here.
-#include "foundation/complex.h"
-#include "foundation/fft.h"
+#include "foundation/numerics/complex.h"
+#include "foundation/numerics/fft.h"
 #include "trace/kaiser_window.h"
 
 #include <cstddef>

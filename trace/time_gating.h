@@ -3,8 +3,8 @@
 // through FFTs, divided by the kernel's response to all-ones data so the band edges keep
 // their level. Free functions over plain values; the gates, buffer and plans they reuse
 // between sweeps live in a `GatingWorkspace` the trace owns.
-#include "foundation/complex.h"
-#include "foundation/fft.h"
+#include "foundation/numerics/complex.h"
+#include "foundation/numerics/fft.h"
 #include "trace/time_axis.h"
 #include "trace/time_gates.h"
 

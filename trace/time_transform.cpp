@@ -1,7 +1,7 @@
 #include "trace/time_transform.h"
 
-#include "foundation/fitting.h"
-#include "foundation/numeric.h"
+#include "foundation/numerics/fitting.h"
+#include "foundation/numerics/numeric.h"
 
 #include <algorithm>
 #include <cmath>

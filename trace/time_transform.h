@@ -4,7 +4,7 @@
 // by the chirp-z kernel, with the channel's cable loss compensation and the DC estimate of
 // low-pass data. Free functions over plain values; the windows, work array and chirp-z
 // kernel they reuse between sweeps live in a `TransformWorkspace` the trace owns.
-#include "foundation/complex.h"
+#include "foundation/numerics/complex.h"
 #include "trace/chirp_z.h"
 #include "trace/kaiser_window.h"
 #include "trace/time_axis.h"

@@ -2,7 +2,7 @@
 
 #include "foundation/atomic_file.h"
 #include "foundation/errors.h"
-#include "foundation/number_text.h"
+#include "foundation/text/number_text.h"
 #include "trace/display_formats.h"
 
 namespace orbel {

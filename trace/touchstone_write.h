@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/complex.h"
+#include "foundation/numerics/complex.h"
 
 namespace orbel {
 

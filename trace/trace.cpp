@@ -4,14 +4,14 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "foundation/ascii_case.h"
 #include "foundation/errors.h"
-#include "foundation/fast_ini.h"
-#include "foundation/lang.h"
-#include "foundation/numeric.h"
-#include "foundation/translate_hook.h"
-#include "foundation/unit_kind.h"
-#include "foundation/write_ini.h"
+#include "foundation/localisation/lang.h"
+#include "foundation/localisation/translate_hook.h"
+#include "foundation/localisation/unit_kind.h"
+#include "foundation/numerics/numeric.h"
+#include "foundation/settings/fast_ini.h"
+#include "foundation/settings/write_ini.h"
+#include "foundation/text/ascii_case.h"
 #include "model/channel.h"
 #include "trace/parameter_names.h"
 #include "trace/scan_range_reads.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/complex.h"
+#include "foundation/numerics/complex.h"
 #include "model/channel_trace.h"
 #include "model/touchstone_read.h"
 #include "trace/analysis_functions.h"

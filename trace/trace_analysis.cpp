@@ -2,8 +2,8 @@
 // that replaces the result records.
 #include <vector>
 
-#include "foundation/numeric.h"
-#include "foundation/setting_tokens.h"
+#include "foundation/numerics/numeric.h"
+#include "foundation/settings/setting_tokens.h"
 #include "model/channel.h"
 #include "model/measurement_kind.h"
 #include "trace/external_data.h"

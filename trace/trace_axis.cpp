@@ -4,9 +4,9 @@
 #include <limits>
 #include <numbers>
 
-#include "foundation/lang.h"
-#include "foundation/numeric.h"
-#include "foundation/unit_kind.h"
+#include "foundation/localisation/lang.h"
+#include "foundation/localisation/unit_kind.h"
+#include "foundation/numerics/numeric.h"
 #include "model/channel.h"
 #include "trace/trace.h"
 #include "trace/trace_memories.h"

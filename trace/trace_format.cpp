@@ -1,6 +1,6 @@
 #include "trace/trace_format.h"
 
-#include "foundation/lang.h"
+#include "foundation/localisation/lang.h"
 
 #define DEG "\u00B0"
 #define OHM "\u03A9"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "foundation/numeric.h"
+#include "foundation/numerics/numeric.h"
 #include "model/channel.h"
 #include "model/stimulus_range.h"
 #include "trace/setting_store.h"

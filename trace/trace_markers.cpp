@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "foundation/misc_setup.h"
-#include "foundation/numeric.h"
+#include "foundation/numerics/numeric.h"
 #include "model/model_limits.h"
 #include "trace/trace.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/complex.h"
+#include "foundation/numerics/complex.h"
 #include "model/touchstone_read.h"
 #include "trace/value_pair.h"
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/ascii_case.h"
+#include "foundation/text/ascii_case.h"
 #include "foundation/errors.h"
-#include "foundation/lang.h"
-#include "foundation/numeric.h"
-#include "foundation/translate_hook.h"
-#include "foundation/unit_kind.h"
+#include "foundation/localisation/lang.h"
+#include "foundation/numerics/numeric.h"
+#include "foundation/localisation/translate_hook.h"
+#include "foundation/localisation/unit_kind.h"
 #include "model/channel.h"
 #include "trace/parameter_names.h"
 #include "trace/scan_range_reads.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "foundation/numeric.h"
+#include "foundation/numerics/numeric.h"
 #include "trace/trace.h"
 #include "trace/trace_searches.h"
 

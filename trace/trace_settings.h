@@ -4,7 +4,7 @@
 // The members are in the order of their keys; each initialiser is the setting's default, read
 // by the key table (trace_state.cpp), so no default is written twice. Units that need a
 // setting or a code include this header, not the whole trace.
-#include "foundation/setting_tokens.h"
+#include "foundation/settings/setting_tokens.h"
 #include "model/media_code.h"
 
 namespace orbel {

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "foundation/errors.h"
-#include "foundation/fast_ini.h"
-#include "foundation/numeric.h"
-#include "foundation/settings_table.h"
-#include "foundation/text_format.h"
-#include "foundation/write_ini.h"
+#include "foundation/numerics/numeric.h"
+#include "foundation/settings/fast_ini.h"
+#include "foundation/settings/settings_table.h"
+#include "foundation/settings/write_ini.h"
+#include "foundation/text/text_format.h"
 #include "model/measurement_kind.h"
 #include "model/scan_range_settings.h"
 #include "trace/parameter_names.h"

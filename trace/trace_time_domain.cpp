@@ -4,10 +4,10 @@
 #include <cmath>
 #include <string_view>
 
-#include "foundation/ascii_case.h"
+#include "foundation/text/ascii_case.h"
 #include "foundation/errors.h"
-#include "foundation/lang.h"
-#include "foundation/numeric.h"
+#include "foundation/localisation/lang.h"
+#include "foundation/numerics/numeric.h"
 #include "model/channel.h"
 #include "trace/impulse_width.h"
 #include "trace/setting_store.h"

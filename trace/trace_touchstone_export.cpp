@@ -7,7 +7,7 @@
 #include "foundation/atomic_file.h"
 #include "foundation/data_folders.h"
 #include "foundation/errors.h"
-#include "foundation/number_text.h"
+#include "foundation/text/number_text.h"
 #include "link/device.h"
 #include "model/channel.h"
 #include "model/measurement_kind.h"

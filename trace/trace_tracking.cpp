@@ -1,7 +1,7 @@
 // What follows the displayed values: marker tracking and the x-axis.
 #include <cmath>
 
-#include "foundation/numeric.h"
+#include "foundation/numerics/numeric.h"
 #include "model/channel.h"
 #include "trace/trace.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // The conversion of a measured value into the impedance or admittance it stands for.
-#include "foundation/complex.h"
+#include "foundation/numerics/complex.h"
 
 namespace orbel {
 

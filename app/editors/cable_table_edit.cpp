@@ -5,12 +5,12 @@
 #include <cmath>
 #include <string>
 
-#include "foundation/lang.h"
-#include "foundation/number_text.h"
-#include "foundation/numeric.h"
-#include "foundation/str_mult.h"
-#include "foundation/translate_hook.h"
-#include "foundation/unit_kind.h"
+#include "foundation/localisation/lang.h"
+#include "foundation/localisation/translate_hook.h"
+#include "foundation/localisation/unit_kind.h"
+#include "foundation/numerics/numeric.h"
+#include "foundation/text/number_text.h"
+#include "foundation/text/str_mult.h"
 #include "model/cable_table.h"
 #include "model/channel.h"
 

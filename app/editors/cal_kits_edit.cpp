@@ -3,7 +3,7 @@
 #include "app/editors/frame_targets.h"
 #include "calkit/cal_kit.h"
 #include "calkit/cal_kits_dm.h"
-#include "foundation/translate_hook.h"
+#include "foundation/localisation/translate_hook.h"
 
 #include <array>
 

@@ -2,11 +2,11 @@
 
 #include "calkit/cal_kit.h"
 #include "calkit/cal_std.h"
-#include "foundation/lang.h"
-#include "foundation/number_text.h"
-#include "foundation/numeric.h"
-#include "foundation/str_mult.h"
-#include "foundation/translate_hook.h"
+#include "foundation/localisation/lang.h"
+#include "foundation/localisation/translate_hook.h"
+#include "foundation/numerics/numeric.h"
+#include "foundation/text/number_text.h"
+#include "foundation/text/str_mult.h"
 #include "trace/delay_length.h"
 
 #include <array>

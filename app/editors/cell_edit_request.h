@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "controls/inplaced_edit.h"
+#include "controls/editors/inplaced_edit.h"
 
 namespace orbel {
 

@@ -6,9 +6,9 @@
 // TFrameEditorHost; without one no editor opens.
 #include "app/editors/cell_edit_request.h"
 #include "controls/border.h"
-#include "controls/inplaced_edit.h"
-#include "controls/inplaced_list_box.h"
-#include "controls/short_lived.h"
+#include "controls/editors/inplaced_edit.h"
+#include "controls/editors/inplaced_list_box.h"
+#include "controls/editors/short_lived.h"
 #include "controls/titled_string_grid.h"
 
 #include <functional>

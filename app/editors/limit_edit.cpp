@@ -1,9 +1,9 @@
 #include "app/editors/limit_edit.h"
 
-#include "foundation/numeric.h"
-#include "foundation/security_level.h"
-#include "foundation/str_mult.h"
-#include "foundation/translate_hook.h"
+#include "foundation/localisation/translate_hook.h"
+#include "foundation/numerics/numeric.h"
+#include "foundation/settings/security_level.h"
+#include "foundation/text/str_mult.h"
 #include "trace/trace.h"
 
 #include <algorithm>

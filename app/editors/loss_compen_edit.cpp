@@ -1,10 +1,10 @@
 #include "app/editors/loss_compen_edit.h"
 
 #include "calkit/loss_compen.h"
-#include "foundation/lang.h"
-#include "foundation/number_text.h"
-#include "foundation/numeric.h"
-#include "foundation/str_mult.h"
+#include "foundation/localisation/lang.h"
+#include "foundation/numerics/numeric.h"
+#include "foundation/text/number_text.h"
+#include "foundation/text/str_mult.h"
 #include "model/model_limits.h"
 
 #include <algorithm>

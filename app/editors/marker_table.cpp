@@ -3,9 +3,9 @@
 #include "controls/color_math.h"
 
 #include "foundation/abort.h"
-#include "foundation/security_level.h"
-#include "foundation/text_format.h"
-#include "foundation/translate_hook.h"
+#include "foundation/localisation/translate_hook.h"
+#include "foundation/settings/security_level.h"
+#include "foundation/text/text_format.h"
 #include "trace/trace_accessors.h"
 #include "trace/trace_markers.h"
 

@@ -1,7 +1,7 @@
 #include "app/editors/plugin_edit.h"
 
 #include "app/plugins.h"
-#include "foundation/translate_hook.h"
+#include "foundation/localisation/translate_hook.h"
 
 #include <algorithm>
 #include <array>

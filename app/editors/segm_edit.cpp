@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/lang.h"
-#include "foundation/numeric.h"
-#include "foundation/security_level.h"
-#include "foundation/str_mult.h"
-#include "foundation/translate_hook.h"
-#include "foundation/unit_kind.h"
+#include "foundation/localisation/lang.h"
+#include "foundation/localisation/translate_hook.h"
+#include "foundation/localisation/unit_kind.h"
+#include "foundation/numerics/numeric.h"
+#include "foundation/settings/security_level.h"
+#include "foundation/text/str_mult.h"
 #include "model/stimulus_range.h"
 
 namespace orbel {

@@ -9,7 +9,7 @@
 
 #include "app/editors/cell_edit_request.h"
 #include "controls/border.h"
-#include "controls/inplaced_edit.h"
+#include "controls/editors/inplaced_edit.h"
 #include "controls/titled_string_grid.h"
 
 namespace orbel {

@@ -3,7 +3,7 @@
 #include "calkit/cal_kit.h"
 #include "calkit/cal_std.h"
 #include "calkit/std_class_filter.h"
-#include "foundation/translate_hook.h"
+#include "foundation/localisation/translate_hook.h"
 #include "link/device.h"
 
 #include <array>

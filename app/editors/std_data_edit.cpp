@@ -2,12 +2,12 @@
 
 #include "calkit/cal_std.h"
 #include "calkit/std_data_display.h"
-#include "foundation/lang.h"
-#include "foundation/number_text.h"
-#include "foundation/numeric.h"
-#include "foundation/str_mult.h"
-#include "foundation/text_format.h"
-#include "foundation/translate_hook.h"
+#include "foundation/localisation/lang.h"
+#include "foundation/localisation/translate_hook.h"
+#include "foundation/numerics/numeric.h"
+#include "foundation/text/number_text.h"
+#include "foundation/text/str_mult.h"
+#include "foundation/text/text_format.h"
 
 #include <algorithm>
 #include <array>

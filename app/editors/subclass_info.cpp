@@ -1,9 +1,9 @@
 #include "app/editors/subclass_info.h"
 
 #include "app/editors/editor_frame.h"
-#include "foundation/lang.h"
-#include "foundation/str_mult.h"
-#include "foundation/translate_hook.h"
+#include "foundation/localisation/lang.h"
+#include "foundation/localisation/translate_hook.h"
+#include "foundation/text/str_mult.h"
 
 #include <array>
 #include <cmath>

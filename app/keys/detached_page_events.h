@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "controls/control.h"
-#include "controls/soft_key_bar.h"
+#include "controls/soft_keys/soft_key_bar.h"
 
 namespace orbel {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The step many key handlers end with: back to the parent of the key's own page.
-#include "controls/soft_key.h"
-#include "controls/soft_key_bar.h"
+#include "controls/soft_keys/soft_key.h"
+#include "controls/soft_keys/soft_key_bar.h"
 
 namespace orbel {
 

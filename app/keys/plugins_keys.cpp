@@ -4,8 +4,8 @@
 #include "app/keys/key_actions.h"
 #include "app/main_window.h"
 #include "app/plugins.h"
-#include "controls/soft_key.h"
-#include "controls/soft_key_bar.h"
+#include "controls/soft_keys/soft_key.h"
+#include "controls/soft_keys/soft_key_bar.h"
 
 namespace orbel {
 namespace plugins_keys {

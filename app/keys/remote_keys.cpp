@@ -9,12 +9,12 @@
 #include "app/keys/value_conversion.h"
 #include "app/main_window.h"
 #include "calkit/ecal_front_end.h"
-#include "controls/edit_soft_key.h"
-#include "controls/soft_key.h"
-#include "controls/soft_key_bar.h"
-#include "foundation/lang.h"
+#include "controls/soft_keys/edit_soft_key.h"
+#include "controls/soft_keys/soft_key.h"
+#include "controls/soft_keys/soft_key_bar.h"
+#include "foundation/localisation/lang.h"
 #include "foundation/misc_setup.h"
-#include "foundation/numeric.h"
+#include "foundation/numerics/numeric.h"
 
 namespace orbel {
 namespace remote_keys {

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "app/main_window_keys.h"
-#include "controls/edit_soft_key.h"
 #include "controls/picture.h"
-#include "controls/soft_key.h"
-#include "controls/soft_key_bar.h"
-#include "foundation/lang.h"
+#include "controls/soft_keys/edit_soft_key.h"
+#include "controls/soft_keys/soft_key.h"
+#include "controls/soft_keys/soft_key_bar.h"
+#include "foundation/localisation/lang.h"
 
 namespace orbel {
 namespace {

@@ -7,7 +7,7 @@
 #include <concepts>
 #include <optional>
 
-#include "foundation/numeric.h"
+#include "foundation/numerics/numeric.h"
 
 namespace orbel {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/numeric.h"
+#include "foundation/numerics/numeric.h"
 #include "link/device.h"
 #include "model/stimulus_range.h"
 #include "trace/delay_length.h"

@@ -4,7 +4,7 @@
 #include <array>
 #include <cctype>
 
-#include "foundation/text_encoding.h"
+#include "foundation/text/text_encoding.h"
 
 namespace orbel {
 namespace {

@@ -8,7 +8,7 @@
 
 #include <iostream>
 
-#include "foundation/ascii_case.h"
+#include "foundation/text/ascii_case.h"
 
 namespace orbel {
 namespace {

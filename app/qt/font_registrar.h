@@ -3,7 +3,7 @@
 // ("Tahoma", "Lucida Console", "PT Sans Narrow"): the embedded free fonts stand in for them.
 #include <string>
 
-#include "foundation/resource_font.h"
+#include "foundation/localisation/resource_font.h"
 
 namespace orbel {
 

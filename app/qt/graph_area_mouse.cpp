@@ -5,7 +5,7 @@
 #include <QWidget>
 
 #include "app/main_window.h"
-#include "controls/table_grid_types.h"
+#include "controls/table_grid/table_grid_types.h"
 #include "display/channel_window.h"
 
 namespace orbel {

@@ -4,7 +4,7 @@
 #include "controls/qt/qpainter_canvas.h"
 #include "display/channel_window.h"
 #include "display/channel_window_painting.h"
-#include "foundation/translate_hook.h"
+#include "foundation/localisation/translate_hook.h"
 
 #include <QFont>
 

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "foundation/translate_hook.h"
+#include "foundation/localisation/translate_hook.h"
 
 namespace orbel {
 namespace {

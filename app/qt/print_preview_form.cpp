@@ -22,7 +22,7 @@
 #include <QVBoxLayout>
 #include <functional>
 
-#include "foundation/translate_hook.h"
+#include "foundation/localisation/translate_hook.h"
 
 namespace orbel {
 namespace {

@@ -1,7 +1,7 @@
 #include "app/startup/command_line.h"
 
-#include "foundation/ascii_case.h"
-#include "foundation/text_format.h"
+#include "foundation/text/ascii_case.h"
+#include "foundation/text/text_format.h"
 
 #include <array>
 

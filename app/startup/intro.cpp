@@ -4,9 +4,9 @@
 
 #include "display/display_properties.h"
 #include "foundation/data_folders.h"
-#include "foundation/fast_ini.h"
+#include "foundation/localisation/translate_hook.h"
 #include "foundation/resource_file.h"
-#include "foundation/translate_hook.h"
+#include "foundation/settings/fast_ini.h"
 #include "link/device.h"
 
 namespace orbel {

@@ -1,10 +1,10 @@
 #include "app/startup/program_entry.h"
 
 #include "app/startup/command_line.h"
-#include "foundation/ascii_case.h"
 #include "foundation/message_boxes.h"
 #include "foundation/pxi_resource_name.h"
-#include "foundation/text_format.h"
+#include "foundation/text/ascii_case.h"
+#include "foundation/text/text_format.h"
 #include "foundation/usage_box.h"
 #include "link/link_environment.h"
 #include "platform/ipc/resource_name.h"

@@ -4,9 +4,9 @@
 #include <array>
 
 #include "display/display_properties.h"
-#include "foundation/ascii_case.h"
-#include "foundation/fast_ini.h"
-#include "foundation/settings_table.h"
+#include "foundation/settings/fast_ini.h"
+#include "foundation/settings/settings_table.h"
+#include "foundation/text/ascii_case.h"
 
 namespace orbel {
 namespace {

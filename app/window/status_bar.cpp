@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <ctime>
 
-#include "foundation/translate_hook.h"
+#include "foundation/localisation/translate_hook.h"
 
 namespace orbel {
 namespace {

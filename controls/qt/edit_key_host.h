@@ -1,7 +1,7 @@
 #pragma once
 // The Qt side of edit soft keys: their editors open in the widget that shows the keys' bar,
 // and a key that has never been painted is painted off-screen with the widget's fonts.
-#include "controls/edit_soft_key.h"
+#include "controls/soft_keys/edit_soft_key.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -3,8 +3,8 @@
 // and spin button, and a list (QListWidget), placed in the parent widget. Both deliver their
 // window's events to the plain editor or list and show its state. The window that had the
 // focus is held as a guarded pointer, so a window that has gone is never focused.
-#include "controls/inplaced_edit.h"
-#include "controls/inplaced_list_box.h"
+#include "controls/editors/inplaced_edit.h"
+#include "controls/editors/inplaced_list_box.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -4,7 +4,7 @@
 // Resizing the widget lays the bar out; bringing the bar to the front raises the widget.
 #include "controls/qt/title_button_widget.h"
 #include "controls/qt/windowless_host.h"
-#include "controls/soft_key_bar.h"
+#include "controls/soft_keys/soft_key_bar.h"
 
 namespace orbel {
 

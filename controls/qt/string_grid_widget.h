@@ -5,9 +5,9 @@
 // presses, double clicks, the wheel and the focus are passed on. It opens the in-place
 // editor, list or menu the grid's owner asks for over a cell, one at a time. The grid must
 // outlive the widget.
-#include "controls/inplaced_edit.h"
-#include "controls/inplaced_list_box.h"
-#include "controls/short_lived.h"
+#include "controls/editors/inplaced_edit.h"
+#include "controls/editors/inplaced_list_box.h"
+#include "controls/editors/short_lived.h"
 #include "controls/titled_string_grid.h"
 
 #include <QAbstractScrollArea>

@@ -1,8 +1,8 @@
 #include "controls/qt/table_grid_widget.h"
 
-#include "controls/grid_cursors.h"
 #include "controls/qt/input_mapping.h"
 #include "controls/qt/qt_rect.h"
+#include "controls/table_grid/grid_cursors.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>

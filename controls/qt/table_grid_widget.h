@@ -5,7 +5,7 @@
 // redrawn into that image at once.
 #include "controls/qt/qpainter_canvas.h"
 #include "controls/qt/qt_clipboard.h"
-#include "controls/table_grid.h"
+#include "controls/table_grid/table_grid.h"
 
 #include <QAbstractScrollArea>
 #include <QCursor>

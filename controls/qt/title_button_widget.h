@@ -1,7 +1,7 @@
 #pragma once
 // The window of a bar's title button: it takes the keyboard focus and passes every key to the
 // button (Tab and Backtab included, which Qt would otherwise use to move the focus).
-#include "controls/title_button.h"
+#include "controls/soft_keys/title_button.h"
 
 #include <QWidget>
 

@@ -10,9 +10,9 @@
 #include <functional>
 #include <memory>
 
-#include "controls/inplaced_edit.h"
-#include "controls/inplaced_list_box.h"
-#include "controls/short_lived.h"
+#include "controls/editors/inplaced_edit.h"
+#include "controls/editors/inplaced_list_box.h"
+#include "controls/editors/short_lived.h"
 #include "display/channel_footer.h"
 #include "display/diagram_mouse.h"
 

@@ -7,7 +7,7 @@
 #include <QWidget>
 
 #include "controls/qt/qpainter_canvas.h"
-#include "controls/table_grid_types.h"
+#include "controls/table_grid/table_grid_types.h"
 #include "display/channel_window.h"
 
 namespace orbel {

@@ -2,8 +2,8 @@
 // The step size dialog as a small modal form over TStepSizeDlg: the group of "Auto" and "Fixed",
 // "Round to Step", the step shown in a sunken panel (a click opens the in-place value editor
 // over it), "Ok" and "Cancel". It passes clicks to the logic and shows what the logic says.
-#include "controls/inplaced_edit.h"
-#include "controls/short_lived.h"
+#include "controls/editors/inplaced_edit.h"
+#include "controls/editors/short_lived.h"
 #include "display/step_size_dialog.h"
 
 #include <QDialog>

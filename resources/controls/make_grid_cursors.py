@@ -2,7 +2,7 @@
 """Writes the five cursors of the report table grid beside this script (standard library only).
 
 Each cursor is 32 x 32, black and white on a magenta background; the program draws it with the
-bottom-left pixel's colour as transparent. The hot spots are in controls/grid_cursors.h. Run it
+bottom-left pixel's colour as transparent. The hot spots are in controls/table_grid/grid_cursors.h. Run it
 again after changing a drawing; the output is byte-for-byte reproducible.
 """
 from make_pictures import BLACK, MAGENTA, WHITE, write_png

@@ -2,7 +2,7 @@
 
 #include "foundation/abort.h"
 #include "foundation/calendar.h"
-#include "foundation/text_format.h"
+#include "foundation/text/text_format.h"
 #include "sweep/scanner/scanner.h"
 
 #include <array>

@@ -3,8 +3,8 @@
 // them: source power settings, system terms, receiver factors, receiver gain and IF
 // switching corrections, voltmeter values, the extender LO drive. Every query answers a
 // neutral default while its table is missing.
-#include "foundation/complex.h"
-#include "foundation/fitting.h"
+#include "foundation/numerics/complex.h"
+#include "foundation/numerics/fitting.h"
 #include "sweep/factory/factory_memory.h"
 
 #include <array>

@@ -4,7 +4,7 @@
 // model) and a system calibration (three complex terms per frequency). While that extender is
 // in use these answer in place of the analyzer's own tables. Every query answers a neutral
 // default while its table is missing.
-#include "foundation/complex.h"
+#include "foundation/numerics/complex.h"
 #include "model/sweep_services.h"
 #include "sweep/factory/factory_memory.h"
 #include "sweep/factory/power_module.h"

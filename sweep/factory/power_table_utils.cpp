@@ -1,6 +1,6 @@
 #include "sweep/factory/power_table_utils.h"
 
-#include "foundation/fitting.h"
+#include "foundation/numerics/fitting.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,8 +3,8 @@
 // calibration grid, decoding compressed rows, inverting a source's calibrated DAC curve and
 // interpolating between calibrated attenuator steps. Degenerate calibration data (equal
 // codes, straight pairs, equal neighbours, equal steps) give finite fall-backs, never NaN.
-#include "foundation/complex.h"
-#include "foundation/fitting.h"
+#include "foundation/numerics/complex.h"
+#include "foundation/numerics/fitting.h"
 
 #include <cstddef>
 #include <cstdint>

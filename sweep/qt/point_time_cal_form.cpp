@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "foundation/translate_hook.h"
+#include "foundation/localisation/translate_hook.h"
 
 namespace orbel {
 

@@ -1,6 +1,6 @@
 // One-record controls of the engine, the synchronous queries and their setters.
 #include "foundation/abort.h"
-#include "foundation/ascii_case.h"
+#include "foundation/text/ascii_case.h"
 #include "sweep/control_records.h"
 #include "sweep/gain_thresholds.h"
 #include "sweep/scanner/scanner.h"

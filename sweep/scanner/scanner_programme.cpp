@@ -1,6 +1,6 @@
 // The command programme of a sweep entry and the PXI module's point records.
 #include "foundation/errors.h"
-#include "foundation/numeric.h"
+#include "foundation/numerics/numeric.h"
 #include "sweep/pxi_point_commands.h"
 #include "sweep/scanner/scanner.h"
 

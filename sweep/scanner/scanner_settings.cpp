@@ -1,7 +1,7 @@
 // The engine's persistent settings (sweep/scanner/scanner_settings.h): the trigger, reference and
 // output keys a state file carries, and the power trip that "Setup.dat" keeps.
 #include "foundation/abort.h"
-#include "foundation/settings_table.h"
+#include "foundation/settings/settings_table.h"
 #include "sweep/scanner/scanner.h"
 
 namespace orbel {

@@ -5,7 +5,7 @@
 // (scanner_settings.cpp), so no default is written twice. The engine derives from both
 // privately: its own files read the settings by name, everyone else through its Settings() and
 // PowerTrip(), and only its setters change them. The token tables beside them are their text forms.
-#include "foundation/setting_tokens.h"
+#include "foundation/settings/setting_tokens.h"
 
 namespace orbel {
 

@@ -1,8 +1,8 @@
 // Trigger system, reference and RF output, and their text forms.
-#include "foundation/ascii_case.h"
 #include "foundation/errors.h"
-#include "foundation/numeric.h"
-#include "foundation/translate_hook.h"
+#include "foundation/localisation/translate_hook.h"
+#include "foundation/numerics/numeric.h"
+#include "foundation/text/ascii_case.h"
 #include "sweep/adc_alignment.h"
 #include "sweep/scanner/scanner.h"
 

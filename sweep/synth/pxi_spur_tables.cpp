@@ -1,6 +1,6 @@
 #include "sweep/synth/pxi_spur_tables.h"
 
-#include "foundation/numeric.h"
+#include "foundation/numerics/numeric.h"
 #include "sweep/synth/pxi_synth_constants.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "sweep/synth/synt_2694.h"
 
 #include "foundation/errors.h"
-#include "foundation/numeric.h"
+#include "foundation/numerics/numeric.h"
 #include "sweep/synth/synt_2694_tables.h"
 #include "sweep/synth/synth_arithmetic.h"
 

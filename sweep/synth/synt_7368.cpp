@@ -1,6 +1,6 @@
 #include "sweep/synth/synt_7368.h"
 
-#include "foundation/numeric.h"
+#include "foundation/numerics/numeric.h"
 #include "sweep/control_records.h"
 #include "sweep/synth/synth_arithmetic.h"
 

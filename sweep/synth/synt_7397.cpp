@@ -1,7 +1,7 @@
 #include "sweep/synth/synt_7397.h"
 
 #include "foundation/frequency_table.h"
-#include "foundation/numeric.h"
+#include "foundation/numerics/numeric.h"
 #include "sweep/synth/synth_arithmetic.h"
 
 #include <algorithm>

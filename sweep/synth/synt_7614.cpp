@@ -1,6 +1,6 @@
 #include "sweep/synth/synt_7614.h"
 
-#include "foundation/numeric.h"
+#include "foundation/numerics/numeric.h"
 #include "sweep/synth/synt_7614_tables.h"
 #include "sweep/synth/synth_arithmetic.h"
 

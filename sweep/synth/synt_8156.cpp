@@ -1,6 +1,6 @@
 #include "sweep/synth/synt_8156.h"
 
-#include "foundation/numeric.h"
+#include "foundation/numerics/numeric.h"
 #include "sweep/synth/synth_arithmetic.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "sweep/synth/synt_u7312.h"
 
-#include "foundation/numeric.h"
+#include "foundation/numerics/numeric.h"
 #include "sweep/synth/pxi_spur_tables.h"
 #include "sweep/synth/pxi_synth_constants.h"
 #include "sweep/synth/synt_down_mixer.h"

@@ -2,7 +2,7 @@
 // The arithmetic the synthesizer models' word computations share: delay settings as hardware
 // ticks and their limits, half-open frequency windows, the distance to a grid and the
 // tolerance of a decision.
-#include "foundation/numeric.h"
+#include "foundation/numerics/numeric.h"
 
 #include <cmath>
 

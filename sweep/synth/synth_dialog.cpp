@@ -1,8 +1,8 @@
 #include "sweep/synth/synth_dialog.h"
 
-#include "foundation/number_text.h"
-#include "foundation/numeric.h"
-#include "foundation/text_format.h"
+#include "foundation/numerics/numeric.h"
+#include "foundation/text/number_text.h"
+#include "foundation/text/text_format.h"
 
 #include <algorithm>
 #include <cmath>

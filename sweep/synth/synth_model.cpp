@@ -1,6 +1,6 @@
 #include "sweep/synth/synth_model.h"
 
-#include "foundation/numeric.h"
+#include "foundation/numerics/numeric.h"
 #include "link/device.h"
 #include "sweep/synth/synt_2683.h"
 #include "sweep/synth/synt_2694.h"

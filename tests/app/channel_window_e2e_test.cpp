@@ -9,7 +9,7 @@
 #include <set>
 
 #include "controls/recording_canvas.h"
-#include "controls/table_grid_types.h"
+#include "controls/table_grid/table_grid_types.h"
 #include "display/channel_window.h"
 #include "display/diagram_painting.h"
 #include "display/display_settings.h"

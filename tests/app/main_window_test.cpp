@@ -18,7 +18,7 @@
 #include "display/marker_properties.h"
 #include "foundation/abort.h"
 #include "foundation/data_folders.h"
-#include "foundation/fast_ini.h"
+#include "foundation/settings/fast_ini.h"
 #include "model/channel_accessors.h"
 #include "model/plain_trace.h"
 #include "platform/event_loop.h"

@@ -12,7 +12,7 @@
 #include "app/editors/plugin_edit.h"
 #include "app/plugins.h"
 #include "foundation/data_folders.h"
-#include "foundation/fast_ini.h"
+#include "foundation/settings/fast_ini.h"
 #include "app/editors/frames_fixture.h"
 #include "support/temp_dir.h"
 

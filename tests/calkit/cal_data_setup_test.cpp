@@ -2,7 +2,7 @@
 // section; damaged keys load clamped; a damaged loss table is refused before anything changes.
 #include "cal_data_fixture.h"
 #include "calkit/cal_data_parts.h"
-#include "foundation/fast_ini.h"
+#include "foundation/settings/fast_ini.h"
 #include "model/channel.h"
 
 namespace orbel::test {

@@ -1,7 +1,7 @@
 // A kit's standards, class tables and kit file.
 #include "calkit/cal_kit.h"
 #include "calkit_fixture.h"
-#include "foundation/fast_ini.h"
+#include "foundation/settings/fast_ini.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // impedance, temporary kits, copy and paste, and the invariants of the 35 built-in kits.
 #include "calkit/cal_kits_dm.h"
 #include "calkit_fixture.h"
-#include "foundation/fast_ini.h"
 #include "foundation/resource_file.h"
+#include "foundation/settings/fast_ini.h"
 #include "model/scan_range.h"
 #include "support/temp_dir.h"
 

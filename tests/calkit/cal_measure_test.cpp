@@ -4,7 +4,7 @@
 #include "cal_measure_fixture.h"
 #include "calkit/cal_abort.h"
 #include "calkit/cal_hosts.h"
-#include "foundation/fast_ini.h"
+#include "foundation/settings/fast_ini.h"
 #include "model/correction_tables.h"
 #include "platform/poll_event_loop.h"
 

@@ -1,6 +1,6 @@
 // The section of a standard in kit files and the number formats of its data lines.
 #include "calkit/cal_std.h"
-#include "foundation/fast_ini.h"
+#include "foundation/settings/fast_ini.h"
 
 #include <gtest/gtest.h>
 

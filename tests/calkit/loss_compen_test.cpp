@@ -2,7 +2,7 @@
 // files and the remote list.
 #include "calkit/loss_compen.h"
 #include "calkit_fixture.h"
-#include "foundation/fast_ini.h"
+#include "foundation/settings/fast_ini.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The media codes are one set: a kit's standards and a trace's delay both name them, so both
 // headers build together and the stored values stay 0 (coaxial) and 1 (waveguide).
 #include "calkit/cal_std.h"
-#include "foundation/fast_ini.h"
+#include "foundation/settings/fast_ini.h"
 #include "trace/trace.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // cannot hold are refused before anything changes.
 #include "channel_calibration.h"
 
-#include "foundation/str_mult.h"
+#include "foundation/text/str_mult.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 // applied to standards and devices given by their S-parameters, and the twelve terms the
 // solvers should recover from them.
 #include "calsolve/error_terms.h"
-#include "foundation/complex_matrix.h"
+#include "foundation/numerics/complex_matrix.h"
 
 #include <vector>
 

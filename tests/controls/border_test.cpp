@@ -1,8 +1,8 @@
 // The framed status cell: frame shades raised and sunken, warning colours, outline.
 #include "controls/border.h"
 
-#include "canvas_printers.h"
 #include "controls/recording_canvas.h"
+#include "support/controls/canvas_printers.h"
 
 #include <gtest/gtest.h>
 

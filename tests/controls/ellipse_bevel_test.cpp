@@ -2,8 +2,8 @@
 // and the smoothing of its corners.
 #include "controls/ellipse_bevel.h"
 
-#include "canvas_printers.h"
 #include "controls/recording_canvas.h"
+#include "support/controls/canvas_printers.h"
 
 #include <gtest/gtest.h>
 

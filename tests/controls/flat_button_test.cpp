@@ -1,8 +1,8 @@
 // The flat coloured button: presets, styles, group behaviour, picture choice and layout.
 #include "controls/flat_button.h"
 
-#include "canvas_printers.h"
 #include "controls/recording_canvas.h"
+#include "support/controls/canvas_printers.h"
 
 #include <gtest/gtest.h>
 

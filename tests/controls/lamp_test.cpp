@@ -1,8 +1,8 @@
 // Lamps: the fixed size, the picture cell by state, the one shared picture, the label's layout.
 #include "controls/lamp.h"
 
-#include "canvas_printers.h"
 #include "controls/recording_canvas.h"
+#include "support/controls/canvas_printers.h"
 
 #include <gtest/gtest.h>
 

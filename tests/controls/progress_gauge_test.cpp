@@ -3,9 +3,9 @@
 #include "controls/progress_gauge.h"
 #include "controls/scroll_box.h"
 
-#include "canvas_printers.h"
 #include "controls/recording_canvas.h"
 #include "platform/poll_event_loop.h"
+#include "support/controls/canvas_printers.h"
 
 #include <gtest/gtest.h>
 

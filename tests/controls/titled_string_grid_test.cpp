@@ -2,9 +2,9 @@
 // alignment and wrap rules, check boxes, row numbers and colours, scrolling, keys and events.
 #include "controls/titled_string_grid.h"
 
-#include "canvas_printers.h"
 #include "controls/key_codes.h"
 #include "controls/recording_canvas.h"
+#include "support/controls/canvas_printers.h"
 
 #include <gtest/gtest.h>
 

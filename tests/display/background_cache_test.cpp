@@ -1,7 +1,7 @@
 #include "display/background_cache.h"
 
 #include "display/diagram_fixture.h"
-#include "foundation/security_level.h"
+#include "foundation/settings/security_level.h"
 
 #include <gtest/gtest.h>
 

@@ -5,15 +5,15 @@
 #include <cmath>
 #include <limits>
 
-#include "controls/editor_fakes.h"
+#include "controls/editors/short_lived.h"
 #include "controls/key_codes.h"
-#include "controls/short_lived.h"
 #include "diagram_fixture.h"
 #include "display/channel_window_painting.h"
 #include "display/footer_label_painting.h"
 #include "display/memory_menu.h"
-#include "foundation/security_level.h"
+#include "foundation/settings/security_level.h"
 #include "model/model_limits.h"
+#include "support/controls/editor_fakes.h"
 #include "trace/parameter_names.h"
 #include "trace/trace_settings.h"
 

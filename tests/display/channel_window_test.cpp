@@ -9,7 +9,7 @@
 
 #include "display/channel_footer.h"
 #include "display/display_update.h"
-#include "foundation/fast_ini.h"
+#include "foundation/settings/fast_ini.h"
 #include "model/channel.h"
 #include "model/scan_range.h"
 #include "model/channel_trace.h"

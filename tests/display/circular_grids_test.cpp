@@ -1,7 +1,7 @@
 #include "display/circular_grids.h"
 
-#include "controls/canvas_printers.h"
 #include "controls/recording_canvas.h"
+#include "support/controls/canvas_printers.h"
 
 #include <gtest/gtest.h>
 

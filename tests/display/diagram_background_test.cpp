@@ -1,12 +1,12 @@
 #include "display/diagram_painting.h"
 
-#include "controls/canvas_printers.h"
 #include "controls/color_math.h"
 #include "display/diagram_fixture.h"
 #include "display/pixel_clipping.h"
 #include "display/sub_view.h"
-#include "foundation/security_level.h"
-#include "foundation/text_format.h"
+#include "foundation/settings/security_level.h"
+#include "foundation/text/text_format.h"
+#include "support/controls/canvas_printers.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "foundation/text_format.h"
+#include "foundation/text/text_format.h"
 
 #include <chrono>
 #include <map>
@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "controls/editor_fakes.h"
 #include "diagram_fixture.h"
-#include "foundation/numeric.h"
-#include "foundation/security_level.h"
+#include "foundation/numerics/numeric.h"
+#include "foundation/settings/security_level.h"
+#include "support/controls/editor_fakes.h"
 #include "trace/trace_markers.h"
 
 namespace orbel {

@@ -1,8 +1,8 @@
 #include "display/marker_overlays.h"
 
-#include "controls/canvas_printers.h"
 #include "controls/color_math.h"
 #include "display/diagram_fixture.h"
+#include "support/controls/canvas_printers.h"
 #include "trace/trace_limits.h"
 #include "trace/trace_markers.h"
 

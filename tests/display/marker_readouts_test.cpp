@@ -3,7 +3,7 @@
 #include "display/diagram_fixture.h"
 #include "display/marker_overlays.h"
 #include "foundation/abort.h"
-#include "foundation/security_level.h"
+#include "foundation/settings/security_level.h"
 #include "trace/marker_functions.h"
 #include "trace/trace_markers.h"
 

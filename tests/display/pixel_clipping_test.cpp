@@ -1,6 +1,6 @@
 #include "display/pixel_clipping.h"
 
-#include "controls/canvas_printers.h"
+#include "support/controls/canvas_printers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "display/trace_drawing.h"
 
-#include "controls/canvas_printers.h"
 #include "controls/color_math.h"
 #include "display/diagram_fixture.h"
 #include "display/pixel_clipping.h"
+#include "support/controls/canvas_printers.h"
 #include "trace/parameter_names.h"
 
 #include <gtest/gtest.h>

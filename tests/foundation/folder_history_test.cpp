@@ -1,8 +1,8 @@
 #include "foundation/folder_history.h"
 
-#include "foundation/fast_ini.h"
-#include "clean_data_root.h"
-#include "refused_file_writes.h"
+#include "foundation/settings/fast_ini.h"
+#include "support/foundation/clean_data_root.h"
+#include "support/foundation/refused_file_writes.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 #include "foundation/misc_setup.h"
 
 #include "foundation/data_folders.h"
-#include "foundation/fast_ini.h"
+#include "foundation/settings/fast_ini.h"
 #include "support/recording_beeper.h"
-#include "clean_data_root.h"
-#include "refused_file_writes.h"
+#include "support/foundation/clean_data_root.h"
+#include "support/foundation/refused_file_writes.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "foundation/fast_ini.h"
+#include "foundation/settings/fast_ini.h"
 #include "instrument/analyzer.h"
 #include "model/channel.h"
 #include "model/scan_range.h"

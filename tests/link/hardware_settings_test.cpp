@@ -1,7 +1,7 @@
 #include "link/hardware_settings.h"
 
 #include "foundation/data_folders.h"
-#include "foundation/fast_ini.h"
+#include "foundation/settings/fast_ini.h"
 
 #include <gtest/gtest.h>
 

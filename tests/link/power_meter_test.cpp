@@ -2,7 +2,7 @@
 
 #include "foundation/abort.h"
 #include "foundation/data_folders.h"
-#include "foundation/fast_ini.h"
+#include "foundation/settings/fast_ini.h"
 #include "foundation/message_boxes.h"
 #include "support/platform/emulated_sensor.h"
 #include "platform/event_loop.h"

@@ -10,7 +10,7 @@
 #include "channel_fixture.h"
 #include "foundation/abort.h"
 #include "foundation/misc_setup.h"
-#include "foundation/numeric.h"
+#include "foundation/numerics/numeric.h"
 #include "model/auto_port_extension.h"
 #include "platform/poll_event_loop.h"
 #include "support/recording_beeper.h"

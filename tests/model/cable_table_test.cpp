@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "channel_fixture.h"
-#include "foundation/fast_ini.h"
+#include "foundation/settings/fast_ini.h"
 #include "support/temp_dir.h"
 
 namespace orbel {

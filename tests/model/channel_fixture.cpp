@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "foundation/data_folders.h"
-#include "foundation/fast_ini.h"
-#include "foundation/write_ini.h"
+#include "foundation/settings/fast_ini.h"
+#include "foundation/settings/write_ini.h"
 #include "support/temp_dir.h"
 
 namespace orbel::test {

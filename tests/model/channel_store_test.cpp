@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "channel_fixture.h"
-#include "foundation/fast_ini.h"
+#include "foundation/settings/fast_ini.h"
 #include "support/quiet_window.h"
 
 namespace orbel {

@@ -5,7 +5,7 @@
 
 #include "channel_fixture.h"
 #include "foundation/abort.h"
-#include "foundation/fast_ini.h"
+#include "foundation/settings/fast_ini.h"
 
 namespace orbel {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/fast_ini.h"
-#include "foundation/text_format.h"
+#include "foundation/settings/fast_ini.h"
+#include "foundation/text/text_format.h"
 #include "model/correction_tables.h"
 
 namespace orbel {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "foundation/abort.h"
-#include "foundation/fast_ini.h"
+#include "foundation/settings/fast_ini.h"
 #include "model/scan_range.h"
 
 namespace orbel {

@@ -5,7 +5,7 @@
 
 #include "foundation/abort.h"
 #include "foundation/data_folders.h"
-#include "foundation/number_text.h"
+#include "foundation/text/number_text.h"
 #include "model/scan_range.h"
 #include "raw_services_fake.h"
 #include "support/scoped_env.h"

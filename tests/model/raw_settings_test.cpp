@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "foundation/abort.h"
-#include "foundation/fast_ini.h"
+#include "foundation/settings/fast_ini.h"
 #include "model/scan_range.h"
 #include "section_store.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/fast_ini.h"
+#include "foundation/settings/fast_ini.h"
 
 namespace orbel::test {
 

@@ -9,7 +9,7 @@
 
 #include "foundation/abort.h"
 #include "foundation/data_folders.h"
-#include "foundation/fast_ini.h"
+#include "foundation/settings/fast_ini.h"
 #include "model/scan_range.h"
 #include "section_store.h"
 #include "support/temp_dir.h"

@@ -8,7 +8,7 @@
 
 #include "foundation/abort.h"
 #include "foundation/data_folders.h"
-#include "foundation/number_text.h"
+#include "foundation/text/number_text.h"
 #include "model/scan_range.h"
 #include "support/oracle.h"
 #include "support/python_reference.h"

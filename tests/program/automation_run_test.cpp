@@ -19,7 +19,7 @@
 
 #include "automation/type_library.h"
 #include "automation/com_text.h"
-#include "foundation/fast_ini.h"
+#include "foundation/settings/fast_ini.h"
 #include "platform/com/class_entries.h"
 #include "platform/ipc/instance_table.h"
 #include "platform/ipc/instance_table_hooks.h"

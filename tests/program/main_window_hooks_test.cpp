@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "calkit/cal_kits_dm.h"
-#include "controls/soft_key.h"
-#include "controls/soft_key_bar.h"
-#include "controls/title_button.h"
+#include "controls/soft_keys/soft_key.h"
+#include "controls/soft_keys/soft_key_bar.h"
+#include "controls/soft_keys/title_button.h"
 #include "display/channel_window.h"
 #include "display/display_properties.h"
 #include "display/marker_properties.h"

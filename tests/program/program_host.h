@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/fast_ini.h"
+#include "foundation/settings/fast_ini.h"
 #include "link/power_meter.h"
 #include "link/power_meter_replies.h"
 #include "platform/ipc/process.h"

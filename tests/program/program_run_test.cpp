@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/fast_ini.h"
+#include "foundation/settings/fast_ini.h"
 #include "platform/ipc/instance_table.h"
 #include "platform/ipc/instance_table_hooks.h"
 #include "platform/ipc/process.h"

@@ -10,9 +10,9 @@
 
 #include "app/keys/soft_key_pages.h"
 #include "app/main_window.h"
-#include "controls/soft_key.h"
-#include "controls/soft_key_bar.h"
-#include "foundation/fast_ini.h"
+#include "controls/soft_keys/soft_key.h"
+#include "controls/soft_keys/soft_key_bar.h"
+#include "foundation/settings/fast_ini.h"
 #include "model/channel.h"
 #include "model/channel_accessors.h"
 #include "platform/poll_event_loop.h"

@@ -16,9 +16,9 @@
 #include "app/keys/soft_key_pages.h"
 #include "app/main_window.h"
 #include "calkit/class_data.h"
-#include "controls/edit_soft_key.h"
-#include "controls/soft_key.h"
-#include "controls/soft_key_bar.h"
+#include "controls/soft_keys/edit_soft_key.h"
+#include "controls/soft_keys/soft_key.h"
+#include "controls/soft_keys/soft_key_bar.h"
 #include "foundation/message_boxes.h"
 #include "scpi/collect_host.h"
 

@@ -6,7 +6,7 @@
 
 #include "calkit/cal_abort.h"
 #include "foundation/message_boxes.h"
-#include "foundation/number_text.h"
+#include "foundation/text/number_text.h"
 #include "model/channel_accessors.h"
 #include "model/channel_services.h"
 #include "model/correction_tables.h"

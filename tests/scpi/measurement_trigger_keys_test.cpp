@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "calkit/cal_kits_dm.h"
-#include "controls/editor_fakes.h"
 #include "controls/key_codes.h"
 #include "controls/recording_canvas.h"
-#include "foundation/fast_ini.h"
+#include "foundation/settings/fast_ini.h"
 #include "model/channel.h"
 #include "model/channel_accessors.h"
 #include "scpi/command_handlers.h"
 #include "scpi/scpi_parser.h"
+#include "support/controls/editor_fakes.h"
 #include "support/scpi/keyed_parser_window.h"
 #include "support/temp_dir.h"
 

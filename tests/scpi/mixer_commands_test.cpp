@@ -20,7 +20,7 @@
 #include "app/keys/soft_key_pages.h"
 #include "app/main_window.h"
 #include "calkit/cal_hosts.h"
-#include "controls/soft_key.h"
+#include "controls/soft_keys/soft_key.h"
 #include "collect_host.h"
 #include "command_cases.h"
 #include "support/calkit/fake_ecal.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "foundation/data_folders.h"
-#include "foundation/fast_ini.h"
+#include "foundation/settings/fast_ini.h"
 #include "link/program_link_environment.h"
 #include "support/scpi/server_fixture.h"
 #include "support/remote_clients/hislip_client.h"

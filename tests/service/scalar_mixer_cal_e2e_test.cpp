@@ -8,7 +8,7 @@
 #include "calkit/cal_kits_dm.h"
 #include "calkit/cal_measure.h"
 #include "calkit/cal_std.h"
-#include "foundation/complex.h"
+#include "foundation/numerics/complex.h"
 #include "link/instrument_libraries.h"
 #include "link/power_meter.h"
 #include "model/correction_tables.h"

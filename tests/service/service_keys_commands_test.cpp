@@ -8,8 +8,8 @@
 
 #include "app/keys/soft_key_pages.h"
 #include "app/main_window.h"
-#include "controls/edit_soft_key.h"
-#include "controls/soft_key.h"
+#include "controls/soft_keys/edit_soft_key.h"
+#include "controls/soft_keys/soft_key.h"
 #include "link/device.h"
 #include "support/scpi/command_cases.h"
 #include "support/scpi/sweep_host.h"

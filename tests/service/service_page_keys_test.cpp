@@ -11,8 +11,8 @@
 #include "app/keys/page_table.h"
 #include "app/keys/soft_key_pages.h"
 #include "app/main_window.h"
-#include "controls/edit_soft_key.h"
-#include "controls/soft_key.h"
+#include "controls/soft_keys/edit_soft_key.h"
+#include "controls/soft_keys/soft_key.h"
 #include "service/service.h"
 
 namespace orbel::test {

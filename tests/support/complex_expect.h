@@ -1,6 +1,6 @@
 #pragma once
 // Expects two complex values to agree part by part within a tolerance.
-#include "foundation/complex.h"
+#include "foundation/numerics/complex.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 // Reproducible random complex values, both parts uniform in -1..1, for transform tests.
-#include "foundation/complex.h"
+#include "foundation/numerics/complex.h"
 
 #include <cstddef>
 #include <random>

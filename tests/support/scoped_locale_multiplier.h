@@ -1,6 +1,6 @@
 #pragma once
 // Installs localised SI prefixes for as long as the object lives, then none again.
-#include "foundation/locale_multiplier.h"
+#include "foundation/localisation/locale_multiplier.h"
 
 #include <utility>
 

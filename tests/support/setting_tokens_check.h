@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "foundation/setting_tokens.h"
+#include "foundation/settings/setting_tokens.h"
 
 namespace orbel::test {
 

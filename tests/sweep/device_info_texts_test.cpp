@@ -2,9 +2,9 @@
 
 #include "foundation/abort.h"
 #include "foundation/calendar.h"
-#include "foundation/number_text.h"
-#include "foundation/temperature_units.h"
-#include "foundation/translate_hook.h"
+#include "foundation/localisation/temperature_units.h"
+#include "foundation/localisation/translate_hook.h"
+#include "foundation/text/number_text.h"
 #include "support/sweep/scanner_fixture.h"
 #include "sweep/factory/calibration_date_record.h"
 #include "support/sweep/scanner_test_access.h"

@@ -1,9 +1,9 @@
 #include "sweep/point_time_cal.h"
 
 #include "foundation/data_folders.h"
-#include "foundation/fast_ini.h"
 #include "foundation/message_boxes.h"
-#include "foundation/numeric.h"
+#include "foundation/numerics/numeric.h"
+#include "foundation/settings/fast_ini.h"
 #include "link/device.h"
 #include "model/channel.h"
 #include "model/channel_services.h"

@@ -1,7 +1,7 @@
 #include "sweep/point_time_model.h"
 
-#include "foundation/fast_ini.h"
 #include "foundation/resource_file.h"
+#include "foundation/settings/fast_ini.h"
 #include "link/device.h"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 
 #include "foundation/abort.h"
 #include "foundation/data_folders.h"
-#include "foundation/number_text.h"
+#include "foundation/text/number_text.h"
 #include "support/oracle.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"

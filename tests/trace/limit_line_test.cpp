@@ -10,7 +10,7 @@
 
 #include "foundation/abort.h"
 #include "foundation/data_folders.h"
-#include "foundation/fast_ini.h"
+#include "foundation/settings/fast_ini.h"
 #include "limit_tables.h"
 #include "model/scan_range.h"
 #include "trace/limit_line.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "foundation/data_folders.h"
-#include "foundation/fast_ini.h"
+#include "foundation/settings/fast_ini.h"
 
 #include "trace/limit_line.h"
 #include "trace/ripple_limit.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/fast_ini.h"
+#include "foundation/settings/fast_ini.h"
 #include "model/scan_range.h"
 #include "state_changes.h"
 #include "trace_fixture.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/fast_ini.h"
+#include "foundation/settings/fast_ini.h"
 #include "model/model_limits.h"
 #include "trace/peak_limits.h"
 #include "support/special_values.h"

@@ -10,8 +10,8 @@
 
 #include "foundation/abort.h"
 #include "foundation/data_folders.h"
-#include "foundation/fast_ini.h"
-#include "foundation/text_format.h"
+#include "foundation/settings/fast_ini.h"
+#include "foundation/text/text_format.h"
 #include "limit_tables.h"
 #include "model/scan_range.h"
 #include "trace/ripple_limit.h"

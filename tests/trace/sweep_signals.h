@@ -1,6 +1,6 @@
 #pragma once
 // Linear sweeps and the frequency responses of delayed reflections, for the time-domain tests.
-#include "foundation/complex.h"
+#include "foundation/numerics/complex.h"
 
 #include <cmath>
 #include <cstddef>

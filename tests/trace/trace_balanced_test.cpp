@@ -2,7 +2,7 @@
 // single-ended, and its pair iteration yields nothing.
 #include <gtest/gtest.h>
 
-#include "foundation/fast_ini.h"
+#include "foundation/settings/fast_ini.h"
 #include "model/scan_range_settings.h"
 #include "trace/parameter_names.h"
 #include "trace_fixture.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/fast_ini.h"
 #include "foundation/misc_setup.h"
+#include "foundation/settings/fast_ini.h"
 #include "model/model_limits.h"
 #include "model/stimulus_range.h"
 #include "support/recording_beeper.h"

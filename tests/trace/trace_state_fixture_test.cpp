@@ -12,7 +12,7 @@
 #include <string>
 
 #include "foundation/data_folders.h"
-#include "foundation/fast_ini.h"
+#include "foundation/settings/fast_ini.h"
 #include "limit_tables.h"
 #include "model/measurement_kind.h"
 #include "model/scan_range.h"

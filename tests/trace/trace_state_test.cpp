@@ -11,8 +11,8 @@
 
 #include "foundation/abort.h"
 #include "foundation/data_folders.h"
-#include "foundation/fast_ini.h"
-#include "foundation/text_format.h"
+#include "foundation/settings/fast_ini.h"
+#include "foundation/text/text_format.h"
 #include "model/scan_range.h"
 #include "state_changes.h"
 #include "support/temp_dir.h"

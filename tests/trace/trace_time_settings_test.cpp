@@ -8,7 +8,7 @@
 #include <numbers>
 
 #include "foundation/abort.h"
-#include "foundation/numeric.h"
+#include "foundation/numerics/numeric.h"
 #include "trace/time_axis.h"
 #include "trace_fixture.h"
 

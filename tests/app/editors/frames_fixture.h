@@ -3,7 +3,7 @@
 // short-lived editors, and a headless editor host that records the menus the frames open.
 #include "app/editors/editor_frame.h"
 #include "calkit/cal_data_parts.h"
-#include "controls/editor_fakes.h"
+#include "support/controls/editor_fakes.h"
 #include "model/channel_accessors.h"
 #include "trace/trace_fixture.h"
 

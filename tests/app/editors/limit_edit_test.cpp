@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "foundation/security_level.h"
-#include "foundation/str_mult.h"
+#include "foundation/settings/security_level.h"
+#include "foundation/text/str_mult.h"
 #include "frames_fixture.h"
 
 namespace orbel {

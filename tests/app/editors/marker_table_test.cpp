@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "controls/recording_canvas.h"
-#include "foundation/security_level.h"
-#include "foundation/text_format.h"
+#include "foundation/settings/security_level.h"
+#include "foundation/text/text_format.h"
 #include "frames_fixture.h"
 #include "model/stimulus_range.h"
 #include "trace/trace_markers.h"

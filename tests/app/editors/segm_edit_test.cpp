@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/numeric.h"
-#include "foundation/security_level.h"
+#include "foundation/numerics/numeric.h"
+#include "foundation/settings/security_level.h"
 #include "model/model_limits.h"
 #include "model/scan_range.h"
 

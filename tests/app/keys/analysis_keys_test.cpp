@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "controls/edit_soft_key.h"
-#include "controls/soft_key.h"
-#include "controls/soft_key_bar.h"
-#include "controls/title_button.h"
+#include "controls/soft_keys/edit_soft_key.h"
+#include "controls/soft_keys/soft_key.h"
+#include "controls/soft_keys/soft_key_bar.h"
+#include "controls/soft_keys/title_button.h"
 #include "display/view_accessors.h"
 #include "foundation/data_folders.h"
 #include "foundation/folder_history.h"

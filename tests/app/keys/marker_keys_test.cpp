@@ -10,9 +10,9 @@
 
 #include "app/keys/soft_key_pages.h"
 #include "app/main_window.h"
-#include "controls/edit_soft_key.h"
-#include "controls/soft_key.h"
-#include "controls/soft_key_bar.h"
+#include "controls/soft_keys/edit_soft_key.h"
+#include "controls/soft_keys/soft_key.h"
+#include "controls/soft_keys/soft_key_bar.h"
 #include "display/marker_properties.h"
 #include "model/channel.h"
 #include "model/channel_accessors.h"

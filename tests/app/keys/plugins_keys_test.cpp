@@ -14,7 +14,7 @@
 #include "app/plugins.h"
 #include "controls/key_codes.h"
 #include "foundation/data_folders.h"
-#include "foundation/fast_ini.h"
+#include "foundation/settings/fast_ini.h"
 #include "app/editors/frames_fixture.h"
 #include "support/app/keyed_main_window.h"
 #include "support/temp_dir.h"

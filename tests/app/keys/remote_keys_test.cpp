@@ -9,11 +9,11 @@
 
 #include "app/main_window_services.h"
 #include "controls/key_codes.h"
-#include "controls/title_button.h"
+#include "controls/soft_keys/title_button.h"
 #include "foundation/data_folders.h"
-#include "foundation/fast_ini.h"
-#include "foundation/lang.h"
+#include "foundation/localisation/lang.h"
 #include "foundation/message_boxes.h"
+#include "foundation/settings/fast_ini.h"
 #include "support/app/keyed_main_window.h"
 #include "support/temp_dir.h"
 

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "controls/edit_soft_key.h"
-#include "controls/soft_key.h"
-#include "controls/soft_key_bar.h"
+#include "controls/soft_keys/edit_soft_key.h"
+#include "controls/soft_keys/soft_key.h"
+#include "controls/soft_keys/soft_key_bar.h"
 #include "foundation/abort.h"
 #include "foundation/data_folders.h"
-#include "foundation/lang.h"
+#include "foundation/localisation/lang.h"
 #include "foundation/message_boxes.h"
 #include "support/temp_dir.h"
 

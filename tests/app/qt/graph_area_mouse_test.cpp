@@ -11,8 +11,8 @@
 
 #include "app/keys/soft_key_pages.h"
 #include "app/main_window.h"
-#include "controls/inplaced_edit.h"
-#include "controls/soft_key.h"
+#include "controls/editors/inplaced_edit.h"
+#include "controls/soft_keys/soft_key.h"
 #include "display/channel_footer.h"
 #include "display/channel_window.h"
 #include "display/display_properties.h"

@@ -12,8 +12,8 @@
 #include "app/qt/font_registrar.h"
 #include "app/qt/intro_form.h"
 #include "display/display_properties.h"
-#include "foundation/fast_ini.h"
 #include "foundation/resource_file.h"
+#include "foundation/settings/fast_ini.h"
 #include "support/oracle.h"
 
 namespace orbel::test {

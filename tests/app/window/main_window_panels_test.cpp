@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "calkit/cal_kits_dm.h"
-#include "controls/soft_key_bar.h"
+#include "controls/soft_keys/soft_key_bar.h"
 #include "display/channel_window.h"
 #include "display/display_properties.h"
 #include "display/marker_properties.h"

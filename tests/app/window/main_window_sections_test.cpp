@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "controls/soft_key.h"
+#include "controls/soft_keys/soft_key.h"
 
 #include <filesystem>
 #include <string>
@@ -17,7 +17,7 @@
 #include "calkit/cal_kits_dm.h"
 #include "display/display_properties.h"
 #include "display/marker_properties.h"
-#include "foundation/fast_ini.h"
+#include "foundation/settings/fast_ini.h"
 
 namespace orbel::test {
 namespace {

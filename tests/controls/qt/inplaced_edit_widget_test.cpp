@@ -1,8 +1,8 @@
 // The Qt side of the in-place editor and list: placement in the parent, keys reaching the
 // editor, focus given back, and the widgets gone once the editor is freed.
+#include "controls/editors/short_lived.h"
 #include "controls/qt/edit_key_host.h"
 #include "controls/qt/inplaced_edit_widget.h"
-#include "controls/short_lived.h"
 #include "platform/poll_event_loop.h"
 
 #include <QApplication>

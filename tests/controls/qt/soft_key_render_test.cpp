@@ -1,7 +1,7 @@
 // Keys painted offscreen into real images: bevels and the second line's box land where the
 // painting rules put them, whatever the host's fonts.
 #include "controls/qt/offscreen_paint.h"
-#include "controls/soft_key.h"
+#include "controls/soft_keys/soft_key.h"
 #include "support/qt/image_pixel.h"
 
 #include <QImage>

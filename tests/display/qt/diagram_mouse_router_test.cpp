@@ -13,7 +13,7 @@
 #include "display/diagram_cursors.h"
 #include "display/display_settings.h"
 #include "display/qt/channel_window_widget.h"
-#include "foundation/numeric.h"
+#include "foundation/numerics/numeric.h"
 #include "model/channel.h"
 #include "model/scan_range.h"
 #include "trace/trace.h"

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "foundation/data_folders.h"
-#include "foundation/fast_ini.h"
+#include "foundation/settings/fast_ini.h"
 #include "model/channel_accessors.h"
 #include "platform/poll_event_loop.h"
 #include "scpi/remote_startup.h"

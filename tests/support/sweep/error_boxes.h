@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "foundation/complex.h"
+#include "foundation/numerics/complex.h"
 #include "model/raw_sparameters.h"
 
 namespace orbel::test {

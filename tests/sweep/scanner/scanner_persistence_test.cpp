@@ -2,7 +2,7 @@
 // to the engine through the installed module.
 #include "foundation/abort.h"
 #include "foundation/data_folders.h"
-#include "foundation/fast_ini.h"
+#include "foundation/settings/fast_ini.h"
 #include "link/device.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
