@@ -6,9 +6,13 @@
 
 namespace orbel {
 
-void ResetAnalyzer(TAnalyzer* analyzer) {
+void PresetAnalyzer(TAnalyzer* analyzer) {
   if (analyzer) analyzer->Preset();
   else PresetAnalyzer();
+}
+
+void ResetAnalyzer(TAnalyzer* analyzer) {
+  PresetAnalyzer(analyzer);
   HoldChannelsInUse();
 }
 

@@ -5,6 +5,8 @@ namespace orbel {
 
 class TAnalyzer;
 
+// The session's preset; without a session the installed window services' preset.
+void PresetAnalyzer(TAnalyzer* analyzer);
 void ResetAnalyzer(TAnalyzer* analyzer = nullptr);
 
 }  // namespace orbel

@@ -13,10 +13,7 @@ TAnalyzer* SessionAnalyzer(const CScpiParser& parser) {
   return context ? context->analyzer : nullptr;
 }
 
-void PresetSession(const CScpiParser& parser) {
-  if (TAnalyzer* analyzer = SessionAnalyzer(parser)) analyzer->Preset();
-  else PresetAnalyzer();
-}
+void PresetSession(const CScpiParser& parser) { PresetAnalyzer(SessionAnalyzer(parser)); }
 
 void ResetSession(const CScpiParser& parser) { ResetAnalyzer(SessionAnalyzer(parser)); }
 
