@@ -18,7 +18,7 @@
 #include "controls/soft_keys/edit_soft_key.h"
 #include "controls/soft_keys/soft_key.h"
 #include "controls/soft_keys/soft_key_bar.h"
-#include "display/channel_footer.h"
+#include "display/footer/channel_footer.h"
 #include "display/channel_window.h"
 #include "foundation/localisation/lang.h"
 #include "foundation/text/number_text.h"

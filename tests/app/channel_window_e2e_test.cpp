@@ -11,7 +11,7 @@
 #include "controls/recording_canvas.h"
 #include "controls/table_grid/table_grid_types.h"
 #include "display/channel_window.h"
-#include "display/diagram_painting.h"
+#include "display/diagram/diagram_painting.h"
 #include "display/display_settings.h"
 #include "model/channel.h"
 #include "model/scan_range.h"
