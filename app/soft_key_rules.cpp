@@ -33,7 +33,7 @@
 #include "sweep/scanner/scanner.h"
 #include "sweep/scanner/scanner_module.h"
 #include "sweep/synth/synth_model.h"
-#include "trace/delay_length.h"
+#include "trace/values/delay_length.h"
 #include "trace/trace.h"
 
 namespace orbel {

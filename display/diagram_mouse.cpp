@@ -16,10 +16,10 @@
 #include "foundation/settings/security_level.h"
 #include "model/channel.h"
 #include "platform/event_loop.h"
-#include "trace/display_formats.h"
+#include "trace/values/display_formats.h"
 #include "trace/parameter_names.h"
 #include "trace/trace.h"
-#include "trace/trace_markers.h"
+#include "trace/markers/trace_markers.h"
 
 namespace orbel {
 namespace {

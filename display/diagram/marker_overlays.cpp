@@ -13,8 +13,8 @@
 #include "foundation/text/text_format.h"
 #include "model/stimulus_range.h"
 #include "trace/trace.h"
-#include "trace/trace_limits.h"
-#include "trace/trace_markers.h"
+#include "trace/limits/trace_limits.h"
+#include "trace/markers/trace_markers.h"
 
 #include <algorithm>
 #include <cmath>

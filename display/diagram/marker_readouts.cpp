@@ -11,9 +11,9 @@
 #include "foundation/text/text_format.h"
 #include "model/channel.h"
 #include "model/stimulus_range.h"
-#include "trace/marker_functions.h"
+#include "trace/markers/marker_functions.h"
 #include "trace/trace.h"
-#include "trace/trace_markers.h"
+#include "trace/markers/trace_markers.h"
 
 #include <algorithm>
 #include <array>

@@ -3,8 +3,8 @@
 #include "controls/color_math.h"
 #include "display/diagram_fixture.h"
 #include "support/controls/canvas_printers.h"
-#include "trace/trace_limits.h"
-#include "trace/trace_markers.h"
+#include "trace/limits/trace_limits.h"
+#include "trace/markers/trace_markers.h"
 
 #include <gtest/gtest.h>
 

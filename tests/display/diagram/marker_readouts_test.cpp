@@ -4,8 +4,8 @@
 #include "display/diagram/marker_overlays.h"
 #include "foundation/abort.h"
 #include "foundation/settings/security_level.h"
-#include "trace/marker_functions.h"
-#include "trace/trace_markers.h"
+#include "trace/markers/marker_functions.h"
+#include "trace/markers/trace_markers.h"
 
 #include <gtest/gtest.h>
 

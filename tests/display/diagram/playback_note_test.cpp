@@ -1,7 +1,7 @@
 // The playback note of a channel that plays back loaded raw data.
 #include "display/diagram_fixture.h"
 #include "controls/color_math.h"
-#include "trace/trace_markers.h"
+#include "trace/markers/trace_markers.h"
 
 #include <gtest/gtest.h>
 
