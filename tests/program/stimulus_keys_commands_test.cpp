@@ -28,7 +28,7 @@
 #include "foundation/settings/fast_ini.h"
 #include "model/channel_accessors.h"
 #include "model/channel_store.h"
-#include "scpi/scpi_parser.h"
+#include "scpi/parser/scpi_parser.h"
 #include "support/controls/editor_fakes.h"
 #include "trace/trace_parts.h"
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "scpi/command_handlers.h"
-#include "scpi/scpi_parser.h"
+#include "scpi/commands/command_handlers.h"
+#include "scpi/parser/scpi_parser.h"
 #include "support/app/keyed_main_window.h"
 
 namespace orbel::test {
