@@ -21,9 +21,9 @@
 
 #include "bench/median_collector.h"
 #include "bench/peak_memory.h"
-#include "calkit/cal_data_parts.h"
-#include "calkit/cal_kits_dm.h"
-#include "calkit/cal_std.h"
+#include "calkit/data/cal_data_parts.h"
+#include "calkit/kits/cal_kits_dm.h"
+#include "calkit/kits/cal_std.h"
 #include "calsolve/apply_calibration.h"
 #include "foundation/numerics/complex_matrix.h"
 #include "link/device.h"

@@ -1,10 +1,10 @@
 #include "calsolve/calibration_inputs.h"
 
-#include "calkit/cal_data.h"
-#include "calkit/cal_kit.h"
-#include "calkit/cal_kits_dm.h"
+#include "calkit/data/cal_data.h"
+#include "calkit/kits/cal_kit.h"
+#include "calkit/kits/cal_kits_dm.h"
 #include "calsolve/solve_values.h"
-#include "calkit/cal_std.h"
+#include "calkit/kits/cal_std.h"
 #include "foundation/errors.h"
 
 #include <algorithm>

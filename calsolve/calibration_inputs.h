@@ -2,7 +2,7 @@
 // The solvers' inputs read from a channel's calibration data store and the selected kit: the
 // measured standards of a port with their models at every sweep point, the thru of a pair
 // with the standard recorded at every point, and the frequencies of the sweep.
-#include "calkit/class_data.h"
+#include "calkit/data/class_data.h"
 #include "calsolve/one_port_solve.h"
 #include "calsolve/solt_pair.h"
 #include "calsolve/thru_terms.h"

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "app/startup/startup_options.h"
-#include "calkit/cal_data.h"
-#include "calkit/cal_data_parts.h"
-#include "calkit/cal_kit.h"
-#include "calkit/cal_kits_dm.h"
-#include "calkit/loss_compen.h"
+#include "calkit/data/cal_data.h"
+#include "calkit/data/cal_data_parts.h"
+#include "calkit/kits/cal_kit.h"
+#include "calkit/kits/cal_kits_dm.h"
+#include "calkit/data/loss_compen.h"
 #include "display/channel_window.h"
 #include "display/display_properties.h"
 #include "foundation/data_folders.h"

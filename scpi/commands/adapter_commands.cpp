@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "calkit/cal_data.h"
-#include "calkit/cal_data_parts.h"
+#include "calkit/data/cal_data.h"
+#include "calkit/data/cal_data_parts.h"
 #include "calkit/cal_measure.h"
 #include "calsolve/remote_collection.h"
 #include "calsolve/thru_addition.h"

@@ -3,9 +3,9 @@
 // frequency range, scaled open capacitance and short inductance, offset delay, impedance and
 // loss, arbitrary impedance, data table) and its class entries of the selected order. The
 // channel suffix is accepted and unused: the kit library is one for every channel.
-#include "calkit/cal_kit.h"
-#include "calkit/cal_kits_dm.h"
-#include "calkit/kit_std_edits.h"
+#include "calkit/kits/cal_kit.h"
+#include "calkit/kits/cal_kits_dm.h"
+#include "calkit/kits/kit_std_edits.h"
 #include "calsolve/calibration_inputs.h"
 #include "calsolve/remote_collection.h"
 #include "scpi/commands/command_handlers.h"

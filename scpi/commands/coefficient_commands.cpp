@@ -1,7 +1,7 @@
 // SENSe:CORRection:COEFficient: the channel's user error terms by name, the terms of the
 // correction the channel applies, the method the user terms are for, and their installation.
-#include "calkit/cal_data.h"
-#include "calkit/cal_data_parts.h"
+#include "calkit/data/cal_data.h"
+#include "calkit/data/cal_data_parts.h"
 #include "calsolve/error_term_access.h"
 #include "calsolve/remote_collection.h"
 #include "foundation/errors.h"

@@ -3,8 +3,8 @@
 // clearing of the measured standards.
 #include <vector>
 
-#include "calkit/cal_data.h"
-#include "calkit/cal_data_parts.h"
+#include "calkit/data/cal_data.h"
+#include "calkit/data/cal_data_parts.h"
 #include "calkit/cal_measure.h"
 #include "calsolve/calibration_record.h"
 #include "calsolve/remote_collection.h"

@@ -4,7 +4,7 @@
 // correction.
 #include <utility>
 
-#include "calkit/cal_kits_dm.h"
+#include "calkit/kits/cal_kits_dm.h"
 #include "calsolve/calibration_inputs.h"
 #include "calsolve/remote_collection.h"
 #include "foundation/errors.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <utility>
 
-#include "calkit/cal_data.h"
-#include "calkit/cal_data_parts.h"
+#include "calkit/data/cal_data.h"
+#include "calkit/data/cal_data_parts.h"
 #include "calkit/cal_measure.h"
 #include "calkit/rcv_cal.h"
 #include "calsolve/remote_collection.h"

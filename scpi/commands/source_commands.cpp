@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "calkit/cal_data_parts.h"
+#include "calkit/data/cal_data_parts.h"
 #include "calkit/cal_measure.h"
 #include "calkit/power_meter_cal.h"
 #include "foundation/errors.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/main_window_services.h"
-#include "calkit/cal_kits_dm.h"
+#include "calkit/kits/cal_kits_dm.h"
 #include "calkit/cal_measure.h"
 #include "display/channel_window.h"
 #include "display/display_properties.h"

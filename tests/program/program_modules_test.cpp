@@ -14,7 +14,7 @@
 #include "app/main_window_services.h"
 #include "app/window/status_bar.h"
 #include "calkit/cal_hosts.h"
-#include "calkit/cal_kits_dm.h"
+#include "calkit/kits/cal_kits_dm.h"
 #include "calkit/cal_measure.h"
 #include "controls/soft_keys/soft_key.h"
 #include "display/step_sizes.h"

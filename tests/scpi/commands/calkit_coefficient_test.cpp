@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "calkit/cal_data_parts.h"
-#include "calkit/cal_kits_dm.h"
+#include "calkit/data/cal_data_parts.h"
+#include "calkit/kits/cal_kits_dm.h"
 #include "link/device.h"
 #include "model/channel_accessors.h"
 #include "model/scan_range.h"

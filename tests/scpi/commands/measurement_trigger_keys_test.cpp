@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "calkit/cal_kits_dm.h"
+#include "calkit/kits/cal_kits_dm.h"
 #include "controls/key_codes.h"
 #include "controls/recording_canvas.h"
 #include "foundation/settings/fast_ini.h"

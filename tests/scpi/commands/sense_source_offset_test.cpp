@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "calkit/cal_data_parts.h"
+#include "calkit/data/cal_data_parts.h"
 #include "model/channel_services.h"
 #include "model/model_limits.h"
 #include "scpi/commands/command_handlers.h"
