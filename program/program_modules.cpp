@@ -321,6 +321,7 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
   }
   MainWindowModules modules;
   modules.analyzer = analyzer_.get();
+  modules.context = &context_;
   modules.device = &device;
   modules.display = display_.get();
   modules.markers = markers_.get();
