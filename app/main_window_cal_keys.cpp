@@ -23,7 +23,7 @@
 #include "model/scan_range.h"
 #include "sweep/scanner/scanner_module.h"
 #include "calkit/loss_compen.h"
-#include "trace/ripple_limit.h"
+#include "trace/limits/ripple_limit.h"
 #include "trace/trace.h"
 #include "trace/trace_accessors.h"
 
