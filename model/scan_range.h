@@ -104,15 +104,8 @@ public:
   void SetRcvCorrEnabled(int port, bool on);
 
   // ---- what is applied
-  bool IsSystemCorrectionActive(int r, int s) const;
-  bool IsFomCorrectionActive(int r, int s) const;
-  bool IsCorrectionActive(int r, int s) const;
-  bool IsRcvCorrActive(int kind, int port) const;
-  bool IsPowerCorrActive(int port) const;
   bool IsPortExtensionActive(int port) const;
   bool IsExtLossActive(int port) const;
-  bool HasPortReflectionCal(int port) const;
-  bool IsFullSoltCorrection(int r, int s) const;
   bool IsPathNeeded(int r, int s) const;
   bool IsZConvActiveOnPort(int port) const;
   bool IsDmbActiveOnPort(int port) const;
@@ -122,12 +115,6 @@ public:
   // Whether impedance conversion or de-embedding runs on some port, as the last change decided.
   bool IsZConvActive() const { return ZConvActive; }
   bool IsDmbActive() const { return DmbActive; }
-
-  // ---- interpolation states
-  int GetCorrectionState(int r, int s);
-  int GetRcvCorrState(int kind, int port);
-  int GetPowerCorrState(int port) const;
-  std::string GetPowerCorrStatusText(int port) const;
 
   // ---- power correction lookups
   double GetPointPowerCorrection(int port, int i) override;
@@ -168,37 +155,9 @@ public:
   bool GetExtLossFactor(int port, int i, double& factor) const;
   void ApplyPortExtension(int r, int s, Complex (&block)[2][2], int i) const;
 
-  // ---- correction tables
-  void SetCorrection(int r, int s, std::unique_ptr<TCorrRange> table);
-  void SetReferenceCorrection(int r, int s, std::unique_ptr<TCorrRange> table);
-  void SetFomCorrection(int r, int s, std::unique_ptr<TFOMCorrRange> table);
-  void SetTestRcvCorrection(int port, std::unique_ptr<TRcvCorrRange> table);
-  void SetRefRcvCorrection(int port, std::unique_ptr<TRcvCorrRange> table);
-  void SetPowerCorrRange(int port, std::unique_ptr<TPowerCorrRange> table);
-  void RemoveCorrRange(int r, int s);
-  void RemoveReferenceCorrRange(int r, int s);
-  void RemoveFomCorrRange(int r, int s);
-  void RemoveTestRcvCorrRange(int port);
-  void RemoveRefRcvCorrRange(int port);
-  void RemoveCalibrationOf(int r, int s);
-  void RemoveReferenceCalibrationOf(int r, int s);
-  void RemoveFomCalibrationOf(int r, int s);
-  void ClearCorrections();
-  void ClearFomCorrections();
-  void DropResampledCorrection(int r, int s);
-  void DropResampledFomCorrection(int r, int s);
-  void DropResampledTestRcvCorrection(int port);
-  void DropResampledRefRcvCorrection(int port);
-  const TCorrRange* GetCorrRange(int r, int s) const { return correction_.GetCorrRange(r, s); }
-  const TCorrRange* GetReferenceCorrRange(int r, int s) const { return correction_.GetReferenceCorrRange(r, s); }
-  const TFOMCorrRange* GetFomCorrRange(int r, int s) const { return correction_.GetFomCorrRange(r, s); }
-  const TRcvCorrRange* GetTestRcvCorrRange(int p) const { return correction_.GetTestRcvCorrRange(p); }
-  const TRcvCorrRange* GetRefRcvCorrRange(int p) const { return correction_.GetRefRcvCorrRange(p); }
-  TCorrRange* GetInterpolatedCorrection(int r, int s);
-  TFOMCorrRange* GetInterpolatedFomCorrection(int r, int s);
-  TRcvCorrRange* GetInterpolatedTestRcvCorrection(int port);
-  TRcvCorrRange* GetInterpolatedRefRcvCorrection(int port);
-  TPowerCorrRange* GetPowerCorrRange(int port) const;
+  // ---- error correction: the stage owns the correction tables and answers what applies
+  ErrorCorrectionStage& Corrections() { return correction_; }
+  const ErrorCorrectionStage& Corrections() const { return correction_; }
 
   // ---- ready points and events
   const std::vector<int>& GetReadyPoints(int kind, int r, int s) const;

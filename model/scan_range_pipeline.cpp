@@ -206,7 +206,7 @@ void TScanRange::ProcessPoint(int s, int i) {
 void TScanRange::ProcessOffsetPoint(int r, int s, int i) {
   CheckPort(r);
   CheckPort(s);
-  correction_.CorrectOffsetPath(*this, r, s, i);
+  correction_.CorrectOffsetPath(r, s, i);
   TScanPoint* p = ScanPoint(i);
   if (PortExtensionsEnabled) {
     Complex values[2][2];
@@ -217,12 +217,12 @@ void TScanRange::ProcessOffsetPoint(int r, int s, int i) {
   SParamReady[r][s].Append(i);
 }
 
-void TScanRange::ApplyErrorCorrection(int s, int i, Complex (&block)[2][2]) { correction_.CorrectColumn(*this, s, i, block); }
+void TScanRange::ApplyErrorCorrection(int s, int i, Complex (&block)[2][2]) { correction_.CorrectColumn(s, i, block); }
 void TScanRange::ApplyFullTwoPortCorrection(int a, int b, int i, Complex (&block)[2][2]) {
-  correction_.CorrectFullTwoPort(*this, a, b, i, block);
+  correction_.CorrectFullTwoPort(a, b, i, block);
 }
 void TScanRange::ApplyNPortCorrection(const int* ports, int n, int i, Complex (&block)[2][2]) {
-  correction_.CorrectNPort(*this, ports, n, i, block);
+  correction_.CorrectNPort(ports, n, i, block);
 }
 void TScanRange::ApplyDeembedding(int i, Complex (&block)[2][2]) { simulator_.Deembed(*this, i, block); }
 void TScanRange::ApplyEmbedding(int i, Complex (&block)[2][2]) { simulator_.Embed(*this, i, block); }
@@ -262,14 +262,14 @@ void TScanRange::RecomputePaths() {
     if (offsetMode0)
       for (int r = 0; r < 2; ++r)
         for (int s = 0; s < 2; ++s)
-          if (r != s && (L[r][s] & kMeasSParameter) && CorrectionEnabled && GetFomCorrRange(r, s)) {
+          if (r != s && (L[r][s] & kMeasSParameter) && CorrectionEnabled && correction_.GetFomCorrRange(r, s)) {
             paths_.measured[r][r] = true;
             if (s < r) paths_.correctedAfter[r][s] = paths_.correctedAfter[r][r];
           }
   } else {
     for (int s = 0; s < 2; ++s)
       for (int r = 0; r < 2; ++r) {
-        const TCorrRange* t = GetCorrRange(r, s);
+        const TCorrRange* t = correction_.GetCorrRange(r, s);
         if (!CorrectionEnabled || !t || t->Method() != CalMethod::TwoPort || !correction_.IsFullTwoPortSetUsable(*t))
           continue;
         const int maxP = std::max(t->CalPorts[0], t->CalPorts[1]);
@@ -335,7 +335,7 @@ void TScanRange::Changed(std::uint32_t flags) {
   ClearReadyPoints();
   if (flags & (kChangePointList | kChangePointPowers)) DropAllResampled();
   RecomputePaths();
-  correction_.Prepare(*this);
+  correction_.Prepare();
   simulator_.Prepare(*this);
   TRawScanRange::Changed(flags);
 }

@@ -49,7 +49,7 @@ void RegisterState(CommandHandlerTable& table) {
   table.Set(Id::SenseCorrectionState, SetRangeBool<&TScanRange::SetCorrectionEnabled>);
   table.Set(Id::SenseCorrectionStateQuery, WriteRangeBool<&TScanRange::CorrectionEnabled>);
   table.Set(Id::SenseCorrectionClear, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes& s) {
-    ScanRangeOf(s).ClearCorrections();
+    ScanRangeOf(s).Corrections().ClearCorrections();
   });
   table.Set(Id::SenseCorrectionTypeQuery, WriteType);
   table.Set(Id::SenseCorrectionInformationQuery, WriteCorrectionInformation);
