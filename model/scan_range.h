@@ -145,9 +145,14 @@ public:
   void SetExtLossAtDC(double db);
   bool GetAutoExtPort(int port) const;
   void SetAutoExtPort(int port, bool on);
+  int GetAutoExtMethod() const { return AutoExtMethod; }
   void SetAutoExtMethod(int method);
   void SetAutoExtMethodText(const std::string& text);
   std::string GetAutoExtMethodText() const;
+  double GetAutoExtUserStart() const { return AutoExtUserStart; }
+  double GetAutoExtUserStop() const { return AutoExtUserStop; }
+  bool GetAutoExtIncludeLoss() const { return AutoExtIncludeLoss; }
+  bool GetAutoExtAdjustMismatch() const { return AutoExtAdjustMismatch; }
   void SetAutoExtUserStart(double hz);
   void SetAutoExtUserStop(double hz);
   void SetAutoExtIncludeLoss(bool on);
@@ -250,6 +255,10 @@ public:
   void LoadEmbFile(int port, const std::string& name);
   void LoadDifMatchFile(int bport, const std::string& name);
   void LoadDmbNtwkFile(int network, const std::string& name);
+  // The loaded networks of a port (a balanced port for the matching circuit); 221 outside 0..1.
+  const TFixtParam& GetDmbNetwork(int port) const;
+  const TFixtParam& GetEmbNetwork(int port) const;
+  const TFixtParam& GetDifMatchNetwork(int bport) const;
   // A port's network resampled onto the points, built on first use; null without a network.
   // Inline when built: the simulator asks at every point.
   const TFixtRange* GetDmbRange(int port) {
@@ -313,6 +322,11 @@ public:
   std::function<bool()> OnNeedBalancedCopy;
   std::function<void()> OnOffsetAdjustRequest;
 
+protected:
+  void ResetPointStorage(int n) override;
+  TRawScanPoint* CreatePoint(const double portFrequencies[2], double stimulus) override;
+
+private:
   TFixtParam DmbNetwork[2], EmbNetwork[2], DifMatchNetwork[2];
   TS4pParam S4pNetwork[2];
   bool AutoExtPort[2] = {true, true};
@@ -320,11 +334,6 @@ public:
   double AutoExtUserStart, AutoExtUserStop;
   bool AutoExtIncludeLoss = false, AutoExtAdjustMismatch = false;
 
-protected:
-  void ResetPointStorage(int n) override;
-  TRawScanPoint* CreatePoint(const double portFrequencies[2], double stimulus) override;
-
-private:
   void DropAllResampled();
   void DropFixtureRanges(int port);
   void PrefetchAhead(int i) const;

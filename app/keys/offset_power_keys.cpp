@@ -305,13 +305,13 @@ void AutoExtMethod(TMain&, TKivSpeedButton& key) {
   Range().SetAutoExtMethod(key.Ordinal());
   ReturnToParentPage(key);
 }
-double GetAutoExtUserStart(TMain&, TKivEditButton&) { return Range().AutoExtUserStart; }
+double GetAutoExtUserStart(TMain&, TKivEditButton&) { return Range().GetAutoExtUserStart(); }
 void SetAutoExtUserStart(TMain&, TKivEditButton&, double v) { Range().SetAutoExtUserStart(v); }
-double GetAutoExtUserStop(TMain&, TKivEditButton&) { return Range().AutoExtUserStop; }
+double GetAutoExtUserStop(TMain&, TKivEditButton&) { return Range().GetAutoExtUserStop(); }
 void SetAutoExtUserStop(TMain&, TKivEditButton&, double v) { Range().SetAutoExtUserStop(v); }
-void AutoExtIncludeLoss(TMain&, TKivSpeedButton&) { Range().SetAutoExtIncludeLoss(!Range().AutoExtIncludeLoss); }
+void AutoExtIncludeLoss(TMain&, TKivSpeedButton&) { Range().SetAutoExtIncludeLoss(!Range().GetAutoExtIncludeLoss()); }
 void AutoExtAdjustMismatch(TMain&, TKivSpeedButton&) {
-  Range().SetAutoExtAdjustMismatch(!Range().AutoExtAdjustMismatch);
+  Range().SetAutoExtAdjustMismatch(!Range().GetAutoExtAdjustMismatch());
 }
 
 }  // namespace

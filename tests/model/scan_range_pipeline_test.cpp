@@ -458,7 +458,7 @@ TEST(ScanRangePipeline, BadFixtureFilesKeepThePreviousNetwork) {
   const std::string good = WriteFixture("good", "# GHz S RI R 50\n1 0.1 0 0.9 0 0.9 0 0.1 0\n2 0.1 0 0.9 0 0.9 0 0.1 0\n");
   for (const bool deembed : {true, false}) {
     const auto load = [&](const std::string& name) { deembed ? r->LoadDmbFile(1, name) : r->LoadEmbFile(1, name); };
-    const TFixtParam& network = deembed ? r->DmbNetwork[1] : r->EmbNetwork[1];
+    const TFixtParam& network = deembed ? r->GetDmbNetwork(1) : r->GetEmbNetwork(1);
     const bool& on = deembed ? r->DmbEnabledPort[1] : r->EmbEnabledPort[1];
     const std::string& file = deembed ? r->DmbFile[1] : r->EmbFile[1];
     load(good);
