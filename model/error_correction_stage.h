@@ -121,10 +121,13 @@ public:
   // lower power limit.
   double PowerCorrMargin() const { return powerCorrMargin_; }
 
-  // ---- the per-point steps: ApplyErrorCorrection, ApplyFullTwoPortCorrection
-  // and ApplyNPortCorrection, and the offset path's correction into the point's data.
+  // ---- the per-point steps: the arrived column of source port s, the twelve-term form of a
+  // port pair, the N-port form, and the offset path's correction into the point's data.
   void CorrectColumn(int s, int i, Complex (&block)[2][2]);
   void CorrectFullTwoPort(int a, int b, int i, Complex (&block)[2][2]);
+  // n = 2 is the twelve-term form; any other n solves the N-port model from the tables of
+  // every pair of the listed ports (221 for a port outside 0..1). The block is left as it was
+  // when a table of the set is missing or unusable.
   void CorrectNPort(const int* ports, int n, int i, Complex (&block)[2][2]);
   void CorrectOffsetPath(int r, int s, int i);
   // A table is installed for a path of source port s's column (whether or not it applies).

@@ -26,7 +26,7 @@ double GetSystemZ0(int port) {
 }
 void InstallSystemZ0(SystemZ0Getter getter) { gSystemZ0 = getter; }
 
-TScanRange::TScanRange() : correction_(*this) {
+TScanRange::TScanRange() : correction_(*this), simulator_(*this) {
   const ModelLimits m = CurrentModelLimits();
   AutoExtUserStart = m.minFrequency;
   AutoExtUserStop = m.maxFrequency;

@@ -197,12 +197,6 @@ public:
   void PublishUncorrectedRatios(int s, int i);
   void ProcessOffsetPoint(int r, int s, int i);
   void StoreVoltmeterPoint(int s, int i, const TRawPointData& record);
-  void ApplyErrorCorrection(int s, int i, Complex (&block)[2][2]);
-  void ApplyFullTwoPortCorrection(int a, int b, int i, Complex (&block)[2][2]);
-  // n = 2 forwards to the twelve-term form; any other n solves the N-port model from the
-  // tables of every pair of the listed ports (221 for a port outside 0..1). The block is left
-  // as it was when a table of the set is missing or unusable.
-  void ApplyNPortCorrection(const int* ports, int n, int i, Complex (&block)[2][2]);
   void Changed(std::uint32_t flags) override;
 
   // ---- fixture simulator settings
@@ -274,11 +268,9 @@ public:
   // The network resampled onto the points, made in `room` (a dropped range whose blocks it
   // reuses) when one is given.
   std::unique_ptr<TFixtRange> ResampleFixtParam(const TFixtParam& network, std::unique_ptr<TFixtRange> room = nullptr) const;
-  // The fixture simulator's stages on the work block of point i.
-  void ApplyDeembedding(int i, Complex (&block)[2][2]);
-  void ApplyZConversion(Complex (&block)[2][2]);
-  void ApplyEmbedding(int i, Complex (&block)[2][2]);
-  void ApplyMatrixConversion(Complex (&block)[2][2]);
+  // The fixture simulator's stages on the work block of a point.
+  FixtureSimulatorStage& FixtureSimulator() { return simulator_; }
+  const FixtureSimulatorStage& FixtureSimulator() const { return simulator_; }
   void ApplyBalancedConversion() {}
   // Balanced conversion acts on nothing yet: the mode is off and no port completes a
   // balanced topology.

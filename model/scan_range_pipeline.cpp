@@ -173,7 +173,7 @@ void TScanRange::ProcessPoint(int s, int i) {
   PointValues work = WorkOf(i);
   Complex b[2][2];
   (sim ? work : data).CopyTo(b);
-  ApplyErrorCorrection(s, i, b);
+  correction_.CorrectColumn(s, i, b);
   const unsigned corrected = paths_.correctedBy[s];
   if (PortExtensionsEnabled && corrected) {
     extension_.Prepare(*this, Count());
@@ -186,13 +186,13 @@ void TScanRange::ProcessPoint(int s, int i) {
   }
   // With both on, the de-embedding's cascades carry the impedance conversion as well.
   if (DmbActive && ZConvActive && simulates) {
-    simulator_.DeembedConverted(*this, i, b);
+    simulator_.DeembedConverted(i, b);
   } else {
-    if (DmbActive && simulates) ApplyDeembedding(i, b);
-    if (ZConvActive && simulates) ApplyZConversion(b);
+    if (DmbActive && simulates) simulator_.Deembed(i, b);
+    if (ZConvActive && simulates) simulator_.ConvertImpedance(b);
   }
-  if (EmbActive && simulates) ApplyEmbedding(i, b);
-  if (MatrixConvActive && s == 1) ApplyMatrixConversion(b);
+  if (EmbActive && simulates) simulator_.Embed(i, b);
+  if (MatrixConvActive && s == 1) simulator_.ConvertMatrix(b);
   (sim ? work : data).CopyFrom(b);
   if (sim) {
     const unsigned final = paths_.finalBy[s];
@@ -217,17 +217,6 @@ void TScanRange::ProcessOffsetPoint(int r, int s, int i) {
   SParamReady[r][s].Append(i);
 }
 
-void TScanRange::ApplyErrorCorrection(int s, int i, Complex (&block)[2][2]) { correction_.CorrectColumn(s, i, block); }
-void TScanRange::ApplyFullTwoPortCorrection(int a, int b, int i, Complex (&block)[2][2]) {
-  correction_.CorrectFullTwoPort(a, b, i, block);
-}
-void TScanRange::ApplyNPortCorrection(const int* ports, int n, int i, Complex (&block)[2][2]) {
-  correction_.CorrectNPort(ports, n, i, block);
-}
-void TScanRange::ApplyDeembedding(int i, Complex (&block)[2][2]) { simulator_.Deembed(*this, i, block); }
-void TScanRange::ApplyEmbedding(int i, Complex (&block)[2][2]) { simulator_.Embed(*this, i, block); }
-void TScanRange::ApplyZConversion(Complex (&block)[2][2]) { simulator_.ConvertImpedance(*this, block); }
-void TScanRange::ApplyMatrixConversion(Complex (&block)[2][2]) { simulator_.ConvertMatrix(block); }
 
 Complex TScanRange::GetPortRefImpedance(int port) const {
   if (IsZConvActiveOnPort(port)) return ZConvValue[port];
@@ -336,7 +325,7 @@ void TScanRange::Changed(std::uint32_t flags) {
   if (flags & (kChangePointList | kChangePointPowers)) DropAllResampled();
   RecomputePaths();
   correction_.Prepare();
-  simulator_.Prepare(*this);
+  simulator_.Prepare();
   TRawScanRange::Changed(flags);
 }
 

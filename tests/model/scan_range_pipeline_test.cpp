@@ -360,8 +360,8 @@ TEST(ScanRangePipeline, DeembeddingWithAConversionIsTheTwoStages) {
       Complex b[2][2];
       for (int a = 0; a < 2; ++a)
         for (int s = 0; s < 2; ++s) b[a][s] = r->ApplySystemCorrection(a, s, i, MeasuredRatio(*r->ScanPoint(i), a, s));
-      r->ApplyDeembedding(i, b);
-      r->ApplyZConversion(b);
+      r->FixtureSimulator().Deembed(i, b);
+      r->FixtureSimulator().ConvertImpedance(b);
       for (int a = 0; a < 2; ++a)
         for (int s = 0; s < 2; ++s) {
           const Complex got = r->ScanPoint(i)->Data[a][s];
@@ -646,7 +646,7 @@ TEST(ScanRangePipeline, NPortCorrectionOverTheRangesPorts) {
   const int one[1] = {0};
   Complex block[2][2]{};
   const int i = 7;
-  r->ApplyNPortCorrection(one, 1, i, block);
+  r->Corrections().CorrectNPort(one, 1, i, block);
   const ErrorTerms& e = models[static_cast<size_t>(i)].ra;
   const Complex m = ratios[static_cast<size_t>(i)][0];
   const Complex want = (m - e.directivity) / (e.tracking + e.match * (m - e.directivity));
@@ -654,11 +654,11 @@ TEST(ScanRangePipeline, NPortCorrectionOverTheRangesPorts) {
   EXPECT_NEAR(block[0][0].im, want.im, 1e-12);
   const int two[2] = {0, 1};
   Complex full[2][2]{};
-  r->ApplyNPortCorrection(two, 2, i, full);
+  r->Corrections().CorrectNPort(two, 2, i, full);
   for (int a = 0; a < 2; ++a)
     for (int b = 0; b < 2; ++b) EXPECT_EQ(full[a][b], r->ScanPoint(i)->Data[a][b]);
   const int bad[1] = {2};
-  EXPECT_THROW(r->ApplyNPortCorrection(bad, 1, i, block), EAbort);
+  EXPECT_THROW(r->Corrections().CorrectNPort(bad, 1, i, block), EAbort);
 }
 
 }  // namespace scan_range_pipeline_test
