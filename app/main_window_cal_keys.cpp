@@ -223,7 +223,7 @@ void TMain::SyncCalStandardKeys() {
   const int rt1 = cal ? cal->GetRTPairPort1() : 0;
   const int rt2 = cal ? cal->GetRTPairPort2() : 1;
   const int vmc = cal ? cal->Setup().VMCPort : 0;
-  const auto reflectionCal = [range](int port) { return range && cal_keys::Holds([&] { return range->HasPortReflectionCal(port); }); };
+  const auto reflectionCal = [range](int port) { return range && cal_keys::Holds([&] { return range->Corrections().HasPortReflectionCal(port); }); };
   const bool vmcExtra = reflectionCal(vmc);
   const bool arExtra = reflectionCal(f1);
 
@@ -265,8 +265,8 @@ void TMain::SyncCalStandardKeys() {
   SyncTRLReflectKey(1, "btCalTRLRefl2");
   SyncTRLLineKey(0, 1, "btCalTRLLine");
 
-  const bool complete = range && (cal_keys::Holds([&] { return range->HasPortReflectionCal(0) && range->HasPortReflectionCal(1); }) ||
-                                  cal_keys::Holds([&] { return range->IsFullSoltCorrection(1, 0); }));
+  const bool complete = range && (cal_keys::Holds([&] { return range->Corrections().HasPortReflectionCal(0) && range->Corrections().HasPortReflectionCal(1); }) ||
+                                  cal_keys::Holds([&] { return range->Corrections().IsFullSoltCorrection(1, 0); }));
   keys_.SetEnabled("btComplete2Port1", ScannerReady() && complete);
 }
 

@@ -305,13 +305,13 @@ void AutoExtMethod(const KeyContext&, TKivSpeedButton& key) {
   Range().SetAutoExtMethod(key.Ordinal());
   ReturnToParentPage(key);
 }
-double GetAutoExtUserStart(const KeyContext&, TKivEditButton&) { return Range().AutoExtUserStart; }
+double GetAutoExtUserStart(const KeyContext&, TKivEditButton&) { return Range().GetAutoExtUserStart(); }
 void SetAutoExtUserStart(const KeyContext&, TKivEditButton&, double v) { Range().SetAutoExtUserStart(v); }
-double GetAutoExtUserStop(const KeyContext&, TKivEditButton&) { return Range().AutoExtUserStop; }
+double GetAutoExtUserStop(const KeyContext&, TKivEditButton&) { return Range().GetAutoExtUserStop(); }
 void SetAutoExtUserStop(const KeyContext&, TKivEditButton&, double v) { Range().SetAutoExtUserStop(v); }
-void AutoExtIncludeLoss(const KeyContext&, TKivSpeedButton&) { Range().SetAutoExtIncludeLoss(!Range().AutoExtIncludeLoss); }
+void AutoExtIncludeLoss(const KeyContext&, TKivSpeedButton&) { Range().SetAutoExtIncludeLoss(!Range().GetAutoExtIncludeLoss()); }
 void AutoExtAdjustMismatch(const KeyContext&, TKivSpeedButton&) {
-  Range().SetAutoExtAdjustMismatch(!Range().AutoExtAdjustMismatch);
+  Range().SetAutoExtAdjustMismatch(!Range().GetAutoExtAdjustMismatch());
 }
 
 }  // namespace

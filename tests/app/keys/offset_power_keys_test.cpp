@@ -209,8 +209,8 @@ TEST_F(OffsetPowerKeys, TogglesAndPortChoicesReturnAfterTwoPresses) {
       {KeyId::btExtLoss1Enable, [&] { return int(Range().GetExtLoss1Enabled()); }},
       {KeyId::btAutoExtPort1, [&] { return int(Range().GetAutoExtPort(0)); }},
       {KeyId::btAutoExtPort2, [&] { return int(Range().GetAutoExtPort(1)); }},
-      {KeyId::btAutoExtIncudeLoss, [&] { return int(Range().AutoExtIncludeLoss); }},
-      {KeyId::btAutoExtAdjMismatch, [&] { return int(Range().AutoExtAdjustMismatch); }},
+      {KeyId::btAutoExtIncudeLoss, [&] { return int(Range().GetAutoExtIncludeLoss()); }},
+      {KeyId::btAutoExtAdjMismatch, [&] { return int(Range().GetAutoExtAdjustMismatch()); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(KeyName(c.key));
@@ -267,10 +267,10 @@ TEST_F(OffsetPowerKeys, RadioKeysTakeTheirPlaceOnThePageAndReturn) {
   } const cases[] = {
       {KeyId::btOffsetTypeSrcRcv, [&] { return Range().OffsetType; }, kOffsetSrcR, PageId::bbFreqOffset},
       {KeyId::btOffsetTypePort, [&] { return Range().OffsetType; }, kOffsetPort, PageId::bbFreqOffset},
-      {KeyId::btAutoExtUserSpan, [&] { return Range().AutoExtMethod; }, kAutoExtUserSpan, PageId::bbAutoPortExtension},
-      {KeyId::btAutoExtActiveMarker, [&] { return Range().AutoExtMethod; }, kAutoExtActiveMarker,
+      {KeyId::btAutoExtUserSpan, [&] { return Range().GetAutoExtMethod(); }, kAutoExtUserSpan, PageId::bbAutoPortExtension},
+      {KeyId::btAutoExtActiveMarker, [&] { return Range().GetAutoExtMethod(); }, kAutoExtActiveMarker,
        PageId::bbAutoPortExtension},
-      {KeyId::btAutoExtCurrentSpan, [&] { return Range().AutoExtMethod; }, kAutoExtCurrentSpan,
+      {KeyId::btAutoExtCurrentSpan, [&] { return Range().GetAutoExtMethod(); }, kAutoExtCurrentSpan,
        PageId::bbAutoPortExtension},
   };
   for (const Case& c : cases) {
