@@ -193,7 +193,7 @@ void btClearChannelsClick(TMain&, TKivSpeedButton&) { RequiredChannelStore().Cle
 // ---- preset confirmation
 
 void btResetOKClick(TMain& main, TKivSpeedButton&) {
-  PresetAnalyzer();  // the remote reset's preset too
+  main.Analyzer().Preset();  // the remote reset's preset too
   Page(main, PageId::bbMain).SetTopmost(true);
 }
 

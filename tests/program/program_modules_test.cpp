@@ -309,7 +309,6 @@ TEST_F(Composed, EverySeamHoldsTheProgramsPartAndGoesBackAtTheEnd) {
   EXPECT_NE(&InstalledPointTimeCalHost(), pointTimeHost);
   EXPECT_EQ(InstalledStepSizes(), nullptr);
   EXPECT_EQ(InstalledPowerMeter(), nullptr);
-  PresetAnalyzer();  // the stand-in again: nothing to reach
 }
 
 }  // namespace
