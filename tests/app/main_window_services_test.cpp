@@ -126,9 +126,9 @@ protected:
   std::unique_ptr<TMain> main;
 };
 
-// The rows of the save type, the Touchstone type, the failure texts, the display switch and
-// the procedures' panels and page hook, each through the installed services and checked on
-// the window.
+// The window's text forms of the save type and the Touchstone type, and the rows of the failure
+// texts, the display switch and the procedures' panels and page hook through the installed
+// services, each checked on the window.
 TEST_F(WindowServicesRows, EachRowReachesTheWindowsOwnOperation) {
   TMain& m = *main;
   TKivButtonBar* icmPage = m.Keys().Page("bbIcmConfigEdit");
