@@ -422,9 +422,10 @@ public:
   void TemperatureTimer();
   bool TemperatureTimerRunning() const { return temperatureTimer_ != 0; }
   const std::string& Caption() const { return caption_; }
-  // Remote Touchstone loads first adapt the sweep to the file's frequencies; not stored.
-  bool GetTouchLoadFrequency() const { return touchLoadFrequency_; }
-  void SetTouchLoadFrequency(bool on) { touchLoadFrequency_ = on; }
+  // Remote Touchstone loads first adapt the sweep to the file's frequencies; the analyzer's
+  // switch, not stored.
+  bool GetTouchLoadFrequency() const { return analyzer_->TouchLoadFrequency(); }
+  void SetTouchLoadFrequency(bool on) { analyzer_->SetTouchLoadFrequency(on); }
   // The graph area's client rectangle; the windows are placed in it.
   void SetGraphArea(const TRect& area);
   const TRect& GraphArea() const { return graphArea_; }
@@ -670,7 +671,6 @@ private:
   bool markerEventsInstalled_ = false;
   StatusErrorTexts statusErrors_;
   std::string caption_;
-  bool touchLoadFrequency_ = false;
   int stepSizeTag_ = 0;  // value-key stepping
   WindowBounds windowBounds_{};
   platform::TimerId systemTimer_ = 0, temperatureTimer_ = 0, powerMeterStatusTimer_ = 0;
@@ -716,11 +716,6 @@ public:
   // and back afterwards; an unhooked event is kept for the hook, a second unhook keeps it.
   void UnhookIcmConfigEditHide();
   void HookIcmConfigEditHide();
-  // The remote Touchstone loads with the window's options: the frequency-taking switch and the
-  // one-port file's port. The file is read and checked whole first; a refused file raises
-  // "Execution error" (200) with the sweep and the data unchanged.
-  void LoadTouchstoneToChannel(const std::string& path);
-  void LoadTouchstoneToTraceMemory(const std::string& path, int trace);
 
 private:
   TNotifyEvent icmConfigEditHide_;

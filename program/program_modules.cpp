@@ -65,14 +65,15 @@ namespace {
 // What the point time calibration asks above the engine.
 class ProgramPointTimeCalHost final : public PointTimeCalHost {
 public:
-  explicit ProgramPointTimeCalHost(TService& service) : service_(service) {}
-  void PresetAnalyzer() override { orbel::PresetAnalyzer(); }
+  ProgramPointTimeCalHost(TService& service, TAnalyzer& analyzer) : service_(service), analyzer_(analyzer) {}
+  void PresetAnalyzer() override { analyzer_.Preset(); }
   void SetDisplayUpdate(bool on) override { orbel::SetMainWindowDisplayUpdate(on); }
   void SetSynthDelayState(bool on) override { service_.SetSynthDelayState(on); }
   void SetSynthDelayValue(double seconds) override { service_.SetSynthDelayValue(seconds); }
 
 private:
   TService& service_;
+  TAnalyzer& analyzer_;
 };
 
 class ProgramChannelParts final : public CalDataChannelParts {
@@ -365,7 +366,7 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
 
   InstallCalService(service_.get());
   InstallServiceAccess(service_.get());
-  pointTimeCalHost_ = std::make_unique<ProgramPointTimeCalHost>(*service_);
+  pointTimeCalHost_ = std::make_unique<ProgramPointTimeCalHost>(*service_, *analyzer_);
   InstallPointTimeCalHost(pointTimeCalHost_.get());
   serviceSeams_ = Undo([] {
     InstallPointTimeCalHost(nullptr);

@@ -193,7 +193,7 @@ void btClearChannelsClick(const KeyContext&, TKivSpeedButton&) { RequiredChannel
 // ---- preset confirmation
 
 void btResetOKClick(const KeyContext& ctx, TKivSpeedButton&) {
-  PresetAnalyzer();  // the remote reset's preset too
+  ctx.Analyzer().Preset();  // the remote reset's preset too
   Page(ctx, PageId::bbMain).SetTopmost(true);
 }
 

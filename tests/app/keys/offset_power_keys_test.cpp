@@ -295,10 +295,10 @@ TEST_F(OffsetPowerKeys, SystemCorrectionSwitchesAllSixteenChannels) {
   GetRawScanRange(3).SetSystemCorrection(true);
   PressOwn(KeyId::btFactoryCalEnabled);
   EXPECT_EQ(count(), kMaxChannelCount);
-  // The services row of the remote commands is the same operation.
-  SetSystemCorrection(false);
+  // The remote command's operation is the same.
+  SetSystemCorrectionOfAllChannels(false);
   EXPECT_EQ(count(), 0);
-  SetSystemCorrection(true);
+  SetSystemCorrectionOfAllChannels(true);
   EXPECT_EQ(count(), kMaxChannelCount);
 }
 
