@@ -296,8 +296,10 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
 
   connection_ = MakeScannerConnection(scanner);
   // The analyzer session; it goes right after the window, as its channels did with the
-  // window's.
-  analyzer_ = std::make_unique<TAnalyzer>([module = scannerModule_.get()] { return module->Scanner.get(); });
+  // window's. Its channels take the program's parts and join the engine (the same objects
+  // that are installed for the channels made outside the session).
+  analyzer_ = std::make_unique<TAnalyzer>([module = scannerModule_.get()] { return module->Scanner.get(); },
+                                          ChannelSupply{channelParts_.get(), &scannerServices_->RangeHost()});
   context_.analyzer = analyzer_.get();
   context_.engine = scannerModule_.get();
   context_.kits = calKits_.get();

@@ -24,6 +24,7 @@
 #include "model/plain_trace.h"
 #include "platform/event_loop.h"
 #include "platform/poll_event_loop.h"
+#include "support/scoped_install.h"
 
 namespace orbel::test {
 namespace {
@@ -173,13 +174,12 @@ public:
 
 TEST_F(MainWindowLifeCycle, ThePresetEndsTheStandardsMeasurementAndClearsEveryChannelsStandards) {
   CountingCalParts parts;
-  InstallChannelParts(&parts);
+  ScopedInstall partsSeam{InstallChannelParts, &parts};
   CalMeasureState cal;
   InstallCalMeasureState(&cal);
   struct Uninstall {
     ~Uninstall() {
       InstallCalMeasureState(nullptr);
-      InstallChannelParts(nullptr);
     }
   } uninstall;
   auto main = Make();

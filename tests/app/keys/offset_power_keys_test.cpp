@@ -26,6 +26,7 @@
 #include "model/model_limits.h"
 #include "model/scan_range.h"
 #include "support/app/keyed_main_window.h"
+#include "support/scoped_install.h"
 #include "support/temp_dir.h"
 
 namespace orbel::test {
@@ -46,13 +47,9 @@ class OffsetPowerKeys : public KeyedMainWindow {
 protected:
   OffsetPowerKeys() {
     SetMessageBoxPresenter(&boxes);
-    InstallPowerMeter(&meter);
-    InstallCalMeasureState(&state);
   }
   ~OffsetPowerKeys() override {
     if (state.State == 1) EndCalSweep(state);
-    InstallCalMeasureState(nullptr);
-    InstallPowerMeter(nullptr);
     SetMessageBoxPresenter(nullptr);
   }
 
@@ -99,7 +96,9 @@ protected:
 
   RecordingBoxes boxes;
   TPowerMeter meter;
+  ScopedInstall meterSeam{InstallPowerMeter, &meter};
   CalMeasureState state;
+  ScopedInstall stateSeam{InstallCalMeasureState, &state};
   std::vector<Request> requests;
 };
 
