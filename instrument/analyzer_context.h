@@ -7,7 +7,7 @@
 
 namespace orbel {
 
-class CalMeasureState;
+struct CalMeasureState;
 class CalService;
 class ChannelViews;
 class MessageBoxPresenter;

@@ -6,7 +6,7 @@
 
 namespace orbel {
 
-class CalMeasureState;
+struct CalMeasureState;
 class CalService;
 class ServiceAccess;
 class TAnalyzer;
