@@ -322,7 +322,8 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
     analyzer_->ChangeChannelLayout(0);
     analyzer_->SetActiveChannel(0);
     servers_->StartupEnded();
-    automation_ = std::make_unique<automation::AutomationServer>(loop, frontEnd_.automationStarted, frontEnd_.terminate);
+    automation_ = std::make_unique<automation::AutomationServer>(loop, frontEnd_.automationStarted, frontEnd_.terminate,
+                                                                 &context_);
     return;
   }
   MainWindowModules modules;
@@ -378,7 +379,8 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
     InstallCalService(nullptr);
   });
 
-  automation_ = std::make_unique<automation::AutomationServer>(loop, frontEnd_.automationStarted, frontEnd_.terminate);
+  automation_ = std::make_unique<automation::AutomationServer>(loop, frontEnd_.automationStarted, frontEnd_.terminate,
+                                                                 &context_);
 }
 
 ProgramModules::~ProgramModules() {
