@@ -68,6 +68,9 @@ AnalyzerContext ComposeContext(const MainWindowModules& modules, TAnalyzer& anal
   context.analyzer = &analyzer;
   if (!context.kits) context.kits = modules.calKits;
   if (!context.powerMeter) context.powerMeter = modules.powerMeter;
+  if (!context.channelStore) context.channelStore = modules.channelStore;
+  if (!context.ecal) context.ecal = modules.ecal;
+  if (!context.ecalModules) context.ecalModules = modules.ecalModules;
   return context;
 }
 

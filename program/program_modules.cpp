@@ -304,6 +304,12 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
   context_.engine = scannerModule_.get();
   context_.kits = calKits_.get();
   context_.powerMeter = powerMeter_.get();
+  context_.channels = analyzer_.get();
+  context_.calMeasure = calMeasure_.get();
+  context_.channelStore = channelStore_.get();
+  context_.calService = service_.get();
+  context_.ecal = ecal_.get();
+  context_.ecalModules = ecalModules_.get();
   context_.messageBoxes = frontEnd_.messageBoxes;
   context_.clock = &platform::InstalledSystemClock();
   context_.dataRoot = GetDataRoot();
