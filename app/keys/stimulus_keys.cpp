@@ -310,8 +310,8 @@ void btCorrectionClick(const KeyContext&, TKivSpeedButton&) { Range().SetCorrect
 void btCalTriggerSourceClick(const KeyContext&, TKivSpeedButton&) {
   Range().SetCalTrigSource(Range().CalTrigSource == kCalTrigSystem ? kCalTrigFreeRun : kCalTrigSystem);
 }
-void btSaveChanCalClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().btSaveChanCalClick(); }
-void btRecallChanCalClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().btRecallChanCalClick(); }
+void btSaveChanCalClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Calibration().SaveChannelCalibrationKey(); }
+void btRecallChanCalClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Calibration().RecallChannelCalibrationKey(); }
 void btAutoSelectZ0Click(const KeyContext&, TKivSpeedButton&) { Kits().SetAutoSelectZ0(!Kits().AutoSelectZ0); }
 
 template <int Port>
