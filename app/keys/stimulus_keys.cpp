@@ -308,8 +308,8 @@ void btCorrectionClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().Se
 void btCalTriggerSourceClick(const KeyContext& ctx, TKivSpeedButton&) {
   ctx.Range().SetCalTrigSource(ctx.Range().CalTrigSource == kCalTrigSystem ? kCalTrigFreeRun : kCalTrigSystem);
 }
-void btSaveChanCalClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().btSaveChanCalClick(); }
-void btRecallChanCalClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().btRecallChanCalClick(); }
+void btSaveChanCalClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Calibration().SaveChannelCalibrationKey(); }
+void btRecallChanCalClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Calibration().RecallChannelCalibrationKey(); }
 void btAutoSelectZ0Click(const KeyContext& ctx, TKivSpeedButton&) { Kits(ctx).SetAutoSelectZ0(!Kits(ctx).AutoSelectZ0); }
 
 template <int Port>
