@@ -16,6 +16,7 @@
 #include "model/channel.h"
 #include "model/scan_range.h"
 #include "platform/fpga/emulator/wave_model.h"
+#include "support/scoped_install.h"
 #include "support/sweep/measuring_channel.h"
 #include "support/sweep/swept_channels.h"
 #include "trace/trace.h"
@@ -32,7 +33,7 @@ double S21Db(double f) { return 20 * std::log10(std::abs(emu::BandPassFilter(f)[
 
 TEST(ChannelWindowEndToEnd, TheS21CurveIsHighestInThePeaksColumnWhereTheMaximumMarkerStands) {
   TraceChannelParts parts;
-  InstallChannelParts(&parts);
+  ScopedInstall partsSeam{InstallChannelParts, &parts};
   {
     SweptChannels s(SweepBackend::EmulatedModule);
     ASSERT_TRUE(s.Command("tables neutral"));
@@ -93,7 +94,6 @@ TEST(ChannelWindowEndToEnd, TheS21CurveIsHighestInThePeaksColumnWhereTheMaximumM
     EXPECT_EQ(d.StimulusToX(t, m.GetStimulus()), peakColumn) << "the marker stands on the peak";
     InstallChannelViews(nullptr);
   }
-  InstallChannelParts(nullptr);
 }
 
 }  // namespace

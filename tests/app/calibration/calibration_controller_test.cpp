@@ -23,6 +23,7 @@
 #include "platform/poll_event_loop.h"
 #include "support/calkit/emulated_cal_host.h"
 #include "support/calkit/solt_kit.h"
+#include "support/scoped_install.h"
 #include "support/sweep/swept_channels.h"
 #include "sweep/scanner/scanner_module.h"
 #include "trace/trace.h"
@@ -59,7 +60,6 @@ class CalKeys : public ::testing::Test {
 protected:
   CalKeys() {
     platform::installMainLoop(&loop);
-    InstallChannelParts(&parts);
     for (int slot : {kSlotA, kSlotB}) kits.GetKit(slot).Reset();
     for (const auto& [name, keyNames] : kPages) {
       auto page = std::make_unique<TKivButtonBar>();
@@ -74,7 +74,6 @@ protected:
     if (main) main->Shutdown();
     main.reset();
     InstallScannerModule(nullptr);
-    InstallChannelParts(nullptr);
     platform::installMainLoop(nullptr);
   }
 
@@ -109,6 +108,7 @@ protected:
   platform::PollEventLoop loop{platform::PollEventLoop::ClockKind::Manual};
   CalDataChannelParts calDataParts;
   TraceChannelParts parts{&calDataParts};
+  ScopedInstall partsSeam{InstallChannelParts, &parts};
   TCalKitsDM kits;
   TControlContainer panel;
   std::map<std::string, std::unique_ptr<TKivButtonBar>> pages;
@@ -213,8 +213,8 @@ TEST_F(CalKeys, TheSubPagesCheckWhatIsMeasuredAndTheInformationPanelShowsItsRang
   Cal().PutOpenData(0, range, data, 2);
   Cal().PutLoadData(0, range, 3, data, 0);
 
-  m.CalKeys() = {};  // the open at port 1
-  m.SyncSubclassKeys();
+  m.Calibration().CalKeys() = {};  // the open at port 1
+  m.Calibration().SyncSubclassKeys();
   const TSubclassInfo& info = m.Cellar().Editors().SubclassInfo1;
   for (int i = 0; i < kKitSubclasses; ++i) {
     SCOPED_TRACE(i);
@@ -226,15 +226,15 @@ TEST_F(CalKeys, TheSubPagesCheckWhatIsMeasuredAndTheInformationPanelShowsItsRang
   }
   EXPECT_NE(info.Grid().Cell(3, 2), info.Grid().Cell(3, 4)) << "each subclass its own part of the sweep";
 
-  m.CalKeys().CalClass = 2;
-  m.SyncSlidingLoadKeys();
+  m.Calibration().CalKeys().CalClass = 2;
+  m.Calibration().SyncSlidingLoadKeys();
   for (int i = 0; i < kSlidingPositions; ++i) EXPECT_EQ(Page("bbSlidingLoad").GetButton(i)->Checked(), i == 3) << i;
 
   // Ports that form no pair for a pair class check nothing and raise nothing.
-  m.CalKeys() = {.CalClass = 7, .CalPort = 0, .CalOtherPort = 0, .CalThruMode = 2};
-  m.SyncSubclassKeys();
-  m.SyncTRLMatchKeys();
-  m.SyncSlidingLoadKeys();
+  m.Calibration().CalKeys() = {.CalClass = 7, .CalPort = 0, .CalOtherPort = 0, .CalThruMode = 2};
+  m.Calibration().SyncSubclassKeys();
+  m.Calibration().SyncTRLMatchKeys();
+  m.Calibration().SyncSlidingLoadKeys();
   EXPECT_FALSE(Page("bbSubclass").GetButton(0)->Checked());
   EXPECT_FALSE(Key("btTRLMatchFwd").Checked());
 
@@ -245,11 +245,11 @@ TEST_F(CalKeys, TheSubPagesCheckWhatIsMeasuredAndTheInformationPanelShowsItsRang
   shortPage.Loaded();
   m.Keys().AddPage("bbSubclass", shortPage);
   m.Keys().AddPage("bbSlidingLoad", shortPage);
-  m.CalKeys() = {};
-  m.SyncSubclassKeys();
+  m.Calibration().CalKeys() = {};
+  m.Calibration().SyncSubclassKeys();
   EXPECT_TRUE(shortPage.GetButton(0)->Checked());
-  m.CalKeys().CalClass = 2;
-  m.SyncSlidingLoadKeys();
+  m.Calibration().CalKeys().CalClass = 2;
+  m.Calibration().SyncSlidingLoadKeys();
   EXPECT_FALSE(shortPage.GetButton(0)->Checked());
   m.Keys().AddPage("bbSubclass", Page("bbSubclass"));
   m.Keys().AddPage("bbSlidingLoad", Page("bbSlidingLoad"));
@@ -266,10 +266,10 @@ TEST_F(CalKeys, TheSlidingLoadPageOfATrlLineAlsoSyncsTheMatchDirections) {
   const TScanRange& range = GetActiveScanRange();
   Cal().Standards().Get(PairKey(StdClass::TRLLineTrans, 1, 0)).StoreVector(0, range, 0, DataVector(static_cast<std::size_t>(range.Count())), match, kit);
   Page("bbSlidingLoad").SetTopmost(true);
-  m.CalKeys() = {.CalClass = 2};
+  m.Calibration().CalKeys() = {.CalClass = 2};
   m.SyncSoftKeys();
   EXPECT_FALSE(Key("btTRLMatchFwd").Checked());
-  m.CalKeys() = {.CalClass = 7, .CalPort = 0, .CalOtherPort = 1, .CalThruMode = 0};
+  m.Calibration().CalKeys() = {.CalClass = 7, .CalPort = 0, .CalOtherPort = 1, .CalThruMode = 0};
   m.SyncSoftKeys();
   EXPECT_TRUE(Key("btTRLMatchFwd").Checked());
   EXPECT_FALSE(Key("btTRLMatchRvs").Checked());
@@ -324,7 +324,7 @@ TEST_F(CalKeys, TheKitAndStandardPagesFollowTheEditorsRows) {
   MainWindowEditors& e = m.Cellar().Editors();
   // The kit list opens on the selected kit.
   EXPECT_EQ(e.CalKitsEdit1.GetCurrentKit(), kSlotA);
-  EXPECT_EQ(m.SelectedKit(), &kit);
+  EXPECT_EQ(m.Calibration().SelectedKit(), &kit);
   EXPECT_EQ(Page("bbCalKitsEdit").TopButton().SubCaption(), "Kit A");
   EXPECT_TRUE(Key("btCalKitSelect").Checked());
   EXPECT_TRUE(Key("btCopyAllSTDs").Enabled());
@@ -341,7 +341,7 @@ TEST_F(CalKeys, TheKitAndStandardPagesFollowTheEditorsRows) {
   // The data-based standard's row.
   e.CalStdsEdit1.Grid().MoveTo(1, data + e.CalStdsEdit1.Grid().FixedRows());
   e.CalStdsEdit1.OnRowChange();
-  EXPECT_EQ(m.SelectedStandard(), &kit.GetStd(data));
+  EXPECT_EQ(m.Calibration().SelectedStandard(), &kit.GetStd(data));
   EXPECT_TRUE(Key("btStdDataEdit").Enabled());
   EXPECT_TRUE(Key("btStdDataClear").Enabled());
   EXPECT_TRUE(Key("btStdReversePorts").Enabled());
@@ -355,7 +355,7 @@ TEST_F(CalKeys, TheKitAndStandardPagesFollowTheEditorsRows) {
   EXPECT_FALSE(Key("btCalKitSelect").Checked());
   EXPECT_FALSE(Key("btCopyAllSTDs").Enabled());
   // Its standards row names no standard (the slot is empty): the standard keys show nothing.
-  EXPECT_EQ(m.SelectedStandard(), nullptr);
+  EXPECT_EQ(m.Calibration().SelectedStandard(), nullptr);
   for (const char* k : {"btStdDataEdit", "btDeleteSTD", "btCopySTD", "btStdDataClear", "btStdReversePorts",
                         "btStdDataDelLine"})
     EXPECT_FALSE(Key(k).Enabled()) << k;
@@ -374,7 +374,7 @@ TEST_F(CalKeys, AStandardClearedWhileItsPageIsShownLeavesItsKeysEmptyAndDisabled
   ASSERT_TRUE(Key("btDeleteSTD").Enabled());
   // As a remote command clears the kit's standards: the kit's change event refills the pages.
   kit.ClearStds(true);
-  EXPECT_EQ(m.SelectedStandard(), nullptr);
+  EXPECT_EQ(m.Calibration().SelectedStandard(), nullptr);
   EXPECT_FALSE(Key("btDeleteSTD").Enabled());
   EXPECT_FALSE(Key("btStdDataEdit").Enabled());
   EXPECT_FALSE(Key("btStdDataDelLine").Enabled());
@@ -454,8 +454,8 @@ TEST(CalKeysOnModule, StandardsMeasuredInTurnCheckTheirSubclassAndFillTheInforma
     ASSERT_TRUE(h.RunMeasurement());
     ASSERT_FALSE(h.state.Failed);
     EXPECT_TRUE((h.Cal().*s.measured)(0));
-    main->CalKeys() = {.CalClass = s.stdClass};
-    main->SyncSubclassKeys();
+    main->Calibration().CalKeys() = {.CalClass = s.stdClass};
+    main->Calibration().SyncSubclassKeys();
     EXPECT_TRUE(subclass.GetButton(0)->Checked());
     EXPECT_FALSE(subclass.GetButton(1)->Checked());
     const TSubclassInfo& info = main->Cellar().Editors().SubclassInfo1;
@@ -464,7 +464,7 @@ TEST(CalKeysOnModule, StandardsMeasuredInTurnCheckTheirSubclassAndFillTheInforma
     EXPECT_FALSE(info.Grid().Cell(4, 2).empty());
   }
   // The analyzer is ready: each key names its one standard and measures it at once.
-  main->SyncCalStandardKeys();
+  main->Calibration().SyncCalStandardKeys();
   for (const char* k : f1Keys) {
     EXPECT_TRUE(main->Keys().Key(k)->Enabled()) << k;
     EXPECT_EQ(main->Keys().Key(k)->Link(), nullptr) << k;
