@@ -19,7 +19,7 @@
 #include "scpi/commands/handler_bindings.h"
 #include "scpi/commands/scan_range_bindings.h"
 #include "scpi/parser/scpi_parser.h"
-#include "scpi/session_ecal.h"
+#include "scpi/commands/session_ecal.h"
 
 namespace orbel {
 

@@ -25,7 +25,7 @@
 #include "scpi/commands/handler_bindings.h"
 #include "scpi/parser/scpi_parser.h"
 #include "scpi/commands/session_analyzer.h"
-#include "scpi/session_ecal.h"
+#include "scpi/commands/session_ecal.h"
 #include "sweep/extender_ports.h"
 #include "sweep/scanner/scanner_module.h"
 #include "sweep/verification_dates.h"

@@ -1,4 +1,4 @@
-#include "scpi/session_ecal.h"
+#include "scpi/commands/session_ecal.h"
 
 #include "calkit/ecal_front_end.h"
 #include "instrument/analyzer_context.h"
