@@ -15,7 +15,7 @@ namespace {
 bool Within(double a, double b, double e) { return std::fabs(a - b) <= e; }
 }  // namespace
 
-TStimulusRange::TStimulusRange() {
+TStimulusRange::TStimulusRange(PlanHost& host) : host_(host) {
   const ModelLimits m = CurrentModelLimits();
   FrequencyStart = m.minFrequency;
   FrequencyStop = m.maxFrequency;
@@ -30,7 +30,7 @@ TStimulusRange::TStimulusRange() {
 TStimulusRange::~TStimulusRange() = default;
 
 void TStimulusRange::FinishConstruction() {
-  RebuildPoints();
+  host_.RebuildPoints();
   PendingRebuilds = 0;
 }
 
@@ -425,6 +425,7 @@ double TStimulusRange::GetPointDelay(int i) const {
 void TStimulusRange::RecalcPointPowers() {
   for (int port = 0; port < 2; ++port)
     for (int i = 0; i < Count(); ++i) Point(i)->SourcePower[port] = GetPointPower(port, i);
+  host_.PointPowersRecalculated();
 }
 
 void TStimulusRange::RecalcPointIFBW() {
@@ -479,7 +480,7 @@ void TStimulusRange::PlanChanged(bool rebuild) {
   if (!rebuild) return Notify(kChangeSetting);
   PendingRebuilds |= kRebuildPointList;
   if (UpdateCount == 0) {
-    RebuildPoints();
+    host_.RebuildPoints();
     PendingRebuilds = 0;
     Notify(kChangePointList);
   }
@@ -519,7 +520,7 @@ void TStimulusRange::PowerPlanChanged(bool recalc) {
   if (!recalc) return Notify(kChangeSetting);
   PendingRebuilds |= kRecalcPowerPlan;
   if (UpdateCount == 0) {
-    RecalcPowerPlan();
+    host_.RecalcPowerPlan();
     PendingRebuilds &= ~std::uint32_t{kRecalcPowerPlan};
     Notify(kChangePowerPlan);
   }
@@ -532,7 +533,7 @@ void TStimulusRange::Notify(std::uint32_t flags) {
 
 void TStimulusRange::ApplyPendingChanges() {
   if (PendingRebuilds & kRebuildPointList) {
-    RebuildPoints();
+    host_.RebuildPoints();
     ChangeFlags |= kChangePointList;
   } else {
     if (PendingRebuilds & kRecalcPointPowers) {
@@ -548,7 +549,7 @@ void TStimulusRange::ApplyPendingChanges() {
       ChangeFlags |= kChangeTiming;
     }
     if (PendingRebuilds & kRecalcPowerPlan) {
-      RecalcPowerPlan();
+      host_.RecalcPowerPlan();
       ChangeFlags |= kChangePowerPlan;
     }
   }
@@ -567,6 +568,7 @@ void TStimulusRange::EndUpdate() {
 }
 
 void TStimulusRange::Changed(std::uint32_t flags) {
+  host_.PlanChanging(flags);
   if (flags & (kChangePointList | kChangeTiming)) RecalcSweepTime();
   ExtraChangeFlags = 0;
   if (OnChange) OnChange(*this);

@@ -80,9 +80,26 @@ struct PlanSettings {
   double TimingDelay = 0;
 };
 
+// What a plan asks of the range that holds its points, which it names at construction: the
+// point list, the points' words, the power plan and the power limits are that range's, and it
+// settles what a change decides before the plan's own steps and listeners.
+class PlanHost {
+public:
+  virtual void RebuildPoints() = 0;
+  // After the plan has recomputed the points' powers: the words follow them.
+  virtual void PointPowersRecalculated() = 0;
+  virtual void RecalcPowerPlan() = 0;
+  virtual double PowerMin() const = 0;
+  virtual double PowerMax() const = 0;
+  virtual void PlanChanging(std::uint32_t flags) = 0;
+
+protected:
+  ~PlanHost() = default;
+};
+
 class TStimulusRange : public PlanSettings {
 public:
-  TStimulusRange();
+  explicit TStimulusRange(PlanHost& host);
   virtual ~TStimulusRange();
   TStimulusRange(const TStimulusRange&) = delete;
   TStimulusRange& operator=(const TStimulusRange&) = delete;
@@ -149,16 +166,16 @@ public:
   // The unit of the stimulus: "dBm" for a power sweep, else "Hz" (localised).
   std::string GetStimulusUnitText() const;
 
-  // The range's own power limits (dBm).
-  virtual double GetPowerMin() const = 0;
-  virtual double GetPowerMax() const = 0;
+  // The range's own power limits (dBm), as its host sets them.
+  double GetPowerMin() const { return host_.PowerMin(); }
+  double GetPowerMax() const { return host_.PowerMax(); }
 
   // ---- per point
   double GetPointFrequency(int i) const;
   double GetPointPower(int port, int i) const;
   double GetPointIFBW(int i) const;
   double GetPointDelay(int i) const;
-  virtual void RecalcPointPowers();
+  void RecalcPointPowers();
   void RecalcPointIFBW();
   void RecalcPointDelays();
   int FindPointIndex(double x) const;
@@ -179,7 +196,8 @@ public:
   void PointDelaysChanged(bool recalc);
   void PowerPlanChanged(bool recalc);
   void Notify(std::uint32_t flags);
-  virtual void Changed(std::uint32_t flags);
+  // The host settles first, then the sweep time and the listeners.
+  void Changed(std::uint32_t flags);
 
   // ---- segment table
   void SetDefaultSegments();
@@ -250,10 +268,6 @@ public:
   int ChannelIndex = 0;
 
 protected:
-  // The point list, the power plan and the power limits belong to the scan ranges.
-  virtual void RebuildPoints() = 0;
-  virtual void RecalcPowerPlan() = 0;
-
   // The point list in sweep order. The points themselves are stored by the most derived
   // range, in one array of its point type; the list points into it.
   std::vector<TStimulusPoint*> points_;
@@ -266,6 +280,7 @@ protected:
   void SwapPointList(TStimulusRange& other) { points_.swap(other.points_); }
 
 private:
+  PlanHost& host_;
   // Index of the segment that holds point i and the offset within it; -1 beyond the table.
   // A binary search over the rows' first point indexes, so rebuilding a plan of many rows
   // stays linear in its points.
