@@ -444,7 +444,7 @@ void TMain::SetMainKeyModelName() {
 }
 
 void TMain::RefreshDeviceReadoutKeys() {
-  SyncCalStandardKeys();
+  calibration_->SyncCalStandardKeys();
   SyncPortExtensionKeys();
   ECalChanged();
   IcmConfigChanged();

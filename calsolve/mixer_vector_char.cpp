@@ -18,7 +18,7 @@
 #include "model/channel.h"
 #include "model/correction_tables.h"
 #include "model/scan_range.h"
-#include "trace/touchstone_write.h"
+#include "trace/export/touchstone_write.h"
 
 #include <cmath>
 #include <filesystem>

@@ -33,7 +33,11 @@ std::string NotDefined() { return TranslateText("Not Def"); }
 
 }  // namespace
 
-TChannel::TChannel(TObject* owner, ChannelWindow* window) : TFContainer(owner), window_(window) {
+TChannel::TChannel(TObject* owner, ChannelWindow* window, ChannelSupply supply)
+    : TFContainer(owner),
+      window_(window),
+      parts_(supply.parts ? supply.parts : &InstalledChannelParts()),
+      host_(supply.host ? supply.host : InstalledScanRangeHost()) {
   CableName = NotDefined();
   ScanRange = std::make_unique<TScanRange>();
   ScanRange->OnStimulusChange = [this](TStimulusRange&, std::uint32_t flags) { StimulusChanged(flags); };
@@ -44,13 +48,12 @@ TChannel::TChannel(TObject* owner, ChannelWindow* window) : TFContainer(owner), 
   ScanRange->OnOffsetAdjustRequest = [this] {
     if (window_) window_->ScheduleOffsetAdjust();
   };
-  if (ScanRangeHost* host = InstalledScanRangeHost()) host->AddRange(*ScanRange);
-  const ChannelParts& parts = InstalledChannelParts();
-  CalData = parts.CreateCalData(*this);
+  if (host_) host_->AddRange(*ScanRange);
+  CalData = parts_->CreateCalData(*this);
   CalData->OnChange = [this] { Changed(); };
   AddTrace(kMeasSParameter, 0, 0);
   AutoExtension = std::make_unique<TAutoExtensionExecutor>(*this);
-  OffsetAdjust = parts.CreateOffsetAdjust(*this);
+  OffsetAdjust = parts_->CreateOffsetAdjust(*this);
 }
 
 TChannel::~TChannel() {
@@ -60,7 +63,7 @@ TChannel::~TChannel() {
   OffsetAdjust.reset();
   AutoExtension.reset();
   Clear();
-  if (ScanRangeHost* host = InstalledScanRangeHost()) host->RemoveRange(*ScanRange);
+  if (host_) host_->RemoveRange(*ScanRange);
   ScanRange.reset();
   CalData.reset();
 }
@@ -69,7 +72,7 @@ TChannel::~TChannel() {
 
 ChannelTrace& TChannel::AddTrace(int kind, int receiver, int source) {
   ChannelTrace* active = TraceCount() > 0 ? &ActiveTrace() : nullptr;
-  ChannelTrace& t = InstalledChannelParts().CreateTrace(*this, kind, receiver, source);
+  ChannelTrace& t = parts_->CreateTrace(*this, kind, receiver, source);
   if (active) {
     ChannelMarkerSet& to = t.Markers();
     ChannelMarkerSet& from = active->Markers();

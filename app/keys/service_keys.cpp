@@ -47,104 +47,103 @@ constexpr const char* kFactoryReportFilter = "Factory Test Files (*.fct)|*.fct|A
 // the channel prepared.
 constexpr int kVcoTablesFamily = 23;
 
-ServiceAccess& Service() { return InstalledServiceAccess(); }
-const ServiceAdjustments& Settings() { return Service().Adjustments(); }
+const ServiceAdjustments& Settings(const KeyContext& ctx) { return ctx.Service().Adjustments(); }
 TDevice& Device() { return TDevice::Instance(); }
 
-TPowerMeter& PowerMeter() {
-  TPowerMeter* meter = InstalledPowerMeter();
+TPowerMeter& PowerMeter(const KeyContext& ctx) {
+  TPowerMeter* meter = ctx.PowerMeter();
   if (!meter) throw NoPowerMeter();
   return *meter;
 }
 
-TKivButtonBar& Page(TMain& main, PageId id) { return main.SoftKeyPages().Page(id); }
+TKivButtonBar& Page(const KeyContext& ctx, PageId id) { return ctx.Main().SoftKeyPages().Page(id); }
 // The full calibration pages return to the page given once their calibration is done.
-void ReturnCalPagesTo(TMain& main, PageId to, bool bothPages) {
-  Page(main, PageId::bbF1).TopButton().SetLink(&Page(main, to));
-  if (bothPages) Page(main, PageId::bbF2).TopButton().SetLink(&Page(main, to));
+void ReturnCalPagesTo(const KeyContext& ctx, PageId to, bool bothPages) {
+  Page(ctx, PageId::bbF1).TopButton().SetLink(&Page(ctx, to));
+  if (bothPages) Page(ctx, PageId::bbF2).TopButton().SetLink(&Page(ctx, to));
 }
 
 // ---- toggles, port switches and procedures of the service object
 
 template <bool ServiceAdjustments::*Field, void (ServiceAccess::*Setter)(bool)>
-void ServiceToggle(TMain&, TKivSpeedButton&) {
-  (Service().*Setter)(!(Settings().*Field));
+void ServiceToggle(const KeyContext& ctx, TKivSpeedButton&) {
+  (ctx.Service().*Setter)(!(Settings(ctx).*Field));
 }
 
 template <int ServiceAdjustments::*Field, void (ServiceAccess::*Setter)(int)>
-void ServicePortSwitch(TMain&, TKivSpeedButton&) {
-  (Service().*Setter)(Settings().*Field + 1);
+void ServicePortSwitch(const KeyContext& ctx, TKivSpeedButton&) {
+  (ctx.Service().*Setter)(Settings(ctx).*Field + 1);
 }
 
 template <void (ServiceAccess::*Procedure)()>
-void ServiceProcedure(TMain&, TKivSpeedButton&) {
-  (Service().*Procedure)();
+void ServiceProcedure(const KeyContext& ctx, TKivSpeedButton&) {
+  (ctx.Service().*Procedure)();
 }
 
 // ---- value keys of the service object
 
 template <int ServiceAdjustments::*Field>
-double ServiceIntGet(TMain&, TKivEditButton&) {
-  return Settings().*Field;
+double ServiceIntGet(const KeyContext& ctx, TKivEditButton&) {
+  return Settings(ctx).*Field;
 }
 template <double ServiceAdjustments::*Field>
-double ServiceDoubleGet(TMain&, TKivEditButton&) {
-  return Settings().*Field;
+double ServiceDoubleGet(const KeyContext& ctx, TKivEditButton&) {
+  return Settings(ctx).*Field;
 }
 
 // The setters clamp where their setting has a range; the typed value is first held to it so
 // that the conversion is defined.
 template <void (ServiceAccess::*Setter)(int), int Lo = std::numeric_limits<int>::min(),
           int Hi = std::numeric_limits<int>::max()>
-void ServiceIntSet(TMain&, TKivEditButton&, double value) {
-  if (const std::optional<int> v = TypedInteger<int>(value, Lo, Hi)) (Service().*Setter)(*v);
+void ServiceIntSet(const KeyContext& ctx, TKivEditButton&, double value) {
+  if (const std::optional<int> v = TypedInteger<int>(value, Lo, Hi)) (ctx.Service().*Setter)(*v);
 }
 template <void (ServiceAccess::*Setter)(double)>
-void ServiceDoubleSet(TMain&, TKivEditButton&, double value) {
-  if (!std::isnan(value)) (Service().*Setter)(value);
+void ServiceDoubleSet(const KeyContext& ctx, TKivEditButton&, double value) {
+  if (!std::isnan(value)) (ctx.Service().*Setter)(value);
 }
 
 // One step of the given size per step count.
 template <int Tenths>
-void StepBy(TMain&, TKivEditButton&, double& value, int rate) {
+void StepBy(const KeyContext&, TKivEditButton&, double& value, int rate) {
   RoundToStepKept(value, rate * Tenths / 10.0);
 }
-void StepByHundredths(TMain&, TKivEditButton&, double& value, int rate) { RoundToStepKept(value, rate * 0.01); }
+void StepByHundredths(const KeyContext&, TKivEditButton&, double& value, int rate) { RoundToStepKept(value, rate * 0.01); }
 
 // ---- factory and adapter calibrations
 
-void btFactoryF1CalClick(TMain& main, TKivSpeedButton&) {
-  Service().BeginSystemCal();
-  ReturnCalPagesTo(main, PageId::bbPortCal, true);
+void btFactoryF1CalClick(const KeyContext& ctx, TKivSpeedButton&) {
+  ctx.Service().BeginSystemCal();
+  ReturnCalPagesTo(ctx, PageId::bbPortCal, true);
 }
 template <void (ServiceAccess::*Write)()>
-void WriteSystemCalClick(TMain& main, TKivSpeedButton&) {
-  (Service().*Write)();
-  ReturnCalPagesTo(main, PageId::bbCalibration, true);
+void WriteSystemCalClick(const KeyContext& ctx, TKivSpeedButton&) {
+  (ctx.Service().*Write)();
+  ReturnCalPagesTo(ctx, PageId::bbCalibration, true);
 }
 
-void btAdapterCalibrateClick(TMain& main, TKivSpeedButton&) {
-  Service().BeginAdapterCal();
-  ReturnCalPagesTo(main, PageId::bbAdapterMeasure, false);
+void btAdapterCalibrateClick(const KeyContext& ctx, TKivSpeedButton&) {
+  ctx.Service().BeginAdapterCal();
+  ReturnCalPagesTo(ctx, PageId::bbAdapterMeasure, false);
 }
-void bbAdapterMeasureTopButtonClick(TMain& main, TKivButtonBar&) {
-  Service().EndAdapterCal();
-  ReturnCalPagesTo(main, PageId::bbCalibration, false);
+void bbAdapterMeasureTopButtonClick(const KeyContext& ctx, TKivButtonBar&) {
+  ctx.Service().EndAdapterCal();
+  ReturnCalPagesTo(ctx, PageId::bbCalibration, false);
 }
-void btAdapterApplySaveClick(TMain& main, TKivSpeedButton&) {
-  const std::optional<std::string> path = main.ChooseKeyFile(true, DataFolder::Touchstone, kTwoPortFilter, "s2p");
+void btAdapterApplySaveClick(const KeyContext& ctx, TKivSpeedButton&) {
+  const std::optional<std::string> path = ctx.Main().ChooseKeyFile(true, DataFolder::Touchstone, kTwoPortFilter, "s2p");
   if (!path) return;
-  Service().SaveAdapterFile(*path);
+  ctx.Service().SaveAdapterFile(*path);
   SaveHistoryFolder(DataFolder::Touchstone, *path);
 }
 
-void btPowerAdapterClick(TMain&, TKivSpeedButton&) {
-  TPowerMeter& meter = PowerMeter();
+void btPowerAdapterClick(const KeyContext& ctx, TKivSpeedButton&) {
+  TPowerMeter& meter = PowerMeter(ctx);
   meter.SetAdapterEnabled(!meter.AdapterEnabled());
 }
-void btPowerAdapterFileClick(TMain& main, TKivSpeedButton&) {
-  TPowerMeter& meter = PowerMeter();
-  const std::optional<std::string> path = main.ChooseKeyFile(false, DataFolder::Touchstone, kTwoPortFilter, nullptr);
+void btPowerAdapterFileClick(const KeyContext& ctx, TKivSpeedButton&) {
+  TPowerMeter& meter = PowerMeter(ctx);
+  const std::optional<std::string> path = ctx.Main().ChooseKeyFile(false, DataFolder::Touchstone, kTwoPortFilter, nullptr);
   if (!path) return;
   meter.LoadAdapterFile(*path);
   SaveHistoryFolder(DataFolder::Touchstone, *path);
@@ -152,12 +151,12 @@ void btPowerAdapterFileClick(TMain& main, TKivSpeedButton&) {
 
 // ---- VCO calibration
 
-void btVCOCalibrateAutoClick(TMain& main, TKivSpeedButton&) {
-  main.RunFrequencyAlignment();
-  RequiredScanner().Restart();
+void btVCOCalibrateAutoClick(const KeyContext& ctx, TKivSpeedButton&) {
+  ctx.Main().RunFrequencyAlignment();
+  ctx.RequiredEngine().Restart();
 }
 
-void btVCOCalibrateResetClick(TMain&, TKivSpeedButton&) {
+void btVCOCalibrateResetClick(const KeyContext&, TKivSpeedButton&) {
   if (Device().HardwareFamily == kVcoTablesFamily)
     if (TSynt7614* synt = EngineSynt7614()) synt->ResetVcoCalTables();
   RebuildAllSweeps();
@@ -165,17 +164,17 @@ void btVCOCalibrateResetClick(TMain&, TKivSpeedButton&) {
 
 // The manual RF (1) and LO (2) modes of family 23 look at the synthesizer through three
 // receivers of the active channel, over the band the VCO covers.
-void PrepareVcoManualChannel(int mode) {
+void PrepareVcoManualChannel(const KeyContext& ctx, int mode) {
   struct TraceRow {
     int kind, receive, source;
     double scale;
   };
   const TraceRow rows[] = {{kMeasTestWave, 0, 0, 20}, {kMeasTestWave, 1, 0, 1}, {kMeasRefWave, 0, 0, 50}};
   constexpr int kFormatReal = 6, kFormatImaginary = 7;
-  TChannel& channel = GetActiveChannel();
+  TChannel& channel = ctx.ActiveChannel();
   if (channel.TraceCount() < 3) channel.SetTraceCount(3);
   for (int i = 0; i < 3; ++i) {
-    TTrace& trace = GetActiveChannelTrace(i);
+    TTrace& trace = AsTrace(channel.Trace(i));
     const TraceRow& r = rows[i];
     trace.SetMeasParameter(r.kind, r.receive, r.source);
     trace.Scales().SetFormat(mode == 1 ? kFormatImaginary : kFormatReal);
@@ -184,7 +183,7 @@ void PrepareVcoManualChannel(int mode) {
     trace.Scales().SetRefValue(0);
   }
   const double ifFrequency = Device().IfFrequency;
-  TScanRange& range = GetActiveScanRange();
+  TScanRange& range = ctx.Range();
   range.SetSweepStart(mode == 1 ? 7.5e9 : 7.5e9 - (ifFrequency - 1));
   range.SetSweepStop(mode == 1 ? 15e9 - 1 : 15e9 - ifFrequency);
   range.SetPointDelay(0.001);
@@ -193,105 +192,105 @@ void PrepareVcoManualChannel(int mode) {
   range.SetReverseSweep(true);
 }
 
-void btVCOCalibrate1Click(TMain&, TKivSpeedButton& key) {
+void btVCOCalibrate1Click(const KeyContext& ctx, TKivSpeedButton& key) {
   const int mode = key.Ordinal();
-  if (mode != 0 && Device().HardwareFamily == kVcoTablesFamily) PrepareVcoManualChannel(mode);
-  RequiredScanner().SetVcoCalMode(mode);
+  if (mode != 0 && Device().HardwareFamily == kVcoTablesFamily) PrepareVcoManualChannel(ctx, mode);
+  ctx.RequiredEngine().SetVcoCalMode(mode);
 }
 
-TSynthModel* EngineModel() {
-  TScanner* engine = InstalledScanner();
+TSynthModel* EngineModel(const KeyContext& ctx) {
+  TScanner* engine = ctx.Engine();
   return engine ? engine->Model() : nullptr;
 }
-double VCOCalNumGet(TMain&, TKivEditButton&) { return GetSelectedVco(EngineModel()); }
-void VCOCalNumSet(TMain& main, TKivEditButton&, double value) {
-  if (!SetSelectedVco(EngineModel(), value)) return;
-  GetActiveScanRange().PlanChanged(true);
-  main.RequestRefresh();
+double VCOCalNumGet(const KeyContext& ctx, TKivEditButton&) { return GetSelectedVco(EngineModel(ctx)); }
+void VCOCalNumSet(const KeyContext& ctx, TKivEditButton&, double value) {
+  if (!SetSelectedVco(EngineModel(ctx), value)) return;
+  ctx.Range().PlanChanged(true);
+  ctx.Main().RequestRefresh();
 }
-void VCOCalNumIncrement(TMain&, TKivEditButton&, double& value, int rate) { value += rate; }
+void VCOCalNumIncrement(const KeyContext&, TKivEditButton&, double& value, int rate) { value += rate; }
 
 // ---- test reports
 
-void btPerfTypeClick(TMain& main, TKivSpeedButton&) { main.SetPerformanceTestType(!main.PerfTestPrimary()); }
+void btPerfTypeClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().SetPerformanceTestType(!ctx.Main().PerfTestPrimary()); }
 
 // The report forms come with the verification tools; a chosen file's folder is kept already.
-void OpenReport(TMain& main, const char* form, const char* filter) {
-  const std::optional<std::string> path = main.ChooseKeyFile(false, DataFolder::PerformanceTest, filter, nullptr);
+void OpenReport(const KeyContext& ctx, const char* form, const char* filter) {
+  const std::optional<std::string> path = ctx.Main().ChooseKeyFile(false, DataFolder::PerformanceTest, filter, nullptr);
   if (!path) return;
-  OpenForm(main, form, FormShow::Modal);
+  OpenForm(ctx.Main(), form, FormShow::Modal);
   SaveHistoryFolder(DataFolder::PerformanceTest, *path);
 }
-void btNewPerfReportClick(TMain& main, TKivSpeedButton&) { OpenForm(main, "TPerformanceTest", FormShow::Modal); }
-void btOpenPerfReportClick(TMain& main, TKivSpeedButton&) {
+void btNewPerfReportClick(const KeyContext& ctx, TKivSpeedButton&) { OpenForm(ctx.Main(), "TPerformanceTest", FormShow::Modal); }
+void btOpenPerfReportClick(const KeyContext& ctx, TKivSpeedButton&) {
   const int family = Device().HardwareFamily;
   if (family == 3 || family == 4) {
-    OpenForm(main, "TPerformanceTest", FormShow::Modal);
+    OpenForm(ctx.Main(), "TPerformanceTest", FormShow::Modal);
     return;
   }
-  OpenReport(main, "TPerformanceTest", kPerfReportFilter);
+  OpenReport(ctx, "TPerformanceTest", kPerfReportFilter);
 }
-void btNewFactoryTestClick(TMain& main, TKivSpeedButton&) { OpenForm(main, "TFactoryTest", FormShow::Modal); }
-void btOpenFactoryTestClick(TMain& main, TKivSpeedButton&) { OpenReport(main, "TFactoryTest", kFactoryReportFilter); }
+void btNewFactoryTestClick(const KeyContext& ctx, TKivSpeedButton&) { OpenForm(ctx.Main(), "TFactoryTest", FormShow::Modal); }
+void btOpenFactoryTestClick(const KeyContext& ctx, TKivSpeedButton&) { OpenReport(ctx, "TFactoryTest", kFactoryReportFilter); }
 
-void btVoltmeterCalClick(TMain& main, TKivSpeedButton&) { OpenForm(main, "TVoltmeterCal", FormShow::Modal); }
-void btNeedleTestClick(TMain& main, TKivSpeedButton&) { OpenForm(main, "TNeedleTest", FormShow::Modal); }
-void btAboutClick(TMain& main, TKivSpeedButton&) { main.ShowAbout(); }
-void btRemoteState1Click(TMain& main, TKivSpeedButton&) { main.SetRemoteState(0); }
+void btVoltmeterCalClick(const KeyContext& ctx, TKivSpeedButton&) { OpenForm(ctx.Main(), "TVoltmeterCal", FormShow::Modal); }
+void btNeedleTestClick(const KeyContext& ctx, TKivSpeedButton&) { OpenForm(ctx.Main(), "TNeedleTest", FormShow::Modal); }
+void btAboutClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().ShowAbout(); }
+void btRemoteState1Click(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().SetRemoteState(0); }
 
 // ---- frequency extender
 
 // "Custom" (position 5) runs the extender's set-up dialog through the device.
-void btFreqExtender1Click(TMain&, TKivSpeedButton& key) { Device().SetFreqExtType(key.Ordinal()); }
-void btFreqExtPowerDefaultClick(TMain&, TKivSpeedButton&) { Device().SetFreqExtDefaults(); }
+void btFreqExtender1Click(const KeyContext&, TKivSpeedButton& key) { Device().SetFreqExtType(key.Ordinal()); }
+void btFreqExtPowerDefaultClick(const KeyContext&, TKivSpeedButton&) { Device().SetFreqExtDefaults(); }
 
 template <auto Field>
-double DeviceGet(TMain&, TKivEditButton&) {
+double DeviceGet(const KeyContext&, TKivEditButton&) {
   return Device().*Field;
 }
 // The device's setters clamp to the model's extender limits (a NaN to the lower one).
 template <auto Setter>
-void DeviceSet(TMain&, TKivEditButton&, double value) {
+void DeviceSet(const KeyContext&, TKivEditButton&, double value) {
   if (!std::isnan(value)) (Device().*Setter)(value);
 }
 
 // ---- fixture simulator of the active scan range
 
 template <auto Field, auto Setter>
-void RangeToggle(TMain&, TKivSpeedButton&) {
-  TScanRange& range = GetActiveScanRange();
+void RangeToggle(const KeyContext& ctx, TKivSpeedButton&) {
+  TScanRange& range = ctx.Range();
   (range.*Setter)(!(range.*Field));
 }
 
 template <auto Field, auto Setter, int Port>
-void RangePortToggle(TMain&, TKivSpeedButton&) {
-  TScanRange& range = GetActiveScanRange();
+void RangePortToggle(const KeyContext& ctx, TKivSpeedButton&) {
+  TScanRange& range = ctx.Range();
   (range.*Setter)(Port, !(range.*Field)[Port]);
 }
 
-void btPortZConvMethodClick(TMain&, TKivSpeedButton&) {
-  TScanRange& range = GetActiveScanRange();
+void btPortZConvMethodClick(const KeyContext& ctx, TKivSpeedButton&) {
+  TScanRange& range = ctx.Range();
   range.SetRenormalizationTheory(range.RenormalizationTheory == 1 ? 0 : 1);
 }
 
 template <int Port, bool Imaginary>
-double ZConvGet(TMain&, TKivEditButton&) {
-  const auto& z = GetActiveScanRange().ZConvValue[Port];
+double ZConvGet(const KeyContext& ctx, TKivEditButton&) {
+  const auto& z = ctx.Range().ZConvValue[Port];
   return Imaginary ? z.im : z.re;
 }
 template <int Port, bool Imaginary>
-void ZConvSet(TMain&, TKivEditButton&, double value) {
+void ZConvSet(const KeyContext& ctx, TKivEditButton&, double value) {
   if (std::isnan(value)) return;
-  TScanRange& range = GetActiveScanRange();
+  TScanRange& range = ctx.Range();
   if (Imaginary) range.SetZConvValueIm(Port, value);
   else range.SetZConvValueRe(Port, value);
 }
 
 // The key's tag is its port.
 template <TMain::FixtureNetwork Network>
-void FixtureFileClick(TMain& main, TKivSpeedButton& key) {
-  const std::optional<std::string> path = main.ChooseKeyFile(false, DataFolder::Fixture, kTwoPortFilter, nullptr);
-  if (path) main.LoadFixtureNetworkFile(Network, key.Tag(), *path);
+void FixtureFileClick(const KeyContext& ctx, TKivSpeedButton& key) {
+  const std::optional<std::string> path = ctx.Main().ChooseKeyFile(false, DataFolder::Fixture, kTwoPortFilter, nullptr);
+  if (path) ctx.Main().LoadFixtureNetworkFile(Network, key.Tag(), *path);
 }
 
 }  // namespace

@@ -19,9 +19,6 @@ void RecordingCalData::LoadSetup(TFastIni& store, const std::string& section) {
   rcvPowerOffset = store.ReadInteger(section, "RcvPowerOffset", 0);
 }
 
-RecordingParts::RecordingParts() { InstallChannelParts(this); }
-RecordingParts::~RecordingParts() { InstallChannelParts(nullptr); }
-
 std::unique_ptr<ChannelCalData> RecordingParts::CreateCalData(TChannel&) const {
   auto c = std::make_unique<RecordingCalData>();
   made.push_back(c.get());
@@ -150,7 +147,6 @@ void ExpectSameCorrectedData(const TScanRange& want, const TScanRange& got, doub
 }
 
 ChannelFixture::ChannelFixture() {
-  InstallCableTable(&cables);
   channel = CreateFObject<TChannel>(nullptr, &window);
   window.channel = channel.get();
 }
@@ -158,7 +154,6 @@ ChannelFixture::ChannelFixture() {
 ChannelFixture::~ChannelFixture() {
   window.channel = nullptr;
   channel.reset();
-  InstallCableTable(nullptr);
 }
 
 }  // namespace orbel::test

@@ -6,6 +6,7 @@
 #include "channel_fixture.h"
 #include "foundation/abort.h"
 #include "foundation/settings/fast_ini.h"
+#include "support/scoped_install.h"
 
 namespace orbel {
 namespace {
@@ -430,14 +431,13 @@ public:
 
 TEST(Channel, TheScanRangeJoinsTheSweepEngineForTheChannelsLife) {
   CountingHost host;
-  InstallScanRangeHost(&host);
+  test::ScopedInstall hostSeam{InstallScanRangeHost, &host};
   {
     ChannelFixture f;
     EXPECT_EQ(host.added, 1);
     EXPECT_TRUE(f.channel->ScanRange->OnSweepRequest);
   }
   EXPECT_EQ(host.removed, 1);
-  InstallScanRangeHost(nullptr);
 }
 
 }  // namespace

@@ -307,9 +307,9 @@ TEST_F(CalibrationKeys, EachStandardKeyStoresItsClassPortsAndModeAndWithoutTheAn
       {KeyId::btVMCShort, {1, 0, 0, 0, false, true, 0}},
   };
   for (const auto& r : rows) {
-    main->CalKeys().CalSubclass = 5;
+    main->Calibration().CalKeys().CalSubclass = 5;
     Key(r.key).Execute();
-    const CalKeyState& k = main->CalKeys();
+    const CalKeyState& k = main->Calibration().CalKeys();
     const std::string name = KeyRowOf(r.key).name;
     EXPECT_EQ(k.CalClass, r.want.CalClass) << name;
     EXPECT_EQ(k.CalPort, r.want.CalPort) << name;
@@ -434,7 +434,7 @@ TEST_F(CalibrationKeys, ALoadAsTrlLineLeadsThroughTheMatchPage) {
   for (const auto& r : rows) {
     ConnectReflection(loadStd);
     Key(r.key).Execute();
-    EXPECT_EQ(main->CalKeys().CalThruMode, r.mode);
+    EXPECT_EQ(main->Calibration().CalKeys().CalThruMode, r.mode);
     ASSERT_EQ(state.State, 1);
     EXPECT_EQ(state.RcvPort, r.receiver);
     EXPECT_EQ(state.SrcPort, r.source);
@@ -442,7 +442,7 @@ TEST_F(CalibrationKeys, ALoadAsTrlLineLeadsThroughTheMatchPage) {
     EXPECT_FALSE(state.Failed);
   }
   page.TopButton().Click();
-  EXPECT_EQ(main->CalKeys().CalThruMode, 2);
+  EXPECT_EQ(main->Calibration().CalKeys().CalThruMode, 2);
 }
 
 // The mixer pages' choice keys store their position and return to their method page; the LO
@@ -466,10 +466,10 @@ TEST_F(CalibrationKeys, TheMixerChoiceKeysStoreTheirPositionAndReturn) {
   }
   auto& lo = dynamic_cast<TKivEditButton&>(Key(KeyId::btVMC_LO_Frequency));
   const KeyActionHandlers& h = KeyActions().Get(KeyAction::VMC_LO_Frequency);
-  h.setValue(*main, lo, 2.5e9);
+  h.setValue(KeyContext(*main), lo, 2.5e9);
   EXPECT_EQ(Cal().Setup().VMCLOFrequency, 2.5e9);
-  EXPECT_EQ(h.getValue(*main, lo), 2.5e9);
-  h.setValue(*main, lo, std::nan(""));
+  EXPECT_EQ(h.getValue(KeyContext(*main), lo), 2.5e9);
+  h.setValue(KeyContext(*main), lo, std::nan(""));
   EXPECT_EQ(Cal().Setup().VMCLOFrequency, 2.5e9);
   const bool option = Cal().Setup().VMCSetupOption;
   Key(KeyId::btVMCSetupOption).Execute();

@@ -16,6 +16,7 @@
 #include "service/service.h"
 #include "support/calkit/solt_kit.h"
 #include "support/platform/emulated_sensor.h"
+#include "support/scoped_install.h"
 #include "support/scpi/sweep_host.h"
 #include "support/sweep/measuring_channel.h"
 #include "trace_cal_parts.h"
@@ -40,7 +41,6 @@ protected:
   ScalarMixerE2E() {
     TDevice::Install(&swept.device);
     kits = std::make_unique<TCalKitsDM>();
-    InstallCalMeasureState(&state);
     SetUpMeasuringChannel(Channel(), kPoints, 1e4);
     // Receiver gains the factory tables do not know: raw S21 is 0.5 x 0.8 / 1.25 = 0.32. The
     // module's converter leaves out the driving port's tracking, so the boxes stay ideal.
@@ -70,15 +70,12 @@ protected:
     meter.SetPowerMeterType(PowerMeterKind::Nrpz);
     sensor.Run("nrpz NRP-Z21");
     sensor.Run("source module " + swept.env.resourceName + " port1");
-    InstallCalService(&service);
     a = Client();
   }
   ~ScalarMixerE2E() override {
     a.reset();
-    InstallCalService(nullptr);
     meter.Disconnect();
     if (state.State == 1) EndCalSweep(state);
-    InstallCalMeasureState(nullptr);
     kits.reset();
     TDevice::Install(nullptr);
   }
@@ -104,11 +101,13 @@ protected:
 
   std::unique_ptr<TCalKitsDM> kits;
   CalMeasureState state;
+  ScopedInstall stateSeam{InstallCalMeasureState, &state};
   EmulatedSensor sensor;
   MeterOverLibraries libraries;
   TPowerMeter& meter = libraries.meter;
   TPowerMeterSensor sensorMeter{meter};
   TService service{&sensorMeter};
+  ScopedInstall serviceSeam{InstallCalService, &service};
   std::unique_ptr<LineClient> a;
 };
 

@@ -26,6 +26,7 @@
 #include "model/model_limits.h"
 #include "model/scan_range.h"
 #include "support/app/keyed_main_window.h"
+#include "support/scoped_install.h"
 #include "support/temp_dir.h"
 
 namespace orbel::test {
@@ -46,13 +47,9 @@ class OffsetPowerKeys : public KeyedMainWindow {
 protected:
   OffsetPowerKeys() {
     SetMessageBoxPresenter(&boxes);
-    InstallPowerMeter(&meter);
-    InstallCalMeasureState(&state);
   }
   ~OffsetPowerKeys() override {
     if (state.State == 1) EndCalSweep(state);
-    InstallCalMeasureState(nullptr);
-    InstallPowerMeter(nullptr);
     SetMessageBoxPresenter(nullptr);
   }
 
@@ -60,12 +57,12 @@ protected:
   // A value handed to the key's setter through the dispatcher, as the editor hands it.
   void SetValue(KeyId id, double v) {
     ASSERT_NE(Handlers(id).setValue, nullptr) << KeyName(id);
-    EXPECT_TRUE(DispatchKeyAction(KeyRowOf(id).action, [&] { Handlers(id).setValue(*main, Edit(id), v); }));
+    EXPECT_TRUE(DispatchKeyAction(KeyRowOf(id).action, [&] { Handlers(id).setValue(KeyContext(*main), Edit(id), v); }));
   }
-  double GetValue(KeyId id) { return Handlers(id).getValue(*main, Edit(id)); }
+  double GetValue(KeyId id) { return Handlers(id).getValue(KeyContext(*main), Edit(id)); }
   double Stepped(KeyId id, double from, int steps) {
     EXPECT_NE(Handlers(id).increment, nullptr) << KeyName(id);
-    if (Handlers(id).increment) Handlers(id).increment(*main, Edit(id), from, steps);
+    if (Handlers(id).increment) Handlers(id).increment(KeyContext(*main), Edit(id), from, steps);
     return from;
   }
   // The refresh countdown run out, so the keys show the model's state (as between user presses).
@@ -99,7 +96,9 @@ protected:
 
   RecordingBoxes boxes;
   TPowerMeter meter;
+  ScopedInstall meterSeam{InstallPowerMeter, &meter};
   CalMeasureState state;
+  ScopedInstall stateSeam{InstallCalMeasureState, &state};
   std::vector<Request> requests;
 };
 
@@ -295,10 +294,10 @@ TEST_F(OffsetPowerKeys, SystemCorrectionSwitchesAllSixteenChannels) {
   GetRawScanRange(3).SetSystemCorrection(true);
   PressOwn(KeyId::btFactoryCalEnabled);
   EXPECT_EQ(count(), kMaxChannelCount);
-  // The services row of the remote commands is the same operation.
-  SetSystemCorrection(false);
+  // The remote command's operation is the same.
+  SetSystemCorrectionOfAllChannels(false);
   EXPECT_EQ(count(), 0);
-  SetSystemCorrection(true);
+  SetSystemCorrectionOfAllChannels(true);
   EXPECT_EQ(count(), kMaxChannelCount);
 }
 

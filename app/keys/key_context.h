@@ -1,0 +1,67 @@
+#pragma once
+// What a key handler works on: the session's context (the analyzer and the modules the program
+// composed) and the main window, whose controllers show the session and open its dialogs.
+// Handlers reach the model through the context, not through the process-wide accessors.
+#include "instrument/analyzer_context.h"
+
+namespace orbel {
+
+struct CalMeasureState;
+class CalService;
+class ServiceAccess;
+class TAnalyzer;
+class TCalKitsDM;
+class TChannel;
+class TChannelStore;
+class TECal;
+class TECalCollection;
+class TMain;
+class TPowerMeter;
+class TScanRange;
+class TScanner;
+class TStepSizeDM;
+class TTrace;
+
+class KeyContext {
+public:
+  // The window's own context (TMain::Context()).
+  explicit KeyContext(TMain& main);
+
+  TMain& Main() const { return *main_; }
+  const AnalyzerContext& Session() const { return *session_; }
+  TAnalyzer& Analyzer() const { return *session_->analyzer; }
+  // The active channel, its scan range and its active trace; a channel that is not made
+  // raises "Channel index out of range" (201).
+  TChannel& ActiveChannel() const;
+  TScanRange& Range() const;
+  TTrace& ActiveTrace() const;
+
+  // The session's modules. A window composed without the program's context (tests, tools)
+  // has some of them null; each then is the installed one, as the keys had it before the
+  // context. These are the only such fallbacks of the keys.
+  // The sweep engine, null while none is made; the required one raises "Analyzer not ready".
+  TScanner* Engine() const;
+  TScanner& RequiredEngine() const;
+  TPowerMeter* PowerMeter() const;
+  TCalKitsDM* Kits() const;
+  // "Analyzer not ready" (240) without a record.
+  CalMeasureState& CalMeasure() const;
+  // "No channel registers" (200) without them.
+  TChannelStore& ChannelStore() const;
+  CalService& CalibrationService() const;
+  // The calibration module's front end: "VoviZor Module not ready" (241) without one; the
+  // found one may be null.
+  TECal* FindECal() const;
+  TECal& ECal() const;
+  TECalCollection* ECalModules() const { return session_->ecalModules; }
+  // The window's service object (the installed one when the window has none).
+  ServiceAccess& Service() const;
+  // The value keys' step sizes: a display module the session does not carry (installed).
+  TStepSizeDM* StepSizes() const;
+
+private:
+  TMain* main_;
+  const AnalyzerContext* session_;
+};
+
+}  // namespace orbel
