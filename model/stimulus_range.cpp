@@ -31,7 +31,7 @@ TStimulusRange::~TStimulusRange() = default;
 
 void TStimulusRange::FinishConstruction() {
   host_.RebuildPoints();
-  PendingRebuilds = 0;
+  pendingRebuilds_ = 0;
 }
 
 // ---- sweep type and points
@@ -478,91 +478,91 @@ bool TStimulusRange::MatchesFrequencies(const std::vector<double>& list) const {
 
 void TStimulusRange::PlanChanged(bool rebuild) {
   if (!rebuild) return Notify(kChangeSetting);
-  PendingRebuilds |= kRebuildPointList;
-  if (UpdateCount == 0) {
+  pendingRebuilds_ |= kRebuildPointList;
+  if (updateCount_ == 0) {
     host_.RebuildPoints();
-    PendingRebuilds = 0;
+    pendingRebuilds_ = 0;
     Notify(kChangePointList);
   }
 }
 
 void TStimulusRange::PointPowersChanged(bool recalc) {
   if (!recalc) return Notify(kChangeSetting);
-  PendingRebuilds |= kRecalcPointPowers;
-  if (UpdateCount == 0) {
+  pendingRebuilds_ |= kRecalcPointPowers;
+  if (updateCount_ == 0) {
     RecalcPointPowers();
-    PendingRebuilds &= ~std::uint32_t{kRecalcPointPowers};
+    pendingRebuilds_ &= ~std::uint32_t{kRecalcPointPowers};
     Notify(kChangePointPowers);
   }
 }
 
 void TStimulusRange::PointIFBWChanged(bool recalc) {
   if (!recalc) return Notify(kChangeSetting);
-  PendingRebuilds |= kRecalcPointIFBW;
-  if (UpdateCount == 0) {
+  pendingRebuilds_ |= kRecalcPointIFBW;
+  if (updateCount_ == 0) {
     RecalcPointIFBW();
-    PendingRebuilds &= ~std::uint32_t{kRecalcPointIFBW};
+    pendingRebuilds_ &= ~std::uint32_t{kRecalcPointIFBW};
     Notify(kChangeTiming);
   }
 }
 
 void TStimulusRange::PointDelaysChanged(bool recalc) {
   if (!recalc) return Notify(kChangeSetting);
-  PendingRebuilds |= kRecalcPointDelays;
-  if (UpdateCount == 0) {
+  pendingRebuilds_ |= kRecalcPointDelays;
+  if (updateCount_ == 0) {
     RecalcPointDelays();
-    PendingRebuilds &= ~std::uint32_t{kRecalcPointDelays};
+    pendingRebuilds_ &= ~std::uint32_t{kRecalcPointDelays};
     Notify(kChangeTiming);
   }
 }
 
 void TStimulusRange::PowerPlanChanged(bool recalc) {
   if (!recalc) return Notify(kChangeSetting);
-  PendingRebuilds |= kRecalcPowerPlan;
-  if (UpdateCount == 0) {
+  pendingRebuilds_ |= kRecalcPowerPlan;
+  if (updateCount_ == 0) {
     host_.RecalcPowerPlan();
-    PendingRebuilds &= ~std::uint32_t{kRecalcPowerPlan};
+    pendingRebuilds_ &= ~std::uint32_t{kRecalcPowerPlan};
     Notify(kChangePowerPlan);
   }
 }
 
 void TStimulusRange::Notify(std::uint32_t flags) {
-  if (UpdateCount == 0) Changed(flags);
-  else ChangeFlags |= flags;
+  if (updateCount_ == 0) Changed(flags);
+  else changeFlags_ |= flags;
 }
 
 void TStimulusRange::ApplyPendingChanges() {
-  if (PendingRebuilds & kRebuildPointList) {
+  if (pendingRebuilds_ & kRebuildPointList) {
     host_.RebuildPoints();
-    ChangeFlags |= kChangePointList;
+    changeFlags_ |= kChangePointList;
   } else {
-    if (PendingRebuilds & kRecalcPointPowers) {
+    if (pendingRebuilds_ & kRecalcPointPowers) {
       RecalcPointPowers();
-      ChangeFlags |= kChangePointPowers;
+      changeFlags_ |= kChangePointPowers;
     }
-    if (PendingRebuilds & kRecalcPointIFBW) {
+    if (pendingRebuilds_ & kRecalcPointIFBW) {
       RecalcPointIFBW();
-      ChangeFlags |= kChangeTiming;
+      changeFlags_ |= kChangeTiming;
     }
-    if (PendingRebuilds & kRecalcPointDelays) {
+    if (pendingRebuilds_ & kRecalcPointDelays) {
       RecalcPointDelays();
-      ChangeFlags |= kChangeTiming;
+      changeFlags_ |= kChangeTiming;
     }
-    if (PendingRebuilds & kRecalcPowerPlan) {
+    if (pendingRebuilds_ & kRecalcPowerPlan) {
       host_.RecalcPowerPlan();
-      ChangeFlags |= kChangePowerPlan;
+      changeFlags_ |= kChangePowerPlan;
     }
   }
-  PendingRebuilds = 0;
+  pendingRebuilds_ = 0;
 }
 
 void TStimulusRange::EndUpdate() {
-  if (UpdateCount > 0) --UpdateCount;
-  if (UpdateCount != 0) return;
+  if (updateCount_ > 0) --updateCount_;
+  if (updateCount_ != 0) return;
   ApplyPendingChanges();
-  if (ChangeFlags != 0) {
-    const std::uint32_t flags = ChangeFlags;
-    ChangeFlags = 0;
+  if (changeFlags_ != 0) {
+    const std::uint32_t flags = changeFlags_;
+    changeFlags_ = 0;
     Changed(flags);
   }
 }
@@ -570,9 +570,9 @@ void TStimulusRange::EndUpdate() {
 void TStimulusRange::Changed(std::uint32_t flags) {
   host_.PlanChanging(flags);
   if (flags & (kChangePointList | kChangeTiming)) RecalcSweepTime();
-  ExtraChangeFlags = 0;
+  extraChangeFlags_ = 0;
   if (OnChange) OnChange(*this);
-  if (OnStimulusChange) OnStimulusChange(*this, flags | ExtraChangeFlags);
+  if (OnStimulusChange) OnStimulusChange(*this, flags | extraChangeFlags_);
 }
 
 // ---- sweep time
@@ -618,7 +618,7 @@ void TStimulusRange::SetActualTiming(double ifbw, double delay) {
   const double t = RoundToSignificant(4, PointTimeModel().CWPointTime(delay, ifbw) * (GetPointCount() - 1));
   if (std::fabs(t - CWSweepTime) <= std::max(1e-12 * std::min(std::fabs(t), std::fabs(CWSweepTime)), 1e-12)) return;
   CWSweepTime = t;
-  ExtraChangeFlags = kChangeTiming;
+  extraChangeFlags_ = kChangeTiming;
 }
 
 void TStimulusRange::SetSweepTime(double target) {

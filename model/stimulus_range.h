@@ -28,7 +28,7 @@ enum StimulusChangeFlags : std::uint32_t {
   kChangeSimulator = 0x400,
 };
 
-// What a change left to redo, in PendingRebuilds, while an update bracket is open.
+// What a change left to redo while an update bracket is open.
 enum PendingRebuildFlags : std::uint32_t {
   kRebuildPointList = 0x1,
   kRecalcPointPowers = 0x2,
@@ -187,7 +187,9 @@ public:
   TStimulusPoint* Point(int i) const { return points_[static_cast<size_t>(i)]; }
 
   // ---- change machinery
-  void BeginUpdate() { ++UpdateCount; }
+  void BeginUpdate() { ++updateCount_; }
+  // The depth of open update brackets (0: changes are announced at once).
+  int UpdateCount() const { return updateCount_; }
   void EndUpdate();
   void ApplyPendingChanges();
   void PlanChanged(bool rebuild);
@@ -261,10 +263,6 @@ public:
   // ---- fields (the settings are PlanSettings)
   std::function<void(TStimulusRange&)> OnChange;
   std::function<void(TStimulusRange&, std::uint32_t)> OnStimulusChange;
-  std::uint32_t ChangeFlags = 0;
-  std::uint32_t PendingRebuilds = 0;
-  int UpdateCount = 0;
-  std::uint32_t ExtraChangeFlags = 0;
   int ChannelIndex = 0;
 
 protected:
@@ -281,6 +279,12 @@ protected:
 
 private:
   PlanHost& host_;
+  // The change machinery's bookkeeping: the changes an open update bracket holds back, what they
+  // left to redo, the depth of the bracket, and flags added to those the listeners hear.
+  std::uint32_t changeFlags_ = 0;
+  std::uint32_t pendingRebuilds_ = 0;
+  int updateCount_ = 0;
+  std::uint32_t extraChangeFlags_ = 0;
   // Index of the segment that holds point i and the offset within it; -1 beyond the table.
   // A binary search over the rows' first point indexes, so rebuilding a plan of many rows
   // stays linear in its points.
