@@ -186,7 +186,7 @@ void Run(benchmark::State& state, const char* name, CalMethod method, bool multi
   for (auto _ : state) {
     state.PauseTiming();
     s.PutBack();
-    s.channel->ScanRange->ClearCorrections();
+    s.channel->ScanRange->Corrections().ClearCorrections();
     memory.Begin();
     state.ResumeTiming();
     ApplyCalibration(CalibrationRecord{}, *s.channel, method, {0, 1}, false);
