@@ -26,7 +26,7 @@
 #include "trace/trace.h"
 #include "trace/trace_accessors.h"
 #include "trace/trace_settings.h"
-#include "trace/trace_touchstone_export.h"
+#include "trace/export/trace_touchstone_export.h"
 
 namespace orbel {
 namespace {

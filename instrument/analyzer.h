@@ -48,14 +48,15 @@ public:
 class TAnalyzer final : public ChannelViews {
 public:
   // The engine whose scanner saves its keys with the states and whose synthesizer the preset
-  // resets; none: the installed engine's scanner (InstalledScanner).
-  explicit TAnalyzer(std::function<TScanner*()> engine = {});
+  // resets; none: the installed engine's scanner (InstalledScanner). The channels' parts and
+  // the host their scan ranges join (told the active channel too); none: the installed ones.
+  explicit TAnalyzer(std::function<TScanner*()> engine = {}, ChannelSupply channels = {});
   ~TAnalyzer() override;
   TAnalyzer(const TAnalyzer&) = delete;
   TAnalyzer& operator=(const TAnalyzer&) = delete;
 
-  // Makes the channels not made yet, each with its scan range's index; they take their parts
-  // from the installed channel parts and register with the installed scan-range host.
+  // Makes the channels not made yet, each with its scan range's index, from the session's
+  // supply (the installed channel parts and scan-range host where it names none).
   void CreateChannels();
   // One channel, or all in reverse order (then none is in use; the layout and the active
   // channel keep their values).
@@ -145,7 +146,10 @@ private:
   void ApplyState(TFastIni& store);
   void ShowCsvOptions();
 
+  ScanRangeHost* Host() const { return supply_.host ? supply_.host : InstalledScanRangeHost(); }
+
   std::function<TScanner*()> engine_;
+  ChannelSupply supply_;
   std::array<FObjectPtr<TChannel>, kChannelCount> channels_;
   std::array<TChannel*, kChannelCount> channelList_{};
   int layout_ = -1;

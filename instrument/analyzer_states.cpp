@@ -19,7 +19,7 @@
 #include "model/scan_range.h"
 #include "sweep/scanner/scanner.h"
 #include "sweep/synth/synt_617.h"
-#include "trace/trace_touchstone_export.h"
+#include "trace/export/trace_touchstone_export.h"
 
 namespace orbel {
 namespace {

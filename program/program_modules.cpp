@@ -296,12 +296,20 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
 
   connection_ = MakeScannerConnection(scanner);
   // The analyzer session; it goes right after the window, as its channels did with the
-  // window's.
-  analyzer_ = std::make_unique<TAnalyzer>([module = scannerModule_.get()] { return module->Scanner.get(); });
+  // window's. Its channels take the program's parts and join the engine (the same objects
+  // that are installed for the channels made outside the session).
+  analyzer_ = std::make_unique<TAnalyzer>([module = scannerModule_.get()] { return module->Scanner.get(); },
+                                          ChannelSupply{channelParts_.get(), &scannerServices_->RangeHost()});
   context_.analyzer = analyzer_.get();
   context_.engine = scannerModule_.get();
   context_.kits = calKits_.get();
   context_.powerMeter = powerMeter_.get();
+  context_.channels = analyzer_.get();
+  context_.calMeasure = calMeasure_.get();
+  context_.channelStore = channelStore_.get();
+  context_.calService = service_.get();
+  context_.ecal = ecal_.get();
+  context_.ecalModules = ecalModules_.get();
   context_.messageBoxes = frontEnd_.messageBoxes;
   context_.clock = &platform::InstalledSystemClock();
   context_.dataRoot = GetDataRoot();

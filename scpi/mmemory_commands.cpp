@@ -43,7 +43,7 @@
 #include "scpi/session_analyzer.h"
 #include "trace/trace.h"
 #include "trace/trace_accessors.h"
-#include "trace/trace_csv_export.h"
+#include "trace/export/trace_csv_export.h"
 
 namespace orbel {
 

@@ -27,6 +27,7 @@
 #include "foundation/abort.h"
 #include "support/expect_abort.h"
 #include "calkit/cal_data_parts.h"
+#include "support/scoped_install.h"
 #include "trace/trace_parts.h"
 #include "foundation/data_folders.h"
 #include "model/channel_accessors.h"
@@ -71,9 +72,6 @@ class WindowServicesRows : public ::testing::Test {
 protected:
   WindowServicesRows() : module(*swept.scanner) {
     platform::installMainLoop(&loop);
-    InstallScannerModule(&module);
-    InstallPrintImagePainter(&painter);
-    InstallChannelParts(&parts);
     MainWindowModules m;
     m.display = &display;
     m.markers = &markers;
@@ -88,9 +86,6 @@ protected:
     InstallMainWindowServices(nullptr);
     main->Shutdown();
     main.reset();
-    InstallPrintImagePainter(nullptr);
-    InstallChannelParts(nullptr);
-    InstallScannerModule(nullptr);
     platform::installMainLoop(nullptr);
     orbel::SetDisplayUpdate(true);
   }
@@ -116,10 +111,13 @@ protected:
 
   SweptChannels swept{SweepBackend::Simulation};
   TScannerModule module;
+  ScopedInstall moduleSeam{InstallScannerModule, &module};
   platform::PollEventLoop loop{platform::PollEventLoop::ClockKind::Manual};
   SignedPainter painter;
+  ScopedInstall painterSeam{InstallPrintImagePainter, &painter};
   CalDataChannelParts calDataParts;
   TraceChannelParts parts{&calDataParts};
+  ScopedInstall partsSeam{InstallChannelParts, &parts};
   TMarkerProperties markers;
   TDisplayProperties display{markers};
   TCalKitsDM kits;

@@ -382,7 +382,7 @@ TEST_F(StateFiles, TheCalibrationKeysUseTheDialogsFileAndRememberItsFolder) {
   const std::string file = (folder / "k.cal").string();
   main->View(0).Channel().ScanRange->SetPortExtension(1, 3.5e-9);
   // Cancel: nothing written, no folder remembered.
-  main->btSaveChanCalClick();
+  main->Calibration().SaveChannelCalibrationKey();
   EXPECT_FALSE(fs::exists(file));
   EXPECT_EQ(GetHistoryFolder(DataFolder::State, false), defaultFolder);
   ASSERT_EQ(dialogs.FileRequests().size(), 1u);
@@ -394,15 +394,15 @@ TEST_F(StateFiles, TheCalibrationKeysUseTheDialogsFileAndRememberItsFolder) {
   EXPECT_EQ(save.fileName, "");
   // A chosen file takes the active channel's calibration, and its folder is the next dialog's.
   dialogs.QueueFile(file);
-  main->btSaveChanCalClick();
+  main->Calibration().SaveChannelCalibrationKey();
   ASSERT_TRUE(fs::exists(file));
   EXPECT_EQ(fs::path(GetHistoryFolder(DataFolder::State, false)), folder);
   main->SetActiveView(2);
   dialogs.QueueFile(std::nullopt);
-  main->btRecallChanCalClick();
+  main->Calibration().RecallChannelCalibrationKey();
   EXPECT_EQ(main->View(2).Channel().ScanRange->GetPortExtension(1), 0) << "Cancel recalls nothing";
   dialogs.QueueFile(file);
-  main->btRecallChanCalClick();
+  main->Calibration().RecallChannelCalibrationKey();
   EXPECT_EQ(main->View(2).Channel().ScanRange->GetPortExtension(1), 3.5e-9);
   const FileDialogRequest& open = dialogs.FileRequests().back();
   EXPECT_FALSE(open.save);
@@ -412,7 +412,7 @@ TEST_F(StateFiles, TheCalibrationKeysUseTheDialogsFileAndRememberItsFolder) {
   // A damaged file under the key keeps the calibration and shows why in a box.
   WriteText((folder / "bad.cal").string(), "\x01garbage");
   dialogs.QueueFile((folder / "bad.cal").string());
-  main->btRecallChanCalClick();
+  main->Calibration().RecallChannelCalibrationKey();
   EXPECT_EQ(main->View(2).Channel().ScanRange->GetPortExtension(1), 3.5e-9);
   EXPECT_EQ(boxes.texts, (std::vector<std::string>{"Cannot read file \"bad.cal\""}));
 }

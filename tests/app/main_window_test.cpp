@@ -23,6 +23,7 @@
 #include "model/plain_trace.h"
 #include "platform/event_loop.h"
 #include "platform/poll_event_loop.h"
+#include "support/scoped_install.h"
 
 namespace orbel::test {
 namespace {
@@ -172,13 +173,12 @@ public:
 
 TEST_F(MainWindowLifeCycle, ThePresetEndsTheStandardsMeasurementAndClearsEveryChannelsStandards) {
   CountingCalParts parts;
-  InstallChannelParts(&parts);
+  ScopedInstall partsSeam{InstallChannelParts, &parts};
   CalMeasureState cal;
   InstallCalMeasureState(&cal);
   struct Uninstall {
     ~Uninstall() {
       InstallCalMeasureState(nullptr);
-      InstallChannelParts(nullptr);
     }
   } uninstall;
   auto main = Make();

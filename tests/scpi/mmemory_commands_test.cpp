@@ -33,6 +33,7 @@
 #include "scpi/command_handlers.h"
 #include "scpi/scpi_parser.h"
 #include "support/file_size_limit.h"
+#include "support/scoped_install.h"
 #include "support/scpi/sweep_host.h"
 #include "support/temp_dir.h"
 #include "trace/trace.h"
@@ -51,10 +52,9 @@ const std::string kRefused = "-200,\"Execution error; file name refused\"";
 // Traces of the trace folder over the calibration data store, installed before the host
 // makes its channels.
 struct MmemoryParts {
-  MmemoryParts() { InstallChannelParts(&parts); }
-  ~MmemoryParts() { InstallChannelParts(nullptr); }
   CalDataChannelParts calData;
   TraceChannelParts parts{&calData};
+  ScopedInstall partsSeam{InstallChannelParts, &parts};
 };
 
 // A main window that records where the screen images go.

@@ -25,6 +25,7 @@
 #include "support/platform/emulated_sensor.h"
 #include "support/platform/fake_system_clock.h"
 #include "support/recording_beeper.h"
+#include "support/scoped_install.h"
 #include "sweep/factory/calibration_date_record.h"
 #include "sweep_host.h"
 #include "support/link/meter_over_libraries.h"
@@ -58,8 +59,6 @@ class SystemHost : public SweepHost {
 protected:
   SystemHost() {
     TDevice::Install(&swept.device);
-    InstallMiscSetup(&setup);
-    InstallECal(&ecal);
     auto w = std::make_unique<RecordingWindow>(calls);
     window = w.get();
     InstallMainWindowServices(std::move(w));
@@ -72,9 +71,7 @@ protected:
     c.reset();
     remote->SetContext(nullptr);
     InstallMainWindowServices(nullptr);
-    InstallECal(nullptr);
     setup.WaitForTones();
-    InstallMiscSetup(nullptr);
     TDevice::Install(nullptr);
   }
   // Runs until the channel has ended one more sweep.
@@ -85,7 +82,9 @@ protected:
 
   std::shared_ptr<RecordingBeeper> beeper = std::make_shared<RecordingBeeper>();
   TMiscSetup setup{beeper};
+  ScopedInstall setupSeam{InstallMiscSetup, &setup};
   FakeECal ecal;
+  ScopedInstall ecalSeam{InstallECal, &ecal};
   FakeSystemClock clock;
   std::string calls;
   TAnalyzer session{[] { return static_cast<TScanner*>(nullptr); }};
