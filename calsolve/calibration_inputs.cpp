@@ -95,6 +95,36 @@ bool HasOnePortValues(const TCalData& data, int port, std::size_t points) {
   return true;
 }
 
+OnePortListsInPlace::OnePortListsInPlace(const TCalData& data, const TCalKit& kit, int port)
+    : kit_(kit), port_(port) {
+  CheckCalPort(port);
+  const MeasuredStandards& store = data.Standards();
+  short_ = ListsOf(store.Get(PortKey(StdClass::Short, port)), &TCalKit::GetShortStd);
+  open_ = ListsOf(store.Get(PortKey(StdClass::Open, port)), &TCalKit::GetOpenStd);
+  load_ = ListsOf(store.Get(PortKey(StdClass::Load, port)), &TCalKit::GetLoadStd);
+}
+
+OnePortListsInPlace::ClassLists OnePortListsInPlace::ListsOf(const TClassData& block,
+                                                             int (TCalKit::*standardOf)(int, int) const) const {
+  ClassLists c{&block.MergedData, &block.PointSubclass, {}};
+  for (int k = 0; k < kCalSubclasses; ++k) c.standard[Index(k)] = (kit_.*standardOf)(port_, k);
+  return c;
+}
+
+std::pair<Complex, Complex> OnePortListsInPlace::At(const ClassLists& c, int (TCalKit::*standardOf)(int, int) const,
+                                                    std::size_t i, double frequency) const {
+  const int k = (*c.subclass)[i];
+  const int standard = k >= 0 && k < kCalSubclasses ? c.standard[Index(k)] : (kit_.*standardOf)(port_, k);
+  return {(*c.merged)[i], kit_.CalcOnePortStdGamma(port_, standard, frequency)};
+}
+
+OnePortErrorTerms OnePortListsInPlace::SolveAt(std::size_t i, double frequency) const {
+  const auto [shortMeasured, shortModel] = At(short_, &TCalKit::GetShortStd, i, frequency);
+  const auto [openMeasured, openModel] = At(open_, &TCalKit::GetOpenStd, i, frequency);
+  const auto [loadMeasured, loadModel] = At(load_, &TCalKit::GetLoadStd, i, frequency);
+  return SolveOnePortErrorTerms(loadMeasured, openMeasured, shortMeasured, loadModel, openModel, shortModel);
+}
+
 SolvedTerms<OnePortErrorTerms> SolveOnePortFromStore(const TCalData& data, const TCalKit& kit, int port,
                                                      const std::vector<double>& frequencies) {
   SolvedTerms<OnePortErrorTerms> solved;
