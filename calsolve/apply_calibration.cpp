@@ -376,9 +376,11 @@ private:
     auto tables = MakeEmptyPairTables(CalMethod::TwoPort, ports_, range_, false);
     RequireTablePoints(*tables[0]);
     FinitenessRating rating;
+    const TrlListsInPlace lists(data_, kit_, a, b, Points());
     FillPairTables(tables, [&](std::size_t i) {
-      const TwoPortErrorTerms p =
-          SolveTrlPoint(ReadTrlPoint(data_, kit_, a, b, frequencies_[i], static_cast<int>(i)));
+      const double f = frequencies_[i];
+      const TwoPortErrorTerms p = SolveTrlPoint(lists.Complete() ? lists.At(i, f)
+                                                                 : ReadTrlPoint(data_, kit_, a, b, f, static_cast<int>(i)));
       rating.Note(i, p);
       return p;
     });

@@ -135,6 +135,29 @@ TrlPointData ReadTrlPoint(const TCalData& data, const TCalKit& kit, int p1, int 
 TrlPairData ReadTrlPair(const TCalData& data, const TCalKit& kit, int p1, int p2,
                         const std::vector<double>& frequencies);
 
+// ReadTrlPoint's values read in place for a solve point by point: the store's merged lists,
+// and the kit standard of each subclass of the thru and of p1's reflect looked up once.
+// Complete when every list holds a value at each of the points; a set that is not is read
+// (and refused) point by point through ReadTrlPoint.
+class TrlListsInPlace {
+public:
+  TrlListsInPlace(const TCalData& data, const TCalKit& kit, int p1, int p2, std::size_t points);
+  bool Complete() const { return complete_; }
+  // Point i of a complete set (a point's subclass outside the kit's raises the kit's error).
+  TrlPointData At(std::size_t i, double frequency) const;
+
+private:
+  // The thru, the one-way thru and the line, each as [p2][p1] match, [p1][p2] and [p2][p1]
+  // transmission, [p1][p2] match.
+  std::array<const DataVector*, 12> pairs_{};
+  const DataVector *reflect1_ = nullptr, *reflect2_ = nullptr;
+  const std::vector<std::int32_t> *thruSubclass_ = nullptr, *reflectSubclass_ = nullptr;
+  std::array<int, kCalSubclasses> thruStandard_{}, reflectStandard_{};
+  const TCalKit& kit_;
+  int p1_, p2_;
+  bool complete_ = false;
+};
+
 // Every measured TRL line and thru subclass of the pair (a, b) as multiline candidates, in
 // subclass order: a line subclass whose standard is a load (a match stored in the line
 // class) and a load in the thru class are matches; an unknown thru in the thru class is not
