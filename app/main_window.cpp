@@ -61,6 +61,16 @@ void RemoveFolderWhenEmpty(TDataFolderKind kind) {
 // The cycle time's readout: three digits in engineering form and the seconds' symbol.
 std::string CycleTimeText(double seconds) { return FormatReadoutPadded(3, false, true, true, seconds) + UnitSymbol(3); }
 
+// The program's context with this window's analyzer, or one of the window's modules.
+AnalyzerContext ComposeContext(const MainWindowModules& modules, TAnalyzer& analyzer) {
+  AnalyzerContext context;
+  if (modules.context) context = *modules.context;
+  context.analyzer = &analyzer;
+  if (!context.kits) context.kits = modules.calKits;
+  if (!context.powerMeter) context.powerMeter = modules.powerMeter;
+  return context;
+}
+
 }  // namespace
 
 TMain::TMain(MainWindowModules modules, bool hideMainWindow)
@@ -68,6 +78,7 @@ TMain::TMain(MainWindowModules modules, bool hideMainWindow)
       print_(std::make_unique<PrintController>(*this, modules_)),
       ownAnalyzer_(modules_.analyzer ? nullptr : std::make_unique<TAnalyzer>()),
       analyzer_(modules_.analyzer ? modules_.analyzer : ownAnalyzer_.get()),
+      context_(ComposeContext(modules_, *analyzer_)),
       hideMainWindow_(hideMainWindow),
       cellar_(std::make_unique<CellarController>(
           modules_.display, modules_.markers, modules_.cableTable, modules_.cableTableEdit,

@@ -34,6 +34,7 @@
 #include "calkit/cal_hosts.h"
 #include "controls/canvas.h"
 #include "instrument/analyzer.h"
+#include "instrument/analyzer_context.h"
 #include "model/channel_services.h"
 #include "platform/event_loop.h"
 
@@ -89,6 +90,9 @@ struct MainWindowScreen {
 struct MainWindowModules {
   // The analyzer session whose channels the windows show; none: the window makes its own.
   TAnalyzer* analyzer = nullptr;
+  // The program's context, which the key handlers are given; none: the window composes one
+  // of its analyzer and the modules below.
+  const AnalyzerContext* context = nullptr;
   TDevice* device = nullptr;
   TDisplayProperties* display = nullptr;
   TMarkerProperties* markers = nullptr;
@@ -190,6 +194,8 @@ public:
 
   // The analyzer session whose channels the windows show.
   TAnalyzer& Analyzer() const { return *analyzer_; }
+  // The context the key handlers work on.
+  const AnalyzerContext& Context() const { return context_; }
 
   // ---- ChannelViews over the analyzer's values; AnalyzerWindow: its requests arranged
   std::span<TChannel* const> Views() const override { return analyzer_->Views(); }
@@ -631,6 +637,7 @@ private:
   // Made when the modules give no analyzer.
   std::unique_ptr<TAnalyzer> ownAnalyzer_;
   TAnalyzer* analyzer_;
+  AnalyzerContext context_;
   bool hideMainWindow_;
   bool startupRan_ = false;
   bool shutdownRan_ = false;

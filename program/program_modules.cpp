@@ -318,11 +318,13 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
     analyzer_->ChangeChannelLayout(0);
     analyzer_->SetActiveChannel(0);
     servers_->StartupEnded();
-    automation_ = std::make_unique<automation::AutomationServer>(loop, frontEnd_.automationStarted, frontEnd_.terminate);
+    automation_ = std::make_unique<automation::AutomationServer>(loop, frontEnd_.automationStarted, frontEnd_.terminate,
+                                                                 &context_);
     return;
   }
   MainWindowModules modules;
   modules.analyzer = analyzer_.get();
+  modules.context = &context_;
   modules.device = &device;
   modules.display = display_.get();
   modules.markers = markers_.get();
@@ -373,7 +375,8 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
     InstallCalService(nullptr);
   });
 
-  automation_ = std::make_unique<automation::AutomationServer>(loop, frontEnd_.automationStarted, frontEnd_.terminate);
+  automation_ = std::make_unique<automation::AutomationServer>(loop, frontEnd_.automationStarted, frontEnd_.terminate,
+                                                                 &context_);
 }
 
 ProgramModules::~ProgramModules() {

@@ -47,203 +47,203 @@ TPeakLimits& Peak() { return Trace().Limits().GetPeakLimits(); }
 TRippleLimit& Ripple() { return Trace().Limits().GetRippleLimit(); }
 TView& View() { return GetActiveChannelView(); }
 
-TKivButtonBar& Page(TMain& main, PageId id) { return main.SoftKeyPages().Page(id); }
-void Open(TMain& main, PageId id) { Page(main, id).SetTopmost(true); }
+TKivButtonBar& Page(const KeyContext& ctx, PageId id) { return ctx.Main().SoftKeyPages().Page(id); }
+void Open(const KeyContext& ctx, PageId id) { Page(ctx, id).SetTopmost(true); }
 
 // ---- increments
 
 // Band and peak stimulus values: a nice step on the sweep's own axis, kept within what the
 // analyzer can sweep on that axis.
-void StepSweepStimulus(TMain&, TKivEditButton&, double& value, int rate) {
+void StepSweepStimulus(const KeyContext&, TKivEditButton&, double& value, int rate) {
   const TScanRange& range = GetActiveScanRange();
   StepValueNice(value, rate, range.SweepType, false);
   value = std::clamp(value, range.GetStimulusMin(), range.GetStimulusMax());
 }
 
-void StepResponse(TMain&, TKivEditButton&, double& value, int rate) { Trace().Scales().StepResponseValue(value, rate); }
+void StepResponse(const KeyContext&, TKivEditButton&, double& value, int rate) { Trace().Scales().StepResponseValue(value, rate); }
 
 // The limit line's stimulus offset moves it at most by the trace's stimulus reach either way.
-void StepStimulusOffset(TMain&, TKivEditButton&, double& value, int rate) {
+void StepStimulusOffset(const KeyContext&, TKivEditButton&, double& value, int rate) {
   const TTrace& trace = Trace();
   StepValueNice(value, rate, trace.GetXAxisKind(), false);
   const double extent = std::max(std::abs(trace.GetStimulusMin()), std::abs(trace.GetStimulusMax()));
   if (std::isfinite(extent)) value = std::clamp(value, -extent, extent);
 }
 
-void StepByCount(TMain&, TKivEditButton&, double& value, int rate) { value += rate; }
+void StepByCount(const KeyContext&, TKivEditButton&, double& value, int rate) { value += rate; }
 
-void StepBand(TMain&, TKivEditButton&, double& value, int rate) {
+void StepBand(const KeyContext&, TKivEditButton&, double& value, int rate) {
   // A zero step would give no number: the value stays.
   if (rate != 0) RoundToStep(value, rate);
 }
 
 // ---- conversion
 
-void ConversionOn(TMain&, TKivSpeedButton&) { Trace().Response().SetConversion(!Settings().Conversion); }
+void ConversionOn(const KeyContext&, TKivSpeedButton&) { Trace().Response().SetConversion(!Settings().Conversion); }
 
-void ConvFunction(TMain& main, TKivSpeedButton& key) {
+void ConvFunction(const KeyContext& ctx, TKivSpeedButton& key) {
   Trace().Response().SetConvFunction(key.Tag());
-  Open(main, PageId::bbConversion);
+  Open(ctx, PageId::bbConversion);
 }
 
-void ConvMatrixOn(TMain&, TKivSpeedButton&) {
+void ConvMatrixOn(const KeyContext&, TKivSpeedButton&) {
   TScanRange& range = GetActiveScanRange();
   range.SetMatrixConvEnabled(!range.MatrixConvEnabled);
 }
 
-void ConvMatrixType(TMain& main, TKivSpeedButton& key) {
+void ConvMatrixType(const KeyContext& ctx, TKivSpeedButton& key) {
   GetActiveScanRange().SetMatrixConvType(static_cast<unsigned>(std::max(key.Tag(), 0)));
-  Page(main, PageId::bbConvMatrixFunction).Return();
+  Page(ctx, PageId::bbConvMatrixFunction).Return();
 }
 
 // ---- limit line
 
-void LimitTestOn(TMain&, TKivSpeedButton&) { Trace().Limits().SetLimitTest(!Settings().LimitTest); }
-void ShowLimit(TMain&, TKivSpeedButton&) { Line().SetShowLimit(!Line().ShowLimit); }
+void LimitTestOn(const KeyContext&, TKivSpeedButton&) { Trace().Limits().SetLimitTest(!Settings().LimitTest); }
+void ShowLimit(const KeyContext&, TKivSpeedButton&) { Line().SetShowLimit(!Line().ShowLimit); }
 
-void LimitAdd(TMain& main, TKivSpeedButton&) {
-  Line().InsertSegment(main.Cellar().Editors().LimitEdit1.GetCurrentRow());
-  main.Cellar().Editors().LimitEdit1.Fill(&Trace());
+void LimitAdd(const KeyContext& ctx, TKivSpeedButton&) {
+  Line().InsertSegment(ctx.Main().Cellar().Editors().LimitEdit1.GetCurrentRow());
+  ctx.Main().Cellar().Editors().LimitEdit1.Fill(&Trace());
 }
 
-void LimitDelete(TMain& main, TKivSpeedButton&) {
-  Line().DeleteSegment(main.Cellar().Editors().LimitEdit1.GetCurrentRow());
-  main.Cellar().Editors().LimitEdit1.Fill(&Trace());
+void LimitDelete(const KeyContext& ctx, TKivSpeedButton&) {
+  Line().DeleteSegment(ctx.Main().Cellar().Editors().LimitEdit1.GetCurrentRow());
+  ctx.Main().Cellar().Editors().LimitEdit1.Fill(&Trace());
 }
 
-void LimitClearOK(TMain& main, TKivSpeedButton&) {
+void LimitClearOK(const KeyContext& ctx, TKivSpeedButton&) {
   Line().Clear();
-  Open(main, PageId::bbLimitEdit);
+  Open(ctx, PageId::bbLimitEdit);
 }
 
-void LimitClearCancel(TMain& main, TKivSpeedButton&) { Open(main, PageId::bbLimitEdit); }
+void LimitClearCancel(const KeyContext& ctx, TKivSpeedButton&) { Open(ctx, PageId::bbLimitEdit); }
 
-double GetStimulusOfs(TMain&, TKivEditButton&) { return Line().StimulusOffset; }
-void SetStimulusOfs(TMain&, TKivEditButton&, double v) { Line().SetStimulusOffset(v); }
-double GetResponseOfs(TMain&, TKivEditButton&) { return Line().ResponseOffset; }
-void SetResponseOfs(TMain&, TKivEditButton&, double v) { Line().SetResponseOffset(v); }
-void LimitMarkerOfs(TMain&, TKivSpeedButton&) { Trace().Limits().SetLimitOffsetFromMarker(); }
+double GetStimulusOfs(const KeyContext&, TKivEditButton&) { return Line().StimulusOffset; }
+void SetStimulusOfs(const KeyContext&, TKivEditButton&, double v) { Line().SetStimulusOffset(v); }
+double GetResponseOfs(const KeyContext&, TKivEditButton&) { return Line().ResponseOffset; }
+void SetResponseOfs(const KeyContext&, TKivEditButton&, double v) { Line().SetResponseOffset(v); }
+void LimitMarkerOfs(const KeyContext&, TKivSpeedButton&) { Trace().Limits().SetLimitOffsetFromMarker(); }
 
 // ---- fail sign
 
-void FailSignOn(TMain&, TKivSpeedButton&) { View().SetShowFailSign(!View().ShowFailSign()); }
-double GetFailSignX(TMain&, TKivEditButton&) { return View().FailSignXPos(); }
-double GetFailSignY(TMain&, TKivEditButton&) { return View().FailSignYPos(); }
-void SetFailSignX(TMain&, TKivEditButton&, double v) {
+void FailSignOn(const KeyContext&, TKivSpeedButton&) { View().SetShowFailSign(!View().ShowFailSign()); }
+double GetFailSignX(const KeyContext&, TKivEditButton&) { return View().FailSignXPos(); }
+double GetFailSignY(const KeyContext&, TKivEditButton&) { return View().FailSignYPos(); }
+void SetFailSignX(const KeyContext&, TKivEditButton&, double v) {
   if (const auto p = TypedInteger(v, 0, 100)) View().SetFailSignXPos(*p);
 }
-void SetFailSignY(TMain&, TKivEditButton&, double v) {
+void SetFailSignY(const KeyContext&, TKivEditButton&, double v) {
   if (const auto p = TypedInteger(v, 0, 100)) View().SetFailSignYPos(*p);
 }
 
 // The fail-sign page is reached from three test pages; its title key returns to the one that
 // led to it.
 template <PageId from>
-void FailSignLink(TMain& main, TKivSpeedButton&) {
-  Page(main, PageId::bbFailSign).TopButton().SetLink(&Page(main, from));
+void FailSignLink(const KeyContext& ctx, TKivSpeedButton&) {
+  Page(ctx, PageId::bbFailSign).TopButton().SetLink(&Page(ctx, from));
 }
 
 // ---- peak in band
 
-void BandLimitTestOn(TMain&, TKivSpeedButton&) { Trace().Limits().SetBandLimitTest(!Settings().BandLimitTest); }
-void BandLimitType(TMain&, TKivSpeedButton&) { Band().SetBandType(Band().BandType() == 0 ? 1 : 0); }
-void ShowBandLines(TMain&, TKivSpeedButton&) { Band().SetShowBandLines(!Band().ShowBandLines()); }
-double GetBandStart(TMain&, TKivEditButton&) { return Band().BandStart(); }
-void SetBandStart(TMain&, TKivEditButton&, double v) { Band().SetBandStart(v); }
-double GetBandStop(TMain&, TKivEditButton&) { return Band().BandStop(); }
-void SetBandStop(TMain&, TKivEditButton&, double v) { Band().SetBandStop(v); }
+void BandLimitTestOn(const KeyContext&, TKivSpeedButton&) { Trace().Limits().SetBandLimitTest(!Settings().BandLimitTest); }
+void BandLimitType(const KeyContext&, TKivSpeedButton&) { Band().SetBandType(Band().BandType() == 0 ? 1 : 0); }
+void ShowBandLines(const KeyContext&, TKivSpeedButton&) { Band().SetShowBandLines(!Band().ShowBandLines()); }
+double GetBandStart(const KeyContext&, TKivEditButton&) { return Band().BandStart(); }
+void SetBandStart(const KeyContext&, TKivEditButton&, double v) { Band().SetBandStart(v); }
+double GetBandStop(const KeyContext&, TKivEditButton&) { return Band().BandStop(); }
+void SetBandStop(const KeyContext&, TKivEditButton&, double v) { Band().SetBandStop(v); }
 
 // ---- peak limits
 
-void PeakLimitsOn(TMain&, TKivSpeedButton&) { Trace().Limits().SetPeakLimitsTest(!Settings().PeakLimitsTest); }
-void ShowPeakLines(TMain&, TKivSpeedButton&) { Peak().SetShowPeakLimits(!Peak().ShowPeakLimits()); }
-void PeakPolarity(TMain&, TKivSpeedButton&) { Peak().SetPolarity(Peak().PeakLimitPolarity() == 1 ? 0 : 1); }
+void PeakLimitsOn(const KeyContext&, TKivSpeedButton&) { Trace().Limits().SetPeakLimitsTest(!Settings().PeakLimitsTest); }
+void ShowPeakLines(const KeyContext&, TKivSpeedButton&) { Peak().SetShowPeakLimits(!Peak().ShowPeakLimits()); }
+void PeakPolarity(const KeyContext&, TKivSpeedButton&) { Peak().SetPolarity(Peak().PeakLimitPolarity() == 1 ? 0 : 1); }
 
-void PeakLimitType(TMain& main, TKivSpeedButton& key) {
+void PeakLimitType(const KeyContext& ctx, TKivSpeedButton& key) {
   Peak().SetLimitType(key.Tag());
-  Page(main, PageId::bbPeakLimitsType).Return();
+  Page(ctx, PageId::bbPeakLimitsType).Return();
 }
 
-double GetPeakStart(TMain&, TKivEditButton&) { return Peak().PeakLimitStimulusStart(); }
-void SetPeakStart(TMain&, TKivEditButton&, double v) { Peak().SetStimulusStart(v); }
-double GetPeakStop(TMain&, TKivEditButton&) { return Peak().PeakLimitStimulusStop(); }
-void SetPeakStop(TMain&, TKivEditButton&, double v) { Peak().SetStimulusStop(v); }
-double GetPeakBegin(TMain&, TKivEditButton&) { return Peak().PeakLimitResponseBegin(); }
-void SetPeakBegin(TMain&, TKivEditButton&, double v) { Peak().SetResponseBegin(v); }
-double GetPeakEnd(TMain&, TKivEditButton&) { return Peak().PeakLimitResponseEnd(); }
-void SetPeakEnd(TMain&, TKivEditButton&, double v) { Peak().SetResponseEnd(v); }
+double GetPeakStart(const KeyContext&, TKivEditButton&) { return Peak().PeakLimitStimulusStart(); }
+void SetPeakStart(const KeyContext&, TKivEditButton&, double v) { Peak().SetStimulusStart(v); }
+double GetPeakStop(const KeyContext&, TKivEditButton&) { return Peak().PeakLimitStimulusStop(); }
+void SetPeakStop(const KeyContext&, TKivEditButton&, double v) { Peak().SetStimulusStop(v); }
+double GetPeakBegin(const KeyContext&, TKivEditButton&) { return Peak().PeakLimitResponseBegin(); }
+void SetPeakBegin(const KeyContext&, TKivEditButton&, double v) { Peak().SetResponseBegin(v); }
+double GetPeakEnd(const KeyContext&, TKivEditButton&) { return Peak().PeakLimitResponseEnd(); }
+void SetPeakEnd(const KeyContext&, TKivEditButton&, double v) { Peak().SetResponseEnd(v); }
 
 // ---- ripple limit
 
-void RippleTestOn(TMain&, TKivSpeedButton&) { Trace().Limits().SetRippleLimitTest(!Settings().RippleLimitTest); }
-void ShowRippleLimit(TMain&, TKivSpeedButton&) { Ripple().SetShowLimit(!Ripple().RLimShow); }
+void RippleTestOn(const KeyContext&, TKivSpeedButton&) { Trace().Limits().SetRippleLimitTest(!Settings().RippleLimitTest); }
+void ShowRippleLimit(const KeyContext&, TKivSpeedButton&) { Ripple().SetShowLimit(!Ripple().RLimShow); }
 
-void RippleShowValue(TMain& main, TKivSpeedButton& key) {
+void RippleShowValue(const KeyContext& ctx, TKivSpeedButton& key) {
   Ripple().SetShowValue(key.Tag());
-  Open(main, PageId::bbRippleLimitTest);
+  Open(ctx, PageId::bbRippleLimitTest);
 }
 
 // The key counts bands from 1, the table from 0.
-double GetShowBand(TMain&, TKivEditButton&) { return Ripple().RLimShowBand + 1; }
-void SetShowBand(TMain&, TKivEditButton&, double v) {
+double GetShowBand(const KeyContext&, TKivEditButton&) { return Ripple().RLimShowBand + 1; }
+void SetShowBand(const KeyContext&, TKivEditButton&, double v) {
   if (const auto band = TypedInteger(v - 1, 0, TRippleLimit::kMaxBands - 1)) Ripple().SetShowBand(*band);
 }
 
-void RippleAdd(TMain& main, TKivSpeedButton&) {
-  Ripple().InsertBand(main.Cellar().Editors().RippleLimitEdit1.GetCurrentRow());
-  main.Cellar().Editors().RippleLimitEdit1.Fill(&Trace());
+void RippleAdd(const KeyContext& ctx, TKivSpeedButton&) {
+  Ripple().InsertBand(ctx.Main().Cellar().Editors().RippleLimitEdit1.GetCurrentRow());
+  ctx.Main().Cellar().Editors().RippleLimitEdit1.Fill(&Trace());
 }
 
-void RippleDelete(TMain& main, TKivSpeedButton&) {
-  Ripple().DeleteBand(main.Cellar().Editors().RippleLimitEdit1.GetCurrentRow());
-  main.Cellar().Editors().RippleLimitEdit1.Fill(&Trace());
+void RippleDelete(const KeyContext& ctx, TKivSpeedButton&) {
+  Ripple().DeleteBand(ctx.Main().Cellar().Editors().RippleLimitEdit1.GetCurrentRow());
+  ctx.Main().Cellar().Editors().RippleLimitEdit1.Fill(&Trace());
 }
 
-void RippleClearOK(TMain& main, TKivSpeedButton&) {
+void RippleClearOK(const KeyContext& ctx, TKivSpeedButton&) {
   Ripple().Clear();
-  Open(main, PageId::bbRippleLimitEdit);
+  Open(ctx, PageId::bbRippleLimitEdit);
 }
 
-void RippleClearCancel(TMain& main, TKivSpeedButton&) { Open(main, PageId::bbRippleLimitEdit); }
+void RippleClearCancel(const KeyContext& ctx, TKivSpeedButton&) { Open(ctx, PageId::bbRippleLimitEdit); }
 
 // ---- editor pages
 
 // An editor page shows its table in the bottom panel, filled from the active trace, with the
 // focus on its grid; leaving it hides the table (the panel stays while the marker table shows).
 template <CellarEditor which>
-TTraceTableEdit& EditorOf(TMain& main) {
-  if constexpr (which == CellarEditor::LimitEdit) return main.Cellar().Editors().LimitEdit1;
-  else return main.Cellar().Editors().RippleLimitEdit1;
+TTraceTableEdit& EditorOf(const KeyContext& ctx) {
+  if constexpr (which == CellarEditor::LimitEdit) return ctx.Main().Cellar().Editors().LimitEdit1;
+  else return ctx.Main().Cellar().Editors().RippleLimitEdit1;
 }
 
 template <CellarEditor which>
-void EditorPageShow(TMain& main, TKivButtonBar&) {
-  TTraceTableEdit& editor = EditorOf<which>(main);
+void EditorPageShow(const KeyContext& ctx, TKivButtonBar&) {
+  TTraceTableEdit& editor = EditorOf<which>(ctx);
   editor.Fill(&Trace());
-  main.Cellar().Show(which, true);
+  ctx.Main().Cellar().Show(which, true);
   editor.Grid().SetFocus();
 }
 
 template <CellarEditor which>
-void EditorPageHide(TMain& main, TKivButtonBar&) {
-  main.Cellar().Show(which, false);
+void EditorPageHide(const KeyContext& ctx, TKivButtonBar&) {
+  ctx.Main().Cellar().Show(which, false);
 }
 
 template <CellarEditor which>
-void EditorPageEnter(TMain& main, TKivButtonBar&) {
-  if (main.Cellar().Panel().Shown(which)) EditorOf<which>(main).Grid().SetFocus();
+void EditorPageEnter(const KeyContext& ctx, TKivButtonBar&) {
+  if (ctx.Main().Cellar().Panel().Shown(which)) EditorOf<which>(ctx).Grid().SetFocus();
 }
 
 // A table file key: the limit folder's dialog; on a file the table's save or load, then the
 // folder remembered. A file that cannot be written or read is reported in a box and leaves
 // the table as it was.
 template <class Table>
-void TableFileKey(TMain& main, PageId editorPage, bool save, const char* filter, const char* extension,
+void TableFileKey(const KeyContext& ctx, PageId editorPage, bool save, const char* filter, const char* extension,
                   Table& (*table)()) {
   std::optional<std::string> path;
   {
-    DetachedPageEvents detached(Page(main, editorPage));
-    path = main.ChooseLimitTableFile(save, filter, extension);
+    DetachedPageEvents detached(Page(ctx, editorPage));
+    path = ctx.Main().ChooseLimitTableFile(save, filter, extension);
   }
   if (!path) return;
   try {
@@ -255,13 +255,13 @@ void TableFileKey(TMain& main, PageId editorPage, bool save, const char* filter,
   }
 }
 
-void LimitSave(TMain& main, TKivSpeedButton&) { TableFileKey(main, PageId::bbLimitEdit, true, kLimitFilter, "lim", Line); }
-void LimitLoad(TMain& main, TKivSpeedButton&) { TableFileKey(main, PageId::bbLimitEdit, false, kLimitFilter, "lim", Line); }
-void RippleSave(TMain& main, TKivSpeedButton&) {
-  TableFileKey(main, PageId::bbRippleLimitEdit, true, kRippleFilter, "rlm", Ripple);
+void LimitSave(const KeyContext& ctx, TKivSpeedButton&) { TableFileKey(ctx, PageId::bbLimitEdit, true, kLimitFilter, "lim", Line); }
+void LimitLoad(const KeyContext& ctx, TKivSpeedButton&) { TableFileKey(ctx, PageId::bbLimitEdit, false, kLimitFilter, "lim", Line); }
+void RippleSave(const KeyContext& ctx, TKivSpeedButton&) {
+  TableFileKey(ctx, PageId::bbRippleLimitEdit, true, kRippleFilter, "rlm", Ripple);
 }
-void RippleLoad(TMain& main, TKivSpeedButton&) {
-  TableFileKey(main, PageId::bbRippleLimitEdit, false, kRippleFilter, "rlm", Ripple);
+void RippleLoad(const KeyContext& ctx, TKivSpeedButton&) {
+  TableFileKey(ctx, PageId::bbRippleLimitEdit, false, kRippleFilter, "rlm", Ripple);
 }
 
 }  // namespace analysis_keys

@@ -218,15 +218,15 @@ namespace {
 
 // ---- port choice
 
-void ReflPortClick(TMain&, TKivSpeedButton&) {
+void ReflPortClick(const KeyContext&, TKivSpeedButton&) {
   TCalData& cal = ActiveCal();
   cal.SetF1Port(1 - cal.Setup().F1Port);
 }
-void TransPortClick(TMain&, TKivSpeedButton&) {
+void TransPortClick(const KeyContext&, TKivSpeedButton&) {
   TCalData& cal = ActiveCal();
   cal.SetRTPair(1 - cal.Setup().RTPair % 2);
 }
-void MultilineTRLClick(TMain&, TKivSpeedButton&) {
+void MultilineTRLClick(const KeyContext&, TKivSpeedButton&) {
   TCalData& cal = ActiveCal();
   cal.SetMultilineTRL(!cal.Setup().MultilineTRL);
 }
@@ -248,107 +248,107 @@ int Port(PortOf p) {
 }
 
 template <int Class, bool Vector, bool Scalar, int Mode, PortOf P, PortOf Other>
-void StandardClick(TMain& main, TKivSpeedButton& key) {
-  main.CalStandardClick(&key, Class, Vector, Scalar, Mode, Port(P), Port(Other));
+void StandardClick(const KeyContext& ctx, TKivSpeedButton& key) {
+  ctx.Main().CalStandardClick(&key, Class, Vector, Scalar, Mode, Port(P), Port(Other));
 }
 
 // ---- sub-pages
 
-void SubclassClick(TMain& main, TKivSpeedButton& key) {
-  CalKeyState& k = main.CalKeys();
+void SubclassClick(const KeyContext& ctx, TKivSpeedButton& key) {
+  CalKeyState& k = ctx.Main().CalKeys();
   k.CalSubclass = key.Tag();
   TKivButtonBar* link = key.Link();
   TKivButtonBar* from = key.ParentBar();
   if (!link)
-    main.MeasureCalKeyStandard(0);
-  else if (link == main.Keys().Page(PageId::bbTRLMatch))
-    main.PrepareTRLMatchPage(from);
-  else if (link == main.Keys().Page(PageId::bbSlidingLoad))
-    main.PrepareSlidingLoadPage(from, k.CalPort + 1);
+    ctx.Main().MeasureCalKeyStandard(0);
+  else if (link == ctx.Main().Keys().Page(PageId::bbTRLMatch))
+    ctx.Main().PrepareTRLMatchPage(from);
+  else if (link == ctx.Main().Keys().Page(PageId::bbSlidingLoad))
+    ctx.Main().PrepareSlidingLoadPage(from, k.CalPort + 1);
 }
 
-void SlidePositionClick(TMain& main, TKivSpeedButton& key) { main.MeasureCalKeyStandard(key.Tag()); }
+void SlidePositionClick(const KeyContext& ctx, TKivSpeedButton& key) { ctx.Main().MeasureCalKeyStandard(key.Tag()); }
 
-void TRLMatchClick(TMain& main, TKivSpeedButton& key) {
-  CalKeyState& k = main.CalKeys();
+void TRLMatchClick(const KeyContext& ctx, TKivSpeedButton& key) {
+  CalKeyState& k = ctx.Main().CalKeys();
   const bool reverse = key.Ordinal() == 1;
   k.CalThruMode = reverse ? kCalSwappedPorts : kCalOneDirection;
   if (!key.Link())
-    main.MeasureCalKeyStandard(0);
-  else if (key.Link() == main.Keys().Page(PageId::bbSlidingLoad))
-    main.PrepareSlidingLoadPage(key.ParentBar(), (reverse ? k.CalOtherPort : k.CalPort) + 1);
+    ctx.Main().MeasureCalKeyStandard(0);
+  else if (key.Link() == ctx.Main().Keys().Page(PageId::bbSlidingLoad))
+    ctx.Main().PrepareSlidingLoadPage(key.ParentBar(), (reverse ? k.CalOtherPort : k.CalPort) + 1);
 }
 
-void TRLMatchTitleClick(TMain& main, TKivButtonBar&) { main.CalKeys().CalThruMode = kCalBothDirections; }
+void TRLMatchTitleClick(const KeyContext& ctx, TKivButtonBar&) { ctx.Main().CalKeys().CalThruMode = kCalBothDirections; }
 
 // ---- apply keys: the calibration of the active channel, computed and installed
 
 template <CalMethod Method, PortOf... Ports>
-void ApplyClick(TMain&, TKivSpeedButton&) {
+void ApplyClick(const KeyContext&, TKivSpeedButton&) {
   TChannel& channel = GetActiveChannel();
   ApplyCalibration(CalibrationRecordOf(channel), channel, Method, std::vector<int>{Port(Ports)...}, true);
 }
 
 // ---- confirmation pages
 
-void OpenPage(TMain& main, PageId page) {
-  if (TKivButtonBar* bar = main.Keys().Page(page)) bar->SetTopmost(true);
+void OpenPage(const KeyContext& ctx, PageId page) {
+  if (TKivButtonBar* bar = ctx.Main().Keys().Page(page)) bar->SetTopmost(true);
 }
 // "Cancel" of a confirmation page: back where its title key leads.
-void ReturnClick(TMain&, TKivSpeedButton& key) {
+void ReturnClick(const KeyContext&, TKivSpeedButton& key) {
   if (TKivButtonBar* bar = key.ParentBar()) bar->Return();
 }
 template <PageId Page>
-void OpenClick(TMain& main, TKivSpeedButton&) {
-  OpenPage(main, Page);
+void OpenClick(const KeyContext& ctx, TKivSpeedButton&) {
+  OpenPage(ctx, Page);
 }
 
 template <void (TCalData::*Clear)(int), PageId Page>
-void ClearOneClick(TMain& main, TKivSpeedButton&) {
+void ClearOneClick(const KeyContext& ctx, TKivSpeedButton&) {
   TCalData& cal = ActiveCal();
   (cal.*Clear)(cal.Setup().F1Port);
-  OpenPage(main, Page);
+  OpenPage(ctx, Page);
 }
 template <void (TCalData::*Clear)(int, int), PageId Page, PortOf A, PortOf B>
-void ClearPairClick(TMain& main, TKivSpeedButton&) {
+void ClearPairClick(const KeyContext& ctx, TKivSpeedButton&) {
   (ActiveCal().*Clear)(Port(A), Port(B));
-  OpenPage(main, Page);
+  OpenPage(ctx, Page);
 }
-void SMCClearClick(TMain& main, TKivSpeedButton&) {
+void SMCClearClick(const KeyContext& ctx, TKivSpeedButton&) {
   ActiveCal().ClearMeasurements();
-  OpenPage(main, PageId::bbScalarMixerCal);
+  OpenPage(ctx, PageId::bbScalarMixerCal);
 }
 
 // ---- scalar mixer
 
-void SMCDirectionClick(TMain&, TKivSpeedButton& key) {
+void SMCDirectionClick(const KeyContext&, TKivSpeedButton& key) {
   ActiveCal().SetSMCDirection(std::clamp(key.Ordinal(), 0, 2));
   if (TKivButtonBar* bar = key.ParentBar()) bar->Return();
 }
 // The source power at the port over its own frequencies, then with frequency offset over the
 // partner's.
 template <int P>
-void SMCPowerClick(TMain& main, TKivSpeedButton&) {
-  MeasureScalarMixerPowerSteps(RequireCalMeasureState(), main.ActiveView(), P, 1 - P);
+void SMCPowerClick(const KeyContext& ctx, TKivSpeedButton&) {
+  MeasureScalarMixerPowerSteps(RequireCalMeasureState(), ctx.Main().ActiveView(), P, 1 - P);
 }
-void ScalarMixerApplyClick(TMain&, TKivSpeedButton&) { SaveScalarMixerCal(GetActiveChannel()); }
+void ScalarMixerApplyClick(const KeyContext&, TKivSpeedButton&) { SaveScalarMixerCal(GetActiveChannel()); }
 
 // ---- vector mixer
 
-void VMCPortClick(TMain&, TKivSpeedButton&) {
+void VMCPortClick(const KeyContext&, TKivSpeedButton&) {
   TCalData& cal = ActiveCal();
   cal.SetVMCPort(1 - cal.Setup().VMCPort);
 }
-double GetVMCLOFrequency(TMain&, TKivEditButton&) { return ActiveCal().Setup().VMCLOFrequency; }
-void SetVMCLOFrequency(TMain&, TKivEditButton&, double hz) {
+double GetVMCLOFrequency(const KeyContext&, TKivEditButton&) { return ActiveCal().Setup().VMCLOFrequency; }
+void SetVMCLOFrequency(const KeyContext&, TKivEditButton&, double hz) {
   if (std::isnan(hz)) return;
   ActiveCal().SetVMCLOFrequency(hz);
 }
-void VMCSetupOptionClick(TMain&, TKivSpeedButton&) {
+void VMCSetupOptionClick(const KeyContext&, TKivSpeedButton&) {
   TCalData& cal = ActiveCal();
   cal.SetVMCSetupOption(!cal.Setup().VMCSetupOption);
 }
-void VMCIfClick(TMain&, TKivSpeedButton& key) {
+void VMCIfClick(const KeyContext&, TKivSpeedButton& key) {
   ActiveCal().SetVMCIFFrequency(key.Ordinal());
   if (TKivButtonBar* bar = key.ParentBar()) bar->Return();
 }
@@ -356,7 +356,7 @@ void VMCIfClick(TMain&, TKivSpeedButton& key) {
 // ---- service
 
 // The EEPROM tool's form comes with its own subsystem; until then the key names it in the log.
-void EEPROMClick(TMain&, TKivSpeedButton&) { std::fprintf(stderr, "orbel: form TEEPROMFrm is not available\n"); }
+void EEPROMClick(const KeyContext&, TKivSpeedButton&) { std::fprintf(stderr, "orbel: form TEEPROMFrm is not available\n"); }
 
 }  // namespace
 }  // namespace calibration_keys

@@ -37,11 +37,11 @@ namespace {
 
 constexpr int kMinFontSize = 10, kMaxFontSize = 22;
 
-TDisplayProperties& Display(TMain& main) {
-  if (!main.Display()) throw EAbort("No display settings");
-  return *main.Display();
+TDisplayProperties& Display(const KeyContext& ctx) {
+  if (!ctx.Main().Display()) throw EAbort("No display settings");
+  return *ctx.Main().Display();
 }
-const DisplaySettings& Shown(TMain& main) { return Display(main).Settings(); }
+const DisplaySettings& Shown(const KeyContext& ctx) { return Display(ctx).Settings(); }
 
 TScanner& Engine() {
   TScanner* engine = ScannerModuleInstalled() ? ScannerModule().Engine() : nullptr;
@@ -54,93 +54,93 @@ TMiscSetup& Setup() {
   return MiscSetup();
 }
 
-TDevice& Device(TMain& main) {
-  if (!main.Device()) throw NoAnalyzer();
-  return *main.Device();
+TDevice& Device(const KeyContext& ctx) {
+  if (!ctx.Main().Device()) throw NoAnalyzer();
+  return *ctx.Main().Device();
 }
 
-void OpenPage(TMain& main, PageId page) { main.SoftKeyPages().Page(page).SetTopmost(true); }
+void OpenPage(const KeyContext& ctx, PageId page) { ctx.Main().SoftKeyPages().Page(page).SetTopmost(true); }
 
 
 // ---- save type and Touchstone options
 
-void SaveTypeClick(TMain& main, TKivSpeedButton& key) {
-  main.Analyzer().SetSaveType(key.Ordinal());
-  OpenPage(main, PageId::bbState);
+void SaveTypeClick(const KeyContext& ctx, TKivSpeedButton& key) {
+  ctx.Main().Analyzer().SetSaveType(key.Ordinal());
+  OpenPage(ctx, PageId::bbState);
 }
 
-void TouchTypeClick(TMain& main, TKivSpeedButton& key) {
-  main.Analyzer().SetTouchstoneType(key.Ordinal());
+void TouchTypeClick(const KeyContext& ctx, TKivSpeedButton& key) {
+  ctx.Main().Analyzer().SetTouchstoneType(key.Ordinal());
   ReturnToParentPage(key);
 }
 
-void TouchFormatClick(TMain& main, TKivSpeedButton& key) {
-  main.Analyzer().SetTouchstoneFormat(key.Ordinal());
-  OpenPage(main, PageId::bbSaveAsS2P);
+void TouchFormatClick(const KeyContext& ctx, TKivSpeedButton& key) {
+  ctx.Main().Analyzer().SetTouchstoneFormat(key.Ordinal());
+  OpenPage(ctx, PageId::bbSaveAsS2P);
 }
 
-void SeparatorClick(TMain& main, TKivSpeedButton& key) {
-  main.Analyzer().SetTouchstoneSeparator(key.Ordinal());
-  OpenPage(main, PageId::bbSaveAsS2P);
+void SeparatorClick(const KeyContext& ctx, TKivSpeedButton& key) {
+  ctx.Main().Analyzer().SetTouchstoneSeparator(key.Ordinal());
+  OpenPage(ctx, PageId::bbSaveAsS2P);
 }
 
-void S1PPortClick(TMain& main, TKivSpeedButton&) { main.Analyzer().SetS1PPort(main.Analyzer().StateKeys().S1PPort == 0 ? 1 : 0); }
-void IncludeTraceClick(TMain& main, TKivSpeedButton&) { main.Analyzer().SetTouchIncludeTrace(!main.Analyzer().StateKeys().TouchIncludeTrace); }
-void SaveS2PClick(TMain& main, TKivSpeedButton&) { main.SaveTouchstoneFileKey(); }
-void LoadTraceClick(TMain& main, TKivSpeedButton&) { main.TouchstoneLoadKey(TMain::TouchstoneLoadTarget::ActiveTraceMemory); }
-void LoadAllClick(TMain& main, TKivSpeedButton&) { main.TouchstoneLoadKey(TMain::TouchstoneLoadTarget::AllTracesMemory); }
-void LoadSParClick(TMain& main, TKivSpeedButton&) { main.TouchstoneLoadKey(TMain::TouchstoneLoadTarget::SParameters); }
+void S1PPortClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Analyzer().SetS1PPort(ctx.Main().Analyzer().StateKeys().S1PPort == 0 ? 1 : 0); }
+void IncludeTraceClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Analyzer().SetTouchIncludeTrace(!ctx.Main().Analyzer().StateKeys().TouchIncludeTrace); }
+void SaveS2PClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().SaveTouchstoneFileKey(); }
+void LoadTraceClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().TouchstoneLoadKey(TMain::TouchstoneLoadTarget::ActiveTraceMemory); }
+void LoadAllClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().TouchstoneLoadKey(TMain::TouchstoneLoadTarget::AllTracesMemory); }
+void LoadSParClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().TouchstoneLoadKey(TMain::TouchstoneLoadTarget::SParameters); }
 
 // ---- display switches
 
-void DisplayUpdateClick(TMain& main, TKivSpeedButton&) { main.SetDisplayUpdate(!GetDisplayUpdate()); }
-void FullScreenClick(TMain& main, TKivSpeedButton&) { Display(main).SetFullScreen(!Shown(main).FullScreen); }
-void InvertColorClick(TMain& main, TKivSpeedButton&) { Display(main).SetInvertColor(!Shown(main).InvertColor); }
-void MainMenuClick(TMain& main, TKivSpeedButton&) { Display(main).SetShowMainMenu(!Shown(main).MainMenu); }
-void FreqLabelClick(TMain& main, TKivSpeedButton&) { Display(main).SetShowFrequency(!Shown(main).FrequencyLabel); }
-void SweepMarkClick(TMain& main, TKivSpeedButton&) { Display(main).SetSweepMarkEnable(!Shown(main).SweepMarkEnable); }
-void SystemDateClick(TMain& main, TKivSpeedButton&) { Display(main).SetSystemDateEnable(!Shown(main).SystemDateEnable); }
-void SystemTimeClick(TMain& main, TKivSpeedButton&) { Display(main).SetSystemTimeEnable(!Shown(main).SystemTimeEnable); }
-void CycleTimeClick(TMain& main, TKivSpeedButton&) { Display(main).SetCycleTimeEnable(!Shown(main).CycleTimeEnable); }
-void MemCustomClick(TMain& main, TKivSpeedButton&) {
-  Display(main).SetMemCustomColorEnable(!Shown(main).MemCustomColorEnable);
+void DisplayUpdateClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().SetDisplayUpdate(!GetDisplayUpdate()); }
+void FullScreenClick(const KeyContext& ctx, TKivSpeedButton&) { Display(ctx).SetFullScreen(!Shown(ctx).FullScreen); }
+void InvertColorClick(const KeyContext& ctx, TKivSpeedButton&) { Display(ctx).SetInvertColor(!Shown(ctx).InvertColor); }
+void MainMenuClick(const KeyContext& ctx, TKivSpeedButton&) { Display(ctx).SetShowMainMenu(!Shown(ctx).MainMenu); }
+void FreqLabelClick(const KeyContext& ctx, TKivSpeedButton&) { Display(ctx).SetShowFrequency(!Shown(ctx).FrequencyLabel); }
+void SweepMarkClick(const KeyContext& ctx, TKivSpeedButton&) { Display(ctx).SetSweepMarkEnable(!Shown(ctx).SweepMarkEnable); }
+void SystemDateClick(const KeyContext& ctx, TKivSpeedButton&) { Display(ctx).SetSystemDateEnable(!Shown(ctx).SystemDateEnable); }
+void SystemTimeClick(const KeyContext& ctx, TKivSpeedButton&) { Display(ctx).SetSystemTimeEnable(!Shown(ctx).SystemTimeEnable); }
+void CycleTimeClick(const KeyContext& ctx, TKivSpeedButton&) { Display(ctx).SetCycleTimeEnable(!Shown(ctx).CycleTimeEnable); }
+void MemCustomClick(const KeyContext& ctx, TKivSpeedButton&) {
+  Display(ctx).SetMemCustomColorEnable(!Shown(ctx).MemCustomColorEnable);
 }
-void MkrCustomClick(TMain& main, TKivSpeedButton&) {
-  Display(main).SetMkrCustomColorEnable(!Shown(main).MkrCustomColorEnable);
+void MkrCustomClick(const KeyContext& ctx, TKivSpeedButton&) {
+  Display(ctx).SetMkrCustomColorEnable(!Shown(ctx).MkrCustomColorEnable);
 }
-void CoupleFontsClick(TMain& main, TKivSpeedButton&) { Display(main).SetCoupleFontSize(!Shown(main).CoupleFontSize); }
-void DefaultsClick(TMain& main, TKivSpeedButton&) { main.RestoreDisplayDefaults(); }
-void SaveSettingsClick(TMain& main, TKivSpeedButton&) { main.DisplaySettingsFileKey(true); }
-void LoadSettingsClick(TMain& main, TKivSpeedButton&) { main.DisplaySettingsFileKey(false); }
-void GraticuleClick(TMain& main, TKivSpeedButton& key) { Display(main).SetGraticuleStyle(key.Ordinal()); }
+void CoupleFontsClick(const KeyContext& ctx, TKivSpeedButton&) { Display(ctx).SetCoupleFontSize(!Shown(ctx).CoupleFontSize); }
+void DefaultsClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().RestoreDisplayDefaults(); }
+void SaveSettingsClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().DisplaySettingsFileKey(true); }
+void LoadSettingsClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().DisplaySettingsFileKey(false); }
+void GraticuleClick(const KeyContext& ctx, TKivSpeedButton& key) { Display(ctx).SetGraticuleStyle(key.Ordinal()); }
 
-void CycleMethodClick(TMain&, TKivSpeedButton&) { Engine().SetCycleTimeMethod(Engine().Settings().CycleTimeMethod == 0 ? 1 : 0); }
-void CycleRestartClick(TMain&, TKivSpeedButton&) { Engine().RestartCycleTime(); }
+void CycleMethodClick(const KeyContext&, TKivSpeedButton&) { Engine().SetCycleTimeMethod(Engine().Settings().CycleTimeMethod == 0 ? 1 : 0); }
+void CycleRestartClick(const KeyContext&, TKivSpeedButton&) { Engine().RestartCycleTime(); }
 
 // ---- lines
 
-void TraceStyleClick(TMain& main, TKivSpeedButton& key) {
-  Display(main).SetTraceStyle(static_cast<std::uint8_t>(key.Ordinal()));
-  OpenPage(main, PageId::bbLines);
+void TraceStyleClick(const KeyContext& ctx, TKivSpeedButton& key) {
+  Display(ctx).SetTraceStyle(static_cast<std::uint8_t>(key.Ordinal()));
+  OpenPage(ctx, PageId::bbLines);
 }
-void MemStyleClick(TMain& main, TKivSpeedButton& key) {
-  Display(main).SetMemStyle(static_cast<std::uint8_t>(key.Ordinal()));
-  OpenPage(main, PageId::bbLines);
+void MemStyleClick(const KeyContext& ctx, TKivSpeedButton& key) {
+  Display(ctx).SetMemStyle(static_cast<std::uint8_t>(key.Ordinal()));
+  OpenPage(ctx, PageId::bbLines);
 }
-void GridStyleClick(TMain& main, TKivSpeedButton& key) {
-  Display(main).SetGridStyle(static_cast<std::uint8_t>(key.Ordinal()));
-  OpenPage(main, PageId::bbLines);
+void GridStyleClick(const KeyContext& ctx, TKivSpeedButton& key) {
+  Display(ctx).SetGridStyle(static_cast<std::uint8_t>(key.Ordinal()));
+  OpenPage(ctx, PageId::bbLines);
 }
 
 // A value key over an integer setting of the display: its read, its setter and its range.
 // Typed values go through the one integer conversion; a step adds the step count.
 template <int (*Get)(const TDisplayProperties&), void (*Set)(TDisplayProperties&, int), int Low, int High>
 struct IntegerKey {
-  static double GetValue(TMain& main, TKivEditButton&) { return Get(Display(main)); }
-  static void SetValue(TMain& main, TKivEditButton&, double value) {
-    if (const std::optional<int> v = TypedInteger(value, Low, High)) Set(Display(main), *v);
+  static double GetValue(const KeyContext& ctx, TKivEditButton&) { return Get(Display(ctx)); }
+  static void SetValue(const KeyContext& ctx, TKivEditButton&, double value) {
+    if (const std::optional<int> v = TypedInteger(value, Low, High)) Set(Display(ctx), *v);
   }
-  static void Increment(TMain&, TKivEditButton&, double& value, int rate) {
+  static void Increment(const KeyContext&, TKivEditButton&, double& value, int rate) {
     value = std::clamp(value + rate, static_cast<double>(Low), static_cast<double>(High));
   }
 };
@@ -171,45 +171,45 @@ using ChanStateFontKey = IntegerKey<ChanStateFontOf, SetChanStateFont, kMinFontS
 using MenuFontKey = IntegerKey<MenuFontOf, SetMenuFont, kMinFontSize, kMaxFontSize>;
 using StatusFontKey = IntegerKey<StatusFontOf, SetStatusFont, kMinFontSize, kMaxFontSize>;
 
-void FontPresetClick(TMain& main, TKivSpeedButton& key) { Display(main).SetCommonFontSize(key.Tag()); }
+void FontPresetClick(const KeyContext& ctx, TKivSpeedButton& key) { Display(ctx).SetCommonFontSize(key.Tag()); }
 
 // ---- colours
 
 // The colour of the active trace's table entry.
 int ActiveColorIndex() { return static_cast<int>(TraceColorIndex(GetActiveTraceOfActiveChannel())); }
 
-TColor TraceColorOf(TMain& main) { return Shown(main).TraceColor[ActiveColorIndex()]; }
-void SetTraceColorOf(TMain& main, TColor c) { Display(main).SetTraceColor(ActiveColorIndex(), c); }
-TColor MemColorOf(TMain& main) { return Shown(main).MemColor[ActiveColorIndex()]; }
-void SetMemColorOf(TMain& main, TColor c) { Display(main).SetMemColor(ActiveColorIndex(), c); }
-TColor MkrColorOf(TMain& main) { return Shown(main).MkrColor[ActiveColorIndex()]; }
-void SetMkrColorOf(TMain& main, TColor c) { Display(main).SetMarkerColor(ActiveColorIndex(), c); }
-TColor BkgndColorOf(TMain& main) { return Shown(main).BkgndColor; }
-void SetBkgndColorOf(TMain& main, TColor c) { Display(main).SetBackgroundColor(c); }
-TColor GridColorOf(TMain& main) { return Shown(main).GridColor; }
-void SetGridColorOf(TMain& main, TColor c) { Display(main).SetGridColor(c); }
-TColor MenuBarColorOf(TMain& main) { return Shown(main).MenuBarColor; }
-void SetMenuBarColorOf(TMain& main, TColor c) { Display(main).SetMenuBarColor(c); }
-TColor MenuFontColorOf(TMain& main) { return Shown(main).MenuBarFontColor; }
-void SetMenuFontColorOf(TMain& main, TColor c) { Display(main).SetMenuBarFontColor(c); }
+TColor TraceColorOf(const KeyContext& ctx) { return Shown(ctx).TraceColor[ActiveColorIndex()]; }
+void SetTraceColorOf(const KeyContext& ctx, TColor c) { Display(ctx).SetTraceColor(ActiveColorIndex(), c); }
+TColor MemColorOf(const KeyContext& ctx) { return Shown(ctx).MemColor[ActiveColorIndex()]; }
+void SetMemColorOf(const KeyContext& ctx, TColor c) { Display(ctx).SetMemColor(ActiveColorIndex(), c); }
+TColor MkrColorOf(const KeyContext& ctx) { return Shown(ctx).MkrColor[ActiveColorIndex()]; }
+void SetMkrColorOf(const KeyContext& ctx, TColor c) { Display(ctx).SetMarkerColor(ActiveColorIndex(), c); }
+TColor BkgndColorOf(const KeyContext& ctx) { return Shown(ctx).BkgndColor; }
+void SetBkgndColorOf(const KeyContext& ctx, TColor c) { Display(ctx).SetBackgroundColor(c); }
+TColor GridColorOf(const KeyContext& ctx) { return Shown(ctx).GridColor; }
+void SetGridColorOf(const KeyContext& ctx, TColor c) { Display(ctx).SetGridColor(c); }
+TColor MenuBarColorOf(const KeyContext& ctx) { return Shown(ctx).MenuBarColor; }
+void SetMenuBarColorOf(const KeyContext& ctx, TColor c) { Display(ctx).SetMenuBarColor(c); }
+TColor MenuFontColorOf(const KeyContext& ctx) { return Shown(ctx).MenuBarFontColor; }
+void SetMenuFontColorOf(const KeyContext& ctx, TColor c) { Display(ctx).SetMenuBarFontColor(c); }
 
-using ColorGet = TColor (*)(TMain&);
-using ColorSet = void (*)(TMain&, TColor);
+using ColorGet = TColor (*)(const KeyContext&);
+using ColorSet = void (*)(const KeyContext&, TColor);
 
 // One component (byte 0 red, 1 green, 2 blue) of a colour setting.
 template <ColorGet Get, ColorSet Set, int Byte>
 struct ColorComponentKey {
   static int Component(TColor rgb, int byte) { return static_cast<int>((rgb >> (8 * byte)) & 0xFF); }
-  static double GetValue(TMain& main, TKivEditButton&) { return Component(ColorToRGB(Get(main)), Byte); }
-  static void SetValue(TMain& main, TKivEditButton&, double value) {
+  static double GetValue(const KeyContext& ctx, TKivEditButton&) { return Component(ColorToRGB(Get(ctx)), Byte); }
+  static void SetValue(const KeyContext& ctx, TKivEditButton&, double value) {
     const std::optional<int> v = TypedInteger(value, 0, 255);
     if (!v) return;
-    const TColor rgb = ColorToRGB(Get(main));
+    const TColor rgb = ColorToRGB(Get(ctx));
     int parts[3] = {Component(rgb, 0), Component(rgb, 1), Component(rgb, 2)};
     parts[Byte] = *v;
-    Set(main, MakeRGB(parts[0], parts[1], parts[2]));
+    Set(ctx, MakeRGB(parts[0], parts[1], parts[2]));
   }
-  static void Increment(TMain&, TKivEditButton&, double& value, int rate) {
+  static void Increment(const KeyContext&, TKivEditButton&, double& value, int rate) {
     // A step of nothing, or one from no number, leaves the value as it was.
     double stepped = value;
     RoundToStep(stepped, rate);
@@ -218,8 +218,8 @@ struct ColorComponentKey {
 };
 
 template <ColorGet Get, ColorSet Set>
-void ColorDialogClick(TMain& main, TKivSpeedButton&) {
-  if (const std::optional<TColor> chosen = main.ChooseColor(Get(main))) Set(main, *chosen);
+void ColorDialogClick(const KeyContext& ctx, TKivSpeedButton&) {
+  if (const std::optional<TColor> chosen = ctx.Main().ChooseColor(Get(ctx))) Set(ctx, *chosen);
 }
 
 template <ColorGet Get, ColorSet Set>
@@ -236,46 +236,46 @@ void SetColorKeys(KeyActionTable& t, KeyAction r, KeyAction g, KeyAction b) {
 
 // The word processor's page is a PDF, the system's image program opens "$$temp.png"; the
 // preview shows only where someone can see it.
-void PrintWithWordClick(TMain& main, TKivSpeedButton&) { main.Print().PrintTemplatePage(); }
-void PrintWithShellClick(TMain& main, TKivSpeedButton&) { main.Print().OpenInImageProgram(); }
-void PrintPreviewClick(TMain& main, TKivSpeedButton&) { main.Print().PrintScreen(false); }
-void Print2FileClick(TMain& main, TKivSpeedButton&) { main.Print().SaveScreenImageAs(); }
-void PrintInvertedClick(TMain& main, TKivSpeedButton&) { main.Print().SetInverted(!main.Print().Inverted()); }
-void PrintTimeClick(TMain& main, TKivSpeedButton&) { main.Print().SetDateStamp(!main.Print().DateStamp()); }
-void PrintColorClick(TMain& main, TKivSpeedButton& key) {
+void PrintWithWordClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Print().PrintTemplatePage(); }
+void PrintWithShellClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Print().OpenInImageProgram(); }
+void PrintPreviewClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Print().PrintScreen(false); }
+void Print2FileClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Print().SaveScreenImageAs(); }
+void PrintInvertedClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Print().SetInverted(!ctx.Main().Print().Inverted()); }
+void PrintTimeClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Print().SetDateStamp(!ctx.Main().Print().DateStamp()); }
+void PrintColorClick(const KeyContext& ctx, TKivSpeedButton& key) {
   static constexpr const char* kColors[] = {"COL", "GRAY", "BW"};
   const int at = key.Ordinal();
-  if (at >= 0 && at < 3) main.Print().SetColorText(kColors[at]);
+  if (at >= 0 && at < 3) ctx.Main().Print().SetColorText(kColors[at]);
   ReturnToParentPage(key);
 }
 
 // ---- setup, beeper, power and service
 
-void RFOutClick(TMain&, TKivSpeedButton&) { Engine().SetRfOut(!Engine().Settings().RFOut); }
-void OverloadClick(TMain&, TKivSpeedButton&) { Engine().SetOverloadDetect(!Engine().PowerTrip().PowerTripAtOverload); }
-void RcvDirectClick(TMain&, TKivSpeedButton&) { SetReceiverDirectAccess(Setup(), !Setup().RcvDirectAccess()); }
-void DemoModeClick(TMain& main, TKivSpeedButton&) { Device(main).SetDemoMode(!Device(main).DemoMode); }
-void BeepCompleteClick(TMain&, TKivSpeedButton&) { Setup().SetBeepCompleteEnable(!Setup().BeepCompleteEnable()); }
-void BeepWarningClick(TMain&, TKivSpeedButton&) { Setup().SetBeepWarningEnable(!Setup().BeepWarningEnable()); }
-void BeepCompleteTestClick(TMain&, TKivSpeedButton&) { Setup().PlayCompleteBeep(); }
-void BeepWarningTestClick(TMain&, TKivSpeedButton&) { Setup().PlayWarningBeep(); }
+void RFOutClick(const KeyContext&, TKivSpeedButton&) { Engine().SetRfOut(!Engine().Settings().RFOut); }
+void OverloadClick(const KeyContext&, TKivSpeedButton&) { Engine().SetOverloadDetect(!Engine().PowerTrip().PowerTripAtOverload); }
+void RcvDirectClick(const KeyContext&, TKivSpeedButton&) { SetReceiverDirectAccess(Setup(), !Setup().RcvDirectAccess()); }
+void DemoModeClick(const KeyContext& ctx, TKivSpeedButton&) { Device(ctx).SetDemoMode(!Device(ctx).DemoMode); }
+void BeepCompleteClick(const KeyContext&, TKivSpeedButton&) { Setup().SetBeepCompleteEnable(!Setup().BeepCompleteEnable()); }
+void BeepWarningClick(const KeyContext&, TKivSpeedButton&) { Setup().SetBeepWarningEnable(!Setup().BeepWarningEnable()); }
+void BeepCompleteTestClick(const KeyContext&, TKivSpeedButton&) { Setup().PlayCompleteBeep(); }
+void BeepWarningTestClick(const KeyContext&, TKivSpeedButton&) { Setup().PlayWarningBeep(); }
 
-double SerialValue(TMain& main, TKivEditButton&) { return static_cast<std::uint32_t>(Device(main).AnalyzerSerial); }
-void SetSerialValue(TMain& main, TKivEditButton&, double value) {
+double SerialValue(const KeyContext& ctx, TKivEditButton&) { return static_cast<std::uint32_t>(Device(ctx).AnalyzerSerial); }
+void SetSerialValue(const KeyContext& ctx, TKivEditButton&, double value) {
   // The serial is unsigned 32 bits; the setter keeps nothing.
   if (const std::optional<int> v = TypedInteger(value, 0, std::numeric_limits<int>::max()))
-    Device(main).SetAnalyzerSerial(*v);
+    Device(ctx).SetAnalyzerSerial(*v);
 }
 
-void AnalyzerModelClick(TMain& main, TKivSpeedButton& key) {
-  Device(main).SetAnalyzerModel(key.Tag());
+void AnalyzerModelClick(const KeyContext& ctx, TKivSpeedButton& key) {
+  Device(ctx).SetAnalyzerModel(key.Tag());
   ReturnToParentPage(key);
 }
 
 // The synthesizer and frequency-adjustment dialogs belong to the service tools, which do not
 // exist yet: the key opens nothing and the log names the form.
-void SynthesizerClick(TMain&, TKivSpeedButton&) { std::clog << "form not available: synthesizer parameters\n"; }
-void FreqCalClick(TMain&, TKivSpeedButton&) { std::clog << "form not available: TFreqCal\n"; }
+void SynthesizerClick(const KeyContext&, TKivSpeedButton&) { std::clog << "form not available: synthesizer parameters\n"; }
+void FreqCalClick(const KeyContext&, TKivSpeedButton&) { std::clog << "form not available: TFreqCal\n"; }
 
 }  // namespace
 }  // namespace display_keys

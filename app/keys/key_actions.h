@@ -8,26 +8,26 @@
 #include <functional>
 #include <string>
 
+#include "app/keys/key_context.h"
 #include "app/keys/page_table.h"
 #include "controls/control.h"
 
 namespace orbel {
 
-class TMain;
 class TKivSpeedButton;
 class TKivEditButton;
 class TKivTextButton;
 class TKivButtonBar;
 
-using KeyClickHandler = void (*)(TMain& main, TKivSpeedButton& key);
-using KeyGetValueHandler = double (*)(TMain& main, TKivEditButton& key);
-using KeySetValueHandler = void (*)(TMain& main, TKivEditButton& key, double value);
-using KeyIncrementHandler = void (*)(TMain& main, TKivEditButton& key, double& value, int rate);
-using KeyTextHandler = void (*)(TMain& main, TKivTextButton& key, const std::string& text);
-using KeyMouseDownHandler = void (*)(TMain& main, TKivEditButton& key, TMouseButton button, TShiftState shift,
+using KeyClickHandler = void (*)(const KeyContext& ctx, TKivSpeedButton& key);
+using KeyGetValueHandler = double (*)(const KeyContext& ctx, TKivEditButton& key);
+using KeySetValueHandler = void (*)(const KeyContext& ctx, TKivEditButton& key, double value);
+using KeyIncrementHandler = void (*)(const KeyContext& ctx, TKivEditButton& key, double& value, int rate);
+using KeyTextHandler = void (*)(const KeyContext& ctx, TKivTextButton& key, const std::string& text);
+using KeyMouseDownHandler = void (*)(const KeyContext& ctx, TKivEditButton& key, TMouseButton button, TShiftState shift,
                                      int x, int y);
 // A page event (show, hide, enter, click) or the title key's click or enter.
-using PageEventHandler = void (*)(TMain& main, TKivButtonBar& page);
+using PageEventHandler = void (*)(const KeyContext& ctx, TKivButtonBar& page);
 
 // What one action runs; an action fills the slots of its kind only.
 struct KeyActionHandlers {

@@ -53,38 +53,38 @@ constexpr const char* kRawFilter = "Receiver raw data files (*.raw)|*.raw|All fi
 constexpr int kRecalibrateSettleMs = 1000;
 
 // The objects a key needs; a window built without them (or a row naming none) ignores the key.
-TCalKitsDM& Kits(TMain& main) {
-  if (TCalKitsDM* kits = main.CalKits()) return *kits;
+TCalKitsDM& Kits(const KeyContext& ctx) {
+  if (TCalKitsDM* kits = ctx.Main().CalKits()) return *kits;
   throw SilentAbort();
 }
-TCalKit& EditedKit(TMain& main) {
-  if (TCalKit* kit = main.SelectedKit()) return *kit;
+TCalKit& EditedKit(const KeyContext& ctx) {
+  if (TCalKit* kit = ctx.Main().SelectedKit()) return *kit;
   throw SilentAbort();
 }
-TCalStd& EditedStd(TMain& main) {
-  if (TCalStd* s = main.SelectedStandard()) return *s;
+TCalStd& EditedStd(const KeyContext& ctx) {
+  if (TCalStd* s = ctx.Main().SelectedStandard()) return *s;
   throw SilentAbort();
 }
-TECal& ECal(TMain& main) {
-  if (TECal* ecal = main.ECal()) return *ecal;
+TECal& ECal(const KeyContext& ctx) {
+  if (TECal* ecal = ctx.Main().ECal()) return *ecal;
   return RequireECal();
 }
-ServiceAccess& Service(TMain& main) {
-  if (ServiceAccess* service = main.ServiceObject()) return *service;
+ServiceAccess& Service(const KeyContext& ctx) {
+  if (ServiceAccess* service = ctx.Main().ServiceObject()) return *service;
   return InstalledServiceAccess();
 }
-int KitRow(TMain& main) { return main.Cellar().Editors().CalKitsEdit1.GetCurrentKit(); }
-TKivButtonBar& Page(TMain& main, PageId id) { return main.SoftKeyPages().Page(id); }
-void OpenPage(TMain& main, PageId id) { Page(main, id).SetTopmost(true); }
-bool Is(TMain& main, const TKivSpeedButton& key, KeyId id) { return &key == &main.SoftKeyPages().Key(id); }
+int KitRow(const KeyContext& ctx) { return ctx.Main().Cellar().Editors().CalKitsEdit1.GetCurrentKit(); }
+TKivButtonBar& Page(const KeyContext& ctx, PageId id) { return ctx.Main().SoftKeyPages().Page(id); }
+void OpenPage(const KeyContext& ctx, PageId id) { Page(ctx, id).SetTopmost(true); }
+bool Is(const KeyContext& ctx, const TKivSpeedButton& key, KeyId id) { return &key == &ctx.Main().SoftKeyPages().Key(id); }
 
 // The kit, file and engine operations raise their failures as aborts carrying the error's text,
 // which their keys show in the standard error box; an abort without a text (a key without its
 // object) stays silent.
 template <KeyClickHandler H>
-void Boxed(TMain& main, TKivSpeedButton& key) {
+void Boxed(const KeyContext& ctx, TKivSpeedButton& key) {
   try {
-    H(main, key);
+    H(ctx, key);
   } catch (const EAbort& e) {
     if (*e.what() != '\0') ShowErrorBox(e.what());
     throw SilentAbort();
@@ -99,82 +99,82 @@ void Check(TECal& ecal, bool ok) {
 
 // ---- the editor pages in the bottom panel
 
-void FocusEditor(TMain& main, CellarEditor editor, TEmiStringGrid& grid) {
-  if (main.Cellar().Panel().Shown(editor)) grid.SetFocus();
+void FocusEditor(const KeyContext& ctx, CellarEditor editor, TEmiStringGrid& grid) {
+  if (ctx.Main().Cellar().Panel().Shown(editor)) grid.SetFocus();
 }
-void ShowEditor(TMain& main, CellarEditor editor, TEmiStringGrid& grid) {
-  main.Cellar().Show(editor, true);
+void ShowEditor(const KeyContext& ctx, CellarEditor editor, TEmiStringGrid& grid) {
+  ctx.Main().Cellar().Show(editor, true);
   grid.SetFocus();
 }
 
-TEmiStringGrid& KitGrid(TMain& main) { return main.Cellar().Editors().CalKitsEdit1.Grid(); }
-TEmiStringGrid& StdDataGrid(TMain& main) { return main.Cellar().Editors().StdDataEdit1.Grid(); }
-TEmiStringGrid& ClassGrid(TMain& main) { return main.Cellar().Editors().StdClassEdit1.Grid(); }
+TEmiStringGrid& KitGrid(const KeyContext& ctx) { return ctx.Main().Cellar().Editors().CalKitsEdit1.Grid(); }
+TEmiStringGrid& StdDataGrid(const KeyContext& ctx) { return ctx.Main().Cellar().Editors().StdDataEdit1.Grid(); }
+TEmiStringGrid& ClassGrid(const KeyContext& ctx) { return ctx.Main().Cellar().Editors().StdClassEdit1.Grid(); }
 
-void bbCalKitsEditShow(TMain& main, TKivButtonBar&) {
-  TEmiStringGrid& grid = KitGrid(main);
-  ShowEditor(main, CellarEditor::CalKitsEdit, grid);
+void bbCalKitsEditShow(const KeyContext& ctx, TKivButtonBar&) {
+  TEmiStringGrid& grid = KitGrid(ctx);
+  ShowEditor(ctx, CellarEditor::CalKitsEdit, grid);
   // The selected kit's row in view.
   const int row = grid.Row(), top = grid.TopRow(), visible = grid.VisibleRowCount(), fixed = grid.FixedRows();
   if (row < top || row > top + visible - fixed) grid.SetTopRow(std::max(fixed, row + fixed - visible));
 }
-void bbCalKitsEditHide(TMain& main, TKivButtonBar&) {
-  main.Cellar().Show(CellarEditor::CalKitsEdit, false);
+void bbCalKitsEditHide(const KeyContext& ctx, TKivButtonBar&) {
+  ctx.Main().Cellar().Show(CellarEditor::CalKitsEdit, false);
   CloseOnScreenKeyboard();
 }
-void bbCalKitsEditEnter(TMain& main, TKivButtonBar&) { FocusEditor(main, CellarEditor::CalKitsEdit, KitGrid(main)); }
+void bbCalKitsEditEnter(const KeyContext& ctx, TKivButtonBar&) { FocusEditor(ctx, CellarEditor::CalKitsEdit, KitGrid(ctx)); }
 
-void bbStdDataEditShow(TMain& main, TKivButtonBar&) { ShowEditor(main, CellarEditor::StdDataEdit, StdDataGrid(main)); }
-void bbStdDataEditHide(TMain& main, TKivButtonBar&) { main.Cellar().Show(CellarEditor::StdDataEdit, false); }
-void bbStdDataEditEnter(TMain& main, TKivButtonBar&) {
-  FocusEditor(main, CellarEditor::StdDataEdit, StdDataGrid(main));
+void bbStdDataEditShow(const KeyContext& ctx, TKivButtonBar&) { ShowEditor(ctx, CellarEditor::StdDataEdit, StdDataGrid(ctx)); }
+void bbStdDataEditHide(const KeyContext& ctx, TKivButtonBar&) { ctx.Main().Cellar().Show(CellarEditor::StdDataEdit, false); }
+void bbStdDataEditEnter(const KeyContext& ctx, TKivButtonBar&) {
+  FocusEditor(ctx, CellarEditor::StdDataEdit, StdDataGrid(ctx));
 }
 
-void bbSpecifyCLSsShow(TMain& main, TKivButtonBar&) { ShowEditor(main, CellarEditor::StdClassEdit, ClassGrid(main)); }
-void bbSpecifyCLSsHide(TMain& main, TKivButtonBar&) { main.Cellar().Show(CellarEditor::StdClassEdit, false); }
-void bbSpecifyCLSsEnter(TMain& main, TKivButtonBar&) { FocusEditor(main, CellarEditor::StdClassEdit, ClassGrid(main)); }
+void bbSpecifyCLSsShow(const KeyContext& ctx, TKivButtonBar&) { ShowEditor(ctx, CellarEditor::StdClassEdit, ClassGrid(ctx)); }
+void bbSpecifyCLSsHide(const KeyContext& ctx, TKivButtonBar&) { ctx.Main().Cellar().Show(CellarEditor::StdClassEdit, false); }
+void bbSpecifyCLSsEnter(const KeyContext& ctx, TKivButtonBar&) { FocusEditor(ctx, CellarEditor::StdClassEdit, ClassGrid(ctx)); }
 
 // ---- subclass and sliding-load information
 
-bool InfoChecked(TMain& main) { return main.SoftKeyPages().Key(KeyId::btCLSInfo).Checked(); }
+bool InfoChecked(const KeyContext& ctx) { return ctx.Main().SoftKeyPages().Key(KeyId::btCLSInfo).Checked(); }
 // The "Info" key carries its own check: it is the information's switch, not a model's.
-void btCLSInfoClick(TMain& main, TKivSpeedButton& key) {
+void btCLSInfoClick(const KeyContext& ctx, TKivSpeedButton& key) {
   key.SetChecked(!key.Checked());
-  main.Cellar().ShowSubclassInfo(key.Checked());
+  ctx.Main().Cellar().ShowSubclassInfo(key.Checked());
 }
-void bbSubclassShow(TMain& main, TKivButtonBar&) {
-  if (InfoChecked(main)) main.Cellar().ShowSubclassInfo(true);
+void bbSubclassShow(const KeyContext& ctx, TKivButtonBar&) {
+  if (InfoChecked(ctx)) ctx.Main().Cellar().ShowSubclassInfo(true);
 }
-void HideSubclassInfo(TMain& main, TKivButtonBar&) { main.Cellar().ShowSubclassInfo(false); }
+void HideSubclassInfo(const KeyContext& ctx, TKivButtonBar&) { ctx.Main().Cellar().ShowSubclassInfo(false); }
 // Only when the page was opened from the subclass page (its title key leads back there).
-void bbSlidingLoadShow(TMain& main, TKivButtonBar& page) {
-  if (InfoChecked(main) && page.TopButton().Link() == &Page(main, PageId::bbSubclass)) main.Cellar().ShowSubclassInfo(true);
+void bbSlidingLoadShow(const KeyContext& ctx, TKivButtonBar& page) {
+  if (InfoChecked(ctx) && page.TopButton().Link() == &Page(ctx, PageId::bbSubclass)) ctx.Main().Cellar().ShowSubclassInfo(true);
 }
 
 // ---- standard data
 
-void btStdDataRIClick(TMain& main, TKivSpeedButton& key) {
-  EditedStd(main).SetViewFormat(key.Ordinal());
-  OpenPage(main, PageId::bbStdDataEdit);
+void btStdDataRIClick(const KeyContext& ctx, TKivSpeedButton& key) {
+  EditedStd(ctx).SetViewFormat(key.Ordinal());
+  OpenPage(ctx, PageId::bbStdDataEdit);
 }
-void btStdDataClearOkClick(TMain& main, TKivSpeedButton&) {
-  EditedStd(main).ClearDataNotify();
-  OpenPage(main, PageId::bbStdDataEdit);
+void btStdDataClearOkClick(const KeyContext& ctx, TKivSpeedButton&) {
+  EditedStd(ctx).ClearDataNotify();
+  OpenPage(ctx, PageId::bbStdDataEdit);
 }
-void btStdDataClearCancelClick(TMain& main, TKivSpeedButton&) { OpenPage(main, PageId::bbStdDataEdit); }
-int DataRow(TMain& main) { return main.Cellar().Editors().StdDataEdit1.GetCurrentRow(); }
-void btStdDataAddLineClick(TMain& main, TKivSpeedButton&) { EditedStd(main).InsertPoint(DataRow(main)); }
-void btStdDataDelLineClick(TMain& main, TKivSpeedButton&) { EditedStd(main).DeletePoint(DataRow(main)); }
-void btStdReversePortsClick(TMain& main, TKivSpeedButton&) {
-  TCalStd& s = EditedStd(main);
+void btStdDataClearCancelClick(const KeyContext& ctx, TKivSpeedButton&) { OpenPage(ctx, PageId::bbStdDataEdit); }
+int DataRow(const KeyContext& ctx) { return ctx.Main().Cellar().Editors().StdDataEdit1.GetCurrentRow(); }
+void btStdDataAddLineClick(const KeyContext& ctx, TKivSpeedButton&) { EditedStd(ctx).InsertPoint(DataRow(ctx)); }
+void btStdDataDelLineClick(const KeyContext& ctx, TKivSpeedButton&) { EditedStd(ctx).DeletePoint(DataRow(ctx)); }
+void btStdReversePortsClick(const KeyContext& ctx, TKivSpeedButton&) {
+  TCalStd& s = EditedStd(ctx);
   s.SetReversePorts(!s.ReversePorts);
 }
-void btStdDataImportClick(TMain& main, TKivSpeedButton& key) {
-  TCalStd& s = EditedStd(main);
+void btStdDataImportClick(const KeyContext& ctx, TKivSpeedButton& key) {
+  TCalStd& s = EditedStd(ctx);
   const bool twoPort = s.RowCount() > 0 && s.IsTwoPortTable();
   DetachedPageEvents detached(*key.ParentBar());
   const std::optional<std::string> path =
-      main.ChooseKeyFile(false, DataFolder::StandardData, twoPort ? kTwoPortFirst : kOnePortFirst, nullptr);
+      ctx.Main().ChooseKeyFile(false, DataFolder::StandardData, twoPort ? kTwoPortFirst : kOnePortFirst, nullptr);
   if (!path) return;
   s.ImportTouchstone(*path);
   SaveHistoryFolder(DataFolder::StandardData, *path);
@@ -182,15 +182,15 @@ void btStdDataImportClick(TMain& main, TKivSpeedButton& key) {
 
 // ---- the kit list
 
-void btCalKitSelectClick(TMain& main, TKivSpeedButton&) { Kits(main).SetSelectedKit(KitRow(main)); }
+void btCalKitSelectClick(const KeyContext& ctx, TKivSpeedButton&) { Kits(ctx).SetSelectedKit(KitRow(ctx)); }
 // The slot's kit from the program's built-in kits.
-void btRestoreKitClick(TMain& main, TKivSpeedButton&) { Kits(main).LoadBuiltInKit(KitRow(main)); }
+void btRestoreKitClick(const KeyContext& ctx, TKivSpeedButton&) { Kits(ctx).LoadBuiltInKit(KitRow(ctx)); }
 // The kit list lies in the bottom panel: the keyboard goes to the top of the screen.
-void btCalKitEditOSKClick(TMain&, TKivSpeedButton&) { ToggleOnScreenKeyboard(0); }
-void KitFileKey(TMain& main, TKivSpeedButton& key, bool save) {
-  TCalKit& kit = EditedKit(main);
+void btCalKitEditOSKClick(const KeyContext&, TKivSpeedButton&) { ToggleOnScreenKeyboard(0); }
+void KitFileKey(const KeyContext& ctx, TKivSpeedButton& key, bool save) {
+  TCalKit& kit = EditedKit(ctx);
   DetachedPageEvents detached(*key.ParentBar());
-  const std::optional<std::string> path = main.ChooseKeyFile(save, DataFolder::UserKit, kKitFilter, "ckd");
+  const std::optional<std::string> path = ctx.Main().ChooseKeyFile(save, DataFolder::UserKit, kKitFilter, "ckd");
   if (!path) return;
   if (save)
     kit.SaveToFile(*path);
@@ -198,42 +198,42 @@ void KitFileKey(TMain& main, TKivSpeedButton& key, bool save) {
     kit.LoadFromFile(*path);
   SaveHistoryFolder(DataFolder::UserKit, *path);
 }
-void btCalKitExportClick(TMain& main, TKivSpeedButton& key) { KitFileKey(main, key, true); }
-void btCalKitImportClick(TMain& main, TKivSpeedButton& key) { KitFileKey(main, key, false); }
+void btCalKitExportClick(const KeyContext& ctx, TKivSpeedButton& key) { KitFileKey(ctx, key, true); }
+void btCalKitImportClick(const KeyContext& ctx, TKivSpeedButton& key) { KitFileKey(ctx, key, false); }
 
 // ---- classes
 
-void btStrictAssignClick(TMain& main, TKivSpeedButton&) {
-  TStdClassEdit& edit = main.Cellar().Editors().StdClassEdit1;
+void btStrictAssignClick(const KeyContext& ctx, TKivSpeedButton&) {
+  TStdClassEdit& edit = ctx.Main().Cellar().Editors().StdClassEdit1;
   edit.SetStrictAssign(!edit.StrictAssign());
-  main.SyncStrictAssignKey();
+  ctx.Main().SyncStrictAssignKey();
 }
-void btSetAllPortsClick(TMain& main, TKivSpeedButton&) {
-  TCalKit& kit = EditedKit(main);
+void btSetAllPortsClick(const KeyContext& ctx, TKivSpeedButton&) {
+  TCalKit& kit = EditedKit(ctx);
   kit.SetSameStdsOnAllPorts(!kit.SameStdsOnAllPorts);
 }
-void btClearCLSsOkClick(TMain& main, TKivSpeedButton& key) {
-  EditedKit(main).ClearClasses(true);
+void btClearCLSsOkClick(const KeyContext& ctx, TKivSpeedButton& key) {
+  EditedKit(ctx).ClearClasses(true);
   ReturnToParentPage(key);
 }
-void btClearCLSsCancelClick(TMain&, TKivSpeedButton& key) { ReturnToParentPage(key); }
+void btClearCLSsCancelClick(const KeyContext&, TKivSpeedButton& key) { ReturnToParentPage(key); }
 
 // ---- ADC
 
-void btADCZeroingClick(TMain&, TKivSpeedButton&) { RequiredScanner().AdcZeroing(); }
+void btADCZeroingClick(const KeyContext&, TKivSpeedButton&) { RequiredScanner().AdcZeroing(); }
 // Measuring new linearity tables does not exist on this engine: it raises "Execution error".
-void btADCLinearizationClick(TMain&, TKivSpeedButton&) { RequiredScanner().StartAdcLinearization(); }
-void btLinearizationFrequencyStoreClick(TMain&, TKivSpeedButton&) { RequiredScanner().StoreLinearityFrequencies(); }
+void btADCLinearizationClick(const KeyContext&, TKivSpeedButton&) { RequiredScanner().StartAdcLinearization(); }
+void btLinearizationFrequencyStoreClick(const KeyContext&, TKivSpeedButton&) { RequiredScanner().StoreLinearityFrequencies(); }
 
 // Receiver k's first (low) or second (high) linearization frequency; the setter clamps and
 // keeps the pair in order.
 template <int K, bool High>
 struct LinearizationValue {
-  static double Get(TMain&, TKivEditButton&) {
+  static double Get(const KeyContext&, TKivEditButton&) {
     const TAdcLinearity& lin = RequiredScanner().Receiver().Linearity();
     return High ? lin.LinHigh[K] : lin.LinLow[K];
   }
-  static void Set(TMain&, TKivEditButton&, double value) {
+  static void Set(const KeyContext&, TKivEditButton&, double value) {
     if (std::isnan(value)) return;
     TScanner& s = RequiredScanner();
     if (High)
@@ -242,90 +242,90 @@ struct LinearizationValue {
       s.SetLinLow(K, value);
   }
   static void Register(KeyActionTable& t, KeyAction action) { t.SetValue(action, Get, Set, StepLinearization); }
-  static void StepLinearization(TMain&, TKivEditButton&, double& value, int rate) {
+  static void StepLinearization(const KeyContext&, TKivEditButton&, double& value, int rate) {
     StepValueNice(value, rate, 0, false);
   }
 };
 
 // ---- calibration module
 
-void btECalPort1SelectClick(TMain& main, TKivSpeedButton& key) {
-  TECal& ecal = ECal(main);
+void btECalPort1SelectClick(const KeyContext& ctx, TKivSpeedButton& key) {
+  TECal& ecal = ECal(ctx);
   Check(ecal, ecal.RunVoviZor(1, {key.Ordinal()}, false));
 }
 bool RunTwoPortVoviZor(TECal& ecal) { return ecal.RunVoviZor(2, {0, 1}, false); }
-void btECal2PortClick(TMain& main, TKivSpeedButton&) {
-  TECal& ecal = ECal(main);
+void btECal2PortClick(const KeyContext& ctx, TKivSpeedButton&) {
+  TECal& ecal = ECal(ctx);
   Check(ecal, RunTwoPortVoviZor(ecal));
 }
 // One path: the receiving port first, then the source port.
-void btECal1Path1Click(TMain& main, TKivSpeedButton& key) {
-  TECal& ecal = ECal(main);
-  const std::vector<int> ports = Is(main, key, KeyId::btECal1Path1) ? std::vector<int>{1, 0} : std::vector<int>{0, 1};
+void btECal1Path1Click(const KeyContext& ctx, TKivSpeedButton& key) {
+  TECal& ecal = ECal(ctx);
+  const std::vector<int> ports = Is(ctx, key, KeyId::btECal1Path1) ? std::vector<int>{1, 0} : std::vector<int>{0, 1};
   Check(ecal, ecal.RunVoviZor(2, ports, true));
 }
-void btECalFactoryClick(TMain& main, TKivSpeedButton& key) {
-  ECal(main).SetCharacterization(key.Ordinal());
+void btECalFactoryClick(const KeyContext& ctx, TKivSpeedButton& key) {
+  ECal(ctx).SetCharacterization(key.Ordinal());
   ReturnToParentPage(key);
 }
-void btECalAutoOrientatonClick(TMain& main, TKivSpeedButton&) {
-  TECal& ecal = ECal(main);
+void btECalAutoOrientatonClick(const KeyContext& ctx, TKivSpeedButton&) {
+  TECal& ecal = ECal(ctx);
   ecal.SetAutoOrientation(!ecal.AutoOrientation());
 }
-void btECALAutoOrientationTestClick(TMain& main, TKivSpeedButton&) {
-  TECal& ecal = ECal(main);
+void btECALAutoOrientationTestClick(const KeyContext& ctx, TKivSpeedButton&) {
+  TECal& ecal = ECal(ctx);
   Check(ecal, ecal.RunAutoOrientation());
 }
-void btECalPort1OrientClick(TMain& main, TKivSpeedButton& key) {
-  ECal(main).CycleOrientation(Is(main, key, KeyId::btECalPort2Orient) ? 1 : 0);
+void btECalPort1OrientClick(const KeyContext& ctx, TKivSpeedButton& key) {
+  ECal(ctx).CycleOrientation(Is(ctx, key, KeyId::btECalPort2Orient) ? 1 : 0);
 }
-void btECalUnknThruClick(TMain& main, TKivSpeedButton&) {
-  TECal& ecal = ECal(main);
+void btECalUnknThruClick(const KeyContext& ctx, TKivSpeedButton&) {
+  TECal& ecal = ECal(ctx);
   ecal.SetForceUnknThru(!ecal.ForceUnknThru());
 }
-void btECalTempCompClick(TMain& main, TKivSpeedButton&) {
-  TECal& ecal = ECal(main);
+void btECalTempCompClick(const KeyContext& ctx, TKivSpeedButton&) {
+  TECal& ecal = ECal(ctx);
   ecal.SetThermoCompensation(!ecal.ThermoCompensation());
 }
-void btECalInfoClick(TMain& main, TKivSpeedButton&) { ECal(main).ShowCharacterizationInfo(); }
-void btCharacterizeECalClick(TMain& main, TKivSpeedButton&) {
-  TECal& ecal = ECal(main);
+void btECalInfoClick(const KeyContext& ctx, TKivSpeedButton&) { ECal(ctx).ShowCharacterizationInfo(); }
+void btCharacterizeECalClick(const KeyContext& ctx, TKivSpeedButton&) {
+  TECal& ecal = ECal(ctx);
   Check(ecal, ecal.CharacterizeModule());
 }
-void btConfidenceCheckClick(TMain& main, TKivSpeedButton&) {
-  TECal& ecal = ECal(main);
+void btConfidenceCheckClick(const KeyContext& ctx, TKivSpeedButton&) {
+  TECal& ecal = ECal(ctx);
   Check(ecal, ecal.RunConfidenceCheck());
 }
-void btECalEraseClick(TMain& main, TKivSpeedButton&) {
-  TECal& ecal = ECal(main);
+void btECalEraseClick(const KeyContext& ctx, TKivSpeedButton&) {
+  TECal& ecal = ECal(ctx);
   Check(ecal, ecal.EraseCharacterization());
 }
-void btEraseAllCharClick(TMain& main, TKivSpeedButton&) {
-  TECal& ecal = ECal(main);
+void btEraseAllCharClick(const KeyContext& ctx, TKivSpeedButton&) {
+  TECal& ecal = ECal(ctx);
   Check(ecal, ecal.EraseAllUserCharacterizations());
 }
 // The module list is scanned again first, so that a module plugged in meanwhile answers.
-void btECalRefl1Click(TMain& main, TKivSpeedButton& key) {
-  if (TECalCollection* modules = main.ECalModules()) modules->RefreshModules();
-  TECal& ecal = ECal(main);
+void btECalRefl1Click(const KeyContext& ctx, TKivSpeedButton& key) {
+  if (TECalCollection* modules = ctx.Main().ECalModules()) modules->RefreshModules();
+  TECal& ecal = ECal(ctx);
   Check(ecal, ecal.SetSwitchState(key.Tag()));
 }
-void btECalSerialClick(TMain& main, TKivSpeedButton&) { ECal(main).AssignModelAndSerial(); }
-void btECalExchClick(TMain& main, TKivSpeedButton&) { ECal(main).ManageCharacterizations(); }
-void btECalTemperatureClick(TMain& main, TKivSpeedButton&) { ECal(main).AcquireThermoData(); }
-void btECalTemperCalcClick(TMain& main, TKivSpeedButton&) { ECal(main).CalculateThermoCoefficients(); }
-void btVoviZorSaveClick(TMain& main, TKivSpeedButton&) { ECal(main).RepeatAndSaveVoviZor(); }
+void btECalSerialClick(const KeyContext& ctx, TKivSpeedButton&) { ECal(ctx).AssignModelAndSerial(); }
+void btECalExchClick(const KeyContext& ctx, TKivSpeedButton&) { ECal(ctx).ManageCharacterizations(); }
+void btECalTemperatureClick(const KeyContext& ctx, TKivSpeedButton&) { ECal(ctx).AcquireThermoData(); }
+void btECalTemperCalcClick(const KeyContext& ctx, TKivSpeedButton&) { ECal(ctx).CalculateThermoCoefficients(); }
+void btVoviZorSaveClick(const KeyContext& ctx, TKivSpeedButton&) { ECal(ctx).RepeatAndSaveVoviZor(); }
 // Both need a connected module; without one no dialog opens.
-void btECalBackupClick(TMain& main, TKivSpeedButton&) {
-  TECal& ecal = ECal(main);
+void btECalBackupClick(const KeyContext& ctx, TKivSpeedButton&) {
+  TECal& ecal = ECal(ctx);
   if (!ecal.IsModulePresent()) return;
-  if (const std::optional<std::string> path = main.ChooseECalBackupFile(true, ecal.GetBackupFileName()))
+  if (const std::optional<std::string> path = ctx.Main().ChooseECalBackupFile(true, ecal.GetBackupFileName()))
     Check(ecal, ecal.Backup(*path));
 }
-void btECalRestoreClick(TMain& main, TKivSpeedButton&) {
-  TECal& ecal = ECal(main);
+void btECalRestoreClick(const KeyContext& ctx, TKivSpeedButton&) {
+  TECal& ecal = ECal(ctx);
   if (!ecal.IsModulePresent()) return;
-  if (const std::optional<std::string> path = main.ChooseECalBackupFile(false, {})) Check(ecal, ecal.Restore(*path));
+  if (const std::optional<std::string> path = ctx.Main().ChooseECalBackupFile(false, {})) Check(ecal, ecal.Restore(*path));
 }
 
 // The characterization keys: the standards' mask, the mode (1 thru, 3 full), and whether the
@@ -345,8 +345,8 @@ constexpr CharacterizationKey kCharacterizationKeys[] = {
     {A::btECal4CharThruABClick, 16, 1, true},   {A::btECalChar1PathClick, 19, 1, false},
 };
 
-void RunCharacterizationKey(TMain& main, const CharacterizationKey& k) {
-  TECal& ecal = ECal(main);
+void RunCharacterizationKey(const KeyContext& ctx, const CharacterizationKey& k) {
+  TECal& ecal = ECal(ctx);
   if (k.recalibrate) {
     ecal.SetForceUnknThru(true);
     Check(ecal, RunTwoPortVoviZor(ecal));
@@ -356,8 +356,8 @@ void RunCharacterizationKey(TMain& main, const CharacterizationKey& k) {
   Check(ecal, ecal.StartCharacterization(k.mask, k.mode));
 }
 template <std::size_t I>
-void CharacterizationClick(TMain& main, TKivSpeedButton&) {
-  RunCharacterizationKey(main, kCharacterizationKeys[I]);
+void CharacterizationClick(const KeyContext& ctx, TKivSpeedButton&) {
+  RunCharacterizationKey(ctx, kCharacterizationKeys[I]);
 }
 template <std::size_t... I>
 void RegisterCharacterizationKeys(KeyActionTable& t, std::index_sequence<I...>) {
@@ -366,60 +366,60 @@ void RegisterCharacterizationKeys(KeyActionTable& t, std::index_sequence<I...>) 
 
 // ---- error terms, variable gain and raw data
 
-double GetTermR(TMain& main, TKivEditButton&) { return Service(main).Adjustments().TermReceiverPort; }
-double GetTermS(TMain& main, TKivEditButton&) { return Service(main).Adjustments().TermSourcePort; }
-void SetTermR(TMain& main, TKivEditButton&, double v) {
-  if (const std::optional<int> port = TypedInteger(v, 1, 2)) Service(main).SetExploreRcvPort(*port);
+double GetTermR(const KeyContext& ctx, TKivEditButton&) { return Service(ctx).Adjustments().TermReceiverPort; }
+double GetTermS(const KeyContext& ctx, TKivEditButton&) { return Service(ctx).Adjustments().TermSourcePort; }
+void SetTermR(const KeyContext& ctx, TKivEditButton&, double v) {
+  if (const std::optional<int> port = TypedInteger(v, 1, 2)) Service(ctx).SetExploreRcvPort(*port);
 }
-void SetTermS(TMain& main, TKivEditButton&, double v) {
-  if (const std::optional<int> port = TypedInteger(v, 1, 2)) Service(main).SetExploreSrcPort(*port);
+void SetTermS(const KeyContext& ctx, TKivEditButton&, double v) {
+  if (const std::optional<int> port = TypedInteger(v, 1, 2)) Service(ctx).SetExploreSrcPort(*port);
 }
-void StepTerm(TMain&, TKivEditButton&, double& value, int rate) { value += rate; }
-void btExplTerm1Click(TMain& main, TKivSpeedButton& key) { Service(main).ExploreTerms(key.Tag()); }
-void btCalibrateSensClick(TMain& main, TKivSpeedButton&) { Service(main).RunVariableGainCal(); }
-void btNormSensitivityClick(TMain& main, TKivSpeedButton&) { Service(main).ResetReceiverGains(); }
-void btT1SensitivityClick(TMain& main, TKivSpeedButton& key) {
-  ServiceAccess& service = Service(main);
+void StepTerm(const KeyContext&, TKivEditButton&, double& value, int rate) { value += rate; }
+void btExplTerm1Click(const KeyContext& ctx, TKivSpeedButton& key) { Service(ctx).ExploreTerms(key.Tag()); }
+void btCalibrateSensClick(const KeyContext& ctx, TKivSpeedButton&) { Service(ctx).RunVariableGainCal(); }
+void btNormSensitivityClick(const KeyContext& ctx, TKivSpeedButton&) { Service(ctx).ResetReceiverGains(); }
+void btT1SensitivityClick(const KeyContext& ctx, TKivSpeedButton& key) {
+  ServiceAccess& service = Service(ctx);
   const int receiver = key.Tag();
   if (receiver < 0 || receiver >= static_cast<int>(service.Adjustments().ReceiverGainHigh.size())) return;
   service.SetReceiverGain(receiver, !service.Adjustments().ReceiverGainHigh[static_cast<std::size_t>(receiver)]);
 }
-void btSensMeanderClick(TMain& main, TKivSpeedButton&) {
-  ServiceAccess& service = Service(main);
+void btSensMeanderClick(const KeyContext& ctx, TKivSpeedButton&) {
+  ServiceAccess& service = Service(ctx);
   service.SetGainMeander(!service.Adjustments().ReceiverGainMeander);
 }
-void btDynamicAutoExClick(TMain&, TKivSpeedButton&) {
+void btDynamicAutoExClick(const KeyContext&, TKivSpeedButton&) {
   TScanner& s = RequiredScanner();
   s.SetDynamicAutoEx(!s.Receiver().ExtendedDynamic());
 }
-double GetThd1(TMain&, TKivEditButton&) { return RequiredScanner().Receiver().GainThreshold1(); }
-double GetThd2(TMain&, TKivEditButton&) { return RequiredScanner().Receiver().GainThreshold2(); }
-void SetThd1(TMain&, TKivEditButton&, double dB) {
+double GetThd1(const KeyContext&, TKivEditButton&) { return RequiredScanner().Receiver().GainThreshold1(); }
+double GetThd2(const KeyContext&, TKivEditButton&) { return RequiredScanner().Receiver().GainThreshold2(); }
+void SetThd1(const KeyContext&, TKivEditButton&, double dB) {
   if (!std::isnan(dB)) RequiredScanner().SetGainThreshold1(dB);
 }
-void SetThd2(TMain&, TKivEditButton&, double dB) {
+void SetThd2(const KeyContext&, TKivEditButton&, double dB) {
   if (!std::isnan(dB)) RequiredScanner().SetGainThreshold2(dB);
 }
-void StepThd(TMain&, TKivEditButton&, double& value, int rate) {
+void StepThd(const KeyContext&, TKivEditButton&, double& value, int rate) {
   if (rate != 0) RoundToStep(value, rate);
 }
 
-void btSaveRawFileClick(TMain& main, TKivSpeedButton&) {
-  const std::optional<std::string> path = main.ChooseKeyFile(true, DataFolder::RawData, kRawFilter, "raw");
+void btSaveRawFileClick(const KeyContext& ctx, TKivSpeedButton&) {
+  const std::optional<std::string> path = ctx.Main().ChooseKeyFile(true, DataFolder::RawData, kRawFilter, "raw");
   if (!path) return;
-  Service(main).SaveRawDataFile(*path);
+  Service(ctx).SaveRawDataFile(*path);
   SaveHistoryFolder(DataFolder::RawData, *path);
 }
 // The raw data of the module itself are not available on this system.
-void btSaveRawACMClick(TMain&, TKivSpeedButton&) {}
+void btSaveRawACMClick(const KeyContext&, TKivSpeedButton&) {}
 // A failed load (its text in the box) leaves the folder unremembered.
-void btLoadMeasFromFileClick(TMain& main, TKivSpeedButton&) {
-  const std::optional<std::string> path = main.ChooseKeyFile(false, DataFolder::RawData, kRawFilter, nullptr);
+void btLoadMeasFromFileClick(const KeyContext& ctx, TKivSpeedButton&) {
+  const std::optional<std::string> path = ctx.Main().ChooseKeyFile(false, DataFolder::RawData, kRawFilter, nullptr);
   if (!path) return;
   GetActiveScanRange().LoadRawDataFile(*path);
   SaveHistoryFolder(DataFolder::RawData, *path);
 }
-void btSimulateCancelClick(TMain&, TKivSpeedButton&) { GetActiveScanRange().LoadRawDataFile(""); }
+void btSimulateCancelClick(const KeyContext&, TKivSpeedButton&) { GetActiveScanRange().LoadRawDataFile(""); }
 
 }  // namespace
 }  // namespace kit_keys

@@ -31,15 +31,15 @@ TTrace& ActiveTrace() { return GetActiveTraceOfActiveChannel(); }
 TMarkers& ActiveSet() { return ActiveTrace().Markers(); }
 TMarker& ActiveMarker() { return ActiveSet().ActiveMarker(); }
 
-void OpenPage(TMain& main, PageId page) { main.SoftKeyPages().Page(page).SetTopmost(true); }
+void OpenPage(const KeyContext& ctx, PageId page) { ctx.Main().SoftKeyPages().Page(page).SetTopmost(true); }
 
 // Lets the window settle on the new marker before its editor is placed over the readout.
-void EditStimulus(TMain& main) {
-  if (main.EditActiveMarkerStimulus) main.EditActiveMarkerStimulus();
+void EditStimulus(const KeyContext& ctx) {
+  if (ctx.Main().EditActiveMarkerStimulus) ctx.Main().EditActiveMarkerStimulus();
 }
-void SettleAndEditStimulus(TMain& main) {
+void SettleAndEditStimulus(const KeyContext& ctx) {
   CheckFinalizing();
-  EditStimulus(main);
+  EditStimulus(ctx);
 }
 
 // Each trace of the active channel, in trace order.
@@ -51,56 +51,56 @@ void ForEachTraceOfActiveChannel(F f) {
 
 // ---- the marker set
 
-void btMarkerAddClick(TMain& main, TKivSpeedButton&) {
+void btMarkerAddClick(const KeyContext& ctx, TKivSpeedButton&) {
   TTrace& trace = ActiveTrace();
   const int first = trace.Markers().GetFirstDisabled();
   if (first < 0) return;
   SetMarkerEnabled(trace, first, true);
   trace.Markers().SetActiveMarker(first);
-  SettleAndEditStimulus(main);
+  SettleAndEditStimulus(ctx);
 }
 
-void btMarkerDeleteClick(TMain&, TKivSpeedButton&) {
+void btMarkerDeleteClick(const KeyContext&, TKivSpeedButton&) {
   TTrace& trace = ActiveTrace();
   const int last = trace.Markers().GetLastEnabled();
   if (last >= 0) SetMarkerEnabled(trace, last, false);
 }
 
-void btMarkerDelAllClick(TMain&, TKivSpeedButton&) {
+void btMarkerDelAllClick(const KeyContext&, TKivSpeedButton&) {
   TTrace& trace = ActiveTrace();
   SetMarkerEnabled(trace, 0, false);
   SetMarkerEnabled(trace, TMarkers::kReferenceMarker, false);
 }
 
-void btRefMarkerClick(TMain& main, TKivSpeedButton&) {
+void btRefMarkerClick(const KeyContext& ctx, TKivSpeedButton&) {
   TTrace& trace = ActiveTrace();
   const bool on = !trace.Markers().Marker(TMarkers::kReferenceMarker).Enabled;
   SetMarkerEnabled(trace, TMarkers::kReferenceMarker, on);
   if (!on) return;
   trace.Markers().SetActiveMarker(TMarkers::kReferenceMarker);
-  SettleAndEditStimulus(main);
+  SettleAndEditStimulus(ctx);
 }
 
-void btActivateMarker1Click(TMain& main, TKivSpeedButton& key) {
+void btActivateMarker1Click(const KeyContext& ctx, TKivSpeedButton& key) {
   ActiveSet().SetActiveMarker(key.Tag());
-  EditStimulus(main);
+  EditStimulus(ctx);
 }
 
-void btMarkerNextClick(TMain& main, TKivSpeedButton&) {
+void btMarkerNextClick(const KeyContext& ctx, TKivSpeedButton&) {
   TMarkers& set = ActiveSet();
   if (set.GetEnabledCount() <= 0) return;
   set.SelectNextMarker();
-  EditStimulus(main);
+  EditStimulus(ctx);
 }
 
-void btMarkerEditClick(TMain& main, TKivSpeedButton&) { EditStimulus(main); }
+void btMarkerEditClick(const KeyContext& ctx, TKivSpeedButton&) { EditStimulus(ctx); }
 
-void btMarker2StartClick(TMain&, TKivSpeedButton&) { ActiveMarker().MarkerToStart(); }
-void btMarker2StopClick(TMain&, TKivSpeedButton&) { ActiveMarker().MarkerToStop(); }
-void btMarker2CenterClick(TMain&, TKivSpeedButton&) { ActiveMarker().MarkerToCenter(); }
-void btMarker2ReferenceClick(TMain&, TKivSpeedButton&) { ActiveMarker().MarkerToRefLevel(); }
-void btMarker2DelayClick(TMain&, TKivSpeedButton&) { ActiveMarker().MarkerToDelay(); }
-void btMarker2RefMarkerClick(TMain&, TKivSpeedButton&) {
+void btMarker2StartClick(const KeyContext&, TKivSpeedButton&) { ActiveMarker().MarkerToStart(); }
+void btMarker2StopClick(const KeyContext&, TKivSpeedButton&) { ActiveMarker().MarkerToStop(); }
+void btMarker2CenterClick(const KeyContext&, TKivSpeedButton&) { ActiveMarker().MarkerToCenter(); }
+void btMarker2ReferenceClick(const KeyContext&, TKivSpeedButton&) { ActiveMarker().MarkerToRefLevel(); }
+void btMarker2DelayClick(const KeyContext&, TKivSpeedButton&) { ActiveMarker().MarkerToDelay(); }
+void btMarker2RefMarkerClick(const KeyContext&, TKivSpeedButton&) {
   TMarkers& set = ActiveSet();
   set.Marker(TMarkers::kReferenceMarker).SetPosition(set.ActiveMarker().Position);
 }
@@ -108,178 +108,178 @@ void btMarker2RefMarkerClick(TMain&, TKivSpeedButton&) {
 // ---- searches
 
 template <int Type>
-void SearchClick(TMain&, TKivSpeedButton&) {
+void SearchClick(const KeyContext&, TKivSpeedButton&) {
   ActiveMarker().SearchWithType(Type);
 }
 
-void btMarkerTrackingClick(TMain&, TKivSpeedButton&) {
+void btMarkerTrackingClick(const KeyContext&, TKivSpeedButton&) {
   TMarker& m = ActiveMarker();
   m.SetTracking(!m.Tracking);
 }
 
 template <int Polarity>
-void PeakPolarityClick(TMain& main, TKivSpeedButton&) {
+void PeakPolarityClick(const KeyContext& ctx, TKivSpeedButton&) {
   ActiveMarker().SetPeakPolarity(Polarity);
-  OpenPage(main, PageId::bbSearchPeak);
+  OpenPage(ctx, PageId::bbSearchPeak);
 }
 
 template <int Transition>
-void TargetTransitionClick(TMain& main, TKivSpeedButton&) {
+void TargetTransitionClick(const KeyContext& ctx, TKivSpeedButton&) {
   ActiveMarker().SetTargetTransition(Transition);
-  OpenPage(main, PageId::bbTargetSearch);
+  OpenPage(ctx, PageId::bbTargetSearch);
 }
 
-double PeakExcursionGet(TMain&, TKivEditButton&) { return ActiveMarker().PeakExcursion; }
-void PeakExcursionSet(TMain&, TKivEditButton&, double v) { ActiveMarker().SetPeakExcursion(v); }
+double PeakExcursionGet(const KeyContext&, TKivEditButton&) { return ActiveMarker().PeakExcursion; }
+void PeakExcursionSet(const KeyContext&, TKivEditButton&, double v) { ActiveMarker().SetPeakExcursion(v); }
 // One member of the 1-1.25-1.5-2-... series per step, however many steps the editor hands.
-void PeakExcursionIncrement(TMain&, TKivEditButton&, double& value, int rate) {
+void PeakExcursionIncrement(const KeyContext&, TKivEditButton&, double& value, int rate) {
   value = NextSeriesValue(rate > 0, kSeries13Steps, value);
 }
 
-double TargetValueGet(TMain&, TKivEditButton&) { return ActiveMarker().TargetValue; }
-void TargetValueSet(TMain&, TKivEditButton&, double v) { ActiveMarker().SetTargetValue(v); }
+double TargetValueGet(const KeyContext&, TKivEditButton&) { return ActiveMarker().TargetValue; }
+void TargetValueSet(const KeyContext&, TKivEditButton&, double v) { ActiveMarker().SetTargetValue(v); }
 // Tenths of a division of the trace's current format, landing on that step's grid.
-void TargetValueIncrement(TMain&, TKivEditButton&, double& value, int rate) {
+void TargetValueIncrement(const KeyContext&, TKivEditButton&, double& value, int rate) {
   const double x = rate * 0.1 * ActiveTrace().CurrentFormat().ScaleDiv;
   if (x == 0 || !std::isfinite(x)) return;
   value = x * std::floor((value + x) / x + 0.5);
 }
 
-void btTargetLineClick(TMain&, TKivSpeedButton&) {
+void btTargetLineClick(const KeyContext&, TKivSpeedButton&) {
   TMarker& m = ActiveMarker();
   m.SetTargetLine(!m.TargetLine);
 }
 
-void btAllTargetOFFClick(TMain&, TKivSpeedButton&) {
+void btAllTargetOFFClick(const KeyContext&, TKivSpeedButton&) {
   ForEachTraceOfActiveChannel([](TTrace& t) {
     for (int i = 0; i < TMarkers::kMarkerCount; ++i) t.Markers().Marker(i).SetTargetLine(false);
   });
 }
 
-void btSearchRangeOnClick(TMain&, TKivSpeedButton&) {
+void btSearchRangeOnClick(const KeyContext&, TKivSpeedButton&) {
   TMarkers& set = ActiveSet();
   set.SetSearchRange(!set.SearchRange);
 }
-void btSearchRangeLinesClick(TMain&, TKivSpeedButton&) {
+void btSearchRangeLinesClick(const KeyContext&, TKivSpeedButton&) {
   TMarkers& set = ActiveSet();
   set.SetSearchRangeLines(!set.SearchRangeLines);
 }
-double SearchStartGet(TMain&, TKivEditButton&) { return ActiveSet().SearchMin; }
-void SearchStartSet(TMain&, TKivEditButton&, double v) { ActiveSet().SetSearchMin(v); }
-double SearchStopGet(TMain&, TKivEditButton&) { return ActiveSet().SearchMax; }
-void SearchStopSet(TMain&, TKivEditButton&, double v) { ActiveSet().SetSearchMax(v); }
-void SearchIncrement(TMain&, TKivEditButton&, double& value, int rate) { ActiveSet().StepStimulus(value, rate); }
+double SearchStartGet(const KeyContext&, TKivEditButton&) { return ActiveSet().SearchMin; }
+void SearchStartSet(const KeyContext&, TKivEditButton&, double v) { ActiveSet().SetSearchMin(v); }
+double SearchStopGet(const KeyContext&, TKivEditButton&) { return ActiveSet().SearchMax; }
+void SearchStopSet(const KeyContext&, TKivEditButton&, double v) { ActiveSet().SetSearchMax(v); }
+void SearchIncrement(const KeyContext&, TKivEditButton&, double& value, int rate) { ActiveSet().StepStimulus(value, rate); }
 
-void btSearchRangeCoupleClick(TMain&, TKivSpeedButton&) {
+void btSearchRangeCoupleClick(const KeyContext&, TKivSpeedButton&) {
   TChannel& c = GetActiveChannel();
   c.SetMarkerSearchRangeCoupled(!c.MarkersSearchRangeCoupled);
 }
 
 // ---- analysis
 
-void btBandwidthSearchClick(TMain&, TKivSpeedButton&) {
+void btBandwidthSearchClick(const KeyContext&, TKivSpeedButton&) {
   TMarkers& set = ActiveSet();
   set.SetBandwidthSearch(!set.BandwidthSearch);
 }
 // The setter turns the type after the last back into the first: band-pass and notch alternate.
-void btBandwidthTypeClick(TMain&, TKivSpeedButton&) {
+void btBandwidthTypeClick(const KeyContext&, TKivSpeedButton&) {
   TMarkers& set = ActiveSet();
   set.SetBandwidthType(set.BandwidthType + 1);
 }
-void btBandwidthSearchRef1Click(TMain&, TKivSpeedButton& key) { ActiveSet().SetBandwidthRef(key.Tag()); }
-double BWValueGet(TMain&, TKivEditButton&) { return ActiveSet().BandwidthValue; }
-void BWValueSet(TMain&, TKivEditButton&, double v) { ActiveSet().SetBandwidthValue(v); }
-void BWValueIncrement(TMain&, TKivEditButton&, double& value, int rate) { RoundToStep(value, rate * 0.1); }
+void btBandwidthSearchRef1Click(const KeyContext&, TKivSpeedButton& key) { ActiveSet().SetBandwidthRef(key.Tag()); }
+double BWValueGet(const KeyContext&, TKivEditButton&) { return ActiveSet().BandwidthValue; }
+void BWValueSet(const KeyContext&, TKivEditButton&, double v) { ActiveSet().SetBandwidthValue(v); }
+void BWValueIncrement(const KeyContext&, TKivEditButton&, double& value, int rate) { RoundToStep(value, rate * 0.1); }
 
-void btMarkerStatisticClick(TMain&, TKivSpeedButton&) {
+void btMarkerStatisticClick(const KeyContext&, TKivSpeedButton&) {
   TMarkers& set = ActiveSet();
   set.SetStatistics(!set.Statistics);
 }
-void btStatRangeONClick(TMain&, TKivSpeedButton&) {
+void btStatRangeONClick(const KeyContext&, TKivSpeedButton&) {
   TMarkers& set = ActiveSet();
   set.SetStatRange(!set.StatRange);
 }
-void btFlatnessONClick(TMain&, TKivSpeedButton&) {
+void btFlatnessONClick(const KeyContext&, TKivSpeedButton&) {
   TMarkers& set = ActiveSet();
   set.SetFlatness(!set.Flatness);
 }
-void btRFFilterStatsONClick(TMain&, TKivSpeedButton&) {
+void btRFFilterStatsONClick(const KeyContext&, TKivSpeedButton&) {
   TMarkers& set = ActiveSet();
   set.SetRFFilterStats(!set.RFFilterStats);
 }
 
 // A marker choice page: the key's tag is the marker, then the function's page comes back.
 template <void (TMarkers::*Setter)(int), PageId Page>
-void MarkerChoiceClick(TMain& main, TKivSpeedButton& key) {
+void MarkerChoiceClick(const KeyContext& ctx, TKivSpeedButton& key) {
   (ActiveSet().*Setter)(key.Tag());
-  OpenPage(main, Page);
+  OpenPage(ctx, Page);
 }
 
 // ---- marker properties
 
-TMarkerProperties& Properties(TMain& main) {
-  if (!main.Markers()) throw EAbort("No marker settings");
-  return *main.Markers();
+TMarkerProperties& Properties(const KeyContext& ctx) {
+  if (!ctx.Main().Markers()) throw EAbort("No marker settings");
+  return *ctx.Main().Markers();
 }
 
-double StimulusPrecisionGet(TMain& main, TKivEditButton&) { return Properties(main).StimulusPrecision(); }
-void StimulusPrecisionSet(TMain& main, TKivEditButton&, double v) {
-  if (const auto digits = TypedInteger(v, 5, 13)) Properties(main).SetStimulusPrecision(*digits);
+double StimulusPrecisionGet(const KeyContext& ctx, TKivEditButton&) { return Properties(ctx).StimulusPrecision(); }
+void StimulusPrecisionSet(const KeyContext& ctx, TKivEditButton&, double v) {
+  if (const auto digits = TypedInteger(v, 5, 13)) Properties(ctx).SetStimulusPrecision(*digits);
 }
-double ResponsePrecisionGet(TMain& main, TKivEditButton&) { return Properties(main).ResponsePrecision(); }
-void ResponsePrecisionSet(TMain& main, TKivEditButton&, double v) {
-  if (const auto digits = TypedInteger(v, 3, 8)) Properties(main).SetResponsePrecision(*digits);
+double ResponsePrecisionGet(const KeyContext& ctx, TKivEditButton&) { return Properties(ctx).ResponsePrecision(); }
+void ResponsePrecisionSet(const KeyContext& ctx, TKivEditButton&, double v) {
+  if (const auto digits = TypedInteger(v, 3, 8)) Properties(ctx).SetResponsePrecision(*digits);
 }
 // One digit more or fewer; the setters clamp.
-void PrecisionIncrement(TMain&, TKivEditButton&, double& value, int rate) { value += rate > 0 ? 1 : -1; }
+void PrecisionIncrement(const KeyContext&, TKivEditButton&, double& value, int rate) { value += rate > 0 ? 1 : -1; }
 
-void btMarkerTableClick(TMain& main, TKivSpeedButton&) {
-  TMarkerProperties& p = Properties(main);
+void btMarkerTableClick(const KeyContext& ctx, TKivSpeedButton&) {
+  TMarkerProperties& p = Properties(ctx);
   p.SetMarkerTable(!p.MarkerTable());
 }
-void btMarkerDiscreteClick(TMain&, TKivSpeedButton&) {
+void btMarkerDiscreteClick(const KeyContext&, TKivSpeedButton&) {
   TMarkers& set = ActiveSet();
   set.SetDiscrete(!set.Discrete);
 }
-void btMarkerCoupleClick(TMain&, TKivSpeedButton&) {
+void btMarkerCoupleClick(const KeyContext&, TKivSpeedButton&) {
   TChannel& c = GetActiveChannel();
   c.SetMarkersCoupled(!c.MarkersCoupled);
 }
-void btMarkerActiveOnlyClick(TMain&, TKivSpeedButton&) {
+void btMarkerActiveOnlyClick(const KeyContext&, TKivSpeedButton&) {
   TChannel& c = GetActiveChannel();
   c.SetMarkerActiveOnly(!c.MarkerActiveOnly);
 }
-void btMarkerShowMemoryClick(TMain&, TKivSpeedButton&) {
+void btMarkerShowMemoryClick(const KeyContext&, TKivSpeedButton&) {
   TMarkers& set = ActiveSet();
   set.SetMemoryValue(!set.MemoryValue);
 }
-void btMarkerVertAlignClick(TMain& main, TKivSpeedButton& key) {
+void btMarkerVertAlignClick(const KeyContext& ctx, TKivSpeedButton& key) {
   GetActiveChannel().SetMarkerAlign(key.Ordinal());
-  OpenPage(main, PageId::bbMarkerProperties);
+  OpenPage(ctx, PageId::bbMarkerProperties);
 }
 
 // The readout's place is kept as 0..1 and shown in whole percent.
-double MarkerXPosGet(TMain&, TKivEditButton&) { return std::round(ActiveTrace().Settings().MarkerXPos * 100); }
-void MarkerXPosSet(TMain&, TKivEditButton&, double v) { ActiveTrace().SetMarkerXPos(v / 100); }
-double MarkerYPosGet(TMain&, TKivEditButton&) { return std::round(ActiveTrace().Settings().MarkerYPos * 100); }
-void MarkerYPosSet(TMain&, TKivEditButton&, double v) { ActiveTrace().SetMarkerYPos(v / 100); }
-void MarkerPosIncrement(TMain&, TKivEditButton&, double& value, int rate) { RoundToStep(value, rate); }
+double MarkerXPosGet(const KeyContext&, TKivEditButton&) { return std::round(ActiveTrace().Settings().MarkerXPos * 100); }
+void MarkerXPosSet(const KeyContext&, TKivEditButton&, double v) { ActiveTrace().SetMarkerXPos(v / 100); }
+double MarkerYPosGet(const KeyContext&, TKivEditButton&) { return std::round(ActiveTrace().Settings().MarkerYPos * 100); }
+void MarkerYPosSet(const KeyContext&, TKivEditButton&, double v) { ActiveTrace().SetMarkerYPos(v / 100); }
+void MarkerPosIncrement(const KeyContext&, TKivEditButton&, double& value, int rate) { RoundToStep(value, rate); }
 
 // ---- automatic scale
 
-void btAutoScaleClick(TMain&, TKivSpeedButton&) { ActiveTrace().Scales().AutoScale(); }
-void btAutoRefClick(TMain&, TKivSpeedButton&) { ActiveTrace().Scales().AutoReference(); }
-void btAutoScaleAllClick(TMain&, TKivSpeedButton&) {
+void btAutoScaleClick(const KeyContext&, TKivSpeedButton&) { ActiveTrace().Scales().AutoScale(); }
+void btAutoRefClick(const KeyContext&, TKivSpeedButton&) { ActiveTrace().Scales().AutoReference(); }
+void btAutoScaleAllClick(const KeyContext&, TKivSpeedButton&) {
   ForEachTraceOfActiveChannel([](TTrace& t) { t.Scales().AutoScale(); });
 }
-void btAutoRefAllClick(TMain&, TKivSpeedButton&) {
+void btAutoRefAllClick(const KeyContext&, TKivSpeedButton&) {
   ForEachTraceOfActiveChannel([](TTrace& t) { t.Scales().AutoReference(); });
 }
-void btReferenceLevelTrackClick(TMain&, TKivSpeedButton&) {
+void btReferenceLevelTrackClick(const KeyContext&, TKivSpeedButton&) {
   TTrace& t = ActiveTrace();
   t.Scales().SetRefLevelTrack(!t.Settings().ReferenceLevelTrack);
 }
-void btRefTrackMethod1Click(TMain&, TKivSpeedButton& key) { ActiveTrace().Scales().SetRefTrackMethod(key.Ordinal()); }
+void btRefTrackMethod1Click(const KeyContext&, TKivSpeedButton& key) { ActiveTrace().Scales().SetRefTrackMethod(key.Ordinal()); }
 
 }  // namespace
 }  // namespace marker_keys

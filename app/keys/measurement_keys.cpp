@@ -31,32 +31,32 @@ namespace {
 constexpr int kKeyboardAtBottom = 1;
 
 // The active channel window through the checked way in (an abort without one).
-TView& ActiveWindow(TMain&) { return GetActiveChannelView(); }
+TView& ActiveWindow(const KeyContext&) { return GetActiveChannelView(); }
 TTrace& ActiveTrace() { return GetActiveTraceOfActiveChannel(); }
 
-void Open(TMain& main, PageId page) { main.SoftKeyPages().Page(page).SetTopmost(true); }
-bool KeyChecked(TMain& main, KeyId key) { return main.SoftKeyPages().Key(key).Checked(); }
+void Open(const KeyContext& ctx, PageId page) { ctx.Main().SoftKeyPages().Page(page).SetTopmost(true); }
+bool KeyChecked(const KeyContext& ctx, KeyId key) { return ctx.Main().SoftKeyPages().Key(key).Checked(); }
 
 // ---- layout and measured parameter
 
-void btChanLayout1Click(TMain& main, TKivSpeedButton& key) { main.ChangeChannelLayout(key.Ordinal()); }
-void btTraceLayout1Click(TMain& main, TKivSpeedButton& key) { ActiveWindow(main).SetTraceLayout(key.Ordinal()); }
+void btChanLayout1Click(const KeyContext& ctx, TKivSpeedButton& key) { ctx.Main().ChangeChannelLayout(key.Ordinal()); }
+void btTraceLayout1Click(const KeyContext& ctx, TKivSpeedButton& key) { ActiveWindow(ctx).SetTraceLayout(key.Ordinal()); }
 
-void btS11Click(TMain&, TKivSpeedButton& key) {
+void btS11Click(const KeyContext&, TKivSpeedButton& key) {
   const int position = key.Ordinal();
   ActiveTrace().SetMeasParameter(kMeasSParameter, position % 2, position / 2);
   ReturnToParentPage(key);
 }
 
 void SetReceiver(int kind, int receiver, int source) { ActiveTrace().SetMeasParameter(kind, receiver, source); }
-void btAbsA1Click(TMain&, TKivSpeedButton&) { SetReceiver(kMeasTestWave, 0, 0); }
-void btAbsB1Click(TMain&, TKivSpeedButton&) { SetReceiver(kMeasTestWave, 1, 0); }
-void btAbsR11Click(TMain&, TKivSpeedButton&) { SetReceiver(kMeasRefWave, 0, 0); }
-void btAbsR21Click(TMain&, TKivSpeedButton&) { SetReceiver(kMeasRefWave, 1, 0); }
-void btAbsA2Click(TMain&, TKivSpeedButton&) { SetReceiver(kMeasTestWave, 0, 1); }
-void btAbsB2Click(TMain&, TKivSpeedButton&) { SetReceiver(kMeasTestWave, 1, 1); }
-void btAbsR12Click(TMain&, TKivSpeedButton&) { SetReceiver(kMeasRefWave, 0, 1); }
-void btAbsR22Click(TMain&, TKivSpeedButton&) { SetReceiver(kMeasRefWave, 1, 1); }
+void btAbsA1Click(const KeyContext&, TKivSpeedButton&) { SetReceiver(kMeasTestWave, 0, 0); }
+void btAbsB1Click(const KeyContext&, TKivSpeedButton&) { SetReceiver(kMeasTestWave, 1, 0); }
+void btAbsR11Click(const KeyContext&, TKivSpeedButton&) { SetReceiver(kMeasRefWave, 0, 0); }
+void btAbsR21Click(const KeyContext&, TKivSpeedButton&) { SetReceiver(kMeasRefWave, 1, 0); }
+void btAbsA2Click(const KeyContext&, TKivSpeedButton&) { SetReceiver(kMeasTestWave, 0, 1); }
+void btAbsB2Click(const KeyContext&, TKivSpeedButton&) { SetReceiver(kMeasTestWave, 1, 1); }
+void btAbsR12Click(const KeyContext&, TKivSpeedButton&) { SetReceiver(kMeasRefWave, 0, 1); }
+void btAbsR22Click(const KeyContext&, TKivSpeedButton&) { SetReceiver(kMeasRefWave, 1, 1); }
 
 // ---- voltmeter: while the trace measures no voltage the sub-pages only record the choice in
 // their check marks, and "Measure" applies all three.
@@ -74,89 +74,89 @@ void RecordChoice(TKivSpeedButton& key) {
     if (TKivSpeedButton* k = page->GetButton(i)) k->SetChecked(k == &key);
 }
 
-void btMeasureVoltClick(TMain& main, TKivSpeedButton&) {
-  const bool input2 = KeyChecked(main, KeyId::btSelectVoltInput2);
+void btMeasureVoltClick(const KeyContext& ctx, TKivSpeedButton&) {
+  const bool input2 = KeyChecked(ctx, KeyId::btSelectVoltInput2);
   TTrace& trace = ActiveTrace();
   trace.SetMeasParameter(input2 ? kMeasVoltmeter2 : kMeasVoltmeter1, trace.Receiver(),
-                         KeyChecked(main, KeyId::btVoltSweepPort2) ? 1 : 0);
-  GetActiveScanRange().SetVoltRange(input2 ? 1 : 0, KeyChecked(main, KeyId::btVoltRange1) ? 0 : 1);
+                         KeyChecked(ctx, KeyId::btVoltSweepPort2) ? 1 : 0);
+  GetActiveScanRange().SetVoltRange(input2 ? 1 : 0, KeyChecked(ctx, KeyId::btVoltRange1) ? 0 : 1);
 }
 
-void btSelectVoltInput1Click(TMain& main, TKivSpeedButton& key) {
+void btSelectVoltInput1Click(const KeyContext& ctx, TKivSpeedButton& key) {
   TTrace& trace = ActiveTrace();
   if (MeasuresVoltage(trace))
     trace.SetMeasParameter(key.Ordinal() == 0 ? kMeasVoltmeter1 : kMeasVoltmeter2, trace.Receiver(), trace.Source());
   else
     RecordChoice(key);
-  Open(main, PageId::bbVoltage);
+  Open(ctx, PageId::bbVoltage);
 }
 
-void btVoltSweepPort1Click(TMain& main, TKivSpeedButton& key) {
+void btVoltSweepPort1Click(const KeyContext& ctx, TKivSpeedButton& key) {
   TTrace& trace = ActiveTrace();
   if (MeasuresVoltage(trace))
     trace.SetMeasParameter(trace.Kind(), trace.Receiver(), key.Ordinal());
   else
     RecordChoice(key);
-  Open(main, PageId::bbVoltage);
+  Open(ctx, PageId::bbVoltage);
 }
 
-void btVoltRange1Click(TMain& main, TKivSpeedButton& key) {
+void btVoltRange1Click(const KeyContext& ctx, TKivSpeedButton& key) {
   TTrace& trace = ActiveTrace();
   if (MeasuresVoltage(trace))
     GetActiveScanRange().SetVoltRange(VoltInput(trace.Kind()), key.Ordinal());
   else
     RecordChoice(key);
-  Open(main, PageId::bbVoltage);
+  Open(ctx, PageId::bbVoltage);
 }
 
 // ---- power sensor
 
 // At the port the page's "Select Port" chose; the tag is the sensor's output (the port key
 // stands above the output keys, so their positions are not it).
-void btPowerSensor1Click(TMain&, TKivSpeedButton& key) {
+void btPowerSensor1Click(const KeyContext&, TKivSpeedButton& key) {
   InstalledCalService().SetupPowerSensorTrace(InstalledServiceAccess().Adjustments().PowerTuningPort, key.Tag());
 }
 
-void btPowerSensorZeroingClick(TMain& main, TKivSpeedButton&) { main.ZeroPowerSensor(); }
+void btPowerSensorZeroingClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().ZeroPowerSensor(); }
 
 // ---- format and scale
 
-void btLogMagClick(TMain& main, TKivSpeedButton& key) {
+void btLogMagClick(const KeyContext& ctx, TKivSpeedButton& key) {
   ActiveTrace().Scales().SetFormat(key.Tag());
-  Open(main, PageId::bbMain);
+  Open(ctx, PageId::bbMain);
 }
 
-double DivisionsGet(TMain& main, TKivEditButton&) { return ActiveWindow(main).Divisions(); }
-void DivisionsSet(TMain& main, TKivEditButton&, double value) {
-  if (auto divisions = TypedInteger(value, 4, 30)) ActiveWindow(main).SetDivisions(*divisions);
+double DivisionsGet(const KeyContext& ctx, TKivEditButton&) { return ActiveWindow(ctx).Divisions(); }
+void DivisionsSet(const KeyContext& ctx, TKivEditButton&, double value) {
+  if (auto divisions = TypedInteger(value, 4, 30)) ActiveWindow(ctx).SetDivisions(*divisions);
 }
-void DivisionsIncrement(TMain&, TKivEditButton&, double& value, int rate) { value += 2.0 * rate; }
+void DivisionsIncrement(const KeyContext&, TKivEditButton&, double& value, int rate) { value += 2.0 * rate; }
 
-double ScaleDivGet(TMain&, TKivEditButton&) { return ActiveTrace().CurrentFormat().ScaleDiv; }
-void ScaleDivSet(TMain&, TKivEditButton&, double value) { ActiveTrace().Scales().SetScaleDiv(value); }
+double ScaleDivGet(const KeyContext&, TKivEditButton&) { return ActiveTrace().CurrentFormat().ScaleDiv; }
+void ScaleDivSet(const KeyContext&, TKivEditButton&, double value) { ActiveTrace().Scales().SetScaleDiv(value); }
 
-double RefPositionGet(TMain&, TKivEditButton&) { return ActiveTrace().CurrentFormat().ReferencePosition; }
-void RefPositionSet(TMain& main, TKivEditButton&, double value) {
-  if (auto division = TypedInteger(value, 0, ActiveWindow(main).Divisions())) ActiveTrace().SetRefPosition(*division);
+double RefPositionGet(const KeyContext&, TKivEditButton&) { return ActiveTrace().CurrentFormat().ReferencePosition; }
+void RefPositionSet(const KeyContext& ctx, TKivEditButton&, double value) {
+  if (auto division = TypedInteger(value, 0, ActiveWindow(ctx).Divisions())) ActiveTrace().SetRefPosition(*division);
 }
-void RefPositionIncrement(TMain&, TKivEditButton&, double& value, int rate) { value += rate; }
+void RefPositionIncrement(const KeyContext&, TKivEditButton&, double& value, int rate) { value += rate; }
 
-double RefValueGet(TMain&, TKivEditButton&) { return ActiveTrace().CurrentFormat().ReferenceValue; }
-void RefValueSet(TMain&, TKivEditButton&, double value) { ActiveTrace().Scales().SetRefValue(value); }
+double RefValueGet(const KeyContext&, TKivEditButton&) { return ActiveTrace().CurrentFormat().ReferenceValue; }
+void RefValueSet(const KeyContext&, TKivEditButton&, double value) { ActiveTrace().Scales().SetRefValue(value); }
 
-double PhaseOffsetGet(TMain&, TKivEditButton&) { return ActiveTrace().Settings().PhaseOffset; }
-void PhaseOffsetSet(TMain&, TKivEditButton&, double value) { ActiveTrace().Response().SetPhaseOffset(value); }
+double PhaseOffsetGet(const KeyContext&, TKivEditButton&) { return ActiveTrace().Settings().PhaseOffset; }
+void PhaseOffsetSet(const KeyContext&, TKivEditButton&, double value) { ActiveTrace().Response().SetPhaseOffset(value); }
 
 // ---- traces, hold, memories
 
-void btNumTraces1Click(TMain&, TKivSpeedButton& key) { GetActiveChannel().SetTraceCount(key.Tag()); }
-void btTraceDataClick(TMain&, TKivSpeedButton& key) { ActiveTrace().SetTraceDisplay(key.Ordinal()); }
+void btNumTraces1Click(const KeyContext&, TKivSpeedButton& key) { GetActiveChannel().SetTraceCount(key.Tag()); }
+void btTraceDataClick(const KeyContext&, TKivSpeedButton& key) { ActiveTrace().SetTraceDisplay(key.Ordinal()); }
 
-void btHoldType1Click(TMain&, TKivSpeedButton& key) {
+void btHoldType1Click(const KeyContext&, TKivSpeedButton& key) {
   ActiveTrace().Response().SetHoldType(key.Ordinal());
   ReturnToParentPage(key);
 }
-void btHoldRestartClick(TMain&, TKivSpeedButton&) { ActiveTrace().RestartHold(); }
+void btHoldRestartClick(const KeyContext&, TKivSpeedButton&) { ActiveTrace().RestartHold(); }
 
 // The first memory of a trace that shows data only shows it beside the data.
 void Memorize(TTrace& trace) {
@@ -177,53 +177,53 @@ void ForEachTrace(void (*operation)(TTrace&)) {
   for (int i = 0; i < channel.TraceCount(); ++i) operation(AsTrace(channel.Trace(i)));
 }
 
-void btMemorizeClick(TMain&, TKivSpeedButton&) { Memorize(ActiveTrace()); }
-void btMemorizeAllClick(TMain&, TKivSpeedButton&) { ForEachTrace(Memorize); }
-void btNormalizeClick(TMain&, TKivSpeedButton&) { Normalize(ActiveTrace()); }
-void btNormalizeAllClick(TMain&, TKivSpeedButton&) { ForEachTrace(Normalize); }
+void btMemorizeClick(const KeyContext&, TKivSpeedButton&) { Memorize(ActiveTrace()); }
+void btMemorizeAllClick(const KeyContext&, TKivSpeedButton&) { ForEachTrace(Memorize); }
+void btNormalizeClick(const KeyContext&, TKivSpeedButton&) { Normalize(ActiveTrace()); }
+void btNormalizeAllClick(const KeyContext&, TKivSpeedButton&) { ForEachTrace(Normalize); }
 
-void btStackMemoryClick(TMain&, TKivSpeedButton&) {
+void btStackMemoryClick(const KeyContext&, TKivSpeedButton&) {
   TTrace& trace = ActiveTrace();
   trace.Memories().SetStackMemory(!trace.Settings().StackMemory);
 }
 
-void btActiveMemory1Click(TMain&, TKivSpeedButton& key) {
+void btActiveMemory1Click(const KeyContext&, TKivSpeedButton& key) {
   ActiveTrace().Memories().SetActiveMemory(key.Ordinal());
   ReturnToParentPage(key);
 }
 
-void btEraseMemory1Click(TMain&, TKivSpeedButton& key) {
+void btEraseMemory1Click(const KeyContext&, TKivSpeedButton& key) {
   TTrace& trace = ActiveTrace();
   trace.Memories().EraseMemory(key.Ordinal());
   if (trace.Memories().MemoryCount() == 0) ReturnToParentPage(key);
 }
 
-void btEraseMemoryAllClick(TMain&, TKivSpeedButton& key) {
+void btEraseMemoryAllClick(const KeyContext&, TKivSpeedButton& key) {
   ActiveTrace().Memories().EraseMemoryAll();
   ReturnToParentPage(key);
 }
 
-void btEraseMemoryLinkClick(TMain&, TKivSpeedButton&) { ActiveTrace().Memories().EraseMemoryAll(); }
+void btEraseMemoryLinkClick(const KeyContext&, TKivSpeedButton&) { ActiveTrace().Memories().EraseMemoryAll(); }
 
-void btDataDivMemClick(TMain&, TKivSpeedButton& key) { ActiveTrace().Memories().SetDataMath(key.Ordinal()); }
+void btDataDivMemClick(const KeyContext&, TKivSpeedButton& key) { ActiveTrace().Memories().SetDataMath(key.Ordinal()); }
 
 // ---- title and lock
 
-void btShowTitleClick(TMain& main, TKivSpeedButton&) {
-  TView& window = ActiveWindow(main);
+void btShowTitleClick(const KeyContext& ctx, TKivSpeedButton&) {
+  TView& window = ActiveWindow(ctx);
   window.SetShowTitle(!window.GetShowTitle());
 }
 
-void btEditTitleLabelClick(TMain& main, TKivSpeedButton&) {
-  TView& window = ActiveWindow(main);
+void btEditTitleLabelClick(const KeyContext& ctx, TKivSpeedButton&) {
+  TView& window = ActiveWindow(ctx);
   if (!window.GetShowTitle()) window.SetShowTitle(true);
-  if (main.OpenTitleEditor) main.OpenTitleEditor(window);
+  if (ctx.Main().OpenTitleEditor) ctx.Main().OpenTitleEditor(window);
 }
 
-void btEditTitleOSKClick(TMain&, TKivSpeedButton&) { ToggleOnScreenKeyboard(kKeyboardAtBottom); }
-void bbEditTitleLabelHide(TMain&, TKivButtonBar&) { CloseOnScreenKeyboard(); }
+void btEditTitleOSKClick(const KeyContext&, TKivSpeedButton&) { ToggleOnScreenKeyboard(kKeyboardAtBottom); }
+void bbEditTitleLabelHide(const KeyContext&, TKivButtonBar&) { CloseOnScreenKeyboard(); }
 
-void btMeasLockCancelClick(TMain& main, TKivSpeedButton&) { main.CancelMeasurementLock(); }
+void btMeasLockCancelClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().CancelMeasurementLock(); }
 
 }  // namespace
 }  // namespace measurement_keys

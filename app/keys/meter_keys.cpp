@@ -42,112 +42,112 @@ constexpr std::uint16_t kDefaultHislipPort = 4880;
 
 // ---- LO power and the power meter
 
-void btWriteLOPowerFromFileClick(TMain& main, TKivSpeedButton&) { main.WriteLoPowerFromFileKey(); }
+void btWriteLOPowerFromFileClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().WriteLoPowerFromFileKey(); }
 
-void btSensorU848xClick(TMain& main, TKivSpeedButton& key) {
-  if (TPowerMeter* meter = main.PowerMeter()) meter->SetPowerMeterType(key.Tag());
+void btSensorU848xClick(const KeyContext& ctx, TKivSpeedButton& key) {
+  if (TPowerMeter* meter = ctx.Main().PowerMeter()) meter->SetPowerMeterType(key.Tag());
 }
 
-void MeterKindAndBack(TMain& main, TKivSpeedButton& key, int kind) {
-  if (TPowerMeter* meter = main.PowerMeter()) meter->SetPowerMeterType(kind);
+void MeterKindAndBack(const KeyContext& ctx, TKivSpeedButton& key, int kind) {
+  if (TPowerMeter* meter = ctx.Main().PowerMeter()) meter->SetPowerMeterType(kind);
   ReturnToParentPage(key);
 }
-void btPowerMeterNRVSSelectClick(TMain& main, TKivSpeedButton& key) { MeterKindAndBack(main, key, kMeterKindNrvs); }
-void btPowerMeterNI568xSelectClick(TMain& main, TKivSpeedButton& key) {
-  MeterKindAndBack(main, key, kMeterKindNi568x);
+void btPowerMeterNRVSSelectClick(const KeyContext& ctx, TKivSpeedButton& key) { MeterKindAndBack(ctx, key, kMeterKindNrvs); }
+void btPowerMeterNI568xSelectClick(const KeyContext& ctx, TKivSpeedButton& key) {
+  MeterKindAndBack(ctx, key, kMeterKindNi568x);
 }
 
 // The resource name goes as typed: the sensor library takes UTF-8 here.
-void btPowerMeterNI568xResourceSetText(TMain& main, TKivTextButton&, const std::string& text) {
-  if (TPowerMeter* meter = main.PowerMeter()) meter->SetNiResourceName(text);
+void btPowerMeterNI568xResourceSetText(const KeyContext& ctx, TKivTextButton&, const std::string& text) {
+  if (TPowerMeter* meter = ctx.Main().PowerMeter()) meter->SetNiResourceName(text);
 }
 
-void btSensorInfoClick(TMain& main, TKivSpeedButton&) { main.CheckPowerSensorConnection(); }
+void btSensorInfoClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().CheckPowerSensorConnection(); }
 
 // ---- the in-line calibration modules
 
-TIcmConfig* Icm(TMain& main) { return main.IcmConfig(); }
+TIcmConfig* Icm(const KeyContext& ctx) { return ctx.Main().IcmConfig(); }
 
-void bbIcmConfigEditShow(TMain& main, TKivButtonBar&) { main.Cellar().Show(CellarEditor::IcmConfigEdit, true); }
+void bbIcmConfigEditShow(const KeyContext& ctx, TKivButtonBar&) { ctx.Main().Cellar().Show(CellarEditor::IcmConfigEdit, true); }
 // The bottom panel stays while the marker table shows in it.
-void bbIcmConfigEditHide(TMain& main, TKivButtonBar&) { main.Cellar().Show(CellarEditor::IcmConfigEdit, false); }
+void bbIcmConfigEditHide(const KeyContext& ctx, TKivButtonBar&) { ctx.Main().Cellar().Show(CellarEditor::IcmConfigEdit, false); }
 // The editor's grid takes the focus once the editor frame exists; the panel holds no other.
-void bbIcmConfigEditEnter(TMain&, TKivButtonBar&) {}
+void bbIcmConfigEditEnter(const KeyContext&, TKivButtonBar&) {}
 
-void btExecuteIcmAutoConfigClick(TMain& main, TKivSpeedButton&) {
-  if (TIcmConfig* icm = Icm(main)) icm->ExecuteAutoConfig();
+void btExecuteIcmAutoConfigClick(const KeyContext& ctx, TKivSpeedButton&) {
+  if (TIcmConfig* icm = Icm(ctx)) icm->ExecuteAutoConfig();
 }
-void btIcmAutoConfigClick(TMain& main, TKivSpeedButton&) {
-  if (TIcmConfig* icm = Icm(main)) icm->SetAutoConfig(!icm->AutoConfig());
+void btIcmAutoConfigClick(const KeyContext& ctx, TKivSpeedButton&) {
+  if (TIcmConfig* icm = Icm(ctx)) icm->SetAutoConfig(!icm->AutoConfig());
 }
-void btIcmSameCharClick(TMain& main, TKivSpeedButton&) {
-  if (TIcmConfig* icm = Icm(main)) icm->SetSameCharacterization(!icm->SameCharacterization());
+void btIcmSameCharClick(const KeyContext& ctx, TKivSpeedButton&) {
+  if (TIcmConfig* icm = Icm(ctx)) icm->SetSameCharacterization(!icm->SameCharacterization());
 }
-void btRecorrectionScopeClick(TMain& main, TKivSpeedButton&) {
-  if (TIcmConfig* icm = Icm(main))
+void btRecorrectionScopeClick(const KeyContext& ctx, TKivSpeedButton&) {
+  if (TIcmConfig* icm = Icm(ctx))
     icm->SetRecorrectionScope(icm->RecorrectionScope() == kRecorrectAllChannels ? kRecorrectActiveChannel
                                                                                  : kRecorrectAllChannels);
 }
-void btRecorrectClick(TMain& main, TKivSpeedButton&) {
-  if (TIcmConfig* icm = Icm(main)) icm->Recorrect();
+void btRecorrectClick(const KeyContext& ctx, TKivSpeedButton&) {
+  if (TIcmConfig* icm = Icm(ctx)) icm->Recorrect();
 }
-void bt1PortIcmCal1Click(TMain& main, TKivSpeedButton& key) {
-  if (TIcmConfig* icm = Icm(main)) icm->RunReferenceCalibration(1, {key.Ordinal()});
+void bt1PortIcmCal1Click(const KeyContext& ctx, TKivSpeedButton& key) {
+  if (TIcmConfig* icm = Icm(ctx)) icm->RunReferenceCalibration(1, {key.Ordinal()});
 }
-void bt2PortIcmCalClick(TMain& main, TKivSpeedButton&) {
-  if (TIcmConfig* icm = Icm(main)) icm->RunReferenceCalibration(2, {1, 0});
+void bt2PortIcmCalClick(const KeyContext& ctx, TKivSpeedButton&) {
+  if (TIcmConfig* icm = Icm(ctx)) icm->RunReferenceCalibration(2, {1, 0});
 }
 
 // ---- the automatic calibration module and the shared pages' return links
 
-void btSmcAcmClick(TMain& main, TKivSpeedButton&) {
-  if (TECal* ecal = main.ECal()) ecal->RunScalarMixerCal(GetActiveChannel());
+void btSmcAcmClick(const KeyContext& ctx, TKivSpeedButton&) {
+  if (TECal* ecal = ctx.Main().ECal()) ecal->RunScalarMixerCal(GetActiveChannel());
 }
-void btAcmVmcClick(TMain& main, TKivSpeedButton&) { main.RunVmcCharacterizationWithModule(); }
-void btVMCSaveClick(TMain& main, TKivSpeedButton&) {
+void btAcmVmcClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().RunVmcCharacterizationWithModule(); }
+void btVMCSaveClick(const KeyContext& ctx, TKivSpeedButton&) {
   try {
-    main.SaveVmcCharacterization();
+    ctx.Main().SaveVmcCharacterization();
   } catch (const EAbort& e) {
     ShowMessageBoxT(e.what(), "VMC", MB_OK | MB_ICONWARNING);
   }
 }
-void btAdapRemoveAcmClick(TMain& main, TKivSpeedButton&) {
+void btAdapRemoveAcmClick(const KeyContext& ctx, TKivSpeedButton&) {
   TChannel& channel = GetActiveChannel();
-  if (TECal* ecal = main.ECal()) ecal->RunAdapterRemoval(channel, GetTCalData(channel).Setup().F1Port);
+  if (TECal* ecal = ctx.Main().ECal()) ecal->RunAdapterRemoval(channel, GetTCalData(channel).Setup().F1Port);
 }
 
 // A page that several pages open returns to the one whose key opened it; the key's link then
 // opens it.
-void ReturnHereClick(TMain&, TKivSpeedButton& key) {
+void ReturnHereClick(const KeyContext&, TKivSpeedButton& key) {
   if (TKivButtonBar* shared = key.Link())
     if (TKivButtonBar* here = key.ParentBar()) shared->TopButton().SetLink(here);
 }
 
 // ---- the trace export
 
-void btSourceCSVClick(TMain& main, TKivSpeedButton&) { main.Analyzer().SetCsvSource(1 - main.Analyzer().StateKeys().SourceCSV); }
-void btFormatCSV1Click(TMain& main, TKivSpeedButton& key) {
-  main.Analyzer().SetCsvFormat(key.Ordinal());
+void btSourceCSVClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Analyzer().SetCsvSource(1 - ctx.Main().Analyzer().StateKeys().SourceCSV); }
+void btFormatCSV1Click(const KeyContext& ctx, TKivSpeedButton& key) {
+  ctx.Main().Analyzer().SetCsvFormat(key.Ordinal());
   ReturnToParentPage(key);
 }
-void btHeaderCSVClick(TMain& main, TKivSpeedButton&) { main.Analyzer().SetCsvHeader(!main.Analyzer().StateKeys().HeaderCSV); }
-void btStimulusCSVClick(TMain& main, TKivSpeedButton&) { main.Analyzer().SetCsvStimulus(!main.Analyzer().StateKeys().StimulusCSV); }
-void btLocalSepCSVClick(TMain& main, TKivSpeedButton&) {
-  main.Analyzer().SetCsvLocalSeparator(!main.Analyzer().StateKeys().LocalSepCSV);
+void btHeaderCSVClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Analyzer().SetCsvHeader(!ctx.Main().Analyzer().StateKeys().HeaderCSV); }
+void btStimulusCSVClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Analyzer().SetCsvStimulus(!ctx.Main().Analyzer().StateKeys().StimulusCSV); }
+void btLocalSepCSVClick(const KeyContext& ctx, TKivSpeedButton&) {
+  ctx.Main().Analyzer().SetCsvLocalSeparator(!ctx.Main().Analyzer().StateKeys().LocalSepCSV);
 }
-void btSaveTraceClick(TMain& main, TKivSpeedButton&) { main.SaveTraceDataKey(); }
+void btSaveTraceClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().SaveTraceDataKey(); }
 
 // ---- the active channel and trace
 
-void OpenActiveChanTracePage(TMain& main) { main.SoftKeyPages().Page(PageId::bbActiveChanTrace).SetTopmost(true); }
+void OpenActiveChanTracePage(const KeyContext& ctx) { ctx.Main().SoftKeyPages().Page(PageId::bbActiveChanTrace).SetTopmost(true); }
 
-void btActiveChannel1Click(TMain& main, TKivSpeedButton& key) {
-  main.SetActiveView(key.Ordinal());
-  OpenActiveChanTracePage(main);
+void btActiveChannel1Click(const KeyContext& ctx, TKivSpeedButton& key) {
+  ctx.Main().SetActiveView(key.Ordinal());
+  OpenActiveChanTracePage(ctx);
 }
-void btActiveTrace1Click(TMain& main, TKivSpeedButton& key) {
+void btActiveTrace1Click(const KeyContext& ctx, TKivSpeedButton& key) {
   GetActiveChannel().SetActiveTrace(key.Ordinal());
-  OpenActiveChanTracePage(main);
+  OpenActiveChanTracePage(ctx);
 }
 void StepActiveTrace(int step) {
   TChannel& channel = GetActiveChannel();
@@ -155,73 +155,73 @@ void StepActiveTrace(int step) {
   if (n <= 0) return;
   channel.SetActiveTrace(((channel.ActiveTraceIndex + step) % n + n) % n);
 }
-void btNextTraceClick(TMain&, TKivSpeedButton&) { StepActiveTrace(1); }
-void btPrevTraceClick(TMain&, TKivSpeedButton&) { StepActiveTrace(-1); }
-void btNextChannelClick(TMain& main, TKivSpeedButton&) { main.StepActiveView(1); }
-void btPrevChannelClick(TMain& main, TKivSpeedButton&) { main.StepActiveView(-1); }
-void btMaximizeTraceClick(TMain& main, TKivSpeedButton&) {
-  if (main.ViewCount() <= 0) return;
-  TView& view = main.View(main.ActiveView());
+void btNextTraceClick(const KeyContext&, TKivSpeedButton&) { StepActiveTrace(1); }
+void btPrevTraceClick(const KeyContext&, TKivSpeedButton&) { StepActiveTrace(-1); }
+void btNextChannelClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().StepActiveView(1); }
+void btPrevChannelClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().StepActiveView(-1); }
+void btMaximizeTraceClick(const KeyContext& ctx, TKivSpeedButton&) {
+  if (ctx.Main().ViewCount() <= 0) return;
+  TView& view = ctx.Main().View(ctx.Main().ActiveView());
   view.SetMaximize(!view.IsMaximized());
-  main.RequestRefresh();
+  ctx.Main().RequestRefresh();
 }
-void btMaximizeChannelClick(TMain& main, TKivSpeedButton&) {
-  main.SetChannelMaximize(!main.GetChannelMaximize());
-  main.RequestRefresh();
+void btMaximizeChannelClick(const KeyContext& ctx, TKivSpeedButton&) {
+  ctx.Main().SetChannelMaximize(!ctx.Main().GetChannelMaximize());
+  ctx.Main().RequestRefresh();
 }
 
 // ---- the security level
 
-void btSecurityLevel1Click(TMain& main, TKivSpeedButton& key) {
+void btSecurityLevel1Click(const KeyContext& ctx, TKivSpeedButton& key) {
   const int level = key.Ordinal();
-  if (main.ConfirmSecurityLevel(level)) main.Analyzer().SetSecurityLevel(level);
+  if (ctx.Main().ConfirmSecurityLevel(level)) ctx.Main().Analyzer().SetSecurityLevel(level);
   ReturnToParentPage(key);
 }
 
 // ---- the remote servers
 
-RemoteServerControl* Servers(TMain& main) { return main.Servers(); }
+RemoteServerControl* Servers(const KeyContext& ctx) { return ctx.Main().Servers(); }
 
 // A typed port rounded; ports outside 1024..65535 (and no number) change nothing.
-void SetTypedPort(double value, void (RemoteServerControl::*set)(std::uint16_t), TMain& main) {
+void SetTypedPort(double value, void (RemoteServerControl::*set)(std::uint16_t), const KeyContext& ctx) {
   const double port = std::round(value);
   if (!(port >= 1024 && port <= 65535)) return;
-  if (RemoteServerControl* servers = Servers(main)) (servers->*set)(static_cast<std::uint16_t>(port));
+  if (RemoteServerControl* servers = Servers(ctx)) (servers->*set)(static_cast<std::uint16_t>(port));
 }
-void PortIncrement(TMain&, TKivEditButton&, double& value, int rate) { value += rate; }
+void PortIncrement(const KeyContext&, TKivEditButton&, double& value, int rate) { value += rate; }
 
-void btSocketServerClick(TMain& main, TKivSpeedButton&) {
-  if (RemoteServerControl* s = Servers(main)) s->SetSocketEnabled(!s->SocketServer().enabled);
+void btSocketServerClick(const KeyContext& ctx, TKivSpeedButton&) {
+  if (RemoteServerControl* s = Servers(ctx)) s->SetSocketEnabled(!s->SocketServer().enabled);
 }
-void btSocketDefaultClick(TMain& main, TKivSpeedButton&) {
-  if (RemoteServerControl* s = Servers(main)) s->SetSocketPort(kDefaultSocketPort);
+void btSocketDefaultClick(const KeyContext& ctx, TKivSpeedButton&) {
+  if (RemoteServerControl* s = Servers(ctx)) s->SetSocketPort(kDefaultSocketPort);
 }
-double SocketPortGet(TMain& main, TKivEditButton&) {
-  const RemoteServerControl* s = Servers(main);
+double SocketPortGet(const KeyContext& ctx, TKivEditButton&) {
+  const RemoteServerControl* s = Servers(ctx);
   return s ? s->SocketServer().port : kDefaultSocketPort;
 }
-void SocketPortSet(TMain& main, TKivEditButton&, double value) {
-  SetTypedPort(value, &RemoteServerControl::SetSocketPort, main);
+void SocketPortSet(const KeyContext& ctx, TKivEditButton&, double value) {
+  SetTypedPort(value, &RemoteServerControl::SetSocketPort, ctx);
 }
-void btSocketInfoClick(TMain& main, TKivSpeedButton&) {
-  if (const RemoteServerControl* s = Servers(main)) s->ShowSocketInfo();
+void btSocketInfoClick(const KeyContext& ctx, TKivSpeedButton&) {
+  if (const RemoteServerControl* s = Servers(ctx)) s->ShowSocketInfo();
 }
 
-void btHislipServerClick(TMain& main, TKivSpeedButton&) {
-  if (RemoteServerControl* s = Servers(main)) s->SetHislipEnabled(!s->HislipServer().enabled);
+void btHislipServerClick(const KeyContext& ctx, TKivSpeedButton&) {
+  if (RemoteServerControl* s = Servers(ctx)) s->SetHislipEnabled(!s->HislipServer().enabled);
 }
-void btHislipDefaultClick(TMain& main, TKivSpeedButton&) {
-  if (RemoteServerControl* s = Servers(main)) s->SetHislipPort(kDefaultHislipPort);
+void btHislipDefaultClick(const KeyContext& ctx, TKivSpeedButton&) {
+  if (RemoteServerControl* s = Servers(ctx)) s->SetHislipPort(kDefaultHislipPort);
 }
-double HislipPortGet(TMain& main, TKivEditButton&) {
-  const RemoteServerControl* s = Servers(main);
+double HislipPortGet(const KeyContext& ctx, TKivEditButton&) {
+  const RemoteServerControl* s = Servers(ctx);
   return s ? s->HislipServer().port : kDefaultHislipPort;
 }
-void HislipPortSet(TMain& main, TKivEditButton&, double value) {
-  SetTypedPort(value, &RemoteServerControl::SetHislipPort, main);
+void HislipPortSet(const KeyContext& ctx, TKivEditButton&, double value) {
+  SetTypedPort(value, &RemoteServerControl::SetHislipPort, ctx);
 }
-void btHislipInfoClick(TMain& main, TKivSpeedButton&) {
-  if (const RemoteServerControl* s = Servers(main)) s->ShowHislipInfo();
+void btHislipInfoClick(const KeyContext& ctx, TKivSpeedButton&) {
+  if (const RemoteServerControl* s = Servers(ctx)) s->ShowHislipInfo();
 }
 
 }  // namespace

@@ -54,8 +54,8 @@ TChannel& Channel() { return GetActiveChannel(); }
 TCalData& Cal() { return GetTCalData(GetActiveChannel()); }
 int OtherPort(int port) { return port == 0 ? 1 : 0; }
 
-TKivButtonBar& Page(TMain& main, PageId id) { return main.SoftKeyPages().Page(id); }
-void Open(TMain& main, PageId id) { Page(main, id).SetTopmost(true); }
+TKivButtonBar& Page(const KeyContext& ctx, PageId id) { return ctx.Main().SoftKeyPages().Page(id); }
+void Open(const KeyContext& ctx, PageId id) { Page(ctx, id).SetTopmost(true); }
 
 TPowerMeter& Meter() {
   TPowerMeter* meter = InstalledPowerMeter();
@@ -74,33 +74,33 @@ TLossCompen& LossTable() {
 
 // Multiplier and divider: whole steps, rounded half away from zero, within +-1000.
 template <int limit>
-void StepFomFactor(TMain&, TKivEditButton&, double& value, int rate) {
+void StepFomFactor(const KeyContext&, TKivEditButton&, double& value, int rate) {
   value = std::clamp(static_cast<double>(RoundSaturated(value + rate)), -double(limit), double(limit));
 }
 
 // An offset moves at most by the analyzer's frequency span either way.
-void StepFomOffset(TMain&, TKivEditButton&, double& value, int rate) {
+void StepFomOffset(const KeyContext&, TKivEditButton&, double& value, int rate) {
   StepValueNice(value, rate, 0, false);
   const ModelLimits limits = CurrentModelLimits();
   const double span = limits.maxFrequency - limits.minFrequency;
   value = std::clamp(value, -span, span);
 }
 
-void StepByCount(TMain&, TKivEditButton&, double& value, int rate) { value += rate; }
-void StepByTens(TMain&, TKivEditButton&, double& value, int rate) { value += 10.0 * rate; }
+void StepByCount(const KeyContext&, TKivEditButton&, double& value, int rate) { value += rate; }
+void StepByTens(const KeyContext&, TKivEditButton&, double& value, int rate) { value += 10.0 * rate; }
 
-void StepPortExtension(TMain&, TKivEditButton&, double& value, int rate) {
+void StepPortExtension(const KeyContext&, TKivEditButton&, double& value, int rate) {
   StepValueNice(value, rate, kAxisTime, false);
   value = std::clamp(value, -kMaxPortExtension, kMaxPortExtension);
 }
 
-void StepLoss(TMain&, TKivEditButton&, double& value, int rate) {
+void StepLoss(const KeyContext&, TKivEditButton&, double& value, int rate) {
   RoundToStepKept(value, rate);
   value = std::clamp(value, -kMaxLoss, kMaxLoss);
 }
 
 // Loss frequencies and the automatic extension's user span: within the analyzer's range.
-void StepFrequency(TMain&, TKivEditButton&, double& value, int rate) {
+void StepFrequency(const KeyContext&, TKivEditButton&, double& value, int rate) {
   StepValueNice(value, rate, 0, false);
   const ModelLimits limits = CurrentModelLimits();
   value = std::clamp(value, limits.minFrequency, limits.maxFrequency);
@@ -108,43 +108,43 @@ void StepFrequency(TMain&, TKivEditButton&, double& value, int rate) {
 
 // ---- frequency offset
 
-void FomStatus(TMain&, TKivSpeedButton&) { Range().SetFomState(!Range().FomState); }
+void FomStatus(const KeyContext&, TKivSpeedButton&) { Range().SetFomState(!Range().FomState); }
 
-void OffsetType(TMain&, TKivSpeedButton& key) {
+void OffsetType(const KeyContext&, TKivSpeedButton& key) {
   Range().SetOffsetType(key.Ordinal());
   ReturnToParentPage(key);
 }
 
 template <int port>
-double GetFomMultiplier(TMain&, TKivEditButton&) { return Range().GetFomMultiplier(port); }
+double GetFomMultiplier(const KeyContext&, TKivEditButton&) { return Range().GetFomMultiplier(port); }
 template <int port>
-void SetFomMultiplier(TMain&, TKivEditButton&, double v) { Range().SetFomMultiplier(port, v); }
+void SetFomMultiplier(const KeyContext&, TKivEditButton&, double v) { Range().SetFomMultiplier(port, v); }
 template <int port>
-double GetFomDivider(TMain&, TKivEditButton&) { return Range().GetFomDivider(port); }
+double GetFomDivider(const KeyContext&, TKivEditButton&) { return Range().GetFomDivider(port); }
 template <int port>
-void SetFomDivider(TMain&, TKivEditButton&, double v) {
+void SetFomDivider(const KeyContext&, TKivEditButton&, double v) {
   if (const auto divider = TypedInteger(v, 1, kMaxFomDivider)) Range().SetFomDivider(port, *divider);
 }
 template <int port>
-double GetFomOffset(TMain&, TKivEditButton&) { return Range().GetFomOffset(port); }
+double GetFomOffset(const KeyContext&, TKivEditButton&) { return Range().GetFomOffset(port); }
 template <int port>
-void SetFomOffset(TMain&, TKivEditButton&, double v) { Range().SetFomOffset(port, v); }
+void SetFomOffset(const KeyContext&, TKivEditButton&, double v) { Range().SetFomOffset(port, v); }
 template <int port>
-double GetFomStart(TMain&, TKivEditButton&) { return Range().GetFomPortStart(port); }
+double GetFomStart(const KeyContext&, TKivEditButton&) { return Range().GetFomPortStart(port); }
 template <int port>
-void SetFomStart(TMain&, TKivEditButton&, double v) { Range().SetFomPortStart(port, v); }
+void SetFomStart(const KeyContext&, TKivEditButton&, double v) { Range().SetFomPortStart(port, v); }
 template <int port>
-double GetFomStop(TMain&, TKivEditButton&) { return Range().GetFomPortStop(port); }
+double GetFomStop(const KeyContext&, TKivEditButton&) { return Range().GetFomPortStop(port); }
 template <int port>
-void SetFomStop(TMain&, TKivEditButton&, double v) { Range().SetFomPortStop(port, v); }
+void SetFomStop(const KeyContext&, TKivEditButton&, double v) { Range().SetFomPortStop(port, v); }
 
-void FomAdjEnable(TMain&, TKivSpeedButton&) { Range().SetFomAdjEnable(!Range().FomAdjEnabled); }
-double GetFomAdjValue(TMain&, TKivEditButton&) { return Range().FomAdjValue; }
-void SetFomAdjValue(TMain&, TKivEditButton&, double v) { Range().SetFomAdjValue(v); }
+void FomAdjEnable(const KeyContext&, TKivSpeedButton&) { Range().SetFomAdjEnable(!Range().FomAdjEnabled); }
+double GetFomAdjValue(const KeyContext&, TKivEditButton&) { return Range().FomAdjValue; }
+void SetFomAdjValue(const KeyContext&, TKivEditButton&, double v) { Range().SetFomAdjValue(v); }
 
 // Source/receivers: which side takes the adjustment; port1/port2: the range keeps exactly one
 // port selected, so toggling port 1 alternates between the two.
-void AdjustPorts(TMain&, TKivSpeedButton&) {
+void AdjustPorts(const KeyContext&, TKivSpeedButton&) {
   TScanRange& range = Range();
   if (range.OffsetType == kOffsetSrcR)
     range.SetFomAdjRcvSrcSelector(range.FomAdjRcvSrcSelector == kFomAdjReceiver ? kFomAdjSource : kFomAdjReceiver);
@@ -152,56 +152,56 @@ void AdjustPorts(TMain&, TKivSpeedButton&) {
     range.SetFomAdjPort(0, !range.GetFomAdjPort(0));
 }
 
-void FomAdjExecute(TMain&, TKivSpeedButton&) { Channel().ExecuteOffsetAdjust(); }
+void FomAdjExecute(const KeyContext&, TKivSpeedButton&) { Channel().ExecuteOffsetAdjust(); }
 // The key offers paths 0 and 1 only; path 2 is reached remotely.
-void FomAdjPath(TMain&, TKivSpeedButton&) { Range().SetFomAdjPath((Range().FomAdjPath + 1) % 2); }
-double GetFomAdjPeriod(TMain&, TKivEditButton&) { return Range().FomAdjPeriod; }
-void SetFomAdjPeriod(TMain&, TKivEditButton&, double v) {
+void FomAdjPath(const KeyContext&, TKivSpeedButton&) { Range().SetFomAdjPath((Range().FomAdjPath + 1) % 2); }
+double GetFomAdjPeriod(const KeyContext&, TKivEditButton&) { return Range().FomAdjPeriod; }
+void SetFomAdjPeriod(const KeyContext&, TKivEditButton&, double v) {
   if (const auto seconds = TypedInteger(v, 0, kMaxFomAdjPeriod)) Range().SetFomAdjPeriod(*seconds);
 }
 
 // ---- power meter and power calibration
 
-double GetGpibBoard(TMain&, TKivEditButton&) { return Meter().GpibBoard(); }
-void SetGpibBoard(TMain&, TKivEditButton&, double v) {
+double GetGpibBoard(const KeyContext&, TKivEditButton&) { return Meter().GpibBoard(); }
+void SetGpibBoard(const KeyContext&, TKivEditButton&, double v) {
   if (const auto board = TypedInteger(v, 0, kMaxGpibBoard)) Meter().SetGpibBoard(*board);
 }
-double GetGpibAddress(TMain&, TKivEditButton&) { return Meter().GpibAddress(); }
-void SetGpibAddress(TMain&, TKivEditButton&, double v) {
+double GetGpibAddress(const KeyContext&, TKivEditButton&) { return Meter().GpibAddress(); }
+void SetGpibAddress(const KeyContext&, TKivEditButton&, double v) {
   if (const auto address = TypedInteger(v, 0, kMaxGpibAddress)) Meter().SetGpibAddress(*address);
 }
 
-void PowerCalPort(TMain&, TKivSpeedButton&) { Cal().SetPowerCalPort(OtherPort(Cal().Setup().PowerCalPort)); }
-void PowerCorrection(TMain&, TKivSpeedButton&) {
+void PowerCalPort(const KeyContext&, TKivSpeedButton&) { Cal().SetPowerCalPort(OtherPort(Cal().Setup().PowerCalPort)); }
+void PowerCorrection(const KeyContext&, TKivSpeedButton&) {
   const int port = Cal().Setup().PowerCalPort;
   Range().SetPowerCorrEnabled(port, !Range().GetPowerCorrEnabled(port));
 }
 // A failed sweep keeps the previous table and sounds the warning; nothing more to tell.
-void PowerCal(TMain&, TKivSpeedButton&) { MeasureSourcePowerCal(RequireCalMeasureState(), Channel()); }
+void PowerCal(const KeyContext&, TKivSpeedButton&) { MeasureSourcePowerCal(RequireCalMeasureState(), Channel()); }
 
 // ---- the loss table editor
 
-TLossCompenEdit& LossEditor(TMain& main) { return main.Cellar().Editors().LossCompenEdit1; }
+TLossCompenEdit& LossEditor(const KeyContext& ctx) { return ctx.Main().Cellar().Editors().LossCompenEdit1; }
 
-void LossCompen(TMain&, TKivSpeedButton&) {
+void LossCompen(const KeyContext&, TKivSpeedButton&) {
   TLossCompen& table = LossTable();
   table.SetEnabled(!table.Enabled);
 }
-void LossCompenAdd(TMain& main, TKivSpeedButton&) { LossTable().AddPoint(LossEditor(main).GetCurrentRow()); }
-void LossCompenDelete(TMain& main, TKivSpeedButton&) { LossTable().DeletePoint(LossEditor(main).GetCurrentRow()); }
-void LossCompenClearOK(TMain& main, TKivSpeedButton&) {
+void LossCompenAdd(const KeyContext& ctx, TKivSpeedButton&) { LossTable().AddPoint(LossEditor(ctx).GetCurrentRow()); }
+void LossCompenDelete(const KeyContext& ctx, TKivSpeedButton&) { LossTable().DeletePoint(LossEditor(ctx).GetCurrentRow()); }
+void LossCompenClearOK(const KeyContext& ctx, TKivSpeedButton&) {
   LossTable().Clear();
-  Open(main, PageId::bbLossCompenEdit);
+  Open(ctx, PageId::bbLossCompenEdit);
 }
-void LossCompenCancel(TMain& main, TKivSpeedButton&) { Open(main, PageId::bbLossCompenEdit); }
+void LossCompenCancel(const KeyContext& ctx, TKivSpeedButton&) { Open(ctx, PageId::bbLossCompenEdit); }
 
 // The editor stays in the bottom panel while the dialog is open. A file that cannot be written
 // or read is reported and leaves the table as it was.
-void LossCompenFile(TMain& main, bool save) {
+void LossCompenFile(const KeyContext& ctx, bool save) {
   std::optional<std::string> path;
   {
-    DetachedPageEvents detached(Page(main, PageId::bbLossCompenEdit));
-    path = main.ChooseKeyFile(save, DataFolder::LossCompensation, kLossFilter, "lct");
+    DetachedPageEvents detached(Page(ctx, PageId::bbLossCompenEdit));
+    path = ctx.Main().ChooseKeyFile(save, DataFolder::LossCompensation, kLossFilter, "lct");
   }
   if (!path) return;
   try {
@@ -212,105 +212,105 @@ void LossCompenFile(TMain& main, bool save) {
     ShowErrorBox(e.what());
   }
 }
-void LossCompenSave(TMain& main, TKivSpeedButton&) { LossCompenFile(main, true); }
-void LossCompenLoad(TMain& main, TKivSpeedButton&) { LossCompenFile(main, false); }
+void LossCompenSave(const KeyContext& ctx, TKivSpeedButton&) { LossCompenFile(ctx, true); }
+void LossCompenLoad(const KeyContext& ctx, TKivSpeedButton&) { LossCompenFile(ctx, false); }
 
-void LossCompenEditShow(TMain& main, TKivButtonBar&) {
-  TLossCompenEdit& editor = LossEditor(main);
+void LossCompenEditShow(const KeyContext& ctx, TKivButtonBar&) {
+  TLossCompenEdit& editor = LossEditor(ctx);
   editor.Fill(&Cal());
-  main.Cellar().Show(CellarEditor::LossCompenEdit, true);
+  ctx.Main().Cellar().Show(CellarEditor::LossCompenEdit, true);
   editor.Grid().SetFocus();
 }
-void LossCompenEditHide(TMain& main, TKivButtonBar&) { main.Cellar().Show(CellarEditor::LossCompenEdit, false); }
-void LossCompenEditEnter(TMain& main, TKivButtonBar&) {
-  if (main.Cellar().Panel().Shown(CellarEditor::LossCompenEdit)) LossEditor(main).Grid().SetFocus();
+void LossCompenEditHide(const KeyContext& ctx, TKivButtonBar&) { ctx.Main().Cellar().Show(CellarEditor::LossCompenEdit, false); }
+void LossCompenEditEnter(const KeyContext& ctx, TKivButtonBar&) {
+  if (ctx.Main().Cellar().Panel().Shown(CellarEditor::LossCompenEdit)) LossEditor(ctx).Grid().SetFocus();
 }
 
 // ---- receiver calibration
 
-void RcvCalPort(TMain&, TKivSpeedButton&) { Cal().SetRcvCalPort(OtherPort(Cal().Setup().RcvCalPort)); }
-void RcvSourcePort(TMain&, TKivSpeedButton&) { Cal().SetRcvSourcePort(OtherPort(Cal().Setup().RcvSourcePort)); }
-void RcvCalCorrection(TMain&, TKivSpeedButton&) {
+void RcvCalPort(const KeyContext&, TKivSpeedButton&) { Cal().SetRcvCalPort(OtherPort(Cal().Setup().RcvCalPort)); }
+void RcvSourcePort(const KeyContext&, TKivSpeedButton&) { Cal().SetRcvSourcePort(OtherPort(Cal().Setup().RcvSourcePort)); }
+void RcvCalCorrection(const KeyContext&, TKivSpeedButton&) {
   const int port = Cal().Setup().RcvCalPort;
   Range().SetRcvCorrEnabled(port, !Range().GetRcvCorrEnabled(port));
 }
 
-void TestRcvCalSweep(TMain&, TKivSpeedButton&) {
+void TestRcvCalSweep(const KeyContext&, TKivSpeedButton&) {
   const TCalData& cal = Cal();
   MeasureTestReceiverCal(RequireCalMeasureState(), Channel(), cal.Setup().RcvCalPort, cal.Setup().RcvSourcePort);
 }
-void RefRcvCalSweep(TMain&, TKivSpeedButton&) {
+void RefRcvCalSweep(const KeyContext&, TKivSpeedButton&) {
   MeasureRefReceiverCal(RequireCalMeasureState(), Channel(), Cal().Setup().RcvCalPort);
 }
 // The reference sweep follows only a test sweep that stored its table; the wait runs other
 // handlers, so the channel and ports are taken again after it.
-void BothRcvCalSweeps(TMain& main, TKivSpeedButton& key) {
-  TestRcvCalSweep(main, key);
+void BothRcvCalSweeps(const KeyContext& ctx, TKivSpeedButton& key) {
+  TestRcvCalSweep(ctx, key);
   CalMeasureState& state = RequireCalMeasureState();
   WaitCalMeasurement(state);
-  if (!state.Failed) RefRcvCalSweep(main, key);
+  if (!state.Failed) RefRcvCalSweep(ctx, key);
 }
 
 // ---- correction switches and the factory calibration information
 
-void FactoryCalEnabled(TMain& main, TKivSpeedButton&) { main.SetSystemCorrection(!Range().SystemCorrection); }
-void RcvCorrection(TMain& main, TKivSpeedButton&) { main.SetRcvCorrection(!Range().RcvCorrection); }
-void IfswCorrection(TMain&, TKivSpeedButton&) { Range().SetIfswCorrection(!Range().IfswCorrection); }
+void FactoryCalEnabled(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().SetSystemCorrection(!Range().SystemCorrection); }
+void RcvCorrection(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().SetRcvCorrection(!Range().RcvCorrection); }
+void IfswCorrection(const KeyContext&, TKivSpeedButton&) { Range().SetIfswCorrection(!Range().IfswCorrection); }
 
-void DeviceInfo(TMain& main, TKivSpeedButton&) {
-  const TDevice* device = main.Device();
+void DeviceInfo(const KeyContext& ctx, TKivSpeedButton&) {
+  const TDevice* device = ctx.Main().Device();
   if (!device) throw NoAnalyzer();
   ShowFactoryCalInfo(RequiredScanner(), *device);
 }
 
 // ---- port extension
 
-void ExtensionsEnable(TMain&, TKivSpeedButton&) { Range().SetPortExtensionsEnabled(!Range().PortExtensionsEnabled); }
+void ExtensionsEnable(const KeyContext&, TKivSpeedButton&) { Range().SetPortExtensionsEnabled(!Range().PortExtensionsEnabled); }
 template <int port>
-double GetExtension(TMain&, TKivEditButton&) { return Range().GetPortExtension(port); }
+double GetExtension(const KeyContext&, TKivEditButton&) { return Range().GetPortExtension(port); }
 template <int port>
-void SetExtension(TMain&, TKivEditButton&, double v) { Range().SetPortExtension(port, v); }
+void SetExtension(const KeyContext&, TKivEditButton&, double v) { Range().SetPortExtension(port, v); }
 
-void AutoPortExtLink(TMain&, TKivSpeedButton&) { Channel().ResetAutoPortExtension(); }
+void AutoPortExtLink(const KeyContext&, TKivSpeedButton&) { Channel().ResetAutoPortExtension(); }
 
-void ExtLossPort(TMain&, TKivSpeedButton&) { Range().SetExtSelectPort(OtherPort(Range().ExtSelectPort)); }
-void ExtLoss1Enable(TMain&, TKivSpeedButton&) { Range().SetExtLoss1Enabled(!Range().GetExtLoss1Enabled()); }
-void ExtLoss2Enable(TMain&, TKivSpeedButton&) { Range().SetExtLoss2Enabled(!Range().GetExtLoss2Enabled()); }
+void ExtLossPort(const KeyContext&, TKivSpeedButton&) { Range().SetExtSelectPort(OtherPort(Range().ExtSelectPort)); }
+void ExtLoss1Enable(const KeyContext&, TKivSpeedButton&) { Range().SetExtLoss1Enabled(!Range().GetExtLoss1Enabled()); }
+void ExtLoss2Enable(const KeyContext&, TKivSpeedButton&) { Range().SetExtLoss2Enabled(!Range().GetExtLoss2Enabled()); }
 
 // A value of the selected port's loss terms: its getter and setter.
 template <double (TScanRange::*get)() const, void (TScanRange::*set)(double)>
-double GetLossTerm(TMain&, TKivEditButton&) { return (Range().*get)(); }
+double GetLossTerm(const KeyContext&, TKivEditButton&) { return (Range().*get)(); }
 template <double (TScanRange::*get)() const, void (TScanRange::*set)(double)>
-void SetLossTerm(TMain&, TKivEditButton&, double v) { (Range().*set)(v); }
+void SetLossTerm(const KeyContext&, TKivEditButton&, double v) { (Range().*set)(v); }
 template <double (TScanRange::*get)() const, void (TScanRange::*set)(double)>
 void RegisterLossTerm(KeyActionTable& t, KeyAction action, KeyIncrementHandler step) {
   t.SetValue(action, GetLossTerm<get, set>, SetLossTerm<get, set>, step);
 }
 
 // "1" and "2" of the port choice take their port from their place on the page.
-void AutoExtPort(TMain&, TKivSpeedButton& key) {
+void AutoExtPort(const KeyContext&, TKivSpeedButton& key) {
   const int port = key.Ordinal();
   Range().SetAutoExtPort(port, !Range().GetAutoExtPort(port));
 }
 
 // standard: 0 short, 1 open. "All" measures port 2 only after port 1 succeeded.
 template <int standard>
-void MeasureAll(TMain&, TKivSpeedButton&) {
+void MeasureAll(const KeyContext&, TKivSpeedButton&) {
   if (Channel().MeasureAutoPortExtension(0, standard)) Channel().MeasureAutoPortExtension(1, standard);
 }
 template <int port, int standard>
-void MeasurePort(TMain&, TKivSpeedButton&) { Channel().MeasureAutoPortExtension(port, standard); }
+void MeasurePort(const KeyContext&, TKivSpeedButton&) { Channel().MeasureAutoPortExtension(port, standard); }
 
-void AutoExtMethod(TMain&, TKivSpeedButton& key) {
+void AutoExtMethod(const KeyContext&, TKivSpeedButton& key) {
   Range().SetAutoExtMethod(key.Ordinal());
   ReturnToParentPage(key);
 }
-double GetAutoExtUserStart(TMain&, TKivEditButton&) { return Range().AutoExtUserStart; }
-void SetAutoExtUserStart(TMain&, TKivEditButton&, double v) { Range().SetAutoExtUserStart(v); }
-double GetAutoExtUserStop(TMain&, TKivEditButton&) { return Range().AutoExtUserStop; }
-void SetAutoExtUserStop(TMain&, TKivEditButton&, double v) { Range().SetAutoExtUserStop(v); }
-void AutoExtIncludeLoss(TMain&, TKivSpeedButton&) { Range().SetAutoExtIncludeLoss(!Range().AutoExtIncludeLoss); }
-void AutoExtAdjustMismatch(TMain&, TKivSpeedButton&) {
+double GetAutoExtUserStart(const KeyContext&, TKivEditButton&) { return Range().AutoExtUserStart; }
+void SetAutoExtUserStart(const KeyContext&, TKivEditButton&, double v) { Range().SetAutoExtUserStart(v); }
+double GetAutoExtUserStop(const KeyContext&, TKivEditButton&) { return Range().AutoExtUserStop; }
+void SetAutoExtUserStop(const KeyContext&, TKivEditButton&, double v) { Range().SetAutoExtUserStop(v); }
+void AutoExtIncludeLoss(const KeyContext&, TKivSpeedButton&) { Range().SetAutoExtIncludeLoss(!Range().AutoExtIncludeLoss); }
+void AutoExtAdjustMismatch(const KeyContext&, TKivSpeedButton&) {
   Range().SetAutoExtAdjustMismatch(!Range().AutoExtAdjustMismatch);
 }
 

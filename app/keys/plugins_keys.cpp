@@ -12,14 +12,14 @@ namespace plugins_keys {
 
 using A = KeyAction;
 
-void LaunchPlugin(TMain& main, TKivSpeedButton& key) { main.Plugins().Launch(key.Ordinal()); }
+void LaunchPlugin(const KeyContext& ctx, TKivSpeedButton& key) { ctx.Main().Plugins().Launch(key.Ordinal()); }
 
-void EditPluginShow(TMain& main, TKivButtonBar&) {
-  main.Cellar().Show(CellarEditor::PluginEdit, true);
-  main.Cellar().Editors().PluginEdit1.Grid().SetFocus();
+void EditPluginShow(const KeyContext& ctx, TKivButtonBar&) {
+  ctx.Main().Cellar().Show(CellarEditor::PluginEdit, true);
+  ctx.Main().Cellar().Editors().PluginEdit1.Grid().SetFocus();
 }
 
-void EditPluginHide(TMain& main, TKivButtonBar&) { main.Cellar().Show(CellarEditor::PluginEdit, false); }
+void EditPluginHide(const KeyContext& ctx, TKivButtonBar&) { ctx.Main().Cellar().Show(CellarEditor::PluginEdit, false); }
 
 }  // namespace plugins_keys
 

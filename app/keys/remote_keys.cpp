@@ -21,24 +21,24 @@ namespace remote_keys {
 
 using A = KeyAction;
 
-void Step(TMain&, TKivEditButton&, double& value, int rate) { value += rate; }
+void Step(const KeyContext&, TKivEditButton&, double& value, int rate) { value += rate; }
 
 // ---- Remote USB: the settings keep their defaults in this system, so these change nothing
 // the analyzer uses.
-void RemoteUsbEnable(TMain&, TKivSpeedButton&) {
+void RemoteUsbEnable(const KeyContext&, TKivSpeedButton&) {
   if (HasMiscSetup()) MiscSetup().SetRemoteUsbEnable(!MiscSetup().RemoteUSBEnable());
 }
-double GetRemoteUsbPort(TMain&, TKivEditButton&) {
+double GetRemoteUsbPort(const KeyContext&, TKivEditButton&) {
   return HasMiscSetup() ? MiscSetup().RemoteUSBServerPort() : kRemoteUsbDefaultPort;
 }
-void SetRemoteUsbPort(TMain&, TKivEditButton&, double v) {
+void SetRemoteUsbPort(const KeyContext&, TKivEditButton&, double v) {
   if (!HasMiscSetup() || std::isnan(v)) return;
   if (const auto port = TypedInteger<std::uint16_t>(std::round(v), 0, 65535)) MiscSetup().SetRemoteUsbServerPort(*port);
 }
-void SetRemoteUsbAddress(TMain&, TKivTextButton&, const std::string& text) {
+void SetRemoteUsbAddress(const KeyContext&, TKivTextButton&, const std::string& text) {
   if (HasMiscSetup()) MiscSetup().SetRemoteUsbServerAddress(text);
 }
-void RemoteUsbDefaults(TMain&, TKivSpeedButton&) {
+void RemoteUsbDefaults(const KeyContext&, TKivSpeedButton&) {
   if (!HasMiscSetup()) return;
   TMiscSetup& setup = MiscSetup();
   setup.SetRemoteUsbEnable(false);
@@ -48,11 +48,11 @@ void RemoteUsbDefaults(TMain&, TKivSpeedButton&) {
 
 // ---- the frequency extender's information window and the remote module test form, which
 // their subsystems install.
-void ShowExtenderInfo(TMain& main, TKivSpeedButton&) { OpenForm(main, "TVXT3267_Temperature", FormShow::Modeless); }
-void DetectRemoteModule(TMain& main, TKivSpeedButton&) { OpenForm(main, "TRemoteModuleTest", FormShow::Modal); }
+void ShowExtenderInfo(const KeyContext& ctx, TKivSpeedButton&) { OpenForm(ctx.Main(), "TVXT3267_Temperature", FormShow::Modeless); }
+void DetectRemoteModule(const KeyContext& ctx, TKivSpeedButton&) { OpenForm(ctx.Main(), "TRemoteModuleTest", FormShow::Modal); }
 
 // ---- languages: each offered language on the key at its place, by its display name.
-void LanguagePageShow(TMain&, TKivButtonBar& page) {
+void LanguagePageShow(const KeyContext&, TKivButtonBar& page) {
   if (!HasLang()) return;
   const int languages = static_cast<int>(Lang().Languages().size());
   for (int i = 0; i < languages && i < page.ButtonCount(); ++i) {
@@ -61,7 +61,7 @@ void LanguagePageShow(TMain&, TKivButtonBar& page) {
     key->SetEnabled(true);
   }
 }
-void ChooseLanguage(TMain&, TKivSpeedButton& key) {
+void ChooseLanguage(const KeyContext&, TKivSpeedButton& key) {
   if (!HasLang()) return;
   const auto& languages = Lang().Languages();
   const int i = key.Ordinal();
@@ -69,18 +69,18 @@ void ChooseLanguage(TMain&, TKivSpeedButton& key) {
 }
 
 // ---- the remote calibration module: ports shown from 1.
-double GetRemotePort(TMain&, TKivEditButton&) { return RequireECal().RemotePort() + 1; }
-void SetRemotePort(TMain&, TKivEditButton&, double v) {
+double GetRemotePort(const KeyContext&, TKivEditButton&) { return RequireECal().RemotePort() + 1; }
+void SetRemotePort(const KeyContext&, TKivEditButton&, double v) {
   if (!std::isnan(v)) RequireECal().SetRemotePort(RoundSaturated(v) - 1);
 }
-void RemoteMeasure(TMain&, TKivSpeedButton&) { RequireECal().RunRemoteMeasurement(); }
-void RegisterRemoteModule(TMain&, TKivSpeedButton&) { RequireECal().RegisterRemoteModule(); }
-double GetCycleTime(TMain&, TKivEditButton&) { return RequireECal().GetRemoteCycleTime(); }
-void SetCycleTime(TMain&, TKivEditButton&, double v) {
+void RemoteMeasure(const KeyContext&, TKivSpeedButton&) { RequireECal().RunRemoteMeasurement(); }
+void RegisterRemoteModule(const KeyContext&, TKivSpeedButton&) { RequireECal().RegisterRemoteModule(); }
+double GetCycleTime(const KeyContext&, TKivEditButton&) { return RequireECal().GetRemoteCycleTime(); }
+void SetCycleTime(const KeyContext&, TKivEditButton&, double v) {
   if (std::isfinite(v)) RequireECal().SetRemoteCycleTime(v);
 }
-void CycleTimeFromSweep(TMain&, TKivSpeedButton&) { RequireECal().SetRemoteCycleTimeFromSweep(); }
-void HideAuxChannels(TMain&, TKivSpeedButton&) {
+void CycleTimeFromSweep(const KeyContext&, TKivSpeedButton&) { RequireECal().SetRemoteCycleTimeFromSweep(); }
+void HideAuxChannels(const KeyContext&, TKivSpeedButton&) {
   TECal& ecal = RequireECal();
   ecal.SetRemoteHideAux(!ecal.RemoteHideAux());
 }

@@ -57,38 +57,38 @@ TPowerMeter& PowerMeter() {
   return *meter;
 }
 
-TKivButtonBar& Page(TMain& main, PageId id) { return main.SoftKeyPages().Page(id); }
+TKivButtonBar& Page(const KeyContext& ctx, PageId id) { return ctx.Main().SoftKeyPages().Page(id); }
 // The full calibration pages return to the page given once their calibration is done.
-void ReturnCalPagesTo(TMain& main, PageId to, bool bothPages) {
-  Page(main, PageId::bbF1).TopButton().SetLink(&Page(main, to));
-  if (bothPages) Page(main, PageId::bbF2).TopButton().SetLink(&Page(main, to));
+void ReturnCalPagesTo(const KeyContext& ctx, PageId to, bool bothPages) {
+  Page(ctx, PageId::bbF1).TopButton().SetLink(&Page(ctx, to));
+  if (bothPages) Page(ctx, PageId::bbF2).TopButton().SetLink(&Page(ctx, to));
 }
 
 // ---- toggles, port switches and procedures of the service object
 
 template <bool ServiceAdjustments::*Field, void (ServiceAccess::*Setter)(bool)>
-void ServiceToggle(TMain&, TKivSpeedButton&) {
+void ServiceToggle(const KeyContext&, TKivSpeedButton&) {
   (Service().*Setter)(!(Settings().*Field));
 }
 
 template <int ServiceAdjustments::*Field, void (ServiceAccess::*Setter)(int)>
-void ServicePortSwitch(TMain&, TKivSpeedButton&) {
+void ServicePortSwitch(const KeyContext&, TKivSpeedButton&) {
   (Service().*Setter)(Settings().*Field + 1);
 }
 
 template <void (ServiceAccess::*Procedure)()>
-void ServiceProcedure(TMain&, TKivSpeedButton&) {
+void ServiceProcedure(const KeyContext&, TKivSpeedButton&) {
   (Service().*Procedure)();
 }
 
 // ---- value keys of the service object
 
 template <int ServiceAdjustments::*Field>
-double ServiceIntGet(TMain&, TKivEditButton&) {
+double ServiceIntGet(const KeyContext&, TKivEditButton&) {
   return Settings().*Field;
 }
 template <double ServiceAdjustments::*Field>
-double ServiceDoubleGet(TMain&, TKivEditButton&) {
+double ServiceDoubleGet(const KeyContext&, TKivEditButton&) {
   return Settings().*Field;
 }
 
@@ -96,55 +96,55 @@ double ServiceDoubleGet(TMain&, TKivEditButton&) {
 // that the conversion is defined.
 template <void (ServiceAccess::*Setter)(int), int Lo = std::numeric_limits<int>::min(),
           int Hi = std::numeric_limits<int>::max()>
-void ServiceIntSet(TMain&, TKivEditButton&, double value) {
+void ServiceIntSet(const KeyContext&, TKivEditButton&, double value) {
   if (const std::optional<int> v = TypedInteger<int>(value, Lo, Hi)) (Service().*Setter)(*v);
 }
 template <void (ServiceAccess::*Setter)(double)>
-void ServiceDoubleSet(TMain&, TKivEditButton&, double value) {
+void ServiceDoubleSet(const KeyContext&, TKivEditButton&, double value) {
   if (!std::isnan(value)) (Service().*Setter)(value);
 }
 
 // One step of the given size per step count.
 template <int Tenths>
-void StepBy(TMain&, TKivEditButton&, double& value, int rate) {
+void StepBy(const KeyContext&, TKivEditButton&, double& value, int rate) {
   RoundToStepKept(value, rate * Tenths / 10.0);
 }
-void StepByHundredths(TMain&, TKivEditButton&, double& value, int rate) { RoundToStepKept(value, rate * 0.01); }
+void StepByHundredths(const KeyContext&, TKivEditButton&, double& value, int rate) { RoundToStepKept(value, rate * 0.01); }
 
 // ---- factory and adapter calibrations
 
-void btFactoryF1CalClick(TMain& main, TKivSpeedButton&) {
+void btFactoryF1CalClick(const KeyContext& ctx, TKivSpeedButton&) {
   Service().BeginSystemCal();
-  ReturnCalPagesTo(main, PageId::bbPortCal, true);
+  ReturnCalPagesTo(ctx, PageId::bbPortCal, true);
 }
 template <void (ServiceAccess::*Write)()>
-void WriteSystemCalClick(TMain& main, TKivSpeedButton&) {
+void WriteSystemCalClick(const KeyContext& ctx, TKivSpeedButton&) {
   (Service().*Write)();
-  ReturnCalPagesTo(main, PageId::bbCalibration, true);
+  ReturnCalPagesTo(ctx, PageId::bbCalibration, true);
 }
 
-void btAdapterCalibrateClick(TMain& main, TKivSpeedButton&) {
+void btAdapterCalibrateClick(const KeyContext& ctx, TKivSpeedButton&) {
   Service().BeginAdapterCal();
-  ReturnCalPagesTo(main, PageId::bbAdapterMeasure, false);
+  ReturnCalPagesTo(ctx, PageId::bbAdapterMeasure, false);
 }
-void bbAdapterMeasureTopButtonClick(TMain& main, TKivButtonBar&) {
+void bbAdapterMeasureTopButtonClick(const KeyContext& ctx, TKivButtonBar&) {
   Service().EndAdapterCal();
-  ReturnCalPagesTo(main, PageId::bbCalibration, false);
+  ReturnCalPagesTo(ctx, PageId::bbCalibration, false);
 }
-void btAdapterApplySaveClick(TMain& main, TKivSpeedButton&) {
-  const std::optional<std::string> path = main.ChooseKeyFile(true, DataFolder::Touchstone, kTwoPortFilter, "s2p");
+void btAdapterApplySaveClick(const KeyContext& ctx, TKivSpeedButton&) {
+  const std::optional<std::string> path = ctx.Main().ChooseKeyFile(true, DataFolder::Touchstone, kTwoPortFilter, "s2p");
   if (!path) return;
   Service().SaveAdapterFile(*path);
   SaveHistoryFolder(DataFolder::Touchstone, *path);
 }
 
-void btPowerAdapterClick(TMain&, TKivSpeedButton&) {
+void btPowerAdapterClick(const KeyContext&, TKivSpeedButton&) {
   TPowerMeter& meter = PowerMeter();
   meter.SetAdapterEnabled(!meter.AdapterEnabled());
 }
-void btPowerAdapterFileClick(TMain& main, TKivSpeedButton&) {
+void btPowerAdapterFileClick(const KeyContext& ctx, TKivSpeedButton&) {
   TPowerMeter& meter = PowerMeter();
-  const std::optional<std::string> path = main.ChooseKeyFile(false, DataFolder::Touchstone, kTwoPortFilter, nullptr);
+  const std::optional<std::string> path = ctx.Main().ChooseKeyFile(false, DataFolder::Touchstone, kTwoPortFilter, nullptr);
   if (!path) return;
   meter.LoadAdapterFile(*path);
   SaveHistoryFolder(DataFolder::Touchstone, *path);
@@ -152,12 +152,12 @@ void btPowerAdapterFileClick(TMain& main, TKivSpeedButton&) {
 
 // ---- VCO calibration
 
-void btVCOCalibrateAutoClick(TMain& main, TKivSpeedButton&) {
-  main.RunFrequencyAlignment();
+void btVCOCalibrateAutoClick(const KeyContext& ctx, TKivSpeedButton&) {
+  ctx.Main().RunFrequencyAlignment();
   RequiredScanner().Restart();
 }
 
-void btVCOCalibrateResetClick(TMain&, TKivSpeedButton&) {
+void btVCOCalibrateResetClick(const KeyContext&, TKivSpeedButton&) {
   if (Device().HardwareFamily == kVcoTablesFamily)
     if (TSynt7614* synt = EngineSynt7614()) synt->ResetVcoCalTables();
   RebuildAllSweeps();
@@ -193,7 +193,7 @@ void PrepareVcoManualChannel(int mode) {
   range.SetReverseSweep(true);
 }
 
-void btVCOCalibrate1Click(TMain&, TKivSpeedButton& key) {
+void btVCOCalibrate1Click(const KeyContext&, TKivSpeedButton& key) {
   const int mode = key.Ordinal();
   if (mode != 0 && Device().HardwareFamily == kVcoTablesFamily) PrepareVcoManualChannel(mode);
   RequiredScanner().SetVcoCalMode(mode);
@@ -203,84 +203,84 @@ TSynthModel* EngineModel() {
   TScanner* engine = InstalledScanner();
   return engine ? engine->Model() : nullptr;
 }
-double VCOCalNumGet(TMain&, TKivEditButton&) { return GetSelectedVco(EngineModel()); }
-void VCOCalNumSet(TMain& main, TKivEditButton&, double value) {
+double VCOCalNumGet(const KeyContext&, TKivEditButton&) { return GetSelectedVco(EngineModel()); }
+void VCOCalNumSet(const KeyContext& ctx, TKivEditButton&, double value) {
   if (!SetSelectedVco(EngineModel(), value)) return;
   GetActiveScanRange().PlanChanged(true);
-  main.RequestRefresh();
+  ctx.Main().RequestRefresh();
 }
-void VCOCalNumIncrement(TMain&, TKivEditButton&, double& value, int rate) { value += rate; }
+void VCOCalNumIncrement(const KeyContext&, TKivEditButton&, double& value, int rate) { value += rate; }
 
 // ---- test reports
 
-void btPerfTypeClick(TMain& main, TKivSpeedButton&) { main.SetPerformanceTestType(!main.PerfTestPrimary()); }
+void btPerfTypeClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().SetPerformanceTestType(!ctx.Main().PerfTestPrimary()); }
 
 // The report forms come with the verification tools; a chosen file's folder is kept already.
-void OpenReport(TMain& main, const char* form, const char* filter) {
-  const std::optional<std::string> path = main.ChooseKeyFile(false, DataFolder::PerformanceTest, filter, nullptr);
+void OpenReport(const KeyContext& ctx, const char* form, const char* filter) {
+  const std::optional<std::string> path = ctx.Main().ChooseKeyFile(false, DataFolder::PerformanceTest, filter, nullptr);
   if (!path) return;
-  OpenForm(main, form, FormShow::Modal);
+  OpenForm(ctx.Main(), form, FormShow::Modal);
   SaveHistoryFolder(DataFolder::PerformanceTest, *path);
 }
-void btNewPerfReportClick(TMain& main, TKivSpeedButton&) { OpenForm(main, "TPerformanceTest", FormShow::Modal); }
-void btOpenPerfReportClick(TMain& main, TKivSpeedButton&) {
+void btNewPerfReportClick(const KeyContext& ctx, TKivSpeedButton&) { OpenForm(ctx.Main(), "TPerformanceTest", FormShow::Modal); }
+void btOpenPerfReportClick(const KeyContext& ctx, TKivSpeedButton&) {
   const int family = Device().HardwareFamily;
   if (family == 3 || family == 4) {
-    OpenForm(main, "TPerformanceTest", FormShow::Modal);
+    OpenForm(ctx.Main(), "TPerformanceTest", FormShow::Modal);
     return;
   }
-  OpenReport(main, "TPerformanceTest", kPerfReportFilter);
+  OpenReport(ctx, "TPerformanceTest", kPerfReportFilter);
 }
-void btNewFactoryTestClick(TMain& main, TKivSpeedButton&) { OpenForm(main, "TFactoryTest", FormShow::Modal); }
-void btOpenFactoryTestClick(TMain& main, TKivSpeedButton&) { OpenReport(main, "TFactoryTest", kFactoryReportFilter); }
+void btNewFactoryTestClick(const KeyContext& ctx, TKivSpeedButton&) { OpenForm(ctx.Main(), "TFactoryTest", FormShow::Modal); }
+void btOpenFactoryTestClick(const KeyContext& ctx, TKivSpeedButton&) { OpenReport(ctx, "TFactoryTest", kFactoryReportFilter); }
 
-void btVoltmeterCalClick(TMain& main, TKivSpeedButton&) { OpenForm(main, "TVoltmeterCal", FormShow::Modal); }
-void btNeedleTestClick(TMain& main, TKivSpeedButton&) { OpenForm(main, "TNeedleTest", FormShow::Modal); }
-void btAboutClick(TMain& main, TKivSpeedButton&) { main.ShowAbout(); }
-void btRemoteState1Click(TMain& main, TKivSpeedButton&) { main.SetRemoteState(0); }
+void btVoltmeterCalClick(const KeyContext& ctx, TKivSpeedButton&) { OpenForm(ctx.Main(), "TVoltmeterCal", FormShow::Modal); }
+void btNeedleTestClick(const KeyContext& ctx, TKivSpeedButton&) { OpenForm(ctx.Main(), "TNeedleTest", FormShow::Modal); }
+void btAboutClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().ShowAbout(); }
+void btRemoteState1Click(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().SetRemoteState(0); }
 
 // ---- frequency extender
 
 // "Custom" (position 5) runs the extender's set-up dialog through the device.
-void btFreqExtender1Click(TMain&, TKivSpeedButton& key) { Device().SetFreqExtType(key.Ordinal()); }
-void btFreqExtPowerDefaultClick(TMain&, TKivSpeedButton&) { Device().SetFreqExtDefaults(); }
+void btFreqExtender1Click(const KeyContext&, TKivSpeedButton& key) { Device().SetFreqExtType(key.Ordinal()); }
+void btFreqExtPowerDefaultClick(const KeyContext&, TKivSpeedButton&) { Device().SetFreqExtDefaults(); }
 
 template <auto Field>
-double DeviceGet(TMain&, TKivEditButton&) {
+double DeviceGet(const KeyContext&, TKivEditButton&) {
   return Device().*Field;
 }
 // The device's setters clamp to the model's extender limits (a NaN to the lower one).
 template <auto Setter>
-void DeviceSet(TMain&, TKivEditButton&, double value) {
+void DeviceSet(const KeyContext&, TKivEditButton&, double value) {
   if (!std::isnan(value)) (Device().*Setter)(value);
 }
 
 // ---- fixture simulator of the active scan range
 
 template <auto Field, auto Setter>
-void RangeToggle(TMain&, TKivSpeedButton&) {
+void RangeToggle(const KeyContext&, TKivSpeedButton&) {
   TScanRange& range = GetActiveScanRange();
   (range.*Setter)(!(range.*Field));
 }
 
 template <auto Field, auto Setter, int Port>
-void RangePortToggle(TMain&, TKivSpeedButton&) {
+void RangePortToggle(const KeyContext&, TKivSpeedButton&) {
   TScanRange& range = GetActiveScanRange();
   (range.*Setter)(Port, !(range.*Field)[Port]);
 }
 
-void btPortZConvMethodClick(TMain&, TKivSpeedButton&) {
+void btPortZConvMethodClick(const KeyContext&, TKivSpeedButton&) {
   TScanRange& range = GetActiveScanRange();
   range.SetRenormalizationTheory(range.RenormalizationTheory == 1 ? 0 : 1);
 }
 
 template <int Port, bool Imaginary>
-double ZConvGet(TMain&, TKivEditButton&) {
+double ZConvGet(const KeyContext&, TKivEditButton&) {
   const auto& z = GetActiveScanRange().ZConvValue[Port];
   return Imaginary ? z.im : z.re;
 }
 template <int Port, bool Imaginary>
-void ZConvSet(TMain&, TKivEditButton&, double value) {
+void ZConvSet(const KeyContext&, TKivEditButton&, double value) {
   if (std::isnan(value)) return;
   TScanRange& range = GetActiveScanRange();
   if (Imaginary) range.SetZConvValueIm(Port, value);
@@ -289,9 +289,9 @@ void ZConvSet(TMain&, TKivEditButton&, double value) {
 
 // The key's tag is its port.
 template <TMain::FixtureNetwork Network>
-void FixtureFileClick(TMain& main, TKivSpeedButton& key) {
-  const std::optional<std::string> path = main.ChooseKeyFile(false, DataFolder::Fixture, kTwoPortFilter, nullptr);
-  if (path) main.LoadFixtureNetworkFile(Network, key.Tag(), *path);
+void FixtureFileClick(const KeyContext& ctx, TKivSpeedButton& key) {
+  const std::optional<std::string> path = ctx.Main().ChooseKeyFile(false, DataFolder::Fixture, kTwoPortFilter, nullptr);
+  if (path) ctx.Main().LoadFixtureNetworkFile(Network, key.Tag(), *path);
 }
 
 }  // namespace

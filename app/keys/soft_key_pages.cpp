@@ -47,7 +47,7 @@ TKivSpeedButton& MakeKey(TKivButtonBar& bar, const KeyRow& row) {
 }  // namespace
 
 TSoftKeyPages::TSoftKeyPages(TMain& main, TMainWindowKeys& keys, const KeyActionTable& actions)
-    : main_(main), actions_(actions) {
+    : ctx_(main), actions_(actions) {
   pages_.reserve(kPageCount);
   for (const PageRow& row : kPageRows) {
     auto& bar = *pages_.emplace_back(std::make_unique<TKivButtonBar>());
@@ -95,7 +95,7 @@ TSoftKeyPages::~TSoftKeyPages() = default;
 void TSoftKeyPages::Bind(const KeyRow& row, TKivSpeedButton& key) {
   const KeyActionHandlers& h = actions_.Get(row.action);
   const KeyAction action = row.action;
-  TMain& window = main_;
+  const KeyContext& window = ctx_;
   if (h.click)
     key.OnAction = [&window, action, click = h.click](TKivSpeedButton& k) {
       return DispatchKeyAction(action, [&] { click(window, k); });
@@ -128,7 +128,7 @@ void TSoftKeyPages::Bind(const KeyRow& row, TKivSpeedButton& key) {
 }
 
 void TSoftKeyPages::BindPage(const PageRow& row, TKivButtonBar& bar) {
-  TMain& window = main_;
+  const KeyContext& window = ctx_;
   auto event = [&](KeyAction action) -> TNotifyEvent {
     const PageEventHandler handler = actions_.Get(action).pageEvent;
     if (!handler) return {};

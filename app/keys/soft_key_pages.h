@@ -45,7 +45,7 @@ private:
   void Bind(const KeyRow& row, TKivSpeedButton& key);
   void BindPage(const PageRow& row, TKivButtonBar& bar);
 
-  TMain& main_;
+  KeyContext ctx_;
   const KeyActionTable& actions_;
   TControlContainer container_;
   std::vector<std::unique_ptr<TKivButtonBar>> pages_;

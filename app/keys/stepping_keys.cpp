@@ -47,102 +47,102 @@ std::string TMain::GetTouchstoneTypeText() const { return TouchstoneTypeText(ana
 namespace stepping_keys {
 namespace {
 
-const TDevice& Model(TMain& main) { return main.Device() ? *main.Device() : TDevice::Instance(); }
+const TDevice& Model(const KeyContext& ctx) { return ctx.Main().Device() ? *ctx.Main().Device() : TDevice::Instance(); }
 TScanRange& Range() { return GetActiveScanRange(); }
 TTrace& Trace() { return GetActiveTraceOfActiveChannel(); }
 TCalData& Cal() { return GetTCalData(GetActiveChannel()); }
 int Toggled(int zeroOrOne) { return zeroOrOne == 0 ? 1 : 0; }
-void Front(TMain& main, PageId page) { main.SoftKeyPages().Page(page).SetTopmost(true); }
+void Front(const KeyContext& ctx, PageId page) { ctx.Main().SoftKeyPages().Page(page).SetTopmost(true); }
 
 // ---- adapter removal and thru addition
 
-void btARPort1Click(TMain& main, TKivSpeedButton& key) {
+void btARPort1Click(const KeyContext& ctx, TKivSpeedButton& key) {
   Cal().SetF1Port(key.Ordinal());
-  Front(main, PageId::bbAdapterRemoval);
+  Front(ctx, PageId::bbAdapterRemoval);
 }
 
 // The adapter delay is kept in seconds and shown in the adapter's delay unit.
-double btAdapterLengthGetValue(TMain&, TKivEditButton&) {
+double btAdapterLengthGetValue(const KeyContext&, TKivEditButton&) {
   const TCalData& cal = Cal();
   const double shown = cal.Setup().AdapterUnit == 1 ? DelayToLength(cal.Setup().AdapterDelay, cal.Setup().AdapterEpsilon) : cal.Setup().AdapterDelay;
   return RoundToSignificant(6, shown);
 }
-void btAdapterLengthSetValue(TMain&, TKivEditButton&, double value) {
+void btAdapterLengthSetValue(const KeyContext&, TKivEditButton&, double value) {
   TCalData& cal = Cal();
   cal.SetAdapterDelay(cal.Setup().AdapterUnit == 1 ? LengthToDelay(value, cal.Setup().AdapterEpsilon) : value);
 }
-void btAdapterLengthIncrement(TMain&, TKivEditButton&, double& value, int rate) {
+void btAdapterLengthIncrement(const KeyContext&, TKivEditButton&, double& value, int rate) {
   StepNiceValue(value, rate, static_cast<int>(LengthUnitToAxisKind(Cal().Setup().AdapterUnit)));
 }
 
-void btAdapterMediaClick(TMain&, TKivSpeedButton&) { Cal().SetAdapterMedia(Toggled(Cal().Setup().AdapterMedia)); }
-void btAdapterUnitClick(TMain&, TKivSpeedButton&) { Cal().SetAdapterUnit(Toggled(Cal().Setup().AdapterUnit)); }
+void btAdapterMediaClick(const KeyContext&, TKivSpeedButton&) { Cal().SetAdapterMedia(Toggled(Cal().Setup().AdapterMedia)); }
+void btAdapterUnitClick(const KeyContext&, TKivSpeedButton&) { Cal().SetAdapterUnit(Toggled(Cal().Setup().AdapterUnit)); }
 
-double btAdapterEpsilonGetValue(TMain&, TKivEditButton&) { return Cal().Setup().AdapterEpsilon; }
-void btAdapterEpsilonSetValue(TMain&, TKivEditButton&, double value) { Cal().SetAdapterEpsilon(value); }
-void btAdapterEpsilonIncrement(TMain&, TKivEditButton&, double& value, int rate) { StepNiceValue(value, rate, kAxisTime); }
+double btAdapterEpsilonGetValue(const KeyContext&, TKivEditButton&) { return Cal().Setup().AdapterEpsilon; }
+void btAdapterEpsilonSetValue(const KeyContext&, TKivEditButton&, double value) { Cal().SetAdapterEpsilon(value); }
+void btAdapterEpsilonIncrement(const KeyContext&, TKivEditButton&, double& value, int rate) { StepNiceValue(value, rate, kAxisTime); }
 
-double btAdapterCutoffGetValue(TMain&, TKivEditButton&) { return Cal().Setup().AdapterCutoff; }
-void btAdapterCutoffSetValue(TMain&, TKivEditButton&, double value) { Cal().SetAdapterCutoff(value); }
-void btAdapterCutoffIncrement(TMain&, TKivEditButton&, double& value, int rate) { StepNiceValue(value, rate, 0); }
+double btAdapterCutoffGetValue(const KeyContext&, TKivEditButton&) { return Cal().Setup().AdapterCutoff; }
+void btAdapterCutoffSetValue(const KeyContext&, TKivEditButton&, double value) { Cal().SetAdapterCutoff(value); }
+void btAdapterCutoffIncrement(const KeyContext&, TKivEditButton&, double& value, int rate) { StepNiceValue(value, rate, 0); }
 
-void btAdapterApplyClick(TMain&, TKivSpeedButton&) { ApplyAdapterRemoval(GetActiveChannel(), Cal().Setup().F1Port); }
+void btAdapterApplyClick(const KeyContext&, TKivSpeedButton&) { ApplyAdapterRemoval(GetActiveChannel(), Cal().Setup().F1Port); }
 
-void btComplete2Port1Click(TMain&, TKivSpeedButton&) {
+void btComplete2Port1Click(const KeyContext&, TKivSpeedButton&) {
   MeasureTwoPortCompletionThru(RequireCalMeasureState(), GetActiveChannel(), 1, 0);
 }
 
 // ---- sweep time
 
-double btSweepTimeGetValue(TMain&, TKivEditButton&) { return Range().GetSweepTime(); }
-void btSweepTimeSetValue(TMain&, TKivEditButton&, double value) { Range().SetSweepTime(value); }
-void btSweepTimeIncrement(TMain& main, TKivEditButton&, double& value, int rate) {
-  StepSweepTime(value, rate, Range().Points, Model(main));
+double btSweepTimeGetValue(const KeyContext&, TKivEditButton&) { return Range().GetSweepTime(); }
+void btSweepTimeSetValue(const KeyContext&, TKivEditButton&, double value) { Range().SetSweepTime(value); }
+void btSweepTimeIncrement(const KeyContext& ctx, TKivEditButton&, double& value, int rate) {
+  StepSweepTime(value, rate, Range().Points, Model(ctx));
 }
 
 // ---- electrical delay of the active trace
 
-double btEDelayGetValue(TMain&, TKivEditButton&) { return Trace().Settings().ElectricalDelay; }
-void btEDelaySetValue(TMain&, TKivEditButton&, double value) { Trace().Response().SetElectricalDelay(value); }
-void btEDelayIncrement(TMain&, TKivEditButton&, double& value, int rate) { StepElectricalDelay(value, rate); }
+double btEDelayGetValue(const KeyContext&, TKivEditButton&) { return Trace().Settings().ElectricalDelay; }
+void btEDelaySetValue(const KeyContext&, TKivEditButton&, double value) { Trace().Response().SetElectricalDelay(value); }
+void btEDelayIncrement(const KeyContext&, TKivEditButton&, double& value, int rate) { StepElectricalDelay(value, rate); }
 
-double btEDDistanceGetValue(TMain&, TKivEditButton&) { return Trace().Response().GetElectricalDistance(); }
-void btEDDistanceSetValue(TMain&, TKivEditButton&, double value) { Trace().Response().SetElectricalDistance(value); }
-void btEDDistanceIncrement(TMain&, TKivEditButton&, double& value, int rate) {
+double btEDDistanceGetValue(const KeyContext&, TKivEditButton&) { return Trace().Response().GetElectricalDistance(); }
+void btEDDistanceSetValue(const KeyContext&, TKivEditButton&, double value) { Trace().Response().SetElectricalDistance(value); }
+void btEDDistanceIncrement(const KeyContext&, TKivEditButton&, double& value, int rate) {
   StepElectricalDistance(value, rate, Trace());
 }
 
-double btEDVelocityFactorGetValue(TMain&, TKivEditButton&) { return Trace().Settings().EDVelocityFactor; }
-void btEDVelocityFactorSetValue(TMain&, TKivEditButton&, double value) { Trace().Response().SetVelocityFactor(value); }
-void btEDVelocityFactorIncrement(TMain&, TKivEditButton&, double& value, int rate) { StepVelocityFactor(value, rate); }
+double btEDVelocityFactorGetValue(const KeyContext&, TKivEditButton&) { return Trace().Settings().EDVelocityFactor; }
+void btEDVelocityFactorSetValue(const KeyContext&, TKivEditButton&, double value) { Trace().Response().SetVelocityFactor(value); }
+void btEDVelocityFactorIncrement(const KeyContext&, TKivEditButton&, double& value, int rate) { StepVelocityFactor(value, rate); }
 
-void btEDDistUnits1Click(TMain& main, TKivSpeedButton& key) {
+void btEDDistUnits1Click(const KeyContext& ctx, TKivSpeedButton& key) {
   Trace().Response().SetEDDistUnits(key.Ordinal());
-  Front(main, PageId::bbElectricalDelay);
+  Front(ctx, PageId::bbElectricalDelay);
 }
 
-double btEDCutoffGetValue(TMain&, TKivEditButton&) { return Trace().Settings().EDCutoff; }
-void btEDCutoffSetValue(TMain&, TKivEditButton&, double value) { Trace().Response().SetEDCutoff(value); }
-void btEDCutoffIncrement(TMain&, TKivEditButton&, double& value, int rate) { StepNiceValue(value, rate, 0); }
+double btEDCutoffGetValue(const KeyContext&, TKivEditButton&) { return Trace().Settings().EDCutoff; }
+void btEDCutoffSetValue(const KeyContext&, TKivEditButton&, double value) { Trace().Response().SetEDCutoff(value); }
+void btEDCutoffIncrement(const KeyContext&, TKivEditButton&, double& value, int rate) { StepNiceValue(value, rate, 0); }
 
-void btEDMediaClick(TMain&, TKivSpeedButton&) { Trace().Response().SetEDMedia(Toggled(Trace().Settings().EDMedia)); }
+void btEDMediaClick(const KeyContext&, TKivSpeedButton&) { Trace().Response().SetEDMedia(Toggled(Trace().Settings().EDMedia)); }
 
 // ---- reference oscillator
 
-void btRefSource1Click(TMain&, TKivSpeedButton& key) { RequiredScanner().SetReferenceSource(key.Ordinal() == 1); }
+void btRefSource1Click(const KeyContext&, TKivSpeedButton& key) { RequiredScanner().SetReferenceSource(key.Ordinal() == 1); }
 
-void btExtRefRoute1Click(TMain& main, TKivSpeedButton& key) {
+void btExtRefRoute1Click(const KeyContext& ctx, TKivSpeedButton& key) {
   RequiredScanner().SetExtRefRoute(key.Ordinal());
-  Front(main, PageId::bbRefSource);
+  Front(ctx, PageId::bbRefSource);
 }
 
 // ---- service dialogs and switches
 
-void btCalAndVerDatesClick(TMain& main, TKivSpeedButton&) { OpenForm(main, "TCalAndVerDates", FormShow::Modal); }
-void btCalVer2Click(TMain& main, TKivSpeedButton&) { OpenForm(main, "TCalVer3", FormShow::Modeless); }
-void btCalVerStatClick(TMain& main, TKivSpeedButton&) { OpenForm(main, "TCalVerStat", FormShow::Modal); }
+void btCalAndVerDatesClick(const KeyContext& ctx, TKivSpeedButton&) { OpenForm(ctx.Main(), "TCalAndVerDates", FormShow::Modal); }
+void btCalVer2Click(const KeyContext& ctx, TKivSpeedButton&) { OpenForm(ctx.Main(), "TCalVer3", FormShow::Modeless); }
+void btCalVerStatClick(const KeyContext& ctx, TKivSpeedButton&) { OpenForm(ctx.Main(), "TCalVerStat", FormShow::Modal); }
 
-void btCWTimeCalClick(TMain&, TKivSpeedButton&) {
+void btCWTimeCalClick(const KeyContext&, TKivSpeedButton&) {
   TPointTimeCal cal;
   cal.Run();
 }
@@ -150,64 +150,64 @@ void btCWTimeCalClick(TMain&, TKivSpeedButton&) {
 ServiceAccess& Service() { return InstalledServiceAccess(); }
 
 // "Port 1 LO" and "Port 2 LO" stand at positions 1 and 2, under the control key.
-void btVXTLOPort1Click(TMain&, TKivSpeedButton& key) {
+void btVXTLOPort1Click(const KeyContext&, TKivSpeedButton& key) {
   const int port = key.Ordinal() - 1;
   Service().SetExtenderPortLo(port, !Service().GetExtenderPortLo(port));
 }
-void btVXTPortLOEnableClick(TMain&, TKivSpeedButton&) {
+void btVXTPortLOEnableClick(const KeyContext&, TKivSpeedButton&) {
   Service().SetExtenderLoControl(!Service().Adjustments().VxtLoControl);
 }
 
-void btUltimateDelayEnableClick(TMain&, TKivSpeedButton&) {
+void btUltimateDelayEnableClick(const KeyContext&, TKivSpeedButton&) {
   Service().SetSynthDelayState(!Service().Adjustments().SynthDelayState);
 }
-double btUltimateDelayValueGetValue(TMain&, TKivEditButton&) { return Service().Adjustments().SynthDelayValue; }
-void btUltimateDelayValueSetValue(TMain&, TKivEditButton&, double value) { Service().SetSynthDelayValue(value); }
-void btUltimateDelayValueIncrement(TMain& main, TKivEditButton&, double& value, int rate) {
-  StepPointTimeValue(value, rate, Model(main));
+double btUltimateDelayValueGetValue(const KeyContext&, TKivEditButton&) { return Service().Adjustments().SynthDelayValue; }
+void btUltimateDelayValueSetValue(const KeyContext&, TKivEditButton&, double value) { Service().SetSynthDelayValue(value); }
+void btUltimateDelayValueIncrement(const KeyContext& ctx, TKivEditButton&, double& value, int rate) {
+  StepPointTimeValue(value, rate, Model(ctx));
 }
 
-void btRejectIMDClick(TMain&, TKivSpeedButton&) { Range().SetImdRejection(!Range().ImdRejection); }
+void btRejectIMDClick(const KeyContext&, TKivSpeedButton&) { Range().SetImdRejection(!Range().ImdRejection); }
 
 // No spectrum-analysis window is ever made, so there is nothing to open.
-void btSAMeasClick(TMain&, TKivSpeedButton&) {}
+void btSAMeasClick(const KeyContext&, TKivSpeedButton&) {}
 
 // ---- the stepping rules of the value keys of other features
 
-void btStartIncrement(TMain&, TKivEditButton&, double& value, int rate) { StepSweepValue(value, rate, Range()); }
-void btSpanIncrement(TMain&, TKivEditButton&, double& value, int rate) { StepSweepSpan(value, rate, Range()); }
-void btPointsIncrement(TMain& main, TKivEditButton&, double& value, int rate) { StepPoints(value, rate, Model(main)); }
-void btIFBWIncrement(TMain&, TKivEditButton&, double& value, int rate) { StepIfBandwidth(value, rate); }
-void btDelayIncrement(TMain& main, TKivEditButton&, double& value, int rate) {
-  StepPointDelay(value, rate, Model(main));
+void btStartIncrement(const KeyContext&, TKivEditButton&, double& value, int rate) { StepSweepValue(value, rate, Range()); }
+void btSpanIncrement(const KeyContext&, TKivEditButton&, double& value, int rate) { StepSweepSpan(value, rate, Range()); }
+void btPointsIncrement(const KeyContext& ctx, TKivEditButton&, double& value, int rate) { StepPoints(value, rate, Model(ctx)); }
+void btIFBWIncrement(const KeyContext&, TKivEditButton&, double& value, int rate) { StepIfBandwidth(value, rate); }
+void btDelayIncrement(const KeyContext& ctx, TKivEditButton&, double& value, int rate) {
+  StepPointDelay(value, rate, Model(ctx));
 }
-void btPowerIncrement(TMain&, TKivEditButton&, double& value, int rate) { StepPortPower(value, rate); }
-void btSlopeIncrement(TMain&, TKivEditButton&, double& value, int rate) { StepPowerSlope(value, rate); }
-void btFixFreqIncrement(TMain& main, TKivEditButton&, double& value, int rate) {
-  StepCwFrequency(value, rate, Model(main));
+void btPowerIncrement(const KeyContext&, TKivEditButton&, double& value, int rate) { StepPortPower(value, rate); }
+void btSlopeIncrement(const KeyContext&, TKivEditButton&, double& value, int rate) { StepPowerSlope(value, rate); }
+void btFixFreqIncrement(const KeyContext& ctx, TKivEditButton&, double& value, int rate) {
+  StepCwFrequency(value, rate, Model(ctx));
 }
-void btScaleDivIncrement(TMain&, TKivEditButton&, double& value, int rate) { StepScaleDiv(value, rate, Trace()); }
-void btRefValueIncrement(TMain&, TKivEditButton&, double& value, int rate) { StepRefValue(value, rate, Trace()); }
-void btPhaseOffsetIncrement(TMain&, TKivEditButton&, double& value, int rate) { StepPhaseOffset(value, rate); }
-void btTransformStartIncrement(TMain&, TKivEditButton&, double& value, int rate) {
+void btScaleDivIncrement(const KeyContext&, TKivEditButton&, double& value, int rate) { StepScaleDiv(value, rate, Trace()); }
+void btRefValueIncrement(const KeyContext&, TKivEditButton&, double& value, int rate) { StepRefValue(value, rate, Trace()); }
+void btPhaseOffsetIncrement(const KeyContext&, TKivEditButton&, double& value, int rate) { StepPhaseOffset(value, rate); }
+void btTransformStartIncrement(const KeyContext&, TKivEditButton&, double& value, int rate) {
   StepTransformValue(value, rate, Trace(), false);
 }
-void btTransformSpanIncrement(TMain&, TKivEditButton&, double& value, int rate) {
+void btTransformSpanIncrement(const KeyContext&, TKivEditButton&, double& value, int rate) {
   StepTransformSpan(value, rate, Trace(), false);
 }
-void btGatingStartIncrement(TMain&, TKivEditButton&, double& value, int rate) {
+void btGatingStartIncrement(const KeyContext&, TKivEditButton&, double& value, int rate) {
   StepTransformValue(value, rate, Trace(), true);
 }
-void btGatingSpanIncrement(TMain&, TKivEditButton&, double& value, int rate) {
+void btGatingSpanIncrement(const KeyContext&, TKivEditButton&, double& value, int rate) {
   StepTransformSpan(value, rate, Trace(), true);
 }
-void btPortZ0Increment(TMain&, TKivEditButton&, double& value, int) { StepSystemZ0(value); }
+void btPortZ0Increment(const KeyContext&, TKivEditButton&, double& value, int) { StepSystemZ0(value); }
 
 // ---- the right button on a main value key: the step-size popup for its quantity
 
 template <int (*KeyOf)()>
-void StepSizePopup(TMain& main, TKivEditButton&, TMouseButton button, TShiftState, int x, int y) {
-  if (button == TMouseButton::Right) main.PopupStepSizeMenu(KeyOf(), x, y);
+void StepSizePopup(const KeyContext& ctx, TKivEditButton&, TMouseButton button, TShiftState, int x, int y) {
+  if (button == TMouseButton::Right) ctx.Main().PopupStepSizeMenu(KeyOf(), x, y);
 }
 
 int SweepKey() { return SweepStepKey(Range()); }

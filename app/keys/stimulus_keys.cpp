@@ -55,7 +55,7 @@ TCalKitsDM& Kits() {
 }
 
 // The active channel window through the checked way in (an abort without one).
-TView& ActiveWindow(TMain&) { return GetActiveChannelView(); }
+TView& ActiveWindow(const KeyContext&) { return GetActiveChannelView(); }
 
 // The table's row of a key: its untranslated caption and its position on its page.
 const KeyRow& RowOf(const TKivSpeedButton& key) {
@@ -64,7 +64,7 @@ const KeyRow& RowOf(const TKivSpeedButton& key) {
   return KeyRowOf(*id);
 }
 
-TKivButtonBar& Page(TMain& main, PageId id) { return main.SoftKeyPages().Page(id); }
+TKivButtonBar& Page(const KeyContext& ctx, PageId id) { return ctx.Main().SoftKeyPages().Page(id); }
 
 // ---- state files
 
@@ -99,76 +99,76 @@ void RemoveQuietly(const std::filesystem::path& path) {
 
 // Every key of the page but its last ("File...") with its state file's presence.
 template <class F>
-void ForEachStateKey(TMain& main, PageId page, F&& show) {
+void ForEachStateKey(const KeyContext& ctx, PageId page, F&& show) {
   const auto rows = PageKeys(page);
   for (std::size_t i = 0; i + 1 < rows.size(); ++i)
-    show(main.SoftKeyPages().Key(KeyIdOf(rows[i])), StateFileExists(rows[i].caption));
+    show(ctx.Main().SoftKeyPages().Key(KeyIdOf(rows[i])), StateFileExists(rows[i].caption));
 }
 
-void bbSaveSelectShow(TMain& main, TKivButtonBar&) {
-  ForEachStateKey(main, PageId::bbSaveSelect, [](TKivSpeedButton& key, bool exists) { key.SetChecked(exists); });
+void bbSaveSelectShow(const KeyContext& ctx, TKivButtonBar&) {
+  ForEachStateKey(ctx, PageId::bbSaveSelect, [](TKivSpeedButton& key, bool exists) { key.SetChecked(exists); });
 }
 
-void bbRecallSelectShow(TMain& main, TKivButtonBar&) {
-  ForEachStateKey(main, PageId::bbRecallSelect, [](TKivSpeedButton& key, bool exists) { key.SetEnabled(exists); });
+void bbRecallSelectShow(const KeyContext& ctx, TKivButtonBar&) {
+  ForEachStateKey(ctx, PageId::bbRecallSelect, [](TKivSpeedButton& key, bool exists) { key.SetEnabled(exists); });
 }
 
-void bbStateShow(TMain& main, TKivButtonBar&) {
+void bbStateShow(const KeyContext& ctx, TKivButtonBar&) {
   const bool any = AnyStateFile();
-  main.Keys().SetKeysEnabled({"btDeleteStateFile", "btDeleteAllStateFiles"}, any);
-  main.Keys().SetMenuItemsEnabled({"miDeleteStateFile", "miDeleteAllStateFiles"}, any);
+  ctx.Main().Keys().SetKeysEnabled({"btDeleteStateFile", "btDeleteAllStateFiles"}, any);
+  ctx.Main().Keys().SetMenuItemsEnabled({"miDeleteStateFile", "miDeleteAllStateFiles"}, any);
 }
 
-void RefreshStatePage(TMain& main) { bbStateShow(main, Page(main, PageId::bbState)); }
+void RefreshStatePage(const KeyContext& ctx) { bbStateShow(ctx, Page(ctx, PageId::bbState)); }
 
-void btSaveState01Click(TMain& main, TKivSpeedButton& key) {
-  main.Analyzer().SaveState(StatePath(RowOf(key).caption), main.Analyzer().StateKeys().SaveTypeSelect, true);
-  bbSaveSelectShow(main, Page(main, PageId::bbSaveSelect));
+void btSaveState01Click(const KeyContext& ctx, TKivSpeedButton& key) {
+  ctx.Main().Analyzer().SaveState(StatePath(RowOf(key).caption), ctx.Main().Analyzer().StateKeys().SaveTypeSelect, true);
+  bbSaveSelectShow(ctx, Page(ctx, PageId::bbSaveSelect));
 }
 
-void btSaveStateFileClick(TMain& main, TKivSpeedButton&) {
-  const std::optional<std::string> path = main.ChooseKeyFile(true, DataFolder::State, kStateFilter, "sta");
+void btSaveStateFileClick(const KeyContext& ctx, TKivSpeedButton&) {
+  const std::optional<std::string> path = ctx.Main().ChooseKeyFile(true, DataFolder::State, kStateFilter, "sta");
   if (!path) return;
   SaveHistoryFolder(DataFolder::State, *path);
   // The dialog asked before it let an existing file be chosen.
-  main.Analyzer().SaveState(TAnalyzer::LocalStatePath(*path, kStateExtension), main.Analyzer().StateKeys().SaveTypeSelect, false);
+  ctx.Main().Analyzer().SaveState(TAnalyzer::LocalStatePath(*path, kStateExtension), ctx.Main().Analyzer().StateKeys().SaveTypeSelect, false);
 }
 
-void btRecallState1Click(TMain& main, TKivSpeedButton& key) {
-  main.Analyzer().RecallState(StatePath(RowOf(key).caption));
-  Page(main, PageId::bbState).SetTopmost(true);
+void btRecallState1Click(const KeyContext& ctx, TKivSpeedButton& key) {
+  ctx.Main().Analyzer().RecallState(StatePath(RowOf(key).caption));
+  Page(ctx, PageId::bbState).SetTopmost(true);
 }
 
-void btRecallStateFileClick(TMain& main, TKivSpeedButton&) {
-  const std::optional<std::string> path = main.ChooseKeyFile(false, DataFolder::State, kStateFilter, nullptr);
+void btRecallStateFileClick(const KeyContext& ctx, TKivSpeedButton&) {
+  const std::optional<std::string> path = ctx.Main().ChooseKeyFile(false, DataFolder::State, kStateFilter, nullptr);
   if (!path) return;
   SaveHistoryFolder(DataFolder::State, *path);
-  main.Analyzer().RecallState(TAnalyzer::LocalStatePath(*path, kStateExtension));
+  ctx.Main().Analyzer().RecallState(TAnalyzer::LocalStatePath(*path, kStateExtension));
 }
 
-void btDeleteStateFileClick(TMain& main, TKivSpeedButton&) {
-  const std::optional<std::string> path = main.ChooseKeyFile(false, DataFolder::State, kStateFilter, nullptr);
+void btDeleteStateFileClick(const KeyContext& ctx, TKivSpeedButton&) {
+  const std::optional<std::string> path = ctx.Main().ChooseKeyFile(false, DataFolder::State, kStateFilter, nullptr);
   if (!path) return;
   SaveHistoryFolder(DataFolder::State, *path);
   std::error_code ec;
   if (std::filesystem::is_regular_file(*path, ec) &&
       AskWarningYesNo(TranslateText("Delete State File") + "\n" + *path + " ?"))
     RemoveQuietly(*path);
-  RefreshStatePage(main);
+  RefreshStatePage(ctx);
 }
 
-void btDeleteAllStateFilesClick(TMain& main, TKivSpeedButton&) {
+void btDeleteAllStateFilesClick(const KeyContext& ctx, TKivSpeedButton&) {
   if (AskWarningYesNo("Delete All State Files ?"))
     ForEachStateFile([](const std::filesystem::path& file) { RemoveQuietly(file); });
-  RefreshStatePage(main);
+  RefreshStatePage(ctx);
 }
 
-void btSaveAtCloseClick(TMain& main, TKivSpeedButton&) {
-  main.SetSaveAtClose(!main.GetSaveAtClose());
+void btSaveAtCloseClick(const KeyContext& ctx, TKivSpeedButton&) {
+  ctx.Main().SetSaveAtClose(!ctx.Main().GetSaveAtClose());
   // Either way the saved session goes: the next start recalls one only if shut-down writes it.
   RemoveQuietly(StatePath(kAutorecallName));
-  main.SoftKeyPages().Key(KeyId::btSaveStateAuto).SetChecked(false);
-  main.Keys().SetMenuChecked("miSaveStateAuto", false);
+  ctx.Main().SoftKeyPages().Key(KeyId::btSaveStateAuto).SetChecked(false);
+  ctx.Main().Keys().SetMenuChecked("miSaveStateAuto", false);
 }
 
 // ---- channel registers
@@ -179,147 +179,147 @@ ChannelWindow& ActiveChannelWindow() {
   return *view;
 }
 
-void btSaveChannelAClick(TMain& main, TKivSpeedButton& key) {
-  RequiredChannelStore().Store(RowOf(key).position, ActiveChannelWindow(), main.Analyzer().StateKeys().SaveTypeSelect);
+void btSaveChannelAClick(const KeyContext& ctx, TKivSpeedButton& key) {
+  RequiredChannelStore().Store(RowOf(key).position, ActiveChannelWindow(), ctx.Main().Analyzer().StateKeys().SaveTypeSelect);
 }
 
-void btRecallChannelAClick(TMain& main, TKivSpeedButton& key) {
+void btRecallChannelAClick(const KeyContext& ctx, TKivSpeedButton& key) {
   RequiredChannelStore().Recall(RowOf(key).position, ActiveChannelWindow());
-  Page(main, PageId::bbState).SetTopmost(true);
+  Page(ctx, PageId::bbState).SetTopmost(true);
 }
 
-void btClearChannelsClick(TMain&, TKivSpeedButton&) { RequiredChannelStore().ClearAll(); }
+void btClearChannelsClick(const KeyContext&, TKivSpeedButton&) { RequiredChannelStore().ClearAll(); }
 
 // ---- preset confirmation
 
-void btResetOKClick(TMain& main, TKivSpeedButton&) {
+void btResetOKClick(const KeyContext& ctx, TKivSpeedButton&) {
   PresetAnalyzer();  // the remote reset's preset too
-  Page(main, PageId::bbMain).SetTopmost(true);
+  Page(ctx, PageId::bbMain).SetTopmost(true);
 }
 
-void btPresetCancelClick(TMain& main, TKivSpeedButton&) { Page(main, PageId::bbMain).SetTopmost(true); }
+void btPresetCancelClick(const KeyContext& ctx, TKivSpeedButton&) { Page(ctx, PageId::bbMain).SetTopmost(true); }
 
 // ---- stimulus values
 
 template <double (TStimulusRange::*Get)() const, void (TStimulusRange::*Set)(double)>
 void RegisterRangeValue(KeyActionTable& table, KeyAction action) {
   table.SetValue(
-      action, [](TMain&, TKivEditButton&) { return (Range().*Get)(); },
-      [](TMain&, TKivEditButton&, double v) { (Range().*Set)(v); }, nullptr);
+      action, [](const KeyContext&, TKivEditButton&) { return (Range().*Get)(); },
+      [](const KeyContext&, TKivEditButton&, double v) { (Range().*Set)(v); }, nullptr);
 }
 
-double GetPoints(TMain&, TKivEditButton&) { return Range().Points; }
-void SetPoints(TMain&, TKivEditButton&, double v) {
+double GetPoints(const KeyContext&, TKivEditButton&) { return Range().Points; }
+void SetPoints(const KeyContext&, TKivEditButton&, double v) {
   if (const auto n = TypedInteger(v, 2, std::max(2, CurrentModelLimits().maxPoints))) Range().SetPoints(*n);
 }
 
-double GetIFBW(TMain&, TKivEditButton&) { return Range().IFBW; }
-void SetIFBW(TMain&, TKivEditButton&, double v) { Range().SetIFBW(v); }
+double GetIFBW(const KeyContext&, TKivEditButton&) { return Range().IFBW; }
+void SetIFBW(const KeyContext&, TKivEditButton&, double v) { Range().SetIFBW(v); }
 // One member of the 1-3 series whatever the count; the model applies its own limits.
 
-double GetDelay(TMain&, TKivEditButton&) { return Range().Delay; }
-void SetDelay(TMain&, TKivEditButton&, double v) { Range().SetPointDelay(v); }
+double GetDelay(const KeyContext&, TKivEditButton&) { return Range().Delay; }
+void SetDelay(const KeyContext&, TKivEditButton&, double v) { Range().SetPointDelay(v); }
 
-double GetPort1Power(TMain&, TKivEditButton&) { return Range().GetPortPower(0); }
-void SetPort1Power(TMain&, TKivEditButton&, double v) { Range().SetPortPower(0, v); }
-double GetPort2Power(TMain&, TKivEditButton&) { return Range().GetPortPower(1); }
-void SetPort2Power(TMain&, TKivEditButton&, double v) { Range().SetPortPower(1, v); }
+double GetPort1Power(const KeyContext&, TKivEditButton&) { return Range().GetPortPower(0); }
+void SetPort1Power(const KeyContext&, TKivEditButton&, double v) { Range().SetPortPower(0, v); }
+double GetPort2Power(const KeyContext&, TKivEditButton&) { return Range().GetPortPower(1); }
+void SetPort2Power(const KeyContext&, TKivEditButton&, double v) { Range().SetPortPower(1, v); }
 
-double GetSlope(TMain&, TKivEditButton&) { return Range().PowerSlope; }
-void SetSlope(TMain&, TKivEditButton&, double v) { Range().SetPowerSlope(v); }
+double GetSlope(const KeyContext&, TKivEditButton&) { return Range().PowerSlope; }
+void SetSlope(const KeyContext&, TKivEditButton&, double v) { Range().SetPowerSlope(v); }
 
-double GetFixFreq(TMain&, TKivEditButton&) { return Range().FixedFrequency; }
-void SetFixFreq(TMain&, TKivEditButton&, double v) { Range().SetFixedFrequency(v); }
+double GetFixFreq(const KeyContext&, TKivEditButton&) { return Range().FixedFrequency; }
+void SetFixFreq(const KeyContext&, TKivEditButton&, double v) { Range().SetFixedFrequency(v); }
 
 // ---- sweep type and switches
 
-void btLinClick(TMain&, TKivSpeedButton& key) {
+void btLinClick(const KeyContext&, TKivSpeedButton& key) {
   Range().SetSweepType(key.Tag());
   if (TKivButtonBar* page = key.ParentBar()) page->Return();
 }
 
-void btReverseSweepClick(TMain&, TKivSpeedButton&) { Range().SetReverseSweep(!Range().ReverseSweep); }
-void btPowerCoupleClick(TMain&, TKivSpeedButton&) { Range().SetPortCouple(!Range().PortCouple); }
-void btSlopeEnableClick(TMain&, TKivSpeedButton&) { Range().SetPowerSlopeEnable(!Range().PowerSlopeEnable); }
+void btReverseSweepClick(const KeyContext&, TKivSpeedButton&) { Range().SetReverseSweep(!Range().ReverseSweep); }
+void btPowerCoupleClick(const KeyContext&, TKivSpeedButton&) { Range().SetPortCouple(!Range().PortCouple); }
+void btSlopeEnableClick(const KeyContext&, TKivSpeedButton&) { Range().SetPowerSlopeEnable(!Range().PowerSlopeEnable); }
 
 // ---- averaging and smoothing
 
-void btAverEnabledClick(TMain&, TKivSpeedButton&) { Range().SetAveragingEnabled(!Range().AveragingEnabled); }
-double GetAverFactor(TMain&, TKivEditButton&) { return Range().AveragingFactor; }
-void SetAverFactor(TMain&, TKivEditButton&, double v) {
+void btAverEnabledClick(const KeyContext&, TKivSpeedButton&) { Range().SetAveragingEnabled(!Range().AveragingEnabled); }
+double GetAverFactor(const KeyContext&, TKivEditButton&) { return Range().AveragingFactor; }
+void SetAverFactor(const KeyContext&, TKivEditButton&, double v) {
   if (const auto n = TypedInteger(v, 1, kMaxAverageFactor)) Range().SetAveragingFactor(*n);
 }
-void StepAverFactor(TMain&, TKivEditButton&, double& v, int steps) { v += steps; }
+void StepAverFactor(const KeyContext&, TKivEditButton&, double& v, int steps) { v += steps; }
 
-void btAvgTriggerClick(TMain&, TKivSpeedButton&) {
+void btAvgTriggerClick(const KeyContext&, TKivSpeedButton&) {
   TScanner& engine = RequiredScanner();
   engine.SetAvgTrigger(!engine.Settings().AvgTrigger);
 }
 
-void btSmoothingClick(TMain&, TKivSpeedButton&) { Trace().Response().SetSmoothing(!Trace().Settings().Smoothing); }
-double GetSmoAperture(TMain&, TKivEditButton&) { return Trace().Settings().SmoAperture; }
-void SetSmoAperture(TMain&, TKivEditButton&, double v) { Trace().Response().SetSmoothAperture(v); }
-void StepSmoAperture(TMain&, TKivEditButton&, double& v, int steps) {
+void btSmoothingClick(const KeyContext&, TKivSpeedButton&) { Trace().Response().SetSmoothing(!Trace().Settings().Smoothing); }
+double GetSmoAperture(const KeyContext&, TKivEditButton&) { return Trace().Settings().SmoAperture; }
+void SetSmoAperture(const KeyContext&, TKivEditButton&, double v) { Trace().Response().SetSmoothAperture(v); }
+void StepSmoAperture(const KeyContext&, TKivEditButton&, double& v, int steps) {
   if (steps != 0) RoundToStep(v, steps);
 }
 
 // ---- segment table
 
-void FocusSegmentGrid(TMain& main) {
-  if (main.Cellar().Panel().Shown(CellarEditor::SegmEdit)) main.Cellar().Editors().SegmEdit1.sgSegm.SetFocus();
+void FocusSegmentGrid(const KeyContext& ctx) {
+  if (ctx.Main().Cellar().Panel().Shown(CellarEditor::SegmEdit)) ctx.Main().Cellar().Editors().SegmEdit1.sgSegm.SetFocus();
 }
 
-void bbSegmEditShow(TMain& main, TKivButtonBar&) {
-  main.Cellar().Show(CellarEditor::SegmEdit, true);
-  FocusSegmentGrid(main);
+void bbSegmEditShow(const KeyContext& ctx, TKivButtonBar&) {
+  ctx.Main().Cellar().Show(CellarEditor::SegmEdit, true);
+  FocusSegmentGrid(ctx);
 }
-void bbSegmEditHide(TMain& main, TKivButtonBar&) { main.Cellar().Show(CellarEditor::SegmEdit, false); }
-void bbSegmEditEnter(TMain& main, TKivButtonBar&) { FocusSegmentGrid(main); }
+void bbSegmEditHide(const KeyContext& ctx, TKivButtonBar&) { ctx.Main().Cellar().Show(CellarEditor::SegmEdit, false); }
+void bbSegmEditEnter(const KeyContext& ctx, TKivButtonBar&) { FocusSegmentGrid(ctx); }
 
-void btSegmModeClick(TMain&, TKivSpeedButton&) { Range().SetSegmCenterPriority(!Range().SegmCenterPriority); }
-void btListIFBWClick(TMain&, TKivSpeedButton&) { Range().SetListIFBW(!Range().ListIFBW); }
-void btListPowerClick(TMain&, TKivSpeedButton&) { Range().SetListPower(!Range().ListPower); }
-void btListDelayClick(TMain&, TKivSpeedButton&) { Range().SetListDelay(!Range().ListDelay); }
-void btSegmAddClick(TMain& main, TKivSpeedButton&) { Range().InsertSegment(main.Cellar().Editors().SegmEdit1.GetCurrentRow()); }
-void btSegmDeleteClick(TMain& main, TKivSpeedButton&) {
-  Range().DeleteSegment(main.Cellar().Editors().SegmEdit1.GetCurrentRow());
+void btSegmModeClick(const KeyContext&, TKivSpeedButton&) { Range().SetSegmCenterPriority(!Range().SegmCenterPriority); }
+void btListIFBWClick(const KeyContext&, TKivSpeedButton&) { Range().SetListIFBW(!Range().ListIFBW); }
+void btListPowerClick(const KeyContext&, TKivSpeedButton&) { Range().SetListPower(!Range().ListPower); }
+void btListDelayClick(const KeyContext&, TKivSpeedButton&) { Range().SetListDelay(!Range().ListDelay); }
+void btSegmAddClick(const KeyContext& ctx, TKivSpeedButton&) { Range().InsertSegment(ctx.Main().Cellar().Editors().SegmEdit1.GetCurrentRow()); }
+void btSegmDeleteClick(const KeyContext& ctx, TKivSpeedButton&) {
+  Range().DeleteSegment(ctx.Main().Cellar().Editors().SegmEdit1.GetCurrentRow());
 }
 
-std::optional<std::string> ChooseSegmentFile(TMain& main, bool save) {
-  DetachedPageEvents detached(Page(main, PageId::bbSegmEdit));
-  std::optional<std::string> path = main.ChooseKeyFile(save, DataFolder::Segment, kSegmentFilter, "seg");
+std::optional<std::string> ChooseSegmentFile(const KeyContext& ctx, bool save) {
+  DetachedPageEvents detached(Page(ctx, PageId::bbSegmEdit));
+  std::optional<std::string> path = ctx.Main().ChooseKeyFile(save, DataFolder::Segment, kSegmentFilter, "seg");
   if (path) SaveHistoryFolder(DataFolder::Segment, *path);
   return path;
 }
 
-void btSegmSaveClick(TMain& main, TKivSpeedButton&) {
-  if (const auto path = ChooseSegmentFile(main, true)) Range().SaveSegmentFile(*path);
+void btSegmSaveClick(const KeyContext& ctx, TKivSpeedButton&) {
+  if (const auto path = ChooseSegmentFile(ctx, true)) Range().SaveSegmentFile(*path);
 }
-void btSegmLoadClick(TMain& main, TKivSpeedButton&) {
-  if (const auto path = ChooseSegmentFile(main, false)) Range().LoadSegmentFile(*path);
+void btSegmLoadClick(const KeyContext& ctx, TKivSpeedButton&) {
+  if (const auto path = ChooseSegmentFile(ctx, false)) Range().LoadSegmentFile(*path);
 }
 
-void btSegmDisplayClick(TMain& main, TKivSpeedButton&) {
-  TView& view = ActiveWindow(main);
+void btSegmDisplayClick(const KeyContext& ctx, TKivSpeedButton&) {
+  TView& view = ActiveWindow(ctx);
   view.SetShowSegmBaseOrder(!view.ShowSegmBaseOrder());
 }
 
 // ---- correction and system impedance
 
-void btCorrectionClick(TMain&, TKivSpeedButton&) { Range().SetCorrectionEnabled(!Range().CorrectionEnabled); }
-void btCalTriggerSourceClick(TMain&, TKivSpeedButton&) {
+void btCorrectionClick(const KeyContext&, TKivSpeedButton&) { Range().SetCorrectionEnabled(!Range().CorrectionEnabled); }
+void btCalTriggerSourceClick(const KeyContext&, TKivSpeedButton&) {
   Range().SetCalTrigSource(Range().CalTrigSource == kCalTrigSystem ? kCalTrigFreeRun : kCalTrigSystem);
 }
-void btSaveChanCalClick(TMain& main, TKivSpeedButton&) { main.btSaveChanCalClick(); }
-void btRecallChanCalClick(TMain& main, TKivSpeedButton&) { main.btRecallChanCalClick(); }
-void btAutoSelectZ0Click(TMain&, TKivSpeedButton&) { Kits().SetAutoSelectZ0(!Kits().AutoSelectZ0); }
+void btSaveChanCalClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().btSaveChanCalClick(); }
+void btRecallChanCalClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().btRecallChanCalClick(); }
+void btAutoSelectZ0Click(const KeyContext&, TKivSpeedButton&) { Kits().SetAutoSelectZ0(!Kits().AutoSelectZ0); }
 
 template <int Port>
-double GetZ0(TMain&, TKivEditButton&) {
+double GetZ0(const KeyContext&, TKivEditButton&) {
   return Kits().GetSystemZ0(Port);
 }
 template <int Port>
-void SetZ0(TMain&, TKivEditButton&, double v) {
+void SetZ0(const KeyContext&, TKivEditButton&, double v) {
   Kits().SetSystemZ0(Port, v);
 }
 // The usual impedances in turn, whatever the count: 50, 75, 1, back to 50.

@@ -45,25 +45,25 @@ constexpr double kPulseGrid = 1e-7;  // the pulse generator's 100 ns resolution
 constexpr double kPulseTimeMax = 10.0;
 
 // The module a key needs; a window built without it ignores the key.
-TPulseMeas& Pulse(TMain& main) {
-  if (TPulseMeas* p = main.PulseMeas()) return *p;
+TPulseMeas& Pulse(const KeyContext& ctx) {
+  if (TPulseMeas* p = ctx.Main().PulseMeas()) return *p;
   throw SilentAbort();
 }
-TCableTable& Cables(TMain& main) {
-  if (TCableTable* t = main.CableTable()) return *t;
+TCableTable& Cables(const KeyContext& ctx) {
+  if (TCableTable* t = ctx.Main().CableTable()) return *t;
   throw SilentAbort();
 }
-TCalKit& EditedKit(TMain& main) {
-  if (TCalKit* kit = main.SelectedKit()) return *kit;
+TCalKit& EditedKit(const KeyContext& ctx) {
+  if (TCalKit* kit = ctx.Main().SelectedKit()) return *kit;
   throw SilentAbort();
 }
-TCalKitsDM& Kits(TMain& main) {
-  if (TCalKitsDM* kits = main.CalKits()) return *kits;
+TCalKitsDM& Kits(const KeyContext& ctx) {
+  if (TCalKitsDM* kits = ctx.Main().CalKits()) return *kits;
   throw SilentAbort();
 }
-int SelectedStdRow(TMain& main) { return main.Cellar().Editors().CalStdsEdit1.GetCurrentRow(); }
-int SelectedCableRow(TMain& main) {
-  const TCableTableEdit* edit = main.Cellar().CableTableEditor();
+int SelectedStdRow(const KeyContext& ctx) { return ctx.Main().Cellar().Editors().CalStdsEdit1.GetCurrentRow(); }
+int SelectedCableRow(const KeyContext& ctx) {
+  const TCableTableEdit* edit = ctx.Main().Cellar().CableTableEditor();
   return edit ? edit->GetCurrentRow() : 0;
 }
 
@@ -80,178 +80,178 @@ void StepNiceClamped(double& value, int rate, int axisKind, double lo, double hi
 
 // ---- time domain
 
-void btTransformOnClick(TMain&, TKivSpeedButton&) { Trace().TimeDomain().SetTransform(!Td().Transform); }
+void btTransformOnClick(const KeyContext&, TKivSpeedButton&) { Trace().TimeDomain().SetTransform(!Td().Transform); }
 
-double TransformStartGet(TMain&, TKivEditButton&) { return RoundToSignificant(5, Td().TransformStart); }
-void TransformStartSet(TMain&, TKivEditButton&, double v) { Trace().TimeDomain().SetTransformStart(v); }
-double TransformStopGet(TMain&, TKivEditButton&) { return RoundToSignificant(5, Td().TransformStop); }
-void TransformStopSet(TMain&, TKivEditButton&, double v) { Trace().TimeDomain().SetTransformStop(v); }
-double TransformCenterGet(TMain&, TKivEditButton&) {
+double TransformStartGet(const KeyContext&, TKivEditButton&) { return RoundToSignificant(5, Td().TransformStart); }
+void TransformStartSet(const KeyContext&, TKivEditButton&, double v) { Trace().TimeDomain().SetTransformStart(v); }
+double TransformStopGet(const KeyContext&, TKivEditButton&) { return RoundToSignificant(5, Td().TransformStop); }
+void TransformStopSet(const KeyContext&, TKivEditButton&, double v) { Trace().TimeDomain().SetTransformStop(v); }
+double TransformCenterGet(const KeyContext&, TKivEditButton&) {
   return RoundToSignificant(5, Trace().TimeDomain().GetTransformCenter());
 }
-void TransformCenterSet(TMain&, TKivEditButton&, double v) { Trace().TimeDomain().SetTransformCenter(v); }
-double TransformSpanGet(TMain&, TKivEditButton&) {
+void TransformCenterSet(const KeyContext&, TKivEditButton&, double v) { Trace().TimeDomain().SetTransformCenter(v); }
+double TransformSpanGet(const KeyContext&, TKivEditButton&) {
   return RoundToSignificant(5, Trace().TimeDomain().GetTransformSpan());
 }
-void TransformSpanSet(TMain&, TKivEditButton&, double v) { Trace().TimeDomain().SetTransformSpan(v); }
+void TransformSpanSet(const KeyContext&, TKivEditButton&, double v) { Trace().TimeDomain().SetTransformSpan(v); }
 
-double KaiserBetaGet(TMain&, TKivEditButton&) { return Td().TransformKiser; }
-void KaiserBetaSet(TMain&, TKivEditButton&, double v) { Trace().TimeDomain().SetKaiserBeta(v); }
-void KaiserBetaIncrement(TMain&, TKivEditButton&, double& v, int rate) { v = std::clamp(v + rate, 0.0, 13.0); }
+double KaiserBetaGet(const KeyContext&, TKivEditButton&) { return Td().TransformKiser; }
+void KaiserBetaSet(const KeyContext&, TKivEditButton&, double v) { Trace().TimeDomain().SetKaiserBeta(v); }
+void KaiserBetaIncrement(const KeyContext&, TKivEditButton&, double& v, int rate) { v = std::clamp(v + rate, 0.0, 13.0); }
 
-double TransformWidthGet(TMain&, TKivEditButton&) { return Trace().TimeDomain().GetImpulseWidth(); }
-void TransformWidthSet(TMain&, TKivEditButton&, double v) { Trace().TimeDomain().SetImpulseWidth(v); }
-void TransformWidthIncrement(TMain&, TKivEditButton&, double& v, int rate) {
+double TransformWidthGet(const KeyContext&, TKivEditButton&) { return Trace().TimeDomain().GetImpulseWidth(); }
+void TransformWidthSet(const KeyContext&, TKivEditButton&, double v) { Trace().TimeDomain().SetImpulseWidth(v); }
+void TransformWidthIncrement(const KeyContext&, TKivEditButton&, double& v, int rate) {
   const TTrace& t = Trace();
   StepNiceClamped(v, rate, kAxisTime, t.TimeDomain().GetImpulseWidthMin(), t.TimeDomain().GetImpulseWidthMax());
 }
 
-void btWindowMaxClick(TMain&, TKivSpeedButton&) { Trace().TimeDomain().SetKaiserBeta(13); }
-void btWindowNormClick(TMain&, TKivSpeedButton&) { Trace().TimeDomain().SetKaiserBeta(6); }
-void btWindowMinClick(TMain&, TKivSpeedButton&) { Trace().TimeDomain().SetKaiserBeta(0); }
+void btWindowMaxClick(const KeyContext&, TKivSpeedButton&) { Trace().TimeDomain().SetKaiserBeta(13); }
+void btWindowNormClick(const KeyContext&, TKivSpeedButton&) { Trace().TimeDomain().SetKaiserBeta(6); }
+void btWindowMinClick(const KeyContext&, TKivSpeedButton&) { Trace().TimeDomain().SetKaiserBeta(0); }
 
-void btTransBandPassClick(TMain&, TKivSpeedButton&) { Trace().TimeDomain().SetTransformType(0); }
-void btTransLowPassStepClick(TMain&, TKivSpeedButton&) { Trace().TimeDomain().SetTransformType(1); }
-void btTransLowPassImpClick(TMain&, TKivSpeedButton&) { Trace().TimeDomain().SetTransformType(2); }
+void btTransBandPassClick(const KeyContext&, TKivSpeedButton&) { Trace().TimeDomain().SetTransformType(0); }
+void btTransLowPassStepClick(const KeyContext&, TKivSpeedButton&) { Trace().TimeDomain().SetTransformType(1); }
+void btTransLowPassImpClick(const KeyContext&, TKivSpeedButton&) { Trace().TimeDomain().SetTransformType(2); }
 
-void btTransformUnit1Click(TMain& main, TKivSpeedButton& key) {
+void btTransformUnit1Click(const KeyContext& ctx, TKivSpeedButton& key) {
   Trace().TimeDomain().SetTransformUnit(key.Tag());
-  main.SoftKeyPages().Page(PageId::bbTransform).SetTopmost(true);
+  ctx.Main().SoftKeyPages().Page(PageId::bbTransform).SetTopmost(true);
 }
-void btReflectionType1Click(TMain& main, TKivSpeedButton& key) {
+void btReflectionType1Click(const KeyContext& ctx, TKivSpeedButton& key) {
   Trace().TimeDomain().SetReflectionType(key.Tag());
-  main.SoftKeyPages().Page(PageId::bbTransform).SetTopmost(true);
+  ctx.Main().SoftKeyPages().Page(PageId::bbTransform).SetTopmost(true);
 }
 
 // The same operation as the remote low-pass frequency command.
-void btFreqLowPassClick(TMain&, TKivSpeedButton&) { SetHarmonicGrid(GetActiveScanRange()); }
-void btExtrapolateDCClick(TMain&, TKivSpeedButton&) { Trace().TimeDomain().SetExtrapolateDC(!Td().ExtrapolateDC); }
+void btFreqLowPassClick(const KeyContext&, TKivSpeedButton&) { SetHarmonicGrid(GetActiveScanRange()); }
+void btExtrapolateDCClick(const KeyContext&, TKivSpeedButton&) { Trace().TimeDomain().SetExtrapolateDC(!Td().ExtrapolateDC); }
 
-double DCValueGet(TMain&, TKivEditButton&) { return Td().DCValue; }
-void DCValueSet(TMain&, TKivEditButton&, double v) { Trace().TimeDomain().SetDCValue(v); }
-void DCValueIncrement(TMain&, TKivEditButton&, double& v, int rate) { v = std::clamp(v + rate * 0.01, -1.0, 1.0); }
+double DCValueGet(const KeyContext&, TKivEditButton&) { return Td().DCValue; }
+void DCValueSet(const KeyContext&, TKivEditButton&, double v) { Trace().TimeDomain().SetDCValue(v); }
+void DCValueIncrement(const KeyContext&, TKivEditButton&, double& v, int rate) { v = std::clamp(v + rate * 0.01, -1.0, 1.0); }
 
 // ---- gating
 
-void btGatingOnClick(TMain&, TKivSpeedButton&) { Trace().TimeDomain().SetGating(!Td().Gating); }
+void btGatingOnClick(const KeyContext&, TKivSpeedButton&) { Trace().TimeDomain().SetGating(!Td().Gating); }
 
-double GatingStartGet(TMain&, TKivEditButton&) { return RoundToSignificant(5, Td().GatingStart); }
-void GatingStartSet(TMain&, TKivEditButton&, double v) { Trace().TimeDomain().SetGatingStart(v); }
-double GatingStopGet(TMain&, TKivEditButton&) { return RoundToSignificant(5, Td().GatingStop); }
-void GatingStopSet(TMain&, TKivEditButton&, double v) { Trace().TimeDomain().SetGatingStop(v); }
-double GatingCenterGet(TMain&, TKivEditButton&) {
+double GatingStartGet(const KeyContext&, TKivEditButton&) { return RoundToSignificant(5, Td().GatingStart); }
+void GatingStartSet(const KeyContext&, TKivEditButton&, double v) { Trace().TimeDomain().SetGatingStart(v); }
+double GatingStopGet(const KeyContext&, TKivEditButton&) { return RoundToSignificant(5, Td().GatingStop); }
+void GatingStopSet(const KeyContext&, TKivEditButton&, double v) { Trace().TimeDomain().SetGatingStop(v); }
+double GatingCenterGet(const KeyContext&, TKivEditButton&) {
   return RoundToSignificant(5, Trace().TimeDomain().GetGatingCenter());
 }
-void GatingCenterSet(TMain&, TKivEditButton&, double v) { Trace().TimeDomain().SetGatingCenter(v); }
-double GatingSpanGet(TMain&, TKivEditButton&) { return RoundToSignificant(5, Trace().TimeDomain().GetGatingSpan()); }
-void GatingSpanSet(TMain&, TKivEditButton&, double v) { Trace().TimeDomain().SetGatingSpan(v); }
+void GatingCenterSet(const KeyContext&, TKivEditButton&, double v) { Trace().TimeDomain().SetGatingCenter(v); }
+double GatingSpanGet(const KeyContext&, TKivEditButton&) { return RoundToSignificant(5, Trace().TimeDomain().GetGatingSpan()); }
+void GatingSpanSet(const KeyContext&, TKivEditButton&, double v) { Trace().TimeDomain().SetGatingSpan(v); }
 
-void btGatingTypeClick(TMain&, TKivSpeedButton&) { Trace().TimeDomain().SetGatingType(Td().GatingType == 0 ? 1 : 0); }
-void btGateDUTTypeClick(TMain&, TKivSpeedButton&) {
+void btGatingTypeClick(const KeyContext&, TKivSpeedButton&) { Trace().TimeDomain().SetGatingType(Td().GatingType == 0 ? 1 : 0); }
+void btGateDUTTypeClick(const KeyContext&, TKivSpeedButton&) {
   TTrace& t = Trace();
   t.TimeDomain().SetLowPass(!t.TimeDomain().IsLowPass());
 }
-void btShapeMaxClick(TMain&, TKivSpeedButton&) { Trace().TimeDomain().SetGatingShape(3); }
-void btShapeWideClick(TMain&, TKivSpeedButton&) { Trace().TimeDomain().SetGatingShape(2); }
-void btShapeNormalClick(TMain&, TKivSpeedButton&) { Trace().TimeDomain().SetGatingShape(1); }
-void btShapeMinClick(TMain&, TKivSpeedButton&) { Trace().TimeDomain().SetGatingShape(0); }
+void btShapeMaxClick(const KeyContext&, TKivSpeedButton&) { Trace().TimeDomain().SetGatingShape(3); }
+void btShapeWideClick(const KeyContext&, TKivSpeedButton&) { Trace().TimeDomain().SetGatingShape(2); }
+void btShapeNormalClick(const KeyContext&, TKivSpeedButton&) { Trace().TimeDomain().SetGatingShape(1); }
+void btShapeMinClick(const KeyContext&, TKivSpeedButton&) { Trace().TimeDomain().SetGatingShape(0); }
 
 // ---- cable correction
 
-void btCableCorrectionClick(TMain&, TKivSpeedButton&) {
+void btCableCorrectionClick(const KeyContext&, TKivSpeedButton&) {
   TChannel& c = GetActiveChannel();
   c.SetCableCorrection(!c.CableCorrection);
 }
 
-double VelocityGet(TMain&, TKivEditButton&) { return GetActiveChannel().VelocityFactor; }
-void VelocitySet(TMain&, TKivEditButton&, double v) { GetActiveChannel().SetVelocityFactor(v); }
-void VelocityIncrement(TMain&, TKivEditButton&, double& v, int rate) { StepNiceClamped(v, rate, kAxisTime, 0.01, 1.0); }
+double VelocityGet(const KeyContext&, TKivEditButton&) { return GetActiveChannel().VelocityFactor; }
+void VelocitySet(const KeyContext&, TKivEditButton&, double v) { GetActiveChannel().SetVelocityFactor(v); }
+void VelocityIncrement(const KeyContext&, TKivEditButton&, double& v, int rate) { StepNiceClamped(v, rate, kAxisTime, 0.01, 1.0); }
 
-double CableLossGet(TMain&, TKivEditButton&) { return GetActiveChannel().CoaxLoss; }
-void CableLossSet(TMain&, TKivEditButton&, double v) { GetActiveChannel().SetCoaxLoss(v); }
-void CableLossIncrement(TMain&, TKivEditButton&, double& v, int rate) { StepNiceClamped(v, rate, 3, 0.0, 200.0); }
+double CableLossGet(const KeyContext&, TKivEditButton&) { return GetActiveChannel().CoaxLoss; }
+void CableLossSet(const KeyContext&, TKivEditButton&, double v) { GetActiveChannel().SetCoaxLoss(v); }
+void CableLossIncrement(const KeyContext&, TKivEditButton&, double& v, int rate) { StepNiceClamped(v, rate, 3, 0.0, 200.0); }
 
-double CableFrequencyGet(TMain&, TKivEditButton&) { return GetActiveChannel().LossFrequency; }
-void CableFrequencySet(TMain&, TKivEditButton&, double v) { GetActiveChannel().SetLossFrequency(v); }
-void CableFrequencyIncrement(TMain&, TKivEditButton&, double& v, int rate) {
+double CableFrequencyGet(const KeyContext&, TKivEditButton&) { return GetActiveChannel().LossFrequency; }
+void CableFrequencySet(const KeyContext&, TKivEditButton&, double v) { GetActiveChannel().SetLossFrequency(v); }
+void CableFrequencyIncrement(const KeyContext&, TKivEditButton&, double& v, int rate) {
   StepNiceClamped(v, rate, 0, 1.0, kCableFrequencyMax);
 }
 
-void FocusCableGrid(TMain& main) {
-  TCableTableEdit* edit = main.Cellar().CableTableEditor();
-  if (edit && main.Cellar().Panel().Shown(CellarEditor::CableTableEdit)) edit->sgCableTable.SetFocus();
+void FocusCableGrid(const KeyContext& ctx) {
+  TCableTableEdit* edit = ctx.Main().Cellar().CableTableEditor();
+  if (edit && ctx.Main().Cellar().Panel().Shown(CellarEditor::CableTableEdit)) edit->sgCableTable.SetFocus();
 }
-void bbCableTableShow(TMain& main, TKivButtonBar&) {
-  main.Cellar().Show(CellarEditor::CableTableEdit, true);
-  FocusCableGrid(main);
+void bbCableTableShow(const KeyContext& ctx, TKivButtonBar&) {
+  ctx.Main().Cellar().Show(CellarEditor::CableTableEdit, true);
+  FocusCableGrid(ctx);
 }
-void bbCableTableHide(TMain& main, TKivButtonBar&) { main.Cellar().Show(CellarEditor::CableTableEdit, false); }
-void bbCableTableEnter(TMain& main, TKivButtonBar&) { FocusCableGrid(main); }
+void bbCableTableHide(const KeyContext& ctx, TKivButtonBar&) { ctx.Main().Cellar().Show(CellarEditor::CableTableEdit, false); }
+void bbCableTableEnter(const KeyContext& ctx, TKivButtonBar&) { FocusCableGrid(ctx); }
 
-void btCableTableAddClick(TMain& main, TKivSpeedButton&) {
-  TCableTable& t = Cables(main);
-  t.InsertEntry(std::clamp(SelectedCableRow(main), 0, t.Count()));
+void btCableTableAddClick(const KeyContext& ctx, TKivSpeedButton&) {
+  TCableTable& t = Cables(ctx);
+  t.InsertEntry(std::clamp(SelectedCableRow(ctx), 0, t.Count()));
 }
-void btCableTableDeleteClick(TMain& main, TKivSpeedButton&) {
-  TCableTable& t = Cables(main);
-  const int row = SelectedCableRow(main);
+void btCableTableDeleteClick(const KeyContext& ctx, TKivSpeedButton&) {
+  TCableTable& t = Cables(ctx);
+  const int row = SelectedCableRow(ctx);
   if (row >= 0 && row < t.Count()) t.DeleteEntry(row);
 }
-void btSelectCableClick(TMain& main, TKivSpeedButton&) {
-  GetActiveChannel().SelectCable(SelectedCableRow(main));
-  main.SoftKeyPages().Page(PageId::bbCableParameters).SetTopmost(true);
+void btSelectCableClick(const KeyContext& ctx, TKivSpeedButton&) {
+  GetActiveChannel().SelectCable(SelectedCableRow(ctx));
+  ctx.Main().SoftKeyPages().Page(PageId::bbCableParameters).SetTopmost(true);
 }
-void btResetCableTableOkClick(TMain& main, TKivSpeedButton&) {
-  Cables(main).Reset();
-  main.SoftKeyPages().Page(PageId::bbCableTable).SetTopmost(true);
+void btResetCableTableOkClick(const KeyContext& ctx, TKivSpeedButton&) {
+  Cables(ctx).Reset();
+  ctx.Main().SoftKeyPages().Page(PageId::bbCableTable).SetTopmost(true);
 }
-void btResetCableTableCancelClick(TMain& main, TKivSpeedButton&) {
-  main.SoftKeyPages().Page(PageId::bbCableTable).SetTopmost(true);
+void btResetCableTableCancelClick(const KeyContext& ctx, TKivSpeedButton&) {
+  ctx.Main().SoftKeyPages().Page(PageId::bbCableTable).SetTopmost(true);
 }
 
-void btCableTableSaveClick(TMain& main, TKivSpeedButton&) {
-  DetachedPageEvents detached(main.SoftKeyPages().Page(PageId::bbCableTable));
-  main.CableTableFileKey(true);
+void btCableTableSaveClick(const KeyContext& ctx, TKivSpeedButton&) {
+  DetachedPageEvents detached(ctx.Main().SoftKeyPages().Page(PageId::bbCableTable));
+  ctx.Main().CableTableFileKey(true);
 }
-void btCableTableLoadClick(TMain& main, TKivSpeedButton&) {
-  DetachedPageEvents detached(main.SoftKeyPages().Page(PageId::bbCableTable));
-  main.CableTableFileKey(false);
+void btCableTableLoadClick(const KeyContext& ctx, TKivSpeedButton&) {
+  DetachedPageEvents detached(ctx.Main().SoftKeyPages().Page(PageId::bbCableTable));
+  ctx.Main().CableTableFileKey(false);
 }
 
 // ---- pulse measurement
 
-void btPulseMeasEnClick(TMain& main, TKivSpeedButton&) {
-  TPulseMeas& p = Pulse(main);
+void btPulseMeasEnClick(const KeyContext& ctx, TKivSpeedButton&) {
+  TPulseMeas& p = Pulse(ctx);
   p.SetEnabled(!p.Values().Enabled);
 }
-void btPulseMode0Click(TMain& main, TKivSpeedButton& key) {
-  TPulseMeas& p = Pulse(main);
+void btPulseMode0Click(const KeyContext& ctx, TKivSpeedButton& key) {
+  TPulseMeas& p = Pulse(ctx);
   if (key.Tag() == 2) {
     p.SetSynchronous(false);
   } else {
     p.SetSynchronous(true);
-    p.SetChannelMode(main.ActiveView(), key.Tag());
+    p.SetChannelMode(ctx.Main().ActiveView(), key.Tag());
   }
-  main.SoftKeyPages().Page(PageId::bbPulseMeas).SetTopmost(true);
+  ctx.Main().SoftKeyPages().Page(PageId::bbPulseMeas).SetTopmost(true);
 }
-void btPulseTriggerClick(TMain& main, TKivSpeedButton&) {
-  TPulseMeas& p = Pulse(main);
+void btPulseTriggerClick(const KeyContext& ctx, TKivSpeedButton&) {
+  TPulseMeas& p = Pulse(ctx);
   p.SetExtTrigger(!p.Values().ExtTrigger);
 }
-void btPulseReadyClick(TMain& main, TKivSpeedButton&) {
-  TPulseMeas& p = Pulse(main);
+void btPulseReadyClick(const KeyContext& ctx, TKivSpeedButton&) {
+  TPulseMeas& p = Pulse(ctx);
   p.SetReadyForPulse(!p.Values().ReadyForPulse);
 }
-void btExtPulseEnableClick(TMain& main, TKivSpeedButton&) {
-  TPulseMeas& p = Pulse(main);
+void btExtPulseEnableClick(const KeyContext& ctx, TKivSpeedButton&) {
+  TPulseMeas& p = Pulse(ctx);
   p.SetExtPulseEnable(!p.IsExtPulseEnable());
 }
-void btPulseTrigOut1Click(TMain& main, TKivSpeedButton& key) { Pulse(main).SetTrigOutFunction(key.Tag()); }
-void btPulseTrigIn1Click(TMain& main, TKivSpeedButton& key) { Pulse(main).SetTrigInFunction(key.Tag()); }
+void btPulseTrigOut1Click(const KeyContext& ctx, TKivSpeedButton& key) { Pulse(ctx).SetTrigOutFunction(key.Tag()); }
+void btPulseTrigIn1Click(const KeyContext& ctx, TKivSpeedButton& key) { Pulse(ctx).SetTrigInFunction(key.Tag()); }
 
 // Pulse timings step on the generator's 100 ns grid; a step that the grid rounds back to the
 // old value still moves by whole grid steps.
-void PulseDelayIncrement(TMain&, TKivEditButton&, double& v, int rate) {
+void PulseDelayIncrement(const KeyContext&, TKivEditButton&, double& v, int rate) {
   const double before = v;
   StepFixedOrNice(v, rate, kAxisTime, kPulseStepKey);
   v = std::round(v / kPulseGrid) * kPulseGrid;
@@ -260,7 +260,7 @@ void PulseDelayIncrement(TMain&, TKivEditButton&, double& v, int rate) {
 }
 
 // The acquisition width moves so that 1.2 / width walks the series 1, 1.5, 2, 3, 5, 7, 10.
-void PulseAcqTimeIncrement(TMain&, TKivEditButton&, double& v, int rate) {
+void PulseAcqTimeIncrement(const KeyContext&, TKivEditButton&, double& v, int rate) {
   if (!(v > 0) || !std::isfinite(v)) return;
   const double x = rate <= 0 ? v * 0.7 : v * (1 / 0.7);
   const double next = RoundToSignificant(2, 1.2 / RoundToNiceScale(1.2 / x));
@@ -268,20 +268,20 @@ void PulseAcqTimeIncrement(TMain&, TKivEditButton&, double& v, int rate) {
 }
 
 // The profile time is a whole number of the profile's time steps.
-void ProfileWidthIncrement(TMain& main, TKivEditButton&, double& v, int rate) {
+void ProfileWidthIncrement(const KeyContext& ctx, TKivEditButton&, double& v, int rate) {
   const double before = v;
   StepFixedOrNice(v, rate, kAxisTime, kPulseStepKey);
-  const TProfileGrid grid = Pulse(main).ComputeProfileGrid(v);
+  const TProfileGrid grid = Pulse(ctx).ComputeProfileGrid(v);
   v = grid.Count * grid.Step;
   if (IsSameDouble(v, before)) v += (rate < 0 ? -1.1 : 1.1) * grid.Step;
 }
 
 template <double (*Get)(const TPulseMeas&), void (TPulseMeas::*Set)(double)>
 struct PulseValue {
-  static double GetValue(TMain& main, TKivEditButton&) { return Get(Pulse(main)); }
+  static double GetValue(const KeyContext& ctx, TKivEditButton&) { return Get(Pulse(ctx)); }
   // The pulse setters clamp a typed value but would store "nan".
-  static void SetValue(TMain& main, TKivEditButton&, double v) {
-    if (!std::isnan(v)) (Pulse(main).*Set)(v);
+  static void SetValue(const KeyContext& ctx, TKivEditButton&, double v) {
+    if (!std::isnan(v)) (Pulse(ctx).*Set)(v);
   }
 };
 
@@ -298,54 +298,54 @@ double Pulse2WidthOf(const TPulseMeas& p) { return p.Values().Pulse2Width; }
 
 // ---- standard definitions of the edited kit
 
-void FocusStdsGrid(TMain& main) {
-  if (main.Cellar().Panel().Shown(CellarEditor::CalStdsEdit)) main.Cellar().Editors().CalStdsEdit1.Grid().SetFocus();
+void FocusStdsGrid(const KeyContext& ctx) {
+  if (ctx.Main().Cellar().Panel().Shown(CellarEditor::CalStdsEdit)) ctx.Main().Cellar().Editors().CalStdsEdit1.Grid().SetFocus();
 }
-void bbDefineSTDsShow(TMain& main, TKivButtonBar&) {
-  main.Cellar().Show(CellarEditor::CalStdsEdit, true);
-  FocusStdsGrid(main);
+void bbDefineSTDsShow(const KeyContext& ctx, TKivButtonBar&) {
+  ctx.Main().Cellar().Show(CellarEditor::CalStdsEdit, true);
+  FocusStdsGrid(ctx);
 }
-void bbDefineSTDsHide(TMain& main, TKivButtonBar&) {
-  main.Cellar().Show(CellarEditor::CalStdsEdit, false);
+void bbDefineSTDsHide(const KeyContext& ctx, TKivButtonBar&) {
+  ctx.Main().Cellar().Show(CellarEditor::CalStdsEdit, false);
   CloseOnScreenKeyboard();
 }
-void bbDefineSTDsTopButtonEnter(TMain& main, TKivButtonBar&) { FocusStdsGrid(main); }
+void bbDefineSTDsTopButtonEnter(const KeyContext& ctx, TKivButtonBar&) { FocusStdsGrid(ctx); }
 
 // The standards editor lies in the bottom panel: the keyboard goes to the top of the screen.
-void btCalStdEditOSKClick(TMain&, TKivSpeedButton&) { ToggleOnScreenKeyboard(0); }
-void btAddStdClick(TMain& main, TKivSpeedButton&) { EditedKit(main).AddStd(SelectedStdRow(main)); }
-void btDeleteStdOkClick(TMain& main, TKivSpeedButton&) {
-  TCalKit& kit = EditedKit(main);
-  const int row = SelectedStdRow(main);
+void btCalStdEditOSKClick(const KeyContext&, TKivSpeedButton&) { ToggleOnScreenKeyboard(0); }
+void btAddStdClick(const KeyContext& ctx, TKivSpeedButton&) { EditedKit(ctx).AddStd(SelectedStdRow(ctx)); }
+void btDeleteStdOkClick(const KeyContext& ctx, TKivSpeedButton&) {
+  TCalKit& kit = EditedKit(ctx);
+  const int row = SelectedStdRow(ctx);
   if (row >= 0 && row < kit.StdCount()) kit.DeleteStd(row);
-  main.SoftKeyPages().Page(PageId::bbDefineSTDs).SetTopmost(true);
+  ctx.Main().SoftKeyPages().Page(PageId::bbDefineSTDs).SetTopmost(true);
 }
-void btDeleteStdNoClick(TMain& main, TKivSpeedButton&) {
-  main.SoftKeyPages().Page(PageId::bbDefineSTDs).SetTopmost(true);
+void btDeleteStdNoClick(const KeyContext& ctx, TKivSpeedButton&) {
+  ctx.Main().SoftKeyPages().Page(PageId::bbDefineSTDs).SetTopmost(true);
 }
-void CopyStds(TMain& main, bool all) {
-  EditedKit(main);  // a row that names no kit copies nothing
-  Kits(main).CopyStds(main.Cellar().Editors().CalKitsEdit1.GetCurrentKit(), SelectedStdRow(main), all);
+void CopyStds(const KeyContext& ctx, bool all) {
+  EditedKit(ctx);  // a row that names no kit copies nothing
+  Kits(ctx).CopyStds(ctx.Main().Cellar().Editors().CalKitsEdit1.GetCurrentKit(), SelectedStdRow(ctx), all);
 }
-void btCopySTDClick(TMain& main, TKivSpeedButton&) { CopyStds(main, false); }
-void btCopyAllSTDsClick(TMain& main, TKivSpeedButton&) { CopyStds(main, true); }
-void btPasteSTDsClick(TMain& main, TKivSpeedButton&) {
-  EditedKit(main);
-  TCalKitsDM& kits = Kits(main);
-  if (kits.CanPasteStds()) kits.PasteStds(main.Cellar().Editors().CalKitsEdit1.GetCurrentKit(), SelectedStdRow(main));
+void btCopySTDClick(const KeyContext& ctx, TKivSpeedButton&) { CopyStds(ctx, false); }
+void btCopyAllSTDsClick(const KeyContext& ctx, TKivSpeedButton&) { CopyStds(ctx, true); }
+void btPasteSTDsClick(const KeyContext& ctx, TKivSpeedButton&) {
+  EditedKit(ctx);
+  TCalKitsDM& kits = Kits(ctx);
+  if (kits.CanPasteStds()) kits.PasteStds(ctx.Main().Cellar().Editors().CalKitsEdit1.GetCurrentKit(), SelectedStdRow(ctx));
 }
-void btSTDUpClick(TMain& main, TKivSpeedButton&) { main.Cellar().Editors().CalStdsEdit1.MoveUp(); }
-void btSTDDownClick(TMain& main, TKivSpeedButton&) { main.Cellar().Editors().CalStdsEdit1.MoveDown(); }
-void btOffsetUnitSecondsClick(TMain& main, TKivSpeedButton& key) {
-  EditedKit(main).SetOffsetUnit(key.Tag());
-  main.SoftKeyPages().Page(PageId::bbDefineSTDs).SetTopmost(true);
+void btSTDUpClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Cellar().Editors().CalStdsEdit1.MoveUp(); }
+void btSTDDownClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Cellar().Editors().CalStdsEdit1.MoveDown(); }
+void btOffsetUnitSecondsClick(const KeyContext& ctx, TKivSpeedButton& key) {
+  EditedKit(ctx).SetOffsetUnit(key.Tag());
+  ctx.Main().SoftKeyPages().Page(PageId::bbDefineSTDs).SetTopmost(true);
 }
 
-double OffsetEpsilonGet(TMain& main, TKivEditButton&) { return EditedKit(main).OffsetEpsilon; }
-void OffsetEpsilonSet(TMain& main, TKivEditButton&, double v) {
-  if (!std::isnan(v)) EditedKit(main).SetOffsetEpsilon(v);
+double OffsetEpsilonGet(const KeyContext& ctx, TKivEditButton&) { return EditedKit(ctx).OffsetEpsilon; }
+void OffsetEpsilonSet(const KeyContext& ctx, TKivEditButton&, double v) {
+  if (!std::isnan(v)) EditedKit(ctx).SetOffsetEpsilon(v);
 }
-void OffsetEpsilonIncrement(TMain&, TKivEditButton&, double& v, int rate) { StepValueNice(v, rate, kAxisTime, false); }
+void OffsetEpsilonIncrement(const KeyContext&, TKivEditButton&, double& v, int rate) { StepValueNice(v, rate, kAxisTime, false); }
 
 }  // namespace
 }  // namespace time_domain_keys

@@ -25,65 +25,65 @@ namespace {
 TScanner& Engine() { return RequiredScanner(); }
 
 
-void btHoldClick(TMain&, TKivSpeedButton& key) { GetActiveScanRange().SetTriggerMode(key.Ordinal()); }
-void btHoldAllClick(TMain&, TKivSpeedButton&) { SetAllChannelsContinuous(false); }
-void btContinuousAllClick(TMain&, TKivSpeedButton&) { SetAllChannelsContinuous(true); }
+void btHoldClick(const KeyContext&, TKivSpeedButton& key) { GetActiveScanRange().SetTriggerMode(key.Ordinal()); }
+void btHoldAllClick(const KeyContext&, TKivSpeedButton&) { SetAllChannelsContinuous(false); }
+void btContinuousAllClick(const KeyContext&, TKivSpeedButton&) { SetAllChannelsContinuous(true); }
 
-void btInternalClick(TMain&, TKivSpeedButton& key) {
+void btInternalClick(const KeyContext&, TKivSpeedButton& key) {
   Engine().SetTriggerSource(key.Ordinal());
   ReturnToParentPage(key);
 }
 
-void btRestartClick(TMain&, TKivSpeedButton&) { Engine().Restart(); }
+void btRestartClick(const KeyContext&, TKivSpeedButton&) { Engine().Restart(); }
 
 // The key triggers only the manual source; the checks and errors are the remote trigger's.
-void btTriggerManualClick(TMain&, TKivSpeedButton&) {
+void btTriggerManualClick(const KeyContext&, TKivSpeedButton&) {
   if (Engine().Settings().TriggerSource != kTriggerSourceManual) return;
   FireManualTrigger();
 }
 
-void btTriggerEventSweepClick(TMain&, TKivSpeedButton& key) {
+void btTriggerEventSweepClick(const KeyContext&, TKivSpeedButton& key) {
   Engine().SetTriggerEvent(key.Ordinal());
   ReturnToParentPage(key);
 }
-void btExtTrigInpPos1Click(TMain&, TKivSpeedButton& key) {
+void btExtTrigInpPos1Click(const KeyContext&, TKivSpeedButton& key) {
   Engine().SetTriggerPosition(key.Ordinal());
   ReturnToParentPage(key);
 }
-void btTriggerPolarityNegativeClick(TMain&, TKivSpeedButton& key) {
+void btTriggerPolarityNegativeClick(const KeyContext&, TKivSpeedButton& key) {
   Engine().SetTriggerPolarity(key.Ordinal());
   ReturnToParentPage(key);
 }
-void btExtTrigRoute1Click(TMain&, TKivSpeedButton& key) {
+void btExtTrigRoute1Click(const KeyContext&, TKivSpeedButton& key) {
   Engine().SetInTrigRoute(key.Tag());
   ReturnToParentPage(key);
 }
-void btExtTrigOutRoute1Click(TMain&, TKivSpeedButton& key) {
+void btExtTrigOutRoute1Click(const KeyContext&, TKivSpeedButton& key) {
   Engine().SetOutTrigRoute(key.Tag());
   ReturnToParentPage(key);
 }
-void btExtTrigOutput1Click(TMain&, TKivSpeedButton& key) {
+void btExtTrigOutput1Click(const KeyContext&, TKivSpeedButton& key) {
   Engine().SetOutTrigFunction(key.Ordinal());
   ReturnToParentPage(key);
 }
 
-void btTriggerScopeClick(TMain&, TKivSpeedButton&) {
+void btTriggerScopeClick(const KeyContext&, TKivSpeedButton&) {
   TScanner& engine = Engine();
   engine.SetTriggerScope(engine.Settings().TriggerScope == 0 ? 1 : 0);
 }
-void btExtTrigOutputEnableClick(TMain&, TKivSpeedButton&) {
+void btExtTrigOutputEnableClick(const KeyContext&, TKivSpeedButton&) {
   TScanner& engine = Engine();
   engine.SetOutTrigEnable(!engine.Settings().OutTrigEnable);
 }
-void btExtTrigOutputPoarityClick(TMain&, TKivSpeedButton&) {
+void btExtTrigOutputPoarityClick(const KeyContext&, TKivSpeedButton&) {
   TScanner& engine = Engine();
   engine.SetOutTrigPolarity(engine.Settings().OutTrigPolarity == 0 ? 1 : 0);
 }
 
-double ExtTrigInputDelayGet(TMain&, TKivEditButton&) { return Engine().Settings().TriggerDelay; }
-void ExtTrigInputDelaySet(TMain&, TKivEditButton&, double value) { Engine().SetTriggerDelay(value); }
+double ExtTrigInputDelayGet(const KeyContext&, TKivEditButton&) { return Engine().Settings().TriggerDelay; }
+void ExtTrigInputDelaySet(const KeyContext&, TKivEditButton&, double value) { Engine().SetTriggerDelay(value); }
 // Onto the model's trigger time grid; a model without a quantum keeps the value.
-void ExtTrigInputDelayIncrement(TMain&, TKivEditButton&, double& value, int rate) {
+void ExtTrigInputDelayIncrement(const KeyContext&, TKivEditButton&, double& value, int rate) {
   const double step = rate * TDevice::Instance().TriggerTimeQuantum;
   if (step == 0 || !std::isfinite(step)) return;
   RoundToStep(value, step);

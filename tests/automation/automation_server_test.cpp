@@ -452,7 +452,7 @@ TEST_F(AutomationServing, HostileFramesCloseTheirConnectionAndOthersAreServed) {
   com::BridgeLimits small;
   small.maxHandlesPerConnection = 3;
   server.reset();
-  server = std::make_unique<AutomationServer>(loop, false, [] {}, small);
+  server = std::make_unique<AutomationServer>(loop, false, [] {}, nullptr, small);
   ASSERT_TRUE(server->Publish());
   AutomationClient c = Attach();
   const com::BridgeHandle a = c.Create(IOrbel::kClsid);
@@ -563,7 +563,7 @@ TEST_F(AutomationServing, AParkedCallHoldsNoOtherClientNoSweepAndEndsByTriggerOr
                                       if (com::Succeeded(hr)) waiter.release();
                                       return hr;
                                     }
-                                    return CreateApplicationInstance(clsid, iid, object);
+                                    return CreateApplicationInstance(nullptr, clsid, iid, object);
                                   },
                                   {},
                                   {}});

@@ -466,10 +466,10 @@ TEST_F(CalibrationKeys, TheMixerChoiceKeysStoreTheirPositionAndReturn) {
   }
   auto& lo = dynamic_cast<TKivEditButton&>(Key(KeyId::btVMC_LO_Frequency));
   const KeyActionHandlers& h = KeyActions().Get(KeyAction::VMC_LO_Frequency);
-  h.setValue(*main, lo, 2.5e9);
+  h.setValue(KeyContext(*main), lo, 2.5e9);
   EXPECT_EQ(Cal().Setup().VMCLOFrequency, 2.5e9);
-  EXPECT_EQ(h.getValue(*main, lo), 2.5e9);
-  h.setValue(*main, lo, std::nan(""));
+  EXPECT_EQ(h.getValue(KeyContext(*main), lo), 2.5e9);
+  h.setValue(KeyContext(*main), lo, std::nan(""));
   EXPECT_EQ(Cal().Setup().VMCLOFrequency, 2.5e9);
   const bool option = Cal().Setup().VMCSetupOption;
   Key(KeyId::btVMCSetupOption).Execute();

@@ -25,7 +25,7 @@ protected:
   void Type(KeyId id, double v) {
     const KeyActionHandlers& h = KeyActions().Get(KeyRowOf(id).action);
     ASSERT_NE(h.setValue, nullptr);
-    EXPECT_TRUE(DispatchKeyAction(KeyRowOf(id).action, [&] { h.setValue(*main, Edit(id), v); }));
+    EXPECT_TRUE(DispatchKeyAction(KeyRowOf(id).action, [&] { h.setValue(KeyContext(*main), Edit(id), v); }));
   }
   static int SystemCorrectionCount() {
     int on = 0;

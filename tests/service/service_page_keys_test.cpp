@@ -29,7 +29,7 @@ protected:
   // The start-up takes these keys off their page: the handlers run through the dispatcher.
   void Run(KeyId id) {
     const KeyAction action = KeyRowOf(id).action;
-    DispatchKeyAction(action, [&] { KeyActions().Get(action).click(*main, main->SoftKeyPages().Key(id)); });
+    DispatchKeyAction(action, [&] { KeyActions().Get(action).click(KeyContext(*main), main->SoftKeyPages().Key(id)); });
   }
 
   TService service;

@@ -52,7 +52,7 @@ struct KitBoxes final : MessageBoxPresenter {
 // start-up takes off their page: their handlers run through the dispatcher, as a click would.
 void RunHandler(TMain& main, KeyId id) {
   const KeyAction action = KeyRowOf(id).action;
-  DispatchKeyAction(action, [&] { KeyActions().Get(action).click(main, main.SoftKeyPages().Key(id)); });
+  DispatchKeyAction(action, [&] { KeyActions().Get(action).click(KeyContext(main), main.SoftKeyPages().Key(id)); });
 }
 
 class KitKeys : public ::testing::Test {

@@ -57,12 +57,12 @@ protected:
   // A value handed to the key's setter through the dispatcher, as the editor hands it.
   void SetValue(KeyId id, double v) {
     ASSERT_NE(Handlers(id).setValue, nullptr) << KeyName(id);
-    EXPECT_TRUE(DispatchKeyAction(KeyRowOf(id).action, [&] { Handlers(id).setValue(*main, Edit(id), v); }));
+    EXPECT_TRUE(DispatchKeyAction(KeyRowOf(id).action, [&] { Handlers(id).setValue(KeyContext(*main), Edit(id), v); }));
   }
-  double GetValue(KeyId id) { return Handlers(id).getValue(*main, Edit(id)); }
+  double GetValue(KeyId id) { return Handlers(id).getValue(KeyContext(*main), Edit(id)); }
   double Stepped(KeyId id, double from, int steps) {
     EXPECT_NE(Handlers(id).increment, nullptr) << KeyName(id);
-    if (Handlers(id).increment) Handlers(id).increment(*main, Edit(id), from, steps);
+    if (Handlers(id).increment) Handlers(id).increment(KeyContext(*main), Edit(id), from, steps);
     return from;
   }
   // The refresh countdown run out, so the keys show the model's state (as between user presses).

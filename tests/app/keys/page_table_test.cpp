@@ -127,7 +127,7 @@ TEST(KeyActions, ARegistrationSetsOnlyActionsOfItsOwnFeatureOnce) {
   const auto action = static_cast<KeyAction>(1);
   const KeyFeature own = KeyActionRowOf(action).feature;
   const KeyFeature other = own == KeyFeature::measurement ? KeyFeature::stimulus : KeyFeature::measurement;
-  const PageEventHandler handler = [](TMain&, TKivButtonBar&) {};
+  const PageEventHandler handler = [](const KeyContext&, TKivButtonBar&) {};
   KeyActionTable table;
   EXPECT_THROW(table.SetPageEvent(action, handler), std::logic_error);  // no feature open
   table.BeginFeature(other);
@@ -138,13 +138,13 @@ TEST(KeyActions, ARegistrationSetsOnlyActionsOfItsOwnFeatureOnce) {
   EXPECT_FALSE(table.HasHandler(action));
   table.SetPageEvent(action, handler);
   EXPECT_TRUE(table.HasHandler(action));
-  EXPECT_THROW(table.SetClick(action, [](TMain&, TKivSpeedButton&) {}), std::logic_error);
+  EXPECT_THROW(table.SetClick(action, [](const KeyContext&, TKivSpeedButton&) {}), std::logic_error);
 }
 
 // The stepping feature completes another feature's value triple with its increment, once; no
 // other feature sets an increment alone, and a click action takes none.
 TEST(KeyActions, OnlyTheSteppingFeatureAddsAnIncrementToATriple) {
-  const KeyIncrementHandler step = [](TMain&, TKivEditButton&, double& v, int n) { v += n; };
+  const KeyIncrementHandler step = [](const KeyContext&, TKivEditButton&, double& v, int n) { v += n; };
   KeyAction value = KeyAction::None, click = KeyAction::None;
   for (const KeyRow& k : kKeyRows) {
     if (k.kind == KeyKind::Value && KeyActionRowOf(k.action).feature != KeyFeature::stepping && value == KeyAction::None)
@@ -156,9 +156,9 @@ TEST(KeyActions, OnlyTheSteppingFeatureAddsAnIncrementToATriple) {
   KeyActionTable table;
   table.BeginFeature(KeyActionRowOf(value).feature);
   EXPECT_THROW(table.SetIncrement(value, step), std::logic_error);
-  table.SetValue(value, [](TMain&, TKivEditButton&) { return 1.0; }, [](TMain&, TKivEditButton&, double) {}, nullptr);
+  table.SetValue(value, [](const KeyContext&, TKivEditButton&) { return 1.0; }, [](const KeyContext&, TKivEditButton&, double) {}, nullptr);
   table.BeginFeature(KeyActionRowOf(click).feature);
-  table.SetClick(click, [](TMain&, TKivSpeedButton&) {});
+  table.SetClick(click, [](const KeyContext&, TKivSpeedButton&) {});
   table.BeginFeature(KeyFeature::stepping);
   EXPECT_THROW(table.SetIncrement(value, nullptr), std::logic_error);
   table.SetIncrement(value, step);

@@ -197,15 +197,15 @@ struct HandlerScript {
   TKivButtonBar* linked = nullptr;
 } script;
 
-void ScriptedClick(TMain&, TKivSpeedButton& key) {
+void ScriptedClick(const KeyContext&, TKivSpeedButton& key) {
   script.calls.push_back(key.Name() + (script.linked && script.linked->Topmost() ? " after link" : " before link"));
   if (script.failure == "abort") throw EAbort("Operation cancelled");
   if (script.failure == "error") throw std::runtime_error("The preset failed");
 }
 
-void ScriptedShow(TMain&, TKivButtonBar& page) { script.calls.push_back(page.Name() + " shown"); }
+void ScriptedShow(const KeyContext&, TKivButtonBar& page) { script.calls.push_back(page.Name() + " shown"); }
 
-void ScriptedSet(TMain&, TKivEditButton&, double value) {
+void ScriptedSet(const KeyContext&, TKivEditButton&, double value) {
   script.calls.push_back("set " + std::to_string(static_cast<int>(value)));
   if (script.failure == "error") throw std::out_of_range("Out of range");
 }
@@ -258,7 +258,7 @@ TEST_F(SoftKeyPages, PageEventsAndValueKeysRunTheirHandlersThroughTheDispatcher)
   KeyActionTable actions = KeyActions();
   KeyActionHandlers show, value;
   show.pageEvent = &ScriptedShow;
-  value.getValue = [](TMain&, TKivEditButton&) { return 5.0; };
+  value.getValue = [](const KeyContext&, TKivEditButton&) { return 5.0; };
   value.setValue = &ScriptedSet;
   actions.Replace(lang.events.show, show);
   actions.Replace(start.action, value);

@@ -112,12 +112,12 @@ protected:
   void SetValue(KeyId id, double v) {
     const KeyActionHandlers& h = KeyActions().Get(KeyRowOf(id).action);
     ASSERT_NE(h.setValue, nullptr);
-    EXPECT_TRUE(DispatchKeyAction(KeyRowOf(id).action, [&] { h.setValue(*main, ValueKey(id), v); }));
+    EXPECT_TRUE(DispatchKeyAction(KeyRowOf(id).action, [&] { h.setValue(KeyContext(*main), ValueKey(id), v); }));
   }
   double Stepped(KeyId id, double from, int steps) {
     const KeyActionHandlers& h = KeyActions().Get(KeyRowOf(id).action);
     EXPECT_NE(h.increment, nullptr) << KeyName(id);
-    if (h.increment) h.increment(*main, ValueKey(id), from, steps);
+    if (h.increment) h.increment(KeyContext(*main), ValueKey(id), from, steps);
     return from;
   }
 
