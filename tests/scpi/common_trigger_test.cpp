@@ -6,6 +6,7 @@
 #include "link/device.h"
 #include "model/plain_trace.h"
 #include "support/remote_clients/hislip_client.h"
+#include "support/scoped_install.h"
 #include "support/scpi/sweep_host.h"
 
 namespace orbel::test {
@@ -156,7 +157,7 @@ TEST_F(CommonTriggerTest, LimitResultsOfTheChannelsInUseReachQuestionableAfterAS
 
 TEST_F(CommonTriggerTest, SelfTestResetAndRemoteStatesReachTheMainWindow) {
   std::string calls;
-  InstallMainWindowServices(std::make_unique<RecordingMainWindow>(calls));
+  ScopedInstall windowSeam{InstallMainWindowServices, std::make_unique<RecordingMainWindow>(calls)};
   auto c = Client();
   EXPECT_EQ(c->Query("*TST?;*RST;*TST?"), "1;1");
   HislipClient h(Idle());
@@ -166,7 +167,7 @@ TEST_F(CommonTriggerTest, SelfTestResetAndRemoteStatesReachTheMainWindow) {
     ASSERT_TRUE(h.Read(HislipClient::Channel::Async));
   }
   EXPECT_EQ(calls, "preset remote lockout local ");
-  InstallMainWindowServices(nullptr);
+  windowSeam.Release();
   EXPECT_EQ(c->Query("*TST?;*RST"), "0");
   EXPECT_EQ(calls, "preset remote lockout local ");
 }
