@@ -59,12 +59,11 @@ protected:
     TDevice::Install(&swept.device);
     auto w = std::make_unique<RecordingWindow>(calls);
     window = w.get();
-    InstallMainWindowServices(std::move(w));
+    windowSeam = ScopedInstall(InstallMainWindowServices, std::move(w));
     c = Client();
   }
   ~SystemHost() override {
     c.reset();
-    InstallMainWindowServices(nullptr);
     setup.WaitForTones();
     TDevice::Install(nullptr);
   }
@@ -82,6 +81,7 @@ protected:
   FakeSystemClock clock;
   std::string calls;
   RecordingWindow* window = nullptr;
+  ScopedInstall windowSeam;
   std::unique_ptr<LineClient> c;
 };
 
@@ -465,12 +465,10 @@ class PowerSensorCommands : public ::testing::Test {
 protected:
   PowerSensorCommands() {
     platform::installMainLoop(&loop);
-    InstallPowerMeter(&meter);
     parser.SetOutputCallback([this](std::string_view r) { responses.emplace_back(r); });
   }
   ~PowerSensorCommands() override {
     meter.Disconnect();
-    InstallPowerMeter(nullptr);
     platform::installMainLoop(nullptr);
   }
   std::string Ask(const std::string& message) {
@@ -486,6 +484,7 @@ protected:
   EmulatedSensor sensor;
   MeterOverLibraries libraries;
   TPowerMeter& meter = libraries.meter;
+  ScopedInstall meterSeam{InstallPowerMeter, &meter};
   CScpiParser parser;
   std::vector<std::string> responses;
 };
