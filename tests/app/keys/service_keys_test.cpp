@@ -104,12 +104,11 @@ protected:
     m.reportFailure = [](const std::string& step, const std::string& what) { ADD_FAILURE() << step << ": " << what; };
     main = std::make_unique<TMain>(std::move(m), true);
     if (started) main->DelayedStartup();
-    else InstallChannelViews(swept.views.get());
+    else swept.InstallViews();
   }
   ~ServiceKeys() override {
     if (main) main->Shutdown();
     main.reset();
-    InstallChannelViews(nullptr);
     TDevice::Install(nullptr);
     SetMessageBoxPresenter(nullptr);
   }

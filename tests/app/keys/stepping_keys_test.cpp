@@ -84,12 +84,11 @@ protected:
     MainWindowModules m;
     m.device = &swept.device;
     main = std::make_unique<TMain>(std::move(m), true);
-    InstallChannelViews(swept.views.get());
+    swept.InstallViews();
     steps.SetPresenter(std::make_unique<RecordingStepDialogs>(dialogs));
   }
   ~SteppingKeys() override {
     main.reset();
-    InstallChannelViews(nullptr);
   }
 
   TKivEditButton& Edit(KeyId id) { return dynamic_cast<TKivEditButton&>(main->SoftKeyPages().Key(id)); }
