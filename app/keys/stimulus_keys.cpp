@@ -171,18 +171,18 @@ void btSaveAtCloseClick(const KeyContext& ctx, TKivSpeedButton&) {
 
 // ---- channel registers
 
-ChannelWindow& ActiveChannelWindow() {
-  ChannelWindow* view = GetActiveView();
+ChannelWindow& ActiveChannelWindow(const KeyContext& ctx) {
+  ChannelWindow* view = ctx.ActiveChannel().Window();
   if (!view) throw EAbort("No channel window");
   return *view;
 }
 
 void btSaveChannelAClick(const KeyContext& ctx, TKivSpeedButton& key) {
-  ctx.ChannelStore().Store(RowOf(key).position, ActiveChannelWindow(), ctx.Main().Analyzer().StateKeys().SaveTypeSelect);
+  ctx.ChannelStore().Store(RowOf(key).position, ActiveChannelWindow(ctx), ctx.Main().Analyzer().StateKeys().SaveTypeSelect);
 }
 
 void btRecallChannelAClick(const KeyContext& ctx, TKivSpeedButton& key) {
-  ctx.ChannelStore().Recall(RowOf(key).position, ActiveChannelWindow());
+  ctx.ChannelStore().Recall(RowOf(key).position, ActiveChannelWindow(ctx));
   Page(ctx, PageId::bbState).SetTopmost(true);
 }
 
