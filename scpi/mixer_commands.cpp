@@ -61,7 +61,7 @@ void AcquireMixerPower(CScpiParser&, const ParsedParameters& p, const HeaderSuff
 
 void RegisterScalarMixer(CommandHandlerTable& table) {
   table.Set(Id::SenseCorrectionOffsetClear, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes& s) {
-    ScanRangeOf(s).ClearFomCorrections();
+    ScanRangeOf(s).Corrections().ClearFomCorrections();
   });
   table.Set(Id::SenseCorrectionOffsetCollectMethodSmix2,
             [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {

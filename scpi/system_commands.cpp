@@ -265,7 +265,7 @@ void RegisterSystemCommands(CommandHandlerTable& table) {
   table.Set(Id::SystemRcvDirectAccessQuery, WriteBoolOf<Setup, &Misc::RcvDirectAccess>);
 
   // The engine and the model.
-  table.Set(Id::SystemCorrectionState, [](CScpiParser&, Args p, Suffixes) { SetSystemCorrection(ReadBool(p[0])); });
+  table.Set(Id::SystemCorrectionState, [](CScpiParser&, Args p, Suffixes) { SetSystemCorrectionOfAllChannels(ReadBool(p[0])); });
   table.Set(Id::SystemCorrectionStateQuery,
             [](CScpiParser& parser, Args, Suffixes) { parser.WriteBool(GetActiveScanRange().SystemCorrection); });
   table.Set(Id::SystemPortSwitchoverDelayState, SetBool<RequiredScanner, &TScanner::SetPortSwitchDelayEnable>);

@@ -58,11 +58,11 @@ TCalKitsDM& Kits(const KeyContext& ctx) {
   throw SilentAbort();
 }
 TCalKit& EditedKit(const KeyContext& ctx) {
-  if (TCalKit* kit = ctx.Main().SelectedKit()) return *kit;
+  if (TCalKit* kit = ctx.Main().Calibration().SelectedKit()) return *kit;
   throw SilentAbort();
 }
 TCalStd& EditedStd(const KeyContext& ctx) {
-  if (TCalStd* s = ctx.Main().SelectedStandard()) return *s;
+  if (TCalStd* s = ctx.Main().Calibration().SelectedStandard()) return *s;
   throw SilentAbort();
 }
 TECal& ECal(const KeyContext& ctx) {
@@ -205,7 +205,7 @@ void btCalKitImportClick(const KeyContext& ctx, TKivSpeedButton& key) { KitFileK
 void btStrictAssignClick(const KeyContext& ctx, TKivSpeedButton&) {
   TStdClassEdit& edit = ctx.Main().Cellar().Editors().StdClassEdit1;
   edit.SetStrictAssign(!edit.StrictAssign());
-  ctx.Main().SyncStrictAssignKey();
+  ctx.Main().Calibration().SyncStrictAssignKey();
 }
 void btSetAllPortsClick(const KeyContext& ctx, TKivSpeedButton&) {
   TCalKit& kit = EditedKit(ctx);

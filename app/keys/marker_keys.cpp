@@ -20,7 +20,7 @@
 #include "trace/trace.h"
 #include "trace/trace_accessors.h"
 #include "trace/trace_format.h"
-#include "trace/trace_markers.h"
+#include "trace/markers/trace_markers.h"
 
 namespace orbel {
 // Named, so that a unity build joining other key files keeps these helpers apart.

@@ -303,13 +303,15 @@ void AutoExtMethod(const KeyContext& ctx, TKivSpeedButton& key) {
   ctx.Range().SetAutoExtMethod(key.Ordinal());
   ReturnToParentPage(key);
 }
-double GetAutoExtUserStart(const KeyContext& ctx, TKivEditButton&) { return ctx.Range().AutoExtUserStart; }
+double GetAutoExtUserStart(const KeyContext& ctx, TKivEditButton&) { return ctx.Range().GetAutoExtUserStart(); }
 void SetAutoExtUserStart(const KeyContext& ctx, TKivEditButton&, double v) { ctx.Range().SetAutoExtUserStart(v); }
-double GetAutoExtUserStop(const KeyContext& ctx, TKivEditButton&) { return ctx.Range().AutoExtUserStop; }
+double GetAutoExtUserStop(const KeyContext& ctx, TKivEditButton&) { return ctx.Range().GetAutoExtUserStop(); }
 void SetAutoExtUserStop(const KeyContext& ctx, TKivEditButton&, double v) { ctx.Range().SetAutoExtUserStop(v); }
-void AutoExtIncludeLoss(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().SetAutoExtIncludeLoss(!ctx.Range().AutoExtIncludeLoss); }
+void AutoExtIncludeLoss(const KeyContext& ctx, TKivSpeedButton&) {
+  ctx.Range().SetAutoExtIncludeLoss(!ctx.Range().GetAutoExtIncludeLoss());
+}
 void AutoExtAdjustMismatch(const KeyContext& ctx, TKivSpeedButton&) {
-  ctx.Range().SetAutoExtAdjustMismatch(!ctx.Range().AutoExtAdjustMismatch);
+  ctx.Range().SetAutoExtAdjustMismatch(!ctx.Range().GetAutoExtAdjustMismatch());
 }
 
 }  // namespace

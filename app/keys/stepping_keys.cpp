@@ -24,7 +24,7 @@
 #include "model/scan_range.h"
 #include "sweep/point_time_cal.h"
 #include "sweep/scanner/scanner_module.h"
-#include "trace/delay_length.h"
+#include "trace/values/delay_length.h"
 #include "trace/trace.h"
 #include "trace/trace_accessors.h"
 

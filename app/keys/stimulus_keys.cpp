@@ -191,7 +191,7 @@ void btClearChannelsClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Channel
 // ---- preset confirmation
 
 void btResetOKClick(const KeyContext& ctx, TKivSpeedButton&) {
-  PresetAnalyzer();  // the remote reset's preset too
+  ctx.Analyzer().Preset();  // the remote reset's preset too
   Page(ctx, PageId::bbMain).SetTopmost(true);
 }
 
@@ -308,8 +308,8 @@ void btCorrectionClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().Se
 void btCalTriggerSourceClick(const KeyContext& ctx, TKivSpeedButton&) {
   ctx.Range().SetCalTrigSource(ctx.Range().CalTrigSource == kCalTrigSystem ? kCalTrigFreeRun : kCalTrigSystem);
 }
-void btSaveChanCalClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().btSaveChanCalClick(); }
-void btRecallChanCalClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().btRecallChanCalClick(); }
+void btSaveChanCalClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Calibration().SaveChannelCalibrationKey(); }
+void btRecallChanCalClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Calibration().RecallChannelCalibrationKey(); }
 void btAutoSelectZ0Click(const KeyContext& ctx, TKivSpeedButton&) { Kits(ctx).SetAutoSelectZ0(!Kits(ctx).AutoSelectZ0); }
 
 template <int Port>

@@ -53,7 +53,7 @@ TCableTable& Cables(const KeyContext& ctx) {
   throw SilentAbort();
 }
 TCalKit& EditedKit(const KeyContext& ctx) {
-  if (TCalKit* kit = ctx.Main().SelectedKit()) return *kit;
+  if (TCalKit* kit = ctx.Main().Calibration().SelectedKit()) return *kit;
   throw SilentAbort();
 }
 TCalKitsDM& Kits(const KeyContext& ctx) {

@@ -32,6 +32,7 @@
 #include "platform/poll_event_loop.h"
 #include "scpi/command_handlers.h"
 #include "scpi/scpi_parser.h"
+#include "support/scoped_install.h"
 #include "support/sweep/swept_channels.h"
 #include "sweep/pulse_meas.h"
 #include "sweep/scanner/scanner_module.h"
@@ -60,8 +61,6 @@ protected:
   TimeDomainKeys() {
     platform::installMainLoop(&loop);
     TDevice::Install(&device);
-    InstallScannerModule(&module);
-    InstallChannelParts(&parts);
     SetMessageBoxPresenter(&boxes);
     MainWindowModules m;
     m.device = &device;
@@ -80,8 +79,6 @@ protected:
     if (main) main->Shutdown();
     main.reset();
     SetMessageBoxPresenter(nullptr);
-    InstallChannelParts(nullptr);
-    InstallScannerModule(nullptr);
     TDevice::Install(nullptr);
     platform::installMainLoop(nullptr);
   }
@@ -118,8 +115,10 @@ protected:
   SweptChannels swept{SweepBackend::Simulation};
   TDevice& device{swept.device};
   TScannerModule module{*swept.scanner};
+  ScopedInstall moduleSeam{InstallScannerModule, &module};
   CalDataChannelParts calDataParts;
   TraceChannelParts parts{&calDataParts};
+  ScopedInstall partsSeam{InstallChannelParts, &parts};
   TCalKitsDM kits;
   TPulseMeas pulse{device};
   TCableTable cables;
@@ -314,7 +313,7 @@ TEST_F(TimeDomainKeys, TheStandardKeysActOnTheEditedKitsRowAndReturnToDefineSTDs
   MainWindowEditors& e = main->Cellar().Editors();
   e.CalKitsEdit1.Grid().MoveTo(1, kSlot + 1);
   e.CalKitsEdit1.OnRowChange(kSlot + 1);
-  ASSERT_EQ(main->SelectedKit(), &kit);
+  ASSERT_EQ(main->Calibration().SelectedKit(), &kit);
   e.CalStdsEdit1.Grid().MoveTo(1, 1 + e.CalStdsEdit1.Grid().FixedRows());
   ASSERT_EQ(e.CalStdsEdit1.GetCurrentRow(), 1);
 
@@ -345,7 +344,7 @@ TEST_F(TimeDomainKeys, TypedValuesOutOfRangeAreClampedAndNanChangesNothing) {
   kits.GetKit(kSlot).Reset();
   main->Cellar().Editors().CalKitsEdit1.Grid().MoveTo(1, kSlot + 1);
   main->Cellar().Editors().CalKitsEdit1.OnRowChange(kSlot + 1);
-  ASSERT_NE(main->SelectedKit(), nullptr);
+  ASSERT_NE(main->Calibration().SelectedKit(), nullptr);
   struct Case {
     KeyId key;
     double lowest, highest;

@@ -31,6 +31,7 @@
 #include "foundation/message_boxes.h"
 #include "support/calkit/fake_ecal.h"
 #include "support/app/keyed_main_window.h"
+#include "support/scoped_install.h"
 #include "support/temp_dir.h"
 #include "sweep/scanner/scanner.h"
 #include "trace/trace_parts.h"
@@ -58,7 +59,6 @@ class KitKeys : public ::testing::Test {
 protected:
   KitKeys() {
     SetMessageBoxPresenter(&boxes);
-    InstallChannelParts(&parts);
     MainWindowModules m;
     m.display = &display;
     m.markers = &markers;
@@ -72,7 +72,6 @@ protected:
   ~KitKeys() override {
     main->Shutdown();
     main.reset();
-    InstallChannelParts(nullptr);
     SetMessageBoxPresenter(nullptr);
   }
 
@@ -87,7 +86,7 @@ protected:
   }
   // A data-based standard of the edited kit, current in the standards editor.
   TCalStd& DataStandard() {
-    TCalKit& kit = *main->SelectedKit();
+    TCalKit& kit = *main->Calibration().SelectedKit();
     TCalStd* s = kit.AddStd(kit.StdCount());
     s->SetStdType(kStdDataBased);
     TEmiStringGrid& grid = main->Cellar().Editors().CalStdsEdit1.Grid();
@@ -102,6 +101,7 @@ protected:
   QueuedDialogs dialogs;
   CalDataChannelParts calDataParts;
   TraceChannelParts parts{&calDataParts};
+  ScopedInstall partsSeam{InstallChannelParts, &parts};
   TMarkerProperties markers;
   TDisplayProperties display{markers};
   TCalKitsDM kits;
@@ -217,7 +217,7 @@ TEST_F(KitKeys, TheSubclassInformationFollowsInfoAndTheSlidingLoadPagesOrigin) {
   for (const Case& c : {Case{&subclass, true}, Case{&Page(PageId::bbCalibrate), false}}) {
     Page(PageId::bbCalibrate).SetTopmost(true);
     EXPECT_FALSE(main->Cellar().SubclassInfoShown()) << "leaving the subclass page hides it";
-    main->PrepareSlidingLoadPage(c.from, 1);
+    main->Calibration().PrepareSlidingLoadPage(c.from, 1);
     Page(PageId::bbSlidingLoad).SetTopmost(true);
     EXPECT_EQ(main->Cellar().SubclassInfoShown(), c.shown);
   }
