@@ -30,6 +30,7 @@
 #include "app/window/main_window_layout.h"
 #include "app/window/main_window_sections.h"
 #include "app/window/status_bar.h"
+#include "app/window/status_controller.h"
 #include "app/window/view_clock.h"
 #include "app/window/window_bounds.h"
 #include "calkit/cal_hosts.h"
@@ -230,27 +231,13 @@ public:
   void SyncSoftKeys();
   void SyncPortExtensionKeys();
 
-  // ---- the status bar
-  TStatusBar& StatusBar() { return statusBar_; }
-  const TStatusBar& StatusBar() const { return statusBar_; }
+  // ---- the status bar and the instrument's status it shows
+  StatusController& Status() { return *status_; }
+  const StatusController& Status() const { return *status_; }
   // The window's client size: the graph area is what the status bar leaves above it.
   void SetClientSize(int width, int height);
   // The status bar's strip at the bottom of the client area.
   TRect StatusBarRect() const;
-  // The once-a-second update of the date, cycle-time and sweep-state cells.
-  void SystemTimeTimer();
-  // The power-sensor cell's time-out: the cell goes.
-  void PowerMeterStatusTimeoutTimer();
-  // The power-sensor cell shows a text for kPowerMeterStatusTimeout.
-  void ShowPowerSensorStatus(const std::string& text);
-  // The error cell from the five status texts, and the module's status indicator with it.
-  void UpdateErrorCell();
-  const StatusErrorTexts& StatusErrors() const { return statusErrors_; }
-  bool HasHardwareWarnings() const { return HasStatusErrors(statusErrors_); }
-  // The engine's power trip (with the tripped ports), its end, and the reference lock.
-  void PowerTripChanged();
-  void PowerTripCleared();
-  void ReferenceLockChanged();
   // The display settings changed: the display, font, colour, line and label keys, the soft-key
   // pages' sizes, the menu bar, the status font and height, the sample widths, the hidden bars;
   // and the window's frame after a change of full screen or title bar.
@@ -363,17 +350,6 @@ public:
   // The in-line module editor's redisplay, which its editor installs.
   std::function<void()> RefreshIcmConfigEditor;
 
-  // ---- the instrument's status
-  // The engine's connection events: instrument found, sweep started, sweep stopped.
-  void ShowLoading();
-  void ShowReady();
-  void ShowNotReady();
-  void UpdateFactoryCalStatus();
-  void RefreshDeviceReadouts();
-  // The scripted module's temperature request, sent again at every tick while it runs.
-  void TemperatureTimer();
-  bool TemperatureTimerRunning() const { return temperatureTimer_ != 0; }
-  const std::string& Caption() const { return caption_; }
   // Remote Touchstone loads first adapt the sweep to the file's frequencies; not stored.
   bool GetTouchLoadFrequency() const { return touchLoadFrequency_; }
   void SetTouchLoadFrequency(bool on) { touchLoadFrequency_ = on; }
@@ -546,8 +522,6 @@ private:
   void TrimPages();
   // Reads "Print Setup" and "Autorecall" (a file that cannot be read raises, the defaults stay).
   void LoadPrintSettings();
-  void InstallScannerEvents();
-  void RemoveScannerEvents();
   // The hooks in the start-up's order: registers and power meter; setup, servers and service;
   // engine settings, cable table and its editor, calibration front end and in-line modules;
   // device and pulse module. Each runs its hook once as it installs it.
@@ -557,6 +531,8 @@ private:
   void InstallDeviceHooks();
   void RemoveModuleHooks();
   void RefreshDeviceReadoutKeys();
+  // After the status refreshed the device readouts: their keys, the traces' axes, the soft keys.
+  void DeviceReadoutsChanged();
   void SetMainKeyModelName();
   void InstallDisplayEvents();
   void RemoveDisplayEvents();
@@ -565,7 +541,6 @@ private:
   // Places the panels in the client area and tells the front end.
   void Relayout();
   void PanelsChanged() const;
-  void StopTimer(platform::TimerId& timer);
   void ApplyState(TFastIni& store);
   // The file dialog of a data folder's kind: its last folder, the filter, for a save dialog the
   // default extension; none when cancelled or without dialogs.
@@ -602,8 +577,6 @@ private:
   bool offsetAdjustProgressShown_ = false;
   int calProgressUsers_ = 0;
   int refreshCountdown_ = 0;
-  bool ready_ = false;
-  TStatusBar statusBar_;
   TMainWindowKeys keys_;
   std::unique_ptr<TSoftKeyPages> softKeyPages_;
   std::unique_ptr<SoftKeyRefresh> softKeyRefresh_;
@@ -614,13 +587,11 @@ private:
   // The marker settings' handler that was there before this window's (kept running first).
   std::function<void(TMarkerProperties&)> markersBefore_;
   bool markerEventsInstalled_ = false;
-  StatusErrorTexts statusErrors_;
-  std::string caption_;
   bool touchLoadFrequency_ = false;
   int stepSizeTag_ = 0;  // value-key stepping
   WindowBounds windowBounds_{};
-  platform::TimerId systemTimer_ = 0, temperatureTimer_ = 0, powerMeterStatusTimer_ = 0;
   std::unique_ptr<CalibrationController> calibration_;
+  std::unique_ptr<StatusController> status_;
 
   // ---- measurement keys
 public:

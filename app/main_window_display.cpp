@@ -54,7 +54,7 @@ void TMain::SetDisplayUpdate(bool on) {
   if (on == GetDisplayUpdate()) return;
   orbel::SetDisplayUpdate(on);
   if (TKivSpeedButton* key = keys_.Key("btDisplayUpdate")) key->SetSubCaption(TranslateText(on ? "ON" : "OFF"));
-  statusBar_.SetVisible(StatusCell::UpdateOff, !on);
+  status_->Bar().SetVisible(StatusCell::UpdateOff, !on);
   RequestRefresh();
 }
 

@@ -186,10 +186,10 @@ void TMain::PowerMeterChanged() {
   if (!meter) return;
   const TMainWindowKeys& k = keys_;
   if (!meter->StatusText().empty()) {
-    ShowPowerSensorStatus(Translated(" Power Meter: ") + meter->StatusText() + " ");
-    statusBar_.SetWarning(StatusCell::PowerSensor, !meter->LastOk());
+    status_->ShowPowerSensorStatus(Translated(" Power Meter: ") + meter->StatusText() + " ");
+    status_->Bar().SetWarning(StatusCell::PowerSensor, !meter->LastOk());
   } else {
-    PowerMeterStatusTimeoutTimer();
+    status_->PowerMeterStatusTimeoutTimer();
   }
   if (TKivButtonBar* types = k.Page("bbPowerMeterType")) types->SetEnabled(!meter->Connected());
   k.CheckPageKeyByTag("bbPowerMeterType", meter->PowerMeterType());
@@ -244,10 +244,10 @@ void TMain::ScannerSettingsChanged() {
   k.SetMenuEnabled("miTriggerManual", manual);
   k.CheckPageKey("bbRefSource", s.Settings().ReferenceSource ? 1 : 0);
   k.CheckPageKey("bbExtRefRoute", s.Settings().ExtRefRoute);
-  statusBar_.SetVisible(StatusCell::ExtRef, s.Settings().ReferenceSource);
+  status_->Bar().SetVisible(StatusCell::ExtRef, s.Settings().ReferenceSource);
   k.SetSubCaption("btRFOut", OnOffText(s.Settings().RFOut));
   k.SetMenuChecked("miRFOut", s.Settings().RFOut);
-  statusBar_.SetVisible(StatusCell::RFOff, !s.Settings().RFOut);
+  status_->Bar().SetVisible(StatusCell::RFOff, !s.Settings().RFOut);
   k.SetSubCaption("btTriggerScope", Translated(s.Settings().TriggerScope == 1 ? "Active Channel" : "All Channels"));
   k.SetMenuChecked("miTrigAllChannels", s.Settings().TriggerScope != 1);
   k.SetMenuChecked("miTrigActiveChannel", s.Settings().TriggerScope == 1);
@@ -356,7 +356,7 @@ void TMain::DeviceChanged() {
   }());
   k.SetSubCaption("btDemoMode", OnOffText(d.DemoMode));
   k.SetMenuChecked("miDemoMode", d.DemoMode);
-  caption_ = d.GetTitle();
+  status_->SetCaption(d.GetTitle());
   SetMainKeyModelName();
   const bool notBasic = d.HardwareFamily != kBasicFamily;
   k.SetKeysEnabled({"bt2PortTRL", "btFreqCal", "btExtTrigInputLink"}, notBasic);

@@ -19,7 +19,7 @@ class WindowServices final : public MainWindowServices {
 public:
   explicit WindowServices(TMain& main) : main_(main) {}
   void PresetAnalyzer() override { main_.Analyzer().Preset(); }
-  bool HasHardwareWarnings() const override { return main_.HasHardwareWarnings(); }
+  bool HasHardwareWarnings() const override { return main_.Status().HasHardwareWarnings(); }
   bool GetTouchLoadFrequency() const override { return main_.GetTouchLoadFrequency(); }
   void SetTouchLoadFrequency(bool on) override { main_.SetTouchLoadFrequency(on); }
   bool GetChannelMaximize() const override { return main_.GetChannelMaximize(); }
@@ -54,7 +54,7 @@ public:
   std::string GetPrintColorText() const override { return main_.Print().ColorText(); }
   void SetPrintColorText(const std::string& text) override { main_.Print().SetColorText(text); }
   void PrintScreen() override { main_.Print().PrintScreen(true); }
-  std::string GetFailureText() const override { return JoinStatusErrors(main_.StatusErrors()); }
+  std::string GetFailureText() const override { return JoinStatusErrors(main_.Status().Errors()); }
   void SetSystemCorrection(bool on) override { main_.SetSystemCorrection(on); }
 
   // ---- the files and options of the remote MMEMory commands
@@ -117,9 +117,9 @@ private:
 
 std::unique_ptr<MainWindowServices> TMain::Services() { return std::make_unique<WindowServices>(*this); }
 
-void TMain::ShowECalProgress(bool shown) { statusBar_.SetVisible(StatusCell::ECalProgress, shown); }
-void TMain::SetECalProgressWarning(bool warning) { statusBar_.SetWarning(StatusCell::ECalProgress, warning); }
-void TMain::SetECalProgressText(const std::string& text) { statusBar_.SetText(StatusCell::ECalProgress, text); }
+void TMain::ShowECalProgress(bool shown) { status_->Bar().SetVisible(StatusCell::ECalProgress, shown); }
+void TMain::SetECalProgressWarning(bool warning) { status_->Bar().SetWarning(StatusCell::ECalProgress, warning); }
+void TMain::SetECalProgressText(const std::string& text) { status_->Bar().SetText(StatusCell::ECalProgress, text); }
 
 void TMain::UnhookIcmConfigEditHide() {
   TKivButtonBar* page = keys_.Page("bbIcmConfigEdit");

@@ -139,7 +139,7 @@ TEST_F(WindowServicesRows, EachRowReachesTheWindowsOwnOperation) {
     icmPage->SetTopmost(true);
     icmPage->SetTopmost(false);
   };
-  const TStatusBar& bar = m.StatusBar();
+  const TStatusBar& bar = m.Status().Bar();
   struct Row {
     const char* name;
     std::function<void()> call;
@@ -158,9 +158,9 @@ TEST_F(WindowServicesRows, EachRowReachesTheWindowsOwnOperation) {
       {"the failure texts joined",
        [&] {
          TScannerTestAccess::Status(*swept.scanner).SetPowerTripped({false, true});
-         m.PowerTripChanged();
+         m.Status().PowerTripChanged();
          TScannerTestAccess::Status(*swept.scanner).SetRefLocked(false);
-         m.ReferenceLockChanged();
+         m.Status().ReferenceLockChanged();
        },
        [] { EXPECT_EQ(GetFailureText(), "Ref Not Locked; Power trip, overload port: 2"); }},
       {"updating off through the window", [] { SetMainWindowDisplayUpdate(false); },

@@ -201,7 +201,7 @@ TEST_F(ModuleHooks, TheRawSocketServerOnWhileItsPortIsTakenReadsNotAvailableAndK
 
 TEST_F(ModuleHooks, APowerMeterStatusKeepsItsCellUntilFiveSecondsAfterTheLast) {
   TMain& m = Make();
-  const TStatusBar& bar = m.StatusBar();
+  const TStatusBar& bar = m.Status().Bar();
   EXPECT_FALSE(bar.Visible(StatusCell::PowerSensor));
   // No sensor library: every connection attempt reports its status (and fails).
   for (int i = 0; i < 3; ++i) {
@@ -235,12 +235,12 @@ TEST_F(ModuleHooks, TheEngineSettingsShowAtOnce) {
   TMain& m = Make();
   TScanner& s = *swept.scanner;
   EXPECT_EQ(Sub("btRFOut"), "ON");
-  EXPECT_FALSE(m.StatusBar().Visible(StatusCell::RFOff));
+  EXPECT_FALSE(m.Status().Bar().Visible(StatusCell::RFOff));
   s.SetRfOut(false);
   EXPECT_EQ(Sub("btRFOut"), "OFF");
   EXPECT_FALSE(rfOut.checked);
-  EXPECT_TRUE(m.StatusBar().Visible(StatusCell::RFOff));
-  EXPECT_EQ(m.StatusBar().Text(StatusCell::RFOff), "RF Off");
+  EXPECT_TRUE(m.Status().Bar().Visible(StatusCell::RFOff));
+  EXPECT_EQ(m.Status().Bar().Text(StatusCell::RFOff), "RF Off");
 
   for (int source : {kTriggerSourceManual, kTriggerSourceBus, kTriggerSourceManual, kTriggerSourceInternal}) {
     s.SetTriggerSource(source);
@@ -372,7 +372,7 @@ TEST_F(ModuleHooks, TheDeviceReadoutsEnableTheKeysOfTheBlocksAndTablesFound) {
     for (auto& [name, key] : keys) key->SetEnabled(!found);
     TScannerTestAccess::Status(s).SetVoltmeterBlock(found);
     TScannerTestAccess::Status(s).SetExtenderBlock({false, found});
-    m.RefreshDeviceReadouts();
+    m.Status().RefreshDeviceReadouts();
     EXPECT_EQ(Key("btVoltageLink").Enabled(), found);
     EXPECT_EQ(Key("btVoltmeterCal").Enabled(), found);
     EXPECT_EQ(PageKey("bbFreqExtender", 4).Enabled(), found);
@@ -447,7 +447,7 @@ TEST_F(ModuleHooks, AfterTheShutDownRemovedThemNoModuleChangeWritesAKey) {
   setup.SetBeepCompleteEnable(!setup.BeepCompleteEnable());
   for (auto& [name, key] : keys) EXPECT_EQ(key->SubCaption(), "after") << name;
   EXPECT_FALSE(PageKey("bbRecallChannel", 0).Enabled());
-  EXPECT_FALSE(m.StatusBar().Visible(StatusCell::PowerSensor));
+  EXPECT_FALSE(m.Status().Bar().Visible(StatusCell::PowerSensor));
   EXPECT_FALSE(device.OnChange);
   EXPECT_FALSE(cables.OnChange);
   EXPECT_FALSE(swept.scanner->OnSweepStateChange);

@@ -122,7 +122,7 @@ TEST_F(Composed, CalibrationInProgressStaysUntilBothNestedSweepsEnd) {
   ProgramModules m(loop, options, std::move(frontEnd));
   TMain& main = m.Main();
   ASSERT_EQ(main.DelayedStartup(), 0);
-  const auto shown = [&main] { return main.StatusBar().Visible(StatusCell::CalProgress); };
+  const auto shown = [&main] { return main.Status().Bar().Visible(StatusCell::CalProgress); };
   CalMeasureState outer, inner;
   outer.Channel = main.Views()[0];
   inner.Channel = main.Views()[1];
@@ -287,9 +287,9 @@ TEST_F(Composed, EverySeamHoldsTheProgramsPartAndGoesBackAtTheEnd) {
     // The self test answers the status bar's hardware warnings.
     EXPECT_EQ(client.Query("*TST?"), "0");
     TScannerTestAccess::Status(scanner).SetPowerTripped({true, true});
-    main.PowerTripChanged();
+    main.Status().PowerTripChanged();
     EXPECT_EQ(client.Query("*TST?"), "1");
-    main.PowerTripCleared();
+    main.Status().PowerTripCleared();
     EXPECT_EQ(client.Query("*TST?"), "0");
     main.Shutdown();
   }

@@ -117,9 +117,9 @@ TEST_F(ComposedServices, TheRemoteCommandsReachTheRowsOverTheRawSocket) {
   // Screen updating through the window: its "Update Off" cell follows.
   EXPECT_EQ(run("DISP:ENAB OFF"), kNoError);
   EXPECT_EQ(c.Query("DISP:ENAB?"), "0");
-  EXPECT_TRUE(main.StatusBar().Visible(StatusCell::UpdateOff));
+  EXPECT_TRUE(main.Status().Bar().Visible(StatusCell::UpdateOff));
   EXPECT_EQ(run("DISP:ENAB ON"), kNoError);
-  EXPECT_FALSE(main.StatusBar().Visible(StatusCell::UpdateOff));
+  EXPECT_FALSE(main.Status().Bar().Visible(StatusCell::UpdateOff));
 
   // Hidden and shown again, the window is as it was.
   const bool left = main.LeftPartEnabled();

@@ -280,7 +280,7 @@ protected:
 TEST_F(MainFormPanels, TheSoftKeyPanelSitsAtTheRightAndFollowsTheLocks) {
   const int width = main->SoftKeyPanelWidth();
   ASSERT_GT(width, 0);
-  const int status = main->StatusBar().Height();
+  const int status = main->Status().Bar().Height();
   EXPECT_EQ(form->SoftKeyBar().geometry(), QRect(1000 - width, 0, width, 700 - status));
   EXPECT_TRUE(form->SoftKeyBar().isVisible());
   EXPECT_EQ(form->GraphArea().geometry(), QRect(0, 0, 1000 - width, 700 - status));
@@ -315,7 +315,7 @@ TEST_F(MainFormPanels, TheSoftKeyPanelSitsAtTheRightAndFollowsTheLocks) {
 TEST_F(MainFormPanels, TheBottomPanelIsAShareOfTheClientHeightAndKeepsAnotherEditor) {
   EXPECT_FALSE(form->Cellar().isVisible());
   markers.SetMarkerTable(true);
-  const int status = main->StatusBar().Height();
+  const int status = main->Status().Bar().Height();
   const int height = static_cast<int>(700 * 0.312);
   const QRect cellar = form->Cellar().geometry();
   EXPECT_EQ(cellar.height(), height);
