@@ -83,7 +83,8 @@ TMain::TMain(MainWindowModules modules, bool hideMainWindow)
           CellarController::WindowHooks{[this] { Relayout(); }, [this] { PanelsChanged(); },
                                         [this] { return clientHeight_; }})),
       calibration_(std::make_unique<CalibrationController>(*this, modules_)),
-      status_(std::make_unique<StatusController>(*this, modules_, [this] { DeviceReadoutsChanged(); })) {
+      status_(std::make_unique<StatusController>(*this, modules_, [this] { DeviceReadoutsChanged(); })),
+      locks_(std::make_unique<LockController>(*this, modules_, [this] { PanelsChanged(); })) {
   analyzer_->AttachWindow(this);
   SetDisplayUpdate(true);
   softKeyPages_ = std::make_unique<TSoftKeyPages>(*this, keys_);
@@ -675,24 +676,6 @@ void TMain::SetChannelMaximize(bool on) {
   ArrangeChannelWindows();
 }
 
-
-void TMain::BeginOffsetAdjustLock() {
-  leftPartEnabled_ = false;
-  softKeysEnabled_ = false;
-  lockState_ = 2;
-  SetDisplayUpdate(false);
-  offsetAdjustProgressShown_ = true;
-  PanelsChanged();
-}
-
-void TMain::EndOffsetAdjustLock(bool displayUpdate) {
-  leftPartEnabled_ = true;
-  softKeysEnabled_ = true;
-  lockState_ = 0;
-  SetDisplayUpdate(displayUpdate);
-  offsetAdjustProgressShown_ = false;
-  PanelsChanged();
-}
 
 void TMain::Terminate() {
   if (!modules_.terminate) return;

@@ -27,6 +27,7 @@
 #include "instrument/state_keys.h"
 #include "app/plugins.h"
 #include "app/startup/life_cycle_steps.h"
+#include "app/window/lock_controller.h"
 #include "app/window/main_window_layout.h"
 #include "app/window/main_window_sections.h"
 #include "app/window/status_bar.h"
@@ -363,17 +364,6 @@ public:
   void SetChannelMaximize(bool on);
   bool GetChannelMaximize() const { return maximizeChannel_; }
 
-  // The frequency-offset adjustment's lock: the left part of the window and the soft keys
-  // disabled (so it cannot be cancelled from the keys), screen updating off and the "Offset
-  // Adjust" progress shown. The end sets screen updating to the flag given (the value the
-  // adjustment saw before the lock).
-  void BeginOffsetAdjustLock();
-  void EndOffsetAdjustLock(bool displayUpdate);
-  // 0 free, 1 measurement lock or remote, 2 offset-adjustment lock or remote with local lockout.
-  int LockState() const { return lockState_; }
-  bool LeftPartEnabled() const { return leftPartEnabled_; }
-  bool SoftKeysEnabled() const { return softKeysEnabled_; }
-  bool OffsetAdjustProgressShown() const { return offsetAdjustProgressShown_; }
 
   // "Save Cable Table to File..." (save) and "Load Cable Table from File...": the table to or
   // from the file the dialog gives; a loaded file does not mark the table modified.
@@ -391,12 +381,6 @@ public:
   // The save type of "Autorecall" at shut-down, or none: 0 for a restart when asked or when
   // the file exists, else 4 when asked.
   static std::optional<int> AutorecallSaveType(bool restartPending, bool saveAtClose, bool fileExists);
-  // 0 local (the root page in front, the left part enabled), 1 remote (the remote page in front
-  // with "Return To Local" enabled, the left part disabled), 2 remote with local lockout (the
-  // same with "Return To Local" disabled); kept in LockState. Nothing happens when it already
-  // holds the state asked for (so a measurement lock also ignores a request for 1), nor for
-  // any other value (main_window_service.cpp).
-  void SetRemoteState(int state);
   // The start-up frequency alignment that the engine runs on hardware with a VCO calibration.
   // The alignment procedure belongs to the service tools; until they exist the built-in band
   // tables stay and the alignment reports success.
@@ -571,10 +555,6 @@ private:
   int clientWidth_ = 0, clientHeight_ = 0;
   bool displayHidden_ = false;
   std::unique_ptr<TViewClock> viewClock_;
-  int lockState_ = 0;
-  bool leftPartEnabled_ = true;
-  bool softKeysEnabled_ = true;
-  bool offsetAdjustProgressShown_ = false;
   int calProgressUsers_ = 0;
   int refreshCountdown_ = 0;
   TMainWindowKeys keys_;
@@ -592,32 +572,17 @@ private:
   WindowBounds windowBounds_{};
   std::unique_ptr<CalibrationController> calibration_;
   std::unique_ptr<StatusController> status_;
+  std::unique_ptr<LockController> locks_;
 
   // ---- measurement keys
 public:
-  // The measurement lock: the page in front is remembered, the lock page shows the caption and
-  // sub-caption, the left part of the window is disabled and LockState is 1. The object owns
-  // the cancel flag and ends the lock when it goes, however its caller ends.
-  std::unique_ptr<MeasurementLock> BeginMeasurementLock(const std::string& caption, const std::string& subCaption);
-  // The left part enabled again, LockState 0, the remembered page (or the main page) in front.
-  void EndMeasurementLock();
-  // The lock page's "Cancel": sets the running lock's flag; nothing without a lock.
-  void CancelMeasurementLock();
-  bool MeasurementLockRunning() const { return measurementLock_ != nullptr; }
-  // The power-sensor zeroing around `zero`: RF output off and the window (left part and soft
-  // keys with it) disabled for it; the window enabled and the RF output state restored however
-  // `zero` ends.
-  void RunPowerSensorZeroing(const std::function<void()>& zero);
-  // The program's power meter zeroed that way; EAbort "No power meter" (200) without one.
-  void ZeroPowerSensor();
-  bool WindowEnabled() const { return windowEnabled_; }
+  // The measurement and offset-adjustment locks, the remote states, the power-sensor zeroing.
+  LockController& Locks() { return *locks_; }
+  const LockController& Locks() const { return *locks_; }
   // Opens the in-place title editor of a channel window (the front end sets it).
   std::function<void(TView&)> OpenTitleEditor;
 
 private:
-  MeasurementLock* measurementLock_ = nullptr;
-  TKivButtonBar* lockReturnPage_ = nullptr;
-  bool windowEnabled_ = true;
   // ---- end of the measurement keys
 
   // ---- main-window services (main_window_window_services.cpp)

@@ -30,18 +30,18 @@ public:
     main_.Analyzer().SaveState(TAnalyzer::RemoteStatePath(name, ".sta"), main_.Analyzer().StateKeys().SaveTypeSelect, false);
   }
   void SetChannelMaximize(bool on) override { main_.SetChannelMaximize(on); }
-  void GoToLocal() override { main_.SetRemoteState(0); }
-  void GoToRemote() override { main_.SetRemoteState(1); }
-  void GoToRemoteLockout() override { main_.SetRemoteState(2); }
+  void GoToLocal() override { main_.Locks().SetRemoteState(0); }
+  void GoToRemote() override { main_.Locks().SetRemoteState(1); }
+  void GoToRemoteLockout() override { main_.Locks().SetRemoteState(2); }
   void Terminate() override { main_.Terminate(); }
   void SetMainWindowVisible(bool visible) override { main_.SetMainWindowVisible(visible); }
   void HideDisplay() override { main_.HideDisplay(); }
   void ShowDisplay() override { main_.ShowDisplay(); }
   std::unique_ptr<MeasurementLock> BeginMeasurementLock(const std::string& caption,
                                                         const std::string& subCaption) override {
-    return main_.BeginMeasurementLock(caption, subCaption);
+    return main_.Locks().BeginMeasurementLock(caption, subCaption);
   }
-  void EndMeasurementLock() override { main_.EndMeasurementLock(); }
+  void EndMeasurementLock() override { main_.Locks().EndMeasurementLock(); }
   TDisplayProperties* DisplayProperties() override { return main_.Display(); }
   TMarkerProperties* MarkerProperties() override { return main_.Markers(); }
   WindowBounds GetMainWindowBounds() const override { return main_.GetWindowBounds(); }
@@ -99,7 +99,7 @@ public:
   void SetCsvSeparatorStr(const std::string& text) override { main_.SetCsvSeparatorStr(text); }
 
   // ---- the procedures' rows
-  void ZeroPowerSensor() override { main_.ZeroPowerSensor(); }
+  void ZeroPowerSensor() override { main_.Locks().ZeroPowerSensor(); }
   bool GetDisplayUpdate() const override { return orbel::GetDisplayUpdate(); }
   void SetDisplayUpdate(bool on) override { main_.SetDisplayUpdate(on); }
   void ShowECalProgress(bool shown) override { main_.ShowECalProgress(shown); }

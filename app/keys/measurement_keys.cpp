@@ -117,7 +117,7 @@ void btPowerSensor1Click(const KeyContext&, TKivSpeedButton& key) {
   InstalledCalService().SetupPowerSensorTrace(InstalledServiceAccess().Adjustments().PowerTuningPort, key.Tag());
 }
 
-void btPowerSensorZeroingClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().ZeroPowerSensor(); }
+void btPowerSensorZeroingClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Locks().ZeroPowerSensor(); }
 
 // ---- format and scale
 
@@ -223,7 +223,7 @@ void btEditTitleLabelClick(const KeyContext& ctx, TKivSpeedButton&) {
 void btEditTitleOSKClick(const KeyContext&, TKivSpeedButton&) { ToggleOnScreenKeyboard(kKeyboardAtBottom); }
 void bbEditTitleLabelHide(const KeyContext&, TKivButtonBar&) { CloseOnScreenKeyboard(); }
 
-void btMeasLockCancelClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().CancelMeasurementLock(); }
+void btMeasLockCancelClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Locks().CancelMeasurementLock(); }
 
 }  // namespace
 }  // namespace measurement_keys

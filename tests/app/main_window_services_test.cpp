@@ -203,7 +203,7 @@ TEST_F(WindowServicesRows, EachRowReachesTheWindowsOwnOperation) {
        [&] { EXPECT_EQ(icmHides, 1); }},
       {"the sensor zeroing reaches the window, which has no meter",
        [] { ExpectAbort([] { ZeroPowerSensor(); }, 200, "No power meter"); },
-       [&] { EXPECT_TRUE(m.WindowEnabled()); }},
+       [&] { EXPECT_TRUE(m.Locks().WindowEnabled()); }},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -215,20 +215,20 @@ TEST_F(WindowServicesRows, EachRowReachesTheWindowsOwnOperation) {
 // Hiding and showing the display, and the offset-adjust lock ended without updating.
 TEST_F(WindowServicesRows, TheDisplayComesBackAsItWasAndTheAdjustLockCanLeaveUpdatingOff) {
   TMain& m = *main;
-  const bool left = m.LeftPartEnabled(), softKeys = m.SoftKeysEnabled();
-  const int lock = m.LockState();
+  const bool left = m.Locks().LeftPartEnabled(), softKeys = m.Locks().SoftKeysEnabled();
+  const int lock = m.Locks().LockState();
   HideDisplay();
   EXPECT_TRUE(m.DisplayHidden());
   ShowDisplay();
   EXPECT_FALSE(m.DisplayHidden());
-  EXPECT_EQ(m.LeftPartEnabled(), left);
-  EXPECT_EQ(m.SoftKeysEnabled(), softKeys);
-  EXPECT_EQ(m.LockState(), lock);
+  EXPECT_EQ(m.Locks().LeftPartEnabled(), left);
+  EXPECT_EQ(m.Locks().SoftKeysEnabled(), softKeys);
+  EXPECT_EQ(m.Locks().LockState(), lock);
   EXPECT_TRUE(GetDisplayUpdate());
 
-  m.BeginOffsetAdjustLock();
-  m.EndOffsetAdjustLock(false);
-  EXPECT_EQ(m.LockState(), 0);
+  m.Locks().BeginOffsetAdjustLock();
+  m.Locks().EndOffsetAdjustLock(false);
+  EXPECT_EQ(m.Locks().LockState(), 0);
   EXPECT_FALSE(GetDisplayUpdate());
 }
 

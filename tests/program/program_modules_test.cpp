@@ -270,9 +270,9 @@ TEST_F(Composed, EverySeamHoldsTheProgramsPartAndGoesBackAtTheEnd) {
     }
     // The remote commands reach the main window's services.
     GoToRemoteLockout();
-    EXPECT_EQ(main.LockState(), 2);
+    EXPECT_EQ(main.Locks().LockState(), 2);
     GoToLocal();
-    EXPECT_EQ(main.LockState(), 0);
+    EXPECT_EQ(main.Locks().LockState(), 0);
     EXPECT_FALSE(HasHardwareWarnings());
 
     // The start-up makes the channels and installs them as the program's channel windows; a

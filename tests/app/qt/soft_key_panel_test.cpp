@@ -295,16 +295,16 @@ TEST_F(MainFormPanels, TheSoftKeyPanelSitsAtTheRightAndFollowsTheLocks) {
                            .copy(1000 - width + kBtnSpacerLeftWidth, 0, title.Width(), title.Height());
   EXPECT_EQ(shown, Rgb(PaintOffscreen(title.Width(), title.Height(), Root().Color(),
                                       [&title](TCanvas& c) { title.Paint(c); })));
-  main->BeginOffsetAdjustLock();
+  main->Locks().BeginOffsetAdjustLock();
   EXPECT_FALSE(form->SoftKeyBar().isEnabled());
   EXPECT_FALSE(form->LeftFrame().isEnabled());
-  main->EndOffsetAdjustLock(true);
+  main->Locks().EndOffsetAdjustLock(true);
   EXPECT_TRUE(form->SoftKeyBar().isEnabled());
   EXPECT_TRUE(form->LeftFrame().isEnabled());
-  main->SetRemoteState(1);
+  main->Locks().SetRemoteState(1);
   EXPECT_TRUE(form->SoftKeyBar().isEnabled());
   EXPECT_FALSE(form->LeftFrame().isEnabled());
-  main->SetRemoteState(0);
+  main->Locks().SetRemoteState(0);
   main->HideDisplay();
   EXPECT_FALSE(form->SoftKeyBar().isVisible());
   EXPECT_FALSE(form->LeftFrame().isVisible());

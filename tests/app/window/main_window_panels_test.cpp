@@ -188,11 +188,11 @@ TEST_F(MainWindowPanels, TheGraphAreaGivesWayToThePanelsAndTheMarkerTableShowsBe
 TEST_F(MainWindowPanels, TheLocksAndTheHiddenDisplayTellTheFrontEnd) {
   TMain& m = Make();
   panelChanges = 0;
-  m.BeginOffsetAdjustLock();
-  EXPECT_FALSE(m.SoftKeysEnabled());
-  EXPECT_FALSE(m.LeftPartEnabled());
-  m.EndOffsetAdjustLock(true);
-  m.SetRemoteState(1);
+  m.Locks().BeginOffsetAdjustLock();
+  EXPECT_FALSE(m.Locks().SoftKeysEnabled());
+  EXPECT_FALSE(m.Locks().LeftPartEnabled());
+  m.Locks().EndOffsetAdjustLock(true);
+  m.Locks().SetRemoteState(1);
   m.HideDisplay();
   m.ShowDisplay();
   EXPECT_EQ(panelChanges, 5);
