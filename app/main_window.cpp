@@ -84,7 +84,8 @@ TMain::TMain(MainWindowModules modules, bool hideMainWindow)
                                         [this] { return clientHeight_; }})),
       calibration_(std::make_unique<CalibrationController>(*this, modules_)),
       status_(std::make_unique<StatusController>(*this, modules_, [this] { DeviceReadoutsChanged(); })),
-      locks_(std::make_unique<LockController>(*this, modules_, [this] { PanelsChanged(); })) {
+      locks_(std::make_unique<LockController>(*this, modules_, [this] { PanelsChanged(); })),
+      moduleKeys_(std::make_unique<ModuleKeysController>(*this, modules_)) {
   analyzer_->AttachWindow(this);
   SetDisplayUpdate(true);
   softKeyPages_ = std::make_unique<TSoftKeyPages>(*this, keys_);
@@ -223,15 +224,15 @@ int TMain::DelayedStartup() {
       {"trim pages", [this] { TrimPages(); }},
       {"performance test type", [this] { SetPerformanceTestType(perfTestPrimary_); }},
       {"marker settings", [this] { InstallMarkerEvents(); }},
-      {"register and power meter hooks", [this] { InstallChannelStoreHooks(); }},
+      {"register and power meter hooks", [this] { moduleKeys_->InstallChannelStoreHooks(); }},
   };
   RunEachStep(early, report);
   if (shutdownRan_) return failed;
   const LifeCycleStep late[] = {
-      {"setup, server and service hooks", [this] { InstallSetupHooks(); }},
+      {"setup, server and service hooks", [this] { moduleKeys_->InstallSetupHooks(); }},
       {"kit library events", [this] { calibration_->InstallCalKitEvents(); }},
-      {"engine, cable and calibration module hooks", [this] { InstallEngineHooks(); }},
-      {"device and pulse hooks", [this] { InstallDeviceHooks(); }},
+      {"engine, cable and calibration module hooks", [this] { moduleKeys_->InstallEngineHooks(); }},
+      {"device and pulse hooks", [this] { moduleKeys_->InstallDeviceHooks(); }},
       {"autorecall state", [this] { RunIfSet(RecallAutorecallState); }},
       {"diagram cursors", [] { LoadDiagramCursors(); }},
       {"show window", [this] {
@@ -275,7 +276,7 @@ void TMain::Shutdown() {
          calibration_->RemoveCalEditorEvents();
          calibration_->RemoveCalKitEvents();
          RemoveMarkerEvents();
-         RemoveModuleHooks();
+         moduleKeys_->RemoveModuleHooks();
        }},
       {"view clock", [this] {
          viewClock_.reset();
@@ -611,7 +612,7 @@ void TMain::FullScreenChanged() {
 }
 
 void TMain::DeviceReadoutsChanged() {
-  RefreshDeviceReadoutKeys();
+  moduleKeys_->RefreshDeviceReadoutKeys();
   for (TChannel* channel : Views())
     if (channel)
       for (int t = 0; t < channel->TraceCount(); ++t) channel->Trace(t).RefreshAxis();

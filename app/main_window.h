@@ -30,6 +30,7 @@
 #include "app/window/lock_controller.h"
 #include "app/window/main_window_layout.h"
 #include "app/window/main_window_sections.h"
+#include "app/window/module_keys_controller.h"
 #include "app/window/status_bar.h"
 #include "app/window/status_controller.h"
 #include "app/window/view_clock.h"
@@ -334,22 +335,8 @@ public:
   std::optional<TColor> ChooseColor(TColor initial);
   // ---- end of the display keys
 
-  // ---- the change hooks of the modules: each writes at once the keys, menu items and cells
-  // that show its module's settings (main_window_hooks.cpp).
-  void ECalChanged();
-  void IcmConfigChanged();
-  void ChannelStoreChanged();
-  void MiscSetupChanged();
-  void PowerMeterChanged();
-  void ServerSettingsChanged();
-  void ScannerSettingsChanged();
-  void CableTableChanged();
-  void CableSelectionChanged();
-  void ServiceChanged();
-  void DeviceChanged();
-  void PulseMeasChanged();
-  // The in-line module editor's redisplay, which its editor installs.
-  std::function<void()> RefreshIcmConfigEditor;
+  // ---- the keys, menu items and cells that show the modules' settings, with their hooks
+  ModuleKeysController& ModuleKeys() { return *moduleKeys_; }
 
   // Remote Touchstone loads first adapt the sweep to the file's frequencies; not stored.
   bool GetTouchLoadFrequency() const { return touchLoadFrequency_; }
@@ -506,18 +493,8 @@ private:
   void TrimPages();
   // Reads "Print Setup" and "Autorecall" (a file that cannot be read raises, the defaults stay).
   void LoadPrintSettings();
-  // The hooks in the start-up's order: registers and power meter; setup, servers and service;
-  // engine settings, cable table and its editor, calibration front end and in-line modules;
-  // device and pulse module. Each runs its hook once as it installs it.
-  void InstallChannelStoreHooks();
-  void InstallSetupHooks();
-  void InstallEngineHooks();
-  void InstallDeviceHooks();
-  void RemoveModuleHooks();
-  void RefreshDeviceReadoutKeys();
   // After the status refreshed the device readouts: their keys, the traces' axes, the soft keys.
   void DeviceReadoutsChanged();
-  void SetMainKeyModelName();
   void InstallDisplayEvents();
   void RemoveDisplayEvents();
   void InstallMarkerEvents();
@@ -573,6 +550,7 @@ private:
   std::unique_ptr<CalibrationController> calibration_;
   std::unique_ptr<StatusController> status_;
   std::unique_ptr<LockController> locks_;
+  std::unique_ptr<ModuleKeysController> moduleKeys_;
 
   // ---- measurement keys
 public:

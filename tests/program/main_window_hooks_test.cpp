@@ -274,7 +274,7 @@ TEST_F(ModuleHooks, DeviceRowsFollowTheModel) {
     device.LoadModelRow();
     device.AnalyzerSerial = r.serial;
     device.FreqExtType = r.extender;
-    m.DeviceChanged();
+    m.ModuleKeys().DeviceChanged();
     EXPECT_EQ(Sub("btAnalyzerSerialValue"), r.serialText) << r.name;
     for (int i = 0; i < 3; ++i) EXPECT_EQ(PageKey("bbAnalyzerModel", i).Checked(), i == r.modelKey) << r.name;
     EXPECT_EQ(Key("btPow").Enabled(), r.powerKeys) << r.name;
@@ -287,7 +287,7 @@ TEST_F(ModuleHooks, DeviceRowsFollowTheModel) {
     EXPECT_EQ(pages["bbMain"]->TopButton().SubCaption(), device.GetModelName()) << r.name;
   }
   device.FreqExtRFSlope = -0.125;
-  m.DeviceChanged();
+  m.ModuleKeys().DeviceChanged();
   EXPECT_EQ(Sub("btFreqExtRFSlope"), "-0.125 dB/GHz");
 }
 
@@ -408,7 +408,7 @@ TEST_F(ModuleHooks, ModelValuesOutsideAPageCheckNoKeyAndLeaveNoStaleChoice) {
   const auto none = std::vector<bool>(4, false);
   for (int bad : {4, -1, 1 << 30}) {
     TScannerTestAccess::Settings(s).TriggerSource = bad;
-    m.ScannerSettingsChanged();
+    m.ModuleKeys().ScannerSettingsChanged();
     EXPECT_EQ(Checks("bbTriggerSource"), none) << bad;
     EXPECT_EQ(pages["bbTriggerSource"]->TopButton().SubCaption(), "") << bad;
     EXPECT_EQ(pages["bbTrigger"]->GetButton(0)->SubCaption(), "") << bad;
@@ -418,11 +418,11 @@ TEST_F(ModuleHooks, ModelValuesOutsideAPageCheckNoKeyAndLeaveNoStaleChoice) {
   device.LoadModelRow();
   for (int bad : {6, -3}) {
     device.FreqExtType = bad;
-    m.DeviceChanged();
+    m.ModuleKeys().DeviceChanged();
     EXPECT_EQ(Checks("bbFreqExtender"), std::vector<bool>(6, false)) << bad;
   }
   device.ModelType = 999;
-  m.DeviceChanged();
+  m.ModuleKeys().DeviceChanged();
   EXPECT_EQ(Checks("bbAnalyzerModel"), std::vector<bool>(3, false));
   meter.SetPowerMeterType(99);  // clamped by the meter to its last kind
   EXPECT_TRUE(PageKey("bbPowerMeterType", 7).Checked());
