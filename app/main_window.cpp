@@ -46,7 +46,7 @@
 #include "sweep/scanner/scanner.h"
 #include "sweep/scanner/scanner_module.h"
 #include "trace/trace_accessors.h"
-#include "trace/trace_touchstone_export.h"
+#include "trace/export/trace_touchstone_export.h"
 
 namespace orbel {
 namespace {
@@ -66,6 +66,9 @@ AnalyzerContext ComposeContext(const MainWindowModules& modules, TAnalyzer& anal
   context.analyzer = &analyzer;
   if (!context.kits) context.kits = modules.calKits;
   if (!context.powerMeter) context.powerMeter = modules.powerMeter;
+  if (!context.channelStore) context.channelStore = modules.channelStore;
+  if (!context.ecal) context.ecal = modules.ecal;
+  if (!context.ecalModules) context.ecalModules = modules.ecalModules;
   return context;
 }
 

@@ -338,9 +338,10 @@ public:
   // ---- the keys, menu items and cells that show the modules' settings, with their hooks
   ModuleKeysController& ModuleKeys() { return *moduleKeys_; }
 
-  // Remote Touchstone loads first adapt the sweep to the file's frequencies; not stored.
-  bool GetTouchLoadFrequency() const { return touchLoadFrequency_; }
-  void SetTouchLoadFrequency(bool on) { touchLoadFrequency_ = on; }
+  // Remote Touchstone loads first adapt the sweep to the file's frequencies; the analyzer's
+  // switch, not stored.
+  bool GetTouchLoadFrequency() const { return analyzer_->TouchLoadFrequency(); }
+  void SetTouchLoadFrequency(bool on) { analyzer_->SetTouchLoadFrequency(on); }
   // The graph area's client rectangle; the windows are placed in it.
   void SetGraphArea(const TRect& area);
   const TRect& GraphArea() const { return graphArea_; }
@@ -544,7 +545,6 @@ private:
   // The marker settings' handler that was there before this window's (kept running first).
   std::function<void(TMarkerProperties&)> markersBefore_;
   bool markerEventsInstalled_ = false;
-  bool touchLoadFrequency_ = false;
   int stepSizeTag_ = 0;  // value-key stepping
   WindowBounds windowBounds_{};
   std::unique_ptr<CalibrationController> calibration_;
@@ -574,11 +574,6 @@ public:
   // and back afterwards; an unhooked event is kept for the hook, a second unhook keeps it.
   void UnhookIcmConfigEditHide();
   void HookIcmConfigEditHide();
-  // The remote Touchstone loads with the window's options: the frequency-taking switch and the
-  // one-port file's port. The file is read and checked whole first; a refused file raises
-  // "Execution error" (200) with the sweep and the data unchanged.
-  void LoadTouchstoneToChannel(const std::string& path);
-  void LoadTouchstoneToTraceMemory(const std::string& path, int trace);
 
 private:
   TNotifyEvent icmConfigEditHide_;

@@ -9,10 +9,11 @@ namespace {
 
 // The standard creation: a new object, kept only when it has the interface asked for.
 template <class T>
-com::HRESULT CreateApplicationObject(const com::Guid& iid, void** object) {
+com::HRESULT CreateApplicationObject(const AnalyzerContext* context, const com::Guid& iid, void** object) {
   if (!object) return com::E_POINTER;
   *object = nullptr;
   auto created = std::make_unique<T>();
+  created->SetContext(context);
   const com::HRESULT hr = created->QueryInterface(iid, object);
   if (com::Failed(hr)) return hr;  // the object goes again, and its module lock with it
   created.release();  // owned by the reference the query added

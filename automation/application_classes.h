@@ -7,6 +7,10 @@
 #include "automation/dispatch.h"
 #include "platform/com/unknown.h"
 
+namespace orbel {
+struct AnalyzerContext;
+}
+
 namespace orbel::automation {
 
 struct ApplicationClass {
@@ -14,8 +18,8 @@ struct ApplicationClass {
   com::Guid clsid;
   const char* coclass;
   const char* progId;
-  // A new object asked for iid: S_OK with one reference in *object, or why not.
-  com::HRESULT (*create)(const com::Guid& iid, void** object);
+  // A new object on that session asked for iid: S_OK with one reference in *object, or why not.
+  com::HRESULT (*create)(const AnalyzerContext* context, const com::Guid& iid, void** object);
 };
 
 std::span<const ApplicationClass> ApplicationClasses();

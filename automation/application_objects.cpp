@@ -3,15 +3,15 @@
 #include "app/main_window_services.h"
 #include "automation/com_text.h"
 #include "automation/root_object.h"
+#include "instrument/session_operations.h"
 #include "link/device.h"
-#include "sweep/scanner/scanner_module.h"
 
 namespace orbel::automation {
 
 template <class Base, class I>
 com::HRESULT ApplicationObject<Base, I>::get_SCPI(ISCPI** result) {
   if (!result) return com::E_POINTER;
-  return CreateRootObject(result);
+  return CreateRootObject(this->Context(), result);
 }
 
 template <class Base, class I>
@@ -26,7 +26,7 @@ com::HRESULT ApplicationObject<Base, I>::get_NAME(com::Bstr* value) {
 template <class Base, class I>
 com::HRESULT ApplicationObject<Base, I>::get_Ready(std::int16_t* value) {
   if (!value) return com::E_POINTER;
-  *value = ScannerReady() ? 1 : 0;  // 1, not VARIANT_TRUE, as the clients of this flag read it
+  *value = SessionReady(this->Context()) ? 1 : 0;  // 1, not VARIANT_TRUE, as the clients of this flag read it
   return com::S_OK;
 }
 

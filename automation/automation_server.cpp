@@ -45,20 +45,24 @@ void LogServer(const std::string& text) { std::fprintf(stderr, "orbel automation
 
 }  // namespace
 
-com::HRESULT CreateApplicationInstance(const com::Guid& clsid, const com::Guid& iid, void** object) {
+com::HRESULT CreateApplicationInstance(const AnalyzerContext* context, const com::Guid& clsid, const com::Guid& iid,
+                                       void** object) {
   if (!object) return com::E_POINTER;
   *object = nullptr;
   const ApplicationClass* c = FindApplicationClass(clsid);
   if (!c) return com::REGDB_E_CLASSNOTREG;
-  return c->create(iid, object);
+  return c->create(context, iid, object);
 }
 
 AutomationServer::AutomationServer(platform::EventLoop& loop, bool automationStarted, std::function<void()> shutdown,
-                                   com::BridgeLimits limits)
+                                   const AnalyzerContext* context, com::BridgeLimits limits)
     : loop_(loop),
       automationStarted_(automationStarted),
       shutdown_(std::move(shutdown)),
-      bridge_(loop, com::BridgeServer::Hooks{&CreateApplicationInstance, &DescribeInterface, {}}, limits) {
+      bridge_(loop, com::BridgeServer::Hooks{[context](const com::Guid& clsid, const com::Guid& iid, void** object) {
+                                                   return CreateApplicationInstance(context, clsid, iid, object);
+                                                 },
+                                                 &DescribeInterface, {}}, limits) {
   // The quit rule: posted, never run inside the Release that let go of the last object.
   com::SetModuleUnlockedHandler([this, alive = alive_] {
     if (!automationStarted_ || !shutdown_) return;

@@ -12,13 +12,18 @@
 #include "platform/com/bridge_server.h"
 #include "platform/event_loop.h"
 
+namespace orbel {
+struct AnalyzerContext;
+}
+
 namespace orbel::automation {
 
 class AutomationServer {
 public:
-  // `shutdown` is the program's normal shut-down, run from the loop.
+  // `shutdown` is the program's normal shut-down, run from the loop. The objects the clients
+  // create act on `context` (null: the installed modules); it must outlive the server.
   AutomationServer(platform::EventLoop& loop, bool automationStarted, std::function<void()> shutdown,
-                   com::BridgeLimits limits = {});
+                   const AnalyzerContext* context = nullptr, com::BridgeLimits limits = {});
   // Answers parked calls "Finalized", withdraws the entries and closes every connection.
   ~AutomationServer();
   AutomationServer(const AutomationServer&) = delete;
@@ -47,8 +52,9 @@ private:
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-// The class factory of the eight classes: a new object of the class for iid, or
-// REGDB_E_CLASSNOTREG for a CLSID that is not one of them.
-com::HRESULT CreateApplicationInstance(const com::Guid& clsid, const com::Guid& iid, void** object);
+// The class factory of the eight classes: a new object of the class for iid on that session
+// (null: the installed modules), or REGDB_E_CLASSNOTREG for a CLSID that is not one of them.
+com::HRESULT CreateApplicationInstance(const AnalyzerContext* context, const com::Guid& clsid, const com::Guid& iid,
+                                       void** object);
 
 }  // namespace orbel::automation

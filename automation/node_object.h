@@ -13,6 +13,10 @@
 #include "foundation/abort.h"
 #include "platform/com/com_object.h"
 
+namespace orbel {
+struct AnalyzerContext;
+}
+
 namespace orbel::automation {
 
 // Index fields hold the client's number minus 1 computed in 64 bits, so every client number
@@ -63,6 +67,10 @@ public:
   const NodeIndices& Indices() const { return indices_; }
   // The model index held in field 0, 1 or 2.
   int Index(int field) const { return ModelIndex(indices_[field]); }
+  // The session the object's members act on, handed down from the application object that
+  // made its root; null where a tool or test made it without one (the installed modules).
+  const AnalyzerContext* Context() const { return context_; }
+  void SetContext(const AnalyzerContext* context) { context_ = context; }
 
   // Runs a member's body under the error convention of this interface.
   template <class Body>
@@ -72,6 +80,7 @@ public:
 
 private:
   NodeIndices indices_{};
+  const AnalyzerContext* context_ = nullptr;
 };
 
 struct NodeIndexCheck {
@@ -83,11 +92,12 @@ struct NodeIndexCheck {
 
 // The body of every node getter: refuses a null result and, where the getter checks its index,
 // an index outside its range, before anything is created; then a new child copies the first
-// `copy` index fields of its parent and stores the index parameter minus 1 in the next one.
+// `copy` index fields of its parent and stores the index parameter minus 1 in the next one; it
+// shares its parent's session.
 template <class Child, class ChildInterface>
-com::HRESULT CreateChildNode(const InterfaceInfo& parentInfo, const NodeIndices& parent, int copy,
-                             const std::int32_t* index, const NodeIndexCheck* check,
-                             ChildInterface** result) noexcept {
+com::HRESULT CreateChildNode(const InterfaceInfo& parentInfo, const NodeIndices& parent,
+                             const AnalyzerContext* context, int copy, const std::int32_t* index,
+                             const NodeIndexCheck* check, ChildInterface** result) noexcept {
   if (!result) return com::E_POINTER;
   *result = nullptr;
   return GuardMember(
@@ -95,6 +105,7 @@ com::HRESULT CreateChildNode(const InterfaceInfo& parentInfo, const NodeIndices&
       [&] {
         if (check && index && (*index < check->low || *index > check->high)) throw EAbort(check->message, check->number);
         auto child = std::make_unique<Child>();
+        child->SetContext(context);
         NodeIndices& fields = child->Indices();
         for (int i = 0; i < copy; ++i) fields[i] = parent[i];
         if (index) fields[copy] = std::int64_t{*index} - 1;

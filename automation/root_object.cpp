@@ -1,18 +1,18 @@
 #include "automation/root_object.h"
 
-#include "sweep/trigger_operations.h"
+#include "instrument/session_operations.h"
 
 namespace orbel::automation {
 
 com::HRESULT TSCPIImpl::ABORt() {
-  return Guard([] {
-    AbortSweeps();
+  return Guard([this] {
+    AbortSessionSweeps(Context());
     return com::S_OK;
   });
 }
 
-com::HRESULT CreateRootObject(ISCPI** result) noexcept {
-  return CreateChildNode<TSCPIImpl>(ISCPI::kInfo, NodeIndices{}, 0, nullptr, nullptr, result);
+com::HRESULT CreateRootObject(const AnalyzerContext* context, ISCPI** result) noexcept {
+  return CreateChildNode<TSCPIImpl>(ISCPI::kInfo, NodeIndices{}, context, 0, nullptr, nullptr, result);
 }
 
 }  // namespace orbel::automation

@@ -11,7 +11,8 @@ public:
   com::HRESULT ABORt() override;
 };
 
-// A new root object with one reference, as an application object's SCPI property hands it out.
-com::HRESULT CreateRootObject(ISCPI** result) noexcept;
+// A new root object with one reference on that session, as an application object's SCPI
+// property hands it out.
+com::HRESULT CreateRootObject(const AnalyzerContext* context, ISCPI** result) noexcept;
 
 }  // namespace orbel::automation

@@ -11,7 +11,8 @@
 
 namespace orbel {
 
-TAnalyzer::TAnalyzer(std::function<TScanner*()> engine) : engine_(std::move(engine)) {}
+TAnalyzer::TAnalyzer(std::function<TScanner*()> engine, ChannelSupply channels)
+    : engine_(std::move(engine)), supply_(channels) {}
 
 TAnalyzer::~TAnalyzer() { FreeChannels(); }
 
@@ -19,7 +20,7 @@ void TAnalyzer::CreateChannels() {
   for (int i = 0; i < kChannelCount; ++i) {
     auto& slot = channels_[static_cast<std::size_t>(i)];
     if (slot) continue;
-    slot = CreateFObject<TChannel>(nullptr, nullptr);
+    slot = CreateFObject<TChannel>(nullptr, nullptr, supply_);
     slot->ScanRange->ChannelIndex = i;
     channelList_[static_cast<std::size_t>(i)] = slot.get();
   }
@@ -64,7 +65,7 @@ void TAnalyzer::SetActiveChannel(int channel) {
     return;
   }
   if (!SelectActive(channel)) return;
-  if (ScanRangeHost* host = InstalledScanRangeHost()) host->SetActiveChannel(active_);
+  if (ScanRangeHost* host = Host()) host->SetActiveChannel(active_);
 }
 
 void TAnalyzer::ChangeChannelLayout(int layout) {

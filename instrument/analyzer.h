@@ -19,6 +19,7 @@ namespace orbel {
 class TChannel;
 class TFastIni;
 class TScanner;
+class TTrace;
 
 inline constexpr int kChannelCount = 16;
 
@@ -47,14 +48,15 @@ public:
 class TAnalyzer final : public ChannelViews {
 public:
   // The engine whose scanner saves its keys with the states and whose synthesizer the preset
-  // resets; none: the installed engine's scanner (InstalledScanner).
-  explicit TAnalyzer(std::function<TScanner*()> engine = {});
+  // resets; none: the installed engine's scanner (InstalledScanner). The channels' parts and
+  // the host their scan ranges join (told the active channel too); none: the installed ones.
+  explicit TAnalyzer(std::function<TScanner*()> engine = {}, ChannelSupply channels = {});
   ~TAnalyzer() override;
   TAnalyzer(const TAnalyzer&) = delete;
   TAnalyzer& operator=(const TAnalyzer&) = delete;
 
-  // Makes the channels not made yet, each with its scan range's index; they take their parts
-  // from the installed channel parts and register with the installed scan-range host.
+  // Makes the channels not made yet, each with its scan range's index, from the session's
+  // supply (the installed channel parts and scan-range host where it names none).
   void CreateChannels();
   // One channel, or all in reverse order (then none is in use; the layout and the active
   // channel keep their values).
@@ -110,6 +112,10 @@ public:
   // remote one must stay inside the data root ("File name error", 257).
   static std::string LocalStatePath(const std::string& name, const char* extension);
   static std::string RemoteStatePath(const std::string& name, const char* extension);
+  // A remote state of that name with ".sta", saved with the present save type and replaced
+  // without a question; the recall returns whether the file existed.
+  void SaveRemoteState(const std::string& name);
+  bool RecallRemoteState(const std::string& name);
 
   // ---- the state keys, with their plain setters (a value outside its list changes nothing).
   const AnalyzerStateKeys& StateKeys() const { return keys_; }
@@ -125,6 +131,13 @@ public:
   void SetCsvHeader(bool on);
   void SetCsvStimulus(bool on);
   void SetCsvLocalSeparator(bool on);
+  // The trace as a Touchstone file with the options above (a type outside one- and two-port
+  // writes nothing); the trace's own refusals raise (trace/trace_touchstone_export.h).
+  void SaveTouchstoneFile(TTrace& trace, const std::string& path) const;
+  // Remote Touchstone loads first adapt the active channel's sweep to the file's frequencies;
+  // the session's switch, not kept in a state.
+  bool TouchLoadFrequency() const { return touchLoadFrequency_; }
+  void SetTouchLoadFrequency(bool on) { touchLoadFrequency_ = on; }
   // The process-wide level 0 None, 1 Low, 2 High (others change nothing); the window shows it.
   void SetSecurityLevel(int level);
 
@@ -133,7 +146,10 @@ private:
   void ApplyState(TFastIni& store);
   void ShowCsvOptions();
 
+  ScanRangeHost* Host() const { return supply_.host ? supply_.host : InstalledScanRangeHost(); }
+
   std::function<TScanner*()> engine_;
+  ChannelSupply supply_;
   std::array<FObjectPtr<TChannel>, kChannelCount> channels_;
   std::array<TChannel*, kChannelCount> channelList_{};
   int layout_ = -1;
@@ -142,6 +158,7 @@ private:
   AnalyzerWindow* window_ = nullptr;
   AnalyzerStateKeys keys_;
   int presetCount_ = 0;
+  bool touchLoadFrequency_ = false;
 };
 
 }  // namespace orbel

@@ -33,7 +33,11 @@ std::string NotDefined() { return TranslateText("Not Def"); }
 
 }  // namespace
 
-TChannel::TChannel(TObject* owner, ChannelWindow* window) : TFContainer(owner), window_(window) {
+TChannel::TChannel(TObject* owner, ChannelWindow* window, ChannelSupply supply)
+    : TFContainer(owner),
+      window_(window),
+      parts_(supply.parts ? supply.parts : &InstalledChannelParts()),
+      host_(supply.host ? supply.host : InstalledScanRangeHost()) {
   CableName = NotDefined();
   ScanRange = std::make_unique<TScanRange>();
   ScanRange->OnStimulusChange = [this](TStimulusRange&, std::uint32_t flags) { StimulusChanged(flags); };
@@ -44,13 +48,12 @@ TChannel::TChannel(TObject* owner, ChannelWindow* window) : TFContainer(owner), 
   ScanRange->OnOffsetAdjustRequest = [this] {
     if (window_) window_->ScheduleOffsetAdjust();
   };
-  if (ScanRangeHost* host = InstalledScanRangeHost()) host->AddRange(*ScanRange);
-  const ChannelParts& parts = InstalledChannelParts();
-  CalData = parts.CreateCalData(*this);
+  if (host_) host_->AddRange(*ScanRange);
+  CalData = parts_->CreateCalData(*this);
   CalData->OnChange = [this] { Changed(); };
   AddTrace(kMeasSParameter, 0, 0);
   AutoExtension = std::make_unique<TAutoExtensionExecutor>(*this);
-  OffsetAdjust = parts.CreateOffsetAdjust(*this);
+  OffsetAdjust = parts_->CreateOffsetAdjust(*this);
 }
 
 TChannel::~TChannel() {
@@ -60,7 +63,7 @@ TChannel::~TChannel() {
   OffsetAdjust.reset();
   AutoExtension.reset();
   Clear();
-  if (ScanRangeHost* host = InstalledScanRangeHost()) host->RemoveRange(*ScanRange);
+  if (host_) host_->RemoveRange(*ScanRange);
   ScanRange.reset();
   CalData.reset();
 }
@@ -69,7 +72,7 @@ TChannel::~TChannel() {
 
 ChannelTrace& TChannel::AddTrace(int kind, int receiver, int source) {
   ChannelTrace* active = TraceCount() > 0 ? &ActiveTrace() : nullptr;
-  ChannelTrace& t = InstalledChannelParts().CreateTrace(*this, kind, receiver, source);
+  ChannelTrace& t = parts_->CreateTrace(*this, kind, receiver, source);
   if (active) {
     ChannelMarkerSet& to = t.Markers();
     ChannelMarkerSet& from = active->Markers();
@@ -404,18 +407,18 @@ int TChannel::Summarize(int kindMask, bool balancedPairs, Test&& has) const {
 }
 
 int TChannel::GetCorrectionState() const {
-  return Summarize(kMeasSParameter, true, [this](int, int r, int s) { return ScanRange->IsCorrectionActive(r, s); });
+  return Summarize(kMeasSParameter, true, [this](int, int r, int s) { return ScanRange->Corrections().IsCorrectionActive(r, s); });
 }
 
 int TChannel::GetRcvCorrectionState() const {
   return Summarize(kMeasRefWave | kMeasTestWave, false,
-                   [this](int kind, int r, int) { return ScanRange->IsRcvCorrActive(kind, r); });
+                   [this](int kind, int r, int) { return ScanRange->Corrections().IsRcvCorrActive(kind, r); });
 }
 
 int TChannel::GetPowerCorrectionState() const {
   int having = 0;
   for (int k = 0; k < TraceCount(); ++k)
-    if (ScanRange->IsPowerCorrActive(Trace(k).Source())) ++having;
+    if (ScanRange->Corrections().IsPowerCorrActive(Trace(k).Source())) ++having;
   return StatusOf(TraceCount(), having);
 }
 
@@ -441,7 +444,7 @@ int TChannel::GetSimulatorState() const {
 int TChannel::GetCorrectionInterpolation() const {
   int bits = 0;
   Summarize(kMeasSParameter, true, [&](int, int r, int s) {
-    if (ScanRange->IsCorrectionActive(r, s)) bits |= ScanRange->GetCorrectionState(r, s);
+    if (ScanRange->Corrections().IsCorrectionActive(r, s)) bits |= ScanRange->Corrections().GetCorrectionState(r, s);
     return false;
   });
   return bits;
@@ -450,7 +453,7 @@ int TChannel::GetCorrectionInterpolation() const {
 int TChannel::GetRcvCorrectionInterpolation() const {
   int bits = 0;
   Summarize(kMeasRefWave | kMeasTestWave, false, [&](int kind, int r, int) {
-    if (ScanRange->IsRcvCorrActive(kind, r)) bits |= ScanRange->GetRcvCorrState(kind, r);
+    if (ScanRange->Corrections().IsRcvCorrActive(kind, r)) bits |= ScanRange->Corrections().GetRcvCorrState(kind, r);
     return false;
   });
   return bits;
@@ -460,7 +463,7 @@ int TChannel::GetPowerCorrectionInterpolation() const {
   int bits = 0;
   for (int k = 0; k < TraceCount(); ++k) {
     const int s = Trace(k).Source();
-    if (ScanRange->IsPowerCorrActive(s)) bits |= ScanRange->GetPowerCorrState(s);
+    if (ScanRange->Corrections().IsPowerCorrActive(s)) bits |= ScanRange->Corrections().GetPowerCorrState(s);
   }
   return bits;
 }

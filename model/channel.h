@@ -31,8 +31,9 @@ inline constexpr int kMaxTraces = 16;
 class TChannel : public TFContainer, public ChannelSettings {
 public:
   // The window gets the channel's change requests; either may be null (snapshots, tools,
-  // tests, a channel of the analyzer before its window exists or after it went).
-  TChannel(TObject* owner, ChannelWindow* window);
+  // tests, a channel of the analyzer before its window exists or after it went). The parts and
+  // the engine come from the session's supply, else from the installed seams.
+  TChannel(TObject* owner, ChannelWindow* window, ChannelSupply supply = {});
   ~TChannel() override;
 
   ChannelWindow* Window() const { return window_; }
@@ -139,6 +140,10 @@ private:
   int Summarize(int kindMask, bool balancedPairs, Test&& has) const;
 
   ChannelWindow* window_;
+  // From the supply: what makes the traces, calibration data and adjustment, and the engine
+  // the scan range joined (null: none; it leaves the same one).
+  const ChannelParts* parts_;
+  ScanRangeHost* host_;
 };
 
 }  // namespace orbel

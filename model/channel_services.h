@@ -139,6 +139,14 @@ public:
   virtual std::unique_ptr<OffsetAdjustRunner> CreateOffsetAdjust(TChannel& channel) const = 0;
 };
 
+// What one analyzer session gives the channels it makes: the parts made for each and the
+// engine its scan range joins. A null member takes the installed one (below) when the channel
+// is made; both must outlive the channel.
+struct ChannelSupply {
+  const ChannelParts* parts = nullptr;
+  ScanRangeHost* host = nullptr;
+};
+
 // The installed services, never null: stand-ins when nothing is installed. The installers
 // keep ownership; install nullptr before destroying an installed object.
 const ChannelParts& InstalledChannelParts();

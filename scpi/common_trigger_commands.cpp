@@ -8,6 +8,7 @@
 #include "scpi/sweep_engine_access.h"
 #include "scpi/session_analyzer.h"
 #include "sweep/scanner/scanner_module.h"
+#include "instrument/session_operations.h"
 #include "sweep/trigger_operations.h"
 
 namespace orbel {
@@ -51,7 +52,9 @@ void RegisterCommonTriggerCommands(CommandHandlerTable& table) {
     parser.WriteInt(1);
   });
 
-  table.Set(CommandId::Abort, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes&) { AbortSweeps(); });
+  table.Set(CommandId::Abort, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
+    AbortSessionSweeps(parser.Context());
+  });
   table.Set(CommandId::InitiateContinuous, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
     SetChannelContinuous(ChannelOf(s), ReadBool(p[0]));
   });

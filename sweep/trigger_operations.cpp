@@ -2,6 +2,7 @@
 
 #include "foundation/errors.h"
 #include "model/channel_accessors.h"
+#include "model/channel_services.h"
 #include "model/scan_range.h"
 #include "sweep/scanner/scanner_module.h"
 
@@ -38,16 +39,19 @@ void HoldChannelsInUse() {
   for (int i = 0; i < GetChannelCount(); ++i) GetScanRange(i).SetTriggerMode(kTriggerHold);
 }
 
-void AbortSweeps() {
-  TScanner* scanner = InstalledScanner();
+void AbortSweeps(TScanner* scanner, const ChannelViews& channels) {
   if (scanner) scanner->BeginUpdate();
   // Only channels in use are visited, so no index check fails between the bracket's ends.
-  for (int i = 0; i < GetChannelCount(); ++i) {
-    TScanRange& range = GetScanRange(i);
+  const auto views = channels.Views();
+  for (int i = 0; i < channels.ViewCount() && i < static_cast<int>(views.size()); ++i) {
+    if (!views[static_cast<std::size_t>(i)]) continue;
+    TScanRange& range = *views[static_cast<std::size_t>(i)]->ScanRange;
     if (range.TriggerMode == kTriggerSingle) range.SetTriggerMode(kTriggerHold);
   }
   if (scanner) scanner->EndUpdate();
 }
+
+void AbortSweeps() { AbortSweeps(InstalledScanner(), InstalledChannelViews()); }
 
 void FireManualTrigger() {
   TScanner& scanner = ReadyScanner();

@@ -4,6 +4,9 @@
 // input and call these. The channel numbers are 0-based.
 namespace orbel {
 
+class ChannelViews;
+class TScanner;
+
 // A single sweep of a held channel; 213 "Init ignored" when the channel is not on hold.
 void InitiateChannel(int channel);
 // Continuous sweeping of one channel on or off (off holds it).
@@ -14,7 +17,9 @@ void SetAllChannelsContinuous(bool on);
 // Every channel in use on hold (the reset's second step).
 void HoldChannelsInUse();
 // Single sweeps end on hold, continuous channels keep running; the engine rebuilds its sweep
-// list once and arms its trigger again.
+// list once and arms its trigger again. The session's engine (null: none) and channels, or
+// the installed ones.
+void AbortSweeps(TScanner* scanner, const ChannelViews& channels);
 void AbortSweeps();
 
 // The checked manual trigger: 240 "Analyzer not ready" without a ready engine, 211 when the

@@ -31,7 +31,7 @@
 #include "model/scan_range.h"
 #include "sweep/scanner/scanner_module.h"
 #include "calkit/loss_compen.h"
-#include "trace/ripple_limit.h"
+#include "trace/limits/ripple_limit.h"
 #include "trace/trace.h"
 #include "trace/trace_accessors.h"
 
@@ -232,7 +232,7 @@ void CalibrationController::SyncCalStandardKeys() {
   const int rt1 = cal ? cal->GetRTPairPort1() : 0;
   const int rt2 = cal ? cal->GetRTPairPort2() : 1;
   const int vmc = cal ? cal->Setup().VMCPort : 0;
-  const auto reflectionCal = [range](int port) { return range && cal_keys::Holds([&] { return range->HasPortReflectionCal(port); }); };
+  const auto reflectionCal = [range](int port) { return range && cal_keys::Holds([&] { return range->Corrections().HasPortReflectionCal(port); }); };
   const bool vmcExtra = reflectionCal(vmc);
   const bool arExtra = reflectionCal(f1);
 
@@ -274,8 +274,8 @@ void CalibrationController::SyncCalStandardKeys() {
   SyncTRLReflectKey(1, "btCalTRLRefl2");
   SyncTRLLineKey(0, 1, "btCalTRLLine");
 
-  const bool complete = range && (cal_keys::Holds([&] { return range->HasPortReflectionCal(0) && range->HasPortReflectionCal(1); }) ||
-                                  cal_keys::Holds([&] { return range->IsFullSoltCorrection(1, 0); }));
+  const bool complete = range && (cal_keys::Holds([&] { return range->Corrections().HasPortReflectionCal(0) && range->Corrections().HasPortReflectionCal(1); }) ||
+                                  cal_keys::Holds([&] { return range->Corrections().IsFullSoltCorrection(1, 0); }));
   main_.Keys().SetEnabled("btComplete2Port1", ScannerReady() && complete);
 }
 

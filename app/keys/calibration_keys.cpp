@@ -38,20 +38,20 @@ namespace {
 
 enum : int { kOpen = 0, kShort = 1, kLoad = 2, kThru = 3, kIsolation = 4, kTRLThru = 5, kTRLRefl = 6, kTRLLine = 7 };
 
-TCalData& ActiveCal() { return GetTCalData(GetActiveChannel()); }
+TCalData& ActiveCal(const KeyContext& ctx) { return GetTCalData(ctx.ActiveChannel()); }
 
 // ---- port choice
 
-void ReflPortClick(const KeyContext&, TKivSpeedButton&) {
-  TCalData& cal = ActiveCal();
+void ReflPortClick(const KeyContext& ctx, TKivSpeedButton&) {
+  TCalData& cal = ActiveCal(ctx);
   cal.SetF1Port(1 - cal.Setup().F1Port);
 }
-void TransPortClick(const KeyContext&, TKivSpeedButton&) {
-  TCalData& cal = ActiveCal();
+void TransPortClick(const KeyContext& ctx, TKivSpeedButton&) {
+  TCalData& cal = ActiveCal(ctx);
   cal.SetRTPair(1 - cal.Setup().RTPair % 2);
 }
-void MultilineTRLClick(const KeyContext&, TKivSpeedButton&) {
-  TCalData& cal = ActiveCal();
+void MultilineTRLClick(const KeyContext& ctx, TKivSpeedButton&) {
+  TCalData& cal = ActiveCal(ctx);
   cal.SetMultilineTRL(!cal.Setup().MultilineTRL);
 }
 
@@ -59,21 +59,21 @@ void MultilineTRLClick(const KeyContext&, TKivSpeedButton&) {
 
 enum class PortOf { Zero, One, F1, RT1, RT2, VMC };
 
-int Port(PortOf p) {
+int Port(const KeyContext& ctx, PortOf p) {
   switch (p) {
     case PortOf::Zero: return 0;
     case PortOf::One: return 1;
-    case PortOf::F1: return ActiveCal().Setup().F1Port;
-    case PortOf::RT1: return ActiveCal().GetRTPairPort1();
-    case PortOf::RT2: return ActiveCal().GetRTPairPort2();
-    case PortOf::VMC: return ActiveCal().Setup().VMCPort;
+    case PortOf::F1: return ActiveCal(ctx).Setup().F1Port;
+    case PortOf::RT1: return ActiveCal(ctx).GetRTPairPort1();
+    case PortOf::RT2: return ActiveCal(ctx).GetRTPairPort2();
+    case PortOf::VMC: return ActiveCal(ctx).Setup().VMCPort;
   }
   return 0;
 }
 
 template <int Class, bool Vector, bool Scalar, int Mode, PortOf P, PortOf Other>
 void StandardClick(const KeyContext& ctx, TKivSpeedButton& key) {
-  ctx.Main().Calibration().CalStandardClick(&key, Class, Vector, Scalar, Mode, Port(P), Port(Other));
+  ctx.Main().Calibration().CalStandardClick(&key, Class, Vector, Scalar, Mode, Port(ctx, P), Port(ctx, Other));
 }
 
 // ---- sub-pages
@@ -108,9 +108,9 @@ void TRLMatchTitleClick(const KeyContext& ctx, TKivButtonBar&) { ctx.Main().Cali
 // ---- apply keys: the calibration of the active channel, computed and installed
 
 template <CalMethod Method, PortOf... Ports>
-void ApplyClick(const KeyContext&, TKivSpeedButton&) {
-  TChannel& channel = GetActiveChannel();
-  ApplyCalibration(CalibrationRecordOf(channel), channel, Method, std::vector<int>{Port(Ports)...}, true);
+void ApplyClick(const KeyContext& ctx, TKivSpeedButton&) {
+  TChannel& channel = ctx.ActiveChannel();
+  ApplyCalibration(CalibrationRecordOf(channel), channel, Method, std::vector<int>{Port(ctx, Ports)...}, true);
 }
 
 // ---- confirmation pages
@@ -129,51 +129,51 @@ void OpenClick(const KeyContext& ctx, TKivSpeedButton&) {
 
 template <void (TCalData::*Clear)(int), PageId Page>
 void ClearOneClick(const KeyContext& ctx, TKivSpeedButton&) {
-  TCalData& cal = ActiveCal();
+  TCalData& cal = ActiveCal(ctx);
   (cal.*Clear)(cal.Setup().F1Port);
   OpenPage(ctx, Page);
 }
 template <void (TCalData::*Clear)(int, int), PageId Page, PortOf A, PortOf B>
 void ClearPairClick(const KeyContext& ctx, TKivSpeedButton&) {
-  (ActiveCal().*Clear)(Port(A), Port(B));
+  (ActiveCal(ctx).*Clear)(Port(ctx, A), Port(ctx, B));
   OpenPage(ctx, Page);
 }
 void SMCClearClick(const KeyContext& ctx, TKivSpeedButton&) {
-  ActiveCal().ClearMeasurements();
+  ActiveCal(ctx).ClearMeasurements();
   OpenPage(ctx, PageId::bbScalarMixerCal);
 }
 
 // ---- scalar mixer
 
-void SMCDirectionClick(const KeyContext&, TKivSpeedButton& key) {
-  ActiveCal().SetSMCDirection(std::clamp(key.Ordinal(), 0, 2));
+void SMCDirectionClick(const KeyContext& ctx, TKivSpeedButton& key) {
+  ActiveCal(ctx).SetSMCDirection(std::clamp(key.Ordinal(), 0, 2));
   if (TKivButtonBar* bar = key.ParentBar()) bar->Return();
 }
 // The source power at the port over its own frequencies, then with frequency offset over the
 // partner's.
 template <int P>
 void SMCPowerClick(const KeyContext& ctx, TKivSpeedButton&) {
-  MeasureScalarMixerPowerSteps(RequireCalMeasureState(), ctx.Main().ActiveView(), P, 1 - P);
+  MeasureScalarMixerPowerSteps(ctx.CalMeasure(), ctx.Main().ActiveView(), P, 1 - P);
 }
-void ScalarMixerApplyClick(const KeyContext&, TKivSpeedButton&) { SaveScalarMixerCal(GetActiveChannel()); }
+void ScalarMixerApplyClick(const KeyContext& ctx, TKivSpeedButton&) { SaveScalarMixerCal(ctx.ActiveChannel()); }
 
 // ---- vector mixer
 
-void VMCPortClick(const KeyContext&, TKivSpeedButton&) {
-  TCalData& cal = ActiveCal();
+void VMCPortClick(const KeyContext& ctx, TKivSpeedButton&) {
+  TCalData& cal = ActiveCal(ctx);
   cal.SetVMCPort(1 - cal.Setup().VMCPort);
 }
-double GetVMCLOFrequency(const KeyContext&, TKivEditButton&) { return ActiveCal().Setup().VMCLOFrequency; }
-void SetVMCLOFrequency(const KeyContext&, TKivEditButton&, double hz) {
+double GetVMCLOFrequency(const KeyContext& ctx, TKivEditButton&) { return ActiveCal(ctx).Setup().VMCLOFrequency; }
+void SetVMCLOFrequency(const KeyContext& ctx, TKivEditButton&, double hz) {
   if (std::isnan(hz)) return;
-  ActiveCal().SetVMCLOFrequency(hz);
+  ActiveCal(ctx).SetVMCLOFrequency(hz);
 }
-void VMCSetupOptionClick(const KeyContext&, TKivSpeedButton&) {
-  TCalData& cal = ActiveCal();
+void VMCSetupOptionClick(const KeyContext& ctx, TKivSpeedButton&) {
+  TCalData& cal = ActiveCal(ctx);
   cal.SetVMCSetupOption(!cal.Setup().VMCSetupOption);
 }
-void VMCIfClick(const KeyContext&, TKivSpeedButton& key) {
-  ActiveCal().SetVMCIFFrequency(key.Ordinal());
+void VMCIfClick(const KeyContext& ctx, TKivSpeedButton& key) {
+  ActiveCal(ctx).SetVMCIFFrequency(key.Ordinal());
   if (TKivButtonBar* bar = key.ParentBar()) bar->Return();
 }
 

@@ -104,8 +104,8 @@ void ModuleKeysController::ECalChanged() {
   if (p && main_.ViewCount() > 0) {
     TChannel& channel = GetActiveChannel();
     const TCalData& cal = GetTCalData(channel);
-    mixerCal = channel.ScanRange->HasPortReflectionCal(cal.Setup().VMCPort);
-    adapterCal = channel.ScanRange->HasPortReflectionCal(cal.Setup().F1Port);
+    mixerCal = channel.ScanRange->Corrections().HasPortReflectionCal(cal.Setup().VMCPort);
+    adapterCal = channel.ScanRange->Corrections().HasPortReflectionCal(cal.Setup().F1Port);
   }
   k.SetEnabled("btAcmVmc", mixerCal);
   k.SetEnabled("btAdapRemoveAcm", adapterCal);

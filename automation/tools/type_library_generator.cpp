@@ -220,7 +220,7 @@ void WriteSource(const Library& lib, const std::string& from, const std::string&
         c << "  static constexpr NodeIndexCheck kCheck{" << m.check->low << ", " << m.check->high << ", "
           << m.check->number << ", \"" << m.check->message << "\"};\n";
       }
-      c << "  return CreateChildNode<" << ClassNameOf(*child) << ">(" << i.name << "::kInfo, Indices(), " << m.copy
+      c << "  return CreateChildNode<" << ClassNameOf(*child) << ">(" << i.name << "::kInfo, Indices(), Context(), " << m.copy
         << ", " << (m.indexed ? "&" + m.params[0].name : std::string("nullptr")) << ", "
         << (m.check ? "&kCheck" : "nullptr") << ", result);\n}\n";
     }

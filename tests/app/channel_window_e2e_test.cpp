@@ -11,16 +11,17 @@
 #include "controls/recording_canvas.h"
 #include "controls/table_grid/table_grid_types.h"
 #include "display/channel_window.h"
-#include "display/diagram_painting.h"
+#include "display/diagram/diagram_painting.h"
 #include "display/display_settings.h"
 #include "model/channel.h"
 #include "model/scan_range.h"
 #include "platform/fpga/emulator/wave_model.h"
+#include "support/scoped_install.h"
 #include "support/sweep/measuring_channel.h"
 #include "support/sweep/swept_channels.h"
 #include "trace/trace.h"
 #include "trace/trace_accessors.h"
-#include "trace/trace_markers.h"
+#include "trace/markers/trace_markers.h"
 #include "trace/trace_parts.h"
 
 namespace orbel::test {
@@ -32,7 +33,7 @@ double S21Db(double f) { return 20 * std::log10(std::abs(emu::BandPassFilter(f)[
 
 TEST(ChannelWindowEndToEnd, TheS21CurveIsHighestInThePeaksColumnWhereTheMaximumMarkerStands) {
   TraceChannelParts parts;
-  InstallChannelParts(&parts);
+  ScopedInstall partsSeam{InstallChannelParts, &parts};
   {
     SweptChannels s(SweepBackend::EmulatedModule);
     ASSERT_TRUE(s.Command("tables neutral"));
@@ -93,7 +94,6 @@ TEST(ChannelWindowEndToEnd, TheS21CurveIsHighestInThePeaksColumnWhereTheMaximumM
     EXPECT_EQ(d.StimulusToX(t, m.GetStimulus()), peakColumn) << "the marker stands on the peak";
     InstallChannelViews(nullptr);
   }
-  InstallChannelParts(nullptr);
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "model/channel_store.h"
 #include "model/scan_range.h"
 #include "support/controls/editor_fakes.h"
+#include "support/scoped_install.h"
 #include "trace/trace.h"
 #include "trace/trace_accessors.h"
 #include "trace/trace_parts.h"
@@ -54,8 +55,6 @@ class MainMenu : public ::testing::Test {
 protected:
   MainMenu() {
     SetMessageBoxPresenter(&boxes);
-    InstallChannelParts(&parts);
-    InstallChannelStore(&store);
     ClearStateFolder();
     MainWindowModules m;
     m.calKits = &kits;
@@ -72,8 +71,6 @@ protected:
     main->Shutdown();
     InstallMainWindowServices(nullptr);
     main.reset();
-    InstallChannelStore(nullptr);
-    InstallChannelParts(nullptr);
     SetMessageBoxPresenter(nullptr);
     ClearStateFolder();
   }
@@ -95,8 +92,10 @@ protected:
   QueuedDialogs dialogs;
   CalDataChannelParts calDataParts;
   TraceChannelParts parts{&calDataParts};
+  ScopedInstall partsSeam{InstallChannelParts, &parts};
   TCalKitsDM kits;
   TChannelStore store;
+  ScopedInstall storeSeam{InstallChannelStore, &store};
   TMarkerProperties markers;
   TDisplayProperties display{markers};
   std::unique_ptr<TMain> main;

@@ -8,6 +8,7 @@
 #include "display/display_update.h"
 #include "model/channel.h"
 #include "model/scan_range.h"
+#include "support/scoped_install.h"
 #include "support/sweep/offset_adjusting_parts.h"
 
 namespace orbel::test {
@@ -27,7 +28,6 @@ public:
 class MainWindowOffsetAdjust : public ::testing::Test {
 protected:
   MainWindowOffsetAdjust() {
-    InstallChannelParts(&parts);
     main = std::make_unique<TMain>(MainWindowModules{}, true);
     host.SetMainWindow(main.get());
     main->DelayedStartup();
@@ -40,7 +40,6 @@ protected:
   }
   ~MainWindowOffsetAdjust() override {
     main.reset();
-    InstallChannelParts(nullptr);
     SetDisplayUpdate(true);
   }
   TChannel& Channel() { return *main->Views()[0]; }
@@ -57,6 +56,7 @@ protected:
   CountingEngine engine;
   MainWindowOffsetAdjustHost host{engine};
   OffsetAdjustingParts parts{host};
+  ScopedInstall partsSeam{InstallChannelParts, &parts};
   std::unique_ptr<TMain> main;
   int requests = 0;
 };

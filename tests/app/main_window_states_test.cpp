@@ -501,19 +501,21 @@ TEST_F(StateFiles, RemoteStatesUseTheStateFolderAskNothingAndStayInsideTheRoot) 
   struct Uninstall {
     ~Uninstall() { InstallMainWindowServices(nullptr); }
   } uninstall;
+  // The remote commands reach the states through the session's analyzer.
+  TAnalyzer& analyzer = main->Analyzer();
   WriteText(Path("remote"), "old");
-  SaveAnalyzerState("remote");
+  analyzer.SaveRemoteState("remote");
   EXPECT_TRUE(boxes.captions.empty());
   EXPECT_TRUE(TFastIni(Path("remote")).SectionExists("Channel0"));
-  EXPECT_TRUE(RecallAnalyzerState("remote"));
-  EXPECT_FALSE(RecallAnalyzerState("nothing"));
+  EXPECT_TRUE(analyzer.RecallRemoteState("remote"));
+  EXPECT_FALSE(analyzer.RecallRemoteState("nothing"));
   // From the State folder one level up is still the data root; two leave it.
   for (const char* name : {"../../x", "/etc/x"}) {
-    ExpectAbort([&] { SaveAnalyzerState(name); }, 257, "File name error");
-    ExpectAbort([&] { RecallAnalyzerState(name); }, 257, "File name error");
+    ExpectAbort([&] { analyzer.SaveRemoteState(name); }, 257, "File name error");
+    ExpectAbort([&] { analyzer.RecallRemoteState(name); }, 257, "File name error");
   }
-  EXPECT_FALSE(GetTouchLoadFrequency());
-  SetTouchLoadFrequency(true);
+  EXPECT_FALSE(analyzer.TouchLoadFrequency());
+  analyzer.SetTouchLoadFrequency(true);
   EXPECT_TRUE(main->GetTouchLoadFrequency());
   main->ChangeChannelLayout(1);
   EXPECT_FALSE(GetChannelMaximize());
@@ -522,7 +524,7 @@ TEST_F(StateFiles, RemoteStatesUseTheStateFolderAskNothingAndStayInsideTheRoot) 
   EXPECT_TRUE(GetChannelMaximize());
 }
 
-// The rows of the remote MMEMory commands reach the window's own options and files; a state
+// The analyzer's options and files that the remote MMEMory commands reach; a state
 // whose save fails after writing began (the file-size limit stops it part-way) leaves the old
 // file byte for byte.
 TEST_F(StateFiles, TheFileRowsReachTheWindowAndAFailedSaveKeepsTheOldFile) {
@@ -531,32 +533,34 @@ TEST_F(StateFiles, TheFileRowsReachTheWindowAndAFailedSaveKeepsTheOldFile) {
   struct Uninstall {
     ~Uninstall() { InstallMainWindowServices(nullptr); }
   } uninstall;
-  SetStateSaveType(3);
-  SetTouchstoneType(0);
-  SetS1PPort(1);
-  SetTouchstoneFormat(0);
-  SetTouchstoneSeparator(1);
-  SetTouchIncludeTrace(true);
-  SetCsvSource(1);
-  SetCsvFormat(2);
-  SetCsvLocalSeparator(true);
-  SetCsvHeader(false);
-  SetCsvStimulus(false);
-  const AnalyzerStateKeys& k = main->Analyzer().StateKeys();
-  EXPECT_EQ(GetStateSaveType(), 3);
+  // The remote commands reach the options and files through the session's analyzer.
+  TAnalyzer& analyzer = main->Analyzer();
+  analyzer.SetSaveType(3);
+  analyzer.SetTouchstoneType(0);
+  analyzer.SetS1PPort(1);
+  analyzer.SetTouchstoneFormat(0);
+  analyzer.SetTouchstoneSeparator(1);
+  analyzer.SetTouchIncludeTrace(true);
+  analyzer.SetCsvSource(1);
+  analyzer.SetCsvFormat(2);
+  analyzer.SetCsvLocalSeparator(true);
+  analyzer.SetCsvHeader(false);
+  analyzer.SetCsvStimulus(false);
+  const AnalyzerStateKeys& k = analyzer.StateKeys();
+  EXPECT_EQ(k.SaveTypeSelect, 3);
   EXPECT_EQ(k.SaveTypeSelect, 3);
   EXPECT_EQ(std::vector<int>({k.TouchType, k.S1PPort, k.TouchFormat, k.TouchSeparator, k.SourceCSV, k.FormatCSV}),
             std::vector<int>({0, 1, 0, 1, 1, 2}));
   EXPECT_EQ(std::vector<bool>({k.TouchIncludeTrace, k.LocalSepCSV, k.HeaderCSV, k.StimulusCSV}),
             std::vector<bool>({true, true, false, false}));
-  EXPECT_EQ(GetTouchstoneType() + GetS1PPort() + GetTouchstoneFormat() + GetTouchstoneSeparator(), 2);
+  EXPECT_EQ(k.TouchType + k.S1PPort + k.TouchFormat + k.TouchSeparator, 2);
 
   // The calibration rows are the window's own recall and save (a channel without correction
   // has nothing to write, so no file is expected of it here).
-  EXPECT_FALSE(LoadCalibration(Path("none", ".cal"), 1));
+  EXPECT_FALSE(analyzer.RecallChannelCal(Path("none", ".cal"), 1));
   WriteText(Path("foreign", ".cal"), "[Other]\nx=1\n");
-  ExpectAbort([&] { LoadCalibration(Path("foreign", ".cal"), 1); }, 200, "Cannot read file \"foreign.cal\"");
-  EXPECT_NO_THROW(SaveCalibration(Path("rows", ".cal"), 0));
+  ExpectAbort([&] { analyzer.RecallChannelCal(Path("foreign", ".cal"), 1); }, 200, "Cannot read file \"foreign.cal\"");
+  EXPECT_NO_THROW(analyzer.SaveChannelCal(Path("rows", ".cal"), 0, false));
   EXPECT_TRUE(boxes.captions.empty());
 
   const std::string state = Path("limited");
@@ -564,7 +568,7 @@ TEST_F(StateFiles, TheFileRowsReachTheWindowAndAFailedSaveKeepsTheOldFile) {
   bool stateRaised = false;
   WithFileSizeLimit(64, [&] {
     try {
-      SaveAnalyzerState(state);
+      analyzer.SaveRemoteState(state);
     } catch (const EAbort&) {
       stateRaised = true;
     }

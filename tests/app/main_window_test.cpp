@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/analyzer_reset.h"
 #include "app/main_window_services.h"
 #include "calkit/cal_kits_dm.h"
 #include "calkit/cal_measure.h"
@@ -23,6 +24,7 @@
 #include "model/plain_trace.h"
 #include "platform/event_loop.h"
 #include "platform/poll_event_loop.h"
+#include "support/scoped_install.h"
 
 namespace orbel::test {
 namespace {
@@ -172,13 +174,12 @@ public:
 
 TEST_F(MainWindowLifeCycle, ThePresetEndsTheStandardsMeasurementAndClearsEveryChannelsStandards) {
   CountingCalParts parts;
-  InstallChannelParts(&parts);
+  ScopedInstall partsSeam{InstallChannelParts, &parts};
   CalMeasureState cal;
   InstallCalMeasureState(&cal);
   struct Uninstall {
     ~Uninstall() {
       InstallCalMeasureState(nullptr);
-      InstallChannelParts(nullptr);
     }
   } uninstall;
   auto main = Make();
@@ -186,10 +187,8 @@ TEST_F(MainWindowLifeCycle, ThePresetEndsTheStandardsMeasurementAndClearsEveryCh
   cal.Channel = main->Views()[0];
   cal.State = 1;
   parts.clears = 0;
-  // Reached as the remote commands reach it.
-  InstallMainWindowServices(main->Services());
-  PresetAnalyzer();
-  InstallMainWindowServices(nullptr);
+  // Reached as the remote commands reach it: through the session's analyzer.
+  PresetAnalyzer(&main->Analyzer());
   EXPECT_EQ(main->Analyzer().PresetCount(), 1);
   EXPECT_EQ(cal.State, 0);
   EXPECT_TRUE(cal.Failed) << "the running measurement ended as failed";

@@ -28,6 +28,7 @@
 #include "model/measurement_kind.h"
 #include "model/scan_range.h"
 #include "platform/poll_event_loop.h"
+#include "support/scoped_install.h"
 #include "sweep/pulse_meas.h"
 #include "trace/trace.h"
 #include "trace/trace_accessors.h"
@@ -149,8 +150,6 @@ class SoftKeyRefreshTest : public ::testing::Test {
 protected:
   SoftKeyRefreshTest() {
     platform::installMainLoop(&loop);
-    InstallLang(&lang);
-    InstallChannelParts(&parts);
     SetSecurityLevel(Security::None);
     MainWindowModules m;
     m.device = &device;
@@ -167,8 +166,6 @@ protected:
     main->Shutdown();
     main.reset();
     SetSecurityLevel(Security::None);
-    InstallChannelParts(nullptr);
-    InstallLang(nullptr);
     platform::installMainLoop(nullptr);
   }
 
@@ -233,11 +230,13 @@ protected:
 
   platform::PollEventLoop loop{platform::PollEventLoop::ClockKind::Manual};
   TLang lang;
+  ScopedInstall langSeam{InstallLang, &lang};
   TDevice device;
   TPulseMeas pulse{device};
   TCableTable cables;
   CalDataChannelParts calParts;
   TraceChannelParts parts{&calParts};
+  ScopedInstall partsSeam{InstallChannelParts, &parts};
   TControlContainer panel;
   CountingPeer peer;
   std::map<std::string, std::unique_ptr<TKivButtonBar>> pages;

@@ -41,7 +41,6 @@ using orbel::test::RemoteResult;
 class RecordedWindow final : public MainWindowServices {
 public:
   explicit RecordedWindow(std::vector<std::string>& calls) : calls_(calls) {}
-  void PresetAnalyzer() override {}
   bool HasHardwareWarnings() const override { return false; }
   void GoToLocal() override {}
   void GoToRemote() override {}
@@ -452,7 +451,7 @@ TEST_F(AutomationServing, HostileFramesCloseTheirConnectionAndOthersAreServed) {
   com::BridgeLimits small;
   small.maxHandlesPerConnection = 3;
   server.reset();
-  server = std::make_unique<AutomationServer>(loop, false, [] {}, small);
+  server = std::make_unique<AutomationServer>(loop, false, [] {}, nullptr, small);
   ASSERT_TRUE(server->Publish());
   AutomationClient c = Attach();
   const com::BridgeHandle a = c.Create(IOrbel::kClsid);
@@ -563,7 +562,7 @@ TEST_F(AutomationServing, AParkedCallHoldsNoOtherClientNoSweepAndEndsByTriggerOr
                                       if (com::Succeeded(hr)) waiter.release();
                                       return hr;
                                     }
-                                    return CreateApplicationInstance(clsid, iid, object);
+                                    return CreateApplicationInstance(nullptr, clsid, iid, object);
                                   },
                                   {},
                                   {}});

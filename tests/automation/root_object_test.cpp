@@ -8,6 +8,8 @@
 #include "platform/com/com_object.h"
 #include "platform/com/error_info.h"
 #include "support/scpi/sweep_host.h"
+#include "instrument/analyzer.h"
+#include "instrument/analyzer_context.h"
 #include "sweep/trigger_operations.h"
 
 namespace orbel::automation {
@@ -21,7 +23,7 @@ class AutomationRootObject : public orbel::test::SweepHost {
 protected:
   ComPtr<ISCPI> NewRoot() {
     ISCPI* raw = nullptr;
-    EXPECT_EQ(CreateRootObject(&raw), com::S_OK);
+    EXPECT_EQ(CreateRootObject(nullptr, &raw), com::S_OK);
     return ComPtr<ISCPI>::Adopt(raw);
   }
 
@@ -161,6 +163,32 @@ TEST_F(AutomationRootObject, AbortHoldsSingleSweepsAndKeepsContinuousOnes) {
     EXPECT_EQ(Range(1).TriggerMode, kTriggerContinuous);
     EXPECT_EQ(scanner->Run().UpdateCount(), 0);
   }
+}
+
+// An object made on a session acts on that session: its ABORt holds the session's single
+// sweeps and leaves the installed channels alone, and the nodes it hands out share it.
+TEST_F(AutomationRootObject, ARootOnASessionAbortsThatSessionsSweepsOnly) {
+  TAnalyzer session;
+  session.CreateChannels();
+  session.ChangeChannelLayout(1);  // two channels
+  AnalyzerContext context;
+  context.analyzer = &session;
+  ISCPI* raw = nullptr;
+  ASSERT_EQ(CreateRootObject(&context, &raw), com::S_OK);
+  const auto root = ComPtr<ISCPI>::Adopt(raw);
+  ISCPI_SENSe* sense = nullptr;
+  ASSERT_EQ(root->get_SENSe(1, &sense), com::S_OK);
+  const auto child = ComPtr<ISCPI_SENSe>::Adopt(sense);
+  EXPECT_EQ(static_cast<const TSCPI_SENSeImpl&>(*child.Get()).Context(), &context);
+
+  TScanRange& own = *session.Channel(1).ScanRange;
+  own.SetTriggerMode(kTriggerSingle);
+  SetChannelContinuous(0, false);
+  InitiateChannel(0);  // the installed channel 1 single
+  EXPECT_EQ(root->ABORt(), com::S_OK);
+  EXPECT_EQ(own.TriggerMode, kTriggerHold);
+  EXPECT_EQ(Range(0).TriggerMode, kTriggerSingle) << "the installed channels are another session's";
+  session.FreeChannels();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "calkit/cal_data_parts.h"
 #include "calkit/cal_measure.h"
 #include "model/channel.h"
+#include "support/scoped_install.h"
 #include "support/sweep/swept_channels.h"
 #include "sweep/scanner/scanner_module.h"
 
@@ -55,7 +56,6 @@ protected:
   void SetUp() override {
     CalDataTest::SetUp();
     ASSERT_TRUE(engine_->connected);
-    InstallChannelParts(&parts);
     engine_->Install(true);
     channel = CreateFObject<TChannel>(nullptr, nullptr);
     TScanRange& r = Range();
@@ -78,7 +78,6 @@ protected:
   void TearDown() override {
     channel.reset();
     InstallScannerModule(nullptr);
-    InstallChannelParts(nullptr);
     CalDataTest::TearDown();
   }
 
@@ -104,6 +103,7 @@ protected:
 
   static inline std::unique_ptr<ConnectedEngine> engine_;
   CalDataChannelParts parts;
+  ScopedInstall partsSeam{InstallChannelParts, &parts};
   FObjectPtr<TChannel> channel;
   CalMeasureState state;
   std::vector<SweepRequest> requests;

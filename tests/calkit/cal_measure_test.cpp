@@ -7,6 +7,7 @@
 #include "foundation/settings/fast_ini.h"
 #include "model/correction_tables.h"
 #include "platform/poll_event_loop.h"
+#include "support/scoped_install.h"
 
 namespace orbel::test {
 namespace {
@@ -382,7 +383,7 @@ TEST_F(MeasureTest, EveryPreparedSweepShowsTheProgressCellOnceAndItsEndingHidesI
   const int open = AddStd(kStdOpen);
   Kit().SetOpenStd(0, 0, open);
   ProgressCell cell;
-  InstallCalMainWindow(&cell);
+  ScopedInstall cellSeam{InstallCalMainWindow, &cell};
   Measure(kCalOpen, 0, 0, 0);
   CompleteSweep();
   Measure(kCalOpen, 0, 0, 0);
@@ -393,7 +394,6 @@ TEST_F(MeasureTest, EveryPreparedSweepShowsTheProgressCellOnceAndItsEndingHidesI
   AbortCalMeasurement();
   InstallCalMeasureState(nullptr);
   EXPECT_EQ(ErrorOf([&] { Measure(kCalShort, 0, 0, 0); }), 225);
-  InstallCalMainWindow(nullptr);
   EXPECT_EQ(cell.shown, 4);
   EXPECT_EQ(cell.hidden, 4);
 }

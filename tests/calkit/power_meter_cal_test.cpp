@@ -8,6 +8,7 @@
 #include "model/measurement_kind.h"
 #include "support/expect_abort.h"
 #include "support/recording_beeper.h"
+#include "support/scoped_install.h"
 
 #include <gtest/gtest.h>
 
@@ -48,14 +49,10 @@ protected:
   void SetUp() override {
     MeasureTest::SetUp();
     service.range = &Range();
-    InstallCalService(&service);
-    InstallMiscSetup(&setup);
     Range().SetPortPower(0, 0);
     Range().SetPortPower(1, 0);
   }
   void TearDown() override {
-    InstallMiscSetup(nullptr);
-    InstallCalService(nullptr);
     MeasureTest::TearDown();
   }
   // The tones of one step, once every tone of it has played.
@@ -69,14 +66,16 @@ protected:
   }
   std::vector<double> Corrections(int port) const {
     std::vector<double> c;
-    if (const TPowerCorrRange* t = Range().GetPowerCorrRange(port))
+    if (const TPowerCorrRange* t = Range().Corrections().GetPowerCorrRange(port))
       for (const TPowerCorrPoint& p : t->Points) c.push_back(p.Correction);
     return c;
   }
 
   ChosenReadings service;
+  ScopedInstall serviceSeam{InstallCalService, &service};
   std::shared_ptr<RecordingBeeper> beeper = std::make_shared<RecordingBeeper>();
   TMiscSetup setup{beeper};
+  ScopedInstall setupSeam{InstallMiscSetup, &setup};
 };
 
 TEST_F(PowerMeterCalTest, SourcePowerCorrectionsAreSetPowerMinusTheReading) {

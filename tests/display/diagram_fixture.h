@@ -3,10 +3,11 @@
 // diagram laid out on a recording canvas.
 #include "controls/recording_canvas.h"
 #include "display/channel_window.h"
-#include "display/diagram_painting.h"
+#include "display/diagram/diagram_painting.h"
 #include "display/display_settings.h"
 #include "model/channel.h"
 #include "model/scan_range.h"
+#include "support/scoped_install.h"
 #include "trace/trace.h"
 #include "trace/trace_accessors.h"
 #include "trace/trace_parts.h"
@@ -18,15 +19,10 @@ namespace orbel::test {
 
 struct DiagramFixture {
   explicit DiagramFixture(int traces = 1, double f0 = 1e9, double f1 = 2e9) {
-    InstallChannelParts(&parts);
     view = std::make_unique<TView>(0);
     Channel().SetTraceCount(traces);
     SetAxis(f0, f1);
     view->AssignTraces();
-  }
-  ~DiagramFixture() {
-    view.reset();
-    InstallChannelParts(nullptr);
   }
   TChannel& Channel() const { return view->Channel(); }
   TScanRange& Range() const { return *Channel().ScanRange; }
@@ -61,6 +57,7 @@ struct DiagramFixture {
   }
 
   TraceChannelParts parts;
+  ScopedInstall partsSeam{InstallChannelParts, &parts};
   std::unique_ptr<TView> view;
   DisplaySettings settings;
   bool highlighted = false;

@@ -5,6 +5,7 @@
 #include "instrument/analyzer.h"
 #include "model/channel.h"
 #include "model/scan_range.h"
+#include "support/scoped_install.h"
 
 namespace orbel {
 namespace {
@@ -56,7 +57,7 @@ TEST(AnalyzerChannels, MadeOnceWithTheirIndexAndFreedWithNoneInUse) {
 
 TEST(AnalyzerChannels, WithoutAWindowTheLayoutCountsAndTheActiveChannelClamps) {
   ActiveChannelHost host;
-  InstallScanRangeHost(&host);
+  test::ScopedInstall hostSeam{InstallScanRangeHost, &host};
   {
     TAnalyzer analyzer;
     analyzer.CreateChannels();
@@ -78,7 +79,6 @@ TEST(AnalyzerChannels, WithoutAWindowTheLayoutCountsAndTheActiveChannelClamps) {
     EXPECT_EQ(host.told, (std::vector<int>{0, 5, 1})) << "the engine hears each change once";
     analyzer.FreeChannels();
   }
-  InstallScanRangeHost(nullptr);
 }
 
 TEST(AnalyzerChannels, AnAttachedWindowTakesTheRequests) {

@@ -1,6 +1,6 @@
 // Two analyzer sessions in one process: each keeps its own channels, layout, active channel,
-// options, preset count and state files; what one presets, changes, saves or recalls the other
-// does not see.
+// options, preset count and state files, and on engines of their own each sweeps its own
+// channels; what one presets, changes, sweeps, saves or recalls the other does not see.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,24 +10,29 @@
 #include "instrument/analyzer.h"
 #include "model/channel.h"
 #include "model/scan_range.h"
+#include "support/instrument/analyzer_session.h"
 
 namespace orbel {
 namespace {
 
-struct TwoSessions : ::testing::Test {
-  TwoSessions() {
-    folder = std::filesystem::path(::testing::TempDir()) / "orbel_two_sessions";
-    std::filesystem::create_directories(folder);
-    for (TAnalyzer* s : {&a, &b}) {
-      s->CreateChannels();
-      s->Preset();
-    }
-  }
-  std::string Path(const char* name) const { return (folder / name).string(); }
-  static int Points(const TAnalyzer& s, int channel) { return s.Channel(channel).ScanRange->GetPointCount(); }
+using test::AnalyzerSession;
+using test::SweptSession;
 
-  std::filesystem::path folder;
-  TAnalyzer a, b;
+std::filesystem::path SessionFolder() {
+  auto folder = std::filesystem::path(::testing::TempDir()) / "orbel_two_sessions";
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+int Points(const TAnalyzer& s, int channel) { return s.Channel(channel).ScanRange->GetPointCount(); }
+
+struct TwoSessions : ::testing::Test {
+  std::string Path(const char* name) const { return (folder / name).string(); }
+
+  std::filesystem::path folder = SessionFolder();
+  AnalyzerSession sessionA, sessionB;
+  TAnalyzer& a = sessionA.analyzer;
+  TAnalyzer& b = sessionB.analyzer;
 };
 
 TEST_F(TwoSessions, EachPresetsChangesAndSavesItsOwnState) {
@@ -73,7 +78,50 @@ TEST_F(TwoSessions, EachPresetsChangesAndSavesItsOwnState) {
   EXPECT_EQ(a.ChannelLayout(), 1);
   EXPECT_EQ(Points(a, 1), 21);
   EXPECT_EQ(b.ChannelLayout(), 5);
-  for (TAnalyzer* s : {&a, &b}) s->FreeChannels();
+}
+
+// Each session on an emulated module of its own: its channels join its own engine only, each
+// sweeps at its own point count, and a preset or a saved state of one leaves the other's
+// sweep and keys alone.
+TEST(TwoSweptSessions, EachSweepsAndSavesItsOwnState) {
+  const std::filesystem::path folder = SessionFolder();
+  test::SweptChannels engineA(test::SweepBackend::EmulatedModule), engineB(test::SweepBackend::EmulatedModule);
+  // The second engine's scan-range host is the installed one when both sessions are made:
+  // each session's channels join its own engine all the same.
+  SweptSession a(engineA), b(engineB);
+  for (int i = 0; i < kChannelCount; ++i) {
+    EXPECT_NE(a.ViewOf(a.Range(i)), nullptr);
+    EXPECT_EQ(a.ViewOf(b.Range(i)), nullptr) << "channel " << i;
+    EXPECT_NE(b.ViewOf(b.Range(i)), nullptr);
+    EXPECT_EQ(b.ViewOf(a.Range(i)), nullptr) << "channel " << i;
+  }
+  ASSERT_TRUE(a.StartMeasuring(5));
+  ASSERT_TRUE(b.StartMeasuring(7));
+
+  ASSERT_TRUE(a.RunSweeps(2));
+  ASSERT_TRUE(b.RunSweeps(2));
+  ASSERT_TRUE(a.RunSweeps(1));
+  EXPECT_EQ(a.ViewOf(a.Range(0))->PointCount(), 5u);
+  EXPECT_EQ(b.ViewOf(b.Range(0))->PointCount(), 7u);
+  for (SweptSession* s : {&a, &b})
+    for (int i = 1; i < kChannelCount; ++i) EXPECT_EQ(s->SweepEnds(i), 0) << "only the measuring channel sweeps";
+
+  // A preset of one session stops nothing of the other, which sweeps on at its points.
+  b.Analyzer().Preset();
+  EXPECT_EQ(Points(b.Analyzer(), 0), 201);
+  EXPECT_EQ(Points(a.Analyzer(), 0), 5);
+  ASSERT_TRUE(a.RunSweeps(2));
+
+  const std::string pathA = (folder / "swept_a.sta").string();
+  const std::string pathB = (folder / "swept_b.sta").string();
+  a.Analyzer().SaveState(pathA, 4, false);
+  b.Analyzer().SaveState(pathB, 4, false);
+  const TFastIni fileA{std::filesystem::path(pathA)};
+  const TFastIni fileB{std::filesystem::path(pathB)};
+  EXPECT_EQ(fileA.ReadInteger("Channel0", "Points", -1), 5);
+  EXPECT_EQ(fileB.ReadInteger("Channel0", "Points", 201), 201) << "the preset's points (a default is not written)";
+  EXPECT_TRUE(fileB.SectionExists("Channel0"));
+  EXPECT_EQ(Points(a.Analyzer(), 0), 5);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "model/auto_port_extension.h"
 #include "platform/poll_event_loop.h"
 #include "support/recording_beeper.h"
+#include "support/scoped_install.h"
 
 namespace orbel {
 namespace {
@@ -38,7 +39,6 @@ class AutoExtension : public ::testing::Test {
 protected:
   AutoExtension() : beeper(std::make_shared<test::RecordingBeeper>()), setup(beeper) {
     platform::installMainLoop(&loop);
-    InstallMiscSetup(&setup);
     Prepare();
   }
 
@@ -59,7 +59,6 @@ protected:
   }
   ~AutoExtension() override {
     setup.WaitForTones();
-    InstallMiscSetup(nullptr);
     platform::installMainLoop(nullptr);
   }
 
@@ -83,6 +82,7 @@ protected:
   platform::PollEventLoop loop{platform::PollEventLoop::ClockKind::Manual};
   std::shared_ptr<test::RecordingBeeper> beeper;
   TMiscSetup setup;
+  test::ScopedInstall setupSeam{InstallMiscSetup, &setup};
   test::ChannelFixture f;
   Line port0, port1;
   bool abortSweep = false;

@@ -10,6 +10,7 @@
 #include "foundation/abort.h"
 #include "support/expect_abort.h"
 #include "model/channel_accessors.h"
+#include "support/scoped_install.h"
 
 namespace orbel {
 namespace {
@@ -147,7 +148,7 @@ public:
 
 TEST(ChannelAccessors, RebuildAllSweepsRebuildsEveryWindowInsideOneBracket) {
   BracketHost host;
-  InstallScanRangeHost(&host);
+  test::ScopedInstall hostSeam{InstallScanRangeHost, &host};
   {
     Windows w(2);
     for (int i = 0; i < kMaxChannelCount; ++i)
@@ -158,7 +159,6 @@ TEST(ChannelAccessors, RebuildAllSweepsRebuildsEveryWindowInsideOneBracket) {
     RebuildAllSweeps();
     EXPECT_EQ(host.log, "[0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,]");
   }
-  InstallScanRangeHost(nullptr);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "model/channel.h"
 #include "model/plain_trace.h"
+#include "support/scoped_install.h"
 
 namespace orbel::test {
 
@@ -54,10 +55,11 @@ public:
 // Installs recording calibration data for every channel made while it lives.
 class RecordingParts : public PlainChannelParts {
 public:
-  RecordingParts();
-  ~RecordingParts() override;
   std::unique_ptr<ChannelCalData> CreateCalData(TChannel& channel) const override;
   mutable std::vector<RecordingCalData*> made;
+
+private:
+  ScopedInstall seam_{InstallChannelParts, this};
 };
 
 struct ChannelFixture {
@@ -68,6 +70,7 @@ struct ChannelFixture {
 
   RecordingParts parts;
   FixedCables cables;
+  ScopedInstall cablesSeam{InstallCableTable, &cables};
   RecordingWindow window;
   FObjectPtr<TChannel> channel;
 };

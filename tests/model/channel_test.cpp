@@ -6,6 +6,7 @@
 #include "channel_fixture.h"
 #include "foundation/abort.h"
 #include "foundation/settings/fast_ini.h"
+#include "support/scoped_install.h"
 
 namespace orbel {
 namespace {
@@ -295,7 +296,7 @@ TEST(Channel, StatusSummariesCountTheRelevantTraces) {
   EXPECT_EQ(c.GetCorrectionState(), kStatusNone);
   EXPECT_EQ(c.GetRcvCorrectionState(), kStatusIrrelevant);
   const int ports[2] = {0, 0};
-  r.SetCorrection(0, 0, std::make_unique<TCorrRange>(3, ports, r));
+  r.Corrections().SetCorrection(0, 0, std::make_unique<TCorrRange>(3, ports, r));
   r.SetCorrectionEnabled(true);
   EXPECT_EQ(c.GetCorrectionState(), kStatusSome);
   EXPECT_EQ(c.GetCorrectionInterpolation(), 0);
@@ -430,14 +431,13 @@ public:
 
 TEST(Channel, TheScanRangeJoinsTheSweepEngineForTheChannelsLife) {
   CountingHost host;
-  InstallScanRangeHost(&host);
+  test::ScopedInstall hostSeam{InstallScanRangeHost, &host};
   {
     ChannelFixture f;
     EXPECT_EQ(host.added, 1);
     EXPECT_TRUE(f.channel->ScanRange->OnSweepRequest);
   }
   EXPECT_EQ(host.removed, 1);
-  InstallScanRangeHost(nullptr);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "model/channel_store.h"
 #include "platform/poll_event_loop.h"
 #include "service/service.h"
+#include "support/scoped_install.h"
 #include "support/sweep/swept_channels.h"
 #include "sweep/pulse_meas.h"
 #include "support/recording_beeper.h"
@@ -71,8 +72,6 @@ protected:
   ModuleHooks() {
     platform::installMainLoop(&loop);
     TDevice::Install(&device);
-    InstallScannerModule(&module);
-    InstallMiscSetup(&setup);
     for (const char* name : kKeyNames) {
       keys[name] = std::make_unique<TKivSpeedButton>();
       keys[name]->SetSubCaption("unset");
@@ -98,8 +97,6 @@ protected:
   ~ModuleHooks() override {
     if (main) main->Shutdown();
     main.reset();
-    InstallMiscSetup(nullptr);
-    InstallScannerModule(nullptr);
     TDevice::Install(nullptr);
     platform::installMainLoop(nullptr);
   }
@@ -158,7 +155,9 @@ protected:
   SweptChannels swept{SweepBackend::Simulation};
   TDevice& device{swept.device};
   TScannerModule module{*swept.scanner};
+  ScopedInstall moduleSeam{InstallScannerModule, &module};
   TMiscSetup setup{std::make_shared<RecordingBeeper>()};
+  ScopedInstall setupSeam{InstallMiscSetup, &setup};
   TMarkerProperties markers;
   TDisplayProperties display{markers};
   TCalKitsDM kits;

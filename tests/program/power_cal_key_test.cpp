@@ -26,6 +26,7 @@
 #include "service/service.h"
 #include "support/link/meter_over_libraries.h"
 #include "support/platform/emulated_sensor.h"
+#include "support/scoped_install.h"
 #include "support/sweep/swept_channels.h"
 #include "sweep/scanner/scanner_module.h"
 #include "trace/trace_parts.h"
@@ -42,7 +43,6 @@ class PowerCalKey : public ::testing::Test {
 protected:
   PowerCalKey() {
     platform::installMainLoop(&loop);
-    InstallChannelParts(&traces);
     bridge = loop.startPeriodic(std::chrono::milliseconds(1), [this] { swept->loop.RunPending(); });
     swept = std::make_unique<SweptChannels>(SweepBackend::EmulatedModule);
     TDevice::Install(&swept->device);
@@ -50,8 +50,6 @@ protected:
       EXPECT_TRUE(swept->Command(c)) << c;
     module = std::make_unique<TScannerModule>(*swept->scanner);
     InstallScannerModule(module.get());
-    InstallCalMeasureState(&state);
-    InstallCalService(&service);
     InstallPowerMeter(&meter);
     sensor.Run("nrpz NRP-Z21");
     sensor.Run("source module " + swept->env.resourceName + " port1");
@@ -66,15 +64,12 @@ protected:
     main->Shutdown();
     main.reset();
     InstallPowerMeter(nullptr);
-    InstallCalService(nullptr);
-    InstallCalMeasureState(nullptr);
     InstallScannerModule(nullptr);
     module.reset();
     meter.Disconnect();
     swept.reset();
     loop.stopTimer(bridge);
     TDevice::Install(nullptr);
-    InstallChannelParts(nullptr);
     platform::installMainLoop(nullptr);
   }
 
@@ -82,14 +77,17 @@ protected:
   platform::TimerId bridge = 0;
   CalDataChannelParts cal;
   TraceChannelParts traces{&cal};
+  ScopedInstall tracesSeam{InstallChannelParts, &traces};
   EmulatedSensor sensor;
   std::unique_ptr<SweptChannels> swept;
   std::unique_ptr<TScannerModule> module;
   CalMeasureState state;
+  ScopedInstall stateSeam{InstallCalMeasureState, &state};
   MeterOverLibraries libraries;
   TPowerMeter& meter = libraries.meter;
   TPowerMeterSensor sensorMeter{meter};
   TService service{&sensorMeter};
+  ScopedInstall serviceSeam{InstallCalService, &service};
   std::unique_ptr<TMain> main;
 };
 
@@ -104,18 +102,18 @@ TEST_F(PowerCalKey, TakeCalSweepInstallsTheMeasuredSourcePowerTable) {
     loop.processEvents(std::chrono::milliseconds(0));
     return swept->scanner->CycleCount() >= target;
   })) << "the main window's channel sweeps on the module";
-  ASSERT_EQ(range.GetPowerCorrRange(0), nullptr);
+  ASSERT_EQ(range.Corrections().GetPowerCorrRange(0), nullptr);
 
   GetTCalData(GetActiveChannel()).SetPowerCalPort(0);
   main->SoftKeyPages().Page(PageId::bbPowerCal).SetTopmost(true);
   main->SoftKeyPages().Key(KeyId::btPowerCal).Execute();
 
-  const TPowerCorrRange* table = GetActiveScanRange().GetPowerCorrRange(0);
+  const TPowerCorrRange* table = GetActiveScanRange().Corrections().GetPowerCorrRange(0);
   ASSERT_NE(table, nullptr);
   ASSERT_EQ(table->Points.size(), std::size_t(kPoints));
   for (const TPowerCorrPoint& p : table->Points) EXPECT_NEAR(p.Correction, -kTracking, 0.05);
   EXPECT_TRUE(GetActiveScanRange().GetPowerCorrEnabled(0));
-  EXPECT_EQ(GetActiveScanRange().GetPowerCorrRange(1), nullptr) << "the other port's table stays";
+  EXPECT_EQ(GetActiveScanRange().Corrections().GetPowerCorrRange(1), nullptr) << "the other port's table stays";
 }
 
 }  // namespace power_cal_key_test

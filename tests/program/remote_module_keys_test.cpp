@@ -9,6 +9,7 @@
 
 #include "calkit/ecal_front_end.h"
 #include "support/app/keyed_main_window.h"
+#include "support/scoped_install.h"
 #include "vovizor/least_front_end.h"
 
 namespace orbel::test {
@@ -18,7 +19,7 @@ using RemoteModuleKeys = KeyedMainWindow;
 
 TEST_F(RemoteModuleKeys, ReachTheFrontEndWithTheirConversions) {
   TECalLeastForm ecal;
-  InstallECal(&ecal);
+  ScopedInstall ecalSeam{InstallECal, &ecal};
   TKivEditButton& port = Edit(KeyId::btRemoteMeasPort);
   Page(PageId::bbRemoteMeas).SetTopmost(true);
   struct Case {
@@ -45,7 +46,6 @@ TEST_F(RemoteModuleKeys, ReachTheFrontEndWithTheirConversions) {
   EXPECT_NE(ecal.LastError().number, 0);
   Key(KeyId::btUseCurSweepSettings).Click();
   EXPECT_DOUBLE_EQ(ecal.GetRemoteCycleTime(), 4.25);
-  InstallECal(nullptr);
 }
 
 }  // namespace

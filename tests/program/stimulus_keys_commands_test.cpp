@@ -30,6 +30,7 @@
 #include "model/channel_store.h"
 #include "scpi/scpi_parser.h"
 #include "support/controls/editor_fakes.h"
+#include "support/scoped_install.h"
 #include "trace/trace_parts.h"
 
 namespace orbel::test {
@@ -39,8 +40,6 @@ namespace stimulus_keys_commands_test {
 class StimulusKeysAndCommands : public ::testing::Test {
 public:
   StimulusKeysAndCommands() {
-    InstallChannelParts(&parts);
-    InstallChannelStore(&store);
     MainWindowModules m;
     m.calKits = &kits;
     m.channelStore = &store;
@@ -54,8 +53,6 @@ public:
     main->Shutdown();
     InstallMainWindowServices(nullptr);
     main.reset();
-    InstallChannelStore(nullptr);
-    InstallChannelParts(nullptr);
   }
 
   std::string Ask(const std::string& message) {
@@ -94,8 +91,10 @@ public:
   PaintingKeyEditorHost host;
   CalDataChannelParts calDataParts;
   TraceChannelParts parts{&calDataParts};
+  ScopedInstall partsSeam{InstallChannelParts, &parts};
   TCalKitsDM kits;
   TChannelStore store;
+  ScopedInstall storeSeam{InstallChannelStore, &store};
   std::unique_ptr<TMain> main;
   CScpiParser parser;
   std::string replies;

@@ -18,6 +18,7 @@
 #include "platform/poll_event_loop.h"
 #include "scpi/command_handlers.h"
 #include "scpi/scpi_parser.h"
+#include "support/scoped_install.h"
 #include "support/temp_dir.h"
 #include "trace/trace_parts.h"
 
@@ -33,10 +34,8 @@ class AnalysisKeysAndCommands : public ::testing::Test {
 protected:
   AnalysisKeysAndCommands() {
     platform::installMainLoop(&loop);
-    InstallChannelParts(&parts);
   }
   ~AnalysisKeysAndCommands() override {
-    InstallChannelParts(nullptr);
     platform::installMainLoop(nullptr);
   }
 
@@ -74,6 +73,7 @@ protected:
 
   platform::PollEventLoop loop{platform::PollEventLoop::ClockKind::Manual};
   TraceChannelParts parts;
+  ScopedInstall partsSeam{InstallChannelParts, &parts};
   TempDir folder;
 };
 

@@ -16,6 +16,7 @@
 #include "scpi/command_handlers.h"
 #include "scpi/scpi_parser.h"
 #include "support/remote_clients/reply_values.h"
+#include "support/scoped_install.h"
 #include "trace/trace.h"
 #include "trace/trace_accessors.h"
 #include "trace/trace_parts.h"
@@ -28,7 +29,6 @@ protected:
 
   explicit CalculateChannels(std::size_t responseCapacity = ScpiResponseBuffer::kCapacity)
       : parser_(std::make_unique<CScpiParser>(CommandHandlers(), responseCapacity)) {
-    InstallChannelParts(&parts);
     std::vector<TChannel*> list;
     for (int i = 0; i < kMaxChannelCount; ++i) {
       channels.push_back(CreateFObject<TChannel>(nullptr, nullptr));
@@ -40,15 +40,8 @@ protected:
       list.push_back(channels.back().get());
     }
     views_ = std::make_unique<ChannelsInUse>(list, 2);
-    InstallChannelViews(views_.get());
+    viewsSeam_ = ScopedInstall(InstallChannelViews, views_.get());
     parser_->SetOutputCallback([this](std::string_view r) { responses_.emplace_back(r); });
-  }
-  ~CalculateChannels() override {
-    parser_.reset();
-    InstallChannelViews(nullptr);
-    views_.reset();
-    channels.clear();
-    InstallChannelParts(nullptr);
   }
 
   // The response of one message without its line feed (a response that ends with a block
@@ -83,10 +76,13 @@ protected:
   }
 
   TraceChannelParts parts;
+  ScopedInstall partsSeam{InstallChannelParts, &parts};
   std::vector<FObjectPtr<TChannel>> channels;
 
 private:
+  // Gone in reverse: the parser, the views' install, the views, the channels, the parts.
   std::unique_ptr<ChannelsInUse> views_;
+  ScopedInstall viewsSeam_;
   std::unique_ptr<CScpiParser> parser_;
   std::vector<std::string> responses_;
 };

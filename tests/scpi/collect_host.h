@@ -25,6 +25,7 @@
 #include "support/calkit/emulated_cal_host.h"
 #include "support/calkit/solt_kit.h"
 #include "support/remote_clients/reply_values.h"
+#include "support/scoped_install.h"
 #include "support/scpi/sweep_host.h"
 #include "support/sweep/measuring_channel.h"
 
@@ -61,9 +62,8 @@ private:
 };
 
 struct CollectCalParts {
-  CollectCalParts() { InstallChannelParts(&parts); }
-  ~CollectCalParts() { InstallChannelParts(nullptr); }
   CalDataChannelParts parts;
+  ScopedInstall partsSeam{InstallChannelParts, &parts};
 };
 
 // Public, for the tables of cases whose rows are functions of the fixture.
@@ -82,7 +82,6 @@ public:
   CollectHost() {
     TDevice::Install(&swept.device);
     kits = std::make_unique<TCalKitsDM>();
-    InstallCalMeasureState(&state);
     SetUpMeasuringChannel(*swept.channels[0], 5, 1e4);
     for (const char* c : {"noise 0", "crosstalk 0 0", "tables neutral", "errors identity", "gain test port2 1",
                           "gain reference port2 1"})
@@ -101,7 +100,6 @@ public:
     a.reset();
     b.reset();
     if (state.State == 1) EndCalSweep(state);
-    InstallCalMeasureState(nullptr);
     kits.reset();
     TDevice::Install(nullptr);
   }
@@ -250,6 +248,7 @@ public:
 
   std::unique_ptr<TCalKitsDM> kits;
   CalMeasureState state;
+  ScopedInstall stateSeam{InstallCalMeasureState, &state};
   TempDir files;
   int shortStd = -1, openStd = -1, loadStd = -1, thruStd = -1;
   std::unique_ptr<LineClient> a, b;

@@ -22,6 +22,7 @@
 #include "model/channel_services.h"
 #include "scpi/command_handlers.h"
 #include "scpi/scpi_parser.h"
+#include "support/scoped_install.h"
 #include "support/scpi/command_cases.h"
 #include "trace/trace.h"
 #include "trace/trace_accessors.h"
@@ -34,7 +35,6 @@ namespace display_commands_test {
 class ScreenWindow final : public MainWindowServices {
 public:
   ScreenWindow(TDisplayProperties& d, TMarkerProperties& m) : display(d), markers(m) {}
-  void PresetAnalyzer() override {}
   bool HasHardwareWarnings() const override { return false; }
   void GoToLocal() override {}
   void GoToRemote() override {}
@@ -72,7 +72,6 @@ public:
 class DisplayCommands : public ::testing::Test {
 protected:
   DisplayCommands() : parser_(std::make_unique<CScpiParser>(CommandHandlers())) {
-    InstallChannelParts(&parts);
     std::vector<TChannel*> list;
     for (int i = 0; i < kMaxChannelCount; ++i) {
       views.push_back(std::make_unique<TView>(i));
@@ -93,7 +92,6 @@ protected:
     InstallChannelViews(nullptr);
     inUse_.reset();
     views.clear();
-    InstallChannelParts(nullptr);
   }
 
   std::string Ask(std::string_view message) {
@@ -117,6 +115,7 @@ protected:
   TTrace& Trace(int c, int t) { return AsTrace(View(c).Channel().Trace(t)); }
 
   TraceChannelParts parts;
+  ScopedInstall partsSeam{InstallChannelParts, &parts};
   std::vector<std::unique_ptr<TView>> views;
   TMarkerProperties markers;
   TDisplayProperties display{markers};

@@ -7,6 +7,7 @@
 
 #include "command_cases.h"
 #include "support/calkit/fake_ecal.h"
+#include "support/scoped_install.h"
 #include "sweep_host.h"
 
 namespace orbel::test {
@@ -15,12 +16,10 @@ namespace ecal_commands_test {
 class ECalHost : public SweepHost {
 protected:
   ECalHost() {
-    InstallECal(&ecal);
     c = Client();
   }
   ~ECalHost() override {
     c.reset();
-    InstallECal(nullptr);
   }
   int ActiveChannel() {
     TChannel& active = GetActiveChannel();
@@ -30,6 +29,7 @@ protected:
   }
 
   FakeECal ecal;
+  ScopedInstall ecalSeam{InstallECal, &ecal};
   std::unique_ptr<LineClient> c;
 };
 

@@ -15,6 +15,8 @@
 #include "support/calkit/fake_ecal.h"
 #include "foundation/calendar.h"
 #include "foundation/misc_setup.h"
+#include "instrument/analyzer.h"
+#include "instrument/analyzer_context.h"
 #include "link/device.h"
 #include "link/link_records.h"
 #include "model/sweep_services.h"
@@ -23,6 +25,7 @@
 #include "support/platform/emulated_sensor.h"
 #include "support/platform/fake_system_clock.h"
 #include "support/recording_beeper.h"
+#include "support/scoped_install.h"
 #include "sweep/factory/calibration_date_record.h"
 #include "sweep_host.h"
 #include "support/link/meter_over_libraries.h"
@@ -34,11 +37,11 @@ const std::string kOk;
 const std::string kOutOfRange = "-222,\"Data out of range\"";
 const std::string kExecutionError = "-200,\"Execution error\"";
 
-// A main window that records what the commands ask of it.
+// A main window that records what the commands ask of it; the session's analyzer records its
+// presets through the preset's service hook.
 class RecordingWindow final : public MainWindowServices {
 public:
   explicit RecordingWindow(std::string& calls) : calls_(calls) {}
-  void PresetAnalyzer() override { calls_ += "preset "; }
   bool HasHardwareWarnings() const override { return !failures.empty(); }
   std::string GetFailureText() const override { return failures; }
   void GoToLocal() override { calls_ += "local "; }
@@ -56,19 +59,19 @@ class SystemHost : public SweepHost {
 protected:
   SystemHost() {
     TDevice::Install(&swept.device);
-    InstallMiscSetup(&setup);
-    InstallECal(&ecal);
     auto w = std::make_unique<RecordingWindow>(calls);
     window = w.get();
     InstallMainWindowServices(std::move(w));
+    session.ResetServiceState = [this] { calls += "preset "; };
+    context.analyzer = &session;
+    remote->SetContext(&context);
     c = Client();
   }
   ~SystemHost() override {
     c.reset();
+    remote->SetContext(nullptr);
     InstallMainWindowServices(nullptr);
-    InstallECal(nullptr);
     setup.WaitForTones();
-    InstallMiscSetup(nullptr);
     TDevice::Install(nullptr);
   }
   // Runs until the channel has ended one more sweep.
@@ -79,9 +82,13 @@ protected:
 
   std::shared_ptr<RecordingBeeper> beeper = std::make_shared<RecordingBeeper>();
   TMiscSetup setup{beeper};
+  ScopedInstall setupSeam{InstallMiscSetup, &setup};
   FakeECal ecal;
+  ScopedInstall ecalSeam{InstallECal, &ecal};
   FakeSystemClock clock;
   std::string calls;
+  TAnalyzer session{[] { return static_cast<TScanner*>(nullptr); }};
+  AnalyzerContext context;
   RecordingWindow* window = nullptr;
   std::unique_ptr<LineClient> c;
 };

@@ -32,6 +32,7 @@
 #include "platform/poll_event_loop.h"
 #include "scpi/command_handlers.h"
 #include "scpi/scpi_parser.h"
+#include "support/scoped_install.h"
 #include "support/sweep/swept_channels.h"
 #include "sweep/pulse_meas.h"
 #include "sweep/scanner/scanner_module.h"
@@ -60,8 +61,6 @@ protected:
   TimeDomainKeys() {
     platform::installMainLoop(&loop);
     TDevice::Install(&device);
-    InstallScannerModule(&module);
-    InstallChannelParts(&parts);
     SetMessageBoxPresenter(&boxes);
     MainWindowModules m;
     m.device = &device;
@@ -80,8 +79,6 @@ protected:
     if (main) main->Shutdown();
     main.reset();
     SetMessageBoxPresenter(nullptr);
-    InstallChannelParts(nullptr);
-    InstallScannerModule(nullptr);
     TDevice::Install(nullptr);
     platform::installMainLoop(nullptr);
   }
@@ -118,8 +115,10 @@ protected:
   SweptChannels swept{SweepBackend::Simulation};
   TDevice& device{swept.device};
   TScannerModule module{*swept.scanner};
+  ScopedInstall moduleSeam{InstallScannerModule, &module};
   CalDataChannelParts calDataParts;
   TraceChannelParts parts{&calDataParts};
+  ScopedInstall partsSeam{InstallChannelParts, &parts};
   TCalKitsDM kits;
   TPulseMeas pulse{device};
   TCableTable cables;

@@ -16,6 +16,7 @@
 #include "service/service.h"
 #include "support/calkit/solt_kit.h"
 #include "support/platform/emulated_sensor.h"
+#include "support/scoped_install.h"
 #include "support/scpi/sweep_host.h"
 #include "support/sweep/measuring_channel.h"
 #include "trace_cal_parts.h"
@@ -40,7 +41,6 @@ protected:
   ScalarMixerE2E() {
     TDevice::Install(&swept.device);
     kits = std::make_unique<TCalKitsDM>();
-    InstallCalMeasureState(&state);
     SetUpMeasuringChannel(Channel(), kPoints, 1e4);
     // Receiver gains the factory tables do not know: raw S21 is 0.5 x 0.8 / 1.25 = 0.32. The
     // module's converter leaves out the driving port's tracking, so the boxes stay ideal.
@@ -70,15 +70,12 @@ protected:
     meter.SetPowerMeterType(PowerMeterKind::Nrpz);
     sensor.Run("nrpz NRP-Z21");
     sensor.Run("source module " + swept.env.resourceName + " port1");
-    InstallCalService(&service);
     a = Client();
   }
   ~ScalarMixerE2E() override {
     a.reset();
-    InstallCalService(nullptr);
     meter.Disconnect();
     if (state.State == 1) EndCalSweep(state);
-    InstallCalMeasureState(nullptr);
     kits.reset();
     TDevice::Install(nullptr);
   }
@@ -104,11 +101,13 @@ protected:
 
   std::unique_ptr<TCalKitsDM> kits;
   CalMeasureState state;
+  ScopedInstall stateSeam{InstallCalMeasureState, &state};
   EmulatedSensor sensor;
   MeterOverLibraries libraries;
   TPowerMeter& meter = libraries.meter;
   TPowerMeterSensor sensorMeter{meter};
   TService service{&sensorMeter};
+  ScopedInstall serviceSeam{InstallCalService, &service};
   std::unique_ptr<LineClient> a;
 };
 
@@ -145,7 +144,7 @@ TEST_F(ScalarMixerE2E, TheCorrectedConversionShowsTheConvertersGain) {
   EXPECT_TRUE(Range(0).FomState) << "the offset mode is back on";
 
   ASSERT_EQ(Run("SENS:CORR:OFFS:COLL:SAVE"), ok);
-  ASSERT_NE(Range(0).GetFomCorrRange(1, 0), nullptr);
+  ASSERT_NE(Range(0).Corrections().GetFomCorrRange(1, 0), nullptr);
   EXPECT_EQ(a->Query("SENS:CORR:STAT?").value_or(""), "1");
   Command("connect mixer m=1 d=1 offset=" + std::to_string(kOffset) + " error=0");
   for (double db : CorrectedS21Db()) EXPECT_NEAR(db, kGain, 0.05);

@@ -12,6 +12,7 @@
 #include "model/channel_accessors.h"
 #include "model/sweep_services.h"
 #include "support/expect_abort.h"
+#include "support/scoped_install.h"
 #include "support/scpi/command_cases.h"
 #include "support/scpi/sweep_host.h"
 #include "service/factory_sweep_tables.h"
@@ -24,17 +25,16 @@ class ServiceObjectCommands : public SweepHost {
 protected:
   ServiceObjectCommands() {
     TDevice::Install(&swept.device);
-    InstallServiceAccess(&service);
     service.OnChange = [this] { ++changes; };
     client = Client();
   }
   ~ServiceObjectCommands() override {
     client.reset();
-    InstallServiceAccess(nullptr);
     TDevice::Install(nullptr);
   }
 
   TService service;
+  ScopedInstall serviceSeam{InstallServiceAccess, &service};
   int changes = 0;
   std::unique_ptr<LineClient> client;
 };

@@ -11,6 +11,7 @@
 #include "controls/soft_keys/edit_soft_key.h"
 #include "controls/soft_keys/soft_key.h"
 #include "link/device.h"
+#include "support/scoped_install.h"
 #include "support/scpi/command_cases.h"
 #include "support/scpi/sweep_host.h"
 
@@ -21,14 +22,12 @@ class ServiceKeysAndCommands : public SweepHost {
 protected:
   ServiceKeysAndCommands() {
     TDevice::Install(&swept.device);
-    InstallServiceAccess(&service);
     main = std::make_unique<TMain>(MainWindowModules{}, true);
     client = Client();
   }
   ~ServiceKeysAndCommands() override {
     client.reset();
     main.reset();
-    InstallServiceAccess(nullptr);
     TDevice::Install(nullptr);
   }
 
@@ -36,6 +35,7 @@ protected:
   std::string Query(const std::string& header) { return client->Query(header + "?").value_or("(no reply)"); }
 
   TService service;
+  ScopedInstall serviceSeam{InstallServiceAccess, &service};
   std::unique_ptr<TMain> main;
   std::unique_ptr<LineClient> client;
 };

@@ -15,6 +15,7 @@
 #include "service/power_sensor_meter.h"
 #include "service/service.h"
 #include "support/platform/emulated_sensor.h"
+#include "support/scoped_install.h"
 #include "support/sweep/swept_channels.h"
 #include "sweep/scanner/scanner_module.h"
 #include "trace/trace_parts.h"
@@ -55,7 +56,6 @@ class SourcePowerCalE2E : public ::testing::Test {
 protected:
   SourcePowerCalE2E() {
     platform::installMainLoop(&loop);
-    InstallChannelParts(&traces);
     bridge = loop.startPeriodic(std::chrono::milliseconds(1), [this] { swept->loop.RunPending(); });
     swept = std::make_unique<SweptChannels>(SweepBackend::EmulatedModule);
     TDevice::Install(&swept->device);
@@ -68,15 +68,11 @@ protected:
     Range().SetPortPower(0, kSetPower);
     module = std::make_unique<TScannerModule>(*swept->scanner);
     InstallScannerModule(module.get());
-    InstallCalMeasureState(&state);
-    InstallCalService(&service);
     sensor.Run("nrpz NRP-Z21");
     sensor.Run("source module " + swept->env.resourceName + " port1");
   }
   ~SourcePowerCalE2E() override {
     if (state.State == 1) EndCalSweep(state);
-    InstallCalService(nullptr);
-    InstallCalMeasureState(nullptr);
     InstallScannerModule(nullptr);
     module.reset();
     meter.Disconnect();
@@ -84,7 +80,6 @@ protected:
     kits.reset();
     loop.stopTimer(bridge);
     TDevice::Install(nullptr);
-    InstallChannelParts(nullptr);
     platform::installMainLoop(nullptr);
   }
   TScanRange& Range() { return swept->Range(0); }
@@ -108,15 +103,18 @@ protected:
   platform::TimerId bridge = 0;
   CalDataChannelParts cal;
   TraceChannelParts traces{&cal};
+  ScopedInstall tracesSeam{InstallChannelParts, &traces};
   EmulatedSensor sensor;
   std::unique_ptr<SweptChannels> swept;
   std::unique_ptr<TCalKitsDM> kits;
   std::unique_ptr<TScannerModule> module;
   CalMeasureState state;
+  ScopedInstall stateSeam{InstallCalMeasureState, &state};
   MeterOverLibraries libraries;
   TPowerMeter& meter = libraries.meter;
   KeptReadings kept{meter};
   TService service{&kept};
+  ScopedInstall serviceSeam{InstallCalService, &service};
 };
 
 TEST_F(SourcePowerCalE2E, TheCalibratedPortDeliversTheSetPowerAtTheSensor) {
@@ -131,7 +129,7 @@ TEST_F(SourcePowerCalE2E, TheCalibratedPortDeliversTheSetPowerAtTheSensor) {
   // The calibration installs about +6.02 dB and switches the port's correction on.
   GetTCalData(Channel()).SetPowerCalPort(0);
   ASSERT_TRUE(MeasureSourcePowerCal(state, Channel()));
-  const TPowerCorrRange* table = Range().GetPowerCorrRange(0);
+  const TPowerCorrRange* table = Range().Corrections().GetPowerCorrRange(0);
   ASSERT_NE(table, nullptr);
   ASSERT_EQ(table->Points.size(), std::size_t(kPoints));
   for (const TPowerCorrPoint& p : table->Points) EXPECT_NEAR(p.Correction, -kTracking, 0.05);

@@ -8,6 +8,7 @@
 #include "model/channel.h"
 #include "model/channel_services.h"
 #include "platform/poll_event_loop.h"
+#include "support/scoped_install.h"
 #include "sweep/point_time_model.h"
 
 #include <gtest/gtest.h>
@@ -76,7 +77,6 @@ struct PointTimeCalFixture : ::testing::Test {
     device.LoadModelRow();
     TDevice::Install(&device);
     SetMessageBoxPresenter(&boxes);
-    InstallPointTimeCalHost(&host);
     channel = CreateFObject<TChannel>(nullptr, nullptr);
     views = std::make_unique<ChannelsInUse>(std::vector<TChannel*>{channel.get()});
     InstallChannelViews(views.get());
@@ -98,7 +98,6 @@ struct PointTimeCalFixture : ::testing::Test {
   ~PointTimeCalFixture() override {
     InstallChannelViews(nullptr);
     channel.reset();
-    InstallPointTimeCalHost(nullptr);
     SetMessageBoxPresenter(nullptr);
     TDevice::Install(nullptr);
     platform::installMainLoop(nullptr);
@@ -124,6 +123,7 @@ struct PointTimeCalFixture : ::testing::Test {
   TDevice device;
   YesBoxes boxes;
   RecordingTimeCalHost host;
+  test::ScopedInstall hostSeam{InstallPointTimeCalHost, &host};
   FObjectPtr<TChannel> channel;
   std::unique_ptr<ChannelsInUse> views;
   std::vector<SweepSeen> seen;

@@ -6,6 +6,7 @@
 #include "model/plain_trace.h"
 #include "model/scan_range.h"
 #include "support/quiet_window.h"
+#include "support/scoped_install.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,6 @@ protected:
   void Make(int modelType) {
     device.SetModelType(modelType);
     device.LoadModelRow();
-    InstallChannelParts(&parts);
     for (auto& c : channels) c = std::make_unique<TChannel>(nullptr, &window);
     views = std::make_unique<ChannelsInUse>(std::vector<TChannel*>{channels[0].get(), channels[1].get()});
     InstallChannelViews(views.get());
@@ -48,12 +48,12 @@ protected:
   void TearDown() override {
     pulse.reset();
     InstallChannelViews(nullptr);
-    InstallChannelParts(nullptr);
   }
   TScanRange& Range(int i) { return *channels[static_cast<std::size_t>(i)]->ScanRange; }
 
   TDevice device;
   PlainChannelParts parts;
+  test::ScopedInstall partsSeam{InstallChannelParts, &parts};
   QuietWindow window;
   std::array<std::unique_ptr<TChannel>, 2> channels;
   std::unique_ptr<ChannelsInUse> views;

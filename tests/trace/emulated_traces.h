@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "support/scoped_install.h"
 #include "support/sweep/swept_channels.h"
 #include "trace/trace.h"
 #include "trace/trace_accessors.h"
@@ -15,11 +16,7 @@ namespace orbel::test {
 
 class EmulatedTraces : public ::testing::Test {
 protected:
-  EmulatedTraces() { InstallChannelParts(&parts); }
-  ~EmulatedTraces() override {
-    swept_.reset();
-    InstallChannelParts(nullptr);
-  }
+  ~EmulatedTraces() override { swept_.reset(); }
 
   // One channel of four traces (S11 S21 S12 S22) of the given points, linear from f0 to f1.
   void AddChannel(int points, double f0, double f1) {
@@ -47,6 +44,7 @@ protected:
   int Count() { return s.Range(0).Count(); }
 
   TraceChannelParts parts;
+  ScopedInstall partsSeam{InstallChannelParts, &parts};
 
 private:
   std::unique_ptr<SweptChannels> swept_ = std::make_unique<SweptChannels>(SweepBackend::EmulatedModule);

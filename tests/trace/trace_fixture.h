@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "model/channel.h"
+#include "support/scoped_install.h"
 #include "trace/trace.h"
 #include "trace/trace_accessors.h"
 #include "trace/trace_parts.h"
@@ -37,7 +38,6 @@ public:
 struct TraceFixture {
   // A linear sweep of n points from f0 to f1; the channel measures.
   explicit TraceFixture(int n = 201, double f0 = 1e9, double f1 = 2e9) {
-    InstallChannelParts(&parts);
     channel = CreateFObject<TChannel>(nullptr, &window);
     window.channel = channel.get();
     TScanRange& r = *channel->ScanRange;
@@ -49,7 +49,6 @@ struct TraceFixture {
   ~TraceFixture() {
     window.channel = nullptr;
     channel.reset();
-    InstallChannelParts(nullptr);
   }
   TTrace& Trace(int i = 0) const { return AsTrace(channel->Trace(i)); }
   TScanRange& Range() const { return *channel->ScanRange; }
@@ -93,6 +92,7 @@ struct TraceFixture {
   }
 
   TraceChannelParts parts;
+  ScopedInstall partsSeam{InstallChannelParts, &parts};
   CountingWindow window;
   FObjectPtr<TChannel> channel;
 };

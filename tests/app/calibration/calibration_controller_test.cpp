@@ -23,6 +23,7 @@
 #include "platform/poll_event_loop.h"
 #include "support/calkit/emulated_cal_host.h"
 #include "support/calkit/solt_kit.h"
+#include "support/scoped_install.h"
 #include "support/sweep/swept_channels.h"
 #include "sweep/scanner/scanner_module.h"
 #include "trace/trace.h"
@@ -59,7 +60,6 @@ class CalKeys : public ::testing::Test {
 protected:
   CalKeys() {
     platform::installMainLoop(&loop);
-    InstallChannelParts(&parts);
     for (int slot : {kSlotA, kSlotB}) kits.GetKit(slot).Reset();
     for (const auto& [name, keyNames] : kPages) {
       auto page = std::make_unique<TKivButtonBar>();
@@ -74,7 +74,6 @@ protected:
     if (main) main->Shutdown();
     main.reset();
     InstallScannerModule(nullptr);
-    InstallChannelParts(nullptr);
     platform::installMainLoop(nullptr);
   }
 
@@ -109,6 +108,7 @@ protected:
   platform::PollEventLoop loop{platform::PollEventLoop::ClockKind::Manual};
   CalDataChannelParts calDataParts;
   TraceChannelParts parts{&calDataParts};
+  ScopedInstall partsSeam{InstallChannelParts, &parts};
   TCalKitsDM kits;
   TControlContainer panel;
   std::map<std::string, std::unique_ptr<TKivButtonBar>> pages;

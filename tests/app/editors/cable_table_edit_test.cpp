@@ -12,6 +12,7 @@
 #include "model/channel.h"
 #include "model/plain_trace.h"
 #include "support/quiet_window.h"
+#include "support/scoped_install.h"
 
 namespace orbel {
 namespace cable_table_edit_test {
@@ -20,18 +21,16 @@ namespace cable_table_edit_test {
 struct CableEditFixture {
   CableEditFixture() {
     std::filesystem::remove(TCableTable::UserFilePath());
-    InstallChannelParts(&parts);
-    InstallCableTable(&table);
     channel = CreateFObject<TChannel>(nullptr, &window);
     edit.Fill(*channel);
   }
   ~CableEditFixture() {
     channel.reset();
-    InstallCableTable(nullptr);
-    InstallChannelParts(nullptr);
   }
   PlainChannelParts parts;
+  test::ScopedInstall partsSeam{InstallChannelParts, &parts};
   TCableTable table;
+  test::ScopedInstall tableSeam{InstallCableTable, &table};
   test::QuietChannelWindow window;
   FObjectPtr<TChannel> channel;
   TCableTableEdit edit{table};

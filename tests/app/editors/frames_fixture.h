@@ -5,6 +5,7 @@
 #include "calkit/cal_data_parts.h"
 #include "support/controls/editor_fakes.h"
 #include "model/channel_accessors.h"
+#include "support/scoped_install.h"
 #include "trace/trace_fixture.h"
 
 #include <memory>
@@ -23,7 +24,6 @@ public:
 
 struct FramesFixture {
   explicit FramesFixture(int channelCount = 1, int points = 201) {
-    InstallChannelParts(&parts);
     std::vector<TChannel*> list;
     for (int i = 0; i < channelCount; ++i) {
       channels.push_back(CreateFObject<TChannel>(nullptr, &window));
@@ -35,13 +35,7 @@ struct FramesFixture {
       list.push_back(channels.back().get());
     }
     views = std::make_unique<ChannelsInUse>(list, channelCount);
-    InstallChannelViews(views.get());
-  }
-  ~FramesFixture() {
-    InstallChannelViews(nullptr);
-    views.reset();
-    channels.clear();
-    InstallChannelParts(nullptr);
+    viewsSeam = ScopedInstall(InstallChannelViews, views.get());
   }
   TTrace& Trace(int channel, int trace) const { return AsTrace(channels[static_cast<size_t>(channel)]->Trace(trace)); }
 
@@ -57,9 +51,11 @@ struct FramesFixture {
   FakeFrameHost host;
   CalDataChannelParts calDataParts;
   TraceChannelParts parts{&calDataParts};
+  ScopedInstall partsSeam{InstallChannelParts, &parts};
   CountingWindow window;
   std::vector<FObjectPtr<TChannel>> channels;
   std::unique_ptr<ChannelsInUse> views;
+  ScopedInstall viewsSeam;
 };
 
 }  // namespace orbel::test

@@ -27,6 +27,7 @@
 #include "model/channel_accessors.h"
 #include "model/scan_range.h"
 #include "platform/poll_event_loop.h"
+#include "support/scoped_install.h"
 #include "trace/trace.h"
 #include "trace/trace_accessors.h"
 #include "trace/trace_parts.h"
@@ -58,7 +59,6 @@ class AnalysisKeys : public ::testing::Test {
 protected:
   AnalysisKeys() {
     platform::installMainLoop(&loop);
-    InstallChannelParts(&parts);
     SetMessageBoxPresenter(&boxes);
     MainWindowModules m;
     m.dialogs = &dialogs;
@@ -70,7 +70,6 @@ protected:
     main->Shutdown();
     main.reset();
     SetMessageBoxPresenter(nullptr);
-    InstallChannelParts(nullptr);
     platform::installMainLoop(nullptr);
   }
 
@@ -97,6 +96,7 @@ protected:
 
   platform::PollEventLoop loop{platform::PollEventLoop::ClockKind::Manual};
   TraceChannelParts parts;
+  test::ScopedInstall partsSeam{InstallChannelParts, &parts};
   Boxes boxes;
   WatchedDialogs dialogs;
   std::unique_ptr<TMain> main;

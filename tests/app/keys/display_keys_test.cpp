@@ -38,6 +38,7 @@
 #include "support/file_size_limit.h"
 #include "support/oracle.h"
 #include "support/python_reference.h"
+#include "support/scoped_install.h"
 #include "trace/trace.h"
 #include "trace/trace_accessors.h"
 #include "trace/trace_parts.h"
@@ -64,7 +65,6 @@ class DisplayKeys : public ::testing::Test {
 protected:
   DisplayKeys() {
     SetMessageBoxPresenter(&boxes);
-    InstallChannelParts(&parts);
     MainWindowModules m;
     m.display = &display;
     m.markers = &markers;
@@ -85,7 +85,6 @@ protected:
   ~DisplayKeys() override {
     main->Shutdown();
     main.reset();
-    InstallChannelParts(nullptr);
     SetMessageBoxPresenter(nullptr);
   }
 
@@ -121,6 +120,7 @@ protected:
   QueuedDialogs dialogs;
   CalDataChannelParts calDataParts;
   TraceChannelParts parts{&calDataParts};
+  ScopedInstall partsSeam{InstallChannelParts, &parts};
   TMarkerProperties markers;
   TDisplayProperties display{markers};
   TCalKitsDM kits;

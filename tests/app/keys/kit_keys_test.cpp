@@ -31,6 +31,7 @@
 #include "foundation/message_boxes.h"
 #include "support/calkit/fake_ecal.h"
 #include "support/app/keyed_main_window.h"
+#include "support/scoped_install.h"
 #include "support/temp_dir.h"
 #include "sweep/scanner/scanner.h"
 #include "trace/trace_parts.h"
@@ -58,7 +59,6 @@ class KitKeys : public ::testing::Test {
 protected:
   KitKeys() {
     SetMessageBoxPresenter(&boxes);
-    InstallChannelParts(&parts);
     MainWindowModules m;
     m.display = &display;
     m.markers = &markers;
@@ -72,7 +72,6 @@ protected:
   ~KitKeys() override {
     main->Shutdown();
     main.reset();
-    InstallChannelParts(nullptr);
     SetMessageBoxPresenter(nullptr);
   }
 
@@ -102,6 +101,7 @@ protected:
   QueuedDialogs dialogs;
   CalDataChannelParts calDataParts;
   TraceChannelParts parts{&calDataParts};
+  ScopedInstall partsSeam{InstallChannelParts, &parts};
   TMarkerProperties markers;
   TDisplayProperties display{markers};
   TCalKitsDM kits;

@@ -19,9 +19,10 @@
 #include "model/channel_services.h"
 #include "model/scan_range.h"
 #include "platform/poll_event_loop.h"
+#include "support/scoped_install.h"
 #include "trace/trace.h"
 #include "trace/trace_accessors.h"
-#include "trace/trace_markers.h"
+#include "trace/markers/trace_markers.h"
 #include "trace/trace_parts.h"
 
 namespace orbel::test {
@@ -36,7 +37,6 @@ class MarkerKeys : public ::testing::Test {
 protected:
   MarkerKeys() {
     platform::installMainLoop(&loop);
-    InstallChannelParts(&parts);
     std::vector<TChannel*> list;
     for (int i = 0; i < kMaxChannelCount; ++i) {
       channels.push_back(CreateFObject<TChannel>(nullptr, nullptr));
@@ -59,7 +59,6 @@ protected:
     InstallChannelViews(nullptr);
     views.reset();
     channels.clear();
-    InstallChannelParts(nullptr);
     platform::installMainLoop(nullptr);
   }
 
@@ -96,6 +95,7 @@ protected:
 
   platform::PollEventLoop loop{platform::PollEventLoop::ClockKind::Manual};
   TraceChannelParts parts;
+  ScopedInstall partsSeam{InstallChannelParts, &parts};
   std::vector<FObjectPtr<TChannel>> channels;
   std::unique_ptr<ChannelsInUse> views;
   TMarkerProperties properties;

@@ -18,6 +18,7 @@
 #include "model/measurement_kind.h"
 #include "model/scan_range.h"
 #include "support/app/keyed_main_window.h"
+#include "support/scoped_install.h"
 
 namespace orbel::test {
 namespace {
@@ -224,12 +225,11 @@ struct RecordingService final : CalService {
 
 TEST_F(MeasurementKeys, PowerSensorKeysWithoutAServiceObjectAskNothing) {
   RecordingService service;
-  InstallCalService(&service);
+  ScopedInstall serviceSeam{InstallCalService, &service};
   for (KeyId key : {KeyId::btPowerSensor1, KeyId::btRFPowerSensor, KeyId::btLOPowerSensor}) {
     Key(key).SetEnabled(true);  // the output keys wait for a frequency extender
     Press(key);
   }
-  InstallCalService(nullptr);
   EXPECT_TRUE(service.calls.empty());
   EXPECT_EQ(Trace().Kind(), kMeasSParameter);
 }

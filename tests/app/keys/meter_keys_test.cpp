@@ -33,6 +33,7 @@
 #include "platform/poll_event_loop.h"
 #include "support/link/meter_over_libraries.h"
 #include "support/platform/emulated_sensor.h"
+#include "support/scoped_install.h"
 #include "support/sweep/swept_channels.h"
 #include "support/temp_dir.h"
 #include "sweep/scanner/scanner_module.h"
@@ -85,8 +86,6 @@ protected:
     platform::installMainLoop(&loop);
     SetMessageBoxPresenter(&boxes);
     TDevice::Install(&swept.device);
-    InstallScannerModule(&module);
-    InstallChannelParts(&parts);
     MainWindowModules m;
     m.device = &swept.device;
     m.dialogs = &dialogs;
@@ -102,8 +101,6 @@ protected:
     main->Shutdown();
     main.reset();
     SetSecurityLevel(Security::None);
-    InstallChannelParts(nullptr);
-    InstallScannerModule(nullptr);
     TDevice::Install(nullptr);
     SetMessageBoxPresenter(nullptr);
     platform::installMainLoop(nullptr);
@@ -139,8 +136,10 @@ protected:
   QueuedDialogs dialogs;
   SweptChannels swept{SweepBackend::Simulation};
   TScannerModule module{*swept.scanner};
+  ScopedInstall moduleSeam{InstallScannerModule, &module};
   CalDataChannelParts calDataParts;
   TraceChannelParts parts{&calDataParts};
+  ScopedInstall partsSeam{InstallChannelParts, &parts};
   std::unique_ptr<TMain> main;
   TempDir dir;
 };

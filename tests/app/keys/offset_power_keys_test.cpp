@@ -26,6 +26,7 @@
 #include "model/model_limits.h"
 #include "model/scan_range.h"
 #include "support/app/keyed_main_window.h"
+#include "support/scoped_install.h"
 #include "support/temp_dir.h"
 
 namespace orbel::test {
@@ -46,13 +47,9 @@ class OffsetPowerKeys : public KeyedMainWindow {
 protected:
   OffsetPowerKeys() {
     SetMessageBoxPresenter(&boxes);
-    InstallPowerMeter(&meter);
-    InstallCalMeasureState(&state);
   }
   ~OffsetPowerKeys() override {
     if (state.State == 1) EndCalSweep(state);
-    InstallCalMeasureState(nullptr);
-    InstallPowerMeter(nullptr);
     SetMessageBoxPresenter(nullptr);
   }
 
@@ -99,7 +96,9 @@ protected:
 
   RecordingBoxes boxes;
   TPowerMeter meter;
+  ScopedInstall meterSeam{InstallPowerMeter, &meter};
   CalMeasureState state;
+  ScopedInstall stateSeam{InstallCalMeasureState, &state};
   std::vector<Request> requests;
 };
 
@@ -209,8 +208,8 @@ TEST_F(OffsetPowerKeys, TogglesAndPortChoicesReturnAfterTwoPresses) {
       {KeyId::btExtLoss1Enable, [&] { return int(Range().GetExtLoss1Enabled()); }},
       {KeyId::btAutoExtPort1, [&] { return int(Range().GetAutoExtPort(0)); }},
       {KeyId::btAutoExtPort2, [&] { return int(Range().GetAutoExtPort(1)); }},
-      {KeyId::btAutoExtIncudeLoss, [&] { return int(Range().AutoExtIncludeLoss); }},
-      {KeyId::btAutoExtAdjMismatch, [&] { return int(Range().AutoExtAdjustMismatch); }},
+      {KeyId::btAutoExtIncudeLoss, [&] { return int(Range().GetAutoExtIncludeLoss()); }},
+      {KeyId::btAutoExtAdjMismatch, [&] { return int(Range().GetAutoExtAdjustMismatch()); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(KeyName(c.key));
@@ -267,10 +266,10 @@ TEST_F(OffsetPowerKeys, RadioKeysTakeTheirPlaceOnThePageAndReturn) {
   } const cases[] = {
       {KeyId::btOffsetTypeSrcRcv, [&] { return Range().OffsetType; }, kOffsetSrcR, PageId::bbFreqOffset},
       {KeyId::btOffsetTypePort, [&] { return Range().OffsetType; }, kOffsetPort, PageId::bbFreqOffset},
-      {KeyId::btAutoExtUserSpan, [&] { return Range().AutoExtMethod; }, kAutoExtUserSpan, PageId::bbAutoPortExtension},
-      {KeyId::btAutoExtActiveMarker, [&] { return Range().AutoExtMethod; }, kAutoExtActiveMarker,
+      {KeyId::btAutoExtUserSpan, [&] { return Range().GetAutoExtMethod(); }, kAutoExtUserSpan, PageId::bbAutoPortExtension},
+      {KeyId::btAutoExtActiveMarker, [&] { return Range().GetAutoExtMethod(); }, kAutoExtActiveMarker,
        PageId::bbAutoPortExtension},
-      {KeyId::btAutoExtCurrentSpan, [&] { return Range().AutoExtMethod; }, kAutoExtCurrentSpan,
+      {KeyId::btAutoExtCurrentSpan, [&] { return Range().GetAutoExtMethod(); }, kAutoExtCurrentSpan,
        PageId::bbAutoPortExtension},
   };
   for (const Case& c : cases) {
@@ -295,10 +294,10 @@ TEST_F(OffsetPowerKeys, SystemCorrectionSwitchesAllSixteenChannels) {
   GetRawScanRange(3).SetSystemCorrection(true);
   PressOwn(KeyId::btFactoryCalEnabled);
   EXPECT_EQ(count(), kMaxChannelCount);
-  // The services row of the remote commands is the same operation.
-  SetSystemCorrection(false);
+  // The remote command's operation is the same.
+  SetSystemCorrectionOfAllChannels(false);
   EXPECT_EQ(count(), 0);
-  SetSystemCorrection(true);
+  SetSystemCorrectionOfAllChannels(true);
   EXPECT_EQ(count(), kMaxChannelCount);
 }
 

@@ -33,6 +33,7 @@
 #include "link/device.h"
 #include "model/channel_accessors.h"
 #include "model/scan_range.h"
+#include "support/scoped_install.h"
 #include "support/sweep/swept_channels.h"
 #include "sweep/scanner/scanner_module.h"
 #include "sweep/synth/synth_model.h"
@@ -93,9 +94,6 @@ protected:
       : swept(backend), module(*swept.scanner) {
     SetMessageBoxPresenter(&boxes);
     TDevice::Install(&swept.device);
-    InstallChannelParts(&parts);
-    InstallScannerModule(&module);
-    InstallServiceAccess(&service);
     if (!started) swept.AddChannels(1);
     MainWindowModules m;
     m.device = &swept.device;
@@ -111,10 +109,7 @@ protected:
   ~ServiceKeys() override {
     if (main) main->Shutdown();
     main.reset();
-    InstallServiceAccess(nullptr);
-    InstallScannerModule(nullptr);
     InstallChannelViews(nullptr);
-    InstallChannelParts(nullptr);
     TDevice::Install(nullptr);
     SetMessageBoxPresenter(nullptr);
   }
@@ -147,9 +142,12 @@ protected:
   ServiceKeyBoxes boxes;
   CalDataChannelParts calDataParts;
   TraceChannelParts parts{&calDataParts};
+  ScopedInstall partsSeam{InstallChannelParts, &parts};
   SweptChannels swept;
   TScannerModule module;
+  ScopedInstall moduleSeam{InstallScannerModule, &module};
   KeyStoringService service;
+  ScopedInstall serviceSeam{InstallServiceAccess, &service};
   QueuedDialogs dialogs;
   TMarkerProperties markers;
   TDisplayProperties display{markers};

@@ -24,6 +24,7 @@
 #include "foundation/numerics/numeric.h"
 #include "model/channel_accessors.h"
 #include "model/scan_range.h"
+#include "support/scoped_install.h"
 #include "support/sweep/swept_channels.h"
 #include "trace/trace.h"
 #include "trace/trace_accessors.h"
@@ -79,20 +80,16 @@ struct StoringService final : ServiceAccess {
 class SteppingKeys : public ::testing::Test {
 protected:
   SteppingKeys() {
-    InstallChannelParts(&parts);
     swept.AddChannels(1);
     MainWindowModules m;
     m.device = &swept.device;
     main = std::make_unique<TMain>(std::move(m), true);
     InstallChannelViews(swept.views.get());
     steps.SetPresenter(std::make_unique<RecordingStepDialogs>(dialogs));
-    InstallStepSizes(&steps);
   }
   ~SteppingKeys() override {
-    InstallStepSizes(nullptr);
     main.reset();
     InstallChannelViews(nullptr);
-    InstallChannelParts(nullptr);
   }
 
   TKivEditButton& Edit(KeyId id) { return dynamic_cast<TKivEditButton&>(main->SoftKeyPages().Key(id)); }
@@ -107,8 +104,10 @@ protected:
 
   CalDataChannelParts calDataParts;
   TraceChannelParts parts{&calDataParts};
+  ScopedInstall partsSeam{InstallChannelParts, &parts};
   SweptChannels swept{SweepBackend::Simulation};
   TStepSizeDM steps;
+  ScopedInstall stepsSeam{InstallStepSizes, &steps};
   std::vector<std::string> dialogs;
   std::unique_ptr<TMain> main;
 };
@@ -176,7 +175,7 @@ TEST_F(SteppingKeys, TimeDomainStartAndSpanStayWithinTheAliasFreeRange) {
 
 TEST_F(SteppingKeys, TheServiceKeysSwitchTheirPortAndTheDelayOverride) {
   StoringService service;
-  InstallServiceAccess(&service);
+  ScopedInstall serviceSeam{InstallServiceAccess, &service};
   Click(KeyId::btVXTPortLOEnable);
   EXPECT_TRUE(service.a.VxtLoControl);
   Click(KeyId::btVXTLOPort2);
@@ -187,7 +186,6 @@ TEST_F(SteppingKeys, TheServiceKeysSwitchTheirPortAndTheDelayOverride) {
   Edit(KeyId::btUltimateDelayValue).OnSetValue(3e-7);
   EXPECT_DOUBLE_EQ(Edit(KeyId::btUltimateDelayValue).OnGetValue(), 3e-7);
   EXPECT_NEAR(Stepped(KeyId::btUltimateDelayValue, 3e-7, 1), 4e-7, 1e-15) << "one point-time quantum";
-  InstallServiceAccess(nullptr);
 }
 
 TEST_F(SteppingKeys, AModelWithoutAQuantumLeavesTheValue) {

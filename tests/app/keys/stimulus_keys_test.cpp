@@ -32,6 +32,7 @@
 #include "model/model_limits.h"
 #include "model/scan_range.h"
 #include "support/controls/editor_fakes.h"
+#include "support/scoped_install.h"
 #include "support/temp_dir.h"
 #include "trace/trace.h"
 #include "trace/trace_accessors.h"
@@ -61,16 +62,12 @@ class StimulusKeys : public ::testing::Test {
 protected:
   StimulusKeys() {
     SetMessageBoxPresenter(&boxes);
-    InstallChannelParts(&parts);
-    InstallChannelStore(&store);
     ClearStateFolder();
   }
   ~StimulusKeys() override {
     if (main) main->Shutdown();
     InstallMainWindowServices(nullptr);
     main.reset();
-    InstallChannelStore(nullptr);
-    InstallChannelParts(nullptr);
     if (lang) InstallLang(nullptr);
     SetMessageBoxPresenter(nullptr);
     ClearStateFolder();
@@ -132,8 +129,10 @@ protected:
   QueuedDialogs dialogs;
   CalDataChannelParts calDataParts;
   TraceChannelParts parts{&calDataParts};
+  ScopedInstall partsSeam{InstallChannelParts, &parts};
   TCalKitsDM kits;
   TChannelStore store;
+  ScopedInstall storeSeam{InstallChannelStore, &store};
   std::unique_ptr<TLang> lang;
   std::unique_ptr<TMain> main;
 };

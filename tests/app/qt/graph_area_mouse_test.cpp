@@ -13,12 +13,13 @@
 #include "app/main_window.h"
 #include "controls/editors/inplaced_edit.h"
 #include "controls/soft_keys/soft_key.h"
-#include "display/channel_footer.h"
+#include "display/footer/channel_footer.h"
 #include "display/channel_window.h"
 #include "display/display_properties.h"
 #include "display/display_settings.h"
 #include "model/scan_range.h"
 #include "model/channel_accessors.h"
+#include "support/scoped_install.h"
 #include "trace/trace_accessors.h"
 #include "trace/trace_parts.h"
 
@@ -27,13 +28,13 @@ namespace {
 
 struct FormFixture {
   TraceChannelParts parts;
+  ScopedInstall partsSeam{InstallChannelParts, &parts};
   std::unique_ptr<TMain> main;
   QWidget form;
   DisplaySettings settings;
   std::unique_ptr<TGraphAreaMouse> mouse;
 
   FormFixture() {
-    InstallChannelParts(&parts);
     main = std::make_unique<TMain>(MainWindowModules{}, true);
     main->DelayedStartup();
     main->SetChannelLayout(1);  // two windows side by side
@@ -45,7 +46,6 @@ struct FormFixture {
     mouse.reset();
     main->Shutdown();
     main.reset();
-    InstallChannelParts(nullptr);
     std::filesystem::remove(TDisplayProperties::InterfaceFilePath(false));
   }
   void Send(QEvent::Type type, QPoint p, Qt::MouseButton button = Qt::LeftButton) {

@@ -17,9 +17,10 @@
 #include "controls/qt/qt_text_width.h"
 #include "display/channel_window.h"
 #include "display/channel_window_painting.h"
-#include "display/diagram_painting.h"
+#include "display/diagram/diagram_painting.h"
 #include "display/display_properties.h"
 #include "model/channel_accessors.h"
+#include "support/scoped_install.h"
 #include "trace/trace_parts.h"
 
 namespace orbel::test {
@@ -43,11 +44,11 @@ TColor OuterDark(TColor frame) { return Darker(Darker(frame, 70), 70); }
 // Sixteen channel windows with their traces; the graph area of 800 x 600.
 struct GraphArea {
   TraceChannelParts parts;
+  ScopedInstall partsSeam{InstallChannelParts, &parts};
   std::unique_ptr<TMain> main;
   std::vector<TRect> repainted;
 
   GraphArea() {
-    InstallChannelParts(&parts);
     MainWindowModules m;
     m.repaintWindow = [this](const TRect& r) { repainted.push_back(r); };
     m.textMeasure = QtTextWidth;
@@ -58,7 +59,6 @@ struct GraphArea {
   ~GraphArea() {
     main->Shutdown();
     main.reset();
-    InstallChannelParts(nullptr);
     // The shut-down saved the window's sections; later tests start without them.
     std::filesystem::remove(TDisplayProperties::InterfaceFilePath(false));
   }

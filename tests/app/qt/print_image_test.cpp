@@ -51,10 +51,11 @@
 #include "model/scan_range.h"
 #include "platform/poll_event_loop.h"
 #include "support/expect_abort.h"
+#include "support/scoped_install.h"
 #include "support/temp_dir.h"
 #include "trace/trace.h"
 #include "trace/trace_accessors.h"
-#include "trace/trace_markers.h"
+#include "trace/markers/trace_markers.h"
 #include "trace/trace_parts.h"
 
 namespace orbel::test {
@@ -112,8 +113,6 @@ struct PrintArea : testing::Test {
   explicit PrintArea(bool withMarkers) {
     SetMessageBoxPresenter(&boxes);
     platform::installMainLoop(&loop);
-    InstallChannelParts(&parts);
-    InstallPrintImagePainter(&painter);
     MainWindowModules m;
     m.display = &display;
     if (withMarkers) m.markers = &markers;
@@ -128,8 +127,6 @@ struct PrintArea : testing::Test {
   ~PrintArea() override {
     main->Shutdown();
     main.reset();
-    InstallPrintImagePainter(nullptr);
-    InstallChannelParts(nullptr);
     platform::installMainLoop(nullptr);
     SetMessageBoxPresenter(nullptr);
   }
@@ -145,9 +142,11 @@ struct PrintArea : testing::Test {
 
   platform::PollEventLoop loop{platform::PollEventLoop::ClockKind::Manual};
   TraceChannelParts parts;
+  ScopedInstall partsSeam{InstallChannelParts, &parts};
   TMarkerProperties markers;
   TDisplayProperties display{markers};
   RecordingPainter painter;
+  ScopedInstall painterSeam{InstallPrintImagePainter, &painter};
   TDevice device;
   QueuedDialogs dialogs;
   PrintBoxes boxes;

@@ -20,6 +20,7 @@
 #include "model/plain_trace.h"
 #include "model/scan_range.h"
 #include "support/quiet_window.h"
+#include "support/scoped_install.h"
 
 namespace orbel {
 namespace {
@@ -123,9 +124,9 @@ TEST(TableEditWidgets, TheCableTablesLastRowAppendsOnASecondClick) {
   std::filesystem::remove(TCableTable::UserFilePath());
   MainLoopScope mainLoop;
   PlainChannelParts parts;
-  InstallChannelParts(&parts);
+  test::ScopedInstall partsSeam{InstallChannelParts, &parts};
   TCableTable table;
-  InstallCableTable(&table);
+  test::ScopedInstall tableSeam{InstallCableTable, &table};
   test::QuietChannelWindow window;
   {
     FObjectPtr<TChannel> channel = CreateFObject<TChannel>(nullptr, &window);
@@ -147,8 +148,6 @@ TEST(TableEditWidgets, TheCableTablesLastRowAppendsOnASecondClick) {
     EXPECT_EQ(table.Count(), 14);
     ASSERT_NE(grid.Editor(), nullptr);
   }
-  InstallCableTable(nullptr);
-  InstallChannelParts(nullptr);
 }
 
 }  // namespace table_edit_widgets_test

@@ -18,7 +18,7 @@
 #include <string>
 
 #include "controls/qt/inplaced_edit_widget.h"
-#include "display/channel_footer.h"
+#include "display/footer/channel_footer.h"
 #include "display/channel_window.h"
 #include "display/display_settings.h"
 #include "display/qt/channel_window_widget.h"
@@ -26,6 +26,7 @@
 #include "model/channel.h"
 #include "model/scan_range.h"
 #include "platform/poll_event_loop.h"
+#include "support/scoped_install.h"
 #include "trace/trace.h"
 #include "trace/trace_accessors.h"
 #include "trace/trace_parts.h"
@@ -36,6 +37,7 @@ namespace channel_window_popups_test {
 struct PopupFixture {
   platform::PollEventLoop loop{platform::PollEventLoop::ClockKind::Manual};
   TraceChannelParts parts;
+  test::ScopedInstall partsSeam{InstallChannelParts, &parts};
   std::unique_ptr<TView> view;
   std::unique_ptr<TChannelWindowWidget> widget;
   std::unique_ptr<TDiagramMouseRouter> router;
@@ -43,7 +45,6 @@ struct PopupFixture {
 
   PopupFixture() {
     platform::installMainLoop(&loop);
-    InstallChannelParts(&parts);
     view = std::make_unique<TView>(0);
     TScanRange& range = *view->Channel().ScanRange;
     range.SetStartFrequency(1e9, true);
@@ -62,7 +63,6 @@ struct PopupFixture {
     router.reset();
     widget.reset();
     view.reset();
-    InstallChannelParts(nullptr);
     platform::installMainLoop(nullptr);
   }
   TScanRange& Range() const { return *view->Channel().ScanRange; }

@@ -14,6 +14,7 @@
 #include "display/display_update.h"
 #include "model/channel.h"
 #include "platform/poll_event_loop.h"
+#include "support/scoped_install.h"
 #include "trace/trace_parts.h"
 
 namespace orbel {
@@ -31,6 +32,7 @@ TColor At(const QImage& image, int x, int y) {
 struct Screen {
   platform::PollEventLoop loop{platform::PollEventLoop::ClockKind::Manual};
   TraceChannelParts parts;
+  test::ScopedInstall partsSeam{InstallChannelParts, &parts};
   std::unique_ptr<TView> view;
   std::unique_ptr<TChannelWindowWidget> widget;
   std::vector<platform::TimePoint> repaints, footers;
@@ -39,7 +41,6 @@ struct Screen {
 
   Screen() {
     platform::installMainLoop(&loop);
-    InstallChannelParts(&parts);
     view = std::make_unique<TView>(0);
     widget = std::make_unique<TChannelWindowWidget>(*view, clBlack);
     widget->resize(300, 200);
@@ -56,7 +57,6 @@ struct Screen {
     SetDisplayUpdate(true);
     widget.reset();
     view.reset();
-    InstallChannelParts(nullptr);
     platform::installMainLoop(nullptr);
   }
   void Run(platform::Duration d) { loop.processEvents(d); }

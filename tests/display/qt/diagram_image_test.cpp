@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "controls/color_math.h"
-#include "display/channel_footer.h"
+#include "display/footer/channel_footer.h"
 #include "display/channel_window.h"
 #include "display/display_settings.h"
 #include "model/channel.h"
 #include "model/scan_range.h"
+#include "support/scoped_install.h"
 #include "trace/trace.h"
 #include "trace/trace_accessors.h"
 #include "trace/trace_parts.h"
@@ -30,12 +31,12 @@ constexpr int kPoints = 101;
 
 struct ImageFixture {
   TraceChannelParts parts;
+  test::ScopedInstall partsSeam{InstallChannelParts, &parts};
   std::unique_ptr<TView> view;
   std::unique_ptr<TChannelWindowWidget> widget;
   DisplaySettings settings;
 
   ImageFixture() {
-    InstallChannelParts(&parts);
     view = std::make_unique<TView>(0);
     TScanRange& range = *view->Channel().ScanRange;
     range.SetStartFrequency(1e9, true);
@@ -53,7 +54,6 @@ struct ImageFixture {
   ~ImageFixture() {
     widget.reset();
     view.reset();
-    InstallChannelParts(nullptr);
   }
   TTrace& Trace() const { return AsTrace(view->Channel().Trace(0)); }
   void SetValues(const std::vector<Complex>& values) {

@@ -16,6 +16,7 @@
 #include "foundation/numerics/numeric.h"
 #include "model/channel.h"
 #include "model/scan_range.h"
+#include "support/scoped_install.h"
 #include "trace/trace.h"
 #include "trace/trace_accessors.h"
 #include "trace/trace_parts.h"
@@ -25,13 +26,13 @@ namespace diagram_mouse_router_test {
 
 struct RouterFixture {
   TraceChannelParts parts;
+  test::ScopedInstall partsSeam{InstallChannelParts, &parts};
   std::unique_ptr<TView> view;
   std::unique_ptr<TChannelWindowWidget> widget;
   std::unique_ptr<TDiagramMouseRouter> router;
   DisplaySettings settings;
 
   RouterFixture() {
-    InstallChannelParts(&parts);
     view = std::make_unique<TView>(0);
     TScanRange& range = *view->Channel().ScanRange;
     range.SetStartFrequency(1e9, true);
@@ -49,7 +50,6 @@ struct RouterFixture {
     router.reset();
     widget.reset();
     view.reset();
-    InstallChannelParts(nullptr);
   }
   TTrace& Trace() const { return AsTrace(view->Channel().Trace(0)); }
   // A point of the first diagram's client in widget coordinates.

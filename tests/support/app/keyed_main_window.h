@@ -18,6 +18,7 @@
 #include "display/channel_window.h"
 #include "link/device.h"
 #include "platform/poll_event_loop.h"
+#include "support/scoped_install.h"
 #include "support/sweep/swept_channels.h"
 #include "sweep/scanner/scanner_module.h"
 #include "trace/trace.h"
@@ -31,8 +32,6 @@ protected:
   KeyedMainWindow() {
     platform::installMainLoop(&loop);
     TDevice::Install(&swept.device);
-    InstallScannerModule(&module);
-    InstallChannelParts(&parts);
     MainWindowModules m;
     m.device = &swept.device;
     m.dialogs = &dialogs;
@@ -45,8 +44,6 @@ protected:
     InstallMainWindowServices(nullptr);
     main->Shutdown();
     main.reset();
-    InstallChannelParts(nullptr);
-    InstallScannerModule(nullptr);
     TDevice::Install(nullptr);
     platform::installMainLoop(nullptr);
   }
@@ -67,9 +64,11 @@ protected:
   platform::PollEventLoop loop{platform::PollEventLoop::ClockKind::Manual};
   SweptChannels swept{SweepBackend::Simulation};
   TScannerModule module{*swept.scanner};
+  ScopedInstall moduleSeam{InstallScannerModule, &module};
   QueuedDialogs dialogs;  // nothing queued: every dialog is cancelled
   CalDataChannelParts calDataParts;
   TraceChannelParts parts{&calDataParts};
+  ScopedInstall partsSeam{InstallChannelParts, &parts};
   std::unique_ptr<TMain> main;
 };
 

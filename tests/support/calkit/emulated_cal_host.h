@@ -8,6 +8,7 @@
 #include "calkit/cal_measure.h"
 #include "foundation/data_folders.h"
 #include "support/calkit/table_file.h"
+#include "support/scoped_install.h"
 #include "support/sweep/swept_channels.h"
 #include "support/temp_dir.h"
 #include "sweep/scanner/scanner_module.h"
@@ -23,21 +24,17 @@ public:
   EmulatedCalHost() : swept_(std::make_unique<SweptChannels>(SweepBackend::EmulatedModule)), swept(*swept_) {
     std::filesystem::remove_all(GetDataRoot());
     TDevice::Install(&swept.device);
-    InstallChannelParts(&parts);
     kits = std::make_unique<TCalKitsDM>();
     swept.AddMeasuringChannel(5);
     module = std::make_unique<TScannerModule>(*swept.scanner);
     InstallScannerModule(module.get());
-    InstallCalMeasureState(&state);
   }
   ~EmulatedCalHost() {
     AbortRunning();
-    InstallCalMeasureState(nullptr);
     InstallScannerModule(nullptr);
     module.reset();
     swept_.reset();
     kits.reset();
-    InstallChannelParts(nullptr);
     TDevice::Install(nullptr);
     std::filesystem::remove_all(GetDataRoot());
   }
@@ -52,6 +49,7 @@ public:
   }
 
   CalDataChannelParts parts;
+  ScopedInstall partsSeam{InstallChannelParts, &parts};
 
 private:
   std::unique_ptr<SweptChannels> swept_;
@@ -61,6 +59,7 @@ public:
   std::unique_ptr<TCalKitsDM> kits;
   std::unique_ptr<TScannerModule> module;  // lent the engine
   CalMeasureState state;
+  ScopedInstall stateSeam{InstallCalMeasureState, &state};
   TempDir files;
 };
 

@@ -20,6 +20,7 @@
 #include "platform/fpga/nifpga_library.h"
 #include "support/link/link_test_support.h"
 #include "support/platform/emulated_module_client.h"
+#include "support/scoped_install.h"
 #include "support/sweep/manual_timing.h"
 #include "support/sweep/measuring_channel.h"
 #include "sweep/scanner/scanner.h"
@@ -69,7 +70,7 @@ public:
   }
 
   ~SweptChannels() {
-    InstallChannelViews(nullptr);
+    viewsSeam_.Release();
     views.reset();
     channels.clear();  // the ranges leave the engine
     env.RunTransferClock();
@@ -89,7 +90,7 @@ public:
     std::vector<TChannel*> list;
     for (auto& c : channels) list.push_back(c.get());
     views = std::make_unique<ChannelsInUse>(list);
-    InstallChannelViews(views.get());
+    viewsSeam_ = ScopedInstall(InstallChannelViews, views.get());
   }
 
   // Adds one channel of `points` points from 1 to 3 GHz whose four traces measure every path.
@@ -166,6 +167,7 @@ public:
   std::unique_ptr<ChannelsInUse> views;
 
 private:
+  ScopedInstall viewsSeam_;
   SweepBackend backend_;
 };
 

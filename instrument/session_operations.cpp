@@ -1,0 +1,31 @@
+#include "instrument/session_operations.h"
+
+#include "instrument/analyzer.h"
+#include "instrument/analyzer_context.h"
+#include "model/channel_services.h"
+#include "sweep/scanner/scanner.h"
+#include "sweep/scanner/scanner_module.h"
+#include "sweep/trigger_operations.h"
+
+namespace orbel {
+
+TScanner* SessionScanner(const AnalyzerContext* context) {
+  if (context && context->engine) return context->engine->Engine();
+  return InstalledScanner();
+}
+
+const ChannelViews& SessionChannels(const AnalyzerContext* context) {
+  if (context && context->analyzer) return *context->analyzer;
+  return InstalledChannelViews();
+}
+
+bool SessionReady(const AnalyzerContext* context) {
+  const TScanner* scanner = SessionScanner(context);
+  return scanner && scanner->Ready();
+}
+
+void AbortSessionSweeps(const AnalyzerContext* context) {
+  AbortSweeps(SessionScanner(context), SessionChannels(context));
+}
+
+}  // namespace orbel

@@ -1,0 +1,20 @@
+#pragma once
+// What a front end's session is: the engine and channels of its context (a SCPI connection's,
+// an automation object's), or, for a front end composed without them (tools, tests), the
+// installed ones. Operations that every front end runs on its session read them here, so the
+// fallback is decided in one place.
+namespace orbel {
+
+class ChannelViews;
+class TScanner;
+struct AnalyzerContext;
+
+// Null when the session has no engine (none made yet, or destroyed).
+TScanner* SessionScanner(const AnalyzerContext* context);
+const ChannelViews& SessionChannels(const AnalyzerContext* context);
+// An engine and Ready().
+bool SessionReady(const AnalyzerContext* context);
+// Single sweeps end on hold, continuous channels keep running (ABOR, the automation ABORt).
+void AbortSessionSweeps(const AnalyzerContext* context);
+
+}  // namespace orbel
