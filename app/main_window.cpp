@@ -88,7 +88,8 @@ TMain::TMain(MainWindowModules modules, bool hideMainWindow)
       calibration_(std::make_unique<CalibrationController>(*this, modules_)),
       status_(std::make_unique<StatusController>(*this, modules_, [this] { DeviceReadoutsChanged(); })),
       locks_(std::make_unique<LockController>(*this, modules_, [this] { PanelsChanged(); })),
-      moduleKeys_(std::make_unique<ModuleKeysController>(*this, modules_)) {
+      moduleKeys_(std::make_unique<ModuleKeysController>(*this, modules_)),
+      touchstone_(std::make_unique<TouchstoneController>(*this, modules_)) {
   analyzer_->AttachWindow(this);
   SetDisplayUpdate(true);
   softKeyPages_ = std::make_unique<TSoftKeyPages>(*this, keys_);

@@ -27,6 +27,7 @@
 #include "instrument/state_keys.h"
 #include "app/plugins.h"
 #include "app/startup/life_cycle_steps.h"
+#include "app/touchstone/touchstone_controller.h"
 #include "app/window/lock_controller.h"
 #include "app/window/main_window_layout.h"
 #include "app/window/main_window_sections.h"
@@ -299,31 +300,19 @@ public:
   TCableTable* CableTable() const { return modules_.cableTable; }
   TPulseMeas* PulseMeas() const { return modules_.pulse; }
   TCalKitsDM* CalKits() const { return modules_.calKits; }
-  // A Touchstone import's check of the file's frequencies against the active channel: true
-  // when the import may go on. An empty list shows an error box; a list on another grid asks
-  // whether to take it (Yes retunes the channel, No keeps it, Cancel stops the import).
-  bool AdoptTouchstoneGrid(const std::vector<double>& frequencies);
-  // Without asking: the active channel is set to the list's grid unless it is that grid (or
-  // the list is empty).
-  void AdaptSweepToFrequencies(const std::vector<double>& frequencies);
   // ---- end of the time domain, cable, pulse and standard keys
 
 
-  // ---- the display, Touchstone and setup keys (main_window_display.cpp)
+  // ---- the Touchstone files: the export and import keys, the grid check
+  TouchstoneController& Touchstone() { return *touchstone_; }
+  // ---- the display and setup keys (main_window_display.cpp)
   // Screen updating (DISPlay:ENABle and "Update"): the process-wide flag, the "Update" key's
   // second line and the "Update Off" cell, which shows exactly while updating is off.
   void SetDisplayUpdate(bool on);
   // The save type as remote control names it ("STAT" .. "CMST"); an unknown text raises 205.
   std::string GetSaveTypeText() const;
   void SetSaveTypeText(std::string_view text);
-  // The active trace (with its processing) or the active channel's corrected data, as the
-  // Touchstone options say; the writers' failures pass through.
-  void SaveTouchstoneFile(const std::string& path);
-  // The file keys of the Touchstone and display-settings pages (save or load); Cancel changes
-  // nothing.
-  void SaveTouchstoneFileKey();
-  enum class TouchstoneLoadTarget { ActiveTraceMemory, AllTracesMemory, SParameters };
-  void TouchstoneLoadKey(TouchstoneLoadTarget target);
+  // The file keys of the display-settings page (save or load); Cancel changes nothing.
   void DisplaySettingsFileKey(bool save);
   // A display settings file: saved whole or not at all (a failure raises, the old file stays);
   // a file without the "Interface" section changes nothing and raises "Cannot read file" (200).
@@ -384,8 +373,6 @@ public:
   std::function<void(int x, int y)> ShowStepSizeMenu;
   // The menu's "Step Size" item: the step-size dialog of the kept step key.
   void OpenStepSizeDialog();
-  // "S1P" .. "S4P" for the Touchstone file type 0..3, empty for any other.
-  std::string GetTouchstoneTypeText() const;
   // ---- end of value-key stepping
 
   // ---- CalMainWindow (main_window_kit.cpp): the calibration progress cell "Calibration in
@@ -551,6 +538,7 @@ private:
   std::unique_ptr<StatusController> status_;
   std::unique_ptr<LockController> locks_;
   std::unique_ptr<ModuleKeysController> moduleKeys_;
+  std::unique_ptr<TouchstoneController> touchstone_;
 
   // ---- measurement keys
 public:

@@ -152,7 +152,7 @@ TEST_F(WindowServicesRows, EachRowReachesTheWindowsOwnOperation) {
       {"an unknown save type", [&] { ExpectAbort([&] { m.SetSaveTypeText("x"); }, 205, "Invalid save type specifier"); },
        [&] { EXPECT_EQ(m.Analyzer().StateKeys().SaveTypeSelect, 3) << "unchanged"; }},
       {"the Touchstone type's text", [&] { m.Analyzer().SetTouchstoneType(1); },
-       [&] { EXPECT_EQ(m.GetTouchstoneTypeText(), "S2P"); }},
+       [&] { EXPECT_EQ(m.Touchstone().GetTouchstoneTypeText(), "S2P"); }},
       {"the failure texts joined",
        [&] {
          TScannerTestAccess::Status(*swept.scanner).SetPowerTripped({false, true});
