@@ -86,10 +86,10 @@ void SeparatorClick(const KeyContext& ctx, TKivSpeedButton& key) {
 
 void S1PPortClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Analyzer().SetS1PPort(ctx.Analyzer().StateKeys().S1PPort == 0 ? 1 : 0); }
 void IncludeTraceClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Analyzer().SetTouchIncludeTrace(!ctx.Analyzer().StateKeys().TouchIncludeTrace); }
-void SaveS2PClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().SaveTouchstoneFileKey(); }
-void LoadTraceClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().TouchstoneLoadKey(TMain::TouchstoneLoadTarget::ActiveTraceMemory); }
-void LoadAllClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().TouchstoneLoadKey(TMain::TouchstoneLoadTarget::AllTracesMemory); }
-void LoadSParClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().TouchstoneLoadKey(TMain::TouchstoneLoadTarget::SParameters); }
+void SaveS2PClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Touchstone().SaveTouchstoneFileKey(); }
+void LoadTraceClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Touchstone().TouchstoneLoadKey(TouchstoneController::TouchstoneLoadTarget::ActiveTraceMemory); }
+void LoadAllClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Touchstone().TouchstoneLoadKey(TouchstoneController::TouchstoneLoadTarget::AllTracesMemory); }
+void LoadSParClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Touchstone().TouchstoneLoadKey(TouchstoneController::TouchstoneLoadTarget::SParameters); }
 
 // ---- display switches
 

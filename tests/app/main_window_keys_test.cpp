@@ -342,7 +342,7 @@ TEST_F(WindowKeysOnEngine, APowerTripShowsTheRFOutputSwitchOnItsKeyAndMenuItem) 
   for (bool on : {false, true}) {
     TScannerTestAccess::Settings(s).RFOut = on;
     TScannerTestAccess::Status(s).SetPowerTripped({true, false});
-    m.PowerTripChanged();
+    m.Status().PowerTripChanged();
     EXPECT_EQ(Sub("btRFOut"), on ? "ON" : "OFF");
     EXPECT_EQ(rfOut.checked, on);
   }

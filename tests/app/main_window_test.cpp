@@ -261,9 +261,9 @@ TEST_F(MainWindowLifeCycle, RemoteStatesSetTheLockAndTheProgressCellCountsItsUse
   };
   const Step steps[] = {{1, 1, false}, {2, 2, false}, {0, 0, true}, {3, 0, true}, {-1, 0, true}};
   for (const Step& s : steps) {
-    main->SetRemoteState(s.state);
-    EXPECT_EQ(main->LockState(), s.lock) << s.state;
-    EXPECT_EQ(main->LeftPartEnabled(), s.leftPart) << s.state;
+    main->Locks().SetRemoteState(s.state);
+    EXPECT_EQ(main->Locks().LockState(), s.lock) << s.state;
+    EXPECT_EQ(main->Locks().LeftPartEnabled(), s.leftPart) << s.state;
   }
   // The calibration progress cell shows while any user is left.
   main->ShowCalProgress();

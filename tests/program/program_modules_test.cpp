@@ -126,7 +126,7 @@ TEST_F(Composed, CalibrationInProgressStaysUntilBothNestedSweepsEnd) {
   ProgramModules m(loop, options, std::move(frontEnd));
   TMain& main = m.Main();
   ASSERT_EQ(main.DelayedStartup(), 0);
-  const auto shown = [&main] { return main.StatusBar().Visible(StatusCell::CalProgress); };
+  const auto shown = [&main] { return main.Status().Bar().Visible(StatusCell::CalProgress); };
   CalMeasureState outer, inner;
   outer.Channel = main.Views()[0];
   inner.Channel = main.Views()[1];
@@ -308,9 +308,9 @@ TEST_F(Composed, EverySeamHoldsTheProgramsPartAndGoesBackAtTheEnd) {
     }
     // The remote commands reach the main window's services.
     GoToRemoteLockout();
-    EXPECT_EQ(main.LockState(), 2);
+    EXPECT_EQ(main.Locks().LockState(), 2);
     GoToLocal();
-    EXPECT_EQ(main.LockState(), 0);
+    EXPECT_EQ(main.Locks().LockState(), 0);
     EXPECT_FALSE(HasHardwareWarnings());
 
     // The start-up makes the channels and installs them as the program's channel windows; a
@@ -325,9 +325,9 @@ TEST_F(Composed, EverySeamHoldsTheProgramsPartAndGoesBackAtTheEnd) {
     // The self test answers the status bar's hardware warnings.
     EXPECT_EQ(client.Query("*TST?"), "0");
     TScannerTestAccess::Status(scanner).SetPowerTripped({true, true});
-    main.PowerTripChanged();
+    main.Status().PowerTripChanged();
     EXPECT_EQ(client.Query("*TST?"), "1");
-    main.PowerTripCleared();
+    main.Status().PowerTripCleared();
     EXPECT_EQ(client.Query("*TST?"), "0");
     main.Shutdown();
   }

@@ -284,9 +284,9 @@ TEST(SteppingKeysWithoutChannels, EveryKeyEndsQuietly) {
 
 TEST_F(SteppingKeys, TheTouchstoneTypeQueryNamesTheWindowsType) {
   main->Analyzer().SetTouchstoneType(0);
-  EXPECT_EQ(main->GetTouchstoneTypeText(), "S1P");
+  EXPECT_EQ(main->Touchstone().GetTouchstoneTypeText(), "S1P");
   main->Analyzer().SetTouchstoneType(1);
-  EXPECT_EQ(main->GetTouchstoneTypeText(), "S2P");
+  EXPECT_EQ(main->Touchstone().GetTouchstoneTypeText(), "S2P");
 }
 
 TEST(TouchstoneTypeText, NamesTheFourTypesAndNothingElse) {
