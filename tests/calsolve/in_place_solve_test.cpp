@@ -190,7 +190,7 @@ TEST_F(InPlaceSolveTest, TrlGivesTheListSolvesTermsAndRefusals) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     Kit().Reset();
-    Range().ClearCorrections();
+    Range().Corrections().ClearCorrections();
     Prepare(11, false, kStdThru, row.thruDelay);
     PrepareTrl(row.thruDelay);
     MeasureTrlStandards([&](int i) { return ExampleLine(i); });
@@ -207,7 +207,7 @@ TEST_F(InPlaceSolveTest, TrlGivesTheListSolvesTermsAndRefusals) {
     EXPECT_EQ(ErrorOf([&] { warning = Apply(6, row.ports); }, &message), row.code);
     EXPECT_EQ(message, row.message);
     if (row.code != -1) {
-      EXPECT_EQ(Range().GetCorrRange(a, a), nullptr);
+      EXPECT_EQ(Range().Corrections().GetCorrRange(a, a), nullptr);
       EXPECT_TRUE(Store().IsTRLReflMeasured(0));
       continue;
     }
