@@ -22,7 +22,7 @@
 #include "foundation/message_boxes.h"
 #include "foundation/settings/security_level.h"
 #include "foundation/waits.h"
-#include "link/power_meter.h"
+#include "link/power_meter/power_meter.h"
 #include "model/channel.h"
 #include "model/channel_accessors.h"
 #include "sweep/scanner/scanner.h"

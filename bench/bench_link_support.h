@@ -6,9 +6,9 @@
 #include "foundation/resource_file.h"
 #include "link/device.h"
 #include "link/link_environment.h"
-#include "link/pxi_io.h"
-#include "link/scanner_threads.h"
-#include "link/threads_window.h"
+#include "link/transports/pxi_io.h"
+#include "link/threads/scanner_threads.h"
+#include "link/threads/threads_window.h"
 #include "platform/fpga/nifpga_library.h"
 #include "platform/poll_event_loop.h"
 

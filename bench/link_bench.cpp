@@ -1,13 +1,13 @@
 // Throughput of the link's record handling: the in thread storing a full read block, the flush
 // filter over a long command list, one command's round trip through the simulation, and the
 // records per second of the whole link on the emulated PXI module and on the simulation.
-#include "link/demo_usb_io.h"
+#include "link/transports/demo_usb_io.h"
 #include "link/device.h"
-#include "link/in_thread.h"
+#include "link/threads/in_thread.h"
 #include "link/link_environment.h"
 #include "link/link_records.h"
-#include "link/pxi_io.h"
-#include "link/scanner_threads.h"
+#include "link/transports/pxi_io.h"
+#include "link/threads/scanner_threads.h"
 #include "foundation/resource_file.h"
 #include "platform/fpga/nifpga_library.h"
 

@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/median_collector.h"
-#include "link/native_usb_io.h"
+#include "link/transports/native_usb_io.h"
 #include "platform/poll_event_loop.h"
 #include "platform/usb/emulator_control.h"
 #include "platform/usb/libusb_library.h"

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "fuzz_support.h"
-#include "link/firmware_upload.h"
+#include "link/transports/firmware_upload.h"
 
 namespace firmware_resources_fuzzer {
 

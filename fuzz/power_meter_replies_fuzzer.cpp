@@ -16,7 +16,7 @@
 #include "foundation/numerics/numeric.h"
 #include "foundation/text/number_text.h"
 #include "fuzz_support.h"
-#include "link/power_meter_replies.h"
+#include "link/power_meter/power_meter_replies.h"
 
 namespace power_meter_replies_fuzzer {
 

@@ -3,8 +3,8 @@
 #include "foundation/data_folders.h"
 #include "foundation/resource_file.h"
 #include "foundation/running_mutex.h"
-#include "link/firmware_upload.h"
-#include "link/pxi_fpga_steps.h"
+#include "link/transports/firmware_upload.h"
+#include "link/transports/pxi_fpga_steps.h"
 #include "platform/fpga/analyzer_module.h"
 #include "powertools/bitfile_file.h"
 

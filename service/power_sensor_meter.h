@@ -2,7 +2,7 @@
 // What the service's power-meter procedures use of the external power meter: connect, one
 // reading in watts at a frequency, disconnect. The program's meter (TPowerMeter) stands behind
 // it; tests give scripted meters.
-#include "link/power_meter.h"
+#include "link/power_meter/power_meter.h"
 
 namespace orbel {
 

@@ -8,7 +8,7 @@
 #include "calkit/ecal_front_end.h"
 #include "display/step_sizes.h"
 #include "foundation/errors.h"
-#include "link/power_meter.h"
+#include "link/power_meter/power_meter.h"
 #include "model/channel_accessors.h"
 #include "model/channel_store.h"
 #include "sweep/scanner/scanner_module.h"

@@ -25,7 +25,7 @@
 #include "display/channel_window.h"
 #include "foundation/abort.h"
 #include "foundation/message_boxes.h"
-#include "link/power_meter.h"
+#include "link/power_meter/power_meter.h"
 #include "model/channel.h"
 #include "model/channel_accessors.h"
 

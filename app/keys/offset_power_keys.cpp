@@ -30,7 +30,7 @@
 #include "foundation/message_boxes.h"
 #include "foundation/numerics/numeric.h"
 #include "link/device.h"
-#include "link/power_meter.h"
+#include "link/power_meter/power_meter.h"
 #include "model/channel.h"
 #include "model/channel_accessors.h"
 #include "model/model_limits.h"

@@ -9,7 +9,7 @@
 #include "controls/soft_keys/title_button.h"
 #include "app/startup/life_cycle_steps.h"
 #include "foundation/errors.h"
-#include "link/power_meter.h"
+#include "link/power_meter/power_meter.h"
 #include "sweep/scanner/scanner_module.h"
 
 namespace orbel {

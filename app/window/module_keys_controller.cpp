@@ -24,7 +24,7 @@
 #include "foundation/text/str_mult.h"
 #include "foundation/waits.h"
 #include "link/device.h"
-#include "link/power_meter.h"
+#include "link/power_meter/power_meter.h"
 #include "model/channel.h"
 #include "model/channel_accessors.h"
 #include "model/cable_table.h"

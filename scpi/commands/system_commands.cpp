@@ -18,7 +18,7 @@
 #include "foundation/misc_setup.h"
 #include "foundation/text/ascii_case.h"
 #include "link/device.h"
-#include "link/power_meter.h"
+#include "link/power_meter/power_meter.h"
 #include "model/channel_accessors.h"
 #include "platform/stopwatch.h"
 #include "scpi/commands/command_handlers.h"

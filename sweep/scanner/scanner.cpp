@@ -2,7 +2,7 @@
 #include "sweep/pulse_meas.h"
 #include "sweep/scanner/scanner.h"
 
-#include "link/pxi_transport.h"
+#include "link/transports/pxi_transport.h"
 #include "model/channel_accessors.h"
 #include "sweep/adc_alignment.h"
 #include "sweep/synth/synt_7312.h"

@@ -13,8 +13,8 @@
 // held privately here and read through const readers.
 #include "link/device.h"
 #include "link/link_records.h"
-#include "link/point_info.h"
-#include "link/scanner_threads.h"
+#include "link/transports/point_info.h"
+#include "link/threads/scanner_threads.h"
 #include "sweep/adc_linearity.h"
 #include "sweep/factory/instrument_memory.h"
 #include "sweep/factory/power_module.h"

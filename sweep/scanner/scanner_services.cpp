@@ -1,6 +1,6 @@
 #include "sweep/scanner/scanner_services.h"
 
-#include "link/demo_usb_io.h"
+#include "link/transports/demo_usb_io.h"
 #include "sweep/scanner/scanner.h"
 
 namespace orbel {

@@ -8,7 +8,7 @@
 
 #include "foundation/resource_file.h"
 #include "foundation/running_mutex.h"
-#include "link/pxi_fpga_steps.h"
+#include "link/transports/pxi_fpga_steps.h"
 #include "platform/fpga/analyzer_module.h"
 #include "powertools/power_tools.h"
 #include "resources/pellow_resource_table.h"

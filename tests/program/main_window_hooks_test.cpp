@@ -21,7 +21,7 @@
 #include "display/marker_properties.h"
 #include "foundation/misc_setup.h"
 #include "link/device.h"
-#include "link/power_meter.h"
+#include "link/power_meter/power_meter.h"
 #include "model/cable_table.h"
 #include "model/channel_store.h"
 #include "platform/poll_event_loop.h"

@@ -17,7 +17,7 @@
 #include "controls/soft_keys/soft_key.h"
 #include "controls/soft_keys/soft_key_bar.h"
 #include "link/device.h"
-#include "link/power_meter.h"
+#include "link/power_meter/power_meter.h"
 #include "model/channel_accessors.h"
 #include "model/correction_tables.h"
 #include "model/scan_range.h"

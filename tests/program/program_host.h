@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "foundation/settings/fast_ini.h"
-#include "link/power_meter.h"
-#include "link/power_meter_replies.h"
+#include "link/power_meter/power_meter.h"
+#include "link/power_meter/power_meter_replies.h"
 #include "platform/ipc/process.h"
 #include "platform/tcp_socket.h"
 #include "support/emulated_module_env.h"

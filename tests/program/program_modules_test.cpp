@@ -27,7 +27,7 @@
 #include "foundation/pxi_resource_name.h"
 #include "instrument/analyzer.h"
 #include "link/device.h"
-#include "link/power_meter.h"
+#include "link/power_meter/power_meter.h"
 #include "link/program_link_environment.h"
 #include "model/cable_table.h"
 #include "model/channel_accessors.h"

@@ -27,7 +27,7 @@
 #include "foundation/settings/fast_ini.h"
 #include "foundation/settings/security_level.h"
 #include "link/device.h"
-#include "link/power_meter.h"
+#include "link/power_meter/power_meter.h"
 #include "model/channel.h"
 #include "model/channel_accessors.h"
 #include "platform/poll_event_loop.h"

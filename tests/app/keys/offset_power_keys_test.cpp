@@ -20,7 +20,7 @@
 #include "calkit/cal_measure.h"
 #include "calkit/data/loss_compen.h"
 #include "foundation/message_boxes.h"
-#include "link/power_meter.h"
+#include "link/power_meter/power_meter.h"
 #include "model/channel.h"
 #include "model/channel_accessors.h"
 #include "model/model_limits.h"

@@ -21,7 +21,7 @@
 #include "link/link_records.h"
 #include "model/sweep_services.h"
 #include "support/link/link_test_support.h"
-#include "link/power_meter.h"
+#include "link/power_meter/power_meter.h"
 #include "support/platform/emulated_sensor.h"
 #include "support/platform/fake_system_clock.h"
 #include "support/recording_beeper.h"

@@ -4,8 +4,8 @@
 // whose replies, garbage and failures a test chooses.
 #include "link/link_environment.h"
 #include "link/link_records.h"
-#include "link/pxi_transport.h"
-#include "link/usb_io.h"
+#include "link/transports/pxi_transport.h"
+#include "link/transports/usb_io.h"
 #include "support/temp_dir.h"
 
 #include <atomic>

@@ -1,8 +1,8 @@
 #pragma once
 // The program's power meter over its four library wrappers, as a test builds it after an
 // EmulatedSensor (which points the libraries' switches at the emulator first).
-#include "link/instrument_libraries.h"
-#include "link/power_meter.h"
+#include "link/power_meter/instrument_libraries.h"
+#include "link/power_meter/power_meter.h"
 
 namespace orbel::test {
 

@@ -3,7 +3,7 @@
 // library named by ORBEL_NIFPGA_LIBRARY (the build's emulated module when unset), a manual
 // millisecond clock for the engine's waits, and the module's commands and call log.
 #include "link/device.h"
-#include "link/pxi_io.h"
+#include "link/transports/pxi_io.h"
 #include "platform/fpga/emulator_control.h"
 #include "platform/fpga/nifpga_library.h"
 #include "support/link/link_test_support.h"

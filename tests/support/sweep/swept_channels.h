@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "link/demo_usb_io.h"
+#include "link/transports/demo_usb_io.h"
 #include "link/device.h"
-#include "link/pxi_io.h"
+#include "link/transports/pxi_io.h"
 #include "model/channel.h"
 #include "model/channel_services.h"
 #include "model/plain_trace.h"

@@ -3,7 +3,7 @@
 // channel reaching it, and the device host's scanner part.
 #include <gtest/gtest.h>
 
-#include "link/demo_usb_io.h"
+#include "link/transports/demo_usb_io.h"
 #include "model/channel_accessors.h"
 #include "model/sweep_services.h"
 #include "support/sweep/swept_channels.h"

@@ -1,7 +1,7 @@
 #pragma once
 // An engine on the simulated analyzer: the link's simulation transport reading the points the
 // engine publishes, a manual millisecond clock whose waits run the posted callbacks.
-#include "link/demo_usb_io.h"
+#include "link/transports/demo_usb_io.h"
 #include "link/device.h"
 #include "support/link/link_test_support.h"
 #include "sweep/scanner/scanner.h"
