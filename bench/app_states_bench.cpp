@@ -13,7 +13,7 @@
 #include "foundation/data_folders.h"
 #include "foundation/settings/fast_ini.h"
 #include "model/channel.h"
-#include "model/correction_tables.h"
+#include "model/stages/correction_tables.h"
 #include "model/scan_range.h"
 #include "trace/trace_accessors.h"
 #include "trace/trace_parts.h"

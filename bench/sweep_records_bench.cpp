@@ -30,7 +30,7 @@
 #include "link/transports/pxi_io.h"
 #include "link/threads/scanner_threads.h"
 #include "model/channel.h"
-#include "model/correction_tables.h"
+#include "model/stages/correction_tables.h"
 #include "model/plain_trace.h"
 #include "sweep/raw_sweep_range.h"
 #include "sweep/scanner/scanner.h"

@@ -13,7 +13,7 @@
 #include "foundation/text/number_text.h"
 #include "foundation/text/text_format.h"
 #include "model/channel.h"
-#include "model/correction_tables.h"
+#include "model/stages/correction_tables.h"
 
 #include <functional>
 #include <utility>

@@ -13,7 +13,7 @@
 #include "foundation/numerics/complex.h"
 #include "model/channel.h"
 #include "model/channel_services.h"
-#include "model/correction_tables.h"
+#include "model/stages/correction_tables.h"
 #include "model/measurement_kind.h"
 #include "model/scan_range.h"
 #include "sweep/scanner/scanner.h"

@@ -6,7 +6,7 @@
 #include "foundation/misc_setup.h"
 #include "model/channel.h"
 #include "model/channel_accessors.h"
-#include "model/correction_tables.h"
+#include "model/stages/correction_tables.h"
 #include "model/measurement_kind.h"
 #include "sweep/scanner/scanner_module.h"
 

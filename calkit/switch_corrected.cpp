@@ -1,6 +1,6 @@
 #include "calkit/switch_corrected.h"
 
-#include "model/raw_sparameters.h"
+#include "model/raw/raw_sparameters.h"
 #include "model/scan_range.h"
 
 namespace orbel {

@@ -4,7 +4,7 @@
 // on the scan range inside one update bracket, then the used standards are cleared. A failed
 // solve installs nothing and keeps the previous calibration; it is shown in a warning box
 // (interactive) or raised with help context 238 (remote).
-#include "model/correction_tables.h"
+#include "model/stages/correction_tables.h"
 
 #include <functional>
 #include <string>

@@ -2,7 +2,7 @@
 // A calibration installed from the error coefficients that a remote client wrote into the
 // channel's data store: every vector the method uses is checked before the first table is
 // installed, so a refusal leaves the previous calibration and the coefficients as they were.
-#include "model/correction_tables.h"
+#include "model/stages/correction_tables.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 
 #include "calkit/cal_measure.h"
 #include "model/channel.h"
-#include "model/correction_tables.h"
+#include "model/stages/correction_tables.h"
 
 namespace orbel {
 

@@ -3,7 +3,7 @@
 // table's term order (tracking, directivity or isolation, source or load match), and the terms
 // read back from an installed table.
 #include "calsolve/error_terms.h"
-#include "model/correction_tables.h"
+#include "model/stages/correction_tables.h"
 
 #include <array>
 #include <memory>

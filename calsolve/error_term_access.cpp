@@ -6,7 +6,7 @@
 #include "calsolve/remote_collection.h"
 #include "foundation/errors.h"
 #include "model/channel_accessors.h"
-#include "model/correction_tables.h"
+#include "model/stages/correction_tables.h"
 #include "model/scan_range.h"
 
 #include <utility>

@@ -14,7 +14,7 @@
 #include "calsolve/solve_values.h"
 #include "foundation/errors.h"
 #include "model/channel.h"
-#include "model/correction_tables.h"
+#include "model/stages/correction_tables.h"
 #include "model/scan_range.h"
 
 #include <cmath>

@@ -16,7 +16,7 @@
 #include "foundation/numerics/root_choice.h"
 #include "link/device.h"
 #include "model/channel.h"
-#include "model/correction_tables.h"
+#include "model/stages/correction_tables.h"
 #include "model/scan_range.h"
 #include "trace/export/touchstone_write.h"
 

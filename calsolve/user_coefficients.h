@@ -3,7 +3,7 @@
 // vector the method uses is checked before any table is built, so a bad vector leaves the
 // previous calibration whole.
 #include "foundation/numerics/complex.h"
-#include "model/correction_tables.h"
+#include "model/stages/correction_tables.h"
 
 #include <array>
 #include <cstddef>

@@ -33,7 +33,7 @@
 #include "link/link_records.h"
 #include "model/cable_table.h"
 #include "model/channel.h"
-#include "model/correction_tables.h"
+#include "model/stages/correction_tables.h"
 #include "model/measurement_kind.h"
 #include "model/scan_range.h"
 #include "model_probe.h"

@@ -11,7 +11,7 @@
 #include "foundation/data_folders.h"
 #include "foundation/numerics/numeric.h"
 #include "fuzz_support.h"
-#include "model/fixture_network.h"
+#include "model/stages/fixture_network.h"
 #include "model/scan_range.h"
 #include "model/touchstone_read.h"
 

@@ -9,7 +9,7 @@
 #include "foundation/settings/fast_ini.h"
 #include "foundation/settings/settings_table.h"
 #include "foundation/text/ascii_case.h"
-#include "model/auto_port_extension.h"
+#include "model/stages/auto_port_extension.h"
 
 namespace orbel {
 

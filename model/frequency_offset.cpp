@@ -7,7 +7,7 @@
 #include "foundation/errors.h"
 #include "foundation/numerics/numeric.h"
 #include "foundation/text/ascii_case.h"
-#include "model/raw_scan_range.h"
+#include "model/raw/raw_scan_range.h"
 
 namespace orbel {
 

@@ -15,14 +15,14 @@
 #include <vector>
 
 #include "foundation/large_block.h"
-#include "model/correction_tables.h"
-#include "model/error_correction_stage.h"
-#include "model/fixture_network.h"
-#include "model/fixture_simulator_stage.h"
-#include "model/network_math.h"
+#include "model/stages/correction_tables.h"
+#include "model/stages/error_correction_stage.h"
+#include "model/stages/fixture_network.h"
+#include "model/stages/fixture_simulator_stage.h"
+#include "model/stages/network_math.h"
 #include "model/point_values.h"
-#include "model/port_extension_stage.h"
-#include "model/raw_scan_range.h"
+#include "model/stages/port_extension_stage.h"
+#include "model/raw/raw_scan_range.h"
 #include "model/scan_range_settings.h"
 
 namespace orbel {

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "foundation/errors.h"
-#include "model/raw_wave_store.h"
+#include "model/raw/raw_wave_store.h"
 #include "model/scan_range.h"
 
 namespace orbel {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "foundation/numerics/complex.h"
-#include "model/ext_loss_settings.h"
+#include "model/stages/ext_loss_settings.h"
 
 namespace orbel {
 

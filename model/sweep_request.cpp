@@ -1,6 +1,6 @@
 // Requested sweeps of a range: what calibration, automatic port extension and adjustments
 // ask of the sweep engine, and how the engine reports back.
-#include "model/raw_scan_range.h"
+#include "model/raw/raw_scan_range.h"
 
 namespace orbel {
 

@@ -1,6 +1,6 @@
 #include "sweep/raw_sweep_range.h"
 
-#include "model/raw_point_data.h"
+#include "model/raw/raw_point_data.h"
 #include "sweep/scanner/scanner.h"
 
 namespace orbel {

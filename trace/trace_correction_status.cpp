@@ -1,7 +1,7 @@
 #include "trace/trace_correction_status.h"
 
 #include "model/channel_trace.h"
-#include "model/correction_tables.h"
+#include "model/stages/correction_tables.h"
 #include "model/measurement_kind.h"
 #include "model/scan_range.h"
 

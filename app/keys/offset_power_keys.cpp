@@ -34,7 +34,7 @@
 #include "model/channel.h"
 #include "model/channel_accessors.h"
 #include "model/model_limits.h"
-#include "model/raw_scan_range.h"
+#include "model/raw/raw_scan_range.h"
 #include "model/scan_range.h"
 #include "sweep/device_info_texts.h"
 #include "sweep/scanner/scanner_module.h"

@@ -24,7 +24,7 @@
 #include "calkit/data/measured_standards.h"
 #include "calkit/data/loss_compen.h"
 #include "model/channel_services.h"
-#include "model/correction_tables.h"
+#include "model/stages/correction_tables.h"
 
 #include <array>
 #include <cstdint>

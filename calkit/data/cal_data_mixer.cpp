@@ -5,7 +5,7 @@
 #include "calkit/data/cal_index.h"
 #include "calkit/kits/cal_kit.h"
 #include "foundation/errors.h"
-#include "model/correction_tables.h"
+#include "model/stages/correction_tables.h"
 #include "calkit/switch_corrected.h"
 #include "model/scan_range.h"
 

@@ -6,7 +6,7 @@
 #include "calkit/kits/cal_kit.h"
 #include "calkit/switch_corrected.h"
 #include "foundation/errors.h"
-#include "model/raw_sparameters.h"
+#include "model/raw/raw_sparameters.h"
 #include "model/scan_range.h"
 
 namespace orbel {

@@ -5,7 +5,7 @@
 #include "calkit/cal_abort.h"
 #include "calkit/cal_hosts.h"
 #include "foundation/settings/fast_ini.h"
-#include "model/correction_tables.h"
+#include "model/stages/correction_tables.h"
 #include "platform/poll_event_loop.h"
 #include "support/scoped_install.h"
 

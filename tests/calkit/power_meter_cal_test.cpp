@@ -4,7 +4,7 @@
 #include "calkit/cal_hosts.h"
 #include "calkit/data/loss_compen.h"
 #include "foundation/misc_setup.h"
-#include "model/correction_tables.h"
+#include "model/stages/correction_tables.h"
 #include "model/measurement_kind.h"
 #include "support/expect_abort.h"
 #include "support/recording_beeper.h"

@@ -4,7 +4,7 @@
 #include "cal_measure_fixture.h"
 #include "calkit/rcv_cal.h"
 #include "model/channel_accessors.h"
-#include "model/correction_tables.h"
+#include "model/stages/correction_tables.h"
 #include "platform/poll_event_loop.h"
 #include "support/scoped_install.h"
 

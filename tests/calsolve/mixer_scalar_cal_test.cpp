@@ -7,7 +7,7 @@
 #include "calsolve/mixer_scalar_cal.h"
 #include "calsolve/mixer_scalar_terms.h"
 #include "foundation/abort.h"
-#include "model/correction_tables.h"
+#include "model/stages/correction_tables.h"
 
 #include <cmath>
 

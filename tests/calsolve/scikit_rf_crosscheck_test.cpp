@@ -2,7 +2,7 @@
 // squares against OnePort, SOLT against TwelveTerm, SOLR against UnknownThru through the
 // corrected device, TRL against TRL and multiline TRL against NISTMultilineTRL.
 #include "calibration_scenario.h"
-#include "model/network_math.h"
+#include "model/stages/network_math.h"
 #include "support/oracle.h"
 #include "support/python_reference.h"
 

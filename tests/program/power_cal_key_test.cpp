@@ -19,7 +19,7 @@
 #include "link/device.h"
 #include "link/power_meter/power_meter.h"
 #include "model/channel_accessors.h"
-#include "model/correction_tables.h"
+#include "model/stages/correction_tables.h"
 #include "model/scan_range.h"
 #include "platform/poll_event_loop.h"
 #include "service/power_sensor_meter.h"

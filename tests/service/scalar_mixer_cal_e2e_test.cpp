@@ -11,7 +11,7 @@
 #include "foundation/numerics/complex.h"
 #include "link/power_meter/instrument_libraries.h"
 #include "link/power_meter/power_meter.h"
-#include "model/correction_tables.h"
+#include "model/stages/correction_tables.h"
 #include "service/power_sensor_meter.h"
 #include "service/service.h"
 #include "support/calkit/solt_kit.h"

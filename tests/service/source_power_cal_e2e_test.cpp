@@ -10,7 +10,7 @@
 #include "link/power_meter/instrument_libraries.h"
 #include "link/power_meter/power_meter.h"
 #include "model/channel_services.h"
-#include "model/correction_tables.h"
+#include "model/stages/correction_tables.h"
 #include "platform/poll_event_loop.h"
 #include "service/power_sensor_meter.h"
 #include "service/service.h"

@@ -4,7 +4,7 @@
 // backward.
 #include <random>
 
-#include "model/network_math.h"
+#include "model/stages/network_math.h"
 
 namespace orbel::test {
 

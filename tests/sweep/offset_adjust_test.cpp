@@ -12,7 +12,7 @@
 #include "foundation/abort.h"
 #include "model/channel.h"
 #include "model/plain_trace.h"
-#include "model/raw_point_data.h"
+#include "model/raw/raw_point_data.h"
 #include "support/scoped_install.h"
 #include "sweep/offset_adjust_fit.h"
 #include "support/sweep/offset_adjusting_parts.h"

@@ -9,7 +9,7 @@
 #include "calkit/data/cal_data_parts.h"
 #include "calkit/ecal_front_end.h"
 #include "link/device.h"
-#include "model/correction_tables.h"
+#include "model/stages/correction_tables.h"
 #include "support/expect_abort.h"
 #include "support/scoped_install.h"
 #include "support/scpi/sweep_host.h"

@@ -2,8 +2,8 @@
 // taken from an installed full two-port calibration (and only from one), written into
 // correction tables, and complete only when all twenty term vectors agree.
 #include "calkit/cal_data_fixture.h"
-#include "model/correction_tables.h"
-#include "model/raw_sparameters.h"
+#include "model/stages/correction_tables.h"
+#include "model/raw/raw_sparameters.h"
 
 namespace orbel::test {
 namespace cal_data_mixer_test {

@@ -2,7 +2,7 @@
 
 #include "controls/color_math.h"
 #include "display/diagram_fixture.h"
-#include "model/raw_point_data.h"
+#include "model/raw/raw_point_data.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "scpi/calculate_channels.h"
-#include "model/correction_tables.h"
+#include "model/stages/correction_tables.h"
 #include "model/measurement_kind.h"
 
 namespace orbel::test {

@@ -9,7 +9,7 @@
 #include "foundation/text/number_text.h"
 #include "model/channel_accessors.h"
 #include "model/channel_services.h"
-#include "model/correction_tables.h"
+#include "model/stages/correction_tables.h"
 #include "scpi/servers/server_bounds.h"
 #include "sweep/trigger_operations.h"
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "foundation/data_folders.h"
-#include "model/network_math.h"
-#include "model/raw_point_data.h"
+#include "model/stages/network_math.h"
+#include "model/raw/raw_point_data.h"
 #include "scpi/calculate_channels.h"
 #include "scpi/command_cases.h"
 #include "support/open_watch.h"

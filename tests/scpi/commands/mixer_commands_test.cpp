@@ -26,7 +26,7 @@
 #include "support/calkit/fake_ecal.h"
 #include "foundation/data_folders.h"
 #include "model/channel_accessors.h"
-#include "model/correction_tables.h"
+#include "model/stages/correction_tables.h"
 #include "model/measurement_kind.h"
 #include "support/calkit/cal_data_peer.h"
 #include "support/oracle.h"

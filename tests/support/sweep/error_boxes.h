@@ -6,7 +6,7 @@
 #include <string>
 
 #include "foundation/numerics/complex.h"
-#include "model/raw_sparameters.h"
+#include "model/raw/raw_sparameters.h"
 
 namespace orbel::test {
 

@@ -1,7 +1,7 @@
 #include "sweep/synth/synt_617.h"
 
 #include "link/device.h"
-#include "model/raw_synth_search.h"
+#include "model/raw/raw_synth_search.h"
 #include "sweep/factory/power_module.h"
 #include "sweep/factory/power_module2.h"
 #include "sweep/sweep_services_impl.h"

@@ -1,0 +1,48 @@
+#include "model/stages/correction_reports.h"
+
+#include <iterator>
+
+#include "foundation/errors.h"
+#include "model/channel_accessors.h"
+#include "model/stages/correction_tables.h"
+#include "model/measurement_kind.h"
+
+namespace orbel {
+namespace {
+
+void CheckReportPort(int port) {
+  if (port < 0 || port > 1) throw InvalidPortIndex();
+}
+
+}  // namespace
+
+std::string CorrectionTypeText(const TCorrRange* table) {
+  if (!table) return "NONE";
+  // Codes 0..8; TRL (6) has no mnemonic.
+  static const char* const kMnemonics[] = {"RESPT", "RESPO", "RESPS", "SOLT1", "1PATH", "SOLT2", nullptr, "SOLT3", "SOLT4"};
+  const int code = table->Type;
+  if (code < 0 || code >= static_cast<int>(std::size(kMnemonics)) || !kMnemonics[code]) return "NONE";
+  std::string text = kMnemonics[code];
+  const int listed = (code == 1 || code == 2 || code == 3) ? 1 : 2;
+  for (int k = 0; k < listed; ++k) text += "," + std::to_string(table->CalPorts[k] + 1);
+  return text;
+}
+
+std::string CorrectionTypeOfTrace(int channel, int trace) {
+  TScanRange& range = GetScanRange(channel);
+  const ChannelTrace& t = channel_level::GetTrace(channel, trace);
+  if (t.Kind() != kMeasSParameter) return CorrectionTypeText(nullptr);
+  const int r = t.Receiver(), s = t.Source();
+  CheckReportPort(r);
+  CheckReportPort(s);
+  return CorrectionTypeText(range.Corrections().GetCorrRange(r, s));
+}
+
+std::string CorrectionInformation(int channel, int r, int s) {
+  CheckReportPort(r);
+  CheckReportPort(s);
+  const TCorrRange* table = GetScanRange(channel).Corrections().GetInterpolatedCorrection(r, s);
+  return table ? table->GetDescriptionText() : "CAL OFF";
+}
+
+}  // namespace orbel
