@@ -89,7 +89,8 @@ TMain::TMain(MainWindowModules modules, bool hideMainWindow)
       status_(std::make_unique<StatusController>(*this, modules_, [this] { DeviceReadoutsChanged(); })),
       locks_(std::make_unique<LockController>(*this, modules_, [this] { PanelsChanged(); })),
       moduleKeys_(std::make_unique<ModuleKeysController>(*this, modules_)),
-      touchstone_(std::make_unique<TouchstoneController>(*this, modules_)) {
+      touchstone_(std::make_unique<TouchstoneController>(*this, modules_)),
+      serviceKeys_(std::make_unique<ServiceKeysController>(*this)) {
   analyzer_->AttachWindow(this);
   SetDisplayUpdate(true);
   softKeyPages_ = std::make_unique<TSoftKeyPages>(*this, keys_);
@@ -226,7 +227,7 @@ int TMain::DelayedStartup() {
       {"language key", [this] { softKeyPages_->EnableLanguageKey(HasLang() ? Lang().Languages().size() : 1); }},
       {"print set-up and autorecall", [this] { RunIfSet(LoadPrintAndAutorecall); }},
       {"trim pages", [this] { TrimPages(); }},
-      {"performance test type", [this] { SetPerformanceTestType(perfTestPrimary_); }},
+      {"performance test type", [this] { serviceKeys_->SetPerformanceTestType(serviceKeys_->PerfTestPrimary()); }},
       {"marker settings", [this] { InstallMarkerEvents(); }},
       {"register and power meter hooks", [this] { moduleKeys_->InstallChannelStoreHooks(); }},
   };

@@ -25,6 +25,7 @@
 #include "foundation/waits.h"
 #include "link/device.h"
 #include "link/power_meter.h"
+#include "model/cable_table.h"
 #include "model/channel.h"
 #include "model/channel_accessors.h"
 #include "model/channel_store.h"
