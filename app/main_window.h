@@ -32,6 +32,7 @@
 #include "app/window/lock_controller.h"
 #include "app/window/main_window_layout.h"
 #include "app/window/main_window_sections.h"
+#include "app/window/placement_controller.h"
 #include "app/window/module_keys_controller.h"
 #include "app/window/status_bar.h"
 #include "app/window/status_controller.h"
@@ -388,19 +389,12 @@ public:
   // The print options, the print image and the ways it leaves the window.
   PrintController& Print() { return *print_; }
   const PrintController& Print() const { return *print_; }
-  // The window's frame on the screen through the front end's placement hooks (without them the
-  // bounds last set), and the desktop the screen hook gives (1024 x 768 without it).
-  WindowBounds GetWindowBounds() const;
-  void SetWindowBounds(const WindowBounds& bounds);
-  DesktopRect Desktop() const;
+  // The window's placement on the desktop, its defaults and its frame's bounds.
+  PlacementController& Placement() { return *placement_; }
+  const PlacementController& Placement() const { return *placement_; }
   TDisplayProperties* Display() const { return modules_.display; }
   TDevice* Device() const { return modules_.device; }
   TMarkerProperties* Markers() const { return modules_.markers; }
-  // The placement's defaults: H0 from the soft-key font, the primary screen's centre.
-  MainWindowPlacement PlacementDefaults() const;
-  // Reads "Main Window" and places the window on the desktop. A file that cannot be read
-  // raises and leaves the defaults.
-  void LoadWindowPlacement();
 
   // ---- stimulus and save/recall keys
   // The save-at-close switch ("Save Session"): stored and shown ON/OFF on its key and menu
@@ -530,13 +524,13 @@ private:
   std::function<void(TMarkerProperties&)> markersBefore_;
   bool markerEventsInstalled_ = false;
   int stepSizeTag_ = 0;  // value-key stepping
-  WindowBounds windowBounds_{};
   std::unique_ptr<CalibrationController> calibration_;
   std::unique_ptr<StatusController> status_;
   std::unique_ptr<LockController> locks_;
   std::unique_ptr<ModuleKeysController> moduleKeys_;
   std::unique_ptr<TouchstoneController> touchstone_;
   std::unique_ptr<ServiceKeysController> serviceKeys_;
+  std::unique_ptr<PlacementController> placement_;
 
   // ---- measurement keys
 public:
