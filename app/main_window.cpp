@@ -19,7 +19,7 @@
 #include "app/print/print_controller.h"
 #include "app/window/status_controller.h"
 #include "calkit/cal_abort.h"
-#include "calkit/cal_kits_dm.h"
+#include "calkit/kits/cal_kits_dm.h"
 #include "calkit/cal_measure.h"
 #include "calkit/ecal_front_end.h"
 #include "controls/colors.h"

@@ -418,7 +418,6 @@ public:
   // ---- power meter, calibration module, trace export, active channel, security and server
   // keys (main_window_meter.cpp)
   TPowerMeter* PowerMeter() const { return modules_.powerMeter; }
-  TECal* ECal() const { return modules_.ecal; }
   TIcmConfig* IcmConfig() const { return modules_.icmConfig; }
   RemoteServerControl* Servers() const { return modules_.servers; }
   // "Write LO Power from File...": the engine writes the chosen file into the module's memory;
@@ -454,7 +453,6 @@ public:
   // ---- end of the power meter, module, export, active channel, security and server keys
   // ---- kit, class, ADC and calibration module keys (main_window_kit.cpp)
   // The modules these keys act on; null in a window built without them.
-  TECalCollection* ECalModules() const { return modules_.ecalModules; }
   ServiceAccess* ServiceObject() const { return modules_.service; }
   // The module backup's dialog: a save starts on `fileName`, an open on the name it last gave;
   // none when cancelled. The folder is remembered on OK.

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/editors/marker_table.h"
-#include "calkit/cal_kits_dm.h"
+#include "calkit/kits/cal_kits_dm.h"
 #include "controls/soft_keys/soft_key.h"
 #include "controls/soft_keys/soft_key_bar.h"
 #include "display/channel_window.h"
@@ -19,6 +19,7 @@
 #include "display/marker_properties.h"
 #include "model/channel.h"
 #include "platform/poll_event_loop.h"
+#include "support/scoped_install.h"
 #include "support/sweep/swept_channels.h"
 #include "sweep/scanner/scanner_module.h"
 #include "support/sweep/scanner_test_access.h"
@@ -326,14 +327,13 @@ TEST_F(WindowKeys, TheMarkerTableAndTheEditorsFollowTheirFontSizesUntilRemoved) 
 
 class WindowKeysOnEngine : public WindowKeys {
 protected:
-  WindowKeysOnEngine() { InstallScannerModule(&module); }
   ~WindowKeysOnEngine() override {
     if (main) main->Shutdown();
     main.reset();
-    InstallScannerModule(nullptr);
   }
   SweptChannels swept{SweepBackend::Simulation};
   TScannerModule module{*swept.scanner};
+  ScopedInstall moduleSeam{InstallScannerModule, &module};
 };
 
 TEST_F(WindowKeysOnEngine, APowerTripShowsTheRFOutputSwitchOnItsKeyAndMenuItem) {

@@ -10,12 +10,14 @@
 
 #include "platform/tcp_socket.h"
 
+#include "app/keys/key_context.h"
 #include "app/main_window.h"
 #include "app/main_window_services.h"
 #include "app/window/status_bar.h"
 #include "calkit/cal_hosts.h"
-#include "calkit/cal_kits_dm.h"
+#include "calkit/kits/cal_kits_dm.h"
 #include "calkit/cal_measure.h"
+#include "calkit/ecal_front_end.h"
 #include "controls/soft_keys/soft_key.h"
 #include "display/step_sizes.h"
 #include "foundation/data_folders.h"
@@ -28,13 +30,14 @@
 #include "link/power_meter.h"
 #include "link/program_link_environment.h"
 #include "model/cable_table.h"
+#include "model/channel_accessors.h"
 #include "model/channel_services.h"
 #include "model/channel_store.h"
 #include "model/sweep_services.h"
 #include "platform/event_loop.h"
 #include "platform/poll_event_loop.h"
 #include "program/program_modules.h"
-#include "scpi/remote_startup.h"
+#include "scpi/servers/remote_startup.h"
 #include "support/free_loopback_port.h"
 #include "support/remote_clients/hislip_client.h"
 #include "support/remote_clients/line_client.h"
@@ -344,6 +347,31 @@ TEST_F(Composed, EverySeamHoldsTheProgramsPartAndGoesBackAtTheEnd) {
   EXPECT_NE(&InstalledPointTimeCalHost(), pointTimeHost);
   EXPECT_EQ(InstalledStepSizes(), nullptr);
   EXPECT_EQ(InstalledPowerMeter(), nullptr);
+}
+
+// The key handlers reach the program's modules through the window's context: the objects the
+// program composed, each the same the lower floors have installed.
+TEST_F(Composed, TheKeysReachTheProgramsModulesThroughTheContext) {
+  ProgramModules m(loop, options, std::move(frontEnd));
+  const AnalyzerContext& session = m.Context();
+  const KeyContext ctx(m.Main());
+  // The program's own, none left to the installed fallback.
+  EXPECT_EQ(session.channels, static_cast<ChannelViews*>(&m.Analyzer()));
+  EXPECT_NE(session.calMeasure, nullptr);
+  EXPECT_NE(session.channelStore, nullptr);
+  EXPECT_NE(session.calService, nullptr);
+  EXPECT_NE(session.ecal, nullptr);
+  EXPECT_NE(session.ecalModules, nullptr);
+  EXPECT_EQ(ctx.Engine(), &m.Scanner());
+  EXPECT_EQ(ctx.PowerMeter(), InstalledPowerMeter());
+  EXPECT_EQ(&ctx.CalMeasure(), InstalledCalMeasureState());
+  EXPECT_EQ(&ctx.ChannelStore(), &RequiredChannelStore());
+  EXPECT_EQ(&ctx.CalibrationService(), &InstalledCalService());
+  EXPECT_EQ(&ctx.ECal(), InstalledECal());
+  EXPECT_EQ(ctx.Kits(), TCalKitsDM::Current());
+  EXPECT_EQ(m.Main().DelayedStartup(), 0);
+  EXPECT_EQ(&ctx.ActiveChannel(), &GetActiveChannel());
+  m.Main().Shutdown();
 }
 
 }  // namespace

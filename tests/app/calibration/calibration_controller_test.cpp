@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "calkit/cal_data_parts.h"
+#include "calkit/data/cal_data_parts.h"
 #include "calkit/cal_measure.h"
-#include "calkit/cal_kits_dm.h"
+#include "calkit/kits/cal_kits_dm.h"
 #include "controls/soft_keys/soft_key.h"
 #include "controls/soft_keys/soft_key_bar.h"
 #include "controls/soft_keys/title_button.h"
@@ -438,7 +438,7 @@ TEST(CalKeysOnModule, StandardsMeasuredInTurnCheckTheirSubclassAndFillTheInforma
   for (int i = 0; i < 3; ++i) main->Keys().AddKey(f1Keys[i], *f1.GetButton(i));
   main->DelayedStartup();
   // The measuring channel of the host is the one in front.
-  InstallChannelViews(h.swept.views.get());
+  h.swept.InstallViews();
 
   const struct {
     const char* connect;

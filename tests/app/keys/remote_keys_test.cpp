@@ -15,6 +15,7 @@
 #include "foundation/message_boxes.h"
 #include "foundation/settings/fast_ini.h"
 #include "support/app/keyed_main_window.h"
+#include "support/scoped_install.h"
 #include "support/temp_dir.h"
 
 namespace orbel::test {
@@ -140,7 +141,7 @@ TEST_F(Keyboard, TheLanguagePageOffersEveryLanguageFileAndStoresTheChoice) {
   SetMessageBoxPresenter(&boxes);
   {
     TLang lang;
-    InstallLang(&lang);
+    test::ScopedInstall langSeam{InstallLang, &lang};
     Page(PageId::bbLang).SetTopmost(true);
     const KeyId keys[] = {KeyId::btLang1, KeyId::btLang2, KeyId::btLang3, KeyId::btLang4, KeyId::btLang10};
     const char* captions[] = {"English", "Deutsch", "fr", "", ""};
@@ -153,7 +154,6 @@ TEST_F(Keyboard, TheLanguagePageOffersEveryLanguageFileAndStoresTheChoice) {
     Press(KeyId::btLang2);
     EXPECT_EQ(boxes.texts.size(), 1u);
     EXPECT_EQ(TFastIni(GetSetupFilePath(false)).ReadString("Language", "Code", ""), "de");
-    InstallLang(nullptr);
   }
   SetMessageBoxPresenter(nullptr);
 }

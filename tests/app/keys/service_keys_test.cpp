@@ -20,8 +20,8 @@
 #include "app/keys/soft_key_pages.h"
 #include "app/main_window.h"
 #include "app/service_access.h"
-#include "calkit/cal_data_parts.h"
-#include "calkit/cal_kits_dm.h"
+#include "calkit/data/cal_data_parts.h"
+#include "calkit/kits/cal_kits_dm.h"
 #include "controls/soft_keys/edit_soft_key.h"
 #include "controls/soft_keys/soft_key.h"
 #include "controls/soft_keys/soft_key_bar.h"
@@ -104,12 +104,11 @@ protected:
     m.reportFailure = [](const std::string& step, const std::string& what) { ADD_FAILURE() << step << ": " << what; };
     main = std::make_unique<TMain>(std::move(m), true);
     if (started) main->DelayedStartup();
-    else InstallChannelViews(swept.views.get());
+    else swept.InstallViews();
   }
   ~ServiceKeys() override {
     if (main) main->Shutdown();
     main.reset();
-    InstallChannelViews(nullptr);
     TDevice::Install(nullptr);
     SetMessageBoxPresenter(nullptr);
   }

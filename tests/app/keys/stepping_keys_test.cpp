@@ -13,8 +13,8 @@
 #include "app/main_window.h"
 #include "instrument/state_keys.h"
 #include "app/service_access.h"
-#include "calkit/cal_data.h"
-#include "calkit/cal_data_parts.h"
+#include "calkit/data/cal_data.h"
+#include "calkit/data/cal_data_parts.h"
 #include "controls/soft_keys/edit_soft_key.h"
 #include "controls/soft_keys/soft_key.h"
 #include "controls/soft_keys/soft_key_bar.h"
@@ -84,12 +84,11 @@ protected:
     MainWindowModules m;
     m.device = &swept.device;
     main = std::make_unique<TMain>(std::move(m), true);
-    InstallChannelViews(swept.views.get());
+    swept.InstallViews();
     steps.SetPresenter(std::make_unique<RecordingStepDialogs>(dialogs));
   }
   ~SteppingKeys() override {
     main.reset();
-    InstallChannelViews(nullptr);
   }
 
   TKivEditButton& Edit(KeyId id) { return dynamic_cast<TKivEditButton&>(main->SoftKeyPages().Key(id)); }

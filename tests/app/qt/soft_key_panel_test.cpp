@@ -7,7 +7,7 @@
 #include "app/main_window.h"
 #include "app/qt/cellar_widget.h"
 #include "app/qt/main_window_form.h"
-#include "calkit/cal_kits_dm.h"
+#include "calkit/kits/cal_kits_dm.h"
 #include "controls/qt/offscreen_paint.h"
 #include "controls/soft_keys/edit_soft_key.h"
 #include "display/display_properties.h"

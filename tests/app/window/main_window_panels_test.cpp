@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "calkit/cal_kits_dm.h"
+#include "calkit/kits/cal_kits_dm.h"
 #include "controls/soft_keys/soft_key_bar.h"
 #include "display/channel_window.h"
 #include "display/display_properties.h"

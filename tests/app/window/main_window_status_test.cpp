@@ -11,11 +11,12 @@
 #include <vector>
 
 #include "app/main_window_services.h"
-#include "calkit/cal_kits_dm.h"
+#include "calkit/kits/cal_kits_dm.h"
 #include "display/channel_window.h"
 #include "display/display_properties.h"
 #include "display/marker_properties.h"
 #include "platform/poll_event_loop.h"
+#include "support/scoped_install.h"
 #include "support/sweep/swept_channels.h"
 #include "sweep/scanner/scanner_module.h"
 #include "support/sweep/scanner_test_access.h"
@@ -214,17 +215,15 @@ TEST_F(StatusWindow, FullScreenOnThenOffBringsTheBorderThatTheTitleBarGives) {
 class StatusWindowOnEngine : public StatusWindow {
 protected:
   explicit StatusWindowOnEngine(SweepBackend backend = SweepBackend::Simulation, int modelType = 44)
-      : swept(backend, modelType), module(*swept.scanner) {
-    InstallScannerModule(&module);
-  }
+      : swept(backend, modelType), module(*swept.scanner) {}
   // The window goes before the engine it reaches.
   ~StatusWindowOnEngine() override {
     if (main) main->Shutdown();
     main.reset();
-    InstallScannerModule(nullptr);
   }
   SweptChannels swept;
   TScannerModule module;
+  ScopedInstall moduleSeam{InstallScannerModule, &module};
   std::unique_ptr<SweepConnection> connection = MakeScannerConnection(*swept.scanner);
 };
 

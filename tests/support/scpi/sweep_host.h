@@ -17,10 +17,10 @@
 #include "foundation/settings/fast_ini.h"
 #include "model/channel_accessors.h"
 #include "platform/poll_event_loop.h"
-#include "scpi/remote_startup.h"
-#include "scpi/sweep_engine_access.h"
+#include "scpi/servers/remote_startup.h"
+#include "scpi/commands/sweep_engine_access.h"
 #include "sweep/scanner/scanner_module.h"
-#include "scpi/sweep_status_sources.h"
+#include "scpi/status/sweep_status_sources.h"
 #include "support/scpi/server_fixture.h"
 #include "support/remote_clients/line_client.h"
 #include "support/sweep/swept_channels.h"
@@ -35,10 +35,7 @@ protected:
     bridge = loop.startPeriodic(std::chrono::milliseconds(1), [this] { swept.loop.RunPending(); });
     // Sixteen channel windows, two in use; the others hold.
     swept.AddChannels(kMaxChannelCount);
-    std::vector<TChannel*> list;
-    for (auto& c : swept.channels) list.push_back(c.get());
-    swept.views = std::make_unique<ChannelsInUse>(list, 2);
-    InstallChannelViews(swept.views.get());
+    swept.SetChannelsInUse(2);
     for (int i = 0; i < kMaxChannelCount; ++i) {
       TScanRange& r = swept.Range(i);
       r.BeginUpdate();
