@@ -28,7 +28,6 @@
 #include "model/cable_table.h"
 #include "model/channel.h"
 #include "model/channel_accessors.h"
-#include "model/cable_table.h"
 #include "model/channel_store.h"
 #include "model/scan_range.h"
 #include "sweep/pulse_meas.h"
