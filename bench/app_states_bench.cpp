@@ -77,7 +77,7 @@ struct States {
             p.Directivity = {0.02 * u(g), 0.02 * u(g)};
             p.Match = {0.08 * u(g), 0.08 * u(g)};
           }
-          r.SetCorrection(a, b, std::move(t));
+          r.Corrections().SetCorrection(a, b, std::move(t));
         }
       r.SetCorrectionEnabled(true);
       for (int t = 0; t < channel.TraceCount(); ++t) {

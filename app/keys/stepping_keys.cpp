@@ -41,7 +41,6 @@ void TMain::OpenStepSizeDialog() {
   if (TStepSizeDM* steps = InstalledStepSizes()) steps->ShowStepSizeDialog(stepSizeTag_);
 }
 
-std::string TMain::GetTouchstoneTypeText() const { return TouchstoneTypeText(analyzer_->StateKeys().TouchType); }
 
 // Named, so that a unity build joining other key files keeps these helpers apart.
 namespace stepping_keys {

@@ -90,18 +90,28 @@ constexpr BlockKey<Kind> SubclassKey(BlockKey<Kind> key, int subclass) {
   return key;
 }
 
+// The blocks of a shape; every kind's first block in layout order, and the total after the last.
+constexpr std::size_t BlockCount(BlockShape s) { return static_cast<std::size_t>((s.pair ? 4 : 2) * s.sets); }
+template <class Kind, std::size_t Kinds>
+constexpr std::array<std::size_t, Kinds + 1> BlockOffsets() {
+  std::array<std::size_t, Kinds + 1> at{};
+  for (std::size_t i = 0; i < Kinds; ++i) at[i + 1] = at[i] + BlockCount(ShapeOf(static_cast<Kind>(i)));
+  return at;
+}
+
 // The blocks of every kind, laid out once: a kind's blocks follow each other, a pair's
 // diagonal included, so that every index of the two ports stays addressable.
 template <class Kind, class Value, std::size_t Kinds>
 class KeyedBlocks {
 public:
   // Checked: a port (or set) outside 0..1, or a pair of one port, raises "Invalid port
-  // index" (221), port before set.
-  const Value& Get(const BlockKey<Kind>& key) const { return blocks_[Checked(key)]; }
-  Value& Get(const BlockKey<Kind>& key) { return blocks_[Checked(key)]; }
+  // index" (221), port before set. Inlined, as At: the solves read blocks at every point,
+  // and a key of a fixed kind then costs its port checks and an index.
+  [[gnu::always_inline]] const Value& Get(const BlockKey<Kind>& key) const { return blocks_[Checked(key)]; }
+  [[gnu::always_inline]] Value& Get(const BlockKey<Kind>& key) { return blocks_[Checked(key)]; }
   // Unchecked, for the store's own loops over indexes known to be in range.
-  const Value& At(const BlockKey<Kind>& key) const { return blocks_[Position(key)]; }
-  Value& At(const BlockKey<Kind>& key) { return blocks_[Position(key)]; }
+  [[gnu::always_inline]] const Value& At(const BlockKey<Kind>& key) const { return blocks_[Position(key)]; }
+  [[gnu::always_inline]] Value& At(const BlockKey<Kind>& key) { return blocks_[Position(key)]; }
 
   // Every block of the kind, in layout order.
   template <class F>
@@ -111,23 +121,18 @@ public:
   }
 
 private:
-  static constexpr std::size_t Count(Kind k) {
-    const BlockShape s = ShapeOf(k);
-    return static_cast<std::size_t>((s.pair ? 4 : 2) * s.sets);
-  }
-  static constexpr std::size_t Offset(Kind k) {
-    std::size_t at = 0;
-    for (std::size_t i = 0; i < static_cast<std::size_t>(k); ++i) at += Count(static_cast<Kind>(i));
-    return at;
-  }
-  static constexpr std::size_t Total() { return Offset(static_cast<Kind>(Kinds)); }
+  static constexpr std::size_t Count(Kind k) { return BlockCount(ShapeOf(k)); }
+  // Made once: the solves look a block up at every point.
+  static constexpr std::array<std::size_t, Kinds + 1> kOffsets = BlockOffsets<Kind, Kinds>();
+  static constexpr std::size_t Offset(Kind k) { return kOffsets[static_cast<std::size_t>(k)]; }
+  static constexpr std::size_t Total() { return kOffsets[Kinds]; }
 
-  static std::size_t Position(const BlockKey<Kind>& key) {
+  [[gnu::always_inline]] static std::size_t Position(const BlockKey<Kind>& key) {
     const BlockShape s = ShapeOf(key.kind);
     const int place = s.pair ? key.receiver * 2 + key.source : key.receiver;
     return Offset(key.kind) + static_cast<std::size_t>(place * s.sets + (s.sets > 1 ? key.set : 0));
   }
-  static std::size_t Checked(const BlockKey<Kind>& key) {
+  [[gnu::always_inline]] static std::size_t Checked(const BlockKey<Kind>& key) {
     const BlockShape s = ShapeOf(key.kind);
     if (s.pair) CheckCalPair(key.receiver, key.source);
     else CheckCalPort(key.receiver);
@@ -142,8 +147,8 @@ private:
 class MeasuredStandards {
 public:
   // The block of the key's class, receiver, source and set (checked as KeyedBlocks::Get).
-  const TClassData& Get(const StdKey& key) const { return blocks_.Get(key); }
-  TClassData& Get(const StdKey& key) { return blocks_.Get(key); }
+  [[gnu::always_inline]] const TClassData& Get(const StdKey& key) const { return blocks_.Get(key); }
+  [[gnu::always_inline]] TClassData& Get(const StdKey& key) { return blocks_.Get(key); }
 
   // Files a vector of one value a point as the key's subclass (which must name one), with
   // its kit standard; refusals as TClassData::StoreVector, changing nothing.
@@ -160,7 +165,7 @@ public:
   bool Clear(std::initializer_list<StdClass> classes);
 
   // Unchecked, for loops of the store's owner over ports known to be in range.
-  TClassData& At(const StdKey& key) { return blocks_.At(key); }
+  [[gnu::always_inline]] TClassData& At(const StdKey& key) { return blocks_.At(key); }
 
 private:
   KeyedBlocks<StdClass, TClassData, static_cast<std::size_t>(StdClass::MixerThruMatchCorrected) + 1> blocks_;

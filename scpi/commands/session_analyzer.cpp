@@ -1,11 +1,11 @@
 #include "scpi/commands/session_analyzer.h"
 
-#include "app/analyzer_reset.h"
 #include "foundation/errors.h"
 #include "instrument/analyzer.h"
 #include "instrument/analyzer_context.h"
 #include "instrument/state_keys.h"
 #include "scpi/parser/scpi_parser.h"
+#include "sweep/trigger_operations.h"
 
 namespace orbel {
 
@@ -35,9 +35,14 @@ bool SessionTouchLoadFrequency(const CScpiParser& parser) {
   return analyzer && analyzer->TouchLoadFrequency();
 }
 
-void PresetSession(const CScpiParser& parser) { PresetAnalyzer(SessionAnalyzer(parser)); }
+void PresetSession(const CScpiParser& parser) {
+  if (TAnalyzer* analyzer = SessionAnalyzer(parser)) analyzer->Preset();
+}
 
-void ResetSession(const CScpiParser& parser) { ResetAnalyzer(SessionAnalyzer(parser)); }
+void ResetSession(const CScpiParser& parser) {
+  PresetSession(parser);
+  HoldChannelsInUse();
+}
 
 bool RecallSessionState(const CScpiParser& parser, const std::string& path) {
   TAnalyzer* analyzer = SessionAnalyzer(parser);

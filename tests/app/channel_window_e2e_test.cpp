@@ -43,7 +43,7 @@ TEST(ChannelWindowEndToEnd, TheS21CurveIsHighestInThePeaksColumnWhereTheMaximumM
     TView view(0);
     TChannel& channel = view.Channel();
     ChannelsInUse inUse({&channel});
-    InstallChannelViews(&inUse);
+    ScopedInstall inUseSeam{InstallChannelViews, &inUse};
     SetUpMeasuringChannel(channel, 201, 1e4);
     view.SetTraceLayout(0);
     TTrace& t = AsTrace(channel.Trace(1));  // S21
@@ -92,7 +92,6 @@ TEST(ChannelWindowEndToEnd, TheS21CurveIsHighestInThePeaksColumnWhereTheMaximumM
     m.SetEnabled(true);
     ASSERT_TRUE(m.SearchWithType(kSearchMax));
     EXPECT_EQ(d.StimulusToX(t, m.GetStimulus()), peakColumn) << "the marker stands on the peak";
-    InstallChannelViews(nullptr);
   }
 }
 

@@ -19,6 +19,7 @@
 #include "display/marker_properties.h"
 #include "model/channel.h"
 #include "platform/poll_event_loop.h"
+#include "support/scoped_install.h"
 #include "support/sweep/swept_channels.h"
 #include "sweep/scanner/scanner_module.h"
 #include "support/sweep/scanner_test_access.h"
@@ -326,14 +327,13 @@ TEST_F(WindowKeys, TheMarkerTableAndTheEditorsFollowTheirFontSizesUntilRemoved) 
 
 class WindowKeysOnEngine : public WindowKeys {
 protected:
-  WindowKeysOnEngine() { InstallScannerModule(&module); }
   ~WindowKeysOnEngine() override {
     if (main) main->Shutdown();
     main.reset();
-    InstallScannerModule(nullptr);
   }
   SweptChannels swept{SweepBackend::Simulation};
   TScannerModule module{*swept.scanner};
+  ScopedInstall moduleSeam{InstallScannerModule, &module};
 };
 
 TEST_F(WindowKeysOnEngine, APowerTripShowsTheRFOutputSwitchOnItsKeyAndMenuItem) {
@@ -342,7 +342,7 @@ TEST_F(WindowKeysOnEngine, APowerTripShowsTheRFOutputSwitchOnItsKeyAndMenuItem) 
   for (bool on : {false, true}) {
     TScannerTestAccess::Settings(s).RFOut = on;
     TScannerTestAccess::Status(s).SetPowerTripped({true, false});
-    m.PowerTripChanged();
+    m.Status().PowerTripChanged();
     EXPECT_EQ(Sub("btRFOut"), on ? "ON" : "OFF");
     EXPECT_EQ(rfOut.checked, on);
   }

@@ -28,6 +28,7 @@
 #include "platform/com/com_object.h"
 #include "platform/ipc/named_mutex.h"
 #include "support/remote_clients/automation_client.h"
+#include "support/scoped_install.h"
 #include "support/scpi/sweep_host.h"
 
 namespace orbel::automation {
@@ -56,12 +57,10 @@ class AutomationServing : public orbel::test::SweepHost {
 protected:
   AutomationServing() {
     TDevice::Install(&swept.device);
-    InstallMainWindowServices(std::make_unique<RecordedWindow>(windowCalls));
     baseLocks = com::ModuleLockCount();
   }
   ~AutomationServing() override {
     server.reset();
-    InstallMainWindowServices(nullptr);
     TDevice::Install(nullptr);
   }
 
@@ -87,6 +86,7 @@ protected:
 
   test::RegisteredLibraryCopy library{kOrbelLibInfo, ORBEL_TYPE_LIBRARY};
   std::vector<std::string> windowCalls;
+  orbel::test::ScopedInstall windowSeam{InstallMainWindowServices, std::make_unique<RecordedWindow>(windowCalls)};
   std::unique_ptr<AutomationServer> server;
   int shutdowns = 0;
   std::int32_t baseLocks = 0;

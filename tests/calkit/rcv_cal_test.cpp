@@ -6,6 +6,7 @@
 #include "model/channel_accessors.h"
 #include "model/correction_tables.h"
 #include "platform/poll_event_loop.h"
+#include "support/scoped_install.h"
 
 #include <cmath>
 
@@ -121,8 +122,8 @@ TEST_F(RcvCalTest, RefusalsAndAnAbortInstallNothing) {
 
 TEST_F(RcvCalTest, RemoteCollectionWaitsForTheSweepAndReportsAnAbort) {
   ChannelsInUse views({channel.get()});
-  InstallChannelViews(&views);
-  InstallCalMeasureState(&state);
+  test::ScopedInstall viewsSeam{InstallChannelViews, &views};
+  test::ScopedInstall stateSeam{InstallCalMeasureState, &state};
   platform::PollEventLoop loop(platform::PollEventLoop::ClockKind::Manual);
   platform::installMainLoop(&loop);
   // The engine completes each request from the main loop, as it does.
@@ -138,8 +139,6 @@ TEST_F(RcvCalTest, RemoteCollectionWaitsForTheSweepAndReportsAnAbort) {
   EXPECT_EQ(ErrorOf([] { CollectRefReceiverCal(0, 0); }), 200);
   EXPECT_EQ(Range().Corrections().GetRefRcvCorrRange(0), nullptr);
   platform::installMainLoop(nullptr);
-  InstallCalMeasureState(nullptr);
-  InstallChannelViews(nullptr);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "model/channel.h"
 #include "model/scan_range.h"
 #include "model/channel_trace.h"
+#include "support/scoped_install.h"
 #include "trace/trace_parts.h"
 
 namespace orbel {
@@ -140,18 +141,17 @@ TEST(ChannelWindow, HighlightColoursTheFrameAndRequestsARepaint) {
 
 TEST(ChannelWindow, AChannelWhoseTracesReportWhileItIsMadeGivesAWindowWithThemAssigned) {
   TraceChannelParts parts;
-  InstallChannelParts(&parts);
+  test::ScopedInstall partsSeam{InstallChannelParts, &parts};
   {
     TView view(0);
     ASSERT_GE(view.Channel().TraceCount(), 1);
     EXPECT_EQ(view.SubView(0).Rows().size(), static_cast<std::size_t>(view.Channel().TraceCount()));
   }
-  InstallChannelParts(nullptr);
 }
 
 TEST(ChannelWindow, WindowKeysRoundTripThroughTheChannelsSection) {
   TraceChannelParts parts;
-  InstallChannelParts(&parts);
+  test::ScopedInstall partsSeam{InstallChannelParts, &parts};
   TFastIni store;
   {
     TView view(0);
@@ -192,7 +192,6 @@ TEST(ChannelWindow, WindowKeysRoundTripThroughTheChannelsSection) {
   EXPECT_EQ(loaded.Channel().TraceCount(), 6);
   ASSERT_EQ(loaded.SubView(0).Rows().size(), 1u);
   EXPECT_EQ(loaded.SubView(0).Rows()[0].trace, &loaded.Channel().Trace(5));
-  InstallChannelParts(nullptr);
 }
 
 TEST(ChannelWindow, ASectionWithoutWindowKeysLoadsTheDefaults) {
@@ -269,7 +268,7 @@ TEST(ChannelWindow, FramesFooterAndPaintAreaShareTheWindow) {
 
 TEST(ChannelWindow, PrintLayoutHidesTagsAndFramesAndGivesEachTagItsOwnVisibilityBack) {
   TraceChannelParts parts;
-  InstallChannelParts(&parts);
+  test::ScopedInstall partsSeam{InstallChannelParts, &parts};
   TView view(0);
   view.SetWindowSize(300, 200);
   view.FooterTextWidth = [](std::string_view t) { return static_cast<int>(t.size()) * 5; };
@@ -308,7 +307,6 @@ TEST(ChannelWindow, PrintLayoutHidesTagsAndFramesAndGivesEachTagItsOwnVisibility
     EXPECT_EQ(view.OutterBorder().BorderWidthNew(), 1);
     EXPECT_FALSE(view.OutterBorder().ShowFrame());
   }
-  InstallChannelParts(nullptr);
 }
 
 TEST(ChannelWindow, FooterFontSizeSetsTheLineHeightsAndTheTagFonts) {
@@ -375,7 +373,7 @@ TEST(ChannelWindow, APressResetsTheFooterHoverActivatesAndRebuildsTheFooter) {
 
 TEST(ChannelWindow, ClosingAMarkersEditorNamesItsTraceAndIndex) {
   TraceChannelParts parts;
-  InstallChannelParts(&parts);
+  test::ScopedInstall partsSeam{InstallChannelParts, &parts};
   {
     TView view(0);
     view.Channel().SetTraceCount(3);
@@ -386,7 +384,6 @@ TEST(ChannelWindow, ClosingAMarkersEditorNamesItsTraceAndIndex) {
     m.SetEnabled(false);  // the channel asks its window to close an editor on it
     EXPECT_EQ(closed, (std::vector<std::pair<int, int>>{{2, 3}}));
   }
-  InstallChannelParts(nullptr);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "channel_fixture.h"
 #include "foundation/settings/fast_ini.h"
+#include "support/scoped_install.h"
 #include "support/temp_dir.h"
 
 namespace orbel {
@@ -228,9 +229,9 @@ TEST(CableTable, ChannelsFollowTheirEntriesWhenOthersComeAndGo) {
   UserFileGone clean;
   test::ChannelFixture a, b, c;
   TCableTable table;
-  InstallCableTable(&table);
+  test::ScopedInstall tableSeam{InstallCableTable, &table};
   ChannelsInUse views({a.channel.get(), b.channel.get(), c.channel.get()});
-  InstallChannelViews(&views);
+  test::ScopedInstall viewsSeam{InstallChannelViews, &views};
   table.OnChange = [&](TCableTable&) {
     for (TChannel* ch : views.Views()) ch->CableTableChanged();
   };
@@ -252,8 +253,6 @@ TEST(CableTable, ChannelsFollowTheirEntriesWhenOthersComeAndGo) {
   EXPECT_EQ(a.channel->VelocityFactor, 0.01);
   table.SetLoss(5, 3);
   EXPECT_EQ(a.channel->CoaxLoss, 3);
-  InstallChannelViews(nullptr);
-  InstallCableTable(nullptr);
 }
 
 }  // namespace cable_table_test

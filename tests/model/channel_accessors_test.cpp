@@ -27,13 +27,13 @@ struct Windows {
       list.push_back(channels.back().get());
     }
     views = std::make_unique<ChannelsInUse>(list, inUse);
-    InstallChannelViews(views.get());
+    viewsSeam = test::ScopedInstall(InstallChannelViews, views.get());
   }
-  ~Windows() { InstallChannelViews(nullptr); }
 
   RecordingWindow windows[kMaxChannelCount];
   std::vector<FObjectPtr<TChannel>> channels;
   std::unique_ptr<ChannelsInUse> views;
+  test::ScopedInstall viewsSeam;
 };
 
 TEST(ChannelAccessors, ChannelIndicesPassOnlyForChannelsInUse) {

@@ -440,5 +440,37 @@ TEST(Channel, TheScanRangeJoinsTheSweepEngineForTheChannelsLife) {
   EXPECT_EQ(host.removed, 1);
 }
 
+// Counts the traces it makes.
+class CountingParts final : public PlainChannelParts {
+public:
+  ChannelTrace& CreateTrace(TChannel& channel, int kind, int receiver, int source) const override {
+    ++traces;
+    return PlainChannelParts::CreateTrace(channel, kind, receiver, source);
+  }
+  mutable int traces = 0;
+};
+
+// A session's channel keeps the parts and the engine it was made with, whatever is installed
+// then or later: its traces come from its own parts and its range leaves its own host.
+TEST(Channel, AChannelOfASessionTakesItsPartsAndEngineFromTheSupply) {
+  CountingHost installedHost, sessionHost;
+  CountingParts installedParts, sessionParts;
+  test::ScopedInstall hostSeam{InstallScanRangeHost, &installedHost};
+  test::ScopedInstall partsSeam{InstallChannelParts, &installedParts};
+  {
+    FObjectPtr<TChannel> c = CreateFObject<TChannel>(nullptr, nullptr, ChannelSupply{&sessionParts, &sessionHost});
+    EXPECT_EQ(sessionHost.added, 1);
+    EXPECT_EQ(installedHost.added, 0);
+    EXPECT_EQ(sessionParts.traces, 1);
+    hostSeam.Release();
+    partsSeam.Release();
+    c->SetTraceCount(3);
+    EXPECT_EQ(sessionParts.traces, 3) << "the traces come from the parts the channel was made with";
+    EXPECT_EQ(installedParts.traces, 0);
+  }
+  EXPECT_EQ(sessionHost.removed, 1) << "the range leaves the engine it joined";
+  EXPECT_EQ(installedHost.removed, 0);
+}
+
 }  // namespace
 }  // namespace orbel

@@ -3,15 +3,15 @@
 // makes the channels (a private base ahead of the host).
 #include "calkit/data/cal_data_parts.h"
 #include "model/channel_services.h"
+#include "support/scoped_install.h"
 #include "trace/trace_parts.h"
 
 namespace orbel::test {
 
 struct TraceAndCalParts {
-  TraceAndCalParts() { InstallChannelParts(&traces); }
-  ~TraceAndCalParts() { InstallChannelParts(nullptr); }
   CalDataChannelParts cal;
   TraceChannelParts traces{&cal};
+  ScopedInstall tracesSeam{InstallChannelParts, &traces};
 };
 
 }  // namespace orbel::test

@@ -6,7 +6,8 @@
 //   TraceChannelParts parts;
 //   ScopedInstall partsSeam{InstallChannelParts, &parts};
 //
-// A guard made empty is filled later by assignment; assigning a guard of the same seam keeps
+// A seam that takes ownership (a std::unique_ptr) is given the object. A guard made empty is
+// filled later by assignment; assigning a guard of the same seam keeps
 // the new install (the old guard does not empty it), one of another seam empties the old.
 #include <functional>
 #include <type_traits>
@@ -20,7 +21,7 @@ public:
   template <class Pointer>
   ScopedInstall(void (*install)(Pointer), std::type_identity_t<Pointer> value)
       : seam_(reinterpret_cast<const void*>(install)), undo_([install] { install(nullptr); }) {
-    install(value);
+    install(std::move(value));
   }
   ~ScopedInstall() { Release(); }
   ScopedInstall(ScopedInstall&& other) noexcept

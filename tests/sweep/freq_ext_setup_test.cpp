@@ -1,6 +1,7 @@
 #include "sweep/freq_ext_setup.h"
 
 #include "link/device.h"
+#include "support/scoped_install.h"
 
 #include <gtest/gtest.h>
 
@@ -177,7 +178,7 @@ private:
 
 TEST_F(FreqExtSetupFixture, TheDeviceHostAppliesOnlyAnAppliedValidDialog) {
   ApplyingPresenter presenter(device);
-  InstallFreqExtSetupPresenter(&presenter);
+  test::ScopedInstall presenterSeam{InstallFreqExtSetupPresenter, &presenter};
   device.SetHost(std::make_shared<TFreqExtDeviceHost>(nullptr, device));
   device.FreqExtRFPower = -4;
   const double start = 5 * device.ExtRFFreqMin;
@@ -196,7 +197,7 @@ TEST_F(FreqExtSetupFixture, TheDeviceHostAppliesOnlyAnAppliedValidDialog) {
   EXPECT_DOUBLE_EQ(device.FreqExtRFSlope, 0.2);
 
   // Unattended (the stand-in): Cancel, nothing changes.
-  InstallFreqExtSetupPresenter(nullptr);
+  presenterSeam.Release();
   device.CustomFreqExtRF_N = 7;
   device.SetFreqExtType(5);
   EXPECT_EQ(device.CustomFreqExtRF_N, 7);

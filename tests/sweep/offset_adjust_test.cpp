@@ -13,6 +13,7 @@
 #include "model/channel.h"
 #include "model/plain_trace.h"
 #include "model/raw_point_data.h"
+#include "support/scoped_install.h"
 #include "sweep/offset_adjust_fit.h"
 #include "support/sweep/offset_adjusting_parts.h"
 #include "support/sweep/swept_channels.h"
@@ -92,7 +93,6 @@ using AdjustingParts = test::OffsetAdjustingParts;
 class OffsetAdjustTest : public ::testing::Test {
 public:
   OffsetAdjustTest() {
-    InstallChannelParts(&parts);
     channel = CreateFObject<TChannel>(nullptr, nullptr);
     channel->AddTrace(kMeasSParameter, 0, 0);
     TScanRange& r = Range();
@@ -111,7 +111,6 @@ public:
   }
   ~OffsetAdjustTest() override {
     channel.reset();
-    InstallChannelParts(nullptr);
   }
 
   TScanRange& Range() { return *channel->ScanRange; }
@@ -139,6 +138,7 @@ public:
 
   TestHost host;
   AdjustingParts parts{host};
+  test::ScopedInstall partsSeam{InstallChannelParts, &parts};
   FObjectPtr<TChannel> channel;
   std::vector<double> ifbws, spans;
   bool pending = false;

@@ -5,12 +5,11 @@
 
 #include "foundation/misc_setup.h"
 #include "support/recording_beeper.h"
+#include "support/scoped_install.h"
 
 namespace orbel::test {
 
 struct WarningBeeps {
-  WarningBeeps() { InstallMiscSetup(&setup); }
-  ~WarningBeeps() { InstallMiscSetup(nullptr); }
   // The tones so far, once every started one has ended.
   size_t Count() {
     setup.WaitForTones();
@@ -19,6 +18,7 @@ struct WarningBeeps {
 
   std::shared_ptr<RecordingBeeper> beeper = std::make_shared<RecordingBeeper>();
   TMiscSetup setup{beeper};
+  ScopedInstall setupSeam{InstallMiscSetup, &setup};
 };
 
 }  // namespace orbel::test

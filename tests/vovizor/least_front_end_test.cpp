@@ -11,6 +11,7 @@
 #include "link/device.h"
 #include "model/correction_tables.h"
 #include "support/expect_abort.h"
+#include "support/scoped_install.h"
 #include "support/scpi/sweep_host.h"
 #include "vovizor/least_front_end.h"
 #include "vovizor/least_icm_config.h"
@@ -145,16 +146,14 @@ TEST(ECalLeastForm, TheModulePagesProceduresFailAndTheOrientationCycles) {
 
 // The channels' calibration data exist before the host makes the channels.
 struct LeastFormCalParts {
-  LeastFormCalParts() { InstallChannelParts(&parts); }
-  ~LeastFormCalParts() { InstallChannelParts(nullptr); }
   CalDataChannelParts parts;
+  test::ScopedInstall partsSeam{InstallChannelParts, &parts};
 };
 
 class LeastFormHost : private LeastFormCalParts, public SweepHost {
 protected:
-  LeastFormHost() { InstallECal(&ecal); }
-  ~LeastFormHost() override { InstallECal(nullptr); }
   TECalLeastForm ecal;
+  test::ScopedInstall ecalSeam{InstallECal, &ecal};
 };
 
 TEST_F(LeastFormHost, ProceduresFailWithTheReasonAndLeaveTheCorrection) {

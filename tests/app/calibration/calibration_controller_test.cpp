@@ -438,7 +438,7 @@ TEST(CalKeysOnModule, StandardsMeasuredInTurnCheckTheirSubclassAndFillTheInforma
   for (int i = 0; i < 3; ++i) main->Keys().AddKey(f1Keys[i], *f1.GetButton(i));
   main->DelayedStartup();
   // The measuring channel of the host is the one in front.
-  InstallChannelViews(h.swept.views.get());
+  h.swept.InstallViews();
 
   const struct {
     const char* connect;

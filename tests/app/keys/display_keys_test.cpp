@@ -277,11 +277,11 @@ TEST_F(DisplayKeys, FontKeysSetTheCoupledSizesAndTypedValuesAreClamped) {
 TEST_F(DisplayKeys, UpdateOffShowsTheCellAndTheRemoteTwinFollows) {
   Click(KeyId::btDisplayUpdate);
   EXPECT_FALSE(GetDisplayUpdate());
-  EXPECT_TRUE(main->StatusBar().Visible(StatusCell::UpdateOff));
+  EXPECT_TRUE(main->Status().Bar().Visible(StatusCell::UpdateOff));
   EXPECT_EQ(Key(KeyId::btDisplayUpdate).SubCaption(), "OFF");
   main->SetDisplayUpdate(true);
   EXPECT_TRUE(GetDisplayUpdate());
-  EXPECT_FALSE(main->StatusBar().Visible(StatusCell::UpdateOff));
+  EXPECT_FALSE(main->Status().Bar().Visible(StatusCell::UpdateOff));
   EXPECT_EQ(Key(KeyId::btDisplayUpdate).SubCaption(), "ON");
 }
 

@@ -295,7 +295,7 @@ TEST_F(KitKeys, BackupAndRecoveryNeedAConnectedModule) {
 }
 
 TEST_F(KitKeys, NestedCalibrationSweepsKeepTheProgressCellUntilTheLastEnds) {
-  const TStatusBar& bar = main->StatusBar();
+  const TStatusBar& bar = main->Status().Bar();
   main->ShowCalProgress();
   main->ShowCalProgress();
   main->HideCalProgress();

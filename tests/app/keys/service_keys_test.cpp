@@ -104,12 +104,11 @@ protected:
     m.reportFailure = [](const std::string& step, const std::string& what) { ADD_FAILURE() << step << ": " << what; };
     main = std::make_unique<TMain>(std::move(m), true);
     if (started) main->DelayedStartup();
-    else InstallChannelViews(swept.views.get());
+    else swept.InstallViews();
   }
   ~ServiceKeys() override {
     if (main) main->Shutdown();
     main.reset();
-    InstallChannelViews(nullptr);
     TDevice::Install(nullptr);
     SetMessageBoxPresenter(nullptr);
   }
@@ -281,14 +280,14 @@ TEST_F(ServiceKeys, TheRemoteStatesShowTheirPageAndTheReturnKeyGoesBackToLocal) 
       {0, PageId::bbMain, true, true},
   };
   for (const Step& s : steps) {
-    main->SetRemoteState(s.state);
+    main->Locks().SetRemoteState(s.state);
     EXPECT_TRUE(Page(s.front).Topmost()) << s.state;
     EXPECT_EQ(Key(KeyId::btRemoteState1).Enabled(), s.returnEnabled) << s.state;
-    EXPECT_EQ(main->LeftPartEnabled(), s.leftPart) << s.state;
+    EXPECT_EQ(main->Locks().LeftPartEnabled(), s.leftPart) << s.state;
   }
-  main->SetRemoteState(1);
+  main->Locks().SetRemoteState(1);
   Click(KeyId::btRemoteState1);
-  EXPECT_EQ(main->LockState(), 0);
+  EXPECT_EQ(main->Locks().LockState(), 0);
   EXPECT_TRUE(Page(PageId::bbMain).Topmost());
 }
 

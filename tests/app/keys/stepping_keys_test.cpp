@@ -84,12 +84,11 @@ protected:
     MainWindowModules m;
     m.device = &swept.device;
     main = std::make_unique<TMain>(std::move(m), true);
-    InstallChannelViews(swept.views.get());
+    swept.InstallViews();
     steps.SetPresenter(std::make_unique<RecordingStepDialogs>(dialogs));
   }
   ~SteppingKeys() override {
     main.reset();
-    InstallChannelViews(nullptr);
   }
 
   TKivEditButton& Edit(KeyId id) { return dynamic_cast<TKivEditButton&>(main->SoftKeyPages().Key(id)); }
@@ -285,9 +284,9 @@ TEST(SteppingKeysWithoutChannels, EveryKeyEndsQuietly) {
 
 TEST_F(SteppingKeys, TheTouchstoneTypeQueryNamesTheWindowsType) {
   main->Analyzer().SetTouchstoneType(0);
-  EXPECT_EQ(main->GetTouchstoneTypeText(), "S1P");
+  EXPECT_EQ(main->Touchstone().GetTouchstoneTypeText(), "S1P");
   main->Analyzer().SetTouchstoneType(1);
-  EXPECT_EQ(main->GetTouchstoneTypeText(), "S2P");
+  EXPECT_EQ(main->Touchstone().GetTouchstoneTypeText(), "S2P");
 }
 
 TEST(TouchstoneTypeText, NamesTheFourTypesAndNothingElse) {

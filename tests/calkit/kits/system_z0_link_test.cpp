@@ -4,6 +4,7 @@
 #include "calkit/cal_data_fixture.h"
 #include "model/channel.h"
 #include "model/channel_services.h"
+#include "support/scoped_install.h"
 
 namespace orbel::test {
 namespace {
@@ -22,10 +23,7 @@ TEST_F(SystemZ0Test, AChangeReachesEveryInstalledChannel) {
   }
   // A window not in use counts too: its range converts once it is shown.
   ChannelsInUse views({listed.get(), nullptr}, 1);
-  InstallChannelViews(&views);
-  struct Uninstall {
-    ~Uninstall() { InstallChannelViews(nullptr); }
-  } uninstall;
+  test::ScopedInstall viewsSeam{InstallChannelViews, &views};
   ConnectSystemZ0(*kits);
   kits->SetSystemZ0(0, 75);
   EXPECT_TRUE(listed->ScanRange->IsZConvActive());

@@ -8,6 +8,7 @@
 #include "link/device.h"
 #include "model/plain_trace.h"
 #include "support/remote_clients/hislip_client.h"
+#include "support/scoped_install.h"
 #include "support/scpi/sweep_host.h"
 
 namespace orbel::test {
@@ -158,7 +159,7 @@ TEST_F(CommonTriggerTest, LimitResultsOfTheChannelsInUseReachQuestionableAfterAS
 
 TEST_F(CommonTriggerTest, SelfTestResetAndRemoteStatesReachTheMainWindow) {
   std::string calls;
-  InstallMainWindowServices(std::make_unique<RecordingMainWindow>(calls));
+  ScopedInstall windowSeam{InstallMainWindowServices, std::make_unique<RecordingMainWindow>(calls)};
   TAnalyzer session{[] { return static_cast<TScanner*>(nullptr); }};
   session.ResetServiceState = [&] { calls += "preset "; };
   AnalyzerContext context;
@@ -173,7 +174,7 @@ TEST_F(CommonTriggerTest, SelfTestResetAndRemoteStatesReachTheMainWindow) {
     ASSERT_TRUE(h.Read(HislipClient::Channel::Async));
   }
   EXPECT_EQ(calls, "preset remote lockout local ");
-  InstallMainWindowServices(nullptr);
+  windowSeam.Release();
   remote->SetContext(nullptr);
   EXPECT_EQ(c->Query("*TST?;*RST"), "0");
   EXPECT_EQ(calls, "preset remote lockout local ");

@@ -41,7 +41,7 @@ protected:
   DirectAccess() {
     InstallMiscSetup(&setup);
     swept.device.HasRcvDirectAccess = true;
-    main->DeviceChanged();  // the model offers the access: its key is enabled
+    main->ModuleKeys().DeviceChanged();  // the model offers the access: its key is enabled
     if (engineHost) InstallScanRangeHost(&brackets);
   }
   ~DirectAccess() override {

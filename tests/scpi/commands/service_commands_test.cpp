@@ -14,6 +14,7 @@
 #include "model/channel_accessors.h"
 #include "scpi/commands/command_handlers.h"
 #include "scpi/parser/scpi_parser.h"
+#include "support/scoped_install.h"
 #include "support/scpi/command_cases.h"
 #include "support/scpi/sweep_host.h"
 #include "support/sweep/family23_points.h"
@@ -134,10 +135,8 @@ class Family23ServiceCommands : public ::testing::Test {
 protected:
   Family23ServiceCommands() {
     sc.AddMeasuringChannel(5);
-    InstallScannerModule(&module);
     parser.SetOutputCallback([this](std::string_view r) { responses.emplace_back(r); });
   }
-  ~Family23ServiceCommands() override { InstallScannerModule(nullptr); }
 
   std::string Ask(std::string_view message) {
     responses.clear();
@@ -152,6 +151,7 @@ protected:
 
   SweptChannels sc{SweepBackend::ScriptedModule, 52};
   TScannerModule module{*sc.scanner};
+  ScopedInstall moduleSeam{InstallScannerModule, &module};
   CScpiParser parser{CommandHandlers()};
   std::vector<std::string> responses;
 };

@@ -61,7 +61,7 @@ protected:
     TDevice::Install(&swept.device);
     auto w = std::make_unique<RecordingWindow>(calls);
     window = w.get();
-    InstallMainWindowServices(std::move(w));
+    windowSeam = ScopedInstall(InstallMainWindowServices, std::move(w));
     session.ResetServiceState = [this] { calls += "preset "; };
     context.analyzer = &session;
     remote->SetContext(&context);
@@ -70,7 +70,6 @@ protected:
   ~SystemHost() override {
     c.reset();
     remote->SetContext(nullptr);
-    InstallMainWindowServices(nullptr);
     setup.WaitForTones();
     TDevice::Install(nullptr);
   }
@@ -90,6 +89,7 @@ protected:
   TAnalyzer session{[] { return static_cast<TScanner*>(nullptr); }};
   AnalyzerContext context;
   RecordingWindow* window = nullptr;
+  ScopedInstall windowSeam;
   std::unique_ptr<LineClient> c;
 };
 
@@ -473,12 +473,10 @@ class PowerSensorCommands : public ::testing::Test {
 protected:
   PowerSensorCommands() {
     platform::installMainLoop(&loop);
-    InstallPowerMeter(&meter);
     parser.SetOutputCallback([this](std::string_view r) { responses.emplace_back(r); });
   }
   ~PowerSensorCommands() override {
     meter.Disconnect();
-    InstallPowerMeter(nullptr);
     platform::installMainLoop(nullptr);
   }
   std::string Ask(const std::string& message) {
@@ -494,6 +492,7 @@ protected:
   EmulatedSensor sensor;
   MeterOverLibraries libraries;
   TPowerMeter& meter = libraries.meter;
+  ScopedInstall meterSeam{InstallPowerMeter, &meter};
   CScpiParser parser;
   std::vector<std::string> responses;
 };

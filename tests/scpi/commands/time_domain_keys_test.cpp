@@ -269,10 +269,10 @@ TEST_F(TimeDomainKeys, TheTouchstoneGridCheckAsksOnlyForAnotherGrid) {
   r.SetPoints(11);
   std::vector<double> same;
   for (int i = 0; i < 11; ++i) same.push_back(r.GetPointFrequency(i));
-  EXPECT_TRUE(main->AdoptTouchstoneGrid(same));
+  EXPECT_TRUE(main->Touchstone().AdoptTouchstoneGrid(same));
   EXPECT_TRUE(boxes.texts.empty());
 
-  EXPECT_FALSE(main->AdoptTouchstoneGrid({}));
+  EXPECT_FALSE(main->Touchstone().AdoptTouchstoneGrid({}));
   ASSERT_EQ(boxes.texts.size(), 1u);
   EXPECT_EQ(boxes.texts[0], "Error Loading Touchstone File");
 
@@ -288,7 +288,7 @@ TEST_F(TimeDomainKeys, TheTouchstoneGridCheckAsksOnlyForAnotherGrid) {
   for (const Answer& a : {Answer{IDCANCEL, false, 2e9, 11}, Answer{IDNO, true, 2e9, 11}, Answer{IDYES, true, 3e9, 4}}) {
     boxes.texts.clear();
     boxes.answers = {a.button};
-    EXPECT_EQ(main->AdoptTouchstoneGrid(uneven), a.goesOn) << a.button;
+    EXPECT_EQ(main->Touchstone().AdoptTouchstoneGrid(uneven), a.goesOn) << a.button;
     ASSERT_EQ(boxes.texts.size(), 1u);
     EXPECT_EQ(boxes.texts[0].rfind("The frequency settings of the Touchstone file differs", 0), 0u) << boxes.texts[0];
     EXPECT_EQ(r.FrequencyStart, 1e9);
@@ -297,10 +297,10 @@ TEST_F(TimeDomainKeys, TheTouchstoneGridCheckAsksOnlyForAnotherGrid) {
   }
   // Unattended the question changes nothing.
   boxes.texts.clear();
-  EXPECT_FALSE(main->AdoptTouchstoneGrid({1e9, 2e9}));
+  EXPECT_FALSE(main->Touchstone().AdoptTouchstoneGrid({1e9, 2e9}));
   EXPECT_EQ(r.Points, 4);
 
-  main->AdaptSweepToFrequencies({1e9, 1.5e9, 2e9});
+  main->Touchstone().AdaptSweepToFrequencies({1e9, 1.5e9, 2e9});
   EXPECT_EQ(r.FrequencyStop, 2e9);
   EXPECT_EQ(r.Points, 3);
 }

@@ -35,10 +35,7 @@ protected:
     bridge = loop.startPeriodic(std::chrono::milliseconds(1), [this] { swept.loop.RunPending(); });
     // Sixteen channel windows, two in use; the others hold.
     swept.AddChannels(kMaxChannelCount);
-    std::vector<TChannel*> list;
-    for (auto& c : swept.channels) list.push_back(c.get());
-    swept.views = std::make_unique<ChannelsInUse>(list, 2);
-    InstallChannelViews(swept.views.get());
+    swept.SetChannelsInUse(2);
     for (int i = 0; i < kMaxChannelCount; ++i) {
       TScanRange& r = swept.Range(i);
       r.BeginUpdate();

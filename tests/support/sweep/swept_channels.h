@@ -87,11 +87,19 @@ public:
       channels.push_back(CreateFObject<TChannel>(nullptr, nullptr));
       channels.back()->ScanRange->ChannelIndex = static_cast<int>(channels.size()) - 1;
     }
+    SetChannelsInUse(-1);
+  }
+
+  // New channel views over all the channels, the first `inUse` of them in use (all when
+  // negative), installed until the fixture goes.
+  void SetChannelsInUse(int inUse) {
     std::vector<TChannel*> list;
     for (auto& c : channels) list.push_back(c.get());
-    views = std::make_unique<ChannelsInUse>(list);
-    viewsSeam_ = ScopedInstall(InstallChannelViews, views.get());
+    views = std::make_unique<ChannelsInUse>(list, inUse);
+    InstallViews();
   }
+  // The channel views installed again (after a main window installed its own).
+  void InstallViews() { viewsSeam_ = ScopedInstall(InstallChannelViews, views.get()); }
 
   // Adds one channel of `points` points from 1 to 3 GHz whose four traces measure every path.
   void AddMeasuringChannel(int points = 5, double ifbw = 1e4) {

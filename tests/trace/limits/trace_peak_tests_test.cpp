@@ -13,6 +13,7 @@
 #include "model/model_limits.h"
 #include "model/stimulus_range.h"
 #include "support/recording_beeper.h"
+#include "support/scoped_install.h"
 #include "support/special_values.h"
 #include "trace/trace_fixture.h"
 
@@ -225,7 +226,7 @@ TEST(TracePeakTests, AFailingTestBeepsOnceWhenItTurnsToFail) {
   auto beeper = std::make_shared<test::RecordingBeeper>();
   TMiscSetup setup(beeper);
   setup.SetBeepWarningEnable(true);
-  InstallMiscSetup(&setup);
+  test::ScopedInstall setupSeam{InstallMiscSetup, &setup};
   {
     TraceFixture f(kPoints, 1e9, 4e9);
     TTrace& t = f.Trace();
@@ -243,7 +244,6 @@ TEST(TracePeakTests, AFailingTestBeepsOnceWhenItTurnsToFail) {
     setup.WaitForTones();
     EXPECT_EQ(beeper->Tones().size(), 2u);
   }
-  InstallMiscSetup(nullptr);
 }
 
 TEST(TracePeakTests, TablesKeepTheirKeysInTheTraceSection) {

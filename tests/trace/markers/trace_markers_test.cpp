@@ -12,6 +12,7 @@
 #include "foundation/misc_setup.h"
 #include "model/model_limits.h"
 #include "support/recording_beeper.h"
+#include "support/scoped_install.h"
 #include "trace/markers/marker_functions.h"
 #include "trace/trace_fixture.h"
 
@@ -322,7 +323,7 @@ TEST(TraceMarkers, EquivalentElementsOfReactanceAndSusceptance) {
 TEST(TraceMarkers, SearchesKeepTheirResultAndBeepWhenNothingIsFound) {
   auto beeper = std::make_shared<test::RecordingBeeper>();
   TMiscSetup setup(beeper);
-  InstallMiscSetup(&setup);
+  test::ScopedInstall setupSeam{InstallMiscSetup, &setup};
   {
     TraceFixture f(11, 1e9, 2e9);
     TTrace& t = f.RealValues({0, 1, 4, 2, 3, 0, 1, 9, 1, 0, 2});
@@ -350,7 +351,6 @@ TEST(TraceMarkers, SearchesKeepTheirResultAndBeepWhenNothingIsFound) {
     setup.WaitForTones();
     EXPECT_EQ(beeper->Tones().size(), 1u) << "only the soft keys' form beeps";
   }
-  InstallMiscSetup(nullptr);
 }
 
 TEST(TraceMarkers, TrackingRunsThePlainSearchAfterEverySweep) {

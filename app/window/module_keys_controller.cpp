@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "app/window/module_keys_controller.h"
+
 #include "app/editors/cable_table_edit.h"
 #include "app/main_window.h"
 #include "app/service_access.h"
@@ -25,6 +27,7 @@
 #include "link/power_meter.h"
 #include "model/channel.h"
 #include "model/channel_accessors.h"
+#include "model/cable_table.h"
 #include "model/channel_store.h"
 #include "model/scan_range.h"
 #include "sweep/pulse_meas.h"
@@ -67,10 +70,10 @@ void SetTitleSubCaption(const TMainWindowKeys& k, std::string_view page, const s
 
 // ---- the automatic calibration module and the in-line modules
 
-void TMain::ECalChanged() {
+void ModuleKeysController::ECalChanged() {
   const TECal* ecal = modules_.ecal;
   if (!ecal) return;
-  const TMainWindowKeys& k = keys_;
+  const TMainWindowKeys& k = main_.Keys();
   const bool present = ecal->IsModulePresent();
   const bool ready = ScannerReady();
   const bool p = present && ready;
@@ -99,7 +102,7 @@ void TMain::ECalChanged() {
   // The mixer characterization and the adapter removal need a reflection calibration on the
   // port their own procedures calibrate.
   bool mixerCal = false, adapterCal = false;
-  if (p && ViewCount() > 0) {
+  if (p && main_.ViewCount() > 0) {
     TChannel& channel = GetActiveChannel();
     const TCalData& cal = GetTCalData(channel);
     mixerCal = channel.ScanRange->Corrections().HasPortReflectionCal(cal.Setup().VMCPort);
@@ -137,10 +140,10 @@ void TMain::ECalChanged() {
   k.SetEnabled("btECalErase", present && characterization != 0);
 }
 
-void TMain::IcmConfigChanged() {
+void ModuleKeysController::IcmConfigChanged() {
   const TIcmConfig* icm = modules_.icmConfig;
   if (!icm) return;
-  const TMainWindowKeys& k = keys_;
+  const TMainWindowKeys& k = main_.Keys();
   const std::string scope =
       Translated(icm->RecorrectionScope() == kRecorrectAllChannels ? "All Channels" : "Active Channel");
   k.SetSubCaption("btIcmAutoConfig", OnOffText(icm->AutoConfig()));
@@ -154,11 +157,11 @@ void TMain::IcmConfigChanged() {
 
 // ---- the registers, the setup, the power meter, the servers
 
-void TMain::ChannelStoreChanged() {
+void ModuleKeysController::ChannelStoreChanged() {
   const TChannelStore* store = modules_.channelStore;
   if (!store) return;
-  const TKivButtonBar* save = keys_.Page("bbSaveChannel");
-  const TKivButtonBar* recall = keys_.Page("bbRecallChannel");
+  const TKivButtonBar* save = main_.Keys().Page("bbSaveChannel");
+  const TKivButtonBar* recall = main_.Keys().Page("bbRecallChannel");
   for (int i = 0; i < kChannelRegisterCount; ++i) {
     const bool full = store->IsFilled(i);
     if (TKivSpeedButton* key = save ? save->GetButton(i) : nullptr) key->SetChecked(full);
@@ -166,10 +169,10 @@ void TMain::ChannelStoreChanged() {
   }
 }
 
-void TMain::MiscSetupChanged() {
+void ModuleKeysController::MiscSetupChanged() {
   if (!HasMiscSetup()) return;
   const TMiscSetup& s = MiscSetup();
-  const TMainWindowKeys& k = keys_;
+  const TMainWindowKeys& k = main_.Keys();
   k.SetSubCaption("btBeepComplete", OnOffText(s.BeepCompleteEnable()));
   k.SetSubCaption("btBeepWarning", OnOffText(s.BeepWarningEnable()));
   const bool direct = modules_.device && modules_.device->HasRcvDirectAccess && s.RcvDirectAccess();
@@ -181,15 +184,15 @@ void TMain::MiscSetupChanged() {
   k.SetKeysEnabled({"btRemoteUSBServerAddress", "btRemoteUSBServerPort"}, !s.RemoteUSBEnable());
 }
 
-void TMain::PowerMeterChanged() {
+void ModuleKeysController::PowerMeterChanged() {
   TPowerMeter* meter = modules_.powerMeter;
   if (!meter) return;
-  const TMainWindowKeys& k = keys_;
+  const TMainWindowKeys& k = main_.Keys();
   if (!meter->StatusText().empty()) {
-    ShowPowerSensorStatus(Translated(" Power Meter: ") + meter->StatusText() + " ");
-    statusBar_.SetWarning(StatusCell::PowerSensor, !meter->LastOk());
+    main_.Status().ShowPowerSensorStatus(Translated(" Power Meter: ") + meter->StatusText() + " ");
+    main_.Status().Bar().SetWarning(StatusCell::PowerSensor, !meter->LastOk());
   } else {
-    PowerMeterStatusTimeoutTimer();
+    main_.Status().PowerMeterStatusTimeoutTimer();
   }
   if (TKivButtonBar* types = k.Page("bbPowerMeterType")) types->SetEnabled(!meter->Connected());
   k.CheckPageKeyByTag("bbPowerMeterType", meter->PowerMeterType());
@@ -208,10 +211,10 @@ void TMain::PowerMeterChanged() {
   if (platform::hasMainLoop()) CheckFinalizing();
 }
 
-void TMain::ServerSettingsChanged() {
+void ModuleKeysController::ServerSettingsChanged() {
   const RemoteServerControl* servers = modules_.servers;
   if (!servers) return;
-  const TMainWindowKeys& k = keys_;
+  const TMainWindowKeys& k = main_.Keys();
   const auto switchText = [](const RemoteServerState& s) {
     std::string text = OnOffText(s.enabled);
     if (s.enabled && !s.active) text += " (" + Translated("Not Available") + ")";
@@ -229,11 +232,11 @@ void TMain::ServerSettingsChanged() {
 
 // ---- the sweep engine's settings
 
-void TMain::ScannerSettingsChanged() {
+void ModuleKeysController::ScannerSettingsChanged() {
   const TScanner* scanner = InstalledScanner();
   if (!scanner) return;
   const TScanner& s = *scanner;
-  const TMainWindowKeys& k = keys_;
+  const TMainWindowKeys& k = main_.Keys();
   k.CheckPageKey("bbTriggerSource", s.Settings().TriggerSource);
   k.CheckPageKey("bbTriggerEvent", s.Settings().TriggerEvent);
   k.CheckPageKey("bbExtTrigInputPosition", s.Settings().TriggerPosition);
@@ -244,10 +247,10 @@ void TMain::ScannerSettingsChanged() {
   k.SetMenuEnabled("miTriggerManual", manual);
   k.CheckPageKey("bbRefSource", s.Settings().ReferenceSource ? 1 : 0);
   k.CheckPageKey("bbExtRefRoute", s.Settings().ExtRefRoute);
-  statusBar_.SetVisible(StatusCell::ExtRef, s.Settings().ReferenceSource);
+  main_.Status().Bar().SetVisible(StatusCell::ExtRef, s.Settings().ReferenceSource);
   k.SetSubCaption("btRFOut", OnOffText(s.Settings().RFOut));
   k.SetMenuChecked("miRFOut", s.Settings().RFOut);
-  statusBar_.SetVisible(StatusCell::RFOff, !s.Settings().RFOut);
+  main_.Status().Bar().SetVisible(StatusCell::RFOff, !s.Settings().RFOut);
   k.SetSubCaption("btTriggerScope", Translated(s.Settings().TriggerScope == 1 ? "Active Channel" : "All Channels"));
   k.SetMenuChecked("miTrigAllChannels", s.Settings().TriggerScope != 1);
   k.SetMenuChecked("miTrigActiveChannel", s.Settings().TriggerScope == 1);
@@ -284,26 +287,26 @@ void TMain::ScannerSettingsChanged() {
 
 // ---- the cable table and its editor
 
-void TMain::CableTableChanged() {
+void ModuleKeysController::CableTableChanged() {
   // A channel whose cable index no longer names a row keeps its cable settings.
-  for (TChannel* channel : Views())
+  for (TChannel* channel : main_.Views())
     if (channel) channel->CableTableChanged();
-  RequestRefresh();
+  main_.RequestRefresh();
 }
 
-void TMain::CableSelectionChanged() {
+void ModuleKeysController::CableSelectionChanged() {
   const TCableTableEdit* edit = modules_.cableTableEdit;
-  if (!edit || ViewCount() <= 0) return;
-  keys_.SetChecked("btSelectCable", edit->GetCurrentRow() == GetActiveChannel().SelectedCable);
+  if (!edit || main_.ViewCount() <= 0) return;
+  main_.Keys().SetChecked("btSelectCable", edit->GetCurrentRow() == GetActiveChannel().SelectedCable);
 }
 
 // ---- the service object, the device model, the pulse module
 
-void TMain::ServiceChanged() {
+void ModuleKeysController::ServiceChanged() {
   const ServiceAccess* service = modules_.service;
   if (!service) return;
   const ServiceAdjustments& s = service->Adjustments();
-  const TMainWindowKeys& k = keys_;
+  const TMainWindowKeys& k = main_.Keys();
   for (const char* key : {"btPwrTunPort", "btPwrTunPort2", "btPortCalSelect"})
     k.SetSubCaption(key, Decimal(s.PowerTuningPort + 1));
   k.SetSubCaption("btPwrTRcvCompPort", Decimal(s.TReceiverPort + 1));
@@ -343,11 +346,11 @@ void TMain::ServiceChanged() {
   k.SetSubCaption("btVXTPortLOEnable", OnOffText(s.VxtLoControl));
 }
 
-void TMain::DeviceChanged() {
+void ModuleKeysController::DeviceChanged() {
   const TDevice* device = modules_.device;
   if (!device) return;
   const TDevice& d = *device;
-  const TMainWindowKeys& k = keys_;
+  const TMainWindowKeys& k = main_.Keys();
   k.CheckPageKeyByTag("bbAnalyzerModel", d.ModelType);
   k.SetSubCaption("btAnalyzerSerialValue", d.AnalyzerSerial == 0 ? Translated("Autodetect") : [&] {
     char text[16];
@@ -356,7 +359,7 @@ void TMain::DeviceChanged() {
   }());
   k.SetSubCaption("btDemoMode", OnOffText(d.DemoMode));
   k.SetMenuChecked("miDemoMode", d.DemoMode);
-  caption_ = d.GetTitle();
+  main_.Status().SetCaption(d.GetTitle());
   SetMainKeyModelName();
   const bool notBasic = d.HardwareFamily != kBasicFamily;
   k.SetKeysEnabled({"bt2PortTRL", "btFreqCal", "btExtTrigInputLink"}, notBasic);
@@ -401,13 +404,13 @@ void TMain::DeviceChanged() {
   k.SetEnabled("btExtRefRoute", d.HasExtRefRoute);
 }
 
-void TMain::PulseMeasChanged() {
+void ModuleKeysController::PulseMeasChanged() {
   const TPulseMeas* pulse = modules_.pulse;
   if (!pulse) return;
   const TPulseSettings& s = pulse->Values();
-  const TMainWindowKeys& k = keys_;
+  const TMainWindowKeys& k = main_.Keys();
   const bool available = modules_.device && modules_.device->HasPulseMeas;
-  const int mode = available ? pulse->GetChannelMode(ActiveView() < 0 ? 0 : ActiveView()) : kPulseNotAvailable;
+  const int mode = available ? pulse->GetChannelMode(main_.ActiveView() < 0 ? 0 : main_.ActiveView()) : kPulseNotAvailable;
   const bool internalAsync = !s.ExtPulseEnable;
   k.SetSubCaption("btPulseMeasEn", OnOffText(s.Enabled));
   k.CheckPageKeyByTag("bbPulseMode", mode);
@@ -438,42 +441,42 @@ void TMain::PulseMeasChanged() {
 
 // ---- the device readouts' keys
 
-void TMain::SetMainKeyModelName() {
+void ModuleKeysController::SetMainKeyModelName() {
   if (!modules_.device) return;
-  if (TKivButtonBar* main = keys_.Page("bbMain")) main->TopButton().SetSubCaption(modules_.device->GetModelName());
+  if (TKivButtonBar* main = main_.Keys().Page("bbMain")) main->TopButton().SetSubCaption(modules_.device->GetModelName());
 }
 
-void TMain::RefreshDeviceReadoutKeys() {
-  calibration_->SyncCalStandardKeys();
-  SyncPortExtensionKeys();
+void ModuleKeysController::RefreshDeviceReadoutKeys() {
+  main_.Calibration().SyncCalStandardKeys();
+  main_.SyncPortExtensionKeys();
   ECalChanged();
   IcmConfigChanged();
   const TScanner* scanner = InstalledScanner();
   const bool voltmeterBlock = scanner && scanner->Status().VoltmeterBlock();
   const bool demoVoltage = modules_.device && modules_.device->DemoMode && modules_.device->FreqExtCapable;
-  keys_.SetEnabled("btVoltageLink", demoVoltage || voltmeterBlock);
+  main_.Keys().SetEnabled("btVoltageLink", demoVoltage || voltmeterBlock);
   SetMainKeyModelName();
   const bool secondTable = scanner && scanner->Power().AllSystemCalLoaded();
   const bool sourceTable = scanner && scanner->Power().AllRfPowerLoaded();
-  keys_.SetEnabled("btCalibrateSens", secondTable);
-  if (const TKivButtonBar* page = keys_.Page("bbFreqExtender"))
+  main_.Keys().SetEnabled("btCalibrateSens", secondTable);
+  if (const TKivButtonBar* page = main_.Keys().Page("bbFreqExtender"))
     if (TKivSpeedButton* key = page->GetButton(kExtenderBlockKey))
       key->SetEnabled(scanner && scanner->FindExtenderBlock().first);
-  keys_.SetEnabled("btFactoryF2Cal", sourceTable);
-  keys_.SetEnabled("btWritePortF2Cal", sourceTable);
-  keys_.SetEnabled("btVoltmeterCal", voltmeterBlock);
+  main_.Keys().SetEnabled("btFactoryF2Cal", sourceTable);
+  main_.Keys().SetEnabled("btWritePortF2Cal", sourceTable);
+  main_.Keys().SetEnabled("btVoltmeterCal", voltmeterBlock);
 }
 
 // ---- installation and removal
 
-void TMain::InstallChannelStoreHooks() {
+void ModuleKeysController::InstallChannelStoreHooks() {
   ChannelStoreChanged();
   if (modules_.channelStore) modules_.channelStore->OnChange = [this](TChannelStore&) { ChannelStoreChanged(); };
   PowerMeterChanged();
   if (modules_.powerMeter) modules_.powerMeter->OnChange = [this](TPowerMeter&) { PowerMeterChanged(); };
 }
 
-void TMain::InstallSetupHooks() {
+void ModuleKeysController::InstallSetupHooks() {
   MiscSetupChanged();
   if (HasMiscSetup()) MiscSetup().OnChange = [this](TMiscSetup&) { MiscSetupChanged(); };
   ServerSettingsChanged();
@@ -482,7 +485,7 @@ void TMain::InstallSetupHooks() {
   if (modules_.service) modules_.service->OnChange = [this] { ServiceChanged(); };
 }
 
-void TMain::InstallEngineHooks() {
+void ModuleKeysController::InstallEngineHooks() {
   ScannerSettingsChanged();
   if (TScanner* scanner = InstalledScanner()) {
     scanner->OnSettingsChanged = [this] { ScannerSettingsChanged(); };
@@ -495,18 +498,18 @@ void TMain::InstallEngineHooks() {
   if (modules_.ecal) modules_.ecal->OnChange = [this] { ECalChanged(); };
   IcmConfigChanged();
   if (modules_.icmConfig) modules_.icmConfig->OnChange = [this] { IcmConfigChanged(); };
-  PluginsChanged();
-  plugins_->OnChange = [this] { PluginsChanged(); };
+  main_.PluginsChanged();
+  main_.Plugins().OnChange = [this] { main_.PluginsChanged(); };
 }
 
-void TMain::InstallDeviceHooks() {
+void ModuleKeysController::InstallDeviceHooks() {
   DeviceChanged();
   if (modules_.device) modules_.device->OnChange = [this](TDevice&) { DeviceChanged(); };
   PulseMeasChanged();
   if (modules_.pulse) modules_.pulse->OnChange = [this] { PulseMeasChanged(); };
 }
 
-void TMain::RemoveModuleHooks() {
+void ModuleKeysController::RemoveModuleHooks() {
   if (modules_.channelStore) modules_.channelStore->OnChange = nullptr;
   if (modules_.powerMeter) modules_.powerMeter->OnChange = nullptr;
   if (HasMiscSetup()) MiscSetup().OnChange = nullptr;
@@ -520,7 +523,7 @@ void TMain::RemoveModuleHooks() {
   if (modules_.cableTableEdit) modules_.cableTableEdit->OnClick = nullptr;
   if (modules_.ecal) modules_.ecal->OnChange = nullptr;
   if (modules_.icmConfig) modules_.icmConfig->OnChange = nullptr;
-  plugins_->OnChange = nullptr;
+  main_.Plugins().OnChange = nullptr;
   if (modules_.device) modules_.device->OnChange = nullptr;
   if (modules_.pulse) modules_.pulse->OnChange = nullptr;
 }
