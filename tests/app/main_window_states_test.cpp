@@ -31,6 +31,7 @@
 #include "model/channel.h"
 #include "model/scan_range.h"
 #include "support/expect_abort.h"
+#include "support/scoped_install.h"
 
 namespace orbel::test {
 namespace {
@@ -497,10 +498,7 @@ TEST_F(StateFiles, ADamagedAutorecallStillShowsAndConnectsWithThePreset) {
 
 TEST_F(StateFiles, RemoteStatesUseTheStateFolderAskNothingAndStayInsideTheRoot) {
   auto main = Make();
-  InstallMainWindowServices(main->Services());
-  struct Uninstall {
-    ~Uninstall() { InstallMainWindowServices(nullptr); }
-  } uninstall;
+  ScopedInstall servicesSeam{InstallMainWindowServices, main->Services()};
   WriteText(Path("remote"), "old");
   SaveAnalyzerState("remote");
   EXPECT_TRUE(boxes.captions.empty());
@@ -527,10 +525,7 @@ TEST_F(StateFiles, RemoteStatesUseTheStateFolderAskNothingAndStayInsideTheRoot) 
 // file byte for byte.
 TEST_F(StateFiles, TheFileRowsReachTheWindowAndAFailedSaveKeepsTheOldFile) {
   auto main = Make();
-  InstallMainWindowServices(main->Services());
-  struct Uninstall {
-    ~Uninstall() { InstallMainWindowServices(nullptr); }
-  } uninstall;
+  ScopedInstall servicesSeam{InstallMainWindowServices, main->Services()};
   SetStateSaveType(3);
   SetTouchstoneType(0);
   SetS1PPort(1);

@@ -610,10 +610,7 @@ TEST_F(MmemoryTest, DamagedThreePortUnsortedAndEnormousTouchstoneFilesAreRefused
 // window's start-up does not run, so only the file's own keys show what loaded.
 TEST_F(MmemoryTest, AStateCutInsideItsLastWindowIsRefusedAndChangesNothing) {
   TMain main(MainWindowModules{}, true);
-  InstallMainWindowServices(main.Services());
-  struct Uninstall {
-    ~Uninstall() { InstallMainWindowServices(nullptr); }
-  } uninstall;
+  ScopedInstall servicesSeam{InstallMainWindowServices, main.Services()};
   int two = 0;
   while (LayoutCellCount(two) != 2) ++two;
   const std::string whole = "[NWA State]\r\nStateFormat=2\r\nChannelLayout=" + std::to_string(two) +
