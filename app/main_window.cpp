@@ -45,7 +45,7 @@
 #include "sweep/scanner/scanner.h"
 #include "sweep/scanner/scanner_module.h"
 #include "trace/trace_accessors.h"
-#include "trace/trace_touchstone_export.h"
+#include "trace/export/trace_touchstone_export.h"
 
 namespace orbel {
 namespace {
@@ -68,6 +68,9 @@ AnalyzerContext ComposeContext(const MainWindowModules& modules, TAnalyzer& anal
   context.analyzer = &analyzer;
   if (!context.kits) context.kits = modules.calKits;
   if (!context.powerMeter) context.powerMeter = modules.powerMeter;
+  if (!context.channelStore) context.channelStore = modules.channelStore;
+  if (!context.ecal) context.ecal = modules.ecal;
+  if (!context.ecalModules) context.ecalModules = modules.ecalModules;
   return context;
 }
 
@@ -83,7 +86,8 @@ TMain::TMain(MainWindowModules modules, bool hideMainWindow)
       cellar_(std::make_unique<CellarController>(
           modules_.display, modules_.markers, modules_.cableTable, modules_.cableTableEdit,
           CellarController::WindowHooks{[this] { Relayout(); }, [this] { PanelsChanged(); },
-                                        [this] { return clientHeight_; }})) {
+                                        [this] { return clientHeight_; }})),
+      calibration_(std::make_unique<CalibrationController>(*this, modules_)) {
   analyzer_->AttachWindow(this);
   SetDisplayUpdate(true);
   softKeyPages_ = std::make_unique<TSoftKeyPages>(*this, keys_);
@@ -215,7 +219,7 @@ int TMain::DelayedStartup() {
        }},
       // The bottom panel takes its share of the client height; its editors fill it.
       {"bottom panel", [this] { Relayout(); }},
-      {"editor events", [this] { InstallCalEditorEvents(); }},
+      {"editor events", [this] { calibration_->InstallCalEditorEvents(); }},
       // The pages were translated as they were built.
       {"language key", [this] { softKeyPages_->EnableLanguageKey(HasLang() ? Lang().Languages().size() : 1); }},
       {"print set-up and autorecall", [this] { RunIfSet(LoadPrintAndAutorecall); }},
@@ -228,7 +232,7 @@ int TMain::DelayedStartup() {
   if (shutdownRan_) return failed;
   const LifeCycleStep late[] = {
       {"setup, server and service hooks", [this] { InstallSetupHooks(); }},
-      {"kit library events", [this] { InstallCalKitEvents(); }},
+      {"kit library events", [this] { calibration_->InstallCalKitEvents(); }},
       {"engine, cable and calibration module hooks", [this] { InstallEngineHooks(); }},
       {"device and pulse hooks", [this] { InstallDeviceHooks(); }},
       {"autorecall state", [this] { RunIfSet(RecallAutorecallState); }},
@@ -275,8 +279,8 @@ void TMain::Shutdown() {
       {"remove events", [this] {
          RemoveScannerEvents();
          RemoveDisplayEvents();
-         RemoveCalEditorEvents();
-         RemoveCalKitEvents();
+         calibration_->RemoveCalEditorEvents();
+         calibration_->RemoveCalKitEvents();
          RemoveMarkerEvents();
          RemoveModuleHooks();
        }},

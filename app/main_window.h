@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/calibration/calibration_controller.h"
 #include "app/editors/cellar_controller.h"
 #include "app/editors/main_window_editors.h"
 #include "app/file_dialogs.h"
@@ -285,45 +286,10 @@ public:
   // the table shows.
   std::function<void()> RepaintMarkerTable;
 
-  // ---- calibration keys and the kit, standard, class, limit and loss editors
-  // These read the model each time and do nothing while the start-up guard is set.
-  CalKeyState& CalKeys() { return calKeys_; }
-  // The kit of the kit list editor's current row and the standard of the standards editor's
-  // current row in it; none when the row names no kit slot or no standard of the kit.
-  TCalKit* SelectedKit() const;
-  TCalStd* SelectedStandard() const;
-  // Every standard key: which standard of the selected kit it measures, and the sub-page it
-  // leads to where the kit offers a choice.
-  void SyncCalStandardKeys();
-  // The check marks of the three sub-pages of a standard key.
-  void SyncSubclassKeys();
-  void SyncTRLMatchKeys();
-  void SyncSlidingLoadKeys();
-  // One standard key of each kind, at a port or a pair (source, receiver); `extra` must also
-  // hold for the key to be enabled.
-  void SyncShortKey(int port, std::string_view key, bool extra);
-  void SyncOpenKey(int port, std::string_view key, bool extra);
-  void SyncLoadKey(int port, std::string_view key, bool extra);
-  void SyncThruKey(int port, int otherPort, std::string_view key);
-  void SyncThru2PortKey(int port, int otherPort, std::string_view key);
-  void SyncTRLThruKey(int port, int otherPort, std::string_view key);
-  void SyncTRLLineKey(int port, int otherPort, std::string_view key);
-  void SyncTRLReflectKey(int port, std::string_view key);
-  // The editors' events and the kit library's.
-  void LimitEditRowChanged();
-  void RippleLimitEditRowChanged();
-  void LossCompenEditRowChanged();
-  void StdDataEditRowChanged();
-  void CalKitsChanged(TCalKit* changed);
-  void SyncKitEditorKeys();
-  void SyncStandardEditorKeys();
-  void SyncStrictAssignKey();
-  // Installed by the start-up, removed by the shut-down.
-  void InstallCalEditorEvents();
-  void RemoveCalEditorEvents();
-  void InstallCalKitEvents();
-  void RemoveCalKitEvents();
-  // ---- end of the calibration keys
+  // ---- the calibration keys: the standard keys' state and sub-pages, the kit, standard, class,
+  // limit and loss editors' keys, the channel calibration files
+  CalibrationController& Calibration() { return *calibration_; }
+  const CalibrationController& Calibration() const { return *calibration_; }
   // ---- analysis keys
   // The limit-folder file dialog of the limit and ripple table keys; none when cancelled.
   std::optional<std::string> ChooseLimitTableFile(bool save, const char* filter, const char* extension);
@@ -353,20 +319,6 @@ public:
   void AdaptSweepToFrequencies(const std::vector<double>& frequencies);
   // ---- end of the time domain, cable, pulse and standard keys
 
-  // ---- calibration collection keys
-  // The standard keys' dispatcher: stores the key state (a thru mode 1 swaps the ports), then
-  // measures the standard on the active channel when the key leads nowhere, or prepares the
-  // subclass, TRL-match or sliding-load page it leads to. No key: the state only.
-  void CalStandardClick(TKivSpeedButton* key, int calClass, bool vectorMixer, bool scalarMixer, int thruMode,
-                        int port, int otherPort);
-  // Measures the standard the key state names at the sliding position (0 unless a position key).
-  void MeasureCalKeyStandard(int slidingPosition);
-  // The sub-pages a standard key leads to, their title keys returning to `from`; the sliding
-  // load page is titled with the port number shown.
-  void PrepareSubclassPage(TKivButtonBar* from);
-  void PrepareTRLMatchPage(TKivButtonBar* from);
-  void PrepareSlidingLoadPage(TKivButtonBar* from, int shownPort);
-  // ---- end of the calibration collection keys
 
   // ---- the display, Touchstone and setup keys (main_window_display.cpp)
   // Screen updating (DISPlay:ENABle and "Update"): the process-wide flag, the "Update" key's
@@ -422,9 +374,10 @@ public:
   void TemperatureTimer();
   bool TemperatureTimerRunning() const { return temperatureTimer_ != 0; }
   const std::string& Caption() const { return caption_; }
-  // Remote Touchstone loads first adapt the sweep to the file's frequencies; not stored.
-  bool GetTouchLoadFrequency() const { return touchLoadFrequency_; }
-  void SetTouchLoadFrequency(bool on) { touchLoadFrequency_ = on; }
+  // Remote Touchstone loads first adapt the sweep to the file's frequencies; the analyzer's
+  // switch, not stored.
+  bool GetTouchLoadFrequency() const { return analyzer_->TouchLoadFrequency(); }
+  void SetTouchLoadFrequency(bool on) { analyzer_->SetTouchLoadFrequency(on); }
   // The graph area's client rectangle; the windows are placed in it.
   void SetGraphArea(const TRect& area);
   const TRect& GraphArea() const { return graphArea_; }
@@ -447,11 +400,6 @@ public:
   bool SoftKeysEnabled() const { return softKeysEnabled_; }
   bool OffsetAdjustProgressShown() const { return offsetAdjustProgressShown_; }
 
-  // The keys "Save Channel Calibration..." and "Recall Channel Calibration...": the active
-  // channel's calibration into or from the file the dialog gives (Cancel changes nothing), whose
-  // folder the next dialog opens in. A failure shows its text in a box.
-  void btSaveChanCalClick();
-  void btRecallChanCalClick();
   // "Save Cable Table to File..." (save) and "Load Cable Table from File...": the table to or
   // from the file the dialog gives; a loaded file does not mark the table modified.
   void CableTableFileKey(bool save);
@@ -620,7 +568,6 @@ private:
   void PanelsChanged() const;
   void StopTimer(platform::TimerId& timer);
   void ApplyState(TFastIni& store);
-  std::optional<std::string> ChooseCalFile(bool save);
   // The file dialog of a data folder's kind: its last folder, the filter, for a save dialog the
   // default extension; none when cancelled or without dialogs.
   std::optional<std::string> ChooseDataFile(bool save, int folderKind, const char* filter, const char* extension,
@@ -670,13 +617,10 @@ private:
   bool markerEventsInstalled_ = false;
   StatusErrorTexts statusErrors_;
   std::string caption_;
-  bool touchLoadFrequency_ = false;
   int stepSizeTag_ = 0;  // value-key stepping
   WindowBounds windowBounds_{};
   platform::TimerId systemTimer_ = 0, temperatureTimer_ = 0, powerMeterStatusTimer_ = 0;
-  // ---- calibration keys
-  void SyncOffsetUnitKeys();
-  CalKeyState calKeys_;
+  std::unique_ptr<CalibrationController> calibration_;
 
   // ---- measurement keys
 public:
@@ -716,11 +660,6 @@ public:
   // and back afterwards; an unhooked event is kept for the hook, a second unhook keeps it.
   void UnhookIcmConfigEditHide();
   void HookIcmConfigEditHide();
-  // The remote Touchstone loads with the window's options: the frequency-taking switch and the
-  // one-port file's port. The file is read and checked whole first; a refused file raises
-  // "Execution error" (200) with the sweep and the data unchanged.
-  void LoadTouchstoneToChannel(const std::string& path);
-  void LoadTouchstoneToTraceMemory(const std::string& path, int trace);
 
 private:
   TNotifyEvent icmConfigEditHide_;

@@ -26,7 +26,7 @@
 #include "trace/trace.h"
 #include "trace/trace_accessors.h"
 #include "trace/trace_settings.h"
-#include "trace/trace_touchstone_export.h"
+#include "trace/export/trace_touchstone_export.h"
 
 namespace orbel {
 namespace {
@@ -63,11 +63,7 @@ std::string TMain::GetSaveTypeText() const { return SaveTypeText(analyzer_->Stat
 void TMain::SetSaveTypeText(std::string_view text) { analyzer_->SetSaveType(SaveTypeOfText(text)); }
 
 void TMain::SaveTouchstoneFile(const std::string& path) {
-  const AnalyzerStateKeys& k = analyzer_->StateKeys();
-  if (k.TouchType != 0 && k.TouchType != 1) return;
-  const bool onePort = k.TouchType == 0;
-  SaveTraceTouchstone(GetActiveTraceOfActiveChannel(), k.TouchIncludeTrace, path, onePort ? 1 : 2, k.TouchSeparator,
-                      k.TouchFormat, onePort ? std::vector<int>{k.S1PPort} : std::vector<int>{0, 1});
+  analyzer_->SaveTouchstoneFile(GetActiveTraceOfActiveChannel(), path);
 }
 
 void TMain::SaveTouchstoneFileKey() {

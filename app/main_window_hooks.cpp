@@ -102,8 +102,8 @@ void TMain::ECalChanged() {
   if (p && ViewCount() > 0) {
     TChannel& channel = GetActiveChannel();
     const TCalData& cal = GetTCalData(channel);
-    mixerCal = channel.ScanRange->HasPortReflectionCal(cal.Setup().VMCPort);
-    adapterCal = channel.ScanRange->HasPortReflectionCal(cal.Setup().F1Port);
+    mixerCal = channel.ScanRange->Corrections().HasPortReflectionCal(cal.Setup().VMCPort);
+    adapterCal = channel.ScanRange->Corrections().HasPortReflectionCal(cal.Setup().F1Port);
   }
   k.SetEnabled("btAcmVmc", mixerCal);
   k.SetEnabled("btAdapRemoveAcm", adapterCal);
@@ -444,7 +444,7 @@ void TMain::SetMainKeyModelName() {
 }
 
 void TMain::RefreshDeviceReadoutKeys() {
-  SyncCalStandardKeys();
+  calibration_->SyncCalStandardKeys();
   SyncPortExtensionKeys();
   ECalChanged();
   IcmConfigChanged();

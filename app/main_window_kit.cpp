@@ -24,7 +24,7 @@ void TMain::HideCalProgress() {
 void TMain::RefreshCalKits() {
   if (StartupGuard()) return;
   cellar_->Editors().CalKitsEdit1.Fill();
-  SyncKitEditorKeys();
+  calibration_->SyncKitEditorKeys();
 }
 
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "display/sweep_mark.h"
+#include "display/diagram/sweep_mark.h"
 
 namespace orbel {
 

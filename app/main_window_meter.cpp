@@ -27,7 +27,7 @@
 #include "model/channel_accessors.h"
 #include "sweep/scanner/scanner.h"
 #include "sweep/scanner/scanner_module.h"
-#include "trace/trace_csv_export.h"
+#include "trace/export/trace_csv_export.h"
 
 namespace orbel {
 

@@ -1,5 +1,5 @@
-// The main window's side of the analyzer's states: its keys and section of a state, the
-// dialogs of the calibration file keys, and the autorecall's save type.
+// The main window's side of the analyzer's states: its keys and section of a state, and the
+// autorecall's save type.
 #include <optional>
 #include <string>
 
@@ -12,21 +12,6 @@
 #include "foundation/message_boxes.h"
 
 namespace orbel {
-namespace {
-
-constexpr const char* kCalFileFilter = "Calibration files (*.cal)|*.cal|All files (*.*)|*.*";
-
-// An error under a key would show nothing: its text goes to a box.
-template <class F>
-void ShowFailureInBox(F&& run) {
-  try {
-    run();
-  } catch (const std::exception& e) {
-    ShowErrorBox(e.what());
-  }
-}
-
-}  // namespace
 
 bool TMain::StateDisplayUpdate() const { return GetDisplayUpdate(); }
 void TMain::SetStateDisplayUpdate(bool on) { SetDisplayUpdate(on); }
@@ -44,29 +29,6 @@ void TMain::LoadStatePart(TFastIni& store) {
 std::optional<std::string> TMain::ChooseDataFile(bool save, int kind, const char* filter,
                                                  const char* extension, const std::string& fileName) {
   return orbel::ChooseDataFile(modules_.dialogs, save, kind, filter, extension, fileName);
-}
-
-std::optional<std::string> TMain::ChooseCalFile(bool save) {
-  return ChooseDataFile(save, DataFolder::State, kCalFileFilter, "cal");
-}
-
-void TMain::btSaveChanCalClick() {
-  const std::optional<std::string> path = ChooseCalFile(true);
-  if (!path) return;
-  ShowFailureInBox([&] {
-    // The dialog asked before letting an existing file be chosen.
-    analyzer_->SaveChannelCal(TAnalyzer::LocalStatePath(*path, ".cal"), ActiveView(), false);
-    SaveHistoryFolder(DataFolder::State, *path);
-  });
-}
-
-void TMain::btRecallChanCalClick() {
-  const std::optional<std::string> path = ChooseCalFile(false);
-  if (!path) return;
-  ShowFailureInBox([&] {
-    analyzer_->RecallChannelCal(TAnalyzer::LocalStatePath(*path, ".cal"), ActiveView());
-    SaveHistoryFolder(DataFolder::State, *path);
-  });
 }
 
 std::optional<int> TMain::AutorecallSaveType(bool restartPending, bool saveAtClose, bool fileExists) {

@@ -8,7 +8,7 @@
 #include "calkit/cal_data.h"
 #include "controls/soft_keys/soft_key.h"
 #include "controls/soft_keys/soft_key_bar.h"
-#include "display/channel_footer.h"
+#include "display/footer/channel_footer.h"
 #include "display/channel_window.h"
 #include "foundation/localisation/lang.h"
 #include "foundation/settings/security_level.h"

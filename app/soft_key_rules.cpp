@@ -18,7 +18,7 @@
 #include "controls/soft_keys/edit_soft_key.h"
 #include "controls/soft_keys/soft_key.h"
 #include "controls/soft_keys/soft_key_bar.h"
-#include "display/channel_footer.h"
+#include "display/footer/channel_footer.h"
 #include "display/channel_window.h"
 #include "foundation/localisation/lang.h"
 #include "foundation/text/number_text.h"
@@ -33,7 +33,7 @@
 #include "sweep/scanner/scanner.h"
 #include "sweep/scanner/scanner_module.h"
 #include "sweep/synth/synth_model.h"
-#include "trace/delay_length.h"
+#include "trace/values/delay_length.h"
 #include "trace/trace.h"
 
 namespace orbel {
@@ -261,13 +261,13 @@ std::vector<SoftKeyRule> MakeRules() {
            const TKivButtonBar* p = r.keys.Page(page);
            return p && p->Topmost();
          };
-         if (shown("bbSubclass")) r.main.SyncSubclassKeys();
-         if (shown("bbTRLMatch")) r.main.SyncTRLMatchKeys(), r.main.SyncSubclassKeys();
+         if (shown("bbSubclass")) r.main.Calibration().SyncSubclassKeys();
+         if (shown("bbTRLMatch")) r.main.Calibration().SyncTRLMatchKeys(), r.main.Calibration().SyncSubclassKeys();
          if (shown("bbSlidingLoad")) {
-           r.main.SyncSlidingLoadKeys();
+           r.main.Calibration().SyncSlidingLoadKeys();
            // A TRL line's sliding match: the direction keys of the match page behind it follow.
-           if (r.main.CalKeys().CalClass == kCalTrlLine) r.main.SyncTRLMatchKeys();
-           r.main.SyncSubclassKeys();
+           if (r.main.Calibration().CalKeys().CalClass == kCalTrlLine) r.main.Calibration().SyncTRLMatchKeys();
+           r.main.Calibration().SyncSubclassKeys();
          }
        }},
       // ---- scalar-mixer calibration: a standard counts at both frequency sets
@@ -326,7 +326,7 @@ std::vector<SoftKeyRule> MakeRules() {
       // ---- the calibration standard keys (their own synchronisation)
       // The adapter-removal page shows the one-port standards of its port too.
       {kSync, {"bbRS", "bbRO", "bbRT", "bbF1", "bbER", "bbF2", "bbTRL", "bbAdapterRemoval"},
-       [](R r) { r.main.SyncCalStandardKeys(); }},
+       [](R r) { r.main.Calibration().SyncCalStandardKeys(); }},
 
       // ---- port extension
       {kPortExt, {"btExtensionsEnable", "btPortExtensionsLink", "btExtensionPort1", "btExtensionPort2"},
@@ -380,12 +380,12 @@ std::vector<SoftKeyRule> MakeRules() {
          r.Sub("btAutoExtMeasShort", anyShort ? PortList(shortOn) : std::string());
          r.Sub("btAutoExtMeasOpen", anyOpen ? PortList(openOn) : std::string());
          r.Check("btAutoExtMeasShort", anyShort), r.Check("btAutoExtMeasOpen", anyOpen);
-         CheckRadioAt(r.keys, "bbAutoExtMethod", s.AutoExtMethod);
-         r.Sub("btAutoExtUserStart", r.HiddenText(ValueWithUnit(s.AutoExtUserStart, 0)));
-         r.Sub("btAutoExtUserStop", r.HiddenText(ValueWithUnit(s.AutoExtUserStop, 0)));
-         const bool user = !r.hidden && s.AutoExtMethod == kAutoExtUserSpan;
+         CheckRadioAt(r.keys, "bbAutoExtMethod", s.GetAutoExtMethod());
+         r.Sub("btAutoExtUserStart", r.HiddenText(ValueWithUnit(s.GetAutoExtUserStart(), 0)));
+         r.Sub("btAutoExtUserStop", r.HiddenText(ValueWithUnit(s.GetAutoExtUserStop(), 0)));
+         const bool user = !r.hidden && s.GetAutoExtMethod() == kAutoExtUserSpan;
          r.Enable("btAutoExtUserStart", user), r.Enable("btAutoExtUserStop", user);
-         r.OnOff("btAutoExtIncudeLoss", s.AutoExtIncludeLoss), r.OnOff("btAutoExtAdjMismatch", s.AutoExtAdjustMismatch);
+         r.OnOff("btAutoExtIncudeLoss", s.GetAutoExtIncludeLoss()), r.OnOff("btAutoExtAdjMismatch", s.GetAutoExtAdjustMismatch());
          const bool measurable = EngineReady() && (part[0] || part[1]) && !s.FomState && s.SweepType != kSweepPow;
          r.Enable("btAutoExtMeasShort", measurable), r.Enable("btAutoExtMeasOpen", measurable);
        }},
@@ -937,7 +937,7 @@ std::vector<SoftKeyRule> MakeRules() {
            r.Sub(e, epsilon), r.Enable(e, set && meters);
          }
          r.Enable("btAdapRemoveAcm",
-                  CalModuleConnected() && EngineReady() && r.range && CalPort(p) && r.range->HasPortReflectionCal(p));
+                  CalModuleConnected() && EngineReady() && r.range && CalPort(p) && r.range->Corrections().HasPortReflectionCal(p));
          const bool s = ShortAt(k, p), o = OpenAt(k, p), l = LoadAt(k, p);
          r.Check("btCalShortAR", s), r.Check("btCalOpenAR", o), r.Check("btCalLoadAR", l);
          r.Enable("btAdapterApply", s && o && l), r.Enable("btAdapterCancel", s || o || l);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/errors.h"
+#include "instrument/analyzer.h"
 #include "model/channel_accessors.h"
 #include "model/model_limits.h"
 #include "model/scan_range.h"
@@ -99,6 +100,14 @@ void LoadTouchstoneIntoTraceMemory(const std::string& path, int trace, bool take
   if (!TraceTakesTouchstone(target, file, onePortPort)) throw ExecutionError();
   if (takeFrequencies) TakeFrequencyGrid(GetActiveScanRange(), file.Frequencies);
   if (!LoadTouchstoneDataIntoTrace(target, file, onePortPort)) throw ExecutionError();
+}
+
+void LoadTouchstoneIntoChannel(const std::string& path, const TAnalyzer& analyzer) {
+  LoadTouchstoneIntoChannel(path, analyzer.TouchLoadFrequency(), analyzer.StateKeys().S1PPort);
+}
+
+void LoadTouchstoneIntoTraceMemory(const std::string& path, int trace, const TAnalyzer& analyzer) {
+  LoadTouchstoneIntoTraceMemory(path, trace, analyzer.TouchLoadFrequency(), analyzer.StateKeys().S1PPort);
 }
 
 }  // namespace orbel

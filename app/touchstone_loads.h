@@ -8,6 +8,7 @@
 
 namespace orbel {
 
+class TAnalyzer;
 class TTrace;
 class TScanRange;
 struct TTouchstoneData;
@@ -42,5 +43,9 @@ void LoadTouchstoneIntoChannel(const std::string& path, bool takeFrequencies, in
 // The same into trace 0.. of the active channel's memory; a trace that does not take the file
 // is refused with 200 before anything changes.
 void LoadTouchstoneIntoTraceMemory(const std::string& path, int trace, bool takeFrequencies, int onePortPort);
+// Both with the analyzer's options: its load-frequency switch and its one-port file's port (the
+// remote commands and the window's services).
+void LoadTouchstoneIntoChannel(const std::string& path, const TAnalyzer& analyzer);
+void LoadTouchstoneIntoTraceMemory(const std::string& path, int trace, const TAnalyzer& analyzer);
 
 }  // namespace orbel

@@ -19,7 +19,7 @@
 #include "model/channel_accessors.h"
 #include "model/channel_services.h"
 #include "trace/trace_accessors.h"
-#include "trace/trace_markers.h"
+#include "trace/markers/trace_markers.h"
 #include "trace/trace_parts.h"
 
 #include <benchmark/benchmark.h>

@@ -17,7 +17,7 @@
 #include "model/scan_range.h"
 #include "trace/trace.h"
 #include "trace/trace_accessors.h"
-#include "trace/trace_markers.h"
+#include "trace/markers/trace_markers.h"
 #include "trace/trace_parts.h"
 
 #include <QGuiApplication>

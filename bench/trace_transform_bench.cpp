@@ -7,7 +7,7 @@
 #include "bench/default_repetitions.h"
 #include "bench/median_collector.h"
 #include "bench/python_times.h"
-#include "trace/time_domain.h"
+#include "trace/time_domain/time_domain.h"
 
 #include <benchmark/benchmark.h>
 

@@ -111,10 +111,10 @@ void TCalData::TakeMixerTermsFromCalibration(int a, int b, TScanRange& range, in
   CheckSet(f);
   ClearMixerStandards();
   const int i = std::min(a, b), j = std::max(a, b);
-  TCorrRange* ii = range.GetInterpolatedCorrection(i, i);
-  TCorrRange* ji = range.GetInterpolatedCorrection(j, i);
-  TCorrRange* ij = range.GetInterpolatedCorrection(i, j);
-  TCorrRange* jj = range.GetInterpolatedCorrection(j, j);
+  TCorrRange* ii = range.Corrections().GetInterpolatedCorrection(i, i);
+  TCorrRange* ji = range.Corrections().GetInterpolatedCorrection(j, i);
+  TCorrRange* ij = range.Corrections().GetInterpolatedCorrection(i, j);
+  TCorrRange* jj = range.Corrections().GetInterpolatedCorrection(j, j);
   const std::size_t n = Index(range.Count());
   for (const TCorrRange* t : {ii, ji, ij, jj}) {
     // A TRL set carries the two-port code too; only a full two-port calibration has the

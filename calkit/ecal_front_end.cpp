@@ -13,9 +13,11 @@ TECal* gECal = nullptr;
 TECal* InstalledECal() { return gECal; }
 void InstallECal(TECal* ecal) { gECal = ecal; }
 
-TECal& RequireECal() {
-  if (!gECal) throw VovizorModuleNotReady();
-  return *gECal;
+TECal& RequireECal() { return RequireECal(gECal); }
+
+TECal& RequireECal(TECal* ecal) {
+  if (!ecal) throw VovizorModuleNotReady();
+  return *ecal;
 }
 
 void TECal::CycleOrientation(int analyzerPort) {
@@ -29,21 +31,21 @@ void RaiseECalError(const TECal& ecal) {
   throw EAbort(e.message, e.number);
 }
 
-void RunECalCalibration(int channel, int portCount, const std::vector<int>& ports, bool onePath) {
+void RunECalCalibration(TECal* front, int channel, int portCount, const std::vector<int>& ports, bool onePath) {
   ActivateChannel(channel);
-  TECal& ecal = RequireECal();
+  TECal& ecal = RequireECal(front);
   if (!ecal.RunVoviZor(portCount, ports, onePath)) RaiseECalError(ecal);
 }
 
-void RunECalOrientation(int channel) {
+void RunECalOrientation(TECal* front, int channel) {
   ActivateChannel(channel);
-  TECal& ecal = RequireECal();
+  TECal& ecal = RequireECal(front);
   if (!ecal.RunAutoOrientation()) RaiseECalError(ecal);
 }
 
-void RunECalConfidenceCheck(int channel) {
+void RunECalConfidenceCheck(TECal* front, int channel) {
   ActivateChannel(channel);
-  TECal& ecal = RequireECal();
+  TECal& ecal = RequireECal(front);
   if (!ecal.RunConfidenceCheck()) RaiseECalError(ecal);
 }
 

@@ -163,15 +163,18 @@ TECal* InstalledECal();
 void InstallECal(TECal* ecal);
 // The installed front end; "VoviZor Module not ready" (241) while none is installed.
 TECal& RequireECal();
+// The front end given (a session's); "VoviZor Module not ready" (241) when it is null.
+TECal& RequireECal(TECal* ecal);
 
 // Raises the recorded error of a failed procedure ("Execution error", 200, when it recorded
 // none).
 [[noreturn]] void RaiseECalError(const TECal& ecal);
 
-// The remote forms of the procedures on a channel (0-based): the channel becomes the active
-// one (201), then the procedure runs; a failure raises the error it recorded.
-void RunECalCalibration(int channel, int portCount, const std::vector<int>& ports, bool onePath);
-void RunECalOrientation(int channel);
-void RunECalConfidenceCheck(int channel);
+// The remote forms of the procedures on a channel (0-based) with the session's front end: the
+// channel becomes the active one (201), then the front end is required (241) and the procedure
+// runs; a failure raises the error it recorded.
+void RunECalCalibration(TECal* ecal, int channel, int portCount, const std::vector<int>& ports, bool onePath);
+void RunECalOrientation(TECal* ecal, int channel);
+void RunECalConfidenceCheck(TECal* ecal, int channel);
 
 }  // namespace orbel

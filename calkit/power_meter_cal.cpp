@@ -176,7 +176,7 @@ bool MeasureSourcePowerCal(CalMeasureState& state, TChannel& channel) {
     EndCalSweep(state);
     BeepCalComplete();
     // After the restore, which puts the port's switch back, so the table survives it.
-    range.SetPowerCorrRange(p, std::move(table));
+    range.Corrections().SetPowerCorrRange(p, std::move(table));
   } else {
     EndCalSweep(state);
     BeepCalWarning();

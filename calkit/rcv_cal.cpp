@@ -65,9 +65,9 @@ void ReceiverCalDone(CalMeasureState& state, bool reference) {
     if (HasMiscSetup()) MiscSetup().BeepComplete();
     // After the restore, so the table stays in force.
     if (reference)
-      range.SetRefRcvCorrection(r, std::move(table));
+      range.Corrections().SetRefRcvCorrection(r, std::move(table));
     else
-      range.SetTestRcvCorrection(r, std::move(table));
+      range.Corrections().SetTestRcvCorrection(r, std::move(table));
   } catch (...) {
     FailCalCompletion(state);
   }

@@ -30,10 +30,10 @@ void ApplyAdapterRemoval(TChannel& channel, int port) {
   CheckCalPort(port);
   TScanRange& range = *channel.ScanRange;
   TCalData& data = GetTCalData(channel);
-  const TCorrRange* installed = range.GetCorrRange(port, port);
+  const TCorrRange* installed = range.Corrections().GetCorrRange(port, port);
   if (!installed) throw CalibrationMissed();
   if (!BuildsOn(installed->Type)) throw InvalidCalibrationType();
-  if (range.GetCorrectionState(port, port) != 0) throw CalibrationInterpolated();
+  if (range.Corrections().GetCorrectionState(port, port) != 0) throw CalibrationInterpolated();
   if (!data.IsModuleMeasured()) {
     if (!data.IsShortMeasured(port)) throw ShortMissed();
     if (!data.IsOpenMeasured(port)) throw OpenMissed();
@@ -45,9 +45,9 @@ void ApplyAdapterRemoval(TChannel& channel, int port) {
   const int q = 1 - port;
   const bool hasPartner = installed->Type != 3 && (installed->CalPorts[0] == q || installed->CalPorts[1] == q);
   std::unique_ptr<TCorrRange> own = Copy(installed);
-  std::unique_ptr<TCorrRange> forward = hasPartner ? Copy(range.GetCorrRange(q, port)) : nullptr;
-  std::unique_ptr<TCorrRange> reverse = hasPartner ? Copy(range.GetCorrRange(port, q)) : nullptr;
-  std::unique_ptr<TCorrRange> other = hasPartner && !onePath ? Copy(range.GetCorrRange(q, q)) : nullptr;
+  std::unique_ptr<TCorrRange> forward = hasPartner ? Copy(range.Corrections().GetCorrRange(q, port)) : nullptr;
+  std::unique_ptr<TCorrRange> reverse = hasPartner ? Copy(range.Corrections().GetCorrRange(port, q)) : nullptr;
+  std::unique_ptr<TCorrRange> other = hasPartner && !onePath ? Copy(range.Corrections().GetCorrRange(q, q)) : nullptr;
 
   const TCalKit& kit = CurrentKitLibrary().SelectedKit();
   const std::vector<double> frequencies = SweepFrequencies(range);
@@ -84,10 +84,10 @@ void ApplyAdapterRemoval(TChannel& channel, int port) {
   if (reverse) WriteTransmissionTerms(*reverse, reverseTerms);
   range.BeginUpdate();
   try {
-    range.SetCorrection(port, port, std::move(own));
-    if (forward) range.SetCorrection(q, port, std::move(forward));
-    if (reverse) range.SetCorrection(port, q, std::move(reverse));
-    if (other) range.SetCorrection(q, q, std::move(other));
+    range.Corrections().SetCorrection(port, port, std::move(own));
+    if (forward) range.Corrections().SetCorrection(q, port, std::move(forward));
+    if (reverse) range.Corrections().SetCorrection(port, q, std::move(reverse));
+    if (other) range.Corrections().SetCorrection(q, q, std::move(other));
   } catch (...) {
     range.EndUpdate();
     throw;

@@ -134,7 +134,7 @@ private:
   void Label(TCorrRange& t, const std::string& calTypeEx, int port) const {
     if (record_.LabelTable) record_.LabelTable(t, calTypeEx, port);
   }
-  void Install(int r, int s, std::unique_ptr<TCorrRange> t) { range_.SetCorrection(r, s, std::move(t)); }
+  void Install(int r, int s, std::unique_ptr<TCorrRange> t) { range_.Corrections().SetCorrection(r, s, std::move(t)); }
 
   // A table made on the sweep holds one point per sweep frequency.
   void RequireTablePoints(const TCorrRange& t) const {

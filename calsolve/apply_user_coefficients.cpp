@@ -45,7 +45,7 @@ void ApplyUserCoefficients(TChannel& channel, CalMethod method, const std::vecto
   range.BeginUpdate();
   try {
     for (std::size_t k = 0; k < tables.size(); ++k)
-      range.SetCorrection(tables[k].receiver, tables[k].source, std::move(made[k]));
+      range.Corrections().SetCorrection(tables[k].receiver, tables[k].source, std::move(made[k]));
   } catch (...) {
     range.EndUpdate();
     throw;

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <tuple>
 #include "model/scan_range.h"
-#include "trace/delay_length.h"
+#include "trace/values/delay_length.h"
 
 namespace orbel {
 

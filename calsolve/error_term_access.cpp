@@ -74,7 +74,7 @@ std::vector<double> GetAppliedErrorTerm(int channel, ErrorTermName name, int rec
   const TermPorts ports = CheckedTermPorts(receivePort, sourcePort);
   CheckPortRule(name, ports);
   TScanRange& range = GetScanRange(channel);
-  const TCorrRange* table = range.GetInterpolatedCorrection(ports.receive, ports.source);
+  const TCorrRange* table = range.Corrections().GetInterpolatedCorrection(ports.receive, ports.source);
   if (!table || table->Points.empty()) throw ExecutionError();
   std::vector<double> reals;
   reals.reserve(2 * table->Points.size());

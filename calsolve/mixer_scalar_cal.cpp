@@ -237,8 +237,8 @@ void ApplyScalarMixerCal(const CalibrationRecord&, TChannel& channel, const std:
   try {
     for (int a : {p0, p1}) {
       const int b = a == p0 ? p1 : p0;
-      range.SetFomCorrection(a, a, std::move(tables[a][a]));
-      if (tables[b][a]) range.SetFomCorrection(b, a, std::move(tables[b][a]));
+      range.Corrections().SetFomCorrection(a, a, std::move(tables[a][a]));
+      if (tables[b][a]) range.Corrections().SetFomCorrection(b, a, std::move(tables[b][a]));
     }
   } catch (...) {
     range.EndUpdate();

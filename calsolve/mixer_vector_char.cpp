@@ -18,7 +18,7 @@
 #include "model/channel.h"
 #include "model/correction_tables.h"
 #include "model/scan_range.h"
-#include "trace/touchstone_write.h"
+#include "trace/export/touchstone_write.h"
 
 #include <cmath>
 #include <filesystem>
@@ -43,14 +43,14 @@ double IfFrequency(int rule, double rf, double lo) {
 // The installed one-port terms of the port on the present sweep, refused unless a full
 // one-port (or multi-port) calibration lies on every sweep point.
 std::vector<OnePortErrorTerms> InstalledPortTerms(TScanRange& range, int port) {
-  const TCorrRange* own = range.GetCorrRange(port, port);
+  const TCorrRange* own = range.Corrections().GetCorrRange(port, port);
   if (!own) throw CalibrationMissed();
   switch (own->Type) {
     case 3: case 4: case 5: case 7: case 8: break;
     default: throw InvalidCalibrationType();
   }
-  if (range.GetCorrectionState(port, port) != 0) throw CalibrationInterpolated();
-  const TCorrRange* onSweep = range.GetInterpolatedCorrection(port, port);
+  if (range.Corrections().GetCorrectionState(port, port) != 0) throw CalibrationInterpolated();
+  const TCorrRange* onSweep = range.Corrections().GetInterpolatedCorrection(port, port);
   if (!onSweep || onSweep->Points.size() != static_cast<std::size_t>(range.Count()))
     throw CalibrationInterpolated();
   return ReflectionTermsOf(*onSweep);

@@ -74,9 +74,9 @@ void SetScalarMixerPair(TChannel& channel, int p1, int p2) {
   GetTCalData(channel).SetSMCPair(UnorderedPairIndex(p1, p2));
 }
 
-void RunScalarMixerModuleCal(int channel, int p1, int p2) {
+void RunScalarMixerModuleCal(TECal* front, int channel, int p1, int p2) {
   SetScalarMixerPair(GetChannel(channel), p1, p2);
-  TECal& ecal = RequireECal();
+  TECal& ecal = RequireECal(front);
   if (!ecal.RunScalarMixerCal(GetChannel(channel))) RaiseECalError(ecal);
 }
 
@@ -101,9 +101,9 @@ void SaveVmcCharacterization(TChannel& channel, const std::string& name) {
   CharacterizeVmcMixer(CalibrationRecordOf(channel), channel, path);
 }
 
-void SaveVmcModuleCharacterization(int channel, const std::string& name) {
+void SaveVmcModuleCharacterization(TECal* front, int channel, const std::string& name) {
   const std::string path = VmcRemoteFilePath(name);
-  TECal& ecal = RequireECal();
+  TECal& ecal = RequireECal(front);
   // The module pumps events while it measures: the channel is looked up again afterwards.
   const auto cleanUp = [] {
     if (IsFinalizing()) return;

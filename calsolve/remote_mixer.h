@@ -10,6 +10,7 @@
 namespace orbel {
 
 class TChannel;
+class TECal;
 struct CalMeasureState;
 
 // Open, Short or Load (class 0..2) connected at port p1, second port p2, with the store's
@@ -26,8 +27,9 @@ void MeasureScalarMixerPowerSteps(CalMeasureState& state, int channel, int p1, i
 // The store's scalar mixer pair: the index of the unordered pair p1, p2 (different ports).
 void SetScalarMixerPair(TChannel& channel, int p1, int p2);
 // The store's mixer pair of p1 and p2, then the module's scalar mixer measurement on the
-// channel (0-based); a failure raises the module's recorded error.
-void RunScalarMixerModuleCal(int channel, int p1, int p2);
+// channel (0-based) with the session's front end (241 when null); a failure raises the
+// module's recorded error.
+void RunScalarMixerModuleCal(TECal* ecal, int channel, int p1, int p2);
 // The frequency-offset tables of ports 0 and 1 from the measured mixer data.
 void SaveScalarMixerCal(TChannel& channel);
 
@@ -40,6 +42,6 @@ void SaveVmcCharacterization(TChannel& channel, const std::string& name);
 // recorded error on failure). Afterwards, success or not and unless the program is closing,
 // the running measurement ends, the selected kit is restored and the active channel's mark of
 // module-measured standards is cleared.
-void SaveVmcModuleCharacterization(int channel, const std::string& name);
+void SaveVmcModuleCharacterization(TECal* ecal, int channel, const std::string& name);
 
 }  // namespace orbel

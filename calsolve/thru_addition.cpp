@@ -26,7 +26,7 @@ namespace {
 // The one-port terms of the port's installed table; refused unless it is a full one-port or
 // two-port table with one point per sweep point.
 std::vector<OnePortErrorTerms> InstalledOnePortTerms(const TScanRange& range, int port) {
-  const TCorrRange* t = range.GetCorrRange(port, port);
+  const TCorrRange* t = range.Corrections().GetCorrRange(port, port);
   if (!t || t->Count() != range.Count() || (t->Method() != CalMethod::OnePort && t->Method() != CalMethod::TwoPort))
     throw ExecutionError(FormatPorts(TranslateText("Port %d is not calibrated"), {port + 1}));
   return ReflectionTermsOf(*t);
@@ -72,10 +72,10 @@ std::string ApplyTwoPortThruAddition(TChannel& channel, int a, int b) {
   auto t = MakePairTables(CalMethod::TwoPort, ports, range, solved.points, false);  // (s,s), (r,s), (s,r), (r,r)
   range.BeginUpdate();
   try {
-    range.SetCorrection(s, s, std::move(t[0]));
-    range.SetCorrection(r, r, std::move(t[3]));
-    range.SetCorrection(r, s, std::move(t[1]));
-    range.SetCorrection(s, r, std::move(t[2]));
+    range.Corrections().SetCorrection(s, s, std::move(t[0]));
+    range.Corrections().SetCorrection(r, r, std::move(t[3]));
+    range.Corrections().SetCorrection(r, s, std::move(t[1]));
+    range.Corrections().SetCorrection(s, r, std::move(t[2]));
   } catch (...) {
     range.EndUpdate();
     throw;

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "controls/path_label.h"
-#include "display/channel_footer.h"
+#include "display/footer/channel_footer.h"
 #include "display/display_update.h"
 #include "display/layout_cells.h"
 #include "foundation/localisation/translate_hook.h"

@@ -11,9 +11,9 @@
 #include "controls/border.h"
 #include "controls/canvas.h"
 #include "controls/progress_gauge.h"
-#include "display/footer_tags.h"
-#include "display/sub_view.h"
-#include "display/sweep_mark.h"
+#include "display/footer/footer_tags.h"
+#include "display/diagram/sub_view.h"
+#include "display/diagram/sweep_mark.h"
 #include "foundation/fobject.h"
 #include "model/channel_services.h"
 
@@ -115,7 +115,7 @@ public:
   // The tags' texts, visibility and warning colours from the channel's states.
   void UpdateFooterTexts();
   void UpdateAll();
-  // The footer's readouts, their editing and the frequency-offset rows (display/channel_footer.h).
+  // The footer's readouts, their editing and the frequency-offset rows (display/footer/channel_footer.h).
   TChannelFooter& Footer() { return *footer_; }
 
   // ---- printing: the tags and the gauge hidden, with `flat` the frames too

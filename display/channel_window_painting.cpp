@@ -1,9 +1,9 @@
 #include "display/channel_window_painting.h"
 
 #include "display/channel_window.h"
-#include "display/diagram_painting.h"
+#include "display/diagram/diagram_painting.h"
 #include "display/display_settings.h"
-#include "display/footer_label_painting.h"
+#include "display/footer/footer_label_painting.h"
 
 #include <algorithm>
 

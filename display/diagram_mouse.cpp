@@ -8,18 +8,18 @@
 
 #include "controls/table_grid/table_grid_types.h"
 #include "display/channel_window.h"
-#include "display/diagram_painting.h"
-#include "display/marker_overlays.h"
+#include "display/diagram/diagram_painting.h"
+#include "display/diagram/marker_overlays.h"
 #include "display/step_sizes.h"
-#include "display/sub_view.h"
+#include "display/diagram/sub_view.h"
 #include "foundation/numerics/numeric.h"
 #include "foundation/settings/security_level.h"
 #include "model/channel.h"
 #include "platform/event_loop.h"
-#include "trace/display_formats.h"
+#include "trace/values/display_formats.h"
 #include "trace/parameter_names.h"
 #include "trace/trace.h"
-#include "trace/trace_markers.h"
+#include "trace/markers/trace_markers.h"
 
 namespace orbel {
 namespace {

@@ -17,7 +17,7 @@
 #include "controls/editors/inplaced_edit.h"
 #include "display/diagram_cursors.h"
 #include "display/display_settings.h"
-#include "display/sub_view.h"
+#include "display/diagram/sub_view.h"
 
 namespace orbel {
 

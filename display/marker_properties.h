@@ -2,7 +2,7 @@
 // The marker presentation settings: the precision of marker readouts and whether the marker
 // table is shown. They travel in the state files (section "NWA State"), not in "Interface.dat".
 #include "foundation/settings/fast_ini.h"
-#include "trace/marker_readout_digits.h"
+#include "trace/markers/marker_readout_digits.h"
 
 #include <cstdint>
 #include <functional>

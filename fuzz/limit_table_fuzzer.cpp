@@ -8,8 +8,8 @@
 #include "foundation/data_folders.h"
 #include "foundation/settings/fast_ini.h"
 #include "fuzz_support.h"
-#include "trace/limit_line.h"
-#include "trace/ripple_limit.h"
+#include "trace/limits/limit_line.h"
+#include "trace/limits/ripple_limit.h"
 
 namespace limit_table_fuzzer {
 

@@ -52,9 +52,9 @@
 #include "sweep/scanner/scanner_module.h"
 #include "sweep/synth/synt_7614_table_store.h"
 #include "sweep/synth/synt_7614_tables.h"
-#include "trace/limit_line.h"
-#include "trace/ripple_limit.h"
-#include "trace/touchstone_write.h"
+#include "trace/limits/limit_line.h"
+#include "trace/limits/ripple_limit.h"
+#include "trace/export/touchstone_write.h"
 #include "trace/trace.h"
 #include "trace/trace_parts.h"
 

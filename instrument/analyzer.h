@@ -19,6 +19,7 @@ namespace orbel {
 class TChannel;
 class TFastIni;
 class TScanner;
+class TTrace;
 
 inline constexpr int kChannelCount = 16;
 
@@ -111,6 +112,10 @@ public:
   // remote one must stay inside the data root ("File name error", 257).
   static std::string LocalStatePath(const std::string& name, const char* extension);
   static std::string RemoteStatePath(const std::string& name, const char* extension);
+  // A remote state of that name with ".sta", saved with the present save type and replaced
+  // without a question; the recall returns whether the file existed.
+  void SaveRemoteState(const std::string& name);
+  bool RecallRemoteState(const std::string& name);
 
   // ---- the state keys, with their plain setters (a value outside its list changes nothing).
   const AnalyzerStateKeys& StateKeys() const { return keys_; }
@@ -126,6 +131,13 @@ public:
   void SetCsvHeader(bool on);
   void SetCsvStimulus(bool on);
   void SetCsvLocalSeparator(bool on);
+  // The trace as a Touchstone file with the options above (a type outside one- and two-port
+  // writes nothing); the trace's own refusals raise (trace/trace_touchstone_export.h).
+  void SaveTouchstoneFile(TTrace& trace, const std::string& path) const;
+  // Remote Touchstone loads first adapt the active channel's sweep to the file's frequencies;
+  // the session's switch, not kept in a state.
+  bool TouchLoadFrequency() const { return touchLoadFrequency_; }
+  void SetTouchLoadFrequency(bool on) { touchLoadFrequency_ = on; }
   // The process-wide level 0 None, 1 Low, 2 High (others change nothing); the window shows it.
   void SetSecurityLevel(int level);
 
@@ -146,6 +158,7 @@ private:
   AnalyzerWindow* window_ = nullptr;
   AnalyzerStateKeys keys_;
   int presetCount_ = 0;
+  bool touchLoadFrequency_ = false;
 };
 
 }  // namespace orbel

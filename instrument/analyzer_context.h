@@ -7,12 +7,18 @@
 
 namespace orbel {
 
+struct CalMeasureState;
+class CalService;
+class ChannelViews;
 class MessageBoxPresenter;
 namespace platform {
 class SystemClock;
 }
 class TAnalyzer;
 class TCalKitsDM;
+class TChannelStore;
+class TECal;
+class TECalCollection;
 class TPowerMeter;
 class TScannerModule;
 
@@ -22,6 +28,16 @@ struct AnalyzerContext {
   TScannerModule* engine = nullptr;
   TCalKitsDM* kits = nullptr;
   TPowerMeter* powerMeter = nullptr;
+  // The channel windows the front ends work on: the analyzer's, or the window's that shows it.
+  ChannelViews* channels = nullptr;
+  // The record of a calibration standard's measurement, the channel registers, the service
+  // object's calibration part.
+  CalMeasureState* calMeasure = nullptr;
+  TChannelStore* channelStore = nullptr;
+  CalService* calService = nullptr;
+  // The calibration module's front end and the collection of the connected modules.
+  TECal* ecal = nullptr;
+  TECalCollection* ecalModules = nullptr;
   MessageBoxPresenter* messageBoxes = nullptr;
   platform::SystemClock* clock = nullptr;
   // The data root the session's folders are under (GetDataRoot() when the program made it).

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "calkit/cal_abort.h"
 #include "foundation/data_folders.h"
@@ -18,6 +19,7 @@
 #include "model/scan_range.h"
 #include "sweep/scanner/scanner.h"
 #include "sweep/synth/synt_617.h"
+#include "trace/export/trace_touchstone_export.h"
 
 namespace orbel {
 namespace {
@@ -87,6 +89,20 @@ std::string TAnalyzer::RemoteStatePath(const std::string& name, const char* exte
   const auto path = ResolveOutsideFilePath(DataFolder::State, name, extension, true);
   if (!path) throw FileNameError();
   return *path;
+}
+
+void TAnalyzer::SaveRemoteState(const std::string& name) {
+  SaveState(RemoteStatePath(name, ".sta"), keys_.SaveTypeSelect, false);
+}
+
+bool TAnalyzer::RecallRemoteState(const std::string& name) { return RecallState(RemoteStatePath(name, ".sta")); }
+
+void TAnalyzer::SaveTouchstoneFile(TTrace& trace, const std::string& path) const {
+  const AnalyzerStateKeys& k = keys_;
+  if (k.TouchType != 0 && k.TouchType != 1) return;
+  const bool onePort = k.TouchType == 0;
+  SaveTraceTouchstone(trace, k.TouchIncludeTrace, path, onePort ? 1 : 2, k.TouchSeparator, k.TouchFormat,
+                      onePort ? std::vector<int>{k.S1PPort} : std::vector<int>{0, 1});
 }
 
 // A plain setter of a coded key: a value outside its list changes nothing.

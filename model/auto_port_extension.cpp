@@ -109,15 +109,15 @@ bool TAutoExtensionExecutor::Measure(int port, int standard) {
   }
 
   // The span.
-  const int method = range.AutoExtMethod;
+  const int method = range.GetAutoExtMethod();
   double fa, fb;
   if (method == kAutoExtActiveMarker) {
     ChannelMarkerSet& markers = OwnerChannel.ActiveTrace().Markers();
     if (!markers.Marker(markers.ActiveMarkerIndex()).IsEnabled()) markers.Marker(0).SetEnabled(true);
     fa = fb = markers.Marker(markers.ActiveMarkerIndex()).GetRelativeStimulus();
   } else if (method == kAutoExtUserSpan) {
-    fa = range.AutoExtUserStart;
-    fb = range.AutoExtUserStop;
+    fa = range.GetAutoExtUserStart();
+    fb = range.GetAutoExtUserStop();
   } else {  // the current span, also for methods the setter stored without knowing them
     fa = range.FrequencyStart;
     fb = range.FrequencyStop;
@@ -183,7 +183,7 @@ bool TAutoExtensionExecutor::Measure(int port, int standard) {
   Measured[port][standard] = true;
   RoundTripDelay[port][standard] = tau;
   const double extension = both ? (tau + RoundTripDelay[port][other]) / 4 : tau / 2;
-  const bool includeLoss = range.AutoExtIncludeLoss;
+  const bool includeLoss = range.GetAutoExtIncludeLoss();
   double loss1 = 0.0, loss2 = 0.0;
   if (includeLoss) {
     RoundTripLoss1[port][standard] = a1;
@@ -197,7 +197,7 @@ bool TAutoExtensionExecutor::Measure(int port, int standard) {
   // The largest reduction that keeps every compensated reflection of the span at or below
   // 0 dB, the loss model being the one the new loss points give.
   double offset = 0.0;
-  const bool adjustMismatch = range.AutoExtAdjustMismatch;
+  const bool adjustMismatch = range.GetAutoExtAdjustMismatch();
   if (adjustMismatch) {
     ExtLossSettings model;
     model.loss1Enabled = includeLoss;

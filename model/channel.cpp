@@ -407,18 +407,18 @@ int TChannel::Summarize(int kindMask, bool balancedPairs, Test&& has) const {
 }
 
 int TChannel::GetCorrectionState() const {
-  return Summarize(kMeasSParameter, true, [this](int, int r, int s) { return ScanRange->IsCorrectionActive(r, s); });
+  return Summarize(kMeasSParameter, true, [this](int, int r, int s) { return ScanRange->Corrections().IsCorrectionActive(r, s); });
 }
 
 int TChannel::GetRcvCorrectionState() const {
   return Summarize(kMeasRefWave | kMeasTestWave, false,
-                   [this](int kind, int r, int) { return ScanRange->IsRcvCorrActive(kind, r); });
+                   [this](int kind, int r, int) { return ScanRange->Corrections().IsRcvCorrActive(kind, r); });
 }
 
 int TChannel::GetPowerCorrectionState() const {
   int having = 0;
   for (int k = 0; k < TraceCount(); ++k)
-    if (ScanRange->IsPowerCorrActive(Trace(k).Source())) ++having;
+    if (ScanRange->Corrections().IsPowerCorrActive(Trace(k).Source())) ++having;
   return StatusOf(TraceCount(), having);
 }
 
@@ -444,7 +444,7 @@ int TChannel::GetSimulatorState() const {
 int TChannel::GetCorrectionInterpolation() const {
   int bits = 0;
   Summarize(kMeasSParameter, true, [&](int, int r, int s) {
-    if (ScanRange->IsCorrectionActive(r, s)) bits |= ScanRange->GetCorrectionState(r, s);
+    if (ScanRange->Corrections().IsCorrectionActive(r, s)) bits |= ScanRange->Corrections().GetCorrectionState(r, s);
     return false;
   });
   return bits;
@@ -453,7 +453,7 @@ int TChannel::GetCorrectionInterpolation() const {
 int TChannel::GetRcvCorrectionInterpolation() const {
   int bits = 0;
   Summarize(kMeasRefWave | kMeasTestWave, false, [&](int kind, int r, int) {
-    if (ScanRange->IsRcvCorrActive(kind, r)) bits |= ScanRange->GetRcvCorrState(kind, r);
+    if (ScanRange->Corrections().IsRcvCorrActive(kind, r)) bits |= ScanRange->Corrections().GetRcvCorrState(kind, r);
     return false;
   });
   return bits;
@@ -463,7 +463,7 @@ int TChannel::GetPowerCorrectionInterpolation() const {
   int bits = 0;
   for (int k = 0; k < TraceCount(); ++k) {
     const int s = Trace(k).Source();
-    if (ScanRange->IsPowerCorrActive(s)) bits |= ScanRange->GetPowerCorrState(s);
+    if (ScanRange->Corrections().IsPowerCorrActive(s)) bits |= ScanRange->Corrections().GetPowerCorrState(s);
   }
   return bits;
 }

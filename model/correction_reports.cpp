@@ -35,13 +35,13 @@ std::string CorrectionTypeOfTrace(int channel, int trace) {
   const int r = t.Receiver(), s = t.Source();
   CheckReportPort(r);
   CheckReportPort(s);
-  return CorrectionTypeText(range.GetCorrRange(r, s));
+  return CorrectionTypeText(range.Corrections().GetCorrRange(r, s));
 }
 
 std::string CorrectionInformation(int channel, int r, int s) {
   CheckReportPort(r);
   CheckReportPort(s);
-  const TCorrRange* table = GetScanRange(channel).GetInterpolatedCorrection(r, s);
+  const TCorrRange* table = GetScanRange(channel).Corrections().GetInterpolatedCorrection(r, s);
   return table ? table->GetDescriptionText() : "CAL OFF";
 }
 

@@ -27,7 +27,7 @@ inline ErrorTerms TermsOf(const TCorrPoint& p) { return ErrorTerms{p.Tracking, p
 
 // ---- installing and removing tables
 
-void ErrorCorrectionStage::SetCorrection(TScanRange& range, int r, int s, std::unique_ptr<TCorrRange> table) {
+void ErrorCorrectionStage::SetCorrection(int r, int s, std::unique_ptr<TCorrRange> table) {
   CheckPort(r);
   CheckPort(s);
   if (!corrTables_[r][s] && !table) return;
@@ -35,24 +35,24 @@ void ErrorCorrectionStage::SetCorrection(TScanRange& range, int r, int s, std::u
   corrCopies_[r][s].reset();
   const bool usable = table && table->IsUsable();
   corrTables_[r][s] = std::move(table);
-  if (usable) range.CorrectionEnabled = true;
-  range.Notify(kChangeSetting);
+  if (usable) range_.CorrectionEnabled = true;
+  range_.Notify(kChangeSetting);
 }
 
-void ErrorCorrectionStage::SetReferenceCorrection(TScanRange& range, int r, int s, std::unique_ptr<TCorrRange> table) {
+void ErrorCorrectionStage::SetReferenceCorrection(int r, int s, std::unique_ptr<TCorrRange> table) {
   CheckPort(r);
   CheckPort(s);
   if (!referenceTables_[r][s] && !table) return;
   RemoveReferenceCalibrationOf(r, s);
   referenceTables_[r][s] = std::move(table);
-  range.ReferenceCorrection = false;
+  range_.ReferenceCorrection = false;
   for (auto& row : referenceTables_)
     for (auto& t : row)
-      if (t) range.ReferenceCorrection = true;
-  range.Notify(kChangeSetting);
+      if (t) range_.ReferenceCorrection = true;
+  range_.Notify(kChangeSetting);
 }
 
-void ErrorCorrectionStage::SetFomCorrection(TScanRange& range, int r, int s, std::unique_ptr<TFOMCorrRange> table) {
+void ErrorCorrectionStage::SetFomCorrection(int r, int s, std::unique_ptr<TFOMCorrRange> table) {
   CheckPort(r);
   CheckPort(s);
   if (!fomTables_[r][s] && !table) return;
@@ -60,38 +60,38 @@ void ErrorCorrectionStage::SetFomCorrection(TScanRange& range, int r, int s, std
   fomCopies_[r][s].reset();
   const bool usable = table && table->IsUsable();
   fomTables_[r][s] = std::move(table);
-  if (usable) range.CorrectionEnabled = true;
-  range.Notify(kChangeSetting);
+  if (usable) range_.CorrectionEnabled = true;
+  range_.Notify(kChangeSetting);
 }
 
-void ErrorCorrectionStage::SetTestRcvCorrection(TScanRange& range, int port, std::unique_ptr<TRcvCorrRange> table) {
+void ErrorCorrectionStage::SetTestRcvCorrection(int port, std::unique_ptr<TRcvCorrRange> table) {
   CheckPort(port);
-  InstallRcvTable(range, port, testRcvTables_[port], testRcvCopies_[port], std::move(table));
+  InstallRcvTable(port, testRcvTables_[port], testRcvCopies_[port], std::move(table));
 }
 
-void ErrorCorrectionStage::SetRefRcvCorrection(TScanRange& range, int port, std::unique_ptr<TRcvCorrRange> table) {
+void ErrorCorrectionStage::SetRefRcvCorrection(int port, std::unique_ptr<TRcvCorrRange> table) {
   CheckPort(port);
-  InstallRcvTable(range, port, refRcvTables_[port], refRcvCopies_[port], std::move(table));
+  InstallRcvTable(port, refRcvTables_[port], refRcvCopies_[port], std::move(table));
 }
 
-void ErrorCorrectionStage::InstallRcvTable(TScanRange& range, int port, std::unique_ptr<TRcvCorrRange>& slot,
+void ErrorCorrectionStage::InstallRcvTable(int port, std::unique_ptr<TRcvCorrRange>& slot,
                                            std::unique_ptr<TRcvCorrRange>& copy, std::unique_ptr<TRcvCorrRange> table) {
   if (!slot && !table) return;
   slot.reset();
   copy.reset();
   const bool usable = table && table->IsUsable();
   slot = std::move(table);
-  if (usable) range.RcvCorrEnabled[port] = true;
-  range.Notify(kChangeSetting);
+  if (usable) range_.RcvCorrEnabled[port] = true;
+  range_.Notify(kChangeSetting);
 }
 
-void ErrorCorrectionStage::SetPowerCorrRange(TScanRange& range, int port, std::unique_ptr<TPowerCorrRange> table) {
+void ErrorCorrectionStage::SetPowerCorrRange(int port, std::unique_ptr<TPowerCorrRange> table) {
   CheckPort(port);
   if (!powerTables_[port] && !table) return;
   const bool usable = table && table->IsUsable();
   powerTables_[port] = std::move(table);
-  if (usable && !range.PowerCorrEnabled[port]) range.SetPowerCorrEnabled(port, true);
-  else range.PointPowersChanged(true);
+  if (usable && !range_.PowerCorrEnabled[port]) range_.SetPowerCorrEnabled(port, true);
+  else range_.PointPowersChanged(true);
 }
 
 void ErrorCorrectionStage::RemoveCorrRange(int r, int s) {
@@ -190,11 +190,10 @@ void ErrorCorrectionStage::DropResampledRefRcvCorrection(int port) {
   refRcvCopies_[port].reset();
 }
 
-std::unique_ptr<TCorrRange> ErrorCorrectionStage::BuildInterpolatedCorrection(const TScanRange& range,
-                                                                         const TCorrRange& table, int s,
+std::unique_ptr<TCorrRange> ErrorCorrectionStage::BuildInterpolatedCorrection(const TCorrRange& table, int s,
                                                                          std::unique_ptr<TCorrRange> room) const {
   std::unique_ptr<TCorrRange> copy = room ? std::move(room) : std::make_unique<TCorrRange>();
-  copy->ResetOnPlan(table.Type, table.CalPorts, range);
+  copy->ResetOnPlan(table.Type, table.CalPorts, range_);
   // The copy describes the calibration it was resampled from, not the moment of resampling.
   copy->DateText = table.DateText;
   copy->TimeText = table.TimeText;
@@ -207,10 +206,10 @@ std::unique_ptr<TCorrRange> ErrorCorrectionStage::BuildInterpolatedCorrection(co
   copy->CalPower = table.CalPower;
   int state = 0;
   TCorrRange::IntervalCache interval;
-  for (int i = 0; i < range.Count(); ++i) {
+  for (int i = 0; i < range_.Count(); ++i) {
     TCorrPoint& p = copy->Points[static_cast<size_t>(i)];
     p.Tracking = p.Directivity = p.Match = Complex{};
-    double x = table.FrequencyFlag ? range.Point(i)->Stimulus : range.Point(i)->SourcePower[s];
+    double x = table.FrequencyFlag ? range_.Point(i)->Stimulus : range_.Point(i)->SourcePower[s];
     table.InterpolateAt(x, p.Tracking, p.Directivity, p.Match, interval);
     state |= GradeFraction(x);
   }
@@ -218,15 +217,14 @@ std::unique_ptr<TCorrRange> ErrorCorrectionStage::BuildInterpolatedCorrection(co
   return copy;
 }
 
-std::unique_ptr<TFOMCorrRange> ErrorCorrectionStage::BuildInterpolatedFomCorrection(const TScanRange& range,
-                                                                               const TFOMCorrRange& table, int r) const {
-  auto copy = std::make_unique<TFOMCorrRange>(range, r, table.CalPorts);
+std::unique_ptr<TFOMCorrRange> ErrorCorrectionStage::BuildInterpolatedFomCorrection(const TFOMCorrRange& table, int r) const {
+  auto copy = std::make_unique<TFOMCorrRange>(range_, r, table.CalPorts);
   int state = 0;
-  for (int i = 0; i < range.Count(); ++i) {
+  for (int i = 0; i < range_.Count(); ++i) {
     TFOMCorrPoint& p = copy->Points[static_cast<size_t>(i)];
     p.Tracking = p.Directivity = p.Match = Complex{};
     p.Factor = 0;
-    double x = range.RawPoint(i)->PortFrequency[range.OffsetType == 1 ? 1 : r];
+    double x = range_.RawPoint(i)->PortFrequency[range_.OffsetType == 1 ? 1 : r];
     table.InterpolateAt(x, p.Tracking, p.Directivity, p.Match, p.Factor);
     state |= GradeFraction(x);
   }
@@ -234,16 +232,15 @@ std::unique_ptr<TFOMCorrRange> ErrorCorrectionStage::BuildInterpolatedFomCorrect
   return copy;
 }
 
-std::unique_ptr<TRcvCorrRange> ErrorCorrectionStage::BuildInterpolatedRcvCorrection(const TScanRange& range,
-                                                                               const TRcvCorrRange& table,
+std::unique_ptr<TRcvCorrRange> ErrorCorrectionStage::BuildInterpolatedRcvCorrection(const TRcvCorrRange& table,
                                                                                int port) const {
-  auto copy = std::make_unique<TRcvCorrRange>(range);
+  auto copy = std::make_unique<TRcvCorrRange>(range_);
   int state = 0;
-  for (int i = 0; i < range.Count(); ++i) {
+  for (int i = 0; i < range_.Count(); ++i) {
     TRcvCorrPoint& p = copy->Points[static_cast<size_t>(i)];
     p.Factor = 0;
-    double x = table.FrequencyFlag ? range.RawPoint(i)->PortFrequency[range.OffsetType == 1 ? 1 : port]
-                                   : range.Point(i)->SourcePower[port];
+    double x = table.FrequencyFlag ? range_.RawPoint(i)->PortFrequency[range_.OffsetType == 1 ? 1 : port]
+                                   : range_.Point(i)->SourcePower[port];
     table.InterpolateAt(x, p.Factor);
     state |= GradeFraction(x);
   }
@@ -251,34 +248,34 @@ std::unique_ptr<TRcvCorrRange> ErrorCorrectionStage::BuildInterpolatedRcvCorrect
   return copy;
 }
 
-TCorrRange* ErrorCorrectionStage::GetInterpolatedCorrection(const TScanRange& range, int r, int s) {
+TCorrRange* ErrorCorrectionStage::GetInterpolatedCorrection(int r, int s) {
   CheckPort(r);
   CheckPort(s);
   if (!corrTables_[r][s]) return nullptr;
   if (!corrCopies_[r][s])
-    corrCopies_[r][s] = BuildInterpolatedCorrection(range, *corrTables_[r][s], s, std::move(retiredCopies_[r][s]));
+    corrCopies_[r][s] = BuildInterpolatedCorrection(*corrTables_[r][s], s, std::move(retiredCopies_[r][s]));
   return corrCopies_[r][s].get();
 }
 
-TFOMCorrRange* ErrorCorrectionStage::GetInterpolatedFomCorrection(const TScanRange& range, int r, int s) {
+TFOMCorrRange* ErrorCorrectionStage::GetInterpolatedFomCorrection(int r, int s) {
   CheckPort(r);
   CheckPort(s);
   if (!fomTables_[r][s]) return nullptr;
-  if (!fomCopies_[r][s]) fomCopies_[r][s] = BuildInterpolatedFomCorrection(range, *fomTables_[r][s], r);
+  if (!fomCopies_[r][s]) fomCopies_[r][s] = BuildInterpolatedFomCorrection(*fomTables_[r][s], r);
   return fomCopies_[r][s].get();
 }
 
-TRcvCorrRange* ErrorCorrectionStage::GetInterpolatedTestRcvCorrection(const TScanRange& range, int port) {
+TRcvCorrRange* ErrorCorrectionStage::GetInterpolatedTestRcvCorrection(int port) {
   CheckPort(port);
   if (!testRcvTables_[port]) return nullptr;
-  if (!testRcvCopies_[port]) testRcvCopies_[port] = BuildInterpolatedRcvCorrection(range, *testRcvTables_[port], port);
+  if (!testRcvCopies_[port]) testRcvCopies_[port] = BuildInterpolatedRcvCorrection(*testRcvTables_[port], port);
   return testRcvCopies_[port].get();
 }
 
-TRcvCorrRange* ErrorCorrectionStage::GetInterpolatedRefRcvCorrection(const TScanRange& range, int port) {
+TRcvCorrRange* ErrorCorrectionStage::GetInterpolatedRefRcvCorrection(int port) {
   CheckPort(port);
   if (!refRcvTables_[port]) return nullptr;
-  if (!refRcvCopies_[port]) refRcvCopies_[port] = BuildInterpolatedRcvCorrection(range, *refRcvTables_[port], port);
+  if (!refRcvCopies_[port]) refRcvCopies_[port] = BuildInterpolatedRcvCorrection(*refRcvTables_[port], port);
   return refRcvCopies_[port].get();
 }
 
@@ -312,59 +309,59 @@ void ErrorCorrectionStage::SwapTables(ErrorCorrectionStage& o) {
 
 // ---- what is applied
 
-bool ErrorCorrectionStage::IsSystemCorrectionActive(const TScanRange& range, int r, int s) const {
-  return range.CorrectionEnabled && !range.FomState && corrTables_[r][s] != nullptr;
+bool ErrorCorrectionStage::IsSystemCorrectionActive(int r, int s) const {
+  return range_.CorrectionEnabled && !range_.FomState && corrTables_[r][s] != nullptr;
 }
-bool ErrorCorrectionStage::IsFomCorrectionActive(const TScanRange& range, int r, int s) const {
-  return range.CorrectionEnabled && range.FomState && range.OffsetType == kOffsetPort && fomTables_[r][s] != nullptr;
+bool ErrorCorrectionStage::IsFomCorrectionActive(int r, int s) const {
+  return range_.CorrectionEnabled && range_.FomState && range_.OffsetType == kOffsetPort && fomTables_[r][s] != nullptr;
 }
-bool ErrorCorrectionStage::IsCorrectionActive(const TScanRange& range, int r, int s) const {
-  return range.FomState && range.OffsetType == kOffsetPort ? IsFomCorrectionActive(range, r, s)
-                                                           : IsSystemCorrectionActive(range, r, s);
+bool ErrorCorrectionStage::IsCorrectionActive(int r, int s) const {
+  return range_.FomState && range_.OffsetType == kOffsetPort ? IsFomCorrectionActive(r, s)
+                                                           : IsSystemCorrectionActive(r, s);
 }
 // An unusable table corrects nothing, so it counts as not installed.
-bool ErrorCorrectionStage::IsRcvCorrActive(const TScanRange& range, int kind, int port) const {
+bool ErrorCorrectionStage::IsRcvCorrActive(int kind, int port) const {
   if (kind != 2 && kind != 4) return false;
   CheckPort(port);
   const auto& t = kind == 4 ? testRcvTables_[port] : refRcvTables_[port];
-  return range.RcvCorrEnabled[port] && t && t->IsUsable();
+  return range_.RcvCorrEnabled[port] && t && t->IsUsable();
 }
-bool ErrorCorrectionStage::IsPowerCorrActive(const TScanRange& range, int port) const {
+bool ErrorCorrectionStage::IsPowerCorrActive(int port) const {
   CheckPort(port);
-  return range.PowerCorrEnabled[port] && powerTables_[port] && powerTables_[port]->IsUsable();
+  return range_.PowerCorrEnabled[port] && powerTables_[port] && powerTables_[port]->IsUsable();
 }
-bool ErrorCorrectionStage::HasPortReflectionCal(const TScanRange& range, int port) const {
+bool ErrorCorrectionStage::HasPortReflectionCal(int port) const {
   CheckPort(port);
   const TCorrRange* t = corrTables_[port][port].get();
-  if (!range.CorrectionEnabled || range.FomState || !t || !t->IsUsable()) return false;
+  if (!range_.CorrectionEnabled || range_.FomState || !t || !t->IsUsable()) return false;
   return t->HasReflectionTerms();
 }
-bool ErrorCorrectionStage::IsFullSoltCorrection(const TScanRange& range, int r, int s) const {
+bool ErrorCorrectionStage::IsFullSoltCorrection(int r, int s) const {
   CheckPort(r);
   CheckPort(s);
   const TCorrRange* t = corrTables_[r][s].get();
-  if (!range.CorrectionEnabled || range.FomState || !t || !t->IsUsable()) return false;
+  if (!range_.CorrectionEnabled || range_.FomState || !t || !t->IsUsable()) return false;
   return t->IsMultiPortSet();
 }
 
 // ---- interpolation states
 
-int ErrorCorrectionStage::GetCorrectionState(const TScanRange& range, int r, int s) {
+int ErrorCorrectionStage::GetCorrectionState(int r, int s) {
   CheckPort(r);
   CheckPort(s);
-  if (range.FomState) {
-    if (range.OffsetType != kOffsetPort || !fomTables_[r][s]) return 0;
-    const TFOMCorrRange* c = GetInterpolatedFomCorrection(range, r, s);
+  if (range_.FomState) {
+    if (range_.OffsetType != kOffsetPort || !fomTables_[r][s]) return 0;
+    const TFOMCorrRange* c = GetInterpolatedFomCorrection(r, s);
     return c ? c->InterpolationState : 0;
   }
-  const TCorrRange* c = GetInterpolatedCorrection(range, r, s);
+  const TCorrRange* c = GetInterpolatedCorrection(r, s);
   return c ? c->InterpolationState : 0;
 }
 
-int ErrorCorrectionStage::GetRcvCorrState(const TScanRange& range, int kind, int port) {
+int ErrorCorrectionStage::GetRcvCorrState(int kind, int port) {
   if (kind != 2 && kind != 4) return 0;
   const TRcvCorrRange* c =
-      kind == 4 ? GetInterpolatedTestRcvCorrection(range, port) : GetInterpolatedRefRcvCorrection(range, port);
+      kind == 4 ? GetInterpolatedTestRcvCorrection(port) : GetInterpolatedRefRcvCorrection(port);
   return c ? c->InterpolationState : 0;
 }
 
@@ -373,8 +370,8 @@ int ErrorCorrectionStage::GetPowerCorrState(int port) const {
   return powerTables_[port] ? powerTables_[port]->InterpolationState : 0;
 }
 
-std::string ErrorCorrectionStage::GetPowerCorrStatusText(const TScanRange& range, int port) const {
-  if (!IsPowerCorrActive(range, port)) return "NONE";
+std::string ErrorCorrectionStage::GetPowerCorrStatusText(int port) const {
+  if (!IsPowerCorrActive(port)) return "NONE";
   switch (GetPowerCorrState(port)) {
     case kOnPoints: return "PC";
     case kInterpolated: return "PC?";
@@ -385,18 +382,18 @@ std::string ErrorCorrectionStage::GetPowerCorrStatusText(const TScanRange& range
 
 // ---- receiver and power correction
 
-Complex ErrorCorrectionStage::CorrectReceiverWave(const TScanRange& range, int kind, int r, int i, Complex wave) {
-  if (!IsRcvCorrActive(range, kind, r)) return wave;
+Complex ErrorCorrectionStage::CorrectReceiverWave(int kind, int r, int i, Complex wave) {
+  if (!IsRcvCorrActive(kind, r)) return wave;
   const TRcvCorrRange* c =
-      kind == 4 ? GetInterpolatedTestRcvCorrection(range, r) : GetInterpolatedRefRcvCorrection(range, r);
+      kind == 4 ? GetInterpolatedTestRcvCorrection(r) : GetInterpolatedRefRcvCorrection(r);
   return c ? wave * (1.0 / c->Points[static_cast<size_t>(i)].Factor) : wave;
 }
 
-double ErrorCorrectionStage::GetPointPowerCorrection(const TScanRange& range, int port, int i) {
-  if (port < 0 || port > 1 || !IsPowerCorrActive(range, port)) return 0.0;
+double ErrorCorrectionStage::GetPointPowerCorrection(int port, int i) {
+  if (port < 0 || port > 1 || !IsPowerCorrActive(port)) return 0.0;
   TPowerCorrRange& table = *powerTables_[port];
-  const TRawScanPoint* p = range.RawPoint(i);
-  double x = table.FrequencyFlag ? p->PortFrequency[range.OffsetType == kOffsetSrcR ? 0 : port] : p->SourcePower[port];
+  const TRawScanPoint* p = range_.RawPoint(i);
+  double x = table.FrequencyFlag ? p->PortFrequency[range_.OffsetType == kOffsetSrcR ? 0 : port] : p->SourcePower[port];
   double c = 0.0;  // preset: an active table is usable, so the lookup always writes
   table.InterpolateAt(x, c);
   powerCorrMargin_ = std::floor(std::max(powerCorrMargin_, c) + 0.5);
@@ -404,8 +401,8 @@ double ErrorCorrectionStage::GetPointPowerCorrection(const TScanRange& range, in
   return c;
 }
 
-double ErrorCorrectionStage::GetPowerCorrection(const TScanRange& range, int port, double frequency) const {
-  if (!IsPowerCorrActive(range, port) || !powerTables_[port]->FrequencyFlag) return 0.0;
+double ErrorCorrectionStage::GetPowerCorrection(int port, double frequency) const {
+  if (!IsPowerCorrActive(port) || !powerTables_[port]->FrequencyFlag) return 0.0;
   double c = 0.0;
   powerTables_[port]->InterpolateAt(frequency, c);
   return c;
@@ -419,13 +416,13 @@ void ErrorCorrectionStage::ResetPowerCorrectionState() {
 
 // ---- the per-point steps
 
-void ErrorCorrectionStage::Prepare(const TScanRange& range) {
+void ErrorCorrectionStage::Prepare() {
   for (int r = 0; r < 2; ++r)
     for (int s = 0; s < 2; ++s) {
       const TCorrRange* t = corrTables_[r][s].get();
       fullSet_[r][s] = t && t->Method() == CalMethod::TwoPort && IsFullTwoPortSetUsable(*t);
     }
-  const PathPlan& paths = range.Paths();
+  const PathPlan& paths = range_.Paths();
   for (int s = 0; s < 2; ++s) {
     const int o = 1 - s;
     wholeColumn_[s] = fullSet_[s][s] && paths.correctedAfter[s][s] == s &&
@@ -433,15 +430,15 @@ void ErrorCorrectionStage::Prepare(const TScanRange& range) {
   }
 }
 
-[[gnu::always_inline]] inline bool ErrorCorrectionStage::CorrectWholeColumn(TScanRange& range, int s, int i,
+[[gnu::always_inline]] inline bool ErrorCorrectionStage::CorrectWholeColumn(int s, int i,
                                                                            Complex (&block)[2][2]) {
   const int o = 1 - s;
   const TCorrRange* reflection = corrTables_[s][s].get();
   const TCorrRange* transmission = corrTables_[o][s].get();
   if (!reflection || !reflection->IsUsable()) return false;
-  if (range.Paths().correctedAfter[o][s] == s && (!transmission || !transmission->IsUsable())) return false;
-  const TCorrRange* k = Resampled(range, s, s);
-  CorrectFullTwoPort(range, k->CalPorts[0], k->CalPorts[1], i, block);
+  if (range_.Paths().correctedAfter[o][s] == s && (!transmission || !transmission->IsUsable())) return false;
+  const TCorrRange* k = Resampled(s, s);
+  CorrectFullTwoPort(k->CalPorts[0], k->CalPorts[1], i, block);
   return true;
 }
 
@@ -455,19 +452,19 @@ bool ErrorCorrectionStage::IsFullTwoPortSetUsable(const TCorrRange& k) const {
   return true;
 }
 
-void ErrorCorrectionStage::CorrectColumn(TScanRange& range, int s, int i, Complex (&block)[2][2]) {
+void ErrorCorrectionStage::CorrectColumn(int s, int i, Complex (&block)[2][2]) {
   CheckPort(s);
   // Each source port's column compiled on its own, as the arrival is.
-  if (s == 0) CorrectColumnOf(range, 0, i, block);
-  else CorrectColumnOf(range, 1, i, block);
+  if (s == 0) CorrectColumnOf(0, i, block);
+  else CorrectColumnOf(1, i, block);
 }
 
-[[gnu::always_inline]] inline void ErrorCorrectionStage::CorrectColumnOf(TScanRange& range, int s, int i,
+[[gnu::always_inline]] inline void ErrorCorrectionStage::CorrectColumnOf(int s, int i,
                                                                          Complex (&block)[2][2]) {
   // The waves and terms straight from the range's columns, not through the point.
-  const RawPointColumns& p = range.Columns();
+  const RawPointColumns& p = range_.Columns();
   const size_t at = static_cast<size_t>(i);
-  const unsigned corrected = range.Paths().correctedBy[s];
+  const unsigned corrected = range_.Paths().correctedBy[s];
   if (!corrected) return;  // the column's paths are corrected after another port's arrival
   // A column without tables (the common case without a calibration): what the steps below
   // come to, without their questions.
@@ -479,20 +476,20 @@ void ErrorCorrectionStage::CorrectColumn(TScanRange& range, int s, int i, Comple
     return;
   }
   // What the steps below come to for a column a complete set corrects whole.
-  if (wholeColumn_[s] && range.CorrectionEnabled && CorrectWholeColumn(range, s, i, block)) return;
+  if (wholeColumn_[s] && range_.CorrectionEnabled && CorrectWholeColumn(s, i, block)) return;
   // A path of a complete two-port set takes no ratio (the set works from the waves), so a
   // column of only such paths forms none.
   bool wantRatios = false;
   for (int r = 0; r < 2; ++r) {
     const TCorrRange* t = corrTables_[r][s].get();
-    const bool fromWaves = range.CorrectionEnabled && fullSet_[r][s] && t && t->IsUsable() && t->Method() == CalMethod::TwoPort;
-    wantRatios |= range.Paths().correctedAfter[r][s] == s && !fromWaves;
+    const bool fromWaves = range_.CorrectionEnabled && fullSet_[r][s] && t && t->IsUsable() && t->Method() == CalMethod::TwoPort;
+    wantRatios |= range_.Paths().correctedAfter[r][s] == s && !fromWaves;
   }
   Complex ratio[2];
   if (wantRatios) ColumnRatios(p, s, at, ratio);
-  if (range.Paths().correctedAfter[s][s] == s) {
+  if (range_.Paths().correctedAfter[s][s] == s) {
     const TCorrRange* installed = corrTables_[s][s].get();
-    const TCorrRange* k = range.CorrectionEnabled && installed && installed->IsUsable() ? Resampled(range, s, s) : nullptr;
+    const TCorrRange* k = range_.CorrectionEnabled && installed && installed->IsUsable() ? Resampled(s, s) : nullptr;
     bool done = false;
     if (k) {
       const TCorrPoint& t = k->Points[at];
@@ -509,7 +506,7 @@ void ErrorCorrectionStage::CorrectColumn(TScanRange& range, int s, int i, Comple
           break;
         case CalMethod::TwoPort:
           if (fullSet_[s][s]) {
-            CorrectNPort(range, k->CalPorts, 2, i, block);
+            CorrectNPort(k->CalPorts, 2, i, block);
             done = true;
           }
           break;
@@ -524,9 +521,9 @@ void ErrorCorrectionStage::CorrectColumn(TScanRange& range, int s, int i, Comple
     if (!done) block[s][s] = ApplySystemCorrection(p, s, s, at, ratio[s]);
   }
   for (int r = 0; r < 2; ++r) {
-    if (r == s || range.Paths().correctedAfter[r][s] != s) continue;
+    if (r == s || range_.Paths().correctedAfter[r][s] != s) continue;
     const TCorrRange* installed = corrTables_[r][s].get();
-    const TCorrRange* k = range.CorrectionEnabled && installed && installed->IsUsable() ? Resampled(range, r, s) : nullptr;
+    const TCorrRange* k = range_.CorrectionEnabled && installed && installed->IsUsable() ? Resampled(r, s) : nullptr;
     if (!k) {
       block[r][s] = ratio[r];
       continue;
@@ -539,7 +536,7 @@ void ErrorCorrectionStage::CorrectColumn(TScanRange& range, int s, int i, Comple
           block[r][s] = ratio[r];  // without its reflection partner the one-path form has no match
           break;
         }
-        const Complex es = Resampled(range, s, s)->Points[at].Match;
+        const Complex es = Resampled(s, s)->Points[at].Match;
         block[r][s] = OnePathTransmissionCorrect(ratio[r], block[s][s], es, t.Tracking, t.Directivity);
         break;
       }
@@ -562,18 +559,18 @@ void ErrorCorrectionStage::CorrectColumn(TScanRange& range, int s, int i, Comple
   }
 }
 
-void ErrorCorrectionStage::CorrectFullTwoPort(TScanRange& range, int a, int b, int i, Complex (&block)[2][2]) {
+void ErrorCorrectionStage::CorrectFullTwoPort(int a, int b, int i, Complex (&block)[2][2]) {
   // The pair tested inline, every point asks; the checks throw for the port that is out.
   if (static_cast<unsigned>(a) > 1 || static_cast<unsigned>(b) > 1) {
     CheckPort(a);
     CheckPort(b);
   }
-  const RawPointColumns& p = range.Columns();
+  const RawPointColumns& p = range_.Columns();
   const size_t at = static_cast<size_t>(i);
-  const TCorrPoint& taa = Resampled(range, a, a)->Points[at];
-  const TCorrPoint& tbb = Resampled(range, b, b)->Points[at];
-  const TCorrPoint& tba = Resampled(range, b, a)->Points[at];
-  const TCorrPoint& tab = Resampled(range, a, b)->Points[at];
+  const TCorrPoint& taa = Resampled(a, a)->Points[at];
+  const TCorrPoint& tbb = Resampled(b, b)->Points[at];
+  const TCorrPoint& tba = Resampled(b, a)->Points[at];
+  const TCorrPoint& tab = Resampled(a, b)->Points[at];
   // Both ratios of a source share its reference wave: one quotient per source. Each term is
   // read where it is used, so that few values wait in registers.
   const Complex ra = Complex{1, 0} / p.RefWave(a, a, at), rb = Complex{1, 0} / p.RefWave(b, b, at);
@@ -588,11 +585,11 @@ void ErrorCorrectionStage::CorrectFullTwoPort(TScanRange& range, int a, int b, i
   block[b][b] = s.m[1][1];
 }
 
-void ErrorCorrectionStage::CorrectNPort(TScanRange& range, const int* ports, int n, int i, Complex (&block)[2][2]) {
-  if (n == 2) return CorrectFullTwoPort(range, ports[0], ports[1], i, block);
+void ErrorCorrectionStage::CorrectNPort(const int* ports, int n, int i, Complex (&block)[2][2]) {
+  if (n == 2) return CorrectFullTwoPort(ports[0], ports[1], i, block);
   if (n < 1) return;
   for (int j = 0; j < n; ++j) CheckPort(ports[j]);
-  const TRawScanPoint& p = *range.RawPoint(i);
+  const TRawScanPoint& p = *range_.RawPoint(i);
   const size_t at = static_cast<size_t>(i);
   const size_t count = static_cast<size_t>(n);
   ComplexMatrix test(n, n);
@@ -604,7 +601,7 @@ void ErrorCorrectionStage::CorrectNPort(TScanRange& range, const int* ports, int
       const TCorrRange* installed = corrTables_[ports[j]][ports[k]].get();
       if (!installed || !installed->IsUsable()) return;
       terms[static_cast<size_t>(j) * count + static_cast<size_t>(k)] =
-          TermsOf(GetInterpolatedCorrection(range, ports[j], ports[k])->Points[at]);
+          TermsOf(GetInterpolatedCorrection(ports[j], ports[k])->Points[at]);
       test[j][k] = p.TestWave[ports[j]][ports[k]];
     }
   }
@@ -613,17 +610,17 @@ void ErrorCorrectionStage::CorrectNPort(TScanRange& range, const int* ports, int
     for (int k = 0; k < n; ++k) block[ports[j]][ports[k]] = s[j][k];
 }
 
-void ErrorCorrectionStage::CorrectOffsetPath(TScanRange& range, int r, int s, int i) {
-  TScanPoint* p = range.ScanPoint(i);
+void ErrorCorrectionStage::CorrectOffsetPath(int r, int s, int i) {
+  TScanPoint* p = range_.ScanPoint(i);
   const Complex m = MeasuredRatio(*p, r, s);
-  const TFOMCorrRange* own = range.CorrectionEnabled && fomTables_[r][s] && fomTables_[r][s]->IsUsable()
-                                 ? GetInterpolatedFomCorrection(range, r, s) : nullptr;
+  const TFOMCorrRange* own = range_.CorrectionEnabled && fomTables_[r][s] && fomTables_[r][s]->IsUsable()
+                                 ? GetInterpolatedFomCorrection(r, s) : nullptr;
   if (own && r == s) {
     const TFOMCorrPoint& k = own->Points[static_cast<size_t>(i)];
     p->Data[s][s] = BilinearCorrect(m, k.Directivity, k.Tracking, k.Match);
   } else if (own) {
     const TFOMCorrRange* refl =
-        fomTables_[s][s] && fomTables_[s][s]->IsUsable() ? GetInterpolatedFomCorrection(range, s, s) : nullptr;
+        fomTables_[s][s] && fomTables_[s][s]->IsUsable() ? GetInterpolatedFomCorrection(s, s) : nullptr;
     if (!refl) {
       p->Data[r][s] = m;  // the reflection partner is missing: the raw ratio
     } else {

@@ -5,8 +5,8 @@
 // point it corrects the column of the source port that just arrived by the method code
 // (CalMethod) of each pair's resampled table, the factory system correction where no table
 // applies, and the offset paths by their offset-mode tables. Holds what each change decides
-// once: which pairs belong to a complete, usable two-port set. The range's methods of the
-// same names are its face; the switches stay in the range's CorrectionSettings.
+// once: which pairs belong to a complete, usable two-port set. Callers reach it through
+// TScanRange::Corrections(); the switches stay in the range's CorrectionSettings.
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -46,15 +46,20 @@ struct PlainColumn {
 
 class ErrorCorrectionStage {
 public:
-  void Prepare(const TScanRange& range);
+  // The stage of `range`, which holds it for its whole life.
+  explicit ErrorCorrectionStage(TScanRange& range) : range_(range) {}
+  ErrorCorrectionStage(const ErrorCorrectionStage&) = delete;
+  ErrorCorrectionStage& operator=(const ErrorCorrectionStage&) = delete;
 
-  // ---- installing and removing tables (the range's methods of the same names)
-  void SetCorrection(TScanRange& range, int r, int s, std::unique_ptr<TCorrRange> table);
-  void SetReferenceCorrection(TScanRange& range, int r, int s, std::unique_ptr<TCorrRange> table);
-  void SetFomCorrection(TScanRange& range, int r, int s, std::unique_ptr<TFOMCorrRange> table);
-  void SetTestRcvCorrection(TScanRange& range, int port, std::unique_ptr<TRcvCorrRange> table);
-  void SetRefRcvCorrection(TScanRange& range, int port, std::unique_ptr<TRcvCorrRange> table);
-  void SetPowerCorrRange(TScanRange& range, int port, std::unique_ptr<TPowerCorrRange> table);
+  void Prepare();
+
+  // ---- installing and removing tables
+  void SetCorrection(int r, int s, std::unique_ptr<TCorrRange> table);
+  void SetReferenceCorrection(int r, int s, std::unique_ptr<TCorrRange> table);
+  void SetFomCorrection(int r, int s, std::unique_ptr<TFOMCorrRange> table);
+  void SetTestRcvCorrection(int port, std::unique_ptr<TRcvCorrRange> table);
+  void SetRefRcvCorrection(int port, std::unique_ptr<TRcvCorrRange> table);
+  void SetPowerCorrRange(int port, std::unique_ptr<TPowerCorrRange> table);
   void RemoveCorrRange(int r, int s);
   void RemoveReferenceCorrRange(int r, int s) { referenceTables_[r][s].reset(); }
   void RemoveFomCorrRange(int r, int s);
@@ -82,75 +87,79 @@ public:
   const TRcvCorrRange* GetTestRcvCorrRange(int p) const { return testRcvTables_[p].get(); }
   const TRcvCorrRange* GetRefRcvCorrRange(int p) const { return refRcvTables_[p].get(); }
   TPowerCorrRange* GetPowerCorrRange(int port) const;
-  TCorrRange* GetInterpolatedCorrection(const TScanRange& range, int r, int s);
-  TFOMCorrRange* GetInterpolatedFomCorrection(const TScanRange& range, int r, int s);
-  TRcvCorrRange* GetInterpolatedTestRcvCorrection(const TScanRange& range, int port);
-  TRcvCorrRange* GetInterpolatedRefRcvCorrection(const TScanRange& range, int port);
+  TCorrRange* GetInterpolatedCorrection(int r, int s);
+  TFOMCorrRange* GetInterpolatedFomCorrection(int r, int s);
+  TRcvCorrRange* GetInterpolatedTestRcvCorrection(int port);
+  TRcvCorrRange* GetInterpolatedRefRcvCorrection(int port);
 
   // ---- what is applied
-  bool IsSystemCorrectionActive(const TScanRange& range, int r, int s) const;
-  bool IsFomCorrectionActive(const TScanRange& range, int r, int s) const;
-  bool IsCorrectionActive(const TScanRange& range, int r, int s) const;
-  bool IsRcvCorrActive(const TScanRange& range, int kind, int port) const;
-  bool IsPowerCorrActive(const TScanRange& range, int port) const;
-  bool HasPortReflectionCal(const TScanRange& range, int port) const;
-  bool IsFullSoltCorrection(const TScanRange& range, int r, int s) const;
+  bool IsSystemCorrectionActive(int r, int s) const;
+  bool IsFomCorrectionActive(int r, int s) const;
+  bool IsCorrectionActive(int r, int s) const;
+  bool IsRcvCorrActive(int kind, int port) const;
+  bool IsPowerCorrActive(int port) const;
+  bool HasPortReflectionCal(int port) const;
+  bool IsFullSoltCorrection(int r, int s) const;
   // A full two-port table applies only when all four tables of its pair are installed,
   // usable and of that method.
   bool IsFullTwoPortSetUsable(const TCorrRange& k) const;
 
   // ---- interpolation states
-  int GetCorrectionState(const TScanRange& range, int r, int s);
-  int GetRcvCorrState(const TScanRange& range, int kind, int port);
+  int GetCorrectionState(int r, int s);
+  int GetRcvCorrState(int kind, int port);
   int GetPowerCorrState(int port) const;
-  std::string GetPowerCorrStatusText(const TScanRange& range, int port) const;
+  std::string GetPowerCorrStatusText(int port) const;
 
   // ---- receiver and power correction
   // A wave of receiver r (kind 4 test, 2 reference) at point i divided by its receiver
   // correction factor when that correction is active.
-  Complex CorrectReceiverWave(const TScanRange& range, int kind, int r, int i, Complex wave);
-  double GetPointPowerCorrection(const TScanRange& range, int port, int i);
-  double GetPowerCorrection(const TScanRange& range, int port, double frequency) const;
+  Complex CorrectReceiverWave(int kind, int r, int i, Complex wave);
+  double GetPointPowerCorrection(int port, int i);
+  double GetPowerCorrection(int port, double frequency) const;
   void ResetPowerCorrectionState();
   // The largest power correction looked up since the last reset, rounded: it widens the
   // lower power limit.
   double PowerCorrMargin() const { return powerCorrMargin_; }
 
-  // ---- the per-point steps: ApplyErrorCorrection, ApplyFullTwoPortCorrection
-  // and ApplyNPortCorrection, and the offset path's correction into the point's data.
-  void CorrectColumn(TScanRange& range, int s, int i, Complex (&block)[2][2]);
-  void CorrectFullTwoPort(TScanRange& range, int a, int b, int i, Complex (&block)[2][2]);
-  void CorrectNPort(TScanRange& range, const int* ports, int n, int i, Complex (&block)[2][2]);
-  void CorrectOffsetPath(TScanRange& range, int r, int s, int i);
+  // ---- the per-point steps: the arrived column of source port s, the twelve-term form of a
+  // port pair, the N-port form, and the offset path's correction into the point's data.
+  void CorrectColumn(int s, int i, Complex (&block)[2][2]);
+  void CorrectFullTwoPort(int a, int b, int i, Complex (&block)[2][2]);
+  // n = 2 is the twelve-term form; any other n solves the N-port model from the tables of
+  // every pair of the listed ports (221 for a port outside 0..1). The block is left as it was
+  // when a table of the set is missing or unusable.
+  void CorrectNPort(const int* ports, int n, int i, Complex (&block)[2][2]);
+  void CorrectOffsetPath(int r, int s, int i);
   // A table is installed for a path of source port s's column (whether or not it applies).
   bool HasColumnTables(int s) const { return corrTables_[0][s] || corrTables_[1][s]; }
 
 private:
   // The resampled copy of a table, built in `room` (a dropped copy whose block it reuses) when
   // there is one.
-  std::unique_ptr<TCorrRange> BuildInterpolatedCorrection(const TScanRange& range, const TCorrRange& table, int s,
+  std::unique_ptr<TCorrRange> BuildInterpolatedCorrection(const TCorrRange& table, int s,
                                                           std::unique_ptr<TCorrRange> room) const;
   // Drops the resampled copy of a pair and keeps its block for the next build: a change of
   // the points drops every copy, and fresh memory costs more than the resampling.
   void RetireCopy(int r, int s);
-  std::unique_ptr<TFOMCorrRange> BuildInterpolatedFomCorrection(const TScanRange& range, const TFOMCorrRange& table,
+  std::unique_ptr<TFOMCorrRange> BuildInterpolatedFomCorrection(const TFOMCorrRange& table,
                                                                 int r) const;
-  std::unique_ptr<TRcvCorrRange> BuildInterpolatedRcvCorrection(const TScanRange& range, const TRcvCorrRange& table,
+  std::unique_ptr<TRcvCorrRange> BuildInterpolatedRcvCorrection(const TRcvCorrRange& table,
                                                                 int port) const;
   // Installs a receiver table of a port in its slot (a usable one switches the port's
   // receiver correction on); the slot's resampled copy goes.
-  void InstallRcvTable(TScanRange& range, int port, std::unique_ptr<TRcvCorrRange>& slot,
+  void InstallRcvTable(int port, std::unique_ptr<TRcvCorrRange>& slot,
                        std::unique_ptr<TRcvCorrRange>& copy, std::unique_ptr<TRcvCorrRange> table);
   // The column's correction when wholeColumn_ holds: the set's solution, or false when a
   // table of it is no longer usable (the general steps then decide).
-  bool CorrectWholeColumn(TScanRange& range, int s, int i, Complex (&block)[2][2]);
-  void CorrectColumnOf(TScanRange& range, int s, int i, Complex (&block)[2][2]);
+  bool CorrectWholeColumn(int s, int i, Complex (&block)[2][2]);
+  void CorrectColumnOf(int s, int i, Complex (&block)[2][2]);
   // The resampled table of a pair, built on first use.
-  const TCorrRange* Resampled(const TScanRange& range, int r, int s) {
+  const TCorrRange* Resampled(int r, int s) {
     const TCorrRange* t = corrCopies_[r][s].get();
-    return t ? t : GetInterpolatedCorrection(range, r, s);
+    return t ? t : GetInterpolatedCorrection(r, s);
   }
 
+  TScanRange& range_;
   std::unique_ptr<TCorrRange> corrTables_[2][2], corrCopies_[2][2], referenceTables_[2][2];
   std::unique_ptr<TCorrRange> retiredCopies_[2][2];  // dropped copies, kept for their blocks
   std::unique_ptr<TFOMCorrRange> fomTables_[2][2], fomCopies_[2][2];

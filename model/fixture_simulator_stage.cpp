@@ -23,47 +23,47 @@ void Store(Complex (&block)[2][2], const Mat2& out) {
 }
 }  // namespace
 
-void FixtureSimulatorStage::Prepare(const TScanRange& range) {
+void FixtureSimulatorStage::Prepare() {
   double zr[2];
   for (int q = 0; q < 2; ++q) {
-    dmbOn_[q] = range.IsDmbActiveOnPort(q);
-    embOn_[q] = range.IsEmbActiveOnPort(q);
-    zOn_[q] = range.IsZConvActiveOnPort(q);
-    refZ_[q] = range.GetPortRefImpedance(q);
+    dmbOn_[q] = range_.IsDmbActiveOnPort(q);
+    embOn_[q] = range_.IsEmbActiveOnPort(q);
+    zOn_[q] = range_.IsZConvActiveOnPort(q);
+    refZ_[q] = range_.GetPortRefImpedance(q);
     zr[q] = GetSystemZ0(q);
   }
-  powerWaves_ = range.RenormalizationTheory == kRenormPowerWaves;
-  matrixType_ = range.MatrixConvType;
-  renorm_ = MakeRenormFactors(zr, range.ZConvValue, zOn_, powerWaves_);
+  powerWaves_ = range_.RenormalizationTheory == kRenormPowerWaves;
+  matrixType_ = range_.MatrixConvType;
+  renorm_ = MakeRenormFactors(zr, range_.ZConvValue, zOn_, powerWaves_);
 }
 
 // Always inlined into each stage: as a call it cost about as much as the lookups.
-[[gnu::always_inline]] inline void FixtureSimulatorStage::Cascades(TScanRange& range, int i, bool deembed,
+[[gnu::always_inline]] inline void FixtureSimulatorStage::Cascades(int i, bool deembed,
                                                                  const PortCascade* (&k)[2]) const {
   // Each port's cascade straight from its table; a port without a network passes through.
   static constexpr PortCascade kThrough{};
   for (int q = 0; q < 2; ++q) {
     k[q] = &kThrough;
     if (!(deembed ? dmbOn_[q] : embOn_[q])) continue;
-    const TFixtRange* net = deembed ? range.GetDmbRange(q) : range.GetEmbRange(q);
+    const TFixtRange* net = deembed ? range_.GetDmbRange(q) : range_.GetEmbRange(q);
     k[q] = &net->Cascades[static_cast<size_t>(i)];
   }
 }
 
-void FixtureSimulatorStage::Deembed(TScanRange& range, int i, Complex (&block)[2][2]) const {
+void FixtureSimulatorStage::Deembed(int i, Complex (&block)[2][2]) const {
   const PortCascade* k[2];
-  Cascades(range, i, true, k);
-  Store(block, orbel::Deembed(WorkBlock(range, block), *k[0], *k[1]));
+  Cascades(i, true, k);
+  Store(block, orbel::Deembed(WorkBlock(range_, block), *k[0], *k[1]));
 }
 
-void FixtureSimulatorStage::DeembedConverted(TScanRange& range, int i, Complex (&block)[2][2]) const {
+void FixtureSimulatorStage::DeembedConverted(int i, Complex (&block)[2][2]) const {
   if (!renorm_.cascadeSharp) {
-    Deembed(range, i, block);
-    ConvertImpedance(range, block);
+    Deembed(i, block);
+    ConvertImpedance(block);
     return;
   }
   const PortCascade* k[2];
-  Cascades(range, i, true, k);
+  Cascades(i, true, k);
   // Each converted port's network followed by its renormalising one: a single de-embedding
   // instead of a second inverse and product for the conversion.
   PortCascade joined[2];
@@ -72,17 +72,17 @@ void FixtureSimulatorStage::DeembedConverted(TScanRange& range, int i, Complex (
     joined[q] = dmbOn_[q] ? CascadeProduct(*k[q], renorm_.cascade[q]) : renorm_.cascade[q];
     k[q] = &joined[q];
   }
-  Store(block, orbel::Deembed(WorkBlock(range, block), *k[0], *k[1]));
+  Store(block, orbel::Deembed(WorkBlock(range_, block), *k[0], *k[1]));
 }
 
-void FixtureSimulatorStage::Embed(TScanRange& range, int i, Complex (&block)[2][2]) const {
+void FixtureSimulatorStage::Embed(int i, Complex (&block)[2][2]) const {
   const PortCascade* k[2];
-  Cascades(range, i, false, k);
-  Store(block, orbel::Embed(WorkBlock(range, block), *k[0], *k[1]));
+  Cascades(i, false, k);
+  Store(block, orbel::Embed(WorkBlock(range_, block), *k[0], *k[1]));
 }
 
-void FixtureSimulatorStage::ConvertImpedance(const TScanRange& range, Complex (&block)[2][2]) const {
-  Store(block, Renormalize(WorkBlock(range, block), renorm_));
+void FixtureSimulatorStage::ConvertImpedance(Complex (&block)[2][2]) const {
+  Store(block, Renormalize(WorkBlock(range_, block), renorm_));
 }
 
 void FixtureSimulatorStage::ConvertMatrix(Complex (&block)[2][2]) const {

@@ -12,22 +12,28 @@ class TScanRange;
 
 class FixtureSimulatorStage {
 public:
+  // The stage of `range`, which holds it for its whole life.
+  explicit FixtureSimulatorStage(TScanRange& range) : range_(range) {}
+  FixtureSimulatorStage(const FixtureSimulatorStage&) = delete;
+  FixtureSimulatorStage& operator=(const FixtureSimulatorStage&) = delete;
+
   // Takes the constants from the range's settings after every change.
-  void Prepare(const TScanRange& range);
+  void Prepare();
 
   // Each replaces the work block of point i with its result.
-  void Deembed(TScanRange& range, int i, Complex (&block)[2][2]) const;
+  void Deembed(int i, Complex (&block)[2][2]) const;
   // De-embedding and the impedance conversion after it, in one step where that stays within
   // a few units in the last place of the two (RenormFactors::cascadeSharp).
-  void DeembedConverted(TScanRange& range, int i, Complex (&block)[2][2]) const;
-  void Embed(TScanRange& range, int i, Complex (&block)[2][2]) const;
-  void ConvertImpedance(const TScanRange& range, Complex (&block)[2][2]) const;
+  void DeembedConverted(int i, Complex (&block)[2][2]) const;
+  void Embed(int i, Complex (&block)[2][2]) const;
+  void ConvertImpedance(Complex (&block)[2][2]) const;
   void ConvertMatrix(Complex (&block)[2][2]) const;
 
 private:
   // Point i's cascade of each port's de-embedding (or embedding) network.
-  void Cascades(TScanRange& range, int i, bool deembed, const PortCascade* (&k)[2]) const;
+  void Cascades(int i, bool deembed, const PortCascade* (&k)[2]) const;
 
+  TScanRange& range_;
   bool dmbOn_[2] = {}, embOn_[2] = {}, zOn_[2] = {};
   RenormFactors renorm_;
   Complex refZ_[2] = {{50, 0}, {50, 0}};

@@ -26,7 +26,7 @@ double GetSystemZ0(int port) {
 }
 void InstallSystemZ0(SystemZ0Getter getter) { gSystemZ0 = getter; }
 
-TScanRange::TScanRange() {
+TScanRange::TScanRange() : correction_(*this), simulator_(*this) {
   const ModelLimits m = CurrentModelLimits();
   AutoExtUserStart = m.minFrequency;
   AutoExtUserStop = m.maxFrequency;
@@ -66,13 +66,13 @@ const Complex* TScanRange::PathValues(int r, int s) const {
 Complex TScanRange::GetRefWave(int r, int s, int i) {
   CheckPort(r);
   CheckPort(s);
-  return correction_.CorrectReceiverWave(*this, 2, r, i, RawPoint(i)->RefWave[r][s]);
+  return correction_.CorrectReceiverWave(2, r, i, RawPoint(i)->RefWave[r][s]);
 }
 
 Complex TScanRange::GetTestWave(int r, int s, int i) {
   CheckPort(r);
   CheckPort(s);
-  return correction_.CorrectReceiverWave(*this, 4, r, i, RawPoint(i)->TestWave[r][s]);
+  return correction_.CorrectReceiverWave(4, r, i, RawPoint(i)->TestWave[r][s]);
 }
 
 // ---- switches
@@ -115,11 +115,6 @@ void TScanRange::SetRcvCorrEnabled(int port, bool on) {
 
 // ---- what is applied
 
-bool TScanRange::IsSystemCorrectionActive(int r, int s) const { return correction_.IsSystemCorrectionActive(*this, r, s); }
-bool TScanRange::IsFomCorrectionActive(int r, int s) const { return correction_.IsFomCorrectionActive(*this, r, s); }
-bool TScanRange::IsCorrectionActive(int r, int s) const { return correction_.IsCorrectionActive(*this, r, s); }
-bool TScanRange::IsRcvCorrActive(int kind, int port) const { return correction_.IsRcvCorrActive(*this, kind, port); }
-bool TScanRange::IsPowerCorrActive(int port) const { return correction_.IsPowerCorrActive(*this, port); }
 bool TScanRange::IsPortExtensionActive(int port) const {
   CheckPort(port);
   return PortExtensionsEnabled && (PortExtensionStage::HasDelay(Extension[port]) || IsExtLossActive(port));
@@ -128,8 +123,6 @@ bool TScanRange::IsExtLossActive(int port) const {
   CheckPort(port);
   return orbel::IsExtLossActive(ExtLoss[port]);
 }
-bool TScanRange::HasPortReflectionCal(int port) const { return correction_.HasPortReflectionCal(*this, port); }
-bool TScanRange::IsFullSoltCorrection(int r, int s) const { return correction_.IsFullSoltCorrection(*this, r, s); }
 bool TScanRange::IsPathNeeded(int r, int s) const {
   CheckPort(r);
   CheckPort(s);
@@ -149,18 +142,11 @@ bool TScanRange::IsEmbActiveOnPort(int port) const {
   return Simulator && EmbEnabled && EmbEnabledPort[port] && EmbNetwork[port].IsLoaded();
 }
 
-// ---- interpolation states
-
-int TScanRange::GetCorrectionState(int r, int s) { return correction_.GetCorrectionState(*this, r, s); }
-int TScanRange::GetRcvCorrState(int kind, int port) { return correction_.GetRcvCorrState(*this, kind, port); }
-int TScanRange::GetPowerCorrState(int port) const { return correction_.GetPowerCorrState(port); }
-std::string TScanRange::GetPowerCorrStatusText(int port) const { return correction_.GetPowerCorrStatusText(*this, port); }
-
 // ---- power correction lookups
 
-double TScanRange::GetPointPowerCorrection(int port, int i) { return correction_.GetPointPowerCorrection(*this, port, i); }
+double TScanRange::GetPointPowerCorrection(int port, int i) { return correction_.GetPointPowerCorrection(port, i); }
 double TScanRange::GetPowerCorrection(int port, double frequency) const {
-  return correction_.GetPowerCorrection(*this, port, frequency);
+  return correction_.GetPowerCorrection(port, frequency);
 }
 void TScanRange::ResetPowerCorrectionState() { correction_.ResetPowerCorrectionState(); }
 
@@ -348,52 +334,6 @@ void TScanRange::ClearFixedPoint() {
   Notify(kChangeSetting);
 }
 
-// ---- correction tables: the error correction stage owns them
-
-void TScanRange::SetCorrection(int r, int s, std::unique_ptr<TCorrRange> table) {
-  correction_.SetCorrection(*this, r, s, std::move(table));
-}
-void TScanRange::SetReferenceCorrection(int r, int s, std::unique_ptr<TCorrRange> table) {
-  correction_.SetReferenceCorrection(*this, r, s, std::move(table));
-}
-void TScanRange::SetFomCorrection(int r, int s, std::unique_ptr<TFOMCorrRange> table) {
-  correction_.SetFomCorrection(*this, r, s, std::move(table));
-}
-void TScanRange::SetTestRcvCorrection(int port, std::unique_ptr<TRcvCorrRange> table) {
-  correction_.SetTestRcvCorrection(*this, port, std::move(table));
-}
-void TScanRange::SetRefRcvCorrection(int port, std::unique_ptr<TRcvCorrRange> table) {
-  correction_.SetRefRcvCorrection(*this, port, std::move(table));
-}
-void TScanRange::SetPowerCorrRange(int port, std::unique_ptr<TPowerCorrRange> table) {
-  correction_.SetPowerCorrRange(*this, port, std::move(table));
-}
-void TScanRange::RemoveCorrRange(int r, int s) { correction_.RemoveCorrRange(r, s); }
-void TScanRange::RemoveReferenceCorrRange(int r, int s) { correction_.RemoveReferenceCorrRange(r, s); }
-void TScanRange::RemoveFomCorrRange(int r, int s) { correction_.RemoveFomCorrRange(r, s); }
-void TScanRange::RemoveTestRcvCorrRange(int port) { correction_.RemoveTestRcvCorrRange(port); }
-void TScanRange::RemoveRefRcvCorrRange(int port) { correction_.RemoveRefRcvCorrRange(port); }
-void TScanRange::RemoveCalibrationOf(int r, int s) { correction_.RemoveCalibrationOf(r, s); }
-void TScanRange::RemoveReferenceCalibrationOf(int r, int s) { correction_.RemoveReferenceCalibrationOf(r, s); }
-void TScanRange::RemoveFomCalibrationOf(int r, int s) { correction_.RemoveFomCalibrationOf(r, s); }
-void TScanRange::ClearCorrections() { correction_.ClearCorrections(); }
-void TScanRange::ClearFomCorrections() { correction_.ClearFomCorrections(); }
-void TScanRange::DropResampledCorrection(int r, int s) { correction_.DropResampledCorrection(r, s); }
-void TScanRange::DropResampledFomCorrection(int r, int s) { correction_.DropResampledFomCorrection(r, s); }
-void TScanRange::DropResampledTestRcvCorrection(int port) { correction_.DropResampledTestRcvCorrection(port); }
-void TScanRange::DropResampledRefRcvCorrection(int port) { correction_.DropResampledRefRcvCorrection(port); }
-TCorrRange* TScanRange::GetInterpolatedCorrection(int r, int s) { return correction_.GetInterpolatedCorrection(*this, r, s); }
-TFOMCorrRange* TScanRange::GetInterpolatedFomCorrection(int r, int s) {
-  return correction_.GetInterpolatedFomCorrection(*this, r, s);
-}
-TRcvCorrRange* TScanRange::GetInterpolatedTestRcvCorrection(int port) {
-  return correction_.GetInterpolatedTestRcvCorrection(*this, port);
-}
-TRcvCorrRange* TScanRange::GetInterpolatedRefRcvCorrection(int port) {
-  return correction_.GetInterpolatedRefRcvCorrection(*this, port);
-}
-TPowerCorrRange* TScanRange::GetPowerCorrRange(int port) const { return correction_.GetPowerCorrRange(port); }
-
 void TScanRange::DropAllResampled() {
   correction_.DropAllResampled();
   for (int r = 0; r < 2; ++r) DropFixtureRanges(r);
@@ -409,13 +349,13 @@ std::string TScanRange::GetCorrectionLabel(int kind, int r, int s) const {
   if (kind == 1 || kind == 2 || kind == 4) CheckPort(r);
   if (kind == 1) {
     if (FomState && OffsetType == kOffsetPort) {
-      if (IsFomCorrectionActive(r, s)) l = "SMC";
-    } else if (IsSystemCorrectionActive(r, s)) {
-      l = GetCorrRange(r, s)->GetTypeLabel();
+      if (correction_.IsFomCorrectionActive(r, s)) l = "SMC";
+    } else if (correction_.IsSystemCorrectionActive(r, s)) {
+      l = correction_.GetCorrRange(r, s)->GetTypeLabel();
     }
   }
-  if ((kind == 4 || kind == 2) && IsRcvCorrActive(kind, r)) AppendWithBlank(l, TranslateText("RC"));
-  if (IsPowerCorrActive(s)) AppendWithBlank(l, TranslateText("PC"));
+  if ((kind == 4 || kind == 2) && correction_.IsRcvCorrActive(kind, r)) AppendWithBlank(l, TranslateText("RC"));
+  if (correction_.IsPowerCorrActive(s)) AppendWithBlank(l, TranslateText("PC"));
   if (kind == 1) {
     if (ZConvActive) AppendWithBlank(l, "Z0");
     if (DmbActive) AppendWithBlank(l, TranslateText("Dmb"));

@@ -104,15 +104,8 @@ public:
   void SetRcvCorrEnabled(int port, bool on);
 
   // ---- what is applied
-  bool IsSystemCorrectionActive(int r, int s) const;
-  bool IsFomCorrectionActive(int r, int s) const;
-  bool IsCorrectionActive(int r, int s) const;
-  bool IsRcvCorrActive(int kind, int port) const;
-  bool IsPowerCorrActive(int port) const;
   bool IsPortExtensionActive(int port) const;
   bool IsExtLossActive(int port) const;
-  bool HasPortReflectionCal(int port) const;
-  bool IsFullSoltCorrection(int r, int s) const;
   bool IsPathNeeded(int r, int s) const;
   bool IsZConvActiveOnPort(int port) const;
   bool IsDmbActiveOnPort(int port) const;
@@ -122,12 +115,6 @@ public:
   // Whether impedance conversion or de-embedding runs on some port, as the last change decided.
   bool IsZConvActive() const { return ZConvActive; }
   bool IsDmbActive() const { return DmbActive; }
-
-  // ---- interpolation states
-  int GetCorrectionState(int r, int s);
-  int GetRcvCorrState(int kind, int port);
-  int GetPowerCorrState(int port) const;
-  std::string GetPowerCorrStatusText(int port) const;
 
   // ---- power correction lookups
   double GetPointPowerCorrection(int port, int i) override;
@@ -158,9 +145,14 @@ public:
   void SetExtLossAtDC(double db);
   bool GetAutoExtPort(int port) const;
   void SetAutoExtPort(int port, bool on);
+  int GetAutoExtMethod() const { return AutoExtMethod; }
   void SetAutoExtMethod(int method);
   void SetAutoExtMethodText(const std::string& text);
   std::string GetAutoExtMethodText() const;
+  double GetAutoExtUserStart() const { return AutoExtUserStart; }
+  double GetAutoExtUserStop() const { return AutoExtUserStop; }
+  bool GetAutoExtIncludeLoss() const { return AutoExtIncludeLoss; }
+  bool GetAutoExtAdjustMismatch() const { return AutoExtAdjustMismatch; }
   void SetAutoExtUserStart(double hz);
   void SetAutoExtUserStop(double hz);
   void SetAutoExtIncludeLoss(bool on);
@@ -168,37 +160,9 @@ public:
   bool GetExtLossFactor(int port, int i, double& factor) const;
   void ApplyPortExtension(int r, int s, Complex (&block)[2][2], int i) const;
 
-  // ---- correction tables
-  void SetCorrection(int r, int s, std::unique_ptr<TCorrRange> table);
-  void SetReferenceCorrection(int r, int s, std::unique_ptr<TCorrRange> table);
-  void SetFomCorrection(int r, int s, std::unique_ptr<TFOMCorrRange> table);
-  void SetTestRcvCorrection(int port, std::unique_ptr<TRcvCorrRange> table);
-  void SetRefRcvCorrection(int port, std::unique_ptr<TRcvCorrRange> table);
-  void SetPowerCorrRange(int port, std::unique_ptr<TPowerCorrRange> table);
-  void RemoveCorrRange(int r, int s);
-  void RemoveReferenceCorrRange(int r, int s);
-  void RemoveFomCorrRange(int r, int s);
-  void RemoveTestRcvCorrRange(int port);
-  void RemoveRefRcvCorrRange(int port);
-  void RemoveCalibrationOf(int r, int s);
-  void RemoveReferenceCalibrationOf(int r, int s);
-  void RemoveFomCalibrationOf(int r, int s);
-  void ClearCorrections();
-  void ClearFomCorrections();
-  void DropResampledCorrection(int r, int s);
-  void DropResampledFomCorrection(int r, int s);
-  void DropResampledTestRcvCorrection(int port);
-  void DropResampledRefRcvCorrection(int port);
-  const TCorrRange* GetCorrRange(int r, int s) const { return correction_.GetCorrRange(r, s); }
-  const TCorrRange* GetReferenceCorrRange(int r, int s) const { return correction_.GetReferenceCorrRange(r, s); }
-  const TFOMCorrRange* GetFomCorrRange(int r, int s) const { return correction_.GetFomCorrRange(r, s); }
-  const TRcvCorrRange* GetTestRcvCorrRange(int p) const { return correction_.GetTestRcvCorrRange(p); }
-  const TRcvCorrRange* GetRefRcvCorrRange(int p) const { return correction_.GetRefRcvCorrRange(p); }
-  TCorrRange* GetInterpolatedCorrection(int r, int s);
-  TFOMCorrRange* GetInterpolatedFomCorrection(int r, int s);
-  TRcvCorrRange* GetInterpolatedTestRcvCorrection(int port);
-  TRcvCorrRange* GetInterpolatedRefRcvCorrection(int port);
-  TPowerCorrRange* GetPowerCorrRange(int port) const;
+  // ---- error correction: the stage owns the correction tables and answers what applies
+  ErrorCorrectionStage& Corrections() { return correction_; }
+  const ErrorCorrectionStage& Corrections() const { return correction_; }
 
   // ---- ready points and events
   const std::vector<int>& GetReadyPoints(int kind, int r, int s) const;
@@ -233,12 +197,6 @@ public:
   void PublishUncorrectedRatios(int s, int i);
   void ProcessOffsetPoint(int r, int s, int i);
   void StoreVoltmeterPoint(int s, int i, const TRawPointData& record);
-  void ApplyErrorCorrection(int s, int i, Complex (&block)[2][2]);
-  void ApplyFullTwoPortCorrection(int a, int b, int i, Complex (&block)[2][2]);
-  // n = 2 forwards to the twelve-term form; any other n solves the N-port model from the
-  // tables of every pair of the listed ports (221 for a port outside 0..1). The block is left
-  // as it was when a table of the set is missing or unusable.
-  void ApplyNPortCorrection(const int* ports, int n, int i, Complex (&block)[2][2]);
   void Changed(std::uint32_t flags) override;
 
   // ---- fixture simulator settings
@@ -291,6 +249,10 @@ public:
   void LoadEmbFile(int port, const std::string& name);
   void LoadDifMatchFile(int bport, const std::string& name);
   void LoadDmbNtwkFile(int network, const std::string& name);
+  // The loaded networks of a port (a balanced port for the matching circuit); 221 outside 0..1.
+  const TFixtParam& GetDmbNetwork(int port) const;
+  const TFixtParam& GetEmbNetwork(int port) const;
+  const TFixtParam& GetDifMatchNetwork(int bport) const;
   // A port's network resampled onto the points, built on first use; null without a network.
   // Inline when built: the simulator asks at every point.
   const TFixtRange* GetDmbRange(int port) {
@@ -306,11 +268,9 @@ public:
   // The network resampled onto the points, made in `room` (a dropped range whose blocks it
   // reuses) when one is given.
   std::unique_ptr<TFixtRange> ResampleFixtParam(const TFixtParam& network, std::unique_ptr<TFixtRange> room = nullptr) const;
-  // The fixture simulator's stages on the work block of point i.
-  void ApplyDeembedding(int i, Complex (&block)[2][2]);
-  void ApplyZConversion(Complex (&block)[2][2]);
-  void ApplyEmbedding(int i, Complex (&block)[2][2]);
-  void ApplyMatrixConversion(Complex (&block)[2][2]);
+  // The fixture simulator's stages on the work block of a point.
+  FixtureSimulatorStage& FixtureSimulator() { return simulator_; }
+  const FixtureSimulatorStage& FixtureSimulator() const { return simulator_; }
   void ApplyBalancedConversion() {}
   // Balanced conversion acts on nothing yet: the mode is off and no port completes a
   // balanced topology.
@@ -354,6 +314,11 @@ public:
   std::function<bool()> OnNeedBalancedCopy;
   std::function<void()> OnOffsetAdjustRequest;
 
+protected:
+  void ResetPointStorage(int n) override;
+  TRawScanPoint* CreatePoint(const double portFrequencies[2], double stimulus) override;
+
+private:
   TFixtParam DmbNetwork[2], EmbNetwork[2], DifMatchNetwork[2];
   TS4pParam S4pNetwork[2];
   bool AutoExtPort[2] = {true, true};
@@ -361,11 +326,6 @@ public:
   double AutoExtUserStart, AutoExtUserStop;
   bool AutoExtIncludeLoss = false, AutoExtAdjustMismatch = false;
 
-protected:
-  void ResetPointStorage(int n) override;
-  TRawScanPoint* CreatePoint(const double portFrequencies[2], double stimulus) override;
-
-private:
   void DropAllResampled();
   void DropFixtureRanges(int port);
   void PrefetchAhead(int i) const;

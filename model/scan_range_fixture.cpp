@@ -209,6 +209,19 @@ void TScanRange::LoadPortNetwork(TFixtParam& network, bool& enabled, std::string
   Notify(kChangeSetting);
 }
 
+const TFixtParam& TScanRange::GetDmbNetwork(int port) const {
+  CheckPort(port);
+  return DmbNetwork[port];
+}
+const TFixtParam& TScanRange::GetEmbNetwork(int port) const {
+  CheckPort(port);
+  return EmbNetwork[port];
+}
+const TFixtParam& TScanRange::GetDifMatchNetwork(int bport) const {
+  CheckPort(bport);
+  return DifMatchNetwork[bport];
+}
+
 void TScanRange::LoadDmbFile(int port, const std::string& name) {
   CheckPort(port);
   LoadPortNetwork(DmbNetwork[port], DmbEnabledPort[port], DmbFile[port], DmbRanges[port], name);

@@ -173,7 +173,7 @@ void TScanRange::ProcessPoint(int s, int i) {
   PointValues work = WorkOf(i);
   Complex b[2][2];
   (sim ? work : data).CopyTo(b);
-  ApplyErrorCorrection(s, i, b);
+  correction_.CorrectColumn(s, i, b);
   const unsigned corrected = paths_.correctedBy[s];
   if (PortExtensionsEnabled && corrected) {
     extension_.Prepare(*this, Count());
@@ -186,13 +186,13 @@ void TScanRange::ProcessPoint(int s, int i) {
   }
   // With both on, the de-embedding's cascades carry the impedance conversion as well.
   if (DmbActive && ZConvActive && simulates) {
-    simulator_.DeembedConverted(*this, i, b);
+    simulator_.DeembedConverted(i, b);
   } else {
-    if (DmbActive && simulates) ApplyDeembedding(i, b);
-    if (ZConvActive && simulates) ApplyZConversion(b);
+    if (DmbActive && simulates) simulator_.Deembed(i, b);
+    if (ZConvActive && simulates) simulator_.ConvertImpedance(b);
   }
-  if (EmbActive && simulates) ApplyEmbedding(i, b);
-  if (MatrixConvActive && s == 1) ApplyMatrixConversion(b);
+  if (EmbActive && simulates) simulator_.Embed(i, b);
+  if (MatrixConvActive && s == 1) simulator_.ConvertMatrix(b);
   (sim ? work : data).CopyFrom(b);
   if (sim) {
     const unsigned final = paths_.finalBy[s];
@@ -206,7 +206,7 @@ void TScanRange::ProcessPoint(int s, int i) {
 void TScanRange::ProcessOffsetPoint(int r, int s, int i) {
   CheckPort(r);
   CheckPort(s);
-  correction_.CorrectOffsetPath(*this, r, s, i);
+  correction_.CorrectOffsetPath(r, s, i);
   TScanPoint* p = ScanPoint(i);
   if (PortExtensionsEnabled) {
     Complex values[2][2];
@@ -217,17 +217,6 @@ void TScanRange::ProcessOffsetPoint(int r, int s, int i) {
   SParamReady[r][s].Append(i);
 }
 
-void TScanRange::ApplyErrorCorrection(int s, int i, Complex (&block)[2][2]) { correction_.CorrectColumn(*this, s, i, block); }
-void TScanRange::ApplyFullTwoPortCorrection(int a, int b, int i, Complex (&block)[2][2]) {
-  correction_.CorrectFullTwoPort(*this, a, b, i, block);
-}
-void TScanRange::ApplyNPortCorrection(const int* ports, int n, int i, Complex (&block)[2][2]) {
-  correction_.CorrectNPort(*this, ports, n, i, block);
-}
-void TScanRange::ApplyDeembedding(int i, Complex (&block)[2][2]) { simulator_.Deembed(*this, i, block); }
-void TScanRange::ApplyEmbedding(int i, Complex (&block)[2][2]) { simulator_.Embed(*this, i, block); }
-void TScanRange::ApplyZConversion(Complex (&block)[2][2]) { simulator_.ConvertImpedance(*this, block); }
-void TScanRange::ApplyMatrixConversion(Complex (&block)[2][2]) { simulator_.ConvertMatrix(block); }
 
 Complex TScanRange::GetPortRefImpedance(int port) const {
   if (IsZConvActiveOnPort(port)) return ZConvValue[port];
@@ -262,14 +251,14 @@ void TScanRange::RecomputePaths() {
     if (offsetMode0)
       for (int r = 0; r < 2; ++r)
         for (int s = 0; s < 2; ++s)
-          if (r != s && (L[r][s] & kMeasSParameter) && CorrectionEnabled && GetFomCorrRange(r, s)) {
+          if (r != s && (L[r][s] & kMeasSParameter) && CorrectionEnabled && correction_.GetFomCorrRange(r, s)) {
             paths_.measured[r][r] = true;
             if (s < r) paths_.correctedAfter[r][s] = paths_.correctedAfter[r][r];
           }
   } else {
     for (int s = 0; s < 2; ++s)
       for (int r = 0; r < 2; ++r) {
-        const TCorrRange* t = GetCorrRange(r, s);
+        const TCorrRange* t = correction_.GetCorrRange(r, s);
         if (!CorrectionEnabled || !t || t->Method() != CalMethod::TwoPort || !correction_.IsFullTwoPortSetUsable(*t))
           continue;
         const int maxP = std::max(t->CalPorts[0], t->CalPorts[1]);
@@ -335,8 +324,8 @@ void TScanRange::Changed(std::uint32_t flags) {
   ClearReadyPoints();
   if (flags & (kChangePointList | kChangePointPowers)) DropAllResampled();
   RecomputePaths();
-  correction_.Prepare(*this);
-  simulator_.Prepare(*this);
+  correction_.Prepare();
+  simulator_.Prepare();
   TRawScanRange::Changed(flags);
 }
 

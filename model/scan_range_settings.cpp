@@ -160,13 +160,13 @@ void TScanRange::SaveCorrectionToIni(TFastIni& store, const std::string& s) cons
   CorrectionKeys().Save(store, s, *this);
   for (int r = 0; r < 2; ++r) {
     for (int c = 0; c < 2; ++c) {
-      if (const auto* t = GetCorrRange(r, c)) t->Save(store, CorrSection(s, "", Digits(r, c)));
-      if (const auto* t = GetReferenceCorrRange(r, c)) t->Save(store, CorrSection(s, "Reference", Digits(r, c)));
-      if (const auto* t = GetFomCorrRange(r, c)) t->Save(store, CorrSection(s, "FOM", Digits(r, c)));
+      if (const auto* t = correction_.GetCorrRange(r, c)) t->Save(store, CorrSection(s, "", Digits(r, c)));
+      if (const auto* t = correction_.GetReferenceCorrRange(r, c)) t->Save(store, CorrSection(s, "Reference", Digits(r, c)));
+      if (const auto* t = correction_.GetFomCorrRange(r, c)) t->Save(store, CorrSection(s, "FOM", Digits(r, c)));
     }
-    if (const auto* t = GetTestRcvCorrRange(r)) t->Save(store, CorrSection(s, "T", Digits(r)));
-    if (const auto* t = GetRefRcvCorrRange(r)) t->Save(store, CorrSection(s, "R", Digits(r)));
-    if (const auto* t = GetPowerCorrRange(r)) t->Save(store, CorrSection(s, "P", Digits(r)));
+    if (const auto* t = correction_.GetTestRcvCorrRange(r)) t->Save(store, CorrSection(s, "T", Digits(r)));
+    if (const auto* t = correction_.GetRefRcvCorrRange(r)) t->Save(store, CorrSection(s, "R", Digits(r)));
+    if (const auto* t = correction_.GetPowerCorrRange(r)) t->Save(store, CorrSection(s, "P", Digits(r)));
   }
 }
 
@@ -313,16 +313,16 @@ void TScanRange::LoadCorrectionSettings(TFastIni& store, const std::string& s) {
       const std::string corr = CorrSection(s, "", Digits(i, k));
       const std::string fom = CorrSection(s, "FOM", Digits(i, k));
       const std::string ref = CorrSection(s, "Reference", Digits(i, k));
-      SetCorrection(i, k, LoadTableIf<TCorrRange>(IsCorrectionSectionValid(store, corr), store, corr));
-      SetFomCorrection(i, k, LoadTableIf<TFOMCorrRange>(IsCorrectionSectionValid(store, fom), store, fom));
-      SetReferenceCorrection(i, k, LoadTableIf<TCorrRange>(IsCorrectionSectionValid(store, ref), store, ref));
+      correction_.SetCorrection(i, k, LoadTableIf<TCorrRange>(IsCorrectionSectionValid(store, corr), store, corr));
+      correction_.SetFomCorrection(i, k, LoadTableIf<TFOMCorrRange>(IsCorrectionSectionValid(store, fom), store, fom));
+      correction_.SetReferenceCorrection(i, k, LoadTableIf<TCorrRange>(IsCorrectionSectionValid(store, ref), store, ref));
     }
     const std::string t = CorrSection(s, "T", Digits(i));
     const std::string r = CorrSection(s, "R", Digits(i));
     const std::string p = CorrSection(s, "P", Digits(i));
-    SetTestRcvCorrection(i, LoadTableIf<TRcvCorrRange>(HasDataSection(store, t), store, t));
-    SetRefRcvCorrection(i, LoadTableIf<TRcvCorrRange>(HasDataSection(store, r), store, r));
-    SetPowerCorrRange(i, LoadTableIf<TPowerCorrRange>(HasDataSection(store, p), store, p));
+    correction_.SetTestRcvCorrection(i, LoadTableIf<TRcvCorrRange>(HasDataSection(store, t), store, t));
+    correction_.SetRefRcvCorrection(i, LoadTableIf<TRcvCorrRange>(HasDataSection(store, r), store, r));
+    correction_.SetPowerCorrRange(i, LoadTableIf<TPowerCorrRange>(HasDataSection(store, p), store, p));
   }
   const CorrectionSettings v = CorrectionKeys().Load(store, s);
   const int selected = ExtSelectPort;

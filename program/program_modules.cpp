@@ -65,14 +65,15 @@ namespace {
 // What the point time calibration asks above the engine.
 class ProgramPointTimeCalHost final : public PointTimeCalHost {
 public:
-  explicit ProgramPointTimeCalHost(TService& service) : service_(service) {}
-  void PresetAnalyzer() override { orbel::PresetAnalyzer(); }
+  ProgramPointTimeCalHost(TService& service, TAnalyzer& analyzer) : service_(service), analyzer_(analyzer) {}
+  void PresetAnalyzer() override { analyzer_.Preset(); }
   void SetDisplayUpdate(bool on) override { orbel::SetMainWindowDisplayUpdate(on); }
   void SetSynthDelayState(bool on) override { service_.SetSynthDelayState(on); }
   void SetSynthDelayValue(double seconds) override { service_.SetSynthDelayValue(seconds); }
 
 private:
   TService& service_;
+  TAnalyzer& analyzer_;
 };
 
 class ProgramChannelParts final : public CalDataChannelParts {
@@ -303,6 +304,12 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
   context_.engine = scannerModule_.get();
   context_.kits = calKits_.get();
   context_.powerMeter = powerMeter_.get();
+  context_.channels = analyzer_.get();
+  context_.calMeasure = calMeasure_.get();
+  context_.channelStore = channelStore_.get();
+  context_.calService = service_.get();
+  context_.ecal = ecal_.get();
+  context_.ecalModules = ecalModules_.get();
   context_.messageBoxes = frontEnd_.messageBoxes;
   context_.clock = &platform::InstalledSystemClock();
   context_.dataRoot = GetDataRoot();
@@ -367,7 +374,7 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
 
   InstallCalService(service_.get());
   InstallServiceAccess(service_.get());
-  pointTimeCalHost_ = std::make_unique<ProgramPointTimeCalHost>(*service_);
+  pointTimeCalHost_ = std::make_unique<ProgramPointTimeCalHost>(*service_, *analyzer_);
   InstallPointTimeCalHost(pointTimeCalHost_.get());
   serviceSeams_ = Undo([] {
     InstallPointTimeCalHost(nullptr);

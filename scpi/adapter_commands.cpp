@@ -16,7 +16,7 @@
 #include "scpi/command_handlers.h"
 #include "scpi/scan_range_bindings.h"
 #include "scpi/scpi_parser.h"
-#include "trace/delay_length.h"
+#include "trace/values/delay_length.h"
 
 namespace orbel {
 

@@ -8,7 +8,7 @@
 #include "model/channel_accessors.h"
 #include "scpi/calculate_targets.h"
 #include "scpi/command_handlers.h"
-#include "trace/marker_functions.h"
+#include "trace/markers/marker_functions.h"
 
 namespace orbel {
 

@@ -49,7 +49,7 @@ void RegisterState(CommandHandlerTable& table) {
   table.Set(Id::SenseCorrectionState, SetRangeBool<&TScanRange::SetCorrectionEnabled>);
   table.Set(Id::SenseCorrectionStateQuery, WriteRangeBool<&TScanRange::CorrectionEnabled>);
   table.Set(Id::SenseCorrectionClear, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes& s) {
-    ScanRangeOf(s).ClearCorrections();
+    ScanRangeOf(s).Corrections().ClearCorrections();
   });
   table.Set(Id::SenseCorrectionTypeQuery, WriteType);
   table.Set(Id::SenseCorrectionInformationQuery, WriteCorrectionInformation);
@@ -151,13 +151,13 @@ void RegisterExtension(CommandHandlerTable& table) {
       {Id::SenseCorrectionExtensionAutoPort, SetAutoPort},
       {Id::SenseCorrectionExtensionAutoPortQuery, WriteAutoPort},
       {Id::SenseCorrectionExtensionAutoLoss, SetRangeBool<&TScanRange::SetAutoExtIncludeLoss>},
-      {Id::SenseCorrectionExtensionAutoLossQuery, WriteRangeBool<&TScanRange::AutoExtIncludeLoss>},
+      {Id::SenseCorrectionExtensionAutoLossQuery, WriteRangeBool<&TScanRange::GetAutoExtIncludeLoss>},
       {Id::SenseCorrectionExtensionAutoDcoffset, SetRangeBool<&TScanRange::SetAutoExtAdjustMismatch>},
-      {Id::SenseCorrectionExtensionAutoDcoffsetQuery, WriteRangeBool<&TScanRange::AutoExtAdjustMismatch>},
+      {Id::SenseCorrectionExtensionAutoDcoffsetQuery, WriteRangeBool<&TScanRange::GetAutoExtAdjustMismatch>},
       {Id::SenseCorrectionExtensionAutoStart, SetRangeReal<&TScanRange::SetAutoExtUserStart>},
-      {Id::SenseCorrectionExtensionAutoStartQuery, WriteRangeReal<&TScanRange::AutoExtUserStart>},
+      {Id::SenseCorrectionExtensionAutoStartQuery, WriteRangeReal<&TScanRange::GetAutoExtUserStart>},
       {Id::SenseCorrectionExtensionAutoStop, SetRangeReal<&TScanRange::SetAutoExtUserStop>},
-      {Id::SenseCorrectionExtensionAutoStopQuery, WriteRangeReal<&TScanRange::AutoExtUserStop>},
+      {Id::SenseCorrectionExtensionAutoStopQuery, WriteRangeReal<&TScanRange::GetAutoExtUserStop>},
   };
   for (const auto& [id, handler] : rows) table.Set(id, handler);
   // SHORt is standard 0, OPEN 1, in the order of the row's items.

@@ -1,7 +1,7 @@
 // The automatic calibration module commands: the module calibrations of one to four ports and
 // the one-path one (ports checked before the channel becomes the active one), the orientation
 // table, the characterization, the options, the description and the confidence check, all
-// through the installed module front end.
+// through the session's module front end.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,6 +13,7 @@
 #include "scpi/handler_bindings.h"
 #include "scpi/scan_range_bindings.h"
 #include "scpi/scpi_parser.h"
+#include "scpi/session_ecal.h"
 
 namespace orbel {
 
@@ -33,42 +34,42 @@ std::vector<int> DistinctPorts(const ParsedParameters& p, int count) {
 // A full calibration of Ports ports. Three and four ports name ports above 2: 221 before the
 // channel changes.
 template <int Ports>
-void Calibrate(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+void Calibrate(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
   const std::vector<int> ports = DistinctPorts(p, Ports);
-  RunECalCalibration(ChannelIndexOf(s), Ports, ports, false);
+  RunECalCalibration(FindSessionECal(parser), ChannelIndexOf(s), Ports, ports, false);
 }
 
 // The enhanced response: receiving port, then source port.
-void CalibrateOnePath(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+void CalibrateOnePath(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
   const std::vector<int> ports = DistinctPorts(p, 2);
-  RunECalCalibration(ChannelIndexOf(s), 2, ports, true);
+  RunECalCalibration(FindSessionECal(parser), ChannelIndexOf(s), 2, ports, true);
 }
 
-void SetPath(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
+void SetPath(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
   // Never below -2^31 + 1, so n - 1 cannot overflow.
   const std::int32_t analyzer = ReadInteger(p[0]), module = ReadInteger(p[1]);
-  RequireECal().SetOrientation(analyzer - 1, module - 1);
+  SessionECal(parser).SetOrientation(analyzer - 1, module - 1);
 }
 void WritePath(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
   const std::int32_t analyzer = ReadInteger(p[0]);
-  parser.WriteInt(RequireECal().GetOrientation(analyzer - 1) + 1);
+  parser.WriteInt(SessionECal(parser).GetOrientation(analyzer - 1) + 1);
 }
 
 void WriteModuleInformation(CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
-  const TECal& ecal = RequireECal();
+  const TECal& ecal = SessionECal(parser);
   if (!ecal.IsModulePresent()) parser.PushError(241, "VoviZor Module is not ready");
   parser.WriteQuotedString(ecal.GetCharacterizationInfo());
 }
 
 // The option switches of the front end.
 template <void (TECal::*Set)(bool)>
-void SetOption(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
+void SetOption(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
   const bool on = ReadBool(p[0]);
-  (RequireECal().*Set)(on);
+  (SessionECal(parser).*Set)(on);
 }
 template <bool (TECal::*Get)() const>
 void WriteOption(CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
-  parser.WriteBool((RequireECal().*Get)());
+  parser.WriteBool((SessionECal(parser).*Get)());
 }
 
 }  // namespace
@@ -83,13 +84,13 @@ void RegisterEcalCommands(CommandHandlerTable& table) {
   table.Set(Id::SenseCorrectionCollectEcalEresponse, CalibrateOnePath);
   table.Set(Id::SenseCorrectionCollectEcalPath, SetPath);
   table.Set(Id::SenseCorrectionCollectEcalPathQuery, WritePath);
-  table.Set(Id::SenseCorrectionCollectEcalUchar, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
+  table.Set(Id::SenseCorrectionCollectEcalUchar, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
     const std::string name = ReadCharData(p[0]);
-    RequireECal().SetCharacterizationByName(name);
+    SessionECal(parser).SetCharacterizationByName(name);
   });
   table.Set(Id::SenseCorrectionCollectEcalUcharQuery,
             [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
-              parser.WriteText(RequireECal().GetCharacterizationName());
+              parser.WriteText(SessionECal(parser).GetCharacterizationName());
             });
   table.Set(Id::SenseCorrectionCollectEcalInformationQuery, WriteModuleInformation);
   table.Set(Id::SenseCorrectionCollectEcalOrientationState, SetOption<&TECal::SetAutoOrientation>);
@@ -99,12 +100,12 @@ void RegisterEcalCommands(CommandHandlerTable& table) {
   table.Set(Id::SenseCorrectionCollectEcalThermoCompensationState, SetOption<&TECal::SetThermoCompensation>);
   table.Set(Id::SenseCorrectionCollectEcalThermoCompensationStateQuery, WriteOption<&TECal::ThermoCompensation>);
   table.Set(Id::SenseCorrectionCollectEcalOrientationExecute,
-            [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes& s) {
-              RunECalOrientation(ChannelIndexOf(s));
+            [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
+              RunECalOrientation(FindSessionECal(parser), ChannelIndexOf(s));
             });
   table.Set(Id::SenseCorrectionCollectEcalCcheckAcquire,
-            [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes& s) {
-              RunECalConfidenceCheck(ChannelIndexOf(s));
+            [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
+              RunECalConfidenceCheck(FindSessionECal(parser), ChannelIndexOf(s));
             });
 }
 

@@ -19,6 +19,7 @@
 #include "scpi/handler_bindings.h"
 #include "scpi/scan_range_bindings.h"
 #include "scpi/scpi_parser.h"
+#include "scpi/session_ecal.h"
 
 namespace orbel {
 
@@ -60,7 +61,7 @@ void AcquireMixerPower(CScpiParser&, const ParsedParameters& p, const HeaderSuff
 
 void RegisterScalarMixer(CommandHandlerTable& table) {
   table.Set(Id::SenseCorrectionOffsetClear, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes& s) {
-    ScanRangeOf(s).ClearFomCorrections();
+    ScanRangeOf(s).Corrections().ClearFomCorrections();
   });
   table.Set(Id::SenseCorrectionOffsetCollectMethodSmix2,
             [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
@@ -82,9 +83,9 @@ void RegisterScalarMixer(CommandHandlerTable& table) {
   table.Set(Id::SenseCorrectionOffsetCollectAcquireThru, AcquireMixerThru);
   table.Set(Id::SenseCorrectionOffsetCollectAcquirePmeter, AcquireMixerPower);
   table.Set(Id::SenseCorrectionOffsetCollectAcquireEcal,
-            [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+            [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
               const auto [p1, p2] = MixerPair(p);
-              RunScalarMixerModuleCal(ChannelIndexOf(s), p1, p2);
+              RunScalarMixerModuleCal(FindSessionECal(parser), ChannelIndexOf(s), p1, p2);
             });
   table.Set(Id::SenseCorrectionOffsetCollectClear, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes& s) {
     MixerData(s).ClearMeasurements();
@@ -185,9 +186,9 @@ void RegisterVectorMixer(CommandHandlerTable& table) {
     const std::string name = VmcFileName(p);
     SaveVmcCharacterization(MixerChannel(s), name);
   });
-  table.Set(Id::SenseCorrectionVmcCollectEcalSave, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+  table.Set(Id::SenseCorrectionVmcCollectEcalSave, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
     const std::string name = VmcFileName(p);
-    SaveVmcModuleCharacterization(ChannelIndexOf(s), name);
+    SaveVmcModuleCharacterization(FindSessionECal(parser), ChannelIndexOf(s), name);
   });
 }
 

@@ -17,9 +17,11 @@
 #include <string_view>
 #include <vector>
 
+#include "app/csv_option_text.h"
 #include "app/main_window_services.h"
-#include "instrument/state_keys.h"
+#include "app/save_type_text.h"
 #include "app/service_access.h"
+#include "app/touchstone_loads.h"
 #include "calkit/cal_data.h"
 #include "calkit/cal_data_parts.h"
 #include "calkit/cal_kit.h"
@@ -29,6 +31,8 @@
 #include "foundation/atomic_file.h"
 #include "foundation/data_folders.h"
 #include "foundation/errors.h"
+#include "instrument/analyzer.h"
+#include "instrument/state_keys.h"
 #include "model/channel_accessors.h"
 #include "model/channel_store.h"
 #include "model/scan_range.h"
@@ -39,7 +43,7 @@
 #include "scpi/session_analyzer.h"
 #include "trace/trace.h"
 #include "trace/trace_accessors.h"
-#include "trace/trace_csv_export.h"
+#include "trace/export/trace_csv_export.h"
 
 namespace orbel {
 
@@ -123,11 +127,12 @@ void RegisterStates(CommandHandlerTable& table) {
     const std::string path = WritePath(p[0], DataFolder::State, ".sta");
     WriteNamedFile([&] { SaveSessionState(parser, path); });
   });
-  table.Set(Id::MmemoryStoreStype, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
-    SetStateSaveType(std::string_view(ReadCharData(p[0])));
+  table.Set(Id::MmemoryStoreStype, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
+    const int type = SaveTypeOfText(ReadCharData(p[0]));
+    ChangeSession(parser, [type](TAnalyzer& analyzer) { analyzer.SetSaveType(type); });
   });
   table.Set(Id::MmemoryStoreStypeQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
-    parser.WriteText(GetStateSaveTypeText());
+    parser.WriteText(SaveTypeText(SessionStateKeys(parser).SaveTypeSelect));
   });
   table.Set(Id::MmemoryLoadChannelState, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
     const unsigned index = ReadCharIndex(p[0]);
@@ -135,26 +140,26 @@ void RegisterStates(CommandHandlerTable& table) {
     if (!view || index >= 4) throw ExecutionError();
     RequiredChannelStore().RecallByName(kRegisterNames[index], *view);
   });
-  table.Set(Id::MmemoryStoreChannelState, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
+  table.Set(Id::MmemoryStoreChannelState, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
     const unsigned index = ReadCharIndex(p[0]);
     const ChannelWindow* view = GetActiveView();
     if (!view || index >= 4) throw ExecutionError();
-    RequiredChannelStore().StoreByName(kRegisterNames[index], *view, GetStateSaveType());
+    RequiredChannelStore().StoreByName(kRegisterNames[index], *view, SessionStateKeys(parser).SaveTypeSelect);
   });
   table.Set(Id::MmemoryStoreChannelClear, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes&) {
     RequiredChannelStore().ClearAll();
   });
-  table.Set(Id::MmemoryLoadChannelCalibration, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+  table.Set(Id::MmemoryLoadChannelCalibration, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
     const std::string path = ReadPath(p[0], DataFolder::State, ".cal");
     const int channel = ChannelOf(s);
     bool loaded = false;
-    ReadNamedFile([&] { loaded = LoadCalibration(path, channel); });
+    ReadNamedFile([&] { loaded = RequiredSessionAnalyzer(parser).RecallChannelCal(path, channel); });
     if (!loaded) throw FileNotFound();
   });
-  table.Set(Id::MmemoryStoreChannelCalibration, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+  table.Set(Id::MmemoryStoreChannelCalibration, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
     const std::string path = WritePath(p[0], DataFolder::State, ".cal");
     const int channel = ChannelOf(s);
-    WriteNamedFile([&] { SaveCalibration(path, channel); });
+    WriteNamedFile([&] { RequiredSessionAnalyzer(parser).SaveChannelCal(path, channel, false); });
   });
 }
 
@@ -237,108 +242,123 @@ std::vector<int> ReadPorts(const ParsedParameter& p, std::size_t count) {
 }
 
 void RegisterTouchstone(CommandHandlerTable& table) {
-  table.Set(Id::MmemoryStoreSnpData, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
-    const std::string extension = GetTouchstoneType() == 0 ? ".s1p" : ".s2p";
+  table.Set(Id::MmemoryStoreSnpData, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
+    const std::string extension = SessionStateKeys(parser).TouchType == 0 ? ".s1p" : ".s2p";
     const std::string path = WritePath(p[0], DataFolder::Touchstone, extension);
-    SaveTouchstoneFile(path);
+    const TAnalyzer& analyzer = RequiredSessionAnalyzer(parser);
+    analyzer.SaveTouchstoneFile(GetActiveTraceOfActiveChannel(), path);
   });
   table.Set(Id::MmemoryStoreSnpTypeQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
-    parser.WriteText(TouchstoneTypeText(GetTouchstoneType()));
+    parser.WriteText(TouchstoneTypeText(SessionStateKeys(parser).TouchType));
   });
-  table.Set(Id::MmemoryStoreSnpTypeS1p, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
+  table.Set(Id::MmemoryStoreSnpTypeS1p, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
     const std::int32_t port = ReadInteger(p[0]);
     if (port != 1 && port != 2) throw InvalidPortIndex();
-    SetS1PPort(port - 1);
-    SetTouchstoneType(0);
+    ChangeSession(parser, [port](TAnalyzer& analyzer) {
+      analyzer.SetS1PPort(port - 1);
+      analyzer.SetTouchstoneType(0);
+    });
   });
   table.Set(Id::MmemoryStoreSnpTypeS1pQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
-    parser.WriteInt(GetS1PPort() + 1);
+    parser.WriteInt(SessionStateKeys(parser).S1PPort + 1);
   });
-  table.Set(Id::MmemoryStoreSnpTypeS2p, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
+  table.Set(Id::MmemoryStoreSnpTypeS2p, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
     const std::vector<int> ports = ReadPorts(p[0], 2);
     if (ports[0] == ports[1]) throw InvalidPortIndex();
-    SetTouchstoneType(1);
+    ChangeSession(parser, [](TAnalyzer& analyzer) { analyzer.SetTouchstoneType(1); });
   });
   table.Set(Id::MmemoryStoreSnpTypeS2pQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
     parser.WriteText("1,2");
   });
-  // Files of three and four ports are types 2 and 3, which the window's setter refuses on a
+  // Files of three and four ports are types 2 and 3, which the analyzer's setter refuses on a
   // two-port analyzer; their queries write no reply.
-  table.Set(Id::MmemoryStoreSnpTypeS3p, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes&) {
-    SetTouchstoneType(2);
+  table.Set(Id::MmemoryStoreSnpTypeS3p, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
+    ChangeSession(parser, [](TAnalyzer& analyzer) { analyzer.SetTouchstoneType(2); });
   });
   table.Set(Id::MmemoryStoreSnpTypeS3pQuery, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes&) {});
-  table.Set(Id::MmemoryStoreSnpTypeS4p, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes&) {
-    SetTouchstoneType(3);
+  table.Set(Id::MmemoryStoreSnpTypeS4p, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
+    ChangeSession(parser, [](TAnalyzer& analyzer) { analyzer.SetTouchstoneType(3); });
   });
   table.Set(Id::MmemoryStoreSnpTypeS4pQuery, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes&) {});
-  table.Set(Id::MmemoryStoreSnpFormat, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
-    SetTouchstoneFormat(static_cast<int>(ReadCharIndex(p[0])));
+  table.Set(Id::MmemoryStoreSnpFormat, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
+    const int format = static_cast<int>(ReadCharIndex(p[0]));
+    ChangeSession(parser, [format](TAnalyzer& analyzer) { analyzer.SetTouchstoneFormat(format); });
   });
   table.Set(Id::MmemoryStoreSnpFormatQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
-    parser.WriteText(kTouchstoneFormats[std::clamp(GetTouchstoneFormat(), 0, 2)]);
+    parser.WriteText(kTouchstoneFormats[std::clamp(SessionStateKeys(parser).TouchFormat, 0, 2)]);
   });
-  table.Set(Id::MmemoryStoreSnpSeparator, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
-    SetTouchstoneSeparator(static_cast<int>(ReadCharIndex(p[0])));
+  table.Set(Id::MmemoryStoreSnpSeparator, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
+    const int separator = static_cast<int>(ReadCharIndex(p[0]));
+    ChangeSession(parser, [separator](TAnalyzer& analyzer) { analyzer.SetTouchstoneSeparator(separator); });
   });
   table.Set(Id::MmemoryStoreSnpSeparatorQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
-    parser.WriteText(kTouchstoneSeparators[std::clamp(GetTouchstoneSeparator(), 0, 1)]);
+    parser.WriteText(kTouchstoneSeparators[std::clamp(SessionStateKeys(parser).TouchSeparator, 0, 1)]);
   });
-  table.Set(Id::MmemoryStoreSnpTraceTransformState, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
-    SetTouchIncludeTrace(ReadBool(p[0]));
+  table.Set(Id::MmemoryStoreSnpTraceTransformState, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
+    const bool on = ReadBool(p[0]);
+    ChangeSession(parser, [on](TAnalyzer& analyzer) { analyzer.SetTouchIncludeTrace(on); });
   });
-  table.Set(Id::MmemoryStoreSnpTraceTransformStateQuery,
-            [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) { parser.WriteBool(GetTouchIncludeTrace()); });
+  table.Set(Id::MmemoryStoreSnpTraceTransformStateQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
+    parser.WriteBool(SessionStateKeys(parser).TouchIncludeTrace);
+  });
   // Loaded files are named as they are: the extension tells the reader the port count.
-  table.Set(Id::MmemoryLoadSnpData, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
-    LoadSnpFile(ReadPath(p[0], DataFolder::Touchstone, ""));
+  table.Set(Id::MmemoryLoadSnpData, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
+    const std::string path = ReadPath(p[0], DataFolder::Touchstone, "");
+    LoadTouchstoneIntoChannel(path, RequiredSessionAnalyzer(parser));
   });
-  table.Set(Id::MmemoryLoadSnpTraceMemory, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+  table.Set(Id::MmemoryLoadSnpTraceMemory, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
     const int trace = CheckTraceIndex(GetActiveChannel(), static_cast<int>(s[0]) - 1);
-    LoadSnpFileToTraceMemory(ReadPath(p[0], DataFolder::Touchstone, ""), trace);
+    const std::string path = ReadPath(p[0], DataFolder::Touchstone, "");
+    LoadTouchstoneIntoTraceMemory(path, trace, RequiredSessionAnalyzer(parser));
   });
-  table.Set(Id::MmemoryLoadSnpFrequencyState, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
-    SetTouchLoadFrequency(ReadBool(p[0]));
+  table.Set(Id::MmemoryLoadSnpFrequencyState, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
+    const bool on = ReadBool(p[0]);
+    ChangeSession(parser, [on](TAnalyzer& analyzer) { analyzer.SetTouchLoadFrequency(on); });
   });
-  table.Set(Id::MmemoryLoadSnpFrequencyStateQuery,
-            [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) { parser.WriteBool(GetTouchLoadFrequency()); });
+  table.Set(Id::MmemoryLoadSnpFrequencyStateQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
+    parser.WriteBool(SessionTouchLoadFrequency(parser));
+  });
+}
+
+// A CSV option of remote control: the text read and checked (220), then kept by the session.
+template <auto OfText, auto Setter>
+void SetCsvOption(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
+  const auto value = OfText(ReadUnquotedString(p[0]));
+  ChangeSession(parser, [value](TAnalyzer& analyzer) { (analyzer.*Setter)(value); });
+}
+
+template <auto Setter>
+void SetCsvSwitch(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
+  const bool on = ReadBool(p[0]);
+  ChangeSession(parser, [on](TAnalyzer& analyzer) { (analyzer.*Setter)(on); });
 }
 
 void RegisterCsvRawImage(CommandHandlerTable& table) {
-  table.Set(Id::MmemoryStoreFdata, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
+  table.Set(Id::MmemoryStoreFdata, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
     const std::string path = WritePath(p[0], DataFolder::Csv, ".csv");
-    ExportTracesCsv(GetActiveChannel(), path, GetCsvSource(), GetCsvFormat(), GetCsvHeader(), GetCsvStimulus(),
-                    GetCsvLocalSeparator());
+    const AnalyzerStateKeys& k = SessionStateKeys(parser);
+    ExportTracesCsv(GetActiveChannel(), path, k.SourceCSV, k.FormatCSV, k.HeaderCSV, k.StimulusCSV, k.LocalSepCSV);
   });
-  // The option texts are the main window's own (the export keys' setters behind them).
-  table.Set(Id::MmemoryStoreFdataScope, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
-    SetCsvScopeStr(ReadUnquotedString(p[0]));
-  });
+  table.Set(Id::MmemoryStoreFdataScope, SetCsvOption<CsvScopeOfText, &TAnalyzer::SetCsvSource>);
   table.Set(Id::MmemoryStoreFdataScopeQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
-    parser.WriteText(GetCsvScopeStr());
+    parser.WriteText(CsvScopeText(SessionStateKeys(parser).SourceCSV));
   });
-  table.Set(Id::MmemoryStoreFdataFormat, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
-    SetCsvFormatStr(ReadUnquotedString(p[0]));
-  });
+  table.Set(Id::MmemoryStoreFdataFormat, SetCsvOption<CsvFormatOfText, &TAnalyzer::SetCsvFormat>);
   table.Set(Id::MmemoryStoreFdataFormatQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
-    parser.WriteText(GetCsvFormatStr());
+    parser.WriteText(CsvFormatText(SessionStateKeys(parser).FormatCSV));
   });
-  table.Set(Id::MmemoryStoreFdataSeparator, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
-    SetCsvSeparatorStr(ReadUnquotedString(p[0]));
-  });
+  table.Set(Id::MmemoryStoreFdataSeparator, SetCsvOption<CsvLocalSeparatorOfText, &TAnalyzer::SetCsvLocalSeparator>);
   table.Set(Id::MmemoryStoreFdataSeparatorQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
-    parser.WriteText(GetCsvSeparatorStr());
+    parser.WriteText(CsvSeparatorText(SessionStateKeys(parser).LocalSepCSV));
   });
-  table.Set(Id::MmemoryStoreFdataCommentState, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
-    SetCsvHeader(ReadBool(p[0]));
+  table.Set(Id::MmemoryStoreFdataCommentState, SetCsvSwitch<&TAnalyzer::SetCsvHeader>);
+  table.Set(Id::MmemoryStoreFdataCommentStateQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
+    parser.WriteBool(SessionStateKeys(parser).HeaderCSV);
   });
-  table.Set(Id::MmemoryStoreFdataCommentStateQuery,
-            [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) { parser.WriteBool(GetCsvHeader()); });
-  table.Set(Id::MmemoryStoreFdataStimulusState, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
-    SetCsvStimulus(ReadBool(p[0]));
+  table.Set(Id::MmemoryStoreFdataStimulusState, SetCsvSwitch<&TAnalyzer::SetCsvStimulus>);
+  table.Set(Id::MmemoryStoreFdataStimulusStateQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
+    parser.WriteBool(SessionStateKeys(parser).StimulusCSV);
   });
-  table.Set(Id::MmemoryStoreFdataStimulusStateQuery,
-            [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) { parser.WriteBool(GetCsvStimulus()); });
 
   table.Set(Id::MmemoryStoreRawData, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
     SaveRawDataFile(WritePath(p[0], DataFolder::RawData, kRawExtension));

@@ -1,9 +1,10 @@
 #include "scpi/session_analyzer.h"
 
 #include "app/analyzer_reset.h"
-#include "app/main_window_services.h"
+#include "foundation/errors.h"
 #include "instrument/analyzer.h"
 #include "instrument/analyzer_context.h"
+#include "instrument/state_keys.h"
 #include "scpi/scpi_parser.h"
 
 namespace orbel {
@@ -13,20 +14,38 @@ TAnalyzer* SessionAnalyzer(const CScpiParser& parser) {
   return context ? context->analyzer : nullptr;
 }
 
+TAnalyzer& RequiredSessionAnalyzer(const CScpiParser& parser) {
+  TAnalyzer* analyzer = SessionAnalyzer(parser);
+  if (!analyzer) throw MainWindowMissing();
+  return *analyzer;
+}
+
+const AnalyzerStateKeys& SessionStateKeys(const CScpiParser& parser) {
+  static const AnalyzerStateKeys defaults;
+  const TAnalyzer* analyzer = SessionAnalyzer(parser);
+  return analyzer ? analyzer->StateKeys() : defaults;
+}
+
+void ChangeSession(const CScpiParser& parser, const std::function<void(TAnalyzer&)>& change) {
+  if (TAnalyzer* analyzer = SessionAnalyzer(parser)) change(*analyzer);
+}
+
+bool SessionTouchLoadFrequency(const CScpiParser& parser) {
+  const TAnalyzer* analyzer = SessionAnalyzer(parser);
+  return analyzer && analyzer->TouchLoadFrequency();
+}
+
 void PresetSession(const CScpiParser& parser) { PresetAnalyzer(SessionAnalyzer(parser)); }
 
 void ResetSession(const CScpiParser& parser) { ResetAnalyzer(SessionAnalyzer(parser)); }
 
 bool RecallSessionState(const CScpiParser& parser, const std::string& path) {
   TAnalyzer* analyzer = SessionAnalyzer(parser);
-  if (!analyzer) return RecallAnalyzerState(path);
-  return analyzer->RecallState(TAnalyzer::RemoteStatePath(path, ".sta"));
+  return analyzer && analyzer->RecallRemoteState(path);
 }
 
 void SaveSessionState(const CScpiParser& parser, const std::string& path) {
-  TAnalyzer* analyzer = SessionAnalyzer(parser);
-  if (!analyzer) return SaveAnalyzerState(path);
-  analyzer->SaveState(TAnalyzer::RemoteStatePath(path, ".sta"), analyzer->StateKeys().SaveTypeSelect, false);
+  if (TAnalyzer* analyzer = SessionAnalyzer(parser)) analyzer->SaveRemoteState(path);
 }
 
 }  // namespace orbel

@@ -85,15 +85,15 @@ void RegisterPowerCorrection(CommandHandlerTable& table) {
     if (static_cast<int>(corrections.size()) != range.GetPointCount() || range.Count() != range.GetPointCount())
       throw ExecutionError();
     const int port = PortOf(s);
-    range.GetPowerCorrRange(port);  // the port check
+    range.Corrections().GetPowerCorrRange(port);  // the port check
     std::vector<double> frequencies(corrections.size());
     for (int i = 0; i < range.Count(); ++i) frequencies[static_cast<std::size_t>(i)] = range.Point(i)->Stimulus;
-    range.SetPowerCorrRange(port, std::make_unique<TPowerCorrRange>(frequencies, corrections));
+    range.Corrections().SetPowerCorrRange(port, std::make_unique<TPowerCorrRange>(frequencies, corrections));
   });
   // A table that cannot be used answers nothing, which the writer reports as 403.
   table.Set(CommandId::SourcePowerPortCorrectionDataQuery,
             [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-              const TPowerCorrRange* installed = ScanRangeOf(s).GetPowerCorrRange(PortOf(s));
+              const TPowerCorrRange* installed = ScanRangeOf(s).Corrections().GetPowerCorrRange(PortOf(s));
               std::vector<double> values;
               if (installed && installed->IsUsable()) {
                 values.reserve(installed->Points.size());
@@ -103,7 +103,7 @@ void RegisterPowerCorrection(CommandHandlerTable& table) {
             });
   table.Set(CommandId::SourcePowerPortCorrectionInterpolationStatusQuery,
             [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-              parser.WriteString(ScanRangeOf(s).GetPowerCorrStatusText(PortOf(s)));
+              parser.WriteString(ScanRangeOf(s).Corrections().GetPowerCorrStatusText(PortOf(s)));
             });
 }
 

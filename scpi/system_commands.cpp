@@ -25,6 +25,7 @@
 #include "scpi/handler_bindings.h"
 #include "scpi/scpi_parser.h"
 #include "scpi/session_analyzer.h"
+#include "scpi/session_ecal.h"
 #include "sweep/extender_ports.h"
 #include "sweep/scanner/scanner_module.h"
 #include "sweep/verification_dates.h"
@@ -155,7 +156,7 @@ void WriteModuleData(CScpiParser& parser, Args p, Suffixes) {
   const std::string path = ReadString(p[0]);
   const std::string parameter = ReadString(p[1]);
   const int characterization = ReadCharacterizationSelector(p[2]);
-  TECal& ecal = RequireECal();
+  TECal& ecal = SessionECal(parser);
   std::vector<Complex> data;
   bool ok = false;
   if (const int mask = OnePortMask(path)) {
@@ -177,13 +178,13 @@ void WriteModuleData(CScpiParser& parser, Args p, Suffixes) {
 void WriteModuleFrequencies(CScpiParser& parser, Args p, Suffixes) {
   const int characterization = ReadCharacterizationSelector(p[0]);
   std::vector<double> frequencies;
-  if (!RequireECal().GetCharacterizationFrequencies(characterization, frequencies))
+  if (!SessionECal(parser).GetCharacterizationFrequencies(characterization, frequencies))
     throw ExecutionError();
   parser.WriteRealList(frequencies);
 }
 
 void WriteModuleTemperature(CScpiParser& parser, Args, Suffixes) {
-  const std::optional<double> celsius = RequireECal().ReadTemperature();
+  const std::optional<double> celsius = SessionECal(parser).ReadTemperature();
   if (!celsius) throw ExecutionError();
   parser.WriteReal(*celsius);
 }
@@ -264,7 +265,7 @@ void RegisterSystemCommands(CommandHandlerTable& table) {
   table.Set(Id::SystemRcvDirectAccessQuery, WriteBoolOf<Setup, &Misc::RcvDirectAccess>);
 
   // The engine and the model.
-  table.Set(Id::SystemCorrectionState, [](CScpiParser&, Args p, Suffixes) { SetSystemCorrection(ReadBool(p[0])); });
+  table.Set(Id::SystemCorrectionState, [](CScpiParser&, Args p, Suffixes) { SetSystemCorrectionOfAllChannels(ReadBool(p[0])); });
   table.Set(Id::SystemCorrectionStateQuery,
             [](CScpiParser& parser, Args, Suffixes) { parser.WriteBool(GetActiveScanRange().SystemCorrection); });
   table.Set(Id::SystemPortSwitchoverDelayState, SetBool<RequiredScanner, &TScanner::SetPortSwitchDelayEnable>);
@@ -336,28 +337,28 @@ void RegisterSystemCommands(CommandHandlerTable& table) {
             [](CScpiParser& parser, Args, Suffixes) { parser.WriteText(RequirePowerMeter().NiResourceName()); });
 
   // The calibration module (module ports 1-based on the wire).
-  table.Set(Id::SystemCommunicateEcalImpedance, [](CScpiParser&, Args p, Suffixes) {
+  table.Set(Id::SystemCommunicateEcalImpedance, [](CScpiParser& parser, Args p, Suffixes) {
     const std::int32_t port = ReadInteger(p[0]);
     const std::string state = ReadCharData(p[1]);
-    RequireECal().SetStateByName(port - 1, state);
+    SessionECal(parser).SetStateByName(port - 1, state);
   });
   table.Set(Id::SystemCommunicateEcalImpedanceQuery, [](CScpiParser& parser, Args p, Suffixes) {
     const std::int32_t port = ReadInteger(p[0]);
-    parser.WriteText(RequireECal().GetStateName(port - 1));
+    parser.WriteText(SessionECal(parser).GetStateName(port - 1));
   });
-  table.Set(Id::SystemCommunicateEcalThru, [](CScpiParser&, Args p, Suffixes) {
+  table.Set(Id::SystemCommunicateEcalThru, [](CScpiParser& parser, Args p, Suffixes) {
     const std::int32_t a = ReadInteger(p[0]), b = ReadInteger(p[1]);
-    RequireECal().SetThruState(a - 1, b - 1);
+    SessionECal(parser).SetThruState(a - 1, b - 1);
   });
-  table.Set(Id::SystemCommunicateEcalCheck, [](CScpiParser&, Args, Suffixes) { RequireECal().SetCheckState(); });
+  table.Set(Id::SystemCommunicateEcalCheck, [](CScpiParser& parser, Args, Suffixes) { SessionECal(parser).SetCheckState(); });
   table.Set(Id::SystemCommunicateEcalReadyQuery, [](CScpiParser& parser, Args, Suffixes) {
-    const TECal* ecal = InstalledECal();
+    const TECal* ecal = FindSessionECal(parser);
     parser.WriteBool(ecal && ecal->IsModulePresent());
   });
   table.Set(Id::SystemCommunicateEcalTemperatureSensorQuery, WriteModuleTemperature);
   table.Set(Id::SystemCommunicateEcalPointsQuery, [](CScpiParser& parser, Args p, Suffixes) {
     const int characterization = ReadCharacterizationSelector(p[0]);
-    TECal* ecal = InstalledECal();
+    TECal* ecal = FindSessionECal(parser);
     parser.WriteInt(ecal ? ecal->GetCharacterizationPoints(characterization) : 0);
   });
   table.Set(Id::SystemCommunicateEcalFrequencyDataQuery, WriteModuleFrequencies);

@@ -16,7 +16,7 @@
 #include "trace/parameter_names.h"
 #include "trace/scan_range_reads.h"
 #include "trace/setting_store.h"
-#include "trace/time_axis.h"
+#include "trace/time_domain/time_axis.h"
 
 namespace orbel {
 

@@ -7,11 +7,11 @@
 
 #include "foundation/errors.h"
 #include "model/channel.h"
-#include "trace/hold.h"
+#include "trace/values/hold.h"
 #include "trace/parameter_names.h"
 #include "trace/scan_range_reads.h"
 #include "trace/trace.h"
-#include "trace/value_conversion.h"
+#include "trace/values/value_conversion.h"
 
 namespace orbel {
 

@@ -27,9 +27,9 @@ std::string CorrectionStatusText(const ChannelTrace& trace, TScanRange& range) {
   const int kind = trace.Kind();
   const int r = trace.Receiver(), s = trace.Source();
   if (kind == kMeasSParameter)
-    return range.IsCorrectionActive(r, s) ? GradeText(range.GetCorrectionState(r, s), "COR", "C?", "C!") : "NONE";
+    return range.Corrections().IsCorrectionActive(r, s) ? GradeText(range.Corrections().GetCorrectionState(r, s), "COR", "C?", "C!") : "NONE";
   if (kind == kMeasRefWave || kind == kMeasTestWave)
-    return range.IsRcvCorrActive(kind, r) ? GradeText(range.GetRcvCorrState(kind, r), "RC", "RC?", "RC!") : "NONE";
+    return range.Corrections().IsRcvCorrActive(kind, r) ? GradeText(range.Corrections().GetRcvCorrState(kind, r), "RC", "RC?", "RC!") : "NONE";
   return "NONE";
 }
 

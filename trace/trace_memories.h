@@ -10,7 +10,7 @@
 
 #include "foundation/numerics/complex.h"
 #include "model/touchstone_read.h"
-#include "trace/value_pair.h"
+#include "trace/values/value_pair.h"
 
 namespace orbel {
 

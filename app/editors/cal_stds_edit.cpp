@@ -7,7 +7,7 @@
 #include "foundation/numerics/numeric.h"
 #include "foundation/text/number_text.h"
 #include "foundation/text/str_mult.h"
-#include "trace/delay_length.h"
+#include "trace/values/delay_length.h"
 
 #include <array>
 #include <cmath>

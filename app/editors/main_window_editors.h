@@ -40,18 +40,4 @@ struct MainWindowEditors {
   std::unique_ptr<TMarkerTable> MarkerTable1;
 };
 
-// What the last standard key pressed left for the sub-pages it leads to: the class (0 open,
-// 1 short, 2 load, 3 thru, 4 isolation, 5 TRL thru, 6 TRL reflect, 7 TRL line), the source port
-// and the receiving port, the thru direction (0 as given, 1 reversed, 2 both), the mixer
-// context and the subclass being measured.
-struct CalKeyState {
-  int CalClass = 0;
-  int CalPort = 0;
-  int CalOtherPort = 0;
-  int CalThruMode = 0;
-  bool CalScalarMixer = false;
-  bool CalVectorMixer = false;
-  int CalSubclass = 0;
-};
-
 }  // namespace orbel

@@ -7,7 +7,7 @@
 #include "foundation/settings/security_level.h"
 #include "foundation/text/text_format.h"
 #include "trace/trace_accessors.h"
-#include "trace/trace_markers.h"
+#include "trace/markers/trace_markers.h"
 
 #include <algorithm>
 #include <cmath>

@@ -39,12 +39,11 @@ using A = KeyAction;
 constexpr const char* kLimitFilter = "Limit Line files (*.lim)|*.lim|All files (*.*)|*.*";
 constexpr const char* kRippleFilter = "Ripple Limit files (*.rlm)|*.rlm|All files (*.*)|*.*";
 
-TTrace& Trace() { return GetActiveTraceOfActiveChannel(); }
-const TraceSettings& Settings() { return Trace().Settings(); }
-TLimitLine& Line() { return Trace().Limits().GetLimitLine(); }
-TBandLimit& Band() { return Trace().Limits().GetBandLimit(); }
-TPeakLimits& Peak() { return Trace().Limits().GetPeakLimits(); }
-TRippleLimit& Ripple() { return Trace().Limits().GetRippleLimit(); }
+const TraceSettings& Settings(const KeyContext& ctx) { return ctx.ActiveTrace().Settings(); }
+TLimitLine& Line(const KeyContext& ctx) { return ctx.ActiveTrace().Limits().GetLimitLine(); }
+TBandLimit& Band(const KeyContext& ctx) { return ctx.ActiveTrace().Limits().GetBandLimit(); }
+TPeakLimits& Peak(const KeyContext& ctx) { return ctx.ActiveTrace().Limits().GetPeakLimits(); }
+TRippleLimit& Ripple(const KeyContext& ctx) { return ctx.ActiveTrace().Limits().GetRippleLimit(); }
 TView& View() { return GetActiveChannelView(); }
 
 TKivButtonBar& Page(const KeyContext& ctx, PageId id) { return ctx.Main().SoftKeyPages().Page(id); }
@@ -54,17 +53,17 @@ void Open(const KeyContext& ctx, PageId id) { Page(ctx, id).SetTopmost(true); }
 
 // Band and peak stimulus values: a nice step on the sweep's own axis, kept within what the
 // analyzer can sweep on that axis.
-void StepSweepStimulus(const KeyContext&, TKivEditButton&, double& value, int rate) {
-  const TScanRange& range = GetActiveScanRange();
+void StepSweepStimulus(const KeyContext& ctx, TKivEditButton&, double& value, int rate) {
+  const TScanRange& range = ctx.Range();
   StepValueNice(value, rate, range.SweepType, false);
   value = std::clamp(value, range.GetStimulusMin(), range.GetStimulusMax());
 }
 
-void StepResponse(const KeyContext&, TKivEditButton&, double& value, int rate) { Trace().Scales().StepResponseValue(value, rate); }
+void StepResponse(const KeyContext& ctx, TKivEditButton&, double& value, int rate) { ctx.ActiveTrace().Scales().StepResponseValue(value, rate); }
 
 // The limit line's stimulus offset moves it at most by the trace's stimulus reach either way.
-void StepStimulusOffset(const KeyContext&, TKivEditButton&, double& value, int rate) {
-  const TTrace& trace = Trace();
+void StepStimulusOffset(const KeyContext& ctx, TKivEditButton&, double& value, int rate) {
+  const TTrace& trace = ctx.ActiveTrace();
   StepValueNice(value, rate, trace.GetXAxisKind(), false);
   const double extent = std::max(std::abs(trace.GetStimulusMin()), std::abs(trace.GetStimulusMax()));
   if (std::isfinite(extent)) value = std::clamp(value, -extent, extent);
@@ -79,50 +78,50 @@ void StepBand(const KeyContext&, TKivEditButton&, double& value, int rate) {
 
 // ---- conversion
 
-void ConversionOn(const KeyContext&, TKivSpeedButton&) { Trace().Response().SetConversion(!Settings().Conversion); }
+void ConversionOn(const KeyContext& ctx, TKivSpeedButton&) { ctx.ActiveTrace().Response().SetConversion(!Settings(ctx).Conversion); }
 
 void ConvFunction(const KeyContext& ctx, TKivSpeedButton& key) {
-  Trace().Response().SetConvFunction(key.Tag());
+  ctx.ActiveTrace().Response().SetConvFunction(key.Tag());
   Open(ctx, PageId::bbConversion);
 }
 
-void ConvMatrixOn(const KeyContext&, TKivSpeedButton&) {
-  TScanRange& range = GetActiveScanRange();
+void ConvMatrixOn(const KeyContext& ctx, TKivSpeedButton&) {
+  TScanRange& range = ctx.Range();
   range.SetMatrixConvEnabled(!range.MatrixConvEnabled);
 }
 
 void ConvMatrixType(const KeyContext& ctx, TKivSpeedButton& key) {
-  GetActiveScanRange().SetMatrixConvType(static_cast<unsigned>(std::max(key.Tag(), 0)));
+  ctx.Range().SetMatrixConvType(static_cast<unsigned>(std::max(key.Tag(), 0)));
   Page(ctx, PageId::bbConvMatrixFunction).Return();
 }
 
 // ---- limit line
 
-void LimitTestOn(const KeyContext&, TKivSpeedButton&) { Trace().Limits().SetLimitTest(!Settings().LimitTest); }
-void ShowLimit(const KeyContext&, TKivSpeedButton&) { Line().SetShowLimit(!Line().ShowLimit); }
+void LimitTestOn(const KeyContext& ctx, TKivSpeedButton&) { ctx.ActiveTrace().Limits().SetLimitTest(!Settings(ctx).LimitTest); }
+void ShowLimit(const KeyContext& ctx, TKivSpeedButton&) { Line(ctx).SetShowLimit(!Line(ctx).ShowLimit); }
 
 void LimitAdd(const KeyContext& ctx, TKivSpeedButton&) {
-  Line().InsertSegment(ctx.Main().Cellar().Editors().LimitEdit1.GetCurrentRow());
-  ctx.Main().Cellar().Editors().LimitEdit1.Fill(&Trace());
+  Line(ctx).InsertSegment(ctx.Main().Cellar().Editors().LimitEdit1.GetCurrentRow());
+  ctx.Main().Cellar().Editors().LimitEdit1.Fill(&ctx.ActiveTrace());
 }
 
 void LimitDelete(const KeyContext& ctx, TKivSpeedButton&) {
-  Line().DeleteSegment(ctx.Main().Cellar().Editors().LimitEdit1.GetCurrentRow());
-  ctx.Main().Cellar().Editors().LimitEdit1.Fill(&Trace());
+  Line(ctx).DeleteSegment(ctx.Main().Cellar().Editors().LimitEdit1.GetCurrentRow());
+  ctx.Main().Cellar().Editors().LimitEdit1.Fill(&ctx.ActiveTrace());
 }
 
 void LimitClearOK(const KeyContext& ctx, TKivSpeedButton&) {
-  Line().Clear();
+  Line(ctx).Clear();
   Open(ctx, PageId::bbLimitEdit);
 }
 
 void LimitClearCancel(const KeyContext& ctx, TKivSpeedButton&) { Open(ctx, PageId::bbLimitEdit); }
 
-double GetStimulusOfs(const KeyContext&, TKivEditButton&) { return Line().StimulusOffset; }
-void SetStimulusOfs(const KeyContext&, TKivEditButton&, double v) { Line().SetStimulusOffset(v); }
-double GetResponseOfs(const KeyContext&, TKivEditButton&) { return Line().ResponseOffset; }
-void SetResponseOfs(const KeyContext&, TKivEditButton&, double v) { Line().SetResponseOffset(v); }
-void LimitMarkerOfs(const KeyContext&, TKivSpeedButton&) { Trace().Limits().SetLimitOffsetFromMarker(); }
+double GetStimulusOfs(const KeyContext& ctx, TKivEditButton&) { return Line(ctx).StimulusOffset; }
+void SetStimulusOfs(const KeyContext& ctx, TKivEditButton&, double v) { Line(ctx).SetStimulusOffset(v); }
+double GetResponseOfs(const KeyContext& ctx, TKivEditButton&) { return Line(ctx).ResponseOffset; }
+void SetResponseOfs(const KeyContext& ctx, TKivEditButton&, double v) { Line(ctx).SetResponseOffset(v); }
+void LimitMarkerOfs(const KeyContext& ctx, TKivSpeedButton&) { ctx.ActiveTrace().Limits().SetLimitOffsetFromMarker(); }
 
 // ---- fail sign
 
@@ -145,62 +144,62 @@ void FailSignLink(const KeyContext& ctx, TKivSpeedButton&) {
 
 // ---- peak in band
 
-void BandLimitTestOn(const KeyContext&, TKivSpeedButton&) { Trace().Limits().SetBandLimitTest(!Settings().BandLimitTest); }
-void BandLimitType(const KeyContext&, TKivSpeedButton&) { Band().SetBandType(Band().BandType() == 0 ? 1 : 0); }
-void ShowBandLines(const KeyContext&, TKivSpeedButton&) { Band().SetShowBandLines(!Band().ShowBandLines()); }
-double GetBandStart(const KeyContext&, TKivEditButton&) { return Band().BandStart(); }
-void SetBandStart(const KeyContext&, TKivEditButton&, double v) { Band().SetBandStart(v); }
-double GetBandStop(const KeyContext&, TKivEditButton&) { return Band().BandStop(); }
-void SetBandStop(const KeyContext&, TKivEditButton&, double v) { Band().SetBandStop(v); }
+void BandLimitTestOn(const KeyContext& ctx, TKivSpeedButton&) { ctx.ActiveTrace().Limits().SetBandLimitTest(!Settings(ctx).BandLimitTest); }
+void BandLimitType(const KeyContext& ctx, TKivSpeedButton&) { Band(ctx).SetBandType(Band(ctx).BandType() == 0 ? 1 : 0); }
+void ShowBandLines(const KeyContext& ctx, TKivSpeedButton&) { Band(ctx).SetShowBandLines(!Band(ctx).ShowBandLines()); }
+double GetBandStart(const KeyContext& ctx, TKivEditButton&) { return Band(ctx).BandStart(); }
+void SetBandStart(const KeyContext& ctx, TKivEditButton&, double v) { Band(ctx).SetBandStart(v); }
+double GetBandStop(const KeyContext& ctx, TKivEditButton&) { return Band(ctx).BandStop(); }
+void SetBandStop(const KeyContext& ctx, TKivEditButton&, double v) { Band(ctx).SetBandStop(v); }
 
 // ---- peak limits
 
-void PeakLimitsOn(const KeyContext&, TKivSpeedButton&) { Trace().Limits().SetPeakLimitsTest(!Settings().PeakLimitsTest); }
-void ShowPeakLines(const KeyContext&, TKivSpeedButton&) { Peak().SetShowPeakLimits(!Peak().ShowPeakLimits()); }
-void PeakPolarity(const KeyContext&, TKivSpeedButton&) { Peak().SetPolarity(Peak().PeakLimitPolarity() == 1 ? 0 : 1); }
+void PeakLimitsOn(const KeyContext& ctx, TKivSpeedButton&) { ctx.ActiveTrace().Limits().SetPeakLimitsTest(!Settings(ctx).PeakLimitsTest); }
+void ShowPeakLines(const KeyContext& ctx, TKivSpeedButton&) { Peak(ctx).SetShowPeakLimits(!Peak(ctx).ShowPeakLimits()); }
+void PeakPolarity(const KeyContext& ctx, TKivSpeedButton&) { Peak(ctx).SetPolarity(Peak(ctx).PeakLimitPolarity() == 1 ? 0 : 1); }
 
 void PeakLimitType(const KeyContext& ctx, TKivSpeedButton& key) {
-  Peak().SetLimitType(key.Tag());
+  Peak(ctx).SetLimitType(key.Tag());
   Page(ctx, PageId::bbPeakLimitsType).Return();
 }
 
-double GetPeakStart(const KeyContext&, TKivEditButton&) { return Peak().PeakLimitStimulusStart(); }
-void SetPeakStart(const KeyContext&, TKivEditButton&, double v) { Peak().SetStimulusStart(v); }
-double GetPeakStop(const KeyContext&, TKivEditButton&) { return Peak().PeakLimitStimulusStop(); }
-void SetPeakStop(const KeyContext&, TKivEditButton&, double v) { Peak().SetStimulusStop(v); }
-double GetPeakBegin(const KeyContext&, TKivEditButton&) { return Peak().PeakLimitResponseBegin(); }
-void SetPeakBegin(const KeyContext&, TKivEditButton&, double v) { Peak().SetResponseBegin(v); }
-double GetPeakEnd(const KeyContext&, TKivEditButton&) { return Peak().PeakLimitResponseEnd(); }
-void SetPeakEnd(const KeyContext&, TKivEditButton&, double v) { Peak().SetResponseEnd(v); }
+double GetPeakStart(const KeyContext& ctx, TKivEditButton&) { return Peak(ctx).PeakLimitStimulusStart(); }
+void SetPeakStart(const KeyContext& ctx, TKivEditButton&, double v) { Peak(ctx).SetStimulusStart(v); }
+double GetPeakStop(const KeyContext& ctx, TKivEditButton&) { return Peak(ctx).PeakLimitStimulusStop(); }
+void SetPeakStop(const KeyContext& ctx, TKivEditButton&, double v) { Peak(ctx).SetStimulusStop(v); }
+double GetPeakBegin(const KeyContext& ctx, TKivEditButton&) { return Peak(ctx).PeakLimitResponseBegin(); }
+void SetPeakBegin(const KeyContext& ctx, TKivEditButton&, double v) { Peak(ctx).SetResponseBegin(v); }
+double GetPeakEnd(const KeyContext& ctx, TKivEditButton&) { return Peak(ctx).PeakLimitResponseEnd(); }
+void SetPeakEnd(const KeyContext& ctx, TKivEditButton&, double v) { Peak(ctx).SetResponseEnd(v); }
 
 // ---- ripple limit
 
-void RippleTestOn(const KeyContext&, TKivSpeedButton&) { Trace().Limits().SetRippleLimitTest(!Settings().RippleLimitTest); }
-void ShowRippleLimit(const KeyContext&, TKivSpeedButton&) { Ripple().SetShowLimit(!Ripple().RLimShow); }
+void RippleTestOn(const KeyContext& ctx, TKivSpeedButton&) { ctx.ActiveTrace().Limits().SetRippleLimitTest(!Settings(ctx).RippleLimitTest); }
+void ShowRippleLimit(const KeyContext& ctx, TKivSpeedButton&) { Ripple(ctx).SetShowLimit(!Ripple(ctx).RLimShow); }
 
 void RippleShowValue(const KeyContext& ctx, TKivSpeedButton& key) {
-  Ripple().SetShowValue(key.Tag());
+  Ripple(ctx).SetShowValue(key.Tag());
   Open(ctx, PageId::bbRippleLimitTest);
 }
 
 // The key counts bands from 1, the table from 0.
-double GetShowBand(const KeyContext&, TKivEditButton&) { return Ripple().RLimShowBand + 1; }
-void SetShowBand(const KeyContext&, TKivEditButton&, double v) {
-  if (const auto band = TypedInteger(v - 1, 0, TRippleLimit::kMaxBands - 1)) Ripple().SetShowBand(*band);
+double GetShowBand(const KeyContext& ctx, TKivEditButton&) { return Ripple(ctx).RLimShowBand + 1; }
+void SetShowBand(const KeyContext& ctx, TKivEditButton&, double v) {
+  if (const auto band = TypedInteger(v - 1, 0, TRippleLimit::kMaxBands - 1)) Ripple(ctx).SetShowBand(*band);
 }
 
 void RippleAdd(const KeyContext& ctx, TKivSpeedButton&) {
-  Ripple().InsertBand(ctx.Main().Cellar().Editors().RippleLimitEdit1.GetCurrentRow());
-  ctx.Main().Cellar().Editors().RippleLimitEdit1.Fill(&Trace());
+  Ripple(ctx).InsertBand(ctx.Main().Cellar().Editors().RippleLimitEdit1.GetCurrentRow());
+  ctx.Main().Cellar().Editors().RippleLimitEdit1.Fill(&ctx.ActiveTrace());
 }
 
 void RippleDelete(const KeyContext& ctx, TKivSpeedButton&) {
-  Ripple().DeleteBand(ctx.Main().Cellar().Editors().RippleLimitEdit1.GetCurrentRow());
-  ctx.Main().Cellar().Editors().RippleLimitEdit1.Fill(&Trace());
+  Ripple(ctx).DeleteBand(ctx.Main().Cellar().Editors().RippleLimitEdit1.GetCurrentRow());
+  ctx.Main().Cellar().Editors().RippleLimitEdit1.Fill(&ctx.ActiveTrace());
 }
 
 void RippleClearOK(const KeyContext& ctx, TKivSpeedButton&) {
-  Ripple().Clear();
+  Ripple(ctx).Clear();
   Open(ctx, PageId::bbRippleLimitEdit);
 }
 
@@ -219,7 +218,7 @@ TTraceTableEdit& EditorOf(const KeyContext& ctx) {
 template <CellarEditor which>
 void EditorPageShow(const KeyContext& ctx, TKivButtonBar&) {
   TTraceTableEdit& editor = EditorOf<which>(ctx);
-  editor.Fill(&Trace());
+  editor.Fill(&ctx.ActiveTrace());
   ctx.Main().Cellar().Show(which, true);
   editor.Grid().SetFocus();
 }
@@ -239,7 +238,7 @@ void EditorPageEnter(const KeyContext& ctx, TKivButtonBar&) {
 // the table as it was.
 template <class Table>
 void TableFileKey(const KeyContext& ctx, PageId editorPage, bool save, const char* filter, const char* extension,
-                  Table& (*table)()) {
+                  Table& (*table)(const KeyContext& ctx)) {
   std::optional<std::string> path;
   {
     DetachedPageEvents detached(Page(ctx, editorPage));
@@ -247,8 +246,8 @@ void TableFileKey(const KeyContext& ctx, PageId editorPage, bool save, const cha
   }
   if (!path) return;
   try {
-    if (save) table().SaveToFile(*path);
-    else table().LoadFromFile(*path);
+    if (save) table(ctx).SaveToFile(*path);
+    else table(ctx).LoadFromFile(*path);
     SaveHistoryFolder(DataFolder::Limit, *path);
   } catch (const std::exception& e) {
     ShowErrorBox(e.what());

@@ -38,196 +38,20 @@ namespace {
 
 enum : int { kOpen = 0, kShort = 1, kLoad = 2, kThru = 3, kIsolation = 4, kTRLThru = 5, kTRLRefl = 6, kTRLLine = 7 };
 
-TCalData& ActiveCal() { return GetTCalData(GetActiveChannel()); }
-
-std::string Num(int n) { return std::to_string(n); }
-std::string Word(const char* text) { return TranslateText(text); }
-std::string PortWord(int n) { return Word("Port") + " " + Num(n); }
-
-// The selected kit of the library; none outside its slots.
-const TCalKit* LibraryKit(const TCalKitsDM* library) {
-  if (!library || library->SelectedKitIndex < 0 || library->SelectedKitIndex >= kKitSlots) return nullptr;
-  return &library->SelectedKit();
-}
-
-const TCalStd* KitStd(const TCalKit* kit, int index) {
-  return kit && index >= 0 && index < kit->StdCount() ? &kit->GetStd(index) : nullptr;
-}
-
-// The kit's entry of the stored class at the stored port or pair, for a subclass; -1 for none
-// (a class without a table, or ports the kit refuses).
-int ClassEntry(const TCalKit& kit, const CalKeyState& k, int subclass) {
-  try {
-    switch (k.CalClass) {
-      case kOpen: return kit.GetOpenStd(k.CalPort, subclass);
-      case kShort: return kit.GetShortStd(k.CalPort, subclass);
-      case kLoad: return kit.GetLoadStd(k.CalPort, subclass);
-      case kThru: return kit.GetThruStd(k.CalOtherPort, k.CalPort, subclass);
-      case kTRLThru: return kit.GetTRLThruStd(k.CalOtherPort, k.CalPort, subclass);
-      case kTRLRefl: return kit.GetTRLReflStd(k.CalPort, subclass);
-      case kTRLLine: return kit.GetTRLLineStd(k.CalOtherPort, k.CalPort, subclass);
-      default: return -1;
-    }
-  } catch (const EAbort&) {
-    return -1;
-  }
-}
-
-std::string SubclassTitle(const CalKeyState& k) {
-  const int n = k.CalPort + 1, m = k.CalOtherPort + 1;
-  const std::string pair = Num(n) + "-" + Num(m) + " ";
-  switch (k.CalClass) {
-    case kOpen: return PortWord(n) + " " + Word("Open");
-    case kShort: return PortWord(n) + " " + Word("Short");
-    case kLoad: return PortWord(n) + " " + Word("Load");
-    case kThru: return Word("Port") + " " + pair + Word("Thru");
-    case kTRLThru: return pair + Word("Thru/Line");
-    case kTRLRefl: return PortWord(n) + " " + Word("Reflect");
-    case kTRLLine: return pair + Word("Line/Match");
-    default: return "";
-  }
-}
-
-bool IsLoadType(const TCalStd& s) { return s.StdType == kStdLoad || s.StdType == kStdSlidingLoad; }
-
-}  // namespace
-}  // namespace calibration_keys
-
-// ---- the key state and the sub-pages
-
-void TMain::CalStandardClick(TKivSpeedButton* key, int calClass, bool vectorMixer, bool scalarMixer, int thruMode,
-                             int port, int otherPort) {
-  using namespace calibration_keys;
-  if (thruMode == kCalSwappedPorts) {
-    std::swap(port, otherPort);
-    thruMode = kCalOneDirection;
-  }
-  calKeys_ = CalKeyState{calClass, port, otherPort, thruMode, scalarMixer, vectorMixer, 0};
-  if (!key) return;
-  TKivButtonBar* link = key->Link();
-  TKivButtonBar* from = key->ParentBar();
-  if (!link) {
-    MeasureCalKeyStandard(0);
-  } else if (link == keys_.Page(PageId::bbSubclass)) {
-    PrepareSubclassPage(from);
-  } else if (link == keys_.Page(PageId::bbTRLMatch)) {
-    PrepareTRLMatchPage(from);
-  } else if (link == keys_.Page(PageId::bbSlidingLoad)) {
-    calKeys_.CalSubclass = 0;
-    PrepareSlidingLoadPage(from, calKeys_.CalPort + 1);
-  }
-}
-
-void TMain::MeasureCalKeyStandard(int slidingPosition) {
-  using namespace calibration_keys;
-  const CalKeyState& k = calKeys_;
-  // The measurement takes receiver then source; a plain reflection standard is at one port.
-  const bool reflection = k.CalClass == kOpen || k.CalClass == kShort || k.CalClass == kLoad || k.CalClass == kTRLRefl;
-  const int receiver = reflection && !k.CalScalarMixer ? k.CalPort : k.CalOtherPort;
-  CalStandardRequest request;
-  request.stdClass = k.CalClass;
-  request.subclass = k.CalSubclass;
-  request.receiver = receiver;
-  request.source = k.CalPort;
-  request.mode = k.CalThruMode;
-  request.slidingPosition = slidingPosition;
-  request.scalarMixer = k.CalScalarMixer;
-  request.vmcStandard = k.CalVectorMixer;
-  MeasureCalStandard(RequireCalMeasureState(), GetActiveChannel(), request);
-}
-
-void TMain::PrepareSubclassPage(TKivButtonBar* from) {
-  using namespace calibration_keys;
-  TKivButtonBar* page = keys_.Page(PageId::bbSubclass);
-  if (!page) return;
-  page->TopButton().SetLink(from);
-  const std::string title = SubclassTitle(calKeys_);
-  page->TopButton().SetCaption(title);
-  TSubclassInfo& info = cellar_->Editors().SubclassInfo1;
-  info.SetTitle(title);
-  const TCalKit* kit = LibraryKit(modules_.calKits);
-  const int family = modules_.device ? modules_.device->HardwareFamily : 0;
-  for (int i = 0; i < kKitSubclasses; ++i) {
-    TKivSpeedButton* key = page->GetButton(i);
-    if (!key) continue;
-    const TCalStd* s = kit ? KitStd(kit, ClassEntry(*kit, calKeys_, i)) : nullptr;
-    if (!s) {
-      key->SetSubCaption("");
-      info.SetStdLabel(i, "");
-      key->SetEnabled(false);
-      key->SetLink(nullptr);
-      continue;
-    }
-    key->SetSubCaption(s->Label);
-    info.SetStdLabel(i, s->Label);
-    // An unknown thru is measured only both ways, and not on the family that cannot.
-    key->SetEnabled(s->StdType != kStdUnknownThru ||
-                    (calKeys_.CalClass == kThru && calKeys_.CalThruMode == kCalBothDirections && family != 1));
-    if (calKeys_.CalClass == kTRLLine && IsLoadType(*s))
-      key->SetLink(keys_.Page(PageId::bbTRLMatch));
-    else if (s->StdType == kStdSlidingLoad)
-      key->SetLink(keys_.Page(PageId::bbSlidingLoad));
-    else
-      key->SetLink(nullptr);
-  }
-  SyncSubclassKeys();
-}
-
-void TMain::PrepareTRLMatchPage(TKivButtonBar* from) {
-  using namespace calibration_keys;
-  TKivButtonBar* page = keys_.Page(PageId::bbTRLMatch);
-  if (!page) return;
-  const int n = calKeys_.CalPort + 1, m = calKeys_.CalOtherPort + 1;
-  page->TopButton().SetLink(from);
-  page->TopButton().SetCaption(Num(n) + "-" + Num(m) + " " + Word("Line/Match"));
-  TKivSpeedButton* fwd = keys_.Key(KeyId::btTRLMatchFwd);
-  TKivSpeedButton* rvs = keys_.Key(KeyId::btTRLMatchRvs);
-  if (fwd) fwd->SetSubCaption(PortWord(n));
-  if (rvs) rvs->SetSubCaption(PortWord(m));
-  const TCalKit* kit = LibraryKit(modules_.calKits);
-  int entry = -1;
-  if (kit) {
-    try {
-      entry = kit->GetTRLLineStd(calKeys_.CalOtherPort, calKeys_.CalPort, calKeys_.CalSubclass);
-    } catch (const EAbort&) {
-      entry = -1;
-    }
-  }
-  const TCalStd* s = KitStd(kit, entry);
-  page->TopButton().SetSubCaption(s ? s->Label : std::string());
-  TKivButtonBar* next = s && s->StdType == kStdSlidingLoad ? keys_.Page(PageId::bbSlidingLoad) : nullptr;
-  for (TKivSpeedButton* key : {fwd, rvs}) {
-    if (!key) continue;
-    key->SetEnabled(s != nullptr);
-    key->SetLink(next);
-  }
-  SyncTRLMatchKeys();
-}
-
-void TMain::PrepareSlidingLoadPage(TKivButtonBar* from, int shownPort) {
-  using namespace calibration_keys;
-  TKivButtonBar* page = keys_.Page(PageId::bbSlidingLoad);
-  if (!page) return;
-  page->TopButton().SetLink(from);
-  page->TopButton().SetCaption(PortWord(shownPort) + " " + Word("Sliding Load"));
-  SyncSlidingLoadKeys();
-}
-
-namespace calibration_keys {
-namespace {
+TCalData& ActiveCal(const KeyContext& ctx) { return GetTCalData(ctx.ActiveChannel()); }
 
 // ---- port choice
 
-void ReflPortClick(const KeyContext&, TKivSpeedButton&) {
-  TCalData& cal = ActiveCal();
+void ReflPortClick(const KeyContext& ctx, TKivSpeedButton&) {
+  TCalData& cal = ActiveCal(ctx);
   cal.SetF1Port(1 - cal.Setup().F1Port);
 }
-void TransPortClick(const KeyContext&, TKivSpeedButton&) {
-  TCalData& cal = ActiveCal();
+void TransPortClick(const KeyContext& ctx, TKivSpeedButton&) {
+  TCalData& cal = ActiveCal(ctx);
   cal.SetRTPair(1 - cal.Setup().RTPair % 2);
 }
-void MultilineTRLClick(const KeyContext&, TKivSpeedButton&) {
-  TCalData& cal = ActiveCal();
+void MultilineTRLClick(const KeyContext& ctx, TKivSpeedButton&) {
+  TCalData& cal = ActiveCal(ctx);
   cal.SetMultilineTRL(!cal.Setup().MultilineTRL);
 }
 
@@ -235,58 +59,58 @@ void MultilineTRLClick(const KeyContext&, TKivSpeedButton&) {
 
 enum class PortOf { Zero, One, F1, RT1, RT2, VMC };
 
-int Port(PortOf p) {
+int Port(const KeyContext& ctx, PortOf p) {
   switch (p) {
     case PortOf::Zero: return 0;
     case PortOf::One: return 1;
-    case PortOf::F1: return ActiveCal().Setup().F1Port;
-    case PortOf::RT1: return ActiveCal().GetRTPairPort1();
-    case PortOf::RT2: return ActiveCal().GetRTPairPort2();
-    case PortOf::VMC: return ActiveCal().Setup().VMCPort;
+    case PortOf::F1: return ActiveCal(ctx).Setup().F1Port;
+    case PortOf::RT1: return ActiveCal(ctx).GetRTPairPort1();
+    case PortOf::RT2: return ActiveCal(ctx).GetRTPairPort2();
+    case PortOf::VMC: return ActiveCal(ctx).Setup().VMCPort;
   }
   return 0;
 }
 
 template <int Class, bool Vector, bool Scalar, int Mode, PortOf P, PortOf Other>
 void StandardClick(const KeyContext& ctx, TKivSpeedButton& key) {
-  ctx.Main().CalStandardClick(&key, Class, Vector, Scalar, Mode, Port(P), Port(Other));
+  ctx.Main().Calibration().CalStandardClick(&key, Class, Vector, Scalar, Mode, Port(ctx, P), Port(ctx, Other));
 }
 
 // ---- sub-pages
 
 void SubclassClick(const KeyContext& ctx, TKivSpeedButton& key) {
-  CalKeyState& k = ctx.Main().CalKeys();
+  CalKeyState& k = ctx.Main().Calibration().CalKeys();
   k.CalSubclass = key.Tag();
   TKivButtonBar* link = key.Link();
   TKivButtonBar* from = key.ParentBar();
   if (!link)
-    ctx.Main().MeasureCalKeyStandard(0);
+    ctx.Main().Calibration().MeasureCalKeyStandard(0);
   else if (link == ctx.Main().Keys().Page(PageId::bbTRLMatch))
-    ctx.Main().PrepareTRLMatchPage(from);
+    ctx.Main().Calibration().PrepareTRLMatchPage(from);
   else if (link == ctx.Main().Keys().Page(PageId::bbSlidingLoad))
-    ctx.Main().PrepareSlidingLoadPage(from, k.CalPort + 1);
+    ctx.Main().Calibration().PrepareSlidingLoadPage(from, k.CalPort + 1);
 }
 
-void SlidePositionClick(const KeyContext& ctx, TKivSpeedButton& key) { ctx.Main().MeasureCalKeyStandard(key.Tag()); }
+void SlidePositionClick(const KeyContext& ctx, TKivSpeedButton& key) { ctx.Main().Calibration().MeasureCalKeyStandard(key.Tag()); }
 
 void TRLMatchClick(const KeyContext& ctx, TKivSpeedButton& key) {
-  CalKeyState& k = ctx.Main().CalKeys();
+  CalKeyState& k = ctx.Main().Calibration().CalKeys();
   const bool reverse = key.Ordinal() == 1;
   k.CalThruMode = reverse ? kCalSwappedPorts : kCalOneDirection;
   if (!key.Link())
-    ctx.Main().MeasureCalKeyStandard(0);
+    ctx.Main().Calibration().MeasureCalKeyStandard(0);
   else if (key.Link() == ctx.Main().Keys().Page(PageId::bbSlidingLoad))
-    ctx.Main().PrepareSlidingLoadPage(key.ParentBar(), (reverse ? k.CalOtherPort : k.CalPort) + 1);
+    ctx.Main().Calibration().PrepareSlidingLoadPage(key.ParentBar(), (reverse ? k.CalOtherPort : k.CalPort) + 1);
 }
 
-void TRLMatchTitleClick(const KeyContext& ctx, TKivButtonBar&) { ctx.Main().CalKeys().CalThruMode = kCalBothDirections; }
+void TRLMatchTitleClick(const KeyContext& ctx, TKivButtonBar&) { ctx.Main().Calibration().CalKeys().CalThruMode = kCalBothDirections; }
 
 // ---- apply keys: the calibration of the active channel, computed and installed
 
 template <CalMethod Method, PortOf... Ports>
-void ApplyClick(const KeyContext&, TKivSpeedButton&) {
-  TChannel& channel = GetActiveChannel();
-  ApplyCalibration(CalibrationRecordOf(channel), channel, Method, std::vector<int>{Port(Ports)...}, true);
+void ApplyClick(const KeyContext& ctx, TKivSpeedButton&) {
+  TChannel& channel = ctx.ActiveChannel();
+  ApplyCalibration(CalibrationRecordOf(channel), channel, Method, std::vector<int>{Port(ctx, Ports)...}, true);
 }
 
 // ---- confirmation pages
@@ -305,51 +129,51 @@ void OpenClick(const KeyContext& ctx, TKivSpeedButton&) {
 
 template <void (TCalData::*Clear)(int), PageId Page>
 void ClearOneClick(const KeyContext& ctx, TKivSpeedButton&) {
-  TCalData& cal = ActiveCal();
+  TCalData& cal = ActiveCal(ctx);
   (cal.*Clear)(cal.Setup().F1Port);
   OpenPage(ctx, Page);
 }
 template <void (TCalData::*Clear)(int, int), PageId Page, PortOf A, PortOf B>
 void ClearPairClick(const KeyContext& ctx, TKivSpeedButton&) {
-  (ActiveCal().*Clear)(Port(A), Port(B));
+  (ActiveCal(ctx).*Clear)(Port(ctx, A), Port(ctx, B));
   OpenPage(ctx, Page);
 }
 void SMCClearClick(const KeyContext& ctx, TKivSpeedButton&) {
-  ActiveCal().ClearMeasurements();
+  ActiveCal(ctx).ClearMeasurements();
   OpenPage(ctx, PageId::bbScalarMixerCal);
 }
 
 // ---- scalar mixer
 
-void SMCDirectionClick(const KeyContext&, TKivSpeedButton& key) {
-  ActiveCal().SetSMCDirection(std::clamp(key.Ordinal(), 0, 2));
+void SMCDirectionClick(const KeyContext& ctx, TKivSpeedButton& key) {
+  ActiveCal(ctx).SetSMCDirection(std::clamp(key.Ordinal(), 0, 2));
   if (TKivButtonBar* bar = key.ParentBar()) bar->Return();
 }
 // The source power at the port over its own frequencies, then with frequency offset over the
 // partner's.
 template <int P>
 void SMCPowerClick(const KeyContext& ctx, TKivSpeedButton&) {
-  MeasureScalarMixerPowerSteps(RequireCalMeasureState(), ctx.Main().ActiveView(), P, 1 - P);
+  MeasureScalarMixerPowerSteps(ctx.CalMeasure(), ctx.Main().ActiveView(), P, 1 - P);
 }
-void ScalarMixerApplyClick(const KeyContext&, TKivSpeedButton&) { SaveScalarMixerCal(GetActiveChannel()); }
+void ScalarMixerApplyClick(const KeyContext& ctx, TKivSpeedButton&) { SaveScalarMixerCal(ctx.ActiveChannel()); }
 
 // ---- vector mixer
 
-void VMCPortClick(const KeyContext&, TKivSpeedButton&) {
-  TCalData& cal = ActiveCal();
+void VMCPortClick(const KeyContext& ctx, TKivSpeedButton&) {
+  TCalData& cal = ActiveCal(ctx);
   cal.SetVMCPort(1 - cal.Setup().VMCPort);
 }
-double GetVMCLOFrequency(const KeyContext&, TKivEditButton&) { return ActiveCal().Setup().VMCLOFrequency; }
-void SetVMCLOFrequency(const KeyContext&, TKivEditButton&, double hz) {
+double GetVMCLOFrequency(const KeyContext& ctx, TKivEditButton&) { return ActiveCal(ctx).Setup().VMCLOFrequency; }
+void SetVMCLOFrequency(const KeyContext& ctx, TKivEditButton&, double hz) {
   if (std::isnan(hz)) return;
-  ActiveCal().SetVMCLOFrequency(hz);
+  ActiveCal(ctx).SetVMCLOFrequency(hz);
 }
-void VMCSetupOptionClick(const KeyContext&, TKivSpeedButton&) {
-  TCalData& cal = ActiveCal();
+void VMCSetupOptionClick(const KeyContext& ctx, TKivSpeedButton&) {
+  TCalData& cal = ActiveCal(ctx);
   cal.SetVMCSetupOption(!cal.Setup().VMCSetupOption);
 }
-void VMCIfClick(const KeyContext&, TKivSpeedButton& key) {
-  ActiveCal().SetVMCIFFrequency(key.Ordinal());
+void VMCIfClick(const KeyContext& ctx, TKivSpeedButton& key) {
+  ActiveCal(ctx).SetVMCIFFrequency(key.Ordinal());
   if (TKivButtonBar* bar = key.ParentBar()) bar->Return();
 }
 

@@ -17,7 +17,7 @@
 #include "controls/soft_keys/edit_soft_key.h"
 #include "controls/soft_keys/soft_key.h"
 #include "controls/soft_keys/soft_key_bar.h"
-#include "display/diagram_painting.h"
+#include "display/diagram/diagram_painting.h"
 #include "display/display_properties.h"
 #include "display/display_update.h"
 #include "foundation/errors.h"
@@ -43,8 +43,8 @@ TDisplayProperties& Display(const KeyContext& ctx) {
 }
 const DisplaySettings& Shown(const KeyContext& ctx) { return Display(ctx).Settings(); }
 
-TScanner& Engine() {
-  TScanner* engine = ScannerModuleInstalled() ? ScannerModule().Engine() : nullptr;
+TScanner& Engine(const KeyContext& ctx) {
+  TScanner* engine = ctx.Engine();
   if (!engine) throw EAbort("No sweep engine");
   return *engine;
 }
@@ -114,8 +114,8 @@ void SaveSettingsClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Dis
 void LoadSettingsClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().DisplaySettingsFileKey(false); }
 void GraticuleClick(const KeyContext& ctx, TKivSpeedButton& key) { Display(ctx).SetGraticuleStyle(key.Ordinal()); }
 
-void CycleMethodClick(const KeyContext&, TKivSpeedButton&) { Engine().SetCycleTimeMethod(Engine().Settings().CycleTimeMethod == 0 ? 1 : 0); }
-void CycleRestartClick(const KeyContext&, TKivSpeedButton&) { Engine().RestartCycleTime(); }
+void CycleMethodClick(const KeyContext& ctx, TKivSpeedButton&) { Engine(ctx).SetCycleTimeMethod(Engine(ctx).Settings().CycleTimeMethod == 0 ? 1 : 0); }
+void CycleRestartClick(const KeyContext& ctx, TKivSpeedButton&) { Engine(ctx).RestartCycleTime(); }
 
 // ---- lines
 
@@ -176,14 +176,14 @@ void FontPresetClick(const KeyContext& ctx, TKivSpeedButton& key) { Display(ctx)
 // ---- colours
 
 // The colour of the active trace's table entry.
-int ActiveColorIndex() { return static_cast<int>(TraceColorIndex(GetActiveTraceOfActiveChannel())); }
+int ActiveColorIndex(const KeyContext& ctx) { return static_cast<int>(TraceColorIndex(ctx.ActiveTrace())); }
 
-TColor TraceColorOf(const KeyContext& ctx) { return Shown(ctx).TraceColor[ActiveColorIndex()]; }
-void SetTraceColorOf(const KeyContext& ctx, TColor c) { Display(ctx).SetTraceColor(ActiveColorIndex(), c); }
-TColor MemColorOf(const KeyContext& ctx) { return Shown(ctx).MemColor[ActiveColorIndex()]; }
-void SetMemColorOf(const KeyContext& ctx, TColor c) { Display(ctx).SetMemColor(ActiveColorIndex(), c); }
-TColor MkrColorOf(const KeyContext& ctx) { return Shown(ctx).MkrColor[ActiveColorIndex()]; }
-void SetMkrColorOf(const KeyContext& ctx, TColor c) { Display(ctx).SetMarkerColor(ActiveColorIndex(), c); }
+TColor TraceColorOf(const KeyContext& ctx) { return Shown(ctx).TraceColor[ActiveColorIndex(ctx)]; }
+void SetTraceColorOf(const KeyContext& ctx, TColor c) { Display(ctx).SetTraceColor(ActiveColorIndex(ctx), c); }
+TColor MemColorOf(const KeyContext& ctx) { return Shown(ctx).MemColor[ActiveColorIndex(ctx)]; }
+void SetMemColorOf(const KeyContext& ctx, TColor c) { Display(ctx).SetMemColor(ActiveColorIndex(ctx), c); }
+TColor MkrColorOf(const KeyContext& ctx) { return Shown(ctx).MkrColor[ActiveColorIndex(ctx)]; }
+void SetMkrColorOf(const KeyContext& ctx, TColor c) { Display(ctx).SetMarkerColor(ActiveColorIndex(ctx), c); }
 TColor BkgndColorOf(const KeyContext& ctx) { return Shown(ctx).BkgndColor; }
 void SetBkgndColorOf(const KeyContext& ctx, TColor c) { Display(ctx).SetBackgroundColor(c); }
 TColor GridColorOf(const KeyContext& ctx) { return Shown(ctx).GridColor; }
@@ -193,8 +193,8 @@ void SetMenuBarColorOf(const KeyContext& ctx, TColor c) { Display(ctx).SetMenuBa
 TColor MenuFontColorOf(const KeyContext& ctx) { return Shown(ctx).MenuBarFontColor; }
 void SetMenuFontColorOf(const KeyContext& ctx, TColor c) { Display(ctx).SetMenuBarFontColor(c); }
 
-using ColorGet = TColor (*)(const KeyContext&);
-using ColorSet = void (*)(const KeyContext&, TColor);
+using ColorGet = TColor (*)(const KeyContext& ctx);
+using ColorSet = void (*)(const KeyContext& ctx, TColor);
 
 // One component (byte 0 red, 1 green, 2 blue) of a colour setting.
 template <ColorGet Get, ColorSet Set, int Byte>
@@ -251,8 +251,8 @@ void PrintColorClick(const KeyContext& ctx, TKivSpeedButton& key) {
 
 // ---- setup, beeper, power and service
 
-void RFOutClick(const KeyContext&, TKivSpeedButton&) { Engine().SetRfOut(!Engine().Settings().RFOut); }
-void OverloadClick(const KeyContext&, TKivSpeedButton&) { Engine().SetOverloadDetect(!Engine().PowerTrip().PowerTripAtOverload); }
+void RFOutClick(const KeyContext& ctx, TKivSpeedButton&) { Engine(ctx).SetRfOut(!Engine(ctx).Settings().RFOut); }
+void OverloadClick(const KeyContext& ctx, TKivSpeedButton&) { Engine(ctx).SetOverloadDetect(!Engine(ctx).PowerTrip().PowerTripAtOverload); }
 void RcvDirectClick(const KeyContext&, TKivSpeedButton&) { SetReceiverDirectAccess(Setup(), !Setup().RcvDirectAccess()); }
 void DemoModeClick(const KeyContext& ctx, TKivSpeedButton&) { Device(ctx).SetDemoMode(!Device(ctx).DemoMode); }
 void BeepCompleteClick(const KeyContext&, TKivSpeedButton&) { Setup().SetBeepCompleteEnable(!Setup().BeepCompleteEnable()); }

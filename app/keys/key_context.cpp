@@ -1,8 +1,17 @@
 #include "app/keys/key_context.h"
 
 #include "app/main_window.h"
+#include "app/service_access.h"
+#include "calkit/cal_hosts.h"
+#include "calkit/cal_kits_dm.h"
+#include "calkit/cal_measure.h"
+#include "calkit/ecal_front_end.h"
+#include "display/step_sizes.h"
 #include "foundation/errors.h"
-#include "instrument/analyzer.h"
+#include "link/power_meter.h"
+#include "model/channel_accessors.h"
+#include "model/channel_store.h"
+#include "sweep/scanner/scanner_module.h"
 #include "trace/trace_accessors.h"
 
 namespace orbel {
@@ -10,14 +19,58 @@ namespace orbel {
 KeyContext::KeyContext(TMain& main) : main_(&main), session_(&main.Context()) {}
 
 TChannel& KeyContext::ActiveChannel() const {
-  const TAnalyzer& analyzer = Analyzer();
-  const int active = analyzer.ActiveView();
-  if (!analyzer.HasChannel(active)) throw ChannelIndexOutOfRange();
-  return analyzer.Channel(active);
+  // Without the session's channels: the installed channel windows' (GetActiveChannel's rule).
+  if (!session_->channels) return GetActiveChannel();
+  const ChannelViews& views = *session_->channels;
+  const auto list = views.Views();
+  const auto active = static_cast<std::size_t>(views.ActiveView());
+  if (active >= list.size() || !list[active]) throw ChannelIndexOutOfRange();
+  return *list[active];
 }
 
 TScanRange& KeyContext::Range() const { return *ActiveChannel().ScanRange; }
 
 TTrace& KeyContext::ActiveTrace() const { return AsTrace(ActiveChannel().ActiveTrace()); }
+
+TScanner* KeyContext::Engine() const {
+  if (session_->engine) return session_->engine->Engine();
+  return InstalledScanner();
+}
+
+TScanner& KeyContext::RequiredEngine() const {
+  TScanner* engine = Engine();
+  if (!engine) throw AnalyzerNotReady();
+  return *engine;
+}
+
+TPowerMeter* KeyContext::PowerMeter() const { return session_->powerMeter ? session_->powerMeter : InstalledPowerMeter(); }
+
+TCalKitsDM* KeyContext::Kits() const { return session_->kits ? session_->kits : TCalKitsDM::Current(); }
+
+CalMeasureState& KeyContext::CalMeasure() const {
+  return session_->calMeasure ? *session_->calMeasure : RequireCalMeasureState();
+}
+
+TChannelStore& KeyContext::ChannelStore() const {
+  return session_->channelStore ? *session_->channelStore : RequiredChannelStore();
+}
+
+CalService& KeyContext::CalibrationService() const {
+  return session_->calService ? *session_->calService : InstalledCalService();
+}
+
+TECal* KeyContext::FindECal() const { return session_->ecal ? session_->ecal : InstalledECal(); }
+
+TECal& KeyContext::ECal() const {
+  if (session_->ecal) return *session_->ecal;
+  return RequireECal();
+}
+
+ServiceAccess& KeyContext::Service() const {
+  ServiceAccess* service = main_->ServiceObject();
+  return service ? *service : InstalledServiceAccess();
+}
+
+TStepSizeDM* KeyContext::StepSizes() const { return InstalledStepSizes(); }
 
 }  // namespace orbel

@@ -6,10 +6,20 @@
 
 namespace orbel {
 
+struct CalMeasureState;
+class CalService;
+class ServiceAccess;
 class TAnalyzer;
+class TCalKitsDM;
 class TChannel;
+class TChannelStore;
+class TECal;
+class TECalCollection;
 class TMain;
+class TPowerMeter;
 class TScanRange;
+class TScanner;
+class TStepSizeDM;
 class TTrace;
 
 class KeyContext {
@@ -25,6 +35,29 @@ public:
   TChannel& ActiveChannel() const;
   TScanRange& Range() const;
   TTrace& ActiveTrace() const;
+
+  // The session's modules. A window composed without the program's context (tests, tools)
+  // has some of them null; each then is the installed one, as the keys had it before the
+  // context. These are the only such fallbacks of the keys.
+  // The sweep engine, null while none is made; the required one raises "Analyzer not ready".
+  TScanner* Engine() const;
+  TScanner& RequiredEngine() const;
+  TPowerMeter* PowerMeter() const;
+  TCalKitsDM* Kits() const;
+  // "Analyzer not ready" (240) without a record.
+  CalMeasureState& CalMeasure() const;
+  // "No channel registers" (200) without them.
+  TChannelStore& ChannelStore() const;
+  CalService& CalibrationService() const;
+  // The calibration module's front end: "VoviZor Module not ready" (241) without one; the
+  // found one may be null.
+  TECal* FindECal() const;
+  TECal& ECal() const;
+  TECalCollection* ECalModules() const { return session_->ecalModules; }
+  // The window's service object (the installed one when the window has none).
+  ServiceAccess& Service() const;
+  // The value keys' step sizes: a display module the session does not carry (installed).
+  TStepSizeDM* StepSizes() const;
 
 private:
   TMain* main_;

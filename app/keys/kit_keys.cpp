@@ -58,20 +58,19 @@ TCalKitsDM& Kits(const KeyContext& ctx) {
   throw SilentAbort();
 }
 TCalKit& EditedKit(const KeyContext& ctx) {
-  if (TCalKit* kit = ctx.Main().SelectedKit()) return *kit;
+  if (TCalKit* kit = ctx.Main().Calibration().SelectedKit()) return *kit;
   throw SilentAbort();
 }
 TCalStd& EditedStd(const KeyContext& ctx) {
-  if (TCalStd* s = ctx.Main().SelectedStandard()) return *s;
+  if (TCalStd* s = ctx.Main().Calibration().SelectedStandard()) return *s;
   throw SilentAbort();
 }
 TECal& ECal(const KeyContext& ctx) {
-  if (TECal* ecal = ctx.Main().ECal()) return *ecal;
-  return RequireECal();
+  return ctx.ECal();
 }
 ServiceAccess& Service(const KeyContext& ctx) {
   if (ServiceAccess* service = ctx.Main().ServiceObject()) return *service;
-  return InstalledServiceAccess();
+  return ctx.Service();
 }
 int KitRow(const KeyContext& ctx) { return ctx.Main().Cellar().Editors().CalKitsEdit1.GetCurrentKit(); }
 TKivButtonBar& Page(const KeyContext& ctx, PageId id) { return ctx.Main().SoftKeyPages().Page(id); }
@@ -206,7 +205,7 @@ void btCalKitImportClick(const KeyContext& ctx, TKivSpeedButton& key) { KitFileK
 void btStrictAssignClick(const KeyContext& ctx, TKivSpeedButton&) {
   TStdClassEdit& edit = ctx.Main().Cellar().Editors().StdClassEdit1;
   edit.SetStrictAssign(!edit.StrictAssign());
-  ctx.Main().SyncStrictAssignKey();
+  ctx.Main().Calibration().SyncStrictAssignKey();
 }
 void btSetAllPortsClick(const KeyContext& ctx, TKivSpeedButton&) {
   TCalKit& kit = EditedKit(ctx);
@@ -220,22 +219,22 @@ void btClearCLSsCancelClick(const KeyContext&, TKivSpeedButton& key) { ReturnToP
 
 // ---- ADC
 
-void btADCZeroingClick(const KeyContext&, TKivSpeedButton&) { RequiredScanner().AdcZeroing(); }
+void btADCZeroingClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.RequiredEngine().AdcZeroing(); }
 // Measuring new linearity tables does not exist on this engine: it raises "Execution error".
-void btADCLinearizationClick(const KeyContext&, TKivSpeedButton&) { RequiredScanner().StartAdcLinearization(); }
-void btLinearizationFrequencyStoreClick(const KeyContext&, TKivSpeedButton&) { RequiredScanner().StoreLinearityFrequencies(); }
+void btADCLinearizationClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.RequiredEngine().StartAdcLinearization(); }
+void btLinearizationFrequencyStoreClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.RequiredEngine().StoreLinearityFrequencies(); }
 
 // Receiver k's first (low) or second (high) linearization frequency; the setter clamps and
 // keeps the pair in order.
 template <int K, bool High>
 struct LinearizationValue {
-  static double Get(const KeyContext&, TKivEditButton&) {
-    const TAdcLinearity& lin = RequiredScanner().Receiver().Linearity();
+  static double Get(const KeyContext& ctx, TKivEditButton&) {
+    const TAdcLinearity& lin = ctx.RequiredEngine().Receiver().Linearity();
     return High ? lin.LinHigh[K] : lin.LinLow[K];
   }
-  static void Set(const KeyContext&, TKivEditButton&, double value) {
+  static void Set(const KeyContext& ctx, TKivEditButton&, double value) {
     if (std::isnan(value)) return;
-    TScanner& s = RequiredScanner();
+    TScanner& s = ctx.RequiredEngine();
     if (High)
       s.SetLinHigh(K, value);
     else
@@ -306,7 +305,7 @@ void btEraseAllCharClick(const KeyContext& ctx, TKivSpeedButton&) {
 }
 // The module list is scanned again first, so that a module plugged in meanwhile answers.
 void btECalRefl1Click(const KeyContext& ctx, TKivSpeedButton& key) {
-  if (TECalCollection* modules = ctx.Main().ECalModules()) modules->RefreshModules();
+  if (TECalCollection* modules = ctx.ECalModules()) modules->RefreshModules();
   TECal& ecal = ECal(ctx);
   Check(ecal, ecal.SetSwitchState(key.Tag()));
 }
@@ -388,17 +387,17 @@ void btSensMeanderClick(const KeyContext& ctx, TKivSpeedButton&) {
   ServiceAccess& service = Service(ctx);
   service.SetGainMeander(!service.Adjustments().ReceiverGainMeander);
 }
-void btDynamicAutoExClick(const KeyContext&, TKivSpeedButton&) {
-  TScanner& s = RequiredScanner();
+void btDynamicAutoExClick(const KeyContext& ctx, TKivSpeedButton&) {
+  TScanner& s = ctx.RequiredEngine();
   s.SetDynamicAutoEx(!s.Receiver().ExtendedDynamic());
 }
-double GetThd1(const KeyContext&, TKivEditButton&) { return RequiredScanner().Receiver().GainThreshold1(); }
-double GetThd2(const KeyContext&, TKivEditButton&) { return RequiredScanner().Receiver().GainThreshold2(); }
-void SetThd1(const KeyContext&, TKivEditButton&, double dB) {
-  if (!std::isnan(dB)) RequiredScanner().SetGainThreshold1(dB);
+double GetThd1(const KeyContext& ctx, TKivEditButton&) { return ctx.RequiredEngine().Receiver().GainThreshold1(); }
+double GetThd2(const KeyContext& ctx, TKivEditButton&) { return ctx.RequiredEngine().Receiver().GainThreshold2(); }
+void SetThd1(const KeyContext& ctx, TKivEditButton&, double dB) {
+  if (!std::isnan(dB)) ctx.RequiredEngine().SetGainThreshold1(dB);
 }
-void SetThd2(const KeyContext&, TKivEditButton&, double dB) {
-  if (!std::isnan(dB)) RequiredScanner().SetGainThreshold2(dB);
+void SetThd2(const KeyContext& ctx, TKivEditButton&, double dB) {
+  if (!std::isnan(dB)) ctx.RequiredEngine().SetGainThreshold2(dB);
 }
 void StepThd(const KeyContext&, TKivEditButton&, double& value, int rate) {
   if (rate != 0) RoundToStep(value, rate);
@@ -416,10 +415,10 @@ void btSaveRawACMClick(const KeyContext&, TKivSpeedButton&) {}
 void btLoadMeasFromFileClick(const KeyContext& ctx, TKivSpeedButton&) {
   const std::optional<std::string> path = ctx.Main().ChooseKeyFile(false, DataFolder::RawData, kRawFilter, nullptr);
   if (!path) return;
-  GetActiveScanRange().LoadRawDataFile(*path);
+  ctx.Range().LoadRawDataFile(*path);
   SaveHistoryFolder(DataFolder::RawData, *path);
 }
-void btSimulateCancelClick(const KeyContext&, TKivSpeedButton&) { GetActiveScanRange().LoadRawDataFile(""); }
+void btSimulateCancelClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().LoadRawDataFile(""); }
 
 }  // namespace
 }  // namespace kit_keys

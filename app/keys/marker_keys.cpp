@@ -20,16 +20,15 @@
 #include "trace/trace.h"
 #include "trace/trace_accessors.h"
 #include "trace/trace_format.h"
-#include "trace/trace_markers.h"
+#include "trace/markers/trace_markers.h"
 
 namespace orbel {
 // Named, so that a unity build joining other key files keeps these helpers apart.
 namespace marker_keys {
 namespace {
 
-TTrace& ActiveTrace() { return GetActiveTraceOfActiveChannel(); }
-TMarkers& ActiveSet() { return ActiveTrace().Markers(); }
-TMarker& ActiveMarker() { return ActiveSet().ActiveMarker(); }
+TMarkers& ActiveSet(const KeyContext& ctx) { return ctx.ActiveTrace().Markers(); }
+TMarker& ActiveMarker(const KeyContext& ctx) { return ActiveSet(ctx).ActiveMarker(); }
 
 void OpenPage(const KeyContext& ctx, PageId page) { ctx.Main().SoftKeyPages().Page(page).SetTopmost(true); }
 
@@ -44,15 +43,15 @@ void SettleAndEditStimulus(const KeyContext& ctx) {
 
 // Each trace of the active channel, in trace order.
 template <class F>
-void ForEachTraceOfActiveChannel(F f) {
-  TChannel& channel = GetActiveChannel();
+void ForEachTraceOfActiveChannel(const KeyContext& ctx, F f) {
+  TChannel& channel = ctx.ActiveChannel();
   for (int i = 0; i < channel.TraceCount(); ++i) f(AsTrace(channel.Trace(i)));
 }
 
 // ---- the marker set
 
 void btMarkerAddClick(const KeyContext& ctx, TKivSpeedButton&) {
-  TTrace& trace = ActiveTrace();
+  TTrace& trace = ctx.ActiveTrace();
   const int first = trace.Markers().GetFirstDisabled();
   if (first < 0) return;
   SetMarkerEnabled(trace, first, true);
@@ -60,20 +59,20 @@ void btMarkerAddClick(const KeyContext& ctx, TKivSpeedButton&) {
   SettleAndEditStimulus(ctx);
 }
 
-void btMarkerDeleteClick(const KeyContext&, TKivSpeedButton&) {
-  TTrace& trace = ActiveTrace();
+void btMarkerDeleteClick(const KeyContext& ctx, TKivSpeedButton&) {
+  TTrace& trace = ctx.ActiveTrace();
   const int last = trace.Markers().GetLastEnabled();
   if (last >= 0) SetMarkerEnabled(trace, last, false);
 }
 
-void btMarkerDelAllClick(const KeyContext&, TKivSpeedButton&) {
-  TTrace& trace = ActiveTrace();
+void btMarkerDelAllClick(const KeyContext& ctx, TKivSpeedButton&) {
+  TTrace& trace = ctx.ActiveTrace();
   SetMarkerEnabled(trace, 0, false);
   SetMarkerEnabled(trace, TMarkers::kReferenceMarker, false);
 }
 
 void btRefMarkerClick(const KeyContext& ctx, TKivSpeedButton&) {
-  TTrace& trace = ActiveTrace();
+  TTrace& trace = ctx.ActiveTrace();
   const bool on = !trace.Markers().Marker(TMarkers::kReferenceMarker).Enabled;
   SetMarkerEnabled(trace, TMarkers::kReferenceMarker, on);
   if (!on) return;
@@ -82,12 +81,12 @@ void btRefMarkerClick(const KeyContext& ctx, TKivSpeedButton&) {
 }
 
 void btActivateMarker1Click(const KeyContext& ctx, TKivSpeedButton& key) {
-  ActiveSet().SetActiveMarker(key.Tag());
+  ActiveSet(ctx).SetActiveMarker(key.Tag());
   EditStimulus(ctx);
 }
 
 void btMarkerNextClick(const KeyContext& ctx, TKivSpeedButton&) {
-  TMarkers& set = ActiveSet();
+  TMarkers& set = ActiveSet(ctx);
   if (set.GetEnabledCount() <= 0) return;
   set.SelectNextMarker();
   EditStimulus(ctx);
@@ -95,123 +94,123 @@ void btMarkerNextClick(const KeyContext& ctx, TKivSpeedButton&) {
 
 void btMarkerEditClick(const KeyContext& ctx, TKivSpeedButton&) { EditStimulus(ctx); }
 
-void btMarker2StartClick(const KeyContext&, TKivSpeedButton&) { ActiveMarker().MarkerToStart(); }
-void btMarker2StopClick(const KeyContext&, TKivSpeedButton&) { ActiveMarker().MarkerToStop(); }
-void btMarker2CenterClick(const KeyContext&, TKivSpeedButton&) { ActiveMarker().MarkerToCenter(); }
-void btMarker2ReferenceClick(const KeyContext&, TKivSpeedButton&) { ActiveMarker().MarkerToRefLevel(); }
-void btMarker2DelayClick(const KeyContext&, TKivSpeedButton&) { ActiveMarker().MarkerToDelay(); }
-void btMarker2RefMarkerClick(const KeyContext&, TKivSpeedButton&) {
-  TMarkers& set = ActiveSet();
+void btMarker2StartClick(const KeyContext& ctx, TKivSpeedButton&) { ActiveMarker(ctx).MarkerToStart(); }
+void btMarker2StopClick(const KeyContext& ctx, TKivSpeedButton&) { ActiveMarker(ctx).MarkerToStop(); }
+void btMarker2CenterClick(const KeyContext& ctx, TKivSpeedButton&) { ActiveMarker(ctx).MarkerToCenter(); }
+void btMarker2ReferenceClick(const KeyContext& ctx, TKivSpeedButton&) { ActiveMarker(ctx).MarkerToRefLevel(); }
+void btMarker2DelayClick(const KeyContext& ctx, TKivSpeedButton&) { ActiveMarker(ctx).MarkerToDelay(); }
+void btMarker2RefMarkerClick(const KeyContext& ctx, TKivSpeedButton&) {
+  TMarkers& set = ActiveSet(ctx);
   set.Marker(TMarkers::kReferenceMarker).SetPosition(set.ActiveMarker().Position);
 }
 
 // ---- searches
 
 template <int Type>
-void SearchClick(const KeyContext&, TKivSpeedButton&) {
-  ActiveMarker().SearchWithType(Type);
+void SearchClick(const KeyContext& ctx, TKivSpeedButton&) {
+  ActiveMarker(ctx).SearchWithType(Type);
 }
 
-void btMarkerTrackingClick(const KeyContext&, TKivSpeedButton&) {
-  TMarker& m = ActiveMarker();
+void btMarkerTrackingClick(const KeyContext& ctx, TKivSpeedButton&) {
+  TMarker& m = ActiveMarker(ctx);
   m.SetTracking(!m.Tracking);
 }
 
 template <int Polarity>
 void PeakPolarityClick(const KeyContext& ctx, TKivSpeedButton&) {
-  ActiveMarker().SetPeakPolarity(Polarity);
+  ActiveMarker(ctx).SetPeakPolarity(Polarity);
   OpenPage(ctx, PageId::bbSearchPeak);
 }
 
 template <int Transition>
 void TargetTransitionClick(const KeyContext& ctx, TKivSpeedButton&) {
-  ActiveMarker().SetTargetTransition(Transition);
+  ActiveMarker(ctx).SetTargetTransition(Transition);
   OpenPage(ctx, PageId::bbTargetSearch);
 }
 
-double PeakExcursionGet(const KeyContext&, TKivEditButton&) { return ActiveMarker().PeakExcursion; }
-void PeakExcursionSet(const KeyContext&, TKivEditButton&, double v) { ActiveMarker().SetPeakExcursion(v); }
+double PeakExcursionGet(const KeyContext& ctx, TKivEditButton&) { return ActiveMarker(ctx).PeakExcursion; }
+void PeakExcursionSet(const KeyContext& ctx, TKivEditButton&, double v) { ActiveMarker(ctx).SetPeakExcursion(v); }
 // One member of the 1-1.25-1.5-2-... series per step, however many steps the editor hands.
 void PeakExcursionIncrement(const KeyContext&, TKivEditButton&, double& value, int rate) {
   value = NextSeriesValue(rate > 0, kSeries13Steps, value);
 }
 
-double TargetValueGet(const KeyContext&, TKivEditButton&) { return ActiveMarker().TargetValue; }
-void TargetValueSet(const KeyContext&, TKivEditButton&, double v) { ActiveMarker().SetTargetValue(v); }
+double TargetValueGet(const KeyContext& ctx, TKivEditButton&) { return ActiveMarker(ctx).TargetValue; }
+void TargetValueSet(const KeyContext& ctx, TKivEditButton&, double v) { ActiveMarker(ctx).SetTargetValue(v); }
 // Tenths of a division of the trace's current format, landing on that step's grid.
-void TargetValueIncrement(const KeyContext&, TKivEditButton&, double& value, int rate) {
-  const double x = rate * 0.1 * ActiveTrace().CurrentFormat().ScaleDiv;
+void TargetValueIncrement(const KeyContext& ctx, TKivEditButton&, double& value, int rate) {
+  const double x = rate * 0.1 * ctx.ActiveTrace().CurrentFormat().ScaleDiv;
   if (x == 0 || !std::isfinite(x)) return;
   value = x * std::floor((value + x) / x + 0.5);
 }
 
-void btTargetLineClick(const KeyContext&, TKivSpeedButton&) {
-  TMarker& m = ActiveMarker();
+void btTargetLineClick(const KeyContext& ctx, TKivSpeedButton&) {
+  TMarker& m = ActiveMarker(ctx);
   m.SetTargetLine(!m.TargetLine);
 }
 
-void btAllTargetOFFClick(const KeyContext&, TKivSpeedButton&) {
-  ForEachTraceOfActiveChannel([](TTrace& t) {
+void btAllTargetOFFClick(const KeyContext& ctx, TKivSpeedButton&) {
+  ForEachTraceOfActiveChannel(ctx, [](TTrace& t) {
     for (int i = 0; i < TMarkers::kMarkerCount; ++i) t.Markers().Marker(i).SetTargetLine(false);
   });
 }
 
-void btSearchRangeOnClick(const KeyContext&, TKivSpeedButton&) {
-  TMarkers& set = ActiveSet();
+void btSearchRangeOnClick(const KeyContext& ctx, TKivSpeedButton&) {
+  TMarkers& set = ActiveSet(ctx);
   set.SetSearchRange(!set.SearchRange);
 }
-void btSearchRangeLinesClick(const KeyContext&, TKivSpeedButton&) {
-  TMarkers& set = ActiveSet();
+void btSearchRangeLinesClick(const KeyContext& ctx, TKivSpeedButton&) {
+  TMarkers& set = ActiveSet(ctx);
   set.SetSearchRangeLines(!set.SearchRangeLines);
 }
-double SearchStartGet(const KeyContext&, TKivEditButton&) { return ActiveSet().SearchMin; }
-void SearchStartSet(const KeyContext&, TKivEditButton&, double v) { ActiveSet().SetSearchMin(v); }
-double SearchStopGet(const KeyContext&, TKivEditButton&) { return ActiveSet().SearchMax; }
-void SearchStopSet(const KeyContext&, TKivEditButton&, double v) { ActiveSet().SetSearchMax(v); }
-void SearchIncrement(const KeyContext&, TKivEditButton&, double& value, int rate) { ActiveSet().StepStimulus(value, rate); }
+double SearchStartGet(const KeyContext& ctx, TKivEditButton&) { return ActiveSet(ctx).SearchMin; }
+void SearchStartSet(const KeyContext& ctx, TKivEditButton&, double v) { ActiveSet(ctx).SetSearchMin(v); }
+double SearchStopGet(const KeyContext& ctx, TKivEditButton&) { return ActiveSet(ctx).SearchMax; }
+void SearchStopSet(const KeyContext& ctx, TKivEditButton&, double v) { ActiveSet(ctx).SetSearchMax(v); }
+void SearchIncrement(const KeyContext& ctx, TKivEditButton&, double& value, int rate) { ActiveSet(ctx).StepStimulus(value, rate); }
 
-void btSearchRangeCoupleClick(const KeyContext&, TKivSpeedButton&) {
-  TChannel& c = GetActiveChannel();
+void btSearchRangeCoupleClick(const KeyContext& ctx, TKivSpeedButton&) {
+  TChannel& c = ctx.ActiveChannel();
   c.SetMarkerSearchRangeCoupled(!c.MarkersSearchRangeCoupled);
 }
 
 // ---- analysis
 
-void btBandwidthSearchClick(const KeyContext&, TKivSpeedButton&) {
-  TMarkers& set = ActiveSet();
+void btBandwidthSearchClick(const KeyContext& ctx, TKivSpeedButton&) {
+  TMarkers& set = ActiveSet(ctx);
   set.SetBandwidthSearch(!set.BandwidthSearch);
 }
 // The setter turns the type after the last back into the first: band-pass and notch alternate.
-void btBandwidthTypeClick(const KeyContext&, TKivSpeedButton&) {
-  TMarkers& set = ActiveSet();
+void btBandwidthTypeClick(const KeyContext& ctx, TKivSpeedButton&) {
+  TMarkers& set = ActiveSet(ctx);
   set.SetBandwidthType(set.BandwidthType + 1);
 }
-void btBandwidthSearchRef1Click(const KeyContext&, TKivSpeedButton& key) { ActiveSet().SetBandwidthRef(key.Tag()); }
-double BWValueGet(const KeyContext&, TKivEditButton&) { return ActiveSet().BandwidthValue; }
-void BWValueSet(const KeyContext&, TKivEditButton&, double v) { ActiveSet().SetBandwidthValue(v); }
+void btBandwidthSearchRef1Click(const KeyContext& ctx, TKivSpeedButton& key) { ActiveSet(ctx).SetBandwidthRef(key.Tag()); }
+double BWValueGet(const KeyContext& ctx, TKivEditButton&) { return ActiveSet(ctx).BandwidthValue; }
+void BWValueSet(const KeyContext& ctx, TKivEditButton&, double v) { ActiveSet(ctx).SetBandwidthValue(v); }
 void BWValueIncrement(const KeyContext&, TKivEditButton&, double& value, int rate) { RoundToStep(value, rate * 0.1); }
 
-void btMarkerStatisticClick(const KeyContext&, TKivSpeedButton&) {
-  TMarkers& set = ActiveSet();
+void btMarkerStatisticClick(const KeyContext& ctx, TKivSpeedButton&) {
+  TMarkers& set = ActiveSet(ctx);
   set.SetStatistics(!set.Statistics);
 }
-void btStatRangeONClick(const KeyContext&, TKivSpeedButton&) {
-  TMarkers& set = ActiveSet();
+void btStatRangeONClick(const KeyContext& ctx, TKivSpeedButton&) {
+  TMarkers& set = ActiveSet(ctx);
   set.SetStatRange(!set.StatRange);
 }
-void btFlatnessONClick(const KeyContext&, TKivSpeedButton&) {
-  TMarkers& set = ActiveSet();
+void btFlatnessONClick(const KeyContext& ctx, TKivSpeedButton&) {
+  TMarkers& set = ActiveSet(ctx);
   set.SetFlatness(!set.Flatness);
 }
-void btRFFilterStatsONClick(const KeyContext&, TKivSpeedButton&) {
-  TMarkers& set = ActiveSet();
+void btRFFilterStatsONClick(const KeyContext& ctx, TKivSpeedButton&) {
+  TMarkers& set = ActiveSet(ctx);
   set.SetRFFilterStats(!set.RFFilterStats);
 }
 
 // A marker choice page: the key's tag is the marker, then the function's page comes back.
 template <void (TMarkers::*Setter)(int), PageId Page>
 void MarkerChoiceClick(const KeyContext& ctx, TKivSpeedButton& key) {
-  (ActiveSet().*Setter)(key.Tag());
+  (ActiveSet(ctx).*Setter)(key.Tag());
   OpenPage(ctx, Page);
 }
 
@@ -237,49 +236,49 @@ void btMarkerTableClick(const KeyContext& ctx, TKivSpeedButton&) {
   TMarkerProperties& p = Properties(ctx);
   p.SetMarkerTable(!p.MarkerTable());
 }
-void btMarkerDiscreteClick(const KeyContext&, TKivSpeedButton&) {
-  TMarkers& set = ActiveSet();
+void btMarkerDiscreteClick(const KeyContext& ctx, TKivSpeedButton&) {
+  TMarkers& set = ActiveSet(ctx);
   set.SetDiscrete(!set.Discrete);
 }
-void btMarkerCoupleClick(const KeyContext&, TKivSpeedButton&) {
-  TChannel& c = GetActiveChannel();
+void btMarkerCoupleClick(const KeyContext& ctx, TKivSpeedButton&) {
+  TChannel& c = ctx.ActiveChannel();
   c.SetMarkersCoupled(!c.MarkersCoupled);
 }
-void btMarkerActiveOnlyClick(const KeyContext&, TKivSpeedButton&) {
-  TChannel& c = GetActiveChannel();
+void btMarkerActiveOnlyClick(const KeyContext& ctx, TKivSpeedButton&) {
+  TChannel& c = ctx.ActiveChannel();
   c.SetMarkerActiveOnly(!c.MarkerActiveOnly);
 }
-void btMarkerShowMemoryClick(const KeyContext&, TKivSpeedButton&) {
-  TMarkers& set = ActiveSet();
+void btMarkerShowMemoryClick(const KeyContext& ctx, TKivSpeedButton&) {
+  TMarkers& set = ActiveSet(ctx);
   set.SetMemoryValue(!set.MemoryValue);
 }
 void btMarkerVertAlignClick(const KeyContext& ctx, TKivSpeedButton& key) {
-  GetActiveChannel().SetMarkerAlign(key.Ordinal());
+  ctx.ActiveChannel().SetMarkerAlign(key.Ordinal());
   OpenPage(ctx, PageId::bbMarkerProperties);
 }
 
 // The readout's place is kept as 0..1 and shown in whole percent.
-double MarkerXPosGet(const KeyContext&, TKivEditButton&) { return std::round(ActiveTrace().Settings().MarkerXPos * 100); }
-void MarkerXPosSet(const KeyContext&, TKivEditButton&, double v) { ActiveTrace().SetMarkerXPos(v / 100); }
-double MarkerYPosGet(const KeyContext&, TKivEditButton&) { return std::round(ActiveTrace().Settings().MarkerYPos * 100); }
-void MarkerYPosSet(const KeyContext&, TKivEditButton&, double v) { ActiveTrace().SetMarkerYPos(v / 100); }
+double MarkerXPosGet(const KeyContext& ctx, TKivEditButton&) { return std::round(ctx.ActiveTrace().Settings().MarkerXPos * 100); }
+void MarkerXPosSet(const KeyContext& ctx, TKivEditButton&, double v) { ctx.ActiveTrace().SetMarkerXPos(v / 100); }
+double MarkerYPosGet(const KeyContext& ctx, TKivEditButton&) { return std::round(ctx.ActiveTrace().Settings().MarkerYPos * 100); }
+void MarkerYPosSet(const KeyContext& ctx, TKivEditButton&, double v) { ctx.ActiveTrace().SetMarkerYPos(v / 100); }
 void MarkerPosIncrement(const KeyContext&, TKivEditButton&, double& value, int rate) { RoundToStep(value, rate); }
 
 // ---- automatic scale
 
-void btAutoScaleClick(const KeyContext&, TKivSpeedButton&) { ActiveTrace().Scales().AutoScale(); }
-void btAutoRefClick(const KeyContext&, TKivSpeedButton&) { ActiveTrace().Scales().AutoReference(); }
-void btAutoScaleAllClick(const KeyContext&, TKivSpeedButton&) {
-  ForEachTraceOfActiveChannel([](TTrace& t) { t.Scales().AutoScale(); });
+void btAutoScaleClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.ActiveTrace().Scales().AutoScale(); }
+void btAutoRefClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.ActiveTrace().Scales().AutoReference(); }
+void btAutoScaleAllClick(const KeyContext& ctx, TKivSpeedButton&) {
+  ForEachTraceOfActiveChannel(ctx, [](TTrace& t) { t.Scales().AutoScale(); });
 }
-void btAutoRefAllClick(const KeyContext&, TKivSpeedButton&) {
-  ForEachTraceOfActiveChannel([](TTrace& t) { t.Scales().AutoReference(); });
+void btAutoRefAllClick(const KeyContext& ctx, TKivSpeedButton&) {
+  ForEachTraceOfActiveChannel(ctx, [](TTrace& t) { t.Scales().AutoReference(); });
 }
-void btReferenceLevelTrackClick(const KeyContext&, TKivSpeedButton&) {
-  TTrace& t = ActiveTrace();
+void btReferenceLevelTrackClick(const KeyContext& ctx, TKivSpeedButton&) {
+  TTrace& t = ctx.ActiveTrace();
   t.Scales().SetRefLevelTrack(!t.Settings().ReferenceLevelTrack);
 }
-void btRefTrackMethod1Click(const KeyContext&, TKivSpeedButton& key) { ActiveTrace().Scales().SetRefTrackMethod(key.Ordinal()); }
+void btRefTrackMethod1Click(const KeyContext& ctx, TKivSpeedButton& key) { ctx.ActiveTrace().Scales().SetRefTrackMethod(key.Ordinal()); }
 
 }  // namespace
 }  // namespace marker_keys

@@ -32,7 +32,6 @@ constexpr int kKeyboardAtBottom = 1;
 
 // The active channel window through the checked way in (an abort without one).
 TView& ActiveWindow(const KeyContext&) { return GetActiveChannelView(); }
-TTrace& ActiveTrace() { return GetActiveTraceOfActiveChannel(); }
 
 void Open(const KeyContext& ctx, PageId page) { ctx.Main().SoftKeyPages().Page(page).SetTopmost(true); }
 bool KeyChecked(const KeyContext& ctx, KeyId key) { return ctx.Main().SoftKeyPages().Key(key).Checked(); }
@@ -42,21 +41,21 @@ bool KeyChecked(const KeyContext& ctx, KeyId key) { return ctx.Main().SoftKeyPag
 void btChanLayout1Click(const KeyContext& ctx, TKivSpeedButton& key) { ctx.Main().ChangeChannelLayout(key.Ordinal()); }
 void btTraceLayout1Click(const KeyContext& ctx, TKivSpeedButton& key) { ActiveWindow(ctx).SetTraceLayout(key.Ordinal()); }
 
-void btS11Click(const KeyContext&, TKivSpeedButton& key) {
+void btS11Click(const KeyContext& ctx, TKivSpeedButton& key) {
   const int position = key.Ordinal();
-  ActiveTrace().SetMeasParameter(kMeasSParameter, position % 2, position / 2);
+  ctx.ActiveTrace().SetMeasParameter(kMeasSParameter, position % 2, position / 2);
   ReturnToParentPage(key);
 }
 
-void SetReceiver(int kind, int receiver, int source) { ActiveTrace().SetMeasParameter(kind, receiver, source); }
-void btAbsA1Click(const KeyContext&, TKivSpeedButton&) { SetReceiver(kMeasTestWave, 0, 0); }
-void btAbsB1Click(const KeyContext&, TKivSpeedButton&) { SetReceiver(kMeasTestWave, 1, 0); }
-void btAbsR11Click(const KeyContext&, TKivSpeedButton&) { SetReceiver(kMeasRefWave, 0, 0); }
-void btAbsR21Click(const KeyContext&, TKivSpeedButton&) { SetReceiver(kMeasRefWave, 1, 0); }
-void btAbsA2Click(const KeyContext&, TKivSpeedButton&) { SetReceiver(kMeasTestWave, 0, 1); }
-void btAbsB2Click(const KeyContext&, TKivSpeedButton&) { SetReceiver(kMeasTestWave, 1, 1); }
-void btAbsR12Click(const KeyContext&, TKivSpeedButton&) { SetReceiver(kMeasRefWave, 0, 1); }
-void btAbsR22Click(const KeyContext&, TKivSpeedButton&) { SetReceiver(kMeasRefWave, 1, 1); }
+void SetReceiver(const KeyContext& ctx, int kind, int receiver, int source) { ctx.ActiveTrace().SetMeasParameter(kind, receiver, source); }
+void btAbsA1Click(const KeyContext& ctx, TKivSpeedButton&) { SetReceiver(ctx, kMeasTestWave, 0, 0); }
+void btAbsB1Click(const KeyContext& ctx, TKivSpeedButton&) { SetReceiver(ctx, kMeasTestWave, 1, 0); }
+void btAbsR11Click(const KeyContext& ctx, TKivSpeedButton&) { SetReceiver(ctx, kMeasRefWave, 0, 0); }
+void btAbsR21Click(const KeyContext& ctx, TKivSpeedButton&) { SetReceiver(ctx, kMeasRefWave, 1, 0); }
+void btAbsA2Click(const KeyContext& ctx, TKivSpeedButton&) { SetReceiver(ctx, kMeasTestWave, 0, 1); }
+void btAbsB2Click(const KeyContext& ctx, TKivSpeedButton&) { SetReceiver(ctx, kMeasTestWave, 1, 1); }
+void btAbsR12Click(const KeyContext& ctx, TKivSpeedButton&) { SetReceiver(ctx, kMeasRefWave, 0, 1); }
+void btAbsR22Click(const KeyContext& ctx, TKivSpeedButton&) { SetReceiver(ctx, kMeasRefWave, 1, 1); }
 
 // ---- voltmeter: while the trace measures no voltage the sub-pages only record the choice in
 // their check marks, and "Measure" applies all three.
@@ -76,14 +75,14 @@ void RecordChoice(TKivSpeedButton& key) {
 
 void btMeasureVoltClick(const KeyContext& ctx, TKivSpeedButton&) {
   const bool input2 = KeyChecked(ctx, KeyId::btSelectVoltInput2);
-  TTrace& trace = ActiveTrace();
+  TTrace& trace = ctx.ActiveTrace();
   trace.SetMeasParameter(input2 ? kMeasVoltmeter2 : kMeasVoltmeter1, trace.Receiver(),
                          KeyChecked(ctx, KeyId::btVoltSweepPort2) ? 1 : 0);
-  GetActiveScanRange().SetVoltRange(input2 ? 1 : 0, KeyChecked(ctx, KeyId::btVoltRange1) ? 0 : 1);
+  ctx.Range().SetVoltRange(input2 ? 1 : 0, KeyChecked(ctx, KeyId::btVoltRange1) ? 0 : 1);
 }
 
 void btSelectVoltInput1Click(const KeyContext& ctx, TKivSpeedButton& key) {
-  TTrace& trace = ActiveTrace();
+  TTrace& trace = ctx.ActiveTrace();
   if (MeasuresVoltage(trace))
     trace.SetMeasParameter(key.Ordinal() == 0 ? kMeasVoltmeter1 : kMeasVoltmeter2, trace.Receiver(), trace.Source());
   else
@@ -92,7 +91,7 @@ void btSelectVoltInput1Click(const KeyContext& ctx, TKivSpeedButton& key) {
 }
 
 void btVoltSweepPort1Click(const KeyContext& ctx, TKivSpeedButton& key) {
-  TTrace& trace = ActiveTrace();
+  TTrace& trace = ctx.ActiveTrace();
   if (MeasuresVoltage(trace))
     trace.SetMeasParameter(trace.Kind(), trace.Receiver(), key.Ordinal());
   else
@@ -101,9 +100,9 @@ void btVoltSweepPort1Click(const KeyContext& ctx, TKivSpeedButton& key) {
 }
 
 void btVoltRange1Click(const KeyContext& ctx, TKivSpeedButton& key) {
-  TTrace& trace = ActiveTrace();
+  TTrace& trace = ctx.ActiveTrace();
   if (MeasuresVoltage(trace))
-    GetActiveScanRange().SetVoltRange(VoltInput(trace.Kind()), key.Ordinal());
+    ctx.Range().SetVoltRange(VoltInput(trace.Kind()), key.Ordinal());
   else
     RecordChoice(key);
   Open(ctx, PageId::bbVoltage);
@@ -113,8 +112,8 @@ void btVoltRange1Click(const KeyContext& ctx, TKivSpeedButton& key) {
 
 // At the port the page's "Select Port" chose; the tag is the sensor's output (the port key
 // stands above the output keys, so their positions are not it).
-void btPowerSensor1Click(const KeyContext&, TKivSpeedButton& key) {
-  InstalledCalService().SetupPowerSensorTrace(InstalledServiceAccess().Adjustments().PowerTuningPort, key.Tag());
+void btPowerSensor1Click(const KeyContext& ctx, TKivSpeedButton& key) {
+  ctx.CalibrationService().SetupPowerSensorTrace(ctx.Service().Adjustments().PowerTuningPort, key.Tag());
 }
 
 void btPowerSensorZeroingClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().ZeroPowerSensor(); }
@@ -122,7 +121,7 @@ void btPowerSensorZeroingClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Ma
 // ---- format and scale
 
 void btLogMagClick(const KeyContext& ctx, TKivSpeedButton& key) {
-  ActiveTrace().Scales().SetFormat(key.Tag());
+  ctx.ActiveTrace().Scales().SetFormat(key.Tag());
   Open(ctx, PageId::bbMain);
 }
 
@@ -132,31 +131,31 @@ void DivisionsSet(const KeyContext& ctx, TKivEditButton&, double value) {
 }
 void DivisionsIncrement(const KeyContext&, TKivEditButton&, double& value, int rate) { value += 2.0 * rate; }
 
-double ScaleDivGet(const KeyContext&, TKivEditButton&) { return ActiveTrace().CurrentFormat().ScaleDiv; }
-void ScaleDivSet(const KeyContext&, TKivEditButton&, double value) { ActiveTrace().Scales().SetScaleDiv(value); }
+double ScaleDivGet(const KeyContext& ctx, TKivEditButton&) { return ctx.ActiveTrace().CurrentFormat().ScaleDiv; }
+void ScaleDivSet(const KeyContext& ctx, TKivEditButton&, double value) { ctx.ActiveTrace().Scales().SetScaleDiv(value); }
 
-double RefPositionGet(const KeyContext&, TKivEditButton&) { return ActiveTrace().CurrentFormat().ReferencePosition; }
+double RefPositionGet(const KeyContext& ctx, TKivEditButton&) { return ctx.ActiveTrace().CurrentFormat().ReferencePosition; }
 void RefPositionSet(const KeyContext& ctx, TKivEditButton&, double value) {
-  if (auto division = TypedInteger(value, 0, ActiveWindow(ctx).Divisions())) ActiveTrace().SetRefPosition(*division);
+  if (auto division = TypedInteger(value, 0, ActiveWindow(ctx).Divisions())) ctx.ActiveTrace().SetRefPosition(*division);
 }
 void RefPositionIncrement(const KeyContext&, TKivEditButton&, double& value, int rate) { value += rate; }
 
-double RefValueGet(const KeyContext&, TKivEditButton&) { return ActiveTrace().CurrentFormat().ReferenceValue; }
-void RefValueSet(const KeyContext&, TKivEditButton&, double value) { ActiveTrace().Scales().SetRefValue(value); }
+double RefValueGet(const KeyContext& ctx, TKivEditButton&) { return ctx.ActiveTrace().CurrentFormat().ReferenceValue; }
+void RefValueSet(const KeyContext& ctx, TKivEditButton&, double value) { ctx.ActiveTrace().Scales().SetRefValue(value); }
 
-double PhaseOffsetGet(const KeyContext&, TKivEditButton&) { return ActiveTrace().Settings().PhaseOffset; }
-void PhaseOffsetSet(const KeyContext&, TKivEditButton&, double value) { ActiveTrace().Response().SetPhaseOffset(value); }
+double PhaseOffsetGet(const KeyContext& ctx, TKivEditButton&) { return ctx.ActiveTrace().Settings().PhaseOffset; }
+void PhaseOffsetSet(const KeyContext& ctx, TKivEditButton&, double value) { ctx.ActiveTrace().Response().SetPhaseOffset(value); }
 
 // ---- traces, hold, memories
 
-void btNumTraces1Click(const KeyContext&, TKivSpeedButton& key) { GetActiveChannel().SetTraceCount(key.Tag()); }
-void btTraceDataClick(const KeyContext&, TKivSpeedButton& key) { ActiveTrace().SetTraceDisplay(key.Ordinal()); }
+void btNumTraces1Click(const KeyContext& ctx, TKivSpeedButton& key) { ctx.ActiveChannel().SetTraceCount(key.Tag()); }
+void btTraceDataClick(const KeyContext& ctx, TKivSpeedButton& key) { ctx.ActiveTrace().SetTraceDisplay(key.Ordinal()); }
 
-void btHoldType1Click(const KeyContext&, TKivSpeedButton& key) {
-  ActiveTrace().Response().SetHoldType(key.Ordinal());
+void btHoldType1Click(const KeyContext& ctx, TKivSpeedButton& key) {
+  ctx.ActiveTrace().Response().SetHoldType(key.Ordinal());
   ReturnToParentPage(key);
 }
-void btHoldRestartClick(const KeyContext&, TKivSpeedButton&) { ActiveTrace().RestartHold(); }
+void btHoldRestartClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.ActiveTrace().RestartHold(); }
 
 // The first memory of a trace that shows data only shows it beside the data.
 void Memorize(TTrace& trace) {
@@ -172,40 +171,40 @@ void Normalize(TTrace& trace) {
   trace.SetTraceDisplay(kDisplayData);
 }
 
-void ForEachTrace(void (*operation)(TTrace&)) {
-  TChannel& channel = GetActiveChannel();
+void ForEachTrace(const KeyContext& ctx, void (*operation)(TTrace&)) {
+  TChannel& channel = ctx.ActiveChannel();
   for (int i = 0; i < channel.TraceCount(); ++i) operation(AsTrace(channel.Trace(i)));
 }
 
-void btMemorizeClick(const KeyContext&, TKivSpeedButton&) { Memorize(ActiveTrace()); }
-void btMemorizeAllClick(const KeyContext&, TKivSpeedButton&) { ForEachTrace(Memorize); }
-void btNormalizeClick(const KeyContext&, TKivSpeedButton&) { Normalize(ActiveTrace()); }
-void btNormalizeAllClick(const KeyContext&, TKivSpeedButton&) { ForEachTrace(Normalize); }
+void btMemorizeClick(const KeyContext& ctx, TKivSpeedButton&) { Memorize(ctx.ActiveTrace()); }
+void btMemorizeAllClick(const KeyContext& ctx, TKivSpeedButton&) { ForEachTrace(ctx, Memorize); }
+void btNormalizeClick(const KeyContext& ctx, TKivSpeedButton&) { Normalize(ctx.ActiveTrace()); }
+void btNormalizeAllClick(const KeyContext& ctx, TKivSpeedButton&) { ForEachTrace(ctx, Normalize); }
 
-void btStackMemoryClick(const KeyContext&, TKivSpeedButton&) {
-  TTrace& trace = ActiveTrace();
+void btStackMemoryClick(const KeyContext& ctx, TKivSpeedButton&) {
+  TTrace& trace = ctx.ActiveTrace();
   trace.Memories().SetStackMemory(!trace.Settings().StackMemory);
 }
 
-void btActiveMemory1Click(const KeyContext&, TKivSpeedButton& key) {
-  ActiveTrace().Memories().SetActiveMemory(key.Ordinal());
+void btActiveMemory1Click(const KeyContext& ctx, TKivSpeedButton& key) {
+  ctx.ActiveTrace().Memories().SetActiveMemory(key.Ordinal());
   ReturnToParentPage(key);
 }
 
-void btEraseMemory1Click(const KeyContext&, TKivSpeedButton& key) {
-  TTrace& trace = ActiveTrace();
+void btEraseMemory1Click(const KeyContext& ctx, TKivSpeedButton& key) {
+  TTrace& trace = ctx.ActiveTrace();
   trace.Memories().EraseMemory(key.Ordinal());
   if (trace.Memories().MemoryCount() == 0) ReturnToParentPage(key);
 }
 
-void btEraseMemoryAllClick(const KeyContext&, TKivSpeedButton& key) {
-  ActiveTrace().Memories().EraseMemoryAll();
+void btEraseMemoryAllClick(const KeyContext& ctx, TKivSpeedButton& key) {
+  ctx.ActiveTrace().Memories().EraseMemoryAll();
   ReturnToParentPage(key);
 }
 
-void btEraseMemoryLinkClick(const KeyContext&, TKivSpeedButton&) { ActiveTrace().Memories().EraseMemoryAll(); }
+void btEraseMemoryLinkClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.ActiveTrace().Memories().EraseMemoryAll(); }
 
-void btDataDivMemClick(const KeyContext&, TKivSpeedButton& key) { ActiveTrace().Memories().SetDataMath(key.Ordinal()); }
+void btDataDivMemClick(const KeyContext& ctx, TKivSpeedButton& key) { ctx.ActiveTrace().Memories().SetDataMath(key.Ordinal()); }
 
 // ---- title and lock
 

@@ -101,7 +101,7 @@ void bt2PortIcmCalClick(const KeyContext& ctx, TKivSpeedButton&) {
 // ---- the automatic calibration module and the shared pages' return links
 
 void btSmcAcmClick(const KeyContext& ctx, TKivSpeedButton&) {
-  if (TECal* ecal = ctx.Main().ECal()) ecal->RunScalarMixerCal(GetActiveChannel());
+  if (TECal* ecal = ctx.FindECal()) ecal->RunScalarMixerCal(ctx.ActiveChannel());
 }
 void btAcmVmcClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().RunVmcCharacterizationWithModule(); }
 void btVMCSaveClick(const KeyContext& ctx, TKivSpeedButton&) {
@@ -112,8 +112,8 @@ void btVMCSaveClick(const KeyContext& ctx, TKivSpeedButton&) {
   }
 }
 void btAdapRemoveAcmClick(const KeyContext& ctx, TKivSpeedButton&) {
-  TChannel& channel = GetActiveChannel();
-  if (TECal* ecal = ctx.Main().ECal()) ecal->RunAdapterRemoval(channel, GetTCalData(channel).Setup().F1Port);
+  TChannel& channel = ctx.ActiveChannel();
+  if (TECal* ecal = ctx.FindECal()) ecal->RunAdapterRemoval(channel, GetTCalData(channel).Setup().F1Port);
 }
 
 // A page that several pages open returns to the one whose key opened it; the key's link then
@@ -146,17 +146,17 @@ void btActiveChannel1Click(const KeyContext& ctx, TKivSpeedButton& key) {
   OpenActiveChanTracePage(ctx);
 }
 void btActiveTrace1Click(const KeyContext& ctx, TKivSpeedButton& key) {
-  GetActiveChannel().SetActiveTrace(key.Ordinal());
+  ctx.ActiveChannel().SetActiveTrace(key.Ordinal());
   OpenActiveChanTracePage(ctx);
 }
-void StepActiveTrace(int step) {
-  TChannel& channel = GetActiveChannel();
+void StepActiveTrace(const KeyContext& ctx, int step) {
+  TChannel& channel = ctx.ActiveChannel();
   const int n = channel.TraceCount();
   if (n <= 0) return;
   channel.SetActiveTrace(((channel.ActiveTraceIndex + step) % n + n) % n);
 }
-void btNextTraceClick(const KeyContext&, TKivSpeedButton&) { StepActiveTrace(1); }
-void btPrevTraceClick(const KeyContext&, TKivSpeedButton&) { StepActiveTrace(-1); }
+void btNextTraceClick(const KeyContext& ctx, TKivSpeedButton&) { StepActiveTrace(ctx, 1); }
+void btPrevTraceClick(const KeyContext& ctx, TKivSpeedButton&) { StepActiveTrace(ctx, -1); }
 void btNextChannelClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().StepActiveView(1); }
 void btPrevChannelClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().StepActiveView(-1); }
 void btMaximizeTraceClick(const KeyContext& ctx, TKivSpeedButton&) {

@@ -49,23 +49,21 @@ constexpr const char* kLossFilter = "Loss Compensation Table (*.lct)|*.lct|All f
 constexpr double kMaxPortExtension = 10;  // s, either way
 constexpr double kMaxLoss = 90;           // dB, either way
 
-TScanRange& Range() { return GetActiveScanRange(); }
-TChannel& Channel() { return GetActiveChannel(); }
-TCalData& Cal() { return GetTCalData(GetActiveChannel()); }
+TCalData& Cal(const KeyContext& ctx) { return GetTCalData(ctx.ActiveChannel()); }
 int OtherPort(int port) { return port == 0 ? 1 : 0; }
 
 TKivButtonBar& Page(const KeyContext& ctx, PageId id) { return ctx.Main().SoftKeyPages().Page(id); }
 void Open(const KeyContext& ctx, PageId id) { Page(ctx, id).SetTopmost(true); }
 
-TPowerMeter& Meter() {
-  TPowerMeter* meter = InstalledPowerMeter();
+TPowerMeter& Meter(const KeyContext& ctx) {
+  TPowerMeter* meter = ctx.PowerMeter();
   if (!meter) throw PowerMeterMissing();
   return *meter;
 }
 
 // The loss table of the power calibration port.
-TLossCompen& LossTable() {
-  TCalData& cal = Cal();
+TLossCompen& LossTable(const KeyContext& ctx) {
+  TCalData& cal = Cal(ctx);
   const int port = cal.Setup().PowerCalPort;
   return cal.LossTable(port);
 }
@@ -108,89 +106,89 @@ void StepFrequency(const KeyContext&, TKivEditButton&, double& value, int rate) 
 
 // ---- frequency offset
 
-void FomStatus(const KeyContext&, TKivSpeedButton&) { Range().SetFomState(!Range().FomState); }
+void FomStatus(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().SetFomState(!ctx.Range().FomState); }
 
-void OffsetType(const KeyContext&, TKivSpeedButton& key) {
-  Range().SetOffsetType(key.Ordinal());
+void OffsetType(const KeyContext& ctx, TKivSpeedButton& key) {
+  ctx.Range().SetOffsetType(key.Ordinal());
   ReturnToParentPage(key);
 }
 
 template <int port>
-double GetFomMultiplier(const KeyContext&, TKivEditButton&) { return Range().GetFomMultiplier(port); }
+double GetFomMultiplier(const KeyContext& ctx, TKivEditButton&) { return ctx.Range().GetFomMultiplier(port); }
 template <int port>
-void SetFomMultiplier(const KeyContext&, TKivEditButton&, double v) { Range().SetFomMultiplier(port, v); }
+void SetFomMultiplier(const KeyContext& ctx, TKivEditButton&, double v) { ctx.Range().SetFomMultiplier(port, v); }
 template <int port>
-double GetFomDivider(const KeyContext&, TKivEditButton&) { return Range().GetFomDivider(port); }
+double GetFomDivider(const KeyContext& ctx, TKivEditButton&) { return ctx.Range().GetFomDivider(port); }
 template <int port>
-void SetFomDivider(const KeyContext&, TKivEditButton&, double v) {
-  if (const auto divider = TypedInteger(v, 1, kMaxFomDivider)) Range().SetFomDivider(port, *divider);
+void SetFomDivider(const KeyContext& ctx, TKivEditButton&, double v) {
+  if (const auto divider = TypedInteger(v, 1, kMaxFomDivider)) ctx.Range().SetFomDivider(port, *divider);
 }
 template <int port>
-double GetFomOffset(const KeyContext&, TKivEditButton&) { return Range().GetFomOffset(port); }
+double GetFomOffset(const KeyContext& ctx, TKivEditButton&) { return ctx.Range().GetFomOffset(port); }
 template <int port>
-void SetFomOffset(const KeyContext&, TKivEditButton&, double v) { Range().SetFomOffset(port, v); }
+void SetFomOffset(const KeyContext& ctx, TKivEditButton&, double v) { ctx.Range().SetFomOffset(port, v); }
 template <int port>
-double GetFomStart(const KeyContext&, TKivEditButton&) { return Range().GetFomPortStart(port); }
+double GetFomStart(const KeyContext& ctx, TKivEditButton&) { return ctx.Range().GetFomPortStart(port); }
 template <int port>
-void SetFomStart(const KeyContext&, TKivEditButton&, double v) { Range().SetFomPortStart(port, v); }
+void SetFomStart(const KeyContext& ctx, TKivEditButton&, double v) { ctx.Range().SetFomPortStart(port, v); }
 template <int port>
-double GetFomStop(const KeyContext&, TKivEditButton&) { return Range().GetFomPortStop(port); }
+double GetFomStop(const KeyContext& ctx, TKivEditButton&) { return ctx.Range().GetFomPortStop(port); }
 template <int port>
-void SetFomStop(const KeyContext&, TKivEditButton&, double v) { Range().SetFomPortStop(port, v); }
+void SetFomStop(const KeyContext& ctx, TKivEditButton&, double v) { ctx.Range().SetFomPortStop(port, v); }
 
-void FomAdjEnable(const KeyContext&, TKivSpeedButton&) { Range().SetFomAdjEnable(!Range().FomAdjEnabled); }
-double GetFomAdjValue(const KeyContext&, TKivEditButton&) { return Range().FomAdjValue; }
-void SetFomAdjValue(const KeyContext&, TKivEditButton&, double v) { Range().SetFomAdjValue(v); }
+void FomAdjEnable(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().SetFomAdjEnable(!ctx.Range().FomAdjEnabled); }
+double GetFomAdjValue(const KeyContext& ctx, TKivEditButton&) { return ctx.Range().FomAdjValue; }
+void SetFomAdjValue(const KeyContext& ctx, TKivEditButton&, double v) { ctx.Range().SetFomAdjValue(v); }
 
 // Source/receivers: which side takes the adjustment; port1/port2: the range keeps exactly one
 // port selected, so toggling port 1 alternates between the two.
-void AdjustPorts(const KeyContext&, TKivSpeedButton&) {
-  TScanRange& range = Range();
+void AdjustPorts(const KeyContext& ctx, TKivSpeedButton&) {
+  TScanRange& range = ctx.Range();
   if (range.OffsetType == kOffsetSrcR)
     range.SetFomAdjRcvSrcSelector(range.FomAdjRcvSrcSelector == kFomAdjReceiver ? kFomAdjSource : kFomAdjReceiver);
   else
     range.SetFomAdjPort(0, !range.GetFomAdjPort(0));
 }
 
-void FomAdjExecute(const KeyContext&, TKivSpeedButton&) { Channel().ExecuteOffsetAdjust(); }
+void FomAdjExecute(const KeyContext& ctx, TKivSpeedButton&) { ctx.ActiveChannel().ExecuteOffsetAdjust(); }
 // The key offers paths 0 and 1 only; path 2 is reached remotely.
-void FomAdjPath(const KeyContext&, TKivSpeedButton&) { Range().SetFomAdjPath((Range().FomAdjPath + 1) % 2); }
-double GetFomAdjPeriod(const KeyContext&, TKivEditButton&) { return Range().FomAdjPeriod; }
-void SetFomAdjPeriod(const KeyContext&, TKivEditButton&, double v) {
-  if (const auto seconds = TypedInteger(v, 0, kMaxFomAdjPeriod)) Range().SetFomAdjPeriod(*seconds);
+void FomAdjPath(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().SetFomAdjPath((ctx.Range().FomAdjPath + 1) % 2); }
+double GetFomAdjPeriod(const KeyContext& ctx, TKivEditButton&) { return ctx.Range().FomAdjPeriod; }
+void SetFomAdjPeriod(const KeyContext& ctx, TKivEditButton&, double v) {
+  if (const auto seconds = TypedInteger(v, 0, kMaxFomAdjPeriod)) ctx.Range().SetFomAdjPeriod(*seconds);
 }
 
 // ---- power meter and power calibration
 
-double GetGpibBoard(const KeyContext&, TKivEditButton&) { return Meter().GpibBoard(); }
-void SetGpibBoard(const KeyContext&, TKivEditButton&, double v) {
-  if (const auto board = TypedInteger(v, 0, kMaxGpibBoard)) Meter().SetGpibBoard(*board);
+double GetGpibBoard(const KeyContext& ctx, TKivEditButton&) { return Meter(ctx).GpibBoard(); }
+void SetGpibBoard(const KeyContext& ctx, TKivEditButton&, double v) {
+  if (const auto board = TypedInteger(v, 0, kMaxGpibBoard)) Meter(ctx).SetGpibBoard(*board);
 }
-double GetGpibAddress(const KeyContext&, TKivEditButton&) { return Meter().GpibAddress(); }
-void SetGpibAddress(const KeyContext&, TKivEditButton&, double v) {
-  if (const auto address = TypedInteger(v, 0, kMaxGpibAddress)) Meter().SetGpibAddress(*address);
+double GetGpibAddress(const KeyContext& ctx, TKivEditButton&) { return Meter(ctx).GpibAddress(); }
+void SetGpibAddress(const KeyContext& ctx, TKivEditButton&, double v) {
+  if (const auto address = TypedInteger(v, 0, kMaxGpibAddress)) Meter(ctx).SetGpibAddress(*address);
 }
 
-void PowerCalPort(const KeyContext&, TKivSpeedButton&) { Cal().SetPowerCalPort(OtherPort(Cal().Setup().PowerCalPort)); }
-void PowerCorrection(const KeyContext&, TKivSpeedButton&) {
-  const int port = Cal().Setup().PowerCalPort;
-  Range().SetPowerCorrEnabled(port, !Range().GetPowerCorrEnabled(port));
+void PowerCalPort(const KeyContext& ctx, TKivSpeedButton&) { Cal(ctx).SetPowerCalPort(OtherPort(Cal(ctx).Setup().PowerCalPort)); }
+void PowerCorrection(const KeyContext& ctx, TKivSpeedButton&) {
+  const int port = Cal(ctx).Setup().PowerCalPort;
+  ctx.Range().SetPowerCorrEnabled(port, !ctx.Range().GetPowerCorrEnabled(port));
 }
 // A failed sweep keeps the previous table and sounds the warning; nothing more to tell.
-void PowerCal(const KeyContext&, TKivSpeedButton&) { MeasureSourcePowerCal(RequireCalMeasureState(), Channel()); }
+void PowerCal(const KeyContext& ctx, TKivSpeedButton&) { MeasureSourcePowerCal(ctx.CalMeasure(), ctx.ActiveChannel()); }
 
 // ---- the loss table editor
 
 TLossCompenEdit& LossEditor(const KeyContext& ctx) { return ctx.Main().Cellar().Editors().LossCompenEdit1; }
 
-void LossCompen(const KeyContext&, TKivSpeedButton&) {
-  TLossCompen& table = LossTable();
+void LossCompen(const KeyContext& ctx, TKivSpeedButton&) {
+  TLossCompen& table = LossTable(ctx);
   table.SetEnabled(!table.Enabled);
 }
-void LossCompenAdd(const KeyContext& ctx, TKivSpeedButton&) { LossTable().AddPoint(LossEditor(ctx).GetCurrentRow()); }
-void LossCompenDelete(const KeyContext& ctx, TKivSpeedButton&) { LossTable().DeletePoint(LossEditor(ctx).GetCurrentRow()); }
+void LossCompenAdd(const KeyContext& ctx, TKivSpeedButton&) { LossTable(ctx).AddPoint(LossEditor(ctx).GetCurrentRow()); }
+void LossCompenDelete(const KeyContext& ctx, TKivSpeedButton&) { LossTable(ctx).DeletePoint(LossEditor(ctx).GetCurrentRow()); }
 void LossCompenClearOK(const KeyContext& ctx, TKivSpeedButton&) {
-  LossTable().Clear();
+  LossTable(ctx).Clear();
   Open(ctx, PageId::bbLossCompenEdit);
 }
 void LossCompenCancel(const KeyContext& ctx, TKivSpeedButton&) { Open(ctx, PageId::bbLossCompenEdit); }
@@ -205,8 +203,8 @@ void LossCompenFile(const KeyContext& ctx, bool save) {
   }
   if (!path) return;
   try {
-    if (save) LossTable().SaveToFile(*path);
-    else LossTable().LoadFromFile(*path);
+    if (save) LossTable(ctx).SaveToFile(*path);
+    else LossTable(ctx).LoadFromFile(*path);
     SaveHistoryFolder(DataFolder::LossCompensation, *path);
   } catch (const std::exception& e) {
     ShowErrorBox(e.what());
@@ -217,7 +215,7 @@ void LossCompenLoad(const KeyContext& ctx, TKivSpeedButton&) { LossCompenFile(ct
 
 void LossCompenEditShow(const KeyContext& ctx, TKivButtonBar&) {
   TLossCompenEdit& editor = LossEditor(ctx);
-  editor.Fill(&Cal());
+  editor.Fill(&Cal(ctx));
   ctx.Main().Cellar().Show(CellarEditor::LossCompenEdit, true);
   editor.Grid().SetFocus();
 }
@@ -228,90 +226,92 @@ void LossCompenEditEnter(const KeyContext& ctx, TKivButtonBar&) {
 
 // ---- receiver calibration
 
-void RcvCalPort(const KeyContext&, TKivSpeedButton&) { Cal().SetRcvCalPort(OtherPort(Cal().Setup().RcvCalPort)); }
-void RcvSourcePort(const KeyContext&, TKivSpeedButton&) { Cal().SetRcvSourcePort(OtherPort(Cal().Setup().RcvSourcePort)); }
-void RcvCalCorrection(const KeyContext&, TKivSpeedButton&) {
-  const int port = Cal().Setup().RcvCalPort;
-  Range().SetRcvCorrEnabled(port, !Range().GetRcvCorrEnabled(port));
+void RcvCalPort(const KeyContext& ctx, TKivSpeedButton&) { Cal(ctx).SetRcvCalPort(OtherPort(Cal(ctx).Setup().RcvCalPort)); }
+void RcvSourcePort(const KeyContext& ctx, TKivSpeedButton&) { Cal(ctx).SetRcvSourcePort(OtherPort(Cal(ctx).Setup().RcvSourcePort)); }
+void RcvCalCorrection(const KeyContext& ctx, TKivSpeedButton&) {
+  const int port = Cal(ctx).Setup().RcvCalPort;
+  ctx.Range().SetRcvCorrEnabled(port, !ctx.Range().GetRcvCorrEnabled(port));
 }
 
-void TestRcvCalSweep(const KeyContext&, TKivSpeedButton&) {
-  const TCalData& cal = Cal();
-  MeasureTestReceiverCal(RequireCalMeasureState(), Channel(), cal.Setup().RcvCalPort, cal.Setup().RcvSourcePort);
+void TestRcvCalSweep(const KeyContext& ctx, TKivSpeedButton&) {
+  const TCalData& cal = Cal(ctx);
+  MeasureTestReceiverCal(ctx.CalMeasure(), ctx.ActiveChannel(), cal.Setup().RcvCalPort, cal.Setup().RcvSourcePort);
 }
-void RefRcvCalSweep(const KeyContext&, TKivSpeedButton&) {
-  MeasureRefReceiverCal(RequireCalMeasureState(), Channel(), Cal().Setup().RcvCalPort);
+void RefRcvCalSweep(const KeyContext& ctx, TKivSpeedButton&) {
+  MeasureRefReceiverCal(ctx.CalMeasure(), ctx.ActiveChannel(), Cal(ctx).Setup().RcvCalPort);
 }
 // The reference sweep follows only a test sweep that stored its table; the wait runs other
 // handlers, so the channel and ports are taken again after it.
 void BothRcvCalSweeps(const KeyContext& ctx, TKivSpeedButton& key) {
   TestRcvCalSweep(ctx, key);
-  CalMeasureState& state = RequireCalMeasureState();
+  CalMeasureState& state = ctx.CalMeasure();
   WaitCalMeasurement(state);
   if (!state.Failed) RefRcvCalSweep(ctx, key);
 }
 
 // ---- correction switches and the factory calibration information
 
-void FactoryCalEnabled(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().SetSystemCorrection(!Range().SystemCorrection); }
-void RcvCorrection(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().SetRcvCorrection(!Range().RcvCorrection); }
-void IfswCorrection(const KeyContext&, TKivSpeedButton&) { Range().SetIfswCorrection(!Range().IfswCorrection); }
+void FactoryCalEnabled(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().SetSystemCorrection(!ctx.Range().SystemCorrection); }
+void RcvCorrection(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().SetRcvCorrection(!ctx.Range().RcvCorrection); }
+void IfswCorrection(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().SetIfswCorrection(!ctx.Range().IfswCorrection); }
 
 void DeviceInfo(const KeyContext& ctx, TKivSpeedButton&) {
   const TDevice* device = ctx.Main().Device();
   if (!device) throw NoAnalyzer();
-  ShowFactoryCalInfo(RequiredScanner(), *device);
+  ShowFactoryCalInfo(ctx.RequiredEngine(), *device);
 }
 
 // ---- port extension
 
-void ExtensionsEnable(const KeyContext&, TKivSpeedButton&) { Range().SetPortExtensionsEnabled(!Range().PortExtensionsEnabled); }
+void ExtensionsEnable(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().SetPortExtensionsEnabled(!ctx.Range().PortExtensionsEnabled); }
 template <int port>
-double GetExtension(const KeyContext&, TKivEditButton&) { return Range().GetPortExtension(port); }
+double GetExtension(const KeyContext& ctx, TKivEditButton&) { return ctx.Range().GetPortExtension(port); }
 template <int port>
-void SetExtension(const KeyContext&, TKivEditButton&, double v) { Range().SetPortExtension(port, v); }
+void SetExtension(const KeyContext& ctx, TKivEditButton&, double v) { ctx.Range().SetPortExtension(port, v); }
 
-void AutoPortExtLink(const KeyContext&, TKivSpeedButton&) { Channel().ResetAutoPortExtension(); }
+void AutoPortExtLink(const KeyContext& ctx, TKivSpeedButton&) { ctx.ActiveChannel().ResetAutoPortExtension(); }
 
-void ExtLossPort(const KeyContext&, TKivSpeedButton&) { Range().SetExtSelectPort(OtherPort(Range().ExtSelectPort)); }
-void ExtLoss1Enable(const KeyContext&, TKivSpeedButton&) { Range().SetExtLoss1Enabled(!Range().GetExtLoss1Enabled()); }
-void ExtLoss2Enable(const KeyContext&, TKivSpeedButton&) { Range().SetExtLoss2Enabled(!Range().GetExtLoss2Enabled()); }
+void ExtLossPort(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().SetExtSelectPort(OtherPort(ctx.Range().ExtSelectPort)); }
+void ExtLoss1Enable(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().SetExtLoss1Enabled(!ctx.Range().GetExtLoss1Enabled()); }
+void ExtLoss2Enable(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().SetExtLoss2Enabled(!ctx.Range().GetExtLoss2Enabled()); }
 
 // A value of the selected port's loss terms: its getter and setter.
 template <double (TScanRange::*get)() const, void (TScanRange::*set)(double)>
-double GetLossTerm(const KeyContext&, TKivEditButton&) { return (Range().*get)(); }
+double GetLossTerm(const KeyContext& ctx, TKivEditButton&) { return (ctx.Range().*get)(); }
 template <double (TScanRange::*get)() const, void (TScanRange::*set)(double)>
-void SetLossTerm(const KeyContext&, TKivEditButton&, double v) { (Range().*set)(v); }
+void SetLossTerm(const KeyContext& ctx, TKivEditButton&, double v) { (ctx.Range().*set)(v); }
 template <double (TScanRange::*get)() const, void (TScanRange::*set)(double)>
 void RegisterLossTerm(KeyActionTable& t, KeyAction action, KeyIncrementHandler step) {
   t.SetValue(action, GetLossTerm<get, set>, SetLossTerm<get, set>, step);
 }
 
 // "1" and "2" of the port choice take their port from their place on the page.
-void AutoExtPort(const KeyContext&, TKivSpeedButton& key) {
+void AutoExtPort(const KeyContext& ctx, TKivSpeedButton& key) {
   const int port = key.Ordinal();
-  Range().SetAutoExtPort(port, !Range().GetAutoExtPort(port));
+  ctx.Range().SetAutoExtPort(port, !ctx.Range().GetAutoExtPort(port));
 }
 
 // standard: 0 short, 1 open. "All" measures port 2 only after port 1 succeeded.
 template <int standard>
-void MeasureAll(const KeyContext&, TKivSpeedButton&) {
-  if (Channel().MeasureAutoPortExtension(0, standard)) Channel().MeasureAutoPortExtension(1, standard);
+void MeasureAll(const KeyContext& ctx, TKivSpeedButton&) {
+  if (ctx.ActiveChannel().MeasureAutoPortExtension(0, standard)) ctx.ActiveChannel().MeasureAutoPortExtension(1, standard);
 }
 template <int port, int standard>
-void MeasurePort(const KeyContext&, TKivSpeedButton&) { Channel().MeasureAutoPortExtension(port, standard); }
+void MeasurePort(const KeyContext& ctx, TKivSpeedButton&) { ctx.ActiveChannel().MeasureAutoPortExtension(port, standard); }
 
-void AutoExtMethod(const KeyContext&, TKivSpeedButton& key) {
-  Range().SetAutoExtMethod(key.Ordinal());
+void AutoExtMethod(const KeyContext& ctx, TKivSpeedButton& key) {
+  ctx.Range().SetAutoExtMethod(key.Ordinal());
   ReturnToParentPage(key);
 }
-double GetAutoExtUserStart(const KeyContext&, TKivEditButton&) { return Range().AutoExtUserStart; }
-void SetAutoExtUserStart(const KeyContext&, TKivEditButton&, double v) { Range().SetAutoExtUserStart(v); }
-double GetAutoExtUserStop(const KeyContext&, TKivEditButton&) { return Range().AutoExtUserStop; }
-void SetAutoExtUserStop(const KeyContext&, TKivEditButton&, double v) { Range().SetAutoExtUserStop(v); }
-void AutoExtIncludeLoss(const KeyContext&, TKivSpeedButton&) { Range().SetAutoExtIncludeLoss(!Range().AutoExtIncludeLoss); }
-void AutoExtAdjustMismatch(const KeyContext&, TKivSpeedButton&) {
-  Range().SetAutoExtAdjustMismatch(!Range().AutoExtAdjustMismatch);
+double GetAutoExtUserStart(const KeyContext& ctx, TKivEditButton&) { return ctx.Range().GetAutoExtUserStart(); }
+void SetAutoExtUserStart(const KeyContext& ctx, TKivEditButton&, double v) { ctx.Range().SetAutoExtUserStart(v); }
+double GetAutoExtUserStop(const KeyContext& ctx, TKivEditButton&) { return ctx.Range().GetAutoExtUserStop(); }
+void SetAutoExtUserStop(const KeyContext& ctx, TKivEditButton&, double v) { ctx.Range().SetAutoExtUserStop(v); }
+void AutoExtIncludeLoss(const KeyContext& ctx, TKivSpeedButton&) {
+  ctx.Range().SetAutoExtIncludeLoss(!ctx.Range().GetAutoExtIncludeLoss());
+}
+void AutoExtAdjustMismatch(const KeyContext& ctx, TKivSpeedButton&) {
+  ctx.Range().SetAutoExtAdjustMismatch(!ctx.Range().GetAutoExtAdjustMismatch());
 }
 
 }  // namespace

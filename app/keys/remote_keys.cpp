@@ -69,19 +69,19 @@ void ChooseLanguage(const KeyContext&, TKivSpeedButton& key) {
 }
 
 // ---- the remote calibration module: ports shown from 1.
-double GetRemotePort(const KeyContext&, TKivEditButton&) { return RequireECal().RemotePort() + 1; }
-void SetRemotePort(const KeyContext&, TKivEditButton&, double v) {
-  if (!std::isnan(v)) RequireECal().SetRemotePort(RoundSaturated(v) - 1);
+double GetRemotePort(const KeyContext& ctx, TKivEditButton&) { return ctx.ECal().RemotePort() + 1; }
+void SetRemotePort(const KeyContext& ctx, TKivEditButton&, double v) {
+  if (!std::isnan(v)) ctx.ECal().SetRemotePort(RoundSaturated(v) - 1);
 }
-void RemoteMeasure(const KeyContext&, TKivSpeedButton&) { RequireECal().RunRemoteMeasurement(); }
-void RegisterRemoteModule(const KeyContext&, TKivSpeedButton&) { RequireECal().RegisterRemoteModule(); }
-double GetCycleTime(const KeyContext&, TKivEditButton&) { return RequireECal().GetRemoteCycleTime(); }
-void SetCycleTime(const KeyContext&, TKivEditButton&, double v) {
-  if (std::isfinite(v)) RequireECal().SetRemoteCycleTime(v);
+void RemoteMeasure(const KeyContext& ctx, TKivSpeedButton&) { ctx.ECal().RunRemoteMeasurement(); }
+void RegisterRemoteModule(const KeyContext& ctx, TKivSpeedButton&) { ctx.ECal().RegisterRemoteModule(); }
+double GetCycleTime(const KeyContext& ctx, TKivEditButton&) { return ctx.ECal().GetRemoteCycleTime(); }
+void SetCycleTime(const KeyContext& ctx, TKivEditButton&, double v) {
+  if (std::isfinite(v)) ctx.ECal().SetRemoteCycleTime(v);
 }
-void CycleTimeFromSweep(const KeyContext&, TKivSpeedButton&) { RequireECal().SetRemoteCycleTimeFromSweep(); }
-void HideAuxChannels(const KeyContext&, TKivSpeedButton&) {
-  TECal& ecal = RequireECal();
+void CycleTimeFromSweep(const KeyContext& ctx, TKivSpeedButton&) { ctx.ECal().SetRemoteCycleTimeFromSweep(); }
+void HideAuxChannels(const KeyContext& ctx, TKivSpeedButton&) {
+  TECal& ecal = ctx.ECal();
   ecal.SetRemoteHideAux(!ecal.RemoteHideAux());
 }
 

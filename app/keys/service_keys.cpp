@@ -47,12 +47,11 @@ constexpr const char* kFactoryReportFilter = "Factory Test Files (*.fct)|*.fct|A
 // the channel prepared.
 constexpr int kVcoTablesFamily = 23;
 
-ServiceAccess& Service() { return InstalledServiceAccess(); }
-const ServiceAdjustments& Settings() { return Service().Adjustments(); }
+const ServiceAdjustments& Settings(const KeyContext& ctx) { return ctx.Service().Adjustments(); }
 TDevice& Device() { return TDevice::Instance(); }
 
-TPowerMeter& PowerMeter() {
-  TPowerMeter* meter = InstalledPowerMeter();
+TPowerMeter& PowerMeter(const KeyContext& ctx) {
+  TPowerMeter* meter = ctx.PowerMeter();
   if (!meter) throw NoPowerMeter();
   return *meter;
 }
@@ -67,41 +66,41 @@ void ReturnCalPagesTo(const KeyContext& ctx, PageId to, bool bothPages) {
 // ---- toggles, port switches and procedures of the service object
 
 template <bool ServiceAdjustments::*Field, void (ServiceAccess::*Setter)(bool)>
-void ServiceToggle(const KeyContext&, TKivSpeedButton&) {
-  (Service().*Setter)(!(Settings().*Field));
+void ServiceToggle(const KeyContext& ctx, TKivSpeedButton&) {
+  (ctx.Service().*Setter)(!(Settings(ctx).*Field));
 }
 
 template <int ServiceAdjustments::*Field, void (ServiceAccess::*Setter)(int)>
-void ServicePortSwitch(const KeyContext&, TKivSpeedButton&) {
-  (Service().*Setter)(Settings().*Field + 1);
+void ServicePortSwitch(const KeyContext& ctx, TKivSpeedButton&) {
+  (ctx.Service().*Setter)(Settings(ctx).*Field + 1);
 }
 
 template <void (ServiceAccess::*Procedure)()>
-void ServiceProcedure(const KeyContext&, TKivSpeedButton&) {
-  (Service().*Procedure)();
+void ServiceProcedure(const KeyContext& ctx, TKivSpeedButton&) {
+  (ctx.Service().*Procedure)();
 }
 
 // ---- value keys of the service object
 
 template <int ServiceAdjustments::*Field>
-double ServiceIntGet(const KeyContext&, TKivEditButton&) {
-  return Settings().*Field;
+double ServiceIntGet(const KeyContext& ctx, TKivEditButton&) {
+  return Settings(ctx).*Field;
 }
 template <double ServiceAdjustments::*Field>
-double ServiceDoubleGet(const KeyContext&, TKivEditButton&) {
-  return Settings().*Field;
+double ServiceDoubleGet(const KeyContext& ctx, TKivEditButton&) {
+  return Settings(ctx).*Field;
 }
 
 // The setters clamp where their setting has a range; the typed value is first held to it so
 // that the conversion is defined.
 template <void (ServiceAccess::*Setter)(int), int Lo = std::numeric_limits<int>::min(),
           int Hi = std::numeric_limits<int>::max()>
-void ServiceIntSet(const KeyContext&, TKivEditButton&, double value) {
-  if (const std::optional<int> v = TypedInteger<int>(value, Lo, Hi)) (Service().*Setter)(*v);
+void ServiceIntSet(const KeyContext& ctx, TKivEditButton&, double value) {
+  if (const std::optional<int> v = TypedInteger<int>(value, Lo, Hi)) (ctx.Service().*Setter)(*v);
 }
 template <void (ServiceAccess::*Setter)(double)>
-void ServiceDoubleSet(const KeyContext&, TKivEditButton&, double value) {
-  if (!std::isnan(value)) (Service().*Setter)(value);
+void ServiceDoubleSet(const KeyContext& ctx, TKivEditButton&, double value) {
+  if (!std::isnan(value)) (ctx.Service().*Setter)(value);
 }
 
 // One step of the given size per step count.
@@ -114,36 +113,36 @@ void StepByHundredths(const KeyContext&, TKivEditButton&, double& value, int rat
 // ---- factory and adapter calibrations
 
 void btFactoryF1CalClick(const KeyContext& ctx, TKivSpeedButton&) {
-  Service().BeginSystemCal();
+  ctx.Service().BeginSystemCal();
   ReturnCalPagesTo(ctx, PageId::bbPortCal, true);
 }
 template <void (ServiceAccess::*Write)()>
 void WriteSystemCalClick(const KeyContext& ctx, TKivSpeedButton&) {
-  (Service().*Write)();
+  (ctx.Service().*Write)();
   ReturnCalPagesTo(ctx, PageId::bbCalibration, true);
 }
 
 void btAdapterCalibrateClick(const KeyContext& ctx, TKivSpeedButton&) {
-  Service().BeginAdapterCal();
+  ctx.Service().BeginAdapterCal();
   ReturnCalPagesTo(ctx, PageId::bbAdapterMeasure, false);
 }
 void bbAdapterMeasureTopButtonClick(const KeyContext& ctx, TKivButtonBar&) {
-  Service().EndAdapterCal();
+  ctx.Service().EndAdapterCal();
   ReturnCalPagesTo(ctx, PageId::bbCalibration, false);
 }
 void btAdapterApplySaveClick(const KeyContext& ctx, TKivSpeedButton&) {
   const std::optional<std::string> path = ctx.Main().ChooseKeyFile(true, DataFolder::Touchstone, kTwoPortFilter, "s2p");
   if (!path) return;
-  Service().SaveAdapterFile(*path);
+  ctx.Service().SaveAdapterFile(*path);
   SaveHistoryFolder(DataFolder::Touchstone, *path);
 }
 
-void btPowerAdapterClick(const KeyContext&, TKivSpeedButton&) {
-  TPowerMeter& meter = PowerMeter();
+void btPowerAdapterClick(const KeyContext& ctx, TKivSpeedButton&) {
+  TPowerMeter& meter = PowerMeter(ctx);
   meter.SetAdapterEnabled(!meter.AdapterEnabled());
 }
 void btPowerAdapterFileClick(const KeyContext& ctx, TKivSpeedButton&) {
-  TPowerMeter& meter = PowerMeter();
+  TPowerMeter& meter = PowerMeter(ctx);
   const std::optional<std::string> path = ctx.Main().ChooseKeyFile(false, DataFolder::Touchstone, kTwoPortFilter, nullptr);
   if (!path) return;
   meter.LoadAdapterFile(*path);
@@ -154,7 +153,7 @@ void btPowerAdapterFileClick(const KeyContext& ctx, TKivSpeedButton&) {
 
 void btVCOCalibrateAutoClick(const KeyContext& ctx, TKivSpeedButton&) {
   ctx.Main().RunFrequencyAlignment();
-  RequiredScanner().Restart();
+  ctx.RequiredEngine().Restart();
 }
 
 void btVCOCalibrateResetClick(const KeyContext&, TKivSpeedButton&) {
@@ -165,17 +164,17 @@ void btVCOCalibrateResetClick(const KeyContext&, TKivSpeedButton&) {
 
 // The manual RF (1) and LO (2) modes of family 23 look at the synthesizer through three
 // receivers of the active channel, over the band the VCO covers.
-void PrepareVcoManualChannel(int mode) {
+void PrepareVcoManualChannel(const KeyContext& ctx, int mode) {
   struct TraceRow {
     int kind, receive, source;
     double scale;
   };
   const TraceRow rows[] = {{kMeasTestWave, 0, 0, 20}, {kMeasTestWave, 1, 0, 1}, {kMeasRefWave, 0, 0, 50}};
   constexpr int kFormatReal = 6, kFormatImaginary = 7;
-  TChannel& channel = GetActiveChannel();
+  TChannel& channel = ctx.ActiveChannel();
   if (channel.TraceCount() < 3) channel.SetTraceCount(3);
   for (int i = 0; i < 3; ++i) {
-    TTrace& trace = GetActiveChannelTrace(i);
+    TTrace& trace = AsTrace(channel.Trace(i));
     const TraceRow& r = rows[i];
     trace.SetMeasParameter(r.kind, r.receive, r.source);
     trace.Scales().SetFormat(mode == 1 ? kFormatImaginary : kFormatReal);
@@ -184,7 +183,7 @@ void PrepareVcoManualChannel(int mode) {
     trace.Scales().SetRefValue(0);
   }
   const double ifFrequency = Device().IfFrequency;
-  TScanRange& range = GetActiveScanRange();
+  TScanRange& range = ctx.Range();
   range.SetSweepStart(mode == 1 ? 7.5e9 : 7.5e9 - (ifFrequency - 1));
   range.SetSweepStop(mode == 1 ? 15e9 - 1 : 15e9 - ifFrequency);
   range.SetPointDelay(0.001);
@@ -193,20 +192,20 @@ void PrepareVcoManualChannel(int mode) {
   range.SetReverseSweep(true);
 }
 
-void btVCOCalibrate1Click(const KeyContext&, TKivSpeedButton& key) {
+void btVCOCalibrate1Click(const KeyContext& ctx, TKivSpeedButton& key) {
   const int mode = key.Ordinal();
-  if (mode != 0 && Device().HardwareFamily == kVcoTablesFamily) PrepareVcoManualChannel(mode);
-  RequiredScanner().SetVcoCalMode(mode);
+  if (mode != 0 && Device().HardwareFamily == kVcoTablesFamily) PrepareVcoManualChannel(ctx, mode);
+  ctx.RequiredEngine().SetVcoCalMode(mode);
 }
 
-TSynthModel* EngineModel() {
-  TScanner* engine = InstalledScanner();
+TSynthModel* EngineModel(const KeyContext& ctx) {
+  TScanner* engine = ctx.Engine();
   return engine ? engine->Model() : nullptr;
 }
-double VCOCalNumGet(const KeyContext&, TKivEditButton&) { return GetSelectedVco(EngineModel()); }
+double VCOCalNumGet(const KeyContext& ctx, TKivEditButton&) { return GetSelectedVco(EngineModel(ctx)); }
 void VCOCalNumSet(const KeyContext& ctx, TKivEditButton&, double value) {
-  if (!SetSelectedVco(EngineModel(), value)) return;
-  GetActiveScanRange().PlanChanged(true);
+  if (!SetSelectedVco(EngineModel(ctx), value)) return;
+  ctx.Range().PlanChanged(true);
   ctx.Main().RequestRefresh();
 }
 void VCOCalNumIncrement(const KeyContext&, TKivEditButton&, double& value, int rate) { value += rate; }
@@ -258,31 +257,31 @@ void DeviceSet(const KeyContext&, TKivEditButton&, double value) {
 // ---- fixture simulator of the active scan range
 
 template <auto Field, auto Setter>
-void RangeToggle(const KeyContext&, TKivSpeedButton&) {
-  TScanRange& range = GetActiveScanRange();
+void RangeToggle(const KeyContext& ctx, TKivSpeedButton&) {
+  TScanRange& range = ctx.Range();
   (range.*Setter)(!(range.*Field));
 }
 
 template <auto Field, auto Setter, int Port>
-void RangePortToggle(const KeyContext&, TKivSpeedButton&) {
-  TScanRange& range = GetActiveScanRange();
+void RangePortToggle(const KeyContext& ctx, TKivSpeedButton&) {
+  TScanRange& range = ctx.Range();
   (range.*Setter)(Port, !(range.*Field)[Port]);
 }
 
-void btPortZConvMethodClick(const KeyContext&, TKivSpeedButton&) {
-  TScanRange& range = GetActiveScanRange();
+void btPortZConvMethodClick(const KeyContext& ctx, TKivSpeedButton&) {
+  TScanRange& range = ctx.Range();
   range.SetRenormalizationTheory(range.RenormalizationTheory == 1 ? 0 : 1);
 }
 
 template <int Port, bool Imaginary>
-double ZConvGet(const KeyContext&, TKivEditButton&) {
-  const auto& z = GetActiveScanRange().ZConvValue[Port];
+double ZConvGet(const KeyContext& ctx, TKivEditButton&) {
+  const auto& z = ctx.Range().ZConvValue[Port];
   return Imaginary ? z.im : z.re;
 }
 template <int Port, bool Imaginary>
-void ZConvSet(const KeyContext&, TKivEditButton&, double value) {
+void ZConvSet(const KeyContext& ctx, TKivEditButton&, double value) {
   if (std::isnan(value)) return;
-  TScanRange& range = GetActiveScanRange();
+  TScanRange& range = ctx.Range();
   if (Imaginary) range.SetZConvValueIm(Port, value);
   else range.SetZConvValueRe(Port, value);
 }

@@ -24,7 +24,7 @@
 #include "model/scan_range.h"
 #include "sweep/point_time_cal.h"
 #include "sweep/scanner/scanner_module.h"
-#include "trace/delay_length.h"
+#include "trace/values/delay_length.h"
 #include "trace/trace.h"
 #include "trace/trace_accessors.h"
 
@@ -48,91 +48,89 @@ namespace stepping_keys {
 namespace {
 
 const TDevice& Model(const KeyContext& ctx) { return ctx.Main().Device() ? *ctx.Main().Device() : TDevice::Instance(); }
-TScanRange& Range() { return GetActiveScanRange(); }
-TTrace& Trace() { return GetActiveTraceOfActiveChannel(); }
-TCalData& Cal() { return GetTCalData(GetActiveChannel()); }
+TCalData& Cal(const KeyContext& ctx) { return GetTCalData(ctx.ActiveChannel()); }
 int Toggled(int zeroOrOne) { return zeroOrOne == 0 ? 1 : 0; }
 void Front(const KeyContext& ctx, PageId page) { ctx.Main().SoftKeyPages().Page(page).SetTopmost(true); }
 
 // ---- adapter removal and thru addition
 
 void btARPort1Click(const KeyContext& ctx, TKivSpeedButton& key) {
-  Cal().SetF1Port(key.Ordinal());
+  Cal(ctx).SetF1Port(key.Ordinal());
   Front(ctx, PageId::bbAdapterRemoval);
 }
 
 // The adapter delay is kept in seconds and shown in the adapter's delay unit.
-double btAdapterLengthGetValue(const KeyContext&, TKivEditButton&) {
-  const TCalData& cal = Cal();
+double btAdapterLengthGetValue(const KeyContext& ctx, TKivEditButton&) {
+  const TCalData& cal = Cal(ctx);
   const double shown = cal.Setup().AdapterUnit == 1 ? DelayToLength(cal.Setup().AdapterDelay, cal.Setup().AdapterEpsilon) : cal.Setup().AdapterDelay;
   return RoundToSignificant(6, shown);
 }
-void btAdapterLengthSetValue(const KeyContext&, TKivEditButton&, double value) {
-  TCalData& cal = Cal();
+void btAdapterLengthSetValue(const KeyContext& ctx, TKivEditButton&, double value) {
+  TCalData& cal = Cal(ctx);
   cal.SetAdapterDelay(cal.Setup().AdapterUnit == 1 ? LengthToDelay(value, cal.Setup().AdapterEpsilon) : value);
 }
-void btAdapterLengthIncrement(const KeyContext&, TKivEditButton&, double& value, int rate) {
-  StepNiceValue(value, rate, static_cast<int>(LengthUnitToAxisKind(Cal().Setup().AdapterUnit)));
+void btAdapterLengthIncrement(const KeyContext& ctx, TKivEditButton&, double& value, int rate) {
+  StepNiceValue(value, rate, static_cast<int>(LengthUnitToAxisKind(Cal(ctx).Setup().AdapterUnit)));
 }
 
-void btAdapterMediaClick(const KeyContext&, TKivSpeedButton&) { Cal().SetAdapterMedia(Toggled(Cal().Setup().AdapterMedia)); }
-void btAdapterUnitClick(const KeyContext&, TKivSpeedButton&) { Cal().SetAdapterUnit(Toggled(Cal().Setup().AdapterUnit)); }
+void btAdapterMediaClick(const KeyContext& ctx, TKivSpeedButton&) { Cal(ctx).SetAdapterMedia(Toggled(Cal(ctx).Setup().AdapterMedia)); }
+void btAdapterUnitClick(const KeyContext& ctx, TKivSpeedButton&) { Cal(ctx).SetAdapterUnit(Toggled(Cal(ctx).Setup().AdapterUnit)); }
 
-double btAdapterEpsilonGetValue(const KeyContext&, TKivEditButton&) { return Cal().Setup().AdapterEpsilon; }
-void btAdapterEpsilonSetValue(const KeyContext&, TKivEditButton&, double value) { Cal().SetAdapterEpsilon(value); }
+double btAdapterEpsilonGetValue(const KeyContext& ctx, TKivEditButton&) { return Cal(ctx).Setup().AdapterEpsilon; }
+void btAdapterEpsilonSetValue(const KeyContext& ctx, TKivEditButton&, double value) { Cal(ctx).SetAdapterEpsilon(value); }
 void btAdapterEpsilonIncrement(const KeyContext&, TKivEditButton&, double& value, int rate) { StepNiceValue(value, rate, kAxisTime); }
 
-double btAdapterCutoffGetValue(const KeyContext&, TKivEditButton&) { return Cal().Setup().AdapterCutoff; }
-void btAdapterCutoffSetValue(const KeyContext&, TKivEditButton&, double value) { Cal().SetAdapterCutoff(value); }
+double btAdapterCutoffGetValue(const KeyContext& ctx, TKivEditButton&) { return Cal(ctx).Setup().AdapterCutoff; }
+void btAdapterCutoffSetValue(const KeyContext& ctx, TKivEditButton&, double value) { Cal(ctx).SetAdapterCutoff(value); }
 void btAdapterCutoffIncrement(const KeyContext&, TKivEditButton&, double& value, int rate) { StepNiceValue(value, rate, 0); }
 
-void btAdapterApplyClick(const KeyContext&, TKivSpeedButton&) { ApplyAdapterRemoval(GetActiveChannel(), Cal().Setup().F1Port); }
+void btAdapterApplyClick(const KeyContext& ctx, TKivSpeedButton&) { ApplyAdapterRemoval(ctx.ActiveChannel(), Cal(ctx).Setup().F1Port); }
 
-void btComplete2Port1Click(const KeyContext&, TKivSpeedButton&) {
-  MeasureTwoPortCompletionThru(RequireCalMeasureState(), GetActiveChannel(), 1, 0);
+void btComplete2Port1Click(const KeyContext& ctx, TKivSpeedButton&) {
+  MeasureTwoPortCompletionThru(ctx.CalMeasure(), ctx.ActiveChannel(), 1, 0);
 }
 
 // ---- sweep time
 
-double btSweepTimeGetValue(const KeyContext&, TKivEditButton&) { return Range().GetSweepTime(); }
-void btSweepTimeSetValue(const KeyContext&, TKivEditButton&, double value) { Range().SetSweepTime(value); }
+double btSweepTimeGetValue(const KeyContext& ctx, TKivEditButton&) { return ctx.Range().GetSweepTime(); }
+void btSweepTimeSetValue(const KeyContext& ctx, TKivEditButton&, double value) { ctx.Range().SetSweepTime(value); }
 void btSweepTimeIncrement(const KeyContext& ctx, TKivEditButton&, double& value, int rate) {
-  StepSweepTime(value, rate, Range().Points, Model(ctx));
+  StepSweepTime(value, rate, ctx.Range().Points, Model(ctx));
 }
 
 // ---- electrical delay of the active trace
 
-double btEDelayGetValue(const KeyContext&, TKivEditButton&) { return Trace().Settings().ElectricalDelay; }
-void btEDelaySetValue(const KeyContext&, TKivEditButton&, double value) { Trace().Response().SetElectricalDelay(value); }
+double btEDelayGetValue(const KeyContext& ctx, TKivEditButton&) { return ctx.ActiveTrace().Settings().ElectricalDelay; }
+void btEDelaySetValue(const KeyContext& ctx, TKivEditButton&, double value) { ctx.ActiveTrace().Response().SetElectricalDelay(value); }
 void btEDelayIncrement(const KeyContext&, TKivEditButton&, double& value, int rate) { StepElectricalDelay(value, rate); }
 
-double btEDDistanceGetValue(const KeyContext&, TKivEditButton&) { return Trace().Response().GetElectricalDistance(); }
-void btEDDistanceSetValue(const KeyContext&, TKivEditButton&, double value) { Trace().Response().SetElectricalDistance(value); }
-void btEDDistanceIncrement(const KeyContext&, TKivEditButton&, double& value, int rate) {
-  StepElectricalDistance(value, rate, Trace());
+double btEDDistanceGetValue(const KeyContext& ctx, TKivEditButton&) { return ctx.ActiveTrace().Response().GetElectricalDistance(); }
+void btEDDistanceSetValue(const KeyContext& ctx, TKivEditButton&, double value) { ctx.ActiveTrace().Response().SetElectricalDistance(value); }
+void btEDDistanceIncrement(const KeyContext& ctx, TKivEditButton&, double& value, int rate) {
+  StepElectricalDistance(value, rate, ctx.ActiveTrace());
 }
 
-double btEDVelocityFactorGetValue(const KeyContext&, TKivEditButton&) { return Trace().Settings().EDVelocityFactor; }
-void btEDVelocityFactorSetValue(const KeyContext&, TKivEditButton&, double value) { Trace().Response().SetVelocityFactor(value); }
+double btEDVelocityFactorGetValue(const KeyContext& ctx, TKivEditButton&) { return ctx.ActiveTrace().Settings().EDVelocityFactor; }
+void btEDVelocityFactorSetValue(const KeyContext& ctx, TKivEditButton&, double value) { ctx.ActiveTrace().Response().SetVelocityFactor(value); }
 void btEDVelocityFactorIncrement(const KeyContext&, TKivEditButton&, double& value, int rate) { StepVelocityFactor(value, rate); }
 
 void btEDDistUnits1Click(const KeyContext& ctx, TKivSpeedButton& key) {
-  Trace().Response().SetEDDistUnits(key.Ordinal());
+  ctx.ActiveTrace().Response().SetEDDistUnits(key.Ordinal());
   Front(ctx, PageId::bbElectricalDelay);
 }
 
-double btEDCutoffGetValue(const KeyContext&, TKivEditButton&) { return Trace().Settings().EDCutoff; }
-void btEDCutoffSetValue(const KeyContext&, TKivEditButton&, double value) { Trace().Response().SetEDCutoff(value); }
+double btEDCutoffGetValue(const KeyContext& ctx, TKivEditButton&) { return ctx.ActiveTrace().Settings().EDCutoff; }
+void btEDCutoffSetValue(const KeyContext& ctx, TKivEditButton&, double value) { ctx.ActiveTrace().Response().SetEDCutoff(value); }
 void btEDCutoffIncrement(const KeyContext&, TKivEditButton&, double& value, int rate) { StepNiceValue(value, rate, 0); }
 
-void btEDMediaClick(const KeyContext&, TKivSpeedButton&) { Trace().Response().SetEDMedia(Toggled(Trace().Settings().EDMedia)); }
+void btEDMediaClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.ActiveTrace().Response().SetEDMedia(Toggled(ctx.ActiveTrace().Settings().EDMedia)); }
 
 // ---- reference oscillator
 
-void btRefSource1Click(const KeyContext&, TKivSpeedButton& key) { RequiredScanner().SetReferenceSource(key.Ordinal() == 1); }
+void btRefSource1Click(const KeyContext& ctx, TKivSpeedButton& key) { ctx.RequiredEngine().SetReferenceSource(key.Ordinal() == 1); }
 
 void btExtRefRoute1Click(const KeyContext& ctx, TKivSpeedButton& key) {
-  RequiredScanner().SetExtRefRoute(key.Ordinal());
+  ctx.RequiredEngine().SetExtRefRoute(key.Ordinal());
   Front(ctx, PageId::bbRefSource);
 }
 
@@ -147,35 +145,34 @@ void btCWTimeCalClick(const KeyContext&, TKivSpeedButton&) {
   cal.Run();
 }
 
-ServiceAccess& Service() { return InstalledServiceAccess(); }
 
 // "Port 1 LO" and "Port 2 LO" stand at positions 1 and 2, under the control key.
-void btVXTLOPort1Click(const KeyContext&, TKivSpeedButton& key) {
+void btVXTLOPort1Click(const KeyContext& ctx, TKivSpeedButton& key) {
   const int port = key.Ordinal() - 1;
-  Service().SetExtenderPortLo(port, !Service().GetExtenderPortLo(port));
+  ctx.Service().SetExtenderPortLo(port, !ctx.Service().GetExtenderPortLo(port));
 }
-void btVXTPortLOEnableClick(const KeyContext&, TKivSpeedButton&) {
-  Service().SetExtenderLoControl(!Service().Adjustments().VxtLoControl);
+void btVXTPortLOEnableClick(const KeyContext& ctx, TKivSpeedButton&) {
+  ctx.Service().SetExtenderLoControl(!ctx.Service().Adjustments().VxtLoControl);
 }
 
-void btUltimateDelayEnableClick(const KeyContext&, TKivSpeedButton&) {
-  Service().SetSynthDelayState(!Service().Adjustments().SynthDelayState);
+void btUltimateDelayEnableClick(const KeyContext& ctx, TKivSpeedButton&) {
+  ctx.Service().SetSynthDelayState(!ctx.Service().Adjustments().SynthDelayState);
 }
-double btUltimateDelayValueGetValue(const KeyContext&, TKivEditButton&) { return Service().Adjustments().SynthDelayValue; }
-void btUltimateDelayValueSetValue(const KeyContext&, TKivEditButton&, double value) { Service().SetSynthDelayValue(value); }
+double btUltimateDelayValueGetValue(const KeyContext& ctx, TKivEditButton&) { return ctx.Service().Adjustments().SynthDelayValue; }
+void btUltimateDelayValueSetValue(const KeyContext& ctx, TKivEditButton&, double value) { ctx.Service().SetSynthDelayValue(value); }
 void btUltimateDelayValueIncrement(const KeyContext& ctx, TKivEditButton&, double& value, int rate) {
   StepPointTimeValue(value, rate, Model(ctx));
 }
 
-void btRejectIMDClick(const KeyContext&, TKivSpeedButton&) { Range().SetImdRejection(!Range().ImdRejection); }
+void btRejectIMDClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().SetImdRejection(!ctx.Range().ImdRejection); }
 
 // No spectrum-analysis window is ever made, so there is nothing to open.
 void btSAMeasClick(const KeyContext&, TKivSpeedButton&) {}
 
 // ---- the stepping rules of the value keys of other features
 
-void btStartIncrement(const KeyContext&, TKivEditButton&, double& value, int rate) { StepSweepValue(value, rate, Range()); }
-void btSpanIncrement(const KeyContext&, TKivEditButton&, double& value, int rate) { StepSweepSpan(value, rate, Range()); }
+void btStartIncrement(const KeyContext& ctx, TKivEditButton&, double& value, int rate) { StepSweepValue(value, rate, ctx.Range()); }
+void btSpanIncrement(const KeyContext& ctx, TKivEditButton&, double& value, int rate) { StepSweepSpan(value, rate, ctx.Range()); }
 void btPointsIncrement(const KeyContext& ctx, TKivEditButton&, double& value, int rate) { StepPoints(value, rate, Model(ctx)); }
 void btIFBWIncrement(const KeyContext&, TKivEditButton&, double& value, int rate) { StepIfBandwidth(value, rate); }
 void btDelayIncrement(const KeyContext& ctx, TKivEditButton&, double& value, int rate) {
@@ -186,43 +183,43 @@ void btSlopeIncrement(const KeyContext&, TKivEditButton&, double& value, int rat
 void btFixFreqIncrement(const KeyContext& ctx, TKivEditButton&, double& value, int rate) {
   StepCwFrequency(value, rate, Model(ctx));
 }
-void btScaleDivIncrement(const KeyContext&, TKivEditButton&, double& value, int rate) { StepScaleDiv(value, rate, Trace()); }
-void btRefValueIncrement(const KeyContext&, TKivEditButton&, double& value, int rate) { StepRefValue(value, rate, Trace()); }
+void btScaleDivIncrement(const KeyContext& ctx, TKivEditButton&, double& value, int rate) { StepScaleDiv(value, rate, ctx.ActiveTrace()); }
+void btRefValueIncrement(const KeyContext& ctx, TKivEditButton&, double& value, int rate) { StepRefValue(value, rate, ctx.ActiveTrace()); }
 void btPhaseOffsetIncrement(const KeyContext&, TKivEditButton&, double& value, int rate) { StepPhaseOffset(value, rate); }
-void btTransformStartIncrement(const KeyContext&, TKivEditButton&, double& value, int rate) {
-  StepTransformValue(value, rate, Trace(), false);
+void btTransformStartIncrement(const KeyContext& ctx, TKivEditButton&, double& value, int rate) {
+  StepTransformValue(value, rate, ctx.ActiveTrace(), false);
 }
-void btTransformSpanIncrement(const KeyContext&, TKivEditButton&, double& value, int rate) {
-  StepTransformSpan(value, rate, Trace(), false);
+void btTransformSpanIncrement(const KeyContext& ctx, TKivEditButton&, double& value, int rate) {
+  StepTransformSpan(value, rate, ctx.ActiveTrace(), false);
 }
-void btGatingStartIncrement(const KeyContext&, TKivEditButton&, double& value, int rate) {
-  StepTransformValue(value, rate, Trace(), true);
+void btGatingStartIncrement(const KeyContext& ctx, TKivEditButton&, double& value, int rate) {
+  StepTransformValue(value, rate, ctx.ActiveTrace(), true);
 }
-void btGatingSpanIncrement(const KeyContext&, TKivEditButton&, double& value, int rate) {
-  StepTransformSpan(value, rate, Trace(), true);
+void btGatingSpanIncrement(const KeyContext& ctx, TKivEditButton&, double& value, int rate) {
+  StepTransformSpan(value, rate, ctx.ActiveTrace(), true);
 }
 void btPortZ0Increment(const KeyContext&, TKivEditButton&, double& value, int) { StepSystemZ0(value); }
 
 // ---- the right button on a main value key: the step-size popup for its quantity
 
-template <int (*KeyOf)()>
+template <int (*KeyOf)(const KeyContext& ctx)>
 void StepSizePopup(const KeyContext& ctx, TKivEditButton&, TMouseButton button, TShiftState, int x, int y) {
-  if (button == TMouseButton::Right) ctx.Main().PopupStepSizeMenu(KeyOf(), x, y);
+  if (button == TMouseButton::Right) ctx.Main().PopupStepSizeMenu(KeyOf(ctx), x, y);
 }
 
-int SweepKey() { return SweepStepKey(Range()); }
-int PowerKey() { return kPowerStepKey; }
-int CwKey() { return kCwFrequencyStepKey; }
-int TransformKey() { return TransformStepKey(Trace()); }
-int GatingKey() { return GatingStepKey(Trace()); }
-int RefValueKey() { return RefValueStepKey(Trace()); }
-int ScaleKey() { return ScaleStepKey(Trace()); }
-int PointsKey() { return kPointsStepKey; }
-int DelayKey() { return kPointDelayStepKey; }
-int PhaseOffsetKey() { return kPhaseOffsetStepKey; }
-int EDelayKey() { return kElectricalDelayStepKey; }
-int EDDistanceKey() { return ElectricalDistanceStepKey(Trace()); }
-int PulseKey() { return kPulseStepKey; }
+int SweepKey(const KeyContext& ctx) { return SweepStepKey(ctx.Range()); }
+int PowerKey(const KeyContext&) { return kPowerStepKey; }
+int CwKey(const KeyContext&) { return kCwFrequencyStepKey; }
+int TransformKey(const KeyContext& ctx) { return TransformStepKey(ctx.ActiveTrace()); }
+int GatingKey(const KeyContext& ctx) { return GatingStepKey(ctx.ActiveTrace()); }
+int RefValueKey(const KeyContext& ctx) { return RefValueStepKey(ctx.ActiveTrace()); }
+int ScaleKey(const KeyContext& ctx) { return ScaleStepKey(ctx.ActiveTrace()); }
+int PointsKey(const KeyContext&) { return kPointsStepKey; }
+int DelayKey(const KeyContext&) { return kPointDelayStepKey; }
+int PhaseOffsetKey(const KeyContext&) { return kPhaseOffsetStepKey; }
+int EDelayKey(const KeyContext&) { return kElectricalDelayStepKey; }
+int EDDistanceKey(const KeyContext& ctx) { return ElectricalDistanceStepKey(ctx.ActiveTrace()); }
+int PulseKey(const KeyContext&) { return kPulseStepKey; }
 
 }  // namespace
 }  // namespace stepping_keys

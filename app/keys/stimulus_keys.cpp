@@ -45,11 +45,9 @@ constexpr const char* kStateExtension = ".sta";
 constexpr const char* kStateFilter = "State files (*.sta)|*.sta|All files (*.*)|*.*";
 constexpr const char* kSegmentFilter = "Segment files (*.seg)|*.seg|All files (*.*)|*.*";
 
-TScanRange& Range() { return GetActiveScanRange(); }
-TTrace& Trace() { return GetActiveTraceOfActiveChannel(); }
 
-TCalKitsDM& Kits() {
-  TCalKitsDM* kits = TCalKitsDM::Current();
+TCalKitsDM& Kits(const KeyContext& ctx) {
+  TCalKitsDM* kits = ctx.Kits();
   if (!kits) throw EAbort("No calibration kit library");
   return *kits;
 }
@@ -180,20 +178,20 @@ ChannelWindow& ActiveChannelWindow() {
 }
 
 void btSaveChannelAClick(const KeyContext& ctx, TKivSpeedButton& key) {
-  RequiredChannelStore().Store(RowOf(key).position, ActiveChannelWindow(), ctx.Main().Analyzer().StateKeys().SaveTypeSelect);
+  ctx.ChannelStore().Store(RowOf(key).position, ActiveChannelWindow(), ctx.Main().Analyzer().StateKeys().SaveTypeSelect);
 }
 
 void btRecallChannelAClick(const KeyContext& ctx, TKivSpeedButton& key) {
-  RequiredChannelStore().Recall(RowOf(key).position, ActiveChannelWindow());
+  ctx.ChannelStore().Recall(RowOf(key).position, ActiveChannelWindow());
   Page(ctx, PageId::bbState).SetTopmost(true);
 }
 
-void btClearChannelsClick(const KeyContext&, TKivSpeedButton&) { RequiredChannelStore().ClearAll(); }
+void btClearChannelsClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.ChannelStore().ClearAll(); }
 
 // ---- preset confirmation
 
 void btResetOKClick(const KeyContext& ctx, TKivSpeedButton&) {
-  PresetAnalyzer();  // the remote reset's preset too
+  ctx.Analyzer().Preset();  // the remote reset's preset too
   Page(ctx, PageId::bbMain).SetTopmost(true);
 }
 
@@ -204,61 +202,61 @@ void btPresetCancelClick(const KeyContext& ctx, TKivSpeedButton&) { Page(ctx, Pa
 template <double (TStimulusRange::*Get)() const, void (TStimulusRange::*Set)(double)>
 void RegisterRangeValue(KeyActionTable& table, KeyAction action) {
   table.SetValue(
-      action, [](const KeyContext&, TKivEditButton&) { return (Range().*Get)(); },
-      [](const KeyContext&, TKivEditButton&, double v) { (Range().*Set)(v); }, nullptr);
+      action, [](const KeyContext& ctx, TKivEditButton&) { return (ctx.Range().*Get)(); },
+      [](const KeyContext& ctx, TKivEditButton&, double v) { (ctx.Range().*Set)(v); }, nullptr);
 }
 
-double GetPoints(const KeyContext&, TKivEditButton&) { return Range().Points; }
-void SetPoints(const KeyContext&, TKivEditButton&, double v) {
-  if (const auto n = TypedInteger(v, 2, std::max(2, CurrentModelLimits().maxPoints))) Range().SetPoints(*n);
+double GetPoints(const KeyContext& ctx, TKivEditButton&) { return ctx.Range().Points; }
+void SetPoints(const KeyContext& ctx, TKivEditButton&, double v) {
+  if (const auto n = TypedInteger(v, 2, std::max(2, CurrentModelLimits().maxPoints))) ctx.Range().SetPoints(*n);
 }
 
-double GetIFBW(const KeyContext&, TKivEditButton&) { return Range().IFBW; }
-void SetIFBW(const KeyContext&, TKivEditButton&, double v) { Range().SetIFBW(v); }
+double GetIFBW(const KeyContext& ctx, TKivEditButton&) { return ctx.Range().IFBW; }
+void SetIFBW(const KeyContext& ctx, TKivEditButton&, double v) { ctx.Range().SetIFBW(v); }
 // One member of the 1-3 series whatever the count; the model applies its own limits.
 
-double GetDelay(const KeyContext&, TKivEditButton&) { return Range().Delay; }
-void SetDelay(const KeyContext&, TKivEditButton&, double v) { Range().SetPointDelay(v); }
+double GetDelay(const KeyContext& ctx, TKivEditButton&) { return ctx.Range().Delay; }
+void SetDelay(const KeyContext& ctx, TKivEditButton&, double v) { ctx.Range().SetPointDelay(v); }
 
-double GetPort1Power(const KeyContext&, TKivEditButton&) { return Range().GetPortPower(0); }
-void SetPort1Power(const KeyContext&, TKivEditButton&, double v) { Range().SetPortPower(0, v); }
-double GetPort2Power(const KeyContext&, TKivEditButton&) { return Range().GetPortPower(1); }
-void SetPort2Power(const KeyContext&, TKivEditButton&, double v) { Range().SetPortPower(1, v); }
+double GetPort1Power(const KeyContext& ctx, TKivEditButton&) { return ctx.Range().GetPortPower(0); }
+void SetPort1Power(const KeyContext& ctx, TKivEditButton&, double v) { ctx.Range().SetPortPower(0, v); }
+double GetPort2Power(const KeyContext& ctx, TKivEditButton&) { return ctx.Range().GetPortPower(1); }
+void SetPort2Power(const KeyContext& ctx, TKivEditButton&, double v) { ctx.Range().SetPortPower(1, v); }
 
-double GetSlope(const KeyContext&, TKivEditButton&) { return Range().PowerSlope; }
-void SetSlope(const KeyContext&, TKivEditButton&, double v) { Range().SetPowerSlope(v); }
+double GetSlope(const KeyContext& ctx, TKivEditButton&) { return ctx.Range().PowerSlope; }
+void SetSlope(const KeyContext& ctx, TKivEditButton&, double v) { ctx.Range().SetPowerSlope(v); }
 
-double GetFixFreq(const KeyContext&, TKivEditButton&) { return Range().FixedFrequency; }
-void SetFixFreq(const KeyContext&, TKivEditButton&, double v) { Range().SetFixedFrequency(v); }
+double GetFixFreq(const KeyContext& ctx, TKivEditButton&) { return ctx.Range().FixedFrequency; }
+void SetFixFreq(const KeyContext& ctx, TKivEditButton&, double v) { ctx.Range().SetFixedFrequency(v); }
 
 // ---- sweep type and switches
 
-void btLinClick(const KeyContext&, TKivSpeedButton& key) {
-  Range().SetSweepType(key.Tag());
+void btLinClick(const KeyContext& ctx, TKivSpeedButton& key) {
+  ctx.Range().SetSweepType(key.Tag());
   if (TKivButtonBar* page = key.ParentBar()) page->Return();
 }
 
-void btReverseSweepClick(const KeyContext&, TKivSpeedButton&) { Range().SetReverseSweep(!Range().ReverseSweep); }
-void btPowerCoupleClick(const KeyContext&, TKivSpeedButton&) { Range().SetPortCouple(!Range().PortCouple); }
-void btSlopeEnableClick(const KeyContext&, TKivSpeedButton&) { Range().SetPowerSlopeEnable(!Range().PowerSlopeEnable); }
+void btReverseSweepClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().SetReverseSweep(!ctx.Range().ReverseSweep); }
+void btPowerCoupleClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().SetPortCouple(!ctx.Range().PortCouple); }
+void btSlopeEnableClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().SetPowerSlopeEnable(!ctx.Range().PowerSlopeEnable); }
 
 // ---- averaging and smoothing
 
-void btAverEnabledClick(const KeyContext&, TKivSpeedButton&) { Range().SetAveragingEnabled(!Range().AveragingEnabled); }
-double GetAverFactor(const KeyContext&, TKivEditButton&) { return Range().AveragingFactor; }
-void SetAverFactor(const KeyContext&, TKivEditButton&, double v) {
-  if (const auto n = TypedInteger(v, 1, kMaxAverageFactor)) Range().SetAveragingFactor(*n);
+void btAverEnabledClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().SetAveragingEnabled(!ctx.Range().AveragingEnabled); }
+double GetAverFactor(const KeyContext& ctx, TKivEditButton&) { return ctx.Range().AveragingFactor; }
+void SetAverFactor(const KeyContext& ctx, TKivEditButton&, double v) {
+  if (const auto n = TypedInteger(v, 1, kMaxAverageFactor)) ctx.Range().SetAveragingFactor(*n);
 }
 void StepAverFactor(const KeyContext&, TKivEditButton&, double& v, int steps) { v += steps; }
 
-void btAvgTriggerClick(const KeyContext&, TKivSpeedButton&) {
-  TScanner& engine = RequiredScanner();
+void btAvgTriggerClick(const KeyContext& ctx, TKivSpeedButton&) {
+  TScanner& engine = ctx.RequiredEngine();
   engine.SetAvgTrigger(!engine.Settings().AvgTrigger);
 }
 
-void btSmoothingClick(const KeyContext&, TKivSpeedButton&) { Trace().Response().SetSmoothing(!Trace().Settings().Smoothing); }
-double GetSmoAperture(const KeyContext&, TKivEditButton&) { return Trace().Settings().SmoAperture; }
-void SetSmoAperture(const KeyContext&, TKivEditButton&, double v) { Trace().Response().SetSmoothAperture(v); }
+void btSmoothingClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.ActiveTrace().Response().SetSmoothing(!ctx.ActiveTrace().Settings().Smoothing); }
+double GetSmoAperture(const KeyContext& ctx, TKivEditButton&) { return ctx.ActiveTrace().Settings().SmoAperture; }
+void SetSmoAperture(const KeyContext& ctx, TKivEditButton&, double v) { ctx.ActiveTrace().Response().SetSmoothAperture(v); }
 void StepSmoAperture(const KeyContext&, TKivEditButton&, double& v, int steps) {
   if (steps != 0) RoundToStep(v, steps);
 }
@@ -276,13 +274,13 @@ void bbSegmEditShow(const KeyContext& ctx, TKivButtonBar&) {
 void bbSegmEditHide(const KeyContext& ctx, TKivButtonBar&) { ctx.Main().Cellar().Show(CellarEditor::SegmEdit, false); }
 void bbSegmEditEnter(const KeyContext& ctx, TKivButtonBar&) { FocusSegmentGrid(ctx); }
 
-void btSegmModeClick(const KeyContext&, TKivSpeedButton&) { Range().SetSegmCenterPriority(!Range().SegmCenterPriority); }
-void btListIFBWClick(const KeyContext&, TKivSpeedButton&) { Range().SetListIFBW(!Range().ListIFBW); }
-void btListPowerClick(const KeyContext&, TKivSpeedButton&) { Range().SetListPower(!Range().ListPower); }
-void btListDelayClick(const KeyContext&, TKivSpeedButton&) { Range().SetListDelay(!Range().ListDelay); }
-void btSegmAddClick(const KeyContext& ctx, TKivSpeedButton&) { Range().InsertSegment(ctx.Main().Cellar().Editors().SegmEdit1.GetCurrentRow()); }
+void btSegmModeClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().SetSegmCenterPriority(!ctx.Range().SegmCenterPriority); }
+void btListIFBWClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().SetListIFBW(!ctx.Range().ListIFBW); }
+void btListPowerClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().SetListPower(!ctx.Range().ListPower); }
+void btListDelayClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().SetListDelay(!ctx.Range().ListDelay); }
+void btSegmAddClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().InsertSegment(ctx.Main().Cellar().Editors().SegmEdit1.GetCurrentRow()); }
 void btSegmDeleteClick(const KeyContext& ctx, TKivSpeedButton&) {
-  Range().DeleteSegment(ctx.Main().Cellar().Editors().SegmEdit1.GetCurrentRow());
+  ctx.Range().DeleteSegment(ctx.Main().Cellar().Editors().SegmEdit1.GetCurrentRow());
 }
 
 std::optional<std::string> ChooseSegmentFile(const KeyContext& ctx, bool save) {
@@ -293,10 +291,10 @@ std::optional<std::string> ChooseSegmentFile(const KeyContext& ctx, bool save) {
 }
 
 void btSegmSaveClick(const KeyContext& ctx, TKivSpeedButton&) {
-  if (const auto path = ChooseSegmentFile(ctx, true)) Range().SaveSegmentFile(*path);
+  if (const auto path = ChooseSegmentFile(ctx, true)) ctx.Range().SaveSegmentFile(*path);
 }
 void btSegmLoadClick(const KeyContext& ctx, TKivSpeedButton&) {
-  if (const auto path = ChooseSegmentFile(ctx, false)) Range().LoadSegmentFile(*path);
+  if (const auto path = ChooseSegmentFile(ctx, false)) ctx.Range().LoadSegmentFile(*path);
 }
 
 void btSegmDisplayClick(const KeyContext& ctx, TKivSpeedButton&) {
@@ -306,21 +304,21 @@ void btSegmDisplayClick(const KeyContext& ctx, TKivSpeedButton&) {
 
 // ---- correction and system impedance
 
-void btCorrectionClick(const KeyContext&, TKivSpeedButton&) { Range().SetCorrectionEnabled(!Range().CorrectionEnabled); }
-void btCalTriggerSourceClick(const KeyContext&, TKivSpeedButton&) {
-  Range().SetCalTrigSource(Range().CalTrigSource == kCalTrigSystem ? kCalTrigFreeRun : kCalTrigSystem);
+void btCorrectionClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().SetCorrectionEnabled(!ctx.Range().CorrectionEnabled); }
+void btCalTriggerSourceClick(const KeyContext& ctx, TKivSpeedButton&) {
+  ctx.Range().SetCalTrigSource(ctx.Range().CalTrigSource == kCalTrigSystem ? kCalTrigFreeRun : kCalTrigSystem);
 }
-void btSaveChanCalClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().btSaveChanCalClick(); }
-void btRecallChanCalClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().btRecallChanCalClick(); }
-void btAutoSelectZ0Click(const KeyContext&, TKivSpeedButton&) { Kits().SetAutoSelectZ0(!Kits().AutoSelectZ0); }
+void btSaveChanCalClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Calibration().SaveChannelCalibrationKey(); }
+void btRecallChanCalClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Calibration().RecallChannelCalibrationKey(); }
+void btAutoSelectZ0Click(const KeyContext& ctx, TKivSpeedButton&) { Kits(ctx).SetAutoSelectZ0(!Kits(ctx).AutoSelectZ0); }
 
 template <int Port>
-double GetZ0(const KeyContext&, TKivEditButton&) {
-  return Kits().GetSystemZ0(Port);
+double GetZ0(const KeyContext& ctx, TKivEditButton&) {
+  return Kits(ctx).GetSystemZ0(Port);
 }
 template <int Port>
-void SetZ0(const KeyContext&, TKivEditButton&, double v) {
-  Kits().SetSystemZ0(Port, v);
+void SetZ0(const KeyContext& ctx, TKivEditButton&, double v) {
+  Kits(ctx).SetSystemZ0(Port, v);
 }
 // The usual impedances in turn, whatever the count: 50, 75, 1, back to 50.
 

@@ -36,8 +36,7 @@ namespace {
 
 using A = KeyAction;
 
-TTrace& Trace() { return GetActiveTraceOfActiveChannel(); }
-const TraceSettings& Td() { return Trace().Settings(); }
+const TraceSettings& Td(const KeyContext& ctx) { return ctx.ActiveTrace().Settings(); }
 
 // The step-size entry of the pulse timing keys.
 constexpr int kPulseStepKey = 13;
@@ -54,7 +53,7 @@ TCableTable& Cables(const KeyContext& ctx) {
   throw SilentAbort();
 }
 TCalKit& EditedKit(const KeyContext& ctx) {
-  if (TCalKit* kit = ctx.Main().SelectedKit()) return *kit;
+  if (TCalKit* kit = ctx.Main().Calibration().SelectedKit()) return *kit;
   throw SilentAbort();
 }
 TCalKitsDM& Kits(const KeyContext& ctx) {
@@ -68,8 +67,8 @@ int SelectedCableRow(const KeyContext& ctx) {
 }
 
 // A fixed step of the key's entry when one is set, else the nice series of the time axis.
-void StepFixedOrNice(double& value, int rate, int axisKind, int stepKey) {
-  const TStepSizeDM* steps = InstalledStepSizes();
+void StepFixedOrNice(const KeyContext& ctx, double& value, int rate, int axisKind, int stepKey) {
+  const TStepSizeDM* steps = ctx.StepSizes();
   if (!steps || !steps->StepByFixedStep(value, rate, stepKey)) StepValueNice(value, rate, axisKind, false);
 }
 
@@ -80,99 +79,99 @@ void StepNiceClamped(double& value, int rate, int axisKind, double lo, double hi
 
 // ---- time domain
 
-void btTransformOnClick(const KeyContext&, TKivSpeedButton&) { Trace().TimeDomain().SetTransform(!Td().Transform); }
+void btTransformOnClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.ActiveTrace().TimeDomain().SetTransform(!Td(ctx).Transform); }
 
-double TransformStartGet(const KeyContext&, TKivEditButton&) { return RoundToSignificant(5, Td().TransformStart); }
-void TransformStartSet(const KeyContext&, TKivEditButton&, double v) { Trace().TimeDomain().SetTransformStart(v); }
-double TransformStopGet(const KeyContext&, TKivEditButton&) { return RoundToSignificant(5, Td().TransformStop); }
-void TransformStopSet(const KeyContext&, TKivEditButton&, double v) { Trace().TimeDomain().SetTransformStop(v); }
-double TransformCenterGet(const KeyContext&, TKivEditButton&) {
-  return RoundToSignificant(5, Trace().TimeDomain().GetTransformCenter());
+double TransformStartGet(const KeyContext& ctx, TKivEditButton&) { return RoundToSignificant(5, Td(ctx).TransformStart); }
+void TransformStartSet(const KeyContext& ctx, TKivEditButton&, double v) { ctx.ActiveTrace().TimeDomain().SetTransformStart(v); }
+double TransformStopGet(const KeyContext& ctx, TKivEditButton&) { return RoundToSignificant(5, Td(ctx).TransformStop); }
+void TransformStopSet(const KeyContext& ctx, TKivEditButton&, double v) { ctx.ActiveTrace().TimeDomain().SetTransformStop(v); }
+double TransformCenterGet(const KeyContext& ctx, TKivEditButton&) {
+  return RoundToSignificant(5, ctx.ActiveTrace().TimeDomain().GetTransformCenter());
 }
-void TransformCenterSet(const KeyContext&, TKivEditButton&, double v) { Trace().TimeDomain().SetTransformCenter(v); }
-double TransformSpanGet(const KeyContext&, TKivEditButton&) {
-  return RoundToSignificant(5, Trace().TimeDomain().GetTransformSpan());
+void TransformCenterSet(const KeyContext& ctx, TKivEditButton&, double v) { ctx.ActiveTrace().TimeDomain().SetTransformCenter(v); }
+double TransformSpanGet(const KeyContext& ctx, TKivEditButton&) {
+  return RoundToSignificant(5, ctx.ActiveTrace().TimeDomain().GetTransformSpan());
 }
-void TransformSpanSet(const KeyContext&, TKivEditButton&, double v) { Trace().TimeDomain().SetTransformSpan(v); }
+void TransformSpanSet(const KeyContext& ctx, TKivEditButton&, double v) { ctx.ActiveTrace().TimeDomain().SetTransformSpan(v); }
 
-double KaiserBetaGet(const KeyContext&, TKivEditButton&) { return Td().TransformKiser; }
-void KaiserBetaSet(const KeyContext&, TKivEditButton&, double v) { Trace().TimeDomain().SetKaiserBeta(v); }
+double KaiserBetaGet(const KeyContext& ctx, TKivEditButton&) { return Td(ctx).TransformKiser; }
+void KaiserBetaSet(const KeyContext& ctx, TKivEditButton&, double v) { ctx.ActiveTrace().TimeDomain().SetKaiserBeta(v); }
 void KaiserBetaIncrement(const KeyContext&, TKivEditButton&, double& v, int rate) { v = std::clamp(v + rate, 0.0, 13.0); }
 
-double TransformWidthGet(const KeyContext&, TKivEditButton&) { return Trace().TimeDomain().GetImpulseWidth(); }
-void TransformWidthSet(const KeyContext&, TKivEditButton&, double v) { Trace().TimeDomain().SetImpulseWidth(v); }
-void TransformWidthIncrement(const KeyContext&, TKivEditButton&, double& v, int rate) {
-  const TTrace& t = Trace();
+double TransformWidthGet(const KeyContext& ctx, TKivEditButton&) { return ctx.ActiveTrace().TimeDomain().GetImpulseWidth(); }
+void TransformWidthSet(const KeyContext& ctx, TKivEditButton&, double v) { ctx.ActiveTrace().TimeDomain().SetImpulseWidth(v); }
+void TransformWidthIncrement(const KeyContext& ctx, TKivEditButton&, double& v, int rate) {
+  const TTrace& t = ctx.ActiveTrace();
   StepNiceClamped(v, rate, kAxisTime, t.TimeDomain().GetImpulseWidthMin(), t.TimeDomain().GetImpulseWidthMax());
 }
 
-void btWindowMaxClick(const KeyContext&, TKivSpeedButton&) { Trace().TimeDomain().SetKaiserBeta(13); }
-void btWindowNormClick(const KeyContext&, TKivSpeedButton&) { Trace().TimeDomain().SetKaiserBeta(6); }
-void btWindowMinClick(const KeyContext&, TKivSpeedButton&) { Trace().TimeDomain().SetKaiserBeta(0); }
+void btWindowMaxClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.ActiveTrace().TimeDomain().SetKaiserBeta(13); }
+void btWindowNormClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.ActiveTrace().TimeDomain().SetKaiserBeta(6); }
+void btWindowMinClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.ActiveTrace().TimeDomain().SetKaiserBeta(0); }
 
-void btTransBandPassClick(const KeyContext&, TKivSpeedButton&) { Trace().TimeDomain().SetTransformType(0); }
-void btTransLowPassStepClick(const KeyContext&, TKivSpeedButton&) { Trace().TimeDomain().SetTransformType(1); }
-void btTransLowPassImpClick(const KeyContext&, TKivSpeedButton&) { Trace().TimeDomain().SetTransformType(2); }
+void btTransBandPassClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.ActiveTrace().TimeDomain().SetTransformType(0); }
+void btTransLowPassStepClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.ActiveTrace().TimeDomain().SetTransformType(1); }
+void btTransLowPassImpClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.ActiveTrace().TimeDomain().SetTransformType(2); }
 
 void btTransformUnit1Click(const KeyContext& ctx, TKivSpeedButton& key) {
-  Trace().TimeDomain().SetTransformUnit(key.Tag());
+  ctx.ActiveTrace().TimeDomain().SetTransformUnit(key.Tag());
   ctx.Main().SoftKeyPages().Page(PageId::bbTransform).SetTopmost(true);
 }
 void btReflectionType1Click(const KeyContext& ctx, TKivSpeedButton& key) {
-  Trace().TimeDomain().SetReflectionType(key.Tag());
+  ctx.ActiveTrace().TimeDomain().SetReflectionType(key.Tag());
   ctx.Main().SoftKeyPages().Page(PageId::bbTransform).SetTopmost(true);
 }
 
 // The same operation as the remote low-pass frequency command.
-void btFreqLowPassClick(const KeyContext&, TKivSpeedButton&) { SetHarmonicGrid(GetActiveScanRange()); }
-void btExtrapolateDCClick(const KeyContext&, TKivSpeedButton&) { Trace().TimeDomain().SetExtrapolateDC(!Td().ExtrapolateDC); }
+void btFreqLowPassClick(const KeyContext& ctx, TKivSpeedButton&) { SetHarmonicGrid(ctx.Range()); }
+void btExtrapolateDCClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.ActiveTrace().TimeDomain().SetExtrapolateDC(!Td(ctx).ExtrapolateDC); }
 
-double DCValueGet(const KeyContext&, TKivEditButton&) { return Td().DCValue; }
-void DCValueSet(const KeyContext&, TKivEditButton&, double v) { Trace().TimeDomain().SetDCValue(v); }
+double DCValueGet(const KeyContext& ctx, TKivEditButton&) { return Td(ctx).DCValue; }
+void DCValueSet(const KeyContext& ctx, TKivEditButton&, double v) { ctx.ActiveTrace().TimeDomain().SetDCValue(v); }
 void DCValueIncrement(const KeyContext&, TKivEditButton&, double& v, int rate) { v = std::clamp(v + rate * 0.01, -1.0, 1.0); }
 
 // ---- gating
 
-void btGatingOnClick(const KeyContext&, TKivSpeedButton&) { Trace().TimeDomain().SetGating(!Td().Gating); }
+void btGatingOnClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.ActiveTrace().TimeDomain().SetGating(!Td(ctx).Gating); }
 
-double GatingStartGet(const KeyContext&, TKivEditButton&) { return RoundToSignificant(5, Td().GatingStart); }
-void GatingStartSet(const KeyContext&, TKivEditButton&, double v) { Trace().TimeDomain().SetGatingStart(v); }
-double GatingStopGet(const KeyContext&, TKivEditButton&) { return RoundToSignificant(5, Td().GatingStop); }
-void GatingStopSet(const KeyContext&, TKivEditButton&, double v) { Trace().TimeDomain().SetGatingStop(v); }
-double GatingCenterGet(const KeyContext&, TKivEditButton&) {
-  return RoundToSignificant(5, Trace().TimeDomain().GetGatingCenter());
+double GatingStartGet(const KeyContext& ctx, TKivEditButton&) { return RoundToSignificant(5, Td(ctx).GatingStart); }
+void GatingStartSet(const KeyContext& ctx, TKivEditButton&, double v) { ctx.ActiveTrace().TimeDomain().SetGatingStart(v); }
+double GatingStopGet(const KeyContext& ctx, TKivEditButton&) { return RoundToSignificant(5, Td(ctx).GatingStop); }
+void GatingStopSet(const KeyContext& ctx, TKivEditButton&, double v) { ctx.ActiveTrace().TimeDomain().SetGatingStop(v); }
+double GatingCenterGet(const KeyContext& ctx, TKivEditButton&) {
+  return RoundToSignificant(5, ctx.ActiveTrace().TimeDomain().GetGatingCenter());
 }
-void GatingCenterSet(const KeyContext&, TKivEditButton&, double v) { Trace().TimeDomain().SetGatingCenter(v); }
-double GatingSpanGet(const KeyContext&, TKivEditButton&) { return RoundToSignificant(5, Trace().TimeDomain().GetGatingSpan()); }
-void GatingSpanSet(const KeyContext&, TKivEditButton&, double v) { Trace().TimeDomain().SetGatingSpan(v); }
+void GatingCenterSet(const KeyContext& ctx, TKivEditButton&, double v) { ctx.ActiveTrace().TimeDomain().SetGatingCenter(v); }
+double GatingSpanGet(const KeyContext& ctx, TKivEditButton&) { return RoundToSignificant(5, ctx.ActiveTrace().TimeDomain().GetGatingSpan()); }
+void GatingSpanSet(const KeyContext& ctx, TKivEditButton&, double v) { ctx.ActiveTrace().TimeDomain().SetGatingSpan(v); }
 
-void btGatingTypeClick(const KeyContext&, TKivSpeedButton&) { Trace().TimeDomain().SetGatingType(Td().GatingType == 0 ? 1 : 0); }
-void btGateDUTTypeClick(const KeyContext&, TKivSpeedButton&) {
-  TTrace& t = Trace();
+void btGatingTypeClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.ActiveTrace().TimeDomain().SetGatingType(Td(ctx).GatingType == 0 ? 1 : 0); }
+void btGateDUTTypeClick(const KeyContext& ctx, TKivSpeedButton&) {
+  TTrace& t = ctx.ActiveTrace();
   t.TimeDomain().SetLowPass(!t.TimeDomain().IsLowPass());
 }
-void btShapeMaxClick(const KeyContext&, TKivSpeedButton&) { Trace().TimeDomain().SetGatingShape(3); }
-void btShapeWideClick(const KeyContext&, TKivSpeedButton&) { Trace().TimeDomain().SetGatingShape(2); }
-void btShapeNormalClick(const KeyContext&, TKivSpeedButton&) { Trace().TimeDomain().SetGatingShape(1); }
-void btShapeMinClick(const KeyContext&, TKivSpeedButton&) { Trace().TimeDomain().SetGatingShape(0); }
+void btShapeMaxClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.ActiveTrace().TimeDomain().SetGatingShape(3); }
+void btShapeWideClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.ActiveTrace().TimeDomain().SetGatingShape(2); }
+void btShapeNormalClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.ActiveTrace().TimeDomain().SetGatingShape(1); }
+void btShapeMinClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.ActiveTrace().TimeDomain().SetGatingShape(0); }
 
 // ---- cable correction
 
-void btCableCorrectionClick(const KeyContext&, TKivSpeedButton&) {
-  TChannel& c = GetActiveChannel();
+void btCableCorrectionClick(const KeyContext& ctx, TKivSpeedButton&) {
+  TChannel& c = ctx.ActiveChannel();
   c.SetCableCorrection(!c.CableCorrection);
 }
 
-double VelocityGet(const KeyContext&, TKivEditButton&) { return GetActiveChannel().VelocityFactor; }
-void VelocitySet(const KeyContext&, TKivEditButton&, double v) { GetActiveChannel().SetVelocityFactor(v); }
+double VelocityGet(const KeyContext& ctx, TKivEditButton&) { return ctx.ActiveChannel().VelocityFactor; }
+void VelocitySet(const KeyContext& ctx, TKivEditButton&, double v) { ctx.ActiveChannel().SetVelocityFactor(v); }
 void VelocityIncrement(const KeyContext&, TKivEditButton&, double& v, int rate) { StepNiceClamped(v, rate, kAxisTime, 0.01, 1.0); }
 
-double CableLossGet(const KeyContext&, TKivEditButton&) { return GetActiveChannel().CoaxLoss; }
-void CableLossSet(const KeyContext&, TKivEditButton&, double v) { GetActiveChannel().SetCoaxLoss(v); }
+double CableLossGet(const KeyContext& ctx, TKivEditButton&) { return ctx.ActiveChannel().CoaxLoss; }
+void CableLossSet(const KeyContext& ctx, TKivEditButton&, double v) { ctx.ActiveChannel().SetCoaxLoss(v); }
 void CableLossIncrement(const KeyContext&, TKivEditButton&, double& v, int rate) { StepNiceClamped(v, rate, 3, 0.0, 200.0); }
 
-double CableFrequencyGet(const KeyContext&, TKivEditButton&) { return GetActiveChannel().LossFrequency; }
-void CableFrequencySet(const KeyContext&, TKivEditButton&, double v) { GetActiveChannel().SetLossFrequency(v); }
+double CableFrequencyGet(const KeyContext& ctx, TKivEditButton&) { return ctx.ActiveChannel().LossFrequency; }
+void CableFrequencySet(const KeyContext& ctx, TKivEditButton&, double v) { ctx.ActiveChannel().SetLossFrequency(v); }
 void CableFrequencyIncrement(const KeyContext&, TKivEditButton&, double& v, int rate) {
   StepNiceClamped(v, rate, 0, 1.0, kCableFrequencyMax);
 }
@@ -198,7 +197,7 @@ void btCableTableDeleteClick(const KeyContext& ctx, TKivSpeedButton&) {
   if (row >= 0 && row < t.Count()) t.DeleteEntry(row);
 }
 void btSelectCableClick(const KeyContext& ctx, TKivSpeedButton&) {
-  GetActiveChannel().SelectCable(SelectedCableRow(ctx));
+  ctx.ActiveChannel().SelectCable(SelectedCableRow(ctx));
   ctx.Main().SoftKeyPages().Page(PageId::bbCableParameters).SetTopmost(true);
 }
 void btResetCableTableOkClick(const KeyContext& ctx, TKivSpeedButton&) {
@@ -251,9 +250,9 @@ void btPulseTrigIn1Click(const KeyContext& ctx, TKivSpeedButton& key) { Pulse(ct
 
 // Pulse timings step on the generator's 100 ns grid; a step that the grid rounds back to the
 // old value still moves by whole grid steps.
-void PulseDelayIncrement(const KeyContext&, TKivEditButton&, double& v, int rate) {
+void PulseDelayIncrement(const KeyContext& ctx, TKivEditButton&, double& v, int rate) {
   const double before = v;
-  StepFixedOrNice(v, rate, kAxisTime, kPulseStepKey);
+  StepFixedOrNice(ctx, v, rate, kAxisTime, kPulseStepKey);
   v = std::round(v / kPulseGrid) * kPulseGrid;
   if (IsSameDouble(v, before)) v += rate * kPulseGrid;
   v = std::clamp(v, 0.0, kPulseTimeMax);
@@ -270,7 +269,7 @@ void PulseAcqTimeIncrement(const KeyContext&, TKivEditButton&, double& v, int ra
 // The profile time is a whole number of the profile's time steps.
 void ProfileWidthIncrement(const KeyContext& ctx, TKivEditButton&, double& v, int rate) {
   const double before = v;
-  StepFixedOrNice(v, rate, kAxisTime, kPulseStepKey);
+  StepFixedOrNice(ctx, v, rate, kAxisTime, kPulseStepKey);
   const TProfileGrid grid = Pulse(ctx).ComputeProfileGrid(v);
   v = grid.Count * grid.Step;
   if (IsSameDouble(v, before)) v += (rate < 0 ? -1.1 : 1.1) * grid.Step;

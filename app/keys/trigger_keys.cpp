@@ -22,66 +22,65 @@ namespace orbel {
 namespace trigger_keys {
 namespace {
 
-TScanner& Engine() { return RequiredScanner(); }
 
 
-void btHoldClick(const KeyContext&, TKivSpeedButton& key) { GetActiveScanRange().SetTriggerMode(key.Ordinal()); }
+void btHoldClick(const KeyContext& ctx, TKivSpeedButton& key) { ctx.Range().SetTriggerMode(key.Ordinal()); }
 void btHoldAllClick(const KeyContext&, TKivSpeedButton&) { SetAllChannelsContinuous(false); }
 void btContinuousAllClick(const KeyContext&, TKivSpeedButton&) { SetAllChannelsContinuous(true); }
 
-void btInternalClick(const KeyContext&, TKivSpeedButton& key) {
-  Engine().SetTriggerSource(key.Ordinal());
+void btInternalClick(const KeyContext& ctx, TKivSpeedButton& key) {
+  ctx.RequiredEngine().SetTriggerSource(key.Ordinal());
   ReturnToParentPage(key);
 }
 
-void btRestartClick(const KeyContext&, TKivSpeedButton&) { Engine().Restart(); }
+void btRestartClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.RequiredEngine().Restart(); }
 
 // The key triggers only the manual source; the checks and errors are the remote trigger's.
-void btTriggerManualClick(const KeyContext&, TKivSpeedButton&) {
-  if (Engine().Settings().TriggerSource != kTriggerSourceManual) return;
+void btTriggerManualClick(const KeyContext& ctx, TKivSpeedButton&) {
+  if (ctx.RequiredEngine().Settings().TriggerSource != kTriggerSourceManual) return;
   FireManualTrigger();
 }
 
-void btTriggerEventSweepClick(const KeyContext&, TKivSpeedButton& key) {
-  Engine().SetTriggerEvent(key.Ordinal());
+void btTriggerEventSweepClick(const KeyContext& ctx, TKivSpeedButton& key) {
+  ctx.RequiredEngine().SetTriggerEvent(key.Ordinal());
   ReturnToParentPage(key);
 }
-void btExtTrigInpPos1Click(const KeyContext&, TKivSpeedButton& key) {
-  Engine().SetTriggerPosition(key.Ordinal());
+void btExtTrigInpPos1Click(const KeyContext& ctx, TKivSpeedButton& key) {
+  ctx.RequiredEngine().SetTriggerPosition(key.Ordinal());
   ReturnToParentPage(key);
 }
-void btTriggerPolarityNegativeClick(const KeyContext&, TKivSpeedButton& key) {
-  Engine().SetTriggerPolarity(key.Ordinal());
+void btTriggerPolarityNegativeClick(const KeyContext& ctx, TKivSpeedButton& key) {
+  ctx.RequiredEngine().SetTriggerPolarity(key.Ordinal());
   ReturnToParentPage(key);
 }
-void btExtTrigRoute1Click(const KeyContext&, TKivSpeedButton& key) {
-  Engine().SetInTrigRoute(key.Tag());
+void btExtTrigRoute1Click(const KeyContext& ctx, TKivSpeedButton& key) {
+  ctx.RequiredEngine().SetInTrigRoute(key.Tag());
   ReturnToParentPage(key);
 }
-void btExtTrigOutRoute1Click(const KeyContext&, TKivSpeedButton& key) {
-  Engine().SetOutTrigRoute(key.Tag());
+void btExtTrigOutRoute1Click(const KeyContext& ctx, TKivSpeedButton& key) {
+  ctx.RequiredEngine().SetOutTrigRoute(key.Tag());
   ReturnToParentPage(key);
 }
-void btExtTrigOutput1Click(const KeyContext&, TKivSpeedButton& key) {
-  Engine().SetOutTrigFunction(key.Ordinal());
+void btExtTrigOutput1Click(const KeyContext& ctx, TKivSpeedButton& key) {
+  ctx.RequiredEngine().SetOutTrigFunction(key.Ordinal());
   ReturnToParentPage(key);
 }
 
-void btTriggerScopeClick(const KeyContext&, TKivSpeedButton&) {
-  TScanner& engine = Engine();
+void btTriggerScopeClick(const KeyContext& ctx, TKivSpeedButton&) {
+  TScanner& engine = ctx.RequiredEngine();
   engine.SetTriggerScope(engine.Settings().TriggerScope == 0 ? 1 : 0);
 }
-void btExtTrigOutputEnableClick(const KeyContext&, TKivSpeedButton&) {
-  TScanner& engine = Engine();
+void btExtTrigOutputEnableClick(const KeyContext& ctx, TKivSpeedButton&) {
+  TScanner& engine = ctx.RequiredEngine();
   engine.SetOutTrigEnable(!engine.Settings().OutTrigEnable);
 }
-void btExtTrigOutputPoarityClick(const KeyContext&, TKivSpeedButton&) {
-  TScanner& engine = Engine();
+void btExtTrigOutputPoarityClick(const KeyContext& ctx, TKivSpeedButton&) {
+  TScanner& engine = ctx.RequiredEngine();
   engine.SetOutTrigPolarity(engine.Settings().OutTrigPolarity == 0 ? 1 : 0);
 }
 
-double ExtTrigInputDelayGet(const KeyContext&, TKivEditButton&) { return Engine().Settings().TriggerDelay; }
-void ExtTrigInputDelaySet(const KeyContext&, TKivEditButton&, double value) { Engine().SetTriggerDelay(value); }
+double ExtTrigInputDelayGet(const KeyContext& ctx, TKivEditButton&) { return ctx.RequiredEngine().Settings().TriggerDelay; }
+void ExtTrigInputDelaySet(const KeyContext& ctx, TKivEditButton&, double value) { ctx.RequiredEngine().SetTriggerDelay(value); }
 // Onto the model's trigger time grid; a model without a quantum keeps the value.
 void ExtTrigInputDelayIncrement(const KeyContext&, TKivEditButton&, double& value, int rate) {
   const double step = rate * TDevice::Instance().TriggerTimeQuantum;

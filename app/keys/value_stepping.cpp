@@ -6,7 +6,7 @@
 #include "foundation/numerics/numeric.h"
 #include "link/device.h"
 #include "model/stimulus_range.h"
-#include "trace/delay_length.h"
+#include "trace/values/delay_length.h"
 #include "trace/trace.h"
 #include "trace/trace_settings.h"
 

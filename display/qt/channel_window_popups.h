@@ -13,7 +13,7 @@
 #include "controls/editors/inplaced_edit.h"
 #include "controls/editors/inplaced_list_box.h"
 #include "controls/editors/short_lived.h"
-#include "display/channel_footer.h"
+#include "display/footer/channel_footer.h"
 #include "display/diagram_mouse.h"
 
 class QMenu;

@@ -16,7 +16,7 @@
 #include <memory>
 #include <optional>
 
-#include "display/channel_footer.h"
+#include "display/footer/channel_footer.h"
 #include "display/diagram_mouse.h"
 #include "display/qt/channel_window_popups.h"
 

@@ -11,7 +11,7 @@
 #include "controls/recording_canvas.h"
 #include "controls/table_grid/table_grid_types.h"
 #include "display/channel_window.h"
-#include "display/diagram_painting.h"
+#include "display/diagram/diagram_painting.h"
 #include "display/display_settings.h"
 #include "model/channel.h"
 #include "model/scan_range.h"
@@ -21,7 +21,7 @@
 #include "support/sweep/swept_channels.h"
 #include "trace/trace.h"
 #include "trace/trace_accessors.h"
-#include "trace/trace_markers.h"
+#include "trace/markers/trace_markers.h"
 #include "trace/trace_parts.h"
 
 namespace orbel::test {

@@ -124,9 +124,9 @@ protected:
   std::unique_ptr<TMain> main;
 };
 
-// The rows of the save type, the Touchstone type, the failure texts, the display switch and
-// the procedures' panels and page hook, each through the installed services and checked on
-// the window.
+// The window's text forms of the save type and the Touchstone type, and the rows of the failure
+// texts, the display switch and the procedures' panels and page hook through the installed
+// services, each checked on the window.
 TEST_F(WindowServicesRows, EachRowReachesTheWindowsOwnOperation) {
   TMain& m = *main;
   TKivButtonBar* icmPage = m.Keys().Page("bbIcmConfigEdit");
@@ -144,15 +144,15 @@ TEST_F(WindowServicesRows, EachRowReachesTheWindowsOwnOperation) {
     std::function<void()> check;
   };
   const Row rows[] = {
-      {"the save type by its text", [] { SetStateSaveType("cdst"); },
+      {"the save type by its text", [&] { m.SetSaveTypeText("cdst"); },
        [&] {
          EXPECT_EQ(m.Analyzer().StateKeys().SaveTypeSelect, 3);
-         EXPECT_EQ(GetStateSaveTypeText(), "CDST");
+         EXPECT_EQ(m.GetSaveTypeText(), "CDST");
        }},
-      {"an unknown save type", [] { ExpectAbort([] { SetStateSaveType("x"); }, 205, "Invalid save type specifier"); },
+      {"an unknown save type", [&] { ExpectAbort([&] { m.SetSaveTypeText("x"); }, 205, "Invalid save type specifier"); },
        [&] { EXPECT_EQ(m.Analyzer().StateKeys().SaveTypeSelect, 3) << "unchanged"; }},
-      {"the Touchstone type's text", [] { SetTouchstoneType(1); },
-       [] { EXPECT_EQ(GetTouchstoneTypeStr(), "S2P"); }},
+      {"the Touchstone type's text", [&] { m.Analyzer().SetTouchstoneType(1); },
+       [&] { EXPECT_EQ(m.GetTouchstoneTypeText(), "S2P"); }},
       {"the failure texts joined",
        [&] {
          TScannerTestAccess::Status(*swept.scanner).SetPowerTripped({false, true});
@@ -256,8 +256,9 @@ TEST_F(WindowServicesRows, ScreenImagesTakeTheirKindFromTheName) {
 // A file from 3 GHz down to 1 GHz retunes the channel to a linear 1..3 GHz sweep of its points
 // and loads in frequency order; files refused give 200 and leave sweep and data as they were.
 TEST_F(WindowServicesRows, TouchstoneLoadsCheckTheWholeFileBeforeTheyChangeAnything) {
-  SetTouchLoadFrequency(true);
-  LoadSnpFile(File("down.s2p", TwoPortRows(Steps(3, 1, 201))));
+  // The remote loads with the analyzer's options.
+  main->Analyzer().SetTouchLoadFrequency(true);
+  LoadTouchstoneIntoChannel(File("down.s2p", TwoPortRows(Steps(3, 1, 201))), main->Analyzer());
   const TScanRange& r = GetActiveScanRange();
   EXPECT_EQ(r.SweepType, kSweepLin);
   EXPECT_EQ(r.Count(), 201);
@@ -281,8 +282,8 @@ TEST_F(WindowServicesRows, TouchstoneLoadsCheckTheWholeFileBeforeTheyChangeAnyth
   for (const Refused& f : files) {
     SCOPED_TRACE(f.name);
     const std::string path = File(f.name, f.text);
-    ExpectAbort([&] { LoadSnpFile(path); }, 200, "Execution error");
-    ExpectAbort([&] { LoadSnpFileToTraceMemory(path, 0); }, 200, "Execution error");
+    ExpectAbort([&] { LoadTouchstoneIntoChannel(path, main->Analyzer()); }, 200, "Execution error");
+    ExpectAbort([&] { LoadTouchstoneIntoTraceMemory(path, 0, main->Analyzer()); }, 200, "Execution error");
     EXPECT_TRUE(Take() == before);
   }
 }
@@ -290,15 +291,16 @@ TEST_F(WindowServicesRows, TouchstoneLoadsCheckTheWholeFileBeforeTheyChangeAnyth
 // Into a trace's memory: the file's parameter of the trace's ports, after the sweep follows the
 // file; a trace that measures no S-parameter is refused before the sweep moves.
 TEST_F(WindowServicesRows, ATraceMemoryLoadNeedsTheTracesParameter) {
-  SetTouchLoadFrequency(true);
+  // The remote loads with the analyzer's options.
+  main->Analyzer().SetTouchLoadFrequency(true);
   TTrace& trace = GetActiveChannelTrace(0);
   const std::string path = File("grid.s2p", TwoPortRows(Steps(2, 4, 11)));
   const Snapshot before = Take();
   trace.SetMeasParameter(kMeasRefWave, 0, 0);
-  ExpectAbort([&] { LoadSnpFileToTraceMemory(path, 0); }, 200, "Execution error");
+  ExpectAbort([&] { LoadTouchstoneIntoTraceMemory(path, 0, main->Analyzer()); }, 200, "Execution error");
   EXPECT_TRUE(Take() == before);
   trace.SetMeasParameter(kMeasSParameter, 1, 0);
-  LoadSnpFileToTraceMemory(path, 0);
+  LoadTouchstoneIntoTraceMemory(path, 0, main->Analyzer());
   EXPECT_EQ(GetActiveScanRange().Count(), 11);
   EXPECT_DOUBLE_EQ(GetActiveScanRange().FrequencyStart, 2e9);
   EXPECT_EQ(trace.Settings().TraceDisplay, kDisplayDataAndMemory);

@@ -383,7 +383,7 @@ TEST_F(StateFiles, TheCalibrationKeysUseTheDialogsFileAndRememberItsFolder) {
   const std::string file = (folder / "k.cal").string();
   main->View(0).Channel().ScanRange->SetPortExtension(1, 3.5e-9);
   // Cancel: nothing written, no folder remembered.
-  main->btSaveChanCalClick();
+  main->Calibration().SaveChannelCalibrationKey();
   EXPECT_FALSE(fs::exists(file));
   EXPECT_EQ(GetHistoryFolder(DataFolder::State, false), defaultFolder);
   ASSERT_EQ(dialogs.FileRequests().size(), 1u);
@@ -395,15 +395,15 @@ TEST_F(StateFiles, TheCalibrationKeysUseTheDialogsFileAndRememberItsFolder) {
   EXPECT_EQ(save.fileName, "");
   // A chosen file takes the active channel's calibration, and its folder is the next dialog's.
   dialogs.QueueFile(file);
-  main->btSaveChanCalClick();
+  main->Calibration().SaveChannelCalibrationKey();
   ASSERT_TRUE(fs::exists(file));
   EXPECT_EQ(fs::path(GetHistoryFolder(DataFolder::State, false)), folder);
   main->SetActiveView(2);
   dialogs.QueueFile(std::nullopt);
-  main->btRecallChanCalClick();
+  main->Calibration().RecallChannelCalibrationKey();
   EXPECT_EQ(main->View(2).Channel().ScanRange->GetPortExtension(1), 0) << "Cancel recalls nothing";
   dialogs.QueueFile(file);
-  main->btRecallChanCalClick();
+  main->Calibration().RecallChannelCalibrationKey();
   EXPECT_EQ(main->View(2).Channel().ScanRange->GetPortExtension(1), 3.5e-9);
   const FileDialogRequest& open = dialogs.FileRequests().back();
   EXPECT_FALSE(open.save);
@@ -413,7 +413,7 @@ TEST_F(StateFiles, TheCalibrationKeysUseTheDialogsFileAndRememberItsFolder) {
   // A damaged file under the key keeps the calibration and shows why in a box.
   WriteText((folder / "bad.cal").string(), "\x01garbage");
   dialogs.QueueFile((folder / "bad.cal").string());
-  main->btRecallChanCalClick();
+  main->Calibration().RecallChannelCalibrationKey();
   EXPECT_EQ(main->View(2).Channel().ScanRange->GetPortExtension(1), 3.5e-9);
   EXPECT_EQ(boxes.texts, (std::vector<std::string>{"Cannot read file \"bad.cal\""}));
 }
@@ -499,19 +499,21 @@ TEST_F(StateFiles, ADamagedAutorecallStillShowsAndConnectsWithThePreset) {
 TEST_F(StateFiles, RemoteStatesUseTheStateFolderAskNothingAndStayInsideTheRoot) {
   auto main = Make();
   ScopedInstall servicesSeam{InstallMainWindowServices, main->Services()};
+  // The remote commands reach the states through the session's analyzer.
+  TAnalyzer& analyzer = main->Analyzer();
   WriteText(Path("remote"), "old");
-  SaveAnalyzerState("remote");
+  analyzer.SaveRemoteState("remote");
   EXPECT_TRUE(boxes.captions.empty());
   EXPECT_TRUE(TFastIni(Path("remote")).SectionExists("Channel0"));
-  EXPECT_TRUE(RecallAnalyzerState("remote"));
-  EXPECT_FALSE(RecallAnalyzerState("nothing"));
+  EXPECT_TRUE(analyzer.RecallRemoteState("remote"));
+  EXPECT_FALSE(analyzer.RecallRemoteState("nothing"));
   // From the State folder one level up is still the data root; two leave it.
   for (const char* name : {"../../x", "/etc/x"}) {
-    ExpectAbort([&] { SaveAnalyzerState(name); }, 257, "File name error");
-    ExpectAbort([&] { RecallAnalyzerState(name); }, 257, "File name error");
+    ExpectAbort([&] { analyzer.SaveRemoteState(name); }, 257, "File name error");
+    ExpectAbort([&] { analyzer.RecallRemoteState(name); }, 257, "File name error");
   }
-  EXPECT_FALSE(GetTouchLoadFrequency());
-  SetTouchLoadFrequency(true);
+  EXPECT_FALSE(analyzer.TouchLoadFrequency());
+  analyzer.SetTouchLoadFrequency(true);
   EXPECT_TRUE(main->GetTouchLoadFrequency());
   main->ChangeChannelLayout(1);
   EXPECT_FALSE(GetChannelMaximize());
@@ -520,38 +522,40 @@ TEST_F(StateFiles, RemoteStatesUseTheStateFolderAskNothingAndStayInsideTheRoot) 
   EXPECT_TRUE(GetChannelMaximize());
 }
 
-// The rows of the remote MMEMory commands reach the window's own options and files; a state
+// The analyzer's options and files that the remote MMEMory commands reach; a state
 // whose save fails after writing began (the file-size limit stops it part-way) leaves the old
 // file byte for byte.
 TEST_F(StateFiles, TheFileRowsReachTheWindowAndAFailedSaveKeepsTheOldFile) {
   auto main = Make();
   ScopedInstall servicesSeam{InstallMainWindowServices, main->Services()};
-  SetStateSaveType(3);
-  SetTouchstoneType(0);
-  SetS1PPort(1);
-  SetTouchstoneFormat(0);
-  SetTouchstoneSeparator(1);
-  SetTouchIncludeTrace(true);
-  SetCsvSource(1);
-  SetCsvFormat(2);
-  SetCsvLocalSeparator(true);
-  SetCsvHeader(false);
-  SetCsvStimulus(false);
-  const AnalyzerStateKeys& k = main->Analyzer().StateKeys();
-  EXPECT_EQ(GetStateSaveType(), 3);
+  // The remote commands reach the options and files through the session's analyzer.
+  TAnalyzer& analyzer = main->Analyzer();
+  analyzer.SetSaveType(3);
+  analyzer.SetTouchstoneType(0);
+  analyzer.SetS1PPort(1);
+  analyzer.SetTouchstoneFormat(0);
+  analyzer.SetTouchstoneSeparator(1);
+  analyzer.SetTouchIncludeTrace(true);
+  analyzer.SetCsvSource(1);
+  analyzer.SetCsvFormat(2);
+  analyzer.SetCsvLocalSeparator(true);
+  analyzer.SetCsvHeader(false);
+  analyzer.SetCsvStimulus(false);
+  const AnalyzerStateKeys& k = analyzer.StateKeys();
+  EXPECT_EQ(k.SaveTypeSelect, 3);
   EXPECT_EQ(k.SaveTypeSelect, 3);
   EXPECT_EQ(std::vector<int>({k.TouchType, k.S1PPort, k.TouchFormat, k.TouchSeparator, k.SourceCSV, k.FormatCSV}),
             std::vector<int>({0, 1, 0, 1, 1, 2}));
   EXPECT_EQ(std::vector<bool>({k.TouchIncludeTrace, k.LocalSepCSV, k.HeaderCSV, k.StimulusCSV}),
             std::vector<bool>({true, true, false, false}));
-  EXPECT_EQ(GetTouchstoneType() + GetS1PPort() + GetTouchstoneFormat() + GetTouchstoneSeparator(), 2);
+  EXPECT_EQ(k.TouchType + k.S1PPort + k.TouchFormat + k.TouchSeparator, 2);
 
   // The calibration rows are the window's own recall and save (a channel without correction
   // has nothing to write, so no file is expected of it here).
-  EXPECT_FALSE(LoadCalibration(Path("none", ".cal"), 1));
+  EXPECT_FALSE(analyzer.RecallChannelCal(Path("none", ".cal"), 1));
   WriteText(Path("foreign", ".cal"), "[Other]\nx=1\n");
-  ExpectAbort([&] { LoadCalibration(Path("foreign", ".cal"), 1); }, 200, "Cannot read file \"foreign.cal\"");
-  EXPECT_NO_THROW(SaveCalibration(Path("rows", ".cal"), 0));
+  ExpectAbort([&] { analyzer.RecallChannelCal(Path("foreign", ".cal"), 1); }, 200, "Cannot read file \"foreign.cal\"");
+  EXPECT_NO_THROW(analyzer.SaveChannelCal(Path("rows", ".cal"), 0, false));
   EXPECT_TRUE(boxes.captions.empty());
 
   const std::string state = Path("limited");
@@ -559,7 +563,7 @@ TEST_F(StateFiles, TheFileRowsReachTheWindowAndAFailedSaveKeepsTheOldFile) {
   bool stateRaised = false;
   WithFileSizeLimit(64, [&] {
     try {
-      SaveAnalyzerState(state);
+      analyzer.SaveRemoteState(state);
     } catch (const EAbort&) {
       stateRaised = true;
     }

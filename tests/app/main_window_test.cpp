@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/analyzer_reset.h"
 #include "app/main_window_services.h"
 #include "calkit/cal_kits_dm.h"
 #include "calkit/cal_measure.h"
@@ -178,10 +179,8 @@ TEST_F(MainWindowLifeCycle, ThePresetEndsTheStandardsMeasurementAndClearsEveryCh
   cal.Channel = main->Views()[0];
   cal.State = 1;
   parts.clears = 0;
-  // Reached as the remote commands reach it.
-  InstallMainWindowServices(main->Services());
-  PresetAnalyzer();
-  InstallMainWindowServices(nullptr);
+  // Reached as the remote commands reach it: through the session's analyzer.
+  PresetAnalyzer(&main->Analyzer());
   EXPECT_EQ(main->Analyzer().PresetCount(), 1);
   EXPECT_EQ(cal.State, 0);
   EXPECT_TRUE(cal.Failed) << "the running measurement ended as failed";

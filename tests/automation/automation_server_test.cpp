@@ -42,7 +42,6 @@ using orbel::test::RemoteResult;
 class RecordedWindow final : public MainWindowServices {
 public:
   explicit RecordedWindow(std::vector<std::string>& calls) : calls_(calls) {}
-  void PresetAnalyzer() override {}
   bool HasHardwareWarnings() const override { return false; }
   void GoToLocal() override {}
   void GoToRemote() override {}

@@ -45,7 +45,7 @@ protected:
           p.Directivity = Term(r, s, 1, i);
           p.Match = Term(r, s, 2, i);
         }
-        range->SetCorrection(r, s, std::move(t));
+        range->Corrections().SetCorrection(r, s, std::move(t));
       }
   }
   static Complex Term(int r, int s, int term, int i) { return Complex{1.0 + r + 0.1 * s + 0.01 * term, 0.001 * i}; }

@@ -160,8 +160,8 @@ TEST_F(CalMeasureE2E, ReceiverCalibrationFindsTheModulesReceiverGain) {
   MeasureRefReceiverCal(h.state, h.Channel(), 0);
   ASSERT_TRUE(h.RunMeasurement());
   ASSERT_FALSE(h.state.Failed);
-  const TRcvCorrRange* test = h.Range().GetTestRcvCorrRange(1);
-  const TRcvCorrRange* ref = h.Range().GetRefRcvCorrRange(0);
+  const TRcvCorrRange* test = h.Range().Corrections().GetTestRcvCorrRange(1);
+  const TRcvCorrRange* ref = h.Range().Corrections().GetRefRcvCorrRange(0);
   ASSERT_NE(test, nullptr);
   ASSERT_NE(ref, nullptr);
   ASSERT_EQ(test->Count(), h.Range().Count());

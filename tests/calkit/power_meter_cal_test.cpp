@@ -66,7 +66,7 @@ protected:
   }
   std::vector<double> Corrections(int port) const {
     std::vector<double> c;
-    if (const TPowerCorrRange* t = Range().GetPowerCorrRange(port))
+    if (const TPowerCorrRange* t = Range().Corrections().GetPowerCorrRange(port))
       for (const TPowerCorrPoint& p : t->Points) c.push_back(p.Correction);
     return c;
   }

@@ -65,7 +65,7 @@ TEST_F(RcvCalTest, EachKindSweepsItsReceiverAndInstallsTheFactorsOfTheGain) {
     EXPECT_EQ(state.State, 0);
     EXPECT_FALSE(state.Failed);
     EXPECT_EQ(Traces(), before);
-    const TRcvCorrRange* t = c.reference ? Range().GetRefRcvCorrRange(c.r) : Range().GetTestRcvCorrRange(c.r);
+    const TRcvCorrRange* t = c.reference ? Range().Corrections().GetRefRcvCorrRange(c.r) : Range().Corrections().GetTestRcvCorrRange(c.r);
     ASSERT_NE(t, nullptr);
     ASSERT_EQ(t->Count(), kMeasurePoints);
     for (int i = 0; i < kMeasurePoints; ++i) {
@@ -74,7 +74,7 @@ TEST_F(RcvCalTest, EachKindSweepsItsReceiverAndInstallsTheFactorsOfTheGain) {
     }
   }
   // The other port's tables stay untouched.
-  EXPECT_EQ(Range().GetRefRcvCorrRange(0), nullptr);
+  EXPECT_EQ(Range().Corrections().GetRefRcvCorrRange(0), nullptr);
 }
 
 TEST_F(RcvCalTest, TheWorkedLevelGivesAFactorOfOne) {
@@ -87,8 +87,8 @@ TEST_F(RcvCalTest, TheWorkedLevelGivesAFactorOfOne) {
     return p;
   });
   Range().NotifySweepDone();
-  ASSERT_NE(Range().GetTestRcvCorrRange(1), nullptr);
-  EXPECT_NEAR(Range().GetTestRcvCorrRange(1)->Points[0].Factor, 1.0, 1e-5);
+  ASSERT_NE(Range().Corrections().GetTestRcvCorrRange(1), nullptr);
+  EXPECT_NEAR(Range().Corrections().GetTestRcvCorrRange(1)->Points[0].Factor, 1.0, 1e-5);
 }
 
 TEST_F(RcvCalTest, RefusalsAndAnAbortInstallNothing) {
@@ -117,7 +117,7 @@ TEST_F(RcvCalTest, RefusalsAndAnAbortInstallNothing) {
   MeasureTestReceiverCal(state, *channel, 1, 0);
   Range().NotifySweepAborted();
   EXPECT_TRUE(state.Failed);
-  EXPECT_EQ(Range().GetTestRcvCorrRange(1), nullptr);
+  EXPECT_EQ(Range().Corrections().GetTestRcvCorrRange(1), nullptr);
 }
 
 TEST_F(RcvCalTest, RemoteCollectionWaitsForTheSweepAndReportsAnAbort) {
@@ -133,11 +133,11 @@ TEST_F(RcvCalTest, RemoteCollectionWaitsForTheSweepAndReportsAnAbort) {
   };
   CollectTestReceiverCal(0, 1, 1);  // test receiver of port 2 with source port 1
   CollectRefReceiverCal(0, 1);
-  EXPECT_NE(Range().GetTestRcvCorrRange(1), nullptr);
-  EXPECT_NE(Range().GetRefRcvCorrRange(1), nullptr);
+  EXPECT_NE(Range().Corrections().GetTestRcvCorrRange(1), nullptr);
+  EXPECT_NE(Range().Corrections().GetRefRcvCorrRange(1), nullptr);
   abort = true;
   EXPECT_EQ(ErrorOf([] { CollectRefReceiverCal(0, 0); }), 200);
-  EXPECT_EQ(Range().GetRefRcvCorrRange(0), nullptr);
+  EXPECT_EQ(Range().Corrections().GetRefRcvCorrRange(0), nullptr);
   platform::installMainLoop(nullptr);
 }
 

@@ -51,7 +51,7 @@ TEST_F(AdapterRemovalTest, TheAdapterLeavesTheCorrectedDevice) {
     Store().SetAdapterDelay(kAdapterDelay);
     ApplyAdapterRemoval(*channel, port);
     EXPECT_FALSE(Store().IsShortMeasured(port));
-    EXPECT_EQ(Range().GetCorrRange(1 - port, 1 - port)->Type, 5);
+    EXPECT_EQ(Range().Corrections().GetCorrRange(1 - port, 1 - port)->Type, 5);
     const auto got = MeasureCorrected(ExampleDevice);
     for (int i = 0; i < Points(); ++i)
       ExpectNear(got[static_cast<std::size_t>(i)], ExampleDevice(i), 1e-9, "point " + std::to_string(i));
@@ -84,17 +84,17 @@ TEST_F(AdapterRemovalTest, RefusalsLeaveTheCalibrationWhole) {
   EXPECT_EQ(ErrorOf([&] { ApplyAdapterRemoval(*channel, 0); }, &message), 200);
   EXPECT_EQ(message, "Calibration is missed");
   InstallSolt();
-  const TCorrRange* own = Range().GetCorrRange(0, 0);
+  const TCorrRange* own = Range().Corrections().GetCorrRange(0, 0);
   const TCorrPoint before = own->Points[3];
   EXPECT_EQ(ErrorOf([&] { ApplyAdapterRemoval(*channel, 0); }, &message), 200);
   EXPECT_EQ(message, "Short is missed");
   MeasureOnePortStandards();
-  Range().RemoveCorrRange(0, 1);  // a partner table lost
-  own = Range().GetCorrRange(0, 0);
+  Range().Corrections().RemoveCorrRange(0, 1);  // a partner table lost
+  own = Range().Corrections().GetCorrRange(0, 0);
   ASSERT_NE(own, nullptr);
   EXPECT_EQ(ErrorOf([&] { ApplyAdapterRemoval(*channel, 0); }, &message), 200);
   EXPECT_EQ(message, "");
-  EXPECT_EQ(Range().GetCorrRange(0, 0), own);
+  EXPECT_EQ(Range().Corrections().GetCorrRange(0, 0), own);
   EXPECT_TRUE(own->Points[3].IsEqual(before));
   EXPECT_TRUE(Store().IsShortMeasured(0));
 }

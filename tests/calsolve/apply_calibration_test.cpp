@@ -32,7 +32,7 @@ TEST_F(ApplyCalibrationTest, FullOnePortAtEitherPortCorrectsItsReflection) {
     Prepare(21, true);
     MeasureOnePortStandards();
     EXPECT_EQ(Apply(3, {port}), "");
-    const TCorrRange* t = Range().GetCorrRange(port, port);
+    const TCorrRange* t = Range().Corrections().GetCorrRange(port, port);
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->Type, 3);
     const auto got = CorrectedReflections();
@@ -42,7 +42,7 @@ TEST_F(ApplyCalibrationTest, FullOnePortAtEitherPortCorrectsItsReflection) {
     }
     EXPECT_FALSE(Store().IsOpenMeasured(port));
     EXPECT_TRUE(Store().IsOpenMeasured(1 - port));  // the other port's standards stay
-    Range().ClearCorrections();
+    Range().Corrections().ClearCorrections();
   }
 }
 
@@ -117,11 +117,11 @@ TEST_F(ApplyCalibrationTest, TwoPortMethodsGiveBackTheDevice) {
                                                 ex + "@" + std::to_string(b), "@" + std::to_string(b)}));
     for (int r = 0; r < 2; ++r)
       for (int s = 0; s < 2; ++s) {
-        ASSERT_NE(Range().GetCorrRange(r, s), nullptr);
-        EXPECT_EQ(Range().GetCorrRange(r, s)->Type, 5);
+        ASSERT_NE(Range().Corrections().GetCorrRange(r, s), nullptr);
+        EXPECT_EQ(Range().Corrections().GetCorrRange(r, s)->Type, 5);
         // Isolation belongs to the transmission tables only.
-        EXPECT_EQ(Range().GetCorrRange(r, s)->Isol, r != s && row.isolation);
-        EXPECT_EQ(Range().GetCorrRange(r, s)->Count(), Points());
+        EXPECT_EQ(Range().Corrections().GetCorrRange(r, s)->Isol, r != s && row.isolation);
+        EXPECT_EQ(Range().Corrections().GetCorrRange(r, s)->Count(), Points());
       }
     const auto got = MeasureCorrected(ExampleDevice);
     for (int i = 0; i < Points(); ++i)
@@ -129,7 +129,7 @@ TEST_F(ApplyCalibrationTest, TwoPortMethodsGiveBackTheDevice) {
     EXPECT_FALSE(Store().IsThruMeasured(0, 1));
     EXPECT_FALSE(Store().IsLoadMeasured(0));
     EXPECT_FALSE(Store().IsTRLLineMeasured(1, 0));
-    Range().ClearCorrections();
+    Range().Corrections().ClearCorrections();
   }
 }
 
@@ -144,7 +144,7 @@ TEST_F(ApplyCalibrationTest, ResponseCalibrationsFollowTheirClosedForms) {
 
   // Response open with the load measured: directivity from the load.
   EXPECT_EQ(Apply(1, {0}), "");
-  const TCorrRange* open = Range().GetCorrRange(0, 0);
+  const TCorrRange* open = Range().Corrections().GetCorrRange(0, 0);
   ASSERT_NE(open, nullptr);
   EXPECT_TRUE(open->Isol);
   for (int i = 0; i < Points(); ++i) {
@@ -160,7 +160,7 @@ TEST_F(ApplyCalibrationTest, ResponseCalibrationsFollowTheirClosedForms) {
 
   // Response short without a load: no directivity, tracking M / G.
   EXPECT_EQ(Apply(2, {0}), "");
-  const TCorrRange* sh = Range().GetCorrRange(0, 0);
+  const TCorrRange* sh = Range().Corrections().GetCorrRange(0, 0);
   ASSERT_NE(sh, nullptr);
   EXPECT_EQ(sh->Type, 2);
   EXPECT_FALSE(sh->Isol);
@@ -169,7 +169,7 @@ TEST_F(ApplyCalibrationTest, ResponseCalibrationsFollowTheirClosedForms) {
 
   // Response thru into 1 from 0 without isolation data: the raw transmission over the thru's.
   EXPECT_EQ(Apply(0, {1, 0}), "");
-  const TCorrRange* thru = Range().GetCorrRange(1, 0);
+  const TCorrRange* thru = Range().Corrections().GetCorrRange(1, 0);
   ASSERT_NE(thru, nullptr);
   EXPECT_FALSE(thru->Isol);
   const RawTwoPort raw = Raw(3, ThruModel(3));
@@ -185,8 +185,8 @@ TEST_F(ApplyCalibrationTest, EnhancedResponseGivesTheTwelveTermForwardTracking) 
   MeasureThru();
   MeasureIsolation();
   EXPECT_EQ(Apply(4, {1, 0}), "");
-  const TCorrRange* source = Range().GetCorrRange(0, 0);
-  const TCorrRange* forward = Range().GetCorrRange(1, 0);
+  const TCorrRange* source = Range().Corrections().GetCorrRange(0, 0);
+  const TCorrRange* forward = Range().Corrections().GetCorrRange(1, 0);
   ASSERT_NE(source, nullptr);
   ASSERT_NE(forward, nullptr);
   EXPECT_EQ(forward->Type, 4);

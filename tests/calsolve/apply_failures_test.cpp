@@ -22,7 +22,7 @@ protected:
     MeasureIsolation();
     Apply(3, {0});
     MeasureOnePortStandards();
-    return Range().GetCorrRange(0, 0);
+    return Range().Corrections().GetCorrRange(0, 0);
   }
   // The short class of both ports taken by the open standard, measured again: the short and
   // the open cannot be told apart at any point.
@@ -58,8 +58,8 @@ TEST_F(ApplyFailureTest, AnIncompleteSetKeepsThePreviousCalibration) {
     std::string message;
     EXPECT_EQ(ErrorOf([&] { Apply(row.method, row.ports); }, &message), 238);
     EXPECT_EQ(message + "\n", row.message);  // raised as one line, shown as the box's lines
-    EXPECT_EQ(Range().GetCorrRange(0, 0), previous);
-    EXPECT_EQ(Range().GetCorrRange(1, 0), nullptr);
+    EXPECT_EQ(Range().Corrections().GetCorrRange(0, 0), previous);
+    EXPECT_EQ(Range().Corrections().GetCorrRange(1, 0), nullptr);
     EXPECT_TRUE(Store().IsOpenMeasured(0));
     EXPECT_TRUE(Store().IsThruMeasured(1, 0));
 
@@ -68,7 +68,7 @@ TEST_F(ApplyFailureTest, AnIncompleteSetKeepsThePreviousCalibration) {
     EXPECT_EQ(boxes_shown[0].caption, row.caption);
     EXPECT_EQ(boxes_shown[0].text, row.message);
     EXPECT_EQ(boxes_shown[0].flags, MB_OK | MB_ICONWARNING);
-    EXPECT_EQ(Range().GetCorrRange(0, 0), previous);
+    EXPECT_EQ(Range().Corrections().GetCorrRange(0, 0), previous);
   }
 }
 
@@ -78,11 +78,11 @@ TEST_F(ApplyFailureTest, TheSameStandardTwiceIsAFailedSolve) {
   std::string message;
   EXPECT_EQ(ErrorOf([&] { Apply(3, {0}); }, &message), 238);
   EXPECT_EQ(message, "Degenerate Standard Measurements at Port 1");  // one line for the error queue
-  EXPECT_EQ(Range().GetCorrRange(0, 0), previous);
+  EXPECT_EQ(Range().Corrections().GetCorrRange(0, 0), previous);
   EXPECT_TRUE(Store().IsShortMeasured(0));
   EXPECT_EQ(ErrorOf([&] { Apply(5, {0, 1}); }), 238);
-  EXPECT_EQ(Range().GetCorrRange(0, 0), previous);
-  EXPECT_EQ(Range().GetCorrRange(1, 1), nullptr);
+  EXPECT_EQ(Range().Corrections().GetCorrRange(0, 0), previous);
+  EXPECT_EQ(Range().Corrections().GetCorrRange(1, 1), nullptr);
 }
 
 TEST_F(ApplyFailureTest, TheEnhancedResponseKeepsItsOnePortTableWhenTheThruFails) {
@@ -92,9 +92,9 @@ TEST_F(ApplyFailureTest, TheEnhancedResponseKeepsItsOnePortTableWhenTheThruFails
   FeedReflections([](int) { return Lost(); }, [](int) { return Lost(); });
   Store().StoreThru(1, 0, 0, Range());
   EXPECT_EQ(ErrorOf([&] { Apply(4, {1, 0}); }), 238);
-  ASSERT_NE(Range().GetCorrRange(0, 0), nullptr);  // installed before the thru step
-  EXPECT_EQ(Range().GetCorrRange(0, 0)->Type, 4);
-  EXPECT_EQ(Range().GetCorrRange(1, 0), nullptr);
+  ASSERT_NE(Range().Corrections().GetCorrRange(0, 0), nullptr);  // installed before the thru step
+  EXPECT_EQ(Range().Corrections().GetCorrRange(0, 0)->Type, 4);
+  EXPECT_EQ(Range().Corrections().GetCorrRange(1, 0), nullptr);
   EXPECT_TRUE(Store().IsShortMeasured(0));
   EXPECT_TRUE(Store().IsThruMeasured(1, 0));
 }
@@ -108,7 +108,7 @@ TEST_F(ApplyFailureTest, APartlyNonFiniteSetIsInstalledWithOneWarning) {
   Store().StoreLoad(0, Range(), 0, 0);
   const std::string warning = Apply(3, {0});
   EXPECT_NE(warning.find(Str_Mult(Frequency(4)) + "Hz"), std::string::npos) << warning;
-  ASSERT_NE(Range().GetCorrRange(0, 0), nullptr);
+  ASSERT_NE(Range().Corrections().GetCorrRange(0, 0), nullptr);
   EXPECT_TRUE(boxes_shown.empty());  // a remote call only returns it
 
   MeasureOnePortStandards();
@@ -124,7 +124,7 @@ TEST_F(ApplyFailureTest, ErrorsOnTheWayReachTheCallerOrTheErrorBox) {
   const TCorrRange* previous = InstallPrevious();
   Store().GetIsolationVector(1, 0) = DataVector(3);  // another length than the sweep
   EXPECT_EQ(ErrorOf([&] { Apply(0, {1, 0}); }), 200);
-  EXPECT_EQ(Range().GetCorrRange(1, 0), nullptr);
+  EXPECT_EQ(Range().Corrections().GetCorrRange(1, 0), nullptr);
   EXPECT_EQ(Apply(0, {1, 0}, true), "");
   ASSERT_EQ(boxes_shown.size(), 1u);
   EXPECT_EQ(boxes_shown[0].caption, "Error");
@@ -133,7 +133,7 @@ TEST_F(ApplyFailureTest, ErrorsOnTheWayReachTheCallerOrTheErrorBox) {
   Range().SetFomState(true);
   EXPECT_EQ(ErrorOf([&] { Apply(3, {0}); }), 200);
   Range().SetFomState(false);
-  EXPECT_EQ(Range().GetCorrRange(0, 0), previous);
+  EXPECT_EQ(Range().Corrections().GetCorrRange(0, 0), previous);
 }
 
 TEST_F(ApplyFailureTest, AnUnknownThruRecordedWithAnotherStandardPerDirection) {
@@ -150,7 +150,7 @@ TEST_F(ApplyFailureTest, AnUnknownThruRecordedWithAnotherStandardPerDirection) {
   std::string message;
   EXPECT_EQ(ErrorOf([&] { Apply(5, {0, 1}); }, &message), 238);
   EXPECT_EQ(message, "Differ Forward and Reverse Thru between Ports 1 and 2");
-  EXPECT_EQ(Range().GetCorrRange(0, 0), previous);
+  EXPECT_EQ(Range().Corrections().GetCorrRange(0, 0), previous);
   EXPECT_TRUE(Store().IsShortMeasured(0));
 }
 
@@ -161,16 +161,16 @@ TEST_F(ApplyFailureTest, ATrlLineEqualToTheThru) {
   MeasureTrlStandards([&](int i) { return i == 5 ? TrlThruModel(i) : ExampleLine(i); });
   const std::string warning = Apply(6, {0, 1});
   EXPECT_NE(warning.find(Str_Mult(Frequency(5)) + "Hz"), std::string::npos) << warning;
-  EXPECT_NE(Range().GetCorrRange(0, 0), previous);
-  EXPECT_EQ(Range().GetCorrRange(1, 0)->Type, 5);
+  EXPECT_NE(Range().Corrections().GetCorrRange(0, 0), previous);
+  EXPECT_EQ(Range().Corrections().GetCorrRange(1, 0)->Type, 5);
 
   // Equal at every point: a failed solve; the set installed before stays, the standards too.
-  previous = Range().GetCorrRange(0, 0);
+  previous = Range().Corrections().GetCorrRange(0, 0);
   MeasureTrlStandards([&](int i) { return TrlThruModel(i); });
   std::string message;
   EXPECT_EQ(ErrorOf([&] { Apply(6, {0, 1}); }, &message), 238);
   EXPECT_EQ(message, "Degenerate Standard Measurements between Ports 1 and 2");
-  EXPECT_EQ(Range().GetCorrRange(0, 0), previous);
+  EXPECT_EQ(Range().Corrections().GetCorrRange(0, 0), previous);
   EXPECT_TRUE(Store().IsTRLLineMeasured(1, 0));
 
   Store().Standards().Get(PortKey(StdClass::TRLRefl, 1)).Clear();
@@ -178,7 +178,7 @@ TEST_F(ApplyFailureTest, ATrlLineEqualToTheThru) {
   ASSERT_EQ(boxes_shown.size(), 1u);
   EXPECT_EQ(boxes_shown[0].caption, "2-Port TRL");
   EXPECT_EQ(boxes_shown[0].text, "TRL Cal: not complete set of the standard measurements between ports 1 and 2\n");
-  EXPECT_EQ(Range().GetCorrRange(0, 0), previous);
+  EXPECT_EQ(Range().Corrections().GetCorrRange(0, 0), previous);
 }
 
 TEST_F(ApplyFailureTest, MultilineTrlNeedsThreeLengthsAndBothReflects) {
@@ -192,8 +192,8 @@ TEST_F(ApplyFailureTest, MultilineTrlNeedsThreeLengthsAndBothReflects) {
   Store().Standards().Get(PortKey(StdClass::TRLRefl, 1)).Clear();
   EXPECT_EQ(ErrorOf([&] { Apply(6, {0, 1}); }, &message), 238);
   EXPECT_EQ(message, "Multiline TRL: missed reflection measurement at the port 2");
-  EXPECT_EQ(Range().GetCorrRange(0, 0), previous);
-  EXPECT_EQ(Range().GetCorrRange(1, 0), nullptr);
+  EXPECT_EQ(Range().Corrections().GetCorrRange(0, 0), previous);
+  EXPECT_EQ(Range().Corrections().GetCorrRange(1, 0), nullptr);
 }
 
 // Methods over three or four ports and lists the two-port tables cannot hold: 221 before
@@ -209,13 +209,13 @@ TEST_F(ApplyFailureTest, PortListsBeyondTheTablesAreRefused) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.method);
     EXPECT_EQ(ErrorOf([&] { Apply(row.method, row.ports); }), 221);
-    EXPECT_EQ(Range().GetCorrRange(0, 0), previous);
-    EXPECT_EQ(Range().GetCorrRange(1, 0), nullptr);
+    EXPECT_EQ(Range().Corrections().GetCorrRange(0, 0), previous);
+    EXPECT_EQ(Range().Corrections().GetCorrRange(1, 0), nullptr);
     EXPECT_TRUE(Store().IsOpenMeasured(0));
   }
   for (int method : {11, 14, -1}) {
     EXPECT_EQ(Apply(method, {0, 1}), "");
-    EXPECT_EQ(Range().GetCorrRange(0, 0), previous);
+    EXPECT_EQ(Range().Corrections().GetCorrRange(0, 0), previous);
   }
   EXPECT_TRUE(Store().IsThruMeasured(1, 0));
 }

@@ -40,9 +40,9 @@ TEST_F(UserCoefficientTest, TheTwelveTermsGiveBackTheDevice) {
   ApplyUserCoefficients(*channel, CalMethod::TwoPort, {0, 1});
   for (int r = 0; r < 2; ++r)
     for (int s = 0; s < 2; ++s) {
-      ASSERT_NE(Range().GetCorrRange(r, s), nullptr);
-      EXPECT_EQ(Range().GetCorrRange(r, s)->CalTypeEx, "COPY");
-      EXPECT_EQ(Range().GetCorrRange(r, s)->Type, 5);
+      ASSERT_NE(Range().Corrections().GetCorrRange(r, s), nullptr);
+      EXPECT_EQ(Range().Corrections().GetCorrRange(r, s)->CalTypeEx, "COPY");
+      EXPECT_EQ(Range().Corrections().GetCorrRange(r, s)->Type, 5);
     }
   const auto got = MeasureCorrected(ExampleDevice);
   for (int i = 0; i < Points(); ++i)
@@ -55,7 +55,7 @@ TEST_F(UserCoefficientTest, TheTwelveTermsGiveBackTheDevice) {
 TEST_F(UserCoefficientTest, ABadVectorOfTheSecondPortKeepsThePreviousCalibration) {
   MeasureOnePortStandards();
   Apply(3, {0});
-  const TCorrRange* previous = Range().GetCorrRange(0, 0);
+  const TCorrRange* previous = Range().Corrections().GetCorrRange(0, 0);
   const struct Row {
     const char* name;
     int method;
@@ -76,14 +76,14 @@ TEST_F(UserCoefficientTest, ABadVectorOfTheSecondPortKeepsThePreviousCalibration
     WriteTwelveTerms();
     row.spoil(Store());
     EXPECT_EQ(ErrorOf([&] { ApplyUserCoefficients(*channel, static_cast<CalMethod>(row.method), row.ports); }), row.error);
-    EXPECT_EQ(Range().GetCorrRange(0, 0), previous);
-    EXPECT_EQ(Range().GetCorrRange(1, 1), nullptr);
-    EXPECT_EQ(Range().GetCorrRange(1, 0), nullptr);
+    EXPECT_EQ(Range().Corrections().GetCorrRange(0, 0), previous);
+    EXPECT_EQ(Range().Corrections().GetCorrRange(1, 1), nullptr);
+    EXPECT_EQ(Range().Corrections().GetCorrRange(1, 0), nullptr);
     EXPECT_FALSE(Store().GetCoefER(0).empty());
   }
   // TRL takes no coefficients: nothing changes.
   ApplyUserCoefficients(*channel, CalMethod::Trl, {0, 1});
-  EXPECT_EQ(Range().GetCorrRange(0, 0), previous);
+  EXPECT_EQ(Range().Corrections().GetCorrRange(0, 0), previous);
   EXPECT_FALSE(Store().GetCoefER(0).empty());
 }
 
@@ -91,7 +91,7 @@ TEST_F(UserCoefficientTest, AResponseOpenFromTrackingAlone) {
   WriteTwelveTerms();
   Store().GetCoefED(1).clear();
   ApplyUserCoefficients(*channel, CalMethod::ResponseOpen, {1});
-  const TCorrRange* t = Range().GetCorrRange(1, 1);
+  const TCorrRange* t = Range().Corrections().GetCorrRange(1, 1);
   ASSERT_NE(t, nullptr);
   EXPECT_FALSE(t->Isol);
   EXPECT_EQ(t->Points[2].Directivity, Complex{});

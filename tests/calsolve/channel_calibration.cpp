@@ -34,7 +34,7 @@ void ChannelCalibrationTest::TearDown() {
 
 void ChannelCalibrationTest::Prepare(int n, bool isolation, int thruType, double thruDelay) {
   TScanRange& r = Range();
-  r.ClearCorrections();
+  r.Corrections().ClearCorrections();
   r.SetCorrectionEnabled(false);
   r.BeginUpdate();
   r.SetPoints(n);

@@ -45,8 +45,8 @@ protected:
 
   // The four installed tables of (a, b) hold exactly the terms.
   void ExpectInstalled(int a, int b, const std::vector<TwoPortErrorTerms>& want) const {
-    const TCorrRange* tables[4] = {Range().GetCorrRange(a, a), Range().GetCorrRange(b, a), Range().GetCorrRange(a, b),
-                                   Range().GetCorrRange(b, b)};
+    const TCorrRange* tables[4] = {Range().Corrections().GetCorrRange(a, a), Range().Corrections().GetCorrRange(b, a), Range().Corrections().GetCorrRange(a, b),
+                                   Range().Corrections().GetCorrRange(b, b)};
     for (const TCorrRange* table : tables) ASSERT_NE(table, nullptr);
     ASSERT_EQ(want.size(), static_cast<std::size_t>(Points()));
     const auto reflA = ReflectionTermsOf(*tables[0]), reflB = ReflectionTermsOf(*tables[3]);
@@ -98,7 +98,7 @@ TEST_F(InPlaceSolveTest, SoltWithADefinedThruGivesTheListSolvesTerms) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     Kit().Reset();
-    Range().ClearCorrections();
+    Range().Corrections().ClearCorrections();
     Prepare(row.points, row.isolationFromA || row.isolationFromB, kStdThru, row.thruDelay);
     Kit().GetStd(shortStd).SetOffsetDelay(row.shortDelay);
     MeasureOnePortStandards();
@@ -115,8 +115,8 @@ TEST_F(InPlaceSolveTest, SoltWithADefinedThruGivesTheListSolvesTerms) {
     const std::string warning = Apply(5, row.ports);
     ExpectInstalled(a, b, want);
     const bool isolation = row.isolationFromA && row.isolationFromB;
-    EXPECT_EQ(Range().GetCorrRange(1, 0)->Isol, isolation);
-    EXPECT_EQ(Range().GetCorrRange(0, 1)->Isol, isolation);
+    EXPECT_EQ(Range().Corrections().GetCorrRange(1, 0)->Isol, isolation);
+    EXPECT_EQ(Range().Corrections().GetCorrRange(0, 1)->Isol, isolation);
     std::vector<int> lost = row.lostLoadA;
     lost.insert(lost.end(), row.lostLoadB.begin(), row.lostLoadB.end());
     lost.insert(lost.end(), row.lostThru.begin(), row.lostThru.end());
@@ -144,7 +144,7 @@ TEST_F(InPlaceSolveTest, MultilineTrlGivesTheListSolvesTerms) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     Kit().Reset();
-    Range().ClearCorrections();
+    Range().Corrections().ClearCorrections();
     Prepare(17, false, kStdThru, row.thruDelay);
     PrepareTrl(row.thruDelay);
     MeasureTrlStandards([&](int i) { return ExampleLine(i); });
@@ -201,7 +201,7 @@ TEST_F(InPlaceSolveTest, SoltRefusalsRankAsInTheListSolve) {
     SCOPED_TRACE(row.name);
     Kit().Reset();
     kits->SetSystemZ0(1, kits->GetSystemZ0(0));
-    Range().ClearCorrections();
+    Range().Corrections().ClearCorrections();
     Prepare(9, true);
     MeasureOnePortStandards();
     MeasureThru();
@@ -210,8 +210,8 @@ TEST_F(InPlaceSolveTest, SoltRefusalsRankAsInTheListSolve) {
     std::string message;
     EXPECT_EQ(ErrorOf([&] { Apply(5, {0, 1}); }, &message), row.code);
     EXPECT_EQ(message, row.message);
-    EXPECT_EQ(Range().GetCorrRange(0, 0), nullptr);
-    EXPECT_EQ(Range().GetCorrRange(1, 0), nullptr);
+    EXPECT_EQ(Range().Corrections().GetCorrRange(0, 0), nullptr);
+    EXPECT_EQ(Range().Corrections().GetCorrRange(1, 0), nullptr);
     EXPECT_TRUE(Store().IsShortMeasured(0));
     EXPECT_TRUE(Store().IsThruMeasured(1, 0));
   }
@@ -249,7 +249,7 @@ TEST_F(InPlaceSolveTest, MultilineRefusalsRankAsInTheListSolve) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     Kit().Reset();
-    Range().ClearCorrections();
+    Range().Corrections().ClearCorrections();
     Prepare(9, false);
     PrepareTrl(0);
     MeasureTrlStandards([&](int i) { return ExampleLine(i); });
@@ -258,7 +258,7 @@ TEST_F(InPlaceSolveTest, MultilineRefusalsRankAsInTheListSolve) {
     std::string message;
     EXPECT_EQ(ErrorOf([&] { Apply(6, {0, 1}); }, &message), row.code);
     EXPECT_EQ(message, row.message);
-    EXPECT_EQ(Range().GetCorrRange(0, 0), nullptr);
+    EXPECT_EQ(Range().Corrections().GetCorrRange(0, 0), nullptr);
     EXPECT_TRUE(Store().IsTRLLineMeasured(1, 0));
   }
 }

@@ -43,10 +43,10 @@ protected:
     ApplyCalibration(CalibrationRecord{}, *channel, CalMethod::TwoPort, {0, 1}, false);
     for (int r = 0; r < 2; ++r)
       for (int s = 0; s < 2; ++s) {
-        ASSERT_NE(Range().GetCorrRange(r, s), nullptr);
-        solt[r][s] = Range().GetCorrRange(r, s)->Points;
+        ASSERT_NE(Range().Corrections().GetCorrRange(r, s), nullptr);
+        solt[r][s] = Range().Corrections().GetCorrRange(r, s)->Points;
       }
-    Range().ClearCorrections();
+    Range().Corrections().ClearCorrections();
   }
 
   // Sensor data of port p on plan f that make the source factor k at every point: the sensor's
@@ -79,7 +79,7 @@ TEST_F(ScalarMixerCalTest, StandardsWithoutPowerDataGiveTheReflectionTablesOnly)
   for (int f = 0; f < 2; ++f) MeasureMixerStandards(f);
   Apply();
   for (int p = 0; p < 2; ++p) {
-    const TFOMCorrRange* t = Range().GetFomCorrRange(p, p);
+    const TFOMCorrRange* t = Range().Corrections().GetFomCorrRange(p, p);
     ASSERT_NE(t, nullptr);
     ASSERT_EQ(t->Points.size(), static_cast<std::size_t>(kPoints));
     for (std::size_t i = 0; i < t->Points.size(); ++i) {
@@ -89,8 +89,8 @@ TEST_F(ScalarMixerCalTest, StandardsWithoutPowerDataGiveTheReflectionTablesOnly)
       EXPECT_EQ(t->Points[i].Factor, 1.0);
     }
   }
-  EXPECT_EQ(Range().GetFomCorrRange(1, 0), nullptr);
-  EXPECT_EQ(Range().GetFomCorrRange(0, 1), nullptr);
+  EXPECT_EQ(Range().Corrections().GetFomCorrRange(1, 0), nullptr);
+  EXPECT_EQ(Range().Corrections().GetFomCorrRange(0, 1), nullptr);
   EXPECT_FALSE(Store().IsMixerShortMeasured(0, 0));
   // Nothing measured any more: a repeated save fails.
   try {
@@ -108,11 +108,11 @@ TEST_F(ScalarMixerCalTest, PowerDataOfOneSourcePortGiveThatDirectionItsFactors) 
   const double k = 0.75;
   for (int f = 0; f < 2; ++f) StoreSensor(0, f, k);
   Apply();
-  const TFOMCorrRange* r0 = Range().GetFomCorrRange(0, 0);
-  const TFOMCorrRange* r1 = Range().GetFomCorrRange(1, 1);
-  const TFOMCorrRange* t10 = Range().GetFomCorrRange(1, 0);
+  const TFOMCorrRange* r0 = Range().Corrections().GetFomCorrRange(0, 0);
+  const TFOMCorrRange* r1 = Range().Corrections().GetFomCorrRange(1, 1);
+  const TFOMCorrRange* t10 = Range().Corrections().GetFomCorrRange(1, 0);
   ASSERT_TRUE(r0 && r1 && t10);
-  EXPECT_EQ(Range().GetFomCorrRange(0, 1), nullptr);
+  EXPECT_EQ(Range().Corrections().GetFomCorrRange(0, 1), nullptr);
   for (std::size_t i = 0; i < static_cast<std::size_t>(kPoints); ++i) {
     EXPECT_NEAR(r0->Points[i].Factor, k, kTolerance);
     EXPECT_EQ(r1->Points[i].Factor, 1.0);
@@ -162,12 +162,12 @@ TEST_F(ScalarMixerOffsetTest, StoredTermsOfEachPlanGoToThatPlansTables) {
   PrepareOffset();
   Apply();
   ExpectSweepRestored();
-  const TFOMCorrRange* r1 = Range().GetFomCorrRange(1, 1);
+  const TFOMCorrRange* r1 = Range().Corrections().GetFomCorrRange(1, 1);
   ASSERT_NE(r1, nullptr);
   EXPECT_EQ(r1->Points[0].Tracking, (Complex{1.8, -0.1}));
   EXPECT_EQ(r1->Points[0].Directivity, (Complex{0.02, 0.02}));
   EXPECT_NEAR(r1->Points[0].Stimulus, Range().GetPointFrequency(0) + 1e9, 1);
-  const TFOMCorrRange* r0 = Range().GetFomCorrRange(0, 0);
+  const TFOMCorrRange* r0 = Range().Corrections().GetFomCorrRange(0, 0);
   ASSERT_NE(r0, nullptr);
   EXPECT_EQ(r0->Points[0].Tracking, (Complex{0.9, 0}));
   EXPECT_NEAR(r0->Points[0].Stimulus, Range().GetPointFrequency(0), 1);
@@ -205,7 +205,7 @@ TEST_F(ScalarMixerOffsetTest, FailuresInstallNothingAndKeepTheSweepAndTheData) {
       EXPECT_EQ(e.HelpContext(), c.helpContext);
     }
     ExpectSweepRestored();
-    EXPECT_EQ(Range().GetFomCorrRange(0, 0), nullptr);
+    EXPECT_EQ(Range().Corrections().GetFomCorrRange(0, 0), nullptr);
     EXPECT_EQ(Store().GetMixerReceiverReadings(0, 0), sensor);
     EXPECT_EQ(Store().Vectors().Get(PortKey(CalVector::MixerED, 0, 0)).size(), static_cast<std::size_t>(kPoints));
   }
@@ -223,8 +223,8 @@ TEST_F(ScalarMixerCalTest, SecondPlanFailingLeavesTheSensorReadingsAsMeasured) {
   }
   MeasureMixerStandards(1);
   Apply();
-  ASSERT_NE(Range().GetFomCorrRange(0, 0), nullptr);
-  EXPECT_NEAR(Range().GetFomCorrRange(0, 0)->Points[3].Factor, 0.5, kTolerance);
+  ASSERT_NE(Range().Corrections().GetFomCorrRange(0, 0), nullptr);
+  EXPECT_NEAR(Range().Corrections().GetFomCorrRange(0, 0)->Points[3].Factor, 0.5, kTolerance);
 }
 
 TEST_F(ScalarMixerCalTest, StandardsThatCannotBeToldApartFailTheSave) {
@@ -239,7 +239,7 @@ TEST_F(ScalarMixerCalTest, StandardsThatCannotBeToldApartFailTheSave) {
   } catch (const EAbort& e) {
     EXPECT_EQ(e.HelpContext(), 238);
   }
-  EXPECT_EQ(Range().GetFomCorrRange(0, 0), nullptr);
+  EXPECT_EQ(Range().Corrections().GetFomCorrRange(0, 0), nullptr);
   EXPECT_TRUE(Store().IsMixerShortMeasured(0, 1));
 }
 

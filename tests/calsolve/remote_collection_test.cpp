@@ -82,7 +82,7 @@ TEST_F(RemoteCollectionTest, TheMethodAndTheSave) {
   EXPECT_EQ(Store().Setup().F1Port, 1);
   MeasureOnePortStandards();
   EXPECT_EQ(CollectCalSave(*channel, {}), "");
-  EXPECT_NE(Range().GetCorrRange(1, 1), nullptr);
+  EXPECT_NE(Range().Corrections().GetCorrRange(1, 1), nullptr);
 
   SetCollectMethod(*channel, CalMethod::OnePath, {1, 0});
   EXPECT_EQ(GetCollectMethodType(*channel), "1PATH");

@@ -39,7 +39,7 @@ TEST_F(ThruAdditionTest, AnAsymmetricThruCompletesTheTwoPortSet) {
   EXPECT_EQ(ApplyTwoPortThruAddition(*channel, 1, 0), "");
   for (int r = 0; r < 2; ++r)
     for (int s = 0; s < 2; ++s) {
-      const TCorrRange* t = Range().GetCorrRange(r, s);
+      const TCorrRange* t = Range().Corrections().GetCorrRange(r, s);
       ASSERT_NE(t, nullptr);
       EXPECT_EQ(t->Type, 5);
       EXPECT_EQ(t->CalPorts[0], 0);
@@ -59,22 +59,22 @@ TEST_F(ThruAdditionTest, PortsWithoutAFullOnePortTableAreRefused) {
   MeasureOnePortStandards();
   Apply(2, {1});  // a response calibration at port 1
   MeasureAdditionThru();
-  const TCorrRange* own = Range().GetCorrRange(0, 0);
+  const TCorrRange* own = Range().Corrections().GetCorrRange(0, 0);
   std::string message;
   EXPECT_EQ(ErrorOf([&] { ApplyTwoPortThruAddition(*channel, 0, 1); }, &message), 200);
   EXPECT_EQ(message, "Port 2 is not calibrated");
-  Range().RemoveCorrRange(1, 1);
+  Range().Corrections().RemoveCorrRange(1, 1);
   EXPECT_EQ(ErrorOf([&] { ApplyTwoPortThruAddition(*channel, 0, 1); }, &message), 200);
   EXPECT_EQ(ErrorOf([&] { ApplyTwoPortThruAddition(*channel, 1, 1); }), 221);
   EXPECT_EQ(ErrorOf([&] { ApplyTwoPortThruAddition(*channel, 0, 2); }), 221);
-  EXPECT_EQ(Range().GetCorrRange(0, 0), own);
-  EXPECT_EQ(Range().GetCorrRange(1, 0), nullptr);
+  EXPECT_EQ(Range().Corrections().GetCorrRange(0, 0), own);
+  EXPECT_EQ(Range().Corrections().GetCorrRange(1, 0), nullptr);
 
   MeasureOnePortStandards();
   Apply(3, {1});
   Store().Vectors().Get(PairKey(CalVector::AdditionThruTrans, 0, 1)).pop_back();  // thru data of another length
   EXPECT_EQ(ErrorOf([&] { ApplyTwoPortThruAddition(*channel, 0, 1); }), 238);
-  EXPECT_EQ(Range().GetCorrRange(1, 0), nullptr);
+  EXPECT_EQ(Range().Corrections().GetCorrRange(1, 0), nullptr);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "display/channel_footer.h"
+#include "display/footer/channel_footer.h"
 #include "display/display_update.h"
 #include "foundation/settings/fast_ini.h"
 #include "model/channel.h"

@@ -3,7 +3,7 @@
 // diagram laid out on a recording canvas.
 #include "controls/recording_canvas.h"
 #include "display/channel_window.h"
-#include "display/diagram_painting.h"
+#include "display/diagram/diagram_painting.h"
 #include "display/display_settings.h"
 #include "model/channel.h"
 #include "model/scan_range.h"

@@ -16,7 +16,7 @@
 #include "foundation/numerics/numeric.h"
 #include "foundation/settings/security_level.h"
 #include "support/controls/editor_fakes.h"
-#include "trace/trace_markers.h"
+#include "trace/markers/trace_markers.h"
 
 namespace orbel {
 namespace diagram_mouse_test {

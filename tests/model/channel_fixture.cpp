@@ -66,7 +66,7 @@ void SetUpFullChannel(TChannel& c) {
         p.Match = {0.08 * u(g), 0.08 * u(g)};
       }
       FixStamps(*t);
-      r.SetCorrection(a, b, std::move(t));
+      r.Corrections().SetCorrection(a, b, std::move(t));
     }
   r.SetCorrectionEnabled(true);
   r.SetPortExtensionsEnabled(true);
@@ -124,10 +124,10 @@ void AddReceiverAndPowerTables(TScanRange& r) {
   auto rcv = std::make_unique<TRcvCorrRange>(r);
   for (int i = 0; i < rcv->Count(); ++i) rcv->Points[static_cast<size_t>(i)].Factor = 1.05 + 0.01 * i;
   FixStamps(*rcv);
-  r.SetTestRcvCorrection(1, std::move(rcv));
+  r.Corrections().SetTestRcvCorrection(1, std::move(rcv));
   auto power = std::make_unique<TPowerCorrRange>(std::vector<double>{0.5e9, 4e9}, std::vector<double>{0.5, 1.5});
   FixStamps(*power);
-  r.SetPowerCorrRange(0, std::move(power));
+  r.Corrections().SetPowerCorrRange(0, std::move(power));
   r.SetRcvCorrEnabled(1, true);
   r.SetPowerCorrEnabled(0, true);
 }

@@ -296,7 +296,7 @@ TEST(Channel, StatusSummariesCountTheRelevantTraces) {
   EXPECT_EQ(c.GetCorrectionState(), kStatusNone);
   EXPECT_EQ(c.GetRcvCorrectionState(), kStatusIrrelevant);
   const int ports[2] = {0, 0};
-  r.SetCorrection(0, 0, std::make_unique<TCorrRange>(3, ports, r));
+  r.Corrections().SetCorrection(0, 0, std::make_unique<TCorrRange>(3, ports, r));
   r.SetCorrectionEnabled(true);
   EXPECT_EQ(c.GetCorrectionState(), kStatusSome);
   EXPECT_EQ(c.GetCorrectionInterpolation(), 0);

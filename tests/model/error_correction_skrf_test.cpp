@@ -123,13 +123,13 @@ TEST(ErrorCorrectionScikitRf, FullTwoPortOnePathAndResponseMatchApplyCal) {
     const int req[2][2] = {{kMeasSParameter, kMeasSParameter}, {kMeasSParameter, kMeasSParameter}};
     r.SetMeasurementRequests(req);
     if (c.method == CalMethod::ResponseThru) {
-      r.SetCorrection(1, 0, Table(r, c.method, Column(terms, &test::TwelveTermModel::tba)));
+      r.Corrections().SetCorrection(1, 0, Table(r, c.method, Column(terms, &test::TwelveTermModel::tba)));
     } else {
-      r.SetCorrection(0, 0, Table(r, c.method, Column(terms, &test::TwelveTermModel::ra)));
-      r.SetCorrection(1, 0, Table(r, c.method, Column(terms, &test::TwelveTermModel::tba)));
+      r.Corrections().SetCorrection(0, 0, Table(r, c.method, Column(terms, &test::TwelveTermModel::ra)));
+      r.Corrections().SetCorrection(1, 0, Table(r, c.method, Column(terms, &test::TwelveTermModel::tba)));
       if (c.method == CalMethod::TwoPort) {
-        r.SetCorrection(1, 1, Table(r, c.method, Column(terms, &test::TwelveTermModel::rb)));
-        r.SetCorrection(0, 1, Table(r, c.method, Column(terms, &test::TwelveTermModel::tab)));
+        r.Corrections().SetCorrection(1, 1, Table(r, c.method, Column(terms, &test::TwelveTermModel::rb)));
+        r.Corrections().SetCorrection(0, 1, Table(r, c.method, Column(terms, &test::TwelveTermModel::tab)));
       }
     }
     ASSERT_TRUE(r.CorrectionEnabled) << c.what;

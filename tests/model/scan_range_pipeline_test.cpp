@@ -105,10 +105,10 @@ std::vector<ErrorTerms> Column(const std::vector<Model12>& v, ErrorTerms Model12
 TEST(ScanRangePipeline, FullTwoPortGivesBackTheDevice) {
   auto r = MakeRange();
   const auto models = RandomModels(kPoints, 11);
-  r->SetCorrection(0, 0, Table(*r, 5, 0, 1, Column(models, &Model12::ra)));
-  r->SetCorrection(1, 1, Table(*r, 5, 0, 1, Column(models, &Model12::rb)));
-  r->SetCorrection(1, 0, Table(*r, 5, 0, 1, Column(models, &Model12::tba)));
-  r->SetCorrection(0, 1, Table(*r, 5, 0, 1, Column(models, &Model12::tab)));
+  r->Corrections().SetCorrection(0, 0, Table(*r, 5, 0, 1, Column(models, &Model12::ra)));
+  r->Corrections().SetCorrection(1, 1, Table(*r, 5, 0, 1, Column(models, &Model12::rb)));
+  r->Corrections().SetCorrection(1, 0, Table(*r, 5, 0, 1, Column(models, &Model12::tba)));
+  r->Corrections().SetCorrection(0, 1, Table(*r, 5, 0, 1, Column(models, &Model12::tab)));
   EXPECT_TRUE(r->CorrectionEnabled);
   EXPECT_EQ(r->Paths().correctedAfter[0][0], 1);
   EXPECT_TRUE(r->IsPathNeeded(0, 0) && r->IsPathNeeded(1, 1));
@@ -122,7 +122,7 @@ TEST(ScanRangePipeline, FullTwoPortGivesBackTheDevice) {
   Feed(*r, ratios);
   for (int i = 0; i < kPoints; ++i) ExpectBlock(*r, i, Dut(i), 1e-12);
   EXPECT_EQ(r->GetReadyPoints(1, 0, 0).size(), static_cast<size_t>(kPoints));  // final after source 1
-  EXPECT_EQ(r->GetCorrectionState(0, 0), kOnPoints);
+  EXPECT_EQ(r->Corrections().GetCorrectionState(0, 0), kOnPoints);
 }
 
 TEST(ScanRangePipeline, ReducedFormsFromTheirOwnModels) {
@@ -130,7 +130,7 @@ TEST(ScanRangePipeline, ReducedFormsFromTheirOwnModels) {
   // Full one-port at port 0.
   {
     auto r = MakeRange();
-    r->SetCorrection(0, 0, Table(*r, 3, 0, 0, Column(models, &Model12::ra)));
+    r->Corrections().SetCorrection(0, 0, Table(*r, 3, 0, 0, Column(models, &Model12::ra)));
     std::vector<std::array<Complex, 4>> ratios;
     for (int i = 0; i < kPoints; ++i) {
       const ErrorTerms& e = models[static_cast<size_t>(i)].ra;
@@ -146,8 +146,8 @@ TEST(ScanRangePipeline, ReducedFormsFromTheirOwnModels) {
     auto r = MakeRange();
     auto refl = Column(models, &Model12::ra);
     for (auto& t : refl) t.directivity = t.match = Complex{};
-    r->SetCorrection(0, 0, Table(*r, 1, 0, 0, refl));
-    r->SetCorrection(1, 0, Table(*r, 0, 0, 1, Column(models, &Model12::tba)));
+    r->Corrections().SetCorrection(0, 0, Table(*r, 1, 0, 0, refl));
+    r->Corrections().SetCorrection(1, 0, Table(*r, 0, 0, 1, Column(models, &Model12::tba)));
     std::vector<std::array<Complex, 4>> ratios;
     for (int i = 0; i < kPoints; ++i) {
       const Model12& e = models[static_cast<size_t>(i)];
@@ -160,8 +160,8 @@ TEST(ScanRangePipeline, ReducedFormsFromTheirOwnModels) {
   // Enhanced response: one-port at 0 and one-path transmission (1, 0) with a matched load.
   {
     auto r = MakeRange();
-    r->SetCorrection(0, 0, Table(*r, 4, 0, 1, Column(models, &Model12::ra)));
-    r->SetCorrection(1, 0, Table(*r, 4, 0, 1, Column(models, &Model12::tba)));
+    r->Corrections().SetCorrection(0, 0, Table(*r, 4, 0, 1, Column(models, &Model12::ra)));
+    r->Corrections().SetCorrection(1, 0, Table(*r, 4, 0, 1, Column(models, &Model12::tba)));
     std::vector<std::array<Complex, 4>> ratios;
     for (int i = 0; i < kPoints; ++i) {
       const Model12& e = models[static_cast<size_t>(i)];
@@ -196,7 +196,7 @@ TEST(ScanRangePipeline, UnusableTableSetsFallBack) {
   };
   for (const Case& c : cases) {
     auto r = MakeRange();
-    r->SetCorrection(c.r, c.s, Table(*r, c.type, c.p0, c.p1, Column(models, &Model12::ra)));
+    r->Corrections().SetCorrection(c.r, c.s, Table(*r, c.type, c.p0, c.p1, Column(models, &Model12::ra)));
     std::vector<std::array<Complex, 4>> ratios;
     for (int i = 0; i < kPoints; ++i) ratios.push_back({Dut(i).m[0][0], Dut(i).m[1][0], Dut(i).m[0][1], Dut(i).m[1][1]});
     Feed(*r, ratios);
@@ -209,10 +209,10 @@ TEST(ScanRangePipeline, UnusableTableSetsFallBack) {
   t->Type = 3;
   t->CreatePoint(1e9).Tracking = Complex{2, 0};
   t->DetectOrder();
-  r->SetCorrection(0, 0, std::move(t));
+  r->Corrections().SetCorrection(0, 0, std::move(t));
   EXPECT_FALSE(r->CorrectionEnabled);
-  EXPECT_THROW(r->SetCorrection(2, 0, nullptr), EAbort);
-  EXPECT_THROW(r->DropResampledTestRcvCorrection(-1), EAbort);
+  EXPECT_THROW(r->Corrections().SetCorrection(2, 0, nullptr), EAbort);
+  EXPECT_THROW(r->Corrections().DropResampledTestRcvCorrection(-1), EAbort);
 }
 
 TEST(ScanRangePipeline, PortExtensionTurnsThePhase) {
@@ -360,8 +360,8 @@ TEST(ScanRangePipeline, DeembeddingWithAConversionIsTheTwoStages) {
       Complex b[2][2];
       for (int a = 0; a < 2; ++a)
         for (int s = 0; s < 2; ++s) b[a][s] = r->ApplySystemCorrection(a, s, i, MeasuredRatio(*r->ScanPoint(i), a, s));
-      r->ApplyDeembedding(i, b);
-      r->ApplyZConversion(b);
+      r->FixtureSimulator().Deembed(i, b);
+      r->FixtureSimulator().ConvertImpedance(b);
       for (int a = 0; a < 2; ++a)
         for (int s = 0; s < 2; ++s) {
           const Complex got = r->ScanPoint(i)->Data[a][s];
@@ -458,7 +458,7 @@ TEST(ScanRangePipeline, BadFixtureFilesKeepThePreviousNetwork) {
   const std::string good = WriteFixture("good", "# GHz S RI R 50\n1 0.1 0 0.9 0 0.9 0 0.1 0\n2 0.1 0 0.9 0 0.9 0 0.1 0\n");
   for (const bool deembed : {true, false}) {
     const auto load = [&](const std::string& name) { deembed ? r->LoadDmbFile(1, name) : r->LoadEmbFile(1, name); };
-    const TFixtParam& network = deembed ? r->DmbNetwork[1] : r->EmbNetwork[1];
+    const TFixtParam& network = deembed ? r->GetDmbNetwork(1) : r->GetEmbNetwork(1);
     const bool& on = deembed ? r->DmbEnabledPort[1] : r->EmbEnabledPort[1];
     const std::string& file = deembed ? r->DmbFile[1] : r->EmbFile[1];
     load(good);
@@ -559,13 +559,13 @@ TEST(ScanRangePipeline, ChangeFlowUnionOncePerBracket) {
 
 TEST(ScanRangePipeline, ResamplingGradesInterpolationState) {
   auto r = MakeRange();
-  r->SetCorrection(0, 0, Table(*r, 3, 0, 0, std::vector<ErrorTerms>(kPoints)));
-  EXPECT_EQ(r->GetCorrectionState(0, 0), kOnPoints);
+  r->Corrections().SetCorrection(0, 0, Table(*r, 3, 0, 0, std::vector<ErrorTerms>(kPoints)));
+  EXPECT_EQ(r->Corrections().GetCorrectionState(0, 0), kOnPoints);
   r->SetStartFrequency(1.05e9);  // inside, between table points
-  EXPECT_EQ(r->GetCorrectionState(0, 0), kInterpolated);
+  EXPECT_EQ(r->Corrections().GetCorrectionState(0, 0), kInterpolated);
   r->SetStartFrequency(0.5e9);  // below the table
-  EXPECT_EQ(r->GetCorrectionState(0, 0), kExtrapolated);
-  EXPECT_EQ(r->GetInterpolatedCorrection(0, 0)->Count(), kPoints);
+  EXPECT_EQ(r->Corrections().GetCorrectionState(0, 0), kExtrapolated);
+  EXPECT_EQ(r->Corrections().GetInterpolatedCorrection(0, 0)->Count(), kPoints);
 }
 
 // A change of the points drops the resampled copies and networks but keeps their blocks; what
@@ -592,9 +592,9 @@ TEST(ScanRangePipeline, ResampledTablesAfterAChangeEqualANewRangesOnes) {
     r.LoadDmbFile(0, fixture);
   };
   auto kept = MakeRange();
-  kept->SetCorrection(0, 0, table(*kept));  // on the first points: later sweeps interpolate it
+  kept->Corrections().SetCorrection(0, 0, table(*kept));  // on the first points: later sweeps interpolate it
   setUp(*kept);
-  ASSERT_NE(kept->GetInterpolatedCorrection(0, 0), nullptr);
+  ASSERT_NE(kept->Corrections().GetInterpolatedCorrection(0, 0), nullptr);
   ASSERT_NE(kept->GetDmbRange(0), nullptr);
   const struct {
     double start;
@@ -607,10 +607,10 @@ TEST(ScanRangePipeline, ResampledTablesAfterAChangeEqualANewRangesOnes) {
     auto fresh = MakeRange();
     fresh->SetPoints(c.points);
     fresh->SetStartFrequency(c.start);
-    fresh->SetCorrection(0, 0, std::make_unique<TCorrRange>(*kept->GetCorrRange(0, 0)));
+    fresh->Corrections().SetCorrection(0, 0, std::make_unique<TCorrRange>(*kept->Corrections().GetCorrRange(0, 0)));
     setUp(*fresh);
-    const TCorrRange* a = kept->GetInterpolatedCorrection(0, 0);
-    const TCorrRange* b = fresh->GetInterpolatedCorrection(0, 0);
+    const TCorrRange* a = kept->Corrections().GetInterpolatedCorrection(0, 0);
+    const TCorrRange* b = fresh->Corrections().GetInterpolatedCorrection(0, 0);
     ASSERT_EQ(a->Count(), c.points);
     ASSERT_EQ(b->Count(), c.points);
     EXPECT_EQ(a->InterpolationState, b->InterpolationState);
@@ -635,10 +635,10 @@ TEST(ScanRangePipeline, ResampledTablesAfterAChangeEqualANewRangesOnes) {
 TEST(ScanRangePipeline, NPortCorrectionOverTheRangesPorts) {
   auto r = MakeRange();
   const auto models = RandomModels(kPoints, 5);
-  r->SetCorrection(0, 0, Table(*r, 5, 0, 1, Column(models, &Model12::ra)));
-  r->SetCorrection(1, 1, Table(*r, 5, 0, 1, Column(models, &Model12::rb)));
-  r->SetCorrection(1, 0, Table(*r, 5, 0, 1, Column(models, &Model12::tba)));
-  r->SetCorrection(0, 1, Table(*r, 5, 0, 1, Column(models, &Model12::tab)));
+  r->Corrections().SetCorrection(0, 0, Table(*r, 5, 0, 1, Column(models, &Model12::ra)));
+  r->Corrections().SetCorrection(1, 1, Table(*r, 5, 0, 1, Column(models, &Model12::rb)));
+  r->Corrections().SetCorrection(1, 0, Table(*r, 5, 0, 1, Column(models, &Model12::tba)));
+  r->Corrections().SetCorrection(0, 1, Table(*r, 5, 0, 1, Column(models, &Model12::tab)));
   std::vector<std::array<Complex, 4>> ratios;
   for (int i = 0; i < kPoints; ++i)
     ratios.push_back({Complex{0.3, 0.1 * i}, Complex{0.6, -0.2}, Complex{0.1, 0.3}, Complex{-0.2, 0.05 * i}});
@@ -646,7 +646,7 @@ TEST(ScanRangePipeline, NPortCorrectionOverTheRangesPorts) {
   const int one[1] = {0};
   Complex block[2][2]{};
   const int i = 7;
-  r->ApplyNPortCorrection(one, 1, i, block);
+  r->Corrections().CorrectNPort(one, 1, i, block);
   const ErrorTerms& e = models[static_cast<size_t>(i)].ra;
   const Complex m = ratios[static_cast<size_t>(i)][0];
   const Complex want = (m - e.directivity) / (e.tracking + e.match * (m - e.directivity));
@@ -654,11 +654,11 @@ TEST(ScanRangePipeline, NPortCorrectionOverTheRangesPorts) {
   EXPECT_NEAR(block[0][0].im, want.im, 1e-12);
   const int two[2] = {0, 1};
   Complex full[2][2]{};
-  r->ApplyNPortCorrection(two, 2, i, full);
+  r->Corrections().CorrectNPort(two, 2, i, full);
   for (int a = 0; a < 2; ++a)
     for (int b = 0; b < 2; ++b) EXPECT_EQ(full[a][b], r->ScanPoint(i)->Data[a][b]);
   const int bad[1] = {2};
-  EXPECT_THROW(r->ApplyNPortCorrection(bad, 1, i, block), EAbort);
+  EXPECT_THROW(r->Corrections().CorrectNPort(bad, 1, i, block), EAbort);
 }
 
 }  // namespace scan_range_pipeline_test

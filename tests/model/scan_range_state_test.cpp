@@ -63,12 +63,12 @@ void SetUpFullRange(TScanRange& r) {
       p.Match = {0.1 * u(g), 0.1 * u(g)};
     }
     t->CalTypeEx = "SOLT";
-    r.SetCorrection(a, b, std::move(t));
+    r.Corrections().SetCorrection(a, b, std::move(t));
   }
   auto rcv = std::make_unique<TRcvCorrRange>(r);
   for (TRcvCorrPoint& p : rcv->Points) p.Factor = 1.1 + 0.01 * u(g);
-  r.SetTestRcvCorrection(1, std::move(rcv));
-  r.SetPowerCorrRange(0, std::make_unique<TPowerCorrRange>(std::vector<double>{0.5e9, 4e9}, std::vector<double>{0.5, 1.5}));
+  r.Corrections().SetTestRcvCorrection(1, std::move(rcv));
+  r.Corrections().SetPowerCorrRange(0, std::make_unique<TPowerCorrRange>(std::vector<double>{0.5e9, 4e9}, std::vector<double>{0.5, 1.5}));
   r.SetPortExtensionsEnabled(true);
   r.SetPortExtension(0, 1.2e-10);
   r.SetPortExtension(1, -4e-11);
@@ -132,10 +132,10 @@ TEST(ScanRangeState, RoundTripGivesTheSameCorrectedOutput) {
   EXPECT_EQ(notices, 1);
   EXPECT_EQ(b.SweepType, kSweepSegm);
   ASSERT_EQ(b.Count(), a.Count());
-  EXPECT_TRUE(b.CorrectionEnabled && b.PortExtensionsEnabled && b.IsPowerCorrActive(0));
+  EXPECT_TRUE(b.CorrectionEnabled && b.PortExtensionsEnabled && b.Corrections().IsPowerCorrActive(0));
   EXPECT_TRUE(b.IsDmbActive() && b.IsZConvActive());
   EXPECT_EQ(b.DmbFile[1], "line");
-  EXPECT_EQ(b.GetCorrRange(1, 0)->CalTypeEx, "SOLT");
+  EXPECT_EQ(b.Corrections().GetCorrRange(1, 0)->CalTypeEx, "SOLT");
   // The data of the file are on the points, and the channel goes to hold.
   EXPECT_NEAR(b.ScanPoint(5)->Data[1][0].re, a.ScanPoint(5)->Data[1][0].re, 1e-9);
   EXPECT_EQ(b.TriggerMode, 2) << "a store without file name keeps the trigger mode";
@@ -174,11 +174,11 @@ TEST(ScanRangeState, SaveTypesReadWhatTheyInclude) {
   const int ports[2] = {0, 0};
   auto own = std::make_unique<TCorrRange>(3, ports, b);
   const TCorrRange* mine = own.get();
-  b.SetCorrection(0, 0, std::move(own));
+  b.Corrections().SetCorrection(0, 0, std::move(own));
   b.SetCorrectionEnabled(false);
   b.LoadFromIni(store, kSection, kStat);
-  EXPECT_EQ(b.GetCorrRange(0, 0), mine);
-  EXPECT_EQ(b.GetCorrRange(1, 0), nullptr);
+  EXPECT_EQ(b.Corrections().GetCorrRange(0, 0), mine);
+  EXPECT_EQ(b.Corrections().GetCorrRange(1, 0), nullptr);
   EXPECT_FALSE(b.CorrectionEnabled || b.PortExtensionsEnabled);
   EXPECT_EQ(b.SweepType, kSweepSegm);
   EXPECT_EQ(b.ScanPoint(3)->Data[0][0], Complex{});  // no data read
@@ -189,9 +189,9 @@ TEST(ScanRangeState, SaveTypesReadWhatTheyInclude) {
   a.SaveToIni(cst, kSection, kCst);
   cst.EraseKey(kSection + "\\Correction\\21", "CalPorts[0]");
   b.LoadFromIni(cst, kSection, kCst);
-  EXPECT_NE(b.GetCorrRange(0, 0), mine);
-  EXPECT_NE(b.GetCorrRange(0, 1), nullptr);
-  EXPECT_EQ(b.GetCorrRange(1, 0), nullptr);
+  EXPECT_NE(b.Corrections().GetCorrRange(0, 0), mine);
+  EXPECT_NE(b.Corrections().GetCorrRange(0, 1), nullptr);
+  EXPECT_EQ(b.Corrections().GetCorrRange(1, 0), nullptr);
 }
 
 TEST(ScanRangeState, PointDataSectionsAndOlderForms) {
@@ -278,11 +278,11 @@ TEST(ScanRangeState, AnEmptyCorrectionTableLoadsTheSameAfterEachSave) {
     std::vector<std::string> keys;
     const TSRange* (*find)(const TScanRange&);
   } cases[] = {
-      {"11", {"Type=5", "CalPorts[0]=0", "CalPorts[1]=0"}, [](const TScanRange& r) -> const TSRange* { return r.GetCorrRange(0, 0); }},
-      {"Reference21", {"Type=9", "CalPorts[0]=1"}, [](const TScanRange& r) -> const TSRange* { return r.GetReferenceCorrRange(1, 0); }},
-      {"FOM12", {"CalPorts[0]=0"}, [](const TScanRange& r) -> const TSRange* { return r.GetFomCorrRange(0, 1); }},
-      {"T2", {"FrequencyFlag=1"}, [](const TScanRange& r) -> const TSRange* { return r.GetTestRcvCorrRange(1); }},
-      {"P1", {"FrequencyFlag=1"}, [](const TScanRange& r) -> const TSRange* { return r.GetPowerCorrRange(0); }},
+      {"11", {"Type=5", "CalPorts[0]=0", "CalPorts[1]=0"}, [](const TScanRange& r) -> const TSRange* { return r.Corrections().GetCorrRange(0, 0); }},
+      {"Reference21", {"Type=9", "CalPorts[0]=1"}, [](const TScanRange& r) -> const TSRange* { return r.Corrections().GetReferenceCorrRange(1, 0); }},
+      {"FOM12", {"CalPorts[0]=0"}, [](const TScanRange& r) -> const TSRange* { return r.Corrections().GetFomCorrRange(0, 1); }},
+      {"T2", {"FrequencyFlag=1"}, [](const TScanRange& r) -> const TSRange* { return r.Corrections().GetTestRcvCorrRange(1); }},
+      {"P1", {"FrequencyFlag=1"}, [](const TScanRange& r) -> const TSRange* { return r.Corrections().GetPowerCorrRange(0); }},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.table);
@@ -324,7 +324,7 @@ TEST(ScanRangeState, UnreadableStateFileLeavesTheRangeAsItWas) {
   EXPECT_TRUE(store.SectionExists(kSection));
   r.LoadFromIni(store, kSection, kCst);
   EXPECT_EQ(r.SweepType, kSweepLin);
-  EXPECT_EQ(r.GetCorrRange(0, 0), nullptr);
+  EXPECT_EQ(r.Corrections().GetCorrRange(0, 0), nullptr);
 }
 
 }  // namespace scan_range_state_test

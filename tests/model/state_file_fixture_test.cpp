@@ -60,8 +60,8 @@ TEST(StateFileFixture, LoadsToTheSameCorrectedOutputAndSavesBackByteForByte) {
   const TScanRange& rb = *b.channel->ScanRange;
   ASSERT_EQ(rb.Count(), ra.Count());
   for (int port = 0; port < 2; ++port) {
-    EXPECT_EQ(rb.IsPowerCorrActive(port), ra.IsPowerCorrActive(port));
-    EXPECT_EQ(rb.IsRcvCorrActive(kMeasTestWave, port), ra.IsRcvCorrActive(kMeasTestWave, port));
+    EXPECT_EQ(rb.Corrections().IsPowerCorrActive(port), ra.Corrections().IsPowerCorrActive(port));
+    EXPECT_EQ(rb.Corrections().IsRcvCorrActive(kMeasTestWave, port), ra.Corrections().IsRcvCorrActive(kMeasTestWave, port));
     for (int i = 0; i < ra.Count(); ++i)
       EXPECT_NEAR(b.channel->ScanRange->GetPointPowerCorrection(port, i),
                   a.channel->ScanRange->GetPointPowerCorrection(port, i), 1e-9);

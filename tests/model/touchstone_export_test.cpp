@@ -50,7 +50,7 @@ std::unique_ptr<TScanRange> MakeRange(bool calibrated) {
   if (calibrated) {
     const int ports[2] = {0, 1};
     for (int a = 0; a < 2; ++a)
-      for (int b = 0; b < 2; ++b) r->SetCorrection(a, b, std::make_unique<TCorrRange>(5, ports, *r));
+      for (int b = 0; b < 2; ++b) r->Corrections().SetCorrection(a, b, std::make_unique<TCorrRange>(5, ports, *r));
     r->SetCorrectionEnabled(true);
   }
   for (int i = 0; i < r->Count(); ++i)

@@ -102,18 +102,18 @@ TEST_F(PowerCalKey, TakeCalSweepInstallsTheMeasuredSourcePowerTable) {
     loop.processEvents(std::chrono::milliseconds(0));
     return swept->scanner->CycleCount() >= target;
   })) << "the main window's channel sweeps on the module";
-  ASSERT_EQ(range.GetPowerCorrRange(0), nullptr);
+  ASSERT_EQ(range.Corrections().GetPowerCorrRange(0), nullptr);
 
   GetTCalData(GetActiveChannel()).SetPowerCalPort(0);
   main->SoftKeyPages().Page(PageId::bbPowerCal).SetTopmost(true);
   main->SoftKeyPages().Key(KeyId::btPowerCal).Execute();
 
-  const TPowerCorrRange* table = GetActiveScanRange().GetPowerCorrRange(0);
+  const TPowerCorrRange* table = GetActiveScanRange().Corrections().GetPowerCorrRange(0);
   ASSERT_NE(table, nullptr);
   ASSERT_EQ(table->Points.size(), std::size_t(kPoints));
   for (const TPowerCorrPoint& p : table->Points) EXPECT_NEAR(p.Correction, -kTracking, 0.05);
   EXPECT_TRUE(GetActiveScanRange().GetPowerCorrEnabled(0));
-  EXPECT_EQ(GetActiveScanRange().GetPowerCorrRange(1), nullptr) << "the other port's table stays";
+  EXPECT_EQ(GetActiveScanRange().Corrections().GetPowerCorrRange(1), nullptr) << "the other port's table stays";
 }
 
 }  // namespace power_cal_key_test

@@ -23,6 +23,7 @@
 #include "foundation/message_boxes.h"
 #include "foundation/misc_setup.h"
 #include "foundation/pxi_resource_name.h"
+#include "instrument/analyzer.h"
 #include "link/device.h"
 #include "link/power_meter.h"
 #include "link/program_link_environment.h"
@@ -218,6 +219,40 @@ TEST_F(Composed, WithoutAMainWindowTheRemoteResetPresetsTheAnalyzer) {
   EXPECT_EQ(InstalledChannelViews().ViewCount(), 0) << "the stand-in again";
 }
 
+// Without a main window the analyzer's files and options answer on the raw socket as they do
+// with one: the calibration file of a channel saves and recalls, the Touchstone, CSV and save
+// type options are kept by the session, a Touchstone file is written.
+TEST_F(Composed, WithoutAMainWindowTheCalibrationFilesAndFileOptionsWorkOnTheAnalyzer) {
+  frontEnd.mainWindow = false;
+  {
+    ProgramModules m(loop, options, std::move(frontEnd));
+    ASSERT_FALSE(m.HasMainWindow());
+    test::LineClient client([this](int, bool) { loop.processEvents(std::chrono::milliseconds(2)); });
+    ASSERT_TRUE(client.Connect(m.Remote().SocketServer().Port()));
+    // The calibration file keeps the channel's port extension.
+    EXPECT_EQ(client.Query("SENS1:CORR:EXT:PORT1:TIME 1E-9;:MMEM:STOR:CHAN1:CAL \"windowless\";*OPC?"), "1");
+    EXPECT_TRUE(std::filesystem::is_regular_file(GetDataFilePath(DataFolder::State, "windowless", ".cal", false)));
+    EXPECT_EQ(client.Query("SENS1:CORR:EXT:PORT1:TIME 0;:MMEM:LOAD:CHAN1:CAL \"windowless\";*OPC?"), "1");
+    EXPECT_EQ(std::stod(client.Query("SENS1:CORR:EXT:PORT1:TIME?").value_or("0")), 1e-9);
+    // The options, kept by the session.
+    EXPECT_EQ(client.Query("MMEM:STOR:SNP:TYPE:S1P 2;:MMEM:STOR:SNP:FORM MA;:MMEM:STOR:SNP:TYPE?;:MMEM:STOR:SNP:TYPE:S1P?;"
+                           ":MMEM:STOR:SNP:FORM?"),
+              "S1P;2;MA");
+    EXPECT_EQ(client.Query("MMEM:STOR:FDAT:SCOP \"ALL\";SCOP?;:MMEM:STOR:STYP CST;STYP?;:MMEM:LOAD:SNP:FREQ ON;FREQ?"),
+              "ALL;CST;1");
+    const AnalyzerStateKeys& keys = m.Analyzer().StateKeys();
+    EXPECT_EQ(keys.TouchType, 0);
+    EXPECT_EQ(keys.S1PPort, 1);
+    EXPECT_EQ(keys.TouchFormat, 1);
+    EXPECT_EQ(keys.SourceCSV, 1);
+    EXPECT_EQ(keys.SaveTypeSelect, 1);
+    EXPECT_TRUE(m.Analyzer().TouchLoadFrequency());
+    EXPECT_EQ(client.Query("MMEM:STOR:SNP \"windowless\";*OPC?"), "1");
+    EXPECT_TRUE(std::filesystem::is_regular_file(GetDataFilePath(DataFolder::Touchstone, "windowless", ".s1p", false)));
+    EXPECT_EQ(client.Query("SYST:ERR?"), "0,\"No error\"");
+  }
+}
+
 TEST_F(Composed, EverySeamHoldsTheProgramsPartAndGoesBackAtTheEnd) {
   const void* mainWindow = nullptr;
   const PointTimeCalHost* pointTimeHost = nullptr;
@@ -309,7 +344,6 @@ TEST_F(Composed, EverySeamHoldsTheProgramsPartAndGoesBackAtTheEnd) {
   EXPECT_NE(&InstalledPointTimeCalHost(), pointTimeHost);
   EXPECT_EQ(InstalledStepSizes(), nullptr);
   EXPECT_EQ(InstalledPowerMeter(), nullptr);
-  PresetAnalyzer();  // the stand-in again: nothing to reach
 }
 
 }  // namespace

@@ -255,15 +255,15 @@ TEST_F(CalculateData, CorrectionIndicatorFollowsTheTablesOfTheTracesKind) {
   EXPECT_EQ(status(), "NONE;NONE;NONE;NONE");
   // A transmission table for S21 only, on the present sweep.
   const int ports[2] = {0, 1};
-  r.SetCorrection(1, 0, std::make_unique<TCorrRange>(5, ports, r));
+  r.Corrections().SetCorrection(1, 0, std::make_unique<TCorrRange>(5, ports, r));
   r.SetCorrectionEnabled(true);
   EXPECT_EQ(status(), "NONE;COR;NONE;NONE");
   // The reference receiver's table of port 1 alone: the R1 trace follows it, A does not.
-  r.SetRefRcvCorrection(0, std::make_unique<TRcvCorrRange>(r));
+  r.Corrections().SetRefRcvCorrection(0, std::make_unique<TRcvCorrRange>(r));
   r.SetRcvCorrEnabled(0, true);
   EXPECT_EQ(status(), "NONE;COR;RC;NONE");
   // Then the test receiver's table of port 1 (A).
-  r.SetTestRcvCorrection(0, std::make_unique<TRcvCorrRange>(r));
+  r.Corrections().SetTestRcvCorrection(0, std::make_unique<TRcvCorrRange>(r));
   EXPECT_EQ(status(), "NONE;COR;RC;RC");
   EXPECT_EQ(Ask("CALC1:PAR2:SEL;:CALC1:CORR:STAT?"), "COR");
   r.SetStartFrequency(1.05e9, true);  // points between the calibration points

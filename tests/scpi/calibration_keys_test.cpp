@@ -226,7 +226,7 @@ void BothOnePorts(KeysHost& h) {
     h.Press(h.shortStd, KeyId::btCalShort2);
     h.Press(h.loadStd, KeyId::btCalLoad3);
     h.Key(KeyId::btF1Done).Execute();
-    const TCorrRange* installed = h.Range(0).GetCorrRange(port, port);
+    const TCorrRange* installed = h.Range(0).Corrections().GetCorrRange(port, port);
     ASSERT_TRUE(installed && installed->Type == 3) << port;
   }
 }
@@ -239,7 +239,7 @@ TEST_F(CalibrationKeys, CompleteTwoPortAfterTwoOnePortCalibrationsInstallsAFullT
   SetBoxes(false);
   BothOnePorts(*this);
   if (HasFatalFailure()) return;
-  ASSERT_EQ(Range(0).GetCorrRange(1, 0), nullptr);
+  ASSERT_EQ(Range(0).Corrections().GetCorrRange(1, 0), nullptr);
   ConnectKitThru(thruStd);
   Key(KeyId::btComplete2Port1).Execute();
   ASSERT_EQ(state.State, 1) << "no measurement started";
@@ -247,7 +247,7 @@ TEST_F(CalibrationKeys, CompleteTwoPortAfterTwoOnePortCalibrationsInstallsAFullT
   ASSERT_FALSE(state.Failed);
   EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
   for (const auto& [r, s, k] : kAllPaths) {
-    const TCorrRange* table = Range(0).GetCorrRange(r, s);
+    const TCorrRange* table = Range(0).Corrections().GetCorrRange(r, s);
     ASSERT_TRUE(table) << r << s;
     EXPECT_EQ(table->Type, 5) << r << s;
   }
@@ -273,12 +273,12 @@ TEST_F(CalibrationKeys, AdapterRemovalFromTwoOnePortSetsRewritesThePortsOnePortS
   Key(KeyId::btAdapterApply).Execute();
   EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
   for (int port = 0; port < 2; ++port) {
-    const TCorrRange* table = Range(0).GetCorrRange(port, port);
+    const TCorrRange* table = Range(0).Corrections().GetCorrRange(port, port);
     ASSERT_TRUE(table) << port;
     EXPECT_EQ(table->Type, 3) << port;
   }
-  EXPECT_EQ(Range(0).GetCorrRange(1, 0), nullptr);
-  EXPECT_EQ(Range(0).GetCorrRange(0, 1), nullptr);
+  EXPECT_EQ(Range(0).Corrections().GetCorrRange(1, 0), nullptr);
+  EXPECT_EQ(Range(0).Corrections().GetCorrRange(0, 1), nullptr);
   EXPECT_FALSE(Cal().IsOpenMeasured(1) || Cal().IsShortMeasured(1));  // the port's standards are spent
   EXPECT_EQ(a->Query("SENS1:CORR:COEF? ES,1,1").value_or(""), portOne);
   // Port 2's reflection is corrected at the adapter's far end.
@@ -307,9 +307,9 @@ TEST_F(CalibrationKeys, EachStandardKeyStoresItsClassPortsAndModeAndWithoutTheAn
       {KeyId::btVMCShort, {1, 0, 0, 0, false, true, 0}},
   };
   for (const auto& r : rows) {
-    main->CalKeys().CalSubclass = 5;
+    main->Calibration().CalKeys().CalSubclass = 5;
     Key(r.key).Execute();
-    const CalKeyState& k = main->CalKeys();
+    const CalKeyState& k = main->Calibration().CalKeys();
     const std::string name = KeyRowOf(r.key).name;
     EXPECT_EQ(k.CalClass, r.want.CalClass) << name;
     EXPECT_EQ(k.CalPort, r.want.CalPort) << name;
@@ -434,7 +434,7 @@ TEST_F(CalibrationKeys, ALoadAsTrlLineLeadsThroughTheMatchPage) {
   for (const auto& r : rows) {
     ConnectReflection(loadStd);
     Key(r.key).Execute();
-    EXPECT_EQ(main->CalKeys().CalThruMode, r.mode);
+    EXPECT_EQ(main->Calibration().CalKeys().CalThruMode, r.mode);
     ASSERT_EQ(state.State, 1);
     EXPECT_EQ(state.RcvPort, r.receiver);
     EXPECT_EQ(state.SrcPort, r.source);
@@ -442,7 +442,7 @@ TEST_F(CalibrationKeys, ALoadAsTrlLineLeadsThroughTheMatchPage) {
     EXPECT_FALSE(state.Failed);
   }
   page.TopButton().Click();
-  EXPECT_EQ(main->CalKeys().CalThruMode, 2);
+  EXPECT_EQ(main->Calibration().CalKeys().CalThruMode, 2);
 }
 
 // The mixer pages' choice keys store their position and return to their method page; the LO

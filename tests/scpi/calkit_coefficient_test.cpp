@@ -298,7 +298,7 @@ TEST_F(CoefficientHost, UserTermsInstallPerMethodOrAreRefusedWithNothingInstalle
   const std::array<int, 2> allPairs[] = {{1, 1}, {2, 1}, {2, 2}, {1, 2}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    GetScanRange(0).ClearCorrections();
+    GetScanRange(0).Corrections().ClearCorrections();
     TCalData& data = GetTCalData(0);
     data.ClearUserCoefficients();
     // Without a correction the corrected S11 is the system-corrected ratio, which the
@@ -383,7 +383,7 @@ TEST_F(CoefficientHost, UserTermsInstallPerMethodOrAreRefusedWithNothingInstalle
 }
 
 TEST_F(CoefficientHost, BadTermsPortsAndMethodsAreRefusedBeforeAnythingChanges) {
-  GetScanRange(0).ClearCorrections();
+  GetScanRange(0).Corrections().ClearCorrections();
   const std::string four = ",0.1,0.2,0.3,0.4";
   RunCases({
       // lists: at least two values, whole pairs

@@ -202,7 +202,7 @@ const MethodRow kMethods[] = {
          t.Send("SENS:CORR:COLL:SAVE");
        }
        t.Measure([&] { t.ConnectKitThru(t.thruStd); }, "SENS:CORR:COLL:THRU:ADD:FULL2:COMP 1,2");
-       const TCorrRange* forward = t.Range(0).GetCorrRange(1, 0);
+       const TCorrRange* forward = t.Range(0).Corrections().GetCorrRange(1, 0);
        EXPECT_TRUE(forward && forward->Type == 5);
      },
      TwelveTerms(),
@@ -262,7 +262,7 @@ protected:
     }
   }
   void ExpectReflectionTerms(int p) {
-    const TCorrRange* t = Range(0).GetCorrRange(p, p);
+    const TCorrRange* t = Range(0).Corrections().GetCorrRange(p, p);
     ASSERT_TRUE(t);
     ASSERT_EQ(t->Count(), Points());
     for (int i = 0; i < Points(); ++i) {
@@ -296,7 +296,7 @@ TEST_F(WrittenStandards, SavedTermsAreTheWrittenOnesWithoutASweep) {
   ASSERT_EQ(a->Query("SENS:CORR:COLL:SAVE;:SYST:ERR?").value_or(""), "0,\"No error\"");
   ExpectReflectionTerms(0);
   // Labelled as a calibration from the front panel: kit, IF bandwidth and power.
-  const TCorrRange* labelled = Range(0).GetCorrRange(0, 0);
+  const TCorrRange* labelled = Range(0).Corrections().GetCorrRange(0, 0);
   ASSERT_TRUE(labelled);
   EXPECT_EQ(labelled->KitLabel, "Bench kit");
   EXPECT_FALSE(labelled->CalIFBW.empty());
@@ -436,7 +436,7 @@ TEST_F(WrittenStandards, ListsFarLongerThanTheSweep) {
   EXPECT_EQ(Cal().GetCoefER(0).size(), pairs);
   a->Send("SENS:CORR:COEF:METH:RESP:OPEN 1;:SENS:CORR:COEF:SAVE\n");
   EXPECT_EQ(ErrorNumber(*a), 200);
-  EXPECT_EQ(Range(0).GetCorrRange(0, 0), nullptr);
+  EXPECT_EQ(Range(0).Corrections().GetCorrRange(0, 0), nullptr);
   EXPECT_EQ(Cal().GetCoefER(0).size(), pairs);
 }
 
@@ -662,7 +662,7 @@ TEST_F(MethodTable, ThruAdditionNeedsBothOnePortCalibrations) {
   EXPECT_EQ(state.Number, calibrated + 1);  // the count sees the completion's measurement
   ASSERT_TRUE(RunUntil([&] { return state.State == 0; }));
   ASSERT_TRUE(RunUntil([&] { return (std::atoi(a->Query("*ESR?").value_or("0").c_str()) & 1) != 0; }, 2000));
-  const TCorrRange* forward = Range(0).GetCorrRange(1, 0);
+  const TCorrRange* forward = Range(0).Corrections().GetCorrRange(1, 0);
   ASSERT_TRUE(forward);
   EXPECT_EQ(forward->Type, 5);
   EXPECT_LT(DeviceError(kAllPaths), kTolerance);
@@ -692,12 +692,12 @@ TEST_F(MethodTable, AFailedCompletionQueues238InItsConnectionAndKeepsTheOnePortC
   EXPECT_EQ(Error(*b), "0,\"No error\"");
   EXPECT_EQ(state.State, 0);
   for (int p = 0; p < 2; ++p) {
-    const TCorrRange* t = Range(0).GetCorrRange(p, p);
+    const TCorrRange* t = Range(0).Corrections().GetCorrRange(p, p);
     ASSERT_TRUE(t) << p;
     EXPECT_EQ(t->Type, 3) << p;
   }
-  EXPECT_EQ(Range(0).GetCorrRange(1, 0), nullptr);
-  EXPECT_EQ(Range(0).GetCorrRange(0, 1), nullptr);
+  EXPECT_EQ(Range(0).Corrections().GetCorrRange(1, 0), nullptr);
+  EXPECT_EQ(Range(0).Corrections().GetCorrRange(0, 1), nullptr);
 }
 
 // The adapter settings: both roots address one value of the channel's store.
@@ -780,7 +780,7 @@ TEST_F(CollectHost, MethodCommandsAndTheirRefusals) {
   Cal().SetCalMethod(CalMethod::ThreePortThruAddition);  // a three-port thru addition: nothing to save
   EXPECT_EQ(a->Query("SENS:CORR:COLL:METH:TYPE?").value_or(""), "NONE");
   EXPECT_EQ(a->Query("SENS:CORR:COLL:SAVE;:SYST:ERR?").value_or(""), "0,\"No error\"");
-  EXPECT_EQ(Range(0).GetCorrRange(0, 0), nullptr);
+  EXPECT_EQ(Range(0).Corrections().GetCorrRange(0, 0), nullptr);
 
   std::vector<double> five;
   for (int i = 0; i < 10; ++i) five.push_back(0.01 * i);
@@ -809,7 +809,7 @@ TEST_F(CollectHost, MultiportThruAdditionsReportTheirErrorAndShowNoBox) {
   }
   SetMessageBoxPresenter(nullptr);
   EXPECT_EQ(boxes.shown, 0);
-  EXPECT_EQ(Range(0).GetCorrRange(0, 0), nullptr);
+  EXPECT_EQ(Range(0).Corrections().GetCorrRange(0, 0), nullptr);
 }
 
 // Every row of the three families has its handler; the four-port port list is accepted

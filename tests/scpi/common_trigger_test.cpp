@@ -3,6 +3,8 @@
 #include <sys/socket.h>
 
 #include "app/main_window_services.h"
+#include "instrument/analyzer.h"
+#include "instrument/analyzer_context.h"
 #include "link/device.h"
 #include "model/plain_trace.h"
 #include "support/remote_clients/hislip_client.h"
@@ -35,11 +37,11 @@ protected:
   }
 };
 
-// A main window with warnings that records its presets and remote states.
+// A main window with warnings that records its remote states (the session's analyzer records
+// its presets through the preset's service hook).
 class RecordingMainWindow final : public MainWindowServices {
 public:
   explicit RecordingMainWindow(std::string& calls) : calls_(calls) {}
-  void PresetAnalyzer() override { calls_ += "preset "; }
   bool HasHardwareWarnings() const override { return true; }
   void GoToLocal() override { calls_ += "local "; }
   void GoToRemote() override { calls_ += "remote "; }
@@ -158,6 +160,11 @@ TEST_F(CommonTriggerTest, LimitResultsOfTheChannelsInUseReachQuestionableAfterAS
 TEST_F(CommonTriggerTest, SelfTestResetAndRemoteStatesReachTheMainWindow) {
   std::string calls;
   ScopedInstall windowSeam{InstallMainWindowServices, std::make_unique<RecordingMainWindow>(calls)};
+  TAnalyzer session{[] { return static_cast<TScanner*>(nullptr); }};
+  session.ResetServiceState = [&] { calls += "preset "; };
+  AnalyzerContext context;
+  context.analyzer = &session;
+  remote->SetContext(&context);
   auto c = Client();
   EXPECT_EQ(c->Query("*TST?;*RST;*TST?"), "1;1");
   HislipClient h(Idle());
@@ -168,6 +175,7 @@ TEST_F(CommonTriggerTest, SelfTestResetAndRemoteStatesReachTheMainWindow) {
   }
   EXPECT_EQ(calls, "preset remote lockout local ");
   windowSeam.Release();
+  remote->SetContext(nullptr);
   EXPECT_EQ(c->Query("*TST?;*RST"), "0");
   EXPECT_EQ(calls, "preset remote lockout local ");
 }

@@ -25,7 +25,7 @@ const std::string kOverflow = "-106,\"Numeric parameter overflow\"";
 class CorrectionHost : public CollectHost {
 protected:
   void Install(int type, int r, int s, const int ports[2]) {
-    Range(0).SetCorrection(r, s, std::make_unique<TCorrRange>(type, ports, Range(0)));
+    Range(0).Corrections().SetCorrection(r, s, std::make_unique<TCorrRange>(type, ports, Range(0)));
   }
   // The channel's first trace measures S(r+1)(s+1).
   void Measure(int r, int s) { Channel().SetTraceMeasurement(0, kMeasSParameter, r, s); }
@@ -98,7 +98,7 @@ TEST_F(CorrectionHost, StateTypeAndInformationOfEachMethod) {
                           {"SENS3:CORR:STAT ON", "", kChannelRangeError},
                           {"SENS3:CORR:CLE", "", kChannelRangeError},
                       });
-  EXPECT_NE(Range(0).GetCorrRange(0, 0), nullptr) << "the refused commands left the table";
+  EXPECT_NE(Range(0).Corrections().GetCorrRange(0, 0), nullptr) << "the refused commands left the table";
 }
 
 // A calibration finished remotely describes itself as a front-panel one: its kit label, IF
@@ -118,7 +118,7 @@ TEST_F(CorrectionHost, RemoteCalibrationNamesKitBandwidthAndPower) {
   ASSERT_EQ(Reply("SENS:CORR:COLL:SAVE;:SYST:ERR?"), "0,\"No error\"");
   Measure(1, 1);
   EXPECT_EQ(Reply("SENS:CORR:TYPE1?"), "SOLT1,2");
-  const TCorrRange* table = Range(0).GetCorrRange(1, 1);
+  const TCorrRange* table = Range(0).Corrections().GetCorrRange(1, 1);
   ASSERT_TRUE(table);
   const std::string info = Reply("SENS:CORR:INF? 2,2");
   EXPECT_NE(info.find(", F1"), std::string::npos) << info;

@@ -35,7 +35,6 @@ namespace display_commands_test {
 class ScreenWindow final : public MainWindowServices {
 public:
   ScreenWindow(TDisplayProperties& d, TMarkerProperties& m) : display(d), markers(m) {}
-  void PresetAnalyzer() override {}
   bool HasHardwareWarnings() const override { return false; }
   void GoToLocal() override {}
   void GoToRemote() override {}

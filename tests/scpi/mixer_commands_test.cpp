@@ -188,8 +188,8 @@ TEST_F(MixerHost, ReceiverCalibrationGivesTheSetPower) {
   EXPECT_TRUE(Done(*a, "SENS:CORR:REC1:COLL:ACQ 1"));
   EXPECT_EQ(Error(*a), "0,\"No error\"");
   EXPECT_EQ(state.Number, before + 2) << "the test and then the reference receiver";
-  ASSERT_NE(Range(0).GetTestRcvCorrRange(0), nullptr);
-  ASSERT_NE(Range(0).GetRefRcvCorrRange(0), nullptr);
+  ASSERT_NE(Range(0).Corrections().GetTestRcvCorrRange(0), nullptr);
+  ASSERT_NE(Range(0).Corrections().GetRefRcvCorrRange(0), nullptr);
   ASSERT_EQ(ReplyError("SENS:CORR:REC1 ON"), "0,\"No error\"");
   // Measure the test wave of port 1 with its own source.
   Channel().SetTraceMeasurement(0, kMeasTestWave, 0, 0);
@@ -326,8 +326,8 @@ TEST_F(MixerHost, APresetFromAnotherConnectionEndsReceiverAndModuleWaits) {
   EXPECT_EQ(Error(*a), "-200,\"Execution error\"");
   EXPECT_EQ(state.Number, before + 1) << "the test receiver alone";
   EXPECT_EQ(state.State, 0);
-  EXPECT_EQ(Range(0).GetTestRcvCorrRange(0), nullptr);
-  EXPECT_EQ(Range(0).GetRefRcvCorrRange(0), nullptr);
+  EXPECT_EQ(Range(0).Corrections().GetTestRcvCorrRange(0), nullptr);
+  EXPECT_EQ(Range(0).Corrections().GetRefRcvCorrRange(0), nullptr);
   EXPECT_EQ(Error(*b), "0,\"No error\"");
 
   FakeECal ecal;
@@ -437,7 +437,7 @@ TEST_F(VectorMixerHost, CharacterizationWritesTheMixer) {
   fs::remove(mix);
   ASSERT_EQ(ReplyError("SENS:CORR:VMC:COLL:SAVE \"mix\""), "0,\"No error\"");
   EXPECT_EQ(FileText(mix), FileText(temp)) << "the same standards, the same mixer";
-  EXPECT_NE(Range(0).GetCorrRange(0, 0), nullptr) << "the port keeps its calibration";
+  EXPECT_NE(Range(0).Corrections().GetCorrRange(0, 0), nullptr) << "the port keeps its calibration";
 
   ORBEL_REQUIRE_ORACLE(HaveScikitRf(), "python3-scikit-rf is not installed");
   const auto read = RunPythonNumbers("n = rf.Network(r'" + mix.string() + "')\n"
@@ -492,7 +492,7 @@ public:
     std::vector<double> v;
     for (int r = 0; r < 2; ++r)
       for (int s = 0; s < 2; ++s) {
-        const TFOMCorrRange* t = Range(0).GetFomCorrRange(r, s);
+        const TFOMCorrRange* t = Range(0).Corrections().GetFomCorrRange(r, s);
         v.push_back(t ? static_cast<double>(t->Points.size()) : 0);
         if (t)
           for (const TFOMCorrPoint& p : t->Points)

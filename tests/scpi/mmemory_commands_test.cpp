@@ -2,7 +2,7 @@
 // folder with its extension and loads back; remote file names stay inside the data root (a
 // sentinel outside it and a link pointing out are never touched); the plain file commands,
 // the listing and the transfer of a file's bytes; the options of Touchstone and CSV files
-// through the main window's rows.
+// on the connection's analyzer session.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,6 +25,8 @@
 #include "display/layout_cells.h"
 #include "foundation/data_folders.h"
 #include "foundation/errors.h"
+#include "instrument/analyzer.h"
+#include "instrument/analyzer_context.h"
 #include "link/device.h"
 #include "model/channel_store.h"
 #include "model/model_limits.h"
@@ -55,47 +57,14 @@ struct MmemoryParts {
   ScopedInstall partsSeam{InstallChannelParts, &parts};
 };
 
-// The main window's options as the window keeps them, without a window.
-class OptionsWindow final : public MainWindowServices {
+// A main window that records where the screen images go.
+class ImageWindow final : public MainWindowServices {
 public:
-  void PresetAnalyzer() override {}
   bool HasHardwareWarnings() const override { return false; }
   void GoToLocal() override {}
   void GoToRemote() override {}
   void GoToRemoteLockout() override {}
-  int GetStateSaveType() const override { return keys.SaveTypeSelect; }
-  void SetStateSaveType(int t) override { keys.SaveTypeSelect = t; }
-  int GetTouchstoneType() const override { return keys.TouchType; }
-  // Records what a command asked for and refuses the three- and four-port types as the
-  // window does, so the commands' replies read as on the program.
-  void SetTouchstoneType(int t) override {
-    requestedTypes += std::to_string(t);
-    if (t > 1) throw ParameterError();
-    keys.TouchType = t;
-  }
-  std::string requestedTypes;
-  int GetS1PPort() const override { return keys.S1PPort; }
-  void SetS1PPort(int p) override { keys.S1PPort = p; }
-  int GetTouchstoneFormat() const override { return keys.TouchFormat; }
-  void SetTouchstoneFormat(int f) override { keys.TouchFormat = f; }
-  int GetTouchstoneSeparator() const override { return keys.TouchSeparator; }
-  void SetTouchstoneSeparator(int s) override { keys.TouchSeparator = s; }
-  bool GetTouchIncludeTrace() const override { return keys.TouchIncludeTrace; }
-  void SetTouchIncludeTrace(bool on) override { keys.TouchIncludeTrace = on; }
-  int GetCsvSource() const override { return keys.SourceCSV; }
-  void SetCsvSource(int s) override { keys.SourceCSV = s; }
-  int GetCsvFormat() const override { return keys.FormatCSV; }
-  void SetCsvFormat(int f) override { keys.FormatCSV = f; }
-  bool GetCsvLocalSeparator() const override { return keys.LocalSepCSV; }
-  void SetCsvLocalSeparator(bool on) override { keys.LocalSepCSV = on; }
-  bool GetCsvHeader() const override { return keys.HeaderCSV; }
-  void SetCsvHeader(bool on) override { keys.HeaderCSV = on; }
-  bool GetCsvStimulus() const override { return keys.StimulusCSV; }
-  void SetCsvStimulus(bool on) override { keys.StimulusCSV = on; }
-  // The saves record the path they were given.
-  void SaveAnalyzerState(const std::string& path) override { saved = path; }
   void SaveScreenImage(const std::string& path) override { saved = path; }
-  AnalyzerStateKeys keys;
   std::string saved;
 };
 
@@ -120,6 +89,7 @@ public:
   }
   ~MmemoryTest() override {
     client.reset();
+    remote->SetContext(nullptr);
     InstallMainWindowServices(nullptr);
     InstallChannelStore(nullptr);
     kits.reset();
@@ -146,11 +116,23 @@ public:
     return out;
   }
 
+  // The connection's analyzer session (without channels of its own: the commands reach the
+  // host's channels as before); without it the analyzer's files and options are refused or
+  // not kept.
+  TAnalyzer& UseSession(TAnalyzer& analyzer) {
+    context.analyzer = &analyzer;
+    remote->SetContext(&context);
+    return analyzer;
+  }
+  TAnalyzer& UseSession() { return UseSession(session); }
+
   TCalData& Cal() { return GetTCalData(*swept.channels[0]); }
   TTrace& ActiveTrace() { return GetActiveTraceOfActiveChannel(); }
 
   std::unique_ptr<TCalKitsDM> kits;
   TChannelStore store;
+  TAnalyzer session{[] { return static_cast<TScanner*>(nullptr); }};
+  AnalyzerContext context;
   fs::path root, outside, sentinel;
   std::unique_ptr<LineClient> client;
 };
@@ -264,8 +246,9 @@ TEST_F(MmemoryTest, RawDataLoadsAndClears) {
 // ---- the options of the main window's files
 
 TEST_F(MmemoryTest, TouchstoneCsvAndSaveTypeOptionsRoundTripAndRefuse) {
-  auto window = std::make_unique<OptionsWindow>();
-  OptionsWindow& w = *window;
+  const TAnalyzer& analyzer = UseSession();
+  auto window = std::make_unique<ImageWindow>();
+  ImageWindow& w = *window;
   InstallMainWindowServices(std::move(window));
   struct Case {
     const char* message;
@@ -310,16 +293,16 @@ TEST_F(MmemoryTest, TouchstoneCsvAndSaveTypeOptionsRoundTripAndRefuse) {
   }
   // The queries of three and four ports answer nothing (the next reply is the error query's).
   EXPECT_EQ(Ask("MMEM:STOR:SNP:TYPE:S3P?;:SYST:ERR?"), kNoError);
-  // Every type command hands its type to the window's one setter, which holds the check.
-  EXPECT_EQ(w.requestedTypes, "0123");
-  EXPECT_EQ(w.keys.TouchType, 1);
-  EXPECT_EQ(w.keys.SourceCSV, 1);
-  EXPECT_FALSE(w.keys.LocalSepCSV);
+  // Every type command hands its type to the analyzer's one setter, which holds the check (the
+  // three- and four-port rows' 220 above is its refusal).
+  EXPECT_EQ(analyzer.StateKeys().TouchType, 1);
+  EXPECT_EQ(analyzer.StateKeys().SourceCSV, 1);
+  EXPECT_FALSE(analyzer.StateKeys().LocalSepCSV);
 
   // The state's bare name lands in the State folder with ".sta"; an image's bare name gets
   // ".bmp" in the Image folder, a ".png" name keeps its own.
   EXPECT_EQ(Run("MMEM:STOR \"abc\""), kNoError);
-  EXPECT_EQ(w.saved, (root / "State" / "abc.sta").string());
+  EXPECT_TRUE(fs::is_regular_file(root / "State" / "abc.sta"));
   EXPECT_EQ(Run("MMEM:STOR:IMAG \"shot\""), kNoError);
   EXPECT_EQ(w.saved, (root / "Image" / "shot.bmp").string());
   EXPECT_EQ(Run("MMEM:STOR:IMAG \"sub\\shot.PNG\""), kNoError);
@@ -330,7 +313,7 @@ TEST_F(MmemoryTest, TouchstoneCsvAndSaveTypeOptionsRoundTripAndRefuse) {
 // The traces as CSV, in the CSV folder with ".csv": with the stimulus column a line per point
 // that begins with the point's frequency.
 TEST_F(MmemoryTest, FormattedDataLandsAsCsvInItsFolder) {
-  InstallMainWindowServices(std::make_unique<OptionsWindow>());
+  UseSession();
   EXPECT_EQ(Run("MMEM:STOR:FDAT:SEP \"POINT\";STIM ON;:MMEM:STOR:FDAT \"traces\""), kNoError);
   const fs::path csv = root / "CSV" / "traces.csv";
   ASSERT_TRUE(fs::is_regular_file(csv));
@@ -558,19 +541,9 @@ TEST_F(MmemoryTest, TransferAndCatalogStayWithinTheResponse) {
 
 // ---- bad input
 
-// The Touchstone loads of the main window's rows, with the sweep following the file.
-class TouchstoneWindow final : public MainWindowServices {
-public:
-  void PresetAnalyzer() override {}
-  bool HasHardwareWarnings() const override { return false; }
-  void GoToLocal() override {}
-  void GoToRemote() override {}
-  void GoToRemoteLockout() override {}
-  void LoadSnpFile(const std::string& path) override { LoadTouchstoneIntoChannel(path, true, 0); }
-};
-
+// The remote Touchstone loads, with the sweep following the file.
 TEST_F(MmemoryTest, DamagedThreePortUnsortedAndEnormousTouchstoneFilesAreRefusedOrClamped) {
-  InstallMainWindowServices(std::make_unique<TouchstoneWindow>());
+  UseSession().SetTouchLoadFrequency(true);
   const int points = Range(0).Count();
   const double start = Range(0).FrequencyStart;
   // One point more than the model takes.
@@ -611,6 +584,11 @@ TEST_F(MmemoryTest, DamagedThreePortUnsortedAndEnormousTouchstoneFilesAreRefused
 TEST_F(MmemoryTest, AStateCutInsideItsLastWindowIsRefusedAndChangesNothing) {
   TMain main(MainWindowModules{}, true);
   ScopedInstall servicesSeam{InstallMainWindowServices, main.Services()};
+  UseSession(main.Analyzer());
+  struct Uninstall {
+    RemoteStartup& remote;
+    ~Uninstall() { remote.SetContext(nullptr); }
+  } uninstall{*remote};
   int two = 0;
   while (LayoutCellCount(two) != 2) ++two;
   const std::string whole = "[NWA State]\r\nStateFormat=2\r\nChannelLayout=" + std::to_string(two) +

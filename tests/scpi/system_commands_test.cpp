@@ -15,6 +15,8 @@
 #include "support/calkit/fake_ecal.h"
 #include "foundation/calendar.h"
 #include "foundation/misc_setup.h"
+#include "instrument/analyzer.h"
+#include "instrument/analyzer_context.h"
 #include "link/device.h"
 #include "link/link_records.h"
 #include "model/sweep_services.h"
@@ -35,11 +37,11 @@ const std::string kOk;
 const std::string kOutOfRange = "-222,\"Data out of range\"";
 const std::string kExecutionError = "-200,\"Execution error\"";
 
-// A main window that records what the commands ask of it.
+// A main window that records what the commands ask of it; the session's analyzer records its
+// presets through the preset's service hook.
 class RecordingWindow final : public MainWindowServices {
 public:
   explicit RecordingWindow(std::string& calls) : calls_(calls) {}
-  void PresetAnalyzer() override { calls_ += "preset "; }
   bool HasHardwareWarnings() const override { return !failures.empty(); }
   std::string GetFailureText() const override { return failures; }
   void GoToLocal() override { calls_ += "local "; }
@@ -60,10 +62,14 @@ protected:
     auto w = std::make_unique<RecordingWindow>(calls);
     window = w.get();
     windowSeam = ScopedInstall(InstallMainWindowServices, std::move(w));
+    session.ResetServiceState = [this] { calls += "preset "; };
+    context.analyzer = &session;
+    remote->SetContext(&context);
     c = Client();
   }
   ~SystemHost() override {
     c.reset();
+    remote->SetContext(nullptr);
     setup.WaitForTones();
     TDevice::Install(nullptr);
   }
@@ -80,6 +86,8 @@ protected:
   ScopedInstall ecalSeam{InstallECal, &ecal};
   FakeSystemClock clock;
   std::string calls;
+  TAnalyzer session{[] { return static_cast<TScanner*>(nullptr); }};
+  AnalyzerContext context;
   RecordingWindow* window = nullptr;
   ScopedInstall windowSeam;
   std::unique_ptr<LineClient> c;

@@ -313,7 +313,7 @@ TEST_F(TimeDomainKeys, TheStandardKeysActOnTheEditedKitsRowAndReturnToDefineSTDs
   MainWindowEditors& e = main->Cellar().Editors();
   e.CalKitsEdit1.Grid().MoveTo(1, kSlot + 1);
   e.CalKitsEdit1.OnRowChange(kSlot + 1);
-  ASSERT_EQ(main->SelectedKit(), &kit);
+  ASSERT_EQ(main->Calibration().SelectedKit(), &kit);
   e.CalStdsEdit1.Grid().MoveTo(1, 1 + e.CalStdsEdit1.Grid().FixedRows());
   ASSERT_EQ(e.CalStdsEdit1.GetCurrentRow(), 1);
 
@@ -344,7 +344,7 @@ TEST_F(TimeDomainKeys, TypedValuesOutOfRangeAreClampedAndNanChangesNothing) {
   kits.GetKit(kSlot).Reset();
   main->Cellar().Editors().CalKitsEdit1.Grid().MoveTo(1, kSlot + 1);
   main->Cellar().Editors().CalKitsEdit1.OnRowChange(kSlot + 1);
-  ASSERT_NE(main->SelectedKit(), nullptr);
+  ASSERT_NE(main->Calibration().SelectedKit(), nullptr);
   struct Case {
     KeyId key;
     double lowest, highest;

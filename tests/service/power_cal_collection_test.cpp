@@ -184,7 +184,7 @@ TEST_F(SensorCollection, AConnectionClosedDuringCollectLeavesTheServerServing) {
   ASSERT_TRUE(c->Send("SOUR:POW:PORT1 -10;:SOUR:POW:PORT1:CORR:COLL\n"));
   ASSERT_TRUE(RunUntil([&] { return Waiting() == 1; }));
   c->Disconnect();
-  ASSERT_TRUE(RunUntil([&] { return Range(0).GetPowerCorrRange(0) != nullptr && state.State != 1; }));
+  ASSERT_TRUE(RunUntil([&] { return Range(0).Corrections().GetPowerCorrRange(0) != nullptr && state.State != 1; }));
   ASSERT_TRUE(RunUntil([&] { return Waiting() == 0; }));
   c = Client();
   EXPECT_EQ(c->Query("SOUR:POW:PORT1:CORR?"), "1");

@@ -52,7 +52,6 @@ public:
 // The lock page: records captions and hands the test the lock it gave out.
 class LockingWindow final : public MainWindowServices {
 public:
-  void PresetAnalyzer() override {}
   bool HasHardwareWarnings() const override { return false; }
   void GoToLocal() override {}
   void GoToRemote() override {}

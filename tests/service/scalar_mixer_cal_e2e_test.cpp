@@ -144,7 +144,7 @@ TEST_F(ScalarMixerE2E, TheCorrectedConversionShowsTheConvertersGain) {
   EXPECT_TRUE(Range(0).FomState) << "the offset mode is back on";
 
   ASSERT_EQ(Run("SENS:CORR:OFFS:COLL:SAVE"), ok);
-  ASSERT_NE(Range(0).GetFomCorrRange(1, 0), nullptr);
+  ASSERT_NE(Range(0).Corrections().GetFomCorrRange(1, 0), nullptr);
   EXPECT_EQ(a->Query("SENS:CORR:STAT?").value_or(""), "1");
   Command("connect mixer m=1 d=1 offset=" + std::to_string(kOffset) + " error=0");
   for (double db : CorrectedS21Db()) EXPECT_NEAR(db, kGain, 0.05);

@@ -129,7 +129,7 @@ TEST_F(SourcePowerCalE2E, TheCalibratedPortDeliversTheSetPowerAtTheSensor) {
   // The calibration installs about +6.02 dB and switches the port's correction on.
   GetTCalData(Channel()).SetPowerCalPort(0);
   ASSERT_TRUE(MeasureSourcePowerCal(state, Channel()));
-  const TPowerCorrRange* table = Range().GetPowerCorrRange(0);
+  const TPowerCorrRange* table = Range().Corrections().GetPowerCorrRange(0);
   ASSERT_NE(table, nullptr);
   ASSERT_EQ(table->Points.size(), std::size_t(kPoints));
   for (const TPowerCorrPoint& p : table->Points) EXPECT_NEAR(p.Correction, -kTracking, 0.05);

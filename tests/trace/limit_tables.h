@@ -7,8 +7,8 @@
 #include "foundation/data_folders.h"
 #include "foundation/settings/fast_ini.h"
 
-#include "trace/limit_line.h"
-#include "trace/ripple_limit.h"
+#include "trace/limits/limit_line.h"
+#include "trace/limits/ripple_limit.h"
 
 namespace orbel::test {
 

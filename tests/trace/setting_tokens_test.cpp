@@ -5,7 +5,7 @@
 
 #include "foundation/abort.h"
 #include "support/setting_tokens_check.h"
-#include "trace/marker_set_settings.h"
+#include "trace/markers/marker_set_settings.h"
 #include "trace/trace_settings.h"
 #include "trace_fixture.h"
 

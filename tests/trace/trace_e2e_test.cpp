@@ -19,9 +19,9 @@
 #include "emulated_traces.h"
 #include "support/temp_dir.h"
 #include "trace/trace.h"
-#include "trace/trace_csv_export.h"
+#include "trace/export/trace_csv_export.h"
 #include "trace/trace_parts.h"
-#include "trace/trace_touchstone_export.h"
+#include "trace/export/trace_touchstone_export.h"
 
 namespace orbel::test {
 namespace trace_e2e_test {

@@ -164,8 +164,8 @@ TEST_F(LeastFormHost, ProceduresFailWithTheReasonAndLeaveTheCorrection) {
   };
   // A one-port calibration of port 1 is installed; nothing the commands do may touch it.
   const int ports[2] = {0, 0};
-  Range(0).SetCorrection(0, 0, std::make_unique<TCorrRange>(3, ports, Range(0)));
-  const TCorrRange* installed = Range(0).GetCorrRange(0, 0);
+  Range(0).Corrections().SetCorrection(0, 0, std::make_unique<TCorrRange>(3, ports, Range(0)));
+  const TCorrRange* installed = Range(0).Corrections().GetCorrRange(0, 0);
   ASSERT_NE(installed, nullptr);
   for (bool connected : {false, true}) {
     SCOPED_TRACE(connected ? "ready" : "not ready");
@@ -176,8 +176,8 @@ TEST_F(LeastFormHost, ProceduresFailWithTheReasonAndLeaveTheCorrection) {
         connected ? "-241,\"VoviZor Module not ready\"" : "-240,\"Analyzer not ready\"";
     const auto correctionStays = [&] {
       EXPECT_TRUE(Range(0).CorrectionEnabled);
-      EXPECT_EQ(Range(0).GetCorrRange(0, 0), installed);
-      EXPECT_EQ(Range(0).GetCorrRange(1, 1), nullptr);
+      EXPECT_EQ(Range(0).Corrections().GetCorrRange(0, 0), installed);
+      EXPECT_EQ(Range(0).Corrections().GetCorrRange(1, 1), nullptr);
     };
     for (const std::string& message : procedures) {
       SCOPED_TRACE(message);

@@ -14,7 +14,7 @@
 #include "foundation/text/str_mult.h"
 #include "frames_fixture.h"
 #include "link/device.h"
-#include "trace/delay_length.h"
+#include "trace/values/delay_length.h"
 
 #include <cmath>
 #include <filesystem>

@@ -7,7 +7,7 @@
 #include "foundation/text/text_format.h"
 #include "frames_fixture.h"
 #include "model/stimulus_range.h"
-#include "trace/trace_markers.h"
+#include "trace/markers/trace_markers.h"
 
 namespace orbel {
 namespace {

@@ -86,7 +86,7 @@ protected:
   }
   // A data-based standard of the edited kit, current in the standards editor.
   TCalStd& DataStandard() {
-    TCalKit& kit = *main->SelectedKit();
+    TCalKit& kit = *main->Calibration().SelectedKit();
     TCalStd* s = kit.AddStd(kit.StdCount());
     s->SetStdType(kStdDataBased);
     TEmiStringGrid& grid = main->Cellar().Editors().CalStdsEdit1.Grid();
@@ -217,7 +217,7 @@ TEST_F(KitKeys, TheSubclassInformationFollowsInfoAndTheSlidingLoadPagesOrigin) {
   for (const Case& c : {Case{&subclass, true}, Case{&Page(PageId::bbCalibrate), false}}) {
     Page(PageId::bbCalibrate).SetTopmost(true);
     EXPECT_FALSE(main->Cellar().SubclassInfoShown()) << "leaving the subclass page hides it";
-    main->PrepareSlidingLoadPage(c.from, 1);
+    main->Calibration().PrepareSlidingLoadPage(c.from, 1);
     Page(PageId::bbSlidingLoad).SetTopmost(true);
     EXPECT_EQ(main->Cellar().SubclassInfoShown(), c.shown);
   }

@@ -208,8 +208,8 @@ TEST_F(OffsetPowerKeys, TogglesAndPortChoicesReturnAfterTwoPresses) {
       {KeyId::btExtLoss1Enable, [&] { return int(Range().GetExtLoss1Enabled()); }},
       {KeyId::btAutoExtPort1, [&] { return int(Range().GetAutoExtPort(0)); }},
       {KeyId::btAutoExtPort2, [&] { return int(Range().GetAutoExtPort(1)); }},
-      {KeyId::btAutoExtIncudeLoss, [&] { return int(Range().AutoExtIncludeLoss); }},
-      {KeyId::btAutoExtAdjMismatch, [&] { return int(Range().AutoExtAdjustMismatch); }},
+      {KeyId::btAutoExtIncudeLoss, [&] { return int(Range().GetAutoExtIncludeLoss()); }},
+      {KeyId::btAutoExtAdjMismatch, [&] { return int(Range().GetAutoExtAdjustMismatch()); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(KeyName(c.key));
@@ -266,10 +266,10 @@ TEST_F(OffsetPowerKeys, RadioKeysTakeTheirPlaceOnThePageAndReturn) {
   } const cases[] = {
       {KeyId::btOffsetTypeSrcRcv, [&] { return Range().OffsetType; }, kOffsetSrcR, PageId::bbFreqOffset},
       {KeyId::btOffsetTypePort, [&] { return Range().OffsetType; }, kOffsetPort, PageId::bbFreqOffset},
-      {KeyId::btAutoExtUserSpan, [&] { return Range().AutoExtMethod; }, kAutoExtUserSpan, PageId::bbAutoPortExtension},
-      {KeyId::btAutoExtActiveMarker, [&] { return Range().AutoExtMethod; }, kAutoExtActiveMarker,
+      {KeyId::btAutoExtUserSpan, [&] { return Range().GetAutoExtMethod(); }, kAutoExtUserSpan, PageId::bbAutoPortExtension},
+      {KeyId::btAutoExtActiveMarker, [&] { return Range().GetAutoExtMethod(); }, kAutoExtActiveMarker,
        PageId::bbAutoPortExtension},
-      {KeyId::btAutoExtCurrentSpan, [&] { return Range().AutoExtMethod; }, kAutoExtCurrentSpan,
+      {KeyId::btAutoExtCurrentSpan, [&] { return Range().GetAutoExtMethod(); }, kAutoExtCurrentSpan,
        PageId::bbAutoPortExtension},
   };
   for (const Case& c : cases) {
@@ -294,10 +294,10 @@ TEST_F(OffsetPowerKeys, SystemCorrectionSwitchesAllSixteenChannels) {
   GetRawScanRange(3).SetSystemCorrection(true);
   PressOwn(KeyId::btFactoryCalEnabled);
   EXPECT_EQ(count(), kMaxChannelCount);
-  // The services row of the remote commands is the same operation.
-  SetSystemCorrection(false);
+  // The remote command's operation is the same.
+  SetSystemCorrectionOfAllChannels(false);
   EXPECT_EQ(count(), 0);
-  SetSystemCorrection(true);
+  SetSystemCorrectionOfAllChannels(true);
   EXPECT_EQ(count(), kMaxChannelCount);
 }
 

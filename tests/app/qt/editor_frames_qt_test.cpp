@@ -14,7 +14,7 @@
 #include "calkit/cal_kits_dm.h"
 #include "foundation/data_folders.h"
 #include "link/device.h"
-#include "trace/trace_markers.h"
+#include "trace/markers/trace_markers.h"
 #include "app/editors/frames_fixture.h"
 
 #include <filesystem>

@@ -13,7 +13,7 @@
 #include "app/main_window.h"
 #include "controls/editors/inplaced_edit.h"
 #include "controls/soft_keys/soft_key.h"
-#include "display/channel_footer.h"
+#include "display/footer/channel_footer.h"
 #include "display/channel_window.h"
 #include "display/display_properties.h"
 #include "display/display_settings.h"

@@ -17,7 +17,7 @@
 #include "controls/qt/qt_text_width.h"
 #include "display/channel_window.h"
 #include "display/channel_window_painting.h"
-#include "display/diagram_painting.h"
+#include "display/diagram/diagram_painting.h"
 #include "display/display_properties.h"
 #include "model/channel_accessors.h"
 #include "support/scoped_install.h"

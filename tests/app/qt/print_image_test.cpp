@@ -55,7 +55,7 @@
 #include "support/temp_dir.h"
 #include "trace/trace.h"
 #include "trace/trace_accessors.h"
-#include "trace/trace_markers.h"
+#include "trace/markers/trace_markers.h"
 #include "trace/trace_parts.h"
 
 namespace orbel::test {

@@ -18,7 +18,7 @@
 #include <string>
 
 #include "controls/qt/inplaced_edit_widget.h"
-#include "display/channel_footer.h"
+#include "display/footer/channel_footer.h"
 #include "display/channel_window.h"
 #include "display/display_settings.h"
 #include "display/qt/channel_window_widget.h"

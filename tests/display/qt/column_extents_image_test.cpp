@@ -1,8 +1,8 @@
 // Dense curves drawn by their columns' extents light the pixels of every point drawn, for the
 // solid 1-pixel pen of the QPainter canvas.
 #include "controls/qt/qpainter_canvas.h"
-#include "display/clipped_polyline.h"
-#include "display/column_extents.h"
+#include "display/diagram/clipped_polyline.h"
+#include "display/diagram/column_extents.h"
 #include "display/diagram_fixture.h"
 #include "display/display_settings.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "controls/color_math.h"
-#include "display/channel_footer.h"
+#include "display/footer/channel_footer.h"
 #include "display/channel_window.h"
 #include "display/display_settings.h"
 #include "model/channel.h"

@@ -1,11 +1,12 @@
 #pragma once
 // A keyed main window with the SCPI parser in process, for tests that compare a key with the
-// command that does the same thing.
+// command that does the same thing; the parser's session is the window's analyzer.
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "instrument/analyzer_context.h"
 #include "scpi/command_handlers.h"
 #include "scpi/scpi_parser.h"
 #include "support/app/keyed_main_window.h"
@@ -16,6 +17,8 @@ class KeyedParserWindow : public KeyedMainWindow {
 protected:
   KeyedParserWindow() : parser_(std::make_unique<CScpiParser>(CommandHandlers())) {
     parser_->SetOutputCallback([this](std::string_view r) { responses_.emplace_back(r); });
+    context_.analyzer = &main->Analyzer();
+    parser_->SetContext(&context_);
   }
   ~KeyedParserWindow() override { parser_.reset(); }
 
@@ -29,6 +32,7 @@ protected:
     return r;
   }
 
+  AnalyzerContext context_;
   std::unique_ptr<CScpiParser> parser_;
   std::vector<std::string> responses_;
 };
